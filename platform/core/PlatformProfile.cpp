@@ -378,9 +378,17 @@ BOOL GetPrivateProfileStructW(LPCWSTR lpszSection, LPCWSTR lpszKey, LPVOID lpStr
     SetLastError(ERROR_BAD_LENGTH);
     return FALSE;
   }
-  std::vector<BYTE> v(uSizeStruct + 1);
-  for (UINT i = 0; i <= uSizeStruct; ++i) {
-    const int hi = HexDigit(str[2 * i]), lo = HexDigit(str[2 * i + 1]);
+  return plat::ProfileStructFromText(str.data(), cch, lpStruct, uSizeStruct);
+}
+
+BOOL plat::ProfileStructFromText(const WCHAR* pszText, size_t cchText, LPVOID lpStruct, UINT uSizeStruct) {
+  if (pszText == nullptr || lpStruct == nullptr || cchText != 2 * (size_t{uSizeStruct} + 1)) {
+    SetLastError(ERROR_BAD_LENGTH);
+    return FALSE;
+  }
+  std::vector<BYTE> v(size_t{uSizeStruct} + 1);
+  for (size_t i = 0; i <= uSizeStruct; ++i) {
+    const int hi = HexDigit(pszText[2 * i]), lo = HexDigit(pszText[2 * i + 1]);
     if (hi < 0 || lo < 0) {
       SetLastError(ERROR_INVALID_DATA);
       return FALSE;
