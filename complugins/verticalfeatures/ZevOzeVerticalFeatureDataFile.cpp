@@ -3,7 +3,9 @@
 #define ORDAN_FILE_CATEGORIES DebugMessageCategories::zevoze
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "OperatingSystem.h"
@@ -69,25 +71,6 @@ CXString FieldText(const BYTE* kpbRecord, const TextField& kroField) {
   return cs;
 }
 
-// A text structure of a stated byte count: up to its first NUL, or all of it.
-bool ReadTextStruct(UTF8Ini& roIni, LPCWSTR pszSection, LPCWSTR pszSizeKey, LPCWSTR pszTextKey, INT iMaxBytes,
-                    const CXString& krcsFile, CXString& rcsText) {
-  rcsText.Empty();
-  const INT iSize = static_cast<INT>(roIni.GetPrivateProfileIntW(pszSection, pszSizeKey, 0, krcsFile.GetLpcwstr()));
-  if (iSize <= 0 || iSize > iMaxBytes) return false;
-  std::vector<BYTE> vBytes(static_cast<size_t>(iSize) + 1, 0);
-  if (!roIni.GetPrivateProfileStructW(pszSection, pszTextKey, vBytes.data(), static_cast<UINT>(iSize),
-                                      krcsFile.GetLpcwstr()))
-    return false;
-  const DWORD cch = static_cast<DWORD>(iSize) / 2;
-  if (!TerminatedText(vBytes.data(), cch, rcsText)) {
-    std::u16string str(cch, u'\0');
-    for (DWORD i = 0; i < cch; ++i) str[i] = static_cast<char16_t>(vBytes[2 * i] | vBytes[2 * i + 1] << 8);
-    rcsText = CXString(str.c_str());
-  }
-  return true;
-}
-
 bool IsBlank(char16_t ch) { return ch == u' ' || ch == u'\t'; }
 
 std::u16string_view Trimmed(std::u16string_view sv) {
@@ -96,15 +79,84 @@ std::u16string_view Trimmed(std::u16string_view sv) {
   return sv;
 }
 
+bool SameKey(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  auto fold = [](char16_t ch) { return ch >= u'A' && ch <= u'Z' ? static_cast<char16_t>(ch + 32) : ch; };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+// One section of the data file, read in one pass: its "key=value" entries
+// with keys and values trimmed and a value's enclosing quotes removed, as the
+// key readers take them (the first of equal keys counts).
+class DataFileSection {
+ public:
+  // The list is never longer than the file: a buffer of its size always
+  // takes it. A small section is first tried with a small buffer.
+  DataFileSection(UTF8Ini& roIni, const CXString& krcsFile, LPCWSTR pszSection, size_t cbFile, bool fLarge) {
+    const size_t kcchWhole = cbFile + 2;
+    size_t cch = fLarge ? kcchWhole : std::min<size_t>(kcchWhole, 4096);
+    for (;;) {
+      m_strList.assign(cch, u'\0');
+      const DWORD kdwCount = roIni.GetPrivateProfileSectionW(pszSection, m_strList.data(), static_cast<DWORD>(cch),
+                                                             krcsFile.GetLpcwstr());
+      if (cch == kcchWhole || kdwCount + 2 < cch) break;
+      cch = std::min(kcchWhole, cch * 8);
+    }
+    for (size_t i = 0; i < m_strList.size() && m_strList[i] != u'\0';) {
+      size_t iEnd = m_strList.find(u'\0', i);
+      if (iEnd == std::u16string::npos) iEnd = m_strList.size();
+      const std::u16string_view svEntry(m_strList.data() + i, iEnd - i);
+      i = iEnd + 1;
+      const size_t iEquals = svEntry.find(u'=');
+      if (iEquals == std::u16string_view::npos) continue;
+      std::u16string_view svValue = Trimmed(svEntry.substr(iEquals + 1));
+      if (svValue.size() >= 2 && (svValue.front() == u'"' || svValue.front() == u'\'') &&
+          svValue.back() == svValue.front())
+        svValue = svValue.substr(1, svValue.size() - 2);
+      m_vEntries.emplace_back(Trimmed(svEntry.substr(0, iEquals)), svValue);
+    }
+  }
+  const std::vector<std::pair<std::u16string_view, std::u16string_view>>& Entries() const { return m_vEntries; }
+  const std::u16string_view* Find(std::u16string_view svKey) const {
+    for (const auto& krEntry : m_vEntries)
+      if (SameKey(krEntry.first, svKey)) return &krEntry.second;
+    return nullptr;
+  }
+  INT Int(std::u16string_view svKey, INT iDefault) const {
+    const std::u16string_view* psv = Find(svKey);
+    return psv == nullptr ? iDefault : static_cast<INT>(plat::ProfileIntFromText(psv->data(), psv->size()));
+  }
+  // A text structure of the byte count the size key states: up to its first
+  // NUL, or all of it; empty when the structure is not whole.
+  CXString Text(std::u16string_view svSizeKey, std::u16string_view svTextKey, INT iMaxBytes) const {
+    CXString cs;
+    const INT iSize = Int(svSizeKey, 0);
+    const std::u16string_view* psv = Find(svTextKey);
+    if (iSize <= 0 || iSize > iMaxBytes || psv == nullptr) return cs;
+    std::vector<BYTE> vBytes(static_cast<size_t>(iSize) + 1, 0);
+    if (!plat::ProfileStructFromText(psv->data(), psv->size(), vBytes.data(), static_cast<UINT>(iSize))) return cs;
+    const DWORD cch = static_cast<DWORD>(iSize) / 2;
+    if (!TerminatedText(vBytes.data(), cch, cs)) {
+      std::u16string str(cch, u'\0');
+      for (DWORD i = 0; i < cch; ++i) str[i] = static_cast<char16_t>(vBytes[2 * i] | vBytes[2 * i + 1] << 8);
+      cs = CXString(str.c_str());
+    }
+    return cs;
+  }
+
+ private:
+  std::u16string m_strList;
+  std::vector<std::pair<std::u16string_view, std::u16string_view>> m_vEntries;
+};
+
 // The number n of a key "Recipient_n" (letters without case, n decimal
 // without leading zero, as the key "Recipient_%d" names it); 0 otherwise.
 DWORD RecipientKeyNumber(std::u16string_view svKey) {
   static constexpr std::u16string_view ksvPrefix = u"recipient_";
   if (svKey.size() <= ksvPrefix.size() || svKey.size() > ksvPrefix.size() + 9) return 0;
-  for (size_t i = 0; i < ksvPrefix.size(); ++i) {
-    const char16_t ch = svKey[i] >= u'A' && svKey[i] <= u'Z' ? static_cast<char16_t>(svKey[i] + 32) : svKey[i];
-    if (ch != ksvPrefix[i]) return 0;
-  }
+  if (!SameKey(svKey.substr(0, ksvPrefix.size()), ksvPrefix)) return 0;
   const std::u16string_view svDigits = svKey.substr(ksvPrefix.size());
   if (svDigits[0] == u'0') return 0;
   DWORD dw = 0;
@@ -115,27 +167,15 @@ DWORD RecipientKeyNumber(std::u16string_view svKey) {
   return dw;
 }
 
-// The values of "Recipient_1" to "Recipient_n" of the section (the first of
-// equal keys, as the key reader finds it), read in one pass; n is bounded by
-// the entries of the section.
-std::vector<std::u16string_view> RecipientValues(const std::u16string& krstrList, DWORD dwWanted) {
-  std::vector<std::u16string_view> vEntries;
-  for (size_t i = 0; i < krstrList.size() && krstrList[i] != u'\0';) {
-    const size_t iEnd = krstrList.find(u'\0', i);
-    vEntries.emplace_back(krstrList.data() + i, (iEnd == std::u16string::npos ? krstrList.size() : iEnd) - i);
-    i = iEnd == std::u16string::npos ? krstrList.size() : iEnd + 1;
-  }
-  std::vector<std::u16string_view> vValues(std::min<size_t>(dwWanted, vEntries.size()));
+// The values of "Recipient_1" to "Recipient_n" in order; n is bounded by the
+// entries of the section.
+std::vector<std::u16string_view> RecipientValues(const DataFileSection& kroSection, DWORD dwWanted) {
+  std::vector<std::u16string_view> vValues(std::min<size_t>(dwWanted, kroSection.Entries().size()));
   std::vector<bool> vFound(vValues.size(), false);
-  for (std::u16string_view svEntry : vEntries) {
-    const size_t iEquals = svEntry.find(u'=');
-    if (iEquals == std::u16string_view::npos || svEntry[0] == u';') continue;
-    const DWORD dwNumber = RecipientKeyNumber(Trimmed(svEntry.substr(0, iEquals)));
+  for (const auto& krEntry : kroSection.Entries()) {
+    const DWORD dwNumber = RecipientKeyNumber(krEntry.first);
     if (dwNumber == 0 || dwNumber > vValues.size() || vFound[dwNumber - 1]) continue;
-    std::u16string_view svValue = Trimmed(svEntry.substr(iEquals + 1));
-    if (svValue.size() >= 2 && (svValue.front() == u'"' || svValue.front() == u'\'') && svValue.back() == svValue.front())
-      svValue = svValue.substr(1, svValue.size() - 2);
-    vValues[dwNumber - 1] = svValue;
+    vValues[dwNumber - 1] = krEntry.second;
     vFound[dwNumber - 1] = true;
   }
   return vValues;
@@ -152,46 +192,48 @@ bool ZevOzeVerticalFeature::LoadDataFile(bool fLoadRecipients, bool fCommaRule) 
   OperatingSystem oOs;
   LARGE_INTEGER liSize{};
   const CXString& krcsFile = m_csLanFaxDataFileName;
-  UTF8Ini oIni;
   if (krcsFile.IsEmpty() || !oOs.FileExists(krcsFile) || !OperatingSystem::GetFileSize(krcsFile, &liSize) ||
-      static_cast<ULONGLONG>(liSize.QuadPart) > kullMaxDataFileBytes ||
-      oIni.GetPrivateProfileIntW(kpszGeneral, u"Version", 0, krcsFile.GetLpcwstr()) < 5u) {
-    X_DEBUG_MSG(DebugMessageCategories::zevoze, u"ZevOzeVerticalFeature::LoadDataFile: no usable data file");
+      static_cast<ULONGLONG>(liSize.QuadPart) > kullMaxDataFileBytes) {
     ClearDataFile();
     return false;
   }
-  const UINT uVersion = oIni.GetPrivateProfileIntW(kpszGeneral, u"Version", 0, krcsFile.GetLpcwstr());
-  ReadTextStruct(oIni, kpszCoverSheetNote, u"Size", u"Text", kiMaxNoteBytes, krcsFile, m_csCoverSheetNote);
-  if (fLoadRecipients) {
-    const INT iCount = static_cast<INT>(oIni.GetPrivateProfileIntW(kpszGeneral, u"Recipients", 0, krcsFile.GetLpcwstr()));
-    if (iCount > 0) {
-      // The whole section in one read: the list is never longer than the file.
-      std::u16string strList(static_cast<size_t>(liSize.QuadPart) + 2, u'\0');
-      oIni.GetPrivateProfileSectionW(kpszRecipients, strList.data(), static_cast<DWORD>(strList.size()),
-                                     krcsFile.GetLpcwstr());
-      const bool kfHyphens = fCommaRule && m_eControllerFamily == DM::VAL_KVND_FENNICK;
-      BYTE abRecord[kcbRecipientRecord];
-      for (std::u16string_view svValue : RecipientValues(strList, static_cast<DWORD>(iCount))) {
-        if (!plat::ProfileStructFromText(svValue.data(), svValue.size(), abRecord, kcbRecipientRecord)) continue;
-        Recipient oRecipient;
-        oRecipient.csFaxNumber = FieldText(abRecord, kFaxNumber);
-        if (oRecipient.csFaxNumber.IsEmpty()) continue;
-        if (kfHyphens) oRecipient.csFaxNumber.Replace(u',', u'-');
-        oRecipient.lId = Int32At(abRecord, 0);
-        oRecipient.csName = FieldText(abRecord, kName);
-        oRecipient.csOrganization = FieldText(abRecord, kOrganization);
-        oRecipient.csVoiceNumber = FieldText(abRecord, kVoiceNumber);
-        oRecipient.csEmailAddress = FieldText(abRecord, kEmailAddress);
-        oRecipient.lMailboxNumber = Int32At(abRecord, kdwMailboxOffset);
-        const DWORD dwKind = static_cast<DWORD>(Int32At(abRecord, kdwKindOffset));
-        oRecipient.eKind = static_cast<DM::tagValueEnum>(zevozeids::kaRecipientKinds[dwKind < 6 ? dwKind : 1]);
-        m_vRecipients.push_back(std::move(oRecipient));
-      }
+  // Each section is read once: the file is not parsed again for every key.
+  UTF8Ini oIni;
+  const size_t kcbFile = static_cast<size_t>(liSize.QuadPart);
+  const DataFileSection koGeneral(oIni, krcsFile, kpszGeneral, kcbFile, false);
+  const UINT kuVersion = static_cast<UINT>(koGeneral.Int(u"Version", 0));
+  if (kuVersion < 5u) {
+    X_DEBUG_MSG(DebugMessageCategories::zevoze, u"ZevOzeVerticalFeature::LoadDataFile: version %u not read", kuVersion);
+    ClearDataFile();
+    return false;
+  }
+  m_csCoverSheetNote =
+      DataFileSection(oIni, krcsFile, kpszCoverSheetNote, kcbFile, false).Text(u"Size", u"Text", kiMaxNoteBytes);
+  const INT kiCount = koGeneral.Int(u"Recipients", 0);
+  if (fLoadRecipients && kiCount > 0) {
+    const DataFileSection koRecipients(oIni, krcsFile, kpszRecipients, kcbFile, true);
+    const bool kfHyphens = fCommaRule && m_eControllerFamily == DM::VAL_KVND_FENNICK;
+    BYTE abRecord[kcbRecipientRecord];
+    for (std::u16string_view svValue : RecipientValues(koRecipients, static_cast<DWORD>(kiCount))) {
+      if (!plat::ProfileStructFromText(svValue.data(), svValue.size(), abRecord, kcbRecipientRecord)) continue;
+      Recipient oRecipient;
+      oRecipient.csFaxNumber = FieldText(abRecord, kFaxNumber);
+      if (oRecipient.csFaxNumber.IsEmpty()) continue;
+      if (kfHyphens) oRecipient.csFaxNumber.Replace(u',', u'-');
+      oRecipient.lId = Int32At(abRecord, 0);
+      oRecipient.csName = FieldText(abRecord, kName);
+      oRecipient.csOrganization = FieldText(abRecord, kOrganization);
+      oRecipient.csVoiceNumber = FieldText(abRecord, kVoiceNumber);
+      oRecipient.csEmailAddress = FieldText(abRecord, kEmailAddress);
+      oRecipient.lMailboxNumber = Int32At(abRecord, kdwMailboxOffset);
+      const DWORD kdwKind = static_cast<DWORD>(Int32At(abRecord, kdwKindOffset));
+      oRecipient.eKind = static_cast<DM::tagValueEnum>(zevozeids::kaRecipientKinds[kdwKind < 6 ? kdwKind : 1]);
+      m_vRecipients.push_back(std::move(oRecipient));
     }
   }
-  if (uVersion > 5)
-    ReadTextStruct(oIni, kpszConfirmationEmail, u"EmailLength", u"EmailRecipients", kiMaxEmailBytes, krcsFile,
-                   m_csConfirmationEmail);
+  if (kuVersion > 5u)
+    m_csConfirmationEmail = DataFileSection(oIni, krcsFile, kpszConfirmationEmail, kcbFile, false)
+                                .Text(u"EmailLength", u"EmailRecipients", kiMaxEmailBytes);
   return true;
 }
 

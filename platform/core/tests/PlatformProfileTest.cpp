@@ -81,8 +81,12 @@ TEST_F(PlatformProfileTest, StructureTextDecodesOnlyWhenSizeAndChecksumAgree) {
     BYTE ab[4] = {0xAA, 0xAA, 0xAA, 0xAA};
     EXPECT_EQ(c.ok ? TRUE : FALSE,
               plat::ProfileStructFromText(c.text, std::char_traits<char16_t>::length(c.text), ab, c.size));
-    if (c.ok && c.size == 3) EXPECT_EQ(0, std::memcmp(ab, "\x01\xFE\x10", 3));
-    if (!c.ok) EXPECT_EQ(0xAA, ab[0]);
+    if (c.ok && c.size == 3) {
+      EXPECT_EQ(0, std::memcmp(ab, "\x01\xFE\x10", 3));
+    }
+    if (!c.ok) {
+      EXPECT_EQ(0xAA, ab[0]);
+    }
   }
 }
 
