@@ -7,10 +7,21 @@
 #include <utility>
 #include <vector>
 
+#include "../../datamodel/Handlers/tests/SupportedPaths.h"
+#include "ByteBuffer.h"
 #include "CXString.h"
+#include "DataCache.h"
+#include "DataEncrypter.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
+#include "OrdanUtilities.h"
+#include "StringFeatureRef.h"
+#include "ValueId.h"
 #include "FreshPlatformRoot.h"
 #include "OperatingSystem.h"
 #include "PlatformFiles.h"
+#include "PlatformProcess.h"
 #include "PlatformProfile.h"
 #include "PlatformShell.h"
 #include "ProductData.h"
@@ -363,5 +374,98 @@ TEST_F(ZevOzeVerticalFeatureTest, PreferencesAreReadByTheirNames) {
   EXPECT_EQ(1u, recordedreports::CountReports(u"unreachable code"));
   EXPECT_EQ(DM::VAL_UNSPECIFIED, Feature().GetCoverSheetWatermarkValue());
 }
+
+namespace zevozemodel {
+
+namespace DM = DataModelIds;
+
+DM::tagFeatureEnum Feat(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
+
+class ZevOzeVerticalFeatureModelTest : public ZevOzeVerticalFeatureTest {
+ protected:
+  void SupportFax() {
+    const SettingIdentifier kaPaths[] = {
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(363), Feat(371)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(363), Feat(365)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1052)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(379)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(380)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(381)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(382)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(383)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(2316)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(2317)),
+        SettingIdentifier(Feat(2407))};
+    for (const SettingIdentifier& kro : kaPaths) mediasizetests::SupportPath(m_oModel, kro);
+  }
+  std::u16string Text(const SettingIdentifier& kro) {
+    CXString cs;
+    m_oModel.GetStringFeature(kro).GetValue(cs, DM::E_UNSUPPORTED_OK);
+    return std::u16string(cs.GetLpcwstr());
+  }
+  // The printer's low-rights storage takes writes directly in the spooler.
+  bool StoreInSpooler(const ByteBuffer& krbuf) {
+    plat::SetProcessKind(plat::ProcessKind::Spooler);
+    const bool kf = DataCache(m_hPrinter, OrdanUtilities::GetZevOzePreferencesKey(), false, 0xFFFFFFFF, true)
+                        .SetCachedValue(u"XFaxPasscode", krbuf, false);
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    return kf;
+  }
+  capabilitiestests::CapabilitiesTestModel m_oModel;
+};
+
+TEST_F(ZevOzeVerticalFeatureModelTest, TheFaxDataReachesFaxOutCol) {
+  SupportFax();
+  WriteDataFile(6, {RecordSpec(), RecordSpec(2, u"Bo", u"555 0101", 3)}, u"Call me", u"a@b.example");
+  ASSERT_TRUE(Feature().LoadDataFile(true, false));
+  struct Case {
+    bool fNoteOnly, fEmail;
+    unsigned int cItems;
+    const char16_t* pszEmail;
+  } cases[] = {{true, false, 0, u""}, {false, true, 2, u"a@b.example"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cItems);
+    ASSERT_TRUE(Feature().ApplyFaxDataToSettings(m_oModel, c.fNoteOnly, c.fEmail));
+    EXPECT_EQ(u"Call me", Text(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(363), Feat(371))));
+    EXPECT_EQ(c.pszEmail, Text(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1052))));
+    const ListOfValuesRef oList = m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377)));
+    ASSERT_EQ(c.cItems, oList.GetNumItems());
+    if (c.cItems != 2) continue;
+    CXString cs;
+    oList.GetListOfFeatures(1).GetStringFeature(FeatureId(Feat(380))).GetValue(cs, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(u"555 0101", std::u16string(cs.GetLpcwstr()));
+    EXPECT_EQ(ValueId(static_cast<DM::tagValueEnum>(kSharedEntry)).GetValueEnum(),
+              oList.GetListOfFeatures(1).GetOptionFeature(FeatureId(Feat(2317))).GetValue().GetValueEnum());
+  }
+  // A second apply replaces the list, it does not grow it.
+  ASSERT_TRUE(Feature().ApplyFaxDataToSettings(m_oModel, false, true));
+  EXPECT_EQ(2u, m_oModel.GetListOfValues(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377))).GetNumItems());
+}
+
+TEST_F(ZevOzeVerticalFeatureModelTest, TheFaxPasscodeIsKeptProtectedAndReadBackIntoTheModel) {
+  SupportFax();
+  Feature().UpdateCurrentSettings(m_oModel);
+  EXPECT_FALSE(Feature().GetFaxPasscodeFromRegistry());
+  const ByteBuffer oProtected = DataEncrypter::EncryptString(CXString(u"4711"));
+  EXPECT_EQ(std::string::npos, std::string(oProtected.begin(), oProtected.end()).find(std::string("4\0" "7\0" "1\0", 6)));
+  ASSERT_TRUE(StoreInSpooler(oProtected));
+  ASSERT_TRUE(Feature().GetFaxPasscodeFromRegistry());
+  EXPECT_EQ(u"4711", Text(SettingIdentifier(Feat(2407))));
+  // A value that is not the user's protection form puts nothing there.
+  ASSERT_TRUE(StoreInSpooler(ByteBuffer(reinterpret_cast<const BYTE*>("4\0" "7\0"), 4)));
+  EXPECT_FALSE(Feature().GetFaxPasscodeFromRegistry());
+}
+
+TEST_F(ZevOzeVerticalFeatureModelTest, TheCoverSheetWatermarkIsUnspecifiedWithoutServicesOrAValue) {
+  // Its values are the user's fax watermarks, which the watermark list rebuild makes.
+  SupportFax();
+  EXPECT_EQ(DM::VAL_UNSPECIFIED, Feature().GetCoverSheetWatermarkValue());
+  Feature().UpdateCurrentSettings(m_oModel);
+  EXPECT_EQ(DM::VAL_UNSPECIFIED, Feature().GetCoverSheetWatermarkValue());
+  Feature().ClearDataModelReferences();
+  EXPECT_EQ(DM::VAL_UNSPECIFIED, Feature().GetCoverSheetWatermarkValue());
+}
+
+}  // namespace zevozemodel
 
 }  // namespace
