@@ -69,6 +69,27 @@ TEST_F(PlatformProfileTest, WritesKeysSectionsAndStructures) {
   EXPECT_FALSE(GetPrivateProfileStructW(u"S", u"rec", abOut, 3, u"C:\\p.ini"));
 }
 
+TEST_F(PlatformProfileTest, StructureTextDecodesOnlyWhenSizeAndChecksumAgree) {
+  struct Case {
+    const char16_t* text;
+    UINT size;
+    bool ok;
+  } cases[] = {{u"01FE100F", 3, true},  {u"01fe100f", 3, true},  {u"01FE1010", 3, false}, {u"01FE100F", 2, false},
+               {u"01FE100F", 4, false}, {u"01FE1G0F", 3, false}, {u"00", 0, true},        {u"", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+    BYTE ab[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+    EXPECT_EQ(c.ok ? TRUE : FALSE,
+              plat::ProfileStructFromText(c.text, std::char_traits<char16_t>::length(c.text), ab, c.size));
+    if (c.ok && c.size == 3) {
+      EXPECT_EQ(0, std::memcmp(ab, "\x01\xFE\x10", 3));
+    }
+    if (!c.ok) {
+      EXPECT_EQ(0xAA, ab[0]);
+    }
+  }
+}
+
 TEST_F(PlatformProfileTest, SectionsPassBytesThrough) {
   Put("[W\xc3\xa4]\r\nN\xc3\xa4me=\xe2\x82\xac\r\n; note\r\nx=1\r\n[T]\r\n");
   char ach[64];
