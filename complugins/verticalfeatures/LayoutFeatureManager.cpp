@@ -67,13 +67,6 @@ bool FeedsEnvelopesLongEdgeFirst(DM::tagValueEnum eFamily) {
   }
 }
 
-LONG RoundToLong(double d) {
-  const double dRounded = std::round(d);  // halves away from zero
-  if (dRounded >= 2147483647.0) return 2147483647;
-  if (dRounded <= -2147483648.0) return static_cast<LONG>(-2147483647 - 1);
-  return static_cast<LONG>(dRounded);
-}
-
 bool IsPostScriptDriver(ULONGLONG ullPdl) { return (ullPdl & DRVCAP_PDL_POSTSCRIPT) != 0; }
 bool IsXpsDriver(ULONGLONG ullPdl) { return (ullPdl & DRVCAP_PDL_XPS) != 0; }
 bool IsUnidrvBased(ULONGLONG ullBase) { return (ullBase & DRVCAP_BASE_UNIDRV) != 0; }
@@ -123,6 +116,17 @@ bool GetDeviceExtent(MSDeviceCapabilities& roCaps, HANDLE hPrinter, WORD wCapabi
 }
 
 }  // namespace
+
+LONG LayoutFeatureManager::RoundToLong(double dValue) {
+  const double kdRounded = std::round(dValue);
+  if (kdRounded >= 2147483647.0) return 2147483647;
+  if (kdRounded <= -2147483648.0) return static_cast<LONG>(-2147483647 - 1);
+  return static_cast<LONG>(kdRounded);
+}
+
+LONG LayoutFeatureManager::ToUnit(double dValue, Dimension::UnitsEnum eFrom, Dimension::UnitsEnum eTo) {
+  return RoundToLong(Dimension(dValue, eFrom).GetDoubleValue(eTo));
+}
 
 LayoutFeatureManager::LayoutFeatureManager()
     : m_poFeatureServices(nullptr),

@@ -122,6 +122,10 @@ class LayoutFeatureManager : public DataSource {
   bool HasPostScriptConstraints() const { return m_fPostScriptConstraints; }
 
  private:
+  // To the nearest whole number, halves away from zero, held to 32 bits.
+  static LONG RoundToLong(double dValue);
+  static LONG ToUnit(double dValue, Dimension::UnitsEnum eFrom, Dimension::UnitsEnum eTo);
+
   FeatureServices* m_poFeatureServices;
   ApplicationFeatureServices* m_poApplicationFeatureServices;
   ULONGLONG m_ullPdlType;
