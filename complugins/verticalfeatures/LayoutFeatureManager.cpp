@@ -263,8 +263,9 @@ bool LayoutFeatureManager::IsShortEdgeFeedForJob(ProductData& roProductData, con
   if (FeedsEnvelopesLongEdgeFirst(roProductData.GetControllerFamily(false)) && IsEnvelopeSize(lWidth, lHeight))
     return false;
 
-  // Without device extents: at most 297 mm long edge first, at least 140 mm.
-  LONG lMinX = 0, lMinY = 1400, lMaxX = 2970, lMaxY = 0;
+  // Without device extents the sheet is fed long edge first up to 297 mm
+  // across and from 140 mm on; the length in the feed direction is free.
+  LONG lMinX = 0, lMinY = 1400, lMaxX = 2970, lMaxY = 0x7FFF;
   if (hPrinter != nullptr) {
     MSDeviceCapabilities oCaps;
     LONG lX = 0, lY = 0;
@@ -277,12 +278,13 @@ bool LayoutFeatureManager::IsShortEdgeFeedForJob(ProductData& roProductData, con
       lMaxY = lY;
     }
   }
-  LONG lGoverningMax = lMaxY, lGoverningMin = lMinY;
+  LONG lLongest = lMaxY, lShortest = lMinY, lNarrowest = lMinX;
   if (lMaxY > lMaxX) {
-    lGoverningMax = lMaxX;
-    lGoverningMin = lMinX;
+    lLongest = lMaxX;
+    lShortest = lMinX;
+    lNarrowest = lMinY;
   }
-  return lHeight > lGoverningMax || lWidth < lGoverningMin;
+  return lHeight > lLongest || lWidth < lShortest || lHeight < lNarrowest || lWidth < lNarrowest;
 }
 
 DM::tagValueEnum LayoutFeatureManager::AdjustOrientationForLayout(DM::tagValueEnum eOrientation,
