@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& kr : kPapers) {
     const LayoutFeatureManager::PostScriptMarginsEntry* kp =
         LayoutFeatureManager::FindPostScriptMarginsEntry(kvEntries, kr.lPaperSize, kr.lWidth, kr.lLength);
-    if (kp != nullptr &&
-        (Millimetres(kp->lPaperWidth) != Millimetres(kr.lWidth) || Millimetres(kp->lPaperLength) != Millimetres(kr.lLength)))
+    if (kp != nullptr && (Millimetres(kp->lPaperWidth) != Millimetres(kr.lWidth) ||
+                          Millimetres(kp->lPaperLength) != Millimetres(kr.lLength)))
       __builtin_trap();
   }
   return 0;

@@ -48,7 +48,7 @@ class FinishingVerticalFeatureTest : public recordedreports::RecordingTest {
     ResetProductData();
     ProductData::m_sTransientPath = CXString(u"C:\\FinishingProduct");
     ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Finishing Test"),
-                                                                          CXString(u"FDB=TST\\finisher.xml;"));
+                                                                         CXString(u"FDB=TST\\finisher.xml;"));
     const std::filesystem::path oPath(plat::ToHostPath(u"C:\\FinishingProduct\\V5.0\\TST\\finisher.xml"));
     std::filesystem::create_directories(oPath.parent_path());
     std::ofstream(oPath, std::ios::binary | std::ios::trunc) << kFinisherDocument;

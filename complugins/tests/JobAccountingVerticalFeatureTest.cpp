@@ -11,8 +11,8 @@
 #include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
-#include "AttributeBytesNewValueId.h"
 #include "AttributeBytesListValue.h"
+#include "AttributeBytesNewValueId.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesReader.h"
@@ -80,12 +80,13 @@ class JobAccountingVerticalFeatureTest : public recordedreports::RecordingTest {
     AttributeBytesIndexedList oList;
     if (kro.lSystem != kUnspecified) {
       AttributeBytesRawList oInstalled;
-      oInstalled.AddAttributeBytes(
-          AttributeBytes(AttributeBytesFeatureId(239), AttributeBytesOptionValue(AttributeBytesValueId(kro.lSystem))));
+      oInstalled.AddAttributeBytes(AttributeBytes(
+          AttributeBytesFeatureId(239), AttributeBytesOptionValue(AttributeBytesValueId(kro.lSystem))));
       oList.SetAttributeBytes(AttributeBytesFeatureId(926), AttributeBytesListValue(1, oInstalled));
     }
     if (kro.lPrompt != kUnspecified)
-      oList.SetAttributeBytes(AttributeBytesFeatureId(240), AttributeBytesOptionValue(AttributeBytesValueId(kro.lPrompt)));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(240),
+                              AttributeBytesOptionValue(AttributeBytesValueId(kro.lPrompt)));
     oList.SetAttributeBytes(AttributeBytesFeatureId(1175), AttributeBytesBooleanValue(kro.fLastUpdatedByApi));
     oList.SetAttributeBytes(AttributeBytesFeatureId(1148), AttributeBytesBooleanValue(kro.fUseLoginName));
     AttributeBytesRawList oRaw;
@@ -93,7 +94,8 @@ class JobAccountingVerticalFeatureTest : public recordedreports::RecordingTest {
     Printer oPrinter(m_hPrinter);
     DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
   }
-  Outcome Ask(XOemPdev& roPdev, const JobSettings& kroJob, LONG lDefault = kUnspecified, bool fForce = false) {
+  Outcome Ask(XOemPdev& roPdev, const JobSettings& kroJob, LONG lDefault = kUnspecified,
+              bool fForce = false) {
     Outcome o;
     DM::tagValueEnum eSystem = static_cast<DM::tagValueEnum>(1), eType = static_cast<DM::tagValueEnum>(1);
     CXString csUser(u"stale"), csAccount(u"stale"), csBilling(u"stale");
@@ -101,8 +103,8 @@ class JobAccountingVerticalFeatureTest : public recordedreports::RecordingTest {
     bufUser.appendByte(1);
     bufBilling.appendByte(1);
     o.fResult = JobAccountingVerticalFeature::GetJobAccountingData(
-        m_hPrinter, m_oProduct, roPdev, kroJob, eSystem, csUser, csAccount, eType, csBilling, bufUser, bufBilling,
-        static_cast<DM::tagValueEnum>(lDefault), fForce);
+        m_hPrinter, m_oProduct, roPdev, kroJob, eSystem, csUser, csAccount, eType, csBilling, bufUser,
+        bufBilling, static_cast<DM::tagValueEnum>(lDefault), fForce);
     o.lSystem = eSystem;
     o.lType = eType;
     o.strUser = Str(csUser);
@@ -118,7 +120,8 @@ class JobAccountingVerticalFeatureTest : public recordedreports::RecordingTest {
   ProductData m_oProduct;
 };
 
-TEST_F(JobAccountingVerticalFeatureTest, NoAccountingDataWithoutASystemThatPromptsOrWhenThePromptWasAnswered) {
+TEST_F(JobAccountingVerticalFeatureTest,
+       NoAccountingDataWithoutASystemThatPromptsOrWhenThePromptWasAnswered) {
   const struct {
     const char* pszName;
     Device oDevice;
@@ -132,13 +135,30 @@ TEST_F(JobAccountingVerticalFeatureTest, NoAccountingDataWithoutASystemThatPromp
       {"no prompt option", {kStandard, kUnspecified}, -1, kUnspecified, false, false, kUnspecified},
       {"system none", {kNone, kEveryJob}, -1, kUnspecified, false, false, kUnspecified},
       {"prompt never", {kStandard, kNever}, -1, kUnspecified, false, false, kUnspecified},
-      {"standard, every job, item 29 = 1", {kStandard, kEveryJob}, 1, kUnspecified, false, false, kUnspecified},
-      {"standard, for colour, item 29 = 1", {kStandard, kForColor}, 1, kUnspecified, false, false, kUnspecified},
+      {"standard, every job, item 29 = 1",
+       {kStandard, kEveryJob},
+       1,
+       kUnspecified,
+       false,
+       false,
+       kUnspecified},
+      {"standard, for colour, item 29 = 1",
+       {kStandard, kForColor},
+       1,
+       kUnspecified,
+       false,
+       false,
+       kUnspecified},
       {"standard, every job, item 29 = 0", {kStandard, kEveryJob}, 0, kUnspecified, false, true, kStandard},
       {"standard, every job, no item 29", {kStandard, kEveryJob}, -1, kUnspecified, false, true, kStandard},
       {"network, every job, item 29 = 1", {kNetwork, kEveryJob}, 1, kUnspecified, false, true, kNetwork},
       {"forced default", {kNone, kEveryJob}, -1, kNetwork, true, true, kNetwork},
-      {"forced default, device updated by the API", {kNone, kEveryJob, true}, -1, kNetwork, true, false,
+      {"forced default, device updated by the API",
+       {kNone, kEveryJob, true},
+       -1,
+       kNetwork,
+       true,
+       false,
        kUnspecified},
   };
   for (const auto& c : kCases) {
@@ -178,8 +198,8 @@ TEST_F(JobAccountingVerticalFeatureTest, IdsComeFromThePromptItemsOrElseFromTheJ
       {"prompt, unknown type", kStandard, true, 7, false, u"u13", u"a14", u"b25", kUnspecified},
       {"prompt, network has no type", kNetwork, true, 1, false, u"u13", u"a14", u"b25", kUnspecified},
       {"job settings", kStandard, false, 0, false, u"job-user", u"job-account", u"job-billing", kGroup},
-      {"job settings, configured account", kStandard, false, 0, true, u"job-user", u"xml-account", u"job-billing",
-       kGroup},
+      {"job settings, configured account", kStandard, false, 0, true, u"job-user", u"xml-account",
+       u"job-billing", kGroup},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
@@ -192,13 +212,18 @@ TEST_F(JobAccountingVerticalFeatureTest, IdsComeFromThePromptItemsOrElseFromTheJ
       oPdev.SetLongItem(15, c.lItem15);
     }
     JobSettings oJob;
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(244), AttributeBytesStringValue(CXString(u"job-user")));
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(245), AttributeBytesStringValue(CXString(u"job-account")));
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(606), AttributeBytesStringValue(CXString(u"job-billing")));
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(246), AttributeBytesOptionValue(AttributeBytesValueId(kGroup)));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(244),
+                                   AttributeBytesStringValue(CXString(u"job-user")));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(245),
+                                   AttributeBytesStringValue(CXString(u"job-account")));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(606),
+                                   AttributeBytesStringValue(CXString(u"job-billing")));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(246),
+                                   AttributeBytesOptionValue(AttributeBytesValueId(kGroup)));
     if (c.fXmlConfigAccount)
-      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(1117),
-                                     AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"xml-account"))));
+      oJob.m_oList.SetAttributeBytes(
+          AttributeBytesFeatureId(1117),
+          AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"xml-account"))));
     const Outcome o = Ask(oPdev, oJob);
     EXPECT_TRUE(o.fResult);
     EXPECT_EQ(o.lSystem, c.lSystem);
@@ -209,7 +234,8 @@ TEST_F(JobAccountingVerticalFeatureTest, IdsComeFromThePromptItemsOrElseFromTheJ
   }
 }
 
-TEST_F(JobAccountingVerticalFeatureTest, APasscodeIsScrambledOnlyUnderOrdanSimple1AndTheLoginNameCanReplaceTheUser) {
+TEST_F(JobAccountingVerticalFeatureTest,
+       APasscodeIsScrambledOnlyUnderOrdanSimple1AndTheLoginNameCanReplaceTheUser) {
   const struct {
     const char* pszName;
     LONG lUserEncryption, lBillingEncryption;
@@ -226,9 +252,12 @@ TEST_F(JobAccountingVerticalFeatureTest, APasscodeIsScrambledOnlyUnderOrdanSimpl
     SaveDevice({kStandard, kEveryJob, false, c.fUseLoginName});
     XOemPdev oPdev;
     JobSettings oJob;
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(244), AttributeBytesStringValue(CXString(u"someone")));
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(604), AttributeBytesStringValue(CXString(u"1234")));
-    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(605), AttributeBytesStringValue(CXString(u"98765")));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(244),
+                                   AttributeBytesStringValue(CXString(u"someone")));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(604),
+                                   AttributeBytesStringValue(CXString(u"1234")));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(605),
+                                   AttributeBytesStringValue(CXString(u"98765")));
     if (c.lUserEncryption != kUnspecified)
       oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(843),
                                      AttributeBytesOptionValue(AttributeBytesValueId(c.lUserEncryption)));

@@ -34,8 +34,8 @@
 #include "MsFeatureManager.h"
 #include "OptionFeatureRef.h"
 #include "PersistentAttributes.h"
-#include "PortionTestIntegrator.h"
 #include "PlatformPath.h"
+#include "PortionTestIntegrator.h"
 #include "Printer.h"
 #include "ProductData.h"
 #include "RecordedReports.h"
@@ -53,13 +53,15 @@ using Entry = LayoutFeatureManager::PostScriptMarginsEntry;
 
 constexpr const char16_t* kMalformed = u"iCount==6";
 constexpr const char16_t* kGuardText =
-    u"LayoutFeatureManager::IntegrateSourceData(): ERROR:  You must call InitializeForDataSource() before adding "
+    u"LayoutFeatureManager::IntegrateSourceData(): ERROR:  You must call InitializeForDataSource() before "
+    u"adding "
     u"this as a DataSource.";
 
 using Row = std::array<LONG, 6>;
 std::vector<Row> Rows(const std::vector<Entry>& krv) {
   std::vector<Row> v;
-  for (const Entry& k : krv) v.push_back({k.lPaperWidth, k.lPaperLength, k.lLeft, k.lTop, k.lRight, k.lBottom});
+  for (const Entry& k : krv)
+    v.push_back({k.lPaperWidth, k.lPaperLength, k.lLeft, k.lTop, k.lRight, k.lBottom});
   return v;
 }
 
@@ -70,19 +72,23 @@ class SettingsList : public AttributeBytesReader {
   AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
   void Dump() const override {}
   void Option(LONG lFeature, LONG lValue) {
-    m_oList.SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
+    m_oList.SetAttributeBytes(AttributeBytesFeatureId(lFeature),
+                              AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
   }
   // kvnd-effective-col / media-col / media-size in tenths of a millimetre.
   void EffectiveSize(double dWidth, double dLength) {
     AttributeBytesRawList oSize;
-    oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(172),
-                                           AttributeBytesDimensionValue(Dimension(dWidth, Dimension::UNITS_TENTHS_OF_MMS))));
-    oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(173),
-                                           AttributeBytesDimensionValue(Dimension(dLength, Dimension::UNITS_TENTHS_OF_MMS))));
+    oSize.AddAttributeBytes(
+        AttributeBytes(AttributeBytesFeatureId(172),
+                       AttributeBytesDimensionValue(Dimension(dWidth, Dimension::UNITS_TENTHS_OF_MMS))));
+    oSize.AddAttributeBytes(
+        AttributeBytes(AttributeBytesFeatureId(173),
+                       AttributeBytesDimensionValue(Dimension(dLength, Dimension::UNITS_TENTHS_OF_MMS))));
     AttributeBytesRawList oMedia;
     oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(164), AttributeBytesListValue(1, oSize)));
     AttributeBytesRawList oEffective;
-    oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+    oEffective.AddAttributeBytes(
+        AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
     m_oList.SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
   }
   AttributeBytesIndexedList m_oList;
@@ -117,9 +123,9 @@ class LayoutFeatureManagerTest : public recordedreports::RecordingTest {
     ResetProductData();
     ProductData::m_sTransientPath = CXString(u"C:\\LayoutProduct");
     ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Layout Test"),
-                                                                          CXString(pszMapData));
-    m_apoProduct = std::make_unique<ProductData>(nullptr, CXString(u"Layout Test"), ProductData::MT_MODEL_NAME_ONLY,
-                                                 CXString());
+                                                                         CXString(pszMapData));
+    m_apoProduct = std::make_unique<ProductData>(nullptr, CXString(u"Layout Test"),
+                                                 ProductData::MT_MODEL_NAME_ONLY, CXString());
     EXPECT_TRUE(m_apoProduct->IsValidated());
     return *m_apoProduct;
   }
@@ -163,19 +169,31 @@ TEST_F(LayoutFeatureManagerTest, ReadsSixNumberLinesAndSkipsMalformedOnes) {
     std::vector<Row> vExpected;
     size_t cMalformed;
   } kCases[] = {
-      {"one entry", "[PostScript]\r\n210000x297000=4233 4233 4233 4233\r\n",
-       {{210000, 297000, 4233, 4233, 4233, 4233}}, 0},
-      {"five numbers", "[PostScript]\r\n210000x297000=4233 4233 4233\r\n215900x279400=1 2 3 4\r\n",
-       {{215900, 279400, 1, 2, 3, 4}}, 1},
-      {"decimals round halves away from zero", "[PostScript]\r\n176000.4x250000.5=1.5 -2.5 0.49 3\r\n",
-       {{176000, 250001, 2, -3, 0, 3}}, 0},
-      {"braces and tabs separate, further numbers are ignored", "[PostScript]\r\n1x2={3\t4} 5 6 7 8\r\n",
-       {{1, 2, 3, 4, 5, 6}}, 0},
+      {"one entry",
+       "[PostScript]\r\n210000x297000=4233 4233 4233 4233\r\n",
+       {{210000, 297000, 4233, 4233, 4233, 4233}},
+       0},
+      {"five numbers",
+       "[PostScript]\r\n210000x297000=4233 4233 4233\r\n215900x279400=1 2 3 4\r\n",
+       {{215900, 279400, 1, 2, 3, 4}},
+       1},
+      {"decimals round halves away from zero",
+       "[PostScript]\r\n176000.4x250000.5=1.5 -2.5 0.49 3\r\n",
+       {{176000, 250001, 2, -3, 0, 3}},
+       0},
+      {"braces and tabs separate, further numbers are ignored",
+       "[PostScript]\r\n1x2={3\t4} 5 6 7 8\r\n",
+       {{1, 2, 3, 4, 5, 6}},
+       0},
       {"a token that is no number", "[PostScript]\r\n1x2=3 4 five 6\r\n1X2=3 4 5 6\r\n", {}, 2},
-      {"a value past 32 bits", "[PostScript]\r\n1x2=3 4 5 99999999999\r\n1x2=3 4 5 -2147483648\r\n",
-       {{1, 2, 3, 4, 5, -2147483647 - 1}}, 1},
-      {"only the PostScript section", "[PCL6]\r\n1x2=3 4 5 6\r\n[PostScript]\r\n7x8=9 10 11 12\r\n",
-       {{7, 8, 9, 10, 11, 12}}, 0},
+      {"a value past 32 bits",
+       "[PostScript]\r\n1x2=3 4 5 99999999999\r\n1x2=3 4 5 -2147483648\r\n",
+       {{1, 2, 3, 4, 5, -2147483647 - 1}},
+       1},
+      {"only the PostScript section",
+       "[PCL6]\r\n1x2=3 4 5 6\r\n[PostScript]\r\n7x8=9 10 11 12\r\n",
+       {{7, 8, 9, 10, 11, 12}},
+       0},
       {"no PostScript section", "[PCL6]\r\n1x2=3 4 5 6\r\n", {}, 0},
   };
   for (const auto& c : kCases) {
@@ -201,8 +219,8 @@ TEST_F(LayoutFeatureManagerTest, ASectionLongerThanTheFirstBufferIsReadWhole) {
 
 TEST_F(LayoutFeatureManagerTest, B5TakesTheLargestMarginSumForEnvelopeB5AndTheSmallestOtherwise) {
   const std::vector<Entry> kvEntries = {
-      {210000, 297000, 1, 1, 1, 1},      {176000, 250000, 5, 5, 5, 5},  {176400, 249600, 9, 9, 9, 9},
-      {176000, 250000, 1, 1, 1, 1},      {176000, 250000, 2, 1, 1, 0},  {210400, 296600, 7, 7, 7, 7},
+      {210000, 297000, 1, 1, 1, 1}, {176000, 250000, 5, 5, 5, 5}, {176400, 249600, 9, 9, 9, 9},
+      {176000, 250000, 1, 1, 1, 1}, {176000, 250000, 2, 1, 1, 0}, {210400, 296600, 7, 7, 7, 7},
   };
   const struct {
     const char* pszName;
@@ -217,14 +235,16 @@ TEST_F(LayoutFeatureManagerTest, B5TakesTheLargestMarginSumForEnvelopeB5AndTheSm
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
-    const Entry* kp = LayoutFeatureManager::FindPostScriptMarginsEntry(kvEntries, c.lPaperSize, c.lWidth, c.lLength);
+    const Entry* kp =
+        LayoutFeatureManager::FindPostScriptMarginsEntry(kvEntries, c.lPaperSize, c.lWidth, c.lLength);
     EXPECT_EQ(kp, c.iExpected < 0 ? nullptr : &kvEntries[static_cast<size_t>(c.iExpected)]);
   }
 }
 
 TEST_F(LayoutFeatureManagerTest, MarginsComeFromTheModelsFileOrElseFromTheDeviceCustomSizeMargins) {
-  WriteMarginsFile("[PostScript]\r\n210000x297000=4233 4233 4233 4233\r\n176000x250000=1000 2000 3000 4000\r\n"
-                   "176000x250000=5000 5000 5000 5000\r\n");
+  WriteMarginsFile(
+      "[PostScript]\r\n210000x297000=4233 4233 4233 4233\r\n176000x250000=1000 2000 3000 4000\r\n"
+      "176000x250000=5000 5000 5000 5000\r\n");
   SaveCustomSizeMargins(1800, 3600, 900, 0);  // hundredths of a point
   const struct {
     const char* pszName;
@@ -233,17 +253,48 @@ TEST_F(LayoutFeatureManagerTest, MarginsComeFromTheModelsFileOrElseFromTheDevice
     Dimension::UnitsEnum eUnit;
     RECTL rcExpected;
   } kCases[] = {
-      {"A4 in thousandths of a millimetre", u"MARG=TST\\margins.ini;", 9, 210000, 297000,
-       Dimension::UNITS_THOUSANDTHS_OF_MMS, {4233, 4233, 4233, 4233}},
-      {"A4 in points", u"MARG=TST\\margins.ini;", 9, 210000, 297000, Dimension::UNITS_POINTS, {12, 12, 12, 12}},
-      {"envelope B5 takes the larger margins", u"MARG=TST\\margins.ini;", 34, 176000, 250000,
-       Dimension::UNITS_THOUSANDTHS_OF_MMS, {5000, 5000, 5000, 5000}},
-      {"ISO B5 takes the smaller margins", u"MARG=TST\\margins.ini;", 13, 176000, 250000,
-       Dimension::UNITS_THOUSANDTHS_OF_MMS, {1000, 2000, 3000, 4000}},
-      {"no entry: the device's custom-size margins", u"MARG=TST\\margins.ini;", 256, 100000, 200000,
-       Dimension::UNITS_THOUSANDTHS_OF_MMS, {6350, 12700, 3175, 0}},
-      {"no margins file: the device's custom-size margins", u"CONTROLLERFAMILY=T;", 9, 210000, 297000,
-       Dimension::UNITS_POINTS, {18, 36, 9, 0}},
+      {"A4 in thousandths of a millimetre",
+       u"MARG=TST\\margins.ini;",
+       9,
+       210000,
+       297000,
+       Dimension::UNITS_THOUSANDTHS_OF_MMS,
+       {4233, 4233, 4233, 4233}},
+      {"A4 in points",
+       u"MARG=TST\\margins.ini;",
+       9,
+       210000,
+       297000,
+       Dimension::UNITS_POINTS,
+       {12, 12, 12, 12}},
+      {"envelope B5 takes the larger margins",
+       u"MARG=TST\\margins.ini;",
+       34,
+       176000,
+       250000,
+       Dimension::UNITS_THOUSANDTHS_OF_MMS,
+       {5000, 5000, 5000, 5000}},
+      {"ISO B5 takes the smaller margins",
+       u"MARG=TST\\margins.ini;",
+       13,
+       176000,
+       250000,
+       Dimension::UNITS_THOUSANDTHS_OF_MMS,
+       {1000, 2000, 3000, 4000}},
+      {"no entry: the device's custom-size margins",
+       u"MARG=TST\\margins.ini;",
+       256,
+       100000,
+       200000,
+       Dimension::UNITS_THOUSANDTHS_OF_MMS,
+       {6350, 12700, 3175, 0}},
+      {"no margins file: the device's custom-size margins",
+       u"CONTROLLERFAMILY=T;",
+       9,
+       210000,
+       297000,
+       Dimension::UNITS_POINTS,
+       {18, 36, 9, 0}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
@@ -251,10 +302,11 @@ TEST_F(LayoutFeatureManagerTest, MarginsComeFromTheModelsFileOrElseFromTheDevice
     const RECTL krcPaper{0, 0, c.lWidth, c.lLength};
     RECTL rcMargins{-1, -1, -1, -1};
     if (c.eUnit == Dimension::UNITS_THOUSANDTHS_OF_MMS)
-      LayoutFeatureManager::GetPostScriptMarginsForPaperSize(roProduct, m_hPrinter, c.lPaperSize, krcPaper, rcMargins);
+      LayoutFeatureManager::GetPostScriptMarginsForPaperSize(roProduct, m_hPrinter, c.lPaperSize, krcPaper,
+                                                             rcMargins);
     else
-      LayoutFeatureManager::GetPostScriptMarginsForPaperSize(roProduct, m_hPrinter, c.lPaperSize, krcPaper, rcMargins,
-                                                             c.eUnit);
+      LayoutFeatureManager::GetPostScriptMarginsForPaperSize(roProduct, m_hPrinter, c.lPaperSize, krcPaper,
+                                                             rcMargins, c.eUnit);
     EXPECT_EQ(rcMargins.left, c.rcExpected.left);
     EXPECT_EQ(rcMargins.top, c.rcExpected.top);
     EXPECT_EQ(rcMargins.right, c.rcExpected.right);
@@ -288,21 +340,23 @@ TEST_F(LayoutFeatureManagerTest, OrientationOneIsPortraitAndTwoUpSixUpAndBooklet
     bool fBooklet;
     DM::tagValueEnum eExpected;
   } kCases[] = {
-      {1, 7240, false, kePortrait},  {2, 7240, false, keLandscape}, {1, 7241, false, keLandscape},
-      {2, 7241, false, kePortrait},  {1, 7243, false, keLandscape}, {1, 7242, false, kePortrait},
-      {1, 7240, true, keLandscape},  {2, 7240, true, kePortrait},
+      {1, 7240, false, kePortrait}, {2, 7240, false, keLandscape}, {1, 7241, false, keLandscape},
+      {2, 7241, false, kePortrait}, {1, 7243, false, keLandscape}, {1, 7242, false, kePortrait},
+      {1, 7240, true, keLandscape}, {2, 7240, true, kePortrait},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.sOrientation << " " << c.lLayout << " " << c.fBooklet);
     capabilitiestests::CapabilitiesTestModel oModel;
     oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
-        SettingIdentifier(), FeatureIdList({static_cast<DM::tagFeatureEnum>(215), static_cast<DM::tagFeatureEnum>(216)}),
-        true);
+        SettingIdentifier(),
+        FeatureIdList({static_cast<DM::tagFeatureEnum>(215), static_cast<DM::tagFeatureEnum>(216)}), true);
     oModel.m_oCapabilities.AddOptionsCapability(
-        koLayout, {ValueId(static_cast<DM::tagValueEnum>(7240)), ValueId(static_cast<DM::tagValueEnum>(7241)),
-                   ValueId(static_cast<DM::tagValueEnum>(7242)), ValueId(static_cast<DM::tagValueEnum>(7243))},
+        koLayout,
+        {ValueId(static_cast<DM::tagValueEnum>(7240)), ValueId(static_cast<DM::tagValueEnum>(7241)),
+         ValueId(static_cast<DM::tagValueEnum>(7242)), ValueId(static_cast<DM::tagValueEnum>(7243))},
         false);
-    oModel.GetOptionFeature(koLayout).SetValue(ValueId(static_cast<DM::tagValueEnum>(c.lLayout)), true, false);
+    oModel.GetOptionFeature(koLayout).SetValue(ValueId(static_cast<DM::tagValueEnum>(c.lLayout)), true,
+                                               false);
     oModel.GetBooleanFeature(koBooklet).SetValue(c.fBooklet);
     DEVMODEW oDm{};
     oDm.dmOrientation = c.sOrientation;
@@ -374,8 +428,9 @@ TEST_F(LayoutFeatureManagerTest, ShortEdgeFeedForShortEdgeOnlyProductsAndSizesOu
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
     ProductData& roProduct = Product(c.pszMapData);
-    EXPECT_EQ(LayoutFeatureManager::IsShortEdgeFeedForJob(roProduct, oNoSettings, c.lWidth, c.lLength, nullptr),
-              c.fExpected);
+    EXPECT_EQ(
+        LayoutFeatureManager::IsShortEdgeFeedForJob(roProduct, oNoSettings, c.lWidth, c.lLength, nullptr),
+        c.fExpected);
   }
 }
 
@@ -439,9 +494,11 @@ TEST_F(LayoutFeatureManagerTest, InitializeDecidesWhoImposesBookletsAndNup) {
     ASSERT_NE(hPrinter, nullptr);
     AttributeBytesIndexedList oSettings;
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(c.fBooklet));
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(215), AttributeBytesOptionValue(AttributeBytesValueId(c.lLayout)));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(215),
+                                AttributeBytesOptionValue(AttributeBytesValueId(c.lLayout)));
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(43), AttributeBytesIntegerValue(3));
-    xdevmodebytes::Devmode oDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+    xdevmodebytes::Devmode oDm =
+        xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
     XDevmode oXDevmode(oDm.get());
     oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
     LayoutFeatureManager oManager;

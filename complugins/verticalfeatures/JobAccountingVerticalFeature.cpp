@@ -89,7 +89,8 @@ void JobAccountingVerticalFeature::IntegrateSourceData(SourceDataIntegratorInter
 
 void JobAccountingVerticalFeature::UpdateCurrentSettings(FeatureServices&) {}
 
-void JobAccountingVerticalFeature::Initialize(HANDLE hPrinter, ProductData* poProductData, WorkflowBase* poWorkflow) {
+void JobAccountingVerticalFeature::Initialize(HANDLE hPrinter, ProductData* poProductData,
+                                              WorkflowBase* poWorkflow) {
   m_hPrinter = hPrinter;
   m_poProductData = poProductData;
   m_poWorkflow = poWorkflow;
@@ -113,15 +114,18 @@ bool JobAccountingVerticalFeature::GetJobAccountingData(
   LONG lSystem = DM::VAL_UNSPECIFIED;
   bool fSystemFound = false;
   AttributeBytesIndexedList oInstalled;
-  if (oDevice.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kJavInstallableOptionsActualCol), oInstalled))
-    lSystem = oInstalled.GetOptionValue(AttributeBytesFeatureId(kJavAccountingSystemSelection), &fSystemFound);
-  if (fForceDefault && !oDevice.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kJavLastUpdatedByApi))) {
+  if (oDevice.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kJavInstallableOptionsActualCol),
+                                              oInstalled))
+    lSystem =
+        oInstalled.GetOptionValue(AttributeBytesFeatureId(kJavAccountingSystemSelection), &fSystemFound);
+  if (fForceDefault &&
+      !oDevice.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kJavLastUpdatedByApi))) {
     lSystem = eDefaultSystem;
     fSystemFound = eDefaultSystem != DM::VAL_UNSPECIFIED;
   }
   bool fPromptFound = false;
-  const LONG klPrompt =
-      oDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kJavAccountingPromptOption), &fPromptFound);
+  const LONG klPrompt = oDevice.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(kJavAccountingPromptOption), &fPromptFound);
   if (!fSystemFound || !fPromptFound || lSystem == DM::VAL_UNSPECIFIED || lSystem == kJavSystemNone ||
       klPrompt == kJavPromptNever)
     return false;
@@ -138,18 +142,20 @@ bool JobAccountingVerticalFeature::GetJobAccountingData(
     roPdev.GetStringItem(kJavItemBillingId, rcsBillingId);
     roPdev.GetStringItem(kJavItemUserIdPasscode, csUserPasscode);
     roPdev.GetStringItem(kJavItemBillingIdPasscode, csBillingPasscode);
-    if (roPdev.GetLongItem(kJavItemAccountType, lAccountTypeItem)) reAccountType = AccountTypeOfItem(lAccountTypeItem);
+    if (roPdev.GetLongItem(kJavItemAccountType, lAccountTypeItem))
+      reAccountType = AccountTypeOfItem(lAccountTypeItem);
   } else {
     rcsUserId = kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavUserId));
     bool fXmlConfigFound = false;
-    rcsAccountId = kroJobSettings.GetNewValueIdFromAttributeBytes(AttributeBytesFeatureId(kJavXmlConfigAccountId),
-                                                                  &fXmlConfigFound);
+    rcsAccountId = kroJobSettings.GetNewValueIdFromAttributeBytes(
+        AttributeBytesFeatureId(kJavXmlConfigAccountId), &fXmlConfigFound);
     if (!fXmlConfigFound || rcsAccountId.IsEmpty())
       rcsAccountId = kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavAccountId));
-    reAccountType = static_cast<DM::tagValueEnum>(
-        kroJobSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kJavAccountType), DM::VAL_UNSPECIFIED));
+    reAccountType = static_cast<DM::tagValueEnum>(kroJobSettings.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(kJavAccountType), DM::VAL_UNSPECIFIED));
     rcsBillingId = kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavBillingId));
-    csUserPasscode = kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavUserIdPasscode));
+    csUserPasscode =
+        kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavUserIdPasscode));
     csBillingPasscode =
         kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavBillingIdPasscode));
   }
@@ -157,11 +163,11 @@ bool JobAccountingVerticalFeature::GetJobAccountingData(
   if (oDevice.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kJavUseLoginNameStatus)))
     rcsUserId = User::GetUserNameW();
 
-  if (kroJobSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kJavUserIdPasscodeEncryption)) ==
-      kJavOrdanSimple1)
+  if (kroJobSettings.GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(kJavUserIdPasscodeEncryption)) == kJavOrdanSimple1)
     rbufUserIdPasscode = DataEncrypter::EncryptStringWithOrdanSimple1(csUserPasscode);
-  if (kroJobSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kJavBillingIdPasscodeEncryption)) ==
-      kJavOrdanSimple1)
+  if (kroJobSettings.GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(kJavBillingIdPasscodeEncryption)) == kJavOrdanSimple1)
     rbufBillingIdPasscode = DataEncrypter::EncryptStringWithOrdanSimple1(csBillingPasscode);
 
   if (lSystem != kJavSystemStandard) reAccountType = DM::VAL_UNSPECIFIED;
@@ -173,7 +179,8 @@ bool JobAccountingVerticalFeature::LoadAccountIDs(std::vector<CXString>& rvcsAcc
   rvcsAccountIDs.clear();
   CXString csPrinterName;
   if (m_hPrinter != nullptr) Printer(m_hPrinter).GetPrinterName(csPrinterName);
-  if (!m_apoAccountIDSourceManager || m_apoAccountIDSourceManager->GetPrinterName().Compare(csPrinterName.GetLpcwstr()) != 0)
+  if (!m_apoAccountIDSourceManager ||
+      m_apoAccountIDSourceManager->GetPrinterName().Compare(csPrinterName.GetLpcwstr()) != 0)
     m_apoAccountIDSourceManager = std::make_unique<AccountIDSourceManager>(csPrinterName);
   CXString csSource;
   if (!m_apoAccountIDSourceManager->GetAccountIDFileName(csSource, false) || csSource.IsBlank()) return false;

@@ -44,8 +44,8 @@ class JobAccountingVerticalFeature : public DataSource {
                                    DataModelIds::tagValueEnum& reAccountingSystem, CXString& rcsUserId,
                                    CXString& rcsAccountId, DataModelIds::tagValueEnum& reAccountType,
                                    CXString& rcsBillingId, ByteBuffer& rbufUserIdPasscode,
-                                   ByteBuffer& rbufBillingIdPasscode, DataModelIds::tagValueEnum eDefaultSystem,
-                                   bool fForceDefault);
+                                   ByteBuffer& rbufBillingIdPasscode,
+                                   DataModelIds::tagValueEnum eDefaultSystem, bool fForceDefault);
 
   // The account IDs of the configured account-ID source; the list is empty
   // (false) when none is configured. The source manager is made again when

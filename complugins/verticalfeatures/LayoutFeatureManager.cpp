@@ -27,7 +27,9 @@ namespace {
 
 namespace DM = DataModelIds;
 
-constexpr DM::tagFeatureEnum LfmFeature(int32_t iFeature) { return static_cast<DM::tagFeatureEnum>(iFeature); }
+constexpr DM::tagFeatureEnum LfmFeature(int32_t iFeature) {
+  return static_cast<DM::tagFeatureEnum>(iFeature);
+}
 constexpr DM::tagValueEnum LfmValue(int32_t iValue) { return static_cast<DM::tagValueEnum>(iValue); }
 
 constexpr DM::tagFeatureEnum kLfmJobType = LfmFeature(36);
@@ -106,9 +108,8 @@ bool GetEffectiveMediaSize(const AttributeBytesReader& kroSettings, double& rdWi
 bool GetDeviceExtent(MSDeviceCapabilities& roCaps, HANDLE hPrinter, WORD wCapability, LONG& rlX, LONG& rlY) {
   constexpr DWORD kdwNoAnswer = 0xFFFFFFFF;
   DWORD dwResult = kdwNoAnswer;
-  const HRESULT hr =
-      roCaps.GetCachedDeviceCapabilities(nullptr, hPrinter, nullptr, wCapability, nullptr, nullptr, nullptr,
-                                         kdwNoAnswer, &dwResult);
+  const HRESULT hr = roCaps.GetCachedDeviceCapabilities(nullptr, hPrinter, nullptr, wCapability, nullptr,
+                                                        nullptr, nullptr, kdwNoAnswer, &dwResult);
   if (FAILED(hr) || dwResult == kdwNoAnswer) return false;
   rlX = static_cast<SHORT>(dwResult & 0xFFFF);
   rlY = static_cast<SHORT>(dwResult >> 16);
@@ -155,18 +156,19 @@ void LayoutFeatureManager::Initialize(HANDLE hPrinter, XDevmode& roXDevmode) {
   if (roXDevmode.IsAttributeBytesListEmpty())
     X_DEBUG_MSG(DebugMessageCategories::devmode, u"LayoutFeatureManager::Initialize(): Ordan Dm is EMPTY.");
   const bool kfBooklet = roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kLfmBooklet));
-  const LONG klPageLayout =
-      roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmPageLayout), DM::VAL_UNSPECIFIED);
+  const LONG klPageLayout = roXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(kLfmPageLayout), DM::VAL_UNSPECIFIED);
   const LONG klJobType =
       roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmJobType), DM::VAL_UNSPECIFIED);
-  const LONG klFitForce =
-      roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmFitForceToPage), DM::VAL_UNSPECIFIED);
+  const LONG klFitForce = roXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(kLfmFitForceToPage), DM::VAL_UNSPECIFIED);
   m_eMargins = static_cast<DM::tagValueEnum>(
       roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmMargins), DM::VAL_UNSPECIFIED));
-  m_eCopiesSelection = static_cast<DM::tagValueEnum>(
-      roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmCopiesSelection), DM::VAL_UNSPECIFIED));
+  m_eCopiesSelection = static_cast<DM::tagValueEnum>(roXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(kLfmCopiesSelection), DM::VAL_UNSPECIFIED));
   bool fCopiesFound = false;
-  const LONG klCopies = roXDevmode.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kLfmCopies), &fCopiesFound);
+  const LONG klCopies =
+      roXDevmode.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kLfmCopies), &fCopiesFound);
   m_lCopies = fCopiesFound ? klCopies : 1;
 
   m_fEmfBooklet = false;
@@ -217,13 +219,15 @@ void LayoutFeatureManager::InitializeForDataSource(HANDLE hPrinter, bool fForceP
 void LayoutFeatureManager::IntegrateSourceData(SourceDataIntegratorInterfaces&) {
   if (!m_fInitializedForDataSource) {
     X_ASSERT(false,
-             u"LayoutFeatureManager::IntegrateSourceData(): ERROR:  You must call InitializeForDataSource() before "
+             u"LayoutFeatureManager::IntegrateSourceData(): ERROR:  You must call InitializeForDataSource() "
+             u"before "
              u"adding this as a DataSource.");
     return;
   }
   // The layout constraints of PostScript drivers follow this flag; no
   // constraint of the layout is defined yet.
-  X_DEBUG_MSG(DebugMessageCategories::devmode, u"LayoutFeatureManager::IntegrateSourceData(): PostScript constraints %u",
+  X_DEBUG_MSG(DebugMessageCategories::devmode,
+              u"LayoutFeatureManager::IntegrateSourceData(): PostScript constraints %u",
               static_cast<DWORD>(m_fPostScriptConstraints));
 }
 
@@ -235,10 +239,10 @@ void LayoutFeatureManager::GetJobPaperSize(const AttributeBytesReader& kroJob, M
                                            LONG& rlWidth, LONG& rlLength) {
   const LONG klJobType =
       kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmJobType), DM::VAL_UNSPECIFIED);
-  const LONG klHonor =
-      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmHonorOutputSize), DM::VAL_UNSPECIFIED);
-  const LONG klFitForce =
-      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmFitForceToPage), DM::VAL_UNSPECIFIED);
+  const LONG klHonor = kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmHonorOutputSize),
+                                                               DM::VAL_UNSPECIFIED);
+  const LONG klFitForce = kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmFitForceToPage),
+                                                                  DM::VAL_UNSPECIFIED);
   double dWidth = 0;
   double dLength = 0;
   if (klJobType != kLfmFax && (klHonor == kLfmHonorLastOutputSizeTrue || klFitForce == kLfmAutoScale) &&
@@ -252,7 +256,8 @@ void LayoutFeatureManager::GetJobPaperSize(const AttributeBytesReader& kroJob, M
 }
 
 void LayoutFeatureManager::GetJobMediaSize(const AttributeBytesReader& kroPrivateDevmode,
-                                           MsFeatureManager& roMsFeatureManager, LONG& rlWidth, LONG& rlHeight) {
+                                           MsFeatureManager& roMsFeatureManager, LONG& rlWidth,
+                                           LONG& rlHeight) {
   GetJobPaperSize(kroPrivateDevmode, roMsFeatureManager, rlWidth, rlHeight);
 }
 
@@ -260,7 +265,8 @@ bool LayoutFeatureManager::IsShortEdgeFeedForJob(ProductData& roProductData, con
                                                  LONG lWidth, LONG lHeight, HANDLE hPrinter) {
   if (roProductData.IsSEFOnlyProduct()) return true;
 
-  if (FeedsEnvelopesLongEdgeFirst(roProductData.GetControllerFamily(false)) && IsEnvelopeSize(lWidth, lHeight))
+  if (FeedsEnvelopesLongEdgeFirst(roProductData.GetControllerFamily(false)) &&
+      IsEnvelopeSize(lWidth, lHeight))
     return false;
 
   // Without device extents the sheet is fed long edge first up to 297 mm
@@ -288,7 +294,8 @@ bool LayoutFeatureManager::IsShortEdgeFeedForJob(ProductData& roProductData, con
 }
 
 DM::tagValueEnum LayoutFeatureManager::AdjustOrientationForLayout(DM::tagValueEnum eOrientation,
-                                                                  DM::tagValueEnum ePageLayout, bool fBooklet) {
+                                                                  DM::tagValueEnum ePageLayout,
+                                                                  bool fBooklet) {
   if (ePageLayout == kLfmTwoUp || ePageLayout == kLfmSixUp || fBooklet)
     return eOrientation == kLfmMsPortrait ? kLfmMsLandscape : kLfmMsPortrait;
   return eOrientation;
@@ -296,10 +303,13 @@ DM::tagValueEnum LayoutFeatureManager::AdjustOrientationForLayout(DM::tagValueEn
 
 DM::tagValueEnum LayoutFeatureManager::GetPostScriptOrientation(const DEVMODEW& kroPublicDevmode,
                                                                 DataModelFeatureServices& roFeatureServices) {
-  const DM::tagValueEnum eOrientation = kroPublicDevmode.dmOrientation == 1 ? kLfmMsPortrait : kLfmMsLandscape;
+  const DM::tagValueEnum eOrientation =
+      kroPublicDevmode.dmOrientation == 1 ? kLfmMsPortrait : kLfmMsLandscape;
   ValueId oLayout;
-  roFeatureServices.GetOptionFeature(SettingIdentifier(kLfmPageLayout)).GetValue(oLayout, DM::E_UNSUPPORTED_OK);
+  roFeatureServices.GetOptionFeature(SettingIdentifier(kLfmPageLayout))
+      .GetValue(oLayout, DM::E_UNSUPPORTED_OK);
   bool fBooklet = false;
-  roFeatureServices.GetBooleanFeature(SettingIdentifier(kLfmBooklet)).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
+  roFeatureServices.GetBooleanFeature(SettingIdentifier(kLfmBooklet))
+      .GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
   return AdjustOrientationForLayout(eOrientation, oLayout.GetValueEnum(), fBooklet);
 }

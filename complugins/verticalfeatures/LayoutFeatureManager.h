@@ -68,8 +68,8 @@ class LayoutFeatureManager : public DataSource {
   static void GetJobPaperSize(const AttributeBytesReader& kroJob, MsFeatureManager& roDevmode, LONG& rlWidth,
                               LONG& rlLength);
   // The same decision for a private DEVMODE.
-  static void GetJobMediaSize(const AttributeBytesReader& kroPrivateDevmode, MsFeatureManager& roMsFeatureManager,
-                              LONG& rlWidth, LONG& rlHeight);
+  static void GetJobMediaSize(const AttributeBytesReader& kroPrivateDevmode,
+                              MsFeatureManager& roMsFeatureManager, LONG& rlWidth, LONG& rlHeight);
   // Whether sheets of this size (tenths of a millimetre) are fed short edge
   // first: always on a short-edge-only product; never for the envelope sizes
   // of the families that feed them long edge first (within 1 mm); otherwise
@@ -82,7 +82,8 @@ class LayoutFeatureManager : public DataSource {
                                                              DataModelFeatureServices& roFeatureServices);
   // The swap rule alone.
   static DataModelIds::tagValueEnum AdjustOrientationForLayout(DataModelIds::tagValueEnum eOrientation,
-                                                               DataModelIds::tagValueEnum ePageLayout, bool fBooklet);
+                                                               DataModelIds::tagValueEnum ePageLayout,
+                                                               bool fBooklet);
 
   // The entries of section "PostScript" in file order; empty without a path
   // or without the section.
@@ -94,7 +95,8 @@ class LayoutFeatureManager : public DataSource {
   // with the largest margin sum for paper size 34, else the smallest (ties
   // keep the earlier); without a match the device's custom-size margins.
   static void GetPostScriptMarginsForPaperSize(ProductData& roProductData, HANDLE hPrinter, LONG lPaperSize,
-                                               const RECTL& krcPaper, RECTL& rrcMargins, Dimension::UnitsEnum eUnit);
+                                               const RECTL& krcPaper, RECTL& rrcMargins,
+                                               Dimension::UnitsEnum eUnit);
   // In thousandths of a millimetre.
   static void GetPostScriptMarginsForPaperSize(ProductData& roProductData, HANDLE hPrinter, LONG lPaperSize,
                                                const RECTL& krcPaper, RECTL& rrcMargins);
@@ -105,7 +107,8 @@ class LayoutFeatureManager : public DataSource {
   // The entry the lookup takes for a paper (thousandths of a millimetre);
   // null without a match.
   static const PostScriptMarginsEntry* FindPostScriptMarginsEntry(
-      const std::vector<PostScriptMarginsEntry>& krvEntries, LONG lPaperSize, LONG lPaperWidth, LONG lPaperLength);
+      const std::vector<PostScriptMarginsEntry>& krvEntries, LONG lPaperSize, LONG lPaperWidth,
+      LONG lPaperLength);
 
   // ---- the state Initialize and InitializeForDataSource leave ----
   ULONGLONG GetPdlTypeWord() const { return m_ullPdlType; }

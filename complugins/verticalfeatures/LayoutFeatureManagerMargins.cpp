@@ -27,7 +27,9 @@ constexpr LONG kLfmEnvelopeB5 = 34;
 constexpr DWORD kcchFirstSectionBuffer = 4096;
 constexpr DWORD kcchLargestSectionBuffer = 1u << 20;
 
-bool IsSeparator(WCHAR wc) { return wc == u' ' || wc == u'\t' || wc == u'x' || wc == u'=' || wc == u'{' || wc == u'}'; }
+bool IsSeparator(WCHAR wc) {
+  return wc == u' ' || wc == u'\t' || wc == u'x' || wc == u'=' || wc == u'{' || wc == u'}';
+}
 
 // One decimal number ("12", "-3.5", ".25"), kept at single precision and
 // rounded to a whole number that fits 32 bits.
@@ -91,17 +93,19 @@ std::vector<LayoutFeatureManager::PostScriptMarginsEntry> LayoutFeatureManager::
     // A list that does not fit answers two less than the buffer.
     if (cch + 2 < cchBuffer) break;
     if (cchBuffer >= kcchLargestSectionBuffer) {
-      X_ASSERT(false, u"LayoutFeatureManager::ReadPostScriptMargins(): the PostScript section of %s is cut at %u "
-                      u"characters; its last line is not read.",
+      X_ASSERT(false,
+               u"LayoutFeatureManager::ReadPostScriptMargins(): the PostScript section of %s is cut at %u "
+               u"characters; its last line is not read.",
                krcsFilePath, cchBuffer);
       break;
     }
   }
   if (cch == 0) {
-    X_DEBUG_MSG(DebugMessageCategories::devmode,
-                u"LayoutFeatureManager::ReadPostScriptMargins(): Note: No optional PostScript margins data was found "
-                u"in %s for this model.",
-                krcsFilePath);
+    X_DEBUG_MSG(
+        DebugMessageCategories::devmode,
+        u"LayoutFeatureManager::ReadPostScriptMargins(): Note: No optional PostScript margins data was found "
+        u"in %s for this model.",
+        krcsFilePath);
     return vEntries;
   }
   const WCHAR* const kpLimit = vBuffer.data() + cch;
@@ -130,19 +134,20 @@ std::vector<LayoutFeatureManager::PostScriptMarginsEntry> LayoutFeatureManager::
 }
 
 const LayoutFeatureManager::PostScriptMarginsEntry* LayoutFeatureManager::FindPostScriptMarginsEntry(
-    const std::vector<PostScriptMarginsEntry>& krvEntries, LONG lPaperSize, LONG lPaperWidth, LONG lPaperLength) {
+    const std::vector<PostScriptMarginsEntry>& krvEntries, LONG lPaperSize, LONG lPaperWidth,
+    LONG lPaperLength) {
   const LONG klWidthMm = WholeMillimetres(lPaperWidth);
   const LONG klLengthMm = WholeMillimetres(lPaperLength);
   // 176 x 250 mm is both ISO B5 and envelope B5, whose margins differ.
   const bool kfB5 = klWidthMm == 176 && klLengthMm == 250;
   const PostScriptMarginsEntry* pFound = nullptr;
   for (const PostScriptMarginsEntry& kroEntry : krvEntries) {
-    if (WholeMillimetres(kroEntry.lPaperWidth) != klWidthMm || WholeMillimetres(kroEntry.lPaperLength) != klLengthMm)
+    if (WholeMillimetres(kroEntry.lPaperWidth) != klWidthMm ||
+        WholeMillimetres(kroEntry.lPaperLength) != klLengthMm)
       continue;
     if (!kfB5) return &kroEntry;
-    if (pFound == nullptr ||
-        (lPaperSize == kLfmEnvelopeB5 ? MarginSum(kroEntry) > MarginSum(*pFound)
-                                      : MarginSum(kroEntry) < MarginSum(*pFound)))
+    if (pFound == nullptr || (lPaperSize == kLfmEnvelopeB5 ? MarginSum(kroEntry) > MarginSum(*pFound)
+                                                           : MarginSum(kroEntry) < MarginSum(*pFound)))
       pFound = &kroEntry;
   }
   return pFound;
@@ -174,14 +179,16 @@ void LayoutFeatureManager::GetPostScriptMarginsForPaperSize(ProductData& roProdu
                                    Dimension::UNITS_THOUSANDTHS_OF_MMS);
 }
 
-void LayoutFeatureManager::GetDeviceCustomSizeMargins(HANDLE hPrinter, RECTL& rrcMargins, Dimension::UnitsEnum eUnit) {
+void LayoutFeatureManager::GetDeviceCustomSizeMargins(HANDLE hPrinter, RECTL& rrcMargins,
+                                                      Dimension::UnitsEnum eUnit) {
   rrcMargins = RECTL{0, 0, 0, 0};
   if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return;
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oSettings(oPrinter);
   const auto margin = [&](LONG lFeature) {
     bool fFound = false;
-    const LONG klValue = oSettings.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(lFeature), &fFound);
+    const LONG klValue =
+        oSettings.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(lFeature), &fFound);
     return fFound ? ToUnit(klValue, Dimension::UNITS_HUNDREDTHS_OF_POINTS, eUnit) : 0;
   };
   rrcMargins.left = margin(kLfmCustomSizeMarginLeft);
