@@ -427,6 +427,25 @@ BOOL WritePrivateProfileStructW(LPCWSTR lpszSection, LPCWSTR lpszKey, LPVOID lpS
   return WritePrivateProfileStringW(lpszSection, lpszKey, str.c_str(), szFile);
 }
 
+DWORD GetPrivateProfileSectionW(LPCWSTR lpAppName, LPWSTR lpReturnedString, DWORD nSize, LPCWSTR lpFileName) {
+  if (lpAppName == nullptr || lpReturnedString == nullptr || lpFileName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::lock_guard<std::mutex> lock(g_profileLock);
+  const Profile<char16_t> profile = Load<char16_t>(ProfileHostPathOf(lpFileName));
+  std::vector<std::u16string> vEntries;
+  const long iHeader = FindSection(profile, std::u16string(lpAppName));
+  if (iHeader >= 0) {
+    const size_t iEnd = SectionEnd(profile, static_cast<size_t>(iHeader));
+    for (size_t i = static_cast<size_t>(iHeader) + 1; i < iEnd; ++i) {
+      const std::u16string str = Trim(profile.vLines[i]);
+      if (!str.empty() && str[0] != u';') vEntries.push_back(str);
+    }
+  }
+  return CopyList(vEntries, lpReturnedString, nSize);
+}
+
 DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {
   if (lpAppName == nullptr || lpReturnedString == nullptr || lpFileName == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -40,6 +40,8 @@ PLATCORE_API UINT ProfileIntFromText(const WCHAR* pszText, size_t cchText);
 // The section's "key=value" lines, each ended by a NUL, the list by a
 // second; the count excludes the last NUL (nSize - 2 when cut). The file
 // name of the 8-bit functions is in the ANSI code page.
+PLATCORE_API DWORD GetPrivateProfileSectionW(LPCWSTR lpAppName, LPWSTR lpReturnedString, DWORD nSize,
+                                             LPCWSTR lpFileName);
 PLATCORE_API DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize,
                                              LPCSTR lpFileName);
 PLATCORE_API DWORD GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName);

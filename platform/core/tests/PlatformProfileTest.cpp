@@ -102,6 +102,26 @@ TEST_F(PlatformProfileTest, SectionsPassBytesThrough) {
   EXPECT_EQ("[T]\r\na=1\r\nb=2\r\n", Get());
 }
 
+TEST_F(PlatformProfileTest, WideSectionsListTheirLinesAndCutAsThePlatformDoes) {
+  Put("[PostScript]\r\n 1x2=3 4 \r\n; note\r\n\r\nab=\xe9\r\n[T]\r\nz=1\r\n");
+  const struct {
+    DWORD nSize;
+    DWORD dwResult;
+    std::u16string strList;
+  } cases[] = {{64, 13, std::u16string(u"1x2=3 4\0ab=\u00e9\0\0", 14)},
+               {6, 4, std::u16string(u"1x2=\0\0", 6)},
+               {2, 0, std::u16string(u"\0\0", 2)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nSize);
+    std::u16string str(c.nSize, u'#');
+    EXPECT_EQ(c.dwResult, GetPrivateProfileSectionW(u"postscript", str.data(), c.nSize, u"C:\\p.ini"));
+    EXPECT_EQ(c.strList, str.substr(0, c.strList.size()));
+  }
+  WCHAR ach[8] = {u'#', u'#'};
+  EXPECT_EQ(0u, GetPrivateProfileSectionW(u"Missing", ach, 8, u"C:\\p.ini"));
+  EXPECT_EQ(u'\0', ach[0]);
+}
+
 TEST_F(PlatformProfileTest, PlainNamesLieInTheWindowsFolderAndUtf16FilesStayUtf16) {
   EXPECT_TRUE(WritePrivateProfileStringW(u"S", u"k", u"v", u"plain.ini"));
   EXPECT_TRUE(fs::exists(m_c / "Windows" / "plain.ini"));
