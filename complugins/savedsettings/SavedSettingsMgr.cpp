@@ -67,16 +67,9 @@ constexpr DM::tagFeatureEnum kSsOneTouchSettings = SsF(2464);
 constexpr DM::tagValueEnum kSsDriverDefaults = SsV(7280);
 constexpr DM::tagValueEnum kSsApplicationDefaults = SsV(7283);
 
-// The one-touch events are not among the model's named events; the
-// notifications carry their numbers all the same.
-constexpr DM::EventEnum kSsEventLoadOneTouchSetting = static_cast<DM::EventEnum>(21196);
-constexpr DM::EventEnum kSsEventOneTouchSettingLoaded = static_cast<DM::EventEnum>(21197);
-constexpr DM::EventEnum kSsEventRemove = static_cast<DM::EventEnum>(21008);
-constexpr DM::EventEnum kSsEventShare = static_cast<DM::EventEnum>(21138);
-constexpr DM::EventEnum kSsEventUnshare = static_cast<DM::EventEnum>(21139);
-
-constexpr DM::EventEnum kaSsEvents[] = {DM::EVENT_DRIVER_UI_LOAD, kSsEventRemove, kSsEventLoadOneTouchSetting,
-                                        kSsEventShare, kSsEventUnshare};
+constexpr DM::EventEnum kaSsEvents[] = {DM::EVENT_DRIVER_UI_LOAD, DM::EVENT_DRIVER_UI_REMOVE,
+                                        DM::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING, DM::EVENT_SHARE_SAVED_SETTING,
+                                        DM::EVENT_UNSHARE_SAVED_SETTING};
 
 const char16_t kszSsApplicationDefaults[] = u"ApplicationDefaults\\";
 const char16_t kszSsNamedSettings[] = u"NamedSettings\\";
@@ -623,15 +616,17 @@ void SavedSettingsMgr::ProcessNotification(const INotification& kroNotification,
   const bool fNamedList = eFeature == kSsSavedSettings || eFeature == kSsSharedSavedSettings;
   if (eEvent == DM::EVENT_DRIVER_UI_LOAD && fNamedList) {
     HandleLoad(roServices, eFeature, kpoEvent->GetParam());
-  } else if (eEvent == kSsEventRemove && (fNamedList || eFeature == kSsOneTouchSettings)) {
+  } else if (eEvent == DM::EVENT_DRIVER_UI_REMOVE && (fNamedList || eFeature == kSsOneTouchSettings)) {
     HandleRemove(roServices, eFeature);
-  } else if (eEvent == kSsEventLoadOneTouchSetting && eFeature == kSsOneTouchSettings) {
+  } else if (eEvent == DM::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING && eFeature == kSsOneTouchSettings) {
     if (kpoEvent->GetParam() == nullptr) return;
     LoadNamedSetting(roServices, NSS_ONE_TOUCH, CXString(static_cast<LPCWSTR>(kpoEvent->GetParam())));
-    roServices.ProcessEvent(EventWithFeatureNotification(EventId(kSsEventOneTouchSettingLoaded),
+    roServices.ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED),
                                                          SettingIdentifier(kSsOneTouchSettings), nullptr));
-  } else if ((eEvent == kSsEventShare || eEvent == kSsEventUnshare) && eFeature == kSsSavedSettingsStatus) {
+  } else if ((eEvent == DM::EVENT_SHARE_SAVED_SETTING || eEvent == DM::EVENT_UNSHARE_SAVED_SETTING) &&
+             eFeature == kSsSavedSettingsStatus) {
     if (kpoEvent->GetParam() == nullptr) return;
-    ShareNamedSetting(&roServices, CXString(static_cast<LPCWSTR>(kpoEvent->GetParam())), eEvent == kSsEventShare);
+    ShareNamedSetting(&roServices, CXString(static_cast<LPCWSTR>(kpoEvent->GetParam())),
+                      eEvent == DM::EVENT_SHARE_SAVED_SETTING);
   }
 }

@@ -333,8 +333,8 @@ TEST_F(SavedSettingsMgrTest, ShareAndUnshareMoveASettingBetweenUserKeyAndPrinter
     DM::EventEnum eEvent;
     bool fInUserKey, fInPrinterData, fIn220, fIn565;
   };
-  for (const Step& s : {Step{static_cast<DM::EventEnum>(21138), true, true, true, true},
-                        Step{static_cast<DM::EventEnum>(21139), true, false, true, false}}) {
+  for (const Step& s : {Step{DM::EVENT_SHARE_SAVED_SETTING, true, true, true, true},
+                        Step{DM::EVENT_UNSHARE_SAVED_SETTING, true, false, true, false}}) {
     SCOPED_TRACE(int(s.eEvent));
     WCHAR szName[32] = {};
     for (int i = 0; i < csName.GetLength(); ++i) szName[i] = csName.GetAt(i);
@@ -364,23 +364,25 @@ TEST_F(SavedSettingsMgrTest, ShareAndUnshareMoveASettingBetweenUserKeyAndPrinter
 TEST_F(SavedSettingsMgrTest, OneTouchLoadSendsItsCompletionAndRemoveMarksTheListModified) {
   DataModelFeatureServices& ro = Model();
   SsEventRecorder oRecorder;
-  ro.RegisterObserver(oRecorder, EventId(static_cast<DM::EventEnum>(21197)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  ro.RegisterObserver(oRecorder, EventId(DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED),
+                      DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   SetSides(kShortEdge);
   const CXString csName(u"Quick");
   ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_ONE_TOUCH, csName, 7, CXString(u"one touch")));
   SetSides(kOneSided);
   WCHAR szName[] = u"Quick";
-  Send(static_cast<DM::EventEnum>(21196), kOneTouch, szName);
+  Send(DM::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING, kOneTouch, szName);
   EXPECT_EQ(Sides(), kShortEdge);
   ASSERT_EQ(oRecorder.m_vEvents.size(), 1u);
-  EXPECT_EQ(oRecorder.m_vEvents[0], static_cast<DM::EventEnum>(21197));
+  EXPECT_EQ(oRecorder.m_vEvents[0], DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED);
 
   const ValueId koQuick = ValueId::GetValueIdForStringValue(FeatureId(kOneTouch), csName);
   ro.GetOptionFeature(SettingIdentifier(kOneTouch)).SetValue(koQuick, true, false);
-  Send(static_cast<DM::EventEnum>(21008), kOneTouch, nullptr);
+  Send(DM::EVENT_DRIVER_UI_REMOVE, kOneTouch, nullptr);
   EXPECT_FALSE(HasName(Names(SavedSettingsMgr::NSS_ONE_TOUCH), u"Quick"));
   EXPECT_TRUE(Flag(SsF(2456)));
-  ro.UnregisterObserver(oRecorder, EventId(static_cast<DM::EventEnum>(21197)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  ro.UnregisterObserver(oRecorder, EventId(DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED),
+                        DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
 }
 
 }  // namespace savedsettingsmgrtest
