@@ -4,6 +4,7 @@
 // lists) through the settings pages' events.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -11,12 +12,17 @@
 
 #include "AdministratorConfiguration.h"
 #include "ApplicationFeatureServicesDouble.h"
+#include "AttributeBytesDataBlobValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
 #include "BooleanFeatureRef.h"
 #include "ByteBuffer.h"
+#include "BytesFeatureRef.h"
 #include "CapabilityWordPrinter.h"
 #include "CommonFeatureConfigMgr.h"
 #include "CoreDriverDevmode.h"
@@ -26,16 +32,21 @@
 #include "EventId.h"
 #include "EventNotification.h"
 #include "EventWithFeatureNotification.h"
+#include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
 #include "Hash32.h"
 #include "ICapabilitiesIntegrator.h"
+#include "Identity.h"
 #include "IObserver.h"
 #include "MsFeatureManager.h"
 #include "OptionFeatureRef.h"
+#include "OrdanException.h"
+#include "PersistentAttributes.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
+#include "RecordedReports.h"
 #include "Registry.h"
 #include "RegistryKey.h"
 #include "SavedSettingsMgr.h"
@@ -43,6 +54,7 @@
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "Spooler.h"
+#include "StringFeatureRef.h"
 #include "ValueId.h"
 #include "XDevmode.h"
 
@@ -102,6 +114,56 @@ class SsEventRecorder : public IObserver {
   std::vector<DM::EventEnum> m_vEvents;
 };
 
+// The secrets a job carries: the job and save passwords (octet strings)
+// and the configured accounting and billing passcodes (texts).
+constexpr DM::tagFeatureEnum kJobPassword = SsF(638);
+constexpr DM::tagFeatureEnum kSavePassword = SsF(640);
+constexpr DM::tagFeatureEnum kAccountingPasscode = SsF(604);
+constexpr DM::tagFeatureEnum kBillingPasscode = SsF(605);
+constexpr DM::tagValueEnum kApplicationDefaults = SsV(7283);
+
+class SsSecretsSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    FeatureIdList oJob;
+    for (DM::tagFeatureEnum e : {kJobPassword, kSavePassword, kAccountingPasscode, kBillingPasscode}) {
+      oJob.AddFeature(e);
+    }
+    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+ByteBuffer Ascii(const char* psz) {
+  ByteBuffer o;
+  o.setWithLpbyte(reinterpret_cast<const BYTE*>(psz), DWORD(std::strlen(psz)));
+  return o;
+}
+
+// Whether the bytes hold the text, as ASCII or as UTF-16.
+bool BytesHold(const ByteBuffer& kbuf, const char* psz) {
+  const std::string sHay(reinterpret_cast<const char*>(kbuf.getLpbyte()), kbuf.getDword());
+  std::string sWide;
+  for (const char* p = psz; *p != 0; ++p) sWide += std::string(1, *p) + std::string(1, '\0');
+  return sHay.find(psz) != std::string::npos || sHay.find(sWide) != std::string::npos;
+}
+
+// The stored document settings, as the manager stores them.
+AttributeBytesIndexedList StoredDocument(const ByteBuffer& kbuf) {
+  AttributeBytesRawList oRaw;
+  PersistentAttributes(kbuf, false, nullptr)
+      .GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oRaw);
+  AttributeBytesIndexedList oList;
+  oList.ImportFromOtherList(oRaw);
+  return oList;
+}
+
+ByteBuffer StoredState(const AttributeBytesRawList& kroDocument) {
+  AttributeBytesNameSpaces oNameSpaces;
+  oNameSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), kroDocument);
+  return PersistentAttributes(oNameSpaces).GetPersistentAttributesState();
+}
+
 class SavedSettingsMgrTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -149,6 +211,7 @@ class SavedSettingsMgrTest : public ::testing::Test {
     m_apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
                                                     m_apoServices.get(), false, false);
     std::vector<DataSource*> v{&m_oSource, m_apoMgr.get()};
+    if (m_poExtraSource != nullptr) v.push_back(m_poExtraSource);
     m_apoModel->PopulateFromSourceData(v, false);
     return static_cast<DataModelFeatureServices&>(m_apoModel->GetFeatureServices());
   }
@@ -184,6 +247,39 @@ class SavedSettingsMgrTest : public ::testing::Test {
     return false;
   }
 
+  // A value under the user's driver area, as another writer leaves it.
+  static void WriteUserValue(const CXString& krcsKey, const CXString& krcsName, const ByteBuffer& kbuf) {
+    RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+    LONG lStatus = 0;
+    std::unique_ptr<RegistryKey> apoKey =
+        RegistryKey::CreateRegistryKey(oRoot, krcsKey, KEY_READ | KEY_WRITE, lStatus, false);
+    ASSERT_NE(apoKey, nullptr);
+    apoKey->SetBytesValue(krcsName, kbuf);
+  }
+  static CXString NamedKey() { return CXString(u"NamedSettings\\") + kszPrinterUid; }
+  // The model holds a job password and an accounting passcode besides sides.
+  DataModelFeatureServices& ModelWithSecrets() {
+    m_poExtraSource = &m_oSecrets;
+    DataModelFeatureServices& ro = Model();
+    ro.GetBytesFeature(SettingIdentifier(kJobPassword)).SetValue(Ascii("4711"));
+    ro.GetStringFeature(SettingIdentifier(kAccountingPasscode)).SetValue(CXString(u"2468"));
+    return ro;
+  }
+  ByteBuffer JobPassword() {
+    ByteBuffer o;
+    Services().GetBytesFeature(SettingIdentifier(kJobPassword)).GetValue(o, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    return o;
+  }
+  CXString AccountingPasscode() {
+    CXString cs;
+    Services().GetStringFeature(SettingIdentifier(kAccountingPasscode)).GetValue(cs, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    return cs;
+  }
+  static bool Same(const ByteBuffer& a, const ByteBuffer& b) {
+    return a.getDword() == b.getDword() &&
+           (a.getDword() == 0 || std::memcmp(a.getLpbyte(), b.getLpbyte(), a.getDword()) == 0);
+  }
+
   ordantest::FreshPlatformRoot m_oRoot;
   HANDLE m_hPrinter = nullptr;
   std::string m_sFolder;
@@ -192,6 +288,8 @@ class SavedSettingsMgrTest : public ::testing::Test {
   ProductData m_oProductData;
   ProductStringLoader m_oLoader{m_oProductData};
   SsPrinterSource m_oSource;
+  DataSource* m_poExtraSource = nullptr;  // more features, when a test needs them
+  SsSecretsSource m_oSecrets;
   std::unique_ptr<portiontests::ApplicationFeatureServicesDouble> m_apoServices;
   std::unique_ptr<MsFeatureManager> m_apoFeatureManager;
   std::unique_ptr<SavedSettingsMgr> m_apoMgr;
@@ -383,6 +481,75 @@ TEST_F(SavedSettingsMgrTest, OneTouchLoadSendsItsCompletionAndRemoveMarksTheList
   EXPECT_TRUE(Flag(SsF(2456)));
   ro.UnregisterObserver(oRecorder, EventId(DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED),
                         DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+}
+
+TEST_F(SavedSettingsMgrTest, NamedOneTouchAndApplicationDefaultsAreStoredWithoutSecrets) {
+  recordedreports::ClearReports();
+  ModelWithSecrets();
+  struct Case {
+    const char* pszName;
+    int iStore;  // a NamedSettingStoreEnum, or -1 for the application defaults
+  };
+  const Case kaCases[] = {{"personal", SavedSettingsMgr::NSS_PERSONAL},
+                          {"shared", SavedSettingsMgr::NSS_SHARED},
+                          {"one-touch", SavedSettingsMgr::NSS_ONE_TOUCH},
+                          {"application defaults", -1}};
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    SetSides(kLongEdge);
+    ByteBuffer oStored;
+    const auto eStore = static_cast<SavedSettingsMgr::NamedSettingStoreEnum>(c.iStore);
+    if (c.iStore < 0) {
+      ASSERT_TRUE(m_apoMgr->SaveAsApplicationDefaults(Services()));
+      oStored = m_apoMgr->GetApplicationDefaultsBytes();
+    } else {
+      ASSERT_TRUE(m_apoMgr->SaveNamedSetting(Services(), eStore, CXString(u"Secretive"), 1, CXString(u"pin 4711")));
+      ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(eStore, CXString(u"Secretive"), oStored));
+    }
+    ASSERT_GT(oStored.getDword(), 0u);
+    const AttributeBytesIndexedList koDocument = StoredDocument(oStored);
+    bool fFound = false;
+    EXPECT_EQ(koDocument.GetOptionValue(AttributeBytesFeatureId(kSides), &fFound), LONG(kLongEdge));
+    EXPECT_TRUE(fFound);
+    for (DM::tagFeatureEnum e : {kJobPassword, kSavePassword, kAccountingPasscode, kBillingPasscode}) {
+      EXPECT_EQ(koDocument.GetAttributeBytesPtr(AttributeBytesFeatureId(e)), nullptr) << int(e);
+    }
+    // Neither in the stored form nor in its decoded state.
+    ByteBuffer oDecoded;
+    koDocument.GetAttributeBytesIndexedListState(oDecoded);
+    for (const char* psz : {"4711", "2468"}) {
+      EXPECT_FALSE(BytesHold(oStored, psz)) << psz;
+      EXPECT_FALSE(BytesHold(oDecoded, psz)) << psz;
+    }
+
+    // Loading it back takes sides and leaves the passcodes the user holds.
+    SetSides(kOneSided);
+    if (c.iStore < 0) {
+      DM::tagValueEnum eParam = kApplicationDefaults;
+      Send(DM::EVENT_DRIVER_UI_LOAD, kSaved, &eParam);
+    } else {
+      ASSERT_TRUE(m_apoMgr->LoadNamedSetting(Services(), eStore, CXString(u"Secretive")));
+    }
+    EXPECT_EQ(Sides(), kLongEdge);
+    EXPECT_TRUE(Same(JobPassword(), Ascii("4711")));
+    EXPECT_EQ(AccountingPasscode().Compare(u"2468"), 0);
+  }
+  EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(SavedSettingsMgrTest, SecretsInAStoredSettingNeverReachTheModel) {
+  ModelWithSecrets();
+  // Stored by someone else, with a job password and a passcode in it.
+  AttributeBytesRawList oPlanted;
+  oPlanted.AddAttributeBytes(AttributeBytesFeatureId(kSides), AttributeBytesOptionValue(AttributeBytesValueId(kShortEdge)));
+  oPlanted.AddAttributeBytes(AttributeBytesFeatureId(kJobPassword), AttributeBytesDataBlobValue(Ascii("0815"), true));
+  oPlanted.AddAttributeBytes(AttributeBytesFeatureId(kAccountingPasscode),
+                             AttributeBytesStringValue(CXString(u"1357")));
+  WriteUserValue(NamedKey(), CXString(u"Planted"), StoredState(oPlanted));
+  ASSERT_TRUE(m_apoMgr->LoadNamedSetting(Services(), SavedSettingsMgr::NSS_PERSONAL, CXString(u"Planted")));
+  EXPECT_EQ(Sides(), kShortEdge);
+  EXPECT_TRUE(Same(JobPassword(), Ascii("4711")));
+  EXPECT_EQ(AccountingPasscode().Compare(u"2468"), 0);
 }
 
 }  // namespace savedsettingsmgrtest
