@@ -552,4 +552,78 @@ TEST_F(SavedSettingsMgrTest, SecretsInAStoredSettingNeverReachTheModel) {
   EXPECT_EQ(AccountingPasscode().Compare(u"2468"), 0);
 }
 
+TEST_F(SavedSettingsMgrTest, RemoveTakesTheNamedSettingOrTheCurrentOneTouchPresetFromItsStore) {
+  struct Case {
+    const char* pszName;
+    DM::tagFeatureEnum eFeature;
+    SavedSettingsMgr::NamedSettingStoreEnum eStore;
+    bool fListModified;
+  };
+  const Case kaCases[] = {{"personal", kSaved, SavedSettingsMgr::NSS_PERSONAL, false},
+                          {"shared", kShared, SavedSettingsMgr::NSS_SHARED, false},
+                          {"one-touch", kOneTouch, SavedSettingsMgr::NSS_ONE_TOUCH, true}};
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    m_apoModel.reset();
+    m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), m_hPrinter, 3, true);
+    DataModelFeatureServices& ro = Model();
+    for (const char16_t* psz : {u"Gone", u"Kept"}) {
+      ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, c.eStore, CXString(psz), 4, CXString(u"text")));
+    }
+    // The settings pages name the setting: the previous preset's name for
+    // the two lists, the current value for the one-touch list.
+    if (c.eFeature == kOneTouch) {
+      ro.GetOptionFeature(SettingIdentifier(kOneTouch))
+          .SetValue(ValueId::GetValueIdForStringValue(FeatureId(kOneTouch), CXString(u"Gone")), true, false);
+    } else {
+      ro.GetStringFeature(SettingIdentifier(kPreviousPreset)).SetValue(CXString(u"Gone"));
+    }
+    Send(DM::EVENT_DRIVER_UI_REMOVE, c.eFeature, nullptr);
+    const std::vector<CXString> kvNames = Names(c.eStore);
+    EXPECT_FALSE(HasName(kvNames, u"Gone"));
+    EXPECT_TRUE(HasName(kvNames, u"Kept"));
+    DWORD dwIcon = 0;
+    CXString csText;
+    EXPECT_FALSE(m_apoMgr->GetNamedSettingDescription(c.eStore, CXString(u"Gone"), dwIcon, csText));
+    EXPECT_TRUE(m_apoMgr->GetNamedSettingDescription(c.eStore, CXString(u"Kept"), dwIcon, csText));
+    const std::vector<DM::tagValueEnum> kvListed = Listed(c.eFeature);
+    EXPECT_FALSE(Holds(kvListed, ValueId::GetValueIdForStringValue(FeatureId(c.eFeature), CXString(u"Gone")).GetValueEnum()));
+    EXPECT_TRUE(Holds(kvListed, ValueId::GetValueIdForStringValue(FeatureId(c.eFeature), CXString(u"Kept")).GetValueEnum()));
+    EXPECT_EQ(Flag(SsF(2456)), c.fListModified);
+    m_apoMgr->RemoveNamedSetting(&ro, c.eStore, CXString(u"Kept"));
+  }
+}
+
+TEST_F(SavedSettingsMgrTest, LoadingTheApplicationDefaultsEntryAppliesTheStoredDefaults) {
+  DataModelFeatureServices& ro = Model();
+  SetSides(kShortEdge);
+  ASSERT_TRUE(m_apoMgr->SaveAsApplicationDefaults(ro));
+  // A manager made now lists the entry beside the driver defaults.
+  m_apoModel.reset();
+  m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), m_hPrinter, 3, true);
+  Model();
+  for (DM::tagFeatureEnum eList : {kSaved, kShared}) {
+    SCOPED_TRACE(int(eList));
+    EXPECT_TRUE(Holds(Listed(eList), kApplicationDefaults));
+    EXPECT_TRUE(Holds(Listed(eList), kDriverDefaults));
+    SetSides(kLongEdge);
+    Services().GetBooleanFeature(SettingIdentifier(kUserSettings)).SetValue(true);
+    DM::tagValueEnum eParam = kApplicationDefaults;
+    Send(DM::EVENT_DRIVER_UI_LOAD, eList, &eParam);
+    EXPECT_EQ(Sides(), kShortEdge);
+    EXPECT_FALSE(Flag(kUserSettings));
+  }
+}
+
+TEST_F(SavedSettingsMgrTest, ALoadWithoutItsValueIsReportedAndChangesNothing) {
+  Model();
+  recordedreports::ClearReports();
+  SetSides(kLongEdge);
+  Services().GetBooleanFeature(SettingIdentifier(kUserSettings)).SetValue(true);
+  Send(DM::EVENT_DRIVER_UI_LOAD, kSaved, nullptr);
+  EXPECT_EQ(recordedreports::CountReports(u"EVENT_DRIVER_UI_LOAD without a value"), 1u);
+  EXPECT_EQ(Sides(), kLongEdge);
+  EXPECT_TRUE(Flag(kUserSettings));
+}
+
 }  // namespace savedsettingsmgrtest
