@@ -626,4 +626,72 @@ TEST_F(SavedSettingsMgrTest, ALoadWithoutItsValueIsReportedAndChangesNothing) {
   EXPECT_TRUE(Flag(kUserSettings));
 }
 
+TEST_F(SavedSettingsMgrTest, AUserAreaThatRefusesWritesRefusesTheManagerAndEveryStore) {
+  DataModelFeatureServices& ro = Model();
+  SetSides(kShortEdge);
+  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 2, CXString(u"a")));
+  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), 2, CXString(u"b")));
+  ASSERT_TRUE(m_apoMgr->SaveAsApplicationDefaults(ro));
+  ByteBuffer oMine, oOurs;
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), oMine));
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), oOurs));
+  const ByteBuffer koDefaults = m_apoMgr->GetApplicationDefaultsBytes();
+  SetSides(kLongEdge);
+  {
+    // A sandboxed process writes no key of the user's medium-integrity hive.
+    plat::Identity::ThreadScope oLow(plat::Identity::Process().AtIntegrityLevel(0x1000));
+    const std::u16string kMessage = recordedreports::MessageOf(
+        [&] { SavedSettingsMgr oRefused(CXString(u"excel"), m_hPrinter, 3, true); });
+    EXPECT_NE(kMessage.find(u"driver settings cannot be opened"), std::u16string::npos) << recordedreports::Narrow(kMessage);
+    EXPECT_THROW(SavedSettingsMgr(CXString(u"excel"), m_hPrinter, 3, true), ExceptionUserFailure);
+    EXPECT_FALSE(m_apoMgr->SaveAsApplicationDefaults(ro));
+    EXPECT_FALSE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 9, CXString(u"c")));
+    EXPECT_FALSE(m_apoMgr->ShareNamedSetting(&ro, CXString(u"Ours"), false)) << "unsharing writes the user's key";
+  }
+  ByteBuffer oMineAfter, oOursAfter;
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), oMineAfter));
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), oOursAfter));
+  EXPECT_TRUE(Same(oMineAfter, oMine));
+  EXPECT_TRUE(Same(oOursAfter, oOurs));
+  EXPECT_TRUE(Same(m_apoMgr->GetApplicationDefaultsBytes(), koDefaults));
+  EXPECT_FALSE(HasName(Names(SavedSettingsMgr::NSS_PERSONAL), u"Ours"));
+  DWORD dwIcon = 0;
+  CXString csText;
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingDescription(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), dwIcon, csText));
+  EXPECT_EQ(dwIcon, 2u);
+}
+
+TEST_F(SavedSettingsMgrTest, DamagedStoredBytesAreReportedAndLeaveSettingsAndStoreAsTheyWere) {
+  Model();
+  const ByteBuffer koDamaged = Ascii("this is no stored setting at all");
+  WriteUserValue(NamedKey(), CXString(u"Damaged"), koDamaged);
+  WriteUserValue(CXString(u"ApplicationDefaults\\") + kszPrinterUid, CXString(u"winword"), koDamaged);
+  struct Case {
+    const char* pszName;
+    bool fApplicationDefaults;
+  };
+  for (const Case& c : {Case{"named", false}, Case{"application defaults", true}}) {
+    SCOPED_TRACE(c.pszName);
+    recordedreports::ClearReports();
+    SetSides(kLongEdge);
+    DM::tagValueEnum eParam = c.fApplicationDefaults
+                                  ? kApplicationDefaults
+                                  : ValueId::GetValueIdForStringValue(FeatureId(kSaved), CXString(u"Damaged")).GetValueEnum();
+    Send(DM::EVENT_DRIVER_UI_LOAD, kSaved, &eParam);
+    EXPECT_EQ(Sides(), kLongEdge);
+    EXPECT_EQ(recordedreports::CountReports(u"could not be read; the settings stay as they were"), 1u);
+  }
+  ByteBuffer oStill;
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Damaged"), oStill));
+  EXPECT_TRUE(Same(oStill, koDamaged));
+  EXPECT_TRUE(Same(m_apoMgr->GetApplicationDefaultsBytes(), koDamaged));
+  // A new manager meets the damaged defaults when the model starts: reported, not applied.
+  m_apoModel.reset();
+  recordedreports::ClearReports();
+  m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), m_hPrinter, 3, true);
+  Model();
+  EXPECT_EQ(Sides(), kOneSided);
+  EXPECT_EQ(recordedreports::CountReports(u"could not be read; the settings stay as they were"), 1u);
+}
+
 }  // namespace savedsettingsmgrtest
