@@ -217,17 +217,23 @@ bool SavedSettingsMgr::WriteValue(bool fPrinterData, const CXString& krcsKey, co
   }
 }
 
-void SavedSettingsMgr::DeleteValue(bool fPrinterData, const CXString& krcsKey, const CXString& krcsName) {
+bool SavedSettingsMgr::DeleteValue(bool fPrinterData, const CXString& krcsKey, const CXString& krcsName) {
   if (fPrinterData) {
-    if (m_hPrinter != nullptr) {
-      Printer::DeletePrinterDataExMandatoryWrapper(m_hPrinter, krcsKey.GetLpcwstr(), krcsName.GetLpcwstr());
-    }
-    return;
+    if (m_hPrinter == nullptr) return false;
+    const DWORD dwStatus =
+        Printer::DeletePrinterDataExMandatoryWrapper(m_hPrinter, krcsKey.GetLpcwstr(), krcsName.GetLpcwstr());
+    return dwStatus == ERROR_SUCCESS || dwStatus == ERROR_FILE_NOT_FOUND;
   }
-  std::unique_ptr<RegistryKey> apoKey = OpenUserKey(krcsKey, false);
-  if (apoKey == nullptr) return;
-  std::unique_ptr<RegistryKey> apoWritable = OpenUserKey(krcsKey, true);
-  if (apoWritable != nullptr) apoWritable->DeleteValue(krcsName);
+  try {
+    if (OpenUserKey(krcsKey, false) == nullptr) return true;  // no key, no value
+    std::unique_ptr<RegistryKey> apoWritable = OpenUserKey(krcsKey, true);
+    if (apoWritable == nullptr) return false;
+    const LONG lStatus = apoWritable->DeleteValue(krcsName);
+    return lStatus == ERROR_SUCCESS || lStatus == ERROR_FILE_NOT_FOUND;
+  } catch (const OrdanException& kroException) {
+    ShowException(&kroException, u"SavedSettingsMgr::DeleteValue", u"The saved setting could not be removed.");
+    return false;
+  }
 }
 
 std::vector<CXString> SavedSettingsMgr::ValueNames(bool fPrinterData, const CXString& krcsKey) const {
@@ -497,7 +503,8 @@ bool SavedSettingsMgr::RemoveNamedSetting(DataModelFeatureServices* poServices, 
   ByteBuffer oData;
   if (!GetNamedSettingBytes(eStore, krcsName, oData)) return false;
   const bool fPrinterData = eStore == NSS_SHARED;
-  DeleteValue(fPrinterData, DataKey(eStore), krcsName);
+  // A store that refuses keeps the setting listed: it is still there.
+  if (!DeleteValue(fPrinterData, DataKey(eStore), krcsName)) return false;
   DeleteValue(fPrinterData, DescriptionKey(eStore), krcsName);
   ListName(poServices, eStore, krcsName, false);
   return true;
@@ -509,17 +516,33 @@ bool SavedSettingsMgr::ShareNamedSetting(DataModelFeatureServices* poServices, c
   const NamedSettingStoreEnum eTo = fShare ? NSS_SHARED : NSS_PERSONAL;
   ByteBuffer oData;
   if (!GetNamedSettingBytes(eFrom, krcsName, oData)) return false;
+  // What the target holds under the name, to put back should a later step fail.
+  ByteBuffer oTargetData, oTargetDescription;
+  const bool fHadTargetData = ReadValue(fShare, DataKey(eTo), krcsName, oTargetData);
+  const bool fHadTargetDescription = ReadValue(fShare, DescriptionKey(eTo), krcsName, oTargetDescription);
   // Written first, removed after: a refused write leaves the setting where it was.
   // The shared copy lives in the printer data, the personal one in the user's key.
   if (!WriteValue(fShare, DataKey(eTo), krcsName, oData)) return false;
   ByteBuffer oDescription;
-  if (ReadValue(!fShare, DescriptionKey(eFrom), krcsName, oDescription)) {
-    WriteValue(fShare, DescriptionKey(eTo), krcsName, oDescription);
-  }
+  const bool fHasDescription = ReadValue(!fShare, DescriptionKey(eFrom), krcsName, oDescription);
+  if (fHasDescription) WriteValue(fShare, DescriptionKey(eTo), krcsName, oDescription);
   if (!fShare) {
     // Unsharing takes the setting out of the printer data; sharing keeps the
-    // personal copy.
-    DeleteValue(true, DataKey(NSS_SHARED), krcsName);
+    // personal copy. Printer data that cannot be changed keeps it shared: the
+    // user's key gets back what it held.
+    if (!DeleteValue(true, DataKey(NSS_SHARED), krcsName)) {
+      if (fHadTargetData) {
+        WriteValue(false, DataKey(eTo), krcsName, oTargetData);
+      } else {
+        DeleteValue(false, DataKey(eTo), krcsName);
+      }
+      if (fHadTargetDescription) {
+        WriteValue(false, DescriptionKey(eTo), krcsName, oTargetDescription);
+      } else if (fHasDescription) {
+        DeleteValue(false, DescriptionKey(eTo), krcsName);
+      }
+      return false;
+    }
     DeleteValue(true, DescriptionKey(NSS_SHARED), krcsName);
     ListName(poServices, NSS_SHARED, krcsName, false);
   }

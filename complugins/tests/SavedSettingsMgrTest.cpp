@@ -694,4 +694,53 @@ TEST_F(SavedSettingsMgrTest, DamagedStoredBytesAreReportedAndLeaveSettingsAndSto
   EXPECT_EQ(recordedreports::CountReports(u"could not be read; the settings stay as they were"), 1u);
 }
 
+TEST_F(SavedSettingsMgrTest, ARefusedRemovalOrUnshareKeepsEveryStoreAndListAsItWas) {
+  DataModelFeatureServices& ro = Model();
+  SetSides(kLongEdge);
+  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 2, CXString(u"a")));
+  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), 5, CXString(u"old")));
+  SetSides(kShortEdge);
+  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), 6, CXString(u"new")));
+  ByteBuffer oPersonalOurs, oSharedOurs;
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), oPersonalOurs));
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), oSharedOurs));
+  ASSERT_FALSE(Same(oPersonalOurs, oSharedOurs));
+  const DM::tagValueEnum eMine = ValueId::GetValueIdForStringValue(FeatureId(kSaved), CXString(u"Mine")).GetValueEnum();
+  {
+    plat::Identity::ThreadScope oLow(plat::Identity::Process().AtIntegrityLevel(0x1000));
+    EXPECT_FALSE(m_apoMgr->RemoveNamedSetting(&ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine")));
+  }
+  EXPECT_TRUE(HasName(Names(SavedSettingsMgr::NSS_PERSONAL), u"Mine"));
+  EXPECT_TRUE(Holds(Listed(kSaved), eMine));
+
+  // A handle that may only print reads the printer data but changes none of it.
+  m_apoModel.reset();
+  std::u16string sName = u"Printer " + msdevmodetest::CapsText(msdevmodetest::kPsColor);
+  PRINTER_DEFAULTSW oUse{nullptr, nullptr, PRINTER_ACCESS_USE};
+  HANDLE hUse = nullptr;
+  ASSERT_TRUE(OpenPrinterW(sName.data(), &hUse, &oUse));
+  m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), hUse, 3, true);
+  Model();
+  const DM::tagValueEnum eOurs = ValueId::GetValueIdForStringValue(FeatureId(kShared), CXString(u"Ours")).GetValueEnum();
+  ASSERT_TRUE(Holds(Listed(kShared), eOurs));
+  EXPECT_FALSE(m_apoMgr->RemoveNamedSetting(&Services(), SavedSettingsMgr::NSS_SHARED, CXString(u"Ours")));
+  WCHAR szOurs[] = u"Ours";
+  Send(DM::EVENT_UNSHARE_SAVED_SETTING, kStatus, szOurs);
+  EXPECT_FALSE(m_apoMgr->ShareNamedSetting(&Services(), CXString(u"Ours"), false));
+  ByteBuffer oPersonalAfter, oSharedAfter;
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), oPersonalAfter));
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), oSharedAfter));
+  EXPECT_TRUE(Same(oPersonalAfter, oPersonalOurs)) << "the personal setting of that name is put back";
+  EXPECT_TRUE(Same(oSharedAfter, oSharedOurs));
+  DWORD dwIcon = 0;
+  CXString csText;
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingDescription(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), dwIcon, csText));
+  EXPECT_EQ(dwIcon, 5u);
+  EXPECT_EQ(csText.Compare(u"old"), 0);
+  EXPECT_TRUE(Holds(Listed(kShared), eOurs));
+  m_apoModel.reset();
+  m_apoMgr.reset();
+  ClosePrinter(hUse);
+}
+
 }  // namespace savedsettingsmgrtest
