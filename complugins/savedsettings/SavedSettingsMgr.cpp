@@ -231,7 +231,8 @@ bool SavedSettingsMgr::DeleteValue(bool fPrinterData, const CXString& krcsKey, c
     const LONG lStatus = apoWritable->DeleteValue(krcsName);
     return lStatus == ERROR_SUCCESS || lStatus == ERROR_FILE_NOT_FOUND;
   } catch (const OrdanException& kroException) {
-    ShowException(&kroException, u"SavedSettingsMgr::DeleteValue", u"The saved setting could not be removed.");
+    ShowException(&kroException, u"SavedSettingsMgr::DeleteValue",
+                  u"The saved setting could not be removed.");
     return false;
   }
 }

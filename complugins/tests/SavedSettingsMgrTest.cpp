@@ -267,13 +267,21 @@ class SavedSettingsMgrTest : public ::testing::Test {
   }
   ByteBuffer JobPassword() {
     ByteBuffer o;
-    Services().GetBytesFeature(SettingIdentifier(kJobPassword)).GetValue(o, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    Services()
+        .GetBytesFeature(SettingIdentifier(kJobPassword))
+        .GetValue(o, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     return o;
   }
   CXString AccountingPasscode() {
     CXString cs;
-    Services().GetStringFeature(SettingIdentifier(kAccountingPasscode)).GetValue(cs, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    Services()
+        .GetStringFeature(SettingIdentifier(kAccountingPasscode))
+        .GetValue(cs, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     return cs;
+  }
+  // The value a stored name takes among a list's values.
+  static DM::tagValueEnum NameValue(DM::tagFeatureEnum eList, const char16_t* psz) {
+    return ValueId::GetValueIdForStringValue(FeatureId(eList), CXString(psz)).GetValueEnum();
   }
   static bool Same(const ByteBuffer& a, const ByteBuffer& b) {
     return a.getDword() == b.getDword() &&
@@ -503,7 +511,8 @@ TEST_F(SavedSettingsMgrTest, NamedOneTouchAndApplicationDefaultsAreStoredWithout
       ASSERT_TRUE(m_apoMgr->SaveAsApplicationDefaults(Services()));
       oStored = m_apoMgr->GetApplicationDefaultsBytes();
     } else {
-      ASSERT_TRUE(m_apoMgr->SaveNamedSetting(Services(), eStore, CXString(u"Secretive"), 1, CXString(u"pin 4711")));
+      ASSERT_TRUE(
+          m_apoMgr->SaveNamedSetting(Services(), eStore, CXString(u"Secretive"), 1, CXString(u"pin 4711")));
       ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(eStore, CXString(u"Secretive"), oStored));
     }
     ASSERT_GT(oStored.getDword(), 0u);
@@ -541,8 +550,10 @@ TEST_F(SavedSettingsMgrTest, SecretsInAStoredSettingNeverReachTheModel) {
   ModelWithSecrets();
   // Stored by someone else, with a job password and a passcode in it.
   AttributeBytesRawList oPlanted;
-  oPlanted.AddAttributeBytes(AttributeBytesFeatureId(kSides), AttributeBytesOptionValue(AttributeBytesValueId(kShortEdge)));
-  oPlanted.AddAttributeBytes(AttributeBytesFeatureId(kJobPassword), AttributeBytesDataBlobValue(Ascii("0815"), true));
+  oPlanted.AddAttributeBytes(AttributeBytesFeatureId(kSides),
+                             AttributeBytesOptionValue(AttributeBytesValueId(kShortEdge)));
+  oPlanted.AddAttributeBytes(AttributeBytesFeatureId(kJobPassword),
+                             AttributeBytesDataBlobValue(Ascii("0815"), true));
   oPlanted.AddAttributeBytes(AttributeBytesFeatureId(kAccountingPasscode),
                              AttributeBytesStringValue(CXString(u"1357")));
   WriteUserValue(NamedKey(), CXString(u"Planted"), StoredState(oPlanted));
@@ -587,8 +598,8 @@ TEST_F(SavedSettingsMgrTest, RemoveTakesTheNamedSettingOrTheCurrentOneTouchPrese
     EXPECT_FALSE(m_apoMgr->GetNamedSettingDescription(c.eStore, CXString(u"Gone"), dwIcon, csText));
     EXPECT_TRUE(m_apoMgr->GetNamedSettingDescription(c.eStore, CXString(u"Kept"), dwIcon, csText));
     const std::vector<DM::tagValueEnum> kvListed = Listed(c.eFeature);
-    EXPECT_FALSE(Holds(kvListed, ValueId::GetValueIdForStringValue(FeatureId(c.eFeature), CXString(u"Gone")).GetValueEnum()));
-    EXPECT_TRUE(Holds(kvListed, ValueId::GetValueIdForStringValue(FeatureId(c.eFeature), CXString(u"Kept")).GetValueEnum()));
+    EXPECT_FALSE(Holds(kvListed, NameValue(c.eFeature, u"Gone")));
+    EXPECT_TRUE(Holds(kvListed, NameValue(c.eFeature, u"Kept")));
     EXPECT_EQ(Flag(SsF(2456)), c.fListModified);
     m_apoMgr->RemoveNamedSetting(&ro, c.eStore, CXString(u"Kept"));
   }
@@ -629,8 +640,10 @@ TEST_F(SavedSettingsMgrTest, ALoadWithoutItsValueIsReportedAndChangesNothing) {
 TEST_F(SavedSettingsMgrTest, AUserAreaThatRefusesWritesRefusesTheManagerAndEveryStore) {
   DataModelFeatureServices& ro = Model();
   SetSides(kShortEdge);
-  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 2, CXString(u"a")));
-  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), 2, CXString(u"b")));
+  ASSERT_TRUE(
+      m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 2, CXString(u"a")));
+  ASSERT_TRUE(
+      m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), 2, CXString(u"b")));
   ASSERT_TRUE(m_apoMgr->SaveAsApplicationDefaults(ro));
   ByteBuffer oMine, oOurs;
   ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), oMine));
@@ -642,11 +655,14 @@ TEST_F(SavedSettingsMgrTest, AUserAreaThatRefusesWritesRefusesTheManagerAndEvery
     plat::Identity::ThreadScope oLow(plat::Identity::Process().AtIntegrityLevel(0x1000));
     const std::u16string kMessage = recordedreports::MessageOf(
         [&] { SavedSettingsMgr oRefused(CXString(u"excel"), m_hPrinter, 3, true); });
-    EXPECT_NE(kMessage.find(u"driver settings cannot be opened"), std::u16string::npos) << recordedreports::Narrow(kMessage);
+    EXPECT_NE(kMessage.find(u"driver settings cannot be opened"), std::u16string::npos)
+        << recordedreports::Narrow(kMessage);
     EXPECT_THROW(SavedSettingsMgr(CXString(u"excel"), m_hPrinter, 3, true), ExceptionUserFailure);
     EXPECT_FALSE(m_apoMgr->SaveAsApplicationDefaults(ro));
-    EXPECT_FALSE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 9, CXString(u"c")));
-    EXPECT_FALSE(m_apoMgr->ShareNamedSetting(&ro, CXString(u"Ours"), false)) << "unsharing writes the user's key";
+    EXPECT_FALSE(
+        m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 9, CXString(u"c")));
+    EXPECT_FALSE(m_apoMgr->ShareNamedSetting(&ro, CXString(u"Ours"), false))
+        << "unsharing writes the user's key";
   }
   ByteBuffer oMineAfter, oOursAfter;
   ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), oMineAfter));
@@ -657,7 +673,8 @@ TEST_F(SavedSettingsMgrTest, AUserAreaThatRefusesWritesRefusesTheManagerAndEvery
   EXPECT_FALSE(HasName(Names(SavedSettingsMgr::NSS_PERSONAL), u"Ours"));
   DWORD dwIcon = 0;
   CXString csText;
-  ASSERT_TRUE(m_apoMgr->GetNamedSettingDescription(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), dwIcon, csText));
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingDescription(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), dwIcon,
+                                                   csText));
   EXPECT_EQ(dwIcon, 2u);
 }
 
@@ -674,9 +691,7 @@ TEST_F(SavedSettingsMgrTest, DamagedStoredBytesAreReportedAndLeaveSettingsAndSto
     SCOPED_TRACE(c.pszName);
     recordedreports::ClearReports();
     SetSides(kLongEdge);
-    DM::tagValueEnum eParam = c.fApplicationDefaults
-                                  ? kApplicationDefaults
-                                  : ValueId::GetValueIdForStringValue(FeatureId(kSaved), CXString(u"Damaged")).GetValueEnum();
+    DM::tagValueEnum eParam = c.fApplicationDefaults ? kApplicationDefaults : NameValue(kSaved, u"Damaged");
     Send(DM::EVENT_DRIVER_UI_LOAD, kSaved, &eParam);
     EXPECT_EQ(Sides(), kLongEdge);
     EXPECT_EQ(recordedreports::CountReports(u"could not be read; the settings stay as they were"), 1u);
@@ -697,15 +712,19 @@ TEST_F(SavedSettingsMgrTest, DamagedStoredBytesAreReportedAndLeaveSettingsAndSto
 TEST_F(SavedSettingsMgrTest, ARefusedRemovalOrUnshareKeepsEveryStoreAndListAsItWas) {
   DataModelFeatureServices& ro = Model();
   SetSides(kLongEdge);
-  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 2, CXString(u"a")));
-  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), 5, CXString(u"old")));
+  ASSERT_TRUE(
+      m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 2, CXString(u"a")));
+  ASSERT_TRUE(
+      m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), 5, CXString(u"old")));
   SetSides(kShortEdge);
-  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), 6, CXString(u"new")));
+  ASSERT_TRUE(
+      m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), 6, CXString(u"new")));
   ByteBuffer oPersonalOurs, oSharedOurs;
-  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), oPersonalOurs));
+  ASSERT_TRUE(
+      m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), oPersonalOurs));
   ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), oSharedOurs));
   ASSERT_FALSE(Same(oPersonalOurs, oSharedOurs));
-  const DM::tagValueEnum eMine = ValueId::GetValueIdForStringValue(FeatureId(kSaved), CXString(u"Mine")).GetValueEnum();
+  const DM::tagValueEnum eMine = NameValue(kSaved, u"Mine");
   {
     plat::Identity::ThreadScope oLow(plat::Identity::Process().AtIntegrityLevel(0x1000));
     EXPECT_FALSE(m_apoMgr->RemoveNamedSetting(&ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine")));
@@ -721,20 +740,22 @@ TEST_F(SavedSettingsMgrTest, ARefusedRemovalOrUnshareKeepsEveryStoreAndListAsItW
   ASSERT_TRUE(OpenPrinterW(sName.data(), &hUse, &oUse));
   m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), hUse, 3, true);
   Model();
-  const DM::tagValueEnum eOurs = ValueId::GetValueIdForStringValue(FeatureId(kShared), CXString(u"Ours")).GetValueEnum();
+  const DM::tagValueEnum eOurs = NameValue(kShared, u"Ours");
   ASSERT_TRUE(Holds(Listed(kShared), eOurs));
   EXPECT_FALSE(m_apoMgr->RemoveNamedSetting(&Services(), SavedSettingsMgr::NSS_SHARED, CXString(u"Ours")));
   WCHAR szOurs[] = u"Ours";
   Send(DM::EVENT_UNSHARE_SAVED_SETTING, kStatus, szOurs);
   EXPECT_FALSE(m_apoMgr->ShareNamedSetting(&Services(), CXString(u"Ours"), false));
   ByteBuffer oPersonalAfter, oSharedAfter;
-  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), oPersonalAfter));
+  ASSERT_TRUE(
+      m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), oPersonalAfter));
   ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), oSharedAfter));
   EXPECT_TRUE(Same(oPersonalAfter, oPersonalOurs)) << "the personal setting of that name is put back";
   EXPECT_TRUE(Same(oSharedAfter, oSharedOurs));
   DWORD dwIcon = 0;
   CXString csText;
-  ASSERT_TRUE(m_apoMgr->GetNamedSettingDescription(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), dwIcon, csText));
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingDescription(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), dwIcon,
+                                                   csText));
   EXPECT_EQ(dwIcon, 5u);
   EXPECT_EQ(csText.Compare(u"old"), 0);
   EXPECT_TRUE(Holds(Listed(kShared), eOurs));
