@@ -60,6 +60,8 @@ bool WorkflowObjectWithReusableDataModel::InitializeWorkflowIfNotAlreadyInitiali
   if (fBound) {
     SetDataSourceProviderPtr(static_cast<DataSourceProviderWithDataSources*>(this));
     GetWorkflowPtr()->m_papXDevmodeForMsFeatMgr = &m_apXDevmode;
+    // The layout manager refuses to join a model it was not prepared for.
+    GetLayoutFeatureManager()->InitializeForDataSource(hPrinter, false, PeekApplicationFeatureServices());
   }
   return fBound;
 }

@@ -67,16 +67,9 @@ constexpr DM::tagFeatureEnum kSsOneTouchSettings = SsF(2464);
 constexpr DM::tagValueEnum kSsDriverDefaults = SsV(7280);
 constexpr DM::tagValueEnum kSsApplicationDefaults = SsV(7283);
 
-// The one-touch events are not among the model's named events; the
-// notifications carry their numbers all the same.
-constexpr DM::EventEnum kSsEventLoadOneTouchSetting = static_cast<DM::EventEnum>(21196);
-constexpr DM::EventEnum kSsEventOneTouchSettingLoaded = static_cast<DM::EventEnum>(21197);
-constexpr DM::EventEnum kSsEventRemove = static_cast<DM::EventEnum>(21008);
-constexpr DM::EventEnum kSsEventShare = static_cast<DM::EventEnum>(21138);
-constexpr DM::EventEnum kSsEventUnshare = static_cast<DM::EventEnum>(21139);
-
-constexpr DM::EventEnum kaSsEvents[] = {DM::EVENT_DRIVER_UI_LOAD, kSsEventRemove, kSsEventLoadOneTouchSetting,
-                                        kSsEventShare, kSsEventUnshare};
+constexpr DM::EventEnum kaSsEvents[] = {DM::EVENT_DRIVER_UI_LOAD, DM::EVENT_DRIVER_UI_REMOVE,
+                                        DM::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING, DM::EVENT_SHARE_SAVED_SETTING,
+                                        DM::EVENT_UNSHARE_SAVED_SETTING};
 
 const char16_t kszSsApplicationDefaults[] = u"ApplicationDefaults\\";
 const char16_t kszSsNamedSettings[] = u"NamedSettings\\";
@@ -224,17 +217,24 @@ bool SavedSettingsMgr::WriteValue(bool fPrinterData, const CXString& krcsKey, co
   }
 }
 
-void SavedSettingsMgr::DeleteValue(bool fPrinterData, const CXString& krcsKey, const CXString& krcsName) {
+bool SavedSettingsMgr::DeleteValue(bool fPrinterData, const CXString& krcsKey, const CXString& krcsName) {
   if (fPrinterData) {
-    if (m_hPrinter != nullptr) {
-      Printer::DeletePrinterDataExMandatoryWrapper(m_hPrinter, krcsKey.GetLpcwstr(), krcsName.GetLpcwstr());
-    }
-    return;
+    if (m_hPrinter == nullptr) return false;
+    const DWORD dwStatus =
+        Printer::DeletePrinterDataExMandatoryWrapper(m_hPrinter, krcsKey.GetLpcwstr(), krcsName.GetLpcwstr());
+    return dwStatus == ERROR_SUCCESS || dwStatus == ERROR_FILE_NOT_FOUND;
   }
-  std::unique_ptr<RegistryKey> apoKey = OpenUserKey(krcsKey, false);
-  if (apoKey == nullptr) return;
-  std::unique_ptr<RegistryKey> apoWritable = OpenUserKey(krcsKey, true);
-  if (apoWritable != nullptr) apoWritable->DeleteValue(krcsName);
+  try {
+    if (OpenUserKey(krcsKey, false) == nullptr) return true;  // no key, no value
+    std::unique_ptr<RegistryKey> apoWritable = OpenUserKey(krcsKey, true);
+    if (apoWritable == nullptr) return false;
+    const LONG lStatus = apoWritable->DeleteValue(krcsName);
+    return lStatus == ERROR_SUCCESS || lStatus == ERROR_FILE_NOT_FOUND;
+  } catch (const OrdanException& kroException) {
+    ShowException(&kroException, u"SavedSettingsMgr::DeleteValue",
+                  u"The saved setting could not be removed.");
+    return false;
+  }
 }
 
 std::vector<CXString> SavedSettingsMgr::ValueNames(bool fPrinterData, const CXString& krcsKey) const {
@@ -504,7 +504,8 @@ bool SavedSettingsMgr::RemoveNamedSetting(DataModelFeatureServices* poServices, 
   ByteBuffer oData;
   if (!GetNamedSettingBytes(eStore, krcsName, oData)) return false;
   const bool fPrinterData = eStore == NSS_SHARED;
-  DeleteValue(fPrinterData, DataKey(eStore), krcsName);
+  // A store that refuses keeps the setting listed: it is still there.
+  if (!DeleteValue(fPrinterData, DataKey(eStore), krcsName)) return false;
   DeleteValue(fPrinterData, DescriptionKey(eStore), krcsName);
   ListName(poServices, eStore, krcsName, false);
   return true;
@@ -516,17 +517,33 @@ bool SavedSettingsMgr::ShareNamedSetting(DataModelFeatureServices* poServices, c
   const NamedSettingStoreEnum eTo = fShare ? NSS_SHARED : NSS_PERSONAL;
   ByteBuffer oData;
   if (!GetNamedSettingBytes(eFrom, krcsName, oData)) return false;
+  // What the target holds under the name, to put back should a later step fail.
+  ByteBuffer oTargetData, oTargetDescription;
+  const bool fHadTargetData = ReadValue(fShare, DataKey(eTo), krcsName, oTargetData);
+  const bool fHadTargetDescription = ReadValue(fShare, DescriptionKey(eTo), krcsName, oTargetDescription);
   // Written first, removed after: a refused write leaves the setting where it was.
   // The shared copy lives in the printer data, the personal one in the user's key.
   if (!WriteValue(fShare, DataKey(eTo), krcsName, oData)) return false;
   ByteBuffer oDescription;
-  if (ReadValue(!fShare, DescriptionKey(eFrom), krcsName, oDescription)) {
-    WriteValue(fShare, DescriptionKey(eTo), krcsName, oDescription);
-  }
+  const bool fHasDescription = ReadValue(!fShare, DescriptionKey(eFrom), krcsName, oDescription);
+  if (fHasDescription) WriteValue(fShare, DescriptionKey(eTo), krcsName, oDescription);
   if (!fShare) {
     // Unsharing takes the setting out of the printer data; sharing keeps the
-    // personal copy.
-    DeleteValue(true, DataKey(NSS_SHARED), krcsName);
+    // personal copy. Printer data that cannot be changed keeps it shared: the
+    // user's key gets back what it held.
+    if (!DeleteValue(true, DataKey(NSS_SHARED), krcsName)) {
+      if (fHadTargetData) {
+        WriteValue(false, DataKey(eTo), krcsName, oTargetData);
+      } else {
+        DeleteValue(false, DataKey(eTo), krcsName);
+      }
+      if (fHadTargetDescription) {
+        WriteValue(false, DescriptionKey(eTo), krcsName, oTargetDescription);
+      } else if (fHasDescription) {
+        DeleteValue(false, DescriptionKey(eTo), krcsName);
+      }
+      return false;
+    }
     DeleteValue(true, DescriptionKey(NSS_SHARED), krcsName);
     ListName(poServices, NSS_SHARED, krcsName, false);
   }
@@ -623,15 +640,17 @@ void SavedSettingsMgr::ProcessNotification(const INotification& kroNotification,
   const bool fNamedList = eFeature == kSsSavedSettings || eFeature == kSsSharedSavedSettings;
   if (eEvent == DM::EVENT_DRIVER_UI_LOAD && fNamedList) {
     HandleLoad(roServices, eFeature, kpoEvent->GetParam());
-  } else if (eEvent == kSsEventRemove && (fNamedList || eFeature == kSsOneTouchSettings)) {
+  } else if (eEvent == DM::EVENT_DRIVER_UI_REMOVE && (fNamedList || eFeature == kSsOneTouchSettings)) {
     HandleRemove(roServices, eFeature);
-  } else if (eEvent == kSsEventLoadOneTouchSetting && eFeature == kSsOneTouchSettings) {
+  } else if (eEvent == DM::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING && eFeature == kSsOneTouchSettings) {
     if (kpoEvent->GetParam() == nullptr) return;
     LoadNamedSetting(roServices, NSS_ONE_TOUCH, CXString(static_cast<LPCWSTR>(kpoEvent->GetParam())));
-    roServices.ProcessEvent(EventWithFeatureNotification(EventId(kSsEventOneTouchSettingLoaded),
+    roServices.ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED),
                                                          SettingIdentifier(kSsOneTouchSettings), nullptr));
-  } else if ((eEvent == kSsEventShare || eEvent == kSsEventUnshare) && eFeature == kSsSavedSettingsStatus) {
+  } else if ((eEvent == DM::EVENT_SHARE_SAVED_SETTING || eEvent == DM::EVENT_UNSHARE_SAVED_SETTING) &&
+             eFeature == kSsSavedSettingsStatus) {
     if (kpoEvent->GetParam() == nullptr) return;
-    ShareNamedSetting(&roServices, CXString(static_cast<LPCWSTR>(kpoEvent->GetParam())), eEvent == kSsEventShare);
+    ShareNamedSetting(&roServices, CXString(static_cast<LPCWSTR>(kpoEvent->GetParam())),
+                      eEvent == DM::EVENT_SHARE_SAVED_SETTING);
   }
 }

@@ -101,13 +101,17 @@ class SavedSettingsMgr : public DataSource, public IObserver {
   // not stored or cannot be decoded (the settings then stay as they were).
   bool LoadNamedSetting(DataModelFeatureServices& roServices, NamedSettingStoreEnum eStore,
                         const CXString& krcsName);
+  // Deletes the setting and its description and takes it off the list;
+  // false, with the setting stored and listed, when it is not stored or its
+  // store refuses.
   bool RemoveNamedSetting(DataModelFeatureServices* poServices, NamedSettingStoreEnum eStore,
                           const CXString& krcsName);
   // Shares (fShare) a personal setting, or takes a shared one back: data and
   // description move between the user's key and the printer data, the value
   // between kvnd-saved-settings and kvnd-shared-saved-settings. False, with
-  // both stores as they were, when the source holds no such setting or the
-  // target refuses the write.
+  // both stores as they were, when the source holds no such setting, the
+  // target refuses the write or (unsharing) the printer data refuses to let
+  // the setting go.
   bool ShareNamedSetting(DataModelFeatureServices* poServices, const CXString& krcsName, bool fShare);
   // The names stored in a store, in the store's order.
   std::vector<CXString> GetNamedSettingNames(NamedSettingStoreEnum eStore) const;
@@ -126,7 +130,8 @@ class SavedSettingsMgr : public DataSource, public IObserver {
   // The raw stores: the user's driver area or the printer data.
   bool ReadValue(bool fPrinterData, const CXString& krcsKey, const CXString& krcsName, ByteBuffer& rbufData) const;
   bool WriteValue(bool fPrinterData, const CXString& krcsKey, const CXString& krcsName, const ByteBuffer& kbufData);
-  void DeleteValue(bool fPrinterData, const CXString& krcsKey, const CXString& krcsName);
+  // True when the value is gone (or was never there).
+  bool DeleteValue(bool fPrinterData, const CXString& krcsKey, const CXString& krcsName);
   std::vector<CXString> ValueNames(bool fPrinterData, const CXString& krcsKey) const;
   CXString DataKey(NamedSettingStoreEnum eStore) const;
   CXString DescriptionKey(NamedSettingStoreEnum eStore) const;

@@ -4,6 +4,7 @@
 // lists) through the settings pages' events.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -11,12 +12,17 @@
 
 #include "AdministratorConfiguration.h"
 #include "ApplicationFeatureServicesDouble.h"
+#include "AttributeBytesDataBlobValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
 #include "BooleanFeatureRef.h"
 #include "ByteBuffer.h"
+#include "BytesFeatureRef.h"
 #include "CapabilitiesManager.h"
 #include "CapabilityWordPrinter.h"
 #include "CommonFeatureConfigMgr.h"
@@ -27,17 +33,22 @@
 #include "EventId.h"
 #include "EventNotification.h"
 #include "EventWithFeatureNotification.h"
+#include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "ListOfFeaturesRef.h"
 #include "FreshPlatformRoot.h"
 #include "Hash32.h"
 #include "ICapabilitiesIntegrator.h"
+#include "Identity.h"
 #include "IObserver.h"
 #include "MsFeatureManager.h"
 #include "OptionFeatureRef.h"
+#include "OrdanException.h"
+#include "PersistentAttributes.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
+#include "RecordedReports.h"
 #include "Registry.h"
 #include "RegistryKey.h"
 #include "SavedSettingsMgr.h"
@@ -45,6 +56,7 @@
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "Spooler.h"
+#include "StringFeatureRef.h"
 #include "ValueId.h"
 #include "XDevmode.h"
 
@@ -104,6 +116,56 @@ class SsEventRecorder : public IObserver {
   std::vector<DM::EventEnum> m_vEvents;
 };
 
+// The secrets a job carries: the job and save passwords (octet strings)
+// and the configured accounting and billing passcodes (texts).
+constexpr DM::tagFeatureEnum kJobPassword = SsF(638);
+constexpr DM::tagFeatureEnum kSavePassword = SsF(640);
+constexpr DM::tagFeatureEnum kAccountingPasscode = SsF(604);
+constexpr DM::tagFeatureEnum kBillingPasscode = SsF(605);
+constexpr DM::tagValueEnum kApplicationDefaults = SsV(7283);
+
+class SsSecretsSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    FeatureIdList oJob;
+    for (DM::tagFeatureEnum e : {kJobPassword, kSavePassword, kAccountingPasscode, kBillingPasscode}) {
+      oJob.AddFeature(e);
+    }
+    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+ByteBuffer Ascii(const char* psz) {
+  ByteBuffer o;
+  o.setWithLpbyte(reinterpret_cast<const BYTE*>(psz), DWORD(std::strlen(psz)));
+  return o;
+}
+
+// Whether the bytes hold the text, as ASCII or as UTF-16.
+bool BytesHold(const ByteBuffer& kbuf, const char* psz) {
+  const std::string sHay(reinterpret_cast<const char*>(kbuf.getLpbyte()), kbuf.getDword());
+  std::string sWide;
+  for (const char* p = psz; *p != 0; ++p) sWide += std::string(1, *p) + std::string(1, '\0');
+  return sHay.find(psz) != std::string::npos || sHay.find(sWide) != std::string::npos;
+}
+
+// The stored document settings, as the manager stores them.
+AttributeBytesIndexedList StoredDocument(const ByteBuffer& kbuf) {
+  AttributeBytesRawList oRaw;
+  PersistentAttributes(kbuf, false, nullptr)
+      .GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oRaw);
+  AttributeBytesIndexedList oList;
+  oList.ImportFromOtherList(oRaw);
+  return oList;
+}
+
+ByteBuffer StoredState(const AttributeBytesRawList& kroDocument) {
+  AttributeBytesNameSpaces oNameSpaces;
+  oNameSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), kroDocument);
+  return PersistentAttributes(oNameSpaces).GetPersistentAttributesState();
+}
+
 class SavedSettingsMgrTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,6 +213,7 @@ class SavedSettingsMgrTest : public ::testing::Test {
     m_apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
                                                     m_apoServices.get(), false, false);
     std::vector<DataSource*> v{&m_oSource, m_apoMgr.get()};
+    if (m_poExtraSource != nullptr) v.push_back(m_poExtraSource);
     m_apoModel->PopulateFromSourceData(v, false);
     return static_cast<DataModelFeatureServices&>(m_apoModel->GetFeatureServices());
   }
@@ -186,6 +249,47 @@ class SavedSettingsMgrTest : public ::testing::Test {
     return false;
   }
 
+  // A value under the user's driver area, as another writer leaves it.
+  static void WriteUserValue(const CXString& krcsKey, const CXString& krcsName, const ByteBuffer& kbuf) {
+    RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+    LONG lStatus = 0;
+    std::unique_ptr<RegistryKey> apoKey =
+        RegistryKey::CreateRegistryKey(oRoot, krcsKey, KEY_READ | KEY_WRITE, lStatus, false);
+    ASSERT_NE(apoKey, nullptr);
+    apoKey->SetBytesValue(krcsName, kbuf);
+  }
+  static CXString NamedKey() { return CXString(u"NamedSettings\\") + kszPrinterUid; }
+  // The model holds a job password and an accounting passcode besides sides.
+  DataModelFeatureServices& ModelWithSecrets() {
+    m_poExtraSource = &m_oSecrets;
+    DataModelFeatureServices& ro = Model();
+    ro.GetBytesFeature(SettingIdentifier(kJobPassword)).SetValue(Ascii("4711"));
+    ro.GetStringFeature(SettingIdentifier(kAccountingPasscode)).SetValue(CXString(u"2468"));
+    return ro;
+  }
+  ByteBuffer JobPassword() {
+    ByteBuffer o;
+    Services()
+        .GetBytesFeature(SettingIdentifier(kJobPassword))
+        .GetValue(o, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    return o;
+  }
+  CXString AccountingPasscode() {
+    CXString cs;
+    Services()
+        .GetStringFeature(SettingIdentifier(kAccountingPasscode))
+        .GetValue(cs, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    return cs;
+  }
+  // The value a stored name takes among a list's values.
+  static DM::tagValueEnum NameValue(DM::tagFeatureEnum eList, const char16_t* psz) {
+    return ValueId::GetValueIdForStringValue(FeatureId(eList), CXString(psz)).GetValueEnum();
+  }
+  static bool Same(const ByteBuffer& a, const ByteBuffer& b) {
+    return a.getDword() == b.getDword() &&
+           (a.getDword() == 0 || std::memcmp(a.getLpbyte(), b.getLpbyte(), a.getDword()) == 0);
+  }
+
   ordantest::FreshPlatformRoot m_oRoot;
   HANDLE m_hPrinter = nullptr;
   std::string m_sFolder;
@@ -194,6 +298,8 @@ class SavedSettingsMgrTest : public ::testing::Test {
   ProductData m_oProductData;
   ProductStringLoader m_oLoader{m_oProductData};
   SsPrinterSource m_oSource;
+  DataSource* m_poExtraSource = nullptr;  // more features, when a test needs them
+  SsSecretsSource m_oSecrets;
   std::unique_ptr<portiontests::ApplicationFeatureServicesDouble> m_apoServices;
   std::unique_ptr<MsFeatureManager> m_apoFeatureManager;
   std::unique_ptr<SavedSettingsMgr> m_apoMgr;
@@ -335,8 +441,8 @@ TEST_F(SavedSettingsMgrTest, ShareAndUnshareMoveASettingBetweenUserKeyAndPrinter
     DM::EventEnum eEvent;
     bool fInUserKey, fInPrinterData, fIn220, fIn565;
   };
-  for (const Step& s : {Step{static_cast<DM::EventEnum>(21138), true, true, true, true},
-                        Step{static_cast<DM::EventEnum>(21139), true, false, true, false}}) {
+  for (const Step& s : {Step{DM::EVENT_SHARE_SAVED_SETTING, true, true, true, true},
+                        Step{DM::EVENT_UNSHARE_SAVED_SETTING, true, false, true, false}}) {
     SCOPED_TRACE(int(s.eEvent));
     WCHAR szName[32] = {};
     for (int i = 0; i < csName.GetLength(); ++i) szName[i] = csName.GetAt(i);
@@ -366,23 +472,298 @@ TEST_F(SavedSettingsMgrTest, ShareAndUnshareMoveASettingBetweenUserKeyAndPrinter
 TEST_F(SavedSettingsMgrTest, OneTouchLoadSendsItsCompletionAndRemoveMarksTheListModified) {
   DataModelFeatureServices& ro = Model();
   SsEventRecorder oRecorder;
-  ro.RegisterObserver(oRecorder, EventId(static_cast<DM::EventEnum>(21197)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  ro.RegisterObserver(oRecorder, EventId(DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED),
+                      DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   SetSides(kShortEdge);
   const CXString csName(u"Quick");
   ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_ONE_TOUCH, csName, 7, CXString(u"one touch")));
   SetSides(kOneSided);
   WCHAR szName[] = u"Quick";
-  Send(static_cast<DM::EventEnum>(21196), kOneTouch, szName);
+  Send(DM::EVENT_DRIVER_UI_LOAD_ONETOUCH_SETTING, kOneTouch, szName);
   EXPECT_EQ(Sides(), kShortEdge);
   ASSERT_EQ(oRecorder.m_vEvents.size(), 1u);
-  EXPECT_EQ(oRecorder.m_vEvents[0], static_cast<DM::EventEnum>(21197));
+  EXPECT_EQ(oRecorder.m_vEvents[0], DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED);
 
   const ValueId koQuick = ValueId::GetValueIdForStringValue(FeatureId(kOneTouch), csName);
   ro.GetOptionFeature(SettingIdentifier(kOneTouch)).SetValue(koQuick, true, false);
-  Send(static_cast<DM::EventEnum>(21008), kOneTouch, nullptr);
+  Send(DM::EVENT_DRIVER_UI_REMOVE, kOneTouch, nullptr);
   EXPECT_FALSE(HasName(Names(SavedSettingsMgr::NSS_ONE_TOUCH), u"Quick"));
   EXPECT_TRUE(Flag(SsF(2456)));
-  ro.UnregisterObserver(oRecorder, EventId(static_cast<DM::EventEnum>(21197)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  ro.UnregisterObserver(oRecorder, EventId(DM::EVENT_DRIVER_UI_ONETOUCH_SETTING_LOADED),
+                        DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+}
+
+TEST_F(SavedSettingsMgrTest, NamedOneTouchAndApplicationDefaultsAreStoredWithoutSecrets) {
+  recordedreports::ClearReports();
+  ModelWithSecrets();
+  struct Case {
+    const char* pszName;
+    int iStore;  // a NamedSettingStoreEnum, or -1 for the application defaults
+  };
+  const Case kaCases[] = {{"personal", SavedSettingsMgr::NSS_PERSONAL},
+                          {"shared", SavedSettingsMgr::NSS_SHARED},
+                          {"one-touch", SavedSettingsMgr::NSS_ONE_TOUCH},
+                          {"application defaults", -1}};
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    SetSides(kLongEdge);
+    ByteBuffer oStored;
+    const auto eStore = static_cast<SavedSettingsMgr::NamedSettingStoreEnum>(c.iStore);
+    if (c.iStore < 0) {
+      ASSERT_TRUE(m_apoMgr->SaveAsApplicationDefaults(Services()));
+      oStored = m_apoMgr->GetApplicationDefaultsBytes();
+    } else {
+      ASSERT_TRUE(
+          m_apoMgr->SaveNamedSetting(Services(), eStore, CXString(u"Secretive"), 1, CXString(u"pin 4711")));
+      ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(eStore, CXString(u"Secretive"), oStored));
+    }
+    ASSERT_GT(oStored.getDword(), 0u);
+    const AttributeBytesIndexedList koDocument = StoredDocument(oStored);
+    bool fFound = false;
+    EXPECT_EQ(koDocument.GetOptionValue(AttributeBytesFeatureId(kSides), &fFound), LONG(kLongEdge));
+    EXPECT_TRUE(fFound);
+    for (DM::tagFeatureEnum e : {kJobPassword, kSavePassword, kAccountingPasscode, kBillingPasscode}) {
+      EXPECT_EQ(koDocument.GetAttributeBytesPtr(AttributeBytesFeatureId(e)), nullptr) << int(e);
+    }
+    // Neither in the stored form nor in its decoded state.
+    ByteBuffer oDecoded;
+    koDocument.GetAttributeBytesIndexedListState(oDecoded);
+    for (const char* psz : {"4711", "2468"}) {
+      EXPECT_FALSE(BytesHold(oStored, psz)) << psz;
+      EXPECT_FALSE(BytesHold(oDecoded, psz)) << psz;
+    }
+
+    // Loading it back takes sides and leaves the passcodes the user holds.
+    SetSides(kOneSided);
+    if (c.iStore < 0) {
+      DM::tagValueEnum eParam = kApplicationDefaults;
+      Send(DM::EVENT_DRIVER_UI_LOAD, kSaved, &eParam);
+    } else {
+      ASSERT_TRUE(m_apoMgr->LoadNamedSetting(Services(), eStore, CXString(u"Secretive")));
+    }
+    EXPECT_EQ(Sides(), kLongEdge);
+    EXPECT_TRUE(Same(JobPassword(), Ascii("4711")));
+    EXPECT_EQ(AccountingPasscode().Compare(u"2468"), 0);
+  }
+  EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
+}
+
+TEST_F(SavedSettingsMgrTest, SecretsInAStoredSettingNeverReachTheModel) {
+  ModelWithSecrets();
+  // Stored by someone else, with a job password and a passcode in it.
+  AttributeBytesRawList oPlanted;
+  oPlanted.AddAttributeBytes(AttributeBytesFeatureId(kSides),
+                             AttributeBytesOptionValue(AttributeBytesValueId(kShortEdge)));
+  oPlanted.AddAttributeBytes(AttributeBytesFeatureId(kJobPassword),
+                             AttributeBytesDataBlobValue(Ascii("0815"), true));
+  oPlanted.AddAttributeBytes(AttributeBytesFeatureId(kAccountingPasscode),
+                             AttributeBytesStringValue(CXString(u"1357")));
+  WriteUserValue(NamedKey(), CXString(u"Planted"), StoredState(oPlanted));
+  ASSERT_TRUE(m_apoMgr->LoadNamedSetting(Services(), SavedSettingsMgr::NSS_PERSONAL, CXString(u"Planted")));
+  EXPECT_EQ(Sides(), kShortEdge);
+  EXPECT_TRUE(Same(JobPassword(), Ascii("4711")));
+  EXPECT_EQ(AccountingPasscode().Compare(u"2468"), 0);
+}
+
+TEST_F(SavedSettingsMgrTest, RemoveTakesTheNamedSettingOrTheCurrentOneTouchPresetFromItsStore) {
+  struct Case {
+    const char* pszName;
+    DM::tagFeatureEnum eFeature;
+    SavedSettingsMgr::NamedSettingStoreEnum eStore;
+    bool fListModified;
+  };
+  const Case kaCases[] = {{"personal", kSaved, SavedSettingsMgr::NSS_PERSONAL, false},
+                          {"shared", kShared, SavedSettingsMgr::NSS_SHARED, false},
+                          {"one-touch", kOneTouch, SavedSettingsMgr::NSS_ONE_TOUCH, true}};
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    m_apoModel.reset();
+    m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), m_hPrinter, 3, true);
+    DataModelFeatureServices& ro = Model();
+    for (const char16_t* psz : {u"Gone", u"Kept"}) {
+      ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, c.eStore, CXString(psz), 4, CXString(u"text")));
+    }
+    // The settings pages name the setting: the previous preset's name for
+    // the two lists, the current value for the one-touch list.
+    if (c.eFeature == kOneTouch) {
+      ro.GetOptionFeature(SettingIdentifier(kOneTouch))
+          .SetValue(ValueId::GetValueIdForStringValue(FeatureId(kOneTouch), CXString(u"Gone")), true, false);
+    } else {
+      ro.GetStringFeature(SettingIdentifier(kPreviousPreset)).SetValue(CXString(u"Gone"));
+    }
+    Send(DM::EVENT_DRIVER_UI_REMOVE, c.eFeature, nullptr);
+    const std::vector<CXString> kvNames = Names(c.eStore);
+    EXPECT_FALSE(HasName(kvNames, u"Gone"));
+    EXPECT_TRUE(HasName(kvNames, u"Kept"));
+    DWORD dwIcon = 0;
+    CXString csText;
+    EXPECT_FALSE(m_apoMgr->GetNamedSettingDescription(c.eStore, CXString(u"Gone"), dwIcon, csText));
+    EXPECT_TRUE(m_apoMgr->GetNamedSettingDescription(c.eStore, CXString(u"Kept"), dwIcon, csText));
+    const std::vector<DM::tagValueEnum> kvListed = Listed(c.eFeature);
+    EXPECT_FALSE(Holds(kvListed, NameValue(c.eFeature, u"Gone")));
+    EXPECT_TRUE(Holds(kvListed, NameValue(c.eFeature, u"Kept")));
+    EXPECT_EQ(Flag(SsF(2456)), c.fListModified);
+    m_apoMgr->RemoveNamedSetting(&ro, c.eStore, CXString(u"Kept"));
+  }
+}
+
+TEST_F(SavedSettingsMgrTest, LoadingTheApplicationDefaultsEntryAppliesTheStoredDefaults) {
+  DataModelFeatureServices& ro = Model();
+  SetSides(kShortEdge);
+  ASSERT_TRUE(m_apoMgr->SaveAsApplicationDefaults(ro));
+  // A manager made now lists the entry beside the driver defaults.
+  m_apoModel.reset();
+  m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), m_hPrinter, 3, true);
+  Model();
+  for (DM::tagFeatureEnum eList : {kSaved, kShared}) {
+    SCOPED_TRACE(int(eList));
+    EXPECT_TRUE(Holds(Listed(eList), kApplicationDefaults));
+    EXPECT_TRUE(Holds(Listed(eList), kDriverDefaults));
+    SetSides(kLongEdge);
+    Services().GetBooleanFeature(SettingIdentifier(kUserSettings)).SetValue(true);
+    DM::tagValueEnum eParam = kApplicationDefaults;
+    Send(DM::EVENT_DRIVER_UI_LOAD, eList, &eParam);
+    EXPECT_EQ(Sides(), kShortEdge);
+    EXPECT_FALSE(Flag(kUserSettings));
+  }
+}
+
+TEST_F(SavedSettingsMgrTest, ALoadWithoutItsValueIsReportedAndChangesNothing) {
+  Model();
+  recordedreports::ClearReports();
+  SetSides(kLongEdge);
+  Services().GetBooleanFeature(SettingIdentifier(kUserSettings)).SetValue(true);
+  Send(DM::EVENT_DRIVER_UI_LOAD, kSaved, nullptr);
+  EXPECT_EQ(recordedreports::CountReports(u"EVENT_DRIVER_UI_LOAD without a value"), 1u);
+  EXPECT_EQ(Sides(), kLongEdge);
+  EXPECT_TRUE(Flag(kUserSettings));
+}
+
+TEST_F(SavedSettingsMgrTest, AUserAreaThatRefusesWritesRefusesTheManagerAndEveryStore) {
+  DataModelFeatureServices& ro = Model();
+  SetSides(kShortEdge);
+  ASSERT_TRUE(
+      m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 2, CXString(u"a")));
+  ASSERT_TRUE(
+      m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), 2, CXString(u"b")));
+  ASSERT_TRUE(m_apoMgr->SaveAsApplicationDefaults(ro));
+  ByteBuffer oMine, oOurs;
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), oMine));
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), oOurs));
+  const ByteBuffer koDefaults = m_apoMgr->GetApplicationDefaultsBytes();
+  SetSides(kLongEdge);
+  {
+    // A sandboxed process writes no key of the user's medium-integrity hive.
+    plat::Identity::ThreadScope oLow(plat::Identity::Process().AtIntegrityLevel(0x1000));
+    const std::u16string kMessage = recordedreports::MessageOf(
+        [&] { SavedSettingsMgr oRefused(CXString(u"excel"), m_hPrinter, 3, true); });
+    EXPECT_NE(kMessage.find(u"driver settings cannot be opened"), std::u16string::npos)
+        << recordedreports::Narrow(kMessage);
+    EXPECT_THROW(SavedSettingsMgr(CXString(u"excel"), m_hPrinter, 3, true), ExceptionUserFailure);
+    EXPECT_FALSE(m_apoMgr->SaveAsApplicationDefaults(ro));
+    EXPECT_FALSE(
+        m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 9, CXString(u"c")));
+    EXPECT_FALSE(m_apoMgr->ShareNamedSetting(&ro, CXString(u"Ours"), false))
+        << "unsharing writes the user's key";
+  }
+  ByteBuffer oMineAfter, oOursAfter;
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), oMineAfter));
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), oOursAfter));
+  EXPECT_TRUE(Same(oMineAfter, oMine));
+  EXPECT_TRUE(Same(oOursAfter, oOurs));
+  EXPECT_TRUE(Same(m_apoMgr->GetApplicationDefaultsBytes(), koDefaults));
+  EXPECT_FALSE(HasName(Names(SavedSettingsMgr::NSS_PERSONAL), u"Ours"));
+  DWORD dwIcon = 0;
+  CXString csText;
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingDescription(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), dwIcon,
+                                                   csText));
+  EXPECT_EQ(dwIcon, 2u);
+}
+
+TEST_F(SavedSettingsMgrTest, DamagedStoredBytesAreReportedAndLeaveSettingsAndStoreAsTheyWere) {
+  Model();
+  const ByteBuffer koDamaged = Ascii("this is no stored setting at all");
+  WriteUserValue(NamedKey(), CXString(u"Damaged"), koDamaged);
+  WriteUserValue(CXString(u"ApplicationDefaults\\") + kszPrinterUid, CXString(u"winword"), koDamaged);
+  struct Case {
+    const char* pszName;
+    bool fApplicationDefaults;
+  };
+  for (const Case& c : {Case{"named", false}, Case{"application defaults", true}}) {
+    SCOPED_TRACE(c.pszName);
+    recordedreports::ClearReports();
+    SetSides(kLongEdge);
+    DM::tagValueEnum eParam = c.fApplicationDefaults ? kApplicationDefaults : NameValue(kSaved, u"Damaged");
+    Send(DM::EVENT_DRIVER_UI_LOAD, kSaved, &eParam);
+    EXPECT_EQ(Sides(), kLongEdge);
+    EXPECT_EQ(recordedreports::CountReports(u"could not be read; the settings stay as they were"), 1u);
+  }
+  ByteBuffer oStill;
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Damaged"), oStill));
+  EXPECT_TRUE(Same(oStill, koDamaged));
+  EXPECT_TRUE(Same(m_apoMgr->GetApplicationDefaultsBytes(), koDamaged));
+  // A new manager meets the damaged defaults when the model starts: reported, not applied.
+  m_apoModel.reset();
+  recordedreports::ClearReports();
+  m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), m_hPrinter, 3, true);
+  Model();
+  EXPECT_EQ(Sides(), kOneSided);
+  EXPECT_EQ(recordedreports::CountReports(u"could not be read; the settings stay as they were"), 1u);
+}
+
+TEST_F(SavedSettingsMgrTest, ARefusedRemovalOrUnshareKeepsEveryStoreAndListAsItWas) {
+  DataModelFeatureServices& ro = Model();
+  SetSides(kLongEdge);
+  ASSERT_TRUE(
+      m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 2, CXString(u"a")));
+  ASSERT_TRUE(
+      m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), 5, CXString(u"old")));
+  SetSides(kShortEdge);
+  ASSERT_TRUE(
+      m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), 6, CXString(u"new")));
+  ByteBuffer oPersonalOurs, oSharedOurs;
+  ASSERT_TRUE(
+      m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), oPersonalOurs));
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), oSharedOurs));
+  ASSERT_FALSE(Same(oPersonalOurs, oSharedOurs));
+  const DM::tagValueEnum eMine = NameValue(kSaved, u"Mine");
+  {
+    plat::Identity::ThreadScope oLow(plat::Identity::Process().AtIntegrityLevel(0x1000));
+    EXPECT_FALSE(m_apoMgr->RemoveNamedSetting(&ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine")));
+  }
+  EXPECT_TRUE(HasName(Names(SavedSettingsMgr::NSS_PERSONAL), u"Mine"));
+  EXPECT_TRUE(Holds(Listed(kSaved), eMine));
+
+  // A handle that may only print reads the printer data but changes none of it.
+  m_apoModel.reset();
+  std::u16string sName = u"Printer " + msdevmodetest::CapsText(msdevmodetest::kPsColor);
+  PRINTER_DEFAULTSW oUse{nullptr, nullptr, PRINTER_ACCESS_USE};
+  HANDLE hUse = nullptr;
+  ASSERT_TRUE(OpenPrinterW(sName.data(), &hUse, &oUse));
+  m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), hUse, 3, true);
+  Model();
+  const DM::tagValueEnum eOurs = NameValue(kShared, u"Ours");
+  ASSERT_TRUE(Holds(Listed(kShared), eOurs));
+  EXPECT_FALSE(m_apoMgr->RemoveNamedSetting(&Services(), SavedSettingsMgr::NSS_SHARED, CXString(u"Ours")));
+  WCHAR szOurs[] = u"Ours";
+  Send(DM::EVENT_UNSHARE_SAVED_SETTING, kStatus, szOurs);
+  EXPECT_FALSE(m_apoMgr->ShareNamedSetting(&Services(), CXString(u"Ours"), false));
+  ByteBuffer oPersonalAfter, oSharedAfter;
+  ASSERT_TRUE(
+      m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), oPersonalAfter));
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), oSharedAfter));
+  EXPECT_TRUE(Same(oPersonalAfter, oPersonalOurs)) << "the personal setting of that name is put back";
+  EXPECT_TRUE(Same(oSharedAfter, oSharedOurs));
+  DWORD dwIcon = 0;
+  CXString csText;
+  ASSERT_TRUE(m_apoMgr->GetNamedSettingDescription(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Ours"), dwIcon,
+                                                   csText));
+  EXPECT_EQ(dwIcon, 5u);
+  EXPECT_EQ(csText.Compare(u"old"), 0);
+  EXPECT_TRUE(Holds(Listed(kShared), eOurs));
+  m_apoModel.reset();
+  m_apoMgr.reset();
+  ClosePrinter(hUse);
 }
 
 }  // namespace savedsettingsmgrtest

@@ -26,9 +26,15 @@ class TestWorkflow : public WorkflowBase {
     return fSecondFlag;
   }
 
+  // Passcode rules from the test's own answerer; none without one.
+  bool GetPasscodeRule(HANDLE hPrinter, LONG lKind, LONG& rlLength, CXString& rcsValidCharacters) override {
+    return m_pfnPasscodeRule != nullptr && m_pfnPasscodeRule(hPrinter, lKind, rlLength, rcsValidCharacters);
+  }
+
   // The test's own code, run when the binding hands over the printer (it
   // may throw, as a failing printer call would).
   void (*m_pfnOnSetPrinterHandle)(HANDLE hPrinter) = nullptr;
+  bool (*m_pfnPasscodeRule)(HANDLE hPrinter, LONG lKind, LONG& rlLength, CXString& rcsValidCharacters) = nullptr;
   HANDLE m_hPrinter = nullptr;
   int m_iSetPrinterHandleCalls = 0;
   int m_iDevmodeUpdates = 0;

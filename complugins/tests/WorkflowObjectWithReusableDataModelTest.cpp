@@ -148,6 +148,8 @@ TEST_F(WorkflowObjectWithReusableDataModelTest, BindingReportsABrokenClaimAndHan
     EXPECT_TRUE(oWorkflow.InitializeWorkflowIfNotAlreadyInitialized(hPrinter));
     EXPECT_EQ(pWorkflow->m_pDataSourceProvider, ProviderPart(oWorkflow));
     EXPECT_EQ(oWorkflow.GetDataModelManager(), nullptr);
+    // The layout manager is ready to join the workflow's model.
+    EXPECT_TRUE(oWorkflow.GetLayoutFeatureManager()->IsInitializedForDataSource());
   }
   EXPECT_EQ(LiveTestWorkflows(), 0);
 }

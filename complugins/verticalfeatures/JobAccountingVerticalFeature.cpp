@@ -1,9 +1,189 @@
 #include "JobAccountingVerticalFeature.h"
 
-JobAccountingVerticalFeature::JobAccountingVerticalFeature() = default;
+#include "AccountIDSourceManager.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesReader.h"
+#include "DataEncrypter.h"
+#include "DeviceSettingsManager.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "User.h"
+#include "XOemPdev.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+
+constexpr LONG kJavInstallableOptionsActualCol = 926;
+constexpr LONG kJavAccountingSystemSelection = 239;
+constexpr LONG kJavAccountingPromptOption = 240;
+constexpr LONG kJavLastUpdatedByApi = 1175;
+constexpr LONG kJavUseLoginNameStatus = 1148;
+constexpr LONG kJavUserId = 244;
+constexpr LONG kJavAccountId = 245;
+constexpr LONG kJavAccountType = 246;
+constexpr LONG kJavUserIdPasscode = 604;
+constexpr LONG kJavBillingIdPasscode = 605;
+constexpr LONG kJavBillingId = 606;
+constexpr LONG kJavUserIdPasscodeEncryption = 843;
+constexpr LONG kJavBillingIdPasscodeEncryption = 844;
+constexpr LONG kJavXmlConfigAccountId = 1117;
+
+constexpr LONG kJavSystemNone = 7620;
+constexpr LONG kJavSystemStandard = 7621;
+constexpr LONG kJavPromptNever = 7640;
+constexpr LONG kJavPromptEveryJob = 7641;
+constexpr LONG kJavPromptForColor = 7644;
+constexpr LONG kJavPromptForFax = 7645;
+constexpr LONG kJavPromptForColorAndFax = 7647;
+constexpr LONG kJavPromptForMonochromeAndColor = 11286;
+constexpr LONG kJavDefaultGroupAccount = 7680;
+constexpr LONG kJavGeneralAccount = 7681;
+constexpr LONG kJavGroupAccount = 7682;
+constexpr LONG kJavOrdanSimple1 = 8795;
+
+// PDEV items of the print-time accounting prompt.
+constexpr LONG kJavItemUserId = 13;
+constexpr LONG kJavItemAccountId = 14;
+constexpr LONG kJavItemAccountType = 15;
+constexpr LONG kJavItemBillingId = 25;
+constexpr LONG kJavItemUserIdPasscode = 26;
+constexpr LONG kJavItemBillingIdPasscode = 27;
+constexpr LONG kJavItemAccountingDone = 29;
+
+bool PromptsForTheJob(LONG lPrompt) {
+  switch (lPrompt) {
+    case kJavPromptEveryJob:
+    case kJavPromptForColor:
+    case kJavPromptForFax:
+    case kJavPromptForColorAndFax:
+    case kJavPromptForMonochromeAndColor:
+      return true;
+    default:
+      return false;
+  }
+}
+
+DM::tagValueEnum AccountTypeOfItem(LONG lItem) {
+  switch (lItem) {
+    case 0:
+      return static_cast<DM::tagValueEnum>(kJavDefaultGroupAccount);
+    case 1:
+      return static_cast<DM::tagValueEnum>(kJavGeneralAccount);
+    case 2:
+      return static_cast<DM::tagValueEnum>(kJavGroupAccount);
+    default:
+      return DM::VAL_UNSPECIFIED;
+  }
+}
+
+}  // namespace
+
+JobAccountingVerticalFeature::JobAccountingVerticalFeature()
+    : m_hPrinter(nullptr), m_poProductData(nullptr), m_poWorkflow(nullptr) {}
 
 JobAccountingVerticalFeature::~JobAccountingVerticalFeature() = default;
 
 void JobAccountingVerticalFeature::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
 
 void JobAccountingVerticalFeature::UpdateCurrentSettings(FeatureServices&) {}
+
+void JobAccountingVerticalFeature::Initialize(HANDLE hPrinter, ProductData* poProductData,
+                                              WorkflowBase* poWorkflow) {
+  m_hPrinter = hPrinter;
+  m_poProductData = poProductData;
+  m_poWorkflow = poWorkflow;
+}
+
+bool JobAccountingVerticalFeature::GetJobAccountingData(
+    HANDLE hPrinter, ProductData&, XOemPdev& roPdev, const AttributeBytesReader& kroJobSettings,
+    DM::tagValueEnum& reAccountingSystem, CXString& rcsUserId, CXString& rcsAccountId,
+    DM::tagValueEnum& reAccountType, CXString& rcsBillingId, ByteBuffer& rbufUserIdPasscode,
+    ByteBuffer& rbufBillingIdPasscode, DM::tagValueEnum eDefaultSystem, bool fForceDefault) {
+  reAccountingSystem = DM::VAL_UNSPECIFIED;
+  reAccountType = DM::VAL_UNSPECIFIED;
+  rcsUserId.Empty();
+  rcsAccountId.Empty();
+  rcsBillingId.Empty();
+  rbufUserIdPasscode = ByteBuffer();
+  rbufBillingIdPasscode = ByteBuffer();
+
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager oDevice(oPrinter);
+  LONG lSystem = DM::VAL_UNSPECIFIED;
+  bool fSystemFound = false;
+  AttributeBytesIndexedList oInstalled;
+  if (oDevice.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kJavInstallableOptionsActualCol),
+                                              oInstalled))
+    lSystem =
+        oInstalled.GetOptionValue(AttributeBytesFeatureId(kJavAccountingSystemSelection), &fSystemFound);
+  if (fForceDefault &&
+      !oDevice.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kJavLastUpdatedByApi))) {
+    lSystem = eDefaultSystem;
+    fSystemFound = eDefaultSystem != DM::VAL_UNSPECIFIED;
+  }
+  bool fPromptFound = false;
+  const LONG klPrompt = oDevice.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(kJavAccountingPromptOption), &fPromptFound);
+  if (!fSystemFound || !fPromptFound || lSystem == DM::VAL_UNSPECIFIED || lSystem == kJavSystemNone ||
+      klPrompt == kJavPromptNever)
+    return false;
+  if (lSystem == kJavSystemStandard && PromptsForTheJob(klPrompt)) {
+    // The print-time prompt was already answered for this job.
+    LONG lDone = 0;
+    if (roPdev.GetLongItem(kJavItemAccountingDone, lDone) && lDone != 0) return false;
+  }
+
+  CXString csUserPasscode, csBillingPasscode;
+  LONG lAccountTypeItem = -1;
+  if (roPdev.GetStringItem(kJavItemUserId, rcsUserId)) {
+    roPdev.GetStringItem(kJavItemAccountId, rcsAccountId);
+    roPdev.GetStringItem(kJavItemBillingId, rcsBillingId);
+    roPdev.GetStringItem(kJavItemUserIdPasscode, csUserPasscode);
+    roPdev.GetStringItem(kJavItemBillingIdPasscode, csBillingPasscode);
+    if (roPdev.GetLongItem(kJavItemAccountType, lAccountTypeItem))
+      reAccountType = AccountTypeOfItem(lAccountTypeItem);
+  } else {
+    rcsUserId = kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavUserId));
+    bool fXmlConfigFound = false;
+    rcsAccountId = kroJobSettings.GetNewValueIdFromAttributeBytes(
+        AttributeBytesFeatureId(kJavXmlConfigAccountId), &fXmlConfigFound);
+    if (!fXmlConfigFound || rcsAccountId.IsEmpty())
+      rcsAccountId = kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavAccountId));
+    reAccountType = static_cast<DM::tagValueEnum>(kroJobSettings.GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(kJavAccountType), DM::VAL_UNSPECIFIED));
+    rcsBillingId = kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavBillingId));
+    csUserPasscode =
+        kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavUserIdPasscode));
+    csBillingPasscode =
+        kroJobSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kJavBillingIdPasscode));
+  }
+  // The device accounts jobs to the logged-on user.
+  if (oDevice.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kJavUseLoginNameStatus)))
+    rcsUserId = User::GetUserNameW();
+
+  if (kroJobSettings.GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(kJavUserIdPasscodeEncryption)) == kJavOrdanSimple1)
+    rbufUserIdPasscode = DataEncrypter::EncryptStringWithOrdanSimple1(csUserPasscode);
+  if (kroJobSettings.GetOptionValueFromAttributeBytes(
+          AttributeBytesFeatureId(kJavBillingIdPasscodeEncryption)) == kJavOrdanSimple1)
+    rbufBillingIdPasscode = DataEncrypter::EncryptStringWithOrdanSimple1(csBillingPasscode);
+
+  if (lSystem != kJavSystemStandard) reAccountType = DM::VAL_UNSPECIFIED;
+  reAccountingSystem = static_cast<DM::tagValueEnum>(lSystem);
+  return true;
+}
+
+bool JobAccountingVerticalFeature::LoadAccountIDs(std::vector<CXString>& rvcsAccountIDs) {
+  rvcsAccountIDs.clear();
+  CXString csPrinterName;
+  if (m_hPrinter != nullptr) Printer(m_hPrinter).GetPrinterName(csPrinterName);
+  if (!m_apoAccountIDSourceManager ||
+      m_apoAccountIDSourceManager->GetPrinterName().Compare(csPrinterName.GetLpcwstr()) != 0)
+    m_apoAccountIDSourceManager = std::make_unique<AccountIDSourceManager>(csPrinterName);
+  CXString csSource;
+  if (!m_apoAccountIDSourceManager->GetAccountIDFileName(csSource, false) || csSource.IsBlank()) return false;
+  rvcsAccountIDs = m_apoAccountIDSourceManager->GetAccountIDs(csSource);
+  return !rvcsAccountIDs.empty();
+}

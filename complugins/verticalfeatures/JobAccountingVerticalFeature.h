@@ -1,6 +1,21 @@
 #pragma once
-// The job accounting feature. As a data source it adds nothing to a model yet.
+// The job accounting feature: the accounting data a job carries for the
+// printer's accounting system (device settings, print-time prompts in the
+// PDEV, job settings) and the account IDs an administrator's source offers.
+#include <memory>
+#include <vector>
+
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "DataModelIds.h"
 #include "DataSource.h"
+#include "PlatformTypes.h"
+
+class AccountIDSourceManager;
+class AttributeBytesReader;
+class ProductData;
+class WorkflowBase;
+class XOemPdev;
 
 class JobAccountingVerticalFeature : public DataSource {
  public:
@@ -11,4 +26,40 @@ class JobAccountingVerticalFeature : public DataSource {
 
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
+
+  // None of them owned.
+  void Initialize(HANDLE hPrinter, ProductData* poProductData, WorkflowBase* poWorkflow);
+
+  // True when the job carries accounting data for the printer's system. The
+  // system is the device setting of the installed options, or the default
+  // when forced and the device was not updated by the settings interface.
+  // False, with the system and type unspecified and the rest empty, without
+  // system or prompt option, for system none or prompt never, and for the
+  // standard system prompting for the job when PDEV item 29 is non-zero.
+  // The IDs come from the PDEV's print-time prompt (item 13 present) or
+  // from the job settings; a passcode is encoded only when its encryption
+  // setting is ordan-simple-1, else its bytes stay empty.
+  static bool GetJobAccountingData(HANDLE hPrinter, ProductData& roProductData, XOemPdev& roPdev,
+                                   const AttributeBytesReader& kroJobSettings,
+                                   DataModelIds::tagValueEnum& reAccountingSystem, CXString& rcsUserId,
+                                   CXString& rcsAccountId, DataModelIds::tagValueEnum& reAccountType,
+                                   CXString& rcsBillingId, ByteBuffer& rbufUserIdPasscode,
+                                   ByteBuffer& rbufBillingIdPasscode,
+                                   DataModelIds::tagValueEnum eDefaultSystem, bool fForceDefault);
+
+  // The account IDs of the configured account-ID source; the list is empty
+  // (false) when none is configured. The source manager is made again when
+  // the printer's name changed.
+  bool LoadAccountIDs(std::vector<CXString>& rvcsAccountIDs);
+
+  HANDLE GetPrinterHandle() const { return m_hPrinter; }
+  ProductData* GetProductData() const { return m_poProductData; }
+  WorkflowBase* GetWorkflow() const { return m_poWorkflow; }
+  AccountIDSourceManager* GetAccountIDSourceManager() const { return m_apoAccountIDSourceManager.get(); }
+
+ private:
+  HANDLE m_hPrinter;
+  ProductData* m_poProductData;
+  WorkflowBase* m_poWorkflow;
+  std::unique_ptr<AccountIDSourceManager> m_apoAccountIDSourceManager;
 };

@@ -1,9 +1,315 @@
 #include "LayoutFeatureManager.h"
 
-LayoutFeatureManager::LayoutFeatureManager() = default;
+#include <cmath>
+#include <memory>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesReader.h"
+#include "BooleanFeatureRef.h"
+#include "CXString.h"
+#include "DataModelFeatureServices.h"
+#include "DeviceCapabilityRecords.h"
+#include "Devmode.h"
+#include "MSDeviceCapabilities.h"
+#include "MsFeatureManager.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "PageSizeTableRows.h"
+#include "PrintDriver.h"
+#include "ProductData.h"
+#include "SettingIdentifier.h"
+#include "ValueId.h"
+#include "XDevmode.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+
+constexpr DM::tagFeatureEnum LfmFeature(int32_t iFeature) {
+  return static_cast<DM::tagFeatureEnum>(iFeature);
+}
+constexpr DM::tagValueEnum LfmValue(int32_t iValue) { return static_cast<DM::tagValueEnum>(iValue); }
+
+constexpr DM::tagFeatureEnum kLfmJobType = LfmFeature(36);
+constexpr DM::tagFeatureEnum kLfmCopies = LfmFeature(43);
+constexpr DM::tagFeatureEnum kLfmCopiesSelection = LfmFeature(44);
+constexpr DM::tagFeatureEnum kLfmMediaSize = LfmFeature(164);
+constexpr DM::tagFeatureEnum kLfmPageLayout = LfmFeature(215);
+constexpr DM::tagFeatureEnum kLfmBooklet = LfmFeature(216);
+constexpr DM::tagFeatureEnum kLfmFitForceToPage = LfmFeature(219);
+constexpr DM::tagFeatureEnum kLfmMargins = LfmFeature(311);
+constexpr DM::tagFeatureEnum kLfmEffectiveCol = LfmFeature(477);
+constexpr DM::tagFeatureEnum kLfmHonorOutputSize = LfmFeature(751);
+
+constexpr DM::tagValueEnum kLfmMsPortrait = LfmValue(5010);
+constexpr DM::tagValueEnum kLfmMsLandscape = LfmValue(5011);
+constexpr DM::tagValueEnum kLfmOneUp = LfmValue(7240);
+constexpr DM::tagValueEnum kLfmTwoUp = LfmValue(7241);
+constexpr DM::tagValueEnum kLfmSixUp = LfmValue(7243);
+constexpr DM::tagValueEnum kLfmAutoScale = LfmValue(7260);
+constexpr DM::tagValueEnum kLfmManualScale = LfmValue(7262);
+constexpr DM::tagValueEnum kLfmFax = LfmValue(7894);
+constexpr DM::tagValueEnum kLfmHonorLastOutputSizeTrue = LfmValue(9685);
+// The page-size type of the maker's envelope sizes.
+constexpr int32_t kLfmEnvelopeSizeType = 25002;
+
+// The families whose envelopes feed long edge first.
+bool FeedsEnvelopesLongEdgeFirst(DM::tagValueEnum eFamily) {
+  switch (static_cast<int32_t>(eFamily)) {
+    case 8431:
+    case 8434:
+    case 11159:
+    case 11298:
+    case 11322:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsPostScriptDriver(ULONGLONG ullPdl) { return (ullPdl & DRVCAP_PDL_POSTSCRIPT) != 0; }
+bool IsXpsDriver(ULONGLONG ullPdl) { return (ullPdl & DRVCAP_PDL_XPS) != 0; }
+bool IsUnidrvBased(ULONGLONG ullBase) { return (ullBase & DRVCAP_BASE_UNIDRV) != 0; }
+
+// An envelope of the page-size table within 1 mm (sizes in tenths of a
+// millimetre).
+bool IsEnvelopeSize(LONG lWidth, LONG lLength) {
+  const PageSizeTableRow* kpRows = GetPageSizeTableRows();
+  for (size_t i = 0; i < GetPageSizeTableRowCount(); ++i) {
+    if (kpRows[i].nType != kLfmEnvelopeSizeType) continue;
+    const double kdWidth = kpRows[i].nWidth / 100.0;
+    const double kdLength = kpRows[i].nLength / 100.0;
+    if (std::fabs(kdWidth - lWidth) <= 10.0 && std::fabs(kdLength - lLength) <= 10.0) return true;
+  }
+  return false;
+}
+
+// The effective media size of the settings, tenths of a millimetre.
+bool GetEffectiveMediaSize(const AttributeBytesReader& kroSettings, double& rdWidth, double& rdLength) {
+  AttributeBytesIndexedList oEffective;
+  if (!kroSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kLfmEffectiveCol), oEffective))
+    return false;
+  AttributeBytesIndexedList oMediaCol;
+  if (!oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) return false;
+  Dimension oWidth, oLength;
+  bool fFound = false;
+  oMediaCol.GetPaperSizeValues(AttributeBytesFeatureId(kLfmMediaSize), oWidth, oLength, &fFound);
+  if (!fFound) return false;
+  rdWidth = oWidth.GetDoubleValue(Dimension::UNITS_TENTHS_OF_MMS);
+  rdLength = oLength.GetDoubleValue(Dimension::UNITS_TENTHS_OF_MMS);
+  return true;
+}
+
+// The DEVMODE extents of the printer's driver, as (x, y) pairs of signed
+// 16-bit tenths of a millimetre; false when the device capabilities give
+// none.
+bool GetDeviceExtent(MSDeviceCapabilities& roCaps, HANDLE hPrinter, WORD wCapability, LONG& rlX, LONG& rlY) {
+  constexpr DWORD kdwNoAnswer = 0xFFFFFFFF;
+  DWORD dwResult = kdwNoAnswer;
+  const HRESULT hr = roCaps.GetCachedDeviceCapabilities(nullptr, hPrinter, nullptr, wCapability, nullptr,
+                                                        nullptr, nullptr, kdwNoAnswer, &dwResult);
+  if (FAILED(hr) || dwResult == kdwNoAnswer) return false;
+  rlX = static_cast<SHORT>(dwResult & 0xFFFF);
+  rlY = static_cast<SHORT>(dwResult >> 16);
+  return true;
+}
+
+}  // namespace
+
+LONG LayoutFeatureManager::RoundToLong(double dValue) {
+  const double kdRounded = std::round(dValue);
+  if (kdRounded >= 2147483647.0) return 2147483647;
+  if (kdRounded <= -2147483648.0) return static_cast<LONG>(-2147483647 - 1);
+  return static_cast<LONG>(kdRounded);
+}
+
+LONG LayoutFeatureManager::ToUnit(double dValue, Dimension::UnitsEnum eFrom, Dimension::UnitsEnum eTo) {
+  return RoundToLong(Dimension(dValue, eFrom).GetDoubleValue(eTo));
+}
+
+LayoutFeatureManager::LayoutFeatureManager()
+    : m_poFeatureServices(nullptr),
+      m_poApplicationFeatureServices(nullptr),
+      m_ullPdlType(0),
+      m_ullBaseDriverType(0),
+      m_fInboxMode(false),
+      m_fEmfBooklet(false),
+      m_ePageLayout(kLfmOneUp),
+      m_fDriverBooklet(false),
+      m_fAdvancedPrintingNeeded(false),
+      m_eMargins(static_cast<DM::tagValueEnum>(0)),
+      m_eCopiesSelection(static_cast<DM::tagValueEnum>(0)),
+      m_lCopies(1),
+      m_fInitializedForDataSource(false),
+      m_fPostScriptConstraints(false) {}
 
 LayoutFeatureManager::~LayoutFeatureManager() = default;
 
-void LayoutFeatureManager::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+void LayoutFeatureManager::Initialize(HANDLE hPrinter, XDevmode& roXDevmode) {
+  PrintDriver oDriver;
+  m_ullPdlType = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
+  m_ullBaseDriverType = oDriver.GetDriverCapability(hPrinter, DRVCAP_BASE_DRIVER_MASK);
+  m_fInboxMode = (oDriver.GetDriverCapability(hPrinter, DRVCAP_INBOX_MODE_MASK) & DRVCAP_INBOX) != 0;
 
-void LayoutFeatureManager::UpdateCurrentSettings(FeatureServices&) {}
+  if (roXDevmode.IsAttributeBytesListEmpty())
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"LayoutFeatureManager::Initialize(): Ordan Dm is EMPTY.");
+  const bool kfBooklet = roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kLfmBooklet));
+  const LONG klPageLayout = roXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(kLfmPageLayout), DM::VAL_UNSPECIFIED);
+  const LONG klJobType =
+      roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmJobType), DM::VAL_UNSPECIFIED);
+  const LONG klFitForce = roXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(kLfmFitForceToPage), DM::VAL_UNSPECIFIED);
+  m_eMargins = static_cast<DM::tagValueEnum>(
+      roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmMargins), DM::VAL_UNSPECIFIED));
+  m_eCopiesSelection = static_cast<DM::tagValueEnum>(roXDevmode.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(kLfmCopiesSelection), DM::VAL_UNSPECIFIED));
+  bool fCopiesFound = false;
+  const LONG klCopies =
+      roXDevmode.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kLfmCopies), &fCopiesFound);
+  m_lCopies = fCopiesFound ? klCopies : 1;
+
+  m_fEmfBooklet = false;
+  m_ePageLayout = kLfmOneUp;
+  m_fDriverBooklet = false;
+  m_fAdvancedPrintingNeeded = false;
+
+  if (kfBooklet) {
+    if (IsPostScriptDriver(m_ullPdlType) && !m_fInboxMode) {
+      m_fDriverBooklet = true;
+    } else if (!IsXpsDriver(m_ullPdlType)) {
+      m_fEmfBooklet = true;
+      m_fAdvancedPrintingNeeded = true;
+    }
+  }
+  if (klPageLayout != DM::VAL_UNSPECIFIED && !kfBooklet) {
+    m_ePageLayout = static_cast<DM::tagValueEnum>(klPageLayout);
+    if (IsUnidrvBased(m_ullBaseDriverType) && m_ePageLayout != kLfmOneUp) m_fAdvancedPrintingNeeded = true;
+  }
+  if (IsUnidrvBased(m_ullBaseDriverType) && klJobType != kLfmFax &&
+      (klFitForce == kLfmAutoScale || klFitForce == kLfmManualScale))
+    m_fAdvancedPrintingNeeded = true;
+
+  ProductData oProduct;
+  oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString());
+  if (oProduct.IsModelRequireDriverCollation() && (!kfBooklet || !IsPostScriptDriver(m_ullPdlType)))
+    m_fAdvancedPrintingNeeded = true;
+}
+
+void LayoutFeatureManager::InitializeForDataSource(HANDLE hPrinter, bool fForcePostScript,
+                                                   ApplicationFeatureServices* pApplicationFeatureServices) {
+  m_poApplicationFeatureServices = pApplicationFeatureServices;
+  if (fForcePostScript) {
+    m_fInitializedForDataSource = true;
+    m_fPostScriptConstraints = true;
+    return;
+  }
+  PrintDriver oDriver;
+  m_ullPdlType = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
+  m_ullBaseDriverType = oDriver.GetDriverCapability(hPrinter, DRVCAP_BASE_DRIVER_MASK);
+  if ((m_ullPdlType & (DRVCAP_PDL_XPS | DRVCAP_PDL_PDF)) != 0)
+    m_fPostScriptConstraints = false;
+  else
+    m_fPostScriptConstraints = IsPostScriptDriver(m_ullPdlType);
+  m_fInitializedForDataSource = true;
+}
+
+void LayoutFeatureManager::IntegrateSourceData(SourceDataIntegratorInterfaces&) {
+  if (!m_fInitializedForDataSource) {
+    X_ASSERT(false,
+             u"LayoutFeatureManager::IntegrateSourceData(): ERROR:  You must call InitializeForDataSource() "
+             u"before "
+             u"adding this as a DataSource.");
+    return;
+  }
+  // The layout constraints of PostScript drivers follow this flag; no
+  // constraint of the layout is defined yet.
+  X_DEBUG_MSG(DebugMessageCategories::devmode,
+              u"LayoutFeatureManager::IntegrateSourceData(): PostScript constraints %u",
+              static_cast<DWORD>(m_fPostScriptConstraints));
+}
+
+void LayoutFeatureManager::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
+  m_poFeatureServices = &roFeatureServices;
+}
+
+void LayoutFeatureManager::GetJobPaperSize(const AttributeBytesReader& kroJob, MsFeatureManager& roDevmode,
+                                           LONG& rlWidth, LONG& rlLength) {
+  const LONG klJobType =
+      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmJobType), DM::VAL_UNSPECIFIED);
+  const LONG klHonor = kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmHonorOutputSize),
+                                                               DM::VAL_UNSPECIFIED);
+  const LONG klFitForce = kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmFitForceToPage),
+                                                                  DM::VAL_UNSPECIFIED);
+  double dWidth = 0;
+  double dLength = 0;
+  if (klJobType != kLfmFax && (klHonor == kLfmHonorLastOutputSizeTrue || klFitForce == kLfmAutoScale) &&
+      GetEffectiveMediaSize(kroJob, dWidth, dLength)) {
+    rlWidth = RoundToLong(dWidth);
+    rlLength = RoundToLong(dLength);
+    return;
+  }
+  rlWidth = roDevmode.GetMsIntegerFeatureCurrentValue(DM::FEAT_MS_INTERNAL_PAPER_WIDTH);
+  rlLength = roDevmode.GetMsIntegerFeatureCurrentValue(DM::FEAT_MS_INTERNAL_PAPER_LENGTH);
+}
+
+void LayoutFeatureManager::GetJobMediaSize(const AttributeBytesReader& kroPrivateDevmode,
+                                           MsFeatureManager& roMsFeatureManager, LONG& rlWidth,
+                                           LONG& rlHeight) {
+  GetJobPaperSize(kroPrivateDevmode, roMsFeatureManager, rlWidth, rlHeight);
+}
+
+bool LayoutFeatureManager::IsShortEdgeFeedForJob(ProductData& roProductData, const AttributeBytesReader&,
+                                                 LONG lWidth, LONG lHeight, HANDLE hPrinter) {
+  if (roProductData.IsSEFOnlyProduct()) return true;
+
+  if (FeedsEnvelopesLongEdgeFirst(roProductData.GetControllerFamily(false)) &&
+      IsEnvelopeSize(lWidth, lHeight))
+    return false;
+
+  // Without device extents the sheet is fed long edge first up to 297 mm
+  // across and from 140 mm on; the length in the feed direction is free.
+  LONG lMinX = 0, lMinY = 1400, lMaxX = 2970, lMaxY = 0x7FFF;
+  if (hPrinter != nullptr) {
+    MSDeviceCapabilities oCaps;
+    LONG lX = 0, lY = 0;
+    if (GetDeviceExtent(oCaps, hPrinter, DC_MINEXTENT, lX, lY)) {
+      lMinX = lX;
+      lMinY = lY;
+    }
+    if (GetDeviceExtent(oCaps, hPrinter, DC_MAXEXTENT, lX, lY)) {
+      lMaxX = lX;
+      lMaxY = lY;
+    }
+  }
+  LONG lLongest = lMaxY, lShortest = lMinY, lNarrowest = lMinX;
+  if (lMaxY > lMaxX) {
+    lLongest = lMaxX;
+    lShortest = lMinX;
+    lNarrowest = lMinY;
+  }
+  return lHeight > lLongest || lWidth < lShortest || lHeight < lNarrowest || lWidth < lNarrowest;
+}
+
+DM::tagValueEnum LayoutFeatureManager::AdjustOrientationForLayout(DM::tagValueEnum eOrientation,
+                                                                  DM::tagValueEnum ePageLayout,
+                                                                  bool fBooklet) {
+  if (ePageLayout == kLfmTwoUp || ePageLayout == kLfmSixUp || fBooklet)
+    return eOrientation == kLfmMsPortrait ? kLfmMsLandscape : kLfmMsPortrait;
+  return eOrientation;
+}
+
+DM::tagValueEnum LayoutFeatureManager::GetPostScriptOrientation(const DEVMODEW& kroPublicDevmode,
+                                                                DataModelFeatureServices& roFeatureServices) {
+  const DM::tagValueEnum eOrientation =
+      kroPublicDevmode.dmOrientation == 1 ? kLfmMsPortrait : kLfmMsLandscape;
+  ValueId oLayout;
+  roFeatureServices.GetOptionFeature(SettingIdentifier(kLfmPageLayout))
+      .GetValue(oLayout, DM::E_UNSUPPORTED_OK);
+  bool fBooklet = false;
+  roFeatureServices.GetBooleanFeature(SettingIdentifier(kLfmBooklet))
+      .GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
+  return AdjustOrientationForLayout(eOrientation, oLayout.GetValueEnum(), fBooklet);
+}

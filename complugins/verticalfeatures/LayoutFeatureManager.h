@@ -1,15 +1,146 @@
 #pragma once
-// The layout job features (pages per sheet, booklet, scaling). As a data source it adds nothing
-// to a model yet.
+// The layout job features (pages per sheet, booklet, scaling, copies): which
+// side of the platform does N-up and booklets for a job, the job's paper size
+// and feed edge, its PostScript orientation and the PostScript margins of a
+// paper. As a data source it refuses to be integrated until it was prepared
+// for it (InitializeForDataSource).
+//
+// The margins data file of a model is outside input: an INI file whose
+// section "PostScript" holds lines "11x22=33 44 55 66" (paper width and
+// length, then the left, top, right and bottom margins, thousandths of a
+// millimetre, integer or decimal). A line with fewer than six numbers, a token
+// that is no number or a value outside 32 bits is reported and skipped; a
+// section longer than the read buffer is read up to its last whole line.
+#include <vector>
+
+#include "DataModelIds.h"
 #include "DataSource.h"
+#include "Dimension.h"
+#include "PlatformTypes.h"
+
+class ApplicationFeatureServices;
+class AttributeBytesReader;
+class CXString;
+class DataModelFeatureServices;
+class MsFeatureManager;
+class ProductData;
+class XDevmode;
+struct _devicemodeW;
+typedef struct _devicemodeW DEVMODEW;
+struct _RECTL;
+typedef struct _RECTL RECTL;
 
 class LayoutFeatureManager : public DataSource {
  public:
+  // One entry of section "PostScript", thousandths of a millimetre.
+  struct PostScriptMarginsEntry {
+    LONG lPaperWidth;
+    LONG lPaperLength;
+    LONG lLeft;
+    LONG lTop;
+    LONG lRight;
+    LONG lBottom;
+  };
+
+  // Members zeroed, page layout 1-up, copies 1.
   LayoutFeatureManager();
   ~LayoutFeatureManager() override;
   LayoutFeatureManager(const LayoutFeatureManager&) = delete;
   LayoutFeatureManager& operator=(const LayoutFeatureManager&) = delete;
 
+  // Reads the driver's page-description and base-driver bits and the job's
+  // layout settings and decides who imposes N-up and booklets. A DEVMODE
+  // without settings is reported ("Ordan Dm is EMPTY") and gives defaults.
+  void Initialize(HANDLE hPrinter, XDevmode& roXDevmode);
+  // Prepares the manager to be added to a model; fForcePostScript takes the
+  // PostScript constraints without asking the driver.
+  void InitializeForDataSource(HANDLE hPrinter, bool fForcePostScript,
+                               ApplicationFeatureServices* pApplicationFeatureServices);
+
+  // Before InitializeForDataSource: reported, nothing done.
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  // Keeps the services.
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
+
+  // The job's paper in tenths of a millimetre, rounded: the effective media
+  // size of the job settings when the job is no fax job, honours the output
+  // size or scales to fit, and that size is present; else the DEVMODE's.
+  static void GetJobPaperSize(const AttributeBytesReader& kroJob, MsFeatureManager& roDevmode, LONG& rlWidth,
+                              LONG& rlLength);
+  // The same decision for a private DEVMODE.
+  static void GetJobMediaSize(const AttributeBytesReader& kroPrivateDevmode,
+                              MsFeatureManager& roMsFeatureManager, LONG& rlWidth, LONG& rlHeight);
+  // Whether sheets of this size (tenths of a millimetre) are fed short edge
+  // first: always on a short-edge-only product; never for the envelope sizes
+  // of the families that feed them long edge first (within 1 mm); otherwise
+  // when the size lies outside the device's long-edge-feed extents.
+  static bool IsShortEdgeFeedForJob(ProductData& roProductData, const AttributeBytesReader& kroPrivateDevmode,
+                                    LONG lWidth, LONG lHeight, HANDLE hPrinter);
+  // ms-portrait for DEVMODE orientation 1, else ms-landscape; the other one
+  // under 2-up, 6-up or booklet.
+  static DataModelIds::tagValueEnum GetPostScriptOrientation(const DEVMODEW& kroPublicDevmode,
+                                                             DataModelFeatureServices& roFeatureServices);
+  // The swap rule alone.
+  static DataModelIds::tagValueEnum AdjustOrientationForLayout(DataModelIds::tagValueEnum eOrientation,
+                                                               DataModelIds::tagValueEnum ePageLayout,
+                                                               bool fBooklet);
+
+  // The entries of section "PostScript" in file order; empty without a path
+  // or without the section.
+  static std::vector<PostScriptMarginsEntry> ReadPostScriptMargins(const CXString& krcsFilePath);
+  // The margins (left, top, right, bottom) of the paper whose width and
+  // length are the rectangle's right and bottom (thousandths of a
+  // millimetre), in the unit, rounded: the first entry of the model's margins
+  // file whose size matches in whole millimetres; for 176 x 250 mm the one
+  // with the largest margin sum for paper size 34, else the smallest (ties
+  // keep the earlier); without a match the device's custom-size margins.
+  static void GetPostScriptMarginsForPaperSize(ProductData& roProductData, HANDLE hPrinter, LONG lPaperSize,
+                                               const RECTL& krcPaper, RECTL& rrcMargins,
+                                               Dimension::UnitsEnum eUnit);
+  // In thousandths of a millimetre.
+  static void GetPostScriptMarginsForPaperSize(ProductData& roProductData, HANDLE hPrinter, LONG lPaperSize,
+                                               const RECTL& krcPaper, RECTL& rrcMargins);
+  // The printer's device settings kvnd-dev-custom-size-margin-left, -top,
+  // -right and -bottom (hundredths of a point) in the unit, rounded; 0 where
+  // the device reports none.
+  static void GetDeviceCustomSizeMargins(HANDLE hPrinter, RECTL& rrcMargins, Dimension::UnitsEnum eUnit);
+  // The entry the lookup takes for a paper (thousandths of a millimetre);
+  // null without a match.
+  static const PostScriptMarginsEntry* FindPostScriptMarginsEntry(
+      const std::vector<PostScriptMarginsEntry>& krvEntries, LONG lPaperSize, LONG lPaperWidth,
+      LONG lPaperLength);
+
+  // ---- the state Initialize and InitializeForDataSource leave ----
+  ULONGLONG GetPdlTypeWord() const { return m_ullPdlType; }
+  ULONGLONG GetBaseDriverType() const { return m_ullBaseDriverType; }
+  bool IsInboxMode() const { return m_fInboxMode; }
+  bool IsEmfBooklet() const { return m_fEmfBooklet; }
+  DataModelIds::tagValueEnum GetPageLayout() const { return m_ePageLayout; }
+  bool IsDriverBooklet() const { return m_fDriverBooklet; }
+  bool IsAdvancedPrintingNeeded() const { return m_fAdvancedPrintingNeeded; }
+  DataModelIds::tagValueEnum GetMargins() const { return m_eMargins; }
+  DataModelIds::tagValueEnum GetCopiesSelection() const { return m_eCopiesSelection; }
+  LONG GetCopies() const { return m_lCopies; }
+  bool IsInitializedForDataSource() const { return m_fInitializedForDataSource; }
+  bool HasPostScriptConstraints() const { return m_fPostScriptConstraints; }
+
+ private:
+  // To the nearest whole number, halves away from zero, held to 32 bits.
+  static LONG RoundToLong(double dValue);
+  static LONG ToUnit(double dValue, Dimension::UnitsEnum eFrom, Dimension::UnitsEnum eTo);
+
+  FeatureServices* m_poFeatureServices;
+  ApplicationFeatureServices* m_poApplicationFeatureServices;
+  ULONGLONG m_ullPdlType;
+  ULONGLONG m_ullBaseDriverType;
+  bool m_fInboxMode;
+  bool m_fEmfBooklet;
+  DataModelIds::tagValueEnum m_ePageLayout;
+  bool m_fDriverBooklet;
+  bool m_fAdvancedPrintingNeeded;
+  DataModelIds::tagValueEnum m_eMargins;
+  DataModelIds::tagValueEnum m_eCopiesSelection;
+  LONG m_lCopies;
+  bool m_fInitializedForDataSource;
+  bool m_fPostScriptConstraints;
 };

@@ -1,9 +1,242 @@
+#define ORDAN_FILE_CATEGORIES DebugMessageCategories::zevoze
 #include "ZevOzeVerticalFeature.h"
 
-ZevOzeVerticalFeature::ZevOzeVerticalFeature() : m_fPersistRecipients(false), m_fPersistCoverSheetNotes(false) {}
+#include "ByteBuffer.h"
+#include "Crc32.h"
+#include "DataCache.h"
+#include "DataEncrypter.h"
+#include "DataModelFeatureServices.h"
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUtilities.h"
+#include "PrintDriver.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "SettingIdentifier.h"
+#include "StringFeatureRef.h"
+#include "User.h"
+#include "ValueId.h"
+#include "ZevOzeVerticalFeatureIds.h"
+
+namespace DM = DataModelIds;
+namespace ZI = zevozeids;
+
+ZevOzeVerticalFeature::ZevOzeVerticalFeature()
+    : m_fPersistRecipients(false),
+      m_fPersistCoverSheetNotes(false),
+      m_fPersistConfirmationEmail(false),
+      m_hPrinter(nullptr),
+      m_pProductData(nullptr),
+      m_ullDriverCapability(0),
+      m_eControllerFamily(DM::VAL_UNSPECIFIED),
+      m_fWithFaxConstraints(false),
+      m_fStartDocumentPost(false),
+      m_fVtkqSupport(false),
+      m_poIntegrateObserverInterfaces(nullptr),
+      m_poSourceDataIntegratorInterfaces(nullptr),
+      m_poCurrentSettingsObserverInterfaces(nullptr),
+      m_poFeatureServices(nullptr) {}
 
 ZevOzeVerticalFeature::~ZevOzeVerticalFeature() = default;
 
-void ZevOzeVerticalFeature::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+// ---------------------------------------------------------------------------
+// The data-source and observer parts.
+// ---------------------------------------------------------------------------
 
-void ZevOzeVerticalFeature::UpdateCurrentSettings(FeatureServices&) {}
+void ZevOzeVerticalFeature::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  m_poIntegrateObserverInterfaces = &roObserverInterfaces;
+}
+
+void ZevOzeVerticalFeature::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  m_poSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  m_fVtkqSupport = m_pProductData != nullptr && !m_pProductData->GetInfo(CXString(u"VTKQ_SUPPORT")).IsBlank();
+  AddCommonConstraints(roIntegratorInterfaces);
+}
+
+void ZevOzeVerticalFeature::AddCommonConstraints(SourceDataIntegratorInterfaces&) {
+  // The fax constraints belong to the callers that ask for them; none is stated for the shared part.
+  if (!m_fWithFaxConstraints) return;
+}
+
+void ZevOzeVerticalFeature::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  m_poCurrentSettingsObserverInterfaces = &roObserverInterfaces;
+}
+
+void ZevOzeVerticalFeature::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
+  m_poFeatureServices = &roFeatureServices;
+}
+
+void ZevOzeVerticalFeature::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) {
+  if (m_poCurrentSettingsObserverInterfaces == &roObserverInterfaces) m_poCurrentSettingsObserverInterfaces = nullptr;
+}
+
+void ZevOzeVerticalFeature::ProcessNotification(const INotification&, unsigned int) {}
+
+void ZevOzeVerticalFeature::ClearDataModelReferences() {
+  m_poFeatureServices = nullptr;
+  m_poSourceDataIntegratorInterfaces = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Binding to a printer.
+// ---------------------------------------------------------------------------
+
+void ZevOzeVerticalFeature::Initialize(HANDLE hPrinter, ProductData* pProductData, bool fWithFaxConstraints,
+                                       bool fStartDocumentPost) {
+  m_pProductData = pProductData;
+  m_hPrinter = hPrinter;
+  m_fWithFaxConstraints = fWithFaxConstraints;
+  m_fStartDocumentPost = fStartDocumentPost;
+  m_eControllerFamily = pProductData != nullptr ? pProductData->GetControllerFamily(true) : DM::VAL_UNSPECIFIED;
+  m_csProductUniqueId = pProductData != nullptr ? pProductData->GetPrinterProductUniqueId() : CXString();
+  Printer oPrinter(hPrinter);
+  if (!oPrinter.GetPrinterName(m_csPrinterName)) m_csPrinterName.Empty();
+  if (!oPrinter.GetPrinterPort(m_csPortName)) m_csPortName.Empty();
+  m_csFaxPreferencesKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(m_csPrinterName, hPrinter) + u"\\" +
+                          OrdanUtilities::GetZevOzePreferencesKey();
+  PrintDriver oDriver;
+  m_ullDriverCapability = oDriver.GetDriverCapability(hPrinter, kullDriverCapabilityMask);
+  m_csDriverName = oDriver.GetDriverName(hPrinter);
+  GenerateDataFileName(m_csPrinterName);
+  LoadPersistPreferences();
+}
+
+void ZevOzeVerticalFeature::GenerateDataFileName(const CXString& krcsPrinterName) {
+  const DWORD dwCrc = Crc32::GetCrc(reinterpret_cast<const BYTE*>(krcsPrinterName.GetLpcwstr()),
+                                    static_cast<DWORD>(krcsPrinterName.GetLength()) * sizeof(WCHAR));
+  const CXString csDirectory = User(CXString(u"PrinterDriver")).GetUserApplicationDirectory();
+  m_csLanFaxDataFileName = OrdanUtilities::formatString(u"%s\\Ordan\\xfd%u.fax", csDirectory.GetLpcwstr(), dwCrc);
+}
+
+// ---------------------------------------------------------------------------
+// Preferences and the user's stored values.
+// ---------------------------------------------------------------------------
+
+void ZevOzeVerticalFeature::LoadFaxPreferences(DM::tagFeatureEnum eFeature, bool& rfValue, bool fDefault) {
+  LPCWSTR pszName = nullptr;
+  switch (static_cast<int32_t>(eFeature)) {
+    case ZI::kFirstTime: pszName = u"FirstTime"; break;
+    case ZI::kAddDuplicateRecipientsPrompt: pszName = u"AddDupRecPrompt"; break;
+    case ZI::kRemoveRecipientPrompt: pszName = u"RemoveRecPrompt"; break;
+    case ZI::kPersistRecipients: pszName = u"PersistRecipients"; break;
+    case ZI::kPersistCoverSheetNotes: pszName = u"PersistCoversheetNotes"; break;
+    case ZI::kPersistConfirmationEmail: pszName = u"PersistConfirmationEmail"; break;
+    default:
+      X_UNREACHABLE();
+      rfValue = fDefault;
+      return;
+  }
+  rfValue = User(CXString(u"PrinterDriver"))
+                .GetUserDataBooleanFromRegistry(m_csFaxPreferencesKey, CXString(pszName), fDefault, false);
+}
+
+void ZevOzeVerticalFeature::LoadPersistPreferences() {
+  LoadFaxPreferences(static_cast<DM::tagFeatureEnum>(ZI::kPersistRecipients), m_fPersistRecipients, false);
+  LoadFaxPreferences(static_cast<DM::tagFeatureEnum>(ZI::kPersistCoverSheetNotes), m_fPersistCoverSheetNotes, false);
+  LoadFaxPreferences(static_cast<DM::tagFeatureEnum>(ZI::kPersistConfirmationEmail), m_fPersistConfirmationEmail, false);
+}
+
+const CXString& ZevOzeVerticalFeature::GetINIPath() {
+  if (m_csIniPath.IsEmpty()) {
+    const CXString csDirectory = User(CXString(u"PrinterDriver")).GetUserApplicationDirectory();
+    m_csIniPath = OrdanUtilities::formatString(u"%s\\Ordan\\OdqFaxWmV5.ini", csDirectory.GetLpcwstr());
+  }
+  return m_csIniPath;
+}
+
+bool ZevOzeVerticalFeature::GetFaxPasscodeFromRegistry() {
+  auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
+  if (poServices == nullptr || m_hPrinter == nullptr) return false;
+  ByteBuffer oProtected;
+  DataCache(m_hPrinter, OrdanUtilities::GetZevOzePreferencesKey(), false, 0xFFFFFFFF, true)
+      .GetCachedBytesValue(u"XFaxPasscode", oProtected, nullptr, false);
+  if (oProtected.empty()) return false;
+  CXString csPasscode;
+  try {
+    csPasscode = DataEncrypter::DecryptString(oProtected);
+  } catch (const ExceptionDataEncrypterFailure&) {
+    // Another user's or a damaged value: nothing is put into the model.
+    X_DEBUG_MSG(DebugMessageCategories::zevoze, u"ZevOzeVerticalFeature::GetFaxPasscodeFromRegistry: not readable");
+    return false;
+  }
+  const SettingIdentifier koPasscode(static_cast<DM::tagFeatureEnum>(ZI::kPrivUiZevOzePasscode));
+  if (!poServices->IsFeatureSupported(koPasscode, true)) return false;
+  poServices->GetStringFeature(koPasscode).SetValue(csPasscode);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The model's fax settings.
+// ---------------------------------------------------------------------------
+
+void ZevOzeVerticalFeature::SetCoverSheetWatermarkValue(const ListOfFeaturesRef& kroFeatures, DM::tagValueEnum eValue) {
+  kroFeatures.GetListOfFeatures(FeatureId(DM::FEAT_FAX_OUT_COL))
+      .GetListOfFeatures(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetCol)))
+      .GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetWatermark)))
+      .SetValue(ValueId(eValue), true, false);
+}
+
+DM::tagValueEnum ZevOzeVerticalFeature::GetCoverSheetWatermarkValue() const {
+  auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
+  if (poServices == nullptr) return DM::VAL_UNSPECIFIED;
+  ValueId oValue;
+  poServices
+      ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetCol),
+                                           static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetWatermark)))
+      .GetValue(oValue, DM::E_UNSUPPORTED_OK);
+  return oValue.GetValueEnum();
+}
+
+namespace {
+
+void SetZevOzeText(const ListOfFeaturesRef& kroList, int32_t iFeature, const CXString& krcsText) {
+  kroList.GetStringFeature(FeatureId(static_cast<DM::tagFeatureEnum>(iFeature))).SetValue(krcsText);
+}
+
+}  // namespace
+
+bool ZevOzeVerticalFeature::ApplyFaxDataToSettings(FeatureServices& roFeatureServices, bool fNoteOnly,
+                                                   bool fWithConfirmationEmail) {
+  auto* poServices = dynamic_cast<DataModelFeatureServices*>(&roFeatureServices);
+  if (poServices == nullptr || !poServices->IsFeatureSupported(SettingIdentifier(DM::FEAT_FAX_OUT_COL), true))
+    return false;
+  const ListOfFeaturesRef oFax = poServices->GetListOfFeatures(SettingIdentifier(DM::FEAT_FAX_OUT_COL));
+  SetZevOzeText(oFax.GetListOfFeatures(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetCol))),
+          ZI::kZevOzeCoverSheetNotes, m_csCoverSheetNote);
+  if (!fNoteOnly) {
+    ListOfValuesRef oList = oFax.GetListOfValues(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kRecipientsCol)));
+    oList.DeleteAllItems();
+    const bool kfMailbox = poServices->IsFeatureSupported(
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, static_cast<DM::tagFeatureEnum>(ZI::kRecipientsCol),
+                          static_cast<DM::tagFeatureEnum>(ZI::kRecipientMailboxNumber)),
+        true);
+    for (const Recipient& kroRecipient : m_vRecipients) {
+      const ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
+      oItem.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kPrivUiZevOzeRecipientId)))
+          .SetValue(static_cast<int>(kroRecipient.lId));
+      SetZevOzeText(oItem, ZI::kRecipientName, kroRecipient.csName);
+      SetZevOzeText(oItem, ZI::kDestinationUri, kroRecipient.csFaxNumber);
+      SetZevOzeText(oItem, ZI::kRecipientOrganization, kroRecipient.csOrganization);
+      SetZevOzeText(oItem, ZI::kRecipientVoicePhoneNumber, kroRecipient.csVoiceNumber);
+      if (!kroRecipient.csEmailAddress.IsEmpty())
+        oItem.GetListOfValues(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kRecipientEmailAddress)))
+            .CreateStringFeature()
+            .SetValue(kroRecipient.csEmailAddress);
+      if (kfMailbox)
+        oItem.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kRecipientMailboxNumber)))
+            .SetValue(static_cast<int>(kroRecipient.lMailboxNumber));
+      oItem.GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kPrivUiZevOzeRecipientType)))
+          .SetValue(ValueId(kroRecipient.eKind), true, false);
+    }
+  }
+  if (fWithConfirmationEmail) SetZevOzeText(oFax, ZI::kConfirmationSheetEmail, m_csConfirmationEmail);
+  return true;
+}
+
+#undef ORDAN_FILE_CATEGORIES

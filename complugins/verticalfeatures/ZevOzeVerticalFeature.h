@@ -1,24 +1,150 @@
 #pragma once
-// The LAN fax job feature. So far it keeps the job's LAN fax data file and
-// whether the user's recipients and cover sheet notes are kept; as a data
-// source it adds nothing to a model yet.
-#include "CXString.h"
-#include "DataSource.h"
+// The LAN fax job feature of the shared plug-in code. Bound to a printer by
+// Initialize, it keeps the user's per-printer fax data file (recipients,
+// cover sheet note, confirmation e-mail; an INI file written with the
+// platform's private-profile functions), the user's fax preferences and the
+// fax watermark INI path, and writes the data it read into a model's
+// "fax-out-col".
+//
+// The data file is outside input: a value that is not a whole structure of
+// the size its section states (note, e-mail, 504-byte recipient) is dropped,
+// a recipient text field without its terminator is dropped, and the
+// recipient count is bounded by the "Recipient_n" keys present. A file above
+// 16 MiB is not read.
+#include <vector>
 
-class ZevOzeVerticalFeature : public DataSource {
+#include "CXString.h"
+#include "DataModelIds.h"
+#include "DataSource.h"
+#include "IObserver.h"
+#include "PlatformTypes.h"
+
+class DataModelObserverInterfaces;
+class ListOfFeaturesRef;
+class ProductData;
+class SourceDataIntegratorInterfaces;
+
+class ZevOzeVerticalFeature : public DataSource, public IObserver {
  public:
+  // Recipient record of the data file (little-endian, UTF-16 texts).
+  static constexpr DWORD kcbRecipientRecord = 504;
+  // The driver capability bits the feature asks for, and the PDL bits of the
+  // LAN fax path (PostScript 0x200, PCL 5 0x80, PCL XL 0x40).
+  static constexpr ULONGLONG kullDriverCapabilityMask = 0x807C0;
+  static constexpr ULONGLONG kullFaxPdlMask = 0x2C0;
+
+  // One recipient as read; the kind is the option value (the file holds its index).
+  struct Recipient {
+    LONG lId = 0;
+    CXString csName;
+    CXString csFaxNumber;
+    CXString csOrganization;
+    CXString csVoiceNumber;
+    CXString csEmailAddress;
+    LONG lMailboxNumber = 0;
+    DataModelIds::tagValueEnum eKind = DataModelIds::VAL_UNSPECIFIED;
+  };
+
   ZevOzeVerticalFeature();
   ~ZevOzeVerticalFeature() override;
+  ZevOzeVerticalFeature(const ZevOzeVerticalFeature&) = delete;
+  ZevOzeVerticalFeature& operator=(const ZevOzeVerticalFeature&) = delete;
 
+  // DataSource: the interfaces are kept for later use (never owned).
+  void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
+  // Keeps the integrator, reads the product's "VTKQ_SUPPORT" flag and adds the common constraints.
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
+  void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
+  // IObserver: no notification of the shared part has an effect yet.
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+  // The property sheets drop both model references when a sheet closes.
+  void ClearDataModelReferences();
+
+  // Binds the printer: its name and port, the fax preferences key, the
+  // driver's capability word and name, the controller family of the product
+  // data (kept, not owned; may be null), the data file name, and the three
+  // persist preferences.
+  void Initialize(HANDLE hPrinter, ProductData* pProductData = nullptr, bool fWithFaxConstraints = true,
+                  bool fStartDocumentPost = false);
+  // "<user application directory>\Ordan\xfd<CRC-32 of the name's UTF-16 bytes>.fax".
+  void GenerateDataFileName(const CXString& krcsPrinterName);
+
+  // Empties recipients, note and e-mail, then reads the data file: the note
+  // (version 5 or more), the recipients when asked (for the fennick family
+  // with the comma rule "," becomes "-" in fax numbers) and the e-mail
+  // (version above 5). Without a usable file it clears the file and answers
+  // false.
+  bool LoadDataFile(bool fLoadRecipients, bool fCommaRule);
+  // With a data file: reloads the persist preferences, then deletes or trims
+  // the file by them. A failed delete leaves the file as it was.
+  void ClearDataFile();
+  // Deletes or trims the data file by the persist flags as they stand.
+  void UpdateFaxDataFileAfterUse();
+  // Writes note, recipients and (with fWithConfirmationEmail) e-mail into
+  // "fax-out-col" of the current settings; fNoteOnly leaves the recipients
+  // alone. False when the model has no "fax-out-col".
+  bool ApplyFaxDataToSettings(FeatureServices& roFeatureServices, bool fNoteOnly, bool fWithConfirmationEmail);
+
+  // The user's Boolean preference of a fax feature under the printer's fax
+  // preferences key; the default when absent. Another feature is reported.
+  void LoadFaxPreferences(DataModelIds::tagFeatureEnum eFeature, bool& rfValue, bool fDefault = false);
+  // "<user application directory>\Ordan\OdqFaxWmV5.ini", computed once.
+  const CXString& GetINIPath();
+  // "XFaxPasscode" of the printer's fax preferences, unprotected, into the
+  // model's "kvnd-priv-ui-zevoze-passcode"; false when none is stored or it
+  // cannot be unprotected or written.
+  bool GetFaxPasscodeFromRegistry();
+  void SetCoverSheetWatermarkValue(const ListOfFeaturesRef& kroFeatures, DataModelIds::tagValueEnum eValue);
+  // VAL_UNSPECIFIED without feature services.
+  DataModelIds::tagValueEnum GetCoverSheetWatermarkValue() const;
 
   const CXString& GetLanFaxDataFileName() const { return m_csLanFaxDataFileName; }
   void SetLanFaxDataFileName(const CXString& krcsFileName) { m_csLanFaxDataFileName = krcsFileName; }
+  const CXString& GetCoverSheetNote() const { return m_csCoverSheetNote; }
+  const CXString& GetConfirmationEmail() const { return m_csConfirmationEmail; }
+  const std::vector<Recipient>& GetRecipients() const { return m_vRecipients; }
+  HANDLE GetPrinterHandle() const { return m_hPrinter; }
+  const CXString& GetPrinterName() const { return m_csPrinterName; }
+  const CXString& GetPortName() const { return m_csPortName; }
+  const CXString& GetDriverName() const { return m_csDriverName; }
+  const CXString& GetFaxPreferencesKey() const { return m_csFaxPreferencesKey; }
+  ULONGLONG GetDriverCapability() const { return m_ullDriverCapability; }
+  DataModelIds::tagValueEnum GetControllerFamily() const { return m_eControllerFamily; }
+  bool IsVtkqSupported() const { return m_fVtkqSupport; }
+  bool IsStartDocumentPost() const { return m_fStartDocumentPost; }
 
   bool m_fPersistRecipients;
   bool m_fPersistCoverSheetNotes;
+  bool m_fPersistConfirmationEmail;
 
  private:
+  // The built-in constraints of the feature, only with the with-fax-constraints flag.
+  void AddCommonConstraints(SourceDataIntegratorInterfaces& roIntegratorInterfaces);
+  void LoadPersistPreferences();
+  // Deletes the file when nothing persists, else trims what does not.
+  void TrimOrDeleteDataFile();
+
   CXString m_csLanFaxDataFileName;
+  CXString m_csIniPath;
+  CXString m_csPrinterName;
+  CXString m_csPortName;
+  CXString m_csDriverName;
+  CXString m_csProductUniqueId;
+  CXString m_csFaxPreferencesKey;
+  CXString m_csCoverSheetNote;
+  CXString m_csConfirmationEmail;
+  std::vector<Recipient> m_vRecipients;
+  HANDLE m_hPrinter;
+  ProductData* m_pProductData;
+  ULONGLONG m_ullDriverCapability;
+  DataModelIds::tagValueEnum m_eControllerFamily;
+  bool m_fWithFaxConstraints;
+  bool m_fStartDocumentPost;
+  bool m_fVtkqSupport;
+  DataModelObserverInterfaces* m_poIntegrateObserverInterfaces;
+  SourceDataIntegratorInterfaces* m_poSourceDataIntegratorInterfaces;
+  DataModelObserverInterfaces* m_poCurrentSettingsObserverInterfaces;
+  FeatureServices* m_poFeatureServices;
 };

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,20 +72,28 @@ std::vector<Str<C>> SplitLines(const Str<C>& krstr) {
 template <class C>
 Profile<C> Load(const std::string& krstrHost);
 
+// The file's bytes in one read (none for a missing file).
+std::string FileBytes(const std::string& krstrHost) {
+  std::ifstream in(krstrHost, std::ios::binary | std::ios::ate);
+  std::string str;
+  if (!in) return str;
+  const std::streamoff cb = in.tellg();
+  if (cb <= 0) return str;
+  str.resize(static_cast<size_t>(cb));
+  in.seekg(0);
+  in.read(str.data(), cb);
+  str.resize(static_cast<size_t>(in.gcount()));
+  return str;
+}
+
 template <>
 Profile<char> Load<char>(const std::string& krstrHost) {
-  std::ifstream in(krstrHost, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return Profile<char>{SplitLines<char>(s.str()), false};
+  return Profile<char>{SplitLines<char>(FileBytes(krstrHost)), false};
 }
 
 template <>
 Profile<char16_t> Load<char16_t>(const std::string& krstrHost) {
-  std::ifstream in(krstrHost, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string strBytes = s.str();
+  const std::string strBytes = FileBytes(krstrHost);
   Profile<char16_t> profile;
   if (strBytes.size() >= 2 && static_cast<BYTE>(strBytes[0]) == 0xFF && static_cast<BYTE>(strBytes[1]) == 0xFE) {
     std::u16string str;
@@ -340,14 +347,21 @@ UINT GetPrivateProfileIntW(LPCWSTR lpAppName, LPCWSTR lpKeyName, INT nDefault, L
   WCHAR awc[64];
   const DWORD cch = GetPrivateProfileStringW(lpAppName, lpKeyName, u"\x01", awc, 64, lpFileName);
   if (cch == 1 && awc[0] == u'\x01') return static_cast<UINT>(nDefault);
+  return plat::ProfileIntFromText(awc, cch);
+}
+
+UINT plat::ProfileIntFromText(const WCHAR* pszText, size_t cchText) {
+  // The integer reader sees at most 63 units of the value.
+  const size_t cch = pszText == nullptr ? 0 : std::min<size_t>(cchText, 63);
   size_t i = 0;
   bool fNegative = false;
-  if (i < cch && (awc[i] == u'-' || awc[i] == u'+')) fNegative = awc[i++] == u'-';
+  if (i < cch && (pszText[i] == u'-' || pszText[i] == u'+')) fNegative = pszText[i++] == u'-';
   ULONGLONG ull = 0;
-  if (i + 1 < cch && awc[i] == u'0' && (awc[i + 1] == u'x' || awc[i + 1] == u'X')) {
-    for (i += 2; i < cch && HexDigit(awc[i]) >= 0; ++i) ull = (ull * 16 + static_cast<ULONGLONG>(HexDigit(awc[i]))) & 0xFFFFFFFFu;
+  if (i + 1 < cch && pszText[i] == u'0' && (pszText[i + 1] == u'x' || pszText[i + 1] == u'X')) {
+    for (i += 2; i < cch && HexDigit(pszText[i]) >= 0; ++i)
+      ull = (ull * 16 + static_cast<ULONGLONG>(HexDigit(pszText[i]))) & 0xFFFFFFFFu;
   } else {
-    for (; i < cch && awc[i] >= u'0' && awc[i] <= u'9'; ++i) ull = (ull * 10 + (awc[i] - u'0')) & 0xFFFFFFFFu;
+    for (; i < cch && pszText[i] >= u'0' && pszText[i] <= u'9'; ++i) ull = (ull * 10 + (pszText[i] - u'0')) & 0xFFFFFFFFu;
   }
   const UINT u = static_cast<UINT>(ull);
   return fNegative ? 0u - u : u;
@@ -378,9 +392,17 @@ BOOL GetPrivateProfileStructW(LPCWSTR lpszSection, LPCWSTR lpszKey, LPVOID lpStr
     SetLastError(ERROR_BAD_LENGTH);
     return FALSE;
   }
-  std::vector<BYTE> v(uSizeStruct + 1);
-  for (UINT i = 0; i <= uSizeStruct; ++i) {
-    const int hi = HexDigit(str[2 * i]), lo = HexDigit(str[2 * i + 1]);
+  return plat::ProfileStructFromText(str.data(), cch, lpStruct, uSizeStruct);
+}
+
+BOOL plat::ProfileStructFromText(const WCHAR* pszText, size_t cchText, LPVOID lpStruct, UINT uSizeStruct) {
+  if (pszText == nullptr || lpStruct == nullptr || cchText != 2 * (size_t{uSizeStruct} + 1)) {
+    SetLastError(ERROR_BAD_LENGTH);
+    return FALSE;
+  }
+  std::vector<BYTE> v(size_t{uSizeStruct} + 1);
+  for (size_t i = 0; i <= uSizeStruct; ++i) {
+    const int hi = HexDigit(pszText[2 * i]), lo = HexDigit(pszText[2 * i + 1]);
     if (hi < 0 || lo < 0) {
       SetLastError(ERROR_INVALID_DATA);
       return FALSE;
@@ -403,6 +425,25 @@ BOOL WritePrivateProfileStructW(LPCWSTR lpszSection, LPCWSTR lpszKey, LPVOID lpS
   std::u16string str;
   StructToHex(static_cast<const BYTE*>(lpStruct), uSizeStruct, str);
   return WritePrivateProfileStringW(lpszSection, lpszKey, str.c_str(), szFile);
+}
+
+DWORD GetPrivateProfileSectionW(LPCWSTR lpAppName, LPWSTR lpReturnedString, DWORD nSize, LPCWSTR lpFileName) {
+  if (lpAppName == nullptr || lpReturnedString == nullptr || lpFileName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::lock_guard<std::mutex> lock(g_profileLock);
+  const Profile<char16_t> profile = Load<char16_t>(ProfileHostPathOf(lpFileName));
+  std::vector<std::u16string> vEntries;
+  const long iHeader = FindSection(profile, std::u16string(lpAppName));
+  if (iHeader >= 0) {
+    const size_t iEnd = SectionEnd(profile, static_cast<size_t>(iHeader));
+    for (size_t i = static_cast<size_t>(iHeader) + 1; i < iEnd; ++i) {
+      const std::u16string str = Trim(profile.vLines[i]);
+      if (!str.empty() && str[0] != u';') vEntries.push_back(str);
+    }
+  }
+  return CopyList(vEntries, lpReturnedString, nSize);
 }
 
 DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize, LPCSTR lpFileName) {

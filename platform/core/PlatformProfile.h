@@ -28,9 +28,20 @@ PLATCORE_API BOOL GetPrivateProfileStructW(LPCWSTR lpszSection, LPCWSTR lpszKey,
                                            LPCWSTR szFile);
 PLATCORE_API BOOL WritePrivateProfileStructW(LPCWSTR lpszSection, LPCWSTR lpszKey, LPVOID lpStruct,
                                              UINT uSizeStruct, LPCWSTR szFile);
+namespace plat {
+// Readers that take a whole section at once decode its values as the key
+// readers do. The bytes of a structure value text: FALSE, and the structure
+// untouched, unless the cchText units are exactly uSizeStruct bytes and their
+// checksum.
+PLATCORE_API BOOL ProfileStructFromText(const WCHAR* pszText, size_t cchText, LPVOID lpStruct, UINT uSizeStruct);
+// The number of a value text as the integer reader reads it.
+PLATCORE_API UINT ProfileIntFromText(const WCHAR* pszText, size_t cchText);
+}  // namespace plat
 // The section's "key=value" lines, each ended by a NUL, the list by a
 // second; the count excludes the last NUL (nSize - 2 when cut). The file
 // name of the 8-bit functions is in the ANSI code page.
+PLATCORE_API DWORD GetPrivateProfileSectionW(LPCWSTR lpAppName, LPWSTR lpReturnedString, DWORD nSize,
+                                             LPCWSTR lpFileName);
 PLATCORE_API DWORD GetPrivateProfileSectionA(LPCSTR lpAppName, LPSTR lpReturnedString, DWORD nSize,
                                              LPCSTR lpFileName);
 PLATCORE_API DWORD GetPrivateProfileSectionNamesA(LPSTR lpszReturnBuffer, DWORD nSize, LPCSTR lpFileName);

@@ -132,6 +132,10 @@ class UniversalWorkflowModelCacheTest : public workflowtest::WorkflowBindingTest
     ASSERT_NE(m_hPrinter, nullptr);
     devcapstest::SetCurrentModel(m_hPrinter, u"Model A");
     PrintDriver::SetInstallationState(m_hPrinter, INSTALLSTATE_COMPLETED);
+    // An installed driver names its page-description language.
+    static const char16_t kszPdl[] = u"postscript";
+    ASSERT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xPDL", REG_SZ, (LPBYTE)kszPdl, sizeof(kszPdl)),
+              DWORD(ERROR_SUCCESS));
     WriteDeviceSettings("config A");
   }
   void TearDown() override {

@@ -69,6 +69,27 @@ TEST_F(PlatformProfileTest, WritesKeysSectionsAndStructures) {
   EXPECT_FALSE(GetPrivateProfileStructW(u"S", u"rec", abOut, 3, u"C:\\p.ini"));
 }
 
+TEST_F(PlatformProfileTest, StructureTextDecodesOnlyWhenSizeAndChecksumAgree) {
+  struct Case {
+    const char16_t* text;
+    UINT size;
+    bool ok;
+  } cases[] = {{u"01FE100F", 3, true},  {u"01fe100f", 3, true},  {u"01FE1010", 3, false}, {u"01FE100F", 2, false},
+               {u"01FE100F", 4, false}, {u"01FE1G0F", 3, false}, {u"00", 0, true},        {u"", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+    BYTE ab[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+    EXPECT_EQ(c.ok ? TRUE : FALSE,
+              plat::ProfileStructFromText(c.text, std::char_traits<char16_t>::length(c.text), ab, c.size));
+    if (c.ok && c.size == 3) {
+      EXPECT_EQ(0, std::memcmp(ab, "\x01\xFE\x10", 3));
+    }
+    if (!c.ok) {
+      EXPECT_EQ(0xAA, ab[0]);
+    }
+  }
+}
+
 TEST_F(PlatformProfileTest, SectionsPassBytesThrough) {
   Put("[W\xc3\xa4]\r\nN\xc3\xa4me=\xe2\x82\xac\r\n; note\r\nx=1\r\n[T]\r\n");
   char ach[64];
@@ -79,6 +100,26 @@ TEST_F(PlatformProfileTest, SectionsPassBytesThrough) {
   EXPECT_TRUE(WritePrivateProfileSectionA("T", "a=1\0b=2\0", "C:\\p.ini"));
   EXPECT_TRUE(WritePrivateProfileSectionA("W\xc3\xa4", nullptr, "C:\\p.ini"));
   EXPECT_EQ("[T]\r\na=1\r\nb=2\r\n", Get());
+}
+
+TEST_F(PlatformProfileTest, WideSectionsListTheirLinesAndCutAsThePlatformDoes) {
+  Put("[PostScript]\r\n 1x2=3 4 \r\n; note\r\n\r\nab=\xe9\r\n[T]\r\nz=1\r\n");
+  const struct {
+    DWORD nSize;
+    DWORD dwResult;
+    std::u16string strList;
+  } cases[] = {{64, 13, std::u16string(u"1x2=3 4\0ab=\u00e9\0\0", 14)},
+               {6, 4, std::u16string(u"1x2=\0\0", 6)},
+               {2, 0, std::u16string(u"\0\0", 2)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nSize);
+    std::u16string str(c.nSize, u'#');
+    EXPECT_EQ(c.dwResult, GetPrivateProfileSectionW(u"postscript", str.data(), c.nSize, u"C:\\p.ini"));
+    EXPECT_EQ(c.strList, str.substr(0, c.strList.size()));
+  }
+  WCHAR ach[8] = {u'#', u'#'};
+  EXPECT_EQ(0u, GetPrivateProfileSectionW(u"Missing", ach, 8, u"C:\\p.ini"));
+  EXPECT_EQ(u'\0', ach[0]);
 }
 
 TEST_F(PlatformProfileTest, PlainNamesLieInTheWindowsFolderAndUtf16FilesStayUtf16) {

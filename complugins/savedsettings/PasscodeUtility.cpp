@@ -1,0 +1,176 @@
+#include "PasscodeUtility.h"
+
+#include <exception>
+
+#include "BooleanFeatureRef.h"
+#include "BytesFeatureRef.h"
+#include "ConfiguredProductCodes.h"
+#include "DataModelFeatureServices.h"
+#include "OrdanAssert.h"
+#include "SettingIdentifier.h"
+#include "StringCapability.h"
+#include "StringFeatureRef.h"
+#include "WorkflowBase.h"
+#include "WorkflowObject.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr DM::tagFeatureEnum PasscodeFeature(int32_t iFeature) { return static_cast<DM::tagFeatureEnum>(iFeature); }
+
+constexpr DM::tagFeatureEnum kPcuJobPassword = PasscodeFeature(638);
+constexpr DM::tagFeatureEnum kPcuSecurePrintPasscode = PasscodeFeature(2055);
+constexpr DM::tagFeatureEnum kPcuSavePassword = PasscodeFeature(640);
+constexpr DM::tagFeatureEnum kPcuSavePasscode = PasscodeFeature(2318);
+constexpr DM::tagFeatureEnum kPcuJobSaveDisposition = PasscodeFeature(202);
+constexpr DM::tagFeatureEnum kPcuSaveInfo = PasscodeFeature(203);
+constexpr DM::tagFeatureEnum kPcuDeviceSecurePrint = PasscodeFeature(978);
+constexpr DM::tagFeatureEnum kPcuPrinterProductUid = PasscodeFeature(543);
+
+constexpr LONG klSecurePrintFirstKind = 2;
+constexpr LONG klSavedJobFirstKind = 5;
+
+constexpr int kiDefaultMinimum = 0;
+constexpr int kiDefaultSecurePrintMaximum = 12;
+constexpr int kiDefaultSavedJobMaximum = 20;
+constexpr int kiSixCharacterPasscode = 6;
+constexpr char16_t kszDefaultCharacters[] = u"0123456789";
+
+}  // namespace
+
+PasscodeUtility::PasscodeUtility(DataModelFeatureServices* poFeatureServices, WorkflowObject* poWorkflowObject,
+                                 HANDLE hPrinter)
+    : m_poFeatureServices(poFeatureServices), m_poWorkflowObject(poWorkflowObject), m_hPrinter(hPrinter) {}
+
+PasscodeUtility::~PasscodeUtility() = default;
+
+PasscodeUtility::PasscodeKindEnum PasscodeUtility::KindOf(DM::tagFeatureEnum ePasscodeFeature) {
+  if (ePasscodeFeature == kPcuJobPassword || ePasscodeFeature == kPcuSecurePrintPasscode) return PASSCODE_SECURE_PRINT;
+  if (ePasscodeFeature == kPcuSavePassword || ePasscodeFeature == kPcuSavePasscode) return PASSCODE_SAVED_JOB;
+  return PASSCODE_OTHER;
+}
+
+bool PasscodeUtility::GetRule(PasscodeKindEnum eKind, RuleEnum eRule, LONG& rlLength, CXString& rcsCharacters) {
+  if (m_poWorkflowObject != nullptr) return GetRuleFromWorkflow(eKind, eRule, rlLength, rcsCharacters);
+  return GetRuleFromModel(eKind, eRule, rlLength, rcsCharacters);
+}
+
+bool PasscodeUtility::GetRuleFromWorkflow(PasscodeKindEnum eKind, RuleEnum eRule, LONG& rlLength,
+                                          CXString& rcsCharacters) {
+  const LONG klKind = (eKind == PASSCODE_SECURE_PRINT ? klSecurePrintFirstKind : klSavedJobFirstKind) + eRule;
+  try {
+    WorkflowBase* poWorkflow = m_poWorkflowObject->GetWorkflowPtr();
+    if (poWorkflow == nullptr) return false;
+    LONG lLength = 0;
+    CXString csCharacters;
+    if (!poWorkflow->GetPasscodeRule(m_hPrinter, klKind, lLength, csCharacters)) return false;
+    rlLength = lLength;
+    rcsCharacters = csCharacters;
+    return true;
+  } catch (const std::exception&) {
+    // An unbound workflow object knows no rule.
+    return false;
+  }
+}
+
+bool PasscodeUtility::GetRuleFromModel(PasscodeKindEnum eKind, RuleEnum eRule, LONG& rlLength,
+                                       CXString& rcsCharacters) {
+  if (m_poFeatureServices == nullptr) return false;
+  const SettingIdentifier koFeature = eKind == PASSCODE_SECURE_PRINT
+                                          ? SettingIdentifier(kPcuJobPassword)
+                                          : SettingIdentifier(kPcuJobSaveDisposition, kPcuSaveInfo, kPcuSavePassword);
+  try {
+    if (!m_poFeatureServices->IsFeatureSupported(koFeature, false)) return false;
+    const OdqUniquePtr<StringCapability> kapoCapability =
+        m_poFeatureServices->GetBytesFeature(koFeature).GetStringCapabilities();
+    if (!kapoCapability) return false;
+    switch (eRule) {
+      case RULE_MINIMUM:
+        rlLength = IsSixCharacterPasscodeDevice() ? kiSixCharacterPasscode : kapoCapability->GetMinCharacters();
+        break;
+      case RULE_MAXIMUM:
+        rlLength = IsSixCharacterPasscodeDevice() ? kiSixCharacterPasscode : kapoCapability->GetMaxCharacters();
+        break;
+      case RULE_CHARACTERS:
+        rcsCharacters = kapoCapability->GetSupportedCharacters();
+        break;
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool PasscodeUtility::IsSixCharacterPasscodeDevice() {
+  const SettingIdentifier koSecurePrint(kPcuDeviceSecurePrint);
+  if (!m_poFeatureServices->IsFeatureSupported(koSecurePrint, false)) return false;
+  bool fSecurePrint = false;
+  m_poFeatureServices->GetBooleanFeature(koSecurePrint).GetValue(fSecurePrint, DM::E_UNSUPPORTED_OK);
+  if (!fSecurePrint) return false;
+  CXString csProductCode;
+  m_poFeatureServices->GetStringFeature(SettingIdentifier(kPcuPrinterProductUid))
+      .GetValue(csProductCode, DM::E_UNSUPPORTED_OK);
+  return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SIX_CHARACTER_SECURE_PRINT_PASSCODE,
+                                          csProductCode);
+}
+
+int PasscodeUtility::GetLength(DM::tagFeatureEnum ePasscodeFeature, RuleEnum eRule, bool& rfFound) {
+  rfFound = false;
+  const PasscodeKindEnum keKind = KindOf(ePasscodeFeature);
+  const int kiDefault = eRule == RULE_MINIMUM                ? kiDefaultMinimum
+                        : keKind == PASSCODE_SAVED_JOB ? kiDefaultSavedJobMaximum
+                                                             : kiDefaultSecurePrintMaximum;
+  if (keKind == PASSCODE_OTHER) {
+    X_UNREACHABLE();
+    return kiDefault;
+  }
+  LONG lLength = 0;
+  CXString csUnused;
+  if (!GetRule(keKind, eRule, lLength, csUnused)) return kiDefault;
+  rfFound = true;
+  return static_cast<int>(lLength);
+}
+
+int PasscodeUtility::GetMinimumPasscodeLength(DM::tagFeatureEnum ePasscodeFeature, bool& rfFound) {
+  return GetLength(ePasscodeFeature, RULE_MINIMUM, rfFound);
+}
+
+int PasscodeUtility::GetMaximumPasscodeLength(DM::tagFeatureEnum ePasscodeFeature, bool& rfFound) {
+  return GetLength(ePasscodeFeature, RULE_MAXIMUM, rfFound);
+}
+
+CXString PasscodeUtility::GetValidCharacters(DM::tagFeatureEnum ePasscodeFeature, bool& rfFound) {
+  rfFound = false;
+  const PasscodeKindEnum keKind = KindOf(ePasscodeFeature);
+  if (keKind == PASSCODE_OTHER) {
+    X_UNREACHABLE();
+    return CXString(kszDefaultCharacters);
+  }
+  LONG lUnused = 0;
+  CXString csCharacters;
+  if (!GetRule(keKind, RULE_CHARACTERS, lUnused, csCharacters)) return CXString(kszDefaultCharacters);
+  rfFound = true;
+  return csCharacters;
+}
+
+void PasscodeUtility::GetValidCharacters(CXString& rcsValidCharacters, DM::tagFeatureEnum ePasscodeFeature,
+                                         bool& rfFound) {
+  rcsValidCharacters = GetValidCharacters(ePasscodeFeature, rfFound);
+}
+
+bool PasscodeUtility::IsValidPasscode(DM::tagFeatureEnum ePasscodeFeature, const CXString& krcsPasscode) {
+  const int kiLength = krcsPasscode.GetLength();
+  bool fFound = false;
+  const int kiMinimum = GetMinimumPasscodeLength(ePasscodeFeature, fFound);
+  if (fFound && kiLength < kiMinimum) return false;
+  const int kiMaximum = GetMaximumPasscodeLength(ePasscodeFeature, fFound);
+  if (fFound && kiLength > kiMaximum) return false;
+  const CXString kcsCharacters = GetValidCharacters(ePasscodeFeature, fFound);
+  // An empty character rule names no characters: it restricts nothing.
+  if (fFound && !kcsCharacters.IsEmpty()) {
+    for (int i = 0; i < kiLength; ++i)
+      if (kcsCharacters.Find(krcsPasscode.GetAt(i)) < 0) return false;
+  }
+  return true;
+}

@@ -1,0 +1,304 @@
+// Job accounting: the accounting data of a job from the device settings, the
+// PDEV's print-time prompt and the job settings, and the account-ID source.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AccountIDSourceManager.h"
+#include "AttributeBytes.h"
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesNewValueId.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesReader.h"
+#include "AttributeBytesStringValue.h"
+#include "AttributeBytesValueId.h"
+#include "DataEncrypter.h"
+#include "DeviceSettingsManager.h"
+#include "FreshPlatformRoot.h"
+#include "JobAccountingVerticalFeature.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "RecordedReports.h"
+#include "TestPrinter.h"
+#include "TestText.h"
+#include "User.h"
+#include "XOemPdev.h"
+
+namespace jobaccountingtest {
+
+namespace DM = DataModelIds;
+using ordantest::Str;
+
+constexpr LONG kNone = 7620, kStandard = 7621, kNetwork = 7622;
+constexpr LONG kNever = 7640, kEveryJob = 7641, kForColor = 7644;
+constexpr LONG kDefaultGroup = 7680, kGeneral = 7681, kGroup = 7682;
+constexpr LONG kOrdanSimple1 = 8795;
+constexpr LONG kUnspecified = 5001;
+
+class JobSettings : public AttributeBytesReader {
+ public:
+  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_oList; }
+  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
+  void Dump() const override {}
+  AttributeBytesIndexedList m_oList;
+};
+
+struct Device {
+  LONG lSystem = kUnspecified;  // 5001: absent
+  LONG lPrompt = kUnspecified;
+  bool fLastUpdatedByApi = false;
+  bool fUseLoginName = false;
+};
+
+struct Outcome {
+  bool fResult = false;
+  LONG lSystem = kUnspecified;
+  std::u16string strUser, strAccount, strBilling;
+  LONG lType = kUnspecified;
+  ByteBuffer bufUserPasscode, bufBillingPasscode;
+};
+
+class JobAccountingVerticalFeatureTest : public recordedreports::RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    ASSERT_TRUE(m_oRoot.Enter("ordan-accounting", u"accounting-user", true));
+    m_hPrinter = ordantest::AddTestPrinter(u"Accounting Printer");
+    ASSERT_NE(m_hPrinter, nullptr);
+  }
+  void TearDown() override {
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    m_oRoot.Leave();
+  }
+  void SaveDevice(const Device& kro) {
+    AttributeBytesIndexedList oList;
+    if (kro.lSystem != kUnspecified) {
+      AttributeBytesRawList oInstalled;
+      oInstalled.AddAttributeBytes(AttributeBytes(
+          AttributeBytesFeatureId(239), AttributeBytesOptionValue(AttributeBytesValueId(kro.lSystem))));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(926), AttributeBytesListValue(1, oInstalled));
+    }
+    if (kro.lPrompt != kUnspecified)
+      oList.SetAttributeBytes(AttributeBytesFeatureId(240),
+                              AttributeBytesOptionValue(AttributeBytesValueId(kro.lPrompt)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(1175), AttributeBytesBooleanValue(kro.fLastUpdatedByApi));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(1148), AttributeBytesBooleanValue(kro.fUseLoginName));
+    AttributeBytesRawList oRaw;
+    oRaw.ImportFromIndexedList(oList);
+    Printer oPrinter(m_hPrinter);
+    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+  }
+  Outcome Ask(XOemPdev& roPdev, const JobSettings& kroJob, LONG lDefault = kUnspecified,
+              bool fForce = false) {
+    Outcome o;
+    DM::tagValueEnum eSystem = static_cast<DM::tagValueEnum>(1), eType = static_cast<DM::tagValueEnum>(1);
+    CXString csUser(u"stale"), csAccount(u"stale"), csBilling(u"stale");
+    ByteBuffer bufUser, bufBilling;
+    bufUser.appendByte(1);
+    bufBilling.appendByte(1);
+    o.fResult = JobAccountingVerticalFeature::GetJobAccountingData(
+        m_hPrinter, m_oProduct, roPdev, kroJob, eSystem, csUser, csAccount, eType, csBilling, bufUser,
+        bufBilling, static_cast<DM::tagValueEnum>(lDefault), fForce);
+    o.lSystem = eSystem;
+    o.lType = eType;
+    o.strUser = Str(csUser);
+    o.strAccount = Str(csAccount);
+    o.strBilling = Str(csBilling);
+    o.bufUserPasscode = bufUser;
+    o.bufBillingPasscode = bufBilling;
+    return o;
+  }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  HANDLE m_hPrinter = nullptr;
+  ProductData m_oProduct;
+};
+
+TEST_F(JobAccountingVerticalFeatureTest,
+       NoAccountingDataWithoutASystemThatPromptsOrWhenThePromptWasAnswered) {
+  const struct {
+    const char* pszName;
+    Device oDevice;
+    LONG lItem29;  // -1: absent
+    LONG lDefault;
+    bool fForce;
+    bool fResult;
+    LONG lSystem;
+  } kCases[] = {
+      {"no system", {kUnspecified, kEveryJob}, -1, kUnspecified, false, false, kUnspecified},
+      {"no prompt option", {kStandard, kUnspecified}, -1, kUnspecified, false, false, kUnspecified},
+      {"system none", {kNone, kEveryJob}, -1, kUnspecified, false, false, kUnspecified},
+      {"prompt never", {kStandard, kNever}, -1, kUnspecified, false, false, kUnspecified},
+      {"standard, every job, item 29 = 1",
+       {kStandard, kEveryJob},
+       1,
+       kUnspecified,
+       false,
+       false,
+       kUnspecified},
+      {"standard, for colour, item 29 = 1",
+       {kStandard, kForColor},
+       1,
+       kUnspecified,
+       false,
+       false,
+       kUnspecified},
+      {"standard, every job, item 29 = 0", {kStandard, kEveryJob}, 0, kUnspecified, false, true, kStandard},
+      {"standard, every job, no item 29", {kStandard, kEveryJob}, -1, kUnspecified, false, true, kStandard},
+      {"network, every job, item 29 = 1", {kNetwork, kEveryJob}, 1, kUnspecified, false, true, kNetwork},
+      {"forced default", {kNone, kEveryJob}, -1, kNetwork, true, true, kNetwork},
+      {"forced default, device updated by the API",
+       {kNone, kEveryJob, true},
+       -1,
+       kNetwork,
+       true,
+       false,
+       kUnspecified},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    SaveDevice(c.oDevice);
+    XOemPdev oPdev;
+    if (c.lItem29 >= 0) oPdev.SetLongItem(29, c.lItem29);
+    oPdev.SetStringItem(13, CXString(u"pdev-user"));
+    JobSettings oJob;
+    const Outcome o = Ask(oPdev, oJob, c.lDefault, c.fForce);
+    EXPECT_EQ(o.fResult, c.fResult);
+    EXPECT_EQ(o.lSystem, c.lSystem);
+    if (!c.fResult) {
+      EXPECT_EQ(o.strUser, u"");
+      EXPECT_EQ(o.strAccount, u"");
+      EXPECT_EQ(o.strBilling, u"");
+      EXPECT_EQ(o.lType, kUnspecified);
+      EXPECT_TRUE(o.bufUserPasscode.empty());
+      EXPECT_TRUE(o.bufBillingPasscode.empty());
+    }
+  }
+}
+
+TEST_F(JobAccountingVerticalFeatureTest, IdsComeFromThePromptItemsOrElseFromTheJobSettings) {
+  const struct {
+    const char* pszName;
+    LONG lSystem;
+    bool fPrompt;
+    LONG lItem15;
+    bool fXmlConfigAccount;
+    std::u16string strUser, strAccount, strBilling;
+    LONG lType;
+  } kCases[] = {
+      {"prompt, default group", kStandard, true, 0, false, u"u13", u"a14", u"b25", kDefaultGroup},
+      {"prompt, general", kStandard, true, 1, false, u"u13", u"a14", u"b25", kGeneral},
+      {"prompt, group", kStandard, true, 2, false, u"u13", u"a14", u"b25", kGroup},
+      {"prompt, unknown type", kStandard, true, 7, false, u"u13", u"a14", u"b25", kUnspecified},
+      {"prompt, network has no type", kNetwork, true, 1, false, u"u13", u"a14", u"b25", kUnspecified},
+      {"job settings", kStandard, false, 0, false, u"job-user", u"job-account", u"job-billing", kGroup},
+      {"job settings, configured account", kStandard, false, 0, true, u"job-user", u"xml-account",
+       u"job-billing", kGroup},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    SaveDevice({c.lSystem, kEveryJob});
+    XOemPdev oPdev;
+    if (c.fPrompt) {
+      oPdev.SetStringItem(13, CXString(u"u13"));
+      oPdev.SetStringItem(14, CXString(u"a14"));
+      oPdev.SetStringItem(25, CXString(u"b25"));
+      oPdev.SetLongItem(15, c.lItem15);
+    }
+    JobSettings oJob;
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(244),
+                                   AttributeBytesStringValue(CXString(u"job-user")));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(245),
+                                   AttributeBytesStringValue(CXString(u"job-account")));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(606),
+                                   AttributeBytesStringValue(CXString(u"job-billing")));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(246),
+                                   AttributeBytesOptionValue(AttributeBytesValueId(kGroup)));
+    if (c.fXmlConfigAccount)
+      oJob.m_oList.SetAttributeBytes(
+          AttributeBytesFeatureId(1117),
+          AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"xml-account"))));
+    const Outcome o = Ask(oPdev, oJob);
+    EXPECT_TRUE(o.fResult);
+    EXPECT_EQ(o.lSystem, c.lSystem);
+    EXPECT_EQ(o.strUser, c.strUser);
+    EXPECT_EQ(o.strAccount, c.strAccount);
+    EXPECT_EQ(o.strBilling, c.strBilling);
+    EXPECT_EQ(o.lType, c.lType);
+  }
+}
+
+TEST_F(JobAccountingVerticalFeatureTest,
+       APasscodeIsScrambledOnlyUnderOrdanSimple1AndTheLoginNameCanReplaceTheUser) {
+  const struct {
+    const char* pszName;
+    LONG lUserEncryption, lBillingEncryption;
+    bool fUseLoginName;
+    bool fUserBytes, fBillingBytes;
+  } kCases[] = {
+      {"both scrambled", kOrdanSimple1, kOrdanSimple1, false, true, true},
+      {"only the user-id passcode", kOrdanSimple1, kUnspecified, false, true, false},
+      {"only the billing passcode", kNone, kOrdanSimple1, false, false, true},
+      {"no encryption setting", kUnspecified, kUnspecified, true, false, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    SaveDevice({kStandard, kEveryJob, false, c.fUseLoginName});
+    XOemPdev oPdev;
+    JobSettings oJob;
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(244),
+                                   AttributeBytesStringValue(CXString(u"someone")));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(604),
+                                   AttributeBytesStringValue(CXString(u"1234")));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(605),
+                                   AttributeBytesStringValue(CXString(u"98765")));
+    if (c.lUserEncryption != kUnspecified)
+      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(843),
+                                     AttributeBytesOptionValue(AttributeBytesValueId(c.lUserEncryption)));
+    if (c.lBillingEncryption != kUnspecified)
+      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(844),
+                                     AttributeBytesOptionValue(AttributeBytesValueId(c.lBillingEncryption)));
+    const Outcome o = Ask(oPdev, oJob);
+    ASSERT_TRUE(o.fResult);
+    const ByteBuffer kbufUser = DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"1234"));
+    const ByteBuffer kbufBilling = DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"98765"));
+    ASSERT_EQ(kbufUser.size(), 4u);
+    EXPECT_TRUE(o.bufUserPasscode == (c.fUserBytes ? kbufUser : ByteBuffer()));
+    EXPECT_TRUE(o.bufBillingPasscode == (c.fBillingBytes ? kbufBilling : ByteBuffer()));
+    EXPECT_EQ(o.strUser, c.fUseLoginName ? Str(User::GetUserNameW()) : std::u16string(u"someone"));
+  }
+}
+
+TEST_F(JobAccountingVerticalFeatureTest, WithoutAConfiguredSourceTheAccountIdListIsEmpty) {
+  JobAccountingVerticalFeature oFeature;
+  EXPECT_EQ(oFeature.GetAccountIDSourceManager(), nullptr);
+  ProductData oProduct;
+  oFeature.Initialize(m_hPrinter, &oProduct, nullptr);
+  EXPECT_EQ(oFeature.GetPrinterHandle(), m_hPrinter);
+  EXPECT_EQ(oFeature.GetProductData(), &oProduct);
+  std::vector<CXString> vIds{CXString(u"left over")};
+  EXPECT_FALSE(oFeature.LoadAccountIDs(vIds));
+  EXPECT_TRUE(vIds.empty());
+  AccountIDSourceManager* poFirst = oFeature.GetAccountIDSourceManager();
+  ASSERT_NE(poFirst, nullptr);
+  EXPECT_EQ(Str(poFirst->GetPrinterName()), u"Accounting Printer");
+  // The same printer keeps its source manager.
+  EXPECT_FALSE(oFeature.LoadAccountIDs(vIds));
+  EXPECT_EQ(oFeature.GetAccountIDSourceManager(), poFirst);
+  // Another printer gets one of its own.
+  HANDLE hOther = ordantest::AddTestPrinter(u"Other Accounting Printer");
+  ASSERT_NE(hOther, nullptr);
+  oFeature.Initialize(hOther, &oProduct, nullptr);
+  EXPECT_FALSE(oFeature.LoadAccountIDs(vIds));
+  ASSERT_NE(oFeature.GetAccountIDSourceManager(), nullptr);
+  EXPECT_EQ(Str(oFeature.GetAccountIDSourceManager()->GetPrinterName()), u"Other Accounting Printer");
+  ClosePrinter(hOther);
+}
+
+}  // namespace jobaccountingtest

@@ -1,0 +1,514 @@
+// The layout feature manager: the PostScript margins file and lookup, the
+// device's custom-size margins, orientation, feed edge, the job's paper and
+// the data-source guard.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
+#include "AttributeBytes.h"
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesDimensionValue.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesReader.h"
+#include "AttributeBytesValueId.h"
+#include "BooleanFeatureRef.h"
+#include "CapabilityWordPrinter.h"
+#include "CoreDriverDevmode.h"
+#include "DeviceSettingsManager.h"
+#include "FeatureIdList.h"
+#include "Forms.h"
+#include "FreshPlatformRoot.h"
+#include "LayoutFeatureManager.h"
+#include "MsFeatureManager.h"
+#include "OptionFeatureRef.h"
+#include "PersistentAttributes.h"
+#include "PlatformPath.h"
+#include "PortionTestIntegrator.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "RecordedReports.h"
+#include "SettingIdentifier.h"
+#include "TestPrinter.h"
+#include "ValueId.h"
+#include "XDevmode.h"
+#include "XDevmodeBytes.h"
+
+namespace layoutfeaturemanagertest {
+
+namespace DM = DataModelIds;
+using recordedreports::CountReports;
+using Entry = LayoutFeatureManager::PostScriptMarginsEntry;
+
+constexpr const char16_t* kMalformed = u"iCount==6";
+constexpr const char16_t* kGuardText =
+    u"LayoutFeatureManager::IntegrateSourceData(): ERROR:  You must call InitializeForDataSource() before "
+    u"adding "
+    u"this as a DataSource.";
+
+using Row = std::array<LONG, 6>;
+std::vector<Row> Rows(const std::vector<Entry>& krv) {
+  std::vector<Row> v;
+  for (const Entry& k : krv)
+    v.push_back({k.lPaperWidth, k.lPaperLength, k.lLeft, k.lTop, k.lRight, k.lBottom});
+  return v;
+}
+
+// Settings as a job or a DEVMODE hands them over.
+class SettingsList : public AttributeBytesReader {
+ public:
+  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_oList; }
+  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
+  void Dump() const override {}
+  void Option(LONG lFeature, LONG lValue) {
+    m_oList.SetAttributeBytes(AttributeBytesFeatureId(lFeature),
+                              AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
+  }
+  // kvnd-effective-col / media-col / media-size in tenths of a millimetre.
+  void EffectiveSize(double dWidth, double dLength) {
+    AttributeBytesRawList oSize;
+    oSize.AddAttributeBytes(
+        AttributeBytes(AttributeBytesFeatureId(172),
+                       AttributeBytesDimensionValue(Dimension(dWidth, Dimension::UNITS_TENTHS_OF_MMS))));
+    oSize.AddAttributeBytes(
+        AttributeBytes(AttributeBytesFeatureId(173),
+                       AttributeBytesDimensionValue(Dimension(dLength, Dimension::UNITS_TENTHS_OF_MMS))));
+    AttributeBytesRawList oMedia;
+    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(164), AttributeBytesListValue(1, oSize)));
+    AttributeBytesRawList oEffective;
+    oEffective.AddAttributeBytes(
+        AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+    m_oList.SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+  }
+  AttributeBytesIndexedList m_oList;
+};
+
+// A model without a printer whose map data names its margins file (in the
+// product-data folder of a fresh platform root), and a printer whose device
+// settings the tests write.
+class LayoutFeatureManagerTest : public recordedreports::RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    ASSERT_TRUE(m_oRoot.Enter("ordan-layout", u"layout-user", true));
+    ResetProductData();
+    m_hPrinter = ordantest::AddTestPrinter(u"Layout Printer");
+    ASSERT_NE(m_hPrinter, nullptr);
+  }
+  void TearDown() override {
+    for (const auto& kr : m_mapCapsPrinters) ClosePrinter(kr.second);
+    m_apoProduct.reset();
+    ResetProductData();
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    m_oRoot.Leave();
+  }
+  static void ResetProductData() {
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_sTransientPath.Empty();
+  }
+  ProductData& Product(const char16_t* pszMapData) {
+    m_apoProduct.reset();
+    ResetProductData();
+    ProductData::m_sTransientPath = CXString(u"C:\\LayoutProduct");
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Layout Test"),
+                                                                         CXString(pszMapData));
+    m_apoProduct = std::make_unique<ProductData>(nullptr, CXString(u"Layout Test"),
+                                                 ProductData::MT_MODEL_NAME_ONLY, CXString());
+    EXPECT_TRUE(m_apoProduct->IsValidated());
+    return *m_apoProduct;
+  }
+  static CXString MarginsPath() { return CXString(u"C:\\LayoutProduct\\V5.0\\TST\\margins.ini"); }
+  static void WriteMarginsFile(const std::string& krstrBytes) {
+    const std::filesystem::path oPath(plat::ToHostPath(MarginsPath().GetLpcwstr()));
+    std::filesystem::create_directories(oPath.parent_path());
+    std::ofstream(oPath, std::ios::binary | std::ios::trunc) << krstrBytes;
+  }
+  void SaveDeviceSettings(const AttributeBytesIndexedList& kroList) {
+    AttributeBytesRawList oRaw;
+    oRaw.ImportFromIndexedList(kroList);
+    Printer oPrinter(m_hPrinter);
+    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+  }
+  void SaveCustomSizeMargins(LONG lLeft, LONG lTop, LONG lRight, LONG lBottom) {
+    AttributeBytesIndexedList oList;
+    for (const auto& [klFeature, klValue] :
+         {std::pair<LONG, LONG>{422, lLeft}, {424, lTop}, {423, lRight}, {425, lBottom}})
+      oList.SetAttributeBytes(AttributeBytesFeatureId(klFeature), AttributeBytesIntegerValue(klValue));
+    SaveDeviceSettings(oList);
+  }
+
+  // One printer per capability word and test.
+  HANDLE CapsPrinter(ULONGLONG ullCaps) {
+    HANDLE& rh = m_mapCapsPrinters[ullCaps];
+    if (rh == nullptr) rh = msdevmodetest::AddPrinterWithCapabilities(ullCaps);
+    return rh;
+  }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  std::map<ULONGLONG, HANDLE> m_mapCapsPrinters;
+  std::unique_ptr<ProductData> m_apoProduct;
+  HANDLE m_hPrinter = nullptr;
+};
+
+TEST_F(LayoutFeatureManagerTest, ReadsSixNumberLinesAndSkipsMalformedOnes) {
+  const struct {
+    const char* pszName;
+    std::string strFile;
+    std::vector<Row> vExpected;
+    size_t cMalformed;
+  } kCases[] = {
+      {"one entry",
+       "[PostScript]\r\n210000x297000=4233 4233 4233 4233\r\n",
+       {{210000, 297000, 4233, 4233, 4233, 4233}},
+       0},
+      {"five numbers",
+       "[PostScript]\r\n210000x297000=4233 4233 4233\r\n215900x279400=1 2 3 4\r\n",
+       {{215900, 279400, 1, 2, 3, 4}},
+       1},
+      {"decimals round halves away from zero",
+       "[PostScript]\r\n176000.4x250000.5=1.5 -2.5 0.49 3\r\n",
+       {{176000, 250001, 2, -3, 0, 3}},
+       0},
+      {"braces and tabs separate, further numbers are ignored",
+       "[PostScript]\r\n1x2={3\t4} 5 6 7 8\r\n",
+       {{1, 2, 3, 4, 5, 6}},
+       0},
+      {"a token that is no number", "[PostScript]\r\n1x2=3 4 five 6\r\n1X2=3 4 5 6\r\n", {}, 2},
+      {"a value past 32 bits",
+       "[PostScript]\r\n1x2=3 4 5 99999999999\r\n1x2=3 4 5 -2147483648\r\n",
+       {{1, 2, 3, 4, 5, -2147483647 - 1}},
+       1},
+      {"only the PostScript section",
+       "[PCL6]\r\n1x2=3 4 5 6\r\n[PostScript]\r\n7x8=9 10 11 12\r\n",
+       {{7, 8, 9, 10, 11, 12}},
+       0},
+      {"no PostScript section", "[PCL6]\r\n1x2=3 4 5 6\r\n", {}, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    recordedreports::ClearReports();
+    WriteMarginsFile(c.strFile);
+    const std::vector<Entry> kvRead = LayoutFeatureManager::ReadPostScriptMargins(MarginsPath());
+    EXPECT_EQ(Rows(kvRead), c.vExpected);
+    EXPECT_EQ(CountReports(kMalformed), c.cMalformed);
+  }
+  EXPECT_TRUE(LayoutFeatureManager::ReadPostScriptMargins(CXString()).empty());
+}
+
+TEST_F(LayoutFeatureManagerTest, ASectionLongerThanTheFirstBufferIsReadWhole) {
+  std::string strFile = "[PostScript]\r\n";
+  for (int i = 0; i < 600; ++i) strFile += std::to_string(100000 + i) + "x297000=1000 2000 3000 4000\r\n";
+  WriteMarginsFile(strFile);
+  const std::vector<Entry> kvRead = LayoutFeatureManager::ReadPostScriptMargins(MarginsPath());
+  ASSERT_EQ(kvRead.size(), 600u);
+  EXPECT_EQ(kvRead.back().lPaperWidth, 100599);
+  EXPECT_EQ(CountReports(kMalformed), 0u);
+}
+
+TEST_F(LayoutFeatureManagerTest, B5TakesTheLargestMarginSumForEnvelopeB5AndTheSmallestOtherwise) {
+  const std::vector<Entry> kvEntries = {
+      {210000, 297000, 1, 1, 1, 1}, {176000, 250000, 5, 5, 5, 5}, {176400, 249600, 9, 9, 9, 9},
+      {176000, 250000, 1, 1, 1, 1}, {176000, 250000, 2, 1, 1, 0}, {210400, 296600, 7, 7, 7, 7},
+  };
+  const struct {
+    const char* pszName;
+    LONG lPaperSize, lWidth, lLength;
+    int iExpected;  // index, -1 for none
+  } kCases[] = {
+      {"envelope B5: the largest sum", 34, 176000, 250000, 2},
+      {"ISO B5: the smallest sum, the earlier of a tie", 13, 176000, 250000, 3},
+      {"another size: the first match in whole millimetres", 9, 210000, 297000, 0},
+      {"whole millimetres round", 9, 209600, 297400, 0},
+      {"no match", 9, 100000, 200000, -1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    const Entry* kp =
+        LayoutFeatureManager::FindPostScriptMarginsEntry(kvEntries, c.lPaperSize, c.lWidth, c.lLength);
+    EXPECT_EQ(kp, c.iExpected < 0 ? nullptr : &kvEntries[static_cast<size_t>(c.iExpected)]);
+  }
+}
+
+TEST_F(LayoutFeatureManagerTest, MarginsComeFromTheModelsFileOrElseFromTheDeviceCustomSizeMargins) {
+  WriteMarginsFile(
+      "[PostScript]\r\n210000x297000=4233 4233 4233 4233\r\n176000x250000=1000 2000 3000 4000\r\n"
+      "176000x250000=5000 5000 5000 5000\r\n");
+  SaveCustomSizeMargins(1800, 3600, 900, 0);  // hundredths of a point
+  const struct {
+    const char* pszName;
+    const char16_t* pszMapData;
+    LONG lPaperSize, lWidth, lLength;
+    Dimension::UnitsEnum eUnit;
+    RECTL rcExpected;
+  } kCases[] = {
+      {"A4 in thousandths of a millimetre",
+       u"MARG=TST\\margins.ini;",
+       9,
+       210000,
+       297000,
+       Dimension::UNITS_THOUSANDTHS_OF_MMS,
+       {4233, 4233, 4233, 4233}},
+      {"A4 in points",
+       u"MARG=TST\\margins.ini;",
+       9,
+       210000,
+       297000,
+       Dimension::UNITS_POINTS,
+       {12, 12, 12, 12}},
+      {"envelope B5 takes the larger margins",
+       u"MARG=TST\\margins.ini;",
+       34,
+       176000,
+       250000,
+       Dimension::UNITS_THOUSANDTHS_OF_MMS,
+       {5000, 5000, 5000, 5000}},
+      {"ISO B5 takes the smaller margins",
+       u"MARG=TST\\margins.ini;",
+       13,
+       176000,
+       250000,
+       Dimension::UNITS_THOUSANDTHS_OF_MMS,
+       {1000, 2000, 3000, 4000}},
+      {"no entry: the device's custom-size margins",
+       u"MARG=TST\\margins.ini;",
+       256,
+       100000,
+       200000,
+       Dimension::UNITS_THOUSANDTHS_OF_MMS,
+       {6350, 12700, 3175, 0}},
+      {"no margins file: the device's custom-size margins",
+       u"CONTROLLERFAMILY=T;",
+       9,
+       210000,
+       297000,
+       Dimension::UNITS_POINTS,
+       {18, 36, 9, 0}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    ProductData& roProduct = Product(c.pszMapData);
+    const RECTL krcPaper{0, 0, c.lWidth, c.lLength};
+    RECTL rcMargins{-1, -1, -1, -1};
+    if (c.eUnit == Dimension::UNITS_THOUSANDTHS_OF_MMS)
+      LayoutFeatureManager::GetPostScriptMarginsForPaperSize(roProduct, m_hPrinter, c.lPaperSize, krcPaper,
+                                                             rcMargins);
+    else
+      LayoutFeatureManager::GetPostScriptMarginsForPaperSize(roProduct, m_hPrinter, c.lPaperSize, krcPaper,
+                                                             rcMargins, c.eUnit);
+    EXPECT_EQ(rcMargins.left, c.rcExpected.left);
+    EXPECT_EQ(rcMargins.top, c.rcExpected.top);
+    EXPECT_EQ(rcMargins.right, c.rcExpected.right);
+    EXPECT_EQ(rcMargins.bottom, c.rcExpected.bottom);
+  }
+}
+
+TEST_F(LayoutFeatureManagerTest, DeviceCustomSizeMarginsAreZeroWhereTheDeviceReportsNone) {
+  AttributeBytesIndexedList oList;
+  oList.SetAttributeBytes(AttributeBytesFeatureId(424), AttributeBytesIntegerValue(7200));
+  SaveDeviceSettings(oList);
+  for (HANDLE h : {m_hPrinter, static_cast<HANDLE>(nullptr)}) {
+    SCOPED_TRACE(h == nullptr ? "no printer" : "printer");
+    RECTL rc{-1, -1, -1, -1};
+    LayoutFeatureManager::GetDeviceCustomSizeMargins(h, rc, Dimension::UNITS_HUNDREDTHS_OF_INCHES);
+    EXPECT_EQ(rc.left, 0);
+    EXPECT_EQ(rc.top, h == nullptr ? 0 : 100);
+    EXPECT_EQ(rc.right, 0);
+    EXPECT_EQ(rc.bottom, 0);
+  }
+}
+
+TEST_F(LayoutFeatureManagerTest, OrientationOneIsPortraitAndTwoUpSixUpAndBookletSwapIt) {
+  const DM::tagValueEnum kePortrait = static_cast<DM::tagValueEnum>(5010);
+  const DM::tagValueEnum keLandscape = static_cast<DM::tagValueEnum>(5011);
+  const SettingIdentifier koLayout(static_cast<DM::tagFeatureEnum>(215));
+  const SettingIdentifier koBooklet(static_cast<DM::tagFeatureEnum>(216));
+  const struct {
+    short sOrientation;
+    LONG lLayout;
+    bool fBooklet;
+    DM::tagValueEnum eExpected;
+  } kCases[] = {
+      {1, 7240, false, kePortrait}, {2, 7240, false, keLandscape}, {1, 7241, false, keLandscape},
+      {2, 7241, false, kePortrait}, {1, 7243, false, keLandscape}, {1, 7242, false, kePortrait},
+      {1, 7240, true, keLandscape}, {2, 7240, true, kePortrait},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.sOrientation << " " << c.lLayout << " " << c.fBooklet);
+    capabilitiestests::CapabilitiesTestModel oModel;
+    oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(),
+        FeatureIdList({static_cast<DM::tagFeatureEnum>(215), static_cast<DM::tagFeatureEnum>(216)}), true);
+    oModel.m_oCapabilities.AddOptionsCapability(
+        koLayout,
+        {ValueId(static_cast<DM::tagValueEnum>(7240)), ValueId(static_cast<DM::tagValueEnum>(7241)),
+         ValueId(static_cast<DM::tagValueEnum>(7242)), ValueId(static_cast<DM::tagValueEnum>(7243))},
+        false);
+    oModel.GetOptionFeature(koLayout).SetValue(ValueId(static_cast<DM::tagValueEnum>(c.lLayout)), true,
+                                               false);
+    oModel.GetBooleanFeature(koBooklet).SetValue(c.fBooklet);
+    DEVMODEW oDm{};
+    oDm.dmOrientation = c.sOrientation;
+    EXPECT_EQ(LayoutFeatureManager::GetPostScriptOrientation(oDm, oModel), c.eExpected);
+  }
+}
+
+TEST_F(LayoutFeatureManagerTest, IntegratingBeforeInitializeForDataSourceReportsAndDoesNothing) {
+  LayoutFeatureManager oManager;
+  EXPECT_FALSE(oManager.IsInitializedForDataSource());
+  capabilitiestests::CapabilitiesTestModel oModel;
+  portiontests::PortionTestIntegrator oIntegrator(oModel);
+  oManager.IntegrateSourceData(oIntegrator);
+  EXPECT_EQ(CountReports(kGuardText), 1u);
+
+  const struct {
+    const char* pszName;
+    ULONGLONG ullCaps;
+    bool fForce;
+    bool fPostScript;
+  } kCases[] = {
+      {"forced", msdevmodetest::kPclXlColor, true, true},
+      {"PostScript driver", msdevmodetest::kPsColor, false, true},
+      {"PCL XL driver", msdevmodetest::kPclXlColor, false, false},
+      {"XPS driver", msdevmodetest::kXpsPsUiColor, false, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    recordedreports::ClearReports();
+    HANDLE hPrinter = CapsPrinter(c.ullCaps);
+    ASSERT_NE(hPrinter, nullptr);
+    LayoutFeatureManager oPrepared;
+    oPrepared.InitializeForDataSource(hPrinter, c.fForce, nullptr);
+    EXPECT_TRUE(oPrepared.IsInitializedForDataSource());
+    EXPECT_EQ(oPrepared.HasPostScriptConstraints(), c.fPostScript);
+    oPrepared.IntegrateSourceData(oIntegrator);
+    EXPECT_EQ(CountReports(kGuardText), 0u);
+  }
+}
+
+TEST_F(LayoutFeatureManagerTest, ANewManagerIsOneUpWithOneCopy) {
+  LayoutFeatureManager oManager;
+  EXPECT_EQ(oManager.GetPageLayout(), static_cast<DM::tagValueEnum>(7240));
+  EXPECT_EQ(oManager.GetCopies(), 1);
+  EXPECT_EQ(oManager.GetPdlTypeWord(), 0u);
+  EXPECT_FALSE(oManager.IsEmfBooklet());
+  EXPECT_FALSE(oManager.IsDriverBooklet());
+  EXPECT_FALSE(oManager.IsAdvancedPrintingNeeded());
+  EXPECT_FALSE(oManager.HasPostScriptConstraints());
+}
+
+TEST_F(LayoutFeatureManagerTest, ShortEdgeFeedForShortEdgeOnlyProductsAndSizesOutsideTheLongEdgeLimits) {
+  SettingsList oNoSettings;
+  const struct {
+    const char* pszName;
+    const char16_t* pszMapData;
+    LONG lWidth, lLength;
+    bool fExpected;
+  } kCases[] = {
+      {"short-edge-only product", u"SEFPRODUCT=YES;", 2100, 2970, true},
+      {"A4 long edge first", u"CONTROLLERFAMILY=T;", 2100, 2970, false},
+      {"A3 is longer than 297 mm", u"CONTROLLERFAMILY=T;", 2970, 4200, true},
+      {"narrower than 140 mm", u"CONTROLLERFAMILY=T;", 1000, 1480, true},
+      {"shorter than 140 mm", u"CONTROLLERFAMILY=T;", 1480, 1000, true},
+      {"the same envelope on another family", u"CONTROLLERFAMILY=T;", 1095, 2205, true},
+      {"a size near no envelope on a long-edge family", u"CONTROLLERFAMILY=P;", 2970, 4200, true},
+      {"an envelope of a long-edge family, within 1 mm", u"CONTROLLERFAMILY=P;", 1095, 2205, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    ProductData& roProduct = Product(c.pszMapData);
+    EXPECT_EQ(
+        LayoutFeatureManager::IsShortEdgeFeedForJob(roProduct, oNoSettings, c.lWidth, c.lLength, nullptr),
+        c.fExpected);
+  }
+}
+
+TEST_F(LayoutFeatureManagerTest, TheJobPaperIsTheEffectiveSizeOnlyWhenTheJobHonoursOrScalesToIt) {
+  HANDLE hPrinter = CapsPrinter(msdevmodetest::kPsColor);
+  ASSERT_NE(hPrinter, nullptr);
+  CoreDriverDevmode oDm(CoreDriverKind::PostScript, 0);
+  oDm.Get()->dmPaperWidth = 2100;
+  oDm.Get()->dmPaperLength = 2970;
+  XDevmode oXDevmode(oDm.Get());
+  std::unique_ptr<MsFeatureManager> apoDevmode = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+      hPrinter, oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
+  const struct {
+    const char* pszName;
+    LONG lJobType, lHonor, lFitForce;
+    bool fEffective;
+    LONG lWidth, lLength;
+  } kCases[] = {
+      {"honours the output size", 5001, 9685, 5001, true, 1482, 2100},
+      {"scales to fit", 5001, 5001, 7260, true, 1482, 2100},
+      {"a fax job keeps the DEVMODE paper", 7894, 9685, 7260, true, 2100, 2970},
+      {"neither honours nor scales", 5001, 5001, 7262, true, 2100, 2970},
+      {"no effective size", 5001, 9685, 5001, false, 2100, 2970},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    SettingsList oJob;
+    oJob.Option(36, c.lJobType);
+    oJob.Option(751, c.lHonor);
+    oJob.Option(219, c.lFitForce);
+    if (c.fEffective) oJob.EffectiveSize(1481.5, 2099.6);
+    LONG lWidth = -1, lLength = -1;
+    LayoutFeatureManager::GetJobPaperSize(oJob, *apoDevmode, lWidth, lLength);
+    EXPECT_EQ(lWidth, c.lWidth);
+    EXPECT_EQ(lLength, c.lLength);
+    LayoutFeatureManager::GetJobMediaSize(oJob, *apoDevmode, lWidth, lLength);
+    EXPECT_EQ(lWidth, c.lWidth);
+    EXPECT_EQ(lLength, c.lLength);
+  }
+  apoDevmode.reset();
+}
+
+TEST_F(LayoutFeatureManagerTest, InitializeDecidesWhoImposesBookletsAndNup) {
+  const struct {
+    const char* pszName;
+    ULONGLONG ullCaps;
+    bool fBooklet;
+    LONG lLayout;
+    bool fDriverBooklet, fEmfBooklet, fAdvanced;
+    LONG lStoredLayout;
+  } kCases[] = {
+      {"PostScript booklet", msdevmodetest::kPsColor, true, 7241, true, false, false, 7240},
+      {"PCL XL booklet", msdevmodetest::kPclXlColor, true, 7241, false, true, true, 7240},
+      {"PostScript 2-up", msdevmodetest::kPsColor, false, 7241, false, false, false, 7241},
+      {"PCL XL 2-up", msdevmodetest::kPclXlColor, false, 7241, false, false, true, 7241},
+      {"XPS booklet", msdevmodetest::kXpsPsUiColor, true, 5001, false, false, false, 7240},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    HANDLE hPrinter = CapsPrinter(c.ullCaps);
+    ASSERT_NE(hPrinter, nullptr);
+    AttributeBytesIndexedList oSettings;
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(c.fBooklet));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(215),
+                                AttributeBytesOptionValue(AttributeBytesValueId(c.lLayout)));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(43), AttributeBytesIntegerValue(3));
+    xdevmodebytes::Devmode oDm =
+        xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+    XDevmode oXDevmode(oDm.get());
+    oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+    LayoutFeatureManager oManager;
+    oManager.Initialize(hPrinter, oXDevmode);
+    EXPECT_EQ(oManager.IsDriverBooklet(), c.fDriverBooklet);
+    EXPECT_EQ(oManager.IsEmfBooklet(), c.fEmfBooklet);
+    EXPECT_EQ(oManager.IsAdvancedPrintingNeeded(), c.fAdvanced);
+    EXPECT_EQ(oManager.GetPageLayout(), static_cast<DM::tagValueEnum>(c.lStoredLayout));
+    EXPECT_EQ(oManager.GetCopies(), 3);
+  }
+}
+
+}  // namespace layoutfeaturemanagertest

@@ -1,0 +1,188 @@
+// The user's preferences: read at construction with their defaults where the
+// store cannot be read, job notes only for the quillon family, put into the
+// model, and written back from it on OK and Apply alone, never a passcode.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DataEncrypter.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "IntegerFeatureRef.h"
+#include "PasscodeManager.h"
+#include "PasscodeStoreTestSupport.h"
+#include "UserPreferenceVerticalFeature.h"
+
+namespace {
+
+using namespace passcodetest;
+using Prefs = UserPreferenceVerticalFeature::Preferences;
+
+DM::tagValueEnum Val(int32_t i) { return static_cast<DM::tagValueEnum>(i); }
+
+// Unit, paper unit, PS and PCL pass-through, refresh rate, named-paper
+// columns, options and list, as numbers.
+std::vector<LONG> Numbers(const Prefs& kr) {
+  return {kr.eUnit,        kr.ePaperUnit,         kr.ePSPassThrough,     kr.ePCLPassThrough,
+          kr.lRefreshRate, kr.lNamedPaperColumns, kr.lNamedPaperOptions, kr.eNamedPaperList};
+}
+const char16_t* const kaNumberNames[] = {u"Unit",        u"PaperUnit",         u"PSPassThrough",     u"PCLPassThrough",
+                                         u"RefreshRate", u"NamedPaperColumns", u"NamedPaperOptions", u"NamedPaperList"};
+const std::vector<LONG> kvDefaults = {7490, 7490, 8121, 11088, 5, 0, 4, 8710};
+const char16_t* const kaJobNotesNames[] = {u"JobNotesJobName",    u"JobNotesSenderName",    u"JobNotesRecipientName",
+                                           u"JobNotesUseJobName", u"JobNotesUseSenderName", u"JobNotesUseRecipientName"};
+
+bool Exists(const char16_t* pszValue) {
+  return Store().DoesUserDataExistInRegistry(CXString(kszStoreKey), CXString(pszValue), true, false);
+}
+std::vector<LONG> StoredNumbers() {
+  std::vector<LONG> v;
+  for (const char16_t* psz : kaNumberNames)
+    v.push_back(Store().GetUserDataLongFromRegistry(CXString(kszStoreKey), CXString(psz), -99, true));
+  return v;
+}
+void StoreNumbers(const std::vector<LONG>& krv) {
+  for (size_t i = 0; i < krv.size(); ++i) StoreLong(kszStoreKey, kaNumberNames[i], krv[i]);
+}
+void StoreJobNotes() {
+  User oStore = Store();
+  for (int i = 0; i < 3; ++i) {
+    oStore.StoreUserDataStringInRegistry(CXString(kszStoreKey), CXString(kaJobNotesNames[i]), false,
+                                         CXString(u"note"), true);
+    oStore.StoreUserDataBooleanInRegistry(CXString(kszStoreKey), CXString(kaJobNotesNames[3 + i]), false, true, true);
+  }
+}
+
+using UserPreferenceVerticalFeatureTest = PasscodeStoreTest;
+
+TEST_F(UserPreferenceVerticalFeatureTest, AStoreThatCannotBeReadGivesTheDefaults) {
+  const std::vector<LONG> kvStored = {7491, 7492, 8122, 11089, 30, 2, 1, 8711};
+  const struct Case {
+    const char* pszWhat;
+    bool fStore;
+    bool fClose;
+    std::vector<LONG> vExpected;
+  } kaCases[] = {
+      {"nothing stored", false, false, kvDefaults},
+      {"stored values", true, false, kvStored},
+      {"a key the user may not read", true, true, kvDefaults},
+  };
+  EXPECT_EQ(Numbers(UserPreferenceVerticalFeature::GetDefaultPreferences()), kvDefaults);
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszWhat);
+    m_oRoot.Leave();
+    ASSERT_TRUE(m_oRoot.Enter("ordan-preferences", u"preference-user", false));
+    if (c.fStore) StoreNumbers(kvStored);
+    if (c.fClose) CloseStoreKey(false);
+    const UserPreferenceVerticalFeature koFeature(8430);
+    EXPECT_EQ(Numbers(koFeature.GetPreferences()), c.vExpected);
+    EXPECT_EQ(recordedreports::Str(koFeature.GetCurrentUserName()), recordedreports::Str(User::GetUserNameW()));
+    EXPECT_TRUE(koFeature.GetJobPasscode().IsEmpty());
+    EXPECT_TRUE(koFeature.GetSavePasscode().IsEmpty());
+  }
+}
+
+TEST_F(UserPreferenceVerticalFeatureTest, JobNotesAreReadAndWrittenOnlyForTheQuillonFamily) {
+  const struct Case {
+    LONG lFamily;
+    bool fJobNotes;
+  } kaCases[] = {{8432, true}, {8433, false}, {8430, false}, {5001, false}};
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.lFamily);
+    m_oRoot.Leave();
+    ASSERT_TRUE(m_oRoot.Enter("ordan-preferences", u"preference-user", false));
+    StoreJobNotes();
+    UserPreferenceVerticalFeature oFeature(c.lFamily);
+    EXPECT_EQ(oFeature.IsQuillon(), c.fJobNotes);
+    EXPECT_EQ(oFeature.IsJobNotesEnabled(), c.fJobNotes);
+    const Prefs& kr = oFeature.GetPreferences();
+    EXPECT_EQ(recordedreports::Str(kr.csJobNotesSenderName), c.fJobNotes ? u"note" : u"");
+    EXPECT_EQ(kr.fJobNotesUseRecipientName, c.fJobNotes);
+    // Written into an empty store: the job notes only for the family.
+    m_oRoot.Leave();
+    ASSERT_TRUE(m_oRoot.Enter("ordan-preferences", u"preference-user", false));
+    oFeature.StoreUserPreferences();
+    EXPECT_EQ(StoredNumbers(), kvDefaults);
+    for (const char16_t* psz : kaJobNotesNames) EXPECT_EQ(Exists(psz), c.fJobNotes) << recordedreports::Narrow(psz);
+  }
+}
+
+// As the data-model manager drives the feature; kvnd-units and the refresh
+// rate are in the model.
+class UserPreferenceModelTest : public PasscodeStoreTest {
+ protected:
+  void SetUp() override {
+    PasscodeStoreTest::SetUp();
+    capabilitiestests::Support(m_oModel.Capabilities(), SettingIdentifier(), {237, 571});
+  }
+  std::unique_ptr<UserPreferenceVerticalFeature> StartUp(LONG lFamily) {
+    auto apo = std::make_unique<UserPreferenceVerticalFeature>(lFamily);
+    apo->RegisterForCurrentSettingsChanges(m_oModel);
+    apo->UpdateCurrentSettings(m_oModel);
+    return apo;
+  }
+  void Press(int32_t iEvent) {
+    m_oModel.ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(iEvent))));
+  }
+};
+
+TEST_F(UserPreferenceModelTest, TheModelTakesThePreferencesAndTheyAreWrittenBackOnOkAndApplyOnly) {
+  const struct Case {
+    int32_t iEvent;
+    bool fWritten;
+  } kaCases[] = {{21002, true}, {21004, true}, {21003, false}, {21001, false}, {21005, false}, {21012, false}};
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.iEvent);
+    m_oRoot.Leave();
+    ASSERT_TRUE(m_oRoot.Enter("ordan-preferences", u"preference-user", false));
+    StoreLong(kszStoreKey, u"Unit", 7492);
+    StoreLong(kszStoreKey, u"RefreshRate", 12);
+    const auto apoFeature = StartUp(8432);
+    EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(Feat(237))).GetValue().GetValueEnum(), Val(7492));
+    int iRate = 0;
+    m_oModel.GetIntegerFeature(SettingIdentifier(Feat(571))).GetValue(iRate, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(iRate, 12);
+    // The user changes both, then the event comes.
+    m_oModel.GetOptionFeature(SettingIdentifier(Feat(237))).SetValue(ValueId(Val(7491)), true, false);
+    m_oModel.GetIntegerFeature(SettingIdentifier(Feat(571))).SetValue(60);
+    Press(c.iEvent);
+    const std::vector<LONG> kvStored = StoredNumbers();
+    EXPECT_EQ(kvStored[0], c.fWritten ? 7491 : 7492);
+    EXPECT_EQ(kvStored[4], c.fWritten ? 60 : 12);
+    // The preferences the model does not carry are written as they were read.
+    EXPECT_EQ(kvStored[1], c.fWritten ? 7490 : -99);
+    EXPECT_EQ(Exists(u"JobNotesUseJobName"), c.fWritten);
+    apoFeature->UnregisterForCurrentSettingsChanges(m_oModel);
+  }
+  // Unregistered, the feature hears nothing more.
+  StoreLong(kszStoreKey, u"Unit", 7492);
+  Press(21002);
+  EXPECT_EQ(StoredNumbers()[0], 7492);
+}
+
+TEST_F(UserPreferenceModelTest, ThePasscodesAreReadFromTheOwnedManagerAndNeverWrittenWithThePreferences) {
+  StoreBytes(u"PasscodeDatabase",
+             PasscodeManager::SerializePasscodeDatabase({{0, CXString(), DataEncrypter::EncryptString(CXString(u"8642"))}}));
+  StoreLong(kszStoreKey, u"PasscodeManagement", 0);
+  const auto apoFeature = StartUp(8432);
+  PasscodeManager* poManager = apoFeature->GetPasscodeManager();
+  ASSERT_NE(poManager, nullptr);
+  EXPECT_EQ(apoFeature->GetPasscodeManager(), poManager);
+  EXPECT_TRUE(apoFeature->GetJobPasscode().IsEmpty());
+  apoFeature->ReadStoredPasscodes();
+  EXPECT_EQ(recordedreports::Str(apoFeature->GetJobPasscode()), u"8642");
+  EXPECT_EQ(recordedreports::Str(apoFeature->GetSavePasscode()), u"8642");
+  Press(21002);
+  std::vector<CXString> vNames;
+  Store().EnumUserValueNames(CXString(kszStoreKey), vNames, true);
+  EXPECT_GE(vNames.size(), std::size(kaNumberNames) + std::size(kaJobNotesNames));
+  for (const CXString& kcsName : vNames) {
+    const ByteBuffer kbuf = RawValue(kcsName.GetLpcwstr());
+    EXPECT_FALSE(kbuf.empty());
+    EXPECT_FALSE(HoldsText(kbuf, "8642")) << recordedreports::Narrow(recordedreports::Str(kcsName));
+  }
+  apoFeature->UnregisterForCurrentSettingsChanges(m_oModel);
+}
+
+}  // namespace
