@@ -843,34 +843,54 @@ TEST_F(SavedSettingsMgrTest, LoadingANamedSettingClearsTheOtherListsSelection) {
   }
 }
 
-TEST_F(SavedSettingsMgrTest, UnsharingReplacesAPersonalSettingOfTheSameName) {
-  DataModelFeatureServices& ro = Model();
-  SetSides(kLongEdge);
-  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Both"), 1, CXString(u"mine")));
-  SetSides(kShortEdge);
-  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_SHARED, CXString(u"Both"), 9, CXString(u"ours")));
-  ByteBuffer oPersonal, oShared;
-  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Both"), oPersonal));
-  ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(SavedSettingsMgr::NSS_SHARED, CXString(u"Both"), oShared));
-  ASSERT_FALSE(Same(oPersonal, oShared));
-  WCHAR szName[] = u"Both";
-  Send(DM::EVENT_UNSHARE_SAVED_SETTING, kStatus, szName);
-  ByteBuffer oAfter;
-  ASSERT_TRUE(RawValue(m_hPrinter, false, NamedKey(), CXString(u"Both"), oAfter));
-  EXPECT_TRUE(Same(oAfter, oShared));
-  EXPECT_FALSE(RawValue(m_hPrinter, true, NamedKey(), CXString(u"Both"), oAfter));
-  DWORD dwIcon = 0;
-  CXString csText;
-  ASSERT_TRUE(m_apoMgr->GetNamedSettingDescription(SavedSettingsMgr::NSS_PERSONAL, CXString(u"Both"), dwIcon, csText));
-  EXPECT_EQ(dwIcon, 9u);
-  EXPECT_EQ(csText.Compare(u"ours"), 0);
-  EXPECT_TRUE(Holds(Listed(kSaved), NameValue(kSaved, u"Both")));
-  EXPECT_FALSE(Holds(Listed(kShared), NameValue(kShared, u"Both")));
-  // Loading the personal setting now gives the shared one's settings.
-  DM::tagValueEnum eParam = NameValue(kSaved, u"Both");
-  SetSides(kOneSided);
-  Send(DM::EVENT_DRIVER_UI_LOAD, kSaved, &eParam);
-  EXPECT_EQ(Sides(), kShortEdge);
+TEST_F(SavedSettingsMgrTest, SharingOrUnsharingReplacesASettingOfTheSameNameInTheTarget) {
+  const struct Case {
+    const char* pszName;
+    DM::EventEnum eEvent;
+    bool fToPrinterData;
+    SavedSettingsMgr::NamedSettingStoreEnum eFrom, eTo;
+    DM::tagFeatureEnum eToList, eFromList;
+    bool fSourceKept;
+  } kaCases[] = {
+      {"share", DM::EVENT_SHARE_SAVED_SETTING, true, SavedSettingsMgr::NSS_PERSONAL, SavedSettingsMgr::NSS_SHARED,
+       kShared, kSaved, true},
+      {"unshare", DM::EVENT_UNSHARE_SAVED_SETTING, false, SavedSettingsMgr::NSS_SHARED,
+       SavedSettingsMgr::NSS_PERSONAL, kSaved, kShared, false},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    m_apoModel.reset();
+    m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), m_hPrinter, 3, true);
+    DataModelFeatureServices& ro = Model();
+    SetSides(kLongEdge);
+    ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, c.eTo, CXString(u"Both"), 1, CXString(u"target")));
+    SetSides(kShortEdge);
+    ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, c.eFrom, CXString(u"Both"), 9, CXString(u"source")));
+    ByteBuffer oTarget, oSource;
+    ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(c.eTo, CXString(u"Both"), oTarget));
+    ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(c.eFrom, CXString(u"Both"), oSource));
+    ASSERT_FALSE(Same(oTarget, oSource));
+    WCHAR szName[] = u"Both";
+    Send(c.eEvent, kStatus, szName);
+    ByteBuffer oAfter;
+    ASSERT_TRUE(RawValue(m_hPrinter, c.fToPrinterData, NamedKey(), CXString(u"Both"), oAfter));
+    EXPECT_TRUE(Same(oAfter, oSource));
+    EXPECT_EQ(RawValue(m_hPrinter, !c.fToPrinterData, NamedKey(), CXString(u"Both"), oAfter), c.fSourceKept);
+    DWORD dwIcon = 0;
+    CXString csText;
+    ASSERT_TRUE(m_apoMgr->GetNamedSettingDescription(c.eTo, CXString(u"Both"), dwIcon, csText));
+    EXPECT_EQ(dwIcon, 9u);
+    EXPECT_EQ(csText.Compare(u"source"), 0);
+    EXPECT_TRUE(Holds(Listed(c.eToList), NameValue(c.eToList, u"Both")));
+    EXPECT_EQ(Holds(Listed(c.eFromList), NameValue(c.eFromList, u"Both")), c.fSourceKept);
+    // Loading from the target now gives the source's settings.
+    DM::tagValueEnum eParam = NameValue(c.eToList, u"Both");
+    SetSides(kOneSided);
+    Send(DM::EVENT_DRIVER_UI_LOAD, c.eToList, &eParam);
+    EXPECT_EQ(Sides(), kShortEdge);
+    m_apoMgr->RemoveNamedSetting(&ro, c.eTo, CXString(u"Both"));
+    m_apoMgr->RemoveNamedSetting(&ro, c.eFrom, CXString(u"Both"));
+  }
 }
 
 }  // namespace savedsettingsmgrtest
