@@ -458,8 +458,11 @@ bool SavedSettingsMgr::GetNamedSettingDescription(NamedSettingStoreEnum eStore, 
   DWORD dwIcon = 0;
   for (int i = 0; i < iTab; ++i) {
     const WCHAR ch = csText.GetAt(i);
-    if (ch < u'0' || ch > u'9' || dwIcon > 0x19999998u) return false;
-    dwIcon = dwIcon * 10 + DWORD(ch - u'0');
+    if (ch < u'0' || ch > u'9') return false;
+    const DWORD dwDigit = DWORD(ch - u'0');
+    // Every icon id the manager writes reads back; larger numbers are damage.
+    if (dwIcon > (0xFFFFFFFFu - dwDigit) / 10) return false;
+    dwIcon = dwIcon * 10 + dwDigit;
   }
   rdwIconId = dwIcon;
   rcsDescription = csText.Mid(iTab + 1, csText.GetLength() - iTab - 1);

@@ -766,4 +766,131 @@ TEST_F(SavedSettingsMgrTest, ARefusedRemovalOrUnshareKeepsEveryStoreAndListAsItW
   ClosePrinter(hUse);
 }
 
+namespace {
+
+// The raw bytes of a value in the user's driver area or the printer data.
+bool RawValue(HANDLE hPrinter, bool fPrinterData, const CXString& krcsKey, const CXString& krcsName,
+              ByteBuffer& rbuf) {
+  if (fPrinterData) {
+    DWORD dwType = 0, cbNeeded = 0;
+    BYTE ab[512] = {};
+    if (GetPrinterDataExW(hPrinter, krcsKey.GetLpcwstr(), krcsName.GetLpcwstr(), &dwType, ab, sizeof(ab),
+                          &cbNeeded) != 0)
+      return false;
+    rbuf = ByteBuffer(ab, cbNeeded);
+    return true;
+  }
+  RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+  std::unique_ptr<RegistryKey> apoKey;
+  LONG lStatus = 0;
+  return RegistryKey::OpenRegistryKey(apoKey, oRoot, krcsKey, KEY_READ, lStatus) && apoKey->GetValue(krcsName, rbuf);
+}
+
+}  // namespace
+
+TEST_F(SavedSettingsMgrTest, DescriptionValuesAreTheIconATabAndTheTextWithoutTerminator) {
+  DataModelFeatureServices& ro = Model();
+  SetSides(kLongEdge);
+  const struct Case {
+    const char* pszName;
+    SavedSettingsMgr::NamedSettingStoreEnum eStore;
+    bool fPrinterData;
+    const char16_t* pszKey;
+    DWORD dwIcon;
+    const char16_t* pszDescription;
+    const char16_t* pszStored;
+  } kaCases[] = {
+      {"personal", SavedSettingsMgr::NSS_PERSONAL, false, u"NamedSettingsDesc\\", 12, u"Both sides", u"12\tBoth sides"},
+      {"shared", SavedSettingsMgr::NSS_SHARED, true, u"NamedSettingsDesc\\", 0, u"", u"0\t"},
+      {"one-touch", SavedSettingsMgr::NSS_ONE_TOUCH, false, u"1VodorSettingsDesc\\", 4294967295u, u"a\tb",
+       u"4294967295\ta\tb"},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, c.eStore, CXString(u"Mine"), c.dwIcon, CXString(c.pszDescription)));
+    ByteBuffer oStored;
+    ASSERT_TRUE(RawValue(m_hPrinter, c.fPrinterData, CXString(c.pszKey) + kszPrinterUid, CXString(u"Mine"), oStored));
+    EXPECT_TRUE(Same(oStored, ByteBuffer(CXString(c.pszStored))));
+    DWORD dwIcon = 1;
+    CXString csText;
+    ASSERT_TRUE(m_apoMgr->GetNamedSettingDescription(c.eStore, CXString(u"Mine"), dwIcon, csText));
+    EXPECT_EQ(dwIcon, c.dwIcon);
+    EXPECT_EQ(csText.Compare(c.pszDescription), 0);
+  }
+}
+
+TEST_F(SavedSettingsMgrTest, LoadingANamedSettingClearsTheOtherListsSelection) {
+  DataModelFeatureServices& ro = Model();
+  SetSides(kLongEdge);
+  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_PERSONAL, CXString(u"Mine"), 1, CXString()));
+  SetSides(kShortEdge);
+  ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, SavedSettingsMgr::NSS_SHARED, CXString(u"Ours"), 1, CXString()));
+  const struct Case {
+    DM::tagFeatureEnum eLoaded, eOther;
+    const char16_t *pszLoaded, *pszOther;
+    DM::tagValueEnum eSides;
+  } kaCases[] = {{kSaved, kShared, u"Mine", u"Ours", kLongEdge}, {kShared, kSaved, u"Ours", u"Mine", kShortEdge}};
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(int(c.eLoaded));
+    SetSides(kOneSided);
+    Services().GetOptionFeature(SettingIdentifier(c.eOther)).SetValue(ValueId(NameValue(c.eOther, c.pszOther)), true,
+                                                                       false);
+    DM::tagValueEnum eParam = NameValue(c.eLoaded, c.pszLoaded);
+    Send(DM::EVENT_DRIVER_UI_LOAD, c.eLoaded, &eParam);
+    EXPECT_EQ(Sides(), c.eSides);
+    EXPECT_EQ(Services().GetOptionFeature(SettingIdentifier(c.eOther)).GetValue().GetValueEnum(),
+              DM::VAL_UNSPECIFIED);
+  }
+}
+
+TEST_F(SavedSettingsMgrTest, SharingOrUnsharingReplacesASettingOfTheSameNameInTheTarget) {
+  const struct Case {
+    const char* pszName;
+    DM::EventEnum eEvent;
+    bool fToPrinterData;
+    SavedSettingsMgr::NamedSettingStoreEnum eFrom, eTo;
+    DM::tagFeatureEnum eToList, eFromList;
+    bool fSourceKept;
+  } kaCases[] = {
+      {"share", DM::EVENT_SHARE_SAVED_SETTING, true, SavedSettingsMgr::NSS_PERSONAL, SavedSettingsMgr::NSS_SHARED,
+       kShared, kSaved, true},
+      {"unshare", DM::EVENT_UNSHARE_SAVED_SETTING, false, SavedSettingsMgr::NSS_SHARED,
+       SavedSettingsMgr::NSS_PERSONAL, kSaved, kShared, false},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    m_apoModel.reset();
+    m_apoMgr = std::make_unique<SavedSettingsMgr>(CXString(u"winword"), m_hPrinter, 3, true);
+    DataModelFeatureServices& ro = Model();
+    SetSides(kLongEdge);
+    ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, c.eTo, CXString(u"Both"), 1, CXString(u"target")));
+    SetSides(kShortEdge);
+    ASSERT_TRUE(m_apoMgr->SaveNamedSetting(ro, c.eFrom, CXString(u"Both"), 9, CXString(u"source")));
+    ByteBuffer oTarget, oSource;
+    ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(c.eTo, CXString(u"Both"), oTarget));
+    ASSERT_TRUE(m_apoMgr->GetNamedSettingBytes(c.eFrom, CXString(u"Both"), oSource));
+    ASSERT_FALSE(Same(oTarget, oSource));
+    WCHAR szName[] = u"Both";
+    Send(c.eEvent, kStatus, szName);
+    ByteBuffer oAfter;
+    ASSERT_TRUE(RawValue(m_hPrinter, c.fToPrinterData, NamedKey(), CXString(u"Both"), oAfter));
+    EXPECT_TRUE(Same(oAfter, oSource));
+    EXPECT_EQ(RawValue(m_hPrinter, !c.fToPrinterData, NamedKey(), CXString(u"Both"), oAfter), c.fSourceKept);
+    DWORD dwIcon = 0;
+    CXString csText;
+    ASSERT_TRUE(m_apoMgr->GetNamedSettingDescription(c.eTo, CXString(u"Both"), dwIcon, csText));
+    EXPECT_EQ(dwIcon, 9u);
+    EXPECT_EQ(csText.Compare(u"source"), 0);
+    EXPECT_TRUE(Holds(Listed(c.eToList), NameValue(c.eToList, u"Both")));
+    EXPECT_EQ(Holds(Listed(c.eFromList), NameValue(c.eFromList, u"Both")), c.fSourceKept);
+    // Loading from the target now gives the source's settings.
+    DM::tagValueEnum eParam = NameValue(c.eToList, u"Both");
+    SetSides(kOneSided);
+    Send(DM::EVENT_DRIVER_UI_LOAD, c.eToList, &eParam);
+    EXPECT_EQ(Sides(), kShortEdge);
+    m_apoMgr->RemoveNamedSetting(&ro, c.eTo, CXString(u"Both"));
+    m_apoMgr->RemoveNamedSetting(&ro, c.eFrom, CXString(u"Both"));
+  }
+}
+
 }  // namespace savedsettingsmgrtest
