@@ -241,16 +241,25 @@ TEST_F(JobAccountingVerticalFeatureTest,
     LONG lUserEncryption, lBillingEncryption;
     bool fUseLoginName;
     bool fUserBytes, fBillingBytes;
+    bool fPrompt;  // the ids and passcodes of the print-time prompt (PDEV items 13, 26, 27)
   } kCases[] = {
-      {"both scrambled", kOrdanSimple1, kOrdanSimple1, false, true, true},
-      {"only the user-id passcode", kOrdanSimple1, kUnspecified, false, true, false},
-      {"only the billing passcode", kNone, kOrdanSimple1, false, false, true},
-      {"no encryption setting", kUnspecified, kUnspecified, true, false, false},
+      {"both scrambled", kOrdanSimple1, kOrdanSimple1, false, true, true, false},
+      {"only the user-id passcode", kOrdanSimple1, kUnspecified, false, true, false, false},
+      {"only the billing passcode", kNone, kOrdanSimple1, false, false, true, false},
+      {"no encryption setting", kUnspecified, kUnspecified, true, false, false, false},
+      {"prompt, both scrambled", kOrdanSimple1, kOrdanSimple1, false, true, true, true},
+      {"prompt, no encryption setting", kUnspecified, kUnspecified, false, false, false, true},
+      {"prompt, login name", kUnspecified, kOrdanSimple1, true, false, true, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszName);
     SaveDevice({kStandard, kEveryJob, false, c.fUseLoginName});
     XOemPdev oPdev;
+    if (c.fPrompt) {
+      oPdev.SetStringItem(13, CXString(u"prompted"));
+      oPdev.SetStringItem(26, CXString(u"4321"));
+      oPdev.SetStringItem(27, CXString(u"56789"));
+    }
     JobSettings oJob;
     oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(244),
                                    AttributeBytesStringValue(CXString(u"someone")));
@@ -266,12 +275,15 @@ TEST_F(JobAccountingVerticalFeatureTest,
                                      AttributeBytesOptionValue(AttributeBytesValueId(c.lBillingEncryption)));
     const Outcome o = Ask(oPdev, oJob);
     ASSERT_TRUE(o.fResult);
-    const ByteBuffer kbufUser = DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"1234"));
-    const ByteBuffer kbufBilling = DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"98765"));
+    const ByteBuffer kbufUser =
+        DataEncrypter::EncryptStringWithOrdanSimple1(CXString(c.fPrompt ? u"4321" : u"1234"));
+    const ByteBuffer kbufBilling =
+        DataEncrypter::EncryptStringWithOrdanSimple1(CXString(c.fPrompt ? u"56789" : u"98765"));
     ASSERT_EQ(kbufUser.size(), 4u);
     EXPECT_TRUE(o.bufUserPasscode == (c.fUserBytes ? kbufUser : ByteBuffer()));
     EXPECT_TRUE(o.bufBillingPasscode == (c.fBillingBytes ? kbufBilling : ByteBuffer()));
-    EXPECT_EQ(o.strUser, c.fUseLoginName ? Str(User::GetUserNameW()) : std::u16string(u"someone"));
+    EXPECT_EQ(o.strUser, c.fUseLoginName ? Str(User::GetUserNameW())
+                                         : std::u16string(c.fPrompt ? u"prompted" : u"someone"));
   }
 }
 

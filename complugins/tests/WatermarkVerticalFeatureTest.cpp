@@ -10,6 +10,7 @@
 #include "FreshPlatformRoot.h"
 #include "OptionFeatureRef.h"
 #include "PlatformFiles.h"
+#include "PortionTestIntegrator.h"
 #include "RecordedReports.h"
 #include "User.h"
 
@@ -107,6 +108,29 @@ TEST_F(WatermarkVerticalFeatureTest, ItHearsTheWatermarkPagesEventsWhileRegister
   oFeature.m_iNotifications = 0;
   oModel.ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21007))));
   EXPECT_EQ(0, oFeature.m_iNotifications);
+}
+
+TEST_F(WatermarkVerticalFeatureTest, ClosingASheetDropsBothModelReferences) {
+  capabilitiestests::CapabilitiesTestModel oModel;
+  SupportWatermarks(oModel);
+  portiontests::PortionTestIntegrator oIntegrator(oModel);
+  const struct {
+    const char* pszCase;
+    bool fIntegrated, fCurrent;
+  } kaCases[] = {{"integrated and current", true, true}, {"current only", false, true}, {"neither", false, false}};
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszCase);
+    WatermarkVerticalFeature oFeature;
+    if (kr.fIntegrated) oFeature.IntegrateSourceData(oIntegrator);
+    if (kr.fCurrent) oFeature.UpdateCurrentSettings(oModel);
+    EXPECT_EQ(kr.fIntegrated, oFeature.GetSourceDataIntegratorInterfaces() != nullptr);
+    EXPECT_EQ(kr.fCurrent, oFeature.GetFeatureServices() != nullptr);
+    oFeature.ClearDataModelReferences();
+    EXPECT_EQ(nullptr, oFeature.GetSourceDataIntegratorInterfaces());
+    EXPECT_EQ(nullptr, oFeature.GetFeatureServices());
+    // Without the model the current watermark is unspecified.
+    EXPECT_EQ(DM::VAL_UNSPECIFIED, oFeature.GetCurrentWatermarkValue().GetValueEnum());
+  }
 }
 
 }  // namespace

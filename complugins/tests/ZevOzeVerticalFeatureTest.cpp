@@ -200,6 +200,8 @@ TEST_F(ZevOzeVerticalFeatureTest, DamagedValuesOfTheDataFileAreDropped) {
   PutText(vUnterminatedFax, 68, 47, std::u16string(50, u'9'), false);
   std::vector<BYTE> vShort = Record(RecordSpec());
   vShort.pop_back();
+  std::vector<BYTE> vLong = Record(RecordSpec());
+  vLong.push_back(0);
   struct Case {
     const char* pszWhat;
     std::vector<BYTE> record;
@@ -211,6 +213,7 @@ TEST_F(ZevOzeVerticalFeatureTest, DamagedValuesOfTheDataFileAreDropped) {
       {"name without terminator", vUnterminatedName, nullptr, 1, u""},
       {"fax number without terminator", vUnterminatedFax, nullptr, 0, nullptr},
       {"503 bytes", vShort, nullptr, 0, nullptr},
+      {"505 bytes", vLong, nullptr, 0, nullptr},
       {"bad checksum", {}, u"0011", 0, nullptr},
       {"not hexadecimal", {}, u"zz", 0, nullptr},
   };

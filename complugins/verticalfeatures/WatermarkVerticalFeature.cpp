@@ -86,6 +86,11 @@ void WatermarkVerticalFeature::UnregisterForCurrentSettingsChanges(
 
 void WatermarkVerticalFeature::ProcessNotification(const INotification&, unsigned int) {}
 
+void WatermarkVerticalFeature::ClearDataModelReferences() {
+  m_pSourceDataIntegrator = nullptr;
+  m_pFeatureServices = nullptr;
+}
+
 const CXString& WatermarkVerticalFeature::GetWatermarkINIPath() {
   if (!m_csWatermarkINIPath.IsEmpty()) return m_csWatermarkINIPath;
   const CXString csFolder = User(CXString(u"PrinterDriver")).GetUserApplicationDirectory() + CXString(u"\\Ordan");

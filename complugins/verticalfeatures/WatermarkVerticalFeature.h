@@ -39,6 +39,9 @@ class WatermarkVerticalFeature : public DataSource, public IObserver {
   // Sets kvnd-watermark of the model's current settings to the selected value.
   void SetWatermarkFeatureToSelectedValue(FeatureServices& roFeatureServices);
 
+  // The property sheets drop both model references when a sheet closes.
+  void ClearDataModelReferences();
+
   SourceDataIntegratorInterfaces* GetSourceDataIntegratorInterfaces() const { return m_pSourceDataIntegrator; }
   FeatureServices* GetFeatureServices() const { return m_pFeatureServices; }
 
