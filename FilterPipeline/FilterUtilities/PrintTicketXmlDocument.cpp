@@ -39,6 +39,7 @@ void PrintTicketXmlDocument::DebugDumpXmlToFileInTempDirectory(CXString csFileNa
 
 HRESULT PrintTicketXmlDocument::DeleteProperty(BSTR bstrPropertyName) {
   if (IsEmpty(bstrPropertyName)) PTXD_THROW(E_INVALIDARG);
+  if (!m_pPrintDocument) PTXD_THROW(E_PENDING);
   // Property names take the framework prefix here, not the keywords one.
   PrintTicketQueryBuilder oQuery(m_bstrFrameworkNsPrefix);
   oQuery.AddProperty(m_bstrFrameworkNsPrefix, bstrPropertyName);
@@ -64,6 +65,7 @@ HRESULT PrintTicketXmlDocument::QueryNodeOption(BSTR bstrQuery, BSTR* pbstrName)
 
 HRESULT PrintTicketXmlDocument::FeaturePresent(BSTR bstrFeatureName, IXMLDOMNode** ppFeatureNode) {
   if (IsEmpty(bstrFeatureName)) PTXD_THROW(E_INVALIDARG);
+  if (!m_pPrintDocument) PTXD_THROW(E_PENDING);
   PrintTicketQueryBuilder oQuery(m_bstrFrameworkNsPrefix);
   oQuery.AddFeature(m_bstrKeywordsNsPrefix, bstrFeatureName);
   CComBSTR bstrQuery;
@@ -76,6 +78,7 @@ HRESULT PrintTicketXmlDocument::FeaturePresent(BSTR bstrFeatureName, IXMLDOMNode
 HRESULT PrintTicketXmlDocument::GetFeatureOption(BSTR bstrFeatureName, BSTR* pbstrOption, BSTR* pbstrPrefix) {
   if (pbstrOption == nullptr) PTXD_THROW(E_POINTER);
   if (IsEmpty(bstrFeatureName)) PTXD_THROW(E_INVALIDARG);
+  if (!m_pPrintDocument) PTXD_THROW(E_PENDING);
   PrintTicketQueryBuilder oQuery(m_bstrFrameworkNsPrefix);
   oQuery.AddFeature(m_bstrKeywordsNsPrefix, bstrFeatureName);
   oQuery.AddOption(m_bstrKeywordsNsPrefix);
@@ -116,6 +119,7 @@ HRESULT PrintTicketXmlDocument::GetSubFeatureOption(BSTR bstrFeatureName, BSTR b
   if (pbstrOption == nullptr) PTXD_THROW(E_POINTER);
   *pbstrOption = nullptr;
   if (IsEmpty(bstrSubFeatureName) || IsEmpty(bstrFeatureName)) PTXD_THROW(E_INVALIDARG);
+  if (!m_pPrintDocument) PTXD_THROW(E_PENDING);
   PrintTicketQueryBuilder oQuery(m_bstrFrameworkNsPrefix);
   oQuery.AddFeature(m_bstrKeywordsNsPrefix, bstrFeatureName);
   oQuery.AddFeature(m_bstrKeywordsNsPrefix, bstrSubFeatureName);
@@ -136,6 +140,7 @@ HRESULT PrintTicketXmlDocument::GetScoredPropertyValue(BSTR bstrFeatureName, BST
   if (pbstrValue == nullptr) PTXD_THROW(E_POINTER);
   *pbstrValue = nullptr;
   if (IsEmpty(bstrScoredPropertyName) || IsEmpty(bstrFeatureName)) PTXD_THROW(E_INVALIDARG);
+  if (!m_pPrintDocument) PTXD_THROW(E_PENDING);
   PrintTicketQueryBuilder oQuery(m_bstrFrameworkNsPrefix);
   oQuery.AddFeature(m_bstrKeywordsNsPrefix, bstrFeatureName);
   oQuery.AddScoredProperty(m_bstrKeywordsNsPrefix, bstrScoredPropertyName);
@@ -166,6 +171,7 @@ HRESULT PrintTicketXmlDocument::GetScoredPropertyValue(BSTR bstrFeatureName, BST
 
 HRESULT PrintTicketXmlDocument::SetScoredPropertyValue(BSTR bstrFeatureName, bool fPublic, BSTR bstrScoredPropertyName,
                                                        INT iValue) {
+  if (!m_pPrintDocument) PTXD_THROW(E_PENDING);
   PrintTicketQueryBuilder oQuery(m_bstrFrameworkNsPrefix);
   oQuery.AddFeature(fPublic ? m_bstrKeywordsNsPrefix : m_bstrUserKeywordsNsPrefix, bstrFeatureName);
   oQuery.AddScoredProperty(m_bstrKeywordsNsPrefix, bstrScoredPropertyName);

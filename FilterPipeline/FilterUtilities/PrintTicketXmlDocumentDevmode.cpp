@@ -11,11 +11,11 @@
 #include "IXMLDOMElement.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "OemDevmodeLayout.h"
 #include "OrdanUtilities.h"
 #include "PrintTicketAttributeBytesReaderWriter.h"
 #include "PrintTicketXmlDocument.h"
 #include "PrintTicketXmlDocumentSupport.h"
-#include "XDevmode.h"
 
 namespace {
 
@@ -25,20 +25,13 @@ constexpr WCHAR kszSnapshotName[] = u"PageDevmodeSnapshot";
 // The two size fields end here; a snapshot shorter than this names no size.
 constexpr size_t kcbSnapshotSizeFields = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
 
-WORD SnapshotReadWord(const BYTE* pb) { return static_cast<WORD>(pb[0] | pb[1] << 8); }
-
-DWORD SnapshotReadDword(const BYTE* pb) {
-  return static_cast<DWORD>(pb[0]) | static_cast<DWORD>(pb[1]) << 8 | static_cast<DWORD>(pb[2]) << 16 |
-         static_cast<DWORD>(pb[3]) << 24;
-}
-
 // A snapshot comes from whichever application made the ticket: its bytes
 // are read as a DEVMODE only when they hold what its size fields claim.
 bool HoldsWholeDevmode(const ByteBuffer& krbuf) {
   if (krbuf.size() < kcbSnapshotSizeFields) return false;
   const BYTE* pb = krbuf.getLpbyte();
-  const size_t kcbClaimed = static_cast<size_t>(SnapshotReadWord(pb + offsetof(DEVMODEW, dmSize))) +
-                            SnapshotReadWord(pb + offsetof(DEVMODEW, dmDriverExtra));
+  const size_t kcbClaimed = static_cast<size_t>(OemDevmodeLayout::ReadWord(pb + offsetof(DEVMODEW, dmSize))) +
+                            OemDevmodeLayout::ReadWord(pb + offsetof(DEVMODEW, dmDriverExtra));
   return krbuf.size() >= kcbClaimed;
 }
 
@@ -111,8 +104,9 @@ HRESULT PrintTicketXmlDocument::GetDevmodeFromPrintTicket(ByteBuffer& rbufDevmod
       if (HoldsWholeDevmode(rbufDevmode)) {
         const OEMDEV* kpOemDm = PrintTicketAttributeBytesReaderWriter::GetOemDevmodeFromDevmode(
             reinterpret_cast<DEVMODEW*>(rbufDevmode.getLpbyte()));
-        if (kpOemDm != nullptr && SnapshotReadDword(kpOemDm->m_abBytes + 8) == XDevmode::kdwOemDevmodeVersion &&
-            SnapshotReadDword(kpOemDm->m_abBytes + 12) == XDevmode::kdwPropertyBagAreaSize)
+        if (kpOemDm != nullptr &&
+            OemDevmodeLayout::ReadDword(kpOemDm->m_abBytes + 8) == OemDevmodeLayout::kdwVersion &&
+            OemDevmodeLayout::ReadDword(kpOemDm->m_abBytes + 12) == OemDevmodeLayout::kdwPropertyBagAreaSize)
           hr = S_OK;
       }
       if (hr != S_OK)

@@ -128,6 +128,7 @@ HRESULT PrintTicketXmlDocument::CreateParamRefInitPair(BSTR bstrName, INT iValue
 }
 
 HRESULT PrintTicketXmlDocument::GetParameterInitNodeIfExists(BSTR bstrPrefix, BSTR bstrName, IXMLDOMNode** ppNode) {
+  if (!m_pPrintDocument) PTXD_THROW(E_PENDING);
   PrintTicketQueryBuilder oQuery(m_bstrFrameworkNsPrefix);
   oQuery.AddParameterInit(bstrPrefix, bstrName);
   CComBSTR bstrQuery;
@@ -136,6 +137,7 @@ HRESULT PrintTicketXmlDocument::GetParameterInitNodeIfExists(BSTR bstrPrefix, BS
 }
 
 HRESULT PrintTicketXmlDocument::GetParameterInitValueNodeIfExists(BSTR bstrPrefix, BSTR bstrName, IXMLDOMNode** ppNode) {
+  if (!m_pPrintDocument) PTXD_THROW(E_PENDING);
   PrintTicketQueryBuilder oQuery(m_bstrFrameworkNsPrefix);
   oQuery.AddParameterInit(bstrPrefix, bstrName);
   oQuery.AddValue();

@@ -32,18 +32,6 @@
 namespace {
 
 constexpr DWORD kdwXDevmodeCrcRangeSize = XDevmode::kdwOemDevmodeSize - XDevmode::kdwItemCountOffset;  // 5896
-// Where the core drivers keep the size of their own private data.
-constexpr DWORD kdwXDevmodePsSizeWordOffset = 114;
-constexpr DWORD kdwXDevmodeGpdSizeWordOffset = 8;
-constexpr DWORD kdwXDevmodeHeaderSize = 12;
-
-WORD XDevmodeReadWord(const BYTE* kpb) { return static_cast<WORD>(kpb[0] | kpb[1] << 8); }
-
-DWORD XDevmodeReadDword(const BYTE* kpb) {
-  return static_cast<DWORD>(kpb[0]) | static_cast<DWORD>(kpb[1]) << 8 | static_cast<DWORD>(kpb[2]) << 16 |
-         static_cast<DWORD>(kpb[3]) << 24;
-}
-
 void XDevmodeWriteWord(BYTE* pb, WORD w) {
   pb[0] = static_cast<BYTE>(w);
   pb[1] = static_cast<BYTE>(w >> 8);
@@ -51,17 +39,6 @@ void XDevmodeWriteWord(BYTE* pb, WORD w) {
 
 void XDevmodeWriteDword(BYTE* pb, DWORD dw) {
   for (int i = 0; i < 4; ++i) pb[i] = static_cast<BYTE>(dw >> (8 * i));
-}
-
-// The candidate S bytes behind the public part, when the whole private part
-// lies within dmDriverExtra and its size and signature match.
-OEMDEV* XDevmodeCandidate(BYTE* pbPrivate, DWORD dwDriverExtra, DWORD dwCoreSize) {
-  if (dwCoreSize == 0 || dwCoreSize + kdwXDevmodeHeaderSize >= dwDriverExtra) return nullptr;
-  if (dwDriverExtra < dwCoreSize + XDevmode::kdwOemDevmodeSize) return nullptr;
-  const BYTE* kpb = pbPrivate + dwCoreSize;
-  if (XDevmodeReadDword(kpb) != XDevmode::kdwOemDevmodeSize) return nullptr;
-  if (XDevmodeReadDword(kpb + 4) != XDevmode::kdwOemDevmodeSignature) return nullptr;
-  return reinterpret_cast<OEMDEV*>(pbPrivate + dwCoreSize);
 }
 
 // Paper ids and fields of the public DEVMODE the normalisation knows by name.
@@ -230,9 +207,9 @@ bool XDevmode::Initialize(DEVMODEW* pPublicDevmode) {
 
 bool XDevmode::Initialize_impl(DEVMODEW* pPublicDevmode, OEMDEV* pOemDm) {
   ResetBinding(pPublicDevmode, pOemDm);
-  if (pOemDm != nullptr && XDevmodeReadDword(pOemDm->m_abBytes) == kdwOemDevmodeSize &&
-      XDevmodeReadDword(pOemDm->m_abBytes + 4) == kdwOemDevmodeSignature) {
-    if (GetStoredCrc() != 0 || XDevmodeReadWord(pOemDm->m_abBytes + kdwItemCountOffset) != 0) {
+  if (pOemDm != nullptr && OemDevmodeLayout::ReadDword(pOemDm->m_abBytes) == kdwOemDevmodeSize &&
+      OemDevmodeLayout::ReadDword(pOemDm->m_abBytes + 4) == kdwOemDevmodeSignature) {
+    if (GetStoredCrc() != 0 || OemDevmodeLayout::ReadWord(pOemDm->m_abBytes + kdwItemCountOffset) != 0) {
       m_fNeedsParse = true;
       return true;
     }
@@ -319,17 +296,8 @@ OEMDEV* XDevmode::GetOemDevmodeFromDevmode(DEVMODEW* pPublicDevmode) {
         static_cast<unsigned>(pPublicDevmode->dmSize));
     return nullptr;
   }
-  BYTE* pbPrivate = reinterpret_cast<BYTE*>(pPublicDevmode) + pPublicDevmode->dmSize;
-  const DWORD kdwDriverExtra = pPublicDevmode->dmDriverExtra;
-  if (kdwDriverExtra > kdwXDevmodePsSizeWordOffset + 2) {
-    const DWORD kdwPsSize = XDevmodeReadWord(pbPrivate + kdwXDevmodePsSizeWordOffset);
-    if (OEMDEV* pOemDm = XDevmodeCandidate(pbPrivate, kdwDriverExtra, kdwPsSize)) return pOemDm;
-  }
-  if (kdwDriverExtra > kdwXDevmodeGpdSizeWordOffset + 2) {
-    const DWORD kdwGpdSize = XDevmodeReadWord(pbPrivate + kdwXDevmodeGpdSizeWordOffset);
-    return XDevmodeCandidate(pbPrivate, kdwDriverExtra, kdwGpdSize);
-  }
-  return nullptr;
+  return OemDevmodeLayout::FindInDriverExtra(reinterpret_cast<BYTE*>(pPublicDevmode) + pPublicDevmode->dmSize,
+                                             pPublicDevmode->dmDriverExtra);
 }
 
 DWORD XDevmode::GetDevmodeSize(const DEVMODEW* pPublicDevmode) {
@@ -357,7 +325,7 @@ bool XDevmode::InitializeMapOnFirstUse() {
 
   const BYTE* kpbPart = m_pOemDm->m_abBytes;
   const DWORD kdwCrc = GetStoredCrc();
-  const WORD kwCount = XDevmodeReadWord(kpbPart + kdwItemCountOffset);
+  const WORD kwCount = OemDevmodeLayout::ReadWord(kpbPart + kdwItemCountOffset);
   if ((kdwCrc != 0 || kwCount != 0) &&
       kdwCrc != Crc32::GetCrc(kpbPart + kdwItemCountOffset, kdwXDevmodeCrcRangeSize)) {
     X_DEBUG_MSG(
@@ -380,7 +348,7 @@ bool XDevmode::InitializeMapOnFirstUse() {
   DWORD dwOffset = kdwFirstItemOffset;
   for (WORD i = 0; i < kwCount; ++i) {
     if (dwOffset + 4 > kdwOemDevmodeSize ||
-        dwOffset + 4 + XDevmodeReadWord(kpbPart + dwOffset + 2) > kdwOemDevmodeSize) {
+        dwOffset + 4 + OemDevmodeLayout::ReadWord(kpbPart + dwOffset + 2) > kdwOemDevmodeSize) {
       X_DEBUG_MSG(
           DebugMessageCategories::devmode,
           u"XDevmode::InitializeMapOnFirstUse(): item %d of %d runs past the private DEVMODE part; the "
@@ -388,8 +356,8 @@ bool XDevmode::InitializeMapOnFirstUse() {
           static_cast<int>(i), static_cast<int>(kwCount));
       break;
     }
-    const WORD kwId = XDevmodeReadWord(kpbPart + dwOffset);
-    const WORD kwLength = XDevmodeReadWord(kpbPart + dwOffset + 2);
+    const WORD kwId = OemDevmodeLayout::ReadWord(kpbPart + dwOffset);
+    const WORD kwLength = OemDevmodeLayout::ReadWord(kpbPart + dwOffset + 2);
     OdqSharedPtr<ByteBuffer> spData = OdqSharedPtr<ByteBuffer>::Make(kpbPart + dwOffset + 4, DWORD(kwLength));
     m_oItemMap.emplace(kwId, spData);
     if (m_fUseGlobalCaching) oBag.push_back(OdqSharedPtr<XDevmodeProperty>::Make(kwId, std::move(spData)));
@@ -510,7 +478,7 @@ void XDevmode::DropCachedList() {
   m_lCachedNameSpaceId = -1;
 }
 
-DWORD XDevmode::GetStoredCrc() const { return XDevmodeReadDword(m_pOemDm->m_abBytes + kdwCrcOffset); }
+DWORD XDevmode::GetStoredCrc() const { return OemDevmodeLayout::ReadDword(m_pOemDm->m_abBytes + kdwCrcOffset); }
 
 bool XDevmode::NormalizeAndMakeDevmodePaperSizeSettingsValid(HANDLE hPrinter, DEVMODEW* pDm,
                                                              ApplicationFeatureServicesBase* pServices) {

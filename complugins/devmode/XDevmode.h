@@ -22,6 +22,7 @@
 #include "AttributeBytesReader.h"
 #include "ByteBuffer.h"
 #include "OdqSharedPtr.h"
+#include "OemDevmodeLayout.h"
 #include "PlatformTypes.h"
 
 class ApplicationFeatureServicesBase;
@@ -31,12 +32,6 @@ class CXString;
 struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW;
 
-// The private part where it lies in a DEVMODE, as bytes only: it may start at
-// any address.
-struct OEMDEV {
-  BYTE m_abBytes[5956];
-};
-
 // Item ids with names of their own.
 constexpr WORD DEVMODE_KEY_DATAMODEL_DATA = 1;
 constexpr WORD DEVMODE_KEY_APP_NAME = 2;
@@ -45,10 +40,10 @@ constexpr WORD DEVMODE_KEY_DATAMODEL_DATA_HASH = 23;
 
 class XDevmode : public AttributeBytesReader {
  public:
-  static constexpr DWORD kdwOemDevmodeSize = 5956;
-  static constexpr DWORD kdwOemDevmodeSignature = 0x4F444D31;  // "ODM1"
-  static constexpr DWORD kdwOemDevmodeVersion = 1;
-  static constexpr DWORD kdwPropertyBagAreaSize = 5900;  // offsets 56 to the end
+  static constexpr DWORD kdwOemDevmodeSize = OemDevmodeLayout::kdwSize;
+  static constexpr DWORD kdwOemDevmodeSignature = OemDevmodeLayout::kdwSignature;
+  static constexpr DWORD kdwOemDevmodeVersion = OemDevmodeLayout::kdwVersion;
+  static constexpr DWORD kdwPropertyBagAreaSize = OemDevmodeLayout::kdwPropertyBagAreaSize;
   static constexpr DWORD kdwCrcOffset = 56;
   static constexpr DWORD kdwItemCountOffset = 60;
   static constexpr DWORD kdwFirstItemOffset = 62;

@@ -381,7 +381,9 @@ TEST_F(PrintTicketDevmodeSnapshotTest, ThePrivatePartIsTakenOnlyWhenItLiesWholeI
       {"part one byte beyond dmDriverExtra", MakeDevmode(Core::Gpd, 200, Part({}), 0, 200 + 5955), false},
       {"part exactly at the end", MakeDevmode(Core::Gpd, 200, Part({}), 0, 200 + 5956), true},
       {"offset 0", offsetZero(), false},
-      {"no driver data", MakeDevmode(Core::Gpd, 0, {}, 0, 0), false},
+      // The helper always places the GPD word, so the buffer holds it even
+      // where dmDriverExtra says there is no driver data.
+      {"no driver data", MakeDevmode(Core::Gpd, 0, {}, 10, 0), false},
       {"driver data too short for the GPD word", MakeDevmode(Core::Gpd, 0, {}, 10, 10), false},
   };
   for (Case& c : kCases) {

@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "ByteBuffer.h"
 #include "FiltkitTestSupport.h"
 #include "FiltkitThrows.h"
 #include "IXMLDOMElement.h"
@@ -295,6 +296,50 @@ TEST_F(PrintTicketXmlDocumentTest, BadArgumentsAreThrown) {
   PrintTicketXmlDocument oBare(dom.get());
   EXPECT_EQ(E_INVALIDARG, ThrownHr([&] { oBare.QueryNodeOption(CComBSTR(u"//psf:Option"), &bstrOut); }));
   EXPECT_EQ(kNoThrow, ThrownHr([&] { EXPECT_EQ(kNotFound, oBare.QueryNodeOption(CComBSTR(u"//psf:Nothing"), &bstrOut)); }));
+}
+
+// A ticket object made without a DOM document answers every look-up with
+// E_PENDING; the snapshot read turns it into its result and an empty buffer.
+TEST_F(PrintTicketXmlDocumentTest, LookUpsOnAnUnboundTicketAreEPending) {
+  PrintTicketXmlDocument doc(nullptr);
+  CComBSTR bstrName(u"PageOrientation");
+  CComBSTR bstrPrefix(u"psk:");
+  CComBSTR bstrQuery(u"//psf:Feature");
+  CComBSTR bstrOut;
+  INT iOut = 7;
+  FLOAT fOut = 7.0f;
+  IXMLDOMNode* pNode = nullptr;
+  const struct Case {
+    const char* name;
+    std::function<void()> call;
+  } kCases[] = {
+      {"QueryNode", [&] { doc.QueryNode(bstrQuery); }},
+      {"QueryNodeValue text", [&] { doc.QueryNodeValue(bstrQuery, &bstrOut); }},
+      {"QueryNodeValue int", [&] { doc.QueryNodeValue(bstrQuery, &iOut); }},
+      {"QueryNodeValue float", [&] { doc.QueryNodeValue(bstrQuery, &fOut); }},
+      {"QueryNodeOption", [&] { doc.QueryNodeOption(bstrQuery, &bstrOut); }},
+      {"FeaturePresent", [&] { doc.FeaturePresent(bstrName); }},
+      {"GetFeatureOption", [&] { doc.GetFeatureOption(bstrName, &bstrOut); }},
+      {"GetSubFeatureOption", [&] { doc.GetSubFeatureOption(bstrName, bstrName, &bstrOut); }},
+      {"GetScoredPropertyValue int", [&] { doc.GetScoredPropertyValue(bstrName, bstrName, &iOut); }},
+      {"GetParameterInitNodeIfExists", [&] { doc.GetParameterInitNodeIfExists(bstrPrefix, bstrName, &pNode); }},
+      {"DeleteParameterInitNodeIfExists", [&] { doc.DeleteParameterInitNodeIfExists(bstrPrefix, bstrName); }},
+      {"DeleteFeatureNodeIfExists", [&] { doc.DeleteFeatureNodeIfExists(u"psk:", u"PageOrientation"); }},
+      {"DeleteProperty", [&] { doc.DeleteProperty(bstrName); }},
+      {"SetScoredPropertyValue", [&] { doc.SetScoredPropertyValue(bstrName, true, bstrName, 1); }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(E_PENDING, ThrownHr(c.call));
+  }
+  EXPECT_EQ(7, iOut);
+  EXPECT_EQ(nullptr, pNode);
+  ByteBuffer buf;
+  buf.resize(4);
+  HRESULT hr = S_OK;
+  EXPECT_EQ(kNoThrow, ThrownHr([&] { hr = doc.GetDevmodeFromPrintTicket(buf); }));
+  EXPECT_EQ(E_PENDING, hr);
+  EXPECT_TRUE(buf.empty());
 }
 
 }  // namespace
