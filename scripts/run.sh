@@ -7,8 +7,10 @@
 # job's choices (2 copies, two-sided long edge) as build/samplemodel/devmode.bin
 # and read them back into a fresh model, and answer the paper, bin and
 # resolution queries from the stored capability records into
-# build/samplemodel/devicecaps.txt. Prints the four files' paths and a line on
-# the choices read back.
+# build/samplemodel/devicecaps.txt; last, write a print ticket carrying the
+# job ticket and the DEVMODE as build/samplemodel/printticket.xml and read the
+# DEVMODE back from it. Prints the five files' paths, a line on the choices
+# read back and one on the print ticket's DEVMODE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh

@@ -10,8 +10,11 @@
 // saved as "devmode.bin" and read back into a fresh model; the capability
 // records the model computed are stored with the printer, and a fresh
 // instance bound to another handle of the printer answers the platform's
-// capability queries from them into "devicecaps.txt". The four paths go to
-// standard output, one a line, then a line on the choices read back.
+// capability queries from them into "devicecaps.txt". Last, a print ticket
+// carrying the job ticket and the job's DEVMODE snapshot is written as
+// "printticket.xml" and its DEVMODE read back. The five paths go to standard
+// output, one a line, then a line on the choices read back and one on the
+// print ticket's DEVMODE.
 // Without an argument the output folder is "samplemodel" beside the folder
 // of the program (the build folder).
 #include <cstdio>
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
+#include "ByteBuffer.h"
 #include "CXString.h"
 #include "CoreDriverDevmode.h"
 #include "CryptoProvider.h"
@@ -38,6 +42,7 @@
 #include "Devmode.h"
 #include "DvcfTranslator.h"
 #include "Identity.h"
+#include "IXMLDOMDocument.h"
 #include "IntegerFeatureRef.h"
 #include "JtkfTranslator.h"
 #include "MSDeviceCapabilities.h"
@@ -49,6 +54,7 @@
 #include "PlatformRoot.h"
 #include "PortMonitorBroker.h"
 #include "PrintDriver.h"
+#include "PrintTicketXmlDocument.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "Registry.h"
@@ -342,6 +348,59 @@ bool WriteDeviceCapabilities(const fs::path& krPath) {
   return out.good();
 }
 
+std::string ReadFile(const fs::path& krPath) {
+  std::ifstream in(krPath, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The job's print ticket: a Print Schema ticket with nothing of its own
+// beyond the name spaces (the private one among them), the job ticket in
+// front and the DEVMODE's snapshot behind, saved to the file. Then the file
+// is read as a filter reads the ticket it gets; true when its DEVMODE is the
+// one given, byte for byte.
+bool WritePrintTicket(const fs::path& krPath, const std::string& krJobTicket, std::vector<BYTE> vDevmode,
+                      bool& rfSameDevmode) {
+  using namespace PrintSchema;
+  const std::u16string kstrTicket =
+      std::u16string(u"<?xml version=\"1.0\"?>\n<psf:PrintTicket version=\"1\" xmlns:psf=\"") +
+      FRAMEWORK_NS_URI + u"\" xmlns:psk=\"" + KEYWORDS_NS_URI + u"\" xmlns:xsi=\"" + XSI_NS_URI +
+      u"\" xmlns:xsd=\"" + XSD_NS_URI + u"\" xmlns:vq=\"" + PRIVATE_KEYWORDS_NS_URI +
+      u"\"></psf:PrintTicket>";
+  XmlRef<IXMLDOMDocument2> apoDom;
+  VARIANT_BOOL fLoaded = VARIANT_FALSE;
+  if (FAILED(CreateDOMDocument(apoDom)) || apoDom->loadXML(kstrTicket, fLoaded) != S_OK || !fLoaded) {
+    return false;
+  }
+  std::string strXml;
+  {
+    PrintTicketXmlDocument oTicket(apoDom.get());
+    const BYTE* kpbJobTicket = reinterpret_cast<const BYTE*>(krJobTicket.data());
+    oTicket.CreateOrdanJtkfParameterInit(ByteBuffer(kpbJobTicket, static_cast<DWORD>(krJobTicket.size())));
+    DEVMODEW* pDevmode = reinterpret_cast<DEVMODEW*>(vDevmode.data());
+    if (oTicket.AddOrReplacePageDevmodeSnapshotInPrintTicket(pDevmode) != S_OK ||
+        apoDom->saveToBytes(strXml) != S_OK) {
+      return false;
+    }
+  }
+  {
+    std::ofstream out(krPath, std::ios::binary);
+    out << strXml;
+    if (!out.good()) return false;
+  }
+
+  const std::string kstrRead = ReadFile(krPath);
+  XmlRef<IXMLDOMDocument2> apoRead;
+  if (FAILED(CreateDOMDocument(apoRead)) ||
+      apoRead->loadBytes(kstrRead.data(), kstrRead.size(), fLoaded) != S_OK || !fLoaded) {
+    return false;
+  }
+  PrintTicketXmlDocument oRead(apoRead.get());
+  ByteBuffer bufDevmode;
+  const HRESULT khr = oRead.GetDevmodeFromPrintTicket(bufDevmode);
+  rfSameDevmode = khr == S_OK && std::vector<BYTE>(bufDevmode.begin(), bufDevmode.end()) == vDevmode;
+  return SUCCEEDED(khr);
+}
+
 int Run(const fs::path& krOutput) {
   const fs::path oRoot = krOutput / "root";
   // Only a root this program made is cleared: the output folder is the
@@ -404,8 +463,10 @@ int Run(const fs::path& krOutput) {
   TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   const fs::path oDevmode = krOutput / "devmode.bin";
   const fs::path oDeviceCaps = krOutput / "devicecaps.txt";
+  const fs::path oPrintTicket = krOutput / "printticket.xml";
   fs::remove(oDevmode, ec);
   fs::remove(oDeviceCaps, ec);
+  fs::remove(oPrintTicket, ec);
   std::vector<BYTE> vDevmode;
   {
     JobModel oJob(hPrinter, nullptr, oProduct, csDriverFolder);
@@ -447,11 +508,19 @@ int Run(const fs::path& krOutput) {
   }
   ClosePrinter(hPrinter);
   if (!WriteDeviceCapabilities(oDeviceCaps)) return Fail("the stored capability records do not answer");
+  bool fSameDevmode = false;
+  const std::string kstrSaved = ReadFile(oDevmode);
+  if (!WritePrintTicket(oPrintTicket, ReadFile(oJobTicket),
+                        std::vector<BYTE>(kstrSaved.begin(), kstrSaved.end()), fSameDevmode)) {
+    return Fail("the print ticket cannot be written or read back");
+  }
 
-  std::printf("%s\n%s\n%s\n%s\n", oCapabilities.string().c_str(), oJobTicket.string().c_str(),
-              oDevmode.string().c_str(), oDeviceCaps.string().c_str());
+  std::printf("%s\n%s\n%s\n%s\n%s\n", oCapabilities.string().c_str(), oJobTicket.string().c_str(),
+              oDevmode.string().c_str(), oDeviceCaps.string().c_str(), oPrintTicket.string().c_str());
   std::printf("devmode.bin read back: %s%s\n", strChoices.c_str(), fRoundTrip ? "" : " (not the choices made)");
-  return fRoundTrip ? 0 : 1;
+  std::printf("printticket.xml read back: DEVMODE %s devmode.bin\n",
+              fSameDevmode ? "byte-equal to" : "differs from");
+  return fRoundTrip && fSameDevmode ? 0 : 1;
 }
 
 }  // namespace

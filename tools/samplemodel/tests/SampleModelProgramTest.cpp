@@ -1,7 +1,8 @@
 // The main job's program, run as it is built: it prints the paths of the
 // sample printer's capabilities document and default job ticket, which
 // xmllint accepts, of the job's saved DEVMODE, whose private part and
-// choices read back, and of the capability answers from the stored records.
+// choices read back, of the capability answers from the stored records, and
+// of the print ticket carrying the job ticket and the DEVMODE.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -17,6 +18,7 @@
 #include "PeerProgram.h"
 #include "PlatformRoot.h"
 #include "Registry.h"
+#include "SourceTree.h"
 #include "XmllintJudge.h"
 
 namespace fs = std::filesystem;
@@ -71,7 +73,7 @@ class SampleModelProgramTest : public ::testing::Test {
 TEST_F(SampleModelProgramTest, WritesBothDocumentsWhichXmllintAccepts) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
-  ASSERT_EQ(vLines.size(), 5u);
+  ASSERT_EQ(vLines.size(), 7u);
   struct Case {
     std::string strPath;
     const char* pszRoot;
@@ -102,7 +104,8 @@ TEST_F(SampleModelProgramTest, ARootFolderItDidNotMakeIsLeftAloneAndNothingIsWri
 }
 
 TEST_F(SampleModelProgramTest, ASecondRunStartsFromAFreshPlatformRootAndWritesTheSameDocuments) {
-  const char* const kapszFiles[] = {"/capabilities.xml", "/jobticket.xml", "/devmode.bin", "/devicecaps.txt"};
+  const char* const kapszFiles[] = {"/capabilities.xml", "/jobticket.xml", "/devmode.bin", "/devicecaps.txt",
+                                    "/printticket.xml"};
   std::vector<std::string> vFirst, vSecond, vFirstFiles;
   ASSERT_EQ(Run(vFirst), 0);
   for (const char* pszFile : kapszFiles) vFirstFiles.push_back(ReadAll(m_strFolder + pszFile));
@@ -135,9 +138,9 @@ uint16_t Word(const std::string& krBytes, size_t ofs) {
 TEST_F(SampleModelProgramTest, TheJobsDevmodeKeepsItsPrivatePartAndItsChoicesReadBack) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
-  ASSERT_EQ(vLines.size(), 5u);
+  ASSERT_EQ(vLines.size(), 7u);
   EXPECT_EQ(vLines[2], m_strFolder + "/devmode.bin");
-  EXPECT_EQ(vLines[4], "devmode.bin read back: copies 2, sides two-sided-long-edge");
+  EXPECT_EQ(vLines[5], "devmode.bin read back: copies 2, sides two-sided-long-edge");
   const std::string strDevmode = ReadAll(m_strFolder + "/devmode.bin");
   ASSERT_GE(strDevmode.size(), 220u + 10u);
   const size_t kcbPublic = Word(strDevmode, 68);
@@ -171,7 +174,7 @@ TEST_F(SampleModelProgramTest, TheJobsDevmodeKeepsItsPrivatePartAndItsChoicesRea
 TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
-  ASSERT_EQ(vLines.size(), 5u);
+  ASSERT_EQ(vLines.size(), 7u);
   EXPECT_EQ(vLines[3], m_strFolder + "/devicecaps.txt");
   const std::vector<std::string> vAnswers = Lines(ReadAll(m_strFolder + "/devicecaps.txt"));
   ASSERT_EQ(vAnswers.size(), 5u);
@@ -199,6 +202,56 @@ TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords
   };
   EXPECT_EQ(Count(vAnswers[2], "\"") / 2, Count(vAnswers[3], " "));
   EXPECT_GE(Count(vAnswers[3], " "), 2u);
+}
+
+// The print ticket: well-formed and valid against the framework schema, the
+// job ticket's text in front between the delimiters, and a snapshot that
+// base64(1) decodes to the bytes of devmode.bin; the program's own line says
+// it read the same DEVMODE back.
+TEST_F(SampleModelProgramTest, ThePrintTicketCarriesTheJobTicketAndTheSavedDevmode) {
+  std::vector<std::string> vLines;
+  ASSERT_EQ(Run(vLines), 0);
+  ASSERT_EQ(vLines.size(), 7u);
+  const std::string strTicket = m_strFolder + "/printticket.xml";
+  EXPECT_EQ(vLines[4], strTicket);
+  EXPECT_EQ(vLines[6], "printticket.xml read back: DEVMODE byte-equal to devmode.bin");
+
+  const std::string kXmllint = "/usr/bin/xmllint", kBase64 = "/usr/bin/base64";
+  if (!ordantest::ProgramExists(kXmllint)) ORDAN_PEER_MISSING("xmllint");
+  if (!ordantest::ProgramExists(kBase64)) ORDAN_PEER_MISSING("base64");
+  const std::string kstrSchema =
+      ordantest::SourceDir() + "/FilterPipeline/FilterUtilities/tests/data/PrintSchemaFramework.rng";
+  ASSERT_TRUE(fs::exists(kstrSchema)) << kstrSchema;
+  EXPECT_EQ(ordantest::RunXmllint(strTicket), 0);
+  EXPECT_EQ(
+      ordantest::RunProgram(kXmllint, {"--noout", "--nonet", "--relaxng", kstrSchema, strTicket}, nullptr),
+      0);
+
+  // The Value of the private initialiser of the name (xmllint ends it with a
+  // line feed of its own).
+  auto Value = [&](const std::string& krName) {
+    std::string strText;
+    EXPECT_EQ(ordantest::RunProgram(kXmllint,
+                                    {"--nonet", "--xpath",
+                                     "string(/*/*[local-name()='ParameterInit' and @name='vq:" + krName +
+                                         "']/*[local-name()='Value'])",
+                                     strTicket},
+                                    &strText),
+              0)
+        << krName;
+    if (!strText.empty() && strText.back() == '\n') strText.pop_back();
+    return strText;
+  };
+  EXPECT_EQ(Value("JobOrdanJtkfJobTicket"),
+            "<![CDATA[\n" + ReadAll(m_strFolder + "/jobticket.xml") + "\n]]>");
+  const std::string strSnapshot = m_strFolder + "/snapshot.txt";
+  std::ofstream(strSnapshot, std::ios::binary) << Value("PageDevmodeSnapshot");
+  std::string strDecoded;
+  ASSERT_EQ(ordantest::RunProgram(kBase64, {"-d", strSnapshot}, &strDecoded), 0);
+  const std::string strDevmode = ReadAll(m_strFolder + "/devmode.bin");
+  EXPECT_GT(strDevmode.size(), 220u);
+  EXPECT_TRUE(strDecoded == strDevmode)
+      << strDecoded.size() << " bytes decoded, " << strDevmode.size() << " saved";
 }
 
 // The installation configures the machine's default PDL-encryption password:
