@@ -26,7 +26,7 @@ constexpr HRESULT kNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
 
 std::string Str(BSTR bstr) { return bstr == nullptr ? std::string("<null>") : Utf8(bstr); }
 
-std::u16string Markup(IXMLDOMNode* p) {
+std::u16string NodeMarkupText(IXMLDOMNode* p) {
   std::u16string str;
   EXPECT_EQ(S_OK, p->get_xml(str));
   const std::string strNarrow = std::regex_replace(Utf8(str), std::regex(" xmlns:[a-z]+=\"[^\"]*\""), "");
@@ -239,8 +239,8 @@ TEST_F(PrintTicketXmlDocumentTest, FeatureOptionPairsAreBuiltDetachedAndAppended
   CComPtr<IXMLDOMElement> pBareFeature, pBareOption;
   EXPECT_EQ(S_OK, doc.CreateFeatureOptionPair(true, CComBSTR(u"Collate"), &pBareFeature, &pBareOption));
   EXPECT_EQ(strBefore, Xml(m_dom.get()));  // nothing attached yet
-  EXPECT_EQ(u"<psf:Feature name=\"psk:Collate\"><psf:Option/></psf:Feature>", Markup(pBareFeature));
-  EXPECT_EQ(u"<psf:Feature name=\"vq:Stapling\"><psf:Option name=\"vq:MyStaple\"/></psf:Feature>", Markup(pPrivateFeature));
+  EXPECT_EQ(u"<psf:Feature name=\"psk:Collate\"><psf:Option/></psf:Feature>", NodeMarkupText(pBareFeature));
+  EXPECT_EQ(u"<psf:Feature name=\"vq:Stapling\"><psf:Option name=\"vq:MyStaple\"/></psf:Feature>", NodeMarkupText(pPrivateFeature));
 
   for (IXMLDOMElement* p : {pFeature.p, pPrivateFeature.p})
     EXPECT_EQ(S_OK, doc.AppendToElement(CComBSTR(u"PrintTicket"), p));
@@ -250,7 +250,7 @@ TEST_F(PrintTicketXmlDocumentTest, FeatureOptionPairsAreBuiltDetachedAndAppended
   EXPECT_EQ("ISOA4", Str(bstrOption));
   XmlRef<IXMLDOMNode> pLast;
   doc.GetRootNode()->get_lastChild(pLast);
-  EXPECT_EQ(u"<psf:Feature name=\"vq:Stapling\"><psf:Option name=\"vq:MyStaple\"/></psf:Feature>", Markup(pLast.get()));
+  EXPECT_EQ(u"<psf:Feature name=\"vq:Stapling\"><psf:Option name=\"vq:MyStaple\"/></psf:Feature>", NodeMarkupText(pLast.get()));
   EXPECT_VALID_PRINT_SCHEMA(m_dom.get());
 }
 
