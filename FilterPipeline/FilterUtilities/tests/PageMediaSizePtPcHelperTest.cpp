@@ -233,6 +233,7 @@ TEST_F(PageMediaSizePtPcHelperTest, PageMediaSizeIsWrittenOnceWithTheScoredPrope
   };
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszCase);
+    recordedreports::ClearReports();
     XmlRef<IXMLDOMDocument2> dom = Load(Ticket("", "vq"));
     PrintTicketXmlDocument oTicket(dom.get());
     // Written over another size and then again: one feature, one set.
@@ -243,6 +244,10 @@ TEST_F(PageMediaSizePtPcHelperTest, PageMediaSizeIsWrittenOnceWithTheScoredPrope
       ASSERT_EQ(PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(oTicket, kroCase.fPostScript, m_oDictionary,
                                                                    kroCase.oForm),
                 S_OK);
+    const std::string kstrMessage = "===>XPS: Dm->PT(): Writing PageMediaSize as " + std::string(kroCase.pszOption) +
+                                    " [" + std::to_string(kroCase.oForm.Size.cx * 100) + " x " +
+                                    std::to_string(kroCase.oForm.Size.cy * 100) + "] from dmFormName=";
+    EXPECT_EQ(CountReports(filtkittest::Utf16(kstrMessage).c_str()), 2u) << kstrMessage;
     const std::string kstrXml = Xml(dom.get());
     EXPECT_EQ(Count(kstrXml, "<psf:Feature name=\"psk:PageMediaSize\">"), 1u) << kstrXml;
     EXPECT_EQ(Count(kstrXml, "<psf:Option name=\"" + std::string(kroCase.pszOption) + "\">"), 1u) << kstrXml;
