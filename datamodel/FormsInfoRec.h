@@ -19,10 +19,10 @@
 #define DRIVER_CUSTOM_SIZE_ID_BASE 10000
 
 struct _tag_FormsInfoRec {
-  WORD MsId;    // the DEVMODE's dmPaperSize: standard ids, user forms < 10000,
-                // driver custom sizes from 10000, 256 for the user-defined size
-  WORD FormId;  // id in the platform's forms database, 0 when none
-  SIZE Size;    // width (cx) and length (cy), tenths of a millimetre
+  WORD MsId;                                 // the DEVMODE's dmPaperSize: standard ids, user forms < 10000,
+                                             // driver custom sizes from 10000, 256 for the user-defined size
+  WORD FormId;                               // id in the platform's forms database, 0 when none
+  SIZE Size;                                 // width (cx) and length (cy), tenths of a millimetre
   DataModelIds::tagValueEnum ePaperSize;     // the model's paper size value
   DataModelIds::tagValueEnum eDisplayUnits;  // units the size is shown in
   DataModelIds::PageSizeTypeEnum eType;

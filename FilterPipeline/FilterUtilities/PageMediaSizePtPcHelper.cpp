@@ -30,15 +30,17 @@ constexpr DWORD kdwExtraRecords = 10;
 
 const WCHAR kszPageMediaSize[] = u"PageMediaSize";
 
-bool IsCountUsable(DWORD dwCount) { return dwCount > 0 && dwCount != DWORD(-1) && dwCount <= kdwMaxPaperDatabaseEntries; }
+bool IsCountUsable(DWORD dwCount) {
+  return dwCount > 0 && dwCount != DWORD(-1) && dwCount <= kdwMaxPaperDatabaseEntries;
+}
 
 // Asks the driver for the count, or reads into the list; the list's room
 // goes with the read so that the driver writes no more than it holds.
 DWORD AskPaperDatabase(const CXString& kcsPrinterName, std::vector<_tag_FormsInfoRec>* pvOutput) {
   LPWSTR pOutput = pvOutput == nullptr ? nullptr : reinterpret_cast<LPWSTR>(pvOutput->data());
   const DWORD cbOutput = pvOutput == nullptr ? 0 : DWORD(pvOutput->size() * sizeof(_tag_FormsInfoRec));
-  return DWORD(plat::DeviceCapabilitiesWithRoom(kcsPrinterName, nullptr, ODQ_DC_PAPER_DATABASE, pOutput, cbOutput,
-                                                 nullptr));
+  return DWORD(plat::DeviceCapabilitiesWithRoom(kcsPrinterName, nullptr, ODQ_DC_PAPER_DATABASE, pOutput,
+                                                cbOutput, nullptr));
 }
 
 DWORD CountPaperDatabase(const CXString& kcsPrinterName) {
@@ -75,7 +77,8 @@ int TenthsOfMmFromMicrons(int iMicrons) {
 
 CXString MadeUpOptionName(LPCWSTR pszStem, const _tag_FormsInfoRec& kroForm) {
   CXString csName;
-  csName.Format(u"%s%u_%ux%u", pszStem, unsigned(kroForm.MsId), unsigned(kroForm.Size.cx), unsigned(kroForm.Size.cy));
+  csName.Format(u"%s%u_%ux%u", pszStem, unsigned(kroForm.MsId), unsigned(kroForm.Size.cx),
+                unsigned(kroForm.Size.cy));
   return csName;
 }
 
@@ -95,9 +98,10 @@ PageMediaSizePtPcHelper::~PageMediaSizePtPcHelper() = default;
 std::vector<_tag_FormsInfoRec> PageMediaSizePtPcHelper::GetPaperInfoForAnXpsFilter(CXString csPrinterName) {
   std::vector<_tag_FormsInfoRec> vInfoRects;
   if (!SetThreadTokenWrapper::IsThisThreadImpersonating()) {
-    X_ASSERT(0,
-             u"Likely coding error: The user's token must be attached to the calling thread before this may be "
-             u"called because access to HKCU is required!");
+    X_ASSERT(
+        0,
+        u"Likely coding error: The user's token must be attached to the calling thread before this may be "
+        u"called because access to HKCU is required!");
     return vInfoRects;
   }
   DWORD dwNumEntries = CountPaperDatabase(csPrinterName);
@@ -120,14 +124,15 @@ std::vector<_tag_FormsInfoRec> PageMediaSizePtPcHelper::GetPaperInfoForAnXpsFilt
              u"occurred. Memory has been corrupted!");
     if (iRead == kiMaxPaperDatabaseReads) break;
     dwNumEntries = CountPaperDatabase(csPrinterName);
-    if (dwNumEntries < dwNumEntries2 && dwNumEntries2 <= kdwMaxPaperDatabaseEntries) dwNumEntries = dwNumEntries2;
+    if (dwNumEntries < dwNumEntries2 && dwNumEntries2 <= kdwMaxPaperDatabaseEntries)
+      dwNumEntries = dwNumEntries2;
   }
   // Still growing after the last read: keep the records that fitted.
   return vInfoRects;
 }
 
-std::vector<_tag_FormsInfoRec> PageMediaSizePtPcHelper::GetFilteredPaperInfoForAnXpsFilter(CXString csPrinterName,
-                                                                                           HANDLE hUserToken) {
+std::vector<_tag_FormsInfoRec> PageMediaSizePtPcHelper::GetFilteredPaperInfoForAnXpsFilter(
+    CXString csPrinterName, HANDLE hUserToken) {
   SetThreadTokenWrapper oToken(hUserToken);
   return FilterPaperSizeListForPrintTicket(GetPaperInfoForAnXpsFilter(csPrinterName));
 }
@@ -136,7 +141,8 @@ std::vector<_tag_FormsInfoRec> PageMediaSizePtPcHelper::FilterPaperSizeListForPr
     std::vector<_tag_FormsInfoRec> vForms) {
   std::vector<_tag_FormsInfoRec> vResult;
   for (const _tag_FormsInfoRec& kroForm : vForms)
-    if (kroForm.eType == DM::PAGE_SIZE_TYPE_ODQ_STANDARD || kroForm.eType == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE ||
+    if (kroForm.eType == DM::PAGE_SIZE_TYPE_ODQ_STANDARD ||
+        kroForm.eType == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE ||
         kroForm.eType == DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES)
       vResult.push_back(kroForm);
   AppendUnlistedSizes(vForms, DM::PAGE_SIZE_TYPE_MS_STANDARD, vResult);
@@ -153,7 +159,8 @@ HRESULT PageMediaSizePtPcHelper::FindFormInfoRect(std::vector<_tag_FormsInfoRec>
   const LONG lLength = TenthsOfMmFromMicrons(iLengthMicrons);
   const _tag_FormsInfoRec* kpFirstOfSize = nullptr;
   for (const _tag_FormsInfoRec& kroForm : vForms) {
-    if (kroForm.Size.cx != lWidth || kroForm.Size.cy != lLength || kroForm.eType == DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES)
+    if (kroForm.Size.cx != lWidth || kroForm.Size.cy != lLength ||
+        kroForm.eType == DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES)
       continue;
     if (kroForm.ePaperSize == eValue || eValue == DM::VAL_UNSPECIFIED) {
       *pFormOut = kroForm;
@@ -175,11 +182,10 @@ HRESULT PageMediaSizePtPcHelper::FindFormInfoRect(std::vector<_tag_FormsInfoRec>
   return S_FALSE;
 }
 
-void PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(bool fIsCustomSize, bool fPSCustomSize,
-                                                           const PageSizeDictionary& kroDictionary,
-                                                           const _tag_FormsInfoRec& kroFormsInfoRecIn,
-                                                           CXString* pcsMsPageMediaSizeOptionNameOut,
-                                                           PrintSchema::MsPrintTicketNamespacesEnum* peNamespaceOut) {
+void PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(
+    bool fIsCustomSize, bool fPSCustomSize, const PageSizeDictionary& kroDictionary,
+    const _tag_FormsInfoRec& kroFormsInfoRecIn, CXString* pcsMsPageMediaSizeOptionNameOut,
+    PrintSchema::MsPrintTicketNamespacesEnum* peNamespaceOut) {
   if (pcsMsPageMediaSizeOptionNameOut == nullptr || peNamespaceOut == nullptr)
     X_THROW_COM(E_POINTER, u"OrdanComException: ");
   *peNamespaceOut = MSPT_NS_KEYWORDS;
@@ -204,52 +210,56 @@ void PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(bool fIsCustomSize, b
         fRecognizedMediaSizeOptionKeyword = true;
         break;
       }
-      X_ASSERT(fRecognizedMediaSizeOptionKeyword,
-               u"PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(): Failed to match dmPaperSize, %u, in "
-               u"PageSizeDictonary. This should never occur.",
-               unsigned(kroFormsInfoRecIn.MsId));
+      X_ASSERT(
+          fRecognizedMediaSizeOptionKeyword,
+          u"PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(): Failed to match dmPaperSize, %u, in "
+          u"PageSizeDictonary. This should never occur.",
+          unsigned(kroFormsInfoRecIn.MsId));
       return;
     }
     case DM::PAGE_SIZE_TYPE_MS_CUSTOM:
       *pcsMsPageMediaSizeOptionNameOut = MadeUpOptionName(u"UserForm_", kroFormsInfoRecIn);
       *peNamespaceOut = MSPT_NS_USER_KEYWORDS;
-      X_ASSERT(kroFormsInfoRecIn.MsId < DRIVER_CUSTOM_SIZE_ID_BASE,
-               u"The paper size with ID %u is tagged as PAGE_SIZE_TYPE_MS_CUSTOM. The ID is expected to be < %u. "
-               u"This should be investigated.",
-               unsigned(kroFormsInfoRecIn.MsId), unsigned(DRIVER_CUSTOM_SIZE_ID_BASE));
+      X_ASSERT(
+          kroFormsInfoRecIn.MsId < DRIVER_CUSTOM_SIZE_ID_BASE,
+          u"The paper size with ID %u is tagged as PAGE_SIZE_TYPE_MS_CUSTOM. The ID is expected to be < %u. "
+          u"This should be investigated.",
+          unsigned(kroFormsInfoRecIn.MsId), unsigned(DRIVER_CUSTOM_SIZE_ID_BASE));
       return;
     case DM::PAGE_SIZE_TYPE_ODQ_CUSTOM:
       *pcsMsPageMediaSizeOptionNameOut = MadeUpOptionName(u"DriverCustomSize_", kroFormsInfoRecIn);
       *peNamespaceOut = MSPT_NS_USER_KEYWORDS;
-      X_ASSERT(kroFormsInfoRecIn.MsId >= DRIVER_CUSTOM_SIZE_ID_BASE,
-               u"The paper size with ID %u is tagged as PAGE_SIZE_TYPE_ODQ_CUSTOM. The ID is expected to be >= %u "
-               u"at this point. This should be investigated.",
-               unsigned(kroFormsInfoRecIn.MsId), unsigned(DRIVER_CUSTOM_SIZE_ID_BASE));
+      X_ASSERT(
+          kroFormsInfoRecIn.MsId >= DRIVER_CUSTOM_SIZE_ID_BASE,
+          u"The paper size with ID %u is tagged as PAGE_SIZE_TYPE_ODQ_CUSTOM. The ID is expected to be >= %u "
+          u"at this point. This should be investigated.",
+          unsigned(kroFormsInfoRecIn.MsId), unsigned(DRIVER_CUSTOM_SIZE_ID_BASE));
       return;
     default:
-      X_THROW_COM(E_FAIL,
-                  u"PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(): Failed to match dmPaperSize, %u, in "
-                  u"PageSizeDictonary. This should never occur. (Did caller set fIsCustomSize incorrectly?)",
-                  unsigned(kroFormsInfoRecIn.FormId));
+      X_THROW_COM(
+          E_FAIL,
+          u"PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(): Failed to match dmPaperSize, %u, in "
+          u"PageSizeDictonary. This should never occur. (Did caller set fIsCustomSize incorrectly?)",
+          unsigned(kroFormsInfoRecIn.FormId));
   }
 }
 
-void PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(bool fIsCustomSize, bool fPSCustomSize,
-                                                           const _tag_FormsInfoRec& kroFormsInfoRecIn,
-                                                           CXString* pcsOptionNameOut,
-                                                           PrintSchema::MsPrintTicketNamespacesEnum* peNamespaceOut) {
+void PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(
+    bool fIsCustomSize, bool fPSCustomSize, const _tag_FormsInfoRec& kroFormsInfoRecIn,
+    CXString* pcsOptionNameOut, PrintSchema::MsPrintTicketNamespacesEnum* peNamespaceOut) {
   const PageSizeDictionary oDictionary(nullptr, true);
   GetMsPageMediaSizeOptionName(fIsCustomSize, fPSCustomSize, oDictionary, kroFormsInfoRecIn, pcsOptionNameOut,
                                peNamespaceOut);
 }
 
-HRESULT PageMediaSizePtPcHelper::DeletePageMediaSizeAndItsParameterInitsIfExist(PrintTicketXmlDocument& roTicket) {
+HRESULT PageMediaSizePtPcHelper::DeletePageMediaSizeAndItsParameterInitsIfExist(
+    PrintTicketXmlDocument& roTicket) {
   CComBSTR bstrPrefix = roTicket.GetKeywordsNsPrefix();
   roTicket.DeleteFeatureNodeIfExists(bstrPrefix, kszPageMediaSize);
-  static const WCHAR* const kapszInits[] = {
-      u"PageMediaSizePSWidth",        u"PageMediaSizePSHeight",       u"PageMediaSizePSWidthOffset",
-      u"PageMediaSizePSHeightOffset", u"PageMediaSizePSOrientation",  u"PageMediaSizeMediaSizeWidth",
-      u"PageMediaSizeMediaSizeHeight"};
+  static const WCHAR* const kapszInits[] = {u"PageMediaSizePSWidth",        u"PageMediaSizePSHeight",
+                                            u"PageMediaSizePSWidthOffset",  u"PageMediaSizePSHeightOffset",
+                                            u"PageMediaSizePSOrientation",  u"PageMediaSizeMediaSizeWidth",
+                                            u"PageMediaSizeMediaSizeHeight"};
   for (LPCWSTR pszInit : kapszInits) {
     CComBSTR bstrName(pszInit);
     roTicket.DeleteParameterInitNodeIfExists(bstrPrefix, bstrName);
@@ -257,7 +267,8 @@ HRESULT PageMediaSizePtPcHelper::DeletePageMediaSizeAndItsParameterInitsIfExist(
   return S_OK;
 }
 
-HRESULT PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(PrintTicketXmlDocument& roTicket, bool fPSCustomSize,
+HRESULT PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(PrintTicketXmlDocument& roTicket,
+                                                           bool fPSCustomSize,
                                                            const PageSizeDictionary& kroDictionary,
                                                            const _tag_FormsInfoRec& kroFormsInfoRecIn) {
   const bool fIsCustomSize = kroFormsInfoRecIn.MsId == DMPAPER_USER;
@@ -267,19 +278,21 @@ HRESULT PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(PrintTicketXmlDocumen
                                &eNamespace);
   const INT iWidth = INT(kroFormsInfoRecIn.Size.cx) * 100;
   const INT iLength = INT(kroFormsInfoRecIn.Size.cy) * 100;
-  X_DEBUG_MSG(DebugMessageCategories(),
-              u"===>XPS: Dm->PT(): Writing PageMediaSize as %s%s [%u x %u] from dmFormName=%s, dmPaperSize=%u. "
-              u"(IsCustomSize=%u)",
-              TextOf(roTicket.GetNsPrefix(eNamespace)).GetLpcwstr(), csOptionName.GetLpcwstr(), unsigned(iWidth),
-              unsigned(iLength), kroFormsInfoRecIn.szFormName, unsigned(kroFormsInfoRecIn.MsId),
-              unsigned(fIsCustomSize));
+  X_DEBUG_MSG(
+      DebugMessageCategories(),
+      u"===>XPS: Dm->PT(): Writing PageMediaSize as %s%s [%u x %u] from dmFormName=%s, dmPaperSize=%u. "
+      u"(IsCustomSize=%u)",
+      TextOf(roTicket.GetNsPrefix(eNamespace)).GetLpcwstr(), csOptionName.GetLpcwstr(), unsigned(iWidth),
+      unsigned(iLength), kroFormsInfoRecIn.szFormName, unsigned(kroFormsInfoRecIn.MsId),
+      unsigned(fIsCustomSize));
   DeletePageMediaSizeAndItsParameterInitsIfExist(roTicket);
 
   CComBSTR bstrFeature(kszPageMediaSize);
   CComBSTR bstrOption(csOptionName.GetLpcwstr());
   CComPtr<IXMLDOMElement> pFeature;
   CComPtr<IXMLDOMElement> pOption;
-  roTicket.CreateFeatureOptionPair(true, bstrFeature, eNamespace == MSPT_NS_KEYWORDS, bstrOption, &pFeature, &pOption);
+  roTicket.CreateFeatureOptionPair(true, bstrFeature, eNamespace == MSPT_NS_KEYWORDS, bstrOption, &pFeature,
+                                   &pOption);
   const CComBSTR kbstrKeywords = roTicket.GetKeywordsNsPrefix();
   const LPCWSTR kpszKeywords = kbstrKeywords.m_str == nullptr ? u"" : kbstrKeywords.m_str;
   struct ParameterRow {
@@ -317,17 +330,16 @@ HRESULT PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(PrintTicketXmlDocumen
   return S_OK;
 }
 
-HRESULT PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(PrintTicketXmlDocument& roTicket, bool fPSCustomSize,
+HRESULT PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(PrintTicketXmlDocument& roTicket,
+                                                           bool fPSCustomSize,
                                                            const _tag_FormsInfoRec& kroFormsInfoRecIn) {
   const PageSizeDictionary oDictionary(nullptr, true);
   return AddOrReplacePageMediaSize(roTicket, fPSCustomSize, oDictionary, kroFormsInfoRecIn);
 }
 
-HRESULT PageMediaSizePtPcHelper::GetPrintTicketPaperSizeInformation(PrintTicketXmlDocument& roTicket,
-                                                                    const PageSizeDictionary& kroDictionary,
-                                                                    CXString& rcsOptionName,
-                                                                    CXString& rcsOptionPrefix,
-                                                                    int& riWidthMicronsOut, int& riHeightMicronsOut) {
+HRESULT PageMediaSizePtPcHelper::GetPrintTicketPaperSizeInformation(
+    PrintTicketXmlDocument& roTicket, const PageSizeDictionary& kroDictionary, CXString& rcsOptionName,
+    CXString& rcsOptionPrefix, int& riWidthMicronsOut, int& riHeightMicronsOut) {
   rcsOptionName.Empty();
   rcsOptionPrefix.Empty();
   riWidthMicronsOut = 0;
@@ -354,8 +366,8 @@ HRESULT PageMediaSizePtPcHelper::GetPrintTicketPaperSizeInformation(PrintTicketX
         iHeight > 0) {
       rcsOptionName = u"PSCustomMediaSize";
       rcsOptionPrefix = kcsPrefix;
-    } else if (ReadSize(roTicket, u"MediaSizeWidth", &iWidth) && ReadSize(roTicket, u"MediaSizeHeight", &iHeight) &&
-               iWidth > 0 && iHeight > 0) {
+    } else if (ReadSize(roTicket, u"MediaSizeWidth", &iWidth) &&
+               ReadSize(roTicket, u"MediaSizeHeight", &iHeight) && iWidth > 0 && iHeight > 0) {
       const Dimension oWidth(double(iWidth), Dimension::UNITS_THOUSANDTHS_OF_MMS);
       const Dimension oHeight(double(iHeight), Dimension::UNITS_THOUSANDTHS_OF_MMS);
       const PageSizeDictionary::EntryVector kvEntries = kroDictionary.GetPageSizeEntryRefs(oWidth, oHeight);
@@ -368,7 +380,8 @@ HRESULT PageMediaSizePtPcHelper::GetPrintTicketPaperSizeInformation(PrintTicketX
       }
       rcsOptionPrefix = kcsPrefix;
       if (!kcsPrefix.IsEmpty())
-        rcsOptionPrefix = TextOf(fPublic ? roTicket.GetKeywordsNsPrefix() : roTicket.GetUserKeywordsNsPrefix());
+        rcsOptionPrefix =
+            TextOf(fPublic ? roTicket.GetKeywordsNsPrefix() : roTicket.GetUserKeywordsNsPrefix());
     } else {
       iWidth = 0;
       iHeight = 0;
@@ -376,9 +389,10 @@ HRESULT PageMediaSizePtPcHelper::GetPrintTicketPaperSizeInformation(PrintTicketX
     riWidthMicronsOut = iWidth;
     riHeightMicronsOut = iHeight;
   }
-  X_ASSERT(riHeightMicronsOut >= riWidthMicronsOut,
-           u"Paper size dimensions parsed from PrintTicket are invalid: width is > length.  New assersion added "
-           u"1-JUL-11");
+  X_ASSERT(
+      riHeightMicronsOut >= riWidthMicronsOut,
+      u"Paper size dimensions parsed from PrintTicket are invalid: width is > length.  New assersion added "
+      u"1-JUL-11");
   return hr;
 }
 

@@ -33,23 +33,28 @@ class FILTKIT_API PageMediaSizePtPcHelper {
   // at most three reads, and the last read keeps what fitted.
   static std::vector<_tag_FormsInfoRec> GetPaperInfoForAnXpsFilter(CXString csPrinterName);
   // The same with the token attached for the call, filtered for a ticket.
-  static std::vector<_tag_FormsInfoRec> GetFilteredPaperInfoForAnXpsFilter(CXString csPrinterName, HANDLE hUserToken);
+  static std::vector<_tag_FormsInfoRec> GetFilteredPaperInfoForAnXpsFilter(CXString csPrinterName,
+                                                                           HANDLE hUserToken);
   // The maker's named sizes and the user-defined size first, then platform
   // forms, user forms and driver custom sizes of sizes not yet listed.
-  static std::vector<_tag_FormsInfoRec> FilterPaperSizeListForPrintTicket(std::vector<_tag_FormsInfoRec> vForms);
+  static std::vector<_tag_FormsInfoRec> FilterPaperSizeListForPrintTicket(
+      std::vector<_tag_FormsInfoRec> vForms);
   // S_OK with the record of that size (the one of the value when several);
   // S_FALSE with the user-defined record carrying the size when none has it
   // (out untouched when there is no user-defined record either).
-  static HRESULT FindFormInfoRect(std::vector<_tag_FormsInfoRec> vForms, int iWidthMicrons, int iLengthMicrons,
-                                  DataModelIds::tagValueEnum eValue, _tag_FormsInfoRec* pFormOut);
+  static HRESULT FindFormInfoRect(std::vector<_tag_FormsInfoRec> vForms, int iWidthMicrons,
+                                  int iLengthMicrons, DataModelIds::tagValueEnum eValue,
+                                  _tag_FormsInfoRec* pFormOut);
 
   // The PageMediaSize option name of the record and its name space.
   static void GetMsPageMediaSizeOptionName(bool fIsCustomSize, bool fPSCustomSize,
                                            const PageSizeDictionary& kroDictionary,
-                                           const _tag_FormsInfoRec& kroFormsInfoRecIn, CXString* pcsOptionNameOut,
+                                           const _tag_FormsInfoRec& kroFormsInfoRecIn,
+                                           CXString* pcsOptionNameOut,
                                            PrintSchema::MsPrintTicketNamespacesEnum* peNamespaceOut);
   static void GetMsPageMediaSizeOptionName(bool fIsCustomSize, bool fPSCustomSize,
-                                           const _tag_FormsInfoRec& kroFormsInfoRecIn, CXString* pcsOptionNameOut,
+                                           const _tag_FormsInfoRec& kroFormsInfoRecIn,
+                                           CXString* pcsOptionNameOut,
                                            PrintSchema::MsPrintTicketNamespacesEnum* peNamespaceOut);
 
   // Replaces PageMediaSize and its initialisers by the record's; MsId 256
@@ -63,9 +68,9 @@ class FILTKIT_API PageMediaSizePtPcHelper {
   // The ticket's PageMediaSize option (name and prefix with its colon) and
   // size in microns; E_FAIL without a DOM or without the feature.
   static HRESULT GetPrintTicketPaperSizeInformation(PrintTicketXmlDocument& roTicket,
-                                                    const PageSizeDictionary& kroDictionary, CXString& rcsOptionName,
-                                                    CXString& rcsOptionPrefix, int& riWidthMicronsOut,
-                                                    int& riHeightMicronsOut);
+                                                    const PageSizeDictionary& kroDictionary,
+                                                    CXString& rcsOptionName, CXString& rcsOptionPrefix,
+                                                    int& riWidthMicronsOut, int& riHeightMicronsOut);
   // PageInputBin AutoSelect and PageMediaType of the entry. S_OK.
   static HRESULT FixInputBinMediaType(PrintTicketXmlDocument& roTicket, const MediaTypeDataEntry& kroEntry);
 };

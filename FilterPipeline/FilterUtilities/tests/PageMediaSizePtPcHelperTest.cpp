@@ -1,8 +1,6 @@
 // The page media size helper: the forms list read from the driver, its
 // filtering for a ticket, finding a form, naming options, and PageMediaSize,
 // PageInputBin and PageMediaType written into and read from tickets.
-#include "PageMediaSizePtPcHelper.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "FiltkitThrows.h"
 #include "Identity.h"
 #include "MediaDataEntries.h"
+#include "PageMediaSizePtPcHelper.h"
 #include "PageSizeDictionary.h"
 #include "PlatformHandles.h"
 #include "PlatformThreadTokens.h"
@@ -56,7 +55,8 @@ std::vector<WORD> Ids(const std::vector<_tag_FormsInfoRec>& kv) {
 
 size_t Count(const std::string& krHaystack, const std::string& krNeedle) {
   size_t n = 0;
-  for (size_t at = krHaystack.find(krNeedle); at != std::string::npos; at = krHaystack.find(krNeedle, at + 1)) ++n;
+  for (size_t at = krHaystack.find(krNeedle); at != std::string::npos; at = krHaystack.find(krNeedle, at + 1))
+    ++n;
   return n;
 }
 
@@ -69,16 +69,16 @@ class PageMediaSizePtPcHelperTest : public recordedreports::RecordingTest {
 
 TEST_F(PageMediaSizePtPcHelperTest, NamedSizesComeFirstAndSameSizedFormsOfOtherKindsAreLeftOut) {
   const std::vector<_tag_FormsInfoRec> kvForms = {
-      Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, kA4),      // same as the maker's A4: out
-      Form(1, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kA4),     // the maker's A4
-      Form(300, 1000, 1000, DM::PAGE_SIZE_TYPE_MS_CUSTOM),           // user form of its own size
-      Form(301, 1000, 1000, DM::PAGE_SIZE_TYPE_MS_CUSTOM),           // same size as the one before: out
-      Form(70, 1500, 2000, DM::PAGE_SIZE_TYPE_MS_STANDARD),          // platform form of its own size
-      Form(10001, 1500, 2000, DM::PAGE_SIZE_TYPE_ODQ_CUSTOM),        // same size as a platform form: out
-      Form(10002, 1600, 2100, DM::PAGE_SIZE_TYPE_ODQ_CUSTOM),        // driver custom size of its own size
-      Form(20, 1100, 2200, DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE),         // the maker's envelope
-      Form(256, 0, 0, DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES),    // the user-defined size
-      Form(500, 3000, 3000, DM::PAGE_SIZE_TYPE_PRIVATE),             // other kinds: out
+      Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, kA4),    // same as the maker's A4: out
+      Form(1, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kA4),   // the maker's A4
+      Form(300, 1000, 1000, DM::PAGE_SIZE_TYPE_MS_CUSTOM),         // user form of its own size
+      Form(301, 1000, 1000, DM::PAGE_SIZE_TYPE_MS_CUSTOM),         // same size as the one before: out
+      Form(70, 1500, 2000, DM::PAGE_SIZE_TYPE_MS_STANDARD),        // platform form of its own size
+      Form(10001, 1500, 2000, DM::PAGE_SIZE_TYPE_ODQ_CUSTOM),      // same size as a platform form: out
+      Form(10002, 1600, 2100, DM::PAGE_SIZE_TYPE_ODQ_CUSTOM),      // driver custom size of its own size
+      Form(20, 1100, 2200, DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE),       // the maker's envelope
+      Form(256, 0, 0, DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES),  // the user-defined size
+      Form(500, 3000, 3000, DM::PAGE_SIZE_TYPE_PRIVATE),           // other kinds: out
       Form(501, 3100, 3100, DM::PAGE_SIZE_TYPE_TRANSIENT),
   };
   EXPECT_EQ(Ids(PageMediaSizePtPcHelper::FilterPaperSizeListForPrintTicket(kvForms)),
@@ -111,15 +111,16 @@ TEST_F(PageMediaSizePtPcHelperTest, AFormIsFoundBySizeAndValueOrTheUserDefinedSi
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszCase);
     _tag_FormsInfoRec oFound{};
-    EXPECT_EQ(PageMediaSizePtPcHelper::FindFormInfoRect(kvForms, kroCase.iWidth, kroCase.iLength, kroCase.eValue,
-                                                        &oFound),
+    EXPECT_EQ(PageMediaSizePtPcHelper::FindFormInfoRect(kvForms, kroCase.iWidth, kroCase.iLength,
+                                                        kroCase.eValue, &oFound),
               kroCase.hr);
     EXPECT_EQ(oFound.MsId, kroCase.wMsId);
     EXPECT_EQ(oFound.Size.cx, kroCase.lWidth);
     EXPECT_EQ(oFound.Size.cy, kroCase.lLength);
   }
   _tag_FormsInfoRec oUntouched = Form(77, 1, 2, DM::PAGE_SIZE_TYPE_PRIVATE);
-  EXPECT_EQ(PageMediaSizePtPcHelper::FindFormInfoRect({kvForms[1]}, 100000, 150000, kA4, &oUntouched), S_FALSE);
+  EXPECT_EQ(PageMediaSizePtPcHelper::FindFormInfoRect({kvForms[1]}, 100000, 150000, kA4, &oUntouched),
+            S_FALSE);
   EXPECT_EQ(oUntouched.MsId, 77);
   EXPECT_EQ(oUntouched.Size.cx, 1);
 }
@@ -136,26 +137,31 @@ TEST_F(PageMediaSizePtPcHelperTest, OptionNamesComeFromTheDictionaryOrAreMadeUpF
   } kaCases[] = {
       {"custom", true, false, Form(256, 1000, 1500, DM::PAGE_SIZE_TYPE_PRIVATE), "CustomMediaSize",
        PrintSchema::MSPT_NS_KEYWORDS, nullptr},
-      {"PostScript custom", true, true, Form(256, 1000, 1500, DM::PAGE_SIZE_TYPE_MS_CUSTOM), "PSCustomMediaSize",
-       PrintSchema::MSPT_NS_KEYWORDS, nullptr},
+      {"PostScript custom", true, true, Form(256, 1000, 1500, DM::PAGE_SIZE_TYPE_MS_CUSTOM),
+       "PSCustomMediaSize", PrintSchema::MSPT_NS_KEYWORDS, nullptr},
       {"the maker's A4", false, false, Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kA4), "ISOA4",
        PrintSchema::MSPT_NS_KEYWORDS, nullptr},
-      {"a platform form of a named size", false, false, Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, kA4),
-       "ISOA4", PrintSchema::MSPT_NS_KEYWORDS, nullptr},
+      {"a platform form of a named size", false, false,
+       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_STANDARD, kA4), "ISOA4", PrintSchema::MSPT_NS_KEYWORDS,
+       nullptr},
       {"a private dictionary name", false, false, Form(0, 1760, 2500, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kB5),
        "ISOB5", PrintSchema::MSPT_NS_USER_KEYWORDS, nullptr},
-      {"a value the size does not have", false, false, Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kLetter),
-       "", PrintSchema::MSPT_NS_KEYWORDS, u"Failed to match dmPaperSize, 9, in PageSizeDictonary"},
-      {"user form", false, false, Form(300, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_CUSTOM), "UserForm_300_2100x2970",
-       PrintSchema::MSPT_NS_USER_KEYWORDS, nullptr},
+      {"a value the size does not have", false, false,
+       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kLetter), "", PrintSchema::MSPT_NS_KEYWORDS,
+       u"Failed to match dmPaperSize, 9, in PageSizeDictonary"},
+      {"user form", false, false, Form(300, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_CUSTOM),
+       "UserForm_300_2100x2970", PrintSchema::MSPT_NS_USER_KEYWORDS, nullptr},
       {"user form with a driver id", false, false, Form(10005, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_CUSTOM),
        "UserForm_10005_2100x2970", PrintSchema::MSPT_NS_USER_KEYWORDS,
-       u"The paper size with ID 10005 is tagged as PAGE_SIZE_TYPE_MS_CUSTOM. The ID is expected to be < 10000."},
+       u"The paper size with ID 10005 is tagged as PAGE_SIZE_TYPE_MS_CUSTOM. The ID is expected to be < "
+       u"10000."},
       {"driver custom size", false, false, Form(10002, 2159, 3556, DM::PAGE_SIZE_TYPE_ODQ_CUSTOM),
        "DriverCustomSize_10002_2159x3556", PrintSchema::MSPT_NS_USER_KEYWORDS, nullptr},
-      {"driver custom size with a user id", false, false, Form(400, 2159, 3556, DM::PAGE_SIZE_TYPE_ODQ_CUSTOM),
-       "DriverCustomSize_400_2159x3556", PrintSchema::MSPT_NS_USER_KEYWORDS,
-       u"The paper size with ID 400 is tagged as PAGE_SIZE_TYPE_ODQ_CUSTOM. The ID is expected to be >= 10000"},
+      {"driver custom size with a user id", false, false,
+       Form(400, 2159, 3556, DM::PAGE_SIZE_TYPE_ODQ_CUSTOM), "DriverCustomSize_400_2159x3556",
+       PrintSchema::MSPT_NS_USER_KEYWORDS,
+       u"The paper size with ID 400 is tagged as PAGE_SIZE_TYPE_ODQ_CUSTOM. The ID is expected to be >= "
+       u"10000"},
   };
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszCase);
@@ -182,53 +188,71 @@ TEST_F(PageMediaSizePtPcHelperTest, WhatCannotBeNamedIsThrown) {
   CXString csName;
   auto eNamespace = PrintSchema::MSPT_NS_FRAMEWORK;
   EXPECT_EQ(ThrownHr([&] {
-              PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(false, false, m_oDictionary, koPrivate, &csName,
-                                                                    &eNamespace);
+              PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(false, false, m_oDictionary, koPrivate,
+                                                                    &csName, &eNamespace);
             }),
             E_FAIL);
-  EXPECT_EQ(CountReports(u"*Throwing* OrdanComException: PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName()"),
-            1u);
+  EXPECT_EQ(
+      CountReports(u"*Throwing* OrdanComException: PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName()"),
+      1u);
   EXPECT_EQ(ThrownHr([&] {
-              PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(true, false, m_oDictionary, koPrivate, nullptr,
-                                                                    &eNamespace);
+              PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(true, false, m_oDictionary, koPrivate,
+                                                                    nullptr, &eNamespace);
             }),
             E_POINTER);
   EXPECT_EQ(ThrownHr([&] {
-              PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(true, false, m_oDictionary, koPrivate, &csName,
-                                                                    nullptr);
+              PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(true, false, m_oDictionary, koPrivate,
+                                                                    &csName, nullptr);
             }),
             E_POINTER);
   // A ticket is left as it was when the name fails.
   XmlRef<IXMLDOMDocument2> dom = Load(Ticket(""));
   PrintTicketXmlDocument oTicket(dom.get());
   const std::string kstrBefore = Xml(dom.get());
-  EXPECT_EQ(ThrownHr([&] { PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(oTicket, false, koPrivate); }), E_FAIL);
+  EXPECT_EQ(ThrownHr([&] { PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(oTicket, false, koPrivate); }),
+            E_FAIL);
   EXPECT_EQ(Xml(dom.get()), kstrBefore);
 }
 
-TEST_F(PageMediaSizePtPcHelperTest, PageMediaSizeIsWrittenOnceWithTheScoredPropertiesAndInitialisersOfItsKind) {
+TEST_F(PageMediaSizePtPcHelperTest,
+       PageMediaSizeIsWrittenOnceWithTheScoredPropertiesAndInitialisersOfItsKind) {
   const struct {
     const char* pszCase;
     _tag_FormsInfoRec oForm;
     bool fPostScript;
     const char* pszOption;
-    std::vector<std::string> vRefs;   // scored property -> parameter
-    std::vector<std::string> vInits;  // parameter = value
-    std::vector<std::string> vValues; // integer scored properties
+    std::vector<std::string> vRefs;    // scored property -> parameter
+    std::vector<std::string> vInits;   // parameter = value
+    std::vector<std::string> vValues;  // integer scored properties
   } kaCases[] = {
-      {"PostScript custom", Form(256, 2159, 2794, DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES), true,
+      {"PostScript custom",
+       Form(256, 2159, 2794, DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES),
+       true,
        "psk:PSCustomMediaSize",
        {"PSWidth", "PSHeight", "PSWidthOffset", "PSHeightOffset", "PSOrientation"},
        {"PageMediaSizePSWidth=215900", "PageMediaSizePSHeight=279400", "PageMediaSizePSWidthOffset=0",
         "PageMediaSizePSHeightOffset=0", "PageMediaSizePSOrientation=1"},
        {}},
-      {"custom", Form(256, 2159, 2794, DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES), false, "psk:CustomMediaSize",
+      {"custom",
+       Form(256, 2159, 2794, DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES),
+       false,
+       "psk:CustomMediaSize",
        {"MediaSizeWidth", "MediaSizeHeight"},
        {"PageMediaSizeMediaSizeWidth=215900", "PageMediaSizeMediaSizeHeight=279400"},
        {}},
-      {"named", Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kA4), true, "psk:ISOA4", {}, {},
+      {"named",
+       Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kA4),
+       true,
+       "psk:ISOA4",
+       {},
+       {},
        {"MediaSizeWidth=210000", "MediaSizeHeight=297000"}},
-      {"user form", Form(300, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_CUSTOM), false, "vq:UserForm_300_2100x2970", {}, {},
+      {"user form",
+       Form(300, 2100, 2970, DM::PAGE_SIZE_TYPE_MS_CUSTOM),
+       false,
+       "vq:UserForm_300_2100x2970",
+       {},
+       {},
        {"MediaSizeWidth=210000", "MediaSizeHeight=297000"}},
   };
   for (const auto& kroCase : kaCases) {
@@ -237,15 +261,17 @@ TEST_F(PageMediaSizePtPcHelperTest, PageMediaSizeIsWrittenOnceWithTheScoredPrope
     XmlRef<IXMLDOMDocument2> dom = Load(Ticket("", "vq"));
     PrintTicketXmlDocument oTicket(dom.get());
     // Written over another size and then again: one feature, one set.
-    ASSERT_EQ(PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(
-                  oTicket, true, m_oDictionary, Form(256, 1000, 1000, DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES)),
-              S_OK);
+    ASSERT_EQ(
+        PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(
+            oTicket, true, m_oDictionary, Form(256, 1000, 1000, DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES)),
+        S_OK);
     for (int i = 0; i < 2; ++i)
-      ASSERT_EQ(PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(oTicket, kroCase.fPostScript, m_oDictionary,
-                                                                   kroCase.oForm),
+      ASSERT_EQ(PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(oTicket, kroCase.fPostScript,
+                                                                   m_oDictionary, kroCase.oForm),
                 S_OK);
-    const std::string kstrMessage = "===>XPS: Dm->PT(): Writing PageMediaSize as " + std::string(kroCase.pszOption) +
-                                    " [" + std::to_string(kroCase.oForm.Size.cx * 100) + " x " +
+    const std::string kstrMessage = "===>XPS: Dm->PT(): Writing PageMediaSize as " +
+                                    std::string(kroCase.pszOption) + " [" +
+                                    std::to_string(kroCase.oForm.Size.cx * 100) + " x " +
                                     std::to_string(kroCase.oForm.Size.cy * 100) + "] from dmFormName=";
     EXPECT_EQ(CountReports(filtkittest::Utf16(kstrMessage).c_str()), 2u) << kstrMessage;
     const std::string kstrXml = Xml(dom.get());
@@ -255,22 +281,24 @@ TEST_F(PageMediaSizePtPcHelperTest, PageMediaSizeIsWrittenOnceWithTheScoredPrope
     EXPECT_EQ(Count(kstrXml, "<psf:ParameterInit "), kroCase.vInits.size()) << kstrXml;
     for (const std::string& krRef : kroCase.vRefs) {
       const std::string kstrParameter = "PageMediaSize" + krRef;
-      EXPECT_EQ(Count(kstrXml, "<psf:ScoredProperty name=\"psk:" + krRef + "\"><psf:ParameterRef name=\"psk:" +
-                                   kstrParameter + "\"/>"),
+      EXPECT_EQ(Count(kstrXml, "<psf:ScoredProperty name=\"psk:" + krRef +
+                                   "\"><psf:ParameterRef name=\"psk:" + kstrParameter + "\"/>"),
                 1u)
           << krRef;
     }
     for (const std::string& krInit : kroCase.vInits) {
       const size_t at = krInit.find('=');
       EXPECT_EQ(Count(kstrXml, "<psf:ParameterInit name=\"psk:" + krInit.substr(0, at) +
-                                   "\"><psf:Value xsi:type=\"xsd:integer\">" + krInit.substr(at + 1) + "</psf:Value>"),
+                                   "\"><psf:Value xsi:type=\"xsd:integer\">" + krInit.substr(at + 1) +
+                                   "</psf:Value>"),
                 1u)
           << krInit;
     }
     for (const std::string& krValue : kroCase.vValues) {
       const size_t at = krValue.find('=');
       EXPECT_EQ(Count(kstrXml, "<psf:ScoredProperty name=\"psk:" + krValue.substr(0, at) +
-                                   "\"><psf:Value xsi:type=\"xsd:integer\">" + krValue.substr(at + 1) + "</psf:Value>"),
+                                   "\"><psf:Value xsi:type=\"xsd:integer\">" + krValue.substr(at + 1) +
+                                   "</psf:Value>"),
                 1u)
           << krValue;
     }
@@ -279,8 +307,8 @@ TEST_F(PageMediaSizePtPcHelperTest, PageMediaSizeIsWrittenOnceWithTheScoredPrope
     // Read back as the provider reads it.
     CXString csName, csPrefix;
     int iWidth = -1, iLength = -1;
-    EXPECT_EQ(PageMediaSizePtPcHelper::GetPrintTicketPaperSizeInformation(oTicket, m_oDictionary, csName, csPrefix,
-                                                                          iWidth, iLength),
+    EXPECT_EQ(PageMediaSizePtPcHelper::GetPrintTicketPaperSizeInformation(oTicket, m_oDictionary, csName,
+                                                                          csPrefix, iWidth, iLength),
               S_OK);
     EXPECT_EQ(Text(csPrefix) + Text(csName), kroCase.pszOption);
     EXPECT_EQ(iWidth, kroCase.oForm.Size.cx * 100);
@@ -305,14 +333,18 @@ TEST_F(PageMediaSizePtPcHelperTest, ASizeIsReadFromATicketWhoseOptionHasNoName) 
       {"no PageMediaSize", "", E_FAIL, "", "", 0, 0},
       {"a size the dictionary knows",
        "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option>"
-       "<psf:ScoredProperty name=\"psk:MediaSizeWidth\"><psf:Value xsi:type=\"xsd:integer\">210000</psf:Value>"
-       "</psf:ScoredProperty><psf:ScoredProperty name=\"psk:MediaSizeHeight\"><psf:Value xsi:type=\"xsd:integer\">"
+       "<psf:ScoredProperty name=\"psk:MediaSizeWidth\"><psf:Value "
+       "xsi:type=\"xsd:integer\">210000</psf:Value>"
+       "</psf:ScoredProperty><psf:ScoredProperty name=\"psk:MediaSizeHeight\"><psf:Value "
+       "xsi:type=\"xsd:integer\">"
        "297000</psf:Value></psf:ScoredProperty></psf:Option></psf:Feature>",
        S_OK, "ISOA4", "", 210000, 297000},
       {"a size it does not know",
        "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option>"
-       "<psf:ScoredProperty name=\"psk:MediaSizeWidth\"><psf:Value xsi:type=\"xsd:integer\">123000</psf:Value>"
-       "</psf:ScoredProperty><psf:ScoredProperty name=\"psk:MediaSizeHeight\"><psf:Value xsi:type=\"xsd:integer\">"
+       "<psf:ScoredProperty name=\"psk:MediaSizeWidth\"><psf:Value "
+       "xsi:type=\"xsd:integer\">123000</psf:Value>"
+       "</psf:ScoredProperty><psf:ScoredProperty name=\"psk:MediaSizeHeight\"><psf:Value "
+       "xsi:type=\"xsd:integer\">"
        "234000</psf:Value></psf:ScoredProperty></psf:Option></psf:Feature>",
        S_OK, "CustomMediaSize", "", 123000, 234000},
       {"PostScript sizes",
@@ -321,7 +353,8 @@ TEST_F(PageMediaSizePtPcHelperTest, ASizeIsReadFromATicketWhoseOptionHasNoName) 
        "</psf:ScoredProperty><psf:ScoredProperty name=\"psk:PSHeight\"><psf:Value xsi:type=\"xsd:integer\">"
        "150000</psf:Value></psf:ScoredProperty></psf:Option></psf:Feature>",
        S_OK, "PSCustomMediaSize", "", 100000, 150000},
-      {"no usable size", "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option/></psf:Feature>", S_OK, "", "", 0, 0},
+      {"no usable size", "<psf:Feature name=\"psk:PageMediaSize\"><psf:Option/></psf:Feature>", S_OK, "", "",
+       0, 0},
   };
   for (const auto& kroCase : kaCases) {
     SCOPED_TRACE(kroCase.pszCase);
@@ -329,8 +362,8 @@ TEST_F(PageMediaSizePtPcHelperTest, ASizeIsReadFromATicketWhoseOptionHasNoName) 
     PrintTicketXmlDocument oTicket(dom.get());
     CXString csName(u"stale"), csPrefix(u"stale");
     int iWidth = -1, iLength = -1;
-    EXPECT_EQ(PageMediaSizePtPcHelper::GetPrintTicketPaperSizeInformation(oTicket, m_oDictionary, csName, csPrefix,
-                                                                          iWidth, iLength),
+    EXPECT_EQ(PageMediaSizePtPcHelper::GetPrintTicketPaperSizeInformation(oTicket, m_oDictionary, csName,
+                                                                          csPrefix, iWidth, iLength),
               kroCase.hr);
     EXPECT_EQ(Text(csName), kroCase.pszName);
     EXPECT_EQ(Text(csPrefix), kroCase.pszPrefix);
@@ -340,16 +373,16 @@ TEST_F(PageMediaSizePtPcHelperTest, ASizeIsReadFromATicketWhoseOptionHasNoName) 
   PrintTicketXmlDocument oEmpty(nullptr);
   CXString csName, csPrefix;
   int iWidth = 0, iLength = 0;
-  EXPECT_EQ(PageMediaSizePtPcHelper::GetPrintTicketPaperSizeInformation(oEmpty, m_oDictionary, csName, csPrefix,
-                                                                        iWidth, iLength),
+  EXPECT_EQ(PageMediaSizePtPcHelper::GetPrintTicketPaperSizeInformation(oEmpty, m_oDictionary, csName,
+                                                                        csPrefix, iWidth, iLength),
             E_FAIL);
 }
 
 TEST_F(PageMediaSizePtPcHelperTest, APrivateMediaTypeIsWrittenWithItsNonEmptyScoredPropertiesAndAutoSelect) {
-  XmlRef<IXMLDOMDocument2> dom = Load(Ticket(
-      "<psf:Feature name=\"psk:PageInputBin\"><psf:Option name=\"psk:Manual\"/></psf:Feature>"
-      "<psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"psk:Plain\"/></psf:Feature>",
-      "vq"));
+  XmlRef<IXMLDOMDocument2> dom =
+      Load(Ticket("<psf:Feature name=\"psk:PageInputBin\"><psf:Option name=\"psk:Manual\"/></psf:Feature>"
+                  "<psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"psk:Plain\"/></psf:Feature>",
+                  "vq"));
   PrintTicketXmlDocument oTicket(dom.get());
   MediaTypeDataEntry oEntry;
   oEntry.m_strMsOptionName = u"HeavyBond";
@@ -357,17 +390,19 @@ TEST_F(PageMediaSizePtPcHelperTest, APrivateMediaTypeIsWrittenWithItsNonEmptySco
   oEntry.SetScoredProperties(u"None", u"", u"Paper", nullptr, u"", u"False", 0);
   EXPECT_EQ(PageMediaSizePtPcHelper::FixInputBinMediaType(oTicket, oEntry), S_OK);
   const std::string kstrXml = Xml(dom.get());
-  EXPECT_EQ(Count(kstrXml, "<psf:Feature name=\"psk:PageInputBin\"><psf:Option name=\"psk:AutoSelect\"/>"), 1u)
+  EXPECT_EQ(Count(kstrXml, "<psf:Feature name=\"psk:PageInputBin\"><psf:Option name=\"psk:AutoSelect\"/>"),
+            1u)
       << kstrXml;
   EXPECT_EQ(Count(kstrXml, "psk:PageInputBin"), 1u);
   EXPECT_EQ(Count(kstrXml, "psk:Manual"), 0u);
   EXPECT_EQ(Count(kstrXml, "psk:Plain"), 0u);
-  EXPECT_EQ(Count(kstrXml, "<psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"vq:HeavyBond\">"
-                           "<psf:ScoredProperty name=\"psk:BackCoating\"><psf:Value xsi:type=\"xsd:QName\">psk:None"
-                           "</psf:Value></psf:ScoredProperty><psf:ScoredProperty name=\"psk:Material\">"
-                           "<psf:Value xsi:type=\"xsd:QName\">psk:Paper</psf:Value></psf:ScoredProperty>"
-                           "<psf:ScoredProperty name=\"psk:Recycled\"><psf:Value xsi:type=\"xsd:QName\">psk:False"
-                           "</psf:Value></psf:ScoredProperty></psf:Option></psf:Feature>"),
+  EXPECT_EQ(Count(kstrXml,
+                  "<psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"vq:HeavyBond\">"
+                  "<psf:ScoredProperty name=\"psk:BackCoating\"><psf:Value xsi:type=\"xsd:QName\">psk:None"
+                  "</psf:Value></psf:ScoredProperty><psf:ScoredProperty name=\"psk:Material\">"
+                  "<psf:Value xsi:type=\"xsd:QName\">psk:Paper</psf:Value></psf:ScoredProperty>"
+                  "<psf:ScoredProperty name=\"psk:Recycled\"><psf:Value xsi:type=\"xsd:QName\">psk:False"
+                  "</psf:Value></psf:ScoredProperty></psf:Option></psf:Feature>"),
             1u)
       << kstrXml;
   EXPECT_VALID_PRINT_SCHEMA(dom.get());
@@ -412,7 +447,8 @@ class PaperDatabaseTest : public recordedreports::RecordingTest {
   void TearDown() override { SpoolerSeamReset(); }
   static PaperDriver DriverWith(size_t cForms) {
     PaperDriver o;
-    for (size_t i = 0; i < cForms; ++i) o.vForms.push_back(Form(WORD(i + 1), 2000, LONG(2000 + i), DM::PAGE_SIZE_TYPE_MS_STANDARD));
+    for (size_t i = 0; i < cForms; ++i)
+      o.vForms.push_back(Form(WORD(i + 1), 2000, LONG(2000 + i), DM::PAGE_SIZE_TYPE_MS_STANDARD));
     return o;
   }
   const plat::Identity m_oUser = plat::Identity::Account(u"filter-user", false);
