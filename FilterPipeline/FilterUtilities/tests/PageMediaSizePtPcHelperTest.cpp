@@ -427,7 +427,8 @@ struct PaperDriver {
     if (pOutput != nullptr) {
       const size_t cRoom = cbOutput / sizeof(_tag_FormsInfoRec);
       ro.vRooms.push_back(DWORD(cRoom));
-      std::memcpy(pOutput, ro.vForms.data(), std::min(cRoom, ro.vForms.size()) * sizeof(_tag_FormsInfoRec));
+      const size_t cWritten = std::min(cRoom, ro.vForms.size());
+      if (cWritten != 0) std::memcpy(pOutput, ro.vForms.data(), cWritten * sizeof(_tag_FormsInfoRec));
     }
     const size_t iCall = size_t(ro.calls++);
     const DWORD dwGrowth = iCall < ro.vGrowthAfterCall.size() ? ro.vGrowthAfterCall[iCall] : 0;
