@@ -285,8 +285,8 @@ HRESULT PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(PrintTicketXmlDocumen
       TextOf(roTicket.GetNsPrefix(eNamespace)).GetLpcwstr(), csOptionName.GetLpcwstr(), unsigned(iWidth),
       unsigned(iLength), kroFormsInfoRecIn.szFormName, unsigned(kroFormsInfoRecIn.MsId),
       unsigned(fIsCustomSize));
-  DeletePageMediaSizeAndItsParameterInitsIfExist(roTicket);
-
+  // The new feature is built detached before the old one goes, so that a
+  // name the ticket cannot take leaves the ticket as it was.
   CComBSTR bstrFeature(kszPageMediaSize);
   CComBSTR bstrOption(csOptionName.GetLpcwstr());
   CComPtr<IXMLDOMElement> pFeature;
@@ -303,6 +303,7 @@ HRESULT PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(PrintTicketXmlDocumen
   if (!fIsCustomSize) {
     roTicket.AppendChildIntegerScoredProperty(pOption, u"MediaSizeWidth", iWidth);
     roTicket.AppendChildIntegerScoredProperty(pOption, u"MediaSizeHeight", iLength);
+    DeletePageMediaSizeAndItsParameterInitsIfExist(roTicket);
     roTicket.AppendChildToRootNode(pFeature);
     return S_OK;
   }
@@ -322,6 +323,7 @@ HRESULT PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(PrintTicketXmlDocumen
   for (size_t i = 0; i < cRows; ++i)
     roTicket.AppendChildParameterRefScoredProperty(pOption, kpszKeywords, kpRows[i].pszProperty, kpszKeywords,
                                                    kpRows[i].pszParameter);
+  DeletePageMediaSizeAndItsParameterInitsIfExist(roTicket);
   roTicket.AppendChildToRootNode(pFeature);
   for (size_t i = 0; i < cRows; ++i) {
     CComBSTR bstrName(kpRows[i].pszParameter);

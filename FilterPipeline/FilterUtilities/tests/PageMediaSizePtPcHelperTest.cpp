@@ -214,6 +214,26 @@ TEST_F(PageMediaSizePtPcHelperTest, WhatCannotBeNamedIsThrown) {
   EXPECT_EQ(Xml(dom.get()), kstrBefore);
 }
 
+TEST_F(PageMediaSizePtPcHelperTest, ASizeTheDictionaryCannotNameLeavesTheTicketsPageMediaSize) {
+  XmlRef<IXMLDOMDocument2> dom = Load(Ticket(""));
+  PrintTicketXmlDocument oTicket(dom.get());
+  ASSERT_EQ(
+      PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(
+          oTicket, true, m_oDictionary, Form(256, 2159, 2794, DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES)),
+      S_OK);
+  const std::string kstrBefore = Xml(dom.get());
+  // A4's size with Letter's value: reported, no name, refused before any change.
+  EXPECT_EQ(ThrownHr([&] {
+              PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(
+                  oTicket, false, m_oDictionary,
+                  Form(9, 2100, 2970, DM::PAGE_SIZE_TYPE_ODQ_STANDARD, kLetter));
+            }),
+            E_INVALIDARG);
+  EXPECT_EQ(CountReports(u"Failed to match dmPaperSize, 9, in PageSizeDictonary"), 1u);
+  EXPECT_EQ(Xml(dom.get()), kstrBefore);
+  EXPECT_VALID_PRINT_SCHEMA(dom.get());
+}
+
 TEST_F(PageMediaSizePtPcHelperTest,
        PageMediaSizeIsWrittenOnceWithTheScoredPropertiesAndInitialisersOfItsKind) {
   const struct {
