@@ -400,16 +400,13 @@ HRESULT PageMediaSizePtPcHelper::GetPrintTicketPaperSizeInformation(
 
 HRESULT PageMediaSizePtPcHelper::FixInputBinMediaType(PrintTicketXmlDocument& roTicket,
                                                       const MediaTypeDataEntry& kroEntry) {
-  const CComBSTR kbstrKeywords = roTicket.GetKeywordsNsPrefix();
-  roTicket.DeleteFeatureNodeIfExists(kbstrKeywords, u"PageInputBin");
-  roTicket.DeleteFeatureNodeIfExists(kbstrKeywords, u"PageMediaType");
-
+  // Both features are built detached first: an entry without an option name
+  // is refused with the ticket as it was.
   CComBSTR bstrInputBin(u"PageInputBin");
   CComBSTR bstrAutoSelect(u"AutoSelect");
   CComPtr<IXMLDOMElement> pBinFeature;
   CComPtr<IXMLDOMElement> pBinOption;
   roTicket.CreateFeatureOptionPair(true, bstrInputBin, true, bstrAutoSelect, &pBinFeature, &pBinOption);
-  roTicket.AppendChildToRootNode(pBinFeature);
 
   CComBSTR bstrMediaType(u"PageMediaType");
   CComBSTR bstrOption(kroEntry.m_strMsOptionName.GetLpcwstr());
@@ -428,6 +425,11 @@ HRESULT PageMediaSizePtPcHelper::FixInputBinMediaType(PrintTicketXmlDocument& ro
   for (const auto& kroProperty : kaProperties)
     if (kroProperty.pszValue != nullptr && kroProperty.pszValue[0] != 0)
       roTicket.AppendChildQNameScoredProperty(pTypeOption, kroProperty.pszProperty, kroProperty.pszValue);
+
+  const CComBSTR kbstrKeywords = roTicket.GetKeywordsNsPrefix();
+  roTicket.DeleteFeatureNodeIfExists(kbstrKeywords, u"PageInputBin");
+  roTicket.DeleteFeatureNodeIfExists(kbstrKeywords, u"PageMediaType");
+  roTicket.AppendChildToRootNode(pBinFeature);
   roTicket.AppendChildToRootNode(pTypeFeature);
   return S_OK;
 }

@@ -404,6 +404,14 @@ TEST_F(PageMediaSizePtPcHelperTest, APrivateMediaTypeIsWrittenWithItsNonEmptySco
                   "<psf:Feature name=\"psk:PageMediaType\"><psf:Option name=\"psk:Plain\"/></psf:Feature>",
                   "vq"));
   PrintTicketXmlDocument oTicket(dom.get());
+  // An entry without an option name is refused and the ticket keeps its features.
+  const std::string kstrBefore = Xml(dom.get());
+  MediaTypeDataEntry oNameless;
+  oNameless.m_bIsMsKeyword = true;
+  EXPECT_EQ(ThrownHr([&] { PageMediaSizePtPcHelper::FixInputBinMediaType(oTicket, oNameless); }),
+            E_INVALIDARG);
+  EXPECT_EQ(Xml(dom.get()), kstrBefore);
+
   MediaTypeDataEntry oEntry;
   oEntry.m_strMsOptionName = u"HeavyBond";
   oEntry.m_bIsMsKeyword = false;
