@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CHECK(vPairs.size() <= dwBins);
   CHECK(vResolutions.size() <=
         (kpszValue == kszResolutions ? WholeRecords(cbValue, kcbResolutionHeader, kcbResolutionRecord) : 0));
-  for (const _tag_FormsInfoRec& kro : vPapers) CHECK(std::char_traits<char16_t>::length(kro.szPaperName) <= 63);
+  for (const _tag_FormsInfoRec& kro : vPapers) CHECK(std::char_traits<char16_t>::length(kro.szFormName) <= 63);
   for (const _tag_ResolutionRec& kro : vResolutions) CHECK(std::char_traits<char16_t>::length(kro.szName) <= 31);
 
   // The answers, from the records the readers left in memory and from the

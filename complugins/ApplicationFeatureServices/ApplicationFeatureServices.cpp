@@ -290,27 +290,27 @@ void ApplicationFeatureServices::PopulatePageSizeDictonaryFromCache(bool fForce,
   // Adding forms below files new records; walk a copy.
   const std::vector<_tag_FormsInfoRec> kvPapers = m_vPaperList;
   for (const _tag_FormsInfoRec& kroPaper : kvPapers) {
-    const CXString csName(kroPaper.szPaperName);
-    switch (kroPaper.ePageSizeType) {
+    const CXString csName(kroPaper.szFormName);
+    switch (kroPaper.eType) {
       case DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES:
         break;
       case DM::PAGE_SIZE_TYPE_MS_CUSTOM:
-        AddNewMsForm(AfsTenthsOfMm(kroPaper.lWidth), AfsTenthsOfMm(kroPaper.lLength), ValueId(kAfsUnitsSystemDefault),
-                     true, kroPaper.wPaperId, csName);
+        AddNewMsForm(AfsTenthsOfMm(kroPaper.Size.cx), AfsTenthsOfMm(kroPaper.Size.cy), ValueId(kAfsUnitsSystemDefault),
+                     true, kroPaper.MsId, csName);
         break;
       case DM::PAGE_SIZE_TYPE_ODQ_CUSTOM:
         if (fSpooler) {
-          pDictionary->AddCustomSize(csName, AfsTenthsOfMm(kroPaper.lWidth), AfsTenthsOfMm(kroPaper.lLength),
-                                     GetDefaultUnits().GetValueEnum(), kroPaper.wPaperId);
+          pDictionary->AddCustomSize(csName, AfsTenthsOfMm(kroPaper.Size.cx), AfsTenthsOfMm(kroPaper.Size.cy),
+                                     GetDefaultUnits().GetValueEnum(), kroPaper.MsId);
         }
         break;
       default: {
         // A record naming a value the dictionary lacks would otherwise
         // rename Letter, the dictionary's answer for unknown values.
-        const auto eValue = static_cast<DM::tagValueEnum>(kroPaper.ePageSizeValue);
+        const auto eValue = kroPaper.ePaperSize;
         if (!ValueId::DoesValueIdExist(eValue) || !pDictionary->Exists(ValueId(eValue))) break;
         const PageSizeDictionaryEntry* kpEntry = &pDictionary->GetPageSizeEntryRef(ValueId(eValue));
-        if (kpEntry->GetMsId() == 0) kpEntry = &pDictionary->SetMsId(*kpEntry, kroPaper.wPaperId);
+        if (kpEntry->GetMsId() == 0) kpEntry = &pDictionary->SetMsId(*kpEntry, kroPaper.MsId);
         CXString csCompared = kpEntry->GetOverrideDisplayString();
         if (csCompared.IsEmpty()) csCompared = kpEntry->GetMsFormName();
         if (csCompared.IsEmpty()) csCompared = kpEntry->GetDefaultDisplayString();
@@ -392,11 +392,11 @@ void ApplicationFeatureServices::GetPageSizes(PageSizeDictionary* pPageSizeDicti
   pPageSizeDictionary->AppendPageSizes(iMsPaperId, rvPageSizes);
   if (rvPageSizes.empty()) {
     const auto it = std::find_if(m_vPaperList.begin(), m_vPaperList.end(), [iMsPaperId](const _tag_FormsInfoRec& kro) {
-      return int(kro.wPaperId) == iMsPaperId;
+      return int(kro.MsId) == iMsPaperId;
     });
     if (it != m_vPaperList.end()) {
-      if (it->ePageSizeType == DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES) return;
-      const auto eValue = static_cast<DM::tagValueEnum>(it->ePageSizeValue);
+      if (it->eType == DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES) return;
+      const auto eValue = it->ePaperSize;
       if (ValueId::DoesValueIdExist(eValue)) rvPageSizes.push_back(GetPageSize(ValueId(eValue)));
     }
   }

@@ -14,6 +14,7 @@
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "DataSource.h"
+#include "FormsInfoRec.h"
 #include "IObserver.h"
 #include "OperatingSystem.h"
 #include "PlatformTypes.h"
@@ -28,19 +29,6 @@ class ICapabilitiesIntegrator;
 class INotification;
 class SourceDataIntegratorInterfaces;
 struct _devicemodeW;
-
-// One paper record as the paper database reader hands it out (152 bytes).
-struct _tag_FormsInfoRec {
-  WORD wPaperId;           // the platform paper id
-  WORD wFormsPaperNumber;  // the paper id of the form of that name, 0 when none
-  LONG lWidth;             // tenths of a millimetre
-  LONG lLength;
-  DWORD ePageSizeValue;    // the model's page-size value
-  DWORD eDisplayUnits;     // 7491 millimetres, 7492 inches
-  DWORD ePageSizeType;     // PageSizeTypeEnum
-  WCHAR szPaperName[64];
-};
-static_assert(sizeof(_tag_FormsInfoRec) == 152, "paper record is 152 bytes");
 
 // A bin number and the tray value it stands for (8 bytes).
 struct _tag_BinEnumPair {

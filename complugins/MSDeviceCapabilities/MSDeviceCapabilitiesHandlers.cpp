@@ -137,14 +137,14 @@ bool HandlerHostWantsStandardPapersOnly() {
 
 _tag_FormsInfoRec HandlerPaperRecord(const BYTE* kpbRecord) {
   _tag_FormsInfoRec oPaper{};
-  oPaper.wPaperId = ReadWord(kpbRecord, kcbPaperRecord, kofsPaperRecId);
-  oPaper.wFormsPaperNumber = ReadWord(kpbRecord, kcbPaperRecord, kofsPaperRecFormsNumber);
-  oPaper.lWidth = LONG(ReadDword(kpbRecord, kcbPaperRecord, kofsPaperRecWidth));
-  oPaper.lLength = LONG(ReadDword(kpbRecord, kcbPaperRecord, kofsPaperRecLength));
-  oPaper.ePageSizeValue = ReadDword(kpbRecord, kcbPaperRecord, kofsPaperRecValue);
-  oPaper.eDisplayUnits = ReadDword(kpbRecord, kcbPaperRecord, kofsPaperRecUnits);
-  oPaper.ePageSizeType = ReadDword(kpbRecord, kcbPaperRecord, kofsPaperRecType);
-  CopyNameField(kpbRecord + kofsPaperRecName, kcchPaperName, oPaper.szPaperName);
+  oPaper.MsId = ReadWord(kpbRecord, kcbPaperRecord, kofsPaperRecId);
+  oPaper.FormId = ReadWord(kpbRecord, kcbPaperRecord, kofsPaperRecFormsNumber);
+  oPaper.Size.cx = LONG(ReadDword(kpbRecord, kcbPaperRecord, kofsPaperRecWidth));
+  oPaper.Size.cy = LONG(ReadDword(kpbRecord, kcbPaperRecord, kofsPaperRecLength));
+  oPaper.ePaperSize = DataModelIds::tagValueEnum(ReadDword(kpbRecord, kcbPaperRecord, kofsPaperRecValue));
+  oPaper.eDisplayUnits = DataModelIds::tagValueEnum(ReadDword(kpbRecord, kcbPaperRecord, kofsPaperRecUnits));
+  oPaper.eType = DataModelIds::PageSizeTypeEnum(ReadDword(kpbRecord, kcbPaperRecord, kofsPaperRecType));
+  CopyNameField(kpbRecord + kofsPaperRecName, kcchPaperName, oPaper.szFormName);
   return oPaper;
 }
 

@@ -253,10 +253,10 @@ TEST_F(DeviceCapabilityAnswersTest, ReadersHandOutWhatTheMatchingQueryWouldWrite
   std::vector<_tag_FormsInfoRec> vPapers;
   EXPECT_GE(apoProbe->GetPaperDatabaseCachedDeviceCapabilitiesVector(khQueryPrinter, vPapers), 0);
   ASSERT_EQ(vPapers.size(), 3u);
-  EXPECT_EQ(vPapers[2].wPaperId, 3);
-  EXPECT_EQ(vPapers[2].lWidth, 2159);
-  EXPECT_EQ(vPapers[2].ePageSizeType, 25001u);
-  EXPECT_EQ(std::u16string(vPapers[2].szPaperName), u"P2");
+  EXPECT_EQ(vPapers[2].MsId, 3);
+  EXPECT_EQ(vPapers[2].Size.cx, 2159);
+  EXPECT_EQ(vPapers[2].eType, DataModelIds::PAGE_SIZE_TYPE_ODQ_STANDARD);
+  EXPECT_EQ(std::u16string(vPapers[2].szFormName), u"P2");
 
   std::vector<_tag_BinEnumPair> vPairs;
   EXPECT_GE(apoProbe->GetInputBinEnumPairsCachedDeviceCapabilitiesVector(khQueryPrinter, vPairs), 0);

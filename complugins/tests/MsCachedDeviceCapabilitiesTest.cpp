@@ -100,8 +100,8 @@ TEST_F(MsCachedDeviceCapabilitiesTest, StoredRecordsComeBackWhateverTheReadersAn
   EXPECT_EQ(kvPairs[1].eTrayValue, 7001u);
   const std::vector<_tag_FormsInfoRec> kvPapers = oCached.GetCachedPaperInfo(m_hPrinter);
   ASSERT_EQ(kvPapers.size(), 2u);
-  EXPECT_EQ(kvPapers[1].wPaperId, 2);
-  EXPECT_EQ(kvPapers[1].lWidth, 2159);
+  EXPECT_EQ(kvPapers[1].MsId, 2);
+  EXPECT_EQ(kvPapers[1].Size.cx, 2159);
   const std::vector<_tag_ResolutionRec> kvResolutions = oCached.GetCachedResolutionInfo(m_hPrinter);
   ASSERT_EQ(kvResolutions.size(), 2u);
   EXPECT_EQ(kvResolutions[1].lXResolution, 600);

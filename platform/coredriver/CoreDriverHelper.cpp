@@ -4,10 +4,9 @@
 #include <cstring>
 
 #include "LastError.h"
+#include "PrintTicketProvider.h"
 
 namespace {
-
-const IID kCoreHelperNoIid{};
 
 // The size a caller must give for a DEVMODE: its public and driver parts.
 DWORD CoreHelperDevmodeSize(const DEVMODEW* pDevmode) {
@@ -17,7 +16,7 @@ DWORD CoreHelperDevmodeSize(const DEVMODEW* pDevmode) {
 }  // namespace
 
 CoreDriverHelper::CoreDriverHelper(const std::u16string& krstrPrinterName)
-    : ComObject<IPrintCoreHelper>(kCoreHelperNoIid), m_strPrinterName(krstrPrinterName) {}
+    : ComObject<IPrintCoreHelper>(IID_IPrintCoreHelper), m_strPrinterName(krstrPrinterName) {}
 
 CoreDriverHelper::~CoreDriverHelper() = default;
 

@@ -277,8 +277,19 @@ PLATSPOOL_API BOOL EnumPrintProcessorsW(LPWSTR pName, LPWSTR pEnvironment, DWORD
 // numbers) and DC_BINNAMES (24 characters per bin) from the bins stored for
 // the printer (SpoolerSeamSetPrinterBins), none by default. The count, also
 // without an output buffer; -1 for an unknown printer or capability.
+// Other capabilities are the driver's answer where a test set one
+// (SpoolerSeamSetDriverCapabilitiesAnswer), else -1.
 PLATSPOOL_API int DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
                                       const DEVMODEW* pDevMode);
+
+namespace plat {
+constexpr DWORD kcbDeviceCapabilitiesRoomUnknown = 0xFFFFFFFFu;
+// DeviceCapabilitiesW that also tells the driver how many bytes pOutput
+// holds, so that an answer that grew since the caller counted is refused
+// by the driver instead of overrunning the buffer.
+PLATSPOOL_API int DeviceCapabilitiesWithRoom(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
+                                             DWORD cbOutput, const DEVMODEW* pDevMode);
+}  // namespace plat
 
 // The printer-data calls answer a result code: ERROR_FILE_NOT_FOUND for a
 // missing key or value, ERROR_MORE_DATA with the size needed when the buffer

@@ -1,7 +1,8 @@
 // DeviceCapabilitiesW of the spooler stand-in: the driver's paper bins,
-// stored with the printer.
+// stored with the printer, and the driver's own answers set by tests.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,8 +26,22 @@ struct PendingBins {
   bool pending = false;
 };
 
+struct DriverAnswer {
+  SpoolerDriverCapabilitiesAnswer pfnAnswer = nullptr;
+  void* pvContext = nullptr;
+};
+
 std::mutex g_capabilitiesLock;
 PendingBins g_pending;
+std::map<std::u16string, DriverAnswer> g_driverCapabilities;  // by printer name
+
+bool FindDriverAnswer(const std::u16string& printer, DriverAnswer& rAnswer) {
+  std::lock_guard<std::mutex> guard(g_capabilitiesLock);
+  const auto it = g_driverCapabilities.find(printer);
+  if (it == g_driverCapabilities.end()) return false;
+  rAnswer = it->second;
+  return true;
+}
 
 void StoreBins(const std::u16string& printer, const std::vector<BYTE>& bins, const std::vector<BYTE>& names) {
   AsSpooler self;
@@ -59,14 +74,25 @@ namespace platspool::seam {
 void ForgetPendingBins() {
   std::lock_guard<std::mutex> guard(g_capabilitiesLock);
   g_pending = PendingBins();
+  g_driverCapabilities.clear();
 }
 }  // namespace platspool::seam
 
-int DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR, WORD fwCapability, LPWSTR pOutput, const DEVMODEW*) {
+int DeviceCapabilitiesW(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
+                        const DEVMODEW* pDevMode) {
+  return plat::DeviceCapabilitiesWithRoom(pDevice, pPort, fwCapability, pOutput, plat::kcbDeviceCapabilitiesRoomUnknown,
+                                          pDevMode);
+}
+
+int plat::DeviceCapabilitiesWithRoom(LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput,
+                                     DWORD cbOutput, const DEVMODEW* pDevMode) {
   CountCall("DeviceCapabilitiesW");
   ApplyPendingBins();
   const std::u16string name = Text(pDevice);
   if (fwCapability != DC_BINS && fwCapability != DC_BINNAMES) {
+    DriverAnswer answer;
+    if (FindDriverAnswer(name, answer))
+      return answer.pfnAnswer(answer.pvContext, pDevice, pPort, fwCapability, pOutput, cbOutput, pDevMode);
     SetLastError(ERROR_NOT_SUPPORTED);
     return -1;
   }
@@ -107,4 +133,13 @@ void SpoolerSeamSetPrinterBins(LPCWSTR pszPrinterName, const WORD* pBins, const 
   change.pending = true;
   std::lock_guard<std::mutex> guard(g_capabilitiesLock);
   g_pending = change;
+}
+
+void SpoolerSeamSetDriverCapabilitiesAnswer(LPCWSTR pszPrinterName, SpoolerDriverCapabilitiesAnswer pfnAnswer,
+                                            void* pvContext) {
+  std::lock_guard<std::mutex> guard(g_capabilitiesLock);
+  if (pfnAnswer == nullptr)
+    g_driverCapabilities.erase(Text(pszPrinterName));
+  else
+    g_driverCapabilities[Text(pszPrinterName)] = DriverAnswer{pfnAnswer, pvContext};
 }

@@ -4,6 +4,7 @@
 // level a print server does not offer, damaged driver information, a value
 // another process enlarges between two calls) and counts the calls made to
 // each exported function. Every setting holds until SpoolerSeamReset.
+#include "Devmode.h"
 #include "PlatformTypes.h"
 #include "PlatspoolExport.h"
 
@@ -55,6 +56,18 @@ PLATSPOOL_API void SpoolerSeamPublishPrintLanguages(LPCWSTR pszDriverName, const
 // DeviceCapabilitiesW calls, as when a tray is fitted between two queries.
 PLATSPOOL_API void SpoolerSeamSetPrinterBins(LPCWSTR pszPrinterName, const WORD* pBins, const WCHAR* pszNames,
                                              DWORD cBins, DWORD dwAfterCalls);
+
+// The printer's driver answering the capabilities the spooler does not keep
+// itself (DC_COPIES, DC_MINEXTENT, DC_MAXEXTENT and the driver's private
+// indexes such as 61441, 65525 and 65518), as a driver's UI plug-in answers
+// them through the core driver. cbOutput is the room pOutput has, in bytes
+// (kcbDeviceCapabilitiesRoomUnknown when the caller did not say). A null
+// answer removes the printer's; without one such capabilities give -1.
+typedef int (*SpoolerDriverCapabilitiesAnswer)(void* pvContext, LPCWSTR pDevice, LPCWSTR pPort, WORD fwCapability,
+                                               LPWSTR pOutput, DWORD cbOutput, const DEVMODEW* pDevMode);
+PLATSPOOL_API void SpoolerSeamSetDriverCapabilitiesAnswer(LPCWSTR pszPrinterName,
+                                                          SpoolerDriverCapabilitiesAnswer pfnAnswer,
+                                                          void* pvContext);
 
 // EnumPrintersW: after the next size query (no buffer) has answered, a local
 // printer of that name is added, as another process might.

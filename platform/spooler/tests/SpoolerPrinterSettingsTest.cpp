@@ -277,3 +277,53 @@ TEST_F(SpoolerSettingsTest, FaultSeamFailsAndCounts) {
   SpoolerSeamReset();
   EXPECT_EQ(SpoolerSeamCallCount("GetPrinterDataExW"), 0u);
 }
+
+namespace {
+
+// The driver answer of the tests: notes what it was asked and answers the
+// capability number itself, writing it into the output when there is room.
+struct DriverAnswerLog {
+  std::vector<std::u16string> vPorts;
+  std::vector<WORD> vCapabilities;
+  std::vector<DWORD> vRooms;
+};
+
+int AnswerWithCapability(void* pvContext, LPCWSTR, LPCWSTR pPort, WORD fwCapability, LPWSTR pOutput, DWORD cbOutput,
+                         const DEVMODEW*) {
+  auto* pLog = static_cast<DriverAnswerLog*>(pvContext);
+  pLog->vPorts.emplace_back(pPort != nullptr ? pPort : u"");
+  pLog->vCapabilities.push_back(fwCapability);
+  pLog->vRooms.push_back(cbOutput);
+  if (pOutput != nullptr && cbOutput >= sizeof(WCHAR)) pOutput[0] = WCHAR(fwCapability);
+  return int(fwCapability);
+}
+
+TEST_F(SpoolerSettingsTest, DriverAnswersTheCapabilitiesTheSpoolerDoesNotKeep) {
+  EXPECT_EQ(DeviceCapabilitiesW(u"Office", u"LPT1:", 18, nullptr, nullptr), -1) << "no answer set";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+  DriverAnswerLog log;
+  SpoolerSeamSetDriverCapabilitiesAnswer(u"Office", AnswerWithCapability, &log);
+  const WORD kaCapabilities[] = {18, 4, 5, 61441, 65525, 65518};
+  for (WORD w : kaCapabilities) {
+    SCOPED_TRACE(w);
+    EXPECT_EQ(DeviceCapabilitiesW(u"Office", u"LPT1:", w, nullptr, nullptr), int(w));
+  }
+  EXPECT_EQ(log.vCapabilities, std::vector<WORD>(std::begin(kaCapabilities), std::end(kaCapabilities)));
+  EXPECT_EQ(log.vRooms.front(), plat::kcbDeviceCapabilitiesRoomUnknown);
+  EXPECT_EQ(log.vPorts.front(), u"LPT1:");
+
+  WCHAR aOut[2] = {};
+  EXPECT_EQ(plat::DeviceCapabilitiesWithRoom(u"Office", u"LPT1:", 65525, aOut, sizeof(aOut), nullptr), 65525);
+  EXPECT_EQ(log.vRooms.back(), DWORD(sizeof(aOut)));
+  EXPECT_EQ(aOut[0], WCHAR(65525));
+  EXPECT_EQ(DeviceCapabilitiesW(u"Office", u"LPT1:", DC_BINS, nullptr, nullptr), 0) << "bins stay the spooler's";
+  EXPECT_EQ(DeviceCapabilitiesW(u"Other", u"LPT1:", 18, nullptr, nullptr), -1) << "answers are per printer";
+
+  SpoolerSeamSetDriverCapabilitiesAnswer(u"Office", nullptr, nullptr);
+  EXPECT_EQ(DeviceCapabilitiesW(u"Office", u"LPT1:", 18, nullptr, nullptr), -1);
+  SpoolerSeamSetDriverCapabilitiesAnswer(u"Office", AnswerWithCapability, &log);
+  SpoolerSeamReset();
+  EXPECT_EQ(DeviceCapabilitiesW(u"Office", u"LPT1:", 18, nullptr, nullptr), -1) << "the reset forgets answers";
+}
+
+}  // namespace
