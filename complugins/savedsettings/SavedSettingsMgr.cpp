@@ -28,6 +28,7 @@
 #include "Hash32.h"
 #include "IDefaultSettings.h"
 #include "IntegerFeatureRef.h"
+#include "MediaSettingWrites.h"
 #include "MsDevmodeBase.h"
 #include "MsDevmodeTables.h"
 #include "MsFeatureManager.h"
@@ -289,15 +290,10 @@ bool SavedSettingsMgr::ImportDocumentSettings(DataModelFeatureServices& roServic
   const OdqUniquePtr<AttributeBytesListTranslator> kapoTranslator = roServices.GetAttributeBytesListTranslator(
       DM::FPE_SAVED_SETTINGS_DOCUMENT_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
   if (!kapoTranslator) return false;
-  roServices.BeginMassSet();
-  try {
-    kapoTranslator->ImportSettings(oClean, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
-                                   AttributeTranslator::E_ACTION_REPLACE);
-  } catch (...) {
-    roServices.EndMassSet();
-    throw;
-  }
-  roServices.EndMassSet();
+  MassSetScope oMassSet(roServices);
+  kapoTranslator->ImportSettings(oClean, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                 AttributeTranslator::E_ACTION_REPLACE);
+  oMassSet.End();
   return true;
 }
 
@@ -309,15 +305,10 @@ void SavedSettingsMgr::RestoreDriverDefaults(DataModelFeatureServices& roService
       DM::FPE_SAVED_SETTINGS_DOCUMENT_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
   if (!kapoDefaults || !kapoCurrent) return;
   const AttributeBytesRawList koDefaults = kapoDefaults->ExportSettings();
-  roServices.BeginMassSet();
-  try {
-    kapoCurrent->ImportSettings(koDefaults, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
-                                AttributeTranslator::E_ACTION_REPLACE);
-  } catch (...) {
-    roServices.EndMassSet();
-    throw;
-  }
-  roServices.EndMassSet();
+  MassSetScope oMassSet(roServices);
+  kapoCurrent->ImportSettings(koDefaults, AttributeTranslator::E_INTERNAL_DATA_CURRENT_VERSION,
+                              AttributeTranslator::E_ACTION_REPLACE);
+  oMassSet.End();
 }
 
 // ---------------------------------------------------------------------------
