@@ -1,0 +1,154 @@
+#pragma once
+// The print ticket provider of one printer: the object through which the
+// platform's print ticket services reach the driver. It is handed out with
+// one reference and destroyed by its last Release, by the module that made
+// it. BindPrinter gives it, for its printer, a workflow object with a
+// reusable model, the driver facts it reads once and the ordered feature
+// handlers; every conversion then builds the call's data-model list from a
+// DEVMODE's private part, runs the handlers on it and frees it before
+// returning. It never starts a model of its own. Interface methods catch
+// every exception at their boundary and answer E_FAIL. One call at a time:
+// only the reference counts are interlocked.
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "CXString.h"
+#include "CommonFeatureConfigMgr.h"
+#include "DataModelIds.h"
+#include "Printer.h"
+#include "PrintTicketProvider.h"
+#include "PtPcFeatureList.h"
+#include "TicketsvcExport.h"
+
+class ApplicationFeatureServices;
+class AttributeBytesIndexedList;
+class MSDeviceCapabilities;
+class MsCachedDeviceCapabilities;
+class MsFeatureManager;
+class PageSizeDictionary;
+class ProductData;
+class ProductStringLoader;
+class SourceDataIntegratorInterfaces;
+class WorkflowObjectWithReusableDataModel;
+class XDevmode;
+class IPrintCoreHelper;
+
+class TICKETSVC_API OrdanPtProvider : public IPrintOemPrintTicketProvider {
+ public:
+  // One reference, counted in gDebugCopyOfComRefCount, tracked as live.
+  OrdanPtProvider();
+  virtual ~OrdanPtProvider();
+  OrdanPtProvider(const OrdanPtProvider&) = delete;
+  OrdanPtProvider& operator=(const OrdanPtProvider&) = delete;
+
+  // IUnknown and IPrintOemPrintTicketProvider.
+  HRESULT QueryInterface(REFIID riid, void** ppv) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+
+  // Version 1 only.
+  HRESULT GetSupportedVersions(HANDLE hPrinter, INT** ppVersions, INT* pcVersions) override;
+  // Version other than 1: 0x80040001 with no name space, nothing bound. A
+  // second bind replaces the workflow object and rebuilds the handler list.
+  HRESULT BindPrinter(HANDLE hPrinter, INT version, POEMPTOPTS pOptions, INT* pcNamespaces,
+                      BSTR** ppNamespaces) override;
+  // The first helper published stays; an object without IPrintCoreHelper
+  // leaves the provider without one (S_OK).
+  HRESULT PublishPrintTicketHelperInterface(IUnknown* pHelper) override;
+  // The private keyword name space for XPS drivers, E_NOTIMPL otherwise.
+  HRESULT QueryDeviceDefaultNamespace(BSTR* pbstrNamespaceUri) override;
+  HRESULT ConvertPrintTicketToDevMode(IXMLDOMDocument2* pPrintTicket, ULONG cbDevmode, DEVMODEW* pDevmode,
+                                      ULONG cbDrvPrivateSize, void* pPrivateDevmode) override;
+  HRESULT ConvertDevModeToPrintTicket(ULONG cbDevmode, DEVMODEW* pDevmode, ULONG cbDrvPrivateSize,
+                                      void* pPrivateDevmode, IXMLDOMDocument2* pPrintTicket) override;
+  HRESULT CompletePrintCapabilities(IXMLDOMDocument2* pPrintTicket, IXMLDOMDocument2* pCapabilities) override;
+  HRESULT ExpandIntentOptions(IXMLDOMDocument2* pPrintTicket) override;
+  HRESULT ValidatePrintTicket(IXMLDOMDocument2* pBaseTicket) override;
+
+  // The workflow object's XDevmode over the DEVMODE (its names cut at
+  // character 31 when it has the full public size); null only noted.
+  void InitializeWorkflowXDevmode(DEVMODEW* pDevmode);
+
+  HANDLE GetPrinterHandle() const { return m_hPrinterSaved; }
+  CXString GetPrinterName() const { return m_csPrinterName; }
+  CXString GetPrinterModelName() const { return m_csPrinterModelName; }
+  ULONGLONG GetBaseDriverCapabilities() const { return m_ullBaseDriverCapabilities; }
+  ULONGLONG GetPdlType() const { return m_ullPdlType; }
+  DataModelIds::tagValueEnum GetControllerFamily() const { return m_eControllerFamily; }
+  IPrintCoreHelper* GetIPrintCoreHelperPtr() const { return m_pPrintCoreHelper; }
+  MsFeatureManager* GetMsFeatureManager();
+  MSDeviceCapabilities* GetMSDeviceCapabilities();
+  bool IsAttributeBytesIndexedListInitialized() const { return m_apAttributeBytesIndexedList != nullptr; }
+  WorkflowObjectWithReusableDataModel* GetWorkflowWrapperPtr() const { return m_apoWorkflowWrapper.get(); }
+  XDevmode& GetWorkflowXDevmodeRef();
+  SourceDataIntegratorInterfaces* GetSourceDataIntegratorInterfacesPtr();
+  DWORD GetWindowsMajorVersion() const { return m_dwWindowsMajorVersion; }
+  DWORD GetWindowsMinorVersion() const { return m_dwWindowsMinorVersion; }
+  // The handlers in the order every method runs them.
+  const PtPcFeatureList& GetFeatureHandlers() const { return m_oFeatureHandlers; }
+
+  // --- Caches and services for the handlers.
+  // The call's data-model list; null (after a report) outside a call.
+  AttributeBytesIndexedList* GetAttributeBytesIndexedListPtr();
+  // The "media-col" collection of the list, read on first request.
+  AttributeBytesIndexedList* GetJobLevelMediaColAttributeBytesIndexedListPtr();
+  // Writes a requested job-level collection back as "media-col".
+  void SaveJobLevelMediaColAttributeBytesIndexedList();
+  // The "media-col" of the list's "kvnd-effective-col", read on first request.
+  AttributeBytesIndexedList* GetEffectiveMediaColAttributeBytesIndexedListPtr();
+  void SaveEffectiveMediaColAttributeBytesIndexedList();
+  // Throw OrdanComException (E_FAIL) when the workflow could not be bound.
+  ProductData& GetProductData();
+  // A new loader on every call; an earlier reference is no longer valid.
+  ProductStringLoader& GetProductStringLoader();
+  PageSizeDictionary& GetPageSizeDictionary();
+  // Reported when the call's list has not made them yet.
+  ApplicationFeatureServices& GetApplicationFeatureServicesRef();
+  // "COLORCAPABLE" of the product, compared without case to "color".
+  bool IsColorDevice();
+  static bool IsColorCapableValue(const CXString& krcsColorCapable);
+  // Over a device-capabilities object of its own, not the workflow's.
+  MsCachedDeviceCapabilities& GetMsCachedDeviceCapabilities();
+
+  // --- The call's data-model list (the conversions' steps).
+  // From the DEVMODE's item 1 (a null DEVMODE: the user's default DEVMODE);
+  // E_FAIL without item 1, the workflow XDevmode then holding the user's
+  // default DEVMODE. Recreates the application feature services.
+  HRESULT CreateDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode);
+  // Item 1 and the private part of the DEVMODE rewritten from the list.
+  void UpdateDevmodeFromDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode);
+  void FreeDataModelAttributeBytesIndexedList();
+
+ private:
+  void CreateOrRecreateWorkflowInstanceAndPtPcCache();
+  // The handlers of BindPrinter, at their positions.
+  void AppendFeatureHandlers();
+  HRESULT BindPrinter_impl(HANDLE hPrinter, INT version, POEMPTOPTS pOptions, INT* pcNamespaces,
+                           BSTR** ppNamespaces);
+  void PublishHelperToJobData();
+  void RefreshDeviceCapabilityCachesIfNeeded();
+  void ThrowIfWorkflowNotInitialized() const;
+
+  std::atomic<ULONG> m_cRef;
+  HANDLE m_hPrinterSaved;
+  IPrintCoreHelper* m_pPrintCoreHelper;
+  ULONGLONG m_ullPdlType;
+  ULONGLONG m_ullBaseDriverCapabilities;
+  DWORD m_dwWindowsMajorVersion;
+  DWORD m_dwWindowsMinorVersion;
+  PtPcFeatureList m_oFeatureHandlers;
+  Printer m_oPrinter;
+  CXString m_csPrinterName;
+  CXString m_csPrinterModelName;
+  std::vector<ConfigSettingEntry> m_vEnforcedSettingsCache;
+  std::unique_ptr<WorkflowObjectWithReusableDataModel> m_apoWorkflowWrapper;
+  DataModelIds::tagValueEnum m_eControllerFamily;
+  std::unique_ptr<ProductStringLoader> m_apProductStringLoader;
+  std::unique_ptr<PageSizeDictionary> m_apPageSizeDictionary;
+  std::unique_ptr<AttributeBytesIndexedList> m_apAttributeBytesIndexedList;
+  std::unique_ptr<AttributeBytesIndexedList> m_apJobLevelMediaColAttributeBytesIndexedList;
+  std::unique_ptr<AttributeBytesIndexedList> m_apEffectiveColAttributeBytesIndexedList;
+  std::unique_ptr<AttributeBytesIndexedList> m_apEffectiveMediaColAttributeBytesIndexedList;
+  std::unique_ptr<MsCachedDeviceCapabilities> m_apMsCachedDeviceCapabilities;
+};

@@ -1,0 +1,180 @@
+// The provider's objects shared by its conversions and handlers: the call's
+// data-model list with its two media collection views, product data and
+// strings, the page-size dictionary and the cached device capabilities.
+#include <memory>
+
+#include "ApplicationFeatureServices.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesRawList.h"
+#include "ByteBuffer.h"
+#include "MSDeviceCapabilities.h"
+#include "MsCachedDeviceCapabilities.h"
+#include "OrdanAssert.h"
+#include "OrdanComException.h"
+#include "OrdanPtProvider.h"
+#include "PageSizeDictionary.h"
+#include "PersistentAttributes.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "TextResourceLoader.h"
+#include "WorkflowObjectWithReusableDataModel.h"
+#include "XDevmode.h"
+
+namespace {
+
+constexpr LONG klMediaCol = 210;          // "media-col"
+constexpr LONG klEffectiveCol = 477;      // "kvnd-effective-col"
+constexpr WORD kwDataModelDataItem = 1;   // DEVMODE_KEY_DATAMODEL_DATA
+
+// A collection list as the value of its feature.
+AttributeBytesListValue AsListValue(const AttributeBytesIndexedList& kroList) {
+  AttributeBytesRawList oRaw;
+  oRaw.ImportFromIndexedList(kroList);
+  return AttributeBytesListValue(BYTE(0), std::move(oRaw));
+}
+
+}  // namespace
+
+HRESULT OrdanPtProvider::CreateDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode) {
+  X_ASSERT(!m_apAttributeBytesIndexedList.get(),
+           u"A DataModel AttributeBytesIndexedList already exists. The old one will be overwritten. This may be "
+           u"expected, or it may be a bug. Remove this assertion if it occurs in normal printing scenarios.");
+  try {
+    XDevmode& roXDevmode = GetWorkflowXDevmodeRef();
+    if (pDevmode != nullptr)
+      roXDevmode.Initialize(pDevmode);
+    else
+      roXDevmode.InitializeWithUserDefaultDevmode(m_hPrinterSaved);
+    const ByteBuffer* kpobufItem = roXDevmode.FindItem(kwDataModelDataItem);
+    if (kpobufItem != nullptr) {
+      const PersistentAttributes oState(*kpobufItem, true, nullptr);
+      AttributeBytesRawList oRaw;
+      oState.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oRaw);
+      auto apoList = std::make_unique<AttributeBytesIndexedList>();
+      apoList->ImportFromRawList(oRaw);
+      m_apAttributeBytesIndexedList = std::move(apoList);
+    } else {
+      roXDevmode.InitializeWithUserDefaultDevmode(m_hPrinterSaved);
+    }
+    if (m_apAttributeBytesIndexedList == nullptr) return E_FAIL;
+    m_apoWorkflowWrapper->RecreateApplicationFeatureServices(m_apoWorkflowWrapper.get(), m_hPrinterSaved,
+                                                             roXDevmode.GetPPublicDevmode(),
+                                                             m_apoWorkflowWrapper->GetMSDeviceCapabilities());
+    return S_OK;
+  } catch (const OrdanException& e) {
+    OrdanException::DisplayExceptionMessage(false, false, &e, OrdanThrowSite::GetSiteFileName(__FILE__), __LINE__,
+                                            CXString(u"OrdanPtProvider::CreateDataModelAttributeBytesIndexedList"),
+                                            nullptr, nullptr, CXString(),
+                                            CXString(u"Exception thrown while initializing or reinitializing the "
+                                                     u"PTPC's DataModel."));
+    return E_FAIL;
+  }
+}
+
+void OrdanPtProvider::UpdateDevmodeFromDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode) {
+  if (pDevmode == nullptr || m_apAttributeBytesIndexedList == nullptr) return;
+  XDevmode oDevmode(pDevmode);
+  oDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                        *m_apAttributeBytesIndexedList);
+}
+
+void OrdanPtProvider::FreeDataModelAttributeBytesIndexedList() {
+  m_apAttributeBytesIndexedList.reset();
+  m_apJobLevelMediaColAttributeBytesIndexedList.reset();
+  m_apEffectiveColAttributeBytesIndexedList.reset();
+  m_apEffectiveMediaColAttributeBytesIndexedList.reset();
+}
+
+AttributeBytesIndexedList* OrdanPtProvider::GetAttributeBytesIndexedListPtr() {
+  X_ASSERT(m_apAttributeBytesIndexedList.get(),
+           u"Warning: OrdanPtProvider::GetAttributeBytesIndexedListPtr() called before the indexed list has been "
+           u"created. Returning NULL.\n\nThis may be expected, but it likely to indicate a coding error.");
+  return m_apAttributeBytesIndexedList.get();
+}
+
+// The views need the call's list; outside a call they stay empty rather
+// than read through a null list.
+AttributeBytesIndexedList* OrdanPtProvider::GetJobLevelMediaColAttributeBytesIndexedListPtr() {
+  if (m_apJobLevelMediaColAttributeBytesIndexedList != nullptr) return m_apJobLevelMediaColAttributeBytesIndexedList.get();
+  m_apJobLevelMediaColAttributeBytesIndexedList = std::make_unique<AttributeBytesIndexedList>();
+  if (AttributeBytesIndexedList* poList = GetAttributeBytesIndexedListPtr())
+    poList->GetCollection(AttributeBytesFeatureId(klMediaCol), *m_apJobLevelMediaColAttributeBytesIndexedList);
+  return m_apJobLevelMediaColAttributeBytesIndexedList.get();
+}
+
+void OrdanPtProvider::SaveJobLevelMediaColAttributeBytesIndexedList() {
+  if (m_apJobLevelMediaColAttributeBytesIndexedList == nullptr) return;
+  if (AttributeBytesIndexedList* poList = GetAttributeBytesIndexedListPtr())
+    poList->SetAttributeBytes(AttributeBytesFeatureId(klMediaCol),
+                              AsListValue(*m_apJobLevelMediaColAttributeBytesIndexedList));
+}
+
+AttributeBytesIndexedList* OrdanPtProvider::GetEffectiveMediaColAttributeBytesIndexedListPtr() {
+  if (m_apEffectiveMediaColAttributeBytesIndexedList != nullptr)
+    return m_apEffectiveMediaColAttributeBytesIndexedList.get();
+  m_apEffectiveColAttributeBytesIndexedList = std::make_unique<AttributeBytesIndexedList>();
+  m_apEffectiveMediaColAttributeBytesIndexedList = std::make_unique<AttributeBytesIndexedList>();
+  if (AttributeBytesIndexedList* poList = GetAttributeBytesIndexedListPtr()) {
+    poList->GetCollection(AttributeBytesFeatureId(klEffectiveCol), *m_apEffectiveColAttributeBytesIndexedList);
+    m_apEffectiveColAttributeBytesIndexedList->GetCollection(AttributeBytesFeatureId(klMediaCol),
+                                                             *m_apEffectiveMediaColAttributeBytesIndexedList);
+  }
+  return m_apEffectiveMediaColAttributeBytesIndexedList.get();
+}
+
+void OrdanPtProvider::SaveEffectiveMediaColAttributeBytesIndexedList() {
+  if (m_apEffectiveMediaColAttributeBytesIndexedList == nullptr) return;
+  AttributeBytesIndexedList* poList = GetAttributeBytesIndexedListPtr();
+  if (poList == nullptr) return;
+  m_apEffectiveColAttributeBytesIndexedList->SetAttributeBytes(
+      AttributeBytesFeatureId(klMediaCol), AsListValue(*m_apEffectiveMediaColAttributeBytesIndexedList));
+  poList->SetAttributeBytes(AttributeBytesFeatureId(klEffectiveCol),
+                            AsListValue(*m_apEffectiveColAttributeBytesIndexedList));
+}
+
+ProductData& OrdanPtProvider::GetProductData() {
+  if (m_apoWorkflowWrapper == nullptr || !m_apoWorkflowWrapper->IsWorkflowInitialized())
+    X_THROW_COM(E_FAIL, u"Failed because workflow instantiation failed!");
+  return *m_apoWorkflowWrapper->GetProductDataObj();
+}
+
+ProductStringLoader& OrdanPtProvider::GetProductStringLoader() {
+  ProductData& roProductData = GetProductData();
+  m_apProductStringLoader = std::make_unique<ProductStringLoader>(roProductData);
+  TextResourceLoader::Initialize(m_hPrinterSaved, false);
+  return *m_apProductStringLoader;
+}
+
+PageSizeDictionary& OrdanPtProvider::GetPageSizeDictionary() {
+  if (m_apPageSizeDictionary == nullptr) m_apPageSizeDictionary = std::make_unique<PageSizeDictionary>(nullptr, true);
+  return *m_apPageSizeDictionary;
+}
+
+ApplicationFeatureServices& OrdanPtProvider::GetApplicationFeatureServicesRef() {
+  ThrowIfWorkflowNotInitialized();
+  ApplicationFeatureServices* poApplicationFeatureServices = m_apoWorkflowWrapper->PeekApplicationFeatureServices();
+  X_ASSERT(poApplicationFeatureServices, u"Error: ApplicationFeatureServices has not been created yet.");
+  // Sound form: no reference through null; the callers' boundary answers E_FAIL.
+  if (poApplicationFeatureServices == nullptr)
+    X_THROW_COM(E_FAIL, u"Error: ApplicationFeatureServices has not been created yet.");
+  return *poApplicationFeatureServices;
+}
+
+bool OrdanPtProvider::IsColorDevice() {
+  CXString csColorCapable;
+  GetProductData().GetInfo(ProductData::PD_COLOR_CAPABLE, csColorCapable);
+  return IsColorCapableValue(csColorCapable);
+}
+
+bool OrdanPtProvider::IsColorCapableValue(const CXString& krcsColorCapable) {
+  return krcsColorCapable.CompareNoCase(u"color") == 0;
+}
+
+MsCachedDeviceCapabilities& OrdanPtProvider::GetMsCachedDeviceCapabilities() {
+  if (m_apMsCachedDeviceCapabilities == nullptr)
+    m_apMsCachedDeviceCapabilities =
+        std::make_unique<MsCachedDeviceCapabilities>(std::make_unique<MSDeviceCapabilities>(), nullptr);
+  return *m_apMsCachedDeviceCapabilities;
+}
