@@ -1,0 +1,535 @@
+// The print ticket provider as the platform's print ticket services meet it:
+// created as the UI plug-in's class factory creates it, given the core
+// driver's helper, bound to printers of the tests' workflow library, and
+// taken down; its module's unload check; its handler list and its caches.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesRawList.h"
+#include "ComObject.h"
+#include "Bstr.h"
+#include "CoreDriverDevmode.h"
+#include "CoreDriverHelper.h"
+#include "ModuleEntry.h"
+#include "OrdanPtProvider.h"
+#include "PersistentAttributes.h"
+#include "PlatformHandles.h"
+#include "PlatformProcess.h"
+#include "PrintSchemaXmlDocument.h"
+#include "Printer.h"
+#include "ProductStringLoader.h"
+#include "PtPcFeature.h"
+#include "PtPcFeatureList.h"
+#include "SpoolerFaultSeam.h"
+#include "TicketsvcModule.h"
+#include "WorkflowObjectWithReusableDataModel.h"
+#include "WorkflowTestSupport.h"
+#include "XDevmode.h"
+
+namespace {
+
+using recordedreports::CountReports;
+
+constexpr HRESULT khrNotFound = static_cast<HRESULT>(0x80070490);
+constexpr const char16_t* kFailedHandlersReport =
+    u"An error occurred, but returning S_OK anyway because the application can probably still print.";
+
+// A provider made as the class factory makes one: constructor, the query
+// for the caller's interface, then one Release of the constructor's
+// reference. The caller holds the only reference.
+IPrintOemPrintTicketProvider* CreateAsClassFactory() {
+  auto* poProvider = new OrdanPtProvider();
+  void* pv = nullptr;
+  const HRESULT hr = poProvider->QueryInterface(IID_IPrintOemPrintTicketProvider, &pv);
+  poProvider->Release();
+  return hr == S_OK ? static_cast<IPrintOemPrintTicketProvider*>(pv) : nullptr;
+}
+
+// The driver's answer to device capabilities: the calls it was asked.
+struct CapabilityCalls {
+  std::vector<std::u16string> vPorts;
+  std::vector<WORD> vCapabilities;
+};
+
+int NoteCapabilityCall(void* pvContext, LPCWSTR, LPCWSTR pPort, WORD fwCapability, LPWSTR, DWORD, const DEVMODEW*) {
+  auto* pCalls = static_cast<CapabilityCalls*>(pvContext);
+  pCalls->vPorts.emplace_back(pPort != nullptr ? pPort : u"");
+  pCalls->vCapabilities.push_back(fwCapability);
+  return 0;
+}
+
+// A COM object of another interface than the core driver's helper.
+constexpr IID kPlainIid = {0x1D2C3B4A, 0x0001, 0x0002, {0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A}};
+class PlainUnknown : public ComObject<IUnknown> {
+ public:
+  PlainUnknown() : ComObject<IUnknown>(kPlainIid) {}
+};
+
+// A DEVMODE of the GPD core driver with the driver's empty private part.
+CoreDriverDevmode DevmodeWithPrivatePart() {
+  CoreDriverDevmode oDm(CoreDriverKind::Gpd, 572, WORD(XDevmode::kdwOemDevmodeSize));
+  BYTE* pPart = oDm.CorePart() + 572;
+  for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
+                                  {4, XDevmode::kdwOemDevmodeSignature},
+                                  {8, XDevmode::kdwOemDevmodeVersion},
+                                  {12, XDevmode::kdwPropertyBagAreaSize}}) {
+    for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
+  }
+  return oDm;
+}
+
+AttributeBytesRawList RawOf(const AttributeBytesIndexedList& kroList) {
+  AttributeBytesRawList oRaw;
+  oRaw.ImportFromIndexedList(kroList);
+  return oRaw;
+}
+
+class OrdanPtProviderTest : public workflowtest::WorkflowBindingTest {
+ protected:
+  void TearDown() override {
+    SpoolerSeamReset();
+    plat::SetExecutablePathForTesting(nullptr);
+    WorkflowBindingTest::TearDown();
+  }
+
+  // A flowplug printer of a driver name no other test uses (the driver
+  // capability word is cached per driver for the process); "xPDL" set when
+  // given.
+  HANDLE AddProviderPrinter(const char16_t* pszPdl) {
+    static int s_iDriver = 0;
+    const std::u16string driver = u"Provider Driver " + std::u16string(1, char16_t(u'A' + s_iDriver % 26)) +
+                                  std::u16string(1, char16_t(u'a' + (s_iDriver / 26) % 26));
+    ++s_iDriver;
+    std::u16string name = u"Printer of " + driver, path = u"C:\\D\\unidrv.dll", config = u"C:\\D\\unidrvui.dll";
+    std::u16string list = workflowtest::FileList({u"C:\\D\\unidrv.dll", u"C:\\D\\FLOWPLUG.DLL"});
+    std::u16string driverName = driver, port = u"LPT1:";
+    DRIVER_INFO_3W info{};
+    info.cVersion = 3;
+    info.pName = driverName.data();
+    info.pDriverPath = path.data();
+    info.pConfigFile = config.data();
+    info.pDependentFiles = list.data();
+    EXPECT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
+    PRINTER_INFO_2W printerInfo{};
+    printerInfo.pPrinterName = name.data();
+    printerInfo.pPortName = port.data();
+    printerInfo.pDriverName = driverName.data();
+    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printerInfo));
+    EXPECT_NE(h, nullptr);
+    if (h == nullptr) return nullptr;
+    m_vhPrinters.push_back(h);
+    if (pszPdl != nullptr) {
+      const std::u16string units = std::u16string(pszPdl) + u'\0';
+      EXPECT_EQ(SetPrinterDataExW(h, u"PrinterDriverData", u"xPDL", REG_SZ, (LPBYTE)units.data(),
+                                  DWORD(units.size() * sizeof(char16_t))),
+                0u);
+    }
+    return h;
+  }
+
+  struct BindResult {
+    HRESULT hr = E_UNEXPECTED;
+    INT cNamespaces = -1;
+    BSTR* pNamespaces = reinterpret_cast<BSTR*>(1);
+    OEMPTOPTS eOptions = OEMPT_NOSNAPSHOT;
+  };
+  static BindResult Bind(IPrintOemPrintTicketProvider* poProvider, HANDLE hPrinter, INT version = 1) {
+    BindResult r;
+    r.hr = poProvider->BindPrinter(hPrinter, version, &r.eOptions, &r.cNamespaces, &r.pNamespaces);
+    return r;
+  }
+  static std::u16string TakeNamespaces(BindResult& r) {
+    std::u16string s;
+    if (r.pNamespaces == nullptr) return s;
+    for (INT n = 0; n < r.cNamespaces; ++n) {
+      if (r.pNamespaces[n] != nullptr) s += r.pNamespaces[n];
+      SysFreeString(r.pNamespaces[n]);
+    }
+    CoTaskMemFree(r.pNamespaces);
+    r.pNamespaces = nullptr;
+    return s;
+  }
+};
+
+TEST_F(OrdanPtProviderTest, TheClassFactoryPatternHandsOutOneReferenceAndTheLastReleaseDestroys) {
+  const ULONG cBefore = gDebugCopyOfComRefCount.load();
+  IPrintOemPrintTicketProvider* poProvider = CreateAsClassFactory();
+  ASSERT_NE(poProvider, nullptr);
+  EXPECT_EQ(gDebugCopyOfComRefCount.load(), cBefore + 1);
+  EXPECT_TRUE(GetPtProviderTracker().IsTracked(static_cast<OrdanPtProvider*>(poProvider)));
+
+  void* pvUnknown = nullptr;
+  EXPECT_EQ(poProvider->QueryInterface(IID_IUnknown, &pvUnknown), S_OK);
+  EXPECT_EQ(pvUnknown, poProvider);
+  void* pvOther = reinterpret_cast<void*>(1);
+  EXPECT_EQ(poProvider->QueryInterface(IID_IPrintCoreHelper, &pvOther), E_NOINTERFACE);
+  EXPECT_EQ(pvOther, nullptr);
+  EXPECT_EQ(poProvider->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+  EXPECT_EQ(poProvider->Release(), 1u);
+
+  INT* pVersions = nullptr;
+  INT cVersions = 0;
+  EXPECT_EQ(poProvider->GetSupportedVersions(nullptr, &pVersions, &cVersions), S_OK);
+  ASSERT_EQ(cVersions, 1);
+  EXPECT_EQ(pVersions[0], 1);
+  CoTaskMemFree(pVersions);
+  EXPECT_EQ(poProvider->GetSupportedVersions(nullptr, nullptr, &cVersions), E_INVALIDARG);
+
+  const OrdanPtProvider* kpoObject = static_cast<OrdanPtProvider*>(poProvider);
+  EXPECT_EQ(poProvider->Release(), 0u);
+  EXPECT_EQ(gDebugCopyOfComRefCount.load(), cBefore);
+  EXPECT_EQ(gDebugCopyOfComRefCount.load(), 0u) << "no provider of another test is alive";
+  EXPECT_FALSE(GetPtProviderTracker().IsTracked(kpoObject));
+}
+
+TEST_F(OrdanPtProviderTest, AVersionOtherThanOneBindsNothing) {
+  HANDLE h = AddProviderPrinter(u"xps");
+  IPrintOemPrintTicketProvider* poProvider = CreateAsClassFactory();
+  for (INT version : {2, 0}) {
+    SCOPED_TRACE(version);
+    BindResult r = Bind(poProvider, h, version);
+    EXPECT_EQ(r.hr, static_cast<HRESULT>(0x80040001));
+    EXPECT_EQ(r.cNamespaces, 0);
+    EXPECT_EQ(r.pNamespaces, nullptr);
+  }
+  auto* poObject = static_cast<OrdanPtProvider*>(poProvider);
+  EXPECT_EQ(poObject->GetPrinterHandle(), nullptr);
+  EXPECT_EQ(poObject->GetWorkflowWrapperPtr(), nullptr);
+  EXPECT_EQ(poObject->GetFeatureHandlers().GetSize(), 0u);
+  INT c = 0;
+  BSTR* p = nullptr;
+  OEMPTOPTS e = OEMPT_DEFAULT;
+  EXPECT_EQ(poProvider->BindPrinter(nullptr, 1, &e, &c, &p), E_INVALIDARG);
+  EXPECT_EQ(poProvider->BindPrinter(h, 1, nullptr, &c, &p), E_INVALIDARG);
+  poProvider->Release();
+}
+
+// The private name space is announced, and is the device default, only for
+// a driver that renders through the XPS render module.
+TEST_F(OrdanPtProviderTest, OnlyAnXpsDriverAnnouncesThePrivateNamespace) {
+  const struct {
+    const char16_t* pszPdl;
+    bool fXps;
+  } kCases[] = {{u"xps", true}, {u"postscript", false}, {u"pclxl", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "PDL " << ordantest::Narrow(c.pszPdl));
+    HANDLE h = AddProviderPrinter(c.pszPdl);
+    IPrintOemPrintTicketProvider* poProvider = CreateAsClassFactory();
+    BindResult r = Bind(poProvider, h);
+    EXPECT_EQ(r.hr, S_OK);
+    EXPECT_EQ(r.eOptions, OEMPT_DEFAULT);
+    EXPECT_EQ(r.cNamespaces, c.fXps ? 1 : 0);
+    const std::u16string strAnnounced = TakeNamespaces(r);
+    BSTR bstrDefault = nullptr;
+    const HRESULT hrDefault = poProvider->QueryDeviceDefaultNamespace(&bstrDefault);
+    if (c.fXps) {
+      EXPECT_EQ(strAnnounced, std::u16string(PRIVATE_KEYWORDS_NS_URI));
+      EXPECT_EQ(hrDefault, S_OK);
+      ASSERT_NE(bstrDefault, nullptr);
+      EXPECT_EQ(std::u16string(bstrDefault), strAnnounced);
+      EXPECT_NE(strAnnounced.find(u"/enterprise/print/driver/native/printSchemaPrivateKeywords/2006/11"),
+                std::u16string::npos);
+    } else {
+      EXPECT_TRUE(strAnnounced.empty());
+      EXPECT_EQ(hrDefault, E_NOTIMPL);
+      EXPECT_EQ(bstrDefault, nullptr);
+    }
+    SysFreeString(bstrDefault);
+    EXPECT_EQ(poProvider->QueryDeviceDefaultNamespace(nullptr), E_INVALIDARG);
+    auto* poObject = static_cast<OrdanPtProvider*>(poProvider);
+    EXPECT_EQ(poObject->GetPrinterHandle(), h);
+    ASSERT_NE(poObject->GetWorkflowWrapperPtr(), nullptr);
+    EXPECT_TRUE(poObject->GetWorkflowWrapperPtr()->IsWorkflowInitialized());
+    EXPECT_EQ(poObject->GetWorkflowWrapperPtr()->m_iLockCount.load(), 1);
+    EXPECT_EQ(poProvider->Release(), 0u);
+  }
+}
+
+TEST_F(OrdanPtProviderTest, TheFirstHelperPublishedStaysAndAnObjectWithoutOneGivesNone) {
+  IPrintOemPrintTicketProvider* poProvider = CreateAsClassFactory();
+  auto* poObject = static_cast<OrdanPtProvider*>(poProvider);
+  EXPECT_EQ(poProvider->PublishPrintTicketHelperInterface(nullptr), E_INVALIDARG);
+
+  // An object that offers only IUnknown.
+  auto* poPlain = new PlainUnknown();
+  EXPECT_EQ(poProvider->PublishPrintTicketHelperInterface(poPlain), S_OK);
+  EXPECT_EQ(poObject->GetIPrintCoreHelperPtr(), nullptr);
+
+  auto* poHelper = new CoreDriverHelper(u"Printer");
+  auto* poSecond = new CoreDriverHelper(u"Printer");
+  EXPECT_EQ(poProvider->PublishPrintTicketHelperInterface(poHelper), S_OK);
+  EXPECT_EQ(poObject->GetIPrintCoreHelperPtr(), static_cast<IPrintCoreHelper*>(poHelper));
+  EXPECT_EQ(poProvider->PublishPrintTicketHelperInterface(poSecond), S_OK);
+  EXPECT_EQ(poObject->GetIPrintCoreHelperPtr(), static_cast<IPrintCoreHelper*>(poHelper));
+  EXPECT_EQ(poSecond->Release(), 0u) << "the second helper was not kept";
+  poHelper->AddRef();
+  EXPECT_EQ(poHelper->Release(), 2u) << "the provider holds one reference";
+  poProvider->Release();
+  EXPECT_EQ(poHelper->Release(), 0u) << "the provider released its reference";
+  poPlain->Release();
+}
+
+// Fresh caches of a new printer are stale: the bind asks the UI plug-in,
+// through the spooler, to refresh them, naming the printer's port.
+TEST_F(OrdanPtProviderTest, StaleCachesMakeOneRefreshCallWithThePrintersPort) {
+  HANDLE h = AddProviderPrinter(u"postscript");
+  CapabilityCalls calls;
+  Printer oPrinter;
+  CXString csName;
+  ASSERT_TRUE(oPrinter.GetPrinterName(h, csName));
+  SpoolerSeamSetDriverCapabilitiesAnswer(csName.GetLpcwstr(), NoteCapabilityCall, &calls);
+  IPrintOemPrintTicketProvider* poProvider = CreateAsClassFactory();
+  BindResult r = Bind(poProvider, h);
+  EXPECT_EQ(r.hr, S_OK);
+  EXPECT_EQ(calls.vCapabilities, std::vector<WORD>{61441});
+  EXPECT_EQ(calls.vPorts, std::vector<std::u16string>{u"LPT1:"});
+  poProvider->Release();
+}
+
+// Binding again replaces the workflow object and starts the handler list
+// from empty, so that it holds one set.
+TEST_F(OrdanPtProviderTest, ASecondBindReplacesTheWorkflowObject) {
+  HANDLE h = AddProviderPrinter(u"postscript");
+  IPrintOemPrintTicketProvider* poProvider = CreateAsClassFactory();
+  auto* poObject = static_cast<OrdanPtProvider*>(poProvider);
+  ASSERT_EQ(Bind(poProvider, h).hr, S_OK);
+  const WorkflowObjectWithReusableDataModel* kpoFirst = poObject->GetWorkflowWrapperPtr();
+  const size_t nHandlers = poObject->GetFeatureHandlers().GetSize();
+  EXPECT_EQ(LiveTestWorkflows(), 1);
+  ASSERT_EQ(Bind(poProvider, h).hr, S_OK);
+  EXPECT_NE(poObject->GetWorkflowWrapperPtr(), nullptr);
+  EXPECT_EQ(LiveTestWorkflows(), 1) << "the first workflow was given back";
+  EXPECT_EQ(poObject->GetFeatureHandlers().GetSize(), nHandlers);
+  (void)kpoFirst;
+  poProvider->Release();
+  EXPECT_EQ(LiveTestWorkflows(), 0);
+}
+
+TEST_F(OrdanPtProviderTest, UnloadingWithALiveProviderReportsTheLeakExceptInTheTwoHosts) {
+  const struct {
+    const char16_t* pszExecutable;
+    bool fReported;
+  } kCases[] = {{u"C:\\Apps\\writer.exe", true},
+                {u"C:\\Windows\\System32\\PrintConnectorSvc.exe", false},
+                {u"C:\\Windows\\System32\\cpviewer.exe", false}};
+  IPrintOemPrintTicketProvider* poProvider = CreateAsClassFactory();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(ordantest::Narrow(c.pszExecutable));
+    plat::SetExecutablePathForTesting(c.pszExecutable);
+    recordedreports::ClearReports();
+    EXPECT_TRUE(TicketsvcDllMain(nullptr, DLL_PROCESS_DETACH, nullptr));
+    EXPECT_EQ(CountReports(u"LEAK: The PTPC dll is being unloaded while 1 instances of the COM class have not "
+                           u"been destroyed!"),
+              c.fReported ? 1u : 0u);
+  }
+  poProvider->Release();
+  plat::SetExecutablePathForTesting(u"C:\\Apps\\writer.exe");
+  recordedreports::ClearReports();
+  EXPECT_TRUE(TicketsvcDllMain(nullptr, DLL_PROCESS_DETACH, nullptr));
+  EXPECT_EQ(CountReports(u"LEAK:"), 0u) << "nothing alive";
+}
+
+// The call's data-model list comes from item 1 of the DEVMODE; the job-level
+// media collection is written back only when it was asked for.
+TEST_F(OrdanPtProviderTest, TheCallsListComesFromItemOneAndAnUnaskedMediaCollectionIsNotSaved) {
+  HANDLE h = AddProviderPrinter(u"postscript");
+  IPrintOemPrintTicketProvider* poProvider = CreateAsClassFactory();
+  auto* poObject = static_cast<OrdanPtProvider*>(poProvider);
+  ASSERT_EQ(Bind(poProvider, h).hr, S_OK);
+
+  // The user's default DEVMODE: A3 (8), without item 1.
+  CoreDriverDevmode oUserDefault = DevmodeWithPrivatePart();
+  oUserDefault.Get()->dmPaperSize = 8;
+  PRINTER_INFO_9W oInfo9{oUserDefault.Get()};
+  ASSERT_TRUE(SetPrinterW(h, 9, reinterpret_cast<LPBYTE>(&oInfo9), 0));
+  CoreDriverDevmode oEmpty = DevmodeWithPrivatePart();
+  EXPECT_EQ(poObject->CreateDataModelAttributeBytesIndexedList(oEmpty.Get()), E_FAIL) << "no item 1";
+  EXPECT_FALSE(poObject->IsAttributeBytesIndexedListInitialized());
+  DEVMODEW* pBound = poObject->GetWorkflowXDevmodeRef().GetPPublicDevmode();
+  EXPECT_NE(pBound, oEmpty.Get()) << "the user default instead";
+  ASSERT_NE(pBound, nullptr);
+  EXPECT_EQ(pBound->dmPaperSize, 8);
+
+  // Item 1 with "media-col" holding one member, and one more setting.
+  AttributeBytesIndexedList oMediaCol;
+  oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(175), AttributeBytesIntegerValue(7));
+  AttributeBytesIndexedList oSettings;
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(BYTE(0), RawOf(oMediaCol)));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(3));
+  CoreDriverDevmode oDm = DevmodeWithPrivatePart();
+  {
+    XDevmode oWriter(oDm.Get());
+    oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+  }
+  recordedreports::ClearReports();
+  ASSERT_EQ(poObject->CreateDataModelAttributeBytesIndexedList(oDm.Get()), S_OK);
+  AttributeBytesIndexedList* poList = poObject->GetAttributeBytesIndexedListPtr();
+  ASSERT_NE(poList, nullptr);
+  EXPECT_TRUE(RawOf(*poList) == RawOf(oSettings));
+  EXPECT_NE(poObject->GetWorkflowWrapperPtr()->PeekApplicationFeatureServices(), nullptr);
+
+  poObject->SaveJobLevelMediaColAttributeBytesIndexedList();
+  poObject->SaveEffectiveMediaColAttributeBytesIndexedList();
+  EXPECT_TRUE(RawOf(*poList) == RawOf(oSettings)) << "nothing asked, nothing saved";
+
+  AttributeBytesIndexedList* poJobMediaCol = poObject->GetJobLevelMediaColAttributeBytesIndexedListPtr();
+  ASSERT_NE(poJobMediaCol, nullptr);
+  EXPECT_EQ(poJobMediaCol, poObject->GetJobLevelMediaColAttributeBytesIndexedListPtr()) << "read once per call";
+  EXPECT_EQ(poJobMediaCol->GetIntegerValue(AttributeBytesFeatureId(175)), 7);
+  poJobMediaCol->SetAttributeBytes(AttributeBytesFeatureId(174), AttributeBytesIntegerValue(9));
+  poObject->SaveJobLevelMediaColAttributeBytesIndexedList();
+  AttributeBytesIndexedList oSaved;
+  ASSERT_TRUE(poList->GetCollection(AttributeBytesFeatureId(210), oSaved));
+  EXPECT_EQ(oSaved.GetIntegerValue(AttributeBytesFeatureId(174)), 9);
+  EXPECT_EQ(poList->GetIntegerValue(AttributeBytesFeatureId(18)), 3);
+
+  // Written back into the caller's DEVMODE and read from there again.
+  poObject->UpdateDevmodeFromDataModelAttributeBytesIndexedList(oDm.Get());
+  poObject->FreeDataModelAttributeBytesIndexedList();
+  EXPECT_FALSE(poObject->IsAttributeBytesIndexedListInitialized());
+  ASSERT_EQ(poObject->CreateDataModelAttributeBytesIndexedList(oDm.Get()), S_OK);
+  AttributeBytesIndexedList oReread;
+  ASSERT_TRUE(poObject->GetAttributeBytesIndexedListPtr()->GetCollection(AttributeBytesFeatureId(210), oReread));
+  EXPECT_EQ(oReread.GetIntegerValue(AttributeBytesFeatureId(174)), 9);
+  EXPECT_EQ(CountReports(u"already exists"), 0u);
+  // A list left from a call that did not free it is replaced after a report.
+  ASSERT_EQ(poObject->CreateDataModelAttributeBytesIndexedList(oDm.Get()), S_OK);
+  EXPECT_EQ(CountReports(u"A DataModel AttributeBytesIndexedList already exists."), 1u);
+  poObject->FreeDataModelAttributeBytesIndexedList();
+  EXPECT_EQ(poObject->GetAttributeBytesIndexedListPtr(), nullptr);
+  EXPECT_EQ(CountReports(u"called before the indexed list has been created"), 1u);
+
+  // Product strings: a new loader on each request.
+  ProductStringLoader* poFirst = &poObject->GetProductStringLoader();
+  ProductStringLoader* poSecond = &poObject->GetProductStringLoader();
+  (void)poFirst;
+  EXPECT_NE(poSecond, nullptr);
+  EXPECT_EQ(&poObject->GetPageSizeDictionary(), &poObject->GetPageSizeDictionary());
+  EXPECT_EQ(&poObject->GetMsCachedDeviceCapabilities(), &poObject->GetMsCachedDeviceCapabilities());
+  poProvider->Release();
+}
+
+// --- The handler framework.
+
+// A handler that answers what it is told and notes that it ran.
+class ScriptedHandler : public PtPcFeature {
+ public:
+  ScriptedHandler(HRESULT hr, std::vector<int>& rvRuns, int iId)
+      : PtPcFeature(nullptr), m_hr(hr), m_rvRuns(rvRuns), m_iId(iId) {}
+  HRESULT ConvertPrintTicketToDevmode(PrintTicketXmlDocument&, DEVMODEW*) override { return Ran(); }
+  HRESULT ConvertDevmodeToPrintTicket(PrintTicketXmlDocument&, XDevmode&) override { return Ran(); }
+  HRESULT ValidatePrintTicket(PrintTicketXmlDocument&) override { return Ran(); }
+
+ private:
+  HRESULT Ran() {
+    m_rvRuns.push_back(m_iId);
+    return m_hr;
+  }
+  HRESULT m_hr;
+  std::vector<int>& m_rvRuns;
+  int m_iId;
+};
+
+// A handler that keeps every base behaviour.
+class BaseHandler : public PtPcFeature {
+ public:
+  BaseHandler() : PtPcFeature(nullptr) {}
+};
+
+class PtPcFeatureListTest : public testing::Test {
+ protected:
+  void SetUp() override { recordedreports::ClearReports(); }
+  void Fill(const std::vector<HRESULT>& results) {
+    int iId = 0;
+    for (HRESULT hr : results)
+      m_oList.Append(OdqSharedPtr<PtPcFeature>::Make<ScriptedHandler>(hr, m_vRuns, iId++));
+  }
+  // The documents are passed through untouched; the handlers never read them.
+  PrintTicketXmlDocument& Ticket() { return *reinterpret_cast<PrintTicketXmlDocument*>(&m_iTicketStandIn); }
+  XDevmode m_oXDevmode;
+  PtPcFeatureList m_oList;
+  std::vector<int> m_vRuns;
+  int m_iTicketStandIn = 0;
+};
+
+TEST_F(PtPcFeatureListTest, NotFoundFailsOnlyTheDevmodeToTicketDirection) {
+  const struct {
+    std::vector<HRESULT> results;
+    bool fTicketToDevmodeOK;
+    bool fDevmodeToTicketOK;
+  } kCases[] = {
+      {{S_OK, khrNotFound, S_OK}, true, false},
+      {{E_FAIL}, false, false},
+      {{S_FALSE, S_PT_CONFLICT_RESOLVED}, true, true},
+      {{}, true, true},
+      {{E_INVALIDARG, khrNotFound}, false, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - kCases));
+    m_oList.Clear();
+    m_vRuns.clear();
+    Fill(c.results);
+    recordedreports::ClearReports();
+    EXPECT_EQ(m_oList.ConvertPrintTicketToDevmode(Ticket(), nullptr), c.fTicketToDevmodeOK);
+    EXPECT_EQ(CountReports(kFailedHandlersReport), c.fTicketToDevmodeOK ? 0u : 1u);
+    recordedreports::ClearReports();
+    EXPECT_EQ(m_oList.ConvertDevmodeToPrintTicket(Ticket(), m_oXDevmode), c.fDevmodeToTicketOK);
+    EXPECT_EQ(CountReports(kFailedHandlersReport), c.fDevmodeToTicketOK ? 0u : 1u);
+    // Every handler ran in both directions, front to back, whatever the others answered.
+    std::vector<int> vExpected;
+    for (int pass = 0; pass < 2; ++pass)
+      for (int n = 0; n < int(c.results.size()); ++n) vExpected.push_back(n);
+    EXPECT_EQ(m_vRuns, vExpected);
+  }
+}
+
+TEST_F(PtPcFeatureListTest, ValidationKeepsTheFirstFailureElseTheLatestOtherSuccess) {
+  const struct {
+    std::vector<HRESULT> results;
+    HRESULT expected;
+  } kCases[] = {
+      {{S_PT_CONFLICT_RESOLVED, E_FAIL}, E_FAIL},
+      {{E_FAIL, S_PT_CONFLICT_RESOLVED}, E_FAIL},
+      {{E_FAIL, E_INVALIDARG}, E_FAIL},
+      {{S_PT_CONFLICT_RESOLVED, S_OK, S_PT_NO_CONFLICT}, S_PT_CONFLICT_RESOLVED},
+      {{S_FALSE, S_PT_CONFLICT_RESOLVED}, S_PT_CONFLICT_RESOLVED},
+      {{S_OK}, S_PT_NO_CONFLICT},
+      {{}, S_PT_NO_CONFLICT},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - kCases));
+    m_oList.Clear();
+    Fill(c.results);
+    EXPECT_EQ(m_oList.ValidatePrintTicket(Ticket()), c.expected);
+  }
+  m_oList.Clear();
+  m_oList.Append(OdqSharedPtr<PtPcFeature>::Make<BaseHandler>());
+  m_oList.Append(OdqSharedPtr<PtPcFeature>::Make<BaseHandler>());
+  EXPECT_EQ(m_oList.ValidatePrintTicket(Ticket()), S_PT_NO_CONFLICT) << "the base behaviour has no conflict";
+  EXPECT_TRUE(m_oList.ConvertPrintTicketToDevmode(Ticket(), nullptr));
+  EXPECT_TRUE(m_oList.ConvertDevmodeToPrintTicket(Ticket(), m_oXDevmode));
+  EXPECT_EQ(m_oList.GetSize(), 2u);
+  EXPECT_EQ(m_oList.GetAt(2), nullptr);
+}
+
+// --- Caches.
+
+TEST(OrdanPtProviderCachesTest, ColourDeviceIsColorInAnyCase) {
+  const struct {
+    const char16_t* pszValue;
+    bool fColor;
+  } kCases[] = {{u"Color", true}, {u"COLOR", true}, {u"color", true},
+                {u"", false},     {u"Mono", false}, {u"Colour", false}, {u"color ", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(ordantest::Narrow(c.pszValue));
+    EXPECT_EQ(OrdanPtProvider::IsColorCapableValue(CXString(c.pszValue)), c.fColor);
+  }
+}
+
+}  // namespace
