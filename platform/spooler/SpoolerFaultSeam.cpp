@@ -73,6 +73,7 @@ void SpoolerSeamReset() {
   g_growth.clear();
   g_driverAnswers.clear();
   platspool::seam::ForgetPendingBins();
+  platspool::seam::ForgetDocumentPropertiesAnswers();
 }
 
 DWORD SpoolerSeamCallCount(const char* pszFunction) {

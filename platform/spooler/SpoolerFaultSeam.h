@@ -69,6 +69,15 @@ PLATSPOOL_API void SpoolerSeamSetDriverCapabilitiesAnswer(LPCWSTR pszPrinterName
                                                           SpoolerDriverCapabilitiesAnswer pfnAnswer,
                                                           void* pvContext);
 
+// The printer's driver answering DocumentPropertiesW in place of the
+// stand-in's default driver; a null answer removes the printer's.
+typedef LONG (*SpoolerDriverDocumentPropertiesAnswer)(void* pvContext, HANDLE hPrinter, LPWSTR pDeviceName,
+                                                      DEVMODEW* pDevModeOutput, DEVMODEW* pDevModeInput,
+                                                      DWORD fMode);
+PLATSPOOL_API void SpoolerSeamSetDriverDocumentPropertiesAnswer(LPCWSTR pszPrinterName,
+                                                                SpoolerDriverDocumentPropertiesAnswer pfnAnswer,
+                                                                void* pvContext);
+
 // EnumPrintersW: after the next size query (no buffer) has answered, a local
 // printer of that name is added, as another process might.
 PLATSPOOL_API void SpoolerSeamAddPrinterAfterSizeQuery(LPCWSTR pszPrinterName);

@@ -149,4 +149,6 @@ bool AnswerDriverInfo(DWORD level, LPBYTE buffer, DWORD cbBuf, LPDWORD needed, B
 DWORD GrowthBeforeRead(const std::u16string& valueName);
 // Drops a bins change that waits for its call.
 void ForgetPendingBins();
+// Drops the drivers' DocumentPropertiesW answers.
+void ForgetDocumentPropertiesAnswers();
 }  // namespace platspool::seam

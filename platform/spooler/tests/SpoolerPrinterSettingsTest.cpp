@@ -327,3 +327,57 @@ TEST_F(SpoolerSettingsTest, DriverAnswersTheCapabilitiesTheSpoolerDoesNotKeep) {
 }
 
 }  // namespace
+
+namespace {
+
+LONG AnswerDocumentPropertiesWithSize219(void* pvContext, HANDLE, LPWSTR, DEVMODEW*, DEVMODEW*, DWORD fMode) {
+  ++*static_cast<int*>(pvContext);
+  return fMode == 0 ? 219 : -1;
+}
+
+TEST_F(SpoolerSettingsTest, DocumentPropertiesSizesAndMergesOverTheDefaultDevmode) {
+  // No default DEVMODE yet: a bare public part naming the printer.
+  EXPECT_EQ(DocumentPropertiesW(nullptr, m_h, nullptr, nullptr, nullptr, 0), LONG(sizeof(DEVMODEW)));
+  std::vector<BYTE> stored = Devmode(16, 3);
+  for (size_t n = sizeof(DEVMODEW); n < stored.size(); ++n) stored[n] = BYTE(n);
+  std::vector<uint64_t> level2 = Get(m_h, 2);
+  auto* pInfo2 = reinterpret_cast<PRINTER_INFO_2W*>(level2.data());
+  pInfo2->pDevMode = reinterpret_cast<DEVMODEW*>(stored.data());
+  ASSERT_TRUE(SetPrinterW(m_h, 2, reinterpret_cast<LPBYTE>(pInfo2), 0)) << GetLastError();
+  const LONG cb = DocumentPropertiesW(nullptr, m_h, nullptr, nullptr, nullptr, 0);
+  ASSERT_EQ(cb, LONG(sizeof(DEVMODEW) + 16));
+
+  const struct {
+    WORD wInputExtra;  // 0xFFFF: no input
+    SHORT sInputCopies;
+    SHORT sCopies;
+    bool fInputPrivate;
+  } kCases[] = {{0xFFFF, 0, 3, false}, {16, 7, 7, true}, {4, 9, 9, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - kCases));
+    std::vector<BYTE> input = Devmode(c.wInputExtra == 0xFFFF ? 0 : c.wInputExtra, c.sInputCopies);
+    std::fill(input.begin() + sizeof(DEVMODEW), input.end(), BYTE(0xEE));
+    std::vector<BYTE> output(size_t(cb) + 8, 0x5A);
+    DEVMODEW* pIn = c.wInputExtra == 0xFFFF ? nullptr : reinterpret_cast<DEVMODEW*>(input.data());
+    EXPECT_EQ(DocumentPropertiesW(nullptr, m_h, nullptr, reinterpret_cast<DEVMODEW*>(output.data()), pIn,
+                                  DM_IN_BUFFER | DM_OUT_BUFFER),
+              1);
+    const auto* kpOut = reinterpret_cast<const DEVMODEW*>(output.data());
+    EXPECT_EQ(kpOut->dmSize, sizeof(DEVMODEW));
+    EXPECT_EQ(kpOut->dmDriverExtra, 16);
+    EXPECT_EQ(kpOut->dmCopies, c.sCopies);
+    EXPECT_EQ(output[sizeof(DEVMODEW)], c.fInputPrivate ? BYTE(0xEE) : stored[sizeof(DEVMODEW)]);
+    EXPECT_EQ(output[size_t(cb)], BYTE(0x5A)) << "nothing past the driver's size";
+  }
+  EXPECT_EQ(DocumentPropertiesW(nullptr, m_h, nullptr, nullptr, nullptr, DM_IN_PROMPT), -1);
+
+  int iCalls = 0;
+  SpoolerSeamSetDriverDocumentPropertiesAnswer(u"Office", AnswerDocumentPropertiesWithSize219, &iCalls);
+  EXPECT_EQ(DocumentPropertiesW(nullptr, m_h, nullptr, nullptr, nullptr, 0), 219);
+  EXPECT_EQ(iCalls, 1);
+  SpoolerSeamReset();
+  EXPECT_EQ(DocumentPropertiesW(nullptr, m_h, nullptr, nullptr, nullptr, 0), cb);
+  EXPECT_EQ(DocumentPropertiesW(nullptr, nullptr, nullptr, nullptr, nullptr, 0), -1);
+}
+
+}  // namespace

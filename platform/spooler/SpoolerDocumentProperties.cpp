@@ -1,0 +1,121 @@
+// DocumentPropertiesW of the spooler stand-in: the printer driver's DEVMODE
+// size and merge, by default over the printer's default DEVMODE, or the
+// driver's own answers set by tests.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Spooler.h"
+#include "SpoolerFaultSeam.h"
+#include "SpoolerInternal.h"
+
+using namespace platspool;
+
+namespace {
+
+struct DocumentPropertiesAnswer {
+  SpoolerDriverDocumentPropertiesAnswer pfnAnswer = nullptr;
+  void* pvContext = nullptr;
+};
+
+std::mutex g_documentPropertiesLock;
+std::map<std::u16string, DocumentPropertiesAnswer> g_documentPropertiesAnswers;  // by printer name
+
+// The printer's default DEVMODE (public and private part), or a bare public
+// part naming the printer when it has none.
+std::vector<BYTE> DriverDevmode(HANDLE hPrinter, const std::u16string& name) {
+  std::vector<BYTE> devmode;
+  DWORD cbNeeded = 0;
+  GetPrinterW(hPrinter, 8, nullptr, 0, &cbNeeded);
+  if (cbNeeded != 0) {
+    std::vector<uint64_t> buffer((cbNeeded + 7) / 8);
+    if (GetPrinterW(hPrinter, 8, reinterpret_cast<LPBYTE>(buffer.data()), cbNeeded, &cbNeeded)) {
+      const auto* kpInfo = reinterpret_cast<const PRINTER_INFO_8W*>(buffer.data());
+      const DEVMODEW* kpDm = kpInfo->pDevMode;
+      if (kpDm != nullptr && kpDm->dmSize >= offsetof(DEVMODEW, dmFields)) {
+        const auto* kpb = reinterpret_cast<const BYTE*>(kpDm);
+        devmode.assign(kpb, kpb + kpDm->dmSize + kpDm->dmDriverExtra);
+        return devmode;
+      }
+    }
+  }
+  DEVMODEW dm{};
+  dm.dmSize = sizeof(DEVMODEW);
+  dm.dmSpecVersion = 0x401;
+  const size_t cch = std::min(name.size(), size_t(CCHDEVICENAME - 1));
+  std::memcpy(dm.dmDeviceName, name.data(), cch * sizeof(WCHAR));
+  devmode.resize(sizeof(DEVMODEW));
+  std::memcpy(devmode.data(), &dm, sizeof(dm));
+  return devmode;
+}
+
+// The input's public fields over the driver's DEVMODE; the device name and
+// the two sizes stay the driver's.
+void MergeInput(std::vector<BYTE>& rDevmode, const DEVMODEW* kpInput) {
+  auto* pOut = reinterpret_cast<DEVMODEW*>(rDevmode.data());
+  const WORD cbPublic = pOut->dmSize, cbExtra = pOut->dmDriverExtra;
+  const size_t kcbFirst = offsetof(DEVMODEW, dmSpecVersion);
+  const size_t cbCommon = std::min<size_t>(kpInput->dmSize, cbPublic);
+  if (cbCommon > kcbFirst)
+    std::memcpy(rDevmode.data() + kcbFirst, reinterpret_cast<const BYTE*>(kpInput) + kcbFirst, cbCommon - kcbFirst);
+  pOut->dmSize = cbPublic;
+  pOut->dmDriverExtra = cbExtra;
+  if (kpInput->dmDriverExtra == cbExtra && kpInput->dmSize == cbPublic)
+    std::memcpy(rDevmode.data() + cbPublic, reinterpret_cast<const BYTE*>(kpInput) + cbPublic, cbExtra);
+}
+
+}  // namespace
+
+LONG DocumentPropertiesW(HWND, HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
+                         DEVMODEW* pDevModeInput, DWORD fMode) {
+  CountCall("DocumentPropertiesW");
+  std::u16string name;
+  if (hPrinter == nullptr || !NameOf(hPrinter, &name)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return -1;
+  }
+  DocumentPropertiesAnswer answer;
+  {
+    std::lock_guard<std::mutex> guard(g_documentPropertiesLock);
+    const auto it = g_documentPropertiesAnswers.find(name);
+    if (it != g_documentPropertiesAnswers.end()) answer = it->second;
+  }
+  if (answer.pfnAnswer != nullptr)
+    return answer.pfnAnswer(answer.pvContext, hPrinter, pDeviceName, pDevModeOutput, pDevModeInput, fMode);
+
+  if ((fMode & DM_IN_PROMPT) != 0) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return -1;
+  }
+  std::vector<BYTE> devmode = DriverDevmode(hPrinter, name);
+  if (fMode == 0) return LONG(devmode.size());
+  if ((fMode & DM_IN_BUFFER) != 0 && pDevModeInput != nullptr) MergeInput(devmode, pDevModeInput);
+  if ((fMode & DM_OUT_BUFFER) != 0) {
+    if (pDevModeOutput == nullptr) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return -1;
+    }
+    std::memcpy(pDevModeOutput, devmode.data(), devmode.size());
+  }
+  return 1;  // IDOK
+}
+
+void SpoolerSeamSetDriverDocumentPropertiesAnswer(LPCWSTR pszPrinterName,
+                                                  SpoolerDriverDocumentPropertiesAnswer pfnAnswer, void* pvContext) {
+  std::lock_guard<std::mutex> guard(g_documentPropertiesLock);
+  if (pfnAnswer == nullptr)
+    g_documentPropertiesAnswers.erase(Text(pszPrinterName));
+  else
+    g_documentPropertiesAnswers[Text(pszPrinterName)] = DocumentPropertiesAnswer{pfnAnswer, pvContext};
+}
+
+namespace platspool::seam {
+void ForgetDocumentPropertiesAnswers() {
+  std::lock_guard<std::mutex> guard(g_documentPropertiesLock);
+  g_documentPropertiesAnswers.clear();
+}
+}  // namespace platspool::seam
