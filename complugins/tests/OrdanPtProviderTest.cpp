@@ -28,6 +28,7 @@
 #include "PtPcFeatureList.h"
 #include "SpoolerFaultSeam.h"
 #include "TicketsvcModule.h"
+#include "VirtualizedPDevJobDataMgr.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "WorkflowTestSupport.h"
 #include "XDevmode.h"
@@ -309,6 +310,67 @@ TEST_F(OrdanPtProviderTest, ASecondBindReplacesTheWorkflowObject) {
   (void)kpoFirst;
   poProvider->Release();
   EXPECT_EQ(LiveTestWorkflows(), 0);
+}
+
+// In an application the bind leaves the helper and the process id in the
+// printer handle's job data, for the UI plug-in of the process to borrow;
+// the provider's end takes them away. In the spooler nothing is left.
+TEST_F(OrdanPtProviderTest, InAnApplicationTheBindLendsTheHelperThroughTheJobData) {
+  const plat::ProcessKind eKind = plat::GetProcessKind();
+  for (const plat::ProcessKind eHost : {plat::ProcessKind::Application, plat::ProcessKind::Spooler}) {
+    SCOPED_TRACE(int(eHost));
+    plat::SetProcessKind(eHost);
+    HANDLE h = AddProviderPrinter(u"xps");
+    IPrintOemPrintTicketProvider* poProvider = CreateAsClassFactory();
+    auto* poHelper = new CoreDriverHelper(u"Printer");
+    ASSERT_EQ(poProvider->PublishPrintTicketHelperInterface(poHelper), S_OK);
+    BindResult r = Bind(poProvider, h);
+    ASSERT_EQ(r.hr, S_OK);
+    TakeNamespaces(r);
+    const bool fLent = eHost == plat::ProcessKind::Application;
+    {
+      VirtualizedPDevJobDataMgr oJobData(h, h, 0, 1024);
+      const VirtualPDevPropertyBagEntry* kpoHelper = oJobData.GetVirtualPDevPropertyBagEntry(40);
+      const VirtualPDevPropertyBagEntry* kpoProcess = oJobData.GetVirtualPDevPropertyBagEntry(41);
+      ASSERT_EQ(kpoHelper != nullptr, fLent);
+      ASSERT_EQ(kpoProcess != nullptr, fLent);
+      if (fLent) {
+        ASSERT_EQ(kpoHelper->vbValue.size(), 8u);
+        ULONGLONG ullPointer = 0;
+        for (size_t n = 0; n < 8; ++n) ullPointer |= ULONGLONG(kpoHelper->vbValue[n]) << (8 * n);
+        EXPECT_EQ(ullPointer, reinterpret_cast<ULONGLONG>(static_cast<IPrintCoreHelper*>(poHelper)));
+        ASSERT_EQ(kpoProcess->vbValue.size(), 4u);
+        DWORD dwProcess = 0;
+        for (size_t n = 0; n < 4; ++n) dwProcess |= DWORD(kpoProcess->vbValue[n]) << (8 * n);
+        EXPECT_EQ(dwProcess, GetCurrentProcessId());
+      }
+    }
+    poProvider->Release();
+    VirtualizedPDevJobDataMgr oAfter(h, h, 0, 1024);
+    EXPECT_EQ(oAfter.GetVirtualPDevPropertyBagEntry(40), nullptr);
+    EXPECT_EQ(poHelper->Release(), 0u);
+  }
+  plat::SetProcessKind(eKind);
+}
+
+// The workflow object's XDevmode binds the caller's DEVMODE, whose names
+// are cut at character 31 when it has the full public size.
+TEST_F(OrdanPtProviderTest, TheWorkflowXDevmodeTakesTheCallersDevmodeWithItsNamesEnded) {
+  HANDLE h = AddProviderPrinter(u"postscript");
+  IPrintOemPrintTicketProvider* poProvider = CreateAsClassFactory();
+  auto* poObject = static_cast<OrdanPtProvider*>(poProvider);
+  ASSERT_EQ(Bind(poProvider, h).hr, S_OK);
+  CoreDriverDevmode oDm = DevmodeWithPrivatePart();
+  for (WCHAR& rch : oDm.Get()->dmDeviceName) rch = u'D';
+  for (WCHAR& rch : oDm.Get()->dmFormName) rch = u'F';
+  poObject->InitializeWorkflowXDevmode(oDm.Get());
+  EXPECT_EQ(oDm.Get()->dmDeviceName[31], 0);
+  EXPECT_EQ(oDm.Get()->dmFormName[31], 0);
+  EXPECT_EQ(oDm.Get()->dmDeviceName[30], u'D');
+  EXPECT_EQ(poObject->GetWorkflowXDevmodeRef().GetPPublicDevmode(), oDm.Get());
+  poObject->InitializeWorkflowXDevmode(nullptr);
+  EXPECT_EQ(poObject->GetWorkflowXDevmodeRef().GetPPublicDevmode(), oDm.Get()) << "a null DEVMODE changes nothing";
+  poProvider->Release();
 }
 
 TEST_F(OrdanPtProviderTest, UnloadingWithALiveProviderReportsTheLeakExceptInTheTwoHosts) {
