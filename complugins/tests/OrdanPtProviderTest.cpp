@@ -102,13 +102,14 @@ class OrdanPtProviderTest : public workflowtest::WorkflowBindingTest {
   // A flowplug printer of a driver name no other test uses (the driver
   // capability word is cached per driver for the process); "xPDL" set when
   // given.
-  HANDLE AddProviderPrinter(const char16_t* pszPdl) {
+  HANDLE AddProviderPrinter(const char16_t* pszPdl, bool fWorkflowLibrary = true) {
     static int s_iDriver = 0;
     const std::u16string driver = u"Provider Driver " + std::u16string(1, char16_t(u'A' + s_iDriver % 26)) +
                                   std::u16string(1, char16_t(u'a' + (s_iDriver / 26) % 26));
     ++s_iDriver;
     std::u16string name = u"Printer of " + driver, path = u"C:\\D\\unidrv.dll", config = u"C:\\D\\unidrvui.dll";
-    std::u16string list = workflowtest::FileList({u"C:\\D\\unidrv.dll", u"C:\\D\\FLOWPLUG.DLL"});
+    std::u16string list = fWorkflowLibrary ? workflowtest::FileList({u"C:\\D\\unidrv.dll", u"C:\\D\\FLOWPLUG.DLL"})
+                                           : workflowtest::FileList({u"C:\\D\\unidrv.dll"});
     std::u16string driverName = driver, port = u"LPT1:";
     DRIVER_INFO_3W info{};
     info.cVersion = 3;
@@ -290,6 +291,27 @@ TEST_F(OrdanPtProviderTest, StaleCachesMakeOneRefreshCallWithThePrintersPort) {
   EXPECT_EQ(r.hr, S_OK);
   EXPECT_EQ(calls.vCapabilities, std::vector<WORD>{61441});
   EXPECT_EQ(calls.vPorts, std::vector<std::u16string>{u"LPT1:"});
+  poProvider->Release();
+}
+
+// Without a workflow library the bind reports it and fails, as asking the
+// unbound workflow object for its product data throws; so do the services
+// that need the workflow.
+TEST_F(OrdanPtProviderTest, APrinterWithoutAWorkflowFailsTheBind) {
+  HANDLE h = AddProviderPrinter(u"postscript", false);
+  IPrintOemPrintTicketProvider* poProvider = CreateAsClassFactory();
+  auto* poObject = static_cast<OrdanPtProvider*>(poProvider);
+  recordedreports::ClearReports();
+  BindResult r = Bind(poProvider, h);
+  EXPECT_EQ(r.hr, E_FAIL);
+  EXPECT_EQ(CountReports(u"Unable to get a workflow object in "
+                         u"OrdanPtProvider::CreateOrRecreateWorkflowInstanceAndPtPcCache()."),
+            1u);
+  EXPECT_EQ(recordedreports::MessageOf([&] { poObject->GetProductData(); }),
+            u"Failed because workflow instantiation failed!");
+  EXPECT_EQ(recordedreports::MessageOf([&] { poObject->GetProductStringLoader(); }),
+            u"Failed because workflow instantiation failed!");
+  EXPECT_EQ(poObject->CreateDataModelAttributeBytesIndexedList(nullptr), E_FAIL);
   poProvider->Release();
 }
 
