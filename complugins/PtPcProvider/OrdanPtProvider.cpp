@@ -93,6 +93,7 @@ OrdanPtProvider::~OrdanPtProvider() {
   m_apPageSizeDictionary.reset();
   m_apProductStringLoader.reset();
   m_apoWorkflowWrapper.reset();
+  m_apbufTicketDevmodeSnapshot.reset();
   m_vEnforcedSettingsCache.clear();
   m_oFeatureHandlers.Clear();
 }

@@ -23,6 +23,7 @@
 
 class ApplicationFeatureServices;
 class AttributeBytesIndexedList;
+class ByteBuffer;
 class MSDeviceCapabilities;
 class MsCachedDeviceCapabilities;
 class MsFeatureManager;
@@ -116,6 +117,9 @@ class TICKETSVC_API OrdanPtProvider : public IPrintOemPrintTicketProvider {
   // E_FAIL without item 1, the workflow XDevmode then holding the user's
   // default DEVMODE. Recreates the application feature services.
   HRESULT CreateDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode);
+  // From the ticket's DEVMODE snapshot when it is this driver's, else (also
+  // without a ticket) from the user's default DEVMODE.
+  HRESULT CreateDataModelAttributeBytesIndexedList(IXMLDOMDocument2* pPrintTicket);
   // Item 1 and the private part of the DEVMODE rewritten from the list.
   void UpdateDevmodeFromDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode);
   void FreeDataModelAttributeBytesIndexedList();
@@ -151,4 +155,7 @@ class TICKETSVC_API OrdanPtProvider : public IPrintOemPrintTicketProvider {
   std::unique_ptr<AttributeBytesIndexedList> m_apEffectiveColAttributeBytesIndexedList;
   std::unique_ptr<AttributeBytesIndexedList> m_apEffectiveMediaColAttributeBytesIndexedList;
   std::unique_ptr<MsCachedDeviceCapabilities> m_apMsCachedDeviceCapabilities;
+  // The DEVMODE snapshot of the last ticket read: the workflow XDevmode and
+  // the application feature services keep pointing into it.
+  std::unique_ptr<ByteBuffer> m_apbufTicketDevmodeSnapshot;
 };

@@ -16,6 +16,7 @@
 #include "OrdanPtProvider.h"
 #include "PageSizeDictionary.h"
 #include "PersistentAttributes.h"
+#include "PrintTicketXmlDocument.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "TextResourceLoader.h"
@@ -71,6 +72,20 @@ HRESULT OrdanPtProvider::CreateDataModelAttributeBytesIndexedList(DEVMODEW* pDev
                                                      u"PTPC's DataModel."));
     return E_FAIL;
   }
+}
+
+HRESULT OrdanPtProvider::CreateDataModelAttributeBytesIndexedList(IXMLDOMDocument2* pPrintTicket) {
+  if (pPrintTicket != nullptr) {
+    PrintTicketXmlDocument oTicket(pPrintTicket);
+    ByteBuffer oSnapshot;
+    if (oTicket.GetDevmodeFromPrintTicket(oSnapshot) == S_OK) {
+      // The snapshot's bytes stay alive for the call: the workflow XDevmode
+      // binds them in place.
+      m_apbufTicketDevmodeSnapshot = std::make_unique<ByteBuffer>(std::move(oSnapshot));
+      return CreateDataModelAttributeBytesIndexedList(reinterpret_cast<DEVMODEW*>(m_apbufTicketDevmodeSnapshot->data()));
+    }
+  }
+  return CreateDataModelAttributeBytesIndexedList(static_cast<DEVMODEW*>(nullptr));
 }
 
 void OrdanPtProvider::UpdateDevmodeFromDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode) {

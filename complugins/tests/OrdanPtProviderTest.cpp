@@ -21,7 +21,9 @@
 #include "PersistentAttributes.h"
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
+#include "IXMLDOMDocument.h"
 #include "PrintSchemaXmlDocument.h"
+#include "PrintTicketXmlDocument.h"
 #include "Printer.h"
 #include "ProductStringLoader.h"
 #include "PtPcFeature.h"
@@ -311,7 +313,7 @@ TEST_F(OrdanPtProviderTest, APrinterWithoutAWorkflowFailsTheBind) {
             u"Failed because workflow instantiation failed!");
   EXPECT_EQ(recordedreports::MessageOf([&] { poObject->GetProductStringLoader(); }),
             u"Failed because workflow instantiation failed!");
-  EXPECT_EQ(poObject->CreateDataModelAttributeBytesIndexedList(nullptr), E_FAIL);
+  EXPECT_EQ(poObject->CreateDataModelAttributeBytesIndexedList(static_cast<DEVMODEW*>(nullptr)), E_FAIL);
   poProvider->Release();
 }
 
@@ -496,6 +498,71 @@ TEST_F(OrdanPtProviderTest, TheCallsListComesFromItemOneAndAnUnaskedMediaCollect
   EXPECT_NE(poSecond, nullptr);
   EXPECT_EQ(&poObject->GetPageSizeDictionary(), &poObject->GetPageSizeDictionary());
   EXPECT_EQ(&poObject->GetMsCachedDeviceCapabilities(), &poObject->GetMsCachedDeviceCapabilities());
+  poProvider->Release();
+}
+
+// A print ticket with the usual declarations and no features.
+XmlRef<IXMLDOMDocument2> PlainTicket() {
+  const std::string xml =
+      "<?xml version=\"1.0\"?>\n<psf:PrintTicket version=\"1\" "
+      "xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+      "xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">"
+      "<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:Portrait\"/></psf:Feature>"
+      "</psf:PrintTicket>";
+  XmlRef<IXMLDOMDocument2> document;
+  EXPECT_EQ(CreateDOMDocument(document), S_OK);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  EXPECT_EQ(document->loadBytes(xml.data(), xml.size(), ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  return document;
+}
+
+// A DEVMODE whose item 1 holds one setting: feature 18 with the number.
+CoreDriverDevmode DevmodeWithSetting(LONG lValue) {
+  CoreDriverDevmode oDm = DevmodeWithPrivatePart();
+  AttributeBytesIndexedList oSettings;
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(lValue));
+  XDevmode oWriter(oDm.Get());
+  oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+  return oDm;
+}
+
+// The ticket's DEVMODE snapshot gives the call's list when it is this
+// driver's; otherwise, and without a ticket, the user's default DEVMODE does.
+TEST_F(OrdanPtProviderTest, ATicketsListComesFromItsSnapshotElseFromTheUsersDefault) {
+  HANDLE h = AddProviderPrinter(u"xps");
+  IPrintOemPrintTicketProvider* poProvider = CreateAsClassFactory();
+  auto* poObject = static_cast<OrdanPtProvider*>(poProvider);
+  BindResult r = Bind(poProvider, h);
+  ASSERT_EQ(r.hr, S_OK);
+  TakeNamespaces(r);
+  CoreDriverDevmode oUserDefault = DevmodeWithSetting(5);
+  PRINTER_INFO_9W oInfo9{oUserDefault.Get()};
+  ASSERT_TRUE(SetPrinterW(h, 9, reinterpret_cast<LPBYTE>(&oInfo9), 0));
+
+  XmlRef<IXMLDOMDocument2> withSnapshot = PlainTicket();
+  CoreDriverDevmode oSnapshot = DevmodeWithSetting(3);
+  ASSERT_EQ(PrintTicketXmlDocument(withSnapshot.get()).AddOrReplacePageDevmodeSnapshotInPrintTicket(oSnapshot.Get()),
+            S_OK);
+  XmlRef<IXMLDOMDocument2> foreign = PlainTicket();
+  CoreDriverDevmode oForeign(CoreDriverKind::Gpd, 572, 0);
+  ASSERT_EQ(PrintTicketXmlDocument(foreign.get()).AddOrReplacePageDevmodeSnapshotInPrintTicket(oForeign.Get()), S_OK);
+  XmlRef<IXMLDOMDocument2> plain = PlainTicket();
+  const struct {
+    const char* pszLabel;
+    IXMLDOMDocument2* pTicket;
+    LONG lExpected;
+  } kCases[] = {{"this driver's snapshot", withSnapshot.get(), 3},
+                {"another driver's snapshot", foreign.get(), 5},
+                {"no snapshot", plain.get(), 5},
+                {"no ticket", nullptr, 5}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszLabel);
+    ASSERT_EQ(poObject->CreateDataModelAttributeBytesIndexedList(c.pTicket), S_OK);
+    EXPECT_EQ(poObject->GetAttributeBytesIndexedListPtr()->GetIntegerValue(AttributeBytesFeatureId(18)), c.lExpected);
+    poObject->FreeDataModelAttributeBytesIndexedList();
+  }
   poProvider->Release();
 }
 
