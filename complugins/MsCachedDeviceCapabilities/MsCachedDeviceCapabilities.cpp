@@ -76,6 +76,10 @@ MsCachedDeviceCapabilities::MsCachedDeviceCapabilities(std::unique_ptr<MSDeviceC
       m_dwReserved(0),
       m_pDevmodeReader(pDevmodeReader) {}
 
+MsCachedDeviceCapabilities::MsCachedDeviceCapabilities(MSDeviceCapabilities& roDeviceCapabilities,
+                                                       AttributeBytesReader* pDevmodeReader)
+    : m_pDeviceCapabilities(&roDeviceCapabilities), m_dwReserved(0), m_pDevmodeReader(pDevmodeReader) {}
+
 MsCachedDeviceCapabilities::~MsCachedDeviceCapabilities() = default;
 
 std::vector<_tag_FormsInfoRec> MsCachedDeviceCapabilities::GetCachedPaperInfo(HANDLE hPrinter) {

@@ -21,6 +21,8 @@ class MsCachedDeviceCapabilities {
   // Takes ownership of the object the creator made (and primed).
   MsCachedDeviceCapabilities(std::unique_ptr<MSDeviceCapabilities> apoDeviceCapabilities,
                              AttributeBytesReader* pDevmodeReader);
+  // A view over an object someone else owns and keeps alive.
+  MsCachedDeviceCapabilities(MSDeviceCapabilities& roDeviceCapabilities, AttributeBytesReader* pDevmodeReader);
   virtual ~MsCachedDeviceCapabilities();
   MsCachedDeviceCapabilities(const MsCachedDeviceCapabilities&) = delete;
   MsCachedDeviceCapabilities& operator=(const MsCachedDeviceCapabilities&) = delete;

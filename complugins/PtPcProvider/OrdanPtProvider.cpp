@@ -15,6 +15,7 @@
 #include "OrdanComException.h"
 #include "OrdanDebugMsg.h"
 #include "PageSizeDictionary.h"
+#include "PcPageImageableSize.h"
 #include "PerformanceScopeTimer.h"
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
@@ -22,6 +23,7 @@
 #include "PrintCoreHelper.h"
 #include "PrintDriver.h"
 #include "PrintSchemaXmlDocument.h"
+#include "PtPcPageMediaSize.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "Spooler.h"
@@ -250,8 +252,9 @@ void OrdanPtProvider::AppendFeatureHandlers() {
   m_oFeatureHandlers.Clear();
   // Positions 1 to 16 in the order every method runs them, then, in the
   // print connector service only, 17 (hole punch) and 18 (binding). Each
-  // handler is appended here at its position as it is built:
-  //   13 PtPcPageMediaSize, 14 PcPageImageableSize.
+  // handler is appended here at its position as it is built.
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageMediaSize>(this));     // 13
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PcPageImageableSize>(this));  // 14
 }
 
 HRESULT OrdanPtProvider::PublishPrintTicketHelperInterface(IUnknown* pHelper) {
