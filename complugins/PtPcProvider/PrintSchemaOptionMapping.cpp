@@ -1,0 +1,165 @@
+#include "PrintSchemaOptionMapping.h"
+
+#include "MSDeviceCapabilities.h"
+#include "MessageText.h"
+#include "IXMLDOMDocument.h"
+#include "IXMLDOMElement.h"
+#include "OrdanAssert.h"
+#include "OrdanComException.h"
+#include "OrdanPtProvider.h"
+#include "PrintCapabilitiesXmlDocument.h"
+#include "PrintTicketXmlDocument.h"
+#include "ProductStringLoader.h"
+#include "ValueId.h"
+
+namespace {
+
+constexpr LONG klFinishingsNone = 6250;  // "finishings" "3"
+
+}  // namespace
+
+namespace PtPcSchema {
+
+PrintSchemaOptionMappingTable BuildFinishingOptionTable(const std::vector<_tag_OptionValueName>& kvEntries,
+                                                        const ValueNamePair* kpNames, size_t cNames,
+                                                        const CXString& krcsNoneDisplayName,
+                                                        LPCWSTR pszUnreachableMessage) {
+  PrintSchemaOptionMappingTable vTable;
+  vTable.reserve(kvEntries.size());
+  for (const _tag_OptionValueName& kroEntry : kvEntries) {
+    const LONG lValue = static_cast<LONG>(kroEntry.dwValue);
+    PrintSchemaOptionMapping oRow;
+    if (lValue == 0) {
+      X_UNREACHABLE(u"%s", pszUnreachableMessage != nullptr ? pszUnreachableMessage : u"");
+      // Carries the previous row's name so that the table keeps one row per entry.
+      oRow.csDisplayName = kroEntry.csName;
+      oRow.eModelValue = static_cast<DataModelIds::tagValueEnum>(0);
+      if (!vTable.empty()) {
+        oRow.csPrintSchemaName = vTable.back().csPrintSchemaName;
+        oRow.fKeyword = vTable.back().fKeyword;
+      }
+      vTable.push_back(oRow);
+      continue;
+    }
+    if (lValue == DataModelIds::VAL_UNSPECIFIED || lValue == klFinishingsNone) {
+      oRow.csDisplayName = krcsNoneDisplayName;
+      oRow.eModelValue = DataModelIds::VAL_UNSPECIFIED;
+      oRow.csPrintSchemaName = u"None";
+      oRow.fKeyword = true;
+      vTable.push_back(oRow);
+      continue;
+    }
+    oRow.csDisplayName = kroEntry.csName;
+    oRow.eModelValue = static_cast<DataModelIds::tagValueEnum>(lValue);
+    const ValueNamePair* kpFound = nullptr;
+    for (size_t n = 0; n < cNames && kpFound == nullptr; ++n)
+      if (kpNames[n].first == lValue) kpFound = &kpNames[n];
+    if (kpFound != nullptr) {
+      oRow.csPrintSchemaName = kpFound->second;
+      oRow.fKeyword = true;
+    } else {
+      oRow.csPrintSchemaName = ValueId(static_cast<DataModelIds::tagValueEnum>(lValue)).GetValueName();
+      oRow.fKeyword = false;
+    }
+    vTable.push_back(oRow);
+  }
+  return vTable;
+}
+
+CComBSTR AllocateString(LPCWSTR psz) {
+  CComBSTR bstr;
+  if (psz == nullptr) return bstr;
+  BSTR bstrNew = SysAllocString(psz);
+  if (bstrNew == nullptr) X_THROW_COM(E_OUTOFMEMORY, u"Unable to allocate a string for a Print Schema document.");
+  bstr.Attach(bstrNew);
+  return bstr;
+}
+
+CComBSTR GetRowPrefix(const PrintSchemaXmlDocument& kroDocument, const PrintSchemaOptionMapping& kroRow) {
+  return kroRow.fKeyword ? kroDocument.GetKeywordsNsPrefix() : kroDocument.GetUserKeywordsNsPrefix();
+}
+
+bool OptionMatchesRow(const PrintSchemaXmlDocument& kroDocument, LPCWSTR pszLocalName, LPCWSTR pszPrefix,
+                      const PrintSchemaOptionMapping& kroRow) {
+  if (kroRow.csPrintSchemaName.Compare(pszLocalName != nullptr ? pszLocalName : u"") != 0) return false;
+  const CComBSTR bstrPrefix = GetRowPrefix(kroDocument, kroRow);
+  // An undeclared name space matches nothing.
+  if (bstrPrefix.Length() == 0) return false;
+  return bstrPrefix == (pszPrefix != nullptr ? pszPrefix : u"");
+}
+
+HRESULT FindTicketOption(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureName,
+                         const PrintSchemaOptionMappingTable& krvTable, const PrintSchemaOptionMapping** ppkoRow) {
+  if (ppkoRow == nullptr) return E_POINTER;
+  *ppkoRow = nullptr;
+  CComBSTR bstrFeature = AllocateString(pszFeatureName);
+  CComBSTR bstrOption, bstrPrefix;
+  const HRESULT hr = roTicket.GetFeatureOption(bstrFeature, &bstrOption, &bstrPrefix);
+  if (hr != S_OK) return hr;
+  for (const PrintSchemaOptionMapping& kroRow : krvTable) {
+    if (OptionMatchesRow(roTicket, bstrOption, bstrPrefix, kroRow)) {
+      *ppkoRow = &kroRow;
+      return S_OK;
+    }
+  }
+  return S_FALSE;
+}
+
+void PublishPickOneFeature(PrintCapabilitiesXmlDocument& roCapabilities, LPCWSTR pszFeatureName,
+                           const CXString& krcsDisplayName, const PrintSchemaOptionMappingTable& krvTable) {
+  // The document never holds the feature twice.
+  roCapabilities.DeleteFeatureNodeIfExists(roCapabilities.GetKeywordsNsPrefix(), pszFeatureName);
+  CComBSTR bstrFeature = AllocateString(pszFeatureName);
+  CComBSTR bstrDisplayName = AllocateString(krcsDisplayName);
+  CComPtr<IXMLDOMElement> pFeature;
+  roCapabilities.CreatePickOneFeature(bstrFeature, bstrDisplayName, &pFeature);
+  const CComBSTR bstrConstrained = AllocateString(u"None");
+  for (const PrintSchemaOptionMapping& kroRow : krvTable) {
+    CComBSTR bstrOption = AllocateString(kroRow.csPrintSchemaName);
+    CComBSTR bstrOptionDisplayName = AllocateString(kroRow.csDisplayName);
+    CComBSTR bstrPrefix = GetRowPrefix(roCapabilities, kroRow);
+    roCapabilities.CreateAndAppendOption(bstrOption, bstrPrefix, bstrOptionDisplayName, bstrConstrained, pFeature);
+  }
+  roCapabilities.AppendChildToRootNode(pFeature);
+}
+
+void WriteTicketOption(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureName,
+                       const PrintSchemaOptionMapping& kroRow) {
+  roTicket.DeleteFeatureNodeIfExists(roTicket.GetKeywordsNsPrefix(), pszFeatureName);
+  CComBSTR bstrFeature = AllocateString(pszFeatureName);
+  CComBSTR bstrOption = AllocateString(kroRow.csPrintSchemaName);
+  CComPtr<IXMLDOMElement> pFeature, pOption;
+  const HRESULT hr = roTicket.CreateFeatureOptionPair(true, bstrFeature, kroRow.fKeyword, bstrOption, &pFeature, &pOption);
+  if (hr < 0) X_THROW_COM(hr, u"%s", FormatFailedHresult(u"PtPcSchema::WriteTicketOption", hr).GetLpcwstr());
+  roTicket.AppendChildToRootNode(pFeature);
+}
+
+CXString LoadProductString(OrdanPtProvider& roProvider, UINT uId) {
+  return roProvider.GetProductStringLoader().LoadStringW(uId);
+}
+
+CXString GetSystemMessageText(HRESULT hr) {
+  LPWSTR pszText = nullptr;
+  const DWORD dwChars =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, static_cast<DWORD>(hr), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                     reinterpret_cast<LPWSTR>(&pszText), 0, nullptr);
+  CXString csText = (dwChars != 0 && pszText != nullptr) ? CXString(pszText, static_cast<int>(dwChars))
+                                                         : CXString(u"Unknown value");
+  if (pszText != nullptr) LocalFree(pszText);
+  return csText;
+}
+
+CXString FormatFailedHresult(LPCWSTR pszMethod, HRESULT hr) {
+  CXString csMessage;
+  csMessage.Format(u"%s: Failed with HRESULT = 0x%x\n\nMessage: %s", pszMethod != nullptr ? pszMethod : u"",
+                   static_cast<unsigned>(hr), GetSystemMessageText(hr).GetLpcwstr());
+  return csMessage;
+}
+
+void ReportIfFailed(LPCWSTR pszMethod, HRESULT hr) {
+  if (hr >= 0) return;
+  X_ASSERT(false, u"%s", FormatFailedHresult(pszMethod, hr).GetLpcwstr());
+}
+
+}  // namespace PtPcSchema
