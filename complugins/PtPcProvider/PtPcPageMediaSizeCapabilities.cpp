@@ -14,7 +14,7 @@
 #include "OrdanPtProvider.h"
 #include "PageMediaSizePtPcHelper.h"
 #include "PrintCapabilitiesXmlDocument.h"
-#include "ProductStringLoader.h"
+#include "PrintSchemaOptionMapping.h"
 #include "PtPcPageMediaSize.h"
 #include "Spooler.h"
 
@@ -27,12 +27,7 @@ constexpr UINT kuPageMediaSizeDisplayName = 2045;
 constexpr WORD kwMinExtent = 4;  // DC_MINEXTENT
 constexpr WORD kwMaxExtent = 5;  // DC_MAXEXTENT
 
-// A string for the documents; one that cannot be made is out of memory.
-CComBSTR Bstr(LPCWSTR pszText) {
-  CComBSTR bstr(pszText);
-  if (bstr.m_str == nullptr && pszText != nullptr) X_THROW_COM(E_OUTOFMEMORY, u"Failed to allocate a BSTR.");
-  return bstr;
-}
+using PtPcSchema::AllocateString;
 
 struct CustomSizeParameter {
   LPCWSTR pszProperty;
@@ -70,8 +65,8 @@ HRESULT PtPcPageMediaSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
     const CComBSTR kbstrKeywords = roCapabilities.GetKeywordsNsPrefix();
     roCapabilities.DeleteFeatureNodeIfExists(kbstrKeywords, u"PageMediaSize");
 
-    CComBSTR bstrFeatureName = Bstr(u"PageMediaSize");
-    CComBSTR bstrDisplayName = Bstr(roProvider.GetProductStringLoader().LoadStringW(kuPageMediaSizeDisplayName).GetLpcwstr());
+    CComBSTR bstrFeatureName = AllocateString(u"PageMediaSize");
+    CComBSTR bstrDisplayName = AllocateString(PtPcSchema::LoadProductString(roProvider, kuPageMediaSizeDisplayName));
     CComPtr<IXMLDOMElement> pFeature;
     roCapabilities.CreatePickOneFeature(bstrFeatureName, bstrDisplayName, &pFeature);
 
@@ -88,10 +83,10 @@ HRESULT PtPcPageMediaSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
       PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(kfCustom, kfPostScript, roProvider.GetPageSizeDictionary(),
                                                             kroEntry, &csOption, &eNamespace);
       if (kfPrintConnector && csOption.CompareNoCase(u"NorthAmerica11x17") == 0) csOption = u"NorthAmericaTabloid";
-      CComBSTR bstrOption = Bstr(csOption.GetLpcwstr());
+      CComBSTR bstrOption = AllocateString(csOption.GetLpcwstr());
       CComBSTR bstrPrefix = roCapabilities.GetNsPrefix(eNamespace);
-      CComBSTR bstrName = Bstr(kroEntry.szFormName);
-      CComBSTR bstrConstrained = Bstr(u"None");
+      CComBSTR bstrName = AllocateString(kroEntry.szFormName);
+      CComBSTR bstrConstrained = AllocateString(u"None");
       CComPtr<IXMLDOMElement> pOption;
       roCapabilities.CreateOption(bstrOption, bstrPrefix, bstrName, bstrConstrained, &pOption);
       if (kfCustom) {
@@ -109,14 +104,14 @@ HRESULT PtPcPageMediaSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
     roCapabilities.AppendChildToRootNode(pFeature);
 
     for (const CustomSizeParameter& kroRow : kaCustomSizeParameters) {
-      CComBSTR bstrParameter = Bstr(kroRow.pszParameter);
+      CComBSTR bstrParameter = AllocateString(kroRow.pszParameter);
       roCapabilities.DeleteParameterDefNodeIfExists(kbstrKeywords, bstrParameter);
     }
     LONG lMaxWidth = 0, lMaxLength = 0, lMinWidth = 0, lMinLength = 0;
     QueryExtent(roProvider.GetPrinterName(), kwMaxExtent, lMaxWidth, lMaxLength);
     QueryExtent(roProvider.GetPrinterName(), kwMinExtent, lMinWidth, lMinLength);
-    CComBSTR bstrMandatory = Bstr(u"Unconditional");
-    CComBSTR bstrUnit = Bstr(u"microns");
+    CComBSTR bstrMandatory = AllocateString(u"Unconditional");
+    CComBSTR bstrUnit = AllocateString(u"microns");
     for (const CustomSizeParameter& kroRow : kaCustomSizeParameters) {
       if (kroRow.fPostScript != kfPostScript) continue;
       const CXString kcsParameter(kroRow.pszParameter);
@@ -131,7 +126,7 @@ HRESULT PtPcPageMediaSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
       } else if (kcsParameter.Compare(u"PageMediaSizePSOrientation") == 0) {
         iDefault = iMin = iMax = 1;
       }
-      CComBSTR bstrParameter = Bstr(kroRow.pszParameter);
+      CComBSTR bstrParameter = AllocateString(kroRow.pszParameter);
       CComPtr<IXMLDOMElement> pDefinition;
       roCapabilities.CreateIntegerParameterDef(kbstrKeywords, bstrParameter, bstrMandatory, nullptr, iDefault, iMin,
                                                iMax, 1, bstrUnit, &pDefinition);

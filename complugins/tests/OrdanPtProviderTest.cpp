@@ -18,6 +18,7 @@
 #include "CoreDriverHelper.h"
 #include "ModuleEntry.h"
 #include "OrdanPtProvider.h"
+#include "OrdanPtProviderTestSupport.h"
 #include "PersistentAttributes.h"
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
@@ -43,17 +44,6 @@ constexpr HRESULT khrNotFound = static_cast<HRESULT>(0x80070490);
 constexpr const char16_t* kFailedHandlersReport =
     u"An error occurred, but returning S_OK anyway because the application can probably still print.";
 
-// A provider made as the class factory makes one: constructor, the query
-// for the caller's interface, then one Release of the constructor's
-// reference. The caller holds the only reference.
-IPrintOemPrintTicketProvider* CreateAsClassFactory() {
-  auto* poProvider = new OrdanPtProvider();
-  void* pv = nullptr;
-  const HRESULT hr = poProvider->QueryInterface(IID_IPrintOemPrintTicketProvider, &pv);
-  poProvider->Release();
-  return hr == S_OK ? static_cast<IPrintOemPrintTicketProvider*>(pv) : nullptr;
-}
-
 // The driver's answer to device capabilities: the calls it was asked.
 struct CapabilityCalls {
   std::vector<std::u16string> vPorts;
@@ -74,92 +64,15 @@ class PlainUnknown : public ComObject<IUnknown> {
   PlainUnknown() : ComObject<IUnknown>(kPlainIid) {}
 };
 
-// A DEVMODE of the GPD core driver with the driver's empty private part.
-CoreDriverDevmode DevmodeWithPrivatePart() {
-  CoreDriverDevmode oDm(CoreDriverKind::Gpd, 572, WORD(XDevmode::kdwOemDevmodeSize));
-  BYTE* pPart = oDm.CorePart() + 572;
-  for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
-                                  {4, XDevmode::kdwOemDevmodeSignature},
-                                  {8, XDevmode::kdwOemDevmodeVersion},
-                                  {12, XDevmode::kdwPropertyBagAreaSize}}) {
-    for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
-  }
-  return oDm;
-}
-
 AttributeBytesRawList RawOf(const AttributeBytesIndexedList& kroList) {
   AttributeBytesRawList oRaw;
   oRaw.ImportFromIndexedList(kroList);
   return oRaw;
 }
 
-class OrdanPtProviderTest : public workflowtest::WorkflowBindingTest {
- protected:
-  void TearDown() override {
-    SpoolerSeamReset();
-    plat::SetExecutablePathForTesting(nullptr);
-    WorkflowBindingTest::TearDown();
-  }
-
-  // A flowplug printer of a driver name no other test uses (the driver
-  // capability word is cached per driver for the process); "xPDL" set when
-  // given.
-  HANDLE AddProviderPrinter(const char16_t* pszPdl, bool fWorkflowLibrary = true) {
-    static int s_iDriver = 0;
-    const std::u16string driver = u"Provider Driver " + std::u16string(1, char16_t(u'A' + s_iDriver % 26)) +
-                                  std::u16string(1, char16_t(u'a' + (s_iDriver / 26) % 26));
-    ++s_iDriver;
-    std::u16string name = u"Printer of " + driver, path = u"C:\\D\\unidrv.dll", config = u"C:\\D\\unidrvui.dll";
-    std::u16string list = fWorkflowLibrary ? workflowtest::FileList({u"C:\\D\\unidrv.dll", u"C:\\D\\FLOWPLUG.DLL"})
-                                           : workflowtest::FileList({u"C:\\D\\unidrv.dll"});
-    std::u16string driverName = driver, port = u"LPT1:";
-    DRIVER_INFO_3W info{};
-    info.cVersion = 3;
-    info.pName = driverName.data();
-    info.pDriverPath = path.data();
-    info.pConfigFile = config.data();
-    info.pDependentFiles = list.data();
-    EXPECT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
-    PRINTER_INFO_2W printerInfo{};
-    printerInfo.pPrinterName = name.data();
-    printerInfo.pPortName = port.data();
-    printerInfo.pDriverName = driverName.data();
-    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printerInfo));
-    EXPECT_NE(h, nullptr);
-    if (h == nullptr) return nullptr;
-    m_vhPrinters.push_back(h);
-    if (pszPdl != nullptr) {
-      const std::u16string units = std::u16string(pszPdl) + u'\0';
-      EXPECT_EQ(SetPrinterDataExW(h, u"PrinterDriverData", u"xPDL", REG_SZ, (LPBYTE)units.data(),
-                                  DWORD(units.size() * sizeof(char16_t))),
-                0u);
-    }
-    return h;
-  }
-
-  struct BindResult {
-    HRESULT hr = E_UNEXPECTED;
-    INT cNamespaces = -1;
-    BSTR* pNamespaces = reinterpret_cast<BSTR*>(1);
-    OEMPTOPTS eOptions = OEMPT_NOSNAPSHOT;
-  };
-  static BindResult Bind(IPrintOemPrintTicketProvider* poProvider, HANDLE hPrinter, INT version = 1) {
-    BindResult r;
-    r.hr = poProvider->BindPrinter(hPrinter, version, &r.eOptions, &r.cNamespaces, &r.pNamespaces);
-    return r;
-  }
-  static std::u16string TakeNamespaces(BindResult& r) {
-    std::u16string s;
-    if (r.pNamespaces == nullptr) return s;
-    for (INT n = 0; n < r.cNamespaces; ++n) {
-      if (r.pNamespaces[n] != nullptr) s += r.pNamespaces[n];
-      SysFreeString(r.pNamespaces[n]);
-    }
-    CoTaskMemFree(r.pNamespaces);
-    r.pNamespaces = nullptr;
-    return s;
-  }
-};
+using ptprovidertest::CreateAsClassFactory;
+using ptprovidertest::DevmodeWithPrivatePart;
+using ptprovidertest::OrdanPtProviderTest;
 
 TEST_F(OrdanPtProviderTest, TheClassFactoryPatternHandsOutOneReferenceAndTheLastReleaseDestroys) {
   const ULONG cBefore = gDebugCopyOfComRefCount.load();
