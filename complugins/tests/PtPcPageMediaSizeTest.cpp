@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
+#include "CodeModules.h"
 #include "DeviceCapabilityRecords.h"
 #include "FiltkitTestSupport.h"
 #include "MSDeviceCapabilities.h"
@@ -318,6 +320,31 @@ TEST_F(PtPcPageMediaSizeTest, ThePrintConnectorServiceSeesTabloidFor11x17) {
   const std::string kstrXml = filtkittest::Xml(capabilities.get());
   EXPECT_EQ(Count(kstrXml, "NorthAmerica11x17"), "0");
   EXPECT_EQ(Count(kstrXml, "name=\"psk:NorthAmericaTabloid\""), "1");
+  EXPECT_VALID_PRINT_SCHEMA(capabilities.get());
+}
+
+// An application that fails on a custom size offered (one that prints
+// through the photo wizard) is offered none; the parameters still come.
+TEST_F(PtPcPageMediaSizeTest, TheCustomSizeIsLeftOutForApplicationsThatFailOnIt) {
+  const std::string kstrFolder = m_oRoot.Root() + "/drive_c/pw";
+  std::filesystem::create_directories(kstrFolder);
+  std::filesystem::copy_file(TestProgramFolder() + "/ticketsvc-modules/exports/flowplug.dll",
+                             kstrFolder + "/photowiz.dll");
+  HMODULE hPhotoWizard = LoadLibraryExW(u"C:\\pw\\photowiz.dll", nullptr, 0);
+  ASSERT_NE(hPhotoWizard, nullptr);
+  OrdanPtProvider& roProvider = Provider(u"xps", StandardList());
+  SpoolerSeamSetDriverCapabilitiesAnswer(roProvider.GetPrinterName().GetLpcwstr(), DriverExtents, nullptr);
+  XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(filtkittest::Capabilities(""));
+  PrintCapabilitiesXmlDocument oCapabilities(capabilities.get());
+  XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(""));
+  PrintTicketXmlDocument oTicket(ticket.get());
+  EXPECT_EQ(PtPcPageMediaSize(&roProvider).UpdatePrintCapabilities(oCapabilities, oTicket, nullptr), S_OK);
+  FreeLibrary(hPhotoWizard);
+  const std::string kstrXml = filtkittest::Xml(capabilities.get());
+  EXPECT_EQ(Count(kstrXml, "CustomMediaSize"), "0") << kstrXml;
+  EXPECT_EQ(Count(kstrXml, "ParameterRef "), "0");
+  EXPECT_EQ(Count(kstrXml, "ParameterDef "), "2");
+  EXPECT_EQ(Count(kstrXml, "name=\"psk:ISOA4\""), "1");
   EXPECT_VALID_PRINT_SCHEMA(capabilities.get());
 }
 
