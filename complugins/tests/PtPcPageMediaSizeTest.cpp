@@ -225,6 +225,18 @@ TEST_F(PtPcPageMediaSizeTest, NoListedDefaultGivesNoRecordAndLeavesTheDevmode) {
   EXPECT_EQ(oDm.Get()->dmPaperSize, 8);
 }
 
+TEST_F(PtPcPageMediaSizeTest, ATicketsListedPaperIsWrittenIntoTheDevmode) {
+  OrdanPtProvider& roProvider = Provider(u"xps", StandardList());
+  XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(PageMediaSize("NorthAmerica11x17", "")));
+  PrintTicketXmlDocument oTicket(ticket.get());
+  CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+  oDm.Get()->dmFields |= DM_PAPERSIZE;
+  oDm.Get()->dmPaperSize = 9;
+  EXPECT_EQ(PtPcPageMediaSize(&roProvider).ConvertPrintTicketToDevmode(oTicket, oDm.Get()), S_OK);
+  EXPECT_EQ(oDm.Get()->dmPaperSize, 17);
+  EXPECT_EQ(PtPcPageMediaSize(&roProvider).ConvertPrintTicketToDevmode(oTicket, nullptr), E_INVALIDARG);
+}
+
 TEST_F(PtPcPageMediaSizeTest, ADevmodesPaperIsWrittenAsItsListedSizeElseAsTheCustomSize) {
   const struct {
     const char* pszCase;
