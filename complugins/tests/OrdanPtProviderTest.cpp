@@ -4,6 +4,7 @@
 // taken down; its module's unload check; its handler list and its caches.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "AttributeBytesListValue.h"
 #include "AttributeBytesRawList.h"
 #include "ComObject.h"
+#include "AdministratorConfiguration.h"
+#include "CommonConfigurationDataManager.h"
 #include "PrintCapabilitiesXmlDocument.h"
 #include "FiltkitTestSupport.h"
 #include "ByteBuffer.h"
@@ -959,6 +962,40 @@ TEST_F(OrdanPtProviderConversionTest, TheCallersPrivatePartIsRewrittenOrMergedTh
     }
   }
   SpoolerSeamSetDriverDocumentPropertiesAnswer(csName.GetLpcwstr(), nullptr, nullptr);
+}
+
+
+// The enforced settings of the administrator's configuration reach the
+// DEVMODE; their cache is taken again only when the configuration has news.
+TEST_F(OrdanPtProviderConversionTest, TheEnforcedSettingsCacheIsRebuiltOnlyAfterNewConfiguration) {
+  OrdanPtProvider* poObject = BindWithProbe(false);
+  const std::string strFolder = m_oRoot.Root() + "/repository";
+  ASSERT_TRUE(ordantest::MakeAdministratorConfigurationFolder(strFolder));
+  const std::string strModel = filtkittest::Utf8(std::u16string(poObject->GetPrinterModelName().GetLpcwstr()));
+  auto writeEnforcedDuplex = [&](const char* pszValue) {
+    std::ofstream(strFolder + "/CommonConfiguration.xml")
+        << "<ConfigurationPolicy><Feature Name=\"2-SidedPrinting\"><Model Name=\"" << strModel << "\"><Setting Name=\""
+        << pszValue << "\" Behavior=\"EnforcedSetting\"/></Model></Feature></ConfigurationPolicy>";
+  };
+  auto convert = [&]() -> SHORT {
+    CoreDriverDevmode oDm = DevmodeWithSetting(3);
+    oDm.Get()->dmDuplex = 1;
+    XmlRef<IXMLDOMDocument2> ticket = PlainTicket();
+    EXPECT_EQ(m_poProvider->ConvertDevModeToPrintTicket(ULONG(oDm.Size()), oDm.Get(), 0, nullptr, ticket.get()), S_OK);
+    return oDm.Get()->dmDuplex;
+  };
+  CommonConfigurationDataManager oConfiguration;
+  writeEnforcedDuplex("TwoSidedLongEdge");
+  EXPECT_EQ(convert(), 2);
+  const size_t cEntries = poObject->GetEnforcedSettingsCache().size();
+  EXPECT_GT(cEntries, 0u);
+  // Taken by the UI plug-in: without news the cache is kept.
+  oConfiguration.ResetCommonConfigurationDataAvailableFlag(poObject->GetPrinterName());
+  EXPECT_FALSE(oConfiguration.IsNewCommonConfigurationDataAvailable(poObject->GetPrinterName()));
+  EXPECT_EQ(convert(), 2);
+  EXPECT_EQ(poObject->GetEnforcedSettingsCache().size(), cEntries);
+  writeEnforcedDuplex("TwoSidedShortEdge");
+  EXPECT_EQ(convert(), 3) << "new configuration: the cache is taken again";
 }
 
 }  // namespace
