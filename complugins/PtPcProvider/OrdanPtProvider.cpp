@@ -24,6 +24,7 @@
 #include "PrintDriver.h"
 #include "PrintSchemaXmlDocument.h"
 #include "PtPcPageMediaSize.h"
+#include "PtProviderBoundary.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "Spooler.h"
@@ -47,23 +48,12 @@ constexpr ULONGLONG kullJobDataCapabilities = 1024;
 constexpr WORD kwRefreshDeviceCapabilityCaches = 61441;
 
 void ShowException(const std::exception* kpoException, int iLine, LPCWSTR pszMethod) {
-  OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__), iLine,
-                                          CXString(pszMethod), nullptr, nullptr, CXString(), CXString());
+  ptpcboundary::ShowException(kpoException, __FILE__, iLine, pszMethod);
 }
 
-// Every interface method's boundary: exceptions end as E_FAIL.
 template <class Body>
 HRESULT AtBoundary(LPCWSTR pszMethod, int iLine, Body&& body) {
-  try {
-    return body();
-  } catch (const std::bad_alloc& e) {
-    ShowException(&e, iLine, pszMethod);
-  } catch (const std::exception& e) {
-    ShowException(&e, iLine, pszMethod);
-  } catch (...) {
-    ShowException(nullptr, iLine, pszMethod);
-  }
-  return E_FAIL;
+  return ptpcboundary::AtBoundary(pszMethod, __FILE__, iLine, static_cast<Body&&>(body));
 }
 
 }  // namespace
@@ -96,6 +86,7 @@ OrdanPtProvider::~OrdanPtProvider() {
   m_apProductStringLoader.reset();
   m_apoWorkflowWrapper.reset();
   m_apbufTicketDevmodeSnapshot.reset();
+  m_apbufMergedDevmode.reset();
   m_vEnforcedSettingsCache.clear();
   m_oFeatureHandlers.Clear();
 }
@@ -276,18 +267,6 @@ HRESULT OrdanPtProvider::QueryDeviceDefaultNamespace(BSTR* pbstrNamespaceUri) {
   *pbstrNamespaceUri = SysAllocString(PRIVATE_KEYWORDS_NS_URI);
   return *pbstrNamespaceUri != nullptr ? S_OK : E_OUTOFMEMORY;
 }
-
-// The conversions are built on the handler list and the call's data-model
-// list; until their steps land they answer that they are not there.
-HRESULT OrdanPtProvider::ConvertPrintTicketToDevMode(IXMLDOMDocument2*, ULONG, DEVMODEW*, ULONG, void*) {
-  return E_NOTIMPL;
-}
-
-HRESULT OrdanPtProvider::ConvertDevModeToPrintTicket(ULONG, DEVMODEW*, ULONG, void*, IXMLDOMDocument2*) {
-  return E_NOTIMPL;
-}
-
-HRESULT OrdanPtProvider::CompletePrintCapabilities(IXMLDOMDocument2*, IXMLDOMDocument2*) { return E_NOTIMPL; }
 
 HRESULT OrdanPtProvider::ExpandIntentOptions(IXMLDOMDocument2*) { return E_NOTIMPL; }
 

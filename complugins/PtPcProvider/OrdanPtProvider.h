@@ -28,6 +28,7 @@ class MSDeviceCapabilities;
 class MsCachedDeviceCapabilities;
 class MsFeatureManager;
 class PageSizeDictionary;
+class PrintSchemaXmlDocument;
 class ProductData;
 class ProductStringLoader;
 class SourceDataIntegratorInterfaces;
@@ -88,6 +89,7 @@ class TICKETSVC_API OrdanPtProvider : public IPrintOemPrintTicketProvider {
   DWORD GetWindowsMinorVersion() const { return m_dwWindowsMinorVersion; }
   // The handlers in the order every method runs them.
   const PtPcFeatureList& GetFeatureHandlers() const { return m_oFeatureHandlers; }
+  PtPcFeatureList& GetFeatureHandlers() { return m_oFeatureHandlers; }
 
   // --- Caches and services for the handlers.
   // The call's data-model list; null (after a report) outside a call.
@@ -124,7 +126,22 @@ class TICKETSVC_API OrdanPtProvider : public IPrintOemPrintTicketProvider {
   void UpdateDevmodeFromDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode);
   void FreeDataModelAttributeBytesIndexedList();
 
+  // --- Features the core driver generates from the GPD that must not be
+  // offered. Only for a driver rendering through the GPD-based module
+  // (base capability 1); S_OK, or the last failed deletion's result.
+  HRESULT DeleteFeatureNodesForGpdCustomCallbacks(PrintSchemaXmlDocument& roDocument);
+  HRESULT DeleteFeatureNodesForUnwantedGpdFeatures(PrintSchemaXmlDocument& roDocument);
+  // The enforced settings of the XML pre-configuration, kept across calls.
+  const std::vector<ConfigSettingEntry>& GetEnforcedSettingsCache() const { return m_vEnforcedSettingsCache; }
+
  private:
+  HRESULT DeleteFeatureNodesOfList(PrintSchemaXmlDocument& roDocument, const LPCWSTR* kppszNames, size_t cNames);
+  // The ticket's snapshot gives the call's list only when it was made for
+  // this product and has the caller's size.
+  bool IsSnapshotForThisDevmode(const ByteBuffer& krbufSnapshot, const DEVMODEW* kpDevmode);
+  // The ticket's settings merged through the driver into a DEVMODE of its
+  // size; the list is rebuilt from it and written into it.
+  HRESULT MergeThroughDriver(DEVMODEW* pDevmode, ULONG cbDevmode);
   void CreateOrRecreateWorkflowInstanceAndPtPcCache();
   // The handlers of BindPrinter, at their positions.
   void AppendFeatureHandlers();
@@ -158,4 +175,7 @@ class TICKETSVC_API OrdanPtProvider : public IPrintOemPrintTicketProvider {
   // The DEVMODE snapshot of the last ticket read: the workflow XDevmode and
   // the application feature services keep pointing into it.
   std::unique_ptr<ByteBuffer> m_apbufTicketDevmodeSnapshot;
+  // The driver's merged DEVMODE of the last ticket conversion, which the
+  // workflow XDevmode keeps.
+  std::unique_ptr<ByteBuffer> m_apbufMergedDevmode;
 };

@@ -4,6 +4,7 @@
 // taken down; its module's unload check; its handler list and its caches.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@
 #include "AttributeBytesListValue.h"
 #include "AttributeBytesRawList.h"
 #include "ComObject.h"
+#include "AdministratorConfiguration.h"
+#include "CommonConfigurationDataManager.h"
+#include "PrintCapabilitiesXmlDocument.h"
+#include "FiltkitTestSupport.h"
+#include "ByteBuffer.h"
+#include "AttributeBytesStringValue.h"
 #include "Bstr.h"
 #include "CoreDriverDevmode.h"
 #include "CoreDriverHelper.h"
@@ -26,6 +33,7 @@
 #include "PrintSchemaXmlDocument.h"
 #include "PrintTicketXmlDocument.h"
 #include "Printer.h"
+#include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "PtPcFeature.h"
 #include "PtPcFeatureList.h"
@@ -594,6 +602,313 @@ TEST(OrdanPtProviderCachesTest, ColourDeviceIsColorInAnyCase) {
     SCOPED_TRACE(ordantest::Narrow(c.pszValue));
     EXPECT_EQ(OrdanPtProvider::IsColorCapableValue(CXString(c.pszValue)), c.fColor);
   }
+}
+
+
+// --- The conversions.
+
+// A handler that notes, for each call, feature 18 of the call's list
+// (-1 without one) and, ticket to DEVMODE, writes its number there.
+class ProbeHandler : public PtPcFeature {
+ public:
+  ProbeHandler(OrdanPtProvider* poProvider, std::vector<LONG>& rvSeen, LONG lWrite = 0)
+      : PtPcFeature(poProvider), m_rvSeen(rvSeen), m_lWrite(lWrite) {}
+  HRESULT UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&, PrintTicketXmlDocument&, DEVMODEW*) override {
+    return Note();
+  }
+  HRESULT ConvertDevmodeToPrintTicket(PrintTicketXmlDocument&, XDevmode&) override { return Note(); }
+  HRESULT ConvertPrintTicketToDevmode(PrintTicketXmlDocument&, DEVMODEW*) override {
+    Note();
+    if (m_lWrite != 0)
+      GetProvider()->GetAttributeBytesIndexedListPtr()->SetAttributeBytes(AttributeBytesFeatureId(18),
+                                                                          AttributeBytesIntegerValue(m_lWrite));
+    return E_FAIL;
+  }
+
+ private:
+  HRESULT Note() {
+    AttributeBytesIndexedList* poList =
+        GetProvider()->IsAttributeBytesIndexedListInitialized() ? GetProvider()->GetAttributeBytesIndexedListPtr() : nullptr;
+    m_rvSeen.push_back(poList != nullptr ? poList->GetIntegerValue(AttributeBytesFeatureId(18)) : -1);
+    return S_OK;
+  }
+  std::vector<LONG>& m_rvSeen;
+  LONG m_lWrite;
+};
+
+constexpr const char* kGpdFeatureNames[] = {
+    "JobORDAN_JOB_SETUP_BEGIN",     "JobORDAN_JOB_SETUP_END",        "DocumentORDAN_DOC_BEGIN",
+    "DocumentORDAN_DOC_SETUP_END",  "PageORDAN_PAGE_SETUP_BEGIN",    "PageORDAN_PAGE_SETUP_END",
+    "PageORDAN_PAGE_FINISH_BEGIN",  "PageORDAN_PAGE_FINISH_END",     "DocumentORDAN_DOC_FINISH_BEGIN",
+    "DocumentORDAN_DOC_FINISH_END", "JobORDAN_JOB_FINISH_BEGIN",     "JobORDAN_JOB_FINISH_END",
+    "JobOdqHalftone",               "JobOdqEdgeToEdge",              "JobOdqTrueTypeFontDlOption"};
+
+// The fifteen GPD features in the private name space and one public one.
+std::string GpdFeatures() {
+  std::string body;
+  for (const char* pszName : kGpdFeatureNames)
+    body += std::string("<psf:Feature name=\"vq:") + pszName + "\"><psf:Option name=\"vq:On\"/></psf:Feature>";
+  return body + "<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:Portrait\"/></psf:Feature>";
+}
+
+size_t CountGpdFeatures(IXMLDOMDocument2* pDocument) {
+  const std::string xml = filtkittest::Xml(pDocument);
+  size_t n = 0;
+  for (const char* pszName : kGpdFeatureNames) n += xml.find(std::string("vq:") + pszName + "\"") != std::string::npos;
+  return n;
+}
+
+class OrdanPtProviderConversionTest : public OrdanPtProviderTest {
+ protected:
+  // A bound provider with one probe handler; a PostScript render module
+  // unless the driver's GPD-based one is asked for.
+  OrdanPtProvider* BindWithProbe(bool fGpd, LONG lWrite = 0) {
+    m_h = AddProviderPrinter(u"postscript");
+    if (!fGpd) {
+      BYTE abCaps[8] = {0x02, 0x02, 0, 0, 0, 0, 0, 0};
+      EXPECT_EQ(SetPrinterDataExW(m_h, u"PrinterDriverData", u"xBaseDriverCaps", REG_BINARY, abCaps, 8), 0u);
+    }
+    m_poProvider = CreateAsClassFactory();
+    auto* poObject = static_cast<OrdanPtProvider*>(m_poProvider);
+    EXPECT_EQ(Bind(m_poProvider, m_h).hr, S_OK);
+    EXPECT_EQ(poObject->GetBaseDriverCapabilities() & 1, fGpd ? 1u : 0u);
+    poObject->GetFeatureHandlers().Append(OdqSharedPtr<PtPcFeature>::Make<ProbeHandler>(poObject, m_vSeen, lWrite));
+    return poObject;
+  }
+  void TearDown() override {
+    if (m_poProvider != nullptr) m_poProvider->Release();
+    OrdanPtProviderTest::TearDown();
+  }
+  void SetUserDefault(CoreDriverDevmode& roDm) {
+    PRINTER_INFO_9W oInfo9{roDm.Get()};
+    ASSERT_TRUE(SetPrinterW(m_h, 9, reinterpret_cast<LPBYTE>(&oInfo9), 0));
+  }
+  HANDLE m_h = nullptr;
+  IPrintOemPrintTicketProvider* m_poProvider = nullptr;
+  std::vector<LONG> m_vSeen;
+};
+
+// The GPD-generated features go, for a GPD-based driver only, from
+// capabilities and from tickets; removing them again succeeds. One
+// provider per test: the provider's end in an application process is
+// taken once per process's job-data mapping.
+class OrdanPtProviderGpdFeaturesTest : public OrdanPtProviderConversionTest,
+                                       public testing::WithParamInterface<bool> {};
+
+TEST_P(OrdanPtProviderGpdFeaturesTest, OnlyAGpdDriverLosesTheGpdFeatures) {
+  const bool fGpd = GetParam();
+  OrdanPtProvider* poObject = BindWithProbe(fGpd);
+  CoreDriverDevmode oUserDefault = DevmodeWithSetting(5);
+  SetUserDefault(oUserDefault);
+  const size_t cKept = fGpd ? 0 : std::size(kGpdFeatureNames);
+
+  XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(filtkittest::Capabilities(GpdFeatures(), "vq"));
+  EXPECT_EQ(m_poProvider->CompletePrintCapabilities(nullptr, capabilities.get()), S_OK);
+  EXPECT_EQ(CountGpdFeatures(capabilities.get()), cKept);
+  EXPECT_NE(filtkittest::Xml(capabilities.get()).find("psk:PageOrientation"), std::string::npos);
+  EXPECT_VALID_PRINT_SCHEMA(capabilities.get());
+  PrintCapabilitiesXmlDocument oAgain(capabilities.get());
+  EXPECT_EQ(poObject->DeleteFeatureNodesForGpdCustomCallbacks(oAgain), S_OK);
+  EXPECT_EQ(poObject->DeleteFeatureNodesForUnwantedGpdFeatures(oAgain), S_OK);
+
+  XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(GpdFeatures(), "vq"));
+  CoreDriverDevmode oDm = DevmodeWithSetting(3);
+  EXPECT_EQ(m_poProvider->ConvertDevModeToPrintTicket(ULONG(oDm.Size()), oDm.Get(), 0, nullptr, ticket.get()), S_OK);
+  EXPECT_EQ(CountGpdFeatures(ticket.get()), cKept);
+  EXPECT_VALID_PRINT_SCHEMA(ticket.get());
+  EXPECT_EQ(m_vSeen, (std::vector<LONG>{5, 3})) << "the handler ran on the user default, then on the DEVMODE";
+  EXPECT_FALSE(poObject->IsAttributeBytesIndexedListInitialized()) << "each call frees its list";
+}
+
+INSTANTIATE_TEST_SUITE_P(GpdAndPostScript, OrdanPtProviderGpdFeaturesTest, testing::Bool());
+
+// Capabilities complete against the ticket's snapshot, else the user's
+// default DEVMODE; a null capabilities document is refused.
+TEST_F(OrdanPtProviderConversionTest, CapabilitiesCompleteAgainstTheSnapshotElseTheUsersDefault) {
+  BindWithProbe(false);
+  CoreDriverDevmode oUserDefault = DevmodeWithSetting(5);
+  SetUserDefault(oUserDefault);
+  XmlRef<IXMLDOMDocument2> withSnapshot = PlainTicket();
+  CoreDriverDevmode oSnapshot = DevmodeWithSetting(3);
+  ASSERT_EQ(PrintTicketXmlDocument(withSnapshot.get()).AddOrReplacePageDevmodeSnapshotInPrintTicket(oSnapshot.Get()),
+            S_OK);
+  XmlRef<IXMLDOMDocument2> plain = PlainTicket();
+  for (IXMLDOMDocument2* pTicket : {static_cast<IXMLDOMDocument2*>(nullptr), plain.get(), withSnapshot.get()}) {
+    XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(filtkittest::Capabilities("", "vq"));
+    EXPECT_EQ(m_poProvider->CompletePrintCapabilities(pTicket, capabilities.get()), S_OK);
+  }
+  EXPECT_EQ(m_vSeen, (std::vector<LONG>{5, 5, 3}));
+  EXPECT_EQ(m_poProvider->CompletePrintCapabilities(plain.get(), nullptr), E_INVALIDARG);
+}
+
+// A DEVMODE without item 1 fails before any handler; null arguments are refused.
+TEST_F(OrdanPtProviderConversionTest, ADevmodeWithoutItemOneFailsBeforeAnyHandler) {
+  OrdanPtProvider* poObject = BindWithProbe(true);
+  CoreDriverDevmode oUserDefault = DevmodeWithSetting(5);
+  SetUserDefault(oUserDefault);
+  CoreDriverDevmode oEmpty = DevmodeWithPrivatePart();
+  XmlRef<IXMLDOMDocument2> ticket = PlainTicket();
+  recordedreports::ClearReports();
+  EXPECT_EQ(m_poProvider->ConvertDevModeToPrintTicket(ULONG(oEmpty.Size()), oEmpty.Get(), 0, nullptr, ticket.get()),
+            E_FAIL);
+  EXPECT_EQ(CountReports(u"ConvertDevModeToPrintTicket(): Unable to create an AttributeBytesIndexedList."), 1u);
+  EXPECT_TRUE(m_vSeen.empty());
+  EXPECT_FALSE(poObject->IsAttributeBytesIndexedListInitialized());
+  CoreDriverDevmode oDm = DevmodeWithSetting(3);
+  const ULONG cb = ULONG(oDm.Size());
+  EXPECT_EQ(m_poProvider->ConvertDevModeToPrintTicket(0, oDm.Get(), 0, nullptr, ticket.get()), E_INVALIDARG);
+  EXPECT_EQ(m_poProvider->ConvertDevModeToPrintTicket(cb, nullptr, 0, nullptr, ticket.get()), E_INVALIDARG);
+  EXPECT_EQ(m_poProvider->ConvertDevModeToPrintTicket(cb, oDm.Get(), 0, nullptr, nullptr), E_INVALIDARG);
+  EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), 0, oDm.Get(), 0, nullptr), E_INVALIDARG);
+  EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), cb, nullptr, 0, nullptr), E_INVALIDARG);
+  EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(nullptr, cb, oDm.Get(), 0, nullptr), E_INVALIDARG);
+  EXPECT_TRUE(m_vSeen.empty());
+}
+
+// A DEVMODE whose item 1 holds feature 18 and, when given, the product
+// uid; item 2 names its application when given.
+CoreDriverDevmode DevmodeFor(LONG lValue, const CXString& krcsUid, const char16_t* pszApplication,
+                             WORD cbCorePart = 572) {
+  CoreDriverDevmode oDm = DevmodeWithPrivatePart(cbCorePart);
+  AttributeBytesIndexedList oSettings;
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(lValue));
+  if (!krcsUid.IsEmpty()) oSettings.SetAttributeBytes(AttributeBytesFeatureId(543), AttributeBytesStringValue(krcsUid));
+  XDevmode oWriter(oDm.Get());
+  oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+  if (pszApplication != nullptr) {
+    oWriter.StoreItem(2, ByteBuffer(CXString(pszApplication)));
+    oWriter.GenerateBinary(oWriter.GetPOemDm());
+  }
+  return oDm;
+}
+
+LONG SettingOf(CoreDriverDevmode& roDm) {
+  XDevmode oReader(roDm.Get());
+  return oReader.GetAttributeBytesIndexedListRef().GetIntegerValue(AttributeBytesFeatureId(18));
+}
+
+// The snapshot is used only when it was made for this product and has the
+// caller's size.
+TEST_F(OrdanPtProviderConversionTest, OnlyASnapshotOfThisProductAndSizeIsUsed) {
+  OrdanPtProvider* poObject = BindWithProbe(false);
+  // The tests' product data has no family: its uid is empty, and a
+  // snapshot without one is this product's.
+  const CXString csUid = poObject->GetProductData().GetPrinterProductUniqueId();
+  const struct {
+    const char* pszLabel;
+    CXString csUid;
+    WORD cbCorePart;
+    LONG lSeen;
+  } kCases[] = {{"this product, same size", csUid, 572, 3},
+                {"another product", CXString(u"X9999"), 572, 7},
+                {"another size", csUid, 580, 7}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszLabel);
+    m_vSeen.clear();
+    XmlRef<IXMLDOMDocument2> ticket = PlainTicket();
+    CoreDriverDevmode oSnapshot = DevmodeFor(3, c.csUid, u"writer", c.cbCorePart);
+    ASSERT_EQ(PrintTicketXmlDocument(ticket.get()).AddOrReplacePageDevmodeSnapshotInPrintTicket(oSnapshot.Get()), S_OK);
+    CoreDriverDevmode oDm = DevmodeFor(7, csUid, u"writer");
+    recordedreports::ClearReports();
+    EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), ULONG(oDm.Size()), oDm.Get(), 0, nullptr), S_OK);
+    EXPECT_EQ(m_vSeen, std::vector<LONG>{c.lSeen});
+    EXPECT_EQ(CountReports(kFailedHandlersReport), 1u) << "the probe's E_FAIL, reported";
+  }
+}
+
+// The driver's answer to DocumentPropertiesW: its size for mode 0, the merge
+// leaving the input as it is.
+struct DriverDevmode {
+  LONG lSize;
+  std::vector<DWORD> vModes;
+};
+// The merge writes its own setting, 11, into the private part.
+LONG AnswerDocumentProperties(void* pvContext, HANDLE, LPWSTR, DEVMODEW* pOutput, DEVMODEW*, DWORD fMode) {
+  auto* poDriver = static_cast<DriverDevmode*>(pvContext);
+  poDriver->vModes.push_back(fMode);
+  if (fMode == 0) return poDriver->lSize;
+  AttributeBytesIndexedList oSettings;
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(11));
+  XDevmode oWriter(pOutput);
+  oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+  return 1;
+}
+
+// A DEVMODE naming its application gets its private part rewritten from
+// the handlers' list; otherwise the driver merges the DEVMODE the handlers
+// wrote, the list is rebuilt from the merge, and the caller takes the
+// merged private part only when it has the driver's size.
+TEST_F(OrdanPtProviderConversionTest, TheCallersPrivatePartIsRewrittenOrMergedThroughTheDriver) {
+  OrdanPtProvider* poObject = BindWithProbe(false, 9);
+  Printer oPrinter;
+  CXString csName;
+  ASSERT_TRUE(oPrinter.GetPrinterName(m_h, csName));
+  const LONG lDriverSize = LONG(DevmodeFor(7, CXString(), nullptr).Size());
+  const struct {
+    const char* pszLabel;
+    const char16_t* pszApplication;
+    LONG lDriverSize;
+    HRESULT hr;
+    LONG lAfter;
+    std::vector<DWORD> vModes;
+  } kCases[] = {{"application named", u"writer", lDriverSize, S_OK, 9, {}},
+                {"merged, driver's size", nullptr, lDriverSize, S_OK, 11, {0, 10}},
+                {"merged, larger driver", nullptr, lDriverSize + 64, S_OK, 7, {0, 10}},
+                {"driver size 219", nullptr, 219, E_FAIL, 7, {0}}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszLabel);
+    DriverDevmode oDriver{c.lDriverSize, {}};
+    SpoolerSeamSetDriverDocumentPropertiesAnswer(csName.GetLpcwstr(), AnswerDocumentProperties, &oDriver);
+    XmlRef<IXMLDOMDocument2> ticket = PlainTicket();
+    CoreDriverDevmode oDm = DevmodeFor(7, CXString(), c.pszApplication);
+    EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), ULONG(oDm.Size()), oDm.Get(), 0, nullptr), c.hr);
+    EXPECT_EQ(SettingOf(oDm), c.lAfter);
+    EXPECT_EQ(oDriver.vModes, c.vModes);
+    EXPECT_EQ(oDm.Size(), size_t(lDriverSize)) << "the caller's DEVMODE keeps its size";
+    EXPECT_FALSE(poObject->IsAttributeBytesIndexedListInitialized());
+    if (c.hr == S_OK && c.pszApplication == nullptr) {
+      // The workflow XDevmode holds the merged DEVMODE.
+      DEVMODEW* pMerged = poObject->GetWorkflowXDevmodeRef().GetPPublicDevmode();
+      EXPECT_EQ(pMerged->dmDriverExtra, WORD(c.lDriverSize - 220));
+      XDevmode oMerged(pMerged);
+      EXPECT_EQ(oMerged.GetAttributeBytesIndexedListRef().GetIntegerValue(AttributeBytesFeatureId(18)), 11);
+    }
+  }
+  SpoolerSeamSetDriverDocumentPropertiesAnswer(csName.GetLpcwstr(), nullptr, nullptr);
+}
+
+
+// The enforced settings of the administrator's configuration reach the
+// DEVMODE; their cache is taken again only when the configuration has news.
+TEST_F(OrdanPtProviderConversionTest, TheEnforcedSettingsCacheIsRebuiltOnlyAfterNewConfiguration) {
+  OrdanPtProvider* poObject = BindWithProbe(false);
+  const std::string strFolder = m_oRoot.Root() + "/repository";
+  ASSERT_TRUE(ordantest::MakeAdministratorConfigurationFolder(strFolder));
+  const std::string strModel = filtkittest::Utf8(std::u16string(poObject->GetPrinterModelName().GetLpcwstr()));
+  auto writeEnforcedDuplex = [&](const char* pszValue) {
+    std::ofstream(strFolder + "/CommonConfiguration.xml")
+        << "<ConfigurationPolicy><Feature Name=\"2-SidedPrinting\"><Model Name=\"" << strModel << "\"><Setting Name=\""
+        << pszValue << "\" Behavior=\"EnforcedSetting\"/></Model></Feature></ConfigurationPolicy>";
+  };
+  auto convert = [&]() -> SHORT {
+    CoreDriverDevmode oDm = DevmodeWithSetting(3);
+    oDm.Get()->dmDuplex = 1;
+    XmlRef<IXMLDOMDocument2> ticket = PlainTicket();
+    EXPECT_EQ(m_poProvider->ConvertDevModeToPrintTicket(ULONG(oDm.Size()), oDm.Get(), 0, nullptr, ticket.get()), S_OK);
+    return oDm.Get()->dmDuplex;
+  };
+  CommonConfigurationDataManager oConfiguration;
+  writeEnforcedDuplex("TwoSidedLongEdge");
+  EXPECT_EQ(convert(), 2);
+  const size_t cEntries = poObject->GetEnforcedSettingsCache().size();
+  EXPECT_GT(cEntries, 0u);
+  // Taken by the UI plug-in: without news the cache is kept.
+  oConfiguration.ResetCommonConfigurationDataAvailableFlag(poObject->GetPrinterName());
+  EXPECT_FALSE(oConfiguration.IsNewCommonConfigurationDataAvailable(poObject->GetPrinterName()));
+  EXPECT_EQ(convert(), 2);
+  EXPECT_EQ(poObject->GetEnforcedSettingsCache().size(), cEntries);
+  writeEnforcedDuplex("TwoSidedShortEdge");
+  EXPECT_EQ(convert(), 3) << "new configuration: the cache is taken again";
 }
 
 }  // namespace

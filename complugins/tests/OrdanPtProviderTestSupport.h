@@ -30,9 +30,9 @@ inline IPrintOemPrintTicketProvider* CreateAsClassFactory() {
 }
 
 // A DEVMODE of the GPD core driver with the driver's empty private part.
-inline CoreDriverDevmode DevmodeWithPrivatePart() {
-  CoreDriverDevmode oDm(CoreDriverKind::Gpd, 572, WORD(XDevmode::kdwOemDevmodeSize));
-  BYTE* pPart = oDm.CorePart() + 572;
+inline CoreDriverDevmode DevmodeWithPrivatePart(WORD cbCorePart = 572) {
+  CoreDriverDevmode oDm(CoreDriverKind::Gpd, cbCorePart, WORD(XDevmode::kdwOemDevmodeSize));
+  BYTE* pPart = oDm.CorePart() + cbCorePart;
   for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
                                   {4, XDevmode::kdwOemDevmodeSignature},
                                   {8, XDevmode::kdwOemDevmodeVersion},
