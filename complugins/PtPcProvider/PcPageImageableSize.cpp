@@ -48,7 +48,8 @@ HRESULT PcPageImageableSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocumen
   bool fRecord = false;
   {
     PtPcPageMediaSize oPageMediaSize(&roProvider);
-    std::unique_ptr<MsCachedDeviceCapabilities> apoCached = PtPcPageMediaSize::MakeCallDeviceCapabilitiesView(roProvider);
+    std::unique_ptr<MsCachedDeviceCapabilities> apoCached =
+        PtPcPageMediaSize::MakeCallDeviceCapabilitiesView(roProvider);
     oPageMediaSize.GetPrintTicketPaperSize(roPrintTicket, *apoCached, &oRecord, &fRecord);
   }
   // Neither the ticket's size nor the default is listed: no sheet to describe.
@@ -59,11 +60,12 @@ HRESULT PcPageImageableSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocumen
   RECTL rcMargins{0, 0, 0, 0};
   AttributeBytesIndexedList* poList = roProvider.GetAttributeBytesIndexedListPtr();
   bool fFound = false;
-  const LONG klMargins = poList != nullptr ? poList->GetOptionValue(AttributeBytesFeatureId(klMarginsFeature), &fFound) : 0;
+  const LONG klMargins =
+      poList != nullptr ? poList->GetOptionValue(AttributeBytesFeatureId(klMarginsFeature), &fFound) : 0;
   if (!fFound || klMargins != klMarginsNone) {
     const RECTL krcPaper{0, 0, klWidth, klHeight};
-    LayoutFeatureManager::GetPostScriptMarginsForPaperSize(roProvider.GetProductData(), roProvider.GetPrinterHandle(),
-                                                           LONG(oRecord.MsId), krcPaper, rcMargins);
+    LayoutFeatureManager::GetPostScriptMarginsForPaperSize(
+        roProvider.GetProductData(), roProvider.GetPrinterHandle(), LONG(oRecord.MsId), krcPaper, rcMargins);
   }
 
   HRESULT hr = S_OK;
@@ -81,16 +83,16 @@ HRESULT PcPageImageableSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocumen
     }
   }
   const ImageableArea koArea = ComputeImageableArea(
-      klWidth, klHeight, Margins{rcMargins.left, rcMargins.top, rcMargins.right, rcMargins.bottom}, fLandscape,
-      fReverse);
+      klWidth, klHeight, Margins{rcMargins.left, rcMargins.top, rcMargins.right, rcMargins.bottom},
+      fLandscape, fReverse);
 
   CComPtr<IXMLDOMElement> pImageableSize;
   CComPtr<IXMLDOMElement> pArea;
   roCapabilities.CreateProperty(PrintSchema::MSPT_NS_KEYWORDS, u"PageImageableSize", &pImageableSize);
-  roCapabilities.AppendChildIntegerProperty(pImageableSize, PrintSchema::MSPT_NS_KEYWORDS, u"ImageableSizeWidth",
-                                            INT(koArea.lSizeWidth));
-  roCapabilities.AppendChildIntegerProperty(pImageableSize, PrintSchema::MSPT_NS_KEYWORDS, u"ImageableSizeHeight",
-                                            INT(koArea.lSizeHeight));
+  roCapabilities.AppendChildIntegerProperty(pImageableSize, PrintSchema::MSPT_NS_KEYWORDS,
+                                            u"ImageableSizeWidth", INT(koArea.lSizeWidth));
+  roCapabilities.AppendChildIntegerProperty(pImageableSize, PrintSchema::MSPT_NS_KEYWORDS,
+                                            u"ImageableSizeHeight", INT(koArea.lSizeHeight));
   roCapabilities.CreateProperty(PrintSchema::MSPT_NS_KEYWORDS, u"ImageableArea", &pArea);
   roCapabilities.AppendChildIntegerProperty(pArea, PrintSchema::MSPT_NS_KEYWORDS, u"OriginWidth",
                                             INT(koArea.lOriginWidth));

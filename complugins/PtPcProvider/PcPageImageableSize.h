@@ -11,8 +11,8 @@ class PcPageImageableSize : public PtPcFeature {
   ~PcPageImageableSize() override;
 
   // The result of the ticket's orientation read (S_OK without a ticket).
-  HRESULT UpdatePrintCapabilities(PrintCapabilitiesXmlDocument& roCapabilities, PrintTicketXmlDocument& roPrintTicket,
-                                  DEVMODEW* pDevmode) override;
+  HRESULT UpdatePrintCapabilities(PrintCapabilitiesXmlDocument& roCapabilities,
+                                  PrintTicketXmlDocument& roPrintTicket, DEVMODEW* pDevmode) override;
 
   // All in microns; margins left, top, right, bottom of the portrait sheet.
   struct Margins {
@@ -21,6 +21,6 @@ class PcPageImageableSize : public PtPcFeature {
   struct ImageableArea {
     LONG lSizeWidth, lSizeHeight, lOriginWidth, lOriginHeight, lExtentWidth, lExtentHeight;
   };
-  static ImageableArea ComputeImageableArea(LONG lWidth, LONG lHeight, const Margins& kroMargins, bool fLandscape,
-                                            bool fReverse);
+  static ImageableArea ComputeImageableArea(LONG lWidth, LONG lHeight, const Margins& kroMargins,
+                                            bool fLandscape, bool fReverse);
 };

@@ -46,7 +46,8 @@ bool ReadDimension(PrintTicketXmlDocument& roTicket, LPCWSTR pszProperty, int& r
   return fGood;
 }
 
-bool ReadPair(PrintTicketXmlDocument& roTicket, LPCWSTR pszWidth, LPCWSTR pszLength, int& riWidth, int& riLength) {
+bool ReadPair(PrintTicketXmlDocument& roTicket, LPCWSTR pszWidth, LPCWSTR pszLength, int& riWidth,
+              int& riLength) {
   const bool fWidth = ReadDimension(roTicket, pszWidth, riWidth);
   const bool fLength = ReadDimension(roTicket, pszLength, riLength);
   return fWidth && fLength;
@@ -55,8 +56,8 @@ bool ReadPair(PrintTicketXmlDocument& roTicket, LPCWSTR pszWidth, LPCWSTR pszLen
 // Microns against tenths of a millimetre, in whole millimetres.
 bool SameMillimetres(int iMicrons, LONG lTenths) {
   return Dimension::IsEquivalent(Dimension(double(iMicrons), Dimension::UNITS_THOUSANDTHS_OF_MMS),
-                                 Dimension(double(lTenths), Dimension::UNITS_TENTHS_OF_MMS), Dimension::UNITS_MMS, 0,
-                                 kdRoundHalfAway);
+                                 Dimension(double(lTenths), Dimension::UNITS_TENTHS_OF_MMS),
+                                 Dimension::UNITS_MMS, 0, kdRoundHalfAway);
 }
 
 LONG MicronsToTenths(int iMicrons) { return Number(double(iMicrons) / 100.0).GetLongValue(kdRoundHalfAway); }
@@ -96,7 +97,8 @@ DM::tagValueEnum PtPcPageMediaSize::GetDefaultPaperSizeValue() {
   return OperatingSystem().UseEnglishPaperSizes() ? keNaLetter : keIsoA4;
 }
 
-std::vector<_tag_FormsInfoRec> PtPcPageMediaSize::GetPrintTicketPaperList(MsCachedDeviceCapabilities& roCached) {
+std::vector<_tag_FormsInfoRec> PtPcPageMediaSize::GetPrintTicketPaperList(
+    MsCachedDeviceCapabilities& roCached) {
   return PageMediaSizePtPcHelper::FilterPaperSizeListForPrintTicket(
       roCached.GetCachedPaperInfo(GetProvider()->GetPrinterHandle()));
 }
@@ -148,18 +150,20 @@ bool PtPcPageMediaSize::GetPrintTicketPaperSize(PrintTicketXmlDocument& roPrintT
     fCustom = csOption.Compare(u"CustomMediaSize") == 0 || csOption.Compare(u"PSCustomMediaSize") == 0;
     if (!fGood || iWidthMicrons <= 0 || iHeightMicrons <= 0) {
       if (fCustom) {
-        X_ASSERT(fGood && iWidthMicrons > 0 && iHeightMicrons > 0,
-                 u"PrintTicket specified a custom paper size, but didn't specify width/height, or one or more "
-                 u"dimensions were <=0. Reverting to default size. (Does the application properly support custom "
-                 u"sizes?)");
+        X_ASSERT(
+            fGood && iWidthMicrons > 0 && iHeightMicrons > 0,
+            u"PrintTicket specified a custom paper size, but didn't specify width/height, or one or more "
+            u"dimensions were <=0. Reverting to default size. (Does the application properly support custom "
+            u"sizes?)");
         lChosenValue = keDefault;
         fUseDefault = true;
         fCustom = false;
       } else {
-        X_DEBUG_MSG(DebugMessageCategories(),
-                    u"PtPcPageMediaSize::GetPrintTicketPaperSize(): psk:MediaSizeWidth and/or psk:MediaSizeHeight "
-                    u"not found in PT for %s, will try to match size by name only.",
-                    csOption.GetLpcwstr());
+        X_DEBUG_MSG(
+            DebugMessageCategories(),
+            u"PtPcPageMediaSize::GetPrintTicketPaperSize(): psk:MediaSizeWidth and/or psk:MediaSizeHeight "
+            u"not found in PT for %s, will try to match size by name only.",
+            csOption.GetLpcwstr());
       }
       iWidthMicrons = 0;
       iHeightMicrons = 0;
@@ -170,9 +174,9 @@ bool PtPcPageMediaSize::GetPrintTicketPaperSize(PrintTicketXmlDocument& roPrintT
     const PageSizeDictionary& kroDictionary = GetProvider()->GetPageSizeDictionary();
     bool fResolved = false;
     if (iWidthMicrons > 0 && iHeightMicrons > 0) {
-      const PageSizeDictionary::EntryVector kvEntries =
-          kroDictionary.GetPageSizeEntryRefs(Dimension(double(iWidthMicrons), Dimension::UNITS_THOUSANDTHS_OF_MMS),
-                                             Dimension(double(iHeightMicrons), Dimension::UNITS_THOUSANDTHS_OF_MMS));
+      const PageSizeDictionary::EntryVector kvEntries = kroDictionary.GetPageSizeEntryRefs(
+          Dimension(double(iWidthMicrons), Dimension::UNITS_THOUSANDTHS_OF_MMS),
+          Dimension(double(iHeightMicrons), Dimension::UNITS_THOUSANDTHS_OF_MMS));
       if (csOption.IsEmpty()) {
         if (!kvEntries.empty()) {
           csOption = kvEntries.front()->GetMsPageMediaSizeOptionName();
@@ -217,8 +221,9 @@ bool PtPcPageMediaSize::GetPrintTicketPaperSize(PrintTicketXmlDocument& roPrintT
       fMatchedValue = true;
       break;
     }
-    if (kroEntry.eType != DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES && iWidthMicrons > 0 && iHeightMicrons > 0 &&
-        SameMillimetres(iWidthMicrons, kroEntry.Size.cx) && SameMillimetres(iHeightMicrons, kroEntry.Size.cy)) {
+    if (kroEntry.eType != DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES && iWidthMicrons > 0 &&
+        iHeightMicrons > 0 && SameMillimetres(iWidthMicrons, kroEntry.Size.cx) &&
+        SameMillimetres(iHeightMicrons, kroEntry.Size.cy)) {
       *pFormsInfoRecOut = kroEntry;
       fMatchedDimensions = true;
       fCustom = false;
@@ -230,7 +235,8 @@ bool PtPcPageMediaSize::GetPrintTicketPaperSize(PrintTicketXmlDocument& roPrintT
     fRecord = true;
     if (fCustom || (!fMatchedValue && !fMatchedDimensions)) {
       X_ASSERT(!Application::DoesApplicationNeedCustomSizeRemovedFromPrintCapabilitiesXml(),
-               u"Error: Failed to match the PrintTicket paper size (%s) to a supported size so reverting to custom "
+               u"Error: Failed to match the PrintTicket paper size (%s) to a supported size so reverting to "
+               u"custom "
                u"size, but this will fail because this app doesn't support custom sizes!",
                csOption.GetLpcwstr());
       std::memset(pFormsInfoRecOut, 0, sizeof(*pFormsInfoRecOut));
@@ -240,10 +246,11 @@ bool PtPcPageMediaSize::GetPrintTicketPaperSize(PrintTicketXmlDocument& roPrintT
       pFormsInfoRecOut->eType = DM::PAGE_SIZE_TYPE_TRANSIENT;
     }
   } else {
-    X_DEBUG_MSG(DebugMessageCategories(),
-                u"PtPcPageMediaSize::GetPrintTicketPaperSize(): psk:MediaSizeWidth and/or psk:MediaSizeHeight not "
-                u"found in PT for %s, and could not match name, so returning default size.",
-                csOption.GetLpcwstr());
+    X_DEBUG_MSG(
+        DebugMessageCategories(),
+        u"PtPcPageMediaSize::GetPrintTicketPaperSize(): psk:MediaSizeWidth and/or psk:MediaSizeHeight not "
+        u"found in PT for %s, and could not match name, so returning default size.",
+        csOption.GetLpcwstr());
     // The default may be missing from the list: then there is no record.
     for (const _tag_FormsInfoRec& kroEntry : kvList) {
       if (kroEntry.ePaperSize != keDefault) continue;
@@ -258,7 +265,8 @@ bool PtPcPageMediaSize::GetPrintTicketPaperSize(PrintTicketXmlDocument& roPrintT
   return !fUseDefault;
 }
 
-HRESULT PtPcPageMediaSize::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket, DEVMODEW* pDevmode) {
+HRESULT PtPcPageMediaSize::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket,
+                                                       DEVMODEW* pDevmode) {
   try {
     if (pDevmode == nullptr) return E_INVALIDARG;
     OrdanPtProvider& roProvider = *GetProvider();
@@ -304,7 +312,8 @@ bool PtPcPageMediaSize::GetDevmodePaperSize(const DEVMODEW* kpDevmode, MsCachedD
   const _tag_FormsInfoRec* kpFound = nullptr;
   if ((pCopy->dmFields & DM_PAPERSIZE) != 0) {
     for (const _tag_FormsInfoRec& kroEntry : kvList) {
-      if (kroEntry.eType == DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES || kroEntry.MsId != WORD(pCopy->dmPaperSize))
+      if (kroEntry.eType == DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES ||
+          kroEntry.MsId != WORD(pCopy->dmPaperSize))
         continue;
       kpFound = &kroEntry;
       break;
@@ -312,8 +321,8 @@ bool PtPcPageMediaSize::GetDevmodePaperSize(const DEVMODEW* kpDevmode, MsCachedD
   }
   for (const _tag_FormsInfoRec& kroEntry : kvList) {
     if (kpFound != nullptr) break;
-    if (kroEntry.eType == DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES || kroEntry.Size.cx != pCopy->dmPaperWidth ||
-        kroEntry.Size.cy != pCopy->dmPaperLength)
+    if (kroEntry.eType == DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES ||
+        kroEntry.Size.cx != pCopy->dmPaperWidth || kroEntry.Size.cy != pCopy->dmPaperLength)
       continue;
     kpFound = &kroEntry;
   }
@@ -327,7 +336,8 @@ bool PtPcPageMediaSize::GetDevmodePaperSize(const DEVMODEW* kpDevmode, MsCachedD
       pFormsInfoRecOut->Size.cx = pCopy->dmPaperWidth;
       pFormsInfoRecOut->Size.cy = pCopy->dmPaperLength;
       X_ASSERT(pFormsInfoRecOut->FormId == 256,
-               u"PtPcPageMediaSize::GetDevmodePaperSize: DMPAPER_USER not found in cached paper info.  This should "
+               u"PtPcPageMediaSize::GetDevmodePaperSize: DMPAPER_USER not found in cached paper info.  This "
+               u"should "
                u"never fail.");
       if (pfRecordOut != nullptr) *pfRecordOut = true;
       break;
@@ -336,7 +346,8 @@ bool PtPcPageMediaSize::GetDevmodePaperSize(const DEVMODEW* kpDevmode, MsCachedD
   return !kfNormalized;
 }
 
-HRESULT PtPcPageMediaSize::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket, XDevmode& roXDevmode) {
+HRESULT PtPcPageMediaSize::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket,
+                                                       XDevmode& roXDevmode) {
   try {
     OrdanPtProvider& roProvider = *GetProvider();
     DEVMODEW* pDevmode = roXDevmode.GetPPublicDevmode();
@@ -346,7 +357,8 @@ HRESULT PtPcPageMediaSize::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& r
     bool fRecord = false;
     GetDevmodePaperSize(pDevmode, *apoCached, &oRecord, &fRecord);
     if (!fRecord) return S_OK;
-    PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(roPrintTicket, (roProvider.GetPdlType() & kullPostScript) != 0,
+    PageMediaSizePtPcHelper::AddOrReplacePageMediaSize(roPrintTicket,
+                                                       (roProvider.GetPdlType() & kullPostScript) != 0,
                                                        roProvider.GetPageSizeDictionary(), oRecord);
     return S_OK;
   } catch (const OrdanComException& e) {

@@ -18,8 +18,8 @@ class PtPcPageMediaSize : public PtPcFeature {
   explicit PtPcPageMediaSize(OrdanPtProvider* poProvider);
   ~PtPcPageMediaSize() override;
 
-  HRESULT UpdatePrintCapabilities(PrintCapabilitiesXmlDocument& roCapabilities, PrintTicketXmlDocument& roPrintTicket,
-                                  DEVMODEW* pDevmode) override;
+  HRESULT UpdatePrintCapabilities(PrintCapabilitiesXmlDocument& roCapabilities,
+                                  PrintTicketXmlDocument& roPrintTicket, DEVMODEW* pDevmode) override;
   // A ticket without a usable size leaves the DEVMODE as it is.
   HRESULT ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket, DEVMODEW* pDevmode) override;
   // Writes nothing when the DEVMODE's paper matches no listed size and the
@@ -40,7 +40,8 @@ class PtPcPageMediaSize : public PtPcFeature {
   std::vector<_tag_FormsInfoRec> GetPrintTicketPaperList(MsCachedDeviceCapabilities& roCached);
   // A view over the provider's device-capabilities object, or over one of
   // its own for the call when the provider has none.
-  static std::unique_ptr<MsCachedDeviceCapabilities> MakeCallDeviceCapabilitiesView(OrdanPtProvider& roProvider);
+  static std::unique_ptr<MsCachedDeviceCapabilities> MakeCallDeviceCapabilitiesView(
+      OrdanPtProvider& roProvider);
   // "na-letter" where inch sizes are the custom, else "iso-a4".
   static DataModelIds::tagValueEnum GetDefaultPaperSizeValue();
 };

@@ -47,8 +47,10 @@ constexpr CustomSizeParameter kaCustomSizeParameters[] = {
 
 // Width in the low 16 bits, length in the high, tenths of a millimetre; a
 // failed answer (-1) is no extent rather than 65535 by 65535.
-void QueryExtent(const CXString& krcsPrinterName, WORD wCapability, LONG& rlWidthMicrons, LONG& rlLengthMicrons) {
-  const int iAnswer = DeviceCapabilitiesW(krcsPrinterName.GetLpcwstr(), nullptr, wCapability, nullptr, nullptr);
+void QueryExtent(const CXString& krcsPrinterName, WORD wCapability, LONG& rlWidthMicrons,
+                 LONG& rlLengthMicrons) {
+  const int iAnswer =
+      DeviceCapabilitiesW(krcsPrinterName.GetLpcwstr(), nullptr, wCapability, nullptr, nullptr);
   X_ASSERT(iAnswer != -1, u"DeviceCapabilitiesW failed for capability %u.", unsigned(wCapability));
   const DWORD kdwAnswer = iAnswer == -1 ? 0 : DWORD(iAnswer);
   rlWidthMicrons = LONG(kdwAnswer & 0xFFFF) * 100;
@@ -66,23 +68,26 @@ HRESULT PtPcPageMediaSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
     roCapabilities.DeleteFeatureNodeIfExists(kbstrKeywords, u"PageMediaSize");
 
     CComBSTR bstrFeatureName = AllocateString(u"PageMediaSize");
-    CComBSTR bstrDisplayName = AllocateString(PtPcSchema::LoadProductString(roProvider, kuPageMediaSizeDisplayName));
+    CComBSTR bstrDisplayName =
+        AllocateString(PtPcSchema::LoadProductString(roProvider, kuPageMediaSizeDisplayName));
     CComPtr<IXMLDOMElement> pFeature;
     roCapabilities.CreatePickOneFeature(bstrFeatureName, bstrDisplayName, &pFeature);
 
     std::unique_ptr<MsCachedDeviceCapabilities> apoCached = MakeCallDeviceCapabilitiesView(roProvider);
     const std::vector<_tag_FormsInfoRec> kvList = GetPrintTicketPaperList(*apoCached);
     const bool kfPrintConnector =
-        Application().GetCallingApplicationFilenameWithoutExtensionOrSpaces().CompareNoCase(u"printconnectorsvc") == 0;
+        Application().GetCallingApplicationFilenameWithoutExtensionOrSpaces().CompareNoCase(
+            u"printconnectorsvc") == 0;
     for (const _tag_FormsInfoRec& kroEntry : kvList) {
       if (kroEntry.eType == DM::PAGE_SIZE_TYPE_TRANSIENT) continue;
       const bool kfCustom = kroEntry.MsId == DMPAPER_USER;
       if (kfCustom && Application::DoesApplicationNeedCustomSizeRemovedFromPrintCapabilitiesXml()) continue;
       CXString csOption;
       PrintSchema::MsPrintTicketNamespacesEnum eNamespace = PrintSchema::MSPT_NS_KEYWORDS;
-      PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(kfCustom, kfPostScript, roProvider.GetPageSizeDictionary(),
-                                                            kroEntry, &csOption, &eNamespace);
-      if (kfPrintConnector && csOption.CompareNoCase(u"NorthAmerica11x17") == 0) csOption = u"NorthAmericaTabloid";
+      PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(
+          kfCustom, kfPostScript, roProvider.GetPageSizeDictionary(), kroEntry, &csOption, &eNamespace);
+      if (kfPrintConnector && csOption.CompareNoCase(u"NorthAmerica11x17") == 0)
+        csOption = u"NorthAmericaTabloid";
       CComBSTR bstrOption = AllocateString(csOption.GetLpcwstr());
       CComBSTR bstrPrefix = roCapabilities.GetNsPrefix(eNamespace);
       CComBSTR bstrName = AllocateString(kroEntry.szFormName);
@@ -96,8 +101,10 @@ HRESULT PtPcPageMediaSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
                                                                kbstrKeywords, kroRow.pszParameter);
         }
       } else {
-        roCapabilities.AppendChildIntegerScoredProperty(pOption, u"MediaSizeWidth", INT(kroEntry.Size.cx) * 100);
-        roCapabilities.AppendChildIntegerScoredProperty(pOption, u"MediaSizeHeight", INT(kroEntry.Size.cy) * 100);
+        roCapabilities.AppendChildIntegerScoredProperty(pOption, u"MediaSizeWidth",
+                                                        INT(kroEntry.Size.cx) * 100);
+        roCapabilities.AppendChildIntegerScoredProperty(pOption, u"MediaSizeHeight",
+                                                        INT(kroEntry.Size.cy) * 100);
       }
       roCapabilities.AppendChild(pFeature, pOption);
     }
@@ -116,7 +123,8 @@ HRESULT PtPcPageMediaSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
       if (kroRow.fPostScript != kfPostScript) continue;
       const CXString kcsParameter(kroRow.pszParameter);
       INT iDefault = 0, iMin = 0, iMax = 0;
-      if (kcsParameter.Compare(u"PageMediaSizePSWidth") == 0 || kcsParameter.Compare(u"PageMediaSizeMediaSizeWidth") == 0) {
+      if (kcsParameter.Compare(u"PageMediaSizePSWidth") == 0 ||
+          kcsParameter.Compare(u"PageMediaSizeMediaSizeWidth") == 0) {
         iDefault = iMin = INT(lMinWidth);
         iMax = INT(lMaxWidth);
       } else if (kcsParameter.Compare(u"PageMediaSizePSHeight") == 0 ||
@@ -128,13 +136,14 @@ HRESULT PtPcPageMediaSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
       }
       CComBSTR bstrParameter = AllocateString(kroRow.pszParameter);
       CComPtr<IXMLDOMElement> pDefinition;
-      roCapabilities.CreateIntegerParameterDef(kbstrKeywords, bstrParameter, bstrMandatory, nullptr, iDefault, iMin,
-                                               iMax, 1, bstrUnit, &pDefinition);
+      roCapabilities.CreateIntegerParameterDef(kbstrKeywords, bstrParameter, bstrMandatory, nullptr, iDefault,
+                                               iMin, iMax, 1, bstrUnit, &pDefinition);
       roCapabilities.AppendChildToRootNode(pDefinition);
     }
     return S_OK;
   } catch (const OrdanComException& e) {
-    X_ASSERT(((HRESULT)(e.GetHresult())) >= 0, u"%s", OrdanException::GetExceptionDescription(e).GetLpcwstr());
+    X_ASSERT(((HRESULT)(e.GetHresult())) >= 0, u"%s",
+             OrdanException::GetExceptionDescription(e).GetLpcwstr());
     return e.GetHresult();
   }
 }

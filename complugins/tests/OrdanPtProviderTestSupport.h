@@ -58,9 +58,11 @@ class OrdanPtProviderTest : public workflowtest::WorkflowBindingTest {
     const std::u16string driver = u"Provider Driver " + std::u16string(1, char16_t(u'A' + s_iDriver % 26)) +
                                   std::u16string(1, char16_t(u'a' + (s_iDriver / 26) % 26));
     ++s_iDriver;
-    std::u16string name = u"Printer of " + driver, path = u"C:\\D\\unidrv.dll", config = u"C:\\D\\unidrvui.dll";
-    std::u16string list = fWorkflowLibrary ? workflowtest::FileList({u"C:\\D\\unidrv.dll", u"C:\\D\\FLOWPLUG.DLL"})
-                                           : workflowtest::FileList({u"C:\\D\\unidrv.dll"});
+    std::u16string name = u"Printer of " + driver, path = u"C:\\D\\unidrv.dll",
+                   config = u"C:\\D\\unidrvui.dll";
+    std::u16string list = fWorkflowLibrary
+                              ? workflowtest::FileList({u"C:\\D\\unidrv.dll", u"C:\\D\\FLOWPLUG.DLL"})
+                              : workflowtest::FileList({u"C:\\D\\unidrv.dll"});
     std::u16string driverName = driver, port = u"LPT1:";
     DRIVER_INFO_3W info{};
     info.cVersion = 3;

@@ -169,21 +169,21 @@ TEST_F(PtPcPageMediaSizeTest, ATicketsPaperResolvesToTheListOrToACustomSize) {
     const char16_t* pszReport;  // a failed check the case reports, or null
   } kCases[] = {
       {"PSCustomMediaSize matching no listed size",
-       PageMediaSize("PSCustomMediaSize", Scored("PSWidth", 100000) + Scored("PSHeight", 150000)), true, 256, 1000,
-       1500, 25007, nullptr},
-      {"CustomMediaSize without a width",
-       PageMediaSize("CustomMediaSize", Scored("MediaSizeHeight", 150000)), false, kwDefaultId, 0, 0, 0,
-       u"Reverting to default size"},
+       PageMediaSize("PSCustomMediaSize", Scored("PSWidth", 100000) + Scored("PSHeight", 150000)), true, 256,
+       1000, 1500, 25007, nullptr},
+      {"CustomMediaSize without a width", PageMediaSize("CustomMediaSize", Scored("MediaSizeHeight", 150000)),
+       false, kwDefaultId, 0, 0, 0, u"Reverting to default size"},
       {"CustomMediaSize of a listed size in whole millimetres",
-       PageMediaSize("CustomMediaSize", Scored("MediaSizeWidth", 215940) + Scored("MediaSizeHeight", 279360)), true,
-       1, 2159, 2794, 25001, nullptr},
+       PageMediaSize("CustomMediaSize", Scored("MediaSizeWidth", 215940) + Scored("MediaSizeHeight", 279360)),
+       true, 1, 2159, 2794, 25001, nullptr},
       {"a value match beats an earlier size match",
-       PageMediaSize("ISOA4", Scored("MediaSizeWidth", 215900) + Scored("MediaSizeHeight", 279400)), true, 9, 2100,
-       2970, 25001, u"!fMatchedDimensions || iWidthMicrons==0"},
-      {"a name without dimensions", PageMediaSize("NorthAmerica11x17", ""), true, 17, 2794, 4318, 25001, nullptr},
+       PageMediaSize("ISOA4", Scored("MediaSizeWidth", 215900) + Scored("MediaSizeHeight", 279400)), true, 9,
+       2100, 2970, 25001, u"!fMatchedDimensions || iWidthMicrons==0"},
+      {"a name without dimensions", PageMediaSize("NorthAmerica11x17", ""), true, 17, 2794, 4318, 25001,
+       nullptr},
       {"no name, dimensions of a dictionary size",
-       PageMediaSize("", Scored("MediaSizeWidth", 210000) + Scored("MediaSizeHeight", 297000)), true, 9, 2100, 2970,
-       25001, nullptr},
+       PageMediaSize("", Scored("MediaSizeWidth", 210000) + Scored("MediaSizeHeight", 297000)), true, 9, 2100,
+       2970, 25001, nullptr},
       {"no PageMediaSize", "", false, kwDefaultId, 0, 0, 0, nullptr},
   };
   for (const auto& c : kCases) {
@@ -193,8 +193,9 @@ TEST_F(PtPcPageMediaSizeTest, ATicketsPaperResolvesToTheListOrToACustomSize) {
     PrintTicketXmlDocument oTicket(ticket.get());
     _tag_FormsInfoRec oRecord;
     bool fRecord = false;
-    EXPECT_EQ(PtPcPageMediaSize(&roProvider).GetPrintTicketPaperSize(oTicket, *m_apoCached, &oRecord, &fRecord),
-              c.fFromTicket);
+    EXPECT_EQ(
+        PtPcPageMediaSize(&roProvider).GetPrintTicketPaperSize(oTicket, *m_apoCached, &oRecord, &fRecord),
+        c.fFromTicket);
     EXPECT_TRUE(fRecord);
     EXPECT_EQ(oRecord.MsId, c.wMsId);
     if (c.lWidth != 0) {
@@ -216,7 +217,8 @@ TEST_F(PtPcPageMediaSizeTest, NoListedDefaultGivesNoRecordAndLeavesTheDevmode) {
   PrintTicketXmlDocument oTicket(ticket.get());
   _tag_FormsInfoRec oRecord;
   bool fRecord = true;
-  EXPECT_FALSE(PtPcPageMediaSize(&roProvider).GetPrintTicketPaperSize(oTicket, *m_apoCached, &oRecord, &fRecord));
+  EXPECT_FALSE(
+      PtPcPageMediaSize(&roProvider).GetPrintTicketPaperSize(oTicket, *m_apoCached, &oRecord, &fRecord));
   EXPECT_FALSE(fRecord);
   EXPECT_EQ(oRecord.MsId, 0);
   CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
@@ -227,7 +229,8 @@ TEST_F(PtPcPageMediaSizeTest, NoListedDefaultGivesNoRecordAndLeavesTheDevmode) {
 
 TEST_F(PtPcPageMediaSizeTest, ATicketsListedPaperIsWrittenIntoTheDevmode) {
   OrdanPtProvider& roProvider = Provider(u"xps", StandardList());
-  XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(PageMediaSize("NorthAmerica11x17", "")));
+  XmlRef<IXMLDOMDocument2> ticket =
+      filtkittest::Load(filtkittest::Ticket(PageMediaSize("NorthAmerica11x17", "")));
   PrintTicketXmlDocument oTicket(ticket.get());
   CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
   oDm.Get()->dmFields |= DM_PAPERSIZE;
@@ -303,13 +306,15 @@ TEST_F(PtPcPageMediaSizeTest, CapabilitiesListThePapersWithTheCustomSizeRange) {
     EXPECT_EQ(Count(kstrXml, "name=\"psk:UserForm_520_1100x1500\""), "0") << "the private name space";
     EXPECT_EQ(Count(kstrXml, "ParameterRef "), c.pszReferences);
     EXPECT_EQ(Count(kstrXml, "ParameterDef "), c.pszDefinitions);
-    const std::string kstrWidth = c.pszPdl[0] == u'p' ? "PageMediaSizePSWidth" : "PageMediaSizeMediaSizeWidth";
+    const std::string kstrWidth =
+        c.pszPdl[0] == u'p' ? "PageMediaSizePSWidth" : "PageMediaSizeMediaSizeWidth";
     const size_t kAt = kstrXml.find("ParameterDef name=\"psk:" + kstrWidth + "\"");
     ASSERT_NE(kAt, std::string::npos) << kstrXml;
     const std::string kstrDefinition = kstrXml.substr(kAt, kstrXml.find("ParameterDef>", kAt) - kAt);
     EXPECT_NE(kstrDefinition.find(">100000<"), std::string::npos) << kstrDefinition;
     EXPECT_NE(kstrDefinition.find(">330000<"), std::string::npos) << kstrDefinition;
-    const std::string kstrHeight = c.pszPdl[0] == u'p' ? "PageMediaSizePSHeight" : "PageMediaSizeMediaSizeHeight";
+    const std::string kstrHeight =
+        c.pszPdl[0] == u'p' ? "PageMediaSizePSHeight" : "PageMediaSizeMediaSizeHeight";
     const size_t kAtHeight = kstrXml.find("ParameterDef name=\"psk:" + kstrHeight + "\"");
     ASSERT_NE(kAtHeight, std::string::npos);
     EXPECT_NE(kstrXml.substr(kAtHeight, 600).find(">360000<"), std::string::npos);
@@ -391,14 +396,16 @@ TEST(PcPageImageableSizeAreaTest, TheOrientationPicksTheMarginsOfEachEdge) {
 CoreDriverDevmode DevmodeWithoutMargins() {
   CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(311), AttributeBytesOptionValue(AttributeBytesValueId(8011)));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(311),
+                              AttributeBytesOptionValue(AttributeBytesValueId(8011)));
   XDevmode oWriter(oDm.Get());
   oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
   return oDm;
 }
 
 std::string Orientation(const std::string& krsOption) {
-  return "<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:" + krsOption + "\"/></psf:Feature>";
+  return "<psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:" + krsOption +
+         "\"/></psf:Feature>";
 }
 
 TEST_F(PtPcPageMediaSizeTest, TheImageableSizeIsTheTicketsSheetAsItsOrientationPresentsIt) {
@@ -455,6 +462,30 @@ TEST_F(PtPcPageMediaSizeTest, TheImageableSizeIsTheTicketsSheetAsItsOrientationP
     m_poProvider->Release();
     m_poProvider = nullptr;
   }
+}
+
+}  // namespace pagemediasizetest
+
+namespace pagemediasizetest {
+
+// The provider's own call runs both handlers on the capabilities.
+TEST_F(PtPcPageMediaSizeTest, CompletedCapabilitiesCarryThePapersAndTheImageableSize) {
+  OrdanPtProvider& roProvider = Provider(u"xps", StandardList());
+  SpoolerSeamSetDriverCapabilitiesAnswer(roProvider.GetPrinterName().GetLpcwstr(), DriverExtents, nullptr);
+  CoreDriverDevmode oUserDefault = DevmodeWithoutMargins();
+  PRINTER_INFO_9W oInfo9{oUserDefault.Get()};
+  ASSERT_TRUE(SetPrinterW(m_hPrinter, 9, reinterpret_cast<LPBYTE>(&oInfo9), 0));
+  XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(filtkittest::Capabilities(""));
+  XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(
+      Orientation("Landscape") + PageMediaSize("NorthAmericaLetter", Scored("MediaSizeWidth", 215900) +
+                                                                         Scored("MediaSizeHeight", 279400))));
+  EXPECT_EQ(m_poProvider->CompletePrintCapabilities(ticket.get(), capabilities.get()), S_OK);
+  const std::string kstrXml = filtkittest::Xml(capabilities.get());
+  EXPECT_EQ(Count(kstrXml, "name=\"psk:PageMediaSize\""), "1") << kstrXml;
+  EXPECT_EQ(Count(kstrXml, "name=\"psk:PageImageableSize\""), "1");
+  EXPECT_EQ(Count(kstrXml, ">279400<"), "4")
+      << "letter's length, 11x17's width, the landscape width and extent";
+  EXPECT_VALID_PRINT_SCHEMA(capabilities.get());
 }
 
 }  // namespace pagemediasizetest
