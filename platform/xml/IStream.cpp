@@ -1,6 +1,8 @@
 #include "IStream.h"
 
-const IID IID_ISequentialStream = {0x0c733a30, 0x2a1c, 0x11ce, {0xad, 0xe5, 0x00, 0xaa, 0x00, 0x44, 0x77, 0x3d}};
+#include <cstring>
+#include <new>
+
 const IID IID_IStream = {0x0000000c, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 IStream::IStream() = default;
@@ -14,7 +16,12 @@ HRESULT IStream::QueryInterface(REFIID riid, void** ppv) {
     return E_NOINTERFACE;
   }
   AddRef();
-  *ppv = IsEqualGUID(riid, IID_IUnknown) ? static_cast<void*>(static_cast<IUnknown*>(this)) : static_cast<void*>(this);
+  if (IsEqualGUID(riid, IID_IStream)) {
+    *ppv = this;
+  } else {
+    // IUnknown and ISequentialStream share one sub-object.
+    *ppv = static_cast<ISequentialStream*>(this);
+  }
   return S_OK;
 }
 
@@ -43,8 +50,52 @@ class MemoryIStream : public IStream {
   XmlMemoryStream m_stream;
 };
 
+// Reads and writes share one position; a write past the end grows the block.
+class GlobalMemoryIStream : public IStream {
+ public:
+  HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override {
+    if (pcbRead != nullptr) *pcbRead = 0;
+    if (pv == nullptr && cb != 0) return STG_E_INVALIDPOINTER;
+    const size_t avail = m_position < m_bytes.size() ? m_bytes.size() - m_position : 0;
+    const size_t n = cb < avail ? cb : avail;
+    if (n != 0) std::memcpy(pv, m_bytes.data() + m_position, n);
+    m_position += n;
+    if (pcbRead != nullptr) *pcbRead = static_cast<ULONG>(n);
+    return S_OK;
+  }
+  HRESULT Write(const void* pv, ULONG cb, ULONG* pcbWritten) override {
+    if (pcbWritten != nullptr) *pcbWritten = 0;
+    if (pv == nullptr && cb != 0) return STG_E_INVALIDPOINTER;
+    try {
+      if (m_position + cb > m_bytes.size()) m_bytes.resize(m_position + cb);
+    } catch (const std::bad_alloc&) {
+      return STG_E_MEDIUMFULL;
+    }
+    if (cb != 0) std::memcpy(m_bytes.data() + m_position, pv, cb);
+    m_position += cb;
+    if (pcbWritten != nullptr) *pcbWritten = cb;
+    return S_OK;
+  }
+
+ private:
+  std::string m_bytes;
+  size_t m_position = 0;
+};
+
 }  // namespace
 
 XmlRef<IStream> CreateMemoryIStream(std::string bytes) {
   return XmlRef<IStream>::Attach(new MemoryIStream(std::move(bytes)));
+}
+
+HRESULT CreateStreamOnHGlobal(HGLOBAL hGlobal, BOOL /*fDeleteOnRelease*/, IStream** ppstm) {
+  if (ppstm == nullptr) return E_POINTER;
+  *ppstm = nullptr;
+  if (hGlobal != nullptr) return E_INVALIDARG;
+  try {
+    *ppstm = new GlobalMemoryIStream();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  return S_OK;
 }

@@ -346,8 +346,15 @@ HRESULT IXMLDOMDocument::load(const VARIANT& source, VARIANT_BOOL& isSuccessful)
   if (source.vt != VT_UNKNOWN || source.punkVal == nullptr) return E_INVALIDARG;
   void* pv = nullptr;
   if (FAILED(source.punkVal->QueryInterface(IID_ISequentialStream, &pv)) || pv == nullptr) return E_INVALIDARG;
-  IStream* stream = static_cast<IStream*>(pv);
-  const HRESULT hr = load(static_cast<XmlStream*>(stream), isSuccessful);
+  // Any sequential stream will do, not only ours: read it through its interface.
+  ISequentialStream* stream = static_cast<ISequentialStream*>(pv);
+  struct SequentialSource : XmlStream {
+    ISequentialStream* source;
+    explicit SequentialSource(ISequentialStream* s) : source(s) {}
+    HRESULT Read(void* p, ULONG cb, ULONG* pcbRead) override { return source->Read(p, cb, pcbRead); }
+    HRESULT Write(const void* p, ULONG cb, ULONG* pcbWritten) override { return source->Write(p, cb, pcbWritten); }
+  } adapter(stream);
+  const HRESULT hr = load(&adapter, isSuccessful);
   stream->Release();
   return hr;
 }
@@ -359,7 +366,9 @@ HRESULT IXMLDOMDocument::QueryInterface(REFIID riid, void** ppv) {
   std::string bytes;
   const HRESULT hr = saveToBytes(bytes);
   if (FAILED(hr)) return hr;
-  *ppv = CreateMemoryIStream(std::move(bytes)).Detach();
+  IStream* stream = CreateMemoryIStream(std::move(bytes)).Detach();
+  *ppv = IsEqualGUID(riid, IID_IStream) ? static_cast<void*>(stream)
+                                        : static_cast<void*>(static_cast<ISequentialStream*>(stream));
   return S_OK;
 }
 
