@@ -210,7 +210,10 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
     *pUri = SysAllocString(w.c_str());
     return *pUri != nullptr ? S_OK : E_OUTOFMEMORY;
   }
-  HRESULT GetPrintTicket(IPartPrintTicket** ppPrintTicket) override { return m_pTicket.CopyTo(ppPrintTicket); }
+  HRESULT GetPrintTicket(IPartPrintTicket** ppPrintTicket) override {
+    const HRESULT hr = m_pTicket.CopyTo(ppPrintTicket);
+    return hr == S_OK && !m_pTicket ? HRESULT_FROM_WIN32(ERROR_NOT_FOUND) : hr;
+  }
   HRESULT SetPrintTicket(IPartPrintTicket* pPrintTicket) override {
     if (pPrintTicket == nullptr) return E_POINTER;
     m_pTicket = pPrintTicket;

@@ -98,7 +98,7 @@ class IXpsDocument : public IUnknown {};
 class IFixedDocumentSequence : public IUnknown {
  public:
   virtual HRESULT GetUri(BSTR* pUri) = 0;
-  // S_OK with null when the part carries no ticket.
+  // HRESULT_FROM_WIN32(ERROR_NOT_FOUND) with null when the part carries no ticket.
   virtual HRESULT GetPrintTicket(IPartPrintTicket** ppPrintTicket) = 0;
   virtual HRESULT SetPrintTicket(IPartPrintTicket* pPrintTicket) = 0;
 };

@@ -119,7 +119,7 @@ std::string TicketUri(IUnknown* pPart) {
   } else if (pPart->QueryInterface(IID_IFixedDocumentSequence, reinterpret_cast<void**>(&pSeq)) == S_OK) {
     pSeq->GetPrintTicket(&pTicket);
   }
-  if (!pTicket) return "";
+  if (!pTicket) return "none";
   BSTR uri = nullptr;
   pTicket->GetUri(&uri);
   const std::string s = Utf8(uri);
@@ -185,11 +185,11 @@ class XpsPackageTest : public ::testing::Test {
 TEST_F(XpsPackageTest, ProviderHandsOutThePartsInDocumentOrderWithTheirTickets) {
   const auto parts = AllParts(m_in);
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"xps", ""},
+      {"xps", "none"},
       {"/FixedDocSeq.fdseq", "/Job_PT.xml"},
       {"/Documents/1/FixedDocument.fdoc", "/Documents/1/Doc_PT.xml"},
       {"/Documents/1/Pages/1.fpage", "/Documents/1/Pages/Page1_PT.xml"},
-      {"/Documents/1/Pages/2.fpage", ""},
+      {"/Documents/1/Pages/2.fpage", "none"},
   };
   ASSERT_EQ(expected.size(), parts.size());
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -197,6 +197,12 @@ TEST_F(XpsPackageTest, ProviderHandsOutThePartsInDocumentOrderWithTheirTickets) 
     EXPECT_EQ(expected[i].first, UriOf(parts[i]));
     EXPECT_EQ(expected[i].second, TicketUri(parts[i]));
   }
+  // A part without a ticket says so.
+  CComPtr<IFixedPage> pPage2;
+  ASSERT_EQ(S_OK, parts[4]->QueryInterface(IID_IFixedPage, reinterpret_cast<void**>(&pPage2)));
+  IPartPrintTicket* pNone = nullptr;
+  EXPECT_EQ(static_cast<HRESULT>(0x80070490), pPage2->GetPrintTicket(&pNone));
+  EXPECT_EQ(nullptr, pNone);
   // A part answers its own kind only.
   CComPtr<IFixedDocument> pDoc;
   EXPECT_EQ(E_NOINTERFACE, parts[3]->QueryInterface(IID_IFixedDocument, reinterpret_cast<void**>(&pDoc)));
