@@ -27,3 +27,12 @@ HRESULT ReportFailedHResult(HRESULT hr, const char* pszWhere, int iLine) {
   }
   return hr;
 }
+
+HRESULT ReportFailedHResultInFile(HRESULT hr, const char* pszFile, int iLine) {
+  if (hr >= 0 || pszFile == nullptr) return hr;
+  const char* pszName = pszFile;
+  for (const char* p = pszFile; *p != 0; ++p) {
+    if (*p == '/' || *p == '\\') pszName = p + 1;
+  }
+  return ReportFailedHResult(hr, pszName, iLine);
+}

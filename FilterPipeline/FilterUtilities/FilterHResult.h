@@ -7,5 +7,7 @@
 #include "PlatformTypes.h"
 
 FILTKIT_API HRESULT ReportFailedHResult(HRESULT hr, const char* pszWhere, int iLine);
+// As above, naming the source file (without its folders).
+FILTKIT_API HRESULT ReportFailedHResultInFile(HRESULT hr, const char* pszFile, int iLine);
 
-#define FILTKIT_REPORT_HR(hr) ReportFailedHResult((hr), __FILE__, __LINE__)
+#define FILTKIT_REPORT_HR(hr) ReportFailedHResultInFile((hr), __FILE__, __LINE__)

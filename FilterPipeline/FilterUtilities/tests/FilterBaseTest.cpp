@@ -115,7 +115,7 @@ TEST_F(FilterBaseTest, ANullArgumentAsksTheKeptControlToShutDown) {
     EXPECT_EQ(2u, RefCount(first.bag));
     EXPECT_EQ(1u, RefCount(second.control));
   }
-  EXPECT_LE(1u, CountReports(u"ERROR_ON_HR: "));
+  EXPECT_EQ(4u, CountReports(u"ERROR_ON_HR: FilterBase.cpp ("));  // one per E_POINTER
 }
 
 TEST_F(FilterBaseTest, FilterFinishedIsToldOnceWhoeverComesFirst) {
