@@ -45,6 +45,12 @@ class MemoryIStream : public IStream {
   explicit MemoryIStream(std::string bytes) : m_stream(std::move(bytes)) {}
   HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override { return m_stream.Read(pv, cb, pcbRead); }
   HRESULT Write(const void* pv, ULONG cb, ULONG* pcbWritten) override { return m_stream.Write(pv, cb, pcbWritten); }
+  HRESULT Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) override {
+    ULONGLONG ullPosition = 0;
+    const HRESULT hr = m_stream.Seek(dlibMove.QuadPart, dwOrigin, &ullPosition);
+    if (SUCCEEDED(hr) && plibNewPosition != nullptr) plibNewPosition->QuadPart = ullPosition;
+    return hr;
+  }
 
  private:
   XmlMemoryStream m_stream;

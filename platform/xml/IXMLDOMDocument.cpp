@@ -344,10 +344,18 @@ HRESULT IXMLDOMDocument::load(const VARIANT& source, VARIANT_BOOL& isSuccessful)
     return load(std::u16string(source.bstrVal, SysStringLen(source.bstrVal)), isSuccessful);
   }
   if (source.vt != VT_UNKNOWN || source.punkVal == nullptr) return E_INVALIDARG;
+  // Any stream will do, not only ours: read it through its interface. A full
+  // stream is asked for first, as the platform's parser does (some answer
+  // only that one).
+  ISequentialStream* stream = nullptr;
   void* pv = nullptr;
-  if (FAILED(source.punkVal->QueryInterface(IID_ISequentialStream, &pv)) || pv == nullptr) return E_INVALIDARG;
-  // Any sequential stream will do, not only ours: read it through its interface.
-  ISequentialStream* stream = static_cast<ISequentialStream*>(pv);
+  if (SUCCEEDED(source.punkVal->QueryInterface(IID_IStream, &pv)) && pv != nullptr) {
+    stream = static_cast<IStream*>(pv);
+  } else if (pv = nullptr; SUCCEEDED(source.punkVal->QueryInterface(IID_ISequentialStream, &pv)) && pv != nullptr) {
+    stream = static_cast<ISequentialStream*>(pv);
+  } else {
+    return E_INVALIDARG;
+  }
   struct SequentialSource : XmlStream {
     ISequentialStream* source;
     explicit SequentialSource(ISequentialStream* s) : source(s) {}
