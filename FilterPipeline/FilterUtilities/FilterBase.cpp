@@ -17,24 +17,6 @@ void ShowException(const std::exception* kpoException, const char16_t* pszMethod
                                           iLine, CXString(pszMethod), nullptr, nullptr, CXString(), CXString());
 }
 
-// Replaces a kept interface, adding a reference to the new one before the
-// old one is let go.
-template <class I>
-void Keep(I*& rpMember, I* pNew) {
-  if (rpMember == pNew) return;
-  pNew->AddRef();
-  I* pOld = rpMember;
-  rpMember = pNew;
-  if (pOld != nullptr) pOld->Release();
-}
-
-template <class I>
-void Drop(I*& rpMember) {
-  I* pOld = rpMember;
-  rpMember = nullptr;
-  if (pOld != nullptr) pOld->Release();
-}
-
 bool IsBlank(const CXString& krcs) {
   const LPCWSTR psz = krcs.GetLpcwstr();
   for (int i = 0; i < krcs.GetLength(); ++i) {
@@ -47,12 +29,7 @@ bool IsBlank(const CXString& krcs) {
 
 FilterBase::FilterBase() : CUnknown<IPrintPipelineFilter>(IID_IPrintPipelineFilter), m_hPrinter(INVALID_HANDLE_VALUE) {}
 
-FilterBase::~FilterBase() {
-  FilterFinished();
-  Drop(m_pPropertyBag);
-  Drop(m_pPipelineControl);
-  Drop(m_pFilterCommunicator);
-}
+FilterBase::~FilterBase() { FilterFinished(); }
 
 HRESULT FilterBase::InitializeFilter(IInterFilterCommunicator* pINegotiation, IPrintPipelinePropertyBag* pIPropertyBag,
                                      IPrintPipelineManagerControl* pIPipelineControl) {
@@ -61,9 +38,10 @@ HRESULT FilterBase::InitializeFilter(IInterFilterCommunicator* pINegotiation, IP
       if (m_pPipelineControl != nullptr) m_pPipelineControl->RequestShutdown(E_POINTER, nullptr);
       return FILTKIT_REPORT_HR(E_POINTER);
     }
-    Keep(m_pPipelineControl, pIPipelineControl);
-    Keep(m_pFilterCommunicator, pINegotiation);
-    Keep(m_pPropertyBag, pIPropertyBag);
+    // Each new pointer gets its reference before the old one is let go.
+    m_pPipelineControl = pIPipelineControl;
+    m_pFilterCommunicator = pINegotiation;
+    m_pPropertyBag = pIPropertyBag;
     return S_OK;
   } catch (const std::bad_alloc& e) {
     ShowException(&e, u"FilterBase::InitializeFilter", __LINE__);
@@ -178,4 +156,33 @@ bool FilterBase::IsJobDefinitelyBeingPrintedToFile() {
     }
   }
   return m_eOutputDestination >= OUTPUT_DEST_FILE_PORT;
+}
+
+HRESULT FilterBase::InitializePrintTicketManager() {
+  if (m_pPropertyBag == nullptr) return FILTKIT_REPORT_HR(E_PENDING);
+  // Cleared however the call ends (a ticket stream that cannot be wrapped throws).
+  struct Value : VARIANT {
+    Value() { VariantInit(this); }
+    ~Value() { VariantClear(this); }
+  } varTicket, varName, varToken;
+  HRESULT hr = m_pPropertyBag->GetProperty(u"PerUserPrintTicket", &varTicket);
+  if (SUCCEEDED(hr)) hr = m_pPropertyBag->GetProperty(u"PrinterName", &varName);
+  if (SUCCEEDED(hr)) hr = m_pPropertyBag->GetProperty(u"UserSecurityToken", &varToken);
+  if (SUCCEEDED(hr)) {
+    m_strPrinterName = CXString(varName.vt == VT_BSTR && varName.bstrVal != nullptr ? varName.bstrVal : u"");
+    m_hUserToken = reinterpret_cast<HANDLE>(varToken.ullVal);
+    // The pipeline always puts an object here; without one there is no ticket to read.
+    CComPtr<IPrintReadStreamFactory> pFactory;
+    CComPtr<IPrintReadStream> pStream;
+    if (varTicket.vt != VT_UNKNOWN || varTicket.punkVal == nullptr) {
+      hr = E_POINTER;
+    } else {
+      hr = varTicket.punkVal->QueryInterface(IID_IPrintReadStreamFactory, reinterpret_cast<void**>(&pFactory));
+    }
+    if (SUCCEEDED(hr)) hr = pFactory->GetStream(&pStream);
+    if (SUCCEEDED(hr)) {
+      hr = m_printTicketManager.Initialise(pStream, varName.vt == VT_BSTR ? varName.bstrVal : nullptr, m_hUserToken);
+    }
+  }
+  return FILTKIT_REPORT_HR(hr);
 }

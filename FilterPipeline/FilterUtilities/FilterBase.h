@@ -10,7 +10,9 @@
 
 #include "CUnknown.h"
 #include "CXString.h"
+#include "ComPtr.h"
 #include "FiltkitExport.h"
+#include "PrintTicketManager.h"
 #include "XpsPipelineInterfaces.h"
 
 class FILTKIT_API FilterBase : public CUnknown<IPrintPipelineFilter> {
@@ -49,13 +51,19 @@ class FILTKIT_API FilterBase : public CUnknown<IPrintPipelineFilter> {
   CXString GetOutputFilenameIfKnown() const { return m_strOutputFileName; }
 
  protected:
+  // Loads the per-user default ticket ("PerUserPrintTicket") into the
+  // manager with "PrinterName" and "UserSecurityToken"; E_PENDING without a
+  // bag, the first failed property read otherwise (name and token stay).
+  HRESULT InitializePrintTicketManager();
   void FilterFinished();
   void RequestShutdown(HRESULT hr);
   bool IsFilterFinished() const { return m_bFilterFinished.load() != 0; }
 
-  IInterFilterCommunicator* m_pFilterCommunicator = nullptr;
-  IPrintPipelineManagerControl* m_pPipelineControl = nullptr;
-  IPrintPipelinePropertyBag* m_pPropertyBag = nullptr;
+  // Destroyed after the manager, in the order bag, control, communicator.
+  CComPtr<IInterFilterCommunicator> m_pFilterCommunicator;
+  CComPtr<IPrintPipelineManagerControl> m_pPipelineControl;
+  CComPtr<IPrintPipelinePropertyBag> m_pPropertyBag;
+  PrintTicketManager m_printTicketManager;
   // Set by an atomic exchange: whichever thread turns it to 1 tells the pipeline.
   std::atomic<LONG> m_bFilterFinished{0};
   CXString m_strPrinterName;

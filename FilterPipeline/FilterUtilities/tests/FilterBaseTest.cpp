@@ -7,6 +7,7 @@
 #include "ComPtr.h"
 #include "FilterBase.h"
 #include "FreshPlatformRoot.h"
+#include "IXMLDOMDocument.h"
 #include "OrdanComException.h"
 #include "RecordedReports.h"
 #include "TestPrinter.h"
@@ -268,4 +269,59 @@ TEST_F(FilterBaseTest, TheBaseHasNoWriterToClose) {
   } catch (const OrdanComException& e) {
     EXPECT_EQ(E_NOTIMPL, e.GetHresult());
   }
+}
+
+namespace {
+
+const char kDefaultTicket[] =
+    "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
+    "version=\"1\"/>";
+
+class TicketFilter : public PlainFilter {
+ public:
+  using FilterBase::InitializePrintTicketManager;
+  using FilterBase::m_hUserToken;
+  using FilterBase::m_printTicketManager;
+  using FilterBase::m_strPrinterName;
+};
+
+}  // namespace
+
+TEST_F(FilterBaseTest, ThePrintTicketManagerGetsTheUsersDefaultTicket) {
+  Pipeline p;
+  CComPtr<TicketFilter> pFilter;
+  pFilter.Attach(new TicketFilter());
+  EXPECT_EQ(E_PENDING, pFilter->InitializePrintTicketManager());
+  ASSERT_EQ(S_OK, p.Init(pFilter));
+
+  // Each property in turn is missing: the read stops there, nothing is taken.
+  CComPtr<IPrintReadStreamFactory> pFactory;
+  pFactory.Attach(CreatePrintReadStreamFactory(kDefaultTicket));
+  EXPECT_EQ(E_INVALIDARG, pFilter->InitializePrintTicketManager());
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_UNKNOWN;
+  v.punkVal = pFactory;
+  ASSERT_EQ(S_OK, p.bag->AddProperty(u"PerUserPrintTicket", &v));
+  EXPECT_EQ(E_INVALIDARG, pFilter->InitializePrintTicketManager());
+  p.SetText(u"PrinterName", u"Ticket printer");
+  EXPECT_EQ(E_INVALIDARG, pFilter->InitializePrintTicketManager());
+  EXPECT_EQ(0, pFilter->m_strPrinterName.GetLength());
+  EXPECT_EQ(nullptr, pFilter->m_hUserToken);
+  EXPECT_EQ(nullptr, pFilter->m_printTicketManager.GetPtrToDefaultPrintTicket());
+
+  p.Set(u"UserSecurityToken", 0x4242, VT_UI8);
+  ASSERT_EQ(S_OK, pFilter->InitializePrintTicketManager());
+  EXPECT_EQ(std::u16string(u"Ticket printer"), std::u16string(pFilter->m_strPrinterName.GetLpcwstr()));
+  EXPECT_EQ(reinterpret_cast<HANDLE>(0x4242), pFilter->m_hUserToken);
+  EXPECT_EQ(reinterpret_cast<HANDLE>(0x4242), pFilter->m_printTicketManager.GetUserToken());
+  IXMLDOMDocument2* pDefault = pFilter->m_printTicketManager.GetPtrToDefaultPrintTicket();
+  ASSERT_NE(nullptr, pDefault);
+  std::string bytes;
+  ASSERT_EQ(S_OK, pDefault->saveToBytes(bytes));
+  EXPECT_NE(std::string::npos, bytes.find("PrintTicket"));
+
+  // Settled: a "PerUserPrintTicket" without an object gives E_POINTER.
+  p.SetText(u"PerUserPrintTicket", u"not an object");
+  EXPECT_EQ(E_POINTER, pFilter->InitializePrintTicketManager());
 }
