@@ -527,3 +527,18 @@ HRESULT CreateXpsPackageConsumer(const std::string& krPath, IXpsDocumentConsumer
   *ppConsumer = new PackageConsumer(krPath);
   return S_OK;
 }
+
+HRESULT WriteZipPackage(const std::string& krPath, const std::vector<std::pair<std::string, std::string>>& krEntries) {
+  int iError = 0;
+  zip_t* pZip = zip_open(krPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &iError);
+  if (pZip == nullptr) return E_ACCESSDENIED;
+  for (const auto& entry : krEntries) {
+    zip_source_t* pSrc = zip_source_buffer(pZip, entry.second.data(), entry.second.size(), 0);
+    if (pSrc == nullptr || zip_file_add(pZip, entry.first.c_str(), pSrc, ZIP_FL_ENC_UTF_8) < 0) {
+      if (pSrc != nullptr) zip_source_free(pSrc);
+      zip_discard(pZip);
+      return E_INVALIDARG;
+    }
+  }
+  return zip_close(pZip) == 0 ? S_OK : E_FAIL;
+}

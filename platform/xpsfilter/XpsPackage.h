@@ -9,6 +9,8 @@
 // relationship part is rewritten, the new ticket part added and given a
 // content type). Simulated: one consumer takes the parts of one provider.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "XpsPipelineInterfaces.h"
 
@@ -17,3 +19,8 @@
 PLATXPS_API HRESULT OpenXpsPackageProvider(const std::string& krPath, IXpsDocumentProvider** ppProvider);
 // The package is written at CloseSender (a second CloseSender is refused with E_UNEXPECTED).
 PLATXPS_API HRESULT CreateXpsPackageConsumer(const std::string& krPath, IXpsDocumentConsumer** ppConsumer);
+
+// Writes a zip package of these entries, in this order (a job as the host
+// spools it).
+PLATXPS_API HRESULT WriteZipPackage(const std::string& krPath,
+                                    const std::vector<std::pair<std::string, std::string>>& krEntries);

@@ -15,6 +15,9 @@ class IPartThumbnail;
 
 #define E_PENDING static_cast<HRESULT>(0x8000000A)
 
+// The scope a print ticket applies to.
+typedef enum { kPTPageScope = 0, kPTDocumentScope = 1, kPTJobScope = 2 } EPrintTicketScope;
+
 PLATXPS_API extern const IID IID_IPrintPipelineFilter;
 PLATXPS_API extern const IID IID_IInterFilterCommunicator;
 PLATXPS_API extern const IID IID_IPrintPipelinePropertyBag;

@@ -14,68 +14,15 @@
 #include "XpsPackage.h"
 #include "PeerProgram.h"
 #include "XpsPipelineObjects.h"
+#include "XpsSamplePackage.h"
 
 namespace {
 
-const char kNs[] = "http://schemas.microsoft.com/xps/2005/06";
-const char kTicket[] =
-    "<psf:PrintTicket xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\" "
-    "version=\"1\"/>";
-
-std::string Rels(const std::string& krType, const std::string& krTarget) {
-  return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"R1\" Type=\"http://schemas.microsoft.com/xps/2005/06/" +
-         krType + "\" Target=\"" + krTarget + "\"/></Relationships>";
-}
-
-std::string Page(const char* pszColour) {
-  return std::string("<FixedPage xmlns=\"") + kNs +
-         "\" Width=\"816\" Height=\"1056\" xml:lang=\"en-US\"><Path Data=\"M 10,10 L 200,10 200,200 Z\" Fill=\"" +
-         pszColour + "\"/></FixedPage>";
-}
-
-// One sequence, one document of two pages; the sequence, the document and
-// page 1 carry tickets.
-std::vector<std::pair<std::string, std::string>> SamplePackage() {
-  return {
-      {"[Content_Types].xml",
-       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-       "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-       "<Default Extension=\"fdseq\" ContentType=\"application/vnd.ms-package.xps-fixeddocumentsequence+xml\"/>"
-       "<Default Extension=\"fdoc\" ContentType=\"application/vnd.ms-package.xps-fixeddocument+xml\"/>"
-       "<Default Extension=\"fpage\" ContentType=\"application/vnd.ms-package.xps-fixedpage+xml\"/>"
-       "<Override PartName=\"/Job_PT.xml\" ContentType=\"application/vnd.ms-printing.printticket+xml\"/>"
-       "<Override PartName=\"/Documents/1/Doc_PT.xml\" ContentType=\"application/vnd.ms-printing.printticket+xml\"/>"
-       "<Override PartName=\"/Documents/1/Pages/Page1_PT.xml\" "
-       "ContentType=\"application/vnd.ms-printing.printticket+xml\"/>"
-       "</Types>"},
-      {"_rels/.rels", Rels("fixedrepresentation", "/FixedDocSeq.fdseq")},
-      {"FixedDocSeq.fdseq", std::string("<FixedDocumentSequence xmlns=\"") + kNs +
-                                "\"><DocumentReference Source=\"Documents/1/FixedDocument.fdoc\"/>"
-                                "</FixedDocumentSequence>"},
-      {"_rels/FixedDocSeq.fdseq.rels", Rels("printticket", "/Job_PT.xml")},
-      {"Job_PT.xml", kTicket},
-      {"Documents/1/FixedDocument.fdoc", std::string("<FixedDocument xmlns=\"") + kNs +
-                                             "\"><PageContent Source=\"Pages/1.fpage\"/>"
-                                             "<PageContent Source=\"Pages/2.fpage\"/></FixedDocument>"},
-      {"Documents/1/_rels/FixedDocument.fdoc.rels", Rels("printticket", "Doc_PT.xml")},
-      {"Documents/1/Doc_PT.xml", kTicket},
-      {"Documents/1/Pages/1.fpage", Page("#FF0000")},
-      {"Documents/1/Pages/_rels/1.fpage.rels", Rels("printticket", "Page1_PT.xml")},
-      {"Documents/1/Pages/Page1_PT.xml", kTicket},
-      {"Documents/1/Pages/2.fpage", Page("#0000FF")},
-  };
-}
+using ordantest::kTicket;
+using ordantest::SamplePackage;
 
 void WriteZip(const std::string& krPath, const std::vector<std::pair<std::string, std::string>>& krEntries) {
-  int err = 0;
-  zip_t* z = zip_open(krPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  ASSERT_NE(nullptr, z);
-  for (const auto& e : krEntries) {
-    zip_source_t* s = zip_source_buffer(z, e.second.data(), e.second.size(), 0);
-    ASSERT_GE(zip_file_add(z, e.first.c_str(), s, ZIP_FL_ENC_UTF_8), 0);
-  }
-  ASSERT_EQ(0, zip_close(z));
+  ASSERT_EQ(S_OK, WriteZipPackage(krPath, krEntries));
 }
 
 int RunTool(const std::vector<std::string>& krArgs) {
