@@ -5,14 +5,15 @@
 // Every slot holds one reference or is null; a copy is a fresh parse of the
 // serialised source. Used from the filter's thread only.
 //
-// So far the manager loads the default ticket (Initialise) and answers for
-// the printer name and the user token; the per-part scopes, merging and the
-// filter print tickets join it later.
+// So far the manager loads the default ticket, keeps each scope's part
+// ticket (merging with the provider off) and answers for the printer name
+// and the user token; merging and the filter print tickets join it later.
 #include "CXString.h"
 #include "FiltkitExport.h"
 #include "PlatformTypes.h"
 
-class IPrintReadStream;
+#include "XpsPipelineInterfaces.h"
+
 class IStream;
 class IXMLDOMDocument2;
 
@@ -29,10 +30,21 @@ class FILTKIT_API PrintTicketManager {
   // BSTR), E_FAIL for a ticket that does not parse.
   HRESULT Initialise(IPrintReadStream* pStream, const WCHAR* bstrPrinterName, void* hUserToken);
 
+  // A scope from its part's ticket; a part without one (ERROR_NOT_FOUND)
+  // falls back to copies of the wider scope's tickets.
+  HRESULT InitializeWithPrintTicket(const IFixedDocumentSequence* pFDS);
+  HRESULT InitializeWithPrintTicket(const IFixedDocument* pFD);
+  HRESULT InitializeWithPrintTicket(const IFixedPage* pFP);
+  // A scope from a given ticket document (null: copies of the wider scope).
+  HRESULT InitializeWithPrintTicket(EPrintTicketScope eScope, const IXMLDOMDocument2* pDocument);
+
   // The default ticket, no reference added (null before Initialise).
   IXMLDOMDocument2* GetPtrToDefaultPrintTicket();
   void* GetUserToken();
   CXString GetPrinterName();
+
+  // The scope's part ticket, no reference added (null when none is held).
+  IXMLDOMDocument2* GetPtrToPartPrintTicket(EPrintTicketScope eScope);
 
   // A new document loaded from the stream's start, handed out with one
   // reference; E_FAIL when the text does not parse.
@@ -40,6 +52,13 @@ class FILTKIT_API PrintTicketManager {
 
  private:
   HRESULT InitialisePrintTickets(IStream* pStream);
+  static HRESULT SetPTFromDOMDoc(IXMLDOMDocument2* pSource, IXMLDOMDocument2** ppCopy);
+  HRESULT MergeTicket(EPrintTicketScope eScope, const IPartPrintTicket* pTicket);
+  HRESULT MergeTicket(EPrintTicketScope eScope, const IXMLDOMDocument2* pDocument);
+  HRESULT UpdateDefaultPTs(EPrintTicketScope eScope);
+  void FreePrintTickets(EPrintTicketScope eScope);
+  template <class Part>
+  HRESULT InitializeWithPartTicket(EPrintTicketScope eScope, const Part* pPart);
   void ReleaseAllTickets();
 
   IXMLDOMDocument2* m_pDefaultTicket = nullptr;

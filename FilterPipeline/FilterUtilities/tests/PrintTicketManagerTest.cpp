@@ -76,3 +76,31 @@ TEST_F(PrintTicketManagerTest, SetPTFromStreamReadsFromTheStart) {
   EXPECT_EQ(E_POINTER, PrintTicketManager::SetPTFromStream(nullptr, &pDocument));
   EXPECT_EQ(E_POINTER, PrintTicketManager::SetPTFromStream(stream.get(), nullptr));
 }
+
+TEST_F(PrintTicketManagerTest, ScopesWithoutATicketFallBackToCopiesOfTheWiderScope) {
+  PrintTicketManager oManager;
+  EXPECT_EQ(E_PENDING, oManager.InitializeWithPrintTicket(kPTPageScope, nullptr));
+  BSTR bstrPrinter = SysAllocString(u"Printer");
+  CComPtr<MemoryPrintReadStream> pStream;
+  pStream.Attach(new MemoryPrintReadStream(kTicket));
+  ASSERT_EQ(S_OK, oManager.Initialise(pStream, bstrPrinter, nullptr));
+  SysFreeString(bstrPrinter);
+  EXPECT_EQ(nullptr, oManager.GetPtrToPartPrintTicket(kPTJobScope));
+  ASSERT_EQ(S_OK, oManager.InitializeWithPrintTicket(kPTPageScope, nullptr));
+  for (EPrintTicketScope eScope : {kPTJobScope, kPTDocumentScope, kPTPageScope}) {
+    SCOPED_TRACE(static_cast<int>(eScope));
+    IXMLDOMDocument2* pTicket = oManager.GetPtrToPartPrintTicket(eScope);
+    ASSERT_NE(nullptr, pTicket);
+    // A copy, not the default ticket itself.
+    EXPECT_NE(oManager.GetPtrToDefaultPrintTicket(), pTicket);
+    std::string bytes;
+    ASSERT_EQ(S_OK, pTicket->saveToBytes(bytes));
+    EXPECT_NE(std::string::npos, bytes.find("PrintTicket"));
+  }
+  // A new job ticket empties the narrower scopes.
+  IXMLDOMDocument2* pDefault = oManager.GetPtrToDefaultPrintTicket();
+  ASSERT_EQ(S_OK, oManager.InitializeWithPrintTicket(kPTJobScope, pDefault));
+  EXPECT_NE(nullptr, oManager.GetPtrToPartPrintTicket(kPTJobScope));
+  EXPECT_EQ(nullptr, oManager.GetPtrToPartPrintTicket(kPTDocumentScope));
+  EXPECT_EQ(nullptr, oManager.GetPtrToPartPrintTicket(kPTPageScope));
+}
