@@ -23,6 +23,7 @@ const char kszPrintTicketContentType[] = "application/vnd.ms-printing.printticke
 
 // The package's entries in their order, read whole.
 struct PackageData {
+  std::string path;  // where it was read: unchanged entries are copied from there as stored
   std::vector<std::string> names;
   std::map<std::string, std::string> bytes;
 };
@@ -167,15 +168,7 @@ enum class PartKind { Document, Sequence, FixedDocument, Page };
 class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, public IFixedDocument, public IFixedPage {
  public:
   StructuralPart(PartKind eKind, std::string name, std::shared_ptr<const PackageData> pkg)
-      : m_eKind(eKind), m_name(std::move(name)), m_pkg(std::move(pkg)) {
-    if (m_eKind == PartKind::Document) return;
-    const auto tickets = Targets(*m_pkg, m_name, kszPrintTicket);
-    if (!tickets.empty()) {
-      auto it = m_pkg->bytes.find(tickets[0]);
-      if (it != m_pkg->bytes.end())
-        m_pTicket.Attach(new PackagePart(tickets[0], std::make_shared<std::string>(it->second)));
-    }
-  }
+      : m_eKind(eKind), m_name(std::move(name)), m_pkg(std::move(pkg)) {}
   virtual ~StructuralPart() = default;
 
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
@@ -211,11 +204,13 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
     return *pUri != nullptr ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT GetPrintTicket(IPartPrintTicket** ppPrintTicket) override {
+    LookUpTicket();
     const HRESULT hr = m_pTicket.CopyTo(ppPrintTicket);
     return hr == S_OK && !m_pTicket ? HRESULT_FROM_WIN32(ERROR_NOT_FOUND) : hr;
   }
   HRESULT SetPrintTicket(IPartPrintTicket* pPrintTicket) override {
     if (pPrintTicket == nullptr) return E_POINTER;
+    m_bTicketLookedUp = true;
     m_pTicket = pPrintTicket;
     m_bTicketReplaced = true;
     return S_OK;
@@ -237,6 +232,17 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
     return S_OK;
   }
 
+  // The ticket is found when first asked for (most parts never are).
+  void LookUpTicket() {
+    if (m_bTicketLookedUp) return;
+    m_bTicketLookedUp = true;
+    if (m_eKind == PartKind::Document) return;
+    const auto tickets = Targets(*m_pkg, m_name, kszPrintTicket);
+    if (tickets.empty()) return;
+    auto it = m_pkg->bytes.find(tickets[0]);
+    if (it != m_pkg->bytes.end()) m_pTicket.Attach(new PackagePart(tickets[0], std::make_shared<std::string>(it->second)));
+  }
+
   IUnknown* Self() {
     switch (m_eKind) {
       case PartKind::Document: return static_cast<IXpsDocument*>(this);
@@ -256,6 +262,7 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
   std::shared_ptr<const PackageData> m_pkg;
   CComPtr<IPartPrintTicket> m_pTicket;
   bool m_bTicketReplaced = false;
+  bool m_bTicketLookedUp = false;
   std::unique_ptr<std::string> m_pNewMarkup;
   std::atomic<ULONG> m_cRef{1};
 };
@@ -459,21 +466,40 @@ HRESULT PackageConsumer::CloseSender() {
       fOk = false;
     }
   };
+  // Unchanged entries keep their stored (compressed) bytes; when the source
+  // is gone they are written again from memory.
+  zip_t* pSource = zip_open(m_pkg->path.c_str(), ZIP_RDONLY, &iError);
   std::set<std::string> written;
   for (const auto& name : m_pkg->names) {
     if (dropped.count(name) != 0) continue;
-    auto itNew = replaced.find(name);
-    add(name, itNew != replaced.end() ? itNew->second : m_pkg->bytes.at(name));
     written.insert(name);
+    auto itNew = replaced.find(name);
+    if (itNew != replaced.end()) {
+      add(name, itNew->second);
+      continue;
+    }
+    const zip_int64_t iIndex = pSource != nullptr ? zip_name_locate(pSource, name.c_str(), 0) : -1;
+    zip_source_t* pSrc =
+        iIndex >= 0 ? zip_source_zip(pZip, pSource, static_cast<zip_uint64_t>(iIndex), 0, 0, -1) : nullptr;
+    if (pSrc == nullptr) {
+      add(name, m_pkg->bytes.at(name));
+    } else if (zip_file_add(pZip, name.c_str(), pSrc, ZIP_FL_ENC_UTF_8) < 0) {
+      zip_source_free(pSrc);
+      fOk = false;
+    }
   }
   for (const auto& entry : added) {
     if (written.insert(entry.first).second) add(entry.first, entry.second);
   }
   if (!fOk) {
     zip_discard(pZip);
+    if (pSource != nullptr) zip_discard(pSource);
     return E_FAIL;
   }
-  return zip_close(pZip) == 0 ? S_OK : E_FAIL;
+  const int iClosed = zip_close(pZip);
+  if (iClosed != 0) zip_discard(pZip);
+  if (pSource != nullptr) zip_discard(pSource);
+  return iClosed == 0 ? S_OK : E_FAIL;
 }
 
 }  // namespace
@@ -485,6 +511,7 @@ HRESULT OpenXpsPackageProvider(const std::string& krPath, IXpsDocumentProvider**
   zip_t* pZip = zip_open(krPath.c_str(), ZIP_RDONLY, &iError);
   if (pZip == nullptr) return E_INVALIDARG;
   auto pkg = std::make_shared<PackageData>();
+  pkg->path = krPath;
   const zip_int64_t cEntries = zip_get_num_entries(pZip, 0);
   bool fOk = true;
   for (zip_int64_t i = 0; i < cEntries && fOk; ++i) {
