@@ -11,6 +11,7 @@
 #include "PeerProgram.h"
 #include "RecordedReports.h"
 #include "XpsFilterBase.h"
+#include "XpsInStreamOutFilterBase.h"
 #include "XpsPackage.h"
 #include "XpsPipelineObjects.h"
 #include "XpsSamplePackage.h"
@@ -177,4 +178,52 @@ TEST_F(XpsFilterBaseTest, WithoutAWriterCloseWriterOnlyReports) {
   pFilter.Attach(new RecordingFilter());
   pFilter->CloseWriter();
   EXPECT_EQ(1u, CountReports(u"m_pXDWriter unexpectedly NULL in CloseWriter()"));
+}
+
+namespace {
+
+// Writes one line per page to the stream, as a stream filter would.
+class PageCounter : public XpsInStreamOutFilterBase {
+ protected:
+  HRESULT OnFixedPage(IFixedPage* pPage) override {
+    XpsInStreamOutFilterBase::OnFixedPage(pPage);
+    ULONG cb = 0;
+    return m_pStreamWriter->WriteBytes("page\n", 5, &cb);
+  }
+};
+
+}  // namespace
+
+TEST_F(XpsFilterBaseTest, StreamOutFiltersWriteTheStreamAndCloseIt) {
+  ASSERT_EQ(S_OK, WriteZipPackage(m_in, ordantest::SamplePackage()));
+  const struct {
+    const char* name;
+    bool streamWriter;
+    HRESULT hr;
+  } cases[] = {{"write stream", true, S_OK}, {"document consumer", false, E_FAIL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CComPtr<IXpsDocumentProvider> pProvider;
+    ASSERT_EQ(S_OK, OpenXpsPackageProvider(m_in, &pProvider));
+    CComPtr<MemoryPrintWriteStream> pStream;
+    pStream.Attach(new MemoryPrintWriteStream());
+    CComPtr<IXpsDocumentConsumer> pConsumer;
+    ASSERT_EQ(S_OK, CreateXpsPackageConsumer(m_out, &pConsumer));
+    CComPtr<IInterFilterCommunicator> pComm;
+    pComm.Attach(CreateInterFilterCommunicator(
+        pProvider, c.streamWriter ? static_cast<IUnknown*>(pStream.p) : static_cast<IUnknown*>(pConsumer.p)));
+    CComPtr<XpsManagerControl> pControl;
+    pControl.Attach(new XpsManagerControl());
+    CComPtr<PageCounter> pFilter;
+    pFilter.Attach(new PageCounter());
+    ASSERT_EQ(S_OK, pFilter->InitializeFilter(pComm, bag, pControl));
+    IPrintPipelineFilter* pAsPipelineSeesIt = pFilter;
+    HRESULT hr = E_UNEXPECTED;
+    std::thread worker([&] { hr = pAsPipelineSeesIt->StartOperation(); });
+    worker.join();
+    EXPECT_EQ(c.hr, hr);
+    EXPECT_EQ(c.streamWriter ? "page\npage\n" : "", pStream->Bytes());
+    EXPECT_EQ(c.streamWriter, pStream->IsClosed());
+    EXPECT_EQ(1, pControl->FilterFinishedCount());
+  }
 }
