@@ -25,6 +25,19 @@ HRESULT IStream::QueryInterface(REFIID riid, void** ppv) {
   return S_OK;
 }
 
+HRESULT IStream::Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) { return E_NOTIMPL; }
+HRESULT IStream::SetSize(ULARGE_INTEGER) { return E_NOTIMPL; }
+HRESULT IStream::CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) { return E_NOTIMPL; }
+HRESULT IStream::Commit(DWORD) { return E_NOTIMPL; }
+HRESULT IStream::Revert() { return E_NOTIMPL; }
+HRESULT IStream::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return E_NOTIMPL; }
+HRESULT IStream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return E_NOTIMPL; }
+HRESULT IStream::Stat(STATSTG*, DWORD) { return E_NOTIMPL; }
+HRESULT IStream::Clone(IStream** ppstm) {
+  if (ppstm != nullptr) *ppstm = nullptr;
+  return E_NOTIMPL;
+}
+
 namespace {
 
 class MemoryIStream : public IStream {

@@ -10,6 +10,31 @@
 #include "XmlObject.h"
 #include "XmlStream.h"
 
+#define STREAM_SEEK_SET 0
+#define STREAM_SEEK_CUR 1
+#define STREAM_SEEK_END 2
+#define STGTY_STREAM 2
+#define STATFLAG_DEFAULT 0
+#define STATFLAG_NONAME 1
+#define LOCK_WRITE 1
+#ifndef STGM_SHARE_DENY_WRITE
+#define STGM_SHARE_DENY_WRITE 0x00000020u
+#endif
+
+typedef struct tagSTATSTG {
+  LPWSTR pwcsName;  // task memory (CoTaskMemFree), null with STATFLAG_NONAME
+  DWORD type;
+  ULARGE_INTEGER cbSize;
+  FILETIME mtime;
+  FILETIME ctime;
+  FILETIME atime;
+  DWORD grfMode;
+  DWORD grfLocksSupported;
+  CLSID clsid;
+  DWORD grfStateBits;
+  DWORD reserved;
+} STATSTG;
+
 #ifndef STG_E_INVALIDPOINTER
 #define STG_E_INVALIDPOINTER static_cast<HRESULT>(0x80030009)
 #endif
@@ -27,6 +52,17 @@ class PLATXML_API IStream : public XmlObject, public XmlStream, public ISequenti
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
   ULONG AddRef() override { return XmlObject::AddRef(); }
   ULONG Release() override { return XmlObject::Release(); }
+  // The random-access half of the stream; a stream that offers no such
+  // operation answers E_NOTIMPL.
+  virtual HRESULT Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition);
+  virtual HRESULT SetSize(ULARGE_INTEGER libNewSize);
+  virtual HRESULT CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead, ULARGE_INTEGER* pcbWritten);
+  virtual HRESULT Commit(DWORD grfCommitFlags);
+  virtual HRESULT Revert();
+  virtual HRESULT LockRegion(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType);
+  virtual HRESULT UnlockRegion(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType);
+  virtual HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag);
+  virtual HRESULT Clone(IStream** ppstm);
 
  protected:
   IStream();
