@@ -11,7 +11,7 @@ IResWriter::~IResWriter() = default;
 
 namespace {
 
-BSTR CopyBstr(BSTR bstr) { return SysAllocStringLen(bstr, SysStringLen(bstr)); }
+BSTR CopyResourceBstr(BSTR bstr) { return SysAllocStringLen(bstr, SysStringLen(bstr)); }
 
 }  // namespace
 
@@ -46,8 +46,8 @@ void CFileResourceCache::Clear() {
 void CFileResourceCache::CopyFrom(const CFileResourceCache& kro) {
   try {
     for (const auto& [bstrKey, oEntry] : kro.m_resourceMap) {
-      BSTR bstrNewKey = CopyBstr(bstrKey);
-      BSTR bstrNewUri = CopyBstr(oEntry.bstrUri);
+      BSTR bstrNewKey = CopyResourceBstr(bstrKey);
+      BSTR bstrNewUri = CopyResourceBstr(oEntry.bstrUri);
       if (bstrNewKey == nullptr || (bstrNewUri == nullptr && oEntry.bstrUri != nullptr)) {
         SysFreeString(bstrNewKey);
         SysFreeString(bstrNewUri);
@@ -94,8 +94,8 @@ HRESULT CFileResourceCache::WriteResource(IXpsDocumentConsumer* pConsumer, IFixe
           if (SUCCEEDED(hr)) {
             // Both strings are made before the map changes, so a failed
             // copy leaves no entry behind.
-            BSTR bstrNewKey = CopyBstr(bstrKey);
-            BSTR bstrNewUri = CopyBstr(bstrUri);
+            BSTR bstrNewKey = CopyResourceBstr(bstrKey);
+            BSTR bstrNewUri = CopyResourceBstr(bstrUri);
             if (bstrNewKey == nullptr || (bstrNewUri == nullptr && bstrUri != nullptr)) {
               SysFreeString(bstrNewKey);
               SysFreeString(bstrNewUri);
@@ -131,7 +131,7 @@ HRESULT CFileResourceCache::GetURI(BSTR bstrKey, BSTR* pbstrUri) {
       *pbstrUri = nullptr;
       return FILTKIT_REPORT_HR(E_FAIL);
     }
-    *pbstrUri = CopyBstr(it->second.bstrUri);
+    *pbstrUri = CopyResourceBstr(it->second.bstrUri);
     if (*pbstrUri == nullptr) return FILTKIT_REPORT_HR(E_OUTOFMEMORY);
   } catch (const std::exception&) {
     return FILTKIT_REPORT_HR(E_FAIL);

@@ -51,7 +51,7 @@ namespace {
 
 // Converts the text and hands the bytes to one write of the stream.
 template <class Stream, class Write>
-HRESULT WriteUtf8(const CXString* pText, Stream* pStream, Write fnWrite) {
+HRESULT WriteUtf8ToStream(const CXString* pText, Stream* pStream, Write fnWrite) {
   HRESULT hr = S_OK;
   try {
     if (pText == nullptr || pStream == nullptr) return FILTKIT_REPORT_HR(E_POINTER);
@@ -72,13 +72,13 @@ HRESULT WriteUtf8(const CXString* pText, Stream* pStream, Write fnWrite) {
 }  // namespace
 
 HRESULT CSaxHandler::WriteToPrintStream(const CXString* pText, IPrintWriteStream* pStream) {
-  return WriteUtf8(pText, pStream, [](IPrintWriteStream* p, const BYTE* pb, ULONG cb, ULONG* pcb) {
+  return WriteUtf8ToStream(pText, pStream, [](IPrintWriteStream* p, const BYTE* pb, ULONG cb, ULONG* pcb) {
     return p->WriteBytes(pb, cb, pcb);
   });
 }
 
 HRESULT CSaxHandler::WriteToPrintStream(const CXString* pText, ISequentialStream* pStream) {
-  return WriteUtf8(pText, pStream, [](ISequentialStream* p, const BYTE* pb, ULONG cb, ULONG* pcb) {
+  return WriteUtf8ToStream(pText, pStream, [](ISequentialStream* p, const BYTE* pb, ULONG cb, ULONG* pcb) {
     return p->Write(pb, cb, pcb);
   });
 }

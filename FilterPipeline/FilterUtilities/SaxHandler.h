@@ -4,6 +4,7 @@
 // accept and ignore everything. A filter overrides the callbacks it cares
 // about and writes the mark-up it keeps through WriteToPrintStream, escaping
 // texts and attribute values with EscapeEntity first.
+#include "Bstr.h"
 #include "CUnknown.h"
 #include "FiltkitExport.h"
 #include "ISAXContentHandler.h"

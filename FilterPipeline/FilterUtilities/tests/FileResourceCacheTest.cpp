@@ -108,16 +108,16 @@ class FakeWriter : public IResWriter {
 };
 
 // Holds the fakes for one test; the COM ones are released at the end.
-struct Pipeline {
+struct ResourcePipeline {
   FakeConsumer* pConsumer = new FakeConsumer();
   FakePage* pPage = new FakePage();
-  ~Pipeline() {
+  ~ResourcePipeline() {
     pPage->Release();
     pConsumer->Release();
   }
 };
 
-std::u16string UriOf(CFileResourceCache& roCache, const char16_t* pszKey, HRESULT* phr) {
+std::u16string CachedUriOf(CFileResourceCache& roCache, const char16_t* pszKey, HRESULT* phr) {
   BSTR bstrKey = SysAllocString(pszKey);
   BSTR bstrUri = SysAllocString(u"untouched");
   *phr = roCache.GetURI(bstrKey, &bstrUri);
@@ -128,7 +128,7 @@ std::u16string UriOf(CFileResourceCache& roCache, const char16_t* pszKey, HRESUL
 }
 
 TEST(FileResourceCacheTest, OneKeyWrittenTwiceMakesOnePartAttachedToBothPages) {
-  Pipeline o;
+  ResourcePipeline o;
   FakePage* pSecondPage = new FakePage();
   CFileResourceCache oCache;
   FakeWriter oWriter(u"Arial", u"/Resources/Arial.odttf");
@@ -146,13 +146,13 @@ TEST(FileResourceCacheTest, OneKeyWrittenTwiceMakesOnePartAttachedToBothPages) {
   EXPECT_EQ(std::vector<IUnknown*>{pPart}, pSecondPage->m_attached);
   EXPECT_EQ(2u, o.pConsumer->m_parts[0]->Count());  // the consumer's and the cache's
   HRESULT hr = E_UNEXPECTED;
-  EXPECT_EQ(u"/Resources/Arial.odttf", UriOf(oCache, u"Arial", &hr));
+  EXPECT_EQ(u"/Resources/Arial.odttf", CachedUriOf(oCache, u"Arial", &hr));
   EXPECT_EQ(S_OK, hr);
   pSecondPage->Release();
 }
 
 TEST(FileResourceCacheTest, KeysThatDifferOnlyInCaseAreTwoResources) {
-  Pipeline o;
+  ResourcePipeline o;
   CFileResourceCache oCache;
   FakeWriter oLower(u"arial", u"/Resources/a.odttf");
   FakeWriter oUpper(u"ARIAL", u"/Resources/b.odttf");
@@ -160,11 +160,11 @@ TEST(FileResourceCacheTest, KeysThatDifferOnlyInCaseAreTwoResources) {
   EXPECT_EQ(S_OK, oCache.WriteResource(o.pConsumer, o.pPage, &oUpper));
   EXPECT_EQ(2u, o.pConsumer->m_requests.size());
   HRESULT hr = E_UNEXPECTED;
-  EXPECT_EQ(u"/Resources/b.odttf", UriOf(oCache, u"ARIAL", &hr));
+  EXPECT_EQ(u"/Resources/b.odttf", CachedUriOf(oCache, u"ARIAL", &hr));
 }
 
 TEST(FileResourceCacheTest, GetUriAnswersOnlyForWrittenKeys) {
-  Pipeline o;
+  ResourcePipeline o;
   CFileResourceCache oCache;
   struct Case {
     const char16_t* pszKey;
@@ -174,7 +174,7 @@ TEST(FileResourceCacheTest, GetUriAnswersOnlyForWrittenKeys) {
   const Case kBefore[] = {{u"Font", E_FAIL, u"<null>"}, {u"", E_INVALIDARG, u"untouched"}};
   for (const Case& kroCase : kBefore) {
     HRESULT hr = S_OK;
-    EXPECT_EQ(std::u16string(kroCase.pszUri), UriOf(oCache, kroCase.pszKey, &hr));
+    EXPECT_EQ(std::u16string(kroCase.pszUri), CachedUriOf(oCache, kroCase.pszKey, &hr));
     EXPECT_EQ(kroCase.hr, hr);
   }
   EXPECT_EQ(E_INVALIDARG, [&] {
@@ -190,7 +190,7 @@ TEST(FileResourceCacheTest, GetUriAnswersOnlyForWrittenKeys) {
   EXPECT_EQ(S_OK, oCache.WriteResource(o.pConsumer, o.pPage, &oWriter));
   EXPECT_EQ(1u, o.pConsumer->m_requests.size());
   HRESULT hr = E_UNEXPECTED;
-  EXPECT_EQ(u"/Resources/Font.odttf", UriOf(oCache, u"Font", &hr));
+  EXPECT_EQ(u"/Resources/Font.odttf", CachedUriOf(oCache, u"Font", &hr));
 }
 
 TEST(FileResourceCacheTest, FailuresLeaveNoEntrySoTheNextRequestTriesAgain) {
@@ -209,7 +209,7 @@ TEST(FileResourceCacheTest, FailuresLeaveNoEntrySoTheNextRequestTriesAgain) {
   };
   for (const Case& kroCase : kCases) {
     SCOPED_TRACE(kroCase.pszName);
-    Pipeline o;
+    ResourcePipeline o;
     CFileResourceCache oCache;
     FakeWriter oWriter(u"Img", u"/Resources/Img.png");
     o.pConsumer->m_hrNewPart = kroCase.hrNewPart;
@@ -222,7 +222,7 @@ TEST(FileResourceCacheTest, FailuresLeaveNoEntrySoTheNextRequestTriesAgain) {
       EXPECT_EQ(1u, o.pConsumer->m_parts[0]->Count());  // the cache let go of it
     }
     HRESULT hr = S_OK;
-    EXPECT_EQ(u"<null>", UriOf(oCache, u"Img", &hr));
+    EXPECT_EQ(u"<null>", CachedUriOf(oCache, u"Img", &hr));
 
     o.pConsumer->m_hrNewPart = S_OK;
     o.pConsumer->m_fAnswersPartBase = true;
@@ -234,7 +234,7 @@ TEST(FileResourceCacheTest, FailuresLeaveNoEntrySoTheNextRequestTriesAgain) {
 }
 
 TEST(FileResourceCacheTest, BadArgumentsAndAFailingWriterChangeNothing) {
-  Pipeline o;
+  ResourcePipeline o;
   CFileResourceCache oCache;
   FakeWriter oWriter(u"K", u"/K");
   EXPECT_EQ(E_POINTER, oCache.WriteResource(nullptr, o.pPage, &oWriter));
@@ -253,7 +253,7 @@ TEST(FileResourceCacheTest, BadArgumentsAndAFailingWriterChangeNothing) {
 }
 
 TEST(FileResourceCacheTest, ACopyHoldsItsOwnReferences) {
-  Pipeline o;
+  ResourcePipeline o;
   auto pCache = std::make_unique<CFileResourceCache>();
   FakeWriter oWriter(u"K", u"/Resources/K");
   ASSERT_EQ(S_OK, pCache->WriteResource(o.pConsumer, o.pPage, &oWriter));
@@ -265,8 +265,8 @@ TEST(FileResourceCacheTest, ACopyHoldsItsOwnReferences) {
   pCache.reset();
   EXPECT_EQ(3u, pPart->Count());
   HRESULT hr = E_UNEXPECTED;
-  EXPECT_EQ(u"/Resources/K", UriOf(oCopy, u"K", &hr));
-  EXPECT_EQ(u"/Resources/K", UriOf(oAssigned, u"K", &hr));
+  EXPECT_EQ(u"/Resources/K", CachedUriOf(oCopy, u"K", &hr));
+  EXPECT_EQ(u"/Resources/K", CachedUriOf(oAssigned, u"K", &hr));
   // The copy knows the key: it attaches without writing again.
   EXPECT_EQ(S_OK, oCopy.WriteResource(o.pConsumer, o.pPage, &oWriter));
   EXPECT_EQ(1u, o.pConsumer->m_requests.size());

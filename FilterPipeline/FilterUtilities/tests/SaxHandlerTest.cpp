@@ -52,7 +52,7 @@ class EchoHandler : public CSaxHandler {
   }
 };
 
-std::u16string Escaped(EchoHandler& roHandler, const char16_t* pszText) {
+std::u16string EscapedText(EchoHandler& roHandler, const char16_t* pszText) {
   BSTR bstr = SysAllocString(pszText);
   const BSTR bstrBefore = bstr;
   EXPECT_EQ(S_OK, roHandler.EscapeEntity(&bstr));
@@ -79,7 +79,7 @@ TEST(SaxHandlerTest, EscapeEntityReplacesTheFiveCharactersAmpersandFirst) {
   EchoHandler oHandler;
   for (const Case& kroCase : kCases) {
     SCOPED_TRACE(ordantest::Narrow(kroCase.pszText));
-    EXPECT_EQ(std::u16string(kroCase.pszEscaped), Escaped(oHandler, kroCase.pszText));
+    EXPECT_EQ(std::u16string(kroCase.pszEscaped), EscapedText(oHandler, kroCase.pszText));
   }
 }
 

@@ -14,7 +14,7 @@ using filtkittest::ThrownHr;
 using recordedreports::ClearReports;
 using recordedreports::CountReports;
 
-std::string Bytes(const BYTE* pb, ULONG cb) { return std::string(reinterpret_cast<const char*>(pb), cb); }
+std::string Utf8Bytes(const BYTE* pb, ULONG cb) { return std::string(reinterpret_cast<const char*>(pb), cb); }
 
 TEST(WideToUtf8Test, GivesTheUtf8BytesWithoutTerminatorOrMark) {
   struct Case {
@@ -34,7 +34,7 @@ TEST(WideToUtf8Test, GivesTheUtf8BytesWithoutTerminatorOrMark) {
     BYTE* pb = nullptr;
     ULONG cb = 0;
     ASSERT_EQ(S_OK, oConverter.GetBuffer(&pb, &cb));
-    EXPECT_EQ(kroCase.expected, Bytes(pb, cb));
+    EXPECT_EQ(kroCase.expected, Utf8Bytes(pb, cb));
 
     MemoryPrintWriteStream* pStream = new MemoryPrintWriteStream();
     EXPECT_EQ(S_OK, CWideToUTF8::WriteToPrintStream(&csText, pStream));
@@ -83,17 +83,17 @@ TEST(WideToUtf8Test, ASecondConversionReadsTheTextAnewAndACopyStartsWithoutABuff
   BYTE* pb = nullptr;
   ULONG cb = 0;
   ASSERT_EQ(S_OK, oConverter.GetBuffer(&pb, &cb));
-  EXPECT_EQ("ab", Bytes(pb, cb));
+  EXPECT_EQ("ab", Utf8Bytes(pb, cb));
   csText = u"\u00e9t\u00e9";
   ASSERT_EQ(S_OK, oConverter.GetBuffer(&pb, &cb));
-  EXPECT_EQ("\xC3\xA9t\xC3\xA9", Bytes(pb, cb));
+  EXPECT_EQ("\xC3\xA9t\xC3\xA9", Utf8Bytes(pb, cb));
 
   CWideToUTF8 oCopy(oConverter);  // same text, its own buffer
   BYTE* pbCopy = nullptr;
   ULONG cbCopy = 0;
   ASSERT_EQ(S_OK, oCopy.GetBuffer(&pbCopy, &cbCopy));
   EXPECT_NE(pb, pbCopy);
-  EXPECT_EQ(Bytes(pb, cb), Bytes(pbCopy, cbCopy));
+  EXPECT_EQ(Utf8Bytes(pb, cb), Utf8Bytes(pbCopy, cbCopy));
 }
 
 }  // namespace
