@@ -119,10 +119,13 @@ struct ResourcePipeline {
 
 std::u16string CachedUriOf(CFileResourceCache& roCache, const char16_t* pszKey, HRESULT* phr) {
   BSTR bstrKey = SysAllocString(pszKey);
-  BSTR bstrUri = SysAllocString(u"untouched");
+  // A marker shows whether the out-pointer was written; it stays ours.
+  BSTR bstrMarker = SysAllocString(u"untouched");
+  BSTR bstrUri = bstrMarker;
   *phr = roCache.GetURI(bstrKey, &bstrUri);
   std::u16string s = bstrUri == nullptr ? u"<null>" : std::u16string(bstrUri, SysStringLen(bstrUri));
-  SysFreeString(bstrUri);
+  if (bstrUri != bstrMarker) SysFreeString(bstrUri);
+  SysFreeString(bstrMarker);
   SysFreeString(bstrKey);
   return s;
 }
