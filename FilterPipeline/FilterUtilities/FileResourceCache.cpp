@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "AtlException.h"
+#include "Automation.h"
 #include "Bstr.h"
 #include "FilterHResult.h"
 #include "XpsPipelineInterfaces.h"

@@ -7,7 +7,8 @@
 // the next request for its key tries again.
 #include <map>
 
-#include "Automation.h"
+#include "Bstr.h"
+#include "ComBase.h"
 #include "FiltkitExport.h"
 
 class IFixedPage;
