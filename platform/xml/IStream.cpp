@@ -1,6 +1,7 @@
 #include "IStream.h"
 
 #include <cstring>
+#include <exception>
 #include <new>
 
 const IID IID_IStream = {0x0000000c, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -74,12 +75,41 @@ class GlobalMemoryIStream : public IStream {
     if (pv == nullptr && cb != 0) return STG_E_INVALIDPOINTER;
     try {
       if (m_position + cb > m_bytes.size()) m_bytes.resize(m_position + cb);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {  // bad_alloc, or a length past what a string holds
       return STG_E_MEDIUMFULL;
     }
     if (cb != 0) std::memcpy(m_bytes.data() + m_position, pv, cb);
     m_position += cb;
     if (pcbWritten != nullptr) *pcbWritten = cb;
+    return S_OK;
+  }
+  // A position past the end is allowed; the next write fills the gap with zeros.
+  HRESULT Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) override {
+    LONGLONG llBase = 0;
+    switch (dwOrigin) {
+      case STREAM_SEEK_SET: break;
+      case STREAM_SEEK_CUR: llBase = static_cast<LONGLONG>(m_position); break;
+      case STREAM_SEEK_END: llBase = static_cast<LONGLONG>(m_bytes.size()); break;
+      default: return STG_E_INVALIDFUNCTION;
+    }
+    if (dlibMove.QuadPart < -llBase) return STG_E_INVALIDFUNCTION;  // before the start
+    m_position = static_cast<size_t>(llBase + dlibMove.QuadPart);
+    if (plibNewPosition != nullptr) plibNewPosition->QuadPart = m_position;
+    return S_OK;
+  }
+  HRESULT SetSize(ULARGE_INTEGER libNewSize) override {
+    try {
+      m_bytes.resize(static_cast<size_t>(libNewSize.QuadPart));
+    } catch (const std::exception&) {
+      return STG_E_MEDIUMFULL;
+    }
+    return S_OK;
+  }
+  HRESULT Stat(STATSTG* pstatstg, DWORD) override {
+    if (pstatstg == nullptr) return STG_E_INVALIDPOINTER;
+    *pstatstg = STATSTG{};
+    pstatstg->type = STGTY_STREAM;
+    pstatstg->cbSize.QuadPart = m_bytes.size();
     return S_OK;
   }
 

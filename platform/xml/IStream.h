@@ -38,6 +38,9 @@ typedef struct tagSTATSTG {
 #ifndef STG_E_INVALIDPOINTER
 #define STG_E_INVALIDPOINTER static_cast<HRESULT>(0x80030009)
 #endif
+#ifndef STG_E_INVALIDFUNCTION
+#define STG_E_INVALIDFUNCTION static_cast<HRESULT>(0x80030001)
+#endif
 #ifndef STG_E_MEDIUMFULL
 #define STG_E_MEDIUMFULL static_cast<HRESULT>(0x80030070)
 #endif
@@ -73,7 +76,8 @@ class PLATXML_API IStream : public XmlObject, public XmlStream, public ISequenti
 PLATXML_API XmlRef<IStream> CreateMemoryIStream(std::string bytes);
 
 // A stream over a growing memory block of its own, read and written at one
-// position as the platform's global-memory stream is. Only a new block is
+// position as the platform's global-memory stream is; it seeks, resizes and
+// reports its size (Stat gives no name). Only a new block is
 // offered: a caller's block (hGlobal not null) gives E_INVALIDARG. The block
 // is freed with the stream whatever fDeleteOnRelease says (no call hands the
 // block out). E_POINTER for a null out-pointer.

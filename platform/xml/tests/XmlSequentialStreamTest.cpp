@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string ReadAll(ISequentialStream* stream, ULONG chunk) {
+std::string ReadAllSequential(ISequentialStream* stream, ULONG chunk) {
   std::string out;
   char buf[64];
   ULONG got = 0;
@@ -41,6 +41,49 @@ TEST(XmlSequentialStreamTest, GlobalMemoryStreamReadsWhatWasWrittenAtOnePosition
   ASSERT_EQ(S_OK, stream->QueryInterface(IID_IUnknown, &pv));
   EXPECT_EQ(static_cast<IUnknown*>(static_cast<ISequentialStream*>(stream.get())), pv);
   static_cast<IUnknown*>(pv)->Release();
+}
+
+TEST(XmlSequentialStreamTest, GlobalMemoryStreamSeeksResizesAndReportsItsSize) {
+  IStream* raw = nullptr;
+  ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &raw));
+  XmlRef<IStream> stream = XmlRef<IStream>::Attach(raw);
+  ASSERT_EQ(S_OK, stream->Write("abcdef", 6, nullptr));
+  struct Case {
+    LONGLONG llMove;
+    DWORD dwOrigin;
+    HRESULT hr;
+    ULONGLONG ullPosition;
+  };
+  const Case kCases[] = {
+      {0, STREAM_SEEK_SET, S_OK, 0},  {2, STREAM_SEEK_CUR, S_OK, 2},  {-1, STREAM_SEEK_END, S_OK, 5},
+      {-6, STREAM_SEEK_CUR, STG_E_INVALIDFUNCTION, 5}, {1, 7, STG_E_INVALIDFUNCTION, 5},
+      {8, STREAM_SEEK_SET, S_OK, 8},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.llMove);
+    LARGE_INTEGER move;
+    move.QuadPart = c.llMove;
+    ULARGE_INTEGER position;
+    position.QuadPart = 99;
+    EXPECT_EQ(c.hr, stream->Seek(move, c.dwOrigin, &position));
+    if (SUCCEEDED(c.hr)) {
+      EXPECT_EQ(c.ullPosition, position.QuadPart);
+    }
+  }
+  ASSERT_EQ(S_OK, stream->Write("Z", 1, nullptr));  // the gap is zeros
+  STATSTG stat;
+  ASSERT_EQ(S_OK, stream->Stat(&stat, STATFLAG_NONAME));
+  EXPECT_EQ(9u, stat.cbSize.QuadPart);
+  EXPECT_EQ(nullptr, stat.pwcsName);
+  LARGE_INTEGER start;
+  start.QuadPart = 0;
+  ASSERT_EQ(S_OK, stream->Seek(start, STREAM_SEEK_SET, nullptr));
+  EXPECT_EQ(std::string("abcdef\0\0Z", 9), ReadAllSequential(static_cast<ISequentialStream*>(stream.get()), 4));
+  ULARGE_INTEGER size;
+  size.QuadPart = 3;
+  ASSERT_EQ(S_OK, stream->SetSize(size));
+  ASSERT_EQ(S_OK, stream->Seek(start, STREAM_SEEK_SET, nullptr));
+  EXPECT_EQ("abc", ReadAllSequential(static_cast<ISequentialStream*>(stream.get()), 4));
 }
 
 TEST(XmlSequentialStreamTest, GlobalMemoryStreamRefusesWhatItDoesNotOffer) {
@@ -96,7 +139,7 @@ TEST(XmlSequentialStreamTest, DocumentLoadsFromAnySequentialStream) {
   void* pv = nullptr;
   ASSERT_EQ(S_OK, doc->QueryInterface(IID_ISequentialStream, &pv));
   auto* saved = static_cast<ISequentialStream*>(pv);
-  EXPECT_NE(std::string::npos, ReadAll(saved, 5).find("<b>text</b>"));
+  EXPECT_NE(std::string::npos, ReadAllSequential(saved, 5).find("<b>text</b>"));
   saved->Release();
 }
 
