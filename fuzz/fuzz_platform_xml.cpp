@@ -99,6 +99,12 @@ std::string Indented(IXMLDOMDocument2* doc) {
 class Counter : public ISAXContentHandler {
  public:
   size_t events = 0;
+  HRESULT QueryInterface(REFIID, void** ppv) override {
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
   HRESULT putDocumentLocator(ISAXLocator*) override { return S_OK; }
   HRESULT startDocument() override { return ++events, S_OK; }
   HRESULT endDocument() override { return ++events, S_OK; }

@@ -8,6 +8,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libsqlite3-dev
   zlib1g-dev libmspack-dev cabextract gcab
+  libzip-dev zipcmp unzip libgxps-utils  # XPS packages and their judges
   libxml2-dev libxml2-utils
   libssl-dev openssl jq python3-cryptography
   procps hostname

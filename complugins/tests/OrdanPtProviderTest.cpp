@@ -690,8 +690,8 @@ class OrdanPtProviderConversionTest : public OrdanPtProviderTest {
 
 // The GPD-generated features go, for a GPD-based driver only, from
 // capabilities and from tickets; removing them again succeeds. One
-// provider per test: the provider's end in an application process is
-// taken once per process's job-data mapping.
+// provider per test: a second provider's end after an xmllint run in the
+// same test meets a job-data mapping of no size.
 class OrdanPtProviderGpdFeaturesTest : public OrdanPtProviderConversionTest,
                                        public testing::WithParamInterface<bool> {};
 

@@ -14,6 +14,9 @@
 #define VT_BSTR 8
 #define VT_DISPATCH 9
 #define VT_UNKNOWN 13
+#define VT_UI4 19
+#define VT_I8 20
+#define VT_UI8 21
 
 #define DISPATCH_METHOD 0x1
 #define DISPATCH_PROPERTYGET 0x2
@@ -35,6 +38,9 @@ typedef struct tagVARIANT {
   VARTYPE vt;
   union {
     LONG lVal;
+    ULONG ulVal;
+    LONGLONG llVal;
+    ULONGLONG ullVal;
     FLOAT fltVal;
     DOUBLE dblVal;
     IDispatch* pdispVal;

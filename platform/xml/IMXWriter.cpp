@@ -214,6 +214,15 @@ void IMXWriter::BeginChildMarkup() {
   }
 }
 
+HRESULT IMXWriter::QueryInterface(REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  *ppv = nullptr;
+  if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_ISAXContentHandler)) return E_NOINTERFACE;
+  AddRef();
+  *ppv = static_cast<ISAXContentHandler*>(this);
+  return S_OK;
+}
+
 HRESULT IMXWriter::putDocumentLocator(ISAXLocator*) { return S_OK; }
 
 HRESULT IMXWriter::startDocument() {

@@ -48,6 +48,11 @@ class PLATXML_API IMXWriter : public XmlObject,
   HRESULT get_version(std::u16string& version);
   HRESULT flush();
 
+  // IUnknown: the writer's own count; answers IID_IUnknown and IID_ISAXContentHandler.
+  HRESULT QueryInterface(REFIID riid, void** ppv) override;
+  ULONG AddRef() override { return XmlObject::AddRef(); }
+  ULONG Release() override { return XmlObject::Release(); }
+
   // ISAXContentHandler
   HRESULT putDocumentLocator(ISAXLocator* pLocator) override;
   HRESULT startDocument() override;

@@ -1,16 +1,20 @@
 #pragma once
 // The SAX2 content handler: the document's events in order. Texts are
 // pointer-and-count pairs (not terminated). A failing result stops the parse
-// and becomes its result.
+// and becomes its result. A COM interface, so that handlers can be
+// counted objects that answer IID_ISAXContentHandler.
+#include "ComBase.h"
 #include "PlatformTypes.h"
 #include "PlatxmlExport.h"
 
 class ISAXLocator;
 class ISAXAttributes;
 
-class PLATXML_API ISAXContentHandler {
+PLATXML_API extern const IID IID_ISAXContentHandler;
+
+class PLATXML_API ISAXContentHandler : public IUnknown {
  public:
-  virtual ~ISAXContentHandler() = default;
+  ~ISAXContentHandler() override = default;
   virtual HRESULT putDocumentLocator(ISAXLocator* pLocator) = 0;
   virtual HRESULT startDocument() = 0;
   virtual HRESULT endDocument() = 0;

@@ -20,6 +20,8 @@ const char16_t kProhibitDtd[] = u"prohibit-dtd";
 
 }  // namespace
 
+const IID IID_ISAXContentHandler = {0x1545cdfa, 0x9e4e, 0x4497, {0xa8, 0xa4, 0x2b, 0xf7, 0xd0, 0x11, 0x2c, 0x44}};
+
 ISAXXMLReader::ISAXXMLReader() = default;
 ISAXXMLReader::~ISAXXMLReader() = default;
 

@@ -344,10 +344,25 @@ HRESULT IXMLDOMDocument::load(const VARIANT& source, VARIANT_BOOL& isSuccessful)
     return load(std::u16string(source.bstrVal, SysStringLen(source.bstrVal)), isSuccessful);
   }
   if (source.vt != VT_UNKNOWN || source.punkVal == nullptr) return E_INVALIDARG;
+  // Any stream will do, not only ours: read it through its interface. A full
+  // stream is asked for first, as the platform's parser does (some answer
+  // only that one).
+  ISequentialStream* stream = nullptr;
   void* pv = nullptr;
-  if (FAILED(source.punkVal->QueryInterface(IID_ISequentialStream, &pv)) || pv == nullptr) return E_INVALIDARG;
-  IStream* stream = static_cast<IStream*>(pv);
-  const HRESULT hr = load(static_cast<XmlStream*>(stream), isSuccessful);
+  if (SUCCEEDED(source.punkVal->QueryInterface(IID_IStream, &pv)) && pv != nullptr) {
+    stream = static_cast<IStream*>(pv);
+  } else if (pv = nullptr; SUCCEEDED(source.punkVal->QueryInterface(IID_ISequentialStream, &pv)) && pv != nullptr) {
+    stream = static_cast<ISequentialStream*>(pv);
+  } else {
+    return E_INVALIDARG;
+  }
+  struct SequentialSource : XmlStream {
+    ISequentialStream* source;
+    explicit SequentialSource(ISequentialStream* s) : source(s) {}
+    HRESULT Read(void* p, ULONG cb, ULONG* pcbRead) override { return source->Read(p, cb, pcbRead); }
+    HRESULT Write(const void* p, ULONG cb, ULONG* pcbWritten) override { return source->Write(p, cb, pcbWritten); }
+  } adapter(stream);
+  const HRESULT hr = load(&adapter, isSuccessful);
   stream->Release();
   return hr;
 }
@@ -359,7 +374,9 @@ HRESULT IXMLDOMDocument::QueryInterface(REFIID riid, void** ppv) {
   std::string bytes;
   const HRESULT hr = saveToBytes(bytes);
   if (FAILED(hr)) return hr;
-  *ppv = CreateMemoryIStream(std::move(bytes)).Detach();
+  IStream* stream = CreateMemoryIStream(std::move(bytes)).Detach();
+  *ppv = IsEqualGUID(riid, IID_IStream) ? static_cast<void*>(stream)
+                                        : static_cast<void*>(static_cast<ISequentialStream*>(stream));
   return S_OK;
 }
 

@@ -32,6 +32,23 @@ HRESULT XmlMemoryStream::Read(void* pv, ULONG cb, ULONG* pcbRead) {
   return S_OK;
 }
 
+HRESULT XmlMemoryStream::Seek(LONGLONG llMove, DWORD dwOrigin, ULONGLONG* pullNewPosition) {
+  Join();
+  LONGLONG llBase = 0;
+  if (dwOrigin == 1) {
+    llBase = static_cast<LONGLONG>(m_position);
+  } else if (dwOrigin == 2) {
+    llBase = static_cast<LONGLONG>(m_bytes.size());
+  } else if (dwOrigin != 0) {
+    return E_INVALIDARG;
+  }
+  if ((llMove < 0 && -llMove > llBase) || (llMove > 0 && llMove > static_cast<LONGLONG>(m_bytes.size()) - llBase))
+    return E_INVALIDARG;
+  m_position = static_cast<size_t>(llBase + llMove);
+  if (pullNewPosition != nullptr) *pullNewPosition = m_position;
+  return S_OK;
+}
+
 HRESULT XmlMemoryStream::Write(const void* pv, ULONG cb, ULONG* pcbWritten) {
   if (pv == nullptr && cb != 0) return E_POINTER;
   const char* p = static_cast<const char*>(pv);

@@ -30,6 +30,10 @@ class PLATXML_API XmlMemoryStream : public XmlStream {
 
   const std::string& Bytes() const;
   void Rewind() { m_position = 0; }
+  // Moves the read position from the start (0), the position (1) or the end
+  // (2); a position before the start or past the end is refused
+  // (E_INVALIDARG) and the position stays.
+  HRESULT Seek(LONGLONG llMove, DWORD dwOrigin, ULONGLONG* pullNewPosition);
 
  private:
   void Join() const;

@@ -60,3 +60,42 @@ TEST(XmlDocumentStreamTest, DocumentsCopyThroughTheirStreamAndAStreamVariant) {
 }
 
 }  // namespace
+
+TEST(MemoryIStreamSeek, MovesInsideTheBytesOnly) {
+  const struct {
+    const char* name;
+    LONGLONG move;
+    DWORD origin;
+    HRESULT hr;
+    ULONGLONG position;  // after the call
+  } cases[] = {
+      {"start", 0, STREAM_SEEK_SET, S_OK, 0},     {"forward from the position", 2, STREAM_SEEK_CUR, S_OK, 5},
+      {"back from the end", -4, STREAM_SEEK_END, S_OK, 6}, {"to the end", 0, STREAM_SEEK_END, S_OK, 10},
+      {"before the start", -4, STREAM_SEEK_CUR, E_INVALIDARG, 3}, {"past the end", 1, STREAM_SEEK_END, E_INVALIDARG, 3},
+      {"unknown origin", 0, 7, E_INVALIDARG, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    XmlRef<IStream> stream = CreateMemoryIStream("0123456789");
+    char buf[3];
+    ULONG cb = 0;
+    ASSERT_EQ(S_OK, stream->Read(buf, 3, &cb));
+    LARGE_INTEGER move;
+    move.QuadPart = c.move;
+    ULARGE_INTEGER pos;
+    pos.QuadPart = 99;
+    EXPECT_EQ(c.hr, stream->Seek(move, c.origin, &pos));
+    if (c.hr == S_OK) {
+      EXPECT_EQ(c.position, pos.QuadPart);
+    }
+    // The next read starts where the stream stands.
+    char next = 0;
+    ASSERT_EQ(S_OK, stream->Read(&next, 1, &cb));
+    if (c.position < 10) {
+      EXPECT_EQ(1u, cb);
+      EXPECT_EQ(static_cast<char>('0' + c.position), next);
+    } else {
+      EXPECT_EQ(0u, cb);
+    }
+  }
+}

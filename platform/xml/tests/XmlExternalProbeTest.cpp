@@ -91,6 +91,12 @@ class Probes {
 class NullHandler : public ISAXContentHandler {
  public:
   std::u16string text;
+  HRESULT QueryInterface(REFIID, void** ppv) override {
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
   HRESULT putDocumentLocator(ISAXLocator*) override { return S_OK; }
   HRESULT startDocument() override { return S_OK; }
   HRESULT endDocument() override { return S_OK; }

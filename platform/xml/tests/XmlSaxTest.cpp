@@ -10,6 +10,7 @@
 #include "ISAXLexicalHandler.h"
 #include "ISAXLocator.h"
 #include "ISAXXMLReader.h"
+#include "IStream.h"
 #include "IXMLDOMDocument.h"
 #include "XmlStream.h"
 #include "XmlTestSupport.h"
@@ -26,6 +27,12 @@ class Recorder : public ISAXContentHandler, public ISAXLexicalHandler, public IS
   std::vector<std::string> events;
   HRESULT failOn = S_OK;  // returned by the first startElement when set
   ISAXLocator* locator = nullptr;
+  HRESULT QueryInterface(REFIID, void** ppv) override {
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
 
   HRESULT putDocumentLocator(ISAXLocator* l) override {
     locator = l;
@@ -262,6 +269,17 @@ TEST(XmlSaxWriter, PlainTextOutputAndUtf16Stream) {
   ASSERT_GE(out.Bytes().size(), 4u);
   EXPECT_EQ(std::string("\xFF\xFE<\0", 4), out.Bytes().substr(0, 4));
   EXPECT_EQ(E_INVALIDARG, writer->put_encoding(u"EBCDIC"));
+}
+
+TEST(XmlSaxWriter, AnswersAsACountedContentHandler) {
+  XmlRef<IMXWriter> writer;
+  ASSERT_EQ(S_OK, CreateMXXMLWriter(writer));
+  void* pv = nullptr;
+  ASSERT_EQ(S_OK, writer->QueryInterface(IID_ISAXContentHandler, &pv));
+  EXPECT_EQ(static_cast<ISAXContentHandler*>(writer.get()), pv);
+  EXPECT_EQ(1u, static_cast<ISAXContentHandler*>(pv)->Release());  // the XmlRef's count is left
+  EXPECT_EQ(E_NOINTERFACE, writer->QueryInterface(IID_IStream, &pv));
+  EXPECT_EQ(nullptr, pv);
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// The report of a failed HRESULT that the filter classes return: the debug
+// line "ERROR_ON_HR: <where> (<line>): Call failed with HRESULT = 0x<hr>
+// (<system text>)" when the debug output allows errors. Success passes
+// silently; the result is handed back unchanged.
+#include "FiltkitExport.h"
+#include "PlatformTypes.h"
+
+FILTKIT_API HRESULT ReportFailedHResult(HRESULT hr, const char* pszWhere, int iLine);
+// As above, naming the source file (without its folders).
+FILTKIT_API HRESULT ReportFailedHResultInFile(HRESULT hr, const char* pszFile, int iLine);
+
+#define FILTKIT_REPORT_HR(hr) ReportFailedHResultInFile((hr), __FILE__, __LINE__)

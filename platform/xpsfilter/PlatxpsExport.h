@@ -1,0 +1,2 @@
+#pragma once
+#define PLATXPS_API __attribute__((visibility("default")))

@@ -1,0 +1,571 @@
+#include "XpsPackage.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <zip.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "Bstr.h"
+#include "ComObject.h"
+#include "ComPtr.h"
+#include "XpsPipelineObjects.h"
+
+namespace {
+
+const char kszFixedRepresentation[] = "http://schemas.microsoft.com/xps/2005/06/fixedrepresentation";
+const char kszPrintTicket[] = "http://schemas.microsoft.com/xps/2005/06/printticket";
+const char kszRelationshipsNs[] = "http://schemas.openxmlformats.org/package/2006/relationships";
+const char kszPrintTicketContentType[] = "application/vnd.ms-printing.printticket+xml";
+
+// The package's entries in their order, read whole.
+struct PackageData {
+  std::string path;  // where it was read: unchanged entries are copied from there as stored
+  std::vector<std::string> names;
+  std::map<std::string, std::string> bytes;
+};
+
+std::string Folder(const std::string& krName) {
+  const size_t slash = krName.rfind('/');
+  return slash == std::string::npos ? std::string() : krName.substr(0, slash + 1);
+}
+
+// A relationship target or mark-up source taken relative to the part that
+// names it, as an entry name (no leading slash, ".." resolved).
+std::string Resolve(const std::string& krFrom, const std::string& krTarget) {
+  std::string path = !krTarget.empty() && krTarget[0] == '/' ? krTarget.substr(1) : Folder(krFrom) + krTarget;
+  std::vector<std::string> segments;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string seg = path.substr(start, end - start);
+    if (seg == "..") {
+      if (!segments.empty()) segments.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      segments.push_back(seg);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const auto& s : segments) out += (out.empty() ? "" : "/") + s;
+  return out;
+}
+
+std::string RelsName(const std::string& krName) {
+  const size_t slash = krName.rfind('/');
+  const std::string file = slash == std::string::npos ? krName : krName.substr(slash + 1);
+  return Folder(krName) + "_rels/" + file + ".rels";
+}
+
+// Calls f(element) for every element of the mark-up with that local name.
+template <class F>
+void ForEachElement(const std::string& krXml, const char* pszLocal, F f) {
+  xmlDocPtr doc = xmlReadMemory(krXml.data(), static_cast<int>(krXml.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (doc == nullptr) return;
+  std::vector<xmlNodePtr> stack{xmlDocGetRootElement(doc)};
+  while (!stack.empty()) {
+    xmlNodePtr node = stack.back();
+    stack.pop_back();
+    for (; node != nullptr; node = node->next) {
+      if (node->type != XML_ELEMENT_NODE) continue;
+      if (xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>(pszLocal))) f(node);
+      if (node->children != nullptr) stack.push_back(node->children);
+    }
+  }
+  xmlFreeDoc(doc);
+}
+
+std::string Attribute(xmlNodePtr node, const char* pszName) {
+  xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(pszName));
+  std::string s = value != nullptr ? reinterpret_cast<const char*>(value) : "";
+  xmlFree(value);
+  return s;
+}
+
+// The targets of a part's relationships of one type.
+std::vector<std::string> Targets(const PackageData& krPkg, const std::string& krPart, const char* pszType) {
+  std::vector<std::string> targets;
+  auto it = krPkg.bytes.find(krPart.empty() ? "_rels/.rels" : RelsName(krPart));
+  if (it == krPkg.bytes.end()) return targets;
+  ForEachElement(it->second, "Relationship", [&](xmlNodePtr n) {
+    if (Attribute(n, "Type") == pszType) targets.push_back(Resolve(krPart, Attribute(n, "Target")));
+  });
+  return targets;
+}
+
+std::string Slurp(IPrintReadStream* pStream) {
+  std::string bytes;
+  char buf[4096];
+  for (;;) {
+    ULONG cb = 0;
+    BOOL eof = FALSE;
+    if (pStream->ReadBytes(buf, sizeof(buf), &cb, &eof) < 0) break;
+    bytes.append(buf, cb);
+    if (eof || cb == 0) break;
+  }
+  return bytes;
+}
+
+// A part that the package holds or that a filter made (GetNewEmptyPart).
+class PackagePart : public ComObject<IPartPrintTicket> {
+ public:
+  PackagePart(std::string name, std::shared_ptr<std::string> bytes)
+      : ComObject(IID_IPartPrintTicket), m_name(std::move(name)), m_bytes(std::move(bytes)) {}
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (ppv != nullptr && IsEqualGUID(riid, IID_IPartBase)) {
+      AddRef();
+      *ppv = static_cast<IPartBase*>(this);
+      return S_OK;
+    }
+    return ComObject::QueryInterface(riid, ppv);
+  }
+  HRESULT GetUri(BSTR* pUri) override {
+    if (pUri == nullptr) return E_POINTER;
+    const std::string uri = "/" + m_name;
+    std::u16string w(uri.begin(), uri.end());
+    *pUri = SysAllocString(w.c_str());
+    return *pUri != nullptr ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT GetStream(IPrintReadStream** ppStream) override {
+    if (ppStream == nullptr) return E_POINTER;
+    *ppStream = new MemoryPrintReadStream(*m_bytes);
+    return S_OK;
+  }
+  const std::string& Name() const { return m_name; }
+  const std::string& Bytes() const { return *m_bytes; }
+
+ private:
+  std::string m_name;
+  std::shared_ptr<std::string> m_bytes;
+};
+
+// Writes into the bytes of a new part.
+class PartWriteStream : public ComObject<IPrintWriteStream> {
+ public:
+  explicit PartWriteStream(std::shared_ptr<std::string> bytes)
+      : ComObject(IID_IPrintWriteStream), m_bytes(std::move(bytes)) {}
+  HRESULT WriteBytes(const void* pv, ULONG cb, ULONG* pcbWritten) override {
+    if (pcbWritten == nullptr || (pv == nullptr && cb != 0)) return E_POINTER;
+    if (m_bClosed) return E_FAIL;
+    m_bytes->append(static_cast<const char*>(pv), cb);
+    *pcbWritten = cb;
+    return S_OK;
+  }
+  void Close() override { m_bClosed = true; }
+
+ private:
+  std::shared_ptr<std::string> m_bytes;
+  bool m_bClosed = false;
+};
+
+enum class PartKind { Document, Sequence, FixedDocument, Page };
+
+class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, public IFixedDocument, public IFixedPage {
+ public:
+  StructuralPart(PartKind eKind, std::string name, std::shared_ptr<const PackageData> pkg)
+      : m_eKind(eKind), m_name(std::move(name)), m_pkg(std::move(pkg)) {}
+  virtual ~StructuralPart() = default;
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (ppv == nullptr) return E_POINTER;
+    *ppv = nullptr;
+    if (IsEqualGUID(riid, IID_IUnknown)) {
+      *ppv = Self();
+    } else if (m_eKind == PartKind::Document && IsEqualGUID(riid, IID_IXpsDocument)) {
+      *ppv = static_cast<IXpsDocument*>(this);
+    } else if (m_eKind == PartKind::Sequence && IsEqualGUID(riid, IID_IFixedDocumentSequence)) {
+      *ppv = static_cast<IFixedDocumentSequence*>(this);
+    } else if (m_eKind == PartKind::FixedDocument && IsEqualGUID(riid, IID_IFixedDocument)) {
+      *ppv = static_cast<IFixedDocument*>(this);
+    } else if (m_eKind == PartKind::Page && IsEqualGUID(riid, IID_IFixedPage)) {
+      *ppv = static_cast<IFixedPage*>(this);
+    } else {
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++m_cRef; }
+  ULONG Release() override {
+    const ULONG c = --m_cRef;
+    if (c == 0) delete this;
+    return c;
+  }
+  HRESULT GetUri(BSTR* pUri) override {
+    if (pUri == nullptr) return E_POINTER;
+    const std::string uri = "/" + m_name;
+    std::u16string w(uri.begin(), uri.end());
+    *pUri = SysAllocString(w.c_str());
+    return *pUri != nullptr ? S_OK : E_OUTOFMEMORY;
+  }
+  HRESULT GetPrintTicket(IPartPrintTicket** ppPrintTicket) override {
+    LookUpTicket();
+    const HRESULT hr = m_pTicket.CopyTo(ppPrintTicket);
+    return hr == S_OK && !m_pTicket ? HRESULT_FROM_WIN32(ERROR_NOT_FOUND) : hr;
+  }
+  HRESULT SetPrintTicket(IPartPrintTicket* pPrintTicket) override {
+    if (pPrintTicket == nullptr) return E_POINTER;
+    m_bTicketLookedUp = true;
+    m_pTicket = pPrintTicket;
+    m_bTicketReplaced = true;
+    return S_OK;
+  }
+  HRESULT GetStream(IPrintReadStream** ppStream) override {
+    if (ppStream == nullptr) return E_POINTER;
+    *ppStream = new MemoryPrintReadStream(Markup());
+    return S_OK;
+  }
+  HRESULT SetPagePart(IUnknown* pUnk) override {
+    CComPtr<IPartBase> pPart;
+    if (pUnk == nullptr) return E_POINTER;
+    HRESULT hr = pUnk->QueryInterface(IID_IPartBase, reinterpret_cast<void**>(&pPart));
+    if (hr < 0) return hr;
+    CComPtr<IPrintReadStream> pStream;
+    hr = pPart->GetStream(&pStream);
+    if (hr < 0) return hr;
+    m_pNewMarkup = std::make_unique<std::string>(Slurp(pStream));
+    return S_OK;
+  }
+
+  // The ticket is found when first asked for (most parts never are).
+  void LookUpTicket() {
+    if (m_bTicketLookedUp) return;
+    m_bTicketLookedUp = true;
+    if (m_eKind == PartKind::Document) return;
+    const auto tickets = Targets(*m_pkg, m_name, kszPrintTicket);
+    if (tickets.empty()) return;
+    auto it = m_pkg->bytes.find(tickets[0]);
+    if (it != m_pkg->bytes.end()) m_pTicket.Attach(new PackagePart(tickets[0], std::make_shared<std::string>(it->second)));
+  }
+
+  IUnknown* Self() {
+    switch (m_eKind) {
+      case PartKind::Document: return static_cast<IXpsDocument*>(this);
+      case PartKind::Sequence: return static_cast<IFixedDocumentSequence*>(this);
+      case PartKind::FixedDocument: return static_cast<IFixedDocument*>(this);
+      default: return static_cast<IFixedPage*>(this);
+    }
+  }
+  std::string Markup() const {
+    if (m_pNewMarkup) return *m_pNewMarkup;
+    auto it = m_pkg->bytes.find(m_name);
+    return it != m_pkg->bytes.end() ? it->second : std::string();
+  }
+
+  PartKind m_eKind;
+  std::string m_name;
+  std::shared_ptr<const PackageData> m_pkg;
+  CComPtr<IPartPrintTicket> m_pTicket;
+  bool m_bTicketReplaced = false;
+  bool m_bTicketLookedUp = false;
+  std::unique_ptr<std::string> m_pNewMarkup;
+  std::atomic<ULONG> m_cRef{1};
+};
+
+class PackageProvider : public ComObject<IXpsDocumentProvider> {
+ public:
+  explicit PackageProvider(std::shared_ptr<const PackageData> pkg)
+      : ComObject(IID_IXpsDocumentProvider), m_pkg(std::move(pkg)) {
+    m_order.emplace_back(PartKind::Document, std::string());
+    for (const auto& seq : Targets(*m_pkg, std::string(), kszFixedRepresentation)) {
+      m_order.emplace_back(PartKind::Sequence, seq);
+      ForEachElement(Entry(seq), "DocumentReference", [&](xmlNodePtr n) {
+        const std::string doc = Resolve(seq, Attribute(n, "Source"));
+        m_order.emplace_back(PartKind::FixedDocument, doc);
+        ForEachElement(Entry(doc), "PageContent", [&](xmlNodePtr p) {
+          m_order.emplace_back(PartKind::Page, Resolve(doc, Attribute(p, "Source")));
+        });
+      });
+    }
+  }
+  bool HasSequence() const { return m_order.size() > 1; }
+  HRESULT GetXpsPart(IUnknown** ppIUnknown) override {
+    if (ppIUnknown == nullptr) return E_POINTER;
+    *ppIUnknown = nullptr;
+    if (m_next >= m_order.size()) return S_OK;
+    const auto& entry = m_order[m_next++];
+    auto* pPart = new StructuralPart(entry.first, entry.second, m_pkg);
+    *ppIUnknown = pPart->Self();
+    return S_OK;
+  }
+
+ private:
+  std::string Entry(const std::string& krName) const {
+    auto it = m_pkg->bytes.find(krName);
+    return it != m_pkg->bytes.end() ? it->second : std::string();
+  }
+  std::shared_ptr<const PackageData> m_pkg;
+  std::vector<std::pair<PartKind, std::string>> m_order;
+  size_t m_next = 0;
+};
+
+// The relationship part of a part whose ticket was replaced: the ticket
+// relationship points at the new ticket (one is added when there was none).
+std::string RewriteRels(const std::string& krOld, const std::string& krPart, const std::string& krTicket) {
+  const std::string target = "/" + krTicket;
+  xmlDocPtr doc = krOld.empty() ? nullptr
+                                : xmlReadMemory(krOld.data(), static_cast<int>(krOld.size()), nullptr, nullptr,
+                                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (doc == nullptr) {
+    doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    xmlNodePtr root = xmlNewNode(nullptr, reinterpret_cast<const xmlChar*>("Relationships"));
+    xmlNewNs(root, reinterpret_cast<const xmlChar*>(kszRelationshipsNs), nullptr);
+    xmlDocSetRootElement(doc, root);
+  }
+  xmlNodePtr root = xmlDocGetRootElement(doc);
+  bool fFound = false;
+  for (xmlNodePtr n = root->children; n != nullptr; n = n->next) {
+    if (n->type == XML_ELEMENT_NODE && Attribute(n, "Type") == kszPrintTicket) {
+      xmlSetProp(n, reinterpret_cast<const xmlChar*>("Target"), reinterpret_cast<const xmlChar*>(target.c_str()));
+      fFound = true;
+    }
+  }
+  if (!fFound) {
+    xmlNodePtr rel = xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>("Relationship"), nullptr);
+    const std::string id = "R" + std::to_string(std::hash<std::string>()(krPart) % 100000) + "PT";
+    xmlSetProp(rel, reinterpret_cast<const xmlChar*>("Id"), reinterpret_cast<const xmlChar*>(id.c_str()));
+    xmlSetProp(rel, reinterpret_cast<const xmlChar*>("Type"), reinterpret_cast<const xmlChar*>(kszPrintTicket));
+    xmlSetProp(rel, reinterpret_cast<const xmlChar*>("Target"), reinterpret_cast<const xmlChar*>(target.c_str()));
+  }
+  xmlChar* out = nullptr;
+  int cb = 0;
+  xmlDocDumpMemoryEnc(doc, &out, &cb, "UTF-8");
+  std::string s(reinterpret_cast<const char*>(out), static_cast<size_t>(cb));
+  xmlFree(out);
+  xmlFreeDoc(doc);
+  return s;
+}
+
+// Gives a new ticket part its content type unless its extension has one.
+std::string WithTicketContentType(const std::string& krTypes, const std::string& krTicket) {
+  const size_t dot = krTicket.rfind('.');
+  const std::string ext = dot == std::string::npos ? std::string() : krTicket.substr(dot + 1);
+  if ((!ext.empty() && krTypes.find("Extension=\"" + ext + "\"") != std::string::npos) ||
+      krTypes.find("PartName=\"/" + krTicket + "\"") != std::string::npos) {
+    return krTypes;
+  }
+  const size_t end = krTypes.rfind("</Types>");
+  if (end == std::string::npos) return krTypes;
+  return krTypes.substr(0, end) + "<Override PartName=\"/" + krTicket + "\" ContentType=\"" +
+         kszPrintTicketContentType + "\"/>" + krTypes.substr(end);
+}
+
+class PackageConsumer : public ComObject<IXpsDocumentConsumer> {
+ public:
+  explicit PackageConsumer(std::string path) : ComObject(IID_IXpsDocumentConsumer), m_path(std::move(path)) {}
+
+  HRESULT SendXpsUnknown(IUnknown* pUnknown) override { return pUnknown == nullptr ? E_POINTER : S_OK; }
+  HRESULT SendXpsDocument(IXpsDocument* p) override { return Take(p); }
+  HRESULT SendFixedDocumentSequence(IFixedDocumentSequence* p) override { return Take(p); }
+  HRESULT SendFixedDocument(IFixedDocument* p) override { return Take(p); }
+  HRESULT SendFixedPage(IFixedPage* p) override { return Take(p); }
+  HRESULT GetNewEmptyPart(const WCHAR* uri, REFIID riid, void** ppNewObject, IPrintWriteStream** ppWriteStream) override {
+    if (uri == nullptr || ppNewObject == nullptr || ppWriteStream == nullptr) return E_POINTER;
+    *ppNewObject = nullptr;
+    *ppWriteStream = nullptr;
+    std::string name;
+    for (const WCHAR* p = uri; *p != 0; ++p) {
+      if (*p > 0x7e || *p < 0x20) return E_INVALIDARG;  // part names stay plain ASCII here
+      name += static_cast<char>(*p);
+    }
+    name = Resolve(std::string(), name);
+    if (name.empty()) return E_INVALIDARG;
+    auto bytes = std::make_shared<std::string>();
+    CComPtr<PackagePart> pPart;
+    pPart.Attach(new PackagePart(name, bytes));
+    const HRESULT hr = pPart->QueryInterface(riid, ppNewObject);
+    if (hr < 0) return hr;
+    *ppWriteStream = new PartWriteStream(bytes);
+    return S_OK;
+  }
+  HRESULT CloseSender() override;
+
+ private:
+  HRESULT Take(IUnknown* pPart) {
+    if (pPart == nullptr) return E_POINTER;
+    if (m_bClosed) return E_UNEXPECTED;
+    // Only the provider's own parts can be written into the package.
+    auto* pStructural = dynamic_cast<StructuralPart*>(pPart);
+    if (pStructural == nullptr) return E_INVALIDARG;
+    if (!m_pkg) m_pkg = pStructural->m_pkg;
+    if (m_pkg != pStructural->m_pkg) return E_INVALIDARG;
+    m_sent.emplace_back(pStructural);
+    return S_OK;
+  }
+
+  std::string m_path;
+  std::shared_ptr<const PackageData> m_pkg;
+  std::vector<CComPtr<StructuralPart>> m_sent;
+  bool m_bClosed = false;
+};
+
+HRESULT PackageConsumer::CloseSender() {
+  if (m_bClosed) return E_UNEXPECTED;
+  m_bClosed = true;
+  if (!m_pkg) return S_OK;
+  // Structural parts of the source that were not sent are left out, with
+  // their relationship parts and tickets.
+  std::set<std::string> dropped;
+  std::map<std::string, std::string> replaced;
+  std::vector<std::pair<std::string, std::string>> added;
+  std::set<std::string> sentNames;
+  for (const auto& p : m_sent) sentNames.insert(p->m_name);
+  CComPtr<PackageProvider> pAll;
+  pAll.Attach(new PackageProvider(m_pkg));
+  for (;;) {
+    CComPtr<IUnknown> pUnk;
+    if (pAll->GetXpsPart(&pUnk) < 0 || !pUnk) break;
+    auto* pPart = dynamic_cast<StructuralPart*>(pUnk.p);
+    if (pPart == nullptr || pPart->m_eKind == PartKind::Document || sentNames.count(pPart->m_name) != 0) continue;
+    dropped.insert(pPart->m_name);
+    dropped.insert(RelsName(pPart->m_name));
+    for (const auto& t : Targets(*m_pkg, pPart->m_name, kszPrintTicket)) dropped.insert(t);
+  }
+  std::string types;
+  auto itTypes = m_pkg->bytes.find("[Content_Types].xml");
+  if (itTypes != m_pkg->bytes.end()) types = itTypes->second;
+  for (const auto& p : m_sent) {
+    if (p->m_pNewMarkup) replaced[p->m_name] = *p->m_pNewMarkup;
+    if (!p->m_bTicketReplaced || !p->m_pTicket) continue;
+    auto* pTicket = dynamic_cast<PackagePart*>(p->m_pTicket.p);
+    if (pTicket == nullptr) return E_INVALIDARG;
+    const std::string rels = RelsName(p->m_name);
+    auto itRels = m_pkg->bytes.find(rels);
+    const std::string newRels =
+        RewriteRels(itRels != m_pkg->bytes.end() ? itRels->second : std::string(), p->m_name, pTicket->Name());
+    if (itRels != m_pkg->bytes.end()) {
+      replaced[rels] = newRels;
+    } else {
+      added.emplace_back(rels, newRels);
+    }
+    if (m_pkg->bytes.count(pTicket->Name()) != 0) {
+      replaced[pTicket->Name()] = pTicket->Bytes();
+    } else {
+      added.emplace_back(pTicket->Name(), pTicket->Bytes());
+      types = WithTicketContentType(types, pTicket->Name());
+    }
+  }
+  if (itTypes != m_pkg->bytes.end() && types != itTypes->second) replaced["[Content_Types].xml"] = types;
+
+  int iError = 0;
+  zip_t* pZip = zip_open(m_path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &iError);
+  if (pZip == nullptr) return E_ACCESSDENIED;
+  // libzip reads the buffers at zip_close: they live until then.
+  std::vector<std::unique_ptr<std::string>> buffers;
+  bool fOk = true;
+  auto add = [&](const std::string& krName, const std::string& krBytes) {
+    buffers.push_back(std::make_unique<std::string>(krBytes));
+    zip_source_t* pSrc = zip_source_buffer(pZip, buffers.back()->data(), buffers.back()->size(), 0);
+    if (pSrc == nullptr || zip_file_add(pZip, krName.c_str(), pSrc, ZIP_FL_ENC_UTF_8) < 0) {
+      if (pSrc != nullptr) zip_source_free(pSrc);
+      fOk = false;
+    }
+  };
+  // Unchanged entries keep their stored (compressed) bytes; when the source
+  // is gone they are written again from memory.
+  zip_t* pSource = zip_open(m_pkg->path.c_str(), ZIP_RDONLY, &iError);
+  std::set<std::string> written;
+  for (const auto& name : m_pkg->names) {
+    if (dropped.count(name) != 0) continue;
+    written.insert(name);
+    auto itNew = replaced.find(name);
+    if (itNew != replaced.end()) {
+      add(name, itNew->second);
+      continue;
+    }
+    const zip_int64_t iIndex = pSource != nullptr ? zip_name_locate(pSource, name.c_str(), 0) : -1;
+    zip_source_t* pSrc =
+        iIndex >= 0 ? zip_source_zip(pZip, pSource, static_cast<zip_uint64_t>(iIndex), 0, 0, -1) : nullptr;
+    if (pSrc == nullptr) {
+      add(name, m_pkg->bytes.at(name));
+    } else if (zip_file_add(pZip, name.c_str(), pSrc, ZIP_FL_ENC_UTF_8) < 0) {
+      zip_source_free(pSrc);
+      fOk = false;
+    }
+  }
+  for (const auto& entry : added) {
+    if (written.insert(entry.first).second) add(entry.first, entry.second);
+  }
+  if (!fOk) {
+    zip_discard(pZip);
+    if (pSource != nullptr) zip_discard(pSource);
+    return E_FAIL;
+  }
+  const int iClosed = zip_close(pZip);
+  if (iClosed != 0) zip_discard(pZip);
+  if (pSource != nullptr) zip_discard(pSource);
+  return iClosed == 0 ? S_OK : E_FAIL;
+}
+
+}  // namespace
+
+HRESULT OpenXpsPackageProvider(const std::string& krPath, IXpsDocumentProvider** ppProvider) {
+  if (ppProvider == nullptr) return E_POINTER;
+  *ppProvider = nullptr;
+  int iError = 0;
+  zip_t* pZip = zip_open(krPath.c_str(), ZIP_RDONLY, &iError);
+  if (pZip == nullptr) return E_INVALIDARG;
+  auto pkg = std::make_shared<PackageData>();
+  pkg->path = krPath;
+  const zip_int64_t cEntries = zip_get_num_entries(pZip, 0);
+  bool fOk = true;
+  for (zip_int64_t i = 0; i < cEntries && fOk; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(pZip, static_cast<zip_uint64_t>(i), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) {
+      fOk = false;
+      break;
+    }
+    const std::string name = st.name;
+    if (!name.empty() && name.back() == '/') continue;  // folder entries carry nothing
+    std::string bytes(static_cast<size_t>(st.size), '\0');
+    zip_file_t* pFile = zip_fopen_index(pZip, static_cast<zip_uint64_t>(i), 0);
+    if (pFile == nullptr) {
+      fOk = false;
+      break;
+    }
+    const zip_int64_t cb = bytes.empty() ? 0 : zip_fread(pFile, bytes.data(), bytes.size());
+    zip_fclose(pFile);
+    if (cb != static_cast<zip_int64_t>(bytes.size()) || pkg->bytes.count(name) != 0) {
+      fOk = false;
+      break;
+    }
+    pkg->names.push_back(name);
+    pkg->bytes.emplace(name, std::move(bytes));
+  }
+  zip_discard(pZip);
+  if (!fOk) return E_INVALIDARG;
+  auto* pProvider = new PackageProvider(pkg);
+  if (!pProvider->HasSequence()) {
+    pProvider->Release();
+    return E_INVALIDARG;
+  }
+  *ppProvider = pProvider;
+  return S_OK;
+}
+
+HRESULT CreateXpsPackageConsumer(const std::string& krPath, IXpsDocumentConsumer** ppConsumer) {
+  if (ppConsumer == nullptr) return E_POINTER;
+  *ppConsumer = new PackageConsumer(krPath);
+  return S_OK;
+}
+
+HRESULT WriteZipPackage(const std::string& krPath, const std::vector<std::pair<std::string, std::string>>& krEntries) {
+  int iError = 0;
+  zip_t* pZip = zip_open(krPath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &iError);
+  if (pZip == nullptr) return E_ACCESSDENIED;
+  for (const auto& entry : krEntries) {
+    zip_source_t* pSrc = zip_source_buffer(pZip, entry.second.data(), entry.second.size(), 0);
+    if (pSrc == nullptr || zip_file_add(pZip, entry.first.c_str(), pSrc, ZIP_FL_ENC_UTF_8) < 0) {
+      if (pSrc != nullptr) zip_source_free(pSrc);
+      zip_discard(pZip);
+      return E_INVALIDARG;
+    }
+  }
+  return zip_close(pZip) == 0 ? S_OK : E_FAIL;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// XPS packages through the pipeline's eyes, over libzip. The provider hands
+// out the package's parts in document order: the XPS document, the fixed
+// document sequence, then each fixed document followed by its pages, each
+// with its part print ticket. The consumer writes what it is sent into a new
+// package: every entry of the source package is copied as it was, except the
+// structural parts that were never sent (and their relationship parts),
+// pages whose mark-up was replaced and parts whose ticket was replaced (their
+// relationship part is rewritten, the new ticket part added and given a
+// content type). Simulated: one consumer takes the parts of one provider.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "XpsPipelineInterfaces.h"
+
+// E_INVALIDARG for a file that is not a zip package or lacks the fixed
+// representation; the package is read whole at opening.
+PLATXPS_API HRESULT OpenXpsPackageProvider(const std::string& krPath, IXpsDocumentProvider** ppProvider);
+// The package is written at CloseSender (a second CloseSender is refused with E_UNEXPECTED).
+PLATXPS_API HRESULT CreateXpsPackageConsumer(const std::string& krPath, IXpsDocumentConsumer** ppConsumer);
+
+// Writes a zip package of these entries, in this order (a job as the host
+// spools it).
+PLATXPS_API HRESULT WriteZipPackage(const std::string& krPath,
+                                    const std::vector<std::pair<std::string, std::string>>& krEntries);

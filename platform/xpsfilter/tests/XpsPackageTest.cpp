@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Bstr.h"
+#include "ComPtr.h"
+#include "XpsPackage.h"
+#include "PeerProgram.h"
+#include "XpsPipelineObjects.h"
+#include "XpsSamplePackage.h"
+
+namespace {
+
+using ordantest::kTicket;
+using ordantest::SamplePackage;
+
+void WriteZip(const std::string& krPath, const std::vector<std::pair<std::string, std::string>>& krEntries) {
+  ASSERT_EQ(S_OK, WriteZipPackage(krPath, krEntries));
+}
+
+int RunTool(const std::vector<std::string>& krArgs) {
+  return ordantest::RunProgram(krArgs[0], std::vector<std::string>(krArgs.begin() + 1, krArgs.end()), nullptr);
+}
+
+std::string Utf8(BSTR b) {
+  std::string s;
+  for (UINT i = 0; i < SysStringLen(b); ++i) s += static_cast<char>(b[i]);
+  return s;
+}
+
+std::string UriOf(IUnknown* pPart) {
+  BSTR uri = nullptr;
+  CComPtr<IFixedPage> pPage;
+  CComPtr<IFixedDocument> pDoc;
+  CComPtr<IFixedDocumentSequence> pSeq;
+  if (pPart->QueryInterface(IID_IFixedPage, reinterpret_cast<void**>(&pPage)) == S_OK) {
+    pPage->GetUri(&uri);
+  } else if (pPart->QueryInterface(IID_IFixedDocument, reinterpret_cast<void**>(&pDoc)) == S_OK) {
+    pDoc->GetUri(&uri);
+  } else if (pPart->QueryInterface(IID_IFixedDocumentSequence, reinterpret_cast<void**>(&pSeq)) == S_OK) {
+    pSeq->GetUri(&uri);
+  } else {
+    return "xps";
+  }
+  const std::string s = Utf8(uri);
+  SysFreeString(uri);
+  return s;
+}
+
+std::string TicketUri(IUnknown* pPart) {
+  CComPtr<IPartPrintTicket> pTicket;
+  CComPtr<IFixedPage> pPage;
+  CComPtr<IFixedDocument> pDoc;
+  CComPtr<IFixedDocumentSequence> pSeq;
+  if (pPart->QueryInterface(IID_IFixedPage, reinterpret_cast<void**>(&pPage)) == S_OK) {
+    pPage->GetPrintTicket(&pTicket);
+  } else if (pPart->QueryInterface(IID_IFixedDocument, reinterpret_cast<void**>(&pDoc)) == S_OK) {
+    pDoc->GetPrintTicket(&pTicket);
+  } else if (pPart->QueryInterface(IID_IFixedDocumentSequence, reinterpret_cast<void**>(&pSeq)) == S_OK) {
+    pSeq->GetPrintTicket(&pTicket);
+  }
+  if (!pTicket) return "none";
+  BSTR uri = nullptr;
+  pTicket->GetUri(&uri);
+  const std::string s = Utf8(uri);
+  SysFreeString(uri);
+  return s;
+}
+
+class XpsPackageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/xpspackage-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    m_dir = dir;
+    m_in = m_dir + "/in.xps";
+    m_out = m_dir + "/out.xps";
+    WriteZip(m_in, SamplePackage());
+  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+  // Every part the provider hands out, in order.
+  std::vector<CComPtr<IUnknown>> AllParts(const std::string& krPath) {
+    CComPtr<IXpsDocumentProvider> pProvider;
+    EXPECT_EQ(S_OK, OpenXpsPackageProvider(krPath, &pProvider));
+    std::vector<CComPtr<IUnknown>> parts;
+    if (!pProvider) return parts;
+    for (;;) {
+      CComPtr<IUnknown> pPart;
+      EXPECT_EQ(S_OK, pProvider->GetXpsPart(&pPart));
+      if (!pPart) break;
+      parts.push_back(pPart);
+    }
+    return parts;
+  }
+
+  HRESULT SendAll(IXpsDocumentConsumer* pConsumer, const std::vector<CComPtr<IUnknown>>& krParts) {
+    for (const auto& p : krParts) {
+      CComPtr<IXpsDocument> pXd;
+      CComPtr<IFixedDocumentSequence> pSeq;
+      CComPtr<IFixedDocument> pDoc;
+      CComPtr<IFixedPage> pPage;
+      HRESULT hr;
+      if (p->QueryInterface(IID_IXpsDocument, reinterpret_cast<void**>(&pXd)) == S_OK) {
+        hr = pConsumer->SendXpsDocument(pXd);
+      } else if (p->QueryInterface(IID_IFixedDocumentSequence, reinterpret_cast<void**>(&pSeq)) == S_OK) {
+        hr = pConsumer->SendFixedDocumentSequence(pSeq);
+      } else if (p->QueryInterface(IID_IFixedDocument, reinterpret_cast<void**>(&pDoc)) == S_OK) {
+        hr = pConsumer->SendFixedDocument(pDoc);
+      } else if (p->QueryInterface(IID_IFixedPage, reinterpret_cast<void**>(&pPage)) == S_OK) {
+        hr = pConsumer->SendFixedPage(pPage);
+      } else {
+        hr = pConsumer->SendXpsUnknown(p);
+      }
+      if (hr != S_OK) return hr;
+    }
+    return S_OK;
+  }
+
+  std::string m_dir, m_in, m_out;
+};
+
+}  // namespace
+
+TEST_F(XpsPackageTest, ProviderHandsOutThePartsInDocumentOrderWithTheirTickets) {
+  const auto parts = AllParts(m_in);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"xps", "none"},
+      {"/FixedDocSeq.fdseq", "/Job_PT.xml"},
+      {"/Documents/1/FixedDocument.fdoc", "/Documents/1/Doc_PT.xml"},
+      {"/Documents/1/Pages/1.fpage", "/Documents/1/Pages/Page1_PT.xml"},
+      {"/Documents/1/Pages/2.fpage", "none"},
+  };
+  ASSERT_EQ(expected.size(), parts.size());
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(expected[i].first, UriOf(parts[i]));
+    EXPECT_EQ(expected[i].second, TicketUri(parts[i]));
+  }
+  // A part without a ticket says so.
+  CComPtr<IFixedPage> pPage2;
+  ASSERT_EQ(S_OK, parts[4]->QueryInterface(IID_IFixedPage, reinterpret_cast<void**>(&pPage2)));
+  IPartPrintTicket* pNone = nullptr;
+  EXPECT_EQ(static_cast<HRESULT>(0x80070490), pPage2->GetPrintTicket(&pNone));
+  EXPECT_EQ(nullptr, pNone);
+  // A part answers its own kind only.
+  CComPtr<IFixedDocument> pDoc;
+  EXPECT_EQ(E_NOINTERFACE, parts[3]->QueryInterface(IID_IFixedDocument, reinterpret_cast<void**>(&pDoc)));
+  // The page's mark-up and its ticket's text.
+  CComPtr<IFixedPage> pPage;
+  ASSERT_EQ(S_OK, parts[3]->QueryInterface(IID_IFixedPage, reinterpret_cast<void**>(&pPage)));
+  CComPtr<IPartPrintTicket> pTicket;
+  ASSERT_EQ(S_OK, pPage->GetPrintTicket(&pTicket));
+  CComPtr<IPrintReadStream> pStream;
+  ASSERT_EQ(S_OK, pTicket->GetStream(&pStream));
+  char buf[512];
+  ULONG cb = 0;
+  BOOL eof = FALSE;
+  ASSERT_EQ(S_OK, pStream->ReadBytes(buf, sizeof(buf), &cb, &eof));
+  EXPECT_EQ(std::string(kTicket), std::string(buf, cb));
+}
+
+TEST_F(XpsPackageTest, NotAPackageIsRefused) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool zip;
+  } cases[] = {{"text file", "hello", false}, {"zip without fixed representation", "", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = m_dir + "/bad.xps";
+    if (c.zip) {
+      WriteZip(path, {{"a.txt", "x"}});
+    } else {
+      std::ofstream(path) << c.bytes;
+    }
+    IXpsDocumentProvider* pProvider = reinterpret_cast<IXpsDocumentProvider*>(1);
+    EXPECT_EQ(E_INVALIDARG, OpenXpsPackageProvider(path, &pProvider));
+    EXPECT_EQ(nullptr, pProvider);
+  }
+}
+
+TEST_F(XpsPackageTest, PassingEveryPartOnGivesAnEqualPackage) {
+  CComPtr<IXpsDocumentConsumer> pConsumer;
+  ASSERT_EQ(S_OK, CreateXpsPackageConsumer(m_out, &pConsumer));
+  ASSERT_EQ(S_OK, SendAll(pConsumer, AllParts(m_in)));
+  ASSERT_EQ(S_OK, pConsumer->CloseSender());
+  EXPECT_EQ(E_UNEXPECTED, pConsumer->CloseSender());
+  if (!ordantest::ProgramExists("/usr/bin/zipcmp") || !ordantest::ProgramExists("/usr/bin/unzip"))
+    ORDAN_PEER_MISSING("zipcmp or unzip");
+  EXPECT_EQ(0, RunTool({"/usr/bin/zipcmp", m_in, m_out}));
+  EXPECT_EQ(0, RunTool({"/usr/bin/unzip", "-tq", m_out}));
+}
+
+TEST_F(XpsPackageTest, AnEditedPageTicketIsWrittenAndRendered) {
+  auto parts = AllParts(m_in);
+  ASSERT_EQ(5u, parts.size());
+  CComPtr<IXpsDocumentConsumer> pConsumer;
+  ASSERT_EQ(S_OK, CreateXpsPackageConsumer(m_out, &pConsumer));
+  const struct {
+    size_t part;
+    const char16_t* uri;
+  } edits[] = {{3, u"/Documents/1/Pages/Page1_PT_p.xml"}, {4, u"/Documents/1/Pages/Page2_PT_p.xml"}};
+  for (const auto& e : edits) {
+    CComPtr<IPartPrintTicket> pNew;
+    CComPtr<IPrintWriteStream> pWrite;
+    ASSERT_EQ(S_OK, pConsumer->GetNewEmptyPart(e.uri, IID_IPartPrintTicket, reinterpret_cast<void**>(&pNew), &pWrite));
+    ULONG cb = 0;
+    ASSERT_EQ(S_OK, pWrite->WriteBytes(kTicket, sizeof(kTicket) - 1, &cb));
+    pWrite->Close();
+    CComPtr<IFixedPage> pPage;
+    ASSERT_EQ(S_OK, parts[e.part]->QueryInterface(IID_IFixedPage, reinterpret_cast<void**>(&pPage)));
+    ASSERT_EQ(S_OK, pPage->SetPrintTicket(pNew));
+  }
+  ASSERT_EQ(S_OK, SendAll(pConsumer, parts));
+  ASSERT_EQ(S_OK, pConsumer->CloseSender());
+
+  const auto written = AllParts(m_out);
+  ASSERT_EQ(5u, written.size());
+  EXPECT_EQ("/Documents/1/Pages/Page1_PT_p.xml", TicketUri(written[3]));
+  EXPECT_EQ("/Documents/1/Pages/Page2_PT_p.xml", TicketUri(written[4]));
+  EXPECT_EQ("/Job_PT.xml", TicketUri(written[1]));
+  if (!ordantest::ProgramExists("/usr/bin/unzip") || !ordantest::ProgramExists("/usr/bin/xpstopdf"))
+    ORDAN_PEER_MISSING("unzip or xpstopdf");
+  EXPECT_EQ(0, RunTool({"/usr/bin/unzip", "-tq", m_out}));
+  EXPECT_EQ(0, RunTool({"/usr/bin/xpstopdf", m_out, m_dir + "/out.pdf"}));
+  std::ifstream pdf(m_dir + "/out.pdf", std::ios::binary);
+  std::string head(4, '\0');
+  pdf.read(head.data(), 4);
+  EXPECT_EQ("%PDF", head);
+}
+
+TEST_F(XpsPackageTest, PartsNotSentAreLeftOut) {
+  auto parts = AllParts(m_in);
+  parts.pop_back();  // page 2 stays behind
+  CComPtr<IXpsDocumentConsumer> pConsumer;
+  ASSERT_EQ(S_OK, CreateXpsPackageConsumer(m_out, &pConsumer));
+  ASSERT_EQ(S_OK, SendAll(pConsumer, parts));
+  ASSERT_EQ(S_OK, pConsumer->CloseSender());
+  int err = 0;
+  zip_t* z = zip_open(m_out.c_str(), ZIP_RDONLY, &err);
+  ASSERT_NE(nullptr, z);
+  EXPECT_LT(zip_name_locate(z, "Documents/1/Pages/2.fpage", 0), 0);
+  EXPECT_GE(zip_name_locate(z, "Documents/1/Pages/1.fpage", 0), 0);
+  zip_discard(z);
+}
