@@ -4,16 +4,21 @@
 #include "MessageText.h"
 #include "OrdanDebugMsg.h"
 
-namespace {
-
-CXString SystemText(HRESULT hr) {
+CXString GetSystemTextForCode(HRESULT hr, LPCWSTR pszUnknown) {
   LPWSTR pszText = nullptr;
   const DWORD cch = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
       static_cast<DWORD>(hr), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&pszText), 0,
       nullptr);
-  CXString csText = (cch == 0 || pszText == nullptr) ? CXString(u"Unknown error") : CXString(pszText, static_cast<int>(cch));
+  CXString csText = (cch == 0 || pszText == nullptr) ? CXString(pszUnknown) : CXString(pszText, static_cast<int>(cch));
   if (pszText != nullptr) LocalFree(pszText);
+  return csText;
+}
+
+namespace {
+
+CXString SystemText(HRESULT hr) {
+  CXString csText = GetSystemTextForCode(hr, u"Unknown error");
   csText.TrimRight();
   return csText;
 }

@@ -3,8 +3,13 @@
 // line "ERROR_ON_HR: <where> (<line>): Call failed with HRESULT = 0x<hr>
 // (<system text>)" when the debug output allows errors. Success passes
 // silently; the result is handed back unchanged.
+#include "CXString.h"
 #include "FiltkitExport.h"
 #include "PlatformTypes.h"
+
+// The system's text for a code as FormatMessageW gives it, or the given
+// text when the system has none.
+FILTKIT_API CXString GetSystemTextForCode(HRESULT hr, LPCWSTR pszUnknown);
 
 FILTKIT_API HRESULT ReportFailedHResult(HRESULT hr, const char* pszWhere, int iLine);
 // As above, naming the source file (without its folders).

@@ -16,13 +16,7 @@
 namespace {
 
 CXString SystemText(HRESULT hr) {
-  LPWSTR pszText = nullptr;
-  const DWORD cch = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      static_cast<DWORD>(hr), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&pszText), 0,
-      nullptr);
-  CXString cs = (cch == 0 || pszText == nullptr) ? CXString(u"Unknown error") : CXString(pszText, static_cast<int>(cch));
-  if (pszText != nullptr) LocalFree(pszText);
+  CXString cs = GetSystemTextForCode(hr, u"Unknown error");
   cs.TrimRight();
   return cs;
 }

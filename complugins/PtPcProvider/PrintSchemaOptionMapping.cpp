@@ -1,5 +1,6 @@
 #include "PrintSchemaOptionMapping.h"
 
+#include "FilterHResult.h"
 #include "MSDeviceCapabilities.h"
 #include "MessageText.h"
 #include "IXMLDOMDocument.h"
@@ -138,17 +139,7 @@ CXString LoadProductString(OrdanPtProvider& roProvider, UINT uId) {
   return roProvider.GetProductStringLoader().LoadStringW(uId);
 }
 
-CXString GetSystemMessageText(HRESULT hr) {
-  LPWSTR pszText = nullptr;
-  const DWORD dwChars =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, static_cast<DWORD>(hr), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
-                     reinterpret_cast<LPWSTR>(&pszText), 0, nullptr);
-  CXString csText = (dwChars != 0 && pszText != nullptr) ? CXString(pszText, static_cast<int>(dwChars))
-                                                         : CXString(u"Unknown value");
-  if (pszText != nullptr) LocalFree(pszText);
-  return csText;
-}
+CXString GetSystemMessageText(HRESULT hr) { return GetSystemTextForCode(hr, u"Unknown value"); }
 
 CXString FormatFailedHresult(LPCWSTR pszMethod, HRESULT hr) {
   CXString csMessage;
