@@ -689,9 +689,7 @@ class OrdanPtProviderConversionTest : public OrdanPtProviderTest {
 };
 
 // The GPD-generated features go, for a GPD-based driver only, from
-// capabilities and from tickets; removing them again succeeds. One
-// provider per test: a second provider's end after an xmllint run in the
-// same test meets a job-data mapping of no size.
+// capabilities and from tickets; removing them again succeeds.
 class OrdanPtProviderGpdFeaturesTest : public OrdanPtProviderConversionTest,
                                        public testing::WithParamInterface<bool> {};
 
@@ -912,3 +910,15 @@ TEST_F(OrdanPtProviderConversionTest, TheEnforcedSettingsCacheIsRebuiltOnlyAfter
 }
 
 }  // namespace
+
+// Two bound providers taken down one after the other, an outside tool run
+// in between: each end reopens the job data by name and finds it whole.
+TEST_F(OrdanPtProviderTest, TwoBoundProvidersEndOneAfterTheOtherAcrossAnOutsideToolRun) {
+  HANDLE h = AddProviderPrinter(u"postscript");
+  IPrintOemPrintTicketProvider* apoProviders[2] = {CreateAsClassFactory(), CreateAsClassFactory()};
+  for (IPrintOemPrintTicketProvider* poProvider : apoProviders) ASSERT_EQ(Bind(poProvider, h).hr, S_OK);
+  apoProviders[0]->Release();
+  XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket("", "vq"));
+  EXPECT_VALID_PRINT_SCHEMA(ticket.get());
+  apoProviders[1]->Release();
+}

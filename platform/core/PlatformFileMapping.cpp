@@ -121,6 +121,13 @@ LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwF
   }
   const size_t cbLength =
       dwNumberOfBytesToMap != 0 ? dwNumberOfBytesToMap : static_cast<size_t>(cbSection - cbOffset);
+  // Pages past the file's end fault when touched: a file cut short behind
+  // its section gives no view rather than a signal.
+  struct stat st;
+  if (fstat(pSection->SectionFd(), &st) != 0 || static_cast<ULONGLONG>(st.st_size) < cbOffset + cbLength) {
+    SetLastError(ERROR_FILE_INVALID);
+    return nullptr;
+  }
   void* p = mmap(nullptr, cbLength, PROT_READ | (fWrite ? PROT_WRITE : 0), MAP_SHARED, pSection->SectionFd(),
                  static_cast<off_t>(cbOffset));
   if (p == MAP_FAILED) {

@@ -6,8 +6,9 @@
 //
 // A read-write mapping larger than its file extends the file to that size; a
 // read-only one cannot be larger than the file. A mapping of an empty file
-// without a size fails with ERROR_FILE_INVALID. Mappings of files have no
-// names (ERROR_NOT_SUPPORTED).
+// without a size fails with ERROR_FILE_INVALID, and so does a view reaching
+// past the end of a file cut short behind its mapping. Mappings of files have
+// no names (ERROR_NOT_SUPPORTED).
 //
 // Page-file-backed mappings (INVALID_HANDLE_VALUE for the file) are
 // read-write, of a size above zero (else ERROR_INVALID_PARAMETER), and start

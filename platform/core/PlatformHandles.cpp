@@ -687,11 +687,14 @@ HANDLE CreateOrOpenEvent(const std::u16string& name, bool create, bool manual, b
 // A page-file-backed section by name: its file holds the section's bytes. The
 // last holder of the name in any process empties the file, so that what the
 // section held does not outlive it and the next creator starts from zeros.
+// A forked child's copy shares the opener's description, and with it the
+// presence lock, so it cannot tell whether others hold the name: it only
+// closes its descriptor.
 class NamedSection : public NamedObject, public plat::internal::SectionSource {
  public:
-  NamedSection(int fd, ULONGLONG cbSize) : NamedObject(fd), m_cbSize(cbSize) {}
+  NamedSection(int fd, ULONGLONG cbSize) : NamedObject(fd), m_cbSize(cbSize), m_opener(getpid()) {}
   ~NamedSection() override {
-    if (LockByte(m_fd, kGateByte, F_WRLCK, true)) {
+    if (getpid() == m_opener && LockByte(m_fd, kGateByte, F_WRLCK, true)) {
       if (!OthersHoldByte(m_fd, kPresenceByte) && ftruncate(m_fd, 0) != 0) {
         // The next creator empties it as well.
       }
@@ -704,6 +707,7 @@ class NamedSection : public NamedObject, public plat::internal::SectionSource {
 
  private:
   ULONGLONG m_cbSize;
+  pid_t m_opener;
 };
 
 bool ValidName(LPCWSTR lpName, bool required) {

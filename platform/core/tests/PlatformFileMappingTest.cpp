@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,58 @@ int InChildProcess(F body) {
   int status = 0;
   if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// A forked child shares the parent's descriptions of the named sections; its
+// copies of them go without emptying what the parent still holds.
+TEST_F(PlatformFileMappingTest, ASectionHeldOnlyByHandleOutlivesAForkedChild) {
+  const char16_t* kpszName = u"Local\\OrdanSectionTest_Fork";
+  HANDLE hCreator = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 72, kpszName);
+  ASSERT_NE(nullptr, hCreator);
+  auto* p = static_cast<char*>(MapViewOfFile(hCreator, FILE_MAP_ALL_ACCESS, 0, 0, 72));
+  ASSERT_NE(nullptr, p);
+  std::memcpy(p, "kept", 4);
+  EXPECT_TRUE(UnmapViewOfFile(p));
+  EXPECT_EQ(0, InChildProcess([] { return 0; }));
+
+  EXPECT_EQ(72u, fs::file_size(m_root / "kernel/section/Local/OrdanSectionTest_Fork"));
+  HANDLE hOpened = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, kpszName);
+  ASSERT_NE(nullptr, hOpened);
+  auto* pOpened = static_cast<const char*>(MapViewOfFile(hOpened, FILE_MAP_READ, 0, 0, 72));
+  ASSERT_NE(nullptr, pOpened);
+  EXPECT_EQ(0, std::memcmp(pOpened, "kept", 4));
+  EXPECT_TRUE(UnmapViewOfFile(pOpened));
+  EXPECT_TRUE(CloseHandle(hOpened));
+  EXPECT_TRUE(CloseHandle(hCreator));
+}
+
+// A section whose file was cut short behind it gives no view past the
+// file's end, whether held already or opened by name with no size.
+TEST_F(PlatformFileMappingTest, ASectionCutShortGivesNoViewPastItsFilesEnd) {
+  const char16_t* kpszName = u"Local\\OrdanSectionTest_Short";
+  HANDLE hCreator = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0x20000, kpszName);
+  ASSERT_NE(nullptr, hCreator);
+  const fs::path file = m_root / "kernel/section/Local/OrdanSectionTest_Short";
+  for (const auto kcbFile : {std::uintmax_t{0x10000}, std::uintmax_t{0}}) {
+    SCOPED_TRACE(kcbFile);
+    fs::resize_file(file, kcbFile);
+    SetLastError(0);
+    EXPECT_EQ(nullptr, MapViewOfFile(hCreator, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    EXPECT_EQ(DWORD{ERROR_FILE_INVALID}, GetLastError());
+    EXPECT_EQ(nullptr, MapViewOfFile(hCreator, FILE_MAP_ALL_ACCESS, 0, 0x10000, 0));
+    EXPECT_NE(DWORD{ERROR_SUCCESS}, GetLastError());
+    HANDLE hOpened = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, kpszName);
+    ASSERT_NE(nullptr, hOpened);
+    EXPECT_EQ(nullptr, MapViewOfFile(hOpened, FILE_MAP_READ, 0, 0, 0));
+    EXPECT_EQ(DWORD{ERROR_FILE_INVALID}, GetLastError());
+    EXPECT_TRUE(CloseHandle(hOpened));
+  }
+  fs::resize_file(file, 0x10000);
+  auto* pHead = static_cast<const char*>(MapViewOfFile(hCreator, FILE_MAP_READ, 0, 0, 0x10000));
+  ASSERT_NE(nullptr, pHead) << "what the file still holds can be viewed";
+  EXPECT_EQ('\0', pHead[0xFFFF]);
+  EXPECT_TRUE(UnmapViewOfFile(pHead));
+  EXPECT_TRUE(CloseHandle(hCreator));
 }
 
 TEST_F(PlatformFileMappingTest, ANamedPageFileSectionIsSharedByNameUntilItsLastHolderGoes) {
