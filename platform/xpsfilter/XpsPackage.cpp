@@ -20,6 +20,32 @@ const char kszFixedRepresentation[] = "http://schemas.microsoft.com/xps/2005/06/
 const char kszPrintTicket[] = "http://schemas.microsoft.com/xps/2005/06/printticket";
 const char kszRelationshipsNs[] = "http://schemas.openxmlformats.org/package/2006/relationships";
 const char kszPrintTicketContentType[] = "application/vnd.ms-printing.printticket+xml";
+const char kszRequiredResource[] = "http://schemas.microsoft.com/xps/2005/06/required-resource";
+
+// The content type a resource part gets when the package has none for it.
+const char* ResourceContentType(const std::string& krName) {
+  static const struct {
+    const char* pszExt;
+    const char* pszType;
+  } kTypes[] = {{"ttf", "application/vnd.ms-opentype"},
+                {"otf", "application/vnd.ms-opentype"},
+                {"odttf", "application/vnd.ms-package.obfuscated-opentype"},
+                {"png", "image/png"},
+                {"jpg", "image/jpeg"},
+                {"jpeg", "image/jpeg"},
+                {"tif", "image/tiff"},
+                {"tiff", "image/tiff"},
+                {"wdp", "image/vnd.ms-photo"},
+                {"icc", "application/vnd.ms-color.iccprofile"},
+                {"dict", "application/vnd.ms-package.xps-resourcedictionary+xml"}};
+  const size_t dot = krName.rfind('.');
+  std::string ext = dot == std::string::npos ? std::string() : krName.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (const auto& t : kTypes) {
+    if (ext == t.pszExt) return t.pszType;
+  }
+  return "application/octet-stream";
+}
 
 // The package's entries in their order, read whole.
 struct PackageData {
@@ -98,19 +124,6 @@ std::vector<std::string> Targets(const PackageData& krPkg, const std::string& kr
   return targets;
 }
 
-std::string Slurp(IPrintReadStream* pStream) {
-  std::string bytes;
-  char buf[4096];
-  for (;;) {
-    ULONG cb = 0;
-    BOOL eof = FALSE;
-    if (pStream->ReadBytes(buf, sizeof(buf), &cb, &eof) < 0) break;
-    bytes.append(buf, cb);
-    if (eof || cb == 0) break;
-  }
-  return bytes;
-}
-
 // A part that the package holds or that a filter made (GetNewEmptyPart).
 class PackagePart : public ComObject<IPartPrintTicket> {
  public:
@@ -161,6 +174,34 @@ class PartWriteStream : public ComObject<IPrintWriteStream> {
  private:
   std::shared_ptr<std::string> m_bytes;
   bool m_bClosed = false;
+};
+
+// The parts of a page as they were when the iterator was made (a page
+// copying its parts onto itself does not walk forever).
+class PartIterator : public ComObject<IXpsPartIterator> {
+ public:
+  explicit PartIterator(std::vector<CComPtr<PackagePart>> parts)
+      : ComObject(IID_IXpsPartIterator), m_parts(std::move(parts)) {}
+  void Reset() override { m_next = 0; }
+  HRESULT Current(BSTR* pUri, IUnknown** ppXpsPart) override {
+    if (pUri == nullptr || ppXpsPart == nullptr) return E_POINTER;
+    *pUri = nullptr;
+    *ppXpsPart = nullptr;
+    if (m_next >= m_parts.size()) return E_UNEXPECTED;
+    const HRESULT hr = m_parts[m_next]->GetUri(pUri);
+    if (hr < 0) return hr;
+    *ppXpsPart = static_cast<IPartBase*>(m_parts[m_next].p);
+    (*ppXpsPart)->AddRef();
+    return S_OK;
+  }
+  BOOL IsDone() override { return m_next >= m_parts.size() ? TRUE : FALSE; }
+  void Next() override {
+    if (m_next < m_parts.size()) ++m_next;
+  }
+
+ private:
+  std::vector<CComPtr<PackagePart>> m_parts;
+  size_t m_next = 0;
 };
 
 enum class PartKind { Document, Sequence, FixedDocument, Page };
@@ -221,15 +262,42 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
     return S_OK;
   }
   HRESULT SetPagePart(IUnknown* pUnk) override {
-    CComPtr<IPartBase> pPart;
     if (pUnk == nullptr) return E_POINTER;
-    HRESULT hr = pUnk->QueryInterface(IID_IPartBase, reinterpret_cast<void**>(&pPart));
+    CComPtr<IPartBase> pBase;
+    const HRESULT hr = pUnk->QueryInterface(IID_IPartBase, reinterpret_cast<void**>(&pBase));
     if (hr < 0) return hr;
-    CComPtr<IPrintReadStream> pStream;
-    hr = pPart->GetStream(&pStream);
-    if (hr < 0) return hr;
-    m_pNewMarkup = std::make_unique<std::string>(Slurp(pStream));
+    // Only parts of the package or of its consumer can be written out.
+    auto* pPart = dynamic_cast<PackagePart*>(pBase.p);
+    if (pPart == nullptr) return E_INVALIDARG;
+    LookUpResources();
+    for (const auto& p : m_resources) {
+      if (p->Name() != pPart->Name()) continue;
+      // Attached before: the page already relates to it; another part under
+      // the same name would be lost.
+      return p->Bytes() == pPart->Bytes() ? S_OK : E_INVALIDARG;
+    }
+    m_resources.emplace_back(pPart);
+    m_attached.emplace_back(pPart);
     return S_OK;
+  }
+  HRESULT GetXpsPartIterator(IXpsPartIterator** ppXpsPartIt) override {
+    if (ppXpsPartIt == nullptr) return E_POINTER;
+    LookUpResources();
+    *ppXpsPartIt = new PartIterator(m_resources);
+    return S_OK;
+  }
+
+  // The resources the page's relationships name in the source package.
+  void LookUpResources() {
+    if (m_bResourcesLookedUp) return;
+    m_bResourcesLookedUp = true;
+    for (const auto& target : Targets(*m_pkg, m_name, kszRequiredResource)) {
+      auto it = m_pkg->bytes.find(target);
+      if (it == m_pkg->bytes.end()) continue;
+      CComPtr<PackagePart> pPart;
+      pPart.Attach(new PackagePart(target, std::make_shared<std::string>(it->second)));
+      m_resources.push_back(pPart);
+    }
   }
 
   // The ticket is found when first asked for (most parts never are).
@@ -252,7 +320,6 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
     }
   }
   std::string Markup() const {
-    if (m_pNewMarkup) return *m_pNewMarkup;
     auto it = m_pkg->bytes.find(m_name);
     return it != m_pkg->bytes.end() ? it->second : std::string();
   }
@@ -263,7 +330,9 @@ class StructuralPart : public IXpsDocument, public IFixedDocumentSequence, publi
   CComPtr<IPartPrintTicket> m_pTicket;
   bool m_bTicketReplaced = false;
   bool m_bTicketLookedUp = false;
-  std::unique_ptr<std::string> m_pNewMarkup;
+  std::vector<CComPtr<PackagePart>> m_resources;  // of the source, then those attached
+  std::vector<CComPtr<PackagePart>> m_attached;
+  bool m_bResourcesLookedUp = false;
   std::atomic<ULONG> m_cRef{1};
 };
 
@@ -304,10 +373,12 @@ class PackageProvider : public ComObject<IXpsDocumentProvider> {
   size_t m_next = 0;
 };
 
-// The relationship part of a part whose ticket was replaced: the ticket
-// relationship points at the new ticket (one is added when there was none).
-std::string RewriteRels(const std::string& krOld, const std::string& krPart, const std::string& krTicket) {
-  const std::string target = "/" + krTicket;
+// The relationship part of a part whose ticket was replaced or that was
+// given resources: the ticket relationship points at the new ticket (one is
+// added when there was none), and each resource not yet related gets a
+// required-resource relationship.
+std::string RewriteRels(const std::string& krOld, const std::string& krPart, const std::string& krTicket,
+                        const std::vector<std::string>& krResources) {
   xmlDocPtr doc = krOld.empty() ? nullptr
                                 : xmlReadMemory(krOld.data(), static_cast<int>(krOld.size()), nullptr, nullptr,
                                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -318,19 +389,36 @@ std::string RewriteRels(const std::string& krOld, const std::string& krPart, con
     xmlDocSetRootElement(doc, root);
   }
   xmlNodePtr root = xmlDocGetRootElement(doc);
-  bool fFound = false;
+  std::set<std::string> ids;
+  std::set<std::string> resourceTargets;
   for (xmlNodePtr n = root->children; n != nullptr; n = n->next) {
-    if (n->type == XML_ELEMENT_NODE && Attribute(n, "Type") == kszPrintTicket) {
-      xmlSetProp(n, reinterpret_cast<const xmlChar*>("Target"), reinterpret_cast<const xmlChar*>(target.c_str()));
-      fFound = true;
-    }
+    if (n->type != XML_ELEMENT_NODE) continue;
+    ids.insert(Attribute(n, "Id"));
+    if (Attribute(n, "Type") == kszRequiredResource) resourceTargets.insert(Resolve(krPart, Attribute(n, "Target")));
   }
-  if (!fFound) {
+  auto add = [&](const char* pszType, const std::string& krTarget, const std::string& krIdBase) {
+    std::string id = krIdBase;
+    for (int i = 1; ids.count(id) != 0; ++i) id = krIdBase + "_" + std::to_string(i);
+    ids.insert(id);
     xmlNodePtr rel = xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>("Relationship"), nullptr);
-    const std::string id = "R" + std::to_string(std::hash<std::string>()(krPart) % 100000) + "PT";
     xmlSetProp(rel, reinterpret_cast<const xmlChar*>("Id"), reinterpret_cast<const xmlChar*>(id.c_str()));
-    xmlSetProp(rel, reinterpret_cast<const xmlChar*>("Type"), reinterpret_cast<const xmlChar*>(kszPrintTicket));
-    xmlSetProp(rel, reinterpret_cast<const xmlChar*>("Target"), reinterpret_cast<const xmlChar*>(target.c_str()));
+    xmlSetProp(rel, reinterpret_cast<const xmlChar*>("Type"), reinterpret_cast<const xmlChar*>(pszType));
+    xmlSetProp(rel, reinterpret_cast<const xmlChar*>("Target"), reinterpret_cast<const xmlChar*>(krTarget.c_str()));
+  };
+  if (!krTicket.empty()) {
+    const std::string target = "/" + krTicket;
+    bool fFound = false;
+    for (xmlNodePtr n = root->children; n != nullptr; n = n->next) {
+      if (n->type == XML_ELEMENT_NODE && Attribute(n, "Type") == kszPrintTicket) {
+        xmlSetProp(n, reinterpret_cast<const xmlChar*>("Target"), reinterpret_cast<const xmlChar*>(target.c_str()));
+        fFound = true;
+      }
+    }
+    if (!fFound) add(kszPrintTicket, target, "R" + std::to_string(std::hash<std::string>()(krPart) % 100000) + "PT");
+  }
+  int iResource = 0;
+  for (const auto& res : krResources) {
+    if (resourceTargets.insert(res).second) add(kszRequiredResource, "/" + res, "RRes" + std::to_string(++iResource));
   }
   xmlChar* out = nullptr;
   int cb = 0;
@@ -341,18 +429,18 @@ std::string RewriteRels(const std::string& krOld, const std::string& krPart, con
   return s;
 }
 
-// Gives a new ticket part its content type unless its extension has one.
-std::string WithTicketContentType(const std::string& krTypes, const std::string& krTicket) {
-  const size_t dot = krTicket.rfind('.');
-  const std::string ext = dot == std::string::npos ? std::string() : krTicket.substr(dot + 1);
+// Gives a new part its content type unless its extension has one.
+std::string WithContentType(const std::string& krTypes, const std::string& krPart, const char* pszType) {
+  const size_t dot = krPart.rfind('.');
+  const std::string ext = dot == std::string::npos ? std::string() : krPart.substr(dot + 1);
   if ((!ext.empty() && krTypes.find("Extension=\"" + ext + "\"") != std::string::npos) ||
-      krTypes.find("PartName=\"/" + krTicket + "\"") != std::string::npos) {
+      krTypes.find("PartName=\"/" + krPart + "\"") != std::string::npos) {
     return krTypes;
   }
   const size_t end = krTypes.rfind("</Types>");
   if (end == std::string::npos) return krTypes;
-  return krTypes.substr(0, end) + "<Override PartName=\"/" + krTicket + "\" ContentType=\"" +
-         kszPrintTicketContentType + "\"/>" + krTypes.substr(end);
+  return krTypes.substr(0, end) + "<Override PartName=\"/" + krPart + "\" ContentType=\"" + pszType + "\"/>" +
+         krTypes.substr(end);
 }
 
 class PackageConsumer : public ComObject<IXpsDocumentConsumer> {
@@ -429,26 +517,48 @@ HRESULT PackageConsumer::CloseSender() {
   std::string types;
   auto itTypes = m_pkg->bytes.find("[Content_Types].xml");
   if (itTypes != m_pkg->bytes.end()) types = itTypes->second;
+  // Each attached resource is written once, whatever number of pages it
+  // was attached to; one name must not stand for two contents.
+  std::map<std::string, std::string> resources;
   for (const auto& p : m_sent) {
-    if (p->m_pNewMarkup) replaced[p->m_name] = *p->m_pNewMarkup;
-    if (!p->m_bTicketReplaced || !p->m_pTicket) continue;
-    auto* pTicket = dynamic_cast<PackagePart*>(p->m_pTicket.p);
-    if (pTicket == nullptr) return E_INVALIDARG;
+    const bool fTicket = p->m_bTicketReplaced && p->m_pTicket;
+    if (!fTicket && p->m_attached.empty()) continue;
+    PackagePart* pTicket = nullptr;
+    if (fTicket) {
+      pTicket = dynamic_cast<PackagePart*>(p->m_pTicket.p);
+      if (pTicket == nullptr) return E_INVALIDARG;
+    }
+    std::vector<std::string> names;
+    for (const auto& pRes : p->m_attached) {
+      names.push_back(pRes->Name());
+      auto itOld = m_pkg->bytes.find(pRes->Name());
+      if (itOld != m_pkg->bytes.end()) {
+        if (itOld->second != pRes->Bytes() || dropped.count(pRes->Name()) != 0) return E_INVALIDARG;
+        continue;
+      }
+      const auto inserted = resources.emplace(pRes->Name(), pRes->Bytes());
+      if (!inserted.second && inserted.first->second != pRes->Bytes()) return E_INVALIDARG;
+    }
     const std::string rels = RelsName(p->m_name);
     auto itRels = m_pkg->bytes.find(rels);
-    const std::string newRels =
-        RewriteRels(itRels != m_pkg->bytes.end() ? itRels->second : std::string(), p->m_name, pTicket->Name());
+    const std::string newRels = RewriteRels(itRels != m_pkg->bytes.end() ? itRels->second : std::string(), p->m_name,
+                                            pTicket != nullptr ? pTicket->Name() : std::string(), names);
     if (itRels != m_pkg->bytes.end()) {
       replaced[rels] = newRels;
     } else {
       added.emplace_back(rels, newRels);
     }
+    if (pTicket == nullptr) continue;
     if (m_pkg->bytes.count(pTicket->Name()) != 0) {
       replaced[pTicket->Name()] = pTicket->Bytes();
     } else {
       added.emplace_back(pTicket->Name(), pTicket->Bytes());
-      types = WithTicketContentType(types, pTicket->Name());
+      types = WithContentType(types, pTicket->Name(), kszPrintTicketContentType);
     }
+  }
+  for (const auto& res : resources) {
+    added.emplace_back(res.first, res.second);
+    types = WithContentType(types, res.first, ResourceContentType(res.first));
   }
   if (itTypes != m_pkg->bytes.end() && types != itTypes->second) replaced["[Content_Types].xml"] = types;
 

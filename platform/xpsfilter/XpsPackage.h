@@ -4,10 +4,12 @@
 // document sequence, then each fixed document followed by its pages, each
 // with its part print ticket. The consumer writes what it is sent into a new
 // package: every entry of the source package is copied as it was, except the
-// structural parts that were never sent (and their relationship parts),
-// pages whose mark-up was replaced and parts whose ticket was replaced (their
-// relationship part is rewritten, the new ticket part added and given a
-// content type). Simulated: one consumer takes the parts of one provider.
+// structural parts that were never sent (and their relationship parts), and
+// the relationship parts of parts whose ticket was replaced or pages that
+// were given resources (SetPagePart): those are rewritten, the new ticket
+// part added, each new resource part added once and related to every page it
+// was attached to, new parts given a content type. Page mark-up is never
+// changed. Simulated: one consumer takes the parts of one provider.
 #include <string>
 #include <utility>
 #include <vector>

@@ -12,6 +12,7 @@ class IPrintPipelineManagerControl;
 class IImgErrorInfo;
 class IPartPrintTicket;
 class IPartThumbnail;
+class IXpsPartIterator;
 
 #define E_PENDING static_cast<HRESULT>(0x8000000A)
 
@@ -33,6 +34,7 @@ PLATXPS_API extern const IID IID_IXpsDocument;
 PLATXPS_API extern const IID IID_IFixedDocumentSequence;
 PLATXPS_API extern const IID IID_IFixedDocument;
 PLATXPS_API extern const IID IID_IFixedPage;
+PLATXPS_API extern const IID IID_IXpsPartIterator;
 
 class IPrintPipelineFilter : public IUnknown {
  public:
@@ -120,8 +122,22 @@ class IFixedPage : public IUnknown {
   virtual HRESULT SetPrintTicket(IPartPrintTicket* pPrintTicket) = 0;
   // The page's own mark-up.
   virtual HRESULT GetStream(IPrintReadStream** ppStream) = 0;
-  // Replaces the page's mark-up by a part made with GetNewEmptyPart.
+  // Attaches a resource part (font, image, ...) to the page: the part is
+  // written once into the output and related to every page it was attached
+  // to. The page's mark-up is not touched.
   virtual HRESULT SetPagePart(IUnknown* pUnk) = 0;
+  // The resource parts of the page as it stands.
+  virtual HRESULT GetXpsPartIterator(IXpsPartIterator** ppXpsPartIt) = 0;
+};
+
+// Walks the parts of a page; Current gives a new URI string the caller frees
+// and a part with a reference the caller releases.
+class IXpsPartIterator : public IUnknown {
+ public:
+  virtual void Reset() = 0;
+  virtual HRESULT Current(BSTR* pUri, IUnknown** ppXpsPart) = 0;
+  virtual BOOL IsDone() = 0;
+  virtual void Next() = 0;
 };
 
 class IXpsDocumentConsumer : public IUnknown {

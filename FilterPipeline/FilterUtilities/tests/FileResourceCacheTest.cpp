@@ -76,6 +76,7 @@ class FakePage : public ComObject<IFixedPage> {
     m_attached.push_back(pUnk);
     return m_hrSetPagePart;
   }
+  HRESULT GetXpsPartIterator(IXpsPartIterator**) override { return E_NOTIMPL; }
   HRESULT m_hrSetPagePart = S_OK;
   std::vector<IUnknown*> m_attached;
 };

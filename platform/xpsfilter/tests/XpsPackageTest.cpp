@@ -251,3 +251,151 @@ TEST_F(XpsPackageTest, PartsNotSentAreLeftOut) {
   EXPECT_GE(zip_name_locate(z, "Documents/1/Pages/1.fpage", 0), 0);
   zip_discard(z);
 }
+
+namespace {
+
+const char kResourceUri[] = "/Resources/Images/logo.png";
+const char kResourceBytes[] = "\x89PNG not really";
+
+std::string ZipEntry(const std::string& krPath, const char* pszName, int* pcMatches = nullptr) {
+  int err = 0;
+  zip_t* z = zip_open(krPath.c_str(), ZIP_RDONLY, &err);
+  if (z == nullptr) return "no zip";
+  if (pcMatches != nullptr) {
+    *pcMatches = 0;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) *pcMatches += std::string(zip_get_name(z, i, 0)) == pszName;
+  }
+  std::string bytes = "absent";
+  zip_stat_t st;
+  if (zip_stat(z, pszName, 0, &st) == 0) {
+    bytes.assign(static_cast<size_t>(st.size), '\0');
+    zip_file_t* f = zip_fopen(z, pszName, 0);
+    if (f != nullptr) {
+      zip_fread(f, bytes.data(), bytes.size());
+      zip_fclose(f);
+    }
+  }
+  zip_discard(z);
+  return bytes;
+}
+
+size_t Count(const std::string& krText, const std::string& krWhat) {
+  size_t c = 0;
+  for (size_t at = krText.find(krWhat); at != std::string::npos; at = krText.find(krWhat, at + 1)) ++c;
+  return c;
+}
+
+CComPtr<IPartBase> NewResource(IXpsDocumentConsumer* pConsumer, const char16_t* pszUri, const std::string& krBytes) {
+  CComPtr<IPartBase> pPart;
+  CComPtr<IPrintWriteStream> pWrite;
+  EXPECT_EQ(S_OK, pConsumer->GetNewEmptyPart(pszUri, IID_IPartBase, reinterpret_cast<void**>(&pPart), &pWrite));
+  ULONG cb = 0;
+  if (pWrite) {
+    EXPECT_EQ(S_OK, pWrite->WriteBytes(krBytes.data(), static_cast<ULONG>(krBytes.size()), &cb));
+    pWrite->Close();
+  }
+  return pPart;
+}
+
+CComPtr<IFixedPage> PageOf(IUnknown* pPart) {
+  CComPtr<IFixedPage> pPage;
+  EXPECT_EQ(S_OK, pPart->QueryInterface(IID_IFixedPage, reinterpret_cast<void**>(&pPage)));
+  return pPage;
+}
+
+// The URIs the page's part iterator yields.
+std::vector<std::string> PageParts(IFixedPage* pPage) {
+  std::vector<std::string> uris;
+  CComPtr<IXpsPartIterator> pIt;
+  EXPECT_EQ(S_OK, pPage->GetXpsPartIterator(&pIt));
+  if (!pIt) return uris;
+  for (pIt->Reset(); !pIt->IsDone(); pIt->Next()) {
+    BSTR uri = nullptr;
+    CComPtr<IUnknown> pPart;
+    EXPECT_EQ(S_OK, pIt->Current(&uri, &pPart));
+    uris.push_back(Utf8(uri));
+    SysFreeString(uri);
+  }
+  return uris;
+}
+
+}  // namespace
+
+TEST_F(XpsPackageTest, AnAttachedResourceIsWrittenOnceAndLeavesThePageMarkup) {
+  const struct {
+    const char* name;
+    std::vector<size_t> attach;  // part indices of the pages, in the order of the calls
+    bool page1, page2;           // related afterwards
+  } cases[] = {
+      {"two pages", {3, 4}, true, true},
+      {"one page twice", {3, 3}, true, false},
+      {"second page only", {4}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parts = AllParts(m_in);
+    ASSERT_EQ(5u, parts.size());
+    CComPtr<IXpsDocumentConsumer> pConsumer;
+    ASSERT_EQ(S_OK, CreateXpsPackageConsumer(m_out, &pConsumer));
+    CComPtr<IPartBase> pRes = NewResource(pConsumer, u"/Resources/Images/logo.png", kResourceBytes);
+    for (size_t i : c.attach) EXPECT_EQ(S_OK, PageOf(parts[i])->SetPagePart(pRes));
+    EXPECT_EQ(c.page1 ? std::vector<std::string>{kResourceUri} : std::vector<std::string>{}, PageParts(PageOf(parts[3])));
+    ASSERT_EQ(S_OK, SendAll(pConsumer, parts));
+    ASSERT_EQ(S_OK, pConsumer->CloseSender());
+
+    int cEntries = 0;
+    EXPECT_EQ(kResourceBytes, ZipEntry(m_out, "Resources/Images/logo.png", &cEntries));
+    EXPECT_EQ(1, cEntries);
+    EXPECT_EQ(ordantest::Page("#FF0000"), ZipEntry(m_out, "Documents/1/Pages/1.fpage"));
+    EXPECT_EQ(ordantest::Page("#0000FF"), ZipEntry(m_out, "Documents/1/Pages/2.fpage"));
+    const std::string rel = std::string("Target=\"") + kResourceUri + "\"";
+    const std::string rels1 = ZipEntry(m_out, "Documents/1/Pages/_rels/1.fpage.rels");
+    const std::string rels2 = ZipEntry(m_out, "Documents/1/Pages/_rels/2.fpage.rels");
+    EXPECT_EQ(c.page1 ? 1u : 0u, Count(rels1, rel));
+    EXPECT_EQ(c.page2 ? 1u : 0u, Count(rels2, rel));
+    EXPECT_EQ(1u, Count(rels1, "printticket"));  // the page's ticket stays related
+    EXPECT_EQ(1u, Count(ZipEntry(m_out, "[Content_Types].xml"), "PartName=\"/Resources/Images/logo.png\" ContentType=\"image/png\""));
+
+    // Read back, the pages name the resource as their part.
+    const auto written = AllParts(m_out);
+    ASSERT_EQ(5u, written.size());
+    EXPECT_EQ(c.page1 ? std::vector<std::string>{kResourceUri} : std::vector<std::string>{}, PageParts(PageOf(written[3])));
+    EXPECT_EQ(c.page2 ? std::vector<std::string>{kResourceUri} : std::vector<std::string>{}, PageParts(PageOf(written[4])));
+    if (!ordantest::ProgramExists("/usr/bin/unzip") || !ordantest::ProgramExists("/usr/bin/xpstopdf"))
+      ORDAN_PEER_MISSING("unzip or xpstopdf");
+    EXPECT_EQ(0, RunTool({"/usr/bin/unzip", "-tq", m_out}));
+    EXPECT_EQ(0, RunTool({"/usr/bin/xpstopdf", m_out, m_dir + "/out.pdf"}));
+  }
+}
+
+TEST_F(XpsPackageTest, SetPagePartRefusesWhatCannotBeWritten) {
+  auto parts = AllParts(m_in);
+  ASSERT_EQ(5u, parts.size());
+  CComPtr<IXpsDocumentConsumer> pConsumer;
+  ASSERT_EQ(S_OK, CreateXpsPackageConsumer(m_out, &pConsumer));
+  CComPtr<IFixedPage> pPage = PageOf(parts[3]);
+  ASSERT_EQ(S_OK, pPage->SetPagePart(NewResource(pConsumer, u"/Resources/a.png", "one")));
+  CComPtr<IPrintWriteStream> pNotAPart;
+  pNotAPart.Attach(new MemoryPrintWriteStream());
+  const struct {
+    const char* name;
+    IUnknown* pPart;
+    HRESULT hr;
+  } cases[] = {
+      {"null", nullptr, E_POINTER},
+      {"no part", pNotAPart, E_NOINTERFACE},
+      {"same name, other bytes", NewResource(pConsumer, u"/Resources/a.png", "two").Detach(), E_INVALIDARG},
+      {"same name, same bytes", NewResource(pConsumer, u"/Resources/a.png", "one").Detach(), S_OK},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.hr, pPage->SetPagePart(c.pPart));
+  }
+  for (size_t i = 2; i < 4; ++i) cases[i].pPart->Release();
+  EXPECT_EQ(std::vector<std::string>{"/Resources/a.png"}, PageParts(pPage));
+  // One name for two contents on two pages: nothing is written.
+  ASSERT_EQ(S_OK, PageOf(parts[4])->SetPagePart(NewResource(pConsumer, u"/Resources/a.png", "two")));
+  ASSERT_EQ(S_OK, SendAll(pConsumer, parts));
+  EXPECT_EQ(E_INVALIDARG, pConsumer->CloseSender());
+  EXPECT_FALSE(std::filesystem::exists(m_out));
+}
