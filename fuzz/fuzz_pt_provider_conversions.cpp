@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
 #include "ByteBuffer.h"
+#include "CoreDriverDevmode.h"
 #include "CXString.h"
 #include "DeviceCapabilityRecords.h"
 #include "DevmodeFuzzInput.h"
@@ -22,12 +26,14 @@
 #include "IXMLDOMDocument.h"
 #include "MSDeviceCapabilities.h"
 #include "OrdanPtProvider.h"
+#include "PersistentAttributes.h"
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
 #include "PrintDriver.h"
 #include "Registry.h"
 #include "Spooler.h"
 #include "WorkflowDllTestSeam.h"
+#include "XDevmode.h"
 
 namespace {
 
@@ -73,6 +79,27 @@ void StorePaperList(HANDLE hPrinter) {
   CHECK(oCaps.SetCache(kszPaperCaps, &oValue));
 }
 
+// The user's default DEVMODE: the GPD core driver's, with a private part
+// whose item 1 holds one setting.
+void SetUserDefault(HANDLE hPrinter) {
+  CoreDriverDevmode oDm(CoreDriverKind::Gpd, 572, WORD(XDevmode::kdwOemDevmodeSize));
+  BYTE* pPart = oDm.CorePart() + 572;
+  for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
+                                  {4, XDevmode::kdwOemDevmodeSignature},
+                                  {8, XDevmode::kdwOemDevmodeVersion},
+                                  {12, XDevmode::kdwPropertyBagAreaSize}}) {
+    for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
+  }
+  AttributeBytesIndexedList oSettings;
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(3));
+  {
+    XDevmode oWriter(oDm.Get());
+    oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+  }
+  PRINTER_INFO_9W oInfo9{oDm.Get()};
+  CHECK(SetPrinterW(hPrinter, 9, reinterpret_cast<LPBYTE>(&oInfo9), 0));
+}
+
 IPrintOemPrintTicketProvider* g_poProvider = nullptr;
 
 // The last Release hands the workflow object back to its library before
@@ -96,6 +123,7 @@ void SetUp() {
                           DWORD(pdl.size() * sizeof(char16_t))) == ERROR_SUCCESS);
   PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
   StorePaperList(h);
+  SetUserDefault(h);
   auto* poProvider = new OrdanPtProvider();
   void* pv = nullptr;
   CHECK(poProvider->QueryInterface(IID_IPrintOemPrintTicketProvider, &pv) == S_OK);
