@@ -66,6 +66,12 @@ HRESULT PtPcPageMediaSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
     const bool kfPostScript = (roProvider.GetPdlType() & kullPostScript) != 0;
     const CComBSTR kbstrKeywords = roCapabilities.GetKeywordsNsPrefix();
     roCapabilities.DeleteFeatureNodeIfExists(kbstrKeywords, u"PageMediaSize");
+    // The old definitions go before the new options are in: each search then
+    // walks the base document only, not 200 options more.
+    for (const CustomSizeParameter& kroRow : kaCustomSizeParameters) {
+      CComBSTR bstrParameter = AllocateString(kroRow.pszParameter);
+      roCapabilities.DeleteParameterDefNodeIfExists(kbstrKeywords, bstrParameter);
+    }
 
     CComBSTR bstrFeatureName = AllocateString(u"PageMediaSize");
     CComBSTR bstrDisplayName =
@@ -110,10 +116,6 @@ HRESULT PtPcPageMediaSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
     }
     roCapabilities.AppendChildToRootNode(pFeature);
 
-    for (const CustomSizeParameter& kroRow : kaCustomSizeParameters) {
-      CComBSTR bstrParameter = AllocateString(kroRow.pszParameter);
-      roCapabilities.DeleteParameterDefNodeIfExists(kbstrKeywords, bstrParameter);
-    }
     LONG lMaxWidth = 0, lMaxLength = 0, lMinWidth = 0, lMinLength = 0;
     QueryExtent(roProvider.GetPrinterName(), kwMaxExtent, lMaxWidth, lMaxLength);
     QueryExtent(roProvider.GetPrinterName(), kwMinExtent, lMinWidth, lMinLength);
