@@ -18,6 +18,7 @@
 #include "RecordedReports.h"
 #include "Registry.h"
 #include "SettingIdentifier.h"
+#include "TestIds.h"
 #include "TextResourceLoader.h"
 #include "User.h"
 #include "ValueId.h"
@@ -26,7 +27,8 @@ namespace passcodetest {
 
 namespace DM = DataModelIds;
 
-inline DM::tagFeatureEnum Feat(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
+using ordantest::F;
+using ordantest::V;
 
 constexpr char16_t kszStoreKey[] = u"UserPreferenceVerticalFeature";
 constexpr char16_t kszStoreKeyPath[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\UserPreferenceVerticalFeature";

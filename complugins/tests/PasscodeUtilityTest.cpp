@@ -18,8 +18,8 @@ namespace {
 using namespace passcodetest;
 
 
-const SettingIdentifier kJobPasswordSetting(Feat(638));
-const SettingIdentifier kSavePasswordSetting(Feat(202), Feat(203), Feat(640));
+const SettingIdentifier kJobPasswordSetting(F(638));
+const SettingIdentifier kSavePasswordSetting(F(202), F(203), F(640));
 
 struct Rules {
   bool fMinFound;
@@ -32,10 +32,10 @@ struct Rules {
 
 Rules RulesOf(PasscodeUtility& ro, int32_t iFeature) {
   Rules r{};
-  r.iMin = ro.GetMinimumPasscodeLength(Feat(iFeature), r.fMinFound);
-  r.iMax = ro.GetMaximumPasscodeLength(Feat(iFeature), r.fMaxFound);
+  r.iMin = ro.GetMinimumPasscodeLength(F(iFeature), r.fMinFound);
+  r.iMax = ro.GetMaximumPasscodeLength(F(iFeature), r.fMaxFound);
   CXString cs;
-  ro.GetValidCharacters(cs, Feat(iFeature), r.fCharsFound);
+  ro.GetValidCharacters(cs, F(iFeature), r.fCharsFound);
   r.strChars = recordedreports::Str(cs);
   return r;
 }
@@ -66,10 +66,10 @@ class PasscodeUtilityTest : public PasscodeStoreTest {
   }
   // The device's secure print and the printer's product code.
   void Device(bool fSecurePrint, const char16_t* pszProduct) {
-    SupportPath(SettingIdentifier(Feat(978)));
-    SupportPath(SettingIdentifier(Feat(543)));
-    m_oModel.GetBooleanFeature(SettingIdentifier(Feat(978))).SetValue(fSecurePrint);
-    m_oModel.GetStringFeature(SettingIdentifier(Feat(543))).SetValue(CXString(pszProduct));
+    SupportPath(SettingIdentifier(F(978)));
+    SupportPath(SettingIdentifier(F(543)));
+    m_oModel.GetBooleanFeature(SettingIdentifier(F(978))).SetValue(fSecurePrint);
+    m_oModel.GetStringFeature(SettingIdentifier(F(543))).SetValue(CXString(pszProduct));
   }
   ICapabilitiesIntegrator& Caps() { return m_oIntegrator.GetCapabilitiesIntegrator(); }
 
@@ -88,7 +88,7 @@ TEST_F(PasscodeUtilityTest, WithoutThePasscodeInTheModelTheRulesAreAbsentWithThe
       SCOPED_TRACE(c.iFeature);
       ExpectRules(RulesOf(*po, c.iFeature), {false, 0, false, c.iMax, false, u"0123456789"});
       // No rule exists: nothing is refused.
-      EXPECT_TRUE(po->IsValidPasscode(Feat(c.iFeature), CXString(u"12a4")));
+      EXPECT_TRUE(po->IsValidPasscode(F(c.iFeature), CXString(u"12a4")));
     }
   }
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
@@ -155,7 +155,7 @@ TEST_F(PasscodeUtilityTest, APasscodeIsCheckedAgainstLengthsAndCharacters) {
   };
   for (const Case& c : kaCases) {
     SCOPED_TRACE(recordedreports::Narrow(c.pszPasscode));
-    EXPECT_EQ(oRules.IsValidPasscode(Feat(c.iFeature), CXString(c.pszPasscode)), c.fValid);
+    EXPECT_EQ(oRules.IsValidPasscode(F(c.iFeature), CXString(c.pszPasscode)), c.fValid);
   }
 }
 
@@ -201,8 +201,8 @@ TEST_F(PasscodeUtilityWorkflowTest, AWorkflowObjectAnswersForThePrinterInsteadOf
     EXPECT_EQ(g_vAskedKinds, c.vKinds);
     EXPECT_EQ(g_hAskedPrinter, khPrinter);
   }
-  EXPECT_FALSE(oRules.IsValidPasscode(Feat(638), CXString(u"0120")));
-  EXPECT_TRUE(oRules.IsValidPasscode(Feat(638), CXString(u"0110")));
+  EXPECT_FALSE(oRules.IsValidPasscode(F(638), CXString(u"0120")));
+  EXPECT_TRUE(oRules.IsValidPasscode(F(638), CXString(u"0110")));
   static_cast<TestWorkflow*>(oWorkflow.GetWorkflowPtr())->m_pfnPasscodeRule = nullptr;
 }
 

@@ -19,7 +19,6 @@ namespace {
 using namespace passcodetest;
 using Prefs = UserPreferenceVerticalFeature::Preferences;
 
-DM::tagValueEnum Val(int32_t i) { return static_cast<DM::tagValueEnum>(i); }
 
 // Unit, paper unit, PS and PCL pass-through, refresh rate, named-paper
 // columns, options and list, as numbers.
@@ -139,13 +138,13 @@ TEST_F(UserPreferenceModelTest, TheModelTakesThePreferencesAndTheyAreWrittenBack
     StoreLong(kszStoreKey, u"Unit", 7492);
     StoreLong(kszStoreKey, u"RefreshRate", 12);
     const auto apoFeature = StartUp(8432);
-    EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(Feat(237))).GetValue().GetValueEnum(), Val(7492));
+    EXPECT_EQ(m_oModel.GetOptionFeature(SettingIdentifier(F(237))).GetValue().GetValueEnum(), V(7492));
     int iRate = 0;
-    m_oModel.GetIntegerFeature(SettingIdentifier(Feat(571))).GetValue(iRate, DM::E_UNSUPPORTED_OK);
+    m_oModel.GetIntegerFeature(SettingIdentifier(F(571))).GetValue(iRate, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(iRate, 12);
     // The user changes both, then the event comes.
-    m_oModel.GetOptionFeature(SettingIdentifier(Feat(237))).SetValue(ValueId(Val(7491)), true, false);
-    m_oModel.GetIntegerFeature(SettingIdentifier(Feat(571))).SetValue(60);
+    m_oModel.GetOptionFeature(SettingIdentifier(F(237))).SetValue(ValueId(V(7491)), true, false);
+    m_oModel.GetIntegerFeature(SettingIdentifier(F(571))).SetValue(60);
     Press(c.iEvent);
     const std::vector<LONG> kvStored = StoredNumbers();
     EXPECT_EQ(kvStored[0], c.fWritten ? 7491 : 7492);
