@@ -30,7 +30,7 @@ struct Plain {
   const char* pszPasscode;
 };
 
-std::string NarrowText(const CXString& krcs) { return recordedreports::Narrow(recordedreports::Str(krcs)); }
+using recordedreports::Narrow;
 
 std::vector<Entry> Encrypted(const std::vector<Plain>& krv) {
   std::vector<Entry> v;
@@ -39,7 +39,7 @@ std::vector<Entry> Encrypted(const std::vector<Plain>& krv) {
   return v;
 }
 
-std::string Decrypted(const Entry& kro) { return NarrowText(DataEncrypter::DecryptString(kro.bufPasscode)); }
+std::string Decrypted(const Entry& kro) { return Narrow(DataEncrypter::DecryptString(kro.bufPasscode)); }
 
 class PasscodeManagerTest : public PasscodeStoreTest {
  protected:
@@ -164,7 +164,7 @@ TEST_F(PasscodeManagerTest, ThePasscodeIsThatOfTheEntryInUseDecrypted) {
     SelectForPrinter(c.lIndex == -2 ? -1 : c.lIndex);
     CXString csPasscode(u"stale");
     Load()->GetPasscode(csPasscode, c.eFeature, DM::VAL_KVND_QUILLON);
-    EXPECT_EQ(NarrowText(csPasscode), c.pszPasscode);
+    EXPECT_EQ(Narrow(csPasscode), c.pszPasscode);
   }
 }
 
@@ -223,7 +223,7 @@ TEST_F(PasscodeManagerTest, AFailingWriteIsReportedAndTheEntriesStay) {
   EXPECT_EQ(Decrypted(apoManager->GetPasscodeEntries()[1]), "6666");
   CXString csPasscode;
   apoManager->GetPasscode(csPasscode, kJobPassword, DM::VAL_UNSPECIFIED);
-  EXPECT_EQ(NarrowText(csPasscode), "6666");
+  EXPECT_EQ(Narrow(csPasscode), "6666");
   EXPECT_EQ(StoredBytes(u"PasscodeDatabase"), kbufStored);
 }
 
