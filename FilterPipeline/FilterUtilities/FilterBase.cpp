@@ -13,8 +13,7 @@
 namespace {
 
 void ShowException(const std::exception* kpoException, const char16_t* pszMethod, int iLine) {
-  OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__),
-                                          iLine, CXString(pszMethod), nullptr, nullptr, CXString(), CXString());
+  ReportFilterException(kpoException, __FILE__, iLine, pszMethod);
 }
 
 bool IsBlank(const CXString& krcs) {

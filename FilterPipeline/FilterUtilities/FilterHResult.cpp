@@ -3,6 +3,8 @@
 #include "CXString.h"
 #include "MessageText.h"
 #include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "OrdanThrowSite.h"
 
 CXString GetSystemTextForCode(HRESULT hr, LPCWSTR pszUnknown) {
   LPWSTR pszText = nullptr;
@@ -40,4 +42,9 @@ HRESULT ReportFailedHResultInFile(HRESULT hr, const char* pszFile, int iLine) {
     if (*p == '/' || *p == '\\') pszName = p + 1;
   }
   return ReportFailedHResult(hr, pszName, iLine);
+}
+
+void ReportFilterException(const std::exception* kpoException, const char* pszFile, int iLine, LPCWSTR pszMethod) {
+  OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(pszFile), iLine,
+                                          CXString(pszMethod), nullptr, nullptr, CXString(), CXString());
 }

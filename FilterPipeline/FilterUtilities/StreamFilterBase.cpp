@@ -24,9 +24,7 @@ void ReleaseStream(I*& rp) {
 }
 
 void ShowStartOperationException(const std::exception* kpoException, int iLine) {
-  OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__),
-                                          iLine, CXString(u"XStreamFilterBase::StartOperation"), nullptr, nullptr,
-                                          CXString(), CXString());
+  ReportFilterException(kpoException, __FILE__, iLine, u"XStreamFilterBase::StartOperation");
 }
 
 // Leaves the apartment on every way out of the operation, an escaping

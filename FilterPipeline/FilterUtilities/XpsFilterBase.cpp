@@ -29,9 +29,7 @@ void ReportFlushFailure(const char* pszCondition, HRESULT hr, LPCWSTR pszMessage
 }
 
 void ShowException(const std::exception* kpoException, int iLine) {
-  OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__),
-                                          iLine, CXString(u"XpsFilterBase::StartOperation"), nullptr, nullptr,
-                                          CXString(), CXString());
+  ReportFilterException(kpoException, __FILE__, iLine, u"XpsFilterBase::StartOperation");
 }
 
 }  // namespace
