@@ -5,6 +5,7 @@
 #include "MessageText.h"
 #include "IXMLDOMDocument.h"
 #include "IXMLDOMElement.h"
+#include "IXMLDOMNode.h"
 #include "OrdanAssert.h"
 #include "OrdanComException.h"
 #include "OrdanPtProvider.h"
@@ -133,6 +134,18 @@ void WriteTicketOption(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureName,
   const HRESULT hr = roTicket.CreateFeatureOptionPair(true, bstrFeature, kroRow.fKeyword, bstrOption, &pFeature, &pOption);
   if (hr < 0) X_THROW_COM(hr, u"%s", FormatFailedHresult(u"PtPcSchema::WriteTicketOption", hr).GetLpcwstr());
   roTicket.AppendChildToRootNode(pFeature);
+}
+
+HRESULT InsertAsFirstChildOfRoot(PrintSchemaXmlDocument& roDocument, IXMLDOMElement* pElement) {
+  IXMLDOMNode* pRoot = roDocument.GetRootNode();
+  if (pRoot == nullptr) X_THROW_COM(E_PENDING, u"OrdanComException: ");
+  XmlRef<IXMLDOMNode> pFirstChild;
+  HRESULT hr = pRoot->get_firstChild(pFirstChild);
+  if (hr < 0) X_THROW_COM(hr, u"OrdanComException: ");
+  // A root without children takes the element as its only child.
+  hr = pRoot->insertBefore(pElement, pFirstChild.get());
+  if (hr < 0) X_THROW_COM(hr, u"OrdanComException: ");
+  return hr;
 }
 
 CXString LoadProductString(OrdanPtProvider& roProvider, UINT uId) {

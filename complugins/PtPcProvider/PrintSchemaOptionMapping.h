@@ -18,6 +18,7 @@ class OrdanPtProvider;
 class PrintCapabilitiesXmlDocument;
 class PrintSchemaXmlDocument;
 class PrintTicketXmlDocument;
+class IXMLDOMElement;
 struct _tag_OptionValueName;
 
 struct PrintSchemaOptionMapping {
@@ -74,6 +75,11 @@ void PublishPickOneFeature(PrintCapabilitiesXmlDocument& roCapabilities, LPCWSTR
 // Replaces the ticket's feature by one holding the row's option.
 void WriteTicketOption(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureName,
                        const PrintSchemaOptionMapping& kroRow);
+
+// Places the element as the first child of the document's root, where
+// parameter definitions and initialisers go. A failed read of the first
+// child or insertion is thrown as OrdanComException with its HRESULT.
+HRESULT InsertAsFirstChildOfRoot(PrintSchemaXmlDocument& roDocument, IXMLDOMElement* pElement);
 
 // The product string of the id, through a loader asked for anew (an earlier
 // one is no longer valid); empty when the library has none.
