@@ -23,7 +23,14 @@
 #include "PrintCoreHelper.h"
 #include "PrintDriver.h"
 #include "PrintSchemaXmlDocument.h"
+#include "PtPcPageColorFeatures.h"
+#include "PtPcPageInputBin.h"
+#include "PtPcPageMediaColor.h"
 #include "PtPcPageMediaSize.h"
+#include "PtPcPageMediaType.h"
+#include "PtPcPageOrientation.h"
+#include "PtPcPageOutputQuality.h"
+#include "PtPcPageResolution.h"
 #include "PtProviderBoundary.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
@@ -244,6 +251,13 @@ void OrdanPtProvider::AppendFeatureHandlers() {
   // Positions 1 to 16 in the order every method runs them, then, in the
   // print connector service only, 17 (hole punch) and 18 (binding). Each
   // handler is appended here at its position as it is built.
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageColorFeatures>(this));  // 6
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageInputBin>(this));       // 7
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageOrientation>(this));    // 8
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageResolution>(this));     // 9
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageOutputQuality>(this));  // 10
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageMediaType>(this));      // 11
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageMediaColor>(this));     // 12
   m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageMediaSize>(this));     // 13
   m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PcPageImageableSize>(this));  // 14
 }

@@ -18,6 +18,7 @@ class OrdanPtProvider;
 class PrintCapabilitiesXmlDocument;
 class PrintSchemaXmlDocument;
 class PrintTicketXmlDocument;
+class OrdanComException;
 struct _tag_OptionValueName;
 
 struct PrintSchemaOptionMapping {
@@ -86,5 +87,10 @@ CXString FormatFailedHresult(LPCWSTR pszMethod, HRESULT hr);
 void ReportIfFailed(LPCWSTR pszMethod, HRESULT hr);
 // The system's text for the code, "Unknown value" when it has none.
 CXString GetSystemMessageText(HRESULT hr);
+
+// A handler slot's end for a COM exception: a failure is reported as the
+// failed check of its code, with the exception's description; the code is
+// the slot's result.
+HRESULT ReportComException(const OrdanComException& kroException);
 
 }  // namespace PtPcSchema
