@@ -238,7 +238,9 @@ HRESULT PtPcPageMediaType::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& r
       kpEntry = &vMediaTypeData.front();
     }
     const DM::tagValueEnum keFamily = roProvider.GetProductData().GetControllerFamily(true);
-    LONG lValue = kpEntry->m_eValue;
+    // An unknown type is plain paper, whatever the list's first entry is
+    // (automatic selection or a custom type would not be what was asked).
+    LONG lValue = fMatched ? LONG(kpEntry->m_eValue) : klStationery;
     if (pDevmode != nullptr && keFamily != DM::VAL_KVND_DAREVI) {
       std::unique_ptr<MsCachedDeviceCapabilities> apoCached = PtPcPageMediaSize::MakeCallDeviceCapabilitiesView(roProvider);
       for (const _tag_FormsInfoRec& kroPaper : apoCached->GetCachedPaperInfo(roProvider.GetPrinterHandle())) {
@@ -261,7 +263,7 @@ HRESULT PtPcPageMediaType::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& r
       for (AttributeBytesIndexedList* poList : {poJobMediaCol, poEffectiveMediaCol})
         if (poList != nullptr) poList->SetAttributeBytes(AttributeBytesFeatureId(klMediaType), koCustom);
     }
-    if (keFamily == DM::VAL_KVND_QUILLON) ApplyQuillonMediaRules(poJobMediaCol, kpEntry->m_eValue);
+    if (keFamily == DM::VAL_KVND_QUILLON) ApplyQuillonMediaRules(poJobMediaCol, fMatched ? LONG(kpEntry->m_eValue) : klStationery);
     return S_OK;
   } catch (const OrdanComException& e) {
     return PtPcSchema::ReportComException(e);

@@ -20,8 +20,9 @@ class PtPcPageMediaType : public PtPcFeature {
   // E_FAIL, capabilities untouched, with an empty list.
   HRESULT UpdatePrintCapabilities(PrintCapabilitiesXmlDocument& roCapabilities,
                                   PrintTicketXmlDocument& roPrintTicket, DEVMODEW* pDevmode) override;
-  // A type the list lacks writes plain paper; the maker's envelope sizes
-  // make an ordinary type "envelope" (not on family 11322).
+  // A type the list lacks writes plain paper, whatever the list's first
+  // entry; the maker's envelope sizes make a known ordinary type "envelope"
+  // (not on family 11322).
   HRESULT ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket, DEVMODEW* pDevmode) override;
   // E_FAIL with an empty list; a model type the list lacks gives the list's
   // first entry.
