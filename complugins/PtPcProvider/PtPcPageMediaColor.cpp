@@ -149,19 +149,21 @@ HRESULT PtPcPageMediaColor::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& 
                 u"PrintTicketProvider. Feature cannot be written to devmode.",
                 bstrPrefix.Length() != 0 ? static_cast<LPCWSTR>(bstrPrefix) : u"",
                 bstrOption.Length() != 0 ? static_cast<LPCWSTR>(bstrOption) : u"");
-    kpEntry = &vMediaColorData.front();
   }
   AttributeBytesIndexedList* poJobMediaCol = roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr();
   if (poJobMediaCol == nullptr) return S_OK;
   const AttributeBytesFeatureId koFeature(klMediaColor);
-  if (kpEntry->m_eValue == DM::VAL_UNSPECIFIED) {
+  // An unknown colour is white, whatever the list's first entry is (the
+  // wildcard or a user's named colour would not be what was asked).
+  if (!fMatched) {
+    poJobMediaCol->SetAttributeBytes(koFeature, AttributeBytesOptionValue(AttributeBytesValueId(klWhite)));
+  } else if (kpEntry->m_eValue == DM::VAL_UNSPECIFIED) {
     poJobMediaCol->DeleteAttributesBytes(koFeature);
   } else if (kpEntry->m_eValue >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
     poJobMediaCol->SetAttributeBytes(koFeature,
                                      AttributeBytesOptionValue(AttributeBytesNewValueId(kpEntry->m_strDisplayName)));
   } else {
-    const LONG klValue = fMatched ? LONG(kpEntry->m_eValue) : klWhite;
-    poJobMediaCol->SetAttributeBytes(koFeature, AttributeBytesOptionValue(AttributeBytesValueId(klValue)));
+    poJobMediaCol->SetAttributeBytes(koFeature, AttributeBytesOptionValue(AttributeBytesValueId(kpEntry->m_eValue)));
   }
   return S_OK;
 }

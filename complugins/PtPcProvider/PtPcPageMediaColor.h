@@ -20,8 +20,7 @@ class PtPcPageMediaColor : public PtPcFeature {
   // E_FAIL, capabilities untouched, with an empty list.
   HRESULT UpdatePrintCapabilities(PrintCapabilitiesXmlDocument& roCapabilities,
                                   PrintTicketXmlDocument& roPrintTicket, DEVMODEW* pDevmode) override;
-  // A colour the list lacks writes "white" (unless the list's first entry
-  // is the wildcard or a named colour, which it then stands for).
+  // A colour the list lacks writes "white", whatever the list's first entry.
   HRESULT ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket, DEVMODEW* pDevmode) override;
   // E_FAIL with an empty list; a model colour the list lacks gives the
   // list's first entry.
