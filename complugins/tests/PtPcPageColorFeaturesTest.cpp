@@ -6,7 +6,15 @@
 #include <string>
 
 #include "PtPcHandlerTestSupport.h"
+#include "PtPcFeatureList.h"
 #include "PtPcPageColorFeatures.h"
+#include "PtPcPageInputBin.h"
+#include "PtPcPageMediaColor.h"
+#include "PtPcPageMediaSize.h"
+#include "PtPcPageMediaType.h"
+#include "PtPcPageOrientation.h"
+#include "PtPcPageOutputQuality.h"
+#include "PtPcPageResolution.h"
 #include "XDevmode.h"
 
 namespace colorfeaturestest {
@@ -173,6 +181,25 @@ TEST_F(PtPcPageColorFeaturesTest, AMonochromeDriverOfAColourPrinterWritesNoFeatu
   PrintCapabilitiesXmlDocument oCapabilities(capabilities.get());
   EXPECT_EQ(PtPcPageColorFeatures(&roProvider).UpdatePrintCapabilities(oCapabilities, oTicket, nullptr), S_OK);
   EXPECT_EQ(Occurrences(filtkittest::Xml(capabilities.get()), "name=\"psk:PageColorManagement\""), 1u);
+}
+
+
+// Positions 6 to 12 run in this order right before the paper size (13), so
+// that the media handlers see what the tray handler wrote.
+TEST_F(PtPcPageColorFeaturesTest, BindingPlacesColourTraysOrientationResolutionQualityAndMediaBeforeThePaperSize) {
+  OrdanPtProvider& roProvider = ColorProvider(true);
+  const PtPcFeatureList& kroList = roProvider.GetFeatureHandlers();
+  size_t nColor = kroList.GetSize();
+  for (size_t n = 0; n < kroList.GetSize(); ++n)
+    if (dynamic_cast<PtPcPageColorFeatures*>(kroList.GetAt(n)) != nullptr) nColor = n;
+  ASSERT_LT(nColor + 7, kroList.GetSize());
+  EXPECT_NE(dynamic_cast<PtPcPageInputBin*>(kroList.GetAt(nColor + 1)), nullptr);
+  EXPECT_NE(dynamic_cast<PtPcPageOrientation*>(kroList.GetAt(nColor + 2)), nullptr);
+  EXPECT_NE(dynamic_cast<PtPcPageResolution*>(kroList.GetAt(nColor + 3)), nullptr);
+  EXPECT_NE(dynamic_cast<PtPcPageOutputQuality*>(kroList.GetAt(nColor + 4)), nullptr);
+  EXPECT_NE(dynamic_cast<PtPcPageMediaType*>(kroList.GetAt(nColor + 5)), nullptr);
+  EXPECT_NE(dynamic_cast<PtPcPageMediaColor*>(kroList.GetAt(nColor + 6)), nullptr);
+  EXPECT_NE(dynamic_cast<PtPcPageMediaSize*>(kroList.GetAt(nColor + 7)), nullptr);
 }
 
 }  // namespace colorfeaturestest
