@@ -44,9 +44,11 @@ void AppendColorOptions(OrdanPtProvider& roProvider, PrintCapabilitiesXmlDocumen
 
 // A feature with a display name and no selection type, its options in order.
 void PublishColorFeature(OrdanPtProvider& roProvider, PrintCapabilitiesXmlDocument& roCapabilities,
-                         LPCWSTR pszFeature, UINT uDisplayString, const ColorOptionRow* kpRows, size_t cRows) {
+                         LPCWSTR pszFeature, UINT uDisplayString, const ColorOptionRow* kpRows,
+                         size_t cRows) {
   CComBSTR bstrFeature = PtPcSchema::AllocateString(pszFeature);
-  CComBSTR bstrDisplayName = PtPcSchema::AllocateString(PtPcSchema::LoadProductString(roProvider, uDisplayString));
+  CComBSTR bstrDisplayName =
+      PtPcSchema::AllocateString(PtPcSchema::LoadProductString(roProvider, uDisplayString));
   CComPtr<IXMLDOMElement> pFeature;
   roCapabilities.CreateFeature(bstrFeature, bstrDisplayName, &pFeature);
   AppendColorOptions(roProvider, roCapabilities, pFeature, kpRows, cRows);
@@ -115,24 +117,28 @@ HRESULT PtPcPageColorFeatures::UpdatePrintCapabilities(PrintCapabilitiesXmlDocum
 
   // XPS and PDF drivers leave colour management to the system's pipeline,
   // never to the colour system of the driver.
-  const bool fOfferSystem =
-      (roProvider.GetPdlType() & kullXpsOrPdf) == 0 && PrintDriver().IsWcsSupported(roProvider.GetPrinterHandle());
+  const bool fOfferSystem = (roProvider.GetPdlType() & kullXpsOrPdf) == 0 &&
+                            PrintDriver().IsWcsSupported(roProvider.GetPrinterHandle());
   const ColorOptionRow kaManagement[] = {{u"None", 1316}, {u"Device", 3697}, {u"System", 3339}};
-  PublishColorFeature(roProvider, roCapabilities, u"PageColorManagement", 2747, kaManagement, fOfferSystem ? 3 : 2);
-  const ColorOptionRow kaIntents[] = {
-      {u"AbsoluteColorimetric", 2233}, {u"RelativeColorimetric", 63}, {u"Photographs", 3105}, {u"BusinessGraphics", 1093}};
+  PublishColorFeature(roProvider, roCapabilities, u"PageColorManagement", 2747, kaManagement,
+                      fOfferSystem ? 3 : 2);
+  const ColorOptionRow kaIntents[] = {{u"AbsoluteColorimetric", 2233},
+                                      {u"RelativeColorimetric", 63},
+                                      {u"Photographs", 3105},
+                                      {u"BusinessGraphics", 1093}};
   PublishColorFeature(roProvider, roCapabilities, u"PageICMRenderingIntent", 3662, kaIntents, 4);
   return S_OK;
 }
 
-HRESULT PtPcPageColorFeatures::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket, DEVMODEW* pDevmode) {
+HRESULT PtPcPageColorFeatures::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket,
+                                                           DEVMODEW* pDevmode) {
   OrdanPtProvider& roProvider = *GetProvider();
   if (!roProvider.IsColorDevice()) return S_OK;
   if (pDevmode == nullptr) return E_INVALIDARG;
   CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageColorManagement");
   CComBSTR bstrOption, bstrPageColorManagementOptionNamespacePrefix;
-  const HRESULT hr = roPrintTicket.GetFeatureOption(bstrFeature, &bstrOption,
-                                                    &bstrPageColorManagementOptionNamespacePrefix);
+  const HRESULT hr =
+      roPrintTicket.GetFeatureOption(bstrFeature, &bstrOption, &bstrPageColorManagementOptionNamespacePrefix);
   DWORD dwMethod = kdwIcmMethodDevice;
   if (hr != khrColorFeatureNotFound) {
     const PrintTicketXmlDocument& roPt = roPrintTicket;
@@ -144,17 +150,21 @@ HRESULT PtPcPageColorFeatures::ConvertPrintTicketToDevmode(PrintTicketXmlDocumen
   return S_OK;
 }
 
-HRESULT PtPcPageColorFeatures::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket, XDevmode& roXDevmode) {
+HRESULT PtPcPageColorFeatures::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket,
+                                                           XDevmode& roXDevmode) {
   OrdanPtProvider& roProvider = *GetProvider();
   const CComBSTR bstrKeywords = roPrintTicket.GetKeywordsNsPrefix();
   roPrintTicket.DeleteFeatureNodeIfExists(bstrKeywords, u"PageColorManagement");
   roPrintTicket.DeleteFeatureNodeIfExists(bstrKeywords, u"PageICMRenderingIntent");
   const bool fColorDriver =
-      (PrintDriver().GetDriverCapability(roProvider.GetPrinterHandle(), kullColorModeMask) & kullColorDriver) != 0;
+      (PrintDriver().GetDriverCapability(roProvider.GetPrinterHandle(), kullColorModeMask) &
+       kullColorDriver) != 0;
   if (!fColorDriver || !roProvider.IsColorDevice()) return S_OK;
   const DEVMODEW* kpDevmode = roXDevmode.GetPPublicDevmode();
   if (kpDevmode == nullptr) return S_OK;
-  WriteColorTicketOption(roPrintTicket, u"PageColorManagement", GetColorManagementOptionName(kpDevmode->dmICMMethod));
-  WriteColorTicketOption(roPrintTicket, u"PageICMRenderingIntent", GetRenderingIntentOptionName(kpDevmode->dmICMIntent));
+  WriteColorTicketOption(roPrintTicket, u"PageColorManagement",
+                         GetColorManagementOptionName(kpDevmode->dmICMMethod));
+  WriteColorTicketOption(roPrintTicket, u"PageICMRenderingIntent",
+                         GetRenderingIntentOptionName(kpDevmode->dmICMIntent));
   return S_OK;
 }

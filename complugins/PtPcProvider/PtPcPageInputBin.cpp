@@ -31,10 +31,10 @@ constexpr LONG klAutomaticTray = 7165;
 constexpr LONG klManualTray = 9163;
 constexpr LONG klEnvelopeTray = 9149;
 constexpr LONG klWrapCoverInserter = 11007;
-constexpr LONG klInstalledOptionsCol = 926;    // "installable-options-actual-col"
-constexpr LONG klEnvelopeTrayActual = 933;     // "installable-envelope-tray-actual"
+constexpr LONG klInstalledOptionsCol = 926;  // "installable-options-actual-col"
+constexpr LONG klEnvelopeTrayActual = 933;   // "installable-envelope-tray-actual"
 constexpr LONG klEnvelopeTrayInstalled = 9823;
-constexpr LONG klInserterActual = 458;         // "installable-inserter-unit-actual"
+constexpr LONG klInserterActual = 458;  // "installable-inserter-unit-actual"
 constexpr LONG klInserterInstalled = 8301;
 
 PrintSchemaOptionMapping AsRow(const InputBinDataEntry& kroEntry) {
@@ -71,9 +71,10 @@ std::vector<InputBinDataEntry> PtPcPageInputBin::BuildInputBinList(
     bool fPrintConnector, bool fEnvelopeTrayInstalled, bool fInserterInstalled) {
   const std::vector<_tag_BinEnumPair>& vInputBinEnumPairs = kvInputBinEnumPairs;
   const std::vector<CXString>& vInputBinNames = kvInputBinNames;
-  X_ASSERT(vInputBinEnumPairs.size() == vInputBinNames.size(),
-           u"Mismatch in number of input bin IDs and names from DeviceCapabilities.  This should never occur when "
-           u"using a DataModel in the PTPC, but might occur without one.");
+  X_ASSERT(
+      vInputBinEnumPairs.size() == vInputBinNames.size(),
+      u"Mismatch in number of input bin IDs and names from DeviceCapabilities.  This should never occur when "
+      u"using a DataModel in the PTPC, but might occur without one.");
   const size_t kcTrays = std::min(vInputBinEnumPairs.size(), vInputBinNames.size());
   std::vector<InputBinDataEntry> vTrays;
   vTrays.reserve(kcTrays);
@@ -111,7 +112,8 @@ bool PtPcPageInputBin::IsInstalledOption(LONG lFeature, LONG lInstalledValue) {
     Printer oPrinter(GetProvider()->GetPrinterHandle());
     DeviceSettingsManager oDeviceSettings(oPrinter);
     AttributeBytesIndexedList oInstalled;
-    if (!oDeviceSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(klInstalledOptionsCol), oInstalled))
+    if (!oDeviceSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(klInstalledOptionsCol),
+                                                         oInstalled))
       return false;
     bool fFound = false;
     const LONG klValue = oInstalled.GetOptionValue(AttributeBytesFeatureId(lFeature), &fFound);
@@ -126,7 +128,9 @@ bool PtPcPageInputBin::IsEnvelopeTrayInstalled() {
   return IsInstalledOption(klEnvelopeTrayActual, klEnvelopeTrayInstalled);
 }
 
-bool PtPcPageInputBin::IsInserterInstalled() { return IsInstalledOption(klInserterActual, klInserterInstalled); }
+bool PtPcPageInputBin::IsInserterInstalled() {
+  return IsInstalledOption(klInserterActual, klInserterInstalled);
+}
 
 std::vector<InputBinDataEntry> PtPcPageInputBin::CopyOfInputBinData() {
   std::unique_ptr<MsCachedDeviceCapabilities> apoCached =
@@ -140,31 +144,36 @@ HRESULT PtPcPageInputBin::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument& 
   const std::vector<InputBinDataEntry> vInputBinData = CopyOfInputBinData();
   if (vInputBinData.size() == 0) {
     X_ASSERT(vInputBinData.size() != 0,
-             u"PtPcPageInputBin::UpdatePrintCapabilities(): Call to get cached capabilites returned 0 input bins.  "
+             u"PtPcPageInputBin::UpdatePrintCapabilities(): Call to get cached capabilites returned 0 input "
+             u"bins.  "
              u"Failed!");
     return E_FAIL;
   }
-  const bool fSkipEnvelope = !IsEnvelopeTrayInstalled() && Application::IsCallingApplicationUniveralPrintAPP();
+  const bool fSkipEnvelope =
+      !IsEnvelopeTrayInstalled() && Application::IsCallingApplicationUniveralPrintAPP();
   PrintSchemaOptionMappingTable vTable;
   for (const InputBinDataEntry& kroEntry : vInputBinData) {
     if (fSkipEnvelope && kroEntry.csPrintSchemaName.CompareNoCase(u"envelope") == 0) continue;
     vTable.push_back(AsRow(kroEntry));
   }
-  PtPcSchema::PublishPickOneFeature(roCapabilities, u"PageInputBin", PtPcSchema::LoadProductString(*GetProvider(), 1569),
-                                    vTable);
+  PtPcSchema::PublishPickOneFeature(roCapabilities, u"PageInputBin",
+                                    PtPcSchema::LoadProductString(*GetProvider(), 1569), vTable);
   return S_OK;
 }
 
-HRESULT PtPcPageInputBin::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket, DEVMODEW* pDevmode) {
+HRESULT PtPcPageInputBin::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket,
+                                                      DEVMODEW* pDevmode) {
   if (pDevmode == nullptr) return E_INVALIDARG;
   CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageInputBin");
   CComBSTR bstrOption, bstrPrefix;
-  if (roPrintTicket.GetFeatureOption(bstrFeature, &bstrOption, &bstrPrefix) == khrInputBinNotFound) return S_OK;
+  if (roPrintTicket.GetFeatureOption(bstrFeature, &bstrOption, &bstrPrefix) == khrInputBinNotFound)
+    return S_OK;
   const std::vector<InputBinDataEntry> vInputBinData = CopyOfInputBinData();
   if (vInputBinData.size() == 0) {
-    X_ASSERT(vInputBinData.size() != 0,
-             u"PtPcPageInputBin::ConvertPrintTicketToDevmode(): Call to get cached capabilites returned 0 input "
-             u"bins.  Failed!");
+    X_ASSERT(
+        vInputBinData.size() != 0,
+        u"PtPcPageInputBin::ConvertPrintTicketToDevmode(): Call to get cached capabilites returned 0 input "
+        u"bins.  Failed!");
     return S_OK;
   }
   SHORT sBin = ksAutoSelectBin;
@@ -176,22 +185,25 @@ HRESULT PtPcPageInputBin::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& ro
     break;
   }
   if (!fFound) {
-    X_DEBUG_MSG(DebugMessageCategories::ptpcdll,
-                u"PageInputBin value, %s%s, from the PrintTicket does not match any input bin known to the "
-                u"PrintTicketProvider. Feature cannot be written to devmode - will write 'autoselect' instead.",
-                bstrPrefix.Length() != 0 ? static_cast<LPCWSTR>(bstrPrefix) : u"",
-                bstrOption.Length() != 0 ? static_cast<LPCWSTR>(bstrOption) : u"");
+    X_DEBUG_MSG(
+        DebugMessageCategories::ptpcdll,
+        u"PageInputBin value, %s%s, from the PrintTicket does not match any input bin known to the "
+        u"PrintTicketProvider. Feature cannot be written to devmode - will write 'autoselect' instead.",
+        bstrPrefix.Length() != 0 ? static_cast<LPCWSTR>(bstrPrefix) : u"",
+        bstrOption.Length() != 0 ? static_cast<LPCWSTR>(bstrOption) : u"");
   }
   pDevmode->dmDefaultSource = sBin;
   return S_OK;
 }
 
-HRESULT PtPcPageInputBin::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket, XDevmode& roXDevmode) {
+HRESULT PtPcPageInputBin::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket,
+                                                      XDevmode& roXDevmode) {
   const std::vector<InputBinDataEntry> vInputBinData = CopyOfInputBinData();
   if (vInputBinData.size() == 0) {
-    X_ASSERT(vInputBinData.size() != 0,
-             u"PtPcPageInputBin::ConvertDevmodeToPrintTicket(): Call to get cached capabilites returned 0 input "
-             u"bins.  Failed!");
+    X_ASSERT(
+        vInputBinData.size() != 0,
+        u"PtPcPageInputBin::ConvertDevmodeToPrintTicket(): Call to get cached capabilites returned 0 input "
+        u"bins.  Failed!");
     return E_FAIL;
   }
   const DEVMODEW* pDm = roXDevmode.GetPPublicDevmode();

@@ -48,10 +48,9 @@ class PtPcPageInputBin : public PtPcFeature {
   // (a count mismatch is reported, the smaller count used). In the print
   // connector service the envelope tray and the wrap-cover inserter go
   // when not installed.
-  static std::vector<InputBinDataEntry> BuildInputBinList(const std::vector<_tag_BinEnumPair>& kvInputBinEnumPairs,
-                                                          const std::vector<CXString>& kvInputBinNames,
-                                                          bool fPrintConnector, bool fEnvelopeTrayInstalled,
-                                                          bool fInserterInstalled);
+  static std::vector<InputBinDataEntry> BuildInputBinList(
+      const std::vector<_tag_BinEnumPair>& kvInputBinEnumPairs, const std::vector<CXString>& kvInputBinNames,
+      bool fPrintConnector, bool fEnvelopeTrayInstalled, bool fInserterInstalled);
   // The option of a tray value: "AutoSelect" and "Manual" in the keywords
   // name space, any other the value's model keyword, private.
   static void NameTray(DataModelIds::tagValueEnum eValue, CXString& rcsName, bool& rfKeyword);

@@ -53,13 +53,13 @@ std::vector<CXString> PtPcPageMediaColor::GetCustomMediaColorNames() {
   OrdanPtProvider& roProvider = *GetProvider();
   User oUser(CXString(u"PrinterDriver"));
   // The list the most-recently-used writer keeps, below the versioned key.
-  const CXString kcsKey =
-      OrdanUtilities::ConvertPrinterNameToRegistryKey(roProvider.GetPrinterName(), roProvider.GetPrinterHandle()) +
-      u"\\MediaColor";
+  const CXString kcsKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(roProvider.GetPrinterName(),
+                                                                          roProvider.GetPrinterHandle()) +
+                          u"\\MediaColor";
   for (DWORD n = 0; n < kdwMostRecentColors; ++n) {
     try {
-      const CXString csName =
-          oUser.GetUserDataStringFromRegistry(kcsKey, CXString::FormatString(u"MRU%u", unsigned(n)), CXString(), true);
+      const CXString csName = oUser.GetUserDataStringFromRegistry(
+          kcsKey, CXString::FormatString(u"MRU%u", unsigned(n)), CXString(), true);
       if (!csName.IsEmpty()) vNames.push_back(csName);
     } catch (const OrdanException&) {
       // A colour that cannot be read is left out.
@@ -99,7 +99,8 @@ HRESULT PtPcPageMediaColor::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument
   GetMediaColorCapabilitiesAndPrintSchemaMappings(vMediaColorData);
   if (vMediaColorData.size() == 0) {
     X_ASSERT(vMediaColorData.size() != 0,
-             u"OrdanPtProvider::AddOrReplacePageMediaColorCapabilities(): Call to get cached capabilites returned 0 "
+             u"OrdanPtProvider::AddOrReplacePageMediaColorCapabilities(): Call to get cached capabilites "
+             u"returned 0 "
              u"media color.  Failed!");
     return E_FAIL;
   }
@@ -116,39 +117,45 @@ HRESULT PtPcPageMediaColor::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument
     CComBSTR bstrPrefix = PtPcSchema::GetRowPrefix(roCapabilities, koRow);
     CComPtr<IXMLDOMElement> pOption;
     roCapabilities.CreateOption(bstrOption, bstrPrefix, bstrOptionDisplayName, bstrConstrained, &pOption);
-    if (HasRgb(kroEntry)) roCapabilities.AppendChildStringScoredProperty(pOption, u"MediaColorsRGB", kroEntry.m_pszRgbColor);
+    if (HasRgb(kroEntry))
+      roCapabilities.AppendChildStringScoredProperty(pOption, u"MediaColorsRGB", kroEntry.m_pszRgbColor);
     roCapabilities.AppendChild(pFeature, pOption);
   }
   roCapabilities.AppendChildToRootNode(pFeature);
   return S_OK;
 }
 
-HRESULT PtPcPageMediaColor::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket, DEVMODEW* /*pDevmode*/) {
+HRESULT PtPcPageMediaColor::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket,
+                                                        DEVMODEW* /*pDevmode*/) {
   OrdanPtProvider& roProvider = *GetProvider();
   CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageMediaColor");
   CComBSTR bstrOption, bstrPrefix;
-  if (roPrintTicket.GetFeatureOption(bstrFeature, &bstrOption, &bstrPrefix) == khrMediaColorNotFound) return S_OK;
+  if (roPrintTicket.GetFeatureOption(bstrFeature, &bstrOption, &bstrPrefix) == khrMediaColorNotFound)
+    return S_OK;
   std::vector<MediaColorDataEntry> vMediaColorData;
   GetMediaColorCapabilitiesAndPrintSchemaMappings(vMediaColorData);
   if (vMediaColorData.size() == 0) {
-    X_ASSERT(vMediaColorData.size() != 0,
-             u"OrdanPtProvider::ConvertPageMediaColorToDevmode(): Call to get cached capabilites returned 0 media "
-             u"Colors.  Failed!");
+    X_ASSERT(
+        vMediaColorData.size() != 0,
+        u"OrdanPtProvider::ConvertPageMediaColorToDevmode(): Call to get cached capabilites returned 0 media "
+        u"Colors.  Failed!");
     return S_OK;
   }
   const MediaColorDataEntry* kpEntry = nullptr;
   for (const MediaColorDataEntry& kroEntry : vMediaColorData) {
-    if (!PtPcSchema::OptionMatchesRow(roPrintTicket, bstrOption, bstrPrefix, MediaColorRow(kroEntry))) continue;
+    if (!PtPcSchema::OptionMatchesRow(roPrintTicket, bstrOption, bstrPrefix, MediaColorRow(kroEntry)))
+      continue;
     kpEntry = &kroEntry;
     break;
   }
   const bool fMatched = kpEntry != nullptr;
   if (!fMatched) {
-    X_DEBUG_MSG(DebugMessageCategories::ptpcdll,
-                u"PageMediaColor value, %s%s, from the PrintTicket does not match any media color known to the "
-                u"PrintTicketProvider. Feature cannot be written to devmode.",
-                bstrPrefix.Length() != 0 ? static_cast<LPCWSTR>(bstrPrefix) : u"",
-                bstrOption.Length() != 0 ? static_cast<LPCWSTR>(bstrOption) : u"");
+    X_DEBUG_MSG(
+        DebugMessageCategories::ptpcdll,
+        u"PageMediaColor value, %s%s, from the PrintTicket does not match any media color known to the "
+        u"PrintTicketProvider. Feature cannot be written to devmode.",
+        bstrPrefix.Length() != 0 ? static_cast<LPCWSTR>(bstrPrefix) : u"",
+        bstrOption.Length() != 0 ? static_cast<LPCWSTR>(bstrOption) : u"");
   }
   AttributeBytesIndexedList* poJobMediaCol = roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr();
   if (poJobMediaCol == nullptr) return S_OK;
@@ -160,15 +167,17 @@ HRESULT PtPcPageMediaColor::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& 
   } else if (kpEntry->m_eValue == DM::VAL_UNSPECIFIED) {
     poJobMediaCol->DeleteAttributesBytes(koFeature);
   } else if (kpEntry->m_eValue >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
-    poJobMediaCol->SetAttributeBytes(koFeature,
-                                     AttributeBytesOptionValue(AttributeBytesNewValueId(kpEntry->m_strDisplayName)));
+    poJobMediaCol->SetAttributeBytes(
+        koFeature, AttributeBytesOptionValue(AttributeBytesNewValueId(kpEntry->m_strDisplayName)));
   } else {
-    poJobMediaCol->SetAttributeBytes(koFeature, AttributeBytesOptionValue(AttributeBytesValueId(kpEntry->m_eValue)));
+    poJobMediaCol->SetAttributeBytes(koFeature,
+                                     AttributeBytesOptionValue(AttributeBytesValueId(kpEntry->m_eValue)));
   }
   return S_OK;
 }
 
-HRESULT PtPcPageMediaColor::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket, XDevmode& /*roXDevmode*/) {
+HRESULT PtPcPageMediaColor::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket,
+                                                        XDevmode& /*roXDevmode*/) {
   OrdanPtProvider& roProvider = *GetProvider();
   CXString csNewValue;
   LONG lValue = DM::VAL_UNSPECIFIED;
@@ -179,36 +188,41 @@ HRESULT PtPcPageMediaColor::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& 
   std::vector<MediaColorDataEntry> vMediaColorData;
   GetMediaColorCapabilitiesAndPrintSchemaMappings(vMediaColorData);
   if (vMediaColorData.size() == 0) {
-    X_ASSERT(vMediaColorData.size() != 0,
-             u"OrdanPtProvider::ConvertDevmodeToPageMediaColor(): Call to get cached capabilites returned 0 media "
-             u"Color.  Failed!");
+    X_ASSERT(
+        vMediaColorData.size() != 0,
+        u"OrdanPtProvider::ConvertDevmodeToPageMediaColor(): Call to get cached capabilites returned 0 media "
+        u"Color.  Failed!");
     return E_FAIL;
   }
   const MediaColorDataEntry* kpEntry = nullptr;
   for (const MediaColorDataEntry& kroEntry : vMediaColorData) {
-    const bool fMatch = csNewValue.IsEmpty() ? kroEntry.m_eValue == lValue
-                                             : kroEntry.m_strMsOptionName.Compare(kcsCustomOption.GetLpcwstr()) == 0;
+    const bool fMatch = csNewValue.IsEmpty()
+                            ? kroEntry.m_eValue == lValue
+                            : kroEntry.m_strMsOptionName.Compare(kcsCustomOption.GetLpcwstr()) == 0;
     if (!fMatch) continue;
     kpEntry = &kroEntry;
     break;
   }
   const bool fFound = kpEntry != nullptr;
-  X_ASSERT(fFound,
-           u"FEAT_MEDIA_COLOR value, %u, from devmode does not match any media color any value supported by this "
-           u"printer. Feature will set to auto-select in the PrintTicket.",
-           static_cast<unsigned>(lValue));
+  X_ASSERT(
+      fFound,
+      u"FEAT_MEDIA_COLOR value, %u, from devmode does not match any media color any value supported by this "
+      u"printer. Feature will set to auto-select in the PrintTicket.",
+      static_cast<unsigned>(lValue));
   if (!fFound) kpEntry = &vMediaColorData.front();
   const PrintSchemaOptionMapping koRow = MediaColorRow(*kpEntry);
   roPrintTicket.DeleteFeatureNodeIfExists(roPrintTicket.GetKeywordsNsPrefix(), u"PageMediaColor");
   CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageMediaColor");
   CComBSTR bstrOption = PtPcSchema::AllocateString(koRow.csPrintSchemaName);
   CComPtr<IXMLDOMElement> pFeature, pOption;
-  const HRESULT hr =
-      roPrintTicket.CreateFeatureOptionPair(true, bstrFeature, koRow.fKeyword, bstrOption, &pFeature, &pOption);
+  const HRESULT hr = roPrintTicket.CreateFeatureOptionPair(true, bstrFeature, koRow.fKeyword, bstrOption,
+                                                           &pFeature, &pOption);
   if (hr < 0)
-    X_THROW_COM(hr, u"%s",
-                PtPcSchema::FormatFailedHresult(u"PtPcPageMediaColor::ConvertDevmodeToPrintTicket", hr).GetLpcwstr());
-  if (HasRgb(*kpEntry)) roPrintTicket.AppendChildStringScoredProperty(pOption, u"MediaColorsRGB", kpEntry->m_pszRgbColor);
+    X_THROW_COM(
+        hr, u"%s",
+        PtPcSchema::FormatFailedHresult(u"PtPcPageMediaColor::ConvertDevmodeToPrintTicket", hr).GetLpcwstr());
+  if (HasRgb(*kpEntry))
+    roPrintTicket.AppendChildStringScoredProperty(pOption, u"MediaColorsRGB", kpEntry->m_pszRgbColor);
   roPrintTicket.AppendChildToRootNode(pFeature);
   return S_OK;
 }

@@ -31,11 +31,11 @@ namespace DM = DataModelIds;
 namespace {
 
 constexpr HRESULT khrMediaTypeNotFound = static_cast<HRESULT>(0x80070490);
-constexpr LONG klMediaType = 175;         // "media-type"
-constexpr LONG klMediaOrderCount = 176;   // "media-order-count"
-constexpr LONG klMediaPrePrinted = 184;   // "media-pre-printed"
-constexpr LONG klMediaRecycled = 185;     // "media-recycled"
-constexpr LONG klPrevMediaType = 1065;    // "kvnd-prev_media-type"
+constexpr LONG klMediaType = 175;        // "media-type"
+constexpr LONG klMediaOrderCount = 176;  // "media-order-count"
+constexpr LONG klMediaPrePrinted = 184;  // "media-pre-printed"
+constexpr LONG klMediaRecycled = 185;    // "media-recycled"
+constexpr LONG klPrevMediaType = 1065;   // "kvnd-prev_media-type"
 constexpr LONG klStationery = 6800;
 constexpr LONG klTransparency = 6801;
 constexpr LONG klCardstockGlossy = 6820;
@@ -63,7 +63,8 @@ void AppendMediaTypeProperties(PrintSchemaXmlDocument& roDocument, IXMLDOMElemen
       {u"Material", kroEntry.m_pszMaterial},       {u"PrePrinted", kroEntry.m_pszPrePrinted},
       {u"PrePunched", kroEntry.m_pszPrePunched},   {u"Recycled", kroEntry.m_pszRecycled}};
   for (const auto& [kpszName, kpszValue] : kaProperties)
-    if (kpszValue != nullptr && kpszValue[0] != 0) roDocument.AppendChildQNameScoredProperty(pOption, kpszName, kpszValue);
+    if (kpszValue != nullptr && kpszValue[0] != 0)
+      roDocument.AppendChildQNameScoredProperty(pOption, kpszName, kpszValue);
 }
 
 DM::tagValueEnum MediaTypeValueOfPlatformId(WORD wId) {
@@ -81,7 +82,8 @@ DM::tagValueEnum MediaTypeValueOfPlatformId(WORD wId) {
 
 void SetMediaTypeOption(AttributeBytesIndexedList* poList, LONG lFeature, LONG lValue) {
   if (poList != nullptr)
-    poList->SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
+    poList->SetAttributeBytes(AttributeBytesFeatureId(lFeature),
+                              AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
 }
 
 void DeleteMediaTypeFeature(AttributeBytesIndexedList* poList, LONG lFeature) {
@@ -99,8 +101,9 @@ void ApplyQuillonMediaRules(AttributeBytesIndexedList* poJobMediaCol, LONG lEntr
     case 6881:  // "ordered-textured"
       DeleteMediaTypeFeature(poJobMediaCol, klMediaPrePrinted);
       DeleteMediaTypeFeature(poJobMediaCol, klMediaRecycled);
-      poJobMediaCol->SetAttributeBytes(AttributeBytesFeatureId(klMediaOrderCount),
-                                       AttributeBytesIntegerValue(lEntryValue == 6803 || lEntryValue == 6879 ? 3 : 5));
+      poJobMediaCol->SetAttributeBytes(
+          AttributeBytesFeatureId(klMediaOrderCount),
+          AttributeBytesIntegerValue(lEntryValue == 6803 || lEntryValue == 6879 ? 3 : 5));
       return;
     case 6821:  // "stationery-letterhead"
     case 6834:  // "stationery-pre-printed"
@@ -133,9 +136,9 @@ std::vector<CXString> PtPcPageMediaType::GetCustomMediaTypeNames() {
   std::vector<CXString> vNames;
   OrdanPtProvider& roProvider = *GetProvider();
   User oUser(CXString(u"PrinterDriver"));
-  const CXString kcsKey =
-      OrdanUtilities::ConvertPrinterNameToRegistryKey(roProvider.GetPrinterName(), roProvider.GetPrinterHandle()) +
-      u"\\CustomMediaType";
+  const CXString kcsKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(roProvider.GetPrinterName(),
+                                                                          roProvider.GetPrinterHandle()) +
+                          u"\\CustomMediaType";
   LONG lCount = 0;
   try {
     lCount = oUser.GetUserDataLongFromRegistry(kcsKey, CXString(u"count"), 0, true);
@@ -147,8 +150,8 @@ std::vector<CXString> PtPcPageMediaType::GetCustomMediaTypeNames() {
   if (lCount > klMaxCustomMediaTypes) lCount = klMaxCustomMediaTypes;
   for (LONG n = 1; n <= lCount; ++n) {
     try {
-      const CXString csName =
-          oUser.GetUserDataStringFromRegistry(kcsKey, CXString::FormatString(u"Custom%d", int(n)), CXString(), true);
+      const CXString csName = oUser.GetUserDataStringFromRegistry(
+          kcsKey, CXString::FormatString(u"Custom%d", int(n)), CXString(), true);
       if (!csName.IsEmpty()) vNames.push_back(csName);
     } catch (const OrdanException&) {
       // A name that cannot be read is left out.
@@ -157,7 +160,8 @@ std::vector<CXString> PtPcPageMediaType::GetCustomMediaTypeNames() {
   return vNames;
 }
 
-void PtPcPageMediaType::GetMediaTypeCapabilitiesAndPrintSchemaMappings(std::vector<MediaTypeDataEntry>& rvMediaTypeData) {
+void PtPcPageMediaType::GetMediaTypeCapabilitiesAndPrintSchemaMappings(
+    std::vector<MediaTypeDataEntry>& rvMediaTypeData) {
   rvMediaTypeData.clear();
   OrdanPtProvider& roProvider = *GetProvider();
   std::vector<_tag_MediaIdName> vDevice;
@@ -181,7 +185,8 @@ HRESULT PtPcPageMediaType::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
     GetMediaTypeCapabilitiesAndPrintSchemaMappings(vMediaTypeData);
     if (vMediaTypeData.size() == 0) {
       X_ASSERT(vMediaTypeData.size() != 0,
-               u"OrdanPtProvider::AddOrReplacePageMediaTypeCapabilities(): Call to get cached capabilites returned 0 "
+               u"OrdanPtProvider::AddOrReplacePageMediaTypeCapabilities(): Call to get cached capabilites "
+               u"returned 0 "
                u"media types.  Failed!");
       return E_FAIL;
     }
@@ -208,33 +213,38 @@ HRESULT PtPcPageMediaType::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
   }
 }
 
-HRESULT PtPcPageMediaType::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket, DEVMODEW* pDevmode) {
+HRESULT PtPcPageMediaType::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket,
+                                                       DEVMODEW* pDevmode) {
   try {
     OrdanPtProvider& roProvider = *GetProvider();
     CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageMediaType");
     CComBSTR bstrOption, bstrPrefix;
-    if (roPrintTicket.GetFeatureOption(bstrFeature, &bstrOption, &bstrPrefix) == khrMediaTypeNotFound) return S_OK;
+    if (roPrintTicket.GetFeatureOption(bstrFeature, &bstrOption, &bstrPrefix) == khrMediaTypeNotFound)
+      return S_OK;
     std::vector<MediaTypeDataEntry> vMediaTypeData;
     GetMediaTypeCapabilitiesAndPrintSchemaMappings(vMediaTypeData);
     if (vMediaTypeData.size() == 0) {
       X_ASSERT(vMediaTypeData.size() != 0,
-               u"OrdanPtProvider::ConvertPageMediaTypeToDevmode(): Call to get cached capabilites returned 0 media "
+               u"OrdanPtProvider::ConvertPageMediaTypeToDevmode(): Call to get cached capabilites returned 0 "
+               u"media "
                u"types.  Failed!");
       return S_OK;
     }
     const MediaTypeDataEntry* kpEntry = nullptr;
     for (const MediaTypeDataEntry& kroEntry : vMediaTypeData) {
-      if (!PtPcSchema::OptionMatchesRow(roPrintTicket, bstrOption, bstrPrefix, MediaTypeRow(kroEntry))) continue;
+      if (!PtPcSchema::OptionMatchesRow(roPrintTicket, bstrOption, bstrPrefix, MediaTypeRow(kroEntry)))
+        continue;
       kpEntry = &kroEntry;
       break;
     }
     const bool fMatched = kpEntry != nullptr;
     if (!fMatched) {
-      X_DEBUG_MSG(DebugMessageCategories::ptpcdll,
-                  u"PageMediaType value, %s%s, from the PrintTicket does not match any media type known to the "
-                  u"PrintTicketProvider. Feature cannot be written to devmode. Reveting to plain paper.",
-                  bstrPrefix.Length() != 0 ? static_cast<LPCWSTR>(bstrPrefix) : u"",
-                  bstrOption.Length() != 0 ? static_cast<LPCWSTR>(bstrOption) : u"");
+      X_DEBUG_MSG(
+          DebugMessageCategories::ptpcdll,
+          u"PageMediaType value, %s%s, from the PrintTicket does not match any media type known to the "
+          u"PrintTicketProvider. Feature cannot be written to devmode. Reveting to plain paper.",
+          bstrPrefix.Length() != 0 ? static_cast<LPCWSTR>(bstrPrefix) : u"",
+          bstrOption.Length() != 0 ? static_cast<LPCWSTR>(bstrOption) : u"");
       kpEntry = &vMediaTypeData.front();
     }
     const DM::tagValueEnum keFamily = roProvider.GetProductData().GetControllerFamily(true);
@@ -242,14 +252,17 @@ HRESULT PtPcPageMediaType::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& r
     // (automatic selection or a custom type would not be what was asked).
     LONG lValue = fMatched ? LONG(kpEntry->m_eValue) : klStationery;
     if (pDevmode != nullptr && keFamily != DM::VAL_KVND_DAREVI) {
-      std::unique_ptr<MsCachedDeviceCapabilities> apoCached = PtPcPageMediaSize::MakeCallDeviceCapabilitiesView(roProvider);
+      std::unique_ptr<MsCachedDeviceCapabilities> apoCached =
+          PtPcPageMediaSize::MakeCallDeviceCapabilitiesView(roProvider);
       for (const _tag_FormsInfoRec& kroPaper : apoCached->GetCachedPaperInfo(roProvider.GetPrinterHandle())) {
-        if (kroPaper.MsId == static_cast<WORD>(pDevmode->dmPaperSize) && kroPaper.eType == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE)
+        if (kroPaper.MsId == static_cast<WORD>(pDevmode->dmPaperSize) &&
+            kroPaper.eType == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE)
           lValue = klEnvelope;
       }
     }
     AttributeBytesIndexedList* poJobMediaCol = roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr();
-    AttributeBytesIndexedList* poEffectiveMediaCol = roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr();
+    AttributeBytesIndexedList* poEffectiveMediaCol =
+        roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr();
     if (lValue == DM::VAL_UNSPECIFIED) {
       DeleteMediaTypeFeature(poJobMediaCol, klMediaType);
       DeleteMediaTypeFeature(poEffectiveMediaCol, klMediaType);
@@ -263,22 +276,26 @@ HRESULT PtPcPageMediaType::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& r
       for (AttributeBytesIndexedList* poList : {poJobMediaCol, poEffectiveMediaCol})
         if (poList != nullptr) poList->SetAttributeBytes(AttributeBytesFeatureId(klMediaType), koCustom);
     }
-    if (keFamily == DM::VAL_KVND_QUILLON) ApplyQuillonMediaRules(poJobMediaCol, fMatched ? LONG(kpEntry->m_eValue) : klStationery);
+    if (keFamily == DM::VAL_KVND_QUILLON)
+      ApplyQuillonMediaRules(poJobMediaCol, fMatched ? LONG(kpEntry->m_eValue) : klStationery);
     return S_OK;
   } catch (const OrdanComException& e) {
     return PtPcSchema::ReportComException(e);
   }
 }
 
-HRESULT PtPcPageMediaType::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket, XDevmode& /*roXDevmode*/) {
+HRESULT PtPcPageMediaType::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket,
+                                                       XDevmode& /*roXDevmode*/) {
   try {
     OrdanPtProvider& roProvider = *GetProvider();
-    AttributeBytesIndexedList* poMediaCol = roProvider.GetProductData().GetControllerFamily(true) == DM::VAL_KVND_QUILLON
-                                                ? roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr()
-                                                : roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr();
+    AttributeBytesIndexedList* poMediaCol =
+        roProvider.GetProductData().GetControllerFamily(true) == DM::VAL_KVND_QUILLON
+            ? roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr()
+            : roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr();
     CXString csNewValue;
     LONG lValue = DM::VAL_UNSPECIFIED;
-    if (poMediaCol != nullptr) lValue = poMediaCol->GetOptionValueOrNewId(AttributeBytesFeatureId(klMediaType), csNewValue);
+    if (poMediaCol != nullptr)
+      lValue = poMediaCol->GetOptionValueOrNewId(AttributeBytesFeatureId(klMediaType), csNewValue);
     const CXString kcsCustomOption =
         csNewValue.IsEmpty() ? CXString() : GetRunTimeMediaOptionName(u"CustomType_", csNewValue);
 
@@ -286,26 +303,30 @@ HRESULT PtPcPageMediaType::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& r
     GetMediaTypeCapabilitiesAndPrintSchemaMappings(vMediaTypeData);
     if (vMediaTypeData.size() == 0) {
       X_ASSERT(vMediaTypeData.size() != 0,
-               u"OrdanPtProvider::ConvertDevmodeToPageMediaType(): Call to get cached capabilites returned 0 media "
+               u"OrdanPtProvider::ConvertDevmodeToPageMediaType(): Call to get cached capabilites returned 0 "
+               u"media "
                u"types.  Failed!");
       return E_FAIL;
     }
     const MediaTypeDataEntry* kpEntry = nullptr;
     for (const MediaTypeDataEntry& kroEntry : vMediaTypeData) {
-      const bool fMatch = csNewValue.IsEmpty() ? kroEntry.m_eValue == lValue
-                                               : kroEntry.m_strMsOptionName.Compare(kcsCustomOption.GetLpcwstr()) == 0;
+      const bool fMatch = csNewValue.IsEmpty()
+                              ? kroEntry.m_eValue == lValue
+                              : kroEntry.m_strMsOptionName.Compare(kcsCustomOption.GetLpcwstr()) == 0;
       if (!fMatch) continue;
       kpEntry = &kroEntry;
       break;
     }
     if (kpEntry == nullptr) {
-      X_DEBUG_MSG(DebugMessageCategories::ptpcdll,
-                  u"FEAT_MEDIA_TYPE value, %u, from devmode does not match any media type any value supported by "
-                  u"this printer. Feature will set to auto-select in the PrintTicket. (Note: This can be caused by a "
-                  u"known app issue with Photo Gallery if the type is a Glinter custom type, and you changed the type "
-                  u"name at the device since you last used Photo Gallery. Photo Gallery caches capabilities data and "
-                  u"will show the old until it chooses to query the driver again.)",
-                  static_cast<unsigned>(lValue));
+      X_DEBUG_MSG(
+          DebugMessageCategories::ptpcdll,
+          u"FEAT_MEDIA_TYPE value, %u, from devmode does not match any media type any value supported by "
+          u"this printer. Feature will set to auto-select in the PrintTicket. (Note: This can be caused by a "
+          u"known app issue with Photo Gallery if the type is a Glinter custom type, and you changed the "
+          u"type "
+          u"name at the device since you last used Photo Gallery. Photo Gallery caches capabilities data and "
+          u"will show the old until it chooses to query the driver again.)",
+          static_cast<unsigned>(lValue));
       kpEntry = &vMediaTypeData.front();
     }
     const PrintSchemaOptionMapping koRow = MediaTypeRow(*kpEntry);
@@ -313,9 +334,12 @@ HRESULT PtPcPageMediaType::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& r
     CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageMediaType");
     CComBSTR bstrOption = PtPcSchema::AllocateString(koRow.csPrintSchemaName);
     CComPtr<IXMLDOMElement> pFeature, pOption;
-    const HRESULT hr =
-        roPrintTicket.CreateFeatureOptionPair(true, bstrFeature, koRow.fKeyword, bstrOption, &pFeature, &pOption);
-    if (hr < 0) X_THROW_COM(hr, u"%s", PtPcSchema::FormatFailedHresult(u"PtPcPageMediaType::ConvertDevmodeToPrintTicket", hr).GetLpcwstr());
+    const HRESULT hr = roPrintTicket.CreateFeatureOptionPair(true, bstrFeature, koRow.fKeyword, bstrOption,
+                                                             &pFeature, &pOption);
+    if (hr < 0)
+      X_THROW_COM(hr, u"%s",
+                  PtPcSchema::FormatFailedHresult(u"PtPcPageMediaType::ConvertDevmodeToPrintTicket", hr)
+                      .GetLpcwstr());
     AppendMediaTypeProperties(roPrintTicket, pOption, *kpEntry);
     roPrintTicket.AppendChildToRootNode(pFeature);
     return S_OK;

@@ -3,8 +3,8 @@
 #include "ComBstr.h"
 #include "OrdanComException.h"
 #include "OrdanPtProvider.h"
-#include "PrintSchemaOptionMapping.h"
 #include "PrintCapabilitiesXmlDocument.h"
+#include "PrintSchemaOptionMapping.h"
 #include "PrintTicketXmlDocument.h"
 
 namespace {
@@ -16,7 +16,8 @@ constexpr SHORT ksLandscape = 2;  // DMORIENT_LANDSCAPE
 
 HRESULT RemoveDuplicateOrientation(PrintSchemaXmlDocument& roDocument) {
   try {
-    return roDocument.DeleteFeatureNodeIfADuplicateExists(roDocument.GetKeywordsNsPrefix(), u"PageOrientation");
+    return roDocument.DeleteFeatureNodeIfADuplicateExists(roDocument.GetKeywordsNsPrefix(),
+                                                          u"PageOrientation");
   } catch (const OrdanComException& e) {
     return PtPcSchema::ReportComException(e);
   }
@@ -40,7 +41,8 @@ HRESULT PtPcPageOrientation::UpdatePrintCapabilities(PrintCapabilitiesXmlDocumen
   return RemoveDuplicateOrientation(roCapabilities);
 }
 
-HRESULT PtPcPageOrientation::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket, DEVMODEW* pDevmode) {
+HRESULT PtPcPageOrientation::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket,
+                                                         DEVMODEW* pDevmode) {
   try {
     if ((GetProvider()->GetBaseDriverCapabilities() & kullXpsRenderWithPostScriptUi) == 0) return S_OK;
     if (pDevmode == nullptr) return E_INVALIDARG;

@@ -42,10 +42,12 @@ void PtPcPageOutputQuality::NameQualityLevel(DM::tagValueEnum eValue, CXString& 
   rfKeyword = false;
 }
 
-const PrintSchemaOptionMappingTable& PtPcPageOutputQuality::GetPrintQualityCapabilitiesAndPrintSchemaMappings() {
+const PrintSchemaOptionMappingTable&
+PtPcPageOutputQuality::GetPrintQualityCapabilitiesAndPrintSchemaMappings() {
   OrdanPtProvider& roProvider = *GetProvider();
   const HANDLE hPrinter = roProvider.GetPrinterHandle();
-  if (Printer::IsValidHandle(hPrinter) && Printer(hPrinter).IsOrdanRoamlineDriver()) m_apvPrintQualityData.reset();
+  if (Printer::IsValidHandle(hPrinter) && Printer(hPrinter).IsOrdanRoamlineDriver())
+    m_apvPrintQualityData.reset();
   if (m_apvPrintQualityData != nullptr) return *m_apvPrintQualityData;
   m_apvPrintQualityData = std::make_unique<PrintSchemaOptionMappingTable>();
   std::vector<_tag_OptionValueName> vLevels;
@@ -89,11 +91,12 @@ HRESULT PtPcPageOutputQuality::ConvertPrintTicketToDevmode(PrintTicketXmlDocumen
       CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageOutputQuality");
       CComBSTR bstrOption, bstrPrefix;
       roPrintTicket.GetFeatureOption(bstrFeature, &bstrOption, &bstrPrefix);
-      X_DEBUG_MSG(DebugMessageCategories::ptpcdll,
-                  u"PageOutputQuality value, %s%s, from the PrintTicket does not match any value known to the "
-                  u"PrintTicketProvider. The default value will be written to devmode.",
-                  bstrPrefix.Length() != 0 ? static_cast<LPCWSTR>(bstrPrefix) : u"",
-                  bstrOption.Length() != 0 ? static_cast<LPCWSTR>(bstrOption) : u"");
+      X_DEBUG_MSG(
+          DebugMessageCategories::ptpcdll,
+          u"PageOutputQuality value, %s%s, from the PrintTicket does not match any value known to the "
+          u"PrintTicketProvider. The default value will be written to devmode.",
+          bstrPrefix.Length() != 0 ? static_cast<LPCWSTR>(bstrPrefix) : u"",
+          bstrOption.Length() != 0 ? static_cast<LPCWSTR>(bstrOption) : u"");
       kpRow = &vTable.front();
     }
     if (AttributeBytesIndexedList* poList = GetProvider()->GetAttributeBytesIndexedListPtr())

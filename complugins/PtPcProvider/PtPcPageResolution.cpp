@@ -26,8 +26,8 @@ PtPcPageResolution::PtPcPageResolution(OrdanPtProvider* poProvider) : PtPcFeatur
 PtPcPageResolution::~PtPcPageResolution() = default;
 
 CXString PtPcPageResolution::GetUniversalPrintLowResolutionProduct() {
-  return User().GetDataStringFromHklmRegistry(CXString(kszSettingsKey), CXString(kszLowResolutionProductValue),
-                                              CXString(), true);
+  return User().GetDataStringFromHklmRegistry(CXString(kszSettingsKey),
+                                              CXString(kszLowResolutionProductValue), CXString(), true);
 }
 
 HRESULT PtPcPageResolution::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument& roCapabilities,
@@ -35,8 +35,10 @@ HRESULT PtPcPageResolution::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument
                                                     DEVMODEW* /*pDevmode*/) {
   try {
     OrdanPtProvider& roProvider = *GetProvider();
-    std::unique_ptr<MsCachedDeviceCapabilities> apoCached = PtPcPageMediaSize::MakeCallDeviceCapabilitiesView(roProvider);
-    const std::vector<_tag_ResolutionRec> kvDevice = apoCached->GetCachedResolutionInfo(roProvider.GetPrinterHandle());
+    std::unique_ptr<MsCachedDeviceCapabilities> apoCached =
+        PtPcPageMediaSize::MakeCallDeviceCapabilitiesView(roProvider);
+    const std::vector<_tag_ResolutionRec> kvDevice =
+        apoCached->GetCachedResolutionInfo(roProvider.GetPrinterHandle());
     if (kvDevice.empty()) return E_FAIL;
 
     const bool fUniversalPrint = Application::IsCallingApplicationUniveralPrintAPP();
@@ -44,7 +46,8 @@ HRESULT PtPcPageResolution::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument
     if (fUniversalPrint) {
       const CXString kcsProduct = GetUniversalPrintLowResolutionProduct();
       fLowResolutionProduct =
-          !kcsProduct.IsEmpty() && roProvider.GetProductData().GetPrinterProductUniqueId().CompareNoCase(kcsProduct) == 0;
+          !kcsProduct.IsEmpty() &&
+          roProvider.GetProductData().GetPrinterProductUniqueId().CompareNoCase(kcsProduct) == 0;
     }
 
     // An absent feature is thrown (E_FAIL) before anything changed.
@@ -54,7 +57,8 @@ HRESULT PtPcPageResolution::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument
     CComBSTR bstrDisplayName = PtPcSchema::AllocateString(PtPcSchema::LoadProductString(roProvider, 533));
     X_ASSERT(SysStringLen(bstrDisplayName));
     // Without our string the core driver's name stays.
-    if (SysStringLen(bstrDisplayName) != 0) roCapabilities.ReplaceDisplayNamePropertyValue(pFeature, bstrDisplayName);
+    if (SysStringLen(bstrDisplayName) != 0)
+      roCapabilities.ReplaceDisplayNamePropertyValue(pFeature, bstrDisplayName);
 
     CComPtr<IXMLDOMNodeList> pOptions = roCapabilities.GetChildOptionNodes(pFeature);
     LONG cOptions = 0;

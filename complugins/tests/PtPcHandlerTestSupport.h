@@ -19,8 +19,8 @@
 #include "MSDeviceCapabilities.h"
 #include "OrdanPtProviderTestSupport.h"
 #include "PersistentAttributes.h"
-#include "PrintDriver.h"
 #include "PrintCapabilitiesXmlDocument.h"
+#include "PrintDriver.h"
 #include "PrintTicketXmlDocument.h"
 #include "ProductData.h"
 #include "RecordedReports.h"
@@ -129,8 +129,8 @@ inline ByteBuffer PaperRecord(const std::vector<Paper>& kvPapers) {
 
 inline std::string FeatureOption(const std::string& krsFeature, const std::string& krsQualifiedOption,
                                  const std::string& krsInside = std::string()) {
-  return "<psf:Feature name=\"psk:" + krsFeature + "\"><psf:Option name=\"" + krsQualifiedOption + "\">" + krsInside +
-         "</psf:Option></psf:Feature>";
+  return "<psf:Feature name=\"psk:" + krsFeature + "\"><psf:Option name=\"" + krsQualifiedOption + "\">" +
+         krsInside + "</psf:Option></psf:Feature>";
 }
 
 inline size_t Occurrences(const std::string& krsText, const std::string& krsWhat) {
@@ -190,20 +190,22 @@ class PtPcHandlerTest : public ptprovidertest::OrdanPtProviderTest {
     m_hPrinter = AddProviderPrinter(kroSetup.pszPdl, true, kroSetup.vExtraDriverFiles);
     if (kroSetup.pszDriverColor != nullptr) {
       const std::u16string strColor = std::u16string(kroSetup.pszDriverColor) + u'\0';
-      EXPECT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xColor", REG_SZ, (LPBYTE)strColor.data(),
-                                  DWORD(strColor.size() * sizeof(char16_t))),
+      EXPECT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xColor", REG_SZ,
+                                  (LPBYTE)strColor.data(), DWORD(strColor.size() * sizeof(char16_t))),
                 0u);
     }
     if (kroSetup.ullBaseCaps != 0) {
       BYTE abCaps[8];
       for (int i = 0; i < 8; ++i) abCaps[i] = BYTE(kroSetup.ullBaseCaps >> (8 * i));
-      EXPECT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xBaseDriverCaps", REG_BINARY, abCaps, 8), 0u);
+      EXPECT_EQ(
+          SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xBaseDriverCaps", REG_BINARY, abCaps, 8), 0u);
     }
     PrintDriver::SetInstallationState(m_hPrinter, INSTALLSTATE_COMPLETED);
     {
       MSDeviceCapabilities oCaps;
       oCaps.Initialize(m_hPrinter, 2, false);
-      for (const auto& [kpszName, kbufValue] : kroSetup.vCaches) EXPECT_TRUE(oCaps.SetCache(kpszName, &kbufValue));
+      for (const auto& [kpszName, kbufValue] : kroSetup.vCaches)
+        EXPECT_TRUE(oCaps.SetCache(kpszName, &kbufValue));
     }
     m_poProvider = ptprovidertest::CreateAsClassFactory();
     BindResult r = Bind(m_poProvider, m_hPrinter);
@@ -214,7 +216,8 @@ class PtPcHandlerTest : public ptprovidertest::OrdanPtProviderTest {
       ProductData::m_oProductMappings[CXString(u"Transient")].clear();
       ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(
           CXString(u"Ordan Handler Test"), CXString(kroSetup.strProductMapData.c_str()));
-      const ProductData koProduct(nullptr, CXString(u"Handler Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+      const ProductData koProduct(nullptr, CXString(u"Handler Test"), ProductData::MT_MODEL_NAME_ONLY,
+                                  CXString());
       EXPECT_TRUE(const_cast<ProductData&>(koProduct).IsValidated());
       roProvider.GetProductData() = koProduct;
     }

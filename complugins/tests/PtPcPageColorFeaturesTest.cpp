@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "PtPcHandlerTestSupport.h"
 #include "PtPcFeatureList.h"
+#include "PtPcHandlerTestSupport.h"
 #include "PtPcPageColorFeatures.h"
 #include "PtPcPageInputBin.h"
 #include "PtPcPageMediaColor.h"
@@ -60,16 +60,19 @@ TEST_F(PtPcPageColorFeaturesTest, CapabilitiesOfferColourManagementOnlyOnAColour
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.pszCase);
-    plat::SetExecutablePathForTesting(c.fConnector ? u"C:\\Windows\\System32\\printconnectorsvc.exe" : nullptr);
+    plat::SetExecutablePathForTesting(c.fConnector ? u"C:\\Windows\\System32\\printconnectorsvc.exe"
+                                                   : nullptr);
     OrdanPtProvider& roProvider = ColorProvider(c.fColorPrinter, c.pszPdl, u"color", c.fColorSystem);
     // The core driver's own features go first.
-    XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(filtkittest::Capabilities(
-        FeatureOption("PageColorManagement", "psk:None") + FeatureOption("PageICMRenderingIntent", "psk:Photographs") +
-        FeatureOption("PageOutputColor", "psk:Monochrome")));
+    XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(
+        filtkittest::Capabilities(FeatureOption("PageColorManagement", "psk:None") +
+                                  FeatureOption("PageICMRenderingIntent", "psk:Photographs") +
+                                  FeatureOption("PageOutputColor", "psk:Monochrome")));
     PrintCapabilitiesXmlDocument oCapabilities(capabilities.get());
     XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(""));
     PrintTicketXmlDocument oTicket(ticket.get());
-    EXPECT_EQ(PtPcPageColorFeatures(&roProvider).UpdatePrintCapabilities(oCapabilities, oTicket, nullptr), S_OK);
+    EXPECT_EQ(PtPcPageColorFeatures(&roProvider).UpdatePrintCapabilities(oCapabilities, oTicket, nullptr),
+              S_OK);
     const std::string kstrXml = filtkittest::Xml(capabilities.get());
     EXPECT_EQ(Occurrences(kstrXml, "name=\"psk:PageColorManagement\""), c.cManagement) << kstrXml;
     EXPECT_EQ(Occurrences(kstrXml, "name=\"psk:PageICMRenderingIntent\""), c.cManagement);
@@ -78,7 +81,8 @@ TEST_F(PtPcPageColorFeaturesTest, CapabilitiesOfferColourManagementOnlyOnAColour
     if (c.cManagement != 0) {
       EXPECT_EQ(Occurrences(kstrXml, "name=\"psk:Device\""), 1u);
       EXPECT_EQ(Occurrences(kstrXml, "name=\"psk:Driver\""), 0u) << "never offered";
-      for (const char* pszIntent : {"AbsoluteColorimetric", "RelativeColorimetric", "Photographs", "BusinessGraphics"})
+      for (const char* pszIntent :
+           {"AbsoluteColorimetric", "RelativeColorimetric", "Photographs", "BusinessGraphics"})
         EXPECT_EQ(Occurrences(kstrXml, std::string("name=\"psk:") + pszIntent + "\""), 1u) << pszIntent;
       EXPECT_LT(kstrXml.find("psk:AbsoluteColorimetric"), kstrXml.find("psk:BusinessGraphics"));
     }
@@ -116,15 +120,17 @@ TEST_F(PtPcPageColorFeaturesTest, ATicketsColourManagementBecomesTheIcmMethod) {
     EXPECT_EQ(oDm.Get()->dmICMMethod, c.dwMethod);
     EXPECT_EQ(oDm.Get()->dmICMIntent, 2u) << "the rendering intent does not reach the DEVMODE";
     EXPECT_EQ(oDm.Get()->dmFields, kdwFields);
-    EXPECT_EQ(recordedreports::CountReports(u"bstrPageColorManagementOptionNamespacePrefix == roPt.GetKeywordsNsPrefix()"),
+    EXPECT_EQ(recordedreports::CountReports(
+                  u"bstrPageColorManagementOptionNamespacePrefix == roPt.GetKeywordsNsPrefix()"),
               c.cReports);
   }
 }
 
 TEST_F(PtPcPageColorFeaturesTest, AMonochromePrinterLeavesTheDevmodeAndWritesNoColourFeature) {
   OrdanPtProvider& roProvider = ColorProvider(false);
-  XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(
-      FeatureOption("PageColorManagement", "psk:None") + FeatureOption("PageICMRenderingIntent", "psk:Photographs")));
+  XmlRef<IXMLDOMDocument2> ticket =
+      filtkittest::Load(filtkittest::Ticket(FeatureOption("PageColorManagement", "psk:None") +
+                                            FeatureOption("PageICMRenderingIntent", "psk:Photographs")));
   PrintTicketXmlDocument oTicket(ticket.get());
   CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
   oDm.Get()->dmICMMethod = 2;
@@ -143,15 +149,16 @@ TEST_F(PtPcPageColorFeaturesTest, ADevmodesIcmFieldsBecomeBothFeaturesForAColour
     const char* pszManagement;
     const char* pszIntent;
   } kCases[] = {
-      {0, 0, "psk:Device", "psk:Photographs"},      {1, 4, "psk:None", "psk:AbsoluteColorimetric"},
+      {0, 0, "psk:Device", "psk:Photographs"},          {1, 4, "psk:None", "psk:AbsoluteColorimetric"},
       {2, 3, "psk:System", "psk:RelativeColorimetric"}, {3, 1, "psk:Driver", "psk:BusinessGraphics"},
-      {4, 2, "psk:Device", "psk:Photographs"},      {77, 99, "psk:Device", "psk:Photographs"},
+      {4, 2, "psk:Device", "psk:Photographs"},          {77, 99, "psk:Device", "psk:Photographs"},
   };
   OrdanPtProvider& roProvider = ColorProvider(true);
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::to_string(c.dwMethod) + "/" + std::to_string(c.dwIntent));
-    XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(
-        FeatureOption("PageColorManagement", "psk:System") + FeatureOption("PageICMRenderingIntent", "psk:Photographs")));
+    XmlRef<IXMLDOMDocument2> ticket =
+        filtkittest::Load(filtkittest::Ticket(FeatureOption("PageColorManagement", "psk:System") +
+                                              FeatureOption("PageICMRenderingIntent", "psk:Photographs")));
     PrintTicketXmlDocument oTicket(ticket.get());
     CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
     oDm.Get()->dmICMMethod = c.dwMethod;
@@ -179,14 +186,15 @@ TEST_F(PtPcPageColorFeaturesTest, AMonochromeDriverOfAColourPrinterWritesNoFeatu
   EXPECT_EQ(Occurrences(filtkittest::Xml(ticket.get()), "PageColorManagement"), 0u);
   XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(filtkittest::Capabilities(""));
   PrintCapabilitiesXmlDocument oCapabilities(capabilities.get());
-  EXPECT_EQ(PtPcPageColorFeatures(&roProvider).UpdatePrintCapabilities(oCapabilities, oTicket, nullptr), S_OK);
+  EXPECT_EQ(PtPcPageColorFeatures(&roProvider).UpdatePrintCapabilities(oCapabilities, oTicket, nullptr),
+            S_OK);
   EXPECT_EQ(Occurrences(filtkittest::Xml(capabilities.get()), "name=\"psk:PageColorManagement\""), 1u);
 }
 
-
 // Positions 6 to 12 run in this order right before the paper size (13), so
 // that the media handlers see what the tray handler wrote.
-TEST_F(PtPcPageColorFeaturesTest, BindingPlacesColourTraysOrientationResolutionQualityAndMediaBeforeThePaperSize) {
+TEST_F(PtPcPageColorFeaturesTest,
+       BindingPlacesColourTraysOrientationResolutionQualityAndMediaBeforeThePaperSize) {
   OrdanPtProvider& roProvider = ColorProvider(true);
   const PtPcFeatureList& kroList = roProvider.GetFeatureHandlers();
   size_t nColor = kroList.GetSize();

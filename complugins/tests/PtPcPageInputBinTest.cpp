@@ -11,11 +11,11 @@
 #include "AttributeBytesValueId.h"
 #include "DeviceSettingsManager.h"
 #include "MSDeviceCapabilities.h"
+#include "MsCachedDeviceCapabilities.h"
 #include "Printer.h"
 #include "PtPcHandlerTestSupport.h"
 #include "PtPcPageInputBin.h"
 #include "PtPcPageMediaSize.h"
-#include "MsCachedDeviceCapabilities.h"
 #include "XDevmode.h"
 
 namespace inputbintest {
@@ -26,7 +26,8 @@ using handlertest::Occurrences;
 using handlertest::OptionOf;
 using handlertest::PrinterSetup;
 
-constexpr DWORD kdwAutomatic = 7165, kdwManual = 9163, kdwEnvelope = 9149, kdwInserter = 11007, kdwTray1 = 7153;
+constexpr DWORD kdwAutomatic = 7165, kdwManual = 9163, kdwEnvelope = 9149, kdwInserter = 11007,
+                kdwTray1 = 7153;
 constexpr HRESULT khrNotFound = static_cast<HRESULT>(0x80070490);
 const char16_t kConnector[] = u"C:\\Windows\\System32\\printconnectorsvc.exe";
 
@@ -43,18 +44,21 @@ class PtPcPageInputBinTest : public handlertest::PtPcHandlerTest {
  protected:
   OrdanPtProvider& BinProvider(const std::vector<Bin>& kvBins) {
     PrinterSetup oSetup;
-    if (!kvBins.empty()) oSetup.vCaches.push_back({DevCapsRecords::kszBinCaps, handlertest::BinRecord(kvBins)});
+    if (!kvBins.empty())
+      oSetup.vCaches.push_back({DevCapsRecords::kszBinCaps, handlertest::BinRecord(kvBins)});
     return Provider(oSetup);
   }
 
   // The printer's device settings say the envelope tray is installed.
   void InstallEnvelopeTray() {
     AttributeBytesIndexedList oInstalled;
-    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(933), AttributeBytesOptionValue(AttributeBytesValueId(9823)));
+    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(933),
+                                 AttributeBytesOptionValue(AttributeBytesValueId(9823)));
     AttributeBytesRawList oInner;
     oInner.ImportFromIndexedList(oInstalled);
     AttributeBytesIndexedList oSettings;
-    oSettings.SetAttributeBytes(AttributeBytesFeatureId(926), AttributeBytesListValue(BYTE(0), std::move(oInner)));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(926),
+                                AttributeBytesListValue(BYTE(0), std::move(oInner)));
     AttributeBytesRawList oRaw;
     oRaw.ImportFromIndexedList(oSettings);
     Printer oPrinter(m_hPrinter);
@@ -85,7 +89,8 @@ TEST_F(PtPcPageInputBinTest, TheTrayListPairsBinsWithNamesAndDropsUninstalledTra
     ASSERT_EQ(kvTrays.size(), c.cTrays);
     for (size_t n = 0; n < kvTrays.size(); ++n) EXPECT_EQ(kvTrays[n].wBinNumber, c.vBins[n]);
   }
-  const std::vector<InputBinDataEntry> kvAll = PtPcPageInputBin::BuildInputBinList(kvPairs, kvNames, false, false, false);
+  const std::vector<InputBinDataEntry> kvAll =
+      PtPcPageInputBin::BuildInputBinList(kvPairs, kvNames, false, false, false);
   EXPECT_EQ(kvAll[0].csPrintSchemaName.Compare(u"AutoSelect"), 0);
   EXPECT_TRUE(kvAll[0].fKeyword);
   EXPECT_EQ(kvAll[1].csPrintSchemaName.Compare(u"envelope"), 0);
@@ -132,7 +137,10 @@ TEST_F(PtPcPageInputBinTest, CapabilitiesPublishTheTraysAndTheConnectorSeesNoUni
     EXPECT_EQ(Occurrences(kstrXml, "name=\"psk:Manual\""), 1u);
     EXPECT_EQ(Occurrences(kstrXml, "name=\"vq:envelope\""), c.cEnvelope);
     EXPECT_EQ(Occurrences(kstrXml, ">Bypass Tray<"), 1u) << "the device's name";
-    EXPECT_EQ(oHandler.GetInputBinDeviceCapabilitiesAndPrintSchemaMappings(*PtPcPageMediaSize::MakeCallDeviceCapabilitiesView(roProvider)).size(),
+    EXPECT_EQ(oHandler
+                  .GetInputBinDeviceCapabilitiesAndPrintSchemaMappings(
+                      *PtPcPageMediaSize::MakeCallDeviceCapabilitiesView(roProvider))
+                  .size(),
               3u + c.cEnvelope);
     EXPECT_VALID_PRINT_SCHEMA(capabilities.get());
   }
@@ -192,7 +200,10 @@ TEST_F(PtPcPageInputBinTest, ADefaultSourceBecomesItsTrayOptionElseTheTicketKeep
     SHORT sSource;
     const char* pszOption;
     size_t cReports;
-  } kCases[] = {{257, "vq:tray-1", 0}, {4, "psk:Manual", 0}, {15, "psk:AutoSelect", 0}, {7, "psk:Cassette", 0},
+  } kCases[] = {{257, "vq:tray-1", 0},
+                {4, "psk:Manual", 0},
+                {15, "psk:AutoSelect", 0},
+                {7, "psk:Cassette", 0},
                 {99, "psk:Cassette", 1}};
   PtPcPageInputBin oHandler(&roProvider);
   for (const auto& c : kCases) {

@@ -56,21 +56,26 @@ class PtPcPageMediaColorTest : public handlertest::PtPcHandlerTest {
   // A value of the user's recently used colours, at its index.
   void StoreRecentColor(OrdanPtProvider& roProvider, int iIndex, const char16_t* pszName) {
     const CXString kcsKey =
-        OrdanUtilities::ConvertPrinterNameToRegistryKey(roProvider.GetPrinterName(), m_hPrinter) + u"\\MediaColor";
+        OrdanUtilities::ConvertPrinterNameToRegistryKey(roProvider.GetPrinterName(), m_hPrinter) +
+        u"\\MediaColor";
     User(CXString(u"PrinterDriver"))
-        .StoreUserDataStringInRegistry(kcsKey, CXString::FormatString(u"MRU%d", iIndex), false, CXString(pszName), true);
+        .StoreUserDataStringInRegistry(kcsKey, CXString::FormatString(u"MRU%d", iIndex), false,
+                                       CXString(pszName), true);
   }
   // A DEVMODE whose item 1 has the colour in its job-level media
   // collection (none when null), and the call's list from it.
   CoreDriverDevmode DevmodeWithColor(const AttributeBytesId* kpoColor) {
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(311), AttributeBytesOptionValue(AttributeBytesValueId(8011)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(311),
+                            AttributeBytesOptionValue(AttributeBytesValueId(8011)));
     if (kpoColor != nullptr) {
       AttributeBytesIndexedList oMediaCol;
-      oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(klMediaColor), AttributeBytesOptionValue(*kpoColor));
+      oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(klMediaColor),
+                                  AttributeBytesOptionValue(*kpoColor));
       AttributeBytesRawList oRaw;
       oRaw.ImportFromIndexedList(oMediaCol);
-      oList.SetAttributeBytes(AttributeBytesFeatureId(klMediaCol), AttributeBytesListValue(BYTE(0), std::move(oRaw)));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(klMediaCol),
+                              AttributeBytesListValue(BYTE(0), std::move(oRaw)));
     }
     return DevmodeWithList(oList);
   }
@@ -97,7 +102,8 @@ TEST_F(PtPcPageMediaColorTest, TheListHoldsTheDevicesColoursThenTheUsersNamedCol
   EXPECT_EQ(vList[1].m_strMsOptionName.Compare(u"Pink"), 0);
   EXPECT_EQ(std::u16string(vList[1].m_pszRgbColor), u"#FFFFC0CB");
   EXPECT_EQ(vList[1].m_strDisplayName.Compare(u"Pink"), 0) << "the device's name";
-  EXPECT_EQ(filtkittest::Utf8(std::u16string(vList[2].m_strMsOptionName.GetLpcwstr())), CustomColorOption(u"Sea Green"));
+  EXPECT_EQ(filtkittest::Utf8(std::u16string(vList[2].m_strMsOptionName.GetLpcwstr())),
+            CustomColorOption(u"Sea Green"));
   EXPECT_FALSE(vList[2].m_bIsMsKeyword);
   EXPECT_EQ(vList[2].m_pszRgbColor[0], 0);
   EXPECT_EQ(LONG(vList[2].m_eValue), 11342);
@@ -148,15 +154,27 @@ TEST_F(PtPcPageMediaColorTest, ATicketsColourIsWrittenIntoTheJobLevelMediaCollec
     const char16_t* pszName;
   } kCases[] = {
       {"Pink", {{6751, u"White"}, {6752, u"Pink"}}, FeatureOption("PageMediaColor", "psk:Pink"), 6752, u""},
-      {"a private Pink matches no keyword Pink", {{6752, u"Pink"}, {6753, u"Yellow"}},
-       FeatureOption("PageMediaColor", "vq:Pink"), 6751, u""},
+      {"a private Pink matches no keyword Pink",
+       {{6752, u"Pink"}, {6753, u"Yellow"}},
+       FeatureOption("PageMediaColor", "vq:Pink"),
+       6751,
+       u""},
       {"an unknown colour", {{6752, u"Pink"}}, FeatureOption("PageMediaColor", "psk:Teal"), 6751, u""},
-      {"an unknown colour, the list starting with the wildcard", {{5001, u"Auto"}, {6752, u"Pink"}},
-       FeatureOption("PageMediaColor", "psk:Teal"), 6751, u""},
-      {"the wildcard", {{5001, u"Auto"}, {6752, u"Pink"}},
-       FeatureOption("PageMediaColor", "vq:media-color-unspecified"), 5001, u""},
-      {"a named colour", {{6752, u"Pink"}},
-       FeatureOption("PageMediaColor", "vq:" + CustomColorOption(u"Sea Green")), 11342, u"Sea Green"},
+      {"an unknown colour, the list starting with the wildcard",
+       {{5001, u"Auto"}, {6752, u"Pink"}},
+       FeatureOption("PageMediaColor", "psk:Teal"),
+       6751,
+       u""},
+      {"the wildcard",
+       {{5001, u"Auto"}, {6752, u"Pink"}},
+       FeatureOption("PageMediaColor", "vq:media-color-unspecified"),
+       5001,
+       u""},
+      {"a named colour",
+       {{6752, u"Pink"}},
+       FeatureOption("PageMediaColor", "vq:" + CustomColorOption(u"Sea Green")),
+       11342,
+       u"Sea Green"},
       {"no PageMediaColor", {{6752, u"Pink"}}, "", 6753, u""},
   };
   for (const auto& c : kCases) {
@@ -234,17 +252,21 @@ TEST_F(PtPcPageMediaColorTest, ANamedColourRoundTripsThroughADevmode) {
   const std::string kstrOption = "vq:" + CustomColorOption(u"Sea Green");
   XmlRef<IXMLDOMDocument2> ticket =
       filtkittest::Load(filtkittest::Ticket(FeatureOption("PageMediaColor", kstrOption), "vq"));
-  ASSERT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), ULONG(oDm.Size()), oDm.Get(), 0, nullptr), S_OK);
+  ASSERT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), ULONG(oDm.Size()), oDm.Get(), 0, nullptr),
+            S_OK);
   {
     XDevmode oReader(oDm.Get());
     AttributeBytesIndexedList oMediaCol;
-    ASSERT_TRUE(oReader.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(klMediaCol), oMediaCol));
+    ASSERT_TRUE(oReader.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(klMediaCol),
+                                                                        oMediaCol));
     CXString csName;
     EXPECT_EQ(oMediaCol.GetOptionValueOrNewId(AttributeBytesFeatureId(klMediaColor), csName), 11342);
     EXPECT_EQ(csName.Compare(u"Sea Green"), 0);
   }
   XmlRef<IXMLDOMDocument2> written = filtkittest::Load(filtkittest::Ticket("", "vq"));
-  ASSERT_EQ(m_poProvider->ConvertDevModeToPrintTicket(ULONG(oDm.Size()), oDm.Get(), 0, nullptr, written.get()), S_OK);
+  ASSERT_EQ(
+      m_poProvider->ConvertDevModeToPrintTicket(ULONG(oDm.Size()), oDm.Get(), 0, nullptr, written.get()),
+      S_OK);
   const std::string kstrXml = filtkittest::Xml(written.get());
   EXPECT_EQ(OptionOf(kstrXml, "PageMediaColor"), kstrOption) << kstrXml;
   EXPECT_VALID_PRINT_SCHEMA(written.get());

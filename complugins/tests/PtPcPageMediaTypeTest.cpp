@@ -59,15 +59,17 @@ class PtPcPageMediaTypeTest : public handlertest::PtPcHandlerTest {
     PrinterSetup oSetup;
     oSetup.strProductMapData = std::u16string(u"CONTROLLERFAMILY=") + pszFamily + u";";
     oSetup.vCaches.push_back({DevCapsRecords::kszMediaCaps, handlertest::NamedRecord(DeviceTypes())});
-    oSetup.vCaches.push_back({DevCapsRecords::kszPaperCaps,
-                              handlertest::PaperRecord({{1, 2159, 2794, 25001, u"Letter"},
-                                                        {kwEnvelopePaper, 1050, 2410, 25002, u"Envelope #10"}})});
+    oSetup.vCaches.push_back(
+        {DevCapsRecords::kszPaperCaps,
+         handlertest::PaperRecord(
+             {{1, 2159, 2794, 25001, u"Letter"}, {kwEnvelopePaper, 1050, 2410, 25002, u"Envelope #10"}})});
     OrdanPtProvider& roProvider = Provider(oSetup);
     User oUser(CXString(u"PrinterDriver"));
-    const CXString kcsKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(roProvider.GetPrinterName(), m_hPrinter) +
-                            u"\\CustomMediaType";
-    oUser.StoreUserDataLongInRegistry(kcsKey, CXString(u"count"), false, lCount == kDefaultCount ? LONG(kvCustom.size()) : lCount,
-                                      true);
+    const CXString kcsKey =
+        OrdanUtilities::ConvertPrinterNameToRegistryKey(roProvider.GetPrinterName(), m_hPrinter) +
+        u"\\CustomMediaType";
+    oUser.StoreUserDataLongInRegistry(kcsKey, CXString(u"count"), false,
+                                      lCount == kDefaultCount ? LONG(kvCustom.size()) : lCount, true);
     for (size_t n = 0; n < kvCustom.size(); ++n)
       oUser.StoreUserDataStringInRegistry(kcsKey, CXString::FormatString(u"Custom%d", int(n + 1)), false,
                                           CXString(kvCustom[n].c_str()), true);
@@ -78,13 +80,15 @@ class PtPcPageMediaTypeTest : public handlertest::PtPcHandlerTest {
   // the type (none when null) and whose paper is the id.
   void StartCall(OrdanPtProvider& roProvider, const AttributeBytesId* kpoType, SHORT sPaper = 1) {
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(311), AttributeBytesOptionValue(AttributeBytesValueId(8011)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(311),
+                            AttributeBytesOptionValue(AttributeBytesValueId(8011)));
     if (kpoType != nullptr) {
       AttributeBytesIndexedList oMediaCol;
       oMediaCol.SetAttributeBytes(AttributeBytesFeatureId(klMediaType), AttributeBytesOptionValue(*kpoType));
       AttributeBytesRawList oRaw;
       oRaw.ImportFromIndexedList(oMediaCol);
-      oList.SetAttributeBytes(AttributeBytesFeatureId(klMediaCol), AttributeBytesListValue(BYTE(0), std::move(oRaw)));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(klMediaCol),
+                              AttributeBytesListValue(BYTE(0), std::move(oRaw)));
     }
     m_oDm = DevmodeWithList(oList);
     m_oDm.Get()->dmPaperSize = sPaper;
@@ -148,7 +152,8 @@ TEST_F(PtPcPageMediaTypeTest, CapabilitiesPublishTheTypesWithTheirScoredProperti
   EXPECT_EQ(Occurrences(kstrXml, "psk:Label"), 0u);
   EXPECT_EQ(Occurrences(kstrXml, "name=\"psk:AutoSelect\""), 1u);
   EXPECT_EQ(Occurrences(kstrXml, "name=\"psk:Plain\""), 1u);
-  EXPECT_EQ(Occurrences(kstrXml, "name=\"vq:stationery-letterhead\""), 1u) << "a keyword only for Universal Print";
+  EXPECT_EQ(Occurrences(kstrXml, "name=\"vq:stationery-letterhead\""), 1u)
+      << "a keyword only for Universal Print";
   EXPECT_EQ(Occurrences(kstrXml, "name=\"vq:" + CustomOption(u"Heavy Blue") + "\""), 1u);
   EXPECT_EQ(Occurrences(kstrXml, ">Heavy Blue<"), 1u);
   EXPECT_EQ(Occurrences(kstrXml, "name=\"psk:Material\""), 2u) << "plain paper and letterhead";
@@ -186,7 +191,8 @@ TEST_F(PtPcPageMediaTypeTest, ATicketsTypeIsWrittenIntoBothMediaCollections) {
     PrintTicketXmlDocument oTicket(ticket.get());
     EXPECT_EQ(PtPcPageMediaType(&roProvider).ConvertPrintTicketToDevmode(oTicket, m_oDm.Get()), S_OK);
     EXPECT_EQ(TypeIn(roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr(), klMediaType), c.lJob);
-    EXPECT_EQ(TypeIn(roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr(), klMediaType), c.lEffective);
+    EXPECT_EQ(TypeIn(roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr(), klMediaType),
+              c.lEffective);
     EXPECT_EQ(TypeIn(roProvider.GetAttributeBytesIndexedListPtr(), klPrevType), c.lPrevious);
     roProvider.FreeDataModelAttributeBytesIndexedList();
   }
@@ -229,9 +235,11 @@ TEST_F(PtPcPageMediaTypeTest, ACustomTypeRoundTripsThroughTheModel) {
   PrintTicketXmlDocument oTicket(ticket.get());
   EXPECT_EQ(oHandler.ConvertPrintTicketToDevmode(oTicket, m_oDm.Get()), S_OK);
   CXString csName;
-  EXPECT_EQ(TypeIn(roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr(), klMediaType, &csName), 11342);
+  EXPECT_EQ(TypeIn(roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr(), klMediaType, &csName),
+            11342);
   EXPECT_EQ(csName.Compare(u"Heavy Blue"), 0);
-  EXPECT_EQ(TypeIn(roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr(), klMediaType, &csName), 11342);
+  EXPECT_EQ(TypeIn(roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr(), klMediaType, &csName),
+            11342);
 
   XmlRef<IXMLDOMDocument2> written = filtkittest::Load(filtkittest::Ticket("", "vq"));
   PrintTicketXmlDocument oWritten(written.get());
@@ -280,7 +288,8 @@ TEST_F(PtPcPageMediaTypeTest, WithoutTypesNothingIsPublishedOrWritten) {
       filtkittest::Load(filtkittest::Capabilities(FeatureOption("PageMediaType", "psk:Plain")));
   PrintCapabilitiesXmlDocument oCapabilities(capabilities.get());
   const std::string kstrBefore = filtkittest::Xml(capabilities.get());
-  XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(FeatureOption("PageMediaType", "psk:Plain")));
+  XmlRef<IXMLDOMDocument2> ticket =
+      filtkittest::Load(filtkittest::Ticket(FeatureOption("PageMediaType", "psk:Plain")));
   PrintTicketXmlDocument oTicket(ticket.get());
   PtPcPageMediaType oHandler(&roProvider);
   EXPECT_EQ(oHandler.UpdatePrintCapabilities(oCapabilities, oTicket, nullptr), E_FAIL);

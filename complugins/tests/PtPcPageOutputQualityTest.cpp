@@ -27,19 +27,21 @@ class PtPcPageOutputQualityTest : public handlertest::PtPcHandlerTest {
   OrdanPtProvider& QualityProvider(bool fLevels = true) {
     PrinterSetup oSetup;
     if (fLevels)
-      oSetup.vCaches.push_back({DevCapsRecords::kszPrintQualityLevel,
-                                handlertest::OptionRecord({{5471, u"Standard Quality"},
-                                                           {5470, u"Enhanced Quality"},
-                                                           {5472, u"Photo Quality"}})});
+      oSetup.vCaches.push_back(
+          {DevCapsRecords::kszPrintQualityLevel,
+           handlertest::OptionRecord(
+               {{5471, u"Standard Quality"}, {5470, u"Enhanced Quality"}, {5472, u"Photo Quality"}})});
     return Provider(oSetup);
   }
   // The call's list made from a DEVMODE whose list holds the level (none:
   // 0).
   void StartCall(OrdanPtProvider& roProvider, LONG lLevel) {
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(311), AttributeBytesOptionValue(AttributeBytesValueId(8011)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(311),
+                            AttributeBytesOptionValue(AttributeBytesValueId(8011)));
     if (lLevel != 0)
-      oList.SetAttributeBytes(AttributeBytesFeatureId(klQuality), AttributeBytesOptionValue(AttributeBytesValueId(lLevel)));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(klQuality),
+                              AttributeBytesOptionValue(AttributeBytesValueId(lLevel)));
     m_oDm = DevmodeWithList(oList);
     ASSERT_EQ(roProvider.CreateDataModelAttributeBytesIndexedList(m_oDm.Get()), S_OK);
   }
@@ -53,7 +55,8 @@ TEST_F(PtPcPageOutputQualityTest, TheLevelsArePublishedInTheDevicesOrderWithThei
   PrintCapabilitiesXmlDocument oCapabilities(capabilities.get());
   XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(""));
   PrintTicketXmlDocument oTicket(ticket.get());
-  EXPECT_EQ(PtPcPageOutputQuality(&roProvider).UpdatePrintCapabilities(oCapabilities, oTicket, nullptr), S_OK);
+  EXPECT_EQ(PtPcPageOutputQuality(&roProvider).UpdatePrintCapabilities(oCapabilities, oTicket, nullptr),
+            S_OK);
   const std::string kstrXml = filtkittest::Xml(capabilities.get());
   EXPECT_EQ(Occurrences(kstrXml, "name=\"psk:PageOutputQuality\""), 1u) << kstrXml;
   EXPECT_EQ(Occurrences(kstrXml, "psk:Draft"), 0u);
@@ -76,7 +79,8 @@ TEST_F(PtPcPageOutputQualityTest, WithoutLevelsTheFeatureIsOnlyRemoved) {
   PrintCapabilitiesXmlDocument oCapabilities(capabilities.get());
   XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(""));
   PrintTicketXmlDocument oTicket(ticket.get());
-  EXPECT_EQ(PtPcPageOutputQuality(&roProvider).UpdatePrintCapabilities(oCapabilities, oTicket, nullptr), S_OK);
+  EXPECT_EQ(PtPcPageOutputQuality(&roProvider).UpdatePrintCapabilities(oCapabilities, oTicket, nullptr),
+            S_OK);
   EXPECT_EQ(Occurrences(filtkittest::Xml(capabilities.get()), "PageOutputQuality"), 0u);
 }
 
@@ -89,7 +93,8 @@ TEST_F(PtPcPageOutputQualityTest, ATicketsQualityBecomesTheModelsLevel) {
       {"Photographic", FeatureOption("PageOutputQuality", "psk:Photographic"), 5472},
       {"a private level", FeatureOption("PageOutputQuality", "vq:enhanced"), 5470},
       {"High without that level: the first level", FeatureOption("PageOutputQuality", "psk:High"), 5471},
-      {"Normal in the private name space matches nothing", FeatureOption("PageOutputQuality", "vq:Normal"), 5471},
+      {"Normal in the private name space matches nothing", FeatureOption("PageOutputQuality", "vq:Normal"),
+       5471},
       {"no PageOutputQuality", "", 5473},
   };
   OrdanPtProvider& roProvider = QualityProvider();
@@ -100,7 +105,9 @@ TEST_F(PtPcPageOutputQualityTest, ATicketsQualityBecomesTheModelsLevel) {
     XmlRef<IXMLDOMDocument2> ticket = filtkittest::Load(filtkittest::Ticket(c.strBody, "vq"));
     PrintTicketXmlDocument oTicket(ticket.get());
     EXPECT_EQ(oHandler.ConvertPrintTicketToDevmode(oTicket, m_oDm.Get()), S_OK);
-    EXPECT_EQ(roProvider.GetAttributeBytesIndexedListPtr()->GetOptionValue(AttributeBytesFeatureId(klQuality)), c.lLevel);
+    EXPECT_EQ(
+        roProvider.GetAttributeBytesIndexedListPtr()->GetOptionValue(AttributeBytesFeatureId(klQuality)),
+        c.lLevel);
     roProvider.FreeDataModelAttributeBytesIndexedList();
   }
 }

@@ -53,10 +53,10 @@ class PtPcPageResolutionTest : public handlertest::PtPcHandlerTest {
 };
 
 TEST_F(PtPcPageResolutionTest, TheDevicesResolutionsKeepTheirNamesAndTheOthersGo) {
-  OrdanPtProvider& roProvider =
-      ResolutionProvider({{600, 600, u"600 dpi Fine"}, {1200, 1200, u"1200 dpi Super"}, {600, 1200, u"600x1200"}});
-  XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(
-      filtkittest::Capabilities(CoreResolutions({{300, 300}, {600, 600}, {1200, 1200}, {1200, 600}, {600, 1200}})));
+  OrdanPtProvider& roProvider = ResolutionProvider(
+      {{600, 600, u"600 dpi Fine"}, {1200, 1200, u"1200 dpi Super"}, {600, 1200, u"600x1200"}});
+  XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(filtkittest::Capabilities(
+      CoreResolutions({{300, 300}, {600, 600}, {1200, 1200}, {1200, 600}, {600, 1200}})));
   EXPECT_EQ(Complete(roProvider, capabilities.get()), S_OK);
   const std::string kstrXml = filtkittest::Xml(capabilities.get());
   EXPECT_EQ(Occurrences(kstrXml, "<psf:Option>"), 3u) << kstrXml;
@@ -106,15 +106,17 @@ TEST_F(PtPcPageResolutionTest, TheNamedProductOffersNoLowResolutionsToUniversalP
     User oMachine(HKeyRegistry::Hkey_Local_Machine, CXString(u"PrinterDriver"));
     if (c.pszSetting != nullptr)
       oMachine.StoreDataStringInHklmRegistry(CXString(PtPcPageResolution::kszSettingsKey),
-                                             CXString(PtPcPageResolution::kszLowResolutionProductValue), false,
-                                             CXString(c.pszSetting), true);
+                                             CXString(PtPcPageResolution::kszLowResolutionProductValue),
+                                             false, CXString(c.pszSetting), true);
     else
       oMachine.DeleteUserDataInRegistry(CXString(PtPcPageResolution::kszSettingsKey),
                                         CXString(PtPcPageResolution::kszLowResolutionProductValue), true);
     plat::SetExecutablePathForTesting(c.fConnector ? kConnector : nullptr);
     OrdanPtProvider& roProvider =
         ResolutionProvider({{200, 200, u"200"}, {300, 300, u"300"}, {600, 600, u"600"}});
-    EXPECT_EQ(PtPcPageResolution::GetUniversalPrintLowResolutionProduct().Compare(c.pszSetting ? c.pszSetting : u""), 0);
+    EXPECT_EQ(PtPcPageResolution::GetUniversalPrintLowResolutionProduct().Compare(c.pszSetting ? c.pszSetting
+                                                                                               : u""),
+              0);
     XmlRef<IXMLDOMDocument2> capabilities =
         filtkittest::Load(filtkittest::Capabilities(CoreResolutions({{200, 200}, {300, 300}, {600, 600}})));
     EXPECT_EQ(Complete(roProvider, capabilities.get()), S_OK);
