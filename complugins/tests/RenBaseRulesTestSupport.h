@@ -30,6 +30,7 @@
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
+#include "MsFeatureManager.h"
 #include "OptionFeatureRef.h"
 #include "OrdanPtProviderTestSupport.h"
 #include "PersistentAttributes.h"
@@ -125,6 +126,7 @@ class RenBaseRulesTest : public ptprovidertest::OrdanPtProviderTest {
   void TearDown() override {
     m_oRen.m_apWorkflowWrapperWithRenderingDataModel.reset();
     m_apoModel.reset();
+    m_apoMs.reset();
     m_apoPrinterObject.reset();
     m_apoDeviceSettings.reset();
     m_apoPrivate.reset();
@@ -188,6 +190,13 @@ class RenBaseRulesTest : public ptprovidertest::OrdanPtProviderTest {
     m_oState.pFeatureServices = m_apoModel.get();
     m_apoRoot = std::make_unique<ListOfFeaturesRef>(m_apoModel->GetFeatures());
     m_oState.pFeatures = m_apoRoot.get();
+    if (m_fWithMsFeatureManager) {
+      m_oServices.SetPrinterHandle(m_hPrinter);
+      m_apoMs.reset();
+      m_apoMs = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+          m_hPrinter, *m_apoPrivate, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, &m_oServices);
+      m_oState.pMsFeatureManager = m_apoMs.get();
+    }
     return m_oState;
   }
 
@@ -267,6 +276,9 @@ class RenBaseRulesTest : public ptprovidertest::OrdanPtProviderTest {
   std::unique_ptr<DeviceSettingsManager> m_apoDeviceSettings;
   std::unique_ptr<ListOfFeaturesRef> m_apoRoot;
   RenBase::JtkfPassState m_oState;
+  bool m_fWithMsFeatureManager = false;
+  portiontests::ApplicationFeatureServicesDouble m_oServices{nullptr};
+  std::unique_ptr<MsFeatureManager> m_apoMs;
   RulesRenBase m_oRen;
 };
 
