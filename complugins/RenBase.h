@@ -172,6 +172,8 @@ class RenBase : public DataSourceProvider {
   // are not used. True.
   bool GenerateCommentFormJobHeader(DataModelManager& rDataModelManager, ByteBuffer& rbufOutput,
                                     ULONGLONG ullOptions);
+  // The same over any feature services (the manager's own, or a test model's).
+  static bool WriteCommentFormJobHeader(DataModelFeatureServices& rFeatureServices, ByteBuffer& rbufOutput);
 
   // The job's user name from its sources in their fixed order; the flag is
   // the device setting "kvnd-device-use-upn-name". Empty only when every
