@@ -10,11 +10,15 @@
 #include "AttributeBytesStringValue.h"
 #include "DataEncrypter.h"
 #include "DateTimeFeatureRef.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "PlatformProfile.h"
 #include "PrintJob.h"
 #include "RenBaseRulesTestSupport.h"
 #include "RenderingHelper.h"
 #include "User.h"
 #include "UtcTime.h"
+#include "ZevOzeVerticalFeature.h"
 
 namespace renidentitytest {
 
@@ -270,6 +274,47 @@ TEST_F(RenBaseIdentityTest, AHoldTimeIsMovedIntoTheNextDay) {
   ASSERT_TRUE(m_apoModel->GetDateTimeFeature(SettingIdentifier(F(kHoldUntil))).GetValue(oHeld, DM::E_UNSUPPORTED_OK));
   EXPECT_GE(oHeld.GetAsTime64(), oNow.GetAsTime64() - 1);
   EXPECT_LE(oHeld.GetAsTime64(), oNow.GetAsTime64() + 86400);
+}
+
+TEST_F(RenBaseIdentityTest, ALanFaxJobTakesTheDataFileOnlyWhenItCanBeRead) {
+  const SettingIdentifier koNote = Path({332, 363, 371});
+  const SettingIdentifier koEmail = Path({332, 1052});
+  m_oSource.Support(koNote);
+  m_oSource.Support(koEmail);
+  ZevOzeVerticalFeature oFax;
+  oFax.Initialize(m_hPrinter);
+  const CXString kcsFile = oFax.GetLanFaxDataFileName();
+  ASSERT_FALSE(kcsFile.IsEmpty());
+  const auto kWrite = [&](const char16_t* pszSection, const char16_t* pszKey, const std::u16string& krstr) {
+    ASSERT_TRUE(WritePrivateProfileStringW(pszSection, pszKey, krstr.c_str(), kcsFile.GetLpcwstr()));
+  };
+  const auto kWriteText = [&](const char16_t* pszSection, const char16_t* pszSize, const char16_t* pszKey,
+                              const std::u16string& krstr) {
+    std::vector<BYTE> v;
+    for (char16_t c : krstr + u'\0') {
+      v.push_back(BYTE(c));
+      v.push_back(BYTE(c >> 8));
+    }
+    kWrite(pszSection, pszSize, std::u16string(u"") + char16_t(u'0' + v.size() / 10) + char16_t(u'0' + v.size() % 10));
+    ASSERT_TRUE(WritePrivateProfileStructW(pszSection, pszKey, v.data(), UINT(v.size()), kcsFile.GetLpcwstr()));
+  };
+  for (int iVersion : {4, 6}) {
+    SCOPED_TRACE(iVersion);
+    DeleteFileW(kcsFile.GetLpcwstr());
+    CreateDirectoryW(CXString(kcsFile.Left(kcsFile.ReverseFind(u'\\'))).GetLpcwstr(), nullptr);
+    kWrite(u"General", u"Version", std::u16string(1, char16_t(u'0' + iVersion)));
+    kWrite(u"General", u"Recipients", u"0");
+    kWriteText(u"Cover Sheet Note", u"Size", u"Text", u"See page 2");
+    kWriteText(u"Confirmation Email", u"EmailLength", u"EmailRecipients", u"me@example.org");
+    Model();
+    SetOption(kJobType, kFax);
+    SetString(koNote, u"untouched");
+    RenBase::JtkfPassState& rState = State();
+    rState.pLanFax = &oFax;
+    m_oRen.ApplyJobIdentityAndAccountingRules(rState);
+    EXPECT_EQ(String(koNote), iVersion >= 5 ? u"See page 2" : u"untouched");
+    EXPECT_EQ(String(koEmail), iVersion >= 5 ? u"me@example.org" : u"");
+  }
 }
 
 TEST_F(RenBaseIdentityTest, TheClientJobIdIsTheJobsTrackingKey) {
