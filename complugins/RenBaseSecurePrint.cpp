@@ -20,6 +20,7 @@
 #include "RegistryKey.h"
 #include "RenBase.h"
 #include "SettingIdentifier.h"
+#include "SettingsSecrets.h"
 #include "StringFeatureRef.h"
 #include "ValueId.h"
 #include "XOemPdev.h"
@@ -87,9 +88,18 @@ CXString StringOf(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature, b
   return csValue;
 }
 
+// The job PINs travel in their protected form; a stored text this user cannot
+// read counts as no PIN, so it never goes out as a passcode.
+CXString SecretOf(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature) {
+  const CXString kcsStored = StringOf(rState, eFeature);
+  CXString csPin;
+  if (kcsStored.IsEmpty() || !settingssecrets::UnprotectSecretText(kcsStored, csPin)) return CXString();
+  return csPin;
+}
+
 void ApplyPasswordOverride(RenBase& roRenBase, RenBase::JtkfPassState& rState) {
   if (!roRenBase.IsSecurePrintAvailableForOverride(rState)) return;
-  if (StringOf(rState, kJobPasswordOverride).IsEmpty()) return;
+  if (SecretOf(rState, kJobPasswordOverride).IsEmpty()) return;
   SetOption(rState, SettingIdentifier(kJobType), kSecurePrint);
   SetOption(rState, SettingIdentifier(kJobPasswordEncryption), kOrdanSimple1);
   Unspecify(rState, SettingIdentifier(kJobSaveDisposition));
@@ -194,13 +204,13 @@ bool ApplyJobPassword(RenBase::JtkfPassState& rState) {
   }
   if (!Supported(rState, SettingIdentifier(kJobPasswordEncryption)) || rState.eWorkingJobType != kSecurePrint)
     return true;
-  rXOemPdev.m_sJobPassword = StringOf(rState, kJobPasswordOverride);
+  rXOemPdev.m_sJobPassword = SecretOf(rState, kJobPasswordOverride);
   if (rXOemPdev.m_sJobPassword.IsEmpty()) rXOemPdev.GetStringItem(kPasscodeItem, rXOemPdev.m_sJobPassword);
   if (rXOemPdev.m_sJobPassword.IsEmpty()) {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
                 u"Secure Print passcode not found in ClientJob Data. Falling back to FEAT_JOB_PASSWORD_BACKUP in "
                 u"devmode.");
-    rXOemPdev.m_sJobPassword = StringOf(rState, kJobPasswordBackup);
+    rXOemPdev.m_sJobPassword = SecretOf(rState, kJobPasswordBackup);
   }
   if (rXOemPdev.m_sJobPassword.GetLength() == 0) {
     X_ASSERT(rXOemPdev.m_sJobPassword.GetLength() > 0,

@@ -15,6 +15,7 @@
 #include "PeerProgram.h"
 #include "Registry.h"
 #include "RenBaseRulesTestSupport.h"
+#include "SettingsSecrets.h"
 
 namespace rensecureprinttest {
 
@@ -31,6 +32,11 @@ SettingIdentifier Encryption(int32_t iMember) { return Path({1067, iMember}); }
 
 class RenBaseSecurePrintTest : public RenBaseRulesTest {
  protected:
+  // The PINs are stored protected, as the print ticket provider writes them.
+  void SetSecret(int32_t iFeature, const char16_t* psz) {
+    const CXString kcs(psz);
+    SetString(iFeature, kcs.IsEmpty() ? psz : settingssecrets::ProtectSecretText(kcs).GetLpcwstr());
+  }
   void SetUp() override {
     RenBaseRulesTest::SetUp();
     m_oSource.Offer(SettingIdentifier(F(kJobType)), {kNormalPrint, kSecurePrint, kFax});
@@ -91,7 +97,7 @@ TEST_F(RenBaseSecurePrintTest, APasswordOverrideMakesAnyJobSecurePrint) {
   Model();
   SetOption(kJobType, kNormalPrint);
   SetOption(Path({kJobSaveDisposition, 63}), 5532);
-  SetString(kPasswordOverride, u"2468");
+  SetSecret(kPasswordOverride, u"2468");
   ASSERT_TRUE(Run());
   EXPECT_EQ(Option(kJobType), kSecurePrint);
   EXPECT_EQ(m_oState.eWorkingJobType, kSecurePrint);
@@ -108,7 +114,7 @@ TEST_F(RenBaseSecurePrintTest, WithoutSecurePrintAmongTheJobTypesTheOverrideDoes
   m_oSource.Support(SettingIdentifier(F(kPasswordOverride)));
   Model();
   SetOption(kJobType, kNormalPrint);
-  SetString(kPasswordOverride, u"2468");
+  SetSecret(kPasswordOverride, u"2468");
   RenBase::JtkfPassState& rState = State();
   EXPECT_FALSE(m_oRen.IsSecurePrintAvailableForOverride(rState));
   ASSERT_TRUE(m_oRen.ApplySecurePrintAndEncryptionRules(rState));
@@ -142,8 +148,8 @@ TEST_F(RenBaseSecurePrintTest, ThePasswordComesFromTheOverrideTheJobDataOrTheBac
     m_oPdev.m_sJobPassword.Empty();
     Model();
     SetOption(kJobType, kSecurePrint);
-    SetString(kPasswordOverride, k.pszOverride);
-    SetString(kPasswordBackup, k.pszBackup);
+    SetSecret(kPasswordOverride, k.pszOverride);
+    SetSecret(kPasswordBackup, k.pszBackup);
     m_oPdev.SetStringItem(30, CXString(k.pszItem30));
     ASSERT_TRUE(Run());
     EXPECT_EQ(std::u16string(m_oPdev.m_sJobPassword.GetLpcwstr()), k.pszExpected);
@@ -151,6 +157,20 @@ TEST_F(RenBaseSecurePrintTest, ThePasswordComesFromTheOverrideTheJobDataOrTheBac
     EXPECT_EQ(recordedreports::CountReports(u"Secure Print passcode not found in ClientJob Data."),
               k.fFallbackMessage ? 1u : 0u);
   }
+}
+
+// A PIN stored in the clear (or in a form this user cannot read) is no PIN.
+TEST_F(RenBaseSecurePrintTest, AnUnprotectedPinIsNoPin) {
+  Model();
+  SetOption(kJobType, kNormalPrint);
+  SetString(kPasswordOverride, u"2468");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(Option(kJobType), kNormalPrint);
+  Model();
+  SetOption(kJobType, kSecurePrint);
+  SetString(kPasswordBackup, u"2468");
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(m_oPdev.m_sJobPassword.IsEmpty());
 }
 
 TEST_F(RenBaseSecurePrintTest, ABlankSecurePrintPasscodeGetsNoTicket) {
