@@ -233,4 +233,6 @@ class RenBase : public DataSourceProvider {
  protected:
   HMODULE m_hOrdanUI;
   ByteBuffer m_bbPostScriptBuffer;
+  // The print-event step's copy of the job's DEVMODE, which m_oDevmode binds.
+  ByteBuffer m_bbTelemetryDevmodeCopy;
 };
