@@ -208,7 +208,14 @@ class RenBase : public DataSourceProvider {
   bool IsDimensionFeatureAtFactoryDefault(DataModelIds::tagFeatureEnum eFeature,
                                           DataModelFeatureServices& rFeatureServices);
 
+  // True after a pass that refused the job (a blank secure-print passcode, or
+  // decided encryption without a usable encrypted passphrase): the job must
+  // not print at all, which the XPS path answers with E_FAIL.
+  bool WasJobRefused() const { return m_fJobRefused; }
+
  protected:
+  // Set by the pass that refuses the job; cleared at the start of each pass.
+  bool m_fJobRefused = false;
   // Set by the print-event step whenever the model has feature services; not
   // owned.
   ProductData* m_pProductData;
