@@ -213,7 +213,14 @@ class RenBase : public DataSourceProvider {
   bool IsDimensionFeatureAtFactoryDefault(DataModelIds::tagFeatureEnum eFeature,
                                           DataModelFeatureServices& rFeatureServices);
 
+  // True after a pass that refused the job (a blank secure-print passcode, or
+  // decided encryption without a usable encrypted passphrase): the job must
+  // not print at all, which the XPS path answers with E_FAIL.
+  bool WasJobRefused() const { return m_fJobRefused; }
+
  protected:
+  // Set by the pass that refuses the job; cleared at the start of each pass.
+  bool m_fJobRefused = false;
   // Set by the print-event step whenever the model has feature services; not
   // owned.
   ProductData* m_pProductData;
@@ -238,4 +245,6 @@ class RenBase : public DataSourceProvider {
  protected:
   HMODULE m_hOrdanUI;
   ByteBuffer m_bbPostScriptBuffer;
+  // The print-event step's copy of the job's DEVMODE, which m_oDevmode binds.
+  ByteBuffer m_bbTelemetryDevmodeCopy;
 };
