@@ -1,5 +1,6 @@
 #include "XpsFilterPrintTicketWatermarkImpl.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "OrdanException.h"
 #include "PlatformArithmetic.h"
 #include "PlatformLocaleFormats.h"
+#include "PlatformProfile.h"
 #include "PlatformShell.h"
 #include "PlatformTime.h"
 #include "PrintDriver.h"
@@ -129,6 +131,35 @@ int WmLeadingInt(const CXString& krcsText) {
   if (fNegative) ll = -ll;
   if (ll > INT_MAX) ll = INT_MAX;
   return static_cast<int>(ll);
+}
+
+// The numbers n of the file's "Recipient_<n>" keys (as "%d" writes them)
+// from 1 to the count, ascending and once each.
+std::vector<UINT> WmRecipientNumbers(LPCWSTR pszFile, UINT uCount) {
+  std::vector<WCHAR> vKeys(4096);
+  for (;;) {
+    const DWORD cch = ::GetPrivateProfileStringW(u"Recipients", nullptr, u"", vKeys.data(),
+                                                 static_cast<DWORD>(vKeys.size()), pszFile);
+    if (cch + 2 < vKeys.size() || vKeys.size() >= (1u << 26)) break;
+    vKeys.assign(vKeys.size() * 4, 0);
+  }
+  std::vector<UINT> vNumbers;
+  static const char16_t kszPrefix[] = u"recipient_";
+  for (const WCHAR* p = vKeys.data(); *p != 0; p += std::char_traits<char16_t>::length(p) + 1) {
+    size_t i = 0;
+    for (; kszPrefix[i] != 0; ++i) {
+      WCHAR c = p[i];
+      if (c >= u'A' && c <= u'Z') c = static_cast<WCHAR>(c - u'A' + u'a');
+      if (c != kszPrefix[i]) break;
+    }
+    if (kszPrefix[i] != 0 || p[i] < u'1' || p[i] > u'9') continue;
+    ULONGLONG ull = 0;
+    for (; p[i] >= u'0' && p[i] <= u'9' && ull <= uCount; ++i) ull = ull * 10 + (p[i] - u'0');
+    if (p[i] == 0 && ull >= 1 && ull <= uCount) vNumbers.push_back(static_cast<UINT>(ull));
+  }
+  std::sort(vNumbers.begin(), vNumbers.end());
+  vNumbers.erase(std::unique(vNumbers.begin(), vNumbers.end()), vNumbers.end());
+  return vNumbers;
 }
 
 // The information context of the printer, by driver name when it can be had.
@@ -565,14 +596,14 @@ bool XpsFilterPrintTicketWatermarkImpl::ImportDataFile(CXString* pcsRecipients, 
 
     const UINT uRecipients = oIni.GetPrivateProfileIntW(u"General", u"Recipients", 0, pszFile);
     if (uRecipients != 0) {
-      // Each recipient takes at least 1010 digits in the file.
-      const ULONGLONG ullMost = ullFileBytes / (2 * (kuLanFaxRecipientSize + 1));
-      const ULONGLONG ullCount = uRecipients < ullMost ? uRecipients : ullMost;
       CXString csList;
       BYTE abRecipient[kuLanFaxRecipientSize];
-      for (ULONGLONG ull = 1; ull <= ullCount; ++ull) {
+      // Only entries the file holds can be read: the numbers of its
+      // "Recipient_%d" keys up to the count, in order (a count beyond what
+      // the file holds costs nothing).
+      for (const UINT uIndex : WmRecipientNumbers(pszFile, uRecipients)) {
         CXString csKey;
-        csKey.Format(u"Recipient_%d", static_cast<int>(ull));
+        csKey.Format(u"Recipient_%d", static_cast<int>(uIndex));
         std::fill(abRecipient, abRecipient + kuLanFaxRecipientSize, BYTE{0});
         if (!oIni.GetPrivateProfileStructW(u"Recipients", csKey.GetLpcwstr(), abRecipient, kuLanFaxRecipientSize,
                                            pszFile))
