@@ -498,6 +498,11 @@ CXString XpsFilterPrintTicketWatermarkImpl::GetWmIniString(int iWatermark, const
   std::vector<WCHAR> vBuffer(kiWmIniBufferLength, 0);
   const CXString csSection = WmIniSectionName(iWatermark);
   const CXString csFile = GetWatermarkINIPath();
+  // Without the file every key is missing.
+  if (csFile.IsEmpty()) {
+    if (fReportMissing) X_DEBUG_MSG(DebugMessageCategories::errors, u"WatermarkPTHandler::GetWmIniString: FAILED");
+    return m_sIniDefault;
+  }
   UTF8Ini oIni;
   const LONG lReturned = oIni.CustomGetPrivateProfileString(csSection.GetLpcwstr(), krcsKey.GetLpcwstr(),
                                                             m_sIniDefault.GetLpcwstr(), vBuffer.data(),
@@ -507,8 +512,6 @@ CXString XpsFilterPrintTicketWatermarkImpl::GetWmIniString(int iWatermark, const
            u"Found an entry in the Watermark INI file that was too big for our buffer");
   vBuffer.back() = 0;
   CXString csValue(vBuffer.data());
-  // An INI file that cannot be read holds no key.
-  if (lReturned <= 0 && csValue.IsEmpty()) csValue = m_sIniDefault;
   if (fReportMissing && csValue.Compare(m_sIniDefault.GetLpcwstr()) == 0)
     X_DEBUG_MSG(DebugMessageCategories::errors, u"WatermarkPTHandler::GetWmIniString: FAILED");
   return csValue;

@@ -554,10 +554,13 @@ TEST_F(WatermarkImplTest, WatermarkIniValuesWithTheMissingMarker) {
   EXPECT_EQ(Str(ticket.GetWmIniString(3, CXString(u"Text"), true)), u"Entw\u00fcrfe");
   EXPECT_EQ(Str(ticket.GetWmIniString(3, CXString(u"Missing"), true)), u"!@*^%&$#");
   EXPECT_EQ(Str(ticket.GetWmIniString(5, CXString(u"Text"), false)), u"!@*^%&$#");
+  ASSERT_TRUE(ini.CustomWritePrivateProfileString(u"3", u"Empty", u"", kFile.c_str()));
+  EXPECT_EQ(Str(ticket.GetWmIniString(3, CXString(u"Empty"), true)), u"") << "present, if empty";
   struct Case {
     const char16_t* pszKey;
     int iValue;
-  } cases[] = {{u"Density", 40}, {u"Angle", -45}, {u"Name", 0}, {u"Huge", 2147483647}, {u"Missing", -1}};
+  } cases[] = {{u"Density", 40}, {u"Angle", -45}, {u"Name", 0}, {u"Huge", 2147483647}, {u"Missing", -1},
+               {u"Empty", 0}};
   for (const Case& krCase : cases) {
     SCOPED_TRACE(Narrow(krCase.pszKey));
     EXPECT_EQ(ticket.GetWmIniInt(3, CXString(krCase.pszKey), false), krCase.iValue);
