@@ -582,7 +582,7 @@ class LanFaxFile {
                                            m_path.c_str()));
   }
   // A recipient of 504 bytes: name in bytes 4-67, number from 68.
-  void Recipient(int i, const std::u16string& krName, const std::u16string& krNumber) {
+  void Recipient(unsigned i, const std::u16string& krName, const std::u16string& krNumber) {
     std::vector<BYTE> bytes(504, 0);
     for (size_t c = 0; c < krName.size() && 4 + 2 * c + 1 < 504; ++c) {
       bytes[4 + 2 * c] = static_cast<BYTE>(krName[c]);
@@ -668,13 +668,18 @@ TEST_F(WatermarkImplTest, LanFaxTextsStayInsideTheirFields) {
   LanFaxFile file(Str(ticket.GetZevozeDataINIPath()));
   file.Value(u"General", u"Version", u"5");
   // Count far beyond what the file holds: only what is there is tried.
-  file.Value(u"General", u"Recipients", u"4000000000");
+  file.Value(u"General", u"Recipients", u"2000000000");
   // A name filling its field without a terminator, and a number filling its
   // field up to the kind (bytes 500-503, which hold text characters here).
   std::vector<BYTE> bytes(504, 0);
   for (size_t b = 4; b < 504; b += 2) bytes[b] = b < 68 ? 'N' : b < 500 ? '5' : 'K';
   file.Struct(u"Recipients", u"Recipient_1", bytes);
   file.Recipient(2, u"B", u"1");
+  file.Recipient(2000000000u, u"C", u"2");  // the last one the count names
+  std::vector<BYTE> other(504, 0);
+  other[4] = 'D';
+  other[68] = '3';
+  file.Struct(u"Recipients", u"recipient_02", other);  // no "Recipient_%d" name
   // An odd size: the last byte makes a character of its own and nothing more.
   std::vector<BYTE> note = LanFaxFile::Utf16(u"Hello");
   note.push_back('X');
@@ -682,7 +687,7 @@ TEST_F(WatermarkImplTest, LanFaxTextsStayInsideTheirFields) {
   file.Struct(u"Cover Sheet Note", u"Text", note);
   CXString csRecipients, csNote;
   EXPECT_TRUE(ticket.ImportDataFile(&csRecipients, &csNote));
-  EXPECT_EQ(Str(csRecipients), std::u16string(32, u'N') + u"; B;");
+  EXPECT_EQ(Str(csRecipients), std::u16string(32, u'N') + u"; B; C;");
   EXPECT_EQ(Str(csNote), u"HelloX");
   // A size the file cannot hold and a structure that does not match give no note.
   file.Value(u"Cover Sheet Note", u"Size", u"4294967295");
