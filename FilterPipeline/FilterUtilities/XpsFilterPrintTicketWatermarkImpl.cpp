@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "AtlException.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "Bstr.h"
@@ -80,10 +81,10 @@ class WmDescription {
   CXString m_csText;
 };
 
-// A BSTR field takes a copy of the text; out of memory throws.
+// A BSTR field takes a copy of the text; out of memory throws the HRESULT.
 void WmReplaceBstr(BSTR& rbstr, const CXString& krcsText) {
   BSTR bstrNew = SysAllocStringLen(krcsText.GetLpcwstr(), static_cast<UINT>(krcsText.GetLength()));
-  if (bstrNew == nullptr) X_THROW_COM(E_OUTOFMEMORY, u"OrdanComException: ");
+  if (bstrNew == nullptr) ATL::AtlThrow(E_OUTOFMEMORY);
   SysFreeString(rbstr);
   rbstr = bstrNew;
 }
