@@ -18,7 +18,20 @@ namespace {
 typedef WorkflowObjectWithReusableDataModel* (*OrdanUiInstantiateExport)(HANDLE hPrinter, DEVMODEW* pPublicDevmode,
                                                                          IPrintCoreHelper* pCoreHelper);
 
+CXString& OrdanUiFolderForTesting() {
+  static CXString s_csFolder;
+  return s_csFolder;
+}
+
+// The folder of the module carrying this code, ending in a backslash.
+CXString OrdanUiFolder() {
+  if (!OrdanUiFolderForTesting().IsEmpty()) return OrdanUiFolderForTesting();
+  return OrdanUtilities::getPathFromFileName(OrdanUtilities::getModulePath(ghInstance));
+}
+
 }  // namespace
+
+void RenBase::SetOrdanUiFolderForTesting(const CXString& krcsFolder) { OrdanUiFolderForTesting() = krcsFolder; }
 
 RenBase::RenBase(IPrintCoreHelper* pCoreHelper)
     : m_pProductData(nullptr),
@@ -48,8 +61,7 @@ bool RenBase::InstantiateDataModelAndValidatePrintTimeDevmode(HANDLE hPrinter, D
                                                                IPrintCoreHelper* pCoreHelper) {
   if (m_hOrdanUI == nullptr) {
     // Never through a search path: only the plug-in installed beside this module.
-    const CXString kcsPath = OrdanUtilities::getPathFromFileName(OrdanUtilities::getModulePath(ghInstance)) +
-                             CXString(kszOrdanUiModuleName);
+    const CXString kcsPath = OrdanUiFolder() + CXString(kszOrdanUiModuleName);
     m_hOrdanUI = LoadLibraryExW(kcsPath.GetLpcwstr(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (m_hOrdanUI == nullptr) {
       const DWORD kdwError = GetLastError();

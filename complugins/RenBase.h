@@ -46,6 +46,9 @@ class RenBase : public DataSourceProvider {
   // The file name of the UI plug-in, looked for beside this module.
   static const WCHAR kszOrdanUiModuleName[];
   static const char kszOrdanUiInstantiateExportName[];
+  // Tests: the folder (ending in a backslash) to load dlgplug from instead of
+  // this module's own; empty restores it.
+  static void SetOrdanUiFolderForTesting(const CXString& krcsFolder);
 
   // Pairs (tracking index, value code) of decimal texts, in collection order.
   typedef std::vector<std::pair<CXString, CXString>> TelemetryFeatureList;
@@ -169,6 +172,8 @@ class RenBase : public DataSourceProvider {
   // are not used. True.
   bool GenerateCommentFormJobHeader(DataModelManager& rDataModelManager, ByteBuffer& rbufOutput,
                                     ULONGLONG ullOptions);
+  // The same over any feature services (the manager's own, or a test model's).
+  static bool WriteCommentFormJobHeader(DataModelFeatureServices& rFeatureServices, ByteBuffer& rbufOutput);
 
   // The job's user name from its sources in their fixed order; the flag is
   // the device setting "kvnd-device-use-upn-name". Empty only when every
