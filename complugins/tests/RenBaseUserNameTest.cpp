@@ -23,6 +23,8 @@
 #include "FreshPlatformRoot.h"
 #include "HKeyRegistry.h"
 #include "PersistentAttributes.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "Printer.h"
