@@ -26,3 +26,18 @@ TICKETSVC_API HRESULT GenerateJtkfFromXpsFilter(unsigned long ulJobId, HANDLE hT
 TICKETSVC_API HRESULT GetMediaTypeFromXpsFilter(HANDLE hPrinter, IPrintCoreHelper* pCoreHelper,
                                                 PrintTicketXmlDocument* pPtXmlDoc,
                                                 DataModelIds::tagValueEnum* peMediaType);
+
+// The steps of the exports that work on the job's DEVMODE alone.
+struct _devicemodeW;
+class XDevmode;
+// A print ticket without DEVMODE snapshot gives the user's default DEVMODE
+// its copies ("JobCopiesAllDocuments", an empty text leaving them) and its
+// collation ("DocumentCollate" "Collated" or "Uncollated" in the keywords
+// name space; anything else is reported and changes nothing). The status of
+// the copies lookup or of reading its value.
+HRESULT XpsImportCopiesAndCollation(PrintTicketXmlDocument& roTicket, _devicemodeW* pDevmode);
+// The media type becomes the job-level "media-col"'s media type, with an
+// automatic tray, when the settings hold that collection; the persisted state
+// (item 1) takes the change only while it stays within 5400 bytes, else it
+// stays as it was.
+void XpsApplyMediaType(XDevmode& roDevmode, DataModelIds::tagValueEnum eMediaType);
