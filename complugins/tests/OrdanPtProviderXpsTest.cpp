@@ -30,6 +30,7 @@
 #include "NarrowText.h"
 #include "OrdanPtProviderTestSupport.h"
 #include "OrdanPtProviderXps.h"
+#include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "RecordedReports.h"
 #include "RenJtkfForXps.h"
@@ -157,6 +158,32 @@ TEST_F(OrdanPtProviderXpsTest, AWrongOriginalSizeWritesNoFileButTheFeatureGetsTh
   EXPECT_GE(CountReports(u"bbFileContents.size() == uiUncompressedSize") +
                 CountReports(u"doesn't match the expected original size"),
             1u);
+}
+
+TEST_F(OrdanPtProviderXpsTest, WithoutAModelTheJobGetsNoTicketAndTheBufferIsEmpty) {
+  BindResult oBind = Bind(m_apoProvider.get(), m_hPrinter);
+  ASSERT_EQ(oBind.hr, S_OK);
+  TakeNamespaces(oBind);
+  // The UI plug-in is looked for where there is none.
+  RenBase::SetOrdanUiFolderForTesting(CXString(u"C:\\nodlgplug\\"));
+  const DWORD kdwJob = StartJob();
+  CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+  XDevmode oDevmode;
+  oDevmode.Initialize(oDm.Get());
+  ByteBuffer bufTicket(DWORD(4), BYTE('x'));
+  recordedreports::ClearReports();
+  EXPECT_EQ(m_apoProvider->GetOrdanJtkfJobTicket(kdwJob, oDevmode, bufTicket), S_FALSE);
+  EXPECT_TRUE(bufTicket.empty());
+  RenBase::SetOrdanUiFolderForTesting(CXString());
+  EXPECT_EQ(CountReports(u"Failed to instantiate a full DataModel to merge and convert Devmode at rendering time."), 1u);
+  // No LAN fax data: no file of the job's in the temporary folder.
+  WCHAR szTemp[MAX_PATH] = {};
+  ASSERT_GT(GetTempPathW(MAX_PATH, szTemp), 0u);
+  const std::filesystem::path kTemp(plat::ToHostPath(szTemp));
+  if (std::filesystem::exists(kTemp)) {
+    for (const auto& krEntry : std::filesystem::directory_iterator(kTemp))
+      EXPECT_NE(krEntry.path().filename().string().rfind("TFD", 0), 0u) << krEntry.path();
+  }
 }
 
 TEST_F(OrdanPtProviderXpsTest, TheXpsRenderingObjectHasNoRedirection) {
