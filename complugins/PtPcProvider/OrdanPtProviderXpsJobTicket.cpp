@@ -124,28 +124,34 @@ bool OrdanPtProvider::GetZevOzeDataFileFromClientJobData(DWORD dwJobId, ClientJo
   const CXString kcsFileName = oOs.GetTempFileNameW(u"TFD", static_cast<UINT>(dwJobId));
   X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"There are %ld bytes of raw data.", static_cast<LONG>(bufRaw.size()));
 
-  ByteBuffer bufContents;
-  DWORD dwExpectedSize = 0xFFFFFFFF;
+  ByteBuffer bbFileContents;
+  DWORD uiUncompressedSize = 0xFFFFFFFF;
   try {
     const std::unique_ptr<CabCompressedBuffer> kapoCompressed = CabCompressedBuffer::CreateWithBufferState(bufRaw);
-    dwExpectedSize = kapoCompressed->GetOriginalDataSize();
-    kapoCompressed->GetOriginalData(bufContents);
+    uiUncompressedSize = kapoCompressed->GetOriginalDataSize();
+    kapoCompressed->GetOriginalData(bbFileContents);
   } catch (OrdanException& e) {
     X_ASSERT(0,
              u"An Exception occurred while uncompressing Fax Data File from ClientJobData in the XPS driver: "
              u"%s\n\nNew Assert added 9-JUL-2010",
              OrdanException::GetExceptionDescription(e));
-    bufContents.clear();
+    bbFileContents.clear();
   }
-  if (bufContents.size() != dwExpectedSize) {
-    X_ASSERT(bufContents.size() == dwExpectedSize,
+  // Only a GUID name: the platform's fallback name is made of the job id and
+  // could be foreseen.
+  const bool kfGuidName = kcsFileName.Find(u"TFD{") >= 0;
+  X_ASSERT(kfGuidName, u"No GUID name could be made for the Fax Data File; it is not written.");
+  if (!kfGuidName) {
+    fResult = false;
+  } else if (bbFileContents.size() != uiUncompressedSize) {
+    X_ASSERT(bbFileContents.size() == uiUncompressedSize,
              u"Size of decompressed data (%ld) doesn't match the expected original size (%ld) for %s.",
-             static_cast<LONG>(bufContents.size()), static_cast<LONG>(dwExpectedSize), kcsFileName);
-    bufContents.clear();
+             static_cast<LONG>(bbFileContents.size()), static_cast<LONG>(uiUncompressedSize), kcsFileName);
+    bbFileContents.clear();
     fResult = false;
   } else {
     try {
-      WriteNewPrivateFile(kcsFileName, bufContents);
+      WriteNewPrivateFile(kcsFileName, bbFileContents);
     } catch (OrdanException& e) {
       X_ASSERT(0,
                u"An Exception occurred while writing the Fax Data File from ClientJobData in the XPS driver: "

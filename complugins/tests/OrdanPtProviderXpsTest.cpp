@@ -155,9 +155,7 @@ TEST_F(OrdanPtProviderXpsTest, AWrongOriginalSizeWritesNoFileButTheFeatureGetsTh
   const CXString kcsName = oJobData.GetZevOzeVerticalFeature()->GetLanFaxDataFileName();
   EXPECT_FALSE(kcsName.IsEmpty());
   EXPECT_FALSE(HostExists(kcsName));
-  EXPECT_GE(CountReports(u"bbFileContents.size() == uiUncompressedSize") +
-                CountReports(u"doesn't match the expected original size"),
-            1u);
+  EXPECT_EQ(CountReports(u"bbFileContents.size() == uiUncompressedSize"), 1u);
 }
 
 TEST_F(OrdanPtProviderXpsTest, WithoutAModelTheJobGetsNoTicketAndTheBufferIsEmpty) {
