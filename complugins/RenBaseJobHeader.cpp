@@ -99,16 +99,19 @@ SettingIdentifier Top(JobHeaderFeature e) { return SettingIdentifier(Jhf(e)); }
 SettingIdentifier In(JobHeaderFeature eParent, JobHeaderFeature e) { return SettingIdentifier(Jhf(eParent), Jhf(e)); }
 
 // One header under construction: lines of single-byte text ending in a line
-// feed. A value never carries a line end of its own: a CR or LF in it is
-// written as a blank, so that no job string can add a line to the header.
+// feed. A value never carries a line end of its own: a CR or LF in it (and a
+// form feed, which also ends a PostScript comment, or another control
+// character) is written as a blank, so that no job string can add a line to
+// the header.
 class JobHeaderWriter {
  public:
   explicit JobHeaderWriter(DataModelFeatureServices& roFeatures) : m_roFeatures(roFeatures) {}
 
   void Line(const char16_t* pszKeyword, const CXString& krcsValue) {
     CXString csValue(krcsValue);
-    csValue.Replace(u'\r', u' ');
-    csValue.Replace(u'\n', u' ');
+    for (WCHAR ch = 1; ch < 0x20; ++ch)
+      if (ch != u'\t') csValue.Replace(ch, u' ');
+    csValue.Replace(WCHAR(0x7F), u' ');
     m_bbHeader.appendAscii(CXString(pszKeyword));
     m_bbHeader.appendAscii(csValue);
     m_bbHeader.appendByte('\n');

@@ -140,11 +140,11 @@ TEST_F(RenBaseJobHeaderTest, AJobWithoutNamesGetsTheDefaultTitleAndSender) {
 
 TEST_F(RenBaseJobHeaderTest, NoJobStringAddsALineToTheHeader) {
   SetString(Top(78), u"Line one\nLine two\r\n%ODQend");
-  SetString(Top(82), u"ali\rce");
+  SetString(Top(82), u"ali\rce\f%!PS\x01");
   SetString(Top(85), u"\n%ODQdisposition: SAVE");
   const std::string kstrHeader = Header();
   EXPECT_NE(kstrHeader.find("%ODQtitle: Line one Line two  %ODQend\n"), std::string::npos) << kstrHeader;
-  EXPECT_NE(kstrHeader.find("%ODQsenderName: ali ce\n"), std::string::npos);
+  EXPECT_NE(kstrHeader.find("%ODQsenderName: ali ce %!PS \n"), std::string::npos);
   EXPECT_NE(kstrHeader.find("%ODQjobStartMessage:  %ODQdisposition: SAVE\n"), std::string::npos);
   EXPECT_EQ(kstrHeader.find('\r'), std::string::npos);
   size_t cLines = 0;
