@@ -150,7 +150,7 @@ HRESULT SetAttrNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr eleme
   for (xmlAttrPtr e = element->properties; e; e = e->next) {
     if (!xmlStrEqual(e->name, a->name)) continue;
     const bool sameNs = (e->ns == nullptr && a->ns == nullptr) ||
-                        (e->ns != nullptr && a->ns != nullptr && xmlStrEqual(e->ns->href, a->ns->href));
+                        (e->ns != nullptr && a->ns != nullptr && SameText(e->ns->href, a->ns->href));
     if (sameNs) {
       old = e;
       break;

@@ -1,6 +1,11 @@
 #include "XmlDocState.h"
 
 #include <cstdint>
+#include <cstring>
+
+#include "XmlText.h"
+#include "XmlTreeOps.h"
+#include "XmlXPath.h"
 
 namespace {
 
@@ -29,10 +34,13 @@ XmlDocState::XmlDocState(xmlDocPtr doc) : m_doc(doc) {
 }
 
 XmlDocState::~XmlDocState() {
+  platxml::FreeXPathSession(m_xpath.exchange(nullptr));
   // Detached nodes use the document's dictionary: they go first.
   for (xmlNodePtr n : m_orphans) xmlFreeNode(n);
   if (m_doc) xmlFreeDoc(m_doc);
   for (xmlNsPtr ns : m_retiredNs) xmlFreeNs(ns);
+  for (xmlNsPtr ns : m_floatingNs) xmlFreeNs(ns);
+  for (xmlNsPtr ns : m_spareNs) xmlFreeNs(ns);
 }
 
 size_t XmlDocState::FindOrphan(xmlNodePtr node) const {
@@ -67,11 +75,80 @@ void XmlDocState::RetireNs(xmlNsPtr ns) {
   }
 }
 
+void XmlDocState::GiveBackXPath(platxml::XPathSession* session) {
+  if (session == nullptr) return;
+  platxml::XPathSession* expected = nullptr;
+  if (!m_xpath.compare_exchange_strong(expected, session)) platxml::FreeXPathSession(session);
+}
+
+void XmlDocState::RecycleNs(xmlNsPtr ns) {
+  if (ns == nullptr) return;
+  ns->next = nullptr;
+  m_spareNs.push_back(ns);
+}
+
+xmlNsPtr XmlDocState::ReuseNs(const xmlChar* href, const xmlChar* prefix) {
+  // The last few given back are the likely ones; a miss costs a new one.
+  const size_t n = m_spareNs.size();
+  const size_t from = n > 8 ? n - 8 : 0;
+  for (size_t i = n; i-- > from;) {
+    xmlNsPtr ns = m_spareNs[i];
+    if (platxml::SameText(ns->prefix, prefix) && platxml::SameText(ns->href, href)) {
+      m_spareNs[i] = m_spareNs.back();
+      m_spareNs.pop_back();
+      return ns;
+    }
+  }
+  return nullptr;
+}
+
 bool XmlDocState::IsValidQName(const std::string& name) {
   if (name.empty()) return false;
   for (const std::string& valid : m_validNames)
     if (valid == name) return true;
   if (xmlValidateQName(BAD_CAST name.c_str(), 0) != 0) return false;
-  m_validNames[m_nextValidName++ % 4] = name;
+  m_validNames[m_nextValidName++ % 8] = name;
   return true;
+}
+
+const std::string& XmlDocState::Remembered(Utf8Form* slots, size_t count, unsigned& next,
+                                           std::u16string_view text) {
+  for (size_t i = 0; i < count; ++i) {
+    const std::u16string& known = slots[i].text;
+    if (known.size() == text.size() && std::memcmp(known.data(), text.data(), text.size() * sizeof(char16_t)) == 0)
+      return slots[i].utf8;
+  }
+  Utf8Form& slot = slots[next++ % count];
+  slot.text.assign(text);
+  slot.utf8.clear();
+  platxml::AppendUtf16AsUtf8(slot.utf8, text);
+  return slot.utf8;
+}
+
+const std::string& XmlDocState::NameUtf8(std::u16string_view name) {
+  return Remembered(m_names, sizeof(m_names) / sizeof(m_names[0]), m_nextName, name);
+}
+
+const std::string& XmlDocState::UriUtf8(std::u16string_view uri) {
+  return Remembered(m_uris, sizeof(m_uris) / sizeof(m_uris[0]), m_nextUri, uri);
+}
+
+xmlNsPtr XmlDocState::FloatingNs(const xmlChar* href, const xmlChar* prefix) {
+  // Only the last few are looked at: a document of many URIs makes a few
+  // more, never a search of all.
+  const size_t from = m_floatingNs.size() > 8 ? m_floatingNs.size() - 8 : 0;
+  for (size_t i = m_floatingNs.size(); i-- > from;) {
+    xmlNsPtr ns = m_floatingNs[i];
+    if (platxml::SameText(ns->prefix, prefix) && platxml::SameText(ns->href, href)) return ns;
+  }
+  xmlNsPtr ns = xmlNewNs(nullptr, href, prefix);
+  if (ns == nullptr) return nullptr;
+  m_namespaces = true;
+  try {
+    m_floatingNs.push_back(ns);
+  } catch (...) {
+    xmlFreeNs(ns);
+    throw;
+  }
+  return ns;
 }

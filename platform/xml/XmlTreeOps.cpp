@@ -19,6 +19,7 @@
 namespace platxml {
 
 char kImplicitNsMark;
+char kFreshNsMark;
 
 namespace {
 
@@ -39,7 +40,7 @@ void FixElementNamespace(xmlDocPtr doc, xmlNodePtr e) {
   if (ns != nullptr) {
     xmlNsPtr found = xmlSearchNs(doc, e, ns->prefix);
     if (found == ns) return;
-    if (found != nullptr && xmlStrEqual(found->href, ns->href)) {
+    if (found != nullptr && SameText(found->href, ns->href)) {
       e->ns = found;
       return;
     }
@@ -95,6 +96,7 @@ XmlRef<IXMLDOMNode> WrapNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNode
 
 XmlRef<IXMLDOMAttribute> WrapNsDecl(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr element,
                                     xmlNsPtr ns) {
+  if (ns != nullptr && ns->_private == &kFreshNsMark) ns->_private = &kImplicitNsMark;
   return XmlRef<IXMLDOMAttribute>::Attach(new IXMLDOMAttribute(owner, state, element, ns));
 }
 
@@ -329,6 +331,9 @@ HRESULT InsertChild(XmlDocState* state, xmlNodePtr parent, xmlNodePtr child, xml
 
 void DetachNode(XmlDocState* state, xmlNodePtr node) {
   if (node == nullptr) return;
+  // A detached attribute keeps its element's declaration: it is seen now.
+  if (node->type == XML_ATTRIBUTE_NODE && node->ns != nullptr && node->ns->_private == &kFreshNsMark)
+    node->ns->_private = &kImplicitNsMark;
   if (node->parent != nullptr) xmlUnlinkNode(node);
   state->AddOrphan(node);
   if (node->type == XML_ELEMENT_NODE) FixNamespaces(state, node, false);
@@ -362,15 +367,18 @@ void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant) {
     if (dropRedundant) {
       for (xmlNsPtr* link = &e->nsDef; *link != nullptr;) {
         xmlNsPtr d = *link;
-        if (d->_private == &kImplicitNsMark) {
+        if (IsImplicitNs(d)) {
           xmlNodePtr up = e->parent && e->parent->type == XML_ELEMENT_NODE ? e->parent : nullptr;
           xmlNsPtr above = up ? xmlSearchNs(doc, up, d->prefix) : nullptr;
-          const bool redundant = above ? xmlStrEqual(above->href, d->href)
+          const bool redundant = above ? SameText(above->href, d->href)
                                        : (d->prefix == nullptr && (d->href == nullptr || d->href[0] == 0));
           if (redundant) {
             *link = d->next;
             if (e->ns == d) e->ns = above;
-            state->RetireNs(d);
+            if (d->_private == &kFreshNsMark)
+              state->RecycleNs(d);
+            else
+              state->RetireNs(d);
             continue;
           }
         }
@@ -412,7 +420,7 @@ void FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr a)
   }
   xmlNsPtr found = xmlSearchNs(doc, element, ns->prefix);
   if (found == ns) return;
-  if (found != nullptr && xmlStrEqual(found->href, ns->href)) {
+  if (found != nullptr && SameText(found->href, ns->href)) {
     a->ns = found;
     return;
   }
@@ -618,12 +626,28 @@ xmlNodePtr NewSharedText(xmlDocPtr doc, const std::string& text) {
 }
 
 void SetAttributeValue(xmlDocPtr doc, xmlAttrPtr a, const std::string& value) {
+  const bool shared = doc->dict != nullptr && value.size() <= kSharedTextBytes;
+  // An attribute's text is never handed out as a node: its one text node
+  // (an attribute is made with one) takes the new text in place.
+  xmlNodePtr only = a->children;
+  if (only != nullptr && only == a->last && only->type == XML_TEXT_NODE && only->name == xmlStringText) {
+    const xmlChar* text = shared ? xmlDictLookup(doc->dict, BAD_CAST value.data(), static_cast<int>(value.size()))
+                                 : xmlStrndup(BAD_CAST value.data(), static_cast<int>(value.size()));
+    if (text != nullptr) {
+      xmlChar* old = only->content;
+      const bool owned = old != nullptr && old != reinterpret_cast<xmlChar*>(&only->properties) &&
+                         !(doc->dict != nullptr && xmlDictOwns(doc->dict, old));
+      only->content = const_cast<xmlChar*>(text);
+      only->properties = nullptr;
+      if (owned) xmlFree(old);
+      return;
+    }
+  }
   if (a->children) xmlFreeNodeList(a->children);
   a->children = nullptr;
   a->last = nullptr;
-  xmlNodePtr t = doc->dict != nullptr && value.size() <= kSharedTextBytes
-                     ? NewSharedText(doc, value)
-                     : xmlNewDocTextLen(doc, BAD_CAST value.data(), static_cast<int>(value.size()));
+  xmlNodePtr t = shared ? NewSharedText(doc, value)
+                        : xmlNewDocTextLen(doc, BAD_CAST value.data(), static_cast<int>(value.size()));
   if (t) {
     t->parent = reinterpret_cast<xmlNodePtr>(a);
     a->children = t;

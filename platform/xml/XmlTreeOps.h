@@ -5,6 +5,7 @@
 // document's keeping, name-space repair after moves, and serialising.
 #include <libxml/tree.h>
 
+#include <cstring>
 #include <string>
 
 #include "XmlDomTypes.h"
@@ -17,9 +18,25 @@ class XmlDocState;
 
 namespace platxml {
 
+// Whether two texts of the tree are the same, either or both null (the C
+// library's comparison: name-space URIs are long and compared often).
+inline bool SameText(const xmlChar* a, const xmlChar* b) {
+  if (a == b) return true;
+  if (a == nullptr || b == nullptr) return false;
+  return std::strcmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b)) == 0;
+}
+
 // Marks declarations that the library made itself, which may go again when
 // the node lands where the same declaration is in scope.
 extern char kImplicitNsMark;
+// Marks the declaration a new element was made with while nothing but its
+// elements and their attributes has seen it: when it goes, the document
+// keeps it for the next element of the same name space. A node object for
+// it, or a detached attribute using it, makes it an implicit one.
+extern char kFreshNsMark;
+inline bool IsImplicitNs(const xmlNs* ns) {
+  return ns->_private == &kImplicitNsMark || ns->_private == &kFreshNsMark;
+}
 
 XmlRef<IXMLDOMNode> WrapNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr node);
 // The document a node belongs to; a document is its own.
