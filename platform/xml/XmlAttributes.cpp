@@ -67,6 +67,7 @@ HRESULT SetDecl(XmlDocState* state, xmlNodePtr element, const std::string& prefi
   state->NoteNamespaces();
   d = xmlNewNs(element, BAD_CAST href.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
   if (d == nullptr) return E_OUTOFMEMORY;
+  if (ShadowsNames(element, d)) state->NoteShadowing();
   return S_OK;
 }
 
@@ -159,7 +160,8 @@ HRESULT SetAttrNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr eleme
   if (old != nullptr) DetachNode(state, reinterpret_cast<xmlNodePtr>(old));
   state->DropOrphan(raw);
   LinkAttr(element, a);
-  FixAttributeNamespace(state, element, a);
+  xmlNsPtr made = FixAttributeNamespace(state, element, a);
+  if (made != nullptr && ShadowsNames(element, made)) state->NoteShadowing();
   if (old != nullptr && replaced) *replaced = WrapNode(owner, state, reinterpret_cast<xmlNodePtr>(old));
   return S_OK;
 }

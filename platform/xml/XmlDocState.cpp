@@ -143,6 +143,7 @@ xmlNsPtr XmlDocState::FloatingNs(const xmlChar* href, const xmlChar* prefix) {
   }
   xmlNsPtr ns = xmlNewNs(nullptr, href, prefix);
   if (ns == nullptr) return nullptr;
+  ns->_private = &platxml::kFloatingNsMark;
   m_namespaces = true;
   try {
     m_floatingNs.push_back(ns);

@@ -45,6 +45,11 @@ class XmlDocState : public XmlObject {
   // repair is then a no-op. Whoever declares one says so first.
   bool MayUseNamespaces() const { return m_namespaces; }
   void NoteNamespaces() { m_namespaces = true; }
+  // True once a declaration was added to an element above other elements
+  // outside a repair (one they may have resolved their prefix past): from
+  // then on every repair looks every name up.
+  bool MayShadow() const { return m_shadowed; }
+  void NoteShadowing() { m_shadowed = true; }
 
   // Strings for UTF-8 forms of names and values on their way into the tree
   // (they keep their room; the tree takes its own copy).
@@ -82,6 +87,7 @@ class XmlDocState : public XmlObject {
   std::vector<xmlNodePtr> m_orphans;
   std::vector<xmlNsPtr> m_retiredNs;
   bool m_namespaces = false;
+  bool m_shadowed = false;
   std::string m_nameScratch;
   std::string m_textScratch;
   std::string m_validNames[8];

@@ -20,8 +20,33 @@ namespace platxml {
 
 char kImplicitNsMark;
 char kFreshNsMark;
+char kGoneNsMark;
+char kFloatingNsMark;
 
 namespace {
+
+// The library's look-up order: the element's declarations, then for each
+// ancestor its declarations and its own name space; a match has a URI.
+bool DeclaresPrefix(const xmlNs* ns, const xmlChar* prefix) {
+  if (ns->href == nullptr) return false;
+  return prefix == nullptr ? ns->prefix == nullptr : ns->prefix != nullptr && SameText(ns->prefix, prefix);
+}
+
+// xmlSearchNs, answered without the walk up in the usual case: the element
+// or its parent declares the prefix, or it is the parent's own.
+xmlNsPtr SearchNs(xmlDocPtr doc, xmlNodePtr node, const xmlChar* prefix) {
+  if (node == nullptr || node->type != XML_ELEMENT_NODE || (prefix != nullptr && SameText(prefix, BAD_CAST "xml")))
+    return xmlSearchNs(doc, node, prefix);
+  for (xmlNsPtr d = node->nsDef; d != nullptr; d = d->next)
+    if (DeclaresPrefix(d, prefix)) return d;
+  xmlNodePtr up = node->parent;
+  if (up != nullptr && up->type == XML_ELEMENT_NODE) {
+    for (xmlNsPtr d = up->nsDef; d != nullptr; d = d->next)
+      if (DeclaresPrefix(d, prefix)) return d;
+    if (up->ns != nullptr && DeclaresPrefix(up->ns, prefix)) return up->ns;
+  }
+  return xmlSearchNs(doc, node, prefix);
+}
 
 xmlNsPtr DeclareOn(xmlDocPtr doc, xmlNodePtr element, const xmlChar* href, const xmlChar* prefix) {
   xmlNsPtr made = nullptr;
@@ -35,25 +60,28 @@ xmlNsPtr DeclareOn(xmlDocPtr doc, xmlNodePtr element, const xmlChar* href, const
   return made;
 }
 
-void FixElementNamespace(xmlDocPtr doc, xmlNodePtr e) {
+// True when it declared a name space on the element.
+bool FixElementNamespace(xmlDocPtr doc, xmlNodePtr e) {
   xmlNsPtr ns = e->ns;
   if (ns != nullptr) {
-    xmlNsPtr found = xmlSearchNs(doc, e, ns->prefix);
-    if (found == ns) return;
+    xmlNsPtr found = SearchNs(doc, e, ns->prefix);
+    if (found == ns) return false;
     if (found != nullptr && SameText(found->href, ns->href)) {
       e->ns = found;
-      return;
+      return false;
     }
     xmlNsPtr made = DeclareOn(doc, e, ns->href, ns->prefix);
     if (made) e->ns = made;
-    return;
+    return made != nullptr;
   }
   // An element in no name space under a default one keeps its place with xmlns="".
-  xmlNsPtr def = xmlSearchNs(doc, e, nullptr);
+  xmlNsPtr def = SearchNs(doc, e, nullptr);
   if (def != nullptr && def->href != nullptr && def->href[0] != 0) {
     xmlNsPtr made = xmlNewNs(e, BAD_CAST "", nullptr);
     if (made) made->_private = &kImplicitNsMark;
+    return made != nullptr;
   }
+  return false;
 }
 
 }  // namespace
@@ -313,19 +341,21 @@ HRESULT InsertChild(XmlDocState* state, xmlNodePtr parent, xmlNodePtr child, xml
       xmlNodePtr c = child->children;
       xmlUnlinkNode(c);
       LinkChild(parent, c, ref);
-      if (c->type == XML_ELEMENT_NODE) FixNamespaces(state, c, true);
+      if (c->type == XML_ELEMENT_NODE) FixNamespaces(state, c, true, true);
     }
     return S_OK;
   }
   const HRESULT hr = CheckOne(doc, parent, child, ref, replacing);
   if (FAILED(hr)) return hr;
   if (child == ref) return S_OK;
-  if (child->parent != nullptr)
+  // A node moved from its place may use declarations of its old ancestors.
+  const bool wasDetached = child->parent == nullptr;
+  if (!wasDetached)
     xmlUnlinkNode(child);
   else
     state->DropOrphan(child);
   LinkChild(parent, child, ref);
-  if (child->type == XML_ELEMENT_NODE) FixNamespaces(state, child, true);
+  if (child->type == XML_ELEMENT_NODE) FixNamespaces(state, child, true, wasDetached);
   return S_OK;
 }
 
@@ -357,11 +387,71 @@ xmlNodePtr NextElementWithin(xmlNodePtr root, xmlNodePtr e) {
 
 }  // namespace
 
-void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant) {
+namespace {
+
+// Whether the element itself declares the prefix.
+bool DeclaresOn(const xmlNode* e, const xmlChar* prefix) {
+  for (const xmlNs* d = e->nsDef; d != nullptr; d = d->next)
+    if (DeclaresPrefix(d, prefix)) return true;
+  return false;
+}
+
+// The declarations a repair took off their elements, each with the one in
+// scope above that made it redundant. Most repairs take off one or two.
+class Replacements {
+ public:
+  void Add(xmlNsPtr gone, xmlNsPtr by) {
+    if (m_count < kInline) {
+      m_inline[m_count] = {gone, by};
+    } else {
+      m_more.emplace_back(gone, by);
+    }
+    ++m_count;
+  }
+  // Names that used a declaration come together, and the subtree's own
+  // (taken first) is the common one; a miss looks at the first and the
+  // last few only (the caller then looks the prefix up).
+  xmlNsPtr For(const xmlNs* gone) {
+    if (m_last < m_count && At(m_last).first == gone) return At(m_last).second;
+    const size_t n = m_count;
+    for (size_t i = 0; i < n && i < 4; ++i)
+      if (At(i).first == gone) return Hit(i);
+    for (size_t i = n; i-- > (n > 8 ? n - 8 : 0);)
+      if (At(i).first == gone) return Hit(i);
+    return nullptr;
+  }
+
+ private:
+  static constexpr size_t kInline = 8;
+  std::pair<xmlNsPtr, xmlNsPtr>& At(size_t i) { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
+  xmlNsPtr Hit(size_t i) {
+    m_last = i;
+    return At(i).second;
+  }
+  std::pair<xmlNsPtr, xmlNsPtr> m_inline[kInline];
+  std::vector<std::pair<xmlNsPtr, xmlNsPtr>> m_more;
+  size_t m_count = 0;
+  size_t m_last = 0;
+};
+
+}  // namespace
+
+void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant, bool wasDetached) {
   if (root == nullptr || root->type != XML_ELEMENT_NODE) return;
   // Without any name space in the content every step below is a no-op.
   if (!state->MayUseNamespaces()) return;
   xmlDocPtr doc = state->Doc();
+  // A detached subtree that comes in has every name it uses declared inside
+  // it, and the scope above only adds declarations behind its own. What
+  // changes is what the steps below change: declarations that go, which the
+  // names that used them give up for the one above that made them
+  // redundant (in scope for them, as nothing between declares the prefix),
+  // elements in no name space, and whatever a new declaration hides. So
+  // until a step declares something, names whose declaration stays need no
+  // look-up. A document where a declaration was added above names that may
+  // have used its prefix gets the full repair.
+  bool full = !dropRedundant || !wasDetached || state->MayShadow();
+  Replacements replacements;
   // Every element of the subtree in document order, walked by its links.
   for (xmlNodePtr e = root; e != nullptr; e = NextElementWithin(root, e)) {
     if (dropRedundant) {
@@ -369,41 +459,68 @@ void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant) {
         xmlNsPtr d = *link;
         if (IsImplicitNs(d)) {
           xmlNodePtr up = e->parent && e->parent->type == XML_ELEMENT_NODE ? e->parent : nullptr;
-          xmlNsPtr above = up ? xmlSearchNs(doc, up, d->prefix) : nullptr;
+          xmlNsPtr above = up ? SearchNs(doc, up, d->prefix) : nullptr;
           const bool redundant = above ? SameText(above->href, d->href)
                                        : (d->prefix == nullptr && (d->href == nullptr || d->href[0] == 0));
           if (redundant) {
             *link = d->next;
             if (e->ns == d) e->ns = above;
-            if (d->_private == &kFreshNsMark)
+            const bool fresh = d->_private == &kFreshNsMark;
+            d->_private = &kGoneNsMark;
+            if (fresh)
               state->RecycleNs(d);
             else
               state->RetireNs(d);
+            if (above != nullptr && !full) replacements.Add(d, above);
             continue;
           }
         }
         link = &d->next;
       }
     }
-    FixElementNamespace(doc, e);
-    for (xmlAttrPtr a = e->properties; a; a = a->next) FixAttributeNamespace(state, e, a);
+    if (full || e == root) {
+      full = FixElementNamespace(doc, e) || full;
+      for (xmlAttrPtr a = e->properties; a; a = a->next) full = FixAttributeNamespace(state, e, a) != nullptr || full;
+      continue;
+    }
+    if (xmlNsPtr ns = e->ns; ns == nullptr || ns->_private == &kGoneNsMark) {
+      xmlNsPtr by = ns != nullptr ? replacements.For(ns) : nullptr;
+      if (by != nullptr && !DeclaresOn(e, ns->prefix))
+        e->ns = by;
+      else
+        full = FixElementNamespace(doc, e) || full;
+    }
+    for (xmlAttrPtr a = e->properties; a; a = a->next) {
+      xmlNsPtr ans = a->ns;
+      if (ans == nullptr) continue;
+      if (ans->prefix != nullptr && ans->_private == &kGoneNsMark) {
+        xmlNsPtr by = replacements.For(ans);
+        if (by != nullptr && !DeclaresOn(e, ans->prefix)) {
+          a->ns = by;
+          continue;
+        }
+      } else if (ans->prefix != nullptr && ans->_private != &kFloatingNsMark) {
+        continue;
+      }
+      full = FixAttributeNamespace(state, e, a) != nullptr || full;
+    }
   }
 }
 
-void FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr a) {
+xmlNsPtr FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr a) {
   xmlNsPtr ns = a->ns;
-  if (ns == nullptr) return;
+  if (ns == nullptr) return nullptr;
   xmlDocPtr doc = state->Doc();
   if (ns->prefix == nullptr) {
     // An attribute takes a name space only through a prefix.
     if (ns->href == nullptr || ns->href[0] == 0) {
       a->ns = nullptr;
-      return;
+      return nullptr;
     }
     xmlNsPtr byHref = xmlSearchNsByHref(doc, element, ns->href);
     if (byHref != nullptr && byHref->prefix != nullptr) {
       a->ns = byHref;
-      return;
+      return nullptr;
     }
     state->NoteNamespaces();
     xmlNsPtr made = nullptr;
@@ -416,17 +533,29 @@ void FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr a)
       made->_private = &kImplicitNsMark;
       a->ns = made;
     }
-    return;
+    return made;
   }
-  xmlNsPtr found = xmlSearchNs(doc, element, ns->prefix);
-  if (found == ns) return;
+  xmlNsPtr found = SearchNs(doc, element, ns->prefix);
+  if (found == ns) return nullptr;
   if (found != nullptr && SameText(found->href, ns->href)) {
     a->ns = found;
-    return;
+    return nullptr;
   }
   state->NoteNamespaces();
   xmlNsPtr made = DeclareOn(doc, element, ns->href, ns->prefix);
   if (made) a->ns = made;
+  return made;
+}
+
+bool ShadowsNames(xmlNodePtr element, const xmlNs* made) {
+  // Names at or below the element that use the prefix resolved it inside
+  // the element's subtree unless an element above declares it or is in it.
+  for (xmlNodePtr up = element->parent; up != nullptr && up->type == XML_ELEMENT_NODE; up = up->parent) {
+    for (xmlNsPtr d = up->nsDef; d != nullptr; d = d->next)
+      if (DeclaresPrefix(d, made->prefix)) return true;
+    if (up->ns != nullptr && DeclaresPrefix(up->ns, made->prefix)) return true;
+  }
+  return false;
 }
 
 namespace {

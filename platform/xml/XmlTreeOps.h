@@ -37,6 +37,10 @@ extern char kFreshNsMark;
 inline bool IsImplicitNs(const xmlNs* ns) {
   return ns->_private == &kImplicitNsMark || ns->_private == &kFreshNsMark;
 }
+// Marks a declaration taken off its element by a repair, and one made for
+// detached attributes (on no element).
+extern char kGoneNsMark;
+extern char kFloatingNsMark;
 
 XmlRef<IXMLDOMNode> WrapNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr node);
 // The document a node belongs to; a document is its own.
@@ -72,9 +76,16 @@ void DetachNode(XmlDocState* state, xmlNodePtr node);
 
 // Makes every name space used in the subtree of `root` declared in scope;
 // with `dropRedundant`, declarations the library made that are now also
-// made above are dropped.
-void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant);
-void FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr attribute);
+// made above are dropped. `wasDetached`: the subtree has just come from the
+// document's keeping (or a fragment), where every name it uses is declared
+// inside it.
+void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant, bool wasDetached = false);
+// The declaration it made on the element for the attribute, or null.
+xmlNsPtr FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr attribute);
+// Whether a declaration just added to the element may hide another that the
+// element, its other attributes or the elements below it resolved their
+// prefix to: one on or of an element above.
+bool ShadowsNames(xmlNodePtr element, const xmlNs* made);
 
 // Mark-up of one node (UTF-8, the platform's escaping); attributes as
 // name="value".
