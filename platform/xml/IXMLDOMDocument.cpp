@@ -198,8 +198,9 @@ HRESULT IXMLDOMDocument::createAttribute(const std::u16string& name, XmlRef<IXML
   attribute.reset();
   const std::string q = Utf16ToUtf8(name);
   if (!ValidQName(q)) return XML_E_BAD_NAME;
+  // No text yet reads, saves and compares as the empty text; setting a
+  // value gives the attribute its text node.
   xmlAttrPtr a = xmlNewDocProp(m_current->Doc(), BAD_CAST q.c_str(), nullptr);
-  if (a) SetAttributeValue(m_current->Doc(), a, std::string());
   return HandAs(this, m_current.get(), reinterpret_cast<xmlNodePtr>(a), attribute);
 }
 
@@ -215,7 +216,8 @@ HRESULT IXMLDOMDocument::createNode(DOMNodeType type, std::u16string_view name, 
   XmlDocState* state = m_current.get();
   // Builders make many nodes of few names and URIs: their UTF-8 forms are
   // the document's remembered ones.
-  const std::string& q = state->NameUtf8(name);
+  bool validQName = false;
+  const std::string& q = state->QNameUtf8(name, validQName);
   // The local part is the name's tail; only the prefix needs its own text.
   const size_t colon = q.find(':');
   const bool split = colon != std::string::npos && colon != 0 && colon + 1 != q.size();
@@ -223,7 +225,7 @@ HRESULT IXMLDOMDocument::createNode(DOMNodeType type, std::u16string_view name, 
   const char* local = split ? q.c_str() + colon + 1 : q.c_str();
   switch (type) {
     case NODE_ELEMENT: {
-      if (!state->IsValidQName(q)) return XML_E_BAD_NAME;
+      if (!validQName) return XML_E_BAD_NAME;
       const std::string& uri = state->UriUtf8(namespaceURI);
       xmlNodePtr e = xmlNewDocNode(doc, nullptr, BAD_CAST(uri.empty() ? q.c_str() : local), nullptr);
       if (e != nullptr && !uri.empty()) {
@@ -244,12 +246,13 @@ HRESULT IXMLDOMDocument::createNode(DOMNodeType type, std::u16string_view name, 
       return HandAs(this, state, e, node);
     }
     case NODE_ATTRIBUTE: {
-      if (!state->IsValidQName(q)) return XML_E_BAD_NAME;
+      if (!validQName) return XML_E_BAD_NAME;
       const std::string& uri = state->UriUtf8(namespaceURI);
-      const bool decl = q == "xmlns" || prefix == "xmlns";
+      constexpr std::string_view kXmlns = "xmlns";
+      const bool decl = q == kXmlns || prefix == kXmlns;
+      // Made without text, as createAttribute makes one.
       xmlAttrPtr a = xmlNewDocProp(doc, BAD_CAST((decl || uri.empty()) ? q.c_str() : local), nullptr);
       if (a == nullptr) return E_OUTOFMEMORY;
-      SetAttributeValue(doc, a, std::string());
       // Detached attributes of one name space share a declaration on no element.
       if (!decl && !uri.empty())
         a->ns = state->FloatingNs(BAD_CAST uri.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());

@@ -111,26 +111,41 @@ bool XmlDocState::IsValidQName(const std::string& name) {
   return true;
 }
 
-const std::string& XmlDocState::Remembered(Utf8Form* slots, size_t count, unsigned& next,
-                                           std::u16string_view text) {
+XmlDocState::Utf8Form& XmlDocState::Remembered(Utf8Form* slots, size_t count, unsigned& next, unsigned& last,
+                                               std::u16string_view text, bool& fresh) {
+  auto same = [&](const std::u16string& known) {
+    return known.size() == text.size() && std::memcmp(known.data(), text.data(), text.size() * sizeof(char16_t)) == 0;
+  };
+  fresh = false;
+  // The one asked for last comes again most often.
+  if (same(slots[last].text)) return slots[last];
   for (size_t i = 0; i < count; ++i) {
-    const std::u16string& known = slots[i].text;
-    if (known.size() == text.size() && std::memcmp(known.data(), text.data(), text.size() * sizeof(char16_t)) == 0)
-      return slots[i].utf8;
+    if (same(slots[i].text)) {
+      last = static_cast<unsigned>(i);
+      return slots[i];
+    }
   }
-  Utf8Form& slot = slots[next++ % count];
+  last = next++ % count;
+  Utf8Form& slot = slots[last];
   slot.text.assign(text);
   slot.utf8.clear();
   platxml::AppendUtf16AsUtf8(slot.utf8, text);
-  return slot.utf8;
+  fresh = true;
+  return slot;
 }
 
-const std::string& XmlDocState::NameUtf8(std::u16string_view name) {
-  return Remembered(m_names, sizeof(m_names) / sizeof(m_names[0]), m_nextName, name);
+const std::string& XmlDocState::QNameUtf8(std::u16string_view name, bool& valid) {
+  bool fresh = false;
+  Utf8Form& form = Remembered(m_names, sizeof(m_names) / sizeof(m_names[0]), m_nextName, m_lastName, name, fresh);
+  if (fresh)
+    form.validQName = !form.utf8.empty() && xmlValidateQName(BAD_CAST form.utf8.c_str(), 0) == 0;
+  valid = form.validQName;
+  return form.utf8;
 }
 
 const std::string& XmlDocState::UriUtf8(std::u16string_view uri) {
-  return Remembered(m_uris, sizeof(m_uris) / sizeof(m_uris[0]), m_nextUri, uri);
+  bool fresh = false;
+  return Remembered(m_uris, sizeof(m_uris) / sizeof(m_uris[0]), m_nextUri, m_lastUri, uri, fresh).utf8;
 }
 
 xmlNsPtr XmlDocState::FloatingNs(const xmlChar* href, const xmlChar* prefix) {

@@ -63,7 +63,8 @@ class XmlDocState : public XmlObject {
   // UTF-8 forms of the names and of the name-space URIs last asked for:
   // documents are built of few names and fewer URIs, each asked for again
   // and again. The reference is good until the next call of the same kind.
-  const std::string& NameUtf8(std::u16string_view name);
+  // The name's form, with whether it is a qualified name.
+  const std::string& QNameUtf8(std::u16string_view name, bool& valid);
   const std::string& UriUtf8(std::u16string_view uri);
 
   // The selections' session, taken for one run (null when another run has
@@ -96,12 +97,16 @@ class XmlDocState : public XmlObject {
   struct Utf8Form {
     std::u16string text;
     std::string utf8;
+    bool validQName = false;
   };
-  static const std::string& Remembered(Utf8Form* slots, size_t count, unsigned& next, std::u16string_view text);
+  static Utf8Form& Remembered(Utf8Form* slots, size_t count, unsigned& next, unsigned& last, std::u16string_view text,
+                              bool& fresh);
   Utf8Form m_names[16];
   unsigned m_nextName = 0;
+  unsigned m_lastName = 0;
   Utf8Form m_uris[4];
   unsigned m_nextUri = 0;
+  unsigned m_lastUri = 0;
   std::vector<xmlNsPtr> m_floatingNs;
   std::vector<xmlNsPtr> m_spareNs;
   std::atomic<platxml::XPathSession*> m_xpath{nullptr};
