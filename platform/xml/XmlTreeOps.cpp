@@ -396,6 +396,66 @@ bool DeclaresOn(const xmlNode* e, const xmlChar* prefix) {
   return false;
 }
 
+// The library's look-up of a prefix (xmlSearchNs) over the elements from
+// `node` up to before `stop`: their declarations, and the own name space of
+// each but the one the look-up starts from (`fromNode`). False when
+// something there stops the library's look-up (an entity).
+bool SearchNsBefore(xmlNodePtr node, xmlNodePtr stop, bool fromNode, const xmlChar* prefix, xmlNsPtr& found) {
+  found = nullptr;
+  for (xmlNodePtr x = node; x != nullptr && x != stop; x = x->parent) {
+    if (x->type != XML_ELEMENT_NODE) {
+      if (x->type == XML_DOCUMENT_NODE || x->type == XML_HTML_DOCUMENT_NODE || x->type == XML_DOCUMENT_FRAG_NODE)
+        continue;
+      return false;
+    }
+    for (xmlNsPtr d = x->nsDef; d != nullptr; d = d->next) {
+      if (DeclaresPrefix(d, prefix)) {
+        found = d;
+        return true;
+      }
+    }
+    if ((x != node || !fromNode) && x->ns != nullptr && DeclaresPrefix(x->ns, prefix)) {
+      found = x->ns;
+      return true;
+    }
+  }
+  return true;
+}
+
+// What names inside a subtree that came in under `parent` find for a
+// prefix above the subtree: the parent's scope, looked up once per prefix.
+class ScopeAbove {
+ public:
+  ScopeAbove(xmlDocPtr doc, xmlNodePtr parent) : m_doc(doc), m_parent(parent) {}
+  // The look-up from `node` (an element inside the subtree) as the library
+  // makes it.
+  xmlNsPtr Search(xmlNodePtr node, const xmlChar* prefix) {
+    xmlNsPtr found = nullptr;
+    if (m_parent == nullptr || (prefix != nullptr && SameText(prefix, BAD_CAST "xml")) ||
+        !SearchNsBefore(node, m_parent, true, prefix, found))
+      return xmlSearchNs(m_doc, node, prefix);
+    if (found != nullptr) return found;
+    for (const Known& k : m_known)
+      if (k.used && SameText(k.prefix, prefix)) return k.found;
+    xmlNsPtr above = nullptr;
+    if (!SearchNsBefore(m_parent, nullptr, false, prefix, above)) return xmlSearchNs(m_doc, node, prefix);
+    Known& slot = m_known[m_next++ % 4];
+    slot = {true, prefix, above};
+    return above;
+  }
+
+ private:
+  struct Known {
+    bool used = false;
+    const xmlChar* prefix = nullptr;
+    xmlNsPtr found = nullptr;
+  };
+  xmlDocPtr m_doc;
+  xmlNodePtr m_parent;
+  Known m_known[4];
+  unsigned m_next = 0;
+};
+
 // The declarations a repair took off their elements, each with the one in
 // scope above that made it redundant. Most repairs take off one or two.
 class Replacements {
@@ -452,6 +512,7 @@ void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant, bool
   // have used its prefix gets the full repair.
   bool full = !dropRedundant || !wasDetached || state->MayShadow();
   Replacements replacements;
+  ScopeAbove scope(doc, root->parent);
   // Every element of the subtree in document order, walked by its links.
   for (xmlNodePtr e = root; e != nullptr; e = NextElementWithin(root, e)) {
     if (dropRedundant) {
@@ -459,7 +520,7 @@ void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant, bool
         xmlNsPtr d = *link;
         if (IsImplicitNs(d)) {
           xmlNodePtr up = e->parent && e->parent->type == XML_ELEMENT_NODE ? e->parent : nullptr;
-          xmlNsPtr above = up ? SearchNs(doc, up, d->prefix) : nullptr;
+          xmlNsPtr above = up == nullptr ? nullptr : e == root ? SearchNs(doc, up, d->prefix) : scope.Search(up, d->prefix);
           const bool redundant = above ? SameText(above->href, d->href)
                                        : (d->prefix == nullptr && (d->href == nullptr || d->href[0] == 0));
           if (redundant) {
