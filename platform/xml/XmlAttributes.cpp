@@ -2,6 +2,8 @@
 
 #include <libxml/tree.h>
 
+#include <cstring>
+
 #include "IXMLDOMAttribute.h"
 #include "IXMLDOMDocument.h"
 #include "XmlDocState.h"
@@ -143,10 +145,12 @@ HRESULT SetAttrNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr eleme
   if (a->parent == element) return S_OK;
   if (a->parent != nullptr) return XML_E_HIERARCHY;  // attached to another element
   xmlDocPtr doc = state->Doc();
-  const std::string name = reinterpret_cast<const char*>(a->name);
-  std::string declPrefix;
-  if (a->ns == nullptr && IsDeclName(name, declPrefix))
-    return SetDecl(state, element, declPrefix, TextOf(doc, raw));
+  // Only an attribute named "xmlns" or "xmlns:..." in no name space is a declaration.
+  if (a->ns == nullptr && std::strncmp(reinterpret_cast<const char*>(a->name), "xmlns", 5) == 0) {
+    std::string declPrefix;
+    if (IsDeclName(reinterpret_cast<const char*>(a->name), declPrefix))
+      return SetDecl(state, element, declPrefix, TextOf(doc, raw));
+  }
   xmlAttrPtr old = nullptr;
   for (xmlAttrPtr e = element->properties; e; e = e->next) {
     if (!xmlStrEqual(e->name, a->name)) continue;

@@ -22,7 +22,7 @@ namespace platxml {
 // library's comparison: name-space URIs are long and compared often).
 inline bool SameText(const xmlChar* a, const xmlChar* b) {
   if (a == b) return true;
-  if (a == nullptr || b == nullptr) return false;
+  if (a == nullptr || b == nullptr || a[0] != b[0]) return false;
   return std::strcmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b)) == 0;
 }
 
