@@ -114,7 +114,9 @@ bool XmlDocState::IsValidQName(const std::string& name) {
 XmlDocState::Utf8Form& XmlDocState::Remembered(Utf8Form* slots, size_t count, unsigned& next, unsigned& last,
                                                std::u16string_view text, bool& fresh) {
   auto same = [&](const std::u16string& known) {
-    return known.size() == text.size() && std::memcmp(known.data(), text.data(), text.size() * sizeof(char16_t)) == 0;
+    // An empty view may have no characters at all to point at.
+    return known.size() == text.size() &&
+           (text.empty() || std::memcmp(known.data(), text.data(), text.size() * sizeof(char16_t)) == 0);
   };
   fresh = false;
   // The one asked for last comes again most often.
