@@ -21,7 +21,7 @@ class PrintTicketXmlDocument;
 class FILTKIT_API XpsFilterPrintTicketBase : public PrintTicketAttributeBytesReaderWriter {
  public:
   // In order of generality: a larger value is more specific.
-  enum EFilterPtScope { eFilterPtUserDefault = 0, eFilterPtJob = 1, eFilterPtDocument = 2, eFilterPtPage = 3 };
+  enum EFilterPtScope : int32_t { eFilterPtUserDefault = 0, eFilterPtJob = 1, eFilterPtDocument = 2, eFilterPtPage = 3 };
   static constexpr int kcFilterPtScopes = 4;
 
   // A count of ticket changes; -1 until first set or incremented.
