@@ -5,11 +5,13 @@
 // DEVMODE read, the list read or the commit; the getters are called with a
 // status pointer, so they may not throw either. A DEVMODE handed out is whole
 // and carries the private part; a commit either changes the setting as read
-// back or leaves the ticket's text as it was.
+// back or leaves the ticket's text as it was. A text whose root is no print
+// ticket may only be refused, by OrdanComException, when it is wrapped.
 //
 // Input: the ticket's bytes (UTF-8).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "AttributeBytesFeatureId.h"
@@ -19,6 +21,7 @@
 #include "Devmode.h"
 #include "FuzzSupport.h"
 #include "IXMLDOMDocument.h"
+#include "OrdanComException.h"
 #include "PrintTicketAttributeBytesReaderWriter.h"
 #include "PrintTicketManager.h"
 #include "PrintTicketXmlDocument.h"
@@ -56,7 +59,13 @@ void CheckDevmodeString(const uint8_t* data, size_t size) {
 }
 
 void ReadAndCommit(IXMLDOMDocument2* dom) {
-  PrintTicketXmlDocument doc(dom);
+  std::unique_ptr<PrintTicketXmlDocument> apDoc;
+  try {
+    apDoc = std::make_unique<PrintTicketXmlDocument>(dom);
+  } catch (const OrdanComException&) {
+    return;
+  }
+  PrintTicketXmlDocument& doc = *apDoc;
   PrintTicketAttributeBytesReaderWriter rw(&doc, true);
   AttributeBytesIndexedList& list = rw.GetAttributeBytesIndexedListRef();
   if (list.IsEmpty()) return;
@@ -74,7 +83,11 @@ void ReadAndCommit(IXMLDOMDocument2* dom) {
 
 void ReadSettings(IXMLDOMDocument2* dom) {
   XpsFilterPrintTicket ticket;
-  ticket.Initialize(kPTPageScope, dom, dom, nullptr, dom, nullptr, CXString(u"Fuzz printer"), nullptr);
+  try {
+    ticket.Initialize(kPTPageScope, dom, dom, nullptr, dom, nullptr, CXString(u"Fuzz printer"), nullptr);
+  } catch (const OrdanComException&) {
+    return;
+  }
   bool fFound = false;
   HRESULT hr = S_OK;
   ticket.GetDuplex(&fFound, &hr);
