@@ -1,5 +1,5 @@
-// A bound print ticket provider's three conversions on any ticket text and
-// any DEVMODE bytes. Bytes 0-1 give the DEVMODE's length n, the next n bytes
+// A bound print ticket provider's three conversions, its validation and its
+// intent expansion on any ticket text and any DEVMODE bytes. Bytes 0-1 give the DEVMODE's length n, the next n bytes
 // are the DEVMODE (grown as the platform's buffer is), the rest is the
 // ticket. The provider is bound once per process to a printer of the tests'
 // workflow library holding a small device paper list. Beyond "no crash":
@@ -30,6 +30,7 @@
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
 #include "PrintDriver.h"
+#include "PrintTicketProvider.h"
 #include "Registry.h"
 #include "Spooler.h"
 #include "WorkflowDllTestSeam.h"
@@ -178,5 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CHECK(pDevmode->dmSize == kwSize && pDevmode->dmDriverExtra == kwDriverExtra);
   CheckAnswered(g_poProvider->ConvertDevModeToPrintTicket(kcb, pDevmode, 0, nullptr, ticket.get()));
   CHECK(pDevmode->dmSize == kwSize && pDevmode->dmDriverExtra == kwDriverExtra);
+  const HRESULT khrValid = g_poProvider->ValidatePrintTicket(ticket.get());
+  CHECK(khrValid == S_PT_NO_CONFLICT || khrValid == S_PT_CONFLICT_RESOLVED || FAILED(khrValid));
+  CheckAnswered(g_poProvider->ExpandIntentOptions(ticket.get()));
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "Application.h"
 #include "ApplicationFeatureServices.h"
 #include "AttributeBytesIndexedList.h"
 #include "Bstr.h"
@@ -23,7 +24,24 @@
 #include "PrintCoreHelper.h"
 #include "PrintDriver.h"
 #include "PrintSchemaXmlDocument.h"
+#include "PrintTicketXmlDocument.h"
+#include "PtPcCollate.h"
+#include "PtPcJobBindAllDocuments.h"
+#include "PtPcJobCopiesAllDocuments.h"
+#include "PtPcJobDuplexAllDocumentsContiguously.h"
+#include "PtPcJobHolePunch.h"
+#include "PtPcJobNUpAllDocumentsContiguously.h"
+#include "PtPcJobOrdanJtkfJobTicket.h"
+#include "PtPcJobSimpleSecurePrint.h"
+#include "PtPcPageColorFeatures.h"
+#include "PtPcPageInputBin.h"
+#include "PtPcPageMediaColor.h"
 #include "PtPcPageMediaSize.h"
+#include "PtPcPageMediaType.h"
+#include "PtPcPageOrientation.h"
+#include "PtPcPageOutputQuality.h"
+#include "PtPcPageResolution.h"
+#include "PtPcStaple.h"
 #include "PtProviderBoundary.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
@@ -244,8 +262,26 @@ void OrdanPtProvider::AppendFeatureHandlers() {
   // Positions 1 to 16 in the order every method runs them, then, in the
   // print connector service only, 17 (hole punch) and 18 (binding). Each
   // handler is appended here at its position as it is built.
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcJobSimpleSecurePrint>(this));               // 1
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcJobCopiesAllDocuments>(this));              // 2
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcCollate>(this));                            // 3
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcJobDuplexAllDocumentsContiguously>(this));  // 4
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcJobOrdanJtkfJobTicket>(this));              // 5
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageColorFeatures>(this));  // 6
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageInputBin>(this));       // 7
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageOrientation>(this));    // 8
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageResolution>(this));     // 9
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageOutputQuality>(this));  // 10
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageMediaType>(this));      // 11
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageMediaColor>(this));     // 12
   m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageMediaSize>(this));     // 13
   m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PcPageImageableSize>(this));  // 14
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcStaple>(this));                          // 15
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcJobNUpAllDocumentsContiguously>(this));  // 16
+  if (Application::IsCallingApplicationUniveralPrintAPP()) {
+    m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcJobHolePunch>(this));         // 17
+    m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcJobBindAllDocuments>(this));  // 18
+  }
 }
 
 HRESULT OrdanPtProvider::PublishPrintTicketHelperInterface(IUnknown* pHelper) {
@@ -268,9 +304,27 @@ HRESULT OrdanPtProvider::QueryDeviceDefaultNamespace(BSTR* pbstrNamespaceUri) {
   return *pbstrNamespaceUri != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT OrdanPtProvider::ExpandIntentOptions(IXMLDOMDocument2*) { return E_NOTIMPL; }
+HRESULT OrdanPtProvider::ExpandIntentOptions(IXMLDOMDocument2* pPrintTicket) {
+  static constexpr LPCWSTR kpszMethod = u"OrdanPtProvider::ExpandIntentOptions";
+  X_DEBUG_MSG(DebugMessageCategories::ptpcdll, u"PTPC: ExpandIntentOptions() called.");
+  if (pPrintTicket == nullptr) return E_INVALIDARG;
+  // No intent is expanded: the ticket is only prepared as for every method.
+  return AtBoundary(kpszMethod, __LINE__, [&]() -> HRESULT {
+    PrintTicketXmlDocument oTicket(pPrintTicket);
+    return S_OK;
+  });
+}
 
-HRESULT OrdanPtProvider::ValidatePrintTicket(IXMLDOMDocument2*) { return E_NOTIMPL; }
+HRESULT OrdanPtProvider::ValidatePrintTicket(IXMLDOMDocument2* pBaseTicket) {
+  static constexpr LPCWSTR kpszMethod = u"OrdanPtProvider::ValidatePrintTicket";
+  PerformanceScopeTimer oScope(GetPlugInPerformanceScopes(), kpszMethod, __LINE__);
+  X_DEBUG_MSG(DebugMessageCategories::ptpcdll, u"PTPC: ValidatePrintTicket() called.");
+  if (pBaseTicket == nullptr) return E_INVALIDARG;
+  return AtBoundary(kpszMethod, __LINE__, [&]() -> HRESULT {
+    PrintTicketXmlDocument oTicket(pBaseTicket);
+    return m_oFeatureHandlers.ValidatePrintTicket(oTicket);
+  });
+}
 
 void OrdanPtProvider::InitializeWorkflowXDevmode(DEVMODEW* pDevmode) {
   XDevmode& roXDevmode = GetWorkflowXDevmodeRef();

@@ -5,6 +5,7 @@
 #include "MessageText.h"
 #include "IXMLDOMDocument.h"
 #include "IXMLDOMElement.h"
+#include "IXMLDOMNode.h"
 #include "OrdanAssert.h"
 #include "OrdanComException.h"
 #include "OrdanPtProvider.h"
@@ -135,6 +136,18 @@ void WriteTicketOption(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureName,
   roTicket.AppendChildToRootNode(pFeature);
 }
 
+HRESULT InsertAsFirstChildOfRoot(PrintSchemaXmlDocument& roDocument, IXMLDOMElement* pElement) {
+  IXMLDOMNode* pRoot = roDocument.GetRootNode();
+  if (pRoot == nullptr) X_THROW_COM(E_PENDING, u"OrdanComException: ");
+  XmlRef<IXMLDOMNode> pFirstChild;
+  HRESULT hr = pRoot->get_firstChild(pFirstChild);
+  if (hr < 0) X_THROW_COM(hr, u"OrdanComException: ");
+  // A root without children takes the element as its only child.
+  hr = pRoot->insertBefore(pElement, pFirstChild.get());
+  if (hr < 0) X_THROW_COM(hr, u"OrdanComException: ");
+  return hr;
+}
+
 CXString LoadProductString(OrdanPtProvider& roProvider, UINT uId) {
   return roProvider.GetProductStringLoader().LoadStringW(uId);
 }
@@ -151,6 +164,12 @@ CXString FormatFailedHresult(LPCWSTR pszMethod, HRESULT hr) {
 void ReportIfFailed(LPCWSTR pszMethod, HRESULT hr) {
   if (hr >= 0) return;
   X_ASSERT(false, u"%s", FormatFailedHresult(pszMethod, hr).GetLpcwstr());
+}
+
+HRESULT ReportComException(const OrdanComException& kroException) {
+  X_ASSERT(((HRESULT)(kroException.GetHresult())) >= 0, u"%s",
+           OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
+  return kroException.GetHresult();
 }
 
 }  // namespace PtPcSchema

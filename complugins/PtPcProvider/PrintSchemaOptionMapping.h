@@ -18,6 +18,8 @@ class OrdanPtProvider;
 class PrintCapabilitiesXmlDocument;
 class PrintSchemaXmlDocument;
 class PrintTicketXmlDocument;
+class IXMLDOMElement;
+class OrdanComException;
 struct _tag_OptionValueName;
 
 struct PrintSchemaOptionMapping {
@@ -75,6 +77,11 @@ void PublishPickOneFeature(PrintCapabilitiesXmlDocument& roCapabilities, LPCWSTR
 void WriteTicketOption(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureName,
                        const PrintSchemaOptionMapping& kroRow);
 
+// Places the element as the first child of the document's root, where
+// parameter definitions and initialisers go. A failed read of the first
+// child or insertion is thrown as OrdanComException with its HRESULT.
+HRESULT InsertAsFirstChildOfRoot(PrintSchemaXmlDocument& roDocument, IXMLDOMElement* pElement);
+
 // The product string of the id, through a loader asked for anew (an earlier
 // one is no longer valid); empty when the library has none.
 CXString LoadProductString(OrdanPtProvider& roProvider, UINT uId);
@@ -86,5 +93,10 @@ CXString FormatFailedHresult(LPCWSTR pszMethod, HRESULT hr);
 void ReportIfFailed(LPCWSTR pszMethod, HRESULT hr);
 // The system's text for the code, "Unknown value" when it has none.
 CXString GetSystemMessageText(HRESULT hr);
+
+// A handler slot's end for a COM exception: a failure is reported as the
+// failed check of its code, with the exception's description; the code is
+// the slot's result.
+HRESULT ReportComException(const OrdanComException& kroException);
 
 }  // namespace PtPcSchema

@@ -8,6 +8,11 @@
 #include "AttributeBytesListValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeFilter.h"
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "DataEncrypter.h"
+#include "ExceptionClasses.h"
+#include "OrdanUtilities.h"
 
 namespace settingssecrets {
 
@@ -51,6 +56,25 @@ bool IsSecretFeatureNumber(long lFeature) {
 
 bool CopyWithoutSecrets(const AttributeBytesList& kroList, AttributeBytesRawList& roOut) {
   return CopyLevel(kroList, roOut, 0);
+}
+
+CXString ProtectSecretText(const CXString& krcsText) {
+  if (krcsText.IsEmpty()) return CXString();
+  // No line breaks: the stored form is one token.
+  return CXString::Base64EncodeBinaryData(DataEncrypter::EncryptString(krcsText), OrdanUtilities::BASE64_FLAG_NOCRLF);
+}
+
+bool UnprotectSecretText(const CXString& krcsStored, CXString& rcsText) {
+  rcsText.Empty();
+  if (krcsStored.IsEmpty()) return true;
+  const ByteBuffer kbufProtected = krcsStored.Base64DecodeAsBinaryData();
+  if (kbufProtected.empty()) return false;
+  try {
+    rcsText = DataEncrypter::DecryptString(kbufProtected);
+    return true;
+  } catch (const ExceptionDataEncrypterFailure&) {
+    return false;
+  }
 }
 
 }  // namespace settingssecrets

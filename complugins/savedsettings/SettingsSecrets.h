@@ -5,6 +5,7 @@
 // and application defaults) or arrives through the administrator's defaults.
 class AttributeBytesList;
 class AttributeBytesRawList;
+class CXString;
 
 namespace settingssecrets {
 
@@ -20,5 +21,15 @@ bool IsSecretFeatureNumber(long lFeature);
 // False (the output then unspecified) for a list nested deeper than
 // kiMaxNestingDepth; damaged records throw as their reading throws.
 bool CopyWithoutSecrets(const AttributeBytesList& kroList, AttributeBytesRawList& roOut);
+
+// A secret text in the form it is stored in a text feature (the job PINs of
+// a DEVMODE's item 1): the Base64 of its DataEncrypter form, bound to the
+// current user. An empty text stays empty; a failed protection is thrown
+// as DataEncrypter throws it.
+CXString ProtectSecretText(const CXString& krcsText);
+// The text back from its stored form. False, and the output emptied, for a
+// form this user cannot read (another user's, damaged, not Base64); never
+// reported with the stored text.
+bool UnprotectSecretText(const CXString& krcsStored, CXString& rcsText);
 
 }  // namespace settingssecrets

@@ -149,9 +149,12 @@ std::string Scored(const std::string& krsName, int iValue) {
 TEST_F(PtPcPageMediaSizeTest, BindingAppendsThePaperHandlersAtTheirPositions) {
   OrdanPtProvider& roProvider = Provider(u"xps", StandardList());
   const PtPcFeatureList& kroList = roProvider.GetFeatureHandlers();
-  ASSERT_EQ(kroList.GetSize(), 2u);
-  EXPECT_NE(dynamic_cast<PtPcPageMediaSize*>(kroList.GetAt(0)), nullptr);
-  EXPECT_NE(dynamic_cast<PcPageImageableSize*>(kroList.GetAt(1)), nullptr);
+  // The imageable size follows the paper it is computed for.
+  size_t nMediaSize = kroList.GetSize();
+  for (size_t n = 0; n < kroList.GetSize(); ++n)
+    if (dynamic_cast<PtPcPageMediaSize*>(kroList.GetAt(n)) != nullptr) nMediaSize = n;
+  ASSERT_LT(nMediaSize + 1, kroList.GetSize());
+  EXPECT_NE(dynamic_cast<PcPageImageableSize*>(kroList.GetAt(nMediaSize + 1)), nullptr);
   EXPECT_EQ(PtPcPageMediaSize(&roProvider).GetPrintTicketPaperList(*m_apoCached).size(), 5u)
       << "the platform twin of A4 is dropped";
 }

@@ -1,0 +1,88 @@
+#include "PtPcJobBindAllDocuments.h"
+
+#include "MSDeviceCapabilities.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanPtProvider.h"
+#include "PtPcFinishings.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr LPCWSTR kpszBindFeature = u"JobBindAllDocuments";
+constexpr UINT kuNoneDisplayName = 3501;
+
+const PtPcSchema::ValueNamePair kaBindNames[] = {
+    {DM::VAL_FINISHINGS_1011, u"FoldEngineeringZ"},
+    {DM::VAL_FINISHINGS_1000, u"FoldLetter"},
+    {DM::VAL_FINISHINGS_1001, u"FoldZ"},
+    {DM::VAL_FINISHINGS_1003, u"FoldHalf"},
+};
+
+}  // namespace
+
+PtPcJobBindAllDocuments::PtPcJobBindAllDocuments(OrdanPtProvider* poProvider) : PtPcFeature(poProvider) {}
+
+PtPcJobBindAllDocuments::~PtPcJobBindAllDocuments() = default;
+
+const PrintSchemaOptionMappingTable& PtPcJobBindAllDocuments::GetBindAllCapabilitiesAndPrintSchemaMappings() {
+  if (m_apoMappings == nullptr) {
+    OrdanPtProvider& roProvider = *GetProvider();
+    std::vector<_tag_OptionValueName> vEntries;
+    roProvider.GetMSDeviceCapabilities()->GetBindFoldOptionsCachedDeviceCapabilitiesVector(
+        roProvider.GetPrinterHandle(), vEntries);
+    m_apoMappings = std::make_unique<PrintSchemaOptionMappingTable>(PtPcSchema::BuildFinishingOptionTable(
+        vEntries, kaBindNames, std::size(kaBindNames), PtPcSchema::LoadProductString(roProvider, kuNoneDisplayName),
+        u"Fold/Bind option with ValueEnum of 0 is not expected. 0 is not a valid ValueEnum."));
+  }
+  return *m_apoMappings;
+}
+
+HRESULT PtPcJobBindAllDocuments::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument& roCapabilities,
+                                                         PrintTicketXmlDocument&, DEVMODEW*) {
+  const PrintSchemaOptionMappingTable kvTable = GetBindAllCapabilitiesAndPrintSchemaMappings();
+  return PtPcFinishings::PublishFeature(*GetProvider(), roCapabilities, kpszBindFeature, CXString(u"Document Binding"),
+                                        kvTable);
+}
+
+HRESULT PtPcJobBindAllDocuments::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket, DEVMODEW*) {
+  OrdanPtProvider& roProvider = *GetProvider();
+  if (PtPcFinishings::IsMobileDriver(roProvider)) return S_OK;
+  const PrintSchemaOptionMappingTable kvTable = GetBindAllCapabilitiesAndPrintSchemaMappings();
+  CXString csOption, csPrefix;
+  const HRESULT hrOption = PtPcFinishings::ReadTicketOption(roPrintTicket, kpszBindFeature, csOption, csPrefix);
+  if (hrOption != S_OK) return hrOption == static_cast<HRESULT>(0x80070490) ? S_OK : hrOption;
+  const PrintSchemaOptionMapping* kpoRow = PtPcFinishings::MatchRow(roPrintTicket, csOption, csPrefix, kvTable);
+  bool fValueTaken = false;
+  LONG lValue = 0;
+  if (kpoRow == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::ptpcdll,
+                u"Fold value, '%s%s', from the PrintTicket does not match any value known to the "
+                u"PrintTicketProvider. BindFold will be disabled in devmode.",
+                csPrefix.GetLpcwstr(), csOption.GetLpcwstr());
+  } else if (kpoRow->eModelValue != DM::VAL_UNSPECIFIED) {
+    fValueTaken = true;
+    lValue = kpoRow->eModelValue;
+  }
+  HRESULT hr = S_OK;
+  if (fValueTaken && PtPcFinishings::HasRotationCapability(roProvider, kvTable)) {
+    CXString csOrientation;
+    hr = PtPcFinishings::ReadTicketOrientation(roPrintTicket, u"PtPcJobBindAllDocuments::ConvertPrintTicketToDevmode",
+                                               csOrientation);
+  }
+  PtPcFinishings::EditProviderFinishings(roProvider, PtPcFinishings::Kind::BindFold, fValueTaken, lValue);
+  return hr;
+}
+
+HRESULT PtPcJobBindAllDocuments::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket,
+                                                             XDevmode& roXDevmode) {
+  OrdanPtProvider& roProvider = *GetProvider();
+  const PrintSchemaOptionMappingTable kvTable = PtPcFinishings::IsMobileDriver(roProvider)
+                                                    ? PrintSchemaOptionMappingTable()
+                                                    : GetBindAllCapabilitiesAndPrintSchemaMappings();
+  PtPcFinishings::WriteFeatureFromFinishings(
+      roProvider, roPrintTicket, roXDevmode, kpszBindFeature, PtPcFinishings::Kind::BindFold, kvTable, false,
+      u"PtPcJobBindAllDocuments::ConvertDevmodeToPrintTicket(): Warning: BindFold is selected in the DataModel, but "
+      u"this model does not support BindFold. BindFold will be removed from the MS PrintTicket.");
+  return S_OK;
+}
