@@ -135,8 +135,10 @@ class TICKETSVC_API OrdanPtProvider : public IPrintOemPrintTicketProvider {
   HRESULT DeleteFeatureNodesForUnwantedGpdFeatures(PrintSchemaXmlDocument& roDocument);
   // --- The job ticket of a spooled XPS job (for the XPS filter exports).
   // S_OK with a ticket, S_FALSE when the generation wrote none, E_FAIL for a
-  // job the generation refused (it must not print), or the HRESULT of an
-  // OrdanComException on the way. The buffer is cleared first.
+  // job the generation refused (it must not print), the HRESULT of an
+  // OrdanComException on the way, or E_FAIL for any other exception of the
+  // family (none leaves). The buffer is cleared first and is empty after a
+  // failure.
   HRESULT GetOrdanJtkfJobTicket(DWORD dwJobId, XDevmode& rXDevmode, ByteBuffer& rbufJobTicket);
   // Rebuilds the job's LAN fax data file from client job data parameter 44
   // under a new GUID name in the temporary folder, made new and private to

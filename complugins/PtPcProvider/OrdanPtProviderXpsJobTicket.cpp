@@ -105,7 +105,15 @@ HRESULT OrdanPtProvider::GetOrdanJtkfJobTicket(DWORD dwJobId, XDevmode& rXDevmod
   } catch (OrdanComException& e) {
     const HRESULT khr = e.GetHresult();
     X_ASSERT((((HRESULT)(e.GetHresult())) >= 0), u"%s", OrdanException::GetExceptionDescription(e));
+    rbufJobTicket.clear();
     return khr;
+  } catch (const OrdanException& e) {
+    // The filter reaches this through a plain export: any other failure of
+    // the model build or the pass is answered, never thrown through it, and
+    // no half-made ticket leaves.
+    X_ASSERT(0, u"The job ticket of an XPS job could not be made: %s", OrdanException::GetExceptionDescription(e));
+    rbufJobTicket.clear();
+    return E_FAIL;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ByteBuffer.h"
 #include "CoreDriverDevmode.h"
@@ -19,6 +20,11 @@
 #include "PrintTicketXmlDocument.h"
 #include "RecordedReports.h"
 #include "RenBase.h"
+#include "RenJtkfForXps.h"
+#include "SampleProductData.h"
+#include "SourceTree.h"
+#include "WorkflowObjectWithReusableDataModel.h"
+#include "XmllintJudge.h"
 #include "XDevmode.h"
 
 namespace ordanptproviderxpsendtoendtest {
@@ -72,6 +78,29 @@ class OrdanPtProviderXpsEndToEndTest : public ptprovidertest::OrdanPtProviderTes
     return kdwJob;
   }
 
+  // The printer as the driver's set-up leaves it: the sample product's
+  // identity in its driver data and the product data package unpacked.
+  HANDLE AddSampleProductPrinter() {
+    const HANDLE h = AddProviderPrinter(u"xps");
+    EXPECT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
+    EXPECT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+    return h;
+  }
+  // A DEVMODE as the UI plug-in leaves it once it has validated one for the
+  // printer: its private part carries the model's settings (the job-ticket
+  // switch among them), as an application's DEVMODE of an installed printer
+  // does.
+  static std::vector<BYTE> ValidatedDevmode(HANDLE hPrinter) {
+    CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+    RenJtkfForXps oRenderer(nullptr);
+    EXPECT_TRUE(oRenderer.InstantiateDataModelAndValidatePrintTimeDevmode(hPrinter, oDm.Get(), nullptr));
+    if (!oRenderer.m_apWorkflowWrapperWithRenderingDataModel) return {};
+    const DEVMODEW* kpDm = static_cast<XDevmode*>(oRenderer.m_apWorkflowWrapperWithRenderingDataModel->GetXDevmode())
+                               ->GetPPublicDevmode();
+    const BYTE* kpb = reinterpret_cast<const BYTE*>(kpDm);
+    return std::vector<BYTE>(kpb, kpb + kpDm->dmSize + kpDm->dmDriverExtra);
+  }
+
   std::string m_strDlgplug;
   std::string m_strRenFlowplug;
 };
@@ -114,6 +143,58 @@ TEST_F(OrdanPtProviderXpsEndToEndTest, AGpdDevmodeOfAnXpsPrinterBuildsItsModelAn
     EXPECT_EQ(GetModuleHandleW(u"C:\\ren\\flowplug.dll"), nullptr);
     EXPECT_FALSE(IsMapped(m_strDlgplug));
     EXPECT_FALSE(IsMapped(m_strRenFlowplug));
+  }
+}
+
+// With the sample product's data the job gets its ticket through each road:
+// the provider's call, and the filter's export with the DEVMODE snapshot in
+// the print ticket or (without one) the printer's default DEVMODE. The
+// ticket is plain XML that xmllint accepts.
+TEST_F(OrdanPtProviderXpsEndToEndTest, TheSampleProductsJobGetsAPlainXmlTicketOnEveryRoad) {
+  enum class Call { Provider, FilterWithSnapshot, FilterWithoutSnapshot };
+  const struct {
+    Call eCall;
+    const char* pszName;
+  } kaCases[] = {{Call::Provider, "provider"},
+                 {Call::FilterWithSnapshot, "filter export, snapshot"},
+                 {Call::FilterWithoutSnapshot, "filter export, printer default"}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    const HANDLE khPrinter = AddSampleProductPrinter();
+    std::vector<BYTE> vDevmode = ValidatedDevmode(khPrinter);
+    ASSERT_FALSE(vDevmode.empty());
+    DEVMODEW* pDevmode = reinterpret_cast<DEVMODEW*>(vDevmode.data());
+    const DWORD kdwJob = StartJob(khPrinter);
+    ByteBuffer bufTicket;
+    HRESULT hr = E_UNEXPECTED;
+    if (krCase.eCall == Call::Provider) {
+      std::unique_ptr<OrdanPtProvider, EndToEndRelease> apoProvider(new OrdanPtProvider());
+      BindResult oBind = Bind(apoProvider.get(), khPrinter);
+      ASSERT_EQ(oBind.hr, S_OK);
+      TakeNamespaces(oBind);
+      XDevmode oDevmode;
+      oDevmode.Initialize(pDevmode);
+      EXPECT_NO_THROW(hr = apoProvider->GetOrdanJtkfJobTicket(kdwJob, oDevmode, bufTicket));
+    } else {
+      XmlRef<IXMLDOMDocument2> dom = filtkittest::Load(filtkittest::Ticket("", "vq"));
+      PrintTicketXmlDocument oTicket(dom.get());
+      if (krCase.eCall == Call::FilterWithSnapshot) {
+        ASSERT_EQ(oTicket.AddOrReplacePageDevmodeSnapshotInPrintTicket(pDevmode), S_OK);
+      } else {
+        PRINTER_INFO_9W oInfo9{pDevmode};
+        ASSERT_TRUE(SetPrinterW(khPrinter, 9, reinterpret_cast<LPBYTE>(&oInfo9), 0));
+      }
+      EXPECT_NO_THROW(hr = GenerateJtkfFromXpsFilter(kdwJob, nullptr, khPrinter, nullptr, &oTicket, bufTicket,
+                                                     DataModelIds::VAL_UNSPECIFIED));
+    }
+    EXPECT_EQ(hr, S_OK);
+    const std::string kstrTicket(bufTicket.begin(), bufTicket.end());
+    EXPECT_EQ(kstrTicket.rfind("<?xml", 0), 0u) << kstrTicket;
+    EXPECT_NE(kstrTicket.find("<jtkf "), std::string::npos) << kstrTicket;
+    EXPECT_EQ(kstrTicket.find("@PJL"), std::string::npos) << kstrTicket;
+    const std::string kstrPath = m_oRoot.Root() + "/xps-ticket.xml";
+    std::ofstream(kstrPath, std::ios::binary) << kstrTicket;
+    EXPECT_EQ(ordantest::RunXmllint(kstrPath), 0) << kstrTicket;
   }
 }
 

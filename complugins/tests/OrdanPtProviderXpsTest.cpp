@@ -300,4 +300,29 @@ TEST_F(OrdanPtProviderXpsTest, TheMediaTypeIsStoredOnlyWhileTheStateFits) {
   }
 }
 
+// A failure of the family on the way (here the driver's information cannot
+// be read while the model is built) is answered E_FAIL with an empty buffer:
+// nothing is thrown through the filter's plain export.
+TEST_F(OrdanPtProviderXpsTest, AFailureOfTheModelBuildIsAnsweredNotThrown) {
+  BindResult oBind = Bind(m_apoProvider.get(), m_hPrinter);
+  ASSERT_EQ(oBind.hr, S_OK);
+  TakeNamespaces(oBind);
+  const DWORD kdwJob = StartJob();
+  CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+  XDevmode oDevmode;
+  oDevmode.Initialize(oDm.Get());
+  ByteBuffer bufTicket(DWORD(4), BYTE('x'));
+  recordedreports::ClearReports();
+  SpoolerSeamFailGetPrinterDriverRead(3, ERROR_ACCESS_DENIED, 1000);
+  HRESULT hr = S_OK;
+  EXPECT_NO_THROW(hr = m_apoProvider->GetOrdanJtkfJobTicket(kdwJob, oDevmode, bufTicket));
+  SpoolerSeamReset();
+  EXPECT_EQ(hr, E_FAIL);
+  EXPECT_TRUE(bufTicket.empty());
+  EXPECT_EQ(CountReports(u"The job ticket of an XPS job could not be made: "), 1u);
+  EXPECT_GE(CountReports(u"Unable to get size of PRINTER_INFO_3"), 1u);
+  // The provider stays usable: the next job of the same printer is answered.
+  EXPECT_EQ(m_apoProvider->GetOrdanJtkfJobTicket(kdwJob, oDevmode, bufTicket), S_FALSE);
+}
+
 }  // namespace ordanptproviderxpstest

@@ -58,6 +58,7 @@
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "Registry.h"
+#include "SampleProductData.h"
 #include "SamplePrinterDevice.h"
 #include "SettingIdentifier.h"
 #include "Spooler.h"
@@ -71,11 +72,10 @@ namespace DM = DataModelIds;
 
 namespace {
 
+using sampleproduct::kszModel;
+using sampleproduct::kszProductId;
 constexpr char16_t kszPrinter[] = u"Ordan Sample 5000 Plus";
-constexpr char16_t kszModel[] = u"Ordan Sample 5000 Plus";
 constexpr char16_t kszDriver[] = u"Ordan S5K";
-// The product id names the driver's data file and the product's folders.
-constexpr char16_t kszProductId[] = u"S5K";
 // The GPD core driver's private data in the printer's DEVMODE; the plug-in's
 // private part follows it.
 constexpr WORD kcbCorePart = 572;
@@ -90,8 +90,6 @@ CXString Windows(const fs::path& krHost) {
   return CXString(w.data(), static_cast<int>(w.size()));
 }
 
-fs::path Host(const CXString& krcsWindows) { return fs::path(plat::ToHostPath(krcsWindows.GetLpcwstr())); }
-
 fs::path ProgramFolder() {
   std::error_code ec;
   const fs::path oSelf = fs::read_symlink("/proc/self/exe", ec);
@@ -104,12 +102,6 @@ CoreDriverDevmode DefaultDevmode() {
   CoreDriverDevmode oDevmode(CoreDriverKind::Gpd, kcbCorePart, WORD(XDevmode::kdwOemDevmodeSize));
   XDevmode::ClearOemDevmode(reinterpret_cast<OEMDEV*>(oDevmode.CorePart() + kcbCorePart));
   return oDevmode;
-}
-
-bool SetDriverText(HANDLE h, LPCWSTR pszName, const std::u16string& krText) {
-  return SetPrinterDataExW(h, u"PrinterDriverData", pszName, REG_SZ,
-                           reinterpret_cast<LPBYTE>(const_cast<char16_t*>(krText.c_str())),
-                           static_cast<DWORD>((krText.size() + 1) * sizeof(char16_t))) == 0;
 }
 
 // A local printer of the maker's driver; the product id stands where the
@@ -141,10 +133,10 @@ HANDLE AddSamplePrinter(const CXString& kcsDriverFolder) {
   oPrinter.pDevMode = oDefault.Get();
   HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oPrinter));
   if (h == nullptr) return nullptr;
-  // What the driver's set-up leaves in the printer data: the product, the
-  // printer language and colour of the model, and the finished installation.
-  if (!SetDriverText(h, u"xProdUID", kszProductId) || !SetDriverText(h, u"xPDL", u"pclxl") ||
-      !SetDriverText(h, u"xColor", u"color")) {
+  // What the driver's set-up leaves in the printer data: the product, its
+  // model, the printer language and colour of the model, and the finished
+  // installation.
+  if (!sampleproduct::SetIdentity(h, u"pclxl")) {
     ClosePrinter(h);
     return nullptr;
   }
@@ -428,13 +420,8 @@ int Run(const fs::path& krOutput) {
   // The product data as the driver's unpacking leaves it: the package's
   // versioned tree in the product's public DCP folder, its map files read
   // into the printer's stored mappings.
-  {
-    ProductData oScanner(hPrinter, CXString(), ProductData::MT_NONE, CXString());
-    const CXString csPublic = oScanner.GetPublicDCPFolderPath(true);
-    fs::create_directories(Host(csPublic), ec);
-    if (!ec) fs::copy(fs::path(ORDAN_SAMPLE_PRODUCT_DATA) / "V5.0", Host(csPublic), fs::copy_options::recursive, ec);
-    if (ec) return Fail("the product data cannot be copied");
-    oScanner.UpdateRegistryMappings(csPublic, true);
+  if (!sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA))) {
+    return Fail("the product data cannot be copied");
   }
   ProductData oProduct(hPrinter, CXString(kszModel), ProductData::MT_MODEL_NAME, CXString());
   if (!oProduct.IsValidated()) return Fail("the product data does not know the sample model");

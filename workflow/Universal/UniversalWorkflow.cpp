@@ -208,8 +208,10 @@ void UniversalWorkflow::InstantiateDatamodelFromSources(DM::DataModelModeEnum eD
   }
   auto apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
                                                      m_pApplicationFeatureServices, false, false);
-  // A model that throws while it populates is half built: it goes.
-  apoModel->PopulateFromSourceData(vpoSources, false);
+  // A model that throws while it populates is half built: it goes. The
+  // manager's own data sources (job-ticket support among them) join the
+  // provider's, as in every client of the manager.
+  apoModel->PopulateFromSourceData(vpoSources, true);
   m_apoDataModelManager = std::move(apoModel);
   m_pDataModelManager = m_apoDataModelManager.get();
 }

@@ -359,6 +359,9 @@ class CountingObserver : public IObserver {
 TEST_F(UniversalWorkflowModelCacheTest, AReusableWorkflowObjectServesItsRequestsWithOneModel) {
   // Outlives the model it observes.
   CountingObserver oObserver;
+  // A setting of the device's own that none of the model's built-in sources
+  // derives (the effective media collection is the media handler's).
+  const SettingIdentifier& kChanged = kAccounting;
   ReusableWorkflowObject oObject;
   DataModelManager* pModel = nullptr;
   auto fnRequest = [&]() -> DataModelManager* {
@@ -377,14 +380,14 @@ TEST_F(UniversalWorkflowModelCacheTest, AReusableWorkflowObjectServesItsRequests
   struct Case {
     const char* pszName;
     bool fDisable;                // PermanentlyDisableSettingsNotifications before the change
-    DM::tagValueEnum eMediaType;  // the change of the current settings
+    DM::tagValueEnum eValue;      // the change of the current settings
     bool fNotified;
   };
   const Case kaCases[] = {
-      {"first request", false, V(6800), true},
-      {"second request", false, V(6805), true},
-      {"notifications disabled", true, V(6800), false},
-      {"the request after", false, V(6805), false},
+      {"first request", false, V(7620), true},
+      {"second request", false, V(7622), true},
+      {"notifications disabled", true, V(7620), false},
+      {"the request after", false, V(7622), false},
   };
   bool fRegistered = false;
   for (const Case& krCase : kaCases) {
@@ -404,21 +407,21 @@ TEST_F(UniversalWorkflowModelCacheTest, AReusableWorkflowObjectServesItsRequests
     if (fRegistered) {
       EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
     } else {
-      pModel->RegisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), kMediaType,
+      pModel->RegisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), kChanged,
                                DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING);
       fRegistered = true;
     }
     oObject.m_iLockCount = 1;
     if (krCase.fDisable) oObject.PermanentlyDisableSettingsNotifications();
     oObserver.m_iNotifications = 0;
-    pModel->GetOptionFeature(kMediaType).SetValue(ValueId(krCase.eMediaType), true, false);
+    pModel->GetOptionFeature(kChanged).SetValue(ValueId(krCase.eValue), true, false);
     pModel->NotifyObservers();
     oObject.m_iLockCount = 0;
-    EXPECT_EQ(pModel->GetOptionFeature(kMediaType).GetValue().GetValueEnum(), krCase.eMediaType)
+    EXPECT_EQ(pModel->GetOptionFeature(kChanged).GetValue().GetValueEnum(), krCase.eValue)
         << "the change itself is made";
     EXPECT_EQ(oObserver.m_iNotifications > 0, krCase.fNotified);
   }
-  pModel->UnregisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), kMediaType,
+  pModel->UnregisterObserver(oObserver, SettingsInstanceId(DM::SETTINGS_CURRENT), kChanged,
                              DM::OBSERVER_PRIORITY_LISTOFVALUES_FILTERING);
   // The first model of the printer was stored as such models are.
   EXPECT_EQ(oObject.IsValidDataModelStateCache(m_hPrinter), 1);
