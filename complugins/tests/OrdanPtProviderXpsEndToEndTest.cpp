@@ -19,7 +19,15 @@
 #include "PlatformHandles.h"
 #include "PrintTicketXmlDocument.h"
 #include "RecordedReports.h"
+#include "LowRightsStorage.h"
+#include "OrdanPortMonitor.h"
+#include "PortMonitorBroker.h"
+#include "PlatformProcess.h"
 #include "RenBase.h"
+#include "SamplePrinterDevice.h"
+#include "SpoolerMonitors.h"
+#include "Identity.h"
+#include "WorkflowBase.h"
 #include "RenJtkfForXps.h"
 #include "SampleProductData.h"
 #include "SourceTree.h"
@@ -192,6 +200,97 @@ TEST_F(OrdanPtProviderXpsEndToEndTest, TheSampleProductsJobGetsAPlainXmlTicketOn
     EXPECT_EQ(kstrTicket.rfind("<?xml", 0), 0u) << kstrTicket;
     EXPECT_NE(kstrTicket.find("<jtkf "), std::string::npos) << kstrTicket;
     EXPECT_EQ(kstrTicket.find("@PJL"), std::string::npos) << kstrTicket;
+    const std::string kstrPath = m_oRoot.Root() + "/xps-ticket.xml";
+    std::ofstream(kstrPath, std::ios::binary) << kstrTicket;
+    EXPECT_EQ(ordantest::RunXmllint(kstrPath), 0) << kstrTicket;
+  }
+}
+
+// The sample product's printer with its model as the printer's configuration
+// leaves it: built once by the real workflow plug-in over the sample device's
+// data (copies, collation, trays...) and stored with the printer through the
+// port monitor, so that the UI plug-in's models of the printer start from it.
+class OrdanPtProviderXpsSampleDeviceTest : public OrdanPtProviderXpsEndToEndTest {
+ protected:
+  void SetUp() override {
+    OrdanPtProviderXpsEndToEndTest::SetUp();
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    ResetPortMonitor();
+    plat::PortMonitorBroker::Install();
+  }
+  void TearDown() override {
+    plat::PortMonitorBroker::ForgetCaller(plat::Identity::Current());
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    ResetPortMonitor();
+    OrdanPtProviderXpsEndToEndTest::TearDown();
+  }
+  static void ResetPortMonitor() {
+    OrdanPortMonitor::CleanUp();
+    OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
+    OrdanPortMonitor::goVirtualizedRegistry.Reset();
+    LowRightsStorage::m_eRegistryStatusCheck.Set(LowRightsStorage::SCE_UNKNOWN);
+    LowRightsStorage::m_eDiskStatusCheck.Set(LowRightsStorage::SCE_UNKNOWN);
+    LowRightsStorage::m_fPhase1Competed.Reset();
+  }
+  // The configuration's model: the workflow plug-in builds it from the
+  // device's data and stores its state for the printer.
+  class DeviceWorkflowObject : public WorkflowObjectWithReusableDataModel {
+   public:
+    ~DeviceWorkflowObject() override { ReleaseWorkflow(); }
+    void ProvideDataSources(DataSourceVector& rv) override { rv.emplace_back(DSK_DEVICE_CAPABILITIES, &m_oDevice); }
+    SamplePrinterDevice m_oDevice;
+  };
+  HANDLE AddSampleDevicePrinter() {
+    const HANDLE h = AddSampleProductPrinter();
+    DeviceWorkflowObject oObject;
+    oObject.m_iLockCount = 1;
+    EXPECT_TRUE(oObject.InitializeWorkflowIfNotAlreadyInitialized(h));
+    WorkflowBase* pWorkflow = oObject.GetWorkflowPtr();
+    EXPECT_NE(pWorkflow, nullptr);
+    if (pWorkflow != nullptr) {
+      EXPECT_TRUE(pWorkflow->InstantiateDatamodel(DataModelIds::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN));
+    }
+    oObject.m_iLockCount = 0;
+    return h;
+  }
+};
+
+// A print ticket without a DEVMODE snapshot: the printer's default DEVMODE
+// with the ticket's copies and collation, through the whole call.
+TEST_F(OrdanPtProviderXpsSampleDeviceTest, WithoutASnapshotTheTicketsCopiesAndCollationReachTheJobTicket) {
+  const struct {
+    const char* pszCopies;
+    const char* pszCollate;
+    const char* pszExpectedCopies;
+    const char* pszExpectedCollate;
+  } kaCases[] = {{"3", "Collated", "3", "collated"}, {"2", "Uncollated", "2", "uncollated"}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszCollate);
+    const HANDLE khPrinter = AddSampleDevicePrinter();
+    std::vector<BYTE> vDevmode = ValidatedDevmode(khPrinter);
+    ASSERT_FALSE(vDevmode.empty());
+    PRINTER_INFO_9W oInfo9{reinterpret_cast<DEVMODEW*>(vDevmode.data())};
+    ASSERT_TRUE(SetPrinterW(khPrinter, 9, reinterpret_cast<LPBYTE>(&oInfo9), 0));
+    const DWORD kdwJob = StartJob(khPrinter);
+    XmlRef<IXMLDOMDocument2> dom = filtkittest::Load(filtkittest::Ticket(
+        std::string("<psf:ParameterInit name=\"psk:JobCopiesAllDocuments\"><psf:Value xsi:type=\"xsd:integer\">") +
+            krCase.pszCopies + "</psf:Value></psf:ParameterInit><psf:Feature name=\"psk:DocumentCollate\"><psf:Option "
+            "name=\"psk:" + krCase.pszCollate + "\"/></psf:Feature>",
+        "vq"));
+    PrintTicketXmlDocument oTicket(dom.get());
+    ByteBuffer bufTicket;
+    HRESULT hr = E_UNEXPECTED;
+    EXPECT_NO_THROW(hr = GenerateJtkfFromXpsFilter(kdwJob, nullptr, khPrinter, nullptr, &oTicket, bufTicket,
+                                                   DataModelIds::VAL_UNSPECIFIED));
+    EXPECT_EQ(hr, S_OK);
+    const std::string kstrTicket(bufTicket.begin(), bufTicket.end());
+    EXPECT_NE(kstrTicket.find(std::string("<copies syntax=\"integer\">") + krCase.pszExpectedCopies + "</copies>"),
+              std::string::npos)
+        << kstrTicket;
+    EXPECT_NE(kstrTicket.find(std::string("<sheet-collate syntax=\"keyword\">") + krCase.pszExpectedCollate +
+                              "</sheet-collate>"),
+              std::string::npos)
+        << kstrTicket;
     const std::string kstrPath = m_oRoot.Root() + "/xps-ticket.xml";
     std::ofstream(kstrPath, std::ios::binary) << kstrTicket;
     EXPECT_EQ(ordantest::RunXmllint(kstrPath), 0) << kstrTicket;

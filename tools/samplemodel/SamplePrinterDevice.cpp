@@ -23,6 +23,7 @@ constexpr DM::tagFeatureEnum Feature(int32_t n) { return static_cast<DM::tagFeat
 constexpr DM::tagValueEnum Value(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
 
 constexpr DM::tagFeatureEnum kCopies = Feature(43);             // copies
+constexpr DM::tagFeatureEnum kSheetCollate = Feature(45);       // sheet-collate
 constexpr DM::tagFeatureEnum kSides = Feature(46);              // sides
 constexpr DM::tagFeatureEnum kEffectiveCol = Feature(477);      // kvnd-effective-col
 constexpr DM::tagFeatureEnum kApplicationCol = Feature(478);    // kvnd-application-col
@@ -33,8 +34,8 @@ constexpr int kiDotsPerInch = 3;
 void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
   FeatureIdList oJob;
-  for (DM::tagFeatureEnum e : {kCopies, kSides, DM::FEAT_MEDIA_COL, DM::FEAT_PRINTER_RESOLUTION, kEffectiveCol,
-                               kApplicationCol}) {
+  for (DM::tagFeatureEnum e : {kCopies, kSheetCollate, kSides, DM::FEAT_MEDIA_COL, DM::FEAT_PRINTER_RESOLUTION,
+                               kEffectiveCol, kApplicationCol}) {
     oJob.AddFeature(e);
   }
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
@@ -42,6 +43,9 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
   // one-sided, two-sided long edge, two-sided short edge
   roCaps.AddOptionsCapability(SettingIdentifier(kSides), {ValueId(Value(5420)), ValueId(Value(5421)), ValueId(Value(5422))},
                               true);
+
+  // collated, uncollated
+  roCaps.AddOptionsCapability(SettingIdentifier(kSheetCollate), {ValueId(Value(5410)), ValueId(Value(5411))}, true);
 
   // automatic, tray-1, tray-2, bypass-tray
   roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_INPUT_TRAY), true);
@@ -70,4 +74,5 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
   oDefaults.GetResolutionFeature(FeatureId(DM::FEAT_PRINTER_RESOLUTION)).SetValue(koDefault);
   oDefaults.GetIntegerFeature(FeatureId(kCopies)).SetValue(1);
   oDefaults.GetOptionFeature(FeatureId(kSides)).SetValue(ValueId(Value(5420)), true, false);
+  oDefaults.GetOptionFeature(FeatureId(kSheetCollate)).SetValue(ValueId(Value(5411)), true, false);
 }

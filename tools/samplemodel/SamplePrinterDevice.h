@@ -1,8 +1,9 @@
 #pragma once
 // What the sample printer tells its model about itself, as the device data of
-// a real product would: copies, two-sided printing, four input trays, Letter
-// and A4 in each of the media collections the plug-ins look at, and three
-// resolutions; by default one copy, one-sided, 600 x 600. It keeps no state.
+// a real product would: copies, collation, two-sided printing, four input
+// trays, Letter and A4 in each of the media collections the plug-ins look at,
+// and three resolutions; by default one copy, uncollated, one-sided,
+// 600 x 600. It keeps no state.
 #include "DataSource.h"
 
 class SamplePrinterDevice : public DataSource {
