@@ -13,6 +13,7 @@ PKGS=(
   libssl-dev openssl jq python3-cryptography
   procps hostname
   libcairo2-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation2  # text measurement; "Arial" and "Helvetica" resolve to Liberation Sans
   libpaper-utils
   tzdata python3 crudini
   libc-bin

@@ -131,6 +131,14 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
   Lock lock(rTable.Mutex());
   GdiObjectTable::DeviceContext* pContext = ContextOrError(rTable, hdc);
   if (pContext == nullptr) return nullptr;
+  // A font goes into any context, and one font into any number of them.
+  if (GdiObjectTable::Font* pFont = rTable.FindFont(h)) {
+    const HFONT hfontPrevious = pContext->hfontSelected;
+    if (GdiObjectTable::Font* pPrevious = rTable.FindFont(hfontPrevious)) --pPrevious->cSelected;
+    ++pFont->cSelected;
+    pContext->hfontSelected = static_cast<HFONT>(h);
+    return hfontPrevious;
+  }
   GdiObjectTable::Bitmap* pBitmap = rTable.FindBitmap(h);
   if (pBitmap == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -154,6 +162,12 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
 BOOL DeleteObject(HGDIOBJ ho) {
   GdiObjectTable& rTable = GdiObjectTable::Get();
   Lock lock(rTable.Mutex());
+  if (GdiObjectTable::Font* pFont = rTable.FindFont(ho)) {
+    if (pFont->fStock) return TRUE;
+    if (pFont->cSelected != 0) return FALSE;
+    rTable.RemoveFont(ho);
+    return TRUE;
+  }
   GdiObjectTable::Bitmap* pBitmap = rTable.FindBitmap(ho);
   if (pBitmap == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -168,6 +182,15 @@ BOOL DeleteObject(HGDIOBJ ho) {
 int GetObjectW(HANDLE h, int c, LPVOID pv) {
   GdiObjectTable& rTable = GdiObjectTable::Get();
   Lock lock(rTable.Mutex());
+  if (const GdiObjectTable::Font* pFont = rTable.FindFont(h)) {
+    if (pv == nullptr) return static_cast<int>(sizeof(LOGFONTW));
+    if (c < static_cast<int>(sizeof(LOGFONTW))) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    std::memcpy(pv, &pFont->lf, sizeof(LOGFONTW));
+    return static_cast<int>(sizeof(LOGFONTW));
+  }
   const GdiObjectTable::Bitmap* pBitmap = rTable.FindBitmap(h);
   if (pBitmap == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -235,6 +258,10 @@ HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void*) {
   context.fPrinter = true;
   context.spSurface = rTable.FindBitmap(rTable.StockBitmap())->spSurface;
   return rTable.AddDeviceContext(std::move(context));
+}
+
+HDC CreateICW(LPCWSTR pszDriver, LPCWSTR pszDevice, LPCWSTR pszPort, const void* pdm) {
+  return CreateDCW(pszDriver, pszDevice, pszPort, pdm);
 }
 
 int Escape(HDC hdc, int iEscape, int, LPCSTR pvIn, LPVOID) {

@@ -30,14 +30,15 @@ PLATGDI_API HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
 PLATGDI_API HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
                                      DWORD offset);
 
-// Bitmaps only, into memory device contexts only; answers the bitmap selected
+// A bitmap into a memory device context only; a font into any context
+// (one font may be in many). Answers the object of that kind selected
 // before, null on failure.
 PLATGDI_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);
-// False for a bitmap still selected into a device context; stock objects
-// stay and answer true.
+// False for a bitmap or font still selected into a device context; stock
+// objects stay and answer true.
 PLATGDI_API BOOL DeleteObject(HGDIOBJ ho);
-// Fills a BITMAP (bmBits only for DIB sections); with a null buffer answers
-// the size needed. 0 on failure.
+// Fills a BITMAP (bmBits only for DIB sections) or a font's LOGFONTW; with a
+// null buffer answers the size needed. 0 on failure.
 PLATGDI_API int GetObjectW(HANDLE h, int c, LPVOID pv);
 
 // CLR_INVALID outside the device context's surface.
@@ -67,6 +68,9 @@ PLATGDI_API HDC CreateSurfaceDC(std::shared_ptr<GdiSurface> spSurface);
 #define SP_ERROR (-1)
 
 PLATGDI_API HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR pszPort, const void* pdm);
+// An information context of a printer: a printer context that is only asked
+// (fonts, text extents); null, ERROR_INVALID_PARAMETER, without a device.
+PLATGDI_API HDC CreateICW(LPCWSTR pszDriver, LPCWSTR pszDevice, LPCWSTR pszPort, const void* pdm);
 // PASSTHROUGH on a printer context: lpvIn holds a 16-bit little-endian count
 // and that many bytes (cbInput is not looked at); answers the count. On any
 // other context escapes are not supported (0). QUERYESCSUPPORT answers

@@ -12,6 +12,13 @@ GdiObjectTable::GdiObjectTable() {
   stock.spSurface = GdiSurface::Create(1, 1, false);
   stock.fStock = true;
   m_hbmStock = AddBitmap(std::move(stock));
+  LOGFONTW lfSystem{};
+  lfSystem.lfHeight = 16;
+  lfSystem.lfWeight = FW_BOLD;
+  const char16_t kszSystem[] = u"System";
+  for (size_t i = 0; i < sizeof(kszSystem) / sizeof(kszSystem[0]); ++i) lfSystem.lfFaceName[i] = kszSystem[i];
+  m_hfontStock = AddFont(lfSystem);
+  m_mapFonts[reinterpret_cast<ULONG_PTR>(m_hfontStock)].fStock = true;
 }
 
 ULONG_PTR GdiObjectTable::NextHandle() {
@@ -26,6 +33,8 @@ HBITMAP GdiObjectTable::AddBitmap(Bitmap bitmap) {
 }
 
 HDC GdiObjectTable::AddDeviceContext(DeviceContext context) {
+  if (context.hfontSelected == nullptr) context.hfontSelected = m_hfontStock;
+  if (Font* pFont = FindFont(context.hfontSelected)) ++pFont->cSelected;
   const ULONG_PTR uHandle = NextHandle();
   m_mapContexts.emplace(uHandle, std::move(context));
   return reinterpret_cast<HDC>(uHandle);
@@ -36,6 +45,19 @@ GdiObjectTable::Bitmap* GdiObjectTable::FindBitmap(HGDIOBJ h) {
   return it == m_mapBitmaps.end() ? nullptr : &it->second;
 }
 
+HFONT GdiObjectTable::AddFont(const LOGFONTW& krlf) {
+  const ULONG_PTR uHandle = NextHandle();
+  Font font;
+  font.lf = krlf;
+  m_mapFonts.emplace(uHandle, font);
+  return reinterpret_cast<HFONT>(uHandle);
+}
+
+GdiObjectTable::Font* GdiObjectTable::FindFont(HGDIOBJ h) {
+  auto it = m_mapFonts.find(reinterpret_cast<ULONG_PTR>(h));
+  return it == m_mapFonts.end() ? nullptr : &it->second;
+}
+
 GdiObjectTable::DeviceContext* GdiObjectTable::FindDeviceContext(HDC hdc) {
   auto it = m_mapContexts.find(reinterpret_cast<ULONG_PTR>(hdc));
   return it == m_mapContexts.end() ? nullptr : &it->second;
@@ -43,4 +65,10 @@ GdiObjectTable::DeviceContext* GdiObjectTable::FindDeviceContext(HDC hdc) {
 
 void GdiObjectTable::RemoveBitmap(HGDIOBJ h) { m_mapBitmaps.erase(reinterpret_cast<ULONG_PTR>(h)); }
 
-void GdiObjectTable::RemoveDeviceContext(HDC hdc) { m_mapContexts.erase(reinterpret_cast<ULONG_PTR>(hdc)); }
+void GdiObjectTable::RemoveDeviceContext(HDC hdc) {
+  if (DeviceContext* pContext = FindDeviceContext(hdc))
+    if (Font* pFont = FindFont(pContext->hfontSelected)) --pFont->cSelected;
+  m_mapContexts.erase(reinterpret_cast<ULONG_PTR>(hdc));
+}
+
+void GdiObjectTable::RemoveFont(HGDIOBJ h) { m_mapFonts.erase(reinterpret_cast<ULONG_PTR>(h)); }

@@ -1,5 +1,5 @@
 #pragma once
-// The process's GDI objects: bitmaps and device contexts by handle. One lock
+// The process's GDI objects: bitmaps, fonts and device contexts by handle. One lock
 // guards the tables and every drawing call, so handles may be shared between
 // threads. Handles are never reused.
 #include <functional>
@@ -21,9 +21,15 @@ class GdiObjectTable {
     bool fStock = false;           // never deleted, selectable into any number of contexts
     HDC hdcSelectedInto = nullptr;
   };
+  struct Font {
+    LOGFONTW lf{};
+    bool fStock = false;      // the font every context starts with; never deleted
+    unsigned cSelected = 0;   // contexts that hold it
+  };
   struct DeviceContext {
     bool fMemory = false;          // a memory context holds a selected bitmap
     HBITMAP hbmSelected = nullptr;
+    HFONT hfontSelected = nullptr;  // set by AddDeviceContext when left null
     std::shared_ptr<GdiSurface> spSurface;  // what the context draws on
     bool fPrinter = false;                    // a printer context keeps what passes through
     std::vector<std::string> vPassThrough;    // the data of each PASSTHROUGH escape
@@ -38,13 +44,19 @@ class GdiObjectTable {
   // The callers below hold Mutex().
   HBITMAP AddBitmap(Bitmap bitmap);
   HDC AddDeviceContext(DeviceContext context);
+  HFONT AddFont(const LOGFONTW& krlf);
   // Null for no live object of that kind.
   Bitmap* FindBitmap(HGDIOBJ h);
+  Font* FindFont(HGDIOBJ h);
   DeviceContext* FindDeviceContext(HDC hdc);
   void RemoveBitmap(HGDIOBJ h);
+  // Also lets go of the context's font.
   void RemoveDeviceContext(HDC hdc);
+  void RemoveFont(HGDIOBJ h);
   // The 1 x 1 bitmap every memory context starts with.
   HBITMAP StockBitmap() const { return m_hbmStock; }
+  // The font every context starts with (the platform's system font).
+  HFONT StockFont() const { return m_hfontStock; }
 
  private:
   GdiObjectTable();
@@ -53,6 +65,8 @@ class GdiObjectTable {
   std::mutex m_mutex;
   std::unordered_map<ULONG_PTR, Bitmap> m_mapBitmaps;
   std::unordered_map<ULONG_PTR, DeviceContext> m_mapContexts;
+  std::unordered_map<ULONG_PTR, Font> m_mapFonts;
   ULONG_PTR m_uLastHandle = 0x100000;
   HBITMAP m_hbmStock = nullptr;
+  HFONT m_hfontStock = nullptr;
 };

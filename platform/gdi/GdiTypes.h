@@ -9,6 +9,8 @@ struct HDC__;
 typedef HDC__* HDC;
 struct HBITMAP__;
 typedef HBITMAP__* HBITMAP;
+struct HFONT__;
+typedef HFONT__* HFONT;
 typedef void* HGDIOBJ;
 
 // A colour as 0x00BBGGRR.
@@ -82,6 +84,41 @@ typedef struct tagLOGFONTW {
   WCHAR lfFaceName[LF_FACESIZE];
 } LOGFONTW, *PLOGFONTW, *LPLOGFONTW;
 static_assert(sizeof(LOGFONTW) == 92, "LOGFONTW layout");
+
+#define FW_BOLD 700
+#define ANSI_CHARSET 0
+#define DEFAULT_CHARSET 1
+
+// Extents in logical units.
+typedef struct tagSIZE {
+  LONG cx;
+  LONG cy;
+} SIZE, *PSIZE, *LPSIZE;
+
+// A selected font's metrics in logical units.
+typedef struct tagTEXTMETRICW {
+  LONG tmHeight;  // ascent + descent
+  LONG tmAscent;
+  LONG tmDescent;
+  LONG tmInternalLeading;
+  LONG tmExternalLeading;
+  LONG tmAveCharWidth;
+  LONG tmMaxCharWidth;
+  LONG tmWeight;
+  LONG tmOverhang;
+  LONG tmDigitizedAspectX;
+  LONG tmDigitizedAspectY;
+  WCHAR tmFirstChar;
+  WCHAR tmLastChar;
+  WCHAR tmDefaultChar;
+  WCHAR tmBreakChar;
+  BYTE tmItalic;
+  BYTE tmUnderlined;
+  BYTE tmStruckOut;
+  BYTE tmPitchAndFamily;
+  BYTE tmCharSet;
+} TEXTMETRICW, *PTEXTMETRICW, *LPTEXTMETRICW;
+static_assert(sizeof(TEXTMETRICW) == 60, "TEXTMETRICW layout");
 
 // Compression of a device-independent bitmap.
 #define BI_RGB 0L

@@ -65,11 +65,6 @@ typedef struct tagCREATESTRUCTW {
 } CREATESTRUCTW, *LPCREATESTRUCTW;
 static_assert(sizeof(CREATESTRUCTW) == 80, "CREATESTRUCTW layout");
 
-typedef struct tagSIZE {
-  LONG cx;
-  LONG cy;
-} SIZE, *PSIZE, *LPSIZE;
-
 typedef struct tagRECT {
   LONG left;
   LONG top;

@@ -1,0 +1,227 @@
+#include "GdiFontFaces.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
+
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+namespace {
+
+struct LoadedFace {
+  FT_Face face = nullptr;
+  std::u16string family;
+  // Windows metrics in font units.
+  double dAscent = 0;
+  double dDescent = 0;
+  double dLineGap = 0;
+  double dAveWidth = 0;
+  double dUnitsPerEm = 1;
+};
+
+std::string FaceNameUtf8(const LOGFONTW& krlf) {
+  std::string s;
+  for (size_t i = 0; i < LF_FACESIZE && krlf.lfFaceName[i] != 0; ++i) {
+    const char32_t c = krlf.lfFaceName[i];
+    if (c >= 0xD800 && c <= 0xDFFF) continue;  // a face name of surrogates finds nothing better
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return s;
+}
+
+std::u16string Utf8ToU16(const char* psz) {
+  std::u16string s;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(psz); p && *p;) {
+    char32_t c = *p++;
+    int cMore = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (cMore) c &= 0x3F >> cMore;
+    for (; cMore > 0 && (*p & 0xC0) == 0x80; --cMore) c = (c << 6) | (*p++ & 0x3F);
+    if (c >= 0x10000) {
+      s += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      s += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      s += static_cast<char16_t>(c);
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+struct GdiFontFaces::Impl {
+  std::mutex mutex;
+  FT_Library library = nullptr;
+  bool fInitialised = false;
+  // (face name, weight, italic) -> face; a null face once a match failed.
+  std::map<std::tuple<std::string, int, bool>, LoadedFace*> mapMatches;
+  std::map<std::pair<std::string, int>, std::unique_ptr<LoadedFace>> mapFiles;
+
+  ~Impl() {
+    for (auto& rEntry : mapFiles)
+      if (rEntry.second->face) FT_Done_Face(rEntry.second->face);
+    if (library) FT_Done_FreeType(library);
+  }
+
+  bool Initialise() {
+    if (!fInitialised) {
+      fInitialised = true;
+      if (!FcInit() || FT_Init_FreeType(&library) != 0) library = nullptr;
+    }
+    return library != nullptr;
+  }
+
+  LoadedFace* Open(const std::string& krsFile, int iIndex) {
+    auto& rp = mapFiles[{krsFile, iIndex}];
+    if (rp) return rp->face ? rp.get() : nullptr;
+    rp = std::make_unique<LoadedFace>();
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, krsFile.c_str(), iIndex, &face) != 0 || face->units_per_EM == 0) {
+      if (face) FT_Done_Face(face);
+      return nullptr;
+    }
+    rp->face = face;
+    rp->dUnitsPerEm = face->units_per_EM;
+    rp->family = Utf8ToU16(face->family_name);
+    const TT_OS2* pOs2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    const TT_HoriHeader* pHhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    if (pOs2 && pOs2->version != 0xFFFF && pOs2->usWinAscent + pOs2->usWinDescent > 0) {
+      rp->dAscent = pOs2->usWinAscent;
+      rp->dDescent = pOs2->usWinDescent;
+      rp->dAveWidth = pOs2->xAvgCharWidth;
+    } else {
+      rp->dAscent = face->ascender;
+      rp->dDescent = -face->descender;
+      rp->dAveWidth = face->max_advance_width / 2.0;
+    }
+    if (pHhea) {
+      // The part of the typographic line gap that the Windows cell does not already hold.
+      const double dExtra = pHhea->Line_Gap - ((rp->dAscent + rp->dDescent) - (pHhea->Ascender - pHhea->Descender));
+      rp->dLineGap = dExtra > 0 ? dExtra : 0;
+    }
+    return rp.get();
+  }
+
+  LoadedFace* Find(const LOGFONTW& krlf) {
+    if (!Initialise()) return nullptr;
+    const std::string sFace = FaceNameUtf8(krlf);
+    const int iWeight = krlf.lfWeight <= 0 ? FW_NORMAL : krlf.lfWeight > 1000 ? 1000 : static_cast<int>(krlf.lfWeight);
+    const bool fItalic = krlf.lfItalic != 0;
+    const auto key = std::make_tuple(sFace, iWeight, fItalic);
+    auto it = mapMatches.find(key);
+    if (it != mapMatches.end()) return it->second;
+    LoadedFace* pFace = nullptr;
+    FcPattern* pPattern = FcPatternCreate();
+    if (pPattern) {
+      if (!sFace.empty()) FcPatternAddString(pPattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(sFace.c_str()));
+      FcPatternAddInteger(pPattern, FC_WEIGHT, FcWeightFromOpenType(iWeight));
+      FcPatternAddInteger(pPattern, FC_SLANT, fItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+      FcPatternAddBool(pPattern, FC_SCALABLE, FcTrue);
+      FcConfigSubstitute(nullptr, pPattern, FcMatchPattern);
+      FcDefaultSubstitute(pPattern);
+      FcResult result = FcResultNoMatch;
+      FcPattern* pMatch = FcFontMatch(nullptr, pPattern, &result);
+      FcChar8* pszFile = nullptr;
+      int iIndex = 0;
+      if (pMatch && FcPatternGetString(pMatch, FC_FILE, 0, &pszFile) == FcResultMatch) {
+        if (FcPatternGetInteger(pMatch, FC_INDEX, 0, &iIndex) != FcResultMatch) iIndex = 0;
+        pFace = Open(reinterpret_cast<const char*>(pszFile), iIndex);
+      }
+      if (pMatch) FcPatternDestroy(pMatch);
+      FcPatternDestroy(pPattern);
+    }
+    mapMatches.emplace(key, pFace);
+    return pFace;
+  }
+};
+
+namespace {
+
+// Font units to logical units for the font's height.
+double Scale(const LoadedFace& krFace, LONG lHeight) {
+  if (lHeight == 0) lHeight = 16;
+  const double dEm = lHeight < 0 ? -static_cast<double>(lHeight)
+                                 : lHeight * krFace.dUnitsPerEm / (krFace.dAscent + krFace.dDescent);
+  return dEm / krFace.dUnitsPerEm;
+}
+
+LONG Round(double d) { return static_cast<LONG>(std::lround(d)); }
+
+}  // namespace
+
+GdiFontFaces& GdiFontFaces::Get() {
+  static GdiFontFaces* s_pFaces = new GdiFontFaces();  // outlives every static that may still measure
+  return *s_pFaces;
+}
+
+GdiFontFaces::GdiFontFaces() : m_pImpl(std::make_unique<Impl>()) {}
+GdiFontFaces::~GdiFontFaces() = default;
+
+bool GdiFontFaces::GetMetrics(const LOGFONTW& krlf, TEXTMETRICW& rtm) {
+  std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+  const LoadedFace* pFace = m_pImpl->Find(krlf);
+  if (!pFace) return false;
+  const double dScale = Scale(*pFace, krlf.lfHeight);
+  rtm = TEXTMETRICW{};
+  rtm.tmAscent = Round(pFace->dAscent * dScale);
+  rtm.tmDescent = Round(pFace->dDescent * dScale);
+  rtm.tmHeight = rtm.tmAscent + rtm.tmDescent;
+  const LONG lEm = Round(pFace->dUnitsPerEm * dScale);
+  rtm.tmInternalLeading = rtm.tmHeight > lEm ? rtm.tmHeight - lEm : 0;
+  rtm.tmExternalLeading = Round(pFace->dLineGap * dScale);
+  rtm.tmAveCharWidth = Round(pFace->dAveWidth * dScale);
+  rtm.tmMaxCharWidth = Round(pFace->face->max_advance_width * dScale);
+  rtm.tmWeight = krlf.lfWeight <= 0 ? FW_NORMAL : krlf.lfWeight;
+  rtm.tmDigitizedAspectX = 96;
+  rtm.tmDigitizedAspectY = 96;
+  rtm.tmFirstChar = 0x20;
+  rtm.tmLastChar = 0xFFFC;
+  rtm.tmDefaultChar = 0x1F;
+  rtm.tmBreakChar = 0x20;
+  rtm.tmItalic = krlf.lfItalic;
+  rtm.tmUnderlined = krlf.lfUnderline;
+  rtm.tmStruckOut = krlf.lfStrikeOut;
+  rtm.tmPitchAndFamily = 0x06;  // variable pitch, TrueType
+  rtm.tmCharSet = krlf.lfCharSet;
+  return true;
+}
+
+bool GdiFontFaces::GetExtent(const LOGFONTW& krlf, const WCHAR* pszText, int cch, SIZE& rsize) {
+  std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+  const LoadedFace* pFace = m_pImpl->Find(krlf);
+  if (!pFace) return false;
+  const double dScale = Scale(*pFace, krlf.lfHeight);
+  LONG lWidth = 0;
+  for (int i = 0; i < cch; ++i) {
+    char32_t c = pszText[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < cch && pszText[i + 1] >= 0xDC00 && pszText[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (pszText[i + 1] - 0xDC00);
+      ++i;
+    }
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(pFace->face, FT_Get_Char_Index(pFace->face, c), FT_LOAD_NO_SCALE, &advance) == 0)
+      lWidth += Round(advance * dScale);
+  }
+  rsize.cx = lWidth;
+  rsize.cy = Round(pFace->dAscent * dScale) + Round(pFace->dDescent * dScale);
+  return true;
+}
+
+std::u16string GdiFontFaces::GetFamily(const LOGFONTW& krlf) {
+  std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+  const LoadedFace* pFace = m_pImpl->Find(krlf);
+  return pFace ? pFace->family : std::u16string();
+}

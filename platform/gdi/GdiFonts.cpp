@@ -1,0 +1,67 @@
+#include "GdiFonts.h"
+
+#include "GdiFontFaces.h"
+#include "GdiObjectTable.h"
+
+namespace {
+
+// The LOGFONTW selected into the context; false with ERROR_INVALID_HANDLE.
+bool SelectedFont(HDC hdc, LOGFONTW& rlf) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  std::lock_guard<std::mutex> lock(rTable.Mutex());
+  const GdiObjectTable::DeviceContext* pContext = rTable.FindDeviceContext(hdc);
+  const GdiObjectTable::Font* pFont = pContext ? rTable.FindFont(pContext->hfontSelected) : nullptr;
+  if (pFont == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  rlf = pFont->lf;
+  return true;
+}
+
+}  // namespace
+
+HFONT CreateFontIndirectW(const LOGFONTW* plf) {
+  if (plf == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  LOGFONTW lf = *plf;
+  lf.lfFaceName[LF_FACESIZE - 1] = 0;  // a face name without its terminator is cut
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  std::lock_guard<std::mutex> lock(rTable.Mutex());
+  return rTable.AddFont(lf);
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl) {
+  LOGFONTW lf;
+  if (!SelectedFont(hdc, lf)) return FALSE;
+  if (c < 0 || psizl == nullptr || (c > 0 && lpString == nullptr)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  SIZE size{};
+  if (!GdiFontFaces::Get().GetExtent(lf, lpString, c, size)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *psizl = size;
+  return TRUE;
+}
+
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
+  LOGFONTW lf;
+  if (!SelectedFont(hdc, lf)) return FALSE;
+  TEXTMETRICW tm;
+  if (lptm == nullptr || !GdiFontFaces::Get().GetMetrics(lf, tm)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *lptm = tm;
+  return TRUE;
+}
+
+std::u16string plat::GetMeasuringFontFamilyForTesting(HDC hdc) {
+  LOGFONTW lf;
+  return SelectedFont(hdc, lf) ? GdiFontFaces::Get().GetFamily(lf) : std::u16string();
+}

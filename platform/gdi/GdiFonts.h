@@ -1,0 +1,32 @@
+#pragma once
+// Fonts and text measurement of the GDI stand-in. A font is a LOGFONTW by
+// handle; measuring finds its face through fontconfig (so "Arial" and
+// "Helvetica" resolve to a metric-compatible face such as Liberation Sans)
+// and reads FreeType's unhinted metrics in font units, scaled as the
+// platform scales TrueType fonts: a negative lfHeight is the em height, a
+// positive one the cell height (the face's Windows ascent plus descent), 0
+// the height of the system font (16). Logical units are pixels (the
+// MM_TEXT mapping of every context here), whatever the device. Each
+// character's advance is rounded to whole units before they are summed;
+// lfWidth, escapement and orientation do not change extents.
+#include <string>
+
+#include "GdiTypes.h"
+
+// Null, ERROR_INVALID_PARAMETER, for a null description.
+PLATGDI_API HFONT CreateFontIndirectW(const LOGFONTW* plf);
+// The extent of c characters in the context's selected font: cx the sum of
+// their advances, cy the font's height. FALSE for a bad context
+// (ERROR_INVALID_HANDLE), a negative count, a missing text or size, or a
+// font whose face cannot be loaded (ERROR_INVALID_PARAMETER).
+PLATGDI_API BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE psizl);
+// The selected font's metrics; FALSE as above.
+PLATGDI_API BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm);
+
+namespace plat {
+
+// The family name of the face that measures the context's selected font;
+// empty when there is none.
+PLATGDI_API std::u16string GetMeasuringFontFamilyForTesting(HDC hdc);
+
+}  // namespace plat

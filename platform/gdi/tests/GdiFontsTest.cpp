@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Gdi.h"
+#include "GdiFonts.h"
+
+namespace {
+
+LOGFONTW Font(const char16_t* pszFace, LONG lHeight, LONG lWeight = FW_NORMAL, BYTE bItalic = 0) {
+  LOGFONTW lf{};
+  lf.lfHeight = lHeight;
+  lf.lfWeight = lWeight;
+  lf.lfItalic = bItalic;
+  lf.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+  lf.lfQuality = CLEARTYPE_QUALITY;
+  for (size_t i = 0; pszFace[i] != 0 && i + 1 < LF_FACESIZE; ++i) lf.lfFaceName[i] = pszFace[i];
+  return lf;
+}
+
+// An information context with the font selected, released at scope end.
+class MeasuringContext {
+ public:
+  explicit MeasuringContext(const LOGFONTW& krlf)
+      : m_hdc(CreateICW(nullptr, u"Printer", nullptr, nullptr)), m_hfont(CreateFontIndirectW(&krlf)) {
+    m_hfontOld = SelectObject(m_hdc, m_hfont);
+  }
+  ~MeasuringContext() {
+    SelectObject(m_hdc, m_hfontOld);
+    DeleteObject(m_hfont);
+    DeleteDC(m_hdc);
+  }
+  HDC Dc() const { return m_hdc; }
+  SIZE Extent(const std::u16string& krs) const {
+    SIZE size{-1, -1};
+    EXPECT_TRUE(GetTextExtentPoint32W(m_hdc, krs.c_str(), static_cast<int>(krs.size()), &size));
+    return size;
+  }
+  TEXTMETRICW Metrics() const {
+    TEXTMETRICW tm{};
+    EXPECT_TRUE(GetTextMetricsW(m_hdc, &tm));
+    return tm;
+  }
+
+ private:
+  HDC m_hdc;
+  HFONT m_hfont;
+  HGDIOBJ m_hfontOld;
+};
+
+TEST(GdiFontsTest, ArialAndHelveticaResolveToLiberationSansInEveryStyle) {
+  struct Case {
+    const char16_t* pszFace;
+    LONG lWeight;
+    BYTE bItalic;
+  };
+  for (const Case& krCase : {Case{u"Arial", FW_NORMAL, 0}, Case{u"Helvetica", FW_NORMAL, 0},
+                             Case{u"Arial", FW_BOLD, 0}, Case{u"Helvetica", FW_BOLD, 1}}) {
+    SCOPED_TRACE(std::string(krCase.pszFace, krCase.pszFace + std::u16string(krCase.pszFace).size()));
+    MeasuringContext context(Font(krCase.pszFace, -96, krCase.lWeight, krCase.bItalic));
+    EXPECT_EQ(plat::GetMeasuringFontFamilyForTesting(context.Dc()), u"Liberation Sans");
+  }
+}
+
+TEST(GdiFontsTest, MetricsHoldTogetherAndFollowTheHeightRule) {
+  for (LONG lHeight : {-12L, -96L, -300L}) {
+    SCOPED_TRACE(lHeight);
+    MeasuringContext context(Font(u"Arial", lHeight));
+    const TEXTMETRICW tm = context.Metrics();
+    EXPECT_GT(tm.tmAscent, 0);
+    EXPECT_GT(tm.tmDescent, 0);
+    EXPECT_LT(tm.tmDescent, tm.tmAscent);
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    // A negative height is the em: the cell is taller by the internal leading.
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, -lHeight);
+    EXPECT_EQ(tm.tmWeight, FW_NORMAL);
+    EXPECT_EQ(context.Extent(u"x").cy, tm.tmHeight);
+  }
+  // A positive height is the cell height.
+  MeasuringContext context(Font(u"Arial", 107));
+  EXPECT_NEAR(context.Metrics().tmHeight, 107, 1);
+}
+
+TEST(GdiFontsTest, ExtentsAddUpByCharacterAndGrowWithTheFont) {
+  MeasuringContext small(Font(u"Helvetica", -100));
+  MeasuringContext large(Font(u"Helvetica", -200));
+  MeasuringContext arial(Font(u"Arial", -100));
+  const SIZE sizeI = small.Extent(u"i");
+  EXPECT_GT(sizeI.cx, 0);
+  EXPECT_EQ(small.Extent(u"iiii").cx, 4 * sizeI.cx);
+  EXPECT_GT(small.Extent(u"W").cx, sizeI.cx);
+  EXPECT_EQ(small.Extent(u"CONFIDENTIAL").cx, arial.Extent(u"CONFIDENTIAL").cx);
+  EXPECT_NEAR(large.Extent(u"CONFIDENTIAL").cx, 2 * small.Extent(u"CONFIDENTIAL").cx, 12);
+  EXPECT_EQ(small.Extent(u"").cx, 0);
+  EXPECT_EQ(small.Extent(u"").cy, small.Metrics().tmHeight);
+  // A character outside the basic plane counts once, as does a lone surrogate.
+  EXPECT_GT(small.Extent(u"\U0001F600").cx, 0);
+  EXPECT_GT(small.Extent(u"\xD800").cx, 0);
+}
+
+TEST(GdiFontsTest, BadArgumentsFailWithTheirErrors) {
+  MeasuringContext context(Font(u"Arial", -20));
+  SIZE size{};
+  TEXTMETRICW tm{};
+  SetLastError(0);
+  EXPECT_FALSE(GetTextExtentPoint32W(context.Dc(), u"a", -1, &size));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(GetTextExtentPoint32W(context.Dc(), nullptr, 1, &size));
+  EXPECT_FALSE(GetTextExtentPoint32W(context.Dc(), u"a", 1, nullptr));
+  EXPECT_FALSE(GetTextMetricsW(context.Dc(), nullptr));
+  SetLastError(0);
+  EXPECT_FALSE(GetTextExtentPoint32W(reinterpret_cast<HDC>(0x7), u"a", 1, &size));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_FALSE(GetTextMetricsW(reinterpret_cast<HDC>(0x7), &tm));
+  EXPECT_EQ(CreateFontIndirectW(nullptr), nullptr);
+  SetLastError(0);
+  EXPECT_EQ(CreateICW(u"Driver", nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST(GdiFontsTest, FontsAreSelectedIntoManyContextsAndDeletedOnlyWhenFree) {
+  const LOGFONTW lf = Font(u"Arial", -30);
+  const HFONT hfont = CreateFontIndirectW(&lf);
+  ASSERT_NE(hfont, nullptr);
+  LOGFONTW lfBack{};
+  EXPECT_EQ(GetObjectW(hfont, sizeof(lfBack), &lfBack), static_cast<int>(sizeof(LOGFONTW)));
+  EXPECT_EQ(lfBack.lfHeight, -30);
+  EXPECT_EQ(std::u16string(lfBack.lfFaceName), u"Arial");
+
+  const HDC hdcInfo = CreateICW(nullptr, u"Printer", nullptr, nullptr);
+  const HDC hdcMemory = CreateCompatibleDC(nullptr);
+  ASSERT_NE(hdcInfo, nullptr);
+  const HGDIOBJ hfontStock = SelectObject(hdcInfo, hfont);
+  ASSERT_NE(hfontStock, nullptr);
+  EXPECT_EQ(SelectObject(hdcMemory, hfont), hfontStock);
+  // A font does not take the bitmap's place.
+  HBITMAP hbm = CreateCompatibleBitmap(hdcMemory, 2, 2);
+  EXPECT_NE(SelectObject(hdcMemory, hbm), nullptr);
+  EXPECT_EQ(SelectObject(hdcMemory, hfont), hfont);
+
+  EXPECT_FALSE(DeleteObject(hfont));
+  EXPECT_EQ(SelectObject(hdcInfo, hfontStock), hfont);
+  EXPECT_FALSE(DeleteObject(hfont));  // still in the memory context
+  EXPECT_TRUE(DeleteDC(hdcMemory));
+  EXPECT_TRUE(DeleteObject(hfont));
+  EXPECT_TRUE(DeleteObject(hbm));
+  EXPECT_TRUE(DeleteObject(hfontStock));  // the stock font stays
+  EXPECT_EQ(SelectObject(hdcInfo, hfont), nullptr);
+  // The system font measures too.
+  TEXTMETRICW tm{};
+  EXPECT_TRUE(GetTextMetricsW(hdcInfo, &tm));
+  EXPECT_GT(tm.tmHeight, 0);
+  EXPECT_TRUE(DeleteDC(hdcInfo));
+}
+
+}  // namespace
