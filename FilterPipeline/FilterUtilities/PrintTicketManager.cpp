@@ -15,6 +15,7 @@
 #include "PrintReadStreamToSeqStream.h"
 #include "PrintTicketXmlDocument.h"
 #include "SetThreadTokenWrapper.h"
+#include "XpsFilterPrintTicket.h"
 
 namespace {
 
@@ -26,7 +27,11 @@ void ReleaseSlot(IXMLDOMDocument2*& rpSlot) {
 
 }  // namespace
 
-PrintTicketManager::PrintTicketManager() : m_hUserToken(INVALID_HANDLE_VALUE) {}
+PrintTicketManager::PrintTicketManager()
+    : m_apJobFilterTicket(std::make_unique<XpsFilterPrintTicket>()),
+      m_apDocumentFilterTicket(std::make_unique<XpsFilterPrintTicket>()),
+      m_apPageFilterTicket(std::make_unique<XpsFilterPrintTicket>()),
+      m_hUserToken(INVALID_HANDLE_VALUE) {}
 
 PrintTicketManager::~PrintTicketManager() {
   CloseProvider();
@@ -303,6 +308,33 @@ HRESULT PrintTicketManager::GetMergedTicket(EPrintTicketScope eScope, const IXML
   }
   SysFreeString(bstrErrorMessage);
   return FILTKIT_REPORT_HR(hr);
+}
+
+HRESULT PrintTicketManager::GetTicket(EPrintTicketScope eScope, XpsFilterPrintTicket** ppTicket) {
+  if (ppTicket == nullptr) return FILTKIT_REPORT_HR(E_POINTER);
+  *ppTicket = nullptr;
+  if (FAILED(UpdateDefaultPTs(eScope))) return FILTKIT_REPORT_HR(E_FAIL);
+  XpsFilterPrintTicket* pTicket = nullptr;
+  IXMLDOMDocument2* pMerged = nullptr;
+  switch (eScope) {
+    case kPTJobScope:
+      pTicket = m_apJobFilterTicket.get();
+      pMerged = m_pJobMergedTicket;
+      break;
+    case kPTDocumentScope:
+      pTicket = m_apDocumentFilterTicket.get();
+      pMerged = m_pDocumentMergedTicket;
+      break;
+    case kPTPageScope:
+      pTicket = m_apPageFilterTicket.get();
+      pMerged = m_pPageMergedTicket;
+      break;
+  }
+  if (pTicket == nullptr || (m_bMergeWithProvider && pMerged == nullptr)) return FILTKIT_REPORT_HR(E_FAIL);
+  pTicket->Initialize(eScope, m_pDefaultTicket, m_pJobPartTicket, m_pDocumentPartTicket, m_pPagePartTicket,
+                      m_bMergeWithProvider ? pMerged : nullptr, m_strPrinterName, m_hUserToken);
+  *ppTicket = pTicket;
+  return S_OK;
 }
 
 HRESULT PrintTicketManager::AddUpdatedPrintTicketToMap(IPartPrintTicket* pNewPartPrintTicket) {

@@ -9,6 +9,7 @@
 // (ordinal, case-sensitive; the first stored under a key stays), so that
 // parts sharing a ticket share the rewritten one.
 #include <map>
+#include <memory>
 
 #include "CXString.h"
 #include "FiltkitExport.h"
@@ -19,6 +20,7 @@
 class ByteBuffer;
 class IStream;
 class IXMLDOMDocument2;
+class XpsFilterPrintTicket;
 
 class FILTKIT_API PrintTicketManager {
  public:
@@ -45,6 +47,14 @@ class FILTKIT_API PrintTicketManager {
   HRESULT InitializeWithPrintTicket(const IFixedPage* pFP);
   // A scope from a given ticket document (null: copies of the wider scope).
   HRESULT InitializeWithPrintTicket(EPrintTicketScope eScope, const IXMLDOMDocument2* pDocument);
+
+  // The scope's filter ticket, initialised with the current tickets (the
+  // default, the three part tickets and, merging on, the scope's merged
+  // ticket). The manager keeps it: the caller neither releases nor deletes
+  // it, and the next call for the scope initialises the same object again.
+  // E_FAIL, and null, before Initialise, for another scope, or with merging
+  // on and no merged ticket; E_POINTER for a null out-pointer.
+  HRESULT GetTicket(EPrintTicketScope eScope, XpsFilterPrintTicket** ppTicket);
 
   // The default ticket, no reference added (null before Initialise).
   IXMLDOMDocument2* GetPtrToDefaultPrintTicket();
@@ -91,6 +101,10 @@ class FILTKIT_API PrintTicketManager {
   IXMLDOMDocument2* m_pDocumentMergedTicket = nullptr;
   IXMLDOMDocument2* m_pPagePartTicket = nullptr;
   IXMLDOMDocument2* m_pPageMergedTicket = nullptr;
+  // Made with the manager, kept for its life.
+  std::unique_ptr<XpsFilterPrintTicket> m_apJobFilterTicket;
+  std::unique_ptr<XpsFilterPrintTicket> m_apDocumentFilterTicket;
+  std::unique_ptr<XpsFilterPrintTicket> m_apPageFilterTicket;
   HPTPROVIDER m_hProvider = nullptr;
   HANDLE m_hUserToken;
   CXString m_strPrinterName;

@@ -13,6 +13,7 @@
 #include "IXMLDOMDocument.h"
 #include "PrintTicketManager.h"
 #include "RecordedReports.h"
+#include "XpsFilterPrintTicket.h"
 #include "XpsPipelineObjects.h"
 
 namespace {
@@ -259,6 +260,59 @@ TEST_F(PrintTicketManagerMergeTest, GetsTheDevmodeAPrintTicketTextHolds) {
   ByteBuffer buf(3, 0xEE);
   EXPECT_EQ(E_POINTER, PrintTicketManager::GetDevmodeFromPrintTicketString(nullptr, buf));
   EXPECT_TRUE(buf.empty());
+}
+
+}  // namespace printticketmanagertest
+
+namespace printticketmanagertest {
+
+TEST_F(PrintTicketManagerMergeTest, HandsOutOneFilterTicketPerScopeOverTheCurrentTickets) {
+  PrintTicketManager oManager;
+  XpsFilterPrintTicket* pTicket = reinterpret_cast<XpsFilterPrintTicket*>(&oManager);
+  EXPECT_EQ(E_FAIL, oManager.GetTicket(kPTJobScope, &pTicket)) << "before Initialise";
+  EXPECT_EQ(pTicket, nullptr);
+  EXPECT_EQ(E_POINTER, oManager.GetTicket(kPTJobScope, nullptr));
+  ASSERT_EQ(S_OK, InitialiseWith(oManager, Ticket(Feature("PageOrientation", "Portrait") +
+                                                  Feature("JobDuplexAllDocumentsContiguously", "TwoSidedShortEdge"))));
+  EXPECT_EQ(E_FAIL, oManager.GetTicket(static_cast<EPrintTicketScope>(3), &pTicket));
+  EXPECT_EQ(pTicket, nullptr);
+
+  XmlRef<IXMLDOMDocument2> page = Load(Ticket(Feature("PageOrientation", "Landscape")));
+  ASSERT_EQ(S_OK, oManager.InitializeWithPrintTicket(kPTPageScope, page.get()));
+  XpsFilterPrintTicket* pPage = nullptr;
+  XpsFilterPrintTicket* pJob = nullptr;
+  ASSERT_EQ(S_OK, oManager.GetTicket(kPTPageScope, &pPage));
+  ASSERT_EQ(S_OK, oManager.GetTicket(kPTJobScope, &pJob));
+  ASSERT_NE(pPage, nullptr);
+  EXPECT_NE(pPage, pJob);
+  EXPECT_EQ(pPage->GetOrientation(), PrintSchema::PageOrientation::Landscape);
+  EXPECT_EQ(pJob->GetOrientation(), PrintSchema::PageOrientation::Landscape)
+      << "a page feature is searched from the page ticket whatever the object's scope";
+  EXPECT_EQ(pPage->GetDuplex(), PrintSchema::JobDuplexAllDocumentsContiguously::TwoSidedShortEdge);
+  EXPECT_EQ(pPage->GetPrinterName().Compare(u"Printer"), 0);
+
+  XmlRef<IXMLDOMDocument2> next = Load(Ticket(Feature("PageOrientation", "ReversePortrait")));
+  ASSERT_EQ(S_OK, oManager.InitializeWithPrintTicket(kPTPageScope, next.get()));
+  XpsFilterPrintTicket* pAgain = nullptr;
+  ASSERT_EQ(S_OK, oManager.GetTicket(kPTPageScope, &pAgain));
+  EXPECT_EQ(pAgain, pPage) << "the same object, initialised again";
+  EXPECT_EQ(pPage->GetOrientation(), PrintSchema::PageOrientation::ReversePortrait);
+  // A document without a ticket: the page ticket stays until a page comes.
+  ASSERT_EQ(S_OK, oManager.InitializeWithPrintTicket(kPTDocumentScope, nullptr));
+  ASSERT_EQ(S_OK, oManager.GetTicket(kPTPageScope, &pAgain));
+  EXPECT_EQ(pPage->GetOrientation(), PrintSchema::PageOrientation::Portrait)
+      << "document and page rebuilt from the job's copies";
+}
+
+TEST_F(PrintTicketManagerMergeTest, WithMergingOnTheFilterTicketGetsTheMergedTicket) {
+  PrintTicketManager oManager;
+  oManager.m_bMergeWithProvider = true;
+  ASSERT_EQ(S_OK, InitialiseWith(oManager, Ticket(Feature("PageOrientation", "Portrait"))));
+  XmlRef<IXMLDOMDocument2> job = Load(Ticket(Feature("PageOrientation", "Landscape")));
+  ASSERT_EQ(S_OK, oManager.InitializeWithPrintTicket(kPTJobScope, job.get()));
+  XpsFilterPrintTicket* pTicket = nullptr;
+  ASSERT_EQ(S_OK, oManager.GetTicket(kPTDocumentScope, &pTicket));
+  EXPECT_EQ(pTicket->GetOrientation(), PrintSchema::PageOrientation::Landscape);
 }
 
 }  // namespace printticketmanagertest
