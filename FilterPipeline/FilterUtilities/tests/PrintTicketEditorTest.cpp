@@ -8,6 +8,8 @@
 #include "ComPtr.h"
 #include "FiltkitTestSupport.h"
 #include "IXMLDOMDocument.h"
+#include "IXMLDOMElement.h"
+#include "IXMLDOMNode.h"
 #include "PlatformTime.h"
 #include "PrintTicketEditor.h"
 #include "PrintTicketManager.h"
