@@ -331,8 +331,13 @@ HRESULT PrintTicketManager::GetTicket(EPrintTicketScope eScope, XpsFilterPrintTi
       break;
   }
   if (pTicket == nullptr || (m_bMergeWithProvider && pMerged == nullptr)) return FILTKIT_REPORT_HR(E_FAIL);
-  pTicket->Initialize(eScope, m_pDefaultTicket, m_pJobPartTicket, m_pDocumentPartTicket, m_pPagePartTicket,
-                      m_bMergeWithProvider ? pMerged : nullptr, m_strPrinterName, m_hUserToken);
+  try {
+    pTicket->Initialize(eScope, m_pDefaultTicket, m_pJobPartTicket, m_pDocumentPartTicket, m_pPagePartTicket,
+                        m_bMergeWithProvider ? pMerged : nullptr, m_strPrinterName, m_hUserToken);
+  } catch (const OrdanComException& e) {
+    // A part ticket that is no print ticket.
+    return FILTKIT_REPORT_HR(FAILED(e.GetHresult()) ? e.GetHresult() : E_FAIL);
+  }
   *ppTicket = pTicket;
   return S_OK;
 }

@@ -53,7 +53,8 @@ class FILTKIT_API PrintTicketManager {
   // ticket). The manager keeps it: the caller neither releases nor deletes
   // it, and the next call for the scope initialises the same object again.
   // E_FAIL, and null, before Initialise, for another scope, or with merging
-  // on and no merged ticket; E_POINTER for a null out-pointer.
+  // on and no merged ticket; E_POINTER for a null out-pointer; the failure
+  // of a ticket that is no print ticket (its root another element).
   HRESULT GetTicket(EPrintTicketScope eScope, XpsFilterPrintTicket** ppTicket);
 
   // The default ticket, no reference added (null before Initialise).

@@ -304,6 +304,19 @@ TEST_F(PrintTicketManagerMergeTest, HandsOutOneFilterTicketPerScopeOverTheCurren
       << "document and page rebuilt from the job's copies";
 }
 
+TEST_F(PrintTicketManagerMergeTest, APartTicketThatIsNoPrintTicketGetsNoFilterTicket) {
+  PrintTicketManager oManager;
+  ASSERT_EQ(S_OK, InitialiseWith(oManager, Ticket(Feature("PageOrientation", "Portrait"))));
+  XmlRef<IXMLDOMDocument2> other = Load("<other/>");
+  ASSERT_EQ(S_OK, oManager.InitializeWithPrintTicket(kPTPageScope, other.get()));
+  XpsFilterPrintTicket* pTicket = reinterpret_cast<XpsFilterPrintTicket*>(&oManager);
+  EXPECT_EQ(E_FAIL, oManager.GetTicket(kPTPageScope, &pTicket));
+  EXPECT_EQ(pTicket, nullptr);
+  ASSERT_EQ(S_OK, oManager.InitializeWithPrintTicket(kPTPageScope, nullptr));
+  ASSERT_EQ(S_OK, oManager.GetTicket(kPTPageScope, &pTicket));
+  EXPECT_EQ(pTicket->GetOrientation(), PrintSchema::PageOrientation::Portrait);
+}
+
 TEST_F(PrintTicketManagerMergeTest, WithMergingOnTheFilterTicketGetsTheMergedTicket) {
   PrintTicketManager oManager;
   oManager.m_bMergeWithProvider = true;
