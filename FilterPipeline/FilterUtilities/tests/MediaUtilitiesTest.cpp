@@ -280,6 +280,19 @@ TEST_F(MediaUtilitiesTest, TheSecondSideFlagAlternatesOverADuplexJobOfOneSize) {
   EXPECT_TRUE(oCopy.GetProcessing2ndSideFlag());
 }
 
+TEST_F(MediaUtilitiesTest, SubsequentRotationOfAnyJobMatchesTheGivenOrientation) {
+  Settings s;
+  s.Option(kIntelligent, 10239).Option(kSubsequent, 10240).Option(kSizesToRotate, 6521).Option(kRotateOrientation, 10235);
+  UseTicket("Landscape", "ISOA4", &s);
+  MediaUtilities oUtilities(&ticket);
+  const PrintSchema::PageMediaSize::PageMediaSizeData a4{210000, 297000};
+  // The page's own orientation argument decides, not the ticket's.
+  EXPECT_TRUE(oUtilities.IsInternalRotate180Needed(1, hToken, V(kOneSided), V(kLandscape), V(kPortrait), V(kLef),
+                                                   V(kLef), a4, a4));
+  EXPECT_FALSE(oUtilities.IsInternalRotate180Needed(2, hToken, V(kOneSided), V(kLandscape), V(kLandscape), V(kLef),
+                                                    V(kLef), a4, a4));
+}
+
 TEST_F(MediaUtilitiesTest, ATicketWithoutOrientationCannotStartTheJobsRotation) {
   UseTicket("", "", nullptr);
   HRESULT hr = S_OK;

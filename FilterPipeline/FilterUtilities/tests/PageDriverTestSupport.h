@@ -21,6 +21,7 @@
 #include "Identity.h"
 #include "PlatformHandles.h"
 #include "PlatformThreadTokens.h"
+#include "RecordedReports.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
 #include "XpsFilterPrintTicket.h"
