@@ -16,6 +16,8 @@ class WorkflowObject {
   // Binds at once (with this class's own binding, also for subclasses); a
   // failed binding leaves an unbound object, which callers test.
   explicit WorkflowObject(HANDLE hPrinter);
+  // Unbound (no printer, library or workflow); binds on first use.
+  WorkflowObject();
   virtual ~WorkflowObject();
   WorkflowObject(const WorkflowObject&) = delete;
   WorkflowObject& operator=(const WorkflowObject&) = delete;
@@ -43,10 +45,6 @@ class WorkflowObject {
   // Hands the workflow back and clears the handles; the library stays
   // loaded. Again: nothing.
   void ReleaseWorkflow();
-
- protected:
-  // Unbound, for subclasses that bind later.
-  WorkflowObject();
 
  private:
   // Throws while no workflow is bound.

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "CurrentBuildDriverVersion.h"
 #include "DebugMessageCategories.h"
 #include "ExceptionClasses.h"
 #include "OperatingSystem.h"
@@ -496,7 +497,7 @@ bool PrintDriver::HasProductCabBeenExtracted(HANDLE hPrinter) {
   return false;
 }
 
-CXString PrintDriver::GetDisplayableDriverVersion() { return CXString(u"5.979.3.0N 2023.12.14"); }
+CXString PrintDriver::GetDisplayableDriverVersion() { return CXString(gkszCurrentBuildDriverVersionText); }
 
 CXString PrintDriver::GetDisplayableDriverVersion(HANDLE hPrinter) {
   if (!Printer::IsValidHandle(hPrinter))

@@ -75,9 +75,9 @@ const MediaTypeMappingRow kaMediaTypeMappings[] = {
     {6839, nullptr, false, false, u"", u"", u"Paper", u"", u"", u"Standard"},
 };
 
-// The option of a value made at run time: the stem and the CRC-32 of the
-// display name's UTF-16 bytes (low byte first, no terminator), in decimal.
-CXString RunTimeMediaOptionName(LPCWSTR pszStem, const CXString& krcsDisplayName) {
+}  // namespace
+
+CXString GetRunTimeMediaOptionName(LPCWSTR pszStem, const CXString& krcsDisplayName) {
   const int nLength = krcsDisplayName.GetLength();
   LPCWSTR pszName = krcsDisplayName;
   std::vector<BYTE> vBytes;
@@ -89,8 +89,6 @@ CXString RunTimeMediaOptionName(LPCWSTR pszStem, const CXString& krcsDisplayName
   const DWORD dwCrc = Crc32::GetCrc(vBytes.data(), static_cast<DWORD>(vBytes.size()));
   return CXString::FormatString(u"%s%u", pszStem, dwCrc);
 }
-
-}  // namespace
 
 MediaColorDataEntry::MediaColorDataEntry()
     : m_eValue(DM::VAL_UNSPECIFIED), m_bIsMsKeyword(false), m_pszRgbColor(u"") {}
@@ -106,7 +104,7 @@ MediaColorDataEntry MediaColorDataEntry::GetMediaColorAndPrintSchemaMappings(con
   oEntry.m_eValue = *kpeValue;
   oEntry.m_strDisplayName = oValue.GetDisplayString();
   if (*kpeValue >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
-    oEntry.m_strMsOptionName = RunTimeMediaOptionName(u"CustomColor_", oEntry.m_strDisplayName);
+    oEntry.m_strMsOptionName = GetRunTimeMediaOptionName(u"CustomColor_", oEntry.m_strDisplayName);
     return oEntry;
   }
   for (const MediaColorMappingRow& krRow : kaMediaColorMappings) {
@@ -143,7 +141,7 @@ MediaTypeDataEntry MediaTypeDataEntry::GetMediaTypeAndPrintSchemaMappings(const 
   oEntry.m_eValue = *kpeValue;
   oEntry.m_strDisplayName = krcsDisplayName.IsEmpty() ? oValue.GetDisplayString() : krcsDisplayName;
   if (*kpeValue >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
-    oEntry.m_strMsOptionName = RunTimeMediaOptionName(u"CustomType_", oEntry.m_strDisplayName);
+    oEntry.m_strMsOptionName = GetRunTimeMediaOptionName(u"CustomType_", oEntry.m_strDisplayName);
     return oEntry;
   }
   for (const MediaTypeMappingRow& krRow : kaMediaTypeMappings) {

@@ -10,6 +10,11 @@
 #include "DataModelIds.h"
 #include "FiltkitExport.h"
 
+// The option of a value made at run time: the stem ("CustomColor_",
+// "CustomType_") and the decimal CRC-32 of the name's UTF-16 bytes (low byte
+// first, no terminator). One name gives one option on every machine.
+FILTKIT_API CXString GetRunTimeMediaOptionName(LPCWSTR pszStem, const CXString& krcsDisplayName);
+
 class FILTKIT_API MediaColorDataEntry {
  public:
   MediaColorDataEntry();

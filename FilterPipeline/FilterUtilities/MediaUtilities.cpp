@@ -2,6 +2,7 @@
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "CXString.h"
 #include "Dimension.h"
 #include "LastError.h"
 #include "OrdanAssert.h"
@@ -15,6 +16,18 @@
 namespace {
 
 namespace DM = DataModelIds;
+
+constexpr DM::tagValueEnum MuValue(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+constexpr DM::tagValueEnum kMuPortrait = MuValue(5010);
+constexpr DM::tagValueEnum kMuLandscape = MuValue(5011);
+constexpr DM::tagValueEnum kMuTrue = MuValue(5111);
+constexpr DM::tagValueEnum kMu1Up = MuValue(7240);
+constexpr DM::tagValueEnum kMu2Up = MuValue(7241);
+constexpr DM::tagValueEnum kMu4Up = MuValue(7242);
+constexpr DM::tagValueEnum kMu6Up = MuValue(7243);
+constexpr DM::tagValueEnum kMu9Up = MuValue(7244);
+constexpr DM::tagValueEnum kMu16Up = MuValue(7245);
 
 // The model's features and values the turning rules read (keyword in the comment).
 enum MediaUtilitiesFeature : LONG {
@@ -32,33 +45,23 @@ enum MediaUtilitiesFeature : LONG {
   kMuFeatSubsequentRotation = 950,    // kvnd-subsequent-rotation
 };
 
-constexpr int32_t kMuPortrait = 5010; // ms-portrait
-constexpr int32_t kMuLandscape = 5011; // ms-landscape
-constexpr int32_t kMuTrue = 5111;
-constexpr int32_t kMuOneSided = 5420; // one-sided
-constexpr int32_t kMuTwoSidedLongEdge = 5421; // two-sided-long-edge
-constexpr int32_t kMuTwoSidedShortEdge = 5422; // two-sided-short-edge
-constexpr int32_t kMuLongEdgeFirst = 5440; // long-edge-first
-constexpr int32_t kMuShortEdgeFirst = 5441; // short-edge-first
-constexpr int32_t kMuSefPaperOnly = 6520; // sef-paper-only
-constexpr int32_t kMuAllPaperSizes = 6521; // all-paper-sizes
-constexpr int32_t kMuOneUp = 7240; // 1-up
-constexpr int32_t kMuTwoUp = 7241;
-constexpr int32_t kMuFourUp = 7242;
-constexpr int32_t kMuSixUp = 7243;
-constexpr int32_t kMuNineUp = 7244;
-constexpr int32_t kMuSixteenUp = 7245;
-constexpr int32_t kMuBindAutomatic = 9841; // bind-automatic
-constexpr int32_t kMuBindOnLongEdge = 9842; // bind-on-long-edge
-constexpr int32_t kMuBindOnShortEdge = 9843; // bind-on-short-edge
-constexpr int32_t kMuRotatePortrait = 10235; // orientation-portrait
-constexpr int32_t kMuRotateLandscape = 10236; // orientation-landscape
-constexpr int32_t kMuRotateBoth = 10237; // orientation-portrait-and-landscape
-constexpr int32_t kMuIntelligentRotationOn = 10238; // intelligent-rotation-enable
-constexpr int32_t kMuSubsequentRotationOn = 10240; // subsequent-rotation-enable
-constexpr int32_t kMuSubsequentRotationOff = 10241; // subsequent-rotation-disable
-
-DM::tagValueEnum MuValue(LONG lValue) { return static_cast<DM::tagValueEnum>(lValue); }
+// Further values the turning rules compare (keyword in the comment).
+constexpr int32_t kMuOneSided = 5420;  // one-sided
+constexpr int32_t kMuTwoSidedLongEdge = 5421;  // two-sided-long-edge
+constexpr int32_t kMuTwoSidedShortEdge = 5422;  // two-sided-short-edge
+constexpr int32_t kMuLongEdgeFirst = 5440;  // long-edge-first
+constexpr int32_t kMuShortEdgeFirst = 5441;  // short-edge-first
+constexpr int32_t kMuSefPaperOnly = 6520;  // sef-paper-only
+constexpr int32_t kMuAllPaperSizes = 6521;  // all-paper-sizes
+constexpr int32_t kMuBindAutomatic = 9841;  // bind-automatic
+constexpr int32_t kMuBindOnLongEdge = 9842;  // bind-on-long-edge
+constexpr int32_t kMuBindOnShortEdge = 9843;  // bind-on-short-edge
+constexpr int32_t kMuRotatePortrait = 10235;  // orientation-portrait
+constexpr int32_t kMuRotateLandscape = 10236;  // orientation-landscape
+constexpr int32_t kMuRotateBoth = 10237;  // orientation-portrait-and-landscape
+constexpr int32_t kMuIntelligentRotationOn = 10238;  // intelligent-rotation-enable
+constexpr int32_t kMuSubsequentRotationOn = 10240;  // subsequent-rotation-enable
+constexpr int32_t kMuSubsequentRotationOff = 10241;  // subsequent-rotation-disable
 
 bool IsMakersControllerFamily(DM::tagValueEnum eFamily) {
   return eFamily == DM::VAL_KVND_PELLOR || eFamily == DM::VAL_KVND_SORVANE || eFamily == DM::VAL_KVND_TIDEWICK ||
@@ -315,48 +318,59 @@ bool MediaUtilities::Is180RotationNeeded(DM::tagValueEnum eBindingEdge, DM::tagV
                       eFeedOrientation, b2ndSide);
 }
 
-DM::tagValueEnum MediaUtilities::GetEffectiveOrientation(DM::tagValueEnum eOrientation, DM::tagValueEnum eNUp,
-                                                         DM::tagValueEnum eBooklet, LONG lWidth, LONG lHeight) {
+DataModelIds::tagValueEnum MediaUtilities::GetEffectiveOrientation(DataModelIds::tagValueEnum eOrientation,
+                                                                   DataModelIds::tagValueEnum eNUp,
+                                                                   DataModelIds::tagValueEnum eBooklet, LONG lWidth,
+                                                                   LONG lHeight) {
   if (eBooklet == kMuTrue || DoesNupNeedInternalRotate90(eNUp, lWidth, lHeight))
-    return MuValue(eOrientation == kMuPortrait ? kMuLandscape : kMuPortrait);
+    return eOrientation == kMuPortrait ? kMuLandscape : kMuPortrait;
   return eOrientation;
 }
 
-bool MediaUtilities::DoesNupNeedInternalRotate90(DM::tagValueEnum eNUp, LONG lWidth, LONG lHeight) {
+bool MediaUtilities::DoesNupNeedInternalRotate90(DataModelIds::tagValueEnum eNUp, LONG lWidth, LONG lHeight) {
   switch (static_cast<int32_t>(eNUp)) {
-    case kMuTwoUp: return true;
-    case kMuSixUp: return double(lWidth) * 0.5 > double(lHeight) / 3.0;
-    case DM::VAL_UNSPECIFIED:
-    case kMuOneUp:
-    case kMuFourUp:
-    case kMuNineUp:
-    case kMuSixteenUp: return false;
+    case 7241:
+      return true;
+    case 7243:
+      return static_cast<double>(lWidth) * 0.5 > static_cast<double>(lHeight) / 3.0;
+    case 5001:
+    case 7240:
+    case 7242:
+    case 7244:
+    case 7245:
+      return false;
     default:
       X_UNREACHABLE(u"Invalid FEAT_PAGE_LAYOUT value, %u. No matching case in switch statement.",
-                    static_cast<UINT>(eNUp));
+                    static_cast<DWORD>(eNUp));
       return false;
   }
 }
 
-DM::tagValueEnum MediaUtilities::GetValueEnumFromNUpCount(int iPagesPerSheet) {
+DataModelIds::tagValueEnum MediaUtilities::GetValueEnumFromNUpCount(int iPagesPerSheet) {
   switch (iPagesPerSheet) {
-    case 1: return MuValue(kMuOneUp);
-    case 2: return MuValue(kMuTwoUp);
-    case 4: return MuValue(kMuFourUp);
-    case 6: return MuValue(kMuSixUp);
-    case 9: return MuValue(kMuNineUp);
-    case 16: return MuValue(kMuSixteenUp);
+    case 1:
+      return kMu1Up;
+    case 2:
+      return kMu2Up;
+    case 4:
+      return kMu4Up;
+    case 6:
+      return kMu6Up;
+    case 9:
+      return kMu9Up;
+    case 16:
+      return kMu16Up;
     default:
       X_UNREACHABLE(u"Invalid N-up value, %u. No matching case in switch statement.",
-                    static_cast<UINT>(iPagesPerSheet));
-      return MuValue(kMuOneUp);
+                    static_cast<DWORD>(iPagesPerSheet));
+      return kMu1Up;
   }
 }
 
-DM::tagValueEnum MediaUtilities::GetValueEnumFromPageOrientation(LPCWSTR pszPageOrientation) {
-  const CXString kcsOption(pszPageOrientation != nullptr ? pszPageOrientation : u"");
-  if (kcsOption.Compare(u"Portrait") == 0) return MuValue(kMuPortrait);
-  if (kcsOption.Compare(u"Landscape") == 0) return MuValue(kMuLandscape);
-  X_ASSERT(0, u"Illegal value, %s, for bstrNewPageOrientationOption.", kcsOption.GetLpcwstr());
-  return MuValue(kMuPortrait);
+DataModelIds::tagValueEnum MediaUtilities::GetValueEnumFromPageOrientation(LPCWSTR pszOrientation) {
+  const CXString csOrientation(pszOrientation != nullptr ? pszOrientation : u"");
+  if (csOrientation.Compare(u"Portrait") == 0) return kMuPortrait;
+  if (csOrientation.Compare(u"Landscape") == 0) return kMuLandscape;
+  X_ASSERT(0, u"Illegal value, %s, for bstrNewPageOrientationOption.", csOrientation.GetLpcwstr());
+  return kMuPortrait;
 }

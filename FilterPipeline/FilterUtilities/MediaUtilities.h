@@ -1,23 +1,26 @@
 #pragma once
-// The page-turning questions of a job. Statically: whether N-up or a
-// booklet turns the sheet by 90 degrees (the effective orientation). For an
-// XPS filter, per page in page order: whether a page is turned by 180
-// degrees so that all sheets of a mixed job come out alike (intelligent
-// rotation) or because the user asked for sizes and orientations to be
-// turned (subsequent rotation).
+// The turning questions of a job. Without a ticket (static): whether an N-up
+// layout or a booklet turns the sheet by 90 degrees, and the model values of
+// an N-up count and of a Print Schema orientation. For an XPS filter, per
+// page in page order: whether a page is turned by 180 degrees so that all
+// sheets of a mixed job come out alike (intelligent rotation) or because the
+// user asked for sizes and orientations to be turned (subsequent rotation).
+// Sizes are tenths of a millimetre (a ticket's microns divided by 100,
+// truncated); orientations are ms-portrait (5010) and ms-landscape (5011).
 //
-// Built on a job's filter print ticket, which must outlive it; it keeps
-// between pages the first page's orientation, the resolved binding edge and
-// whether the page in hand is a sheet's back. Sizes in the tests are tenths
-// of a millimetre (the tickets' microns divided by 100, truncated). Failed
-// checks are reported and the answer goes on with what it has; the
-// ticket's getters may throw as theirs do.
+// An object is built on a job's filter print ticket, which must outlive it;
+// it keeps between pages the first page's orientation, the resolved binding
+// edge and whether the page in hand is a sheet's back. A value no rule knows
+// is reported as a failed check and gets the fallback stated below; the
+// answers go on with what they have. Only the ticket's getters may throw,
+// as theirs do.
 #include <vector>
 
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "FiltkitExport.h"
 #include "FormsInfoRec.h"
+#include "PlatformTypes.h"
 #include "PrintSchemaSettings.h"
 
 class XpsFilterPrintTicket;
@@ -60,17 +63,20 @@ class FILTKIT_API MediaUtilities {
                            DataModelIds::tagValueEnum eReferenceFeedOrientation,
                            DataModelIds::tagValueEnum eFeedOrientation, bool b2ndSide);
 
-  // Portrait (5010) and landscape (5011) swapped when a booklet (5111) or
-  // the N-up layout turns the sheet; any other value turned gives 5010.
+  // The other orientation when eBooklet is 5111 (true) or the N-up layout
+  // turns the sheet; eOrientation unchanged otherwise.
   static DataModelIds::tagValueEnum GetEffectiveOrientation(DataModelIds::tagValueEnum eOrientation,
                                                             DataModelIds::tagValueEnum eNUp,
                                                             DataModelIds::tagValueEnum eBooklet, LONG lWidth,
                                                             LONG lHeight);
-  // 2-up always; 6-up when three times the width exceeds twice the height.
+  // True for 2-up, and for 6-up when half the width exceeds a third of the
+  // height; false for unspecified, 1-, 4-, 9- and 16-up and (after a report)
+  // any other value.
   static bool DoesNupNeedInternalRotate90(DataModelIds::tagValueEnum eNUp, LONG lWidth, LONG lHeight);
+  // 1, 2, 4, 6, 9, 16 pages per sheet; any other count is reported and 1-up.
   static DataModelIds::tagValueEnum GetValueEnumFromNUpCount(int iPagesPerSheet);
-  // "Portrait" 5010, "Landscape" 5011; anything else is reported and gives 5010.
-  static DataModelIds::tagValueEnum GetValueEnumFromPageOrientation(LPCWSTR pszPageOrientation);
+  // "Portrait" and "Landscape" exactly; anything else is reported and portrait.
+  static DataModelIds::tagValueEnum GetValueEnumFromPageOrientation(LPCWSTR pszOrientation);
 
  protected:
   // Subsequent rotation applied to the answer so far: set for every size

@@ -1,9 +1,11 @@
 #include "XpsFilterPrintTicketWatermarkImpl.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
 
+#include "AtlException.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "Bstr.h"
@@ -23,6 +25,7 @@
 #include "OrdanException.h"
 #include "PlatformArithmetic.h"
 #include "PlatformLocaleFormats.h"
+#include "PlatformProfile.h"
 #include "PlatformShell.h"
 #include "PlatformTime.h"
 #include "PrintDriver.h"
@@ -78,10 +81,10 @@ class WmDescription {
   CXString m_csText;
 };
 
-// A BSTR field takes a copy of the text; out of memory throws.
+// A BSTR field takes a copy of the text; out of memory throws the HRESULT.
 void WmReplaceBstr(BSTR& rbstr, const CXString& krcsText) {
   BSTR bstrNew = SysAllocStringLen(krcsText.GetLpcwstr(), static_cast<UINT>(krcsText.GetLength()));
-  if (bstrNew == nullptr) X_THROW_COM(E_OUTOFMEMORY, u"OrdanComException: ");
+  if (bstrNew == nullptr) ATL::AtlThrow(E_OUTOFMEMORY);
   SysFreeString(rbstr);
   rbstr = bstrNew;
 }
@@ -129,6 +132,35 @@ int WmLeadingInt(const CXString& krcsText) {
   if (fNegative) ll = -ll;
   if (ll > INT_MAX) ll = INT_MAX;
   return static_cast<int>(ll);
+}
+
+// The numbers n of the file's "Recipient_<n>" keys (as "%d" writes them)
+// from 1 to the count, ascending and once each.
+std::vector<UINT> WmRecipientNumbers(LPCWSTR pszFile, UINT uCount) {
+  std::vector<WCHAR> vKeys(4096);
+  for (;;) {
+    const DWORD cch = ::GetPrivateProfileStringW(u"Recipients", nullptr, u"", vKeys.data(),
+                                                 static_cast<DWORD>(vKeys.size()), pszFile);
+    if (cch + 2 < vKeys.size() || vKeys.size() >= (1u << 26)) break;
+    vKeys.assign(vKeys.size() * 4, 0);
+  }
+  std::vector<UINT> vNumbers;
+  static const char16_t kszPrefix[] = u"recipient_";
+  for (const WCHAR* p = vKeys.data(); *p != 0; p += std::char_traits<char16_t>::length(p) + 1) {
+    size_t i = 0;
+    for (; kszPrefix[i] != 0; ++i) {
+      WCHAR c = p[i];
+      if (c >= u'A' && c <= u'Z') c = static_cast<WCHAR>(c - u'A' + u'a');
+      if (c != kszPrefix[i]) break;
+    }
+    if (kszPrefix[i] != 0 || p[i] < u'1' || p[i] > u'9') continue;
+    ULONGLONG ull = 0;
+    for (; p[i] >= u'0' && p[i] <= u'9' && ull <= uCount; ++i) ull = ull * 10 + (p[i] - u'0');
+    if (p[i] == 0 && ull >= 1 && ull <= uCount) vNumbers.push_back(static_cast<UINT>(ull));
+  }
+  std::sort(vNumbers.begin(), vNumbers.end());
+  vNumbers.erase(std::unique(vNumbers.begin(), vNumbers.end()), vNumbers.end());
+  return vNumbers;
 }
 
 // The information context of the printer, by driver name when it can be had.
@@ -467,6 +499,11 @@ CXString XpsFilterPrintTicketWatermarkImpl::GetWmIniString(int iWatermark, const
   std::vector<WCHAR> vBuffer(kiWmIniBufferLength, 0);
   const CXString csSection = WmIniSectionName(iWatermark);
   const CXString csFile = GetWatermarkINIPath();
+  // Without the file every key is missing.
+  if (csFile.IsEmpty()) {
+    if (fReportMissing) X_DEBUG_MSG(DebugMessageCategories::errors, u"WatermarkPTHandler::GetWmIniString: FAILED");
+    return m_sIniDefault;
+  }
   UTF8Ini oIni;
   const LONG lReturned = oIni.CustomGetPrivateProfileString(csSection.GetLpcwstr(), krcsKey.GetLpcwstr(),
                                                             m_sIniDefault.GetLpcwstr(), vBuffer.data(),
@@ -476,8 +513,6 @@ CXString XpsFilterPrintTicketWatermarkImpl::GetWmIniString(int iWatermark, const
            u"Found an entry in the Watermark INI file that was too big for our buffer");
   vBuffer.back() = 0;
   CXString csValue(vBuffer.data());
-  // An INI file that cannot be read holds no key.
-  if (lReturned <= 0 && csValue.IsEmpty()) csValue = m_sIniDefault;
   if (fReportMissing && csValue.Compare(m_sIniDefault.GetLpcwstr()) == 0)
     X_DEBUG_MSG(DebugMessageCategories::errors, u"WatermarkPTHandler::GetWmIniString: FAILED");
   return csValue;
@@ -565,14 +600,14 @@ bool XpsFilterPrintTicketWatermarkImpl::ImportDataFile(CXString* pcsRecipients, 
 
     const UINT uRecipients = oIni.GetPrivateProfileIntW(u"General", u"Recipients", 0, pszFile);
     if (uRecipients != 0) {
-      // Each recipient takes at least 1010 digits in the file.
-      const ULONGLONG ullMost = ullFileBytes / (2 * (kuLanFaxRecipientSize + 1));
-      const ULONGLONG ullCount = uRecipients < ullMost ? uRecipients : ullMost;
       CXString csList;
       BYTE abRecipient[kuLanFaxRecipientSize];
-      for (ULONGLONG ull = 1; ull <= ullCount; ++ull) {
+      // Only entries the file holds can be read: the numbers of its
+      // "Recipient_%d" keys up to the count, in order (a count beyond what
+      // the file holds costs nothing).
+      for (const UINT uIndex : WmRecipientNumbers(pszFile, uRecipients)) {
         CXString csKey;
-        csKey.Format(u"Recipient_%d", static_cast<int>(ull));
+        csKey.Format(u"Recipient_%d", static_cast<int>(uIndex));
         std::fill(abRecipient, abRecipient + kuLanFaxRecipientSize, BYTE{0});
         if (!oIni.GetPrivateProfileStructW(u"Recipients", csKey.GetLpcwstr(), abRecipient, kuLanFaxRecipientSize,
                                            pszFile))

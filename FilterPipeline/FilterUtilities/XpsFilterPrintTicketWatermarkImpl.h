@@ -9,7 +9,7 @@
 // thread's identity. The LAN fax file is the user's data: the note is read
 // into room for (Size + 1) / 2 characters and a terminator, a recipient's
 // name and number only inside their fields (bytes 4-67 and 68-499 of its
-// 504), and no more recipients are tried than the file could hold. INI and
+// 504), and only recipient entries the file holds are tried. INI and
 // LAN fax reads never throw.
 #include "CXString.h"
 #include "FilterUtilitiesDll.h"

@@ -33,7 +33,14 @@
 #include "PtPcJobNUpAllDocumentsContiguously.h"
 #include "PtPcJobOrdanJtkfJobTicket.h"
 #include "PtPcJobSimpleSecurePrint.h"
+#include "PtPcPageColorFeatures.h"
+#include "PtPcPageInputBin.h"
+#include "PtPcPageMediaColor.h"
 #include "PtPcPageMediaSize.h"
+#include "PtPcPageMediaType.h"
+#include "PtPcPageOrientation.h"
+#include "PtPcPageOutputQuality.h"
+#include "PtPcPageResolution.h"
 #include "PtPcStaple.h"
 #include "PtProviderBoundary.h"
 #include "ProductData.h"
@@ -260,6 +267,13 @@ void OrdanPtProvider::AppendFeatureHandlers() {
   m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcCollate>(this));                            // 3
   m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcJobDuplexAllDocumentsContiguously>(this));  // 4
   m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcJobOrdanJtkfJobTicket>(this));              // 5
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageColorFeatures>(this));  // 6
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageInputBin>(this));       // 7
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageOrientation>(this));    // 8
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageResolution>(this));     // 9
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageOutputQuality>(this));  // 10
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageMediaType>(this));      // 11
+  m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageMediaColor>(this));     // 12
   m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcPageMediaSize>(this));     // 13
   m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PcPageImageableSize>(this));  // 14
   m_oFeatureHandlers.Append(OdqSharedPtr<PtPcFeature>::Make<PtPcStaple>(this));                          // 15

@@ -24,6 +24,7 @@
 class ApplicationFeatureServices;
 class AttributeBytesIndexedList;
 class ByteBuffer;
+class ClientJobDataVerticalFeature;
 class MSDeviceCapabilities;
 class MsCachedDeviceCapabilities;
 class MsFeatureManager;
@@ -34,6 +35,7 @@ class ProductStringLoader;
 class SourceDataIntegratorInterfaces;
 class WorkflowObjectWithReusableDataModel;
 class XDevmode;
+class XOemPdevXps;
 class IPrintCoreHelper;
 
 class TICKETSVC_API OrdanPtProvider : public IPrintOemPrintTicketProvider {
@@ -131,6 +133,19 @@ class TICKETSVC_API OrdanPtProvider : public IPrintOemPrintTicketProvider {
   // (base capability 1); S_OK, or the last failed deletion's result.
   HRESULT DeleteFeatureNodesForGpdCustomCallbacks(PrintSchemaXmlDocument& roDocument);
   HRESULT DeleteFeatureNodesForUnwantedGpdFeatures(PrintSchemaXmlDocument& roDocument);
+  // --- The job ticket of a spooled XPS job (for the XPS filter exports).
+  // S_OK with a ticket, S_FALSE when the generation wrote none, E_FAIL for a
+  // job the generation refused (it must not print), or the HRESULT of an
+  // OrdanComException on the way. The buffer is cleared first.
+  HRESULT GetOrdanJtkfJobTicket(DWORD dwJobId, XDevmode& rXDevmode, ByteBuffer& rbufJobTicket);
+  // Rebuilds the job's LAN fax data file from client job data parameter 44
+  // under a new GUID name in the temporary folder, made new and private to
+  // the spooler (never an existing file or a link), and hands the name to
+  // the job's LAN fax feature. False when the data could not be turned into
+  // the file; true without parameter 44.
+  bool GetZevOzeDataFileFromClientJobData(DWORD dwJobId, ClientJobDataVerticalFeature& roClientJobData,
+                                          XOemPdevXps& roJobData);
+
   // The enforced settings of the XML pre-configuration, kept across calls.
   const std::vector<ConfigSettingEntry>& GetEnforcedSettingsCache() const { return m_vEnforcedSettingsCache; }
 

@@ -166,4 +166,10 @@ void ReportIfFailed(LPCWSTR pszMethod, HRESULT hr) {
   X_ASSERT(false, u"%s", FormatFailedHresult(pszMethod, hr).GetLpcwstr());
 }
 
+HRESULT ReportComException(const OrdanComException& kroException) {
+  X_ASSERT(((HRESULT)(kroException.GetHresult())) >= 0, u"%s",
+           OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
+  return kroException.GetHresult();
+}
+
 }  // namespace PtPcSchema

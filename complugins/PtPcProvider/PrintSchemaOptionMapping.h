@@ -19,6 +19,7 @@ class PrintCapabilitiesXmlDocument;
 class PrintSchemaXmlDocument;
 class PrintTicketXmlDocument;
 class IXMLDOMElement;
+class OrdanComException;
 struct _tag_OptionValueName;
 
 struct PrintSchemaOptionMapping {
@@ -92,5 +93,10 @@ CXString FormatFailedHresult(LPCWSTR pszMethod, HRESULT hr);
 void ReportIfFailed(LPCWSTR pszMethod, HRESULT hr);
 // The system's text for the code, "Unknown value" when it has none.
 CXString GetSystemMessageText(HRESULT hr);
+
+// A handler slot's end for a COM exception: a failure is reported as the
+// failed check of its code, with the exception's description; the code is
+// the slot's result.
+HRESULT ReportComException(const OrdanComException& kroException);
 
 }  // namespace PtPcSchema

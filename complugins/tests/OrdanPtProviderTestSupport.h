@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Bstr.h"
 #include "CoreDriverDevmode.h"
@@ -52,17 +53,19 @@ class OrdanPtProviderTest : public workflowtest::WorkflowBindingTest {
 
   // A flowplug printer of a driver name no other test uses (the driver
   // capability word is cached per driver for the process); "xPDL" set when
-  // given.
-  HANDLE AddProviderPrinter(const char16_t* pszPdl, bool fWorkflowLibrary = true) {
+  // given. Extra files join the driver's dependent files.
+  HANDLE AddProviderPrinter(const char16_t* pszPdl, bool fWorkflowLibrary = true,
+                            const std::vector<std::u16string>& kvExtraFiles = {}) {
     static int s_iDriver = 0;
     const std::u16string driver = u"Provider Driver " + std::u16string(1, char16_t(u'A' + s_iDriver % 26)) +
                                   std::u16string(1, char16_t(u'a' + (s_iDriver / 26) % 26));
     ++s_iDriver;
     std::u16string name = u"Printer of " + driver, path = u"C:\\D\\unidrv.dll",
                    config = u"C:\\D\\unidrvui.dll";
-    std::u16string list = fWorkflowLibrary
-                              ? workflowtest::FileList({u"C:\\D\\unidrv.dll", u"C:\\D\\FLOWPLUG.DLL"})
-                              : workflowtest::FileList({u"C:\\D\\unidrv.dll"});
+    std::vector<std::u16string> vFiles = {u"C:\\D\\unidrv.dll"};
+    if (fWorkflowLibrary) vFiles.push_back(u"C:\\D\\FLOWPLUG.DLL");
+    vFiles.insert(vFiles.end(), kvExtraFiles.begin(), kvExtraFiles.end());
+    std::u16string list = workflowtest::FileList(vFiles);
     std::u16string driverName = driver, port = u"LPT1:";
     DRIVER_INFO_3W info{};
     info.cVersion = 3;

@@ -249,8 +249,8 @@ std::vector<std::string> HandlerNames(const PtPcFeatureList& kroList) {
   return v;
 }
 
-// The handlers built so far stand in the order of the Part's sixteen
-// positions, hole punch and binding last and only in the connector service.
+// Sixteen handlers in their fixed order; hole punch and binding follow only in
+// the connector service.
 TEST_F(PtPcJobSimpleSecurePrintTest, TheHandlersStandInTheirOrderAndFinishingTwoMoreInTheConnectorService) {
   const std::vector<std::string> kvOrder = {
       "PtPcJobSimpleSecurePrint", "PtPcJobCopiesAllDocuments", "PtPcCollate",
@@ -258,19 +258,8 @@ TEST_F(PtPcJobSimpleSecurePrintTest, TheHandlersStandInTheirOrderAndFinishingTwo
       "PtPcPageInputBin", "PtPcPageOrientation", "PtPcPageResolution", "PtPcPageOutputQuality", "PtPcPageMediaType",
       "PtPcPageMediaColor", "PtPcPageMediaSize", "PcPageImageableSize", "PtPcStaple",
       "PtPcJobNUpAllDocumentsContiguously"};
-  const std::vector<std::string> kvThisHalf = {
-      "PtPcJobSimpleSecurePrint", "PtPcJobCopiesAllDocuments", "PtPcCollate",
-      "PtPcJobDuplexAllDocumentsContiguously", "PtPcJobOrdanJtkfJobTicket", "PtPcStaple",
-      "PtPcJobNUpAllDocumentsContiguously"};
   const std::vector<std::string> kvElsewhere = HandlerNames(Provider(u"xps").GetFeatureHandlers());
-  ASSERT_LE(kvElsewhere.size(), kvOrder.size());
-  size_t nAt = 0;
-  for (const std::string& krsName : kvElsewhere) {
-    while (nAt < kvOrder.size() && kvOrder[nAt] != krsName) ++nAt;
-    EXPECT_LT(nAt, kvOrder.size()) << krsName << " out of order or unknown";
-  }
-  for (const std::string& krsName : kvThisHalf)
-    EXPECT_EQ(std::count(kvElsewhere.begin(), kvElsewhere.end(), krsName), 1) << krsName;
+  EXPECT_EQ(kvElsewhere, kvOrder);
 
   plat::SetExecutablePathForTesting(u"C:\\Windows\\System32\\PrintConnectorSvc.exe");
   std::vector<std::string> vConnector = HandlerNames(Provider(u"xps").GetFeatureHandlers());

@@ -193,6 +193,25 @@ TEST_F(ZevOzeVerticalFeatureTest, TheVersionDecidesWhatIsRead) {
   EXPECT_EQ(u"Call me", std::u16string(Feature().GetCoverSheetNote().GetLpcwstr()));
 }
 
+TEST_F(ZevOzeVerticalFeatureTest, TheJobTicketsReadKeepsWhatItAsksFor) {
+  struct Case {
+    bool fRecipients, fNote, fEmail;
+  } cases[] = {{true, true, true}, {true, false, true}, {false, true, false}, {false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fRecipients << c.fNote << c.fEmail);
+    WriteDataFile(6, {RecordSpec()}, u"Call me", u"a@b.example");
+    ASSERT_TRUE(Feature().ReadFaxDataFile(c.fRecipients, c.fNote, false, c.fEmail));
+    EXPECT_EQ(c.fRecipients ? 1u : 0u, Feature().GetRecipients().size());
+    EXPECT_EQ(c.fNote ? u"Call me" : u"", std::u16string(Feature().GetCoverSheetNote().GetLpcwstr()));
+    EXPECT_EQ(c.fEmail ? u"a@b.example" : u"", std::u16string(Feature().GetConfirmationEmail().GetLpcwstr()));
+  }
+  DeleteFileW(File());
+  WriteDataFile(4, {RecordSpec()}, u"Call me", u"");
+  EXPECT_FALSE(Feature().ReadFaxDataFile(true, true, false, true));
+  EXPECT_TRUE(Feature().GetCoverSheetNote().IsEmpty());
+  EXPECT_TRUE(Feature().GetRecipients().empty());
+}
+
 TEST_F(ZevOzeVerticalFeatureTest, DamagedValuesOfTheDataFileAreDropped) {
   std::vector<BYTE> vUnterminatedName = Record(RecordSpec());
   PutText(vUnterminatedName, 4, 32, std::u16string(40, u'N'), false);

@@ -77,6 +77,11 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
   // (version above 5). Without a usable file it clears the file and answers
   // false.
   bool LoadDataFile(bool fLoadRecipients, bool fCommaRule);
+  // The job ticket's read of the job's data file: LoadDataFile with the
+  // recipients and comma rule flags, keeping the note and the e-mail only
+  // when asked for. False (nothing kept) as LoadDataFile.
+  bool ReadFaxDataFile(bool fLoadRecipients, bool fLoadCoverSheetNote, bool fCommaRule,
+                       bool fLoadConfirmationEmail);
   // With a data file: reloads the persist preferences, then deletes or trims
   // the file by them. A failed delete leaves the file as it was.
   void ClearDataFile();

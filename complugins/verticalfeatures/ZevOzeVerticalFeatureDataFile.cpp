@@ -237,6 +237,14 @@ bool ZevOzeVerticalFeature::LoadDataFile(bool fLoadRecipients, bool fCommaRule) 
   return true;
 }
 
+bool ZevOzeVerticalFeature::ReadFaxDataFile(bool fLoadRecipients, bool fLoadCoverSheetNote, bool fCommaRule,
+                                            bool fLoadConfirmationEmail) {
+  if (!LoadDataFile(fLoadRecipients, fCommaRule)) return false;
+  if (!fLoadCoverSheetNote) m_csCoverSheetNote.Empty();
+  if (!fLoadConfirmationEmail) m_csConfirmationEmail.Empty();
+  return true;
+}
+
 void ZevOzeVerticalFeature::ClearDataFile() {
   OperatingSystem oOs;
   if (m_csLanFaxDataFileName.IsEmpty() || !oOs.FileExists(m_csLanFaxDataFileName)) return;

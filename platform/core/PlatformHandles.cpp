@@ -961,7 +961,7 @@ void plat::SetFileInUseByAnotherProcessForTesting(LPCWSTR lpFileName, bool inUse
     FilesInUse().erase(host);
 }
 
-HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
+HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES lpSecurityAttributes,
                    DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE) {
   if (lpFileName == nullptr || *lpFileName == 0) {
     SetLastError(lpFileName == nullptr ? ERROR_INVALID_PARAMETER : ERROR_PATH_NOT_FOUND);
@@ -988,7 +988,9 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_
   flags |= (read && write) ? O_RDWR : (write ? O_WRONLY : O_RDONLY);
   if (append) flags |= O_APPEND;
   const bool folderWanted = (dwFlagsAndAttributes & FILE_FLAG_BACKUP_SEMANTICS) != 0;
-  const mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+  const bool privateFile = lpSecurityAttributes != nullptr && lpSecurityAttributes->lpSecurityDescriptor != nullptr;
+  const mode_t mode = (dwFlagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? (privateFile ? 0400 : 0444)
+                                                                            : (privateFile ? 0600 : 0666);
 
   bool existed = false;
   int fd = -1;

@@ -106,7 +106,9 @@ PLATCORE_API BOOL CloseHandle(HANDLE hObject);
 // FILE_FLAG_BACKUP_SEMANTICS. A missing file is ERROR_FILE_NOT_FOUND, a
 // missing folder on the way ERROR_PATH_NOT_FOUND, CREATE_NEW over an existing
 // file ERROR_FILE_EXISTS; CREATE_ALWAYS and OPEN_ALWAYS that find the file
-// succeed with last error ERROR_ALREADY_EXISTS (else 0).
+// succeed with last error ERROR_ALREADY_EXISTS (else 0). A file made with
+// security attributes that carry a descriptor is private to its owner (host
+// mode 0600): the stand-in grants nobody else at creation.
 PLATCORE_API HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
                                 LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
                                 DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);

@@ -7,6 +7,7 @@
 #include FT_ADVANCES_H
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -80,6 +81,8 @@ struct GdiFontFaces::Impl {
     if (!fInitialised) {
       fInitialised = true;
       if (!FcInit() || FT_Init_FreeType(&library) != 0) library = nullptr;
+      // fontconfig's configuration lives until the process ends; give it back then.
+      if (library != nullptr) std::atexit([] { FcFini(); });
     }
     return library != nullptr;
   }

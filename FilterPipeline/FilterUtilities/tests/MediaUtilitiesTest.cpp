@@ -1,6 +1,8 @@
-// The page-turning rules: N-up and booklet turning, the SEF-only test by the
-// printer's extents, intelligent and subsequent rotation per page, and the
-// second-side flag of duplex jobs.
+// The turning questions without a ticket: N-up and booklet turns, and the
+// model values of N-up counts and Print Schema orientations, with the
+// reports of values no rule knows. Then, over a filter print ticket: the
+// turning table, the SEF-only test by the printer's extents, intelligent and
+// subsequent rotation per page, and the second-side flag of duplex jobs.
 #include <gtest/gtest.h>
 
 #include "MediaUtilities.h"
@@ -8,6 +10,81 @@
 #include "PageDriverTestSupport.h"
 #include "RecordedReports.h"
 #include "TestIds.h"
+
+namespace {
+
+using ordantest::V;
+using recordedreports::CountReports;
+
+class MediaUtilitiesTest : public recordedreports::RecordingTest {};
+
+TEST_F(MediaUtilitiesTest, NupAndBookletTurnTheSheet) {
+  const struct {
+    int iOrientation, iNUp, iBooklet;
+    LONG lWidth, lHeight;
+    int iExpected;
+  } kCases[] = {
+      {5010, 7240, 5110, 2100, 2970, 5010},  // 1-up keeps
+      {5011, 7240, 5110, 2100, 2970, 5011},
+      {5010, 7241, 5110, 2100, 2970, 5011},  // 2-up turns
+      {5011, 7241, 5110, 2100, 2970, 5010},
+      {5010, 7242, 5110, 2100, 2970, 5010},  // 4-up keeps
+      {5010, 7243, 5110, 2100, 2970, 5011},  // 6-up on portrait A4: 1050 > 990 turns
+      {5010, 7243, 5110, 2100, 3300, 5010},  // 1050 > 1100 false
+      {5010, 7243, 5110, 2970, 2100, 5011},  // 1485 > 700 turns
+      {5010, 7244, 5110, 2100, 2970, 5010},
+      {5010, 7245, 5110, 2100, 2970, 5010},
+      {5010, 5001, 5110, 2100, 2970, 5010},
+      {5010, 7240, 5111, 2100, 2970, 5011},  // booklet turns
+      {5011, 7240, 5111, 2100, 2970, 5010},
+      {5011, 7241, 5111, 2100, 2970, 5010},  // booklet and 2-up: one turn
+      {5001, 7241, 5110, 2100, 2970, 5010},  // anything but portrait turns to portrait
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(testing::Message() << k.iOrientation << " " << k.iNUp << " " << k.iBooklet << " " << k.lWidth
+                                    << "x" << k.lHeight);
+    EXPECT_EQ(MediaUtilities::GetEffectiveOrientation(V(k.iOrientation), V(k.iNUp), V(k.iBooklet), k.lWidth,
+                                                      k.lHeight),
+              V(k.iExpected));
+  }
+  EXPECT_EQ(CountReports(u"Invalid FEAT_PAGE_LAYOUT"), 0u);
+}
+
+TEST_F(MediaUtilitiesTest, SixUpTurnsWhenHalfTheWidthExceedsAThirdOfTheHeight) {
+  // 2100 x 0.5 = 1050 against 2970 / 3 = 990, and exactly equal is no turn.
+  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(V(7243), 2100, 2970));
+  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(V(7243), 2000, 3000));
+  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(V(7243), 2001, 3000));
+  // Letter turns (1079.5 against 931.3); 1000 by 2000 does not (500 against 666.7).
+  EXPECT_TRUE(MediaUtilities::DoesNupNeedInternalRotate90(V(7243), 2159, 2794));
+  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(V(7243), 1000, 2000));
+}
+
+TEST_F(MediaUtilitiesTest, AnUnknownLayoutIsReportedAndDoesNotTurn) {
+  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(V(6254), 2100, 2970));
+  EXPECT_EQ(CountReports(u"Invalid FEAT_PAGE_LAYOUT value, 6254. No matching case in switch statement."), 1u);
+  EXPECT_EQ(MediaUtilities::GetEffectiveOrientation(V(5010), V(6254), V(5110), 2100, 2970), V(5010));
+}
+
+TEST_F(MediaUtilitiesTest, NupCountsAndOrientationNamesGiveTheirValues) {
+  const int kCounts[][2] = {{1, 7240}, {2, 7241}, {4, 7242}, {6, 7243}, {9, 7244}, {16, 7245}};
+  for (const auto& k : kCounts) EXPECT_EQ(MediaUtilities::GetValueEnumFromNUpCount(k[0]), V(k[1]));
+  EXPECT_EQ(CountReports(u"Invalid N-up value"), 0u);
+  EXPECT_EQ(MediaUtilities::GetValueEnumFromNUpCount(3), V(7240));
+  EXPECT_EQ(CountReports(u"Invalid N-up value, 3. No matching case in switch statement."), 1u);
+
+  EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(u"Portrait"), V(5010));
+  EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(u"Landscape"), V(5011));
+  EXPECT_EQ(CountReports(u"Illegal value"), 0u);
+  for (LPCWSTR psz : {u"ReversePortrait", u"ReverseLandscape", u"landscape"}) {
+    SCOPED_TRACE(testing::Message() << static_cast<const void*>(psz));
+    EXPECT_EQ(MediaUtilities::GetValueEnumFromPageOrientation(psz), V(5010));
+  }
+  EXPECT_EQ(CountReports(u"for bstrNewPageOrientationOption."), 3u);
+  EXPECT_EQ(CountReports(u"Illegal value, ReverseLandscape, for bstrNewPageOrientationOption."), 1u);
+}
+
+}  // namespace
 
 // Named: the unity batch joins this file with others.
 namespace mediautilitiestest {
@@ -26,63 +103,9 @@ constexpr int32_t kPortrait = 5010, kLandscape = 5011;
 constexpr int32_t kOneSided = 5420, kLongEdge = 5421, kShortEdge = 5422;
 constexpr int32_t kLef = 5440, kSef = 5441;
 
-class MediaUtilitiesTest : public pagedriver::PageDriverTest {};
+class MediaRotationTest : public pagedriver::PageDriverTest {};
 
-TEST(MediaUtilitiesStaticTest, NUpAndBookletTurnTheSheet) {
-  const struct {
-    int32_t nup;
-    LONG width, height;
-    bool turns;
-  } nupCases[] = {
-      {7243, 2159, 2794, true},  {7243, 1000, 2000, false}, {7243, 2000, 3000, false},
-      {7243, 2001, 3000, true},  {7241, 10, 1000, true},    {7240, 2794, 2159, false},
-      {7242, 2794, 2159, false}, {7244, 2794, 2159, false}, {7245, 2794, 2159, false},
-      {5001, 2794, 2159, false},
-  };
-  for (const auto& c : nupCases) {
-    SCOPED_TRACE(testing::Message() << c.nup << " " << c.width << "x" << c.height);
-    EXPECT_EQ(c.turns, MediaUtilities::DoesNupNeedInternalRotate90(V(c.nup), c.width, c.height));
-  }
-  const struct {
-    int32_t orientation, nup, booklet, expected;
-  } orientationCases[] = {
-      {kPortrait, 7240, 5111, kLandscape},  // booklet
-      {kLandscape, 7241, 5110, kPortrait},  // 2-up
-      {5001, 7241, 5110, kPortrait},        // anything else turned
-      {kPortrait, 7242, 5110, kPortrait},   // 4-up does not turn
-      {kLandscape, 7240, 5001, kLandscape},
-  };
-  for (const auto& c : orientationCases) {
-    EXPECT_EQ(V(c.expected), MediaUtilities::GetEffectiveOrientation(V(c.orientation), V(c.nup), V(c.booklet), 2159, 2794));
-  }
-}
-
-TEST(MediaUtilitiesStaticTest, CountsAndOrientationNamesMapToValuesAndTheRestIsReported) {
-  recordedreports::ClearReports();
-  const int counts[] = {1, 2, 4, 6, 9, 16};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(V(7240 + i), MediaUtilities::GetValueEnumFromNUpCount(counts[i]));
-  EXPECT_EQ(0u, CountReports(u"Failure!"));
-  EXPECT_EQ(V(7240), MediaUtilities::GetValueEnumFromNUpCount(3));
-  EXPECT_EQ(1u, CountReports(u"Invalid N-up value, 3. No matching case in switch statement."));
-  EXPECT_FALSE(MediaUtilities::DoesNupNeedInternalRotate90(V(9999), 1, 1));
-  EXPECT_EQ(1u, CountReports(u"Invalid FEAT_PAGE_LAYOUT value, 9999."));
-
-  const struct {
-    const char16_t* name;
-    int32_t value;
-    bool reported;
-  } names[] = {
-      {u"Portrait", kPortrait, false},       {u"Landscape", kLandscape, false}, {u"ReversePortrait", kPortrait, true},
-      {u"ReverseLandscape", kPortrait, true}, {u"portrait", kPortrait, true},   {nullptr, kPortrait, true},
-  };
-  for (const auto& c : names) {
-    recordedreports::ClearReports();
-    EXPECT_EQ(V(c.value), MediaUtilities::GetValueEnumFromPageOrientation(c.name));
-    EXPECT_EQ(c.reported ? 1u : 0u, CountReports(u"for bstrNewPageOrientationOption."));
-  }
-}
-
-TEST_F(MediaUtilitiesTest, TheTurningTableDecidesFromFeedSidesAndOrientation) {
+TEST_F(MediaRotationTest, TheTurningTableDecidesFromFeedSidesAndOrientation) {
   UseTicket("Portrait", "", nullptr);
   MediaUtilities oUtilities(&ticket);
   const int32_t kLongBind = 9842, kShortBind = 9843;
@@ -120,7 +143,7 @@ TEST_F(MediaUtilitiesTest, TheTurningTableDecidesFromFeedSidesAndOrientation) {
   }
 }
 
-TEST_F(MediaUtilitiesTest, AShortEdgeOnlySizeFollowsThePrintersExtents) {
+TEST_F(MediaRotationTest, AShortEdgeOnlySizeFollowsThePrintersExtents) {
   UseTicket("Portrait", "", nullptr);
   MediaUtilities oUtilities(&ticket);
   const struct {
@@ -153,7 +176,7 @@ TEST_F(MediaUtilitiesTest, AShortEdgeOnlySizeFollowsThePrintersExtents) {
   EXPECT_EQ(1u, CountReports(u"DeviceCapabilities(DC_MINEXTENT) FAILED"));
 }
 
-TEST_F(MediaUtilitiesTest, AnEnvelopeOfTheMakersControllersIsNeverShortEdgeOnly) {
+TEST_F(MediaRotationTest, AnEnvelopeOfTheMakersControllersIsNeverShortEdgeOnly) {
   driver.vForms = {Form(900, 2000, kA4, DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE)};
   const struct {
     int32_t family;
@@ -172,7 +195,7 @@ TEST_F(MediaUtilitiesTest, AnEnvelopeOfTheMakersControllersIsNeverShortEdgeOnly)
   }
 }
 
-TEST_F(MediaUtilitiesTest, IntelligentRotationTurnsTheLaterPagesOfAMixedJobOnAShortEdgeOnlySize) {
+TEST_F(MediaRotationTest, IntelligentRotationTurnsTheLaterPagesOfAMixedJobOnAShortEdgeOnlySize) {
   const struct {
     const char* name;
     const char* size;
@@ -208,7 +231,7 @@ TEST_F(MediaUtilitiesTest, IntelligentRotationTurnsTheLaterPagesOfAMixedJobOnASh
   EXPECT_FALSE(oUtilities.IsInternalRotate180NeededForNormalJob(2, hToken));
 }
 
-TEST_F(MediaUtilitiesTest, SubsequentRotationTurnsTheChosenOrientationsAndInvertsForANamedSize) {
+TEST_F(MediaRotationTest, SubsequentRotationTurnsTheChosenOrientationsAndInvertsForANamedSize) {
   {
     SCOPED_TRACE("every size, landscape pages");
     Settings s;
@@ -246,7 +269,7 @@ TEST_F(MediaUtilitiesTest, SubsequentRotationTurnsTheChosenOrientationsAndInvert
   }
 }
 
-TEST_F(MediaUtilitiesTest, TheSecondSideFlagAlternatesOverADuplexJobOfOneSize) {
+TEST_F(MediaRotationTest, TheSecondSideFlagAlternatesOverADuplexJobOfOneSize) {
   Settings s;
   s.Option(kIntelligent, 10238);
   UseTicket("Portrait", "ISOA4", &s);
@@ -280,7 +303,7 @@ TEST_F(MediaUtilitiesTest, TheSecondSideFlagAlternatesOverADuplexJobOfOneSize) {
   EXPECT_TRUE(oCopy.GetProcessing2ndSideFlag());
 }
 
-TEST_F(MediaUtilitiesTest, SubsequentRotationOfAnyJobMatchesTheGivenOrientation) {
+TEST_F(MediaRotationTest, SubsequentRotationOfAnyJobMatchesTheGivenOrientation) {
   Settings s;
   s.Option(kIntelligent, 10239).Option(kSubsequent, 10240).Option(kSizesToRotate, 6521).Option(kRotateOrientation, 10235);
   UseTicket("Landscape", "ISOA4", &s);
@@ -293,7 +316,7 @@ TEST_F(MediaUtilitiesTest, SubsequentRotationOfAnyJobMatchesTheGivenOrientation)
                                                     V(kLef), a4, a4));
 }
 
-TEST_F(MediaUtilitiesTest, ATicketWithoutOrientationCannotStartTheJobsRotation) {
+TEST_F(MediaRotationTest, ATicketWithoutOrientationCannotStartTheJobsRotation) {
   UseTicket("", "", nullptr);
   HRESULT hr = S_OK;
   try {

@@ -533,3 +533,27 @@ TEST_F(PlatformHandlesTest, FileInformationByHandle) {
   EXPECT_FALSE(GetFileInformationByHandle(h, &info));
   EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
 }
+
+TEST_F(PlatformHandlesTest, AFileMadeWithADescriptorIsPrivateToItsOwner) {
+  BYTE abDescriptor[4] = {};
+  SECURITY_ATTRIBUTES oAttributes{sizeof(SECURITY_ATTRIBUTES), abDescriptor, FALSE};
+  const struct {
+    const char16_t* pszName;
+    LPSECURITY_ATTRIBUTES pAttributes;
+    fs::perms ePermissions;
+  } kaCases[] = {
+      {u"C:\\Data\\private.txt", &oAttributes, fs::perms::owner_read | fs::perms::owner_write},
+      {u"C:\\Data\\shared.txt", nullptr, fs::perms::owner_read | fs::perms::owner_write},
+  };
+  const mode_t kUmask = umask(022);
+  for (const auto& c : kaCases) {
+    HANDLE h = CreateFileW(c.pszName, GENERIC_WRITE, 0, c.pAttributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    CloseHandle(h);
+  }
+  umask(kUmask);
+  const fs::perms kPrivate = fs::status(m_c / "Data" / "private.txt").permissions();
+  const fs::perms kShared = fs::status(m_c / "Data" / "shared.txt").permissions();
+  EXPECT_EQ(kPrivate & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_NE(kShared & (fs::perms::group_read | fs::perms::others_read), fs::perms::none);
+}

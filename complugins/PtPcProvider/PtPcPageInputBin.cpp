@@ -1,0 +1,225 @@
+#include "PtPcPageInputBin.h"
+
+#include <algorithm>
+
+#include "Application.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "ComBstr.h"
+#include "DeviceSettingsManager.h"
+#include "MSDeviceCapabilities.h"
+#include "MsCachedDeviceCapabilities.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "OrdanPtProvider.h"
+#include "PrintCapabilitiesXmlDocument.h"
+#include "PrintSchemaOptionMapping.h"
+#include "PrintTicketXmlDocument.h"
+#include "Printer.h"
+#include "PtPcPageMediaSize.h"
+#include "ValueId.h"
+#include "XDevmode.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr HRESULT khrInputBinNotFound = static_cast<HRESULT>(0x80070490);
+constexpr SHORT ksAutoSelectBin = 7;  // DMBIN_AUTO
+constexpr LONG klAutomaticTray = 7165;
+constexpr LONG klManualTray = 9163;
+constexpr LONG klEnvelopeTray = 9149;
+constexpr LONG klWrapCoverInserter = 11007;
+constexpr LONG klInstalledOptionsCol = 926;  // "installable-options-actual-col"
+constexpr LONG klEnvelopeTrayActual = 933;   // "installable-envelope-tray-actual"
+constexpr LONG klEnvelopeTrayInstalled = 9823;
+constexpr LONG klInserterActual = 458;  // "installable-inserter-unit-actual"
+constexpr LONG klInserterInstalled = 8301;
+
+PrintSchemaOptionMapping AsRow(const InputBinDataEntry& kroEntry) {
+  PrintSchemaOptionMapping oRow;
+  oRow.csDisplayName = kroEntry.csDisplayName;
+  oRow.eModelValue = kroEntry.eModelValue;
+  oRow.csPrintSchemaName = kroEntry.csPrintSchemaName;
+  oRow.fKeyword = kroEntry.fKeyword;
+  return oRow;
+}
+
+}  // namespace
+
+PtPcPageInputBin::PtPcPageInputBin(OrdanPtProvider* poProvider)
+    : PtPcFeature(poProvider), m_fInputBinDataBuilt(false) {}
+
+PtPcPageInputBin::~PtPcPageInputBin() = default;
+
+void PtPcPageInputBin::NameTray(DM::tagValueEnum eValue, CXString& rcsName, bool& rfKeyword) {
+  if (eValue == DM::VAL_UNSPECIFIED || eValue == klAutomaticTray) {
+    rcsName = u"AutoSelect";
+    rfKeyword = true;
+  } else if (eValue == klManualTray) {
+    rcsName = u"Manual";
+    rfKeyword = true;
+  } else {
+    rcsName = ValueId(eValue).GetAsQtsyString();
+    rfKeyword = false;
+  }
+}
+
+std::vector<InputBinDataEntry> PtPcPageInputBin::BuildInputBinList(
+    const std::vector<_tag_BinEnumPair>& kvInputBinEnumPairs, const std::vector<CXString>& kvInputBinNames,
+    bool fPrintConnector, bool fEnvelopeTrayInstalled, bool fInserterInstalled) {
+  const std::vector<_tag_BinEnumPair>& vInputBinEnumPairs = kvInputBinEnumPairs;
+  const std::vector<CXString>& vInputBinNames = kvInputBinNames;
+  X_ASSERT(
+      vInputBinEnumPairs.size() == vInputBinNames.size(),
+      u"Mismatch in number of input bin IDs and names from DeviceCapabilities.  This should never occur when "
+      u"using a DataModel in the PTPC, but might occur without one.");
+  const size_t kcTrays = std::min(vInputBinEnumPairs.size(), vInputBinNames.size());
+  std::vector<InputBinDataEntry> vTrays;
+  vTrays.reserve(kcTrays);
+  for (size_t n = 0; n < kcTrays; ++n) {
+    const LONG klValue = static_cast<LONG>(vInputBinEnumPairs[n].eTrayValue);
+    if (fPrintConnector && ((klValue == klEnvelopeTray && !fEnvelopeTrayInstalled) ||
+                            (klValue == klWrapCoverInserter && !fInserterInstalled)))
+      continue;
+    InputBinDataEntry oEntry;
+    oEntry.csDisplayName = vInputBinNames[n];
+    oEntry.eModelValue = static_cast<DM::tagValueEnum>(klValue);
+    oEntry.wBinNumber = vInputBinEnumPairs[n].wBinId;
+    NameTray(oEntry.eModelValue, oEntry.csPrintSchemaName, oEntry.fKeyword);
+    vTrays.push_back(oEntry);
+  }
+  return vTrays;
+}
+
+const std::vector<InputBinDataEntry>& PtPcPageInputBin::GetInputBinDeviceCapabilitiesAndPrintSchemaMappings(
+    MsCachedDeviceCapabilities& roCached) {
+  if (m_fInputBinDataBuilt) return m_vInputBinData;
+  m_vInputBinData.clear();
+  const HANDLE hPrinter = GetProvider()->GetPrinterHandle();
+  const std::vector<_tag_BinEnumPair> kvPairs = roCached.GetCachedBinEnumPairs(hPrinter);
+  const std::vector<CXString> kvNames = roCached.GetCachedBinNames(hPrinter);
+  // With no trays the next call asks again.
+  m_fInputBinDataBuilt = std::min(kvPairs.size(), kvNames.size()) != 0;
+  m_vInputBinData = BuildInputBinList(kvPairs, kvNames, Application::IsCallingApplicationUniveralPrintAPP(),
+                                      IsEnvelopeTrayInstalled(), IsInserterInstalled());
+  return m_vInputBinData;
+}
+
+bool PtPcPageInputBin::IsInstalledOption(LONG lFeature, LONG lInstalledValue) {
+  try {
+    Printer oPrinter(GetProvider()->GetPrinterHandle());
+    DeviceSettingsManager oDeviceSettings(oPrinter);
+    AttributeBytesIndexedList oInstalled;
+    if (!oDeviceSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(klInstalledOptionsCol),
+                                                         oInstalled))
+      return false;
+    bool fFound = false;
+    const LONG klValue = oInstalled.GetOptionValue(AttributeBytesFeatureId(lFeature), &fFound);
+    return fFound && klValue == lInstalledValue;
+  } catch (const OrdanException&) {
+    // Settings that cannot be read count as not installed.
+    return false;
+  }
+}
+
+bool PtPcPageInputBin::IsEnvelopeTrayInstalled() {
+  return IsInstalledOption(klEnvelopeTrayActual, klEnvelopeTrayInstalled);
+}
+
+bool PtPcPageInputBin::IsInserterInstalled() {
+  return IsInstalledOption(klInserterActual, klInserterInstalled);
+}
+
+std::vector<InputBinDataEntry> PtPcPageInputBin::CopyOfInputBinData() {
+  std::unique_ptr<MsCachedDeviceCapabilities> apoCached =
+      PtPcPageMediaSize::MakeCallDeviceCapabilitiesView(*GetProvider());
+  return GetInputBinDeviceCapabilitiesAndPrintSchemaMappings(*apoCached);
+}
+
+HRESULT PtPcPageInputBin::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument& roCapabilities,
+                                                  PrintTicketXmlDocument& /*roPrintTicket*/,
+                                                  DEVMODEW* /*pDevmode*/) {
+  const std::vector<InputBinDataEntry> vInputBinData = CopyOfInputBinData();
+  if (vInputBinData.size() == 0) {
+    X_ASSERT(vInputBinData.size() != 0,
+             u"PtPcPageInputBin::UpdatePrintCapabilities(): Call to get cached capabilites returned 0 input "
+             u"bins.  "
+             u"Failed!");
+    return E_FAIL;
+  }
+  const bool fSkipEnvelope =
+      !IsEnvelopeTrayInstalled() && Application::IsCallingApplicationUniveralPrintAPP();
+  PrintSchemaOptionMappingTable vTable;
+  for (const InputBinDataEntry& kroEntry : vInputBinData) {
+    if (fSkipEnvelope && kroEntry.csPrintSchemaName.CompareNoCase(u"envelope") == 0) continue;
+    vTable.push_back(AsRow(kroEntry));
+  }
+  PtPcSchema::PublishPickOneFeature(roCapabilities, u"PageInputBin",
+                                    PtPcSchema::LoadProductString(*GetProvider(), 1569), vTable);
+  return S_OK;
+}
+
+HRESULT PtPcPageInputBin::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket,
+                                                      DEVMODEW* pDevmode) {
+  if (pDevmode == nullptr) return E_INVALIDARG;
+  CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageInputBin");
+  CComBSTR bstrOption, bstrPrefix;
+  if (roPrintTicket.GetFeatureOption(bstrFeature, &bstrOption, &bstrPrefix) == khrInputBinNotFound)
+    return S_OK;
+  const std::vector<InputBinDataEntry> vInputBinData = CopyOfInputBinData();
+  if (vInputBinData.size() == 0) {
+    X_ASSERT(
+        vInputBinData.size() != 0,
+        u"PtPcPageInputBin::ConvertPrintTicketToDevmode(): Call to get cached capabilites returned 0 input "
+        u"bins.  Failed!");
+    return S_OK;
+  }
+  SHORT sBin = ksAutoSelectBin;
+  bool fFound = false;
+  for (const InputBinDataEntry& kroEntry : vInputBinData) {
+    if (!PtPcSchema::OptionMatchesRow(roPrintTicket, bstrOption, bstrPrefix, AsRow(kroEntry))) continue;
+    sBin = static_cast<SHORT>(kroEntry.wBinNumber);
+    fFound = true;
+    break;
+  }
+  if (!fFound) {
+    X_DEBUG_MSG(
+        DebugMessageCategories::ptpcdll,
+        u"PageInputBin value, %s%s, from the PrintTicket does not match any input bin known to the "
+        u"PrintTicketProvider. Feature cannot be written to devmode - will write 'autoselect' instead.",
+        bstrPrefix.Length() != 0 ? static_cast<LPCWSTR>(bstrPrefix) : u"",
+        bstrOption.Length() != 0 ? static_cast<LPCWSTR>(bstrOption) : u"");
+  }
+  pDevmode->dmDefaultSource = sBin;
+  return S_OK;
+}
+
+HRESULT PtPcPageInputBin::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket,
+                                                      XDevmode& roXDevmode) {
+  const std::vector<InputBinDataEntry> vInputBinData = CopyOfInputBinData();
+  if (vInputBinData.size() == 0) {
+    X_ASSERT(
+        vInputBinData.size() != 0,
+        u"PtPcPageInputBin::ConvertDevmodeToPrintTicket(): Call to get cached capabilites returned 0 input "
+        u"bins.  Failed!");
+    return E_FAIL;
+  }
+  const DEVMODEW* pDm = roXDevmode.GetPPublicDevmode();
+  if (pDm == nullptr) return E_INVALIDARG;
+  bool fFound = false;
+  for (const InputBinDataEntry& kroEntry : vInputBinData) {
+    if (kroEntry.wBinNumber != static_cast<WORD>(pDm->dmDefaultSource)) continue;
+    PtPcSchema::WriteTicketOption(roPrintTicket, u"PageInputBin", AsRow(kroEntry));
+    fFound = true;
+    break;
+  }
+  // clang-format off
+  X_ASSERT(fFound || pDm->dmDefaultSource==7,
+           u"Input Bin, %u, from devmode does not match any input tray any value supported by this printer. "
+           u"Feature will set to auto-select in the PrintTicket.",
+           static_cast<unsigned>(static_cast<WORD>(pDm->dmDefaultSource)));
+  // clang-format on
+  return S_OK;
+}

@@ -1,0 +1,228 @@
+#include "PtPcPageMediaColor.h"
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesNewValueId.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesValueId.h"
+#include "ComBstr.h"
+#include "ComPtr.h"
+#include "IXMLDOMElement.h"
+#include "MSDeviceCapabilities.h"
+#include "MediaDataEntries.h"
+#include "OrdanAssert.h"
+#include "OrdanComException.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanPtProvider.h"
+#include "OrdanUtilities.h"
+#include "PrintCapabilitiesXmlDocument.h"
+#include "PrintSchemaOptionMapping.h"
+#include "PrintTicketXmlDocument.h"
+#include "User.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr HRESULT khrMediaColorNotFound = static_cast<HRESULT>(0x80070490);
+constexpr LONG klMediaColor = 174;  // "media-color"
+constexpr LONG klWhite = 6751;
+constexpr DWORD kdwMostRecentColors = 10;
+
+PrintSchemaOptionMapping MediaColorRow(const MediaColorDataEntry& kroEntry) {
+  PrintSchemaOptionMapping oRow;
+  oRow.csDisplayName = kroEntry.m_strDisplayName;
+  oRow.eModelValue = kroEntry.m_eValue;
+  oRow.csPrintSchemaName = kroEntry.m_strMsOptionName;
+  oRow.fKeyword = kroEntry.m_bIsMsKeyword;
+  return oRow;
+}
+
+bool HasRgb(const MediaColorDataEntry& kroEntry) {
+  return kroEntry.m_pszRgbColor != nullptr && kroEntry.m_pszRgbColor[0] != 0;
+}
+
+}  // namespace
+
+PtPcPageMediaColor::PtPcPageMediaColor(OrdanPtProvider* poProvider) : PtPcFeature(poProvider) {}
+
+PtPcPageMediaColor::~PtPcPageMediaColor() = default;
+
+std::vector<CXString> PtPcPageMediaColor::GetCustomMediaColorNames() {
+  std::vector<CXString> vNames;
+  OrdanPtProvider& roProvider = *GetProvider();
+  User oUser(CXString(u"PrinterDriver"));
+  // The list the most-recently-used writer keeps, below the versioned key.
+  const CXString kcsKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(roProvider.GetPrinterName(),
+                                                                          roProvider.GetPrinterHandle()) +
+                          u"\\MediaColor";
+  for (DWORD n = 0; n < kdwMostRecentColors; ++n) {
+    try {
+      const CXString csName = oUser.GetUserDataStringFromRegistry(
+          kcsKey, CXString::FormatString(u"MRU%u", unsigned(n)), CXString(), true);
+      if (!csName.IsEmpty()) vNames.push_back(csName);
+    } catch (const OrdanException&) {
+      // A colour that cannot be read is left out.
+    }
+  }
+  return vNames;
+}
+
+void PtPcPageMediaColor::GetMediaColorCapabilitiesAndPrintSchemaMappings(
+    std::vector<MediaColorDataEntry>& rvMediaColorData) {
+  rvMediaColorData.clear();
+  OrdanPtProvider& roProvider = *GetProvider();
+  std::vector<_tag_MediaIdName> vDevice;
+  if (MSDeviceCapabilities* poCaps = roProvider.GetMSDeviceCapabilities())
+    poCaps->GetMediaColorCachedDeviceCapabilitiesVector(roProvider.GetPrinterHandle(), vDevice);
+  const MediaColorDataEntry koMapper;
+  for (const _tag_MediaIdName& kroColor : vDevice) {
+    const DM::tagValueEnum keValue = static_cast<DM::tagValueEnum>(kroColor.wId);
+    MediaColorDataEntry oEntry = koMapper.GetMediaColorAndPrintSchemaMappings(&keValue);
+    oEntry.m_strDisplayName = kroColor.csName;
+    rvMediaColorData.push_back(oEntry);
+  }
+  for (const CXString& krcsName : GetCustomMediaColorNames()) {
+    MediaColorDataEntry oEntry;
+    oEntry.m_strDisplayName = krcsName;
+    oEntry.m_eValue = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
+    oEntry.m_strMsOptionName = GetRunTimeMediaOptionName(u"CustomColor_", krcsName);
+    oEntry.m_bIsMsKeyword = false;
+    rvMediaColorData.push_back(oEntry);
+  }
+}
+
+HRESULT PtPcPageMediaColor::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument& roCapabilities,
+                                                    PrintTicketXmlDocument& /*roPrintTicket*/,
+                                                    DEVMODEW* /*pDevmode*/) {
+  std::vector<MediaColorDataEntry> vMediaColorData;
+  GetMediaColorCapabilitiesAndPrintSchemaMappings(vMediaColorData);
+  if (vMediaColorData.size() == 0) {
+    X_ASSERT(vMediaColorData.size() != 0,
+             u"OrdanPtProvider::AddOrReplacePageMediaColorCapabilities(): Call to get cached capabilites "
+             u"returned 0 "
+             u"media color.  Failed!");
+    return E_FAIL;
+  }
+  roCapabilities.DeleteFeatureNodeIfExists(roCapabilities.GetKeywordsNsPrefix(), u"PageMediaColor");
+  CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageMediaColor");
+  CComBSTR bstrDisplayName = PtPcSchema::AllocateString(PtPcSchema::LoadProductString(*GetProvider(), 816));
+  CComPtr<IXMLDOMElement> pFeature;
+  roCapabilities.CreatePickOneFeature(bstrFeature, bstrDisplayName, &pFeature);
+  const CComBSTR bstrConstrained = PtPcSchema::AllocateString(u"None");
+  for (const MediaColorDataEntry& kroEntry : vMediaColorData) {
+    const PrintSchemaOptionMapping koRow = MediaColorRow(kroEntry);
+    CComBSTR bstrOption = PtPcSchema::AllocateString(koRow.csPrintSchemaName);
+    CComBSTR bstrOptionDisplayName = PtPcSchema::AllocateString(koRow.csDisplayName);
+    CComBSTR bstrPrefix = PtPcSchema::GetRowPrefix(roCapabilities, koRow);
+    CComPtr<IXMLDOMElement> pOption;
+    roCapabilities.CreateOption(bstrOption, bstrPrefix, bstrOptionDisplayName, bstrConstrained, &pOption);
+    if (HasRgb(kroEntry))
+      roCapabilities.AppendChildStringScoredProperty(pOption, u"MediaColorsRGB", kroEntry.m_pszRgbColor);
+    roCapabilities.AppendChild(pFeature, pOption);
+  }
+  roCapabilities.AppendChildToRootNode(pFeature);
+  return S_OK;
+}
+
+HRESULT PtPcPageMediaColor::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket,
+                                                        DEVMODEW* /*pDevmode*/) {
+  OrdanPtProvider& roProvider = *GetProvider();
+  CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageMediaColor");
+  CComBSTR bstrOption, bstrPrefix;
+  if (roPrintTicket.GetFeatureOption(bstrFeature, &bstrOption, &bstrPrefix) == khrMediaColorNotFound)
+    return S_OK;
+  std::vector<MediaColorDataEntry> vMediaColorData;
+  GetMediaColorCapabilitiesAndPrintSchemaMappings(vMediaColorData);
+  if (vMediaColorData.size() == 0) {
+    X_ASSERT(
+        vMediaColorData.size() != 0,
+        u"OrdanPtProvider::ConvertPageMediaColorToDevmode(): Call to get cached capabilites returned 0 media "
+        u"Colors.  Failed!");
+    return S_OK;
+  }
+  const MediaColorDataEntry* kpEntry = nullptr;
+  for (const MediaColorDataEntry& kroEntry : vMediaColorData) {
+    if (!PtPcSchema::OptionMatchesRow(roPrintTicket, bstrOption, bstrPrefix, MediaColorRow(kroEntry)))
+      continue;
+    kpEntry = &kroEntry;
+    break;
+  }
+  const bool fMatched = kpEntry != nullptr;
+  if (!fMatched) {
+    X_DEBUG_MSG(
+        DebugMessageCategories::ptpcdll,
+        u"PageMediaColor value, %s%s, from the PrintTicket does not match any media color known to the "
+        u"PrintTicketProvider. Feature cannot be written to devmode.",
+        bstrPrefix.Length() != 0 ? static_cast<LPCWSTR>(bstrPrefix) : u"",
+        bstrOption.Length() != 0 ? static_cast<LPCWSTR>(bstrOption) : u"");
+  }
+  AttributeBytesIndexedList* poJobMediaCol = roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr();
+  if (poJobMediaCol == nullptr) return S_OK;
+  const AttributeBytesFeatureId koFeature(klMediaColor);
+  // An unknown colour is white, whatever the list's first entry is (the
+  // wildcard or a user's named colour would not be what was asked).
+  if (!fMatched) {
+    poJobMediaCol->SetAttributeBytes(koFeature, AttributeBytesOptionValue(AttributeBytesValueId(klWhite)));
+  } else if (kpEntry->m_eValue == DM::VAL_UNSPECIFIED) {
+    poJobMediaCol->DeleteAttributesBytes(koFeature);
+  } else if (kpEntry->m_eValue >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
+    poJobMediaCol->SetAttributeBytes(
+        koFeature, AttributeBytesOptionValue(AttributeBytesNewValueId(kpEntry->m_strDisplayName)));
+  } else {
+    poJobMediaCol->SetAttributeBytes(koFeature,
+                                     AttributeBytesOptionValue(AttributeBytesValueId(kpEntry->m_eValue)));
+  }
+  return S_OK;
+}
+
+HRESULT PtPcPageMediaColor::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket,
+                                                        XDevmode& /*roXDevmode*/) {
+  OrdanPtProvider& roProvider = *GetProvider();
+  CXString csNewValue;
+  LONG lValue = DM::VAL_UNSPECIFIED;
+  if (AttributeBytesIndexedList* poJobMediaCol = roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr())
+    lValue = poJobMediaCol->GetOptionValueOrNewId(AttributeBytesFeatureId(klMediaColor), csNewValue);
+  const CXString kcsCustomOption =
+      csNewValue.IsEmpty() ? CXString() : GetRunTimeMediaOptionName(u"CustomColor_", csNewValue);
+  std::vector<MediaColorDataEntry> vMediaColorData;
+  GetMediaColorCapabilitiesAndPrintSchemaMappings(vMediaColorData);
+  if (vMediaColorData.size() == 0) {
+    X_ASSERT(
+        vMediaColorData.size() != 0,
+        u"OrdanPtProvider::ConvertDevmodeToPageMediaColor(): Call to get cached capabilites returned 0 media "
+        u"Color.  Failed!");
+    return E_FAIL;
+  }
+  const MediaColorDataEntry* kpEntry = nullptr;
+  for (const MediaColorDataEntry& kroEntry : vMediaColorData) {
+    const bool fMatch = csNewValue.IsEmpty()
+                            ? kroEntry.m_eValue == lValue
+                            : kroEntry.m_strMsOptionName.Compare(kcsCustomOption.GetLpcwstr()) == 0;
+    if (!fMatch) continue;
+    kpEntry = &kroEntry;
+    break;
+  }
+  const bool fFound = kpEntry != nullptr;
+  X_ASSERT(
+      fFound,
+      u"FEAT_MEDIA_COLOR value, %u, from devmode does not match any media color any value supported by this "
+      u"printer. Feature will set to auto-select in the PrintTicket.",
+      static_cast<unsigned>(lValue));
+  if (!fFound) kpEntry = &vMediaColorData.front();
+  const PrintSchemaOptionMapping koRow = MediaColorRow(*kpEntry);
+  roPrintTicket.DeleteFeatureNodeIfExists(roPrintTicket.GetKeywordsNsPrefix(), u"PageMediaColor");
+  CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageMediaColor");
+  CComBSTR bstrOption = PtPcSchema::AllocateString(koRow.csPrintSchemaName);
+  CComPtr<IXMLDOMElement> pFeature, pOption;
+  const HRESULT hr = roPrintTicket.CreateFeatureOptionPair(true, bstrFeature, koRow.fKeyword, bstrOption,
+                                                           &pFeature, &pOption);
+  if (hr < 0)
+    X_THROW_COM(
+        hr, u"%s",
+        PtPcSchema::FormatFailedHresult(u"PtPcPageMediaColor::ConvertDevmodeToPrintTicket", hr).GetLpcwstr());
+  if (HasRgb(*kpEntry))
+    roPrintTicket.AppendChildStringScoredProperty(pOption, u"MediaColorsRGB", kpEntry->m_pszRgbColor);
+  roPrintTicket.AppendChildToRootNode(pFeature);
+  return S_OK;
+}

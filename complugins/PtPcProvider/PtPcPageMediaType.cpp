@@ -1,0 +1,349 @@
+#include "PtPcPageMediaType.h"
+
+#include <memory>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesNewValueId.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesValueId.h"
+#include "ComBstr.h"
+#include "ComPtr.h"
+#include "IXMLDOMElement.h"
+#include "MSDeviceCapabilities.h"
+#include "MediaDataEntries.h"
+#include "MsCachedDeviceCapabilities.h"
+#include "OrdanAssert.h"
+#include "OrdanComException.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanPtProvider.h"
+#include "OrdanUtilities.h"
+#include "PrintCapabilitiesXmlDocument.h"
+#include "PrintSchemaOptionMapping.h"
+#include "PrintTicketXmlDocument.h"
+#include "ProductData.h"
+#include "PtPcPageMediaSize.h"
+#include "User.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr HRESULT khrMediaTypeNotFound = static_cast<HRESULT>(0x80070490);
+constexpr LONG klMediaType = 175;        // "media-type"
+constexpr LONG klMediaOrderCount = 176;  // "media-order-count"
+constexpr LONG klMediaPrePrinted = 184;  // "media-pre-printed"
+constexpr LONG klMediaRecycled = 185;    // "media-recycled"
+constexpr LONG klPrevMediaType = 1065;   // "kvnd-prev_media-type"
+constexpr LONG klStationery = 6800;
+constexpr LONG klTransparency = 6801;
+constexpr LONG klCardstockGlossy = 6820;
+constexpr LONG klEnvelope = 6806;
+constexpr LONG klLetterHead = 6892;
+constexpr LONG klPrePrinted = 6890;
+constexpr LONG klRecycledStandard = 6910;
+
+// The media type's option as a row of the shared helpers.
+PrintSchemaOptionMapping MediaTypeRow(const MediaTypeDataEntry& kroEntry) {
+  PrintSchemaOptionMapping oRow;
+  oRow.csDisplayName = kroEntry.m_strDisplayName;
+  oRow.eModelValue = kroEntry.m_eValue;
+  oRow.csPrintSchemaName = kroEntry.m_strMsOptionName;
+  oRow.fKeyword = kroEntry.m_bIsMsKeyword;
+  return oRow;
+}
+
+// The non-empty scored properties, in the order capabilities and tickets
+// carry them.
+void AppendMediaTypeProperties(PrintSchemaXmlDocument& roDocument, IXMLDOMElement* pOption,
+                               const MediaTypeDataEntry& kroEntry) {
+  const std::pair<LPCWSTR, LPCWSTR> kaProperties[] = {
+      {u"BackCoating", kroEntry.m_pszBackCoating}, {u"FrontCoating", kroEntry.m_pszFrontCoating},
+      {u"Material", kroEntry.m_pszMaterial},       {u"PrePrinted", kroEntry.m_pszPrePrinted},
+      {u"PrePunched", kroEntry.m_pszPrePunched},   {u"Recycled", kroEntry.m_pszRecycled}};
+  for (const auto& [kpszName, kpszValue] : kaProperties)
+    if (kpszValue != nullptr && kpszValue[0] != 0)
+      roDocument.AppendChildQNameScoredProperty(pOption, kpszName, kpszValue);
+}
+
+DM::tagValueEnum MediaTypeValueOfPlatformId(WORD wId) {
+  switch (wId) {
+    case 1:  // DMMEDIA_STANDARD
+      return static_cast<DM::tagValueEnum>(klStationery);
+    case 2:  // DMMEDIA_TRANSPARENCY
+      return static_cast<DM::tagValueEnum>(klTransparency);
+    case 3:  // DMMEDIA_GLOSSY
+      return static_cast<DM::tagValueEnum>(klCardstockGlossy);
+    default:
+      return static_cast<DM::tagValueEnum>(wId);
+  }
+}
+
+void SetMediaTypeOption(AttributeBytesIndexedList* poList, LONG lFeature, LONG lValue) {
+  if (poList != nullptr)
+    poList->SetAttributeBytes(AttributeBytesFeatureId(lFeature),
+                              AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
+}
+
+void DeleteMediaTypeFeature(AttributeBytesIndexedList* poList, LONG lFeature) {
+  if (poList != nullptr) poList->DeleteAttributesBytes(AttributeBytesFeatureId(lFeature));
+}
+
+// The quillon controllers keep tab, ordered, letterhead, pre-printed and
+// recycled stock in features of their own.
+void ApplyQuillonMediaRules(AttributeBytesIndexedList* poJobMediaCol, LONG lEntryValue) {
+  if (poJobMediaCol == nullptr) return;
+  switch (lEntryValue) {
+    case 6803:  // "pre-cut-tabs"
+    case 6879:  // "pre-cut-tabs-textured"
+    case 6865:  // "kvnd-ordered-stock"
+    case 6881:  // "ordered-textured"
+      DeleteMediaTypeFeature(poJobMediaCol, klMediaPrePrinted);
+      DeleteMediaTypeFeature(poJobMediaCol, klMediaRecycled);
+      poJobMediaCol->SetAttributeBytes(
+          AttributeBytesFeatureId(klMediaOrderCount),
+          AttributeBytesIntegerValue(lEntryValue == 6803 || lEntryValue == 6879 ? 3 : 5));
+      return;
+    case 6821:  // "stationery-letterhead"
+    case 6834:  // "stationery-pre-printed"
+      DeleteMediaTypeFeature(poJobMediaCol, klMediaType);
+      SetMediaTypeOption(poJobMediaCol, klMediaPrePrinted, lEntryValue == 6821 ? klLetterHead : klPrePrinted);
+      DeleteMediaTypeFeature(poJobMediaCol, klMediaRecycled);
+      DeleteMediaTypeFeature(poJobMediaCol, klMediaOrderCount);
+      return;
+    case 6839:  // "stationery-recycled"
+      DeleteMediaTypeFeature(poJobMediaCol, klMediaType);
+      DeleteMediaTypeFeature(poJobMediaCol, klMediaPrePrinted);
+      SetMediaTypeOption(poJobMediaCol, klMediaRecycled, klRecycledStandard);
+      DeleteMediaTypeFeature(poJobMediaCol, klMediaOrderCount);
+      return;
+    default:
+      DeleteMediaTypeFeature(poJobMediaCol, klMediaPrePrinted);
+      DeleteMediaTypeFeature(poJobMediaCol, klMediaRecycled);
+      DeleteMediaTypeFeature(poJobMediaCol, klMediaOrderCount);
+      return;
+  }
+}
+
+}  // namespace
+
+PtPcPageMediaType::PtPcPageMediaType(OrdanPtProvider* poProvider) : PtPcFeature(poProvider) {}
+
+PtPcPageMediaType::~PtPcPageMediaType() = default;
+
+std::vector<CXString> PtPcPageMediaType::GetCustomMediaTypeNames() {
+  std::vector<CXString> vNames;
+  OrdanPtProvider& roProvider = *GetProvider();
+  User oUser(CXString(u"PrinterDriver"));
+  const CXString kcsKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(roProvider.GetPrinterName(),
+                                                                          roProvider.GetPrinterHandle()) +
+                          u"\\CustomMediaType";
+  LONG lCount = 0;
+  try {
+    lCount = oUser.GetUserDataLongFromRegistry(kcsKey, CXString(u"count"), 0, true);
+  } catch (const OrdanException&) {
+    lCount = 0;
+  }
+  // The count is the user's own data: a damaged one must not hold the
+  // provider in a loop of registry reads.
+  if (lCount > klMaxCustomMediaTypes) lCount = klMaxCustomMediaTypes;
+  for (LONG n = 1; n <= lCount; ++n) {
+    try {
+      const CXString csName = oUser.GetUserDataStringFromRegistry(
+          kcsKey, CXString::FormatString(u"Custom%d", int(n)), CXString(), true);
+      if (!csName.IsEmpty()) vNames.push_back(csName);
+    } catch (const OrdanException&) {
+      // A name that cannot be read is left out.
+    }
+  }
+  return vNames;
+}
+
+void PtPcPageMediaType::GetMediaTypeCapabilitiesAndPrintSchemaMappings(
+    std::vector<MediaTypeDataEntry>& rvMediaTypeData) {
+  rvMediaTypeData.clear();
+  OrdanPtProvider& roProvider = *GetProvider();
+  std::vector<_tag_MediaIdName> vDevice;
+  if (MSDeviceCapabilities* poCaps = roProvider.GetMSDeviceCapabilities())
+    poCaps->GetMediaTypeCachedDeviceCapabilitiesVector(roProvider.GetPrinterHandle(), vDevice);
+  const MediaTypeDataEntry koMapper;
+  for (const _tag_MediaIdName& kroType : vDevice) {
+    const DM::tagValueEnum keValue = MediaTypeValueOfPlatformId(kroType.wId);
+    rvMediaTypeData.push_back(koMapper.GetMediaTypeAndPrintSchemaMappings(&keValue, kroType.csName));
+  }
+  const DM::tagValueEnum keCustom = DM::VAL_FIRST_DYNAMIC_ENUM_VALUE;
+  for (const CXString& krcsName : GetCustomMediaTypeNames())
+    rvMediaTypeData.push_back(koMapper.GetMediaTypeAndPrintSchemaMappings(&keCustom, krcsName));
+}
+
+HRESULT PtPcPageMediaType::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument& roCapabilities,
+                                                   PrintTicketXmlDocument& /*roPrintTicket*/,
+                                                   DEVMODEW* /*pDevmode*/) {
+  try {
+    std::vector<MediaTypeDataEntry> vMediaTypeData;
+    GetMediaTypeCapabilitiesAndPrintSchemaMappings(vMediaTypeData);
+    if (vMediaTypeData.size() == 0) {
+      X_ASSERT(vMediaTypeData.size() != 0,
+               u"OrdanPtProvider::AddOrReplacePageMediaTypeCapabilities(): Call to get cached capabilites "
+               u"returned 0 "
+               u"media types.  Failed!");
+      return E_FAIL;
+    }
+    roCapabilities.DeleteFeatureNodeIfExists(roCapabilities.GetKeywordsNsPrefix(), u"PageMediaType");
+    CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageMediaType");
+    CComBSTR bstrDisplayName = PtPcSchema::AllocateString(PtPcSchema::LoadProductString(*GetProvider(), 816));
+    CComPtr<IXMLDOMElement> pFeature;
+    roCapabilities.CreatePickOneFeature(bstrFeature, bstrDisplayName, &pFeature);
+    const CComBSTR bstrConstrained = PtPcSchema::AllocateString(u"None");
+    for (const MediaTypeDataEntry& kroEntry : vMediaTypeData) {
+      const PrintSchemaOptionMapping koRow = MediaTypeRow(kroEntry);
+      CComBSTR bstrOption = PtPcSchema::AllocateString(koRow.csPrintSchemaName);
+      CComBSTR bstrOptionDisplayName = PtPcSchema::AllocateString(koRow.csDisplayName);
+      CComBSTR bstrPrefix = PtPcSchema::GetRowPrefix(roCapabilities, koRow);
+      CComPtr<IXMLDOMElement> pOption;
+      roCapabilities.CreateOption(bstrOption, bstrPrefix, bstrOptionDisplayName, bstrConstrained, &pOption);
+      AppendMediaTypeProperties(roCapabilities, pOption, kroEntry);
+      roCapabilities.AppendChild(pFeature, pOption);
+    }
+    roCapabilities.AppendChildToRootNode(pFeature);
+    return S_OK;
+  } catch (const OrdanComException& e) {
+    return PtPcSchema::ReportComException(e);
+  }
+}
+
+HRESULT PtPcPageMediaType::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintTicket,
+                                                       DEVMODEW* pDevmode) {
+  try {
+    OrdanPtProvider& roProvider = *GetProvider();
+    CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageMediaType");
+    CComBSTR bstrOption, bstrPrefix;
+    if (roPrintTicket.GetFeatureOption(bstrFeature, &bstrOption, &bstrPrefix) == khrMediaTypeNotFound)
+      return S_OK;
+    std::vector<MediaTypeDataEntry> vMediaTypeData;
+    GetMediaTypeCapabilitiesAndPrintSchemaMappings(vMediaTypeData);
+    if (vMediaTypeData.size() == 0) {
+      X_ASSERT(vMediaTypeData.size() != 0,
+               u"OrdanPtProvider::ConvertPageMediaTypeToDevmode(): Call to get cached capabilites returned 0 "
+               u"media "
+               u"types.  Failed!");
+      return S_OK;
+    }
+    const MediaTypeDataEntry* kpEntry = nullptr;
+    for (const MediaTypeDataEntry& kroEntry : vMediaTypeData) {
+      if (!PtPcSchema::OptionMatchesRow(roPrintTicket, bstrOption, bstrPrefix, MediaTypeRow(kroEntry)))
+        continue;
+      kpEntry = &kroEntry;
+      break;
+    }
+    const bool fMatched = kpEntry != nullptr;
+    if (!fMatched) {
+      X_DEBUG_MSG(
+          DebugMessageCategories::ptpcdll,
+          u"PageMediaType value, %s%s, from the PrintTicket does not match any media type known to the "
+          u"PrintTicketProvider. Feature cannot be written to devmode. Reveting to plain paper.",
+          bstrPrefix.Length() != 0 ? static_cast<LPCWSTR>(bstrPrefix) : u"",
+          bstrOption.Length() != 0 ? static_cast<LPCWSTR>(bstrOption) : u"");
+      kpEntry = &vMediaTypeData.front();
+    }
+    const DM::tagValueEnum keFamily = roProvider.GetProductData().GetControllerFamily(true);
+    // An unknown type is plain paper, whatever the list's first entry is
+    // (automatic selection or a custom type would not be what was asked).
+    LONG lValue = fMatched ? LONG(kpEntry->m_eValue) : klStationery;
+    if (pDevmode != nullptr && keFamily != DM::VAL_KVND_DAREVI) {
+      std::unique_ptr<MsCachedDeviceCapabilities> apoCached =
+          PtPcPageMediaSize::MakeCallDeviceCapabilitiesView(roProvider);
+      for (const _tag_FormsInfoRec& kroPaper : apoCached->GetCachedPaperInfo(roProvider.GetPrinterHandle())) {
+        if (kroPaper.MsId == static_cast<WORD>(pDevmode->dmPaperSize) &&
+            kroPaper.eType == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE)
+          lValue = klEnvelope;
+      }
+    }
+    AttributeBytesIndexedList* poJobMediaCol = roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr();
+    AttributeBytesIndexedList* poEffectiveMediaCol =
+        roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr();
+    if (lValue == DM::VAL_UNSPECIFIED) {
+      DeleteMediaTypeFeature(poJobMediaCol, klMediaType);
+      DeleteMediaTypeFeature(poEffectiveMediaCol, klMediaType);
+    } else if (lValue < DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) {
+      if (!fMatched) lValue = klStationery;
+      SetMediaTypeOption(poJobMediaCol, klMediaType, lValue);
+      SetMediaTypeOption(poEffectiveMediaCol, klMediaType, lValue);
+      SetMediaTypeOption(roProvider.GetAttributeBytesIndexedListPtr(), klPrevMediaType, lValue);
+    } else {
+      const AttributeBytesOptionValue koCustom{AttributeBytesNewValueId(kpEntry->m_strDisplayName)};
+      for (AttributeBytesIndexedList* poList : {poJobMediaCol, poEffectiveMediaCol})
+        if (poList != nullptr) poList->SetAttributeBytes(AttributeBytesFeatureId(klMediaType), koCustom);
+    }
+    if (keFamily == DM::VAL_KVND_QUILLON)
+      ApplyQuillonMediaRules(poJobMediaCol, fMatched ? LONG(kpEntry->m_eValue) : klStationery);
+    return S_OK;
+  } catch (const OrdanComException& e) {
+    return PtPcSchema::ReportComException(e);
+  }
+}
+
+HRESULT PtPcPageMediaType::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& roPrintTicket,
+                                                       XDevmode& /*roXDevmode*/) {
+  try {
+    OrdanPtProvider& roProvider = *GetProvider();
+    AttributeBytesIndexedList* poMediaCol =
+        roProvider.GetProductData().GetControllerFamily(true) == DM::VAL_KVND_QUILLON
+            ? roProvider.GetEffectiveMediaColAttributeBytesIndexedListPtr()
+            : roProvider.GetJobLevelMediaColAttributeBytesIndexedListPtr();
+    CXString csNewValue;
+    LONG lValue = DM::VAL_UNSPECIFIED;
+    if (poMediaCol != nullptr)
+      lValue = poMediaCol->GetOptionValueOrNewId(AttributeBytesFeatureId(klMediaType), csNewValue);
+    const CXString kcsCustomOption =
+        csNewValue.IsEmpty() ? CXString() : GetRunTimeMediaOptionName(u"CustomType_", csNewValue);
+
+    std::vector<MediaTypeDataEntry> vMediaTypeData;
+    GetMediaTypeCapabilitiesAndPrintSchemaMappings(vMediaTypeData);
+    if (vMediaTypeData.size() == 0) {
+      X_ASSERT(vMediaTypeData.size() != 0,
+               u"OrdanPtProvider::ConvertDevmodeToPageMediaType(): Call to get cached capabilites returned 0 "
+               u"media "
+               u"types.  Failed!");
+      return E_FAIL;
+    }
+    const MediaTypeDataEntry* kpEntry = nullptr;
+    for (const MediaTypeDataEntry& kroEntry : vMediaTypeData) {
+      const bool fMatch = csNewValue.IsEmpty()
+                              ? kroEntry.m_eValue == lValue
+                              : kroEntry.m_strMsOptionName.Compare(kcsCustomOption.GetLpcwstr()) == 0;
+      if (!fMatch) continue;
+      kpEntry = &kroEntry;
+      break;
+    }
+    if (kpEntry == nullptr) {
+      X_DEBUG_MSG(
+          DebugMessageCategories::ptpcdll,
+          u"FEAT_MEDIA_TYPE value, %u, from devmode does not match any media type any value supported by "
+          u"this printer. Feature will set to auto-select in the PrintTicket. (Note: This can be caused by a "
+          u"known app issue with Photo Gallery if the type is a Glinter custom type, and you changed the "
+          u"type "
+          u"name at the device since you last used Photo Gallery. Photo Gallery caches capabilities data and "
+          u"will show the old until it chooses to query the driver again.)",
+          static_cast<unsigned>(lValue));
+      kpEntry = &vMediaTypeData.front();
+    }
+    const PrintSchemaOptionMapping koRow = MediaTypeRow(*kpEntry);
+    roPrintTicket.DeleteFeatureNodeIfExists(roPrintTicket.GetKeywordsNsPrefix(), u"PageMediaType");
+    CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageMediaType");
+    CComBSTR bstrOption = PtPcSchema::AllocateString(koRow.csPrintSchemaName);
+    CComPtr<IXMLDOMElement> pFeature, pOption;
+    const HRESULT hr = roPrintTicket.CreateFeatureOptionPair(true, bstrFeature, koRow.fKeyword, bstrOption,
+                                                             &pFeature, &pOption);
+    if (hr < 0)
+      X_THROW_COM(hr, u"%s",
+                  PtPcSchema::FormatFailedHresult(u"PtPcPageMediaType::ConvertDevmodeToPrintTicket", hr)
+                      .GetLpcwstr());
+    AppendMediaTypeProperties(roPrintTicket, pOption, *kpEntry);
+    roPrintTicket.AppendChildToRootNode(pFeature);
+    return S_OK;
+  } catch (const OrdanComException& e) {
+    return PtPcSchema::ReportComException(e);
+  }
+}

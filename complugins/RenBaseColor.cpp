@@ -1,0 +1,142 @@
+// The colour rules of the generation pass: monochrome where colour is not
+// allowed, the colour adjustment set reconciled with the output correction
+// and the colour effects by job-ticket level, black-and-white sync, product
+// and controller family, then the colour-management settings cleared or set
+// to automatic.
+#include <vector>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesReader.h"
+#include "DataModelManager.h"
+#include "ICapabilitiesIntegrator.h"
+#include "OptionFeatureRef.h"
+#include "ProductData.h"
+#include "RenBase.h"
+#include "RenProductGroups.h"
+#include "RenderingHelper.h"
+#include "SettingIdentifier.h"
+#include "ValueId.h"
+#include "WorkflowObjectWithReusableDataModel.h"
+
+namespace rencolor {
+
+namespace DM = DataModelIds;
+
+constexpr DM::tagFeatureEnum CoF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+constexpr DM::tagValueEnum CoV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+constexpr DM::tagFeatureEnum kColorEffectsType = CoF(115);
+constexpr DM::tagFeatureEnum kColorOutputCorrection = CoF(143);
+constexpr DM::tagFeatureEnum kEmbeddedProfiles = CoF(671);
+constexpr DM::tagFeatureEnum kColorAdjustmentSet = CoF(673);
+constexpr DM::tagFeatureEnum kSyncBlackAndWhite = CoF(972);
+
+// In the order they are processed.
+constexpr DM::tagFeatureEnum kaColorManagement[] = {
+    CoF(129), CoF(131), CoF(130),  // undefined-source-cmyk images, text, graphics
+    CoF(123), CoF(125), CoF(124),  // undefined-source-rgb
+    CoF(293), CoF(295), CoF(294),  // undefined-spot-color
+    CoF(126), CoF(128), CoF(127),  // undefined-source-gray
+    CoF(135), CoF(136), CoF(137),  // rendering-intent
+};
+
+constexpr DM::tagValueEnum kEffectsMonochrome = CoV(5971);
+constexpr DM::tagValueEnum kMonochrome = CoV(6018);
+constexpr DM::tagValueEnum kAutomatic = CoV(6019);
+constexpr DM::tagValueEnum kControlPanelSetting = CoV(6081);
+constexpr DM::tagValueEnum kCustomCorrection = CoV(6087);
+constexpr DM::tagValueEnum kEmbeddedAutomatic = CoV(9517);
+constexpr DM::tagValueEnum kSyncOn = CoV(10301);
+
+DM::tagValueEnum OptionOf(DataModelFeatureServices& roServices, DM::tagFeatureEnum eFeature) {
+  return roServices.GetOptionFeature(SettingIdentifier(eFeature)).GetValue().GetValueEnum();
+}
+
+void SetOption(DataModelFeatureServices& roServices, DM::tagFeatureEnum eFeature, DM::tagValueEnum eValue,
+               bool fFirmly) {
+  roServices.GetOptionFeature(SettingIdentifier(eFeature)).SetValue(ValueId(eValue), true, fFirmly);
+}
+
+void Clear(DataModelFeatureServices& roServices, DM::tagFeatureEnum eFeature) {
+  roServices.GetFeature(SettingIdentifier(eFeature))->SetIsSpecified(false, true);
+}
+
+// A custom correction takes the output correction's value, unless that is the
+// custom correction or the control panel's setting itself.
+void ApplyCustomCorrection(DataModelFeatureServices& roServices, DM::tagValueEnum eOutputCorrection) {
+  const DM::tagValueEnum keValue =
+      eOutputCorrection == kCustomCorrection || eOutputCorrection == kControlPanelSetting ? DM::VAL_UNSPECIFIED
+                                                                                          : eOutputCorrection;
+  SetOption(roServices, kColorAdjustmentSet, keValue, true);
+}
+
+}  // namespace rencolor
+
+bool RenBase::IsAutomaticAmongSupportedValues(const SettingIdentifier& kroSetting) {
+  using namespace rencolor;
+  DataModelManager* poModel =
+      m_apWorkflowWrapperWithRenderingDataModel ? m_apWorkflowWrapperWithRenderingDataModel->GetDataModelManager() : nullptr;
+  if (poModel == nullptr) return false;
+  std::vector<ValueId> vValues;
+  poModel->GetCapabilitiesIntegrator().GetSupportedValues(kroSetting, vValues);
+  for (const ValueId& kroValue : vValues)
+    if (kroValue.GetValueEnum() == kAutomatic || kroValue.GetValueEnum() == kEmbeddedAutomatic) return true;
+  return false;
+}
+
+void RenBase::ApplyJobColorRules(HANDLE hPrinter, DEVMODEW* pPublicDevmode, AttributeBytesReader& rPrivateDevmode,
+                                 ProductData* pProductData, const CXString& krcsDocumentName) {
+  using namespace rencolor;
+  DataModelManager* poModel =
+      m_apWorkflowWrapperWithRenderingDataModel ? m_apWorkflowWrapperWithRenderingDataModel->GetDataModelManager() : nullptr;
+  if (poModel == nullptr || pProductData == nullptr) return;
+  DataModelFeatureServices& roServices = *poModel;
+  if (!roServices.IsFeatureSupported(SettingIdentifier(kColorAdjustmentSet), true)) return;
+
+  if (!RenderingHelper::IsOkToPrintInColor(hPrinter, pPublicDevmode, krcsDocumentName))
+    SetOption(roServices, kColorAdjustmentSet, kMonochrome, false);
+  const bool kfSync =
+      rPrivateDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kSyncBlackAndWhite)) == kSyncOn;
+  const DM::tagValueEnum keAdjustment = OptionOf(roServices, kColorAdjustmentSet);
+  DM::tagValueEnum eOutputCorrection = OptionOf(roServices, kColorOutputCorrection);
+  const DM::tagValueEnum keFamily = pProductData->GetControllerFamily(true);
+
+  if (pProductData->IsAcceptableMinimumVTKQLevel(1.0) && !kfSync) {
+    // The monochrome request travels in the colour effects from here on.
+    if (keAdjustment == kMonochrome || eOutputCorrection == kMonochrome)
+      SetOption(roServices, kColorEffectsType, kEffectsMonochrome, false);
+    if (keAdjustment == kCustomCorrection) {
+      ApplyCustomCorrection(roServices, eOutputCorrection);
+    } else if (keAdjustment == kMonochrome) {
+      const bool kfKeep = RenProductGroups::IsInGroup(RenProductGroups::PG_KEEP_MONOCHROME_ADJUSTMENT,
+                                                             pProductData->GetPrinterProductUniqueId());
+      SetOption(roServices, kColorAdjustmentSet, kfKeep ? kMonochrome : kAutomatic, false);
+    }
+  } else if (keAdjustment == kCustomCorrection) {
+    ApplyCustomCorrection(roServices, eOutputCorrection);
+  } else if (keAdjustment == kMonochrome && keFamily != DM::VAL_KVND_TARVOS) {
+    SetOption(roServices, kColorAdjustmentSet, kAutomatic, true);
+  }
+
+  const DM::tagValueEnum keEffects = OptionOf(roServices, kColorEffectsType);
+  eOutputCorrection = OptionOf(roServices, kColorOutputCorrection);
+  if (keEffects == kEffectsMonochrome) {
+    for (DM::tagFeatureEnum eFeature : kaColorManagement)
+      if (roServices.IsFeatureSupported(SettingIdentifier(eFeature), true)) Clear(roServices, eFeature);
+    if (roServices.IsFeatureSupported(SettingIdentifier(kEmbeddedProfiles), true)) Clear(roServices, kEmbeddedProfiles);
+    return;
+  }
+  if (keFamily == DM::VAL_KVND_FENNICK || eOutputCorrection == kCustomCorrection) return;
+  for (DM::tagFeatureEnum eFeature : kaColorManagement) {
+    const SettingIdentifier koSetting(eFeature);
+    if (roServices.IsFeatureSupported(koSetting, true) && IsAutomaticAmongSupportedValues(koSetting))
+      SetOption(roServices, eFeature, kAutomatic, false);
+    else
+      Clear(roServices, eFeature);
+  }
+  const SettingIdentifier koEmbedded(kEmbeddedProfiles);
+  if (roServices.IsFeatureSupported(koEmbedded, true) && IsAutomaticAmongSupportedValues(koEmbedded))
+    SetOption(roServices, kEmbeddedProfiles, kEmbeddedAutomatic, false);
+  else
+    Clear(roServices, kEmbeddedProfiles);
+}

@@ -1,0 +1,376 @@
+// The job-type group of the generation pass: saved jobs and their prompt
+// data, form name, file and save names, document format, copies, collation,
+// quality, the smart-proof shortcut and the creator attributes. It runs after
+// the secure-print group and uses its working job type.
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "BooleanFeatureRef.h"
+#include "BytesFeatureRef.h"
+#include "DataEncrypter.h"
+#include "DataModelFeatureServices.h"
+#include "IntegerFeatureRef.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "OrdanUtilities.h"
+#include "Devmode.h"
+#include "PrintDriver.h"
+#include "ProductData.h"
+#include "RenBase.h"
+#include "SettingIdentifier.h"
+#include "StringFeatureRef.h"
+#include "ValueId.h"
+#include "XOemPdev.h"
+
+namespace renjobtype {
+
+namespace DM = DataModelIds;
+
+constexpr DM::tagFeatureEnum JtF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
+constexpr DM::tagValueEnum JtV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
+
+constexpr DM::tagFeatureEnum kJobType = JtF(36);
+constexpr DM::tagFeatureEnum kCopies = JtF(43);
+constexpr DM::tagFeatureEnum kCopiesSelection = JtF(44);
+constexpr DM::tagFeatureEnum kSheetCollate = JtF(45);
+constexpr DM::tagFeatureEnum kPrintQualityLevel = JtF(52);
+constexpr DM::tagFeatureEnum kSaveDisposition = JtF(63);
+constexpr DM::tagFeatureEnum kSaveDocumentFormat = JtF(64);
+constexpr DM::tagFeatureEnum kSaveName = JtF(65);
+constexpr DM::tagFeatureEnum kSaveLocation = JtF(66);
+constexpr DM::tagFeatureEnum kFormName = JtF(71);
+constexpr DM::tagFeatureEnum kJobName = JtF(78);
+constexpr DM::tagFeatureEnum kPrinterResolution = JtF(94);
+constexpr DM::tagFeatureEnum kPagesPerSubset = JtF(148);
+constexpr DM::tagFeatureEnum kJobSaveDisposition = JtF(202);
+constexpr DM::tagFeatureEnum kSaveInfo = JtF(203);
+constexpr DM::tagFeatureEnum kFormsCol = JtF(206);
+constexpr DM::tagFeatureEnum kBooklet = JtF(216);
+constexpr DM::tagFeatureEnum kDocumentFormat = JtF(236);
+constexpr DM::tagFeatureEnum kJobStorageActual = JtF(267);
+constexpr DM::tagFeatureEnum kCollationSelection = JtF(415);
+constexpr DM::tagFeatureEnum kCreatorNameAttributes = JtF(623);
+constexpr DM::tagFeatureEnum kCreatorVersionAttributes = JtF(624);
+constexpr DM::tagFeatureEnum kCreatorNamePdl = JtF(628);
+constexpr DM::tagFeatureEnum kCreatorVersionPdl = JtF(629);
+constexpr DM::tagFeatureEnum kSaveContext = JtF(635);
+constexpr DM::tagFeatureEnum kSavePassword = JtF(640);
+constexpr DM::tagFeatureEnum kSavePasswordEncryption = JtF(641);
+constexpr DM::tagFeatureEnum kProofPrint = JtF(642);
+constexpr DM::tagFeatureEnum kFileName = JtF(736);
+constexpr DM::tagFeatureEnum kPadPrinting = JtF(739);
+constexpr DM::tagFeatureEnum kAdvSmartProof = JtF(800);
+constexpr DM::tagFeatureEnum kSaveLocationMailboxNumber = JtF(839);
+constexpr DM::tagFeatureEnum kSaveJobPopupLaunched = JtF(1164);
+
+constexpr DM::tagValueEnum kUseApplicationCopies = JtV(5400);
+constexpr DM::tagValueEnum kCollated = JtV(5410);
+constexpr DM::tagValueEnum kUncollated = JtV(5411);
+constexpr DM::tagValueEnum kDispositionNone = JtV(5530);
+constexpr DM::tagValueEnum kSaveOnly = JtV(5531);
+constexpr DM::tagValueEnum kPrintSave = JtV(5532);
+constexpr DM::tagValueEnum kNormalPrint = JtV(7890);
+constexpr DM::tagValueEnum kFax = JtV(7894);
+constexpr DM::tagValueEnum kSave = JtV(7895);
+constexpr DM::tagValueEnum kPersonalSavedPrint = JtV(7898);
+constexpr DM::tagValueEnum kProofPrintJob = JtV(7899);
+constexpr DM::tagValueEnum kSavedPrint = JtV(7900);
+constexpr DM::tagValueEnum kPrintWith = JtV(7901);
+constexpr DM::tagValueEnum kSelectedApplicationCollation = JtV(8090);
+constexpr DM::tagValueEnum kSecureDigitalCard = JtV(8313);
+constexpr DM::tagValueEnum kPublic = JtV(8785);
+constexpr DM::tagValueEnum kPrivate = JtV(8786);
+constexpr DM::tagValueEnum kOrdanSimple1 = JtV(8795);
+constexpr DM::tagValueEnum kUnknownApplication = JtV(8835);
+constexpr DM::tagValueEnum kSmartProofEnabled = JtV(9790);
+
+constexpr LONG kAppNameItem = 33;
+constexpr LONG kAppVersionItem = 34;
+constexpr LONG kSaveNameItem = 60;
+constexpr LONG kSaveLocationItem = 61;
+constexpr LONG kSaveContextItem = 64;
+constexpr LONG kPrintAndSaveItem = 65;
+constexpr LONG kSaveFormatItem = 66;
+
+constexpr ULONGLONG kPdlPcl6 = 0x40;
+constexpr ULONGLONG kPdlPcl5 = 0x80;
+constexpr ULONGLONG kPdlRaster = 0x100;
+constexpr ULONGLONG kPdlPostScript = 0x200;
+constexpr ULONGLONG kPdlXps = 0x400;
+constexpr ULONGLONG kPdlPdf = 0x80000;
+constexpr ULONGLONG kColorDriver = 0x800;
+constexpr ULONGLONG kMonochromeDriver = 0x1000;
+
+SettingIdentifier SaveInfo(DM::tagFeatureEnum eMember) {
+  return SettingIdentifier(kJobSaveDisposition, kSaveInfo, eMember);
+}
+
+bool Supported(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
+  return rState.pFeatureServices->IsFeatureSupported(kroSetting, true);
+}
+
+bool Specified(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
+  return rState.pFeatureServices->GetFeature(kroSetting)->IsSpecified();
+}
+
+void Unspecify(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
+  rState.pFeatureServices->GetFeature(kroSetting)->SetIsSpecified(false, true);
+}
+
+void UnspecifyIfSupported(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
+  if (Supported(rState, kroSetting)) Unspecify(rState, kroSetting);
+}
+
+DM::tagValueEnum OptionOf(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
+  return rState.pFeatureServices->GetOptionFeature(kroSetting).GetValue().GetValueEnum();
+}
+
+void SetOption(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting, DM::tagValueEnum eValue) {
+  rState.pFeatureServices->GetOptionFeature(kroSetting).SetValue(ValueId(eValue), true, false);
+}
+
+bool BooleanOf(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature) {
+  bool fValue = false;
+  rState.pFeatureServices->GetBooleanFeature(SettingIdentifier(eFeature)).GetValue(fValue, DM::E_UNSUPPORTED_OK);
+  return fValue;
+}
+
+bool HasStringValue(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
+  CXString csValue;
+  return rState.pFeatureServices->GetStringFeature(kroSetting).GetValue(csValue, DM::E_UNSUPPORTED_OK);
+}
+
+CXString Item(RenBase::JtkfPassState& rState, LONG lItem) {
+  CXString csValue;
+  rState.pXOemPdev->GetStringItem(lItem, csValue);
+  return csValue;
+}
+
+// The leading decimal digits; none gives 0.
+int LeadingNumber(const CXString& krcsText) {
+  long long llValue = 0;
+  for (int i = 0; i < krcsText.GetLength() && krcsText[i] >= u'0' && krcsText[i] <= u'9'; ++i) {
+    llValue = llValue * 10 + (krcsText[i] - u'0');
+    if (llValue > 0x7FFFFFFF) return 0x7FFFFFFF;
+  }
+  return static_cast<int>(llValue);
+}
+
+bool IsSavedJobType(DM::tagValueEnum eJobType) {
+  return eJobType == kSave || eJobType == kPersonalSavedPrint || eJobType == kSavedPrint;
+}
+
+void ApplySaveName(RenBase::JtkfPassState& rState) {
+  const CXString kcsName = Item(rState, kSaveNameItem);
+  if (Supported(rState, SaveInfo(kSaveName)) && !Specified(rState, SaveInfo(kSaveName)) && !kcsName.IsEmpty())
+    rState.pFeatureServices->GetStringFeature(SaveInfo(kSaveName)).SetValue(kcsName);
+}
+
+void ApplySaveJob(RenBase::JtkfPassState& rState) {
+  if (Item(rState, kSaveContextItem).Compare(u"Public") == 0) {
+    UnspecifyIfSupported(rState, SaveInfo(kSavePassword));
+    UnspecifyIfSupported(rState, SaveInfo(kSavePasswordEncryption));
+  }
+  const CXString kcsMailbox = Item(rState, kSaveLocationItem);
+  if (Supported(rState, SaveInfo(kSaveLocationMailboxNumber)) &&
+      !Specified(rState, SaveInfo(kSaveLocationMailboxNumber)) && !kcsMailbox.IsEmpty())
+    rState.pFeatureServices->GetIntegerFeature(SaveInfo(kSaveLocationMailboxNumber)).SetValue(LeadingNumber(kcsMailbox));
+  ApplySaveName(rState);
+}
+
+void ApplySavedPrintJob(RenBase::JtkfPassState& rState) {
+  if (Supported(rState, SaveInfo(kSaveContext))) {
+    const CXString kcsContext = Item(rState, kSaveContextItem);
+    if (kcsContext.Compare(u"Private") == 0) {
+      SetOption(rState, SaveInfo(kSaveContext), kPrivate);
+      for (DM::tagFeatureEnum eMember : {kSavePassword, kSavePasswordEncryption})
+        if (Supported(rState, SaveInfo(eMember)))
+          rState.pFeatureServices->GetFeature(SaveInfo(eMember))->SetIsSpecified(true, true);
+    } else if (kcsContext.Compare(u"Public") == 0) {
+      SetOption(rState, SaveInfo(kSaveContext), kPublic);
+      UnspecifyIfSupported(rState, SaveInfo(kSavePassword));
+      UnspecifyIfSupported(rState, SaveInfo(kSavePasswordEncryption));
+    }
+  }
+  ApplySaveName(rState);
+  const CXString kcsLocation = Item(rState, kSaveLocationItem);
+  if (Supported(rState, SaveInfo(kSaveLocation)) && !kcsLocation.IsEmpty())
+    rState.pFeatureServices->GetOptionFeature(SaveInfo(kSaveLocation)).SetValue(kcsLocation, true);
+  const CXString kcsPrintAndSave = Item(rState, kPrintAndSaveItem);
+  const SettingIdentifier koDisposition(kJobSaveDisposition, kSaveDisposition);
+  if (Supported(rState, koDisposition) && !kcsPrintAndSave.IsEmpty())
+    SetOption(rState, koDisposition, kcsPrintAndSave.Compare(u"True") == 0 ? kPrintSave : kSaveOnly);
+  const CXString kcsFormat = Item(rState, kSaveFormatItem);
+  if (Supported(rState, SaveInfo(kSaveDocumentFormat)) && !kcsPrintAndSave.IsEmpty() && !kcsFormat.IsEmpty())
+    rState.pFeatureServices->GetOptionFeature(SaveInfo(kSaveDocumentFormat)).SetValue(kcsFormat, true);
+}
+
+bool IsBlank(const CXString& krcsText) {
+  for (int i = 0; i < krcsText.GetLength(); ++i)
+    if (krcsText[i] != u' ' && krcsText[i] != u'\t' && krcsText[i] != u'\r' && krcsText[i] != u'\n' &&
+        krcsText[i] != u'\v' && krcsText[i] != u'\f')
+      return false;
+  return true;
+}
+
+// Fennick at job-ticket level 1.0 with pad printing: the device counts the pads.
+bool IsFennickPadJob(RenBase::JtkfPassState& rState) {
+  return rState.eControllerFamily == DM::VAL_KVND_FENNICK &&
+         rState.pProductData->IsAcceptableMinimumVTKQLevel(1.0) && Specified(rState, SettingIdentifier(kPadPrinting));
+}
+
+void ApplyCopies(RenBase::JtkfPassState& rState) {
+  if (IsFennickPadJob(rState) || OptionOf(rState, SettingIdentifier(kJobType)) == kFax) return;
+  const DM::tagValueEnum keSelection = OptionOf(rState, SettingIdentifier(kCopiesSelection));
+  if ((keSelection == DM::VAL_UNSPECIFIED || keSelection == kUseApplicationCopies) && rState.pPublicDevmode != nullptr)
+    rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(kCopies)).SetValue(rState.pPublicDevmode->dmCopies);
+  const LONG klStorage = rState.pInstalledOptions != nullptr
+                             ? rState.pInstalledOptions->GetOptionValue(AttributeBytesFeatureId(kJobStorageActual))
+                             : static_cast<LONG>(DM::VAL_UNSPECIFIED);
+  if ((rState.ullPdlType & kPdlPostScript) != 0 && klStorage != kSecureDigitalCard && BooleanOf(rState, kBooklet) &&
+      rState.pProductData->IsModelRequireDriverCollation() &&
+      OptionOf(rState, SettingIdentifier(kJobType)) == kNormalPrint)
+    rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(kCopies)).SetValue(1);
+}
+
+void ApplyCollation(RenBase::JtkfPassState& rState) {
+  const SettingIdentifier koCollate(kSheetCollate);
+  const DM::tagValueEnum keJobType = OptionOf(rState, SettingIdentifier(kJobType));
+  const bool kfFennickLevel =
+      rState.eControllerFamily == DM::VAL_KVND_FENNICK && rState.pProductData->IsAcceptableMinimumVTKQLevel(1.0);
+  if (kfFennickLevel && keJobType == kProofPrintJob) {
+    if (OptionOf(rState, koCollate) == kUncollated) SetOption(rState, koCollate, kCollated);
+  } else if (kfFennickLevel && Specified(rState, SettingIdentifier(kPadPrinting))) {
+    SetOption(rState, koCollate, kUncollated);
+  } else if (keJobType == kProofPrintJob || BooleanOf(rState, kBooklet)) {
+    SetOption(rState, koCollate, kCollated);
+  } else {
+    const DM::tagValueEnum keSelection = OptionOf(rState, SettingIdentifier(kCollationSelection));
+    if (keSelection == kSelectedApplicationCollation || keSelection == DM::VAL_UNSPECIFIED)
+      SetOption(rState, koCollate,
+                rState.pPublicDevmode != nullptr && rState.pPublicDevmode->dmCollate == 1 ? kCollated : kUncollated);
+  }
+  if (Supported(rState, SettingIdentifier(kPagesPerSubset)) && !Specified(rState, SettingIdentifier(kPagesPerSubset)))
+    Unspecify(rState, SettingIdentifier(kPagesPerSubset));
+  if (keJobType == kPrintWith) SetOption(rState, koCollate, kCollated);
+}
+
+void ApplyProofShortcut(RenBase::JtkfPassState& rState) {
+  int iCopies = 0;
+  rState.pFeatureServices->GetIntegerFeature(SettingIdentifier(kCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+  if (OptionOf(rState, SettingIdentifier(kJobType)) != kProofPrintJob ||
+      OptionOf(rState, SettingIdentifier(kAdvSmartProof)) != kSmartProofEnabled || iCopies != 1)
+    return;
+  SetOption(rState, SettingIdentifier(kJobType), kNormalPrint);
+  UnspecifyIfSupported(rState, SettingIdentifier(kProofPrint));
+  const SettingIdentifier koDisposition(kJobSaveDisposition, kSaveDisposition);
+  if (Supported(rState, koDisposition)) SetOption(rState, koDisposition, kDispositionNone);
+  UnspecifyIfSupported(rState, SettingIdentifier(kJobSaveDisposition, kSaveInfo));
+}
+
+DM::tagValueEnum CreatorNameAttribute(ULONGLONG ullPdlType, ULONGLONG ullColorMode) {
+  if ((ullPdlType & kPdlPcl6) != 0) return JtV(8828);
+  if ((ullPdlType & kPdlPcl5) != 0) {
+    if (ullColorMode == kColorDriver) return JtV(8827);
+    if (ullColorMode != kMonochromeDriver)
+      X_UNREACHABLE(u"Unknown Color Mode supplied to GenerateJtkf(): 0x%x, %ld", static_cast<DWORD>(ullColorMode),
+                    static_cast<LONG>(ullColorMode));
+    return JtV(8826);
+  }
+  if ((ullPdlType & kPdlRaster) != 0) return JtV(8829);
+  if ((ullPdlType & kPdlPostScript) != 0) return JtV(8825);
+  if ((ullPdlType & kPdlXps) != 0) return JtV(8830);
+  if ((ullPdlType & kPdlPdf) != 0) return JtV(8831);
+  X_UNREACHABLE(u"Unknown PDL type supplied to GenerateJtkf(): 0x%x, %ld", static_cast<DWORD>(ullPdlType),
+                static_cast<LONG>(ullPdlType));
+  return JtV(8825);
+}
+
+}  // namespace renjobtype
+
+void RenBase::ApplySavedJobRules(JtkfPassState& rState) {
+  using namespace renjobtype;
+  if (Supported(rState, SettingIdentifier(kSaveJobPopupLaunched)))
+    rState.fSaveJobPopupLaunched = BooleanOf(rState, kSaveJobPopupLaunched);
+  if (Supported(rState, SettingIdentifier(kJobSaveDisposition)) && !rState.fSaveJobPopupLaunched) {
+    if (rState.eWorkingJobType == kSave)
+      ApplySaveJob(rState);
+    else if (rState.eWorkingJobType == kPersonalSavedPrint || rState.eWorkingJobType == kSavedPrint)
+      ApplySavedPrintJob(rState);
+  }
+  const SettingIdentifier koFormName(kFormsCol, kFormName);
+  CXString csFormName;
+  if (Supported(rState, koFormName) &&
+      rState.pFeatureServices->GetStringFeature(koFormName).GetValue(csFormName, DM::E_UNSUPPORTED_OK) &&
+      IsBlank(csFormName))
+    Unspecify(rState, SettingIdentifier(kFormsCol));
+}
+
+void RenBase::ApplyFileAndSaveNameRules(JtkfPassState& rState) {
+  using namespace renjobtype;
+  const bool kfSavedJob = IsSavedJobType(rState.eWorkingJobType);
+  if (Supported(rState, SettingIdentifier(kFileName))) {
+    rState.pFeatureServices->GetStringFeature(SettingIdentifier(kFileName)).SetValue(rState.csDocumentName);
+    if (OptionOf(rState, SettingIdentifier(kJobType)) == kPersonalSavedPrint) {
+      Unspecify(rState, SettingIdentifier(kJobName));
+      if (Supported(rState, SaveInfo(kSaveName)) && !HasStringValue(rState, SaveInfo(kSaveName)))
+        rState.pFeatureServices->GetStringFeature(SaveInfo(kSaveName)).SetValue(rState.csJobName);
+    }
+  } else if (kfSavedJob && Supported(rState, SaveInfo(kSaveName)) && !HasStringValue(rState, SaveInfo(kSaveName))) {
+    rState.pFeatureServices->GetStringFeature(SaveInfo(kSaveName)).SetValue(rState.csDocumentName);
+  }
+  if (kfSavedJob && Supported(rState, SaveInfo(kSavePasswordEncryption)) &&
+      OptionOf(rState, SaveInfo(kSavePasswordEncryption)) == kOrdanSimple1) {
+    BytesFeatureRef oPassword = rState.pFeatureServices->GetBytesFeature(SaveInfo(kSavePassword));
+    ByteBuffer bufPassword;
+    oPassword.GetValue(bufPassword, DM::E_UNSUPPORTED_OK);
+    oPassword.SetValue(DataEncrypter::EncryptStringWithOrdanSimple1(bufPassword.getAsStringValueFromAnsiBuffer()));
+  }
+}
+
+void RenBase::ApplyDocumentFormatRule(JtkfPassState& rState) {
+  using namespace renjobtype;
+  const ULONGLONG kullPdl = rState.ullPdlType;
+  DM::tagValueEnum eFormat = DM::VAL_UNSPECIFIED;
+  if ((kullPdl & kPdlPcl5) != 0)
+    eFormat = JtV(8631);
+  else if ((kullPdl & kPdlPcl6) != 0)
+    eFormat = rState.eControllerFamily == DM::VAL_KVND_QUILLON ? JtV(8631) : JtV(8632);
+  else if ((kullPdl & kPdlPostScript) != 0)
+    eFormat = JtV(8630);
+  else if ((kullPdl & kPdlXps) != 0)
+    eFormat = JtV(8633);
+  else if ((kullPdl & kPdlPdf) != 0)
+    eFormat = JtV(8635);
+  if (eFormat != DM::VAL_UNSPECIFIED) SetOption(rState, SettingIdentifier(kDocumentFormat), eFormat);
+}
+
+void RenBase::ApplyCopiesCollationQualityAndProofRules(JtkfPassState& rState) {
+  using namespace renjobtype;
+  ApplyCopies(rState);
+  ApplyCollation(rState);
+  if (Supported(rState, SettingIdentifier(kPrintQualityLevel))) Unspecify(rState, SettingIdentifier(kPrinterResolution));
+  ApplyProofShortcut(rState);
+}
+
+void RenBase::ApplyCreatorAttributeRules(JtkfPassState& rState) {
+  using namespace renjobtype;
+  if (Supported(rState, SettingIdentifier(kCreatorNamePdl)) || Supported(rState, SettingIdentifier(kCreatorVersionPdl))) {
+    CXString csApplication = Item(rState, kAppNameItem);
+    csApplication.MakeLower();
+    csApplication = OrdanUtilities::GetNameWithoutExtensionOrSpaces(csApplication);
+    OptionFeatureRef oName = rState.pFeatureServices->GetOptionFeature(SettingIdentifier(kCreatorNamePdl));
+    if (csApplication.IsEmpty())
+      oName.SetValue(ValueId(kUnknownApplication), true, false);
+    else
+      oName.SetValue(csApplication, true);
+    rState.pFeatureServices->GetStringFeature(SettingIdentifier(kCreatorVersionPdl)).SetValue(Item(rState, kAppVersionItem));
+  }
+  if (Supported(rState, SettingIdentifier(kCreatorNameAttributes)) ||
+      Supported(rState, SettingIdentifier(kCreatorVersionAttributes))) {
+    SetOption(rState, SettingIdentifier(kCreatorNameAttributes),
+              CreatorNameAttribute(rState.ullPdlType, rState.ullColorMode));
+    rState.pFeatureServices->GetStringFeature(SettingIdentifier(kCreatorVersionAttributes))
+        .SetValue(CXString::FormatString(u"%s; DCP: %s(%s)", PrintDriver::GetDisplayableDriverVersion(),
+                                         rState.csProductCode, rState.pProductData->GetInfo(CXString(u"DCPVERSION"))));
+  }
+}

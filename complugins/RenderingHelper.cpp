@@ -1,0 +1,78 @@
+#include "RenderingHelper.h"
+
+#include "AttributeBytesFeatureId.h"
+#include "DeviceSettingsManager.h"
+#include "Devmode.h"
+#include "OrdanAssert.h"
+#include "PrintDriver.h"
+#include "Printer.h"
+#include "User.h"
+#include "XDevmode.h"
+
+namespace {
+
+constexpr LONG kRhCheckDocNameForColorCode = 665;    // kvnd-device-check-doc-name-for-color-code
+constexpr LONG kRhBlackAndWhiteOnly = 652;           // kvnd-device-black-and-white-only
+constexpr LONG kRhBlackAndWhiteOnlyEnabled = 9430;   // black-and-white-only-enabled
+constexpr LONG kRhHideJobName = 822;                 // kvnd-device-hide-job-name
+constexpr WORD kRhUserNameItem = 4;
+constexpr SHORT kRhDmColorMonochrome = 1;
+constexpr LONG kRhMaxJobIndex = 999;
+constexpr bool kRhVersionedPath = true;  // the user-preference key's own path
+constexpr char16_t kszRhPreferencesKey[] = u"UserPreferenceVerticalFeature";
+constexpr char16_t kszRhJobIndexValue[] = u"JobIndex";
+
+// Present and true.
+bool DeviceFlag(DeviceSettingsManager& roSettings, LONG lFeature) {
+  bool fFound = false;
+  const bool kfValue = roSettings.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(lFeature), &fFound);
+  return fFound && kfValue;
+}
+
+bool HasColorCode(const CXString& krcsDocumentName) {
+  for (LPCWSTR pszCode : {u"@C", u"@c", u"%40c", u"%40C"})
+    if (krcsDocumentName.Find(pszCode) >= 0) return true;
+  return false;
+}
+
+}  // namespace
+
+bool RenderingHelper::IsOkToPrintInColor(HANDLE hPrinter, const DEVMODEW* pDm, const CXString& krcsDocumentName) {
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager oSettings(oPrinter);
+  if (DeviceFlag(oSettings, kRhCheckDocNameForColorCode) && !HasColorCode(krcsDocumentName)) return false;
+  bool fFound = false;
+  const LONG klBlackAndWhite =
+      oSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kRhBlackAndWhiteOnly), &fFound);
+  if (fFound && klBlackAndWhite == kRhBlackAndWhiteOnlyEnabled) return false;
+  PrintDriver oDriver;
+  const ULONGLONG kullPdl = oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
+  if ((kullPdl & (DRVCAP_PDL_XPS | DRVCAP_PDL_PDF)) != 0) return true;
+  if (pDm != nullptr) return pDm->dmColor != kRhDmColorMonochrome;
+  X_ASSERT(pDm, u"");
+  return true;
+}
+
+CXString RenderingHelper::GetJobName(XDevmode& rXDevmode, HANDLE hPrinter, CXString csDocumentName) {
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager oSettings(oPrinter);
+  if (!DeviceFlag(oSettings, kRhHideJobName)) {
+    // No job string may add a line to what carries the name.
+    csDocumentName.Replace(u'\r', u' ');
+    csDocumentName.Replace(u'\n', u' ');
+    return csDocumentName;
+  }
+  CXString csUserName;
+  rXDevmode.InitializeMapOnFirstUse();
+  rXDevmode.GetStringItem(kRhUserNameItem, csUserName);
+  const bool bSuccess = !csUserName.IsEmpty();
+  X_ASSERT((bSuccess), u"Attempt to get user name failed in RenderingHelper::GetJobName()");
+  User oUser(CXString(u"PrinterDriver"));
+  const CXString kcsKey(kszRhPreferencesKey), kcsValue(kszRhJobIndexValue);
+  LONG lIndex = oUser.GetUserDataLongFromRegistry(kcsKey, kcsValue, 1, kRhVersionedPath);
+  if (lIndex > kRhMaxJobIndex) lIndex = 1;
+  CXString csSuffix;
+  csSuffix.Format(u"%03d", static_cast<int>(lIndex));
+  oUser.StoreUserDataLongInRegistry(kcsKey, kcsValue, false, lIndex + 1, kRhVersionedPath);
+  return csUserName + csSuffix;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Two per-job rules of the job-ticket generator that read the printer's
+// stored device settings, so that what was learned from the device (a
+// black-and-white-only device, a device that hides job names) overrides what
+// the application asked for. No state of its own; exceptions of the printer,
+// driver or registry reads reach the caller.
+#include "CXString.h"
+#include "PlatformTypes.h"
+
+class XDevmode;
+struct _devicemodeW;
+typedef struct _devicemodeW DEVMODEW;
+
+class RenderingHelper {
+ public:
+  // Whether the job may print in colour: the document-name colour code when
+  // the device asks for one, then a black-and-white-only device, then an XPS
+  // or PDF driver, then the DEVMODE's dmColor. Without a DEVMODE: reported,
+  // true.
+  static bool IsOkToPrintInColor(HANDLE hPrinter, const DEVMODEW* pDm, const CXString& krcsDocumentName);
+  // The job name for the ticket: the user name and a per-user index (001 to
+  // 999, then 1 again) when the device hides job names, else the document
+  // name with every CR and LF made a blank.
+  static CXString GetJobName(XDevmode& rXDevmode, HANDLE hPrinter, CXString csDocumentName);
+};

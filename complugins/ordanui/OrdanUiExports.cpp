@@ -1,0 +1,69 @@
+#include "OrdanUiExports.h"
+
+#include <memory>
+
+#include "ApplicationFeatureServices.h"
+#include "BasicExecutionContext.h"
+#include "DataModelIds.h"
+#include "Devmode.h"
+#include "ExecutionContextLifetime.h"
+#include "MsFeatureManager.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanTiming.h"
+#include "WorkflowBase.h"
+#include "WorkflowObjectWithReusableDataModel.h"
+#include "XDevmode.h"
+
+namespace {
+
+constexpr LONG kOuiFirstManagerKind = 3;      // made with the caller's core helper
+constexpr LONG kOuiValidatedManagerKind = 5;  // follows the validated DEVMODE
+constexpr WORD kOuiFullPublicSize = 220;
+
+}  // namespace
+
+WorkflowObjectWithReusableDataModel* OrdanUiInstantiateDataModelAndValidatePrintTimeDevmode(
+    HANDLE hPrinter, DEVMODEW* pPublicDevmode, IPrintCoreHelper* pCoreHelper) {
+  XTIMING();
+  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+      ECIE_RENDERING_TIME_FULL_DATAMODEL_DEVMODE_VALIDATION, CXString(__FILE__),
+      CXString(u"OrdanUiInstantiateDataModelAndValidatePrintTimeDevmode"), DWORD(__LINE__), false,
+      CXString(u"OrdanUiInstantiateDataModelAndValidatePrintTimeDevmode")));
+  if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) {
+    X_UNREACHABLE(u"hPrinter is unexpectedly 0x%p, which is invalid. Look back through the call stack to determine "
+                  u"where the bad handle originated.",
+                  hPrinter);
+    return nullptr;
+  }
+  auto apoWorkflow = std::make_unique<WorkflowObjectWithReusableDataModel>();
+  apoWorkflow->m_iLockCount = 1;
+  apoWorkflow->InitializeWorkflowIfNotAlreadyInitialized(hPrinter);
+
+  XDevmode& roXDevmode = *static_cast<XDevmode*>(apoWorkflow->GetXDevmode());
+  if (pPublicDevmode == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"XDevmode::Initialize(): pPublicDevmode is NULL.");
+  } else {
+    if (pPublicDevmode->dmSize >= kOuiFullPublicSize) {
+      pPublicDevmode->dmDeviceName[31] = 0;
+      pPublicDevmode->dmFormName[31] = 0;
+    }
+    roXDevmode.Initialize(pPublicDevmode);
+  }
+  // Without a workflow plug-in there is nothing to build the model: the
+  // caller gets the object without one.
+  if (!apoWorkflow->IsWorkflowInitialized()) return apoWorkflow.release();
+
+  ApplicationFeatureServices* poServices =
+      apoWorkflow->GetApplicationFeatureServices(hPrinter, pPublicDevmode, apoWorkflow->GetMSDeviceCapabilities());
+  apoWorkflow->SetMsFeatureManager(MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+      hPrinter, roXDevmode, kOuiFirstManagerKind, pCoreHelper, poServices));
+  WorkflowBase* poFlow = apoWorkflow->GetWorkflowPtr();
+  poFlow->LoadSettingsInitializeDataModelAndWriteDevmode(apoWorkflow->PeekMsFeatureManager(), WF_DM_FULLBLOWN,
+                                                         DataModelIds::DM_MODE_DOCUMENT, false, true);
+  apoWorkflow->SetMsFeatureManager(MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+      hPrinter, roXDevmode, kOuiValidatedManagerKind, nullptr, poServices));
+  apoWorkflow->UpdatePublicAndPrivateDevmodeWithDataModelData();
+  apoWorkflow->ConfigureJobTypeList();
+  return apoWorkflow.release();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The functions dlgplug exports to the other plug-ins. (This module's
+// portion so far: the print-time model export.)
+#include "PlatformTypes.h"
+
+class IPrintCoreHelper;
+class WorkflowObjectWithReusableDataModel;
+struct _devicemodeW;
+typedef struct _devicemodeW DEVMODEW;
+
+#define ORDANUI_EXPORT extern "C" __attribute__((visibility("default")))
+
+// A new workflow object of the printer holding the model instantiated from
+// the job's DEVMODE (may be null) and the DEVMODE validated by it, its lock
+// count 1; the caller owns it and deletes it while dlgplug is loaded. Null
+// for a null or INVALID_HANDLE_VALUE printer handle. A DEVMODE of the full
+// public size has its device and form names cut at character 31. An
+// exception destroys the new object and reaches the caller.
+ORDANUI_EXPORT WorkflowObjectWithReusableDataModel* OrdanUiInstantiateDataModelAndValidatePrintTimeDevmode(
+    HANDLE hPrinter, DEVMODEW* pPublicDevmode, IPrintCoreHelper* pCoreHelper);

@@ -1,0 +1,334 @@
+// The job-identity group of the generation pass: what each accounting system
+// writes, empty passcodes and IDs, the deskforge fax rule, hold times, job
+// name, users, host address and its type, originator and the client job id.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesStringValue.h"
+#include "DataEncrypter.h"
+#include "DateTimeFeatureRef.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "PlatformProfile.h"
+#include "PrintJob.h"
+#include "RenBaseRulesTestSupport.h"
+#include "RenderingHelper.h"
+#include "User.h"
+#include "UtcTime.h"
+#include "ZevOzeVerticalFeature.h"
+
+namespace renidentitytest {
+
+using namespace renrulestest;
+
+constexpr int32_t kJobType = 36, kJobName = 78, kAccountId = 79, kUserId = 80, kRequestingUser = 82,
+                  kRecipient = 83, kOriginatingUser = 278, kJobIdFromClient = 716, kOriginatingDomain = 765,
+                  kHoldUntil = 827, kUserPasscode = 847, kUserPasscodeEncryption = 848,
+                  kBillingPasscodeEncryption = 849, kBillingId = 852, kBillingPasscode = 853,
+                  kGeneralId = 929, kGroupId = 930;
+constexpr int32_t kFax = 7894, kNormalPrint = 7890, kOrdanSimple1 = 8795;
+
+class RenBaseIdentityTest : public RenBaseRulesTest {
+ protected:
+  void SetUp() override {
+    RenBaseRulesTest::SetUp();
+    for (int32_t i : {kAccountId, kUserId, kUserPasscode, kBillingId, kBillingPasscode, kGeneralId, kGroupId,
+                      kJobName, kRequestingUser, kRecipient, kOriginatingUser, kOriginatingDomain, kHoldUntil})
+      m_oSource.Support(SettingIdentifier(F(i)));
+    for (int32_t i : {kUserPasscodeEncryption, kBillingPasscodeEncryption})
+      m_oSource.Offer(SettingIdentifier(F(i)), {kOrdanSimple1});
+    m_oSource.Offer(SettingIdentifier(F(kJobType)), {kNormalPrint, kFax});
+    m_oSource.Offer(Path({911, 913}), {10097, 10098, 10099});
+    m_oSource.Support(Path({911, 914}));
+  }
+  // The device's accounting system, prompting for every job.
+  void Device(int32_t iSystem) {
+    AttributeBytesIndexedList oInstalled, oDevice;
+    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(239), AttributeBytesOptionValue(AttributeBytesValueId(iSystem)));
+    AttributeBytesRawList oRaw;
+    oRaw.ImportFromIndexedList(oInstalled);
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(926), AttributeBytesListValue(BYTE(0), oRaw));
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(240), AttributeBytesOptionValue(AttributeBytesValueId(7641)));
+    SaveDeviceSettings(oDevice);
+  }
+  // The accounting data of the job settings, passcodes to be encrypted.
+  void JobAccounting(const char16_t* pszUser, const char16_t* pszAccount, int32_t iType, const char16_t* pszBilling,
+                     const char16_t* pszUserPasscode, const char16_t* pszBillingPasscode) {
+    Private(244, AttributeBytesStringValue(CXString(pszUser)));
+    Private(245, AttributeBytesStringValue(CXString(pszAccount)));
+    PrivateOption(246, iType);
+    Private(606, AttributeBytesStringValue(CXString(pszBilling)));
+    Private(604, AttributeBytesStringValue(CXString(pszUserPasscode)));
+    Private(605, AttributeBytesStringValue(CXString(pszBillingPasscode)));
+    PrivateOption(843, kOrdanSimple1);
+    PrivateOption(844, kOrdanSimple1);
+  }
+  void Run() { m_oRen.ApplyJobIdentityAndAccountingRules(State()); }
+};
+
+TEST_F(RenBaseIdentityTest, EachAccountingSystemWritesItsColumns) {
+  const ByteBuffer kbufUserPass = DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"1234"));
+  const ByteBuffer kbufBillingPass = DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"9876"));
+  // Expected texts: u user ID, a account ID, b billing ID; "" not written.
+  const struct {
+    int32_t iSystem;
+    int32_t iType;
+    const char16_t *pszAccount, *pszGeneral, *pszGroup, *pszUser;
+    bool fUserPasscode;
+    int32_t iUserEncryption;
+    const char16_t* pszBilling;
+    bool fBillingPasscode;
+  } kCases[] = {
+      {7621, 7682, u"", u"", u"acct", u"user", false, 5001, u"", false},            // standard, group account
+      {7621, 7681, u"", u"acct", u"", u"user", false, 5001, u"", false},            // standard, general account
+      {7621, 7680, u"", u"", u"", u"user", false, 5001, u"", false},                // standard, default group: user only
+      {7621, 5001, u"acct", u"", u"", u"user", false, 5001, u"", false},            // standard, other type
+      {7622, 7682, u"acct", u"", u"", u"user", false, 5001, u"", false},            // network: the account ID
+      {7623, 5001, u"", u"", u"", u"user", true, kOrdanSimple1, u"", false},        // fennick user only
+      {7624, 5001, u"acct", u"", u"", u"", false, 5001, u"", false},                // fennick account only
+      {7625, 5001, u"", u"", u"", u"", false, 5001, u"bill", true},                 // fennick billing only
+      {7626, 5001, u"acct", u"", u"", u"user", true, kOrdanSimple1, u"", false},    // fennick user and account
+      {7627, 5001, u"acct", u"", u"", u"user", true, kOrdanSimple1, u"bill", true}, // fennick all
+      {7628, 5001, u"acct", u"", u"", u"user", true, kOrdanSimple1, u"bill", true}, // local billing secure
+      {7629, 5001, u"acct", u"", u"", u"user", false, 5001, u"bill", true},         // network billing
+      {7630, 5001, u"", u"", u"", u"user", true, kOrdanSimple1, u"bill", true},     // internal tally
+      {7631, 5001, u"", u"", u"", u"", false, 5001, u"bill", true},                 // billing
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(testing::Message() << "system " << k.iSystem << " type " << k.iType);
+    Device(k.iSystem);
+    JobAccounting(u"user", u"acct", k.iType, u"bill", u"1234", u"9876");
+    Model();
+    Run();
+    EXPECT_EQ(String(kAccountId), k.pszAccount);
+    EXPECT_EQ(String(kGeneralId), k.pszGeneral);
+    EXPECT_EQ(String(kGroupId), k.pszGroup);
+    EXPECT_EQ(String(kUserId), k.pszUser);
+    EXPECT_EQ(Specified(kUserPasscode), k.fUserPasscode);
+    if (k.fUserPasscode) {
+      EXPECT_EQ(Bytes(kUserPasscode), kbufUserPass);
+    }
+    EXPECT_EQ(Option(kUserPasscodeEncryption), k.iUserEncryption);
+    EXPECT_EQ(String(kBillingId), k.pszBilling);
+    EXPECT_EQ(Specified(kBillingPasscode), k.fBillingPasscode);
+    if (k.fBillingPasscode) {
+      EXPECT_EQ(Bytes(kBillingPasscode), kbufBillingPass);
+    }
+  }
+}
+
+TEST_F(RenBaseIdentityTest, EmptyPasscodesAndIdsEndUnspecified) {
+  Device(7628);  // local billing secure writes everything
+  JobAccounting(u"user", u"", 5001, u"", u"", u"");
+  Model();
+  SetOption(kBillingPasscodeEncryption, kOrdanSimple1);
+  Run();
+  for (int32_t i : {kBillingPasscode, kUserPasscode, kAccountId, kBillingId}) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(Specified(i));
+  }
+  EXPECT_EQ(Option(kBillingPasscodeEncryption), 5001);
+  EXPECT_EQ(Option(kUserPasscodeEncryption), 5001);
+  EXPECT_EQ(String(kUserId), u"user");
+}
+
+TEST_F(RenBaseIdentityTest, TheAccountingGroupSendsNoFaxUserOnADeskforgeMfp) {
+  const struct {
+    const char16_t* pszProduct;
+    int32_t iFamily;
+    int32_t iJobType;
+    bool fUserKept;
+  } kCases[] = {
+      {u"FAMPATH=QAC1;", 10648, kFax, false},
+      {u"FAMPATH=QAC2;", 10648, kFax, false},
+      {u"FAMPATH=QAC1;", 10648, kNormalPrint, true},
+      {u"FAMPATH=QAC1;", 5001, kFax, true},
+      {u"FAMPATH=QXX1;", 10648, kFax, true},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(testing::Message() << static_cast<const void*>(k.pszProduct) << " " << k.iFamily << " " << k.iJobType);
+    UseProduct(k.pszProduct);
+    Device(7627);
+    JobAccounting(u"user", u"acct", 5001, u"bill", u"1234", u"9876");
+    m_oInstalled = AttributeBytesIndexedList();
+    if (k.iFamily != 5001) InstalledOption(1022, k.iFamily);
+    Model();
+    SetOption(kJobType, k.iJobType);
+    Run();
+    EXPECT_EQ(Specified(kUserId), k.fUserKept);
+    EXPECT_EQ(Specified(kUserPasscode), k.fUserKept);
+    EXPECT_EQ(Option(kUserPasscodeEncryption), k.fUserKept ? kOrdanSimple1 : 5001);
+  }
+}
+
+TEST_F(RenBaseIdentityTest, TheJobNameComesFromTheOverrideTheDocumentOrTheRenderingHelper) {
+  const struct {
+    const char16_t* pszProduct;
+    const char16_t* pszOverride;  // null: absent
+    bool fDocNameAsJobName;
+    const char16_t* pszExpected;  // null: what the rendering helper names
+    const char16_t* pszDocumentAfter;
+  } kCases[] = {
+      {u"FAMPATH=QXX1;", u"Override", true, u"Override", u"Report;v2.docx"},
+      {u"FAMPATH=QXX1;", u"", true, u"Report;v2.docx", u"Report;v2.docx"},  // found but empty falls through
+      {u"FAMPATH=QD07;", u"", true, u"Report_v2.docx", u"Report_v2.docx"},  // the document-name group
+      {u"FAMPATH=QD07;", nullptr, false, nullptr, u"Report;v2.docx"},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(testing::Message() << static_cast<const void*>(k.pszOverride) << k.fDocNameAsJobName);
+    UseProduct(k.pszProduct);
+    m_oPrivateList = AttributeBytesIndexedList();
+    if (k.pszOverride != nullptr) Private(1015, AttributeBytesStringValue(CXString(k.pszOverride)));
+    Private(438, AttributeBytesBooleanValue(k.fDocNameAsJobName));
+    Private(78, AttributeBytesStringValue(CXString(u"Devmode\rjob")));
+    m_oPdev.SetStringItem(7, CXString(u"Report;v2.docx"));
+    Model();
+    RenBase::JtkfPassState& rState = State();
+    m_oRen.ApplyJobIdentityAndAccountingRules(rState);
+    const std::u16string kstrExpected =
+        k.pszExpected != nullptr
+            ? std::u16string(k.pszExpected)
+            : std::u16string(RenderingHelper::GetJobName(*m_apoPrivate, m_hPrinter, CXString(u"Devmode\rjob")).GetLpcwstr());
+    EXPECT_EQ(String(kJobName), kstrExpected);
+    EXPECT_EQ(std::u16string(rState.csJobName.GetLpcwstr()), kstrExpected);
+    EXPECT_EQ(std::u16string(rState.csDocumentName.GetLpcwstr()), k.pszDocumentAfter);
+  }
+}
+
+TEST_F(RenBaseIdentityTest, RequestingUserAndRecipientFollowTheirSources) {
+  const struct {
+    const char16_t* pszOverride;
+    bool fLoginAsSender, fLoginAsRecipient;
+    bool fUserIsJobUser;  // else the given text
+    const char16_t* pszRequesting;
+    bool fRecipientIsJobUser;
+  } kCases[] = {
+      {u"Boss", true, false, false, u"Boss", false},
+      {u"", true, true, true, nullptr, true},
+      {nullptr, false, false, false, u"devmode-user", false},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(testing::Message() << k.fLoginAsSender << k.fLoginAsRecipient);
+    m_oPrivateList = AttributeBytesIndexedList();
+    if (k.pszOverride != nullptr) Private(1014, AttributeBytesStringValue(CXString(k.pszOverride)));
+    Private(439, AttributeBytesBooleanValue(k.fLoginAsSender));
+    Private(440, AttributeBytesBooleanValue(k.fLoginAsRecipient));
+    Private(82, AttributeBytesStringValue(CXString(u"devmode-user")));
+    Private(83, AttributeBytesStringValue(CXString(u"devmode-recipient")));
+    Model();
+    RenBase::JtkfPassState& rState = State();
+    m_oRen.ApplyJobIdentityAndAccountingRules(rState);
+    const std::u16string kstrJobUser(rState.csJobUserName.GetLpcwstr());
+    EXPECT_EQ(String(kRequestingUser), k.fUserIsJobUser ? kstrJobUser : std::u16string(k.pszRequesting));
+    EXPECT_EQ(String(kRecipient), k.fRecipientIsJobUser ? kstrJobUser : std::u16string(u"devmode-recipient"));
+    EXPECT_EQ(String(kOriginatingUser), kstrJobUser);
+  }
+}
+
+TEST_F(RenBaseIdentityTest, TheHostAddressIsWrittenWithItsType) {
+  const struct {
+    const char16_t* pszHost;
+    int32_t iType;
+  } kCases[] = {
+      {u"192.0.2.7", 10097},
+      {u"2001:db8::1", 10098},
+      {u"printhost.example", 10099},  // no IP address: a hardware address or name
+      {u"00-1B-44-11-3A-B7", 10099},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(recordedreports::Narrow(k.pszHost));
+    const std::u16string kstrHost = std::u16string(k.pszHost) + u'\0';
+    ByteBuffer bufHost(reinterpret_cast<const BYTE*>(kstrHost.data()), DWORD(kstrHost.size() * 2));
+    ASSERT_TRUE(m_apoPrivate->StoreItem(22, bufHost));
+    Model();
+    Run();
+    EXPECT_EQ(String(Path({911, 914})), k.pszHost);
+    EXPECT_EQ(Option(Path({911, 913})), k.iType);
+  }
+}
+
+TEST_F(RenBaseIdentityTest, TheDomainComesFromTheJobDataElseFromTheCurrentUser) {
+  m_oPdev.SetStringItem(47, CXString(u"CORP"));
+  Model();
+  Run();
+  EXPECT_EQ(String(kOriginatingDomain), u"CORP");
+
+  m_oPdev.SetStringItem(47, CXString());
+  Model();
+  Run();
+  CXString csDomain;
+  User::GetCurrentUsersDomain(csDomain);
+  EXPECT_EQ(String(kOriginatingDomain), std::u16string(csDomain.GetLpcwstr()));
+}
+
+TEST_F(RenBaseIdentityTest, AHoldTimeIsMovedIntoTheNextDay) {
+  Model();
+  UtcTime oPast;
+  oPast.ModifyTimeInDays(-3);
+  m_apoModel->GetDateTimeFeature(SettingIdentifier(F(kHoldUntil))).SetValue(oPast);
+  Run();
+  UtcTime oHeld, oNow;
+  ASSERT_TRUE(m_apoModel->GetDateTimeFeature(SettingIdentifier(F(kHoldUntil))).GetValue(oHeld, DM::E_UNSUPPORTED_OK));
+  EXPECT_GE(oHeld.GetAsTime64(), oNow.GetAsTime64() - 1);
+  EXPECT_LE(oHeld.GetAsTime64(), oNow.GetAsTime64() + 86400);
+}
+
+TEST_F(RenBaseIdentityTest, ALanFaxJobTakesTheDataFileOnlyWhenItCanBeRead) {
+  const SettingIdentifier koNote = Path({332, 363, 371});
+  const SettingIdentifier koEmail = Path({332, 1052});
+  m_oSource.Support(koNote);
+  m_oSource.Support(koEmail);
+  ZevOzeVerticalFeature oFax;
+  oFax.Initialize(m_hPrinter);
+  const CXString kcsFile = oFax.GetLanFaxDataFileName();
+  ASSERT_FALSE(kcsFile.IsEmpty());
+  const auto kWrite = [&](const char16_t* pszSection, const char16_t* pszKey, const std::u16string& krstr) {
+    ASSERT_TRUE(WritePrivateProfileStringW(pszSection, pszKey, krstr.c_str(), kcsFile.GetLpcwstr()));
+  };
+  const auto kWriteText = [&](const char16_t* pszSection, const char16_t* pszSize, const char16_t* pszKey,
+                              const std::u16string& krstr) {
+    std::vector<BYTE> v;
+    for (char16_t c : krstr + u'\0') {
+      v.push_back(BYTE(c));
+      v.push_back(BYTE(c >> 8));
+    }
+    kWrite(pszSection, pszSize, std::u16string(u"") + char16_t(u'0' + v.size() / 10) + char16_t(u'0' + v.size() % 10));
+    ASSERT_TRUE(WritePrivateProfileStructW(pszSection, pszKey, v.data(), UINT(v.size()), kcsFile.GetLpcwstr()));
+  };
+  for (int iVersion : {4, 6}) {
+    SCOPED_TRACE(iVersion);
+    DeleteFileW(kcsFile.GetLpcwstr());
+    CreateDirectoryW(CXString(kcsFile.Left(kcsFile.ReverseFind(u'\\'))).GetLpcwstr(), nullptr);
+    kWrite(u"General", u"Version", std::u16string(1, char16_t(u'0' + iVersion)));
+    kWrite(u"General", u"Recipients", u"0");
+    kWriteText(u"Cover Sheet Note", u"Size", u"Text", u"See page 2");
+    kWriteText(u"Confirmation Email", u"EmailLength", u"EmailRecipients", u"me@example.org");
+    Model();
+    SetOption(kJobType, kFax);
+    SetString(koNote, u"untouched");
+    RenBase::JtkfPassState& rState = State();
+    rState.pLanFax = &oFax;
+    m_oRen.ApplyJobIdentityAndAccountingRules(rState);
+    EXPECT_EQ(String(koNote), iVersion >= 5 ? u"See page 2" : u"untouched");
+    EXPECT_EQ(String(koEmail), iVersion >= 5 ? u"me@example.org" : u"");
+  }
+}
+
+TEST_F(RenBaseIdentityTest, TheClientJobIdIsTheJobsTrackingKey) {
+  m_oSource.Support(SettingIdentifier(F(kJobIdFromClient)));
+  Model();
+  RenBase::JtkfPassState& rState = State();
+  m_oRen.ApplyClientJobIdRule(rState);
+  EXPECT_FALSE(Specified(kJobIdFromClient)) << "no job id";
+  m_oPdev.SetLongItem(16, 42);
+  rState.csJobUserName = CXString(u"jobuser");
+  m_oRen.ApplyClientJobIdRule(rState);
+  CXString csUser(u"jobuser");
+  const CXString kcsKey = PrintJob().GetGlinterPrintJobIDkey(m_hPrinter, 42, csUser);
+  EXPECT_EQ(String(kJobIdFromClient).substr(0, 40), std::u16string(kcsKey.GetLpcwstr()).substr(0, 40));
+}
+
+}  // namespace renidentitytest
