@@ -190,6 +190,9 @@ class RenBase : public DataSourceProvider {
   // Telemetry feature tracking.
   TelemetryFeatureList CollectTelemetryFeatureTrackingData(DataModelFeatureServices& rFeatureServices);
   static CXString TelemetryFeatureTrackingIndex(DataModelIds::tagFeatureEnum eFeature);
+  // The pairs as the print-event property "JobAttr": {\"i\":\"c\",...}, its
+  // quotes escaped for a command line; empty for no pairs.
+  static CXString FormatTelemetryJobAttributes(const TelemetryFeatureList& krvPairs);
   void TrackJobNotificationForTelemetry(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList,
                                         DataModelIds::tagFeatureEnum eFeature);
   void TrackAccountingSystem(DataModelFeatureServices& rFeatureServices, TelemetryFeatureList& rList);

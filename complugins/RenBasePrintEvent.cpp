@@ -81,6 +81,21 @@ bool PevStartsWith(const CXString& krcsText, const char16_t* pszPrefix) {
 
 }  // namespace
 
+CXString RenBase::FormatTelemetryJobAttributes(const TelemetryFeatureList& krvPairs) {
+  if (krvPairs.empty()) return CXString();
+  CXString csJobAttr(u"{");
+  for (size_t i = 0; i < krvPairs.size(); ++i) {
+    if (i > 0) csJobAttr += u",";
+    csJobAttr += u"\\\"";
+    csJobAttr += krvPairs[i].first;
+    csJobAttr += u"\\\":\\\"";
+    csJobAttr += krvPairs[i].second;
+    csJobAttr += u"\\\"";
+  }
+  csJobAttr += u"}";
+  return csJobAttr;
+}
+
 void RenBase::FillPrintTelemetryProperties(HANDLE hPrinter, ProductData* pProductData,
                                            AttributeBytesReader& rDeviceSettings, XOemPdev& rXOemPdev,
                                            ULONGLONG ullPdlType, XDevmode& rPrivateDevmode) {
@@ -216,19 +231,7 @@ void RenBase::FillPrintTelemetryProperties(HANDLE hPrinter, ProductData* pProduc
     m_oDevmode.Initialize(reinterpret_cast<DEVMODEW*>(m_bbTelemetryDevmodeCopy.data()));
   }
   const TelemetryFeatureList kvPairs = CollectTelemetryFeatureTrackingData(rFeatureServices);
-  if (!kvPairs.empty()) {
-    CXString csJobAttr(u"{");
-    for (size_t i = 0; i < kvPairs.size(); ++i) {
-      if (i > 0) csJobAttr += u",";
-      csJobAttr += u"\\\"";
-      csJobAttr += kvPairs[i].first;
-      csJobAttr += u"\\\":\\\"";
-      csJobAttr += kvPairs[i].second;
-      csJobAttr += u"\\\"";
-    }
-    csJobAttr += u"}";
-    PevPut(rXOemPdev, u"JobAttr", csJobAttr);
-  }
+  if (!kvPairs.empty()) PevPut(rXOemPdev, u"JobAttr", FormatTelemetryJobAttributes(kvPairs));
 
   // Copies: the application's unless the job overrides them.
   int iCopies = 0;

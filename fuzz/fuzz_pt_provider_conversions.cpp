@@ -2,38 +2,31 @@
 // intent expansion on any ticket text and any DEVMODE bytes. Bytes 0-1 give the DEVMODE's length n, the next n bytes
 // are the DEVMODE (grown as the platform's buffer is), the rest is the
 // ticket. The provider is bound once per process to a printer of the tests'
-// workflow library holding a small device paper list. Beyond "no crash":
+// workflow library holding the device lists every handler looks options up
+// in. Beyond "no crash":
 // every call answers, the DEVMODE's two size fields stay, and nothing is
 // written outside the caller's buffer (the sanitizer's bounds).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesIntegerValue.h"
-#include "ByteBuffer.h"
 #include "CoreDriverDevmode.h"
 #include "CXString.h"
-#include "DeviceCapabilityRecords.h"
 #include "DevmodeFuzzInput.h"
-#include "FuzzPrinters.h"
 #include "FuzzSupport.h"
 #include "IXMLDOMDocument.h"
-#include "MSDeviceCapabilities.h"
 #include "OrdanPtProvider.h"
 #include "PersistentAttributes.h"
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
-#include "PrintDriver.h"
 #include "PrintTicketProvider.h"
-#include "Registry.h"
 #include "Spooler.h"
-#include "WorkflowDllTestSeam.h"
+#include "TicketProviderPrinter.h"
 #include "XDevmode.h"
 
 namespace {
@@ -43,42 +36,25 @@ const char kDeclarations[] =
     " xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\""
     " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
 
-// Base capabilities as the print ticket service hands them over.
+std::string ResolutionOption(int iDpi) {
+  std::string strOption = "<psf:Option>";
+  for (const char* pszAxis : {"ResolutionX", "ResolutionY"})
+    strOption += std::string("<psf:ScoredProperty name=\"psk:") + pszAxis +
+                 "\"><psf:Value xsi:type=\"xsd:integer\">" + std::to_string(iDpi) + "</psf:Value></psf:ScoredProperty>";
+  return strOption + "</psf:Option>";
+}
+
+// Base capabilities as the print ticket service hands them over: the core
+// driver's orientation and resolutions (the device lists two of them).
 const std::string kCapabilities = std::string("<?xml version=\"1.0\"?>\n<psf:PrintCapabilities version=\"1\"") +
                                   kDeclarations +
                                   "><psf:Feature name=\"psk:PageOrientation\"><psf:Option name=\"psk:Portrait\"/>"
+                                  "</psf:Feature><psf:Feature name=\"psk:PageResolution\">" +
+                                  ResolutionOption(300) + ResolutionOption(600) + ResolutionOption(1200) +
                                   "</psf:Feature></psf:PrintCapabilities>";
 // The ticket of an input whose text is no document.
 const std::string kPlainTicket = std::string("<?xml version=\"1.0\"?>\n<psf:PrintTicket version=\"1\"") +
                                  kDeclarations + "></psf:PrintTicket>";
-
-_tag_FormsInfoRec Form(WORD wMsId, LONG lWidth, LONG lLength, LONG lType, const std::u16string& krsName) {
-  _tag_FormsInfoRec o;
-  std::memset(&o, 0, sizeof(o));
-  o.MsId = wMsId;
-  o.FormId = wMsId;
-  o.Size.cx = lWidth;
-  o.Size.cy = lLength;
-  o.eType = DataModelIds::PageSizeTypeEnum(lType);
-  std::memcpy(o.szFormName, krsName.c_str(), (krsName.size() + 1) * sizeof(char16_t));
-  return o;
-}
-
-// Letter, A4, a user form and the user-defined entry, as the caches keep them.
-void StorePaperList(HANDLE hPrinter) {
-  using namespace DevCapsRecords;
-  const _tag_FormsInfoRec kaForms[] = {Form(1, 2159, 2794, 25001, u"Letter"), Form(9, 2100, 2970, 25001, u"A4"),
-                                       Form(520, 1100, 1500, 25005, u"My Form"),
-                                       Form(256, 0, 0, 25008, u"Custom size")};
-  const size_t kcForms = sizeof(kaForms) / sizeof(kaForms[0]);
-  ByteBuffer oValue(DWORD(kcbPaperHeader + kcbPaperRecord * kcForms), 0);
-  WriteDword(oValue.getLpbyte(), oValue.getDword(), kofsPaperCount, DWORD(kcForms));
-  for (size_t i = 0; i < kcForms; ++i)
-    std::memcpy(oValue.getLpbyte() + kcbPaperHeader + i * kcbPaperRecord, &kaForms[i], kcbPaperRecord);
-  MSDeviceCapabilities oCaps;
-  oCaps.Initialize(hPrinter, 2, false);
-  CHECK(oCaps.SetCache(kszPaperCaps, &oValue));
-}
 
 // The user's default DEVMODE: the GPD core driver's, with a private part
 // whose item 1 holds one setting.
@@ -112,30 +88,22 @@ void TearDown() {
 
 void SetUp() {
   const std::string root = fuzzsupport::MakePlatformRoot("pt-provider-conversions", true);
-  std::filesystem::create_directories(root + "/drive_c/flow");
-  std::filesystem::copy_file(ORDAN_FUZZ_WORKFLOW_MODULE, root + "/drive_c/flow/flowplug.dll",
-                             std::filesystem::copy_options::overwrite_existing);
-  SetWorkflowDllFolderForTesting(CXString(u"C:\\flow\\"));
   plat::SetProcessKind(plat::ProcessKind::Spooler);
-  const std::u16string files(u"C:\\D\\unidrv.dll\0C:\\D\\FLOWPLUG.DLL\0\0", 34);
-  HANDLE h = fuzzsupport::AddPrinterWithDriver(u"Ticket Printer", u"Ticket Driver", u"", files, u"");
-  const std::u16string pdl(u"xps\0", 4);
-  CHECK(SetPrinterDataExW(h, u"PrinterDriverData", u"xPDL", REG_SZ, (LPBYTE)pdl.data(),
-                          DWORD(pdl.size() * sizeof(char16_t))) == ERROR_SUCCESS);
-  PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
-  StorePaperList(h);
+  // A colour XPS printer with the PostScript user interface whose device
+  // lists hold trays, media types and colours, quality levels,
+  // resolutions, papers and finishings, so that every handler reaches its
+  // matching and writing.
+  ticketprinter::PrinterSetup oSetup;
+  oSetup.pszDriverColor = u"color";
+  oSetup.ullBaseCaps = 4;
+  oSetup.strProductMapData = u"COLORCAPABLE=color;";
+  oSetup.vCaches = ticketprinter::DeviceLists();
+  HANDLE h = ticketprinter::AddPrinter(root, ORDAN_FUZZ_WORKFLOW_MODULE, oSetup);
+  CHECK(h != nullptr);
   SetUserDefault(h);
-  auto* poProvider = new OrdanPtProvider();
-  void* pv = nullptr;
-  CHECK(poProvider->QueryInterface(IID_IPrintOemPrintTicketProvider, &pv) == S_OK);
-  poProvider->Release();
-  g_poProvider = static_cast<IPrintOemPrintTicketProvider*>(pv);
-  OEMPTOPTS eOptions = OEMPT_NOSNAPSHOT;
-  INT cNamespaces = 0;
-  BSTR* pNamespaces = nullptr;
-  CHECK(g_poProvider->BindPrinter(h, 1, &eOptions, &cNamespaces, &pNamespaces) == S_OK);
-  for (INT n = 0; n < cNamespaces; ++n) SysFreeString(pNamespaces[n]);
-  CoTaskMemFree(pNamespaces);
+  HRESULT hrBind = E_FAIL;
+  g_poProvider = ticketprinter::BindProvider(h, oSetup, hrBind);
+  CHECK(g_poProvider != nullptr && hrBind == S_OK);
   std::atexit(TearDown);
 }
 

@@ -1,5 +1,7 @@
 #include "PtPcPageMediaColor.h"
 
+#include <algorithm>
+
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesNewValueId.h"
@@ -56,10 +58,23 @@ std::vector<CXString> PtPcPageMediaColor::GetCustomMediaColorNames() {
   const CXString kcsKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(roProvider.GetPrinterName(),
                                                                           roProvider.GetPrinterHandle()) +
                           u"\\MediaColor";
+  // One look at the key tells which of the ten values exist: a user with
+  // few or no recent colours costs no read per missing value.
+  std::vector<CXString> vPresent;
+  bool fListed = true;
+  try {
+    oUser.EnumUserValueNames(kcsKey, vPresent, true);
+  } catch (const OrdanException&) {
+    fListed = false;
+  }
   for (DWORD n = 0; n < kdwMostRecentColors; ++n) {
+    const CXString kcsValue = CXString::FormatString(u"MRU%u", unsigned(n));
+    if (fListed && std::none_of(vPresent.begin(), vPresent.end(), [&](const CXString& krcsName) {
+          return krcsName.CompareNoCase(kcsValue.GetLpcwstr()) == 0;
+        }))
+      continue;
     try {
-      const CXString csName = oUser.GetUserDataStringFromRegistry(
-          kcsKey, CXString::FormatString(u"MRU%u", unsigned(n)), CXString(), true);
+      const CXString csName = oUser.GetUserDataStringFromRegistry(kcsKey, kcsValue, CXString(), true);
       if (!csName.IsEmpty()) vNames.push_back(csName);
     } catch (const OrdanException&) {
       // A colour that cannot be read is left out.

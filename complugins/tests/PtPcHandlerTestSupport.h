@@ -19,6 +19,7 @@
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
+#include "DeviceCapabilityListRecords.h"
 #include "DeviceCapabilityRecords.h"
 #include "FiltkitTestSupport.h"
 #include "MSDeviceCapabilities.h"
@@ -33,23 +34,11 @@
 namespace ptpchandlertest {
 
 // One entry of a device option list: value and name.
-typedef std::pair<LONG, std::u16string> OptionEntry;
+using capsrecords::OptionEntry;
 
 // The stored form of a quality or finishing option list.
 inline ByteBuffer OptionListRecord(const std::vector<OptionEntry>& kvEntries) {
-  using namespace DevCapsRecords;
-  ByteBuffer oValue(DWORD(kcbListHeader + kcbOptionRecord * kvEntries.size()), 0);
-  BYTE* pb = oValue.getLpbyte();
-  WriteDword(pb, oValue.getDword(), kofsListCount, DWORD(kvEntries.size()));
-  for (size_t i = 0; i < kvEntries.size(); ++i) {
-    BYTE* pbRecord = pb + kcbListHeader + i * kcbOptionRecord;
-    WriteWord(pbRecord, kcbOptionRecord, kofsOptionRecId, WORD(i + 1));
-    WriteDword(pbRecord, kcbOptionRecord, kofsOptionRecValue, DWORD(kvEntries[i].first));
-    const std::u16string& krsName = kvEntries[i].second;
-    std::memcpy(pbRecord + kofsOptionRecName, krsName.c_str(),
-                std::min<size_t>(krsName.size(), kcchListName - 1) * sizeof(char16_t));
-  }
-  return oValue;
+  return capsrecords::OptionRecord(kvEntries);
 }
 
 // A list of values (the form of "finishings").

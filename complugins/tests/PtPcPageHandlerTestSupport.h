@@ -13,6 +13,7 @@
 
 #include "AttributeBytesIndexedList.h"
 #include "ByteBuffer.h"
+#include "DeviceCapabilityListRecords.h"
 #include "DeviceCapabilityRecords.h"
 #include "FiltkitTestSupport.h"
 #include "FormsInfoRec.h"
@@ -29,101 +30,15 @@ namespace handlertest {
 
 // --- Stored device-capability lists, as the caches keep them.
 
-inline void PutName(ByteBuffer& roValue, DWORD dwOffset, const std::u16string& krsName) {
-  for (size_t i = 0; i < krsName.size(); ++i)
-    DevCapsRecords::WriteWord(roValue.getLpbyte(), roValue.getDword(), DWORD(dwOffset + 2 * i), krsName[i]);
-}
-
-struct Bin {
-  WORD wId;
-  DWORD dwTray;
-  std::u16string strName;
-};
-inline ByteBuffer BinRecord(const std::vector<Bin>& kvBins) {
-  using namespace DevCapsRecords;
-  ByteBuffer oValue(DWORD(kcbListHeader + kcbBinRecord * kvBins.size()), 0);
-  WriteDword(oValue.getLpbyte(), oValue.getDword(), kofsListCount, DWORD(kvBins.size()));
-  for (size_t i = 0; i < kvBins.size(); ++i) {
-    const DWORD dwAt = DWORD(kcbListHeader + i * kcbBinRecord);
-    WriteWord(oValue.getLpbyte(), oValue.getDword(), dwAt + kofsBinRecId, kvBins[i].wId);
-    WriteDword(oValue.getLpbyte(), oValue.getDword(), dwAt + kofsBinRecTray, kvBins[i].dwTray);
-    PutName(oValue, dwAt + kofsBinRecName, kvBins[i].strName);
-  }
-  return oValue;
-}
-
-// Media types and colours: an id (the model value, or a platform media id)
-// and a name.
-struct Named {
-  WORD wId;
-  std::u16string strName;
-};
-inline ByteBuffer NamedRecord(const std::vector<Named>& kvEntries) {
-  using namespace DevCapsRecords;
-  ByteBuffer oValue(DWORD(kcbListHeader + kcbNamedIdRecord * kvEntries.size()), 0);
-  WriteDword(oValue.getLpbyte(), oValue.getDword(), kofsListCount, DWORD(kvEntries.size()));
-  for (size_t i = 0; i < kvEntries.size(); ++i) {
-    const DWORD dwAt = DWORD(kcbListHeader + i * kcbNamedIdRecord);
-    WriteWord(oValue.getLpbyte(), oValue.getDword(), dwAt + kofsNamedIdRecId, kvEntries[i].wId);
-    PutName(oValue, dwAt + kofsNamedIdRecName, kvEntries[i].strName);
-  }
-  return oValue;
-}
-
-// Quality levels: a model value and a name.
-inline ByteBuffer OptionRecord(const std::vector<std::pair<DWORD, std::u16string>>& kvEntries) {
-  using namespace DevCapsRecords;
-  ByteBuffer oValue(DWORD(kcbListHeader + kcbOptionRecord * kvEntries.size()), 0);
-  WriteDword(oValue.getLpbyte(), oValue.getDword(), kofsListCount, DWORD(kvEntries.size()));
-  for (size_t i = 0; i < kvEntries.size(); ++i) {
-    const DWORD dwAt = DWORD(kcbListHeader + i * kcbOptionRecord);
-    WriteWord(oValue.getLpbyte(), oValue.getDword(), dwAt + kofsOptionRecId, WORD(i + 1));
-    WriteDword(oValue.getLpbyte(), oValue.getDword(), dwAt + kofsOptionRecValue, kvEntries[i].first);
-    PutName(oValue, dwAt + kofsOptionRecName, kvEntries[i].second);
-  }
-  return oValue;
-}
-
-struct Resolution {
-  LONG lX, lY;
-  std::u16string strName;
-};
-inline ByteBuffer ResolutionRecord(const std::vector<Resolution>& kvEntries) {
-  using namespace DevCapsRecords;
-  ByteBuffer oValue(DWORD(kcbResolutionHeader + kcbResolutionRecord * kvEntries.size()), 0);
-  WriteDword(oValue.getLpbyte(), oValue.getDword(), kofsListCount, DWORD(kvEntries.size()));
-  for (size_t i = 0; i < kvEntries.size(); ++i) {
-    const DWORD dwAt = DWORD(kcbResolutionHeader + i * kcbResolutionRecord);
-    WriteDword(oValue.getLpbyte(), oValue.getDword(), dwAt + kofsResolutionRecKind, 1);
-    WriteDword(oValue.getLpbyte(), oValue.getDword(), dwAt + kofsResolutionRecX, DWORD(kvEntries[i].lX));
-    WriteDword(oValue.getLpbyte(), oValue.getDword(), dwAt + kofsResolutionRecY, DWORD(kvEntries[i].lY));
-    PutName(oValue, dwAt + kofsResolutionRecName, kvEntries[i].strName);
-  }
-  return oValue;
-}
-
-// Papers: id, size in tenths of a millimetre and page-size type.
-struct Paper {
-  WORD wMsId;
-  LONG lWidth, lLength;
-  LONG lType;
-  std::u16string strName;
-};
-inline ByteBuffer PaperRecord(const std::vector<Paper>& kvPapers) {
-  using namespace DevCapsRecords;
-  ByteBuffer oValue(DWORD(kcbPaperHeader + kcbPaperRecord * kvPapers.size()), 0);
-  WriteDword(oValue.getLpbyte(), oValue.getDword(), kofsPaperCount, DWORD(kvPapers.size()));
-  for (size_t i = 0; i < kvPapers.size(); ++i) {
-    const DWORD dwAt = DWORD(kcbPaperHeader + i * kcbPaperRecord);
-    WriteWord(oValue.getLpbyte(), oValue.getDword(), dwAt + kofsPaperRecId, kvPapers[i].wMsId);
-    WriteWord(oValue.getLpbyte(), oValue.getDword(), dwAt + kofsPaperRecFormsNumber, kvPapers[i].wMsId);
-    WriteDword(oValue.getLpbyte(), oValue.getDword(), dwAt + kofsPaperRecWidth, DWORD(kvPapers[i].lWidth));
-    WriteDword(oValue.getLpbyte(), oValue.getDword(), dwAt + kofsPaperRecLength, DWORD(kvPapers[i].lLength));
-    WriteDword(oValue.getLpbyte(), oValue.getDword(), dwAt + kofsPaperRecType, DWORD(kvPapers[i].lType));
-    PutName(oValue, dwAt + kofsPaperRecName, kvPapers[i].strName);
-  }
-  return oValue;
-}
+using capsrecords::Bin;
+using capsrecords::BinRecord;
+using capsrecords::Named;
+using capsrecords::NamedRecord;
+using capsrecords::OptionRecord;
+using capsrecords::Paper;
+using capsrecords::PaperRecord;
+using capsrecords::Resolution;
+using capsrecords::ResolutionRecord;
 
 // --- Documents.
 

@@ -118,6 +118,29 @@ TEST_F(PtPcPageMediaColorTest, TheListHoldsTheDevicesColoursThenTheUsersNamedCol
   EXPECT_EQ(vList[3].m_strDisplayName.Compare(u"Sea Green"), 0);
 }
 
+TEST_F(PtPcPageMediaColorTest, TheUsersRecentColoursFollowTheirIndexesWhateverIndexesAreMissing) {
+  const struct {
+    const char* pszCase;
+    std::vector<std::pair<int, const char16_t*>> vStored;
+    std::vector<std::u16string> vExpected;
+  } kCases[] = {
+      {"no recent colours", {}, {}},
+      {"the first and the last", {{9, u"Last"}, {0, u"First"}}, {u"First", u"Last"}},
+      {"gaps and an empty value", {{7, u"Seven"}, {2, u""}, {4, u"Four"}}, {u"Four", u"Seven"}},
+      {"an index past the ten is none of them", {{10, u"Eleventh"}, {5, u"Five"}}, {u"Five"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszCase);
+    OrdanPtProvider& roProvider = ColorProvider({{6751, u"White"}});
+    for (const auto& [kiIndex, kpszName] : c.vStored) StoreRecentColor(roProvider, kiIndex, kpszName);
+    std::vector<MediaColorDataEntry> vList;
+    PtPcPageMediaColor(&roProvider).GetMediaColorCapabilitiesAndPrintSchemaMappings(vList);
+    std::vector<std::u16string> vNames;
+    for (size_t n = 1; n < vList.size(); ++n) vNames.emplace_back(vList[n].m_strDisplayName.GetLpcwstr());
+    EXPECT_EQ(vNames, c.vExpected);
+  }
+}
+
 TEST_F(PtPcPageMediaColorTest, CapabilitiesPublishTheColoursWithTheirRgbValues) {
   OrdanPtProvider& roProvider = ColorProvider();
   StoreRecentColor(roProvider, 0, u"Sea Green");

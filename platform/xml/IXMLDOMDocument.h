@@ -44,7 +44,7 @@ class PLATXML_API IXMLDOMDocument : public IXMLDOMNode {
   HRESULT createDocumentFragment(XmlRef<IXMLDOMNode>& fragment);
   // Element, attribute, text, CDATA, comment, processing instruction or
   // fragment; elements and attributes in the name space given (empty: none).
-  HRESULT createNode(DOMNodeType type, const std::u16string& name, const std::u16string& namespaceURI,
+  HRESULT createNode(DOMNodeType type, std::u16string_view name, std::u16string_view namespaceURI,
                      XmlRef<IXMLDOMNode>& node);
   HRESULT getElementsByTagName(std::u16string_view tagName, XmlRef<IXMLDOMNodeList>& elements);
 

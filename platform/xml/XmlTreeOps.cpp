@@ -19,8 +19,34 @@
 namespace platxml {
 
 char kImplicitNsMark;
+char kFreshNsMark;
+char kGoneNsMark;
+char kFloatingNsMark;
 
 namespace {
+
+// The library's look-up order: the element's declarations, then for each
+// ancestor its declarations and its own name space; a match has a URI.
+bool DeclaresPrefix(const xmlNs* ns, const xmlChar* prefix) {
+  if (ns->href == nullptr) return false;
+  return prefix == nullptr ? ns->prefix == nullptr : ns->prefix != nullptr && SameText(ns->prefix, prefix);
+}
+
+// xmlSearchNs, answered without the walk up in the usual case: the element
+// or its parent declares the prefix, or it is the parent's own.
+xmlNsPtr SearchNs(xmlDocPtr doc, xmlNodePtr node, const xmlChar* prefix) {
+  if (node == nullptr || node->type != XML_ELEMENT_NODE || (prefix != nullptr && SameText(prefix, BAD_CAST "xml")))
+    return xmlSearchNs(doc, node, prefix);
+  for (xmlNsPtr d = node->nsDef; d != nullptr; d = d->next)
+    if (DeclaresPrefix(d, prefix)) return d;
+  xmlNodePtr up = node->parent;
+  if (up != nullptr && up->type == XML_ELEMENT_NODE) {
+    for (xmlNsPtr d = up->nsDef; d != nullptr; d = d->next)
+      if (DeclaresPrefix(d, prefix)) return d;
+    if (up->ns != nullptr && DeclaresPrefix(up->ns, prefix)) return up->ns;
+  }
+  return xmlSearchNs(doc, node, prefix);
+}
 
 xmlNsPtr DeclareOn(xmlDocPtr doc, xmlNodePtr element, const xmlChar* href, const xmlChar* prefix) {
   xmlNsPtr made = nullptr;
@@ -34,25 +60,28 @@ xmlNsPtr DeclareOn(xmlDocPtr doc, xmlNodePtr element, const xmlChar* href, const
   return made;
 }
 
-void FixElementNamespace(xmlDocPtr doc, xmlNodePtr e) {
+// True when it declared a name space on the element.
+bool FixElementNamespace(xmlDocPtr doc, xmlNodePtr e) {
   xmlNsPtr ns = e->ns;
   if (ns != nullptr) {
-    xmlNsPtr found = xmlSearchNs(doc, e, ns->prefix);
-    if (found == ns) return;
-    if (found != nullptr && xmlStrEqual(found->href, ns->href)) {
+    xmlNsPtr found = SearchNs(doc, e, ns->prefix);
+    if (found == ns) return false;
+    if (found != nullptr && SameText(found->href, ns->href)) {
       e->ns = found;
-      return;
+      return false;
     }
     xmlNsPtr made = DeclareOn(doc, e, ns->href, ns->prefix);
     if (made) e->ns = made;
-    return;
+    return made != nullptr;
   }
   // An element in no name space under a default one keeps its place with xmlns="".
-  xmlNsPtr def = xmlSearchNs(doc, e, nullptr);
+  xmlNsPtr def = SearchNs(doc, e, nullptr);
   if (def != nullptr && def->href != nullptr && def->href[0] != 0) {
     xmlNsPtr made = xmlNewNs(e, BAD_CAST "", nullptr);
     if (made) made->_private = &kImplicitNsMark;
+    return made != nullptr;
   }
+  return false;
 }
 
 }  // namespace
@@ -95,6 +124,7 @@ XmlRef<IXMLDOMNode> WrapNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNode
 
 XmlRef<IXMLDOMAttribute> WrapNsDecl(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr element,
                                     xmlNsPtr ns) {
+  if (ns != nullptr && ns->_private == &kFreshNsMark) ns->_private = &kImplicitNsMark;
   return XmlRef<IXMLDOMAttribute>::Attach(new IXMLDOMAttribute(owner, state, element, ns));
 }
 
@@ -311,24 +341,29 @@ HRESULT InsertChild(XmlDocState* state, xmlNodePtr parent, xmlNodePtr child, xml
       xmlNodePtr c = child->children;
       xmlUnlinkNode(c);
       LinkChild(parent, c, ref);
-      if (c->type == XML_ELEMENT_NODE) FixNamespaces(state, c, true);
+      if (c->type == XML_ELEMENT_NODE) FixNamespaces(state, c, true, true);
     }
     return S_OK;
   }
   const HRESULT hr = CheckOne(doc, parent, child, ref, replacing);
   if (FAILED(hr)) return hr;
   if (child == ref) return S_OK;
-  if (child->parent != nullptr)
+  // A node moved from its place may use declarations of its old ancestors.
+  const bool wasDetached = child->parent == nullptr;
+  if (!wasDetached)
     xmlUnlinkNode(child);
   else
     state->DropOrphan(child);
   LinkChild(parent, child, ref);
-  if (child->type == XML_ELEMENT_NODE) FixNamespaces(state, child, true);
+  if (child->type == XML_ELEMENT_NODE) FixNamespaces(state, child, true, wasDetached);
   return S_OK;
 }
 
 void DetachNode(XmlDocState* state, xmlNodePtr node) {
   if (node == nullptr) return;
+  // A detached attribute keeps its element's declaration: it is seen now.
+  if (node->type == XML_ATTRIBUTE_NODE && node->ns != nullptr && node->ns->_private == &kFreshNsMark)
+    node->ns->_private = &kImplicitNsMark;
   if (node->parent != nullptr) xmlUnlinkNode(node);
   state->AddOrphan(node);
   if (node->type == XML_ELEMENT_NODE) FixNamespaces(state, node, false);
@@ -352,50 +387,201 @@ xmlNodePtr NextElementWithin(xmlNodePtr root, xmlNodePtr e) {
 
 }  // namespace
 
-void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant) {
+namespace {
+
+// Whether the element itself declares the prefix.
+bool DeclaresOn(const xmlNode* e, const xmlChar* prefix) {
+  for (const xmlNs* d = e->nsDef; d != nullptr; d = d->next)
+    if (DeclaresPrefix(d, prefix)) return true;
+  return false;
+}
+
+// The library's look-up of a prefix (xmlSearchNs) over the elements from
+// `node` up to before `stop`: their declarations, and the own name space of
+// each but the one the look-up starts from (`fromNode`). False when
+// something there stops the library's look-up (an entity).
+bool SearchNsBefore(xmlNodePtr node, xmlNodePtr stop, bool fromNode, const xmlChar* prefix, xmlNsPtr& found) {
+  found = nullptr;
+  for (xmlNodePtr x = node; x != nullptr && x != stop; x = x->parent) {
+    if (x->type != XML_ELEMENT_NODE) {
+      if (x->type == XML_DOCUMENT_NODE || x->type == XML_HTML_DOCUMENT_NODE || x->type == XML_DOCUMENT_FRAG_NODE)
+        continue;
+      return false;
+    }
+    for (xmlNsPtr d = x->nsDef; d != nullptr; d = d->next) {
+      if (DeclaresPrefix(d, prefix)) {
+        found = d;
+        return true;
+      }
+    }
+    if ((x != node || !fromNode) && x->ns != nullptr && DeclaresPrefix(x->ns, prefix)) {
+      found = x->ns;
+      return true;
+    }
+  }
+  return true;
+}
+
+// What names inside a subtree that came in under `parent` find for a
+// prefix above the subtree: the parent's scope, looked up once per prefix.
+class ScopeAbove {
+ public:
+  ScopeAbove(xmlDocPtr doc, xmlNodePtr parent) : m_doc(doc), m_parent(parent) {}
+  // The look-up from `node` (an element inside the subtree) as the library
+  // makes it.
+  xmlNsPtr Search(xmlNodePtr node, const xmlChar* prefix) {
+    xmlNsPtr found = nullptr;
+    if (m_parent == nullptr || (prefix != nullptr && SameText(prefix, BAD_CAST "xml")) ||
+        !SearchNsBefore(node, m_parent, true, prefix, found))
+      return xmlSearchNs(m_doc, node, prefix);
+    if (found != nullptr) return found;
+    for (const Known& k : m_known)
+      if (k.used && SameText(k.prefix, prefix)) return k.found;
+    xmlNsPtr above = nullptr;
+    if (!SearchNsBefore(m_parent, nullptr, false, prefix, above)) return xmlSearchNs(m_doc, node, prefix);
+    Known& slot = m_known[m_next++ % 4];
+    slot = {true, prefix, above};
+    return above;
+  }
+
+ private:
+  struct Known {
+    bool used = false;
+    const xmlChar* prefix = nullptr;
+    xmlNsPtr found = nullptr;
+  };
+  xmlDocPtr m_doc;
+  xmlNodePtr m_parent;
+  Known m_known[4];
+  unsigned m_next = 0;
+};
+
+// The declarations a repair took off their elements, each with the one in
+// scope above that made it redundant. Most repairs take off one or two.
+class Replacements {
+ public:
+  void Add(xmlNsPtr gone, xmlNsPtr by) {
+    if (m_count < kInline) {
+      m_inline[m_count] = {gone, by};
+    } else {
+      m_more.emplace_back(gone, by);
+    }
+    ++m_count;
+  }
+  // Names that used a declaration come together, and the subtree's own
+  // (taken first) is the common one; a miss looks at the first and the
+  // last few only (the caller then looks the prefix up).
+  xmlNsPtr For(const xmlNs* gone) {
+    if (m_last < m_count && At(m_last).first == gone) return At(m_last).second;
+    const size_t n = m_count;
+    for (size_t i = 0; i < n && i < 4; ++i)
+      if (At(i).first == gone) return Hit(i);
+    for (size_t i = n; i-- > (n > 8 ? n - 8 : 0);)
+      if (At(i).first == gone) return Hit(i);
+    return nullptr;
+  }
+
+ private:
+  static constexpr size_t kInline = 8;
+  std::pair<xmlNsPtr, xmlNsPtr>& At(size_t i) { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
+  xmlNsPtr Hit(size_t i) {
+    m_last = i;
+    return At(i).second;
+  }
+  std::pair<xmlNsPtr, xmlNsPtr> m_inline[kInline];
+  std::vector<std::pair<xmlNsPtr, xmlNsPtr>> m_more;
+  size_t m_count = 0;
+  size_t m_last = 0;
+};
+
+}  // namespace
+
+void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant, bool wasDetached) {
   if (root == nullptr || root->type != XML_ELEMENT_NODE) return;
   // Without any name space in the content every step below is a no-op.
   if (!state->MayUseNamespaces()) return;
   xmlDocPtr doc = state->Doc();
+  // A detached subtree that comes in has every name it uses declared inside
+  // it, and the scope above only adds declarations behind its own. What
+  // changes is what the steps below change: declarations that go, which the
+  // names that used them give up for the one above that made them
+  // redundant (in scope for them, as nothing between declares the prefix),
+  // elements in no name space, and whatever a new declaration hides. So
+  // until a step declares something, names whose declaration stays need no
+  // look-up. A document where a declaration was added above names that may
+  // have used its prefix gets the full repair.
+  bool full = !dropRedundant || !wasDetached || state->MayShadow();
+  Replacements replacements;
+  ScopeAbove scope(doc, root->parent);
   // Every element of the subtree in document order, walked by its links.
   for (xmlNodePtr e = root; e != nullptr; e = NextElementWithin(root, e)) {
     if (dropRedundant) {
       for (xmlNsPtr* link = &e->nsDef; *link != nullptr;) {
         xmlNsPtr d = *link;
-        if (d->_private == &kImplicitNsMark) {
+        if (IsImplicitNs(d)) {
           xmlNodePtr up = e->parent && e->parent->type == XML_ELEMENT_NODE ? e->parent : nullptr;
-          xmlNsPtr above = up ? xmlSearchNs(doc, up, d->prefix) : nullptr;
-          const bool redundant = above ? xmlStrEqual(above->href, d->href)
+          xmlNsPtr above = up == nullptr ? nullptr : e == root ? SearchNs(doc, up, d->prefix) : scope.Search(up, d->prefix);
+          const bool redundant = above ? SameText(above->href, d->href)
                                        : (d->prefix == nullptr && (d->href == nullptr || d->href[0] == 0));
           if (redundant) {
             *link = d->next;
             if (e->ns == d) e->ns = above;
-            state->RetireNs(d);
+            const bool fresh = d->_private == &kFreshNsMark;
+            d->_private = &kGoneNsMark;
+            if (fresh)
+              state->RecycleNs(d);
+            else
+              state->RetireNs(d);
+            if (above != nullptr && !full) replacements.Add(d, above);
             continue;
           }
         }
         link = &d->next;
       }
     }
-    FixElementNamespace(doc, e);
-    for (xmlAttrPtr a = e->properties; a; a = a->next) FixAttributeNamespace(state, e, a);
+    if (full || e == root) {
+      full = FixElementNamespace(doc, e) || full;
+      for (xmlAttrPtr a = e->properties; a; a = a->next) full = FixAttributeNamespace(state, e, a) != nullptr || full;
+      continue;
+    }
+    if (xmlNsPtr ns = e->ns; ns == nullptr || ns->_private == &kGoneNsMark) {
+      xmlNsPtr by = ns != nullptr ? replacements.For(ns) : nullptr;
+      if (by != nullptr && !DeclaresOn(e, ns->prefix))
+        e->ns = by;
+      else
+        full = FixElementNamespace(doc, e) || full;
+    }
+    for (xmlAttrPtr a = e->properties; a; a = a->next) {
+      xmlNsPtr ans = a->ns;
+      if (ans == nullptr) continue;
+      if (ans->prefix != nullptr && ans->_private == &kGoneNsMark) {
+        xmlNsPtr by = replacements.For(ans);
+        if (by != nullptr && !DeclaresOn(e, ans->prefix)) {
+          a->ns = by;
+          continue;
+        }
+      } else if (ans->prefix != nullptr && ans->_private != &kFloatingNsMark) {
+        continue;
+      }
+      full = FixAttributeNamespace(state, e, a) != nullptr || full;
+    }
   }
 }
 
-void FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr a) {
+xmlNsPtr FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr a) {
   xmlNsPtr ns = a->ns;
-  if (ns == nullptr) return;
+  if (ns == nullptr) return nullptr;
   xmlDocPtr doc = state->Doc();
   if (ns->prefix == nullptr) {
     // An attribute takes a name space only through a prefix.
     if (ns->href == nullptr || ns->href[0] == 0) {
       a->ns = nullptr;
-      return;
+      return nullptr;
     }
     xmlNsPtr byHref = xmlSearchNsByHref(doc, element, ns->href);
     if (byHref != nullptr && byHref->prefix != nullptr) {
       a->ns = byHref;
-      return;
+      return nullptr;
     }
     state->NoteNamespaces();
     xmlNsPtr made = nullptr;
@@ -408,17 +594,29 @@ void FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr a)
       made->_private = &kImplicitNsMark;
       a->ns = made;
     }
-    return;
+    return made;
   }
-  xmlNsPtr found = xmlSearchNs(doc, element, ns->prefix);
-  if (found == ns) return;
-  if (found != nullptr && xmlStrEqual(found->href, ns->href)) {
+  xmlNsPtr found = SearchNs(doc, element, ns->prefix);
+  if (found == ns) return nullptr;
+  if (found != nullptr && SameText(found->href, ns->href)) {
     a->ns = found;
-    return;
+    return nullptr;
   }
   state->NoteNamespaces();
   xmlNsPtr made = DeclareOn(doc, element, ns->href, ns->prefix);
   if (made) a->ns = made;
+  return made;
+}
+
+bool ShadowsNames(xmlNodePtr element, const xmlNs* made) {
+  // Names at or below the element that use the prefix resolved it inside
+  // the element's subtree unless an element above declares it or is in it.
+  for (xmlNodePtr up = element->parent; up != nullptr && up->type == XML_ELEMENT_NODE; up = up->parent) {
+    for (xmlNsPtr d = up->nsDef; d != nullptr; d = d->next)
+      if (DeclaresPrefix(d, made->prefix)) return true;
+    if (up->ns != nullptr && DeclaresPrefix(up->ns, made->prefix)) return true;
+  }
+  return false;
 }
 
 namespace {
@@ -618,12 +816,28 @@ xmlNodePtr NewSharedText(xmlDocPtr doc, const std::string& text) {
 }
 
 void SetAttributeValue(xmlDocPtr doc, xmlAttrPtr a, const std::string& value) {
+  const bool shared = doc->dict != nullptr && value.size() <= kSharedTextBytes;
+  // An attribute's text is never handed out as a node: its one text node
+  // (an attribute is made with one) takes the new text in place.
+  xmlNodePtr only = a->children;
+  if (only != nullptr && only == a->last && only->type == XML_TEXT_NODE && only->name == xmlStringText) {
+    const xmlChar* text = shared ? xmlDictLookup(doc->dict, BAD_CAST value.data(), static_cast<int>(value.size()))
+                                 : xmlStrndup(BAD_CAST value.data(), static_cast<int>(value.size()));
+    if (text != nullptr) {
+      xmlChar* old = only->content;
+      const bool owned = old != nullptr && old != reinterpret_cast<xmlChar*>(&only->properties) &&
+                         !(doc->dict != nullptr && xmlDictOwns(doc->dict, old));
+      only->content = const_cast<xmlChar*>(text);
+      only->properties = nullptr;
+      if (owned) xmlFree(old);
+      return;
+    }
+  }
   if (a->children) xmlFreeNodeList(a->children);
   a->children = nullptr;
   a->last = nullptr;
-  xmlNodePtr t = doc->dict != nullptr && value.size() <= kSharedTextBytes
-                     ? NewSharedText(doc, value)
-                     : xmlNewDocTextLen(doc, BAD_CAST value.data(), static_cast<int>(value.size()));
+  xmlNodePtr t = shared ? NewSharedText(doc, value)
+                        : xmlNewDocTextLen(doc, BAD_CAST value.data(), static_cast<int>(value.size()));
   if (t) {
     t->parent = reinterpret_cast<xmlNodePtr>(a);
     a->children = t;

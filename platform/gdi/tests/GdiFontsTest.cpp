@@ -48,7 +48,9 @@ class MeasuringContext {
   HGDIOBJ m_hfontOld;
 };
 
-TEST(GdiFontsTest, ArialAndHelveticaResolveToLiberationSansInEveryStyle) {
+// Each face resolves to an installed metric-compatible one: Liberation Sans,
+// or for Helvetica the URW face that Ghostscript's fonts bring along.
+TEST(GdiFontsTest, ArialAndHelveticaResolveToMetricCompatibleFacesInEveryStyle) {
   struct Case {
     const char16_t* pszFace;
     LONG lWeight;
@@ -56,9 +58,12 @@ TEST(GdiFontsTest, ArialAndHelveticaResolveToLiberationSansInEveryStyle) {
   };
   for (const Case& krCase : {Case{u"Arial", FW_NORMAL, 0}, Case{u"Helvetica", FW_NORMAL, 0},
                              Case{u"Arial", FW_BOLD, 0}, Case{u"Helvetica", FW_BOLD, 1}}) {
-    SCOPED_TRACE(std::string(krCase.pszFace, krCase.pszFace + std::u16string(krCase.pszFace).size()));
+    const std::u16string kstrFace(krCase.pszFace);
+    SCOPED_TRACE(std::string(kstrFace.begin(), kstrFace.end()));
     MeasuringContext context(Font(krCase.pszFace, -96, krCase.lWeight, krCase.bItalic));
-    EXPECT_EQ(plat::GetMeasuringFontFamilyForTesting(context.Dc()), u"Liberation Sans");
+    const std::u16string kstrUsed = plat::GetMeasuringFontFamilyForTesting(context.Dc());
+    if (kstrFace == u"Helvetica" && kstrUsed == u"Nimbus Sans") continue;
+    EXPECT_EQ(kstrUsed, u"Liberation Sans");
   }
 }
 

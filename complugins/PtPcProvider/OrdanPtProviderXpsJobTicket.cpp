@@ -1,0 +1,171 @@
+// The job ticket of a spooled XPS job: the client job data, the spooler's
+// document name and the LAN fax data of the job go into a job data store,
+// the UI plug-in builds the job's model and the rendering base generates the
+// ticket into the caller's buffer.
+#include <memory>
+
+#include "ByteBuffer.h"
+#include "CabCompressedBuffer.h"
+#include "ClientJobDataVerticalFeature.h"
+#include "Devmode.h"
+#include "ExceptionClasses.h"
+#include "OperatingSystem.h"
+#include "PlatformHandles.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanComException.h"
+#include "OrdanException.h"
+#include "OrdanPtProvider.h"
+#include "PrintDriver.h"
+#include "PrintJob.h"
+#include "RenJtkfForXps.h"
+#include "RevertToPrinterSelfWrapper.h"
+#include "Spooler.h"
+#include "WorkflowObjectWithReusableDataModel.h"
+#include "XDevmode.h"
+#include "XOemPdevXps.h"
+#include "ZevOzeVerticalFeature.h"
+
+namespace {
+
+constexpr int kiXpsLanFaxDataParameter = 44;
+constexpr LONG klXpsJobIdItem = 16;
+constexpr LONG klXpsDocumentNameItem = 7;
+constexpr ULONGLONG kullXpsColorModeMask = 0x1800;
+
+// The LAN fax data file is made new, for the spooler alone: an existing
+// name or a link is refused, never followed or overwritten.
+void WriteNewPrivateFile(const CXString& krcsFileName, const ByteBuffer& krbufData) {
+  // A descriptor in the attributes asks for a file private to its owner.
+  static BYTE s_abOwnerOnly[4] = {};
+  SECURITY_ATTRIBUTES oAttributes{sizeof(SECURITY_ATTRIBUTES), s_abOwnerOnly, FALSE};
+  const HANDLE hFile = CreateFileW(krcsFileName.GetLpcwstr(), GENERIC_WRITE, 0, &oAttributes, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) {
+    const DWORD kdwError = GetLastError();
+    X_THROW(ExceptionCreateFileForWriting, u"CreateFile() failed to create file %s (error %lu)", krcsFileName,
+            kdwError);
+  }
+  DWORD dwWritten = 0;
+  const BOOL kfWritten =
+      krbufData.empty() ||
+      WriteFile(hFile, krbufData.data(), static_cast<DWORD>(krbufData.size()), &dwWritten, nullptr);
+  CloseHandle(hFile);
+  if (!kfWritten || (!krbufData.empty() && dwWritten != krbufData.size())) {
+    DeleteFileW(krcsFileName.GetLpcwstr());
+    X_THROW(ExceptionWriteFile, u"WriteFile() failed for file %s", krcsFileName);
+  }
+}
+
+}  // namespace
+
+HRESULT OrdanPtProvider::GetOrdanJtkfJobTicket(DWORD dwJobId, XDevmode& rXDevmode, ByteBuffer& rbufJobTicket) {
+  rbufJobTicket.clear();
+  try {
+    RenJtkfForXps oRenderer(m_pPrintCoreHelper);
+    DEVMODEW* pCallerDevmode = rXDevmode.GetPPublicDevmode();
+    ApplicationFeatureServices* pServices = oRenderer.GetApplicationFeatureServices(m_hPrinterSaved, pCallerDevmode);
+
+    auto apoLanFax = std::make_unique<ZevOzeVerticalFeature>();
+    apoLanFax->Initialize(m_hPrinterSaved);
+    XOemPdevXps oJobData(std::move(apoLanFax));
+    ClientJobDataVerticalFeature oClientJobData(m_hPrinterSaved, dwJobId);
+    oClientJobData.CopyParametersToOemPdev(oJobData);
+    if (dwJobId != 0) {
+      oJobData.SetLongItem(klXpsJobIdItem, static_cast<LONG>(dwJobId));
+      PrintJob oJob;
+      const auto* kpInfo = reinterpret_cast<const JOB_INFO_1W*>(oJob.GetJobInfo(m_hPrinterSaved, dwJobId, 1));
+      if (kpInfo != nullptr && kpInfo->pDocument != nullptr)
+        oJobData.SetStringItem(klXpsDocumentNameItem, CXString(kpInfo->pDocument));
+    }
+    GetZevOzeDataFileFromClientJobData(dwJobId, oClientJobData, oJobData);
+
+    // The ticket is made from the DEVMODE as the caller passed it, even if
+    // the UI plug-in changes that DEVMODE while it builds the model.
+    const DWORD kdwDevmodeSize = pCallerDevmode != nullptr ? XDevmode::GetDevmodeSize(pCallerDevmode) : 0;
+    ByteBuffer bufDevmodeCopy(reinterpret_cast<const BYTE*>(pCallerDevmode), kdwDevmodeSize);
+    XDevmode oDevmodeCopy;
+    DEVMODEW* pCopy = kdwDevmodeSize > 0 ? reinterpret_cast<DEVMODEW*>(bufDevmodeCopy.data()) : nullptr;
+    if (pCopy != nullptr) oDevmodeCopy.Initialize(pCopy);
+
+    const bool kfSucceeded =
+        oRenderer.InstantiateDataModelAndValidatePrintTimeDevmode(m_hPrinterSaved, pCallerDevmode, m_pPrintCoreHelper);
+    X_ASSERT(kfSucceeded, u"Failed to instantiate a full DataModel to merge and convert Devmode at rendering time.");
+
+    ProductData* pProductData = oRenderer.GetWorkflowWrapper().GetProductDataObj();
+    PrintDriver oDriver;
+    const ULONGLONG kullColorMode = oDriver.GetDriverCapability(m_hPrinterSaved, kullXpsColorModeMask);
+    const bool kfGenerated =
+        oRenderer.GenerateJtkf(m_hPrinterSaved, pCopy, oJobData, oDevmodeCopy, rbufJobTicket, GetPdlType(),
+                               kullColorMode, pProductData, pServices, oJobData.GetZevOzeVerticalFeature());
+    oRenderer.m_apWorkflowWrapperWithRenderingDataModel.reset();
+    if (kfGenerated) return S_OK;
+    // A refused job must not print at all: the filter stops it.
+    return oRenderer.WasJobRefused() ? E_FAIL : S_FALSE;
+  } catch (OrdanComException& e) {
+    const HRESULT khr = e.GetHresult();
+    X_ASSERT((((HRESULT)(e.GetHresult())) >= 0), u"%s", OrdanException::GetExceptionDescription(e));
+    return khr;
+  }
+}
+
+bool OrdanPtProvider::GetZevOzeDataFileFromClientJobData(DWORD dwJobId, ClientJobDataVerticalFeature& roClientJobData,
+                                                          XOemPdevXps& roJobData) {
+  bool fResult = true;
+  ByteBuffer bufRaw;
+  if (!roClientJobData.GetByteBufferFromParameterList(kiXpsLanFaxDataParameter, bufRaw)) return true;
+
+  // Written with the spooler's own identity.
+  RevertToPrinterSelfWrapper oRevert;
+  oRevert.RemoveImpersonationToken();
+
+  // A GUID name only: a name made of the job id could be guessed and planted.
+  OperatingSystem oOs;
+  const CXString kcsFileName = oOs.GetTempFileNameW(u"TFD", static_cast<UINT>(dwJobId));
+  X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"There are %ld bytes of raw data.", static_cast<LONG>(bufRaw.size()));
+
+  ByteBuffer bbFileContents;
+  DWORD uiUncompressedSize = 0xFFFFFFFF;
+  try {
+    const std::unique_ptr<CabCompressedBuffer> kapoCompressed = CabCompressedBuffer::CreateWithBufferState(bufRaw);
+    uiUncompressedSize = kapoCompressed->GetOriginalDataSize();
+    kapoCompressed->GetOriginalData(bbFileContents);
+  } catch (OrdanException& e) {
+    X_ASSERT(0,
+             u"An Exception occurred while uncompressing Fax Data File from ClientJobData in the XPS driver: "
+             u"%s\n\nNew Assert added 9-JUL-2010",
+             OrdanException::GetExceptionDescription(e));
+    bbFileContents.clear();
+  }
+  // Only a GUID name: the platform's fallback name is made of the job id and
+  // could be foreseen.
+  const bool kfGuidName = kcsFileName.Find(u"TFD{") >= 0;
+  X_ASSERT(kfGuidName, u"No GUID name could be made for the Fax Data File; it is not written.");
+  if (!kfGuidName) {
+    fResult = false;
+  } else if (bbFileContents.size() != uiUncompressedSize) {
+    X_ASSERT(bbFileContents.size() == uiUncompressedSize,
+             u"Size of decompressed data (%ld) doesn't match the expected original size (%ld) for %s.",
+             static_cast<LONG>(bbFileContents.size()), static_cast<LONG>(uiUncompressedSize), kcsFileName);
+    bbFileContents.clear();
+    fResult = false;
+  } else {
+    try {
+      WriteNewPrivateFile(kcsFileName, bbFileContents);
+    } catch (OrdanException& e) {
+      X_ASSERT(0,
+               u"An Exception occurred while writing the Fax Data File from ClientJobData in the XPS driver: "
+               u"%s\n\nNew Assert added 18-MAY-2011",
+               OrdanException::GetExceptionDescription(e));
+      fResult = false;
+    }
+  }
+
+  ZevOzeVerticalFeature* pLanFax = roJobData.GetZevOzeVerticalFeature();
+  if (pLanFax != nullptr) {
+    pLanFax->SetLanFaxDataFileName(kcsFileName);
+    pLanFax->m_fPersistRecipients = false;
+    pLanFax->m_fPersistCoverSheetNotes = false;
+  }
+  return fResult;
+}
