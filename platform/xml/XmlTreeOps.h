@@ -95,7 +95,7 @@ std::string SerializeDocument(xmlDocPtr doc);
 // The encoding named by the document's XML declaration, or "UTF-8".
 std::string DeclaredEncoding(xmlDocPtr doc);
 // The document's bytes in its declared encoding; false when the encoding is
-// unknown.
+// unknown or lacks a character where no reference may stand.
 bool EncodeDocument(xmlDocPtr doc, std::string& out);
 
 // Text of a node as the platform's text property reads it.
