@@ -621,6 +621,39 @@ bool ShadowsNames(xmlNodePtr element, const xmlNs* made) {
   return false;
 }
 
+void RebindShadowedNames(xmlNodePtr element, xmlNsPtr made) {
+  // The mark-up binds the prefix to the new declaration at and below the
+  // element, down to where another element declares it again: every name of
+  // that prefix there now reads it. Unprefixed elements take a default one,
+  // also those that were in no name space; attributes never do.
+  const xmlChar* prefix = made->prefix;
+  auto rebind = [&](xmlNodePtr e) {
+    if (e->ns != made && (prefix == nullptr ? e->ns == nullptr || e->ns->prefix == nullptr
+                                            : e->ns != nullptr && SameText(e->ns->prefix, prefix)))
+      e->ns = made;
+    if (prefix == nullptr) return;
+    for (xmlAttrPtr a = e->properties; a != nullptr; a = a->next)
+      if (a->ns != nullptr && a->ns != made && SameText(a->ns->prefix, prefix)) a->ns = made;
+  };
+  auto redeclares = [&](xmlNodePtr e) {
+    for (xmlNsPtr d = e->nsDef; d != nullptr; d = d->next)
+      if (prefix == nullptr ? d->prefix == nullptr : d->prefix != nullptr && SameText(d->prefix, prefix))
+        return true;
+    return false;
+  };
+  rebind(element);
+  for (xmlNodePtr n = element->children; n != nullptr && n != element;) {
+    const bool enter = n->type == XML_ELEMENT_NODE && !redeclares(n);
+    if (enter) rebind(n);
+    if (enter && n->children != nullptr) {
+      n = n->children;
+      continue;
+    }
+    while (n != element && n->next == nullptr) n = n->parent;
+    if (n != element) n = n->next;
+  }
+}
+
 namespace {
 
 // Layout text (only blanks, tabs and line ends, outside xml:space="preserve")

@@ -86,6 +86,8 @@ xmlNsPtr FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPt
 // element, its other attributes or the elements below it resolved their
 // prefix to: one on or of an element above.
 bool ShadowsNames(xmlNodePtr element, const xmlNs* made);
+// After such a declaration: the names it now binds in the mark-up read it.
+void RebindShadowedNames(xmlNodePtr element, xmlNsPtr made);
 
 // Mark-up of one node (UTF-8, the platform's escaping); attributes as
 // name="value".
