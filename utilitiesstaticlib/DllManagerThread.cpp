@@ -162,8 +162,10 @@ void DllManagerThread::SessionStarted() {
 void DllManagerThread::SessionEnded() {
   const LONG lPrevious = m_lOpenSessions.fetch_sub(1);
   if (lPrevious != 1) return;
-  if (!m_fDisabled) SetEvent(m_hSessionsEndedEvent);
+  // The end is taken before the worker wakes, so that its waits never count
+  // into the gap.
   m_dwLastSessionEnd = GetTickCount();
+  if (!m_fDisabled) SetEvent(m_hSessionsEndedEvent);
 }
 
 void DllManagerThread::SetPrinting() {
