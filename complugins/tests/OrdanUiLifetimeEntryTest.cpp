@@ -26,6 +26,17 @@ constexpr char16_t kszDebugKey[] = u"Software\\Ordan\\MarrowDebugConfig";
 constexpr char16_t kszEarlyStart[] = u"PerfSessionStartTimeBeforeUtilitiesDll64";
 constexpr char16_t kszEarlyStartTime[] = u"PerfSessionStartTimeBeforeUtilitiesDllAsSystemTime64";
 
+constexpr char16_t kszLifetimeRecord[] = u"UI Plug-in DLL Lifetime (DllMain)";
+
+// The lifetime records of the scopes (timing scopes may sit beside them).
+std::vector<PerformanceScopeDataType*> LifetimeRecords(PerformanceScopes& roScopes) {
+  OwnedCriticalResource oLock(*roScopes.GetLock());
+  std::vector<PerformanceScopeDataType*> vRecords;
+  for (PerformanceScopeDataType* poRecord : roScopes.m_vpScopeEntries)
+    if (poRecord->m_strName == kszLifetimeRecord) vRecords.push_back(poRecord);
+  return vRecords;
+}
+
 class OrdanUiLifetimeEntryTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(m_oRoot.Enter("uientry", u"tester", true)); }
@@ -142,6 +153,7 @@ TEST_F(OrdanUiLifetimeEntryTest, EntryPointRecordsTheLibraryLifetimeAndAllowsDel
   PerformanceScopes& roScopes = GetPerformanceScopes();
   const bool fWasRequested = roScopes.m_fPerformanceLoggingRequested;
   roScopes.m_fPerformanceLoggingRequested = true;
+  const size_t cEarlier = LifetimeRecords(roScopes).size();
   plat::FakeClock oClock;
   plat::ScopedClockForTesting oUseClock(oClock);
   const HMODULE hModule = reinterpret_cast<HMODULE>(0x10000);
@@ -149,13 +161,10 @@ TEST_F(OrdanUiLifetimeEntryTest, EntryPointRecordsTheLibraryLifetimeAndAllowsDel
   EXPECT_TRUE(DllMain(hModule, DLL_PROCESS_ATTACH, nullptr));
   EXPECT_EQ(GetDlgplugModuleHandle(), hModule);
   EXPECT_TRUE(DllDelayLoader::GetModuleDelayLoader().IsSafeToDelayLoad());
-  PerformanceScopeDataType* poRecord = nullptr;
-  {
-    OwnedCriticalResource oLock(*roScopes.GetLock());
-    ASSERT_FALSE(roScopes.m_vpScopeEntries.empty());
-    poRecord = roScopes.m_vpScopeEntries.back();
-  }
-  EXPECT_EQ(poRecord->m_strName, u"UI Plug-in DLL Lifetime (DllMain)");
+  const size_t cBefore = cEarlier;
+  const std::vector<PerformanceScopeDataType*> vRecords = LifetimeRecords(roScopes);
+  ASSERT_GT(vRecords.size(), cBefore);
+  PerformanceScopeDataType* poRecord = vRecords.back();
   EXPECT_EQ(poRecord->m_strFunctionName, u"DllMain");
   EXPECT_EQ(poRecord->m_lPerformanceEvent, 50019);
   EXPECT_EQ(poRecord->m_dwThreadId, GetCurrentThreadId());
@@ -183,14 +192,9 @@ TEST_F(OrdanUiLifetimeEntryTest, EntryPointWithoutPerformanceRecordingOpensNoRec
   PerformanceScopes& roScopes = GetPerformanceScopes();
   const bool fWasRequested = roScopes.m_fPerformanceLoggingRequested;
   roScopes.m_fPerformanceLoggingRequested = false;
-  LONG lBefore = 0;
-  {
-    OwnedCriticalResource oLock(*roScopes.GetLock());
-    lBefore = roScopes.GetScopeCount();
-  }
+  const size_t cBefore = LifetimeRecords(roScopes).size();
   EXPECT_TRUE(DllMain(reinterpret_cast<HMODULE>(0x20000), DLL_PROCESS_ATTACH, nullptr));
   EXPECT_TRUE(DllMain(reinterpret_cast<HMODULE>(0x20000), DLL_PROCESS_DETACH, nullptr));
-  OwnedCriticalResource oLock(*roScopes.GetLock());
-  EXPECT_EQ(roScopes.GetScopeCount(), lBefore);
+  EXPECT_EQ(LifetimeRecords(roScopes).size(), cBefore);
   roScopes.m_fPerformanceLoggingRequested = fWasRequested;
 }
