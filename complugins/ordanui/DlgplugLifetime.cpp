@@ -20,8 +20,6 @@
 #include "StaticLibCriticalResource.h"
 #include "StaticLibTimer.h"
 
-std::atomic<bool> gfUtilDllEntryPointCalled{false};
-
 namespace {
 
 constexpr WCHAR kszDebugConfigKey[] = u"Software\\Ordan\\MarrowDebugConfig";

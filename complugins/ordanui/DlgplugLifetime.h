@@ -8,16 +8,14 @@
 // The entry point never causes a library to be loaded: it reports only when
 // the utilities library is available already, and arms the delay-load hook
 // as its last step.
-#include <atomic>
-
 #include "PlatformTypes.h"
+#include "UtilDllEntryPointFlag.h"
 
 class DllManagerThread;
 class PerformanceScopes;
 
-// Set by every entry point that may legitimately need the utilities library
-// (UTILITIES_DLL_LOAD_EXPECTED_HERE); the cheap ones only check it.
-extern std::atomic<bool> gfUtilDllEntryPointCalled;
+// The first step of every entry point that may legitimately need the
+// utilities library; the cheap ones only check gfUtilDllEntryPointCalled.
 #define UTILITIES_DLL_LOAD_EXPECTED_HERE() (gfUtilDllEntryPointCalled.store(true))
 
 // TRUE for every reason. Process attach stores the module, opens the
