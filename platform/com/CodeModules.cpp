@@ -197,14 +197,15 @@ BOOL GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule) {
       it->second.lReferences += (dwFlags & GET_MODULE_HANDLE_EX_FLAG_PIN) != 0 ? 2 : 1;
     } else {
       guard.unlock();
-      // A resource or built-in library: one more load of the same file.
+      // A library the system's loader brought in, a resource or a built-in
+      // library: one more load of the same file.
       WCHAR szPath[1024] = {};
       const DWORD cch = GetModuleFileNameW(hModule, szPath, 1024);
       if (cch == 0 || cch >= 1024) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return FALSE;
       }
-      const HMODULE hAgain = LoadLibraryW(szPath);
+      const HMODULE hAgain = LoadLibraryExW(szPath, nullptr, 0);
       if (hAgain != hModule) {
         if (hAgain != nullptr) FreeLibrary(hAgain);
         SetLastError(ERROR_MOD_NOT_FOUND);
