@@ -1,16 +1,11 @@
-// The entry point of the module: it arms the module's delay-load hook at
-// process attach. Built after the module's ordered statics.
+// The entry point of the module: the platform loader's part calls DllMain
+// for process attach and detach. Built after the module's ordered statics.
 #include "ComPluginsStaticOrder.h"
-#include "DllDelayLoader.h"
+#include "DlgplugLifetime.h"
 #include "ModuleEntry.h"
 
 namespace {
 
-BOOL DlgplugModuleEntry(HMODULE /*hModule*/, DWORD dwReason, LPVOID /*pvReserved*/) {
-  if (dwReason == DLL_PROCESS_ATTACH) DllDelayLoader::GetModuleDelayLoader().SafeToDelayLoadNow();
-  return TRUE;
-}
-
-ORDAN_STATIC_ORDER(60000) ModuleEntry goDlgplugEntry(&DlgplugModuleEntry);
+ORDAN_STATIC_ORDER(60000) ModuleEntry goDlgplugEntry(&DllMain);
 
 }  // namespace
