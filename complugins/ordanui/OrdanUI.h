@@ -1,0 +1,112 @@
+#pragma once
+// The UI plug-in object: the core UI driver drives the whole plug-in
+// through it. It holds the helper interfaces the core driver publishes
+// (IPrintCoreHelper first; IPrintOemDriverUI only while no core helper is
+// had from that call), the first CommonUIProp block, and two workflow
+// objects: m_oWorkflowWrapper for the DEVMODE, capability, printer and
+// document calls (used under its lock), and the GUI sessions' one, whose
+// lock count stays 1. Reference counts are interlocked and summed in the
+// module's OrdanUI count; the factory is the only creator, and the last
+// Release stops tracking the object, then deletes it. The publish state
+// only moves forward: 0 none, 1 published, 2 core helper held.
+#include <atomic>
+#include <map>
+#include <memory>
+
+#include "PlatformTypes.h"
+#include "PrintOemUI.h"
+#include "StaticLibCriticalResource.h"
+#include "WorkflowObjectWithReusableDataModel.h"
+
+class DriverLoadedContext;
+class IPrintCoreHelper;
+
+class OrdanUI : public IPrintOemUI2 {
+ public:
+  // One reference, counted in the module's OrdanUI references.
+  OrdanUI();
+  ~OrdanUI() override;
+  OrdanUI(const OrdanUI&) = delete;
+  OrdanUI& operator=(const OrdanUI&) = delete;
+
+  // IUnknown, IPrintOemUI and IPrintOemUI2 answer; anything else gives a
+  // null pointer and E_NOINTERFACE.
+  HRESULT QueryInterface(REFIID riid, void** ppv) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+
+  // Modes 1, 3, 4 and 5 with a size pointer; E_FAIL and the last error
+  // otherwise (ERROR_INVALID_PARAMETER, ERROR_INSUFFICIENT_BUFFER with the
+  // needed 4, ERROR_NOT_SUPPORTED for the publisher information, needed 0).
+  HRESULT GetInfo(DWORD dwMode, void* pBuffer, DWORD cbSize, DWORD* pcbNeeded) override;
+  HRESULT DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) override;
+  // S_OK once the core helper is held (or the driver UI helper now is);
+  // E_FAIL when the object offers neither still missing.
+  HRESULT PublishDriverInterface(IUnknown* pIUnknown) override;
+  // The first call keeps the block and adds no items; the second hides the
+  // core driver's items: on the device sheet all of them when an item named
+  // "#HIDE_DEV_SET_TAB#" is among them, on the document sheet all but the
+  // paper form.
+  HRESULT CommonUIProp(DWORD dwMode, POEMCUIPPARAM pOemCUIPParam) override;
+  HRESULT DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) override;
+  HRESULT DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) override;
+  HRESULT DevQueryPrintEx(POEMUIOBJ poemuiobj, PDEVQUERYPRINT_INFO pDQPInfo, DEVMODEW* pPublicDM,
+                          void* pOEMDM) override;
+  HRESULT DeviceCapabilities(POEMUIOBJ poemuiobj, HANDLE hPrinter, LPWSTR pDeviceName, WORD wCapability,
+                             void* pOutput, DEVMODEW* pPublicDM, void* pOEMDM, DWORD dwOld, DWORD* pdwResult) override;
+  HRESULT UpgradePrinter(DWORD dwLevel, BYTE* pDriverUpgradeInfo) override;
+  HRESULT PrinterEvent(LPWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags, LPARAM lParam) override;
+  HRESULT DriverEvent(DWORD dwDriverEvent, DWORD dwLevel, BYTE* pDriverInfo, LPARAM lParam) override;
+  HRESULT QueryColorProfile(HANDLE hPrinter, POEMUIOBJ poemuiobj, DEVMODEW* pPublicDM, void* pOEMDM,
+                            ULONG ulQueryMode, void* pvProfileData, ULONG* pcbProfileData,
+                            FLONG* pflProfileData) override;
+  HRESULT FontInstallerDlgProc(HWND hWnd, UINT usMsg, WPARAM wParam, LPARAM lParam) override;
+  HRESULT UpdateExternalFonts(HANDLE hPrinter, HANDLE hHeap, LPWSTR pwstrCartridges) override;
+  // A bad printer handle is reported and answered E_NOTIMPL.
+  HRESULT QueryJobAttributes(HANDLE hPrinter, DEVMODEW* pDevmode, DWORD dwLevel, BYTE* lpAttributeInfo) override;
+  // S_OK for the document sheet once the core helper is held, else
+  // E_NOTIMPL (the core driver shows its standard pages).
+  HRESULT HideStandardUI(DWORD dwMode) override;
+  HRESULT DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut,
+                        INT* piResult) override;
+
+  // The debug name of a printer-event code; "UNKNOWN" for any other.
+  static LPCWSTR GetPrinterEventName(INT iEvent);
+
+  // The process's loading context, made on first use.
+  DriverLoadedContext& GetDriverLoadedContext();
+
+  IPrintOemDriverUI* GetPrintOemDriverUI() const { return m_pOEMHelp; }
+  IPrintCoreHelper* GetPrintCoreHelper() const { return m_pCoreHelper; }
+  POEMCUIPPARAM GetOemCUIPParam() const { return m_pOemCUIPParam; }
+  DWORD GetPublishState() const { return m_dwPublishState; }
+  LONG GetRefCount() const { return m_cRef.load(); }
+
+ private:
+  // The light methods warn when the utilities library came in before any
+  // entry point that needs it.
+  void CheckUtilitiesNotLoadedEarly() const;
+
+  std::atomic<LONG> m_cRef;
+  IPrintOemDriverUI* m_pOEMHelp;
+  POEMCUIPPARAM m_pOemCUIPParam;  // borrowed
+  IPrintCoreHelper* m_pCoreHelper;
+  std::unique_ptr<DriverLoadedContext> m_apDriverLoadedContext;
+
+ public:
+  DEVMODEW* m_pDocEventDevmodeViaLocalAlloc;
+  bool m_fJobCancelled;
+
+ private:
+  DWORD m_dwPublishState;
+
+ public:
+  WorkflowObjectWithReusableDataModel m_oWorkflowWrapper;
+  WorkflowObjectWithReusableDataModel m_oWorkflowWrapperForGuiSessions;
+
+ private:
+  StaticLibCriticalResource m_oPrinterEventLock;
+
+ public:
+  std::map<DWORD, DWORD> m_mapDeviceCapabilitiesCounts;
+};
