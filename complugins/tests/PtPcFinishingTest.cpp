@@ -30,7 +30,7 @@ std::string Option(const std::string& krsFeature, const std::string& krsOption) 
 
 AttributeBytesIndexedList Finishings(const std::vector<LONG>& kvValues) {
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(klFinishings), ListOfValues(kvValues));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(klFinishings), ptpchandlertest::ListOfValues(kvValues));
   return oSettings;
 }
 
