@@ -218,9 +218,6 @@ HRESULT OrdanUI::QueryJobAttributes(HANDLE hPrinter, DEVMODEW*, DWORD, BYTE*) {
   return E_NOTIMPL;
 }
 
-// Not handled yet by this module: the core driver keeps its own DEVMODE
-// answers.
-HRESULT OrdanUI::DevMode(DWORD, POEMDMPARAM) { return E_NOTIMPL; }
 
 HRESULT OrdanUI::DocumentPropertySheets(PPROPSHEETUI_INFO, LPARAM) { return E_NOTIMPL; }
 HRESULT OrdanUI::DevicePropertySheets(PPROPSHEETUI_INFO, LPARAM) { return E_NOTIMPL; }

@@ -18,7 +18,9 @@
 #include "StaticLibCriticalResource.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 
+class CXString;
 class DriverLoadedContext;
+class XDevmode;
 class IPrintCoreHelper;
 
 class OrdanUI : public IPrintOemUI2 {
@@ -39,6 +41,10 @@ class OrdanUI : public IPrintOemUI2 {
   // otherwise (ERROR_INVALID_PARAMETER, ERROR_INSUFFICIENT_BUFFER with the
   // needed 4, ERROR_NOT_SUPPORTED for the publisher information, needed 0).
   HRESULT GetInfo(DWORD dwMode, void* pBuffer, DWORD cbSize, DWORD* pcbNeeded) override;
+  // Sizes, defaults, converts and merges the private part; always S_OK
+  // (failures go to the debug log). A merge in an application goes through
+  // the printer's DEVMODE cache unless the input is marked 4321 or
+  // 0xBAADF00D; nothing is merged before phase 1 of the installation.
   HRESULT DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) override;
   // S_OK once the core helper is held (or the driver UI helper now is);
   // E_FAIL when the object offers neither still missing.
@@ -70,6 +76,17 @@ class OrdanUI : public IPrintOemUI2 {
   HRESULT DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut,
                         INT* piResult) override;
 
+  // The application-context merge of pPublicDMOut; 0. (This module's
+  // portion so far works as without a platform feature manager: it records
+  // the application and the user, puts standard portrait papers upright and
+  // writes the items back.)
+  LONG DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXString& krcsPrinterName,
+                                    bool fIntervalExpired);
+  // Items 2 and 20 get the calling application and its version unless the
+  // DEVMODE already belongs to another application than the shell, the
+  // printer folder or the management console (then false and its name).
+  bool StoreApplicationFilenameInDevmode(XDevmode& roXDm, CXString& rcsApplicationName);
+
   // The debug name of a printer-event code; "UNKNOWN" for any other.
   static LPCWSTR GetPrinterEventName(INT iEvent);
 
@@ -86,6 +103,7 @@ class OrdanUI : public IPrintOemUI2 {
   // The light methods warn when the utilities library came in before any
   // entry point that needs it.
   void CheckUtilitiesNotLoadedEarly() const;
+  void DevModeMerge(POEMDMPARAM pOemDMParam);
 
   std::atomic<LONG> m_cRef;
   IPrintOemDriverUI* m_pOEMHelp;
