@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -26,6 +27,17 @@ std::string OuiTestProgramFolder() {
   const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
   return n > 0 ? std::filesystem::path(std::string(buffer, static_cast<size_t>(n))).parent_path().string()
                : std::string();
+}
+
+// Whether the process still maps a file of that name.
+bool IsMapped(const std::string& krstrFileName) {
+  std::ifstream oMaps("/proc/self/maps");
+  std::string strLine;
+  while (std::getline(oMaps, strLine))
+    if (strLine.size() >= krstrFileName.size() &&
+        strLine.compare(strLine.size() - krstrFileName.size(), krstrFileName.size(), krstrFileName) == 0)
+      return true;
+  return false;
 }
 
 class OrdanUiModuleTest : public recordedreports::RecordingTest {
@@ -94,6 +106,7 @@ TEST_F(OrdanUiModuleTest, TheJanitorReleasesAnObjectTheHostLeftOnce) {
   CoreDriverUiHelperObject* poHelper = oCore.LastHelperObject();
   EXPECT_EQ(poHelper->CoreHelperReferencesHeldByOthers(), 1u);
   oCore.Unload();
+  EXPECT_FALSE(IsMapped("dlgplug.dll")) << "the first copy of the module in the process unloads too";
   EXPECT_EQ(GetModuleHandleW(kszDlgplug), nullptr);
   EXPECT_EQ(poHelper->CoreHelperReferencesHeldByOthers(), 0u) << "the object left went with the module";
   EXPECT_EQ(recordedreports::CountReports(u"0 != m_cRef"), 0u);
