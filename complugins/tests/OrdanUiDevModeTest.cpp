@@ -18,7 +18,9 @@
 #include "OrdanPtProviderTestSupport.h"
 #include "OrdanUI.h"
 #include "OrdanUiClassFactory.h"
+#include "OrdanUtilities.h"
 #include "PlatformProcess.h"
+#include "ProcmonDiagnosticCounter.h"
 #include "PlatformTime.h"
 #include "RecordedReports.h"
 #include "Spooler.h"
@@ -94,6 +96,10 @@ class OrdanUiDevModeTest : public recordedreports::RecordingTest {
   }
   static bool SameBytes(const CoreDriverDevmode& kroA, const CoreDriverDevmode& kroB) {
     return kroA.Size() == kroB.Size() && std::memcmp(kroA.Get(), kroB.Get(), kroA.Size()) == 0;
+  }
+  // The printer's count of a diagnostic counter (reading it counts one).
+  DWORD Counter(ProcmonDiagnosticCounter::_ProcmonDiagnosticCounterEnum eCounter) {
+    return OrdanUtilities::IncrementProcmonDiagnosticCounter(CXString(m_strPrinter.c_str()), eCounter, 1000) - 1;
   }
   size_t Hits() const { return recordedreports::CountReports(u"Devmode in-mem Cache HIT"); }
   LONG CacheEntries() { return DevmodeInMemoryCache::GetInstance()->GetEntryCount(CXString(m_strPrinter.c_str())); }
@@ -194,7 +200,15 @@ TEST_F(OrdanUiDevModeTest, MarkedDevmodesNeitherUseNorFillTheCache) {
     oParam.pPublicDMOut = oOut.Get();
     oParam.pOEMDMIn = XDevmode::GetOemDevmodeFromDevmode(oApp.Get());
     oParam.pOEMDMOut = XDevmode::GetOemDevmodeFromDevmode(oOut.Get());
+    using PDC = ProcmonDiagnosticCounter;
+    const DWORD kadwBefore[] = {Counter(PDC::PDC_DMMrgNorm), Counter(PDC::PDC_DMMrgDevCap), Counter(PDC::PDC_DMMrgIC),
+                                Counter(PDC::PDC_DMC1H), Counter(PDC::PDC_DMC1M)};
     EXPECT_EQ(m_poUi->DevMode(OEMDM_MERGE, &oParam), S_OK);
+    // 9 for the information context's mark, 10 for the capability query's.
+    const DWORD kadwAfter[] = {Counter(PDC::PDC_DMMrgNorm), Counter(PDC::PDC_DMMrgDevCap), Counter(PDC::PDC_DMMrgIC),
+                               Counter(PDC::PDC_DMC1H), Counter(PDC::PDC_DMC1M)};
+    const DWORD kadwExpected[] = {0, fInformationContext ? 1u : 0u, fInformationContext ? 0u : 1u, 0, 1};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(kadwAfter[i] - kadwBefore[i] - 1, kadwExpected[i]) << i;
     EXPECT_EQ(oOut.Get()->dmDisplayFrequency, fInformationContext ? 4321u : 60u);
     EXPECT_EQ(CacheEntries(), -1) << "no cache made";
     EXPECT_EQ(Item(oOut, 2), u"<none>") << "not merged through the model";
@@ -224,7 +238,11 @@ TEST_F(OrdanUiDevModeTest, ThreeMergesExpireRememberAndHitByteForByte) {
   // though a new merge would now write another user.
   plat::Identity::SetProcess(plat::Identity::Account(u"someone-else", true));
   AdvanceSeconds(2);
+  const DWORD kdwHitsBefore = Counter(ProcmonDiagnosticCounter::PDC_DMC1H);
+  const DWORD kdwNormalBefore = Counter(ProcmonDiagnosticCounter::PDC_DMMrgNorm);
   CoreDriverDevmode oThird = Merge(oApp);
+  EXPECT_EQ(Counter(ProcmonDiagnosticCounter::PDC_DMC1H) - kdwHitsBefore, 2u) << "one hit counted";
+  EXPECT_EQ(Counter(ProcmonDiagnosticCounter::PDC_DMMrgNorm) - kdwNormalBefore, 2u) << "one application merge";
   EXPECT_EQ(Hits(), 1u);
   EXPECT_TRUE(SameBytes(oThird, oSecond));
   EXPECT_EQ(Item(oThird, 4), u"merger");
