@@ -1,6 +1,7 @@
-// The entry point of the module: it arms the module's delay-load hook at
-// process attach. Built after the module's ordered statics.
+// The entry point of the module: the platform loader's part calls DllMain
+// for process attach and detach. Built after the module's ordered statics.
 #include "ComPluginsStaticOrder.h"
+#include "DlgplugLifetime.h"
 #include "DllDelayLoader.h"
 #include "ModuleEntry.h"
 #include "OrdanUiClassFactory.h"
@@ -11,12 +12,7 @@ namespace {
 bool ModuleHasDelayLoadedUtilities() { return DllDelayLoader::GetModuleDelayLoader().IsUtilitiesLibraryLoaded(); }
 const bool g_fUtilitiesTestSet = (gpfnHasUtilitiesDllBeenDelayLoaded = &ModuleHasDelayLoadedUtilities, true);
 
-BOOL DlgplugModuleEntry(HMODULE /*hModule*/, DWORD dwReason, LPVOID /*pvReserved*/) {
-  if (dwReason == DLL_PROCESS_ATTACH) DllDelayLoader::GetModuleDelayLoader().SafeToDelayLoadNow();
-  return TRUE;
-}
-
-ORDAN_STATIC_ORDER(60000) ModuleEntry goDlgplugEntry(&DlgplugModuleEntry);
+ORDAN_STATIC_ORDER(60000) ModuleEntry goDlgplugEntry(&DllMain);
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include "Application.h"
 #include "BasicExecutionContext.h"
 #include "CXString.h"
+#include "DlgplugLifetime.h"
+#include "DllManagerThread.h"
 #include "DriverLoadedContext.h"
 #include "ExecutionContextLifetime.h"
 #include "LastError.h"
@@ -39,11 +41,13 @@ OrdanUI::OrdanUI()
       m_pDocEventDevmodeViaLocalAlloc(nullptr),
       m_fJobCancelled(false),
       m_dwPublishState(0) {
+  GetDllManagerThread().SessionStarted();
   ++glOrdanUiObjectReferences;
   m_oWorkflowWrapperForGuiSessions.m_iLockCount = 1;
 }
 
 OrdanUI::~OrdanUI() {
+  GetDllManagerThread().SessionEnded();
   if (m_pOEMHelp != nullptr) m_pOEMHelp->Release();
   m_pOEMHelp = nullptr;
   if (m_pCoreHelper != nullptr) m_pCoreHelper->Release();

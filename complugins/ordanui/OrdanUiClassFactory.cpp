@@ -32,7 +32,9 @@ namespace {
 constexpr const char* kszPtProviderCreator = "OrdanPtProviderCreateInstance";
 constexpr const char16_t* kszTicketsvcModule = u"ticketsvc.dll";
 
-ORDAN_STATIC_ORDER(ORDAN_ORDER_COMPLUGINS_OBJECT_TRACKER)
+// Built after the library manager thread, so that the objects the janitor
+// releases still end their sessions with it.
+ORDAN_STATIC_ORDER(ORDAN_ORDER_COMPLUGINS_OBJECT_TRACKER + 20)
 ObjectTrackerAndJanitor<OrdanUI> goOrdanUiTracker(u"OrdanUI Plug-in");
 
 IOemCF::PtProviderCreator gpfnPtProviderCreatorForTesting = nullptr;

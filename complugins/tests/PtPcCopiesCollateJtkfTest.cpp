@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "PrintSchemaOptionMapping.h"
 #include "PtPcCollate.h"
 #include "PtPcHandlerTestSupport.h"
 #include "PtPcJobCopiesAllDocuments.h"
