@@ -9,6 +9,11 @@
 #include "DlgplugLifetime.h"
 #include "DllManagerThread.h"
 #include "DriverLoadedContext.h"
+#include "OwnedCriticalResource.h"
+#include "PerformanceEvents.h"
+#include "PerformanceScopeDataType.h"
+#include "PerformanceScopes.h"
+#include "PlatformTime.h"
 #include "ExecutionContextLifetime.h"
 #include "LastError.h"
 #include "OrdanAssert.h"
@@ -38,9 +43,14 @@ OrdanUI::OrdanUI()
       m_pOEMHelp(nullptr),
       m_pOemCUIPParam(nullptr),
       m_pCoreHelper(nullptr),
+      m_poLifetimeRecord(nullptr),
+      m_poLifetimeRecordScopes(nullptr),
+      m_llLifetimeStartCount(0),
+      m_llLifetimeEndCount(0),
       m_pDocEventDevmodeViaLocalAlloc(nullptr),
       m_fJobCancelled(false),
       m_dwPublishState(0) {
+  StartLifetimeRecord();
   GetDllManagerThread().SessionStarted();
   ++glOrdanUiObjectReferences;
   m_oWorkflowWrapperForGuiSessions.m_iLockCount = 1;
@@ -52,7 +62,39 @@ OrdanUI::~OrdanUI() {
   m_pOEMHelp = nullptr;
   if (m_pCoreHelper != nullptr) m_pCoreHelper->Release();
   m_pCoreHelper = nullptr;
+  CompleteLifetimeRecord();
   m_mapDeviceCapabilitiesCounts.clear();
+}
+
+void OrdanUI::StartLifetimeRecord() {
+  PerformanceScopes& roScopes = GetPerformanceScopes();
+  if (!roScopes.IsPerformanceLoggingRequested()) return;
+  auto apoRecord = std::make_unique<PerformanceScopeDataType>();
+  apoRecord->m_strName = u"OrdanUI Object";
+  apoRecord->m_strFunctionName = u"OrdanUI::OrdanUI";
+  apoRecord->m_lPerformanceEvent = PE_NOT_SPECIFIED;
+  apoRecord->m_dwThreadId = GetCurrentThreadId();
+  GetLocalTime(&apoRecord->m_stStartTime);
+  m_llLifetimeStartCount = ReadPerformanceTimer();
+  apoRecord->m_llStartCount = m_llLifetimeStartCount;
+  m_poLifetimeRecord = roScopes.AddScope(apoRecord);
+  m_poLifetimeRecordScopes = &roScopes;
+}
+
+void OrdanUI::CompleteLifetimeRecord() {
+  if (m_poLifetimeRecord == nullptr) return;
+  PerformanceScopeDataType& roRecord = *m_poLifetimeRecord;
+  GetLocalTime(&roRecord.m_stEndTime);
+  m_llLifetimeEndCount = ReadPerformanceTimer();
+  roRecord.m_llEndCount = m_llLifetimeEndCount;
+  roRecord.m_llElapsedTicks = m_llLifetimeEndCount - m_llLifetimeStartCount;
+  roRecord.m_dElapsedMicroseconds = ElapsedMicrosecondsOfTicks(roRecord.m_llElapsedTicks, ReadPerformanceFrequency());
+  OwnedCriticalResource oLock(*m_poLifetimeRecordScopes->GetLock());
+  roRecord.m_lEndPosition = m_poLifetimeRecordScopes->GetScopeCount();
+  roRecord.m_fScopeEnded = true;
+  m_poLifetimeRecordScopes->WidenCounts(roRecord.m_llStartCount, roRecord.m_llEndCount);
+  m_poLifetimeRecordScopes->WidenTimes(roRecord.m_stStartTime, roRecord.m_stEndTime);
+  m_poLifetimeRecord = nullptr;
 }
 
 void OrdanUI::CheckUtilitiesNotLoadedEarly() const {

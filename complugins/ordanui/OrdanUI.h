@@ -20,6 +20,8 @@
 
 class CXString;
 class DriverLoadedContext;
+class PerformanceScopeDataType;
+class PerformanceScopes;
 class XDevmode;
 class IPrintCoreHelper;
 
@@ -104,12 +106,20 @@ class OrdanUI : public IPrintOemUI2 {
   // entry point that needs it.
   void CheckUtilitiesNotLoadedEarly() const;
   void DevModeMerge(POEMDMPARAM pOemDMParam);
+  void StartLifetimeRecord();
+  void CompleteLifetimeRecord();
 
   std::atomic<LONG> m_cRef;
   IPrintOemDriverUI* m_pOEMHelp;
   POEMCUIPPARAM m_pOemCUIPParam;  // borrowed
   IPrintCoreHelper* m_pCoreHelper;
   std::unique_ptr<DriverLoadedContext> m_apDriverLoadedContext;
+  // The lifetime record, owned by the scopes it is registered with (null
+  // while recording is off), and its timer values.
+  PerformanceScopeDataType* m_poLifetimeRecord;
+  PerformanceScopes* m_poLifetimeRecordScopes;
+  LONGLONG m_llLifetimeStartCount;
+  LONGLONG m_llLifetimeEndCount;
 
  public:
   DEVMODEW* m_pDocEventDevmodeViaLocalAlloc;

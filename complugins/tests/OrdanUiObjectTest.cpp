@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "CoreDriverUi.h"
+#include "DlgplugLifetime.h"
+#include "OwnedCriticalResource.h"
+#include "PerformanceScopeDataType.h"
+#include "PerformanceScopes.h"
+#include "PlatformTime.h"
 #include "LastError.h"
 #include "OrdanUI.h"
 #include "OrdanUiClassFactory.h"
@@ -231,6 +236,50 @@ TEST_F(OrdanUiObjectTest, TheUnusedSlotsAreNotImplemented) {
   EXPECT_EQ(m_poUi->FontInstallerDlgProc(nullptr, 0, 0, 0), E_NOTIMPL);
   EXPECT_EQ(m_poUi->UpdateExternalFonts(nullptr, nullptr, nullptr), E_NOTIMPL);
   EXPECT_EQ(m_poUi->QueryColorProfile(nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr), E_NOTIMPL);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<PerformanceScopeDataType*> OrdanUiObjectRecords(PerformanceScopes& roScopes) {
+  OwnedCriticalResource oLock(*roScopes.GetLock());
+  std::vector<PerformanceScopeDataType*> vRecords;
+  for (PerformanceScopeDataType* poRecord : roScopes.m_vpScopeEntries)
+    if (poRecord->m_strName == u"OrdanUI Object") vRecords.push_back(poRecord);
+  return vRecords;
+}
+
+TEST(OrdanUiObjectLifetimeTest, TheObjectsLifeIsRecordedWhileRecordingIsOn) {
+  PerformanceScopes& roScopes = GetPerformanceScopes();
+  const bool kfWasRequested = roScopes.m_fPerformanceLoggingRequested;
+  plat::FakeClock oClock;
+  plat::ScopedClockForTesting oUseClock(oClock);
+
+  roScopes.m_fPerformanceLoggingRequested = false;
+  const size_t kcBefore = OrdanUiObjectRecords(roScopes).size();
+  (new OrdanUI())->Release();
+  EXPECT_EQ(OrdanUiObjectRecords(roScopes).size(), kcBefore) << "nothing recorded while off";
+
+  roScopes.m_fPerformanceLoggingRequested = true;
+  oClock.SetPerformanceCounter(500);
+  auto* poUi = new OrdanUI();
+  const std::vector<PerformanceScopeDataType*> kvRecords = OrdanUiObjectRecords(roScopes);
+  ASSERT_EQ(kvRecords.size(), kcBefore + 1);
+  PerformanceScopeDataType* poRecord = kvRecords.back();
+  EXPECT_EQ(poRecord->m_strFunctionName, u"OrdanUI::OrdanUI");
+  EXPECT_EQ(poRecord->m_lPerformanceEvent, 50001);
+  EXPECT_EQ(poRecord->m_dwThreadId, GetCurrentThreadId());
+  EXPECT_FALSE(poRecord->m_fScopeEnded);
+  oClock.SetPerformanceCounter(2500);
+  EXPECT_EQ(poUi->Release(), 0u);
+  EXPECT_TRUE(poRecord->m_fScopeEnded);
+  EXPECT_EQ(poRecord->m_llStartCount, 500);
+  EXPECT_EQ(poRecord->m_llEndCount, 2500);
+  EXPECT_EQ(poRecord->m_llElapsedTicks, 2000);
+  EXPECT_DOUBLE_EQ(poRecord->m_dElapsedMicroseconds,
+                   2000.0 * 1000000.0 / static_cast<double>(ReadPerformanceFrequency()));
+  roScopes.m_fPerformanceLoggingRequested = kfWasRequested;
 }
 
 }  // namespace
