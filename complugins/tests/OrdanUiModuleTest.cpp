@@ -95,6 +95,16 @@ TEST_F(OrdanUiModuleTest, TheCoreDriverDrivesThePlugInThroughItsFactory) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(abSignature), 4), "1MDO") << "'ODM1', little-endian";
   EXPECT_EQ(cbNeeded, 4u);
 
+  // The private part's size through the DevMode call; a bad printer is
+  // answered S_OK and changes nothing.
+  OEMDMPARAM oDevModeParam{};
+  EXPECT_EQ(oCore.DevMode(OEMDM_SIZE, oDevModeParam), S_OK);
+  EXPECT_EQ(oDevModeParam.cbBufSize, 0u);
+  oDevModeParam.hPrinter = reinterpret_cast<HANDLE>(1);
+  EXPECT_EQ(oCore.DevMode(OEMDM_SIZE, oDevModeParam), S_OK);
+  EXPECT_EQ(oDevModeParam.cbBufSize, 5956u);
+  EXPECT_EQ(oDevModeParam.cbSize, sizeof(OEMDMPARAM));
+
   std::vector<OPTITEM> vecItems(12, OPTITEM{});
   for (size_t i = 0; i < vecItems.size(); ++i) vecItems[i].DMPubID = static_cast<BYTE>(i);
   const CoreDriverUi::CommonUIPropResult koResult =
