@@ -176,6 +176,27 @@ const PrintSchemaOptionMapping* MatchRow(const PrintTicketXmlDocument& kroTicket
   return nullptr;
 }
 
+HRESULT ReadTicketEdit(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureName,
+                       const PrintSchemaOptionMappingTable& krvTable, LPCWSTR pszValueName, LPCWSTR pszFeatureText,
+                       CXString& rcsLocalName, bool& rfValueTaken, LONG& rlValue) {
+  rfValueTaken = false;
+  rlValue = 0;
+  CXString csPrefix;
+  const HRESULT hr = ReadTicketOption(roTicket, pszFeatureName, rcsLocalName, csPrefix);
+  if (hr != S_OK) return hr;
+  const PrintSchemaOptionMapping* kpoRow = MatchRow(roTicket, rcsLocalName, csPrefix, krvTable);
+  if (kpoRow == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::ptpcdll,
+                u"%s value, '%s%s', from the PrintTicket does not match any value known to the "
+                u"PrintTicketProvider. %s will be disabled in devmode.",
+                pszValueName, csPrefix.GetLpcwstr(), rcsLocalName.GetLpcwstr(), pszFeatureText);
+  } else if (kpoRow->eModelValue != DataModelIds::VAL_UNSPECIFIED) {
+    rfValueTaken = true;
+    rlValue = kpoRow->eModelValue;
+  }
+  return S_OK;
+}
+
 HRESULT PublishFeature(OrdanPtProvider& roProvider, PrintCapabilitiesXmlDocument& roCapabilities,
                        LPCWSTR pszFeatureName, const CXString& krcsDisplayName,
                        const PrintSchemaOptionMappingTable& krvTable) {
