@@ -8,11 +8,11 @@
 #include "BytesFeatureRef.h"
 #include "DataEncrypter.h"
 #include "DataModelFeatureServices.h"
+#include "Devmode.h"
 #include "IntegerFeatureRef.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "OrdanUtilities.h"
-#include "Devmode.h"
 #include "PrintDriver.h"
 #include "ProductData.h"
 #include "RenBase.h"
@@ -26,12 +26,12 @@ namespace renjobtype {
 
 namespace DM = DataModelIds;
 
-using renrules::Supported;
-using renrules::Specified;
-using renrules::Unspecify;
+using renrules::BooleanOf;
 using renrules::OptionOf;
 using renrules::SetOption;
-using renrules::BooleanOf;
+using renrules::Specified;
+using renrules::Supported;
+using renrules::Unspecify;
 
 constexpr DM::tagFeatureEnum JtF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 constexpr DM::tagValueEnum JtV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }

@@ -31,12 +31,12 @@ namespace renlayout {
 
 namespace DM = DataModelIds;
 
-using renrules::Supported;
-using renrules::Specified;
-using renrules::Unspecify;
+using renrules::BooleanOf;
 using renrules::OptionOf;
 using renrules::SetOption;
-using renrules::BooleanOf;
+using renrules::Specified;
+using renrules::Supported;
+using renrules::Unspecify;
 
 constexpr DM::tagFeatureEnum LoF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 constexpr DM::tagValueEnum LoV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }

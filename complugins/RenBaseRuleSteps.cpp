@@ -32,7 +32,8 @@ void SetOption(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetti
 
 bool BooleanOf(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature) {
   bool fValue = false;
-  rState.pFeatureServices->GetBooleanFeature(SettingIdentifier(eFeature)).GetValue(fValue, DM::E_UNSUPPORTED_OK);
+  rState.pFeatureServices->GetBooleanFeature(SettingIdentifier(eFeature))
+      .GetValue(fValue, DM::E_UNSUPPORTED_OK);
   return fValue;
 }
 

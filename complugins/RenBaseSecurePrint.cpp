@@ -30,9 +30,9 @@ namespace rensecureprint {
 
 namespace DM = DataModelIds;
 
+using renrules::SetOption;
 using renrules::Supported;
 using renrules::Unspecify;
-using renrules::SetOption;
 
 constexpr DM::tagFeatureEnum SpF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 constexpr DM::tagValueEnum SpV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }

@@ -70,11 +70,6 @@ HRESULT ReadTicketOption(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureNam
 HRESULT ReadTicketOrientation(PrintTicketXmlDocument& roTicket, LPCWSTR pszMethod, CXString& rcsOrientation);
 bool IsLandscapeOption(const CXString& krcsOrientation);
 
-// The first row whose name and name space match the ticket's option; null
-// for none.
-const PrintSchemaOptionMapping* MatchRow(const PrintTicketXmlDocument& kroTicket, const CXString& krcsLocalName,
-                                         const CXString& krcsPrefix, const PrintSchemaOptionMappingTable& krvTable);
-
 // The ticket's option of the feature as the edit's input: S_OK with the
 // option's local name and, for a row of a model value, fValueTaken with the
 // value (false for "None" and for an option no row names, the latter
@@ -82,8 +77,8 @@ const PrintSchemaOptionMapping* MatchRow(const PrintTicketXmlDocument& kroTicket
 // will be disabled in devmode."); otherwise the look-up's code, as
 // ReadTicketOption gives it.
 HRESULT ReadTicketEdit(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureName,
-                       const PrintSchemaOptionMappingTable& krvTable, LPCWSTR pszValueName, LPCWSTR pszFeatureText,
-                       CXString& rcsLocalName, bool& rfValueTaken, LONG& rlValue);
+                       const PrintSchemaOptionMappingTable& krvTable, LPCWSTR pszValueName,
+                       LPCWSTR pszFeatureText, CXString& rcsLocalName, bool& rfValueTaken, LONG& rlValue);
 
 // The capabilities' feature replaced by the table's options; none for the
 // mobile driver or an empty table (S_OK then).

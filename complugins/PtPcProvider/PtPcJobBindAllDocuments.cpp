@@ -51,8 +51,8 @@ HRESULT PtPcJobBindAllDocuments::ConvertPrintTicketToDevmode(PrintTicketXmlDocum
   CXString csOption;
   bool fValueTaken = false;
   LONG lValue = 0;
-  const HRESULT hrOption = PtPcFinishings::ReadTicketEdit(roPrintTicket, kpszBindFeature, kvTable, u"Fold", u"BindFold", csOption,
-                                                          fValueTaken, lValue);
+  const HRESULT hrOption = PtPcFinishings::ReadTicketEdit(roPrintTicket, kpszBindFeature, kvTable, u"Fold",
+                                                          u"BindFold", csOption, fValueTaken, lValue);
   if (hrOption != S_OK) return hrOption == static_cast<HRESULT>(0x80070490) ? S_OK : hrOption;
   HRESULT hr = S_OK;
   if (fValueTaken && PtPcFinishings::HasRotationCapability(roProvider, kvTable)) {

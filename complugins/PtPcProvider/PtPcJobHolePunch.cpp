@@ -107,8 +107,9 @@ HRESULT PtPcJobHolePunch::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& ro
   CXString csOption;
   bool fValueTaken = false;
   LONG lValue = 0;
-  const HRESULT hrOption = PtPcFinishings::ReadTicketEdit(roPrintTicket, kpszHolePunchFeature, kvTable, u"Hole Punch", u"Hole Punch", csOption,
-                                                          fValueTaken, lValue);
+  const HRESULT hrOption =
+      PtPcFinishings::ReadTicketEdit(roPrintTicket, kpszHolePunchFeature, kvTable, u"Hole Punch",
+                                     u"Hole Punch", csOption, fValueTaken, lValue);
   if (hrOption != S_OK) return hrOption == static_cast<HRESULT>(0x80070490) ? S_OK : hrOption;
   if (!PtPcFinishings::EditProviderFinishings(roProvider, PtPcFinishings::Kind::HolePunch, fValueTaken, lValue))
     return S_OK;

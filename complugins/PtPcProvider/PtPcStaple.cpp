@@ -54,8 +54,8 @@ HRESULT PtPcStaple::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintT
   CXString csOption;
   bool fValueTaken = false;
   LONG lValue = 0;
-  const HRESULT hrOption = PtPcFinishings::ReadTicketEdit(roPrintTicket, kpszStapleFeature, kvTable, u"Staple", u"Stapling", csOption,
-                                                          fValueTaken, lValue);
+  const HRESULT hrOption = PtPcFinishings::ReadTicketEdit(
+      roPrintTicket, kpszStapleFeature, kvTable, u"Staple", u"Stapling", csOption, fValueTaken, lValue);
   if (hrOption != S_OK) return hrOption == static_cast<HRESULT>(0x80070490) ? S_OK : hrOption;
   HRESULT hr = S_OK;
   if (fValueTaken && PtPcFinishings::HasRotationCapability(roProvider, kvTable)) {
