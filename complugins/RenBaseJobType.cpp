@@ -26,12 +26,7 @@ namespace renjobtype {
 
 namespace DM = DataModelIds;
 
-using renrules::BooleanOf;
-using renrules::OptionOf;
-using renrules::SetOption;
-using renrules::Specified;
-using renrules::Supported;
-using renrules::Unspecify;
+using namespace renrules;
 
 constexpr DM::tagFeatureEnum JtF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 constexpr DM::tagValueEnum JtV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }

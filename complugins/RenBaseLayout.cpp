@@ -31,12 +31,7 @@ namespace renlayout {
 
 namespace DM = DataModelIds;
 
-using renrules::BooleanOf;
-using renrules::OptionOf;
-using renrules::SetOption;
-using renrules::Specified;
-using renrules::Supported;
-using renrules::Unspecify;
+using namespace renrules;
 
 constexpr DM::tagFeatureEnum LoF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 constexpr DM::tagValueEnum LoV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
