@@ -35,6 +35,7 @@
 #include "SimpleFile.h"
 #include "Spooler.h"
 #include "TextResourceLoader.h"
+#include "TicketProviderPrinter.h"
 #include "WorkflowDllTestSeam.h"
 #include "XDevmode.h"
 
@@ -74,14 +75,7 @@ ByteBuffer PaperRecord() {
 // The user's default DEVMODE: the GPD core driver's, with a private part
 // whose item 1 holds one setting.
 void SetUserDefault(HANDLE hPrinter) {
-  CoreDriverDevmode oDm(CoreDriverKind::Gpd, 572, WORD(XDevmode::kdwOemDevmodeSize));
-  BYTE* pPart = oDm.CorePart() + 572;
-  for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
-                                  {4, XDevmode::kdwOemDevmodeSignature},
-                                  {8, XDevmode::kdwOemDevmodeVersion},
-                                  {12, XDevmode::kdwPropertyBagAreaSize}}) {
-    for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
-  }
+  CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesIndexedList oSettings;
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(3));
   {
