@@ -867,6 +867,7 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
   const bool forever = dwMilliseconds == INFINITE;
   const auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : dwMilliseconds);
   auto pause = std::chrono::milliseconds(1);
+  bool clockAsked = dwMilliseconds == 0;
   Globals& g = G();
   std::unique_lock<std::mutex> lock(g.waitLock);
   for (;;) {
@@ -888,6 +889,15 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
     }
     const auto now = Clock::now();
     if (!forever && (now >= deadline || g_waitsTimeOutAtOnce)) return WAIT_TIMEOUT;
+    // A test clock may let the whole timeout pass at once (once per wait).
+    if (!forever && !clockAsked) {
+      clockAsked = true;
+      lock.unlock();
+      const bool passed = plat::PassTimeOfWaitThroughClock(dwMilliseconds);
+      lock.lock();
+      if (passed) return WAIT_TIMEOUT;
+      continue;
+    }
     if (polls) {
       auto wake = now + pause;
       if (!forever && wake > deadline) wake = deadline;

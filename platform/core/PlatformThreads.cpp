@@ -1,5 +1,7 @@
 #include "PlatformThreads.h"
 
+#include "PlatformInternal.h"
+
 #include <linux/futex.h>
 #include <pthread.h>
 #include <sys/syscall.h>
@@ -99,6 +101,7 @@ void Sleep(DWORD dwMilliseconds) {
   if (dwMilliseconds == INFINITE) {
     for (;;) pause();
   }
+  if (plat::PassTimeOfWaitThroughClock(dwMilliseconds)) return;
   timespec remaining{static_cast<time_t>(dwMilliseconds / 1000), static_cast<long>(dwMilliseconds % 1000) * 1000000L};
   while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
   }
