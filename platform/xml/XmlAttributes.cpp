@@ -69,7 +69,12 @@ HRESULT SetDecl(XmlDocState* state, xmlNodePtr element, const std::string& prefi
   state->NoteNamespaces();
   d = xmlNewNs(element, BAD_CAST href.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
   if (d == nullptr) return E_OUTOFMEMORY;
-  if (ShadowsNames(element, d)) state->NoteShadowing();
+  // A new default declaration also takes in the unprefixed elements below
+  // that were in no name space.
+  if (ShadowsNames(element, d) || prefix.empty()) {
+    state->NoteShadowing();
+    RebindShadowedNames(element, d);
+  }
   return S_OK;
 }
 
@@ -165,7 +170,10 @@ HRESULT SetAttrNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr eleme
   state->DropOrphan(raw);
   LinkAttr(element, a);
   xmlNsPtr made = FixAttributeNamespace(state, element, a);
-  if (made != nullptr && ShadowsNames(element, made)) state->NoteShadowing();
+  if (made != nullptr && ShadowsNames(element, made)) {
+    state->NoteShadowing();
+    RebindShadowedNames(element, made);
+  }
   if (old != nullptr && replaced) *replaced = WrapNode(owner, state, reinterpret_cast<xmlNodePtr>(old));
   return S_OK;
 }

@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "IXMLDOMAttribute.h"
@@ -619,6 +621,39 @@ bool ShadowsNames(xmlNodePtr element, const xmlNs* made) {
   return false;
 }
 
+void RebindShadowedNames(xmlNodePtr element, xmlNsPtr made) {
+  // The mark-up binds the prefix to the new declaration at and below the
+  // element, down to where another element declares it again: every name of
+  // that prefix there now reads it. Unprefixed elements take a default one,
+  // also those that were in no name space; attributes never do.
+  const xmlChar* prefix = made->prefix;
+  auto rebind = [&](xmlNodePtr e) {
+    if (e->ns != made && (prefix == nullptr ? e->ns == nullptr || e->ns->prefix == nullptr
+                                            : e->ns != nullptr && SameText(e->ns->prefix, prefix)))
+      e->ns = made;
+    if (prefix == nullptr) return;
+    for (xmlAttrPtr a = e->properties; a != nullptr; a = a->next)
+      if (a->ns != nullptr && a->ns != made && SameText(a->ns->prefix, prefix)) a->ns = made;
+  };
+  auto redeclares = [&](xmlNodePtr e) {
+    for (xmlNsPtr d = e->nsDef; d != nullptr; d = d->next)
+      if (prefix == nullptr ? d->prefix == nullptr : d->prefix != nullptr && SameText(d->prefix, prefix))
+        return true;
+    return false;
+  };
+  rebind(element);
+  for (xmlNodePtr n = element->children; n != nullptr && n != element;) {
+    const bool enter = n->type == XML_ELEMENT_NODE && !redeclares(n);
+    if (enter) rebind(n);
+    if (enter && n->children != nullptr) {
+      n = n->children;
+      continue;
+    }
+    while (n != element && n->next == nullptr) n = n->parent;
+    if (n != element) n = n->next;
+  }
+}
+
 namespace {
 
 // Layout text (only blanks, tabs and line ends, outside xml:space="preserve")
@@ -727,6 +762,173 @@ std::string DeclaredEncoding(xmlDocPtr doc) {
   return data.substr(p + 1, end - p - 1);
 }
 
+namespace {
+
+// One stateless encoding, a character at a time: a character counts as
+// written only when its bytes read back as that character.
+class CharacterEncoder {
+ public:
+  explicit CharacterEncoder(xmlCharEncodingHandlerPtr handler) : m_handler(handler) {}
+  CharacterEncoder(const CharacterEncoder&) = delete;
+  CharacterEncoder& operator=(const CharacterEncoder&) = delete;
+
+  bool AsciiPassesUnchanged() {
+    std::string ascii = "\t\n\r";
+    for (char c = 0x20; c < 0x7F; ++c) ascii.push_back(c);
+    std::string bytes;
+    return Convert(ascii, bytes) && bytes == ascii;
+  }
+
+  // The bytes of one UTF-8 character; false when the encoding lacks it.
+  bool Encode(const std::string& utf8, std::string& bytes) {
+    auto known = m_known.find(utf8);
+    if (known == m_known.end()) {
+      std::string made;
+      if (!Convert(utf8, made)) made.clear();
+      known = m_known.emplace(utf8, made).first;
+    }
+    bytes = known->second;
+    return !bytes.empty();
+  }
+
+ private:
+  bool Convert(const std::string& utf8, std::string& bytes) {
+    xmlBufferPtr in = xmlBufferCreate();
+    xmlBufferPtr enc = xmlBufferCreate();
+    xmlBufferPtr dec = xmlBufferCreate();
+    bool ok = in != nullptr && enc != nullptr && dec != nullptr &&
+              xmlBufferAdd(in, BAD_CAST utf8.data(), static_cast<int>(utf8.size())) == 0 &&
+              xmlCharEncOutFunc(m_handler, enc, in) >= 0 && xmlBufferLength(enc) > 0;
+    if (ok) {
+      bytes.assign(reinterpret_cast<const char*>(xmlBufferContent(enc)), static_cast<size_t>(xmlBufferLength(enc)));
+      // A converter that cannot write a character may put a reference or a
+      // look-alike in its place: only a faithful round trip counts.
+      ok = xmlCharEncInFunc(m_handler, dec, enc) >= 0 &&
+           static_cast<size_t>(xmlBufferLength(dec)) == utf8.size() &&
+           std::memcmp(xmlBufferContent(dec), utf8.data(), utf8.size()) == 0;
+    }
+    if (in) xmlBufferFree(in);
+    if (enc) xmlBufferFree(enc);
+    if (dec) xmlBufferFree(dec);
+    return ok;
+  }
+
+  xmlCharEncodingHandlerPtr m_handler;
+  std::unordered_map<std::string, std::string> m_known;
+};
+
+bool StartsAt(const std::string& s, size_t at, const char* with) {
+  return s.compare(at, std::strlen(with), with) == 0;
+}
+
+// UTF-8 mark-up as the serialiser writes it, in the encoder's bytes. A
+// character the encoding lacks becomes a reference in text and attribute
+// values; anywhere else (names, comments, processing instructions, CDATA,
+// the document type) the save fails.
+bool EncodeMarkup(const std::string& markup, CharacterEncoder& encoder, std::string& out) {
+  enum class Where { Text, Tag, Value, Reference, Until, Doctype };
+  Where where = Where::Text;
+  Where back = Where::Text;   // where a reference returns to
+  Where after = Where::Text;  // where a comment, instruction or CDATA returns to
+  const char* until = nullptr;
+  char quote = 0;
+  int depth = 0;
+  out.clear();
+  out.reserve(markup.size());
+  std::string bytes;
+  for (size_t i = 0; i < markup.size();) {
+    const unsigned char c = static_cast<unsigned char>(markup[i]);
+    if (c >= 0x80) {
+      size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+      if (i + n > markup.size()) return false;
+      const std::string one = markup.substr(i, n);
+      if (encoder.Encode(one, bytes)) {
+        out += bytes;
+      } else if (where == Where::Text || where == Where::Value) {
+        int len = static_cast<int>(n);
+        const int code = xmlGetUTF8Char(BAD_CAST one.data(), &len);
+        if (code <= 0) return false;
+        out += "&#" + std::to_string(code) + ";";
+      } else {
+        return false;
+      }
+      i += n;
+      continue;
+    }
+    switch (where) {
+      case Where::Text:
+        if (c == '&') {
+          back = Where::Text;
+          where = Where::Reference;
+        } else if (c == '<') {
+          after = Where::Text;
+          if (StartsAt(markup, i, "<!--")) {
+            where = Where::Until, until = "-->";
+          } else if (StartsAt(markup, i, "<![CDATA[")) {
+            where = Where::Until, until = "]]>";
+          } else if (StartsAt(markup, i, "<?")) {
+            where = Where::Until, until = "?>";
+          } else if (StartsAt(markup, i, "<!")) {
+            where = Where::Doctype, quote = 0, depth = 0;
+          } else {
+            where = Where::Tag;
+          }
+        }
+        break;
+      case Where::Tag:
+        if (c == '"' || c == '\'') {
+          where = Where::Value, quote = static_cast<char>(c);
+        } else if (c == '>') {
+          where = Where::Text;
+        }
+        break;
+      case Where::Value:
+        if (c == static_cast<unsigned char>(quote)) {
+          where = Where::Tag;
+        } else if (c == '&') {
+          back = Where::Value;
+          where = Where::Reference;
+        }
+        break;
+      case Where::Reference:
+        if (c == ';') where = back;
+        break;
+      case Where::Until:
+        if (StartsAt(markup, i, until)) {
+          out.append(until);
+          i += std::strlen(until);
+          where = after;
+          continue;
+        }
+        break;
+      case Where::Doctype:
+        if (quote != 0) {
+          if (c == static_cast<unsigned char>(quote)) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = static_cast<char>(c);
+        } else if (c == '[') {
+          ++depth;
+        } else if (c == ']') {
+          --depth;
+        } else if (c == '>' && depth <= 0) {
+          where = Where::Text;
+        } else if (StartsAt(markup, i, "<!--")) {
+          // Comments and instructions of the internal subset may hold
+          // quotes and brackets of their own.
+          where = Where::Until, until = "-->", after = Where::Doctype;
+        } else if (StartsAt(markup, i, "<?")) {
+          where = Where::Until, until = "?>", after = Where::Doctype;
+        }
+        break;
+    }
+    out.push_back(static_cast<char>(c));
+    ++i;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool EncodeDocument(xmlDocPtr doc, std::string& out) {
   const std::string encoding = DeclaredEncoding(doc);
   std::string upper;
@@ -760,50 +962,23 @@ bool EncodeDocument(xmlDocPtr doc, std::string& out) {
     if (upper.find(stateful) != std::string::npos) return false;
   xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.c_str());
   if (handler == nullptr) return false;
-  {
-    const char probe[] = "<?xml version=\"1.0\"?>\r\n<a b='c'>&#9;</a>";
-    xmlBufferPtr in = xmlBufferCreate();
-    xmlBufferPtr enc = xmlBufferCreate();
-    bool transparent = false;
-    if (in && enc) {
-      xmlBufferCCat(in, probe);
-      transparent = xmlCharEncOutFunc(handler, enc, in) >= 0 && xmlBufferLength(enc) == sizeof(probe) - 1 &&
-                    std::memcmp(xmlBufferContent(enc), probe, sizeof(probe) - 1) == 0;
-    }
-    if (in) xmlBufferFree(in);
-    if (enc) xmlBufferFree(enc);
-    xmlCharEncCloseFunc(handler);
-    if (!transparent) return false;
-  }
-  xmlBufferPtr buf = xmlBufferCreate();
-  if (buf == nullptr) return false;
-  bool ok = true;
-  for (xmlNodePtr n = doc->children; n && ok; n = n->next) {
-    if (!IsVisibleChild(n)) continue;
-    xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, encoding.c_str(), XML_SAVE_AS_XML | XML_SAVE_NO_DECL);
-    if (ctx == nullptr) {
-      ok = false;
-      break;
-    }
-    if (xmlSaveTree(ctx, n) < 0) ok = false;
-    xmlSaveClose(ctx);
-    xmlBufferCCat(buf, "\r\n");
-  }
+  // The library's own encoder is not used: on a character it cannot write,
+  // some converters drop it and write another as a reference. The mark-up
+  // is made as for UTF-8 and each character is converted here, one that
+  // does not come back as itself written as a reference where mark-up
+  // allows one.
+  CharacterEncoder encoder(handler);
+  bool ok = encoder.AsciiPassesUnchanged() && EncodeMarkup(SerializeDocument(doc), encoder, out);
+  xmlCharEncCloseFunc(handler);
   if (ok) {
-    out.assign(reinterpret_cast<const char*>(xmlBufferContent(buf)),
-               static_cast<size_t>(xmlBufferLength(buf)));
-    // The encoder stops silently at a character it cannot write and the
-    // output is cut short; such a save fails rather than lose the rest.
+    // Mark-up this walk misread would not parse: such a save fails rather
+    // than report success.
     xmlDocPtr check = xmlReadMemory(out.data(), static_cast<int>(out.size()), nullptr, nullptr,
                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (check == nullptr) {
-      ok = false;
-      out.clear();
-    } else {
-      xmlFreeDoc(check);
-    }
+    ok = check != nullptr;
+    if (check) xmlFreeDoc(check);
   }
-  xmlBufferFree(buf);
+  if (!ok) out.clear();
   return ok;
 }
 

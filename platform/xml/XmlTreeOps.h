@@ -86,6 +86,8 @@ xmlNsPtr FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPt
 // element, its other attributes or the elements below it resolved their
 // prefix to: one on or of an element above.
 bool ShadowsNames(xmlNodePtr element, const xmlNs* made);
+// After such a declaration: the names it now binds in the mark-up read it.
+void RebindShadowedNames(xmlNodePtr element, xmlNsPtr made);
 
 // Mark-up of one node (UTF-8, the platform's escaping); attributes as
 // name="value".
@@ -95,7 +97,7 @@ std::string SerializeDocument(xmlDocPtr doc);
 // The encoding named by the document's XML declaration, or "UTF-8".
 std::string DeclaredEncoding(xmlDocPtr doc);
 // The document's bytes in its declared encoding; false when the encoding is
-// unknown.
+// unknown or lacks a character where no reference may stand.
 bool EncodeDocument(xmlDocPtr doc, std::string& out);
 
 // Text of a node as the platform's text property reads it.

@@ -13,6 +13,7 @@
 #include "XpsFilterBase.h"
 #include "XpsInStreamOutFilterBase.h"
 #include "XpsPackage.h"
+#include "XpsFilterProperties.h"
 #include "XpsPipelineObjects.h"
 #include "XpsSamplePackage.h"
 
@@ -68,20 +69,7 @@ class XpsFilterBaseTest : public recordedreports::RecordingTest {
     m_out = m_dir + "/out.xps";
     bag.Attach(CreatePrintPipelinePropertyBag());
     control.Attach(new XpsManagerControl());
-    CComPtr<IPrintReadStreamFactory> pFactory;
-    pFactory.Attach(CreatePrintReadStreamFactory(ordantest::kTicket));
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_UNKNOWN;
-    v.punkVal = pFactory;
-    ASSERT_EQ(S_OK, bag->AddProperty(u"PerUserPrintTicket", &v));
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(u"XPS printer");
-    ASSERT_EQ(S_OK, bag->AddProperty(u"PrinterName", &v));
-    VariantClear(&v);
-    v.vt = VT_UI8;
-    v.ullVal = 0;
-    ASSERT_EQ(S_OK, bag->AddProperty(u"UserSecurityToken", &v));
+    ordantest::AddFilterTicketProperties(bag);
   }
   void TearDown() override { std::filesystem::remove_all(m_dir); }
 

@@ -100,9 +100,6 @@ struct RepairCase {
   // Edits the document; gives the element whose mark-up is checked.
   std::function<XmlRef<IXMLDOMElement>(IXMLDOMDocument2*, IXMLDOMElement*)> edit;
   const char16_t* expected;
-  // False where the names a declaration added later hides keep reading
-  // their old URI (the mark-up then says the new one).
-  bool markupAgrees = true;
 };
 
 TEST(XmlDomNamespaceRepair, BuildingMovingAndCopyingKeepEveryNameInItsNameSpace) {
@@ -177,7 +174,7 @@ TEST(XmlDomNamespaceRepair, BuildingMovingAndCopyingKeepEveryNameInItsNameSpace)
          b->appendChild(c.get());
          return XmlRef<IXMLDOMElement>(root);
        },
-       u"<p:r xmlns:p=\"urn:p\"><p:a xmlns:p=\"urn:q\"><p:b><p:c xmlns:p=\"urn:p\"/></p:b></p:a></p:r>", false},
+       u"<p:r xmlns:p=\"urn:p\"><p:a xmlns:p=\"urn:q\"><p:b><p:c xmlns:p=\"urn:p\"/></p:b></p:a></p:r>"},
       {"an attribute whose prefix means another URI on an element above names of that prefix",
        u"<p:r xmlns:p=\"urn:p\"><p:a><p:b/></p:a></p:r>",
        [](IXMLDOMDocument2* doc, IXMLDOMElement* root) {
@@ -192,7 +189,44 @@ TEST(XmlDomNamespaceRepair, BuildingMovingAndCopyingKeepEveryNameInItsNameSpace)
          b->appendChild(d.get());
          return XmlRef<IXMLDOMElement>(root);
        },
-       u"<p:r xmlns:p=\"urn:p\"><p:a xmlns:p=\"urn:q\" p:k=\"v\"><p:b><p:d xmlns:p=\"urn:p\"/></p:b></p:a></p:r>", false},
+       u"<p:r xmlns:p=\"urn:p\"><p:a xmlns:p=\"urn:q\" p:k=\"v\"><p:b><p:d xmlns:p=\"urn:p\"/></p:b></p:a></p:r>"},
+      {"a declaration node added above names of its prefix stops where another declares it",
+       u"<p:r xmlns:p=\"urn:p\"><p:a><p:b p:k=\"1\"/><p:c xmlns:p=\"urn:z\"><p:d p:k=\"2\"/></p:c></p:a></p:r>",
+       [](IXMLDOMDocument2* doc, IXMLDOMElement* root) {
+         XmlRef<IXMLDOMNode> a;
+         root->selectSingleNode(u"*", a);
+         XmlRef<IXMLDOMElement> element;
+         a->QueryInterface(element);
+         XmlRef<IXMLDOMAttribute> declaration;
+         doc->createAttribute(u"xmlns:p", declaration);
+         declaration->put_value(u"urn:q");
+         element->setAttributeNode(declaration.get());
+         return XmlRef<IXMLDOMElement>(root);
+       },
+       u"<p:r xmlns:p=\"urn:p\"><p:a xmlns:p=\"urn:q\"><p:b p:k=\"1\"/><p:c xmlns:p=\"urn:z\"><p:d p:k=\"2\"/>"
+       u"</p:c></p:a></p:r>"},
+      {"a default declaration added above unprefixed names, of one from higher up and of none",
+       u"<r xmlns=\"urn:d\"><a><b k=\"1\"/><c xmlns=\"urn:e\"><d/></c><n xmlns=\"\"><m/></n></a></r>",
+       [](IXMLDOMDocument2*, IXMLDOMElement* root) {
+         XmlRef<IXMLDOMNode> a;
+         root->selectSingleNode(u"*", a);
+         XmlRef<IXMLDOMElement> element;
+         a->QueryInterface(element);
+         element->setAttribute(u"xmlns", u"urn:x");
+         return XmlRef<IXMLDOMElement>(root);
+       },
+       u"<r xmlns=\"urn:d\"><a xmlns=\"urn:x\"><b k=\"1\"/><c xmlns=\"urn:e\"><d/></c><n xmlns=\"\"><m/></n></a></r>"},
+      {"a default declaration added above names in no name space",
+       u"<r><a><b k=\"1\"/></a></r>",
+       [](IXMLDOMDocument2*, IXMLDOMElement* root) {
+         XmlRef<IXMLDOMNode> a;
+         root->selectSingleNode(u"a", a);
+         XmlRef<IXMLDOMElement> element;
+         a->QueryInterface(element);
+         element->setAttribute(u"xmlns", u"urn:x");
+         return XmlRef<IXMLDOMElement>(root);
+       },
+       u"<r><a xmlns=\"urn:x\"><b k=\"1\"/></a></r>"},
       {"a removed subtree taken back elsewhere, and a copy of it",
        u"<psf:T xmlns:psf=\"urn:f\" xmlns:xsi=\"urn:i\"><psf:A/><psf:B/></psf:T>",
        [](IXMLDOMDocument2* doc, IXMLDOMElement* root) {
@@ -248,7 +282,7 @@ TEST(XmlDomNamespaceRepair, BuildingMovingAndCopyingKeepEveryNameInItsNameSpace)
     if (c.expected != nullptr) {
       EXPECT_EQ(c.expected, RepairXml(checked.get()));
     }
-    if (c.markupAgrees) ExpectMarkupAgrees(checked.get());
+    ExpectMarkupAgrees(checked.get());
   }
 }
 
