@@ -35,6 +35,7 @@
 #include "SimpleFile.h"
 #include "Spooler.h"
 #include "TextResourceLoader.h"
+#include "TicketProviderPrinter.h"
 #include "WorkflowDllTestSeam.h"
 #include "XDevmode.h"
 
@@ -148,6 +149,9 @@ class BoundProvider {
     m_hrBind = m_poProvider->BindPrinter(h, 1, &eOptions, &cNamespaces, &pNamespaces);
     for (INT n = 0; n < cNamespaces; ++n) SysFreeString(pNamespaces[n]);
     CoTaskMemFree(pNamespaces);
+    // An installed product names its controller family; an ordinary one
+    // ("H"), so that no family rule of a handler applies.
+    if (m_hrBind == S_OK) ticketprinter::GiveProductData(m_poProvider, u"CONTROLLERFAMILY=H;");
   }
   ~BoundProvider() {
     m_poProvider->Release();
