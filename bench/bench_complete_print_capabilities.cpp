@@ -113,6 +113,9 @@ class BoundProvider {
     const std::u16string pdl(u"xps\0", 4);
     SetPrinterDataExW(h, u"PrinterDriverData", u"xPDL", REG_SZ, (LPBYTE)pdl.data(),
                       DWORD(pdl.size() * sizeof(char16_t)));
+    // The product's unique id, as the installation writes it.
+    const std::u16string uid(u"TK01\0", 5);
+    ticketprinter::SetDriverData(h, u"xProdUID", REG_SZ, uid.data(), DWORD(uid.size() * sizeof(char16_t)));
     PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
     // The text library, as installing the printer leaves it: the driver's
     // language package in its folder, named by the driver data, unpacked.
@@ -142,6 +145,9 @@ class BoundProvider {
     m_hrBind = m_poProvider->BindPrinter(h, 1, &eOptions, &cNamespaces, &pNamespaces);
     for (INT n = 0; n < cNamespaces; ++n) SysFreeString(pNamespaces[n]);
     CoTaskMemFree(pNamespaces);
+    // An installed product names its controller family; an ordinary one
+    // ("H"), so that no family rule of a handler applies.
+    if (m_hrBind == S_OK) ticketprinter::GiveProductData(m_poProvider, u"CONTROLLERFAMILY=H;");
   }
   ~BoundProvider() {
     m_poProvider->Release();

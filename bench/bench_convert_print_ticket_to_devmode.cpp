@@ -138,7 +138,9 @@ class BoundProvider {
     plat::SetExecutablePathForTesting(u"C:\\Windows\\System32\\printconnectorsvc.exe");
     m_oSetup.pszDriverColor = u"color";
     m_oSetup.ullBaseCaps = 4;
-    m_oSetup.strProductMapData = u"COLORCAPABLE=color;";
+    // An installed product names its controller family; an ordinary one
+    // ("H"), so that no family rule of a handler applies.
+    m_oSetup.strProductMapData = u"COLORCAPABLE=color;CONTROLLERFAMILY=H;";
     m_oSetup.vCaches = ticketprinter::DeviceLists();
     HANDLE h = ticketprinter::AddPrinter(m_oRoot.Folder(), ORDAN_BENCH_WORKFLOW_MODULE, m_oSetup);
     if (h != nullptr) m_poProvider = ticketprinter::BindProvider(h, m_oSetup, m_hrBind);

@@ -151,6 +151,17 @@ inline HANDLE AddPrinter(const std::string& krsRootFolder, const char* pszWorkfl
   return h;
 }
 
+// The product's map data ("COLORCAPABLE=color;CONTROLLERFAMILY=Q;") becomes
+// the bound provider's product data, as an installed product's would.
+inline void GiveProductData(IPrintOemPrintTicketProvider* poProvider, LPCWSTR pszProductMapData) {
+  ProductData::m_oProductMappings[CXString(u"Transient")].clear();
+  ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Ticket Printer"),
+                                                                        CXString(pszProductMapData));
+  ProductData oProduct(nullptr, CXString(u"Ticket Printer"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  oProduct.IsValidated();
+  static_cast<OrdanPtProvider*>(poProvider)->GetProductData() = oProduct;
+}
+
 // A provider made as the class factory makes one and bound to the printer;
 // the caller holds its only reference. The product's map data, when given,
 // becomes the workflow's product data.
@@ -167,14 +178,8 @@ inline IPrintOemPrintTicketProvider* BindProvider(HANDLE hPrinter, const Printer
   rhrBind = poInterface->BindPrinter(hPrinter, 1, &eOptions, &cNamespaces, &pNamespaces);
   for (INT n = 0; n < cNamespaces; ++n) SysFreeString(pNamespaces[n]);
   CoTaskMemFree(pNamespaces);
-  if (rhrBind == S_OK && !kroSetup.strProductMapData.empty()) {
-    ProductData::m_oProductMappings[CXString(u"Transient")].clear();
-    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(
-        CXString(u"Ordan Ticket Printer"), CXString(kroSetup.strProductMapData.c_str()));
-    ProductData oProduct(nullptr, CXString(u"Ticket Printer"), ProductData::MT_MODEL_NAME_ONLY, CXString());
-    oProduct.IsValidated();
-    static_cast<OrdanPtProvider*>(poInterface)->GetProductData() = oProduct;
-  }
+  if (rhrBind == S_OK && !kroSetup.strProductMapData.empty())
+    GiveProductData(poInterface, kroSetup.strProductMapData.c_str());
   return poInterface;
 }
 

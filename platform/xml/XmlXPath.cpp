@@ -17,6 +17,120 @@ namespace {
 
 void OnXPathError(void* userData, xmlErrorPtr e) { static_cast<ErrorSink*>(userData)->Take(e); }
 
+bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+void SkipBlanks(const std::string& s, size_t& i) {
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n')) ++i;
+}
+
+// An NCName, or a QName when `qualified`; false (i unchanged) when none.
+bool TakeName(const std::string& s, size_t& i, bool qualified) {
+  size_t j = i;
+  if (j >= s.size() || !IsNameStart(s[j])) return false;
+  while (j < s.size() && IsNameChar(s[j])) ++j;
+  if (qualified && j + 1 < s.size() && s[j] == ':' && IsNameStart(s[j + 1])) {
+    ++j;
+    while (j < s.size() && IsNameChar(s[j])) ++j;
+  }
+  i = j;
+  return true;
+}
+
+// One predicate of the form [@name = "literal"] (or 'literal'): a string
+// comparison, never a position.
+bool TakeAttributeEqualsPredicate(const std::string& s, size_t& i) {
+  size_t j = i;
+  if (j >= s.size() || s[j] != '[') return false;
+  ++j;
+  SkipBlanks(s, j);
+  if (j >= s.size() || s[j] != '@') return false;
+  ++j;
+  if (!TakeName(s, j, true)) return false;
+  SkipBlanks(s, j);
+  if (j >= s.size() || s[j] != '=') return false;
+  ++j;
+  SkipBlanks(s, j);
+  if (j >= s.size() || (s[j] != '"' && s[j] != '\'')) return false;
+  const size_t close = s.find(s[j], j + 1);
+  if (close == std::string::npos) return false;
+  j = close + 1;
+  SkipBlanks(s, j);
+  if (j >= s.size() || s[j] != ']') return false;
+  i = j + 1;
+  return true;
+}
+
+// libxml2 runs "//name[predicate]" as descendant-or-self::node() followed
+// by a child step from every node of the tree, and merges the sets; it
+// shortens "//" to one descendant step only for a step without predicates.
+// A step whose predicates are all string comparisons of an attribute selects
+// the same nodes, in the same order, as a descendant step, so such steps are
+// written as one: "//psf:Feature[@name = "x"]" becomes
+// "/descendant::psf:Feature[@name = "x"]". Anything else stays as written.
+std::string WithDescendantSteps(const std::string& expr) {
+  std::string out;
+  size_t i = 0;
+  size_t copied = 0;
+  while (i < expr.size()) {
+    const char c = expr[i];
+    if (c == '"' || c == '\'') {
+      const size_t close = expr.find(c, i + 1);
+      if (close == std::string::npos) return expr;
+      i = close + 1;
+      continue;
+    }
+    if (c != '/' || i + 1 >= expr.size() || expr[i + 1] != '/') {
+      ++i;
+      continue;
+    }
+    size_t j = i + 2;
+    const size_t nameStart = j;
+    bool named = false;
+    if (j < expr.size() && expr[j] == '*') {
+      ++j;
+      named = true;
+    } else {
+      named = TakeName(expr, j, false);
+      // prefix:* or prefix:local; never an axis ("::") or a node test "(".
+      if (named && j < expr.size() && expr[j] == ':') {
+        if (j + 1 < expr.size() && expr[j + 1] == '*') {
+          j += 2;
+        } else if (!TakeName(expr, ++j, false)) {
+          named = false;
+        }
+      }
+    }
+    size_t k = j;
+    SkipBlanks(expr, k);
+    bool rewrite = named && k < expr.size() && expr[k] == '[';
+    if (rewrite) {
+      size_t p = k;
+      int cPredicates = 0;
+      while (p < expr.size() && expr[p] == '[') {
+        if (!TakeAttributeEqualsPredicate(expr, p)) {
+          rewrite = false;
+          break;
+        }
+        ++cPredicates;
+        SkipBlanks(expr, p);
+      }
+      rewrite = rewrite && cPredicates > 0;
+      if (rewrite) {
+        out.append(expr, copied, i - copied);
+        out += "/descendant::";
+        out.append(expr, nameStart, p - nameStart);
+        copied = p;
+        i = p;
+        continue;
+      }
+    }
+    i += 2;
+  }
+  if (copied == 0) return expr;
+  out.append(expr, copied, std::string::npos);
+  return out;
+}
+
 }  // namespace
 
 // Making an XPath context registers every XPath function, and compiling an
@@ -43,7 +157,7 @@ struct XPathSession {
   xmlXPathCompExprPtr Compile(const std::string& expr) {
     for (Compiled& c : compiled)
       if (c.comp != nullptr && c.expr == expr) return c.comp;
-    xmlXPathCompExprPtr comp = xmlXPathCtxtCompile(ctx, BAD_CAST expr.c_str());
+    xmlXPathCompExprPtr comp = xmlXPathCtxtCompile(ctx, BAD_CAST WithDescendantSteps(expr).c_str());
     if (comp == nullptr) return nullptr;
     Compiled& slot = compiled[next++ % (sizeof(compiled) / sizeof(compiled[0]))];
     if (slot.comp) xmlXPathFreeCompExpr(slot.comp);

@@ -741,6 +741,74 @@ TEST(XmlDomXPath, SelectionNamespacesBindPrefixes) {
   EXPECT_EQ(E_INVALIDARG, doc->setProperty(u"NoSuchProperty", u"x"));
 }
 
+// "//" is "/descendant-or-self::node()/": every abbreviated query selects the
+// nodes its spelled-out form selects, in the same order, positions included.
+TEST(XmlDomXPath, AbbreviatedDescendantStepsSelectAsSpelledOut) {
+  XmlRef<IXMLDOMDocument2> doc = Load(
+      u"<psf:PrintTicket xmlns:psf=\"urn:psf\" xmlns:psk=\"urn:psk\">"
+      u"<psf:Feature name=\"psk:A\"><psf:Option name=\"psk:X\"><psf:ScoredProperty name=\"psk:S\">"
+      u"<psf:Value>1</psf:Value></psf:ScoredProperty></psf:Option>"
+      u"<psf:Feature name=\"psk:A\"><psf:Option name=\"psk:Y\"/></psf:Feature></psf:Feature>"
+      u"<psf:Feature name=\"psk:B\"><psf:Option name=\"psk:Z\" constrained=\"psk:None\"/></psf:Feature>"
+      u"<psf:Property name=\"a//b\"/></psf:PrintTicket>");
+  ASSERT_EQ(S_OK, doc->setProperty(u"SelectionNamespaces", u"xmlns:p='urn:psf'"));
+  const auto Selected = [&](IXMLDOMNode* context, const std::u16string& query, LONG& count) {
+    XmlRef<IXMLDOMNodeList> list;
+    EXPECT_EQ(S_OK, context->selectNodes(query, list));
+    std::u16string all;
+    count = 0;
+    if (!list) return all;
+    list->get_length(count);
+    XmlRef<IXMLDOMNode> n;
+    while (list->nextNode(n) == S_OK) all += Xml(n.get()) + u"|";
+    return all;
+  };
+  const struct {
+    const char16_t* pszQuery;
+    const char16_t* pszSpelledOut;
+    LONG cExpected;
+  } kCases[] = {
+      {u"//p:Feature[@name = \"psk:A\"]", u"/descendant-or-self::node()/p:Feature[@name = \"psk:A\"]", 2},
+      {u"//p:Feature[@name = \"psk:A\"]/p:Option", u"/descendant-or-self::node()/p:Feature[@name = \"psk:A\"]/p:Option",
+       2},
+      {u"//p:Feature[@name = 'psk:A']//p:Option[@name = \"psk:Y\"]",
+       u"/descendant-or-self::node()/p:Feature[@name = 'psk:A']/descendant-or-self::node()/p:Option[@name = \"psk:Y\"]",
+       1},
+      // A position counts among the children of each parent.
+      {u"//p:Feature[@name = \"psk:A\"][1]", u"/descendant-or-self::node()/p:Feature[@name = \"psk:A\"][1]", 2},
+      {u"//p:Feature[1][@name = \"psk:A\"]", u"/descendant-or-self::node()/p:Feature[1][@name = \"psk:A\"]", 2},
+      {u"(//p:Feature[@name = \"psk:A\"])[2]", u"(/descendant-or-self::node()/p:Feature[@name = \"psk:A\"])[2]", 1},
+      {u"//p:Option[@name = \"psk:Z\"][@constrained = \"psk:None\"]",
+       u"/descendant-or-self::node()/p:Option[@name = \"psk:Z\"][@constrained = \"psk:None\"]", 1},
+      {u"//*[@name = \"a//b\"]", u"/descendant-or-self::node()/*[@name = \"a//b\"]", 1},
+      {u"//p:*[@name = \"psk:B\"]", u"/descendant-or-self::node()/p:*[@name = \"psk:B\"]", 1},
+      {u"//p:Feature [@name = \"psk:B\"]", u"/descendant-or-self::node()/p:Feature [@name = \"psk:B\"]", 1},
+      {u"p:PrintTicket//p:Option[@name = \"psk:X\"]//p:Value",
+       u"p:PrintTicket/descendant-or-self::node()/p:Option[@name = \"psk:X\"]/descendant-or-self::node()/p:Value", 1},
+      {u"//p:Feature[@name = \"psk:A\"]//@name", u"/descendant-or-self::node()/p:Feature[@name = \"psk:A\"]"
+                                                 u"/descendant-or-self::node()/@name", 5},
+      {u"//node()[@name = \"psk:B\"]", u"/descendant-or-self::node()/node()[@name = \"psk:B\"]", 1},
+      {u"//p:Feature[@name = \"psk:A\"] | //p:Option[@name = \"psk:Z\"]",
+       u"/descendant-or-self::node()/p:Feature[@name = \"psk:A\"] | /descendant-or-self::node()/p:Option[@name = "
+       u"\"psk:Z\"]",
+       3},
+  };
+  for (const auto& kroCase : kCases) {
+    SCOPED_TRACE(Narrow(kroCase.pszQuery));
+    LONG cAbbreviated = 0, cSpelledOut = 0;
+    EXPECT_EQ(Selected(doc.get(), kroCase.pszSpelledOut, cSpelledOut), Selected(doc.get(), kroCase.pszQuery, cAbbreviated));
+    EXPECT_EQ(kroCase.cExpected, cAbbreviated);
+    EXPECT_EQ(kroCase.cExpected, cSpelledOut);
+  }
+  // From a node: the feature's own descendants only.
+  XmlRef<IXMLDOMNode> feature = Select(doc.get(), u"/p:PrintTicket/p:Feature[2]");
+  LONG cFromNode = 0;
+  EXPECT_EQ(Xml(Select(doc.get(), u"//p:Option[@name = \"psk:Z\"]").get()) + u"|",
+            Selected(feature.get(), u".//p:Option[@name = \"psk:Z\"]", cFromNode));
+  Selected(feature.get(), u".//p:Option[@name = \"psk:X\"]", cFromNode);
+  EXPECT_EQ(0, cFromNode);
+}
+
 TEST(XmlDomLists, ChildListIsLiveAndElementsByTagNameInOrder) {
   XmlRef<IXMLDOMDocument2> doc = Load(u"<r><x i=\"1\"><x i=\"2\"/></x><y><x i=\"3\"/></y></r>");
   XmlRef<IXMLDOMNodeList> xs;
