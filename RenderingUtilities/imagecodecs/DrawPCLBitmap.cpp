@@ -1,11 +1,10 @@
 #include "DrawPCLBitmap.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "CXString.h"
 #include "PCLXLEmitter.h"
-#include "PlatformGlobalMemory.h"
+#include "PackedDib.h"
 #include "PlatformHandles.h"
 
 namespace {
@@ -18,82 +17,6 @@ constexpr BYTE kbXl8Bit = 3;
 constexpr BYTE kbXlGray = 1;
 constexpr BYTE kbXlRgb = 2;
 constexpr BYTE kbXlOpaque = 0;
-
-// A locked packed DIB, checked against its block: the header, the colour
-// table and every row lie inside it.
-class LockedDib {
- public:
-  explicit LockedDib(HGLOBAL hDib) : m_hDib(hDib) {
-    if (hDib == nullptr) return;
-    auto* pb = static_cast<BYTE*>(GlobalLock(hDib));
-    if (pb == nullptr) return;
-    m_fLocked = true;
-    const SIZE_T kcbBlock = GlobalSize(hDib);
-    if (kcbBlock < sizeof(BITMAPINFOHEADER)) return;
-    const auto* kpHeader = reinterpret_cast<const BITMAPINFOHEADER*>(pb);
-    const int kiBits = kpHeader->biBitCount;
-    if (kpHeader->biWidth <= 0 || kpHeader->biHeight == 0 || kpHeader->biHeight == INT32_MIN ||
-        (kiBits != 1 && kiBits != 2 && kiBits != 4 && kiBits != 8 && kiBits != 16 && kiBits != 24 && kiBits != 32))
-      return;
-    const long long kllHeight = std::llabs(static_cast<long long>(kpHeader->biHeight));
-    const long long kllColours =
-        kiBits <= 8 ? (kpHeader->biClrUsed != 0 ? kpHeader->biClrUsed : (1LL << kiBits)) : 0;
-    if (kllColours > 256) return;
-    const long long kllMinStride = ((static_cast<long long>(kpHeader->biWidth) * kiBits + 31) / 32) * 4;
-    long long llStride = kpHeader->biSizeImage != 0 ? kpHeader->biSizeImage / kllHeight : kllMinStride;
-    if (llStride < kllMinStride) return;
-    const long long kllTable = static_cast<long long>(kpHeader->biSize) + kllColours * 4;
-    if (kpHeader->biSize < sizeof(BITMAPINFOHEADER) || kllTable + llStride * kllHeight > static_cast<long long>(kcbBlock))
-      return;
-    m_pHeader = kpHeader;
-    m_pColours = reinterpret_cast<RGBQUAD*>(pb + kpHeader->biSize);
-    m_pBits = pb + kllTable;
-    m_iHeight = static_cast<int>(kllHeight);
-    m_iStride = static_cast<int>(llStride);
-  }
-  ~LockedDib() {
-    if (m_fLocked) GlobalUnlock(m_hDib);
-  }
-  LockedDib(const LockedDib&) = delete;
-  LockedDib& operator=(const LockedDib&) = delete;
-
-  bool IsValid() const { return m_pHeader != nullptr; }
-  int Width() const { return m_pHeader->biWidth; }
-  int Height() const { return m_iHeight; }
-  int Bits() const { return m_pHeader->biBitCount; }
-  int Stride() const { return m_iStride; }
-  RGBQUAD* Colours() const { return m_pColours; }
-  BYTE* Bits0() const { return m_pBits; }
-  // The rows go out from the last in memory to the first.
-  BYTE* SentRow(int i) const { return m_pBits + static_cast<size_t>(m_iHeight - 1 - i) * m_iStride; }
-
- private:
-  HGLOBAL m_hDib;
-  bool m_fLocked = false;
-  const BITMAPINFOHEADER* m_pHeader = nullptr;
-  RGBQUAD* m_pColours = nullptr;
-  BYTE* m_pBits = nullptr;
-  int m_iHeight = 0;
-  int m_iStride = 0;
-};
-
-// One row converted for its depth: colour RGB or one grey byte per pixel.
-int ConvertRow(CWmUtil& roEncoder, const LockedDib& krDib, BYTE* pRow, LOGPALETTE* pPalette, int iColorFlag,
-               BYTE* pOut) {
-  const UINT kuWidth = static_cast<UINT>(krDib.Width());
-  switch (krDib.Bits()) {
-    case 32:
-      return roEncoder.Encode32Bpp(pRow, kuWidth * 4, pOut, iColorFlag);
-    case 24:
-      return roEncoder.Encode24Bpp(pRow, kuWidth * 3, pOut, iColorFlag);
-    case 16:
-      return roEncoder.Encode16Bpp(pRow, kuWidth, pOut, iColorFlag);
-    case 8:
-      return roEncoder.Encode8Bpp(pRow, kuWidth, pOut, pPalette, iColorFlag);
-    default:
-      return roEncoder.EncodeImage(pRow, kuWidth, pOut, krDib.Bits(), pPalette, iColorFlag);
-  }
-}
 
 }  // namespace
 
@@ -143,7 +66,7 @@ void DrawPCLBitmap::DrawPCL(HGLOBAL hDib, int aiPosition[2], int iDestWidth, int
                             unsigned uFlags, HANDLE hOut, SIZE halftoneSize, ByteBuffer& rHalftoneMatrix,
                             ByteBuffer& rTransferTable) {
   m_hOut = hOut;
-  LockedDib oDib(hDib);
+  PackedDib oDib(hDib);
   if (!oDib.IsValid() || aiPosition == nullptr || iResolution <= 0) return;
   const bool kfColour = m_iColorFlag != 0;
   const int kiWidth = oDib.Width();
@@ -193,7 +116,7 @@ void DrawPCLBitmap::DrawPCL(HGLOBAL hDib, int aiPosition[2], int iDestWidth, int
   std::vector<BYTE> vEncoded(kulCapacity);
   for (int i = 0; i < kiHeight; ++i) {
     if (kfColour) {
-      ConvertRow(m_oEncoder, oDib, oDib.SentRow(i), m_pPalette, 1, vRow.data());
+      oDib.ConvertRow(m_oEncoder, oDib.SentRow(i), m_pPalette, 1, vRow.data());
     } else {
       const BYTE* kpHalftoned = vHalftone.data() + static_cast<size_t>(kiHeight - 1 - i) * kiRowBytes;
       std::copy(kpHalftoned, kpHalftoned + kiRowBytes, vRow.begin());
@@ -231,7 +154,7 @@ void DrawPCLBitmap::DrawPCL(HGLOBAL hDib, int aiPosition[2], int iDestWidth, int
 void DrawPCLBitmap::DrawPCLXL(HGLOBAL hDib, int aiPosition[2], int iDestWidth, int iDestHeight, int, unsigned uFlags,
                               HANDLE hOut) {
   m_hOut = hOut;
-  LockedDib oDib(hDib);
+  PackedDib oDib(hDib);
   if (!oDib.IsValid() || aiPosition == nullptr || oDib.Width() > 0xFFFF || oDib.Height() > 0xFFFF) return;
   const bool kfColour = m_iColorFlag != 0;
   const int kiWidth = oDib.Width();
@@ -283,7 +206,7 @@ void DrawPCLBitmap::DrawPCLXL(HGLOBAL hDib, int aiPosition[2], int iDestWidth, i
                   kpvRows->begin() + static_cast<std::ptrdiff_t>(i + 1) * kiRowBytes, vRow.begin());
       } else {
         std::fill(vRow.begin(), vRow.end(), 0);
-        ConvertRow(m_oEncoder, oDib, oDib.SentRow(i), m_pPalette, 0, vRow.data());
+        oDib.ConvertRow(m_oEncoder, oDib.SentRow(i), m_pPalette, 0, vRow.data());
       }
       const int kiRuns =
           m_oEncoder.PostscriptRLE(vRuns.data(), vRow.data(), kiRowBytes, static_cast<ULONG>(vRuns.size()));
@@ -304,7 +227,7 @@ void DrawPCLBitmap::DrawPCLXL(HGLOBAL hDib, int aiPosition[2], int iDestWidth, i
     LONG lResult = -1;
     for (int i = 0; i < kiHeight; ++i) {
       BYTE* pRow = vRows.data() + static_cast<size_t>(i) * kiRowBytes;
-      ConvertRow(m_oEncoder, oDib, oDib.SentRow(i), m_pPalette, 1, pRow);
+      oDib.ConvertRow(m_oEncoder, oDib.SentRow(i), m_pPalette, 1, pRow);
       lResult = m_oEncoder.JPEGEncoder(pJpeg, pRow, &ulJpeg, kiWidth, kiHeight, i + 1);
       if (lResult < 0) break;
     }
