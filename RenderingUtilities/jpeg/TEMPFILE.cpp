@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "CXString.h"
+#include "LastError.h"
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
 #include "PlatformFiles.h"
