@@ -324,3 +324,71 @@ TEST(PCLXLEmitterTest, DecoderRefusesWhatIsNotPclXl) {
     EXPECT_FALSE(oDecoder.Decode(c.bytes));
   }
 }
+
+TEST(PCLXLEmitterTest, ShapesAndTransformsReadBack) {
+  struct Case {
+    const char* name;
+    std::function<bool(PCLXLEmitter&, ByteBuffer&)> write;
+    std::vector<std::string> ops;
+  };
+  const XFORM kQuarterTurn{0.0f, 2.0f, -2.0f, 0.0f, 100.0f, 200.0f};
+  const POINTS kaRelative[3] = {{10, -5}, {200, 3}, {-2, 7}};
+  const POINTL kaCurve[6] = {{0, 0}, {10, 10}, {20, 0}, {30, -10}, {40, 0}, {50, 10}};
+  const std::vector<Case> kCases = {
+      {"a turned coordinate system",
+       [&](PCLXLEmitter& e, ByteBuffer& o) {
+         return e.xl_setcoordinate(PCLXLEmitter::ePaperDirection90, &kQuarterTurn, o);
+       },
+       {"SetPageRotation", "SetPageDefaultCTM", "SetPageOrigin", "SetPageScale", "SetPageRotation"}},
+      {"a rectangle beyond 16 bits",
+       [](PCLXLEmitter& e, ByteBuffer& o) { return e.xl_rectangle(POINTL{0, 0}, POINTL{200000, 1000}, o); },
+       {"SetPageOrigin", "SetPageOrigin", "SetPageOrigin", "SetPageOrigin", "SetPageScale", "Rectangle",
+        "SetPageScale", "SetPageOrigin", "SetPageOrigin", "SetPageOrigin", "SetPageOrigin"}},
+      {"relative 16-bit points", [&](PCLXLEmitter& e, ByteBuffer& o) { return e.xl_linepath(3, kaRelative, o); },
+       {"LineRelPath"}},
+      {"curves", [&](PCLXLEmitter& e, ByteBuffer& o) {
+         POINTL last{0, 0};
+         return e.xl_bezierpath(6, kaCurve, &last, o);
+       },
+       {"BezierRelPath"}},
+      {"a path painted", [](PCLXLEmitter& e, ByteBuffer& o) {
+         return e.xl_newpath(o) && e.xl_ellipsepath(POINTL{0, 0}, POINTL{300, 200}, o) && e.xl_closesubpath(o) &&
+                e.xl_paintpath(o);
+       },
+       {"NewPath", "EllipsePath", "CloseSubPath", "PaintPath"}},
+      {"a dashed pen",
+       [](PCLXLEmitter& e, ByteBuffer& o) {
+         ByteBuffer oDash;
+         oDash.appendByte(4).appendByte(0).appendByte(2).appendByte(0);
+         return e.xl_setlinedash(oDash, 1, o) && e.xl_setlinedash(oDash, 1, o) && e.xl_setlinedash(o);
+       },
+       {"SetLineDash", "SetLineDash"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PCLXLEmitter oEmitter;
+    ByteBuffer oOut;
+    ASSERT_TRUE(c.write(oEmitter, oOut));
+    EXPECT_EQ(Names(oOut), c.ops);
+  }
+  // The turned system: 90 degrees of paper, then the transform's own turn
+  // (eM12 above and eM21 below zero: 270).
+  PCLXLEmitter oEmitter;
+  ByteBuffer oOut;
+  ASSERT_TRUE(oEmitter.xl_setcoordinate(PCLXLEmitter::ePaperDirection90, &kQuarterTurn, oOut));
+  const auto kOps = Parse(oOut);
+  EXPECT_EQ(kOps[0].find("PageAngle")->values, (std::vector<double>{90}));
+  EXPECT_EQ(kOps[2].find("PageOrigin")->values, (std::vector<double>{100, 200}));
+  EXPECT_EQ(kOps[3].find("PageScale")->values, (std::vector<double>{2, 2}));
+  EXPECT_EQ(kOps[4].find("PageAngle")->values, (std::vector<double>{270}));
+  // Relative points in signed bytes where they fit, else 16 bits.
+  oOut.clear();
+  ASSERT_TRUE(oEmitter.xl_linepath(3, kaRelative, oOut));
+  EXPECT_EQ(Parse(oOut)[0].find("PointType")->values, (std::vector<double>{3}));
+  const POINTS kaSmall[2] = {{10, -5}, {-2, 7}};
+  oOut.clear();
+  ASSERT_TRUE(oEmitter.xl_linepath(2, kaSmall, oOut));
+  const auto kSmall = Parse(oOut);
+  EXPECT_EQ(kSmall[0].find("PointType")->values, (std::vector<double>{1}));
+  EXPECT_EQ(kSmall[0].data, (Bytes{10, 0xFB, 0xFE, 7}));
+}
