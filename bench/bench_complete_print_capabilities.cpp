@@ -1,6 +1,7 @@
 // CompletePrintCapabilities of a bound print ticket provider whose printer
 // lists 200 paper sizes (base capabilities loaded, the "PageMediaSize"
-// feature written, the custom-size definitions added), against building the
+// feature written, the custom-size definitions added; the printer has its
+// text library unpacked, as an installed printer does), against building the
 // same feature with libxml2's tree calls: a new document, the feature with
 // its two properties and 200 options, each with its name, display name and
 // two scored properties.
@@ -23,13 +24,18 @@
 #include "IXMLDOMDocument.h"
 #include "Identity.h"
 #include "MSDeviceCapabilities.h"
+#include "OrdanUtilities.h"
 #include "OrdanPtProvider.h"
 #include "PersistentAttributes.h"
 #include "PlatformHandles.h"
+#include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PrintDriver.h"
 #include "Registry.h"
+#include "SimpleFile.h"
 #include "Spooler.h"
+#include "TextResourceLoader.h"
+#include "TicketProviderPrinter.h"
 #include "WorkflowDllTestSeam.h"
 #include "XDevmode.h"
 
@@ -69,14 +75,7 @@ ByteBuffer PaperRecord() {
 // The user's default DEVMODE: the GPD core driver's, with a private part
 // whose item 1 holds one setting.
 void SetUserDefault(HANDLE hPrinter) {
-  CoreDriverDevmode oDm(CoreDriverKind::Gpd, 572, WORD(XDevmode::kdwOemDevmodeSize));
-  BYTE* pPart = oDm.CorePart() + 572;
-  for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
-                                  {4, XDevmode::kdwOemDevmodeSignature},
-                                  {8, XDevmode::kdwOemDevmodeVersion},
-                                  {12, XDevmode::kdwPropertyBagAreaSize}}) {
-    for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
-  }
+  CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesIndexedList oSettings;
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(18), AttributeBytesIntegerValue(3));
   {
@@ -115,6 +114,16 @@ class BoundProvider {
     SetPrinterDataExW(h, u"PrinterDriverData", u"xPDL", REG_SZ, (LPBYTE)pdl.data(),
                       DWORD(pdl.size() * sizeof(char16_t)));
     PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
+    // The text library, as installing the printer leaves it: the driver's
+    // language package in its folder, named by the driver data, unpacked.
+    std::filesystem::create_directories(m_oRoot.Folder() + "/drive_c/D");
+    std::filesystem::copy_file(plat::ToHostPath(OrdanUtilities::getModulePath().GetLpcwstr()) + "/textpack.cab",
+                               m_oRoot.Folder() + "/drive_c/D/textpack.cab");
+    const std::u16string resDll(u"O");
+    SetPrinterDataExW(h, u"PrinterDriverData", u"xResDll", REG_SZ, (LPBYTE)resDll.c_str(),
+                      DWORD((resDll.size() + 1) * sizeof(char16_t)));
+    TextResourceLoader::UnpackLanguagesCabFile(h);
+    m_fTextLibrary = SimpleFile::DoesFileExist(TextResourceLoader::GenerateTextDllFilePath(h));
     {
       MSDeviceCapabilities oCaps;
       oCaps.Initialize(h, 2, false);
@@ -140,17 +149,23 @@ class BoundProvider {
   }
   IPrintOemPrintTicketProvider* Get() const { return m_poProvider; }
   HRESULT BindResult() const { return m_hrBind; }
+  bool HasTextLibrary() const { return m_fTextLibrary; }
 
  private:
   bench::PlatformRootForRun m_oRoot;
   IPrintOemPrintTicketProvider* m_poProvider = nullptr;
   HRESULT m_hrBind = E_FAIL;
+  bool m_fTextLibrary = false;
 };
 
 void BM_CompletePrintCapabilities200Papers(benchmark::State& state) {
   static BoundProvider s_oProvider;
   if (s_oProvider.BindResult() != S_OK) {
     state.SkipWithError("the provider did not bind");
+    return;
+  }
+  if (!s_oProvider.HasTextLibrary()) {
+    state.SkipWithError("the printer's text library was not unpacked");
     return;
   }
   const std::string kstrBase = "<?xml version=\"1.0\"?>\n<psf:PrintCapabilities version=\"1\"" ORDAN_DECLARATIONS

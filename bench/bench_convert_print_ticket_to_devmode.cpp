@@ -105,14 +105,7 @@ AttributeBytesListValue ListOf(const AttributeBytesIndexedList& kroItems) {
 // type, sides, one page per side, no finishing, standard quality and a
 // job-level media collection of white plain paper.
 CoreDriverDevmode CallersDevmode() {
-  CoreDriverDevmode oDm(CoreDriverKind::Gpd, 572, WORD(XDevmode::kdwOemDevmodeSize));
-  BYTE* pPart = oDm.CorePart() + 572;
-  for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
-                                  {4, XDevmode::kdwOemDevmodeSignature},
-                                  {8, XDevmode::kdwOemDevmodeVersion},
-                                  {12, XDevmode::kdwPropertyBagAreaSize}}) {
-    for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
-  }
+  CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   const auto Option = [](LONG lValue) { return AttributeBytesOptionValue(AttributeBytesValueId(lValue)); };
   AttributeBytesIndexedList oSettings;
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(311), Option(8011));

@@ -281,3 +281,12 @@ function(ordan_attach_version_block target)
     COMMENT "Version block of ${target}"
     VERBATIM)
 endfunction()
+
+# ordan_unloadable_module(<target>)
+# A plug-in module that must really leave the process at its last
+# FreeLibrary: GCC's unique symbols (inline and template statics the module
+# refers to by address) would mark it undeletable for the dynamic linker, so
+# its destructors - and the libraries they free - would never run.
+function(ordan_unloadable_module target)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+endfunction()

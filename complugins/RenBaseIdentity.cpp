@@ -15,6 +15,7 @@
 #include "PrintJob.h"
 #include "Printer.h"
 #include "RenBase.h"
+#include "RenBaseRuleSteps.h"
 #include "RenProductGroups.h"
 #include "RenderingHelper.h"
 #include "RevertToPrinterSelfWrapper.h"
@@ -31,6 +32,9 @@
 namespace renidentity {
 
 namespace DM = DataModelIds;
+
+using renrules::Supported;
+using renrules::Unspecify;
 
 constexpr DM::tagFeatureEnum IdF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 constexpr DM::tagValueEnum IdV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
@@ -119,16 +123,8 @@ constexpr AccountingRow kaAccountingRows[] = {
     {kBilling, U, U, U, U, W, W},
 };
 
-bool Supported(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
-  return rState.pFeatureServices->IsFeatureSupported(kroSetting, true);
-}
-
 void SetString(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature, const CXString& krcsValue) {
   rState.pFeatureServices->GetStringFeature(SettingIdentifier(eFeature)).SetValue(krcsValue);
-}
-
-void Unspecify(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
-  rState.pFeatureServices->GetFeature(kroSetting)->SetIsSpecified(false, true);
 }
 
 void SetOption(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature, DM::tagValueEnum eValue, bool fSecond) {

@@ -8,14 +8,15 @@
 #include "BytesFeatureRef.h"
 #include "DataEncrypter.h"
 #include "DataModelFeatureServices.h"
+#include "Devmode.h"
 #include "IntegerFeatureRef.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "OrdanUtilities.h"
-#include "Devmode.h"
 #include "PrintDriver.h"
 #include "ProductData.h"
 #include "RenBase.h"
+#include "RenBaseRuleSteps.h"
 #include "SettingIdentifier.h"
 #include "StringFeatureRef.h"
 #include "ValueId.h"
@@ -24,6 +25,8 @@
 namespace renjobtype {
 
 namespace DM = DataModelIds;
+
+using namespace renrules;
 
 constexpr DM::tagFeatureEnum JtF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 constexpr DM::tagValueEnum JtV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
@@ -104,34 +107,8 @@ SettingIdentifier SaveInfo(DM::tagFeatureEnum eMember) {
   return SettingIdentifier(kJobSaveDisposition, kSaveInfo, eMember);
 }
 
-bool Supported(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
-  return rState.pFeatureServices->IsFeatureSupported(kroSetting, true);
-}
-
-bool Specified(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
-  return rState.pFeatureServices->GetFeature(kroSetting)->IsSpecified();
-}
-
-void Unspecify(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
-  rState.pFeatureServices->GetFeature(kroSetting)->SetIsSpecified(false, true);
-}
-
 void UnspecifyIfSupported(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
   if (Supported(rState, kroSetting)) Unspecify(rState, kroSetting);
-}
-
-DM::tagValueEnum OptionOf(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
-  return rState.pFeatureServices->GetOptionFeature(kroSetting).GetValue().GetValueEnum();
-}
-
-void SetOption(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting, DM::tagValueEnum eValue) {
-  rState.pFeatureServices->GetOptionFeature(kroSetting).SetValue(ValueId(eValue), true, false);
-}
-
-bool BooleanOf(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature) {
-  bool fValue = false;
-  rState.pFeatureServices->GetBooleanFeature(SettingIdentifier(eFeature)).GetValue(fValue, DM::E_UNSUPPORTED_OK);
-  return fValue;
 }
 
 bool HasStringValue(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {

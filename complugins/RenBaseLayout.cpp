@@ -20,6 +20,7 @@
 #include "OrdanAssert.h"
 #include "ProductData.h"
 #include "RenBase.h"
+#include "RenBaseRuleSteps.h"
 #include "RenProductGroups.h"
 #include "SettingIdentifier.h"
 #include "StaplePunchPositionNames.h"
@@ -29,6 +30,8 @@
 namespace renlayout {
 
 namespace DM = DataModelIds;
+
+using namespace renrules;
 
 constexpr DM::tagFeatureEnum LoF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 constexpr DM::tagValueEnum LoV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
@@ -149,32 +152,6 @@ constexpr ZFoldRotation kaZFoldRotations[] = {
     {kF30, kF29, kF31}, {kF32, kF35, kF33}, {kF34, kF33, kF35}, {kF40, kF43, kF41}, {kF42, kF41, kF43},
     {kF44, kF47, kF45}, {kF46, kF45, kF47}, {kF93, kF96, kF94}, {kF95, kF94, kF96},
 };
-
-bool Supported(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
-  return rState.pFeatureServices->IsFeatureSupported(kroSetting, true);
-}
-
-bool Specified(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
-  return rState.pFeatureServices->GetFeature(kroSetting)->IsSpecified();
-}
-
-void Unspecify(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
-  rState.pFeatureServices->GetFeature(kroSetting)->SetIsSpecified(false, true);
-}
-
-DM::tagValueEnum OptionOf(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
-  return rState.pFeatureServices->GetOptionFeature(kroSetting).GetValue().GetValueEnum();
-}
-
-void SetOption(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting, DM::tagValueEnum eValue) {
-  rState.pFeatureServices->GetOptionFeature(kroSetting).SetValue(ValueId(eValue), true, false);
-}
-
-bool BooleanOf(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature) {
-  bool fValue = false;
-  rState.pFeatureServices->GetBooleanFeature(SettingIdentifier(eFeature)).GetValue(fValue, DM::E_UNSUPPORTED_OK);
-  return fValue;
-}
 
 LONG TenthsOfMm(const Dimension& kroLength) {
   return kroLength.GetValue(Dimension::UNITS_TENTHS_OF_MMS).GetIntValue(kdRounding);

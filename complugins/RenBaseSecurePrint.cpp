@@ -19,6 +19,7 @@
 #include "PDLEncryption.h"
 #include "RegistryKey.h"
 #include "RenBase.h"
+#include "RenBaseRuleSteps.h"
 #include "SettingIdentifier.h"
 #include "SettingsSecrets.h"
 #include "StringFeatureRef.h"
@@ -28,6 +29,10 @@
 namespace rensecureprint {
 
 namespace DM = DataModelIds;
+
+using renrules::SetOption;
+using renrules::Supported;
+using renrules::Unspecify;
 
 constexpr DM::tagFeatureEnum SpF(int32_t n) { return static_cast<DM::tagFeatureEnum>(n); }
 constexpr DM::tagValueEnum SpV(int32_t n) { return static_cast<DM::tagValueEnum>(n); }
@@ -64,20 +69,8 @@ constexpr DM::tagValueEnum kDocEncryptionOn = SpV(11218);
 constexpr LONG kPasscodeItem = 30;
 constexpr DWORD kdwPdlEncryptionKeyAccess = 0x20019;
 
-bool Supported(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
-  return rState.pFeatureServices->IsFeatureSupported(kroSetting, true);
-}
-
 OptionFeatureRef Option(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
   return rState.pFeatureServices->GetOptionFeature(kroSetting);
-}
-
-void SetOption(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting, DM::tagValueEnum eValue) {
-  Option(rState, kroSetting).SetValue(ValueId(eValue), true, false);
-}
-
-void Unspecify(RenBase::JtkfPassState& rState, const SettingIdentifier& kroSetting) {
-  rState.pFeatureServices->GetFeature(kroSetting)->SetIsSpecified(false, true);
 }
 
 CXString StringOf(RenBase::JtkfPassState& rState, DM::tagFeatureEnum eFeature, bool* pfHasValue = nullptr) {

@@ -79,19 +79,6 @@ std::u16string ModuleFileName(HMODULE hModule) {
   return cch != 0 && cch < kcchDelayLoadPath ? std::u16string(szPath, cch) : std::u16string();
 }
 
-// A reference of our own on a library already in the process; null when
-// none can be taken.
-HMODULE AddLibraryReference(HMODULE hLoaded) {
-  const std::u16string strPath = ModuleFileName(hLoaded);
-  if (strPath.empty()) return nullptr;
-  HMODULE hReferenced = LoadLibraryExW(strPath.c_str(), nullptr, 0);
-  if (hReferenced != nullptr && hReferenced != hLoaded) {
-    FreeLibrary(hReferenced);
-    return nullptr;
-  }
-  return hReferenced;
-}
-
 HMODULE ModuleOfThisCode() { return plat::GetModuleOfAddress(&goDelayLoaderLock); }
 
 // The module's hooks are the platform's from the module's first static to
@@ -208,7 +195,8 @@ HMODULE DllDelayLoader::NotifyHook(unsigned dliNotify, PDelayLoadInfo pdli) {
   const bool fPlainMode = IsPlainMode(pszDll);
 
   HMODULE hLib = nullptr;
-  if (HMODULE hLoaded = GetModuleHandleA(pszDll)) hLib = AddLibraryReference(hLoaded);
+  // A library already in the process: found and referenced in one step.
+  if (!GetModuleHandleExA(0, pszDll, &hLib)) hLib = nullptr;
 
   std::string strPath;
   const size_t cchDll = std::strlen(pszDll);

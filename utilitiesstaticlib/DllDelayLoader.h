@@ -40,6 +40,11 @@ class DllDelayLoader {
   bool IsSafeToDelayLoad() const;
   bool HasDestructorBeenCalled() const { return m_fDestructorCalled; }
   bool IsUtilitiesLibraryLoaded() const;
+  bool HasUtilitiesDllHasBeenDelayLoaded() const { return IsUtilitiesLibraryLoaded(); }
+  // The utilities library may be called without binding it: the module does
+  // not delay-load it, or it is bound already. Diagnostics that need it ask
+  // this first, so that they never cause it to be loaded.
+  bool AreUtilitiesAvailable() const { return !m_fUtilitiesLibraryDelayLoaded || IsUtilitiesLibraryLoaded(); }
   // The names of the libraries the hook bound, in recording order.
   std::vector<std::string> GetLoadedLibraries() const;
 

@@ -1,7 +1,17 @@
 #include "MediaUtilities.h"
 
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
 #include "CXString.h"
+#include "Dimension.h"
+#include "LastError.h"
 #include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUtilities.h"
+#include "PageMediaSizePtPcHelper.h"
+#include "SetThreadTokenWrapper.h"
+#include "Spooler.h"
+#include "XpsFilterPrintTicket.h"
 
 namespace {
 
@@ -19,7 +29,294 @@ constexpr DM::tagValueEnum kMu6Up = MuValue(7243);
 constexpr DM::tagValueEnum kMu9Up = MuValue(7244);
 constexpr DM::tagValueEnum kMu16Up = MuValue(7245);
 
+// The model's features and values the turning rules read (keyword in the comment).
+enum MediaUtilitiesFeature : LONG {
+  kMuFeatSides = 46,                  // sides
+  kMuFeatFeedOrientation = 48,        // feed-orientation
+  kMuFeatMediaColor = 174,            // media-color
+  kMuFeatMediaType = 175,             // media-type
+  kMuFeatInputTray = 193,             // input-tray
+  kMuFeatMediaCol = 210,              // media-col
+  kMuFeatControllerFamily = 285,      // kvnd-printer-controller-family
+  kMuFeatBindingEdge = 840,           // kvnd-finishing-binding-edge
+  kMuFeatSizesToRotate = 947,         // kvnd-sizes-to-rotate
+  kMuFeatRotateOrientation = 948,     // kvnd-orientation
+  kMuFeatIntelligentRotation = 949,   // kvnd-intelligent-rotation
+  kMuFeatSubsequentRotation = 950,    // kvnd-subsequent-rotation
+};
+
+// Further values the turning rules compare (keyword in the comment).
+constexpr int32_t kMuOneSided = 5420;  // one-sided
+constexpr int32_t kMuTwoSidedLongEdge = 5421;  // two-sided-long-edge
+constexpr int32_t kMuTwoSidedShortEdge = 5422;  // two-sided-short-edge
+constexpr int32_t kMuLongEdgeFirst = 5440;  // long-edge-first
+constexpr int32_t kMuShortEdgeFirst = 5441;  // short-edge-first
+constexpr int32_t kMuSefPaperOnly = 6520;  // sef-paper-only
+constexpr int32_t kMuAllPaperSizes = 6521;  // all-paper-sizes
+constexpr int32_t kMuBindAutomatic = 9841;  // bind-automatic
+constexpr int32_t kMuBindOnLongEdge = 9842;  // bind-on-long-edge
+constexpr int32_t kMuBindOnShortEdge = 9843;  // bind-on-short-edge
+constexpr int32_t kMuRotatePortrait = 10235;  // orientation-portrait
+constexpr int32_t kMuRotateLandscape = 10236;  // orientation-landscape
+constexpr int32_t kMuRotateBoth = 10237;  // orientation-portrait-and-landscape
+constexpr int32_t kMuIntelligentRotationOn = 10238;  // intelligent-rotation-enable
+constexpr int32_t kMuSubsequentRotationOn = 10240;  // subsequent-rotation-enable
+constexpr int32_t kMuSubsequentRotationOff = 10241;  // subsequent-rotation-disable
+
+bool IsMakersControllerFamily(DM::tagValueEnum eFamily) {
+  return eFamily == DM::VAL_KVND_PELLOR || eFamily == DM::VAL_KVND_SORVANE || eFamily == DM::VAL_KVND_TIDEWICK ||
+         eFamily == DM::VAL_KVND_A1 || eFamily == DM::VAL_KVND_DAREVI;
+}
+
+LONG MuTenths(int32_t iMicrons) { return iMicrons / 100; }
+
+// A driver extent: the width in the low, the length in the high 16 bits.
+void SplitExtent(DWORD dwExtent, LONG& rlWidth, LONG& rlLength) {
+  rlWidth = static_cast<SHORT>(dwExtent & 0xFFFF);
+  rlLength = static_cast<SHORT>((dwExtent >> 16) & 0xFFFF);
+}
+
+// The turning table: R reference feed, F feed, S same orientation as the
+// reference, P second side.
+bool TurningTable(DM::tagValueEnum eBindingEdge, DM::tagValueEnum eDuplex, bool bSameOrientation,
+                  DM::tagValueEnum eReferenceFeed, DM::tagValueEnum eFeed, bool b2ndSide) {
+  if (eReferenceFeed == eFeed) {
+    if (bSameOrientation) return false;
+    if (eDuplex == kMuTwoSidedShortEdge) return true;
+    if (eDuplex == kMuOneSided) return eBindingEdge == kMuBindOnShortEdge;
+    return false;
+  }
+  if (eDuplex == kMuTwoSidedShortEdge) {
+    if (eFeed == kMuLongEdgeFirst) return b2ndSide;
+    if (eFeed == kMuShortEdgeFirst) return !b2ndSide;
+    return false;
+  }
+  if (eDuplex == kMuOneSided && eBindingEdge == kMuBindOnShortEdge) return false;
+  const bool bT = eFeed == kMuLongEdgeFirst ? bSameOrientation : !bSameOrientation;
+  return bT ? !b2ndSide : b2ndSide;
+}
+
 }  // namespace
+
+MediaUtilities::MediaUtilities(XpsFilterPrintTicket* pPrintTicket) : m_pPrintTicket(pPrintTicket) {
+  InitializeRotationData();
+}
+
+MediaUtilities::MediaUtilities(const MediaUtilities& kroOther) = default;
+MediaUtilities& MediaUtilities::operator=(const MediaUtilities& kroOther) = default;
+MediaUtilities::~MediaUtilities() = default;
+
+void MediaUtilities::InitializeRotationData() {
+  if (m_pPrintTicket == nullptr) {
+    X_ASSERT(m_pPrintTicket != nullptr, u"MediaUtilities needs the job's print ticket.");
+    return;
+  }
+  XpsFilterPrintTicket& roTicket = *m_pPrintTicket;
+  // The settings of the ticket's current tickets, rebuilt when they changed.
+  roTicket.GetAttributeBytesIndexedListRef();
+  m_eControllerFamily =
+      MuValue(roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kMuFeatControllerFamily)));
+  m_eFeedOrientation =
+      MuValue(roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kMuFeatFeedOrientation), kMuLongEdgeFirst));
+  m_eIntelligentRotation = MuValue(roTicket.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(kMuFeatIntelligentRotation), kMuIntelligentRotationOn));
+  m_eSubsequentRotation = MuValue(roTicket.GetOptionValueFromAttributeBytes(
+      AttributeBytesFeatureId(kMuFeatSubsequentRotation), kMuSubsequentRotationOff));
+  m_eRotateOrientation =
+      MuValue(roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kMuFeatRotateOrientation), kMuRotateBoth));
+  m_eBindingEdge =
+      MuValue(roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kMuFeatBindingEdge), kMuBindAutomatic));
+  m_eRefMediaType = DM::VAL_UNSPECIFIED;
+  m_eRefMediaColor = DM::VAL_UNSPECIFIED;
+  m_eRefInputTray = DM::VAL_UNSPECIFIED;
+  m_eOrientation = roTicket.GetOrientation();
+  m_PageMediaSize = roTicket.GetPageMediaSize();
+  m_OutputPaperSize = roTicket.GetOutputPaperSize();
+  m_strPrinterName = roTicket.GetPrinterName();
+  HANDLE hUserToken = roTicket.GetUserToken();
+  m_bProcessing2ndSide = false;
+  m_SizeToRotate = SIZE{0, 0};
+  bool fFound = false;
+  m_eSizesToRotate =
+      MuValue(roTicket.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kMuFeatSizesToRotate), &fFound));
+  if (fFound && m_eSizesToRotate != kMuSefPaperOnly) {
+    SetThreadTokenWrapper oAsUser(hUserToken);
+    m_vFormsInfo = PageMediaSizePtPcHelper::GetPaperInfoForAnXpsFilter(m_strPrinterName);
+    for (const _tag_FormsInfoRec& kroForm : m_vFormsInfo) {
+      if (kroForm.ePaperSize != m_eSizesToRotate) continue;
+      m_SizeToRotate = kroForm.Size;
+      break;
+    }
+  }
+}
+
+void MediaUtilities::Set1stpageOrientation(PrintSchema::PageOrientation::EOrientationOption eOrientation) {
+  m_eFirstPageOrientation = MuValue(eOrientation == PrintSchema::PageOrientation::Portrait ? kMuPortrait : kMuLandscape);
+}
+
+bool MediaUtilities::GetProcessing2ndSideFlag() const { return m_bProcessing2ndSide; }
+
+void MediaUtilities::SetProcessing2ndSideFlag(bool bProcessing2ndSide) { m_bProcessing2ndSide = bProcessing2ndSide; }
+
+bool MediaUtilities::IsEnvelopeSize(SIZE size) {
+  for (const _tag_FormsInfoRec& kroForm : m_vFormsInfo) {
+    if (kroForm.Size.cx == size.cx && kroForm.Size.cy == size.cy && kroForm.eType == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE)
+      return true;
+  }
+  return false;
+}
+
+bool MediaUtilities::IsSefOnlyPaperSize(SIZE size, HANDLE hUserToken) {
+  LONG lMaxWidth = 2970, lMaxLength = 0, lMinWidth = 0, lMinLength = 1400;
+  if (!m_strPrinterName.IsEmpty()) {
+    SetThreadTokenWrapper oAsUser(hUserToken);
+    const DWORD kdwMaxExtent = static_cast<DWORD>(
+        DeviceCapabilitiesW(m_strPrinterName.GetLpcwstr(), nullptr, DC_MAXEXTENT, nullptr, nullptr));
+    if (kdwMaxExtent == (DWORD)-1) {
+      const CXString kcsError = OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true);
+      ORDAN_CHECK_FAIL_(Assert, "dwMaxExtent != (DWORD)-1", true,
+                        u"DeviceCapabilities(DC_MAXEXTENT) FAILED %s\n\nNew assertion added 29-AUG-13.",
+                        kcsError.GetLpcwstr());
+    }
+    const DWORD kdwMinExtent = static_cast<DWORD>(
+        DeviceCapabilitiesW(m_strPrinterName.GetLpcwstr(), nullptr, DC_MINEXTENT, nullptr, nullptr));
+    if (kdwMinExtent == (DWORD)-1) {
+      const CXString kcsError = OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true);
+      ORDAN_CHECK_FAIL_(Assert, "dwMinExtent != (DWORD)-1", true,
+                        u"DeviceCapabilities(DC_MINEXTENT) FAILED %s\n\nNew assertion added 29-AUG-13.",
+                        kcsError.GetLpcwstr());
+    }
+    SplitExtent(kdwMaxExtent, lMaxWidth, lMaxLength);
+    SplitExtent(kdwMinExtent, lMinWidth, lMinLength);
+  }
+  if (IsMakersControllerFamily(m_eControllerFamily) && IsEnvelopeSize(size)) return false;
+  return IsSefOnlyPaperSizeHelper(size, lMinWidth, lMaxWidth, lMinLength, lMaxLength);
+}
+
+bool MediaUtilities::IsSefOnlyPaperSizeHelper(SIZE size, LONG lMinWidth, LONG lMaxWidth, LONG lMinLength,
+                                              LONG lMaxLength) {
+  auto tenths = [](LONG l) { return Dimension(double(l), Dimension::UNITS_TENTHS_OF_MMS); };
+  const Dimension koWidth = tenths(size.cx), koLength = tenths(size.cy);
+  const Dimension koMaxWidth = tenths(lMaxWidth), koMinWidth = tenths(lMinWidth);
+  const Dimension koMaxLength = tenths(lMaxLength), koMinLength = tenths(lMinLength);
+  const bool kfByWidth = koMaxLength > koMaxWidth;
+  const Dimension& kroMax = kfByWidth ? koMaxWidth : koMaxLength;
+  const Dimension& kroMin = kfByWidth ? koMinWidth : koMinLength;
+  return koLength > kroMax || koWidth < kroMin;
+}
+
+SIZE MediaUtilities::EffectivePageSize(const PrintSchema::PageMediaSize::PageMediaSizeData& krPageMediaSize) const {
+  if (m_OutputPaperSize.bFromOutputSize)
+    return SIZE{MuTenths(m_OutputPaperSize.MediaSizeWidth), MuTenths(m_OutputPaperSize.MediaSizeHeight)};
+  return SIZE{MuTenths(krPageMediaSize.MediaSizeWidth), MuTenths(krPageMediaSize.MediaSizeHeight)};
+}
+
+bool MediaUtilities::ApplySubsequentRotation(bool bAnswer, bool bOrientationMatches, SIZE size, HANDLE hUserToken,
+                                             const PrintSchema::PageMediaSize::PageMediaSizeData& krFormsSize) {
+  if (m_eSubsequentRotation != kMuSubsequentRotationOn) return bAnswer;
+  if (m_eSizesToRotate == kMuAllPaperSizes ||
+      (m_eSizesToRotate == kMuSefPaperOnly && IsSefOnlyPaperSize(size, hUserToken))) {
+    return bOrientationMatches ? true : bAnswer;
+  }
+  const LONG klWidth = MuTenths(krFormsSize.MediaSizeWidth), klLength = MuTenths(krFormsSize.MediaSizeHeight);
+  DM::tagValueEnum eValue = DM::VAL_UNSPECIFIED;
+  for (const _tag_FormsInfoRec& kroForm : m_vFormsInfo) {
+    if (kroForm.Size.cx != klWidth || kroForm.Size.cy != klLength) continue;
+    eValue = kroForm.ePaperSize;
+    break;
+  }
+  if (eValue == m_eSizesToRotate && bOrientationMatches) return !bAnswer;
+  return bAnswer;
+}
+
+bool MediaUtilities::IsInternalRotate180NeededForNormalJob(UINT uPageNumber, HANDLE hUserToken) {
+  m_uPageNumber = uPageNumber;
+  const bool kfPortrait = m_eOrientation == PrintSchema::PageOrientation::Portrait;
+  const DM::tagValueEnum keOrientation = MuValue(kfPortrait ? kMuPortrait : kMuLandscape);
+  if (uPageNumber == 1) m_eFirstPageOrientation = keOrientation;
+  const SIZE kSize = EffectivePageSize(m_PageMediaSize);
+  const bool kfSef = IsSefOnlyPaperSize(kSize, hUserToken) || m_eFeedOrientation == kMuShortEdgeFirst;
+
+  bool fAnswer = false;
+  if (m_eIntelligentRotation == kMuIntelligentRotationOn && kfSef && uPageNumber > 1 &&
+      keOrientation != m_eFirstPageOrientation) {
+    fAnswer = true;
+    X_DEBUG_MSG(DebugMessageCategories(),
+                u"ROTATION: Rotate180 added for SEF normalization on page %u in a mixed-orientation job.", uPageNumber);
+  }
+  const bool kfMatches = m_eRotateOrientation == kMuRotateBoth ||
+                         (m_eRotateOrientation == kMuRotatePortrait && kfPortrait) ||
+                         (m_eRotateOrientation == kMuRotateLandscape && !kfPortrait);
+  return ApplySubsequentRotation(fAnswer, kfMatches, kSize, hUserToken, m_PageMediaSize);
+}
+
+bool MediaUtilities::IsInternalRotate180Needed(UINT uPageNumber, HANDLE hUserToken, DM::tagValueEnum eDuplex,
+                                               DM::tagValueEnum eReferenceOrientation, DM::tagValueEnum eOrientation,
+                                               DM::tagValueEnum eReferenceFeedOrientation,
+                                               DM::tagValueEnum eFeedOrientation,
+                                               PrintSchema::PageMediaSize::PageMediaSizeData PageMediaSize,
+                                               PrintSchema::PageMediaSize::PageMediaSizeData PreviousPageMediaSize) {
+  m_uPageNumber = uPageNumber;
+  const SIZE kSize = EffectivePageSize(PageMediaSize);
+  const bool kfSef = IsSefOnlyPaperSize(kSize, hUserToken) || eFeedOrientation == kMuShortEdgeFirst;
+
+  bool fAnswer = false;
+  if (m_eIntelligentRotation == kMuIntelligentRotationOn) {
+    DM::tagValueEnum eReference = eReferenceFeedOrientation;
+    if (uPageNumber == 1) {
+      if (kfSef) eReference = MuValue(kMuShortEdgeFirst);
+      m_eFirstPageFeedOrientation = eReference;
+    }
+    const DM::tagValueEnum keFeed = kfSef ? MuValue(kMuShortEdgeFirst) : eFeedOrientation;
+
+    if (m_eBindingEdge == kMuBindAutomatic || m_eBindingEdge == DM::VAL_UNSPECIFIED) {
+      if (eDuplex == kMuOneSided) {
+        m_eBindingEdge = MuValue(kfSef ? kMuBindOnShortEdge : kMuBindOnLongEdge);
+      } else if (kfSef) {
+        m_eBindingEdge = MuValue(kMuBindOnShortEdge);
+      } else if (eDuplex == kMuTwoSidedLongEdge) {
+        m_eBindingEdge = MuValue(kMuBindOnLongEdge);
+      } else if (eDuplex == kMuTwoSidedShortEdge) {
+        m_eBindingEdge = MuValue(kMuBindOnShortEdge);
+      }
+    }
+
+    const bool kfTwoSided = eDuplex == kMuTwoSidedLongEdge || eDuplex == kMuTwoSidedShortEdge;
+    if (uPageNumber >= 2 && kfTwoSided && PageMediaSize.MediaSizeWidth == PreviousPageMediaSize.MediaSizeWidth &&
+        PageMediaSize.MediaSizeHeight == PreviousPageMediaSize.MediaSizeHeight) {
+      DM::tagValueEnum eType = DM::VAL_UNSPECIFIED, eColor = DM::VAL_UNSPECIFIED, eTray = DM::VAL_UNSPECIFIED;
+      AttributeBytesIndexedList oMediaCol;
+      if (m_pPrintTicket != nullptr &&
+          m_pPrintTicket->GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(kMuFeatMediaCol),
+                                                                          oMediaCol)) {
+        eType = MuValue(oMediaCol.GetOptionValue(AttributeBytesFeatureId(kMuFeatMediaType)));
+        eColor = MuValue(oMediaCol.GetOptionValue(AttributeBytesFeatureId(kMuFeatMediaColor)));
+        eTray = MuValue(oMediaCol.GetOptionValue(AttributeBytesFeatureId(kMuFeatInputTray)));
+      }
+      if (eType == m_eRefMediaType && eColor == m_eRefMediaColor && eTray == m_eRefInputTray) {
+        m_bProcessing2ndSide = !m_bProcessing2ndSide;
+      } else {
+        m_bProcessing2ndSide = false;
+      }
+    } else {
+      m_bProcessing2ndSide = false;
+    }
+    fAnswer = TurningTable(m_eBindingEdge, eDuplex, eOrientation == eReferenceOrientation, eReference, keFeed,
+                           m_bProcessing2ndSide);
+  }
+  const bool kfMatches = m_eRotateOrientation == kMuRotateBoth ||
+                         (m_eRotateOrientation == kMuRotatePortrait && eOrientation == kMuPortrait) ||
+                         (m_eRotateOrientation == kMuRotateLandscape && eOrientation == kMuLandscape);
+  return ApplySubsequentRotation(fAnswer, kfMatches, kSize, hUserToken, PageMediaSize);
+}
+
+bool MediaUtilities::Is180RotationNeeded(DM::tagValueEnum eBindingEdge, DM::tagValueEnum eDuplex,
+                                         DM::tagValueEnum eOrientation, DM::tagValueEnum eReferenceOrientation,
+                                         DM::tagValueEnum eReferenceFeedOrientation, DM::tagValueEnum eFeedOrientation,
+                                         bool b2ndSide) {
+  return TurningTable(eBindingEdge, eDuplex, eOrientation == eReferenceOrientation, eReferenceFeedOrientation,
+                      eFeedOrientation, b2ndSide);
+}
 
 DataModelIds::tagValueEnum MediaUtilities::GetEffectiveOrientation(DataModelIds::tagValueEnum eOrientation,
                                                                    DataModelIds::tagValueEnum eNUp,

@@ -1,6 +1,8 @@
 #include "PageMediaSizePtPcHelper.h"
 
+#include <cstdint>
 #include <iterator>
+#include <unordered_set>
 
 #include "Automation.h"
 #include "Dimension.h"
@@ -51,22 +53,18 @@ DWORD CountPaperDatabase(const CXString& kcsPrinterName) {
   return dwNumEntries;
 }
 
-bool SameSize(const _tag_FormsInfoRec& kro1, const _tag_FormsInfoRec& kro2) {
-  return kro1.Size.cx == kro2.Size.cx && kro1.Size.cy == kro2.Size.cy;
+// Width and length as one key.
+uint64_t SizeKey(const _tag_FormsInfoRec& kroForm) {
+  return (uint64_t(uint32_t(kroForm.Size.cx)) << 32) | uint32_t(kroForm.Size.cy);
 }
 
-// Appends the records of the type whose size no record of the result has.
+// Appends the records of the type whose size no record of the result has;
+// `rsListed` holds the sizes of the result (a device lists hundreds).
 void AppendUnlistedSizes(const std::vector<_tag_FormsInfoRec>& kvForms, DM::PageSizeTypeEnum eType,
-                         std::vector<_tag_FormsInfoRec>& rvResult) {
+                         std::vector<_tag_FormsInfoRec>& rvResult, std::unordered_set<uint64_t>& rsListed) {
   for (const _tag_FormsInfoRec& kroForm : kvForms) {
     if (kroForm.eType != eType) continue;
-    bool fListed = false;
-    for (const _tag_FormsInfoRec& kroListed : rvResult)
-      if (SameSize(kroForm, kroListed)) {
-        fListed = true;
-        break;
-      }
-    if (!fListed) rvResult.push_back(kroForm);
+    if (rsListed.insert(SizeKey(kroForm)).second) rvResult.push_back(kroForm);
   }
 }
 
@@ -140,14 +138,18 @@ std::vector<_tag_FormsInfoRec> PageMediaSizePtPcHelper::GetFilteredPaperInfoForA
 std::vector<_tag_FormsInfoRec> PageMediaSizePtPcHelper::FilterPaperSizeListForPrintTicket(
     std::vector<_tag_FormsInfoRec> vForms) {
   std::vector<_tag_FormsInfoRec> vResult;
+  vResult.reserve(vForms.size());
   for (const _tag_FormsInfoRec& kroForm : vForms)
     if (kroForm.eType == DM::PAGE_SIZE_TYPE_ODQ_STANDARD ||
         kroForm.eType == DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE ||
         kroForm.eType == DM::PAGE_SIZE_TYPE_MS_DEVICE_CAPABILITIES)
       vResult.push_back(kroForm);
-  AppendUnlistedSizes(vForms, DM::PAGE_SIZE_TYPE_MS_STANDARD, vResult);
-  AppendUnlistedSizes(vForms, DM::PAGE_SIZE_TYPE_MS_CUSTOM, vResult);
-  AppendUnlistedSizes(vForms, DM::PAGE_SIZE_TYPE_ODQ_CUSTOM, vResult);
+  std::unordered_set<uint64_t> sListed;
+  sListed.reserve(vForms.size());
+  for (const _tag_FormsInfoRec& kroKept : vResult) sListed.insert(SizeKey(kroKept));
+  AppendUnlistedSizes(vForms, DM::PAGE_SIZE_TYPE_MS_STANDARD, vResult, sListed);
+  AppendUnlistedSizes(vForms, DM::PAGE_SIZE_TYPE_MS_CUSTOM, vResult, sListed);
+  AppendUnlistedSizes(vForms, DM::PAGE_SIZE_TYPE_ODQ_CUSTOM, vResult, sListed);
   return vResult;
 }
 

@@ -49,6 +49,9 @@ std::u16string FromText(LPCWSTR psz) { return psz != nullptr ? std::u16string(ps
 
 bool IsEmptyText(LPCWSTR psz) { return psz == nullptr || psz[0] == 0; }
 
+// A text handed on without a copy; null is the empty text.
+std::u16string_view ViewOf(LPCWSTR psz) { return psz != nullptr ? std::u16string_view(psz) : std::u16string_view(); }
+
 BSTR AllocOrThrow(const std::u16string& krstr) {
   BSTR bstr = SysAllocStringLen(krstr.data(), static_cast<UINT>(krstr.size()));
   if (bstr == nullptr) ATL::AtlThrow(E_OUTOFMEMORY);
@@ -384,7 +387,7 @@ HRESULT PrintSchemaXmlDocument::AppendXMLAttribute(IXMLDOMElement* pElement, LPC
   if (pElement == nullptr || pszName == nullptr || pszValue == nullptr) PSXD_THROW(E_INVALIDARG);
   if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
   XmlRef<IXMLDOMNode> pNode;
-  PSXD_THROW_IF_FAILED(m_pPrintDocument->createNode(NODE_ATTRIBUTE, pszName, FromText(pszNamespaceURI), pNode));
+  PSXD_THROW_IF_FAILED(m_pPrintDocument->createNode(NODE_ATTRIBUTE, pszName, ViewOf(pszNamespaceURI), pNode));
   XmlRef<IXMLDOMAttribute> pAttribute;
   PSXD_THROW_IF_FAILED(pNode->QueryInterface(pAttribute));
   PSXD_THROW_IF_FAILED(pAttribute->put_value(pszValue));

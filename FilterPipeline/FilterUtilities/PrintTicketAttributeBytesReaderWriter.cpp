@@ -137,7 +137,11 @@ AttributeBytesIndexedList& PrintTicketAttributeBytesReaderWriter::GetAttributeBy
   if (klNameSpace == m_LastNameSpaceId && m_apoCachedList) return *m_apoCachedList;
 
   X_DEBUG_MSG(DebugMessageCategories(), u"PrintTicketAttributeBytesReaderWriter::Switching name spaces");
-  m_apoCachedList = std::make_unique<AttributeBytesIndexedList>();
+  // Emptied in place: a reference handed out earlier stays valid.
+  if (m_apoCachedList)
+    m_apoCachedList->DeleteAllAttributeBytes();
+  else
+    m_apoCachedList = std::make_unique<AttributeBytesIndexedList>();
   m_LastNameSpaceId = -1;
   AttributeBytesIndexedList& roList = *m_apoCachedList;
 
@@ -209,7 +213,7 @@ OEMDEV* PrintTicketAttributeBytesReaderWriter::GetOemDevmodeFromDevmode(DEVMODEW
 
 void PrintTicketAttributeBytesReaderWriter::ClearCachedIndexedList() {
   m_apoPersistentAttributes.reset();
-  m_apoCachedList.reset();
+  if (m_apoCachedList) m_apoCachedList->DeleteAllAttributeBytes();
   m_LastNameSpaceId = -1;
 }
 

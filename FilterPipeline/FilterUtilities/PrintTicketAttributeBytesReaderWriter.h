@@ -44,7 +44,9 @@ class FILTKIT_API PrintTicketAttributeBytesReaderWriter : public AttributeBytesR
   AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override;
   void Dump() const override;
   // Another name space than the document properties is read (after a note),
-  // but only one is kept: switching re-parses the bag.
+  // but only one is kept: switching re-parses the bag. The list is one object
+  // for this object's life (emptied and refilled by a new read), so a
+  // reference handed out never dangles.
   virtual const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef(
       AttributeBytesNameSpacesId oNameSpaceId) const;
   virtual AttributeBytesIndexedList& GetAttributeBytesIndexedListRef(AttributeBytesNameSpacesId oNameSpaceId);

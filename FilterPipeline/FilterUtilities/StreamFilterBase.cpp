@@ -66,6 +66,7 @@ HRESULT XStreamFilterBase::StartOperation() {
       ApartmentScope oApartment;
       hr = oApartment.Result();
       if (SUCCEEDED(hr)) hr = InitialiseXStreamIO();
+      if (SUCCEEDED(hr)) hr = InitializePrintTicketManager();
       if (SUCCEEDED(hr)) {
         hr = CopyInputToOutput();
         CloseWriter();

@@ -5,6 +5,7 @@
 // and document parts are held back until the first page arrives and then
 // dispatched in document order; after that every part goes on as it comes.
 // A shutdown from another thread stops the loop before its next part.
+#include "FileResourceCache.h"
 #include "FilterBase.h"
 
 class FILTKIT_API XpsFilterBase : public FilterBase {
@@ -30,6 +31,8 @@ class FILTKIT_API XpsFilterBase : public FilterBase {
 
   CComPtr<IXpsDocumentProvider> m_pXDReader;
   CComPtr<IXpsDocumentConsumer> m_pXDWriter;
+  // For derived filters that share resources between pages; the base never uses it.
+  CFileResourceCache m_resourceCache;
   DWORD m_cFixedDocuments = 0;
   DWORD m_cFixedPages = 0;
   bool m_bBufferingDocumentParts = true;

@@ -13,10 +13,8 @@ namespace {
 
 constexpr HRESULT kHrFilterNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
 
-void Rewrap(std::unique_ptr<PrintTicketXmlDocument>& rapHolder, IXMLDOMDocument2* pDocument) {
-  std::unique_ptr<PrintTicketXmlDocument> apNew;
-  if (pDocument != nullptr) apNew = std::make_unique<PrintTicketXmlDocument>(pDocument);
-  rapHolder = std::move(apNew);
+std::unique_ptr<PrintTicketXmlDocument> Wrap(IXMLDOMDocument2* pDocument) {
+  return pDocument != nullptr ? std::make_unique<PrintTicketXmlDocument>(pDocument) : nullptr;
 }
 
 }  // namespace
@@ -35,15 +33,17 @@ void XpsFilterPrintTicketBase::Initialize(EPrintTicketScope eScope, IXMLDOMDocum
                                           const CXString& krcsPrinterName, void* hUserToken) {
   if (pDefaultPT == nullptr)
     ORDAN_CHECK_FAIL_(Assert, "pDefaultPT!=0", true, u"User's default PrintTicket is NULL. This should never occur.");
+  // All wrapped before any is taken: a document that is no print ticket
+  // throws and leaves the object as it was.
+  std::unique_ptr<PrintTicketXmlDocument> apMerged = Wrap(pMergedPT);
+  std::unique_ptr<PrintTicketXmlDocument> apTickets[kcFilterPtScopes] = {Wrap(pDefaultPT), Wrap(pJobPT),
+                                                                         Wrap(pDocumentPT), Wrap(pPagePT)};
   m_PtChangeCounter.Increment();
   SetScope(eScope);
   m_strPrinterName = krcsPrinterName;
   m_hUserToken = hUserToken;
-  Rewrap(m_pMergedTicket, pMergedPT);
-  Rewrap(m_apTickets[eFilterPtUserDefault], pDefaultPT);
-  Rewrap(m_apTickets[eFilterPtJob], pJobPT);
-  Rewrap(m_apTickets[eFilterPtDocument], pDocumentPT);
-  Rewrap(m_apTickets[eFilterPtPage], pPagePT);
+  m_pMergedTicket = std::move(apMerged);
+  for (int i = 0; i < kcFilterPtScopes; ++i) m_apTickets[i] = std::move(apTickets[i]);
 }
 
 void XpsFilterPrintTicketBase::SetScope(EPrintTicketScope eScope) {

@@ -21,7 +21,7 @@ class PrintTicketXmlDocument;
 class FILTKIT_API XpsFilterPrintTicketBase : public PrintTicketAttributeBytesReaderWriter {
  public:
   // In order of generality: a larger value is more specific.
-  enum EFilterPtScope { eFilterPtUserDefault = 0, eFilterPtJob = 1, eFilterPtDocument = 2, eFilterPtPage = 3 };
+  enum EFilterPtScope : int32_t { eFilterPtUserDefault = 0, eFilterPtJob = 1, eFilterPtDocument = 2, eFilterPtPage = 3 };
   static constexpr int kcFilterPtScopes = 4;
 
   // A count of ticket changes; -1 until first set or incremented.
@@ -51,7 +51,9 @@ class FILTKIT_API XpsFilterPrintTicketBase : public PrintTicketAttributeBytesRea
   XpsFilterPrintTicketBase& operator=(const XpsFilterPrintTicketBase&) = delete;
 
   // Takes the scope's tickets (any may be null; the default should not be,
-  // which is reported) and makes every cache above this class stale.
+  // which is reported) and makes every cache above this class stale. A
+  // document whose root is no print ticket throws OrdanComException, and
+  // the object stays as it was.
   void Initialize(EPrintTicketScope eScope, IXMLDOMDocument2* pDefaultPT, IXMLDOMDocument2* pJobPT,
                   IXMLDOMDocument2* pDocumentPT, IXMLDOMDocument2* pPagePT, IXMLDOMDocument2* pMergedPT,
                   const CXString& krcsPrinterName, void* hUserToken);

@@ -49,10 +49,9 @@ constexpr int kiFirstCustomMsId = 10000;
 // is stored.
 bool AfsCallerStateDropsCaches(INT iState) { return iState == 10500 || iState == 10501 || iState == 3; }
 
-const SettingIdentifier& AfsMediaSizeOption() {
-  static thread_local const SettingIdentifier koSetting(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-  return koSetting;
-}
+// Made per call: a thread-local object with a destructor would keep this
+// plug-in module mapped after its last FreeLibrary.
+SettingIdentifier AfsMediaSizeOption() { return SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION); }
 
 Dimension AfsTenthsOfMm(LONG lValue) { return Dimension(double(lValue), Dimension::UNITS_TENTHS_OF_MMS); }
 

@@ -58,10 +58,9 @@ LONG FrmThousandthsOfMillimetres(const Dimension& kroDimension) {
   return static_cast<LONG>(kroDimension.GetDoubleValue(Dimension::UNITS_THOUSANDTHS_OF_MMS, 0, 0.499999));
 }
 
-const SettingIdentifier& FrmMediaSizeOption() {
-  static thread_local const SettingIdentifier koSetting(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION);
-  return koSetting;
-}
+// Made per call: a thread-local object with a destructor would keep this
+// plug-in module mapped after its last FreeLibrary.
+SettingIdentifier FrmMediaSizeOption() { return SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_KVND_MEDIA_SIZE_OPTION); }
 
 void FrmAddToSizeCapabilities(ICapabilitiesIntegrator& roCapabilities, const std::vector<ValueId>& krvValues) {
   if (!krvValues.empty()) roCapabilities.AddOptionsCapability(FrmMediaSizeOption(), krvValues, true);

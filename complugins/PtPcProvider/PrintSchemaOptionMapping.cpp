@@ -90,6 +90,24 @@ bool OptionMatchesRow(const PrintSchemaXmlDocument& kroDocument, LPCWSTR pszLoca
   return bstrPrefix == (pszPrefix != nullptr ? pszPrefix : u"");
 }
 
+const PrintSchemaOptionMapping* MatchRow(const PrintSchemaXmlDocument& kroDocument, LPCWSTR pszLocalName,
+                                         LPCWSTR pszPrefix, const PrintSchemaOptionMappingTable& krvTable) {
+  for (const PrintSchemaOptionMapping& kroRow : krvTable)
+    if (OptionMatchesRow(kroDocument, pszLocalName, pszPrefix, kroRow)) return &kroRow;
+  return nullptr;
+}
+
+const PrintSchemaOptionMapping* FindModelRow(const PrintSchemaOptionMappingTable& krvTable, LONG lValue,
+                                             const CXString& krcsRunTimeOption) {
+  for (const PrintSchemaOptionMapping& kroRow : krvTable) {
+    const bool kfMatch = krcsRunTimeOption.IsEmpty()
+                             ? kroRow.eModelValue == lValue
+                             : kroRow.csPrintSchemaName.Compare(krcsRunTimeOption.GetLpcwstr()) == 0;
+    if (kfMatch) return &kroRow;
+  }
+  return nullptr;
+}
+
 HRESULT FindTicketOption(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureName,
                          const PrintSchemaOptionMappingTable& krvTable, const PrintSchemaOptionMapping** ppkoRow) {
   if (ppkoRow == nullptr) return E_POINTER;
@@ -98,17 +116,13 @@ HRESULT FindTicketOption(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureNam
   CComBSTR bstrOption, bstrPrefix;
   const HRESULT hr = roTicket.GetFeatureOption(bstrFeature, &bstrOption, &bstrPrefix);
   if (hr != S_OK) return hr;
-  for (const PrintSchemaOptionMapping& kroRow : krvTable) {
-    if (OptionMatchesRow(roTicket, bstrOption, bstrPrefix, kroRow)) {
-      *ppkoRow = &kroRow;
-      return S_OK;
-    }
-  }
-  return S_FALSE;
+  *ppkoRow = MatchRow(roTicket, bstrOption, bstrPrefix, krvTable);
+  return *ppkoRow != nullptr ? S_OK : S_FALSE;
 }
 
 void PublishPickOneFeature(PrintCapabilitiesXmlDocument& roCapabilities, LPCWSTR pszFeatureName,
-                           const CXString& krcsDisplayName, const PrintSchemaOptionMappingTable& krvTable) {
+                           const CXString& krcsDisplayName, const PrintSchemaOptionMappingTable& krvTable,
+                           const OptionPropertyWriter* pkoProperties) {
   // The document never holds the feature twice.
   roCapabilities.DeleteFeatureNodeIfExists(roCapabilities.GetKeywordsNsPrefix(), pszFeatureName);
   CComBSTR bstrFeature = AllocateString(pszFeatureName);
@@ -116,23 +130,34 @@ void PublishPickOneFeature(PrintCapabilitiesXmlDocument& roCapabilities, LPCWSTR
   CComPtr<IXMLDOMElement> pFeature;
   roCapabilities.CreatePickOneFeature(bstrFeature, bstrDisplayName, &pFeature);
   const CComBSTR bstrConstrained = AllocateString(u"None");
-  for (const PrintSchemaOptionMapping& kroRow : krvTable) {
+  for (size_t n = 0; n < krvTable.size(); ++n) {
+    const PrintSchemaOptionMapping& kroRow = krvTable[n];
     CComBSTR bstrOption = AllocateString(kroRow.csPrintSchemaName);
     CComBSTR bstrOptionDisplayName = AllocateString(kroRow.csDisplayName);
     CComBSTR bstrPrefix = GetRowPrefix(roCapabilities, kroRow);
-    roCapabilities.CreateAndAppendOption(bstrOption, bstrPrefix, bstrOptionDisplayName, bstrConstrained, pFeature);
+    if (pkoProperties == nullptr) {
+      roCapabilities.CreateAndAppendOption(bstrOption, bstrPrefix, bstrOptionDisplayName, bstrConstrained,
+                                           pFeature);
+      continue;
+    }
+    CComPtr<IXMLDOMElement> pOption;
+    roCapabilities.CreateOption(bstrOption, bstrPrefix, bstrOptionDisplayName, bstrConstrained, &pOption);
+    pkoProperties->AppendProperties(roCapabilities, pOption, n);
+    roCapabilities.AppendChild(pFeature, pOption);
   }
   roCapabilities.AppendChildToRootNode(pFeature);
 }
 
 void WriteTicketOption(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureName,
-                       const PrintSchemaOptionMapping& kroRow) {
+                       const PrintSchemaOptionMapping& kroRow, const OptionPropertyWriter* pkoProperties,
+                       size_t nRow) {
   roTicket.DeleteFeatureNodeIfExists(roTicket.GetKeywordsNsPrefix(), pszFeatureName);
   CComBSTR bstrFeature = AllocateString(pszFeatureName);
   CComBSTR bstrOption = AllocateString(kroRow.csPrintSchemaName);
   CComPtr<IXMLDOMElement> pFeature, pOption;
   const HRESULT hr = roTicket.CreateFeatureOptionPair(true, bstrFeature, kroRow.fKeyword, bstrOption, &pFeature, &pOption);
   if (hr < 0) X_THROW_COM(hr, u"%s", FormatFailedHresult(u"PtPcSchema::WriteTicketOption", hr).GetLpcwstr());
+  if (pkoProperties != nullptr) pkoProperties->AppendProperties(roTicket, pOption, nRow);
   roTicket.AppendChildToRootNode(pFeature);
 }
 

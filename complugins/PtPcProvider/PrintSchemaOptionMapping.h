@@ -61,6 +61,33 @@ CComBSTR GetRowPrefix(const PrintSchemaXmlDocument& kroDocument, const PrintSche
 // Exact, case-sensitive: the local name and the prefix of the row's name space.
 bool OptionMatchesRow(const PrintSchemaXmlDocument& kroDocument, LPCWSTR pszLocalName, LPCWSTR pszPrefix,
                       const PrintSchemaOptionMapping& kroRow);
+// The first row the option matches; null for none.
+const PrintSchemaOptionMapping* MatchRow(const PrintSchemaXmlDocument& kroDocument, LPCWSTR pszLocalName,
+                                         LPCWSTR pszPrefix, const PrintSchemaOptionMappingTable& krvTable);
+// The first row of the model value or, for a value created at run time
+// (krcsRunTimeOption not empty), of that option name; null for none.
+const PrintSchemaOptionMapping* FindModelRow(const PrintSchemaOptionMappingTable& krvTable, LONG lValue,
+                                             const CXString& krcsRunTimeOption);
+
+// The rows of media entries (colours, types), in the entries' order.
+template <class MediaEntry>
+PrintSchemaOptionMappingTable MediaEntryRows(const std::vector<MediaEntry>& krvEntries) {
+  PrintSchemaOptionMappingTable vTable;
+  vTable.reserve(krvEntries.size());
+  for (const MediaEntry& kroEntry : krvEntries)
+    vTable.push_back(
+        {kroEntry.m_strDisplayName, kroEntry.m_eValue, kroEntry.m_strMsOptionName, kroEntry.m_bIsMsKeyword});
+  return vTable;
+}
+
+// What an option carries beyond its name (scored properties), appended
+// before the option joins its feature; nRow is the option's row.
+class OptionPropertyWriter {
+ public:
+  virtual ~OptionPropertyWriter() = default;
+  virtual void AppendProperties(PrintSchemaXmlDocument& roDocument, IXMLDOMElement* pOption,
+                                size_t nRow) const = 0;
+};
 
 // The ticket's option of the feature as a row of the table: S_OK with the
 // row, S_FALSE (null) when no row matches, 0x80070490 (null) when the ticket
@@ -71,11 +98,14 @@ HRESULT FindTicketOption(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureNam
 // Replaces the capabilities' feature by a pick-one feature with one
 // unconstrained option per row, in table order, appended to the root last.
 void PublishPickOneFeature(PrintCapabilitiesXmlDocument& roCapabilities, LPCWSTR pszFeatureName,
-                           const CXString& krcsDisplayName, const PrintSchemaOptionMappingTable& krvTable);
+                           const CXString& krcsDisplayName, const PrintSchemaOptionMappingTable& krvTable,
+                           const OptionPropertyWriter* pkoProperties = nullptr);
 
-// Replaces the ticket's feature by one holding the row's option.
+// Replaces the ticket's feature by one holding the row's option (row nRow
+// of the property writer's).
 void WriteTicketOption(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureName,
-                       const PrintSchemaOptionMapping& kroRow);
+                       const PrintSchemaOptionMapping& kroRow,
+                       const OptionPropertyWriter* pkoProperties = nullptr, size_t nRow = 0);
 
 // Places the element as the first child of the document's root, where
 // parameter definitions and initialisers go. A failed read of the first

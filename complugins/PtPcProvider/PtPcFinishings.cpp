@@ -168,12 +168,26 @@ bool IsLandscapeOption(const CXString& krcsOrientation) {
   return krcsOrientation.Compare(u"Landscape") == 0 || krcsOrientation.Compare(u"ReverseLandscape") == 0;
 }
 
-const PrintSchemaOptionMapping* MatchRow(const PrintTicketXmlDocument& kroTicket, const CXString& krcsLocalName,
-                                         const CXString& krcsPrefix, const PrintSchemaOptionMappingTable& krvTable) {
-  for (const PrintSchemaOptionMapping& kroRow : krvTable)
-    if (PtPcSchema::OptionMatchesRow(kroTicket, krcsLocalName.GetLpcwstr(), krcsPrefix.GetLpcwstr(), kroRow))
-      return &kroRow;
-  return nullptr;
+HRESULT ReadTicketEdit(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureName,
+                       const PrintSchemaOptionMappingTable& krvTable, LPCWSTR pszValueName,
+                       LPCWSTR pszFeatureText, CXString& rcsLocalName, bool& rfValueTaken, LONG& rlValue) {
+  rfValueTaken = false;
+  rlValue = 0;
+  CXString csPrefix;
+  const HRESULT hr = ReadTicketOption(roTicket, pszFeatureName, rcsLocalName, csPrefix);
+  if (hr != S_OK) return hr;
+  const PrintSchemaOptionMapping* kpoRow =
+      PtPcSchema::MatchRow(roTicket, rcsLocalName.GetLpcwstr(), csPrefix.GetLpcwstr(), krvTable);
+  if (kpoRow == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::ptpcdll,
+                u"%s value, '%s%s', from the PrintTicket does not match any value known to the "
+                u"PrintTicketProvider. %s will be disabled in devmode.",
+                pszValueName, csPrefix.GetLpcwstr(), rcsLocalName.GetLpcwstr(), pszFeatureText);
+  } else if (kpoRow->eModelValue != DataModelIds::VAL_UNSPECIFIED) {
+    rfValueTaken = true;
+    rlValue = kpoRow->eModelValue;
+  }
+  return S_OK;
 }
 
 HRESULT PublishFeature(OrdanPtProvider& roProvider, PrintCapabilitiesXmlDocument& roCapabilities,

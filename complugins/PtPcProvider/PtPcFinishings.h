@@ -70,10 +70,15 @@ HRESULT ReadTicketOption(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureNam
 HRESULT ReadTicketOrientation(PrintTicketXmlDocument& roTicket, LPCWSTR pszMethod, CXString& rcsOrientation);
 bool IsLandscapeOption(const CXString& krcsOrientation);
 
-// The first row whose name and name space match the ticket's option; null
-// for none.
-const PrintSchemaOptionMapping* MatchRow(const PrintTicketXmlDocument& kroTicket, const CXString& krcsLocalName,
-                                         const CXString& krcsPrefix, const PrintSchemaOptionMappingTable& krvTable);
+// The ticket's option of the feature as the edit's input: S_OK with the
+// option's local name and, for a row of a model value, fValueTaken with the
+// value (false for "None" and for an option no row names, the latter
+// reported as "<pszValueName> value, '<prefix><name>', ... <pszFeatureText>
+// will be disabled in devmode."); otherwise the look-up's code, as
+// ReadTicketOption gives it.
+HRESULT ReadTicketEdit(PrintTicketXmlDocument& roTicket, LPCWSTR pszFeatureName,
+                       const PrintSchemaOptionMappingTable& krvTable, LPCWSTR pszValueName,
+                       LPCWSTR pszFeatureText, CXString& rcsLocalName, bool& rfValueTaken, LONG& rlValue);
 
 // The capabilities' feature replaced by the table's options; none for the
 // mobile driver or an empty table (S_OK then).

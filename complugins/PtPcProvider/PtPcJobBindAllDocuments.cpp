@@ -1,7 +1,6 @@
 #include "PtPcJobBindAllDocuments.h"
 
 #include "MSDeviceCapabilities.h"
-#include "OrdanDebugMsg.h"
 #include "OrdanPtProvider.h"
 #include "PtPcFinishings.h"
 
@@ -49,21 +48,12 @@ HRESULT PtPcJobBindAllDocuments::ConvertPrintTicketToDevmode(PrintTicketXmlDocum
   OrdanPtProvider& roProvider = *GetProvider();
   if (PtPcFinishings::IsMobileDriver(roProvider)) return S_OK;
   const PrintSchemaOptionMappingTable kvTable = GetBindAllCapabilitiesAndPrintSchemaMappings();
-  CXString csOption, csPrefix;
-  const HRESULT hrOption = PtPcFinishings::ReadTicketOption(roPrintTicket, kpszBindFeature, csOption, csPrefix);
-  if (hrOption != S_OK) return hrOption == static_cast<HRESULT>(0x80070490) ? S_OK : hrOption;
-  const PrintSchemaOptionMapping* kpoRow = PtPcFinishings::MatchRow(roPrintTicket, csOption, csPrefix, kvTable);
+  CXString csOption;
   bool fValueTaken = false;
   LONG lValue = 0;
-  if (kpoRow == nullptr) {
-    X_DEBUG_MSG(DebugMessageCategories::ptpcdll,
-                u"Fold value, '%s%s', from the PrintTicket does not match any value known to the "
-                u"PrintTicketProvider. BindFold will be disabled in devmode.",
-                csPrefix.GetLpcwstr(), csOption.GetLpcwstr());
-  } else if (kpoRow->eModelValue != DM::VAL_UNSPECIFIED) {
-    fValueTaken = true;
-    lValue = kpoRow->eModelValue;
-  }
+  const HRESULT hrOption = PtPcFinishings::ReadTicketEdit(roPrintTicket, kpszBindFeature, kvTable, u"Fold",
+                                                          u"BindFold", csOption, fValueTaken, lValue);
+  if (hrOption != S_OK) return hrOption == static_cast<HRESULT>(0x80070490) ? S_OK : hrOption;
   HRESULT hr = S_OK;
   if (fValueTaken && PtPcFinishings::HasRotationCapability(roProvider, kvTable)) {
     CXString csOrientation;

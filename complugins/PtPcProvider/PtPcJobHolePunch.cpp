@@ -1,7 +1,6 @@
 #include "PtPcJobHolePunch.h"
 
 #include "MSDeviceCapabilities.h"
-#include "OrdanDebugMsg.h"
 #include "OrdanPtProvider.h"
 #include "ProductData.h"
 #include "PtPcFinishings.h"
@@ -105,21 +104,13 @@ HRESULT PtPcJobHolePunch::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& ro
   OrdanPtProvider& roProvider = *GetProvider();
   if (PtPcFinishings::IsMobileDriver(roProvider)) return S_OK;
   const PrintSchemaOptionMappingTable kvTable = GetHolePunchCapabilitiesAndPrintSchemaMappings();
-  CXString csOption, csPrefix;
-  const HRESULT hrOption = PtPcFinishings::ReadTicketOption(roPrintTicket, kpszHolePunchFeature, csOption, csPrefix);
-  if (hrOption != S_OK) return hrOption == static_cast<HRESULT>(0x80070490) ? S_OK : hrOption;
-  const PrintSchemaOptionMapping* kpoRow = PtPcFinishings::MatchRow(roPrintTicket, csOption, csPrefix, kvTable);
+  CXString csOption;
   bool fValueTaken = false;
   LONG lValue = 0;
-  if (kpoRow == nullptr) {
-    X_DEBUG_MSG(DebugMessageCategories::ptpcdll,
-                u"Hole Punch value, '%s%s', from the PrintTicket does not match any value known to the "
-                u"PrintTicketProvider. Hole Punch will be disabled in devmode.",
-                csPrefix.GetLpcwstr(), csOption.GetLpcwstr());
-  } else if (kpoRow->eModelValue != DM::VAL_UNSPECIFIED) {
-    fValueTaken = true;
-    lValue = kpoRow->eModelValue;
-  }
+  const HRESULT hrOption =
+      PtPcFinishings::ReadTicketEdit(roPrintTicket, kpszHolePunchFeature, kvTable, u"Hole Punch",
+                                     u"Hole Punch", csOption, fValueTaken, lValue);
+  if (hrOption != S_OK) return hrOption == static_cast<HRESULT>(0x80070490) ? S_OK : hrOption;
   if (!PtPcFinishings::EditProviderFinishings(roProvider, PtPcFinishings::Kind::HolePunch, fValueTaken, lValue))
     return S_OK;
   const DM::tagValueEnum keFamily = roProvider.GetProductData().GetControllerFamily(true);

@@ -31,18 +31,21 @@ constexpr LONG klMediaColor = 174;  // "media-color"
 constexpr LONG klWhite = 6751;
 constexpr DWORD kdwMostRecentColors = 10;
 
-PrintSchemaOptionMapping MediaColorRow(const MediaColorDataEntry& kroEntry) {
-  PrintSchemaOptionMapping oRow;
-  oRow.csDisplayName = kroEntry.m_strDisplayName;
-  oRow.eModelValue = kroEntry.m_eValue;
-  oRow.csPrintSchemaName = kroEntry.m_strMsOptionName;
-  oRow.fKeyword = kroEntry.m_bIsMsKeyword;
-  return oRow;
-}
+// An entry's RGB value as its option's "MediaColorsRGB", when it has one.
+class MediaColorProperties final : public PtPcSchema::OptionPropertyWriter {
+ public:
+  explicit MediaColorProperties(const std::vector<MediaColorDataEntry>& krvEntries)
+      : m_krvEntries(krvEntries) {}
+  void AppendProperties(PrintSchemaXmlDocument& roDocument, IXMLDOMElement* pOption,
+                        size_t nRow) const override {
+    const LPCWSTR kpszRgb = m_krvEntries[nRow].m_pszRgbColor;
+    if (kpszRgb != nullptr && kpszRgb[0] != 0)
+      roDocument.AppendChildStringScoredProperty(pOption, u"MediaColorsRGB", kpszRgb);
+  }
 
-bool HasRgb(const MediaColorDataEntry& kroEntry) {
-  return kroEntry.m_pszRgbColor != nullptr && kroEntry.m_pszRgbColor[0] != 0;
-}
+ private:
+  const std::vector<MediaColorDataEntry>& m_krvEntries;
+};
 
 }  // namespace
 
@@ -119,24 +122,10 @@ HRESULT PtPcPageMediaColor::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument
              u"media color.  Failed!");
     return E_FAIL;
   }
-  roCapabilities.DeleteFeatureNodeIfExists(roCapabilities.GetKeywordsNsPrefix(), u"PageMediaColor");
-  CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageMediaColor");
-  CComBSTR bstrDisplayName = PtPcSchema::AllocateString(PtPcSchema::LoadProductString(*GetProvider(), 816));
-  CComPtr<IXMLDOMElement> pFeature;
-  roCapabilities.CreatePickOneFeature(bstrFeature, bstrDisplayName, &pFeature);
-  const CComBSTR bstrConstrained = PtPcSchema::AllocateString(u"None");
-  for (const MediaColorDataEntry& kroEntry : vMediaColorData) {
-    const PrintSchemaOptionMapping koRow = MediaColorRow(kroEntry);
-    CComBSTR bstrOption = PtPcSchema::AllocateString(koRow.csPrintSchemaName);
-    CComBSTR bstrOptionDisplayName = PtPcSchema::AllocateString(koRow.csDisplayName);
-    CComBSTR bstrPrefix = PtPcSchema::GetRowPrefix(roCapabilities, koRow);
-    CComPtr<IXMLDOMElement> pOption;
-    roCapabilities.CreateOption(bstrOption, bstrPrefix, bstrOptionDisplayName, bstrConstrained, &pOption);
-    if (HasRgb(kroEntry))
-      roCapabilities.AppendChildStringScoredProperty(pOption, u"MediaColorsRGB", kroEntry.m_pszRgbColor);
-    roCapabilities.AppendChild(pFeature, pOption);
-  }
-  roCapabilities.AppendChildToRootNode(pFeature);
+  const MediaColorProperties koProperties(vMediaColorData);
+  PtPcSchema::PublishPickOneFeature(roCapabilities, u"PageMediaColor",
+                                    PtPcSchema::LoadProductString(*GetProvider(), 816),
+                                    PtPcSchema::MediaEntryRows(vMediaColorData), &koProperties);
   return S_OK;
 }
 
@@ -156,13 +145,11 @@ HRESULT PtPcPageMediaColor::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& 
         u"Colors.  Failed!");
     return S_OK;
   }
-  const MediaColorDataEntry* kpEntry = nullptr;
-  for (const MediaColorDataEntry& kroEntry : vMediaColorData) {
-    if (!PtPcSchema::OptionMatchesRow(roPrintTicket, bstrOption, bstrPrefix, MediaColorRow(kroEntry)))
-      continue;
-    kpEntry = &kroEntry;
-    break;
-  }
+  const PrintSchemaOptionMappingTable kvRows = PtPcSchema::MediaEntryRows(vMediaColorData);
+  const PrintSchemaOptionMapping* kpoRow =
+      PtPcSchema::MatchRow(roPrintTicket, bstrOption, bstrPrefix, kvRows);
+  const MediaColorDataEntry* kpEntry =
+      kpoRow != nullptr ? &vMediaColorData[size_t(kpoRow - kvRows.data())] : nullptr;
   const bool fMatched = kpEntry != nullptr;
   if (!fMatched) {
     X_DEBUG_MSG(
@@ -209,35 +196,16 @@ HRESULT PtPcPageMediaColor::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& 
         u"Color.  Failed!");
     return E_FAIL;
   }
-  const MediaColorDataEntry* kpEntry = nullptr;
-  for (const MediaColorDataEntry& kroEntry : vMediaColorData) {
-    const bool fMatch = csNewValue.IsEmpty()
-                            ? kroEntry.m_eValue == lValue
-                            : kroEntry.m_strMsOptionName.Compare(kcsCustomOption.GetLpcwstr()) == 0;
-    if (!fMatch) continue;
-    kpEntry = &kroEntry;
-    break;
-  }
-  const bool fFound = kpEntry != nullptr;
+  const PrintSchemaOptionMappingTable kvRows = PtPcSchema::MediaEntryRows(vMediaColorData);
+  const PrintSchemaOptionMapping* kpoRow = PtPcSchema::FindModelRow(kvRows, lValue, kcsCustomOption);
+  const bool fFound = kpoRow != nullptr;
   X_ASSERT(
       fFound,
       u"FEAT_MEDIA_COLOR value, %u, from devmode does not match any media color any value supported by this "
       u"printer. Feature will set to auto-select in the PrintTicket.",
       static_cast<unsigned>(lValue));
-  if (!fFound) kpEntry = &vMediaColorData.front();
-  const PrintSchemaOptionMapping koRow = MediaColorRow(*kpEntry);
-  roPrintTicket.DeleteFeatureNodeIfExists(roPrintTicket.GetKeywordsNsPrefix(), u"PageMediaColor");
-  CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageMediaColor");
-  CComBSTR bstrOption = PtPcSchema::AllocateString(koRow.csPrintSchemaName);
-  CComPtr<IXMLDOMElement> pFeature, pOption;
-  const HRESULT hr = roPrintTicket.CreateFeatureOptionPair(true, bstrFeature, koRow.fKeyword, bstrOption,
-                                                           &pFeature, &pOption);
-  if (hr < 0)
-    X_THROW_COM(
-        hr, u"%s",
-        PtPcSchema::FormatFailedHresult(u"PtPcPageMediaColor::ConvertDevmodeToPrintTicket", hr).GetLpcwstr());
-  if (HasRgb(*kpEntry))
-    roPrintTicket.AppendChildStringScoredProperty(pOption, u"MediaColorsRGB", kpEntry->m_pszRgbColor);
-  roPrintTicket.AppendChildToRootNode(pFeature);
+  const size_t knRow = fFound ? size_t(kpoRow - kvRows.data()) : 0;
+  const MediaColorProperties koProperties(vMediaColorData);
+  PtPcSchema::WriteTicketOption(roPrintTicket, u"PageMediaColor", kvRows[knRow], &koProperties, knRow);
   return S_OK;
 }

@@ -44,28 +44,27 @@ constexpr LONG klLetterHead = 6892;
 constexpr LONG klPrePrinted = 6890;
 constexpr LONG klRecycledStandard = 6910;
 
-// The media type's option as a row of the shared helpers.
-PrintSchemaOptionMapping MediaTypeRow(const MediaTypeDataEntry& kroEntry) {
-  PrintSchemaOptionMapping oRow;
-  oRow.csDisplayName = kroEntry.m_strDisplayName;
-  oRow.eModelValue = kroEntry.m_eValue;
-  oRow.csPrintSchemaName = kroEntry.m_strMsOptionName;
-  oRow.fKeyword = kroEntry.m_bIsMsKeyword;
-  return oRow;
-}
+// An entry's non-empty scored properties, in the order capabilities and
+// tickets carry them.
+class MediaTypeProperties final : public PtPcSchema::OptionPropertyWriter {
+ public:
+  explicit MediaTypeProperties(const std::vector<MediaTypeDataEntry>& krvEntries)
+      : m_krvEntries(krvEntries) {}
+  void AppendProperties(PrintSchemaXmlDocument& roDocument, IXMLDOMElement* pOption,
+                        size_t nRow) const override {
+    const MediaTypeDataEntry& kroEntry = m_krvEntries[nRow];
+    const std::pair<LPCWSTR, LPCWSTR> kaProperties[] = {
+        {u"BackCoating", kroEntry.m_pszBackCoating}, {u"FrontCoating", kroEntry.m_pszFrontCoating},
+        {u"Material", kroEntry.m_pszMaterial},       {u"PrePrinted", kroEntry.m_pszPrePrinted},
+        {u"PrePunched", kroEntry.m_pszPrePunched},   {u"Recycled", kroEntry.m_pszRecycled}};
+    for (const auto& [kpszName, kpszValue] : kaProperties)
+      if (kpszValue != nullptr && kpszValue[0] != 0)
+        roDocument.AppendChildQNameScoredProperty(pOption, kpszName, kpszValue);
+  }
 
-// The non-empty scored properties, in the order capabilities and tickets
-// carry them.
-void AppendMediaTypeProperties(PrintSchemaXmlDocument& roDocument, IXMLDOMElement* pOption,
-                               const MediaTypeDataEntry& kroEntry) {
-  const std::pair<LPCWSTR, LPCWSTR> kaProperties[] = {
-      {u"BackCoating", kroEntry.m_pszBackCoating}, {u"FrontCoating", kroEntry.m_pszFrontCoating},
-      {u"Material", kroEntry.m_pszMaterial},       {u"PrePrinted", kroEntry.m_pszPrePrinted},
-      {u"PrePunched", kroEntry.m_pszPrePunched},   {u"Recycled", kroEntry.m_pszRecycled}};
-  for (const auto& [kpszName, kpszValue] : kaProperties)
-    if (kpszValue != nullptr && kpszValue[0] != 0)
-      roDocument.AppendChildQNameScoredProperty(pOption, kpszName, kpszValue);
-}
+ private:
+  const std::vector<MediaTypeDataEntry>& m_krvEntries;
+};
 
 DM::tagValueEnum MediaTypeValueOfPlatformId(WORD wId) {
   switch (wId) {
@@ -190,23 +189,10 @@ HRESULT PtPcPageMediaType::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
                u"media types.  Failed!");
       return E_FAIL;
     }
-    roCapabilities.DeleteFeatureNodeIfExists(roCapabilities.GetKeywordsNsPrefix(), u"PageMediaType");
-    CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageMediaType");
-    CComBSTR bstrDisplayName = PtPcSchema::AllocateString(PtPcSchema::LoadProductString(*GetProvider(), 816));
-    CComPtr<IXMLDOMElement> pFeature;
-    roCapabilities.CreatePickOneFeature(bstrFeature, bstrDisplayName, &pFeature);
-    const CComBSTR bstrConstrained = PtPcSchema::AllocateString(u"None");
-    for (const MediaTypeDataEntry& kroEntry : vMediaTypeData) {
-      const PrintSchemaOptionMapping koRow = MediaTypeRow(kroEntry);
-      CComBSTR bstrOption = PtPcSchema::AllocateString(koRow.csPrintSchemaName);
-      CComBSTR bstrOptionDisplayName = PtPcSchema::AllocateString(koRow.csDisplayName);
-      CComBSTR bstrPrefix = PtPcSchema::GetRowPrefix(roCapabilities, koRow);
-      CComPtr<IXMLDOMElement> pOption;
-      roCapabilities.CreateOption(bstrOption, bstrPrefix, bstrOptionDisplayName, bstrConstrained, &pOption);
-      AppendMediaTypeProperties(roCapabilities, pOption, kroEntry);
-      roCapabilities.AppendChild(pFeature, pOption);
-    }
-    roCapabilities.AppendChildToRootNode(pFeature);
+    const MediaTypeProperties koProperties(vMediaTypeData);
+    PtPcSchema::PublishPickOneFeature(roCapabilities, u"PageMediaType",
+                                      PtPcSchema::LoadProductString(*GetProvider(), 816),
+                                      PtPcSchema::MediaEntryRows(vMediaTypeData), &koProperties);
     return S_OK;
   } catch (const OrdanComException& e) {
     return PtPcSchema::ReportComException(e);
@@ -230,13 +216,11 @@ HRESULT PtPcPageMediaType::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& r
                u"types.  Failed!");
       return S_OK;
     }
-    const MediaTypeDataEntry* kpEntry = nullptr;
-    for (const MediaTypeDataEntry& kroEntry : vMediaTypeData) {
-      if (!PtPcSchema::OptionMatchesRow(roPrintTicket, bstrOption, bstrPrefix, MediaTypeRow(kroEntry)))
-        continue;
-      kpEntry = &kroEntry;
-      break;
-    }
+    const PrintSchemaOptionMappingTable kvRows = PtPcSchema::MediaEntryRows(vMediaTypeData);
+    const PrintSchemaOptionMapping* kpoRow =
+        PtPcSchema::MatchRow(roPrintTicket, bstrOption, bstrPrefix, kvRows);
+    const MediaTypeDataEntry* kpEntry =
+        kpoRow != nullptr ? &vMediaTypeData[size_t(kpoRow - kvRows.data())] : nullptr;
     const bool fMatched = kpEntry != nullptr;
     if (!fMatched) {
       X_DEBUG_MSG(
@@ -308,16 +292,9 @@ HRESULT PtPcPageMediaType::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& r
                u"types.  Failed!");
       return E_FAIL;
     }
-    const MediaTypeDataEntry* kpEntry = nullptr;
-    for (const MediaTypeDataEntry& kroEntry : vMediaTypeData) {
-      const bool fMatch = csNewValue.IsEmpty()
-                              ? kroEntry.m_eValue == lValue
-                              : kroEntry.m_strMsOptionName.Compare(kcsCustomOption.GetLpcwstr()) == 0;
-      if (!fMatch) continue;
-      kpEntry = &kroEntry;
-      break;
-    }
-    if (kpEntry == nullptr) {
+    const PrintSchemaOptionMappingTable kvRows = PtPcSchema::MediaEntryRows(vMediaTypeData);
+    const PrintSchemaOptionMapping* kpoRow = PtPcSchema::FindModelRow(kvRows, lValue, kcsCustomOption);
+    if (kpoRow == nullptr) {
       X_DEBUG_MSG(
           DebugMessageCategories::ptpcdll,
           u"FEAT_MEDIA_TYPE value, %u, from devmode does not match any media type any value supported by "
@@ -327,21 +304,11 @@ HRESULT PtPcPageMediaType::ConvertDevmodeToPrintTicket(PrintTicketXmlDocument& r
           u"name at the device since you last used Photo Gallery. Photo Gallery caches capabilities data and "
           u"will show the old until it chooses to query the driver again.)",
           static_cast<unsigned>(lValue));
-      kpEntry = &vMediaTypeData.front();
+      kpoRow = &kvRows.front();
     }
-    const PrintSchemaOptionMapping koRow = MediaTypeRow(*kpEntry);
-    roPrintTicket.DeleteFeatureNodeIfExists(roPrintTicket.GetKeywordsNsPrefix(), u"PageMediaType");
-    CComBSTR bstrFeature = PtPcSchema::AllocateString(u"PageMediaType");
-    CComBSTR bstrOption = PtPcSchema::AllocateString(koRow.csPrintSchemaName);
-    CComPtr<IXMLDOMElement> pFeature, pOption;
-    const HRESULT hr = roPrintTicket.CreateFeatureOptionPair(true, bstrFeature, koRow.fKeyword, bstrOption,
-                                                             &pFeature, &pOption);
-    if (hr < 0)
-      X_THROW_COM(hr, u"%s",
-                  PtPcSchema::FormatFailedHresult(u"PtPcPageMediaType::ConvertDevmodeToPrintTicket", hr)
-                      .GetLpcwstr());
-    AppendMediaTypeProperties(roPrintTicket, pOption, *kpEntry);
-    roPrintTicket.AppendChildToRootNode(pFeature);
+    const size_t knRow = size_t(kpoRow - kvRows.data());
+    const MediaTypeProperties koProperties(vMediaTypeData);
+    PtPcSchema::WriteTicketOption(roPrintTicket, u"PageMediaType", *kpoRow, &koProperties, knRow);
     return S_OK;
   } catch (const OrdanComException& e) {
     return PtPcSchema::ReportComException(e);

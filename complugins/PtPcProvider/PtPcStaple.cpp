@@ -1,7 +1,6 @@
 #include "PtPcStaple.h"
 
 #include "MSDeviceCapabilities.h"
-#include "OrdanDebugMsg.h"
 #include "OrdanPtProvider.h"
 #include "PtPcFinishings.h"
 
@@ -52,21 +51,12 @@ HRESULT PtPcStaple::ConvertPrintTicketToDevmode(PrintTicketXmlDocument& roPrintT
   OrdanPtProvider& roProvider = *GetProvider();
   if (PtPcFinishings::IsMobileDriver(roProvider)) return S_OK;
   const PrintSchemaOptionMappingTable kvTable = GetStapleCapabilitiesAndPrintSchemaMappings();
-  CXString csOption, csPrefix;
-  const HRESULT hrOption = PtPcFinishings::ReadTicketOption(roPrintTicket, kpszStapleFeature, csOption, csPrefix);
-  if (hrOption != S_OK) return hrOption == static_cast<HRESULT>(0x80070490) ? S_OK : hrOption;
-  const PrintSchemaOptionMapping* kpoRow = PtPcFinishings::MatchRow(roPrintTicket, csOption, csPrefix, kvTable);
+  CXString csOption;
   bool fValueTaken = false;
   LONG lValue = 0;
-  if (kpoRow == nullptr) {
-    X_DEBUG_MSG(DebugMessageCategories::ptpcdll,
-                u"Staple value, '%s%s', from the PrintTicket does not match any value known to the "
-                u"PrintTicketProvider. Stapling will be disabled in devmode.",
-                csPrefix.GetLpcwstr(), csOption.GetLpcwstr());
-  } else if (kpoRow->eModelValue != DM::VAL_UNSPECIFIED) {
-    fValueTaken = true;
-    lValue = kpoRow->eModelValue;
-  }
+  const HRESULT hrOption = PtPcFinishings::ReadTicketEdit(
+      roPrintTicket, kpszStapleFeature, kvTable, u"Staple", u"Stapling", csOption, fValueTaken, lValue);
+  if (hrOption != S_OK) return hrOption == static_cast<HRESULT>(0x80070490) ? S_OK : hrOption;
   HRESULT hr = S_OK;
   if (fValueTaken && PtPcFinishings::HasRotationCapability(roProvider, kvTable)) {
     CXString csOrientation;

@@ -125,6 +125,10 @@ void MsDevmodeBase::InitializeVectorOfFeatures() {
       default: iTable = MsDevmodeFixedValueTable(oRow.eFeature); break;
     }
     oRow.pValueTable = MsDevmodeTables::GetValueTable(iTable);
+    // The model knows resolution as an option: without a table of its
+    // values it can be neither declared nor converted, and a row without a
+    // table would pass for an integer feature. The DEVMODE keeps its value.
+    if (oRow.eFeature == DataModelIds::FEAT_MS_RESOLUTION && oRow.pValueTable == nullptr) continue;
     m_vecFeatures.push_back(oRow);
   }
 }

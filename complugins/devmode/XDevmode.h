@@ -31,6 +31,7 @@ class AttributeBytesNameSpacesId;
 class CXString;
 struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW;
+struct _OEMDMPARAM;
 
 // Item ids with names of their own.
 constexpr WORD DEVMODE_KEY_DATAMODEL_DATA = 1;
@@ -91,6 +92,26 @@ class XDevmode : public AttributeBytesReader {
   // An empty private part, as a new DEVMODE gets it: the header (size,
   // signature, version, area size) and zeros everywhere else. Null throws.
   static void ClearOemDevmode(OEMDEV* pOemDm);
+
+  // The core driver's calls for the private part, the same in every
+  // plug-in. OEMDM_SIZE answers the part's size in cbBufSize; OEMDM_DEFAULT
+  // clears pOEMDMOut (null throws) and gives pPublicDMIn the locale's
+  // default paper and device colour matching. Another mode or no block:
+  // last error ERROR_INVALID_PARAMETER and E_FAIL.
+  static HRESULT handleSizeOrDefaultOEMDevMode(DWORD dwMode, _OEMDMPARAM* pOemDMParam);
+  // OEMDM_CONVERT converts pOEMDMIn into pOEMDMOut; OEMDM_MERGE does the
+  // same and stamps the output's header. A missing part is only traced
+  // (S_OK). Another mode or no block: ERROR_INVALID_PARAMETER and E_FAIL.
+  static HRESULT handleOEMDevMode(DWORD dwMode, _OEMDMPARAM* pOemDMParam);
+  // A part of this signature is copied (at most its size, the header set
+  // again; its CRC is not recomputed); a foreign one leaves a cleared part.
+  // False only for a null pointer.
+  static bool ConvertOEMDevmode(const OEMDEV* pOemDmIn, OEMDEV* pOemDmOut);
+  // Letter for the countries of codes 0-2, 50-59 and 500-599, else A4.
+  static bool IsLetterPaperCountry();
+  // Paper size, width, length and form name of the locale's default paper;
+  // dmFields then names the paper by size only.
+  static void SetLocaleDefaultPaper(DEVMODEW* pPublicDevmode);
 
   static bool IsPublicDevmodeSizeValid(const DEVMODEW* pPublicDevmode);
   // The private part behind a PostScript core driver's (size word at 114)

@@ -30,7 +30,7 @@ std::string Option(const std::string& krsFeature, const std::string& krsOption) 
 
 AttributeBytesIndexedList Finishings(const std::vector<LONG>& kvValues) {
   AttributeBytesIndexedList oSettings;
-  oSettings.SetAttributeBytes(AttributeBytesFeatureId(klFinishings), ListOfValues(kvValues));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(klFinishings), ptpchandlertest::ListOfValues(kvValues));
   return oSettings;
 }
 
@@ -38,6 +38,15 @@ const std::vector<OptionEntry> kStaplesWithRotation = {{k20, u"Top left"}, {k21,
                                                        {k22, u"Top right"}, {k29, u"Dual top"},
                                                        {k3, u"No staple"}};
 const std::vector<OptionEntry> kStaplesWithoutRotation = {{k20, u"Top left"}, {k28, u"Dual left"}};
+
+// A ticket's option and what it makes of finishings on a family.
+struct EditCase {
+  const char* pszCase;
+  const char16_t* pszFamily;
+  std::vector<LONG> vBefore;
+  std::string strOption;
+  std::vector<LONG> vAfter;
+};
 
 class PtPcFinishingTest : public PtPcHandlerTest {
  protected:
@@ -51,6 +60,17 @@ class PtPcFinishingTest : public PtPcHandlerTest {
     PrintTicketXmlDocument oTicket(ticket.get());
     Handler(&roProvider).ConvertPrintTicketToDevmode(oTicket, oDm.Get());
     return ValuesOf(roList, klFinishings);
+  }
+  // Each case on a printer whose device offers kvDevice in the list.
+  template <class Handler>
+  void ExpectEdits(LPCWSTR pszDeviceList, const std::vector<OptionEntry>& kvDevice, const char* pszFeature,
+                   const std::vector<EditCase>& kvCases) {
+    for (const EditCase& c : kvCases) {
+      SCOPED_TRACE(c.pszCase);
+      OrdanPtProvider& roProvider = Provider(u"xps", {{pszDeviceList, kvDevice}});
+      UseControllerFamily(roProvider, c.pszFamily);
+      EXPECT_EQ(AfterTicket<Handler>(roProvider, c.vBefore, Option(pszFeature, c.strOption)), c.vAfter);
+    }
   }
   // The ticket a handler writes from finishings and the orientation.
   template <class Handler>
@@ -124,31 +144,20 @@ TEST_F(PtPcFinishingTest, ALandscapeStapleIsNamedOnThePortraitSheetWhereThePosit
 }
 
 TEST_F(PtPcFinishingTest, ATicketsStapleEditsTheStaplingItemOfFinishings) {
-  const struct {
-    const char* pszCase;
-    const char16_t* pszFamily;
-    std::vector<LONG> vBefore;
-    std::string strOption;
-    std::vector<LONG> vAfter;
-  } kCases[] = {
-      {"a fold stays, the staple moves", u"T", {k1000, k20}, "psk:StapleTopRight", {k1000, k22}},
-      {"3 stays for None", u"T", {k3}, "psk:None", {k3}},
-      {"empty becomes 3 for None", u"T", {}, "psk:None", {k3}},
-      {"empty stays empty for None on quillon", u"Q", {}, "psk:None", {}},
-      {"the staple goes for None", u"T", {k1000, k20}, "psk:None", {k1000}},
-      {"the last staple leaves 3", u"T", {k20}, "psk:None", {k3}},
-      {"3 is replaced by the staple", u"T", {k3}, "psk:StapleTopLeft", {k20}},
-      {"appended after another kind", u"T", {k1000}, "psk:StapleDualTop", {k1000, k29}},
-      {"the private name space is no match", u"T", {k20}, "vq:StapleTopRight", {k3}},
-      {"an unknown option disables", u"T", {k20}, "psk:StapleEverywhere", {k3}},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.pszCase);
-    OrdanPtProvider& roProvider = Provider(u"xps", {{kszStaplingOptions, kStaplesWithRotation}});
-    UseControllerFamily(roProvider, c.pszFamily);
-    EXPECT_EQ(AfterTicket<PtPcStaple>(roProvider, c.vBefore, Option("JobStapleAllDocuments", c.strOption)),
-              c.vAfter);
-  }
+  ExpectEdits<PtPcStaple>(
+      kszStaplingOptions, kStaplesWithRotation, "JobStapleAllDocuments",
+      {
+          {"a fold stays, the staple moves", u"T", {k1000, k20}, "psk:StapleTopRight", {k1000, k22}},
+          {"3 stays for None", u"T", {k3}, "psk:None", {k3}},
+          {"empty becomes 3 for None", u"T", {}, "psk:None", {k3}},
+          {"empty stays empty for None on quillon", u"Q", {}, "psk:None", {}},
+          {"the staple goes for None", u"T", {k1000, k20}, "psk:None", {k1000}},
+          {"the last staple leaves 3", u"T", {k20}, "psk:None", {k3}},
+          {"3 is replaced by the staple", u"T", {k3}, "psk:StapleTopLeft", {k20}},
+          {"appended after another kind", u"T", {k1000}, "psk:StapleDualTop", {k1000, k29}},
+          {"the private name space is no match", u"T", {k20}, "vq:StapleTopRight", {k3}},
+          {"an unknown option disables", u"T", {k20}, "psk:StapleEverywhere", {k3}},
+      });
 }
 
 TEST_F(PtPcFinishingTest, FinishingsBecomeTheStapleOptionAsTheDevmodesOrientationNamesIt) {
@@ -223,25 +232,15 @@ TEST(PtPcHolePunchTableTest, AnEdgeTakesTheLargestHoleCountListedBeforeIt) {
 TEST_F(PtPcFinishingTest, AHolePunchTicketAddsTheEdgeOnTheFamiliesThatTakeIt) {
   plat::SetExecutablePathForTesting(u"C:\\Windows\\System32\\printconnectorsvc.exe");
   const std::vector<OptionEntry> kvDevice = {{k90, u"2 holes"}, {k93, u"Left"}, {k94, u"Top"}, {k5, u"Punch"}};
-  const struct {
-    const char* pszCase;
-    const char16_t* pszFamily;
-    std::vector<LONG> vBefore;
-    std::string strOption;
-    std::vector<LONG> vAfter;
-  } kCases[] = {
-      {"dual top on quillon", u"Q", {}, "psk:HolePunchDualTop", {k90, k94}},
-      {"dual top on fennick", u"F", {k3}, "psk:HolePunchDualTop", {k90, k94}},
-      {"dual top elsewhere", u"T", {}, "psk:HolePunchDualTop", {k90}},
-      {"unchanged, no edge added", u"Q", {k90, k93}, "psk:HolePunchDualTop", {k90, k93}},
-      {"no edge named", u"Q", {}, "psk:HolePunch", {k5}},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.pszCase);
-    OrdanPtProvider& roProvider = Provider(u"xps", {{kszHolePunchOptions, kvDevice}});
-    UseControllerFamily(roProvider, c.pszFamily);
-    EXPECT_EQ(AfterTicket<PtPcJobHolePunch>(roProvider, c.vBefore, Option("JobHolePunch", c.strOption)), c.vAfter);
-  }
+  ExpectEdits<PtPcJobHolePunch>(
+      kszHolePunchOptions, kvDevice, "JobHolePunch",
+      {
+          {"dual top on quillon", u"Q", {}, "psk:HolePunchDualTop", {k90, k94}},
+          {"dual top on fennick", u"F", {k3}, "psk:HolePunchDualTop", {k90, k94}},
+          {"dual top elsewhere", u"T", {}, "psk:HolePunchDualTop", {k90}},
+          {"unchanged, no edge added", u"Q", {k90, k93}, "psk:HolePunchDualTop", {k90, k93}},
+          {"no edge named", u"Q", {}, "psk:HolePunch", {k5}},
+      });
   OrdanPtProvider& roProvider = Provider(u"xps", {{kszHolePunchOptions, kvDevice}});
   const std::string kstrXml = TicketFrom<PtPcJobHolePunch>(roProvider, {k1000, k90, k93}, 1);
   EXPECT_EQ(CountOf(kstrXml, "<psf:Option name=\"psk:HolePunchDualLeft\""), "1") << kstrXml;

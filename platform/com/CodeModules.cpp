@@ -167,3 +167,52 @@ HMODULE GetModuleHandleA(LPCSTR lpModuleName) {
   const std::u16string name = FromAnsi(lpModuleName);
   return GetModuleHandleW(name.c_str());
 }
+
+BOOL GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule) {
+  constexpr DWORD kKnownFlags = GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT |
+                                GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS;
+  if (phModule != nullptr) *phModule = nullptr;
+  if (phModule == nullptr || (dwFlags & ~kKnownFlags) != 0 ||
+      ((dwFlags & GET_MODULE_HANDLE_EX_FLAG_PIN) != 0 &&
+       (dwFlags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) != 0)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  (void)g_fCodeModuleHooksRegistered;
+  HMODULE hModule = nullptr;
+  if ((dwFlags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS) != 0)
+    hModule = lpModuleName != nullptr ? plat::GetModuleOfAddress(lpModuleName) : nullptr;
+  else
+    hModule = GetModuleHandleA(lpModuleName);
+  if (hModule == nullptr) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return FALSE;
+  }
+  if ((dwFlags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT) == 0 && hModule != GetModuleHandleW(nullptr)) {
+    CodeModuleTable& table = LoadedCodeModules();
+    std::unique_lock<std::mutex> guard(table.lock);
+    auto it = table.modules.find(hModule);
+    if (it != table.modules.end()) {
+      // A pin is a reference that is never dropped.
+      it->second.lReferences += (dwFlags & GET_MODULE_HANDLE_EX_FLAG_PIN) != 0 ? 2 : 1;
+    } else {
+      guard.unlock();
+      // A library the system's loader brought in, a resource or a built-in
+      // library: one more load of the same file.
+      WCHAR szPath[1024] = {};
+      const DWORD cch = GetModuleFileNameW(hModule, szPath, 1024);
+      if (cch == 0 || cch >= 1024) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+      }
+      const HMODULE hAgain = LoadLibraryExW(szPath, nullptr, 0);
+      if (hAgain != hModule) {
+        if (hAgain != nullptr) FreeLibrary(hAgain);
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+      }
+    }
+  }
+  *phModule = hModule;
+  return TRUE;
+}

@@ -33,3 +33,17 @@ PLATCOM_API HMODULE LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwF
 // path is found by that path or by its file name (case-insensitive). Counts
 // no reference.
 PLATCOM_API HMODULE GetModuleHandleA(LPCSTR lpModuleName);
+
+#define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001u
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002u
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004u
+
+// The module of a name (as GetModuleHandleA finds it) or, with
+// GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, of the address lpModuleName
+// points into. Unless GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT is given
+// the module gains a reference (found and counted in one step, so a module
+// being unloaded meanwhile is not found), which FreeLibrary drops; a pinned
+// module is never unloaded. FALSE with *phModule null: ERROR_MOD_NOT_FOUND
+// when no such module is loaded, ERROR_INVALID_PARAMETER for unknown or
+// contradicting flags or a null phModule.
+PLATCOM_API BOOL GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule);

@@ -396,8 +396,9 @@ class NamedMutex : public MutexBase {
     struct stat st;
     rAbandoned = fstat(m_fd, &st) == 0 && st.st_size > 0;
     char mark[32];
-    const int n = std::snprintf(mark, sizeof(mark), "%d\n", static_cast<int>(getpid()));
-    if (ftruncate(m_fd, 0) != 0 || pwrite(m_fd, mark, static_cast<size_t>(n), 0) != n) {
+    const int n = std::snprintf(mark, sizeof(mark), "%d\n", static_cast<int>(GetCurrentProcessId()));
+    // An empty file (the usual case) needs no truncating before the mark.
+    if ((rAbandoned && ftruncate(m_fd, 0) != 0) || pwrite(m_fd, mark, static_cast<size_t>(n), 0) != n) {
       // Without the mark a death would go unnoticed; still owned.
     }
     return true;
@@ -497,6 +498,7 @@ const char* KindFolder(Kind kind) {
 
 // The file of a named object: kernel/<kind>/<Global|Local>/<escaped name>.
 // Names are escaped byte by byte; long ones end in a hash of the whole name.
+// `rFolder` is the folder below the root; it is made only when a file is.
 bool NameToFile(Kind kind, const std::u16string& name, std::string& rFolder, std::string& rFile) {
   std::u16string rest = name;
   std::string space = "Local";
@@ -526,9 +528,10 @@ bool NameToFile(Kind kind, const std::u16string& name, std::string& rFolder, std
     std::snprintf(tail, sizeof(tail), "~%016llx", static_cast<unsigned long long>(hash));
     escaped = escaped.substr(0, 150) + tail;
   }
-  rFolder = plat::PlatformRoot::Folder(std::string("kernel/") + KindFolder(kind) + "/" + space);
-  if (rFolder.empty()) return false;
-  rFile = rFolder + "/" + escaped;
+  rFolder = std::string("kernel/") + KindFolder(kind) + "/" + space;
+  const std::string root = plat::PlatformRoot::Get();
+  if (root.empty()) return false;
+  rFile = root + "/" + rFolder + "/" + escaped;
   return true;
 }
 
@@ -543,13 +546,14 @@ bool NameInUse(const std::string& file) {
 
 // The files of the name as the wanted kind and as each other kind: one name
 // space holds the objects of every kind.
-bool FilesOf(Kind kind, const std::u16string& name, std::string& rMine, std::vector<std::string>& rvOthers) {
+bool FilesOf(Kind kind, const std::u16string& name, std::string& rMine, std::string& rMyFolder,
+             std::vector<std::string>& rvOthers) {
   if (name.size() > MAX_PATH) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return false;
   }
   std::string folder;
-  bool ok = NameToFile(kind, name, folder, rMine);
+  bool ok = NameToFile(kind, name, rMyFolder, rMine);
   for (Kind other : kAllKinds) {
     if (other == kind || !ok) continue;
     rvOthers.emplace_back();
@@ -565,12 +569,21 @@ bool FilesOf(Kind kind, const std::u16string& name, std::string& rMine, std::vec
 struct OpenResult {
   int fd = -1;
   bool existed = false;
+  bool empty = true;  // the file held nothing when opened
 };
 
 // Opens the object's file and marks this process present, under the gate so
 // that creating and opening processes see one another.
-bool OpenNamedFile(const std::string& file, bool create, OpenResult& rOut) {
-  const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+bool OpenNamedFile(const std::string& folder, const std::string& file, bool create, OpenResult& rOut) {
+  int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // The first object of its kind and name space makes the folder.
+  if (fd < 0 && errno == ENOENT) {
+    if (plat::PlatformRoot::Folder(folder).empty()) {
+      SetLastError(ERROR_PATH_NOT_FOUND);
+      return false;
+    }
+    fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  }
   if (fd < 0) {
     SetLastError(ErrorFromErrno(errno));
     return false;
@@ -582,6 +595,7 @@ bool OpenNamedFile(const std::string& file, bool create, OpenResult& rOut) {
     return false;
   }
   rOut.existed = OthersHoldByte(fd, kPresenceByte);
+  rOut.empty = st.st_size == 0;
   if ((!rOut.existed && !create) || !LockByte(fd, kPresenceByte, F_RDLCK, true)) {
     UnlockByte(fd, kGateByte);
     close(fd);
@@ -602,7 +616,8 @@ NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, st
                           HANDLE& rExisting, OpenResult& rOpened) {
   Globals& g = G();
   std::vector<std::string> vOtherKeys;
-  if (!FilesOf(kind, name, rKey, vOtherKeys)) return NamedStep::Failed;
+  std::string folder;
+  if (!FilesOf(kind, name, rKey, folder, vOtherKeys)) return NamedStep::Failed;
   auto it = g.named.find(rKey);
   if (it != g.named.end()) {
     if (auto existing = it->second.lock()) {
@@ -618,7 +633,7 @@ NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, st
       return NamedStep::Failed;
     }
   }
-  return OpenNamedFile(rKey, create, rOpened) ? NamedStep::Opened : NamedStep::Failed;
+  return OpenNamedFile(folder, rKey, create, rOpened) ? NamedStep::Opened : NamedStep::Failed;
 }
 
 HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, bool initialOwner) {
@@ -630,7 +645,7 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, bool initialOw
   OpenResult opened;
   const NamedStep step = FindOrOpenNamed(Kind::Mutex, name, create, key, existing, opened);
   if (step != NamedStep::Opened) return step == NamedStep::Existing ? existing : nullptr;
-  if (!opened.existed && ftruncate(opened.fd, 0) != 0) {
+  if (!opened.existed && !opened.empty && ftruncate(opened.fd, 0) != 0) {
     // A mark left by the last process that had it open is of no account now.
   }
   auto mutex = std::make_shared<NamedMutex>(opened.fd);
@@ -692,9 +707,10 @@ HANDLE CreateOrOpenEvent(const std::u16string& name, bool create, bool manual, b
 // closes its descriptor.
 class NamedSection : public NamedObject, public plat::internal::SectionSource {
  public:
-  NamedSection(int fd, ULONGLONG cbSize) : NamedObject(fd), m_cbSize(cbSize), m_opener(getpid()) {}
+  NamedSection(int fd, ULONGLONG cbSize)
+      : NamedObject(fd), m_cbSize(cbSize), m_opener(pid_t(GetCurrentProcessId())) {}
   ~NamedSection() override {
-    if (getpid() == m_opener && LockByte(m_fd, kGateByte, F_WRLCK, true)) {
+    if (pid_t(GetCurrentProcessId()) == m_opener && LockByte(m_fd, kGateByte, F_WRLCK, true)) {
       if (!OthersHoldByte(m_fd, kPresenceByte) && ftruncate(m_fd, 0) != 0) {
         // The next creator empties it as well.
       }
@@ -851,6 +867,7 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
   const bool forever = dwMilliseconds == INFINITE;
   const auto deadline = Clock::now() + std::chrono::milliseconds(forever ? 0 : dwMilliseconds);
   auto pause = std::chrono::milliseconds(1);
+  bool clockAsked = dwMilliseconds == 0;
   Globals& g = G();
   std::unique_lock<std::mutex> lock(g.waitLock);
   for (;;) {
@@ -872,6 +889,15 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
     }
     const auto now = Clock::now();
     if (!forever && (now >= deadline || g_waitsTimeOutAtOnce)) return WAIT_TIMEOUT;
+    // A test clock may let the whole timeout pass at once (once per wait).
+    if (!forever && !clockAsked) {
+      clockAsked = true;
+      lock.unlock();
+      const bool passed = plat::PassTimeOfWaitThroughClock(dwMilliseconds);
+      lock.lock();
+      if (passed) return WAIT_TIMEOUT;
+      continue;
+    }
     if (polls) {
       auto wake = now + pause;
       if (!forever && wake > deadline) wake = deadline;

@@ -10,6 +10,11 @@ class ResourceTable;
 struct CodeModuleHooks;
 }
 
+namespace plat {
+// The current clock's PassTimeOfWait (PlatformTime.h).
+bool PassTimeOfWaitThroughClock(DWORD milliseconds);
+}
+
 namespace plat::internal {
 
 std::string Utf8(const std::u16string& s);

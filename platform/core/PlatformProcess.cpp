@@ -14,6 +14,7 @@
 #include "PlatformCodeModuleHooks.h"
 #include "PlatformInternal.h"
 #include "PlatformPath.h"
+#include "PlatformThreads.h"
 #include "PlatformVersion.h"
 
 namespace plat {
@@ -177,7 +178,7 @@ BOOL ProcessIdToSessionId(DWORD dwProcessId, DWORD* pSessionId) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (dwProcessId != static_cast<DWORD>(getpid())) {
+  if (dwProcessId != GetCurrentProcessId()) {
     // Only the calling process is known here.
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

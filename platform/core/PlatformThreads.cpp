@@ -1,10 +1,13 @@
 #include "PlatformThreads.h"
 
+#include "PlatformInternal.h"
+
 #include <linux/futex.h>
 #include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 
@@ -72,7 +75,23 @@ DWORD GetCurrentThreadId() {
   return tlsThreadId;
 }
 
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+namespace {
+// The process id, asked of the system once per process: every registry
+// transaction and named-object step compares it. A forked child forgets it
+// before any other fork handler of the platform runs (registered at load).
+std::atomic<pid_t> g_processId{0};
+[[maybe_unused]] const int g_processIdAtFork =
+    pthread_atfork(nullptr, nullptr, [] { g_processId.store(0, std::memory_order_relaxed); });
+}  // namespace
+
+DWORD GetCurrentProcessId() {
+  pid_t pid = g_processId.load(std::memory_order_relaxed);
+  if (pid == 0) {
+    pid = getpid();
+    g_processId.store(pid, std::memory_order_relaxed);
+  }
+  return static_cast<DWORD>(pid);
+}
 
 void Sleep(DWORD dwMilliseconds) {
   if (dwMilliseconds == 0) {
@@ -82,6 +101,7 @@ void Sleep(DWORD dwMilliseconds) {
   if (dwMilliseconds == INFINITE) {
     for (;;) pause();
   }
+  if (plat::PassTimeOfWaitThroughClock(dwMilliseconds)) return;
   timespec remaining{static_cast<time_t>(dwMilliseconds / 1000), static_cast<long>(dwMilliseconds % 1000) * 1000000L};
   while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
   }

@@ -122,6 +122,10 @@ namespace plat {
 
 Clock::~Clock() = default;
 
+bool Clock::PassTimeOfWait(DWORD) { return false; }
+
+bool PassTimeOfWaitThroughClock(DWORD milliseconds) { return CurrentClock().PassTimeOfWait(milliseconds); }
+
 Clock& SystemClock() { return gMachineClock; }
 
 Clock* SetClockForTesting(Clock* clock) {
@@ -157,6 +161,26 @@ bool FakeClock::SetSystemTime(const SYSTEMTIME& utc) {
   if (!ToFileTime(utc, ft)) return false;
   m_fileTime = ft;
   return true;
+}
+
+bool FakeClock::PassTimeOfWait(DWORD milliseconds) {
+  if (!m_waitsPassAtOnce) return false;
+  {
+    std::lock_guard<std::mutex> guard(m_waitsLock);
+    m_passedWaits.push_back(milliseconds);
+  }
+  AdvanceMilliseconds(milliseconds);
+  return true;
+}
+
+std::vector<DWORD> FakeClock::GetPassedWaits() const {
+  std::lock_guard<std::mutex> guard(m_waitsLock);
+  return m_passedWaits;
+}
+
+void FakeClock::ClearPassedWaits() {
+  std::lock_guard<std::mutex> guard(m_waitsLock);
+  m_passedWaits.clear();
 }
 
 void FakeClock::AdvanceMilliseconds(uint64_t milliseconds) {

@@ -2,6 +2,8 @@
 // Counters, tick counts and wall-clock time, all read through one clock that
 // tests can replace (plat::SetClockForTesting).
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 #include "PlatformTypes.h"
 
@@ -47,6 +49,10 @@ class PLATCORE_API Clock {
   virtual int64_t SystemFileTime() = 0;
   // Local time minus UTC now, in FILETIME units.
   virtual int64_t LocalTimeBias() = 0;
+  // Asked by Sleep and by a timed wait whose objects are not free at once:
+  // true when the clock let that much time pass itself, and the sleep or
+  // wait then ends (timed out) without waiting. The machine's clock says false.
+  virtual bool PassTimeOfWait(DWORD milliseconds);
 };
 
 // The machine's clock: a 10 MHz monotonic counter, boot-time ticks, the
@@ -68,6 +74,14 @@ class PLATCORE_API FakeClock : public Clock {
   uint64_t TickCount64() override;
   int64_t SystemFileTime() override;
   int64_t LocalTimeBias() override;
+  bool PassTimeOfWait(DWORD milliseconds) override;
+
+  // While set, sleeps and timed waits that would block pass at once: the
+  // clock moves forward by their time and records it.
+  void SetWaitsPassAtOnce(bool atOnce) { m_waitsPassAtOnce = atOnce; }
+  // The times of the sleeps and waits passed so far, in their order.
+  std::vector<DWORD> GetPassedWaits() const;
+  void ClearPassedWaits();
 
   void SetPerformanceCounter(int64_t count) { m_counter = count; }
   // A frequency of 0 or `available` false makes QueryPerformanceFrequency fail.
@@ -92,6 +106,9 @@ class PLATCORE_API FakeClock : public Clock {
   std::atomic<uint64_t> m_ticks{0};
   std::atomic<int64_t> m_fileTime{0};
   std::atomic<int> m_biasMinutes{0};
+  std::atomic<bool> m_waitsPassAtOnce{false};
+  mutable std::mutex m_waitsLock;
+  std::vector<DWORD> m_passedWaits;
 };
 
 // Installs a clock for the lifetime of the object and then restores the one

@@ -15,6 +15,7 @@
 
 #include "Identity.h"
 #include "PlatformRoot.h"
+#include "PlatformThreads.h"
 #include "Registry.h"
 
 namespace platreg {
@@ -197,7 +198,7 @@ RegistryHive::~RegistryHive() { Disconnect(); }
 
 void RegistryHive::Disconnect() {
   if (m_db == nullptr) return;
-  if (m_pid == getpid()) {
+  if (m_pid == int(GetCurrentProcessId())) {
     for (auto& entry : m_statements) sqlite3_finalize(entry.second);
     sqlite3_close_v2(m_db);
   }
@@ -208,7 +209,7 @@ void RegistryHive::Disconnect() {
 }
 
 LONG RegistryHive::Connect() {
-  int pid = getpid();
+  const int pid = int(GetCurrentProcessId());
   if (m_db != nullptr && m_pid == pid) return ERROR_SUCCESS;
   Disconnect();
   sqlite3* db = nullptr;

@@ -272,6 +272,13 @@ PLATSPOOL_API BOOL EnumPrintProcessorsW(LPWSTR pName, LPWSTR pEnvironment, DWORD
 #define DC_BINS 6
 #define DC_BINNAMES 12
 #endif
+// The driver's paper extents: width in the low, length in the high 16 bits.
+#ifndef DC_MINEXTENT
+#define DC_MINEXTENT 4
+#endif
+#ifndef DC_MAXEXTENT
+#define DC_MAXEXTENT 5
+#endif
 
 // The driver's answer to a capability of a printer: DC_BINS (16-bit bin
 // numbers) and DC_BINNAMES (24 characters per bin) from the bins stored for

@@ -11,4 +11,4 @@ HRESULT IXMLDOMAttribute::get_value(std::u16string& value) {
   return FAILED(hr) ? hr : S_OK;
 }
 
-HRESULT IXMLDOMAttribute::put_value(const std::u16string& value) { return put_nodeValue(value); }
+HRESULT IXMLDOMAttribute::put_value(std::u16string_view value) { return put_nodeValue(value); }

@@ -8,7 +8,7 @@ class PLATXML_API IXMLDOMAttribute : public IXMLDOMNode {
 
   HRESULT get_name(std::u16string& name);
   HRESULT get_value(std::u16string& value);
-  HRESULT put_value(const std::u16string& value);
+  HRESULT put_value(std::u16string_view value);
 
  protected:
   ~IXMLDOMAttribute() override;

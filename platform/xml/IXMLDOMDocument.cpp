@@ -198,8 +198,9 @@ HRESULT IXMLDOMDocument::createAttribute(const std::u16string& name, XmlRef<IXML
   attribute.reset();
   const std::string q = Utf16ToUtf8(name);
   if (!ValidQName(q)) return XML_E_BAD_NAME;
+  // No text yet reads, saves and compares as the empty text; setting a
+  // value gives the attribute its text node.
   xmlAttrPtr a = xmlNewDocProp(m_current->Doc(), BAD_CAST q.c_str(), nullptr);
-  if (a) SetAttributeValue(m_current->Doc(), a, std::string());
   return HandAs(this, m_current.get(), reinterpret_cast<xmlNodePtr>(a), attribute);
 }
 
@@ -208,43 +209,53 @@ HRESULT IXMLDOMDocument::createDocumentFragment(XmlRef<IXMLDOMNode>& fragment) {
   return HandAs(this, m_current.get(), xmlNewDocFragment(m_current->Doc()), fragment);
 }
 
-HRESULT IXMLDOMDocument::createNode(DOMNodeType type, const std::u16string& name,
-                                    const std::u16string& namespaceURI, XmlRef<IXMLDOMNode>& node) {
+HRESULT IXMLDOMDocument::createNode(DOMNodeType type, std::u16string_view name, std::u16string_view namespaceURI,
+                                    XmlRef<IXMLDOMNode>& node) {
   node.reset();
   xmlDocPtr doc = m_current->Doc();
   XmlDocState* state = m_current.get();
-  const std::string q = Utf16ToUtf8(name);
-  const std::string uri = Utf16ToUtf8(namespaceURI);
-  std::string prefix, local;
-  SplitQName(q, prefix, local);
+  // Builders make many nodes of few names and URIs: their UTF-8 forms are
+  // the document's remembered ones.
+  bool validQName = false;
+  const std::string& q = state->QNameUtf8(name, validQName);
+  // The local part is the name's tail; only the prefix needs its own text.
+  const size_t colon = q.find(':');
+  const bool split = colon != std::string::npos && colon != 0 && colon + 1 != q.size();
+  const std::string prefix = split ? q.substr(0, colon) : std::string();
+  const char* local = split ? q.c_str() + colon + 1 : q.c_str();
   switch (type) {
     case NODE_ELEMENT: {
-      if (!ValidQName(q)) return XML_E_BAD_NAME;
-      xmlNodePtr e = xmlNewDocNode(doc, nullptr, BAD_CAST(uri.empty() ? q : local).c_str(), nullptr);
+      if (!validQName) return XML_E_BAD_NAME;
+      const std::string& uri = state->UriUtf8(namespaceURI);
+      xmlNodePtr e = xmlNewDocNode(doc, nullptr, BAD_CAST(uri.empty() ? q.c_str() : local), nullptr);
       if (e != nullptr && !uri.empty()) {
         state->NoteNamespaces();
-        xmlNsPtr ns = xmlNewNs(e, BAD_CAST uri.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
+        const xmlChar* nsPrefix = prefix.empty() ? nullptr : BAD_CAST prefix.c_str();
+        xmlNsPtr ns = state->ReuseNs(BAD_CAST uri.c_str(), nsPrefix);
+        if (ns != nullptr)
+          e->nsDef = ns;
+        else
+          ns = xmlNewNs(e, BAD_CAST uri.c_str(), nsPrefix);
         if (ns == nullptr) {
           xmlFreeNode(e);
           return XML_E_BAD_NAME;
         }
-        ns->_private = &kImplicitNsMark;
+        ns->_private = &kFreshNsMark;
         e->ns = ns;
       }
       return HandAs(this, state, e, node);
     }
     case NODE_ATTRIBUTE: {
-      if (!ValidQName(q)) return XML_E_BAD_NAME;
-      const bool decl = q == "xmlns" || prefix == "xmlns";
-      xmlAttrPtr a = xmlNewDocProp(doc, BAD_CAST((decl || uri.empty()) ? q : local).c_str(), nullptr);
+      if (!validQName) return XML_E_BAD_NAME;
+      const std::string& uri = state->UriUtf8(namespaceURI);
+      constexpr std::string_view kXmlns = "xmlns";
+      const bool decl = q == kXmlns || prefix == kXmlns;
+      // Made without text, as createAttribute makes one.
+      xmlAttrPtr a = xmlNewDocProp(doc, BAD_CAST((decl || uri.empty()) ? q.c_str() : local), nullptr);
       if (a == nullptr) return E_OUTOFMEMORY;
-      SetAttributeValue(doc, a, std::string());
-      if (!decl && !uri.empty()) {
-        xmlNsPtr floating =
-            xmlNewNs(nullptr, BAD_CAST uri.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
-        state->RetireNs(floating);
-        a->ns = floating;
-      }
+      // Detached attributes of one name space share a declaration on no element.
+      if (!decl && !uri.empty())
+        a->ns = state->FloatingNs(BAD_CAST uri.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
       return HandAs(this, state, reinterpret_cast<xmlNodePtr>(a), node);
     }
     case NODE_TEXT:

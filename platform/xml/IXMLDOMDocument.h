@@ -44,7 +44,7 @@ class PLATXML_API IXMLDOMDocument : public IXMLDOMNode {
   HRESULT createDocumentFragment(XmlRef<IXMLDOMNode>& fragment);
   // Element, attribute, text, CDATA, comment, processing instruction or
   // fragment; elements and attributes in the name space given (empty: none).
-  HRESULT createNode(DOMNodeType type, const std::u16string& name, const std::u16string& namespaceURI,
+  HRESULT createNode(DOMNodeType type, std::u16string_view name, std::u16string_view namespaceURI,
                      XmlRef<IXMLDOMNode>& node);
   HRESULT getElementsByTagName(std::u16string_view tagName, XmlRef<IXMLDOMNodeList>& elements);
 
@@ -68,7 +68,9 @@ class PLATXML_API IXMLDOMDocument : public IXMLDOMNode {
   // XML declaration names (UTF-8 without one; UTF-16 with a byte-order mark;
   // characters the encoding lacks as character references). Encodings that
   // are not ASCII-compatible or keep a shift state (UTF-7, EBCDIC, UCS-4,
-  // ISO-2022-...) and unknown ones fail with E_FAIL.
+  // ISO-2022-...) and unknown ones fail with E_FAIL, as does a character
+  // the encoding lacks where no reference may stand (a name, comment,
+  // processing instruction or CDATA section).
   HRESULT save(const std::u16string& path);
   HRESULT save(XmlStream* stream);
   HRESULT saveToBytes(std::string& bytes);

@@ -138,7 +138,10 @@ HRESULT IXMLDOMNode::get_nodeValue(std::optional<std::u16string>& value) {
 HRESULT IXMLDOMNode::put_nodeValue(std::u16string_view value) {
   xmlNodePtr n = RawNode();
   if (n == nullptr) return E_POINTER;
-  const std::string v = Utf16ToUtf8(value);
+  // The tree takes its own copy: the UTF-8 form passes through the document's scratch string.
+  std::string& v = State()->TextScratch();
+  v.clear();
+  AppendUtf16AsUtf8(v, value);
   if (m_nsDecl) {
     xmlFree(const_cast<xmlChar*>(m_nsDecl->href));
     m_nsDecl->href = xmlStrdup(BAD_CAST v.c_str());
@@ -227,7 +230,9 @@ HRESULT IXMLDOMNode::put_text(const std::u16string& text) {
       XmlDocState* state = State();
       while (n->children) DetachNode(state, n->children);
       if (!text.empty()) {
-        const std::string v = Utf16ToUtf8(text);
+        std::string& v = state->TextScratch();
+        v.clear();
+        AppendUtf16AsUtf8(v, text);
         xmlNodePtr t = xmlNewDocTextLen(state->Doc(), BAD_CAST v.data(), static_cast<int>(v.size()));
         if (t == nullptr) return E_OUTOFMEMORY;
         t->parent = n;
@@ -448,11 +453,7 @@ HRESULT IXMLDOMNode::cloneNode(VARIANT_BOOL deep, XmlRef<IXMLDOMNode>& clone) {
     xmlAttrPtr c = xmlNewDocProp(doc, a->name, nullptr);
     if (c != nullptr) {
       SetAttributeValue(doc, c, TextOf(doc, n));
-      if (a->ns != nullptr) {
-        xmlNsPtr floating = xmlNewNs(nullptr, a->ns->href, a->ns->prefix);
-        state->RetireNs(floating);
-        c->ns = floating;
-      }
+      if (a->ns != nullptr) c->ns = state->FloatingNs(a->ns->href, a->ns->prefix);
     }
     copy = reinterpret_cast<xmlNodePtr>(c);
   } else if (n->type == XML_DTD_NODE) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "XmlDomTypes.h"
 #include "XmlObject.h"
@@ -74,7 +75,8 @@ class PLATXML_API IXMLDOMNode : public XmlObject {
   // The platform's interface query: S_OK when this node is also a T.
   template <class T>
   HRESULT QueryInterface(XmlRef<T>& out) {
-    T* p = dynamic_cast<T*>(this);
+    // Mostly asked for what the node is made as: no search of the bases.
+    T* p = typeid(*this) == typeid(T) ? static_cast<T*>(this) : dynamic_cast<T*>(this);
     out = XmlRef<T>(p);
     return p ? S_OK : E_NOINTERFACE;
   }

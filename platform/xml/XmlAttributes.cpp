@@ -2,6 +2,8 @@
 
 #include <libxml/tree.h>
 
+#include <cstring>
+
 #include "IXMLDOMAttribute.h"
 #include "IXMLDOMDocument.h"
 #include "XmlDocState.h"
@@ -67,6 +69,12 @@ HRESULT SetDecl(XmlDocState* state, xmlNodePtr element, const std::string& prefi
   state->NoteNamespaces();
   d = xmlNewNs(element, BAD_CAST href.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
   if (d == nullptr) return E_OUTOFMEMORY;
+  // A new default declaration also takes in the unprefixed elements below
+  // that were in no name space.
+  if (ShadowsNames(element, d) || prefix.empty()) {
+    state->NoteShadowing();
+    RebindShadowedNames(element, d);
+  }
   return S_OK;
 }
 
@@ -142,15 +150,17 @@ HRESULT SetAttrNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr eleme
   if (a->parent == element) return S_OK;
   if (a->parent != nullptr) return XML_E_HIERARCHY;  // attached to another element
   xmlDocPtr doc = state->Doc();
-  const std::string name = reinterpret_cast<const char*>(a->name);
-  std::string declPrefix;
-  if (a->ns == nullptr && IsDeclName(name, declPrefix))
-    return SetDecl(state, element, declPrefix, TextOf(doc, raw));
+  // Only an attribute named "xmlns" or "xmlns:..." in no name space is a declaration.
+  if (a->ns == nullptr && std::strncmp(reinterpret_cast<const char*>(a->name), "xmlns", 5) == 0) {
+    std::string declPrefix;
+    if (IsDeclName(reinterpret_cast<const char*>(a->name), declPrefix))
+      return SetDecl(state, element, declPrefix, TextOf(doc, raw));
+  }
   xmlAttrPtr old = nullptr;
   for (xmlAttrPtr e = element->properties; e; e = e->next) {
     if (!xmlStrEqual(e->name, a->name)) continue;
     const bool sameNs = (e->ns == nullptr && a->ns == nullptr) ||
-                        (e->ns != nullptr && a->ns != nullptr && xmlStrEqual(e->ns->href, a->ns->href));
+                        (e->ns != nullptr && a->ns != nullptr && SameText(e->ns->href, a->ns->href));
     if (sameNs) {
       old = e;
       break;
@@ -159,7 +169,11 @@ HRESULT SetAttrNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr eleme
   if (old != nullptr) DetachNode(state, reinterpret_cast<xmlNodePtr>(old));
   state->DropOrphan(raw);
   LinkAttr(element, a);
-  FixAttributeNamespace(state, element, a);
+  xmlNsPtr made = FixAttributeNamespace(state, element, a);
+  if (made != nullptr && ShadowsNames(element, made)) {
+    state->NoteShadowing();
+    RebindShadowedNames(element, made);
+  }
   if (old != nullptr && replaced) *replaced = WrapNode(owner, state, reinterpret_cast<xmlNodePtr>(old));
   return S_OK;
 }

@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "IXMLDOMAttribute.h"
@@ -19,8 +21,34 @@
 namespace platxml {
 
 char kImplicitNsMark;
+char kFreshNsMark;
+char kGoneNsMark;
+char kFloatingNsMark;
 
 namespace {
+
+// The library's look-up order: the element's declarations, then for each
+// ancestor its declarations and its own name space; a match has a URI.
+bool DeclaresPrefix(const xmlNs* ns, const xmlChar* prefix) {
+  if (ns->href == nullptr) return false;
+  return prefix == nullptr ? ns->prefix == nullptr : ns->prefix != nullptr && SameText(ns->prefix, prefix);
+}
+
+// xmlSearchNs, answered without the walk up in the usual case: the element
+// or its parent declares the prefix, or it is the parent's own.
+xmlNsPtr SearchNs(xmlDocPtr doc, xmlNodePtr node, const xmlChar* prefix) {
+  if (node == nullptr || node->type != XML_ELEMENT_NODE || (prefix != nullptr && SameText(prefix, BAD_CAST "xml")))
+    return xmlSearchNs(doc, node, prefix);
+  for (xmlNsPtr d = node->nsDef; d != nullptr; d = d->next)
+    if (DeclaresPrefix(d, prefix)) return d;
+  xmlNodePtr up = node->parent;
+  if (up != nullptr && up->type == XML_ELEMENT_NODE) {
+    for (xmlNsPtr d = up->nsDef; d != nullptr; d = d->next)
+      if (DeclaresPrefix(d, prefix)) return d;
+    if (up->ns != nullptr && DeclaresPrefix(up->ns, prefix)) return up->ns;
+  }
+  return xmlSearchNs(doc, node, prefix);
+}
 
 xmlNsPtr DeclareOn(xmlDocPtr doc, xmlNodePtr element, const xmlChar* href, const xmlChar* prefix) {
   xmlNsPtr made = nullptr;
@@ -34,25 +62,28 @@ xmlNsPtr DeclareOn(xmlDocPtr doc, xmlNodePtr element, const xmlChar* href, const
   return made;
 }
 
-void FixElementNamespace(xmlDocPtr doc, xmlNodePtr e) {
+// True when it declared a name space on the element.
+bool FixElementNamespace(xmlDocPtr doc, xmlNodePtr e) {
   xmlNsPtr ns = e->ns;
   if (ns != nullptr) {
-    xmlNsPtr found = xmlSearchNs(doc, e, ns->prefix);
-    if (found == ns) return;
-    if (found != nullptr && xmlStrEqual(found->href, ns->href)) {
+    xmlNsPtr found = SearchNs(doc, e, ns->prefix);
+    if (found == ns) return false;
+    if (found != nullptr && SameText(found->href, ns->href)) {
       e->ns = found;
-      return;
+      return false;
     }
     xmlNsPtr made = DeclareOn(doc, e, ns->href, ns->prefix);
     if (made) e->ns = made;
-    return;
+    return made != nullptr;
   }
   // An element in no name space under a default one keeps its place with xmlns="".
-  xmlNsPtr def = xmlSearchNs(doc, e, nullptr);
+  xmlNsPtr def = SearchNs(doc, e, nullptr);
   if (def != nullptr && def->href != nullptr && def->href[0] != 0) {
     xmlNsPtr made = xmlNewNs(e, BAD_CAST "", nullptr);
     if (made) made->_private = &kImplicitNsMark;
+    return made != nullptr;
   }
+  return false;
 }
 
 }  // namespace
@@ -95,6 +126,7 @@ XmlRef<IXMLDOMNode> WrapNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNode
 
 XmlRef<IXMLDOMAttribute> WrapNsDecl(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr element,
                                     xmlNsPtr ns) {
+  if (ns != nullptr && ns->_private == &kFreshNsMark) ns->_private = &kImplicitNsMark;
   return XmlRef<IXMLDOMAttribute>::Attach(new IXMLDOMAttribute(owner, state, element, ns));
 }
 
@@ -311,24 +343,29 @@ HRESULT InsertChild(XmlDocState* state, xmlNodePtr parent, xmlNodePtr child, xml
       xmlNodePtr c = child->children;
       xmlUnlinkNode(c);
       LinkChild(parent, c, ref);
-      if (c->type == XML_ELEMENT_NODE) FixNamespaces(state, c, true);
+      if (c->type == XML_ELEMENT_NODE) FixNamespaces(state, c, true, true);
     }
     return S_OK;
   }
   const HRESULT hr = CheckOne(doc, parent, child, ref, replacing);
   if (FAILED(hr)) return hr;
   if (child == ref) return S_OK;
-  if (child->parent != nullptr)
+  // A node moved from its place may use declarations of its old ancestors.
+  const bool wasDetached = child->parent == nullptr;
+  if (!wasDetached)
     xmlUnlinkNode(child);
   else
     state->DropOrphan(child);
   LinkChild(parent, child, ref);
-  if (child->type == XML_ELEMENT_NODE) FixNamespaces(state, child, true);
+  if (child->type == XML_ELEMENT_NODE) FixNamespaces(state, child, true, wasDetached);
   return S_OK;
 }
 
 void DetachNode(XmlDocState* state, xmlNodePtr node) {
   if (node == nullptr) return;
+  // A detached attribute keeps its element's declaration: it is seen now.
+  if (node->type == XML_ATTRIBUTE_NODE && node->ns != nullptr && node->ns->_private == &kFreshNsMark)
+    node->ns->_private = &kImplicitNsMark;
   if (node->parent != nullptr) xmlUnlinkNode(node);
   state->AddOrphan(node);
   if (node->type == XML_ELEMENT_NODE) FixNamespaces(state, node, false);
@@ -352,50 +389,201 @@ xmlNodePtr NextElementWithin(xmlNodePtr root, xmlNodePtr e) {
 
 }  // namespace
 
-void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant) {
+namespace {
+
+// Whether the element itself declares the prefix.
+bool DeclaresOn(const xmlNode* e, const xmlChar* prefix) {
+  for (const xmlNs* d = e->nsDef; d != nullptr; d = d->next)
+    if (DeclaresPrefix(d, prefix)) return true;
+  return false;
+}
+
+// The library's look-up of a prefix (xmlSearchNs) over the elements from
+// `node` up to before `stop`: their declarations, and the own name space of
+// each but the one the look-up starts from (`fromNode`). False when
+// something there stops the library's look-up (an entity).
+bool SearchNsBefore(xmlNodePtr node, xmlNodePtr stop, bool fromNode, const xmlChar* prefix, xmlNsPtr& found) {
+  found = nullptr;
+  for (xmlNodePtr x = node; x != nullptr && x != stop; x = x->parent) {
+    if (x->type != XML_ELEMENT_NODE) {
+      if (x->type == XML_DOCUMENT_NODE || x->type == XML_HTML_DOCUMENT_NODE || x->type == XML_DOCUMENT_FRAG_NODE)
+        continue;
+      return false;
+    }
+    for (xmlNsPtr d = x->nsDef; d != nullptr; d = d->next) {
+      if (DeclaresPrefix(d, prefix)) {
+        found = d;
+        return true;
+      }
+    }
+    if ((x != node || !fromNode) && x->ns != nullptr && DeclaresPrefix(x->ns, prefix)) {
+      found = x->ns;
+      return true;
+    }
+  }
+  return true;
+}
+
+// What names inside a subtree that came in under `parent` find for a
+// prefix above the subtree: the parent's scope, looked up once per prefix.
+class ScopeAbove {
+ public:
+  ScopeAbove(xmlDocPtr doc, xmlNodePtr parent) : m_doc(doc), m_parent(parent) {}
+  // The look-up from `node` (an element inside the subtree) as the library
+  // makes it.
+  xmlNsPtr Search(xmlNodePtr node, const xmlChar* prefix) {
+    xmlNsPtr found = nullptr;
+    if (m_parent == nullptr || (prefix != nullptr && SameText(prefix, BAD_CAST "xml")) ||
+        !SearchNsBefore(node, m_parent, true, prefix, found))
+      return xmlSearchNs(m_doc, node, prefix);
+    if (found != nullptr) return found;
+    for (const Known& k : m_known)
+      if (k.used && SameText(k.prefix, prefix)) return k.found;
+    xmlNsPtr above = nullptr;
+    if (!SearchNsBefore(m_parent, nullptr, false, prefix, above)) return xmlSearchNs(m_doc, node, prefix);
+    Known& slot = m_known[m_next++ % 4];
+    slot = {true, prefix, above};
+    return above;
+  }
+
+ private:
+  struct Known {
+    bool used = false;
+    const xmlChar* prefix = nullptr;
+    xmlNsPtr found = nullptr;
+  };
+  xmlDocPtr m_doc;
+  xmlNodePtr m_parent;
+  Known m_known[4];
+  unsigned m_next = 0;
+};
+
+// The declarations a repair took off their elements, each with the one in
+// scope above that made it redundant. Most repairs take off one or two.
+class Replacements {
+ public:
+  void Add(xmlNsPtr gone, xmlNsPtr by) {
+    if (m_count < kInline) {
+      m_inline[m_count] = {gone, by};
+    } else {
+      m_more.emplace_back(gone, by);
+    }
+    ++m_count;
+  }
+  // Names that used a declaration come together, and the subtree's own
+  // (taken first) is the common one; a miss looks at the first and the
+  // last few only (the caller then looks the prefix up).
+  xmlNsPtr For(const xmlNs* gone) {
+    if (m_last < m_count && At(m_last).first == gone) return At(m_last).second;
+    const size_t n = m_count;
+    for (size_t i = 0; i < n && i < 4; ++i)
+      if (At(i).first == gone) return Hit(i);
+    for (size_t i = n; i-- > (n > 8 ? n - 8 : 0);)
+      if (At(i).first == gone) return Hit(i);
+    return nullptr;
+  }
+
+ private:
+  static constexpr size_t kInline = 8;
+  std::pair<xmlNsPtr, xmlNsPtr>& At(size_t i) { return i < kInline ? m_inline[i] : m_more[i - kInline]; }
+  xmlNsPtr Hit(size_t i) {
+    m_last = i;
+    return At(i).second;
+  }
+  std::pair<xmlNsPtr, xmlNsPtr> m_inline[kInline];
+  std::vector<std::pair<xmlNsPtr, xmlNsPtr>> m_more;
+  size_t m_count = 0;
+  size_t m_last = 0;
+};
+
+}  // namespace
+
+void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant, bool wasDetached) {
   if (root == nullptr || root->type != XML_ELEMENT_NODE) return;
   // Without any name space in the content every step below is a no-op.
   if (!state->MayUseNamespaces()) return;
   xmlDocPtr doc = state->Doc();
+  // A detached subtree that comes in has every name it uses declared inside
+  // it, and the scope above only adds declarations behind its own. What
+  // changes is what the steps below change: declarations that go, which the
+  // names that used them give up for the one above that made them
+  // redundant (in scope for them, as nothing between declares the prefix),
+  // elements in no name space, and whatever a new declaration hides. So
+  // until a step declares something, names whose declaration stays need no
+  // look-up. A document where a declaration was added above names that may
+  // have used its prefix gets the full repair.
+  bool full = !dropRedundant || !wasDetached || state->MayShadow();
+  Replacements replacements;
+  ScopeAbove scope(doc, root->parent);
   // Every element of the subtree in document order, walked by its links.
   for (xmlNodePtr e = root; e != nullptr; e = NextElementWithin(root, e)) {
     if (dropRedundant) {
       for (xmlNsPtr* link = &e->nsDef; *link != nullptr;) {
         xmlNsPtr d = *link;
-        if (d->_private == &kImplicitNsMark) {
+        if (IsImplicitNs(d)) {
           xmlNodePtr up = e->parent && e->parent->type == XML_ELEMENT_NODE ? e->parent : nullptr;
-          xmlNsPtr above = up ? xmlSearchNs(doc, up, d->prefix) : nullptr;
-          const bool redundant = above ? xmlStrEqual(above->href, d->href)
+          xmlNsPtr above = up == nullptr ? nullptr : e == root ? SearchNs(doc, up, d->prefix) : scope.Search(up, d->prefix);
+          const bool redundant = above ? SameText(above->href, d->href)
                                        : (d->prefix == nullptr && (d->href == nullptr || d->href[0] == 0));
           if (redundant) {
             *link = d->next;
             if (e->ns == d) e->ns = above;
-            state->RetireNs(d);
+            const bool fresh = d->_private == &kFreshNsMark;
+            d->_private = &kGoneNsMark;
+            if (fresh)
+              state->RecycleNs(d);
+            else
+              state->RetireNs(d);
+            if (above != nullptr && !full) replacements.Add(d, above);
             continue;
           }
         }
         link = &d->next;
       }
     }
-    FixElementNamespace(doc, e);
-    for (xmlAttrPtr a = e->properties; a; a = a->next) FixAttributeNamespace(state, e, a);
+    if (full || e == root) {
+      full = FixElementNamespace(doc, e) || full;
+      for (xmlAttrPtr a = e->properties; a; a = a->next) full = FixAttributeNamespace(state, e, a) != nullptr || full;
+      continue;
+    }
+    if (xmlNsPtr ns = e->ns; ns == nullptr || ns->_private == &kGoneNsMark) {
+      xmlNsPtr by = ns != nullptr ? replacements.For(ns) : nullptr;
+      if (by != nullptr && !DeclaresOn(e, ns->prefix))
+        e->ns = by;
+      else
+        full = FixElementNamespace(doc, e) || full;
+    }
+    for (xmlAttrPtr a = e->properties; a; a = a->next) {
+      xmlNsPtr ans = a->ns;
+      if (ans == nullptr) continue;
+      if (ans->prefix != nullptr && ans->_private == &kGoneNsMark) {
+        xmlNsPtr by = replacements.For(ans);
+        if (by != nullptr && !DeclaresOn(e, ans->prefix)) {
+          a->ns = by;
+          continue;
+        }
+      } else if (ans->prefix != nullptr && ans->_private != &kFloatingNsMark) {
+        continue;
+      }
+      full = FixAttributeNamespace(state, e, a) != nullptr || full;
+    }
   }
 }
 
-void FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr a) {
+xmlNsPtr FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr a) {
   xmlNsPtr ns = a->ns;
-  if (ns == nullptr) return;
+  if (ns == nullptr) return nullptr;
   xmlDocPtr doc = state->Doc();
   if (ns->prefix == nullptr) {
     // An attribute takes a name space only through a prefix.
     if (ns->href == nullptr || ns->href[0] == 0) {
       a->ns = nullptr;
-      return;
+      return nullptr;
     }
     xmlNsPtr byHref = xmlSearchNsByHref(doc, element, ns->href);
     if (byHref != nullptr && byHref->prefix != nullptr) {
       a->ns = byHref;
-      return;
+      return nullptr;
     }
     state->NoteNamespaces();
     xmlNsPtr made = nullptr;
@@ -408,17 +596,62 @@ void FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr a)
       made->_private = &kImplicitNsMark;
       a->ns = made;
     }
-    return;
+    return made;
   }
-  xmlNsPtr found = xmlSearchNs(doc, element, ns->prefix);
-  if (found == ns) return;
-  if (found != nullptr && xmlStrEqual(found->href, ns->href)) {
+  xmlNsPtr found = SearchNs(doc, element, ns->prefix);
+  if (found == ns) return nullptr;
+  if (found != nullptr && SameText(found->href, ns->href)) {
     a->ns = found;
-    return;
+    return nullptr;
   }
   state->NoteNamespaces();
   xmlNsPtr made = DeclareOn(doc, element, ns->href, ns->prefix);
   if (made) a->ns = made;
+  return made;
+}
+
+bool ShadowsNames(xmlNodePtr element, const xmlNs* made) {
+  // Names at or below the element that use the prefix resolved it inside
+  // the element's subtree unless an element above declares it or is in it.
+  for (xmlNodePtr up = element->parent; up != nullptr && up->type == XML_ELEMENT_NODE; up = up->parent) {
+    for (xmlNsPtr d = up->nsDef; d != nullptr; d = d->next)
+      if (DeclaresPrefix(d, made->prefix)) return true;
+    if (up->ns != nullptr && DeclaresPrefix(up->ns, made->prefix)) return true;
+  }
+  return false;
+}
+
+void RebindShadowedNames(xmlNodePtr element, xmlNsPtr made) {
+  // The mark-up binds the prefix to the new declaration at and below the
+  // element, down to where another element declares it again: every name of
+  // that prefix there now reads it. Unprefixed elements take a default one,
+  // also those that were in no name space; attributes never do.
+  const xmlChar* prefix = made->prefix;
+  auto rebind = [&](xmlNodePtr e) {
+    if (e->ns != made && (prefix == nullptr ? e->ns == nullptr || e->ns->prefix == nullptr
+                                            : e->ns != nullptr && SameText(e->ns->prefix, prefix)))
+      e->ns = made;
+    if (prefix == nullptr) return;
+    for (xmlAttrPtr a = e->properties; a != nullptr; a = a->next)
+      if (a->ns != nullptr && a->ns != made && SameText(a->ns->prefix, prefix)) a->ns = made;
+  };
+  auto redeclares = [&](xmlNodePtr e) {
+    for (xmlNsPtr d = e->nsDef; d != nullptr; d = d->next)
+      if (prefix == nullptr ? d->prefix == nullptr : d->prefix != nullptr && SameText(d->prefix, prefix))
+        return true;
+    return false;
+  };
+  rebind(element);
+  for (xmlNodePtr n = element->children; n != nullptr && n != element;) {
+    const bool enter = n->type == XML_ELEMENT_NODE && !redeclares(n);
+    if (enter) rebind(n);
+    if (enter && n->children != nullptr) {
+      n = n->children;
+      continue;
+    }
+    while (n != element && n->next == nullptr) n = n->parent;
+    if (n != element) n = n->next;
+  }
 }
 
 namespace {
@@ -529,6 +762,173 @@ std::string DeclaredEncoding(xmlDocPtr doc) {
   return data.substr(p + 1, end - p - 1);
 }
 
+namespace {
+
+// One stateless encoding, a character at a time: a character counts as
+// written only when its bytes read back as that character.
+class CharacterEncoder {
+ public:
+  explicit CharacterEncoder(xmlCharEncodingHandlerPtr handler) : m_handler(handler) {}
+  CharacterEncoder(const CharacterEncoder&) = delete;
+  CharacterEncoder& operator=(const CharacterEncoder&) = delete;
+
+  bool AsciiPassesUnchanged() {
+    std::string ascii = "\t\n\r";
+    for (char c = 0x20; c < 0x7F; ++c) ascii.push_back(c);
+    std::string bytes;
+    return Convert(ascii, bytes) && bytes == ascii;
+  }
+
+  // The bytes of one UTF-8 character; false when the encoding lacks it.
+  bool Encode(const std::string& utf8, std::string& bytes) {
+    auto known = m_known.find(utf8);
+    if (known == m_known.end()) {
+      std::string made;
+      if (!Convert(utf8, made)) made.clear();
+      known = m_known.emplace(utf8, made).first;
+    }
+    bytes = known->second;
+    return !bytes.empty();
+  }
+
+ private:
+  bool Convert(const std::string& utf8, std::string& bytes) {
+    xmlBufferPtr in = xmlBufferCreate();
+    xmlBufferPtr enc = xmlBufferCreate();
+    xmlBufferPtr dec = xmlBufferCreate();
+    bool ok = in != nullptr && enc != nullptr && dec != nullptr &&
+              xmlBufferAdd(in, BAD_CAST utf8.data(), static_cast<int>(utf8.size())) == 0 &&
+              xmlCharEncOutFunc(m_handler, enc, in) >= 0 && xmlBufferLength(enc) > 0;
+    if (ok) {
+      bytes.assign(reinterpret_cast<const char*>(xmlBufferContent(enc)), static_cast<size_t>(xmlBufferLength(enc)));
+      // A converter that cannot write a character may put a reference or a
+      // look-alike in its place: only a faithful round trip counts.
+      ok = xmlCharEncInFunc(m_handler, dec, enc) >= 0 &&
+           static_cast<size_t>(xmlBufferLength(dec)) == utf8.size() &&
+           std::memcmp(xmlBufferContent(dec), utf8.data(), utf8.size()) == 0;
+    }
+    if (in) xmlBufferFree(in);
+    if (enc) xmlBufferFree(enc);
+    if (dec) xmlBufferFree(dec);
+    return ok;
+  }
+
+  xmlCharEncodingHandlerPtr m_handler;
+  std::unordered_map<std::string, std::string> m_known;
+};
+
+bool StartsAt(const std::string& s, size_t at, const char* with) {
+  return s.compare(at, std::strlen(with), with) == 0;
+}
+
+// UTF-8 mark-up as the serialiser writes it, in the encoder's bytes. A
+// character the encoding lacks becomes a reference in text and attribute
+// values; anywhere else (names, comments, processing instructions, CDATA,
+// the document type) the save fails.
+bool EncodeMarkup(const std::string& markup, CharacterEncoder& encoder, std::string& out) {
+  enum class Where { Text, Tag, Value, Reference, Until, Doctype };
+  Where where = Where::Text;
+  Where back = Where::Text;   // where a reference returns to
+  Where after = Where::Text;  // where a comment, instruction or CDATA returns to
+  const char* until = nullptr;
+  char quote = 0;
+  int depth = 0;
+  out.clear();
+  out.reserve(markup.size());
+  std::string bytes;
+  for (size_t i = 0; i < markup.size();) {
+    const unsigned char c = static_cast<unsigned char>(markup[i]);
+    if (c >= 0x80) {
+      size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+      if (i + n > markup.size()) return false;
+      const std::string one = markup.substr(i, n);
+      if (encoder.Encode(one, bytes)) {
+        out += bytes;
+      } else if (where == Where::Text || where == Where::Value) {
+        int len = static_cast<int>(n);
+        const int code = xmlGetUTF8Char(BAD_CAST one.data(), &len);
+        if (code <= 0) return false;
+        out += "&#" + std::to_string(code) + ";";
+      } else {
+        return false;
+      }
+      i += n;
+      continue;
+    }
+    switch (where) {
+      case Where::Text:
+        if (c == '&') {
+          back = Where::Text;
+          where = Where::Reference;
+        } else if (c == '<') {
+          after = Where::Text;
+          if (StartsAt(markup, i, "<!--")) {
+            where = Where::Until, until = "-->";
+          } else if (StartsAt(markup, i, "<![CDATA[")) {
+            where = Where::Until, until = "]]>";
+          } else if (StartsAt(markup, i, "<?")) {
+            where = Where::Until, until = "?>";
+          } else if (StartsAt(markup, i, "<!")) {
+            where = Where::Doctype, quote = 0, depth = 0;
+          } else {
+            where = Where::Tag;
+          }
+        }
+        break;
+      case Where::Tag:
+        if (c == '"' || c == '\'') {
+          where = Where::Value, quote = static_cast<char>(c);
+        } else if (c == '>') {
+          where = Where::Text;
+        }
+        break;
+      case Where::Value:
+        if (c == static_cast<unsigned char>(quote)) {
+          where = Where::Tag;
+        } else if (c == '&') {
+          back = Where::Value;
+          where = Where::Reference;
+        }
+        break;
+      case Where::Reference:
+        if (c == ';') where = back;
+        break;
+      case Where::Until:
+        if (StartsAt(markup, i, until)) {
+          out.append(until);
+          i += std::strlen(until);
+          where = after;
+          continue;
+        }
+        break;
+      case Where::Doctype:
+        if (quote != 0) {
+          if (c == static_cast<unsigned char>(quote)) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = static_cast<char>(c);
+        } else if (c == '[') {
+          ++depth;
+        } else if (c == ']') {
+          --depth;
+        } else if (c == '>' && depth <= 0) {
+          where = Where::Text;
+        } else if (StartsAt(markup, i, "<!--")) {
+          // Comments and instructions of the internal subset may hold
+          // quotes and brackets of their own.
+          where = Where::Until, until = "-->", after = Where::Doctype;
+        } else if (StartsAt(markup, i, "<?")) {
+          where = Where::Until, until = "?>", after = Where::Doctype;
+        }
+        break;
+    }
+    out.push_back(static_cast<char>(c));
+    ++i;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool EncodeDocument(xmlDocPtr doc, std::string& out) {
   const std::string encoding = DeclaredEncoding(doc);
   std::string upper;
@@ -562,50 +962,23 @@ bool EncodeDocument(xmlDocPtr doc, std::string& out) {
     if (upper.find(stateful) != std::string::npos) return false;
   xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding.c_str());
   if (handler == nullptr) return false;
-  {
-    const char probe[] = "<?xml version=\"1.0\"?>\r\n<a b='c'>&#9;</a>";
-    xmlBufferPtr in = xmlBufferCreate();
-    xmlBufferPtr enc = xmlBufferCreate();
-    bool transparent = false;
-    if (in && enc) {
-      xmlBufferCCat(in, probe);
-      transparent = xmlCharEncOutFunc(handler, enc, in) >= 0 && xmlBufferLength(enc) == sizeof(probe) - 1 &&
-                    std::memcmp(xmlBufferContent(enc), probe, sizeof(probe) - 1) == 0;
-    }
-    if (in) xmlBufferFree(in);
-    if (enc) xmlBufferFree(enc);
-    xmlCharEncCloseFunc(handler);
-    if (!transparent) return false;
-  }
-  xmlBufferPtr buf = xmlBufferCreate();
-  if (buf == nullptr) return false;
-  bool ok = true;
-  for (xmlNodePtr n = doc->children; n && ok; n = n->next) {
-    if (!IsVisibleChild(n)) continue;
-    xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, encoding.c_str(), XML_SAVE_AS_XML | XML_SAVE_NO_DECL);
-    if (ctx == nullptr) {
-      ok = false;
-      break;
-    }
-    if (xmlSaveTree(ctx, n) < 0) ok = false;
-    xmlSaveClose(ctx);
-    xmlBufferCCat(buf, "\r\n");
-  }
+  // The library's own encoder is not used: on a character it cannot write,
+  // some converters drop it and write another as a reference. The mark-up
+  // is made as for UTF-8 and each character is converted here, one that
+  // does not come back as itself written as a reference where mark-up
+  // allows one.
+  CharacterEncoder encoder(handler);
+  bool ok = encoder.AsciiPassesUnchanged() && EncodeMarkup(SerializeDocument(doc), encoder, out);
+  xmlCharEncCloseFunc(handler);
   if (ok) {
-    out.assign(reinterpret_cast<const char*>(xmlBufferContent(buf)),
-               static_cast<size_t>(xmlBufferLength(buf)));
-    // The encoder stops silently at a character it cannot write and the
-    // output is cut short; such a save fails rather than lose the rest.
+    // Mark-up this walk misread would not parse: such a save fails rather
+    // than report success.
     xmlDocPtr check = xmlReadMemory(out.data(), static_cast<int>(out.size()), nullptr, nullptr,
                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (check == nullptr) {
-      ok = false;
-      out.clear();
-    } else {
-      xmlFreeDoc(check);
-    }
+    ok = check != nullptr;
+    if (check) xmlFreeDoc(check);
   }
-  xmlBufferFree(buf);
+  if (!ok) out.clear();
   return ok;
 }
 
@@ -618,12 +991,28 @@ xmlNodePtr NewSharedText(xmlDocPtr doc, const std::string& text) {
 }
 
 void SetAttributeValue(xmlDocPtr doc, xmlAttrPtr a, const std::string& value) {
+  const bool shared = doc->dict != nullptr && value.size() <= kSharedTextBytes;
+  // An attribute's text is never handed out as a node: its one text node
+  // (an attribute is made with one) takes the new text in place.
+  xmlNodePtr only = a->children;
+  if (only != nullptr && only == a->last && only->type == XML_TEXT_NODE && only->name == xmlStringText) {
+    const xmlChar* text = shared ? xmlDictLookup(doc->dict, BAD_CAST value.data(), static_cast<int>(value.size()))
+                                 : xmlStrndup(BAD_CAST value.data(), static_cast<int>(value.size()));
+    if (text != nullptr) {
+      xmlChar* old = only->content;
+      const bool owned = old != nullptr && old != reinterpret_cast<xmlChar*>(&only->properties) &&
+                         !(doc->dict != nullptr && xmlDictOwns(doc->dict, old));
+      only->content = const_cast<xmlChar*>(text);
+      only->properties = nullptr;
+      if (owned) xmlFree(old);
+      return;
+    }
+  }
   if (a->children) xmlFreeNodeList(a->children);
   a->children = nullptr;
   a->last = nullptr;
-  xmlNodePtr t = doc->dict != nullptr && value.size() <= kSharedTextBytes
-                     ? NewSharedText(doc, value)
-                     : xmlNewDocTextLen(doc, BAD_CAST value.data(), static_cast<int>(value.size()));
+  xmlNodePtr t = shared ? NewSharedText(doc, value)
+                        : xmlNewDocTextLen(doc, BAD_CAST value.data(), static_cast<int>(value.size()));
   if (t) {
     t->parent = reinterpret_cast<xmlNodePtr>(a);
     a->children = t;

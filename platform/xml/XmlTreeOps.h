@@ -5,6 +5,7 @@
 // document's keeping, name-space repair after moves, and serialising.
 #include <libxml/tree.h>
 
+#include <cstring>
 #include <string>
 
 #include "XmlDomTypes.h"
@@ -17,9 +18,29 @@ class XmlDocState;
 
 namespace platxml {
 
+// Whether two texts of the tree are the same, either or both null (the C
+// library's comparison: name-space URIs are long and compared often).
+inline bool SameText(const xmlChar* a, const xmlChar* b) {
+  if (a == b) return true;
+  if (a == nullptr || b == nullptr || a[0] != b[0]) return false;
+  return std::strcmp(reinterpret_cast<const char*>(a), reinterpret_cast<const char*>(b)) == 0;
+}
+
 // Marks declarations that the library made itself, which may go again when
 // the node lands where the same declaration is in scope.
 extern char kImplicitNsMark;
+// Marks the declaration a new element was made with while nothing but its
+// elements and their attributes has seen it: when it goes, the document
+// keeps it for the next element of the same name space. A node object for
+// it, or a detached attribute using it, makes it an implicit one.
+extern char kFreshNsMark;
+inline bool IsImplicitNs(const xmlNs* ns) {
+  return ns->_private == &kImplicitNsMark || ns->_private == &kFreshNsMark;
+}
+// Marks a declaration taken off its element by a repair, and one made for
+// detached attributes (on no element).
+extern char kGoneNsMark;
+extern char kFloatingNsMark;
 
 XmlRef<IXMLDOMNode> WrapNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr node);
 // The document a node belongs to; a document is its own.
@@ -55,9 +76,18 @@ void DetachNode(XmlDocState* state, xmlNodePtr node);
 
 // Makes every name space used in the subtree of `root` declared in scope;
 // with `dropRedundant`, declarations the library made that are now also
-// made above are dropped.
-void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant);
-void FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr attribute);
+// made above are dropped. `wasDetached`: the subtree has just come from the
+// document's keeping (or a fragment), where every name it uses is declared
+// inside it.
+void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant, bool wasDetached = false);
+// The declaration it made on the element for the attribute, or null.
+xmlNsPtr FixAttributeNamespace(XmlDocState* state, xmlNodePtr element, xmlAttrPtr attribute);
+// Whether a declaration just added to the element may hide another that the
+// element, its other attributes or the elements below it resolved their
+// prefix to: one on or of an element above.
+bool ShadowsNames(xmlNodePtr element, const xmlNs* made);
+// After such a declaration: the names it now binds in the mark-up read it.
+void RebindShadowedNames(xmlNodePtr element, xmlNsPtr made);
 
 // Mark-up of one node (UTF-8, the platform's escaping); attributes as
 // name="value".
@@ -67,7 +97,7 @@ std::string SerializeDocument(xmlDocPtr doc);
 // The encoding named by the document's XML declaration, or "UTF-8".
 std::string DeclaredEncoding(xmlDocPtr doc);
 // The document's bytes in its declared encoding; false when the encoding is
-// unknown.
+// unknown or lacks a character where no reference may stand.
 bool EncodeDocument(xmlDocPtr doc, std::string& out);
 
 // Text of a node as the platform's text property reads it.

@@ -17,4 +17,10 @@ namespace platxml {
 HRESULT SelectNodes(IXMLDOMNode* context, const std::u16string& query, bool firstOnly,
                     std::vector<XmlRef<IXMLDOMNode>>& nodes);
 
+// What a document's selections keep between runs (the XPath context with
+// the selection name spaces bound, the expressions last compiled); freed
+// with the document.
+struct XPathSession;
+void FreeXPathSession(XPathSession* session);
+
 }  // namespace platxml

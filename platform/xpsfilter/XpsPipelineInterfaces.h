@@ -16,8 +16,9 @@ class IXpsPartIterator;
 
 #define E_PENDING static_cast<HRESULT>(0x8000000A)
 
-// The scope a print ticket applies to.
-typedef enum { kPTPageScope = 0, kPTDocumentScope = 1, kPTJobScope = 2 } EPrintTicketScope;
+// The scope a print ticket applies to. 32 bits wide, so that any number a
+// caller passes is a value callers can test (the Parts handle other scopes).
+typedef enum : int32_t { kPTPageScope = 0, kPTDocumentScope = 1, kPTJobScope = 2 } EPrintTicketScope;
 
 PLATXPS_API extern const IID IID_IPrintPipelineFilter;
 PLATXPS_API extern const IID IID_IInterFilterCommunicator;

@@ -154,6 +154,28 @@ TEST_F(PrintTicketAttributeBytesReaderWriterTest, ReadsOnlyWhatLiesWithinAChecke
   }
 }
 
+// An empty read is tried again each time; what it handed out before stays a
+// valid list (emptied and refilled in place).
+TEST_F(PrintTicketAttributeBytesReaderWriterTest, AListHandedOutStaysValidAcrossReads) {
+  const uint32_t kBadCrc = 1;
+  xdevmodebytes::Devmode broken = MakeDevmode(Core::PostScript, 200, Part({{1, {1}}}, &kBadCrc));
+  xdevmodebytes::Devmode good = DevmodeWithSettings({{18, 3}});
+  Peer rw;
+  ByteBuffer bytes(broken.bytes.data(), static_cast<DWORD>(broken.bytes.size()));
+  rw.SetDevmode(bytes);
+  AttributeBytesIndexedList& first = rw.GetAttributeBytesIndexedListRef();
+  AttributeBytesIndexedList& second = rw.GetAttributeBytesIndexedListRef();
+  EXPECT_EQ(&first, &second);
+  EXPECT_TRUE(first.IsEmpty());
+  ByteBuffer goodBytes(good.bytes.data(), static_cast<DWORD>(good.bytes.size()));
+  rw.SetDevmode(goodBytes);
+  EXPECT_TRUE(first.IsEmpty()) << "cleared with the old DEVMODE";
+  EXPECT_EQ(&rw.GetAttributeBytesIndexedListRef(), &first);
+  EXPECT_EQ(IntegerOf(first, 18), 3);
+  rw.GetAttributeBytesIndexedListRef(DevCaps());
+  EXPECT_TRUE(first.IsEmpty()) << "the other name space holds nothing";
+}
+
 TEST_F(PrintTicketAttributeBytesReaderWriterTest, WithoutSettingsReadsAnEmptyList) {
   xdevmodebytes::Devmode noPart = MakeDevmode(Core::PostScript, 200, {}, 6000);
   XmlRef<IXMLDOMDocument2> plain = TicketWithDevmode({});

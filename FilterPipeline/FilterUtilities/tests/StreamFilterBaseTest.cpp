@@ -9,6 +9,7 @@
 #include "ComPtr.h"
 #include "RecordedReports.h"
 #include "StreamFilterBase.h"
+#include "XpsFilterProperties.h"
 #include "XpsPipelineObjects.h"
 
 namespace {
@@ -74,9 +75,11 @@ struct StreamRun {
 };
 
 // Starts the filter on a thread of its own, as the pipeline does.
-StreamRun StartCopyFilter(IUnknown* pReader, IUnknown* pWriter, bool fShutDownFirst = false) {
+StreamRun StartCopyFilter(IUnknown* pReader, IUnknown* pWriter, bool fShutDownFirst = false,
+                          bool fTicketProperties = true) {
   CComPtr<IPrintPipelinePropertyBag> bag;
   bag.Attach(CreatePrintPipelinePropertyBag());
+  if (fTicketProperties) ordantest::AddFilterTicketProperties(bag);
   CComPtr<XpsManagerControl> control;
   control.Attach(new XpsManagerControl());
   CComPtr<IInterFilterCommunicator> comm;
@@ -141,6 +144,22 @@ TEST(StreamFilterBaseTest, AWriteFailureEndsTheCopyClosesTheWriterAndAsksForShut
   EXPECT_EQ((std::vector<ULONG>{4096, 4096}), reader->m_reads);
   EXPECT_EQ(1, writer->m_cCloses);
   EXPECT_EQ(std::vector<HRESULT>{E_ACCESSDENIED}, oRun.shutdowns);
+  EXPECT_EQ(1, oRun.cFinished);
+}
+
+// The ticket manager is initialised before the copy: without the bag's
+// ticket properties nothing is read or written and shutdown is asked for.
+TEST(StreamFilterBaseTest, ABagWithoutTicketPropertiesEndsTheOperationBeforeTheCopy) {
+  CComPtr<RecordingReader> reader;
+  reader.Attach(new RecordingReader(100, true));
+  CComPtr<RecordingWriter> writer;
+  writer.Attach(new RecordingWriter());
+  const StreamRun oRun = StartCopyFilter(reader, writer, false, false);
+  EXPECT_TRUE(FAILED(oRun.hr));
+  EXPECT_TRUE(reader->m_reads.empty());
+  EXPECT_TRUE(writer->m_writes.empty());
+  EXPECT_EQ(0, writer->m_cCloses);
+  EXPECT_EQ(std::vector<HRESULT>{oRun.hr}, oRun.shutdowns);
   EXPECT_EQ(1, oRun.cFinished);
 }
 

@@ -13,6 +13,7 @@
 #include "XpsFilterBase.h"
 #include "XpsInStreamOutFilterBase.h"
 #include "XpsPackage.h"
+#include "XpsFilterProperties.h"
 #include "XpsPipelineObjects.h"
 #include "XpsSamplePackage.h"
 
@@ -68,20 +69,7 @@ class XpsFilterBaseTest : public recordedreports::RecordingTest {
     m_out = m_dir + "/out.xps";
     bag.Attach(CreatePrintPipelinePropertyBag());
     control.Attach(new XpsManagerControl());
-    CComPtr<IPrintReadStreamFactory> pFactory;
-    pFactory.Attach(CreatePrintReadStreamFactory(ordantest::kTicket));
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_UNKNOWN;
-    v.punkVal = pFactory;
-    ASSERT_EQ(S_OK, bag->AddProperty(u"PerUserPrintTicket", &v));
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(u"XPS printer");
-    ASSERT_EQ(S_OK, bag->AddProperty(u"PrinterName", &v));
-    VariantClear(&v);
-    v.vt = VT_UI8;
-    v.ullVal = 0;
-    ASSERT_EQ(S_OK, bag->AddProperty(u"UserSecurityToken", &v));
+    ordantest::AddFilterTicketProperties(bag);
   }
   void TearDown() override { std::filesystem::remove_all(m_dir); }
 
@@ -225,5 +213,60 @@ TEST_F(XpsFilterBaseTest, StreamOutFiltersWriteTheStreamAndCloseIt) {
     EXPECT_EQ(c.streamWriter ? "page\npage\n" : "", pStream->Bytes());
     EXPECT_EQ(c.streamWriter, pStream->IsClosed());
     EXPECT_EQ(1, pControl->FilterFinishedCount());
+  }
+}
+
+namespace {
+
+// A font every page uses, written once through the base's resource cache.
+class SharedFontWriter : public IResWriter {
+ public:
+  HRESULT WriteResourceData(IUnknown*, IPrintWriteStream* pStream) override {
+    ++cWrites;
+    ULONG cb = 0;
+    return pStream->WriteBytes("font bytes", 10, &cb);
+  }
+  HRESULT GetResourceKey(BSTR* pbstrKey) override {
+    *pbstrKey = SysAllocString(u"shared font");
+    return S_OK;
+  }
+  HRESULT GetResourceUri(BSTR* pbstrUri) override {
+    *pbstrUri = SysAllocString(u"/Resources/Shared.odttf");
+    return S_OK;
+  }
+  const IID& GetResourceInterfaceId() override { return IID_IPartBase; }
+  int cWrites = 0;
+};
+
+class FontSharingFilter : public RecordingFilter {
+ public:
+  SharedFontWriter writer;
+  HRESULT hrLastResource = E_UNEXPECTED;
+
+ protected:
+  HRESULT OnFixedPage(IFixedPage* p) override {
+    hrLastResource = m_resourceCache.WriteResource(m_pXDWriter, p, &writer);
+    return RecordingFilter::OnFixedPage(p);
+  }
+};
+
+}  // namespace
+
+TEST_F(XpsFilterBaseTest, ADerivedFilterSharesOneResourcePartThroughTheBasesCache) {
+  CComPtr<FontSharingFilter> pFilter;
+  pFilter.Attach(new FontSharingFilter());
+  ASSERT_EQ(S_OK, RunFilter(pFilter, ordantest::SamplePackage()));
+  EXPECT_EQ(S_OK, pFilter->hrLastResource);
+  EXPECT_EQ(1, pFilter->writer.cWrites) << "the second page finds the key cached";
+  if (!ordantest::ProgramExists("/usr/bin/unzip")) ORDAN_PEER_MISSING("unzip");
+  std::string listing;
+  ASSERT_EQ(0, ordantest::RunProgram("/usr/bin/unzip", {"-Z1", m_out}, &listing));
+  size_t cParts = 0;
+  for (size_t at = 0; (at = listing.find("Resources/Shared.odttf\n", at)) != std::string::npos; ++at) ++cParts;
+  EXPECT_EQ(1u, cParts) << listing;
+  for (const char* rels : {"Documents/1/Pages/_rels/1.fpage.rels", "Documents/1/Pages/_rels/2.fpage.rels"}) {
+    std::string out;
+    ASSERT_EQ(0, ordantest::RunProgram("/usr/bin/unzip", {"-p", m_out, rels}, &out)) << rels;
+    EXPECT_NE(std::string::npos, out.find("/Resources/Shared.odttf")) << rels << ": " << out;
   }
 }

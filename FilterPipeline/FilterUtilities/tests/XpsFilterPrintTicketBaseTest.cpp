@@ -5,6 +5,7 @@
 
 #include "Bstr.h"
 #include "FilterTicketTestSupport.h"
+#include "OrdanComException.h"
 #include "RecordedReports.h"
 #include "XpsFilterPrintTicketBase.h"
 
@@ -176,6 +177,23 @@ TEST_F(XpsFilterPrintTicketBaseTest, HoldsItsTicketsNameAndToken) {
   WCHAR* pszUntouched = reinterpret_cast<WCHAR*>(&token);
   EXPECT_EQ(ticket.DebugDumpToBstr(&pszUntouched), S_OK);
   EXPECT_EQ(pszUntouched, reinterpret_cast<WCHAR*>(&token));
+}
+
+TEST_F(XpsFilterPrintTicketBaseTest, ADocumentThatIsNoPrintTicketLeavesTheObjectAsItWas) {
+  XmlRef<IXMLDOMDocument2> def = TicketOf(FeatureXml("PageOrientation", "psk:Landscape"));
+  XmlRef<IXMLDOMDocument2> other = filtkittest::Load("<other/>");
+  BasePeer ticket;
+  ticket.Initialize(kPTPageScope, def.get(), nullptr, nullptr, nullptr, nullptr, CXString(u"P"), nullptr);
+  bool fThrown = false;
+  try {
+    ticket.Initialize(kPTJobScope, def.get(), nullptr, nullptr, other.get(), nullptr, CXString(u"Q"), nullptr);
+  } catch (const OrdanComException&) {
+    fThrown = true;
+  }
+  EXPECT_TRUE(fThrown);
+  EXPECT_EQ(ticket.Counter().Get(), 0);
+  EXPECT_EQ(ticket.GetPrinterName().Compare(u"P"), 0);
+  EXPECT_EQ(Search(ticket, u"PageOrientation"), std::make_pair(S_OK, std::string("psk:Landscape")));
 }
 
 TEST_F(XpsFilterPrintTicketBaseTest, StatusConventionOfTheGetters) {

@@ -83,6 +83,7 @@ TEST_F(MsDevmodeBaseTest, ValueTablesFollowTheDriver) {
       {"XPS over the GPD interface", msdevmodetest::kXpsGpdUiColor, 6, 8, 20},
       {"XPS over the PostScript interface", msdevmodetest::kXpsPsUiColor, 5, 7, 17},
       {"raster", msdevmodetest::kRasterColor, 0, 8, 0},
+      {"XPS on the GPD core driver", DRVCAP_BASE_UNIDRV | DRVCAP_PDL_XPS | DRVCAP_COLOR, 6, 8, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,6 +99,12 @@ TEST_F(MsDevmodeBaseTest, ValueTablesFollowTheDriver) {
     EXPECT_EQ(table(FEAT_MS_RESOLUTION), MsDevmodeTables::GetValueTable(c.resolution));
     EXPECT_EQ(CountReports(u"MsDevmodeBase(): No value data table has been provided for this PDL."),
               c.resolution == 0 ? 1u : 0u);
+    // An option feature without its table cannot pass for an integer one:
+    // resolution is then no platform feature of the driver at all.
+    bool fResolutionRow = false;
+    for (const MsFeatureRow& krRow : probe.GetVectorOfFeatures())
+      fResolutionRow = fResolutionRow || krRow.eFeature == FEAT_MS_RESOLUTION;
+    EXPECT_EQ(fResolutionRow, c.resolution != 0);
     // Integer features have no table, option features one.
     for (const MsFeatureRow& krRow : probe.GetVectorOfFeatures()) {
       const bool fInteger = krRow.eFeature == FEAT_MS_SCALE || krRow.eFeature == FEAT_MS_COPIES ||

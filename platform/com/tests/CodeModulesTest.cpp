@@ -14,6 +14,7 @@
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "PlatformSystemInfo.h"
+#include "PlatformThreadCreation.h"
 #include "PlatformVersion.h"
 
 namespace {
@@ -168,4 +169,82 @@ TEST_F(CodeModulesTest, DataAndBuiltInLibrariesKeepTheirWays) {
   ASSERT_NE(hBuiltIn, nullptr);
   EXPECT_NE(GetProcAddress(hBuiltIn, "SampleBuiltIn"), nullptr);
   EXPECT_TRUE(FreeLibrary(hBuiltIn));
+}
+
+TEST_F(CodeModulesTest, ModuleHandleExCountsAReferenceUnlessAskedNotTo) {
+  const HMODULE h = LoadLibraryExW(m_path.c_str(), nullptr, 0);
+  ASSERT_NE(h, nullptr);
+  const std::string ansi(m_path.begin(), m_path.end());
+  struct Case {
+    const char* pszWhat;
+    DWORD dwFlags;
+    LPCSTR pszName;
+    BOOL fResult;
+    DWORD dwError;
+    int iReferencesGained;
+  };
+  const Case kCases[] = {
+      {"by file name, counted", 0, "samplecode.dll", TRUE, 0, 1},
+      {"by path, counted", 0, ansi.c_str(), TRUE, 0, 1},
+      {"unchanged count", GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, "SampleCode.DLL", TRUE, 0, 0},
+      {"from an address inside it", GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+       reinterpret_cast<LPCSTR>(GetProcAddress(h, "SampleCodeModuleAnswer")), TRUE, 0, 1},
+      {"not loaded", 0, "othercode.dll", FALSE, static_cast<DWORD>(ERROR_MOD_NOT_FOUND), 0},
+      {"contradicting flags", GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+       "samplecode.dll", FALSE, static_cast<DWORD>(ERROR_INVALID_PARAMETER), 0},
+      {"unknown flag", 0x100, "samplecode.dll", FALSE, static_cast<DWORD>(ERROR_INVALID_PARAMETER), 0},
+  };
+  int iGained = 0;
+  for (const Case& krCase : kCases) {
+    SCOPED_TRACE(krCase.pszWhat);
+    HMODULE hFound = reinterpret_cast<HMODULE>(1);
+    SetLastError(0);
+    EXPECT_EQ(GetModuleHandleExA(krCase.dwFlags, krCase.pszName, &hFound), krCase.fResult);
+    EXPECT_EQ(hFound, krCase.fResult ? h : nullptr);
+    if (!krCase.fResult) {
+      EXPECT_EQ(GetLastError(), krCase.dwError);
+    }
+    iGained += krCase.iReferencesGained;
+  }
+  SetLastError(0);
+  EXPECT_FALSE(GetModuleHandleExA(0, "samplecode.dll", nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  // Every counted reference, and the load's, must be dropped to unload.
+  for (int i = 0; i < iGained; ++i) {
+    EXPECT_TRUE(FreeLibrary(h));
+    EXPECT_TRUE(HostLoaded(m_host)) << i;
+  }
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_FALSE(HostLoaded(m_host));
+}
+
+TEST_F(CodeModulesTest, ThreadOfAModuleReleasesItsLastReferenceAndEnds) {
+  const HMODULE h = LoadLibraryExW(m_path.c_str(), nullptr, 0);
+  ASSERT_NE(h, nullptr);
+  using Start = HANDLE (*)(HANDLE, int*);
+  const auto pfnStart = reinterpret_cast<Start>(
+      reinterpret_cast<void (*)()>(GetProcAddress(h, "SampleCodeModuleStartSelfReleasingThread")));
+  ASSERT_NE(pfnStart, nullptr);
+  const HANDLE hGo = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  int iFramesUnwound = 0;
+  const HANDLE hThread = pfnStart(hGo, &iFramesUnwound);
+  ASSERT_NE(hThread, nullptr);
+  DWORD dwCode = 0;
+  EXPECT_TRUE(GetExitCodeThread(hThread, &dwCode));
+  EXPECT_EQ(dwCode, STILL_ACTIVE);
+  EXPECT_NE(GetThreadId(hThread), 0u);
+
+  // The thread's reference keeps the module after ours is gone; its release
+  // unloads the module after the thread's frames were unwound.
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_TRUE(HostLoaded(m_host));
+  EXPECT_EQ(WaitForSingleObject(hThread, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  SetEvent(hGo);
+  EXPECT_EQ(WaitForSingleObject(hThread, 10000), WAIT_OBJECT_0);
+  EXPECT_TRUE(GetExitCodeThread(hThread, &dwCode));
+  EXPECT_EQ(dwCode, 7u);
+  EXPECT_EQ(iFramesUnwound, 1);
+  EXPECT_FALSE(HostLoaded(m_host));
+  CloseHandle(hThread);
+  CloseHandle(hGo);
 }

@@ -410,6 +410,50 @@ TEST_F(PlatformHandlesTest, NamedMutexSerialisesProcesses) {
   EXPECT_TRUE(CloseHandle(h));
 }
 
+// The file of a named mutex holds its owner's mark only while owned: a stale
+// mark in a file nobody has open is dropped by the creator, an abandoned one
+// is replaced by the next owner's, and a missing folder is made again.
+TEST_F(PlatformHandlesTest, NamedMutexFileHoldsOnlyTheOwnersMark) {
+  const fs::path file = m_root / "kernel" / "mutex" / "Local" / "Marked";
+  const std::string mine = std::to_string(getpid()) + "\n";
+  HANDLE h = CreateMutexW(nullptr, FALSE, u"Local\\Marked");
+  ASSERT_NE(nullptr, h);
+  EXPECT_EQ("", ReadAll(file));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
+  EXPECT_EQ(mine, ReadAll(file));
+  ASSERT_TRUE(ReleaseMutex(h));
+  EXPECT_EQ("", ReadAll(file));
+  ASSERT_TRUE(CloseHandle(h));
+
+  std::ofstream(file) << "4000000000 and a long stale mark\n";
+  h = CreateMutexW(nullptr, FALSE, u"Local\\Marked");
+  ASSERT_NE(nullptr, h);
+  EXPECT_EQ(ERROR_SUCCESS, GetLastError());
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
+  EXPECT_EQ(mine, ReadAll(file));
+  ASSERT_TRUE(ReleaseMutex(h));
+
+  EXPECT_EQ(0, InChild([] {
+              HANDLE hc = CreateMutexW(nullptr, FALSE, u"Local\\Marked");
+              return hc != nullptr && WaitForSingleObject(hc, INFINITE) == WAIT_OBJECT_0 ? 0 : 1;
+            }));
+  EXPECT_NE(mine, ReadAll(file));
+  EXPECT_EQ(WAIT_ABANDONED, WaitForSingleObject(h, 0));
+  EXPECT_EQ(mine, ReadAll(file));
+  ASSERT_TRUE(ReleaseMutex(h));
+  ASSERT_TRUE(CloseHandle(h));
+
+  fs::remove_all(m_root / "kernel");
+  for (const char16_t* pszName : {u"Local\\Marked", u"Global\\Marked"}) {
+    h = CreateMutexW(nullptr, TRUE, pszName);
+    ASSERT_NE(nullptr, h);
+    EXPECT_EQ(ERROR_SUCCESS, GetLastError());
+    EXPECT_TRUE(ReleaseMutex(h));
+    EXPECT_TRUE(CloseHandle(h));
+  }
+  EXPECT_TRUE(fs::is_regular_file(m_root / "kernel" / "mutex" / "Global" / "Marked"));
+}
+
 TEST_F(PlatformHandlesTest, NamedEventReachesAnotherProcess) {
   HANDLE h = CreateEventW(nullptr, FALSE, FALSE, u"Local\\HandOver");
   ASSERT_NE(nullptr, h);

@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -124,6 +127,29 @@ TEST(ThreadIds, DifferPerThreadAndStayPerThread) {
   EXPECT_NE(other, mine);
   EXPECT_NE(other, 0u);
   EXPECT_NE(GetCurrentProcessId(), 0u);
+}
+
+// The process id is kept per process: a forked child answers its own.
+TEST(ProcessIds, AForkedChildAnswersItsOwn) {
+  const DWORD mine = GetCurrentProcessId();
+  EXPECT_EQ(DWORD(getpid()), mine);
+  int fds[2];
+  ASSERT_EQ(0, pipe(fds));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const DWORD answers[2] = {GetCurrentProcessId(), DWORD(getpid())};
+    _exit(write(fds[1], answers, sizeof(answers)) == sizeof(answers) ? 0 : 1);
+  }
+  ASSERT_GT(pid, 0);
+  DWORD answers[2] = {0, 0};
+  EXPECT_EQ(ssize_t(sizeof(answers)), read(fds[0], answers, sizeof(answers)));
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  close(fds[0]);
+  close(fds[1]);
+  EXPECT_EQ(DWORD(pid), answers[0]);
+  EXPECT_EQ(answers[1], answers[0]);
+  EXPECT_EQ(mine, GetCurrentProcessId());
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ class MeasuringContext {
   HGDIOBJ m_hfontOld;
 };
 
+// Helvetica takes its platform substitute Arial, so that both resolve to
+// Liberation Sans also where Ghostscript's URW faces are installed.
 TEST(GdiFontsTest, ArialAndHelveticaResolveToLiberationSansInEveryStyle) {
   struct Case {
     const char16_t* pszFace;
@@ -56,7 +58,8 @@ TEST(GdiFontsTest, ArialAndHelveticaResolveToLiberationSansInEveryStyle) {
   };
   for (const Case& krCase : {Case{u"Arial", FW_NORMAL, 0}, Case{u"Helvetica", FW_NORMAL, 0},
                              Case{u"Arial", FW_BOLD, 0}, Case{u"Helvetica", FW_BOLD, 1}}) {
-    SCOPED_TRACE(std::string(krCase.pszFace, krCase.pszFace + std::u16string(krCase.pszFace).size()));
+    const std::u16string kstrFace(krCase.pszFace);
+    SCOPED_TRACE(std::string(kstrFace.begin(), kstrFace.end()));
     MeasuringContext context(Font(krCase.pszFace, -96, krCase.lWeight, krCase.bItalic));
     EXPECT_EQ(plat::GetMeasuringFontFamilyForTesting(context.Dc()), u"Liberation Sans");
   }

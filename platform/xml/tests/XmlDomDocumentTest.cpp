@@ -589,6 +589,51 @@ TEST(XmlDomSave, PlainSaveEndsEveryTopLevelNodeWithCrLf) {
   }
 }
 
+// Characters an encoding lacks are written as references in text and
+// attribute values, wherever they fall in a long document and whichever
+// converter the encoding's name reaches; in names, comments, instructions
+// and CDATA they cannot be, and the save fails.
+TEST(XmlDomSave, CharactersTheEncodingLacksReadBackAsThemselves) {
+  const std::string pad(300, '\xD5');
+  struct Case {
+    const char* encoding;
+    std::string body;  // bytes in that encoding
+    bool saves;
+  };
+  const Case cases[] = {
+      {"ISO--8859-1", "<r a=\"\xE9\">\xE9&#8364;" + pad + "</r>", true},
+      {"ISO-88591", "<r a=\"&#8364;\xE9&#x1F600;\">" + pad + "&#8364;" + pad + "&#8364;</r>", true},
+      {"ISO-8859-1", "<r>" + pad + "&#8364;&#x4E2D;" + pad + "</r>", true},
+      {"windows-1252", "<r a=\"\x80&#x4E2D;\"><!--\x80--><?p \x80?><![CDATA[\x80]]>&#x4E2D;</r>", true},
+      {"ISO--8859-1", "<r><!--&#8364;--></r>", true},
+      {"ISO--8859-1", "<r>&amp;&lt;\xE9&#8364;&gt;</r>", true},
+      {"ISO-8859-1", "<r><a\xE9/></r>", true},
+      {"ISO--8859-1", "<!DOCTYPE r [<!-- ' [ --><!ELEMENT r ANY><!ATTLIST r a CDATA #IMPLIED><!ENTITY e \"]\xE9>\"><?p '?>]><r a=\"&e;&#8364;\">&e;&#8364;</r>", true},
+  };
+  for (const Case& c : cases) {
+    const std::string bytes = std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?>" + c.body;
+    XmlRef<IXMLDOMDocument2> doc = xmltest::LoadBytes(bytes);
+    ASSERT_TRUE(doc) << bytes;
+    std::string saved;
+    ASSERT_EQ(S_OK, doc->saveToBytes(saved)) << bytes;
+    XmlRef<IXMLDOMDocument2> back = xmltest::LoadBytes(saved);
+    ASSERT_TRUE(back) << saved;
+    EXPECT_EQ(Dump(doc.get()), Dump(back.get())) << saved;
+  }
+  // Where no reference may stand, the character cannot be written.
+  const char16_t* refused[] = {
+      u"<r><!--\u20ac--></r>", u"<r><?p \u20ac?></r>", u"<r><![CDATA[\u20ac]]></r>", u"<r\u4e2d/>",
+      u"<r a\u4e2d=\"1\"/>",
+  };
+  for (const char16_t* body : refused) {
+    XmlRef<IXMLDOMDocument2> doc = Load(u"<?xml version=\"1.0\" encoding=\"ISO--8859-1\"?>" + std::u16string(body));
+    ASSERT_TRUE(doc) << Narrow(body);
+    std::string saved = "left";
+    EXPECT_EQ(E_FAIL, doc->saveToBytes(saved)) << Narrow(body);
+    EXPECT_EQ("", saved) << Narrow(body);
+  }
+}
+
 TEST(XmlDomSave, ParseSaveParseGivesAnEqualTree) {
   const char16_t* docs[] = {
       (u"<?xml version=\"1.0\"?><r xmlns=\"urn:d\" xmlns:p=\"urn:p\"><p:a p:k=\"1\" k=\"&lt;&gt;&amp;&#13;\">"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "Automation.h"
 #include "IStream.h"
 #include "IXMLDOMDocument.h"
 

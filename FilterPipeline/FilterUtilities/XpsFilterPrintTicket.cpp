@@ -1,0 +1,350 @@
+#include "XpsFilterPrintTicket.h"
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "Bstr.h"
+#include "Dimension.h"
+#include "FilterHResult.h"
+#include "LastError.h"
+#include "Number.h"
+#include "OrdanAssert.h"
+#include "OrdanComException.h"
+#include "OrdanDebugMsg.h"
+#include "PageSizeDictionary.h"
+#include "PageSizeDictionaryEntry.h"
+
+namespace {
+
+using namespace PrintSchema;
+
+// The model's features and values the getters read (keyword in the comment).
+enum XpsTicketFeature : LONG {
+  kFeatPageRotation = 88,          // kvnd-page-rotation
+  kFeatBookletImageOrder = 51,     // kvnd-booklet-image-order
+  kFeatScalingFitTo = 160,         // kvnd-scaling-fit-to
+  kFeatAnchorPoint = 161,          // kvnd-anchor-point
+  kFeatMediaSize = 164,            // media-size
+  kFeatMediaSizeOption = 168,      // kvnd-media-size-option
+  kFeatXDimension = 172,           // x-dimension
+  kFeatYDimension = 173,           // y-dimension
+  kFeatMediaCol = 210,             // media-col
+  kFeatPageLayout = 215,           // kvnd-page-layout
+  kFeatBooklet = 216,              // kvnd-booklet
+  kFeatFitForceToPage = 219,       // kvnd-fit-force-to-page
+  kFeatGutterDimensionX = 312,     // kvnd-booklet-gutter-dimension-x
+  kFeatGutterCreepX = 313,         // kvnd-booklet-gutter-creep-x
+  kFeatEffectiveCol = 477,         // kvnd-effective-col
+  kFeatHonorOutputSize = 751,      // kvnd-honor-output-size
+  kFeatPrintPreview = 963,         // kvnd-printpreview
+  kFeatXpsMirroredImage = 1021,    // kvnd-xps-mirrored-image
+};
+
+enum XpsTicketValue : LONG {
+  kValUnspecified = 5001,
+  kValRightHandFold = 5461,            // right-hand-fold
+  kValMixedSizes = 6732,               // Mixed_Sizes
+  kValOneUp = 7240,                    // 1-up
+  kValTwoUp = 7241,
+  kValFourUp = 7242,
+  kValSixUp = 7243,
+  kValNineUp = 7244,
+  kValSixteenUp = 7245,
+  kValAnchorLeft = 7461,               // drv-anchor-point-left
+  kValAnchorBottomLeft = 7462,
+  kValAnchorTopRight = 7463,
+  kValAnchorRight = 7464,
+  kValAnchorBottomRight = 7465,
+  kValAnchorTop = 7466,
+  kValAnchorCenter = 7467,
+  kValAnchorBottom = 7468,
+  kValHonorLastOutputSizeTrue = 9685,  // honor-last-output-size-true
+  kValPrintPreviewOn = 10253,          // kvnd-printpreview-on
+};
+
+constexpr HRESULT kHrTicketNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
+constexpr double kdNearest = 0.499999;  // halves upward
+constexpr int32_t kiScalingOptionCustom = 5;
+
+const LPCWSTR kapszDuplexNames[] = {u"OneSided", u"TwoSidedLongEdge", u"TwoSidedShortEdge"};
+const LPCWSTR kapszOrientationNames[] = {u"Landscape", u"Portrait", u"ReverseLandscape", u"ReversePortrait"};
+
+int32_t ToMicrons(const Dimension& kroDimension) {
+  return kroDimension.GetValue(Dimension::UNITS_THOUSANDTHS_OF_MMS).GetIntValue(kdNearest);
+}
+
+int32_t MicronsTo(LONG lMicrons, Dimension::UnitsEnum eUnits) {
+  return Dimension(double(lMicrons), Dimension::UNITS_THOUSANDTHS_OF_MMS).GetValue(eUnits).GetIntValue(kdNearest);
+}
+
+int32_t AlignmentOf(LONG lAnchor) {
+  switch (lAnchor) {
+    case kValAnchorBottom: return 0;
+    case kValAnchorBottomLeft: return 1;
+    case kValAnchorBottomRight: return 2;
+    case kValAnchorCenter: return 3;
+    case kValAnchorLeft: return 4;
+    case kValAnchorRight: return 5;
+    case kValAnchorTop: return 6;
+    case kValAnchorTopRight: return 8;
+  }
+  return 7;  // top left
+}
+
+int32_t PagesPerSheetOf(LONG lLayout) {
+  switch (lLayout) {
+    case kValTwoUp: return 2;
+    case kValFourUp: return 4;
+    case kValSixUp: return 6;
+    case kValNineUp: return 9;
+    case kValSixteenUp: return 16;
+  }
+  return 1;
+}
+
+}  // namespace
+
+// The failure a getter leaves after the status convention.
+#define XPSFPT_THROW_IF_FAILED(hr)                                  \
+  do {                                                              \
+    const HRESULT xpsfptHr_ = (hr);                                 \
+    if (FAILED(xpsfptHr_)) X_THROW_COM(xpsfptHr_, u"OrdanComException: "); \
+  } while (0)
+
+XpsFilterPrintTicket::XpsFilterPrintTicket() = default;
+
+XpsFilterPrintTicket::~XpsFilterPrintTicket() = default;
+
+void XpsFilterPrintTicket::Dump() const {}
+
+bool XpsFilterPrintTicket::IsCached(const PtChangeCounter& krCounter) const {
+  return m_PtChangeCounter.IsInitialized() && krCounter == m_PtChangeCounter;
+}
+
+bool XpsFilterPrintTicket::HasModelSettings() { return GetAttributeBytesIndexedListRef().GetNumberOfAttributeBytes() != 0; }
+
+HRESULT XpsFilterPrintTicket::ReadOption(LPCWSTR pszFeature, const LPCWSTR* kppszNames, int cNames, int iDefault,
+                                         int& riIndex, bool& rfCache) {
+  riIndex = iDefault;
+  rfCache = false;
+  BSTR bstrOption = nullptr;
+  const HRESULT hr = XpsFilterGetFeatureOption(pszFeature, &bstrOption);
+  if (SUCCEEDED(hr)) {
+    const CXString kcsOption(bstrOption);
+    for (int i = 0; i < cNames; ++i) {
+      if (kcsOption.Compare(kppszNames[i]) == 0) {
+        riIndex = i;
+        break;
+      }
+    }
+    rfCache = true;
+  } else if (hr != kHrTicketNotFound) {
+    X_DEBUG_MSG(DebugMessageCategories::errors, u"ERROR_ON_HR_EXEC: %s (%d): Call failed with HRESULT = 0x%x (%s)",
+                u"XpsFilterPrintTicket.cpp", __LINE__, hr, GetSystemTextForCode(hr, u""));
+  }
+  SysFreeString(bstrOption);
+  return hr;
+}
+
+JobDuplexAllDocumentsContiguously::EDuplexOption XpsFilterPrintTicket::GetDuplex(bool* pfFound, HRESULT* phrStatus) {
+  X_ASSERT(m_PtChangeCounter.IsInitialized());
+  HRESULT hr = S_OK;
+  JobDuplexAllDocumentsContiguously::EDuplexOption eResult = m_eDuplex;
+  if (!IsCached(m_DuplexCounter)) {
+    int iIndex = 0;
+    bool fCache = false;
+    hr = ReadOption(u"JobDuplexAllDocumentsContiguously", kapszDuplexNames, 3,
+                    JobDuplexAllDocumentsContiguously::OneSided, iIndex, fCache);
+    eResult = static_cast<JobDuplexAllDocumentsContiguously::EDuplexOption>(iIndex);
+    if (fCache) {
+      m_eDuplex = eResult;
+      m_DuplexCounter = m_PtChangeCounter;
+    }
+  }
+  XPSFPT_THROW_IF_FAILED(DoStandardStatusReturnProcessing(hr, pfFound, phrStatus));
+  return eResult;
+}
+
+PageOrientation::EOrientationOption XpsFilterPrintTicket::GetOrientation(bool* pfFound, HRESULT* phrStatus) {
+  X_ASSERT(m_PtChangeCounter.IsInitialized(),
+           u"Coding error - Attempted to read Orientation before a PrintTicket has been loaded.");
+  HRESULT hr = S_OK;
+  PageOrientation::EOrientationOption eResult = m_eOrientation;
+  if (!IsCached(m_OrientationCounter)) {
+    int iIndex = 0;
+    bool fCache = false;
+    hr = ReadOption(u"PageOrientation", kapszOrientationNames, 4, PageOrientation::Portrait, iIndex, fCache);
+    eResult = static_cast<PageOrientation::EOrientationOption>(iIndex);
+    if (fCache) {
+      m_eOrientation = eResult;
+      m_OrientationCounter = m_PtChangeCounter;
+    }
+  }
+  XPSFPT_THROW_IF_FAILED(DoStandardStatusReturnProcessing(hr, pfFound, phrStatus));
+  return eResult;
+}
+
+LONG XpsFilterPrintTicket::GetEffectiveMediaSizeOption(AttributeBytesIndexedList& roMediaCol) {
+  AttributeBytesIndexedList oEffective;
+  if (!GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kFeatEffectiveCol), oEffective)) return kValUnspecified;
+  if (!oEffective.GetCollection(AttributeBytesFeatureId(kFeatMediaCol), roMediaCol)) return kValUnspecified;
+  CXString csNewValueId;
+  return roMediaCol.GetOptionValueOrNewId(AttributeBytesFeatureId(kFeatMediaSizeOption), csNewValueId);
+}
+
+const PageScaling::PageScalingData& XpsFilterPrintTicket::GetPageScaling(bool* pfFound, HRESULT* phrStatus) {
+  X_ASSERT(m_PtChangeCounter.IsInitialized());
+  HRESULT hr = S_OK;
+  if (!IsCached(m_PageScalingCounter)) {
+    m_PageScaling = PageScaling::PageScalingData();
+    int32_t iScale = 100;
+    if (!HasModelSettings()) {
+      m_PageScaling.eScaleOffsetAlignment = 3;
+      hr = S_FALSE;
+    } else {
+      // An absent setting keeps the record's default: no forced fit, 100%.
+      const LONG klFit = GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatFitForceToPage),
+                                                          DataModelIds::VAL_FIT_FORCE_TO_PAGE_NO_SCALE);
+      m_PageScaling.eFitToPage = static_cast<DataModelIds::tagValueEnum>(klFit);
+      m_PageScaling.bFitToPage = klFit != DataModelIds::VAL_FIT_FORCE_TO_PAGE_NO_SCALE;
+      bool fScaleFound = false;
+      const LONG klScale = GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kFeatScalingFitTo), &fScaleFound);
+      if (fScaleFound) iScale = klScale;
+      m_PageScaling.eScaleOffsetAlignment =
+          AlignmentOf(GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatAnchorPoint)));
+    }
+    if (GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatHonorOutputSize)) == kValHonorLastOutputSizeTrue) {
+      AttributeBytesIndexedList oMediaCol;
+      const LONG klOption = GetEffectiveMediaSizeOption(oMediaCol);
+      if (klOption == kValMixedSizes || klOption == kValUnspecified) m_PageScaling.bFitToPage = false;
+    }
+    m_PageScaling.ScaleWidth = iScale;
+    m_PageScaling.ScaleHeight = iScale;
+    m_PageScaling.eScalingOption = kiScalingOptionCustom;
+    m_PageScaling.ePageRotation = static_cast<DataModelIds::tagValueEnum>(GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(kFeatPageRotation), DataModelIds::VAL_PAGE_ROTATION_0));
+    m_PageScaling.eMirrorImage = static_cast<DataModelIds::tagValueEnum>(GetOptionValueFromAttributeBytes(
+        AttributeBytesFeatureId(kFeatXpsMirroredImage), DataModelIds::VAL_XPS_MIRRORED_IMAGE_OFF));
+    m_PageScalingCounter = m_PtChangeCounter;
+  }
+  XPSFPT_THROW_IF_FAILED(DoStandardStatusReturnProcessing(hr, pfFound, phrStatus));
+  return m_PageScaling;
+}
+
+const PageMediaSize::PageMediaSizeData& XpsFilterPrintTicket::GetPageMediaSize(bool* pfFound, HRESULT* phrStatus) {
+  X_ASSERT(m_PtChangeCounter.IsInitialized());
+  HRESULT hr = S_OK;
+  if (!IsCached(m_PageMediaSizeCounter)) {
+    m_PageMediaSize = PageMediaSize::PageMediaSizeData();
+    if (!HasModelSettings()) {
+      hr = S_FALSE;
+    } else {
+      BSTR bstrOption = nullptr;
+      hr = XpsFilterGetFeatureOption(u"PageMediaSize", &bstrOption);
+      if (SUCCEEDED(hr)) {
+        CXString csOption(bstrOption);
+        SysFreeString(bstrOption);
+        if (csOption.CompareNoCase(u"NorthAmericaTabloid") == 0) csOption = CXString(u"NorthAmerica11x17");
+        const PageSizeDictionary oDictionary(nullptr, true);
+        for (const PageSizeDictionaryEntry* kpEntry : oDictionary.GetPageSizeOptionEntryRefs(csOption)) {
+          m_PageMediaSize.MediaSizeWidth = ToMicrons(kpEntry->GetWidth());
+          m_PageMediaSize.MediaSizeHeight = ToMicrons(kpEntry->GetLength());
+        }
+      }
+    }
+    // A failed read is cached too.
+    m_PageMediaSizeCounter = m_PtChangeCounter;
+  }
+  XPSFPT_THROW_IF_FAILED(DoStandardStatusReturnProcessing(hr, pfFound, phrStatus));
+  return m_PageMediaSize;
+}
+
+const Binding::BindingData& XpsFilterPrintTicket::GetBookletBinding(bool* pfFound, HRESULT* phrStatus) {
+  X_ASSERT(m_PtChangeCounter.IsInitialized());
+  if (!IsCached(m_BindingCounter)) {
+    m_Binding = Binding::BindingData();
+    bool fBookletFound = false;
+    if (GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kFeatBooklet), &fBookletFound) && fBookletFound)
+      m_Binding.eBindingOption =
+          GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatBookletImageOrder)) == kValRightHandFold ? 3 : 2;
+    bool fFound = false;
+    const LONG klGutter = GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kFeatGutterDimensionX), &fFound);
+    if (fFound) m_Binding.GutterWidth = MicronsTo(klGutter, Dimension::UNITS_DIUS);
+    const LONG klCreep = GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kFeatGutterCreepX), &fFound);
+    if (fFound) m_Binding.Creep = MicronsTo(klCreep, Dimension::UNITS_TENTHS_OF_DIUS);
+    m_BindingCounter = m_PtChangeCounter;
+  }
+  XPSFPT_THROW_IF_FAILED(DoStandardStatusReturnProcessing(S_OK, pfFound, phrStatus));
+  return m_Binding;
+}
+
+const NUp::NUpData& XpsFilterPrintTicket::GetNUp(bool* pfFound, HRESULT* phrStatus) {
+  X_ASSERT(m_PtChangeCounter.IsInitialized());
+  if (!IsCached(m_NUpCounter)) {
+    m_NUp = NUp::NUpData();
+    m_NUp.PagesPerSheet =
+        PagesPerSheetOf(GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatPageLayout), kValOneUp));
+    m_NUpCounter = m_PtChangeCounter;
+  }
+  XPSFPT_THROW_IF_FAILED(DoStandardStatusReturnProcessing(S_OK, pfFound, phrStatus));
+  return m_NUp;
+}
+
+const OutputPaperSize::OutputPaperSizeData& XpsFilterPrintTicket::GetOutputPaperSize(bool* pfFound,
+                                                                                      HRESULT* phrStatus) {
+  X_ASSERT(m_PtChangeCounter.IsInitialized());
+  HRESULT hr = S_OK;
+  if (!IsCached(m_OutputPaperSizeCounter)) {
+    m_OutputPaperSize.MediaSizeWidth = 215900;
+    m_OutputPaperSize.MediaSizeHeight = 279400;
+    if (!HasModelSettings()) {
+      hr = S_FALSE;
+    } else {
+      bool fFromOutputSize = false;
+      if (GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatHonorOutputSize)) ==
+          kValHonorLastOutputSizeTrue) {
+        AttributeBytesIndexedList oMediaCol;
+        const LONG klOption = GetEffectiveMediaSizeOption(oMediaCol);
+        AttributeBytesIndexedList oMediaSize;
+        // Without its media-size collection the output size names no size.
+        if (klOption != kValUnspecified && oMediaCol.GetCollection(AttributeBytesFeatureId(kFeatMediaSize), oMediaSize)) {
+          m_OutputPaperSize.MediaSizeWidth =
+              ToMicrons(oMediaSize.GetDimensionValue(AttributeBytesFeatureId(kFeatXDimension)));
+          m_OutputPaperSize.MediaSizeHeight =
+              ToMicrons(oMediaSize.GetDimensionValue(AttributeBytesFeatureId(kFeatYDimension)));
+          m_OutputPaperSize.eMediaSizeOption = static_cast<DataModelIds::tagValueEnum>(klOption);
+          m_OutputPaperSize.bFromOutputSize = true;
+          fFromOutputSize = true;
+        }
+      }
+      if (!fFromOutputSize) {
+        bool fFound = false;
+        const PageMediaSize::PageMediaSizeData& krPage = GetPageMediaSize(&fFound, &hr);
+        m_OutputPaperSize.MediaSizeWidth = krPage.MediaSizeWidth;
+        m_OutputPaperSize.MediaSizeHeight = krPage.MediaSizeHeight;
+        m_OutputPaperSize.eMediaSizeOption = DataModelIds::VAL_UNSPECIFIED;
+        m_OutputPaperSize.bFromOutputSize = false;
+      }
+    }
+    m_OutputPaperSizeCounter = m_PtChangeCounter;
+  }
+  XPSFPT_THROW_IF_FAILED(DoStandardStatusReturnProcessing(hr, pfFound, phrStatus));
+  return m_OutputPaperSize;
+}
+
+PrintPreview::EPrintPreviewOption XpsFilterPrintTicket::GetPrintPreview(bool* pfFound, HRESULT* phrStatus) {
+  X_ASSERT(m_PtChangeCounter.IsInitialized(),
+           u"Coding error - Attempted to read Print Preview setting before a PrintTicket has been loaded.");
+  HRESULT hr = S_OK;
+  if (!IsCached(m_PrintPreviewCounter)) {
+    m_ePrintPreview = PrintPreview::PrintPreviewOn;
+    if (!HasModelSettings())
+      hr = S_FALSE;
+    else if (GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kFeatPrintPreview)) != kValPrintPreviewOn)
+      m_ePrintPreview = PrintPreview::PrintPreviewOther;
+    m_PrintPreviewCounter = m_PtChangeCounter;
+  }
+  XPSFPT_THROW_IF_FAILED(DoStandardStatusReturnProcessing(hr, pfFound, phrStatus));
+  return m_ePrintPreview;
+}
+
+#undef XPSFPT_THROW_IF_FAILED

@@ -1,0 +1,140 @@
+#pragma once
+// The UI plug-in object: the core UI driver drives the whole plug-in
+// through it. It holds the helper interfaces the core driver publishes
+// (IPrintCoreHelper first; IPrintOemDriverUI only while no core helper is
+// had from that call), the first CommonUIProp block, and two workflow
+// objects: m_oWorkflowWrapper for the DEVMODE, capability, printer and
+// document calls (used under its lock), and the GUI sessions' one, whose
+// lock count stays 1. Reference counts are interlocked and summed in the
+// module's OrdanUI count; the factory is the only creator, and the last
+// Release stops tracking the object, then deletes it. The publish state
+// only moves forward: 0 none, 1 published, 2 core helper held.
+#include <atomic>
+#include <map>
+#include <memory>
+
+#include "PlatformTypes.h"
+#include "PrintOemUI.h"
+#include "StaticLibCriticalResource.h"
+#include "WorkflowObjectWithReusableDataModel.h"
+
+class CXString;
+class DriverLoadedContext;
+class PerformanceScopeDataType;
+class PerformanceScopes;
+class XDevmode;
+class IPrintCoreHelper;
+
+class OrdanUI : public IPrintOemUI2 {
+ public:
+  // One reference, counted in the module's OrdanUI references.
+  OrdanUI();
+  ~OrdanUI() override;
+  OrdanUI(const OrdanUI&) = delete;
+  OrdanUI& operator=(const OrdanUI&) = delete;
+
+  // IUnknown, IPrintOemUI and IPrintOemUI2 answer; anything else gives a
+  // null pointer and E_NOINTERFACE.
+  HRESULT QueryInterface(REFIID riid, void** ppv) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+
+  // Modes 1, 3, 4 and 5 with a size pointer; E_FAIL and the last error
+  // otherwise (ERROR_INVALID_PARAMETER, ERROR_INSUFFICIENT_BUFFER with the
+  // needed 4, ERROR_NOT_SUPPORTED for the publisher information, needed 0).
+  HRESULT GetInfo(DWORD dwMode, void* pBuffer, DWORD cbSize, DWORD* pcbNeeded) override;
+  // Sizes, defaults, converts and merges the private part; always S_OK
+  // (failures go to the debug log). A merge in an application goes through
+  // the printer's DEVMODE cache unless the input is marked 4321 or
+  // 0xBAADF00D; nothing is merged before phase 1 of the installation.
+  HRESULT DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) override;
+  // S_OK once the core helper is held (or the driver UI helper now is);
+  // E_FAIL when the object offers neither still missing.
+  HRESULT PublishDriverInterface(IUnknown* pIUnknown) override;
+  // The first call keeps the block and adds no items; the second hides the
+  // core driver's items: on the device sheet all of them when an item named
+  // "#HIDE_DEV_SET_TAB#" is among them, on the document sheet all but the
+  // paper form.
+  HRESULT CommonUIProp(DWORD dwMode, POEMCUIPPARAM pOemCUIPParam) override;
+  HRESULT DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) override;
+  HRESULT DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) override;
+  HRESULT DevQueryPrintEx(POEMUIOBJ poemuiobj, PDEVQUERYPRINT_INFO pDQPInfo, DEVMODEW* pPublicDM,
+                          void* pOEMDM) override;
+  HRESULT DeviceCapabilities(POEMUIOBJ poemuiobj, HANDLE hPrinter, LPWSTR pDeviceName, WORD wCapability,
+                             void* pOutput, DEVMODEW* pPublicDM, void* pOEMDM, DWORD dwOld, DWORD* pdwResult) override;
+  HRESULT UpgradePrinter(DWORD dwLevel, BYTE* pDriverUpgradeInfo) override;
+  HRESULT PrinterEvent(LPWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags, LPARAM lParam) override;
+  HRESULT DriverEvent(DWORD dwDriverEvent, DWORD dwLevel, BYTE* pDriverInfo, LPARAM lParam) override;
+  HRESULT QueryColorProfile(HANDLE hPrinter, POEMUIOBJ poemuiobj, DEVMODEW* pPublicDM, void* pOEMDM,
+                            ULONG ulQueryMode, void* pvProfileData, ULONG* pcbProfileData,
+                            FLONG* pflProfileData) override;
+  HRESULT FontInstallerDlgProc(HWND hWnd, UINT usMsg, WPARAM wParam, LPARAM lParam) override;
+  HRESULT UpdateExternalFonts(HANDLE hPrinter, HANDLE hHeap, LPWSTR pwstrCartridges) override;
+  // A bad printer handle is reported and answered E_NOTIMPL.
+  HRESULT QueryJobAttributes(HANDLE hPrinter, DEVMODEW* pDevmode, DWORD dwLevel, BYTE* lpAttributeInfo) override;
+  // S_OK for the document sheet once the core helper is held, else
+  // E_NOTIMPL (the core driver shows its standard pages).
+  HRESULT HideStandardUI(DWORD dwMode) override;
+  HRESULT DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut,
+                        INT* piResult) override;
+
+  // The application-context merge of pPublicDMOut; 0. (This module's
+  // portion so far works as without a platform feature manager: it records
+  // the application and the user, puts standard portrait papers upright and
+  // writes the items back.)
+  LONG DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXString& krcsPrinterName,
+                                    bool fIntervalExpired);
+  // Items 2 and 20 get the calling application and its version unless the
+  // DEVMODE already belongs to another application than the shell, the
+  // printer folder or the management console (then false and its name).
+  bool StoreApplicationFilenameInDevmode(XDevmode& roXDm, CXString& rcsApplicationName);
+
+  // The debug name of a printer-event code; "UNKNOWN" for any other.
+  static LPCWSTR GetPrinterEventName(INT iEvent);
+
+  // The process's loading context, made on first use.
+  DriverLoadedContext& GetDriverLoadedContext();
+
+  IPrintOemDriverUI* GetPrintOemDriverUI() const { return m_pOEMHelp; }
+  IPrintCoreHelper* GetPrintCoreHelper() const { return m_pCoreHelper; }
+  POEMCUIPPARAM GetOemCUIPParam() const { return m_pOemCUIPParam; }
+  DWORD GetPublishState() const { return m_dwPublishState; }
+  LONG GetRefCount() const { return m_cRef.load(); }
+
+ private:
+  // The light methods warn when the utilities library came in before any
+  // entry point that needs it.
+  void CheckUtilitiesNotLoadedEarly() const;
+  void DevModeMerge(POEMDMPARAM pOemDMParam);
+  void StartLifetimeRecord();
+  void CompleteLifetimeRecord();
+
+  std::atomic<LONG> m_cRef;
+  IPrintOemDriverUI* m_pOEMHelp;
+  POEMCUIPPARAM m_pOemCUIPParam;  // borrowed
+  IPrintCoreHelper* m_pCoreHelper;
+  std::unique_ptr<DriverLoadedContext> m_apDriverLoadedContext;
+  // The lifetime record, owned by the scopes it is registered with (null
+  // while recording is off), and its timer values.
+  PerformanceScopeDataType* m_poLifetimeRecord;
+  PerformanceScopes* m_poLifetimeRecordScopes;
+  LONGLONG m_llLifetimeStartCount;
+  LONGLONG m_llLifetimeEndCount;
+
+ public:
+  DEVMODEW* m_pDocEventDevmodeViaLocalAlloc;
+  bool m_fJobCancelled;
+
+ private:
+  DWORD m_dwPublishState;
+
+ public:
+  WorkflowObjectWithReusableDataModel m_oWorkflowWrapper;
+  WorkflowObjectWithReusableDataModel m_oWorkflowWrapperForGuiSessions;
+
+ private:
+  StaticLibCriticalResource m_oPrinterEventLock;
+
+ public:
+  std::map<DWORD, DWORD> m_mapDeviceCapabilitiesCounts;
+};

@@ -1,0 +1,265 @@
+// The DevMode call: the private part's size, defaults and conversion, and
+// the front of the merge with the printer's DEVMODE cache.
+#include <cstring>
+#include <exception>
+
+#include "Application.h"
+#include "BasicExecutionContext.h"
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "DevmodeInMemoryCache.h"
+#include "Devmode.h"
+#include "DriverLoadedContext.h"
+#include "ExecutionContextLifetime.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "OrdanThrowSite.h"
+#include "OrdanUI.h"
+#include "OrdanUtilities.h"
+#include "PrintDriver.h"
+#include "Printer.h"
+#include "ProcmonDiagnosticCounter.h"
+#include "User.h"
+#include "UtilDllEntryPointFlag.h"
+#include "WorkflowObjectWithReusableDataModelLock.h"
+#include "XDevmode.h"
+
+namespace {
+
+constexpr WORD kwFullPublicSize = 220;
+constexpr DWORD kdwInformationContextMarker = 4321;
+constexpr DWORD kdwDeviceCapabilitiesMarker = 0xBAADF00D;
+constexpr unsigned short kusInstallPhase1Done = 4;
+constexpr DWORD kdwCacheIntervalSeconds = 3;
+constexpr DWORD kdwCounterLimit = 1000;
+constexpr WORD kwItemApplication = 2;
+constexpr WORD kwItemUserName = 4;
+constexpr WORD kwItemApplicationVersion = 20;
+
+bool IsMarked(const DEVMODEW* kpDm, DWORD dwMarker) {
+  if (kpDm == nullptr) return false;
+  if (dwMarker == kdwInformationContextMarker)
+    return kpDm->dmSize >= kwFullPublicSize && kpDm->dmDisplayFrequency == kdwInformationContextMarker;
+  return kpDm->dmMediaType == kdwDeviceCapabilitiesMarker;
+}
+
+void CutNamesAt31(DEVMODEW* pDm) {
+  if (pDm == nullptr || pDm->dmSize < kwFullPublicSize) return;
+  pDm->dmDeviceName[CCHDEVICENAME - 1] = 0;
+  pDm->dmFormName[CCHFORMNAME - 1] = 0;
+}
+
+// The papers that are taller than wide; one stored the other way is
+// turned upright.
+bool IsStandardPortraitPaper(const DEVMODEW* kpDm) {
+  if ((kpDm->dmFields & DM_PAPERSIZE) == 0) return false;
+  switch (kpDm->dmPaperSize) {
+    case 1: case 5: case 6: case 7: case 8: case 9: case 11: case 12: case 13: case 14: case 17:
+    case 44: case 60: case 70: case 73: case 74: case 88:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ShowDevModeException(const std::exception* kpoException, int iLine) {
+  OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__), iLine,
+                                          CXString(u"OrdanUI::DevMode"), nullptr, nullptr, CXString(), CXString());
+}
+
+}  // namespace
+
+HRESULT OrdanUI::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
+  try {
+    if (pOemDMParam == nullptr) {
+      X_ASSERT(pOemDMParam, u"pOemDMParam is unexpectedly NULL. This is probably an OS bug! Cannot continue-Aborting "
+                            u"call but returning S_OK.");
+      return S_OK;
+    }
+    if (pOemDMParam->hPrinter == nullptr || pOemDMParam->hPrinter == INVALID_HANDLE_VALUE) {
+      X_UNREACHABLE(u"pOemDMParam->hPrinter is unexpectedly 0x%p, which is invalid. Look back through the call stack "
+                    u"to determine where the bad handle originated. Aborting call but returning S_OK.",
+                    pOemDMParam->hPrinter);
+      return S_OK;
+    }
+    WorkflowObjectWithReusableDataModelLock oLock(m_oWorkflowWrapper);
+    HRESULT hr = S_OK;
+    if (dwMode == OEMDM_SIZE || dwMode == OEMDM_DEFAULT) {
+      hr = XDevmode::handleSizeOrDefaultOEMDevMode(dwMode, pOemDMParam);
+    } else if (dwMode == OEMDM_MERGE) {
+      DevModeMerge(pOemDMParam);
+    } else {
+      gfUtilDllEntryPointCalled = true;
+      ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+          ECIE_OEMDM_CONVERT, CXString(__FILE__), CXString(u"OrdanUI::DevMode"), DWORD(__LINE__), false,
+          CXString(u"OrdanUI::DevMode")));
+      hr = XDevmode::handleOEMDevMode(dwMode, pOemDMParam);
+    }
+    X_ASSERT(hr == ((HRESULT)0L),
+             u"Devmode() would return error: 0x%x.  But now returing S_OK as of Dec09 to avoid breaking Citrix.",
+             static_cast<DWORD>(hr));
+  } catch (const std::exception& e) {
+    X_DEBUG_MSG(DebugMessageCategories::errors,
+                u"Exception caught by Guard Block. Devmode() used to return error: E_FAIL.  But now returing S_OK as "
+                u"of Dec09 to avoid potentially breaking Citrix.");
+    ShowDevModeException(&e, __LINE__);
+  } catch (...) {
+    X_DEBUG_MSG(DebugMessageCategories::errors,
+                u"Exception caught by Guard Block. Devmode() used to return error: E_FAIL.  But now returing S_OK as "
+                u"of Dec09 to avoid potentially breaking Citrix.");
+    ShowDevModeException(nullptr, __LINE__);
+  }
+  return S_OK;
+}
+
+void OrdanUI::DevModeMerge(POEMDMPARAM pOemDMParam) {
+  gfUtilDllEntryPointCalled = true;
+  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+      ECIE_OEMDM_MERGE, CXString(__FILE__), CXString(u"OrdanUI::DevMode"), DWORD(__LINE__), false,
+      CXString(u"OrdanUI::DevMode")));
+  const bool kfSpooler = GetDriverLoadedContext().IsSpoolerContext();
+  DEVMODEW* pIn = pOemDMParam->pPublicDMIn;
+  DEVMODEW* pOut = pOemDMParam->pPublicDMOut;
+  CutNamesAt31(pIn);
+  CutNamesAt31(pOut);
+  XDevmode::handleOEMDevMode(OEMDM_MERGE, pOemDMParam);
+  if (pIn != nullptr && pOut != nullptr && (pIn->dmFields & DM_PAPERSIZE) == 0) pOut->dmPaperSize = pIn->dmPaperSize;
+  if (IsMarked(pIn, kdwInformationContextMarker) && pOut != nullptr && pOut->dmSize >= kwFullPublicSize)
+    pOut->dmDisplayFrequency = kdwInformationContextMarker;
+
+  const HANDLE khPrinter = pOemDMParam->hPrinter;
+  if (PrintDriver().GetInstallationStateFromHandle(khPrinter) < kusInstallPhase1Done) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode,
+                u"Phase 1 of the driver install has not completed. Aborting call from spooler context but returning "
+                u"S_OK. Note: This can be ignored if you just changed printers from Properties and pressed Apply. "
+                u"(OS bug.)");
+    return;
+  }
+
+  bool fCacheHit = false;
+  const bool kfMarked = IsMarked(pIn, kdwDeviceCapabilitiesMarker) || IsMarked(pIn, kdwInformationContextMarker);
+  if (!kfSpooler && !kfMarked && pOut != nullptr) {
+    const CXString kcsPrinterName = Printer(khPrinter).GetPrinterName();
+    CXString csOccurrenceName;
+    csOccurrenceName.Format(u"%s_%s", kcsPrinterName, u"DmCheckInterval");
+    OrdanUtilities::MakeStringCompatibleWithFilenameCompatible(csOccurrenceName);
+    const bool kfExpired =
+        OrdanUtilities::OccurrenceIntervalInSecondsHasExpired(csOccurrenceName, kdwCacheIntervalSeconds);
+    if (kfExpired)
+      OrdanUtilities::IncrementProcmonDiagnosticCounter(csOccurrenceName, ProcmonDiagnosticCounter::PDC_TIMER,
+                                                        kdwCounterLimit);
+    DevmodeInMemoryCache& roCache = *DevmodeInMemoryCache::GetInstance();
+    DWORD dwPreMergeHash = 0;
+    ByteBuffer bufPreMergeHashed;
+    if (kfExpired) {
+      roCache.ClearCache(kcsPrinterName);
+    } else {
+      if (pIn != nullptr && (pOut->dmFields & DM_PAPERSIZE) != 0 &&
+          (pOut->dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) == 0 && pOut->dmPaperSize >= 1 &&
+          pOut->dmPaperSize <= 118) {
+        pOut->dmPaperWidth = pIn->dmPaperWidth;
+        pOut->dmPaperLength = pIn->dmPaperLength;
+        std::memset(pOut->dmFormName, 0, sizeof(pOut->dmFormName));
+        for (size_t i = 0; i + 1 < CCHFORMNAME && pIn->dmFormName[i] != 0; ++i) pOut->dmFormName[i] = pIn->dmFormName[i];
+      }
+      dwPreMergeHash = DevmodeInMemoryCache::GetDevmodeHash(pOut, &bufPreMergeHashed);
+      ByteBuffer bufCached;
+      // A DEVMODE without this driver's private part hashes to 0 from no
+      // bytes: it never stands for another one.
+      if (!bufPreMergeHashed.empty() && roCache.GetCachedDevmode(kcsPrinterName, dwPreMergeHash, bufPreMergeHashed, bufCached)) {
+        const DWORD kcbOut = XDevmode::GetDevmodeSize(pOut);
+        if (bufCached.size() != kcbOut) {
+          ORDAN_CHECK_FAIL_(
+              Assert,
+              "bbDmCached.size() == 0 || bbDmCached.size() == XDevmode::GetDevmodeSize(pOemDMParam->pPublicDMOut)",
+              true, u"Size mismatch between Devmode in and cached Devmode.  This should never occur.");
+        } else {
+          XDevmode oCached;
+          CXString csCachedApplication;
+          oCached.Initialize(reinterpret_cast<DEVMODEW*>(bufCached.data()));
+          if (oCached.GetStringItem(kwItemApplication, csCachedApplication) &&
+              csCachedApplication.Compare(Application().GetCallingApplicationFilename().GetLpcwstr()) == 0) {
+            std::memcpy(pOut, bufCached.data(), kcbOut);
+            fCacheHit = true;
+            X_DEBUG_MSG(DebugMessageCategories::devmode,
+                        u"++++OEMDM_MERGE: Devmode in-mem Cache HIT for DM_%X - Done!", dwPreMergeHash);
+          }
+        }
+      }
+    }
+    if (!fCacheHit) {
+      DevModeMergeForNormalContext(pOemDMParam, kcsPrinterName, kfExpired);
+      const DWORD kcbOut = XDevmode::GetDevmodeSize(pOut);
+      const ByteBuffer kbufMerged(reinterpret_cast<const BYTE*>(pOut), kcbOut);
+      if (!bufPreMergeHashed.empty())
+        roCache.AddDevmode(kcsPrinterName, dwPreMergeHash, bufPreMergeHashed, kbufMerged);
+      ByteBuffer bufPostMergeHashed;
+      const DWORD kdwPostMergeHash = DevmodeInMemoryCache::GetDevmodeHash(pOut, &bufPostMergeHashed);
+      if (!bufPostMergeHashed.empty() && (kdwPostMergeHash != dwPreMergeHash || bufPreMergeHashed.empty()))
+        roCache.AddDevmode(kcsPrinterName, kdwPostMergeHash, bufPostMergeHashed, kbufMerged);
+    }
+    // The window runs from the last merge of the printer.
+    OrdanUtilities::SetLastOccurrenceTimeToNow(csOccurrenceName);
+  }
+
+  ProcmonDiagnosticCounter::_ProcmonDiagnosticCounterEnum eKind = ProcmonDiagnosticCounter::PDC_DMMrgNorm;
+  if (kfSpooler)
+    eKind = ProcmonDiagnosticCounter::PDC_DMMrgSp;
+  else if (IsMarked(pIn, kdwDeviceCapabilitiesMarker))
+    eKind = ProcmonDiagnosticCounter::PDC_DMMrgIC;  // 10
+  else if (IsMarked(pIn, kdwInformationContextMarker))
+    eKind = ProcmonDiagnosticCounter::PDC_DMMrgDevCap;  // 9
+  OrdanUtilities::IncrementProcmonDiagnosticCounter(khPrinter, eKind, kdwCounterLimit);
+  OrdanUtilities::IncrementProcmonDiagnosticCounter(
+      khPrinter, fCacheHit ? ProcmonDiagnosticCounter::PDC_DMC1H : ProcmonDiagnosticCounter::PDC_DMC1M,
+      kdwCounterLimit);
+}
+
+LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXString&, bool) {
+  DEVMODEW* pOut = pOemDMParam->pPublicDMOut;
+  XDevmode& roWorkflowXDm = *static_cast<XDevmode*>(m_oWorkflowWrapper.GetXDevmode());
+  if (pOut == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"XDevmode::Initialize(): pPublicDevmode is NULL.");
+    return 0;
+  }
+  roWorkflowXDm.Initialize(pOut);
+  XDevmode& oXDm = roWorkflowXDm;
+  if (IsStandardPortraitPaper(pOut) && pOut->dmPaperWidth > pOut->dmPaperLength) {
+    const SHORT ksWidth = pOut->dmPaperWidth;
+    pOut->dmPaperWidth = pOut->dmPaperLength;
+    pOut->dmPaperLength = ksWidth;
+    X_DEBUG_MSG(DebugMessageCategories::devmode,
+                u"++++DevmodeMergeForNormalContext(): Width was > Length.  Swapped to fix.");
+  }
+  CXString csApplicationName;
+  StoreApplicationFilenameInDevmode(oXDm, csApplicationName);
+  oXDm.StoreItem(kwItemUserName, ByteBuffer(User::GetUserNameW()));
+  if (oXDm.GetPOemDm() != nullptr) oXDm.GenerateBinary(oXDm.GetPOemDm());
+  return 0;
+}
+
+bool OrdanUI::StoreApplicationFilenameInDevmode(XDevmode& roXDm, CXString& rcsApplicationName) {
+  rcsApplicationName = CXString();
+  try {
+    CXString csStored;
+    if (roXDm.GetStringItem(kwItemApplication, csStored) && !csStored.IsEmpty() &&
+        csStored.Compare(u"explorer.exe") != 0 && csStored.Compare(u"printui.exe") != 0 &&
+        csStored.Compare(u"mmc.exe") != 0) {
+      rcsApplicationName = csStored;
+      return false;
+    }
+    CXString csVersion;
+    if (!Application::GetApplicationNameAndVersionForJtkf(rcsApplicationName, csVersion))
+      X_DEBUG_MSG(DebugMessageCategories::devmode,
+                  u"OrdanUI::StoreApplicationFilenameInDevmode() failed getting app name or version. An unexpected "
+                  u"exception was caught.");
+    roXDm.StoreItem(kwItemApplication, ByteBuffer(rcsApplicationName));
+    roXDm.StoreItem(kwItemApplicationVersion, ByteBuffer(csVersion));
+    return true;
+  } catch (const OrdanException&) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode,
+                u"OrdanUI:DevMode(): An exception occurred while attempting to get the application name and version!");
+    return false;
+  }
+}

@@ -1,0 +1,282 @@
+// The UI plug-in's DevMode call: bad blocks are answered S_OK untouched, the
+// private part is sized, defaulted and converted, and merges in an
+// application go through the printer's DEVMODE cache: marked DEVMODEs pass
+// it by, an expired window clears it, a repeated merge of one application
+// hits it byte for byte, another application's merge does not, and a
+// DEVMODE that only hashes alike is merged afresh.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CoreDriverDevmode.h"
+#include "DevmodeInMemoryCache.h"
+#include "FreshPlatformRoot.h"
+#include "LastError.h"
+#include "OperatingSystem.h"
+#include "OrdanPtProviderTestSupport.h"
+#include "OrdanUI.h"
+#include "OrdanUiClassFactory.h"
+#include "OrdanUtilities.h"
+#include "PlatformProcess.h"
+#include "ProcmonDiagnosticCounter.h"
+#include "PlatformTime.h"
+#include "RecordedReports.h"
+#include "Spooler.h"
+#include "TestPrinter.h"
+#include "XDevmode.h"
+
+namespace {
+
+constexpr int64_t kllFileTimePerSecond = 10000000;
+
+DWORD OneHashForEveryDevmode(DEVMODEW*) { return 0xC0111DE; }
+
+class OrdanUiDevModeTest : public recordedreports::RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    ASSERT_TRUE(m_oRoot.Enter("oui-devmode", u"merger", true));
+    m_oClock.SetSystemFileTime(1000 * kllFileTimePerSecond * 100);
+    m_strPrinter = u"DevMode " + TestName();
+    m_hPrinter = ordantest::AddTestPrinter(m_strPrinter.c_str());
+    ASSERT_NE(m_hPrinter, nullptr);
+    SetInstallState(u"yes");
+    plat::SetExecutablePathForTesting(u"C:\\Apps\\writer.exe");
+    m_poUi = new OrdanUI();
+    GetOrdanUiTracker().StartTrackingThisObject(m_poUi);
+  }
+  void TearDown() override {
+    EXPECT_EQ(m_poUi->Release(), 0u);
+    DevmodeInMemoryCache::SetDevmodeHashForTesting(nullptr);
+    plat::SetExecutablePathForTesting(nullptr);
+    ClosePrinter(m_hPrinter);
+    m_oRoot.Leave();
+  }
+  static std::u16string TestName() {
+    const std::string kstr = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    return std::u16string(kstr.begin(), kstr.end());
+  }
+  void SetInstallState(const std::u16string& krstrState) {
+    std::vector<BYTE> data;
+    for (char16_t c : krstrState) {
+      data.push_back(BYTE(c & 0xFF));
+      data.push_back(BYTE(c >> 8));
+    }
+    data.insert(data.end(), {0, 0});
+    ASSERT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xInstallCompleted", REG_SZ, data.data(),
+                                DWORD(data.size())),
+              DWORD(ERROR_SUCCESS));
+  }
+  void AdvanceSeconds(int iSeconds) {
+    m_oClock.SetSystemFileTime(m_oClock.SystemFileTime() + iSeconds * kllFileTimePerSecond);
+  }
+  // One merge of the application's DEVMODE into a fresh output copy of it,
+  // as the core driver makes it; the output is kept.
+  CoreDriverDevmode Merge(CoreDriverDevmode oIn) {
+    CoreDriverDevmode oOut = oIn;
+    OEMDMPARAM oParam{};
+    oParam.cbSize = sizeof(oParam);
+    oParam.hPrinter = m_hPrinter;
+    oParam.pPublicDMIn = oIn.Get();
+    oParam.pPublicDMOut = oOut.Get();
+    oParam.pOEMDMIn = XDevmode::GetOemDevmodeFromDevmode(oIn.Get());
+    oParam.pOEMDMOut = XDevmode::GetOemDevmodeFromDevmode(oOut.Get());
+    EXPECT_EQ(m_poUi->DevMode(OEMDM_MERGE, &oParam), S_OK);
+    EXPECT_EQ(m_poUi->m_oWorkflowWrapper.m_iLockCount.load(), 0) << "the lock went with the call";
+    return oOut;
+  }
+  static std::u16string Item(CoreDriverDevmode& roDm, WORD wItem) {
+    XDevmode oXDm;
+    oXDm.Initialize(roDm.Get());
+    CXString cs;
+    if (!oXDm.GetStringItem(wItem, cs)) return u"<none>";
+    return recordedreports::Str(cs);
+  }
+  static bool SameBytes(const CoreDriverDevmode& kroA, const CoreDriverDevmode& kroB) {
+    return kroA.Size() == kroB.Size() && std::memcmp(kroA.Get(), kroB.Get(), kroA.Size()) == 0;
+  }
+  // The printer's count of a diagnostic counter (reading it counts one).
+  DWORD Counter(ProcmonDiagnosticCounter::_ProcmonDiagnosticCounterEnum eCounter) {
+    return OrdanUtilities::IncrementProcmonDiagnosticCounter(CXString(m_strPrinter.c_str()), eCounter, 1000) - 1;
+  }
+  size_t Hits() const { return recordedreports::CountReports(u"Devmode in-mem Cache HIT"); }
+  LONG CacheEntries() { return DevmodeInMemoryCache::GetInstance()->GetEntryCount(CXString(m_strPrinter.c_str())); }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  plat::FakeClock m_oClock;
+  plat::ScopedClockForTesting m_oClockScope{m_oClock};
+  std::u16string m_strPrinter;
+  HANDLE m_hPrinter = nullptr;
+  OrdanUI* m_poUi = nullptr;
+};
+
+TEST_F(OrdanUiDevModeTest, BadBlocksAreAnsweredSOkAndChangeNothing) {
+  EXPECT_EQ(m_poUi->DevMode(OEMDM_MERGE, nullptr), S_OK);
+  EXPECT_EQ(recordedreports::CountReports(u"pOemDMParam is unexpectedly NULL."), 1u);
+  for (HANDLE hPrinter : {HANDLE(nullptr), INVALID_HANDLE_VALUE}) {
+    CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+    const CoreDriverDevmode koBefore = oDm;
+    OEMDMPARAM oParam{};
+    oParam.hPrinter = hPrinter;
+    oParam.pPublicDMIn = oDm.Get();
+    oParam.pPublicDMOut = oDm.Get();
+    for (DWORD dwMode : {DWORD(OEMDM_SIZE), DWORD(OEMDM_DEFAULT), DWORD(OEMDM_MERGE)})
+      EXPECT_EQ(m_poUi->DevMode(dwMode, &oParam), S_OK);
+    EXPECT_TRUE(SameBytes(oDm, koBefore));
+    EXPECT_EQ(oParam.cbBufSize, 0u);
+  }
+  EXPECT_EQ(recordedreports::CountReports(u"which is invalid. Look back through the call stack"), 6u);
+}
+
+TEST_F(OrdanUiDevModeTest, ThePrivatePartIsSizedDefaultedAndConverted) {
+  OEMDMPARAM oParam{};
+  oParam.hPrinter = m_hPrinter;
+  EXPECT_EQ(m_poUi->DevMode(OEMDM_SIZE, &oParam), S_OK);
+  EXPECT_EQ(oParam.cbBufSize, XDevmode::kdwOemDevmodeSize);
+
+  CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+  BYTE* pbPart = reinterpret_cast<BYTE*>(XDevmode::GetOemDevmodeFromDevmode(oDm.Get()));
+  pbPart[100] = 0x77;
+  oDm.Get()->dmFields |= DM_PAPERWIDTH | DM_FORMNAME;
+  oParam.pPublicDMIn = oDm.Get();
+  oParam.pOEMDMOut = pbPart;
+  EXPECT_EQ(m_poUi->DevMode(OEMDM_DEFAULT, &oParam), S_OK);
+  EXPECT_EQ(pbPart[100], 0) << "cleared";
+  EXPECT_EQ(oDm.Get()->dmICMMethod, 4u);
+  const bool kfLetter = OperatingSystem().UseEnglishPaperSizes();
+  EXPECT_EQ(oDm.Get()->dmPaperSize, kfLetter ? 1 : 9);
+  EXPECT_EQ(oDm.Get()->dmPaperWidth, kfLetter ? 2159 : 2100);
+  EXPECT_EQ(std::u16string(oDm.Get()->dmFormName), kfLetter ? u"Letter" : u"A4");
+  EXPECT_EQ(oDm.Get()->dmFields & (DM_PAPERWIDTH | DM_FORMNAME | DM_PAPERSIZE), DWORD(DM_PAPERSIZE));
+
+  // A conversion copies a part of this driver; a foreign one leaves a cleared part.
+  CoreDriverDevmode oIn = ptprovidertest::DevmodeWithPrivatePart();
+  BYTE* pbIn = reinterpret_cast<BYTE*>(XDevmode::GetOemDevmodeFromDevmode(oIn.Get()));
+  pbIn[300] = 0x55;
+  oParam.pOEMDMIn = pbIn;
+  EXPECT_EQ(m_poUi->DevMode(OEMDM_CONVERT, &oParam), S_OK);
+  EXPECT_EQ(pbPart[300], 0x55);
+  pbIn[4] ^= 0xFF;
+  EXPECT_EQ(m_poUi->DevMode(OEMDM_CONVERT, &oParam), S_OK);
+  EXPECT_EQ(pbPart[300], 0);
+  EXPECT_EQ(std::memcmp(pbPart + 4, reinterpret_cast<const BYTE*>(&XDevmode::kdwOemDevmodeSignature), 4), 0);
+
+  // A mode nobody knows fails inside and is answered S_OK all the same.
+  SetLastError(0);
+  EXPECT_EQ(XDevmode::handleOEMDevMode(9, &oParam), E_FAIL);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  recordedreports::ClearReports();
+  EXPECT_EQ(m_poUi->DevMode(9, &oParam), S_OK);
+  EXPECT_EQ(recordedreports::CountReports(u"Devmode() would return error: 0x80004005."), 1u);
+}
+
+TEST_F(OrdanUiDevModeTest, AMergeBeforeInstallationPhaseOneMergesNothing) {
+  SetInstallState(u"Phase1Started");
+  CoreDriverDevmode oApp = ptprovidertest::DevmodeWithPrivatePart();
+  oApp.Get()->dmDisplayFrequency = 4321;
+  CoreDriverDevmode oOut = Merge(oApp);
+  EXPECT_EQ(recordedreports::CountReports(u"Phase 1 of the driver install has not completed."), 1u);
+  EXPECT_EQ(oOut.Get()->dmDisplayFrequency, 4321u) << "the marker is passed on first";
+  EXPECT_EQ(Item(oOut, 2), u"<none>");
+  EXPECT_EQ(CacheEntries(), -1);
+}
+
+TEST_F(OrdanUiDevModeTest, MarkedDevmodesNeitherUseNorFillTheCache) {
+  for (bool fInformationContext : {true, false}) {
+    SCOPED_TRACE(fInformationContext ? "4321" : "0xBAADF00D");
+    CoreDriverDevmode oApp = ptprovidertest::DevmodeWithPrivatePart();
+    if (fInformationContext)
+      oApp.Get()->dmDisplayFrequency = 4321;
+    else
+      oApp.Get()->dmMediaType = 0xBAADF00D;
+    CoreDriverDevmode oOut = oApp;
+    oOut.Get()->dmDisplayFrequency = 60;
+    oOut.Get()->dmMediaType = 0;
+    OEMDMPARAM oParam{};
+    oParam.hPrinter = m_hPrinter;
+    oParam.pPublicDMIn = oApp.Get();
+    oParam.pPublicDMOut = oOut.Get();
+    oParam.pOEMDMIn = XDevmode::GetOemDevmodeFromDevmode(oApp.Get());
+    oParam.pOEMDMOut = XDevmode::GetOemDevmodeFromDevmode(oOut.Get());
+    using PDC = ProcmonDiagnosticCounter;
+    const DWORD kadwBefore[] = {Counter(PDC::PDC_DMMrgNorm), Counter(PDC::PDC_DMMrgDevCap), Counter(PDC::PDC_DMMrgIC),
+                                Counter(PDC::PDC_DMC1H), Counter(PDC::PDC_DMC1M)};
+    EXPECT_EQ(m_poUi->DevMode(OEMDM_MERGE, &oParam), S_OK);
+    // 9 for the information context's mark, 10 for the capability query's.
+    const DWORD kadwAfter[] = {Counter(PDC::PDC_DMMrgNorm), Counter(PDC::PDC_DMMrgDevCap), Counter(PDC::PDC_DMMrgIC),
+                               Counter(PDC::PDC_DMC1H), Counter(PDC::PDC_DMC1M)};
+    const DWORD kadwExpected[] = {0, fInformationContext ? 1u : 0u, fInformationContext ? 0u : 1u, 0, 1};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(kadwAfter[i] - kadwBefore[i] - 1, kadwExpected[i]) << i;
+    EXPECT_EQ(oOut.Get()->dmDisplayFrequency, fInformationContext ? 4321u : 60u);
+    EXPECT_EQ(CacheEntries(), -1) << "no cache made";
+    EXPECT_EQ(Item(oOut, 2), u"<none>") << "not merged through the model";
+  }
+}
+
+TEST_F(OrdanUiDevModeTest, ThreeMergesExpireRememberAndHitByteForByte) {
+  CoreDriverDevmode oApp = ptprovidertest::DevmodeWithPrivatePart();
+  oApp.Get()->dmPaperWidth = 2970;  // A4 lying on its side
+  oApp.Get()->dmPaperLength = 2100;
+
+  CoreDriverDevmode oFirst = Merge(oApp);
+  EXPECT_EQ(recordedreports::CountReports(u"++++Devmode 1st Level In-Memory Cache CLEARED!"), 1u) << "expired";
+  EXPECT_EQ(Item(oFirst, 2), u"writer.exe");
+  EXPECT_EQ(Item(oFirst, 4), u"merger");
+  EXPECT_EQ(oFirst.Get()->dmPaperWidth, 2100) << "put upright";
+  EXPECT_EQ(oFirst.Get()->dmPaperLength, 2970);
+  EXPECT_EQ(CacheEntries(), 1) << "the merged DEVMODE under its own hash";
+
+  AdvanceSeconds(1);
+  CoreDriverDevmode oSecond = Merge(oApp);
+  EXPECT_EQ(Hits(), 0u);
+  EXPECT_EQ(recordedreports::CountReports(u"CLEARED!"), 1u) << "within the window";
+  EXPECT_EQ(CacheEntries(), 2) << "remembered under the pre-merge hash too";
+
+  // A third merge hits: the second result comes back byte for byte, even
+  // though a new merge would now write another user.
+  plat::Identity::SetProcess(plat::Identity::Account(u"someone-else", true));
+  AdvanceSeconds(2);
+  const DWORD kdwHitsBefore = Counter(ProcmonDiagnosticCounter::PDC_DMC1H);
+  const DWORD kdwNormalBefore = Counter(ProcmonDiagnosticCounter::PDC_DMMrgNorm);
+  CoreDriverDevmode oThird = Merge(oApp);
+  EXPECT_EQ(Counter(ProcmonDiagnosticCounter::PDC_DMC1H) - kdwHitsBefore, 2u) << "one hit counted";
+  EXPECT_EQ(Counter(ProcmonDiagnosticCounter::PDC_DMMrgNorm) - kdwNormalBefore, 2u) << "one application merge";
+  EXPECT_EQ(Hits(), 1u);
+  EXPECT_TRUE(SameBytes(oThird, oSecond));
+  EXPECT_EQ(Item(oThird, 4), u"merger");
+
+  // The same merge from another application merges again.
+  plat::SetExecutablePathForTesting(u"C:\\Apps\\painter.exe");
+  CoreDriverDevmode oOther = Merge(oApp);
+  EXPECT_EQ(Hits(), 1u);
+  EXPECT_EQ(Item(oOther, 2), u"painter.exe");
+  EXPECT_EQ(Item(oOther, 4), u"someone-else");
+
+  // Three seconds without a merge: the window expired again.
+  AdvanceSeconds(3);
+  Merge(oApp);
+  EXPECT_EQ(recordedreports::CountReports(u"CLEARED!"), 2u);
+  EXPECT_EQ(Hits(), 1u);
+}
+
+TEST_F(OrdanUiDevModeTest, ADevmodeThatOnlyHashesAlikeIsMergedAfresh) {
+  DevmodeInMemoryCache::SetDevmodeHashForTesting(&OneHashForEveryDevmode);
+  CoreDriverDevmode oApp = ptprovidertest::DevmodeWithPrivatePart();
+  Merge(oApp);
+  Merge(oApp);
+  const CoreDriverDevmode koRemembered = Merge(oApp);
+  ASSERT_EQ(Hits(), 1u) << "the same DEVMODE hits";
+
+  CoreDriverDevmode oColliding = oApp;
+  oColliding.Get()->dmCopies = 7;
+  plat::Identity::SetProcess(plat::Identity::Account(u"colliding-user", true));
+  CoreDriverDevmode oOut = Merge(oColliding);
+  EXPECT_EQ(Hits(), 1u) << "one hash, other bytes: no hit";
+  EXPECT_EQ(oOut.Get()->dmCopies, 7) << "not the cached DEVMODE of one copy";
+  EXPECT_EQ(Item(oOut, 4), u"colliding-user") << "merged afresh";
+  EXPECT_FALSE(SameBytes(oOut, koRemembered));
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// Threads the platform starts: their handles end waits when they end, their
+// exit code is the routine's or the one ExitThread gives after the stack is
+// unwound; a test clock lets timed waits and sleeps pass at once.
+#include "PlatformThreadCreation.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "LastError.h"
+#include "PlatformThreads.h"
+#include "PlatformTime.h"
+
+namespace {
+
+struct Unwound {
+  int* pi;
+  ~Unwound() { ++*pi; }
+};
+
+struct Job {
+  int iMode;  // 0 return 5, 1 ExitThread(9) from a nested frame, 2 wait for hGo then return 6
+  HANDLE hGo;
+  int iUnwound;
+  DWORD dwSeenId;
+};
+
+[[noreturn]] void ExitFromNestedFrame(Job* pJob) {
+  Unwound o{&pJob->iUnwound};
+  ExitThread(9);
+}
+
+DWORD RunJob(LPVOID pv) {
+  auto* pJob = static_cast<Job*>(pv);
+  pJob->dwSeenId = GetCurrentThreadId();
+  Unwound o{&pJob->iUnwound};
+  switch (pJob->iMode) {
+    case 0:
+      return 5;
+    case 1:
+      ExitFromNestedFrame(pJob);
+    default:
+      WaitForSingleObject(pJob->hGo, INFINITE);
+      return 6;
+  }
+}
+
+}  // namespace
+
+TEST(ThreadCreation, HandlesEndWaitsWithTheRoutinesOrTheExitCode) {
+  struct Case {
+    const char* pszWhat;
+    int iMode;
+    DWORD dwExitCode;
+    int iUnwound;
+  } const kCases[] = {
+      {"routine returns", 0, 5, 1},
+      {"ExitThread from a nested frame unwinds both frames", 1, 9, 2},
+      {"still running until released", 2, 6, 1},
+  };
+  for (const Case& krCase : kCases) {
+    SCOPED_TRACE(krCase.pszWhat);
+    Job oJob{krCase.iMode, CreateEventW(nullptr, TRUE, FALSE, nullptr), 0, 0};
+    DWORD dwId = 0;
+    const HANDLE hThread = CreateThread(nullptr, 0, &RunJob, &oJob, 0, &dwId);
+    ASSERT_NE(hThread, nullptr);
+    EXPECT_EQ(GetThreadId(hThread), dwId);
+    if (krCase.iMode == 2) {
+      DWORD dwCode = 0;
+      EXPECT_EQ(WaitForSingleObject(hThread, 20), static_cast<DWORD>(WAIT_TIMEOUT));
+      EXPECT_TRUE(GetExitCodeThread(hThread, &dwCode));
+      EXPECT_EQ(dwCode, STILL_ACTIVE);
+      SetEvent(oJob.hGo);
+    }
+    ASSERT_EQ(WaitForSingleObject(hThread, 10000), WAIT_OBJECT_0);
+    DWORD dwCode = 0;
+    EXPECT_TRUE(GetExitCodeThread(hThread, &dwCode));
+    EXPECT_EQ(dwCode, krCase.dwExitCode);
+    EXPECT_EQ(oJob.iUnwound, krCase.iUnwound);
+    EXPECT_EQ(oJob.dwSeenId, dwId);
+    EXPECT_NE(dwId, GetCurrentThreadId());
+    CloseHandle(hThread);
+    CloseHandle(oJob.hGo);
+  }
+}
+
+TEST(ThreadCreation, RefusesWhatItCannotDo) {
+  struct Case {
+    LPTHREAD_START_ROUTINE pfn;
+    DWORD dwFlags;
+    DWORD dwError;
+  } const kCases[] = {
+      {nullptr, 0, static_cast<DWORD>(ERROR_INVALID_PARAMETER)},
+      {&RunJob, CREATE_SUSPENDED, static_cast<DWORD>(ERROR_NOT_SUPPORTED)},
+  };
+  for (const Case& krCase : kCases) {
+    SetLastError(0);
+    EXPECT_EQ(CreateThread(nullptr, 0, krCase.pfn, nullptr, krCase.dwFlags, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), krCase.dwError);
+  }
+  const HANDLE hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  DWORD dwCode = 0;
+  EXPECT_FALSE(GetExitCodeThread(hEvent, &dwCode));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(GetThreadId(hEvent), 0u);
+  CloseHandle(hEvent);
+}
+
+TEST(ThreadCreation, TestClockLetsTimedWaitsAndSleepsPassAtOnce) {
+  plat::FakeClock oClock;
+  plat::ScopedClockForTesting oUse(oClock);
+  const HANDLE hEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  // Without the switch the clock only answers the time.
+  EXPECT_EQ(WaitForSingleObject(hEvent, 1), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_TRUE(oClock.GetPassedWaits().empty());
+
+  oClock.SetWaitsPassAtOnce(true);
+  EXPECT_EQ(WaitForSingleObject(hEvent, 600000), static_cast<DWORD>(WAIT_TIMEOUT));
+  Sleep(1000);
+  EXPECT_EQ(WaitForSingleObject(hEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "a poll passes no time";
+  SetEvent(hEvent);
+  EXPECT_EQ(WaitForSingleObject(hEvent, 600000), WAIT_OBJECT_0) << "a free object passes no time";
+  EXPECT_EQ(oClock.GetPassedWaits(), (std::vector<DWORD>{600000, 1000}));
+  EXPECT_EQ(GetTickCount(), 601000u);
+  oClock.ClearPassedWaits();
+  EXPECT_TRUE(oClock.GetPassedWaits().empty());
+  CloseHandle(hEvent);
+}
