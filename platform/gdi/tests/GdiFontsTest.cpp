@@ -48,9 +48,9 @@ class MeasuringContext {
   HGDIOBJ m_hfontOld;
 };
 
-// Each face resolves to an installed metric-compatible one: Liberation Sans,
-// or for Helvetica the URW face that Ghostscript's fonts bring along.
-TEST(GdiFontsTest, ArialAndHelveticaResolveToMetricCompatibleFacesInEveryStyle) {
+// Helvetica takes its platform substitute Arial, so that both resolve to
+// Liberation Sans also where Ghostscript's URW faces are installed.
+TEST(GdiFontsTest, ArialAndHelveticaResolveToLiberationSansInEveryStyle) {
   struct Case {
     const char16_t* pszFace;
     LONG lWeight;
@@ -61,9 +61,22 @@ TEST(GdiFontsTest, ArialAndHelveticaResolveToMetricCompatibleFacesInEveryStyle) 
     const std::u16string kstrFace(krCase.pszFace);
     SCOPED_TRACE(std::string(kstrFace.begin(), kstrFace.end()));
     MeasuringContext context(Font(krCase.pszFace, -96, krCase.lWeight, krCase.bItalic));
-    const std::u16string kstrUsed = plat::GetMeasuringFontFamilyForTesting(context.Dc());
-    if (kstrFace == u"Helvetica" && kstrUsed == u"Nimbus Sans") continue;
-    EXPECT_EQ(kstrUsed, u"Liberation Sans");
+    EXPECT_EQ(plat::GetMeasuringFontFamilyForTesting(context.Dc()), u"Liberation Sans");
+  }
+}
+
+// The old PostScript names take the platform's substitutes, also where
+// other installed fonts (Ghostscript's URW faces) alias them in fontconfig.
+TEST(GdiFontsTest, PostScriptNamesTakeThePlatformSubstitutes) {
+  struct Case {
+    const char16_t* pszFace;
+    const char16_t* pszFamily;
+  };
+  for (const Case& krCase : {Case{u"helvetica", u"Liberation Sans"}, Case{u"Times", u"Liberation Serif"},
+                             Case{u"Courier", u"Liberation Mono"}}) {
+    SCOPED_TRACE(std::string(krCase.pszFace, krCase.pszFace + std::u16string(krCase.pszFace).size()));
+    MeasuringContext context(Font(krCase.pszFace, -96));
+    EXPECT_EQ(plat::GetMeasuringFontFamilyForTesting(context.Dc()), krCase.pszFamily);
   }
 }
 
