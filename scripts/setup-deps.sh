@@ -15,6 +15,7 @@ PKGS=(
   libcairo2-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2  # text measurement; "Arial" and "Helvetica" resolve to Liberation Sans
   libpaper-utils
+  libjpeg62-turbo-dev libjpeg-turbo-progs ghostscript  # drawkit's JPEG library; djpeg and gs judge its streams
   tzdata python3 crudini
   libc-bin
   slapd ldap-utils libldap-dev

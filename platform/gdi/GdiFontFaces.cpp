@@ -44,6 +44,19 @@ std::string FaceNameUtf8(const LOGFONTW& krlf) {
   return s;
 }
 
+// The platform's font substitutes: the old PostScript names stand for the
+// faces Windows puts in their place, whatever aliases other installed fonts
+// (Ghostscript's URW faces) give fontconfig for those names.
+std::string SubstituteFaceName(const std::string& krsFace) {
+  static const char* const kaszSubstitutes[][2] = {
+      {"helvetica", "Arial"}, {"times", "Times New Roman"}, {"courier", "Courier New"}};
+  std::string sLower(krsFace);
+  for (char& c : sLower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (const auto& krPair : kaszSubstitutes)
+    if (sLower == krPair[0]) return krPair[1];
+  return krsFace;
+}
+
 std::u16string Utf8ToU16(const char* psz) {
   std::u16string s;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(psz); p && *p;) {
@@ -120,7 +133,7 @@ struct GdiFontFaces::Impl {
 
   LoadedFace* Find(const LOGFONTW& krlf) {
     if (!Initialise()) return nullptr;
-    const std::string sFace = FaceNameUtf8(krlf);
+    const std::string sFace = SubstituteFaceName(FaceNameUtf8(krlf));
     const int iWeight = krlf.lfWeight <= 0 ? FW_NORMAL : krlf.lfWeight > 1000 ? 1000 : static_cast<int>(krlf.lfWeight);
     const bool fItalic = krlf.lfItalic != 0;
     const auto key = std::make_tuple(sFace, iWeight, fItalic);

@@ -67,6 +67,21 @@ TEST(GdiFontsTest, ArialAndHelveticaResolveToMetricCompatibleFacesInEveryStyle) 
   }
 }
 
+// The old PostScript names take the platform's substitutes, also where
+// other installed fonts (Ghostscript's URW faces) alias them in fontconfig.
+TEST(GdiFontsTest, PostScriptNamesTakeThePlatformSubstitutes) {
+  struct Case {
+    const char16_t* pszFace;
+    const char16_t* pszFamily;
+  };
+  for (const Case& krCase : {Case{u"helvetica", u"Liberation Sans"}, Case{u"Times", u"Liberation Serif"},
+                             Case{u"Courier", u"Liberation Mono"}}) {
+    SCOPED_TRACE(std::string(krCase.pszFace, krCase.pszFace + std::u16string(krCase.pszFace).size()));
+    MeasuringContext context(Font(krCase.pszFace, -96));
+    EXPECT_EQ(plat::GetMeasuringFontFamilyForTesting(context.Dc()), krCase.pszFamily);
+  }
+}
+
 TEST(GdiFontsTest, MetricsHoldTogetherAndFollowTheHeightRule) {
   for (LONG lHeight : {-12L, -96L, -300L}) {
     SCOPED_TRACE(lHeight);

@@ -1,0 +1,161 @@
+// Bitmap watermarks as PostScript: the definition's rows (run-length where it
+// pays, mirrored and ordered by the flags), and the drawing procedure's
+// placement forms.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "CWmUtil.h"
+#include "DrawPSBitmap.h"
+#include "DrawkitPeers.h"
+#include "PlatformGlobalMemory.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
+
+namespace {
+
+// A packed bottom-up DIB of 8 bits (no palette of the drawer: indices are grey) or 24 bits.
+HGLOBAL MakePsDib(int width, int height, int bits, const std::vector<BYTE>& rows) {
+  const int stride = ((width * bits + 31) / 32) * 4;
+  const int colours = bits == 8 ? 256 : 0;
+  const size_t cb = sizeof(BITMAPINFOHEADER) + colours * 4 + static_cast<size_t>(stride) * height;
+  HGLOBAL h = GlobalAlloc(GHND, cb);
+  auto* pb = static_cast<BYTE*>(GlobalLock(h));
+  auto* pHeader = reinterpret_cast<BITMAPINFOHEADER*>(pb);
+  pHeader->biSize = sizeof(BITMAPINFOHEADER);
+  pHeader->biWidth = width;
+  pHeader->biHeight = height;
+  pHeader->biPlanes = 1;
+  pHeader->biBitCount = static_cast<WORD>(bits);
+  pHeader->biSizeImage = static_cast<DWORD>(stride * height);
+  BYTE* pBits = pb + sizeof(BITMAPINFOHEADER) + colours * 4;
+  const int rowBytes = width * bits / 8;
+  for (int y = 0; y < height; ++y)
+    std::copy(rows.begin() + y * rowBytes, rows.begin() + (y + 1) * rowBytes, pBits + static_cast<size_t>(y) * stride);
+  GlobalUnlock(h);
+  return h;
+}
+
+std::string DrawPs(HGLOBAL hDib, int colorFlag, unsigned flags, int orientation = 1) {
+  drawkittest::PeerFolder folder;
+  const std::string host = folder.Path() + "/out.ps";
+  const std::u16string windows = plat::ToWindowsPath(host);
+  HANDLE h = CreateFileW(windows.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(h, INVALID_HANDLE_VALUE);
+  {
+    DrawPSBitmap oDrawer(nullptr, nullptr, colorFlag);
+    int aiPosition[2] = {600, 900};
+    EXPECT_NE(oDrawer.DrawPS(hDib, aiPosition, 5100, 6600, 1200, 600, 0.0, 0.0, 600, orientation, flags, h), nullptr);
+  }
+  std::ifstream in(host, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The rows of the definition: each a tag and its ASCII85 text, decoded.
+std::vector<std::pair<char, std::vector<BYTE>>> Rows(const std::string& krPs) {
+  std::vector<std::pair<char, std::vector<BYTE>>> out;
+  size_t pos = krPs.find("readdata\n");
+  if (pos == std::string::npos) return out;
+  pos += 9;
+  while (pos < krPs.size() && (krPs[pos] == 'r' || krPs[pos] == 'n')) {
+    const size_t end = krPs.find("~>", pos);
+    if (end == std::string::npos) break;
+    CWmUtil oUtil;
+    ByteBuffer oBytes;
+    std::string a85 = krPs.substr(pos + 1, end - pos - 1);
+    std::vector<BYTE> v(a85.begin(), a85.end());
+    oUtil.ASCII85Decode(v.data(), static_cast<int>(v.size()), oBytes);
+    std::vector<BYTE> decoded(oBytes.begin(), oBytes.end());
+    if (krPs[pos] == 'r') {
+      ByteBuffer oRaw;
+      CWmUtil::RunLengthDecode(decoded.data(), static_cast<UINT>(decoded.size()), oRaw, nullptr);
+      decoded.assign(oRaw.begin(), oRaw.end());
+    }
+    out.emplace_back(krPs[pos], decoded);
+    pos = end + 2;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(DrawPSBitmapTest, EqualBytesGoRunLengthAndTheDefinitionFrames) {
+  HGLOBAL hDib = MakePsDib(16, 1, 8, std::vector<BYTE>(16, 7));
+  const std::string kPs = DrawPs(hDib, 0, 0);
+  GlobalFree(hDib);
+  EXPECT_EQ(kPs.rfind("%%Begin Ordan Bitmap Watermark Definition\nuserdict begin 1 array /xWMpicstr exch def\n", 0), 0u);
+  EXPECT_NE(kPs.find("110 eq {currentfile /ASCII85Decode filter}"), std::string::npos);
+  EXPECT_NE(kPs.find("16 string readstring pop put } for } bind def\n"), std::string::npos);
+  // 'r', the ASCII85 form of the two run-length bytes (241, 7), the end.
+  CWmUtil oUtil;
+  ByteBuffer oA85;
+  oUtil.DoHex85(oA85, (241u << 24) | (7u << 16), 2);
+  const std::string kRow = "readdata\nr" + std::string(oA85.begin(), oA85.end()) + "~>\n%%End Ordan Watermark Definition\n";
+  EXPECT_NE(kPs.find(kRow), std::string::npos);
+  EXPECT_NE(kPs.find("/xWMmatrix [72 600 div 0 0 -72 600 div 0.00 792.00] def\n"), std::string::npos);
+  EXPECT_NE(kPs.find("pop userdict/OdqRotate180 where{pop OdqRotate180 {4500 5700 translate -1200 -600 scale begin "
+                     "/OdqRotate180 false def end}{pop 600 900 translate 1200 600 scale} ifelse} if\n"),
+            std::string::npos);
+  EXPECT_NE(kPs.find("/Decode [0 1] def"), std::string::npos);
+  const std::string kEnd = "XWMgstate setgstate\nXWMStateFlag {gsave}if\nend\n%%End Ordan Watermark Draw\n";
+  ASSERT_GE(kPs.size(), kEnd.size());
+  EXPECT_EQ(kPs.substr(kPs.size() - kEnd.size()), kEnd);
+}
+
+TEST(DrawPSBitmapTest, FlagsMirrorAndOrderTheRows) {
+  // Memory rows: first {1, 2}, second {3, 4}.
+  struct Case {
+    const char* name;
+    unsigned flags;
+    std::vector<std::vector<BYTE>> expected;
+  };
+  const Case kCases[] = {
+      {"plain: from the last row, as is", 0, {{3, 4}, {1, 2}}},
+      {"0x2000: mirrored, from the first row", 0x2000, {{2, 1}, {4, 3}}},
+      {"0x2: from the first row", 0x2, {{1, 2}, {3, 4}}},
+      {"0x40000 alone: mirrored", 0x40000, {{2, 1}, {4, 3}}},
+      {"0x2000 with 0x40000: mirrored by 0x2000", 0x42000, {{2, 1}, {4, 3}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    HGLOBAL hDib = MakePsDib(2, 2, 8, {1, 2, 3, 4});
+    const auto kGot = Rows(DrawPs(hDib, 0, c.flags));
+    GlobalFree(hDib);
+    ASSERT_EQ(kGot.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(kGot[i].first, 'n');
+      EXPECT_EQ(kGot[i].second, c.expected[i]);
+    }
+  }
+}
+
+TEST(DrawPSBitmapTest, LanFaxPlacementClipsInGrey) {
+  const std::vector<BYTE> kRows(4 * 3 * 2, 200);
+  HGLOBAL hDib = MakePsDib(4, 2, 24, kRows);
+  const std::string kPs = DrawPs(hDib, 1, 0x4000, 2);
+  GlobalFree(hDib);
+  EXPECT_NE(kPs.find("false initgraphics xWMmatrix concat\n/DeviceGray setcolorspace\npop 600 900 1200 600 rectclip\n"),
+            std::string::npos);
+  EXPECT_EQ(kPs.find("/DeviceRGB"), std::string::npos);
+  EXPECT_NE(kPs.find("/xWMmatrix [0 72 600 div 72 600 div 0 0.00 0.00] def\n"), std::string::npos);
+  // Colour rows of 12 equal bytes go run-length.
+  const auto kGot = Rows(kPs);
+  ASSERT_EQ(kGot.size(), 2u);
+  EXPECT_EQ(kGot[0].first, 'r');
+  EXPECT_EQ(kGot[0].second, std::vector<BYTE>(12, 200));
+}
+
+TEST(DrawPSBitmapTest, BlendedBitmapPaintsThroughTheMask) {
+  HGLOBAL hDib = MakePsDib(4, 1, 8, {0, 50, 100, 255});
+  const std::string kPs = DrawPs(hDib, 0, 0x2);
+  GlobalFree(hDib);
+  EXPECT_NE(kPs.find("/XWMmask {ofs imageWidth lt{xscanline ofs get 255 eq {0}{1}ifelse}{1}ifelse} def\n"),
+            std::string::npos);
+  EXPECT_NE(kPs.find("1 setgray /line strip_inity def"), std::string::npos);
+  EXPECT_NE(kPs.find("imagemask grestore } for\n"), std::string::npos);
+  EXPECT_EQ(kPs.find("xWMimgDict"), std::string::npos);
+}
