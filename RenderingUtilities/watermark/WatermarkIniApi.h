@@ -1,0 +1,25 @@
+#pragma once
+// The exported look-up and maintenance of a user's watermark INI file. The
+// other deliverables bind these by their decorated names: the signatures are
+// part of the contract. Wide texts are the platform's UTF-16 (WCHAR).
+#include "CXString.h"
+#include "DrawkitExport.h"
+#include "PlatformTypes.h"
+
+enum XWMTYPE_ENUM { XWMTYPE_INVALID = 0, XWMTYPE_BITMAP = 1, XWMTYPE_TEXT = 2 };
+
+// 0 for a null path or an id below 1; else deletes the section and returns 1.
+DRAWKIT_API int xWmDelete(LPWSTR pszIniPath, int iId);
+DRAWKIT_API XWMTYPE_ENUM xWmGetType(LPWSTR pszIniPath, int iId);
+// The name of watermark id and the next existing id after it (-2: none); 1
+// when it ran, 0 for a null output or a name buffer under 256 characters.
+DRAWKIT_API int xWmFindWatermark(LPWSTR pszIniPath, int iId, LPWSTR pszNameBuf, DWORD dwNameBufChars,
+                                 int* piNextId);
+// 23456 for a null path or a missing or 0 "MacroID".
+DRAWKIT_API int xWmGetMacroId(LPCWSTR pszIniPath);
+// Numbers outside 1..32767 are written as 23456.
+DRAWKIT_API void xWmSetMacroId(LPCWSTR pszIniPath, int iMacroId);
+// -1 for an id below 1, 0 for a missing key.
+DRAWKIT_API int xWmGetIntFromIni(CXString csKey, int iId, CXString csIniPath);
+// Empty for an id below 1, the missing-value marker for a missing key.
+DRAWKIT_API CXString xWmGetStrFromIni(CXString csKey, int iId, CXString csIniPath);
