@@ -32,6 +32,11 @@ class HUBMODEL_API DCPUpdateHandler {
   // back alone); false when the stop event is signalled or the write fails.
   static bool UpdateVersionMapping(Printer& roPrinter, ProductData& roProductData, HANDLE hStopEvent);
 
+  // The driver platform of pack file names ("5.3") and the device's
+  // system object identifier.
+  const CXString& GetPlatform() const { return m_sPlatform; }
+  const CXString& GetSysObjectId() const { return m_sSysObjectId; }
+
  private:
   CXString m_sPlatform;
   CXString m_sSysObjectId;
