@@ -18,7 +18,9 @@
 #include "StaticLibCriticalResource.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 
+class ByteBuffer;
 class CXString;
+class Printer;
 class DriverLoadedContext;
 class PerformanceScopeDataType;
 class PerformanceScopes;
@@ -91,6 +93,36 @@ class OrdanUI : public IPrintOemUI2 {
 
   // The debug name of a printer-event code; "UNKNOWN" for any other.
   static LPCWSTR GetPrinterEventName(INT iEvent);
+
+  // Printer initialisation. Phase 1 records "Phase1Started" and
+  // "Phase1Done", copies the INI data, the model identity and the fixed
+  // spooler settings for an initialise, upgrade or user install, unpacks the
+  // product data in the spooler or as administrator, and installs the port
+  // monitor for every event but a forced install. (This module's phase 2 so
+  // far binds the workflow and, for an initialise or upgrade, stores the
+  // administrator defaults; the connection and default-DEVMODE branches come
+  // with the workflow's data-model steps.)
+  void PrinterEvent_Phase1Initialization(LPCWSTR pszPrinterName, Printer& roPrinter, INT iEvent);
+  void PrinterEvent_Phase2Initialization(const CXString& krcsPrinterName, Printer& roPrinter, INT iEvent);
+  // Defaults of more than 100 bytes: name space 1 alone as
+  // "AdminDocDefaults", name space 2 alone as "AdminDevDefaults" (an empty
+  // one is not written); true when one was written.
+  static bool StoreAdministratorDefaults(Printer& roPrinter, const ByteBuffer& krbufDefaults);
+  // " PS", " PCL6", " XPS" or " PDF" by the driver's first PDL bit, else empty.
+  static CXString GetPdlSuffix(HANDLE hPrinter);
+
+  // Product data of a queue. Every failure of the unpacking is shown and
+  // rethrown; true otherwise.
+  bool UnpackProductCabAndWriteProductMappings(HANDLE hPrinter, INT iEvent);
+  // "xModelId" and "xModelVersion" of the INI entry whose "xModelName%u"
+  // is the driver name (exactly); the search ends at the first missing
+  // entry. Throws ExceptionMapInfModelNameToIniModelIdStringFailure when no
+  // entry matches.
+  void Generate_xModelIdRegEntry(HANDLE hPrinter);
+  // After pack updates ("DCP_Updates_Present"): phase 2 as an upgrade for
+  // this queue (mode 2: and every local queue of the same driver), with the
+  // progress indicator unless the mode is 3; the request is then deleted.
+  void CheckForAndUpdateQueuesForDCPUpdates(HANDLE hPrinter);
 
   // The process's loading context, made on first use.
   DriverLoadedContext& GetDriverLoadedContext();
