@@ -9,8 +9,11 @@
 # resolution queries from the stored capability records into
 # build/samplemodel/devicecaps.txt; last, write a print ticket carrying the
 # job ticket and the DEVMODE as build/samplemodel/printticket.xml and read the
-# DEVMODE back from it. Prints the five files' paths, a line on the choices
-# read back and one on the print ticket's DEVMODE.
+# DEVMODE back from it. Then it installs the plug-in modules in the sample
+# driver folder and, through GenerateJtkfFromXpsFilter of ticketsvc.dll loaded
+# from there, writes the job ticket of an XPS job of the sample model's XPS
+# printer as build/samplemodel/xpsjobticket.xml. Prints the six files' paths,
+# a line on the choices read back and one on the print ticket's DEVMODE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh

@@ -12,9 +12,13 @@
 // instance bound to another handle of the printer answers the platform's
 // capability queries from them into "devicecaps.txt". Last, a print ticket
 // carrying the job ticket and the job's DEVMODE snapshot is written as
-// "printticket.xml" and its DEVMODE read back. The five paths go to standard
-// output, one a line, then a line on the choices read back and one on the
-// print ticket's DEVMODE.
+// "printticket.xml" and its DEVMODE read back. Then an XPS job: with the
+// plug-in modules installed in the driver folder, a printer of the same model
+// on the XPS print path gets a job whose print ticket carries the saved
+// DEVMODE (validated by the UI plug-in), and the print ticket provider's
+// export for XPS filters writes its job ticket as "xpsjobticket.xml". The six
+// paths go to standard output, one a line, then a line on the choices read
+// back and one on the print ticket's DEVMODE.
 // Without an argument the output folder is "samplemodel" beside the folder
 // of the program (the build folder).
 #include <cstdio>
@@ -31,6 +35,7 @@
 #include "ApplicationFeatureServices.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "CodeModules.h"
 #include "CoreDriverDevmode.h"
 #include "CryptoProvider.h"
 #include "CryptoTypes.h"
@@ -49,9 +54,11 @@
 #include "MsFeatureManager.h"
 #include "NetText.h"
 #include "OptionFeatureRef.h"
+#include "OrdanPtProviderXps.h"
 #include "PDLEncryption.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
+#include "PlatformVersion.h"
 #include "PortMonitorBroker.h"
 #include "PrintDriver.h"
 #include "PrintTicketXmlDocument.h"
@@ -65,6 +72,7 @@
 #include "SpoolerMonitors.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
+#include "WorkflowObjectWithReusableDataModel.h"
 #include "XDevmode.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +83,10 @@ namespace {
 using sampleproduct::kszModel;
 using sampleproduct::kszProductId;
 constexpr char16_t kszPrinter[] = u"Ordan Sample 5000 Plus";
+// The same model's printer of the XPS print path, whose jobs the XPS filter
+// pipeline prints, and its driver (the same files in the same folder).
+constexpr char16_t kszXpsPrinter[] = u"Ordan Sample 5000 Plus XPS";
+constexpr char16_t kszXpsDriver[] = u"Ordan S5K XPS";
 constexpr char16_t kszDriver[] = u"Ordan S5K";
 // The GPD core driver's private data in the printer's DEVMODE; the plug-in's
 // private part follows it.
@@ -104,16 +116,21 @@ CoreDriverDevmode DefaultDevmode() {
   return oDevmode;
 }
 
-// A local printer of the maker's driver; the product id stands where the
+// A driver of the maker by that name; the product id stands where the
 // driver's set-up puts it.
-HANDLE AddSamplePrinter(const CXString& kcsDriverFolder) {
-  std::u16string strDriver = kszDriver, strFolder = kcsDriverFolder.GetLpcwstr();
+bool AddSampleDriver(const CXString& kcsDriverFolder, const char16_t* pszDriver) {
+  std::u16string strDriver = pszDriver, strFolder = kcsDriverFolder.GetLpcwstr();
   std::u16string strPath = strFolder + u"\\unidrv.dll", strData = strFolder + u"\\x" + kszProductId + u"Q06Z.gpd",
                  strConfig = strFolder + u"\\unidrvui.dll", strMaker = u"Ordan";
-  std::u16string strFiles = strFolder + u"\\libtoolbase.so";
+  // The plug-ins' modules among them: the workflow plug-in's name tells the
+  // plug-ins which workflow the printer has.
+  std::u16string strFiles;
+  for (const char16_t* pszFile :
+       {u"libtoolbase.so", u"libhubmodel.so", u"ticketsvc.dll", u"dlgplug.dll", u"flowplug.dll"}) {
+    strFiles += strFolder + u"\\" + pszFile;
+    strFiles.push_back(u'\0');
+  }
   strFiles.push_back(u'\0');
-  strFiles += strFolder + u"\\libhubmodel.so";
-  strFiles.append(2, u'\0');
   DRIVER_INFO_6W oDriver{};
   oDriver.cVersion = 3;
   oDriver.pName = strDriver.data();
@@ -122,9 +139,13 @@ HANDLE AddSamplePrinter(const CXString& kcsDriverFolder) {
   oDriver.pConfigFile = strConfig.data();
   oDriver.pDependentFiles = strFiles.data();
   oDriver.pszMfgName = strMaker.data();
-  if (!AddPrinterDriverW(nullptr, 6, reinterpret_cast<LPBYTE>(&oDriver))) return nullptr;
+  return AddPrinterDriverW(nullptr, 6, reinterpret_cast<LPBYTE>(&oDriver));
+}
 
-  std::u16string strName = kszPrinter, strPort = u"LPT1:";
+// A local printer of the maker's driver whose model speaks the printer
+// language given ("pclxl", "xps").
+HANDLE AddSamplePrinter(const char16_t* pszName, const char16_t* pszDriver, const char16_t* pszPdl) {
+  std::u16string strName = pszName, strDriver = pszDriver, strPort = u"LPT1:";
   CoreDriverDevmode oDefault = DefaultDevmode();
   PRINTER_INFO_2W oPrinter{};
   oPrinter.pPrinterName = strName.data();
@@ -136,7 +157,7 @@ HANDLE AddSamplePrinter(const CXString& kcsDriverFolder) {
   // What the driver's set-up leaves in the printer data: the product, its
   // model, the printer language and colour of the model, and the finished
   // installation.
-  if (!sampleproduct::SetIdentity(h, u"pclxl")) {
+  if (!sampleproduct::SetIdentity(h, pszPdl)) {
     ClosePrinter(h);
     return nullptr;
   }
@@ -174,6 +195,22 @@ CXString PrinterDriverFolder() {
     return CXString();
   }
   return CXString(szFolder);
+}
+
+// The plug-in modules as the driver's installation puts them in the driver
+// folder: the print ticket provider, the UI plug-in and the workflow plug-in,
+// each with its resources. Each loads the others from its own folder only.
+bool InstallPluginModules(const CXString& krcsDriverFolder) {
+  const fs::path oTarget(plat::ToHostPath(krcsDriverFolder.GetLpcwstr()));
+  std::error_code ec;
+  fs::create_directories(oTarget, ec);
+  for (const char* pszModule : {"ticketsvc.dll", "dlgplug.dll", "flowplug.dll"}) {
+    for (const std::string& krName : {std::string(pszModule), std::string(pszModule) + ".rsrc"}) {
+      fs::copy_file(ProgramFolder() / krName, oTarget / krName, fs::copy_options::overwrite_existing, ec);
+      if (ec) return false;
+    }
+  }
+  return true;
 }
 
 int Fail(const char* pszWhat) {
@@ -345,13 +382,13 @@ std::string ReadFile(const fs::path& krPath) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The job's print ticket: a Print Schema ticket with nothing of its own
-// beyond the name spaces (the private one among them), the job ticket in
+// The job's print ticket: an empty Print Schema ticket with the job ticket in
 // front and the DEVMODE's snapshot behind, saved to the file. Then the file
 // is read as a filter reads the ticket it gets; true when its DEVMODE is the
 // one given, byte for byte.
-bool WritePrintTicket(const fs::path& krPath, const std::string& krJobTicket, std::vector<BYTE> vDevmode,
-                      bool& rfSameDevmode) {
+// A Print Schema ticket with nothing of its own beyond the name spaces (the
+// private one among them); null when it cannot be made.
+XmlRef<IXMLDOMDocument2> EmptyPrintTicket() {
   using namespace PrintSchema;
   const std::u16string kstrTicket =
       std::u16string(u"<?xml version=\"1.0\"?>\n<psf:PrintTicket version=\"1\" xmlns:psf=\"") +
@@ -360,9 +397,15 @@ bool WritePrintTicket(const fs::path& krPath, const std::string& krJobTicket, st
       u"\"></psf:PrintTicket>";
   XmlRef<IXMLDOMDocument2> apoDom;
   VARIANT_BOOL fLoaded = VARIANT_FALSE;
-  if (FAILED(CreateDOMDocument(apoDom)) || apoDom->loadXML(kstrTicket, fLoaded) != S_OK || !fLoaded) {
-    return false;
-  }
+  if (FAILED(CreateDOMDocument(apoDom)) || apoDom->loadXML(kstrTicket, fLoaded) != S_OK || !fLoaded) return {};
+  return apoDom;
+}
+
+bool WritePrintTicket(const fs::path& krPath, const std::string& krJobTicket, std::vector<BYTE> vDevmode,
+                      bool& rfSameDevmode) {
+  XmlRef<IXMLDOMDocument2> apoDom = EmptyPrintTicket();
+  if (!apoDom.get()) return false;
+  VARIANT_BOOL fLoaded = VARIANT_FALSE;
   std::string strXml;
   {
     PrintTicketXmlDocument oTicket(apoDom.get());
@@ -393,6 +436,99 @@ bool WritePrintTicket(const fs::path& krPath, const std::string& krJobTicket, st
   return SUCCEEDED(khr);
 }
 
+// The provider's export for XPS filters, as a filter finds it in the module
+// (its C++ name: the filter and the provider share the ticket's class).
+using GenerateJtkfFromXpsFilterExport = decltype(&GenerateJtkfFromXpsFilter);
+constexpr char kszGenerateJtkfFromXpsFilter[] =
+    "_Z25GenerateJtkfFromXpsFiltermPvS_P16IPrintCoreHelperP22PrintTicketXmlDocumentR10ByteBufferN12DataModelIds12tagValueEnumE";
+
+// The UI plug-in's export that validates a DEVMODE for printing: the job's
+// complete model over it, the DEVMODE carrying the model's settings after.
+using OrdanUiValidateExport = WorkflowObjectWithReusableDataModel* (*)(HANDLE, DEVMODEW*, IPrintCoreHelper*);
+
+// The job's DEVMODE as the application hands it to the spooler once the UI
+// plug-in (loaded from the driver folder by full path) has validated it: its
+// private part holds the model's settings, the job-ticket switch among them.
+// Empty when the plug-in builds no model.
+std::vector<BYTE> ValidatedDevmode(HANDLE hPrinter, const CXString& krcsDriverFolder, std::vector<BYTE> vDevmode) {
+  const CXString kcsPlugin = krcsDriverFolder + CXString(u"\\dlgplug.dll");
+  const HMODULE khPlugin = LoadLibraryExW(kcsPlugin.GetLpcwstr(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (khPlugin == nullptr) return {};
+  std::vector<BYTE> vValidated;
+  const auto kpfnValidate = reinterpret_cast<OrdanUiValidateExport>(reinterpret_cast<void (*)()>(
+      GetProcAddress(khPlugin, "OrdanUiInstantiateDataModelAndValidatePrintTimeDevmode")));
+  if (kpfnValidate != nullptr) {
+    // The model's code is the plug-in's: it goes before the module does.
+    std::unique_ptr<WorkflowObjectWithReusableDataModel> apoModel(
+        kpfnValidate(hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data()), nullptr));
+    if (apoModel != nullptr && apoModel->IsWorkflowInitialized()) {
+      const DEVMODEW* kpDevmode = static_cast<XDevmode*>(apoModel->GetXDevmode())->GetPPublicDevmode();
+      const BYTE* kpb = reinterpret_cast<const BYTE*>(kpDevmode);
+      vValidated.assign(kpb, kpb + kpDevmode->dmSize + kpDevmode->dmDriverExtra);
+    }
+  }
+  FreeLibrary(khPlugin);
+  return vValidated;
+}
+
+// An XPS job as the filter pipeline meets it, on the sample model's printer
+// of the XPS print path (installed here like the first): a spooled job
+// whose print ticket carries the snapshot of the job's DEVMODE (devmode.bin
+// as the UI plug-in validated it); the print ticket provider, loaded from the
+// driver folder by full path, generates the job's ticket, which is saved to
+// the file. The reason when there is none.
+bool WriteXpsJobTicket(const fs::path& krPath, std::vector<BYTE> vDevmode, const CXString& krcsDriverFolder,
+                       std::string& rstrWhy) {
+  HANDLE hPrinter = AddSampleDriver(krcsDriverFolder, kszXpsDriver)
+                        ? AddSamplePrinter(kszXpsPrinter, kszXpsDriver, u"xps")
+                        : nullptr;
+  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA))) {
+    if (hPrinter != nullptr) ClosePrinter(hPrinter);
+    rstrWhy = "the sample printer of the XPS print path cannot be installed";
+    return false;
+  }
+  std::vector<BYTE> vValidated = ValidatedDevmode(hPrinter, krcsDriverFolder, std::move(vDevmode));
+  XmlRef<IXMLDOMDocument2> apoDom = EmptyPrintTicket();
+  if (vValidated.empty() || !apoDom.get()) {
+    rstrWhy = vValidated.empty() ? "the UI plug-in validates no DEVMODE of the XPS job" : "no print ticket is made";
+    ClosePrinter(hPrinter);
+    return false;
+  }
+  const CXString kcsProvider = krcsDriverFolder + CXString(u"\\ticketsvc.dll");
+  const HMODULE khProvider = LoadLibraryExW(kcsProvider.GetLpcwstr(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  const auto kpfnGenerate = khProvider == nullptr
+                                ? nullptr
+                                : reinterpret_cast<GenerateJtkfFromXpsFilterExport>(reinterpret_cast<void (*)()>(
+                                      GetProcAddress(khProvider, kszGenerateJtkfFromXpsFilter)));
+  ByteBuffer bufJobTicket;
+  HRESULT hr = E_FAIL;
+  if (kpfnGenerate == nullptr) {
+    rstrWhy = khProvider == nullptr ? "the print ticket provider does not load from the driver folder"
+                                    : "the print ticket provider has no export for XPS filters";
+  } else {
+    std::u16string strDocument = u"XPS job", strType = u"RAW";
+    DOC_INFO_1W oDoc{strDocument.data(), nullptr, strType.data()};
+    const DWORD kdwJob = StartDocPrinterW(hPrinter, 1, reinterpret_cast<LPBYTE>(&oDoc));
+    if (kdwJob == 0) {
+      rstrWhy = "the spooler starts no job";
+    } else {
+      PrintTicketXmlDocument oTicket(apoDom.get());
+      if (oTicket.AddOrReplacePageDevmodeSnapshotInPrintTicket(reinterpret_cast<DEVMODEW*>(vValidated.data())) != S_OK)
+        rstrWhy = "the print ticket takes no DEVMODE snapshot";
+      else
+        hr = kpfnGenerate(kdwJob, nullptr, hPrinter, nullptr, &oTicket, bufJobTicket, DM::VAL_UNSPECIFIED);
+      if (hr != S_OK && rstrWhy.empty()) rstrWhy = "the XPS job gets no job ticket (" + std::to_string(static_cast<long>(hr)) + ")";
+    }
+  }
+  if (khProvider != nullptr) FreeLibrary(khProvider);
+  ClosePrinter(hPrinter);
+  if (hr != S_OK) return false;
+  std::ofstream out(krPath, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bufJobTicket.data()), std::streamsize(bufJobTicket.size()));
+  if (!out.good()) rstrWhy = "the XPS job's ticket cannot be saved";
+  return out.good();
+}
+
 int Run(const fs::path& krOutput) {
   const fs::path oRoot = krOutput / "root";
   // Only a root this program made is cleared: the output folder is the
@@ -410,8 +546,12 @@ int Run(const fs::path& krOutput) {
   const PortMonitorInstallation koPortMonitor;
   const CXString csDriverFolder = PrinterDriverFolder();
   if (csDriverFolder.IsEmpty()) return Fail("the spooler names no driver folder");
-  HANDLE hPrinter = AddSamplePrinter(csDriverFolder);
+  HANDLE hPrinter = AddSampleDriver(csDriverFolder, kszDriver) ? AddSamplePrinter(kszPrinter, kszDriver, u"pclxl") : nullptr;
   if (hPrinter == nullptr) return Fail("the sample printer cannot be installed");
+  if (!InstallPluginModules(csDriverFolder)) {
+    ClosePrinter(hPrinter);
+    return Fail("the plug-in modules cannot be installed in the driver folder");
+  }
   if (!ConfigureDefaultPdlPassword()) {
     ClosePrinter(hPrinter);
     return Fail("the driver's PDL-encryption password cannot be configured");
@@ -451,9 +591,11 @@ int Run(const fs::path& krOutput) {
   const fs::path oDevmode = krOutput / "devmode.bin";
   const fs::path oDeviceCaps = krOutput / "devicecaps.txt";
   const fs::path oPrintTicket = krOutput / "printticket.xml";
+  const fs::path oXpsJobTicket = krOutput / "xpsjobticket.xml";
   fs::remove(oDevmode, ec);
   fs::remove(oDeviceCaps, ec);
   fs::remove(oPrintTicket, ec);
+  fs::remove(oXpsJobTicket, ec);
   std::vector<BYTE> vDevmode;
   {
     JobModel oJob(hPrinter, nullptr, oProduct, csDriverFolder);
@@ -501,9 +643,15 @@ int Run(const fs::path& krOutput) {
                         std::vector<BYTE>(kstrSaved.begin(), kstrSaved.end()), fSameDevmode)) {
     return Fail("the print ticket cannot be written or read back");
   }
+  std::string strWhy;
+  if (!WriteXpsJobTicket(oXpsJobTicket, std::vector<BYTE>(kstrSaved.begin(), kstrSaved.end()), csDriverFolder,
+                         strWhy)) {
+    return Fail(strWhy.c_str());
+  }
 
-  std::printf("%s\n%s\n%s\n%s\n%s\n", oCapabilities.string().c_str(), oJobTicket.string().c_str(),
-              oDevmode.string().c_str(), oDeviceCaps.string().c_str(), oPrintTicket.string().c_str());
+  std::printf("%s\n%s\n%s\n%s\n%s\n%s\n", oCapabilities.string().c_str(), oJobTicket.string().c_str(),
+              oDevmode.string().c_str(), oDeviceCaps.string().c_str(), oPrintTicket.string().c_str(),
+              oXpsJobTicket.string().c_str());
   std::printf("devmode.bin read back: %s%s\n", strChoices.c_str(), fRoundTrip ? "" : " (not the choices made)");
   std::printf("printticket.xml read back: DEVMODE %s devmode.bin\n",
               fSameDevmode ? "byte-equal to" : "differs from");

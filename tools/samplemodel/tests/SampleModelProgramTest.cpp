@@ -1,8 +1,9 @@
 // The main job's program, run as it is built: it prints the paths of the
 // sample printer's capabilities document and default job ticket, which
 // xmllint accepts, of the job's saved DEVMODE, whose private part and
-// choices read back, of the capability answers from the stored records, and
-// of the print ticket carrying the job ticket and the DEVMODE.
+// choices read back, of the capability answers from the stored records, of
+// the print ticket carrying the job ticket and the DEVMODE, and of the job
+// ticket of an XPS job that the print ticket provider's module made.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -73,7 +74,7 @@ class SampleModelProgramTest : public ::testing::Test {
 TEST_F(SampleModelProgramTest, WritesBothDocumentsWhichXmllintAccepts) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
-  ASSERT_EQ(vLines.size(), 7u);
+  ASSERT_EQ(vLines.size(), 8u);
   struct Case {
     std::string strPath;
     const char* pszRoot;
@@ -105,7 +106,7 @@ TEST_F(SampleModelProgramTest, ARootFolderItDidNotMakeIsLeftAloneAndNothingIsWri
 
 TEST_F(SampleModelProgramTest, ASecondRunStartsFromAFreshPlatformRootAndWritesTheSameDocuments) {
   const char* const kapszFiles[] = {"/capabilities.xml", "/jobticket.xml", "/devmode.bin", "/devicecaps.txt",
-                                    "/printticket.xml"};
+                                    "/printticket.xml", "/xpsjobticket.xml"};
   std::vector<std::string> vFirst, vSecond, vFirstFiles;
   ASSERT_EQ(Run(vFirst), 0);
   for (const char* pszFile : kapszFiles) vFirstFiles.push_back(ReadAll(m_strFolder + pszFile));
@@ -138,9 +139,9 @@ uint16_t Word(const std::string& krBytes, size_t ofs) {
 TEST_F(SampleModelProgramTest, TheJobsDevmodeKeepsItsPrivatePartAndItsChoicesReadBack) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
-  ASSERT_EQ(vLines.size(), 7u);
+  ASSERT_EQ(vLines.size(), 8u);
   EXPECT_EQ(vLines[2], m_strFolder + "/devmode.bin");
-  EXPECT_EQ(vLines[5], "devmode.bin read back: copies 2, sides two-sided-long-edge");
+  EXPECT_EQ(vLines[6], "devmode.bin read back: copies 2, sides two-sided-long-edge");
   const std::string strDevmode = ReadAll(m_strFolder + "/devmode.bin");
   ASSERT_GE(strDevmode.size(), 220u + 10u);
   const size_t kcbPublic = Word(strDevmode, 68);
@@ -174,7 +175,7 @@ TEST_F(SampleModelProgramTest, TheJobsDevmodeKeepsItsPrivatePartAndItsChoicesRea
 TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
-  ASSERT_EQ(vLines.size(), 7u);
+  ASSERT_EQ(vLines.size(), 8u);
   EXPECT_EQ(vLines[3], m_strFolder + "/devicecaps.txt");
   const std::vector<std::string> vAnswers = Lines(ReadAll(m_strFolder + "/devicecaps.txt"));
   ASSERT_EQ(vAnswers.size(), 5u);
@@ -211,10 +212,10 @@ TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords
 TEST_F(SampleModelProgramTest, ThePrintTicketCarriesTheJobTicketAndTheSavedDevmode) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
-  ASSERT_EQ(vLines.size(), 7u);
+  ASSERT_EQ(vLines.size(), 8u);
   const std::string strTicket = m_strFolder + "/printticket.xml";
   EXPECT_EQ(vLines[4], strTicket);
-  EXPECT_EQ(vLines[6], "printticket.xml read back: DEVMODE byte-equal to devmode.bin");
+  EXPECT_EQ(vLines[7], "printticket.xml read back: DEVMODE byte-equal to devmode.bin");
 
   const std::string kXmllint = "/usr/bin/xmllint", kBase64 = "/usr/bin/base64";
   if (!ordantest::ProgramExists(kXmllint)) ORDAN_PEER_MISSING("xmllint");
@@ -283,4 +284,31 @@ TEST_F(SampleModelProgramTest, TheInstallationConfiguresTheDefaultPdlEncryptionP
   const std::u16string strSecond = InstalledPassword();
   EXPECT_EQ(strSecond.size(), 29u);
   EXPECT_NE(strSecond, strFirst);
+}
+
+// The XPS job's ticket, made by the print ticket provider's module loaded
+// from the sample driver folder (with the UI and workflow plug-ins beside
+// it): plain XML, no PJL line, the XPS document format, and xmllint accepts
+// it.
+TEST_F(SampleModelProgramTest, AnXpsJobGetsAPlainXmlJobTicketThroughTheInstalledProvider) {
+  std::vector<std::string> vLines;
+  ASSERT_EQ(Run(vLines), 0);
+  ASSERT_EQ(vLines.size(), 8u);
+  const std::string strTicket = m_strFolder + "/xpsjobticket.xml";
+  EXPECT_EQ(vLines[5], strTicket);
+  const std::string strText = ReadAll(strTicket);
+  EXPECT_EQ(strText.rfind("<?xml", 0), 0u) << strText;
+  EXPECT_EQ(strText.find("@PJL"), std::string::npos) << strText;
+  EXPECT_NE(strText.find("<jtkf "), std::string::npos) << strText;
+  EXPECT_NE(strText.find(">application/vnd.ms-xpsdocument<"), std::string::npos) << strText;
+  for (const char* pszModule : {"ticketsvc.dll", "dlgplug.dll", "flowplug.dll"}) {
+    std::error_code ec;
+    bool fInstalled = false;
+    for (const auto& krEntry : fs::recursive_directory_iterator(m_strFolder + "/root", ec))
+      if (krEntry.path().filename() == pszModule) fInstalled = true;
+    EXPECT_TRUE(fInstalled) << pszModule << " is in the sample driver folder";
+  }
+  const int iStatus = ordantest::RunXmllint(strTicket);
+  if (iStatus < 0) ORDAN_PEER_MISSING("xmllint");
+  EXPECT_EQ(iStatus, 0);
 }
