@@ -36,6 +36,7 @@
 #include "PrintTicketXmlDocument.h"
 #include "Printer.h"
 #include "ProductData.h"
+#include "OrdanTiming.h"
 #include "SetThreadTokenWrapper.h"
 #include "TicketsvcExport.h"
 #include "ValueId.h"
@@ -176,6 +177,7 @@ void XpsApplyMediaType(XDevmode& roDevmode, DM::tagValueEnum eMediaType) {
 TICKETSVC_API HRESULT GenerateJtkfFromXpsFilter(unsigned long ulJobId, HANDLE hThreadToken, HANDLE hPrinter,
                                                 IPrintCoreHelper* pCoreHelper, PrintTicketXmlDocument* pPtXmlDoc,
                                                 ByteBuffer& rbufJobTicket, DataModelIds::tagValueEnum eMediaType) {
+  XTIMING();
   // The DEVMODE bytes outlive the provider, whose workflow XDevmode points into them.
   ByteBuffer bufDevmode;
   XpsProvider apoProvider = XpsBindProvider(hPrinter, pCoreHelper);
@@ -227,6 +229,7 @@ TICKETSVC_API HRESULT GenerateJtkfFromXpsFilter(unsigned long ulJobId, HANDLE hT
 
 TICKETSVC_API HRESULT GetMediaTypeFromXpsFilter(HANDLE hPrinter, IPrintCoreHelper* pCoreHelper,
                                                 PrintTicketXmlDocument* pPtXmlDoc, DataModelIds::tagValueEnum* peMediaType) {
+  XTIMING();
   // The DEVMODE bytes outlive the provider, whose workflow XDevmode points into them.
   ByteBuffer bufDevmode;
   XpsProvider apoProvider = XpsBindProvider(hPrinter, pCoreHelper);

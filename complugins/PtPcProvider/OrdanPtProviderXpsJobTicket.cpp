@@ -16,6 +16,7 @@
 #include "OrdanComException.h"
 #include "OrdanException.h"
 #include "OrdanPtProvider.h"
+#include "OrdanTiming.h"
 #include "PrintDriver.h"
 #include "PrintJob.h"
 #include "RenJtkfForXps.h"
@@ -60,6 +61,7 @@ void WriteNewPrivateFile(const CXString& krcsFileName, const ByteBuffer& krbufDa
 }  // namespace
 
 HRESULT OrdanPtProvider::GetOrdanJtkfJobTicket(DWORD dwJobId, XDevmode& rXDevmode, ByteBuffer& rbufJobTicket) {
+  XTIMING();
   rbufJobTicket.clear();
   try {
     RenJtkfForXps oRenderer(m_pPrintCoreHelper);

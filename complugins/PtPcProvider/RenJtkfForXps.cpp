@@ -23,15 +23,15 @@ HRESULT RenJtkfForXps::ProcessVerticalFeaturesRequiringJobRedirection() {
 ApplicationFeatureServices* RenJtkfForXps::GetApplicationFeatureServices(HANDLE hPrinter, DEVMODEW* pPublicDevmode) {
   if (!m_oWorkflowWrapper.IsWorkflowInitialized()) m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(hPrinter);
   ProductData* pProductData = nullptr;
-  ProductStringLoader* pProductStringLoader = nullptr;
+  ProductStringLoader* poProductStringLoader = nullptr;
   if (m_oWorkflowWrapper.IsWorkflowInitialized()) {
     WorkflowBase* pWorkflow = m_oWorkflowWrapper.GetWorkflowPtr();
     if (pWorkflow != nullptr) {
       pProductData = pWorkflow->GetProductDataObj();
-      pProductStringLoader = pWorkflow->GetProductStringLoader();
+      poProductStringLoader = pWorkflow->GetProductStringLoader();
     }
   }
-  X_ASSERT(pProductStringLoader != nullptr);
+  X_ASSERT(poProductStringLoader != 0);
 
   if (m_poApplicationFeatureServices != nullptr) {
     const DWORD kdwThread = GetCurrentThreadId();
@@ -41,6 +41,6 @@ ApplicationFeatureServices* RenJtkfForXps::GetApplicationFeatureServices(HANDLE 
     return m_poApplicationFeatureServices;
   }
   m_poApplicationFeatureServices =
-      new ApplicationFeatureServices(pProductData, pProductStringLoader, pPublicDevmode, hPrinter, nullptr);
+      new ApplicationFeatureServices(pProductData, poProductStringLoader, pPublicDevmode, hPrinter, nullptr);
   return m_poApplicationFeatureServices;
 }

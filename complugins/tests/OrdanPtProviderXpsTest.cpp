@@ -3,6 +3,8 @@
 // made of the job id), the XPS rendering object, and the exports for XPS
 // filters on a bound provider.
 #include <gtest/gtest.h>
+
+#include <thread>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -193,6 +195,24 @@ TEST_F(OrdanPtProviderXpsTest, TheXpsRenderingObjectHasNoRedirection) {
   ApplicationFeatureServices* pFirst = oRenderer.GetApplicationFeatureServices(m_hPrinter, nullptr);
   EXPECT_NE(pFirst, nullptr);
   EXPECT_EQ(oRenderer.GetApplicationFeatureServices(m_hPrinter, nullptr), pFirst);
+}
+
+// Without a workflow plug-in there is no string loader: reported, and the
+// services are still made. Asked for on another thread, the object takes that
+// thread as its creator, reports it and keeps its services.
+TEST_F(OrdanPtProviderXpsTest, TheXpsRenderingObjectsServicesReportAMissingLoaderAndAnotherThread) {
+  const HANDLE hNoWorkflow = AddProviderPrinter(u"xps", false);
+  RenJtkfForXps oRenderer(nullptr);
+  recordedreports::ClearReports();
+  ApplicationFeatureServices* pFirst = oRenderer.GetApplicationFeatureServices(hNoWorkflow, nullptr);
+  EXPECT_NE(pFirst, nullptr);
+  EXPECT_GE(CountReports(u"poProductStringLoader != 0"), 1u);
+  EXPECT_EQ(CountReports(u"created by another thread"), 0u);
+  ApplicationFeatureServices* pOther = nullptr;
+  std::thread([&] { pOther = oRenderer.GetApplicationFeatureServices(hNoWorkflow, nullptr); }).join();
+  EXPECT_EQ(pOther, pFirst);
+  EXPECT_EQ(CountReports(u"This instance of RenJtkfForXps was created by another thread.  This should never occur."),
+            1u);
 }
 
 TEST_F(OrdanPtProviderXpsTest, MediaTypeWithoutAWorkflowPluginIsNotWritten) {
