@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
 #include "DevmodeInMemoryCache.h"
 #include "FreshPlatformRoot.h"
 #include "LastError.h"
+#include "MsFeatureManager.h"
 #include "OperatingSystem.h"
 #include "OrdanPtProviderTestSupport.h"
 #include "OrdanUI.h"
@@ -22,6 +24,7 @@
 #include "PlatformProcess.h"
 #include "ProcmonDiagnosticCounter.h"
 #include "PlatformTime.h"
+#include "ProductData.h"
 #include "RecordedReports.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
@@ -277,6 +280,93 @@ TEST_F(OrdanUiDevModeTest, ADevmodeThatOnlyHashesAlikeIsMergedAfresh) {
   EXPECT_EQ(oOut.Get()->dmCopies, 7) << "not the cached DEVMODE of one copy";
   EXPECT_EQ(Item(oOut, 4), u"colliding-user") << "merged afresh";
   EXPECT_FALSE(SameBytes(oOut, koRemembered));
+}
+
+TEST_F(OrdanUiDevModeTest, StandardPapersLyingOnTheirSideArePutUpright) {
+  const struct {
+    SHORT sPaper;
+    SHORT sWidth, sLength;
+    SHORT sWidthOut, sLengthOut;
+  } kaCases[] = {{1, 2794, 2159, 2159, 2794}, {9, 2970, 2100, 2100, 2970}, {1, 2159, 2794, 2159, 2794}};
+  for (const auto& k : kaCases) {
+    CoreDriverDevmode oApp = ptprovidertest::DevmodeWithPrivatePart();
+    oApp.Get()->dmFields |= DM_PAPERSIZE;
+    oApp.Get()->dmPaperSize = k.sPaper;
+    oApp.Get()->dmPaperWidth = k.sWidth;
+    oApp.Get()->dmPaperLength = k.sLength;
+    AdvanceSeconds(5);  // every case merges afresh
+    CoreDriverDevmode oOut = Merge(oApp);
+    EXPECT_EQ(oOut.Get()->dmPaperWidth, k.sWidthOut) << k.sPaper << " " << k.sWidth;
+    EXPECT_EQ(oOut.Get()->dmPaperLength, k.sLengthOut) << k.sPaper << " " << k.sWidth;
+  }
+  EXPECT_EQ(recordedreports::CountReports(u"Width was > Length.  Swapped to fix."), 2u);
+}
+
+TEST_F(OrdanUiDevModeTest, TheShellsDevmodesGoToTheCallerOthersKeepTheirApplication) {
+  const struct {
+    const char16_t* pszStored;
+    const char16_t* pszExpected;
+  } kaCases[] = {{u"explorer.exe", u"writer.exe"}, {u"printui.exe", u"writer.exe"}, {u"mmc.exe", u"writer.exe"},
+                 {u"Explorer.exe", u"Explorer.exe"}, {u"painter.exe", u"painter.exe"}};
+  for (const auto& k : kaCases) {
+    CoreDriverDevmode oApp = ptprovidertest::DevmodeWithPrivatePart();
+    XDevmode oXDm;
+    oXDm.Initialize(oApp.Get());
+    oXDm.StoreItem(2, ByteBuffer(CXString(k.pszStored)));
+    oXDm.GenerateBinary(oXDm.GetPOemDm());
+    AdvanceSeconds(5);
+    CoreDriverDevmode oOut = Merge(oApp);
+    EXPECT_EQ(Item(oOut, 2), k.pszExpected) << recordedreports::Narrow(k.pszStored);
+  }
+}
+
+TEST_F(OrdanUiDevModeTest, DriverCollatedCopiesTurnTheAdvancedPrintingFeatureOn) {
+  // A PCL XL driver of a product that collates in the driver.
+  const HANDLE khOwnPrinter = m_hPrinter;
+  m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPclXlMono);
+  ASSERT_NE(m_hPrinter, nullptr);
+  SetInstallState(u"yes");
+  ProductData::m_productMappings.clear();
+  ProductData::m_oProductMappings.clear();
+  std::u16string strProductId = u"QXX1";
+  ASSERT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xProdUID", REG_SZ,
+                              reinterpret_cast<LPBYTE>(strProductId.data()),
+                              DWORD((strProductId.size() + 1) * 2)),
+            DWORD(ERROR_SUCCESS));
+  ProductData::m_oProductMappings[CXString((u"Printer " + msdevmodetest::CapsText(msdevmodetest::kPclXlMono)).c_str())]
+      .emplace_back(
+      CXString((u"Capability Word " + msdevmodetest::CapsText(msdevmodetest::kPclXlMono)).c_str()),
+      CXString(u"DRIVERCOLLATION=yes;"));
+  const struct {
+    SHORT sCopies, sCollate;
+    LONG lExpected;
+  } kaCases[] = {{3, 1, 5151}, {1, 1, 5150}, {3, 0, 5150}};
+  for (const auto& k : kaCases) {
+    CoreDriverDevmode oApp = ptprovidertest::DevmodeWithPrivatePart();
+    {
+      XDevmode oAppXDm;
+      oAppXDm.Initialize(oApp.Get());
+      MsFeatureManager::CreateMsFeatureManagerFromDevmode(m_hPrinter, oAppXDm,
+                                                          MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr,
+                                                          nullptr)
+          ->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES, 5150);  // ms-off
+    }
+    oApp.Get()->dmCopies = k.sCopies;
+    oApp.Get()->dmCollate = k.sCollate;
+    AdvanceSeconds(5);
+    CoreDriverDevmode oOut = Merge(oApp);
+    XDevmode oXDm;
+    oXDm.Initialize(oOut.Get());
+    auto apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        m_hPrinter, oXDm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
+    const LONG klValue = apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
+    EXPECT_EQ(klValue, k.lExpected) << k.sCopies << " " << k.sCollate;
+  }
+  ProductData::m_productMappings.clear();
+  ProductData::m_oProductMappings.clear();
+  ProductData::m_sTransientPath.Empty();
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = khOwnPrinter;
 }
 
 }  // namespace
