@@ -16,6 +16,7 @@
 #include "OrdanUI.h"
 #include "OrdanUiClassFactory.h"
 #include "PlatformProcess.h"
+#include "Registry.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
 #include "XDevmode.h"

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
 #include "DevmodeInMemoryCache.h"
 #include "FreshPlatformRoot.h"
@@ -28,6 +27,7 @@
 #include "RecordedReports.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
+#include "WorkflowDll.h"
 #include "XDevmode.h"
 
 namespace {
@@ -55,6 +55,9 @@ class OrdanUiDevModeTest : public recordedreports::RecordingTest {
     DevmodeInMemoryCache::SetDevmodeHashForTesting(nullptr);
     plat::SetExecutablePathForTesting(nullptr);
     ClosePrinter(m_hPrinter);
+    // The merge binds the printer's workflow: no library handle of this
+    // root may outlive it.
+    for (DWORD dwType = 1; dwType <= 3; ++dwType) SetCachedWorkflowDllHandle(dwType, nullptr);
     m_oRoot.Leave();
   }
   static std::u16string TestName() {
@@ -323,8 +326,23 @@ TEST_F(OrdanUiDevModeTest, TheShellsDevmodesGoToTheCallerOthersKeepTheirApplicat
 TEST_F(OrdanUiDevModeTest, DriverCollatedCopiesTurnTheAdvancedPrintingFeatureOn) {
   // A PCL XL driver of a product that collates in the driver.
   const HANDLE khOwnPrinter = m_hPrinter;
-  m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPclXlMono);
+  std::u16string strDriver = u"Collating Driver", strPath = u"C:\\D\\core.dll";
+  DRIVER_INFO_3W oDriver{};
+  oDriver.cVersion = 3;
+  oDriver.pName = strDriver.data();
+  oDriver.pDriverPath = strPath.data();
+  ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&oDriver)));
+  std::u16string strName = u"DevMode Collation", strPort = u"LPT1:";
+  PRINTER_INFO_2W oInfo{};
+  oInfo.pPrinterName = strName.data();
+  oInfo.pDriverName = strDriver.data();
+  oInfo.pPortName = strPort.data();
+  m_hPrinter = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oInfo));
   ASSERT_NE(m_hPrinter, nullptr);
+  std::u16string strPdl = u"pclxl";
+  ASSERT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xPDL", REG_SZ, reinterpret_cast<LPBYTE>(strPdl.data()),
+                              DWORD((strPdl.size() + 1) * 2)),
+            DWORD(ERROR_SUCCESS));
   SetInstallState(u"yes");
   ProductData::m_productMappings.clear();
   ProductData::m_oProductMappings.clear();
@@ -333,10 +351,8 @@ TEST_F(OrdanUiDevModeTest, DriverCollatedCopiesTurnTheAdvancedPrintingFeatureOn)
                               reinterpret_cast<LPBYTE>(strProductId.data()),
                               DWORD((strProductId.size() + 1) * 2)),
             DWORD(ERROR_SUCCESS));
-  ProductData::m_oProductMappings[CXString((u"Printer " + msdevmodetest::CapsText(msdevmodetest::kPclXlMono)).c_str())]
-      .emplace_back(
-      CXString((u"Capability Word " + msdevmodetest::CapsText(msdevmodetest::kPclXlMono)).c_str()),
-      CXString(u"DRIVERCOLLATION=yes;"));
+  ProductData::m_oProductMappings[CXString(strName.c_str())].emplace_back(CXString(strDriver.c_str()),
+                                                                          CXString(u"DRIVERCOLLATION=yes;"));
   const struct {
     SHORT sCopies, sCollate;
     LONG lExpected;
