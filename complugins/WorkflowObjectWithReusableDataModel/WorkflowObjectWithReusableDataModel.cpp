@@ -86,3 +86,18 @@ void WorkflowObjectWithReusableDataModel::PermanentlyDisableSettingsNotification
   X_ASSERT(poManager);
   if (poManager != nullptr) poManager->PermanentlyDisableSettingsNotifications(false);
 }
+
+MsFeatureManager* WorkflowObjectWithReusableDataModel::CreateMsFeatureManagerFromDevmode(
+    HANDLE hPrinter, DEVMODEW* /*pDevmode*/, LONG lContext, IPrintCoreHelper* pCoreHelper,
+    ApplicationFeatureServicesBase* pServices, bool fReplaceExisting, bool /*fFlag*/) {
+  WORKFLOW_CHECK_LOCK_COUNT_();
+  XDevmode& roXDevmode = *static_cast<XDevmode*>(GetXDevmode());
+  if (m_apMsFeatureManager && !fReplaceExisting)
+    ORDAN_CHECK_FAIL_(Assert, "m_apMsFeatureManager == nullptr", true,
+                      u"A platform feature manager already exists; it is replaced.");
+  // Made before the earlier one goes: a failed creation leaves it.
+  std::unique_ptr<MsFeatureManager> apoNew =
+      MsFeatureManager::CreateMsFeatureManagerFromDevmode(hPrinter, roXDevmode, lContext, pCoreHelper, pServices);
+  SetMsFeatureManager(std::move(apoNew));
+  return m_apMsFeatureManager.get();
+}

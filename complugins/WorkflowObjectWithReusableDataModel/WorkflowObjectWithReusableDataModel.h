@@ -15,7 +15,10 @@
 #include "PlatformTypes.h"
 #include "WorkflowObject.h"
 
+class ApplicationFeatureServicesBase;
 class ByteBuffer;
+class IPrintCoreHelper;
+class MsFeatureManager;
 class DataModelManager;
 class FeatureServices;
 
@@ -42,6 +45,15 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
   virtual void PermanentlyDisableSettingsNotifications();
 
   using DataSourceProviderWithDataSources::GetApplicationFeatureServices;
+
+  // The platform feature manager over the provider's XDevmode (the caller
+  // has it over pDevmode), kept in place of an earlier one;
+  // an earlier one is reported unless fReplaceExisting. Needs the claim.
+  // Throws what the manager's creation throws; nothing is replaced then.
+  virtual MsFeatureManager* CreateMsFeatureManagerFromDevmode(HANDLE hPrinter, DEVMODEW* pDevmode, LONG lContext,
+                                                              IPrintCoreHelper* pCoreHelper,
+                                                              ApplicationFeatureServicesBase* pServices,
+                                                              bool fReplaceExisting, bool fFlag);
 
   // Holders claiming the object; exactly 1 while it is used.
   std::atomic<LONG> m_iLockCount;

@@ -22,6 +22,7 @@ class ByteBuffer;
 class CXString;
 class Printer;
 class DriverLoadedContext;
+class MsFeatureManager;
 class PerformanceScopeDataType;
 class PerformanceScopes;
 class XDevmode;
@@ -80,16 +81,21 @@ class OrdanUI : public IPrintOemUI2 {
   HRESULT DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut,
                         INT* piResult) override;
 
-  // The application-context merge of pPublicDMOut; 0. (This module's
-  // portion so far works as without a platform feature manager: it records
-  // the application and the user, puts standard portrait papers upright and
-  // writes the items back.)
+  // The application-context merge of pPublicDMOut through the model; 0.
+  // A DEVMODE of another model or without settings becomes the printer's
+  // system default (when the sizes agree); the paper is put upright and
+  // bin and paper normalised; the application and user are recorded;
+  // driver-collated copies turn on the advanced printing feature.
   LONG DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXString& krcsPrinterName,
                                     bool fIntervalExpired);
   // Items 2 and 20 get the calling application and its version unless the
   // DEVMODE already belongs to another application than the shell, the
   // printer folder or the management console (then false and its name).
   bool StoreApplicationFilenameInDevmode(XDevmode& roXDm, CXString& rcsApplicationName);
+  // m_oWorkflowWrapper's platform feature manager, made when absent (kind
+  // 5, with the held core helper); null, after a report, when making it
+  // threw.
+  MsFeatureManager* GetOrCreateMsFeatureManagerForDevmodeMerge(HANDLE hPrinter, DEVMODEW* pDevmode);
 
   // The debug name of a printer-event code; "UNKNOWN" for any other.
   static LPCWSTR GetPrinterEventName(INT iEvent);

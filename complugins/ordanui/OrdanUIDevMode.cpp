@@ -20,7 +20,6 @@
 #include "PrintDriver.h"
 #include "Printer.h"
 #include "ProcmonDiagnosticCounter.h"
-#include "User.h"
 #include "UtilDllEntryPointFlag.h"
 #include "WorkflowObjectWithReusableDataModelLock.h"
 #include "XDevmode.h"
@@ -34,8 +33,6 @@ constexpr unsigned short kusInstallPhase1Done = 4;
 constexpr DWORD kdwCacheIntervalSeconds = 3;
 constexpr DWORD kdwCounterLimit = 1000;
 constexpr WORD kwItemApplication = 2;
-constexpr WORD kwItemUserName = 4;
-constexpr WORD kwItemApplicationVersion = 20;
 
 bool IsMarked(const DEVMODEW* kpDm, DWORD dwMarker) {
   if (kpDm == nullptr) return false;
@@ -48,19 +45,6 @@ void CutNamesAt31(DEVMODEW* pDm) {
   if (pDm == nullptr || pDm->dmSize < kwFullPublicSize) return;
   pDm->dmDeviceName[CCHDEVICENAME - 1] = 0;
   pDm->dmFormName[CCHFORMNAME - 1] = 0;
-}
-
-// The papers that are taller than wide; one stored the other way is
-// turned upright.
-bool IsStandardPortraitPaper(const DEVMODEW* kpDm) {
-  if ((kpDm->dmFields & DM_PAPERSIZE) == 0) return false;
-  switch (kpDm->dmPaperSize) {
-    case 1: case 5: case 6: case 7: case 8: case 9: case 11: case 12: case 13: case 14: case 17:
-    case 44: case 60: case 70: case 73: case 74: case 88:
-      return true;
-    default:
-      return false;
-  }
 }
 
 void ShowDevModeException(const std::exception* kpoException, int iLine) {
@@ -214,52 +198,4 @@ void OrdanUI::DevModeMerge(POEMDMPARAM pOemDMParam) {
   OrdanUtilities::IncrementProcmonDiagnosticCounter(
       khPrinter, fCacheHit ? ProcmonDiagnosticCounter::PDC_DMC1H : ProcmonDiagnosticCounter::PDC_DMC1M,
       kdwCounterLimit);
-}
-
-LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXString&, bool) {
-  DEVMODEW* pOut = pOemDMParam->pPublicDMOut;
-  XDevmode& roWorkflowXDm = *static_cast<XDevmode*>(m_oWorkflowWrapper.GetXDevmode());
-  if (pOut == nullptr) {
-    X_DEBUG_MSG(DebugMessageCategories::devmode, u"XDevmode::Initialize(): pPublicDevmode is NULL.");
-    return 0;
-  }
-  roWorkflowXDm.Initialize(pOut);
-  XDevmode& oXDm = roWorkflowXDm;
-  if (IsStandardPortraitPaper(pOut) && pOut->dmPaperWidth > pOut->dmPaperLength) {
-    const SHORT ksWidth = pOut->dmPaperWidth;
-    pOut->dmPaperWidth = pOut->dmPaperLength;
-    pOut->dmPaperLength = ksWidth;
-    X_DEBUG_MSG(DebugMessageCategories::devmode,
-                u"++++DevmodeMergeForNormalContext(): Width was > Length.  Swapped to fix.");
-  }
-  CXString csApplicationName;
-  StoreApplicationFilenameInDevmode(oXDm, csApplicationName);
-  oXDm.StoreItem(kwItemUserName, ByteBuffer(User::GetUserNameW()));
-  if (oXDm.GetPOemDm() != nullptr) oXDm.GenerateBinary(oXDm.GetPOemDm());
-  return 0;
-}
-
-bool OrdanUI::StoreApplicationFilenameInDevmode(XDevmode& roXDm, CXString& rcsApplicationName) {
-  rcsApplicationName = CXString();
-  try {
-    CXString csStored;
-    if (roXDm.GetStringItem(kwItemApplication, csStored) && !csStored.IsEmpty() &&
-        csStored.Compare(u"explorer.exe") != 0 && csStored.Compare(u"printui.exe") != 0 &&
-        csStored.Compare(u"mmc.exe") != 0) {
-      rcsApplicationName = csStored;
-      return false;
-    }
-    CXString csVersion;
-    if (!Application::GetApplicationNameAndVersionForJtkf(rcsApplicationName, csVersion))
-      X_DEBUG_MSG(DebugMessageCategories::devmode,
-                  u"OrdanUI::StoreApplicationFilenameInDevmode() failed getting app name or version. An unexpected "
-                  u"exception was caught.");
-    roXDm.StoreItem(kwItemApplication, ByteBuffer(rcsApplicationName));
-    roXDm.StoreItem(kwItemApplicationVersion, ByteBuffer(csVersion));
-    return true;
-  } catch (const OrdanException&) {
-    X_DEBUG_MSG(DebugMessageCategories::devmode,
-                u"OrdanUI:DevMode(): An exception occurred while attempting to get the application name and version!");
-    return false;
-  }
 }

@@ -56,13 +56,13 @@ WorkflowObjectWithReusableDataModel* OrdanUiInstantiateDataModelAndValidatePrint
 
   ApplicationFeatureServices* poServices =
       apoWorkflow->GetApplicationFeatureServices(hPrinter, pPublicDevmode, apoWorkflow->GetMSDeviceCapabilities());
-  apoWorkflow->SetMsFeatureManager(MsFeatureManager::CreateMsFeatureManagerFromDevmode(
-      hPrinter, roXDevmode, kOuiFirstManagerKind, pCoreHelper, poServices));
+  apoWorkflow->CreateMsFeatureManagerFromDevmode(hPrinter, pPublicDevmode, kOuiFirstManagerKind, pCoreHelper,
+                                                 poServices, false, true);
   WorkflowBase* poFlow = apoWorkflow->GetWorkflowPtr();
   poFlow->LoadSettingsInitializeDataModelAndWriteDevmode(apoWorkflow->PeekMsFeatureManager(), WF_DM_FULLBLOWN,
                                                          DataModelIds::DM_MODE_DOCUMENT, false, true);
-  apoWorkflow->SetMsFeatureManager(MsFeatureManager::CreateMsFeatureManagerFromDevmode(
-      hPrinter, roXDevmode, kOuiValidatedManagerKind, nullptr, poServices));
+  apoWorkflow->CreateMsFeatureManagerFromDevmode(hPrinter, pPublicDevmode, kOuiValidatedManagerKind, nullptr,
+                                                 poServices, true, false);
   apoWorkflow->UpdatePublicAndPrivateDevmodeWithDataModelData();
   apoWorkflow->ConfigureJobTypeList();
   return apoWorkflow.release();

@@ -14,6 +14,7 @@
 #include "DevmodeInMemoryCache.h"
 #include "FreshPlatformRoot.h"
 #include "LastError.h"
+#include "MsFeatureManager.h"
 #include "OperatingSystem.h"
 #include "OrdanPtProviderTestSupport.h"
 #include "OrdanUI.h"
@@ -22,9 +23,11 @@
 #include "PlatformProcess.h"
 #include "ProcmonDiagnosticCounter.h"
 #include "PlatformTime.h"
+#include "ProductData.h"
 #include "RecordedReports.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
+#include "WorkflowDll.h"
 #include "XDevmode.h"
 
 namespace {
@@ -52,6 +55,9 @@ class OrdanUiDevModeTest : public recordedreports::RecordingTest {
     DevmodeInMemoryCache::SetDevmodeHashForTesting(nullptr);
     plat::SetExecutablePathForTesting(nullptr);
     ClosePrinter(m_hPrinter);
+    // The merge binds the printer's workflow: no library handle of this
+    // root may outlive it.
+    for (DWORD dwType = 1; dwType <= 3; ++dwType) SetCachedWorkflowDllHandle(dwType, nullptr);
     m_oRoot.Leave();
   }
   static std::u16string TestName() {
@@ -277,6 +283,106 @@ TEST_F(OrdanUiDevModeTest, ADevmodeThatOnlyHashesAlikeIsMergedAfresh) {
   EXPECT_EQ(oOut.Get()->dmCopies, 7) << "not the cached DEVMODE of one copy";
   EXPECT_EQ(Item(oOut, 4), u"colliding-user") << "merged afresh";
   EXPECT_FALSE(SameBytes(oOut, koRemembered));
+}
+
+TEST_F(OrdanUiDevModeTest, StandardPapersLyingOnTheirSideArePutUpright) {
+  const struct {
+    SHORT sPaper;
+    SHORT sWidth, sLength;
+    SHORT sWidthOut, sLengthOut;
+  } kaCases[] = {{1, 2794, 2159, 2159, 2794}, {9, 2970, 2100, 2100, 2970}, {1, 2159, 2794, 2159, 2794}};
+  for (const auto& k : kaCases) {
+    CoreDriverDevmode oApp = ptprovidertest::DevmodeWithPrivatePart();
+    oApp.Get()->dmFields |= DM_PAPERSIZE;
+    oApp.Get()->dmPaperSize = k.sPaper;
+    oApp.Get()->dmPaperWidth = k.sWidth;
+    oApp.Get()->dmPaperLength = k.sLength;
+    AdvanceSeconds(5);  // every case merges afresh
+    CoreDriverDevmode oOut = Merge(oApp);
+    EXPECT_EQ(oOut.Get()->dmPaperWidth, k.sWidthOut) << k.sPaper << " " << k.sWidth;
+    EXPECT_EQ(oOut.Get()->dmPaperLength, k.sLengthOut) << k.sPaper << " " << k.sWidth;
+  }
+  EXPECT_EQ(recordedreports::CountReports(u"Width was > Length.  Swapped to fix."), 2u);
+}
+
+TEST_F(OrdanUiDevModeTest, TheShellsDevmodesGoToTheCallerOthersKeepTheirApplication) {
+  const struct {
+    const char16_t* pszStored;
+    const char16_t* pszExpected;
+  } kaCases[] = {{u"explorer.exe", u"writer.exe"}, {u"printui.exe", u"writer.exe"}, {u"mmc.exe", u"writer.exe"},
+                 {u"Explorer.exe", u"Explorer.exe"}, {u"painter.exe", u"painter.exe"}};
+  for (const auto& k : kaCases) {
+    CoreDriverDevmode oApp = ptprovidertest::DevmodeWithPrivatePart();
+    XDevmode oXDm;
+    oXDm.Initialize(oApp.Get());
+    oXDm.StoreItem(2, ByteBuffer(CXString(k.pszStored)));
+    oXDm.GenerateBinary(oXDm.GetPOemDm());
+    AdvanceSeconds(5);
+    CoreDriverDevmode oOut = Merge(oApp);
+    EXPECT_EQ(Item(oOut, 2), k.pszExpected) << recordedreports::Narrow(k.pszStored);
+  }
+}
+
+TEST_F(OrdanUiDevModeTest, DriverCollatedCopiesTurnTheAdvancedPrintingFeatureOn) {
+  // A PCL XL driver of a product that collates in the driver.
+  const HANDLE khOwnPrinter = m_hPrinter;
+  std::u16string strDriver = u"Collating Driver", strPath = u"C:\\D\\core.dll";
+  DRIVER_INFO_3W oDriver{};
+  oDriver.cVersion = 3;
+  oDriver.pName = strDriver.data();
+  oDriver.pDriverPath = strPath.data();
+  ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&oDriver)));
+  std::u16string strName = u"DevMode Collation", strPort = u"LPT1:";
+  PRINTER_INFO_2W oInfo{};
+  oInfo.pPrinterName = strName.data();
+  oInfo.pDriverName = strDriver.data();
+  oInfo.pPortName = strPort.data();
+  m_hPrinter = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oInfo));
+  ASSERT_NE(m_hPrinter, nullptr);
+  std::u16string strPdl = u"pclxl";
+  ASSERT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xPDL", REG_SZ, reinterpret_cast<LPBYTE>(strPdl.data()),
+                              DWORD((strPdl.size() + 1) * 2)),
+            DWORD(ERROR_SUCCESS));
+  SetInstallState(u"yes");
+  ProductData::m_productMappings.clear();
+  ProductData::m_oProductMappings.clear();
+  std::u16string strProductId = u"QXX1";
+  ASSERT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xProdUID", REG_SZ,
+                              reinterpret_cast<LPBYTE>(strProductId.data()),
+                              DWORD((strProductId.size() + 1) * 2)),
+            DWORD(ERROR_SUCCESS));
+  ProductData::m_oProductMappings[CXString(strName.c_str())].emplace_back(CXString(strDriver.c_str()),
+                                                                          CXString(u"DRIVERCOLLATION=yes;"));
+  const struct {
+    SHORT sCopies, sCollate;
+    LONG lExpected;
+  } kaCases[] = {{3, 1, 5151}, {1, 1, 5150}, {3, 0, 5150}};
+  for (const auto& k : kaCases) {
+    CoreDriverDevmode oApp = ptprovidertest::DevmodeWithPrivatePart();
+    {
+      XDevmode oAppXDm;
+      oAppXDm.Initialize(oApp.Get());
+      MsFeatureManager::CreateMsFeatureManagerFromDevmode(m_hPrinter, oAppXDm,
+                                                          MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr,
+                                                          nullptr)
+          ->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES, 5150);  // ms-off
+    }
+    oApp.Get()->dmCopies = k.sCopies;
+    oApp.Get()->dmCollate = k.sCollate;
+    AdvanceSeconds(5);
+    CoreDriverDevmode oOut = Merge(oApp);
+    XDevmode oXDm;
+    oXDm.Initialize(oOut.Get());
+    auto apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        m_hPrinter, oXDm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
+    const LONG klValue = apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
+    EXPECT_EQ(klValue, k.lExpected) << k.sCopies << " " << k.sCollate;
+  }
+  ProductData::m_productMappings.clear();
+  ProductData::m_oProductMappings.clear();
+  ProductData::m_sTransientPath.Empty();
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = khOwnPrinter;
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+// The UI plug-in's merge of an application's DEVMODE (about 6 KB with its
+// private parts) that the printer's DEVMODE cache answers, against the
+// least a cache can do: a std::unordered_map look-up of the hash and a
+// memcpy of the remembered bytes. Each OrdanUI round first resets the
+// output to the application's DEVMODE, as the core driver hands it.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "BenchMain.h"
+#include "BenchPlatformRoot.h"
+#include "CoreDriverDevmode.h"
+#include "OrdanUI.h"
+#include "OrdanUiClassFactory.h"
+#include "PlatformProcess.h"
+#include "Registry.h"
+#include "Spooler.h"
+#include "TestPrinter.h"
+#include "XDevmode.h"
+
+namespace {
+
+CoreDriverDevmode ApplicationDevmode() {
+  constexpr WORD kcbCore = 572;
+  CoreDriverDevmode oDm(CoreDriverKind::Gpd, kcbCore, WORD(XDevmode::kdwOemDevmodeSize));
+  BYTE* pPart = oDm.CorePart() + kcbCore;
+  const DWORD kadwHeader[] = {XDevmode::kdwOemDevmodeSize, XDevmode::kdwOemDevmodeSignature,
+                              XDevmode::kdwOemDevmodeVersion, XDevmode::kdwPropertyBagAreaSize};
+  std::memcpy(pPart, kadwHeader, sizeof(kadwHeader));
+  return oDm;
+}
+
+void SetInstalled(HANDLE hPrinter) {
+  char16_t kszYes[] = u"yes";
+  SetPrinterDataExW(hPrinter, u"PrinterDriverData", u"xInstallCompleted", REG_SZ,
+                    reinterpret_cast<LPBYTE>(kszYes), DWORD(sizeof(kszYes)));
+}
+
+void BM_OrdanUiCacheHitMerge(benchmark::State& state) {
+  static bench::PlatformRootForRun oRoot("devmode-merge");
+  const HANDLE khPrinter = ordantest::AddTestPrinter(u"Bench Merge Printer");
+  SetInstalled(khPrinter);
+  plat::SetExecutablePathForTesting(u"C:\\Apps\\writer.exe");
+  OrdanUI* poUi = new OrdanUI();
+  GetOrdanUiTracker().StartTrackingThisObject(poUi);
+  CoreDriverDevmode oIn = ApplicationDevmode();
+  CoreDriverDevmode oOut = oIn;
+  OEMDMPARAM oParam{};
+  oParam.cbSize = sizeof(oParam);
+  oParam.hPrinter = khPrinter;
+  oParam.pPublicDMIn = oIn.Get();
+  oParam.pPublicDMOut = oOut.Get();
+  oParam.pOEMDMIn = XDevmode::GetOemDevmodeFromDevmode(oIn.Get());
+  oParam.pOEMDMOut = XDevmode::GetOemDevmodeFromDevmode(oOut.Get());
+  // Two merges: the first clears the expired cache, the second remembers
+  // the result under the application DEVMODE's hash.
+  for (int i = 0; i < 2; ++i) {
+    std::memcpy(oOut.Get(), oIn.Get(), oIn.Size());
+    poUi->DevMode(OEMDM_MERGE, &oParam);
+  }
+  for (auto _ : state) {
+    std::memcpy(oOut.Get(), oIn.Get(), oIn.Size());
+    poUi->DevMode(OEMDM_MERGE, &oParam);
+    benchmark::DoNotOptimize(oOut.Get()->dmCopies);
+  }
+  state.SetLabel(std::to_string(oIn.Size()) + " bytes");
+  poUi->Release();
+  plat::SetExecutablePathForTesting(nullptr);
+  ClosePrinter(khPrinter);
+}
+BENCHMARK(BM_OrdanUiCacheHitMerge);
+
+void BM_UnorderedMapLookUpAndCopy(benchmark::State& state) {
+  CoreDriverDevmode oIn = ApplicationDevmode();
+  CoreDriverDevmode oOut = oIn;
+  std::unordered_map<uint32_t, std::vector<uint8_t>> mapCache;
+  for (uint32_t u = 0; u < 40; ++u) mapCache[u * 2654435761u] = std::vector<uint8_t>(oIn.Size(), uint8_t(u));
+  const uint32_t kuKey = 7 * 2654435761u;
+  for (auto _ : state) {
+    const auto it = mapCache.find(kuKey);
+    std::memcpy(oOut.Get(), it->second.data(), it->second.size());
+    benchmark::DoNotOptimize(oOut.Get()->dmCopies);
+  }
+}
+BENCHMARK(BM_UnorderedMapLookUpAndCopy);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, {true, true}); }
