@@ -76,19 +76,6 @@ LONG DecimalTextToLong(const CXString& krcsText) {
   return static_cast<LONG>(i64Value);
 }
 
-// The same conversion for a text that had a decimal point: its digits are the
-// value's significant digits, so they are not cut at 32 bits ("7.291666667"
-// is not 2.147...).
-double DecimalDigitsToDouble(const CXString& krcsText) {
-  LPCWSTR psz = krcsText.GetLpcwstr();
-  while (*psz != 0 && plat::iswspace(*psz)) ++psz;
-  bool fNegative = false;
-  if (*psz == u'+' || *psz == u'-') fNegative = *psz++ == u'-';
-  double dValue = 0.0;
-  for (; *psz >= u'0' && *psz <= u'9'; ++psz) dValue = dValue * 10.0 + (*psz - u'0');
-  return fNegative ? -dValue : dValue;
-}
-
 bool IsOnlySpaces(const CXString& krcsText) {
   for (int i = 0; i < krcsText.GetLength(); ++i)
     if (krcsText[i] != u' ') return false;
@@ -169,14 +156,11 @@ Number& Number::SetStringValue(const CXString& krcsValue, bool fUseLocalizedDeci
     csWorking.Delete(iDecimalPoint, 1);
   }
 
-  if (dwDecimals > 0) {
-    m_dValue = DecimalDigitsToDouble(csWorking) / PowerOfTen(dwDecimals);
-    return *this;
-  }
   const LONG lInteger = fIsHexFormat ? static_cast<LONG>(static_cast<DWORD>(
                                            static_cast<ULONGLONG>(ConvertHexStringToDecimalInt64(csWorking))))
                                      : DecimalTextToLong(csWorking);
   m_dValue = static_cast<double>(lInteger);
+  if (dwDecimals > 0) m_dValue /= PowerOfTen(dwDecimals);
   if (fIsHexFormat)
     X_DEBUG_MSG(DebugMessageCategories::utils, u"Converted hex string %s to Number, %s", krcsValue,
                 GetStringValueHelper(0, 0.499999, false, false, false));

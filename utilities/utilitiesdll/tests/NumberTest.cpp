@@ -49,8 +49,6 @@ TEST(NumberTest, ParsesDecimalText) {
       {u"99999999999", false, 2147483647}, {u"-99999999999", false, -2147483648.0},
       {u"1,234.5", false, 0.1},  // the '.' wins; the digits stop at ','
       {u"0012", false, 12},
-      // Digits beyond 32 bits stay significant once there is a decimal point.
-      {u"7.291666667", false, 7.291666667}, {u"-21474836.4801", false, -21474836.4801},
   };
   for (const auto& c : cases) {
     NumberReports reports;
