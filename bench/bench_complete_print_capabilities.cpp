@@ -91,32 +91,13 @@ class BoundProvider {
  public:
   BoundProvider() : m_oRoot("complete-capabilities") {
     plat::Identity::SetProcess(plat::Identity::Account(u"bench", true));
-    std::filesystem::create_directories(m_oRoot.Folder() + "/drive_c/flow");
-    std::filesystem::copy_file(ORDAN_BENCH_WORKFLOW_MODULE, m_oRoot.Folder() + "/drive_c/flow/flowplug.dll");
-    SetWorkflowDllFolderForTesting(CXString(u"C:\\flow\\"));
     plat::SetProcessKind(plat::ProcessKind::Spooler);
-    std::u16string driver = u"Ticket Driver", path = u"C:\\D\\unidrv.dll", config = u"C:\\D\\unidrvui.dll",
-                   files(u"C:\\D\\unidrv.dll\0C:\\D\\FLOWPLUG.DLL\0\0", 34), printer = u"Ticket Printer",
-                   port = u"LPT1:";
-    DRIVER_INFO_3W info{};
-    info.cVersion = 3;
-    info.pName = driver.data();
-    info.pDriverPath = path.data();
-    info.pConfigFile = config.data();
-    info.pDependentFiles = files.data();
-    AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info));
-    PRINTER_INFO_2W printerInfo{};
-    printerInfo.pPrinterName = printer.data();
-    printerInfo.pPortName = port.data();
-    printerInfo.pDriverName = driver.data();
-    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printerInfo));
-    const std::u16string pdl(u"xps\0", 4);
-    SetPrinterDataExW(h, u"PrinterDriverData", u"xPDL", REG_SZ, (LPBYTE)pdl.data(),
-                      DWORD(pdl.size() * sizeof(char16_t)));
-    // The product's unique id, as the installation writes it.
-    const std::u16string uid(u"TK01\0", 5);
-    ticketprinter::SetDriverData(h, u"xProdUID", REG_SZ, uid.data(), DWORD(uid.size() * sizeof(char16_t)));
-    PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
+    // The product's unique id ("TK01") and "xps" as its PDL, as the
+    // installation writes them. An installed product names its controller
+    // family; an ordinary one ("H"), so that no family rule of a handler
+    // applies.
+    m_oSetup.strProductMapData = u"CONTROLLERFAMILY=H;";
+    HANDLE h = ticketprinter::AddPrinter(m_oRoot.Folder(), ORDAN_BENCH_WORKFLOW_MODULE, m_oSetup);
     // The text library, as installing the printer leaves it: the driver's
     // language package in its folder, named by the driver data, unpacked.
     std::filesystem::create_directories(m_oRoot.Folder() + "/drive_c/D");
@@ -134,23 +115,10 @@ class BoundProvider {
       oCaps.SetCache(DevCapsRecords::kszPaperCaps, &koRecord);
     }
     SetUserDefault(h);
-    auto* poProvider = new OrdanPtProvider();
-    void* pv = nullptr;
-    poProvider->QueryInterface(IID_IPrintOemPrintTicketProvider, &pv);
-    poProvider->Release();
-    m_poProvider = static_cast<IPrintOemPrintTicketProvider*>(pv);
-    OEMPTOPTS eOptions = OEMPT_NOSNAPSHOT;
-    INT cNamespaces = 0;
-    BSTR* pNamespaces = nullptr;
-    m_hrBind = m_poProvider->BindPrinter(h, 1, &eOptions, &cNamespaces, &pNamespaces);
-    for (INT n = 0; n < cNamespaces; ++n) SysFreeString(pNamespaces[n]);
-    CoTaskMemFree(pNamespaces);
-    // An installed product names its controller family; an ordinary one
-    // ("H"), so that no family rule of a handler applies.
-    if (m_hrBind == S_OK) ticketprinter::GiveProductData(m_poProvider, u"CONTROLLERFAMILY=H;");
+    m_poProvider = ticketprinter::BindProvider(h, m_oSetup, m_hrBind);
   }
   ~BoundProvider() {
-    m_poProvider->Release();
+    if (m_poProvider != nullptr) m_poProvider->Release();
     SetWorkflowDllFolderForTesting(CXString());
   }
   IPrintOemPrintTicketProvider* Get() const { return m_poProvider; }
@@ -159,6 +127,7 @@ class BoundProvider {
 
  private:
   bench::PlatformRootForRun m_oRoot;
+  ticketprinter::PrinterSetup m_oSetup;
   IPrintOemPrintTicketProvider* m_poProvider = nullptr;
   HRESULT m_hrBind = E_FAIL;
   bool m_fTextLibrary = false;

@@ -19,6 +19,7 @@
 #include "OrdanPtProvider.h"
 #include "PlatformHandles.h"
 #include "PrintDriver.h"
+#include "PrivatePartDevmode.h"
 #include "ProductData.h"
 #include "Registry.h"
 #include "Spooler.h"
@@ -26,20 +27,6 @@
 #include "XDevmode.h"
 
 namespace ticketprinter {
-
-// A DEVMODE of the GPD core driver with the driver's empty private part, as
-// the caller's and the user's default ones start.
-inline CoreDriverDevmode DevmodeWithPrivatePart(WORD cbCorePart = 572) {
-  CoreDriverDevmode oDm(CoreDriverKind::Gpd, cbCorePart, WORD(XDevmode::kdwOemDevmodeSize));
-  BYTE* pPart = oDm.CorePart() + cbCorePart;
-  for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
-                                  {4, XDevmode::kdwOemDevmodeSignature},
-                                  {8, XDevmode::kdwOemDevmodeVersion},
-                                  {12, XDevmode::kdwPropertyBagAreaSize}}) {
-    for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
-  }
-  return oDm;
-}
 
 struct PrinterSetup {
   std::u16string strPrinter = u"Ticket Printer";

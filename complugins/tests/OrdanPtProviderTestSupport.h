@@ -13,6 +13,7 @@
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
 #include "Printer.h"
+#include "PrivatePartDevmode.h"
 #include "SpoolerFaultSeam.h"
 #include "WorkflowTestSupport.h"
 #include "XDevmode.h"
@@ -30,18 +31,7 @@ inline IPrintOemPrintTicketProvider* CreateAsClassFactory() {
   return hr == S_OK ? static_cast<IPrintOemPrintTicketProvider*>(pv) : nullptr;
 }
 
-// A DEVMODE of the GPD core driver with the driver's empty private part.
-inline CoreDriverDevmode DevmodeWithPrivatePart(WORD cbCorePart = 572) {
-  CoreDriverDevmode oDm(CoreDriverKind::Gpd, cbCorePart, WORD(XDevmode::kdwOemDevmodeSize));
-  BYTE* pPart = oDm.CorePart() + cbCorePart;
-  for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
-                                  {4, XDevmode::kdwOemDevmodeSignature},
-                                  {8, XDevmode::kdwOemDevmodeVersion},
-                                  {12, XDevmode::kdwPropertyBagAreaSize}}) {
-    for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
-  }
-  return oDm;
-}
+using ticketprinter::DevmodeWithPrivatePart;
 
 class OrdanPtProviderTest : public workflowtest::WorkflowBindingTest {
  protected:

@@ -7,13 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesDimensionValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListValue.h"
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesNameSpacesId.h"
+#include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
+#include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
+#include "Dimension.h"
 #include "FiltkitTestSupport.h"
 #include "PersistentAttributes.h"
 #include "PrintTicketXmlDocument.h"
@@ -27,6 +33,34 @@ inline const AttributeBytesNameSpacesId& DevCaps() {
 }
 
 inline std::vector<uint8_t> Bytes(const ByteBuffer& buf) { return std::vector<uint8_t>(buf.begin(), buf.end()); }
+
+// Model settings built record by record.
+struct Settings {
+  AttributeBytesIndexedList list;
+  Settings& Option(LONG f, LONG v) {
+    list.SetAttributeBytes(AttributeBytesFeatureId(f), AttributeBytesOptionValue(AttributeBytesValueId(v)));
+    return *this;
+  }
+  Settings& Integer(LONG f, LONG v) {
+    list.SetAttributeBytes(AttributeBytesFeatureId(f), AttributeBytesIntegerValue(v));
+    return *this;
+  }
+  Settings& Boolean(LONG f, bool v) {
+    list.SetAttributeBytes(AttributeBytesFeatureId(f), AttributeBytesBooleanValue(v));
+    return *this;
+  }
+  Settings& Length(LONG f, double microns) {
+    list.SetAttributeBytes(AttributeBytesFeatureId(f),
+                           AttributeBytesDimensionValue(Dimension(microns, Dimension::UNITS_THOUSANDTHS_OF_MMS)));
+    return *this;
+  }
+  Settings& Collection(LONG f, const Settings& members) {
+    AttributeBytesRawList raw;
+    raw.ImportFromIndexedList(members.list);
+    list.SetAttributeBytes(AttributeBytesFeatureId(f), AttributeBytesListValue(BYTE(0), raw));
+    return *this;
+  }
+};
 
 // The serialised persistent attributes of a settings list and, when given,
 // a device-capabilities list.

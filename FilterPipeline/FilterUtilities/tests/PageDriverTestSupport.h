@@ -74,24 +74,7 @@ inline _tag_FormsInfoRec Form(LONG lWidth, LONG lLength, DataModelIds::tagValueE
   return o;
 }
 
-// Model settings built record by record.
-struct Settings {
-  AttributeBytesIndexedList list;
-  Settings& Option(LONG f, LONG v) {
-    list.SetAttributeBytes(AttributeBytesFeatureId(f), AttributeBytesOptionValue(AttributeBytesValueId(v)));
-    return *this;
-  }
-  Settings& Boolean(LONG f, bool v) {
-    list.SetAttributeBytes(AttributeBytesFeatureId(f), AttributeBytesBooleanValue(v));
-    return *this;
-  }
-  Settings& Collection(LONG f, const Settings& members) {
-    AttributeBytesRawList raw;
-    raw.ImportFromIndexedList(members.list);
-    list.SetAttributeBytes(AttributeBytesFeatureId(f), AttributeBytesListValue(BYTE(0), raw));
-    return *this;
-  }
-};
+using filterticket::Settings;
 
 inline std::string Feature(const std::string& name, const std::string& option) {
   return "<psf:Feature name=\"psk:" + name + "\"><psf:Option name=\"psk:" + option + "\"/></psf:Feature>";

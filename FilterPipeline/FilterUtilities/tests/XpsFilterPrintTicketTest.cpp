@@ -25,33 +25,7 @@ namespace ps = PrintSchema;
 
 constexpr HRESULT kNotFound = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
 
-// Settings built record by record.
-struct Settings {
-  AttributeBytesIndexedList list;
-  Settings& Option(LONG f, LONG v) {
-    list.SetAttributeBytes(AttributeBytesFeatureId(f), AttributeBytesOptionValue(AttributeBytesValueId(v)));
-    return *this;
-  }
-  Settings& Integer(LONG f, LONG v) {
-    list.SetAttributeBytes(AttributeBytesFeatureId(f), AttributeBytesIntegerValue(v));
-    return *this;
-  }
-  Settings& Boolean(LONG f, bool v) {
-    list.SetAttributeBytes(AttributeBytesFeatureId(f), AttributeBytesBooleanValue(v));
-    return *this;
-  }
-  Settings& Length(LONG f, double microns) {
-    list.SetAttributeBytes(AttributeBytesFeatureId(f),
-                           AttributeBytesDimensionValue(Dimension(microns, Dimension::UNITS_THOUSANDTHS_OF_MMS)));
-    return *this;
-  }
-  Settings& Collection(LONG f, const Settings& members) {
-    AttributeBytesRawList raw;
-    raw.ImportFromIndexedList(members.list);
-    list.SetAttributeBytes(AttributeBytesFeatureId(f), AttributeBytesListValue(BYTE(0), raw));
-    return *this;
-  }
-};
+using filterticket::Settings;
 
 // Settings that carry something unrelated, so that "model settings" exist.
 Settings Some() { return Settings().Integer(18, 1); }

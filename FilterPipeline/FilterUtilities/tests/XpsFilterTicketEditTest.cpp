@@ -16,6 +16,7 @@
 #include "PrintTicketXmlDocument.h"
 #include "RecordedReports.h"
 #include "XpsFilterBase.h"
+#include "XpsFilterProperties.h"
 #include "XpsPackage.h"
 #include "XpsPipelineObjects.h"
 #include "XpsSamplePackage.h"
@@ -82,20 +83,7 @@ class XpsFilterTicketEditTest : public recordedreports::RecordingTest {
     m_dir = dir;
     bag.Attach(CreatePrintPipelinePropertyBag());
     control.Attach(new XpsManagerControl());
-    CComPtr<IPrintReadStreamFactory> pFactory;
-    pFactory.Attach(CreatePrintReadStreamFactory(ordantest::kTicket));
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_UNKNOWN;
-    v.punkVal = pFactory;
-    ASSERT_EQ(S_OK, bag->AddProperty(u"PerUserPrintTicket", &v));
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(u"XPS printer");
-    ASSERT_EQ(S_OK, bag->AddProperty(u"PrinterName", &v));
-    VariantClear(&v);
-    v.vt = VT_UI8;
-    v.ullVal = 0;
-    ASSERT_EQ(S_OK, bag->AddProperty(u"UserSecurityToken", &v));
+    ordantest::AddFilterTicketProperties(bag);
   }
   void TearDown() override { std::filesystem::remove_all(m_dir); }
 
