@@ -97,6 +97,20 @@ class OrdanUI : public IPrintOemUI2 {
   // threw.
   MsFeatureManager* GetOrCreateMsFeatureManagerForDevmodeMerge(HANDLE hPrinter, DEVMODEW* pDevmode);
 
+  // Device capabilities. Before installation (or with a handle failing the
+  // spooler test) count queries get fixed upper bounds and data queries
+  // E_NOTIMPL; afterwards the caches answer, rebuilt when stale. Escaping
+  // exceptions are shown and answered E_FAIL.
+  HRESULT DeviceCapabilities_impl(POEMUIOBJ poemuiobj, HANDLE hPrinter, LPWSTR pDeviceName, WORD wCapability,
+                                  void* pOutput, DEVMODEW* pPublicDM, void* pOEMDM, DWORD dwOld, DWORD* pdwResult);
+  // S_OK when the caches can serve the query (rebuilt through the model if
+  // needed), else the validation failure.
+  HRESULT SetupForDeviceCapabilitiesCollection(HANDLE hPrinter, LPCWSTR pszDeviceName, DEVMODEW* pPublicDM,
+                                               WORD wCapability);
+  // The old value a data query hands the handler: for 0xFFFFFFFF with an
+  // output buffer, the count recorded for the index (0xFFFFFFFF if none).
+  DWORD GetOldValueForCapabilitiesHandler(WORD wCapability, bool fOutputGiven, DWORD dwOld) const;
+
   // The debug name of a printer-event code; "UNKNOWN" for any other.
   static LPCWSTR GetPrinterEventName(INT iEvent);
 
