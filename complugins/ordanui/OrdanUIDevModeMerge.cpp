@@ -106,8 +106,7 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
   }
   roXDm.Initialize(pOut);
 
-  // The workflow is used only as already bound: a binding made from this
-  // call still disturbs later users' registry access (to be mended).
+  m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(khPrinter);
   const DWORD kdwWorkflowType = m_oWorkflowWrapper.IsWorkflowInitialized() ? m_oWorkflowWrapper.GetWorkFlowType() : 0;
   CXString csDriverName;
   oPrinter.GetPrintDriverName(khPrinter, csDriverName);

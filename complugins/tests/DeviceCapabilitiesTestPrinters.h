@@ -20,9 +20,9 @@
 #include "FeatureRefComponents.h"
 #include "FeatureChangeId.h"
 #include "FreshPlatformRoot.h"
+#include "FreshProcessStatuses.h"
 #include "Identity.h"
 #include "ListOfFeaturesRef.h"
-#include "LowRightsStorage.h"
 #include "MediaHandler.h"
 #include "MSDeviceCapabilities.h"
 #include "OrdanPortMonitor.h"
@@ -148,13 +148,7 @@ class DevcapsPrinterTest : public recordedreports::RecordingTest {
     plat::SetProcessKind(plat::ProcessKind::Application);
     m_oRoot.Leave();
   }
-  // The storage remembers for the process what it found of the registry,
-  // the disk and the first installation phase; each test starts afresh.
-  static void ResetLowRightsStatuses() {
-    LowRightsStorage::m_eRegistryStatusCheck.Set(LowRightsStorage::SCE_UNKNOWN);
-    LowRightsStorage::m_eDiskStatusCheck.Set(LowRightsStorage::SCE_UNKNOWN);
-    LowRightsStorage::m_fPhase1Competed.Reset();
-  }
+  static void ResetLowRightsStatuses() { ordantest::ForgetLowRightsStatuses(); }
   // A bound instance whose caches live in this test's root.
   std::unique_ptr<MSDeviceCapabilities> Bound(HANDLE hPrinter = nullptr) {
     auto apoCaps = std::make_unique<MSDeviceCapabilities>();

@@ -13,13 +13,13 @@
 #include "ByteBuffer.h"
 #include "CoreDriverDevmode.h"
 #include "FiltkitTestSupport.h"
+#include "FreshProcessStatuses.h"
 #include "OrdanPtProvider.h"
 #include "OrdanPtProviderTestSupport.h"
 #include "OrdanPtProviderXps.h"
 #include "PlatformHandles.h"
 #include "PrintTicketXmlDocument.h"
 #include "RecordedReports.h"
-#include "LowRightsStorage.h"
 #include "OrdanPortMonitor.h"
 #include "PortMonitorBroker.h"
 #include "PlatformProcess.h"
@@ -228,9 +228,7 @@ class OrdanPtProviderXpsSampleDeviceTest : public OrdanPtProviderXpsEndToEndTest
     OrdanPortMonitor::CleanUp();
     OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
     OrdanPortMonitor::goVirtualizedRegistry.Reset();
-    LowRightsStorage::m_eRegistryStatusCheck.Set(LowRightsStorage::SCE_UNKNOWN);
-    LowRightsStorage::m_eDiskStatusCheck.Set(LowRightsStorage::SCE_UNKNOWN);
-    LowRightsStorage::m_fPhase1Competed.Reset();
+    ordantest::ForgetLowRightsStatuses();
   }
   // The configuration's model: the workflow plug-in builds it from the
   // device's data and stores its state for the printer.

@@ -13,6 +13,9 @@
 #include "CoreDriverDevmode.h"
 #include "DevmodeInMemoryCache.h"
 #include "FreshPlatformRoot.h"
+#include "FreshProcessStatuses.h"
+#include "LowRightsStorage.h"
+#include "MSDeviceCapabilities.h"
 #include "LastError.h"
 #include "MsFeatureManager.h"
 #include "OperatingSystem.h"
@@ -41,6 +44,7 @@ class OrdanUiDevModeTest : public recordedreports::RecordingTest {
   void SetUp() override {
     RecordingTest::SetUp();
     ASSERT_TRUE(m_oRoot.Enter("oui-devmode", u"merger", true));
+    ordantest::ForgetLowRightsStatuses();
     m_oClock.SetSystemFileTime(1000 * kllFileTimePerSecond * 100);
     m_strPrinter = u"DevMode " + TestName();
     m_hPrinter = ordantest::AddTestPrinter(m_strPrinter.c_str());
@@ -58,6 +62,10 @@ class OrdanUiDevModeTest : public recordedreports::RecordingTest {
     // The merge binds the printer's workflow: no library handle of this
     // root may outlive it.
     for (DWORD dwType = 1; dwType <= 3; ++dwType) SetCachedWorkflowDllHandle(dwType, nullptr);
+    // The binding decided this application's storage answer: the next
+    // test's process decides its own.
+    ordantest::ForgetLowRightsStatuses();
+    plat::SetProcessKind(plat::ProcessKind::Application);
     m_oRoot.Leave();
   }
   static std::u16string TestName() {
@@ -283,6 +291,26 @@ TEST_F(OrdanUiDevModeTest, ADevmodeThatOnlyHashesAlikeIsMergedAfresh) {
   EXPECT_EQ(oOut.Get()->dmCopies, 7) << "not the cached DEVMODE of one copy";
   EXPECT_EQ(Item(oOut, 4), u"colliding-user") << "merged afresh";
   EXPECT_FALSE(SameBytes(oOut, koRemembered));
+}
+
+TEST_F(OrdanUiDevModeTest, TheStorageAnswerOfTheMergesBindingHoldsForThisProcessOnly) {
+  Merge(ptprovidertest::DevmodeWithPrivatePart());
+  // An application after the first installation phase, without the port
+  // monitor, may not write the low-rights registry: decided for the process.
+  ASSERT_EQ(LowRightsStorage::m_eRegistryStatusCheck.Get(), LowRightsStorage::SCE_READ_ONLY);
+  const ByteBuffer kbufValue(CXString(u"kept"));
+  {
+    MSDeviceCapabilities oCaps;
+    oCaps.Initialize(m_hPrinter, 2, false);
+    EXPECT_FALSE(oCaps.SetCache(u"MediaColorList", &kbufValue)) << "still this application";
+  }
+  // The spooler is another process: its storage decides afresh and writes.
+  ordantest::ForgetLowRightsStatuses();
+  plat::SetProcessKind(plat::ProcessKind::Spooler);
+  MSDeviceCapabilities oCaps;
+  oCaps.Initialize(m_hPrinter, 2, false);
+  EXPECT_TRUE(oCaps.SetCache(u"MediaColorList", &kbufValue));
+  EXPECT_EQ(LowRightsStorage::m_eRegistryStatusCheck.Get(), LowRightsStorage::SCE_WRITABLE);
 }
 
 TEST_F(OrdanUiDevModeTest, StandardPapersLyingOnTheirSideArePutUpright) {

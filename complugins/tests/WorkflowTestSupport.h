@@ -15,6 +15,7 @@
 
 #include "CodeModules.h"
 #include "FreshPlatformRoot.h"
+#include "FreshProcessStatuses.h"
 #include "PlatformVersion.h"
 #include "RecordedReports.h"
 #include "Registry.h"
@@ -74,6 +75,7 @@ class WorkflowBindingTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_oRoot.Enter("workflow", u"workflow-admin", true));
+    ordantest::ForgetLowRightsStatuses();
     const std::string strModules = TestProgramFolder() + "/ticketsvc-modules/";
     for (const auto& [variant, folder] : {std::pair<const char*, const char*>{"exports", "flow"},
                                           std::pair<const char*, const char*>{"noexports", "noexports"}}) {
