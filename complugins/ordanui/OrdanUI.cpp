@@ -265,8 +265,6 @@ HRESULT OrdanUI::QueryJobAttributes(HANDLE hPrinter, DEVMODEW*, DWORD, BYTE*) {
 }
 
 
-HRESULT OrdanUI::DocumentPropertySheets(PPROPSHEETUI_INFO, LPARAM) { return E_NOTIMPL; }
-HRESULT OrdanUI::DevicePropertySheets(PPROPSHEETUI_INFO, LPARAM) { return E_NOTIMPL; }
 HRESULT OrdanUI::DeviceCapabilities(POEMUIOBJ, HANDLE, LPWSTR, WORD, void*, DEVMODEW*, void*, DWORD, DWORD*) {
   return E_NOTIMPL;
 }
