@@ -162,6 +162,8 @@ class OrdanUI : public IPrintOemUI2 {
   HRESULT DevicePropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam, HANDLE hPrinter,
                                    bool& rfHandleRejected);
   HRESULT DevicePropertySheetsDestroy(HANDLE hPrinter);
+  // What both sheets do last on destroy: pack updates, the closing tick.
+  void SheetsClosed(HANDLE hPrinter);
   void DevModeMerge(POEMDMPARAM pOemDMParam);
   void StartLifetimeRecord();
   void CompleteLifetimeRecord();

@@ -18,6 +18,7 @@
 #include "PrintDriver.h"
 #include "Printer.h"
 #include "ProcmonDiagnosticCounter.h"
+#include "TestAutomationSupport.h"
 #include "User.h"
 #include "UtilDllEntryPointFlag.h"
 #include "WorkflowBase.h"
@@ -31,7 +32,8 @@ constexpr ULONGLONG kullDriverPdlQuery = 0x807C0;
 constexpr INT kiForceInstallPrinterCallback = 10501;  // X_FORCEINSTALL_PRINTER_CALLBACK
 
 CXString SheetReasonText(PPROPSHEETUI_INFO pPSUIInfo) {
-  if (pPSUIInfo == nullptr || pPSUIInfo->Reason == PROPSHEETUI_REASON_INIT) return CXString(u"PROPSHEETUI_REASON_INIT");
+  if (pPSUIInfo == nullptr || pPSUIInfo->Reason == PROPSHEETUI_REASON_INIT)
+    return CXString(u"PROPSHEETUI_REASON_INIT");
   if (pPSUIInfo->Reason == PROPSHEETUI_REASON_DESTROY) return CXString(u"PROPSHEETUI_REASON_DESTROY");
   if (pPSUIInfo->Reason == PROPSHEETUI_REASON_SET_RESULT) return CXString(u"PROPSHEETUI_REASON_SET_RESULT");
   CXString csText;
@@ -45,7 +47,8 @@ ULONG_PTR SetResultOf(LPARAM lParam) {
 }
 
 void ShowSheetException(const std::exception* kpoException, int iLine, const char16_t* pszMethod) {
-  OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__), iLine,
+  OrdanException::DisplayExceptionMessage(false, false, kpoException,
+                                          OrdanThrowSite::GetSiteFileName(__FILE__), iLine,
                                           CXString(pszMethod), nullptr, nullptr, CXString(), CXString());
 }
 
@@ -54,12 +57,14 @@ void ShowSheetException(const std::exception* kpoException, int iLine, const cha
 bool PrinterHandlePasses(HANDLE hPrinter, const char16_t* pszPrefix) {
   CXString csDetails;
   if (Printer::TestPrinterHandle(hPrinter, csDetails)) return true;
-  X_ASSERT(0,
-           u"%s The printer handle failed a sanity-check spooler API test. The driver cannot handle this callback "
-           u"without a valid handle and will skip it and return E_FAIL. \n\nIf you just switched to a different "
-           u"driver in Properties, pressed Apply, and the old driver was called again, the OS should not have called "
-           u"the previous driver anyway, and this will be fine.\n\n%s\n\nNew assertion added 29-SEP-09.",
-           pszPrefix, static_cast<LPCWSTR>(csDetails));
+  X_ASSERT(
+      0,
+      u"%s The printer handle failed a sanity-check spooler API test. The driver cannot handle this callback "
+      u"without a valid handle and will skip it and return E_FAIL. \n\nIf you just switched to a different "
+      u"driver in Properties, pressed Apply, and the old driver was called again, the OS should not have "
+      u"called "
+      u"the previous driver anyway, and this will be fine.\n\n%s\n\nNew assertion added 29-SEP-09.",
+      pszPrefix, static_cast<LPCWSTR>(csDetails));
   return false;
 }
 
@@ -82,22 +87,29 @@ void OrdanUI::CheckInstallationForSheets(HANDLE hPrinter, const char16_t* pszMet
   unsigned short usState = oDriver.GetInstallationStateFromHandle(hPrinter);
   if ((usState & INSTALLSTATE_NONE) != 0) {
     if (User::IsThreadRunningAsAdmin()) {
-      X_ASSERT(0,
-               u"Warning this should no longer occur: The driver does not appear to have been succesfuly installed. "
-               u"Since you have admin rights, %s() will fire a X_FORCEINSTALL_PRINTER_CALLBACK event in order to "
-               u"repair the driver. If that is succesful, the driver will work fine from now on.",
-               pszMethod);
-      X_DEBUG_MSG(DebugMessageCategories::guidll, u"Forcing an install of the driver because we aren't installed yet");
+      X_ASSERT(
+          0,
+          u"Warning this should no longer occur: The driver does not appear to have been succesfuly "
+          u"installed. "
+          u"Since you have admin rights, %s() will fire a X_FORCEINSTALL_PRINTER_CALLBACK event in order to "
+          u"repair the driver. If that is succesful, the driver will work fine from now on.",
+          pszMethod);
+      X_DEBUG_MSG(DebugMessageCategories::guidll,
+                  u"Forcing an install of the driver because we aren't installed yet");
       Printer oPrinter(hPrinter);
       const CXString kcsPrinterName = oPrinter.GetPrinterName();
       PrinterEvent_Phase1Initialization(kcsPrinterName, oPrinter, kiForceInstallPrinterCallback);
       PrinterEvent_Phase2Initialization(kcsPrinterName, oPrinter, kiForceInstallPrinterCallback);
     } else {
       X_ASSERT(0,
-               u"Warning this should no longer occur: The driver does not appear to have been succesfuly installed. If "
-               u"you had admin rights, the driver would repair itself, but you do not, so the driver will probably "
-               u"fail with a series of confusing assertions and/or exceptions. If we ever find a common scenerio that "
-               u"triggers this, we might consider unpacking the product data to the user's temp folder as a stop-gap "
+               u"Warning this should no longer occur: The driver does not appear to have been succesfuly "
+               u"installed. If "
+               u"you had admin rights, the driver would repair itself, but you do not, so the driver will "
+               u"probably "
+               u"fail with a series of confusing assertions and/or exceptions. If we ever find a common "
+               u"scenerio that "
+               u"triggers this, we might consider unpacking the product data to the user's temp folder as a "
+               u"stop-gap "
                u"in order to recover.");
     }
     return;
@@ -111,10 +123,16 @@ void OrdanUI::CheckInstallationForSheets(HANDLE hPrinter, const char16_t* pszMet
   }
   if (usState == INSTALLSTATE_PHASE1_STARTED) {
     X_ASSERT(iCount <= 30,
-             u"%s: While waiting for installation to complete, 30 seconds elapsed and the installation flag was not "
+             u"%s: While waiting for installation to complete, 30 seconds elapsed and the installation flag "
+             u"was not "
              u"set. There was a failure during an event.",
              pszMethod);
   }
+}
+
+void OrdanUI::SheetsClosed(HANDLE hPrinter) {
+  CheckForAndUpdateQueuesForDCPUpdates(hPrinter);
+  TestAutomationSupport::RecordTickCountForClosedDriverUiIfAutomationEnabled();
 }
 
 HRESULT OrdanUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
@@ -125,7 +143,8 @@ HRESULT OrdanUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lPar
         ECIE_DOCUMENT_PROPERTY_SHEETS, CXString(__FILE__), CXString(kpszMethod), DWORD(__LINE__), false,
         SheetReasonText(pPSUIInfo)));
     if (pPSUIInfo == nullptr || pPSUIInfo->Version != PROPSHEETUI_INFO_VERSION) {
-      X_DEBUG_MSG(DebugMessageCategories::errors, u"OrdanUI::DocumentPropertySheets() ERROR_INVALID_PARAMETER.");
+      X_DEBUG_MSG(DebugMessageCategories::errors,
+                  u"OrdanUI::DocumentPropertySheets() ERROR_INVALID_PARAMETER.");
       SetLastError(ERROR_INVALID_PARAMETER);
       return E_FAIL;
     }
@@ -138,7 +157,14 @@ HRESULT OrdanUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lPar
         hr = DocumentPropertySheetsInit(pPSUIInfo, lParam, khPrinter);
         break;
       case PROPSHEETUI_REASON_DESTROY:
-        CheckForAndUpdateQueuesForDCPUpdates(khPrinter);
+        if (m_oWorkflowWrapperForGuiSessions.PeekMsFeatureManager() == nullptr)
+          X_ASSERT(
+              0,
+              u"DocumentProperties(PROPSHEETUI_REASON_DESTROY): WARNING: m_apMsFeatureManager was not "
+              u"available, "
+              u"new devmode could not be added to cache.  Nothing will break, but this may slow the driver "
+              u"down.");
+        SheetsClosed(khPrinter);
         break;
       case PROPSHEETUI_REASON_SET_RESULT:
         uResult = SetResultOf(lParam);
@@ -186,7 +212,8 @@ HRESULT OrdanUI::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam
         ECIE_DEVICE_PROPERTY_SHEETS, CXString(__FILE__), CXString(kpszMethod), DWORD(__LINE__), false,
         SheetReasonText(pPSUIInfo)));
     if (pPSUIInfo == nullptr || pPSUIInfo->Version != PROPSHEETUI_INFO_VERSION) {
-      X_DEBUG_MSG(DebugMessageCategories::errors, u"OrdanUI::DevicePropertySheets() ERROR_INVALID_PARAMETER.");
+      X_DEBUG_MSG(DebugMessageCategories::errors,
+                  u"OrdanUI::DevicePropertySheets() ERROR_INVALID_PARAMETER.");
       SetLastError(ERROR_INVALID_PARAMETER);
       return E_FAIL;
     }
@@ -195,8 +222,7 @@ HRESULT OrdanUI::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam
     HRESULT hr = S_OK;
     ULONG_PTR uResult = 0;
     switch (pPSUIInfo->Reason) {
-      case PROPSHEETUI_REASON_INIT:
-      {
+      case PROPSHEETUI_REASON_INIT: {
         bool fHandleRejected = false;
         hr = DevicePropertySheetsInit(pPSUIInfo, lParam, khPrinter, fHandleRejected);
         // A handle the spooler rejects leaves Result as it was.
@@ -237,35 +263,45 @@ HRESULT OrdanUI::DevicePropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lP
   HRESULT hr = E_FAIL;
   if (PrintDriver().GetDriverCapability(hPrinter, kullDriverPdlQuery) == 0) {
     X_ASSERT(0,
-             u"OrdanUI::DevicePropertySheets: Unable to determine driver's PDL, assuming we do not have access we need "
-             u"to instantiate a datamodel.  This usually occurs during remote driver switching (see TRKQ00219999).  If "
-             u"you see this assertion for any other reason, please alert Tavrin or Mirel.  This assertion was added "
+             u"OrdanUI::DevicePropertySheets: Unable to determine driver's PDL, assuming we do not have "
+             u"access we need "
+             u"to instantiate a datamodel.  This usually occurs during remote driver switching (see "
+             u"TRKQ00219999).  If "
+             u"you see this assertion for any other reason, please alert Tavrin or Mirel.  This assertion "
+             u"was added "
              u"09-25-09.");
   } else if (m_oWorkflowWrapperForGuiSessions.InitializeWorkflowIfNotAlreadyInitialized(hPrinter)) {
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
         ECIE_DEVPROP_INIT_WITH_WORKFLOW, CXString(__FILE__), CXString(u"OrdanUI::DevicePropertySheets"),
         DWORD(__LINE__), false, CXString(u"PROPSHEETUI_REASON_INIT")));
-    hr = m_oWorkflowWrapperForGuiSessions.GetWorkflowPtr()->HandleDevicePropertySheets(pPSUIInfo, lParam) < 0
-             ? E_FAIL
-             : S_OK;
+    if (m_oWorkflowWrapperForGuiSessions.GetWorkflowPtr()->HandleDevicePropertySheets(pPSUIInfo, lParam) >=
+        0) {
+      TestAutomationSupport().RecordPerformanceDataWhenDriverUiOpenedIfAutomationEnabled(nullptr);
+      hr = S_OK;
+    }
   }
-  X_DEBUG_MSG(DebugMessageCategories::guidll, u"----------- End Opening Device GUI PROPSHEETUI_REASON_INIT -----------");
+  X_DEBUG_MSG(DebugMessageCategories::guidll,
+              u"----------- End Opening Device GUI PROPSHEETUI_REASON_INIT -----------");
   return hr;
 }
 
 HRESULT OrdanUI::DevicePropertySheetsDestroy(HANDLE hPrinter) {
   CXString csDetails;
   if (!Printer::TestPrinterHandle(hPrinter, csDetails)) {
-    X_DEBUG_MSG(DebugMessageCategories::errors,
-                u"DevicePropertySheets() PROPSHEETUI_REASON_DESTROY: The printer handle failed a sanity-check spooler "
-                u"API test. The driver cannot handle this callback without a valid handle and will skip it and return "
-                u"E_FAIL. \n\nIf you just switched to a different driver in Properties, pressed Apply, and the old "
-                u"driver was called again, the OS should not have called the previous driver anyway, and this will be "
-                u"fine.\n\n%s.",
-                static_cast<LPCWSTR>(csDetails));
+    X_DEBUG_MSG(
+        DebugMessageCategories::errors,
+        u"DevicePropertySheets() PROPSHEETUI_REASON_DESTROY: The printer handle failed a sanity-check "
+        u"spooler "
+        u"API test. The driver cannot handle this callback without a valid handle and will skip it and "
+        u"return "
+        u"E_FAIL. \n\nIf you just switched to a different driver in Properties, pressed Apply, and the old "
+        u"driver was called again, the OS should not have called the previous driver anyway, and this will "
+        u"be "
+        u"fine.\n\n%s.",
+        static_cast<LPCWSTR>(csDetails));
     return E_FAIL;
   }
   Printer(hPrinter).RepublishInformation(hPrinter);
-  CheckForAndUpdateQueuesForDCPUpdates(hPrinter);
+  SheetsClosed(hPrinter);
   return S_OK;
 }

@@ -55,8 +55,9 @@ TEST_F(OrdanUiPropertySheetsTest, AMissingOrWrongVersionBlockFailsWithInvalidPar
   for (bool fDocument : {true, false}) {
     SCOPED_TRACE(fDocument ? "document" : "device");
     SetLastError(0);
-    EXPECT_EQ(fDocument ? m_poUi->DocumentPropertySheets(nullptr, 0) : m_poUi->DevicePropertySheets(nullptr, 0),
-              E_FAIL);
+    EXPECT_EQ(
+        fDocument ? m_poUi->DocumentPropertySheets(nullptr, 0) : m_poUi->DevicePropertySheets(nullptr, 0),
+        E_FAIL);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
     CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, nullptr, 0);
     oGroup.Info().Version = 0x0101;
@@ -94,6 +95,14 @@ TEST_F(OrdanUiPropertySheetsTest, SetResultHandsOnTheSheetsResult) {
   }
 }
 
+TEST_F(OrdanUiPropertySheetsTest, ClosingTheDocumentSheetsWithoutAFeatureManagerWarnsAndSucceeds) {
+  CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_DESTROY, m_hPrinter, nullptr, 0);
+  EXPECT_EQ(Sheets(true, oGroup), S_OK);
+  EXPECT_EQ(oGroup.Info().Result, 0u);
+  EXPECT_EQ(recordedreports::CountReports(u"m_apMsFeatureManager was not available"), 1u);
+  EXPECT_TRUE(oGroup.Calls().empty());
+}
+
 TEST_F(OrdanUiPropertySheetsTest, APhaseOneStuckElsewhereIsWaitedFor31SecondsAndReportedOnce) {
   PrintDriver::SetInstallationState(m_hPrinter, INSTALLSTATE_PHASE1_STARTED);
   struct Case {
@@ -101,10 +110,12 @@ TEST_F(OrdanUiPropertySheetsTest, APhaseOneStuckElsewhereIsWaitedFor31SecondsAnd
     const char16_t* pszReport;
   };
   for (const Case& krCase :
-       {Case{true, u"OrdanUI::DocumentPropertySheets: While waiting for installation to complete, 30 seconds "
-                   u"elapsed and the installation flag was not set."},
-        Case{false, u"OrdanUI::DevicePropertySheets: While waiting for installation to complete, 30 seconds "
-                    u"elapsed and the installation flag was not set."}}) {
+       {Case{true,
+             u"OrdanUI::DocumentPropertySheets: While waiting for installation to complete, 30 seconds "
+             u"elapsed and the installation flag was not set."},
+        Case{false,
+             u"OrdanUI::DevicePropertySheets: While waiting for installation to complete, 30 seconds "
+             u"elapsed and the installation flag was not set."}}) {
     SCOPED_TRACE(krCase.fDocument ? "document" : "device");
     recordedreports::ClearReports();
     m_oClock.ClearPassedWaits();
@@ -154,11 +165,10 @@ TEST_F(OrdanUiPropertySheetsTest, OnlyAGroupIndexOfAtLeastTwoHasAPageToDelete) {
     ULONG_PTR uParent;
     LPARAM lPage;
   };
-  for (const Case& krCase : {Case{0x00010002, true, 0x00010000, 0x00010001},
-                             Case{0xFFFF0002, true, 0xFFFF0000, 0xFFFF0001},
-                             Case{0x1234567800020010, true, 0x0002000E, 0x0002000F},
-                             Case{0x00010001, false, 0, 0}, Case{0x00010000, false, 0, 0},
-                             Case{0x1234567800000000, false, 0, 0}}) {
+  for (const Case& krCase :
+       {Case{0x00010002, true, 0x00010000, 0x00010001}, Case{0xFFFF0002, true, 0xFFFF0000, 0xFFFF0001},
+        Case{0x1234567800020010, true, 0x0002000E, 0x0002000F}, Case{0x00010001, false, 0, 0},
+        Case{0x00010000, false, 0, 0}, Case{0x1234567800000000, false, 0, 0}}) {
     SCOPED_TRACE(testing::Message() << std::hex << krCase.uGroup);
     CoreDriverPropSheetGroup oGroup(krCase.uGroup, PROPSHEETUI_REASON_INIT, nullptr, nullptr, 0);
     EXPECT_EQ(OrdanUI::DeletePageBeforePluginGroup(&oGroup.Info()), krCase.fDeleted);
