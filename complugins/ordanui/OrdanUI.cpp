@@ -265,8 +265,6 @@ HRESULT OrdanUI::QueryJobAttributes(HANDLE hPrinter, DEVMODEW*, DWORD, BYTE*) {
 }
 
 
-HRESULT OrdanUI::DocumentPropertySheets(PPROPSHEETUI_INFO, LPARAM) { return E_NOTIMPL; }
-HRESULT OrdanUI::DevicePropertySheets(PPROPSHEETUI_INFO, LPARAM) { return E_NOTIMPL; }
 HRESULT OrdanUI::UpgradePrinter(DWORD, BYTE*) { return E_NOTIMPL; }
 HRESULT OrdanUI::PrinterEvent(LPWSTR, INT, DWORD, LPARAM) { return E_NOTIMPL; }
 HRESULT OrdanUI::DriverEvent(DWORD, DWORD, BYTE*, LPARAM) { return E_NOTIMPL; }

@@ -59,8 +59,20 @@ class OrdanUI : public IPrintOemUI2 {
   // "#HIDE_DEV_SET_TAB#" is among them, on the document sheet all but the
   // paper form.
   HRESULT CommonUIProp(DWORD dwMode, POEMCUIPPARAM pOemCUIPParam) override;
+  // The sheets of the document (printing preferences) and of the printer:
+  // the queue's installation is checked (a forced install as administrator,
+  // up to 31 one-second waits on a phase 1 running elsewhere), the GUI
+  // workflow is bound and adds the pages; the destroy saves what the sheet
+  // left. E_FAIL (last error ERROR_INVALID_PARAMETER) for a missing or
+  // wrong-version block; any other reason than init, destroy and set-result
+  // is S_OK, Result 0. The printer sheets fail on a handle the spooler
+  // rejects.
   HRESULT DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) override;
   HRESULT DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) override;
+  // Without a core helper the core driver's page before the plug-in's group
+  // is deleted through pfnComPropSheet; only a group index of at least 2
+  // has such a page (true when the call was made).
+  static bool DeletePageBeforePluginGroup(PPROPSHEETUI_INFO pPSUIInfo);
   HRESULT DevQueryPrintEx(POEMUIOBJ poemuiobj, PDEVQUERYPRINT_INFO pDQPInfo, DEVMODEW* pPublicDM,
                           void* pOEMDM) override;
   HRESULT DeviceCapabilities(POEMUIOBJ poemuiobj, HANDLE hPrinter, LPWSTR pDeviceName, WORD wCapability,
@@ -157,6 +169,15 @@ class OrdanUI : public IPrintOemUI2 {
   // The light methods warn when the utilities library came in before any
   // entry point that needs it.
   void CheckUtilitiesNotLoadedEarly() const;
+  // The sheets' installation check on init; pszMethod names the caller.
+  void CheckInstallationForSheets(HANDLE hPrinter, const char16_t* pszMethod);
+  HRESULT DocumentPropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam, HANDLE hPrinter);
+  // rfHandleRejected: the spooler rejected the handle (Result stays).
+  HRESULT DevicePropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam, HANDLE hPrinter,
+                                   bool& rfHandleRejected);
+  HRESULT DevicePropertySheetsDestroy(HANDLE hPrinter);
+  // What both sheets do last on destroy: pack updates, the closing tick.
+  void SheetsClosed(HANDLE hPrinter);
   void DevModeMerge(POEMDMPARAM pOemDMParam);
   void StartLifetimeRecord();
   void CompleteLifetimeRecord();

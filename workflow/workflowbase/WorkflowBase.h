@@ -66,6 +66,14 @@ class WorkflowBase {
   // 1 document, 2 device: the property-sheet context the workflow serves.
   enum PropertySheetTypeEnum : DWORD { PST_NONE = 0, PST_DOCUMENT = 1, PST_DEVICE = 2 };
   virtual void SetPropertySheetType(DWORD /*dwPropertySheetType*/) {}
+  // Adds the workflow's pages to the core driver's sheet group; a workflow
+  // without pages of its own answers E_NOTIMPL.
+  virtual HRESULT HandleDocumentPropertySheets(struct _PROPSHEETUI_INFO* /*pPSUIInfo*/, LPARAM /*lParam*/) {
+    return E_NOTIMPL;
+  }
+  virtual HRESULT HandleDevicePropertySheets(struct _PROPSHEETUI_INFO* /*pPSUIInfo*/, LPARAM /*lParam*/) {
+    return E_NOTIMPL;
+  }
   // Builds the model (or reuses the one built); false when none results.
   virtual bool InstantiateDatamodel(DataModelIds::DataModelModeEnum /*eDataModelMode*/,
                                     WorkflowDatamodelType /*eWorkflowDatamodelType*/) {

@@ -1,0 +1,307 @@
+// The document and printer property sheets: the plug-in checks the queue's
+// installation, binds the GUI workflow and lets it add the pages; on close
+// it saves what the sheet left behind.
+#include <exception>
+#include <memory>
+
+#include "BasicExecutionContext.h"
+#include "CXString.h"
+#include "CoreDriverPropSheets.h"
+#include "ExecutionContextLifetime.h"
+#include "LastError.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "OrdanThrowSite.h"
+#include "OrdanUI.h"
+#include "OrdanUtilities.h"
+#include "PrintDriver.h"
+#include "Printer.h"
+#include "ProcmonDiagnosticCounter.h"
+#include "TestAutomationSupport.h"
+#include "User.h"
+#include "UtilDllEntryPointFlag.h"
+#include "WorkflowBase.h"
+
+namespace {
+
+constexpr DWORD kdwSheetCounterLimit = 1000;
+// A phase 1 running in another process is waited for this many seconds.
+constexpr int kiInstallWaits = 31;
+constexpr ULONGLONG kullDriverPdlQuery = 0x807C0;
+constexpr INT kiForceInstallPrinterCallback = 10501;  // X_FORCEINSTALL_PRINTER_CALLBACK
+
+CXString SheetReasonText(PPROPSHEETUI_INFO pPSUIInfo) {
+  if (pPSUIInfo == nullptr || pPSUIInfo->Reason == PROPSHEETUI_REASON_INIT)
+    return CXString(u"PROPSHEETUI_REASON_INIT");
+  if (pPSUIInfo->Reason == PROPSHEETUI_REASON_DESTROY) return CXString(u"PROPSHEETUI_REASON_DESTROY");
+  if (pPSUIInfo->Reason == PROPSHEETUI_REASON_SET_RESULT) return CXString(u"PROPSHEETUI_REASON_SET_RESULT");
+  CXString csText;
+  csText.Format(u"Reason=%d (0x%lx)", int(pPSUIInfo->Reason), static_cast<unsigned long>(pPSUIInfo->Reason));
+  return csText;
+}
+
+ULONG_PTR SetResultOf(LPARAM lParam) {
+  const auto* kpResult = reinterpret_cast<const SETRESULT_INFO*>(lParam);
+  return kpResult != nullptr ? static_cast<ULONG_PTR>(kpResult->Result) : 0;
+}
+
+void ShowSheetException(const std::exception* kpoException, int iLine, const char16_t* pszMethod) {
+  OrdanException::DisplayExceptionMessage(false, false, kpoException,
+                                          OrdanThrowSite::GetSiteFileName(__FILE__), iLine,
+                                          CXString(pszMethod), nullptr, nullptr, CXString(), CXString());
+}
+
+// The spooler test of the printer sheets; the assertion begins with the
+// prefix given.
+bool PrinterHandlePasses(HANDLE hPrinter, const char16_t* pszPrefix) {
+  CXString csDetails;
+  if (Printer::TestPrinterHandle(hPrinter, csDetails)) return true;
+  X_ASSERT(
+      0,
+      u"%s The printer handle failed a sanity-check spooler API test. The driver cannot handle this callback "
+      u"without a valid handle and will skip it and return E_FAIL. \n\nIf you just switched to a different "
+      u"driver in Properties, pressed Apply, and the old driver was called again, the OS should not have "
+      u"called "
+      u"the previous driver anyway, and this will be fine.\n\n%s\n\nNew assertion added 29-SEP-09.",
+      pszPrefix, static_cast<LPCWSTR>(csDetails));
+  return false;
+}
+
+}  // namespace
+
+bool OrdanUI::DeletePageBeforePluginGroup(PPROPSHEETUI_INFO pPSUIInfo) {
+  if (pPSUIInfo == nullptr || pPSUIInfo->pfnComPropSheet == nullptr) return false;
+  const auto kuGroup = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(pPSUIInfo->hComPropSheet));
+  // Index 0 or 1 has no core driver page before it: lowering it would wrap
+  // into the high word and name another group's page.
+  if ((kuGroup & 0xFFFFu) < 2) return false;
+  const auto kuParent = static_cast<ULONG_PTR>(kuGroup - 2);
+  const auto kuPage = static_cast<LPARAM>(kuGroup - 1);
+  pPSUIInfo->pfnComPropSheet(reinterpret_cast<HANDLE>(kuParent), CPSFUNC_DELETE_HCOMPROPSHEET, kuPage, 0);
+  return true;
+}
+
+void OrdanUI::CheckInstallationForSheets(HANDLE hPrinter, const char16_t* pszMethod) {
+  PrintDriver oDriver;
+  unsigned short usState = oDriver.GetInstallationStateFromHandle(hPrinter);
+  if ((usState & INSTALLSTATE_NONE) != 0) {
+    if (User::IsThreadRunningAsAdmin()) {
+      X_ASSERT(
+          0,
+          u"Warning this should no longer occur: The driver does not appear to have been succesfuly "
+          u"installed. "
+          u"Since you have admin rights, %s() will fire a X_FORCEINSTALL_PRINTER_CALLBACK event in order to "
+          u"repair the driver. If that is succesful, the driver will work fine from now on.",
+          pszMethod);
+      X_DEBUG_MSG(DebugMessageCategories::guidll,
+                  u"Forcing an install of the driver because we aren't installed yet");
+      Printer oPrinter(hPrinter);
+      const CXString kcsPrinterName = oPrinter.GetPrinterName();
+      PrinterEvent_Phase1Initialization(kcsPrinterName, oPrinter, kiForceInstallPrinterCallback);
+      PrinterEvent_Phase2Initialization(kcsPrinterName, oPrinter, kiForceInstallPrinterCallback);
+    } else {
+      X_ASSERT(0,
+               u"Warning this should no longer occur: The driver does not appear to have been succesfuly "
+               u"installed. If "
+               u"you had admin rights, the driver would repair itself, but you do not, so the driver will "
+               u"probably "
+               u"fail with a series of confusing assertions and/or exceptions. If we ever find a common "
+               u"scenerio that "
+               u"triggers this, we might consider unpacking the product data to the user's temp folder as a "
+               u"stop-gap "
+               u"in order to recover.");
+    }
+    return;
+  }
+  int iCount = 0;
+  while (usState == INSTALLSTATE_PHASE1_STARTED && iCount < kiInstallWaits) {
+    Sleep(1000);
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Waiting for installation to complete...");
+    ++iCount;
+    usState = oDriver.GetInstallationStateFromHandle(hPrinter);
+  }
+  if (usState == INSTALLSTATE_PHASE1_STARTED) {
+    X_ASSERT(iCount <= 30,
+             u"%s: While waiting for installation to complete, 30 seconds elapsed and the installation flag "
+             u"was not "
+             u"set. There was a failure during an event.",
+             pszMethod);
+  }
+}
+
+void OrdanUI::SheetsClosed(HANDLE hPrinter) {
+  CheckForAndUpdateQueuesForDCPUpdates(hPrinter);
+  TestAutomationSupport::RecordTickCountForClosedDriverUiIfAutomationEnabled();
+}
+
+HRESULT OrdanUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
+  static constexpr const char16_t* kpszMethod = u"OrdanUI::DocumentPropertySheets";
+  try {
+    gfUtilDllEntryPointCalled = true;
+    ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+        ECIE_DOCUMENT_PROPERTY_SHEETS, CXString(__FILE__), CXString(kpszMethod), DWORD(__LINE__), false,
+        SheetReasonText(pPSUIInfo)));
+    if (pPSUIInfo == nullptr || pPSUIInfo->Version != PROPSHEETUI_INFO_VERSION) {
+      X_DEBUG_MSG(DebugMessageCategories::errors,
+                  u"OrdanUI::DocumentPropertySheets() ERROR_INVALID_PARAMETER.");
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return E_FAIL;
+    }
+    const auto* kpParam = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
+    const HANDLE khPrinter = kpParam != nullptr ? kpParam->hPrinter : nullptr;
+    HRESULT hr = S_OK;
+    ULONG_PTR uResult = 0;
+    switch (pPSUIInfo->Reason) {
+      case PROPSHEETUI_REASON_INIT:
+        hr = DocumentPropertySheetsInit(pPSUIInfo, lParam, khPrinter);
+        break;
+      case PROPSHEETUI_REASON_DESTROY:
+        if (m_oWorkflowWrapperForGuiSessions.PeekMsFeatureManager() == nullptr)
+          X_ASSERT(
+              0,
+              u"DocumentProperties(PROPSHEETUI_REASON_DESTROY): WARNING: m_apMsFeatureManager was not "
+              u"available, "
+              u"new devmode could not be added to cache.  Nothing will break, but this may slow the driver "
+              u"down.");
+        SheetsClosed(khPrinter);
+        break;
+      case PROPSHEETUI_REASON_SET_RESULT:
+        uResult = SetResultOf(lParam);
+        break;
+      default:
+        break;
+    }
+    pPSUIInfo->Result = uResult;
+    return hr;
+  } catch (const std::exception& e) {
+    ShowSheetException(&e, __LINE__, kpszMethod);
+  } catch (...) {
+    ShowSheetException(nullptr, __LINE__, kpszMethod);
+  }
+  return E_FAIL;
+}
+
+HRESULT OrdanUI::DocumentPropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam, HANDLE hPrinter) {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"----------- Opening Document GUI -----------");
+  OrdanUtilities::IncrementProcmonDiagnosticCounter(hPrinter, ProcmonDiagnosticCounter::PDC_DOCPROPUI,
+                                                    kdwSheetCounterLimit);
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Handle Dump #1 0x%lx).",
+              static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(hPrinter)));
+  CheckInstallationForSheets(hPrinter, u"OrdanUI::DocumentPropertySheets");
+  HRESULT hr = E_FAIL;
+  if (m_oWorkflowWrapperForGuiSessions.InitializeWorkflowIfNotAlreadyInitialized(hPrinter)) {
+    ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+        ECIE_DOCPROP_INIT_WITH_WORKFLOW, CXString(__FILE__), CXString(u"OrdanUI::DocumentPropertySheets"),
+        DWORD(__LINE__), false, CXString(u"PROPSHEETUI_REASON_INIT")));
+    const HRESULT khrWorkflow =
+        m_oWorkflowWrapperForGuiSessions.GetWorkflowPtr()->HandleDocumentPropertySheets(pPSUIInfo, lParam);
+    if (m_pCoreHelper == nullptr) DeletePageBeforePluginGroup(pPSUIInfo);
+    hr = khrWorkflow < 0 ? E_FAIL : S_OK;
+  }
+  X_DEBUG_MSG(DebugMessageCategories::guidll,
+              u"----------- End Opening Document GUI PROPSHEETUI_REASON_INIT -----------");
+  return hr;
+}
+
+HRESULT OrdanUI::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam) {
+  static constexpr const char16_t* kpszMethod = u"OrdanUI::DevicePropertySheets";
+  try {
+    gfUtilDllEntryPointCalled = true;
+    ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+        ECIE_DEVICE_PROPERTY_SHEETS, CXString(__FILE__), CXString(kpszMethod), DWORD(__LINE__), false,
+        SheetReasonText(pPSUIInfo)));
+    if (pPSUIInfo == nullptr || pPSUIInfo->Version != PROPSHEETUI_INFO_VERSION) {
+      X_DEBUG_MSG(DebugMessageCategories::errors,
+                  u"OrdanUI::DevicePropertySheets() ERROR_INVALID_PARAMETER.");
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return E_FAIL;
+    }
+    const auto* kpParam = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
+    const HANDLE khPrinter = kpParam != nullptr ? kpParam->hPrinter : nullptr;
+    HRESULT hr = S_OK;
+    ULONG_PTR uResult = 0;
+    switch (pPSUIInfo->Reason) {
+      case PROPSHEETUI_REASON_INIT: {
+        bool fHandleRejected = false;
+        hr = DevicePropertySheetsInit(pPSUIInfo, lParam, khPrinter, fHandleRejected);
+        // A handle the spooler rejects leaves Result as it was.
+        if (fHandleRejected) return hr;
+        break;
+      }
+      case PROPSHEETUI_REASON_DESTROY:
+        hr = DevicePropertySheetsDestroy(khPrinter);
+        if (FAILED(hr)) return hr;
+        break;
+      case PROPSHEETUI_REASON_SET_RESULT:
+        if (!PrinterHandlePasses(khPrinter, u"DevicePropertySheets():")) return E_FAIL;
+        uResult = SetResultOf(lParam);
+        break;
+      default:
+        break;
+    }
+    pPSUIInfo->Result = uResult;
+    return hr;
+  } catch (const std::exception& e) {
+    ShowSheetException(&e, __LINE__, kpszMethod);
+  } catch (...) {
+    ShowSheetException(nullptr, __LINE__, kpszMethod);
+  }
+  return E_FAIL;
+}
+
+HRESULT OrdanUI::DevicePropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam, HANDLE hPrinter,
+                                          bool& rfHandleRejected) {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"----------- Opening Device GUI -----------");
+  OrdanUtilities::IncrementProcmonDiagnosticCounter(hPrinter, ProcmonDiagnosticCounter::PDC_PRPROPUI,
+                                                    kdwSheetCounterLimit);
+  rfHandleRejected = !PrinterHandlePasses(hPrinter, u"DevicePropertySheets():");
+  if (rfHandleRejected) return E_FAIL;
+  CheckInstallationForSheets(hPrinter, u"OrdanUI::DevicePropertySheets");
+  rfHandleRejected = !PrinterHandlePasses(hPrinter, u"PROPSHEETUI_REASON_INIT:");
+  if (rfHandleRejected) return E_FAIL;
+  HRESULT hr = E_FAIL;
+  if (PrintDriver().GetDriverCapability(hPrinter, kullDriverPdlQuery) == 0) {
+    X_ASSERT(0,
+             u"OrdanUI::DevicePropertySheets: Unable to determine driver's PDL, assuming we do not have "
+             u"access we need "
+             u"to instantiate a datamodel.  This usually occurs during remote driver switching (see "
+             u"TRKQ00219999).  If "
+             u"you see this assertion for any other reason, please alert Tavrin or Mirel.  This assertion "
+             u"was added "
+             u"09-25-09.");
+  } else if (m_oWorkflowWrapperForGuiSessions.InitializeWorkflowIfNotAlreadyInitialized(hPrinter)) {
+    ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+        ECIE_DEVPROP_INIT_WITH_WORKFLOW, CXString(__FILE__), CXString(u"OrdanUI::DevicePropertySheets"),
+        DWORD(__LINE__), false, CXString(u"PROPSHEETUI_REASON_INIT")));
+    if (m_oWorkflowWrapperForGuiSessions.GetWorkflowPtr()->HandleDevicePropertySheets(pPSUIInfo, lParam) >=
+        0) {
+      TestAutomationSupport().RecordPerformanceDataWhenDriverUiOpenedIfAutomationEnabled(nullptr);
+      hr = S_OK;
+    }
+  }
+  X_DEBUG_MSG(DebugMessageCategories::guidll,
+              u"----------- End Opening Device GUI PROPSHEETUI_REASON_INIT -----------");
+  return hr;
+}
+
+HRESULT OrdanUI::DevicePropertySheetsDestroy(HANDLE hPrinter) {
+  CXString csDetails;
+  if (!Printer::TestPrinterHandle(hPrinter, csDetails)) {
+    X_DEBUG_MSG(
+        DebugMessageCategories::errors,
+        u"DevicePropertySheets() PROPSHEETUI_REASON_DESTROY: The printer handle failed a sanity-check "
+        u"spooler "
+        u"API test. The driver cannot handle this callback without a valid handle and will skip it and "
+        u"return "
+        u"E_FAIL. \n\nIf you just switched to a different driver in Properties, pressed Apply, and the old "
+        u"driver was called again, the OS should not have called the previous driver anyway, and this will "
+        u"be "
+        u"fine.\n\n%s.",
+        static_cast<LPCWSTR>(csDetails));
+    return E_FAIL;
+  }
+  Printer(hPrinter).RepublishInformation(hPrinter);
+  SheetsClosed(hPrinter);
+  return S_OK;
+}

@@ -1,0 +1,183 @@
+// The UI plug-in's property sheets: bad blocks and other reasons, the
+// set-result answer, the wait on a phase 1 that never ends, the printer
+// sheets on a rejected handle, and the core driver's page that goes when no
+// core helper was published (only where the group index leaves room).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CoreDriverPropSheets.h"
+#include "LastError.h"
+#include "OrdanUI.h"
+#include "OrdanUiClassFactory.h"
+#include "OrdanUtilities.h"
+#include "PlatformTime.h"
+#include "PrintDriver.h"
+#include "RecordedReports.h"
+#include "WorkflowTestSupport.h"
+
+namespace {
+
+class OrdanUiPropertySheetsTest : public workflowtest::WorkflowBindingTest {
+ protected:
+  void SetUp() override {
+    WorkflowBindingTest::SetUp();
+    m_oClock.SetWaitsPassAtOnce(true);
+    // The spooler's handle test looks for the library of this code among
+    // the driver's files.
+    const CXString kcsModule = OrdanUtilities::getFileNameFromFullPath(OrdanUtilities::getModuleName());
+    m_hPrinter = AddPrinterWithFiles(
+        {u"C:\\D\\core.dll", u"C:\\D\\FLOWPLUG.DLL", u"C:\\D\\" + recordedreports::Str(kcsModule)});
+    ASSERT_NE(m_hPrinter, nullptr);
+    PrintDriver::SetInstallationState(m_hPrinter, INSTALLSTATE_COMPLETED);
+    m_poUi = new OrdanUI();
+    GetOrdanUiTracker().StartTrackingThisObject(m_poUi);
+  }
+  void TearDown() override {
+    EXPECT_EQ(m_poUi->Release(), 0u);
+    WorkflowBindingTest::TearDown();
+  }
+  // A call of the sheets' method on a group of the simulated core driver.
+  HRESULT Sheets(bool fDocument, CoreDriverPropSheetGroup& roGroup, LPARAM lParam = 0) {
+    return fDocument ? m_poUi->DocumentPropertySheets(&roGroup.Info(), lParam)
+                     : m_poUi->DevicePropertySheets(&roGroup.Info(), lParam);
+  }
+
+  plat::FakeClock m_oClock;
+  plat::ScopedClockForTesting m_oClockScope{m_oClock};
+  HANDLE m_hPrinter = nullptr;
+  OrdanUI* m_poUi = nullptr;
+};
+
+constexpr ULONG_PTR kuUntouched = 0xDEAD;
+
+TEST_F(OrdanUiPropertySheetsTest, AMissingOrWrongVersionBlockFailsWithInvalidParameterAndStaysUntouched) {
+  for (bool fDocument : {true, false}) {
+    SCOPED_TRACE(fDocument ? "document" : "device");
+    SetLastError(0);
+    EXPECT_EQ(
+        fDocument ? m_poUi->DocumentPropertySheets(nullptr, 0) : m_poUi->DevicePropertySheets(nullptr, 0),
+        E_FAIL);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, nullptr, 0);
+    oGroup.Info().Version = 0x0101;
+    SetLastError(0);
+    EXPECT_EQ(Sheets(fDocument, oGroup), E_FAIL);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(oGroup.Info().Result, kuUntouched);
+    EXPECT_TRUE(oGroup.Calls().empty());
+  }
+}
+
+TEST_F(OrdanUiPropertySheetsTest, AnyOtherReasonIsAcceptedWithResultZeroAndDoesNothing) {
+  for (bool fDocument : {true, false}) {
+    for (WORD wReason : {WORD(PROPSHEETUI_REASON_GET_INFO_HEADER), WORD(4), WORD(7), WORD(0xFFFF)}) {
+      SCOPED_TRACE(testing::Message() << (fDocument ? "document " : "device ") << wReason);
+      CoreDriverPropSheetGroup oGroup(0x10002, wReason, m_hPrinter, nullptr, 0);
+      EXPECT_EQ(Sheets(fDocument, oGroup), S_OK);
+      EXPECT_EQ(oGroup.Info().Result, 0u);
+      EXPECT_TRUE(oGroup.Calls().empty());
+    }
+  }
+  EXPECT_FALSE(m_poUi->m_oWorkflowWrapperForGuiSessions.IsWorkflowInitialized());
+  EXPECT_TRUE(m_oClock.GetPassedWaits().empty());
+}
+
+TEST_F(OrdanUiPropertySheetsTest, SetResultHandsOnTheSheetsResult) {
+  for (bool fDocument : {true, false}) {
+    SCOPED_TRACE(fDocument ? "document" : "device");
+    CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_SET_RESULT, m_hPrinter, nullptr, 0);
+    SETRESULT_INFO oSetResult{};
+    oSetResult.cbSize = sizeof(oSetResult);
+    oSetResult.Result = 7;
+    EXPECT_EQ(Sheets(fDocument, oGroup, reinterpret_cast<LPARAM>(&oSetResult)), S_OK);
+    EXPECT_EQ(oGroup.Info().Result, 7u);
+  }
+}
+
+TEST_F(OrdanUiPropertySheetsTest, ClosingTheDocumentSheetsWithoutAFeatureManagerWarnsAndSucceeds) {
+  CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_DESTROY, m_hPrinter, nullptr, 0);
+  EXPECT_EQ(Sheets(true, oGroup), S_OK);
+  EXPECT_EQ(oGroup.Info().Result, 0u);
+  EXPECT_EQ(recordedreports::CountReports(u"m_apMsFeatureManager was not available"), 1u);
+  EXPECT_TRUE(oGroup.Calls().empty());
+}
+
+TEST_F(OrdanUiPropertySheetsTest, APhaseOneStuckElsewhereIsWaitedFor31SecondsAndReportedOnce) {
+  PrintDriver::SetInstallationState(m_hPrinter, INSTALLSTATE_PHASE1_STARTED);
+  struct Case {
+    bool fDocument;
+    const char16_t* pszReport;
+  };
+  for (const Case& krCase :
+       {Case{true,
+             u"OrdanUI::DocumentPropertySheets: While waiting for installation to complete, 30 seconds "
+             u"elapsed and the installation flag was not set."},
+        Case{false,
+             u"OrdanUI::DevicePropertySheets: While waiting for installation to complete, 30 seconds "
+             u"elapsed and the installation flag was not set."}}) {
+    SCOPED_TRACE(krCase.fDocument ? "document" : "device");
+    recordedreports::ClearReports();
+    m_oClock.ClearPassedWaits();
+    CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, nullptr, 0);
+    Sheets(krCase.fDocument, oGroup);
+    EXPECT_EQ(m_oClock.GetPassedWaits(), std::vector<DWORD>(31, 1000));
+    EXPECT_EQ(recordedreports::CountReports(u"iCount <= 30"), 1u);
+    EXPECT_EQ(recordedreports::CountReports(krCase.pszReport), 1u);
+    EXPECT_EQ(recordedreports::CountReports(u"Waiting for installation to complete..."), 31u);
+  }
+}
+
+TEST_F(OrdanUiPropertySheetsTest, ThePrinterSheetsFailOnARejectedHandleAndLeaveTheResult) {
+  HANDLE hRejected = AddPrinterWithFiles({u"C:\\D\\core.dll"});
+  ASSERT_NE(hRejected, nullptr);
+  m_vhPrinters.pop_back();
+  ClosePrinter(hRejected);
+  for (WORD wReason : {WORD(PROPSHEETUI_REASON_INIT), WORD(PROPSHEETUI_REASON_DESTROY),
+                       WORD(PROPSHEETUI_REASON_SET_RESULT)}) {
+    SCOPED_TRACE(wReason);
+    CoreDriverPropSheetGroup oGroup(0x10002, wReason, hRejected, nullptr, 0);
+    SETRESULT_INFO oSetResult{};
+    oSetResult.Result = 7;
+    EXPECT_EQ(Sheets(false, oGroup, reinterpret_cast<LPARAM>(&oSetResult)), E_FAIL);
+    EXPECT_EQ(oGroup.Info().Result, kuUntouched);
+  }
+  EXPECT_FALSE(m_poUi->m_oWorkflowWrapperForGuiSessions.IsWorkflowInitialized());
+}
+
+TEST_F(OrdanUiPropertySheetsTest, WithoutACoreHelperTheDocumentSheetsDeleteThePageBeforeTheirGroup) {
+  CoreDriverPropSheetGroup oGroup(0x00070005, PROPSHEETUI_REASON_INIT, m_hPrinter, nullptr, 0);
+  Sheets(true, oGroup);
+  EXPECT_TRUE(m_poUi->m_oWorkflowWrapperForGuiSessions.IsWorkflowInitialized());
+  EXPECT_EQ(oGroup.Info().Result, 0u);
+  ASSERT_EQ(oGroup.Calls().size(), 1u);
+  const auto& krCall = oGroup.Calls()[0];
+  EXPECT_EQ(krCall.uFunction, UINT(CPSFUNC_DELETE_HCOMPROPSHEET));
+  EXPECT_EQ(reinterpret_cast<ULONG_PTR>(krCall.hComPropSheet), 0x00070003u);
+  EXPECT_EQ(krCall.lParam1, LPARAM(0x00070004));
+  EXPECT_EQ(krCall.lParam2, 0);
+}
+
+TEST_F(OrdanUiPropertySheetsTest, OnlyAGroupIndexOfAtLeastTwoHasAPageToDelete) {
+  struct Case {
+    ULONG_PTR uGroup;
+    bool fDeleted;
+    ULONG_PTR uParent;
+    LPARAM lPage;
+  };
+  for (const Case& krCase :
+       {Case{0x00010002, true, 0x00010000, 0x00010001}, Case{0xFFFF0002, true, 0xFFFF0000, 0xFFFF0001},
+        Case{0x1234567800020010, true, 0x0002000E, 0x0002000F}, Case{0x00010001, false, 0, 0},
+        Case{0x00010000, false, 0, 0}, Case{0x1234567800000000, false, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << std::hex << krCase.uGroup);
+    CoreDriverPropSheetGroup oGroup(krCase.uGroup, PROPSHEETUI_REASON_INIT, nullptr, nullptr, 0);
+    EXPECT_EQ(OrdanUI::DeletePageBeforePluginGroup(&oGroup.Info()), krCase.fDeleted);
+    ASSERT_EQ(oGroup.Calls().size(), krCase.fDeleted ? 1u : 0u);
+    if (!krCase.fDeleted) continue;
+    EXPECT_EQ(oGroup.Calls()[0].uFunction, UINT(CPSFUNC_DELETE_HCOMPROPSHEET));
+    EXPECT_EQ(reinterpret_cast<ULONG_PTR>(oGroup.Calls()[0].hComPropSheet), krCase.uParent);
+    EXPECT_EQ(oGroup.Calls()[0].lParam1, krCase.lPage);
+  }
+}
+
+}  // namespace
