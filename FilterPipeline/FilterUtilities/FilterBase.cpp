@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "ComInit.h"
 #include "FilterHResult.h"
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
@@ -76,6 +77,19 @@ void FilterBase::FilterFinished() {
 
 void FilterBase::RequestShutdown(HRESULT hr) {
   if (m_pPipelineControl != nullptr) m_pPipelineControl->RequestShutdown(hr, nullptr);
+}
+
+FilterBase::ApartmentScope::ApartmentScope() : m_hr(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+
+FilterBase::ApartmentScope::~ApartmentScope() {
+  if (SUCCEEDED(m_hr)) CoUninitialize();
+}
+
+HRESULT FilterBase::SettleOperationResult(HRESULT hr) {
+  if (SUCCEEDED(hr)) return hr;
+  if (IsFilterFinished()) return S_OK;
+  RequestShutdown(hr);
+  return hr;
 }
 
 HRESULT FilterBase::GetPrinterHandleFromPropertyBag(HANDLE* phPrinter) {

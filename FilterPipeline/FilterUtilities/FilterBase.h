@@ -51,12 +51,31 @@ class FILTKIT_API FilterBase : public CUnknown<IPrintPipelineFilter> {
   CXString GetOutputFilenameIfKnown() const { return m_strOutputFileName; }
 
  protected:
+  // The operation's single-threaded apartment, left on every way out of it
+  // (an escaping exception included), so the pipeline's thread is not left
+  // initialised.
+  class ApartmentScope {
+   public:
+    ApartmentScope();
+    ~ApartmentScope();
+    ApartmentScope(const ApartmentScope&) = delete;
+    ApartmentScope& operator=(const ApartmentScope&) = delete;
+    HRESULT Result() const { return m_hr; }
+
+   private:
+    HRESULT m_hr;
+  };
+
   // Loads the per-user default ticket ("PerUserPrintTicket") into the
   // manager with "PrinterName" and "UserSecurityToken"; E_PENDING without a
   // bag, the first failed property read otherwise (name and token stay).
   HRESULT InitializePrintTicketManager();
   void FilterFinished();
   void RequestShutdown(HRESULT hr);
+  // The result of an operation that ended: a failure asks the pipeline to
+  // shut down, unless the filter already finished (shut down from another
+  // thread), which ends quietly with S_OK.
+  HRESULT SettleOperationResult(HRESULT hr);
   bool IsFilterFinished() const { return m_bFilterFinished.load() != 0; }
 
   // Destroyed after the manager, in the order bag, control, communicator.

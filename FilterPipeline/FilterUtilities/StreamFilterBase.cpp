@@ -27,22 +27,6 @@ void ShowStartOperationException(const std::exception* kpoException, int iLine) 
   ReportFilterException(kpoException, __FILE__, iLine, u"XStreamFilterBase::StartOperation");
 }
 
-// Leaves the apartment on every way out of the operation, an escaping
-// exception included, so the pipeline's thread is not left initialised.
-class ApartmentScope {
- public:
-  ApartmentScope() : m_hr(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-  ~ApartmentScope() {
-    if (SUCCEEDED(m_hr)) CoUninitialize();
-  }
-  ApartmentScope(const ApartmentScope&) = delete;
-  ApartmentScope& operator=(const ApartmentScope&) = delete;
-  HRESULT Result() const { return m_hr; }
-
- private:
-  HRESULT m_hr;
-};
-
 }  // namespace
 
 XStreamFilterBase::XStreamFilterBase() = default;
@@ -71,14 +55,7 @@ HRESULT XStreamFilterBase::StartOperation() {
         hr = CopyInputToOutput();
         CloseWriter();
       }
-      if (FAILED(hr)) {
-        // A filter already finished (shut down from another thread) ends quietly.
-        if (IsFilterFinished()) {
-          hr = S_OK;
-        } else {
-          RequestShutdown(hr);
-        }
-      }
+      hr = SettleOperationResult(hr);
     }
     FilterFinished();
     return FILTKIT_REPORT_HR(hr);

@@ -160,36 +160,32 @@ HRESULT XpsFilterBase::StartOperation() {
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
         ECIE_XPS_FILTER_START_OPERATION, CXString(__FILE__), CXString(u"XpsFilterBase::StartOperation"),
         DWORD(__LINE__), false, CXString(u"XpsFilterBase::StartOperation")));
-    HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const bool fComInitialised = SUCCEEDED(hr);
-    if (SUCCEEDED(hr)) hr = InitialiseXDIO();
-    if (SUCCEEDED(hr)) hr = InitializePrintTicketManager();
-    if (SUCCEEDED(hr)) {
-      while (SUCCEEDED(hr)) {
-        CComPtr<IUnknown> pPart;
-        hr = m_pXDReader->GetXpsPart(&pPart);
-        if (FAILED(hr)) break;
-        if (pPart == nullptr || IsFilterFinished()) {
-          hr = OnFinalize();
-          break;
+    HRESULT hr = S_OK;
+    {
+      ApartmentScope oApartment;
+      hr = oApartment.Result();
+      if (SUCCEEDED(hr)) hr = InitialiseXDIO();
+      if (SUCCEEDED(hr)) hr = InitializePrintTicketManager();
+      if (SUCCEEDED(hr)) {
+        while (SUCCEEDED(hr)) {
+          CComPtr<IUnknown> pPart;
+          hr = m_pXDReader->GetXpsPart(&pPart);
+          if (FAILED(hr)) break;
+          if (pPart == nullptr || IsFilterFinished()) {
+            hr = OnFinalize();
+            break;
+          }
+          try {
+            hr = DispatchPart(pPart);
+          } catch (const OrdanException& e) {
+            ShowException(&e, __LINE__);
+            hr = E_FAIL;
+          }
         }
-        try {
-          hr = DispatchPart(pPart);
-        } catch (const OrdanException& e) {
-          ShowException(&e, __LINE__);
-          hr = E_FAIL;
-        }
+        CloseWriter();
       }
-      CloseWriter();
+      hr = SettleOperationResult(hr);
     }
-    if (FAILED(hr)) {
-      if (IsFilterFinished()) {
-        hr = S_OK;
-      } else {
-        RequestShutdown(hr);
-      }
-    }
-    if (fComInitialised) CoUninitialize();
     FilterFinished();
     return FILTKIT_REPORT_HR(hr);
   } catch (const std::bad_alloc& e) {

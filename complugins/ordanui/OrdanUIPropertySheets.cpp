@@ -130,6 +130,23 @@ void OrdanUI::CheckInstallationForSheets(HANDLE hPrinter, const char16_t* pszMet
   }
 }
 
+namespace {
+
+// A block the core driver did not fill for this version is refused untouched.
+bool IsSheetBlockValid(PPROPSHEETUI_INFO pPSUIInfo, const char16_t* pszMethod) {
+  if (pPSUIInfo != nullptr && pPSUIInfo->Version == PROPSHEETUI_INFO_VERSION) return true;
+  X_DEBUG_MSG(DebugMessageCategories::errors, u"%s() ERROR_INVALID_PARAMETER.", pszMethod);
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return false;
+}
+
+HANDLE SheetPrinter(PPROPSHEETUI_INFO pPSUIInfo) {
+  const auto* kpParam = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
+  return kpParam != nullptr ? kpParam->hPrinter : nullptr;
+}
+
+}  // namespace
+
 void OrdanUI::SheetsClosed(HANDLE hPrinter) {
   CheckForAndUpdateQueuesForDCPUpdates(hPrinter);
   TestAutomationSupport::RecordTickCountForClosedDriverUiIfAutomationEnabled();
@@ -142,14 +159,8 @@ HRESULT OrdanUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lPar
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
         ECIE_DOCUMENT_PROPERTY_SHEETS, CXString(__FILE__), CXString(kpszMethod), DWORD(__LINE__), false,
         SheetReasonText(pPSUIInfo)));
-    if (pPSUIInfo == nullptr || pPSUIInfo->Version != PROPSHEETUI_INFO_VERSION) {
-      X_DEBUG_MSG(DebugMessageCategories::errors,
-                  u"OrdanUI::DocumentPropertySheets() ERROR_INVALID_PARAMETER.");
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return E_FAIL;
-    }
-    const auto* kpParam = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
-    const HANDLE khPrinter = kpParam != nullptr ? kpParam->hPrinter : nullptr;
+    if (!IsSheetBlockValid(pPSUIInfo, kpszMethod)) return E_FAIL;
+    const HANDLE khPrinter = SheetPrinter(pPSUIInfo);
     HRESULT hr = S_OK;
     ULONG_PTR uResult = 0;
     switch (pPSUIInfo->Reason) {
@@ -211,14 +222,8 @@ HRESULT OrdanUI::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
         ECIE_DEVICE_PROPERTY_SHEETS, CXString(__FILE__), CXString(kpszMethod), DWORD(__LINE__), false,
         SheetReasonText(pPSUIInfo)));
-    if (pPSUIInfo == nullptr || pPSUIInfo->Version != PROPSHEETUI_INFO_VERSION) {
-      X_DEBUG_MSG(DebugMessageCategories::errors,
-                  u"OrdanUI::DevicePropertySheets() ERROR_INVALID_PARAMETER.");
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return E_FAIL;
-    }
-    const auto* kpParam = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
-    const HANDLE khPrinter = kpParam != nullptr ? kpParam->hPrinter : nullptr;
+    if (!IsSheetBlockValid(pPSUIInfo, kpszMethod)) return E_FAIL;
+    const HANDLE khPrinter = SheetPrinter(pPSUIInfo);
     HRESULT hr = S_OK;
     ULONG_PTR uResult = 0;
     switch (pPSUIInfo->Reason) {
