@@ -110,6 +110,18 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS vals_in_order ON vals(key, id);"
     "PRAGMA user_version=1;";
 
+// Bounds of what a hive keeps of its look-ups; past them it starts again.
+constexpr size_t kCacheMaxEntries = 16384;
+constexpr size_t kCacheMaxBytes = size_t(8) << 20;
+
+// A look-up's key: the 8 bytes of a row id, then a folded name.
+std::string CacheKey(int64_t id, const std::string& fold) {
+  std::string key(sizeof(id) + fold.size(), '\0');
+  std::memcpy(&key[0], &id, sizeof(id));
+  if (!fold.empty()) std::memcpy(&key[sizeof(id)], fold.data(), fold.size());
+  return key;
+}
+
 std::mutex g_hivesLock;
 uint64_t g_hivesGeneration = ~0ull;
 std::map<std::string, std::shared_ptr<RegistryHive>> g_hives;
@@ -191,8 +203,40 @@ LONG RegistryHive::Get(Kind kind, const std::u16string& name, const std::string&
   return ERROR_SUCCESS;
 }
 
+// Answers of one state of the hive, the one whose index header is `header`.
+struct RegistryHive::ReadCache {
+  struct Value {
+    bool found = false;
+    DWORD type = 0;
+    std::u16string name;
+    std::string data;
+  };
+  bool valid = false;
+  unsigned char header[48] = {};
+  std::unordered_map<int64_t, bool> keys;                // key exists
+  std::unordered_map<std::string, int64_t> children;    // parent + fold: child, 0 for none
+  std::unordered_map<std::string, Value> values;        // key + fold
+  size_t bytes = 0;
+
+  void Clear() {
+    valid = false;
+    keys.clear();
+    children.clear();
+    values.clear();
+    bytes = 0;
+  }
+  bool Full() const {
+    return keys.size() + children.size() + values.size() > kCacheMaxEntries || bytes > kCacheMaxBytes;
+  }
+};
+
 RegistryHive::RegistryHive(Kind kind, std::u16string name, std::string path)
-    : m_kind(kind), m_name(std::move(name)), m_path(std::move(path)), m_db(nullptr), m_pid(0) {}
+    : m_kind(kind),
+      m_name(std::move(name)),
+      m_path(std::move(path)),
+      m_db(nullptr),
+      m_pid(0),
+      m_cache(std::make_unique<ReadCache>()) {}
 
 RegistryHive::~RegistryHive() { Disconnect(); }
 
@@ -206,6 +250,8 @@ void RegistryHive::Disconnect() {
   // disturb the parent's locks.
   m_statements.clear();
   m_db = nullptr;
+  m_sharedIndex = nullptr;
+  m_cache->Clear();
 }
 
 LONG RegistryHive::Connect() {
@@ -224,8 +270,13 @@ LONG RegistryHive::Connect() {
   // Switching to WAL needs a moment without other writers; the busy handler
   // does not cover it, so wait here.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  bool wal = false;
+  const auto TakeMode = [](void* out, int columns, char** values, char**) {
+    *static_cast<bool*>(out) = columns == 1 && values[0] != nullptr && sqlite3_stricmp(values[0], "wal") == 0;
+    return 0;
+  };
   for (;;) {
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", TakeMode, &wal, nullptr);
     if ((rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED) break;
     if (std::chrono::steady_clock::now() > deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -273,7 +324,42 @@ LONG RegistryHive::Connect() {
   m_db = db;
   m_pid = pid;
   m_connection = ++s_connections;
+  m_cache->Clear();
+  // The connection's own mapping of the shared index (its first region holds
+  // the header); the connection keeps it mapped until it closes.
+  sqlite3_file* file = nullptr;
+  if (wal && sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file != nullptr &&
+      file->pMethods != nullptr && file->pMethods->iVersion >= 2 && file->pMethods->xShmMap != nullptr) {
+    void volatile* region = nullptr;
+    if (file->pMethods->xShmMap(file, 0, 32768, 0, &region) == SQLITE_OK && region != nullptr)
+      m_sharedIndex = static_cast<const volatile unsigned char*>(region);
+  }
   return ERROR_SUCCESS;
+}
+
+bool RegistryHive::SharedHeader(unsigned char header[48]) {
+  if (m_sharedIndex == nullptr) return false;
+  // A commit writes the second copy, then the first: read them the other way
+  // round, and a header being written shows as two copies that differ.
+  unsigned char second[48];
+  for (int i = 0; i < 48; ++i) header[i] = m_sharedIndex[i];
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  for (int i = 0; i < 48; ++i) second[i] = m_sharedIndex[48 + i];
+  // Byte 12 tells an index that its connections have built.
+  return header[12] != 0 && std::memcmp(header, second, sizeof(second)) == 0;
+}
+
+bool RegistryHive::CacheIsFresh() {
+  unsigned char header[48];
+  if (!SharedHeader(header)) {
+    m_cache->Clear();
+    return false;
+  }
+  if (m_cache->valid && !m_cache->Full() && std::memcmp(header, m_cache->header, sizeof(header)) == 0) return true;
+  m_cache->Clear();
+  std::memcpy(m_cache->header, header, sizeof(header));
+  m_cache->valid = true;
+  return true;
 }
 
 DWORD RegistryHive::MaximumAccess(const plat::Identity& who) const {
@@ -287,10 +373,14 @@ DWORD RegistryHive::MaximumAccess(const plat::Identity& who) const {
 // Transaction
 
 RegistryHive::Transaction::Transaction(RegistryHive& hive, bool write)
-    : m_hive(hive), m_lock(hive.m_lock), m_status(ERROR_SUCCESS), m_open(false) {
+    : m_hive(hive), m_lock(hive.m_lock), m_status(ERROR_SUCCESS), m_open(false), m_write(write) {
   m_status = m_hive.Connect();
   if (m_status != ERROR_SUCCESS) return;
-  sqlite3_stmt* st = Prepare(write ? "BEGIN IMMEDIATE" : "BEGIN");
+  if (!write) {
+    m_cached = m_hive.CacheIsFresh();
+    return;
+  }
+  sqlite3_stmt* st = Prepare("BEGIN IMMEDIATE");
   if (st == nullptr) return;
   int rc = sqlite3_step(st);
   sqlite3_reset(st);
@@ -308,6 +398,34 @@ RegistryHive::Transaction::~Transaction() {
       sqlite3_reset(st);
     }
   }
+  if (m_committed || m_status != ERROR_SUCCESS) {
+    m_hive.m_cache->Clear();
+  } else if (m_cached) {
+    // What this transaction added was read from the file as it was when the
+    // file was opened for it: it holds only if no commit came in between.
+    unsigned char header[48];
+    if (!m_hive.SharedHeader(header) || std::memcmp(header, m_hive.m_cache->header, sizeof(header)) != 0)
+      m_hive.m_cache->Clear();
+  }
+}
+
+sqlite3_stmt* RegistryHive::Transaction::Query(const char* sql) {
+  if (!m_open && !m_write && m_status == ERROR_SUCCESS) {
+    sqlite3_stmt* st = Prepare("BEGIN");
+    if (st == nullptr) return nullptr;
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+      Fail(rc);
+      return nullptr;
+    }
+    m_open = true;
+  }
+  if (!m_open) {
+    if (m_status == ERROR_SUCCESS) m_status = ERROR_REGISTRY_IO_FAILED;
+    return nullptr;
+  }
+  return Prepare(sql);
 }
 
 LONG RegistryHive::Transaction::Fail(int rc) {
@@ -340,6 +458,7 @@ LONG RegistryHive::Transaction::Commit() {
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) return Fail(rc);
   m_open = false;
+  m_committed = true;
   return ERROR_SUCCESS;
 }
 
@@ -359,30 +478,47 @@ struct Step {
 
 LONG RegistryHive::Transaction::CheckKey(int64_t key) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Prepare("SELECT 1 FROM keys WHERE id=?1");
+  if (m_cached) {
+    auto it = m_hive.m_cache->keys.find(key);
+    if (it != m_hive.m_cache->keys.end()) return it->second ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+  }
+  sqlite3_stmt* st = Query("SELECT 1 FROM keys WHERE id=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
   int rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW) return ERROR_SUCCESS;
-  if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
-  return Fail(rc);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
+  if (m_cached) m_hive.m_cache->keys[key] = rc == SQLITE_ROW;
+  return rc == SQLITE_ROW ? ERROR_SUCCESS : ERROR_KEY_DELETED;
 }
 
 LONG RegistryHive::Transaction::FindChild(int64_t parent, const RegistryName& name, int64_t* child) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Prepare("SELECT id FROM keys WHERE parent=?1 AND fold=?2");
+  std::string cacheKey;
+  if (m_cached) {
+    cacheKey = CacheKey(parent, name.Fold());
+    auto it = m_hive.m_cache->children.find(cacheKey);
+    if (it != m_hive.m_cache->children.end()) {
+      if (it->second == 0) return ERROR_FILE_NOT_FOUND;
+      *child = it->second;
+      return ERROR_SUCCESS;
+    }
+  }
+  sqlite3_stmt* st = Query("SELECT id FROM keys WHERE parent=?1 AND fold=?2");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, parent);
   BindBytes(st, 2, name.Fold().data(), name.Fold().size());
   int rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW) {
-    *child = sqlite3_column_int64(st, 0);
-    return ERROR_SUCCESS;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
+  const int64_t found = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+  if (m_cached) {
+    m_hive.m_cache->bytes += cacheKey.size();
+    m_hive.m_cache->children.emplace(std::move(cacheKey), found);
   }
   if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
-  return Fail(rc);
+  *child = found;
+  return ERROR_SUCCESS;
 }
 
 LONG RegistryHive::Transaction::Walk(int64_t key, const std::vector<RegistryName>& parts, int64_t* found) {
@@ -394,7 +530,7 @@ LONG RegistryHive::Transaction::Walk(int64_t key, const std::vector<RegistryName
 
 LONG RegistryHive::Transaction::KeyFlags(int64_t key, bool* isVolatile, int* depth) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Prepare("SELECT volatile, depth FROM keys WHERE id=?1");
+  sqlite3_stmt* st = Query("SELECT volatile, depth FROM keys WHERE id=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
@@ -408,7 +544,7 @@ LONG RegistryHive::Transaction::KeyFlags(int64_t key, bool* isVolatile, int* dep
 
 LONG RegistryHive::Transaction::Touch(int64_t key) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Prepare("UPDATE keys SET written=?2 WHERE id=?1");
+  sqlite3_stmt* st = Query("UPDATE keys SET written=?2 WHERE id=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
@@ -425,7 +561,7 @@ LONG RegistryHive::Transaction::AddChild(int64_t parent, const RegistryName& nam
   if (status != ERROR_SUCCESS) return status;
   if (parentVolatile && !isVolatile) return ERROR_CHILD_MUST_BE_VOLATILE;
   if (depth >= kMaxDepth) return ERROR_INVALID_PARAMETER;
-  sqlite3_stmt* st = Prepare(
+  sqlite3_stmt* st = Query(
       "INSERT INTO keys(parent,name,fold,volatile,boot,depth,written) VALUES(?1,?2,?3,?4,?5,?6,?7)");
   if (st == nullptr) return m_status;
   {
@@ -447,7 +583,7 @@ LONG RegistryHive::Transaction::AddChild(int64_t parent, const RegistryName& nam
 
 LONG RegistryHive::Transaction::ChildCount(int64_t parent, DWORD* count) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Prepare("SELECT count(*) FROM keys WHERE parent=?1");
+  sqlite3_stmt* st = Query("SELECT count(*) FROM keys WHERE parent=?1");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, parent);
@@ -459,7 +595,7 @@ LONG RegistryHive::Transaction::ChildCount(int64_t parent, DWORD* count) {
 
 LONG RegistryHive::Transaction::Stamp(uint64_t stamp[3]) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Prepare("PRAGMA data_version");
+  sqlite3_stmt* st = Query("PRAGMA data_version");
   if (st == nullptr) return m_status;
   Step guard(st);
   int rc = sqlite3_step(st);
@@ -477,7 +613,7 @@ sqlite3_stmt* RegistryHive::Transaction::StepStatement(const char* const (&sql)[
   *follow = cursor != nullptr && cursor->valid && cursor->key == key &&
             (index == cursor->index || (cursor->index != 0xFFFFFFFFu && index == cursor->index + 1)) &&
             std::equal(stamp, stamp + 3, cursor->stamp);
-  return Prepare(sql[!*follow ? 0 : index == cursor->index ? 1 : 2]);
+  return Query(sql[!*follow ? 0 : index == cursor->index ? 1 : 2]);
 }
 
 void RegistryHive::Transaction::Remember(EnumCursor* cursor, int64_t key, DWORD index, const uint64_t stamp[3]) {
@@ -523,7 +659,7 @@ LONG RegistryHive::Transaction::Children(int64_t parent,
                                          std::vector<std::pair<std::u16string, int64_t>>* children) {
   children->clear();
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Prepare("SELECT name, id FROM keys WHERE parent=?1 ORDER BY fold");
+  sqlite3_stmt* st = Query("SELECT name, id FROM keys WHERE parent=?1 ORDER BY fold");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, parent);
@@ -538,7 +674,7 @@ LONG RegistryHive::Transaction::Children(int64_t parent,
 LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
   *info = KeyInfo();
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Prepare("SELECT written FROM keys WHERE id=?1");
+  sqlite3_stmt* st = Query("SELECT written FROM keys WHERE id=?1");
   if (st == nullptr) return m_status;
   {
     Step guard(st);
@@ -550,7 +686,7 @@ LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
   }
   // Lengths in bytes, whatever the storage class a row holds: length() of a
   // text counts its characters.
-  st = Prepare("SELECT count(*), coalesce(max(length(CAST(name AS BLOB))),0) FROM keys WHERE parent=?1");
+  st = Query("SELECT count(*), coalesce(max(length(CAST(name AS BLOB))),0) FROM keys WHERE parent=?1");
   if (st == nullptr) return m_status;
   {
     Step guard(st);
@@ -560,7 +696,7 @@ LONG RegistryHive::Transaction::Info(int64_t key, KeyInfo* info) {
     info->subKeys = DWORD(sqlite3_column_int64(st, 0));
     info->maxSubKeyName = DWORD(sqlite3_column_int64(st, 1) / 2);
   }
-  st = Prepare(
+  st = Query(
       "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))),0), coalesce(max(length(CAST(data AS BLOB))),0)"
       " FROM vals WHERE key=?1");
   if (st == nullptr) return m_status;
@@ -585,16 +721,40 @@ void RegistryHive::Transaction::TakeValueRow(sqlite3_stmt* st, ValueView* value)
 
 LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, ValueView* value) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Prepare("SELECT name, type, data FROM vals WHERE key=?1 AND fold=?2");
+  std::string cacheKey;
+  if (m_cached) {
+    cacheKey = CacheKey(key, name.Fold());
+    auto it = m_hive.m_cache->values.find(cacheKey);
+    if (it != m_hive.m_cache->values.end()) {
+      const ReadCache::Value& kept = it->second;
+      if (!kept.found) return ERROR_FILE_NOT_FOUND;
+      value->name = kept.name;
+      value->type = kept.type;
+      value->data = reinterpret_cast<const BYTE*>(kept.data.data());
+      value->size = DWORD(kept.data.size());
+      return ERROR_SUCCESS;
+    }
+  }
+  sqlite3_stmt* st = Query("SELECT name, type, data FROM vals WHERE key=?1 AND fold=?2");
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
   BindBytes(st, 2, name.Fold().data(), name.Fold().size());
   int rc = sqlite3_step(st);
-  if (rc == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
-  if (rc != SQLITE_ROW) return Fail(rc);
-  TakeValueRow(st, value);
-  return ERROR_SUCCESS;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
+  if (rc == SQLITE_ROW) TakeValueRow(st, value);
+  if (m_cached) {
+    ReadCache::Value kept;
+    kept.found = rc == SQLITE_ROW;
+    if (kept.found) {
+      kept.name = value->name;
+      kept.type = value->type;
+      kept.data = m_valueBytes;
+    }
+    m_hive.m_cache->bytes += cacheKey.size() + kept.name.size() * 2 + kept.data.size();
+    m_hive.m_cache->values.emplace(std::move(cacheKey), std::move(kept));
+  }
+  return rc == SQLITE_ROW ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
 LONG RegistryHive::Transaction::NthValue(int64_t key, DWORD index, ValueView* value, EnumCursor* cursor) {
@@ -626,7 +786,7 @@ LONG RegistryHive::Transaction::SetValue(int64_t key, const RegistryName& name, 
                                          DWORD size) {
   if (m_status != ERROR_SUCCESS) return m_status;
   // An existing value keeps the case of its name.
-  sqlite3_stmt* st = Prepare(
+  sqlite3_stmt* st = Query(
       "INSERT INTO vals(key,name,fold,type,data) VALUES(?1,?2,?3,?4,?5)"
       " ON CONFLICT(key,fold) DO UPDATE SET type=excluded.type, data=excluded.data");
   if (st == nullptr) return m_status;
@@ -646,7 +806,7 @@ LONG RegistryHive::Transaction::SetValue(int64_t key, const RegistryName& name, 
 
 LONG RegistryHive::Transaction::DeleteValue(int64_t key, const RegistryName& name) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  sqlite3_stmt* st = Prepare("DELETE FROM vals WHERE key=?1 AND fold=?2");
+  sqlite3_stmt* st = Query("DELETE FROM vals WHERE key=?1 AND fold=?2");
   if (st == nullptr) return m_status;
   {
     Step guard(st);
@@ -662,7 +822,7 @@ LONG RegistryHive::Transaction::DeleteValue(int64_t key, const RegistryName& nam
 LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
   if (m_status != ERROR_SUCCESS) return m_status;
   int64_t parent = 0;
-  sqlite3_stmt* st = Prepare("SELECT parent FROM keys WHERE id=?1");
+  sqlite3_stmt* st = Query("SELECT parent FROM keys WHERE id=?1");
   if (st == nullptr) return m_status;
   {
     Step guard(st);
@@ -681,7 +841,7 @@ LONG RegistryHive::Transaction::DeleteTree(int64_t key) {
       " DELETE FROM keys WHERE id IN t",
   };
   for (const char* sql : statements) {
-    st = Prepare(sql);
+    st = Query(sql);
     if (st == nullptr) return m_status;
     Step guard(st);
     sqlite3_bind_int64(st, 1, key);
@@ -703,7 +863,7 @@ LONG RegistryHive::Transaction::ClearKey(int64_t key) {
       " DELETE FROM keys WHERE id IN t",
   };
   for (const char* sql : statements) {
-    sqlite3_stmt* st = Prepare(sql);
+    sqlite3_stmt* st = Query(sql);
     if (st == nullptr) return m_status;
     Step guard(st);
     sqlite3_bind_int64(st, 1, key);

@@ -2,6 +2,10 @@
 // One hive: one SQLite database file. Keys form a tree of rows; the root key
 // has id 1. Every registry call runs in one short transaction of its hive, so
 // several processes may share the file (WAL mode and a busy timeout).
+// Look-ups of keys and values are kept in memory between transactions while
+// the header of the file's shared write-ahead index is as it was when they
+// were read: a commit of any connection, in any process, changes it, so a
+// read that finds it unchanged needs neither the file nor its locks.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -80,8 +84,11 @@ class RegistryHive {
     uint64_t stamp[3] = {0, 0, 0};
   };
 
+  struct ReadCache;
+
   // One transaction, holding the hive's lock in this process. Every call
   // answers a platform result code; a failed statement makes the rest fail.
+  // A reading one begins in the file only when an answer is not kept.
   class Transaction {
    public:
     Transaction(RegistryHive& hive, bool write);
@@ -120,6 +127,9 @@ class RegistryHive {
 
    private:
     sqlite3_stmt* Prepare(const char* sql);
+    // A statement that reads or writes the hive: a reading transaction
+    // begins in the file first.
+    sqlite3_stmt* Query(const char* sql);
     LONG Fail(int rc);
     LONG Touch(int64_t key);
     // What tells this hive's state apart: the connection, the changes of
@@ -137,6 +147,9 @@ class RegistryHive {
     std::unique_lock<std::mutex> m_lock;
     LONG m_status;
     bool m_open;
+    const bool m_write;
+    bool m_cached = false;     // answers kept for the hive as it is now may be used and added
+    bool m_committed = false;
     // Takes the name, type and data columns of a value row; the data stays
     // valid until the next value is read.
     void TakeValueRow(sqlite3_stmt* st, ValueView* value);
@@ -150,6 +163,11 @@ class RegistryHive {
                   bool create, std::shared_ptr<RegistryHive>* hive);
   LONG Connect();  // caller holds m_lock
   void Disconnect();
+  // The first header of the shared write-ahead index, when both copies agree
+  // (no commit is publishing one); false when the hive has none mapped.
+  bool SharedHeader(unsigned char header[48]);
+  // Whether the kept answers hold for the hive as it is now; drops them when not.
+  bool CacheIsFresh();
 
   const Kind m_kind;
   const std::u16string m_name;
@@ -159,6 +177,8 @@ class RegistryHive {
   int m_pid;  // the process that opened m_db; a forked child opens its own
   uint64_t m_connection = 0;  // unique in the process for each connection made
   std::unordered_map<const char*, sqlite3_stmt*> m_statements;
+  const volatile unsigned char* m_sharedIndex = nullptr;  // SQLite's own mapping of the index, read only
+  std::unique_ptr<ReadCache> m_cache;
 };
 
 }  // namespace platreg
