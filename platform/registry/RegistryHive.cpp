@@ -176,7 +176,8 @@ std::vector<std::u16string> RegistryHive::UserHiveNames() {
 
 LONG RegistryHive::Get(Kind kind, const std::u16string& name, const std::string& folder, const std::string& file,
                        bool create, std::shared_ptr<RegistryHive>* hive) {
-  std::string path = plat::PlatformRoot::Get() + "/" + folder + "/" + file;
+  // The hives of one platform root, by their place below it.
+  std::string place = folder + "/" + file;
   std::lock_guard<std::mutex> lock(g_hivesLock);
   // A new platform root: hives of the old one stay alive only through open handles.
   uint64_t generation = plat::PlatformRoot::Generation();
@@ -184,10 +185,16 @@ LONG RegistryHive::Get(Kind kind, const std::u16string& name, const std::string&
     g_hives.clear();
     g_hivesGeneration = generation;
   }
-  auto it = g_hives.find(path);
+  auto it = g_hives.find(place);
   if (it != g_hives.end()) {
     *hive = it->second;
     return ERROR_SUCCESS;
+  }
+  std::string path = plat::PlatformRoot::Get() + "/" + place;
+  // The root moved on between the two looks: these hives belong to the new one.
+  if (plat::PlatformRoot::Generation() != generation) {
+    g_hives.clear();
+    g_hivesGeneration = plat::PlatformRoot::Generation();
   }
   struct stat st;
   if (!create && stat(path.c_str(), &st) != 0) return ERROR_FILE_NOT_FOUND;
@@ -198,7 +205,7 @@ LONG RegistryHive::Get(Kind kind, const std::u16string& name, const std::string&
     LONG status = made->Connect();
     if (status != ERROR_SUCCESS) return status;
   }
-  g_hives[path] = made;
+  g_hives[place] = made;
   *hive = std::move(made);
   return ERROR_SUCCESS;
 }
@@ -341,10 +348,12 @@ bool RegistryHive::SharedHeader(unsigned char header[48]) {
   if (m_sharedIndex == nullptr) return false;
   // A commit writes the second copy, then the first: read them the other way
   // round, and a header being written shows as two copies that differ.
+  const unsigned char* index = const_cast<const unsigned char*>(m_sharedIndex);
   unsigned char second[48];
-  for (int i = 0; i < 48; ++i) header[i] = m_sharedIndex[i];
   std::atomic_thread_fence(std::memory_order_seq_cst);
-  for (int i = 0; i < 48; ++i) second[i] = m_sharedIndex[48 + i];
+  std::memcpy(header, index, 48);
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  std::memcpy(second, index + 48, 48);
   // Byte 12 tells an index that its connections have built.
   return header[12] != 0 && std::memcmp(header, second, sizeof(second)) == 0;
 }
@@ -400,7 +409,7 @@ RegistryHive::Transaction::~Transaction() {
   }
   if (m_committed || m_status != ERROR_SUCCESS) {
     m_hive.m_cache->Clear();
-  } else if (m_cached) {
+  } else if (m_cached && m_open) {
     // What this transaction added was read from the file as it was when the
     // file was opened for it: it holds only if no commit came in between.
     unsigned char header[48];

@@ -6,11 +6,13 @@
 namespace platreg {
 
 RegistryName::RegistryName(std::u16string text) : m_text(std::move(text)) {
-  m_fold.reserve(m_text.size() * 2);
+  m_fold.resize(m_text.size() * 2);
+  char* out = m_fold.data();
   for (char16_t c : m_text) {
-    char16_t u = Upper(c);
-    m_fold.push_back(char(u >> 8));
-    m_fold.push_back(char(u & 0xFF));
+    // Most names are ASCII: no call for those.
+    const char16_t u = c < 0x80 ? (c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c) : Upper(c);
+    *out++ = char(u >> 8);
+    *out++ = char(u & 0xFF);
   }
 }
 
@@ -47,20 +49,25 @@ LONG RegistryName::SplitPath(const char16_t* path, std::vector<RegistryName>* pa
   parts->clear();
   if (path == nullptr || path[0] == 0) return ERROR_SUCCESS;
   if (path[0] == u'\\') return ERROR_BAD_PATHNAME;
-  std::u16string part;
+  size_t count = 1;
+  for (const char16_t* p = path; *p != 0; ++p) count += *p == u'\\';
+  parts->reserve(count);
+  const char16_t* start = path;
   for (const char16_t* p = path;; ++p) {
     if (*p == u'\\' || *p == 0) {
-      if (part.empty()) {
+      if (p == start) {
         // Only a single trailing backslash is allowed.
         if (*p == 0 && p > path && p[-1] == u'\\' && (p - 1 == path || p[-2] != u'\\')) break;
+        parts->clear();
         return ERROR_BAD_PATHNAME;
       }
-      if (part.size() > kMaxKeyName) return ERROR_INVALID_PARAMETER;
-      parts->emplace_back(std::move(part));
-      part.clear();
+      if (size_t(p - start) > kMaxKeyName) {
+        parts->clear();
+        return ERROR_INVALID_PARAMETER;
+      }
+      parts->emplace_back(std::u16string(start, size_t(p - start)));
       if (*p == 0) break;
-    } else {
-      part.push_back(*p);
+      start = p + 1;
     }
   }
   return ERROR_SUCCESS;
