@@ -106,6 +106,70 @@ TEST_F(RegistryProcesses, ProcessesWritingAtOnceLoseNothing) {
   RegCloseKey(key);
 }
 
+// Answers this process has read, found or not, give way to what another
+// process wrote since, at once and every time they are read again.
+TEST_F(RegistryProcesses, ReadsKeptInMemorySeeEveryChangeOfAnotherProcess) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Kept");
+  SetValue(key, u"Changed", REG_DWORD, DwordBytes(1));
+  SetValue(key, u"Deleted", REG_DWORD, DwordBytes(1));
+  RegCloseKey(CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Kept\\Gone"));
+  struct Case {
+    const char* what;
+    const char* reg;  // what the other process imports
+    const char16_t* value;
+    LONG before, after;
+    uint32_t afterData;
+  } cases[] = {
+      {"changed value", "\"Changed\"=dword:00000002", u"Changed", ERROR_SUCCESS, ERROR_SUCCESS, 2},
+      {"deleted value", "\"Deleted\"=-", u"Deleted", ERROR_SUCCESS, ERROR_FILE_NOT_FOUND, 0},
+      {"new value", "\"Added\"=dword:00000003", u"Added", ERROR_FILE_NOT_FOUND, ERROR_SUCCESS, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<BYTE> bytes;
+    DWORD type = 0;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(c.before, ReadValue(key, c.value, &type, &bytes));
+    std::string file = Root() + "/kept.reg";
+    WriteFile(file, std::string("Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Ordan\\Kept]\n") +
+                        c.reg + "\n");
+    ASSERT_EQ(0, RunRegtool({"import", file}));
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_EQ(c.after, ReadValue(key, c.value, &type, &bytes));
+      if (c.after == ERROR_SUCCESS) {
+        EXPECT_EQ(DwordBytes(c.afterData), bytes);
+      }
+    }
+  }
+  // Keys: one that was missing appears, one that was there goes, and a handle
+  // on a key that went answers so.
+  HKEY gone = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Kept\\Gone", 0, KEY_READ, &gone));
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, ReadValue(gone, u"None", &type, &bytes));
+  HKEY opened = nullptr;
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Kept\\New", 0, KEY_READ, &opened));
+  pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    HKEY made = nullptr;
+    LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Kept\\New", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &made, nullptr);
+    if (status == ERROR_SUCCESS) status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Kept\\Gone");
+    _exit(status == ERROR_SUCCESS ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(0, WEXITSTATUS(status));
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Kept\\New", 0, KEY_READ, &opened));
+  RegCloseKey(opened);
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Kept\\Gone", 0, KEY_READ, &opened));
+  EXPECT_EQ(ERROR_KEY_DELETED, ReadValue(gone, u"None", &type, &bytes));
+  RegCloseKey(gone);
+  RegCloseKey(key);
+}
+
 TEST_F(RegistryProcesses, EnumerationSeesWhatAnotherProcessChanged) {
   HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Steps");
   for (const char16_t* name : {u"A", u"B", u"C", u"D", u"E"}) SetValue(key, name, REG_DWORD, DwordBytes(1));
