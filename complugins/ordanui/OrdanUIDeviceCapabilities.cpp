@@ -250,12 +250,14 @@ HRESULT OrdanUI::SetupForDeviceCapabilitiesCollection(HANDLE hPrinter, LPCWSTR p
   ExecutionContextLifetime oRebuildContext(std::make_unique<BasicExecutionContext>(
       ECIE_NO_DEVICE_CAPABILITIES_CACHE_SO_CREATE_DATAMODEL, CXString(__FILE__),
       CXString(u"OrdanUI::SetupForDeviceCapabilitiesCollection"), DWORD(__LINE__), false, CXString()));
-  const unsigned short kusState = PrintDriver().GetInstallationStateFromHandle(hPrinter);
+  unsigned short usState = PrintDriver().GetInstallationStateFromHandle(hPrinter);
+  if (usState == INSTALLSTATE_PHASE1_STARTED)
+    usState = WaitWhileInstallationRunsElsewhere(hPrinter, u"OrdanUI::SetupForDeviceCapabilitiesCollection");
   // The restriction holds for the rebuild only, however it ends.
   struct RestrictionScope {
     explicit RestrictionScope(bool fRestrict) { Printer::SetflagToRestrictPrinterDriverDatFromDeviceCapabilities(fRestrict); }
     ~RestrictionScope() { Printer::SetflagToRestrictPrinterDriverDatFromDeviceCapabilities(false); }
-  } oRestriction(kusState == kusInstallComplete);
+  } oRestriction(usState == kusInstallComplete);
 
   if (!m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(hPrinter) ||
       m_oWorkflowWrapper.GetWorkflowPtr() == nullptr)
@@ -290,7 +292,11 @@ HRESULT OrdanUI::SetupForDeviceCapabilitiesCollection(HANDLE hPrinter, LPCWSTR p
     }
     poWorkflow->InstantiateDatamodel(eMode, WF_DM_DEVICECAPABILITIESONLY);
   }
-  if (poCaps->GetChangedGroups() != 0) poCaps->SaveModifiedCaches();
+  if (!poCaps->IsMediaReadyRefreshed()) {
+    if (poCaps->HasModel()) poCaps->UpdateMediasReady();
+    poCaps->SetMediaReadyRefreshed(true);
+  }
+  poCaps->SaveChangedCaches();
 
   if (kfCustomMediaChanged) oConfiguration.ResetCustomMediaTypeSourceAvailableFlag(csPrinterName);
   OrdanUtilities::IncrementDeviceCapabilitiesDatamodelProcmonDiagnosticCounter(hPrinter, wCapability,

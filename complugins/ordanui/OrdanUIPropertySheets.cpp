@@ -9,6 +9,7 @@
 #include "CoreDriverPropSheets.h"
 #include "ExecutionContextLifetime.h"
 #include "LastError.h"
+#include "MSDeviceCapabilities.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
@@ -16,11 +17,14 @@
 #include "OrdanUI.h"
 #include "OrdanUtilities.h"
 #include "PrintDriver.h"
+#include "ProductData.h"
 #include "Printer.h"
 #include "ProcmonDiagnosticCounter.h"
 #include "TestAutomationSupport.h"
 #include "User.h"
 #include "UtilDllEntryPointFlag.h"
+#include "WatermarkVerticalFeature.h"
+#include "ZevOzeVerticalFeature.h"
 #include "WorkflowBase.h"
 
 namespace {
@@ -114,6 +118,12 @@ void OrdanUI::CheckInstallationForSheets(HANDLE hPrinter, const char16_t* pszMet
     }
     return;
   }
+  if (usState == INSTALLSTATE_PHASE1_STARTED) WaitWhileInstallationRunsElsewhere(hPrinter, pszMethod);
+}
+
+unsigned short OrdanUI::WaitWhileInstallationRunsElsewhere(HANDLE hPrinter, const char16_t* pszMethod) {
+  PrintDriver oDriver;
+  unsigned short usState = oDriver.GetInstallationStateFromHandle(hPrinter);
   int iCount = 0;
   while (usState == INSTALLSTATE_PHASE1_STARTED && iCount < kiInstallWaits) {
     Sleep(1000);
@@ -128,6 +138,7 @@ void OrdanUI::CheckInstallationForSheets(HANDLE hPrinter, const char16_t* pszMet
              u"set. There was a failure during an event.",
              pszMethod);
   }
+  return usState;
 }
 
 namespace {
@@ -148,6 +159,11 @@ HANDLE SheetPrinter(PPROPSHEETUI_INFO pPSUIInfo) {
 }  // namespace
 
 void OrdanUI::SheetsClosed(HANDLE hPrinter) {
+  // The sheets' model goes; the two features must not reach into it later.
+  if (WatermarkVerticalFeature* poWatermark = m_oWorkflowWrapper.GetWatermarkVerticalFeature())
+    poWatermark->ClearDataModelReferences();
+  if (ZevOzeVerticalFeature* poLanFax = m_oWorkflowWrapper.GetZevOzeVerticalFeature())
+    poLanFax->ClearDataModelReferences();
   CheckForAndUpdateQueuesForDCPUpdates(hPrinter);
   TestAutomationSupport::RecordTickCountForClosedDriverUiIfAutomationEnabled();
 }
@@ -305,6 +321,29 @@ HRESULT OrdanUI::DevicePropertySheetsDestroy(HANDLE hPrinter) {
         u"fine.\n\n%s.",
         static_cast<LPCWSTR>(csDetails));
     return E_FAIL;
+  }
+  // What the printer sheets changed reaches the capability caches: the
+  // finisher's stapling and, once per object, the media ready.
+  MSDeviceCapabilities* poCaps = m_oWorkflowWrapperForGuiSessions.GetMSDeviceCapabilities();
+  if (ProductData* poProduct = m_oWorkflowWrapperForGuiSessions.IsWorkflowInitialized()
+                                   ? m_oWorkflowWrapperForGuiSessions.GetProductDataObj()
+                                   : nullptr)
+    poCaps->SetProductData(*poProduct);
+  poCaps->Initialize(hPrinter,
+                     m_oWorkflowWrapperForGuiSessions.IsWorkflowInitialized()
+                         ? m_oWorkflowWrapperForGuiSessions.GetWorkFlowType()
+                         : 0,
+                     true);
+  {
+    const bool kfReadOnly = poCaps->IsReadOnly();
+    poCaps->SetReadOnly(false);
+    if (poCaps->HasModel()) poCaps->UpdateStaplingFromFinisher();
+    if (!poCaps->IsMediaReadyRefreshed()) {
+      if (poCaps->HasModel()) poCaps->UpdateMediasReady();
+      poCaps->SetMediaReadyRefreshed(true);
+    }
+    poCaps->SaveChangedCaches();
+    poCaps->SetReadOnly(kfReadOnly);
   }
   Printer(hPrinter).RepublishInformation(hPrinter);
   SheetsClosed(hPrinter);

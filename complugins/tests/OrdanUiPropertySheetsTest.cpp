@@ -8,6 +8,7 @@
 
 #include "CoreDriverPropSheets.h"
 #include "LastError.h"
+#include "MSDeviceCapabilities.h"
 #include "OrdanUI.h"
 #include "OrdanUiClassFactory.h"
 #include "OrdanUtilities.h"
@@ -101,6 +102,17 @@ TEST_F(OrdanUiPropertySheetsTest, ClosingTheDocumentSheetsWithoutAFeatureManager
   EXPECT_EQ(oGroup.Info().Result, 0u);
   EXPECT_EQ(recordedreports::CountReports(u"m_apMsFeatureManager was not available"), 1u);
   EXPECT_TRUE(oGroup.Calls().empty());
+}
+
+TEST_F(OrdanUiPropertySheetsTest, ClosingThePrinterSheetsRefreshesMediaReadyOnceAndLeavesTheWriteSwitch) {
+  MSDeviceCapabilities* poCaps = m_poUi->m_oWorkflowWrapperForGuiSessions.GetMSDeviceCapabilities();
+  poCaps->SetMediaReadyRefreshed(false);
+  CoreDriverPropSheetGroup oDestroy(0x10002, PROPSHEETUI_REASON_DESTROY, m_hPrinter, nullptr, 0);
+  EXPECT_EQ(Sheets(false, oDestroy), S_OK);
+  EXPECT_EQ(oDestroy.Info().Result, 0u);
+  EXPECT_TRUE(poCaps->IsMediaReadyRefreshed());
+  EXPECT_TRUE(poCaps->IsReadOnly()) << "the sheets' binding is read-only again after the refresh";
+  EXPECT_EQ(poCaps->GetPrinterHandle(), m_hPrinter);
 }
 
 TEST_F(OrdanUiPropertySheetsTest, APhaseOneStuckElsewhereIsWaitedFor31SecondsAndReportedOnce) {
