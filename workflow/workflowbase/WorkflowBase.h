@@ -124,6 +124,15 @@ class WorkflowBase {
   // user-interface plug-in; the workflow owns it.
   virtual MsFeatureManager* GetMsFeatureManagerPtr() { return nullptr; }
 
+  // The workflow's last word on an application's merged DEVMODE (the feature
+  // manager over it, its XDevmode, whether the colour changed and the colour
+  // value expected); true when it changed the settings. A workflow without
+  // such rules changes nothing.
+  virtual bool DevmodeMergePostOperation(MsFeatureManager* /*pMsFeatureManager*/, XDevmode& /*roXDevmode*/,
+                                         bool /*fColorChanged*/, LONG /*lExpectedColorValue*/) {
+    return false;
+  }
+
   // Rendering hooks; the PDEV, device and driver objects are the core
   // driver's, opaque here.
   virtual HRESULT GetDevmodeForPdev(void* /*pPdev*/, ByteBuffer& /*rbufDevmode*/) { return E_NOTIMPL; }
