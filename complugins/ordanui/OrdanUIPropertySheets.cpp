@@ -5,7 +5,13 @@
 #include <memory>
 
 #include "BasicExecutionContext.h"
+#include "ApplicationFeatureServices.h"
 #include "CXString.h"
+#include "DataModelIds.h"
+#include "ExceptionClasses.h"
+#include "MsFeatureManager.h"
+#include "SavedSettingsMgr.h"
+#include "XDevmode.h"
 #include "CoreDriverPropSheets.h"
 #include "ExecutionContextLifetime.h"
 #include "LastError.h"
@@ -34,6 +40,10 @@ constexpr DWORD kdwSheetCounterLimit = 1000;
 constexpr int kiInstallWaits = 31;
 constexpr ULONGLONG kullDriverPdlQuery = 0x807C0;
 constexpr INT kiForceInstallPrinterCallback = 10501;  // X_FORCEINSTALL_PRINTER_CALLBACK
+// The platform's no-permission flags of the document and printer sheets.
+constexpr DWORD kdwDocumentSheetsNoPermission = 0x20;
+constexpr DWORD kdwPrinterSheetsNoPermission = 0x01;
+constexpr WORD kwSheetsItemApplication = 2;
 
 CXString SheetReasonText(PPROPSHEETUI_INFO pPSUIInfo) {
   if (pPSUIInfo == nullptr || pPSUIInfo->Reason == PROPSHEETUI_REASON_INIT)
@@ -143,6 +153,17 @@ unsigned short OrdanUI::WaitWhileInstallationRunsElsewhere(HANDLE hPrinter, cons
 
 namespace {
 
+// The sheets' model belongs to the thread that made its data sources; a
+// call from another is reported, not refused.
+void CheckGuiSessionsThread(const WorkflowObjectWithReusableDataModel& kroGui) {
+  if (kroGui.CanAccessFromCurrentThread()) return;
+  ORDAN_CHECK_FAIL_(Assert, "m_oWorkflowWrapperForGuiSessions.CanAccessFromCurrentThread()", true,
+                    u"The current DataSources were initialized by a different thread. This is not supported. "
+                    u"Dynamic value IDs may be wrong, and if the old thread exits while the DataModel is still "
+                    u"running, the driver could possibly crash. This is not expected to ever occur-additional "
+                    u"coding will be required if we need to support this case.\n\nNew Assertion added 14-OCT-09");
+}
+
 // A block the core driver did not fill for this version is refused untouched.
 bool IsSheetBlockValid(PPROPSHEETUI_INFO pPSUIInfo, const char16_t* pszMethod) {
   if (pPSUIInfo != nullptr && pPSUIInfo->Version == PROPSHEETUI_INFO_VERSION) return true;
@@ -175,6 +196,7 @@ HRESULT OrdanUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lPar
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
         ECIE_DOCUMENT_PROPERTY_SHEETS, CXString(__FILE__), CXString(kpszMethod), DWORD(__LINE__), false,
         SheetReasonText(pPSUIInfo)));
+    CheckGuiSessionsThread(m_oWorkflowWrapperForGuiSessions);
     if (!IsSheetBlockValid(pPSUIInfo, kpszMethod)) return E_FAIL;
     const HANDLE khPrinter = SheetPrinter(pPSUIInfo);
     HRESULT hr = S_OK;
@@ -221,6 +243,34 @@ HRESULT OrdanUI::DocumentPropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM 
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
         ECIE_DOCPROP_INIT_WITH_WORKFLOW, CXString(__FILE__), CXString(u"OrdanUI::DocumentPropertySheets"),
         DWORD(__LINE__), false, CXString(u"PROPSHEETUI_REASON_INIT")));
+    const auto* kpParam = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
+    DEVMODEW* pPublicDM = kpParam->pPublicDM;
+    WorkflowObjectWithReusableDataModel& roGui = m_oWorkflowWrapperForGuiSessions;
+    MSDeviceCapabilities* poCaps = roGui.GetMSDeviceCapabilities();
+    ApplicationFeatureServices* poServices = roGui.GetApplicationFeatureServices(hPrinter, pPublicDM, poCaps);
+    roGui.CreateMsFeatureManagerFromDevmodeForGui(hPrinter, pPublicDM, m_pCoreHelper, m_pOEMHelp, m_pOemCUIPParam,
+                                                  poServices);
+    roGui.SetUserPrivileges((kpParam->dwFlags & kdwDocumentSheetsNoPermission) != 0);
+    // The core driver's own booklet needs EMF spooling, which it offers as
+    // its advanced printing feature.
+    MsFeatureManager* poManager = roGui.PeekMsFeatureManager();
+    const bool kfBooklet =
+        poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
+    if (roGui.GetSavedSettingsMgr() == nullptr) {
+      CXString csApplication;
+      static_cast<XDevmode*>(roGui.GetXDevmode())->GetStringItem(kwSheetsItemApplication, csApplication);
+      try {
+        roGui.GetWorkflowPtr()->m_pSavedSettingsMgr =
+            roGui.CreateSavedSettingsMgr(csApplication, hPrinter, LONG(roGui.GetWorkFlowType()), true);
+      } catch (const ExceptionUserFailure&) {
+        X_ASSERT(0,
+                 u"OrdanUI::DocumentPropertySheets(): Creation of SavedSettingsManager failed with "
+                 u"ExceptionUserFailure.  Saved Settings combo box will be empty in the GUI.");
+      }
+    }
+    if (ProductData* poProduct = roGui.GetProductDataObj()) poCaps->SetProductData(*poProduct);
+    poCaps->Initialize(hPrinter, roGui.GetWorkFlowType(), false);
+    roGui.InitializeGenericDataSources(hPrinter, poServices, kfBooklet, false);
     const HRESULT khrWorkflow =
         m_oWorkflowWrapperForGuiSessions.GetWorkflowPtr()->HandleDocumentPropertySheets(pPSUIInfo, lParam);
     if (m_pCoreHelper == nullptr) DeletePageBeforePluginGroup(pPSUIInfo);
@@ -238,6 +288,7 @@ HRESULT OrdanUI::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
         ECIE_DEVICE_PROPERTY_SHEETS, CXString(__FILE__), CXString(kpszMethod), DWORD(__LINE__), false,
         SheetReasonText(pPSUIInfo)));
+    CheckGuiSessionsThread(m_oWorkflowWrapperForGuiSessions);
     if (!IsSheetBlockValid(pPSUIInfo, kpszMethod)) return E_FAIL;
     const HANDLE khPrinter = SheetPrinter(pPSUIInfo);
     HRESULT hr = S_OK;
@@ -295,6 +346,14 @@ HRESULT OrdanUI::DevicePropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lP
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
         ECIE_DEVPROP_INIT_WITH_WORKFLOW, CXString(__FILE__), CXString(u"OrdanUI::DevicePropertySheets"),
         DWORD(__LINE__), false, CXString(u"PROPSHEETUI_REASON_INIT")));
+    const auto* kpParam = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
+    WorkflowObjectWithReusableDataModel& roGui = m_oWorkflowWrapperForGuiSessions;
+    roGui.SetUserPrivileges((kpParam->dwFlags & kdwPrinterSheetsNoPermission) != 0);
+    MSDeviceCapabilities* poCaps = roGui.GetMSDeviceCapabilities();
+    if (ProductData* poProduct = roGui.GetProductDataObj()) poCaps->SetProductData(*poProduct);
+    poCaps->Initialize(hPrinter, roGui.GetWorkFlowType(), true);
+    roGui.InitializeGenericDataSources(hPrinter, roGui.GetApplicationFeatureServices(hPrinter, kpParam->pPublicDM, poCaps),
+                                       true, false);
     if (m_oWorkflowWrapperForGuiSessions.GetWorkflowPtr()->HandleDevicePropertySheets(pPSUIInfo, lParam) >=
         0) {
       TestAutomationSupport().RecordPerformanceDataWhenDriverUiOpenedIfAutomationEnabled(nullptr);

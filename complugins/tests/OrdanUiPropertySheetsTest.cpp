@@ -4,9 +4,13 @@
 // core helper was published (only where the group index leaves room).
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
+#include "CoreDriverDevmode.h"
 #include "CoreDriverPropSheets.h"
+#include "OrdanPtProviderTestSupport.h"
+#include "WorkflowBase.h"
 #include "LastError.h"
 #include "MSDeviceCapabilities.h"
 #include "OrdanUI.h"
@@ -168,6 +172,40 @@ TEST_F(OrdanUiPropertySheetsTest, WithoutACoreHelperTheDocumentSheetsDeleteThePa
   EXPECT_EQ(reinterpret_cast<ULONG_PTR>(krCall.hComPropSheet), 0x00070003u);
   EXPECT_EQ(krCall.lParam1, LPARAM(0x00070004));
   EXPECT_EQ(krCall.lParam2, 0);
+}
+
+TEST_F(OrdanUiPropertySheetsTest, OpeningTheDocumentSheetsReadiesTheGuiModelOnTheOpeningThread) {
+  CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+  struct Case {
+    DWORD dwFlags;
+    bool fNoPermission;
+  };
+  for (const Case& k : {Case{0x20, true}, Case{0x01, false}}) {
+    SCOPED_TRACE(k.dwFlags);
+    CoreDriverPropSheetGroup oGroup(0x00070005, PROPSHEETUI_REASON_INIT, m_hPrinter, oDm.Get(), k.dwFlags);
+    // The bound test workflow adds no pages of its own (E_NOTIMPL): E_FAIL.
+    EXPECT_EQ(Sheets(true, oGroup), E_FAIL);
+    WorkflowObjectWithReusableDataModel& roGui = m_poUi->m_oWorkflowWrapperForGuiSessions;
+    ASSERT_TRUE(roGui.IsWorkflowInitialized());
+    EXPECT_EQ(roGui.GetWorkflowPtr()->m_fNoPermission, k.fNoPermission);
+    EXPECT_NE(roGui.PeekMsFeatureManager(), nullptr) << "the sheets' feature manager over their DEVMODE";
+    EXPECT_NE(roGui.GetUserPreferenceVerticalFeature(), nullptr);
+    EXPECT_EQ(roGui.GetWorkflowPtr()->m_pSavedSettingsMgr, roGui.GetSavedSettingsMgr());
+    EXPECT_NE(roGui.GetSavedSettingsMgr(), nullptr);
+    EXPECT_TRUE(roGui.CanAccessFromCurrentThread());
+  }
+
+  // A sheet call from another thread is reported and still answered.
+  recordedreports::ClearReports();
+  HRESULT hrOther = E_UNEXPECTED;
+  std::thread oOther([&] {
+    CoreDriverPropSheetGroup oGroup(0x10002, 7, m_hPrinter, nullptr, 0);
+    EXPECT_FALSE(m_poUi->m_oWorkflowWrapperForGuiSessions.CanAccessFromCurrentThread());
+    hrOther = Sheets(true, oGroup);
+  });
+  oOther.join();
+  EXPECT_EQ(hrOther, S_OK);
+  EXPECT_EQ(recordedreports::CountReports(u"The current DataSources were initialized by a different thread."), 1u);
 }
 
 TEST_F(OrdanUiPropertySheetsTest, OnlyAGroupIndexOfAtLeastTwoHasAPageToDelete) {

@@ -22,6 +22,7 @@ class FeatureServices;
 class MsFeatureManager;
 class ProductData;
 class ProductStringLoader;
+class SavedSettingsMgr;
 class XDevmode;
 namespace DataModelIds {
 enum DataModelModeEnum : int32_t;
@@ -166,6 +167,9 @@ class WorkflowBase {
   FeatureServices* m_pFeatureServices = nullptr;
   // When set, UpdateRegistryWithDataModelData writes nothing.
   bool m_fNoPermission = false;
+  // The document sheets' saved-settings manager, made by the UI plug-in's
+  // data sources (which own it); null before.
+  SavedSettingsMgr* m_pSavedSettingsMgr = nullptr;
 
  protected:
   WorkflowBase() = default;
