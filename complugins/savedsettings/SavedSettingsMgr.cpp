@@ -465,7 +465,19 @@ DWORD SavedSettingsMgr::RefreshAppSavedSettingsPersistedHash(const CXString& krc
                   u"The persisted hash of the application defaults could not be deleted.");
   }
   rbufDefaults = ReadApplicationDefaults(krcsApplicationName, krcsProductUniqueId);
-  return rbufDefaults.getDword() == 0 ? 0 : Hash32::GetHash32(rbufDefaults);
+  if (rbufDefaults.getDword() == 0) return 0;
+  const DWORD kdwHash = Hash32::GetHash32(rbufDefaults);
+  // The fresh hash is persisted again: a merge reading a missing hash would
+  // take it for changed defaults and lay them over the user's later changes.
+  try {
+    if (const std::unique_ptr<RegistryKey> kapoKey =
+            OpenUserKey(CXString(kszSsApplicationDefaults) + krcsProductUniqueId, true))
+      kapoKey->SetLongValue(krcsApplicationName + kszSsHashSuffix, LONG(kdwHash));
+  } catch (const OrdanException& kroException) {
+    ShowException(&kroException, u"SavedSettingsMgr::RefreshAppSavedSettingsPersistedHash",
+                  u"The hash of the application defaults could not be persisted.");
+  }
+  return kdwHash;
 }
 
 DWORD SavedSettingsMgr::ReadAppSavedSettingsPersistedHash(const CXString& krcsApplicationName,

@@ -88,7 +88,8 @@ class SavedSettingsMgr : public DataSource, public IObserver {
   // The application's saved defaults for the product (empty when none).
   static ByteBuffer ReadApplicationDefaults(const CXString& krcsApplicationName, const CXString& krcsProductUniqueId);
   // Deletes the application's persisted "_hash" value and reads its saved
-  // defaults: their bytes and fresh hash (0 without defaults).
+  // defaults: their bytes and fresh hash (0 without defaults), which is
+  // persisted in its place.
   static DWORD RefreshAppSavedSettingsPersistedHash(const CXString& krcsApplicationName,
                                                     const CXString& krcsProductUniqueId, ByteBuffer& rbufDefaults);
   // The persisted "_hash" of the application's defaults: 0 when the key holds

@@ -498,8 +498,23 @@ TEST_F(OrdanUiDevModeTest, TheApplicationsSavedDefaultsAreAppliedOnceTheirHashCh
     } else {
       EXPECT_EQ(oXDm.FindItem(12), nullptr);
     }
-    // The expired window refreshed the persisted hash: it is gone.
-    EXPECT_FALSE(AppDefaultsKey(kcsProductId)->DoesValueExist(CXString(k.pszApplication) + u"_hash"));
+    // The expired window refreshed the persisted hash to the bytes' own.
+    EXPECT_EQ(DWORD(AppDefaultsKey(kcsProductId)->GetLongValue(CXString(k.pszApplication) + u"_hash", 0)),
+              kdwHash);
+    if (!k.fApplied) continue;
+    // A merge within the window of a DEVMODE the user changed since keeps
+    // the change: the defaults are not laid over it again.
+    XDevmode oChanged;
+    oChanged.Initialize(oOut.Get());
+    oChanged.StoreItem(1, SettingsBytes(5970));
+    oChanged.GenerateBinary(oChanged.GetPOemDm());
+    AdvanceSeconds(1);
+    CoreDriverDevmode oAgain = Merge(oOut);
+    XDevmode oAgainXDm;
+    oAgainXDm.Initialize(oAgain.Get());
+    ASSERT_NE(oAgainXDm.FindItem(1), nullptr);
+    EXPECT_TRUE(*oAgainXDm.FindItem(1) == SettingsBytes(5970));
+    EXPECT_EQ(DwordItem(oAgain, 12), kdwHash);
   }
 }
 
@@ -526,7 +541,9 @@ TEST_F(OrdanUiDevModeTest, ThePersistedApplicationDefaultsHashReadsZeroMissingOr
   EXPECT_TRUE(bufRead.empty());
   EXPECT_EQ(SavedSettingsMgr::RefreshAppSavedSettingsPersistedHash(CXString(u"both.exe"), kcsProductId, bufRead),
             Hash32::GetHash32(SettingsBytes(5970)));
-  EXPECT_EQ(SavedSettingsMgr::ReadAppSavedSettingsPersistedHash(CXString(u"both.exe"), kcsProductId), 0xFFFFFFFFu);
+  EXPECT_EQ(SavedSettingsMgr::ReadAppSavedSettingsPersistedHash(CXString(u"both.exe"), kcsProductId),
+            Hash32::GetHash32(SettingsBytes(5970)))
+      << "the stale 77 went, the fresh hash stands";
 }
 
 }  // namespace
