@@ -44,6 +44,7 @@
 #include "TestPrinter.h"
 #include "WorkflowDll.h"
 #include "XDevmode.h"
+#include "XMLConfigFileManager.h"
 
 namespace {
 
@@ -544,6 +545,58 @@ TEST_F(OrdanUiDevModeTest, ThePersistedApplicationDefaultsHashReadsZeroMissingOr
   EXPECT_EQ(SavedSettingsMgr::ReadAppSavedSettingsPersistedHash(CXString(u"both.exe"), kcsProductId),
             Hash32::GetHash32(SettingsBytes(5970)))
       << "the stale 77 went, the fresh hash stands";
+}
+
+}  // namespace
+
+namespace {
+
+// A printer of an installed driver: the merge's feature manager needs one.
+HANDLE AddPrinterOfInstalledDriver(const char16_t* pszPrinter, const char16_t* pszDriver) {
+  std::u16string strDriver = pszDriver, strPath = u"C:\\D\\core.dll";
+  DRIVER_INFO_3W oDriver{};
+  oDriver.cVersion = 3;
+  oDriver.pName = strDriver.data();
+  oDriver.pDriverPath = strPath.data();
+  if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&oDriver))) return nullptr;
+  std::u16string strName = pszPrinter, strPort = u"LPT1:";
+  PRINTER_INFO_2W oInfo{};
+  oInfo.pPrinterName = strName.data();
+  oInfo.pDriverName = strDriver.data();
+  oInfo.pPortName = strPort.data();
+  return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oInfo));
+}
+
+TEST_F(OrdanUiDevModeTest, ANewPreConfigurationHashIsRecordedOnceAndTheDocumentKeepsItsSettings) {
+  const HANDLE khOwnPrinter = m_hPrinter;
+  m_hPrinter = AddPrinterOfInstalledDriver(u"DevMode Preconfigured", u"Preconfigured Driver");
+  ASSERT_NE(m_hPrinter, nullptr);
+  SetInstallState(u"yes");
+  XMLConfigFileManager oConfiguration(CXString(u"DevMode Preconfigured"));
+  ASSERT_TRUE(oConfiguration.SetHashValueToRegistery(0x1234ABCD));
+  ASSERT_EQ(XMLConfigFileManager::GetHashValueFromRegistery(), 0x1234ABCDu);
+  CoreDriverDevmode oApp = ptprovidertest::DevmodeWithPrivatePart();
+  {
+    XDevmode oXDm;
+    oXDm.Initialize(oApp.Get());
+    oXDm.StoreItem(1, SettingsBytes(5971));
+    oXDm.GenerateBinary(oXDm.GetPOemDm());
+  }
+  for (int iSeconds : {5, 1}) {
+    SCOPED_TRACE(iSeconds);
+    AdvanceSeconds(iSeconds);
+    CoreDriverDevmode oOut = Merge(oApp);
+    ASSERT_NE(m_poUi->m_oWorkflowWrapper.PeekMsFeatureManager(), nullptr);
+    EXPECT_EQ(DwordItem(oOut, 24), 0x1234ABCDu);
+    XDevmode oXDm;
+    oXDm.Initialize(oOut.Get());
+    ASSERT_NE(oXDm.FindItem(1), nullptr);
+    EXPECT_TRUE(*oXDm.FindItem(1) == SettingsBytes(5971)) << "nothing configured: the settings stay";
+    oApp = oOut;
+  }
+  oConfiguration.DeleteHashValueFromRegistery();
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = khOwnPrinter;
 }
 
 }  // namespace
