@@ -12,6 +12,7 @@
 #include "DriverLoadedContext.h"
 #include "ExecutionContextLifetime.h"
 #include "MSDeviceCapabilities.h"
+#include "MsFeatureManager.h"
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -274,9 +275,11 @@ HRESULT OrdanUI::SetupForDeviceCapabilitiesCollection(HANDLE hPrinter, LPCWSTR p
 
   ApplicationFeatureServices* poServices =
       m_oWorkflowWrapper.GetApplicationFeatureServices(hPrinter, pPublicDM, poCaps);
-  m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(hPrinter, pPublicDM, 5, m_pCoreHelper,
-                                                       poServices,
-                                                       false, true);
+  MsFeatureManager* poManager = m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(
+      hPrinter, pPublicDM, 5, m_pCoreHelper, poServices, false, true);
+  const bool kfBooklet =
+      poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
+  m_oWorkflowWrapper.InitializeGenericDataSources(hPrinter, poServices, kfBooklet, false);
 
   WorkflowBase* poWorkflow = m_oWorkflowWrapper.GetWorkflowPtr();
   if (kfConfigurationChanged) {

@@ -244,13 +244,14 @@ HRESULT OrdanUI::DocumentPropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM 
         ECIE_DOCPROP_INIT_WITH_WORKFLOW, CXString(__FILE__), CXString(u"OrdanUI::DocumentPropertySheets"),
         DWORD(__LINE__), false, CXString(u"PROPSHEETUI_REASON_INIT")));
     const auto* kpParam = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
-    DEVMODEW* pPublicDM = kpParam->pPublicDM;
+    DEVMODEW* pPublicDM = kpParam != nullptr ? kpParam->pPublicDM : nullptr;
+    const DWORD kdwFlags = kpParam != nullptr ? kpParam->dwFlags : 0;
     WorkflowObjectWithReusableDataModel& roGui = m_oWorkflowWrapperForGuiSessions;
     MSDeviceCapabilities* poCaps = roGui.GetMSDeviceCapabilities();
     ApplicationFeatureServices* poServices = roGui.GetApplicationFeatureServices(hPrinter, pPublicDM, poCaps);
     roGui.CreateMsFeatureManagerFromDevmodeForGui(hPrinter, pPublicDM, m_pCoreHelper, m_pOEMHelp, m_pOemCUIPParam,
                                                   poServices);
-    roGui.SetUserPrivileges((kpParam->dwFlags & kdwDocumentSheetsNoPermission) != 0);
+    roGui.SetUserPrivileges((kdwFlags & kdwDocumentSheetsNoPermission) != 0);
     // The core driver's own booklet needs EMF spooling, which it offers as
     // its advanced printing feature.
     MsFeatureManager* poManager = roGui.PeekMsFeatureManager();
@@ -347,12 +348,13 @@ HRESULT OrdanUI::DevicePropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lP
         ECIE_DEVPROP_INIT_WITH_WORKFLOW, CXString(__FILE__), CXString(u"OrdanUI::DevicePropertySheets"),
         DWORD(__LINE__), false, CXString(u"PROPSHEETUI_REASON_INIT")));
     const auto* kpParam = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
+    DEVMODEW* pPublicDM = kpParam != nullptr ? kpParam->pPublicDM : nullptr;
     WorkflowObjectWithReusableDataModel& roGui = m_oWorkflowWrapperForGuiSessions;
-    roGui.SetUserPrivileges((kpParam->dwFlags & kdwPrinterSheetsNoPermission) != 0);
+    roGui.SetUserPrivileges(kpParam != nullptr && (kpParam->dwFlags & kdwPrinterSheetsNoPermission) != 0);
     MSDeviceCapabilities* poCaps = roGui.GetMSDeviceCapabilities();
     if (ProductData* poProduct = roGui.GetProductDataObj()) poCaps->SetProductData(*poProduct);
     poCaps->Initialize(hPrinter, roGui.GetWorkFlowType(), true);
-    roGui.InitializeGenericDataSources(hPrinter, roGui.GetApplicationFeatureServices(hPrinter, kpParam->pPublicDM, poCaps),
+    roGui.InitializeGenericDataSources(hPrinter, roGui.GetApplicationFeatureServices(hPrinter, pPublicDM, poCaps),
                                        true, false);
     if (m_oWorkflowWrapperForGuiSessions.GetWorkflowPtr()->HandleDevicePropertySheets(pPSUIInfo, lParam) >=
         0) {
