@@ -179,6 +179,9 @@ class OrdanUI : public IPrintOemUI2 {
   HRESULT DevicePropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam, HANDLE hPrinter,
                                    bool& rfHandleRejected);
   HRESULT DevicePropertySheetsDestroy(HANDLE hPrinter);
+  // Under the photo printing wizard an item 25 of 1 in m_oWorkflowWrapper's
+  // private DEVMODE goes back to 0 when the document sheets set their result.
+  void ResetPhotoWizardItem();
   // What both sheets do last on destroy: pack updates, the closing tick.
   void SheetsClosed(HANDLE hPrinter);
   void DevModeMerge(POEMDMPARAM pOemDMParam);

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "BasicExecutionContext.h"
+#include "Application.h"
 #include "ApplicationFeatureServices.h"
+#include "ByteBuffer.h"
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "ExceptionClasses.h"
@@ -44,6 +46,7 @@ constexpr INT kiForceInstallPrinterCallback = 10501;  // X_FORCEINSTALL_PRINTER_
 constexpr DWORD kdwDocumentSheetsNoPermission = 0x20;
 constexpr DWORD kdwPrinterSheetsNoPermission = 0x01;
 constexpr WORD kwSheetsItemApplication = 2;
+constexpr WORD kwSheetsItemPhotoWizard = 25;
 
 CXString SheetReasonText(PPROPSHEETUI_INFO pPSUIInfo) {
   if (pPSUIInfo == nullptr || pPSUIInfo->Reason == PROPSHEETUI_REASON_INIT)
@@ -216,6 +219,7 @@ HRESULT OrdanUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lPar
         SheetsClosed(khPrinter);
         break;
       case PROPSHEETUI_REASON_SET_RESULT:
+        if (Application::IsCallingApplicationUsingPhotoWizDll()) ResetPhotoWizardItem();
         uResult = SetResultOf(lParam);
         break;
       default:
@@ -229,6 +233,15 @@ HRESULT OrdanUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lPar
     ShowSheetException(nullptr, __LINE__, kpszMethod);
   }
   return E_FAIL;
+}
+
+void OrdanUI::ResetPhotoWizardItem() {
+  auto& roXDm = *static_cast<XDevmode*>(m_oWorkflowWrapper.GetXDevmode());
+  LONG lValue = 0;
+  if (!roXDm.GetLongItem(kwSheetsItemPhotoWizard, lValue) || lValue != 1) return;
+  const DWORD kdwZero = 0;
+  roXDm.StoreItem(kwSheetsItemPhotoWizard, ByteBuffer(reinterpret_cast<const BYTE*>(&kdwZero), DWORD(sizeof(kdwZero))));
+  if (roXDm.GetPOemDm() != nullptr) roXDm.GenerateBinary(roXDm.GetPOemDm());
 }
 
 HRESULT OrdanUI::DocumentPropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam, HANDLE hPrinter) {

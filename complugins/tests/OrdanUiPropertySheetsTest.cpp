@@ -4,13 +4,17 @@
 // core helper was published (only where the group index leaves room).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "CoreDriverDevmode.h"
 #include "CoreDriverPropSheets.h"
 #include "OrdanPtProviderTestSupport.h"
+#include "CodeModules.h"
 #include "WorkflowBase.h"
+#include "XDevmode.h"
 #include "LastError.h"
 #include "MSDeviceCapabilities.h"
 #include "OrdanUI.h"
@@ -206,6 +210,45 @@ TEST_F(OrdanUiPropertySheetsTest, OpeningTheDocumentSheetsReadiesTheGuiModelOnTh
   oOther.join();
   EXPECT_EQ(hrOther, S_OK);
   EXPECT_EQ(recordedreports::CountReports(u"The current DataSources were initialized by a different thread."), 1u);
+}
+
+TEST_F(OrdanUiPropertySheetsTest, UnderThePhotoWizardOnlyTheDocumentSheetsSetResultResetsItem25) {
+  const std::string kstrFolder = m_oRoot.Root() + "/drive_c/pw";
+  std::filesystem::create_directories(kstrFolder);
+  std::filesystem::copy_file(TestProgramFolder() + "/ticketsvc-modules/exports/flowplug.dll",
+                             kstrFolder + "/photowiz.dll");
+  const HMODULE khPhotoWizard = LoadLibraryExW(u"C:\\pw\\photowiz.dll", nullptr, 0);
+  ASSERT_NE(khPhotoWizard, nullptr);
+  CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+  auto& roXDm = *static_cast<XDevmode*>(m_poUi->m_oWorkflowWrapper.GetXDevmode());
+  roXDm.Initialize(oDm.Get());
+  const auto kStore = [&roXDm](DWORD dwValue) {
+    roXDm.StoreItem(25, ByteBuffer(reinterpret_cast<const BYTE*>(&dwValue), DWORD(sizeof(dwValue))));
+    roXDm.GenerateBinary(roXDm.GetPOemDm());
+  };
+  const auto kRead = [&oDm]() {
+    XDevmode oXDm;
+    oXDm.Initialize(oDm.Get());
+    LONG lValue = -1;
+    oXDm.GetLongItem(25, lValue);
+    return lValue;
+  };
+  struct Case {
+    bool fDocument;
+    DWORD dwStored;
+    LONG lAfter;
+  };
+  for (const Case& k : {Case{false, 1, 1}, Case{true, 2, 2}, Case{true, 1, 0}}) {
+    SCOPED_TRACE(testing::Message() << k.fDocument << " " << k.dwStored);
+    kStore(k.dwStored);
+    CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_SET_RESULT, m_hPrinter, nullptr, 0);
+    SETRESULT_INFO oSetResult{};
+    oSetResult.Result = 4;
+    EXPECT_EQ(Sheets(k.fDocument, oGroup, reinterpret_cast<LPARAM>(&oSetResult)), S_OK);
+    EXPECT_EQ(oGroup.Info().Result, 4u);
+    EXPECT_EQ(kRead(), k.lAfter);
+  }
+  FreeLibrary(khPhotoWizard);
 }
 
 TEST_F(OrdanUiPropertySheetsTest, OnlyAGroupIndexOfAtLeastTwoHasAPageToDelete) {
