@@ -41,8 +41,18 @@ void SetInstalled(HANDLE hPrinter) {
 
 void BM_OrdanUiCacheHitMerge(benchmark::State& state) {
   static bench::PlatformRootForRun oRoot("devmode-merge");
-  const HANDLE khPrinter = ordantest::AddTestPrinter(u"Bench Merge Printer");
-  SetInstalled(khPrinter);
+  // The framework runs this function once per trial: the printer is added
+  // once (a second add of the name fails and would hand out no handle, and
+  // the merge would then measure its bad-handle report).
+  static const HANDLE khPrinter = [] {
+    const HANDLE kh = ordantest::AddTestPrinter(u"Bench Merge Printer");
+    SetInstalled(kh);
+    return kh;
+  }();
+  if (khPrinter == nullptr) {
+    state.SkipWithError("the bench printer could not be added");
+    return;
+  }
   plat::SetExecutablePathForTesting(u"C:\\Apps\\writer.exe");
   OrdanUI* poUi = new OrdanUI();
   GetOrdanUiTracker().StartTrackingThisObject(poUi);
@@ -69,7 +79,6 @@ void BM_OrdanUiCacheHitMerge(benchmark::State& state) {
   state.SetLabel(std::to_string(oIn.Size()) + " bytes");
   poUi->Release();
   plat::SetExecutablePathForTesting(nullptr);
-  ClosePrinter(khPrinter);
 }
 BENCHMARK(BM_OrdanUiCacheHitMerge);
 

@@ -48,6 +48,8 @@ WorkflowBase* WorkflowObject::GetWorkflowPtr() {
   return m_pWorkflowObj;
 }
 
+void WorkflowObject::SetUserPrivileges(bool fNoPermission) { GetWorkflowPtr()->m_fNoPermission = fNoPermission; }
+
 ProductData* WorkflowObject::GetProductDataObj() {
   ThrowIfWorkflowNotInitialized();
   return m_pWorkflowObj->GetProductDataObj();

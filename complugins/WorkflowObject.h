@@ -37,6 +37,10 @@ class WorkflowObject {
   bool IsWorkflowInitialized() const { return m_fInitialized; }
 
   WorkflowBase* GetWorkflowPtr();
+  // The sheets' no-permission flag, handed to the bound workflow (which then
+  // writes nothing to the printer); throws ExceptionWorkflowObjectNotInitialized
+  // when unbound.
+  void SetUserPrivileges(bool fNoPermission);
   ProductData* GetProductDataObj();
   DWORD GetWorkFlowType();
   // Stored in the workflow (a null provider is reported and stored too);

@@ -170,6 +170,21 @@ class MSDeviceCapabilities : public IObserver, public DataSource {
   HRESULT GetHolePunchOptionsCachedDeviceCapabilitiesVectorFromMemory(std::vector<_tag_OptionValueName>& rvData);
   HRESULT GetBindFoldOptionsCachedDeviceCapabilitiesVectorFromMemory(std::vector<_tag_OptionValueName>& rvData);
 
+  // ---- the refresh when a sheet closes or a query rebuilt the caches ----
+  // Whether a model was integrated into this object (the update steps need
+  // one).
+  bool HasModel() const { return m_poSourceDataIntegratorInterfaces != nullptr; }
+  // Media ready is refreshed once per object, after which only a completed
+  // device update refreshes it again.
+  bool IsMediaReadyRefreshed() const { return m_fMediaReadyUpdated; }
+  void SetMediaReadyRefreshed(bool fRefreshed) { m_fMediaReadyUpdated = fRefreshed; }
+  void UpdateMediasReady();
+  // The stapling lists and the staple capability as the finisher now
+  // reports them.
+  void UpdateStaplingFromFinisher();
+  // Writes the caches marked changed (true when nothing was marked).
+  bool SaveChangedCaches() { return m_dwChangedGroups == 0 || SaveModifiedCaches(); }
+
   // ---- switches of the application feature services and the tray handler ----
   bool IsReadOnly() const { return m_fReadOnly; }
   void SetReadOnly(bool fReadOnly) { m_fReadOnly = fReadOnly; }
@@ -213,7 +228,6 @@ class MSDeviceCapabilities : public IObserver, public DataSource {
   void UpdateStaplingOptions();
   void UpdateHolePunchOptions();
   void UpdateBindFoldOptions();
-  void UpdateMediasReady();
   void UpdateDependentFiles();
   void UpdateScalarCapabilities();
   void UpdateStaple();

@@ -535,3 +535,7 @@ void MSDeviceCapabilities::UpdateStaple() {
   WriteDword(apobbRecord->getLpbyte(), kcbStaple, kofsStapleCapability, dwCapable);
   StoreComputedRecord(GROUP_STAPLE, std::move(apobbRecord));
 }
+
+void MSDeviceCapabilities::UpdateStaplingFromFinisher() {
+  UpdateCapabilities(GROUP_STAPLING_OPTIONS | GROUP_STAPLE);
+}

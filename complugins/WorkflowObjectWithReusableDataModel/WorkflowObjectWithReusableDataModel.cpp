@@ -10,8 +10,13 @@
 #include "LDAPPrintVerticalFeature.h"
 #include "LayoutFeatureManager.h"
 #include "MSDeviceCapabilities.h"
+#include "MsDevmodeUsingIPrintCoreHelper.h"
 #include "MsFeatureManager.h"
 #include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "PlatformThreads.h"
+#include "PrintOemUI.h"
+#include "ProductData.h"
 #include "PrintWarningVerticalFeature.h"
 #include "SavedSettingsMgr.h"
 #include "UserPreferenceVerticalFeature.h"
@@ -100,4 +105,44 @@ MsFeatureManager* WorkflowObjectWithReusableDataModel::CreateMsFeatureManagerFro
       MsFeatureManager::CreateMsFeatureManagerFromDevmode(hPrinter, roXDevmode, lContext, pCoreHelper, pServices);
   SetMsFeatureManager(std::move(apoNew));
   return m_apMsFeatureManager.get();
+}
+
+MsFeatureManager* WorkflowObjectWithReusableDataModel::CreateMsFeatureManagerFromDevmodeForGui(
+    HANDLE hPrinter, DEVMODEW* pPublicDevmode, IPrintCoreHelper* pCoreHelper, IPrintOemDriverUI* /*pDriverUi*/,
+    POEMCUIPPARAM /*pOemCUIPParam*/, ApplicationFeatureServicesBase* pServices) {
+  if (pPublicDevmode == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"XDevmode::Initialize(): pPublicDevmode is NULL.");
+    return nullptr;
+  }
+  static_cast<XDevmode*>(GetXDevmode())->Initialize(pPublicDevmode);
+  return CreateMsFeatureManagerFromDevmode(hPrinter, pPublicDevmode, MsDevmodeUsingIPrintCoreHelper::CONTEXT_DOCPROP_GUI,
+                                           pCoreHelper, pServices, true, true);
+}
+
+bool WorkflowObjectWithReusableDataModel::InitializeGenericDataSources(HANDLE /*hPrinter*/,
+                                                                       ApplicationFeatureServices* /*pServices*/,
+                                                                       bool /*fAdvancedPrintingFeatures*/,
+                                                                       bool /*fConfiguredSettings*/) {
+  GetMSDeviceCapabilities();
+  GetLayoutFeatureManager();
+  GetJobAccountingVerticalFeature();
+  GetAdvSecurePrintVerticalFeature();
+  GetLDAPPrintVerticalFeature();
+  GetCACVerticalFeature();
+  GetFinishingVerticalFeature();
+  GetPrintWarningVerticalFeature();
+  if (GetUserPreferenceVerticalFeature() == nullptr) {
+    LONG lControllerFamily = 0;
+    if (IsWorkflowInitialized()) {
+      if (ProductData* poProduct = GetProductDataObj()) lControllerFamily = LONG(poProduct->GetControllerFamily(false));
+    }
+    CreateUserPreferenceVerticalFeature(lControllerFamily);
+  }
+  m_dwDataSourcesThreadId.store(GetCurrentThreadId());
+  return true;
+}
+
+bool WorkflowObjectWithReusableDataModel::CanAccessFromCurrentThread() const {
+  const DWORD kdwThread = m_dwDataSourcesThreadId.load();
+  return kdwThread == 0 || kdwThread == GetCurrentThreadId();
 }

@@ -18,6 +18,9 @@
 class ApplicationFeatureServicesBase;
 class ByteBuffer;
 class IPrintCoreHelper;
+class IPrintOemDriverUI;
+struct _OEMCUIPPARAM;
+typedef _OEMCUIPPARAM* POEMCUIPPARAM;
 class MsFeatureManager;
 class DataModelManager;
 class FeatureServices;
@@ -55,10 +58,30 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
                                                               ApplicationFeatureServicesBase* pServices,
                                                               bool fReplaceExisting, bool fFlag);
 
+  // The property sheets' platform feature manager over the provider's
+  // XDevmode, first re-read from pPublicDevmode (the sheets' DEVMODE), made
+  // in the document sheets' context and kept in place of an earlier one
+  // silently. Without a DEVMODE nothing is made (null). Needs the claim.
+  virtual MsFeatureManager* CreateMsFeatureManagerFromDevmodeForGui(HANDLE hPrinter, DEVMODEW* pPublicDevmode,
+                                                                    IPrintCoreHelper* pCoreHelper,
+                                                                    IPrintOemDriverUI* pDriverUi,
+                                                                    POEMCUIPPARAM pOemCUIPParam,
+                                                                    ApplicationFeatureServicesBase* pServices);
+  // Makes the generic vertical-feature data sources of the provider (the
+  // user preferences for the product's controller family among them) and
+  // records the calling thread as theirs; true. (The workflow's interface
+  // manager for configured settings is not made here.)
+  virtual bool InitializeGenericDataSources(HANDLE hPrinter, ApplicationFeatureServices* pServices,
+                                            bool fAdvancedPrintingFeatures, bool fConfiguredSettings);
+  // False when the data sources were made by another thread than this one.
+  bool CanAccessFromCurrentThread() const;
+
   // Holders claiming the object; exactly 1 while it is used.
   std::atomic<LONG> m_iLockCount;
 
  protected:
   // A DEVMODE copy living as long as the data sources; null until set.
   std::unique_ptr<ByteBuffer> m_apbufDevmodeCopy;
+  // The thread that made the generic data sources; 0 before.
+  std::atomic<DWORD> m_dwDataSourcesThreadId{0};
 };

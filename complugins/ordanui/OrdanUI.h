@@ -171,11 +171,17 @@ class OrdanUI : public IPrintOemUI2 {
   void CheckUtilitiesNotLoadedEarly() const;
   // The sheets' installation check on init; pszMethod names the caller.
   void CheckInstallationForSheets(HANDLE hPrinter, const char16_t* pszMethod);
+  // While phase 1 runs in another process: up to 31 one-second waits, one
+  // report when it still runs; the state it ended in.
+  unsigned short WaitWhileInstallationRunsElsewhere(HANDLE hPrinter, const char16_t* pszMethod);
   HRESULT DocumentPropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam, HANDLE hPrinter);
   // rfHandleRejected: the spooler rejected the handle (Result stays).
   HRESULT DevicePropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam, HANDLE hPrinter,
                                    bool& rfHandleRejected);
   HRESULT DevicePropertySheetsDestroy(HANDLE hPrinter);
+  // Under the photo printing wizard an item 25 of 1 in m_oWorkflowWrapper's
+  // private DEVMODE goes back to 0 when the document sheets set their result.
+  void ResetPhotoWizardItem();
   // What both sheets do last on destroy: pack updates, the closing tick.
   void SheetsClosed(HANDLE hPrinter);
   void DevModeMerge(POEMDMPARAM pOemDMParam);

@@ -122,9 +122,11 @@ void OrdanUI::DevModeMerge(POEMDMPARAM pOemDMParam) {
   }
 
   bool fCacheHit = false;
+  // Read once: the cache and both counters below are kept by printer name,
+  // and each read of it is a spooler call.
+  const CXString kcsPrinterName = Printer(khPrinter).GetPrinterName();
   const bool kfMarked = IsMarked(pIn, kdwDeviceCapabilitiesMarker) || IsMarked(pIn, kdwInformationContextMarker);
   if (!kfSpooler && !kfMarked && pOut != nullptr) {
-    const CXString kcsPrinterName = Printer(khPrinter).GetPrinterName();
     CXString csOccurrenceName;
     csOccurrenceName.Format(u"%s_%s", kcsPrinterName, u"DmCheckInterval");
     OrdanUtilities::MakeStringCompatibleWithFilenameCompatible(csOccurrenceName);
@@ -194,8 +196,8 @@ void OrdanUI::DevModeMerge(POEMDMPARAM pOemDMParam) {
     eKind = ProcmonDiagnosticCounter::PDC_DMMrgIC;  // 10
   else if (IsMarked(pIn, kdwInformationContextMarker))
     eKind = ProcmonDiagnosticCounter::PDC_DMMrgDevCap;  // 9
-  OrdanUtilities::IncrementProcmonDiagnosticCounter(khPrinter, eKind, kdwCounterLimit);
+  OrdanUtilities::IncrementProcmonDiagnosticCounter(kcsPrinterName, eKind, kdwCounterLimit);
   OrdanUtilities::IncrementProcmonDiagnosticCounter(
-      khPrinter, fCacheHit ? ProcmonDiagnosticCounter::PDC_DMC1H : ProcmonDiagnosticCounter::PDC_DMC1M,
+      kcsPrinterName, fCacheHit ? ProcmonDiagnosticCounter::PDC_DMC1H : ProcmonDiagnosticCounter::PDC_DMC1M,
       kdwCounterLimit);
 }

@@ -4,6 +4,21 @@
 #include <memory>
 
 #include "Application.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesNameSpacesId.h"
+#include "CommonConfigurationDataManager.h"
+#include "CommonFeatureConfigMgr.h"
+#include "DeviceSettingsManager.h"
+#include "MsDevmodeValueMapper.h"
+#include "OperatingSystem.h"
+#include "OrdanUtilities.h"
+#include "PersistentAttributes.h"
+#include "RegistryKey.h"
+#include "SavedSettingsMgr.h"
+#include "Spooler.h"
+#include "WorkflowBase.h"
+#include "XMLConfigFileManager.h"
 #include "ApplicationFeatureServices.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
@@ -35,6 +50,17 @@ constexpr ULONGLONG kullMergeDriverCollationPdl = 0x40;  // under the PDL mask 0
 constexpr LONG kMergeValueMsOn = 5151;
 constexpr WORD kwMergeFormSource = 15;   // automatic selection
 constexpr SHORT kwMergeCollateTrue = 1;
+constexpr WORD kwMergeItemAppDefaultsHash = 12;
+constexpr WORD kwMergeItemXmlHash = 24;
+constexpr WORD kwMergeItemDefaultsContext = 26;
+constexpr SHORT kMergeDmColorColor = 2;        // DMCOLOR_COLOR
+constexpr LONG kMergeValueColor = 5970;       // color
+constexpr LONG kMergeValueMonochrome = 5971;  // monochrome-grayscale
+constexpr auto kMergeFeatureCustomMediaSource = DataModelIds::tagFeatureEnum(1026);
+constexpr auto kMergeFeatureConfigureSavedSettings = DataModelIds::tagFeatureEnum(1062);
+constexpr auto kMergeFeatureAdaptiveLearning = DataModelIds::tagFeatureEnum(2474);
+constexpr LONG kMergeFeatureAppDefaultsThenPreConfig = 973;
+constexpr LONG kMergeValueAppDefaultsAfterPreConfig = 10298;  // apply-app-defaults-after-pre-config
 
 // The papers that are taller than wide; one stored the other way is
 // turned upright.
@@ -70,6 +96,98 @@ void ReplaceBySystemDefault(HANDLE hPrinter, DEVMODEW* pDm, XDevmode& roXDm) {
   roXDm.Initialize(pDm);
 }
 
+
+// The product identifier the per-user stores are kept under.
+CXString MergeProductIdentifier(ProductData& roProduct) {
+  if (roProduct.IsValidated()) {
+    CXString csId;
+    if (roProduct.GetInfo(ProductData::PD_PRODUCT_UNIQUE_ID, csId) && !csId.IsEmpty()) return csId;
+  }
+  return roProduct.GetPrinterProductUniqueId();
+}
+
+ByteBuffer MergeDwordBytes(DWORD dwValue) {
+  return ByteBuffer(reinterpret_cast<const BYTE*>(&dwValue), DWORD(sizeof(dwValue)));
+}
+
+// A 32-bit item, 0 when absent or of another size.
+DWORD MergeDwordItem(XDevmode& roXDm, WORD wId) {
+  const ByteBuffer* kpoItem = roXDm.FindItem(wId);
+  if (kpoItem == nullptr || kpoItem->size() != sizeof(DWORD)) return 0;
+  DWORD dw = 0;
+  std::memcpy(&dw, kpoItem->data(), sizeof(dw));
+  return dw;
+}
+
+// Under the universal workflow the user's default DEVMODE of another model
+// gives way to the printer's system default.
+void ResetUserDefaultOfAnotherModel(Printer& roPrinter, HANDLE hPrinter, XDevmode& roXDm, const CXString& krcsModel) {
+  const auto* kpInfo = static_cast<const PRINTER_INFO_9W*>(roPrinter.GetPrinterInfo(hPrinter, 9));
+  if (kpInfo == nullptr || kpInfo->pDevMode == nullptr) return;
+  CXString csDmModel;
+  roXDm.GetStringItem(kwMergeItemModelName, csDmModel);
+  if (csDmModel.Compare(krcsModel.GetLpcwstr()) == 0) return;
+  ByteBuffer bufDefault;
+  try {
+    bufDefault = Printer::GetRawSystemDefaultDevmode(hPrinter);
+  } catch (const OrdanException&) {
+    return;
+  }
+  PRINTER_INFO_9W oInfo{};
+  oInfo.pDevMode = reinterpret_cast<DEVMODEW*>(bufDefault.data());
+  roPrinter.SetPrinterInfo(hPrinter, 9, reinterpret_cast<BYTE*>(&oInfo), 0);
+}
+
+// The administrator's tracking switch for adaptive learning, and the custom
+// media source the configuration names.
+void RecordConfiguredTracking(HANDLE hPrinter, const CXString& krcsModel, const CXString& krcsPrinterName,
+                              DWORD dwWorkflowType, const CXString& krcsProductId) {
+  CommonFeatureConfigMgr oSettings;
+  oSettings.Initialize(hPrinter, krcsModel, krcsPrinterName, int(dwWorkflowType));
+  ConfigSettingEntry oEntry;
+  const CXString kcsSource = oSettings.FindConfiguredSetting(kMergeFeatureCustomMediaSource, oEntry)
+                                 ? oEntry.m_csStringValue
+                                 : CXString();
+  CommonConfigurationDataManager().SetCustomMediaTypeSourceAvailableFlag(krcsPrinterName, kcsSource);
+  const auto kfOff = [&oSettings](DataModelIds::tagFeatureEnum eFeature) {
+    ConfigSettingEntry oFound;
+    return oSettings.FindConfiguredSetting(eFeature, oFound) && oFound.m_iValueKind == 6 && oFound.m_fBooleanValue == 0;
+  };
+  const bool kfDisableTracking = kfOff(kMergeFeatureAdaptiveLearning) || kfOff(kMergeFeatureConfigureSavedSettings);
+  if (!OperatingSystem::IsOkToWriteToHkcu()) return;
+  try {
+    RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+    LONG lStatus = 0;
+    const std::unique_ptr<RegistryKey> kapoKey = RegistryKey::CreateRegistryKey(
+        oRoot, CXString(u"AdaptiveLearning\\") + krcsProductId, KEY_READ | KEY_WRITE, lStatus, false);
+    if (kapoKey != nullptr) kapoKey->SetBooleanValue(CXString(u"XMLDisableTrackUserData"), kfDisableTracking);
+  } catch (const OrdanException&) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"DevmodeMergeForNormalContext(): XMLDisableTrackUserData not written.");
+  }
+}
+
+void LoadCommonConfigurationData(const CXString& krcsPrinterName, const CXString& krcsModel) {
+  XMLConfigFileManager oManager(krcsPrinterName);
+  ByteBuffer bufData;
+  oManager.GetCommonConfigurationData(bufData, krcsModel, krcsPrinterName, false);
+}
+
+// The printer's device settings select the application defaults to follow
+// the XML pre-configuration.
+bool DeviceSettingsSelectAppDefaultsAfterPreConfig(HANDLE hPrinter) {
+  try {
+    Printer oPrinter(hPrinter);
+    DeviceSettingsManager oSettings(oPrinter);
+    bool fFound = false;
+    const LONG klValue =
+        oSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kMergeFeatureAppDefaultsThenPreConfig), &fFound);
+    return fFound && klValue == kMergeValueAppDefaultsAfterPreConfig;
+  } catch (const OrdanException&) {
+    // Device settings that cannot be read select nothing.
+    return false;
+  }
+}
+
 void ShowMergeException(const std::exception* kpoException, int iLine) {
   OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__), iLine,
                                           CXString(u"Exception thrown while trying to instantiate MsFeatureManager."),
@@ -92,7 +210,8 @@ MsFeatureManager* OrdanUI::GetOrCreateMsFeatureManagerForDevmodeMerge(HANDLE hPr
   }
 }
 
-LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXString&, bool) {
+LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXString& krcsPrinterName,
+                                           bool fIntervalExpired) {
   XTIMING();
   const HANDLE khPrinter = pOemDMParam->hPrinter;
   Printer oPrinter(khPrinter);
@@ -145,12 +264,96 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
   StoreApplicationFilenameInDevmode(roXDm, csApplicationName);
   roXDm.StoreItem(kwMergeItemUserName, ByteBuffer(User::GetUserNameW()));
 
+  // Application defaults and the administrator's pre-configuration; their
+  // hashes travel in items 12 and 24 so each is applied once.
+  const CXString kcsProductId = MergeProductIdentifier(oProduct);
+  DWORD dwXmlHash = 0;
+  DWORD dwAppDefaultsHash = 0;
+  ByteBuffer bufAppDefaults;
+  bool fAppDefaultsRead = false;
+  if (fIntervalExpired) {
+    if (kdwWorkflowType == kdwMergeUniversalWorkflow) ResetUserDefaultOfAnotherModel(oPrinter, khPrinter, roXDm, csModelName);
+    CommonConfigurationDataManager oConfiguration;
+    const bool kfNewConfiguration = oConfiguration.IsNewCommonConfigurationDataAvailable(krcsPrinterName);
+    RecordConfiguredTracking(khPrinter, csModelName, krcsPrinterName, kdwWorkflowType, kcsProductId);
+    if (kfNewConfiguration) {
+      oPrinter.InvalidateAllPrintTicketProviderCaches();
+      oConfiguration.SetCommonConfigurationDataAvailableFlag(krcsPrinterName, true);
+      oConfiguration.ResetCommonConfigurationDataAvailableFlag(krcsPrinterName);
+      LoadCommonConfigurationData(krcsPrinterName, csModelName);
+    }
+    dwXmlHash = XMLConfigFileManager::GetHashValueFromRegistery();
+    dwAppDefaultsHash = SavedSettingsMgr::RefreshAppSavedSettingsPersistedHash(csApplicationName, kcsProductId,
+                                                                               bufAppDefaults);
+    fAppDefaultsRead = true;
+  } else {
+    dwXmlHash = XMLConfigFileManager::GetHashValueFromRegistery();
+    dwAppDefaultsHash = SavedSettingsMgr::ReadAppSavedSettingsPersistedHash(csApplicationName, kcsProductId);
+  }
+
+  const LONG klExpectedColor = pOut->dmColor == kMergeDmColorColor ? kMergeValueColor : kMergeValueMonochrome;
+  bool fColorChanged = false;
+  bool fChanged = false;
+  bool fAppDefaultsApplied = false;
+  if (dwAppDefaultsHash != 0 && dwAppDefaultsHash != MergeDwordItem(roXDm, kwMergeItemAppDefaultsHash)) {
+    const Application::ExplorerContext keContext = Application::GetDriverDefaultsContext(true);
+    roXDm.StoreItem(kwMergeItemDefaultsContext, MergeDwordBytes(DWORD(keContext)));
+    if (csApplicationName.Compare(u"dllhost.exe") != 0 && DWORD(keContext) >= 2) {
+      if (!fAppDefaultsRead) bufAppDefaults = SavedSettingsMgr::ReadApplicationDefaults(csApplicationName, kcsProductId);
+      // Defaults that are gone by now leave the settings as they are.
+      if (bufAppDefaults.getDword() != 0) {
+        roXDm.StoreItem(kwMergeItemSettings, bufAppDefaults);
+        roXDm.StoreItem(kwMergeItemAppDefaultsHash, MergeDwordBytes(dwAppDefaultsHash));
+        roXDm.StoreItem(kwMergeItemXmlHash, MergeDwordBytes(0));
+        fAppDefaultsApplied = true;
+        if (poManager != nullptr) {
+          poManager->GetCurrentSettingsFromSavedSettingsAttributeBytesAndWriteToMsDevmode(roXDm,
+                                                                                          MsDevmodeValueMapper::MODE_ALL);
+          fColorChanged = poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLOR_MODE) != klExpectedColor;
+        }
+      }
+    }
+  }
+
+  if (oPrinter.IsRemotePrinterConnection(khPrinter) && dwXmlHash == 0 &&
+      MergeDwordItem(roXDm, kwMergeItemXmlHash) == 0) {
+    OrdanUtilities::SetPreConfigDataForClientQueue(khPrinter);
+    LoadCommonConfigurationData(krcsPrinterName, csModelName);
+    dwXmlHash = XMLConfigFileManager::GetHashValueFromRegistery();
+  }
+
+  // The settings list the pre-configuration fills starts as the DEVMODE's
+  // own: storing a list holding only the configured settings would drop
+  // every other setting of the document.
+  std::unique_ptr<AttributeBytesIndexedList> apoList;
+  if (dwXmlHash != 0) {
+    if (dwXmlHash == MergeDwordItem(roXDm, kwMergeItemXmlHash)) {
+      fColorChanged = SavedSettingsMgr::DoesColorEffectsEnforcedSettingsInXML(khPrinter, csModelName, krcsPrinterName,
+                                                                               int(kdwWorkflowType));
+    } else if (poManager != nullptr) {
+      apoList = std::make_unique<AttributeBytesIndexedList>(
+          roXDm.GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId()));
+      const bool kfAppDefaultsAfter = dwAppDefaultsHash != 0 && fAppDefaultsApplied &&
+                                      DeviceSettingsSelectAppDefaultsAfterPreConfig(khPrinter);
+      fChanged = SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(
+          roXDm, *apoList, *poManager, khPrinter, csModelName, krcsPrinterName, kfAppDefaultsAfter,
+          int(kdwWorkflowType), fColorChanged, oProduct.IsColorCapable());
+      roXDm.StoreItem(kwMergeItemXmlHash, MergeDwordBytes(dwXmlHash));
+    }
+  }
+
+  if (poManager != nullptr && m_oWorkflowWrapper.IsWorkflowInitialized())
+    fChanged |= m_oWorkflowWrapper.GetWorkflowPtr()->DevmodeMergePostOperation(poManager, roXDm, fColorChanged,
+                                                                              klExpectedColor);
+
   if (poManager != nullptr && oProduct.IsDriverCollationSupported() &&
       (PrintDriver().GetDriverCapability(khPrinter, DRVCAP_PDL_MASK) & kullMergeDriverCollationPdl) != 0 &&
       pOut->dmCopies > 1 && pOut->dmCollate == kwMergeCollateTrue)
     poManager->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES,
                                        static_cast<LONG>(kMergeValueMsOn));
 
+  if (fChanged && apoList != nullptr)
+    roXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), *apoList);
   if (roXDm.GetPOemDm() != nullptr) roXDm.GenerateBinary(roXDm.GetPOemDm());
   return 0;
 }

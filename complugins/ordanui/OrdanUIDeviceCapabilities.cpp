@@ -12,6 +12,7 @@
 #include "DriverLoadedContext.h"
 #include "ExecutionContextLifetime.h"
 #include "MSDeviceCapabilities.h"
+#include "MsFeatureManager.h"
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -250,12 +251,14 @@ HRESULT OrdanUI::SetupForDeviceCapabilitiesCollection(HANDLE hPrinter, LPCWSTR p
   ExecutionContextLifetime oRebuildContext(std::make_unique<BasicExecutionContext>(
       ECIE_NO_DEVICE_CAPABILITIES_CACHE_SO_CREATE_DATAMODEL, CXString(__FILE__),
       CXString(u"OrdanUI::SetupForDeviceCapabilitiesCollection"), DWORD(__LINE__), false, CXString()));
-  const unsigned short kusState = PrintDriver().GetInstallationStateFromHandle(hPrinter);
+  unsigned short usState = PrintDriver().GetInstallationStateFromHandle(hPrinter);
+  if (usState == INSTALLSTATE_PHASE1_STARTED)
+    usState = WaitWhileInstallationRunsElsewhere(hPrinter, u"OrdanUI::SetupForDeviceCapabilitiesCollection");
   // The restriction holds for the rebuild only, however it ends.
   struct RestrictionScope {
     explicit RestrictionScope(bool fRestrict) { Printer::SetflagToRestrictPrinterDriverDatFromDeviceCapabilities(fRestrict); }
     ~RestrictionScope() { Printer::SetflagToRestrictPrinterDriverDatFromDeviceCapabilities(false); }
-  } oRestriction(kusState == kusInstallComplete);
+  } oRestriction(usState == kusInstallComplete);
 
   if (!m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(hPrinter) ||
       m_oWorkflowWrapper.GetWorkflowPtr() == nullptr)
@@ -272,9 +275,11 @@ HRESULT OrdanUI::SetupForDeviceCapabilitiesCollection(HANDLE hPrinter, LPCWSTR p
 
   ApplicationFeatureServices* poServices =
       m_oWorkflowWrapper.GetApplicationFeatureServices(hPrinter, pPublicDM, poCaps);
-  m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(hPrinter, pPublicDM, 5, m_pCoreHelper,
-                                                       poServices,
-                                                       false, true);
+  MsFeatureManager* poManager = m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(
+      hPrinter, pPublicDM, 5, m_pCoreHelper, poServices, false, true);
+  const bool kfBooklet =
+      poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
+  m_oWorkflowWrapper.InitializeGenericDataSources(hPrinter, poServices, kfBooklet, false);
 
   WorkflowBase* poWorkflow = m_oWorkflowWrapper.GetWorkflowPtr();
   if (kfConfigurationChanged) {
@@ -290,7 +295,11 @@ HRESULT OrdanUI::SetupForDeviceCapabilitiesCollection(HANDLE hPrinter, LPCWSTR p
     }
     poWorkflow->InstantiateDatamodel(eMode, WF_DM_DEVICECAPABILITIESONLY);
   }
-  if (poCaps->GetChangedGroups() != 0) poCaps->SaveModifiedCaches();
+  if (!poCaps->IsMediaReadyRefreshed()) {
+    if (poCaps->HasModel()) poCaps->UpdateMediasReady();
+    poCaps->SetMediaReadyRefreshed(true);
+  }
+  poCaps->SaveChangedCaches();
 
   if (kfCustomMediaChanged) oConfiguration.ResetCustomMediaTypeSourceAvailableFlag(csPrinterName);
   OrdanUtilities::IncrementDeviceCapabilitiesDatamodelProcmonDiagnosticCounter(hPrinter, wCapability,

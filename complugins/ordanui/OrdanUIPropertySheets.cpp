@@ -5,10 +5,19 @@
 #include <memory>
 
 #include "BasicExecutionContext.h"
+#include "Application.h"
+#include "ApplicationFeatureServices.h"
+#include "ByteBuffer.h"
 #include "CXString.h"
+#include "DataModelIds.h"
+#include "ExceptionClasses.h"
+#include "MsFeatureManager.h"
+#include "SavedSettingsMgr.h"
+#include "XDevmode.h"
 #include "CoreDriverPropSheets.h"
 #include "ExecutionContextLifetime.h"
 #include "LastError.h"
+#include "MSDeviceCapabilities.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
@@ -16,11 +25,14 @@
 #include "OrdanUI.h"
 #include "OrdanUtilities.h"
 #include "PrintDriver.h"
+#include "ProductData.h"
 #include "Printer.h"
 #include "ProcmonDiagnosticCounter.h"
 #include "TestAutomationSupport.h"
 #include "User.h"
 #include "UtilDllEntryPointFlag.h"
+#include "WatermarkVerticalFeature.h"
+#include "ZevOzeVerticalFeature.h"
 #include "WorkflowBase.h"
 
 namespace {
@@ -30,6 +42,11 @@ constexpr DWORD kdwSheetCounterLimit = 1000;
 constexpr int kiInstallWaits = 31;
 constexpr ULONGLONG kullDriverPdlQuery = 0x807C0;
 constexpr INT kiForceInstallPrinterCallback = 10501;  // X_FORCEINSTALL_PRINTER_CALLBACK
+// The platform's no-permission flags of the document and printer sheets.
+constexpr DWORD kdwDocumentSheetsNoPermission = 0x20;
+constexpr DWORD kdwPrinterSheetsNoPermission = 0x01;
+constexpr WORD kwSheetsItemApplication = 2;
+constexpr WORD kwSheetsItemPhotoWizard = 25;
 
 CXString SheetReasonText(PPROPSHEETUI_INFO pPSUIInfo) {
   if (pPSUIInfo == nullptr || pPSUIInfo->Reason == PROPSHEETUI_REASON_INIT)
@@ -114,6 +131,12 @@ void OrdanUI::CheckInstallationForSheets(HANDLE hPrinter, const char16_t* pszMet
     }
     return;
   }
+  if (usState == INSTALLSTATE_PHASE1_STARTED) WaitWhileInstallationRunsElsewhere(hPrinter, pszMethod);
+}
+
+unsigned short OrdanUI::WaitWhileInstallationRunsElsewhere(HANDLE hPrinter, const char16_t* pszMethod) {
+  PrintDriver oDriver;
+  unsigned short usState = oDriver.GetInstallationStateFromHandle(hPrinter);
   int iCount = 0;
   while (usState == INSTALLSTATE_PHASE1_STARTED && iCount < kiInstallWaits) {
     Sleep(1000);
@@ -128,9 +151,21 @@ void OrdanUI::CheckInstallationForSheets(HANDLE hPrinter, const char16_t* pszMet
              u"set. There was a failure during an event.",
              pszMethod);
   }
+  return usState;
 }
 
 namespace {
+
+// The sheets' model belongs to the thread that made its data sources; a
+// call from another is reported, not refused.
+void CheckGuiSessionsThread(const WorkflowObjectWithReusableDataModel& kroGui) {
+  if (kroGui.CanAccessFromCurrentThread()) return;
+  ORDAN_CHECK_FAIL_(Assert, "m_oWorkflowWrapperForGuiSessions.CanAccessFromCurrentThread()", true,
+                    u"The current DataSources were initialized by a different thread. This is not supported. "
+                    u"Dynamic value IDs may be wrong, and if the old thread exits while the DataModel is still "
+                    u"running, the driver could possibly crash. This is not expected to ever occur-additional "
+                    u"coding will be required if we need to support this case.\n\nNew Assertion added 14-OCT-09");
+}
 
 // A block the core driver did not fill for this version is refused untouched.
 bool IsSheetBlockValid(PPROPSHEETUI_INFO pPSUIInfo, const char16_t* pszMethod) {
@@ -148,6 +183,11 @@ HANDLE SheetPrinter(PPROPSHEETUI_INFO pPSUIInfo) {
 }  // namespace
 
 void OrdanUI::SheetsClosed(HANDLE hPrinter) {
+  // The sheets' model goes; the two features must not reach into it later.
+  if (WatermarkVerticalFeature* poWatermark = m_oWorkflowWrapper.GetWatermarkVerticalFeature())
+    poWatermark->ClearDataModelReferences();
+  if (ZevOzeVerticalFeature* poLanFax = m_oWorkflowWrapper.GetZevOzeVerticalFeature())
+    poLanFax->ClearDataModelReferences();
   CheckForAndUpdateQueuesForDCPUpdates(hPrinter);
   TestAutomationSupport::RecordTickCountForClosedDriverUiIfAutomationEnabled();
 }
@@ -159,6 +199,7 @@ HRESULT OrdanUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lPar
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
         ECIE_DOCUMENT_PROPERTY_SHEETS, CXString(__FILE__), CXString(kpszMethod), DWORD(__LINE__), false,
         SheetReasonText(pPSUIInfo)));
+    CheckGuiSessionsThread(m_oWorkflowWrapperForGuiSessions);
     if (!IsSheetBlockValid(pPSUIInfo, kpszMethod)) return E_FAIL;
     const HANDLE khPrinter = SheetPrinter(pPSUIInfo);
     HRESULT hr = S_OK;
@@ -178,6 +219,7 @@ HRESULT OrdanUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lPar
         SheetsClosed(khPrinter);
         break;
       case PROPSHEETUI_REASON_SET_RESULT:
+        if (Application::IsCallingApplicationUsingPhotoWizDll()) ResetPhotoWizardItem();
         uResult = SetResultOf(lParam);
         break;
       default:
@@ -193,6 +235,15 @@ HRESULT OrdanUI::DocumentPropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lPar
   return E_FAIL;
 }
 
+void OrdanUI::ResetPhotoWizardItem() {
+  auto& roXDm = *static_cast<XDevmode*>(m_oWorkflowWrapper.GetXDevmode());
+  LONG lValue = 0;
+  if (!roXDm.GetLongItem(kwSheetsItemPhotoWizard, lValue) || lValue != 1) return;
+  const DWORD kdwZero = 0;
+  roXDm.StoreItem(kwSheetsItemPhotoWizard, ByteBuffer(reinterpret_cast<const BYTE*>(&kdwZero), DWORD(sizeof(kdwZero))));
+  if (roXDm.GetPOemDm() != nullptr) roXDm.GenerateBinary(roXDm.GetPOemDm());
+}
+
 HRESULT OrdanUI::DocumentPropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam, HANDLE hPrinter) {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"----------- Opening Document GUI -----------");
   OrdanUtilities::IncrementProcmonDiagnosticCounter(hPrinter, ProcmonDiagnosticCounter::PDC_DOCPROPUI,
@@ -205,6 +256,35 @@ HRESULT OrdanUI::DocumentPropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM 
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
         ECIE_DOCPROP_INIT_WITH_WORKFLOW, CXString(__FILE__), CXString(u"OrdanUI::DocumentPropertySheets"),
         DWORD(__LINE__), false, CXString(u"PROPSHEETUI_REASON_INIT")));
+    const auto* kpParam = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
+    DEVMODEW* pPublicDM = kpParam != nullptr ? kpParam->pPublicDM : nullptr;
+    const DWORD kdwFlags = kpParam != nullptr ? kpParam->dwFlags : 0;
+    WorkflowObjectWithReusableDataModel& roGui = m_oWorkflowWrapperForGuiSessions;
+    MSDeviceCapabilities* poCaps = roGui.GetMSDeviceCapabilities();
+    ApplicationFeatureServices* poServices = roGui.GetApplicationFeatureServices(hPrinter, pPublicDM, poCaps);
+    roGui.CreateMsFeatureManagerFromDevmodeForGui(hPrinter, pPublicDM, m_pCoreHelper, m_pOEMHelp, m_pOemCUIPParam,
+                                                  poServices);
+    roGui.SetUserPrivileges((kdwFlags & kdwDocumentSheetsNoPermission) != 0);
+    // The core driver's own booklet needs EMF spooling, which it offers as
+    // its advanced printing feature.
+    MsFeatureManager* poManager = roGui.PeekMsFeatureManager();
+    const bool kfBooklet =
+        poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
+    if (roGui.GetSavedSettingsMgr() == nullptr) {
+      CXString csApplication;
+      static_cast<XDevmode*>(roGui.GetXDevmode())->GetStringItem(kwSheetsItemApplication, csApplication);
+      try {
+        roGui.GetWorkflowPtr()->m_pSavedSettingsMgr =
+            roGui.CreateSavedSettingsMgr(csApplication, hPrinter, LONG(roGui.GetWorkFlowType()), true);
+      } catch (const ExceptionUserFailure&) {
+        X_ASSERT(0,
+                 u"OrdanUI::DocumentPropertySheets(): Creation of SavedSettingsManager failed with "
+                 u"ExceptionUserFailure.  Saved Settings combo box will be empty in the GUI.");
+      }
+    }
+    if (ProductData* poProduct = roGui.GetProductDataObj()) poCaps->SetProductData(*poProduct);
+    poCaps->Initialize(hPrinter, roGui.GetWorkFlowType(), false);
+    roGui.InitializeGenericDataSources(hPrinter, poServices, kfBooklet, false);
     const HRESULT khrWorkflow =
         m_oWorkflowWrapperForGuiSessions.GetWorkflowPtr()->HandleDocumentPropertySheets(pPSUIInfo, lParam);
     if (m_pCoreHelper == nullptr) DeletePageBeforePluginGroup(pPSUIInfo);
@@ -222,6 +302,7 @@ HRESULT OrdanUI::DevicePropertySheets(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lParam
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
         ECIE_DEVICE_PROPERTY_SHEETS, CXString(__FILE__), CXString(kpszMethod), DWORD(__LINE__), false,
         SheetReasonText(pPSUIInfo)));
+    CheckGuiSessionsThread(m_oWorkflowWrapperForGuiSessions);
     if (!IsSheetBlockValid(pPSUIInfo, kpszMethod)) return E_FAIL;
     const HANDLE khPrinter = SheetPrinter(pPSUIInfo);
     HRESULT hr = S_OK;
@@ -279,6 +360,15 @@ HRESULT OrdanUI::DevicePropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lP
     ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
         ECIE_DEVPROP_INIT_WITH_WORKFLOW, CXString(__FILE__), CXString(u"OrdanUI::DevicePropertySheets"),
         DWORD(__LINE__), false, CXString(u"PROPSHEETUI_REASON_INIT")));
+    const auto* kpParam = reinterpret_cast<const OEMUIPSPARAM*>(pPSUIInfo->lParamInit);
+    DEVMODEW* pPublicDM = kpParam != nullptr ? kpParam->pPublicDM : nullptr;
+    WorkflowObjectWithReusableDataModel& roGui = m_oWorkflowWrapperForGuiSessions;
+    roGui.SetUserPrivileges(kpParam != nullptr && (kpParam->dwFlags & kdwPrinterSheetsNoPermission) != 0);
+    MSDeviceCapabilities* poCaps = roGui.GetMSDeviceCapabilities();
+    if (ProductData* poProduct = roGui.GetProductDataObj()) poCaps->SetProductData(*poProduct);
+    poCaps->Initialize(hPrinter, roGui.GetWorkFlowType(), true);
+    roGui.InitializeGenericDataSources(hPrinter, roGui.GetApplicationFeatureServices(hPrinter, pPublicDM, poCaps),
+                                       true, false);
     if (m_oWorkflowWrapperForGuiSessions.GetWorkflowPtr()->HandleDevicePropertySheets(pPSUIInfo, lParam) >=
         0) {
       TestAutomationSupport().RecordPerformanceDataWhenDriverUiOpenedIfAutomationEnabled(nullptr);
@@ -305,6 +395,29 @@ HRESULT OrdanUI::DevicePropertySheetsDestroy(HANDLE hPrinter) {
         u"fine.\n\n%s.",
         static_cast<LPCWSTR>(csDetails));
     return E_FAIL;
+  }
+  // What the printer sheets changed reaches the capability caches: the
+  // finisher's stapling and, once per object, the media ready.
+  MSDeviceCapabilities* poCaps = m_oWorkflowWrapperForGuiSessions.GetMSDeviceCapabilities();
+  if (ProductData* poProduct = m_oWorkflowWrapperForGuiSessions.IsWorkflowInitialized()
+                                   ? m_oWorkflowWrapperForGuiSessions.GetProductDataObj()
+                                   : nullptr)
+    poCaps->SetProductData(*poProduct);
+  poCaps->Initialize(hPrinter,
+                     m_oWorkflowWrapperForGuiSessions.IsWorkflowInitialized()
+                         ? m_oWorkflowWrapperForGuiSessions.GetWorkFlowType()
+                         : 0,
+                     true);
+  {
+    const bool kfReadOnly = poCaps->IsReadOnly();
+    poCaps->SetReadOnly(false);
+    if (poCaps->HasModel()) poCaps->UpdateStaplingFromFinisher();
+    if (!poCaps->IsMediaReadyRefreshed()) {
+      if (poCaps->HasModel()) poCaps->UpdateMediasReady();
+      poCaps->SetMediaReadyRefreshed(true);
+    }
+    poCaps->SaveChangedCaches();
+    poCaps->SetReadOnly(kfReadOnly);
   }
   Printer(hPrinter).RepublishInformation(hPrinter);
   SheetsClosed(hPrinter);

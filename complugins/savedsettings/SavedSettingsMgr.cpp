@@ -410,6 +410,87 @@ bool SavedSettingsMgr::ApplyPublicDevmodeSettingsToDevmodeForEnforcedSettings(
   return fDevmodeChanged || fListChanged;
 }
 
+bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode, AttributeBytesIndexedList& roDataModelList,
+                                                           MsFeatureManager& roFeatureManager, HANDLE hPrinter,
+                                                           const CXString& krcsModelName,
+                                                           const CXString& krcsPrinterName, bool,
+                                                           int iWorkflowType, bool& rfColorChanged,
+                                                           bool fColorCapable) {
+  try {
+    std::vector<ConfigSettingEntry> vCache;
+    const bool kfChanged = ApplyPublicDevmodeSettingsToDevmodeForEnforcedSettings(
+        roDevmode, roFeatureManager, hPrinter, krcsModelName, krcsPrinterName, iWorkflowType, vCache,
+        roDataModelList);
+    if (fColorCapable) {
+      for (const ConfigSettingEntry& krEntry : vCache) {
+        if (krEntry.m_eFeature == kSsColorEffectsType && krEntry.m_iEnforcement == 2) rfColorChanged = true;
+      }
+    }
+    return kfChanged;
+  } catch (const OrdanException& kroException) {
+    ShowException(&kroException, u"SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode",
+                  u"An exception was thrown while applying common feature settings to Devmode:");
+    return false;
+  }
+}
+
+ByteBuffer SavedSettingsMgr::ReadApplicationDefaults(const CXString& krcsApplicationName,
+                                                     const CXString& krcsProductUniqueId) {
+  if (krcsApplicationName.IsEmpty()) return ByteBuffer();
+  const std::unique_ptr<RegistryKey> kapoKey =
+      OpenUserKey(CXString(kszSsApplicationDefaults) + krcsProductUniqueId, false);
+  if (kapoKey == nullptr) return ByteBuffer();
+  ByteBuffer oData;
+  if (!kapoKey->GetValue(krcsApplicationName, oData)) return ByteBuffer();
+  return oData;
+}
+
+DWORD SavedSettingsMgr::RefreshAppSavedSettingsPersistedHash(const CXString& krcsApplicationName,
+                                                             const CXString& krcsProductUniqueId,
+                                                             ByteBuffer& rbufDefaults) {
+  rbufDefaults = ByteBuffer();
+  if (krcsApplicationName.IsEmpty()) return 0;
+  try {
+    if (const std::unique_ptr<RegistryKey> kapoKey =
+            OpenUserKey(CXString(kszSsApplicationDefaults) + krcsProductUniqueId, false)) {
+      if (kapoKey->DoesValueExist(krcsApplicationName + kszSsHashSuffix)) {
+        // A read-only view cannot delete: the key is opened again to write.
+        if (const std::unique_ptr<RegistryKey> kapoWritable =
+                OpenUserKey(CXString(kszSsApplicationDefaults) + krcsProductUniqueId, true))
+          kapoWritable->DeleteValue(krcsApplicationName + kszSsHashSuffix);
+      }
+    }
+  } catch (const OrdanException& kroException) {
+    ShowException(&kroException, u"SavedSettingsMgr::RefreshAppSavedSettingsPersistedHash",
+                  u"The persisted hash of the application defaults could not be deleted.");
+  }
+  rbufDefaults = ReadApplicationDefaults(krcsApplicationName, krcsProductUniqueId);
+  if (rbufDefaults.getDword() == 0) return 0;
+  const DWORD kdwHash = Hash32::GetHash32(rbufDefaults);
+  // The fresh hash is persisted again: a merge reading a missing hash would
+  // take it for changed defaults and lay them over the user's later changes.
+  try {
+    if (const std::unique_ptr<RegistryKey> kapoKey =
+            OpenUserKey(CXString(kszSsApplicationDefaults) + krcsProductUniqueId, true))
+      kapoKey->SetLongValue(krcsApplicationName + kszSsHashSuffix, LONG(kdwHash));
+  } catch (const OrdanException& kroException) {
+    ShowException(&kroException, u"SavedSettingsMgr::RefreshAppSavedSettingsPersistedHash",
+                  u"The hash of the application defaults could not be persisted.");
+  }
+  return kdwHash;
+}
+
+DWORD SavedSettingsMgr::ReadAppSavedSettingsPersistedHash(const CXString& krcsApplicationName,
+                                                          const CXString& krcsProductUniqueId) {
+  if (krcsApplicationName.IsEmpty()) return 0;
+  const std::unique_ptr<RegistryKey> kapoKey =
+      OpenUserKey(CXString(kszSsApplicationDefaults) + krcsProductUniqueId, false);
+  if (kapoKey == nullptr || !kapoKey->DoesValueExist(krcsApplicationName)) return 0;
+  const CXString kcsHashName = krcsApplicationName + kszSsHashSuffix;
+  if (!kapoKey->DoesValueExist(kcsHashName)) return 0xFFFFFFFF;
+  return static_cast<DWORD>(kapoKey->GetLongValue(kcsHashName, -1));
+}
+
 bool SavedSettingsMgr::DoesColorEffectsEnforcedSettingsInXML(HANDLE hPrinter, const CXString& krcsModelName,
                                                              const CXString& krcsPrinterName, int iWorkflowType) {
   try {

@@ -73,6 +73,30 @@ class SavedSettingsMgr : public DataSource, public IObserver {
   static bool DoesColorEffectsEnforcedSettingsInXML(HANDLE hPrinter, const CXString& krcsModelName,
                                                     const CXString& krcsPrinterName, int iWorkflowType);
 
+  // The common feature settings of the XML pre-configuration into a DEVMODE
+  // being merged: the enforced settings as above (the pre-configured
+  // defaults are the workflow's to apply when the model is built, whatever
+  // fApplyAppDefaultsAfterPreConfig says); rfColorChanged is set when a
+  // colour-capable product has color-effects-type enforced. True when the
+  // DEVMODE or the list changed; a configuration that cannot be read is
+  // reported and changes nothing.
+  static bool ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode, AttributeBytesIndexedList& roDataModelList,
+                                                  MsFeatureManager& roFeatureManager, HANDLE hPrinter,
+                                                  const CXString& krcsModelName, const CXString& krcsPrinterName,
+                                                  bool fApplyAppDefaultsAfterPreConfig, int iWorkflowType,
+                                                  bool& rfColorChanged, bool fColorCapable);
+  // The application's saved defaults for the product (empty when none).
+  static ByteBuffer ReadApplicationDefaults(const CXString& krcsApplicationName, const CXString& krcsProductUniqueId);
+  // Deletes the application's persisted "_hash" value and reads its saved
+  // defaults: their bytes and fresh hash (0 without defaults), which is
+  // persisted in its place.
+  static DWORD RefreshAppSavedSettingsPersistedHash(const CXString& krcsApplicationName,
+                                                    const CXString& krcsProductUniqueId, ByteBuffer& rbufDefaults);
+  // The persisted "_hash" of the application's defaults: 0 when the key holds
+  // no defaults of the application, 0xFFFFFFFF when only the hash is missing.
+  static DWORD ReadAppSavedSettingsPersistedHash(const CXString& krcsApplicationName,
+                                                 const CXString& krcsProductUniqueId);
+
   // The model's document settings, without secrets, as the application's
   // defaults, with their "_hash". False when there is nothing to store or the
   // registry refuses; a refused write leaves the stored pair as it was.

@@ -7,10 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Application.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesNameSpacesId.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesValueId.h"
 #include "CoreDriverDevmode.h"
+#include "Hash32.h"
+#include "HKeyRegistry.h"
+#include "PersistentAttributes.h"
+#include "RegistryKey.h"
+#include "SavedSettingsMgr.h"
 #include "DevmodeInMemoryCache.h"
 #include "FreshPlatformRoot.h"
 #include "FreshProcessStatuses.h"
@@ -32,6 +44,7 @@
 #include "TestPrinter.h"
 #include "WorkflowDll.h"
 #include "XDevmode.h"
+#include "XMLConfigFileManager.h"
 
 namespace {
 
@@ -409,6 +422,179 @@ TEST_F(OrdanUiDevModeTest, DriverCollatedCopiesTurnTheAdvancedPrintingFeatureOn)
   ProductData::m_productMappings.clear();
   ProductData::m_oProductMappings.clear();
   ProductData::m_sTransientPath.Empty();
+  ClosePrinter(m_hPrinter);
+  m_hPrinter = khOwnPrinter;
+}
+
+}  // namespace
+
+namespace {
+
+// The per-user stores of the merge are kept under the product's identifier,
+// found as the merge finds it.
+CXString MergeProductIdOf(HANDLE hPrinter) {
+  ProductData oProduct(hPrinter, CXString(u"Ordan Driver"), ProductData::MT_MODEL_NAME, CXString());
+  CXString csId;
+  if (oProduct.IsValidated() && oProduct.GetInfo(ProductData::PD_PRODUCT_UNIQUE_ID, csId) && !csId.IsEmpty())
+    return csId;
+  return oProduct.GetPrinterProductUniqueId();
+}
+
+std::unique_ptr<RegistryKey> AppDefaultsKey(const CXString& krcsProductId) {
+  RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+  LONG lStatus = 0;
+  return RegistryKey::CreateRegistryKey(oRoot, CXString(u"ApplicationDefaults\\") + krcsProductId,
+                                        KEY_READ | KEY_WRITE, lStatus, false);
+}
+
+// Valid settings bytes: a state of item 1 holding one document setting.
+ByteBuffer SettingsBytes(LONG lColorMode) {
+  CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+  XDevmode oXDm;
+  oXDm.Initialize(oDm.Get());
+  AttributeBytesIndexedList oList;
+  oList.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_COLOR_MODE),
+                          AttributeBytesOptionValue(AttributeBytesValueId(lColorMode)));
+  oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+  return *oXDm.FindItem(1);
+}
+
+DWORD DwordItem(CoreDriverDevmode& roDm, WORD wItem) {
+  XDevmode oXDm;
+  oXDm.Initialize(roDm.Get());
+  const ByteBuffer* kpoItem = oXDm.FindItem(wItem);
+  if (kpoItem == nullptr || kpoItem->size() != 4) return 0xDEADBEEF;
+  DWORD dw = 0;
+  std::memcpy(&dw, kpoItem->data(), 4);
+  return dw;
+}
+
+TEST_F(OrdanUiDevModeTest, TheApplicationsSavedDefaultsAreAppliedOnceTheirHashChanged) {
+  const CXString kcsProductId = MergeProductIdOf(m_hPrinter);
+  const ByteBuffer kbufDefaults = SettingsBytes(5971);
+  const DWORD kdwHash = Hash32::GetHash32(kbufDefaults);
+  struct Case {
+    const char16_t* pszApplication;
+    bool fApplied;
+  };
+  for (const Case& k : {Case{u"writer.exe", true}, Case{u"dllhost.exe", false}}) {
+    SCOPED_TRACE(recordedreports::Narrow(k.pszApplication));
+    plat::SetExecutablePathForTesting((std::u16string(u"C:\\Apps\\") + k.pszApplication).c_str());
+    {
+      std::unique_ptr<RegistryKey> apoKey = AppDefaultsKey(kcsProductId);
+      ASSERT_NE(apoKey, nullptr);
+      apoKey->SetBytesValue(CXString(k.pszApplication), kbufDefaults);
+      apoKey->SetLongValue(CXString(k.pszApplication) + u"_hash", 12345);
+    }
+    AdvanceSeconds(5);
+    CoreDriverDevmode oOut = Merge(ptprovidertest::DevmodeWithPrivatePart());
+    EXPECT_EQ(DwordItem(oOut, 26), DWORD(Application::APP_DEFAULTS_CONTEXT));
+    XDevmode oXDm;
+    oXDm.Initialize(oOut.Get());
+    if (k.fApplied) {
+      EXPECT_EQ(DwordItem(oOut, 12), kdwHash) << "the fresh hash of the bytes, not the persisted one";
+      EXPECT_EQ(DwordItem(oOut, 24), 0u);
+      ASSERT_NE(oXDm.FindItem(1), nullptr);
+      EXPECT_TRUE(*oXDm.FindItem(1) == kbufDefaults);
+    } else {
+      EXPECT_EQ(oXDm.FindItem(12), nullptr);
+    }
+    // The expired window refreshed the persisted hash to the bytes' own.
+    EXPECT_EQ(DWORD(AppDefaultsKey(kcsProductId)->GetLongValue(CXString(k.pszApplication) + u"_hash", 0)),
+              kdwHash);
+    if (!k.fApplied) continue;
+    // A merge within the window of a DEVMODE the user changed since keeps
+    // the change: the defaults are not laid over it again.
+    XDevmode oChanged;
+    oChanged.Initialize(oOut.Get());
+    oChanged.StoreItem(1, SettingsBytes(5970));
+    oChanged.GenerateBinary(oChanged.GetPOemDm());
+    AdvanceSeconds(1);
+    CoreDriverDevmode oAgain = Merge(oOut);
+    XDevmode oAgainXDm;
+    oAgainXDm.Initialize(oAgain.Get());
+    ASSERT_NE(oAgainXDm.FindItem(1), nullptr);
+    EXPECT_TRUE(*oAgainXDm.FindItem(1) == SettingsBytes(5970));
+    EXPECT_EQ(DwordItem(oAgain, 12), kdwHash);
+  }
+}
+
+TEST_F(OrdanUiDevModeTest, ThePersistedApplicationDefaultsHashReadsZeroMissingOrTheValue) {
+  const CXString kcsProductId = MergeProductIdOf(m_hPrinter);
+  {
+    std::unique_ptr<RegistryKey> apoKey = AppDefaultsKey(kcsProductId);
+    apoKey->SetBytesValue(CXString(u"both.exe"), SettingsBytes(5970));
+    apoKey->SetLongValue(CXString(u"both.exe_hash"), 77);
+    apoKey->SetBytesValue(CXString(u"nohash.exe"), SettingsBytes(5970));
+    apoKey->SetLongValue(CXString(u"hashonly.exe_hash"), 88);
+  }
+  const struct {
+    const char16_t* pszApplication;
+    DWORD dwExpected;
+  } kaCases[] = {{u"both.exe", 77}, {u"nohash.exe", 0xFFFFFFFF}, {u"hashonly.exe", 0}, {u"none.exe", 0}, {u"", 0}};
+  for (const auto& k : kaCases) {
+    EXPECT_EQ(SavedSettingsMgr::ReadAppSavedSettingsPersistedHash(CXString(k.pszApplication), kcsProductId),
+              k.dwExpected)
+        << recordedreports::Narrow(k.pszApplication);
+  }
+  ByteBuffer bufRead;
+  EXPECT_EQ(SavedSettingsMgr::RefreshAppSavedSettingsPersistedHash(CXString(u"none.exe"), kcsProductId, bufRead), 0u);
+  EXPECT_TRUE(bufRead.empty());
+  EXPECT_EQ(SavedSettingsMgr::RefreshAppSavedSettingsPersistedHash(CXString(u"both.exe"), kcsProductId, bufRead),
+            Hash32::GetHash32(SettingsBytes(5970)));
+  EXPECT_EQ(SavedSettingsMgr::ReadAppSavedSettingsPersistedHash(CXString(u"both.exe"), kcsProductId),
+            Hash32::GetHash32(SettingsBytes(5970)))
+      << "the stale 77 went, the fresh hash stands";
+}
+
+}  // namespace
+
+namespace {
+
+// A printer of an installed driver: the merge's feature manager needs one.
+HANDLE AddPrinterOfInstalledDriver(const char16_t* pszPrinter, const char16_t* pszDriver) {
+  std::u16string strDriver = pszDriver, strPath = u"C:\\D\\core.dll";
+  DRIVER_INFO_3W oDriver{};
+  oDriver.cVersion = 3;
+  oDriver.pName = strDriver.data();
+  oDriver.pDriverPath = strPath.data();
+  if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&oDriver))) return nullptr;
+  std::u16string strName = pszPrinter, strPort = u"LPT1:";
+  PRINTER_INFO_2W oInfo{};
+  oInfo.pPrinterName = strName.data();
+  oInfo.pDriverName = strDriver.data();
+  oInfo.pPortName = strPort.data();
+  return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oInfo));
+}
+
+TEST_F(OrdanUiDevModeTest, ANewPreConfigurationHashIsRecordedOnceAndTheDocumentKeepsItsSettings) {
+  const HANDLE khOwnPrinter = m_hPrinter;
+  m_hPrinter = AddPrinterOfInstalledDriver(u"DevMode Preconfigured", u"Preconfigured Driver");
+  ASSERT_NE(m_hPrinter, nullptr);
+  SetInstallState(u"yes");
+  XMLConfigFileManager oConfiguration(CXString(u"DevMode Preconfigured"));
+  ASSERT_TRUE(oConfiguration.SetHashValueToRegistery(0x1234ABCD));
+  ASSERT_EQ(XMLConfigFileManager::GetHashValueFromRegistery(), 0x1234ABCDu);
+  CoreDriverDevmode oApp = ptprovidertest::DevmodeWithPrivatePart();
+  {
+    XDevmode oXDm;
+    oXDm.Initialize(oApp.Get());
+    oXDm.StoreItem(1, SettingsBytes(5971));
+    oXDm.GenerateBinary(oXDm.GetPOemDm());
+  }
+  for (int iSeconds : {5, 1}) {
+    SCOPED_TRACE(iSeconds);
+    AdvanceSeconds(iSeconds);
+    CoreDriverDevmode oOut = Merge(oApp);
+    ASSERT_NE(m_poUi->m_oWorkflowWrapper.PeekMsFeatureManager(), nullptr);
+    EXPECT_EQ(DwordItem(oOut, 24), 0x1234ABCDu);
+    XDevmode oXDm;
+    oXDm.Initialize(oOut.Get());
+    ASSERT_NE(oXDm.FindItem(1), nullptr);
+    EXPECT_TRUE(*oXDm.FindItem(1) == SettingsBytes(5971)) << "nothing configured: the settings stay";
+    oApp = oOut;
+  }
+  oConfiguration.DeleteHashValueFromRegistery();
   ClosePrinter(m_hPrinter);
   m_hPrinter = khOwnPrinter;
 }

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "CXString.h"
+#include "CommonConfigurationDataManager.h"
 #include "FreshPlatformRoot.h"
+#include "LowRightsStorage.h"
 #include "OrdanUI.h"
 #include "OrdanUiClassFactory.h"
+#include "OrdanUtilities.h"
+#include "PlatformTime.h"
 #include "RecordedReports.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
@@ -108,6 +113,38 @@ TEST_F(OrdanUiDeviceCapabilitiesTest, AShortDevmodeIsNotModified) {
   EXPECT_EQ(m_poUi->DeviceCapabilities(nullptr, m_hPrinter, nullptr, 0xFFEC, nullptr, pDm, nullptr, 0, &dwResult),
             S_OK);
   EXPECT_EQ(vDevmode, kvBefore);
+}
+
+TEST_F(OrdanUiDeviceCapabilitiesTest, ARebuildDuringAPhaseOneElsewhereWaits31SecondsAndReportsOnce) {
+  // DC_FIELDS goes to the caches also before installation; a changed custom
+  // media source (the printer's private configuration flag) forces the
+  // rebuild, which waits on the phase 1.
+  plat::FakeClock oClock;
+  plat::ScopedClockForTesting oClockScope(oClock);
+  oClock.SetWaitsPassAtOnce(true);
+  const CXString kcsName(u"DevCaps printer");
+  {
+    LowRightsStorage oStorage(kcsName.GetLpcwstr(),
+                              OrdanUtilities::ConvertPrinterNameToFilenameCompatible(kcsName, m_hPrinter).GetLpcwstr(),
+                              u"PrivateConfiguration", nullptr, Hkey_None);
+    ASSERT_TRUE(oStorage.SetBooleanValue(u"PrivateConfiguration", u"CustomMediaTypeSourceChanged", true));
+  }
+  ASSERT_TRUE(CommonConfigurationDataManager().GetCustomMediaTypeSourceAvailableFlag(kcsName));
+  recordedreports::ClearReports();
+  DWORD dwResult = 0;
+  Query(1, nullptr, 9, dwResult);
+  EXPECT_EQ(oClock.GetPassedWaits(), std::vector<DWORD>(31, 1000));
+  EXPECT_EQ(recordedreports::CountReports(u"iCount <= 30"), 1u);
+  EXPECT_EQ(recordedreports::CountReports(u"OrdanUI::SetupForDeviceCapabilitiesCollection: While waiting for "
+                                          u"installation to complete, 30 seconds elapsed and the installation "
+                                          u"flag was not set. There was a failure during an event."),
+            1u);
+
+  // Once installed the rebuild does not wait.
+  SetInstallState(u"yes");
+  oClock.ClearPassedWaits();
+  Query(1, nullptr, 9, dwResult);
+  EXPECT_TRUE(oClock.GetPassedWaits().empty());
 }
 
 }  // namespace

@@ -4,10 +4,19 @@
 // core helper was published (only where the group index leaves room).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "CoreDriverDevmode.h"
 #include "CoreDriverPropSheets.h"
+#include "OrdanPtProviderTestSupport.h"
+#include "CodeModules.h"
+#include "WorkflowBase.h"
+#include "XDevmode.h"
 #include "LastError.h"
+#include "MSDeviceCapabilities.h"
 #include "OrdanUI.h"
 #include "OrdanUiClassFactory.h"
 #include "OrdanUtilities.h"
@@ -103,6 +112,17 @@ TEST_F(OrdanUiPropertySheetsTest, ClosingTheDocumentSheetsWithoutAFeatureManager
   EXPECT_TRUE(oGroup.Calls().empty());
 }
 
+TEST_F(OrdanUiPropertySheetsTest, ClosingThePrinterSheetsRefreshesMediaReadyOnceAndLeavesTheWriteSwitch) {
+  MSDeviceCapabilities* poCaps = m_poUi->m_oWorkflowWrapperForGuiSessions.GetMSDeviceCapabilities();
+  poCaps->SetMediaReadyRefreshed(false);
+  CoreDriverPropSheetGroup oDestroy(0x10002, PROPSHEETUI_REASON_DESTROY, m_hPrinter, nullptr, 0);
+  EXPECT_EQ(Sheets(false, oDestroy), S_OK);
+  EXPECT_EQ(oDestroy.Info().Result, 0u);
+  EXPECT_TRUE(poCaps->IsMediaReadyRefreshed());
+  EXPECT_TRUE(poCaps->IsReadOnly()) << "the sheets' binding is read-only again after the refresh";
+  EXPECT_EQ(poCaps->GetPrinterHandle(), m_hPrinter);
+}
+
 TEST_F(OrdanUiPropertySheetsTest, APhaseOneStuckElsewhereIsWaitedFor31SecondsAndReportedOnce) {
   PrintDriver::SetInstallationState(m_hPrinter, INSTALLSTATE_PHASE1_STARTED);
   struct Case {
@@ -156,6 +176,79 @@ TEST_F(OrdanUiPropertySheetsTest, WithoutACoreHelperTheDocumentSheetsDeleteThePa
   EXPECT_EQ(reinterpret_cast<ULONG_PTR>(krCall.hComPropSheet), 0x00070003u);
   EXPECT_EQ(krCall.lParam1, LPARAM(0x00070004));
   EXPECT_EQ(krCall.lParam2, 0);
+}
+
+TEST_F(OrdanUiPropertySheetsTest, OpeningTheDocumentSheetsReadiesTheGuiModelOnTheOpeningThread) {
+  CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+  struct Case {
+    DWORD dwFlags;
+    bool fNoPermission;
+  };
+  for (const Case& k : {Case{0x20, true}, Case{0x01, false}}) {
+    SCOPED_TRACE(k.dwFlags);
+    CoreDriverPropSheetGroup oGroup(0x00070005, PROPSHEETUI_REASON_INIT, m_hPrinter, oDm.Get(), k.dwFlags);
+    // The bound test workflow adds no pages of its own (E_NOTIMPL): E_FAIL.
+    EXPECT_EQ(Sheets(true, oGroup), E_FAIL);
+    WorkflowObjectWithReusableDataModel& roGui = m_poUi->m_oWorkflowWrapperForGuiSessions;
+    ASSERT_TRUE(roGui.IsWorkflowInitialized());
+    EXPECT_EQ(roGui.GetWorkflowPtr()->m_fNoPermission, k.fNoPermission);
+    EXPECT_NE(roGui.PeekMsFeatureManager(), nullptr) << "the sheets' feature manager over their DEVMODE";
+    EXPECT_NE(roGui.GetUserPreferenceVerticalFeature(), nullptr);
+    EXPECT_EQ(roGui.GetWorkflowPtr()->m_pSavedSettingsMgr, roGui.GetSavedSettingsMgr());
+    EXPECT_NE(roGui.GetSavedSettingsMgr(), nullptr);
+    EXPECT_TRUE(roGui.CanAccessFromCurrentThread());
+  }
+
+  // A sheet call from another thread is reported and still answered.
+  recordedreports::ClearReports();
+  HRESULT hrOther = E_UNEXPECTED;
+  std::thread oOther([&] {
+    CoreDriverPropSheetGroup oGroup(0x10002, 7, m_hPrinter, nullptr, 0);
+    EXPECT_FALSE(m_poUi->m_oWorkflowWrapperForGuiSessions.CanAccessFromCurrentThread());
+    hrOther = Sheets(true, oGroup);
+  });
+  oOther.join();
+  EXPECT_EQ(hrOther, S_OK);
+  EXPECT_EQ(recordedreports::CountReports(u"The current DataSources were initialized by a different thread."), 1u);
+}
+
+TEST_F(OrdanUiPropertySheetsTest, UnderThePhotoWizardOnlyTheDocumentSheetsSetResultResetsItem25) {
+  const std::string kstrFolder = m_oRoot.Root() + "/drive_c/pw";
+  std::filesystem::create_directories(kstrFolder);
+  std::filesystem::copy_file(TestProgramFolder() + "/ticketsvc-modules/exports/flowplug.dll",
+                             kstrFolder + "/photowiz.dll");
+  const HMODULE khPhotoWizard = LoadLibraryExW(u"C:\\pw\\photowiz.dll", nullptr, 0);
+  ASSERT_NE(khPhotoWizard, nullptr);
+  CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+  auto& roXDm = *static_cast<XDevmode*>(m_poUi->m_oWorkflowWrapper.GetXDevmode());
+  roXDm.Initialize(oDm.Get());
+  const auto kStore = [&roXDm](DWORD dwValue) {
+    roXDm.StoreItem(25, ByteBuffer(reinterpret_cast<const BYTE*>(&dwValue), DWORD(sizeof(dwValue))));
+    roXDm.GenerateBinary(roXDm.GetPOemDm());
+  };
+  const auto kRead = [&oDm]() {
+    XDevmode oXDm;
+    oXDm.Initialize(oDm.Get());
+    LONG lValue = -1;
+    oXDm.GetLongItem(25, lValue);
+    return lValue;
+  };
+  struct Case {
+    bool fDocument;
+    DWORD dwStored;
+    LONG lAfter;
+  };
+  for (const Case& k : {Case{false, 1, 1}, Case{true, 2, 2}, Case{true, 1, 0}}) {
+    SCOPED_TRACE(testing::Message() << k.fDocument << " " << k.dwStored);
+    kStore(k.dwStored);
+    CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_SET_RESULT, m_hPrinter, nullptr, 0);
+    SETRESULT_INFO oSetResult{};
+    oSetResult.Result = 4;
+    EXPECT_EQ(Sheets(k.fDocument, oGroup, reinterpret_cast<LPARAM>(&oSetResult)), S_OK);
+    EXPECT_EQ(oGroup.Info().Result, 4u);
+    EXPECT_EQ(kRead(), k.lAfter);
+  }
+  FreeLibrary(khPhotoWizard);
 }
 
 TEST_F(OrdanUiPropertySheetsTest, OnlyAGroupIndexOfAtLeastTwoHasAPageToDelete) {

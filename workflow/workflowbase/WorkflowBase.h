@@ -22,6 +22,7 @@ class FeatureServices;
 class MsFeatureManager;
 class ProductData;
 class ProductStringLoader;
+class SavedSettingsMgr;
 class XDevmode;
 namespace DataModelIds {
 enum DataModelModeEnum : int32_t;
@@ -124,6 +125,15 @@ class WorkflowBase {
   // user-interface plug-in; the workflow owns it.
   virtual MsFeatureManager* GetMsFeatureManagerPtr() { return nullptr; }
 
+  // The workflow's last word on an application's merged DEVMODE (the feature
+  // manager over it, its XDevmode, whether the colour changed and the colour
+  // value expected); true when it changed the settings. A workflow without
+  // such rules changes nothing.
+  virtual bool DevmodeMergePostOperation(MsFeatureManager* /*pMsFeatureManager*/, XDevmode& /*roXDevmode*/,
+                                         bool /*fColorChanged*/, LONG /*lExpectedColorValue*/) {
+    return false;
+  }
+
   // Rendering hooks; the PDEV, device and driver objects are the core
   // driver's, opaque here.
   virtual HRESULT GetDevmodeForPdev(void* /*pPdev*/, ByteBuffer& /*rbufDevmode*/) { return E_NOTIMPL; }
@@ -157,6 +167,9 @@ class WorkflowBase {
   FeatureServices* m_pFeatureServices = nullptr;
   // When set, UpdateRegistryWithDataModelData writes nothing.
   bool m_fNoPermission = false;
+  // The document sheets' saved-settings manager, made by the UI plug-in's
+  // data sources (which own it); null before.
+  SavedSettingsMgr* m_pSavedSettingsMgr = nullptr;
 
  protected:
   WorkflowBase() = default;
