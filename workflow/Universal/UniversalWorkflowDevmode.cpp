@@ -10,6 +10,7 @@
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesListTranslator.h"
 #include "ByteBuffer.h"
+#include "DataModelFeatureServices.h"
 #include "DataModelManager.h"
 #include "DataSourceProvider.h"
 #include "DeviceSettingsManager.h"
@@ -156,9 +157,20 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
                                                                        DM::DataModelModeEnum eDataModelMode,
                                                                        bool fApplyAdminDocDefaults,
                                                                        bool fWriteDevmode) {
+  const bool kfNewModel = !m_apoDataModelManager;
   if (!InstantiateDatamodel(eDataModelMode, eWorkflowDatamodelType)) return false;
   DataModelManager* poModel = GetDataModelManager();
   if (poModel == nullptr) return false;
+  MsFeatureManager* poManager = pMsFeatureManager != nullptr ? pMsFeatureManager : m_pMsFeatureManager;
+  if (poManager == nullptr) poManager = m_apoMsFeatureManager.get();
+  // A new model takes the DEVMODE's settings: one started from the
+  // printer's stored state knows the device but not the job, so the
+  // DEVMODE's choices (copies, two-sided printing...) are loaded into it
+  // before anything is written back; otherwise they would fall back to the
+  // state's defaults. A model that already exists keeps its own settings.
+  if (kfNewModel && poManager != nullptr)
+    poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(
+        static_cast<DataModelFeatureServices&>(poModel->GetFeatureServices()), MsDevmodeValueMapper::MODE_ALL);
 
   if (fApplyAdminDocDefaults && m_hPrinter != nullptr) {
     ByteBuffer bufDefaults;
@@ -201,8 +213,6 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
   }
 
   if (!fWriteDevmode) return true;
-  MsFeatureManager* poManager = pMsFeatureManager != nullptr ? pMsFeatureManager : m_pMsFeatureManager;
-  if (poManager == nullptr) poManager = m_apoMsFeatureManager.get();
   X_ASSERT((poManager != nullptr), u"LoadSettingsInitializeDataModelAndWriteDevmode(): there is no MsFeatureManager "
                                    u"whose DEVMODE could be written.");
   return poManager != nullptr && WriteModelIntoDevmode(*poModel, *poManager);
