@@ -110,7 +110,8 @@ MediaColorDataEntry MediaColorDataEntry::GetMediaColorAndPrintSchemaMappings(con
   }
   for (const MediaColorMappingRow& krRow : kaMediaColorMappings) {
     if (krRow.iValue != *kpeValue) continue;
-    oEntry.m_strMsOptionName = krRow.pszOption != nullptr ? CXString(krRow.pszOption) : MakePrivateOptionName(oValue.GetAsQtsyString());
+    oEntry.m_strMsOptionName = krRow.pszOption != nullptr ? CXString(krRow.pszOption)
+                                                          : MakePrivateOptionName(oValue.GetAsQtsyString());
     oEntry.m_bIsMsKeyword = krRow.fMsKeyword;
     oEntry.m_pszRgbColor = krRow.pszRgb;
     return oEntry;
@@ -151,7 +152,8 @@ MediaTypeDataEntry MediaTypeDataEntry::GetMediaTypeAndPrintSchemaMappings(const 
       oEntry.m_strMsOptionName = MakePrivateOptionName(oValue.GetAsQtsyString());
       oEntry.m_bIsMsKeyword = false;
     } else {
-      oEntry.m_strMsOptionName = krRow.pszOption != nullptr ? CXString(krRow.pszOption) : MakePrivateOptionName(oValue.GetAsQtsyString());
+      oEntry.m_strMsOptionName = krRow.pszOption != nullptr ? CXString(krRow.pszOption)
+                                                            : MakePrivateOptionName(oValue.GetAsQtsyString());
       oEntry.m_bIsMsKeyword = krRow.fMsKeyword;
     }
     oEntry.SetScoredProperties(krRow.pszBackCoating, krRow.pszFrontCoating, krRow.pszMaterial, krRow.pszPrePrinted,

@@ -4,9 +4,13 @@ namespace {
 
 // ASCII name characters only: every edition of XML and every schema
 // validator agrees on them (the editions differ on letters beyond ASCII).
-bool IsNameStartUnit(WCHAR ch) { return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || ch == u'_'; }
+bool IsNameStartUnit(WCHAR ch) {
+  return (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || ch == u'_';
+}
 
-bool IsNameUnit(WCHAR ch) { return IsNameStartUnit(ch) || ch == u'-' || ch == u'.' || (ch >= u'0' && ch <= u'9'); }
+bool IsNameUnit(WCHAR ch) {
+  return IsNameStartUnit(ch) || ch == u'-' || ch == u'.' || (ch >= u'0' && ch <= u'9');
+}
 
 }  // namespace
 

@@ -242,7 +242,8 @@ HRESULT OrdanPtProvider::MergeThroughDriver(DEVMODEW* pDevmode, ULONG cbDevmode)
   // driver merges a copy of the caller's DEVMODE that carries the list, else
   // the list rebuilt from the merge would lose every change of the ticket.
   // Never more than the caller said its buffer holds.
-  ByteBuffer oSource(ByteBuffer::size_type(std::max(WholeSize(pDevmode), DWORD(klPublicDevmodeSize))), BYTE(0));
+  ByteBuffer oSource(ByteBuffer::size_type(std::max(WholeSize(pDevmode), DWORD(klPublicDevmodeSize))),
+                     BYTE(0));
   std::memcpy(oSource.data(), pDevmode, std::min(WholeSize(pDevmode), DWORD(cbDevmode)));
   UpdateDevmodeFromDataModelAttributeBytesIndexedList(reinterpret_cast<DEVMODEW*>(oSource.data()));
   const DWORD cbCopy = std::min({DWORD(lSize), WholeSize(pDevmode), DWORD(cbDevmode)});

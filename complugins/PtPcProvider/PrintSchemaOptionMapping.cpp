@@ -1,11 +1,11 @@
 #include "PrintSchemaOptionMapping.h"
 
 #include "FilterHResult.h"
-#include "MSDeviceCapabilities.h"
-#include "MessageText.h"
 #include "IXMLDOMDocument.h"
 #include "IXMLDOMElement.h"
 #include "IXMLDOMNode.h"
+#include "MSDeviceCapabilities.h"
+#include "MessageText.h"
 #include "OrdanAssert.h"
 #include "OrdanComException.h"
 #include "OrdanPtProvider.h"

@@ -877,7 +877,8 @@ TEST_F(OrdanPtProviderConversionTest, TheCallersPrivatePartIsRewrittenOrMergedTh
 
 // A driver whose merge keeps the input and adds its own setting (feature 19,
 // 12) to the private part, as a driver's validation would.
-LONG AnswerKeepingTheInput(void* pvContext, HANDLE, LPWSTR, DEVMODEW* pOutput, DEVMODEW* pInput, DWORD fMode) {
+LONG AnswerKeepingTheInput(void* pvContext, HANDLE, LPWSTR, DEVMODEW* pOutput, DEVMODEW* pInput,
+                           DWORD fMode) {
   auto* poDriver = static_cast<DriverDevmode*>(pvContext);
   poDriver->vModes.push_back(fMode);
   if (fMode == 0) return poDriver->lSize;
@@ -901,7 +902,8 @@ TEST_F(OrdanPtProviderConversionTest, TheMergeThroughTheDriverKeepsTheHandlersCh
   DriverDevmode oDriver{LONG(oDm.Size()), {}};
   SpoolerSeamSetDriverDocumentPropertiesAnswer(csName.GetLpcwstr(), AnswerKeepingTheInput, &oDriver);
   XmlRef<IXMLDOMDocument2> ticket = PlainTicket();
-  EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), ULONG(oDm.Size()), oDm.Get(), 0, nullptr), S_OK);
+  EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), ULONG(oDm.Size()), oDm.Get(), 0, nullptr),
+            S_OK);
   EXPECT_EQ(oDriver.vModes, (std::vector<DWORD>{0, 10}));
   XDevmode oReader(oDm.Get());
   const AttributeBytesIndexedList& kroAfter = oReader.GetAttributeBytesIndexedListRef();
@@ -911,7 +913,6 @@ TEST_F(OrdanPtProviderConversionTest, TheMergeThroughTheDriverKeepsTheHandlersCh
   EXPECT_EQ(oMerged.GetAttributeBytesIndexedListRef().GetIntegerValue(AttributeBytesFeatureId(18)), 9);
   SpoolerSeamSetDriverDocumentPropertiesAnswer(csName.GetLpcwstr(), nullptr, nullptr);
 }
-
 
 // The enforced settings of the administrator's configuration reach the
 // DEVMODE; their cache is taken again only when the configuration has news.

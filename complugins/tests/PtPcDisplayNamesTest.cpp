@@ -36,8 +36,9 @@ class PtPcDisplayNamesTest : public handlertest::PtPcHandlerTest {
     PRINTER_INFO_9W oInfo9{oUserDefault.Get()};
     EXPECT_TRUE(SetPrinterW(m_hPrinter, 9, reinterpret_cast<LPBYTE>(&oInfo9), 0));
     XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(filtkittest::Capabilities(
-        "<psf:Feature name=\"psk:DocumentCollate\">" + Named("Collation") + "<psf:Option name=\"psk:Collated\">" +
-            Named("Yes") + "</psf:Option><psf:Option name=\"psk:Uncollated\">" + Named("No") +
+        "<psf:Feature name=\"psk:DocumentCollate\">" + Named("Collation") +
+            "<psf:Option name=\"psk:Collated\">" + Named("Yes") +
+            "</psf:Option><psf:Option name=\"psk:Uncollated\">" + Named("No") +
             "</psf:Option></psf:Feature><psf:Feature name=\"psk:PageResolution\">" + Named("Dots") +
             "<psf:Option>" + Named("600 x 600") + Integer("ResolutionX", 600) + Integer("ResolutionY", 600) +
             "</psf:Option></psf:Feature>",
@@ -73,8 +74,10 @@ struct Expected {
 };
 
 void ExpectTexts(const std::string& krXml, const std::vector<Expected>& kvExpected) {
-  for (const Expected& kro : kvExpected) EXPECT_EQ(DisplayNameOf(krXml, kro.pszName), kro.pszText) << kro.pszName;
-  EXPECT_EQ(handlertest::Occurrences(krXml, "name=\"psk:DisplayName\"><psf:Value xsi:type=\"xsd:string\"/>"), 0u)
+  for (const Expected& kro : kvExpected)
+    EXPECT_EQ(DisplayNameOf(krXml, kro.pszName), kro.pszText) << kro.pszName;
+  EXPECT_EQ(handlertest::Occurrences(krXml, "name=\"psk:DisplayName\"><psf:Value xsi:type=\"xsd:string\"/>"),
+            0u)
       << krXml;
 }
 
@@ -83,14 +86,15 @@ void ExpectTexts(const std::string& krXml, const std::vector<Expected>& kvExpect
 TEST_F(PtPcDisplayNamesTest, TheJobAndFinishingFeaturesCarryTheLibrarysTexts) {
   plat::SetExecutablePathForTesting(u"C:\\Windows\\System32\\printconnectorsvc.exe");
   PrinterSetup oSetup;
-  oSetup.vCaches = {{DevCapsRecords::kszStaplingOptions, handlertest::OptionRecord({{6250, u"Off"}, {6254, u"Top left"}})},
-                    {DevCapsRecords::kszHolePunchOptions, handlertest::OptionRecord({{6250, u"Off"}, {6270, u"2 holes"}})},
-                    {DevCapsRecords::kszPrintQualityLevel, handlertest::OptionRecord({{5471, u"Standard Quality"}})},
-                    {DevCapsRecords::kszResolutions, handlertest::ResolutionRecord({{600, 600, u"600 dpi"}})},
-                    {DevCapsRecords::kszMediaCaps, handlertest::NamedRecord({{5001, u"Auto"}, {1, u"Plain Paper"}})},
-                    {DevCapsRecords::kszMediaColor, handlertest::NamedRecord({{6751, u"White"}})},
-                    {DevCapsRecords::kszBinCaps,
-                     handlertest::BinRecord({{15, 7165, u"Automatically Select"}, {257, 7153, u"Tray 1"}})}};
+  oSetup.vCaches = {
+      {DevCapsRecords::kszStaplingOptions, handlertest::OptionRecord({{6250, u"Off"}, {6254, u"Top left"}})},
+      {DevCapsRecords::kszHolePunchOptions, handlertest::OptionRecord({{6250, u"Off"}, {6270, u"2 holes"}})},
+      {DevCapsRecords::kszPrintQualityLevel, handlertest::OptionRecord({{5471, u"Standard Quality"}})},
+      {DevCapsRecords::kszResolutions, handlertest::ResolutionRecord({{600, 600, u"600 dpi"}})},
+      {DevCapsRecords::kszMediaCaps, handlertest::NamedRecord({{5001, u"Auto"}, {1, u"Plain Paper"}})},
+      {DevCapsRecords::kszMediaColor, handlertest::NamedRecord({{6751, u"White"}})},
+      {DevCapsRecords::kszBinCaps,
+       handlertest::BinRecord({{15, 7165, u"Automatically Select"}, {257, 7153, u"Tray 1"}})}};
   const std::string kstrXml = Completed(oSetup);
   ExpectTexts(kstrXml, {{"psk:JobCopiesAllDocuments", "Copies"},
                         {"psk:DocumentCollate", "Collate"},

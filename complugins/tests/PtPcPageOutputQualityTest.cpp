@@ -161,7 +161,8 @@ TEST_F(PtPcPageOutputQualityTest, AKeywordThatIsNoXmlNameTravelsAsAValidName) {
       filtkittest::Load(filtkittest::Ticket(FeatureOption("PageOutputQuality", "vq:_600_DPI"), "vq"));
   PrintTicketXmlDocument oTicket(ticket.get());
   EXPECT_EQ(oHandler.ConvertPrintTicketToDevmode(oTicket, m_oDm.Get()), S_OK);
-  EXPECT_EQ(roProvider.GetAttributeBytesIndexedListPtr()->GetOptionValue(AttributeBytesFeatureId(klQuality)), 5476);
+  EXPECT_EQ(roProvider.GetAttributeBytesIndexedListPtr()->GetOptionValue(AttributeBytesFeatureId(klQuality)),
+            5476);
   roProvider.FreeDataModelAttributeBytesIndexedList();
 
   StartCall(roProvider, 5476);

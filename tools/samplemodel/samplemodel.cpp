@@ -46,9 +46,8 @@
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DeviceCapabilityRecords.h"
-#include "Devmode.h"
 #include "DeviceSettingsManager.h"
-#include "Printer.h"
+#include "Devmode.h"
 #include "DvcfTranslator.h"
 #include "Identity.h"
 #include "IXMLDOMDocument.h"
@@ -66,6 +65,7 @@
 #include "PortMonitorBroker.h"
 #include "PrintDriver.h"
 #include "PrintTicketXmlDocument.h"
+#include "Printer.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "Registry.h"
@@ -499,7 +499,8 @@ bool ConfigurePrinterModel(HANDLE hPrinter) {
   oObject.m_iLockCount = 1;
   WorkflowBase* poWorkflow =
       oObject.InitializeWorkflowIfNotAlreadyInitialized(hPrinter) ? oObject.GetWorkflowPtr() : nullptr;
-  bool fConfigured = poWorkflow != nullptr && poWorkflow->InstantiateDatamodel(DM::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN);
+  bool fConfigured =
+      poWorkflow != nullptr && poWorkflow->InstantiateDatamodel(DM::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN);
   if (fConfigured) {
     // The device settings first (the sample device installs no options: its
     // list is empty, and stored so), then the state that belongs to them.

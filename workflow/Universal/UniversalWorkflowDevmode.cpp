@@ -5,10 +5,10 @@
 
 #include "AllFeaturesAttributeFilter.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListTranslator.h"
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesNameSpacesId.h"
 #include "AttributeBytesRawList.h"
-#include "AttributeBytesListTranslator.h"
 #include "ByteBuffer.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelManager.h"
@@ -20,8 +20,8 @@
 #include "OrdanException.h"
 #include "PersistentAttributes.h"
 #include "Printer.h"
-#include "UniversalWorkflow.h"
 #include "SettingsSecrets.h"
+#include "UniversalWorkflow.h"
 #include "XDevmode.h"
 
 namespace DM = DataModelIds;
@@ -170,7 +170,8 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
   // state's defaults. A model that already exists keeps its own settings.
   if (kfNewModel && poManager != nullptr)
     poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(
-        static_cast<DataModelFeatureServices&>(poModel->GetFeatureServices()), MsDevmodeValueMapper::MODE_ALL);
+        static_cast<DataModelFeatureServices&>(poModel->GetFeatureServices()),
+        MsDevmodeValueMapper::MODE_ALL);
 
   if (fApplyAdminDocDefaults && m_hPrinter != nullptr) {
     ByteBuffer bufDefaults;

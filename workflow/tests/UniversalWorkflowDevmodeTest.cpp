@@ -287,10 +287,12 @@ TEST_F(UniversalWorkflowDevmodeTest, AModelFromTheStoredStateTakesTheDevmodesSet
   pDm->dmCopies = 4;
   pDm->dmFields |= DM_COPIES;
   ASSERT_TRUE(m_pWorkflow->LoadSettingsInitializeDataModelAndWriteDevmode(m_apoManager.get(), WF_DM_FULLBLOWN,
-                                                                        DM::DM_MODE_DOCUMENT, false, true));
+                                                                          DM::DM_MODE_DOCUMENT, false, true));
   EXPECT_EQ(m_oProvider.m_bufState, kbufState) << "the model came from the state and stored none";
   int iCopies = 0;
-  Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+  Model()
+      .GetIntegerFeature(SettingIdentifier(kMsCopies))
+      .GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
   EXPECT_EQ(iCopies, 4);
   EXPECT_EQ(pDm->dmCopies, 4);
 }

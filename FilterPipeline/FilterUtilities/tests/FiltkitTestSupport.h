@@ -44,4 +44,5 @@ std::string JudgeWithXmllint(IXMLDOMDocument2* document, bool fStrictNames);
 }  // namespace filtkittest
 
 #define EXPECT_VALID_PRINT_SCHEMA(document) EXPECT_EQ("", ::filtkittest::JudgeWithXmllint(document))
-#define EXPECT_VALID_PRINT_SCHEMA_ANY_NAMES(document) EXPECT_EQ("", ::filtkittest::JudgeWithXmllint(document, false))
+#define EXPECT_VALID_PRINT_SCHEMA_ANY_NAMES(document) \
+  EXPECT_EQ("", ::filtkittest::JudgeWithXmllint(document, false))

@@ -45,8 +45,8 @@ TEST(PrivateOptionNameTest, KeywordsThatAreNoXmlNamesBecomeValidNames) {
   // xmllint judges the names as the documents carry them.
   XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(filtkittest::Capabilities(strBody, "vq"));
   EXPECT_VALID_PRINT_SCHEMA(capabilities.get());
-  XmlRef<IXMLDOMDocument2> invalid = filtkittest::Load(
-      filtkittest::Capabilities("<psf:Feature name=\"psk:F\"><psf:Option name=\"vq:600_DPI\"/></psf:Feature>", "vq"));
+  XmlRef<IXMLDOMDocument2> invalid = filtkittest::Load(filtkittest::Capabilities(
+      "<psf:Feature name=\"psk:F\"><psf:Option name=\"vq:600_DPI\"/></psf:Feature>", "vq"));
   EXPECT_NE(filtkittest::JudgeWithXmllint(invalid.get()), "");
 }
 

@@ -303,7 +303,8 @@ TEST_F(SampleModelProgramTest, AnXpsJobGetsAPlainXmlJobTicketThroughTheInstalled
   EXPECT_NE(strText.find(">application/vnd.ms-xpsdocument<"), std::string::npos) << strText;
   // The job's choices, as devmode.bin holds them, reach the XPS job's ticket.
   EXPECT_NE(strText.find("<copies syntax=\"integer\">2</copies>"), std::string::npos) << strText;
-  EXPECT_NE(strText.find("<sides syntax=\"keyword\">two-sided-long-edge</sides>"), std::string::npos) << strText;
+  EXPECT_NE(strText.find("<sides syntax=\"keyword\">two-sided-long-edge</sides>"), std::string::npos)
+      << strText;
   for (const char* pszModule : {"ticketsvc.dll", "dlgplug.dll", "flowplug.dll"}) {
     std::error_code ec;
     bool fInstalled = false;
