@@ -163,12 +163,12 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
   if (poModel == nullptr) return false;
   MsFeatureManager* poManager = pMsFeatureManager != nullptr ? pMsFeatureManager : m_pMsFeatureManager;
   if (poManager == nullptr) poManager = m_apoMsFeatureManager.get();
-  // A new model takes the DEVMODE's settings: one started from the
-  // printer's stored state knows the device but not the job, so the
-  // DEVMODE's choices (copies, two-sided printing...) are loaded into it
-  // before anything is written back; otherwise they would fall back to the
-  // state's defaults. A model that already exists keeps its own settings.
-  if (kfNewModel && poManager != nullptr)
+  // A model just started from the printer's stored state knows the device
+  // but not the job: the DEVMODE's choices (copies, two-sided printing...)
+  // are loaded into it before anything is written back, else they would fall
+  // back to the state's defaults. A model from the sources has them from the
+  // feature manager already; a model that already existed keeps its own.
+  if (kfNewModel && m_fModelFromState && poManager != nullptr)
     poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(
         static_cast<DataModelFeatureServices&>(poModel->GetFeatureServices()),
         MsDevmodeValueMapper::MODE_ALL);
