@@ -1,0 +1,459 @@
+// The PostScript insertion code: initialisation of the job fields, the PJL
+// framing and headers, the stream markers, rotation, the fallback generator,
+// the wrappers and the job-string writers, and a framed universal-driver job
+// judged by Ghostscript.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AttributeBytes.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListOfValuesItemId.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesReader.h"
+#include "AttributeBytesStringValue.h"
+#include "AttributeBytesValueId.h"
+#include "CoreDriverDevmode.h"
+#include "FreshPlatformRoot.h"
+#include "JobStrings.h"
+#include "MsDevmodeUsingReverseEngineering.h"
+#include "MsDevmodeValueMapper.h"
+#include "PdlInsertion.h"
+#include "PeerProgram.h"
+#include "PjlPostScriptJob.h"
+#include "ProductData.h"
+#include "RecordedReports.h"
+#include "CapabilityWordPrinter.h"
+#include "WorkflowBase.h"
+#include "XDevmode.h"
+#include "XOemPdevPs.h"
+#include "XPSInsertionCode.h"
+#include "XPdlInsertionData.h"
+
+namespace psinsertioncodetest {
+
+using Code = XPSInsertionCode;
+
+// A workflow object that hands out one product.
+class ProductWorkflow : public WorkflowBase {
+ public:
+  explicit ProductWorkflow(ProductData* pProduct) : m_pProduct(pProduct) {}
+  void SetPrinterHandle(HANDLE) override {}
+  DWORD GetWorkFlowType() override { return 3; }
+  ProductData* GetProductDataObj() override { return m_pProduct; }
+  ProductStringLoader* GetProductStringLoader() override { return nullptr; }
+  bool UpdatePublicAndPrivateDevmodeWithDataModelData() override { return false; }
+  bool CacheDeviceSettingWithDatamodelData(const ByteBuffer&) override { return false; }
+  bool UpdateRegistryWithDataModelData(bool, bool) override { return false; }
+  ProductData* m_pProduct;
+};
+
+// The devmode features a test sets, over a job's DEVMODE.
+class DevmodeFeatures : public MsDevmodeValueMapper {
+ public:
+  DevmodeFeatures(MsDevmodeBase& roStrategy, XDevmode& roDevmode) : MsDevmodeValueMapper(roStrategy, roDevmode, nullptr) {}
+  LONG GetMsOptionFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
+    auto it = m_map.find(e);
+    return it == m_map.end() ? 5001 : it->second;
+  }
+  LONG GetMsIntegerFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
+    auto it = m_map.find(e);
+    return it == m_map.end() ? 0 : it->second;
+  }
+  std::map<LONG, LONG> m_map;
+};
+
+// The job's settings as the plug-in reads them.
+class JobSettings : public AttributeBytesReader {
+ public:
+  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_oList; }
+  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
+  void Dump() const override {}
+  AttributeBytesIndexedList m_oList;
+};
+
+std::string Bytes(const ByteBuffer& kro) {
+  return kro.getDword() == 0 ? std::string() : std::string(reinterpret_cast<const char*>(kro.getLpbyte()), kro.getDword());
+}
+
+class PsInsertionCodeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("ps-insertion", u"ps-user", true));
+    recordedreports::ClearReports();
+    m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPsColor);
+    ASSERT_NE(m_hPrinter, nullptr);
+    m_oDm.Get()->dmPaperWidth = 2100;
+    m_oDm.Get()->dmPaperLength = 2970;
+    m_oDm.Get()->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+    m_apoJob = std::make_unique<XDevmode>(m_oDm.Get());
+    m_apoStrategy = std::make_unique<MsDevmodeUsingReverseEngineering>(m_hPrinter, m_oDm.Get(), 0);
+    m_apoDevmode = std::make_unique<DevmodeFeatures>(*m_apoStrategy, *m_apoJob);
+  }
+  void TearDown() override {
+    m_apoDevmode.reset();
+    m_apoStrategy.reset();
+    m_apoJob.reset();
+    m_apoProduct.reset();
+    ResetProductData();
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    m_oRoot.Leave();
+  }
+  static void ResetProductData() {
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_sTransientPath.Empty();
+  }
+  // A product of the family with the product unique id.
+  void Product(const char16_t* pszFamily, const char16_t* pszId) {
+    m_apoProduct.reset();
+    ResetProductData();
+    ProductData::m_sTransientPath = CXString(u"C:\\PsInsertionProduct");
+    CXString csMap;
+    csMap.Format(u"CONTROLLERFAMILY=%s;FAMPATH=%s;", CXString(pszFamily), CXString(pszId));
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Ps Test"), csMap);
+    m_apoProduct = std::make_unique<ProductData>(nullptr, CXString(u"Ps Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    m_apoWorkflow = std::make_unique<ProductWorkflow>(m_apoProduct.get());
+  }
+  AttributeBytesIndexedList& List() { return m_oJob.m_oList; }
+  void Option(LONG lFeature, LONG lValue) {
+    List().SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
+  }
+  void String(LONG lFeature, const CXString& krcs) {
+    List().SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesStringValue(krcs));
+  }
+  void SaveName(const CXString& krcsName) {
+    AttributeBytesRawList oFirst;
+    oFirst.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(65), AttributeBytesStringValue(krcsName)));
+    AttributeBytesRawList oSaveInfo;
+    oSaveInfo.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oFirst)));
+    AttributeBytesRawList oDisposition;
+    oDisposition.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(203), AttributeBytesListValue(1, oSaveInfo)));
+    List().SetAttributeBytes(AttributeBytesFeatureId(202), AttributeBytesListValue(1, oDisposition));
+  }
+  std::unique_ptr<Code> Initialized(XPdlInsertionData& roList) {
+    auto apo = std::make_unique<Code>(m_apoWorkflow.get());
+    apo->Initialize(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList, CXString(u"alice"), nullptr, false);
+    return apo;
+  }
+  // The bytes the list writes at the point on the page.
+  static std::string At(XPdlInsertionData& ro, DWORD dwPoint, DWORD dwPage = 0) {
+    std::string s;
+    PdlInsertion o;
+    while (ro.GetNextItemToEmit(dwPoint, o, dwPage)) s += Bytes(o.bbData);
+    return s;
+  }
+  // The framed build of the command callback for a universal-driver or Pellor job.
+  void BuildFramed(XPdlInsertionData& roList) {
+    roList.StartUpdate();
+    std::unique_ptr<Code> apo = Initialized(roList);
+    const bool fPjl = apo->UsesPjlStreamMarks();
+    apo->AddPjlJobFraming(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList);
+    apo->AddStreamStartMark(roList, fPjl);
+    if (fPjl) apo->AddPjlJobHeader(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList);
+    apo->GeneratePdlInsertions(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList);
+    apo->AddStreamEndMark(roList, fPjl);
+    roList.UpdateDone();
+  }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  CoreDriverDevmode m_oDm{CoreDriverKind::PostScript, 0};
+  std::unique_ptr<XDevmode> m_apoJob;
+  JobSettings m_oJob;
+  std::unique_ptr<MsDevmodeBase> m_apoStrategy;
+  std::unique_ptr<DevmodeFeatures> m_apoDevmode;
+  std::unique_ptr<ProductData> m_apoProduct;
+  std::unique_ptr<ProductWorkflow> m_apoWorkflow;
+  XOemPdevPs m_oPdev;
+  HANDLE m_hPrinter = nullptr;
+};
+
+TEST_F(PsInsertionCodeTest, NamesAreCutByTheJobsCharset) {
+  Product(u"T", u"QT01");
+  const CXString kcs70(u"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqr");
+  struct Case {
+    bool fUtf8;
+    int iJob, iSave;
+  } const kCases[] = {{true, 64, 64}, {false, 32, 40}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.fUtf8);
+    Option(1086, k.fUtf8 ? 11114 : 11115);
+    String(78, kcs70);
+    SaveName(kcs70);
+    XPdlInsertionData oList;
+    auto apo = Initialized(oList);
+    EXPECT_EQ(apo->m_dwCodePage, k.fUtf8 ? 65001u : 0u);
+    EXPECT_EQ(apo->m_sJobName.GetLength(), k.iJob);
+    EXPECT_EQ(apo->m_sSaveName.GetLength(), k.iSave);
+  }
+}
+
+TEST_F(PsInsertionCodeTest, AJobPasswordOverrideMakesASecurePrint) {
+  Product(u"T", u"QT01");
+  Option(36, 7890);  // normal-print
+  XPdlInsertionData oList;
+  EXPECT_EQ(static_cast<LONG>(Initialized(oList)->m_eJobType), 7890);
+  String(960, u"1234");
+  EXPECT_EQ(static_cast<LONG>(Initialized(oList)->m_eJobType), 7891);
+}
+
+TEST_F(PsInsertionCodeTest, TheListTakesPagesPerSideAndDuplexFromTheJob) {
+  Product(u"T", u"QT01");
+  const struct {
+    LONG lLayout, lSides;
+    DWORD dwPerSide;
+    bool fDuplex;
+  } kCases[] = {{7241, 5420, 2, false}, {7245, 5421, 16, true}, {5001, 5422, 1, true}};
+  for (const auto& k : kCases) {
+    Option(215, k.lLayout);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
+    XPdlInsertionData oList;
+    Initialized(oList);
+    EXPECT_EQ(oList.m_dwPagesPerSide, k.dwPerSide);
+    EXPECT_EQ(oList.m_fDuplex, k.fDuplex);
+  }
+}
+
+TEST_F(PsInsertionCodeTest, ASavedPrintTakesTheFirstFortyCharactersOfItsSaveNameForThePjlJobName) {
+  Product(u"T", u"UPD0");
+  Option(36, 7900);  // saved-print
+  SaveName(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx");  // 50
+  XPdlInsertionData oList;
+  BuildFramed(oList);
+  const std::string kstr = At(oList, Code::PSINJECT_BEGINSTREAM);
+  EXPECT_NE(kstr.find("@PJL JOB NAME = \"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn\"\n"), std::string::npos) << kstr;
+}
+
+TEST_F(PsInsertionCodeTest, TheFramingPutsTheClosingPostScriptMarkerAfterTheFirstLine) {
+  Product(u"T", u"UPD0");
+  String(78, u"Report");
+  XPdlInsertionData oList;
+  BuildFramed(oList);
+  EXPECT_EQ(At(oList, Code::PSINJECT_BEGINSTREAM),
+            "\033%-12345X@PJL JOB NAME = \"Report\"\n@PJL ENTER LANGUAGE = POSTSCRIPT\n%!PS\n%%ODQbegin\n");
+  EXPECT_EQ(At(oList, Code::PSINJECT_PSADOBE), "%%ODQend\n");
+  EXPECT_EQ(At(oList, Code::PSINJECT_ENDSTREAM), "\033%-12345X@PJL EOJ\n\033%-12345X");
+}
+
+TEST_F(PsInsertionCodeTest, AJobNameWithAQuoteAndALineFeedKeepsThePjlHeaderToItsOwnLines) {
+  Product(u"T", u"UPD0");
+  String(78, u"a\"b\n@PJL SET HOLD=ON");
+  XPdlInsertionData oList;
+  BuildFramed(oList);
+  const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(At(oList, Code::PSINJECT_BEGINSTREAM));
+  ASSERT_GE(koJob.vPjlLines.size(), 2u);
+  EXPECT_EQ(koJob.vPjlLines[0], "@PJL JOB NAME = \"a'b @PJL SET HOLD=ON\"");
+  EXPECT_EQ(koJob.vPjlLines[1], "@PJL ENTER LANGUAGE = POSTSCRIPT");
+  EXPECT_EQ(koJob.vPjlLines.size(), 2u);
+}
+
+TEST_F(PsInsertionCodeTest, TheCommentHeaderSendsAPasswordOfFourCharactersOrMore) {
+  Product(u"P", u"QPC1");
+  Option(36, 7891);  // secure-print
+  struct Case {
+    const char16_t* pszPasscode;
+    bool fPassword;
+  } const kCases[] = {{u"123", false}, {u"1234", true}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(std::string(CXString(k.pszPasscode).GetAsMultiByte(0).data()));
+    String(965, k.pszPasscode);  // kvnd-job-password-backup
+    XPdlInsertionData oList;
+    BuildFramed(oList);
+    const std::string kstr = At(oList, Code::PSINJECT_BEGINSTREAM);
+    EXPECT_EQ(kstr.find("OID_ATT_JOB_PASSWORD") != std::string::npos, k.fPassword) << kstr;
+    EXPECT_EQ(kstr.find("OID_VAL_JOB_TYPE_SECURE_PRINT") != std::string::npos, k.fPassword);
+    EXPECT_EQ(kstr.rfind("\033%-12345X@PJL JOB NAME", 0), 0u);
+    EXPECT_NE(kstr.find("@PJL COMMENT ODQbegin\n@PJL COMMENT OID_ATT_JOB_OWNER \"alice\"\n"), std::string::npos);
+    EXPECT_EQ(kstr.substr(kstr.size() - 53), "@PJL COMMENT ODQend\n@PJL ENTER LANGUAGE = POSTSCRIPT\n");
+  }
+}
+
+TEST_F(PsInsertionCodeTest, RotationTurnsTheWholePageOrPatchesTheNupLayout) {
+  Product(u"T", u"QT01");
+  const Dimension koW(595.0, Dimension::UNITS_POINTS), koL(842.0, Dimension::UNITS_POINTS);
+  struct Case {
+    LONG lLayout;
+    bool fRotate;
+    DWORD dwPoint;
+    std::string strText;
+  } const kCases[] = {
+      {7240, true, 101,
+       "\n%OdqRotate180 (ON)\nuserdict begin /OdqRotate180 true def end\n297 421 translate -1 -1 scale -297 -421 translate\n"},
+      {7240, false, 101, "\n%%OdqRotate180 (OFF)\nuserdict begin /OdqRotate180 false def end\n"},
+      {7241, true, 17,
+       "\n%OdqRotatedNup\n/definenup{6 -1 roll 180 add 6 +1 roll /LH/nupshowpage ld nupv astore !/pgx_nup 0 "
+       "store/pgy_nup 0 store}def\n"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.strText);
+    Option(215, k.lLayout);
+    XPdlInsertionData oList;
+    oList.StartUpdate();
+    Code oCode(m_apoWorkflow.get());
+    PdlInsertion oItem;
+    oCode.Add180DegreeRotation(m_oJob, oItem, oList, koW, koL, k.fRotate);
+    oList.UpdateDone();
+    ASSERT_EQ(oList.m_lstItems.size(), 1u);
+    EXPECT_EQ(oList.m_lstItems.front().dwInsertionPoint, k.dwPoint);
+    EXPECT_EQ(At(oList, k.dwPoint, 1), k.strText);
+  }
+  Option(215, 7241);
+  XPdlInsertionData oList;
+  oList.StartUpdate();
+  Code oCode(m_apoWorkflow.get());
+  PdlInsertion oItem;
+  oCode.Add180DegreeRotation(m_oJob, oItem, oList, koW, koL, false);
+  oList.UpdateDone();
+  EXPECT_TRUE(oList.m_lstItems.empty());
+}
+
+TEST_F(PsInsertionCodeTest, TheFallbackGeneratorQueuesOneItemOfBracketedRequestsInOrder) {
+  Product(u"T", u"UPD0");
+  m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = 5410;
+  m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5421;
+  XPdlInsertionData oList;
+  oList.StartUpdate();
+  Code oCode(m_apoWorkflow.get());
+  oCode.m_eMediaType = static_cast<DataModelIds::tagValueEnum>(6800);
+  oCode.m_eInputTray = static_cast<DataModelIds::tagValueEnum>(7154);
+  oCode.m_eColorMode = static_cast<DataModelIds::tagValueEnum>(5970);
+  oCode.GeneratePSStringsForFallbackMode(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), oList);
+  oList.UpdateDone();
+  EXPECT_EQ(At(oList, 16),
+            "\t\t\t\t  \n\t\t\t\t  % *Basic PostScript Commands\n\t\t\t\t  "
+            "\n\tfeaturebegin{<< /Collate true >> setpagedevice}featurecleanup"
+            "\n\tfeaturebegin{<< /PageSize [595 842] >> setpagedevice}featurecleanup"
+            "\n\tfeaturebegin{<< /MediaClass (Paper) >> setpagedevice}featurecleanup"
+            "\n\tfeaturebegin{<< /MediaPosition 1 /TraySwitch false >> setpagedevice}featurecleanup"
+            "\n\tfeaturebegin{<< /Duplex true /Tumble false >> setpagedevice}featurecleanup"
+            "\n\tfeaturebegin{<< /ProcessColorModel /DeviceCMYK>> setpagedevice}featurecleanup\n\n");
+  // One paper-size item at any set-up, the rotation and the header comments.
+  int iSetupItems = 0;
+  for (const PdlInsertion& k : oList.m_lstItems)
+    if (k.dwInsertionPoint == PDLINSERT_ANYSETUP) ++iSetupItems;
+  EXPECT_EQ(iSetupItems, 1);
+  EXPECT_NE(At(oList, 11).find("%%DriverName: "), std::string::npos);
+}
+
+TEST_F(PsInsertionCodeTest, TheFallbackMediaClassTakesTheValuesKeywordOrName) {
+  Product(u"T", u"UPD0");
+  struct Case {
+    LONG lMediaType;
+    std::string strRequest;
+    size_t nReports;
+  } const kCases[] = {
+      {10686, "<< /MediaClass (custom-media-type-37) >>", 0},
+      {5001, "<< /MediaClass null >>", 0},
+      {6878, "<< /MediaClass (ThickCardStock) >>", 0},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.strRequest);
+    recordedreports::ClearReports();
+    m_oPdev.m_fCollatedCopiesOverride = true;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = 5410;
+    XPdlInsertionData oList;
+    oList.StartUpdate();
+    Code oCode(m_apoWorkflow.get());
+    oCode.m_eMediaType = static_cast<DataModelIds::tagValueEnum>(k.lMediaType);
+    oCode.m_eColorMode = static_cast<DataModelIds::tagValueEnum>(5001);
+    oCode.GeneratePSStringsForFallbackMode(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), oList);
+    oList.UpdateDone();
+    const std::string kstr = At(oList, 101);
+    EXPECT_NE(kstr.find(k.strRequest), std::string::npos) << kstr;
+    EXPECT_NE(kstr.find("<< /Collate false >>"), std::string::npos);  // the plug-in makes the copies
+    EXPECT_EQ(kstr.find("ProcessColorModel"), std::string::npos);
+    EXPECT_EQ(recordedreports::CountReports(u"Unhandled media type"), k.nReports);
+  }
+}
+
+TEST_F(PsInsertionCodeTest, WrappersAndHexEncoding) {
+  EXPECT_EQ(std::string(Code::FormatPpdFeature(u"Duplex", u"None", u"<</Duplex false>>setpagedevice").GetAsMultiByte(0).data()),
+            "\nfeaturebegin{\n%%BeginFeature: *Duplex None\n\t<</Duplex false>>setpagedevice\n%%EndFeature\n}featurecleanup\n");
+  EXPECT_EQ(std::string(Code::FormatNonPpdFeature(u"OdqTrays", u"2", u"settrays").GetAsMultiByte(0).data()),
+            "\nfeaturebegin{\n%%BeginNonPPDFeature: *OdqTrays 2\n2 settrays\n%%EndNonPPDFeature\n}featurecleanup\n");
+  const struct {
+    const char16_t* psz;
+    const char* pszHex;
+  } kCases[] = {{u"Ab", "4162"}, {u"\t", "09"}, {u"\u0100", "0100"}, {u"\u1234z", "12347a"}, {u"", ""}};
+  for (const auto& k : kCases) EXPECT_EQ(std::string(Code::HexEncodeText(k.psz).GetAsMultiByte(0).data()), k.pszHex);
+}
+
+TEST_F(PsInsertionCodeTest, AnEmptyFragmentLeavesNoItem) {
+  Code oCode(nullptr);
+  PdlInsertion oItem;
+  oItem.iFeatUniqueId = 9;
+  EXPECT_FALSE(oCode.FillPdlInsertion(oItem, 12, CXString(), 1, 3, 0));
+  EXPECT_EQ(oItem.iFeatUniqueId, 9);
+  EXPECT_TRUE(oCode.FillPdlInsertion(oItem, 12, CXString(u"x"), 1, 3, 0));
+  EXPECT_EQ(Bytes(oItem.bbData), "x");
+}
+
+TEST(PsJobStringsTest, EachWriterKeepsAStringToItsValue) {
+  const struct {
+    const char16_t* pszIn;
+    const char* pszPostScript;
+    const char* pszPjl;
+    const char* pszDsc;
+  } kCases[] = {
+      {u"plain", "plain", "plain", "plain"},
+      {u"a(b)c\\d", "a\\(b\\)c\\\\d", "a(b)c\\d", "a(b)c\\d"},
+      {u"q\"x\r\ny\t", "q\"x\\015\\012y\\011", "q'x  y ", "q\"x  y "},
+      {u"\x01\x7F", "\\001\\177", "  ", "  "},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.pszPostScript);
+    EXPECT_EQ(std::string(JobStrings::ForPostScriptString(k.pszIn).GetAsMultiByte(0).data()), k.pszPostScript);
+    EXPECT_EQ(std::string(JobStrings::ForPjl(k.pszIn).GetAsMultiByte(0).data()), k.pszPjl);
+    EXPECT_EQ(std::string(JobStrings::ForDscComment(k.pszIn).GetAsMultiByte(0).data()), k.pszDsc);
+  }
+}
+
+// The framed job of a universal-driver printer as the core driver would
+// write it around two A4 pages; Ghostscript renders what the PJL frame holds.
+TEST_F(PsInsertionCodeTest, AFramedUniversalDriverJobRendersTwoA4Pages) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  Product(u"T", u"UPD0");
+  String(78, u"Two (pages) \\ \"x\"\n");
+  m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5420;
+  XPdlInsertionData oList;
+  BuildFramed(oList);
+  std::string strJob;
+  strJob += At(oList, PDLINSERT_AFTERLISTUPDATE) + At(oList, Code::PSINJECT_BEGINSTREAM);
+  strJob += "%!PS-Adobe-3.0\n" + At(oList, Code::PSINJECT_PSADOBE);
+  strJob += "%%Title: (" + std::string(JobStrings::ForPostScriptString(u"Two (pages) \\").GetAsMultiByte(0).data()) + ")\n";
+  strJob += At(oList, Code::PSINJECT_COMMENTS) + "%%EndComments\n";
+  strJob += "%%BeginProlog\n/featurebegin{countdictstack /fb_cds exch def {} stopped pop}bind def\n"
+            "/featurecleanup{countdictstack fb_cds sub {end} repeat}bind def\n%%EndProlog\n";
+  strJob += "%%BeginSetup\n" + At(oList, Code::PSINJECT_BEGINSETUP) + At(oList, Code::PSINJECT_ENDSETUP) + "%%EndSetup\n";
+  for (DWORD dwPage = 1; dwPage <= 2; ++dwPage) {
+    strJob += "%%Page: " + std::to_string(dwPage) + " " + std::to_string(dwPage) + "\n";
+    strJob += At(oList, Code::PSINJECT_BEGINPAGESETUP, dwPage);
+    strJob += "0 0 moveto 595 842 lineto stroke showpage\n";
+  }
+  strJob += "%%EOF\n" + At(oList, Code::PSINJECT_ENDSTREAM);
+
+  const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(strJob);
+  EXPECT_TRUE(koJob.fFramed);
+  ASSERT_EQ(koJob.vPjlLines.size(), 3u);
+  EXPECT_EQ(koJob.vPjlLines[0], "@PJL JOB NAME = \"Two (pages) \\ 'x' \"");
+  EXPECT_EQ(koJob.vPjlLines[1], "@PJL ENTER LANGUAGE = POSTSCRIPT");
+  EXPECT_EQ(koJob.vPjlLines[2], "@PJL EOJ");
+  const std::filesystem::path kDir = std::filesystem::temp_directory_path() / ("ps-insertion-" + std::to_string(getpid()));
+  const std::vector<std::filesystem::path> kvPages = pjlpostscriptjob::Render(koJob.strPostScript, kDir);
+  ASSERT_EQ(kvPages.size(), 2u) << koJob.strPostScript;
+  for (const auto& krPage : kvPages) {
+    const pjlpostscriptjob::PngSize koSize = pjlpostscriptjob::ReadPngSize(krPage);
+    EXPECT_EQ(koSize.uWidth, 595u);
+    EXPECT_EQ(koSize.uHeight, 842u);
+  }
+  std::filesystem::remove_all(kDir);
+}
+
+}  // namespace psinsertioncodetest
