@@ -15,11 +15,14 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesListOfValuesItemId.h"
 #include "AttributeBytesListValue.h"
+#include "AttributeBytesNewValueId.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesReader.h"
 #include "AttributeBytesStringValue.h"
+#include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesValueId.h"
+#include "ApplicationFeatureServicesDouble.h"
 #include "CoreDriverDevmode.h"
 #include "FreshPlatformRoot.h"
 #include "JobStrings.h"
@@ -454,6 +457,148 @@ TEST_F(PsInsertionCodeTest, AFramedUniversalDriverJobRendersTwoA4Pages) {
     EXPECT_EQ(koSize.uHeight, 842u);
   }
   std::filesystem::remove_all(kDir);
+}
+
+// Tray table and tray mapping as a test sets them.
+class TrayServices : public portiontests::ApplicationFeatureServicesDouble {
+ public:
+  DataModelIds::tagValueEnum GetTrayMediaType(const ValueId& kroTray) override {
+    auto it = m_mapTrayTypes.find(kroTray.GetValueEnum());
+    return static_cast<DataModelIds::tagValueEnum>(it == m_mapTrayTypes.end() ? 5001 : it->second);
+  }
+  bool IsTrayMappingEnabled() override { return m_fMapping; }
+  CXString GetMappingDriverEmulation() override { return m_csEmulation; }
+  void GetMappedTrays(InputBinVector& rv) override {
+    rv.clear();
+    for (WORD w : m_vMapped) {
+      _tag_InputBinRec o{};
+      o.wBinId = w;
+      rv.push_back(o);
+    }
+  }
+  CXString GetMappingEntriesDebug(unsigned int ui) override {
+    CXString cs;
+    cs.Format(u"Unmapped (%d)", static_cast<int>(ui));
+    return cs;
+  }
+  std::map<LONG, LONG> m_mapTrayTypes;
+  bool m_fMapping = false;
+  CXString m_csEmulation;
+  std::vector<WORD> m_vMapped;
+};
+
+TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
+  Product(u"T", u"QT01");
+  Option(36, 7894);  // a fax job takes its tray from the job
+  struct Case {
+    LONG lTray, lTableType;
+    LONG lMediaType, lMediaColor, lTray2;
+    bool fFromTable;
+  } const kCases[] = {
+      {7154, 5001, 6884, 6776, 7154, false},  // no media type in the table: use-ready
+      {7155, 6800, 6800, 5001, 7165, true},   // the table's type; the device's tray, else automatic
+      {7165, 6800, 5001, 5001, 7165, false},  // automatic: the table is not asked
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lTray);
+    AttributeBytesRawList oMedia;
+    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(193), AttributeBytesOptionValue(AttributeBytesValueId(k.lTray))));
+    List().SetAttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia));
+    TrayServices oServices;
+    oServices.m_mapTrayTypes[k.lTray] = k.lTableType;
+    XPdlInsertionData oList;
+    Code oCode(m_apoWorkflow.get());
+    oCode.m_eJobType = static_cast<DataModelIds::tagValueEnum>(7894);
+    oCode.m_poApplicationFeatureServices = &oServices;
+    oCode.GetTrayAndMediaTypeFromTraySelection(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get());
+    EXPECT_EQ(static_cast<LONG>(oCode.m_eMediaType), k.lMediaType);
+    EXPECT_EQ(static_cast<LONG>(oCode.m_eMediaColor), k.lMediaColor);
+    EXPECT_EQ(static_cast<LONG>(oCode.m_eInputTray), k.lTray2);
+    EXPECT_EQ(oCode.m_fMediaFromTrayTable, k.fFromTable);
+    EXPECT_EQ(static_cast<LONG>(m_oPdev.m_ePageMediaType), k.lMediaType);
+    EXPECT_EQ(static_cast<LONG>(m_oPdev.m_ePageInputTray), k.lTray2);
+  }
+}
+
+TEST_F(PsInsertionCodeTest, HeaderCommentsNameTheDataTypeAndRepeatTheColourManagementLine) {
+  Product(u"T", u"QT01");
+  m_oDm.Get()->dmICMMethod = 2;
+  m_oDm.Get()->dmICMIntent = 3;
+  TrayServices oServices;
+  oServices.m_fMapping = true;
+  oServices.m_vMapped = {257, 258};
+  XPdlInsertionData oList;
+  oList.StartUpdate();
+  Code oCode(m_apoWorkflow.get());
+  oCode.m_poApplicationFeatureServices = &oServices;
+  oCode.AddDriverHeaderComments(m_hPrinter, oList, m_apoDevmode.get());
+  oList.UpdateDone();
+  const std::string kstr = At(oList, Code::PSINJECT_COMMENTS);
+  EXPECT_EQ(kstr.rfind("%%DriverName: ", 0), 0u) << kstr;
+  EXPECT_NE(kstr.find("\n%%DataType: RAW\n"), std::string::npos);  // rendered in the application
+  EXPECT_NE(kstr.find("%%Tray Mapping Driver Emulation: No tray mapping enabled\r\n%%  Unmapped (257)\r\n%%  Unmapped (258)\r\n"
+                      "%%----------------------------------------------------------------\r\n\r\n"),
+            std::string::npos)
+      << kstr;
+  for (DWORD dwPage = 1; dwPage <= 3; ++dwPage)
+    EXPECT_EQ(At(oList, Code::PSINJECT_BEGINPAGESETUP, dwPage), "%Odq ICMM=2, ICMI=3\r\n");
+}
+
+TEST_F(PsInsertionCodeTest, MarkerBlocksOnlyForPlainJobsWithTheImageAssistThreshold) {
+  Product(u"T", u"QT01");
+  struct Case {
+    LONG lThreshold, lJobType;
+    LONG lBoolFeature;  // 0 none
+    LONG lCover;
+    bool fMarkers;
+  } const kCases[] = {
+      {10249, 7890, 0, 7760, true}, {10248, 7890, 0, 7760, false}, {0, 7890, 0, 7760, false},
+      {10249, 7894, 0, 7760, false}, {10249, 7890, 216, 7760, false}, {10249, 7890, 417, 7760, false},
+      {10249, 7890, 416, 7760, false}, {10249, 7890, 0, 7761, false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(std::to_string(k.lThreshold) + "/" + std::to_string(k.lBoolFeature));
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    if (k.lThreshold != 0) Option(958, k.lThreshold);
+    Option(36, k.lJobType);
+    Option(272, k.lCover);
+    if (k.lBoolFeature != 0)
+      List().SetAttributeBytes(AttributeBytesFeatureId(k.lBoolFeature), AttributeBytesBooleanValue(true));
+    Code oCode(m_apoWorkflow.get());
+    oCode.PrepareGuidMarkers(m_hPrinter, m_oJob);
+    EXPECT_EQ(!oCode.m_sGuidMarker1.IsEmpty(), k.fMarkers);
+    if (k.fMarkers) {
+      EXPECT_EQ(std::string(oCode.m_sGuidMarker2.GetAsMultiByte(0).data()),
+                std::string(40, '%') + "\n% 6CF4E8CF-7C02-4cc0-89EE-E35FC5C2B32F %\n" + std::string(40, '%') + "\n\n");
+    }
+  }
+}
+
+TEST_F(PsInsertionCodeTest, TheBackgroundFillFollowsTheCustomColourCorrection) {
+  Product(u"T", u"QCF1");
+  struct Case {
+    const char16_t* pszCorrection;
+    std::string strCmyk;  // empty: no fill
+  } const kCases[] = {{u"qsv-mode-red", "0 1 .85 .2"}, {u"qsv-mode-clear", "1 1 1 1"}, {u"qsv-mode-teal", ""}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.strCmyk);
+    Option(673, 6087);
+    Option(1172, 11320);
+    // A correction known by name only.
+    List().SetAttributeBytes(AttributeBytesFeatureId(143),
+                             AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(k.pszCorrection))));
+    Code oCode(m_apoWorkflow.get());
+    oCode.m_sProductUniqueId = u"QCF1";
+    const std::string kstr = Bytes(oCode.GetPageBackgroundFill(m_oJob));
+    if (k.strCmyk.empty()) {
+      EXPECT_EQ(kstr, "");
+    } else {
+      EXPECT_EQ(kstr, "\r\n%Odq Background Fill begin\r\n0 0 moveto\r\n0 1500 rlineto\r\n1500 0 rlineto\r\n0 -1500 "
+                      "rlineto\r\nclosepath\r\n" + k.strCmyk + " setcmykcolor\r\nfill\r\n%Odq Background Fill end\r\n\r\n");
+    }
+    oCode.m_sProductUniqueId = u"QT01";
+    EXPECT_EQ(Bytes(oCode.GetPageBackgroundFill(m_oJob)), "");
+  }
 }
 
 }  // namespace psinsertioncodetest
