@@ -21,6 +21,7 @@
 #include "AttributeBytesReader.h"
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesDimensionValue.h"
 #include "AttributeBytesValueId.h"
 #include "ApplicationFeatureServicesDouble.h"
 #include "CoreDriverDevmode.h"
@@ -30,12 +31,14 @@
 #include "MsDevmodeValueMapper.h"
 #include "PdlInsertion.h"
 #include "PeerProgram.h"
+#include "PersistentAttributes.h"
 #include "PjlPostScriptJob.h"
 #include "ProductData.h"
 #include "RecordedReports.h"
 #include "CapabilityWordPrinter.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
+#include "XDevmodeBytes.h"
 #include "XOemPdevPs.h"
 #include "XPSInsertionCode.h"
 #include "XPdlInsertionData.h"
@@ -501,6 +504,8 @@ TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.lTray);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(36, 7894);
     AttributeBytesRawList oMedia;
     oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(193), AttributeBytesOptionValue(AttributeBytesValueId(k.lTray))));
     List().SetAttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia));
@@ -517,6 +522,112 @@ TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
     EXPECT_EQ(oCode.m_fMediaFromTrayTable, k.fFromTable);
     EXPECT_EQ(static_cast<LONG>(m_oPdev.m_ePageMediaType), k.lMediaType);
     EXPECT_EQ(static_cast<LONG>(m_oPdev.m_ePageInputTray), k.lTray2);
+    // A changed tray goes back into the job's media settings.
+    AttributeBytesIndexedList oBack;
+    ASSERT_TRUE(m_oJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(210), oBack));
+    EXPECT_EQ(oBack.GetOptionValue(AttributeBytesFeatureId(193)), k.lTray2);
+  }
+}
+
+TEST_F(PsInsertionCodeTest, AnEnvelopeJobWhosePageSizeChangesLosesItsMediaTypeOnThatPage) {
+  Product(u"T", u"QT01");
+  AttributeBytesRawList oMedia;
+  oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(175), AttributeBytesOptionValue(AttributeBytesValueId(6806))));
+  AttributeBytesRawList oEffective;
+  oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+  struct Case {
+    LONG lRecordedSize;
+    LONG lMediaType;
+  } const kCases[] = {{9, 6806}, {8, 5001}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lRecordedSize);
+    List().SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+    m_oDm.Get()->dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE] = 9;
+    m_oPdev.m_dwCurrentPage = 3;
+    m_oPdev.m_ePreviousPageMediaType = static_cast<DataModelIds::tagValueEnum>(6806);
+    m_oPdev.m_fCustomPaperSize = false;
+    m_oPdev.m_lPaperSize = k.lRecordedSize;
+    TrayServices oServices;
+    Code oCode(m_apoWorkflow.get());
+    oCode.m_poApplicationFeatureServices = &oServices;
+    oCode.GetTrayAndMediaTypeFromTraySelection(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get());
+    EXPECT_EQ(static_cast<LONG>(oCode.m_eMediaType), k.lMediaType);
+    AttributeBytesIndexedList oBack, oBackMedia;
+    ASSERT_TRUE(m_oJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(477), oBack));
+    ASSERT_TRUE(oBack.GetCollection(AttributeBytesFeatureId(210), oBackMedia));
+    EXPECT_EQ(oBackMedia.GetOptionValue(AttributeBytesFeatureId(175)), k.lMediaType);
+  }
+}
+
+TEST_F(PsInsertionCodeTest, ATableRowOrTheProductsCommandIsQueuedForAFeature) {
+  Product(u"T", u"QT01");
+  static const Code::FeatureCommandRow kaRows[] = {
+      {5421, u"Duplex", u"DuplexTumble", u"<</Duplex true /Tumble false>> setpagedevice"},
+      {5420, u"Duplex", u"None", u"<</Duplex false>>\\nsetpagedevice \"x\""},
+  };
+  struct Case {
+    LONG lValue;
+    int iKind;
+    std::string strItem;
+  } const kCases[] = {
+      {5421, 0, "\nfeaturebegin{\n%%BeginFeature: *Duplex DuplexTumble\n\t<</Duplex true /Tumble false>> setpagedevice\n%%EndFeature\n}featurecleanup\n"},
+      {5420, 1, "<</Duplex false>>\nsetpagedevice x"},
+      {5422, 0, ""},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lValue);
+    Option(46, k.lValue);
+    XPdlInsertionData oList;
+    oList.StartUpdate();
+    Code oCode(m_apoWorkflow.get());
+    oCode.QueueFeatureCommand(m_hPrinter, false, k.iKind, m_oJob, m_apoDevmode.get(),
+                              static_cast<DataModelIds::tagFeatureEnum>(46), kaRows, 2, oList, 16);
+    oList.UpdateDone();
+    EXPECT_EQ(At(oList, 16), k.strItem);
+  }
+}
+
+TEST_F(PsInsertionCodeTest, TheRequestedSizeFollowsOutputSizeHonouringAndTheLayout) {
+  Product(u"T", u"QT01");
+  AttributeBytesRawList oSize;
+  oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(172), AttributeBytesDimensionValue(Dimension(2159.0, Dimension::UNITS_TENTHS_OF_MMS))));
+  oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(173), AttributeBytesDimensionValue(Dimension(2794.0, Dimension::UNITS_TENTHS_OF_MMS))));
+  AttributeBytesRawList oMedia;
+  oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(164), AttributeBytesListValue(1, oSize)));
+  AttributeBytesRawList oEffective;
+  oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+  AttributeBytesIndexedList oSettings;
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(751), AttributeBytesOptionValue(AttributeBytesValueId(9685)));
+  // A DEVMODE with the driver's private part, which carries the settings.
+  xdevmodebytes::Devmode oDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+  oDm.get()->dmPaperWidth = 2100;
+  oDm.get()->dmPaperLength = 2970;
+  oDm.get()->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+  XDevmode oXDevmode(oDm.get());
+  oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+  MsDevmodeUsingReverseEngineering oStrategy(m_hPrinter, oDm.get(), 0);
+  DevmodeFeatures oDevmode(oStrategy, oXDevmode);
+  struct Case {
+    LONG lNup;
+    LONG lWidth;
+    bool fNote;
+  } const kCases[] = {{7242, 2159, false}, {7240, 2100, true}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lNup);
+    oDevmode.m_map[DataModelIds::FEAT_MS_INTERNAL_NUP] = k.lNup;
+    Code oCode(m_apoWorkflow.get());
+    Code::PaperRecord oRecord;
+    bool fUnlisted = false, fEnvelope = true;
+    CXString csName, csNote;
+    oCode.GetPageSizeForOutput(m_hPrinter, &oDevmode, oRecord, fUnlisted, fEnvelope, csName, csNote);
+    EXPECT_EQ(oRecord.lWidth, k.lWidth);
+    EXPECT_EQ(!csNote.IsEmpty(), k.fNote);
+    if (k.fNote) {
+      EXPECT_EQ(csNote.Find(u"% Note: The following size will be overridden by the output paper size ("), 0);
+    }
+    EXPECT_FALSE(fEnvelope);
   }
 }
 

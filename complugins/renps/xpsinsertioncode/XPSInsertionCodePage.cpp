@@ -6,6 +6,12 @@
 #include "ApplicationFeatureServicesBase.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIndexedListIterator.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesValueId.h"
+#include "PersistentAttributes.h"
 #include "AttributeBytesReader.h"
 #include "Devmode.h"
 #include "FeatureId.h"
@@ -40,6 +46,17 @@ LONG CachedDeviceValue(WorkflowBase* poWorkflow, HANDLE hPrinter, LONG lItem, LO
   return ValueId(FeatureId(F(lFeature)), csOption).GetValueEnum();
 }
 
+AttributeBytesRawList ToRawList(const AttributeBytesIndexedList& kroList) {
+  AttributeBytesRawList oRaw;
+  for (AttributeBytesIndexedListIterator it = kroList.GetIndexedListIterator(); kroList.IsValidIndexedListIterator(it);
+       kroList.IncrementIndexedListIterator(it))
+    oRaw.AddAttributeBytes(kroList.GetAttributeBytesRefFromIndexedListIterator(it));
+  return oRaw;
+}
+
+// The largest attribute state that the job's DEVMODE takes back.
+constexpr DWORD kcbMaxWrittenBackState = 5400;
+
 LONG Tenths(const Dimension& kro) { return kro.GetValue(Dimension::UNITS_TENTHS_OF_MMS).GetIntValue(0.499999); }
 
 }  // namespace xpsinsertionpage
@@ -71,6 +88,7 @@ void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOe
       m_eInputTray = V(VAL_UNSPECIFIED);
     }
   }
+  const DataModelIds::tagValueEnum eInputTrayRead = m_eInputTray;
   if (m_poApplicationFeatureServices == nullptr) {
     X_ASSERT(m_poApplicationFeatureServices);
   } else {
@@ -112,7 +130,45 @@ void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOe
       }
     }
   }
-  (void)fTypeChanged;  // the write-back into the job's settings comes with the plug-in's devmode cache
+  // The corrections go back into the job, so that later pages and the job
+  // ticket see the media the page was given.
+  const bool fTrayChanged = m_eInputTray != eInputTrayRead;
+  if (fTypeChanged || fTrayChanged) {
+    AttributeBytesIndexedList& roSettings = roJob.GetAttributeBytesIndexedListRef();
+    if (fTypeChanged) {
+      oEffectiveMedia.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE),
+                                        AttributeBytesOptionValue(AttributeBytesValueId(m_eMediaType)));
+      oEffective.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
+                                   AttributeBytesListValue(1, ToRawList(oEffectiveMedia)));
+      roSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+                                   AttributeBytesListValue(1, ToRawList(oEffective)));
+    }
+    if (fTrayChanged) {
+      oMedia.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY),
+                               AttributeBytesOptionValue(AttributeBytesValueId(m_eInputTray)));
+      roSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
+                                   AttributeBytesListValue(1, ToRawList(oMedia)));
+      if (pDevmode != nullptr && m_poApplicationFeatureServices != nullptr) {
+        if (DEVMODEW* pPublic = pDevmode->GetXDevmode().GetPPublicDevmode())
+          pPublic->dmDefaultSource =
+              static_cast<SHORT>(m_poApplicationFeatureServices->GetMsTrayId(ValueId(m_eInputTray), false));
+      }
+    }
+    if (pDevmode != nullptr && &pDevmode->GetXDevmode() != &roJob) {
+      ByteBuffer oState;
+      roSettings.GetAttributeBytesIndexedListState(oState);
+      if (oState.getDword() <= kcbMaxWrittenBackState)
+        pDevmode->GetXDevmode().SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                                            roSettings);
+    } else if (XDevmode* pXDevmode = dynamic_cast<XDevmode*>(&roJob)) {
+      ByteBuffer oState;
+      roSettings.GetAttributeBytesIndexedListState(oState);
+      if (oState.getDword() <= kcbMaxWrittenBackState) {
+        const AttributeBytesIndexedList oCopy(roSettings);
+        pXDevmode->SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oCopy);
+      }
+    }
+  }
   if (pPdev != nullptr) {
     pPdev->m_ePageMediaType = m_eMediaType;
     pPdev->m_ePageInputTray = m_eInputTray;
