@@ -35,6 +35,7 @@
 #include "PjlPostScriptJob.h"
 #include "ProductData.h"
 #include "RecordedReports.h"
+#include "ScrambleWideText.h"
 #include "CapabilityWordPrinter.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
@@ -401,6 +402,23 @@ TEST_F(PsInsertionCodeTest, AnEmptyFragmentLeavesNoItem) {
   EXPECT_EQ(Bytes(oItem.bbData), "x");
 }
 
+TEST(PsScramblersTest, ScramblingIsReversibleAndBounded) {
+  const CXString kcs(u"1234");
+  const CXString kcsScrambled = ScrambleWideText(kcs);
+  EXPECT_EQ(kcsScrambled.GetLength(), 4);
+  EXPECT_NE(kcsScrambled.Compare(kcs), 0);
+  EXPECT_EQ(ScrambleWideText(kcsScrambled).Compare(kcs), 0);
+  EXPECT_TRUE(ScrambleWideText(CXString()).IsEmpty());
+  const struct {
+    int iLength;
+    int iBase64;
+  } kCases[] = {{0, 0}, {1, 4}, {20, 28}, {21, 28}, {22, 0}};
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.iLength);
+    EXPECT_EQ(ScrambleWideTextToBase64(CXString(u'7', k.iLength)).GetLength(), k.iBase64);
+  }
+}
+
 TEST(PsJobStringsTest, EachWriterKeepsAStringToItsValue) {
   const struct {
     const char16_t* pszIn;
@@ -441,7 +459,10 @@ TEST_F(PsInsertionCodeTest, AFramedUniversalDriverJobRendersTwoA4Pages) {
   for (DWORD dwPage = 1; dwPage <= 2; ++dwPage) {
     strJob += "%%Page: " + std::to_string(dwPage) + " " + std::to_string(dwPage) + "\n";
     strJob += At(oList, Code::PSINJECT_BEGINPAGESETUP, dwPage);
-    strJob += "0 0 moveto 595 842 lineto stroke showpage\n";
+    // An annotation whose text holds the string delimiters and control bytes.
+    strJob += "/Helvetica findfont 12 scalefont setfont 72 72 moveto (" +
+              std::string(JobStrings::ForPostScriptString(u"a)b\\c(\r\n\x01 (x").GetAsMultiByte(0).data()) +
+              ") show\n0 0 moveto 595 842 lineto stroke showpage\n";
   }
   strJob += "%%EOF\n" + At(oList, Code::PSINJECT_ENDSTREAM);
 

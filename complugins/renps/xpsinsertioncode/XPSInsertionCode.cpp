@@ -6,6 +6,7 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
+#include "DeviceSettingsManager.h"
 #include "Devmode.h"
 #include "FeatureId.h"
 #include "MsDevmodeValueMapper.h"
@@ -13,6 +14,7 @@
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
 #include "PdlInsertion.h"
+#include "Printer.h"
 #include "ProductData.h"
 #include "RenProductGroups.h"
 #include "TextResourceLoader.h"
@@ -140,6 +142,25 @@ void XPSInsertionCode::Initialize(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeB
     OrdanException::DisplayExceptionMessage(false, false, nullptr, OrdanThrowSite::GetSiteFileName(__FILE__),
                                             __LINE__, CXString(u"XPSInsertionCode::GetColorSettings"), nullptr,
                                             nullptr, CXString(), CXString());
+  }
+
+  if (m_eControllerFamily == VAL_KVND_PINDLE) {
+    m_fProductivityPackInstalled = true;
+    // Device settings that cannot be read leave the pack counted as installed.
+    try {
+      Printer oPrinter(hPrinter);
+      DeviceSettingsManager oDeviceSettings(oPrinter);
+      AttributeBytesIndexedList oInstalled;
+      bool fFound = false;
+      if (oDeviceSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
+                                                          oInstalled)) {
+        const LONG lPack =
+            oInstalled.GetOptionValue(AttributeBytesFeatureId(FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL), &fFound);
+        if (fFound && lPack != VAL_PRODUCTIVITY_PACK_INSTALLED) m_fProductivityPackInstalled = false;
+      }
+    } catch (const std::exception&) {
+      m_fProductivityPackInstalled = true;
+    }
   }
 }
 
