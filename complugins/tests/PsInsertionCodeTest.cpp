@@ -25,6 +25,7 @@
 #include "AttributeBytesValueId.h"
 #include "ApplicationFeatureServicesDouble.h"
 #include "CoreDriverDevmode.h"
+#include "FormsInfoRec.h"
 #include "FreshPlatformRoot.h"
 #include "JobStrings.h"
 #include "MsDevmodeUsingReverseEngineering.h"
@@ -119,12 +120,12 @@ class PsInsertionCodeTest : public ::testing::Test {
     ProductData::m_sTransientPath.Empty();
   }
   // A product of the family with the product unique id.
-  void Product(const char16_t* pszFamily, const char16_t* pszId) {
+  void Product(const char16_t* pszFamily, const char16_t* pszId, const char16_t* pszMore = u"") {
     m_apoProduct.reset();
     ResetProductData();
     ProductData::m_sTransientPath = CXString(u"C:\\PsInsertionProduct");
     CXString csMap;
-    csMap.Format(u"CONTROLLERFAMILY=%s;FAMPATH=%s;", CXString(pszFamily), CXString(pszId));
+    csMap.Format(u"CONTROLLERFAMILY=%s;FAMPATH=%s;%s", CXString(pszFamily), CXString(pszId), CXString(pszMore));
     ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Ps Test"), csMap);
     m_apoProduct = std::make_unique<ProductData>(nullptr, CXString(u"Ps Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
     m_apoWorkflow = std::make_unique<ProductWorkflow>(m_apoProduct.get());
@@ -282,6 +283,33 @@ TEST_F(PsInsertionCodeTest, TheCommentHeaderSendsAPasswordOfFourCharactersOrMore
   }
 }
 
+TEST_F(PsInsertionCodeTest, APartnerDeviceGetsHoldLinesOnlyForASecurePrintWithAPasscode) {
+  Product(u"P", u"QP99", u"USESSAMSUNGAPI=YES;");
+  Option(36, 7891);  // secure-print
+  String(78, u"Memo");
+  struct Case {
+    const char16_t* pszPasscode;
+    bool fHold;
+  } const kCases[] = {{u"", false}, {u"4321", true}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.fHold);
+    String(965, k.pszPasscode);
+    XPdlInsertionData oList;
+    BuildFramed(oList);
+    ASSERT_TRUE(m_apoProduct->UsesSamsungAPI());
+    const std::string kstr = At(oList, Code::PSINJECT_BEGINSTREAM);
+    EXPECT_NE(kstr.find("@PJL COMMENT USERNAME= \"alice\"\n@PJL SET USERNAME= \"alice\"\n@PJL COMMENT JOBNAME= \"Memo\"\n"
+                        "@PJL COMMENT DOCNAME= \"Memo\"\n"),
+              std::string::npos)
+        << kstr;
+    const std::string kstrHold =
+        "@PJL COMMENT PRIVATE PRINT\n@PJL SET HOLD=ON\n@PJL SET HOLDTYPE=PRIVATE\n@PJL SET HOLDKEY= \"" +
+        std::string(ScrambleWideText(k.pszPasscode).GetAsMultiByte(0).data()) + "\"\n";
+    EXPECT_EQ(kstr.find(kstrHold) != std::string::npos, k.fHold) << kstr;
+    EXPECT_EQ(kstr.find("HOLD=ON") != std::string::npos, k.fHold);
+  }
+}
+
 TEST_F(PsInsertionCodeTest, RotationTurnsTheWholePageOrPatchesTheNupLayout) {
   Product(u"T", u"QT01");
   const Dimension koW(595.0, Dimension::UNITS_POINTS), koL(842.0, Dimension::UNITS_POINTS);
@@ -409,6 +437,9 @@ TEST(PsScramblersTest, ScramblingIsReversibleAndBounded) {
   EXPECT_NE(kcsScrambled.Compare(kcs), 0);
   EXPECT_EQ(ScrambleWideText(kcsScrambled).Compare(kcs), 0);
   EXPECT_TRUE(ScrambleWideText(CXString()).IsEmpty());
+  // A digit passcode stays printable and quote-free in a PJL value.
+  const CXString kcsDigits = ScrambleWideText(u"0123456789");
+  EXPECT_EQ(JobStrings::ForPjl(kcsDigits).Compare(kcsDigits), 0);
   const struct {
     int iLength;
     int iBase64;
@@ -607,6 +638,37 @@ TEST_F(PsInsertionCodeTest, ATableRowOrTheProductsCommandIsQueuedForAFeature) {
     oList.UpdateDone();
     EXPECT_EQ(At(oList, 16), k.strItem);
   }
+}
+
+TEST(PsPaperRecordsTest, ATabloidDevmodeMatchesTheElevenBySeventeenEntryAndUnlistedTypesAreSkipped) {
+  auto record = [](WORD wMsId, LONG lValue, DataModelIds::PageSizeTypeEnum eType) {
+    _tag_FormsInfoRec o{};
+    o.MsId = wMsId;
+    o.Size.cx = 2794;
+    o.Size.cy = 4318;
+    o.ePaperSize = static_cast<DataModelIds::tagValueEnum>(lValue);
+    o.eType = eType;
+    return o;
+  };
+  const std::vector<_tag_FormsInfoRec> kv = {record(17, 6100, DataModelIds::PAGE_SIZE_TYPE_ODQ_CUSTOM),
+                                              record(17, 6101, DataModelIds::PAGE_SIZE_TYPE_MS_STANDARD),
+                                              record(9, 6102, DataModelIds::PAGE_SIZE_TYPE_ODQ_STANDARD)};
+  DEVMODEW oDm{};
+  oDm.dmFields = DM_PAPERSIZE;
+  oDm.dmPaperSize = 3;
+  Code::PaperRecord oOutput, oPage;
+  bool fOutputUnlisted = true, fPageUnlisted = true;
+  Code::MatchPaperRecords(kv, 6102, &oDm, oOutput, fOutputUnlisted, oPage, fPageUnlisted);
+  EXPECT_FALSE(fPageUnlisted);
+  EXPECT_EQ(static_cast<LONG>(oPage.ePaperSize), 6101);
+  EXPECT_FALSE(fOutputUnlisted);
+  EXPECT_EQ(oOutput.wMsId, 9);
+  // A complete user-defined size is never matched by id.
+  oDm.dmPaperSize = 256;
+  oDm.dmFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
+  fPageUnlisted = true;
+  Code::MatchPaperRecords(kv, 5001, &oDm, oOutput, fOutputUnlisted, oPage, fPageUnlisted);
+  EXPECT_TRUE(fPageUnlisted);
 }
 
 TEST_F(PsInsertionCodeTest, TheRequestedSizeFollowsOutputSizeHonouringAndTheLayout) {

@@ -9,13 +9,10 @@ namespace {
 constexpr int kcchScrambleTable = 259;
 constexpr char16_t kaszBase64Key[] = u"Odq4Ink7Path2Sc9Ramb";
 
-// The unit of the key table at a position: a fixed sequence of the program's
-// own, never 0, so that no passcode unit is left as it was.
-WCHAR ScrambleKeyUnit(int i) {
-  const unsigned uValue = (static_cast<unsigned>(i) * 0x9E37u + 0x5A3Cu) ^ (static_cast<unsigned>(i) * 0x2F1u);
-  const WCHAR ch = static_cast<WCHAR>(uValue & 0x7F7F);
-  return ch == 0 ? static_cast<WCHAR>(0x5A) : ch;
-}
+// The unit of the key table at a position: 0x40 to 0x45, so that a digit
+// passcode scrambles to printable characters (0x70 to 0x7E) that a PJL
+// quoted value carries unchanged.
+WCHAR ScrambleKeyUnit(int i) { return static_cast<WCHAR>(0x40 + (i * 7 + 3) % 6); }
 
 }  // namespace
 

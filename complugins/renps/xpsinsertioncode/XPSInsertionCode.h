@@ -105,6 +105,11 @@ class XPSInsertionCode {
   void GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesReader& roJob, bool& rfHonorOutputSize,
                               PaperRecord& roOutputRecord, PaperRecord& roPageRecord, bool& rfOutputUnlisted,
                               bool& rfPageUnlisted, CXString& rcsOutputName, CXString& rcsPageName, CXString& rcsNote);
+  // The paper database's entries for the output size and the DEVMODE's paper
+  // (listed types only); a record found clears its unlisted flag.
+  static void MatchPaperRecords(const std::vector<struct _tag_FormsInfoRec>& krvRecords, LONG lOutputValue,
+                                const struct _devicemodeW* pPublic, PaperRecord& roOutputRecord, bool& rfOutputUnlisted,
+                                PaperRecord& roPageRecord, bool& rfPageUnlisted);
   void GetPageSizeForOutput(HANDLE hPrinter, MsDevmodeValueMapper* pDevmode, PaperRecord& roRecord, bool& rfUnlisted,
                             bool& rfIsEnvelopeType, CXString& rcsName, CXString& rcsNote);
   void Add180DegreeRotation(AttributeBytesReader& roJob, PdlInsertion& roItem, XPdlInsertionData& roList,

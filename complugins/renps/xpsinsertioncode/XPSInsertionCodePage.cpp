@@ -222,29 +222,7 @@ void XPSInsertionCode::GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesRea
   } else if (SUCCEEDED(hr)) {
     X_ASSERT(vRecords.size() > 0, u"GetPaperDatabaseCachedDeviceCapabilitiesVector(): Error: Cache was found, but "
                                   u"contained no data for ODQ_DC_PAPER_DATABASE.");
-    const bool fCompleteCustom = IsCustomPaperSizeDevmode(pPublic);
-    bool fOutputFound = false, fPageFound = false;
-    for (const _tag_FormsInfoRec& krRecord : vRecords) {
-      if (krRecord.eType != 25001 && krRecord.eType != 25002 && krRecord.eType != 25004) continue;
-      PaperRecord oRecord;
-      oRecord.wMsId = krRecord.MsId;
-      oRecord.wFormId = krRecord.FormId;
-      oRecord.lWidth = krRecord.Size.cx;
-      oRecord.lLength = krRecord.Size.cy;
-      oRecord.ePaperSize = krRecord.ePaperSize;
-      oRecord.eType = krRecord.eType;
-      if (!fOutputFound && krRecord.ePaperSize == lOutputValue) {
-        roOutputRecord = oRecord;
-        rfOutputUnlisted = false;
-        fOutputFound = true;
-      }
-      if (!fPageFound && pPublic != nullptr && !fCompleteCustom && (pPublic->dmFields & DM_PAPERSIZE) != 0 &&
-          (krRecord.MsId == static_cast<WORD>(pPublic->dmPaperSize) || (krRecord.MsId == 17 && pPublic->dmPaperSize == 3))) {
-        roPageRecord = oRecord;
-        rfPageUnlisted = false;
-        fPageFound = true;
-      }
-    }
+    MatchPaperRecords(vRecords, lOutputValue, pPublic, roOutputRecord, rfOutputUnlisted, roPageRecord, rfPageUnlisted);
   }
   PageSizeDictionary oDictionary(m_poWorkflowObject != nullptr ? m_poWorkflowObject->GetProductStringLoader() : nullptr,
                                  false);
@@ -260,6 +238,35 @@ void XPSInsertionCode::GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesRea
   }
   if (rfHonorOutputSize)
     rcsNote.Format(u"%% Note: The following size will be overridden by the output paper size (%s):", rcsOutputName);
+}
+
+void XPSInsertionCode::MatchPaperRecords(const std::vector<_tag_FormsInfoRec>& krvRecords, LONG lOutputValue,
+                                         const DEVMODEW* pPublic, PaperRecord& roOutputRecord, bool& rfOutputUnlisted,
+                                         PaperRecord& roPageRecord, bool& rfPageUnlisted) {
+  const bool fCompleteCustom = IsCustomPaperSizeDevmode(pPublic);
+  bool fOutputFound = false, fPageFound = false;
+  for (const _tag_FormsInfoRec& krRecord : krvRecords) {
+    if (krRecord.eType != 25001 && krRecord.eType != 25002 && krRecord.eType != 25004) continue;
+    PaperRecord oRecord;
+    oRecord.wMsId = krRecord.MsId;
+    oRecord.wFormId = krRecord.FormId;
+    oRecord.lWidth = krRecord.Size.cx;
+    oRecord.lLength = krRecord.Size.cy;
+    oRecord.ePaperSize = krRecord.ePaperSize;
+    oRecord.eType = krRecord.eType;
+    if (!fOutputFound && krRecord.ePaperSize == lOutputValue) {
+      roOutputRecord = oRecord;
+      rfOutputUnlisted = false;
+      fOutputFound = true;
+    }
+    // Tabloid (3) may be listed under the platform's 11 x 17 id (17).
+    if (!fPageFound && pPublic != nullptr && !fCompleteCustom && (pPublic->dmFields & DM_PAPERSIZE) != 0 &&
+        (krRecord.MsId == static_cast<WORD>(pPublic->dmPaperSize) || (krRecord.MsId == 17 && pPublic->dmPaperSize == 3))) {
+      roPageRecord = oRecord;
+      rfPageUnlisted = false;
+      fPageFound = true;
+    }
+  }
 }
 
 void XPSInsertionCode::GetPageSizeForOutput(HANDLE hPrinter, MsDevmodeValueMapper* pDevmode, PaperRecord& roRecord,
