@@ -78,6 +78,34 @@ class DevmodeFeatures : public MsDevmodeValueMapper {
   std::map<LONG, LONG> m_map;
 };
 
+// Tray table and tray mapping as a test sets them.
+class TrayServices : public portiontests::ApplicationFeatureServicesDouble {
+ public:
+  DataModelIds::tagValueEnum GetTrayMediaType(const ValueId& kroTray) override {
+    auto it = m_mapTrayTypes.find(kroTray.GetValueEnum());
+    return static_cast<DataModelIds::tagValueEnum>(it == m_mapTrayTypes.end() ? 5001 : it->second);
+  }
+  bool IsTrayMappingEnabled() override { return m_fMapping; }
+  CXString GetMappingDriverEmulation() override { return m_csEmulation; }
+  void GetMappedTrays(InputBinVector& rv) override {
+    rv.clear();
+    for (WORD w : m_vMapped) {
+      _tag_InputBinRec o{};
+      o.wBinId = w;
+      rv.push_back(o);
+    }
+  }
+  CXString GetMappingEntriesDebug(unsigned int ui) override {
+    CXString cs;
+    cs.Format(u"Unmapped (%d)", static_cast<int>(ui));
+    return cs;
+  }
+  std::map<LONG, LONG> m_mapTrayTypes;
+  bool m_fMapping = false;
+  CXString m_csEmulation;
+  std::vector<WORD> m_vMapped;
+};
+
 // The job's settings as the plug-in reads them.
 class JobSettings : public AttributeBytesReader {
  public:
@@ -310,6 +338,37 @@ TEST_F(PsInsertionCodeTest, APartnerDeviceGetsHoldLinesOnlyForASecurePrintWithAP
   }
 }
 
+TEST_F(PsInsertionCodeTest, ASmartProofOfOneCopyIsSentAsANormalPrint) {
+  Product(u"P", u"QPC2");
+  Option(36, 7899);  // proof-print
+  Option(800, 9790);  // adv-smart-proof-enabled
+  struct Case {
+    LONG lCopies;
+    const char* pszType;
+  } const kCases[] = {{1, "OID_VAL_JOB_TYPE_PRINT;"}, {2, "OID_VAL_JOB_TYPE_PROOF_PRINT;"}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lCopies);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    XPdlInsertionData oList;
+    oList.StartUpdate();
+    std::unique_ptr<Code> apo = Initialized(oList);
+    apo->AddPjlJobHeader(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), oList);
+    oList.UpdateDone();
+    EXPECT_NE(At(oList, Code::PSINJECT_BEGINSTREAM).find(k.pszType), std::string::npos);
+    EXPECT_EQ(static_cast<LONG>(apo->m_eJobType), k.lCopies == 1 ? 7890 : 7899);  // the family generator sees it too
+  }
+}
+
+TEST_F(PsInsertionCodeTest, WithDiagnosticsOffThePageRecordChangesNothing) {
+  Product(u"T", u"QT01");
+  TrayServices oServices;
+  m_oPdev.m_ePageMediaType = static_cast<DataModelIds::tagValueEnum>(6822);
+  Code oCode(m_apoWorkflow.get());
+  EXPECT_TRUE(oCode.ReportPageDiagnostics(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), &oServices));
+  EXPECT_EQ(static_cast<LONG>(m_oPdev.m_ePageMediaType), 6822);
+  EXPECT_EQ(oCode.m_poApplicationFeatureServices, nullptr);
+}
+
 TEST_F(PsInsertionCodeTest, RotationTurnsTheWholePageOrPatchesTheNupLayout) {
   Product(u"T", u"QT01");
   const Dimension koW(595.0, Dimension::UNITS_POINTS), koL(842.0, Dimension::UNITS_POINTS);
@@ -513,34 +572,6 @@ TEST_F(PsInsertionCodeTest, AFramedUniversalDriverJobRendersTwoA4Pages) {
   }
   std::filesystem::remove_all(kDir);
 }
-
-// Tray table and tray mapping as a test sets them.
-class TrayServices : public portiontests::ApplicationFeatureServicesDouble {
- public:
-  DataModelIds::tagValueEnum GetTrayMediaType(const ValueId& kroTray) override {
-    auto it = m_mapTrayTypes.find(kroTray.GetValueEnum());
-    return static_cast<DataModelIds::tagValueEnum>(it == m_mapTrayTypes.end() ? 5001 : it->second);
-  }
-  bool IsTrayMappingEnabled() override { return m_fMapping; }
-  CXString GetMappingDriverEmulation() override { return m_csEmulation; }
-  void GetMappedTrays(InputBinVector& rv) override {
-    rv.clear();
-    for (WORD w : m_vMapped) {
-      _tag_InputBinRec o{};
-      o.wBinId = w;
-      rv.push_back(o);
-    }
-  }
-  CXString GetMappingEntriesDebug(unsigned int ui) override {
-    CXString cs;
-    cs.Format(u"Unmapped (%d)", static_cast<int>(ui));
-    return cs;
-  }
-  std::map<LONG, LONG> m_mapTrayTypes;
-  bool m_fMapping = false;
-  CXString m_csEmulation;
-  std::vector<WORD> m_vMapped;
-};
 
 TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
   Product(u"T", u"QT01");
