@@ -51,21 +51,23 @@ class Joined {
   size_t m_cch = 0;
 };
 
-// A number in decimal, as "%i" writes it.
+// A number in decimal, as "%i" (or "%u") writes it.
 class Integer {
  public:
-  explicit Integer(int iValue) {
-    char sz[16];
-    const std::to_chars_result kr = std::to_chars(sz, sz + sizeof(sz), iValue);
-    const size_t kcch = static_cast<size_t>(kr.ptr - sz);
-    for (size_t i = 0; i < kcch; ++i) m_sz[i] = static_cast<char16_t>(sz[i]);
-    m_sz[kcch] = 0;
-    m_cch = kcch;
+  explicit Integer(int iValue) { Write(std::to_chars(m_szNarrow, m_szNarrow + sizeof(m_szNarrow), iValue).ptr); }
+  explicit Integer(unsigned uValue) {
+    Write(std::to_chars(m_szNarrow, m_szNarrow + sizeof(m_szNarrow), uValue).ptr);
   }
   LPCWSTR c_str() const { return m_sz; }
   std::u16string_view view() const { return std::u16string_view(m_sz, m_cch); }
 
  private:
+  void Write(const char* pszEnd) {
+    m_cch = static_cast<size_t>(pszEnd - m_szNarrow);
+    for (size_t i = 0; i < m_cch; ++i) m_sz[i] = static_cast<char16_t>(m_szNarrow[i]);
+    m_sz[m_cch] = 0;
+  }
+  char m_szNarrow[16];
   char16_t m_sz[16];
   size_t m_cch = 0;
 };
