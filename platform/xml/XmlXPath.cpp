@@ -282,7 +282,9 @@ class SimplePath {
 
   static bool Matches(const Step& step, const xmlNode* n) {
     if (n->type != XML_ELEMENT_NODE) return false;
-    if (!step.anyName && std::strcmp(reinterpret_cast<const char*>(n->name), step.local.c_str()) != 0) return false;
+    if (!step.anyName && (n->name[0] != static_cast<xmlChar>(step.local[0]) ||
+                          std::strcmp(reinterpret_cast<const char*>(n->name), step.local.c_str()) != 0))
+      return false;
     if (!step.anyNamespace) {
       if (step.uri.empty() ? n->ns != nullptr && n->ns->href != nullptr && n->ns->href[0] != 0
                            : n->ns == nullptr || n->ns->href == nullptr ||
