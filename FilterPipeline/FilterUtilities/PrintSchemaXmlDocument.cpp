@@ -400,9 +400,10 @@ HRESULT PrintSchemaXmlDocument::AppendXMLAttribute(IXMLDOMElement* pElement, LPC
   if (pElement == nullptr || pszName == nullptr || pszValue == nullptr) PSXD_THROW(E_INVALIDARG);
   if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
   const std::u16string_view kName(pszName);
-  if (IsEmptyText(pszNamespaceURI) && IsPlainAttributeName(kName)) {
+  if (IsEmptyText(pszNamespaceURI) && IsPlainAttributeName(kName) &&
+      pElement->State() == m_pPrintDocument->State()) {
     // A new plain attribute goes straight onto the element; one the element
-    // has already is replaced below, as before.
+    // has already, or an element of another document, takes the way below.
     XmlRef<IXMLDOMAttribute> pFormer;
     const HRESULT hrFormer = pElement->getAttributeNode(kName, pFormer);
     PSXD_THROW_IF_FAILED(hrFormer);

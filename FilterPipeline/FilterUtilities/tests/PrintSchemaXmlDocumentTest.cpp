@@ -234,6 +234,12 @@ TEST_F(PrintSchemaXmlDocumentTest, AttributesOfEveryKindEndAsTheirMarkup) {
   for (const char16_t* pszBad : {u"", u"1name", u"a b"}) {
     EXPECT_EQ(XML_E_BAD_NAME, ThrownHr([&] { doc.AppendXMLAttribute(option, pszBad, nullptr, u"v"); }));
   }
+  // An element of another document is refused and left as it was.
+  XmlRef<IXMLDOMDocument2> otherDom = Load(Ticket(""));
+  Doc other(otherDom.get());
+  EXPECT_EQ(XML_E_WRONG_DOCUMENT, ThrownHr([&] { other.AppendXMLAttribute(option, u"name", nullptr, u"v"); }));
+  doc.AppendChildToRootNode(option);
+  EXPECT_NE(std::string::npos, Xml(dom.get()).find("<psf:Option/>"));
 }
 
 TEST_F(PrintSchemaXmlDocumentTest, DeclarationIsRewrittenToUtf8) {
