@@ -101,3 +101,11 @@ MsFeatureManager* WorkflowObjectWithReusableDataModel::CreateMsFeatureManagerFro
   SetMsFeatureManager(std::move(apoNew));
   return m_apMsFeatureManager.get();
 }
+
+DEVMODEW* WorkflowObjectWithReusableDataModel::CreateCopyOfDevmodeWithSameLifetimeAsDataSources(
+    const DEVMODEW* kpDevmode) {
+  if (kpDevmode == nullptr) return nullptr;
+  const DWORD kcb = DWORD(kpDevmode->dmSize) + kpDevmode->dmDriverExtra;
+  m_apbufDevmodeCopy = std::make_unique<ByteBuffer>(reinterpret_cast<const BYTE*>(kpDevmode), kcb);
+  return reinterpret_cast<DEVMODEW*>(m_apbufDevmodeCopy->data());
+}

@@ -55,6 +55,11 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
                                                               ApplicationFeatureServicesBase* pServices,
                                                               bool fReplaceExisting, bool fFlag);
 
+  // A copy of the DEVMODE (public part and dmDriverExtra bytes) that lives
+  // as long as the data sources, replacing an earlier copy; null for a null
+  // DEVMODE.
+  DEVMODEW* CreateCopyOfDevmodeWithSameLifetimeAsDataSources(const DEVMODEW* kpDevmode);
+
   // Holders claiming the object; exactly 1 while it is used.
   std::atomic<LONG> m_iLockCount;
 

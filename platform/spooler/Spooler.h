@@ -160,6 +160,28 @@ typedef struct _DRIVER_INFO_6W {
   LPWSTR pszHardwareID;
   LPWSTR pszProvider;
 } DRIVER_INFO_6W, *PDRIVER_INFO_6W, *LPDRIVER_INFO_6W;
+
+// What the spooler tells a driver's UI about an upgrade of its files; both
+// levels start with the printer's name.
+typedef struct _DRIVER_UPGRADE_INFO_1W {
+  LPWSTR pPrinterName;
+  LPWSTR pOldDriverDirectory;
+} DRIVER_UPGRADE_INFO_1W, *PDRIVER_UPGRADE_INFO_1W;
+typedef struct _DRIVER_UPGRADE_INFO_2W {
+  LPWSTR pPrinterName;
+  LPWSTR pOldDriverDirectory;
+  DWORD cVersion;
+  LPWSTR pName;
+  LPWSTR pEnvironment;
+  LPWSTR pDriverPath;
+  LPWSTR pDataFile;
+  LPWSTR pConfigFile;
+  LPWSTR pHelpFile;
+  LPWSTR pDependentFiles;
+  LPWSTR pMonitorName;
+  LPWSTR pDefaultDataType;
+  LPWSTR pszzPreviousNames;
+} DRIVER_UPGRADE_INFO_2W, *PDRIVER_UPGRADE_INFO_2W;
 static_assert(sizeof(LPWSTR) != 8 || offsetof(DRIVER_INFO_6W, pszProvider) == 128, "DRIVER_INFO_6W layout");
 
 typedef struct _PRINTER_ENUM_VALUESW {
