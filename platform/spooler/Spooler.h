@@ -331,15 +331,23 @@ PLATSPOOL_API int DeviceCapabilitiesWithRoom(LPCWSTR pDevice, LPCWSTR pPort, WOR
 #define DM_IN_BUFFER DM_MODIFY
 #endif
 // The printer driver's DEVMODE calls, answered by the driver where a test
-// set one (SpoolerSeamSetDriverDocumentPropertiesAnswer), else as a driver
-// whose DEVMODE is the printer's default one (level 8; a bare public part
-// without one): mode 0 gives its size; DM_OUT_BUFFER writes a copy of it,
+// set one (SpoolerSeamSetDriverDocumentPropertiesAnswer), else by the core
+// UI driver loaded in the process for a driver it serves
+// (SpoolerSetCoreDriverUi), else as a driver whose DEVMODE is the printer's
+// default one (level 8; a bare public part without one): mode 0 gives its size; DM_OUT_BUFFER writes a copy of it,
 // with DM_IN_BUFFER merged over it the input's public fields (device name
 // and sizes kept) and, when the input's dmDriverExtra is the driver's, its
 // private bytes; IDOK (1). Prompting modes give -1 (ERROR_NOT_SUPPORTED),
 // an unknown printer -1 (ERROR_INVALID_HANDLE).
 PLATSPOOL_API LONG DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
                                        DEVMODEW* pDevModeInput, DWORD fMode);
+
+// The core UI driver's DocumentPropertiesW: *pfServed false when the
+// printer's driver is not one it serves (the spooler answers then). The
+// core-driver library registers itself when it loads; null unregisters.
+typedef LONG (*SpoolerCoreDriverUiDocumentProperties)(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
+                                                      DEVMODEW* pDevModeInput, DWORD fMode, BOOL* pfServed);
+PLATSPOOL_API void SpoolerSetCoreDriverUi(SpoolerCoreDriverUiDocumentProperties pfnDocumentProperties);
 
 // The printer-data calls answer a result code: ERROR_FILE_NOT_FOUND for a
 // missing key or value, ERROR_MORE_DATA with the size needed when the buffer
