@@ -43,8 +43,8 @@ class OrdanUiPrinterEventsTest : public testing::Test {
     m_oRoot.Leave();
   }
 
-  // A queue of a driver whose only dependent file is an INI file naming
-  // the driver as a model.
+  // A queue of a driver whose files are an INI file naming the driver as a
+  // model and the utilities library (which the handle test looks for).
   HANDLE AddPrinter(const std::u16string& krstrPrinter) {
     const std::u16string kstrDriver = u"Ordan Events";
     std::filesystem::create_directories(m_oRoot.Root() + "/drive_c/D");
@@ -52,7 +52,8 @@ class OrdanUiPrinterEventsTest : public testing::Test {
         << "[Defs]\r\nxffDef=one\r\n[ModelNames]\r\nxModelName1=Ordan Events\r\n[ModelIds]\r\nxModelId1=EV\r\n"
            "xModelVersion1=2\r\n";
     std::u16string driver = kstrDriver, path = u"C:\\D\\core.dll",
-                   files = u"C:\\D\\events.ini" + std::u16string(2, u'\0');
+                   files = u"C:\\D\\events.ini" + std::u16string(1, u'\0') + u"C:\\D\\libtoolbase.so" +
+                           std::u16string(2, u'\0');
     DRIVER_INFO_3W info{};
     info.cVersion = 3;
     info.pName = driver.data();
@@ -187,13 +188,14 @@ TEST_F(OrdanUiPrinterEventsTest, CacheRefreshWithoutServerDriverDataIsAnInitiali
   ASSERT_NE(h, nullptr);
   std::u16string strName = u"Samba Queue";
   EXPECT_EQ(m_poUi->PrinterEvent(strName.data(), 5, 0, 0), S_OK);
-  // Handled as an initialise: the queue's driver data are mirrored from now
-  // on, and the next refresh of the mirrored queue is skipped.
+  // Handled as an initialise, whose writes go to the mirror from now on.
   ASSERT_TRUE(Printer::IsPrinterDataMirrored(Printer::GetRegPathForMirroredPrinterData(h)));
-  PrintDriver::SetInstallationState(h, INSTALLSTATE_NONE);
-  const std::u16string kstrMarked = ReadMirrored(h, u"xInstallCompleted");
+  EXPECT_EQ(ReadMirrored(h, u"xInstallCompleted"), u"Phase1Done");
+  EXPECT_EQ(ReadMirrored(h, u"xModelId"), u"EV");
+  // The next refresh of the mirrored queue is skipped.
+  PrintDriver::SetInstallationState(h, INSTALLSTATE_PHASE1_STARTED);
   EXPECT_EQ(m_poUi->PrinterEvent(strName.data(), 5, 0, 0), S_OK);
-  EXPECT_EQ(ReadMirrored(h, u"xInstallCompleted"), kstrMarked);
+  EXPECT_EQ(ReadMirrored(h, u"xInstallCompleted"), u"Phase1Started");
   EXPECT_EQ(m_poUi->m_oWorkflowWrapper.m_iLockCount.load(), 0);
 }
 

@@ -1,0 +1,82 @@
+// Phase 2 of printer initialisation with the real workflow plug-in bound
+// for a printer of the sample product: the queue's default DEVMODE is built
+// through the model (regenerated through DocumentPropertiesW, which the
+// core driver answers through dlgplug), marked as built by the install,
+// published as the global default, and the installation ends at "yes".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ByteBuffer.h"
+#include "OrdanPtProviderTestSupport.h"
+#include "OrdanUI.h"
+#include "PrintDriver.h"
+#include "Printer.h"
+#include "SampleProductData.h"
+#include "SourceTree.h"
+#include "Spooler.h"
+#include "TestText.h"
+#include "XDevmode.h"
+
+namespace {
+
+class OrdanUiPrinterInitPhaseTwoTest : public ptprovidertest::OrdanPtProviderTest {
+ protected:
+  void SetUp() override {
+    OrdanPtProviderTest::SetUp();
+    std::filesystem::copy_file(TestProgramFolder() + "/flowplug.dll", m_oRoot.Root() + "/drive_c/flow/flowplug.dll",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string kstrDriver = m_oRoot.Root() + "/drive_c/D";
+    std::filesystem::create_directories(kstrDriver);
+    for (const char* pszFile : {"dlgplug.dll", "dlgplug.dll.rsrc"})
+      std::filesystem::copy_file(TestProgramFolder() + "/" + pszFile, kstrDriver + "/" + pszFile,
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+  static std::u16string State(HANDLE h) {
+    DWORD dwType = 0, cbNeeded = 0;
+    std::vector<BYTE> v(256, 0);
+    if (GetPrinterDataExW(h, u"PrinterDriverData", u"xInstallCompleted", &dwType, v.data(), DWORD(v.size()),
+                          &cbNeeded) != ERROR_SUCCESS)
+      return u"<none>";
+    std::u16string str;
+    for (size_t i = 0; i + 1 < cbNeeded; i += 2) str.push_back(char16_t(v[i] | (v[i + 1] << 8)));
+    while (!str.empty() && str.back() == 0) str.pop_back();
+    return str;
+  }
+};
+
+}  // namespace
+
+TEST_F(OrdanUiPrinterInitPhaseTwoTest, InitializeAndUpgradeEndAtYesWithTheInstallsDevmodePublished) {
+  for (const INT kiEvent : {3, 10500}) {
+    SCOPED_TRACE(kiEvent);
+    const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
+    ASSERT_TRUE(
+        sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+    PrintDriver::SetInstallationState(h, INSTALLSTATE_PHASE1_DONE);
+    Printer oPrinter(h);
+    const CXString kcsName = oPrinter.GetPrinterName();
+    OrdanUI* poUi = new OrdanUI();
+    poUi->m_oWorkflowWrapper.m_iLockCount = 1;
+    poUi->PrinterEvent_Phase2Initialization(kcsName, oPrinter, kiEvent);
+    poUi->m_oWorkflowWrapper.m_iLockCount = 0;
+    EXPECT_EQ(poUi->Release(), 0u);
+
+    EXPECT_EQ(State(h), u"yes");
+    ByteBuffer bufDefault = Printer::GetRawSystemDefaultDevmode(h);
+    ASSERT_GE(bufDefault.size(), sizeof(DEVMODEW));
+    auto* pDefault = reinterpret_cast<DEVMODEW*>(bufDefault.data());
+    ASSERT_NE(XDevmode::GetOemDevmodeFromDevmode(pDefault), nullptr) << "the default carries the private part";
+    XDevmode oXDm;
+    oXDm.Initialize(pDefault);
+    LONG lBuiltByInstall = 0;
+    EXPECT_TRUE(oXDm.GetLongItem(25, lBuiltByInstall));
+    EXPECT_EQ(lBuiltByInstall, 1);
+    LONG lIcm = 0;
+    EXPECT_EQ(oXDm.GetLongItem(19, lIcm), kiEvent == 3) << "an initialise keeps the ICM method";
+  }
+}
