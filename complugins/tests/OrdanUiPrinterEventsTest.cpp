@@ -285,3 +285,30 @@ TEST_F(OrdanUiPrinterEventsTest, PublishedDevmodeBecomesTheGlobalOrThePerUserDef
   }
   m_poUi->PublishDevmode(kcsName, nullptr, 3);  // nothing to publish
 }
+
+TEST_F(OrdanUiPrinterEventsTest, ConnectionWhoseDefaultHasNoPrivatePartGetsNoPerUserDefault) {
+  struct Case {
+    const char16_t* pszPrinter;
+    bool fDefault;
+  } const kCases[] = {{u"Bare Connection", true}, {u"Empty Connection", false}};
+  for (const Case& krCase : kCases) {
+    SCOPED_TRACE(ordantest::Narrow(std::u16string(krCase.pszPrinter)));
+    const HANDLE h = AddPrinter(krCase.pszPrinter);
+    ASSERT_NE(h, nullptr);
+    if (krCase.fDefault) {
+      DEVMODEW oBare{};
+      oBare.dmSize = sizeof(DEVMODEW);
+      oBare.dmCopies = 5;
+      PRINTER_INFO_8W oInfo{&oBare};
+      ASSERT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo), 0));
+    }
+    std::u16string strName = krCase.pszPrinter;
+    for (const INT kiEvent : {1, 9}) EXPECT_EQ(m_poUi->PrinterEvent(strName.data(), kiEvent, 0, 0), S_OK);
+    DWORD cbNeeded = 0;
+    GetPrinterW(h, 9, nullptr, 0, &cbNeeded);
+    std::vector<uint64_t> vInfo((cbNeeded + 7) / 8 + 1);
+    ASSERT_TRUE(GetPrinterW(h, 9, reinterpret_cast<LPBYTE>(vInfo.data()), cbNeeded, &cbNeeded));
+    EXPECT_EQ(reinterpret_cast<const PRINTER_INFO_9W*>(vInfo.data())->pDevMode, nullptr);
+    EXPECT_EQ(ReadText(h, u"xInstallCompleted"), u"<none>") << "a connection records no install phase";
+  }
+}

@@ -247,6 +247,9 @@ PLATSPOOL_API BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE p
 PLATSPOOL_API BOOL SetDefaultPrinterW(LPCWSTR pszPrinter);
 PLATSPOOL_API BOOL GetDefaultPrinterW(LPWSTR pszBuffer, LPDWORD pcchBuffer);
 
+// Levels 2, 5, 7 and 8 (the global default DEVMODE, required) need the
+// right to administer the printer; level 9, the caller's own DEVMODE, does
+// not.
 PLATSPOOL_API BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command);
 // The names of the sub-keys of a printer-data key: NUL-terminated, ended by
 // an empty name. ERROR_MORE_DATA with the size needed when the buffer is
