@@ -26,7 +26,9 @@
 #include "OrdanUIPrinterInitIniDefs.h"
 #include "OrdanUtilities.h"
 #include "PersistentAttributes.h"
+#include "PlatformHandles.h"
 #include "PlatformProcess.h"
+#include "PlatformSystemInfo.h"
 #include "PlatformTime.h"
 #include "PrintDriver.h"
 #include "Printer.h"
@@ -253,6 +255,25 @@ ByteBuffer RegeneratedDevmode(HANDLE hPrinter, const CXString& krcsPrinterName) 
   return ByteBuffer();
 }
 
+// The keep-loader library belongs in the printer driver folder; a copy
+// from the system folder is made when it is missing there.
+void CopyKeepLoaderToDriverFolder() {
+  WCHAR szDriverFolder[MAX_PATH] = {};
+  DWORD cbNeeded = 0;
+  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(szDriverFolder),
+                                  sizeof(szDriverFolder), &cbNeeded))
+    return;
+  WCHAR szSystemFolder[MAX_PATH] = {};
+  if (GetSystemDirectoryW(szSystemFolder, MAX_PATH) == 0) return;
+  const CXString csTarget = CXString(szDriverFolder) + u"\\keeploader.dll";
+  const CXString csSource = CXString(szSystemFolder) + u"\\keeploader.dll";
+  if (SimpleFile::DoesFileExist(csTarget) || !SimpleFile::DoesFileExist(csSource)) return;
+  RevertToPrinterSelfWrapper oSelf;
+  oSelf.RemoveImpersonationToken();
+  if (CopyFileW(csSource.GetLpcwstr(), csTarget.GetLpcwstr(), TRUE))
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Copied %s to %s.", csSource.GetLpcwstr(), csTarget.GetLpcwstr());
+}
+
 ByteBuffer DwordItem(DWORD dwValue) {
   BYTE ab[4];
   for (int i = 0; i < 4; ++i) ab[i] = BYTE(dwValue >> (8 * i));
@@ -370,6 +391,7 @@ void OrdanUI::InitializeDefaultDevmode(const CXString& krcsPrinterName, Printer&
       }
     }
   }
+  if (iEvent == 3 && !roPrinter.IsRemotePrinterConnection(hPrinter)) CopyKeepLoaderToDriverFolder();
   PrintDriver::SetInstallationState(hPrinter, INSTALLSTATE_COMPLETED);
 }
 

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ByteBuffer.h"
 #include "OrdanPtProviderTestSupport.h"
 #include "OrdanUI.h"
+#include "PlatformPath.h"
+#include "PlatformSystemInfo.h"
 #include "PrintDriver.h"
 #include "Printer.h"
 #include "SampleProductData.h"
@@ -50,7 +53,19 @@ class OrdanUiPrinterInitPhaseTwoTest : public ptprovidertest::OrdanPtProviderTes
 }  // namespace
 
 TEST_F(OrdanUiPrinterInitPhaseTwoTest, InitializeAndUpgradeEndAtYesWithTheInstallsDevmodePublished) {
-  for (const INT kiEvent : {3, 10500}) {
+  // The keep-loader library is in the system folder only.
+  WCHAR szSystem[MAX_PATH] = {}, szDrivers[MAX_PATH] = {};
+  ASSERT_NE(GetSystemDirectoryW(szSystem, MAX_PATH), 0u);
+  DWORD cbNeeded = 0;
+  ASSERT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(szDrivers), sizeof(szDrivers),
+                                         &cbNeeded));
+  const std::u16string kstrSystemCopy = std::u16string(szSystem) + u"\\keeploader.dll";
+  const std::u16string kstrDriverCopy = std::u16string(szDrivers) + u"\\keeploader.dll";
+  const std::filesystem::path kSystemCopy(plat::ToHostPath(kstrSystemCopy.c_str()));
+  std::filesystem::create_directories(kSystemCopy.parent_path());
+  std::ofstream(kSystemCopy) << "loader";
+  const std::filesystem::path kDriverCopy(plat::ToHostPath(kstrDriverCopy.c_str()));
+  for (const INT kiEvent : {10500, 3}) {
     SCOPED_TRACE(kiEvent);
     const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
     ASSERT_NE(h, nullptr);
@@ -78,5 +93,6 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, InitializeAndUpgradeEndAtYesWithTheInstal
     EXPECT_EQ(lBuiltByInstall, 1);
     LONG lIcm = 0;
     EXPECT_EQ(oXDm.GetLongItem(19, lIcm), kiEvent == 3) << "an initialise keeps the ICM method";
+    EXPECT_EQ(std::filesystem::exists(kDriverCopy), kiEvent == 3) << "an initialise copies the keep-loader";
   }
 }
