@@ -358,6 +358,18 @@ void OrdanUI::InitializeDefaultDevmode(const CXString& krcsPrinterName, Printer&
   }
   ApplicationFeatureServices* poServices = m_oWorkflowWrapper.GetApplicationFeatureServices(hPrinter, pCopy, poCaps);
   m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(hPrinter, pCopy, 2, m_pCoreHelper, poServices, true, true);
+  // A DEVMODE without stored settings takes the ICM method through the
+  // feature manager, which brings its related fields in line.
+  const ByteBuffer* kpbufSettings = fRegenerated ? nullptr : roXDm.FindItem(1);
+  MsFeatureManager* poManager = m_oWorkflowWrapper.PeekMsFeatureManager();
+  if ((kpbufSettings == nullptr || kpbufSettings->empty()) && poManager != nullptr) {
+    try {
+      const LONG klIcm = poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ICM_METHOD);
+      poManager->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ICM_METHOD, klIcm);
+    } catch (const std::exception&) {
+      X_DEBUG_MSG(DebugMessageCategories::devmode, u"The ICM method of the default DEVMODE could not be read.");
+    }
+  }
 
   PrintDriver::SetInstallationState(hPrinter, INSTALLSTATE_PHASE2A_DONE);
   {
