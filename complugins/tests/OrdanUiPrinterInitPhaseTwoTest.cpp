@@ -96,3 +96,23 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, InitializeAndUpgradeEndAtYesWithTheInstal
     EXPECT_EQ(std::filesystem::exists(kDriverCopy), kiEvent == 3) << "an initialise copies the keep-loader";
   }
 }
+
+TEST_F(OrdanUiPrinterInitPhaseTwoTest, InitializeEventRunsBothPhasesToYes) {
+  const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll", u"C:\\D\\libtoolbase.so"});
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
+  ASSERT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+  PrintDriver::SetInstallationState(h, INSTALLSTATE_NONE);
+  std::u16string strName = ordantest::Str(Printer(h).GetPrinterName());
+  OrdanUI* poUi = new OrdanUI();
+  EXPECT_EQ(poUi->PrinterEvent(strName.data(), 3, 0, 0), S_OK);
+  EXPECT_EQ(poUi->m_oWorkflowWrapper.m_iLockCount.load(), 0);
+  EXPECT_EQ(poUi->Release(), 0u);
+  EXPECT_EQ(State(h), u"yes");
+  ByteBuffer bufDefault = Printer::GetRawSystemDefaultDevmode(h);
+  ASSERT_GE(bufDefault.size(), sizeof(DEVMODEW));
+  XDevmode oXDm;
+  oXDm.Initialize(reinterpret_cast<DEVMODEW*>(bufDefault.data()));
+  LONG lBuiltByInstall = 0;
+  EXPECT_TRUE(oXDm.GetLongItem(25, lBuiltByInstall));
+}
