@@ -100,7 +100,7 @@ void CheckPrintProcessor(Printer& roPrinter, bool fVistaOrLater) {
     return;
   }
   if ((oDriver.GetPrintProcessorInstalledFromHandle(khPrinter) & kullOwnPrintProcessor) == 0) return;
-  if (!roPrinter.IsPrintProcessorInstalled(u"OrdanV5Print", khPrinter)) {
+  if (!roPrinter.IsPrintProcessorInstalled(u"OrdanV5Print")) {
     X_DEBUG_MSG(DebugMessageCategories::guidll,
                 u"The driver's own print processor, OrdanV5Print, should have been installed by the INF, but the "
                 u"spooler does not report it.");

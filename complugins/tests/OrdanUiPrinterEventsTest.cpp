@@ -312,3 +312,36 @@ TEST_F(OrdanUiPrinterEventsTest, ConnectionWhoseDefaultHasNoPrivatePartGetsNoPer
     EXPECT_EQ(ReadText(h, u"xInstallCompleted"), u"<none>") << "a connection records no install phase";
   }
 }
+
+TEST_F(OrdanUiPrinterEventsTest, InitializeSelectsTheDriversOwnPrintProcessorWhenInstalled) {
+  struct Case {
+    const char16_t* pszPrinter;
+    const char16_t* pszPrintProc;  // "xPrintProc"; none when null
+    bool fInstalled;
+    const char16_t* pszAfter;
+  } const kCases[] = {
+      // The machine's processors only grow: the one missing comes first.
+      {u"Processor Missing", u"yes", false, u"winprint"},
+      {u"Own Processor", u"yes", true, u"OrdanV5Print"},
+      {u"No Own Processor", nullptr, true, u"winprint"},
+  };
+  for (const Case& krCase : kCases) {
+    SCOPED_TRACE(ordantest::Narrow(std::u16string(krCase.pszPrinter)));
+    if (krCase.fInstalled) {
+      std::u16string strProcessor = u"OrdanV5Print", strPath = u"C:\\Windows\\ordanv5print.dll";
+      ASSERT_TRUE(AddPrintProcessorW(nullptr, nullptr, strPath.data(), strProcessor.data()));
+    }
+    const HANDLE h = AddPrinter(krCase.pszPrinter);
+    ASSERT_NE(h, nullptr);
+    if (krCase.pszPrintProc != nullptr) {
+      std::u16string str = std::u16string(krCase.pszPrintProc) + u'\0';
+      SetPrinterDataExW(h, u"PrinterDriverData", u"xPrintProc", REG_SZ, reinterpret_cast<LPBYTE>(str.data()),
+                        DWORD(str.size() * 2));
+    }
+    std::u16string strName = krCase.pszPrinter;
+    EXPECT_EQ(m_poUi->PrinterEvent(strName.data(), 3, 0, 0), S_OK);
+    CXString csProcessor;
+    ASSERT_TRUE(Printer(h).GetPrintProcessorName(h, csProcessor));
+    EXPECT_EQ(Str(csProcessor), krCase.pszAfter);
+  }
+}
