@@ -334,7 +334,15 @@ void OrdanUI::InitializeDefaultDevmode(const CXString& krcsPrinterName, Printer&
       fRegenerated = false;
   }
   if (fRegenerated) bufDevmode = RegeneratedDevmode(hPrinter, krcsPrinterName);
+  // A driver's DEVMODE that claims more bytes than it handed over is not
+  // read past its end.
   if (bufDevmode.size() < offsetof(DEVMODEW, dmFields)) return;
+  const auto* kpDevmode = reinterpret_cast<const DEVMODEW*>(bufDevmode.data());
+  if (DWORD(kpDevmode->dmSize) + kpDevmode->dmDriverExtra > bufDevmode.size()) {
+    X_ASSERT(0, u"The default DEVMODE of %s claims %u bytes but holds %u.", krcsPrinterName.GetLpcwstr(),
+             unsigned(DWORD(kpDevmode->dmSize) + kpDevmode->dmDriverExtra), unsigned(bufDevmode.size()));
+    return;
+  }
 
   DEVMODEW* pCopy =
       m_oWorkflowWrapper.CreateCopyOfDevmodeWithSameLifetimeAsDataSources(reinterpret_cast<DEVMODEW*>(bufDevmode.data()));

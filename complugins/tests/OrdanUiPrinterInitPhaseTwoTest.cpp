@@ -5,6 +5,7 @@
 // published as the global default, and the installation ends at "yes".
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "Printer.h"
 #include "SampleProductData.h"
 #include "SourceTree.h"
+#include "SpoolerFaultSeam.h"
 #include "Spooler.h"
 #include "TestText.h"
 #include "XDevmode.h"
@@ -115,4 +117,36 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, InitializeEventRunsBothPhasesToYes) {
   oXDm.Initialize(reinterpret_cast<DEVMODEW*>(bufDefault.data()));
   LONG lBuiltByInstall = 0;
   EXPECT_TRUE(oXDm.GetLongItem(25, lBuiltByInstall));
+}
+
+namespace {
+
+// A driver whose DEVMODE claims far more private bytes than it hands over.
+LONG AnswerWithOverlongDevmode(void*, HANDLE, LPWSTR, DEVMODEW* pOut, DEVMODEW*, DWORD fMode) {
+  if (fMode == 0) return LONG(sizeof(DEVMODEW));
+  DEVMODEW oDm{};
+  oDm.dmSize = sizeof(DEVMODEW);
+  oDm.dmDriverExtra = 60000;
+  std::memcpy(pOut, &oDm, sizeof(oDm));
+  return 1;
+}
+
+}  // namespace
+
+TEST_F(OrdanUiPrinterInitPhaseTwoTest, RegeneratedDevmodeClaimingMoreThanItHoldsIsNotUsed) {
+  const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
+  ASSERT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+  PrintDriver::SetInstallationState(h, INSTALLSTATE_PHASE1_DONE);
+  Printer oPrinter(h);
+  const CXString kcsName = oPrinter.GetPrinterName();
+  SpoolerSeamSetDriverDocumentPropertiesAnswer(kcsName.GetLpcwstr(), AnswerWithOverlongDevmode, nullptr);
+  OrdanUI* poUi = new OrdanUI();
+  poUi->m_oWorkflowWrapper.m_iLockCount = 1;
+  poUi->PrinterEvent_Phase2Initialization(kcsName, oPrinter, 3);
+  poUi->m_oWorkflowWrapper.m_iLockCount = 0;
+  EXPECT_EQ(poUi->Release(), 0u);
+  SpoolerSeamSetDriverDocumentPropertiesAnswer(kcsName.GetLpcwstr(), nullptr, nullptr);
+  EXPECT_EQ(State(h), u"Phase1Done") << "no default DEVMODE, no later phase";
 }

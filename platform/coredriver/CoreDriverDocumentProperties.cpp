@@ -127,7 +127,8 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
   if (FAILED(oUi.DevMode(OEMDM_SIZE, oSize))) return Refuse(ERROR_INVALID_FUNCTION);
   const DWORD kcbPlugin = std::min<DWORD>(oSize.cbBufSize, 0xFFFFu - kcbCoreDriverCorePart);
   const LONG klSize = LONG(sizeof(DEVMODEW) + kcbCoreDriverCorePart + kcbPlugin);
-  if ((fMode & DM_OUT_BUFFER) == 0) return klSize;
+  if (fMode == 0) return klSize;
+  if ((fMode & DM_OUT_BUFFER) == 0) return 1;  // IDOK: nothing to hand back
 
   CoreDriverDevmode oDevmode(oDriver.eKind, kcbCoreDriverCorePart, WORD(kcbPlugin));
   DEVMODEW* pDm = oDevmode.Get();

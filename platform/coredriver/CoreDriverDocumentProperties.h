@@ -6,6 +6,7 @@
 // for each call and drives the private part:
 // - mode 0: the DEVMODE's size (public part, core part, the plug-in's
 //   OEMDM_SIZE);
+// - without DM_OUT_BUFFER otherwise: IDOK, nothing written;
 // - DM_OUT_BUFFER: the driver's defaults (the plug-in's OEMDM_DEFAULT) with
 //   the printer's current default (the user's, else the global one) merged
 //   over them (OEMDM_MERGE), and with DM_IN_BUFFER the input merged last;
