@@ -247,7 +247,7 @@ BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, in
               crTransparent, true);
 }
 
-HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void*) {
+HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void* pdm) {
   if (pwszDevice == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -256,6 +256,7 @@ HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void*) {
   Lock lock(rTable.Mutex());
   GdiObjectTable::DeviceContext context;
   context.fPrinter = true;
+  context.caps = GdiPrinterCapsFromDevmode(pdm);
   context.spSurface = rTable.FindBitmap(rTable.StockBitmap())->spSurface;
   return rTable.AddDeviceContext(std::move(context));
 }
