@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "GdiDib.h"
 #include "GdiObjectTable.h"
 #include "GdiSurface.h"
 
@@ -160,6 +161,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
 }
 
 BOOL DeleteObject(HGDIOBJ ho) {
+  if (plat::DeletePaletteObject(ho)) return TRUE;
   GdiObjectTable& rTable = GdiObjectTable::Get();
   Lock lock(rTable.Mutex());
   if (GdiObjectTable::Font* pFont = rTable.FindFont(ho)) {
@@ -247,17 +249,22 @@ BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, in
               crTransparent, true);
 }
 
-HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void*) {
+HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void* pdm) {
   if (pwszDevice == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  GdiObjectTable& rTable = GdiObjectTable::Get();
-  Lock lock(rTable.Mutex());
-  GdiObjectTable::DeviceContext context;
-  context.fPrinter = true;
-  context.spSurface = rTable.FindBitmap(rTable.StockBitmap())->spSurface;
-  return rTable.AddDeviceContext(std::move(context));
+  HDC hdc;
+  {
+    GdiObjectTable& rTable = GdiObjectTable::Get();
+    Lock lock(rTable.Mutex());
+    GdiObjectTable::DeviceContext context;
+    context.fPrinter = true;
+    context.spSurface = rTable.FindBitmap(rTable.StockBitmap())->spSurface;
+    hdc = rTable.AddDeviceContext(std::move(context));
+  }
+  plat::NotePrinterContextDevmode(hdc, pdm);
+  return hdc;
 }
 
 HDC CreateICW(LPCWSTR pszDriver, LPCWSTR pszDevice, LPCWSTR pszPort, const void* pdm) {
