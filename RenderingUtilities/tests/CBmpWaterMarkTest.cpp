@@ -13,9 +13,11 @@
 
 #include "CBmpWaterMark.h"
 #include "CGDIGeneric.h"
+#include "Devmode.h"
 #include "DrawkitPeers.h"
 #include "FreshPlatformRoot.h"
 #include "Gdi.h"
+#include "GdiDeviceCaps.h"
 #include "PlatformGlobalMemory.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
@@ -55,18 +57,16 @@ std::string BmpFile(int iWidth, int iHeight, const std::function<uint32_t(int, i
   return s;
 }
 
-// The DEVMODE fields a printer context reads.
-std::vector<BYTE> Devmode(short sPaper, short sDpi) {
-  std::vector<BYTE> v(220, 0);
-  auto Put = [&v](size_t off, short s) {
-    v[off] = static_cast<BYTE>(s);
-    v[off + 1] = static_cast<BYTE>(s >> 8);
-  };
-  Put(76, 1);
-  Put(78, sPaper);
-  Put(90, sDpi);
-  Put(96, sDpi);
-  return v;
+// A printer's DEVMODE of a paper and a resolution, portrait.
+DEVMODEW Devmode(short sPaper, short sDpi) {
+  DEVMODEW dm{};
+  dm.dmSize = sizeof dm;
+  dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY | DM_YRESOLUTION;
+  dm.dmOrientation = 1;
+  dm.dmPaperSize = sPaper;
+  dm.dmPrintQuality = sDpi;
+  dm.dmYResolution = sDpi;
+  return dm;
 }
 
 class CBmpWaterMarkTest : public ::testing::Test {
@@ -100,8 +100,8 @@ class CBmpWaterMarkTest : public ::testing::Test {
     const HANDLE hOut = CreateFileW(u"C:\\Users\\bmp\\out.prn", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(INVALID_HANDLE_VALUE, hOut);
-    std::vector<BYTE> vDevmode = Devmode(1, sDpi);
-    const HDC hdc = CreateDCW(nullptr, u"Ordan Test", nullptr, vDevmode.data());
+    const DEVMODEW kdm = Devmode(1, sDpi);
+    const HDC hdc = CreateDCW(nullptr, u"Ordan Test", nullptr, &kdm);
     CBmpWaterMark oMark;
     oMark.SetIniPath(kszBmpIni);
     oMark.Restore(iId, false);
@@ -269,8 +269,8 @@ TEST_F(CBmpWaterMarkTest, StretchDibInMemoryCropsAndStretches) {
   CGDIGeneric oGdi;
   HGLOBAL hDib = oGdi.OpenDIB2(kszPicture);
   ASSERT_NE(nullptr, hDib);
-  std::vector<BYTE> vDevmode = Devmode(1, 300);
-  const HDC hdc = CreateDCW(nullptr, u"Ordan Test", nullptr, vDevmode.data());
+  const DEVMODEW kdm = Devmode(1, 300);
+  const HDC hdc = CreateDCW(nullptr, u"Ordan Test", nullptr, &kdm);
   auto Pixel = [](HGLOBAL h, int x, int yFromTop) {
     const auto* pHeader = static_cast<const BITMAPINFOHEADER*>(GlobalLock(h));
     const int kiStride = static_cast<int>(pHeader->biSizeImage / pHeader->biHeight);

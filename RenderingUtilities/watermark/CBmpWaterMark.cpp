@@ -6,6 +6,7 @@
 #include "DrawPCLBitmap.h"
 #include "DrawPSBitmap.h"
 #include "Gdi.h"
+#include "GdiDeviceCaps.h"
 #include "OperatingSystem.h"
 #include "PlatformArithmetic.h"
 #include "PlatformGlobalMemory.h"

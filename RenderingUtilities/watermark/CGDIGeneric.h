@@ -6,7 +6,6 @@
 #include "CXString.h"
 #include "DrawkitExport.h"
 #include "GdiDib.h"
-#include "UiTypes.h"
 
 class DRAWKIT_API CGDIGeneric {
  public:

@@ -254,17 +254,13 @@ HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void* pdm) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  HDC hdc;
-  {
-    GdiObjectTable& rTable = GdiObjectTable::Get();
-    Lock lock(rTable.Mutex());
-    GdiObjectTable::DeviceContext context;
-    context.fPrinter = true;
-    context.spSurface = rTable.FindBitmap(rTable.StockBitmap())->spSurface;
-    hdc = rTable.AddDeviceContext(std::move(context));
-  }
-  plat::NotePrinterContextDevmode(hdc, pdm);
-  return hdc;
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  GdiObjectTable::DeviceContext context;
+  context.fPrinter = true;
+  context.caps = GdiPrinterCapsFromDevmode(pdm);
+  context.spSurface = rTable.FindBitmap(rTable.StockBitmap())->spSurface;
+  return rTable.AddDeviceContext(std::move(context));
 }
 
 HDC CreateICW(LPCWSTR pszDriver, LPCWSTR pszDevice, LPCWSTR pszPort, const void* pdm) {

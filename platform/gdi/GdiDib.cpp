@@ -15,17 +15,10 @@ namespace {
 using Lock = std::lock_guard<std::mutex>;
 
 // What this file keeps beside the object table: palettes and, per context,
-// the selected palette, the stretch mode and a printer's page.
-struct PrinterPage {
-  int iDpi = 300;
-  int iWidth10thMm = 2159;
-  int iHeight10thMm = 2794;
-};
+// the selected palette and the stretch mode.
 struct ContextExtras {
   HPALETTE hpalSelected = nullptr;
   int iStretchMode = BLACKONWHITE;
-  bool fPrinter = false;
-  PrinterPage page;
 };
 struct DibTables {
   std::mutex mutex;
@@ -324,93 +317,4 @@ int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, BIT
     }
   }
   return static_cast<int>(kuLines);
-}
-
-void plat::NotePrinterContextDevmode(HDC hdc, const void* pdm) {
-  PrinterPage page;
-  if (pdm != nullptr) {
-    const BYTE* p = static_cast<const BYTE*>(pdm);
-    auto Short = [p](size_t off) { return static_cast<short>(p[off] | p[off + 1] << 8); };
-    const short ksOrientation = Short(76), ksPaper = Short(78), ksLength = Short(80), ksWidth = Short(82);
-    const short ksQuality = Short(90), ksYRes = Short(96);
-    const int kiDpi = std::max<int>(ksQuality, ksYRes);
-    if (kiDpi > 0) page.iDpi = kiDpi;
-    if (ksWidth > 0 && ksLength > 0) {
-      page.iWidth10thMm = ksWidth;
-      page.iHeight10thMm = ksLength;
-    } else if (ksPaper == 9) {  // A4
-      page.iWidth10thMm = 2100;
-      page.iHeight10thMm = 2970;
-    } else if (ksPaper == 8) {  // A3
-      page.iWidth10thMm = 2970;
-      page.iHeight10thMm = 4200;
-    } else if (ksPaper == 5) {  // Legal
-      page.iWidth10thMm = 2159;
-      page.iHeight10thMm = 3556;
-    }
-    if (ksOrientation == 2) std::swap(page.iWidth10thMm, page.iHeight10thMm);
-  }
-  DibTables& r = Tables();
-  Lock lock(r.mutex);
-  ContextExtras& rExtras = r.contexts[reinterpret_cast<ULONG_PTR>(hdc)];
-  rExtras.fPrinter = true;
-  rExtras.page = page;
-}
-
-int GetDeviceCaps(HDC hdc, int index) {
-  int iSurfaceWidth = 0, iSurfaceHeight = 0;
-  {
-    GdiObjectTable& rTable = GdiObjectTable::Get();
-    Lock lock(rTable.Mutex());
-    const GdiObjectTable::DeviceContext* pContext = rTable.FindDeviceContext(hdc);
-    if (pContext == nullptr) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return 0;
-    }
-    iSurfaceWidth = pContext->spSurface->Width();
-    iSurfaceHeight = pContext->spSurface->Height();
-  }
-  DibTables& r = Tables();
-  Lock lock(r.mutex);
-  auto it = r.contexts.find(reinterpret_cast<ULONG_PTR>(hdc));
-  if (it != r.contexts.end() && it->second.fPrinter) {
-    const PrinterPage& krPage = it->second.page;
-    const int kiPhysicalWidth = static_cast<int>(int64_t(krPage.iWidth10thMm) * krPage.iDpi / 254);
-    const int kiPhysicalHeight = static_cast<int>(int64_t(krPage.iHeight10thMm) * krPage.iDpi / 254);
-    const int kiMargin = krPage.iDpi / 6;
-    switch (index) {
-      case LOGPIXELSX:
-      case LOGPIXELSY: return krPage.iDpi;
-      case PHYSICALWIDTH: return kiPhysicalWidth;
-      case PHYSICALHEIGHT: return kiPhysicalHeight;
-      case PHYSICALOFFSETX:
-      case PHYSICALOFFSETY: return kiMargin;
-      case HORZRES:
-      case DESKTOPHORZRES: return kiPhysicalWidth - 2 * kiMargin;
-      case VERTRES:
-      case DESKTOPVERTRES: return kiPhysicalHeight - 2 * kiMargin;
-      case HORZSIZE: return (krPage.iWidth10thMm - 2 * kiMargin * 254 / krPage.iDpi) / 10;
-      case VERTSIZE: return (krPage.iHeight10thMm - 2 * kiMargin * 254 / krPage.iDpi) / 10;
-      case BITSPIXEL: return 24;
-      case PLANES: return 1;
-      case NUMCOLORS: return -1;
-      case RASTERCAPS: return RC_STRETCHDIB;
-      default: return 0;
-    }
-  }
-  switch (index) {
-    case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    case HORZRES:
-    case DESKTOPHORZRES: return iSurfaceWidth;
-    case VERTRES:
-    case DESKTOPVERTRES: return iSurfaceHeight;
-    case HORZSIZE: return iSurfaceWidth * 254 / 960;
-    case VERTSIZE: return iSurfaceHeight * 254 / 960;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case RASTERCAPS: return RC_STRETCHDIB;
-    default: return 0;
-  }
 }

@@ -1,6 +1,5 @@
 #pragma once
-// Device-independent bitmaps on device contexts, logical palettes and the
-// device capabilities of a context.
+// Device-independent bitmaps on device contexts and logical palettes.
 //
 // StretchDIBits draws a BI_RGB DIB of 1, 4, 8, 16 (5-5-5), 24 or 32 bits per
 // pixel, each destination pixel from the nearest source pixel; GetDIBits
@@ -21,25 +20,6 @@ typedef HPALETTE__* HPALETTE;
 #define PC_EXPLICIT 0x02
 #define PC_NOCOLLAPSE 0x04
 
-// GetDeviceCaps indices.
-#define HORZSIZE 4
-#define VERTSIZE 6
-#define HORZRES 8
-#define VERTRES 10
-#define BITSPIXEL 12
-#define PLANES 14
-#define NUMCOLORS 24
-#define RASTERCAPS 38
-#define LOGPIXELSX 88
-#define LOGPIXELSY 90
-#define PHYSICALWIDTH 110
-#define PHYSICALHEIGHT 111
-#define PHYSICALOFFSETX 112
-#define PHYSICALOFFSETY 113
-#define DESKTOPVERTRES 117
-#define DESKTOPHORZRES 118
-#define RC_PALETTE 0x0100
-#define RC_STRETCHDIB 0x2000
 
 // Null (ERROR_INVALID_PARAMETER) for no entries, more than 256 of them, or a
 // version other than 0x300.
@@ -70,18 +50,8 @@ PLATGDI_API int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int 
 PLATGDI_API int GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits, BITMAPINFO* lpbmi,
                           UINT usage);
 
-// Screen and memory contexts: 96 dots per inch, the surface's size. Printer
-// contexts: the page of the DEVMODE they were made with (dmPaperWidth and
-// dmPaperLength, else the paper code's size, else Letter; landscape turns
-// it) at the larger of dmPrintQuality and dmYResolution (300 when neither
-// is positive), with a printable area one sixth of an inch in from each edge.
-PLATGDI_API int GetDeviceCaps(HDC hdc, int index);
 
 namespace plat {
-// For CreateDCW: what a printer context measures comes from its DEVMODE
-// (the platform's 220-byte layout, read field by field; null gives Letter
-// at 300 dpi).
-void NotePrinterContextDevmode(HDC hdc, const void* pdm);
 // For DeleteObject: true when the handle was a palette (now deleted).
 bool DeletePaletteObject(HGDIOBJ h);
 }  // namespace plat

@@ -1,5 +1,4 @@
-// DIBs drawn on and read from device contexts, palettes, stretch modes and
-// device capabilities of screen and printer contexts.
+// DIBs drawn on and read from device contexts, palettes and stretch modes.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -218,54 +217,6 @@ TEST(GdiDibTest, PalettesAndStretchModes) {
   EXPECT_EQ(BLACKONWHITE, SetStretchBltMode(oCanvas.Dc(), COLORONCOLOR));
   EXPECT_EQ(COLORONCOLOR, GetStretchBltMode(oCanvas.Dc()));
   EXPECT_EQ(0, SetStretchBltMode(oCanvas.Dc(), 9));
-}
-
-// The DEVMODE fields the printer context reads, at their offsets.
-std::vector<BYTE> Devmode(short sOrientation, short sPaper, short sLength, short sWidth, short sQuality, short sYRes) {
-  std::vector<BYTE> v(220, 0);
-  auto Put = [&v](size_t off, short s) {
-    v[off] = static_cast<BYTE>(s);
-    v[off + 1] = static_cast<BYTE>(s >> 8);
-  };
-  Put(76, sOrientation);
-  Put(78, sPaper);
-  Put(80, sLength);
-  Put(82, sWidth);
-  Put(90, sQuality);
-  Put(96, sYRes);
-  return v;
-}
-
-TEST(GdiDibTest, DeviceCapsOfPrinterAndScreenContexts) {
-  struct Case {
-    const char* pszName;
-    std::vector<BYTE> vDevmode;
-    int iDpi, iPhysicalWidth, iPhysicalHeight;
-  };
-  const Case kaCases[] = {
-      {"A4 at 600 dpi", Devmode(1, 9, 0, 0, 600, 600), 600, 4960, 7015},
-      {"Letter landscape, higher y resolution", Devmode(2, 1, 0, 0, 300, 600), 600, 6600, 5100},
-      {"own paper size", Devmode(1, 256, 1000, 500, 254, 0), 254, 500, 1000},
-      {"no resolution", Devmode(1, 1, 0, 0, -3, 0), 300, 2550, 3300},
-  };
-  for (const Case& krCase : kaCases) {
-    SCOPED_TRACE(krCase.pszName);
-    const HDC hdc = CreateDCW(nullptr, u"Ordan Test", nullptr, krCase.vDevmode.data());
-    ASSERT_NE(nullptr, hdc);
-    EXPECT_EQ(krCase.iDpi, GetDeviceCaps(hdc, LOGPIXELSX));
-    EXPECT_EQ(krCase.iDpi, GetDeviceCaps(hdc, LOGPIXELSY));
-    EXPECT_EQ(krCase.iPhysicalWidth, GetDeviceCaps(hdc, PHYSICALWIDTH));
-    EXPECT_EQ(krCase.iPhysicalHeight, GetDeviceCaps(hdc, PHYSICALHEIGHT));
-    EXPECT_EQ(krCase.iPhysicalWidth - 2 * (krCase.iDpi / 6), GetDeviceCaps(hdc, DESKTOPHORZRES));
-    EXPECT_EQ(krCase.iPhysicalHeight - 2 * (krCase.iDpi / 6), GetDeviceCaps(hdc, VERTRES));
-    EXPECT_EQ(krCase.iDpi / 6, GetDeviceCaps(hdc, PHYSICALOFFSETX));
-    DeleteDC(hdc);
-  }
-  GdiTestCanvas oCanvas(40, 30, '.');
-  EXPECT_EQ(96, GetDeviceCaps(oCanvas.Dc(), LOGPIXELSX));
-  EXPECT_EQ(40, GetDeviceCaps(oCanvas.Dc(), HORZRES));
-  EXPECT_EQ(30, GetDeviceCaps(oCanvas.Dc(), VERTRES));
-  EXPECT_EQ(0, GetDeviceCaps(reinterpret_cast<HDC>(0x1234), LOGPIXELSX));
 }
 
 }  // namespace

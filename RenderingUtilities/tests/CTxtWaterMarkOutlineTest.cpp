@@ -1,0 +1,228 @@
+// The text watermark's outline renderers and its print drawing: PE numbers,
+// HP-GL/2 fill patterns, the PostScript matrix choice and point bound, PCL
+// XL paths read back by an independent decoder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "ByteBuffer.h"
+#include "CTxtWaterMark.h"
+#include "DrawkitPeers.h"
+#include "Gdi.h"
+#include "GdiFonts.h"
+#include "GdiPaths.h"
+#include "PclXlDecoder.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
+
+namespace {
+
+// What a call wrote to the watermark object's output file.
+std::string OutlineOutput(const std::function<void(CTxtWaterMark&, HANDLE)>& krWrite) {
+  drawkittest::PeerFolder folder;
+  const std::string strHost = folder.Path() + "/wm.out";
+  const std::u16string strWindows = plat::ToWindowsPath(strHost);
+  HANDLE h = CreateFileW(strWindows.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(h, INVALID_HANDLE_VALUE);
+  {
+    CTxtWaterMark oWm(kiWmIdNew, u"", nullptr, false);
+    oWm.SetOutputFile(h);  // closed with the object
+    krWrite(oWm, h);
+  }
+  std::ifstream in(strHost, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A printer context whose current path is the text in Arial at the centre.
+class OutlineContext {
+ public:
+  OutlineContext(const std::u16string& krsText, LONG lHeight) : m_hdc(CreateDCW(nullptr, u"Printer", nullptr, nullptr)) {
+    LOGFONTW lf{};
+    lf.lfHeight = lHeight;
+    const char16_t kszArial[] = u"Arial";
+    std::copy(std::begin(kszArial), std::end(kszArial), lf.lfFaceName);
+    m_hfont = CreateFontIndirectW(&lf);
+    m_hfontOld = SelectObject(m_hdc, m_hfont);
+    SetBkMode(m_hdc, TRANSPARENT);
+    SetTextAlign(m_hdc, TA_BASELINE | TA_CENTER);
+    BeginPath(m_hdc);
+    TextOutW(m_hdc, 0, 0, krsText.c_str(), static_cast<int>(krsText.size()));
+    EndPath(m_hdc);
+  }
+  ~OutlineContext() {
+    SelectObject(m_hdc, m_hfontOld);
+    DeleteObject(m_hfont);
+    DeleteDC(m_hdc);
+  }
+  HDC Dc() const { return m_hdc; }
+  int Points() const { return GetPath(m_hdc, nullptr, nullptr, 0); }
+
+ private:
+  HDC m_hdc;
+  HFONT m_hfont;
+  HGDIOBJ m_hfontOld;
+};
+
+size_t CountOf(const std::string& krs, const std::string& krsWhat) {
+  size_t c = 0;
+  for (size_t u = krs.find(krsWhat); u != std::string::npos; u = krs.find(krsWhat, u + 1)) ++c;
+  return c;
+}
+
+bool EndsWith(const std::string& krs, const std::string& krsEnd) {
+  return krs.size() >= krsEnd.size() && krs.compare(krs.size() - krsEnd.size(), krsEnd.size(), krsEnd) == 0;
+}
+
+TEST(CTxtWaterMarkOutlineTest, PeNumbersAreBase64WithTheSignInTheLowBit) {
+  struct Case {
+    int iValue;
+    std::string strBytes;
+  } aCases[] = {{0, "\xBF"}, {1, "\xC1"}, {-1, "\xC2"}, {32, std::string("\x3F\xC0")}, {-32, std::string("\x40\xC0")},
+                {100000, std::string("\x3F\x74\xEF")}};
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(krCase.iValue);
+    EXPECT_EQ(OutlineOutput([&](CTxtWaterMark& rWm, HANDLE) { rWm.WritePeNumber(krCase.iValue); }), krCase.strBytes);
+  }
+}
+
+TEST(CTxtWaterMarkOutlineTest, HpglRasterFillFollowsTheGreyLevel) {
+  struct Case {
+    COLORREF cr;
+    size_t cOnes;
+  } aCases[] = {{RGB(0, 0, 0), 256}, {RGB(255, 255, 255), 0}, {RGB(128, 128, 128), 128}};
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(krCase.cOnes);
+    OutlineContext context(u"I", -100);
+    const std::string strOut = OutlineOutput([&](CTxtWaterMark& rWm, HANDLE) {
+      CTxtWaterMark::OutlineJob job;
+      job.crColor = krCase.cr;
+      job.iCenterX = 2550;
+      job.iCenterY = 3300;
+      rWm.WriteHpgl2Path(context.Dc(), job);
+    });
+    EXPECT_EQ(strOut.rfind("\33%1BIN;TR0SC0,1.693333,0,-1.693333,2;RO0IR0,100,100,0;WU0;PW0.000000;LT;LA2,1;LA1,1;LA3"
+                           ",0.000000;SP1PP1;FT1;AC0,0;MC1,240;IW;RF1,16,16,",
+                           0),
+              0u);
+    const size_t uCells = strOut.find("RF1,16,16,") + 10;
+    const std::string strCells = strOut.substr(uCells, 511);
+    EXPECT_EQ(CountOf(strCells, "1"), krCase.cOnes);
+    EXPECT_EQ(CountOf(strCells, ","), 255u);
+    EXPECT_EQ(strOut[uCells + 511], ';');
+    // The polygon: one absolute start, pen-up moves between figures, the end.
+    EXPECT_NE(strOut.find(";PM;PE"), std::string::npos);
+    EXPECT_TRUE(EndsWith(strOut, ";PM1;PE<;PM2;FT11,1;FP0;SV0;\33%0A"));
+  }
+}
+
+TEST(CTxtWaterMarkOutlineTest, HpglColourAndBlendedSetUpWithoutAPath) {
+  HDC hdc = CreateDCW(nullptr, u"Printer", nullptr, nullptr);
+  const std::string strOut = OutlineOutput([&](CTxtWaterMark& rWm, HANDLE) {
+    CTxtWaterMark::OutlineJob job;
+    job.fColorOutput = true;
+    job.fBlended = true;
+    job.iResolution = 300;
+    rWm.WriteHpgl2Path(hdc, job);
+  });
+  // No path: the set-up only.
+  EXPECT_EQ(strOut, "\33%1BIN;TR0SC0,3.386667,0,-3.386667,2;RO0IR0,100,100,0;WU0;PW0.000000;LT;LA2,1;LA1,1;LA3"
+                    ",0.000000;NP12;PC0,255,255,255;PC1,0,0,0;MC1,160;");
+  DeleteDC(hdc);
+}
+
+TEST(CTxtWaterMarkOutlineTest, PostScriptConcatsThePortraitMatrixOnlyForRawData) {
+  struct Case {
+    DWORD dwFlags;
+    bool fConcat;
+  } aCases[] = {{0x800 | 0x4, false}, {0x800 | 0x100 | 0x4, true}, {0x4, false}, {0x100 | 0x4, true}};
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(krCase.dwFlags);
+    OutlineContext context(u"AB", -100);
+    const std::string strOut = OutlineOutput([&](CTxtWaterMark& rWm, HANDLE) {
+      CTxtWaterMark::OutlineJob job;
+      job.csDrawn = u"AB";
+      job.dwFlags = krCase.dwFlags;
+      job.iCenterX = 2550;
+      job.iCenterY = 3300;
+      rWm.WritePostScriptPath(context.Dc(), job);
+    });
+    EXPECT_EQ(strOut.find("initgraphics WMmatrix concat") != std::string::npos, krCase.fConcat);
+    EXPECT_EQ(strOut.find("/d/def load def"), 0u);
+    EXPECT_NE(strOut.find("{< FF FF FF FF FF FF FF FF >}"), std::string::npos);
+    EXPECT_EQ(CountOf(strOut, " xF\n"), 2u);  // one fill per closed character
+    EXPECT_TRUE(EndsWith(strOut, " xF\n XWMgstate setgstate\n XWMStateFlag {gsave}if\n"));
+  }
+  // No path: nothing at all.
+  HDC hdc = CreateDCW(nullptr, u"Printer", nullptr, nullptr);
+  EXPECT_EQ(OutlineOutput([&](CTxtWaterMark& rWm, HANDLE) { rWm.WritePostScriptPath(hdc, CTxtWaterMark::OutlineJob{}); }),
+            "");
+  DeleteDC(hdc);
+}
+
+TEST(CTxtWaterMarkOutlineTest, PostScriptOutlineStopsAfterTheLastCharacterWithin7100Points) {
+  const int iPerChar = OutlineContext(u"O", -20).Points();
+  ASSERT_GT(iPerChar, 10);
+  const int cFit = 7100 / iPerChar;
+  const std::u16string strText(static_cast<size_t>(cFit + 20), u'O');
+  OutlineContext context(strText, -20);
+  const std::string strOut = OutlineOutput([&](CTxtWaterMark& rWm, HANDLE) {
+    CTxtWaterMark::OutlineJob job;
+    job.csDrawn = strText.c_str();
+    job.dwFlags = 0x800 | 0x4;
+    job.iCenterX = 2550;
+    job.iCenterY = 3300;
+    job.byMode = 1;
+    rWm.WritePostScriptPath(context.Dc(), job);
+  });
+  EXPECT_EQ(CountOf(strOut, " xEO\n"), static_cast<size_t>(cFit));
+  EXPECT_EQ(CountOf(strOut, " xM"), static_cast<size_t>(2 * cFit));  // two rings an O
+}
+
+TEST(CTxtWaterMarkOutlineTest, PclXlPathParsesBackWithItsStateAndPoints) {
+  OutlineContext context(u"HO", -100);
+  const int cPoints = context.Points();
+  ASSERT_GT(cPoints, 0);
+  const std::string strOut = OutlineOutput([&](CTxtWaterMark& rWm, HANDLE) {
+    CTxtWaterMark::OutlineJob job;
+    job.crColor = RGB(128, 128, 128);
+    job.fBlended = true;
+    job.iCenterX = 2550;
+    job.iCenterY = 3300;
+    rWm.WritePclXlPath(context.Dc(), job);
+  });
+  ordantest::PclXlDecoder decoder;
+  ASSERT_TRUE(decoder.Decode(reinterpret_cast<const unsigned char*>(strOut.data()), strOut.size())) << decoder.error();
+  std::vector<std::string> vNames;
+  for (const ordantest::PclXlOperator& krOp : decoder.ops()) vNames.push_back(krOp.name);
+  ASSERT_GT(vNames.size(), 9u);
+  const std::vector<std::string> vHead(vNames.begin(), vNames.begin() + 9);
+  EXPECT_EQ(vHead, (std::vector<std::string>{"SetPageOrigin", "SetPageScale", "SetColorSpace", "SetPaintTxMode", "SetROP",
+                                             "SetFillMode", "SetPenSource", "SetBrushSource", "NewPath"}));
+  EXPECT_EQ(decoder.ops()[0].find("PageOrigin")->values, (std::vector<double>{100, 100}));
+  EXPECT_EQ(decoder.ops()[3].find("TxMode")->values, (std::vector<double>{0}));
+  EXPECT_EQ(decoder.ops()[4].find("ROP3")->values, (std::vector<double>{160}));
+  EXPECT_EQ(decoder.ops()[5].find("FillMode")->values, (std::vector<double>{1}));
+  EXPECT_EQ(decoder.ops()[7].find("GrayLevel")->values, (std::vector<double>{128}));
+  EXPECT_EQ(std::count(vNames.begin(), vNames.end(), "SetCursor"), 3);  // H, and O's two rings
+  EXPECT_EQ(std::count(vNames.begin(), vNames.end(), "CloseSubPath"), 3);
+  EXPECT_EQ(vNames.back(), "PaintPath");
+  // The first cursor is the centre plus the path's first point.
+  POINT aPoints[1];
+  BYTE aTypes[1];
+  std::vector<POINT> vAll(static_cast<size_t>(cPoints));
+  std::vector<BYTE> vTypes(static_cast<size_t>(cPoints));
+  ASSERT_EQ(GetPath(context.Dc(), vAll.data(), vTypes.data(), cPoints), cPoints);
+  aPoints[0] = vAll[0];
+  aTypes[0] = vTypes[0];
+  EXPECT_EQ(aTypes[0], PT_MOVETO);
+  for (const ordantest::PclXlOperator& krOp : decoder.ops())
+    if (krOp.name == "SetCursor") {
+      EXPECT_EQ(krOp.find("Point")->values, (std::vector<double>{2550.0 + aPoints[0].x, 3300.0 + aPoints[0].y}));
+      break;
+    }
+}
+
+}  // namespace

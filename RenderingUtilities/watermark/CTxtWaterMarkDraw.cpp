@@ -1,0 +1,180 @@
+// Drawing a text watermark into a print job: the text's outline on the
+// printer context, handed to the renderer of the job's page description.
+#include <cmath>
+#include <cstring>
+
+#include "ByteBuffer.h"
+#include "CTxtWaterMark.h"
+#include "DebugMessageCategories.h"
+#include "GdiDeviceCaps.h"
+#include "GdiFonts.h"
+#include "GdiPaths.h"
+#include "Gdi.h"
+#include "OrdanDebugMsg.h"
+#include "PlatformArithmetic.h"
+#include "Spooler.h"
+
+namespace {
+
+const DebugMessageCategories kTxtWmDrawCategories = DebugMessageCategories::renutildll;
+
+// The universal driver's product id in "xCurrentProdUID" (the maker's product data).
+constexpr const char16_t* kszWmUniversalDriverProductId = u"ODQ-UNIVERSAL-PS";
+
+LPCWSTR OnOff(bool f) { return f ? u"ON" : u"OFF"; }
+
+// Half a length (1/10 mm) in 1/100 inch on a 0.1-inch grid, rounded down
+// through whole millimetres.
+int HalfOnGrid(int iLength) {
+  int a = MulDiv(iLength / 2, 100, 254);
+  a -= a % 10;
+  return static_cast<int>(static_cast<int>(a * 0.254) / 0.254);
+}
+
+bool IsUniversalDriver(HANDLE hPrinter) {
+  if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return false;
+  WCHAR szValue[128] = {};
+  DWORD dwType = 0, dwNeeded = 0;
+  WCHAR szName[] = u"xCurrentProdUID";
+  if (GetPrinterDataW(hPrinter, szName, &dwType, reinterpret_cast<LPBYTE>(szValue), sizeof szValue - sizeof(WCHAR),
+                      &dwNeeded) != ERROR_SUCCESS)
+    return false;
+  return CXString(szValue).Compare(kszWmUniversalDriverProductId) == 0;
+}
+
+}  // namespace
+
+int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, short sDevmodeColor,
+                                     short sDevmodeOrientation, int /*iPortrait*/, int iPaperWidth, int iPaperHeight,
+                                     int iResolution, int iScalePercent, HANDLE hOutputFile, int iPdlFlags,
+                                     SIZE sizeHalftone, ByteBuffer& rbbHalftoneMatrix, ByteBuffer& rbbToneTable) {
+  if (hdc == nullptr) return 0;
+  SetOutputFile(hOutputFile);
+  if (dwFlags & kdwWmFlagBoxed) m_iBoxed = 1;
+  if (dwFlags & kdwWmFlagNegative) m_iNegative = 1;
+  if (dwFlags & kdwWmFlagPatterned) m_iPatterned = 1;
+  const bool fPostScript = (dwFlags & 5) == 4;
+  const bool fBlended = (dwFlags & kdwWmFlagBlended) != 0;
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: Outline is %s", OnOff(m_iOutline != 0));
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: Boxed is %s", OnOff(m_iBoxed != 0));
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: Negative is %s", OnOff(m_iNegative != 0));
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: Patterned is %s", OnOff(m_iPatterned != 0));
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: PostScript is %s", OnOff(fPostScript));
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: Raster is %s", OnOff((dwFlags & kdwWmFlagRaster) != 0));
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: Blended is %s", OnOff(fBlended));
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: LanFax is %s", OnOff((dwFlags & kdwWmFlagLanFax) != 0));
+
+  if (GetDateTimeAutoUpdate() == 1) m_csText = FormatWatermarkTimeStamp(m_byTimeStampFormat, m_ftTime);
+  if (iResolution <= 0) iResolution = GetDeviceCaps(hdc, LOGPIXELSY);
+  if (iResolution <= 0) iResolution = 600;
+  // A scale of 0 would divide by zero; it means the page's own size.
+  if (iScalePercent <= 0) iScalePercent = 100;
+
+  const int iSaved = SaveDC(hdc);
+  LOGFONTW lf = GetLogFont();
+  lf.lfHeight = MulDiv(lf.lfHeight, GetDeviceCaps(hdc, LOGPIXELSY), 72) * -100 / iScalePercent;
+
+  const int iDesktopWidth = GetDeviceCaps(hdc, DESKTOPHORZRES);
+  const int iDesktopHeight = GetDeviceCaps(hdc, DESKTOPVERTRES);
+  const int iPhysicalWidth = GetDeviceCaps(hdc, PHYSICALWIDTH);
+  const int iPhysicalHeight = GetDeviceCaps(hdc, PHYSICALHEIGHT);
+  const int cx = iPhysicalWidth / 2, cy = iPhysicalHeight / 2;
+  const int iOldMapMode = SetMapMode(hdc, MM_TEXT);
+  POINT ptOldWindow{}, ptOldViewport{};
+  SetWindowOrgEx(hdc, 0, 0, &ptOldWindow);
+  if (dwFlags & kdwWmFlagRaster)
+    OffsetViewportOrgEx(hdc, cx, cy, &ptOldViewport);
+  else
+    SetViewportOrgEx(hdc, cx, cy, &ptOldViewport);
+
+  LOGFONTW lfUpright = lf;
+  lfUpright.lfEscapement = 0;
+  lfUpright.lfOrientation = 0;
+  HFONT hfontUpright = CreateFontIndirectW(&lfUpright);
+  HGDIOBJ hfontOld = hfontUpright ? SelectObject(hdc, hfontUpright) : nullptr;
+  TEXTMETRICW tm{};
+  if (hfontUpright == nullptr || hfontOld == nullptr || !GetTextMetricsW(hdc, &tm)) {
+    if (hfontOld) SelectObject(hdc, hfontOld);
+    if (hfontUpright) DeleteObject(hfontUpright);
+    SetViewportOrgEx(hdc, ptOldViewport.x, ptOldViewport.y, nullptr);
+    SetWindowOrgEx(hdc, ptOldWindow.x, ptOldWindow.y, nullptr);
+    if (iOldMapMode) SetMapMode(hdc, iOldMapMode);
+    if (iSaved) RestoreDC(hdc, iSaved);
+    return 0;
+  }
+  LOGFONTW lfTurned = lf;
+  lfTurned.lfOrientation = lf.lfEscapement;
+  HFONT hfontTurned = CreateFontIndirectW(&lfTurned);
+  if (hfontTurned) SelectObject(hdc, hfontTurned);
+  SetTextAlign(hdc, TA_BASELINE | TA_CENTER);
+
+  const double dAngle = lf.lfEscapement * 3.1415926535 / 1800;
+  const int sx = static_cast<int>(std::fabs(std::sin(dAngle) * (tm.tmAscent - tm.tmHeight) * 0.5));
+  const int sy = static_cast<int>(std::fabs(std::cos(dAngle) * (tm.tmAscent - tm.tmHeight) * 0.5));
+
+  // The offsets as a share of the definition's half page, on the job's half page.
+  int x = m_sXOffset, y = -m_sYOffset;
+  x = MulDiv(x, 100, HalfOnGrid(iPaperWidth));
+  y = MulDiv(y, 100, HalfOnGrid(iPaperHeight));
+  x = MulDiv(HalfOnGrid(MulDiv(iPhysicalWidth, 254, iResolution)) - sx, x, 100);
+  y = MulDiv(HalfOnGrid(MulDiv(iPhysicalHeight, 254, iResolution)) - sy, y, 100);
+  x = MulDiv(x, iResolution, 100);
+  y = MulDiv(y, iResolution, 100);
+
+  auto Lighten = [&](BYTE byChannel) {
+    return static_cast<int>(255 - m_byDensity * (255 - byChannel) / 100.0);
+  };
+  const COLORREF crColor = static_cast<COLORREF>(Lighten(m_byRed) | Lighten(m_byGreen) << 8 | Lighten(m_byBlue) << 16);
+
+  OutlineJob job;
+  job.sDevmodeOrientation = sDevmodeOrientation;
+  job.fColorOutput = sDevmodeColor == 2;
+  job.iResolution = iResolution;
+  job.crColor = crColor;
+  job.fBlended = fBlended;
+  job.iCenterX = cx;
+  job.iCenterY = cy;
+  job.dMarginX = (iPhysicalWidth - iDesktopWidth) * 0.5;
+  job.dMarginY = (iPhysicalHeight - iDesktopHeight) * 0.5;
+  job.dwFlags = dwFlags;
+  job.fUniversalDriver = IsUniversalDriver(hPrinter);
+  job.iDensity = m_byDensity;
+  job.sizeHalftone = sizeHalftone;
+  job.pbbHalftoneMatrix = &rbbHalftoneMatrix;
+  job.pbbToneTable = &rbbToneTable;
+
+  auto Render = [&](int iBkMode, BYTE byPsMode) {
+    const int iOldBk = SetBkMode(hdc, iBkMode);
+    if (BeginPath(hdc)) {
+      TextOutW(hdc, x, y, job.csDrawn, job.csDrawn.GetLength());
+      EndPath(hdc);
+    }
+    job.byMode = byPsMode;
+    if (fPostScript)
+      WritePostScriptPath(hdc, job);
+    else if (iPdlFlags & kiWmPdlPclXl)
+      WritePclXlPath(hdc, job);
+    else
+      WriteHpgl2Path(hdc, job);
+    AbortPath(hdc);
+    if (iOldBk) SetBkMode(hdc, iOldBk);
+  };
+
+  job.csDrawn = m_iBoxed ? CXString(u" ") + m_csText + CXString(u" ") : m_csText;
+  if (m_iBoxed) Render(OPAQUE, fBlended ? 0x82 : 2);
+  if (m_iPatterned)
+    Render(TRANSPARENT, 0x80);
+  else if (m_iNegative)
+    Render(OPAQUE, fBlended ? 0x81 : 1);
+  else
+    Render(TRANSPARENT, fBlended ? 0x80 : 0);
+
+  SetWindowOrgEx(hdc, ptOldWindow.x, ptOldWindow.y, nullptr);
+  SetViewportOrgEx(hdc, ptOldViewport.x, ptOldViewport.y, nullptr);
+  if (iOldMapMode) SetMapMode(hdc, iOldMapMode);
+  SelectObject(hdc, hfontOld);
+  DeleteObject(hfontUpright);
+  if (hfontTurned) DeleteObject(hfontTurned);
+  if (iSaved) RestoreDC(hdc, iSaved);
+  return 1;
+}
