@@ -1,6 +1,7 @@
 #include "GdiDib.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "GdiObjectTable.h"
+#include "GdiPaths.h"
 #include "GdiSurface.h"
 
 namespace {
@@ -90,6 +92,35 @@ DWORD DibPixel(const BYTE* pRow, int x, int iBits, const RGBQUAD* pColours, int 
     case 24: return DWORD(pRow[3 * x]) | DWORD(pRow[3 * x + 1]) << 8 | DWORD(pRow[3 * x + 2]) << 16;
     default: return DWORD(pRow[4 * x]) | DWORD(pRow[4 * x + 1]) << 8 | DWORD(pRow[4 * x + 2]) << 16;
   }
+}
+
+// The destination rectangle in device pixels, left/top corner and extents
+// (positive): through the world transform in GM_ADVANCED (scaling and
+// moving; a turn or shear is refused) and the MM_TEXT origins. Other
+// mapping modes are refused.
+bool DestinationOnDevice(const GdiDcState& krState, int x, int y, int w, int h, LONGLONG& rx, LONGLONG& ry,
+                         LONGLONG& rw, LONGLONG& rh) {
+  if (krState.iMapMode != MM_TEXT) return false;
+  double dx0 = x, dy0 = y, dx1 = double(x) + w, dy1 = double(y) + h;
+  if (krState.iGraphicsMode == GM_ADVANCED) {
+    const XFORM& krx = krState.xform;
+    if (krx.eM12 != 0 || krx.eM21 != 0) return false;
+    dx0 = dx0 * krx.eM11 + krx.eDx;
+    dx1 = dx1 * krx.eM11 + krx.eDx;
+    dy0 = dy0 * krx.eM22 + krx.eDy;
+    dy1 = dy1 * krx.eM22 + krx.eDy;
+  }
+  const double kdOffX = double(krState.ptViewportOrg.x) - krState.ptWindowOrg.x;
+  const double kdOffY = double(krState.ptViewportOrg.y) - krState.ptWindowOrg.y;
+  const double kdLeft = std::min(dx0, dx1) + kdOffX, kdRight = std::max(dx0, dx1) + kdOffX;
+  const double kdTop = std::min(dy0, dy1) + kdOffY, kdBottom = std::max(dy0, dy1) + kdOffY;
+  if (!(kdRight - kdLeft < 1e9 && kdBottom - kdTop < 1e9 && std::abs(kdLeft) < 1e9 && std::abs(kdTop) < 1e9))
+    return false;
+  rx = static_cast<LONGLONG>(std::lround(kdLeft));
+  ry = static_cast<LONGLONG>(std::lround(kdTop));
+  rw = static_cast<LONGLONG>(std::lround(kdRight)) - rx;
+  rh = static_cast<LONGLONG>(std::lround(kdBottom)) - ry;
+  return rw > 0 && rh > 0;
 }
 
 }  // namespace
@@ -223,16 +254,17 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
   // Opposite signs of the extents mirror.
   const bool kfMirrorX = (SrcWidth < 0) != (DestWidth < 0);
   const bool kfMirrorY = (SrcHeight < 0) != (DestHeight < 0);
-  const LONGLONG kxDest = std::min(xDest, xDest + DestWidth);
-  const LONGLONG kyDest = std::min(yDest, yDest + DestHeight);
-  const LONGLONG kwDest = std::abs(DestWidth);
-  const LONGLONG khDest = std::abs(DestHeight);
 
   GdiObjectTable& rTable = GdiObjectTable::Get();
   Lock lock(rTable.Mutex());
   GdiObjectTable::DeviceContext* pContext = rTable.FindDeviceContext(hdc);
   if (pContext == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  LONGLONG kxDest, kyDest, kwDest, khDest;
+  if (!DestinationOnDevice(pContext->state, xDest, yDest, DestWidth, DestHeight, kxDest, kyDest, kwDest, khDest)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
   GdiSurface& rDest = *pContext->spSurface;

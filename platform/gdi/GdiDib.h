@@ -38,7 +38,9 @@ PLATGDI_API int SetStretchBltMode(HDC hdc, int mode);
 PLATGDI_API int GetStretchBltMode(HDC hdc);
 
 // For a bottom-up DIB ySrc counts from the bottom row upwards, as the
-// platform's does. SRCCOPY and SRCAND; the number of source rows drawn, 0
+// platform's does. The destination goes through the world transform
+// (scaling and moving only) and the MM_TEXT origins; other mapping modes,
+// turns and shears fail. SRCCOPY and SRCAND; the number of source rows drawn, 0
 // (ERROR_INVALID_PARAMETER) for a bad header, a short colour table usage or
 // an operation it does not know.
 PLATGDI_API int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, int xSrc, int ySrc,

@@ -7,6 +7,7 @@
 
 #include "Gdi.h"
 #include "GdiDib.h"
+#include "GdiPaths.h"
 #include "GdiTestCanvas.h"
 
 namespace {
@@ -217,6 +218,23 @@ TEST(GdiDibTest, PalettesAndStretchModes) {
   EXPECT_EQ(BLACKONWHITE, SetStretchBltMode(oCanvas.Dc(), COLORONCOLOR));
   EXPECT_EQ(COLORONCOLOR, GetStretchBltMode(oCanvas.Dc()));
   EXPECT_EQ(0, SetStretchBltMode(oCanvas.Dc(), 9));
+}
+
+TEST(GdiDibTest, StretchDIBitsGoesThroughTheWorldTransformAndOrigins) {
+  TestDib dib = MakeDib({"RG"}, 24, true);
+  GdiTestCanvas oCanvas(6, 4, '.');
+  ASSERT_NE(0, SetGraphicsMode(oCanvas.Dc(), GM_ADVANCED));
+  const XFORM kx{2, 0, 0, 2, 1, 0};  // twice the size, one pixel right
+  ASSERT_TRUE(SetWorldTransform(oCanvas.Dc(), &kx));
+  ASSERT_TRUE(SetViewportOrgEx(oCanvas.Dc(), 0, 1, nullptr));
+  EXPECT_EQ(1, StretchDIBits(oCanvas.Dc(), 0, 0, 2, 1, 0, 0, 2, 1, dib.vBits.data(), dib.Info(), DIB_RGB_COLORS,
+                             SRCCOPY));
+  EXPECT_EQ(Names({"......", ".RRGG.", ".RRGG.", "......"}), Names(oCanvas.Picture()));
+  // A turned transform is not drawn.
+  const XFORM kTurn{0, 1, -1, 0, 0, 0};
+  ASSERT_TRUE(SetWorldTransform(oCanvas.Dc(), &kTurn));
+  EXPECT_EQ(0, StretchDIBits(oCanvas.Dc(), 0, 0, 2, 1, 0, 0, 2, 1, dib.vBits.data(), dib.Info(), DIB_RGB_COLORS,
+                             SRCCOPY));
 }
 
 }  // namespace
