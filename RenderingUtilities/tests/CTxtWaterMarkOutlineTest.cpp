@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ByteBuffer.h"
+#include "Devmode.h"
 #include "CTxtWaterMark.h"
 #include "DrawkitPeers.h"
 #include "Gdi.h"
@@ -226,3 +227,102 @@ TEST(CTxtWaterMarkOutlineTest, PclXlPathParsesBackWithItsStateAndPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// The PostScript a print drawing of the object writes on a Letter or A4 page at 600 dpi.
+std::string DrawnPostScript(CTxtWaterMark& rWm, DWORD dwFlags, SHORT sPaper, short sColor = 1) {
+  DEVMODEW dm{};
+  dm.dmSize = sizeof dm;
+  dm.dmFields = DM_PAPERSIZE | DM_PRINTQUALITY;
+  dm.dmPaperSize = sPaper;
+  dm.dmPrintQuality = 600;
+  HDC hdc = CreateDCW(nullptr, u"Printer", nullptr, &dm);
+  drawkittest::PeerFolder folder;
+  const std::string strHost = folder.Path() + "/draw.out";
+  HANDLE h = CreateFileW(plat::ToWindowsPath(strHost).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ByteBuffer bbMatrix, bbTone;
+  EXPECT_EQ(rWm.DrawTextWatermark(nullptr, hdc, dwFlags, sColor, 1, 1, 2159, 2794, 600, 100, h, 0x200, SIZE{0, 0},
+                                  bbMatrix, bbTone),
+            1);
+  rWm.SetOutputFile(INVALID_HANDLE_VALUE);  // closes the file
+  // The context is as it was.
+  EXPECT_EQ(GetMapMode(hdc), MM_TEXT);
+  POINT pt{1, 1};
+  GetViewportOrgEx(hdc, &pt);
+  EXPECT_EQ(pt.x, 0);
+  EXPECT_EQ(RestoreDC(hdc, -1), FALSE);  // nothing left saved
+  DeleteDC(hdc);
+  std::ifstream in(strHost, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+LONG FirstMoveX(const std::string& krs) {
+  const size_t uAt = krs.find(" xM");
+  if (uAt == std::string::npos) return 0;
+  const size_t uY = krs.rfind(' ', uAt - 1);
+  const size_t uX = krs.rfind(' ', uY - 1);
+  return std::stol(krs.substr(uX + 1, uY - uX - 1));
+}
+
+CTxtWaterMark* NewDrawable(CTxtWaterMark& rWm, const char16_t* pszText, BYTE byGrey, BYTE byDensity) {
+  LOGFONTW lf{};
+  lf.lfHeight = 36;
+  const char16_t kszArial[] = u"Arial";
+  std::copy(std::begin(kszArial), std::end(kszArial), lf.lfFaceName);
+  rWm.SetLogFont(lf);
+  rWm.SetText(pszText);
+  rWm.SetRed(byGrey);
+  rWm.SetGreen(byGrey);
+  rWm.SetBlue(byGrey);
+  rWm.SetDensity(byDensity);
+  return &rWm;
+}
+
+}  // namespace
+
+TEST(CTxtWaterMarkDrawTest, DensityLightensTheColour) {
+  struct Case {
+    BYTE byDensity;
+    const char* pszColour;
+  } aCases[] = {{0, "255 255 xV mypattern"}, {100, "128 255 xV mypattern"}, {50, "191 255 xV mypattern"}};
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(krCase.byDensity);
+    CTxtWaterMark oWm(kiWmIdNew, u"", nullptr, false);
+    const std::string strOut = DrawnPostScript(*NewDrawable(oWm, u"AB", 128, krCase.byDensity), 0x4 | 0x800, 1);
+    EXPECT_NE(strOut.find(std::string("[/Pattern /DeviceGray] setcolorspace\n") + krCase.pszColour), std::string::npos);
+  }
+  // Colour output carries the three channels.
+  CTxtWaterMark oWm(kiWmIdNew, u"", nullptr, false);
+  NewDrawable(oWm, u"AB", 0, 100);
+  oWm.SetRed(10);
+  oWm.SetGreen(20);
+  oWm.SetBlue(30);
+  EXPECT_NE(DrawnPostScript(oWm, 0x4 | 0x800, 1, 2).find("10 255 xV 20 255 xV 30 255 xV mypattern setcolor"),
+            std::string::npos);
+}
+
+TEST(CTxtWaterMarkDrawTest, OffsetsScaleFromTheDefinitionsPaperToTheJobs) {
+  CTxtWaterMark oPlain(kiWmIdNew, u"", nullptr, false);
+  const LONG lPlain = FirstMoveX(DrawnPostScript(*NewDrawable(oPlain, u"L", 0, 100), 0x4 | 0x800, 9));
+  CTxtWaterMark oMoved(kiWmIdNew, u"", nullptr, false);
+  NewDrawable(oMoved, u"L", 0, 100)->SetXOffset(100);
+  const LONG lMoved = FirstMoveX(DrawnPostScript(oMoved, 0x4 | 0x800, 9));
+  // Letter's half width on the grid is 417, A4's 409 (1/100 inch):
+  // MulDiv(409, MulDiv(100, 100, 417), 100) = 98, at 600 dpi 588 units.
+  EXPECT_EQ(lMoved - lPlain, 588);
+}
+
+TEST(CTxtWaterMarkDrawTest, BoxedDrawsTheBoxThenTheTextAndNoContextDrawsNothing) {
+  CTxtWaterMark oWm(kiWmIdNew, u"", nullptr, false);
+  NewDrawable(oWm, u"A", 0, 100);
+  const std::string strOut = DrawnPostScript(oWm, 0x4 | 0x800 | kdwWmFlagBoxed, 1);
+  EXPECT_TRUE(oWm.IsBoxed());
+  EXPECT_EQ(CountOf(strOut, "/d/def load def"), 2u);  // the box's path, then the text's
+  EXPECT_NE(strOut.find(" 2 setlinewidth stroke\n"), std::string::npos);
+  ByteBuffer bbMatrix, bbTone;
+  EXPECT_EQ(oWm.DrawTextWatermark(nullptr, nullptr, 0x4, 1, 1, 1, 2159, 2794, 600, 100, INVALID_HANDLE_VALUE, 0x200,
+                                  SIZE{0, 0}, bbMatrix, bbTone),
+            0);
+}

@@ -4,6 +4,7 @@
 
 #include "GdiDib.h"
 #include "GdiObjectTable.h"
+#include "GdiPenTable.h"
 #include "GdiSurface.h"
 
 namespace {
@@ -140,6 +141,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     pContext->hfontSelected = static_cast<HFONT>(h);
     return hfontPrevious;
   }
+  HGDIOBJ hPenOrBrushPrevious = nullptr;
+  if (GdiSelectPenOrBrush(*pContext, h, hPenOrBrushPrevious)) return hPenOrBrushPrevious;
   GdiObjectTable::Bitmap* pBitmap = rTable.FindBitmap(h);
   if (pBitmap == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -170,6 +173,7 @@ BOOL DeleteObject(HGDIOBJ ho) {
     rTable.RemoveFont(ho);
     return TRUE;
   }
+  if (GdiDeletePenOrBrush(ho)) return TRUE;
   GdiObjectTable::Bitmap* pBitmap = rTable.FindBitmap(ho);
   if (pBitmap == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);

@@ -28,6 +28,9 @@ struct GdiDcState {
   COLORREF crBk = 0xFFFFFF;
   int iRop2 = 13;  // R2_COPYPEN
   HFONT hfont = nullptr;  // the font selected when the state was saved
+  HPEN hpen = nullptr;     // null: the stock black pen
+  HBRUSH hbrush = nullptr; // null: the stock white brush
+  int iPolyFillMode = 1;   // ALTERNATE
   int iPathState = 0;     // 0 none, 1 being built, 2 closed
   std::vector<GdiPathPoint> vPath;
 };
@@ -53,6 +56,10 @@ struct GdiPathRecord {
   int iBkMode;
   COLORREF crText;
   std::vector<GdiPathPoint> vPoints;
+  COLORREF crPen = 0;
+  int iPenWidth = 1;
+  COLORREF crBrush = 0xFFFFFF;
+  bool fPatternBrush = false;
 };
 
 // The capabilities of a printer context made with the DEVMODE (may be null).

@@ -64,6 +64,8 @@ class GdiObjectTable {
   HBITMAP StockBitmap() const { return m_hbmStock; }
   // The font every context starts with (the platform's system font).
   HFONT StockFont() const { return m_hfontStock; }
+  // A handle for an object kept outside these tables (pens, brushes).
+  ULONG_PTR AllocateHandle() { return NextHandle(); }
 
  private:
   GdiObjectTable();

@@ -5,6 +5,7 @@
 
 #include "GdiFontFaces.h"
 #include "GdiObjectTable.h"
+#include "GdiPenTable.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ BOOL RecordPath(HDC hdc, int iKind) {
       SetLastError(ERROR_CAN_NOT_COMPLETE);
       return FALSE;
     }
-    rContext.vPathRecords.push_back({iKind, rState.iRop2, rState.iBkMode, rState.crText, std::move(rState.vPath)});
+    rContext.vPathRecords.push_back(GdiPaintPath(rContext, iKind));
     rState.vPath.clear();
     rState.iPathState = 0;
     return TRUE;

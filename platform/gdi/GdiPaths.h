@@ -13,8 +13,8 @@
 // glyphs (quadratic pieces as cubic Béziers, each figure closed), placed by
 // the text alignment and turned by the font's escapement; with an OPAQUE
 // background the text's cell rectangle comes first. Outside a bracket text
-// is not drawn here. StrokePath, FillPath and StrokeAndFillPath record the
-// path for tests and end it.
+// is not drawn here. StrokePath, FillPath and StrokeAndFillPath paint the
+// path (GdiPens.h), record it for tests and end it.
 #include <vector>
 
 #include "GdiDcState.h"
