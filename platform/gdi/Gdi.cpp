@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "GdiDib.h"
 #include "GdiObjectTable.h"
 #include "GdiPenTable.h"
 #include "GdiSurface.h"
@@ -163,6 +164,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
 }
 
 BOOL DeleteObject(HGDIOBJ ho) {
+  if (plat::DeletePaletteObject(ho)) return TRUE;
   GdiObjectTable& rTable = GdiObjectTable::Get();
   Lock lock(rTable.Mutex());
   if (GdiObjectTable::Font* pFont = rTable.FindFont(ho)) {
