@@ -21,6 +21,8 @@
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "ProductData.h"
+#include "Spooler.h"
+#include "TestPrinter.h"
 #include "WatermarkIniApi.h"
 
 namespace {
@@ -54,7 +56,7 @@ bool EndsWithText(const std::string& krs, const std::string& krsEnd) {
 class PdlWatermarkMacroTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_oRoot.Enter("wmmacro", u"wm-user", false));
+    ASSERT_TRUE(m_oRoot.Enter("wmmacro", u"wm-admin", true));  // may add printers
     std::filesystem::create_directories(std::filesystem::path(plat::ToHostPath(kszMacroIni)).parent_path());
     // A text watermark (id 1) and a bitmap watermark (id 2).
     std::ofstream(plat::ToHostPath(kszMacroIni), std::ios::binary)
@@ -273,6 +275,70 @@ TEST_F(PdlWatermarkMacroTest, GhostscriptDrawsTheTextMacroGreyAtThePageCentre) {
   // The page's own mark (a black box from 36,36 to 144,72 points) is intact.
   EXPECT_EQ(spPage->GetPixel(90, 54), RGB(0, 0, 0));
   EXPECT_EQ(spPage->GetPixel(200, 54), RGB(255, 255, 255));
+}
+
+}  // namespace
+
+namespace {
+
+class Gen5xGenerateWmPdlTest : public PdlWatermarkMacroTest {
+ protected:
+  void SetUp() override {
+    PdlWatermarkMacroTest::SetUp();
+    m_hPrinter = ordantest::AddTestPrinter(u"Watermark Printer");
+    ASSERT_NE(m_hPrinter, nullptr);
+    m_dm.dmSize = sizeof m_dm;
+    m_dm.dmFields = DM_PAPERSIZE | DM_PRINTQUALITY | DM_YRESOLUTION | DM_ORIENTATION | DM_SCALE;
+    m_dm.dmPaperSize = 1;
+    m_dm.dmPrintQuality = 600;
+    m_dm.dmYResolution = 600;
+    m_dm.dmOrientation = 2;
+    m_dm.dmScale = 50;
+    m_dm.dmColor = 1;
+  }
+  void TearDown() override {
+    if (m_hPrinter) ClosePrinter(m_hPrinter);
+    PdlWatermarkMacroTest::TearDown();
+  }
+  PDLMACRO* Generate(int iId, DWORD dwFlags, int iPdl, LPCWSTR pszPrinter = u"Watermark Printer") {
+    ByteBuffer bbMatrix, bbTone;
+    return Gen5xGenerateWmPDL(nullptr, &m_dm, pszPrinter, kszMacroIni, iId, 100, dwFlags, iPdl, SIZE{0, 0}, bbMatrix,
+                              bbTone, m_oProduct, 0);
+  }
+  HANDLE m_hPrinter = nullptr;
+  DEVMODEW m_dm{};
+};
+
+TEST_F(Gen5xGenerateWmPdlTest, TextWatermarkMacrosForEachLanguage) {
+  struct Case {
+    int iPdl;
+    DWORD dwFlags;
+    std::string strPage;
+  } aCases[] = {{kiWmPdlPostScript, 0x4 | 0x800, "DoWatermark_23456\n"},
+                {kiWmPdlPclHpgl, 0x0, "\33&f23456Y\33&f3X"},
+                {kiWmPdlPostScript, 0x4 | 0x4000, "DoZevOzeWatermark_23456\n"}};
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(krCase.strPage);
+    const DEVMODEW dmBefore = m_dm;
+    PDLMACRO* pMacro = Generate(1, krCase.dwFlags, krCase.iPdl);
+    ASSERT_NE(pMacro, nullptr);
+    EXPECT_EQ(std::memcmp(&dmBefore, &m_dm, sizeof m_dm), 0);  // the caller's devmode is untouched
+    const MacroParts parts = PartsOf(pMacro);
+    EXPECT_EQ(parts.strPage, krCase.strPage);
+    EXPECT_GT(pMacro->dwSetupSize, 200u);  // the drawn outline is inside
+    EXPECT_EQ(pMacro->dwFlags, krCase.dwFlags);
+    Gen5xGenerateWmPDLCleanup(pMacro);
+  }
+}
+
+TEST_F(Gen5xGenerateWmPdlTest, NullForBadArgumentsAndUnknownPrinters) {
+  EXPECT_EQ(Generate(0, 0x4, kiWmPdlPostScript), nullptr);
+  EXPECT_EQ(Generate(1, 0x4, kiWmPdlPostScript, u"No Such Printer"), nullptr);
+  EXPECT_EQ(Generate(1, 0x0, 0x1), nullptr);  // no language: nothing to wrap
+  ByteBuffer bbMatrix, bbTone;
+  EXPECT_EQ(Gen5xGenerateWmPDL(nullptr, nullptr, u"Watermark Printer", kszMacroIni, 1, 100, 0x4, kiWmPdlPostScript,
+                               SIZE{0, 0}, bbMatrix, bbTone, m_oProduct, 0),
+            nullptr);
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
                                      short sDevmodeOrientation, int /*iPortrait*/, int iPaperWidth, int iPaperHeight,
                                      int iResolution, int iScalePercent, HANDLE hOutputFile, int iPdlFlags,
                                      SIZE sizeHalftone, ByteBuffer& rbbHalftoneMatrix, ByteBuffer& rbbToneTable) {
-  if (hdc == nullptr) return 0;
+  // The file is the object's from here on, drawn into or not.
   SetOutputFile(hOutputFile);
+  if (hdc == nullptr) return 0;
   if (dwFlags & kdwWmFlagBoxed) m_iBoxed = 1;
   if (dwFlags & kdwWmFlagNegative) m_iNegative = 1;
   if (dwFlags & kdwWmFlagPatterned) m_iPatterned = 1;
@@ -183,8 +184,8 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
 int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, short sDevmodeColor,
                                            short sDevmodeOrientation, int iPaperWidth, int iPaperLength,
                                            int iResolution, int iScalePercent, HANDLE hOutputFile) {
-  if (hdc == nullptr) return 0;
   SetOutputFile(hOutputFile);
+  if (hdc == nullptr) return 0;
   if (dwFlags & kdwWmFlagBoxed) m_iBoxed = 1;
   if (dwFlags & kdwWmFlagNegative) m_iNegative = 1;
   if (dwFlags & kdwWmFlagPatterned) m_iPatterned = 1;

@@ -9,11 +9,18 @@
 #include "ByteBuffer.h"
 #include "CWaterMark.h"
 #include "CodePages.h"
+#include "DebugMessageCategories.h"
 #include "Devmode.h"
+#include "ExceptionClasses.h"
+#include "Gdi.h"
 #include "OperatingSystem.h"
 #include "PCLXLEmitter.h"
 #include "PlatformFiles.h"
+#include "OrdanDebugMsg.h"
 #include "PlatformHandles.h"
+#include "PlatformTime.h"
+#include "PrintDriver.h"
+#include "Printer.h"
 #include "ProductData.h"
 #include "Spooler.h"
 #include "WatermarkIniApi.h"
@@ -107,6 +114,84 @@ PDLMACRO* MakeRecord(const MacroBytes& krPage, const MacroBytes& krEnd, const Ma
 }
 
 }  // namespace
+
+PDLMACRO* Gen5xGenerateWmPDL(HDC /*hdc*/, DEVMODEW* pDevmode, LPCWSTR pszPrinterName, LPCWSTR pszIniPath, int iId,
+                             int iScalePercent, DWORD dwFlags, int iPdlFlags, SIZE sizeHalftone,
+                             ByteBuffer& rbbHalftoneMatrix, ByteBuffer& rbbToneTable, ProductData& rProduct,
+                             int iScreenCompatible) {
+  if (iId < 1 || pDevmode == nullptr || pszPrinterName == nullptr || pszIniPath == nullptr) return nullptr;
+  if (pDevmode->dmSize < sizeof(DEVMODEW)) return nullptr;
+  // The job's own devmode stays as the caller gave it.
+  std::vector<BYTE> vDevmode(static_cast<size_t>(pDevmode->dmSize) + pDevmode->dmDriverExtra);
+  std::memcpy(vDevmode.data(), pDevmode, vDevmode.size());
+  DEVMODEW* pCopy = reinterpret_cast<DEVMODEW*>(vDevmode.data());
+  const SIZE sizePaper = GetWatermarkPaperSize(pszPrinterName, pDevmode);
+  if (dwFlags & 0x4000) {
+    pCopy->dmOrientation = 1;
+    pCopy->dmScale = 100;
+    pCopy->dmFields |= DM_ORIENTATION | DM_SCALE;
+  }
+  pCopy->dmPaperWidth = static_cast<SHORT>(sizePaper.cx);
+  pCopy->dmPaperLength = static_cast<SHORT>(sizePaper.cy);
+  pCopy->dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
+
+  Printer oPrinter;
+  HANDLE hPrinter = oPrinter.TryToCreateHandle(pszPrinterName, nullptr);
+  if (!Printer::IsValidHandle(hPrinter)) return nullptr;
+  HDC hdcJob = nullptr;
+  try {
+    PrintDriver oDriver;
+    const CXString csDriver = oDriver.GetDriverName(hPrinter);
+    hdcJob = CreateDCW(csDriver, pszPrinterName, nullptr, pCopy);
+  } catch (const ExceptionPrintDriverFailure& krError) {
+    X_DEBUG_MSG(DebugMessageCategories::renutildll, u"GeneratePdlWm - Unable to create a DC by device name because %s",
+                krError.GetExceptionMesage());
+  }
+  if (hdcJob == nullptr) hdcJob = CreateDCW(nullptr, pszPrinterName, nullptr, pCopy);
+  if (hdcJob == nullptr) return nullptr;
+
+  // The driver plug-ins skip their own watermark for this side job.
+  const ByteBuffer bbOne = ByteBuffer::createFromLongValue(1);
+  MacroBytes strItem;
+  AppendDword(strItem, 11);
+  AppendDword(strItem, bbOne.getDword());
+  strItem += BytesOf(bbOne);
+  ExtEscape(hdcJob, static_cast<int>(0xF43574AAu), static_cast<int>(strItem.size()), strItem.data(), 0, nullptr);
+  if (!(iPdlFlags & kiWmPdlPostScript)) {
+    PDLMACRO* pMarker = MakeRecord("EnDOdQWaTeRmArK", MacroBytes(), "BeGiNOdQWaTeRmArK", 32, false);
+    if (pMarker != nullptr) {
+      ExtEscape(hdcJob, static_cast<int>(0xF4357504u), static_cast<int>(pMarker->dwSize),
+                reinterpret_cast<LPCSTR>(pMarker), 0, nullptr);
+      Gen5xGenerateWmPDLCleanup(pMarker);
+    }
+  }
+
+  // A name of our own, made new: never a file or link that is already there.
+  OperatingSystem oOs;
+  const CXString csTemp = oOs.GetTempFileNameW(u"XWM", 0);
+  static BYTE s_abOwnerOnly[4] = {};
+  SECURITY_ATTRIBUTES oAttributes{sizeof(SECURITY_ATTRIBUTES), s_abOwnerOnly, FALSE};
+  HANDLE hFile = csTemp.IsEmpty()
+                     ? INVALID_HANDLE_VALUE
+                     : CreateFileW(csTemp, GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &oAttributes, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT,
+                                   nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) {
+    X_DEBUG_MSG(DebugMessageCategories::renutildll, u"INVALID FILE HANDLE ");
+    DeleteDC(hdcJob);
+    return nullptr;
+  }
+  FILETIME ftNow{};
+  GetSystemTimeAsFileTime(&ftNow);
+  // The drawing objects close the file.
+  xWmDraw(hPrinter, hdcJob, iId, dwFlags, ftNow, pCopy, iScalePercent, const_cast<LPWSTR>(pszIniPath), hFile,
+          iPdlFlags, sizeHalftone, rbbHalftoneMatrix, rbbToneTable, iScreenCompatible);
+  DeleteDC(hdcJob);
+  PDLMACRO* pMacro = BuildWatermarkMacro(csTemp, pszIniPath, iPdlFlags, iId, dwFlags, rProduct);
+  if (pMacro != nullptr) pMacro->dwFlags = dwFlags;
+  return pMacro;
+}
 
 PDLMACRO* Gen5xGenerateWmPDLCleanup(PDLMACRO* pMacro) {
   std::free(pMacro);

@@ -16,6 +16,7 @@
 #include <png.h>
 
 #include "GdiPictures.h"
+#include "LastError.h"
 #include "ISequentialStream.h"
 
 namespace {
