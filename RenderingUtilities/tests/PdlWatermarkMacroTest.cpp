@@ -71,6 +71,7 @@ class PdlWatermarkMacroTest : public ::testing::Test {
     EXPECT_FALSE(DrawnExists());  // deleted in every case
     return pMacro;
   }
+  void GhostscriptPages(DWORD dwFlags);
   ordantest::FreshPlatformRoot m_oRoot;
   ProductData m_oProduct;
 };
@@ -195,6 +196,13 @@ TEST_F(PdlWatermarkMacroTest, PaperOfTheDevmodeOrTheLocale) {
 // A page with its own mark, the watermark macro defined in the set-up and
 // called on the page, as the PostScript driver's output carries it.
 TEST_F(PdlWatermarkMacroTest, GhostscriptDrawsTheTextMacroGreyAtThePageCentre) {
+  for (DWORD dwFlags : {DWORD{0x4 | 0x800}, DWORD{0x4 | 0x800 | 0x4000}}) {
+    SCOPED_TRACE(dwFlags);
+    GhostscriptPages(dwFlags);
+  }
+}
+
+void PdlWatermarkMacroTest::GhostscriptPages(DWORD dwFlags) {
   // Letter at 600 dpi: the drawing writes the outline to the file.
   DEVMODEW dm{};
   dm.dmSize = sizeof dm;
@@ -219,19 +227,19 @@ TEST_F(PdlWatermarkMacroTest, GhostscriptDrawsTheTextMacroGreyAtThePageCentre) {
     oWm.SetBlue(128);
     oWm.SetDensity(100);
     ByteBuffer bbMatrix, bbTone;
-    EXPECT_EQ(oWm.DrawTextWatermark(nullptr, hdc, 0x4 | 0x800, 1, 1, 1, 2159, 2794, 600, 100, hFile, kiWmPdlPostScript,
+    EXPECT_EQ(oWm.DrawTextWatermark(nullptr, hdc, dwFlags, 1, 1, 1, 2159, 2794, 600, 100, hFile, kiWmPdlPostScript,
                                     SIZE{0, 0}, bbMatrix, bbTone),
               1);
   }  // the object closes the file
   DeleteDC(hdc);
-  PDLMACRO* pMacro = BuildWatermarkMacro(kszMacroDrawn, kszMacroIni, kiWmPdlPostScript, 1, 0x4 | 0x800, m_oProduct);
+  PDLMACRO* pMacro = BuildWatermarkMacro(kszMacroDrawn, kszMacroIni, kiWmPdlPostScript, 1, dwFlags, m_oProduct);
   ASSERT_NE(pMacro, nullptr);
   const MacroParts parts = PartsOf(pMacro);
   Gen5xGenerateWmPDLCleanup(pMacro);
 
   drawkittest::PeerFolder folder;
   const std::string strJob = folder.Path() + "/job.ps";
-  const std::string strPng = folder.Path() + "/page.png";
+  const std::string strPng = folder.Path() + "/page1.png";
   {
     std::ofstream job(strJob, std::ios::binary);
     job << "%!PS-Adobe-3.0\n" << parts.strSetup
@@ -239,12 +247,14 @@ TEST_F(PdlWatermarkMacroTest, GhostscriptDrawsTheTextMacroGreyAtThePageCentre) {
            // The driver's page coordinates: 600 dpi device units, y downwards.
            "0 792 translate 72 600 div dup neg scale\n"
            "0 setgray 300 300 moveto 900 0 rlineto 0 300 rlineto -900 0 rlineto closepath fill\n"
-        << parts.strPage << "showpage\n";
+        << parts.strPage << "showpage\n"
+        // A second page calls the macro again.
+        << "0 792 translate 72 600 div dup neg scale\n" << parts.strPage << "showpage\n";
   }
   std::string strOut;
   ASSERT_EQ(ordantest::RunProgram(drawkittest::kszGs,
                                   {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72",
-                                   "-sOutputFile=" + strPng, strJob},
+                                   "-sOutputFile=" + folder.Path() + "/page%d.png", strJob},
                                   &strOut),
             0)
       << strOut;
@@ -275,6 +285,9 @@ TEST_F(PdlWatermarkMacroTest, GhostscriptDrawsTheTextMacroGreyAtThePageCentre) {
   // The page's own mark (a black box from 36,36 to 144,72 points) is intact.
   EXPECT_EQ(spPage->GetPixel(90, 54), RGB(0, 0, 0));
   EXPECT_EQ(spPage->GetPixel(200, 54), RGB(255, 255, 255));
+  std::shared_ptr<GdiSurface> spSecond = GdiSurface::ReadPng((folder.Path() + "/page2.png").c_str());
+  ASSERT_TRUE(spSecond);
+  EXPECT_NE(spSecond->GetPixel(306 - 100, 370), spSecond->GetPixel(10, 10));  // drawn again (an X's edge or an O)
 }
 
 }  // namespace

@@ -111,15 +111,16 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
 
   Out("/d/def load def/,/load load d /xP/put , d/xV/div , d/xM/moveto , d/-x/rlineto , d/xN/newpath , d/xC/closepath "
       ", d/xL/lineto , d/-xc/curveto , d/xF/fill , d/xEO/eofill , d\n");
-  Out("/XWMgstate gstate d\n/XWMStateFlag where {pop XWMNupFlag{globaldict/XWMStateFlag true xP grestore}if}"
-      "{globaldict/XWMStateFlag false xP}ifelse\n");
+  // Only the N-up set-up defines XWMNupFlag: a LAN fax's later pages read it as false.
+  Out("/XWMgstate gstate d\n/XWMStateFlag where {pop /XWMNupFlag where {pop XWMNupFlag}{false}ifelse"
+      "{globaldict/XWMStateFlag true xP grestore}if}{globaldict/XWMStateFlag false xP}ifelse\n");
 
   const char* const kpszLandscapeConcat = "/WMmatrix [0 72 %d xV 72 %d xV 0 %.2lf %.2lf] d\ninitgraphics WMmatrix concat\n";
   const char* const kpszPortraitConcat = "/WMmatrix [72 %d xV 0 0 -72 %d xV %.2lf %.2lf] d\ninitgraphics WMmatrix concat\n";
   if (fLanFax) {
     Out(fPortrait ? Printf(kpszPortraitConcat, iRes, iRes, 0.0, dH) : Printf(kpszLandscapeConcat, iRes, iRes, 0.0, 0.0));
     Out(Printf("0 0 %u %u rectclip\n%u %u translate\n", t, u, static_cast<unsigned>(cx), static_cast<unsigned>(cy)));
-    Out(Printf("[/Pattern /DeviceGray] setcolorspace\n%d 255 xV mypattern setcolor\n", iGrey));
+    // The grey of a LAN fax is set once its pattern exists (below).
   } else if (!fNup) {
     if (!fPortrait) {
       Out(fRaw ? Printf(kpszLandscapeConcat, iRes, iRes, 0.0, 0.0)
@@ -233,7 +234,9 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
   else
     Out("{< FF FF FF FF FF FF FF FF >}");
   Out(" imagemask}\n>>matrix makepattern /mypattern exch d\n");
-  if (!fLanFax) {
+  if (fLanFax) {
+    Out(Printf("[/Pattern /DeviceGray] setcolorspace\n%d 255 xV mypattern setcolor\n", iGrey));
+  } else {
     if (krJob.fColorOutput)
       Out(Printf("[/Pattern /DeviceRGB] setcolorspace\n%d 255 xV %d 255 xV %d 255 xV mypattern setcolor\n",
                  GetRValue(krJob.crColor), GetGValue(krJob.crColor), GetBValue(krJob.crColor)));
