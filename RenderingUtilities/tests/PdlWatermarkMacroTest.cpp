@@ -196,7 +196,7 @@ TEST_F(PdlWatermarkMacroTest, PaperOfTheDevmodeOrTheLocale) {
 // A page with its own mark, the watermark macro defined in the set-up and
 // called on the page, as the PostScript driver's output carries it.
 TEST_F(PdlWatermarkMacroTest, GhostscriptDrawsTheTextMacroGreyAtThePageCentre) {
-  for (DWORD dwFlags : {DWORD{0x4 | 0x800}, DWORD{0x4 | 0x800 | 0x4000}}) {
+  for (DWORD dwFlags : {DWORD{0x4 | 0x800}, DWORD{0x4 | 0x800 | 0x4000}, DWORD{0x4 | 0x800 | kdwWmFlagNegative}}) {
     SCOPED_TRACE(dwFlags);
     GhostscriptPages(dwFlags);
   }
@@ -271,7 +271,13 @@ void PdlWatermarkMacroTest::GhostscriptPages(DWORD dwFlags) {
         ++cGrey;
     }
   EXPECT_GT(cGrey, 1000);
-  EXPECT_EQ(spPage->GetPixel(306, 396 + 40), RGB(255, 255, 255));  // below the baseline: paper
+  // Negative: the cell is grey around the open glyphs, below the baseline too.
+  const bool fNegative = (dwFlags & kdwWmFlagNegative) != 0;
+  EXPECT_EQ(GetRValue(spPage->GetPixel(306, 396 + 10)) < 200, fNegative);
+  if (fNegative) {
+    EXPECT_GT(cGrey, 6000);
+  }
+  EXPECT_EQ(spPage->GetPixel(306, 396 + 40), RGB(255, 255, 255));  // below the cell: paper
   // The O's counter stays open: somewhere on the middle row between the
   // grey of the first X and the grey of the last O there is paper again.
   int cPaperRuns = 0;
@@ -287,7 +293,15 @@ void PdlWatermarkMacroTest::GhostscriptPages(DWORD dwFlags) {
   EXPECT_EQ(spPage->GetPixel(200, 54), RGB(255, 255, 255));
   std::shared_ptr<GdiSurface> spSecond = GdiSurface::ReadPng((folder.Path() + "/page2.png").c_str());
   ASSERT_TRUE(spSecond);
-  EXPECT_NE(spSecond->GetPixel(306 - 100, 370), spSecond->GetPixel(10, 10));  // drawn again (an X's edge or an O)
+  // The second page carries the same watermark.
+  auto Marked = [](const GdiSurface& krPage) {
+    int cMarked = 0;
+    for (int y = 300; y <= 420; ++y)
+      for (int x = 150; x <= 462; ++x) cMarked += krPage.GetPixel(x, y) != RGB(255, 255, 255);
+    return cMarked;
+  };
+  EXPECT_GT(Marked(*spPage), 1000);
+  EXPECT_EQ(Marked(*spSecond), Marked(*spPage));
 }
 
 }  // namespace

@@ -275,7 +275,11 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
   if (iOldBk != 0) SetBkMode(hdc, iOldBk);
   int iSum = 0;
   for (int iCount : vCounts) iSum += iCount;
-  if (static_cast<int>(vPoints.size()) == iSum + 4) vCounts.insert(vCounts.begin(), 4);
+  const bool fCell = static_cast<int>(vPoints.size()) == iSum + 4;
+  if (fCell) vCounts.insert(vCounts.begin(), 4);
+  // A negative watermark fills the cell and its glyphs as one even-odd
+  // figure, so that the glyphs stay open: one path, one fill at the end.
+  const bool fOneFill = fCell && (krJob.byMode & 0x7F) == 1;
 
   const bool fNupCoordinates = fNup;
   auto X = [&](LONG l) { return fNupCoordinates ? Printf(" %ld xSX xX", static_cast<long>(l)) : Printf(" %ld", static_cast<long>(l)); };
@@ -307,7 +311,7 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
     const POINT& krFirst = vPoints[uFirst];
     if (krFirst.x < -iR || krFirst.x > iR || krFirst.y < -iR || krFirst.y > iR) continue;
     iWritten += cThis;
-    if (cThis > 1 && vTypes[uFirst] != PT_CLOSEFIGURE && fPreviousClosed) Out("xN ");
+    if (cThis > 1 && vTypes[uFirst] != PT_CLOSEFIGURE && fPreviousClosed && !(fOneFill && fAnyWritten)) Out("xN ");
     bool fClosed = false;
     for (size_t i = uFirst; i < uEnd; ++i) {
       const BYTE byType = vTypes[i];
@@ -338,13 +342,11 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
       }
     }
     fAnyWritten = true;
-    if (fClosed) Paint();
+    if (fClosed && !fOneFill) Paint();
     fPreviousClosed = fClosed;
   }
-  if (fAnyWritten && !fPreviousClosed) {
-    Out(" xC\n");
-    Paint();
-  }
+  if (fAnyWritten && !fPreviousClosed) Out(" xC\n");
+  if (fAnyWritten && (!fPreviousClosed || fOneFill)) Paint();
   if (fNup && (dwFlags & 0x10)) Out(" nupangle pgx_nup pgy_nup XWMstartnup\n");
   Out(" XWMgstate setgstate\n");
   Out(" XWMStateFlag {gsave}if\n");
