@@ -388,3 +388,60 @@ TEST(CTxtWaterMarkDrawTest, ScreenDrawingPaintsEachStyle) {
   CTxtWaterMark oWm(kiWmIdNew, u"", nullptr, false);
   EXPECT_EQ(oWm.Gen5UIDrawTextWatermark(nullptr, nullptr, 0, 1, 1, 762, 762, 100, 100, INVALID_HANDLE_VALUE), 0);
 }
+
+TEST(CTxtWaterMarkOutlineTest, PostScriptPageFormsByJobFlags) {
+  struct Case {
+    const char* pszName;
+    DWORD dwFlags;
+    std::vector<std::string> vPresent;
+    std::vector<std::string> vAbsent;
+  } aCases[] = {
+      {"LAN fax portrait", 0x4 | 0x4000 | 0x800,
+       {"/WMmatrix [72 600 xV 0 0 -72 600 xV 0.00 792.00] d\ninitgraphics WMmatrix concat\n0 0 5100 6600 rectclip\n2550 "
+        "3300 translate\n",
+        ">>matrix makepattern /mypattern exch d\n[/Pattern /DeviceGray] setcolorspace\n0 255 xV mypattern setcolor\n"},
+       {"/OdqRvkFtpPage", "count 0 gt"}},
+      {"LAN fax landscape", 0x4 | 0x4000, {"/WMmatrix [0 72 600 xV 72 600 xV 0 0.00 0.00] d\ninitgraphics WMmatrix concat\n"}, {}},
+      {"booklet", 0x4 | 0x800 | 0x80 | 0x100,
+       {"pagenum 1 gt {/WMmatrix [72 600 xV 0 0 -72 600 xV 0.00 792.00] d} {/WMmatrix [72 600 xV 0 0 -72 600 xV 0.00 "
+        "396.00] d} ifelse\ninitgraphics WMmatrix concat\n",
+        "2550 exch 1650 exch false eq {JQXDBMd/Rot180 get{neg}if 3300 add }if translate\nJQXDBMd/Rot180 get {-90}{90}ifelse "
+        "rotate\n",
+        "0.5 0.5 scale\n"},
+       {"rectclip"}},
+      {"booklet, alternative", 0x4 | 0x800 | 0x80 | 0x100 | 0x10000 | 0x20,
+       {"0.00 396.00] d} {/WMmatrix [72 600 xV 0 0 -72 600 xV 0.00 1188.00] d} ifelse",
+        "2550 exch 4950 exch true eq {JQXDBMd/Rot180 get{neg}if 3300 add }if translate\nJQXDBMd/Rot180 get {90}{-90}ifelse "
+        "rotate\n"},
+       {}},
+      {"N-up", 0x4 | 0x800 | 0x40 | 0x10,
+       {"/XWMstartnup{/pgy_nup ~ store", "/xSX 0.125000 d/xSY xSX neg d /xX/mul , d\ncount 0 gt {pop} if\n0 0 5100 6600 "
+        "rectclip\ncurrentpagedevice /PageSize get aload pop 2 div exch 2 div exch translate\n",
+        " xSX xX", " xSY xX", " nupangle pgx_nup pgy_nup XWMstartnup\n"},
+       {"/WMmatrix"}},
+      {"N-up, fixed scale", 0x4 | 0x800 | 0x40 | 0x400000,
+       {"/xSX 1 d/xSY xSX neg d /xX/mul , d\ncount 0 gt {pop} if\n2550 3300 translate\n1 -1 scale \n"}, {"XWMstartnup"}},
+      {"rotated", 0x4 | 0x2000,
+       {"/WMmatrix [0 72 600 xV 72 600 xV 0 0.00 0.00] d\nWMmatrix currentmatrix initgraphics setmatrix\n",
+        "2550 3300 translate\n180 rotate\n"},
+       {"OdqRotate180"}},
+      {"mirrored", 0x4 | 0x800 | 0x8000000,
+       {"userdict/OdqRotate180 where{pop OdqRotate180 {180 rotate begin /OdqRotate180 false def end}{pop} ifelse} if\n-1 "
+        "1 scale \n"},
+       {"180 rotate\n"}},
+  };
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(krCase.pszName);
+    OutlineContext context(u"AO", -100);
+    const std::string strOut = OutlineOutput([&](CTxtWaterMark& rWm, HANDLE) {
+      CTxtWaterMark::OutlineJob job;
+      job.csDrawn = u"AO";
+      job.dwFlags = krCase.dwFlags;
+      job.iCenterX = 2550;
+      job.iCenterY = 3300;
+      rWm.WritePostScriptPath(context.Dc(), job);
+    });
+    for (const std::string& krs : krCase.vPresent) EXPECT_NE(strOut.find(krs), std::string::npos) << krs << "\n" << strOut.substr(0, 1500);
+    for (const std::string& krs : krCase.vAbsent) EXPECT_EQ(strOut.find(krs), std::string::npos) << krs;
+  }
+}
