@@ -68,13 +68,13 @@ class OutlineContext {
   HGDIOBJ m_hfontOld;
 };
 
-size_t CountOf(const std::string& krs, const std::string& krsWhat) {
+size_t OutlineCountOf(const std::string& krs, const std::string& krsWhat) {
   size_t c = 0;
   for (size_t u = krs.find(krsWhat); u != std::string::npos; u = krs.find(krsWhat, u + 1)) ++c;
   return c;
 }
 
-bool EndsWith(const std::string& krs, const std::string& krsEnd) {
+bool OutlineEndsWith(const std::string& krs, const std::string& krsEnd) {
   return krs.size() >= krsEnd.size() && krs.compare(krs.size() - krsEnd.size(), krsEnd.size(), krsEnd) == 0;
 }
 
@@ -111,12 +111,12 @@ TEST(CTxtWaterMarkOutlineTest, HpglRasterFillFollowsTheGreyLevel) {
               0u);
     const size_t uCells = strOut.find("RF1,16,16,") + 10;
     const std::string strCells = strOut.substr(uCells, 511);
-    EXPECT_EQ(CountOf(strCells, "1"), krCase.cOnes);
-    EXPECT_EQ(CountOf(strCells, ","), 255u);
+    EXPECT_EQ(OutlineCountOf(strCells, "1"), krCase.cOnes);
+    EXPECT_EQ(OutlineCountOf(strCells, ","), 255u);
     EXPECT_EQ(strOut[uCells + 511], ';');
     // The polygon: one absolute start, pen-up moves between figures, the end.
     EXPECT_NE(strOut.find(";PM;PE"), std::string::npos);
-    EXPECT_TRUE(EndsWith(strOut, ";PM1;PE<;PM2;FT11,1;FP0;SV0;\33%0A"));
+    EXPECT_TRUE(OutlineEndsWith(strOut, ";PM1;PE<;PM2;FT11,1;FP0;SV0;\33%0A"));
   }
 }
 
@@ -154,8 +154,8 @@ TEST(CTxtWaterMarkOutlineTest, PostScriptConcatsThePortraitMatrixOnlyForRawData)
     EXPECT_EQ(strOut.find("initgraphics WMmatrix concat") != std::string::npos, krCase.fConcat);
     EXPECT_EQ(strOut.find("/d/def load def"), 0u);
     EXPECT_NE(strOut.find("{< FF FF FF FF FF FF FF FF >}"), std::string::npos);
-    EXPECT_EQ(CountOf(strOut, " xF\n"), 2u);  // one fill per closed character
-    EXPECT_TRUE(EndsWith(strOut, " xF\n XWMgstate setgstate\n XWMStateFlag {gsave}if\n"));
+    EXPECT_EQ(OutlineCountOf(strOut, " xF\n"), 2u);  // one fill per closed character
+    EXPECT_TRUE(OutlineEndsWith(strOut, " xF\n XWMgstate setgstate\n XWMStateFlag {gsave}if\n"));
   }
   // No path: nothing at all.
   HDC hdc = CreateDCW(nullptr, u"Printer", nullptr, nullptr);
@@ -179,8 +179,8 @@ TEST(CTxtWaterMarkOutlineTest, PostScriptOutlineStopsAfterTheLastCharacterWithin
     job.byMode = 1;
     rWm.WritePostScriptPath(context.Dc(), job);
   });
-  EXPECT_EQ(CountOf(strOut, " xEO\n"), static_cast<size_t>(cFit));
-  EXPECT_EQ(CountOf(strOut, " xM"), static_cast<size_t>(2 * cFit));  // two rings an O
+  EXPECT_EQ(OutlineCountOf(strOut, " xEO\n"), static_cast<size_t>(cFit));
+  EXPECT_EQ(OutlineCountOf(strOut, " xM"), static_cast<size_t>(2 * cFit));  // two rings an O
 }
 
 TEST(CTxtWaterMarkOutlineTest, PclXlPathParsesBackWithItsStateAndPoints) {
@@ -320,7 +320,7 @@ TEST(CTxtWaterMarkDrawTest, BoxedDrawsTheBoxThenTheTextAndNoContextDrawsNothing)
   NewDrawable(oWm, u"A", 0, 100);
   const std::string strOut = DrawnPostScript(oWm, 0x4 | 0x800 | kdwWmFlagBoxed, 1);
   EXPECT_TRUE(oWm.IsBoxed());
-  EXPECT_EQ(CountOf(strOut, "/d/def load def"), 2u);  // the box's path, then the text's
+  EXPECT_EQ(OutlineCountOf(strOut, "/d/def load def"), 2u);  // the box's path, then the text's
   EXPECT_NE(strOut.find(" 2 setlinewidth stroke\n"), std::string::npos);
   ByteBuffer bbMatrix, bbTone;
   EXPECT_EQ(oWm.DrawTextWatermark(nullptr, nullptr, 0x4, 1, 1, 1, 2159, 2794, 600, 100, INVALID_HANDLE_VALUE, 0x200,

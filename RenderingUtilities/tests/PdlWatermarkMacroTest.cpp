@@ -48,8 +48,8 @@ MacroParts PartsOf(const PDLMACRO* pMacro) {
   return parts;
 }
 
-bool StartsWith(const std::string& krs, const std::string& krsStart) { return krs.compare(0, krsStart.size(), krsStart) == 0; }
-bool EndsWithText(const std::string& krs, const std::string& krsEnd) {
+bool MacroStartsWith(const std::string& krs, const std::string& krsStart) { return krs.compare(0, krsStart.size(), krsStart) == 0; }
+bool MacroEndsWith(const std::string& krs, const std::string& krsEnd) {
   return krs.size() >= krsEnd.size() && krs.compare(krs.size() - krsEnd.size(), krsEnd.size(), krsEnd) == 0;
 }
 
@@ -96,8 +96,8 @@ TEST_F(PdlWatermarkMacroTest, PostScriptFormsByWatermarkAndJob) {
     EXPECT_EQ(pMacro->dwFlags, krCase.dwFlags);
     const MacroParts parts = PartsOf(pMacro);
     EXPECT_EQ(parts.strPage, krCase.strPage);
-    EXPECT_TRUE(StartsWith(parts.strSetup, krCase.strSetupStart)) << parts.strSetup;
-    EXPECT_TRUE(EndsWithText(parts.strSetup, krCase.strSetupEnd)) << parts.strSetup;
+    EXPECT_TRUE(MacroStartsWith(parts.strSetup, krCase.strSetupStart)) << parts.strSetup;
+    EXPECT_TRUE(MacroEndsWith(parts.strSetup, krCase.strSetupEnd)) << parts.strSetup;
     EXPECT_EQ(parts.strEnd, "");
     EXPECT_EQ(parts.dwEndOffset, 0u);
     Gen5xGenerateWmPDLCleanup(pMacro);
@@ -120,8 +120,8 @@ TEST_F(PdlWatermarkMacroTest, TheNupHeadCallsTheFilesMacroNumber) {
   pMacro = Build(kiWmPdlPostScript, 1, 0x4 | 0x80 | 0x100);
   ASSERT_NE(pMacro, nullptr);
   const MacroParts booklet = PartsOf(pMacro);
-  EXPECT_TRUE(StartsWith(booklet.strPage, "\n%%Ordan Nup Watermark (Gen5)"));
-  EXPECT_TRUE(EndsWithText(booklet.strPage, "BODY} end put setglobal\nDoWatermark_77\n"));
+  EXPECT_TRUE(MacroStartsWith(booklet.strPage, "\n%%Ordan Nup Watermark (Gen5)"));
+  EXPECT_TRUE(MacroEndsWith(booklet.strPage, "BODY} end put setglobal\nDoWatermark_77\n"));
   EXPECT_EQ(pMacro->dwSetupSize, 0u);
   EXPECT_EQ(pMacro->dwSetupOffset, 0u);
   Gen5xGenerateWmPDLCleanup(pMacro);
@@ -157,8 +157,8 @@ TEST_F(PdlWatermarkMacroTest, PclXlStreamParsesBack) {
     EXPECT_EQ(decoder.ops()[1].name, "ReadStream");
     const std::string strData(decoder.ops()[1].data.begin(), decoder.ops()[1].data.end());
     EXPECT_EQ(decoder.ops()[1].find("StreamDataLength")->values[0], static_cast<double>(strData.size()));
-    EXPECT_TRUE(StartsWith(strData, ") HP-PCL XL;"));
-    EXPECT_TRUE(EndsWithText(strData, "\n" + strBody));
+    EXPECT_TRUE(MacroStartsWith(strData, ") HP-PCL XL;"));
+    EXPECT_TRUE(MacroEndsWith(strData, "\n" + strBody));
     EXPECT_EQ(decoder.ops()[2].name, "EndStream");
 
     ASSERT_TRUE(decoder.Decode(reinterpret_cast<const unsigned char*>(parts.strPage.data()), parts.strPage.size()))

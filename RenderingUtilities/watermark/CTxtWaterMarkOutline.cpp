@@ -23,8 +23,8 @@ constexpr int kiPsMaxPathPoints = 7100;
 int GreyLevelOf(COLORREF cr) { return (2 * GetBValue(cr) + 9 * GetGValue(cr) + 5 * GetRValue(cr)) >> 4; }
 
 // printf into a std::string; the texts here are ASCII.
-std::string Printf(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
-std::string Printf(const char* pszFormat, ...) {
+std::string WmPsPrintf(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+std::string WmPsPrintf(const char* pszFormat, ...) {
   char szBuffer[1024];
   va_list args;
   va_start(args, pszFormat);
@@ -118,25 +118,25 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
   const char* const kpszLandscapeConcat = "/WMmatrix [0 72 %d xV 72 %d xV 0 %.2lf %.2lf] d\ninitgraphics WMmatrix concat\n";
   const char* const kpszPortraitConcat = "/WMmatrix [72 %d xV 0 0 -72 %d xV %.2lf %.2lf] d\ninitgraphics WMmatrix concat\n";
   if (fLanFax) {
-    Out(fPortrait ? Printf(kpszPortraitConcat, iRes, iRes, 0.0, dH) : Printf(kpszLandscapeConcat, iRes, iRes, 0.0, 0.0));
-    Out(Printf("0 0 %u %u rectclip\n%u %u translate\n", t, u, static_cast<unsigned>(cx), static_cast<unsigned>(cy)));
+    Out(fPortrait ? WmPsPrintf(kpszPortraitConcat, iRes, iRes, 0.0, dH) : WmPsPrintf(kpszLandscapeConcat, iRes, iRes, 0.0, 0.0));
+    Out(WmPsPrintf("0 0 %u %u rectclip\n%u %u translate\n", t, u, static_cast<unsigned>(cx), static_cast<unsigned>(cy)));
     // The grey of a LAN fax is set once its pattern exists (below).
   } else if (!fNup) {
     if (!fPortrait) {
-      Out(fRaw ? Printf(kpszLandscapeConcat, iRes, iRes, 0.0, 0.0)
-               : Printf("/WMmatrix [0 72 %d xV 72 %d xV 0 %.2lf %.2lf] d\nWMmatrix currentmatrix initgraphics setmatrix\n",
+      Out(fRaw ? WmPsPrintf(kpszLandscapeConcat, iRes, iRes, 0.0, 0.0)
+               : WmPsPrintf("/WMmatrix [0 72 %d xV 72 %d xV 0 %.2lf %.2lf] d\nWMmatrix currentmatrix initgraphics setmatrix\n",
                         iRes, iRes, 0.0, 0.0));
     } else if (fRaw) {
       if ((dwFlags & 0x80) && !krJob.fUniversalDriver && !((dwFlags & 0x2000000) && (dwFlags & 0x10000))) {
         const bool fAlt = (dwFlags & 0x10000) != 0;
-        Out(Printf("pagenum 1 gt {/WMmatrix [72 %d xV 0 0 -72 %d xV %.2lf %.2lf] d} {/WMmatrix [72 %d xV 0 0 -72 %d "
+        Out(WmPsPrintf("pagenum 1 gt {/WMmatrix [72 %d xV 0 0 -72 %d xV %.2lf %.2lf] d} {/WMmatrix [72 %d xV 0 0 -72 %d "
                    "xV %.2lf %.2lf] d} ifelse\ninitgraphics WMmatrix concat\n",
                    iRes, iRes, 0.0, fAlt ? dH * 0.5 : dH, iRes, iRes, 0.0, fAlt ? dH * 1.5 : dH * 0.5));
       } else {
-        Out(Printf(kpszPortraitConcat, iRes, iRes, 0.0, dH));
+        Out(WmPsPrintf(kpszPortraitConcat, iRes, iRes, 0.0, dH));
       }
     } else {
-      Out(Printf("/WMmatrix [72 %d xV 0 0 -72 %d xV %.2lf %.2lf] d\nWMmatrix currentmatrix initgraphics setmatrix\n",
+      Out(WmPsPrintf("/WMmatrix [72 %d xV 0 0 -72 %d xV %.2lf %.2lf] d\nWMmatrix currentmatrix initgraphics setmatrix\n",
                  iRes, iRes, 0.0, dH));
     }
     Out("/OdqRvkFtpPage where {pop OdqRvkFtpPage} if\n");
@@ -153,13 +153,13 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
     if (fBooklet) {
       if (!fLandscape && !fRotated) {
         if (!fAlt)
-          Out(Printf("%d exch %d exch false eq {JQXDBMd/Rot180 get{neg}if %d add }if translate\n", cx, cy / 2, cy));
+          Out(WmPsPrintf("%d exch %d exch false eq {JQXDBMd/Rot180 get{neg}if %d add }if translate\n", cx, cy / 2, cy));
         else
-          Out(Printf("%d exch %d exch true eq {JQXDBMd/Rot180 get{neg}if %d add }if translate\n", cx,
+          Out(WmPsPrintf("%d exch %d exch true eq {JQXDBMd/Rot180 get{neg}if %d add }if translate\n", cx,
                      (dwFlags & 0x20) ? cy / 2 + cy : cy / 2, cy));
         Out(!fR40k && !fAlt ? "JQXDBMd/Rot180 get {-90}{90}ifelse rotate\n" : "JQXDBMd/Rot180 get {90}{-90}ifelse rotate\n");
       } else {
-        Out(Printf("%d exch JQXDBMd/Rot180 get eq {neg}if %d add %d translate\n", cx / 2, cx, cy));
+        Out(WmPsPrintf("%d exch JQXDBMd/Rot180 get eq {neg}if %d add %d translate\n", cx / 2, cx, cy));
         if (fRotated && !fLandscape)
           Out(fSubsequent ? "JQXDBMd/Rot180 get {90}{90}ifelse rotate\n" : "JQXDBMd/Rot180 get {-90}{-90}ifelse rotate\n");
         else
@@ -187,18 +187,18 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
                                (!m_poOperatingSystem->GetInternetExplorerVersion(wMajor, wMinor, wBuild, wSubBuild) ||
                                 wMajor < 10);
       if (fOldBrowser || (dwFlags & 0x400000)) {
-        Out(Printf("/xSX 1 d/xSY xSX neg d /xX/mul , d\n%s\n", kpszSafePop));
-        Out(Printf("%u %u translate\n", static_cast<unsigned>(cx), static_cast<unsigned>(cy)));
+        Out(WmPsPrintf("/xSX 1 d/xSY xSX neg d /xX/mul , d\n%s\n", kpszSafePop));
+        Out(WmPsPrintf("%u %u translate\n", static_cast<unsigned>(cx), static_cast<unsigned>(cy)));
         Out(fMirrored ? "180 rotate\n" : "1 -1 scale \n");
       } else {
-        Out(Printf("/xSX %f d/xSY xSX neg d /xX/mul , d\n%s\n", 75.0 / iRes, kpszSafePop));
+        Out(WmPsPrintf("/xSX %f d/xSY xSX neg d /xX/mul , d\n%s\n", 75.0 / iRes, kpszSafePop));
         if (dwFlags & 0x800000) {
           const unsigned uHalfW = static_cast<unsigned>(MulDiv(static_cast<int>(t), 72, 600) / 2);
           const unsigned uHalfH = static_cast<unsigned>(MulDiv(static_cast<int>(u), 72, 600) / 2);
-          Out(fPortrait ? Printf("0 0 %u %u rectclip\n%u %u translate\n", t, u, uHalfW, uHalfH)
-                        : Printf("0 0 %u %u rectclip\n%u %u translate\n", u, t, uHalfH, uHalfW));
+          Out(fPortrait ? WmPsPrintf("0 0 %u %u rectclip\n%u %u translate\n", t, u, uHalfW, uHalfH)
+                        : WmPsPrintf("0 0 %u %u rectclip\n%u %u translate\n", u, t, uHalfH, uHalfW));
         } else {
-          Out(Printf("0 0 %u %u rectclip\ncurrentpagedevice /PageSize get aload pop 2 div exch 2 div exch translate\n",
+          Out(WmPsPrintf("0 0 %u %u rectclip\ncurrentpagedevice /PageSize get aload pop 2 div exch 2 div exch translate\n",
                      fPortrait ? t : u, fPortrait ? u : t));
         }
         if (!fPortrait && !(dwFlags & 0x20000) && !(dwFlags & 0x400000)) {
@@ -216,7 +216,7 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
         if (fMirrored) Out("-1 1 scale \n");
       }
     } else {
-      Out(Printf("%s 0 0 %u %u rectclip\n%u %u translate\n", kpszSafePop, t, u, static_cast<unsigned>(cx),
+      Out(WmPsPrintf("%s 0 0 %u %u rectclip\n%u %u translate\n", kpszSafePop, t, u, static_cast<unsigned>(cx),
                  static_cast<unsigned>(cy)));
       if (!fRotated || fMirrored) {
         Out("userdict/OdqRotate180 where{pop OdqRotate180 {180 rotate begin /OdqRotate180 false def end}{pop} ifelse} if\n");
@@ -235,13 +235,13 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
     Out("{< FF FF FF FF FF FF FF FF >}");
   Out(" imagemask}\n>>matrix makepattern /mypattern exch d\n");
   if (fLanFax) {
-    Out(Printf("[/Pattern /DeviceGray] setcolorspace\n%d 255 xV mypattern setcolor\n", iGrey));
+    Out(WmPsPrintf("[/Pattern /DeviceGray] setcolorspace\n%d 255 xV mypattern setcolor\n", iGrey));
   } else {
     if (krJob.fColorOutput)
-      Out(Printf("[/Pattern /DeviceRGB] setcolorspace\n%d 255 xV %d 255 xV %d 255 xV mypattern setcolor\n",
+      Out(WmPsPrintf("[/Pattern /DeviceRGB] setcolorspace\n%d 255 xV %d 255 xV %d 255 xV mypattern setcolor\n",
                  GetRValue(krJob.crColor), GetGValue(krJob.crColor), GetBValue(krJob.crColor)));
     else
-      Out(Printf("[/Pattern /DeviceGray] setcolorspace\n%d 255 xV mypattern setcolor\n", iGrey));
+      Out(WmPsPrintf("[/Pattern /DeviceGray] setcolorspace\n%d 255 xV mypattern setcolor\n", iGrey));
     if (fBooklet) Out("0.5 0.5 scale\n");
   }
 
@@ -282,17 +282,17 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
   const bool fOneFill = fCell && (krJob.byMode & 0x7F) == 1;
 
   const bool fNupCoordinates = fNup;
-  auto X = [&](LONG l) { return fNupCoordinates ? Printf(" %ld xSX xX", static_cast<long>(l)) : Printf(" %ld", static_cast<long>(l)); };
+  auto X = [&](LONG l) { return fNupCoordinates ? WmPsPrintf(" %ld xSX xX", static_cast<long>(l)) : WmPsPrintf(" %ld", static_cast<long>(l)); };
   auto Y = [&](LONG l, bool fLastOfBezier) {
-    if (!fNupCoordinates) return Printf(" %ld", static_cast<long>(l));
-    return Printf(fLastOfBezier ? " %ld xSX neg xX" : " %ld xSY xX", static_cast<long>(l));
+    if (!fNupCoordinates) return WmPsPrintf(" %ld", static_cast<long>(l));
+    return WmPsPrintf(fLastOfBezier ? " %ld xSX neg xX" : " %ld xSY xX", static_cast<long>(l));
   };
   const double dRes = iRes;
   const int iR = static_cast<int>(std::sqrt((cx / dRes) * (cx / dRes) + (cy / dRes) * (cy / dRes)) * dRes);
   const BYTE byPaint = krJob.byMode & 0x7F;
   auto Paint = [&]() {
     if (byPaint == 1) Out(" xEO\n");
-    else if (byPaint == 2) Out(Printf(" %d setlinewidth stroke\n", 2));
+    else if (byPaint == 2) Out(WmPsPrintf(" %d setlinewidth stroke\n", 2));
     else Out(" xF\n");
   };
   size_t uNext = 0;
@@ -358,22 +358,22 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
 
 void CTxtWaterMark::WriteHpgl2Path(HDC hdc, const OutlineJob& krJob) {
   const int iRes = krJob.iResolution > 0 ? krJob.iResolution : 600;
-  std::string strFactor = Printf("%.6f", 600.0 / iRes * 1.69333333);
+  std::string strFactor = WmPsPrintf("%.6f", 600.0 / iRes * 1.69333333);
   for (char& rc : strFactor)
     if (rc == ',') rc = '.';  // the plotter wants a point whatever the locale
   auto Out = [&](const std::string& krs) { WriteString(CXString(krs.c_str())); };
   Out("\33%1BIN;TR0SC0,");
-  Out(Printf("%s,0,-%s,", strFactor.c_str(), strFactor.c_str()));
+  Out(WmPsPrintf("%s,0,-%s,", strFactor.c_str(), strFactor.c_str()));
   Out("2;RO0IR0,100,100,0;WU0;PW0.000000;LT;LA2,1;LA1,1;LA3");
   Out(krJob.fColorOutput ? ",0.000000;NP12;PC0,255,255,255;PC1,0,0,0;" : ",0.000000;SP1PP1;FT1;AC0,0;");
-  Out(Printf("MC1,%d;", krJob.fBlended ? 160 : 240));
+  Out(WmPsPrintf("MC1,%d;", krJob.fBlended ? 160 : 240));
 
   std::vector<POINT> vPoints;
   std::vector<BYTE> vTypes;
   if (!FlattenPath(hdc) || !ReadContextPath(hdc, vPoints, vTypes)) return;
 
   if (krJob.fColorOutput) {
-    Out(Printf("IW;PC7,%d,%d,%d;", GetRValue(krJob.crColor), GetGValue(krJob.crColor), GetBValue(krJob.crColor)));
+    Out(WmPsPrintf("IW;PC7,%d,%d,%d;", GetRValue(krJob.crColor), GetGValue(krJob.crColor), GetBValue(krJob.crColor)));
   } else {
     // A matrix or tone table too short for what it claims is not read.
     const ByteBuffer* pMatrix = krJob.pbbHalftoneMatrix;
@@ -385,7 +385,7 @@ void CTxtWaterMark::WriteHpgl2Path(HDC hdc, const OutlineJob& krJob) {
     const int iGrey = GreyLevelOf(krJob.crColor);
     const ByteBuffer* pTone = krJob.pbbToneTable;
     const int iLevel = pTone != nullptr && pTone->getDword() >= 256 ? pTone->getLpbyte()[iGrey] : iGrey;
-    std::string strCells = Printf("IW;RF1,%d,%d,", iWidth, iHeight);
+    std::string strCells = WmPsPrintf("IW;RF1,%d,%d,", iWidth, iHeight);
     for (int y = 0; y < iHeight; ++y)
       for (int x = 0; x < iWidth; ++x) {
         int iThreshold = 0;

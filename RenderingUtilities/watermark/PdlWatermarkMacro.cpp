@@ -50,7 +50,7 @@ constexpr const char* kpszNupCall = "DoWatermark_%d\n";
 
 // A format expanded with the macro number as often as it asks for it, in a
 // buffer of 1024 bytes.
-MacroBytes Expand(const char* pszFormat, int iMacro) {
+MacroBytes WmMacroExpand(const char* pszFormat, int iMacro) {
   char szBuffer[1024];
   const int iLength = std::snprintf(szBuffer, sizeof szBuffer, pszFormat, iMacro, iMacro);
   if (iLength < 0) return MacroBytes();
@@ -58,7 +58,7 @@ MacroBytes Expand(const char* pszFormat, int iMacro) {
                                                                              : sizeof szBuffer - 1);
 }
 
-MacroBytes Ansi(const CXString& krcs) {
+MacroBytes WmMacroAnsi(const CXString& krcs) {
   const int iBytes = WideCharToMultiByte(CP_ACP, 0, krcs.GetLpcwstr(), krcs.GetLength(), nullptr, 0, nullptr, nullptr);
   if (iBytes <= 0) return MacroBytes();
   MacroBytes strOut(static_cast<size_t>(iBytes), '\0');
@@ -66,15 +66,15 @@ MacroBytes Ansi(const CXString& krcs) {
   return strOut;
 }
 
-MacroBytes BytesOf(const ByteBuffer& krbb) {
+MacroBytes WmMacroBytesOf(const ByteBuffer& krbb) {
   return krbb.getDword() ? MacroBytes(reinterpret_cast<const char*>(krbb.getLpbyte()), krbb.getDword()) : MacroBytes();
 }
 
-void AppendDword(MacroBytes& rstr, DWORD dw) {
+void WmMacroAppendDword(MacroBytes& rstr, DWORD dw) {
   for (int i = 0; i < 4; ++i) rstr += static_cast<char>((dw >> (8 * i)) & 0xFF);
 }
 
-bool ReadWholeFile(LPCWSTR pszPath, MacroBytes& rstrData) {
+bool WmMacroReadFile(LPCWSTR pszPath, MacroBytes& rstrData) {
   HANDLE hFile = CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (hFile == INVALID_HANDLE_VALUE) return false;
@@ -91,7 +91,7 @@ bool ReadWholeFile(LPCWSTR pszPath, MacroBytes& rstrData) {
 }
 
 // The record of the three parts, back to back after the header.
-PDLMACRO* MakeRecord(const MacroBytes& krPage, const MacroBytes& krEnd, const MacroBytes& krSetup, DWORD dwFlags,
+PDLMACRO* WmMacroMakeRecord(const MacroBytes& krPage, const MacroBytes& krEnd, const MacroBytes& krSetup, DWORD dwFlags,
                      bool fEndOffsetAlways) {
   const size_t uTotal = sizeof(PDLMACRO) + krPage.size() + krEnd.size() + krSetup.size();
   if (uTotal > 0xFFFFFFFFu) return nullptr;
@@ -153,12 +153,12 @@ PDLMACRO* Gen5xGenerateWmPDL(HDC /*hdc*/, DEVMODEW* pDevmode, LPCWSTR pszPrinter
   // The driver plug-ins skip their own watermark for this side job.
   const ByteBuffer bbOne = ByteBuffer::createFromLongValue(1);
   MacroBytes strItem;
-  AppendDword(strItem, 11);
-  AppendDword(strItem, bbOne.getDword());
-  strItem += BytesOf(bbOne);
+  WmMacroAppendDword(strItem, 11);
+  WmMacroAppendDword(strItem, bbOne.getDword());
+  strItem += WmMacroBytesOf(bbOne);
   ExtEscape(hdcJob, static_cast<int>(0xF43574AAu), static_cast<int>(strItem.size()), strItem.data(), 0, nullptr);
   if (!(iPdlFlags & kiWmPdlPostScript)) {
-    PDLMACRO* pMarker = MakeRecord("EnDOdQWaTeRmArK", MacroBytes(), "BeGiNOdQWaTeRmArK", 32, false);
+    PDLMACRO* pMarker = WmMacroMakeRecord("EnDOdQWaTeRmArK", MacroBytes(), "BeGiNOdQWaTeRmArK", 32, false);
     if (pMarker != nullptr) {
       ExtEscape(hdcJob, static_cast<int>(0xF4357504u), static_cast<int>(pMarker->dwSize),
                 reinterpret_cast<LPCSTR>(pMarker), 0, nullptr);
@@ -202,7 +202,7 @@ PDLMACRO* BuildWatermarkMacro(LPCWSTR pszTempFile, LPCWSTR pszIniPath, int iPdlF
                               DWORD dwFlags, ProductData& rProduct) {
   if (pszTempFile == nullptr) return nullptr;
   MacroBytes strFile;
-  const bool fRead = ReadWholeFile(pszTempFile, strFile);
+  const bool fRead = WmMacroReadFile(pszTempFile, strFile);
   DeleteFileW(pszTempFile);
   if (!fRead) return nullptr;
   const int iMacro = xWmGetMacroId(pszIniPath);
@@ -211,18 +211,18 @@ PDLMACRO* BuildWatermarkMacro(LPCWSTR pszTempFile, LPCWSTR pszIniPath, int iPdlF
     if (pszIniPath != nullptr && iId >= 1 && GetWatermarkKind(iId, pszIniPath) == 1) {
       const bool fBookletRaw = (dwFlags & 0x80) && (dwFlags & 0x100) && !(dwFlags & 0x1);
       const bool fLanFax = (dwFlags & 0x4000) != 0;
-      const MacroBytes strHead = Expand(fLanFax ? kpszLanFaxHead : kpszNupHead, iMacro);
+      const MacroBytes strHead = WmMacroExpand(fLanFax ? kpszLanFaxHead : kpszNupHead, iMacro);
       const MacroBytes strTail = fLanFax ? kpszLanFaxTail : kpszNupTail;
-      const MacroBytes strCall = Expand(fLanFax ? kpszLanFaxCall : kpszNupCall, iMacro);
-      if (fBookletRaw) return MakeRecord(strHead + strFile + strTail + strCall, MacroBytes(), MacroBytes(), dwFlags, false);
-      return MakeRecord(strCall, MacroBytes(), strHead + strFile + strTail, dwFlags, false);
+      const MacroBytes strCall = WmMacroExpand(fLanFax ? kpszLanFaxCall : kpszNupCall, iMacro);
+      if (fBookletRaw) return WmMacroMakeRecord(strHead + strFile + strTail + strCall, MacroBytes(), MacroBytes(), dwFlags, false);
+      return WmMacroMakeRecord(strCall, MacroBytes(), strHead + strFile + strTail, dwFlags, false);
     }
-    return MakeRecord("\n%%ODQ Bitmap Watermark (Gen5)\n" + strFile, MacroBytes(),
+    return WmMacroMakeRecord("\n%%ODQ Bitmap Watermark (Gen5)\n" + strFile, MacroBytes(),
                       "\n%%ODQ Bitmap Watermark Initialization (Gen5)\n", dwFlags, false);
   }
   if (iPdlFlags & kiWmPdlPclHpgl) {
-    const MacroBytes strSelect = Expand("\33&f%dY", iMacro);
-    return MakeRecord(strSelect + "\33&f3X", strSelect + "\33&f8X", strSelect + "\33&f0X\33*p0x0Y" + strFile + "\33&f1X",
+    const MacroBytes strSelect = WmMacroExpand("\33&f%dY", iMacro);
+    return WmMacroMakeRecord(strSelect + "\33&f3X", strSelect + "\33&f8X", strSelect + "\33&f0X\33*p0x0Y" + strFile + "\33&f1X",
                       dwFlags, false);
   }
   if (iPdlFlags & kiWmPdlPclXlStream) {
@@ -232,20 +232,20 @@ PDLMACRO* BuildWatermarkMacro(LPCWSTR pszTempFile, LPCWSTR pszIniPath, int iPdlF
     rProduct.GetInfo(ProductData::PD_PCL6_LANG_LEVEL_HIGH, csHigh);
     rProduct.GetInfo(ProductData::PD_PCL6_LANG_LEVEL_LOW, csLow);
     const MacroBytes strHeader =
-        Ansi(CXString::FormatString(u") HP-PCL XL;%s;%s;Comment %s\n", csHigh, csLow, CXString(kszWmMacroCopyright)));
+        WmMacroAnsi(CXString::FormatString(u") HP-PCL XL;%s;%s;Comment %s\n", csHigh, csLow, CXString(kszWmMacroCopyright)));
     const DWORD dwLength = static_cast<DWORD>(strFile.size() + strHeader.size());
     ByteBuffer bbBegin;
     oEmitter.xl_beginstream(csStream, bbBegin);
-    MacroBytes strSetup = BytesOf(bbBegin);
+    MacroBytes strSetup = WmMacroBytesOf(bbBegin);
     strSetup += '\xC2';
-    AppendDword(strSetup, dwLength);
+    WmMacroAppendDword(strSetup, dwLength);
     strSetup += "\xF8\x8C\x5C";
     if (dwLength <= 255) {
       strSetup += '\xFB';
       strSetup += static_cast<char>(dwLength);
     } else {
       strSetup += '\xFA';
-      AppendDword(strSetup, dwLength);
+      WmMacroAppendDword(strSetup, dwLength);
     }
     strSetup += strHeader + strFile + '\x5D';
 
@@ -261,7 +261,7 @@ PDLMACRO* BuildWatermarkMacro(LPCWSTR pszTempFile, LPCWSTR pszIniPath, int iPdlF
     oEmitter.xl_execstream(csStream, bbPage);
     bbPage.appendByte(0x60);  // PopGS
     oEmitter.xl_setcliptopage(bbPage);
-    return MakeRecord(BytesOf(bbPage), MacroBytes(), strSetup, dwFlags, true);
+    return WmMacroMakeRecord(WmMacroBytesOf(bbPage), MacroBytes(), strSetup, dwFlags, true);
   }
   return nullptr;
 }
