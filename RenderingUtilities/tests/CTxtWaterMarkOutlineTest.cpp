@@ -445,3 +445,28 @@ TEST(CTxtWaterMarkOutlineTest, PostScriptPageFormsByJobFlags) {
     for (const std::string& krs : krCase.vAbsent) EXPECT_EQ(strOut.find(krs), std::string::npos) << krs;
   }
 }
+
+TEST(CTxtWaterMarkOutlineTest, PostScriptGroupsEachCharactersOwnPoints) {
+  // Punctuation and spaces from U+2000 to U+3000 among letters:
+  // one fill a closed character, every point written once.
+  struct Case {
+    std::u16string strText;
+  } aCases[] = {{u"A\u2014B\u2026C"}, {u"AB"}, {u"A\u3000B"}};
+  for (const Case& krCase : aCases) {
+    OutlineContext context(krCase.strText, -100);
+    const int cPoints = context.Points();
+    int cDrawn = 0;  // characters with points of their own
+    for (char16_t c : krCase.strText) cDrawn += OutlineContext(std::u16string(1, c), -100).Points() > 0;
+    const std::string strOut = OutlineOutput([&](CTxtWaterMark& rWm, HANDLE) {
+      CTxtWaterMark::OutlineJob job;
+      job.csDrawn = krCase.strText.c_str();
+      job.dwFlags = 0x4 | 0x800;
+      job.iCenterX = 2550;
+      job.iCenterY = 3300;
+      rWm.WritePostScriptPath(context.Dc(), job);
+    });
+    EXPECT_EQ(OutlineCountOf(strOut, " xF\n"), static_cast<size_t>(cDrawn));
+    const size_t cOperators = OutlineCountOf(strOut, " xM") + OutlineCountOf(strOut, " xL") + 3 * OutlineCountOf(strOut, " -xc");
+    EXPECT_EQ(cOperators, static_cast<size_t>(cPoints));
+  }
+}

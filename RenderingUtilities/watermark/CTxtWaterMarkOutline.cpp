@@ -261,8 +261,9 @@ void CTxtWaterMark::WritePostScriptPath(HDC hdc, const OutlineJob& krJob) {
       awUnits[1] = static_cast<WCHAR>(0xDC00 + ((c - 0x10000) & 0x3FF));
       cUnits = 2;
     } else {
+      // Only the character's own units: a further unit would count the
+      // points of what follows it (or of the missing glyph) as its own.
       awUnits[0] = static_cast<WCHAR>(c);
-      if (c >= 0x2000 && c <= 0x3000) cUnits = 2;  // the unit after it, a terminator here
     }
     int cCharPoints = 0;
     if (BeginPath(hdc) && TextOutW(hdc, 0, 0, awUnits, cUnits) && EndPath(hdc)) {
