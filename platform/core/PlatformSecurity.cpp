@@ -1,8 +1,12 @@
 #include "PlatformSecurity.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,9 +85,59 @@ bool ParseStore(std::istream& in, std::string& rName, ObjectSecurity& rSecurity)
   return true;
 }
 
+// A count in a small file shared by every process of the root, raised after
+// each change of the store: a reader that finds the count it last read knows
+// the store is as it read it, without asking the file system.
+class StoreStamp {
+ public:
+  // The current count; false when the root has no stamp to offer.
+  bool Read(const std::string& root, uint64_t& rCount) {
+    const uint64_t* count = Map(root);
+    if (count == nullptr) return false;
+    rCount = __atomic_load_n(count, __ATOMIC_ACQUIRE);
+    return true;
+  }
+  void Raise(const std::string& root) {
+    if (uint64_t* count = Map(root)) __atomic_fetch_add(count, 1, __ATOMIC_RELEASE);
+  }
+
+ private:
+  uint64_t* Map(const std::string& root) {
+    const uint64_t generation = PlatformRoot::Generation();
+    if (m_count != nullptr && generation == m_generation && root == m_root) return m_count;
+    if (m_count != nullptr) munmap(m_count, sizeof(uint64_t));
+    m_count = nullptr;
+    m_root = root;
+    m_generation = generation;
+    // Only a root that exists gets a stamp; a check never makes the root.
+    const std::string folder = root + "/kernel";
+    const std::string file = folder + "/security-stamp";
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno == ENOENT && mkdir(folder.c_str(), 0700) == 0)
+      fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        (st.st_size < off_t(sizeof(uint64_t)) && ftruncate(fd, sizeof(uint64_t)) != 0)) {
+      close(fd);
+      return nullptr;
+    }
+    void* p = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    if (p == MAP_FAILED) return nullptr;
+    m_count = static_cast<uint64_t*>(p);
+    return m_count;
+  }
+
+  std::string m_root;
+  uint64_t m_generation = 0;
+  uint64_t* m_count = nullptr;
+};
+
 // Every stored descriptor of the root, by lower-cased object name, read
-// again when the store folder changes (or changed too recently for its time
-// to tell) or another root is in use.
+// again when the store's stamp moves or another root is in use; without a
+// stamp, when the store folder changes (or changed too recently for its
+// time to tell).
 class StoreIndex {
  public:
   static StoreIndex& Instance() {
@@ -129,14 +183,25 @@ class StoreIndex {
     return found;
   }
 
+  // After a change of the store: this process and every other reads it again.
   void Invalidate() {
     std::lock_guard<std::mutex> guard(m_lock);
     m_folder.clear();
+    m_fStamped = false;
+    m_stamp.Raise(PlatformRoot::Get());
   }
 
  private:
   void Refresh() {
-    const std::string folder = PlatformRoot::Get() + "/security";
+    const std::string root = PlatformRoot::Get();
+    const std::string folder = root + "/security";
+    uint64_t stamp = 0;
+    const bool stamped = m_stamp.Read(root, stamp);
+    if (stamped && m_fStamped && stamp == m_seenStamp && folder == m_folder) return;
+    // The count is taken before the folder is read: a change made meanwhile
+    // raises it again.
+    m_fStamped = stamped;
+    m_seenStamp = stamp;
     struct stat st;
     if (stat(folder.c_str(), &st) != 0) {
       m_byName.clear();
@@ -144,6 +209,7 @@ class StoreIndex {
       m_mtime = timespec{0, 0};
       return;
     }
+    if (stamped) m_folder.clear();  // read it now, whatever its time says
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     const int64_t ageNs = (int64_t(now.tv_sec) - st.st_mtim.tv_sec) * 1000000000LL + (now.tv_nsec - st.st_mtim.tv_nsec);
@@ -167,6 +233,9 @@ class StoreIndex {
   }
 
   std::mutex m_lock;
+  StoreStamp m_stamp;
+  bool m_fStamped = false;
+  uint64_t m_seenStamp = 0;
   std::string m_folder;
   struct timespec m_mtime {0, 0};
   std::map<std::u16string, ObjectSecurity> m_byName;
