@@ -97,6 +97,12 @@ class StoreStamp {
     rCount = __atomic_load_n(count, __ATOMIC_ACQUIRE);
     return true;
   }
+  // The count of the root of that generation when it is mapped already.
+  bool ReadMapped(uint64_t generation, uint64_t& rCount) const {
+    if (m_count == nullptr || generation != m_generation) return false;
+    rCount = __atomic_load_n(m_count, __ATOMIC_ACQUIRE);
+    return true;
+  }
   void Raise(const std::string& root) {
     if (uint64_t* count = Map(root)) __atomic_fetch_add(count, 1, __ATOMIC_RELEASE);
   }
@@ -145,12 +151,13 @@ class StoreIndex {
     return *index;
   }
 
-  // The descriptor that applies to the object and whether it is its own.
-  bool Find(const std::u16string& lowerName, ObjectSecurity& rSecurity, bool& rOwn) {
+  // The descriptor that applies to the object and whether it is its own;
+  // the name is lower-cased only when the store holds any.
+  bool Find(const std::u16string& objectName, ObjectSecurity& rSecurity, bool& rOwn) {
     std::lock_guard<std::mutex> guard(m_lock);
     Refresh();
     if (m_byName.empty()) return false;
-    std::u16string name = lowerName;
+    std::u16string name = Lower(objectName);
     rOwn = true;
     while (true) {
       auto it = m_byName.find(name);
@@ -193,6 +200,10 @@ class StoreIndex {
 
  private:
   void Refresh() {
+    // The usual case: the same root, and no process changed its store.
+    const uint64_t generation = PlatformRoot::Generation();
+    uint64_t mapped = 0;
+    if (m_fStamped && m_stamp.ReadMapped(generation, mapped) && mapped == m_seenStamp) return;
     const std::string root = PlatformRoot::Get();
     const std::string folder = root + "/security";
     uint64_t stamp = 0;
@@ -323,7 +334,7 @@ bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rS
     const bool container = objectName.rfind(u"key:", 0) == 0 ||
                            (objectName.rfind(u"file:", 0) == 0 &&
                             stat(internal::Utf8(objectName.substr(5)).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
-    if (StoreIndex::Instance().Find(Lower(objectName), applying, own) && !own)
+    if (StoreIndex::Instance().Find(objectName, applying, own) && !own)
       rSecurity = Inherited(applying, container, nullptr);
     return true;
   }
@@ -403,7 +414,7 @@ bool PlatformSecurity::CheckAccess(const std::u16string& objectName, bool fConta
   bool own = false;
   DWORD granted = all;
   ObjectSecurity effective;  // no label: medium
-  const bool described = StoreIndex::Instance().Find(Lower(objectName), applying, own);
+  const bool described = StoreIndex::Instance().Find(objectName, applying, own);
   if (pfDescribed != nullptr) *pfDescribed = described;
   if (described) {
     effective = own ? applying : Inherited(applying, fContainer, nullptr);
@@ -437,7 +448,7 @@ bool PlatformSecurity::CheckAccess(const std::u16string& objectName, bool fConta
 void PlatformSecurity::InheritToNewObject(const std::u16string& objectName, bool fContainer, const Identity& creator) {
   ObjectSecurity applying;
   bool own = false;
-  if (!StoreIndex::Instance().Find(Lower(objectName), applying, own) || own) return;
+  if (!StoreIndex::Instance().Find(objectName, applying, own) || own) return;
   Write(objectName, Inherited(applying, fContainer, &creator));
 }
 
@@ -454,7 +465,7 @@ bool MayBear(const std::u16string& objectName, const Identity& who) {
   if (who.IntegrityLevel() < kMediumLevel) return true;
   ObjectSecurity ignored;
   bool own = false;
-  return StoreIndex::Instance().Find(Lower(objectName), ignored, own);
+  return StoreIndex::Instance().Find(objectName, ignored, own);
 }
 
 }  // namespace
@@ -507,7 +518,7 @@ void PlatformSecurity::FileCreated(const std::string& hostPath, bool fFolder) {
   const std::u16string name = HostFileObjectName(hostPath);
   ObjectSecurity ignored;
   bool own = false;
-  if (!StoreIndex::Instance().Find(Lower(name), ignored, own)) return;
+  if (!StoreIndex::Instance().Find(name, ignored, own)) return;
   InheritToNewObject(name, fFolder, who);
 }
 
