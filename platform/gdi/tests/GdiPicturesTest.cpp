@@ -17,6 +17,7 @@
 
 #include "GdiPictures.h"
 #include "ISequentialStream.h"
+#include "LastError.h"
 
 namespace {
 
