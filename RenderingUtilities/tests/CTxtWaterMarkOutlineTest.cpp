@@ -3,6 +3,7 @@
 // XL paths read back by an independent decoder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -325,4 +326,65 @@ TEST(CTxtWaterMarkDrawTest, BoxedDrawsTheBoxThenTheTextAndNoContextDrawsNothing)
   EXPECT_EQ(oWm.DrawTextWatermark(nullptr, nullptr, 0x4, 1, 1, 1, 2159, 2794, 600, 100, INVALID_HANDLE_VALUE, 0x200,
                                   SIZE{0, 0}, bbMatrix, bbTone),
             0);
+}
+
+namespace {
+
+// Blue pixels a screen drawing of "I" leaves on a white 300 x 300 memory
+// context whose centre is the paper's (762 x 762 tenths of a mm at 100 dpi).
+int BlueAfterScreenDrawing(DWORD dwFlags, int* piResult = nullptr) {
+  HDC hdc = CreateCompatibleDC(nullptr);
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+  bmi.bmiHeader.biWidth = 300;
+  bmi.bmiHeader.biHeight = -300;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  void* pvBits = nullptr;
+  HBITMAP hbm = CreateDIBSection(hdc, &bmi, DIB_RGB_COLORS, &pvBits, nullptr, 0);
+  std::memset(pvBits, 0xFF, 300 * 300 * 4);
+  HGDIOBJ hOld = SelectObject(hdc, hbm);
+  CTxtWaterMark oWm(kiWmIdNew, u"", nullptr, false);
+  LOGFONTW lf{};
+  lf.lfHeight = 72;
+  const char16_t kszArial[] = u"Arial";
+  std::copy(std::begin(kszArial), std::end(kszArial), lf.lfFaceName);
+  oWm.SetLogFont(lf);
+  oWm.SetText(u"H");
+  oWm.SetRed(0);
+  oWm.SetGreen(0);
+  oWm.SetBlue(255);
+  oWm.SetDensity(100);
+  const int iResult = oWm.Gen5UIDrawTextWatermark(nullptr, hdc, dwFlags, 2, 1, 762, 762, 100, 100, INVALID_HANDLE_VALUE);
+  if (piResult) *piResult = iResult;
+  int cBlue = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 300; ++x)
+      if (GetPixel(hdc, x, y) == RGB(0, 0, 255)) ++cBlue;
+  EXPECT_EQ(GetROP2(hdc), R2_COPYPEN);  // the context is as it was
+  SelectObject(hdc, hOld);
+  DeleteObject(hbm);
+  DeleteDC(hdc);
+  return cBlue;
+}
+
+}  // namespace
+
+TEST(CTxtWaterMarkDrawTest, ScreenDrawingPaintsEachStyle) {
+  int iResult = 0;
+  const int cPlain = BlueAfterScreenDrawing(0, &iResult);
+  EXPECT_EQ(iResult, 1);
+  const int cBlended = BlueAfterScreenDrawing(kdwWmFlagBlended);
+  const int cNegative = BlueAfterScreenDrawing(kdwWmFlagNegative);
+  const int cPatterned = BlueAfterScreenDrawing(kdwWmFlagPatterned);
+  const int cBoxed = BlueAfterScreenDrawing(kdwWmFlagBoxed);
+  EXPECT_GT(cPlain, 300);               // a 96-pixel H's stems and bar
+  EXPECT_EQ(cBlended, cPlain);          // blue masked onto white is blue
+  EXPECT_GT(cNegative, 2 * cPlain);     // the cell is painted around the open glyph
+  EXPECT_LT(cPatterned, cPlain * 3 / 4);  // half the pattern is the background's white
+  EXPECT_GT(cPatterned, cPlain / 4);
+  EXPECT_GT(cBoxed, cPlain);            // the box's outline besides the text
+  EXPECT_EQ(BlueAfterScreenDrawing(0, nullptr), cPlain);
+  CTxtWaterMark oWm(kiWmIdNew, u"", nullptr, false);
+  EXPECT_EQ(oWm.Gen5UIDrawTextWatermark(nullptr, nullptr, 0, 1, 1, 762, 762, 100, 100, INVALID_HANDLE_VALUE), 0);
 }
