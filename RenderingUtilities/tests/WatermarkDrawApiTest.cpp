@@ -16,6 +16,7 @@
 #include "GdiPaths.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
+#include "TextResourceLoader.h"
 #include "UTF8Ini.h"
 #include "WatermarkIniApi.h"
 
@@ -159,6 +160,8 @@ TEST_F(WatermarkDrawApiTest, BitmapBookletOfRawDataTurnsTheCallersDevmode) {
 }
 
 TEST_F(WatermarkDrawApiTest, ThreeDefaultTextWatermarks) {
+  // The caller's thread holds the text library, as the plug-ins' threads do.
+  ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
   EXPECT_EQ(0, Add3PreExistingWm(CXString()));
   const CXString kcsPath(u"C:\\Users\\api\\Ordan\\OdqFaxWmV5.ini");
   EXPECT_EQ(3, Add3PreExistingWm(kcsPath));
@@ -173,6 +176,13 @@ TEST_F(WatermarkDrawApiTest, ThreeDefaultTextWatermarks) {
     EXPECT_EQ(std::u16string(u"Arial"), std::u16string(xWmGetStrFromIni(u"FontFaceName", iId, kcsPath).GetLpcwstr()));
   }
   EXPECT_EQ(4, CWaterMark::RestoreInt(u"General", u"NextID", kcsPath));
+  // Texts and names from the text library, in the order 58, 3053, 2304.
+  const char16_t* kaszTexts[] = {u"CONFIDENTIAL", u"COPY", u"DRAFT"};
+  for (int iId = 1; iId <= 3; ++iId) {
+    EXPECT_EQ(std::u16string(kaszTexts[iId - 1]), std::u16string(xWmGetStrFromIni(u"Text", iId, kcsPath).GetLpcwstr()));
+    EXPECT_EQ(std::u16string(kaszTexts[iId - 1]), std::u16string(xWmGetStrFromIni(u"Name", iId, kcsPath).GetLpcwstr()));
+  }
+  TextResourceLoader::ForgetThreadsForTesting();
 }
 
 TEST_F(WatermarkDrawApiTest, TextPrintPageInPostScript) {
