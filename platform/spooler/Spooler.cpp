@@ -186,7 +186,7 @@ BOOL ClosePrinter(HANDLE hPrinter) {
 BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded) {
   CountCall("GetPrinterW");
   // The user's own DEVMODE (level 9) belongs to the caller, not to the spooler.
-  const std::u16string user = plat::Identity::Current().Sid();
+  const std::u16string user = Level == 9 ? plat::Identity::Current().Sid() : std::u16string();
   AsSpooler self;
   std::u16string name;
   HKEY key = nullptr;
@@ -194,7 +194,6 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   if (!OpenPrinterKeyAtLevel(hPrinter, fLevel, name, key)) return FALSE;
   DWORD error = 0;
   if (seam::RefuseGetPrinterLevel(Level, &error)) {
-    RegCloseKey(key);
     if (pcbNeeded != nullptr) *pcbNeeded = 0;
     SetLastError(error);
     return FALSE;
@@ -221,7 +220,6 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   if (f2 || Level == 8) ReadRaw(key, u"Default DevMode", &devmode);
   std::vector<BYTE> userDevmode;
   if (Level == 9) ReadRaw(key, (u"DevMode " + user).c_str(), &userDevmode);
-  RegCloseKey(key);
   // The structure is laid out locally; a failed read of the seam still
   // answers the size it would need.
   auto emit = [&](const void* local, size_t size, Packer& packer) -> BOOL {
@@ -352,12 +350,8 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   HKEY key = nullptr;
   if (!OpenPrinterKeyAtLevel(hPrinter, (Level >= 1 && Level <= 3) || Level == 6, name, key)) return FALSE;
   BOOL answered = FALSE;
-  if (seam::AnswerDriverInfo(Level, pDriverInfo, cbBuf, pcbNeeded, &answered)) {
-    RegCloseKey(key);
-    return answered;
-  }
+  if (seam::AnswerDriverInfo(Level, pDriverInfo, cbBuf, pcbNeeded, &answered)) return answered;
   const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
-  RegCloseKey(key);
   DRIVER_INFO_6W info{};
   DriverTexts texts;
   if (!driver || driver->empty() || !ReadDriverEntry(*driver, Level, info, texts)) {

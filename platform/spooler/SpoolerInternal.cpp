@@ -18,6 +18,9 @@ struct OpenHandle {
   DWORD access;
   // Printer-data keys opened for reading, by key name.
   std::map<std::u16string, HKEY> dataKeys;
+  // The printer's own key, kept for the information levels: opening a key
+  // costs an access check, a read on an open one sees every change.
+  HKEY printerKey = nullptr;
 };
 
 std::mutex g_lock;
@@ -48,7 +51,7 @@ HANDLE NewHandle(const std::u16string& name, DWORD access) {
   std::lock_guard<std::mutex> lock(g_lock);
   const uintptr_t value = g_next;
   g_next += 4;
-  g_printers[value] = OpenHandle{name, access, {}};
+  g_printers[value] = OpenHandle{name, access, {}, nullptr};
   return reinterpret_cast<HANDLE>(value);
 }
 
@@ -76,15 +79,22 @@ bool CloseHandleOf(HANDLE h) {
   auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
   if (it == g_printers.end()) return false;
   for (auto& entry : it->second.dataKeys) RegCloseKey(entry.second);
+  if (it->second.printerKey != nullptr) RegCloseKey(it->second.printerKey);
   g_printers.erase(it);
   return true;
 }
 
 namespace {
 
-// The kept key of a handle, opened when there is none; null with the open's
-// error when the key cannot be opened.
-HKEY KeptDataKey(HANDLE h, const std::u16string& printer, const std::u16string& keyName, bool reopen, DWORD* error) {
+// The kept key of a handle (a printer-data key by name, or with no name the
+// printer's own key), opened when there is none; null with the open's error
+// when the key cannot be opened.
+HKEY KeptKey(HANDLE h, const std::u16string& printer, const std::u16string* keyName, bool reopen, DWORD* error) {
+  auto slotOf = [keyName](OpenHandle& handle) -> HKEY* {
+    if (keyName == nullptr) return &handle.printerKey;
+    auto kept = handle.dataKeys.find(*keyName);
+    return kept != handle.dataKeys.end() ? &kept->second : nullptr;
+  };
   {
     std::lock_guard<std::mutex> lock(g_lock);
     auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
@@ -92,19 +102,31 @@ HKEY KeptDataKey(HANDLE h, const std::u16string& printer, const std::u16string& 
       *error = ERROR_INVALID_HANDLE;
       return nullptr;
     }
-    auto kept = it->second.dataKeys.find(keyName);
-    if (kept != it->second.dataKeys.end()) {
-      if (!reopen) return kept->second;
-      RegCloseKey(kept->second);
-      it->second.dataKeys.erase(kept);
+    HKEY* slot = slotOf(it->second);
+    if (slot != nullptr && *slot != nullptr) {
+      if (!reopen) return *slot;
+      RegCloseKey(*slot);
+      if (keyName == nullptr)
+        *slot = nullptr;
+      else
+        it->second.dataKeys.erase(*keyName);
     }
   }
   HKEY key = nullptr;
-  *error = OpenDataKey(printer, keyName, false, &key);
+  *error = OpenDataKey(printer, keyName != nullptr ? *keyName : std::u16string(), false, &key);
   if (*error != ERROR_SUCCESS) return nullptr;
   std::lock_guard<std::mutex> lock(g_lock);
   auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
-  if (it == g_printers.end() || !it->second.dataKeys.emplace(keyName, key).second) {
+  bool kept = false;
+  if (it != g_printers.end()) {
+    if (keyName == nullptr) {
+      kept = it->second.printerKey == nullptr;
+      if (kept) it->second.printerKey = key;
+    } else {
+      kept = it->second.dataKeys.emplace(*keyName, key).second;
+    }
+  }
+  if (!kept) {
     // Closed meanwhile, or kept by another thread: this one is not kept.
     RegCloseKey(key);
     *error = ERROR_INVALID_HANDLE;
@@ -120,7 +142,7 @@ DWORD QueryDataValue(HANDLE h, const std::u16string& printer, const std::u16stri
   const DWORD room = *size;
   for (int attempt = 0; attempt < 2; ++attempt) {
     DWORD error = ERROR_SUCCESS;
-    const HKEY key = KeptDataKey(h, printer, keyName, attempt != 0, &error);
+    const HKEY key = KeptKey(h, printer, &keyName, attempt != 0, &error);
     if (key == nullptr) return error;
     *size = room;
     const DWORD status = DWORD(RegQueryValueExW(key, valueName, nullptr, type, data, size));
@@ -142,11 +164,19 @@ bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string&
     SetLastError(ERROR_INVALID_LEVEL);
     return false;
   }
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(rName).c_str(), 0, KEY_READ, &rKey) != ERROR_SUCCESS) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return false;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    DWORD error = ERROR_SUCCESS;
+    rKey = KeptKey(hPrinter, rName, nullptr, attempt != 0, &error);
+    if (rKey == nullptr) break;
+    // Every printer has its name: a kept key whose printer was deleted (and
+    // perhaps made again) answers that it is gone.
+    DWORD size = 0;
+    const LONG status = RegQueryValueExW(rKey, u"Name", nullptr, nullptr, nullptr, &size);
+    if (status != ERROR_KEY_DELETED) return true;
   }
-  return true;
+  rKey = nullptr;
+  SetLastError(ERROR_INVALID_PRINTER_NAME);
+  return false;
 }
 
 bool PrinterExists(const std::u16string& name) {
@@ -176,13 +206,25 @@ void SetDword(HKEY key, LPCWSTR valueName, DWORD value) {
 }
 
 bool ReadRaw(HKEY key, LPCWSTR valueName, std::vector<BYTE>* data, DWORD* type) {
-  DWORD size = 0;
-  if (RegQueryValueExW(key, valueName, nullptr, type, nullptr, &size) != ERROR_SUCCESS) return false;
-  data->assign(size, 0);
-  if (size == 0) return true;
-  if (RegQueryValueExW(key, valueName, nullptr, type, data->data(), &size) != ERROR_SUCCESS) return false;
-  data->resize(size);
-  return true;
+  // Most values are short: one query answers them; a longer one is sized by it.
+  BYTE small[512];
+  DWORD size = sizeof(small);
+  LONG status = RegQueryValueExW(key, valueName, nullptr, type, small, &size);
+  if (status == ERROR_SUCCESS) {
+    data->assign(small, small + size);
+    return true;
+  }
+  if (status != ERROR_MORE_DATA) return false;
+  for (;;) {
+    data->assign(size, 0);
+    status = RegQueryValueExW(key, valueName, nullptr, type, data->data(), &size);
+    if (status == ERROR_SUCCESS) {
+      data->resize(size);
+      return true;
+    }
+    // Grown meanwhile: ask again with the size it has now.
+    if (status != ERROR_MORE_DATA) return false;
+  }
 }
 
 std::optional<std::u16string> ReadText(HKEY key, LPCWSTR valueName, bool keepNuls) {

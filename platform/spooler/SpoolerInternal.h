@@ -55,7 +55,9 @@ class AsSpooler {
 };
 
 // The printer key of an open handle, for reading at a level the call
-// answers; false with the platform's error set.
+// answers; false with the platform's error set. The handle keeps the key
+// (reopened when its printer was deleted and made again): never closed by
+// the caller.
 bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey);
 bool PrinterExists(const std::u16string& name);
 // A printer-data key of a printer (the printer's own key for an empty name).
