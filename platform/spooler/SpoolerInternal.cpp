@@ -113,7 +113,11 @@ HKEY KeptKey(HANDLE h, const std::u16string& printer, const std::u16string* keyN
     }
   }
   HKEY key = nullptr;
-  *error = OpenDataKey(printer, keyName != nullptr ? *keyName : std::u16string(), false, &key);
+  {
+    // The keys are the spooler's, whoever reads through the handle.
+    AsSpooler self;
+    *error = OpenDataKey(printer, keyName != nullptr ? *keyName : std::u16string(), false, &key);
+  }
   if (*error != ERROR_SUCCESS) return nullptr;
   std::lock_guard<std::mutex> lock(g_lock);
   auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
@@ -155,7 +159,8 @@ DWORD QueryDataValue(HANDLE h, const std::u16string& printer, const std::u16stri
 AsSpooler::AsSpooler() : m_scope(new plat::Identity::ThreadScope(plat::Identity::LocalSystem())) {}
 AsSpooler::~AsSpooler() { delete static_cast<plat::Identity::ThreadScope*>(m_scope); }
 
-bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey) {
+bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey,
+                           DWORD* attributes) {
   if (!NameOf(hPrinter, &rName)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return false;
@@ -168,11 +173,14 @@ bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string&
     DWORD error = ERROR_SUCCESS;
     rKey = KeptKey(hPrinter, rName, nullptr, attempt != 0, &error);
     if (rKey == nullptr) break;
-    // Every printer has its name: a kept key whose printer was deleted (and
-    // perhaps made again) answers that it is gone.
-    DWORD size = 0;
-    const LONG status = RegQueryValueExW(rKey, u"Name", nullptr, nullptr, nullptr, &size);
-    if (status != ERROR_KEY_DELETED) return true;
+    // A kept key whose printer was deleted (and perhaps made again) answers
+    // that it is gone; the first read tells.
+    LONG status = ERROR_SUCCESS;
+    const DWORD value = QueryDword(rKey, u"Attributes", PRINTER_ATTRIBUTE_LOCAL, &status);
+    if (status != ERROR_KEY_DELETED) {
+      if (attributes != nullptr) *attributes = value;
+      return true;
+    }
   }
   rKey = nullptr;
   SetLastError(ERROR_INVALID_PRINTER_NAME);
@@ -238,10 +246,24 @@ std::optional<std::u16string> ReadText(HKEY key, LPCWSTR valueName, bool keepNul
   return text;
 }
 
+DWORD QueryDword(HKEY key, LPCWSTR valueName, DWORD fallback, LONG* status) {
+  BYTE bytes[4] = {};
+  DWORD size = sizeof(bytes);
+  *status = RegQueryValueExW(key, valueName, nullptr, nullptr, bytes, &size);
+  if (*status == ERROR_MORE_DATA) {
+    // A longer value: its first four bytes.
+    std::vector<BYTE> data;
+    if (!ReadRaw(key, valueName, &data) || data.size() < 4) return fallback;
+    std::memcpy(bytes, data.data(), 4);
+  } else if (*status != ERROR_SUCCESS || size < 4) {
+    return fallback;
+  }
+  return DWORD(bytes[0]) | DWORD(bytes[1]) << 8 | DWORD(bytes[2]) << 16 | DWORD(bytes[3]) << 24;
+}
+
 DWORD ReadDword(HKEY key, LPCWSTR valueName, DWORD fallback) {
-  std::vector<BYTE> data;
-  if (!ReadRaw(key, valueName, &data) || data.size() < 4) return fallback;
-  return DWORD(data[0]) | DWORD(data[1]) << 8 | DWORD(data[2]) << 16 | DWORD(data[3]) << 24;
+  LONG status = ERROR_SUCCESS;
+  return QueryDword(key, valueName, fallback, &status);
 }
 
 namespace {
