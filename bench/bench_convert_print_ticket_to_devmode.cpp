@@ -11,6 +11,7 @@
 #include <libxml/xpathInternals.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,12 @@
 #include "CoreDriverDevmode.h"
 #include "IXMLDOMDocument.h"
 #include "Identity.h"
+#include "OrdanUtilities.h"
 #include "PersistentAttributes.h"
+#include "PlatformPath.h"
 #include "PlatformProcess.h"
+#include "Spooler.h"
+#include "TextResourceLoader.h"
 #include "TicketProviderPrinter.h"
 #include "XDevmode.h"
 
@@ -143,7 +148,19 @@ class BoundProvider {
     m_oSetup.strProductMapData = u"COLORCAPABLE=color;CONTROLLERFAMILY=H;";
     m_oSetup.vCaches = ticketprinter::DeviceLists();
     HANDLE h = ticketprinter::AddPrinter(m_oRoot.Folder(), ORDAN_BENCH_WORKFLOW_MODULE, m_oSetup);
-    if (h != nullptr) m_poProvider = ticketprinter::BindProvider(h, m_oSetup, m_hrBind);
+    if (h == nullptr) return;
+    // The text library as installing the printer leaves it: the driver's
+    // language package in its folder, named by the driver data, unpacked.
+    std::filesystem::create_directories(m_oRoot.Folder() + "/drive_c/D");
+    std::filesystem::copy_file(plat::ToHostPath(OrdanUtilities::getModulePath().GetLpcwstr()) + "/textpack.cab",
+                               m_oRoot.Folder() + "/drive_c/D/textpack.cab");
+    const std::u16string strResDll(u"O");
+    SetPrinterDataExW(h, u"PrinterDriverData", u"xResDll", REG_SZ,
+                      reinterpret_cast<LPBYTE>(const_cast<char16_t*>(strResDll.c_str())),
+                      DWORD((strResDll.size() + 1) * sizeof(char16_t)));
+    TextResourceLoader::UnpackLanguagesCabFile(h);
+    TextResourceLoader::Initialize(h, false);
+    m_poProvider = ticketprinter::BindProvider(h, m_oSetup, m_hrBind);
   }
   ~BoundProvider() {
     if (m_poProvider != nullptr) m_poProvider->Release();

@@ -8,10 +8,12 @@
 // object bound to the tests' workflow library.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ApplicationFeatureServices.h"
 #include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
@@ -27,15 +29,20 @@
 #include "Identity.h"
 #include "IntegerFeatureRef.h"
 #include "JtkfTranslator.h"
+#include "MsFeatureManager.h"
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
+#include "OrdanUtilities.h"
 #include "PersistentAttributes.h"
+#include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "RenBase.h"
 #include "SettingIdentifier.h"
+#include "Spooler.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "TextResourceLoader.h"
 #include "TicketProviderPrinter.h"
 #include "ValueId.h"
 #include "WorkflowObjectWithReusableDataModel.h"
@@ -94,7 +101,26 @@ class DefaultJob {
     m_oSetup.pszDriverColor = u"color";
     m_hPrinter = ticketprinter::AddPrinter(m_oRoot.Folder(), ORDAN_BENCH_WORKFLOW_MODULE, m_oSetup);
     if (m_hPrinter == nullptr) return;
-    m_apoProduct = std::make_unique<ProductData>(m_hPrinter, CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
+    // The text library as installing the printer leaves it: the driver's
+    // language package in its folder, named by the driver data, unpacked;
+    // the rendering thread reads its texts as the plug-in's does.
+    std::filesystem::create_directories(m_oRoot.Folder() + "/drive_c/D");
+    std::filesystem::copy_file(plat::ToHostPath(OrdanUtilities::getModulePath().GetLpcwstr()) + "/textpack.cab",
+                               m_oRoot.Folder() + "/drive_c/D/textpack.cab");
+    const std::u16string strResDll(u"O");
+    SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xResDll", REG_SZ,
+                      reinterpret_cast<LPBYTE>(const_cast<char16_t*>(strResDll.c_str())),
+                      DWORD((strResDll.size() + 1) * sizeof(char16_t)));
+    TextResourceLoader::UnpackLanguagesCabFile(m_hPrinter);
+    TextResourceLoader::Initialize(m_hPrinter, false);
+    // A validated product of a known, ordinary controller family ("H"), as
+    // an installed printer's is.
+    ProductData::m_oProductMappings[CXString(u"Transient")].clear();
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Ticket Printer"),
+                                                                          CXString(u"CONTROLLERFAMILY=H;"));
+    m_apoProduct = std::make_unique<ProductData>(nullptr, CXString(u"Ticket Printer"), ProductData::MT_MODEL_NAME_ONLY,
+                                                 CXString());
+    if (!m_apoProduct->IsValidated()) return;
     m_apoLoader = std::make_unique<ProductStringLoader>(*m_apoProduct);
     m_apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), *m_apoLoader,
                                                     nullptr, false, false);
@@ -104,14 +130,27 @@ class DefaultJob {
     apoWorkflow->m_iLockCount = 1;
     if (!apoWorkflow->InitializeWorkflowIfNotAlreadyInitialized(m_hPrinter)) return;
     apoWorkflow->m_poModel = m_apoModel.get();
-    m_oRen.m_apWorkflowWrapperWithRenderingDataModel = std::move(apoWorkflow);
-    // The driver's empty private part; the job asks for its ticket.
+    // The driver's empty private part; the job asks for its ticket, and the
+    // user interface stored the user's name in it.
     XDevmode::ClearOemDevmode(reinterpret_cast<OEMDEV*>(m_oPublic.CorePart() + kcbCorePart));
     m_apoPrivate = std::make_unique<XDevmode>(m_oPublic.Get());
     AttributeBytesIndexedList oSettings;
     oSettings.SetAttributeBytes(AttributeBytesFeatureId(286), AttributeBytesBooleanValue(true));
     m_apoPrivate->SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
-    m_fReady = true;
+    m_apoPrivate->StoreItem(kwDevmodeUserItem, ByteBuffer(CXString(u"bench")));
+    // The rendering object has its platform feature manager, as the
+    // plug-in's export makes it before a job renders.
+    static_cast<XDevmode*>(apoWorkflow->GetXDevmode())->Initialize(m_oPublic.Get());
+    ApplicationFeatureServices* poServices = apoWorkflow->GetApplicationFeatureServices(
+        m_hPrinter, m_oPublic.Get(), apoWorkflow->GetMSDeviceCapabilities());
+    apoWorkflow->CreateMsFeatureManagerFromDevmode(m_hPrinter, m_oPublic.Get(),
+                                                   MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr,
+                                                   poServices, true, false);
+    m_oRen.m_apWorkflowWrapperWithRenderingDataModel = std::move(apoWorkflow);
+    // One pass first: it completes the job's model, so that the export alone
+    // measures the model the pass exports, whichever benchmark runs first.
+    ByteBuffer buf;
+    m_fReady = Generate(buf);
   }
   ~DefaultJob() {
     m_oRen.m_apWorkflowWrapperWithRenderingDataModel.reset();
@@ -139,6 +178,7 @@ class DefaultJob {
   BenchDevice m_oDevice;
   std::unique_ptr<DataModelManager> m_apoModel;
   static constexpr WORD kcbCorePart = 572;
+  static constexpr WORD kwDevmodeUserItem = 4;
   CoreDriverDevmode m_oPublic{CoreDriverKind::Gpd, kcbCorePart, WORD(XDevmode::kdwOemDevmodeSize)};
   std::unique_ptr<XDevmode> m_apoPrivate;
   BenchRenBase m_oRen;

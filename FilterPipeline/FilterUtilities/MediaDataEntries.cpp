@@ -6,6 +6,7 @@
 #include "Crc32.h"
 #include "OrdanAssert.h"
 #include "OrdanComException.h"
+#include "PrivateOptionName.h"
 #include "ValueId.h"
 
 namespace {
@@ -109,12 +110,13 @@ MediaColorDataEntry MediaColorDataEntry::GetMediaColorAndPrintSchemaMappings(con
   }
   for (const MediaColorMappingRow& krRow : kaMediaColorMappings) {
     if (krRow.iValue != *kpeValue) continue;
-    oEntry.m_strMsOptionName = krRow.pszOption != nullptr ? CXString(krRow.pszOption) : oValue.GetAsQtsyString();
+    oEntry.m_strMsOptionName = krRow.pszOption != nullptr ? CXString(krRow.pszOption)
+                                                          : MakePrivateOptionName(oValue.GetAsQtsyString());
     oEntry.m_bIsMsKeyword = krRow.fMsKeyword;
     oEntry.m_pszRgbColor = krRow.pszRgb;
     return oEntry;
   }
-  oEntry.m_strMsOptionName = oValue.GetAsQtsyString();
+  oEntry.m_strMsOptionName = MakePrivateOptionName(oValue.GetAsQtsyString());
   return oEntry;
 }
 
@@ -147,17 +149,18 @@ MediaTypeDataEntry MediaTypeDataEntry::GetMediaTypeAndPrintSchemaMappings(const 
   for (const MediaTypeMappingRow& krRow : kaMediaTypeMappings) {
     if (krRow.iValue != *kpeValue) continue;
     if (krRow.fUniversalPrintOnly && !Application::IsCallingApplicationUniveralPrintAPP()) {
-      oEntry.m_strMsOptionName = oValue.GetAsQtsyString();
+      oEntry.m_strMsOptionName = MakePrivateOptionName(oValue.GetAsQtsyString());
       oEntry.m_bIsMsKeyword = false;
     } else {
-      oEntry.m_strMsOptionName = krRow.pszOption != nullptr ? CXString(krRow.pszOption) : oValue.GetAsQtsyString();
+      oEntry.m_strMsOptionName = krRow.pszOption != nullptr ? CXString(krRow.pszOption)
+                                                            : MakePrivateOptionName(oValue.GetAsQtsyString());
       oEntry.m_bIsMsKeyword = krRow.fMsKeyword;
     }
     oEntry.SetScoredProperties(krRow.pszBackCoating, krRow.pszFrontCoating, krRow.pszMaterial, krRow.pszPrePrinted,
                                krRow.pszPrePunched, krRow.pszRecycled, -1);
     return oEntry;
   }
-  oEntry.m_strMsOptionName = oValue.GetAsQtsyString();
+  oEntry.m_strMsOptionName = MakePrivateOptionName(oValue.GetAsQtsyString());
   return oEntry;
 }
 

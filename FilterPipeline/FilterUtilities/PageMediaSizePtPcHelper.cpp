@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <unordered_set>
 
 #include "Automation.h"
@@ -12,6 +13,7 @@
 #include "OrdanDebugMsg.h"
 #include "PageSizeDictionary.h"
 #include "PageSizeDictionaryEntry.h"
+#include "PrintSchemaText.h"
 #include "PrintTicketXmlDocument.h"
 #include "SetThreadTokenWrapper.h"
 #include "Spooler.h"
@@ -73,11 +75,16 @@ int TenthsOfMmFromMicrons(int iMicrons) {
   return oDimension.GetValue(Dimension::UNITS_TENTHS_OF_MMS).GetIntValue(0.499999);
 }
 
+// stem + "<id>_<width>x<length>", made for every listed size: put together
+// without the formatter.
 CXString MadeUpOptionName(LPCWSTR pszStem, const _tag_FormsInfoRec& kroForm) {
-  CXString csName;
-  csName.Format(u"%s%u_%ux%u", pszStem, unsigned(kroForm.MsId), unsigned(kroForm.Size.cx),
-                unsigned(kroForm.Size.cy));
-  return csName;
+  std::u16string strName(pszStem);
+  strName.append(PrintSchemaText::Integer(unsigned(kroForm.MsId)).view());
+  strName.push_back(u'_');
+  strName.append(PrintSchemaText::Integer(unsigned(kroForm.Size.cx)).view());
+  strName.push_back(u'x');
+  strName.append(PrintSchemaText::Integer(unsigned(kroForm.Size.cy)).view());
+  return CXString(strName.c_str(), int(strName.size()));
 }
 
 CXString TextOf(BSTR bstr) { return bstr == nullptr ? CXString() : CXString(bstr, int(SysStringLen(bstr))); }

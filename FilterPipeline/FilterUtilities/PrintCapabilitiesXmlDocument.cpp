@@ -10,6 +10,7 @@
 #include "IXMLDOMNodeList.h"
 #include "OrdanAssert.h"
 #include "OrdanComException.h"
+#include "PrintSchemaText.h"
 #include "PrintTicketQueryBuilder.h"
 #include "WideString.h"
 
@@ -28,6 +29,8 @@ struct PrintCapabilitiesXmlDocument::PropertyRow {
   LPCWSTR pszName;
   LPCWSTR pszTypeName;
   std::u16string strText;
+  // A caller's text taken as it is, in place of strText.
+  LPCWSTR pszTextAsIs = nullptr;
 };
 
 namespace {
@@ -80,14 +83,19 @@ void PrintCapabilitiesXmlDocument::CreateParameterDefElement(BSTR bstrNsPrefix, 
 
 HRESULT PrintCapabilitiesXmlDocument::AppendPropertyRows(IXMLDOMElement* pParameterDef, const PropertyRow* pRows,
                                                          size_t cRows) {
-  // Every property is built before the first is appended.
-  std::vector<CComPtr<IXMLDOMElement>> vProperties(cRows);
+  // Every property is built before the first is appended; the few rows of a
+  // definition need no heap.
+  constexpr size_t kcInline = 8;
+  CComPtr<IXMLDOMElement> apInline[kcInline];
+  std::vector<CComPtr<IXMLDOMElement>> vMore(cRows > kcInline ? cRows : 0);
+  CComPtr<IXMLDOMElement>* const kpProperties = cRows > kcInline ? vMore.data() : apInline;
   for (size_t i = 0; i < cRows; ++i)
-    CreateProperty(pRows[i].eNamespace, pRows[i].pszName, pRows[i].pszTypeName, pRows[i].strText.c_str(),
-                   &vProperties[i]);
+    CreateProperty(pRows[i].eNamespace, pRows[i].pszName, pRows[i].pszTypeName,
+                   pRows[i].pszTextAsIs != nullptr ? pRows[i].pszTextAsIs : pRows[i].strText.c_str(),
+                   &kpProperties[i]);
   HRESULT hr = S_OK;
-  for (const CComPtr<IXMLDOMElement>& krpProperty : vProperties) {
-    hr = pParameterDef->appendChild(krpProperty);
+  for (size_t i = 0; i < cRows; ++i) {
+    hr = pParameterDef->appendChild(kpProperties[i]);
     PCXD_THROW_IF_FAILED(hr);
   }
   return hr;
@@ -201,20 +209,22 @@ HRESULT PrintCapabilitiesXmlDocument::CreateOption(BSTR bstrOptionName, BSTR bst
   if (ppOption == nullptr) PCXD_THROW(E_POINTER);
   *ppOption = nullptr;
   if (IsEmptyCapabilitiesText(bstrNsPrefix)) PCXD_THROW(E_INVALIDARG);
-  const std::u16string strElement = CapabilitiesText(m_bstrFrameworkNsPrefix) + u"Option";
-  HRESULT hr = CreateXMLElement(strElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, ppOption);
+  using PrintSchemaText::Joined;
+  using PrintSchemaText::ViewOf;
+  const Joined kElement(ViewOf(m_bstrFrameworkNsPrefix), u"Option");
+  HRESULT hr = CreateXMLElement(kElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, ppOption);
   if (*ppOption == nullptr) PCXD_THROW(E_FAIL);
   if (!IsEmptyCapabilitiesText(bstrOptionName)) {
-    const std::u16string strName = CapabilitiesText(bstrNsPrefix) + CapabilitiesText(bstrOptionName);
-    hr = AppendXMLAttribute(*ppOption, u"name", nullptr, strName.c_str());
+    const Joined kName(ViewOf(bstrNsPrefix), ViewOf(bstrOptionName));
+    hr = AppendXMLAttribute(*ppOption, u"name", nullptr, kName.c_str());
   }
   if (!IsEmptyCapabilitiesText(bstrDisplayName)) {
-    const PropertyRow koDisplay{MSPT_NS_KEYWORDS, u"DisplayName", u"string", CapabilitiesText(bstrDisplayName)};
+    const PropertyRow koDisplay{MSPT_NS_KEYWORDS, u"DisplayName", u"string", {}, bstrDisplayName};
     hr = AppendPropertyRows(*ppOption, &koDisplay, 1);
   }
   if (!IsEmptyCapabilitiesText(bstrConstrained)) {
-    const std::u16string strConstrained = CapabilitiesText(m_bstrKeywordsNsPrefix) + CapabilitiesText(bstrConstrained);
-    hr = AppendXMLAttribute(*ppOption, u"constrained", nullptr, strConstrained.c_str());
+    const Joined kConstrained(ViewOf(m_bstrKeywordsNsPrefix), ViewOf(bstrConstrained));
+    hr = AppendXMLAttribute(*ppOption, u"constrained", nullptr, kConstrained.c_str());
   }
   return hr;
 }

@@ -14,6 +14,7 @@
 #include "Number.h"
 #include "OrdanComException.h"
 #include "OrdanDebugMsg.h"
+#include "PrintSchemaText.h"
 #include "PrintTicketQueryBuilder.h"
 #include "WideString.h"
 
@@ -28,6 +29,8 @@ const WCHAR XSI_NS_URI[] = u"http://www.w3.org/2001/XMLSchema-instance";
 const WCHAR XSD_NS_URI[] = u"http://www.w3.org/2001/XMLSchema";
 
 }  // namespace PrintSchema
+
+using PrintSchemaText::Joined;
 
 // Every failure of these classes leaves as OrdanComException with the plain
 // message.
@@ -78,10 +81,20 @@ void ReplaceBstr(BSTR& rbstr, BSTR bstrNew) {
 
 bool BstrEquals(BSTR a, BSTR b) { return VarBstrCmp(a, b, LOCALE_USER_DEFAULT, 0) == VARCMP_EQ; }
 
-CXString FormatNumber(LPCWSTR pszFormat, INT iValue) {
-  CXString cs;
-  cs.Format(pszFormat, iValue);
-  return cs;
+// The name spaces the builders pass for every element, without counting
+// their characters each time.
+std::u16string_view UriView(LPCWSTR pszUri) {
+  for (const std::u16string_view kUri :
+       {std::u16string_view(PrintSchema::FRAMEWORK_NS_URI, std::size(PrintSchema::FRAMEWORK_NS_URI) - 1),
+        std::u16string_view(PrintSchema::XSI_NS_URI, std::size(PrintSchema::XSI_NS_URI) - 1)}) {
+    if (pszUri == kUri.data()) return kUri;
+  }
+  return ViewOf(pszUri);
+}
+
+// A name the element takes as it is: no prefix, no declaration.
+bool IsPlainAttributeName(std::u16string_view name) {
+  return !name.empty() && name.find(u':') == std::u16string_view::npos && name.compare(0, 5, u"xmlns") != 0;
 }
 
 }  // namespace
@@ -372,7 +385,7 @@ HRESULT PrintSchemaXmlDocument::CreateXMLElement(LPCWSTR pszQualifiedName, LPCWS
   if (pszQualifiedName == nullptr || pszNamespaceURI == nullptr) PSXD_THROW(E_INVALIDARG);
   if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
   XmlRef<IXMLDOMNode> pNode;
-  HRESULT hr = m_pPrintDocument->createNode(NODE_ELEMENT, pszQualifiedName, pszNamespaceURI, pNode);
+  HRESULT hr = m_pPrintDocument->createNode(NODE_ELEMENT, pszQualifiedName, UriView(pszNamespaceURI), pNode);
   PSXD_THROW_IF_FAILED(hr);
   if (ppElement != nullptr) {
     XmlRef<IXMLDOMElement> pElement;
@@ -386,8 +399,22 @@ HRESULT PrintSchemaXmlDocument::AppendXMLAttribute(IXMLDOMElement* pElement, LPC
                                                    LPCWSTR pszValue) {
   if (pElement == nullptr || pszName == nullptr || pszValue == nullptr) PSXD_THROW(E_INVALIDARG);
   if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
+  const std::u16string_view kName(pszName);
+  if (IsEmptyText(pszNamespaceURI) && IsPlainAttributeName(kName) &&
+      pElement->State() == m_pPrintDocument->State()) {
+    // A new plain attribute goes straight onto the element; one the element
+    // has already, or an element of another document, takes the way below.
+    XmlRef<IXMLDOMAttribute> pFormer;
+    const HRESULT hrFormer = pElement->getAttributeNode(kName, pFormer);
+    PSXD_THROW_IF_FAILED(hrFormer);
+    if (hrFormer == S_FALSE) {
+      const HRESULT hr = pElement->setAttribute(kName, ViewOf(pszValue));
+      PSXD_THROW_IF_FAILED(hr);
+      return hr;
+    }
+  }
   XmlRef<IXMLDOMNode> pNode;
-  PSXD_THROW_IF_FAILED(m_pPrintDocument->createNode(NODE_ATTRIBUTE, pszName, ViewOf(pszNamespaceURI), pNode));
+  PSXD_THROW_IF_FAILED(m_pPrintDocument->createNode(NODE_ATTRIBUTE, kName, UriView(pszNamespaceURI), pNode));
   XmlRef<IXMLDOMAttribute> pAttribute;
   PSXD_THROW_IF_FAILED(pNode->QueryInterface(pAttribute));
   PSXD_THROW_IF_FAILED(pAttribute->put_value(pszValue));
@@ -591,11 +618,25 @@ HRESULT PrintSchemaXmlDocument::CreateProperty(PrintSchema::MsPrintTicketNamespa
   if (ppElement == nullptr) PSXD_THROW(E_POINTER);
   *ppElement = nullptr;
   if (IsEmptyText(pszName)) PSXD_THROW(E_INVALIDARG);
-  const std::u16string strName = FromBstr(GetNsPrefix(eNamespace)) + pszName;
-  const std::u16string strElement = FromBstr(m_bstrFrameworkNsPrefix) + u"Property";
-  HRESULT hr = CreateXMLElement(strElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, ppElement);
+  BSTR bstrPrefix = nullptr;
+  switch (eNamespace) {
+    case PrintSchema::MSPT_NS_FRAMEWORK:
+      bstrPrefix = m_bstrFrameworkNsPrefix;
+      break;
+    case PrintSchema::MSPT_NS_KEYWORDS:
+      bstrPrefix = m_bstrKeywordsNsPrefix;
+      break;
+    case PrintSchema::MSPT_NS_USER_KEYWORDS:
+      bstrPrefix = m_bstrUserKeywordsNsPrefix;
+      break;
+    default:
+      GetNsPrefix(eNamespace);  // throws E_INVALIDARG
+  }
+  const Joined kName(PrintSchemaText::ViewOf(bstrPrefix), pszName);
+  const Joined kElement(PrintSchemaText::ViewOf(m_bstrFrameworkNsPrefix), u"Property");
+  HRESULT hr = CreateXMLElement(kElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, ppElement);
   if (*ppElement == nullptr) PSXD_THROW(E_FAIL);
-  hr = AppendXMLAttribute(*ppElement, u"name", nullptr, strName.c_str());
+  hr = AppendXMLAttribute(*ppElement, u"name", nullptr, kName.c_str());
   return hr;
 }
 
@@ -608,14 +649,14 @@ HRESULT PrintSchemaXmlDocument::CreateProperty(PrintSchema::MsPrintTicketNamespa
 }
 
 HRESULT PrintSchemaXmlDocument::AppendValue(IXMLDOMElement* pOuter, LPCWSTR pszTypeName, LPCWSTR pszText) {
-  const std::u16string strElement = FromBstr(m_bstrFrameworkNsPrefix) + u"Value";
+  const Joined kElement(PrintSchemaText::ViewOf(m_bstrFrameworkNsPrefix), u"Value");
   CComPtr<IXMLDOMElement> pValue;
-  CreateXMLElement(strElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, &pValue);
+  CreateXMLElement(kElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, &pValue);
   if (!pValue) PSXD_THROW(E_FAIL);
-  const std::u16string strType = FromBstr(m_bstrXsiNsPrefix) + u"type";
-  const std::u16string strTypeValue = FromBstr(m_bstrXsdNsPrefix) + FromText(pszTypeName);
-  AppendXMLAttribute(pValue, strType.c_str(), PrintSchema::XSI_NS_URI, strTypeValue.c_str());
-  PSXD_THROW_IF_FAILED(pValue->put_text(FromText(pszText)));
+  const Joined kType(PrintSchemaText::ViewOf(m_bstrXsiNsPrefix), u"type");
+  const Joined kTypeValue(PrintSchemaText::ViewOf(m_bstrXsdNsPrefix), ViewOf(pszTypeName));
+  AppendXMLAttribute(pValue, kType.c_str(), PrintSchema::XSI_NS_URI, kTypeValue.c_str());
+  PSXD_THROW_IF_FAILED(pValue->put_text(ViewOf(pszText)));
   const HRESULT hr = pOuter->appendChild(pValue);
   PSXD_THROW_IF_FAILED(hr);
   return hr;
@@ -625,11 +666,11 @@ HRESULT PrintSchemaXmlDocument::CreateScoredProperty(LPCWSTR pszName, IXMLDOMEle
   if (ppElement == nullptr) PSXD_THROW(E_POINTER);
   *ppElement = nullptr;
   if (IsEmptyText(pszName)) PSXD_THROW(E_INVALIDARG);
-  const std::u16string strElement = FromBstr(m_bstrFrameworkNsPrefix) + u"ScoredProperty";
-  CreateXMLElement(strElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, ppElement);
+  const Joined kElement(PrintSchemaText::ViewOf(m_bstrFrameworkNsPrefix), u"ScoredProperty");
+  CreateXMLElement(kElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, ppElement);
   if (*ppElement == nullptr) PSXD_THROW(E_FAIL);
-  const std::u16string strName = FromBstr(m_bstrKeywordsNsPrefix) + pszName;
-  return AppendXMLAttribute(*ppElement, u"name", nullptr, strName.c_str());
+  const Joined kName(PrintSchemaText::ViewOf(m_bstrKeywordsNsPrefix), pszName);
+  return AppendXMLAttribute(*ppElement, u"name", nullptr, kName.c_str());
 }
 
 HRESULT PrintSchemaXmlDocument::CreateScoredProperty(LPCWSTR pszName, LPCWSTR pszTypeName, LPCWSTR pszText,
@@ -660,7 +701,7 @@ HRESULT PrintSchemaXmlDocument::CreateStringScoredProperty(LPCWSTR pszName, LPCW
 HRESULT PrintSchemaXmlDocument::CreateIntegerScoredProperty(LPCWSTR pszName, INT iValue, IXMLDOMElement** ppElement) {
   if (ppElement == nullptr) PSXD_THROW(E_POINTER);
   if (IsEmptyText(pszName)) PSXD_THROW(E_INVALIDARG);
-  return CreateScoredProperty(pszName, u"integer", FormatNumber(u"%i", iValue), ppElement);
+  return CreateScoredProperty(pszName, u"integer", PrintSchemaText::Integer(iValue).c_str(), ppElement);
 }
 
 HRESULT PrintSchemaXmlDocument::CreateRealScoredProperty(LPCWSTR pszName, FLOAT fValue, IXMLDOMElement** ppElement) {
@@ -674,12 +715,12 @@ HRESULT PrintSchemaXmlDocument::CreateRealScoredProperty(LPCWSTR pszName, FLOAT 
 void PrintSchemaXmlDocument::CreateParameterRef(LPCWSTR pszPrefix, LPCWSTR pszName, IXMLDOMElement** ppElement) {
   if (ppElement == nullptr) PSXD_THROW(E_POINTER);
   if (IsEmptyText(pszPrefix) || IsEmptyText(pszName)) PSXD_THROW(E_INVALIDARG);
-  const std::u16string strElement = FromBstr(m_bstrFrameworkNsPrefix) + u"ParameterRef";
+  const Joined kElement(PrintSchemaText::ViewOf(m_bstrFrameworkNsPrefix), u"ParameterRef");
   CComPtr<IXMLDOMElement> pRef;
-  CreateXMLElement(strElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, &pRef);
+  CreateXMLElement(kElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, &pRef);
   if (!pRef) PSXD_THROW(E_FAIL);
-  const std::u16string strName = FromText(pszPrefix) + pszName;
-  AppendXMLAttribute(pRef, u"name", nullptr, strName.c_str());
+  const Joined kName(pszPrefix, pszName);
+  AppendXMLAttribute(pRef, u"name", nullptr, kName.c_str());
   *ppElement = pRef.Detach();
 }
 
@@ -688,11 +729,11 @@ void PrintSchemaXmlDocument::CreateParameterRefScoredProperty(LPCWSTR pszPrefix1
                                                               IXMLDOMElement** ppElement) {
   if (ppElement == nullptr) PSXD_THROW(E_POINTER);
   *ppElement = nullptr;
-  const std::u16string strElement = FromBstr(m_bstrFrameworkNsPrefix) + u"ScoredProperty";
-  CreateXMLElement(strElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, ppElement);
+  const Joined kElement(PrintSchemaText::ViewOf(m_bstrFrameworkNsPrefix), u"ScoredProperty");
+  CreateXMLElement(kElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, ppElement);
   if (*ppElement == nullptr) PSXD_THROW(E_FAIL);
-  const std::u16string strName = FromText(pszPrefix1) + FromText(pszName1);
-  AppendXMLAttribute(*ppElement, u"name", nullptr, strName.c_str());
+  const Joined kName(ViewOf(pszPrefix1), ViewOf(pszName1));
+  AppendXMLAttribute(*ppElement, u"name", nullptr, kName.c_str());
   CComPtr<IXMLDOMElement> pRef;
   CreateParameterRef(pszPrefix2, pszName2, &pRef);
   PSXD_THROW_IF_FAILED((*ppElement)->appendChild(pRef));
@@ -713,7 +754,7 @@ void PrintSchemaXmlDocument::AppendChildIntegerProperty(IXMLDOMElement* pParent,
                                                         LPCWSTR pszName, INT iValue) {
   if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
   CComPtr<IXMLDOMElement> pProperty;
-  CreateProperty(eNamespace, pszName, u"integer", FormatNumber(u"%i", iValue), &pProperty);
+  CreateProperty(eNamespace, pszName, u"integer", PrintSchemaText::Integer(iValue).c_str(), &pProperty);
   PSXD_THROW_IF_FAILED(pParent->appendChild(pProperty));
 }
 
@@ -744,9 +785,9 @@ void PrintSchemaXmlDocument::AppendChildStringScoredProperty(IXMLDOMElement* pPa
 void PrintSchemaXmlDocument::AppendChildQNameScoredProperty(IXMLDOMElement* pParent, LPCWSTR pszName,
                                                             LPCWSTR pszKeyword) {
   if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
-  const std::u16string strValue = FromBstr(m_bstrKeywordsNsPrefix) + FromText(pszKeyword);
+  const Joined kValue(PrintSchemaText::ViewOf(m_bstrKeywordsNsPrefix), ViewOf(pszKeyword));
   CComPtr<IXMLDOMElement> pProperty;
-  CreateScoredProperty(pszName, u"QName", strValue.c_str(), &pProperty);
+  CreateScoredProperty(pszName, u"QName", kValue.c_str(), &pProperty);
   PSXD_THROW_IF_FAILED(pParent->appendChild(pProperty));
 }
 

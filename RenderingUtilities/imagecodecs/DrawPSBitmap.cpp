@@ -23,7 +23,10 @@ LPVOID DrawPSBitmap::DrawPS(HGLOBAL hDib, int aiPosition[2], int iPageWidth, int
   m_hOut = hOut;
   PackedDib oDib(hDib);
   if (!oDib.IsValid() || aiPosition == nullptr) return nullptr;
-  const bool kfColour = m_iColorFlag != 0;
+  // A LAN fax is placed in the grey colour space: its rows go grey too, or
+  // the image would read three bytes a pixel as grey samples.
+  const int kiColorFlag = (uFlags & 0x4000) != 0 ? 0 : m_iColorFlag;
+  const bool kfColour = kiColorFlag != 0;
   const int kiWidth = oDib.Width();
   const int kiHeight = oDib.Height();
   const int kiRowBytes = kfColour ? kiWidth * 3 : kiWidth;
@@ -53,7 +56,7 @@ LPVOID DrawPSBitmap::DrawPS(HGLOBAL hDib, int aiPosition[2], int iPageWidth, int
   std::vector<BYTE> vRuns(static_cast<size_t>(kiRowBytes) + 8, 0);
   for (int i = 0; i < kiHeight; ++i) {
     BYTE* pSource = kfFromFirst ? oDib.MemoryRow(i) : oDib.SentRow(i);
-    const int n = oDib.ConvertRow(m_oEncoder, pSource, m_pPalette, m_iColorFlag, vRow.data());
+    const int n = oDib.ConvertRow(m_oEncoder, pSource, m_pPalette, kiColorFlag, vRow.data());
     if (kfMirrored) {
       if (kfColour) {
         for (int k = 0; k < kiWidth / 2; ++k)
@@ -84,7 +87,7 @@ void DrawPSBitmap::WriteDrawProcedure(int aiPosition[2], int iPageWidth, int iPa
   const bool B = (uFlags & 0x80) != 0 && (uFlags & 0x100) != 0 && (uFlags & 0x1) == 0 && (uFlags & 0x4000) == 0;
   const bool G = (uFlags & 0x4000) == 0;
   const bool N = (uFlags & 0x40) != 0 && (uFlags & 0x100) != 0 && (uFlags & 0x1) == 0 && (uFlags & 0x4000) == 0;
-  const bool kfColour = m_iColorFlag != 0;
+  const bool kfColour = m_iColorFlag != 0 && G;
   const int res = iResolution;
   const int x = aiPosition[0];
   const int y = aiPosition[1];

@@ -4,6 +4,7 @@
 // procedure that places and paints them, straight to the caller's file
 // handle. A drawer is made for one draw call; its destructor closes the
 // handle it was given. A DIB that does not fit its block writes nothing.
+// A LAN fax (flag 0x4000) is drawn in grey whatever the colour flag.
 #include "CWmUtil.h"
 #include "DrawkitExport.h"
 #include "GdiTypes.h"

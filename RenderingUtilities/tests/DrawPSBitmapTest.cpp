@@ -3,6 +3,7 @@
 // placement forms.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -142,11 +143,11 @@ TEST(DrawPSBitmapTest, LanFaxPlacementClipsInGrey) {
             std::string::npos);
   EXPECT_EQ(kPs.find("/DeviceRGB"), std::string::npos);
   EXPECT_NE(kPs.find("/xWMmatrix [0 72 600 div 72 600 div 0 0.00 0.00] def\n"), std::string::npos);
-  // Colour rows of 12 equal bytes go run-length.
+  // The colour rows go grey, as the colour space is: 4 equal bytes run-length.
   const auto kGot = Rows(kPs);
   ASSERT_EQ(kGot.size(), 2u);
   EXPECT_EQ(kGot[0].first, 'r');
-  EXPECT_EQ(kGot[0].second, std::vector<BYTE>(12, 200));
+  EXPECT_EQ(kGot[0].second, std::vector<BYTE>(4, 200));
 }
 
 TEST(DrawPSBitmapTest, BlendedBitmapPaintsThroughTheMask) {
@@ -158,4 +159,74 @@ TEST(DrawPSBitmapTest, BlendedBitmapPaintsThroughTheMask) {
   EXPECT_NE(kPs.find("1 setgray /line strip_inity def"), std::string::npos);
   EXPECT_NE(kPs.find("imagemask grestore } for\n"), std::string::npos);
   EXPECT_EQ(kPs.find("xWMimgDict"), std::string::npos);
+}
+
+namespace {
+
+// Ghostscript's picture of a Letter page carrying the watermark, at 60 dpi:
+// the rows of RGB pixels, top row first; empty when gs fails. The job's
+// set-up defines the rotation switch that the placement reads.
+std::vector<std::vector<BYTE>> RenderLetterPage(const std::string& krWatermark) {
+  drawkittest::PeerFolder folder;
+  const std::string kPage = "%!PS-Adobe-3.0\n<< /PageSize [612 792] >> setpagedevice\nuserdict /OdqRotate180 false put\n" + krWatermark + "showpage\n";
+  const std::string kInput = folder.Write("page.ps", drawkittest::Bytes(kPage.begin(), kPage.end()));
+  const std::string kOutput = folder.Path() + "/page.ppm";
+  std::string sLog;
+  const int kiStatus =
+      ordantest::RunProgram(drawkittest::kszGs,
+                            {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r60", "-sOutputFile=" + kOutput,
+                             kInput},
+                            &sLog);
+  if (kiStatus != 0 || !std::filesystem::exists(kOutput)) {
+    ADD_FAILURE() << "gs: " << sLog << kPage;
+    return {};
+  }
+  std::ifstream in(kOutput, std::ios::binary);
+  // P6, width, height, maximum, each after blanks or comment lines.
+  auto Field = [&in]() {
+    std::string s;
+    while (in >> s && s[0] == '#') std::getline(in, s);
+    return s;
+  };
+  Field();
+  const int iWidth = std::stoi(Field());
+  const int iHeight = std::stoi(Field());
+  Field();
+  in.get();
+  std::vector<std::vector<BYTE>> vRows(static_cast<size_t>(iHeight), std::vector<BYTE>(static_cast<size_t>(iWidth) * 3));
+  for (auto& rRow : vRows) in.read(reinterpret_cast<char*>(rRow.data()), static_cast<std::streamsize>(rRow.size()));
+  return vRows;
+}
+
+}  // namespace
+
+// A LAN fax job places the picture in the grey colour space: a colour
+// bitmap goes as grey rows there, so the job renders (RGB rows with a grey
+// colour space stop the interpreter).
+TEST(DrawPSBitmapTest, LanFaxColourBitmapRendersInGrey) {
+  std::vector<BYTE> vRows;
+  for (int i = 0; i < 4 * 2; ++i) vRows.insert(vRows.end(), {50, 100, 200});  // blue, green, red
+  for (unsigned uFlags : {0x4000u, 0x4000u | 0x2u}) {
+    SCOPED_TRACE(uFlags);
+    HGLOBAL hDib = MakePsDib(4, 2, 24, vRows);
+    const std::string kPs = DrawPs(hDib, 1, uFlags);
+    GlobalFree(hDib);
+    EXPECT_EQ(kPs.find("/DeviceRGB"), std::string::npos);
+    EXPECT_EQ(kPs.find("0 1 0 1 0 1"), std::string::npos);
+    const auto kvRows = Rows(kPs);
+    ASSERT_EQ(kvRows.size(), 2u);
+    EXPECT_EQ(kvRows[0].second.size(), 4u);  // one grey byte a pixel
+    // Placed at (600, 900) device pixels of 600 dpi, 1200 x 600: at 60 dpi
+    // the picture covers x 60..179 and y 90..149 of the page.
+    const auto kvPage = RenderLetterPage(kPs);
+    ASSERT_FALSE(kvPage.empty());
+    const BYTE* p = kvPage[120].data() + 120 * 3;
+    if ((uFlags & 0x2) == 0) {
+      EXPECT_LT(p[0], 200);
+      EXPECT_EQ(p[0], p[1]);
+      EXPECT_EQ(p[1], p[2]);
+    }
+    const BYTE* q = kvPage[300].data() + 300 * 3;
+    EXPECT_EQ(255, q[0]);  // the rest of the page stays white
+  }
 }

@@ -1,10 +1,15 @@
 #pragma once
-// The exported look-up and maintenance of a user's watermark INI file. The
+// The exported look-up, maintenance and drawing of a user's watermarks. The
 // other deliverables bind these by their decorated names: the signatures are
 // part of the contract. Wide texts are the platform's UTF-16 (WCHAR).
 #include "CXString.h"
 #include "DrawkitExport.h"
+#include "GdiTypes.h"
 #include "PlatformTypes.h"
+
+class ByteBuffer;
+struct _devicemodeW;
+typedef _devicemodeW DEVMODEW;
 
 enum XWMTYPE_ENUM { XWMTYPE_INVALID = 0, XWMTYPE_BITMAP = 1, XWMTYPE_TEXT = 2 };
 
@@ -23,3 +28,13 @@ DRAWKIT_API void xWmSetMacroId(LPCWSTR pszIniPath, int iMacroId);
 DRAWKIT_API int xWmGetIntFromIni(CXString csKey, int iId, CXString csIniPath);
 // Empty for an id below 1, the missing-value marker for a missing key.
 DRAWKIT_API CXString xWmGetStrFromIni(CXString csKey, int iId, CXString csIniPath);
+// Writes the three default text watermarks; 3, or 0 for an empty path.
+DRAWKIT_API int Add3PreExistingWm(const CXString& krcsIniPath);
+
+// One page of a print job: watermark id drawn on the printer context as
+// page-description code into hOutFile (which the drawing closes). 0 for bad
+// arguments, a definition newer than version 4, or a failed drawing. A
+// bitmap booklet of raw data turns the caller's DEVMODE orientation.
+DRAWKIT_API int xWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DEVMODEW* pDevmode,
+                        int iScalePercent, LPWSTR pszIniPath, void* hOutFile, int iPdlFlags, SIZE halftoneSize,
+                        ByteBuffer& rHalftoneMatrix, ByteBuffer& rToneTable, int iScreenCompatible);

@@ -238,9 +238,16 @@ HRESULT OrdanPtProvider::MergeThroughDriver(DEVMODEW* pDevmode, ULONG cbDevmode)
             static_cast<unsigned>(lSize));
   }
   auto* pMerged = reinterpret_cast<DEVMODEW*>(apbufMerged->data());
+  // The handlers changed the call's list, not the caller's private part: the
+  // driver merges a copy of the caller's DEVMODE that carries the list, else
+  // the list rebuilt from the merge would lose every change of the ticket.
   // Never more than the caller said its buffer holds.
+  ByteBuffer oSource(ByteBuffer::size_type(std::max(WholeSize(pDevmode), DWORD(klPublicDevmodeSize))),
+                     BYTE(0));
+  std::memcpy(oSource.data(), pDevmode, std::min(WholeSize(pDevmode), DWORD(cbDevmode)));
+  UpdateDevmodeFromDataModelAttributeBytesIndexedList(reinterpret_cast<DEVMODEW*>(oSource.data()));
   const DWORD cbCopy = std::min({DWORD(lSize), WholeSize(pDevmode), DWORD(cbDevmode)});
-  std::memcpy(pMerged, pDevmode, cbCopy);
+  std::memcpy(pMerged, oSource.data(), cbCopy);
   pMerged->dmDriverExtra = WORD(lSize - klPublicDevmodeSize);
   // A public part larger than the platform's would reach past the block.
   if (WholeSize(pMerged) > DWORD(lSize))

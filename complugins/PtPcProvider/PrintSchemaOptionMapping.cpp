@@ -1,16 +1,17 @@
 #include "PrintSchemaOptionMapping.h"
 
 #include "FilterHResult.h"
-#include "MSDeviceCapabilities.h"
-#include "MessageText.h"
 #include "IXMLDOMDocument.h"
 #include "IXMLDOMElement.h"
 #include "IXMLDOMNode.h"
+#include "MSDeviceCapabilities.h"
+#include "MessageText.h"
 #include "OrdanAssert.h"
 #include "OrdanComException.h"
 #include "OrdanPtProvider.h"
 #include "PrintCapabilitiesXmlDocument.h"
 #include "PrintTicketXmlDocument.h"
+#include "PrivateOptionName.h"
 #include "ProductStringLoader.h"
 #include "ValueId.h"
 
@@ -60,7 +61,8 @@ PrintSchemaOptionMappingTable BuildFinishingOptionTable(const std::vector<_tag_O
       oRow.csPrintSchemaName = kpFound->second;
       oRow.fKeyword = true;
     } else {
-      oRow.csPrintSchemaName = ValueId(static_cast<DataModelIds::tagValueEnum>(lValue)).GetValueName();
+      oRow.csPrintSchemaName =
+          MakePrivateOptionName(ValueId(static_cast<DataModelIds::tagValueEnum>(lValue)).GetValueName());
       oRow.fKeyword = false;
     }
     vTable.push_back(oRow);

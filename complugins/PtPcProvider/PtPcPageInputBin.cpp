@@ -17,6 +17,7 @@
 #include "PrintSchemaOptionMapping.h"
 #include "PrintTicketXmlDocument.h"
 #include "Printer.h"
+#include "PrivateOptionName.h"
 #include "PtPcPageMediaSize.h"
 #include "ValueId.h"
 #include "XDevmode.h"
@@ -61,7 +62,7 @@ void PtPcPageInputBin::NameTray(DM::tagValueEnum eValue, CXString& rcsName, bool
     rcsName = u"Manual";
     rfKeyword = true;
   } else {
-    rcsName = ValueId(eValue).GetAsQtsyString();
+    rcsName = MakePrivateOptionName(ValueId(eValue).GetAsQtsyString());
     rfKeyword = false;
   }
 }

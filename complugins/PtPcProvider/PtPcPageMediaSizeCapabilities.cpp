@@ -84,6 +84,9 @@ HRESULT PtPcPageMediaSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
     const bool kfPrintConnector =
         Application().GetCallingApplicationFilenameWithoutExtensionOrSpaces().CompareNoCase(
             u"printconnectorsvc") == 0;
+    // The same for every option.
+    const CComBSTR kbstrConstrained = AllocateString(u"None");
+    const CComBSTR kbstrUserKeywords = roCapabilities.GetNsPrefix(PrintSchema::MSPT_NS_USER_KEYWORDS);
     for (const _tag_FormsInfoRec& kroEntry : kvList) {
       if (kroEntry.eType == DM::PAGE_SIZE_TYPE_TRANSIENT) continue;
       const bool kfCustom = kroEntry.MsId == DMPAPER_USER;
@@ -95,11 +98,15 @@ HRESULT PtPcPageMediaSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
       if (kfPrintConnector && csOption.CompareNoCase(u"NorthAmerica11x17") == 0)
         csOption = u"NorthAmericaTabloid";
       CComBSTR bstrOption = AllocateString(csOption.GetLpcwstr());
-      CComBSTR bstrPrefix = roCapabilities.GetNsPrefix(eNamespace);
+      CComBSTR bstrOtherPrefix;
+      if (eNamespace != PrintSchema::MSPT_NS_KEYWORDS && eNamespace != PrintSchema::MSPT_NS_USER_KEYWORDS)
+        bstrOtherPrefix = roCapabilities.GetNsPrefix(eNamespace);
+      BSTR bstrPrefix = eNamespace == PrintSchema::MSPT_NS_KEYWORDS        ? kbstrKeywords.m_str
+                        : eNamespace == PrintSchema::MSPT_NS_USER_KEYWORDS ? kbstrUserKeywords.m_str
+                                                                           : bstrOtherPrefix.m_str;
       CComBSTR bstrName = AllocateString(kroEntry.szFormName);
-      CComBSTR bstrConstrained = AllocateString(u"None");
       CComPtr<IXMLDOMElement> pOption;
-      roCapabilities.CreateOption(bstrOption, bstrPrefix, bstrName, bstrConstrained, &pOption);
+      roCapabilities.CreateOption(bstrOption, bstrPrefix, bstrName, kbstrConstrained, &pOption);
       if (kfCustom) {
         for (const CustomSizeParameter& kroRow : kaCustomSizeParameters) {
           if (kroRow.fPostScript != kfPostScript) continue;

@@ -13,6 +13,7 @@
 #include "PrintCapabilitiesXmlDocument.h"
 #include "PrintTicketXmlDocument.h"
 #include "Printer.h"
+#include "PrivateOptionName.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
@@ -38,7 +39,7 @@ void PtPcPageOutputQuality::NameQualityLevel(DM::tagValueEnum eValue, CXString& 
     rfKeyword = true;
     return;
   }
-  rcsName = ValueId(eValue).GetAsQtsyString();
+  rcsName = MakePrivateOptionName(ValueId(eValue).GetAsQtsyString());
   rfKeyword = false;
 }
 

@@ -145,4 +145,10 @@ bool WorkflowObjectWithReusableDataModel::InitializeGenericDataSources(HANDLE /*
 bool WorkflowObjectWithReusableDataModel::CanAccessFromCurrentThread() const {
   const DWORD kdwThread = m_dwDataSourcesThreadId.load();
   return kdwThread == 0 || kdwThread == GetCurrentThreadId();
+DEVMODEW* WorkflowObjectWithReusableDataModel::CreateCopyOfDevmodeWithSameLifetimeAsDataSources(
+    const DEVMODEW* kpDevmode) {
+  if (kpDevmode == nullptr) return nullptr;
+  const DWORD kcb = DWORD(kpDevmode->dmSize) + kpDevmode->dmDriverExtra;
+  m_apbufDevmodeCopy = std::make_unique<ByteBuffer>(reinterpret_cast<const BYTE*>(kpDevmode), kcb);
+  return reinterpret_cast<DEVMODEW*>(m_apbufDevmodeCopy->data());
 }

@@ -75,6 +75,10 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
                                             bool fAdvancedPrintingFeatures, bool fConfiguredSettings);
   // False when the data sources were made by another thread than this one.
   bool CanAccessFromCurrentThread() const;
+  // A copy of the DEVMODE (public part and dmDriverExtra bytes) that lives
+  // as long as the data sources, replacing an earlier copy; null for a null
+  // DEVMODE.
+  DEVMODEW* CreateCopyOfDevmodeWithSameLifetimeAsDataSources(const DEVMODEW* kpDevmode);
 
   // Holders claiming the object; exactly 1 while it is used.
   std::atomic<LONG> m_iLockCount;

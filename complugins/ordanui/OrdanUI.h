@@ -77,9 +77,21 @@ class OrdanUI : public IPrintOemUI2 {
                           void* pOEMDM) override;
   HRESULT DeviceCapabilities(POEMUIOBJ poemuiobj, HANDLE hPrinter, LPWSTR pDeviceName, WORD wCapability,
                              void* pOutput, DEVMODEW* pPublicDM, void* pOEMDM, DWORD dwOld, DWORD* pdwResult) override;
+  // Levels 1 and 2: the queue is upgraded (event 10500), S_OK; a higher
+  // level or no record is E_FAIL, the queue untouched.
   HRESULT UpgradePrinter(DWORD dwLevel, BYTE* pDriverUpgradeInfo) override;
+  // S_OK for every event handled; adding a connection (1, 9) also holds the
+  // printer-event lock.
   HRESULT PrinterEvent(LPWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags, LPARAM lParam) override;
+  // The product data folders no queue uses and, for the driver events that
+  // remove it, the low-rights storage and port monitor no driver needs go;
+  // always S_OK.
   HRESULT DriverEvent(DWORD dwDriverEvent, DWORD dwLevel, BYTE* pDriverInfo, LPARAM lParam) override;
+  // What a printer event or an upgrade does to the queue, under the
+  // workflow's claim: the handle the event needs, the per-user repairs,
+  // both initialisation phases, the print processor of an initialise, the
+  // clean-up after removals. Failures are shown and the next step runs.
+  void PrinterEventInitalizeDeleteAndPrinterUpgradeHandler(LPCWSTR pszPrinterName, INT iEvent);
   HRESULT QueryColorProfile(HANDLE hPrinter, POEMUIOBJ poemuiobj, DEVMODEW* pPublicDM, void* pOEMDM,
                             ULONG ulQueryMode, void* pvProfileData, ULONG* pcbProfileData,
                             FLONG* pflProfileData) override;
@@ -130,12 +142,18 @@ class OrdanUI : public IPrintOemUI2 {
   // "Phase1Done", copies the INI data, the model identity and the fixed
   // spooler settings for an initialise, upgrade or user install, unpacks the
   // product data in the spooler or as administrator, and installs the port
-  // monitor for every event but a forced install. (This module's phase 2 so
-  // far binds the workflow and, for an initialise or upgrade, stores the
-  // administrator defaults; the connection and default-DEVMODE branches come
-  // with the workflow's data-model steps.)
+  // monitor for every event but a forced install. Phase 2 binds the
+  // workflow; for an initialise or upgrade it stores the administrator
+  // defaults and, with a workflow, builds the default DEVMODE through the
+  // model ("Phase2ADone", "Phase2BDone", "yes") and publishes it; for a
+  // connection it validates the server's default and publishes it per user.
   void PrinterEvent_Phase1Initialization(LPCWSTR pszPrinterName, Printer& roPrinter, INT iEvent);
   void PrinterEvent_Phase2Initialization(const CXString& krcsPrinterName, Printer& roPrinter, INT iEvent);
+  // Events 1 and 9: the per-user default (PRINTER_INFO_9). Events 3 and
+  // 10500: the global default (PRINTER_INFO_8), for 3 with the public ICM
+  // method kept in private item 19. Nothing for a null DEVMODE or another
+  // event.
+  void PublishDevmode(const CXString& krcsPrinterName, DEVMODEW* pDevmode, INT iEvent);
   // Defaults of more than 100 bytes: name space 1 alone as
   // "AdminDocDefaults", name space 2 alone as "AdminDevDefaults" (an empty
   // one is not written); true when one was written.
@@ -185,6 +203,10 @@ class OrdanUI : public IPrintOemUI2 {
   // What both sheets do last on destroy: pack updates, the closing tick.
   void SheetsClosed(HANDLE hPrinter);
   void DevModeMerge(POEMDMPARAM pOemDMParam);
+  // Phase 2's steps.
+  void StoreAdministratorDefaultsOfModel(const CXString& krcsPrinterName, Printer& roPrinter);
+  void PrepareConnectionDefaultDevmode(const CXString& krcsPrinterName, Printer& roPrinter, INT iEvent);
+  void InitializeDefaultDevmode(const CXString& krcsPrinterName, Printer& roPrinter, INT iEvent);
   void StartLifetimeRecord();
   void CompleteLifetimeRecord();
 

@@ -1,6 +1,8 @@
 // Printer initialisation: phase 1 copies the driver's INI data, the model
 // identity and the fixed spooler settings into the queue and unpacks its
-// product data; phase 2 stores the administrator defaults.
+// product data; phase 2 stores the administrator defaults and builds the
+// queue's default DEVMODE through the model, which PublishDevmode stores.
+#include <cstddef>
 #include <exception>
 #include <initializer_list>
 #include <memory>
@@ -24,7 +26,9 @@
 #include "OrdanUIPrinterInitIniDefs.h"
 #include "OrdanUtilities.h"
 #include "PersistentAttributes.h"
+#include "PlatformHandles.h"
 #include "PlatformProcess.h"
+#include "PlatformSystemInfo.h"
 #include "PlatformTime.h"
 #include "PrintDriver.h"
 #include "Printer.h"
@@ -35,6 +39,15 @@
 #include "SimpleFile.h"
 #include "User.h"
 #include "WorkflowDll.h"
+#include "ApplicationFeatureServices.h"
+#include "DataModelIds.h"
+#include "Devmode.h"
+#include "MSDeviceCapabilities.h"
+#include "MsFeatureManager.h"
+#include "RevertToPrinterSelfWrapper.h"
+#include "Spooler.h"
+#include "WorkflowBase.h"
+#include "XDevmode.h"
 
 namespace {
 
@@ -163,32 +176,11 @@ void OrdanUI::PrinterEvent_Phase2Initialization(const CXString& krcsPrinterName,
   try {
     const HANDLE hPrinter = roPrinter.GetPrinterHandle(false);
     const bool kfBound = m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(hPrinter);
-    if (!IsOneOf(iEvent, {3, 10500}) || !kfBound || m_oWorkflowWrapper.GetWorkFlowType() == 2) return;
-    ExecutionContextLifetime oDefaultsContext(std::make_unique<BasicExecutionContext>(
-        ECIE_PROCESS_ADMIN_DEFAULTS_CFG_FILE, CXString(__FILE__),
-        CXString(u"OrdanUI::PrinterEvent_Phase2Initialization"), DWORD(__LINE__), false, krcsPrinterName));
-    CXString csProduct, csModel;
-    if (m_oWorkflowWrapper.GetWorkFlowType() == 1) {
-      const CXString csModelId = roPrinter.GetPrinterModelIdFromIniFile();
-      ProductData oProduct;
-      oProduct.Initialize(hPrinter, csModelId, ProductData::MT_MODEL_NAME, CXString());
-      const CXString csSuffix = GetPdlSuffix(hPrinter);
-      oProduct.GetInfo(ProductData::PD_PRODUCT_UNIQUE_ID, csProduct);
-      csProduct += csSuffix;
-      csModel = csModelId + csSuffix;
-    }
-    csModel.Replace(u"/", u"_");
-    ByteBuffer bufDefaults;
-    DefaultsConfigurationManager oDefaults;
-    if (!oDefaults.GetFullFeatureSetDefaults(csProduct, csModel, krcsPrinterName, bufDefaults)) {
-      PrintDriver oDriver;
-      const CXString csCfgFile = oDriver.GetDriverFiles(hPrinter, PrintDriver::FT_CFG_FILE, CXString());
-      if (!csCfgFile.IsEmpty() && SimpleFile::DoesFileExist(csCfgFile)) {
-        SimpleFile oFile(csCfgFile, SimpleFile::CEM_AS_STORED);
-        oFile.ReadTheFile(bufDefaults, 0);
-      }
-    }
-    StoreAdministratorDefaults(roPrinter, bufDefaults);
+    const bool kfInitializeOrUpgrade = IsOneOf(iEvent, {3, 10500});
+    if (kfInitializeOrUpgrade && kfBound && m_oWorkflowWrapper.GetWorkFlowType() != 2)
+      StoreAdministratorDefaultsOfModel(krcsPrinterName, roPrinter);
+    if (IsOneOf(iEvent, {1, 9, 10504})) PrepareConnectionDefaultDevmode(krcsPrinterName, roPrinter, iEvent);
+    if (kfInitializeOrUpgrade && kfBound) InitializeDefaultDevmode(krcsPrinterName, roPrinter, iEvent);
   } catch (const std::exception& e) {
     X_DEBUG_MSG(DebugMessageCategories::errors,
                 u"OrdanException caught in PrinterEvent_Phase2Initialization(): %s",
@@ -198,6 +190,264 @@ void OrdanUI::PrinterEvent_Phase2Initialization(const CXString& krcsPrinterName,
         CXString(u"OrdanUI::PrinterEvent_Phase2Initialization"), nullptr, nullptr, CXString(),
         CXString(u"Exception thrown while instantiating a DataModel and updating devmode."));
   }
+}
+
+void OrdanUI::StoreAdministratorDefaultsOfModel(const CXString& krcsPrinterName, Printer& roPrinter) {
+  const HANDLE hPrinter = roPrinter.GetPrinterHandle(false);
+  ExecutionContextLifetime oDefaultsContext(std::make_unique<BasicExecutionContext>(
+      ECIE_PROCESS_ADMIN_DEFAULTS_CFG_FILE, CXString(__FILE__),
+      CXString(u"OrdanUI::PrinterEvent_Phase2Initialization"), DWORD(__LINE__), false, krcsPrinterName));
+  CXString csProduct, csModel;
+  if (m_oWorkflowWrapper.GetWorkFlowType() == 1) {
+    const CXString csModelId = roPrinter.GetPrinterModelIdFromIniFile();
+    ProductData oProduct;
+    oProduct.Initialize(hPrinter, csModelId, ProductData::MT_MODEL_NAME, CXString());
+    const CXString csSuffix = GetPdlSuffix(hPrinter);
+    oProduct.GetInfo(ProductData::PD_PRODUCT_UNIQUE_ID, csProduct);
+    csProduct += csSuffix;
+    csModel = csModelId + csSuffix;
+  }
+  csModel.Replace(u"/", u"_");
+  ByteBuffer bufDefaults;
+  DefaultsConfigurationManager oDefaults;
+  if (!oDefaults.GetFullFeatureSetDefaults(csProduct, csModel, krcsPrinterName, bufDefaults)) {
+    PrintDriver oDriver;
+    const CXString csCfgFile = oDriver.GetDriverFiles(hPrinter, PrintDriver::FT_CFG_FILE, CXString());
+    if (!csCfgFile.IsEmpty() && SimpleFile::DoesFileExist(csCfgFile)) {
+      SimpleFile oFile(csCfgFile, SimpleFile::CEM_AS_STORED);
+      oFile.ReadTheFile(bufDefaults, 0);
+    }
+  }
+  StoreAdministratorDefaults(roPrinter, bufDefaults);
+}
+
+namespace {
+
+constexpr WORD kwInitFullPublicSize = 220;
+constexpr WORD kwItemSavedIcmMethod = 19;
+constexpr WORD kwItemBuiltByInstall = 25;
+
+// The printer's global default DEVMODE (public and private bytes); empty
+// when it has none.
+ByteBuffer GlobalDefaultDevmode(HANDLE hPrinter) {
+  try {
+    return Printer::GetRawSystemDefaultDevmode(hPrinter);
+  } catch (const std::exception&) {
+    return ByteBuffer();
+  }
+}
+
+// The driver's own default DEVMODE, as an application would get it; empty
+// after a reported failure.
+ByteBuffer RegeneratedDevmode(HANDLE hPrinter, const CXString& krcsPrinterName) {
+  std::u16string strName(krcsPrinterName.GetLpcwstr());
+  const LONG klSize = DocumentPropertiesW(nullptr, hPrinter, strName.data(), nullptr, nullptr, 0);
+  ByteBuffer buf;
+  if (klSize > 0) {
+    buf = ByteBuffer(DWORD(klSize), BYTE(0));
+    if (DocumentPropertiesW(nullptr, hPrinter, strName.data(), reinterpret_cast<DEVMODEW*>(buf.data()), nullptr,
+                            DM_OUT_BUFFER) >= 0)
+      return buf;
+  }
+  const CXString csError = OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true);
+  X_ASSERT(0, u"DocumentProperties() call from PRINTER_EVENT_INITIALIZE or UpgradePrinter() failed: %s",
+           csError.GetLpcwstr());
+  return ByteBuffer();
+}
+
+// The keep-loader library belongs in the printer driver folder; a copy
+// from the system folder is made when it is missing there.
+void CopyKeepLoaderToDriverFolder() {
+  WCHAR szDriverFolder[MAX_PATH] = {};
+  DWORD cbNeeded = 0;
+  if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(szDriverFolder),
+                                  sizeof(szDriverFolder), &cbNeeded))
+    return;
+  WCHAR szSystemFolder[MAX_PATH] = {};
+  if (GetSystemDirectoryW(szSystemFolder, MAX_PATH) == 0) return;
+  const CXString csTarget = CXString(szDriverFolder) + u"\\keeploader.dll";
+  const CXString csSource = CXString(szSystemFolder) + u"\\keeploader.dll";
+  if (SimpleFile::DoesFileExist(csTarget) || !SimpleFile::DoesFileExist(csSource)) return;
+  RevertToPrinterSelfWrapper oSelf;
+  oSelf.RemoveImpersonationToken();
+  if (CopyFileW(csSource.GetLpcwstr(), csTarget.GetLpcwstr(), TRUE))
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Copied %s to %s.", csSource.GetLpcwstr(), csTarget.GetLpcwstr());
+}
+
+ByteBuffer DwordItem(DWORD dwValue) {
+  BYTE ab[4];
+  for (int i = 0; i < 4; ++i) ab[i] = BYTE(dwValue >> (8 * i));
+  return ByteBuffer(ab, 4);
+}
+
+}  // namespace
+
+void OrdanUI::PrepareConnectionDefaultDevmode(const CXString& krcsPrinterName, Printer& roPrinter, INT iEvent) {
+  ExecutionContextLifetime oBranchContext(std::make_unique<BasicExecutionContext>(
+      ECIE_INSTANTIATE_DM_TO_SPEED_FIRST_ACCESS_AFTER_INSTALL, CXString(__FILE__),
+      CXString(u"OrdanUI::PrinterEvent_Phase2Initialization"), DWORD(__LINE__), false, krcsPrinterName));
+  const HANDLE hPrinter = roPrinter.GetPrinterHandle(false);
+  const ByteBuffer kbufDefault = GlobalDefaultDevmode(hPrinter);
+  if (kbufDefault.size() < offsetof(DEVMODEW, dmFields)) {
+    X_ASSERT(0, u"PRINTER_EVENT_ADD_CONNECTION: Failed to get system default devmode...cannot create a DataModel. "
+                u"Failed!");
+    return;
+  }
+  const auto* kpDefault = reinterpret_cast<const DEVMODEW*>(kbufDefault.data());
+  if (kpDefault->dmDriverExtra == 0) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll,
+                u"PRINTER_EVENT_ADD_CONNECTION: System default devmode's dmDriverExtra==0...cannot create a "
+                u"DataModel. This is occurs randomly (based on order fo callbacks) when installing a Novell iPrint "
+                u"connection without admin rights and is outside our control. But investigate any other "
+                u"occurrence!");
+    return;
+  }
+  if (!m_oWorkflowWrapper.IsWorkflowInitialized()) return;
+  DEVMODEW* pCopy = m_oWorkflowWrapper.CreateCopyOfDevmodeWithSameLifetimeAsDataSources(kpDefault);
+  XDevmode& roXDm = *static_cast<XDevmode*>(m_oWorkflowWrapper.GetXDevmode());
+  roXDm.Initialize(pCopy);
+  ApplicationFeatureServices* poServices =
+      m_oWorkflowWrapper.GetApplicationFeatureServices(hPrinter, pCopy, m_oWorkflowWrapper.GetMSDeviceCapabilities());
+  m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(hPrinter, pCopy, 5, m_pCoreHelper, poServices, true, true);
+  WorkflowBase* poFlow = m_oWorkflowWrapper.GetWorkflowPtr();
+  if (poFlow == nullptr) return;
+  poFlow->LoadSettingsInitializeDataModelAndWriteDevmode(m_oWorkflowWrapper.PeekMsFeatureManager(), WF_DM_FULLBLOWN,
+                                                         DataModelIds::DM_MODE_DOCUMENT, false, true);
+  const bool kfPublish = poFlow->LoadCommonlyUsedFeaturesFromXmlConfigFile(WorkflowBase::kFeatureAny);
+  m_oWorkflowWrapper.UpdatePublicAndPrivateDevmodeWithDataModelData();
+  if (kfPublish) PublishDevmode(krcsPrinterName, roXDm.GetPPublicDevmode(), iEvent);
+}
+
+void OrdanUI::InitializeDefaultDevmode(const CXString& krcsPrinterName, Printer& roPrinter, INT iEvent) {
+  ExecutionContextLifetime oBranchContext(std::make_unique<BasicExecutionContext>(
+      ECIE_INITIALIZE_STUFF_AT_END_OF_INSTALL, CXString(__FILE__),
+      CXString(u"OrdanUI::PrinterEvent_Phase2Initialization"), DWORD(__LINE__), false, krcsPrinterName));
+  const HANDLE hPrinter = roPrinter.GetPrinterHandle(false);
+  ByteBuffer bufDevmode = GlobalDefaultDevmode(hPrinter);
+  // The queue's default is kept only when it is whole and carries our part.
+  bool fRegenerated = true;
+  if (bufDevmode.size() >= kwInitFullPublicSize) {
+    auto* pDefault = reinterpret_cast<DEVMODEW*>(bufDevmode.data());
+    if (pDefault->dmSize >= kwInitFullPublicSize &&
+        DWORD(pDefault->dmSize) + pDefault->dmDriverExtra <= bufDevmode.size() &&
+        XDevmode::GetOemDevmodeFromDevmode(pDefault) != nullptr)
+      fRegenerated = false;
+  }
+  if (fRegenerated) bufDevmode = RegeneratedDevmode(hPrinter, krcsPrinterName);
+  // A driver's DEVMODE that claims more bytes than it handed over is not
+  // read past its end.
+  if (bufDevmode.size() < offsetof(DEVMODEW, dmFields)) return;
+  const auto* kpDevmode = reinterpret_cast<const DEVMODEW*>(bufDevmode.data());
+  if (DWORD(kpDevmode->dmSize) + kpDevmode->dmDriverExtra > bufDevmode.size()) {
+    X_ASSERT(0, u"The default DEVMODE of %s claims %u bytes but holds %u.", krcsPrinterName.GetLpcwstr(),
+             unsigned(DWORD(kpDevmode->dmSize) + kpDevmode->dmDriverExtra), unsigned(bufDevmode.size()));
+    return;
+  }
+
+  DEVMODEW* pCopy =
+      m_oWorkflowWrapper.CreateCopyOfDevmodeWithSameLifetimeAsDataSources(reinterpret_cast<DEVMODEW*>(bufDevmode.data()));
+  if (pCopy->dmSize >= kwInitFullPublicSize) {
+    pCopy->dmDeviceName[31] = 0;
+    pCopy->dmFormName[31] = 0;
+  }
+  XDevmode& roXDm = *static_cast<XDevmode*>(m_oWorkflowWrapper.GetXDevmode());
+  roXDm.Initialize(pCopy);
+  // A regenerated DEVMODE's private part starts from defaults.
+  if (fRegenerated && roXDm.GetPOemDm() != nullptr) {
+    XDevmode::ClearOemDevmode(roXDm.GetPOemDm());
+    roXDm.Initialize(pCopy);
+  }
+
+  MSDeviceCapabilities* poCaps = m_oWorkflowWrapper.GetMSDeviceCapabilities();
+  if (poCaps != nullptr) {
+    if (ProductData* poProduct = m_oWorkflowWrapper.GetProductDataObj()) poCaps->SetProductData(*poProduct);
+    poCaps->Initialize(hPrinter, m_oWorkflowWrapper.GetWorkFlowType(), false);
+    poCaps->DeleteCaches();
+  }
+  ApplicationFeatureServices* poServices = m_oWorkflowWrapper.GetApplicationFeatureServices(hPrinter, pCopy, poCaps);
+  m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(hPrinter, pCopy, 2, m_pCoreHelper, poServices, true, true);
+  // A DEVMODE without stored settings takes the ICM method through the
+  // feature manager, which brings its related fields in line.
+  const ByteBuffer* kpbufSettings = fRegenerated ? nullptr : roXDm.FindItem(1);
+  MsFeatureManager* poManager = m_oWorkflowWrapper.PeekMsFeatureManager();
+  if ((kpbufSettings == nullptr || kpbufSettings->empty()) && poManager != nullptr) {
+    try {
+      const LONG klIcm = poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ICM_METHOD);
+      poManager->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ICM_METHOD, klIcm);
+    } catch (const std::exception&) {
+      X_DEBUG_MSG(DebugMessageCategories::devmode, u"The ICM method of the default DEVMODE could not be read.");
+    }
+  }
+
+  PrintDriver::SetInstallationState(hPrinter, INSTALLSTATE_PHASE2A_DONE);
+  {
+    ExecutionContextLifetime oLoadContext(std::make_unique<BasicExecutionContext>(
+        ECIE_PHASE2B_INITIALIZATIONS, CXString(__FILE__), CXString(u"OrdanUI::PrinterEvent_Phase2Initialization"),
+        DWORD(__LINE__), false, krcsPrinterName));
+    if (WorkflowBase* poFlow = m_oWorkflowWrapper.GetWorkflowPtr())
+      poFlow->LoadSettingsInitializeDataModelAndWriteDevmode(
+          m_oWorkflowWrapper.PeekMsFeatureManager(), WF_DM_FULLBLOWN,
+          iEvent == 3 ? DataModelIds::DM_MODE_DOC_AND_DEVICE : DataModelIds::DM_MODE_DEVICE, fRegenerated, true);
+  }
+  PrintDriver::SetInstallationState(hPrinter, INSTALLSTATE_PHASE2B_DONE);
+  m_oWorkflowWrapper.UpdateRegistryWithDataModelData(true, iEvent == 10500);
+  m_oWorkflowWrapper.UpdatePublicAndPrivateDevmodeWithDataModelData();
+
+  {
+    ExecutionContextLifetime oPublishContext(std::make_unique<BasicExecutionContext>(
+        ECIE_PHASE2C_FINAL_INITIALIZATIONS, CXString(__FILE__),
+        CXString(u"OrdanUI::PrinterEvent_Phase2Initialization"), DWORD(__LINE__), false, krcsPrinterName));
+    DEVMODEW* pPublic = roXDm.GetPPublicDevmode();
+    roXDm.StoreItem(kwItemBuiltByInstall, DwordItem(1));
+    if (roXDm.GetPOemDm() != nullptr) roXDm.GenerateBinary(roXDm.GetPOemDm());
+    PublishDevmode(krcsPrinterName, pPublic, iEvent);
+    if (poCaps != nullptr) {
+      poCaps->FinalizeInitialization(false);
+      if (poCaps->GetStoredCapsFlags() != 0 && !roPrinter.IsRemotePrinterConnection(hPrinter)) {
+        RevertToPrinterSelfWrapper oSelf;
+        oSelf.RemoveImpersonationToken();
+        X_DEBUG_MSG(DebugMessageCategories::guidll, u"Re-publishing Active Directory information");
+        roPrinter.RepublishInformation(hPrinter);
+      }
+    }
+  }
+  if (iEvent == 3 && !roPrinter.IsRemotePrinterConnection(hPrinter)) CopyKeepLoaderToDriverFolder();
+  PrintDriver::SetInstallationState(hPrinter, INSTALLSTATE_COMPLETED);
+}
+
+void OrdanUI::PublishDevmode(const CXString& krcsPrinterName, DEVMODEW* pDevmode, INT iEvent) {
+  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+      ECIE_PUBLISH_DEVMODE, CXString(__FILE__), CXString(u"OrdanUI::PublishDevmode"), DWORD(__LINE__), false,
+      krcsPrinterName));
+  if (pDevmode == nullptr) return;
+  if (iEvent == 1 || iEvent == 9) {
+    Printer oPrinter(krcsPrinterName.GetLpcwstr(), false);
+    if (!oPrinter.IsValidHandle()) return;
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Setting per-user default devmode (PRINTER_INFO_9) for %s",
+                krcsPrinterName.GetLpcwstr());
+    PRINTER_INFO_9W oInfo{};
+    oInfo.pDevMode = pDevmode;
+    // A refused per-user default changes nothing the user sees.
+    oPrinter.SetPrinterInfo(oPrinter.GetPrinterHandle(false), 9, reinterpret_cast<BYTE*>(&oInfo), 0);
+    return;
+  }
+  if (iEvent != 3 && iEvent != 10500) return;
+  if (iEvent == 3) {
+    XDevmode oXDm;
+    if (oXDm.Initialize(pDevmode) || oXDm.GetPOemDm() != nullptr) {
+      oXDm.StoreItem(kwItemSavedIcmMethod, DwordItem(pDevmode->dmICMMethod));
+      oXDm.GenerateBinary(oXDm.GetPOemDm());
+    }
+  }
+  RevertToPrinterSelfWrapper oSelf;
+  oSelf.RemoveImpersonationTokenOnlyIfInSpooler();
+  Printer oPrinter(krcsPrinterName.GetLpcwstr(), true);
+  if (!oPrinter.IsValidHandle()) return;
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Setting global default devmode (PRINTER_INFO_8) for %s",
+              krcsPrinterName.GetLpcwstr());
+  PRINTER_INFO_8W oInfo{};
+  oInfo.pDevMode = pDevmode;
+  oPrinter.SetPrinterInfo(oPrinter.GetPrinterHandle(false), 8, reinterpret_cast<BYTE*>(&oInfo), 0);
 }
 
 CXString OrdanUI::GetPdlSuffix(HANDLE hPrinter) {

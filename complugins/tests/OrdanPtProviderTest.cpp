@@ -875,6 +875,44 @@ TEST_F(OrdanPtProviderConversionTest, TheCallersPrivatePartIsRewrittenOrMergedTh
   SpoolerSeamSetDriverDocumentPropertiesAnswer(csName.GetLpcwstr(), nullptr, nullptr);
 }
 
+// A driver whose merge keeps the input and adds its own setting (feature 19,
+// 12) to the private part, as a driver's validation would.
+LONG AnswerKeepingTheInput(void* pvContext, HANDLE, LPWSTR, DEVMODEW* pOutput, DEVMODEW* pInput,
+                           DWORD fMode) {
+  auto* poDriver = static_cast<DriverDevmode*>(pvContext);
+  poDriver->vModes.push_back(fMode);
+  if (fMode == 0) return poDriver->lSize;
+  if (pOutput != pInput) std::memmove(pOutput, pInput, size_t(poDriver->lSize));
+  XDevmode oDriver(pOutput);
+  AttributeBytesIndexedList oSettings = oDriver.GetAttributeBytesIndexedListRef();
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(19), AttributeBytesIntegerValue(12));
+  oDriver.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+  return 1;
+}
+
+// The merge through the driver keeps what the handlers made of the ticket:
+// the driver merges the handlers' settings, and the caller of the driver's
+// size gets them back with the driver's own.
+TEST_F(OrdanPtProviderConversionTest, TheMergeThroughTheDriverKeepsTheHandlersChanges) {
+  OrdanPtProvider* poObject = BindWithProbe(false, 9);
+  Printer oPrinter;
+  CXString csName;
+  ASSERT_TRUE(oPrinter.GetPrinterName(m_h, csName));
+  CoreDriverDevmode oDm = DevmodeFor(7, CXString(), nullptr);
+  DriverDevmode oDriver{LONG(oDm.Size()), {}};
+  SpoolerSeamSetDriverDocumentPropertiesAnswer(csName.GetLpcwstr(), AnswerKeepingTheInput, &oDriver);
+  XmlRef<IXMLDOMDocument2> ticket = PlainTicket();
+  EXPECT_EQ(m_poProvider->ConvertPrintTicketToDevMode(ticket.get(), ULONG(oDm.Size()), oDm.Get(), 0, nullptr),
+            S_OK);
+  EXPECT_EQ(oDriver.vModes, (std::vector<DWORD>{0, 10}));
+  XDevmode oReader(oDm.Get());
+  const AttributeBytesIndexedList& kroAfter = oReader.GetAttributeBytesIndexedListRef();
+  EXPECT_EQ(kroAfter.GetIntegerValue(AttributeBytesFeatureId(18)), 9) << "the handler's change";
+  EXPECT_EQ(kroAfter.GetIntegerValue(AttributeBytesFeatureId(19)), 12) << "the driver's own";
+  XDevmode oMerged(poObject->GetWorkflowXDevmodeRef().GetPPublicDevmode());
+  EXPECT_EQ(oMerged.GetAttributeBytesIndexedListRef().GetIntegerValue(AttributeBytesFeatureId(18)), 9);
+  SpoolerSeamSetDriverDocumentPropertiesAnswer(csName.GetLpcwstr(), nullptr, nullptr);
+}
 
 // The enforced settings of the administrator's configuration reach the
 // DEVMODE; their cache is taken again only when the configuration has news.

@@ -23,6 +23,7 @@
 #include "OrdanUI.h"
 #include "OrdanUIPrinterInitIniDefs.h"
 #include "PersistentAttributes.h"
+#include "PlatformHandles.h"
 #include "PrintDriver.h"
 #include "Printer.h"
 #include "ProductData.h"

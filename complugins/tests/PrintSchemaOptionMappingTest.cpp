@@ -40,8 +40,9 @@ TEST(PrintSchemaOptionMappingTest, TheDevicesOptionsBecomeRowsInTheirOrder) {
   const PrintSchemaOptionMappingTable vTable =
       StapleTable({{6250, u"Off"}, {5001, u"Nothing"}, {DataModelIds::VAL_FINISHINGS_20, u"Top left"},
                    {DataModelIds::VAL_FINISHINGS_21, u"Dual left"}, {0, u"Broken"}});
-  const CXString csPrivateName = ValueId(DataModelIds::VAL_FINISHINGS_21).GetValueName();
-  ASSERT_FALSE(csPrivateName.IsEmpty());
+  // The model's name "21" is no XML name: the private option is "_21".
+  ASSERT_EQ(std::u16string(ValueId(DataModelIds::VAL_FINISHINGS_21).GetValueName().GetLpcwstr()), u"21");
+  const CXString csPrivateName(u"_21");
   const struct {
     const char16_t* pszDisplayName;
     LONG lValue;

@@ -139,4 +139,40 @@ TEST_F(PtPcPageOutputQualityTest, TheModelsLevelBecomesItsOptionOrNone) {
   }
 }
 
+// "600_DPI" is no XML name: it goes out and comes back as "_600_DPI", and
+// every document written stays valid.
+TEST_F(PtPcPageOutputQualityTest, AKeywordThatIsNoXmlNameTravelsAsAValidName) {
+  PrinterSetup oSetup;
+  oSetup.vCaches.push_back({DevCapsRecords::kszPrintQualityLevel,
+                            handlertest::OptionRecord({{5471, u"Standard Quality"}, {5476, u"600 dpi"}})});
+  OrdanPtProvider& roProvider = Provider(oSetup);
+  PtPcPageOutputQuality oHandler(&roProvider);
+  XmlRef<IXMLDOMDocument2> capabilities = filtkittest::Load(filtkittest::Capabilities("", "vq"));
+  PrintCapabilitiesXmlDocument oCapabilities(capabilities.get());
+  XmlRef<IXMLDOMDocument2> empty = filtkittest::Load(filtkittest::Ticket(""));
+  PrintTicketXmlDocument oEmpty(empty.get());
+  EXPECT_EQ(oHandler.UpdatePrintCapabilities(oCapabilities, oEmpty, nullptr), S_OK);
+  const std::string kstrCapabilities = filtkittest::Xml(capabilities.get());
+  EXPECT_EQ(Occurrences(kstrCapabilities, "name=\"vq:_600_DPI\""), 1u) << kstrCapabilities;
+  EXPECT_VALID_PRINT_SCHEMA(capabilities.get());
+
+  StartCall(roProvider, 5471);
+  XmlRef<IXMLDOMDocument2> ticket =
+      filtkittest::Load(filtkittest::Ticket(FeatureOption("PageOutputQuality", "vq:_600_DPI"), "vq"));
+  PrintTicketXmlDocument oTicket(ticket.get());
+  EXPECT_EQ(oHandler.ConvertPrintTicketToDevmode(oTicket, m_oDm.Get()), S_OK);
+  EXPECT_EQ(roProvider.GetAttributeBytesIndexedListPtr()->GetOptionValue(AttributeBytesFeatureId(klQuality)),
+            5476);
+  roProvider.FreeDataModelAttributeBytesIndexedList();
+
+  StartCall(roProvider, 5476);
+  XmlRef<IXMLDOMDocument2> written = filtkittest::Load(filtkittest::Ticket("", "vq"));
+  PrintTicketXmlDocument oWritten(written.get());
+  XDevmode oXDevmode(m_oDm.Get());
+  EXPECT_EQ(oHandler.ConvertDevmodeToPrintTicket(oWritten, oXDevmode), S_OK);
+  EXPECT_EQ(OptionOf(filtkittest::Xml(written.get()), "PageOutputQuality"), "vq:_600_DPI");
+  EXPECT_VALID_PRINT_SCHEMA(written.get());
+  roProvider.FreeDataModelAttributeBytesIndexedList();
+}
+
 }  // namespace outputqualitytest

@@ -138,6 +138,14 @@ struct Globals {
   std::vector<size_t> freeSlots;
   std::mutex namedLock;  // the registry of named objects open in this process
   std::map<std::string, std::weak_ptr<NamedObject>> named;
+  // Descriptions of named mutexes this process no longer holds, kept with
+  // their mapped marks so that naming the mutex again opens no file.
+  struct ParkedMutex {
+    int fd;
+    char* mark;
+  };
+  std::mutex parkedLock;  // taken after namedLock, never before
+  std::map<std::string, ParkedMutex> parked;
   std::mutex waitLock;  // the state of every waitable object
   std::condition_variable changed;
   std::mutex envLock;
@@ -146,6 +154,15 @@ struct Globals {
 };
 
 void AfterForkInChild();
+
+// The mark of a named mutex: the owner's process id in text, zeros while no
+// thread owns it. Mapped, so that owning and releasing touch no file.
+constexpr size_t kMarkSize = 16;
+
+void DiscardParked(const Globals::ParkedMutex& parked) {
+  if (parked.mark != nullptr) munmap(parked.mark, kMarkSize);
+  close(parked.fd);
+}
 
 Globals& G() {
   static Globals* s_globals = [] {
@@ -201,6 +218,10 @@ void AfterForkInChild() {
   }
   std::lock_guard<std::mutex> lock(g.namedLock);
   g.named.clear();
+  // The parent's descriptions: never this child's to lock.
+  std::lock_guard<std::mutex> parked(g.parkedLock);
+  for (auto& entry : g.parked) DiscardParked(entry.second);
+  g.parked.clear();
 }
 
 HANDLE HandleOf(size_t index) { return reinterpret_cast<HANDLE>(G().base + (index + 1) * 4); }
@@ -380,12 +401,29 @@ class LocalMutex : public MutexBase {
 
 // The file holds the owner's process id while the mutex is owned; a
 // process that dies owning it leaves that mark, and the next owner sees an
-// abandoned mutex.
+// abandoned mutex. When the process lets go of the mutex its description
+// (unlocked: to others the process no longer has it open) and the mapping
+// of the mark are parked for the next use of the name.
 class NamedMutex : public MutexBase {
  public:
-  explicit NamedMutex(int fd) : m_fd(fd) {}
+  NamedMutex(int fd, char* mark, std::string key)
+      : m_fd(fd), m_mark(mark), m_key(std::move(key)), m_opener(pid_t(GetCurrentProcessId())) {}
   ~NamedMutex() override {
-    if (m_fd >= 0) close(m_fd);
+    if (m_fd < 0) return;
+    // A forked child shares the opener's description: it only closes.
+    if (pid_t(GetCurrentProcessId()) == m_opener && UnlockAll()) {
+      Globals& g = G();
+      std::lock_guard<std::mutex> lock(g.parkedLock);
+      if (g.parked.size() >= kMostParked) {
+        for (auto& entry : g.parked) DiscardParked(entry.second);
+        g.parked.clear();
+      }
+      auto it = g.parked.find(m_key);
+      if (it != g.parked.end()) DiscardParked(it->second);
+      g.parked[m_key] = Globals::ParkedMutex{m_fd, m_mark};
+      return;
+    }
+    DiscardParked(Globals::ParkedMutex{m_fd, m_mark});
   }
   bool ChangesOutsideProcess() const override { return true; }
   int Fd() const { return m_fd; }
@@ -393,25 +431,52 @@ class NamedMutex : public MutexBase {
  protected:
   bool TakeOwnership(bool& rAbandoned) override {
     if (!LockByte(m_fd, kOwnerByte, F_WRLCK, false)) return false;
-    struct stat st;
-    rAbandoned = fstat(m_fd, &st) == 0 && st.st_size > 0;
-    char mark[32];
-    const int n = std::snprintf(mark, sizeof(mark), "%d\n", static_cast<int>(GetCurrentProcessId()));
-    // An empty file (the usual case) needs no truncating before the mark.
-    if ((rAbandoned && ftruncate(m_fd, 0) != 0) || pwrite(m_fd, mark, static_cast<size_t>(n), 0) != n) {
+    char mark[kMarkSize] = {};
+    std::snprintf(mark, sizeof(mark), "%d\n", static_cast<int>(GetCurrentProcessId()));
+    if (m_mark != nullptr) {
+      rAbandoned = m_mark[0] != 0;
+      std::memcpy(m_mark, mark, kMarkSize);
+      return true;
+    }
+    char old = 0;
+    rAbandoned = pread(m_fd, &old, 1, 0) == 1 && old != 0;
+    if (pwrite(m_fd, mark, kMarkSize, 0) != ssize_t(kMarkSize)) {
       // Without the mark a death would go unnoticed; still owned.
     }
     return true;
   }
   void GiveUpOwnership(bool abandoned) override {
-    if (!abandoned && ftruncate(m_fd, 0) != 0) {
-      // The mark stays; the next owner is told the mutex was abandoned.
-    }
+    if (!abandoned) ClearMark(m_fd, m_mark);
     UnlockByte(m_fd, kOwnerByte);
   }
 
+ public:
+  static void ClearMark(int fd, char* mark) {
+    static const char kZeros[kMarkSize] = {};
+    if (mark != nullptr) {
+      std::memset(mark, 0, kMarkSize);
+    } else if (pwrite(fd, kZeros, kMarkSize, 0) != ssize_t(kMarkSize)) {
+      // The mark stays; the next owner is told the mutex was abandoned.
+    }
+  }
+
  private:
+  static constexpr size_t kMostParked = 64;
+  // Every lock of the description, ownership and presence alike.
+  bool UnlockAll() {
+    struct flock fl;
+    std::memset(&fl, 0, sizeof(fl));
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    return fcntl(m_fd, F_OFD_SETLK, &fl) == 0;
+  }
+
   int m_fd;
+  char* m_mark;
+  std::string m_key;
+  pid_t m_opener;
 };
 
 // Named mutexes are kernel objects through this wrapper so that a forked
@@ -570,12 +635,14 @@ struct OpenResult {
   int fd = -1;
   bool existed = false;
   bool empty = true;  // the file held nothing when opened
+  off_t size = 0;
 };
 
 // Opens the object's file and marks this process present, under the gate so
 // that creating and opening processes see one another.
-bool OpenNamedFile(const std::string& folder, const std::string& file, bool create, OpenResult& rOut) {
-  int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+bool OpenNamedFile(const std::string& folder, const std::string& file, bool create, OpenResult& rOut,
+                   int parkedFd = -1) {
+  int fd = parkedFd >= 0 ? parkedFd : open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   // The first object of its kind and name space makes the folder.
   if (fd < 0 && errno == ENOENT) {
     if (plat::PlatformRoot::Folder(folder).empty()) {
@@ -594,8 +661,15 @@ bool OpenNamedFile(const std::string& folder, const std::string& file, bool crea
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
+  // A parked description whose file is gone names nothing any more.
+  if (parkedFd >= 0 && st.st_nlink == 0) {
+    UnlockByte(fd, kGateByte);
+    close(fd);
+    return OpenNamedFile(folder, file, create, rOut);
+  }
   rOut.existed = OthersHoldByte(fd, kPresenceByte);
   rOut.empty = st.st_size == 0;
+  rOut.size = st.st_size;
   if ((!rOut.existed && !create) || !LockByte(fd, kPresenceByte, F_RDLCK, true)) {
     UnlockByte(fd, kGateByte);
     close(fd);
@@ -613,7 +687,7 @@ enum class NamedStep { Failed, Existing, Opened };
 // fails; otherwise the object's file is opened, its gate byte still locked
 // until the caller has set it up.
 NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, std::string& rKey,
-                          HANDLE& rExisting, OpenResult& rOpened) {
+                          HANDLE& rExisting, OpenResult& rOpened, Globals::ParkedMutex* pParked = nullptr) {
   Globals& g = G();
   std::vector<std::string> vOtherKeys;
   std::string folder;
@@ -633,7 +707,23 @@ NamedStep FindOrOpenNamed(Kind kind, const std::u16string& name, bool create, st
       return NamedStep::Failed;
     }
   }
-  return OpenNamedFile(folder, rKey, create, rOpened) ? NamedStep::Opened : NamedStep::Failed;
+  int parkedFd = -1;
+  if (pParked != nullptr) {
+    std::lock_guard<std::mutex> lock(g.parkedLock);
+    auto parkedIt = g.parked.find(rKey);
+    if (parkedIt != g.parked.end()) {
+      *pParked = parkedIt->second;
+      parkedFd = pParked->fd;
+      g.parked.erase(parkedIt);
+    }
+  }
+  if (!OpenNamedFile(folder, rKey, create, rOpened, parkedFd)) {
+    // A failed open closed the parked description.
+    if (pParked != nullptr && pParked->mark != nullptr) munmap(pParked->mark, kMarkSize);
+    if (pParked != nullptr) *pParked = Globals::ParkedMutex{-1, nullptr};
+    return NamedStep::Failed;
+  }
+  return NamedStep::Opened;
 }
 
 HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, bool initialOwner) {
@@ -643,12 +733,26 @@ HANDLE CreateOrOpenMutex(const std::u16string& name, bool create, bool initialOw
   std::string key;
   HANDLE existing = nullptr;
   OpenResult opened;
-  const NamedStep step = FindOrOpenNamed(Kind::Mutex, name, create, key, existing, opened);
+  Globals::ParkedMutex parked{-1, nullptr};
+  const NamedStep step = FindOrOpenNamed(Kind::Mutex, name, create, key, existing, opened, &parked);
   if (step != NamedStep::Opened) return step == NamedStep::Existing ? existing : nullptr;
-  if (!opened.existed && !opened.empty && ftruncate(opened.fd, 0) != 0) {
-    // A mark left by the last process that had it open is of no account now.
+  // The parked mapping belongs to the parked description only.
+  char* mark = nullptr;
+  if (parked.fd >= 0 && parked.fd == opened.fd) {
+    mark = parked.mark;
+  } else if (parked.mark != nullptr) {
+    munmap(parked.mark, kMarkSize);
   }
-  auto mutex = std::make_shared<NamedMutex>(opened.fd);
+  // Nobody else has it: the file becomes the bare mark, whatever it held.
+  if (!opened.existed && opened.size != off_t(kMarkSize) && ftruncate(opened.fd, kMarkSize) == 0)
+    opened.size = kMarkSize;
+  if (mark == nullptr && (opened.size >= off_t(kMarkSize) || ftruncate(opened.fd, kMarkSize) == 0)) {
+    void* p = mmap(nullptr, kMarkSize, PROT_READ | PROT_WRITE, MAP_SHARED, opened.fd, 0);
+    if (p != MAP_FAILED) mark = static_cast<char*>(p);
+  }
+  // A mark left by the last process that had it open is of no account now.
+  if (!opened.existed && !opened.empty) NamedMutex::ClearMark(opened.fd, mark);
+  auto mutex = std::make_shared<NamedMutex>(opened.fd, mark, key);
   auto holder = std::make_shared<NamedMutexHolder>(mutex);
   if (create && initialOwner && !opened.existed) {
     std::lock_guard<std::mutex> wait(g.waitLock);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace plat {
@@ -73,6 +74,14 @@ void PlatformRoot::Set(const std::string& path) {
 
 uint64_t PlatformRoot::Generation() {
   std::lock_guard<std::mutex> lock(g_lock);
+  // Asked before most registry and access look-ups: a variable that still
+  // names the last root is compared in place, without building the path.
+  const char* root = std::getenv(kRootVariable);
+  if (root != nullptr && root[0] != '\0') {
+    size_t length = std::strlen(root);
+    while (length > 1 && root[length - 1] == '/') --length;
+    if (length == g_root.size() && g_root.compare(0, length, root, length) == 0) return g_generation;
+  }
   Refresh();
   return g_generation;
 }

@@ -1,8 +1,12 @@
 #include "PlatformSecurity.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,9 +85,65 @@ bool ParseStore(std::istream& in, std::string& rName, ObjectSecurity& rSecurity)
   return true;
 }
 
+// A count in a small file shared by every process of the root, raised after
+// each change of the store: a reader that finds the count it last read knows
+// the store is as it read it, without asking the file system.
+class StoreStamp {
+ public:
+  // The current count; false when the root has no stamp to offer.
+  bool Read(const std::string& root, uint64_t& rCount) {
+    const uint64_t* count = Map(root);
+    if (count == nullptr) return false;
+    rCount = __atomic_load_n(count, __ATOMIC_ACQUIRE);
+    return true;
+  }
+  // The count of the root of that generation when it is mapped already.
+  bool ReadMapped(uint64_t generation, uint64_t& rCount) const {
+    if (m_count == nullptr || generation != m_generation) return false;
+    rCount = __atomic_load_n(m_count, __ATOMIC_ACQUIRE);
+    return true;
+  }
+  void Raise(const std::string& root) {
+    if (uint64_t* count = Map(root)) __atomic_fetch_add(count, 1, __ATOMIC_RELEASE);
+  }
+
+ private:
+  uint64_t* Map(const std::string& root) {
+    const uint64_t generation = PlatformRoot::Generation();
+    if (m_count != nullptr && generation == m_generation && root == m_root) return m_count;
+    if (m_count != nullptr) munmap(m_count, sizeof(uint64_t));
+    m_count = nullptr;
+    m_root = root;
+    m_generation = generation;
+    // Only a root that exists gets a stamp; a check never makes the root.
+    const std::string folder = root + "/kernel";
+    const std::string file = folder + "/security-stamp";
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0 && errno == ENOENT && mkdir(folder.c_str(), 0700) == 0)
+      fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        (st.st_size < off_t(sizeof(uint64_t)) && ftruncate(fd, sizeof(uint64_t)) != 0)) {
+      close(fd);
+      return nullptr;
+    }
+    void* p = mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    if (p == MAP_FAILED) return nullptr;
+    m_count = static_cast<uint64_t*>(p);
+    return m_count;
+  }
+
+  std::string m_root;
+  uint64_t m_generation = 0;
+  uint64_t* m_count = nullptr;
+};
+
 // Every stored descriptor of the root, by lower-cased object name, read
-// again when the store folder changes (or changed too recently for its time
-// to tell) or another root is in use.
+// again when the store's stamp moves or another root is in use; without a
+// stamp, when the store folder changes (or changed too recently for its
+// time to tell).
 class StoreIndex {
  public:
   static StoreIndex& Instance() {
@@ -91,12 +151,13 @@ class StoreIndex {
     return *index;
   }
 
-  // The descriptor that applies to the object and whether it is its own.
-  bool Find(const std::u16string& lowerName, ObjectSecurity& rSecurity, bool& rOwn) {
+  // The descriptor that applies to the object and whether it is its own;
+  // the name is lower-cased only when the store holds any.
+  bool Find(const std::u16string& objectName, ObjectSecurity& rSecurity, bool& rOwn) {
     std::lock_guard<std::mutex> guard(m_lock);
     Refresh();
     if (m_byName.empty()) return false;
-    std::u16string name = lowerName;
+    std::u16string name = Lower(objectName);
     rOwn = true;
     while (true) {
       auto it = m_byName.find(name);
@@ -129,14 +190,29 @@ class StoreIndex {
     return found;
   }
 
+  // After a change of the store: this process and every other reads it again.
   void Invalidate() {
     std::lock_guard<std::mutex> guard(m_lock);
     m_folder.clear();
+    m_fStamped = false;
+    m_stamp.Raise(PlatformRoot::Get());
   }
 
  private:
   void Refresh() {
-    const std::string folder = PlatformRoot::Get() + "/security";
+    // The usual case: the same root, and no process changed its store.
+    const uint64_t generation = PlatformRoot::Generation();
+    uint64_t mapped = 0;
+    if (m_fStamped && m_stamp.ReadMapped(generation, mapped) && mapped == m_seenStamp) return;
+    const std::string root = PlatformRoot::Get();
+    const std::string folder = root + "/security";
+    uint64_t stamp = 0;
+    const bool stamped = m_stamp.Read(root, stamp);
+    if (stamped && m_fStamped && stamp == m_seenStamp && folder == m_folder) return;
+    // The count is taken before the folder is read: a change made meanwhile
+    // raises it again.
+    m_fStamped = stamped;
+    m_seenStamp = stamp;
     struct stat st;
     if (stat(folder.c_str(), &st) != 0) {
       m_byName.clear();
@@ -144,6 +220,7 @@ class StoreIndex {
       m_mtime = timespec{0, 0};
       return;
     }
+    if (stamped) m_folder.clear();  // read it now, whatever its time says
     struct timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     const int64_t ageNs = (int64_t(now.tv_sec) - st.st_mtim.tv_sec) * 1000000000LL + (now.tv_nsec - st.st_mtim.tv_nsec);
@@ -167,6 +244,9 @@ class StoreIndex {
   }
 
   std::mutex m_lock;
+  StoreStamp m_stamp;
+  bool m_fStamped = false;
+  uint64_t m_seenStamp = 0;
   std::string m_folder;
   struct timespec m_mtime {0, 0};
   std::map<std::u16string, ObjectSecurity> m_byName;
@@ -254,7 +334,7 @@ bool PlatformSecurity::Read(const std::u16string& objectName, ObjectSecurity& rS
     const bool container = objectName.rfind(u"key:", 0) == 0 ||
                            (objectName.rfind(u"file:", 0) == 0 &&
                             stat(internal::Utf8(objectName.substr(5)).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
-    if (StoreIndex::Instance().Find(Lower(objectName), applying, own) && !own)
+    if (StoreIndex::Instance().Find(objectName, applying, own) && !own)
       rSecurity = Inherited(applying, container, nullptr);
     return true;
   }
@@ -334,7 +414,7 @@ bool PlatformSecurity::CheckAccess(const std::u16string& objectName, bool fConta
   bool own = false;
   DWORD granted = all;
   ObjectSecurity effective;  // no label: medium
-  const bool described = StoreIndex::Instance().Find(Lower(objectName), applying, own);
+  const bool described = StoreIndex::Instance().Find(objectName, applying, own);
   if (pfDescribed != nullptr) *pfDescribed = described;
   if (described) {
     effective = own ? applying : Inherited(applying, fContainer, nullptr);
@@ -368,7 +448,7 @@ bool PlatformSecurity::CheckAccess(const std::u16string& objectName, bool fConta
 void PlatformSecurity::InheritToNewObject(const std::u16string& objectName, bool fContainer, const Identity& creator) {
   ObjectSecurity applying;
   bool own = false;
-  if (!StoreIndex::Instance().Find(Lower(objectName), applying, own) || own) return;
+  if (!StoreIndex::Instance().Find(objectName, applying, own) || own) return;
   Write(objectName, Inherited(applying, fContainer, &creator));
 }
 
@@ -385,7 +465,7 @@ bool MayBear(const std::u16string& objectName, const Identity& who) {
   if (who.IntegrityLevel() < kMediumLevel) return true;
   ObjectSecurity ignored;
   bool own = false;
-  return StoreIndex::Instance().Find(Lower(objectName), ignored, own);
+  return StoreIndex::Instance().Find(objectName, ignored, own);
 }
 
 }  // namespace
@@ -438,7 +518,7 @@ void PlatformSecurity::FileCreated(const std::string& hostPath, bool fFolder) {
   const std::u16string name = HostFileObjectName(hostPath);
   ObjectSecurity ignored;
   bool own = false;
-  if (!StoreIndex::Instance().Find(Lower(name), ignored, own)) return;
+  if (!StoreIndex::Instance().Find(name, ignored, own)) return;
   InheritToNewObject(name, fFolder, who);
 }
 

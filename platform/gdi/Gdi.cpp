@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "GdiDib.h"
 #include "GdiObjectTable.h"
+#include "GdiPenTable.h"
 #include "GdiSurface.h"
 
 namespace {
@@ -139,6 +141,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
     pContext->hfontSelected = static_cast<HFONT>(h);
     return hfontPrevious;
   }
+  HGDIOBJ hPenOrBrushPrevious = nullptr;
+  if (GdiSelectPenOrBrush(*pContext, h, hPenOrBrushPrevious)) return hPenOrBrushPrevious;
   GdiObjectTable::Bitmap* pBitmap = rTable.FindBitmap(h);
   if (pBitmap == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -160,6 +164,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
 }
 
 BOOL DeleteObject(HGDIOBJ ho) {
+  if (plat::DeletePaletteObject(ho)) return TRUE;
   GdiObjectTable& rTable = GdiObjectTable::Get();
   Lock lock(rTable.Mutex());
   if (GdiObjectTable::Font* pFont = rTable.FindFont(ho)) {
@@ -168,6 +173,7 @@ BOOL DeleteObject(HGDIOBJ ho) {
     rTable.RemoveFont(ho);
     return TRUE;
   }
+  if (GdiDeletePenOrBrush(ho)) return TRUE;
   GdiObjectTable::Bitmap* pBitmap = rTable.FindBitmap(ho);
   if (pBitmap == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -247,7 +253,7 @@ BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, in
               crTransparent, true);
 }
 
-HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void*) {
+HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void* pdm) {
   if (pwszDevice == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -256,6 +262,7 @@ HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void*) {
   Lock lock(rTable.Mutex());
   GdiObjectTable::DeviceContext context;
   context.fPrinter = true;
+  context.caps = GdiPrinterCapsFromDevmode(pdm);
   context.spSurface = rTable.FindBitmap(rTable.StockBitmap())->spSurface;
   return rTable.AddDeviceContext(std::move(context));
 }

@@ -30,7 +30,7 @@ PLATGDI_API HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
 PLATGDI_API HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, void** ppvBits, HANDLE hSection,
                                      DWORD offset);
 
-// A bitmap into a memory device context only; a font into any context
+// A bitmap into a memory device context only; a font, pen or brush into any context
 // (one font may be in many). Answers the object of that kind selected
 // before, null on failure.
 PLATGDI_API HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h);

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 
 #include <cmath>
 #include <cstdlib>
@@ -240,4 +241,123 @@ std::u16string GdiFontFaces::GetFamily(const LOGFONTW& krlf) {
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);
   const LoadedFace* pFace = m_pImpl->Find(krlf);
   return pFace ? pFace->family : std::u16string();
+}
+
+namespace {
+
+// FreeType's outline walk, collecting points in font units (y up).
+struct OutlineWalk {
+  std::vector<GdiFontFaces::OutlinePoint>* pvPoints;
+  double dOriginX;  // font units
+  double dScale;
+  FT_Vector last{0, 0};
+  bool fOpen = false;
+
+  void Add(const FT_Vector& krv, BYTE byType) {
+    pvPoints->push_back({dOriginX + krv.x * dScale, -krv.y * dScale, byType});
+  }
+  void Close() {
+    if (fOpen && !pvPoints->empty()) pvPoints->back().type |= 0x01;  // PT_CLOSEFIGURE
+    fOpen = false;
+  }
+};
+
+int WalkMove(const FT_Vector* pTo, void* pUser) {
+  OutlineWalk& rWalk = *static_cast<OutlineWalk*>(pUser);
+  rWalk.Close();
+  rWalk.Add(*pTo, 0x06);  // PT_MOVETO
+  rWalk.last = *pTo;
+  rWalk.fOpen = true;
+  return 0;
+}
+
+int WalkLine(const FT_Vector* pTo, void* pUser) {
+  OutlineWalk& rWalk = *static_cast<OutlineWalk*>(pUser);
+  rWalk.Add(*pTo, 0x02);  // PT_LINETO
+  rWalk.last = *pTo;
+  return 0;
+}
+
+int WalkCubic(const FT_Vector* pC1, const FT_Vector* pC2, const FT_Vector* pTo, void* pUser) {
+  OutlineWalk& rWalk = *static_cast<OutlineWalk*>(pUser);
+  rWalk.Add(*pC1, 0x04);  // PT_BEZIERTO
+  rWalk.Add(*pC2, 0x04);
+  rWalk.Add(*pTo, 0x04);
+  rWalk.last = *pTo;
+  return 0;
+}
+
+int WalkConic(const FT_Vector* pControl, const FT_Vector* pTo, void* pUser) {
+  OutlineWalk& rWalk = *static_cast<OutlineWalk*>(pUser);
+  // The cubic of the same curve: controls two thirds of the way to the quadratic's.
+  const FT_Vector kFrom = rWalk.last;
+  FT_Vector c1{kFrom.x + 2 * (pControl->x - kFrom.x) / 3, kFrom.y + 2 * (pControl->y - kFrom.y) / 3};
+  FT_Vector c2{pTo->x + 2 * (pControl->x - pTo->x) / 3, pTo->y + 2 * (pControl->y - pTo->y) / 3};
+  return WalkCubic(&c1, &c2, pTo, pUser);
+}
+
+char32_t NextCodePoint(const WCHAR* pszText, int cch, int& ri) {
+  char32_t c = pszText[ri];
+  if (c >= 0xD800 && c <= 0xDBFF && ri + 1 < cch && pszText[ri + 1] >= 0xDC00 && pszText[ri + 1] <= 0xDFFF) {
+    c = 0x10000 + ((c - 0xD800) << 10) + (pszText[ri + 1] - 0xDC00);
+    ++ri;
+  }
+  return c;
+}
+
+}  // namespace
+
+bool GdiFontFaces::GetOutline(const LOGFONTW& krlf, const WCHAR* pszText, int cch, std::vector<OutlinePoint>& rvPoints,
+                              double& rdAdvance) {
+  std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+  const LoadedFace* pFace = m_pImpl->Find(krlf);
+  if (!pFace) return false;
+  const double dScale = Scale(*pFace, krlf.lfHeight);
+  FT_Outline_Funcs funcs{};
+  funcs.move_to = WalkMove;
+  funcs.line_to = WalkLine;
+  funcs.conic_to = WalkConic;
+  funcs.cubic_to = WalkCubic;
+  LONG lPen = 0;
+  for (int i = 0; i < cch; ++i) {
+    const char32_t c = NextCodePoint(pszText, cch, i);
+    const FT_UInt uGlyph = FT_Get_Char_Index(pFace->face, c);
+    if (FT_Load_Glyph(pFace->face, uGlyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) continue;
+    const FT_GlyphSlot pSlot = pFace->face->glyph;
+    if (pSlot->format == FT_GLYPH_FORMAT_OUTLINE && pSlot->outline.n_points > 0) {
+      OutlineWalk walk{&rvPoints, static_cast<double>(lPen), dScale};
+      FT_Outline_Decompose(&pSlot->outline, &funcs, &walk);
+      walk.Close();
+    }
+    lPen += Round(pSlot->advance.x * dScale);
+  }
+  rdAdvance = lPen;
+  return true;
+}
+
+bool GdiFontFaces::GetGlyphIndices(const LOGFONTW& krlf, const WCHAR* pszText, int cch, WORD* pwIndices,
+                                   bool fMarkMissing) {
+  std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+  const LoadedFace* pFace = m_pImpl->Find(krlf);
+  if (!pFace) return false;
+  for (int i = 0; i < cch; ++i) {
+    const FT_UInt uGlyph = FT_Get_Char_Index(pFace->face, pszText[i]);
+    pwIndices[i] = uGlyph == 0 && fMarkMissing ? 0xFFFF : static_cast<WORD>(uGlyph);
+  }
+  return true;
+}
+
+bool GdiFontFaces::GetGlyphAbc(const LOGFONTW& krlf, UINT uGlyph, int& riA, UINT& ruB, int& riC) {
+  std::lock_guard<std::mutex> lock(m_pImpl->mutex);
+  const LoadedFace* pFace = m_pImpl->Find(krlf);
+  if (!pFace || uGlyph >= static_cast<UINT>(pFace->face->num_glyphs)) return false;
+  if (FT_Load_Glyph(pFace->face, uGlyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return false;
+  const double dScale = Scale(*pFace, krlf.lfHeight);
+  const FT_Glyph_Metrics& krm = pFace->face->glyph->metrics;
+  const LONG lAdvance = Round(krm.horiAdvance * dScale);
+  riA = Round(krm.horiBearingX * dScale);
+  const LONG lB = Round(krm.width * dScale);
+  ruB = static_cast<UINT>(lB);
+  riC = lAdvance - riA - lB;
+  return true;
 }

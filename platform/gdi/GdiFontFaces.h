@@ -4,6 +4,7 @@
 // both are kept for the process. Safe from any thread (one lock).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GdiTypes.h"
 
@@ -16,6 +17,24 @@ class GdiFontFaces {
   bool GetExtent(const LOGFONTW& krlf, const WCHAR* pszText, int cch, SIZE& rsize);
   // Empty when no face can be found.
   std::u16string GetFamily(const LOGFONTW& krlf);
+
+  // The outline of a text laid out from its origin on the baseline: x along
+  // the baseline, y downwards, in logical units of the font's height; each
+  // advance rounded as the extents round it. Quadratic pieces become cubic
+  // Béziers; the last point of each figure carries the close flag.
+  // rdAdvance receives the whole advance.
+  struct OutlinePoint {
+    double x;
+    double y;
+    BYTE type;  // PT_MOVETO, PT_LINETO or PT_BEZIERTO, with PT_CLOSEFIGURE
+  };
+  bool GetOutline(const LOGFONTW& krlf, const WCHAR* pszText, int cch, std::vector<OutlinePoint>& rvPoints,
+                  double& rdAdvance);
+  // The face's glyph index of each UTF-16 unit; 0 (or 0xFFFF with
+  // fMarkMissing) for a character the face lacks.
+  bool GetGlyphIndices(const LOGFONTW& krlf, const WCHAR* pszText, int cch, WORD* pwIndices, bool fMarkMissing);
+  // Left bearing, black-box width and right bearing of a glyph, rounded.
+  bool GetGlyphAbc(const LOGFONTW& krlf, UINT uGlyph, int& riA, UINT& ruB, int& riC);
 
   GdiFontFaces(const GdiFontFaces&) = delete;
   GdiFontFaces& operator=(const GdiFontFaces&) = delete;

@@ -61,6 +61,37 @@ BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
   return TRUE;
 }
 
+DWORD GetGlyphIndicesW(HDC hdc, LPCWSTR lpstr, int c, LPWORD pgi, DWORD fl) {
+  LOGFONTW lf;
+  if (!SelectedFont(hdc, lf)) return GDI_ERROR;
+  if (c < 0 || (c > 0 && (lpstr == nullptr || pgi == nullptr)) || (fl & ~DWORD{GGI_MARK_NONEXISTING_GLYPHS}) != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return GDI_ERROR;
+  }
+  if (!GdiFontFaces::Get().GetGlyphIndices(lf, lpstr, c, pgi, (fl & GGI_MARK_NONEXISTING_GLYPHS) != 0)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return GDI_ERROR;
+  }
+  return static_cast<DWORD>(c);
+}
+
+BOOL GetCharABCWidthsI(HDC hdc, UINT giFirst, UINT cgi, LPWORD pgi, LPABC pabc) {
+  LOGFONTW lf;
+  if (!SelectedFont(hdc, lf)) return FALSE;
+  if (pabc == nullptr || cgi == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  for (UINT i = 0; i < cgi; ++i) {
+    const UINT uGlyph = pgi != nullptr ? pgi[i] : giFirst + i;
+    if (!GdiFontFaces::Get().GetGlyphAbc(lf, uGlyph, pabc[i].abcA, pabc[i].abcB, pabc[i].abcC)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
 std::u16string plat::GetMeasuringFontFamilyForTesting(HDC hdc) {
   LOGFONTW lf;
   return SelectedFont(hdc, lf) ? GdiFontFaces::Get().GetFamily(lf) : std::u16string();

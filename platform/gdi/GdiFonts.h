@@ -23,6 +23,22 @@ PLATGDI_API BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR lpString, int c, LPSIZE 
 // The selected font's metrics; FALSE as above.
 PLATGDI_API BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm);
 
+// The selected font's glyph index of each character; with
+// GGI_MARK_NONEXISTING_GLYPHS a missing one is 0xFFFF, else 0. GDI_ERROR as
+// for the extents.
+#define GGI_MARK_NONEXISTING_GLYPHS 0x0001
+#define GDI_ERROR 0xFFFFFFFFu
+PLATGDI_API DWORD GetGlyphIndicesW(HDC hdc, LPCWSTR lpstr, int c, LPWORD pgi, DWORD fl);
+
+typedef struct _ABC {
+  int abcA;
+  UINT abcB;
+  int abcC;
+} ABC, *PABC, *LPABC;
+// The widths of cgi glyphs: those of pgi, or giFirst onwards when pgi is
+// null. FALSE for an index beyond the face's glyphs (ERROR_INVALID_PARAMETER).
+PLATGDI_API BOOL GetCharABCWidthsI(HDC hdc, UINT giFirst, UINT cgi, LPWORD pgi, LPABC pabc);
+
 namespace plat {
 
 // The family name of the face that measures the context's selected font;

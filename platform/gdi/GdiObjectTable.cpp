@@ -66,8 +66,11 @@ GdiObjectTable::DeviceContext* GdiObjectTable::FindDeviceContext(HDC hdc) {
 void GdiObjectTable::RemoveBitmap(HGDIOBJ h) { m_mapBitmaps.erase(reinterpret_cast<ULONG_PTR>(h)); }
 
 void GdiObjectTable::RemoveDeviceContext(HDC hdc) {
-  if (DeviceContext* pContext = FindDeviceContext(hdc))
+  if (DeviceContext* pContext = FindDeviceContext(hdc)) {
     if (Font* pFont = FindFont(pContext->hfontSelected)) --pFont->cSelected;
+    for (const GdiDcState& krSaved : pContext->vSavedStates)
+      if (Font* pFont = FindFont(krSaved.hfont)) --pFont->cSelected;
+  }
   m_mapContexts.erase(reinterpret_cast<ULONG_PTR>(hdc));
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "GdiDcState.h"
 #include "GdiTypes.h"
 
 class GdiSurface;
@@ -36,6 +37,12 @@ class GdiObjectTable {
     // The driver's escapes of a printer context; shared so that a call runs
     // outside the lock while the handler may be replaced.
     std::shared_ptr<const std::function<int(int, int, const char*, int, char*)>> spEscapeHandler;
+    // Mapping, text settings and the path; SaveDC pushes copies (each
+    // holding its font as a selection).
+    GdiDcState state;
+    std::vector<GdiDcState> vSavedStates;
+    GdiDeviceCapsValues caps;
+    std::vector<GdiPathRecord> vPathRecords;
   };
 
   static GdiObjectTable& Get();
@@ -57,6 +64,8 @@ class GdiObjectTable {
   HBITMAP StockBitmap() const { return m_hbmStock; }
   // The font every context starts with (the platform's system font).
   HFONT StockFont() const { return m_hfontStock; }
+  // A handle for an object kept outside these tables (pens, brushes).
+  ULONG_PTR AllocateHandle() { return NextHandle(); }
 
  private:
   GdiObjectTable();

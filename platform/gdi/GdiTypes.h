@@ -11,7 +11,23 @@ struct HBITMAP__;
 typedef HBITMAP__* HBITMAP;
 struct HFONT__;
 typedef HFONT__* HFONT;
+struct HBRUSH__;
+typedef HBRUSH__* HBRUSH;
+struct HPEN__;
+typedef HPEN__* HPEN;
 typedef void* HGDIOBJ;
+
+typedef struct tagPOINT {
+  LONG x;
+  LONG y;
+} POINT, *PPOINT, *LPPOINT;
+
+typedef struct tagRECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+} RECT, *PRECT, *LPRECT;
 
 // A colour as 0x00BBGGRR.
 typedef DWORD COLORREF;

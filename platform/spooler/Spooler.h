@@ -160,6 +160,28 @@ typedef struct _DRIVER_INFO_6W {
   LPWSTR pszHardwareID;
   LPWSTR pszProvider;
 } DRIVER_INFO_6W, *PDRIVER_INFO_6W, *LPDRIVER_INFO_6W;
+
+// What the spooler tells a driver's UI about an upgrade of its files; both
+// levels start with the printer's name.
+typedef struct _DRIVER_UPGRADE_INFO_1W {
+  LPWSTR pPrinterName;
+  LPWSTR pOldDriverDirectory;
+} DRIVER_UPGRADE_INFO_1W, *PDRIVER_UPGRADE_INFO_1W;
+typedef struct _DRIVER_UPGRADE_INFO_2W {
+  LPWSTR pPrinterName;
+  LPWSTR pOldDriverDirectory;
+  DWORD cVersion;
+  LPWSTR pName;
+  LPWSTR pEnvironment;
+  LPWSTR pDriverPath;
+  LPWSTR pDataFile;
+  LPWSTR pConfigFile;
+  LPWSTR pHelpFile;
+  LPWSTR pDependentFiles;
+  LPWSTR pMonitorName;
+  LPWSTR pDefaultDataType;
+  LPWSTR pszzPreviousNames;
+} DRIVER_UPGRADE_INFO_2W, *PDRIVER_UPGRADE_INFO_2W;
 static_assert(sizeof(LPWSTR) != 8 || offsetof(DRIVER_INFO_6W, pszProvider) == 128, "DRIVER_INFO_6W layout");
 
 typedef struct _PRINTER_ENUM_VALUESW {
@@ -225,6 +247,9 @@ PLATSPOOL_API BOOL EnumPrintersW(DWORD Flags, LPWSTR Name, DWORD Level, LPBYTE p
 PLATSPOOL_API BOOL SetDefaultPrinterW(LPCWSTR pszPrinter);
 PLATSPOOL_API BOOL GetDefaultPrinterW(LPWSTR pszBuffer, LPDWORD pcchBuffer);
 
+// Levels 2, 5, 7 and 8 (the global default DEVMODE, required) need the
+// right to administer the printer; level 9, the caller's own DEVMODE, does
+// not.
 PLATSPOOL_API BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command);
 // The names of the sub-keys of a printer-data key: NUL-terminated, ended by
 // an empty name. ERROR_MORE_DATA with the size needed when the buffer is
@@ -309,15 +334,23 @@ PLATSPOOL_API int DeviceCapabilitiesWithRoom(LPCWSTR pDevice, LPCWSTR pPort, WOR
 #define DM_IN_BUFFER DM_MODIFY
 #endif
 // The printer driver's DEVMODE calls, answered by the driver where a test
-// set one (SpoolerSeamSetDriverDocumentPropertiesAnswer), else as a driver
-// whose DEVMODE is the printer's default one (level 8; a bare public part
-// without one): mode 0 gives its size; DM_OUT_BUFFER writes a copy of it,
+// set one (SpoolerSeamSetDriverDocumentPropertiesAnswer), else by the core
+// UI driver loaded in the process for a driver it serves
+// (SpoolerSetCoreDriverUi), else as a driver whose DEVMODE is the printer's
+// default one (level 8; a bare public part without one): mode 0 gives its size; DM_OUT_BUFFER writes a copy of it,
 // with DM_IN_BUFFER merged over it the input's public fields (device name
 // and sizes kept) and, when the input's dmDriverExtra is the driver's, its
 // private bytes; IDOK (1). Prompting modes give -1 (ERROR_NOT_SUPPORTED),
 // an unknown printer -1 (ERROR_INVALID_HANDLE).
 PLATSPOOL_API LONG DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
                                        DEVMODEW* pDevModeInput, DWORD fMode);
+
+// The core UI driver's DocumentPropertiesW: *pfServed false when the
+// printer's driver is not one it serves (the spooler answers then). The
+// core-driver library registers itself when it loads; null unregisters.
+typedef LONG (*SpoolerCoreDriverUiDocumentProperties)(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
+                                                      DEVMODEW* pDevModeInput, DWORD fMode, BOOL* pfServed);
+PLATSPOOL_API void SpoolerSetCoreDriverUi(SpoolerCoreDriverUiDocumentProperties pfnDocumentProperties);
 
 // The printer-data calls answer a result code: ERROR_FILE_NOT_FOUND for a
 // missing key or value, ERROR_MORE_DATA with the size needed when the buffer

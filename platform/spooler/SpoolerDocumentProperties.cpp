@@ -23,6 +23,7 @@ struct DocumentPropertiesAnswer {
 };
 
 std::mutex g_documentPropertiesLock;
+SpoolerCoreDriverUiDocumentProperties g_pfnCoreDriverUi = nullptr;
 std::map<std::u16string, DocumentPropertiesAnswer> g_documentPropertiesAnswers;  // by printer name
 
 // The printer's default DEVMODE (public and private part), or a bare public
@@ -86,6 +87,16 @@ LONG DocumentPropertiesW(HWND, HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pD
   }
   if (answer.pfnAnswer != nullptr)
     return answer.pfnAnswer(answer.pvContext, hPrinter, pDeviceName, pDevModeOutput, pDevModeInput, fMode);
+  SpoolerCoreDriverUiDocumentProperties pfnCoreDriverUi = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(g_documentPropertiesLock);
+    pfnCoreDriverUi = g_pfnCoreDriverUi;
+  }
+  if (pfnCoreDriverUi != nullptr) {
+    BOOL fServed = FALSE;
+    const LONG kl = pfnCoreDriverUi(hPrinter, pDeviceName, pDevModeOutput, pDevModeInput, fMode, &fServed);
+    if (fServed) return kl;
+  }
 
   if ((fMode & DM_IN_PROMPT) != 0) {
     SetLastError(ERROR_NOT_SUPPORTED);
@@ -102,6 +113,11 @@ LONG DocumentPropertiesW(HWND, HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pD
     std::memcpy(pDevModeOutput, devmode.data(), devmode.size());
   }
   return 1;  // IDOK
+}
+
+void SpoolerSetCoreDriverUi(SpoolerCoreDriverUiDocumentProperties pfnDocumentProperties) {
+  std::lock_guard<std::mutex> guard(g_documentPropertiesLock);
+  g_pfnCoreDriverUi = pfnDocumentProperties;
 }
 
 void SpoolerSeamSetDriverDocumentPropertiesAnswer(LPCWSTR pszPrinterName,

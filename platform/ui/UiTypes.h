@@ -10,17 +10,10 @@ typedef WORD ATOM;
 struct HICON__;
 typedef HICON__* HICON;
 typedef HICON HCURSOR;
-struct HBRUSH__;
-typedef HBRUSH__* HBRUSH;
 struct HMENU__;
 typedef HMENU__* HMENU;
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
-
-typedef struct tagPOINT {
-  LONG x;
-  LONG y;
-} POINT, *PPOINT, *LPPOINT;
 
 typedef struct tagMSG {
   HWND hwnd;
@@ -64,13 +57,6 @@ typedef struct tagCREATESTRUCTW {
   DWORD dwExStyle;
 } CREATESTRUCTW, *LPCREATESTRUCTW;
 static_assert(sizeof(CREATESTRUCTW) == 80, "CREATESTRUCTW layout");
-
-typedef struct tagRECT {
-  LONG left;
-  LONG top;
-  LONG right;
-  LONG bottom;
-} RECT, *PRECT, *LPRECT;
 
 // A class name or property name may be an atom: a "pointer" below 0x10000.
 #define MAKEINTATOM(i) (reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))

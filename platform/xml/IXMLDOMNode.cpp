@@ -220,7 +220,7 @@ HRESULT IXMLDOMNode::get_text(std::u16string& text) {
   return S_OK;
 }
 
-HRESULT IXMLDOMNode::put_text(const std::u16string& text) {
+HRESULT IXMLDOMNode::put_text(std::u16string_view text) {
   xmlNodePtr n = RawNode();
   if (n == nullptr) return E_POINTER;
   if (m_nsDecl) return put_nodeValue(text);

@@ -39,7 +39,7 @@ class PLATXML_API IXMLDOMNode : public XmlObject {
   HRESULT get_prefix(std::u16string& prefix);
   HRESULT get_namespaceURI(std::u16string& uri);
   HRESULT get_text(std::u16string& text);
-  HRESULT put_text(const std::u16string& text);
+  HRESULT put_text(std::u16string_view text);
   // Nodes carry no data types here, so the typed value is the text.
   HRESULT get_nodeTypedValue(std::u16string& value);
   HRESULT put_nodeTypedValue(const std::u16string& value);

@@ -3,6 +3,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <cstring>
 #include <new>
 
 #include "IXMLDOMDocument.h"
@@ -131,6 +132,198 @@ std::string WithDescendantSteps(const std::string& expr) {
   return out;
 }
 
+// Paths the Print Schema documents select with most: child steps from the
+// document, then at most one descendant step last, each a name test with
+// predicates that compare an attribute in no name space with a literal
+// ("/psf:PrintCapabilities//psf:Feature[@name = "psk:X"]"). They are walked
+// here, in document order, stopping at the first match when one is wanted;
+// everything else goes to the library.
+class SimplePath {
+ public:
+  // False when the expression is not of that form or names a prefix the
+  // bindings lack (the library then reports it).
+  bool Parse(const std::string& expr, const std::vector<std::pair<std::string, std::string>>& bound) {
+    size_t i = 0;
+    while (i < expr.size()) {
+      if (expr[i] != '/') return false;
+      Step step;
+      step.descendant = i + 1 < expr.size() && expr[i + 1] == '/';
+      i += step.descendant ? 2 : 1;
+      // A descendant step is the last: what follows it may come out of order.
+      if (!m_steps.empty() && m_steps.back().descendant) return false;
+      if (!TakeNameTest(expr, i, bound, step)) return false;
+      while (i < expr.size() && expr[i] == '[') {
+        const size_t from = i;
+        if (!TakeAttributeEqualsPredicate(expr, i)) return false;
+        if (!TakePredicate(expr.substr(from, i - from), step)) return false;
+      }
+      m_steps.push_back(std::move(step));
+    }
+    return !m_steps.empty();
+  }
+
+  // False when the tree holds what the walk does not follow (entity
+  // references); `found` is then to be ignored.
+  bool Run(xmlDocPtr doc, bool firstOnly, std::vector<xmlNodePtr>& found) const {
+    found.clear();
+    std::vector<xmlNodePtr> contexts{reinterpret_cast<xmlNodePtr>(doc)};
+    std::vector<xmlNodePtr> next;
+    for (size_t k = 0; k < m_steps.size(); ++k) {
+      const Step& step = m_steps[k];
+      const bool last = k + 1 == m_steps.size();
+      next.clear();
+      for (xmlNodePtr context : contexts) {
+        if (!step.descendant) {
+          for (xmlNodePtr c = context->children; c != nullptr; c = c->next) {
+            if (c->type == XML_ENTITY_REF_NODE) return false;
+            if (Matches(step, c)) {
+              next.push_back(c);
+              if (last && firstOnly) break;
+            }
+          }
+        } else if (!WalkBelow(step, context, last && firstOnly, next)) {
+          return false;
+        }
+        if (last && firstOnly && !next.empty()) break;
+      }
+      contexts.swap(next);
+      if (contexts.empty()) break;
+    }
+    found.swap(contexts);
+    return true;
+  }
+
+ private:
+  struct Predicate {
+    std::string name;
+    std::string literal;
+  };
+  struct Step {
+    bool descendant = false;
+    bool anyName = false;
+    std::string local;
+    bool anyNamespace = false;
+    std::string uri;  // empty: no name space
+    std::vector<Predicate> predicates;
+  };
+
+  static bool TakeNameTest(const std::string& s, size_t& i,
+                           const std::vector<std::pair<std::string, std::string>>& bound, Step& step) {
+    if (i < s.size() && s[i] == '*') {
+      ++i;
+      step.anyName = true;
+      step.anyNamespace = true;
+      return true;
+    }
+    const size_t from = i;
+    if (!TakeName(s, i, false)) return false;
+    std::string first = s.substr(from, i - from);
+    if (i < s.size() && s[i] == ':') {
+      ++i;
+      const std::string* uri = nullptr;
+      for (const auto& [prefix, href] : bound)
+        if (prefix == first) uri = &href;
+      if (uri == nullptr || uri->empty()) return false;
+      step.uri = *uri;
+      if (i < s.size() && s[i] == '*') {
+        ++i;
+        step.anyName = true;
+        return true;
+      }
+      const size_t localFrom = i;
+      if (!TakeName(s, i, false)) return false;
+      step.local = s.substr(localFrom, i - localFrom);
+    } else {
+      step.local = std::move(first);
+    }
+    // "node(", "text(" and axes are no name tests.
+    return i >= s.size() || s[i] == '/' || s[i] == '[';
+  }
+
+  // `text` is one "[@name = 'literal']" as TakeAttributeEqualsPredicate took it.
+  static bool TakePredicate(const std::string& text, Step& step) {
+    size_t i = 1;
+    SkipBlanks(text, i);
+    ++i;  // '@'
+    const size_t from = i;
+    if (!TakeName(text, i, false)) return false;
+    // A prefixed attribute name goes to the library.
+    if (i < text.size() && text[i] == ':') return false;
+    Predicate predicate;
+    predicate.name = text.substr(from, i - from);
+    SkipBlanks(text, i);
+    ++i;  // '='
+    SkipBlanks(text, i);
+    const char quote = text[i];
+    const size_t close = text.find(quote, i + 1);
+    predicate.literal = text.substr(i + 1, close - i - 1);
+    step.predicates.push_back(std::move(predicate));
+    return true;
+  }
+
+  static bool HasValue(const xmlNode* e, const Predicate& predicate) {
+    for (const xmlAttr* a = e->properties; a != nullptr; a = a->next) {
+      if (a->ns != nullptr || std::strcmp(reinterpret_cast<const char*>(a->name), predicate.name.c_str()) != 0)
+        continue;
+      const xmlNode* only = a->children;
+      if (only == nullptr) return predicate.literal.empty();
+      if (only->next == nullptr && only->type == XML_TEXT_NODE)
+        return only->content != nullptr ? predicate.literal == reinterpret_cast<const char*>(only->content)
+                                         : predicate.literal.empty();
+      // A value of several parts is compared as the library reads it.
+      xmlChar* value = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(a));
+      const bool same = value != nullptr ? predicate.literal == reinterpret_cast<const char*>(value)
+                                         : predicate.literal.empty();
+      xmlFree(value);
+      return same;
+    }
+    return false;
+  }
+
+  static bool Matches(const Step& step, const xmlNode* n) {
+    if (n->type != XML_ELEMENT_NODE) return false;
+    if (!step.anyName && (n->name[0] != static_cast<xmlChar>(step.local[0]) ||
+                          std::strcmp(reinterpret_cast<const char*>(n->name), step.local.c_str()) != 0))
+      return false;
+    if (!step.anyNamespace) {
+      if (step.uri.empty() ? n->ns != nullptr && n->ns->href != nullptr && n->ns->href[0] != 0
+                           : n->ns == nullptr || n->ns->href == nullptr ||
+                                 std::strcmp(reinterpret_cast<const char*>(n->ns->href), step.uri.c_str()) != 0)
+        return false;
+    }
+    for (const Predicate& predicate : step.predicates)
+      if (!HasValue(n, predicate)) return false;
+    return true;
+  }
+
+  // The elements below `context` in document order; false at an entity
+  // reference.
+  static bool WalkBelow(const Step& step, xmlNodePtr context, bool firstOnly, std::vector<xmlNodePtr>& out) {
+    xmlNodePtr n = context->children;
+    while (n != nullptr) {
+      if (n->type == XML_ENTITY_REF_NODE) return false;
+      if (n->type == XML_ELEMENT_NODE) {
+        if (Matches(step, n)) {
+          out.push_back(n);
+          if (firstOnly) return true;
+        }
+        if (n->children != nullptr) {
+          n = n->children;
+          continue;
+        }
+      }
+      while (n != nullptr && n->next == nullptr) {
+        n = n->parent;
+        if (n == context) return true;
+      }
+      if (n != nullptr) n = n->next;
+    }
+    return true;
+  }
+
+  std::vector<Step> m_steps;
+};
+
 }  // namespace
 
 // Making an XPath context registers every XPath function, and compiling an
@@ -193,6 +386,27 @@ class SessionLease {
 
 }  // namespace
 
+namespace {
+
+// Adds what a selection may hand out: nothing inside attribute values,
+// entity declarations or the DTD.
+void HandOut(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr const* found, size_t count, bool firstOnly,
+             std::vector<XmlRef<IXMLDOMNode>>& nodes) {
+  for (size_t i = 0; i < count; ++i) {
+    xmlNodePtr n = found[i];
+    if (n == nullptr || n->type == XML_NAMESPACE_DECL) continue;
+    bool hidden = false;
+    for (xmlNodePtr up = n->parent; up != nullptr && !hidden; up = up->parent)
+      hidden = up->type == XML_ATTRIBUTE_NODE || up->type == XML_DTD_NODE || up->type == XML_ENTITY_DECL;
+    if (hidden) continue;
+    if (n->type != XML_ATTRIBUTE_NODE && n->type != XML_DOCUMENT_NODE && !IsVisibleChild(n)) continue;
+    nodes.push_back(WrapNode(owner, state, n));
+    if (firstOnly) break;
+  }
+}
+
+}  // namespace
+
 HRESULT SelectNodes(IXMLDOMNode* context, const std::u16string& query, bool firstOnly,
                     std::vector<XmlRef<IXMLDOMNode>>& nodes) {
   nodes.clear();
@@ -201,6 +415,17 @@ HRESULT SelectNodes(IXMLDOMNode* context, const std::u16string& query, bool firs
   xmlNodePtr node = context->RawNode();
   if (state == nullptr || node == nullptr) return E_POINTER;
   IXMLDOMDocument* owner = context->Owner() ? context->Owner() : dynamic_cast<IXMLDOMDocument*>(context);
+  static const std::vector<std::pair<std::string, std::string>> kNone;
+  const auto& wanted = owner != nullptr ? owner->SelectionNamespaceList() : kNone;
+  const std::string expr = Utf16ToUtf8(query);
+  {
+    SimplePath path;
+    std::vector<xmlNodePtr> found;
+    if (path.Parse(expr, wanted) && path.Run(state->Doc(), firstOnly, found)) {
+      HandOut(owner, state, found.data(), found.size(), firstOnly, nodes);
+      return S_OK;
+    }
+  }
   ErrorSink sink;
   ErrorSinkScope scope(sink);
   XPathSession* session = state->TakeXPath();
@@ -216,8 +441,6 @@ HRESULT SelectNodes(IXMLDOMNode* context, const std::u16string& query, bool firs
   SessionLease lease(state, session);
   xmlXPathContextPtr ctx = session->ctx;
   // A run starts as on a new context, with this document's bindings.
-  static const std::vector<std::pair<std::string, std::string>> kNone;
-  const auto& wanted = owner != nullptr ? owner->SelectionNamespaceList() : kNone;
   if (session->bound != wanted) {
     xmlXPathRegisteredNsCleanup(ctx);
     session->bound.clear();
@@ -232,26 +455,14 @@ HRESULT SelectNodes(IXMLDOMNode* context, const std::u16string& query, bool firs
   xmlResetError(&ctx->lastError);
   ctx->error = OnXPathError;
   ctx->userData = &sink;
-  const std::string expr = Utf16ToUtf8(query);
   xmlXPathCompExprPtr comp = session->Compile(expr);
   xmlXPathObjectPtr result = comp != nullptr ? xmlXPathCompiledEval(comp, ctx) : nullptr;
   HRESULT hr = S_OK;
   if (result == nullptr || sink.has || result->type != XPATH_NODESET) {
     hr = XML_E_XPATH;
   } else if (result->nodesetval != nullptr) {
-    for (int i = 0; i < result->nodesetval->nodeNr; ++i) {
-      xmlNodePtr n = result->nodesetval->nodeTab[i];
-      if (n == nullptr || n->type == XML_NAMESPACE_DECL) continue;
-      // Nothing inside attribute values, entity declarations or the DTD is
-      // handed out as a node.
-      bool hidden = false;
-      for (xmlNodePtr up = n->parent; up != nullptr && !hidden; up = up->parent)
-        hidden = up->type == XML_ATTRIBUTE_NODE || up->type == XML_DTD_NODE || up->type == XML_ENTITY_DECL;
-      if (hidden) continue;
-      if (n->type != XML_ATTRIBUTE_NODE && n->type != XML_DOCUMENT_NODE && !IsVisibleChild(n)) continue;
-      nodes.push_back(WrapNode(owner, state, n));
-      if (firstOnly) break;
-    }
+    HandOut(owner, state, result->nodesetval->nodeTab, static_cast<size_t>(result->nodesetval->nodeNr), firstOnly,
+            nodes);
   }
   if (result) xmlXPathFreeObject(result);
   ctx->error = nullptr;

@@ -14,11 +14,12 @@
 // carrying the job ticket and the job's DEVMODE snapshot is written as
 // "printticket.xml" and its DEVMODE read back. Then an XPS job: with the
 // plug-in modules installed in the driver folder, a printer of the same model
-// on the XPS print path gets a job whose print ticket carries the saved
-// DEVMODE (validated by the UI plug-in), and the print ticket provider's
-// export for XPS filters writes its job ticket as "xpsjobticket.xml". The six
-// paths go to standard output, one a line, then a line on the choices read
-// back and one on the print ticket's DEVMODE.
+// on the XPS print path (configured as a real product's configuration leaves
+// it: device settings and the model's stored state) gets a job whose print
+// ticket carries the saved DEVMODE (validated by the UI plug-in), and the
+// print ticket provider's export for XPS filters writes its job ticket as
+// "xpsjobticket.xml". The six paths go to standard output, one a line, then a
+// line on the choices read back and one on the print ticket's DEVMODE.
 // Without an argument the output folder is "samplemodel" beside the folder
 // of the program (the build folder).
 #include <cstdio>
@@ -33,6 +34,7 @@
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
+#include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "CodeModules.h"
@@ -44,6 +46,7 @@
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DeviceCapabilityRecords.h"
+#include "DeviceSettingsManager.h"
 #include "Devmode.h"
 #include "DvcfTranslator.h"
 #include "Identity.h"
@@ -62,6 +65,7 @@
 #include "PortMonitorBroker.h"
 #include "PrintDriver.h"
 #include "PrintTicketXmlDocument.h"
+#include "Printer.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "Registry.h"
@@ -72,6 +76,7 @@
 #include "SpoolerMonitors.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
+#include "WorkflowBase.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "XDevmode.h"
 
@@ -471,6 +476,43 @@ std::vector<BYTE> ValidatedDevmode(HANDLE hPrinter, const CXString& krcsDriverFo
   return vValidated;
 }
 
+// The printer's configuration as a real product's leaves it: the workflow
+// plug-in builds the printer's model once from the device's data and stores
+// the device settings and the model's state with the printer, so that the UI
+// plug-in's models of the printer start from them. Without device settings
+// no stored state is valid: the UI plug-in validates a job's DEVMODE against
+// a model built without the device, which knows no copies or two-sided
+// printing, and the job's choices fall back to their defaults.
+class ConfiguringWorkflowObject : public WorkflowObjectWithReusableDataModel {
+ public:
+  ~ConfiguringWorkflowObject() override { ReleaseWorkflow(); }
+  void ProvideDataSources(DataSourceVector& rvSources) override {
+    rvSources.emplace_back(DSK_DEVICE_CAPABILITIES, &m_oDevice);
+  }
+
+ private:
+  SamplePrinterDevice m_oDevice;
+};
+
+bool ConfigurePrinterModel(HANDLE hPrinter) {
+  ConfiguringWorkflowObject oObject;
+  oObject.m_iLockCount = 1;
+  WorkflowBase* poWorkflow =
+      oObject.InitializeWorkflowIfNotAlreadyInitialized(hPrinter) ? oObject.GetWorkflowPtr() : nullptr;
+  bool fConfigured =
+      poWorkflow != nullptr && poWorkflow->InstantiateDatamodel(DM::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN);
+  if (fConfigured) {
+    // The device settings first (the sample device installs no options: its
+    // list is empty, and stored so), then the state that belongs to them.
+    Printer oPrinter(hPrinter);
+    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(AttributeBytesRawList());
+    fConfigured = poWorkflow->UpdateRegistryWithDataModelData(true, true) &&
+                  oObject.IsValidDataModelStateCache(hPrinter) == 1;
+  }
+  oObject.m_iLockCount = 0;
+  return fConfigured;
+}
+
 // An XPS job as the filter pipeline meets it, on the sample model's printer
 // of the XPS print path (installed here like the first): a spooled job
 // whose print ticket carries the snapshot of the job's DEVMODE (devmode.bin
@@ -485,6 +527,11 @@ bool WriteXpsJobTicket(const fs::path& krPath, std::vector<BYTE> vDevmode, const
   if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA))) {
     if (hPrinter != nullptr) ClosePrinter(hPrinter);
     rstrWhy = "the sample printer of the XPS print path cannot be installed";
+    return false;
+  }
+  if (!ConfigurePrinterModel(hPrinter)) {
+    ClosePrinter(hPrinter);
+    rstrWhy = "the sample printer of the XPS print path cannot be configured";
     return false;
   }
   std::vector<BYTE> vValidated = ValidatedDevmode(hPrinter, krcsDriverFolder, std::move(vDevmode));

@@ -184,6 +184,7 @@ bool UniversalWorkflow::InstantiateDatamodelFromState(DM::DataModelModeEnum eDat
         DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
     m_apoDataModelManager.reset(apoModel.release());
     m_pDataModelManager = m_apoDataModelManager.get();
+    m_fModelFromState = true;
     return true;
   } catch (const std::exception& kroException) {
     // A valid-looking blob that does not import is of no further use.
@@ -214,6 +215,7 @@ void UniversalWorkflow::InstantiateDatamodelFromSources(DM::DataModelModeEnum eD
   apoModel->PopulateFromSourceData(vpoSources, true);
   m_apoDataModelManager = std::move(apoModel);
   m_pDataModelManager = m_apoDataModelManager.get();
+  m_fModelFromState = false;
 }
 
 CXString UniversalWorkflow::DataFilesRootPath() {

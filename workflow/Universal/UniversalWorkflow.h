@@ -135,6 +135,9 @@ class UniversalWorkflow : public WorkflowBase {
   std::unique_ptr<ProductData> m_apoProductData;
   std::unique_ptr<ProductStringLoader> m_apoProductStringLoader;
   std::unique_ptr<DataModelManager> m_apoDataModelManager;
+  // The model came from the printer's stored state: it holds none of the
+  // sources' current settings (the DEVMODE's among them).
+  bool m_fModelFromState = false;
   // The manager GetMsFeatureManagerPtr made last, and the module it came
   // from (a load reference of ours, freed at destruction).
   std::unique_ptr<MsFeatureManager> m_apoMsFeatureManager;

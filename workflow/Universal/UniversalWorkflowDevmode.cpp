@@ -5,11 +5,12 @@
 
 #include "AllFeaturesAttributeFilter.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListTranslator.h"
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesNameSpacesId.h"
 #include "AttributeBytesRawList.h"
-#include "AttributeBytesListTranslator.h"
 #include "ByteBuffer.h"
+#include "DataModelFeatureServices.h"
 #include "DataModelManager.h"
 #include "DataSourceProvider.h"
 #include "DeviceSettingsManager.h"
@@ -19,8 +20,8 @@
 #include "OrdanException.h"
 #include "PersistentAttributes.h"
 #include "Printer.h"
-#include "UniversalWorkflow.h"
 #include "SettingsSecrets.h"
+#include "UniversalWorkflow.h"
 #include "XDevmode.h"
 
 namespace DM = DataModelIds;
@@ -156,9 +157,21 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
                                                                        DM::DataModelModeEnum eDataModelMode,
                                                                        bool fApplyAdminDocDefaults,
                                                                        bool fWriteDevmode) {
+  const bool kfNewModel = !m_apoDataModelManager;
   if (!InstantiateDatamodel(eDataModelMode, eWorkflowDatamodelType)) return false;
   DataModelManager* poModel = GetDataModelManager();
   if (poModel == nullptr) return false;
+  MsFeatureManager* poManager = pMsFeatureManager != nullptr ? pMsFeatureManager : m_pMsFeatureManager;
+  if (poManager == nullptr) poManager = m_apoMsFeatureManager.get();
+  // A model just started from the printer's stored state knows the device
+  // but not the job: the DEVMODE's choices (copies, two-sided printing...)
+  // are loaded into it before anything is written back, else they would fall
+  // back to the state's defaults. A model from the sources has them from the
+  // feature manager already; a model that already existed keeps its own.
+  if (kfNewModel && m_fModelFromState && poManager != nullptr)
+    poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(
+        static_cast<DataModelFeatureServices&>(poModel->GetFeatureServices()),
+        MsDevmodeValueMapper::MODE_ALL);
 
   if (fApplyAdminDocDefaults && m_hPrinter != nullptr) {
     ByteBuffer bufDefaults;
@@ -201,8 +214,6 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
   }
 
   if (!fWriteDevmode) return true;
-  MsFeatureManager* poManager = pMsFeatureManager != nullptr ? pMsFeatureManager : m_pMsFeatureManager;
-  if (poManager == nullptr) poManager = m_apoMsFeatureManager.get();
   X_ASSERT((poManager != nullptr), u"LoadSettingsInitializeDataModelAndWriteDevmode(): there is no MsFeatureManager "
                                    u"whose DEVMODE could be written.");
   return poManager != nullptr && WriteModelIntoDevmode(*poModel, *poManager);

@@ -100,7 +100,8 @@ class Provider : public DataSourceProvider {
   ByteBuffer m_bufState;
   void SetDataModelStateCache(HANDLE, const ByteBuffer& krbuf) override { m_bufState = krbuf; }
   void GetDataModelStateCache(HANDLE, ByteBuffer& rbuf) override { rbuf = m_bufState; }
-  LONG IsValidDataModelStateCache(HANDLE) override { return -1; }
+  LONG m_lStateValidity = -1;
+  LONG IsValidDataModelStateCache(HANDLE) override { return m_lStateValidity; }
   void DeleteDataModelStateCache(HANDLE) override { m_bufState.clear(); }
 };
 
@@ -265,6 +266,35 @@ TEST_F(UniversalWorkflowDevmodeTest, AdministratorDocumentDefaultsApplyOnlyWhenA
     // The defaults' secret never reaches the model.
     EXPECT_FALSE(Model().GetBytesFeature(SettingIdentifier(kJobPassword)).IsSpecified());
   }
+}
+
+// A model started from the printer's stored state takes the job's choices
+// from the DEVMODE: they are what the DEVMODE gets back, not the state's
+// defaults.
+TEST_F(UniversalWorkflowDevmodeTest, AModelFromTheStoredStateTakesTheDevmodesSettings) {
+  Model();
+  ASSERT_FALSE(m_oProvider.m_bufState.empty()) << "the model from the sources stored its state";
+  const ByteBuffer kbufState = m_oProvider.m_bufState;
+  // A new workflow object: the next job's.
+  ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+  m_pWorkflow = nullptr;
+  GetWorkflowObject(m_hPrinter, m_hModule, m_pWorkflow, 0);
+  ASSERT_NE(m_pWorkflow, nullptr);
+  m_pWorkflow->m_pDataSourceProvider = &m_oProvider;
+  m_pWorkflow->m_pMsFeatureManager = m_apoManager.get();
+  m_oProvider.m_lStateValidity = 1;
+  DEVMODEW* pDm = m_oDm.oDm.Get();
+  pDm->dmCopies = 4;
+  pDm->dmFields |= DM_COPIES;
+  ASSERT_TRUE(m_pWorkflow->LoadSettingsInitializeDataModelAndWriteDevmode(m_apoManager.get(), WF_DM_FULLBLOWN,
+                                                                          DM::DM_MODE_DOCUMENT, false, true));
+  EXPECT_EQ(m_oProvider.m_bufState, kbufState) << "the model came from the state and stored none";
+  int iCopies = 0;
+  Model()
+      .GetIntegerFeature(SettingIdentifier(kMsCopies))
+      .GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+  EXPECT_EQ(iCopies, 4);
+  EXPECT_EQ(pDm->dmCopies, 4);
 }
 
 TEST_F(UniversalWorkflowDevmodeTest, DamagedAdministratorDefaultsChangeNothing) {

@@ -103,7 +103,9 @@ std::string Utf8(const std::u16string& text) {
 
 std::string Utf8(BSTR text) { return text == nullptr ? std::string() : Utf8(std::u16string(text, SysStringLen(text))); }
 
-std::string JudgeWithXmllint(IXMLDOMDocument2* document) {
+std::string JudgeWithXmllint(IXMLDOMDocument2* document) { return JudgeWithXmllint(document, true); }
+
+std::string JudgeWithXmllint(IXMLDOMDocument2* document, bool fStrictNames) {
   const std::string kTool = "/usr/bin/xmllint";
   if (!ordantest::ProgramExists(kTool)) {
     if (ordantest::RunningUnderCi()) return "xmllint is missing";
@@ -117,7 +119,8 @@ std::string JudgeWithXmllint(IXMLDOMDocument2* document) {
     std::ofstream out(path, std::ios::binary);
     out << Xml(document);
   }
-  const std::string schema = ordantest::SourceDir() + "/FilterPipeline/FilterUtilities/tests/data/PrintSchemaFramework.rng";
+  const std::string schema = ordantest::SourceDir() + "/FilterPipeline/FilterUtilities/tests/data/" +
+                             (fStrictNames ? "PrintSchemaFramework.rng" : "PrintSchemaFrameworkAnyNames.rng");
   std::string result;
   if (ordantest::RunProgram(kTool, {"--noout", "--nonet", path}, nullptr) != 0) {
     result = "not well-formed: " + Xml(document);

@@ -35,8 +35,14 @@ std::string Utf8(BSTR text);
 
 // xmllint --noout, then --relaxng against the framework schema, on the
 // document saved to a file. Empty when both accept it, otherwise what failed.
+// Names must be prefixed QNames (an NCName after the prefix).
 std::string JudgeWithXmllint(IXMLDOMDocument2* document);
+// fStrictNames false: any prefixed text passes as a name, for fixtures that
+// carry odd names on purpose (colons in the local part).
+std::string JudgeWithXmllint(IXMLDOMDocument2* document, bool fStrictNames);
 
 }  // namespace filtkittest
 
 #define EXPECT_VALID_PRINT_SCHEMA(document) EXPECT_EQ("", ::filtkittest::JudgeWithXmllint(document))
+#define EXPECT_VALID_PRINT_SCHEMA_ANY_NAMES(document) \
+  EXPECT_EQ("", ::filtkittest::JudgeWithXmllint(document, false))

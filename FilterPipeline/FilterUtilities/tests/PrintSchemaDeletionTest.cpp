@@ -117,7 +117,7 @@ TEST_F(PrintSchemaDeletionTest, PrivateFeaturesGoAtAnyDepth) {
   EXPECT_EQ(S_FALSE, doc.DeletePrivateFeatures(u"urn:undeclared"));
   EXPECT_EQ(after, Xml(dom.get()));
   EXPECT_EQ(E_INVALIDARG, ThrownHr([&] { doc.DeletePrivateFeatures(u""); }));
-  EXPECT_VALID_PRINT_SCHEMA(dom.get());
+  EXPECT_VALID_PRINT_SCHEMA_ANY_NAMES(dom.get());
 }
 
 }  // namespace

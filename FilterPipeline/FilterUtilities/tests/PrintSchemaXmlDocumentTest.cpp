@@ -196,6 +196,52 @@ TEST_F(PrintSchemaXmlDocumentTest, PrimitivesMakeElementsAndAttributes) {
   EXPECT_VALID_PRINT_SCHEMA(dom.get());
 }
 
+// Every way of naming an attribute ends as the same mark-up: a new plain
+// name is added last, one the element has already is replaced and goes last,
+// a name-spaced one is bound to the root's declaration once attached.
+TEST_F(PrintSchemaXmlDocumentTest, AttributesOfEveryKindEndAsTheirMarkup) {
+  const struct {
+    const char16_t* pszFirst;
+    const char16_t* pszSecond;
+    const char16_t* pszUri;
+    const char* pszExpected;
+  } kCases[] = {
+      {u"name", u"constrained", nullptr, "<psf:Option name=\"1\" constrained=\"2\"/>"},
+      {u"name", u"name", nullptr, "<psf:Option name=\"2\"/>"},
+      {u"name", u"name", u"", "<psf:Option name=\"2\"/>"},
+      {u"constrained", u"name", nullptr, "<psf:Option constrained=\"1\" name=\"2\"/>"},
+      {u"xsi:type", u"name", PrintSchema::XSI_NS_URI, "<psf:Option xsi:type=\"1\" name=\"2\"/>"},
+  };
+  for (const auto& kroCase : kCases) {
+    SCOPED_TRACE(kroCase.pszExpected);
+    XmlRef<IXMLDOMDocument2> dom = Load(Ticket(""));
+    Doc doc(dom.get());
+    CComPtr<IXMLDOMElement> option;
+    doc.CreateXMLElement(u"psf:Option", PrintSchema::FRAMEWORK_NS_URI, &option);
+    doc.AppendXMLAttribute(option, kroCase.pszFirst, kroCase.pszUri, u"1");
+    doc.AppendXMLAttribute(option, kroCase.pszSecond, nullptr, u"2");
+    doc.AppendChildToRootNode(option);
+    const std::string kstrXml = Xml(dom.get());
+    EXPECT_NE(std::string::npos, kstrXml.find(kroCase.pszExpected)) << kstrXml;
+    // One declaration of each name space, on the root.
+    EXPECT_EQ(kstrXml.find("xmlns:xsi"), kstrXml.rfind("xmlns:xsi")) << kstrXml;
+  }
+  // Names the element cannot take are refused, whichever way they come.
+  XmlRef<IXMLDOMDocument2> dom = Load(Ticket(""));
+  Doc doc(dom.get());
+  CComPtr<IXMLDOMElement> option;
+  doc.CreateXMLElement(u"psf:Option", PrintSchema::FRAMEWORK_NS_URI, &option);
+  for (const char16_t* pszBad : {u"", u"1name", u"a b"}) {
+    EXPECT_EQ(XML_E_BAD_NAME, ThrownHr([&] { doc.AppendXMLAttribute(option, pszBad, nullptr, u"v"); }));
+  }
+  // An element of another document is refused and left as it was.
+  XmlRef<IXMLDOMDocument2> otherDom = Load(Ticket(""));
+  Doc other(otherDom.get());
+  EXPECT_EQ(XML_E_WRONG_DOCUMENT, ThrownHr([&] { other.AppendXMLAttribute(option, u"name", nullptr, u"v"); }));
+  doc.AppendChildToRootNode(option);
+  EXPECT_NE(std::string::npos, Xml(dom.get()).find("<psf:Option/>"));
+}
+
 TEST_F(PrintSchemaXmlDocumentTest, DeclarationIsRewrittenToUtf8) {
   XmlRef<IXMLDOMDocument2> dom = Load(Ticket(""));
   Doc doc(dom.get());

@@ -210,7 +210,7 @@ TEST_F(PrintTicketXmlDocumentTest, ScoredPropertiesAreWrittenUnsigned) {
   EXPECT_EQ(S_OK, doc.SetScoredPropertyValue(CComBSTR(u"Tray"), false, CComBSTR(u"Level"), 4));
   EXPECT_NE(std::string::npos, Xml(m_dom.get()).find("<psf:Value xsi:type=\"xsd:integer\">4</psf:Value>"));
   EXPECT_NE(std::string::npos, Xml(m_dom.get()).find("<psf:Value xsi:type=\"xsd:integer\">4294967295</psf:Value>"));
-  EXPECT_VALID_PRINT_SCHEMA(m_dom.get());
+  EXPECT_VALID_PRINT_SCHEMA_ANY_NAMES(m_dom.get());
 }
 
 TEST_F(PrintTicketXmlDocumentTest, FeaturesArePresentAndPropertiesDeletedUnderTheFrameworkPrefix) {
@@ -226,7 +226,7 @@ TEST_F(PrintTicketXmlDocumentTest, FeaturesArePresentAndPropertiesDeletedUnderTh
   const std::string strXml = Xml(m_dom.get());
   EXPECT_EQ(std::string::npos, strXml.find("psf:JobName"));
   EXPECT_NE(std::string::npos, strXml.find("psk:JobName"));
-  EXPECT_VALID_PRINT_SCHEMA(m_dom.get());
+  EXPECT_VALID_PRINT_SCHEMA_ANY_NAMES(m_dom.get());
 }
 
 TEST_F(PrintTicketXmlDocumentTest, FeatureOptionPairsAreBuiltDetachedAndAppendedToTheRoot) {
@@ -252,7 +252,7 @@ TEST_F(PrintTicketXmlDocumentTest, FeatureOptionPairsAreBuiltDetachedAndAppended
   XmlRef<IXMLDOMNode> pLast;
   doc.GetRootNode()->get_lastChild(pLast);
   EXPECT_EQ(u"<psf:Feature name=\"vq:Stapling\"><psf:Option name=\"vq:MyStaple\"/></psf:Feature>", TicketMarkup(pLast.get()));
-  EXPECT_VALID_PRINT_SCHEMA(m_dom.get());
+  EXPECT_VALID_PRINT_SCHEMA_ANY_NAMES(m_dom.get());
 }
 
 TEST_F(PrintTicketXmlDocumentTest, BadArgumentsAreThrown) {

@@ -413,16 +413,68 @@ TEST_F(PlatformHandlesTest, NamedMutexSerialisesProcesses) {
 // The file of a named mutex holds its owner's mark only while owned: a stale
 // mark in a file nobody has open is dropped by the creator, an abandoned one
 // is replaced by the next owner's, and a missing folder is made again.
+// A process that lets go of a named mutex keeps nothing of it that others
+// can see: the name is free, a new creator starts afresh, and naming it
+// again here meets the other processes' holders (also after its file went).
+TEST_F(PlatformHandlesTest, NamedMutexLetGoOfIsGoneForEveryProcess) {
+  const auto openInChild = [] {
+    return InChild([] { return OpenMutexW(SYNCHRONIZE, FALSE, u"Local\\LetGo") == nullptr ? 1 : 0; });
+  };
+  for (bool fOwnedAtClose : {false, true}) {
+    SCOPED_TRACE(fOwnedAtClose ? "closed while owned" : "closed after release");
+    HANDLE h = CreateMutexW(nullptr, FALSE, u"Local\\LetGo");
+    ASSERT_NE(nullptr, h);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
+    if (!fOwnedAtClose) {
+      ASSERT_TRUE(ReleaseMutex(h));
+    }
+    EXPECT_EQ(0, openInChild());  // open while held here
+    ASSERT_TRUE(CloseHandle(h));
+    EXPECT_EQ(1, openInChild());  // no such mutex any more
+    // Another process creates it afresh and owns it at once.
+    EXPECT_EQ(0, InChild([] {
+                HANDLE hc = CreateMutexW(nullptr, FALSE, u"Local\\LetGo");
+                return hc != nullptr && GetLastError() == ERROR_SUCCESS && WaitForSingleObject(hc, 0) == WAIT_OBJECT_0
+                           ? 0
+                           : 1;
+              }));
+  }
+  // Named again here: new, and others that name it share it and wait for it.
+  HANDLE h = CreateMutexW(nullptr, TRUE, u"Local\\LetGo");
+  ASSERT_NE(nullptr, h);
+  EXPECT_EQ(ERROR_SUCCESS, GetLastError());
+  EXPECT_EQ(0, InChild([] {
+              HANDLE hc = CreateMutexW(nullptr, FALSE, u"Local\\LetGo");
+              return hc != nullptr && GetLastError() == ERROR_ALREADY_EXISTS && WaitForSingleObject(hc, 0) == WAIT_TIMEOUT
+                         ? 0
+                         : 1;
+            }));
+  ASSERT_TRUE(ReleaseMutex(h));
+  ASSERT_TRUE(CloseHandle(h));
+  // The files went while this process kept nothing open: naming it again
+  // makes a file the others find.
+  fs::remove_all(m_root / "kernel");
+  h = CreateMutexW(nullptr, FALSE, u"Local\\LetGo");
+  ASSERT_NE(nullptr, h);
+  EXPECT_TRUE(fs::is_regular_file(m_root / "kernel" / "mutex" / "Local" / "LetGo"));
+  EXPECT_EQ(0, openInChild());
+  ASSERT_TRUE(CloseHandle(h));
+}
+
 TEST_F(PlatformHandlesTest, NamedMutexFileHoldsOnlyTheOwnersMark) {
   const fs::path file = m_root / "kernel" / "mutex" / "Local" / "Marked";
-  const std::string mine = std::to_string(getpid()) + "\n";
+  // The mark is the owner's process id in text, in sixteen bytes; zeros
+  // while no thread owns the mutex.
+  const std::string none(16, '\0');
+  std::string mine = std::to_string(getpid()) + "\n";
+  mine.resize(16, '\0');
   HANDLE h = CreateMutexW(nullptr, FALSE, u"Local\\Marked");
   ASSERT_NE(nullptr, h);
-  EXPECT_EQ("", ReadAll(file));
+  EXPECT_EQ(none, ReadAll(file));
   ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(h, 0));
   EXPECT_EQ(mine, ReadAll(file));
   ASSERT_TRUE(ReleaseMutex(h));
-  EXPECT_EQ("", ReadAll(file));
+  EXPECT_EQ(none, ReadAll(file));
   ASSERT_TRUE(CloseHandle(h));
 
   std::ofstream(file) << "4000000000 and a long stale mark\n";

@@ -2,6 +2,8 @@
 // descriptor that applies (the object's own, else what it inherits) and the
 // integrity label, for the identity the thread acts as.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -56,6 +58,54 @@ class PlatformSecurityCheckTest : public TempPlatformRootTest {
 
 const Identity kAlice = Identity::Account(u"sec-alice", false);
 const Identity kBob = Identity::Account(u"sec-bob", false);
+
+// A descriptor another process writes, changes or removes bears on the next
+// check here at once, although this process read the store just before.
+TEST_F(PlatformSecurityCheckTest, ChecksSeeAnotherProcesssChangesAtOnce) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Shared", nullptr));
+  MakeFile(u"C:\\Shared\\doc.txt");
+  MakeFile(u"C:\\Shared\\other.txt");
+  // The store holds a descriptor, so this process has read and keeps it.
+  Describe(u"C:\\Shared\\other.txt", Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}}));
+  const auto inChild = [](const std::function<bool()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body() ? 0 : 1);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  const auto describeInChild = [&](const ObjectSecurity& security) {
+    return inChild([&] {
+      return plat::PlatformSecurity::Write(plat::PlatformSecurity::FileObjectName(u"C:\\Shared\\doc.txt"),
+                                           security);
+    });
+  };
+  struct Step {
+    const char* what;
+    std::function<bool()> change;
+    DWORD error;
+  } steps[] = {
+      {"no descriptor yet", [] { return true; }, 0},
+      {"another process denies Alice", [&] { return describeInChild(Dacl({{1, 0, FILE_READ_DATA, kAlice.Sid()},
+                                                                          {0, 0, 0x1F01FF, u"S-1-1-0"}})); },
+       ERROR_ACCESS_DENIED},
+      {"it grants her again", [&] { return describeInChild(Dacl({{0, 0, 0x1F01FF, u"S-1-1-0"}})); }, 0},
+      {"it denies her again", [&] { return describeInChild(Dacl({{1, 0, FILE_READ_DATA, kAlice.Sid()},
+                                                                 {0, 0, 0x1F01FF, u"S-1-1-0"}})); },
+       ERROR_ACCESS_DENIED},
+      {"it removes the descriptor", [&] {
+         return inChild([] {
+           plat::PlatformSecurity::ObjectDeleted(plat::PlatformSecurity::FileObjectName(u"C:\\Shared\\doc.txt"));
+           return true;
+         });
+       },
+       0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(step.change());
+    EXPECT_EQ(OpenAs(kAlice, u"C:\\Shared\\doc.txt", GENERIC_READ, OPEN_EXISTING), step.error);
+  }
+}
 
 TEST_F(PlatformSecurityCheckTest, OpensNeedEveryAskedRightOfTheDescriptorThatApplies) {
   ASSERT_TRUE(CreateDirectoryW(u"C:\\Sec", nullptr));

@@ -165,6 +165,39 @@ TEST_F(SpoolerSettingsTest, LevelsCarryTheStoredDevmodes) {
   EXPECT_EQ(std::u16string(p7->pszObjectGUID).size(), 38u);
 }
 
+TEST_F(SpoolerSettingsTest, LevelEightSetsTheGlobalDefaultForAdministratorsOnly) {
+  std::vector<BYTE> global = Devmode(8, 4);
+  PRINTER_INFO_8W eight{reinterpret_cast<LPDEVMODEW>(global.data())};
+  ASSERT_TRUE(SetPrinterW(m_h, 8, reinterpret_cast<LPBYTE>(&eight), 0));
+  const auto level2 = Get(m_h, 2);
+  const auto* p2 = reinterpret_cast<const PRINTER_INFO_2W*>(level2.data());
+  ASSERT_NE(p2->pDevMode, nullptr);
+  EXPECT_EQ(std::memcmp(p2->pDevMode, global.data(), global.size()), 0) << "the same DEVMODE as level 2's";
+
+  std::vector<BYTE> bad = Devmode(0, 9);
+  reinterpret_cast<DEVMODEW*>(bad.data())->dmSize = 400;
+  const struct {
+    LPDEVMODEW pDevmode;
+    DWORD dwError;
+  } kCases[] = {{nullptr, ERROR_INVALID_PARAMETER}, {reinterpret_cast<LPDEVMODEW>(bad.data()), ERROR_INVALID_PARAMETER}};
+  for (const auto& krCase : kCases) {
+    PRINTER_INFO_8W refused{krCase.pDevmode};
+    EXPECT_FALSE(SetPrinterW(m_h, 8, reinterpret_cast<LPBYTE>(&refused), 0));
+    EXPECT_EQ(GetLastError(), krCase.dwError);
+  }
+  {
+    plat::Identity::ThreadScope scope(plat::Identity::Account(u"plain-user", false));
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Office"), &h, nullptr));
+    std::vector<BYTE> other = Devmode(0, 6);
+    PRINTER_INFO_8W mine{reinterpret_cast<LPDEVMODEW>(other.data())};
+    EXPECT_FALSE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&mine), 0));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    ClosePrinter(h);
+  }
+  EXPECT_EQ(reinterpret_cast<PRINTER_INFO_8W*>(Get(m_h, 8).data())->pDevMode->dmCopies, 4) << "kept throughout";
+}
+
 TEST_F(SpoolerSettingsTest, PrinterKeysAreListed) {
   BYTE one[4] = {1, 0, 0, 0};
   ASSERT_EQ(SetPrinterDataExW(m_h, u"Finishing\\Trays", u"A", REG_DWORD, one, 4), 0u);

@@ -809,6 +809,87 @@ TEST(XmlDomXPath, AbbreviatedDescendantStepsSelectAsSpelledOut) {
   EXPECT_EQ(0, cFromNode);
 }
 
+// Child steps from the document, then at most one descendant step, with
+// attribute comparisons: such paths select what the library selects for
+// their spelled-out forms, in the same order, and a single selection is the
+// first of them in document order.
+TEST(XmlDomXPath, SimplePathsSelectAsTheLibrary) {
+  XmlRef<IXMLDOMDocument2> doc = Load(
+      u"<psf:PrintTicket xmlns:psf=\"urn:psf\" xmlns:psk=\"urn:psk\" xmlns:k=\"urn:k\">"
+      u"<psf:Feature name=\"psk:A\"><psf:Option name=\"psk:X\"/>"
+      u"<psf:Feature name=\"psk:A\"><psf:Option name=\"psk:Y\" k:name=\"psk:Z\"/></psf:Feature></psf:Feature>"
+      u"<psf:Feature name=\"psk:B\"><psf:Option k:name=\"psk:X\" v=\"a&amp;b\" e=\"\"/>text</psf:Feature>"
+      u"<other name=\"n\"><d xmlns=\"urn:d\" name=\"n\"/></other><k:other name=\"n\"/></psf:PrintTicket>");
+  ASSERT_EQ(S_OK, doc->setProperty(u"SelectionNamespaces", u"xmlns:p='urn:psf' xmlns:q='urn:k' xmlns:p='urn:psf'"));
+  const auto Selected = [&](const std::u16string& query, LONG& count) {
+    XmlRef<IXMLDOMNodeList> list;
+    EXPECT_EQ(S_OK, doc->selectNodes(query, list));
+    std::u16string all;
+    count = 0;
+    if (!list) return all;
+    list->get_length(count);
+    XmlRef<IXMLDOMNode> n;
+    while (list->nextNode(n) == S_OK) all += Xml(n.get()) + u"|";
+    return all;
+  };
+  const struct {
+    const char16_t* pszQuery;
+    const char16_t* pszSpelledOut;
+    LONG cExpected;
+  } kCases[] = {
+      {u"/p:PrintTicket//p:Option[@name = \"psk:Y\"]", u"/child::p:PrintTicket/descendant::p:Option[@name = \"psk:Y\"]",
+       1},
+      {u"/p:PrintTicket/p:Feature[@name='psk:B']", u"/child::p:PrintTicket/child::p:Feature[@name='psk:B']", 1},
+      {u"/p:PrintTicket/p:Feature/p:Option", u"/child::p:PrintTicket/child::p:Feature/child::p:Option", 2},
+      {u"//p:Feature", u"/descendant::p:Feature", 3},
+      {u"//p:Option", u"/descendant::p:Option", 3},
+      {u"/*", u"/child::*", 1},
+      {u"/p:PrintTicket/*", u"/child::p:PrintTicket/child::*", 4},
+      {u"//q:*", u"/descendant::q:*", 1},
+      // Names in no name space: not those of a default one.
+      {u"//other[@name='n']", u"/descendant::other[@name='n']", 1},
+      {u"//d", u"/descendant::d", 0},
+      {u"//*[@name = \"n\"]", u"/descendant::*[@name = \"n\"]", 3},
+      // An attribute of another name space is not the unprefixed one.
+      {u"//p:Option[@name = \"psk:Z\"]", u"/descendant::p:Option[@name = \"psk:Z\"]", 0},
+      {u"//p:Option[@q:name = \"psk:X\"]", u"/descendant::p:Option[@q:name = \"psk:X\"]", 1},
+      {u"//p:Option[@v = 'a&b'][@e = '']", u"/descendant::p:Option[@v = 'a&b'][@e = '']", 1},
+      {u"//p:Option[@missing = '']", u"/descendant::p:Option[@missing = '']", 0},
+      {u"//p:Feature[@name = \"psk:A\"][@name = \"psk:B\"]", u"/descendant::p:Feature[@name = \"psk:A\"][@name = \"psk:B\"]",
+       0},
+  };
+  for (const auto& kroCase : kCases) {
+    SCOPED_TRACE(Narrow(kroCase.pszQuery));
+    LONG cSimple = 0, cSpelledOut = 0;
+    EXPECT_EQ(Selected(kroCase.pszSpelledOut, cSpelledOut), Selected(kroCase.pszQuery, cSimple));
+    EXPECT_EQ(kroCase.cExpected, cSimple);
+    EXPECT_EQ(kroCase.cExpected, cSpelledOut);
+    XmlRef<IXMLDOMNode> first, firstSpelledOut;
+    EXPECT_EQ(doc->selectSingleNode(kroCase.pszSpelledOut, firstSpelledOut), doc->selectSingleNode(kroCase.pszQuery, first));
+    EXPECT_EQ(firstSpelledOut ? Xml(firstSpelledOut.get()) : u"", first ? Xml(first.get()) : u"");
+  }
+  // A prefix the bindings lack is the library's error, as before.
+  XmlRef<IXMLDOMNodeList> list;
+  EXPECT_EQ(XML_E_XPATH, doc->selectNodes(u"//z:Feature[@name = \"psk:A\"]", list));
+  XmlRef<IXMLDOMNode> none;
+  EXPECT_EQ(XML_E_XPATH, doc->selectSingleNode(u"/z:PrintTicket", none));
+  // From any node an absolute path starts at the document.
+  XmlRef<IXMLDOMNode> option = Select(doc.get(), u"//p:Option[@name = \"psk:Y\"]");
+  LONG cFromNode = 0;
+  XmlRef<IXMLDOMNodeList> fromNode;
+  ASSERT_EQ(S_OK, option->selectNodes(u"//p:Feature", fromNode));
+  fromNode->get_length(cFromNode);
+  EXPECT_EQ(3, cFromNode);
+  // Nodes added after a selection are found by the next one.
+  XmlRef<IXMLDOMElement> added;
+  ASSERT_EQ(S_OK, doc->createElement(u"other", added));
+  added->setAttribute(u"name", u"late");
+  XmlRef<IXMLDOMElement> inner;
+  option->QueryInterface(inner);
+  ASSERT_EQ(S_OK, inner->appendChild(added.get()));
+  EXPECT_TRUE(Select(doc.get(), u"/p:PrintTicket//other[@name = 'late']"));
+}
+
 TEST(XmlDomLists, ChildListIsLiveAndElementsByTagNameInOrder) {
   XmlRef<IXMLDOMDocument2> doc = Load(u"<r><x i=\"1\"><x i=\"2\"/></x><y><x i=\"3\"/></y></r>");
   XmlRef<IXMLDOMNodeList> xs;

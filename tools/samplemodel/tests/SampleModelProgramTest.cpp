@@ -288,8 +288,8 @@ TEST_F(SampleModelProgramTest, TheInstallationConfiguresTheDefaultPdlEncryptionP
 
 // The XPS job's ticket, made by the print ticket provider's module loaded
 // from the sample driver folder (with the UI and workflow plug-ins beside
-// it): plain XML, no PJL line, the XPS document format, and xmllint accepts
-// it.
+// it): plain XML, no PJL line, the XPS document format, the job's two
+// copies printed two-sided on the long edge, and xmllint accepts it.
 TEST_F(SampleModelProgramTest, AnXpsJobGetsAPlainXmlJobTicketThroughTheInstalledProvider) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
@@ -301,6 +301,10 @@ TEST_F(SampleModelProgramTest, AnXpsJobGetsAPlainXmlJobTicketThroughTheInstalled
   EXPECT_EQ(strText.find("@PJL"), std::string::npos) << strText;
   EXPECT_NE(strText.find("<jtkf "), std::string::npos) << strText;
   EXPECT_NE(strText.find(">application/vnd.ms-xpsdocument<"), std::string::npos) << strText;
+  // The job's choices, as devmode.bin holds them, reach the XPS job's ticket.
+  EXPECT_NE(strText.find("<copies syntax=\"integer\">2</copies>"), std::string::npos) << strText;
+  EXPECT_NE(strText.find("<sides syntax=\"keyword\">two-sided-long-edge</sides>"), std::string::npos)
+      << strText;
   for (const char* pszModule : {"ticketsvc.dll", "dlgplug.dll", "flowplug.dll"}) {
     std::error_code ec;
     bool fInstalled = false;

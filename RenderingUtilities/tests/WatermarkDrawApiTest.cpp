@@ -1,0 +1,196 @@
+// The drawing exports of the watermark API: argument checks, newer
+// definitions, the booklet turn of the caller's DEVMODE, print output of
+// both kinds, and the three default watermarks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "ByteBuffer.h"
+#include "CTxtWaterMark.h"
+#include "Devmode.h"
+#include "FreshPlatformRoot.h"
+#include "Gdi.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
+#include "UTF8Ini.h"
+#include "WatermarkIniApi.h"
+
+namespace {
+
+constexpr const char16_t* kszApiIni = u"C:\\Users\\api\\Ordan\\OdqWmV5.ini";
+constexpr const char16_t* kszApiPicture = u"C:\\Users\\api\\mark.bmp";
+constexpr const char16_t* kszApiOut = u"C:\\Users\\api\\page.prn";
+
+void PutLe32(std::string& rs, size_t off, uint32_t v) {
+  for (int i = 0; i < 4; ++i) rs[off + i] = static_cast<char>(v >> (8 * i));
+}
+
+// A grey 24-bit BMP file.
+std::string GreyBmp(int iWidth, int iHeight) {
+  const int kiStride = ((iWidth * 24 + 31) / 32) * 4;
+  std::string s(54 + size_t(kiStride) * iHeight, '\x80');
+  std::fill(s.begin(), s.begin() + 54, '\0');
+  s[0] = 'B';
+  s[1] = 'M';
+  PutLe32(s, 2, static_cast<uint32_t>(s.size()));
+  PutLe32(s, 10, 54);
+  PutLe32(s, 14, 40);
+  PutLe32(s, 18, static_cast<uint32_t>(iWidth));
+  PutLe32(s, 22, static_cast<uint32_t>(iHeight));
+  s[26] = 1;
+  s[28] = 24;
+  return s;
+}
+
+DEVMODEW PrinterDevmode(short sDpi, short sOrientation) {
+  DEVMODEW dm{};
+  dm.dmSize = sizeof dm;
+  dm.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY | DM_YRESOLUTION | DM_COLOR;
+  dm.dmOrientation = sOrientation;
+  dm.dmPaperSize = 1;
+  dm.dmPrintQuality = sDpi;
+  dm.dmYResolution = sDpi;
+  dm.dmColor = 1;
+  return dm;
+}
+
+class WatermarkDrawApiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("wmapi", u"api-user", false));
+    std::filesystem::create_directories(std::filesystem::path(plat::ToHostPath(kszApiIni)).parent_path());
+    std::ofstream(plat::ToHostPath(kszApiPicture), std::ios::binary) << GreyBmp(1000, 500);
+    UTF8Ini oIni;
+    oIni.CustomWritePrivateProfileString(u"1", u"Name", u"Logo", kszApiIni);
+    oIni.CustomWritePrivateProfileString(u"1", u"BmpFile", kszApiPicture, kszApiIni);
+    oIni.CustomWritePrivateProfileString(u"1", u"Scale", u"50", kszApiIni);
+    oIni.CustomWritePrivateProfileString(u"1", u"Density", u"100", kszApiIni);
+    oIni.CustomWritePrivateProfileString(u"1", u"PaperX_in10thMm", u"2159", kszApiIni);
+    oIni.CustomWritePrivateProfileString(u"1", u"PaperY_in10thMm", u"2794", kszApiIni);
+    oIni.CustomWritePrivateProfileString(u"1", u"Version", u"4", kszApiIni);
+    oIni.CustomWritePrivateProfileString(u"2", u"Name", u"Newer", kszApiIni);
+    oIni.CustomWritePrivateProfileString(u"2", u"BmpFile", kszApiPicture, kszApiIni);
+    oIni.CustomWritePrivateProfileString(u"2", u"Version", u"5", kszApiIni);
+  }
+  void TearDown() override { m_oRoot.Leave(); }
+
+  // One xWmDraw call on a printer context; the bytes it wrote.
+  std::string Draw(int iId, DWORD dwFlags, int iPdlFlags, DEVMODEW& rdm, int* piResult) {
+    const HANDLE hOut =
+        CreateFileW(kszApiOut, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(INVALID_HANDLE_VALUE, hOut);
+    const HDC hdc = CreateDCW(nullptr, u"Ordan Test", nullptr, &rdm);
+    ByteBuffer oMatrix(16, 128);
+    ByteBuffer oTones(256, 0);
+    std::u16string sPath(kszApiIni);
+    *piResult = xWmDraw(nullptr, hdc, iId, dwFlags, FILETIME{}, &rdm, 100, sPath.data(), hOut, iPdlFlags,
+                        SIZE{4, 4}, oMatrix, oTones, 0);
+    DeleteDC(hdc);
+    // The drawers close the handle they were given; when nothing drew, it
+    // is still ours.
+    if (*piResult == 0) CloseHandle(hOut);
+    std::ifstream in(plat::ToHostPath(kszApiOut), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+};
+
+TEST_F(WatermarkDrawApiTest, BadArgumentsAndNewerDefinitionsDrawNothing) {
+  DEVMODEW dm = PrinterDevmode(600, 1);
+  const HDC hdc = CreateDCW(nullptr, u"Ordan Test", nullptr, &dm);
+  ByteBuffer a, b;
+  std::u16string sPath(kszApiIni);
+  struct Case {
+    const char* pszName;
+    HDC hdc;
+    DEVMODEW* pdm;
+    LPWSTR pszPath;
+    int iId;
+  };
+  const Case kaCases[] = {
+      {"no context", nullptr, &dm, sPath.data(), 1},
+      {"no devmode", hdc, nullptr, sPath.data(), 1},
+      {"no path", hdc, &dm, nullptr, 1},
+      {"id 0", hdc, &dm, sPath.data(), 0},
+      {"version 5", hdc, &dm, sPath.data(), 2},
+  };
+  for (const Case& kr : kaCases) {
+    SCOPED_TRACE(kr.pszName);
+    EXPECT_EQ(0, xWmDraw(nullptr, kr.hdc, kr.iId, 0, FILETIME{}, kr.pdm, 100, kr.pszPath, nullptr, 0x80, SIZE{0, 0},
+                         a, b, 0));
+  }
+  DeleteDC(hdc);
+}
+
+TEST_F(WatermarkDrawApiTest, BitmapPrintPageThroughTheApi) {
+  DEVMODEW dm = PrinterDevmode(600, 1);
+  int iResult = 0;
+  const std::string ks = Draw(1, 0x800, 0x80, dm, &iResult);
+  EXPECT_EQ(1, iResult);
+  // 1000 x 500 pixels of 0.1 mm at scale 50 and 600 dpi.
+  EXPECT_NE(std::string::npos, ks.find("\33*r1181S\33*r590T")) << ks.substr(0, 80);
+}
+
+TEST_F(WatermarkDrawApiTest, BitmapBookletOfRawDataTurnsTheCallersDevmode) {
+  struct Case {
+    DWORD dwFlags;
+    short sOrientation;
+    short sExpected;
+  };
+  const Case kaCases[] = {
+      {0x80 | 0x100 | 0x800, 1, 2},   // portrait drawn as landscape
+      {0x80 | 0x100 | 0x1000, 2, 1},  // landscape drawn as portrait
+      {0x80 | 0x800, 1, 1},           // not raw data: unchanged
+      {0x80 | 0x100 | 0x800 | 0x1, 1, 1},
+  };
+  for (const Case& kr : kaCases) {
+    SCOPED_TRACE(kr.dwFlags);
+    DEVMODEW dm = PrinterDevmode(300, kr.sOrientation);
+    int iResult = 0;
+    Draw(1, kr.dwFlags, 0x80, dm, &iResult);
+    EXPECT_EQ(1, iResult);
+    EXPECT_EQ(kr.sExpected, dm.dmOrientation);
+  }
+}
+
+TEST_F(WatermarkDrawApiTest, ThreeDefaultTextWatermarks) {
+  EXPECT_EQ(0, Add3PreExistingWm(CXString()));
+  const CXString kcsPath(u"C:\\Users\\api\\Ordan\\OdqFaxWmV5.ini");
+  EXPECT_EQ(3, Add3PreExistingWm(kcsPath));
+  for (int iId = 1; iId <= 3; ++iId) {
+    SCOPED_TRACE(iId);
+    std::u16string sPath(kcsPath.GetLpcwstr());
+    EXPECT_EQ(XWMTYPE_TEXT, xWmGetType(sPath.data(), iId));
+    EXPECT_EQ(25, xWmGetIntFromIni(u"Density", iId, kcsPath));
+    EXPECT_EQ(450, xWmGetIntFromIni(u"FontEscapement", iId, kcsPath));
+    EXPECT_EQ(72, xWmGetIntFromIni(u"FontHeight", iId, kcsPath));
+    EXPECT_EQ(128, xWmGetIntFromIni(u"Red", iId, kcsPath));
+    EXPECT_EQ(std::u16string(u"Arial"), std::u16string(xWmGetStrFromIni(u"FontFaceName", iId, kcsPath).GetLpcwstr()));
+  }
+  EXPECT_EQ(4, CWaterMark::RestoreInt(u"General", u"NextID", kcsPath));
+}
+
+TEST_F(WatermarkDrawApiTest, TextPrintPageInPostScript) {
+  const CXString kcsPath(kszApiIni);
+  CTxtWaterMark oMark(kiWmIdNew, kcsPath, nullptr, false);
+  LOGFONTW lf{};
+  lf.lfHeight = 72;
+  const char16_t kszFace[] = u"Arial";
+  std::copy(kszFace, kszFace + 6, lf.lfFaceName);
+  oMark.SetLogFont(lf);
+  oMark.SetText(u"DRAFT");
+  oMark.SetName(u"Draft");
+  oMark.SetDensity(50);
+  ASSERT_TRUE(oMark.Save());
+  DEVMODEW dm = PrinterDevmode(300, 1);
+  int iResult = 0;
+  const std::string ks = Draw(oMark.GetId(), 0x4 | 0x800, 0x200, dm, &iResult);
+  EXPECT_EQ(1, iResult);
+  EXPECT_FALSE(ks.empty());
+}
+
+}  // namespace

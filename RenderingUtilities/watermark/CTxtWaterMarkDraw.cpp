@@ -1,0 +1,326 @@
+// Drawing a text watermark into a print job: the text's outline on the
+// printer context, handed to the renderer of the job's page description.
+#include <cmath>
+#include <cstring>
+
+#include "ByteBuffer.h"
+#include "CTxtWaterMark.h"
+#include "DebugMessageCategories.h"
+#include "GdiDeviceCaps.h"
+#include "GdiFonts.h"
+#include "GdiPaths.h"
+#include "GdiPens.h"
+#include "Gdi.h"
+#include "OrdanDebugMsg.h"
+#include "PlatformArithmetic.h"
+#include "Spooler.h"
+
+namespace {
+
+const DebugMessageCategories kTxtWmDrawCategories = DebugMessageCategories::renutildll;
+
+// The universal driver's product id in "xCurrentProdUID" (the maker's product data).
+constexpr const char16_t* kszWmUniversalDriverProductId = u"ODQ-UNIVERSAL-PS";
+
+LPCWSTR OnOff(bool f) { return f ? u"ON" : u"OFF"; }
+
+// Half a length (1/10 mm) in 1/100 inch on a 0.1-inch grid, rounded down
+// through whole millimetres.
+int HalfOnGrid(int iLength) {
+  int a = MulDiv(iLength / 2, 100, 254);
+  a -= a % 10;
+  return static_cast<int>(static_cast<int>(a * 0.254) / 0.254);
+}
+
+bool IsUniversalDriver(HANDLE hPrinter) {
+  if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE) return false;
+  WCHAR szValue[128] = {};
+  DWORD dwType = 0, dwNeeded = 0;
+  WCHAR szName[] = u"xCurrentProdUID";
+  if (GetPrinterDataW(hPrinter, szName, &dwType, reinterpret_cast<LPBYTE>(szValue), sizeof szValue - sizeof(WCHAR),
+                      &dwNeeded) != ERROR_SUCCESS)
+    return false;
+  return CXString(szValue).Compare(kszWmUniversalDriverProductId) == 0;
+}
+
+}  // namespace
+
+int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, short sDevmodeColor,
+                                     short sDevmodeOrientation, int /*iPortrait*/, int iPaperWidth, int iPaperHeight,
+                                     int iResolution, int iScalePercent, HANDLE hOutputFile, int iPdlFlags,
+                                     SIZE sizeHalftone, ByteBuffer& rbbHalftoneMatrix, ByteBuffer& rbbToneTable) {
+  // The file is the object's from here on, drawn into or not.
+  SetOutputFile(hOutputFile);
+  if (hdc == nullptr) return 0;
+  if (dwFlags & kdwWmFlagBoxed) m_iBoxed = 1;
+  if (dwFlags & kdwWmFlagNegative) m_iNegative = 1;
+  if (dwFlags & kdwWmFlagPatterned) m_iPatterned = 1;
+  const bool fPostScript = (dwFlags & 5) == 4;
+  const bool fBlended = (dwFlags & kdwWmFlagBlended) != 0;
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: Outline is %s", OnOff(m_iOutline != 0));
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: Boxed is %s", OnOff(m_iBoxed != 0));
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: Negative is %s", OnOff(m_iNegative != 0));
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: Patterned is %s", OnOff(m_iPatterned != 0));
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: PostScript is %s", OnOff(fPostScript));
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: Raster is %s", OnOff((dwFlags & kdwWmFlagRaster) != 0));
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: Blended is %s", OnOff(fBlended));
+  X_DEBUG_MSG(kTxtWmDrawCategories, u"CTxtWaterMark::DrawTextWatermark: LanFax is %s", OnOff((dwFlags & kdwWmFlagLanFax) != 0));
+
+  if (GetDateTimeAutoUpdate() == 1) m_csText = FormatWatermarkTimeStamp(m_byTimeStampFormat, m_ftTime);
+  if (iResolution <= 0) iResolution = GetDeviceCaps(hdc, LOGPIXELSY);
+  if (iResolution <= 0) iResolution = 600;
+  // A scale of 0 would divide by zero; it means the page's own size.
+  if (iScalePercent <= 0) iScalePercent = 100;
+
+  const int iSaved = SaveDC(hdc);
+  LOGFONTW lf = GetLogFont();
+  lf.lfHeight = MulDiv(lf.lfHeight, GetDeviceCaps(hdc, LOGPIXELSY), 72) * -100 / iScalePercent;
+
+  const int iDesktopWidth = GetDeviceCaps(hdc, DESKTOPHORZRES);
+  const int iDesktopHeight = GetDeviceCaps(hdc, DESKTOPVERTRES);
+  const int iPhysicalWidth = GetDeviceCaps(hdc, PHYSICALWIDTH);
+  const int iPhysicalHeight = GetDeviceCaps(hdc, PHYSICALHEIGHT);
+  const int cx = iPhysicalWidth / 2, cy = iPhysicalHeight / 2;
+  const int iOldMapMode = SetMapMode(hdc, MM_TEXT);
+  POINT ptOldWindow{}, ptOldViewport{};
+  SetWindowOrgEx(hdc, 0, 0, &ptOldWindow);
+  if (dwFlags & kdwWmFlagRaster)
+    OffsetViewportOrgEx(hdc, cx, cy, &ptOldViewport);
+  else
+    SetViewportOrgEx(hdc, cx, cy, &ptOldViewport);
+
+  LOGFONTW lfUpright = lf;
+  lfUpright.lfEscapement = 0;
+  lfUpright.lfOrientation = 0;
+  HFONT hfontUpright = CreateFontIndirectW(&lfUpright);
+  HGDIOBJ hfontOld = hfontUpright ? SelectObject(hdc, hfontUpright) : nullptr;
+  TEXTMETRICW tm{};
+  if (hfontUpright == nullptr || hfontOld == nullptr || !GetTextMetricsW(hdc, &tm)) {
+    if (hfontOld) SelectObject(hdc, hfontOld);
+    if (hfontUpright) DeleteObject(hfontUpright);
+    SetViewportOrgEx(hdc, ptOldViewport.x, ptOldViewport.y, nullptr);
+    SetWindowOrgEx(hdc, ptOldWindow.x, ptOldWindow.y, nullptr);
+    if (iOldMapMode) SetMapMode(hdc, iOldMapMode);
+    if (iSaved) RestoreDC(hdc, iSaved);
+    return 0;
+  }
+  LOGFONTW lfTurned = lf;
+  lfTurned.lfOrientation = lf.lfEscapement;
+  HFONT hfontTurned = CreateFontIndirectW(&lfTurned);
+  if (hfontTurned) SelectObject(hdc, hfontTurned);
+  SetTextAlign(hdc, TA_BASELINE | TA_CENTER);
+
+  const double dAngle = lf.lfEscapement * 3.1415926535 / 1800;
+  const int sx = static_cast<int>(std::fabs(std::sin(dAngle) * (tm.tmAscent - tm.tmHeight) * 0.5));
+  const int sy = static_cast<int>(std::fabs(std::cos(dAngle) * (tm.tmAscent - tm.tmHeight) * 0.5));
+
+  // The offsets as a share of the definition's half page, on the job's half page.
+  int x = m_sXOffset, y = -m_sYOffset;
+  x = MulDiv(x, 100, HalfOnGrid(iPaperWidth));
+  y = MulDiv(y, 100, HalfOnGrid(iPaperHeight));
+  x = MulDiv(HalfOnGrid(MulDiv(iPhysicalWidth, 254, iResolution)) - sx, x, 100);
+  y = MulDiv(HalfOnGrid(MulDiv(iPhysicalHeight, 254, iResolution)) - sy, y, 100);
+  x = MulDiv(x, iResolution, 100);
+  y = MulDiv(y, iResolution, 100);
+
+  auto Lighten = [&](BYTE byChannel) {
+    return static_cast<int>(255 - m_byDensity * (255 - byChannel) / 100.0);
+  };
+  const COLORREF crColor = static_cast<COLORREF>(Lighten(m_byRed) | Lighten(m_byGreen) << 8 | Lighten(m_byBlue) << 16);
+
+  OutlineJob job;
+  job.sDevmodeOrientation = sDevmodeOrientation;
+  job.fColorOutput = sDevmodeColor == 2;
+  job.iResolution = iResolution;
+  job.crColor = crColor;
+  job.fBlended = fBlended;
+  job.iCenterX = cx;
+  job.iCenterY = cy;
+  job.dMarginX = (iPhysicalWidth - iDesktopWidth) * 0.5;
+  job.dMarginY = (iPhysicalHeight - iDesktopHeight) * 0.5;
+  job.dwFlags = dwFlags;
+  job.fUniversalDriver = IsUniversalDriver(hPrinter);
+  job.iDensity = m_byDensity;
+  job.sizeHalftone = sizeHalftone;
+  job.pbbHalftoneMatrix = &rbbHalftoneMatrix;
+  job.pbbToneTable = &rbbToneTable;
+
+  auto Render = [&](int iBkMode, BYTE byPsMode) {
+    const int iOldBk = SetBkMode(hdc, iBkMode);
+    if (BeginPath(hdc)) {
+      TextOutW(hdc, x, y, job.csDrawn, job.csDrawn.GetLength());
+      EndPath(hdc);
+    }
+    job.byMode = byPsMode;
+    if (fPostScript)
+      WritePostScriptPath(hdc, job);
+    else if (iPdlFlags & kiWmPdlPclXl)
+      WritePclXlPath(hdc, job);
+    else
+      WriteHpgl2Path(hdc, job);
+    AbortPath(hdc);
+    if (iOldBk) SetBkMode(hdc, iOldBk);
+  };
+
+  job.csDrawn = m_iBoxed ? CXString(u" ") + m_csText + CXString(u" ") : m_csText;
+  if (m_iBoxed) Render(OPAQUE, fBlended ? 0x82 : 2);
+  if (m_iPatterned)
+    Render(TRANSPARENT, 0x80);
+  else if (m_iNegative)
+    Render(OPAQUE, fBlended ? 0x81 : 1);
+  else
+    Render(TRANSPARENT, fBlended ? 0x80 : 0);
+
+  SetWindowOrgEx(hdc, ptOldWindow.x, ptOldWindow.y, nullptr);
+  SetViewportOrgEx(hdc, ptOldViewport.x, ptOldViewport.y, nullptr);
+  if (iOldMapMode) SetMapMode(hdc, iOldMapMode);
+  SelectObject(hdc, hfontOld);
+  DeleteObject(hfontUpright);
+  if (hfontTurned) DeleteObject(hfontTurned);
+  if (iSaved) RestoreDC(hdc, iSaved);
+  return 1;
+}
+
+int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, short sDevmodeColor,
+                                           short sDevmodeOrientation, int iPaperWidth, int iPaperLength,
+                                           int iResolution, int iScalePercent, HANDLE hOutputFile) {
+  SetOutputFile(hOutputFile);
+  if (hdc == nullptr) return 0;
+  if (dwFlags & kdwWmFlagBoxed) m_iBoxed = 1;
+  if (dwFlags & kdwWmFlagNegative) m_iNegative = 1;
+  if (dwFlags & kdwWmFlagPatterned) m_iPatterned = 1;
+  const bool fPostScript = (dwFlags & 5) == 4;
+  const bool fBlended = (dwFlags & kdwWmFlagBlended) != 0;
+  if (GetDateTimeAutoUpdate() == 1) m_csText = FormatWatermarkTimeStamp(m_byTimeStampFormat, m_ftTime);
+  if (iResolution <= 0) iResolution = 600;
+  if (iScalePercent <= 0) iScalePercent = 100;
+
+  const int iSaved = SaveDC(hdc);
+  LOGFONTW lf = GetLogFont();
+  lf.lfHeight = MulDiv(lf.lfHeight, GetDeviceCaps(hdc, LOGPIXELSY), 72) * -100 / iScalePercent;
+  const int cx = static_cast<int>(static_cast<long long>(iPaperWidth) * iResolution / 508);
+  const int cy = static_cast<int>(static_cast<long long>(iPaperLength) * iResolution / 508);
+  const int iOldMapMode = SetMapMode(hdc, MM_TEXT);
+  POINT ptOldWindow{}, ptOldViewport{};
+  SetWindowOrgEx(hdc, 0, 0, &ptOldWindow);
+  if (dwFlags & kdwWmFlagRaster)
+    OffsetViewportOrgEx(hdc, cx, cy, &ptOldViewport);
+  else
+    SetViewportOrgEx(hdc, cx, cy, &ptOldViewport);
+  auto RestoreContext = [&]() {
+    SetWindowOrgEx(hdc, ptOldWindow.x, ptOldWindow.y, nullptr);
+    SetViewportOrgEx(hdc, ptOldViewport.x, ptOldViewport.y, nullptr);
+    if (iOldMapMode) SetMapMode(hdc, iOldMapMode);
+  };
+
+  LOGFONTW lfUpright = lf;
+  lfUpright.lfEscapement = 0;
+  lfUpright.lfOrientation = 0;
+  HFONT hfontUpright = CreateFontIndirectW(&lfUpright);
+  HGDIOBJ hfontOld = hfontUpright ? SelectObject(hdc, hfontUpright) : nullptr;
+  TEXTMETRICW tm{};
+  if (hfontUpright == nullptr || hfontOld == nullptr || !GetTextMetricsW(hdc, &tm)) {
+    if (hfontOld) SelectObject(hdc, hfontOld);
+    if (hfontUpright) DeleteObject(hfontUpright);
+    RestoreContext();
+    if (iSaved) RestoreDC(hdc, iSaved);
+    return 0;
+  }
+  LOGFONTW lfTurned = lf;
+  lfTurned.lfOrientation = lf.lfEscapement;
+  HFONT hfontTurned = CreateFontIndirectW(&lfTurned);
+  if (hfontTurned) SelectObject(hdc, hfontTurned);
+  SetTextAlign(hdc, TA_BASELINE | TA_CENTER);
+
+  const double dAngle = lf.lfEscapement * 3.1415926535 / 1800;
+  const int x = static_cast<int>(std::sin(dAngle) * tm.tmHeight * 0.5 * 0.5) + iResolution * m_sXOffset / 100;
+  const int y = static_cast<int>(std::cos(dAngle) * tm.tmHeight * 0.5 * 0.5 - iResolution * m_sYOffset / 100);
+  auto Lighten = [&](BYTE byChannel) { return static_cast<int>(255 - m_byDensity * (255 - byChannel) / 100.0); };
+  const COLORREF crColor = static_cast<COLORREF>(Lighten(m_byRed) | Lighten(m_byGreen) << 8 | Lighten(m_byBlue) << 16);
+  const int iOldRop = SetROP2(hdc, fBlended ? R2_MASKPEN : R2_COPYPEN);
+
+  CXString csDrawn;
+  if (fPostScript) csDrawn = m_csText;
+  else if (m_iBoxed) csDrawn = CXString(u" ") + m_csText + CXString(u" ");
+  else csDrawn = m_csText + CXString(u" ");
+
+  OutlineJob job;
+  job.csDrawn = csDrawn;
+  job.sDevmodeOrientation = sDevmodeOrientation;
+  job.fColorOutput = sDevmodeColor == 2;
+  job.iResolution = iResolution;
+  job.crColor = crColor;
+  job.fBlended = fBlended;
+  job.iCenterX = cx;
+  job.iCenterY = cy;
+  job.dwFlags = dwFlags;
+  job.fUniversalDriver = IsUniversalDriver(hPrinter);
+  job.iDensity = m_byDensity;
+
+  auto BuildPath = [&](int iBkMode) {
+    const int iOldBk = SetBkMode(hdc, iBkMode);
+    if (BeginPath(hdc)) {
+      TextOutW(hdc, x, y, csDrawn, csDrawn.GetLength());
+      EndPath(hdc);
+    }
+    return iOldBk;
+  };
+  // One painting of the path with a pen and a brush made for it.
+  auto Paint = [&](int iBkMode, BYTE byPsMode, int iKind, HBRUSH hbrush, bool fPen) {
+    const int iOldBk = BuildPath(iBkMode);
+    if (fPostScript) {
+      job.byMode = byPsMode;
+      WritePostScriptPath(hdc, job);
+      AbortPath(hdc);
+    } else {
+      HPEN hpen = fPen ? CreatePen(PS_SOLID, 2, crColor) : nullptr;
+      HGDIOBJ hpenOld = hpen ? SelectObject(hdc, hpen) : nullptr;
+      HGDIOBJ hbrushOld = hbrush ? SelectObject(hdc, hbrush) : nullptr;
+      if (iKind == 1) StrokePath(hdc);
+      else if (iKind == 2) FillPath(hdc);
+      else StrokeAndFillPath(hdc);
+      if (hbrushOld) SelectObject(hdc, hbrushOld);
+      if (hpenOld) SelectObject(hdc, hpenOld);
+      if (hpen) DeleteObject(hpen);
+    }
+    if (iOldBk) SetBkMode(hdc, iOldBk);
+  };
+
+  if (m_iBoxed) Paint(OPAQUE, fBlended ? 0x82 : 2, 1, nullptr, true);
+  if (m_iPatterned) {
+    const WORD awRows[8] = {0xAA, 0x55, 0x55, 0xAA, 0xAA, 0x55, 0x55, 0xAA};
+    HBITMAP hbmPattern = fPostScript ? nullptr : CreateBitmap(8, 8, 1, 1, awRows);
+    HBRUSH hbrPattern = hbmPattern ? CreatePatternBrush(hbmPattern) : nullptr;
+    const COLORREF crOldText = SetTextColor(hdc, crColor);
+    const int iOldBk = GetBkMode(hdc);
+    // The path without a background, painted with one: both pattern colours.
+    if (fPostScript) {
+      Paint(TRANSPARENT, 0x80, 2, nullptr, false);
+    } else {
+      BuildPath(TRANSPARENT);
+      SetBkMode(hdc, OPAQUE);
+      HGDIOBJ hbrushOld = hbrPattern ? SelectObject(hdc, hbrPattern) : nullptr;
+      FillPath(hdc);
+      if (hbrushOld) SelectObject(hdc, hbrushOld);
+    }
+    if (iOldBk) SetBkMode(hdc, iOldBk);
+    if (crOldText != CLR_INVALID) SetTextColor(hdc, crOldText);
+    if (hbrPattern) DeleteObject(hbrPattern);
+    if (hbmPattern) DeleteObject(hbmPattern);
+  } else {
+    HBRUSH hbrSolid = fPostScript ? nullptr : CreateSolidBrush(crColor);
+    if (m_iNegative)
+      Paint(OPAQUE, fBlended ? 0x81 : 1, 3, hbrSolid, true);
+    else
+      Paint(TRANSPARENT, fBlended ? 0x80 : 0, 2, hbrSolid, false);
+    if (hbrSolid) DeleteObject(hbrSolid);
+  }
+
+  if (iOldRop) SetROP2(hdc, iOldRop);
+  RestoreContext();
+  SelectObject(hdc, hfontOld);
+  DeleteObject(hfontUpright);
+  if (hfontTurned) DeleteObject(hfontTurned);
+  if (iSaved) RestoreDC(hdc, iSaved);
+  return 1;
+}

@@ -1,0 +1,102 @@
+// The drawing half of the exported watermark API: print pages and the three
+// default watermarks.
+#include <algorithm>
+
+#include "CBmpWaterMark.h"
+#include "CTxtWaterMark.h"
+#include "Devmode.h"
+#include "ExceptionClasses.h"
+#include "OrdanAssert.h"
+#include "TextResourceLoader.h"
+#include "WatermarkIniApi.h"
+
+namespace {
+
+constexpr short kiDmColorColour = 2;
+
+// "Version" of the section, above 4 (as a 16-bit value) is a newer format.
+bool WmDrawableVersion(int iId, const CXString& krcsIniPath) {
+  const int kiVersion = CWaterMark::RestoreInt(CXString::FormatString(u"%d", iId), u"Version", krcsIniPath);
+  return static_cast<WORD>(kiVersion) <= 4;
+}
+
+// Steps 1 to 3 shared by both drawing calls: the resolution, or 0.
+int WmDrawResolution(HDC hdc, int iId, const DEVMODEW* pDevmode, LPCWSTR pszIniPath) {
+  if (hdc == nullptr || pDevmode == nullptr || pszIniPath == nullptr || iId < 1) return 0;
+  if (!WmDrawableVersion(iId, CXString(pszIniPath))) return 0;
+  X_ASSERT(pDevmode->dmPrintQuality > 0);
+  X_ASSERT(pDevmode->dmYResolution > 0);
+  return std::max<int>(pDevmode->dmPrintQuality, pDevmode->dmYResolution);
+}
+
+// A booklet of raw data turns the job: portrait is drawn as landscape, any
+// other as portrait; the caller's DEVMODE and the flags follow.
+void WmTurnBooklet(DEVMODEW& rDevmode, DWORD& rdwFlags) {
+  if ((rdwFlags & 0x80) == 0 || (rdwFlags & 0x100) == 0 || (rdwFlags & 0x1) != 0) return;
+  if ((rdwFlags & 0x800) != 0) {
+    rDevmode.dmOrientation = 2;
+    rdwFlags = (rdwFlags & ~0x800u) | 0x1000u;
+  } else {
+    rDevmode.dmOrientation = 1;
+    rdwFlags = (rdwFlags & ~(0x1000u | 0x2000u)) | 0x800u;
+  }
+}
+
+}  // namespace
+
+int Add3PreExistingWm(const CXString& krcsIniPath) {
+  if (krcsIniPath.IsEmpty()) return 0;
+  CTxtWaterMark oMark(kiWmIdNew, krcsIniPath, nullptr, false);
+  LOGFONTW lf{};
+  lf.lfHeight = 72;
+  lf.lfEscapement = 450;
+  const char16_t kszArial[] = u"Arial";
+  std::copy(kszArial, kszArial + 6, lf.lfFaceName);
+  oMark.SetLogFont(lf);
+  oMark.SetDensity(25);
+  oMark.SetXOffset(0);
+  oMark.SetYOffset(0);
+  oMark.SetRed(128);
+  oMark.SetGreen(128);
+  oMark.SetBlue(128);
+  oMark.SetDateTimeAutoUpdate(0);
+  for (ULONGLONG ullText : {58ull, 3053ull, 2304ull}) {
+    CXString csText = TextResourceLoader::LoadStringW(ullText);
+    if (csText.GetLength() > 256) csText = csText.Left(256);
+    // A failed allocation leaves -2, and the save then writes nothing.
+    oMark.SetId(kiWmIdNew);
+    oMark.SetText(csText);
+    oMark.SetName(csText);
+    oMark.Save();
+  }
+  return 3;
+}
+
+int xWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DEVMODEW* pDevmode, int iScalePercent,
+            LPWSTR pszIniPath, void* hOutFile, int iPdlFlags, SIZE halftoneSize, ByteBuffer& rHalftoneMatrix,
+            ByteBuffer& rToneTable, int iScreenCompatible) {
+  const int kiResolution = WmDrawResolution(hdc, iId, pDevmode, pszIniPath);
+  if (kiResolution <= 0) return 0;
+  const CXString kcsIniPath(pszIniPath);
+  const bool kfColour = pDevmode->dmColor == kiDmColorColour;
+  try {
+    if (GetWatermarkKind(iId, kcsIniPath) == 1) {
+      CTxtWaterMark oMark(iId, kcsIniPath, hPrinter, kfColour);
+      oMark.SetTime(ftTime);
+      return oMark.DrawTextWatermark(hPrinter, hdc, dwFlags, pDevmode->dmColor, pDevmode->dmOrientation,
+                                     oMark.GetPortrait(), oMark.GetPaperWidth(), oMark.GetPaperHeight(),
+                                     kiResolution, iScalePercent, hOutFile, iPdlFlags, halftoneSize,
+                                     rHalftoneMatrix, rToneTable);
+    }
+    WmTurnBooklet(*pDevmode, dwFlags);
+    CBmpWaterMark oMark;
+    oMark.SetIniPath(kcsIniPath);
+    oMark.Restore(iId, kfColour, hPrinter);
+    return oMark.DrawBitmapWatermark(hPrinter, hdc, dwFlags, oMark.GetPaperWidth(), oMark.GetPaperHeight(),
+                                     pDevmode->dmPrintQuality, pDevmode->dmOrientation, oMark.GetPortrait(), 1,
+                                     iScalePercent, hOutFile, iPdlFlags, halftoneSize, rHalftoneMatrix, rToneTable,
+                                     iScreenCompatible);
+  } catch (const ExceptionWatermarkFailure&) {
+    return 0;
+  }
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The one set of writers through which job strings (user, job, document,
+// save, media and tray names, the application name, passcode text) reach PJL,
+// PostScript and DSC output: whatever a string holds, it stays one value on
+// one line and cannot end the string or the command it stands in.
+#include "CXString.h"
+
+class JobStrings {
+ public:
+  // The inside of a PostScript string literal: "\", "(" and ")" escaped with
+  // a backslash, code units below 0x20 and 0x7F as three octal digits.
+  static CXString ForPostScriptString(const CXString& krcsText);
+  // A PJL quoted value or PJL comment text: CR, LF and every other control
+  // code unit become blanks, '"' an apostrophe.
+  static CXString ForPjl(const CXString& krcsText);
+  // The text of one DSC comment line: control code units become blanks.
+  static CXString ForDscComment(const CXString& krcsText);
+};

@@ -1,0 +1,284 @@
+// The insertion code's object, its initialisation, the dispatcher, the
+// conversion of a fragment into a queued item and the shared wrappers.
+#include "XPSInsertionCode.h"
+
+#include "ApplicationFeatureServicesBase.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesReader.h"
+#include "DeviceSettingsManager.h"
+#include "Devmode.h"
+#include "FeatureId.h"
+#include "MsDevmodeValueMapper.h"
+#include "OrdanAssert.h"
+#include "OrdanException.h"
+#include "OrdanThrowSite.h"
+#include "PdlInsertion.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "RenProductGroups.h"
+#include "TextResourceLoader.h"
+#include "ValueId.h"
+#include "WorkflowBase.h"
+#include "XDevmode.h"
+#include "XOemPdevPs.h"
+#include "XPSInsertionCodeIds.h"
+#include "XPdlInsertionData.h"
+
+using namespace xpsinsertionids;
+
+XPSInsertionCode::XPSInsertionCode(WorkflowBase* poWorkflowObject)
+    : m_eJobType(V(VAL_UNSPECIFIED)),
+      m_eInputTray(V(VAL_UNSPECIFIED)),
+      m_eMediaColor(V(VAL_UNSPECIFIED)),
+      m_eMediaType(V(VAL_UNSPECIFIED)),
+      m_eColorMode(V(VAL_COLOR_MODE_MONOCHROME)),
+      m_eColorEffects(V(VAL_COLOR_MODE_MONOCHROME)),
+      m_eColorAdjustmentSet(V(VAL_UNSPECIFIED)),
+      m_poWorkflowObject(poWorkflowObject) {}
+
+ProductData* XPSInsertionCode::GetProductData() const {
+  return m_poWorkflowObject != nullptr ? m_poWorkflowObject->GetProductDataObj() : nullptr;
+}
+
+bool XPSInsertionCode::IsUniversalDriverProduct() const {
+  // The product data's id of the universal driver.
+  return m_sProductUniqueId.Compare(u"UPD0") == 0;
+}
+
+bool XPSInsertionCode::UsesPjlStreamMarks() const {
+  return RenProductGroups::IsInGroup(RenProductGroups::PG_PJL_COMMENT_HEADER, m_sProductUniqueId) ||
+         m_fUsesSamsungApi;
+}
+
+void XPSInsertionCode::Initialize(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                  MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList,
+                                  const CXString& krcsJobUserName,
+                                  ApplicationFeatureServicesBase* pApplicationFeatureServices, bool fUseUpnName) {
+  m_fUseUpnName = fUseUpnName;
+  if (ProductData* pProduct = GetProductData()) {
+    m_fUsesSamsungApi = pProduct->UsesSamsungAPI();
+    m_sProductUniqueId = pProduct->GetPrinterProductUniqueId();
+    m_eControllerFamily = pProduct->GetControllerFamily(true);
+  }
+  m_poApplicationFeatureServices = pApplicationFeatureServices;
+  TextResourceLoader::Initialize(hPrinter, false);
+
+  bool fFound = false;
+  const LONG lCharset = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ATTRIBUTES_CHARSET), &fFound);
+  m_dwCodePage = fFound && lCharset == VAL_UTF_8 ? 65001 : 0;
+
+  m_eJobType = V(roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_JOB_TYPE)));
+  if (!roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_JOB_PASSWORD_OVERRIDE)).IsEmpty())
+    m_eJobType = V(VAL_SECURE_PRINT);
+
+  switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_PAGE_LAYOUT))) {
+    case VAL_2_UP: roList.m_dwPagesPerSide = 2; break;
+    case VAL_4_UP: roList.m_dwPagesPerSide = 4; break;
+    case VAL_6_UP: roList.m_dwPagesPerSide = 6; break;
+    case VAL_9_UP: roList.m_dwPagesPerSide = 9; break;
+    case VAL_16_UP: roList.m_dwPagesPerSide = 16; break;
+    default: roList.m_dwPagesPerSide = 1; break;
+  }
+  roList.m_fDuplex = pDevmode != nullptr &&
+                     pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED) != VAL_ONE_SIDED;
+
+  X_ASSERT(m_poApplicationFeatureServices);
+  GetTrayAndMediaTypeFromTraySelection(hPrinter, pPdev, roJob, pDevmode);
+
+  if (m_eControllerFamily == VAL_KVND_PELLOR)
+    m_fPjlCommentHeader =
+        RenProductGroups::IsInGroup(RenProductGroups::PG_PJL_COMMENT_HEADER, m_sProductUniqueId) || m_fUsesSamsungApi;
+  m_sJobUserName = krcsJobUserName;
+
+  const int iNameLimit = m_dwCodePage == 65001 ? 64 : 32;
+  m_sJobName = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_JOB_NAME_OVERRIDE));
+  if (m_sJobName.IsEmpty() && pPdev != nullptr) pPdev->GetStringItem(7, m_sJobName);
+  if (m_sJobName.IsEmpty())
+    m_sJobName = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_NAME));
+  if (m_sJobName.GetLength() > iNameLimit) m_sJobName = m_sJobName.Left(iNameLimit);
+
+  m_sSaveName.Empty();
+  AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SAVE_DISPOSITION), oDisposition) &&
+      oDisposition.GetCollection(AttributeBytesFeatureId(FEAT_SAVE_INFO), oSaveInfo) &&
+      oSaveInfo.GetCollectionByIndex(0, oFirst))
+    m_sSaveName = oFirst.GetStringValue(AttributeBytesFeatureId(FEAT_SAVE_NAME));
+  const int iSaveLimit = m_dwCodePage == 65001 ? 64 : 40;
+  if (m_sSaveName.GetLength() > iSaveLimit) m_sSaveName = m_sSaveName.Left(iSaveLimit);
+
+  m_iLightness = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_LIGHTNESS));
+  m_iContrast = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_CONTRAST));
+  m_iSaturation = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_SATURATION));
+  m_iCyanRed = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_CYAN_RED));
+  m_iMagentaGreen = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_MAGENTA_GREEN));
+  m_iYellowBlue = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_YELLOW_BLUE));
+
+  // GetColorSettings
+  try {
+    ProductData* pProduct = GetProductData();
+    m_fColorCapable = pProduct != nullptr && pProduct->GetInfo(CXString(u"COLORCAPABLE")).Compare(u"Color") == 0;
+    if (m_fColorCapable) {
+      m_eColorMode = V(pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLOR_MODE)
+                                           : VAL_COLOR_MODE_MONOCHROME);
+      m_eColorEffects = V(roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_COLOR_EFFECTS_TYPE)));
+      if (m_eColorMode == VAL_COLOR_MODE_MONOCHROME) m_eColorEffects = V(VAL_COLOR_MODE_MONOCHROME);
+    } else {
+      m_eColorMode = V(VAL_COLOR_MODE_MONOCHROME);
+      m_eColorEffects = V(VAL_COLOR_MODE_MONOCHROME);
+    }
+    m_eColorAdjustmentSet = V(roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_COLOR_ADJUSTMENT_SET)));
+    m_fCustomColorCorrection = m_eColorAdjustmentSet == VAL_KVND_CUSTOM_COLOR_CORRECTION;
+    if (m_fCustomColorCorrection) {
+      CXString csNewId;
+      m_eColorAdjustmentSet = V(roJob.GetAttributeBytesIndexedListRef().GetOptionValueOrNewId(
+          AttributeBytesFeatureId(FEAT_KVND_COLOR_OUTPUT_CORRECTION), csNewId));
+    }
+  } catch (const std::exception& kroException) {
+    OrdanException::DisplayExceptionMessage(false, false, &kroException, OrdanThrowSite::GetSiteFileName(__FILE__),
+                                            __LINE__, CXString(u"XPSInsertionCode::GetColorSettings"), nullptr,
+                                            nullptr, CXString(), CXString());
+  } catch (...) {
+    OrdanException::DisplayExceptionMessage(false, false, nullptr, OrdanThrowSite::GetSiteFileName(__FILE__),
+                                            __LINE__, CXString(u"XPSInsertionCode::GetColorSettings"), nullptr,
+                                            nullptr, CXString(), CXString());
+  }
+
+  if (m_eControllerFamily == VAL_KVND_PINDLE) {
+    m_fProductivityPackInstalled = true;
+    // Device settings that cannot be read leave the pack counted as installed.
+    try {
+      Printer oPrinter(hPrinter);
+      DeviceSettingsManager oDeviceSettings(oPrinter);
+      AttributeBytesIndexedList oInstalled;
+      bool fFound = false;
+      if (oDeviceSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_INSTALLABLE_OPTIONS_ACTUAL_COL),
+                                                          oInstalled)) {
+        const LONG lPack =
+            oInstalled.GetOptionValue(AttributeBytesFeatureId(FEAT_INSTALLABLE_PRODUCTIVITY_PACK_ACTUAL), &fFound);
+        if (fFound && lPack != VAL_PRODUCTIVITY_PACK_INSTALLED) m_fProductivityPackInstalled = false;
+      }
+    } catch (const std::exception&) {
+      m_fProductivityPackInstalled = true;
+    }
+  }
+}
+
+bool XPSInsertionCode::GeneratePdlInsertions(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                             MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList) {
+  ProductData* pProduct = GetProductData();
+  const bool fVtkq = pProduct != nullptr && pProduct->IsVTKQSupported() &&
+                     !(m_eControllerFamily == VAL_KVND_PINDLE && !m_fProductivityPackInstalled);
+  if (fVtkq) {
+    // The common print ticket's generator comes with its own build.
+  } else if (m_eControllerFamily == VAL_KVND_TARVOS && IsUniversalDriverProduct()) {
+    GeneratePSStringsForFallbackMode(hPrinter, pPdev, roJob, pDevmode, roList);
+  }
+  // The families' own generators join the dispatch as they are built.
+  if (pPdev != nullptr && pDevmode != nullptr) {
+    const DEVMODEW* pPublic = pDevmode->GetXDevmode().GetPPublicDevmode();
+    pPdev->m_fCustomPaperSize = pPublic != nullptr && (pPublic->dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) != 0;
+    pPdev->m_lPaperSize = pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE);
+    pPdev->m_lPaperLength = pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_LENGTH);
+    pPdev->m_lPaperWidth = pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH);
+  }
+  return true;
+}
+
+bool XPSInsertionCode::FillPdlInsertion(PdlInsertion& roItem, int32_t iFeature, const CXString& krcsText,
+                                        DWORD dwPoint, int32_t eMode, DWORD dwCodePage) {
+  if (krcsText.IsEmpty()) return false;
+  const std::vector<char> kvBytes = krcsText.GetAsMultiByte(dwCodePage);
+  if (kvBytes.size() <= 1) return false;
+  roItem.iFeatUniqueId = iFeature;
+  roItem.bbData.setWithLpbyte(reinterpret_cast<const BYTE*>(kvBytes.data()), static_cast<DWORD>(kvBytes.size() - 1));
+  roItem.dwInsertionPoint = dwPoint;
+  roItem.eMode = static_cast<PdlInsertion::PdlMode>(eMode);
+  roItem.fEmitted = false;
+  roItem.dwLastPage = 0;
+  return true;
+}
+
+bool XPSInsertionCode::QueueText(XPdlInsertionData& roList, int32_t iFeature, const CXString& krcsText, DWORD dwPoint,
+                                 int32_t eMode, DWORD dwCodePage) {
+  PdlInsertion oItem;
+  if (!FillPdlInsertion(oItem, iFeature, krcsText, dwPoint, eMode, dwCodePage)) return false;
+  roList.AddOrUpdateItem(oItem);
+  return true;
+}
+
+CXString XPSInsertionCode::FormatPpdFeature(const CXString& krcsFeature, const CXString& krcsOption,
+                                            const CXString& krcsCode) {
+  CXString cs;
+  cs.Format(u"\nfeaturebegin{\n%%%%BeginFeature: *%s %s\n\t%s\n%%%%EndFeature\n}featurecleanup\n", krcsFeature,
+            krcsOption, krcsCode);
+  return cs;
+}
+
+CXString XPSInsertionCode::FormatNonPpdFeature(const CXString& krcsKey, const CXString& krcsValue,
+                                               const CXString& krcsCode) {
+  CXString cs;
+  cs.Format(u"\nfeaturebegin{\n%%%%BeginNonPPDFeature: *%s %s\n%s %s\n%%%%EndNonPPDFeature\n}featurecleanup\n",
+            krcsKey, krcsValue, krcsValue, krcsCode);
+  return cs;
+}
+
+bool XPSInsertionCode::GetFinishingsPdlCommand(LONG lFinishing, const CXString& krcsExtra, ByteBuffer& rbufOut) {
+  ProductData* pProduct = GetProductData();
+  if (pProduct == nullptr) return false;
+  return pProduct->GetPDLCommand(FeatureId(F(FEAT_FINISHINGS)).GetUniqueName(), ValueId(V(lFinishing)).GetValueName(),
+                                 ProductData::PDL_TYPE_PS, rbufOut, nullptr, krcsExtra, true);
+}
+
+void XPSInsertionCode::QueueFeatureCommand(HANDLE /*hPrinter*/, bool fPreferProductCommand, int iWrapperKind,
+                                           AttributeBytesReader& roJob, MsDevmodeValueMapper* /*pDevmode*/,
+                                           DataModelIds::tagFeatureEnum eFeature, const FeatureCommandRow* pTable,
+                                           int iTableSize, XPdlInsertionData& roList, DWORD dwPoint) {
+  const LONG lValue = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(eFeature));
+  const FeatureCommandRow* pRow = nullptr;
+  for (int i = 0; pTable != nullptr && i < iTableSize; ++i) {
+    if (pTable[i].lValue == lValue) {
+      pRow = &pTable[i];
+      break;
+    }
+  }
+  if (fPreferProductCommand) {
+    if (ProductData* pProduct = GetProductData()) {
+      const CXString csFeature = FeatureId(eFeature).GetUniqueName();
+      const CXString csValue = ValueId(V(lValue)).GetValueName();
+      bool fAny = false;
+      ByteBuffer oCommand;
+      if (!csValue.IsEmpty() &&
+          pProduct->GetPDLCommand(csFeature, CXString(), ProductData::PDL_TYPE_PS, oCommand, nullptr, CXString(), true)) {
+        fAny = true;
+        QueueText(roList, eFeature, FormatPpdFeature(csFeature, CXString(), oCommand.getAsStringValueFromAnsiBuffer()),
+                  dwPoint, PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE, 0);
+      }
+      oCommand.clear();
+      if (pProduct->GetPDLCommand(csFeature, csValue, ProductData::PDL_TYPE_PS, oCommand, nullptr, CXString(), true)) {
+        fAny = true;
+        QueueText(roList, eFeature, FormatPpdFeature(csFeature, csValue, oCommand.getAsStringValueFromAnsiBuffer()),
+                  dwPoint, PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE, 0);
+      }
+      if (fAny) return;
+    }
+  }
+  if (pRow == nullptr) return;
+  CXString csText = iWrapperKind == 0 ? FormatPpdFeature(pRow->pszFeature, pRow->pszOption, pRow->pszCode)
+                                      : CXString(pRow->pszCode);
+  csText.Remove(u'"');
+  csText.Replace(u"\\n", u"\n");
+  QueueText(roList, eFeature, csText, dwPoint, PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE, 0);
+}
+
+CXString XPSInsertionCode::HexEncodeText(const CXString& krcsText) {
+  CXString csOut;
+  for (int i = 0; i < krcsText.GetLength(); ++i) {
+    CXString csUnit;
+    csUnit.Format(u"%x", static_cast<unsigned>(krcsText[i]));
+    // An odd digit count would pair the digits of neighbouring units wrongly.
+    if (csUnit.GetLength() % 2 != 0) csUnit = CXString(u"0") + csUnit;
+    csOut += csUnit;
+  }
+  return csOut;
+}

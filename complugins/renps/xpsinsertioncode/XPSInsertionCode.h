@@ -1,0 +1,161 @@
+#pragma once
+// The insertion code of the PostScript plug-in: one object per build of a
+// job's insertion list (or per page set-up) that reads the job's settings and
+// turns them into PJL and PostScript fragments, each queued into the PDEV's
+// XPdlInsertionData under its feature, injection point and emission mode.
+// No generator fails a job: a missing setting gives its default, a coding
+// error is reported and the work goes on. Job strings reach the output only
+// through JobStrings. It owns nothing but its strings.
+#include <vector>
+
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "DataModelIds.h"
+#include "Dimension.h"
+#include "PlatformTypes.h"
+
+class ApplicationFeatureServicesBase;
+class AttributeBytesReader;
+class MsDevmodeValueMapper;
+class PdlInsertion;
+class ProductData;
+class WorkflowBase;
+class XOemPdevPs;
+class XPdlInsertionData;
+
+class XPSInsertionCode {
+ public:
+  // The platform's injection points the insertion code names.
+  enum : DWORD {
+    PSINJECT_BEGINSTREAM = 1,
+    PSINJECT_PSADOBE = 2,
+    PSINJECT_DOCNEEDEDRES = 5,
+    PSINJECT_ORIENTATION = 8,
+    PSINJECT_COMMENTS = 11,
+    PSINJECT_BEGINPROLOG = 14,
+    PSINJECT_ENDPROLOG = 15,
+    PSINJECT_BEGINSETUP = 16,
+    PSINJECT_ENDSETUP = 17,
+    PSINJECT_ENDSTREAM = 20,
+    PSINJECT_BEGINPAGESETUP = 101,
+  };
+
+  // A paper record: an entry of the printer's paper database or one built
+  // from dimensions (paper id 256, value unspecified, type 25007).
+  struct PaperRecord {
+    WORD wMsId = 256;
+    WORD wFormId = 256;
+    LONG lWidth = 0;   // tenths of a millimetre
+    LONG lLength = 0;  // tenths of a millimetre
+    DataModelIds::tagValueEnum ePaperSize = static_cast<DataModelIds::tagValueEnum>(5001);
+    DataModelIds::PageSizeTypeEnum eType = DataModelIds::PAGE_SIZE_TYPE_TRANSIENT;
+  };
+
+  // One row of a feature table: value, PPD feature keyword, option keyword, code.
+  struct FeatureCommandRow {
+    LONG lValue;
+    LPCWSTR pszFeature;
+    LPCWSTR pszOption;
+    LPCWSTR pszCode;
+  };
+
+  explicit XPSInsertionCode(WorkflowBase* poWorkflowObject);
+
+  void Initialize(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob, MsDevmodeValueMapper* pDevmode,
+                  XPdlInsertionData& roList, const CXString& krcsJobUserName,
+                  ApplicationFeatureServicesBase* pApplicationFeatureServices, bool fUseUpnName);
+  // The dispatcher: the printer's generator, then the page-size state into the PDEV.
+  bool GeneratePdlInsertions(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                             MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+
+  // False (the item untouched) when the text converts to nothing.
+  bool FillPdlInsertion(PdlInsertion& roItem, int32_t iFeature, const CXString& krcsText, DWORD dwPoint, int32_t eMode,
+                        DWORD dwCodePage);
+  // Fill and queue in one step; false when nothing was queued.
+  bool QueueText(XPdlInsertionData& roList, int32_t iFeature, const CXString& krcsText, DWORD dwPoint, int32_t eMode,
+                 DWORD dwCodePage);
+  static CXString FormatPpdFeature(const CXString& krcsFeature, const CXString& krcsOption, const CXString& krcsCode);
+  static CXString FormatNonPpdFeature(const CXString& krcsKey, const CXString& krcsValue, const CXString& krcsCode);
+  bool GetFinishingsPdlCommand(LONG lFinishing, const CXString& krcsExtra, ByteBuffer& rbufOut);
+  void QueueFeatureCommand(HANDLE hPrinter, bool fPreferProductCommand, int iWrapperKind, AttributeBytesReader& roJob,
+                           MsDevmodeValueMapper* pDevmode, DataModelIds::tagFeatureEnum eFeature,
+                           const FeatureCommandRow* pTable, int iTableSize, XPdlInsertionData& roList, DWORD dwPoint);
+  // Each UTF-16 unit in lower-case hexadecimal, an even number of digits.
+  static CXString HexEncodeText(const CXString& krcsText);
+
+  // ---- PJL job framing and markers ----
+  bool AddPjlJobFraming(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob, MsDevmodeValueMapper* pDevmode,
+                        XPdlInsertionData& roList);
+  bool AddStreamStartMark(XPdlInsertionData& roList, bool fPjl);
+  bool AddStreamEndMark(XPdlInsertionData& roList, bool fPjl);
+  bool AddPjlJobHeader(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob, MsDevmodeValueMapper* pDevmode,
+                       XPdlInsertionData& roList);
+  bool GetJobPasscode(XOemPdevPs* pPdev, AttributeBytesReader& roJob, CXString& rcsPasscode);
+
+  // ---- header comments, marker blocks, per-page extras ----
+  void AddDriverHeaderComments(HANDLE hPrinter, XPdlInsertionData& roList, MsDevmodeValueMapper* pDevmode);
+  void PrepareGuidMarkers(HANDLE hPrinter, AttributeBytesReader& roJob);
+  bool ReportPageDiagnostics(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                             MsDevmodeValueMapper* pDevmode, ApplicationFeatureServicesBase* pApplicationFeatureServices);
+  ByteBuffer GetPageBackgroundFill(AttributeBytesReader& roJob);
+
+  // ---- page size, tray, media, rotation, copies ----
+  void GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                            MsDevmodeValueMapper* pDevmode);
+  void GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesReader& roJob, bool& rfHonorOutputSize,
+                              PaperRecord& roOutputRecord, PaperRecord& roPageRecord, bool& rfOutputUnlisted,
+                              bool& rfPageUnlisted, CXString& rcsOutputName, CXString& rcsPageName, CXString& rcsNote);
+  // The paper database's entries for the output size and the DEVMODE's paper
+  // (listed types only); a record found clears its unlisted flag.
+  static void MatchPaperRecords(const std::vector<struct _tag_FormsInfoRec>& krvRecords, LONG lOutputValue,
+                                const struct _devicemodeW* pPublic, PaperRecord& roOutputRecord, bool& rfOutputUnlisted,
+                                PaperRecord& roPageRecord, bool& rfPageUnlisted);
+  void GetPageSizeForOutput(HANDLE hPrinter, MsDevmodeValueMapper* pDevmode, PaperRecord& roRecord, bool& rfUnlisted,
+                            bool& rfIsEnvelopeType, CXString& rcsName, CXString& rcsNote);
+  void Add180DegreeRotation(AttributeBytesReader& roJob, PdlInsertion& roItem, XPdlInsertionData& roList,
+                            const Dimension& kroWidth, const Dimension& kroLength, bool fRotate);
+  LONG GetPrinterCopies(XOemPdevPs* pPdev, MsDevmodeValueMapper* pDevmode);
+  LONG GetJobCopies(XOemPdevPs* pPdev, MsDevmodeValueMapper* pDevmode);
+  DataModelIds::tagValueEnum GetJobCollation(XOemPdevPs* pPdev, MsDevmodeValueMapper* pDevmode);
+
+  // ---- generators ----
+  bool GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                        MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+
+  // Whether the product takes the PJL comment header and the PJL markers.
+  bool UsesPjlStreamMarks() const;
+  bool IsUniversalDriverProduct() const;
+  ProductData* GetProductData() const;
+
+  DWORD m_dwCodePage = 0;
+  DataModelIds::tagValueEnum m_eJobType;
+  DataModelIds::tagValueEnum m_eControllerFamily = static_cast<DataModelIds::tagValueEnum>(0);
+  bool m_fPjlCommentHeader = false;
+  bool m_fUsesSamsungApi = false;
+  CXString m_sProductUniqueId;
+  CXString m_sJobUserName;
+  CXString m_sSaveName;
+  CXString m_sJobName;
+  LONG m_iLightness = 0;
+  LONG m_iContrast = 0;
+  LONG m_iSaturation = 0;
+  LONG m_iCyanRed = 0;
+  LONG m_iMagentaGreen = 0;
+  LONG m_iYellowBlue = 0;
+  DataModelIds::tagValueEnum m_eInputTray;
+  DataModelIds::tagValueEnum m_eMediaColor;
+  DataModelIds::tagValueEnum m_eMediaType;
+  bool m_fMediaFromTrayTable = false;
+  DataModelIds::tagValueEnum m_eColorMode;
+  DataModelIds::tagValueEnum m_eColorEffects;
+  DataModelIds::tagValueEnum m_eColorAdjustmentSet;
+  bool m_fColorCapable = false;
+  bool m_fCustomColorCorrection = false;
+  bool m_fUseUpnName = false;
+  CXString m_sGuidMarker1;
+  CXString m_sGuidMarker2;
+  CXString m_sGuidMarker3;
+  bool m_fProductivityPackInstalled = true;
+  WorkflowBase* m_poWorkflowObject;
+  ApplicationFeatureServicesBase* m_poApplicationFeatureServices = nullptr;
+};

@@ -1,0 +1,133 @@
+// The fallback generator of the universal driver: the basic page-device
+// requests, each in its own bracket so that a printer that refuses one still
+// takes the others, then the rotation and the header comments.
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesReader.h"
+#include "JobStrings.h"
+#include "MsDevmodeValueMapper.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "PdlInsertion.h"
+#include "ValueId.h"
+#include "XOemPdevPs.h"
+#include "XPSInsertionCode.h"
+#include "XPSInsertionCodeIds.h"
+#include "XPdlInsertionData.h"
+
+using namespace xpsinsertionids;
+
+namespace xpsinsertionfallback {
+
+struct MediaClassRow {
+  LONG lValue;
+  LPCWSTR pszClass;
+};
+
+constexpr MediaClassRow kaMediaClasses[] = {
+    {6800, u"Paper"},         {6801, u"Transparency"}, {6805, u"Label"},         {6806, u"Envelope"},
+    {6807, u"HeavyPaper"},    {6809, u"Special"},      {6814, u"ThinCardStock"}, {6820, u"CoatedPaper"},
+    {6821, u"Letterhead"},    {6822, u"CardStock"},    {6825, u"PhotoPaper"},    {6830, u"ColoredPaper"},
+    {6833, u"Prepunched"},    {6834, u"Preprinted"},   {6878, u"ThickCardStock"},
+};
+
+CXString Bracket(LPCWSTR pszRequest) {
+  return CXString(u"\n\tfeaturebegin{") + pszRequest + u"}featurecleanup";
+}
+
+}  // namespace xpsinsertionfallback
+
+using namespace xpsinsertionfallback;
+
+bool XPSInsertionCode::GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPdevPs* pPdev,
+                                                        AttributeBytesReader& roJob, MsDevmodeValueMapper* pDevmode,
+                                                        XPdlInsertionData& roList) {
+  PaperRecord oRecord;
+  bool fUnlisted = false, fEnvelope = false;
+  CXString csName, csNote;
+  GetPageSizeForOutput(hPrinter, pDevmode, oRecord, fUnlisted, fEnvelope, csName, csNote);
+  const Dimension koWidth(static_cast<double>(oRecord.lWidth), Dimension::UNITS_TENTHS_OF_MMS);
+  const Dimension koLength(static_cast<double>(oRecord.lLength), Dimension::UNITS_TENTHS_OF_MMS);
+  CXString csZ;
+  csZ.Format(u"\n\tfeaturebegin{<< /PageSize [%s %s] >> setpagedevice}featurecleanup",
+             koWidth.GetStringValue(Dimension::UNITS_POINTS, 0, 0.499999, false, true),
+             koLength.GetStringValue(Dimension::UNITS_POINTS, 0, 0.499999, false, true));
+
+  CXString csM;
+  if (m_eMediaType == VAL_UNSPECIFIED) {
+    csM = Bracket(u"<< /MediaClass null >> setpagedevice");
+  } else {
+    CXString csClass;
+    for (const MediaClassRow& krRow : kaMediaClasses)
+      if (krRow.lValue == m_eMediaType) csClass = krRow.pszClass;
+    if (csClass.IsEmpty() && m_eMediaType >= VAL_CUSTOM_MEDIA_TYPE_1 && m_eMediaType <= VAL_CUSTOM_MEDIA_TYPE_150)
+      csClass = ValueId(m_eMediaType).GetValueName();
+    if (csClass.IsEmpty()) {
+      AttributeBytesIndexedList oEffective, oMedia;
+      CXString csNewId;
+      if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+          oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
+        const LONG lValue =
+            oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), csNewId);
+        csClass = csNewId.IsEmpty() ? ValueId(V(lValue)).GetValueName() : csNewId;
+      }
+      X_ASSERT(false, u"Unhandled media type (%s) in GeneratePSStringsForFallbackMode.", csClass);
+    }
+    csM.Format(u"\n\tfeaturebegin{<< /MediaClass (%s) >> setpagedevice}featurecleanup",
+               JobStrings::ForPostScriptString(csClass));
+  }
+
+  const bool fCollate = (pPdev == nullptr || !pPdev->m_fCollatedCopiesOverride) && pDevmode != nullptr &&
+                        pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION) == VAL_COLLATED;
+  const CXString csC = Bracket(fCollate ? u"<< /Collate true >> setpagedevice" : u"<< /Collate false >> setpagedevice");
+
+  CXString csT;
+  if (m_eInputTray == VAL_UNSPECIFIED || m_eInputTray == VAL_TRAY_AUTOMATIC) {
+    csT = Bracket(u"<< /MediaPosition null /TraySwitch true >> setpagedevice");
+  } else if (m_eInputTray >= VAL_TRAY_1 && m_eInputTray <= VAL_TRAY_6) {
+    CXString csPosition;
+    csPosition.Format(u"%d", static_cast<int>(m_eInputTray - VAL_TRAY_1));
+    csT.Format(u"\n\tfeaturebegin{<< /MediaPosition %s /TraySwitch false >> setpagedevice}featurecleanup", csPosition);
+  } else {
+    X_ASSERT(false, u"Unhandled input tray in GeneratePSStringsForFallbackMode.");
+    // An unknown tray lets the printer choose, as for an automatic one.
+    csT = Bracket(u"<< /MediaPosition null /TraySwitch true >> setpagedevice");
+  }
+
+  CXString csK;
+  if (m_eColorMode != VAL_UNSPECIFIED)
+    csK.Format(u"\n\tfeaturebegin{<< /ProcessColorModel /%s>> setpagedevice}featurecleanup",
+               CXString(m_eColorMode == VAL_COLOR ? u"DeviceCMYK" : u"DeviceGray"));
+
+  CXString csD;
+  switch (pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
+                              : VAL_UNSPECIFIED) {
+    case VAL_ONE_SIDED: csD = Bracket(u"<< /Duplex false /Tumble false >> setpagedevice"); break;
+    case VAL_TWO_SIDED_LONG_EDGE: csD = Bracket(u"<< /Duplex true /Tumble false >> setpagedevice"); break;
+    case VAL_TWO_SIDED_SHORT_EDGE: csD = Bracket(u"<< /Duplex true /Tumble true >> setpagedevice"); break;
+    default: break;
+  }
+
+  CXString csItem;
+  csItem.Format(u"\t\t\t\t  \n\t\t\t\t  %% *Basic PostScript Commands\n\t\t\t\t  %s%s%s%s%s%s\n\n", csC, csZ, csM, csT,
+                csD, csK);
+  PdlInsertion oItem;
+  if (FillPdlInsertion(oItem, DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, csItem, PDLINSERT_ANYSETUP,
+                       PdlInsertion::PDLMODE_ONCE_AND_ON_ANY_CHANGE, 0))
+    roList.AddOrUpdateItem(oItem);
+
+  // The layout rule of the 180-degree turn comes with the plug-in's layout
+  // feature manager; until then no job is turned.
+  bool fRotate = false;
+  if (!fRotate)
+    X_DEBUG_MSG(DebugMessageCategories::psrdll,
+                u"ROTATION: Not emitting PDL for Rotate 180.  No rotation, or rotations canceled out.");
+  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET))) {
+    if (pPdev != nullptr) pPdev->SetLongItem(20, fRotate ? 1 : 0);
+    if (fRotate) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");
+    fRotate = false;
+  }
+  Add180DegreeRotation(roJob, oItem, roList, koWidth, koLength, fRotate);
+  AddDriverHeaderComments(hPrinter, roList, pDevmode);
+  return true;
+}

@@ -1,0 +1,337 @@
+// The page look-ups of the insertion code: tray, media type and colour of the
+// page, the page size to request and its name, the 180-degree rotation and
+// the copies the printer is asked for.
+#include <memory>
+
+#include "ApplicationFeatureServicesBase.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIndexedListIterator.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesValueId.h"
+#include "PersistentAttributes.h"
+#include "AttributeBytesReader.h"
+#include "Devmode.h"
+#include "FeatureId.h"
+#include "FormsInfoRec.h"
+#include "MSDeviceCapabilities.h"
+#include "MsDevmodeValueMapper.h"
+#include "Number.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "PageSizeDictionary.h"
+#include "PageSizeDictionaryEntry.h"
+#include "PdlInsertion.h"
+#include "ValueId.h"
+#include "WorkflowBase.h"
+#include "XDevmode.h"
+#include "XOemPdevPs.h"
+#include "XPSInsertionCode.h"
+#include "XPSInsertionCodeIds.h"
+#include "XPdlInsertionData.h"
+
+using namespace xpsinsertionids;
+
+namespace xpsinsertionpage {
+
+// The workflow's cached device value of an information item, as a value of the feature.
+LONG CachedDeviceValue(WorkflowBase* poWorkflow, HANDLE hPrinter, LONG lItem, LONG lFeature) {
+  if (poWorkflow == nullptr) return VAL_UNSPECIFIED;
+  CXString csOption;
+  bool fFound = false;
+  poWorkflow->GetOptionFromCachedDataModelInfoNuggets(hPrinter, lItem, csOption, fFound);
+  if (!fFound || csOption.IsEmpty()) return VAL_UNSPECIFIED;
+  return ValueId(FeatureId(F(lFeature)), csOption).GetValueEnum();
+}
+
+AttributeBytesRawList ToRawList(const AttributeBytesIndexedList& kroList) {
+  AttributeBytesRawList oRaw;
+  for (AttributeBytesIndexedListIterator it = kroList.GetIndexedListIterator(); kroList.IsValidIndexedListIterator(it);
+       kroList.IncrementIndexedListIterator(it))
+    oRaw.AddAttributeBytes(kroList.GetAttributeBytesRefFromIndexedListIterator(it));
+  return oRaw;
+}
+
+// The largest attribute state that the job's DEVMODE takes back.
+constexpr DWORD kcbMaxWrittenBackState = 5400;
+
+LONG Tenths(const Dimension& kro) { return kro.GetValue(Dimension::UNITS_TENTHS_OF_MMS).GetIntValue(0.499999); }
+
+}  // namespace xpsinsertionpage
+
+using namespace xpsinsertionpage;
+
+void XPSInsertionCode::GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOemPdevPs* pPdev,
+                                                            AttributeBytesReader& roJob,
+                                                            MsDevmodeValueMapper* pDevmode) {
+  m_fMediaFromTrayTable = false;
+  bool fTypeChanged = false;
+  AttributeBytesIndexedList oEffective, oEffectiveMedia, oMedia;
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+      oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oEffectiveMedia)) {
+    CXString csNewId;
+    m_eMediaType = V(oEffectiveMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), csNewId));
+  }
+  const bool fMedia = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia);
+  if (fMedia) m_eMediaColor = V(oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COLOR)));
+  if (m_eJobType == VAL_JOB_TYPE_FAX) {
+    m_eInputTray = V(fMedia ? oMedia.GetOptionValue(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY)) : VAL_UNSPECIFIED);
+  } else if (pDevmode != nullptr) {
+    const DEVMODEW* pPublic = pDevmode->GetXDevmode().GetPPublicDevmode();
+    // A bin the mapper does not know leaves the tray to the printer.
+    try {
+      m_eInputTray = pPublic != nullptr ? pDevmode->GetValuEnumFromMsInputBinId(static_cast<unsigned>(pPublic->dmDefaultSource))
+                                        : V(VAL_UNSPECIFIED);
+    } catch (const std::exception&) {
+      m_eInputTray = V(VAL_UNSPECIFIED);
+    }
+  }
+  const DataModelIds::tagValueEnum eInputTrayRead = m_eInputTray;
+  if (m_poApplicationFeatureServices == nullptr) {
+    X_ASSERT(m_poApplicationFeatureServices);
+  } else {
+    if (m_eInputTray != VAL_UNSPECIFIED && m_eInputTray != VAL_TRAY_AUTOMATIC) {
+      const DataModelIds::tagValueEnum eTrayType = m_poApplicationFeatureServices->GetTrayMediaType(ValueId(m_eInputTray));
+      if (eTrayType == VAL_UNSPECIFIED) {
+        m_eMediaColor = V(VAL_MEDIA_COLOR_USE_READY);
+        m_eMediaType = V(VAL_MEDIA_TYPE_USE_READY);
+      } else {
+        m_fMediaFromTrayTable = true;
+        if (m_eMediaType != eTrayType) {
+          m_eMediaType = eTrayType;
+          fTypeChanged = true;
+        }
+        LONG lTray = CachedDeviceValue(m_poWorkflowObject, hPrinter, 10, DataModelIds::FEAT_INPUT_TRAY);
+        if (lTray >= VAL_FIRST_DYNAMIC || lTray == VAL_UNSPECIFIED) lTray = VAL_TRAY_AUTOMATIC;
+        if (lTray != m_eInputTray) m_eInputTray = V(lTray);
+      }
+    }
+    if (pPdev != nullptr && pPdev->m_dwCurrentPage >= 2 && m_eMediaType == VAL_ENVELOPE) {
+      m_eMediaType = pPdev->m_ePreviousPageMediaType;
+      bool fSame = true;
+      if (pDevmode != nullptr) {
+        const DEVMODEW* pPublic = pDevmode->GetXDevmode().GetPPublicDevmode();
+        const bool fCustom = pPublic != nullptr && (pPublic->dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) != 0;
+        fSame = fCustom == pPdev->m_fCustomPaperSize;
+        if (fSame && fCustom)
+          fSame = pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_LENGTH) == pPdev->m_lPaperLength &&
+                  pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH) == pPdev->m_lPaperWidth;
+        else if (fSame)
+          fSame = pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE) == pPdev->m_lPaperSize;
+      }
+      if (!fSame) {
+        m_eMediaType = V(VAL_UNSPECIFIED);
+        const LONG lCached = CachedDeviceValue(m_poWorkflowObject, hPrinter, 8, DataModelIds::FEAT_MEDIA_TYPE);
+        if (lCached < VAL_FIRST_DYNAMIC && lCached != VAL_MEDIA_TYPE_USE_READY && lCached != VAL_UNSPECIFIED)
+          m_eMediaType = V(lCached);
+        fTypeChanged = true;
+      }
+    }
+  }
+  // The corrections go back into the job, so that later pages and the job
+  // ticket see the media the page was given.
+  const bool fTrayChanged = m_eInputTray != eInputTrayRead;
+  if (fTypeChanged || fTrayChanged) {
+    AttributeBytesIndexedList& roSettings = roJob.GetAttributeBytesIndexedListRef();
+    if (fTypeChanged) {
+      oEffectiveMedia.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE),
+                                        AttributeBytesOptionValue(AttributeBytesValueId(m_eMediaType)));
+      oEffective.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
+                                   AttributeBytesListValue(1, ToRawList(oEffectiveMedia)));
+      roSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL),
+                                   AttributeBytesListValue(1, ToRawList(oEffective)));
+    }
+    if (fTrayChanged) {
+      oMedia.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_INPUT_TRAY),
+                               AttributeBytesOptionValue(AttributeBytesValueId(m_eInputTray)));
+      roSettings.SetAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL),
+                                   AttributeBytesListValue(1, ToRawList(oMedia)));
+      if (pDevmode != nullptr && m_poApplicationFeatureServices != nullptr) {
+        if (DEVMODEW* pPublic = pDevmode->GetXDevmode().GetPPublicDevmode())
+          pPublic->dmDefaultSource =
+              static_cast<SHORT>(m_poApplicationFeatureServices->GetMsTrayId(ValueId(m_eInputTray), false));
+      }
+    }
+    if (pDevmode != nullptr && &pDevmode->GetXDevmode() != &roJob) {
+      ByteBuffer oState;
+      roSettings.GetAttributeBytesIndexedListState(oState);
+      if (oState.getDword() <= kcbMaxWrittenBackState)
+        pDevmode->GetXDevmode().SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                                            roSettings);
+    } else if (XDevmode* pXDevmode = dynamic_cast<XDevmode*>(&roJob)) {
+      ByteBuffer oState;
+      roSettings.GetAttributeBytesIndexedListState(oState);
+      if (oState.getDword() <= kcbMaxWrittenBackState) {
+        const AttributeBytesIndexedList oCopy(roSettings);
+        pXDevmode->SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oCopy);
+      }
+    }
+  }
+  if (pPdev != nullptr) {
+    pPdev->m_ePageMediaType = m_eMediaType;
+    pPdev->m_ePageInputTray = m_eInputTray;
+  }
+}
+
+void XPSInsertionCode::GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesReader& roJob, bool& rfHonorOutputSize,
+                                              PaperRecord& roOutputRecord, PaperRecord& roPageRecord,
+                                              bool& rfOutputUnlisted, bool& rfPageUnlisted, CXString& rcsOutputName,
+                                              CXString& rcsPageName, CXString& rcsNote) {
+  rcsOutputName = u"Unknown";
+  rcsPageName = u"Unknown";
+  rcsNote.Empty();
+  rfOutputUnlisted = true;
+  rfPageUnlisted = true;
+  AttributeBytesIndexedList oEffective, oMedia;
+  LONG lOutputValue = VAL_UNSPECIFIED;
+  Dimension oWidth, oLength;
+  bool fSize = false;
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+      oEffective.GetCollection(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_COL), oMedia)) {
+    CXString csNewId;
+    lOutputValue = oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_MEDIA_SIZE_OPTION), csNewId);
+    oMedia.GetPaperSizeValues(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_SIZE), oWidth, oLength, &fSize);
+  }
+  rfHonorOutputSize =
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_HONOR_OUTPUT_SIZE)) ==
+          VAL_HONOR_LAST_OUTPUT_SIZE_TRUE && fSize;
+  roOutputRecord = PaperRecord();
+  if (fSize) {
+    roOutputRecord.lWidth = Tenths(oWidth);
+    roOutputRecord.lLength = Tenths(oLength);
+  }
+  roPageRecord = PaperRecord();
+  XDevmode* pXDevmode = dynamic_cast<XDevmode*>(&roJob);
+  const DEVMODEW* pPublic = pXDevmode != nullptr ? pXDevmode->GetPPublicDevmode() : nullptr;
+  if (pPublic != nullptr) {
+    roPageRecord.lWidth = pPublic->dmPaperWidth;
+    roPageRecord.lLength = pPublic->dmPaperLength;
+  }
+  std::vector<_tag_FormsInfoRec> vRecords;
+  MSDeviceCapabilities oCapabilities;
+  const HRESULT hr = oCapabilities.GetPaperDatabaseCachedDeviceCapabilitiesVector(hPrinter, vRecords);
+  if (hr == E_FAIL) {
+    X_DEBUG_MSG(DebugMessageCategories::psrdll,
+                u"XPSInsertionCode::IsCurrentPageSizeSupported(): MsDeviceCapabilities caches not available.  This is "
+                u"probbly OK if it happends once on first use after install and once for WMIPRVSE. Assuming paper size "
+                u"is not custom.");
+    rfOutputUnlisted = false;
+    rfPageUnlisted = false;
+  } else if (SUCCEEDED(hr)) {
+    X_ASSERT(vRecords.size() > 0, u"GetPaperDatabaseCachedDeviceCapabilitiesVector(): Error: Cache was found, but "
+                                  u"contained no data for ODQ_DC_PAPER_DATABASE.");
+    MatchPaperRecords(vRecords, lOutputValue, pPublic, roOutputRecord, rfOutputUnlisted, roPageRecord, rfPageUnlisted);
+  }
+  PageSizeDictionary oDictionary(m_poWorkflowObject != nullptr ? m_poWorkflowObject->GetProductStringLoader() : nullptr,
+                                 false);
+  if (oDictionary.Exists(ValueId(V(lOutputValue))))
+    rcsOutputName = oDictionary.GetPageSizeEntryRef(ValueId(V(lOutputValue))).GetAdobeNameString();
+  if (roPageRecord.ePaperSize != VAL_UNSPECIFIED && oDictionary.Exists(ValueId(roPageRecord.ePaperSize))) {
+    rcsPageName = oDictionary.GetPageSizeEntryRef(ValueId(roPageRecord.ePaperSize)).GetAdobeNameString();
+  } else {
+    const PageSizeDictionary::EntryVector kvEntries =
+        oDictionary.GetPageSizeEntryRefs(Dimension(static_cast<double>(roPageRecord.lWidth), Dimension::UNITS_TENTHS_OF_MMS),
+                                         Dimension(static_cast<double>(roPageRecord.lLength), Dimension::UNITS_TENTHS_OF_MMS));
+    if (!kvEntries.empty() && kvEntries.front() != nullptr) rcsPageName = kvEntries.front()->GetAdobeNameString();
+  }
+  if (rfHonorOutputSize)
+    rcsNote.Format(u"%% Note: The following size will be overridden by the output paper size (%s):", rcsOutputName);
+}
+
+void XPSInsertionCode::MatchPaperRecords(const std::vector<_tag_FormsInfoRec>& krvRecords, LONG lOutputValue,
+                                         const DEVMODEW* pPublic, PaperRecord& roOutputRecord, bool& rfOutputUnlisted,
+                                         PaperRecord& roPageRecord, bool& rfPageUnlisted) {
+  const bool fCompleteCustom = IsCustomPaperSizeDevmode(pPublic);
+  bool fOutputFound = false, fPageFound = false;
+  for (const _tag_FormsInfoRec& krRecord : krvRecords) {
+    if (krRecord.eType != 25001 && krRecord.eType != 25002 && krRecord.eType != 25004) continue;
+    PaperRecord oRecord;
+    oRecord.wMsId = krRecord.MsId;
+    oRecord.wFormId = krRecord.FormId;
+    oRecord.lWidth = krRecord.Size.cx;
+    oRecord.lLength = krRecord.Size.cy;
+    oRecord.ePaperSize = krRecord.ePaperSize;
+    oRecord.eType = krRecord.eType;
+    if (!fOutputFound && krRecord.ePaperSize == lOutputValue) {
+      roOutputRecord = oRecord;
+      rfOutputUnlisted = false;
+      fOutputFound = true;
+    }
+    // Tabloid (3) may be listed under the platform's 11 x 17 id (17).
+    if (!fPageFound && pPublic != nullptr && !fCompleteCustom && (pPublic->dmFields & DM_PAPERSIZE) != 0 &&
+        (krRecord.MsId == static_cast<WORD>(pPublic->dmPaperSize) || (krRecord.MsId == 17 && pPublic->dmPaperSize == 3))) {
+      roPageRecord = oRecord;
+      rfPageUnlisted = false;
+      fPageFound = true;
+    }
+  }
+}
+
+void XPSInsertionCode::GetPageSizeForOutput(HANDLE hPrinter, MsDevmodeValueMapper* pDevmode, PaperRecord& roRecord,
+                                            bool& rfUnlisted, bool& rfIsEnvelopeType, CXString& rcsName,
+                                            CXString& rcsNote) {
+  bool fHonor = false, fOutputUnlisted = true, fPageUnlisted = true;
+  PaperRecord oOutput, oPage;
+  CXString csOutputName, csPageName;
+  if (pDevmode == nullptr) return;
+  GetCurrentPageSizeInfo(hPrinter, pDevmode->GetXDevmode(), fHonor, oOutput, oPage, fOutputUnlisted, fPageUnlisted,
+                         csOutputName, csPageName, rcsNote);
+  if (pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_NUP) > VAL_1_UP && fHonor) {
+    roRecord = oOutput;
+    rcsName = csOutputName;
+    rfUnlisted = fOutputUnlisted;
+    rcsNote.Empty();
+  } else {
+    roRecord = oPage;
+    rfUnlisted = fPageUnlisted;
+    rcsName = fHonor ? csOutputName : csPageName;
+  }
+  rfIsEnvelopeType = roRecord.eType == DataModelIds::PAGE_SIZE_TYPE_ODQ_ENVELOPE;
+}
+
+void XPSInsertionCode::Add180DegreeRotation(AttributeBytesReader& roJob, PdlInsertion& roItem,
+                                            XPdlInsertionData& roList, const Dimension& kroWidth,
+                                            const Dimension& kroLength, bool fRotate) {
+  const LONG lLayout = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_PAGE_LAYOUT));
+  const bool fNup = lLayout >= VAL_2_UP && lLayout <= VAL_16_UP;
+  if (!fNup) {
+    CXString csText;
+    if (fRotate) {
+      const int iW = kroWidth.GetValue(Dimension::UNITS_POINTS).GetIntValue(0.499999);
+      const int iL = kroLength.GetValue(Dimension::UNITS_POINTS).GetIntValue(0.499999);
+      csText.Format(u"\n%%OdqRotate180 (ON)\nuserdict begin /OdqRotate180 true def end\n%d %d translate -1 -1 scale "
+                    u"%d %d translate\n",
+                    iW / 2, iL / 2, -iW / 2, -iL / 2);
+    } else {
+      csText = u"\n%%OdqRotate180 (OFF)\nuserdict begin /OdqRotate180 false def end\n";
+    }
+    if (FillPdlInsertion(roItem, FEAT_KVND_PAGE_ROTATION, csText, PSINJECT_BEGINPAGESETUP,
+                         PdlInsertion::PDLMODE_EVERY_PAGE, 0))
+      roList.AddOrUpdateItem(roItem);
+  } else if (fRotate) {
+    X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: N-up patch will add Rotate 180.");
+    CXString csText;
+    csText.Format(u"\n%%OdqRotatedNup\n/definenup{6 -1 roll 180 add 6 +1 roll /LH/nupshowpage ld nupv astore "
+                  u"!/pgx_nup 0 store/pgy_nup 0 store}def\n");
+    if (FillPdlInsertion(roItem, 0, csText, PSINJECT_ENDSETUP, PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE, 0))
+      roList.AddOrUpdateItem(roItem);
+  }
+}
+
+LONG XPSInsertionCode::GetPrinterCopies(XOemPdevPs* pPdev, MsDevmodeValueMapper* pDevmode) {
+  if (pPdev != nullptr && pPdev->m_fCollatedCopiesOverride) return 1;
+  return pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES) : 1;
+}
+
+LONG XPSInsertionCode::GetJobCopies(XOemPdevPs* pPdev, MsDevmodeValueMapper* pDevmode) {
+  if (pPdev != nullptr && pPdev->m_fCollatedCopiesOverride) return pPdev->m_lCollatedCopyCount;
+  return pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES) : 1;
+}
+
+DataModelIds::tagValueEnum XPSInsertionCode::GetJobCollation(XOemPdevPs* pPdev, MsDevmodeValueMapper* pDevmode) {
+  if (pPdev != nullptr && pPdev->m_fCollatedCopiesOverride) return V(VAL_UNCOLLATED);
+  return V(pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION)
+                               : VAL_UNSPECIFIED);
+}

@@ -1,0 +1,141 @@
+// An application's DocumentPropertiesW on a printer of the maker's driver:
+// the spooler hands it to the core UI driver, which loads dlgplug from the
+// driver's files by full path and lets it size, default and merge the
+// private part. A driver the core driver does not serve keeps the spooler's
+// own answer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CoreDriverDocumentProperties.h"
+#include "FreshPlatformRoot.h"
+#include "PrintDriver.h"
+#include "Registry.h"
+#include "Spooler.h"
+#include "XDevmode.h"
+
+namespace {
+
+std::string DocPropsProgramFolder() {
+  char buffer[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  return n > 0 ? std::filesystem::path(std::string(buffer, static_cast<size_t>(n))).parent_path().string()
+               : std::string();
+}
+
+class OrdanUiDocumentPropertiesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("uidocprops", u"app-user", true));
+    const std::string kstrFolder = m_oRoot.Root() + "/drive_c/drivers/ordan";
+    std::filesystem::create_directories(kstrFolder);
+    for (const char* pszFile : {"dlgplug.dll", "dlgplug.dll.rsrc"})
+      std::filesystem::copy_file(DocPropsProgramFolder() + "/" + pszFile, kstrFolder + "/" + pszFile);
+    // No manager thread keeps the module past the calls.
+    HKEY hKey = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
+              ERROR_SUCCESS);
+    const DWORD kdwDisabled = 1;
+    RegSetValueExW(hKey, u"DisableUiPluginOwnerThread", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kdwDisabled),
+                   sizeof(kdwDisabled));
+    RegCloseKey(hKey);
+  }
+  void TearDown() override {
+    for (HANDLE h : m_vhPrinters) ClosePrinter(h);
+    m_oRoot.Leave();
+  }
+  // A queue of a driver with that configuration file and dlgplug among its
+  // files.
+  HANDLE AddPrinter(const std::u16string& krstrPrinter, const std::u16string& krstrConfig) {
+    std::u16string driver = u"Driver of " + krstrPrinter, path = u"C:\\drivers\\ordan\\unidrv.dll",
+                   config = u"C:\\drivers\\ordan\\" + krstrConfig,
+                   files = u"C:\\drivers\\ordan\\unidrv.dll" + std::u16string(1, u'\0') +
+                           u"C:\\drivers\\ordan\\DLGPLUG.DLL" + std::u16string(2, u'\0');
+    DRIVER_INFO_3W info{};
+    info.cVersion = 3;
+    info.pName = driver.data();
+    info.pDriverPath = path.data();
+    info.pConfigFile = config.data();
+    info.pDependentFiles = files.data();
+    EXPECT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
+    std::u16string printer = krstrPrinter, port = u"LPT1:";
+    PRINTER_INFO_2W printerInfo{};
+    printerInfo.pPrinterName = printer.data();
+    printerInfo.pPortName = port.data();
+    printerInfo.pDriverName = driver.data();
+    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printerInfo));
+    EXPECT_NE(h, nullptr);
+    if (h != nullptr) {
+      m_vhPrinters.push_back(h);
+      PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
+    }
+    return h;
+  }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  std::vector<HANDLE> m_vhPrinters;
+};
+
+constexpr LONG klServedSize = LONG(sizeof(DEVMODEW) + kcbCoreDriverCorePart + XDevmode::kdwOemDevmodeSize);
+
+}  // namespace
+
+TEST_F(OrdanUiDocumentPropertiesTest, CoreDriverSizesAndDefaultsThroughThePlugin) {
+  for (const char16_t* pszConfig : {u"unidrvui.dll", u"PS5UI.DLL"}) {
+    std::u16string strName = std::u16string(u"App ") + pszConfig;
+    const HANDLE h = AddPrinter(strName, pszConfig);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), nullptr, nullptr, 0), klServedSize);
+    std::vector<BYTE> vOut(size_t(klServedSize), 0xCC);
+    auto* pOut = reinterpret_cast<DEVMODEW*>(vOut.data());
+    EXPECT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), pOut, nullptr, DM_OUT_BUFFER), 1);
+    EXPECT_EQ(pOut->dmSize, sizeof(DEVMODEW));
+    EXPECT_EQ(pOut->dmDriverExtra, kcbCoreDriverCorePart + XDevmode::kdwOemDevmodeSize);
+    EXPECT_EQ(std::u16string(pOut->dmDeviceName), strName.substr(0, CCHDEVICENAME - 1));
+    EXPECT_NE(XDevmode::GetOemDevmodeFromDevmode(pOut), nullptr) << "the plug-in's part with its header";
+    EXPECT_EQ(pOut->dmCopies, 1);
+    // Prompting needs a user interface the core driver does not show here.
+    EXPECT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), pOut, nullptr, DM_OUT_BUFFER | DM_IN_PROMPT), -1);
+    EXPECT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), nullptr, nullptr, DM_OUT_BUFFER), -1);
+  }
+}
+
+TEST_F(OrdanUiDocumentPropertiesTest, ApplicationsSettingsAreMergedOverTheDefaults) {
+  std::u16string strName = u"Merge Queue";
+  const HANDLE h = AddPrinter(strName, u"unidrvui.dll");
+  ASSERT_NE(h, nullptr);
+  std::vector<BYTE> vDevmode(size_t(klServedSize), 0);
+  auto* pDm = reinterpret_cast<DEVMODEW*>(vDevmode.data());
+  ASSERT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), pDm, nullptr, DM_OUT_BUFFER), 1);
+  struct Case {
+    SHORT sCopies, sOrientation;
+    bool fSameBuffer;
+  } const kCases[] = {{3, 2, true}, {2, 1, false}};
+  for (const Case& krCase : kCases) {
+    SCOPED_TRACE(krCase.sCopies);
+    pDm->dmCopies = krCase.sCopies;
+    pDm->dmOrientation = krCase.sOrientation;
+    std::vector<BYTE> vOut(vDevmode.size(), 0);
+    DEVMODEW* pOut = krCase.fSameBuffer ? pDm : reinterpret_cast<DEVMODEW*>(vOut.data());
+    ASSERT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), pOut, pDm, DM_IN_BUFFER | DM_OUT_BUFFER), 1);
+    EXPECT_EQ(pOut->dmCopies, krCase.sCopies);
+    EXPECT_EQ(pOut->dmOrientation, krCase.sOrientation);
+    EXPECT_EQ(pOut->dmDriverExtra, kcbCoreDriverCorePart + XDevmode::kdwOemDevmodeSize);
+    EXPECT_NE(XDevmode::GetOemDevmodeFromDevmode(pOut), nullptr);
+  }
+}
+
+TEST_F(OrdanUiDocumentPropertiesTest, DriverTheCoreDriverDoesNotServeKeepsTheSpoolersAnswer) {
+  std::u16string strName = u"Other Queue";
+  const HANDLE h = AddPrinter(strName, u"otherui.dll");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), nullptr, nullptr, 0), LONG(sizeof(DEVMODEW)));
+  BOOL fServed = TRUE;
+  EXPECT_EQ(CoreDriverDocumentProperties(h, strName.data(), nullptr, nullptr, 0, &fServed), -1);
+  EXPECT_FALSE(fServed);
+}

@@ -1,0 +1,152 @@
+// Phase 2 of printer initialisation with the real workflow plug-in bound
+// for a printer of the sample product: the queue's default DEVMODE is built
+// through the model (regenerated through DocumentPropertiesW, which the
+// core driver answers through dlgplug), marked as built by the install,
+// published as the global default, and the installation ends at "yes".
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ByteBuffer.h"
+#include "OrdanPtProviderTestSupport.h"
+#include "OrdanUI.h"
+#include "PlatformPath.h"
+#include "PlatformSystemInfo.h"
+#include "PrintDriver.h"
+#include "Printer.h"
+#include "SampleProductData.h"
+#include "SourceTree.h"
+#include "SpoolerFaultSeam.h"
+#include "Spooler.h"
+#include "TestText.h"
+#include "XDevmode.h"
+
+namespace {
+
+class OrdanUiPrinterInitPhaseTwoTest : public ptprovidertest::OrdanPtProviderTest {
+ protected:
+  void SetUp() override {
+    OrdanPtProviderTest::SetUp();
+    std::filesystem::copy_file(TestProgramFolder() + "/flowplug.dll", m_oRoot.Root() + "/drive_c/flow/flowplug.dll",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string kstrDriver = m_oRoot.Root() + "/drive_c/D";
+    std::filesystem::create_directories(kstrDriver);
+    for (const char* pszFile : {"dlgplug.dll", "dlgplug.dll.rsrc"})
+      std::filesystem::copy_file(TestProgramFolder() + "/" + pszFile, kstrDriver + "/" + pszFile,
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+  static std::u16string State(HANDLE h) {
+    DWORD dwType = 0, cbNeeded = 0;
+    std::vector<BYTE> v(256, 0);
+    if (GetPrinterDataExW(h, u"PrinterDriverData", u"xInstallCompleted", &dwType, v.data(), DWORD(v.size()),
+                          &cbNeeded) != ERROR_SUCCESS)
+      return u"<none>";
+    std::u16string str;
+    for (size_t i = 0; i + 1 < cbNeeded; i += 2) str.push_back(char16_t(v[i] | (v[i + 1] << 8)));
+    while (!str.empty() && str.back() == 0) str.pop_back();
+    return str;
+  }
+};
+
+}  // namespace
+
+TEST_F(OrdanUiPrinterInitPhaseTwoTest, InitializeAndUpgradeEndAtYesWithTheInstallsDevmodePublished) {
+  // The keep-loader library is in the system folder only.
+  WCHAR szSystem[MAX_PATH] = {}, szDrivers[MAX_PATH] = {};
+  ASSERT_NE(GetSystemDirectoryW(szSystem, MAX_PATH), 0u);
+  DWORD cbNeeded = 0;
+  ASSERT_TRUE(GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<LPBYTE>(szDrivers), sizeof(szDrivers),
+                                         &cbNeeded));
+  const std::u16string kstrSystemCopy = std::u16string(szSystem) + u"\\keeploader.dll";
+  const std::u16string kstrDriverCopy = std::u16string(szDrivers) + u"\\keeploader.dll";
+  const std::filesystem::path kSystemCopy(plat::ToHostPath(kstrSystemCopy.c_str()));
+  std::filesystem::create_directories(kSystemCopy.parent_path());
+  std::ofstream(kSystemCopy) << "loader";
+  const std::filesystem::path kDriverCopy(plat::ToHostPath(kstrDriverCopy.c_str()));
+  for (const INT kiEvent : {10500, 3}) {
+    SCOPED_TRACE(kiEvent);
+    const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
+    ASSERT_TRUE(
+        sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+    PrintDriver::SetInstallationState(h, INSTALLSTATE_PHASE1_DONE);
+    Printer oPrinter(h);
+    const CXString kcsName = oPrinter.GetPrinterName();
+    OrdanUI* poUi = new OrdanUI();
+    poUi->m_oWorkflowWrapper.m_iLockCount = 1;
+    poUi->PrinterEvent_Phase2Initialization(kcsName, oPrinter, kiEvent);
+    poUi->m_oWorkflowWrapper.m_iLockCount = 0;
+    EXPECT_EQ(poUi->Release(), 0u);
+
+    EXPECT_EQ(State(h), u"yes");
+    ByteBuffer bufDefault = Printer::GetRawSystemDefaultDevmode(h);
+    ASSERT_GE(bufDefault.size(), sizeof(DEVMODEW));
+    auto* pDefault = reinterpret_cast<DEVMODEW*>(bufDefault.data());
+    ASSERT_NE(XDevmode::GetOemDevmodeFromDevmode(pDefault), nullptr) << "the default carries the private part";
+    XDevmode oXDm;
+    oXDm.Initialize(pDefault);
+    LONG lBuiltByInstall = 0;
+    EXPECT_TRUE(oXDm.GetLongItem(25, lBuiltByInstall));
+    EXPECT_EQ(lBuiltByInstall, 1);
+    LONG lIcm = 0;
+    EXPECT_EQ(oXDm.GetLongItem(19, lIcm), kiEvent == 3) << "an initialise keeps the ICM method";
+    EXPECT_EQ(std::filesystem::exists(kDriverCopy), kiEvent == 3) << "an initialise copies the keep-loader";
+  }
+}
+
+TEST_F(OrdanUiPrinterInitPhaseTwoTest, InitializeEventRunsBothPhasesToYes) {
+  const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll", u"C:\\D\\libtoolbase.so"});
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
+  ASSERT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+  PrintDriver::SetInstallationState(h, INSTALLSTATE_NONE);
+  std::u16string strName = ordantest::Str(Printer(h).GetPrinterName());
+  OrdanUI* poUi = new OrdanUI();
+  EXPECT_EQ(poUi->PrinterEvent(strName.data(), 3, 0, 0), S_OK);
+  EXPECT_EQ(poUi->m_oWorkflowWrapper.m_iLockCount.load(), 0);
+  EXPECT_EQ(poUi->Release(), 0u);
+  EXPECT_EQ(State(h), u"yes");
+  ByteBuffer bufDefault = Printer::GetRawSystemDefaultDevmode(h);
+  ASSERT_GE(bufDefault.size(), sizeof(DEVMODEW));
+  XDevmode oXDm;
+  oXDm.Initialize(reinterpret_cast<DEVMODEW*>(bufDefault.data()));
+  LONG lBuiltByInstall = 0;
+  EXPECT_TRUE(oXDm.GetLongItem(25, lBuiltByInstall));
+}
+
+namespace {
+
+// A driver whose DEVMODE claims far more private bytes than it hands over.
+LONG AnswerWithOverlongDevmode(void*, HANDLE, LPWSTR, DEVMODEW* pOut, DEVMODEW*, DWORD fMode) {
+  if (fMode == 0) return LONG(sizeof(DEVMODEW));
+  DEVMODEW oDm{};
+  oDm.dmSize = sizeof(DEVMODEW);
+  oDm.dmDriverExtra = 60000;
+  std::memcpy(pOut, &oDm, sizeof(oDm));
+  return 1;
+}
+
+}  // namespace
+
+TEST_F(OrdanUiPrinterInitPhaseTwoTest, RegeneratedDevmodeClaimingMoreThanItHoldsIsNotUsed) {
+  const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
+  ASSERT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+  PrintDriver::SetInstallationState(h, INSTALLSTATE_PHASE1_DONE);
+  Printer oPrinter(h);
+  const CXString kcsName = oPrinter.GetPrinterName();
+  SpoolerSeamSetDriverDocumentPropertiesAnswer(kcsName.GetLpcwstr(), AnswerWithOverlongDevmode, nullptr);
+  OrdanUI* poUi = new OrdanUI();
+  poUi->m_oWorkflowWrapper.m_iLockCount = 1;
+  poUi->PrinterEvent_Phase2Initialization(kcsName, oPrinter, 3);
+  poUi->m_oWorkflowWrapper.m_iLockCount = 0;
+  EXPECT_EQ(poUi->Release(), 0u);
+  SpoolerSeamSetDriverDocumentPropertiesAnswer(kcsName.GetLpcwstr(), nullptr, nullptr);
+  EXPECT_EQ(State(h), u"Phase1Done") << "no default DEVMODE, no later phase";
+}

@@ -1,0 +1,829 @@
+// The PostScript insertion code: initialisation of the job fields, the PJL
+// framing and headers, the stream markers, rotation, the fallback generator,
+// the wrappers and the job-string writers, and a framed universal-driver job
+// judged by Ghostscript.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AttributeBytes.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListOfValuesItemId.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesNewValueId.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesReader.h"
+#include "AttributeBytesStringValue.h"
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesDimensionValue.h"
+#include "AttributeBytesValueId.h"
+#include "ApplicationFeatureServicesDouble.h"
+#include "CoreDriverDevmode.h"
+#include "FormsInfoRec.h"
+#include "FreshPlatformRoot.h"
+#include "JobStrings.h"
+#include "MsDevmodeUsingReverseEngineering.h"
+#include "MsDevmodeValueMapper.h"
+#include "PdlInsertion.h"
+#include "PeerProgram.h"
+#include "PersistentAttributes.h"
+#include "PjlPostScriptJob.h"
+#include "ProductData.h"
+#include "RecordedReports.h"
+#include "ScrambleWideText.h"
+#include "CapabilityWordPrinter.h"
+#include "WorkflowBase.h"
+#include "XDevmode.h"
+#include "XDevmodeBytes.h"
+#include "XOemPdevPs.h"
+#include "XPSInsertionCode.h"
+#include "XPdlInsertionData.h"
+
+namespace psinsertioncodetest {
+
+using Code = XPSInsertionCode;
+
+// A workflow object that hands out one product.
+class ProductWorkflow : public WorkflowBase {
+ public:
+  explicit ProductWorkflow(ProductData* pProduct) : m_pProduct(pProduct) {}
+  void SetPrinterHandle(HANDLE) override {}
+  DWORD GetWorkFlowType() override { return 3; }
+  ProductData* GetProductDataObj() override { return m_pProduct; }
+  ProductStringLoader* GetProductStringLoader() override { return nullptr; }
+  bool UpdatePublicAndPrivateDevmodeWithDataModelData() override { return false; }
+  bool CacheDeviceSettingWithDatamodelData(const ByteBuffer&) override { return false; }
+  bool UpdateRegistryWithDataModelData(bool, bool) override { return false; }
+  ProductData* m_pProduct;
+};
+
+// The devmode features a test sets, over a job's DEVMODE.
+class DevmodeFeatures : public MsDevmodeValueMapper {
+ public:
+  DevmodeFeatures(MsDevmodeBase& roStrategy, XDevmode& roDevmode) : MsDevmodeValueMapper(roStrategy, roDevmode, nullptr) {}
+  LONG GetMsOptionFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
+    auto it = m_map.find(e);
+    return it == m_map.end() ? 5001 : it->second;
+  }
+  LONG GetMsIntegerFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
+    auto it = m_map.find(e);
+    return it == m_map.end() ? 0 : it->second;
+  }
+  std::map<LONG, LONG> m_map;
+};
+
+// Tray table and tray mapping as a test sets them.
+class TrayServices : public portiontests::ApplicationFeatureServicesDouble {
+ public:
+  DataModelIds::tagValueEnum GetTrayMediaType(const ValueId& kroTray) override {
+    auto it = m_mapTrayTypes.find(kroTray.GetValueEnum());
+    return static_cast<DataModelIds::tagValueEnum>(it == m_mapTrayTypes.end() ? 5001 : it->second);
+  }
+  bool IsTrayMappingEnabled() override { return m_fMapping; }
+  CXString GetMappingDriverEmulation() override { return m_csEmulation; }
+  void GetMappedTrays(InputBinVector& rv) override {
+    rv.clear();
+    for (WORD w : m_vMapped) {
+      _tag_InputBinRec o{};
+      o.wBinId = w;
+      rv.push_back(o);
+    }
+  }
+  CXString GetMappingEntriesDebug(unsigned int ui) override {
+    CXString cs;
+    cs.Format(u"Unmapped (%d)", static_cast<int>(ui));
+    return cs;
+  }
+  std::map<LONG, LONG> m_mapTrayTypes;
+  bool m_fMapping = false;
+  CXString m_csEmulation;
+  std::vector<WORD> m_vMapped;
+};
+
+// The job's settings as the plug-in reads them.
+class JobSettings : public AttributeBytesReader {
+ public:
+  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_oList; }
+  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
+  void Dump() const override {}
+  AttributeBytesIndexedList m_oList;
+};
+
+std::string Bytes(const ByteBuffer& kro) {
+  return kro.getDword() == 0 ? std::string() : std::string(reinterpret_cast<const char*>(kro.getLpbyte()), kro.getDword());
+}
+
+class PsInsertionCodeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("ps-insertion", u"ps-user", true));
+    recordedreports::ClearReports();
+    m_hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPsColor);
+    ASSERT_NE(m_hPrinter, nullptr);
+    m_oDm.Get()->dmPaperWidth = 2100;
+    m_oDm.Get()->dmPaperLength = 2970;
+    m_oDm.Get()->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+    m_apoJob = std::make_unique<XDevmode>(m_oDm.Get());
+    m_apoStrategy = std::make_unique<MsDevmodeUsingReverseEngineering>(m_hPrinter, m_oDm.Get(), 0);
+    m_apoDevmode = std::make_unique<DevmodeFeatures>(*m_apoStrategy, *m_apoJob);
+  }
+  void TearDown() override {
+    m_apoDevmode.reset();
+    m_apoStrategy.reset();
+    m_apoJob.reset();
+    m_apoProduct.reset();
+    ResetProductData();
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    m_oRoot.Leave();
+  }
+  static void ResetProductData() {
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_sTransientPath.Empty();
+  }
+  // A product of the family with the product unique id.
+  void Product(const char16_t* pszFamily, const char16_t* pszId, const char16_t* pszMore = u"") {
+    m_apoProduct.reset();
+    ResetProductData();
+    ProductData::m_sTransientPath = CXString(u"C:\\PsInsertionProduct");
+    CXString csMap;
+    csMap.Format(u"CONTROLLERFAMILY=%s;FAMPATH=%s;%s", CXString(pszFamily), CXString(pszId), CXString(pszMore));
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Ps Test"), csMap);
+    m_apoProduct = std::make_unique<ProductData>(nullptr, CXString(u"Ps Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    m_apoWorkflow = std::make_unique<ProductWorkflow>(m_apoProduct.get());
+  }
+  AttributeBytesIndexedList& List() { return m_oJob.m_oList; }
+  void Option(LONG lFeature, LONG lValue) {
+    List().SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
+  }
+  void String(LONG lFeature, const CXString& krcs) {
+    List().SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesStringValue(krcs));
+  }
+  void SaveName(const CXString& krcsName) {
+    AttributeBytesRawList oFirst;
+    oFirst.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(65), AttributeBytesStringValue(krcsName)));
+    AttributeBytesRawList oSaveInfo;
+    oSaveInfo.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oFirst)));
+    AttributeBytesRawList oDisposition;
+    oDisposition.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(203), AttributeBytesListValue(1, oSaveInfo)));
+    List().SetAttributeBytes(AttributeBytesFeatureId(202), AttributeBytesListValue(1, oDisposition));
+  }
+  std::unique_ptr<Code> Initialized(XPdlInsertionData& roList) {
+    auto apo = std::make_unique<Code>(m_apoWorkflow.get());
+    apo->Initialize(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList, CXString(u"alice"), nullptr, false);
+    return apo;
+  }
+  // The bytes the list writes at the point on the page.
+  static std::string At(XPdlInsertionData& ro, DWORD dwPoint, DWORD dwPage = 0) {
+    std::string s;
+    PdlInsertion o;
+    while (ro.GetNextItemToEmit(dwPoint, o, dwPage)) s += Bytes(o.bbData);
+    return s;
+  }
+  // The framed build of the command callback for a universal-driver or Pellor job.
+  void BuildFramed(XPdlInsertionData& roList) {
+    roList.StartUpdate();
+    std::unique_ptr<Code> apo = Initialized(roList);
+    const bool fPjl = apo->UsesPjlStreamMarks();
+    apo->AddPjlJobFraming(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList);
+    apo->AddStreamStartMark(roList, fPjl);
+    if (fPjl) apo->AddPjlJobHeader(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList);
+    apo->GeneratePdlInsertions(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList);
+    apo->AddStreamEndMark(roList, fPjl);
+    roList.UpdateDone();
+  }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  CoreDriverDevmode m_oDm{CoreDriverKind::PostScript, 0};
+  std::unique_ptr<XDevmode> m_apoJob;
+  JobSettings m_oJob;
+  std::unique_ptr<MsDevmodeBase> m_apoStrategy;
+  std::unique_ptr<DevmodeFeatures> m_apoDevmode;
+  std::unique_ptr<ProductData> m_apoProduct;
+  std::unique_ptr<ProductWorkflow> m_apoWorkflow;
+  XOemPdevPs m_oPdev;
+  HANDLE m_hPrinter = nullptr;
+};
+
+TEST_F(PsInsertionCodeTest, NamesAreCutByTheJobsCharset) {
+  Product(u"T", u"QT01");
+  const CXString kcs70(u"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijklmnopqr");
+  struct Case {
+    bool fUtf8;
+    int iJob, iSave;
+  } const kCases[] = {{true, 64, 64}, {false, 32, 40}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.fUtf8);
+    Option(1086, k.fUtf8 ? 11114 : 11115);
+    String(78, kcs70);
+    SaveName(kcs70);
+    XPdlInsertionData oList;
+    auto apo = Initialized(oList);
+    EXPECT_EQ(apo->m_dwCodePage, k.fUtf8 ? 65001u : 0u);
+    EXPECT_EQ(apo->m_sJobName.GetLength(), k.iJob);
+    EXPECT_EQ(apo->m_sSaveName.GetLength(), k.iSave);
+  }
+}
+
+TEST_F(PsInsertionCodeTest, AJobPasswordOverrideMakesASecurePrint) {
+  Product(u"T", u"QT01");
+  Option(36, 7890);  // normal-print
+  XPdlInsertionData oList;
+  EXPECT_EQ(static_cast<LONG>(Initialized(oList)->m_eJobType), 7890);
+  String(960, u"1234");
+  EXPECT_EQ(static_cast<LONG>(Initialized(oList)->m_eJobType), 7891);
+}
+
+TEST_F(PsInsertionCodeTest, TheListTakesPagesPerSideAndDuplexFromTheJob) {
+  Product(u"T", u"QT01");
+  const struct {
+    LONG lLayout, lSides;
+    DWORD dwPerSide;
+    bool fDuplex;
+  } kCases[] = {{7241, 5420, 2, false}, {7245, 5421, 16, true}, {5001, 5422, 1, true}};
+  for (const auto& k : kCases) {
+    Option(215, k.lLayout);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
+    XPdlInsertionData oList;
+    Initialized(oList);
+    EXPECT_EQ(oList.m_dwPagesPerSide, k.dwPerSide);
+    EXPECT_EQ(oList.m_fDuplex, k.fDuplex);
+  }
+}
+
+TEST_F(PsInsertionCodeTest, ASavedPrintTakesTheFirstFortyCharactersOfItsSaveNameForThePjlJobName) {
+  Product(u"T", u"UPD0");
+  Option(36, 7900);  // saved-print
+  SaveName(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx");  // 50
+  XPdlInsertionData oList;
+  BuildFramed(oList);
+  const std::string kstr = At(oList, Code::PSINJECT_BEGINSTREAM);
+  EXPECT_NE(kstr.find("@PJL JOB NAME = \"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn\"\n"), std::string::npos) << kstr;
+}
+
+TEST_F(PsInsertionCodeTest, TheFramingPutsTheClosingPostScriptMarkerAfterTheFirstLine) {
+  Product(u"T", u"UPD0");
+  String(78, u"Report");
+  XPdlInsertionData oList;
+  BuildFramed(oList);
+  EXPECT_EQ(At(oList, Code::PSINJECT_BEGINSTREAM),
+            "\033%-12345X@PJL JOB NAME = \"Report\"\n@PJL ENTER LANGUAGE = POSTSCRIPT\n%!PS\n%%ODQbegin\n");
+  EXPECT_EQ(At(oList, Code::PSINJECT_PSADOBE), "%%ODQend\n");
+  EXPECT_EQ(At(oList, Code::PSINJECT_ENDSTREAM), "\033%-12345X@PJL EOJ\n\033%-12345X");
+}
+
+TEST_F(PsInsertionCodeTest, AJobNameWithAQuoteAndALineFeedKeepsThePjlHeaderToItsOwnLines) {
+  Product(u"T", u"UPD0");
+  String(78, u"a\"b\n@PJL SET HOLD=ON");
+  XPdlInsertionData oList;
+  BuildFramed(oList);
+  const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(At(oList, Code::PSINJECT_BEGINSTREAM));
+  ASSERT_GE(koJob.vPjlLines.size(), 2u);
+  EXPECT_EQ(koJob.vPjlLines[0], "@PJL JOB NAME = \"a'b @PJL SET HOLD=ON\"");
+  EXPECT_EQ(koJob.vPjlLines[1], "@PJL ENTER LANGUAGE = POSTSCRIPT");
+  EXPECT_EQ(koJob.vPjlLines.size(), 2u);
+}
+
+TEST_F(PsInsertionCodeTest, TheCommentHeaderSendsAPasswordOfFourCharactersOrMore) {
+  Product(u"P", u"QPC1");
+  Option(36, 7891);  // secure-print
+  struct Case {
+    const char16_t* pszPasscode;
+    bool fPassword;
+  } const kCases[] = {{u"123", false}, {u"1234", true}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(std::string(CXString(k.pszPasscode).GetAsMultiByte(0).data()));
+    String(965, k.pszPasscode);  // kvnd-job-password-backup
+    XPdlInsertionData oList;
+    BuildFramed(oList);
+    const std::string kstr = At(oList, Code::PSINJECT_BEGINSTREAM);
+    EXPECT_EQ(kstr.find("OID_ATT_JOB_PASSWORD") != std::string::npos, k.fPassword) << kstr;
+    EXPECT_EQ(kstr.find("OID_VAL_JOB_TYPE_SECURE_PRINT") != std::string::npos, k.fPassword);
+    EXPECT_EQ(kstr.rfind("\033%-12345X@PJL JOB NAME", 0), 0u);
+    EXPECT_NE(kstr.find("@PJL COMMENT ODQbegin\n@PJL COMMENT OID_ATT_JOB_OWNER \"alice\"\n"), std::string::npos);
+    EXPECT_EQ(kstr.substr(kstr.size() - 53), "@PJL COMMENT ODQend\n@PJL ENTER LANGUAGE = POSTSCRIPT\n");
+  }
+}
+
+TEST_F(PsInsertionCodeTest, APartnerDeviceGetsHoldLinesOnlyForASecurePrintWithAPasscode) {
+  Product(u"P", u"QP99", u"USESSAMSUNGAPI=YES;");
+  Option(36, 7891);  // secure-print
+  String(78, u"Memo");
+  struct Case {
+    const char16_t* pszPasscode;
+    bool fHold;
+  } const kCases[] = {{u"", false}, {u"4321", true}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.fHold);
+    String(965, k.pszPasscode);
+    XPdlInsertionData oList;
+    BuildFramed(oList);
+    ASSERT_TRUE(m_apoProduct->UsesSamsungAPI());
+    const std::string kstr = At(oList, Code::PSINJECT_BEGINSTREAM);
+    EXPECT_NE(kstr.find("@PJL COMMENT USERNAME= \"alice\"\n@PJL SET USERNAME= \"alice\"\n@PJL COMMENT JOBNAME= \"Memo\"\n"
+                        "@PJL COMMENT DOCNAME= \"Memo\"\n"),
+              std::string::npos)
+        << kstr;
+    const std::string kstrHold =
+        "@PJL COMMENT PRIVATE PRINT\n@PJL SET HOLD=ON\n@PJL SET HOLDTYPE=PRIVATE\n@PJL SET HOLDKEY= \"" +
+        std::string(ScrambleWideText(k.pszPasscode).GetAsMultiByte(0).data()) + "\"\n";
+    EXPECT_EQ(kstr.find(kstrHold) != std::string::npos, k.fHold) << kstr;
+    EXPECT_EQ(kstr.find("HOLD=ON") != std::string::npos, k.fHold);
+  }
+}
+
+TEST_F(PsInsertionCodeTest, ASmartProofOfOneCopyIsSentAsANormalPrint) {
+  Product(u"P", u"QPC2");
+  Option(36, 7899);  // proof-print
+  Option(800, 9790);  // adv-smart-proof-enabled
+  struct Case {
+    LONG lCopies;
+    const char* pszType;
+  } const kCases[] = {{1, "OID_VAL_JOB_TYPE_PRINT;"}, {2, "OID_VAL_JOB_TYPE_PROOF_PRINT;"}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lCopies);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    XPdlInsertionData oList;
+    oList.StartUpdate();
+    std::unique_ptr<Code> apo = Initialized(oList);
+    apo->AddPjlJobHeader(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), oList);
+    oList.UpdateDone();
+    EXPECT_NE(At(oList, Code::PSINJECT_BEGINSTREAM).find(k.pszType), std::string::npos);
+    EXPECT_EQ(static_cast<LONG>(apo->m_eJobType), k.lCopies == 1 ? 7890 : 7899);  // the family generator sees it too
+  }
+}
+
+TEST_F(PsInsertionCodeTest, WithDiagnosticsOffThePageRecordChangesNothing) {
+  Product(u"T", u"QT01");
+  TrayServices oServices;
+  m_oPdev.m_ePageMediaType = static_cast<DataModelIds::tagValueEnum>(6822);
+  Code oCode(m_apoWorkflow.get());
+  EXPECT_TRUE(oCode.ReportPageDiagnostics(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), &oServices));
+  EXPECT_EQ(static_cast<LONG>(m_oPdev.m_ePageMediaType), 6822);
+  EXPECT_EQ(oCode.m_poApplicationFeatureServices, nullptr);
+}
+
+TEST_F(PsInsertionCodeTest, RotationTurnsTheWholePageOrPatchesTheNupLayout) {
+  Product(u"T", u"QT01");
+  const Dimension koW(595.0, Dimension::UNITS_POINTS), koL(842.0, Dimension::UNITS_POINTS);
+  struct Case {
+    LONG lLayout;
+    bool fRotate;
+    DWORD dwPoint;
+    std::string strText;
+  } const kCases[] = {
+      {7240, true, 101,
+       "\n%OdqRotate180 (ON)\nuserdict begin /OdqRotate180 true def end\n297 421 translate -1 -1 scale -297 -421 translate\n"},
+      {7240, false, 101, "\n%%OdqRotate180 (OFF)\nuserdict begin /OdqRotate180 false def end\n"},
+      {7241, true, 17,
+       "\n%OdqRotatedNup\n/definenup{6 -1 roll 180 add 6 +1 roll /LH/nupshowpage ld nupv astore !/pgx_nup 0 "
+       "store/pgy_nup 0 store}def\n"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.strText);
+    Option(215, k.lLayout);
+    XPdlInsertionData oList;
+    oList.StartUpdate();
+    Code oCode(m_apoWorkflow.get());
+    PdlInsertion oItem;
+    oCode.Add180DegreeRotation(m_oJob, oItem, oList, koW, koL, k.fRotate);
+    oList.UpdateDone();
+    ASSERT_EQ(oList.m_lstItems.size(), 1u);
+    EXPECT_EQ(oList.m_lstItems.front().dwInsertionPoint, k.dwPoint);
+    EXPECT_EQ(At(oList, k.dwPoint, 1), k.strText);
+  }
+  Option(215, 7241);
+  XPdlInsertionData oList;
+  oList.StartUpdate();
+  Code oCode(m_apoWorkflow.get());
+  PdlInsertion oItem;
+  oCode.Add180DegreeRotation(m_oJob, oItem, oList, koW, koL, false);
+  oList.UpdateDone();
+  EXPECT_TRUE(oList.m_lstItems.empty());
+}
+
+TEST_F(PsInsertionCodeTest, TheFallbackGeneratorQueuesOneItemOfBracketedRequestsInOrder) {
+  Product(u"T", u"UPD0");
+  m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = 5410;
+  m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5421;
+  XPdlInsertionData oList;
+  oList.StartUpdate();
+  Code oCode(m_apoWorkflow.get());
+  oCode.m_eMediaType = static_cast<DataModelIds::tagValueEnum>(6800);
+  oCode.m_eInputTray = static_cast<DataModelIds::tagValueEnum>(7154);
+  oCode.m_eColorMode = static_cast<DataModelIds::tagValueEnum>(5970);
+  oCode.GeneratePSStringsForFallbackMode(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), oList);
+  oList.UpdateDone();
+  EXPECT_EQ(At(oList, 16),
+            "\t\t\t\t  \n\t\t\t\t  % *Basic PostScript Commands\n\t\t\t\t  "
+            "\n\tfeaturebegin{<< /Collate true >> setpagedevice}featurecleanup"
+            "\n\tfeaturebegin{<< /PageSize [595 842] >> setpagedevice}featurecleanup"
+            "\n\tfeaturebegin{<< /MediaClass (Paper) >> setpagedevice}featurecleanup"
+            "\n\tfeaturebegin{<< /MediaPosition 1 /TraySwitch false >> setpagedevice}featurecleanup"
+            "\n\tfeaturebegin{<< /Duplex true /Tumble false >> setpagedevice}featurecleanup"
+            "\n\tfeaturebegin{<< /ProcessColorModel /DeviceCMYK>> setpagedevice}featurecleanup\n\n");
+  // One paper-size item at any set-up, the rotation and the header comments.
+  int iSetupItems = 0;
+  for (const PdlInsertion& k : oList.m_lstItems)
+    if (k.dwInsertionPoint == PDLINSERT_ANYSETUP) ++iSetupItems;
+  EXPECT_EQ(iSetupItems, 1);
+  EXPECT_NE(At(oList, 11).find("%%DriverName: "), std::string::npos);
+}
+
+TEST_F(PsInsertionCodeTest, TheFallbackMediaClassTakesTheValuesKeywordOrName) {
+  Product(u"T", u"UPD0");
+  struct Case {
+    LONG lMediaType;
+    std::string strRequest;
+    size_t nReports;
+  } const kCases[] = {
+      {10686, "<< /MediaClass (custom-media-type-37) >>", 0},
+      {5001, "<< /MediaClass null >>", 0},
+      {6878, "<< /MediaClass (ThickCardStock) >>", 0},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.strRequest);
+    recordedreports::ClearReports();
+    m_oPdev.m_fCollatedCopiesOverride = true;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = 5410;
+    XPdlInsertionData oList;
+    oList.StartUpdate();
+    Code oCode(m_apoWorkflow.get());
+    oCode.m_eMediaType = static_cast<DataModelIds::tagValueEnum>(k.lMediaType);
+    oCode.m_eColorMode = static_cast<DataModelIds::tagValueEnum>(5001);
+    oCode.GeneratePSStringsForFallbackMode(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), oList);
+    oList.UpdateDone();
+    const std::string kstr = At(oList, 101);
+    EXPECT_NE(kstr.find(k.strRequest), std::string::npos) << kstr;
+    EXPECT_NE(kstr.find("<< /Collate false >>"), std::string::npos);  // the plug-in makes the copies
+    EXPECT_EQ(kstr.find("ProcessColorModel"), std::string::npos);
+    EXPECT_EQ(recordedreports::CountReports(u"Unhandled media type"), k.nReports);
+  }
+}
+
+TEST_F(PsInsertionCodeTest, WrappersAndHexEncoding) {
+  EXPECT_EQ(std::string(Code::FormatPpdFeature(u"Duplex", u"None", u"<</Duplex false>>setpagedevice").GetAsMultiByte(0).data()),
+            "\nfeaturebegin{\n%%BeginFeature: *Duplex None\n\t<</Duplex false>>setpagedevice\n%%EndFeature\n}featurecleanup\n");
+  EXPECT_EQ(std::string(Code::FormatNonPpdFeature(u"OdqTrays", u"2", u"settrays").GetAsMultiByte(0).data()),
+            "\nfeaturebegin{\n%%BeginNonPPDFeature: *OdqTrays 2\n2 settrays\n%%EndNonPPDFeature\n}featurecleanup\n");
+  const struct {
+    const char16_t* psz;
+    const char* pszHex;
+  } kCases[] = {{u"Ab", "4162"}, {u"\t", "09"}, {u"\u0100", "0100"}, {u"\u1234z", "12347a"}, {u"", ""}};
+  for (const auto& k : kCases) EXPECT_EQ(std::string(Code::HexEncodeText(k.psz).GetAsMultiByte(0).data()), k.pszHex);
+}
+
+TEST_F(PsInsertionCodeTest, AnEmptyFragmentLeavesNoItem) {
+  Code oCode(nullptr);
+  PdlInsertion oItem;
+  oItem.iFeatUniqueId = 9;
+  EXPECT_FALSE(oCode.FillPdlInsertion(oItem, 12, CXString(), 1, 3, 0));
+  EXPECT_EQ(oItem.iFeatUniqueId, 9);
+  EXPECT_TRUE(oCode.FillPdlInsertion(oItem, 12, CXString(u"x"), 1, 3, 0));
+  EXPECT_EQ(Bytes(oItem.bbData), "x");
+}
+
+TEST(PsScramblersTest, ScramblingIsReversibleAndBounded) {
+  const CXString kcs(u"1234");
+  const CXString kcsScrambled = ScrambleWideText(kcs);
+  EXPECT_EQ(kcsScrambled.GetLength(), 4);
+  EXPECT_NE(kcsScrambled.Compare(kcs), 0);
+  EXPECT_EQ(ScrambleWideText(kcsScrambled).Compare(kcs), 0);
+  EXPECT_TRUE(ScrambleWideText(CXString()).IsEmpty());
+  // A digit passcode stays printable and quote-free in a PJL value.
+  const CXString kcsDigits = ScrambleWideText(u"0123456789");
+  EXPECT_EQ(JobStrings::ForPjl(kcsDigits).Compare(kcsDigits), 0);
+  const struct {
+    int iLength;
+    int iBase64;
+  } kCases[] = {{0, 0}, {1, 4}, {20, 28}, {21, 28}, {22, 0}};
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.iLength);
+    EXPECT_EQ(ScrambleWideTextToBase64(CXString(u'7', k.iLength)).GetLength(), k.iBase64);
+  }
+}
+
+TEST(PsJobStringsTest, EachWriterKeepsAStringToItsValue) {
+  const struct {
+    const char16_t* pszIn;
+    const char* pszPostScript;
+    const char* pszPjl;
+    const char* pszDsc;
+  } kCases[] = {
+      {u"plain", "plain", "plain", "plain"},
+      {u"a(b)c\\d", "a\\(b\\)c\\\\d", "a(b)c\\d", "a(b)c\\d"},
+      {u"q\"x\r\ny\t", "q\"x\\015\\012y\\011", "q'x  y ", "q\"x  y "},
+      {u"\x01\x7F", "\\001\\177", "  ", "  "},
+  };
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.pszPostScript);
+    EXPECT_EQ(std::string(JobStrings::ForPostScriptString(k.pszIn).GetAsMultiByte(0).data()), k.pszPostScript);
+    EXPECT_EQ(std::string(JobStrings::ForPjl(k.pszIn).GetAsMultiByte(0).data()), k.pszPjl);
+    EXPECT_EQ(std::string(JobStrings::ForDscComment(k.pszIn).GetAsMultiByte(0).data()), k.pszDsc);
+  }
+}
+
+// The framed job of a universal-driver printer as the core driver would
+// write it around two A4 pages; Ghostscript renders what the PJL frame holds.
+TEST_F(PsInsertionCodeTest, AFramedUniversalDriverJobRendersTwoA4Pages) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  Product(u"T", u"UPD0");
+  String(78, u"Two (pages) \\ \"x\"\n");
+  m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5420;
+  XPdlInsertionData oList;
+  BuildFramed(oList);
+  std::string strJob;
+  strJob += At(oList, PDLINSERT_AFTERLISTUPDATE) + At(oList, Code::PSINJECT_BEGINSTREAM);
+  strJob += "%!PS-Adobe-3.0\n" + At(oList, Code::PSINJECT_PSADOBE);
+  strJob += "%%Title: (" + std::string(JobStrings::ForPostScriptString(u"Two (pages) \\").GetAsMultiByte(0).data()) + ")\n";
+  strJob += At(oList, Code::PSINJECT_COMMENTS) + "%%EndComments\n";
+  strJob += "%%BeginProlog\n/featurebegin{countdictstack /fb_cds exch def {} stopped pop}bind def\n"
+            "/featurecleanup{countdictstack fb_cds sub {end} repeat}bind def\n%%EndProlog\n";
+  strJob += "%%BeginSetup\n" + At(oList, Code::PSINJECT_BEGINSETUP) + At(oList, Code::PSINJECT_ENDSETUP) + "%%EndSetup\n";
+  for (DWORD dwPage = 1; dwPage <= 2; ++dwPage) {
+    strJob += "%%Page: " + std::to_string(dwPage) + " " + std::to_string(dwPage) + "\n";
+    strJob += At(oList, Code::PSINJECT_BEGINPAGESETUP, dwPage);
+    // An annotation whose text holds the string delimiters and control bytes.
+    strJob += "/Helvetica findfont 12 scalefont setfont 72 72 moveto (" +
+              std::string(JobStrings::ForPostScriptString(u"a)b\\c(\r\n\x01 (x").GetAsMultiByte(0).data()) +
+              ") show\n0 0 moveto 595 842 lineto stroke showpage\n";
+  }
+  strJob += "%%EOF\n" + At(oList, Code::PSINJECT_ENDSTREAM);
+
+  const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(strJob);
+  EXPECT_TRUE(koJob.fFramed);
+  ASSERT_EQ(koJob.vPjlLines.size(), 3u);
+  EXPECT_EQ(koJob.vPjlLines[0], "@PJL JOB NAME = \"Two (pages) \\ 'x' \"");
+  EXPECT_EQ(koJob.vPjlLines[1], "@PJL ENTER LANGUAGE = POSTSCRIPT");
+  EXPECT_EQ(koJob.vPjlLines[2], "@PJL EOJ");
+  const std::filesystem::path kDir = std::filesystem::temp_directory_path() / ("ps-insertion-" + std::to_string(getpid()));
+  const std::vector<std::filesystem::path> kvPages = pjlpostscriptjob::Render(koJob.strPostScript, kDir);
+  ASSERT_EQ(kvPages.size(), 2u) << koJob.strPostScript;
+  for (const auto& krPage : kvPages) {
+    const pjlpostscriptjob::PngSize koSize = pjlpostscriptjob::ReadPngSize(krPage);
+    EXPECT_EQ(koSize.uWidth, 595u);
+    EXPECT_EQ(koSize.uHeight, 842u);
+  }
+  std::filesystem::remove_all(kDir);
+}
+
+TEST_F(PsInsertionCodeTest, TheTrayTableDecidesThePagesMedia) {
+  Product(u"T", u"QT01");
+  Option(36, 7894);  // a fax job takes its tray from the job
+  struct Case {
+    LONG lTray, lTableType;
+    LONG lMediaType, lMediaColor, lTray2;
+    bool fFromTable;
+  } const kCases[] = {
+      {7154, 5001, 6884, 6776, 7154, false},  // no media type in the table: use-ready
+      {7155, 6800, 6800, 5001, 7165, true},   // the table's type; the device's tray, else automatic
+      {7165, 6800, 5001, 5001, 7165, false},  // automatic: the table is not asked
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lTray);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(36, 7894);
+    AttributeBytesRawList oMedia;
+    oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(193), AttributeBytesOptionValue(AttributeBytesValueId(k.lTray))));
+    List().SetAttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia));
+    TrayServices oServices;
+    oServices.m_mapTrayTypes[k.lTray] = k.lTableType;
+    XPdlInsertionData oList;
+    Code oCode(m_apoWorkflow.get());
+    oCode.m_eJobType = static_cast<DataModelIds::tagValueEnum>(7894);
+    oCode.m_poApplicationFeatureServices = &oServices;
+    oCode.GetTrayAndMediaTypeFromTraySelection(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get());
+    EXPECT_EQ(static_cast<LONG>(oCode.m_eMediaType), k.lMediaType);
+    EXPECT_EQ(static_cast<LONG>(oCode.m_eMediaColor), k.lMediaColor);
+    EXPECT_EQ(static_cast<LONG>(oCode.m_eInputTray), k.lTray2);
+    EXPECT_EQ(oCode.m_fMediaFromTrayTable, k.fFromTable);
+    EXPECT_EQ(static_cast<LONG>(m_oPdev.m_ePageMediaType), k.lMediaType);
+    EXPECT_EQ(static_cast<LONG>(m_oPdev.m_ePageInputTray), k.lTray2);
+    // A changed tray goes back into the job's media settings.
+    AttributeBytesIndexedList oBack;
+    ASSERT_TRUE(m_oJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(210), oBack));
+    EXPECT_EQ(oBack.GetOptionValue(AttributeBytesFeatureId(193)), k.lTray2);
+  }
+}
+
+TEST_F(PsInsertionCodeTest, AnEnvelopeJobWhosePageSizeChangesLosesItsMediaTypeOnThatPage) {
+  Product(u"T", u"QT01");
+  AttributeBytesRawList oMedia;
+  oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(175), AttributeBytesOptionValue(AttributeBytesValueId(6806))));
+  AttributeBytesRawList oEffective;
+  oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+  struct Case {
+    LONG lRecordedSize;
+    LONG lMediaType;
+  } const kCases[] = {{9, 6806}, {8, 5001}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lRecordedSize);
+    List().SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+    m_oDm.Get()->dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE] = 9;
+    m_oPdev.m_dwCurrentPage = 3;
+    m_oPdev.m_ePreviousPageMediaType = static_cast<DataModelIds::tagValueEnum>(6806);
+    m_oPdev.m_fCustomPaperSize = false;
+    m_oPdev.m_lPaperSize = k.lRecordedSize;
+    TrayServices oServices;
+    Code oCode(m_apoWorkflow.get());
+    oCode.m_poApplicationFeatureServices = &oServices;
+    oCode.GetTrayAndMediaTypeFromTraySelection(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get());
+    EXPECT_EQ(static_cast<LONG>(oCode.m_eMediaType), k.lMediaType);
+    AttributeBytesIndexedList oBack, oBackMedia;
+    ASSERT_TRUE(m_oJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(477), oBack));
+    ASSERT_TRUE(oBack.GetCollection(AttributeBytesFeatureId(210), oBackMedia));
+    EXPECT_EQ(oBackMedia.GetOptionValue(AttributeBytesFeatureId(175)), k.lMediaType);
+  }
+}
+
+TEST_F(PsInsertionCodeTest, ATableRowOrTheProductsCommandIsQueuedForAFeature) {
+  Product(u"T", u"QT01");
+  static const Code::FeatureCommandRow kaRows[] = {
+      {5421, u"Duplex", u"DuplexTumble", u"<</Duplex true /Tumble false>> setpagedevice"},
+      {5420, u"Duplex", u"None", u"<</Duplex false>>\\nsetpagedevice \"x\""},
+  };
+  struct Case {
+    LONG lValue;
+    int iKind;
+    std::string strItem;
+  } const kCases[] = {
+      {5421, 0, "\nfeaturebegin{\n%%BeginFeature: *Duplex DuplexTumble\n\t<</Duplex true /Tumble false>> setpagedevice\n%%EndFeature\n}featurecleanup\n"},
+      {5420, 1, "<</Duplex false>>\nsetpagedevice x"},
+      {5422, 0, ""},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lValue);
+    Option(46, k.lValue);
+    XPdlInsertionData oList;
+    oList.StartUpdate();
+    Code oCode(m_apoWorkflow.get());
+    oCode.QueueFeatureCommand(m_hPrinter, false, k.iKind, m_oJob, m_apoDevmode.get(),
+                              static_cast<DataModelIds::tagFeatureEnum>(46), kaRows, 2, oList, 16);
+    oList.UpdateDone();
+    EXPECT_EQ(At(oList, 16), k.strItem);
+  }
+}
+
+TEST(PsPaperRecordsTest, ATabloidDevmodeMatchesTheElevenBySeventeenEntryAndUnlistedTypesAreSkipped) {
+  auto record = [](WORD wMsId, LONG lValue, DataModelIds::PageSizeTypeEnum eType) {
+    _tag_FormsInfoRec o{};
+    o.MsId = wMsId;
+    o.Size.cx = 2794;
+    o.Size.cy = 4318;
+    o.ePaperSize = static_cast<DataModelIds::tagValueEnum>(lValue);
+    o.eType = eType;
+    return o;
+  };
+  const std::vector<_tag_FormsInfoRec> kv = {record(17, 6100, DataModelIds::PAGE_SIZE_TYPE_ODQ_CUSTOM),
+                                              record(17, 6101, DataModelIds::PAGE_SIZE_TYPE_MS_STANDARD),
+                                              record(9, 6102, DataModelIds::PAGE_SIZE_TYPE_ODQ_STANDARD)};
+  DEVMODEW oDm{};
+  oDm.dmFields = DM_PAPERSIZE;
+  oDm.dmPaperSize = 3;
+  Code::PaperRecord oOutput, oPage;
+  bool fOutputUnlisted = true, fPageUnlisted = true;
+  Code::MatchPaperRecords(kv, 6102, &oDm, oOutput, fOutputUnlisted, oPage, fPageUnlisted);
+  EXPECT_FALSE(fPageUnlisted);
+  EXPECT_EQ(static_cast<LONG>(oPage.ePaperSize), 6101);
+  EXPECT_FALSE(fOutputUnlisted);
+  EXPECT_EQ(oOutput.wMsId, 9);
+  // A complete user-defined size is never matched by id.
+  oDm.dmPaperSize = 256;
+  oDm.dmFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
+  fPageUnlisted = true;
+  Code::MatchPaperRecords(kv, 5001, &oDm, oOutput, fOutputUnlisted, oPage, fPageUnlisted);
+  EXPECT_TRUE(fPageUnlisted);
+}
+
+TEST_F(PsInsertionCodeTest, TheRequestedSizeFollowsOutputSizeHonouringAndTheLayout) {
+  Product(u"T", u"QT01");
+  AttributeBytesRawList oSize;
+  oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(172), AttributeBytesDimensionValue(Dimension(2159.0, Dimension::UNITS_TENTHS_OF_MMS))));
+  oSize.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(173), AttributeBytesDimensionValue(Dimension(2794.0, Dimension::UNITS_TENTHS_OF_MMS))));
+  AttributeBytesRawList oMedia;
+  oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(164), AttributeBytesListValue(1, oSize)));
+  AttributeBytesRawList oEffective;
+  oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+  AttributeBytesIndexedList oSettings;
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(751), AttributeBytesOptionValue(AttributeBytesValueId(9685)));
+  // A DEVMODE with the driver's private part, which carries the settings.
+  xdevmodebytes::Devmode oDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+  oDm.get()->dmPaperWidth = 2100;
+  oDm.get()->dmPaperLength = 2970;
+  oDm.get()->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+  XDevmode oXDevmode(oDm.get());
+  oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+  MsDevmodeUsingReverseEngineering oStrategy(m_hPrinter, oDm.get(), 0);
+  DevmodeFeatures oDevmode(oStrategy, oXDevmode);
+  struct Case {
+    LONG lNup;
+    LONG lWidth;
+    bool fNote;
+  } const kCases[] = {{7242, 2159, false}, {7240, 2100, true}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lNup);
+    oDevmode.m_map[DataModelIds::FEAT_MS_INTERNAL_NUP] = k.lNup;
+    Code oCode(m_apoWorkflow.get());
+    Code::PaperRecord oRecord;
+    bool fUnlisted = false, fEnvelope = true;
+    CXString csName, csNote;
+    oCode.GetPageSizeForOutput(m_hPrinter, &oDevmode, oRecord, fUnlisted, fEnvelope, csName, csNote);
+    EXPECT_EQ(oRecord.lWidth, k.lWidth);
+    EXPECT_EQ(!csNote.IsEmpty(), k.fNote);
+    if (k.fNote) {
+      EXPECT_EQ(csNote.Find(u"% Note: The following size will be overridden by the output paper size ("), 0);
+    }
+    EXPECT_FALSE(fEnvelope);
+  }
+}
+
+TEST_F(PsInsertionCodeTest, HeaderCommentsNameTheDataTypeAndRepeatTheColourManagementLine) {
+  Product(u"T", u"QT01");
+  m_oDm.Get()->dmICMMethod = 2;
+  m_oDm.Get()->dmICMIntent = 3;
+  TrayServices oServices;
+  oServices.m_fMapping = true;
+  oServices.m_vMapped = {257, 258};
+  XPdlInsertionData oList;
+  oList.StartUpdate();
+  Code oCode(m_apoWorkflow.get());
+  oCode.m_poApplicationFeatureServices = &oServices;
+  oCode.AddDriverHeaderComments(m_hPrinter, oList, m_apoDevmode.get());
+  oList.UpdateDone();
+  const std::string kstr = At(oList, Code::PSINJECT_COMMENTS);
+  EXPECT_EQ(kstr.rfind("%%DriverName: ", 0), 0u) << kstr;
+  EXPECT_NE(kstr.find("\n%%DataType: RAW\n"), std::string::npos);  // rendered in the application
+  EXPECT_NE(kstr.find("%%Tray Mapping Driver Emulation: No tray mapping enabled\r\n%%  Unmapped (257)\r\n%%  Unmapped (258)\r\n"
+                      "%%----------------------------------------------------------------\r\n\r\n"),
+            std::string::npos)
+      << kstr;
+  for (DWORD dwPage = 1; dwPage <= 3; ++dwPage)
+    EXPECT_EQ(At(oList, Code::PSINJECT_BEGINPAGESETUP, dwPage), "%Odq ICMM=2, ICMI=3\r\n");
+}
+
+TEST_F(PsInsertionCodeTest, MarkerBlocksOnlyForPlainJobsWithTheImageAssistThreshold) {
+  Product(u"T", u"QT01");
+  struct Case {
+    LONG lThreshold, lJobType;
+    LONG lBoolFeature;  // 0 none
+    LONG lCover;
+    bool fMarkers;
+  } const kCases[] = {
+      {10249, 7890, 0, 7760, true}, {10248, 7890, 0, 7760, false}, {0, 7890, 0, 7760, false},
+      {10249, 7894, 0, 7760, false}, {10249, 7890, 216, 7760, false}, {10249, 7890, 417, 7760, false},
+      {10249, 7890, 416, 7760, false}, {10249, 7890, 0, 7761, false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(std::to_string(k.lThreshold) + "/" + std::to_string(k.lBoolFeature));
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    if (k.lThreshold != 0) Option(958, k.lThreshold);
+    Option(36, k.lJobType);
+    Option(272, k.lCover);
+    if (k.lBoolFeature != 0)
+      List().SetAttributeBytes(AttributeBytesFeatureId(k.lBoolFeature), AttributeBytesBooleanValue(true));
+    Code oCode(m_apoWorkflow.get());
+    oCode.PrepareGuidMarkers(m_hPrinter, m_oJob);
+    EXPECT_EQ(!oCode.m_sGuidMarker1.IsEmpty(), k.fMarkers);
+    if (k.fMarkers) {
+      EXPECT_EQ(std::string(oCode.m_sGuidMarker2.GetAsMultiByte(0).data()),
+                std::string(40, '%') + "\n% 6CF4E8CF-7C02-4cc0-89EE-E35FC5C2B32F %\n" + std::string(40, '%') + "\n\n");
+    }
+  }
+}
+
+TEST_F(PsInsertionCodeTest, TheBackgroundFillFollowsTheCustomColourCorrection) {
+  Product(u"T", u"QCF1");
+  struct Case {
+    const char16_t* pszCorrection;
+    std::string strCmyk;  // empty: no fill
+  } const kCases[] = {{u"qsv-mode-red", "0 1 .85 .2"}, {u"qsv-mode-clear", "1 1 1 1"}, {u"qsv-mode-teal", ""}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.strCmyk);
+    Option(673, 6087);
+    Option(1172, 11320);
+    // A correction known by name only.
+    List().SetAttributeBytes(AttributeBytesFeatureId(143),
+                             AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(k.pszCorrection))));
+    Code oCode(m_apoWorkflow.get());
+    oCode.m_sProductUniqueId = u"QCF1";
+    const std::string kstr = Bytes(oCode.GetPageBackgroundFill(m_oJob));
+    if (k.strCmyk.empty()) {
+      EXPECT_EQ(kstr, "");
+    } else {
+      EXPECT_EQ(kstr, "\r\n%Odq Background Fill begin\r\n0 0 moveto\r\n0 1500 rlineto\r\n1500 0 rlineto\r\n0 -1500 "
+                      "rlineto\r\nclosepath\r\n" + k.strCmyk + " setcmykcolor\r\nfill\r\n%Odq Background Fill end\r\n\r\n");
+    }
+    oCode.m_sProductUniqueId = u"QT01";
+    EXPECT_EQ(Bytes(oCode.GetPageBackgroundFill(m_oJob)), "");
+  }
+}
+
+}  // namespace psinsertioncodetest

@@ -1,0 +1,28 @@
+#pragma once
+// The core UI driver's DocumentPropertiesW, as the spooler hands it the
+// calls for a printer whose driver it serves: a driver whose configuration
+// file is a core UI driver ("unidrvui.dll", "ps5ui.dll") and whose files
+// hold the UI plug-in "dlgplug.dll". The plug-in is loaded by that full path
+// for each call and drives the private part:
+// - mode 0: the DEVMODE's size (public part, core part, the plug-in's
+//   OEMDM_SIZE);
+// - without DM_OUT_BUFFER otherwise: IDOK, nothing written;
+// - DM_OUT_BUFFER: the driver's defaults (the plug-in's OEMDM_DEFAULT) with
+//   the printer's current default (the user's, else the global one) merged
+//   over them (OEMDM_MERGE), and with DM_IN_BUFFER the input merged last;
+//   IDOK.
+// Prompting is refused (ERROR_NOT_SUPPORTED), so is a plug-in that does not
+// load (ERROR_MOD_NOT_FOUND) or answer (ERROR_INVALID_FUNCTION): -1.
+// Loading the library registers it with the spooler stand-in.
+#include "PlatcoredrvExport.h"
+#include "PlatformTypes.h"
+
+struct _devicemodeW;
+typedef struct _devicemodeW DEVMODEW;
+
+// *pfServed says whether the printer's driver is one the core driver serves.
+PLATCOREDRV_API LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
+                                                  DEVMODEW* pDevModeInput, DWORD fMode, BOOL* pfServed);
+
+// The core part the core driver gives a DEVMODE it makes.
+constexpr WORD kcbCoreDriverCorePart = 572;

@@ -1,0 +1,495 @@
+#include "GdiPaths.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "GdiFontFaces.h"
+#include "GdiObjectTable.h"
+#include "GdiPenTable.h"
+
+namespace {
+
+using PathLock = std::lock_guard<std::mutex>;
+using Context = GdiObjectTable::DeviceContext;
+
+Context* PathContextOrError(GdiObjectTable& rTable, HDC hdc) {
+  Context* pContext = rTable.FindDeviceContext(hdc);
+  if (pContext == nullptr) SetLastError(ERROR_INVALID_HANDLE);
+  return pContext;
+}
+
+// Device units per logical unit of the mapping (before the origins).
+void MappingScales(const Context& krContext, double& rdX, double& rdY) {
+  const GdiDcState& krState = krContext.state;
+  double dPerInch = 0;
+  switch (krState.iMapMode) {
+    case MM_LOMETRIC: dPerInch = 254; break;
+    case MM_HIMETRIC: dPerInch = 2540; break;
+    case MM_LOENGLISH: dPerInch = 100; break;
+    case MM_HIENGLISH: dPerInch = 1000; break;
+    case MM_TWIPS: dPerInch = 1440; break;
+    case MM_ANISOTROPIC:
+      rdX = static_cast<double>(krState.sizeViewportExt.cx) / krState.sizeWindowExt.cx;
+      rdY = static_cast<double>(krState.sizeViewportExt.cy) / krState.sizeWindowExt.cy;
+      return;
+    default: rdX = rdY = 1; return;
+  }
+  rdX = krContext.caps.iLogPixelsX / dPerInch;
+  rdY = -krContext.caps.iLogPixelsY / dPerInch;
+}
+
+// World space (after the world transform) to device space.
+void PageToDevice(const Context& krContext, double dX, double dY, double& rdX, double& rdY) {
+  double dScaleX = 1, dScaleY = 1;
+  MappingScales(krContext, dScaleX, dScaleY);
+  const GdiDcState& krState = krContext.state;
+  rdX = (dX - krState.ptWindowOrg.x) * dScaleX + krState.ptViewportOrg.x;
+  rdY = (dY - krState.ptWindowOrg.y) * dScaleY + krState.ptViewportOrg.y;
+}
+
+void LogicalToDevice(const Context& krContext, double dX, double dY, double& rdX, double& rdY) {
+  const GdiDcState& krState = krContext.state;
+  if (krState.iGraphicsMode == GM_ADVANCED) {
+    const XFORM& krx = krState.xform;
+    const double dWx = dX * krx.eM11 + dY * krx.eM21 + krx.eDx;
+    const double dWy = dX * krx.eM12 + dY * krx.eM22 + krx.eDy;
+    dX = dWx;
+    dY = dWy;
+  }
+  PageToDevice(krContext, dX, dY, rdX, rdY);
+}
+
+void DeviceToLogical(const Context& krContext, double dX, double dY, double& rdX, double& rdY) {
+  double dScaleX = 1, dScaleY = 1;
+  MappingScales(krContext, dScaleX, dScaleY);
+  const GdiDcState& krState = krContext.state;
+  double dPx = (dX - krState.ptViewportOrg.x) / dScaleX + krState.ptWindowOrg.x;
+  double dPy = (dY - krState.ptViewportOrg.y) / dScaleY + krState.ptWindowOrg.y;
+  if (krState.iGraphicsMode == GM_ADVANCED) {
+    const XFORM& krx = krState.xform;
+    const double dDet = static_cast<double>(krx.eM11) * krx.eM22 - static_cast<double>(krx.eM12) * krx.eM21;
+    const double dTx = dPx - krx.eDx, dTy = dPy - krx.eDy;
+    dPx = (dTx * krx.eM22 - dTy * krx.eM21) / dDet;
+    dPy = (dTy * krx.eM11 - dTx * krx.eM12) / dDet;
+  }
+  rdX = dPx;
+  rdY = dPy;
+}
+
+template <typename Fn>
+auto WithContext(HDC hdc, decltype(std::declval<Fn>()(std::declval<Context&>())) failure, Fn fn) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  PathLock lock(rTable.Mutex());
+  Context* pContext = PathContextOrError(rTable, hdc);
+  return pContext == nullptr ? failure : fn(*pContext);
+}
+
+// One cubic into line points, enough that no piece is longer than about a unit.
+void FlattenBezier(const GdiPathPoint& krFrom, const GdiPathPoint* pPoints, std::vector<GdiPathPoint>& rvOut) {
+  const double dChord = std::hypot(pPoints[0].x - krFrom.x, pPoints[0].y - krFrom.y) +
+                        std::hypot(pPoints[1].x - pPoints[0].x, pPoints[1].y - pPoints[0].y) +
+                        std::hypot(pPoints[2].x - pPoints[1].x, pPoints[2].y - pPoints[1].y);
+  int cSteps = static_cast<int>(std::ceil(dChord / 2));
+  if (cSteps < 1) cSteps = 1;
+  if (cSteps > 64) cSteps = 64;
+  for (int i = 1; i <= cSteps; ++i) {
+    const double t = static_cast<double>(i) / cSteps, u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    GdiPathPoint point{a * krFrom.x + b * pPoints[0].x + c * pPoints[1].x + d * pPoints[2].x,
+                       a * krFrom.y + b * pPoints[0].y + c * pPoints[1].y + d * pPoints[2].y, PT_LINETO};
+    if (i == cSteps) point.type |= static_cast<BYTE>(pPoints[2].type & PT_CLOSEFIGURE);
+    rvOut.push_back(point);
+  }
+}
+
+BOOL RecordPath(HDC hdc, int iKind) {
+  return WithContext(hdc, FALSE, [&](Context& rContext) -> BOOL {
+    GdiDcState& rState = rContext.state;
+    if (rState.iPathState != 2) {
+      SetLastError(ERROR_CAN_NOT_COMPLETE);
+      return FALSE;
+    }
+    rContext.vPathRecords.push_back(GdiPaintPath(rContext, iKind));
+    rState.vPath.clear();
+    rState.iPathState = 0;
+    return TRUE;
+  });
+}
+
+}  // namespace
+
+// ---- Saved states ----------------------------------------------------------
+
+int SaveDC(HDC hdc) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  PathLock lock(rTable.Mutex());
+  Context* pContext = PathContextOrError(rTable, hdc);
+  if (pContext == nullptr) return 0;
+  GdiDcState saved = pContext->state;
+  saved.hfont = pContext->hfontSelected;
+  if (GdiObjectTable::Font* pFont = rTable.FindFont(saved.hfont)) ++pFont->cSelected;
+  pContext->vSavedStates.push_back(std::move(saved));
+  return static_cast<int>(pContext->vSavedStates.size());
+}
+
+BOOL RestoreDC(HDC hdc, int nSavedDC) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  PathLock lock(rTable.Mutex());
+  Context* pContext = PathContextOrError(rTable, hdc);
+  if (pContext == nullptr) return FALSE;
+  const int cSaved = static_cast<int>(pContext->vSavedStates.size());
+  const int iLevel = nSavedDC < 0 ? cSaved + nSavedDC + 1 : nSavedDC;
+  if (nSavedDC == 0 || iLevel < 1 || iLevel > cSaved) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // The states above the level are dropped; the level's own becomes current.
+  while (static_cast<int>(pContext->vSavedStates.size()) > iLevel) {
+    if (GdiObjectTable::Font* pFont = rTable.FindFont(pContext->vSavedStates.back().hfont)) --pFont->cSelected;
+    pContext->vSavedStates.pop_back();
+  }
+  GdiDcState restored = std::move(pContext->vSavedStates.back());
+  pContext->vSavedStates.pop_back();
+  // The saved hold on the font becomes the selection's hold.
+  if (GdiObjectTable::Font* pCurrent = rTable.FindFont(pContext->hfontSelected)) --pCurrent->cSelected;
+  pContext->hfontSelected = rTable.FindFont(restored.hfont) ? restored.hfont : rTable.StockFont();
+  if (pContext->hfontSelected != restored.hfont)
+    if (GdiObjectTable::Font* pStock = rTable.FindFont(pContext->hfontSelected)) ++pStock->cSelected;
+  restored.hfont = nullptr;
+  pContext->state = std::move(restored);
+  return TRUE;
+}
+
+// ---- Mapping ---------------------------------------------------------------
+
+int SetMapMode(HDC hdc, int iMode) {
+  return WithContext(hdc, 0, [&](Context& rContext) {
+    if ((iMode < MM_TEXT || iMode > MM_TWIPS) && iMode != MM_ANISOTROPIC) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    const int iOld = rContext.state.iMapMode;
+    rContext.state.iMapMode = iMode;
+    return iOld;
+  });
+}
+
+int GetMapMode(HDC hdc) {
+  return WithContext(hdc, 0, [](Context& rContext) { return rContext.state.iMapMode; });
+}
+
+namespace {
+
+BOOL SetPoint(HDC hdc, POINT GdiDcState::*pMember, int x, int y, bool fOffset, LPPOINT lppt) {
+  return WithContext(hdc, FALSE, [&](Context& rContext) -> BOOL {
+    POINT& rpt = rContext.state.*pMember;
+    if (lppt) *lppt = rpt;
+    if (fOffset) {
+      rpt.x += x;
+      rpt.y += y;
+    } else {
+      rpt = POINT{x, y};
+    }
+    return TRUE;
+  });
+}
+
+BOOL GetPoint(HDC hdc, POINT GdiDcState::*pMember, LPPOINT lppt) {
+  return WithContext(hdc, FALSE, [&](Context& rContext) -> BOOL {
+    if (lppt == nullptr) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    *lppt = rContext.state.*pMember;
+    return TRUE;
+  });
+}
+
+BOOL SetExtent(HDC hdc, SIZE GdiDcState::*pMember, int x, int y, LPSIZE lpsz) {
+  return WithContext(hdc, FALSE, [&](Context& rContext) -> BOOL {
+    SIZE& rsize = rContext.state.*pMember;
+    if (lpsz) *lpsz = rsize;
+    if (rContext.state.iMapMode != MM_ANISOTROPIC) return TRUE;
+    if (x == 0 || y == 0) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    rsize = SIZE{x, y};
+    return TRUE;
+  });
+}
+
+}  // namespace
+
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
+  return SetPoint(hdc, &GdiDcState::ptWindowOrg, x, y, false, lppt);
+}
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT lppoint) { return GetPoint(hdc, &GdiDcState::ptWindowOrg, lppoint); }
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
+  return SetPoint(hdc, &GdiDcState::ptViewportOrg, x, y, false, lppt);
+}
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT lppoint) { return GetPoint(hdc, &GdiDcState::ptViewportOrg, lppoint); }
+BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
+  return SetPoint(hdc, &GdiDcState::ptViewportOrg, x, y, true, lppt);
+}
+BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
+  return SetExtent(hdc, &GdiDcState::sizeWindowExt, x, y, lpsz);
+}
+BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz) {
+  return SetExtent(hdc, &GdiDcState::sizeViewportExt, x, y, lpsz);
+}
+
+int SetGraphicsMode(HDC hdc, int iMode) {
+  return WithContext(hdc, 0, [&](Context& rContext) {
+    if (iMode != GM_COMPATIBLE && iMode != GM_ADVANCED) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    const int iOld = rContext.state.iGraphicsMode;
+    rContext.state.iGraphicsMode = iMode;
+    return iOld;
+  });
+}
+
+int GetGraphicsMode(HDC hdc) {
+  return WithContext(hdc, 0, [](Context& rContext) { return rContext.state.iGraphicsMode; });
+}
+
+BOOL SetWorldTransform(HDC hdc, const XFORM* lpxf) {
+  return WithContext(hdc, FALSE, [&](Context& rContext) -> BOOL {
+    if (lpxf == nullptr || rContext.state.iGraphicsMode != GM_ADVANCED ||
+        static_cast<double>(lpxf->eM11) * lpxf->eM22 - static_cast<double>(lpxf->eM12) * lpxf->eM21 == 0) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    rContext.state.xform = *lpxf;
+    return TRUE;
+  });
+}
+
+BOOL GetWorldTransform(HDC hdc, LPXFORM lpxf) {
+  return WithContext(hdc, FALSE, [&](Context& rContext) -> BOOL {
+    if (lpxf == nullptr) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    *lpxf = rContext.state.xform;
+    return TRUE;
+  });
+}
+
+// ---- Text and background settings --------------------------------------------
+
+int SetBkMode(HDC hdc, int mode) {
+  return WithContext(hdc, 0, [&](Context& rContext) {
+    if (mode != TRANSPARENT && mode != OPAQUE) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    const int iOld = rContext.state.iBkMode;
+    rContext.state.iBkMode = mode;
+    return iOld;
+  });
+}
+
+int GetBkMode(HDC hdc) {
+  return WithContext(hdc, 0, [](Context& rContext) { return rContext.state.iBkMode; });
+}
+
+UINT SetTextAlign(HDC hdc, UINT align) {
+  return WithContext(hdc, 0xFFFFFFFFu, [&](Context& rContext) {
+    const UINT uOld = rContext.state.uTextAlign;
+    rContext.state.uTextAlign = align;
+    return uOld;
+  });
+}
+
+UINT GetTextAlign(HDC hdc) {
+  return WithContext(hdc, 0xFFFFFFFFu, [](Context& rContext) { return rContext.state.uTextAlign; });
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF color) {
+  return WithContext(hdc, CLR_INVALID, [&](Context& rContext) {
+    const COLORREF crOld = rContext.state.crText;
+    rContext.state.crText = color;
+    return crOld;
+  });
+}
+
+COLORREF GetTextColor(HDC hdc) {
+  return WithContext(hdc, CLR_INVALID, [](Context& rContext) { return rContext.state.crText; });
+}
+
+int SetROP2(HDC hdc, int rop2) {
+  return WithContext(hdc, 0, [&](Context& rContext) {
+    if (rop2 < R2_BLACK || rop2 > R2_WHITE) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    const int iOld = rContext.state.iRop2;
+    rContext.state.iRop2 = rop2;
+    return iOld;
+  });
+}
+
+int GetROP2(HDC hdc) {
+  return WithContext(hdc, 0, [](Context& rContext) { return rContext.state.iRop2; });
+}
+
+// ---- Paths -----------------------------------------------------------------
+
+BOOL BeginPath(HDC hdc) {
+  return WithContext(hdc, FALSE, [](Context& rContext) -> BOOL {
+    rContext.state.vPath.clear();
+    rContext.state.iPathState = 1;
+    return TRUE;
+  });
+}
+
+BOOL EndPath(HDC hdc) {
+  return WithContext(hdc, FALSE, [](Context& rContext) -> BOOL {
+    if (rContext.state.iPathState != 1) {
+      SetLastError(ERROR_CAN_NOT_COMPLETE);
+      return FALSE;
+    }
+    rContext.state.iPathState = 2;
+    return TRUE;
+  });
+}
+
+BOOL AbortPath(HDC hdc) {
+  return WithContext(hdc, FALSE, [](Context& rContext) -> BOOL {
+    rContext.state.vPath.clear();
+    rContext.state.iPathState = 0;
+    return TRUE;
+  });
+}
+
+BOOL FlattenPath(HDC hdc) {
+  return WithContext(hdc, FALSE, [](Context& rContext) -> BOOL {
+    GdiDcState& rState = rContext.state;
+    if (rState.iPathState != 2) {
+      SetLastError(ERROR_CAN_NOT_COMPLETE);
+      return FALSE;
+    }
+    std::vector<GdiPathPoint> vFlat;
+    vFlat.reserve(rState.vPath.size());
+    const std::vector<GdiPathPoint>& krvPath = rState.vPath;
+    for (size_t i = 0; i < krvPath.size(); ++i) {
+      if ((krvPath[i].type & ~PT_CLOSEFIGURE) == PT_BEZIERTO && i + 2 < krvPath.size() && !vFlat.empty()) {
+        FlattenBezier(vFlat.back(), &krvPath[i], vFlat);
+        i += 2;
+      } else {
+        vFlat.push_back(krvPath[i]);
+      }
+    }
+    rState.vPath = std::move(vFlat);
+    return TRUE;
+  });
+}
+
+int GetPath(HDC hdc, LPPOINT apt, LPBYTE aj, int cpt) {
+  return WithContext(hdc, -1, [&](Context& rContext) {
+    const GdiDcState& krState = rContext.state;
+    if (krState.iPathState != 2) {
+      SetLastError(ERROR_CAN_NOT_COMPLETE);
+      return -1;
+    }
+    const int cPoints = static_cast<int>(krState.vPath.size());
+    if (cpt == 0) return cPoints;
+    if (cpt < cPoints || apt == nullptr || aj == nullptr) {
+      SetLastError(cpt < cPoints ? ERROR_BUFFER_OVERFLOW : ERROR_INVALID_PARAMETER);
+      return -1;
+    }
+    for (int i = 0; i < cPoints; ++i) {
+      double dX = 0, dY = 0;
+      DeviceToLogical(rContext, krState.vPath[i].x, krState.vPath[i].y, dX, dY);
+      apt[i] = POINT{static_cast<LONG>(std::lround(dX)), static_cast<LONG>(std::lround(dY))};
+      aj[i] = krState.vPath[i].type;
+    }
+    return cPoints;
+  });
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  LOGFONTW lf{};
+  {
+    PathLock lock(rTable.Mutex());
+    Context* pContext = PathContextOrError(rTable, hdc);
+    if (pContext == nullptr) return FALSE;
+    if (c < 0 || (c > 0 && lpString == nullptr)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    if (pContext->state.iPathState != 1) return TRUE;  // text outside a path is not drawn here
+    const GdiObjectTable::Font* pFont = rTable.FindFont(pContext->hfontSelected);
+    if (pFont == nullptr) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    lf = pFont->lf;
+  }
+  // Faces are looked up outside the table's lock, as the measuring calls do.
+  std::vector<GdiFontFaces::OutlinePoint> vOutline;
+  double dAdvance = 0;
+  TEXTMETRICW tm{};
+  if (!GdiFontFaces::Get().GetOutline(lf, lpString, c, vOutline, dAdvance) ||
+      !GdiFontFaces::Get().GetMetrics(lf, tm)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  PathLock lock(rTable.Mutex());
+  Context* pContext = PathContextOrError(rTable, hdc);
+  if (pContext == nullptr || pContext->state.iPathState != 1) return pContext != nullptr;
+  const GdiDcState& krState = pContext->state;
+  // Along the baseline from the reference point, by the alignment.
+  double dStartU = 0;
+  if ((krState.uTextAlign & TA_CENTER) == TA_CENTER) dStartU = -dAdvance / 2;
+  else if ((krState.uTextAlign & TA_RIGHT) == TA_RIGHT) dStartU = -dAdvance;
+  double dBaselineV = tm.tmAscent;  // TA_TOP
+  if ((krState.uTextAlign & TA_BASELINE) == TA_BASELINE) dBaselineV = 0;
+  else if ((krState.uTextAlign & TA_BOTTOM) == TA_BOTTOM) dBaselineV = -tm.tmDescent;
+  const double dAngle = lf.lfEscapement * 3.14159265358979323846 / 1800.0;
+  const double dCos = std::cos(dAngle), dSin = std::sin(dAngle);
+  // Compatible mode lays the text out on the device; advanced mode in world
+  // space, so that the world transform shapes the glyphs too.
+  const bool fAdvanced = krState.iGraphicsMode == GM_ADVANCED;
+  double dRefX = x, dRefY = y;
+  double dUnitX = 1, dUnitY = 1;
+  if (!fAdvanced) {
+    LogicalToDevice(*pContext, x, y, dRefX, dRefY);
+    MappingScales(*pContext, dUnitX, dUnitY);
+    dUnitX = std::fabs(dUnitX);
+    dUnitY = std::fabs(dUnitY);
+  }
+  auto Place = [&](double dU, double dV, BYTE byType) {
+    dU += dStartU;
+    dV += dBaselineV;
+    const double dX = dRefX + (dU * dCos + dV * dSin) * dUnitX;
+    const double dY = dRefY + (-dU * dSin + dV * dCos) * dUnitY;
+    GdiPathPoint point{dX, dY, byType};
+    if (fAdvanced) LogicalToDevice(*pContext, dX, dY, point.x, point.y);
+    pContext->state.vPath.push_back(point);
+  };
+  if (krState.iBkMode == OPAQUE) {
+    const double dTop = -tm.tmAscent, dBottom = tm.tmDescent;
+    Place(0, dTop, PT_MOVETO);
+    Place(dAdvance, dTop, PT_LINETO);
+    Place(dAdvance, dBottom, PT_LINETO);
+    Place(0, dBottom, PT_LINETO | PT_CLOSEFIGURE);
+  }
+  for (const GdiFontFaces::OutlinePoint& krPoint : vOutline) Place(krPoint.x, krPoint.y, krPoint.type);
+  return TRUE;
+}
+
+BOOL StrokePath(HDC hdc) { return RecordPath(hdc, 1); }
+BOOL FillPath(HDC hdc) { return RecordPath(hdc, 2); }
+BOOL StrokeAndFillPath(HDC hdc) { return RecordPath(hdc, 3); }
+
+std::vector<GdiPathRecord> plat::GetPathRecordsForTesting(HDC hdc) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  PathLock lock(rTable.Mutex());
+  Context* pContext = rTable.FindDeviceContext(hdc);
+  return pContext ? pContext->vPathRecords : std::vector<GdiPathRecord>();
+}
