@@ -21,6 +21,8 @@ struct OpenHandle {
   // The printer's own key, kept for the information levels: opening a key
   // costs an access check, a read on an open one sees every change.
   HKEY printerKey = nullptr;
+  // Kept keys found stale, closed with the handle.
+  std::vector<HKEY> retired;
 };
 
 std::mutex g_lock;
@@ -51,7 +53,7 @@ HANDLE NewHandle(const std::u16string& name, DWORD access) {
   std::lock_guard<std::mutex> lock(g_lock);
   const uintptr_t value = g_next;
   g_next += 4;
-  g_printers[value] = OpenHandle{name, access, {}, nullptr};
+  g_printers[value] = OpenHandle{name, access, {}, nullptr, {}};
   return reinterpret_cast<HANDLE>(value);
 }
 
@@ -80,6 +82,7 @@ bool CloseHandleOf(HANDLE h) {
   if (it == g_printers.end()) return false;
   for (auto& entry : it->second.dataKeys) RegCloseKey(entry.second);
   if (it->second.printerKey != nullptr) RegCloseKey(it->second.printerKey);
+  for (HKEY key : it->second.retired) RegCloseKey(key);
   g_printers.erase(it);
   return true;
 }
@@ -87,9 +90,11 @@ bool CloseHandleOf(HANDLE h) {
 namespace {
 
 // The kept key of a handle (a printer-data key by name, or with no name the
-// printer's own key), opened when there is none; null with the open's error
-// when the key cannot be opened.
-HKEY KeptKey(HANDLE h, const std::u16string& printer, const std::u16string* keyName, bool reopen, DWORD* error) {
+// printer's own key), opened when there is none or when the kept one is
+// `stale`; null with the open's error when the key cannot be opened. A stale
+// key is retired, not closed, until the handle closes: another thread may
+// still be reading through it.
+HKEY KeptKey(HANDLE h, const std::u16string& printer, const std::u16string* keyName, HKEY stale, DWORD* error) {
   auto slotOf = [keyName](OpenHandle& handle) -> HKEY* {
     if (keyName == nullptr) return &handle.printerKey;
     auto kept = handle.dataKeys.find(*keyName);
@@ -104,8 +109,9 @@ HKEY KeptKey(HANDLE h, const std::u16string& printer, const std::u16string* keyN
     }
     HKEY* slot = slotOf(it->second);
     if (slot != nullptr && *slot != nullptr) {
-      if (!reopen) return *slot;
-      RegCloseKey(*slot);
+      // Renewed by another thread since this one found it stale: use that.
+      if (*slot != stale) return *slot;
+      it->second.retired.push_back(*slot);
       if (keyName == nullptr)
         *slot = nullptr;
       else
@@ -121,21 +127,22 @@ HKEY KeptKey(HANDLE h, const std::u16string& printer, const std::u16string* keyN
   if (*error != ERROR_SUCCESS) return nullptr;
   std::lock_guard<std::mutex> lock(g_lock);
   auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
-  bool kept = false;
-  if (it != g_printers.end()) {
-    if (keyName == nullptr) {
-      kept = it->second.printerKey == nullptr;
-      if (kept) it->second.printerKey = key;
-    } else {
-      kept = it->second.dataKeys.emplace(*keyName, key).second;
-    }
-  }
-  if (!kept) {
-    // Closed meanwhile, or kept by another thread: this one is not kept.
+  if (it == g_printers.end()) {
+    // Closed meanwhile.
     RegCloseKey(key);
     *error = ERROR_INVALID_HANDLE;
     return nullptr;
   }
+  HKEY* slot = slotOf(it->second);
+  if (slot != nullptr && *slot != nullptr) {
+    // Kept by another thread meanwhile: that one serves both.
+    RegCloseKey(key);
+    return *slot;
+  }
+  if (keyName == nullptr)
+    it->second.printerKey = key;
+  else
+    it->second.dataKeys.emplace(*keyName, key);
   return key;
 }
 
@@ -144,14 +151,17 @@ HKEY KeptKey(HANDLE h, const std::u16string& printer, const std::u16string* keyN
 DWORD QueryDataValue(HANDLE h, const std::u16string& printer, const std::u16string& keyName, LPCWSTR valueName,
                      LPDWORD type, LPBYTE data, LPDWORD size) {
   const DWORD room = *size;
+  HKEY stale = nullptr;
   for (int attempt = 0; attempt < 2; ++attempt) {
     DWORD error = ERROR_SUCCESS;
-    const HKEY key = KeptKey(h, printer, &keyName, attempt != 0, &error);
+    const HKEY key = KeptKey(h, printer, &keyName, stale, &error);
     if (key == nullptr) return error;
     *size = room;
     const DWORD status = DWORD(RegQueryValueExW(key, valueName, nullptr, type, data, size));
-    // A key deleted and made again elsewhere leaves the kept one stale.
-    if (status == ERROR_SUCCESS || status == ERROR_MORE_DATA || attempt != 0) return status;
+    // A key deleted (and perhaps made again elsewhere) leaves the kept one
+    // stale; a value that is missing is just missing.
+    if (status != ERROR_KEY_DELETED) return status;
+    stale = key;
   }
   return ERROR_FILE_NOT_FOUND;
 }
@@ -169,9 +179,10 @@ bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string&
     SetLastError(ERROR_INVALID_LEVEL);
     return false;
   }
+  HKEY stale = nullptr;
   for (int attempt = 0; attempt < 2; ++attempt) {
     DWORD error = ERROR_SUCCESS;
-    rKey = KeptKey(hPrinter, rName, nullptr, attempt != 0, &error);
+    rKey = KeptKey(hPrinter, rName, nullptr, stale, &error);
     if (rKey == nullptr) break;
     // A kept key whose printer was deleted (and perhaps made again) answers
     // that it is gone; the first read tells.
@@ -181,6 +192,7 @@ bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string&
       if (attributes != nullptr) *attributes = value;
       return true;
     }
+    stale = rKey;
   }
   rKey = nullptr;
   SetLastError(ERROR_INVALID_PRINTER_NAME);

@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Identity.h"
 #include "PlatformRoot.h"
+#include "Registry.h"
 #include "Spooler.h"
 
 namespace {
@@ -112,6 +115,22 @@ TEST_F(SpoolerPrinterHandleTest, AKeptKeyOfADeletedPrinterAnswersNothingAndFollo
   ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Renewed Queue"), &h, nullptr));
   ASSERT_FALSE(Read(h, 4).empty());
   DWORD needed = 0;
+  DWORD type = 0;
+  DWORD value = 1;
+  ASSERT_EQ(SetPrinterDataExW(hFirst, u"PrinterDriverData", u"Setting", REG_DWORD, reinterpret_cast<LPBYTE>(&value),
+                              sizeof(value)),
+            0u);
+  auto setting = [&](DWORD* got) {
+    *got = 0;
+    return GetPrinterDataExW(h, u"PrinterDriverData", u"Setting", &type, reinterpret_cast<LPBYTE>(got), sizeof(*got),
+                             &needed);
+  };
+  DWORD got = 0;
+  ASSERT_EQ(setting(&got), 0u);
+  EXPECT_EQ(got, 1u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(GetPrinterDataExW(h, u"PrinterDriverData", u"Missing", &type, nullptr, 0, &needed),
+              DWORD(ERROR_FILE_NOT_FOUND));
 
   EXPECT_TRUE(DeletePrinter(hFirst));
   EXPECT_TRUE(ClosePrinter(hFirst));
@@ -123,6 +142,7 @@ TEST_F(SpoolerPrinterHandleTest, AKeptKeyOfADeletedPrinterAnswersNothingAndFollo
   }
   EXPECT_FALSE(GetPrinterDriverW(h, nullptr, 1, nullptr, 0, &needed));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
+  EXPECT_EQ(setting(&got), DWORD(ERROR_FILE_NOT_FOUND));
 
   // A printer of the same name again: the handle names it, as before.
   const HANDLE hSecond = Add(u"Renewed Queue", u"LPT2:");
@@ -130,9 +150,57 @@ TEST_F(SpoolerPrinterHandleTest, AKeptKeyOfADeletedPrinterAnswersNothingAndFollo
   const std::vector<uint64_t> buffer = Read(h, 5);
   ASSERT_FALSE(buffer.empty());
   EXPECT_EQ(std::u16string(reinterpret_cast<const PRINTER_INFO_5W*>(buffer.data())->pPortName), u"LPT2:");
+  EXPECT_EQ(setting(&got), DWORD(ERROR_FILE_NOT_FOUND));
+  value = 2;
+  ASSERT_EQ(SetPrinterDataExW(hSecond, u"PrinterDriverData", u"Setting", REG_DWORD, reinterpret_cast<LPBYTE>(&value),
+                              sizeof(value)),
+            0u);
+  ASSERT_EQ(setting(&got), 0u);
+  EXPECT_EQ(got, 2u);
   EXPECT_TRUE(ClosePrinter(hSecond));
   EXPECT_TRUE(ClosePrinter(h));
   // A closed handle has nothing kept.
   EXPECT_FALSE(GetPrinterW(h, 4, nullptr, 0, &needed));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}
+
+// Threads that read through one new handle at once share the key the first
+// of them keeps; none is told the handle is not open.
+TEST_F(SpoolerPrinterHandleTest, ThreadsReadingThroughOneNewHandleAllGetTheirAnswers) {
+  plat::Identity::ThreadScope admin(plat::Identity::Account(u"admin", true));
+  const HANDLE hAdmin = Add(u"Shared Queue", u"LPT1:");
+  ASSERT_NE(hAdmin, nullptr);
+  const DWORD value = 9;
+  ASSERT_EQ(SetPrinterDataExW(hAdmin, u"PrinterDriverData", u"Setting", REG_DWORD,
+                              reinterpret_cast<LPBYTE>(const_cast<DWORD*>(&value)), sizeof(value)),
+            0u);
+  for (int round = 0; round < 5; ++round) {
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(u"Shared Queue"), &h, nullptr));
+    std::atomic<int> ready{0};
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+      threads.emplace_back([&, t] {
+        ready.fetch_add(1);
+        while (ready.load() < 6) std::this_thread::yield();
+        if (t % 2 == 0) {
+          DWORD got = 0, type = 0, needed = 0;
+          if (GetPrinterDataExW(h, u"PrinterDriverData", u"Setting", &type, reinterpret_cast<LPBYTE>(&got),
+                                sizeof(got), &needed) == 0 &&
+              got == 9)
+            good.fetch_add(1);
+        } else {
+          const std::vector<uint64_t> buffer = Read(h, 4);
+          if (!buffer.empty() &&
+              std::u16string(reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data())->pPrinterName) == u"Shared Queue")
+            good.fetch_add(1);
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(good.load(), 6);
+    EXPECT_TRUE(ClosePrinter(h));
+  }
+  EXPECT_TRUE(ClosePrinter(hAdmin));
 }
