@@ -1,12 +1,23 @@
 // The PostScript rendering plug-in's module and object: the class factory,
 // the module counts, the trackers and their janitors, GetInfo, the helper
-// interfaces the core driver publishes, the hook table and the PDEV's life.
+// interfaces the core driver publishes, the hook table and the PDEV's life;
+// and the built module, loaded as the core PostScript driver loads it: its
+// exports hand out the factory of the rendering class only, and it unloads
+// with an object its host never released.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
+
+#include "ClassFactory.h"
+#include "CodeModules.h"
 
 #include "LastError.h"
 #include "OrdanUiClassFactory.h"
+#include "OrdanUtilities.h"
 #include "PrintCoreHelper.h"
 #include "PrintOemPS.h"
 #include "PrintOemUI.h"
@@ -16,7 +27,6 @@
 #include "RenPsDdiHooks.h"
 #include "RenPsModule.h"
 #include "Spooler.h"
-#include "OrdanUtilities.h"
 #include "WorkflowTestSupport.h"
 
 namespace {
@@ -310,3 +320,74 @@ TEST_F(OemRenderPdevTest, InvalidPrinterHandleCreatesNoPdev) {
   EXPECT_EQ(S_FALSE, poRenPs->GetPDEVAdjustment(&m_oDevobj, PDEV_HOSTFONT_ENABLED_TYPE, nullptr, 0, &fDone));
   poRenPs->Release();
 }
+
+namespace {
+
+constexpr const char16_t* kszInkpath = u"C:\\drivers\\ordan\\inkpath.dll";
+
+std::string OemRenderTestProgramFolder() {
+  char buffer[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  return n > 0 ? std::filesystem::path(std::string(buffer, static_cast<size_t>(n))).parent_path().string()
+               : std::string();
+}
+
+bool OemRenderIsMapped(const std::string& krstrFileName) {
+  std::ifstream oMaps("/proc/self/maps");
+  std::string strLine;
+  while (std::getline(oMaps, strLine))
+    if (strLine.size() >= krstrFileName.size() &&
+        strLine.compare(strLine.size() - krstrFileName.size(), krstrFileName.size(), krstrFileName) == 0)
+      return true;
+  return false;
+}
+
+typedef HRESULT (*OemRenderGetClassObject)(REFCLSID, REFIID, void**);
+typedef HRESULT (*OemRenderCanUnloadNow)();
+
+class OemRenderModuleTest : public recordedreports::RecordingTest {
+ protected:
+  void SetUp() override {
+    RecordingTest::SetUp();
+    ASSERT_TRUE(m_oRoot.Enter("inkpath", u"ps-tester", true));
+    const std::string kstrFolder = m_oRoot.Root() + "/drive_c/drivers/ordan";
+    std::filesystem::create_directories(kstrFolder);
+    std::filesystem::copy_file(OemRenderTestProgramFolder() + "/inkpath.dll", kstrFolder + "/inkpath.dll");
+  }
+  void TearDown() override { m_oRoot.Leave(); }
+  template <class F>
+  static F Export(HMODULE hModule, const char* pszName) {
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(hModule, pszName)));
+  }
+  ordantest::FreshPlatformRoot m_oRoot;
+};
+
+TEST_F(OemRenderModuleTest, TheModuleServesTheRenderingClassAndUnloadsWithALeftObject) {
+  HMODULE hModule = LoadLibraryExW(kszInkpath, nullptr, 0);
+  ASSERT_NE(nullptr, hModule);
+  auto pfnGet = Export<OemRenderGetClassObject>(hModule, "DllGetClassObject");
+  auto pfnCanUnload = Export<OemRenderCanUnloadNow>(hModule, "DllCanUnloadNow");
+  ASSERT_NE(nullptr, pfnGet);
+  ASSERT_NE(nullptr, pfnCanUnload);
+  void* pv = nullptr;
+  EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, pfnGet(CLSID_OEMUI, IID_IClassFactory, &pv));
+  IClassFactory* pFactory = nullptr;
+  ASSERT_EQ(S_OK, pfnGet(CLSID_OEMRENDER, IID_IClassFactory, reinterpret_cast<void**>(&pFactory)));
+  EXPECT_EQ(2u, pFactory->AddRef());
+  pFactory->Release();
+  IPrintOemPS* pPlugIn = nullptr;
+  ASSERT_EQ(S_OK, pFactory->CreateInstance(nullptr, IID_IPrintOemPS, reinterpret_cast<void**>(&pPlugIn)));
+  pFactory->Release();
+  DWORD dwSignature = 0;
+  DWORD dwNeeded = 0;
+  EXPECT_EQ(S_OK, pPlugIn->GetInfo(OEMGI_GETSIGNATURE, &dwSignature, sizeof(dwSignature), &dwNeeded));
+  EXPECT_EQ(0x4F444E31u, dwSignature);
+  EXPECT_EQ(S_FALSE, pfnCanUnload());
+  // The host forgets the object: the janitor releases it at unload.
+  FreeLibrary(hModule);
+  EXPECT_FALSE(OemRenderIsMapped("inkpath.dll"));
+  EXPECT_EQ(nullptr, GetModuleHandleW(kszInkpath));
+  EXPECT_EQ(0u, recordedreports::CountReports(u"0 != m_cRef"));
+}
+
+}  // namespace
