@@ -302,6 +302,58 @@ TEST_F(OemRenderPdevTest, EnableAndDisableTrackThePdev) {
   poRenPs->Release();
 }
 
+// The same printer with the tests' workflow library bound.
+class OemRenderWorkflowPdevTest : public OemRenderPdevTest {
+ protected:
+  void SetUp() override {
+    OemRenderPdevTest::SetUp();
+    const CXString kcsModule = OrdanUtilities::getFileNameFromFullPath(OrdanUtilities::getModuleName());
+    m_hPrinter = AddPrinterWithFiles(
+        {u"C:\\D\\core.dll", u"C:\\D\\FLOWPLUG.DLL", u"C:\\D\\" + recordedreports::Str(kcsModule)});
+    ASSERT_NE(nullptr, m_hPrinter);
+    m_oDevobj.hPrinter = m_hPrinter;
+    m_hFlowplug = LoadLibraryExW(workflowtest::kFlowplugPath, nullptr, 0);
+    ASSERT_NE(nullptr, m_hFlowplug);
+  }
+  void TearDown() override {
+    SetType(3);
+    if (m_hFlowplug != nullptr) FreeLibrary(m_hFlowplug);
+    OemRenderPdevTest::TearDown();
+  }
+  void SetType(DWORD dwType) {
+    auto pfnSet = workflowtest::TestExport<void (*)(DWORD)>(m_hFlowplug, "TestWorkflowSetWorkflowType");
+    ASSERT_NE(nullptr, pfnSet);
+    pfnSet(dwType);
+  }
+  HMODULE m_hFlowplug = nullptr;
+};
+
+TEST_F(OemRenderWorkflowPdevTest, WalkupWorkflowPrintsEveryJobWithoutEmfSpooling) {
+  struct Case {
+    DWORD dwType;
+    short sCopies;
+    bool fWalkup;
+  };
+  for (const Case& k : {Case{2, 1, true}, Case{2, 5, true}, Case{3, 1, false}}) {
+    SetType(k.dwType);
+    m_oDevmode.dmCopies = k.sCopies;
+    RenPs* poRenPs = new RenPs();
+    DEVINFO oDevInfo{};
+    void* pvPdev = nullptr;
+    ASSERT_EQ(S_OK, poRenPs->EnablePDEV(&m_oDevobj, nullptr, 0, nullptr, 0, nullptr, sizeof(oDevInfo), &oDevInfo,
+                                        nullptr, &pvPdev));
+    auto* poPdev = static_cast<XOemPdevPs*>(pvPdev);
+    EXPECT_EQ(k.fWalkup, (oDevInfo.flGraphicsCaps & GCAPS_DONTJOURNAL) != 0) << k.dwType << " " << k.sCopies;
+    EXPECT_EQ(k.fWalkup, poPdev->m_fWalkup);
+    EXPECT_EQ(k.fWalkup, poPdev->m_fEmfDisabled);
+    EXPECT_EQ(k.fWalkup, poPdev->m_fPassThroughDisabled);
+    EXPECT_NE(nullptr, poPdev->m_pProductData);
+    m_oDevobj.pdevOEM = pvPdev;
+    EXPECT_EQ(S_OK, poRenPs->DisablePDEV(&m_oDevobj));
+    poRenPs->Release();
+  }
+}
+
 TEST_F(OemRenderPdevTest, InvalidPrinterHandleCreatesNoPdev) {
   RenPs* poRenPs = new RenPs();
   m_oDevobj.hPrinter = reinterpret_cast<HANDLE>(0x4242);
