@@ -14,10 +14,12 @@
 
 #include "ClassFactory.h"
 #include "CodeModules.h"
+#include "CoreDriverPs.h"
 
 #include "LastError.h"
 #include "OrdanUiClassFactory.h"
 #include "OrdanUtilities.h"
+#include "PjlPostScriptJob.h"
 #include "PrintCoreHelper.h"
 #include "PrintOemPS.h"
 #include "PrintOemUI.h"
@@ -440,6 +442,52 @@ TEST_F(OemRenderModuleTest, TheModuleServesTheRenderingClassAndUnloadsWithALeftO
   EXPECT_FALSE(OemRenderIsMapped("inkpath.dll"));
   EXPECT_EQ(nullptr, GetModuleHandleW(kszInkpath));
   EXPECT_EQ(0u, recordedreports::CountReports(u"0 != m_cRef"));
+}
+
+}  // namespace
+
+namespace {
+
+// The module printing through the core PostScript driver's stand-in, on a
+// printer whose driver lists the module.
+class OemRenderCoreDriverTest : public workflowtest::WorkflowBindingTest {
+ protected:
+  void SetUp() override {
+    WorkflowBindingTest::SetUp();
+    const std::string kstrFolder = m_oRoot.Root() + "/drive_c/drivers/ordan";
+    std::filesystem::create_directories(kstrFolder);
+    std::filesystem::copy_file(TestProgramFolder() + "/inkpath.dll", kstrFolder + "/inkpath.dll");
+    // The handle test looks for the library of the code among the driver's files.
+    const CXString kcsModule = OrdanUtilities::getFileNameFromFullPath(OrdanUtilities::getModuleName());
+    m_hPrinter = AddPrinterWithFiles(
+        {u"C:\\D\\core.dll", u"C:\\D\\inkpath.dll", u"C:\\D\\" + recordedreports::Str(kcsModule)});
+    ASSERT_NE(nullptr, m_hPrinter);
+    m_oDevmode.dmSize = sizeof(DEVMODEW);
+    m_oDevmode.dmCopies = 1;
+  }
+  HANDLE m_hPrinter = nullptr;
+  DEVMODEW m_oDevmode{};
+};
+
+TEST_F(OemRenderCoreDriverTest, ATwoPageJobThroughTheHooksRendersTwoPages) {
+  CoreDriverPs oCore;
+  ASSERT_TRUE(oCore.LoadPlugin(kszInkpath));
+  ASSERT_EQ(S_OK, oCore.StartPlugin(u"Printer A"));
+  ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, &m_oDevmode));
+  ASSERT_TRUE(oCore.PrintJob(u"Two pages", 12, 2));
+  // Every injection point of the job, in the core driver's order: 11 header
+  // points, defaults, prolog and set-up 6, five per page, then 3 at the end.
+  EXPECT_EQ(1u + 10u + 6u + 2u * 5u + 3u, oCore.CommandsCalled().size());
+  EXPECT_EQ(DWORD(PSINJECT_BEGINSTREAM), oCore.CommandsCalled().front());
+  EXPECT_EQ(DWORD(PSINJECT_ENDSTREAM), oCore.CommandsCalled().back());
+  const std::string kstrJob(oCore.Output().begin(), oCore.Output().end());
+  EXPECT_EQ(0u, kstrJob.find("%!PS-Adobe-3.0\n"));
+  EXPECT_NE(std::string::npos, kstrJob.find("/featurebegin"));
+  const auto kvPages = pjlpostscriptjob::Render(kstrJob, std::filesystem::path(m_oRoot.Root()) / "gs");
+  EXPECT_EQ(2u, kvPages.size());
+  EXPECT_EQ(S_OK, oCore.DisablePdev());
+  oCore.Unload();
+  EXPECT_FALSE(OemRenderIsMapped("inkpath.dll"));
 }
 
 }  // namespace
