@@ -178,6 +178,14 @@ TEST_F(OemRenderHooksTest, DocumentWithoutJobIdStoresNoIdAndEndsWithOneEndOfJobB
   EXPECT_EQ(0, m_oPdev.m_lJobPageCount);
 }
 
+TEST_F(OemRenderHooksTest, DocumentWithJobIdStoresTheIdAndAName) {
+  ASSERT_TRUE(Hook<PFN_DrvStartDoc>(INDEX_DrvStartDoc)(&m_oSurface, const_cast<LPWSTR>(u"Report"), 41));
+  EXPECT_EQ(41, Item(16));
+  EXPECT_TRUE(HasItem(7));
+  EXPECT_FALSE(m_oPdev.m_fNoJobId);
+  EXPECT_EQ(1, gOemHookCore.iCalls);
+}
+
 TEST_F(OemRenderHooksTest, EndOfJobByteForRedirectedJobsIsWrittenOnce) {
   struct Case {
     bool fRedirected;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -354,6 +355,39 @@ TEST_F(OemRenderWorkflowPdevTest, WalkupWorkflowPrintsEveryJobWithoutEmfSpooling
     EXPECT_EQ(S_OK, poRenPs->DisablePDEV(&m_oDevobj));
     poRenPs->Release();
   }
+}
+
+TEST_F(OemRenderPdevTest, ResetHandsTheJobStateToTheNewPdev) {
+  RenPs* poRenPs = new RenPs();
+  XOemPdevPs oOld;
+  XOemPdevPs oNew;
+  oOld.m_lJobPageCount = 3;
+  oOld.m_lBlankRunCount = 2;
+  oOld.m_oDriverCollation.dwCollatedPages = 5;
+  oOld.SetLongItem(16, 77);
+  DEVOBJ oOldDevobj = m_oDevobj;
+  oOldDevobj.pdevOEM = &oOld;
+  DEVMODEW oNewDevmode = m_oDevmode;
+  oNewDevmode.dmCopies = 4;
+  DEVOBJ oNewDevobj = m_oDevobj;
+  oNewDevobj.pdevOEM = &oNew;
+  oNewDevobj.pPublicDM = &oNewDevmode;
+  EXPECT_EQ(S_OK, poRenPs->ResetPDEV(&oOldDevobj, &oNewDevobj));
+  EXPECT_EQ(3, oNew.m_lJobPageCount);
+  EXPECT_EQ(2, oNew.m_lBlankRunCount);
+  EXPECT_EQ(5u, oNew.m_oDriverCollation.dwCollatedPages);
+  ByteBuffer oItem;
+  ASSERT_TRUE(oNew.GetItem(1, oItem));
+  DEVMODEW oStored{};
+  std::memcpy(&oStored, oItem.getLpbyte(), sizeof(oStored));
+  EXPECT_EQ(4, oStored.dmCopies);
+  // The same PDEV as old and new keeps its items and takes the new DEVMODE.
+  EXPECT_EQ(S_OK, poRenPs->ResetPDEV(&oOldDevobj, &oOldDevobj));
+  LONG lJobId = 0;
+  EXPECT_TRUE(oOld.GetLongItem(16, lJobId));
+  EXPECT_EQ(77, lJobId);
+  EXPECT_TRUE(oOld.GetItem(1, oItem));
+  poRenPs->Release();
 }
 
 TEST_F(OemRenderPdevTest, InvalidPrinterHandleCreatesNoPdev) {
