@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationFeatureServices.h"
 #include "ClassFactory.h"
 #include "CodeModules.h"
 #include "CoreDriverPs.h"
@@ -387,6 +388,18 @@ TEST_F(OemRenderPdevTest, ResetHandsTheJobStateToTheNewPdev) {
   EXPECT_TRUE(oOld.GetLongItem(16, lJobId));
   EXPECT_EQ(77, lJobId);
   EXPECT_TRUE(oOld.GetItem(1, oItem));
+  poRenPs->Release();
+}
+
+TEST_F(OemRenderWorkflowPdevTest, ApplicationFeatureServicesAreKeptForTheSameCall) {
+  RenPs* poRenPs = new RenPs();
+  ApplicationFeatureServices* poFirst = poRenPs->GetApplicationFeatureServices(m_hPrinter, &m_oDevmode);
+  ASSERT_NE(nullptr, poFirst);
+  EXPECT_EQ(poFirst, poRenPs->GetApplicationFeatureServices(m_hPrinter, &m_oDevmode));
+  DEVMODEW oOther = m_oDevmode;
+  ApplicationFeatureServices* poOther = poRenPs->GetApplicationFeatureServices(m_hPrinter, &oOther);
+  ASSERT_NE(nullptr, poOther);
+  EXPECT_EQ(poOther, poRenPs->GetApplicationFeatureServices(m_hPrinter, &oOther));
   poRenPs->Release();
 }
 

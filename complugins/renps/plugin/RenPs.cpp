@@ -71,6 +71,8 @@ RenPs::RenPs()
       m_cRef(1),
       m_pOemDriverPS(nullptr),
       m_poApplicationFeatureServices(nullptr),
+      m_hServicesPrinter(nullptr),
+      m_pServicesDevmode(nullptr),
       m_fFirstWriteDone(false),
       m_fJobTicketPath(true) {
   ++glRenPsObjectCount;
@@ -452,4 +454,29 @@ void RenPs::ProvideDataSources(DataSourceVector& /*rvDataSources*/) {}
 HRESULT RenPs::ProcessVerticalFeaturesRequiringJobRedirection() {
   OutputDebugStringW(u"PostScript plug-in has opportunity to handle redirected print job");
   return S_OK;
+}
+
+ApplicationFeatureServices* RenPs::GetApplicationFeatureServices(HANDLE hPrinter, DEVMODEW* pPublicDevmode) {
+  m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(hPrinter);
+  ProductData* pProductData = nullptr;
+  ProductStringLoader* poProductStringLoader = nullptr;
+  if (m_oWorkflowWrapper.IsWorkflowInitialized() && m_oWorkflowWrapper.GetWorkflowPtr() != nullptr) {
+    pProductData = m_oWorkflowWrapper.GetWorkflowPtr()->GetProductDataObj();
+    poProductStringLoader = m_oWorkflowWrapper.GetWorkflowPtr()->GetProductStringLoader();
+  }
+  X_ASSERT(poProductStringLoader != 0);
+  const DWORD kdwThread = GetCurrentThreadId();
+  if (m_poApplicationFeatureServices != nullptr && kdwThread == m_dwCreatorThreadId &&
+      pPublicDevmode == m_pServicesDevmode && hPrinter == m_hServicesPrinter)
+    return m_poApplicationFeatureServices;
+  m_dwCreatorThreadId = kdwThread;
+  // The services keep no setters for their printer and DEVMODE: a change
+  // makes them anew over the current ones.
+  auto* poServices = new ApplicationFeatureServices(pProductData, poProductStringLoader, pPublicDevmode, hPrinter,
+                                                    nullptr);
+  delete m_poApplicationFeatureServices;
+  m_poApplicationFeatureServices = poServices;
+  m_hServicesPrinter = hPrinter;
+  m_pServicesDevmode = pPublicDevmode;
+  return m_poApplicationFeatureServices;
 }

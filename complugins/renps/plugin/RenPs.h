@@ -45,6 +45,10 @@ class RenPs : public IPrintOemPS2, public RenBase {
   // ---- rendering base ----
   void ProvideDataSources(DataSourceVector& rvDataSources) override;
   HRESULT ProcessVerticalFeaturesRequiringJobRedirection() override;
+  // The services over the printer's workflow product data and strings,
+  // cached: the same object while the thread, DEVMODE and printer stay the
+  // same; made anew for another.
+  ApplicationFeatureServices* GetApplicationFeatureServices(HANDLE hPrinter, DEVMODEW* pPublicDevmode) override;
 
   // The first-write bookkeeping of a job's output: the first non-empty block
   // of a main job (not a watermark side job) marks the job redirected (item
@@ -63,6 +67,8 @@ class RenPs : public IPrintOemPS2, public RenBase {
   std::atomic<LONG> m_cRef;
   IPrintOemDriverPS* m_pOemDriverPS;
   ApplicationFeatureServices* m_poApplicationFeatureServices;
+  HANDLE m_hServicesPrinter;
+  DEVMODEW* m_pServicesDevmode;
   bool m_fFirstWriteDone;
   bool m_fJobTicketPath;
 };
