@@ -52,7 +52,7 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  if (Level != 2 && Level != 5 && Level != 7 && Level != 9) {
+  if (Level != 2 && Level != 5 && Level != 7 && Level != 8 && Level != 9) {
     SetLastError(ERROR_INVALID_LEVEL);
     return FALSE;
   }
@@ -69,6 +69,12 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
   }
   std::vector<BYTE> devmode;
   if (Level == 2 && !DevmodeBytes(reinterpret_cast<const PRINTER_INFO_2W*>(pPrinter)->pDevMode, &devmode)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // Level 8 is the printer's global DEVMODE, level 2's without the rest.
+  if (Level == 8 && (reinterpret_cast<const PRINTER_INFO_8W*>(pPrinter)->pDevMode == nullptr ||
+                     !DevmodeBytes(reinterpret_cast<const PRINTER_INFO_8W*>(pPrinter)->pDevMode, &devmode))) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
@@ -123,6 +129,9 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
       SetDword(key, u"DsAction", action == DSPRINT_UNPUBLISH ? DSPRINT_UNPUBLISH : DSPRINT_PUBLISH);
       break;
     }
+    case 8:
+      RegSetValueExW(key, u"Default DevMode", 0, REG_BINARY, devmode.data(), DWORD(devmode.size()));
+      break;
     case 9:
       if (devmode.empty())
         RegDeleteValueW(key, (u"DevMode " + user).c_str());
