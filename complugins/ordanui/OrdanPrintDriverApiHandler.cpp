@@ -9,7 +9,6 @@
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "CurrentBuildDriverVersion.h"
-#include "DataEncrypter.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelIds.h"
 #include "DataModelManager.h"
@@ -39,6 +38,7 @@
 #include "Registry.h"
 #include "SavedSettingsMgr.h"
 #include "SettingIdentifier.h"
+#include "SettingsSecrets.h"
 #include "Spooler.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
@@ -754,35 +754,6 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedKeywordValues(LPCWSTR pszName, L
 
 // --- Helpers ----------------------------------------------------------------
 
-CXString OrdanPrintDriverApiHandler::ProtectJobPin(const CXString& krcsPin) {
-  if (krcsPin.IsEmpty()) return CXString();
-  const ByteBuffer kbufProtected = DataEncrypter::EncryptString(krcsPin);
-  const int kcchRoom = OrdanUtilities::Base64EncodeGetRequiredLength(int(kbufProtected.size()), OrdanUtilities::BASE64_FLAG_NOCRLF);
-  std::u16string strText(size_t(kcchRoom) + 1, u'\0');
-  int cchWritten = kcchRoom;
-  if (!OrdanUtilities::Base64Encode(kbufProtected.data(), int(kbufProtected.size()), strText.data(), &cchWritten,
-                                    OrdanUtilities::BASE64_FLAG_NOCRLF))
-    X_THROW(ExceptionUserFailure, u"The job PIN could not be encoded.");
-  strText.resize(size_t(cchWritten));
-  return CXString(strText.c_str());
-}
-
-CXString OrdanPrintDriverApiHandler::RevealJobPin(const CXString& krcsStored) {
-  if (krcsStored.IsEmpty()) return CXString();
-  try {
-    const int kcbRoom = OrdanUtilities::Base64DecodeGetRequiredLength(krcsStored.GetLength());
-    std::vector<BYTE> vBytes(size_t(kcbRoom) + 1);
-    int cbWritten = kcbRoom;
-    if (!OrdanUtilities::Base64Decode(krcsStored.GetLpcwstr(), krcsStored.GetLength(), vBytes.data(), &cbWritten) ||
-        cbWritten <= 0)
-      return CXString();
-    return DataEncrypter::DecryptString(ByteBuffer(vBytes.data(), DWORD(cbWritten)));
-  } catch (const std::exception&) {
-    // Not this user's protected bytes (or no protected bytes at all).
-    return CXString();
-  }
-}
-
 HRESULT OrdanPrintDriverApiHandler::SetJobPasswordOverrideValue(const CXString& krcsPin) {
   DataModelFeatureServices* poServices = nullptr;
   const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
@@ -795,8 +766,9 @@ HRESULT OrdanPrintDriverApiHandler::SetJobPasswordOverrideValue(const CXString& 
   try {
     if (poServices->IsFeatureSupported(oPin, true) && poServices->IsFeatureSupported(oJobType, true)) {
       hr = SetOptionKeyword(*poServices, oJobType, CXString(u"secure-print"));
-      // The DEVMODE carries the PIN only in protected form.
-      if (SUCCEEDED(hr)) poServices->GetStringFeature(oPin).SetValue(ProtectJobPin(krcsPin));
+      // The DEVMODE carries the PIN only in the protected form its readers
+      // (the write hook, the rendering base, the ticket provider) decrypt.
+      if (SUCCEEDED(hr)) poServices->GetStringFeature(oPin).SetValue(settingssecrets::ProtectSecretText(krcsPin));
     }
   } catch (...) {
     poServices->EndMassSet();
@@ -844,15 +816,11 @@ HRESULT OrdanPrintDriverApiHandler::UnspecifyJobPasswordOverrideValue() {
 HRESULT OrdanPrintDriverApiHandler::ApplyDevmodeToPrinter(DWORD dwLevel, const char16_t* kpszMessage) {
   if (!m_oWorkflow.UpdatePublicAndPrivateDevmodeWithDataModelData()) return E_FAIL;
   DEVMODEW* pDevmode = m_oXDevmode.GetPPublicDevmode();
-  bool fWritten = false;
-  if (dwLevel == 9) {
-    PRINTER_INFO_9W oInfo{pDevmode};
-    fWritten = m_oPrinter.SetPrinterInfo(9, reinterpret_cast<BYTE*>(&oInfo), 0);
-  } else {
-    PRINTER_INFO_8W oInfo{pDevmode};
-    fWritten = m_oPrinter.SetPrinterInfo(8, reinterpret_cast<BYTE*>(&oInfo), 0);
-  }
-  if (fWritten) return S_OK;
+  // The platform's call itself: its last error tells denied from failed.
+  PRINTER_INFO_9W oInfo9{pDevmode};
+  PRINTER_INFO_8W oInfo8{pDevmode};
+  BYTE* pbInfo = dwLevel == 9 ? reinterpret_cast<BYTE*>(&oInfo9) : reinterpret_cast<BYTE*>(&oInfo8);
+  if (SetPrinterW(m_hPrinter, dwLevel, pbInfo, 0)) return S_OK;
   const DWORD kdwError = GetLastError();
   X_ASSERT(0, kpszMessage, OrdanUtilities::FormatLastErrorDisplayString(kdwError, true));
   return kdwError == ERROR_ACCESS_DENIED ? E_ACCESSDENIED : E_FAIL;

@@ -101,12 +101,6 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
   static constexpr const char16_t* kszFullAccessKey2 = u"FullAccessKey2";
   static constexpr const char16_t* kszReadAccessKey = u"ReadAccessKey";
 
-  // The job PIN as the DEVMODE carries it: the current user's protected
-  // bytes in Base64, never the clear text; empty for a value that does not
-  // decrypt.
-  static CXString ProtectJobPin(const CXString& krcsPin);
-  static CXString RevealJobPin(const CXString& krcsStored);
-
  protected:
   ~OrdanPrintDriverApiHandler() override;
 

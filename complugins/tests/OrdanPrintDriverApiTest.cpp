@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "CoreDriverDevmode.h"
 #include "CXString.h"
 #include "IOrdanDriverSettingsHelper.h"
+#include "Identity.h"
 #include "OrdanPrintDriverApiHandler.h"
 #include "OrdanPtProviderTestSupport.h"
 #include "OrdanUiClassFactory.h"
@@ -347,19 +349,47 @@ TEST_F(OrdanPrintDriverApiTest, WriteOnlySettingsAreWrittenButNeverRead) {
   }
 }
 
-// The job PIN set through the interface is stored only as the user's
-// protected bytes in Base64: never the clear text, and what does not decrypt
-// reads as no PIN.
-TEST(OrdanPrintDriverApiPin, TheStoredFormRevealsOnlyTheUsersOwnPin) {
-  const CXString kcsStored = OrdanPrintDriverApiHandler::ProtectJobPin(CXString(u"1234"));
-  EXPECT_FALSE(kcsStored.IsEmpty());
-  EXPECT_EQ(kcsStored.Find(u"1234"), -1);
-  EXPECT_EQ(std::u16string(OrdanPrintDriverApiHandler::RevealJobPin(kcsStored).GetLpcwstr()), u"1234");
-  for (const char16_t* kpszBad : {u"", u"1234", u"!!!", u"QUJDRA=="}) {
-    EXPECT_TRUE(OrdanPrintDriverApiHandler::RevealJobPin(CXString(kpszBad)).IsEmpty())
-        << std::u16string(kpszBad).size();
+// Apply of the printer's defaults: the user's own (level 9) for any user,
+// the printer's global one only for those who may administer it.
+TEST_F(OrdanPrintDriverApiTest, ApplyWritesThePrintersDefaultsWhereTheUserMay) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddSamplePrinter();
+  const struct {
+    const char* pszCase;
+    bool fDefaults;
+    bool fAdministrator;
+    HRESULT hrApply;
+    DWORD dwLevelRead;
+  } kaCases[] = {
+      {"preferences of an administrator", false, true, S_OK, 9},
+      {"defaults of a user", true, false, E_ACCESSDENIED, 8},
+      {"defaults of an administrator", true, true, S_OK, 8},
+  };
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    std::optional<plat::Identity::ThreadScope> oScope;
+    if (!kroCase.fAdministrator) oScope.emplace(plat::Identity::Account(u"plain-user", false));
+    {
+      HelperPtr apoHelper = NewHelper();
+      const HRESULT khrCreate =
+          kroCase.fDefaults ? apoHelper->CreatePrintingDefaultsSessionObject(klFullKey, kstrPrinter.c_str())
+                            : apoHelper->CreatePrintingPreferencesSessionObject(klFullKey, kstrPrinter.c_str());
+      ASSERT_EQ(khrCreate, S_OK) << Reports();
+      EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 4), S_OK);
+      EXPECT_EQ(apoHelper->Apply(), kroCase.hrApply) << Reports();
+    }
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kstrPrinter.c_str()), &h, nullptr));
+    DWORD cbNeeded = 0;
+    GetPrinterW(h, kroCase.dwLevelRead, nullptr, 0, &cbNeeded);
+    std::vector<BYTE> vInfo(cbNeeded);
+    ASSERT_TRUE(GetPrinterW(h, kroCase.dwLevelRead, vInfo.data(), cbNeeded, &cbNeeded));
+    ClosePrinter(h);
+    // Levels 8 and 9 both begin with the DEVMODE pointer.
+    const DEVMODEW* kpDm = reinterpret_cast<PRINTER_INFO_9W*>(vInfo.data())->pDevMode;
+    ASSERT_NE(kpDm, nullptr);
+    EXPECT_EQ(kpDm->dmCopies == 4, SUCCEEDED(kroCase.hrApply)) << kpDm->dmCopies;
   }
-  EXPECT_TRUE(OrdanPrintDriverApiHandler::ProtectJobPin(CXString()).IsEmpty());
 }
 
 }  // namespace ordanprintdriverapitest
