@@ -897,7 +897,21 @@ HRESULT OrdanPrintDriverApiHandler::GetDevmode(DEVMODEW** /*ppDevmode*/) { retur
 // --- Capability and product queries not served by this build ----------------
 
 HRESULT OrdanPrintDriverApiHandler::GetSupportedIntValues(LPCWSTR, LONG*, LONG*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetSupportedFeatures(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::GetSupportedFeatures(LPCWSTR pszKey, LPCWSTR** pppszNames, LONG* plCount) {
+  ORDAN_SETTINGS_API_GUARD(u"GetSupportedFeatures", {
+    if (pszKey == nullptr || pppszNames == nullptr || plCount == nullptr) return E_POINTER;
+    *pppszNames = nullptr;
+    *plCount = 0;
+    std::vector<CXString> vSupported;
+    for (const std::u16string& krstrName : m_vAdvertisedAttributes) {
+      BOOLEAN fSupported = 0;
+      if (IsFeatureSupported(krstrName.c_str(), &fSupported) == S_OK && fSupported)
+        vSupported.emplace_back(krstrName.c_str());
+    }
+    *pppszNames = StoreList(CXString(pszKey), vSupported, plCount);
+    return S_OK;
+  })
+}
 HRESULT OrdanPrintDriverApiHandler::GetSupportedStaplingFinishers(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
 HRESULT OrdanPrintDriverApiHandler::GetSysObjectIdsFromPrinterModel(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
 HRESULT OrdanPrintDriverApiHandler::GetPrinterModelFromSysObjectId(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }

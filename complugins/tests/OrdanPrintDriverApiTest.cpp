@@ -392,4 +392,50 @@ TEST_F(OrdanPrintDriverApiTest, ApplyWritesThePrintersDefaultsWhereTheUserMay) {
   }
 }
 
+// Without a workflow plug-in no model is built: reported, 0x80580007, and
+// the next call tries again.
+TEST_F(OrdanPrintDriverApiTest, AFailedModelBuildIsReportedAndTriedAgain) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const HANDLE h = AddProviderPrinter(u"xps", false);
+  CoreDriverDevmode oDevmode = ptprovidertest::DevmodeWithPrivatePart();
+  PRINTER_INFO_8W oInfo8{oDevmode.Get()};
+  ASSERT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
+  DWORD cbNeeded = 0;
+  GetPrinterW(h, 2, nullptr, 0, &cbNeeded);
+  std::vector<BYTE> vInfo(cbNeeded);
+  ASSERT_TRUE(GetPrinterW(h, 2, vInfo.data(), cbNeeded, &cbNeeded));
+  const std::u16string kstrPrinter = reinterpret_cast<PRINTER_INFO_2W*>(vInfo.data())->pPrinterName;
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreatePrintingPreferencesSessionObject(klFullKey, kstrPrinter.c_str()), S_OK);
+  recordedreports::ClearReports();
+  LONG lCopies = 0;
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(apoHelper->GetIntValue(u"kvnd-ms-copies", &lCopies, &fSpecified), R::kNoModel);
+  EXPECT_EQ(recordedreports::CountReports(u"Failed instantiating DataModel: "), 1u);
+  EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 2), R::kNoModel);
+  EXPECT_EQ(recordedreports::CountReports(u"Failed instantiating DataModel: "), 2u) << "tried again";
+}
+
+// The advertised names the session's printer supports, in their order.
+TEST_F(OrdanPrintDriverApiTest, SupportedFeaturesListTheAdvertisedNamesThePrinterHas) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddSamplePrinter();
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreatePrintingPreferencesSessionObject(klReadKey, kstrPrinter.c_str()), S_OK);
+  LPCWSTR* ppszFirst = nullptr;
+  LPCWSTR* ppszSecond = nullptr;
+  LONG lFirst = 0, lSecond = 0;
+  EXPECT_EQ(apoHelper->GetSupportedFeatures(nullptr, &ppszFirst, &lFirst), E_POINTER);
+  ASSERT_EQ(apoHelper->GetSupportedFeatures(u"one", &ppszFirst, &lFirst), S_OK);
+  ASSERT_EQ(apoHelper->GetSupportedFeatures(u"two", &ppszSecond, &lSecond), S_OK);
+  ASSERT_GT(lFirst, 0);
+  EXPECT_EQ(std::u16string(ppszFirst[0]), u"kvnd-ms-copies");
+  EXPECT_EQ(ppszFirst[lFirst], nullptr);
+  // Two keys keep two lists.
+  EXPECT_NE(ppszFirst, ppszSecond);
+  EXPECT_EQ(std::vector<std::u16string>(ppszFirst, ppszFirst + lFirst),
+            std::vector<std::u16string>(ppszSecond, ppszSecond + lSecond));
+  for (LONG i = 0; i < lFirst; ++i) EXPECT_NE(std::u16string(ppszFirst[i]), u"secure-print-bypass.alias");
+}
+
 }  // namespace ordanprintdriverapitest
