@@ -347,6 +347,12 @@ TEST_F(OrdanPrintDriverApiTest, WriteOnlySettingsAreWrittenButNeverRead) {
     LONG lCount = 0;
     EXPECT_EQ(apoHelper->GetSupportedKeywordValues(kpszName, &ppsz, &lCount), R::kWriteOnly);
   }
+  // A printer-properties alias means nothing in a document session.
+  LPCWSTR psz = nullptr;
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(apoHelper->GetStringOrKeywordValue(u"share-diagnostic-data.alias", &psz, &fSpecified),
+            R::kUnknownAttribute);
+  EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"share-diagnostic-data.alias", u"on"), R::kUnknownAttribute);
 }
 
 // Apply of the printer's defaults: the user's own (level 9) for any user,
