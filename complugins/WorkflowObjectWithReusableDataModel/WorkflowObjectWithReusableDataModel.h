@@ -75,6 +75,11 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
                                             bool fAdvancedPrintingFeatures, bool fConfiguredSettings);
   // False when the data sources were made by another thread than this one.
   bool CanAccessFromCurrentThread() const;
+  // Gives the workflow (and its model) back, then drops every object made
+  // on demand for the last user (feature managers, capabilities, vertical
+  // features, job settings, services, buffers), so that the next user
+  // builds them afresh for its own printer and DEVMODE.
+  virtual void ReleaseReusableObjects();
 
   // Holders claiming the object; exactly 1 while it is used.
   std::atomic<LONG> m_iLockCount;

@@ -268,7 +268,6 @@ HRESULT OrdanUI::QueryJobAttributes(HANDLE hPrinter, DEVMODEW*, DWORD, BYTE*) {
 HRESULT OrdanUI::UpgradePrinter(DWORD, BYTE*) { return E_NOTIMPL; }
 HRESULT OrdanUI::PrinterEvent(LPWSTR, INT, DWORD, LPARAM) { return E_NOTIMPL; }
 HRESULT OrdanUI::DriverEvent(DWORD, DWORD, BYTE*, LPARAM) { return E_NOTIMPL; }
-HRESULT OrdanUI::DocumentEvent(HANDLE, HDC, INT, ULONG, void*, ULONG, void*, INT*) { return E_NOTIMPL; }
 
 HRESULT OrdanUI::QueryColorProfile(HANDLE, POEMUIOBJ, DEVMODEW*, void*, ULONG, void*, ULONG*, FLONG*) {
   return E_NOTIMPL;
