@@ -3,6 +3,7 @@
 // spooler, an information context marked, sizes refused, and failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -181,6 +182,45 @@ TEST_F(OrdanUiDocumentEventDevmodeTest, UndersizedOrMissingInputsAreReportedAndA
     }
   }
   EXPECT_EQ(recordedreports::CountReports(u"size is invalid"), 4u);
+}
+
+TEST_F(OrdanUiDocumentEventDevmodeTest, AnInformationContextLaysTheApplicationsPublicPartOverTheUsersDefault) {
+  CoreDriverDevmode oDefault = OwnDevmode();
+  PRINTER_INFO_9W oInfo{};
+  oInfo.pDevMode = oDefault.Get();
+  ASSERT_TRUE(SetPrinterW(m_hPrinter, 9, reinterpret_cast<LPBYTE>(&oInfo), 0));
+  const std::vector<BYTE> kvDefault = Bytes(oDefault.Get());
+  // A public part of the platform's size and an older, shorter one: the
+  // block keeps the default's sizes and private part either way.
+  for (WORD wSize : {WORD(220), WORD(156)}) {
+    SCOPED_TRACE(wSize);
+    std::vector<BYTE> vApp(220, 0);
+    auto* pApp = reinterpret_cast<DEVMODEW*>(vApp.data());
+    pApp->dmSize = wSize;
+    pApp->dmFields = DM_COPIES;
+    pApp->dmCopies = 4;
+    std::vector<BYTE> vBlock;
+    ASSERT_TRUE(Convert(true, pApp, vBlock));
+    ASSERT_EQ(vBlock.size(), kvDefault.size());
+    const auto* kpBlock = reinterpret_cast<const DEVMODEW*>(vBlock.data());
+    EXPECT_EQ(kpBlock->dmSize, 220);
+    EXPECT_EQ(kpBlock->dmDriverExtra, oDefault.Get()->dmDriverExtra);
+    EXPECT_EQ(kpBlock->dmCopies, 4);
+    EXPECT_TRUE(std::equal(vBlock.begin() + 220, vBlock.end(), kvDefault.begin() + 220)) << "the default's private part";
+  }
+}
+
+TEST_F(OrdanUiDocumentEventDevmodeTest, WithoutAnApplicationDevmodeTheSpoolersDefaultIsTaken) {
+  const LONG klSize = DocumentPropertiesW(nullptr, m_hPrinter, nullptr, nullptr, nullptr, 0);
+  std::vector<BYTE> vDefault(size_t(klSize), 0);
+  ASSERT_EQ(DocumentPropertiesW(nullptr, m_hPrinter, nullptr, reinterpret_cast<DEVMODEW*>(vDefault.data()), nullptr,
+                                DM_OUT_BUFFER),
+            1);
+  std::vector<BYTE> vBlock;
+  Convert(false, nullptr, vBlock);
+  ASSERT_EQ(vBlock.size(), vDefault.size());
+  EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(vBlock.data())->dmDriverExtra,
+            reinterpret_cast<const DEVMODEW*>(vDefault.data())->dmDriverExtra);
 }
 
 LONG AnswerSize219(void*, HANDLE, LPWSTR, DEVMODEW*, DEVMODEW*, DWORD dwMode) { return dwMode == 0 ? 219 : 1; }
