@@ -18,6 +18,7 @@
 #include "DevmodeFuzzInput.h"
 #include "FuzzPrinters.h"
 #include "FuzzSupport.h"
+#include "OrdanUtilities.h"
 #include "Registry.h"
 #include "Spooler.h"
 
@@ -49,8 +50,13 @@ struct Rig {
     RegSetValueExW(hKey, u"DisableUiPluginOwnerThread", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kdwDisabled),
                    sizeof(kdwDisabled));
     RegCloseKey(hKey);
-    hPrinter = fuzzsupport::AddPrinterWithDriver(u"DocEvent", u"DocEvent Driver", u"C:\\D\\docevent.gpd",
-                                                 std::u16string(u"C:\\D\\dlgplug.dll\0", 17), u"Ordan");
+    // The spooler's handle test looks for the utilities library among the
+    // driver's files.
+    const CXString kcsModule = OrdanUtilities::getFileNameFromFullPath(OrdanUtilities::getModuleName());
+    std::u16string strFiles(u"C:\\D\\dlgplug.dll\0", 17);
+    strFiles += u"C:\\D\\" + std::u16string(kcsModule.GetLpcwstr()) + u'\0';
+    hPrinter = fuzzsupport::AddPrinterWithDriver(u"DocEvent", u"DocEvent Driver", u"C:\\D\\docevent.gpd", strFiles,
+                                                 u"Ordan");
     char16_t szYes[] = u"yes";
     CHECK(SetPrinterDataExW(hPrinter, u"PrinterDriverData", u"xInstallCompleted", REG_SZ,
                             reinterpret_cast<BYTE*>(szYes), sizeof(szYes)) == ERROR_SUCCESS);
