@@ -140,6 +140,7 @@ bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& 
       .SetValue(ValueId(rXOemPdev.m_eCurrentInputTray), true, false);
 
   oState.pMsFeatureManager = roRendering.GetMsFeatureManager();
+  oState.pDeviceCapabilities = roRendering.GetMSDeviceCapabilities();
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oDeviceSettings(oPrinter);
   oState.pPrinter = &oPrinter;
