@@ -286,13 +286,15 @@ bool LayoutFeatureManager::IsShortEdgeFeedForJob(ProductData& roProductData, con
     }
     MSDeviceCapabilities& oCaps = *poCaps;
     LONG lX = 0, lY = 0;
+    // Both extents are answered from one record under one validity flag:
+    // without a minimum there is no maximum, and the store is not asked again.
     if (GetDeviceExtent(oCaps, hPrinter, DC_MINEXTENT, lX, lY)) {
       lMinX = lX;
       lMinY = lY;
-    }
-    if (GetDeviceExtent(oCaps, hPrinter, DC_MAXEXTENT, lX, lY)) {
-      lMaxX = lX;
-      lMaxY = lY;
+      if (GetDeviceExtent(oCaps, hPrinter, DC_MAXEXTENT, lX, lY)) {
+        lMaxX = lX;
+        lMaxY = lY;
+      }
     }
   }
   LONG lLongest = lMaxY, lShortest = lMinY, lNarrowest = lMinX;
