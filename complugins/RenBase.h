@@ -32,6 +32,7 @@ class DataModelManager;
 class DeviceSettingsManager;
 class IPrintCoreHelper;
 class ListOfFeaturesRef;
+class MSDeviceCapabilities;
 class MsFeatureManager;
 class Printer;
 class ProductData;
@@ -82,6 +83,9 @@ class RenBase : public DataSourceProvider {
     DataModelFeatureServices* pFeatureServices = nullptr;
     ListOfFeaturesRef* pFeatures = nullptr;  // the model's root list
     MsFeatureManager* pMsFeatureManager = nullptr;
+    // The rendering model's device capabilities: their records serve the
+    // whole pass.
+    MSDeviceCapabilities* pDeviceCapabilities = nullptr;
     // Written by the identity group, read by the job-type group.
     CXString csJobUserName;
     bool fDeviceUsesUpnName = false;

@@ -106,7 +106,11 @@ bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& 
              u"print as with default features as a last resort, but will be missing the VTKQ!");
     return false;
   }
-  OrdanUtilities::IncrementProcmonDiagnosticCounter(hPrinter, ProcmonDiagnosticCounterIds::PDC_JtkfDMSTART,
+  // Both counts of the pass under one look-up of the printer's name.
+  Printer oCountedPrinter;
+  oCountedPrinter.SetPrinterHandle(hPrinter, false);
+  const CXString kcsCountedPrinter = oCountedPrinter.GetPrinterName();
+  OrdanUtilities::IncrementProcmonDiagnosticCounter(kcsCountedPrinter, ProcmonDiagnosticCounterIds::PDC_JtkfDMSTART,
                                                     kdwJtCounterModulus);
 
   JtkfPassState oState;
@@ -140,6 +144,7 @@ bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& 
       .SetValue(ValueId(rXOemPdev.m_eCurrentInputTray), true, false);
 
   oState.pMsFeatureManager = roRendering.GetMsFeatureManager();
+  oState.pDeviceCapabilities = roRendering.GetMSDeviceCapabilities();
   Printer oPrinter(hPrinter);
   DeviceSettingsManager oDeviceSettings(oPrinter);
   oState.pPrinter = &oPrinter;
@@ -178,7 +183,7 @@ bool RenBase::GenerateJtkf(HANDLE hPrinter, DEVMODEW* pPublicDevmode, XOemPdev& 
   ApplyOrientationAndFinishingRules(oState);
 
   poModel->GetSpecialPagesServices().MakePrintInstructionAdjustments();
-  OrdanUtilities::IncrementProcmonDiagnosticCounter(hPrinter, ProcmonDiagnosticCounterIds::PDC_JtkfDMEND,
+  OrdanUtilities::IncrementProcmonDiagnosticCounter(kcsCountedPrinter, ProcmonDiagnosticCounterIds::PDC_JtkfDMEND,
                                                     kdwJtCounterModulus);
 
   bool fAsciiFound = false;

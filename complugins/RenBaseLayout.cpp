@@ -224,8 +224,8 @@ void DetermineEffectiveOrientation(RenBase::JtkfPassState& rState, bool& rfShort
   else
     rState.eEffectiveOrientation = MediaUtilities::GetEffectiveOrientation(
         keDevmodeOrientation, ePageLayout, fBooklet ? kTrue : kFalse, lWidth, lHeight);
-  rfShortEdgeFeed = LayoutFeatureManager::IsShortEdgeFeedForJob(*rState.pProductData, *rState.pPrivateDevmode, lWidth,
-                                                                lHeight, rState.hPrinter);
+  rfShortEdgeFeed = LayoutFeatureManager::IsShortEdgeFeedForJob(
+      *rState.pProductData, *rState.pPrivateDevmode, lWidth, lHeight, rState.hPrinter, rState.pDeviceCapabilities);
 }
 
 void ApplyReadingOrientationAndSides(RenBase::JtkfPassState& rState, bool fShortEdgeFeed) {

@@ -31,6 +31,7 @@
 #include "Forms.h"
 #include "FreshPlatformRoot.h"
 #include "LayoutFeatureManager.h"
+#include "MSDeviceCapabilities.h"
 #include "MsFeatureManager.h"
 #include "OptionFeatureRef.h"
 #include "PersistentAttributes.h"
@@ -432,6 +433,33 @@ TEST_F(LayoutFeatureManagerTest, ShortEdgeFeedForShortEdgeOnlyProductsAndSizesOu
         LayoutFeatureManager::IsShortEdgeFeedForJob(roProduct, oNoSettings, c.lWidth, c.lLength, nullptr),
         c.fExpected);
   }
+}
+
+// A job's capabilities answer as a fresh reading of the printer's store
+// does; unbound ones bind to the job's printer and stay bound, ones bound to
+// another printer are left bound to it.
+TEST_F(LayoutFeatureManagerTest, ShortEdgeFeedAsksTheJobsCapabilitiesAndLeavesOthersBound) {
+  SettingsList oNoSettings;
+  ProductData& roProduct = Product(u"CONTROLLERFAMILY=T;");
+  HANDLE hPrinter = CapsPrinter(msdevmodetest::kPsColor);
+  ASSERT_NE(hPrinter, nullptr);
+  const std::array<std::pair<LONG, LONG>, 4> kaSizes{{{2100, 2970}, {2970, 4200}, {1000, 1480}, {1480, 1000}}};
+  MSDeviceCapabilities oJobCaps;
+  for (const auto& [klWidth, klLength] : kaSizes) {
+    SCOPED_TRACE(klWidth);
+    const bool kfFresh =
+        LayoutFeatureManager::IsShortEdgeFeedForJob(roProduct, oNoSettings, klWidth, klLength, hPrinter);
+    EXPECT_EQ(LayoutFeatureManager::IsShortEdgeFeedForJob(roProduct, oNoSettings, klWidth, klLength, hPrinter,
+                                                          &oJobCaps),
+              kfFresh);
+    EXPECT_EQ(oJobCaps.GetPrinterHandle(), hPrinter);
+  }
+  MSDeviceCapabilities oOthersCaps;
+  oOthersCaps.Initialize(m_hPrinter, 0, true);
+  const bool kfFresh = LayoutFeatureManager::IsShortEdgeFeedForJob(roProduct, oNoSettings, 2970, 4200, hPrinter);
+  EXPECT_EQ(LayoutFeatureManager::IsShortEdgeFeedForJob(roProduct, oNoSettings, 2970, 4200, hPrinter, &oOthersCaps),
+            kfFresh);
+  EXPECT_EQ(oOthersCaps.GetPrinterHandle(), m_hPrinter);
 }
 
 TEST_F(LayoutFeatureManagerTest, TheJobPaperIsTheEffectiveSizeOnlyWhenTheJobHonoursOrScalesToIt) {

@@ -262,7 +262,8 @@ void LayoutFeatureManager::GetJobMediaSize(const AttributeBytesReader& kroPrivat
 }
 
 bool LayoutFeatureManager::IsShortEdgeFeedForJob(ProductData& roProductData, const AttributeBytesReader&,
-                                                 LONG lWidth, LONG lHeight, HANDLE hPrinter) {
+                                                 LONG lWidth, LONG lHeight, HANDLE hPrinter,
+                                                 MSDeviceCapabilities* poJobCapabilities) {
   if (roProductData.IsSEFOnlyProduct()) return true;
 
   if (FeedsEnvelopesLongEdgeFirst(roProductData.GetControllerFamily(false)) &&
@@ -273,15 +274,27 @@ bool LayoutFeatureManager::IsShortEdgeFeedForJob(ProductData& roProductData, con
   // across and from 140 mm on; the length in the feed direction is free.
   LONG lMinX = 0, lMinY = 1400, lMaxX = 2970, lMaxY = 0x7FFF;
   if (hPrinter != nullptr) {
-    MSDeviceCapabilities oCaps;
+    // The job's capabilities bind to the printer on their first query and
+    // keep their records; ones bound to another handle are not rebound under
+    // their owner.
+    std::unique_ptr<MSDeviceCapabilities> apoFresh;
+    MSDeviceCapabilities* poCaps = poJobCapabilities;
+    const HANDLE khBound = poCaps != nullptr ? poCaps->GetPrinterHandle() : nullptr;
+    if (poCaps == nullptr || (khBound != hPrinter && khBound != INVALID_HANDLE_VALUE && khBound != nullptr)) {
+      apoFresh = std::make_unique<MSDeviceCapabilities>();
+      poCaps = apoFresh.get();
+    }
+    MSDeviceCapabilities& oCaps = *poCaps;
     LONG lX = 0, lY = 0;
+    // Both extents are answered from one record under one validity flag:
+    // without a minimum there is no maximum, and the store is not asked again.
     if (GetDeviceExtent(oCaps, hPrinter, DC_MINEXTENT, lX, lY)) {
       lMinX = lX;
       lMinY = lY;
-    }
-    if (GetDeviceExtent(oCaps, hPrinter, DC_MAXEXTENT, lX, lY)) {
-      lMaxX = lX;
-      lMaxY = lY;
+      if (GetDeviceExtent(oCaps, hPrinter, DC_MAXEXTENT, lX, lY)) {
+        lMaxX = lX;
+        lMaxY = lY;
+      }
     }
   }
   LONG lLongest = lMaxY, lShortest = lMinY, lNarrowest = lMinX;

@@ -22,6 +22,7 @@ class ApplicationFeatureServices;
 class AttributeBytesReader;
 class CXString;
 class DataModelFeatureServices;
+class MSDeviceCapabilities;
 class MsFeatureManager;
 class ProductData;
 class XDevmode;
@@ -73,9 +74,12 @@ class LayoutFeatureManager : public DataSource {
   // Whether sheets of this size (tenths of a millimetre) are fed short edge
   // first: always on a short-edge-only product; never for the envelope sizes
   // of the families that feed them long edge first (within 1 mm); otherwise
-  // when the size lies outside the device's long-edge-feed extents.
+  // when the size lies outside the device's long-edge-feed extents. A job's
+  // device capabilities already bound to the printer answer the extents from
+  // the records they hold; without them the printer's store is read afresh.
   static bool IsShortEdgeFeedForJob(ProductData& roProductData, const AttributeBytesReader& kroPrivateDevmode,
-                                    LONG lWidth, LONG lHeight, HANDLE hPrinter);
+                                    LONG lWidth, LONG lHeight, HANDLE hPrinter,
+                                    MSDeviceCapabilities* poJobCapabilities = nullptr);
   // ms-portrait for DEVMODE orientation 1, else ms-landscape; the other one
   // under 2-up, 6-up or booklet.
   static DataModelIds::tagValueEnum GetPostScriptOrientation(const DEVMODEW& kroPublicDevmode,

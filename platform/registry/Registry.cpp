@@ -246,17 +246,37 @@ LONG OpenOrCreate(HKEY handle, LPCWSTR path, REGSAM sam, bool create, bool isVol
   OpenKey base;
   LONG status = Resolve(handle, &base);
   if (status != ERROR_SUCCESS) return status;
+  // Below a hive the path is checked and folded whole: a walk the hive keeps
+  // needs no parts.
+  std::u16string pathText;
+  std::string foldedPath;
+  status = RegistryName::FoldPath(path, &pathText, &foldedPath);
+  if (status != ERROR_SUCCESS) return status;
   std::vector<RegistryName> parts;
-  status = RegistryName::SplitPath(path, &parts);
-  if (status != ERROR_SUCCESS) return status;
-  status = EnterUserHive(&base, &parts);
-  if (status != ERROR_SUCCESS) return status;
+  bool split = false;
+  if (base.usersRoot) {
+    status = RegistryName::SplitPath(path, &parts);
+    if (status != ERROR_SUCCESS) return status;
+    split = true;
+    status = EnterUserHive(&base, &parts);
+    if (status != ERROR_SUCCESS) return status;
+  }
 
   OpenKey opened = base;
-  for (const RegistryName& part : parts) {
+  if (split) {
+    for (const RegistryName& part : parts) {
+      if (!opened.path.empty()) opened.path += u'\\';
+      opened.path += part.Text();
+    }
+  } else if (!pathText.empty()) {
     if (!opened.path.empty()) opened.path += u'\\';
-    opened.path += part.Text();
+    opened.path += pathText;
   }
+  const auto splitParts = [&]() -> LONG {
+    if (split) return ERROR_SUCCESS;
+    split = true;
+    return RegistryName::SplitPath(path, &parts);
+  };
   if (base.usersRoot) {
     // HKEY_USERS itself: it lists the hives and holds nothing else.
     status = Grant(nullptr, sam, &opened.granted);
@@ -267,7 +287,14 @@ LONG OpenOrCreate(HKEY handle, LPCWSTR path, REGSAM sam, bool create, bool isVol
   }
   {
     RegistryHive::Transaction tx(*base.hive, false);
-    status = tx.Walk(base.key, parts, &opened.key);
+    if (split) {
+      status = tx.Walk(base.key, parts, &opened.key);
+    } else if (!tx.KeptWalk(base.key, foldedPath, &status, &opened.key)) {
+      status = splitParts();
+      if (status != ERROR_SUCCESS) return status;
+      status = tx.Walk(base.key, parts, &opened.key);
+      tx.KeepWalk(base.key, foldedPath, status, opened.key);
+    }
   }
   DWORD how = REG_OPENED_EXISTING_KEY;
   if (status == ERROR_FILE_NOT_FOUND && create) {
@@ -282,6 +309,8 @@ LONG OpenOrCreate(HKEY handle, LPCWSTR path, REGSAM sam, bool create, bool isVol
       opened.granted &= allowed;
       if ((opened.granted & MapGeneric(sam)) != MapGeneric(sam)) return ERROR_ACCESS_DENIED;
     }
+    status = splitParts();
+    if (status != ERROR_SUCCESS) return status;
     std::vector<std::u16string> made;
     {
       RegistryHive::Transaction tx(*base.hive, true);

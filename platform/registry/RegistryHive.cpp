@@ -223,6 +223,8 @@ struct RegistryHive::ReadCache {
   std::unordered_map<int64_t, bool> keys;                // key exists
   std::unordered_map<std::string, int64_t> children;    // parent + fold: child, 0 for none
   std::unordered_map<std::string, Value> values;        // key + fold
+  // start + folded path: the walk's outcome and the key it found
+  std::unordered_map<std::string, std::pair<LONG, int64_t>> walks;
   size_t bytes = 0;
 
   void Clear() {
@@ -230,10 +232,12 @@ struct RegistryHive::ReadCache {
     keys.clear();
     children.clear();
     values.clear();
+    walks.clear();
     bytes = 0;
   }
   bool Full() const {
-    return keys.size() + children.size() + values.size() > kCacheMaxEntries || bytes > kCacheMaxBytes;
+    return keys.size() + children.size() + values.size() + walks.size() > kCacheMaxEntries ||
+           bytes > kCacheMaxBytes;
   }
 };
 
@@ -535,6 +539,25 @@ LONG RegistryHive::Transaction::Walk(int64_t key, const std::vector<RegistryName
   for (size_t i = 0; status == ERROR_SUCCESS && i < parts.size(); ++i) status = FindChild(key, parts[i], &key);
   if (status == ERROR_SUCCESS) *found = key;
   return status;
+}
+
+bool RegistryHive::Transaction::KeptWalk(int64_t key, const std::string& foldedPath, LONG* status,
+                                         int64_t* found) {
+  if (m_status != ERROR_SUCCESS || !m_cached) return false;
+  auto it = m_hive.m_cache->walks.find(CacheKey(key, foldedPath));
+  if (it == m_hive.m_cache->walks.end()) return false;
+  *status = it->second.first;
+  if (*status == ERROR_SUCCESS) *found = it->second.second;
+  return true;
+}
+
+void RegistryHive::Transaction::KeepWalk(int64_t key, const std::string& foldedPath, LONG status, int64_t found) {
+  // Only what the hive's state alone decides is kept.
+  if (m_status != ERROR_SUCCESS || !m_cached) return;
+  if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND && status != ERROR_KEY_DELETED) return;
+  std::string cacheKey = CacheKey(key, foldedPath);
+  m_hive.m_cache->bytes += cacheKey.size();
+  m_hive.m_cache->walks[std::move(cacheKey)] = {status, status == ERROR_SUCCESS ? found : 0};
 }
 
 LONG RegistryHive::Transaction::KeyFlags(int64_t key, bool* isVolatile, int* depth) {

@@ -104,6 +104,11 @@ class RegistryHive {
     LONG FindChild(int64_t parent, const RegistryName& name, int64_t* child);
     // Follows `parts` down from `key`; ERROR_FILE_NOT_FOUND when one is missing.
     LONG Walk(int64_t key, const std::vector<RegistryName>& parts, int64_t* found);
+    // A whole walk as kept for the hive as it is now, by the start and the
+    // path folded as one name (RegistryName::FoldPath): false when not kept.
+    bool KeptWalk(int64_t key, const std::string& foldedPath, LONG* status, int64_t* found);
+    // Keeps the outcome of Walk for KeptWalk (only while answers may be kept).
+    void KeepWalk(int64_t key, const std::string& foldedPath, LONG status, int64_t found);
     LONG KeyFlags(int64_t key, bool* isVolatile, int* depth);
     LONG AddChild(int64_t parent, const RegistryName& name, bool isVolatile, int64_t* child);
     LONG ChildCount(int64_t parent, DWORD* count);

@@ -5,15 +5,24 @@
 
 namespace platreg {
 
-RegistryName::RegistryName(std::u16string text) : m_text(std::move(text)) {
-  m_fold.resize(m_text.size() * 2);
-  char* out = m_fold.data();
-  for (char16_t c : m_text) {
+namespace {
+
+void FoldUnits(const char16_t* text, size_t size, std::string* fold) {
+  fold->resize(size * 2);
+  char* out = fold->data();
+  for (size_t i = 0; i < size; ++i) {
+    const char16_t c = text[i];
     // Most names are ASCII: no call for those.
-    const char16_t u = c < 0x80 ? (c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c) : Upper(c);
+    const char16_t u = c < 0x80 ? (c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c) : RegistryName::Upper(c);
     *out++ = char(u >> 8);
     *out++ = char(u & 0xFF);
   }
+}
+
+}  // namespace
+
+RegistryName::RegistryName(std::u16string text) : m_text(std::move(text)) {
+  FoldUnits(m_text.data(), m_text.size(), &m_fold);
 }
 
 std::string RegistryName::Stored() const {
@@ -70,6 +79,35 @@ LONG RegistryName::SplitPath(const char16_t* path, std::vector<RegistryName>* pa
       start = p + 1;
     }
   }
+  return ERROR_SUCCESS;
+}
+
+LONG RegistryName::FoldPath(const char16_t* path, std::u16string* text, std::string* fold) {
+  text->clear();
+  fold->clear();
+  if (path == nullptr || path[0] == 0) return ERROR_SUCCESS;
+  if (path[0] == u'\\') return ERROR_BAD_PATHNAME;
+  const char16_t* start = path;
+  const char16_t* end = path;
+  for (const char16_t* p = path;; ++p) {
+    if (*p == u'\\' || *p == 0) {
+      if (p == start) {
+        if (*p == 0 && p > path && p[-1] == u'\\' && (p - 1 == path || p[-2] != u'\\')) {
+          end = p - 1;
+          break;
+        }
+        return ERROR_BAD_PATHNAME;
+      }
+      if (size_t(p - start) > kMaxKeyName) return ERROR_INVALID_PARAMETER;
+      if (*p == 0) {
+        end = p;
+        break;
+      }
+      start = p + 1;
+    }
+  }
+  text->assign(path, size_t(end - path));
+  FoldUnits(text->data(), text->size(), fold);
   return ERROR_SUCCESS;
 }
 

@@ -31,6 +31,10 @@ class RegistryName {
   // trailing backslash is allowed. ERROR_BAD_PATHNAME for a leading backslash or
   // an empty part, ERROR_INVALID_PARAMETER for a part longer than kMaxKeyName.
   static LONG SplitPath(const char16_t* path, std::vector<RegistryName>* parts);
+  // The same path checked as SplitPath checks it, without its trailing
+  // backslash (`text`) and folded as one name (`fold`): equal folds are the
+  // same parts whatever their case.
+  static LONG FoldPath(const char16_t* path, std::u16string* text, std::string* fold);
 
  private:
   std::u16string m_text;

@@ -164,6 +164,50 @@ TEST_F(RegistryApi, BadPathsAndHandlesAreRefused) {
   EXPECT_EQ(nullptr, key);
 }
 
+// Opening checks a path as making a key does, whatever was opened before.
+TEST_F(RegistryApi, OpeningRefusesBadPathsAsCreatingDoes) {
+  RegCloseKey(CreateKey(HKEY_CURRENT_USER, u"Software\\Ordan"));
+  std::u16string tooLong = u"Software\\" + std::u16string(256, u'x');
+  struct Case {
+    const char16_t* path;
+    LONG expected;
+  };
+  const Case cases[] = {
+      {u"Software\\Ordan", ERROR_SUCCESS},        {u"software\\ORDAN\\", ERROR_SUCCESS},
+      {u"\\Software\\Ordan", ERROR_BAD_PATHNAME}, {u"Software\\\\Ordan", ERROR_BAD_PATHNAME},
+      {u"Software\\Ordan\\\\", ERROR_BAD_PATHNAME}, {tooLong.c_str(), ERROR_INVALID_PARAMETER},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));
+      HKEY key = nullptr;
+      EXPECT_EQ(c.expected, RegOpenKeyExW(HKEY_CURRENT_USER, c.path, 0, KEY_READ, &key));
+      EXPECT_EQ(c.expected == ERROR_SUCCESS, key != nullptr);
+      if (key != nullptr) RegCloseKey(key);
+    }
+  }
+}
+
+// Opening a path again answers as the hive is now: a key deleted and made
+// again is found, in any spelling, and a deleted one is not.
+TEST_F(RegistryApi, OpeningAPathAgainFollowsDeletesAndCreates) {
+  RegCloseKey(CreateKey(HKEY_CURRENT_USER, u"Software\\Again\\Key"));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (const char16_t* spelling : {u"Software\\Again\\Key", u"SOFTWARE\\again\\KEY\\"}) {
+      HKEY key = nullptr;
+      ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, spelling, 0, KEY_READ, &key));
+      RegCloseKey(key);
+    }
+    ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_CURRENT_USER, u"Software\\Again"));
+    HKEY key = nullptr;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_CURRENT_USER, u"software\\again\\key", 0, KEY_READ, &key));
+    EXPECT_EQ(nullptr, key);
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Again\\Key", 0, KEY_READ, &key));
+    RegCloseKey(CreateKey(HKEY_CURRENT_USER, u"Software\\Again\\Key"));
+  }
+}
+
 TEST_F(RegistryApi, MultipleValuesAreAllOrNothing) {
   HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Multi");
   SetValue(key, u"Flag", REG_BINARY, {1});
