@@ -1,0 +1,243 @@
+// The booklet module on DSC jobs written here: page order per sheet, the
+// order psbook gives, a job already holding the procset, and Ghostscript
+// rendering the booklet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BookletJobData.h"
+#include "FreshPlatformRoot.h"
+#include "PeerProgram.h"
+#include "PlatformPath.h"
+#include "PlatformResources.h"
+
+namespace {
+
+std::string BookletTestBase64(const std::string& krBytes) {
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  size_t i = 0;
+  for (; i + 2 < krBytes.size(); i += 3) {
+    uint32_t v = (uint8_t(krBytes[i]) << 16) | (uint8_t(krBytes[i + 1]) << 8) | uint8_t(krBytes[i + 2]);
+    for (int s = 18; s >= 0; s -= 6) out += kAlphabet[(v >> s) & 63];
+  }
+  if (i + 1 == krBytes.size()) {
+    uint32_t v = uint8_t(krBytes[i]) << 16;
+    out += kAlphabet[(v >> 18) & 63];
+    out += kAlphabet[(v >> 12) & 63];
+    out += "==";
+  } else if (i + 2 == krBytes.size()) {
+    uint32_t v = (uint8_t(krBytes[i]) << 16) | (uint8_t(krBytes[i + 1]) << 8);
+    out += kAlphabet[(v >> 18) & 63];
+    out += kAlphabet[(v >> 12) & 63];
+    out += kAlphabet[(v >> 6) & 63];
+    out += '=';
+  }
+  return out;
+}
+
+std::string BookletTestRead(const std::string& krPath) {
+  std::ifstream in(krPath, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void BookletTestWrite(const std::string& krPath, const std::string& krText) {
+  std::filesystem::create_directories(std::filesystem::path(krPath).parent_path());
+  std::ofstream(krPath, std::ios::binary) << krText;
+}
+
+// A DSC job of A4 pages, each showing "(Pn)".
+std::string BookletTestJob(int iPages, const std::string& krPrologExtra = "") {
+  std::string s = "%!PS-Adobe-3.0\n%%Pages: " + std::to_string(iPages) + "\n%%EndComments\n%%BeginProlog\n" + krPrologExtra +
+                  "%%EndProlog\n%%BeginSetup\n<< /PageSize [595 842] >> setpagedevice\n%%EndSetup\n";
+  for (int i = 1; i <= iPages; ++i) {
+    s += "%%Page: " + std::to_string(i) + " " + std::to_string(i) + "\n%%BeginPageSetup\n%%EndPageSetup\n";
+    s += "/Helvetica findfont 72 scalefont setfont 100 400 moveto (P" + std::to_string(i) + ") show\nshowpage\n";
+  }
+  return s + "%%Trailer\n%%EOF\n";
+}
+
+// The source page of each booklet slot in the output (0 for a blank pagelet).
+std::vector<int> BookletTestSlots(const std::string& krOut) {
+  std::vector<int> v;
+  size_t pos = krOut.find("%%ODQPagelet:");
+  while (pos != std::string::npos) {
+    size_t next = krOut.find("%%ODQPagelet:", pos + 1);
+    std::string slot = krOut.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+    size_t p = slot.find("(P");
+    v.push_back(p == std::string::npos ? 0 : std::stoi(slot.substr(p + 2)));
+    pos = next;
+  }
+  return v;
+}
+
+// The pages in the order a job shows them.
+std::vector<int> BookletTestShownPages(const std::string& krOut) {
+  std::vector<int> v;
+  for (size_t p = krOut.find("(P"); p != std::string::npos; p = krOut.find("(P", p + 1)) v.push_back(std::stoi(krOut.substr(p + 2)));
+  return v;
+}
+
+class BookletModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_root.Enter("bookfold", u"booklet-user", false));
+    std::string strProcset = BookletTestRead(ORDAN_BOOKLET_PROCSET);
+    ASSERT_FALSE(strProcset.empty());
+    BookletTestWrite(plat::ToHostPath(u"C:\\booklet\\bookfold.res"),
+                     "ORDAN-RESOURCES\t1\nR\tPSPROC\t#106\t" + BookletTestBase64(strProcset) + "\n");
+    m_hModule = LoadLibraryW(u"C:\\booklet\\bookfold.res");
+    ASSERT_NE(m_hModule, nullptr);
+  }
+  void TearDown() override {
+    if (m_hModule != nullptr) FreeLibrary(m_hModule);
+    m_root.Leave();
+  }
+  BookletJobData Booklet() const {
+    BookletJobData d;
+    d.hModule = m_hModule;
+    d.pszInputPath = u"C:\\booklet\\in.ps";
+    d.pszOutputPath = u"C:\\booklet\\out.ps";
+    d.iDuplex = 2;
+    d.fBooklet = 1;
+    d.iSheetWidth = 842;
+    d.iSheetHeight = 1191;
+    d.fDocumentSize = 0;
+    d.iPageletsPerPage = 2;
+    d.iSheetOrder = 1;
+    d.fBinderHandling = 1;
+    return d;
+  }
+  std::string In() const { return plat::ToHostPath(u"C:\\booklet\\in.ps"); }
+  std::string Out() const { return plat::ToHostPath(u"C:\\booklet\\out.ps"); }
+
+  ordantest::FreshPlatformRoot m_root;
+  HMODULE m_hModule = nullptr;
+};
+
+TEST_F(BookletModuleTest, SheetsHoldThePagesInBookletOrder) {
+  struct Case {
+    int iPages;
+    std::vector<int> vSlots;  // front left, front right, back left, back right per sheet
+  } kCases[] = {
+      {1, {0, 1, 0, 0}},
+      {5, {0, 1, 2, 0, 0, 3, 4, 5}},
+      {6, {0, 1, 2, 0, 6, 3, 4, 5}},
+      {8, {8, 1, 2, 7, 6, 3, 4, 5}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.iPages);
+    BookletTestWrite(In(), BookletTestJob(c.iPages));
+    BookletJobData d = Booklet();
+    EXPECT_EQ(c.iPages, xBookletModuleRun(&d));
+    std::string out = BookletTestRead(Out());
+    EXPECT_EQ(c.vSlots, BookletTestSlots(out));
+    EXPECT_NE(out.find("%%BeginProlog\n%%ODQ JQXDBMIncluded"), std::string::npos);
+    EXPECT_NE(out.find("JQXDBMi\n"), std::string::npos);
+    EXPECT_NE(out.find("%%Trailer\n%%EOF"), std::string::npos);
+  }
+}
+
+TEST_F(BookletModuleTest, PageOrderEqualsPsbooks) {
+  const std::string kPsbook = "/usr/bin/psbook";
+  if (!ordantest::ProgramExists(kPsbook)) GTEST_SKIP() << "psbook is not installed";
+  for (int iPages : {8, 12, 16}) {
+    SCOPED_TRACE(iPages);
+    BookletTestWrite(In(), BookletTestJob(iPages));
+    BookletJobData d = Booklet();
+    ASSERT_EQ(iPages, xBookletModuleRun(&d));
+    std::string strPeer = m_root.Root() + "/psbook.ps";
+    std::string strLog;
+    ASSERT_EQ(0, ordantest::RunProgram(kPsbook, {"-q", In(), strPeer}, &strLog, m_root.Root())) << strLog;
+    EXPECT_EQ(BookletTestShownPages(BookletTestRead(strPeer)), BookletTestSlots(BookletTestRead(Out())));
+  }
+}
+
+TEST_F(BookletModuleTest, AJobAlreadyHoldingTheProcsetIsRefusedAndKept) {
+  const std::string strJob = BookletTestJob(4, "%%ODQ JQXDBMIncluded\n");
+  BookletTestWrite(In(), strJob);
+  BookletJobData d = Booklet();
+  EXPECT_EQ(-104, xBookletModuleRun(&d));
+  EXPECT_EQ(strJob, BookletTestRead(In()));
+  EXPECT_FALSE(std::filesystem::exists(Out()));
+}
+
+TEST_F(BookletModuleTest, RefusalsAndEmptyJobs) {
+  BookletJobData d = Booklet();
+  d.fNup = 1;
+  EXPECT_EQ(-1001, xBookletModuleRun(&d));
+  d = Booklet();
+  d.pszInputPath = u"C:\\booklet\\missing.ps";
+  EXPECT_EQ(-102, xBookletModuleRun(&d));
+  // Pages are only counted once the prolog began.
+  BookletTestWrite(In(), "%!PS-Adobe-3.0\n%%Page: 1 1\nshowpage\n");
+  d = Booklet();
+  EXPECT_EQ(0, xBookletModuleRun(&d));
+  EXPECT_FALSE(std::filesystem::exists(Out()));
+}
+
+TEST_F(BookletModuleTest, ASeparatorFileIsLeftOut) {
+  BookletTestWrite(In(), "%!PS-Adobe-3.0\n%%BeginProlog\n%%Page: 1 1\n(SEP) show showpage\n"
+                         "%!PS-Adobe-3.0 ODQ Separator File End Job Begin\r\n" + BookletTestJob(2));
+  BookletJobData d = Booklet();
+  EXPECT_EQ(2, xBookletModuleRun(&d));
+  std::string out = BookletTestRead(Out());
+  EXPECT_EQ(std::string::npos, out.find("SEP"));
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 0}), BookletTestSlots(out));
+}
+
+TEST_F(BookletModuleTest, DriverCollationWritesTheSequencePerCopy) {
+  BookletTestWrite(In(), BookletTestJob(3));
+  BookletJobData d = Booklet();
+  d.fDriverCollation = 1;
+  d.iCopies = 3;
+  EXPECT_EQ(3, xBookletModuleRun(&d));
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}), BookletTestSlots(BookletTestRead(Out())));
+}
+
+TEST_F(BookletModuleTest, GhostscriptRendersTheBookletSheets) {
+  const std::string kGs = "/usr/bin/gs";
+  if (!ordantest::ProgramExists(kGs)) GTEST_SKIP() << "gs is not installed";
+  BookletTestWrite(In(), BookletTestJob(5));
+  BookletJobData d = Booklet();
+  ASSERT_EQ(5, xBookletModuleRun(&d));
+  std::string strLog;
+  ASSERT_EQ(0, ordantest::RunProgram(kGs, {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r20",
+                                           "-sOutputFile=" + m_root.Root() + "/sheet%d.png", Out()},
+                                     &strLog, m_root.Root()))
+      << strLog;
+  EXPECT_EQ(std::string::npos, strLog.find("Failed")) << strLog;
+  EXPECT_EQ(std::string::npos, strLog.find("ERROR")) << strLog;
+  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(std::filesystem::exists(m_root.Root() + "/sheet" + std::to_string(i) + ".png")) << i;
+  EXPECT_FALSE(std::filesystem::exists(m_root.Root() + "/sheet5.png"));
+}
+
+TEST(BookletPageOrderTest, SlotsFollowTheSheetOrderTable) {
+  struct Case {
+    int iSheetOrder, fMirrored;
+    std::vector<uint32_t> vSources;  // n = 8
+  } kCases[] = {
+      {1, 0, {8, 1, 2, 7, 6, 3, 4, 5}},
+      {1, 1, {1, 8, 7, 2, 3, 6, 5, 4}},
+      {2, 0, {4, 5, 6, 3, 2, 7, 8, 1}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.iSheetOrder * 10 + c.fMirrored);
+    BookletJobData d;
+    d.fBooklet = 1;
+    d.dwPagesPerSide = 4;
+    d.iSheetOrder = c.iSheetOrder;
+    d.fMirroredOrder = c.fMirrored;
+    std::vector<uint32_t> v;
+    for (uint32_t k = 1; k <= 8; ++k) v.push_back(xGetSourcePageForSlot(&d, 8, k));
+    EXPECT_EQ(c.vSources, v);
+  }
+}
+
+}  // namespace
