@@ -13,8 +13,10 @@
 #include "Devmode.h"
 #include "FreshPlatformRoot.h"
 #include "Gdi.h"
+#include "GdiPaths.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
+#include "TextResourceLoader.h"
 #include "UTF8Ini.h"
 #include "WatermarkIniApi.h"
 
@@ -158,6 +160,8 @@ TEST_F(WatermarkDrawApiTest, BitmapBookletOfRawDataTurnsTheCallersDevmode) {
 }
 
 TEST_F(WatermarkDrawApiTest, ThreeDefaultTextWatermarks) {
+  // The caller's thread holds the text library, as the plug-ins' threads do.
+  ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
   EXPECT_EQ(0, Add3PreExistingWm(CXString()));
   const CXString kcsPath(u"C:\\Users\\api\\Ordan\\OdqFaxWmV5.ini");
   EXPECT_EQ(3, Add3PreExistingWm(kcsPath));
@@ -172,6 +176,13 @@ TEST_F(WatermarkDrawApiTest, ThreeDefaultTextWatermarks) {
     EXPECT_EQ(std::u16string(u"Arial"), std::u16string(xWmGetStrFromIni(u"FontFaceName", iId, kcsPath).GetLpcwstr()));
   }
   EXPECT_EQ(4, CWaterMark::RestoreInt(u"General", u"NextID", kcsPath));
+  // Texts and names from the text library, in the order 58, 3053, 2304.
+  const char16_t* kaszTexts[] = {u"CONFIDENTIAL", u"COPY", u"DRAFT"};
+  for (int iId = 1; iId <= 3; ++iId) {
+    EXPECT_EQ(std::u16string(kaszTexts[iId - 1]), std::u16string(xWmGetStrFromIni(u"Text", iId, kcsPath).GetLpcwstr()));
+    EXPECT_EQ(std::u16string(kaszTexts[iId - 1]), std::u16string(xWmGetStrFromIni(u"Name", iId, kcsPath).GetLpcwstr()));
+  }
+  TextResourceLoader::ForgetThreadsForTesting();
 }
 
 TEST_F(WatermarkDrawApiTest, TextPrintPageInPostScript) {
@@ -191,6 +202,89 @@ TEST_F(WatermarkDrawApiTest, TextPrintPageInPostScript) {
   const std::string ks = Draw(oMark.GetId(), 0x4 | 0x800, 0x200, dm, &iResult);
   EXPECT_EQ(1, iResult);
   EXPECT_FALSE(ks.empty());
+}
+
+// A white 32-bit screen surface of a size in a memory context.
+struct ScreenCanvas {
+  ScreenCanvas(int cx, int cy) {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), cx, -cy, 1, 32, 0, 0, 0, 0, 0, 0};
+    void* pv = nullptr;
+    hbm = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pv, nullptr, 0);
+    std::fill_n(static_cast<DWORD*>(pv), size_t(cx) * cy, 0x00FFFFFFu);
+    hdc = CreateCompatibleDC(nullptr);
+    hOld = SelectObject(hdc, hbm);
+  }
+  ~ScreenCanvas() {
+    SelectObject(hdc, hOld);
+    DeleteDC(hdc);
+    DeleteObject(hbm);
+  }
+  int NonWhite(int cx, int cy) const {
+    int c = 0;
+    for (int y = 0; y < cy; ++y)
+      for (int x = 0; x < cx; ++x) c += GetPixel(hdc, x, y) != RGB(255, 255, 255) ? 1 : 0;
+    return c;
+  }
+  HBITMAP hbm;
+  HDC hdc;
+  HGDIOBJ hOld;
+};
+
+TEST_F(WatermarkDrawApiTest, PreviewScalesABitmapIntoTheRectangle) {
+  ScreenCanvas oCanvas(200, 260);
+  std::u16string sPath(kszApiIni);
+  // Letter at 96 dpi is 816 x 1056 pixels; the picture, 188 x 94 of them at
+  // its centre, shrinks by about a quarter into the rectangle.
+  EXPECT_EQ(1, xWmDrawPreview(oCanvas.hdc, nullptr, RECT{0, 0, 200, 260}, SIZE{2159, 2794}, nullptr, 1, 0,
+                              sPath.data()));
+  EXPECT_EQ(RGB(128, 128, 128), GetPixel(oCanvas.hdc, 100, 130));
+  EXPECT_EQ(RGB(255, 255, 255), GetPixel(oCanvas.hdc, 70, 130));
+  EXPECT_EQ(RGB(255, 255, 255), GetPixel(oCanvas.hdc, 100, 110));
+  const int kiDrawn = oCanvas.NonWhite(200, 260);
+  EXPECT_GT(kiDrawn, 40 * 20);
+  EXPECT_LT(kiDrawn, 52 * 28);
+  // The context's state comes back.
+  EXPECT_EQ(GM_COMPATIBLE, GetGraphicsMode(oCanvas.hdc));
+
+  struct Case {
+    const char* pszName;
+    int iId;
+    SIZE paper;
+  };
+  const Case kaCases[] = {{"id 0", 0, {2159, 2794}}, {"version 5", 2, {2159, 2794}}, {"no paper", 1, {0, 2794}}};
+  for (const Case& kr : kaCases) {
+    SCOPED_TRACE(kr.pszName);
+    ScreenCanvas oOther(50, 50);
+    EXPECT_EQ(0, xWmDrawPreview(oOther.hdc, nullptr, RECT{0, 0, 50, 50}, kr.paper, nullptr, kr.iId, 0, sPath.data()));
+    EXPECT_EQ(0, oOther.NonWhite(50, 50));
+  }
+}
+
+TEST_F(WatermarkDrawApiTest, ScreenDrawingOfBothKinds) {
+  const CXString kcsPath(kszApiIni);
+  CTxtWaterMark oText(kiWmIdNew, kcsPath, nullptr, false);
+  LOGFONTW lf{};
+  lf.lfHeight = 72;
+  const char16_t kszFace[] = u"Arial";
+  std::copy(kszFace, kszFace + 6, lf.lfFaceName);
+  oText.SetLogFont(lf);
+  oText.SetText(u"DRAFT");
+  oText.SetDensity(100);
+  ASSERT_TRUE(oText.Save());
+  std::u16string sPath(kszApiIni);
+  for (int iId : {1, oText.GetId()}) {
+    SCOPED_TRACE(iId);
+    ScreenCanvas oCanvas(816, 1056);
+    DEVMODEW dm = PrinterDevmode(96, 1);
+    dm.dmPaperWidth = 2159;
+    dm.dmPaperLength = 2794;
+    EXPECT_EQ(1, UIxWmDraw(nullptr, oCanvas.hdc, iId, 0x1, FILETIME{}, &dm, 100, sPath.data(), nullptr));
+    EXPECT_GT(oCanvas.NonWhite(816, 1056), 100);
+  }
+  ScreenCanvas oCanvas(10, 10);
+  DEVMODEW dm = PrinterDevmode(96, 1);
+  EXPECT_EQ(0, UIxWmDraw(nullptr, oCanvas.hdc, 2, 0x1, FILETIME{}, &dm, 100, sPath.data(), nullptr));
 }
 
 }  // namespace

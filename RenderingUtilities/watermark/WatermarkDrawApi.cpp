@@ -1,12 +1,16 @@
-// The drawing half of the exported watermark API: print pages and the three
-// default watermarks.
+// The drawing half of the exported watermark API: print pages, screen
+// drawing and the preview, and the three default watermarks.
 #include <algorithm>
 
 #include "CBmpWaterMark.h"
 #include "CTxtWaterMark.h"
 #include "Devmode.h"
 #include "ExceptionClasses.h"
+#include "GdiDeviceCaps.h"
+#include "GdiPaths.h"
 #include "OrdanAssert.h"
+#include "PlatformArithmetic.h"
+#include "PlatformTime.h"
 #include "TextResourceLoader.h"
 #include "WatermarkIniApi.h"
 
@@ -99,4 +103,81 @@ int xWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DE
   } catch (const ExceptionWatermarkFailure&) {
     return 0;
   }
+}
+
+int UIxWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DEVMODEW* pDevmode, int iScalePercent,
+              LPWSTR pszIniPath, void* hOutFile) {
+  const int kiResolution = WmDrawResolution(hdc, iId, pDevmode, pszIniPath);
+  if (kiResolution <= 0) return 0;
+  const CXString kcsIniPath(pszIniPath);
+  const bool kfColour = pDevmode->dmColor == kiDmColorColour;
+  try {
+    int iWidth = pDevmode->dmPaperWidth, iLength = pDevmode->dmPaperLength;
+    if (GetWatermarkKind(iId, kcsIniPath) == 1) {
+      if (pDevmode->dmOrientation == 2) std::swap(iWidth, iLength);
+      CTxtWaterMark oMark(iId, kcsIniPath, hPrinter, kfColour);
+      oMark.SetTime(ftTime);
+      return oMark.Gen5UIDrawTextWatermark(hPrinter, hdc, dwFlags, pDevmode->dmColor, pDevmode->dmOrientation, iWidth,
+                                           iLength, kiResolution, iScalePercent, hOutFile);
+    }
+    const bool kfBooklet = (dwFlags & 0x80) != 0 && (dwFlags & 0x100) != 0 && (dwFlags & 0x1) == 0;
+    if (kfBooklet) WmTurnBooklet(*pDevmode, dwFlags);
+    else if (pDevmode->dmOrientation == 2) std::swap(iWidth, iLength);
+    CBmpWaterMark oMark;
+    oMark.SetIniPath(kcsIniPath);
+    oMark.Restore(iId, kfColour, hPrinter);
+    return oMark.Gen5UIDrawBitmapWatermark(hPrinter, hdc, dwFlags, iWidth, iLength, pDevmode->dmPrintQuality,
+                                           pDevmode->dmOrientation, 0, iScalePercent, hOutFile);
+  } catch (const ExceptionWatermarkFailure&) {
+    return 0;
+  }
+}
+
+int xWmDrawPreview(HDC hdc, void* hPrinter, RECT previewRect, SIZE paperSize, RECT*, int iId, DWORD dwFlags,
+                   LPWSTR pszIniPath) {
+  if (iId < 1 || hdc == nullptr || pszIniPath == nullptr) return 0;
+  const CXString kcsIniPath(pszIniPath);
+  if (!WmDrawableVersion(iId, kcsIniPath)) return 0;
+  // A paper without extent cannot be scaled into the rectangle.
+  if (paperSize.cx <= 0 || paperSize.cy <= 0) return 0;
+  FILETIME ftNow{};
+  GetSystemTimeAsFileTime(&ftNow);
+  const int kiLogX = GetDeviceCaps(hdc, LOGPIXELSX);
+  const int kiLogY = GetDeviceCaps(hdc, LOGPIXELSY);
+  if (kiLogX <= 0 || kiLogY <= 0) return 0;
+  const int kiWidth = previewRect.right - previewRect.left;
+  const int kiHeight = previewRect.bottom - previewRect.top;
+
+  DEVMODEW dm{};
+  dm.dmSize = sizeof dm;
+  dm.dmPrintQuality = static_cast<short>(kiLogX);
+  dm.dmYResolution = static_cast<short>(kiLogY);
+  dm.dmOrientation = 1;
+  dm.dmPaperSize = 0;
+  dm.dmScale = 100;
+  dm.dmColor = (dwFlags & 0x4000) != 0 ? 1 : kiDmColorColour;
+  if (GetWatermarkKind(iId, kcsIniPath) == 1) {
+    dm.dmPaperWidth = static_cast<short>(MulDiv(kiWidth, 254, kiLogX));
+    dm.dmPaperLength = static_cast<short>(MulDiv(kiHeight, 254, kiLogY));
+  } else {
+    dm.dmPaperWidth = static_cast<short>(paperSize.cx);
+    dm.dmPaperLength = static_cast<short>(paperSize.cy);
+  }
+
+  const int kiSaved = SaveDC(hdc);
+  const float kfSx = (static_cast<float>(kiWidth) / kiLogX * 254.0f) / static_cast<float>(paperSize.cx);
+  const float kfSy = (static_cast<float>(kiHeight) / kiLogY * 254.0f) / static_cast<float>(paperSize.cy);
+  SetGraphicsMode(hdc, GM_ADVANCED);
+  SetMapMode(hdc, MM_TEXT);
+  // The current transform, then the preview's scale and place.
+  XFORM c{1, 0, 0, 1, 0, 0};
+  GetWorldTransform(hdc, &c);
+  const XFORM m{kfSx, 0, 0, kfSy, static_cast<FLOAT>(previewRect.left), static_cast<FLOAT>(previewRect.top)};
+  const XFORM r{c.eM11 * m.eM11 + c.eM12 * m.eM21,         c.eM11 * m.eM12 + c.eM12 * m.eM22,
+                c.eM21 * m.eM11 + c.eM22 * m.eM21,         c.eM21 * m.eM12 + c.eM22 * m.eM22,
+                c.eDx * m.eM11 + c.eDy * m.eM21 + m.eDx, c.eDx * m.eM12 + c.eDy * m.eM22 + m.eDy};
+  SetWorldTransform(hdc, &r);
+  const int kiResult = UIxWmDraw(hPrinter, hdc, iId, dwFlags | 0x1, ftNow, &dm, 100, pszIniPath, nullptr);
+  if (kiSaved != 0) RestoreDC(hdc, kiSaved);
+  return kiResult;
 }

@@ -38,3 +38,11 @@ DRAWKIT_API int Add3PreExistingWm(const CXString& krcsIniPath);
 DRAWKIT_API int xWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DEVMODEW* pDevmode,
                         int iScalePercent, LPWSTR pszIniPath, void* hOutFile, int iPdlFlags, SIZE halftoneSize,
                         ByteBuffer& rHalftoneMatrix, ByteBuffer& rToneTable, int iScreenCompatible);
+// The same on a screen context, drawn with GDI.
+DRAWKIT_API int UIxWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DEVMODEW* pDevmode,
+                          int iScalePercent, LPWSTR pszIniPath, void* hOutFile);
+// Watermark id scaled into previewRect of a screen context as on paper of
+// paperSize (1/10 mm). printableArea (1/10 mm on that paper) is accepted;
+// the stand-in's contexts have no clip regions, so it does not clip.
+DRAWKIT_API int xWmDrawPreview(HDC hdc, void* hPrinter, RECT previewRect, SIZE paperSize, RECT* pPrintableArea,
+                               int iId, DWORD dwFlags, LPWSTR pszIniPath);

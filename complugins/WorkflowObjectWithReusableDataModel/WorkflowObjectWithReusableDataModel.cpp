@@ -145,6 +145,8 @@ bool WorkflowObjectWithReusableDataModel::InitializeGenericDataSources(HANDLE /*
 bool WorkflowObjectWithReusableDataModel::CanAccessFromCurrentThread() const {
   const DWORD kdwThread = m_dwDataSourcesThreadId.load();
   return kdwThread == 0 || kdwThread == GetCurrentThreadId();
+}
+
 DEVMODEW* WorkflowObjectWithReusableDataModel::CreateCopyOfDevmodeWithSameLifetimeAsDataSources(
     const DEVMODEW* kpDevmode) {
   if (kpDevmode == nullptr) return nullptr;

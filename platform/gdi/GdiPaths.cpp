@@ -85,7 +85,10 @@ auto WithContext(HDC hdc, decltype(std::declval<Fn>()(std::declval<Context&>()))
 }
 
 // One cubic into line points, enough that no piece is longer than about a unit.
-void FlattenBezier(const GdiPathPoint& krFrom, const GdiPathPoint* pPoints, std::vector<GdiPathPoint>& rvOut) {
+// The start point is taken by value: it is usually rvOut's last element,
+// which an append may move.
+void FlattenBezier(const GdiPathPoint kFrom, const GdiPathPoint* pPoints, std::vector<GdiPathPoint>& rvOut) {
+  const GdiPathPoint& krFrom = kFrom;
   const double dChord = std::hypot(pPoints[0].x - krFrom.x, pPoints[0].y - krFrom.y) +
                         std::hypot(pPoints[1].x - pPoints[0].x, pPoints[1].y - pPoints[0].y) +
                         std::hypot(pPoints[2].x - pPoints[1].x, pPoints[2].y - pPoints[1].y);

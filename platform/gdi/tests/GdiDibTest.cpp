@@ -137,7 +137,7 @@ TEST(GdiDibTest, StretchDIBitsSourceRectanglesScalingAndAnd) {
 TEST(GdiDibTest, StretchDIBitsRefusesBadInput) {
   TestDib dib = MakeDib({"RG"}, 24, true);
   GdiTestCanvas oCanvas(2, 2, '.');
-  BITMAPINFO bad = *dib.Info();
+  BITMAPINFO bad{};
   struct Case {
     const char* pszName;
     void (*pfnSpoil)(BITMAPINFOHEADER&);
@@ -150,7 +150,8 @@ TEST(GdiDibTest, StretchDIBitsRefusesBadInput) {
   };
   for (const Case& krCase : kaCases) {
     SCOPED_TRACE(krCase.pszName);
-    bad = *dib.Info();
+    bad = BITMAPINFO{};
+    bad.bmiHeader = dib.Info()->bmiHeader;
     krCase.pfnSpoil(bad.bmiHeader);
     EXPECT_EQ(0, StretchDIBits(oCanvas.Dc(), 0, 0, 2, 1, 0, 0, 2, 1, dib.vBits.data(), &bad, DIB_RGB_COLORS, SRCCOPY));
   }

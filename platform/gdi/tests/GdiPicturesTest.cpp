@@ -18,6 +18,7 @@
 #include "GdiPictures.h"
 #include "LastError.h"
 #include "ISequentialStream.h"
+#include "LastError.h"
 
 namespace {
 
