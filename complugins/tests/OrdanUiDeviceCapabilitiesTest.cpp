@@ -14,6 +14,7 @@
 #include "OrdanUtilities.h"
 #include "PlatformTime.h"
 #include "RecordedReports.h"
+#include "Registry.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
 
