@@ -63,6 +63,7 @@ struct BookletJobData {
   uint32_t dwEmbeddedDepth = 0;
   bool fBinderJob = false;
   HANDLE hOutput = nullptr;
+  std::vector<char> vOutput;  // written out in large blocks: one system call per 64 KiB, not per line
   std::vector<char> vBlock;  // the copier's 4096-byte input block
   char szDscLine[256] = {};
   uint32_t dwDscLineLength = 0;

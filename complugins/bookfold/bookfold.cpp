@@ -30,11 +30,26 @@ bool BookletStartsWithNoCase(const char* pszText, const char* pszLine) {
   return true;
 }
 
+constexpr size_t kBookletOutputBlock = 64 * 1024;
+
+LONG BookletFlush(BookletJobData* d) {
+  if (d->vOutput.empty()) return 9999;
+  DWORD dwWritten = 0;
+  const DWORD kdwSize = static_cast<DWORD>(d->vOutput.size());
+  const BOOL fOk = WriteFile(d->hOutput, d->vOutput.data(), kdwSize, &dwWritten, nullptr);
+  d->vOutput.clear();
+  if (!fOk) return -2;
+  if (dwWritten != kdwSize) return -1;
+  return static_cast<LONG>(kdwSize);
+}
+
 LONG BookletWrite(BookletJobData* d, const char* p, size_t cb) {
   if (cb == 0 || d->fDiscard) return 9999;
-  DWORD dwWritten = 0;
-  if (!WriteFile(d->hOutput, p, static_cast<DWORD>(cb), &dwWritten, nullptr)) return -2;
-  if (dwWritten != cb) return -1;
+  if (d->vOutput.size() + cb > kBookletOutputBlock) {
+    LONG l = BookletFlush(d);
+    if (l < 0) return l;
+  }
+  d->vOutput.insert(d->vOutput.end(), p, p + cb);
   d->ullBytesWritten += cb;
   return static_cast<LONG>(cb > 0x7fffffff ? 0x7fffffff : cb);
 }
@@ -291,13 +306,31 @@ LONG xWritePdlUntilNextDSC(BookletJobData* d, BookletInputFile& rInput, bool fFi
     char* pBlock = d->vBlock.data();
     if (!fCollecting) {
       // Plain PDL up to the next "%" at a line start goes out unchanged.
+      // "%" is rarer than line ends: look for it and check the byte before.
       uint32_t i = d->dwBlockUsed;
       bool fAtStart = d->fAtLineStart;
-      while (i < d->dwBlockFill) {
-        char ch = pBlock[i];
-        if (ch == '%' && fAtStart) break;
-        fAtStart = (ch == '\r' || ch == '\n');
-        ++i;
+      for (;;) {
+        const void* pPercent = memchr(pBlock + i, '%', d->dwBlockFill - i);
+        if (pPercent == nullptr) {
+          if (d->dwBlockFill > d->dwBlockUsed) {
+            const char chLast = pBlock[d->dwBlockFill - 1];
+            fAtStart = chLast == '\r' || chLast == '\n';
+          }
+          i = d->dwBlockFill;
+          break;
+        }
+        const uint32_t j = static_cast<uint32_t>(static_cast<const char*>(pPercent) - pBlock);
+        const bool fLineStart = j == d->dwBlockUsed ? d->fAtLineStart : (pBlock[j - 1] == '\r' || pBlock[j - 1] == '\n');
+        if (fLineStart) {
+          i = j;
+          fAtStart = true;
+          break;
+        }
+        i = j + 1;
+        if (i == d->dwBlockFill) {
+          fAtStart = false;
+          break;
+        }
       }
       if (i > d->dwBlockUsed) {
         BOOKLET_CHECK(BookletWrite(d, pBlock + d->dwBlockUsed, i - d->dwBlockUsed));
@@ -605,8 +638,12 @@ LONG xProcessAndRespoolFile(BookletJobData* d) {
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) return -202;
   d->hOutput = h;
+  d->vOutput.clear();
+  d->vOutput.reserve(kBookletOutputBlock);
   BookletInputFile oInput;
   LONG lResult = BookletRespoolBody(d, oInput);
+  if (lResult >= 0) lResult = BookletFlush(d);
+  d->vOutput.clear();
   oInput.Close();
   CloseHandle(d->hOutput);
   d->hOutput = nullptr;
