@@ -133,21 +133,53 @@ TEST_F(BookletModuleTest, DriverCollationWritesTheSequencePerCopy) {
   EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3}), BookletTestSlots(BookletTestRead(Out())));
 }
 
-TEST_F(BookletModuleTest, GhostscriptRendersTheBookletSheets) {
+// Ink in the upper and the lower half of a PGM page (the sheet is turned:
+// pagelet 1 lies in the upper half, pagelet 2 in the lower).
+struct BookletTestInk {
+  bool fUpper = false, fLower = false;
+};
+
+BookletTestInk BookletTestInkOfPgm(const std::string& krPgm) {
+  BookletTestInk oInk;
+  std::istringstream in(krPgm);
+  std::string strMagic;
+  int w = 0, h = 0, iMax = 0;
+  in >> strMagic >> std::ws;
+  while (in.peek() == '#') in.ignore(1 << 20, '\n');
+  in >> w >> h >> iMax;
+  in.get();
+  const size_t kofs = static_cast<size_t>(in.tellg());
+  if (strMagic != "P5" || w <= 0 || h <= 0 || krPgm.size() < kofs + size_t(w) * size_t(h)) return oInk;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (static_cast<uint8_t>(krPgm[kofs + size_t(y) * size_t(w) + size_t(x)]) < 128) (y < h / 2 ? oInk.fUpper : oInk.fLower) = true;
+  return oInk;
+}
+
+TEST_F(BookletModuleTest, GhostscriptPlacesThePageletsOnTheirHalves) {
   const std::string kGs = "/usr/bin/gs";
   if (!ordantest::ProgramExists(kGs)) GTEST_SKIP() << "gs is not installed";
   BookletTestWrite(In(), BookletTestJob(5));
   BookletJobData d = Booklet();
   ASSERT_EQ(5, xBookletModuleRun(&d));
   std::string strLog;
-  ASSERT_EQ(0, ordantest::RunProgram(kGs, {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r20",
-                                           "-sOutputFile=" + m_root.Root() + "/sheet%d.png", Out()},
+  ASSERT_EQ(0, ordantest::RunProgram(kGs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r18",
+                                           "-sOutputFile=" + m_root.Root() + "/side%d.pgm", Out()},
                                      &strLog, m_root.Root()))
       << strLog;
   EXPECT_EQ(std::string::npos, strLog.find("Failed")) << strLog;
   EXPECT_EQ(std::string::npos, strLog.find("ERROR")) << strLog;
-  for (int i = 1; i <= 4; ++i) EXPECT_TRUE(std::filesystem::exists(m_root.Root() + "/sheet" + std::to_string(i) + ".png")) << i;
-  EXPECT_FALSE(std::filesystem::exists(m_root.Root() + "/sheet5.png"));
+  // Sheet 1: blank | 1, 2 | blank; sheet 2: blank | 3, 4 | 5.
+  const struct {
+    bool fUpper, fLower;
+  } kSides[] = {{false, true}, {true, false}, {false, true}, {true, true}};
+  for (int i = 1; i <= 4; ++i) {
+    SCOPED_TRACE(i);
+    const BookletTestInk oInk = BookletTestInkOfPgm(BookletTestRead(m_root.Root() + "/side" + std::to_string(i) + ".pgm"));
+    EXPECT_EQ(kSides[i - 1].fUpper, oInk.fUpper);
+    EXPECT_EQ(kSides[i - 1].fLower, oInk.fLower);
+  }
+  EXPECT_FALSE(std::filesystem::exists(m_root.Root() + "/side5.pgm"));
 }
 
 TEST(BookletPageOrderTest, SlotsFollowTheSheetOrderTable) {
