@@ -15,6 +15,7 @@
 #include "PeerProgram.h"
 #include "PlatformPath.h"
 #include "PlatformResources.h"
+#include "PlatformVersionInfo.h"
 
 namespace {
 
@@ -180,6 +181,26 @@ TEST_F(BookletModuleTest, GhostscriptPlacesThePageletsOnTheirHalves) {
     EXPECT_EQ(kSides[i - 1].fLower, oInk.fLower);
   }
   EXPECT_FALSE(std::filesystem::exists(m_root.Root() + "/side5.pgm"));
+}
+
+// The build attaches the procset to a module's resources beside its version.
+TEST_F(BookletModuleTest, VerstampAttachesTheProcsetToAModule) {
+  const std::string strModule = plat::ToHostPath(u"C:\\module\\inkpath.dll");
+  BookletTestWrite(strModule, "module");
+  std::string strLog;
+  ASSERT_EQ(0, ordantest::RunProgram(ORDAN_VERSTAMP, {strModule, "1.2.3.4", "inkpath", "Ordan PostScript plug-in",
+                                                      "--resource", "PSPROC", "#106", ORDAN_BOOKLET_PROCSET},
+                                     &strLog));
+  EXPECT_GT(GetFileVersionInfoSizeW(u"C:\\module\\inkpath.dll", nullptr), 0u);
+  HMODULE hResources = LoadLibraryW(u"C:\\module\\inkpath.dll.rsrc");
+  ASSERT_NE(hResources, nullptr);
+  HRSRC hRes = FindResourceW(hResources, MAKEINTRESOURCEW(106), u"PSPROC");
+  ASSERT_NE(hRes, nullptr);
+  const char* p = static_cast<const char*>(LockResource(LoadResource(hResources, hRes)));
+  EXPECT_EQ(BookletTestRead(ORDAN_BOOKLET_PROCSET), std::string(p, SizeofResource(hResources, hRes)));
+  FreeLibrary(hResources);
+  EXPECT_NE(0, ordantest::RunProgram(ORDAN_VERSTAMP, {strModule, "1.2.3.4", "inkpath", "x", "--resource", "PSPROC"},
+                                     &strLog));
 }
 
 TEST(BookletPageOrderTest, SlotsFollowTheSheetOrderTable) {
