@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -369,6 +370,18 @@ LONG xWritePdlUntilNextDSC(BookletJobData* d, BookletInputFile& rInput, bool fFi
   }
 }
 
+namespace {
+
+// Whether the DSC line just handed back by the copier starts a page of the
+// position table.
+bool BookletIsCountedPage(const BookletJobData* d, const BookletInputFile& krInput) {
+  const int64_t llAfterLine = krInput.Tell() - static_cast<int64_t>(d->dwBlockFill - d->dwBlockUsed);
+  const auto itBegin = d->vPagePositions.begin();
+  return std::binary_search(itBegin, itBegin + d->dwPageCount, llAfterLine);
+}
+
+}  // namespace
+
 LONG xWriteBookletPage(BookletJobData* d, BookletInputFile& rInput, char* pWork, uint32_t dwPageCount,
                        LONG lSourcePage, uint32_t k) {
   static_cast<void>(pWork);
@@ -447,7 +460,9 @@ LONG xWriteBookletPage(BookletJobData* d, BookletInputFile& rInput, char* pWork,
     } else if (xStartsWith("%%EndDocument", pszLine)) {
       if (dwDepth > 0) --dwDepth;
     } else if (dwDepth == 0) {
-      if (BookletStartsWithNoCase("%%Page:", pszLine)) return 1;
+      // Only a page the scan counted ends the slot: one it did not count
+      // belongs to this page and is written with it.
+      if (BookletStartsWithNoCase("%%Page:", pszLine) && BookletIsCountedPage(d, rInput)) return 1;
       if (xStartsWith("%%Trailer", pszLine) || xStartsWith("%%EOF", pszLine)) return 2;
     }
     BOOKLET_CHECK(BookletWriteDscLine(d));

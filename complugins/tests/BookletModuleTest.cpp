@@ -183,6 +183,46 @@ TEST_F(BookletModuleTest, GhostscriptPlacesThePageletsOnTheirHalves) {
   EXPECT_FALSE(std::filesystem::exists(m_root.Root() + "/side5.pgm"));
 }
 
+// The scan counts no page before a page set-up follows; the uncounted page
+// is printed with the one before it instead of being lost.
+TEST_F(BookletModuleTest, APageWithoutPageSetupTakesInTheFollowingPages) {
+  std::string strJob = BookletTestJob(3);
+  const size_t kPos = strJob.find("%%Page: 2 2\n%%BeginPageSetup\n%%EndPageSetup\n");
+  ASSERT_NE(kPos, std::string::npos);
+  strJob.erase(kPos + 12, 33);
+  BookletTestWrite(In(), strJob);
+  BookletJobData d = Booklet();
+  EXPECT_EQ(2, xBookletModuleRun(&d));
+  const std::string strOut = BookletTestRead(Out());
+  const size_t kP2 = strOut.find("(P2)");
+  ASSERT_NE(kP2, std::string::npos);
+  EXPECT_NE(strOut.find("(P3)", kP2), std::string::npos);
+  // Page 1 is placed by its own set-up, page 2 by the set-up of the page it took in.
+  size_t cPlaced = 0;
+  for (size_t p = strOut.find("true 0 JQXDBMps"); p != std::string::npos; p = strOut.find("true 0 JQXDBMps", p + 1)) ++cPlaced;
+  EXPECT_EQ(2u, cPlaced);
+}
+
+TEST_F(BookletModuleTest, ABinderJobPrintsItsSubDocument) {
+  BookletTestWrite(In(), "%!PS-Adobe-3.0\n%%BeginProlog\n(BINDER) pop\n%%EndProlog\n%%Page: 1 1\n%%BeginPageSetup\n%%EndPageSetup\n"
+                         "%%BeginDocument: sub\n" +
+                             BookletTestJob(2) + "%%EndDocument\nshowpage\n%%Trailer\n%%EOF\n");
+  BookletJobData d = Booklet();
+  EXPECT_EQ(2, xBookletModuleRun(&d));
+  const std::string strOut = BookletTestRead(Out());
+  EXPECT_EQ(std::string::npos, strOut.find("BINDER"));
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 0}), BookletTestSlots(strOut));
+}
+
+TEST_F(BookletModuleTest, ARightHandFoldTurnsTheSheetAndThePagelets) {
+  BookletTestWrite(In(), BookletTestJob(2));
+  BookletJobData d = Booklet();
+  d.fRightHandFold = 1;
+  d.fRotateSheet = 1;
+  EXPECT_EQ(2, xBookletModuleRun(&d));
+  EXPECT_NE(BookletTestRead(Out()).find(" false true 2 JQXDBMi\n"), std::string::npos);
+}
+
 // The build attaches the procset to a module's resources beside its version.
 TEST_F(BookletModuleTest, VerstampAttachesTheProcsetToAModule) {
   const std::string strModule = plat::ToHostPath(u"C:\\module\\inkpath.dll");
