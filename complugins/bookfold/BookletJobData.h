@@ -69,6 +69,7 @@ struct BookletJobData {
   uint32_t dwDscLineLength = 0;
   bool fEndOfInput = false;
   uint64_t ullBytesRead = 0, ullBytesHandedBack = 0, ullBytesWritten = 0;
+  uint64_t ullBytesCopied = 0, ullBytesSkipped = 0;  // passed through; left in the block by a seek
   // Copier position inside vBlock.
   uint32_t dwBlockUsed = 0, dwBlockFill = 0;
   bool fAtLineStart = true;

@@ -285,6 +285,7 @@ uint32_t xGetSourcePageForSlot(const BookletJobData* d, uint32_t n, uint32_t k) 
 
 LONG xWritePdlUntilNextDSC(BookletJobData* d, BookletInputFile& rInput, bool fFirstCall) {
   if (fFirstCall) {
+    d->ullBytesSkipped += d->dwBlockFill - d->dwBlockUsed;
     d->dwBlockUsed = d->dwBlockFill = 0;
     d->fAtLineStart = true;
     d->fEndOfInput = false;
@@ -296,8 +297,16 @@ LONG xWritePdlUntilNextDSC(BookletJobData* d, BookletInputFile& rInput, bool fFi
       int r = rInput.Read(d->vBlock.data(), static_cast<uint32_t>(d->vBlock.size()));
       if (r < 0) return -501;
       if (r == 0) {
-        if (fCollecting) return 1;  // a last DSC line without its line end
+        if (fCollecting) {  // a last DSC line without its line end
+          d->szDscLine[d->dwDscLineLength] = '\0';
+          d->ullBytesHandedBack += d->dwDscLineLength;
+          return 1;
+        }
         d->fEndOfInput = true;
+        if (d->ullBytesRead != d->ullBytesCopied + d->ullBytesHandedBack + d->ullBytesSkipped) {
+          X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"*W: PsBook ERROR: %u bytes lost.",
+                      static_cast<uint32_t>(d->ullBytesRead - d->ullBytesCopied - d->ullBytesHandedBack - d->ullBytesSkipped));
+        }
         return 1;
       }
       d->ullBytesRead += static_cast<uint64_t>(r);
@@ -334,6 +343,7 @@ LONG xWritePdlUntilNextDSC(BookletJobData* d, BookletInputFile& rInput, bool fFi
         }
       }
       if (i > d->dwBlockUsed) {
+        d->ullBytesCopied += i - d->dwBlockUsed;
         BOOKLET_CHECK(BookletWrite(d, pBlock + d->dwBlockUsed, i - d->dwBlockUsed));
         d->dwBlockUsed = i;
       }
@@ -345,12 +355,14 @@ LONG xWritePdlUntilNextDSC(BookletJobData* d, BookletInputFile& rInput, bool fFi
     while (d->dwBlockUsed < d->dwBlockFill) {
       char ch = pBlock[d->dwBlockUsed];
       if (d->dwDscLineLength > 0 && d->szDscLine[d->dwDscLineLength - 1] == '\r' && ch != '\n') {
+        d->szDscLine[d->dwDscLineLength] = '\0';
         d->fAtLineStart = true;
         d->ullBytesHandedBack += d->dwDscLineLength;
         return 1;
       }
       if (ch == '\0' || d->dwDscLineLength >= sizeof d->szDscLine - 1) {
         // Not a DSC line: out as it is.
+        d->ullBytesCopied += d->dwDscLineLength;
         BOOKLET_CHECK(BookletWrite(d, d->szDscLine, d->dwDscLineLength));
         d->dwDscLineLength = 0;
         d->fAtLineStart = false;
@@ -675,6 +687,7 @@ LONG xBookletModuleRun(BookletJobData* d) {
   d->dwEmbeddedDepth = 0;
   d->fBinderJob = false;
   d->ullBytesRead = d->ullBytesHandedBack = d->ullBytesWritten = 0;
+  d->ullBytesCopied = d->ullBytesSkipped = 0;
   if (d->fBooklet && d->fNup) return -1001;
   LONG lResult;
   try {

@@ -77,6 +77,19 @@ TEST_F(BookletModuleTest, SheetsHoldThePagesInBookletOrder) {
   }
 }
 
+TEST_F(BookletModuleTest, CarriageReturnLineEndsAndOverlongCommentsPassThrough) {
+  std::string strJob = BookletTestJob(3);
+  for (size_t p = strJob.find('\n'); p != std::string::npos; p = strJob.find('\n', p + 2)) strJob.insert(p, "\r");
+  const std::string strLong = "%" + std::string(600, 'x') + "\r\n" + std::string("%\0nul\r\n", 7);
+  strJob.insert(strJob.find("(P2)"), strLong);
+  BookletTestWrite(In(), strJob);
+  BookletJobData d = Booklet();
+  EXPECT_EQ(3, xBookletModuleRun(&d));
+  const std::string strOut = BookletTestRead(Out());
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), BookletTestSlots(strOut));
+  EXPECT_NE(strOut.find(strLong), std::string::npos);
+}
+
 TEST_F(BookletModuleTest, PageOrderEqualsPsbooks) {
   const std::string kPsbook = "/usr/bin/psbook";
   if (!ordantest::ProgramExists(kPsbook)) GTEST_SKIP() << "psbook is not installed";
