@@ -40,7 +40,14 @@ class ObjectTrackerAndJanitorBase {
   mutable StaticLibCriticalResource m_oLock;
 };
 
-// T is reference counted: the janitor calls its Release.
+// How the janitor disposes of an instance a host left: one Release of a
+// reference-counted object; a class the module deletes itself (a PDEV)
+// specialises this.
+template <class T>
+struct ObjectJanitorDisposal {
+  static void Dispose(T* pObject) { pObject->Release(); }
+};
+
 template <class T>
 class ObjectTrackerAndJanitor : public ObjectTrackerAndJanitorBase {
  public:
@@ -48,7 +55,7 @@ class ObjectTrackerAndJanitor : public ObjectTrackerAndJanitorBase {
   // The janitor. Destructors that run during its loop leave the register
   // alone, as janitor done is set first.
   ~ObjectTrackerAndJanitor() {
-    for (const void* pvObject : TakeOverForJanitor()) static_cast<T*>(const_cast<void*>(pvObject))->Release();
+    for (const void* pvObject : TakeOverForJanitor()) ObjectJanitorDisposal<T>::Dispose(static_cast<T*>(const_cast<void*>(pvObject)));
   }
 
   // Called by T's constructor.

@@ -140,6 +140,7 @@ PrintSchemaXmlDocument::PrintSchemaXmlDocument(LPCWSTR pszRootElementName, IXMLD
     hr = GetPrefixFromURI(bstrPrivateUri, &m_bstrUserKeywordsNsPrefix);
     if (hr == S_FALSE) {
       ReplaceBstr(m_bstrUserKeywordsNsPrefix, AllocOrThrow(kszUndeclaredPrivatePrefix));
+      m_fPrivatePrefixUndeclared = true;
     } else {
       hr = FixPrivateNameSpacePrefix();
       if (FAILED(hr)) {
@@ -189,7 +190,8 @@ PrintSchemaXmlDocument::PrintSchemaXmlDocument(const PrintSchemaXmlDocument& oth
       m_bstrFrameworkNsPrefix(nullptr),
       m_bstrKeywordsNsPrefix(nullptr),
       m_bstrUserKeywordsNsPrefix(nullptr),
-      m_pRootNode(other.m_pRootNode) {
+      m_pRootNode(other.m_pRootNode),
+      m_fPrivatePrefixUndeclared(other.m_fPrivatePrefixUndeclared) {
   try {
     m_bstrRootElementName = CopyOrThrow(other.m_bstrRootElementName);
     m_bstrXsdNsPrefix = CopyOrThrow(other.m_bstrXsdNsPrefix);
@@ -221,6 +223,7 @@ PrintSchemaXmlDocument& PrintSchemaXmlDocument::operator=(const PrintSchemaXmlDo
     if (*krString.first != krString.second) ReplaceBstr(*krString.first, CopyOrThrow(krString.second));
   }
   if (m_pRootNode.p != other.m_pRootNode.p) m_pRootNode = other.m_pRootNode;
+  m_fPrivatePrefixUndeclared = other.m_fPrivatePrefixUndeclared;
   return *this;
 }
 
@@ -376,6 +379,17 @@ HRESULT PrintSchemaXmlDocument::FixPrivateNameSpacePrefix() {
   return hr;
 }
 
+void PrintSchemaXmlDocument::DeclarePrivatePrefixIfUsed(std::u16string_view kText) {
+  if (!m_fPrivatePrefixUndeclared || kText.substr(0, 7) != kszUndeclaredPrivatePrefix || !m_pRootNode) return;
+  XmlRef<IXMLDOMElement> pRoot;
+  PSXD_THROW_IF_FAILED(m_pRootNode->QueryInterface(pRoot));
+  // A copy of this object may have declared it already.
+  std::optional<std::u16string> oUri;
+  PSXD_THROW_IF_FAILED(pRoot->getAttribute(u"xmlns:ns0000", oUri));
+  if (!oUri) AppendXMLAttribute(pRoot.get(), u"xmlns:ns0000", u"", PRIVATE_KEYWORDS_NS_URI);
+  m_fPrivatePrefixUndeclared = false;
+}
+
 // ---------------------------------------------------------------------------
 // Element and attribute primitives
 // ---------------------------------------------------------------------------
@@ -400,6 +414,7 @@ HRESULT PrintSchemaXmlDocument::AppendXMLAttribute(IXMLDOMElement* pElement, LPC
   if (pElement == nullptr || pszName == nullptr || pszValue == nullptr) PSXD_THROW(E_INVALIDARG);
   if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
   const std::u16string_view kName(pszName);
+  if (kName == u"name") DeclarePrivatePrefixIfUsed(ViewOf(pszValue));
   if (IsEmptyText(pszNamespaceURI) && IsPlainAttributeName(kName) &&
       pElement->State() == m_pPrintDocument->State()) {
     // A new plain attribute goes straight onto the element; one the element
@@ -542,6 +557,7 @@ HRESULT PrintSchemaXmlDocument::SetNodeValue(BSTR bstrQuery, LPCWSTR pszValue) {
   if (GetNode(bstrQuery, &pNode) == S_FALSE) return S_FALSE;
   const std::u16string strFramework = FromBstr(m_bstrFrameworkNsPrefix);
   const std::u16string strValue = FromText(pszValue);
+  DeclarePrivatePrefixIfUsed(strValue);
   XmlRef<IXMLDOMNode> pValue;
   PSXD_THROW_IF_FAILED(pNode->selectSingleNode(strFramework + u"Value", pValue));
   if (pValue) {
@@ -656,6 +672,7 @@ HRESULT PrintSchemaXmlDocument::AppendValue(IXMLDOMElement* pOuter, LPCWSTR pszT
   const Joined kType(PrintSchemaText::ViewOf(m_bstrXsiNsPrefix), u"type");
   const Joined kTypeValue(PrintSchemaText::ViewOf(m_bstrXsdNsPrefix), ViewOf(pszTypeName));
   AppendXMLAttribute(pValue, kType.c_str(), PrintSchema::XSI_NS_URI, kTypeValue.c_str());
+  DeclarePrivatePrefixIfUsed(ViewOf(pszText));
   PSXD_THROW_IF_FAILED(pValue->put_text(ViewOf(pszText)));
   const HRESULT hr = pOuter->appendChild(pValue);
   PSXD_THROW_IF_FAILED(hr);

@@ -13,6 +13,8 @@
 // operations. Strings that cannot be allocated throw ATL::CAtlException.
 // Raw DOM pointers handed out by the accessors carry no reference; nodes
 // handed out through out-parameters carry one the caller releases.
+#include <string_view>
+
 #include "Bstr.h"
 #include "ComBstr.h"
 #include "ComPtr.h"
@@ -148,6 +150,9 @@ class FILTKIT_API PrintSchemaXmlDocument {
  private:
   // S_FALSE (output unchanged) when no attribute of the root carries the URI.
   HRESULT GetPrefixFromURI(BSTR bstrURI, BSTR* pbstrPrefix);
+  // A name or QName value about to be written under the undeclared private
+  // prefix makes the root declare it first, so that readers can resolve it.
+  void DeclarePrivatePrefixIfUsed(std::u16string_view kText);
 
  protected:
   CComPtr<IXMLDOMDocument2> m_pPrintDocument;
@@ -158,4 +163,7 @@ class FILTKIT_API PrintSchemaXmlDocument {
   BSTR m_bstrKeywordsNsPrefix;
   BSTR m_bstrUserKeywordsNsPrefix;
   CComPtr<IXMLDOMNode> m_pRootNode;
+  // The root did not declare the private name space ("ns0000:") and no name
+  // written since has declared it.
+  bool m_fPrivatePrefixUndeclared = false;
 };

@@ -256,6 +256,7 @@ HRESULT PrintTicketEditor::LoadEditableDocument(IXMLDOMDocument2* pSource, bool 
               if (bstrVq == nullptr) X_THROW_COM(E_OUTOFMEMORY);
               SysFreeString(pDocument->m_bstrUserKeywordsNsPrefix);
               pDocument->m_bstrUserKeywordsNsPrefix = bstrVq;
+              pDocument->m_fPrivatePrefixUndeclared = false;
             }
           } else if (FAILED(hrPrefix)) {
             hr = hrPrefix;

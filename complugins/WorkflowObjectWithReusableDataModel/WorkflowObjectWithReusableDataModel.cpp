@@ -20,6 +20,8 @@
 #include "PrintWarningVerticalFeature.h"
 #include "SavedSettingsMgr.h"
 #include "UserPreferenceVerticalFeature.h"
+#include "WatermarkVerticalFeature.h"
+#include "ZevOzeVerticalFeature.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 
@@ -40,7 +42,9 @@
 
 WorkflowObjectWithReusableDataModel::WorkflowObjectWithReusableDataModel() : m_iLockCount(0) {}
 
-WorkflowObjectWithReusableDataModel::~WorkflowObjectWithReusableDataModel() {
+WorkflowObjectWithReusableDataModel::~WorkflowObjectWithReusableDataModel() { ReleaseReusableObjects(); }
+
+void WorkflowObjectWithReusableDataModel::ReleaseReusableObjects() {
   // The workflow's model is registered with the data sources: it goes first.
   ReleaseWorkflow();
   m_apMsFeatureManager.reset();
@@ -57,6 +61,9 @@ WorkflowObjectWithReusableDataModel::~WorkflowObjectWithReusableDataModel() {
   m_apLDAPPrintVerticalFeature.reset();
   m_apApplicationFeatureServices.reset();
   m_apbufDevmodeCopy.reset();
+  m_apWatermarkVerticalFeature.reset();
+  m_apZevOzeVerticalFeature.reset();
+  m_dwDataSourcesThreadId.store(0);
 }
 
 bool WorkflowObjectWithReusableDataModel::InitializeWorkflowIfNotAlreadyInitialized(HANDLE hPrinter) {

@@ -79,6 +79,11 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
   // as long as the data sources, replacing an earlier copy; null for a null
   // DEVMODE.
   DEVMODEW* CreateCopyOfDevmodeWithSameLifetimeAsDataSources(const DEVMODEW* kpDevmode);
+  // Gives the workflow (and its model) back, then drops every object made
+  // on demand for the last user (feature managers, capabilities, vertical
+  // features, job settings, services, buffers), so that the next user
+  // builds them afresh for its own printer and DEVMODE.
+  virtual void ReleaseReusableObjects();
 
   // Holders claiming the object; exactly 1 while it is used.
   std::atomic<LONG> m_iLockCount;

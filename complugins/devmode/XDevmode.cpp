@@ -250,6 +250,18 @@ bool XDevmode::InitializeWithUserDefaultDevmode(HANDLE hPrinter) {
   return kfResult;
 }
 
+bool XDevmode::InitializeWithSystemDefaultDevmode(HANDLE hPrinter) {
+  ByteBuffer bbCopy = Printer::GetRawSystemDefaultDevmode(hPrinter);
+  ResetBinding(nullptr, nullptr);
+  m_bbDefaultDevmodeIfOwned = std::move(bbCopy);
+  X_ASSERT(m_bbDefaultDevmodeIfOwned.size() > 0, u"Failed to retrieve system default devmode.");
+  const bool kfResult = Initialize(m_bbDefaultDevmodeIfOwned.empty()
+                                       ? nullptr
+                                       : reinterpret_cast<DEVMODEW*>(m_bbDefaultDevmodeIfOwned.data()));
+  RestoreSavedIcmMethod();
+  return kfResult;
+}
+
 void XDevmode::RestoreSavedIcmMethod() {
   LONG lIcmMethod = 0;
   if (!GetLongItem(DEVMODE_KEY_ICM_METHOD, lIcmMethod)) return;

@@ -82,9 +82,12 @@ class XDevmode : public AttributeBytesReader {
   // Binds a copy of the printer's user default DEVMODE (owned) and restores
   // the public ICM method saved in item 19.
   bool InitializeWithUserDefaultDevmode(HANDLE hPrinter);
+  // The same with a copy of the printer's system (global) default DEVMODE.
+  bool InitializeWithSystemDefaultDevmode(HANDLE hPrinter);
   void RestoreSavedIcmMethod();
 
   DEVMODEW* GetPPublicDevmode();
+  bool HasPublicDevmode() const { return m_pPublicDevmode != nullptr; }
   // The bound private part, null when there is none: the part that callers
   // of StoreItem hand to GenerateBinary.
   OEMDEV* GetPOemDm() const { return m_pOemDm; }

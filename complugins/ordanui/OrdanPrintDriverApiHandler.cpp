@@ -1,14 +1,208 @@
 #include "OrdanPrintDriverApiHandler.h"
 
-#include "LastError.h"
-#include "OrdanUiClassFactory.h"
+#include <exception>
+#include <new>
 
-OrdanPrintDriverApiHandler::OrdanPrintDriverApiHandler() : m_cRef(1) {}
+#include "Application.h"
+#include "ApplicationFeatureServices.h"
+#include "AttributeStringConverter.h"
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "CurrentBuildDriverVersion.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
+#include "DataModelManager.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "ExceptionClasses.h"
+#include "FeatureId.h"
+#include "FeatureRef.h"
+#include "IntegerFeatureRef.h"
+#include "BooleanFeatureRef.h"
+#include "LastError.h"
+#include "ListOfFeaturesCapability.h"
+#include "ListOfFeaturesRef.h"
+#include "MSDeviceCapabilities.h"
+#include "MsDevmodeValueMapper.h"
+#include "MsFeatureManager.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OptionWithState.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "OrdanThrowSite.h"
+#include "OrdanUtilities.h"
+#include "ProductData.h"
+#include "RangeCapability.h"
+#include "Registry.h"
+#include "SavedSettingsMgr.h"
+#include "SettingIdentifier.h"
+#include "SettingsSecrets.h"
+#include "Spooler.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "ValueId.h"
+#include "WorkflowBase.h"
+
+namespace R = OrdanSettingsApiResult;
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr DWORD kdwFullPublicDevmodeSize = 220;
+// The private DEVMODE item that names the calling application.
+constexpr WORD kwApplicationNameItem = 2;
+// The DEVMODE feature manager's context of a caller without a user interface.
+constexpr LONG klContextNonGui = 5;
+// The value number a run-time value of a user-defined keyword takes.
+constexpr DM::tagValueEnum keWildcardValue = static_cast<DM::tagValueEnum>(5001);
+
+// Features that are written but never read back through the interface.
+constexpr const char16_t* kaszNeverRead[] = {
+    u"kvnd-job-accounting-user-id", u"kvnd-job-accounting-user-id-passcode", u"kvnd-job-account-id",
+    u"kvnd-job-billing-id", u"kvnd-job-billing-id-passcode", u"job-password", u"kvnd-job-password-override",
+    u"save-password", u"kvnd-ui-display-color-access-pin", u"job-accounting-user-passcode",
+    u"job-accounting-user-id", u"job-billing-id", u"job-billing-passcode", u"job-account-id",
+    u"job-account-general-id", u"job-account-group-id",
+};
+
+// Names that stand for one model attribute path, whatever the session.
+struct AliasPath {
+  const char16_t* pszName;
+  const char16_t* pszPath;
+  bool fNoneAlias;
+};
+constexpr AliasPath kaAliasPaths[] = {
+    {u"accounting-account-id-type.helper", u"kvnd-job-account-type", false},
+    {u"accounting-prompt-option.helper", u"kvnd-dev-accounting-prompt-option", false},
+    {u"accounting-tracking-option.helper", u"kvnd-dev-accounting-prompt-option", false},
+    {u"accounting-print-prompt.helper", u"kvnd-dev-accounting-prompt-option-toggled", false},
+    {u"accounting-fdi-option-selection.helper",
+     u"installable-options-actual-col/kvnd-dev-job-accounting-fdi-option-selection", false},
+    {u"accounting-user-id.helper", u"kvnd-job-accounting-user-id", false},
+    {u"accounting-user-id-passcode.helper", u"kvnd-job-accounting-user-id-passcode", false},
+    {u"accounting-account-id.helper", u"kvnd-job-account-id", false},
+    {u"accounting-billing-id.helper", u"kvnd-job-billing-id", false},
+    {u"accounting-billing-id-passcode.helper", u"kvnd-job-billing-id-passcode", false},
+    {u"fit-to-new-size.alias", u"kvnd-fit-to-new-size", true},
+    {u"installable-options.alias", u"installable-options-actual-col", false},
+    {u"user-name.alias", u"kvnd-user-name-override", false},
+    {u"job-name.alias", u"kvnd-job-name-override", false},
+    {u"printer-controller.alias", u"kvnd-printer-controller-family", false},
+    {u"secure-print-bypass.alias", u"kvnd-vlm-secure-print-bypass", false},
+    {u"job-mode-override.alias", u"kvnd-vlm-job-mode-override", false},
+    {u"image-compression.helper", u"kvnd-image-compression", false},
+    {u"enhanced-printing.alias", u"kvnd-ms-adv-printing-feat", false},
+    {u"media-type.alias", u"kvnd-effective-col/media-col/media-type", true},
+};
+
+// Helpers with routines of their own that this build does not serve yet.
+constexpr const char16_t* kaszUnservedHelpers[] = {
+    u"output-color.helper",  u"accounting-system-selection.helper", u"banner-page.helper",
+    u"n-up.helper",          u"adaptive-learning.helper",           u"stapling.helper",
+};
+
+constexpr const char16_t* kszJobPinHelper = u"override-secure-print-pin-and-set-job-type.helper";
+
+bool Equals(const CXString& krcs, const char16_t* kpsz) { return CXString::CXStringEqualsWideString(krcs, kpsz); }
+
+HRESULT MapLastError() { return GetLastError() == ERROR_ACCESS_DENIED ? E_ACCESSDENIED : E_FAIL; }
+
+bool ReadAccessKey(HKEY hKey, const char16_t* kpszValue, LONG& rlKey) {
+  DWORD dwType = 0, dwValue = 0, cbValue = sizeof(dwValue);
+  if (RegQueryValueExW(hKey, kpszValue, nullptr, &dwType, reinterpret_cast<BYTE*>(&dwValue), &cbValue) !=
+          ERROR_SUCCESS ||
+      dwType != REG_DWORD || cbValue != sizeof(dwValue))
+    return false;
+  rlKey = static_cast<LONG>(dwValue);
+  return true;
+}
+
+void TerminateNames(DEVMODEW* pDevmode) {
+  if (pDevmode->dmSize < kdwFullPublicDevmodeSize) return;
+  pDevmode->dmDeviceName[CCHDEVICENAME - 1] = 0;
+  pDevmode->dmFormName[CCHFORMNAME - 1] = 0;
+}
+
+}  // namespace
+
+OrdanPrintDriverApiHandler::OrdanPrintDriverApiHandler() : m_cRef(1) {
+  m_vAdvertisedAttributes = {
+      u"kvnd-ms-copies", u"sides", u"kvnd-universal-driver-models", u"kvnd-device-bidi-communication",
+      u"kvnd-device-bidi-ip-address", u"user-name.alias", u"job-name.alias", u"stapling.helper",
+      u"output-color.helper", u"accounting-account-id-type.helper", u"accounting-system-selection.helper",
+      u"accounting-prompt-option.helper", u"accounting-tracking-option.helper", u"accounting-print-prompt.helper",
+      u"accounting-fdi-option-selection.helper", u"accounting-user-id.helper",
+      u"accounting-user-id-passcode.helper", u"accounting-account-id.helper", u"accounting-billing-id.helper",
+      u"accounting-billing-id-passcode.helper", kszJobPinHelper, u"n-up.helper", u"fit-to-new-size.alias",
+      u"banner-page.helper", u"printer-controller.alias", u"image-compression.helper", u"bw-sync.alias",
+      u"share-diagnostic-data.alias", u"media-type.alias", u"adaptive-learning.helper",
+      u"enhanced-printing.alias", u"installable-options.alias"};
+  // The object is its workflow object's only user: claimed once for its life.
+  m_oWorkflow.m_iLockCount = 1;
+  PopulateVersionInformationStruct();
+}
+
+OrdanPrintDriverApiHandler::~OrdanPrintDriverApiHandler() {
+  if (m_fSessionOpen && m_poFeatureServices != nullptr) {
+    try {
+      m_poFeatureServices->ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_CANCEL)));
+    } catch (const std::exception& e) {
+      ReportException(&e, __LINE__, u"~OrdanPrintDriverApiHandler");
+    } catch (...) {
+      ReportException(nullptr, __LINE__, u"~OrdanPrintDriverApiHandler");
+    }
+  }
+  m_poFeatureServices = nullptr;
+  // The model goes before the printer handle it was built on.
+  m_oWorkflow.ReleaseWorkflow();
+  m_oWorkflow.m_iLockCount = 0;
+}
+
+void OrdanPrintDriverApiHandler::PopulateVersionInformationStruct() {
+  m_oVersionInformation.dwStructVersion = 1;
+  m_oVersionInformation.dwReserved = 0;
+  m_oVersionInformation.wInterfaceMajor = 3;
+  m_oVersionInformation.wInterfaceMinor = 4;
+  // "%hu.%hu.%hu.%hu.%hu.%hu.%hu": reading stops at the first character that
+  // does not fit, the words after it stay 0.
+  const char16_t* kpch = gkszCurrentBuildDriverVersionText;
+  for (uint16_t& rwWord : m_oVersionInformation.awDriverVersion) {
+    if (*kpch < u'0' || *kpch > u'9') break;
+    unsigned int uiValue = 0;
+    while (*kpch >= u'0' && *kpch <= u'9') uiValue = uiValue * 10 + unsigned(*kpch++ - u'0');
+    rwWord = static_cast<uint16_t>(uiValue);
+    if (*kpch != u'.') break;
+    ++kpch;
+  }
+}
+
+void OrdanPrintDriverApiHandler::ReportException(const std::exception* kpoException, int iLine,
+                                                 const char16_t* kpszOperation) {
+  OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__), iLine,
+                                          CXString(u"OrdanPrintDriverApiHandler::") + CXString(kpszOperation),
+                                          nullptr, nullptr, CXString(), CXString());
+}
+
+// Every operation that touches settings answers an exception with 0x80580004,
+// after reporting it; what it changed before stays.
+#define ORDAN_SETTINGS_API_GUARD(kpszOperation, ...)         \
+  try {                                                     \
+    __VA_ARGS__                                             \
+  } catch (const std::bad_alloc& e) {                       \
+    ReportException(&e, __LINE__, kpszOperation);           \
+  } catch (const std::exception& e) {                       \
+    ReportException(&e, __LINE__, kpszOperation);           \
+  } catch (...) {                                           \
+    ReportException(nullptr, __LINE__, kpszOperation);      \
+  }                                                         \
+  return R::kException;
 
 HRESULT OrdanPrintDriverApiHandler::QueryInterface(REFIID riid, void** ppv) {
   if (ppv == nullptr) return E_POINTER;
   if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IOrdanDriverSettingsHelper)) {
-    *ppv = static_cast<IUnknown*>(this);
+    *ppv = static_cast<IOrdanDriverSettingsHelper*>(this);
     AddRef();
     return S_OK;
   }
@@ -19,7 +213,739 @@ HRESULT OrdanPrintDriverApiHandler::QueryInterface(REFIID riid, void** ppv) {
 ULONG OrdanPrintDriverApiHandler::AddRef() { return static_cast<ULONG>(++m_cRef); }
 
 ULONG OrdanPrintDriverApiHandler::Release() {
+  if (m_cRef.load() == 0) ORDAN_CHECK_FAIL_(Assert, "0 != m_cRef", true);
   const LONG c = --m_cRef;
-  if (c == 0) delete this;
+  if (c == 0) {
+    try {
+      delete this;
+    } catch (const std::exception& e) {
+      OrdanException::DisplayExceptionMessage(false, false, &e, OrdanThrowSite::GetSiteFileName(__FILE__), __LINE__,
+                                              CXString(u"OrdanPrintDriverApiHandler::Release"), nullptr, nullptr,
+                                              CXString(), CXString());
+    }
+    return 0;
+  }
   return static_cast<ULONG>(c);
 }
+
+// --- Sessions -------------------------------------------------------------
+
+HRESULT OrdanPrintDriverApiHandler::ValidateAccessKey(LONG lAccessKey) {
+  HKEY hKey = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kszAccessKeysKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+    return R::kBadAccessKey;
+  LONG lKey = 0;
+  HRESULT hr = R::kBadAccessKey;
+  if ((ReadAccessKey(hKey, kszFullAccessKey1, lKey) && lKey == lAccessKey) ||
+      (ReadAccessKey(hKey, kszFullAccessKey2, lKey) && lKey == lAccessKey)) {
+    m_fRestrictedAccess = false;
+    hr = S_OK;
+  } else if (ReadAccessKey(hKey, kszReadAccessKey, lKey) && lKey == lAccessKey) {
+    m_fRestrictedAccess = true;
+    hr = S_OK;
+  }
+  RegCloseKey(hKey);
+  return hr;
+}
+
+HRESULT OrdanPrintDriverApiHandler::OpenPrinterHandle(LPCWSTR pszPrinterName) {
+  if (m_hPrinter != INVALID_HANDLE_VALUE) ORDAN_CHECK_FAIL_(Assert, "m_hPrinter == ((HANDLE)(LONG_PTR)-1)", true);
+  LPWSTR pszName = const_cast<LPWSTR>(pszPrinterName);
+  HANDLE hPrinter = nullptr;
+  bool fOpened = false;
+  if (!m_fRestrictedAccess) {
+    PRINTER_DEFAULTSW oDefaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    fOpened = OpenPrinterW(pszName, &hPrinter, &oDefaults) != FALSE;
+  }
+  if (!fOpened) fOpened = OpenPrinterW(pszName, &hPrinter, nullptr) != FALSE;
+  if (!fOpened) {
+    const HRESULT khr = MapLastError();
+    m_hPrinter = INVALID_HANDLE_VALUE;
+    m_oPrinter.SetPrinterHandle(INVALID_HANDLE_VALUE, false);
+    return khr;
+  }
+  m_hPrinter = hPrinter;
+  m_oPrinter.SetPrinterHandle(hPrinter, true);
+  if (m_oPrinter.IsOrdanRoamlineDriver()) return R::kMobileDriver;
+  return S_OK;
+}
+
+HRESULT OrdanPrintDriverApiHandler::CreateSession(SessionKind eKind, LONG lAccessKey, LPCWSTR pszPrinterName,
+                                                  DEVMODEW* pDevmode) {
+  if (eKind == kDevmodeSession && pDevmode == nullptr) return E_POINTER;
+  if (pszPrinterName == nullptr) return E_POINTER;
+  // One session per object: a second one would run on the first one's model.
+  if (m_fSessionOpen) return E_FAIL;
+  const bool kfRestrictedBefore = m_fRestrictedAccess;
+  HRESULT hr = ValidateAccessKey(lAccessKey);
+  if (FAILED(hr)) return hr;
+  bool fPrepared = false;
+  hr = OpenPrinterHandle(pszPrinterName);
+  if (SUCCEEDED(hr)) {
+    switch (eKind) {
+      case kPrintingPreferences:
+        m_oXDevmode.InitializeWithUserDefaultDevmode(m_hPrinter);
+        fPrepared = m_oXDevmode.HasPublicDevmode();
+        break;
+      case kPrintingDefaults:
+        m_oXDevmode.InitializeWithSystemDefaultDevmode(m_hPrinter);
+        fPrepared = m_oXDevmode.HasPublicDevmode();
+        break;
+      case kPrinterProperties:
+        fPrepared = true;
+        break;
+      case kDevmodeSession:
+        TerminateNames(pDevmode);
+        m_oXDevmode.Initialize_impl(pDevmode, XDevmode::GetOemDevmodeFromDevmode(pDevmode));
+        fPrepared = true;
+        break;
+      default:
+        break;
+    }
+    if (!fPrepared) hr = E_FAIL;
+  }
+  if (FAILED(hr)) {
+    m_oPrinter.ClosePrinterHandleIfOwned();
+    m_oPrinter.SetPrinterHandle(INVALID_HANDLE_VALUE, false);
+    m_hPrinter = INVALID_HANDLE_VALUE;
+    m_fRestrictedAccess = kfRestrictedBefore;
+    return hr;
+  }
+  m_fSessionOpen = true;
+  m_eSessionKind = eKind;
+  return S_OK;
+}
+
+HRESULT OrdanPrintDriverApiHandler::CreatePrintingPreferencesSessionObject(LONG lAccessKey, LPCWSTR pszPrinterName) {
+  ORDAN_SETTINGS_API_GUARD(u"CreatePrintingPreferencesSessionObject",
+                           return CreateSession(kPrintingPreferences, lAccessKey, pszPrinterName, nullptr);)
+}
+
+HRESULT OrdanPrintDriverApiHandler::CreatePrintingDefaultsSessionObject(LONG lAccessKey, LPCWSTR pszPrinterName) {
+  ORDAN_SETTINGS_API_GUARD(u"CreatePrintingDefaultsSessionObject",
+                           return CreateSession(kPrintingDefaults, lAccessKey, pszPrinterName, nullptr);)
+}
+
+HRESULT OrdanPrintDriverApiHandler::CreatePrinterPropertiesSessionObject(LONG lAccessKey, LPCWSTR pszPrinterName) {
+  ORDAN_SETTINGS_API_GUARD(u"CreatePrinterPropertiesSessionObject",
+                           return CreateSession(kPrinterProperties, lAccessKey, pszPrinterName, nullptr);)
+}
+
+HRESULT OrdanPrintDriverApiHandler::CreateDevmodeSessionObject(LONG lAccessKey, LPCWSTR pszPrinterName,
+                                                               DEVMODEW* pDevmode) {
+  ORDAN_SETTINGS_API_GUARD(u"CreateDevmodeSessionObject",
+                           return CreateSession(kDevmodeSession, lAccessKey, pszPrinterName, pDevmode);)
+}
+
+// --- The model --------------------------------------------------------------
+
+HRESULT OrdanPrintDriverApiHandler::InitializeDataSources() {
+  const bool kfProperties = m_eSessionKind == kPrinterProperties;
+  TextResourceLoader::Initialize(m_hPrinter, false);
+  const HRESULT khr = m_oWorkflow.InitializeWorkflowIfNotAlreadyInitialized(m_hPrinter) ? S_OK : E_FAIL;
+  // Without a bound workflow plug-in this throws, and no model is built.
+  WorkflowBase* poFlow = m_oWorkflow.GetWorkflowPtr();
+  poFlow->SetPropertySheetType(kfProperties ? 2 : 1);
+
+  DEVMODEW* pDevmode = nullptr;
+  if (!kfProperties) {
+    XDevmode& roProviderDevmode = *static_cast<XDevmode*>(m_oWorkflow.GetXDevmode());
+    if (!m_oXDevmode.HasPublicDevmode()) {
+      X_DEBUG_MSG(DebugMessageCategories::devmode, u"XDevmode::Initialize(): pPublicDevmode is NULL.");
+    } else {
+      pDevmode = m_oXDevmode.GetPPublicDevmode();
+      TerminateNames(pDevmode);
+      roProviderDevmode.Initialize_impl(pDevmode, XDevmode::GetOemDevmodeFromDevmode(pDevmode));
+    }
+    if (m_oWorkflow.GetSavedSettingsMgr() == nullptr) {
+      try {
+        CXString csApplication;
+        if (roProviderDevmode.InitializeMapOnFirstUse())
+          roProviderDevmode.GetStringItem(kwApplicationNameItem, csApplication);
+        SavedSettingsMgr* poSaved =
+            m_oWorkflow.CreateSavedSettingsMgr(csApplication, m_hPrinter, LONG(m_oWorkflow.GetWorkFlowType()), false);
+        if (poSaved != nullptr)
+          poSaved->SetDefaultsContext(m_eSessionKind == kPrintingDefaults ? Application::ADMIN_DEFAULTS_CONTEXT
+                                                                          : Application::USER_DEFAULTS_CONTEXT);
+        if (poSaved == nullptr) ORDAN_CHECK_FAIL_(Assert, "pSavedSettingMgr", true);
+        poFlow->m_pSavedSettingsMgr = poSaved;
+      } catch (const ExceptionUserFailure&) {
+        X_ASSERT(0,
+                 u"Creation of SavedSettingsManager failed with ExceptionUserFailure.  Saved Settings combo box "
+                 u"will be empty in the GUI.");
+      }
+    }
+  }
+
+  MSDeviceCapabilities* poCaps = m_oWorkflow.GetMSDeviceCapabilities();
+  if (ProductData* poProduct = m_oWorkflow.GetProductDataObj()) poCaps->SetProductData(*poProduct);
+  poCaps->Initialize(m_hPrinter, m_oWorkflow.GetWorkFlowType(), kfProperties);
+
+  // The data sources the property sheets give their model. An application
+  // process has no core driver helper of the printer.
+  ApplicationFeatureServices* poServices = m_oWorkflow.GetApplicationFeatureServices(m_hPrinter, pDevmode, poCaps);
+  MsFeatureManager* poManager = m_oWorkflow.CreateMsFeatureManagerFromDevmode(m_hPrinter, pDevmode, klContextNonGui,
+                                                                             nullptr, poServices, false, true);
+  // The manager whose DEVMODE Apply writes: the session's.
+  poFlow->m_pMsFeatureManager = poManager;
+  const bool kfBooklet =
+      poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
+  m_oWorkflow.InitializeGenericDataSources(m_hPrinter, poServices, kfBooklet, false);
+  return khr;
+}
+
+HRESULT OrdanPrintDriverApiHandler::CreateFeatureServicesOnFirstUse(DataModelFeatureServices** ppServices) {
+  if (!m_fSessionOpen) return R::kNoSession;
+  if (m_poFeatureServices != nullptr) {
+    *ppServices = m_poFeatureServices;
+    return S_OK;
+  }
+  try {
+    const HRESULT khr = InitializeDataSources();
+    if (FAILED(khr)) return khr;
+    WorkflowBase* poFlow = m_oWorkflow.GetWorkflowPtr();
+    const bool kfBuilt = poFlow->InstantiateDatamodel(
+        m_eSessionKind == kPrinterProperties ? DM::DM_MODE_DEVICE : DM::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN_WITH_UI);
+    DataModelManager* poModel = m_oWorkflow.GetDataModelManager();
+    if (!kfBuilt || poModel == nullptr) X_THROW(ExceptionUserFailure, u"The workflow built no data model.");
+    auto* poServices = static_cast<DataModelFeatureServices*>(&poModel->GetFeatureServices());
+    // The session's DEVMODE holds the job: its settings go into the model,
+    // as the print-time validation loads them.
+    MsFeatureManager* poManager = m_oWorkflow.PeekMsFeatureManager();
+    if (m_eSessionKind != kPrinterProperties && poManager != nullptr)
+      poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(*poServices, MsDevmodeValueMapper::MODE_ALL);
+    m_poFeatureServices = poServices;
+    *ppServices = m_poFeatureServices;
+    return S_OK;
+  } catch (const OrdanException& e) {
+    X_ASSERT(0, u"Failed instantiating DataModel: %s", e.GetExceptionMesage());
+    return R::kNoModel;
+  }
+}
+
+// --- Names ------------------------------------------------------------------
+
+bool OrdanPrintDriverApiHandler::ConvertPath(const CXString& krcsPath, SettingIdentifier& roSetting) {
+  return AttributeStringConverter().CreateFeatureIdWithContextFromAttributeString(krcsPath, roSetting);
+}
+
+bool OrdanPrintDriverApiHandler::IncludesNeverReadFeature(const CXString& krcsPath) {
+  int iStart = 0;
+  while (iStart <= krcsPath.GetLength()) {
+    int iEnd = krcsPath.Find(u'/', iStart);
+    if (iEnd < 0) iEnd = krcsPath.GetLength();
+    const CXString kcsSegment = krcsPath.Mid(iStart, iEnd - iStart);
+    for (const char16_t* kpsz : kaszNeverRead)
+      if (Equals(kcsSegment, kpsz)) return true;
+    iStart = iEnd + 1;
+  }
+  return false;
+}
+
+OrdanPrintDriverApiHandler::Resolved OrdanPrintDriverApiHandler::ResolveName(const CXString& krcsName,
+                                                                             NameOperation eOperation) const {
+  Resolved oResolved;
+  if (!AttributeStringConverter().IsHelperAttribute(krcsName)) {
+    oResolved.csPath = krcsName;
+    return oResolved;
+  }
+  if (Equals(krcsName, kszJobPinHelper)) {
+    switch (eOperation) {
+      case NameOperation::Get:
+      case NameOperation::Values:
+        oResolved.hr = R::kWriteOnly;
+        return oResolved;
+      case NameOperation::Support:
+        oResolved.csPath = u"kvnd-job-password-override";
+        return oResolved;
+      default:
+        oResolved.fAnswered = true;  // the caller runs the routine
+        return oResolved;
+    }
+  }
+  for (const AliasPath& kroAlias : kaAliasPaths) {
+    if (!Equals(krcsName, kroAlias.pszName)) continue;
+    oResolved.csPath = kroAlias.pszPath;
+    oResolved.fNoneAlias = kroAlias.fNoneAlias;
+    return oResolved;
+  }
+  if (Equals(krcsName, u"bw-sync.alias")) {
+    oResolved.csPath = m_eSessionKind == kPrinterProperties ? u"kvnd-dev-sync-app-and-driver-black-and-white"
+                                                             : u"kvnd-sync-app-and-driver-black-and-white";
+    return oResolved;
+  }
+  if (Equals(krcsName, u"share-diagnostic-data.alias") && m_eSessionKind == kPrinterProperties) {
+    oResolved.csPath = u"kvnd-share-diagnostic-data";
+    return oResolved;
+  }
+  for (const char16_t* kpsz : kaszUnservedHelpers) {
+    if (!Equals(krcsName, kpsz)) continue;
+    oResolved.hr = E_NOTIMPL;
+    return oResolved;
+  }
+  oResolved.hr = R::kUnknownAttribute;
+  return oResolved;
+}
+
+LPCWSTR OrdanPrintDriverApiHandler::SaveSharedString(const CXString& krcsText) {
+  return m_setSharedStrings.emplace(krcsText.GetLpcwstr()).first->c_str();
+}
+
+LPCWSTR* OrdanPrintDriverApiHandler::StoreList(const CXString& krcsKey, const std::vector<CXString>& krvTexts,
+                                               LONG* plCount) {
+  std::vector<LPCWSTR> vList;
+  vList.reserve(krvTexts.size() + 1);
+  for (const CXString& krcs : krvTexts) vList.push_back(SaveSharedString(krcs));
+  vList.push_back(nullptr);
+  std::vector<LPCWSTR>& rvStored = m_mapReturnedLists[std::u16string(krcsKey.GetLpcwstr())];
+  rvStored = std::move(vList);
+  *plCount = static_cast<LONG>(krvTexts.size());
+  return rvStored.data();
+}
+
+// --- Attribute access -------------------------------------------------------
+
+HRESULT OrdanPrintDriverApiHandler::GetStringOrKeywordValue(LPCWSTR pszName, LPCWSTR* ppszValue,
+                                                            BOOLEAN* pfSpecified) {
+  ORDAN_SETTINGS_API_GUARD(u"GetStringOrKeywordValue", {
+    if (pszName == nullptr || ppszValue == nullptr || pfSpecified == nullptr) return E_POINTER;
+    const Resolved koName = ResolveName(CXString(pszName), NameOperation::Get);
+    if (FAILED(koName.hr)) {
+      if (koName.hr == R::kWriteOnly) *ppszValue = nullptr;
+      return koName.hr;
+    }
+    if (IncludesNeverReadFeature(koName.csPath)) {
+      *ppszValue = nullptr;
+      return R::kWriteOnly;
+    }
+    DataModelFeatureServices* poServices = nullptr;
+    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+    SettingIdentifier oSetting;
+    if (!ConvertPath(koName.csPath, oSetting)) return R::kUnknownAttribute;
+    if (FAILED(khrModel)) return khrModel;
+    if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+    CXString csAnswer;
+    bool fSpecified = false;
+    switch (oSetting.GetLeafSettingUniqueSyntax()) {
+      case AttributeValue::AVTE_OPTION: {
+        ValueId oValue;
+        fSpecified = poServices->GetOptionFeature(oSetting).GetValue(oValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+        csAnswer = oValue.GetAsQtsyString();
+        if (koName.fNoneAlias && (oValue.GetValueEnum() == DM::VAL_UNSPECIFIED || !fSpecified)) {
+          csAnswer = u"none";
+          fSpecified = true;
+        }
+        break;
+      }
+      case AttributeValue::AVTE_STRING:
+        fSpecified = poServices->GetStringFeature(oSetting).GetValue(csAnswer, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+        break;
+      default:
+        return R::kWrongValueType;
+    }
+    *ppszValue = SaveSharedString(csAnswer);
+    *pfSpecified = fSpecified ? 1 : 0;
+    return S_OK;
+  })
+}
+
+HRESULT OrdanPrintDriverApiHandler::SetOptionKeyword(DataModelFeatureServices& roServices,
+                                                     const SettingIdentifier& kroSetting,
+                                                     const CXString& krcsKeyword) {
+  OptionFeatureRef oFeature = roServices.GetOptionFeature(kroSetting);
+  OdqUniquePtr<const OptionCapability> apoCaps = oFeature.GetOptionCapabilities();
+  const FeatureId& kroFeatureId = kroSetting.GetFeatureIdByRef();
+  ValueId oValue;
+  if (!ValueId::FindValueId(kroFeatureId, krcsKeyword, oValue)) {
+    if (!apoCaps || !apoCaps->SupportsUserDefinedValues()) return R::kUnknownValue;
+    oValue = ValueId::CreateNewValue(kroFeatureId, krcsKeyword, keWildcardValue);
+  }
+  if (!apoCaps || !apoCaps->ValueIsSupported(oValue)) return R::kUnsupportedValue;
+  oFeature.SetValue(oValue, true, false);
+  return S_OK;
+}
+
+HRESULT OrdanPrintDriverApiHandler::SetStringOrKeywordValue(LPCWSTR pszName, LPCWSTR pszValue) {
+  ORDAN_SETTINGS_API_GUARD(u"SetStringOrKeywordValue", {
+    if (m_fRestrictedAccess) return R::kReadOnlySession;
+    if (pszName == nullptr || pszValue == nullptr) return E_POINTER;
+    const Resolved koName = ResolveName(CXString(pszName), NameOperation::Set);
+    if (FAILED(koName.hr)) return koName.hr;
+    if (koName.fAnswered) return SetJobPasswordOverrideValue(CXString(pszValue));
+    CXString csValue(pszValue);
+    if (koName.fNoneAlias && Equals(csValue, u"none")) csValue = u"unspecified";
+    DataModelFeatureServices* poServices = nullptr;
+    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+    if (FAILED(khrModel)) return khrModel;
+    SettingIdentifier oSetting;
+    if (!ConvertPath(koName.csPath, oSetting)) return R::kUnknownAttribute;
+    switch (oSetting.GetLeafSettingUniqueSyntax()) {
+      case AttributeValue::AVTE_OPTION:
+        return SetOptionKeyword(*poServices, oSetting, csValue);
+      case AttributeValue::AVTE_STRING:
+        poServices->GetStringFeature(oSetting).SetValue(csValue);
+        return S_OK;
+      default:
+        return R::kWrongValueType;
+    }
+  })
+}
+
+HRESULT OrdanPrintDriverApiHandler::GetIntValue(LPCWSTR pszName, LONG* plValue, BOOLEAN* pfSpecified) {
+  ORDAN_SETTINGS_API_GUARD(u"GetIntValue", {
+    if (pszName == nullptr || plValue == nullptr || pfSpecified == nullptr) return E_FAIL;
+    DataModelFeatureServices* poServices = nullptr;
+    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+    if (FAILED(khrModel)) return khrModel;
+    SettingIdentifier oSetting;
+    if (!ConvertPath(CXString(pszName), oSetting)) return R::kUnknownAttribute;
+    if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+    if (oSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_INTEGER) return R::kWrongValueType;
+    int iValue = 0;
+    const bool kfSpecified =
+        poServices->GetIntegerFeature(oSetting).GetValue(iValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    *plValue = iValue;
+    *pfSpecified = kfSpecified ? 1 : 0;
+    return S_OK;
+  })
+}
+
+HRESULT OrdanPrintDriverApiHandler::SetIntValue(LPCWSTR pszName, LONG lValue) {
+  ORDAN_SETTINGS_API_GUARD(u"SetIntValue", {
+    if (m_fRestrictedAccess) return R::kReadOnlySession;
+    if (pszName == nullptr) return E_FAIL;
+    DataModelFeatureServices* poServices = nullptr;
+    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+    if (FAILED(khrModel)) return khrModel;
+    SettingIdentifier oSetting;
+    if (!ConvertPath(CXString(pszName), oSetting)) return R::kUnknownAttribute;
+    if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+    if (oSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_INTEGER) return R::kWrongValueType;
+    IntegerFeatureRef oFeature = poServices->GetIntegerFeature(oSetting);
+    OdqUniquePtr<RangeCapability> apoRange = oFeature.GetRangeCapabilities();
+    if (apoRange) {
+      int iMinimum = 0, iMaximum = 0;
+      apoRange->GetRangeValues(iMinimum, iMaximum);
+      if (lValue < iMinimum || lValue > iMaximum) return R::kOutOfRange;
+    }
+    oFeature.SetValue(static_cast<int>(lValue));
+    return S_OK;
+  })
+}
+
+HRESULT OrdanPrintDriverApiHandler::GetBooleanValue(LPCWSTR pszName, BOOLEAN* pfValue, BOOLEAN* pfSpecified) {
+  ORDAN_SETTINGS_API_GUARD(u"GetBooleanValue", {
+    if (pszName == nullptr || pfValue == nullptr || pfSpecified == nullptr) return E_FAIL;
+    DataModelFeatureServices* poServices = nullptr;
+    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+    if (FAILED(khrModel)) return khrModel;
+    SettingIdentifier oSetting;
+    if (!ConvertPath(CXString(pszName), oSetting)) return R::kUnknownAttribute;
+    if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+    bool fValue = false;
+    const bool kfSpecified =
+        poServices->GetBooleanFeature(oSetting).GetValue(fValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    *pfValue = fValue ? 1 : 0;
+    *pfSpecified = kfSpecified ? 1 : 0;
+    return S_OK;
+  })
+}
+
+HRESULT OrdanPrintDriverApiHandler::SetBooleanValue(LPCWSTR pszName, BOOLEAN fValue) {
+  ORDAN_SETTINGS_API_GUARD(u"SetBooleanValue", {
+    if (m_fRestrictedAccess) return R::kReadOnlySession;
+    if (pszName == nullptr) return E_FAIL;
+    DataModelFeatureServices* poServices = nullptr;
+    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+    if (FAILED(khrModel)) return khrModel;
+    SettingIdentifier oSetting;
+    if (!ConvertPath(CXString(pszName), oSetting)) return R::kUnknownAttribute;
+    if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+    poServices->GetBooleanFeature(oSetting).SetValue(fValue != 0);
+    return S_OK;
+  })
+}
+
+HRESULT OrdanPrintDriverApiHandler::UnspecifyAttribute(LPCWSTR pszName) {
+  ORDAN_SETTINGS_API_GUARD(u"UnspecifyAttribute", {
+    if (m_fRestrictedAccess) return R::kReadOnlySession;
+    if (pszName == nullptr) return E_FAIL;
+    DataModelFeatureServices* poServices = nullptr;
+    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+    if (FAILED(khrModel)) return khrModel;
+    const CXString kcsName(pszName);
+    // These helpers have no unspecified form.
+    for (const char16_t* kpsz : {u"output-color.helper", u"n-up.helper", u"stapling.helper"})
+      if (Equals(kcsName, kpsz)) return E_FAIL;
+    const Resolved koName = ResolveName(kcsName, NameOperation::Unspecify);
+    if (FAILED(koName.hr)) return koName.hr;
+    if (koName.fAnswered) return UnspecifyJobPasswordOverrideValue();
+    SettingIdentifier oSetting;
+    if (!ConvertPath(koName.csPath, oSetting)) return R::kUnknownAttribute;
+    if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+    OdqUniquePtr<FeatureRef> apoFeature = poServices->GetFeature(oSetting);
+    if (apoFeature) apoFeature->SetIsSpecified(false, false);
+    return S_OK;
+  })
+}
+
+HRESULT OrdanPrintDriverApiHandler::IsFeatureSupported(LPCWSTR pszName, BOOLEAN* pfSupported) {
+  ORDAN_SETTINGS_API_GUARD(u"IsFeatureSupported", {
+    if (pfSupported == nullptr) return E_POINTER;
+    *pfSupported = 0;
+    if (pszName == nullptr) return E_POINTER;
+    const Resolved koName = ResolveName(CXString(pszName), NameOperation::Support);
+    if (FAILED(koName.hr)) return koName.hr;
+    DataModelFeatureServices* poServices = nullptr;
+    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+    if (FAILED(khrModel)) return khrModel;
+    SettingIdentifier oSetting;
+    if (!ConvertPath(koName.csPath, oSetting)) return R::kUnknownAttribute;
+    if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+    *pfSupported = 1;
+    return S_OK;
+  })
+}
+
+HRESULT OrdanPrintDriverApiHandler::GetSupportedKeywordValues(LPCWSTR pszName, LPCWSTR** pppszValues,
+                                                              LONG* plCount) {
+  ORDAN_SETTINGS_API_GUARD(u"GetSupportedKeywordValues", {
+    if (pszName == nullptr || pppszValues == nullptr || plCount == nullptr) return E_POINTER;
+    *plCount = 0;
+    *pppszValues = nullptr;
+    const Resolved koName = ResolveName(CXString(pszName), NameOperation::Values);
+    if (FAILED(koName.hr)) return koName.hr;
+    std::vector<CXString> vKeywords;
+    if (koName.fNoneAlias) vKeywords.emplace_back(u"none");
+    if (IncludesNeverReadFeature(koName.csPath)) return R::kWriteOnly;
+    DataModelFeatureServices* poServices = nullptr;
+    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+    SettingIdentifier oSetting;
+    if (!ConvertPath(koName.csPath, oSetting)) return R::kUnknownAttribute;
+    if (FAILED(khrModel)) return khrModel;
+    if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+    switch (oSetting.GetLeafSettingUniqueSyntax()) {
+      case AttributeValue::AVTE_OPTION: {
+        OdqUniquePtr<const OptionCapability> apoCaps = poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
+        if (apoCaps)
+          for (int i = 0; i < apoCaps->GetNumberOfValues(); ++i)
+            vKeywords.push_back(apoCaps->GetOptionWithState(unsigned(i)).GetOptionDisplayString());
+        break;
+      }
+      case AttributeValue::AVTE_LISTOFATTRIBUTES: {
+        OdqUniquePtr<const ListOfFeaturesCapability> apoCaps =
+            poServices->GetListOfFeatures(oSetting).GetListOfFeaturesCapabilities();
+        if (apoCaps) {
+          for (unsigned int ui = 0; ui < apoCaps->GetNumberOfFeatures(); ++ui) {
+            const CXString kcsKeyword = apoCaps->GetFeatureId(ui).GetAsQtsyString();
+            if (kcsKeyword.Find(u"kvnd-") != 0) vKeywords.push_back(kcsKeyword);
+          }
+        }
+        break;
+      }
+      default:
+        return R::kWrongValueType;
+    }
+    // Under the resolved name: the next list of that name replaces this one.
+    *pppszValues = StoreList(koName.csPath, vKeywords, plCount);
+    return S_OK;
+  })
+}
+
+// --- Helpers ----------------------------------------------------------------
+
+HRESULT OrdanPrintDriverApiHandler::SetJobPasswordOverrideValue(const CXString& krcsPin) {
+  DataModelFeatureServices* poServices = nullptr;
+  const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+  if (FAILED(khrModel)) return khrModel;
+  SettingIdentifier oPin, oJobType;
+  if (!ConvertPath(CXString(u"kvnd-job-password-override"), oPin) || !ConvertPath(CXString(u"kvnd-job-type"), oJobType))
+    return R::kUnsupportedFeature;
+  poServices->BeginMassSet();
+  HRESULT hr = R::kUnsupportedFeature;
+  try {
+    if (poServices->IsFeatureSupported(oPin, true) && poServices->IsFeatureSupported(oJobType, true)) {
+      hr = SetOptionKeyword(*poServices, oJobType, CXString(u"secure-print"));
+      // The DEVMODE carries the PIN only in the protected form its readers
+      // (the write hook, the rendering base, the ticket provider) decrypt.
+      if (SUCCEEDED(hr)) poServices->GetStringFeature(oPin).SetValue(settingssecrets::ProtectSecretText(krcsPin));
+    }
+  } catch (...) {
+    poServices->EndMassSet();
+    throw;
+  }
+  poServices->EndMassSet();
+  return hr;
+}
+
+HRESULT OrdanPrintDriverApiHandler::UnspecifyJobPasswordOverrideValue() {
+  DataModelFeatureServices* poServices = nullptr;
+  const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+  if (FAILED(khrModel)) return khrModel;
+  SettingIdentifier oPin, oJobType, oPassword;
+  const bool kfPaths = ConvertPath(CXString(u"kvnd-job-password-override"), oPin) &&
+                       ConvertPath(CXString(u"kvnd-job-type"), oJobType) &&
+                       ConvertPath(CXString(u"job-password"), oPassword);
+  if (!kfPaths) return R::kUnsupportedFeature;
+  poServices->BeginMassSet();
+  HRESULT hr = R::kUnsupportedFeature;
+  try {
+    if (poServices->IsFeatureSupported(oJobType, true)) {
+      ValueId oValue;
+      const bool kfSpecified = poServices->GetOptionFeature(oJobType).GetValue(oValue, DM::E_UNSUPPORTED_OK);
+      if (kfSpecified && Equals(oValue.GetAsQtsyString(), u"secure-print")) {
+        if (OdqUniquePtr<FeatureRef> apoPassword = poServices->GetFeature(oPassword))
+          apoPassword->SetIsSpecified(false, false);
+        SetOptionKeyword(*poServices, oJobType, CXString(u"normal-print"));
+      }
+    }
+    if (poServices->IsFeatureSupported(oPin, true)) {
+      if (OdqUniquePtr<FeatureRef> apoPin = poServices->GetFeature(oPin)) apoPin->SetIsSpecified(false, false);
+      hr = S_OK;
+    }
+  } catch (...) {
+    poServices->EndMassSet();
+    throw;
+  }
+  poServices->EndMassSet();
+  return hr;
+}
+
+// --- Whole sessions ---------------------------------------------------------
+
+HRESULT OrdanPrintDriverApiHandler::ApplyDevmodeToPrinter(DWORD dwLevel, const char16_t* kpszMessage) {
+  if (!m_oWorkflow.UpdatePublicAndPrivateDevmodeWithDataModelData()) return E_FAIL;
+  DEVMODEW* pDevmode = m_oXDevmode.GetPPublicDevmode();
+  // The platform's call itself: its last error tells denied from failed.
+  PRINTER_INFO_9W oInfo9{pDevmode};
+  PRINTER_INFO_8W oInfo8{pDevmode};
+  BYTE* pbInfo = dwLevel == 9 ? reinterpret_cast<BYTE*>(&oInfo9) : reinterpret_cast<BYTE*>(&oInfo8);
+  if (SetPrinterW(m_hPrinter, dwLevel, pbInfo, 0)) return S_OK;
+  const DWORD kdwError = GetLastError();
+  X_ASSERT(0, kpszMessage, OrdanUtilities::FormatLastErrorDisplayString(kdwError, true));
+  return kdwError == ERROR_ACCESS_DENIED ? E_ACCESSDENIED : E_FAIL;
+}
+
+HRESULT OrdanPrintDriverApiHandler::Apply() {
+  ORDAN_SETTINGS_API_GUARD(u"Apply", {
+    if (m_fRestrictedAccess) return R::kReadOnlySession;
+    DataModelFeatureServices* poServices = nullptr;
+    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+    if (FAILED(khrModel)) return khrModel;
+    poServices->ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_OK)));
+    switch (m_eSessionKind) {
+      case kPrintingPreferences:
+        return ApplyDevmodeToPrinter(9, u"Failed while attempting to set the per-user default devmode: %s");
+      case kPrintingDefaults:
+        return ApplyDevmodeToPrinter(8, u"Failed while attempting to set the system default devmode: %s");
+      case kPrinterProperties:
+        m_oWorkflow.UpdateRegistryWithDataModelData(false, true);
+        return S_OK;
+      case kDevmodeSession:
+        // A DEVMODE the model could not be written into is no success.
+        return m_oWorkflow.UpdatePublicAndPrivateDevmodeWithDataModelData() ? S_OK : E_FAIL;
+      default:
+        return E_FAIL;
+    }
+  })
+}
+
+HRESULT OrdanPrintDriverApiHandler::StartMassFeatureSetOperation() {
+  ORDAN_SETTINGS_API_GUARD(u"StartMassFeatureSetOperation", {
+    DataModelFeatureServices* poServices = nullptr;
+    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+    if (FAILED(khrModel)) return khrModel;
+    poServices->BeginMassSet();
+    return S_OK;
+  })
+}
+
+HRESULT OrdanPrintDriverApiHandler::CompleteMassFeatureSetOperation() {
+  ORDAN_SETTINGS_API_GUARD(u"CompleteMassFeatureSetOperation", {
+    DataModelFeatureServices* poServices = nullptr;
+    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+    if (FAILED(khrModel)) return khrModel;
+    poServices->EndMassSet();
+    return S_OK;
+  })
+}
+
+HRESULT OrdanPrintDriverApiHandler::RestoreDefaults() {
+  ORDAN_SETTINGS_API_GUARD(u"RestoreDefaults", {
+    if (m_fRestrictedAccess) return R::kReadOnlySession;
+    DataModelFeatureServices* poServices = nullptr;
+    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+    if (FAILED(khrModel)) return khrModel;
+    if (m_eSessionKind == kPrinterProperties) {
+      poServices->ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_DEFAULT_ALL)));
+      return S_OK;
+    }
+    SetStringOrKeywordValue(u"fit-to-new-size.alias", XDevmode::IsLetterPaperCountry() ? u"na-letter" : u"iso-a4");
+    poServices->ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_DEFAULT_ALL)));
+    return S_OK;
+  })
+}
+
+HRESULT OrdanPrintDriverApiHandler::GetVersionInformation(const OrdanDriverSettingsVersionInformation** ppInfo) {
+  if (ppInfo == nullptr) return E_POINTER;
+  *ppInfo = &m_oVersionInformation;
+  return S_OK;
+}
+
+HRESULT OrdanPrintDriverApiHandler::GetDevmode(DEVMODEW** /*ppDevmode*/) { return E_NOTIMPL; }
+
+// --- Capability and product queries not served by this build ----------------
+
+HRESULT OrdanPrintDriverApiHandler::GetSupportedIntValues(LPCWSTR, LONG*, LONG*) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::GetSupportedFeatures(LPCWSTR pszKey, LPCWSTR** pppszNames, LONG* plCount) {
+  ORDAN_SETTINGS_API_GUARD(u"GetSupportedFeatures", {
+    if (pszKey == nullptr || pppszNames == nullptr || plCount == nullptr) return E_POINTER;
+    *pppszNames = nullptr;
+    *plCount = 0;
+    std::vector<CXString> vSupported;
+    for (const std::u16string& krstrName : m_vAdvertisedAttributes) {
+      BOOLEAN fSupported = 0;
+      if (IsFeatureSupported(krstrName.c_str(), &fSupported) == S_OK && fSupported)
+        vSupported.emplace_back(krstrName.c_str());
+    }
+    *pppszNames = StoreList(CXString(pszKey), vSupported, plCount);
+    return S_OK;
+  })
+}
+HRESULT OrdanPrintDriverApiHandler::GetSupportedStaplingFinishers(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::GetSysObjectIdsFromPrinterModel(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::GetPrinterModelFromSysObjectId(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::UpdateDCPs(LPCWSTR) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::GetPrinterControllerFromSysObjectId(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::GetPrinterControllerFromModel(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::GetPrinterColorModeSupportedFromSysObjectId(LPCWSTR, LPCWSTR*) {
+  return E_NOTIMPL;
+}
+HRESULT OrdanPrintDriverApiHandler::GetPrinterColorModeSupportedFromModel(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::GetSupportedModelsFromController(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::GetSupportedPDLsFromSysObjectId(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::GetSupportedPDLsFromModel(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::GetSupportedCharacters(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
+
+HRESULT OrdanPrintDriverApiHandler::Reserved1() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved2() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved3() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved4() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved5() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved6() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved7() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved8() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved9() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved10() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved11() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved12() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved13() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved14() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved15() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved16() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved17() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved18() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved19() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved20() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved21() { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::Reserved22() { return E_NOTIMPL; }

@@ -1,22 +1,152 @@
 #pragma once
-// The object through which other applications reach the driver's settings
-// (IOrdanDriverSettingsHelper). This module's portion so far: the object and
-// its reference counting; it answers IUnknown and the settings interface.
+// The object through which other applications reach the driver's settings of
+// one printer (IOrdanDriverSettingsHelper): a session on the printer's
+// per-user or system default DEVMODE, its device settings or the caller's
+// DEVMODE, over the same complete model the property sheets build, so that
+// settings changed here obey the same constraints. No lock: one session's
+// operations come on the thread that built its model.
 #include <atomic>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
-#include "ComBase.h"
+#include "IOrdanDriverSettingsHelper.h"
+#include "Printer.h"
+#include "WorkflowObjectWithReusableDataModel.h"
+#include "XDevmode.h"
 
-class OrdanPrintDriverApiHandler : public IUnknown {
+class DataModelFeatureServices;
+class SettingIdentifier;
+
+class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
  public:
+  enum SessionKind : DWORD {
+    kNoSession = 0,
+    kPrintingPreferences = 1,
+    kPrintingDefaults = 2,
+    kPrinterProperties = 3,
+    kDevmodeSession = 4,
+  };
+
   // One reference; the last Release deletes it.
   OrdanPrintDriverApiHandler();
+
   HRESULT QueryInterface(REFIID riid, void** ppv) override;
   ULONG AddRef() override;
   ULONG Release() override;
 
+  HRESULT CreatePrintingPreferencesSessionObject(LONG lAccessKey, LPCWSTR pszPrinterName) override;
+  HRESULT CreatePrintingDefaultsSessionObject(LONG lAccessKey, LPCWSTR pszPrinterName) override;
+  HRESULT CreatePrinterPropertiesSessionObject(LONG lAccessKey, LPCWSTR pszPrinterName) override;
+  HRESULT CreateDevmodeSessionObject(LONG lAccessKey, LPCWSTR pszPrinterName, DEVMODEW* pDevmode) override;
+  HRESULT GetStringOrKeywordValue(LPCWSTR pszName, LPCWSTR* ppszValue, BOOLEAN* pfSpecified) override;
+  HRESULT SetStringOrKeywordValue(LPCWSTR pszName, LPCWSTR pszValue) override;
+  HRESULT GetIntValue(LPCWSTR pszName, LONG* plValue, BOOLEAN* pfSpecified) override;
+  HRESULT SetIntValue(LPCWSTR pszName, LONG lValue) override;
+  HRESULT GetBooleanValue(LPCWSTR pszName, BOOLEAN* pfValue, BOOLEAN* pfSpecified) override;
+  HRESULT SetBooleanValue(LPCWSTR pszName, BOOLEAN fValue) override;
+  HRESULT UnspecifyAttribute(LPCWSTR pszName) override;
+  HRESULT Apply() override;
+  HRESULT StartMassFeatureSetOperation() override;
+  HRESULT CompleteMassFeatureSetOperation() override;
+  HRESULT RestoreDefaults() override;
+  HRESULT GetVersionInformation(const OrdanDriverSettingsVersionInformation** ppInfo) override;
+  HRESULT IsFeatureSupported(LPCWSTR pszName, BOOLEAN* pfSupported) override;
+  HRESULT GetSupportedKeywordValues(LPCWSTR pszName, LPCWSTR** pppszValues, LONG* plCount) override;
+  HRESULT GetDevmode(DEVMODEW** ppDevmode) override;
+  HRESULT GetSupportedIntValues(LPCWSTR pszName, LONG* plMinimum, LONG* plMaximum) override;
+  HRESULT GetSupportedFeatures(LPCWSTR pszKey, LPCWSTR** pppszNames, LONG* plCount) override;
+  HRESULT GetSupportedStaplingFinishers(LPCWSTR pszKey, LPCWSTR** pppszNames, LONG* plCount) override;
+  HRESULT GetSysObjectIdsFromPrinterModel(LPCWSTR pszModel, LPCWSTR** pppszIds, LONG* plCount) override;
+  HRESULT GetPrinterModelFromSysObjectId(LPCWSTR pszSysObjectId, LPCWSTR* ppszModel) override;
+  HRESULT UpdateDCPs(LPCWSTR pszFolder) override;
+  HRESULT GetPrinterControllerFromSysObjectId(LPCWSTR pszSysObjectId, LPCWSTR* ppszController) override;
+  HRESULT GetPrinterControllerFromModel(LPCWSTR pszModel, LPCWSTR* ppszController) override;
+  HRESULT GetPrinterColorModeSupportedFromSysObjectId(LPCWSTR pszSysObjectId, LPCWSTR* ppszColorMode) override;
+  HRESULT GetPrinterColorModeSupportedFromModel(LPCWSTR pszModel, LPCWSTR* ppszColorMode) override;
+  HRESULT GetSupportedModelsFromController(LPCWSTR pszController, LPCWSTR** pppszModels, LONG* plCount) override;
+  HRESULT GetSupportedPDLsFromSysObjectId(LPCWSTR pszSysObjectId, LPCWSTR** pppszPdls, LONG* plCount) override;
+  HRESULT GetSupportedPDLsFromModel(LPCWSTR pszModel, LPCWSTR** pppszPdls, LONG* plCount) override;
+  HRESULT GetSupportedCharacters(LPCWSTR pszName, LPCWSTR* ppszCharacters) override;
+  HRESULT Reserved1() override;
+  HRESULT Reserved2() override;
+  HRESULT Reserved3() override;
+  HRESULT Reserved4() override;
+  HRESULT Reserved5() override;
+  HRESULT Reserved6() override;
+  HRESULT Reserved7() override;
+  HRESULT Reserved8() override;
+  HRESULT Reserved9() override;
+  HRESULT Reserved10() override;
+  HRESULT Reserved11() override;
+  HRESULT Reserved12() override;
+  HRESULT Reserved13() override;
+  HRESULT Reserved14() override;
+  HRESULT Reserved15() override;
+  HRESULT Reserved16() override;
+  HRESULT Reserved17() override;
+  HRESULT Reserved18() override;
+  HRESULT Reserved19() override;
+  HRESULT Reserved20() override;
+  HRESULT Reserved21() override;
+  HRESULT Reserved22() override;
+
+  // The machine's accepted access keys: DWORD values of the key "SettingsApi"
+  // below the driver's machine-wide key, which only administrators can
+  // write. There is no built-in key: a missing value accepts nothing.
+  static constexpr const char16_t* kszAccessKeysKey = u"Software\\Ordan\\PrinterDriver\\V5.0\\SettingsApi";
+  static constexpr const char16_t* kszFullAccessKey1 = u"FullAccessKey1";
+  static constexpr const char16_t* kszFullAccessKey2 = u"FullAccessKey2";
+  static constexpr const char16_t* kszReadAccessKey = u"ReadAccessKey";
+
  protected:
-  ~OrdanPrintDriverApiHandler() override = default;
+  ~OrdanPrintDriverApiHandler() override;
 
  private:
+  // How an attribute name resolved for one operation.
+  struct Resolved {
+    HRESULT hr = S_OK;       // a failure ends the operation with it
+    bool fAnswered = false;  // a dedicated routine gave the operation's result
+    bool fNoneAlias = false; // "none" stands for an unspecified value
+    CXString csPath;         // the model attribute path
+  };
+  enum class NameOperation { Get, Set, Unspecify, Support, Values };
+
+  HRESULT ValidateAccessKey(LONG lAccessKey);
+  HRESULT OpenPrinterHandle(LPCWSTR pszPrinterName);
+  HRESULT CreateSession(SessionKind eKind, LONG lAccessKey, LPCWSTR pszPrinterName, DEVMODEW* pDevmode);
+  HRESULT CreateFeatureServicesOnFirstUse(DataModelFeatureServices** ppServices);
+  HRESULT InitializeDataSources();
+  void PopulateVersionInformationStruct();
+
+  Resolved ResolveName(const CXString& krcsName, NameOperation eOperation) const;
+  static bool ConvertPath(const CXString& krcsPath, SettingIdentifier& roSetting);
+  static bool IncludesNeverReadFeature(const CXString& krcsPath);
+  LPCWSTR SaveSharedString(const CXString& krcsText);
+  LPCWSTR* StoreList(const CXString& krcsKey, const std::vector<CXString>& krvTexts, LONG* plCount);
+
+  HRESULT SetOptionKeyword(DataModelFeatureServices& roServices, const SettingIdentifier& kroSetting,
+                           const CXString& krcsKeyword);
+  HRESULT SetJobPasswordOverrideValue(const CXString& krcsPin);
+  HRESULT UnspecifyJobPasswordOverrideValue();
+  HRESULT ApplyDevmodeToPrinter(DWORD dwLevel, const char16_t* kpszMessage);
+
+  void ReportException(const std::exception* kpoException, int iLine, const char16_t* kpszOperation);
+
+  OrdanDriverSettingsVersionInformation m_oVersionInformation{};
   std::atomic<LONG> m_cRef;
+  SessionKind m_eSessionKind = kNoSession;
+  Printer m_oPrinter;
+  HANDLE m_hPrinter = INVALID_HANDLE_VALUE;
+  bool m_fRestrictedAccess = true;
+  XDevmode m_oXDevmode;
+  std::set<std::u16string> m_setSharedStrings;
+  std::map<std::u16string, std::vector<LPCWSTR>> m_mapReturnedLists;
+  std::map<std::u16string, std::u16string> m_mapInstallableOptionAliases;
+  std::vector<std::u16string> m_vAdvertisedAttributes;
+  WorkflowObjectWithReusableDataModel m_oWorkflow;
+  DataModelFeatureServices* m_poFeatureServices = nullptr;
+  bool m_fSessionOpen = false;
 };

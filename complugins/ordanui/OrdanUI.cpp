@@ -265,7 +265,6 @@ HRESULT OrdanUI::QueryJobAttributes(HANDLE hPrinter, DEVMODEW*, DWORD, BYTE*) {
 }
 
 
-HRESULT OrdanUI::DocumentEvent(HANDLE, HDC, INT, ULONG, void*, ULONG, void*, INT*) { return E_NOTIMPL; }
 
 HRESULT OrdanUI::QueryColorProfile(HANDLE, POEMUIOBJ, DEVMODEW*, void*, ULONG, void*, ULONG*, FLONG*) {
   return E_NOTIMPL;

@@ -102,8 +102,40 @@ class OrdanUI : public IPrintOemUI2 {
   // S_OK for the document sheet once the core helper is held, else
   // E_NOTIMPL (the core driver shows its standard pages).
   HRESULT HideStandardUI(DWORD dwMode) override;
+  // The document events of the core driver. A printer handle failing the
+  // spooler's test gives E_FAIL and the result -1; XPS-class drivers are not
+  // handled here yet (result 0); the others go to the dispatcher.
   HRESULT DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut,
                         INT* piResult) override;
+  // S_OK always. A queue not installed gives the result 0 and nothing else;
+  // up to 31 one-second waits on an installation's phase 1; then every
+  // event runs under m_oWorkflowWrapper's lock. The filter query lists 13
+  // codes when it has room for them (result 1), else only says 13.
+  HRESULT DocumentEventHandlerForNonXpsDrivers(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn,
+                                               ULONG cbOut, void* pvOut, INT* piResult);
+  // The device-context events; each returns 1. The PRE events hand the core
+  // driver a merged, validated DEVMODE of the local heap (null when none
+  // could be made); the POST events free it.
+  LONG DrvDocumentEvent_CREATEDCPRE(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                                    ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut);
+  LONG DrvDocumentEvent_CREATEDCPOST(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                                     ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut);
+  LONG DrvDocumentEvent_RESETDCPRE(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                                   ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut);
+  LONG DrvDocumentEvent_RESETDCPOST(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                                    ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut);
+  LONG DrvDocumentEvent_DELETEDC(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                                 ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut);
+  // The DEVMODE a device context gets, in m_pDocEventDevmodeViaLocalAlloc
+  // (a local-heap block) with the workflow's model bound to it: the
+  // application's own DEVMODE of this driver copied whole; for an
+  // information context the user's default with the application's public
+  // part over it; else the spooler's merge of the application's DEVMODE.
+  // False, the block freed, when the binding failed. Sizes under 220 throw
+  // ExceptionInvalidArgument, a failed allocation ExceptionOutOfMemory.
+  bool AllocateNewDevmodeConvertAndMergeForDocEvent(WorkflowObjectWithReusableDataModel& roWorkflow,
+                                                    HANDLE hPrinter, bool fInformationContext,
+                                                    DEVMODEW* pApplicationDevmode);
 
   // The application-context merge of pPublicDMOut through the model; 0.
   // A DEVMODE of another model or without settings becomes the printer's
@@ -207,6 +239,18 @@ class OrdanUI : public IPrintOemUI2 {
   void StoreAdministratorDefaultsOfModel(const CXString& krcsPrinterName, Printer& roPrinter);
   void PrepareConnectionDefaultDevmode(const CXString& krcsPrinterName, Printer& roPrinter, INT iEvent);
   void InitializeDefaultDevmode(const CXString& krcsPrinterName, Printer& roPrinter, INT iEvent);
+  // Binds the workflow and readies its capabilities for the printer.
+  void BindAndPrepareForDocumentEvent(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter);
+  void HandDocumentEventToWorkflow(WorkflowObjectWithReusableDataModel& roWorkflow, INT iEvent, HANDLE hPrinter,
+                                   HDC hdc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut,
+                                   DEVMODEW* pReturnedDevmode);
+  // The conversion with its exceptions shown; false (no block) after one.
+  bool AllocateForDocumentEventGuarded(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter,
+                                       bool fInformationContext, DEVMODEW* pApplicationDevmode, LPCWSTR pszMethod);
+  // dmDefaultSource as private item 11, written into the private part.
+  static void StoreDefaultSourceItem(XDevmode& roXDm, DEVMODEW* pDm);
+  // A local-heap block of the full size for the conversion (see there).
+  DEVMODEW* AllocateDocEventDevmode(DWORD cbFull);
   void StartLifetimeRecord();
   void CompleteLifetimeRecord();
 

@@ -21,9 +21,6 @@
 #include "UtilDllEntryPointFlag.h"
 #include "XpsPdevAdjustmentInterface.h"
 
-const IID IID_IOrdanDriverSettingsHelper = {0xBEE17DE8, 0x5059, 0x47CA,
-                                            {0xAD, 0x0C, 0xB9, 0xA0, 0x37, 0x2F, 0x0E, 0xD9}};
-
 std::atomic<LONG> glOrdanUiServerLocks{0};
 std::atomic<LONG> glOrdanUiObjectReferences{0};
 

@@ -11,12 +11,12 @@
 #include <atomic>
 
 #include "ClassFactory.h"
+#include "IOrdanDriverSettingsHelper.h"
 #include "ObjectTrackerAndJanitor.h"
 #include "PlatformTypes.h"
 
 class OrdanUI;
 
-extern const IID IID_IOrdanDriverSettingsHelper;
 
 // The module's counts, changed only by the factory and OrdanUI.
 extern std::atomic<LONG> glOrdanUiServerLocks;

@@ -13,6 +13,7 @@
 #include "FreshPlatformRoot.h"
 #include "LastError.h"
 #include "PlatformHandles.h"
+#include "PlatformProcess.h"
 #include "PlatformResources.h"
 #include "PrintTicketProvider.h"
 #include "RecordedReports.h"

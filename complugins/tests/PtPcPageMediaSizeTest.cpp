@@ -488,6 +488,12 @@ TEST_F(PtPcPageMediaSizeTest, CompletedCapabilitiesCarryThePapersAndTheImageable
   EXPECT_EQ(Count(kstrXml, "name=\"psk:PageImageableSize\""), "1");
   EXPECT_EQ(Count(kstrXml, ">279400<"), "4")
       << "letter's length, 11x17's width, the landscape width and extent";
+  // The base declares no private name space: the user form's name brings
+  // the declaration of its prefix onto the root.
+  EXPECT_EQ(Count(kstrXml, "name=\"ns0000:UserForm_520_1100x1500\""), "1") << kstrXml;
+  EXPECT_EQ(Count(kstrXml, " xmlns:ns0000=\"http://schemas.ordan.example/enterprise/print/driver/native/"
+                           "printSchemaPrivateKeywords/2006/11\""),
+            "1");
   EXPECT_VALID_PRINT_SCHEMA(capabilities.get());
 }
 

@@ -186,15 +186,16 @@ BOOL ClosePrinter(HANDLE hPrinter) {
 BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded) {
   CountCall("GetPrinterW");
   // The user's own DEVMODE (level 9) belongs to the caller, not to the spooler.
-  const std::u16string user = plat::Identity::Current().Sid();
-  AsSpooler self;
+  const std::u16string user = Level == 9 ? plat::Identity::Current().Sid() : std::u16string();
+  // The handle's kept key is read as it was opened, by the spooler: no
+  // change of identity for the reads.
   std::u16string name;
   HKEY key = nullptr;
+  DWORD attributes = 0;
   const bool fLevel = Level == 2 || Level == 4 || Level == 5 || Level == 7 || Level == 8 || Level == 9;
-  if (!OpenPrinterKeyAtLevel(hPrinter, fLevel, name, key)) return FALSE;
+  if (!OpenPrinterKeyAtLevel(hPrinter, fLevel, name, key, &attributes)) return FALSE;
   DWORD error = 0;
   if (seam::RefuseGetPrinterLevel(Level, &error)) {
-    RegCloseKey(key);
     if (pcbNeeded != nullptr) *pcbNeeded = 0;
     SetLastError(error);
     return FALSE;
@@ -215,13 +216,11 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   const std::optional<std::u16string> datatype = text(f2, u"Datatype");
   const std::optional<std::u16string> sepFile = text(f2, u"Separator File");
   const std::optional<std::u16string> parameters = text(f2, u"Parameters");
-  const DWORD attributes = ReadDword(key, u"Attributes", PRINTER_ATTRIBUTE_LOCAL);
   const DWORD action = Level == 7 ? ReadDword(key, u"DsAction", DSPRINT_UNPUBLISH) : 0;
   std::vector<BYTE> devmode;
   if (f2 || Level == 8) ReadRaw(key, u"Default DevMode", &devmode);
   std::vector<BYTE> userDevmode;
   if (Level == 9) ReadRaw(key, (u"DevMode " + user).c_str(), &userDevmode);
-  RegCloseKey(key);
   // The structure is laid out locally; a failed read of the seam still
   // answers the size it would need.
   auto emit = [&](const void* local, size_t size, Packer& packer) -> BOOL {
@@ -352,12 +351,8 @@ BOOL GetPrinterDriverW(HANDLE hPrinter, LPWSTR, DWORD Level, LPBYTE pDriverInfo,
   HKEY key = nullptr;
   if (!OpenPrinterKeyAtLevel(hPrinter, (Level >= 1 && Level <= 3) || Level == 6, name, key)) return FALSE;
   BOOL answered = FALSE;
-  if (seam::AnswerDriverInfo(Level, pDriverInfo, cbBuf, pcbNeeded, &answered)) {
-    RegCloseKey(key);
-    return answered;
-  }
+  if (seam::AnswerDriverInfo(Level, pDriverInfo, cbBuf, pcbNeeded, &answered)) return answered;
   const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
-  RegCloseKey(key);
   DRIVER_INFO_6W info{};
   DriverTexts texts;
   if (!driver || driver->empty() || !ReadDriverEntry(*driver, Level, info, texts)) {
@@ -443,12 +438,15 @@ DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, L
   std::u16string name;
   if (!NameOf(hPrinter, &name)) return ERROR_INVALID_HANDLE;
   if (pcbNeeded == nullptr) return ERROR_INVALID_PARAMETER;
-  AsSpooler self;
+  // The handle's kept keys were opened by the spooler; the other paths open
+  // keys as the spooler here.
+  std::optional<AsSpooler> self;
   HKEY key = nullptr;
   DWORD status = ERROR_SUCCESS;
   // What the spooler publishes of the driver: its print languages.
   const bool fPublished = Text(pKeyName) == u"DsDriver" && Text(pValueName) == u"printLanguage";
   if (fPublished) {
+    self.emplace();
     status = OpenDataKey(name, std::u16string(), false, &key);
     if (status != ERROR_SUCCESS) return status;
     const std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
@@ -460,6 +458,7 @@ DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, L
   // A writer elsewhere may enlarge the value between a size query and a read.
   const DWORD growth = pData != nullptr && nSize != 0 ? seam::GrowthBeforeRead(Text(pValueName)) : 0;
   HKEY grown = nullptr;
+  if (growth != 0 && !self) self.emplace();
   if (growth != 0 && OpenDataKey(name, Text(pKeyName), false, &grown) == ERROR_SUCCESS) {
     std::vector<BYTE> data;
     DWORD type = 0;

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include <algorithm>
 #include <cstring>
@@ -27,8 +28,9 @@ struct Growth {
 };
 
 std::mutex g_seamLock;
-std::map<std::string, DWORD> g_calls;
-std::map<std::string, std::u16string> g_callers;
+// Counted on every call: looked up without making a key string.
+std::map<std::string, DWORD, std::less<>> g_calls;
+std::map<std::string, std::u16string, std::less<>> g_callers;
 std::map<DWORD, Fault> g_refusedLevels;
 std::map<DWORD, Fault> g_failedReads;
 std::map<DWORD, Fault> g_failedDriverReads;
@@ -136,10 +138,15 @@ void SpoolerSeamGrowPrinterData(LPCWSTR pszValueName, DWORD dwTimes, DWORD cbGro
 namespace platspool {
 
 void CountCall(const char* function) {
-  const std::u16string caller = plat::Identity::Current().UserName();
+  const plat::Identity caller = plat::Identity::Current();
+  const std::string_view name(function);
   std::lock_guard<std::mutex> lock(g_seamLock);
-  ++g_calls[function];
-  g_callers[function] = caller;
+  auto calls = g_calls.find(name);
+  if (calls == g_calls.end()) calls = g_calls.emplace(std::string(name), 0).first;
+  ++calls->second;
+  auto callers = g_callers.find(name);
+  if (callers == g_callers.end()) callers = g_callers.emplace(std::string(name), std::u16string()).first;
+  if (callers->second != caller.UserName()) callers->second = caller.UserName();
 }
 
 namespace seam {

@@ -18,6 +18,11 @@ struct OpenHandle {
   DWORD access;
   // Printer-data keys opened for reading, by key name.
   std::map<std::u16string, HKEY> dataKeys;
+  // The printer's own key, kept for the information levels: opening a key
+  // costs an access check, a read on an open one sees every change.
+  HKEY printerKey = nullptr;
+  // Kept keys found stale, closed with the handle.
+  std::vector<HKEY> retired;
 };
 
 std::mutex g_lock;
@@ -48,7 +53,7 @@ HANDLE NewHandle(const std::u16string& name, DWORD access) {
   std::lock_guard<std::mutex> lock(g_lock);
   const uintptr_t value = g_next;
   g_next += 4;
-  g_printers[value] = OpenHandle{name, access, {}};
+  g_printers[value] = OpenHandle{name, access, {}, nullptr, {}};
   return reinterpret_cast<HANDLE>(value);
 }
 
@@ -76,15 +81,25 @@ bool CloseHandleOf(HANDLE h) {
   auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
   if (it == g_printers.end()) return false;
   for (auto& entry : it->second.dataKeys) RegCloseKey(entry.second);
+  if (it->second.printerKey != nullptr) RegCloseKey(it->second.printerKey);
+  for (HKEY key : it->second.retired) RegCloseKey(key);
   g_printers.erase(it);
   return true;
 }
 
 namespace {
 
-// The kept key of a handle, opened when there is none; null with the open's
-// error when the key cannot be opened.
-HKEY KeptDataKey(HANDLE h, const std::u16string& printer, const std::u16string& keyName, bool reopen, DWORD* error) {
+// The kept key of a handle (a printer-data key by name, or with no name the
+// printer's own key), opened when there is none or when the kept one is
+// `stale`; null with the open's error when the key cannot be opened. A stale
+// key is retired, not closed, until the handle closes: another thread may
+// still be reading through it.
+HKEY KeptKey(HANDLE h, const std::u16string& printer, const std::u16string* keyName, HKEY stale, DWORD* error) {
+  auto slotOf = [keyName](OpenHandle& handle) -> HKEY* {
+    if (keyName == nullptr) return &handle.printerKey;
+    auto kept = handle.dataKeys.find(*keyName);
+    return kept != handle.dataKeys.end() ? &kept->second : nullptr;
+  };
   {
     std::lock_guard<std::mutex> lock(g_lock);
     auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
@@ -92,24 +107,42 @@ HKEY KeptDataKey(HANDLE h, const std::u16string& printer, const std::u16string& 
       *error = ERROR_INVALID_HANDLE;
       return nullptr;
     }
-    auto kept = it->second.dataKeys.find(keyName);
-    if (kept != it->second.dataKeys.end()) {
-      if (!reopen) return kept->second;
-      RegCloseKey(kept->second);
-      it->second.dataKeys.erase(kept);
+    HKEY* slot = slotOf(it->second);
+    if (slot != nullptr && *slot != nullptr) {
+      // Renewed by another thread since this one found it stale: use that.
+      if (*slot != stale) return *slot;
+      it->second.retired.push_back(*slot);
+      if (keyName == nullptr)
+        *slot = nullptr;
+      else
+        it->second.dataKeys.erase(*keyName);
     }
   }
   HKEY key = nullptr;
-  *error = OpenDataKey(printer, keyName, false, &key);
+  {
+    // The keys are the spooler's, whoever reads through the handle.
+    AsSpooler self;
+    *error = OpenDataKey(printer, keyName != nullptr ? *keyName : std::u16string(), false, &key);
+  }
   if (*error != ERROR_SUCCESS) return nullptr;
   std::lock_guard<std::mutex> lock(g_lock);
   auto it = g_printers.find(reinterpret_cast<uintptr_t>(h));
-  if (it == g_printers.end() || !it->second.dataKeys.emplace(keyName, key).second) {
-    // Closed meanwhile, or kept by another thread: this one is not kept.
+  if (it == g_printers.end()) {
+    // Closed meanwhile.
     RegCloseKey(key);
     *error = ERROR_INVALID_HANDLE;
     return nullptr;
   }
+  HKEY* slot = slotOf(it->second);
+  if (slot != nullptr && *slot != nullptr) {
+    // Kept by another thread meanwhile: that one serves both.
+    RegCloseKey(key);
+    return *slot;
+  }
+  if (keyName == nullptr)
+    it->second.printerKey = key;
+  else
+    it->second.dataKeys.emplace(*keyName, key);
   return key;
 }
 
@@ -118,14 +151,17 @@ HKEY KeptDataKey(HANDLE h, const std::u16string& printer, const std::u16string& 
 DWORD QueryDataValue(HANDLE h, const std::u16string& printer, const std::u16string& keyName, LPCWSTR valueName,
                      LPDWORD type, LPBYTE data, LPDWORD size) {
   const DWORD room = *size;
+  HKEY stale = nullptr;
   for (int attempt = 0; attempt < 2; ++attempt) {
     DWORD error = ERROR_SUCCESS;
-    const HKEY key = KeptDataKey(h, printer, keyName, attempt != 0, &error);
+    const HKEY key = KeptKey(h, printer, &keyName, stale, &error);
     if (key == nullptr) return error;
     *size = room;
     const DWORD status = DWORD(RegQueryValueExW(key, valueName, nullptr, type, data, size));
-    // A key deleted and made again elsewhere leaves the kept one stale.
-    if (status == ERROR_SUCCESS || status == ERROR_MORE_DATA || attempt != 0) return status;
+    // A key deleted (and perhaps made again elsewhere) leaves the kept one
+    // stale; a value that is missing is just missing.
+    if (status != ERROR_KEY_DELETED) return status;
+    stale = key;
   }
   return ERROR_FILE_NOT_FOUND;
 }
@@ -133,7 +169,8 @@ DWORD QueryDataValue(HANDLE h, const std::u16string& printer, const std::u16stri
 AsSpooler::AsSpooler() : m_scope(new plat::Identity::ThreadScope(plat::Identity::LocalSystem())) {}
 AsSpooler::~AsSpooler() { delete static_cast<plat::Identity::ThreadScope*>(m_scope); }
 
-bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey) {
+bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey,
+                           DWORD* attributes) {
   if (!NameOf(hPrinter, &rName)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return false;
@@ -142,11 +179,24 @@ bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string&
     SetLastError(ERROR_INVALID_LEVEL);
     return false;
   }
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(rName).c_str(), 0, KEY_READ, &rKey) != ERROR_SUCCESS) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return false;
+  HKEY stale = nullptr;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    DWORD error = ERROR_SUCCESS;
+    rKey = KeptKey(hPrinter, rName, nullptr, stale, &error);
+    if (rKey == nullptr) break;
+    // A kept key whose printer was deleted (and perhaps made again) answers
+    // that it is gone; the first read tells.
+    LONG status = ERROR_SUCCESS;
+    const DWORD value = QueryDword(rKey, u"Attributes", PRINTER_ATTRIBUTE_LOCAL, &status);
+    if (status != ERROR_KEY_DELETED) {
+      if (attributes != nullptr) *attributes = value;
+      return true;
+    }
+    stale = rKey;
   }
-  return true;
+  rKey = nullptr;
+  SetLastError(ERROR_INVALID_PRINTER_NAME);
+  return false;
 }
 
 bool PrinterExists(const std::u16string& name) {
@@ -176,13 +226,25 @@ void SetDword(HKEY key, LPCWSTR valueName, DWORD value) {
 }
 
 bool ReadRaw(HKEY key, LPCWSTR valueName, std::vector<BYTE>* data, DWORD* type) {
-  DWORD size = 0;
-  if (RegQueryValueExW(key, valueName, nullptr, type, nullptr, &size) != ERROR_SUCCESS) return false;
-  data->assign(size, 0);
-  if (size == 0) return true;
-  if (RegQueryValueExW(key, valueName, nullptr, type, data->data(), &size) != ERROR_SUCCESS) return false;
-  data->resize(size);
-  return true;
+  // Most values are short: one query answers them; a longer one is sized by it.
+  BYTE small[512];
+  DWORD size = sizeof(small);
+  LONG status = RegQueryValueExW(key, valueName, nullptr, type, small, &size);
+  if (status == ERROR_SUCCESS) {
+    data->assign(small, small + size);
+    return true;
+  }
+  if (status != ERROR_MORE_DATA) return false;
+  for (;;) {
+    data->assign(size, 0);
+    status = RegQueryValueExW(key, valueName, nullptr, type, data->data(), &size);
+    if (status == ERROR_SUCCESS) {
+      data->resize(size);
+      return true;
+    }
+    // Grown meanwhile: ask again with the size it has now.
+    if (status != ERROR_MORE_DATA) return false;
+  }
 }
 
 std::optional<std::u16string> ReadText(HKEY key, LPCWSTR valueName, bool keepNuls) {
@@ -196,10 +258,24 @@ std::optional<std::u16string> ReadText(HKEY key, LPCWSTR valueName, bool keepNul
   return text;
 }
 
+DWORD QueryDword(HKEY key, LPCWSTR valueName, DWORD fallback, LONG* status) {
+  BYTE bytes[4] = {};
+  DWORD size = sizeof(bytes);
+  *status = RegQueryValueExW(key, valueName, nullptr, nullptr, bytes, &size);
+  if (*status == ERROR_MORE_DATA) {
+    // A longer value: its first four bytes.
+    std::vector<BYTE> data;
+    if (!ReadRaw(key, valueName, &data) || data.size() < 4) return fallback;
+    std::memcpy(bytes, data.data(), 4);
+  } else if (*status != ERROR_SUCCESS || size < 4) {
+    return fallback;
+  }
+  return DWORD(bytes[0]) | DWORD(bytes[1]) << 8 | DWORD(bytes[2]) << 16 | DWORD(bytes[3]) << 24;
+}
+
 DWORD ReadDword(HKEY key, LPCWSTR valueName, DWORD fallback) {
-  std::vector<BYTE> data;
-  if (!ReadRaw(key, valueName, &data) || data.size() < 4) return fallback;
-  return DWORD(data[0]) | DWORD(data[1]) << 8 | DWORD(data[2]) << 16 | DWORD(data[3]) << 24;
+  LONG status = ERROR_SUCCESS;
+  return QueryDword(key, valueName, fallback, &status);
 }
 
 namespace {

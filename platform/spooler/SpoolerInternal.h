@@ -38,7 +38,7 @@ DWORD CheckServerAccess(DWORD required);
 // Closes the handle and the data keys it kept open.
 bool CloseHandleOf(HANDLE h);
 // Queries a value of a printer-data key through a key the handle keeps open
-// (opened on first use, opened again once when it went stale).
+// (opened by the spooler on first use, opened again once when it went stale).
 DWORD QueryDataValue(HANDLE h, const std::u16string& printer, const std::u16string& keyName, LPCWSTR valueName,
                      LPDWORD type, LPBYTE data, LPDWORD size);
 
@@ -55,8 +55,11 @@ class AsSpooler {
 };
 
 // The printer key of an open handle, for reading at a level the call
-// answers; false with the platform's error set.
-bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey);
+// answers; false with the platform's error set. The handle keeps the key
+// (reopened when its printer was deleted and made again): never closed by
+// the caller. The printer's "Attributes" come with it when asked.
+bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey,
+                           DWORD* attributes = nullptr);
 bool PrinterExists(const std::u16string& name);
 // A printer-data key of a printer (the printer's own key for an empty name).
 DWORD OpenDataKey(const std::u16string& printer, const std::u16string& keyName, bool create, HKEY* key);
@@ -68,6 +71,8 @@ bool ReadRaw(HKEY key, LPCWSTR valueName, std::vector<BYTE>* data, DWORD* type =
 // A REG_SZ value (or a multi-string's raw text, NULs kept); absent gives nothing.
 std::optional<std::u16string> ReadText(HKEY key, LPCWSTR valueName, bool keepNuls = false);
 DWORD ReadDword(HKEY key, LPCWSTR valueName, DWORD fallback);
+// The same with the query's status (ERROR_KEY_DELETED for a key gone meanwhile).
+DWORD QueryDword(HKEY key, LPCWSTR valueName, DWORD fallback, LONG* status);
 
 // Lays a structure out the spooler's way: the structure at the start of the
 // caller's buffer, then its blocks (8-byte aligned), then its texts. Absent

@@ -20,6 +20,8 @@ HRESULT IXMLDOMElement::getAttribute(const std::u16string& name, std::optional<s
   value.reset();
   xmlNodePtr e = RawNode();
   if (e == nullptr) return E_POINTER;
+  // An element without attributes has none but declarations (xmlns names).
+  if (e->properties == nullptr && name.compare(0, 5, u"xmlns") != 0) return S_FALSE;
   const std::string q = Utf16ToUtf8(name);
   if (xmlNsPtr d = FindDecl(e, q)) {
     value = Utf8ToUtf16(d->href);
@@ -56,6 +58,7 @@ HRESULT IXMLDOMElement::getAttributeNode(std::u16string_view name, XmlRef<IXMLDO
   attribute.reset();
   xmlNodePtr e = RawNode();
   if (e == nullptr) return E_POINTER;
+  if (e->properties == nullptr && name.substr(0, 5) != u"xmlns") return S_FALSE;
   const std::string q = Utf16ToUtf8(name);
   if (xmlNsPtr d = FindDecl(e, q)) {
     attribute = WrapNsDecl(Owner(), State(), e, d);

@@ -147,6 +147,15 @@ class WorkflowBase {
                                   void* /*pPdev*/, void* /*pOemDriverPS*/, DWORD* /*pdwResult*/) {
     return E_NOTIMPL;
   }
+  // A document event of a device context, handed on by the UI plug-in with
+  // the event's arguments (the device context opaque here); the PRE events
+  // add the DEVMODE the plug-in hands out. The plug-in ignores the result;
+  // the workflows of this set do nothing with the device-context events.
+  virtual LONG HandleDocumentEvent(INT /*iEvent*/, HANDLE /*hPrinter*/, void* /*hdc*/, ULONG /*cbIn*/,
+                                   void* /*pvIn*/, ULONG /*cbOut*/, void* /*pvOut*/,
+                                   struct _devicemodeW* /*pReturnedDevmode*/) {
+    return 0;
+  }
 
   // Null when none was handed over.
   DataSourceProvider* GetDataSourceProvider() const { return m_pDataSourceProvider; }

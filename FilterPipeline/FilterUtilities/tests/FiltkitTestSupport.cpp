@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -126,6 +127,18 @@ std::string JudgeWithXmllint(IXMLDOMDocument2* document, bool fStrictNames) {
     result = "not well-formed: " + Xml(document);
   } else if (ordantest::RunProgram(kTool, {"--noout", "--nonet", "--relaxng", schema, path}, nullptr) != 0) {
     result = "not valid against the framework schema: " + Xml(document);
+  } else if (fStrictNames) {
+    // Every name and QName value must resolve: its prefix declared in scope.
+    const std::string kUndeclared =
+        "count(//*[@name][not(namespace::*[name() = substring-before(../@name, ':')])]"
+        " | //*[local-name() = 'Value'][@*[local-name() = 'type'][substring-after(., ':') = 'QName']]"
+        "[contains(., ':')][not(namespace::*[name() = substring-before(normalize-space(..), ':')])])";
+    std::string count;
+    const int kiStatus = ordantest::RunProgram(kTool, {"--nonet", "--xpath", kUndeclared, path}, &count);
+    while (!count.empty() && std::isspace(static_cast<unsigned char>(count.back()))) count.pop_back();
+    if (kiStatus != 0 || count != "0") {
+      result = "names under undeclared prefixes (" + count + "): " + Xml(document);
+    }
   }
   std::filesystem::remove(path);
   return result;

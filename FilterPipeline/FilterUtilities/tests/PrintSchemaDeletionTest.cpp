@@ -91,7 +91,8 @@ TEST_F(PrintSchemaDeletionTest, DeletesNodesFeaturesAndProperties) {
   EXPECT_EQ(S_OK, doc.DeleteNode(other));
   EXPECT_EQ(S_FALSE, doc.DeleteNode(other));  // no parent any more
   EXPECT_EQ(E_POINTER, ThrownHr([&] { doc.DeleteNode(nullptr); }));
-  EXPECT_VALID_PRINT_SCHEMA(dom.get());
+  // The upper-case "PSK:" the fixture keeps on purpose is declared nowhere.
+  EXPECT_VALID_PRINT_SCHEMA_ANY_NAMES(dom.get());
 }
 
 TEST_F(PrintSchemaDeletionTest, PrivateFeaturesGoAtAnyDepth) {

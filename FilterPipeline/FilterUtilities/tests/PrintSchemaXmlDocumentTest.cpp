@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "CXString.h"
 #include "FiltkitTestSupport.h"
 #include "FiltkitThrows.h"
 #include "IXMLDOMElement.h"
 #include "IXMLDOMNodeList.h"
+#include "PrintCapabilitiesXmlDocument.h"
 #include "PrintSchemaXmlDocument.h"
+#include "PrintTicketXmlDocument.h"
 #include "RecordedReports.h"
 
 namespace {
@@ -240,6 +243,70 @@ TEST_F(PrintSchemaXmlDocumentTest, AttributesOfEveryKindEndAsTheirMarkup) {
   EXPECT_EQ(XML_E_WRONG_DOCUMENT, ThrownHr([&] { other.AppendXMLAttribute(option, u"name", nullptr, u"v"); }));
   doc.AppendChildToRootNode(option);
   EXPECT_NE(std::string::npos, Xml(dom.get()).find("<psf:Option/>"));
+}
+
+// Names written under the undeclared private prefix make the root declare it
+// (once, whoever of the sharing objects writes first); documents that declare
+// it, or write no private name, gain nothing.
+TEST_F(PrintSchemaXmlDocumentTest, AnUndeclaredPrivatePrefixIsDeclaredWhenANameUsesIt) {
+  using Write = std::function<void(IXMLDOMDocument2*)>;
+  const Write kPrivateOptions = [](IXMLDOMDocument2* dom) {
+    PrintCapabilitiesXmlDocument doc(dom);
+    const CComBSTR kbstrPrivate = doc.GetUserKeywordsNsPrefix();
+    for (const char16_t* feature : {u"PageMediaSize", u"JobOrdanFinishing"}) {
+      CComPtr<IXMLDOMElement> pFeature;
+      doc.CreatePickOneFeature(CComBSTR(feature), CComBSTR(u"Shown"), &pFeature);
+      doc.CreateAndAppendOption(CComBSTR(u"UserForm_520_1000x1500"), kbstrPrivate, CComBSTR(u"A"), CComBSTR(u"None"),
+                                pFeature);
+      doc.AppendChildToRootNode(pFeature);
+    }
+  };
+  const Write kPublicOnly = [](IXMLDOMDocument2* dom) {
+    PrintCapabilitiesXmlDocument doc(dom);
+    CComPtr<IXMLDOMElement> pFeature;
+    doc.CreatePickOneFeature(CComBSTR(u"PageMediaSize"), nullptr, &pFeature);
+    doc.CreateAndAppendOption(CComBSTR(u"ISOA4"), doc.GetKeywordsNsPrefix(), nullptr, nullptr, pFeature);
+    doc.AppendChildToRootNode(pFeature);
+  };
+  const Write kTicketPairAndInit = [](IXMLDOMDocument2* dom) {
+    PrintTicketXmlDocument doc(dom);
+    PrintTicketXmlDocument copy(doc);
+    CComPtr<IXMLDOMElement> pFeature, pOption;
+    copy.CreateFeatureOptionPair(false, CComBSTR(u"JobOrdanStapling"), false, CComBSTR(u"Off"), &pFeature, &pOption);
+    doc.AppendChildToRootNode(pFeature);
+    doc.AppendStringParameterInit(doc.GetUserKeywordsNsPrefix(), CComBSTR(u"JobOrdanJtkfJobTicket"), CComBSTR(u"AA=="));
+  };
+  struct Case {
+    const char* label;
+    std::string xml;
+    Write write;
+    const char* declaration;  // of ns0000 in the result, or null for none
+  };
+  const std::string kPrivateUri = "http://schemas.ordan.example/enterprise/print/driver/native/printSchemaPrivateKeywords/2006/11";
+  const Case kCases[] = {
+      {"capabilities, undeclared", Capabilities(""), kPrivateOptions, kPrivateUri.c_str()},
+      {"capabilities, public names only", Capabilities(""), kPublicOnly, nullptr},
+      {"capabilities, declared as p", Capabilities("", "p"), kPrivateOptions, nullptr},
+      {"ticket, undeclared, a copy writes first", Ticket(""), kTicketPairAndInit, kPrivateUri.c_str()},
+      {"ticket, declared as vq", Ticket("", "vq"), kTicketPairAndInit, nullptr},
+  };
+  for (const Case& krCase : kCases) {
+    SCOPED_TRACE(krCase.label);
+    XmlRef<IXMLDOMDocument2> dom = Load(krCase.xml);
+    krCase.write(dom.get());
+    const std::string kXml = Xml(dom.get());
+    const size_t kiAt = kXml.find(" xmlns:ns0000=\"");
+    if (krCase.declaration == nullptr) {
+      EXPECT_EQ(std::string::npos, kiAt) << kXml;
+    } else {
+      ASSERT_NE(std::string::npos, kiAt) << kXml;
+      EXPECT_LT(kiAt, kXml.find('>', kXml.find("<psf:Print"))) << "declared on the root: " << kXml;
+      EXPECT_EQ(std::string::npos, kXml.find(" xmlns:ns0000=\"", kiAt + 1)) << kXml;
+      EXPECT_EQ(krCase.declaration, kXml.substr(kiAt + 15, kPrivateUri.size()));
+      EXPECT_NE(std::string::npos, kXml.find("name=\"ns0000:")) << kXml;
+    }
+    EXPECT_VALID_PRINT_SCHEMA(dom.get());
+  }
 }
 
 TEST_F(PrintSchemaXmlDocumentTest, DeclarationIsRewrittenToUtf8) {

@@ -5,15 +5,72 @@
 // collated-copies override, the media and tray of this page and the previous
 // one, and the job's insertion list. One rendering thread at a time.
 #include "DataModelIds.h"
+#include "PrintOemPS.h"
 #include "XOemPdev.h"
 #include "XPdlInsertionData.h"
 
+class IPrintCoreHelper;
+class ProductData;
 class WatermarkVerticalFeature;
 class ZevOzeVerticalFeature;
 
+// The job's driver-collation bookkeeping (collation done by the driver
+// instead of the device).
+struct PsDriverCollationState {
+  bool fWalkupCollation = false;
+  bool fCollationCandidate = false;
+  bool fDriverCollationActive = false;
+  LONG lCopies = 1;
+  DataModelIds::tagValueEnum eSides = static_cast<DataModelIds::tagValueEnum>(5420);
+  DataModelIds::tagValueEnum ePageLayout = static_cast<DataModelIds::tagValueEnum>(7240);
+  bool fBooklet = false;
+  DataModelIds::tagValueEnum eSheetCollate = DataModelIds::VAL_UNSPECIFIED;
+  DataModelIds::tagValueEnum eHardDrive = DataModelIds::VAL_UNSPECIFIED;
+  DataModelIds::tagValueEnum eOutputOption = DataModelIds::VAL_UNSPECIFIED;
+  DataModelIds::tagValueEnum ePlatformCollate = DataModelIds::VAL_UNSPECIFIED;
+  DWORD dwCollatedPages = 0;
+  DWORD dwPagesInMediaRun = 0;
+};
+
 class XOemPdevPs : public XOemPdev {
  public:
+  // The hooked DDI functions, in the order of the plug-in's hook table.
+  enum CoreFunction : unsigned {
+    CORE_COPYBITS,
+    CORE_BITBLT,
+    CORE_STRETCHBLT,
+    CORE_TEXTOUT,
+    CORE_STROKEPATH,
+    CORE_FILLPATH,
+    CORE_STROKEANDFILLPATH,
+    CORE_STARTPAGE,
+    CORE_SENDPAGE,
+    CORE_ESCAPE,
+    CORE_STARTDOC,
+    CORE_ENDDOC,
+    CORE_STRETCHBLTROP,
+    CORE_PLGBLT,
+    CORE_TRANSPARENTBLT,
+    CORE_ALPHABLEND,
+    CORE_GRADIENTFILL,
+    CORE_QUERYDEVICESUPPORT,
+    CORE_FUNCTION_COUNT
+  };
+
   XOemPdevPs() = default;
+
+  // Not owned.
+  ProductData* m_pProductData = nullptr;
+  IPrintCoreHelper* m_pCoreHelper = nullptr;
+  IPrintOemDriverPS* m_pOemDriverPS = nullptr;
+  // The core driver's own functions; null for one it did not list.
+  PFN m_apfnCoreFunctions[CORE_FUNCTION_COUNT] = {};
+  bool m_fPassThroughDisabled = false;
+  bool m_fWalkup = false;
+  bool m_fEmfDisabled = false;
+  // From a document start with job id 0 to the next page or document end.
+  bool m_fNoJobId = false;
+  PsDriverCollationState m_oDriverCollation;
 
   DWORD m_dwCurrentPage = 1;
   // Page size at the last list build.

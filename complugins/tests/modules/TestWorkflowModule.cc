@@ -23,6 +23,7 @@ int g_iLiveTestWorkflows = 0;
 bool g_fFailCreation = false;
 void (*g_pfnOnSetPrinterHandle)(HANDLE) = nullptr;
 int g_iProviderObjectsAtRelease = -1;
+DWORD g_dwWorkflowType = 3;
 
 // The provider's objects that exist, one bit each: watermark, LAN fax,
 // application feature services, user preferences, saved settings.
@@ -43,6 +44,7 @@ class ModelWorkflow : public TestWorkflow {
   }
   ProductData* GetProductDataObj() override { return &m_oProductData; }
   ProductStringLoader* GetProductStringLoader() override { return &m_oLoader; }
+  DWORD GetWorkFlowType() override { return g_dwWorkflowType; }
 
   // The model over the provider's sources and application feature services.
   bool InstantiateDataModel() {
@@ -68,6 +70,8 @@ class ModelWorkflow : public TestWorkflow {
 }  // namespace
 
 TEST_WORKFLOW_EXPORT int TestWorkflowLiveObjects() { return g_iLiveTestWorkflows; }
+// The type every object answers from now on (3 until set).
+TEST_WORKFLOW_EXPORT void TestWorkflowSetWorkflowType(DWORD dwType) { g_dwWorkflowType = dwType; }
 TEST_WORKFLOW_EXPORT void TestWorkflowFailCreation(int iFail) { g_fFailCreation = iFail != 0; }
 // Given to every object made from now on (null: none).
 TEST_WORKFLOW_EXPORT void TestWorkflowOnSetPrinterHandle(void (*pfnOnSetPrinterHandle)(HANDLE)) {

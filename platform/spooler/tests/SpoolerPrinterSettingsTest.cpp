@@ -150,6 +150,19 @@ TEST_F(SpoolerSettingsTest, LevelsCarryTheStoredDevmodes) {
   EXPECT_FALSE(SetPrinterW(m_h, 4, reinterpret_cast<LPBYTE>(&two), 0));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_LEVEL));
 
+  // Level 8 sets the global DEVMODE alone; it needs one, and a sound one.
+  std::vector<BYTE> globalOnly = Devmode(0, 11);
+  PRINTER_INFO_8W eight{reinterpret_cast<LPDEVMODEW>(globalOnly.data())};
+  ASSERT_TRUE(SetPrinterW(m_h, 8, reinterpret_cast<LPBYTE>(&eight), 0));
+  EXPECT_EQ(reinterpret_cast<PRINTER_INFO_8W*>(Get(m_h, 8).data())->pDevMode->dmCopies, 11);
+  EXPECT_EQ(std::u16string(reinterpret_cast<PRINTER_INFO_2W*>(Get(m_h, 2).data())->pPortName), port);
+  for (LPDEVMODEW pRefused : {LPDEVMODEW(nullptr), reinterpret_cast<LPDEVMODEW>(bad.data())}) {
+    PRINTER_INFO_8W refused{pRefused};
+    EXPECT_FALSE(SetPrinterW(m_h, 8, reinterpret_cast<LPBYTE>(&refused), 0));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  }
+  EXPECT_EQ(reinterpret_cast<PRINTER_INFO_8W*>(Get(m_h, 8).data())->pDevMode->dmCopies, 11);
+
   // Level 5 and 7.
   const auto level5 = Get(m_h, 5);
   const auto* p5 = reinterpret_cast<const PRINTER_INFO_5W*>(level5.data());

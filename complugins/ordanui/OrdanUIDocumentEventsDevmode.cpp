@@ -1,0 +1,171 @@
+// The DEVMODE a device context gets at CREATEDCPRE and RESETDCPRE: the
+// application's DEVMODE made into a complete one of this driver and the
+// model bound to it.
+#include <algorithm>
+#include <cstring>
+
+#include "ApplicationFeatureServices.h"
+#include "CXString.h"
+#include "ExceptionClasses.h"
+#include "MSDeviceCapabilities.h"
+#include "MessageText.h"
+#include "MsFeatureManager.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "OrdanTiming.h"
+#include "OrdanUI.h"
+#include "Printer.h"
+#include "Spooler.h"
+#include "WorkflowObjectWithReusableDataModel.h"
+#include "XDevmode.h"
+
+namespace {
+
+constexpr DWORD kcbDocEventPublicDevmode = sizeof(DEVMODEW);
+constexpr WORD kwDocEventItemSettings = 1;
+// Not one of the property sheets' contexts, which the manager refuses.
+constexpr LONG klDocEventManagerContext = 5;
+
+void TerminateDocEventDevmodeNames(DEVMODEW* pDm) {
+  if (pDm->dmSize < kcbDocEventPublicDevmode) return;
+  pDm->dmDeviceName[CCHDEVICENAME - 1] = 0;
+  pDm->dmFormName[CCHFORMNAME - 1] = 0;
+}
+
+// An XDevmode over the DEVMODE that holds this driver's settings item.
+bool HoldsOwnSettings(XDevmode& roXDm, DEVMODEW* pDm, OEMDEV* pOemDm) {
+  if (!roXDm.Initialize_impl(pDm, pOemDm)) return false;
+  roXDm.InitializeMapOnFirstUse();
+  return roXDm.HasItem(kwDocEventItemSettings);
+}
+
+}  // namespace
+
+DEVMODEW* OrdanUI::AllocateDocEventDevmode(DWORD cbFull) {
+  if (cbFull < kcbDocEventPublicDevmode)
+    X_THROW(ExceptionInvalidArgument,
+            u"OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent(): Devmode size, %u, is smaller than "
+            u"sizeof(DEVMODE).  The WHQL DevmodeCorrupter test it the only time this exception is expected.",
+            cbFull);
+  auto* pBlock = static_cast<DEVMODEW*>(LocalAlloc(LPTR, cbFull));
+  if (m_pDocEventDevmodeViaLocalAlloc != nullptr)
+    X_ASSERT((0 == m_pDocEventDevmodeViaLocalAlloc),
+             u"The m_pDocEventDevmodeViaLocalAlloc is NOT NULL (0x%p)! We don't expect this member to be set to "
+             u"non-NULL only during the processing of a few Document Events and to be NULL in between. We also "
+             u"assume that the particular Document Events are not re-entrant.",
+             static_cast<void*>(m_pDocEventDevmodeViaLocalAlloc));
+  m_pDocEventDevmodeViaLocalAlloc = pBlock;
+  if (pBlock == nullptr)
+    X_THROW(ExceptionOutOfMemory, u"OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent(): LocalAlloc(LPTR, %u) Failed!",
+            cbFull);
+  return pBlock;
+}
+
+bool OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent(WorkflowObjectWithReusableDataModel& roWorkflow,
+                                                           HANDLE hPrinter, bool fInformationContext,
+                                                           DEVMODEW* pApplicationDevmode) {
+  XTIMING_MSG(u"OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent");
+  DEVMODEW* pBlock = nullptr;
+
+  // The application's DEVMODE is this driver's own: copied whole.
+  if (pApplicationDevmode != nullptr) {
+    TerminateDocEventDevmodeNames(pApplicationDevmode);
+    XDevmode oInput;
+    if (HoldsOwnSettings(oInput, pApplicationDevmode, XDevmode::GetOemDevmodeFromDevmode(pApplicationDevmode))) {
+      const DWORD kcbFull = XDevmode::GetDevmodeSize(pApplicationDevmode);
+      pBlock = AllocateDocEventDevmode(kcbFull);
+      std::memcpy(pBlock, pApplicationDevmode, kcbFull);
+    }
+  } else {
+    X_DEBUG_MSG(DebugMessageCategories::devmode,
+                u"OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent() for CreateDC or ResetDC: Input devmode "
+                u"unexpectedly NULL. This is just a warning, the driver will fix it and recover.");
+  }
+
+  // An information context: the user's default with the application's
+  // public part laid over it.
+  if (pBlock == nullptr && fInformationContext) {
+    XDevmode oDefault;
+    if (oDefault.InitializeWithUserDefaultDevmode(hPrinter)) {
+      oDefault.InitializeMapOnFirstUse();
+      DEVMODEW* pDefault = oDefault.GetPPublicDevmode();
+      if (pDefault != nullptr && oDefault.HasItem(kwDocEventItemSettings)) {
+        const DWORD kcbFull = XDevmode::GetDevmodeSize(pDefault);
+        pBlock = AllocateDocEventDevmode(kcbFull);
+        std::memcpy(pBlock, pDefault, kcbFull);
+        if (pApplicationDevmode != nullptr && pApplicationDevmode->dmSize != 0) {
+          std::memcpy(pBlock, pApplicationDevmode,
+                      std::min<DWORD>(pApplicationDevmode->dmSize, kcbDocEventPublicDevmode));
+          // The block keeps the default's layout: a shorter or longer public
+          // part of the application must not move its private part.
+          pBlock->dmSize = pDefault->dmSize;
+          pBlock->dmDriverExtra = pDefault->dmDriverExtra;
+        }
+        X_DEBUG_MSG(DebugMessageCategories::devmode,
+                    u"+++OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent() called for CreateIC()...Merging "
+                    u"public devmode with user default devmode rather than instantiating a DataModel (for perf.)");
+      }
+    }
+  }
+
+  // Anything else: the spooler merges it into this driver's defaults.
+  if (pBlock == nullptr) {
+    CXString csPrinterName;
+    Printer().GetPrinterName(hPrinter, csPrinterName);
+    LPWSTR pszName = const_cast<LPWSTR>(csPrinterName.GetLpcwstr());
+    const LONG klSize = DocumentPropertiesW(nullptr, hPrinter, pszName, nullptr, nullptr, 0);
+    if (klSize < LONG(kcbDocEventPublicDevmode))
+      X_THROW(ExceptionInvalidArgument,
+              u"OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent(): DocumentProperties() returned an invalid "
+              u"Devmode size, %u, which is smaller than sizeof(DEVMODE).  The WHQL DevmodeCorrupter test it the only "
+              u"time this exception is expected.",
+              DWORD(klSize));
+    const DWORD kcbSize = DWORD(klSize);
+    pBlock = AllocateDocEventDevmode(kcbSize);
+    DWORD dwMode = DM_OUT_BUFFER;
+    if (pApplicationDevmode != nullptr) {
+      if (pApplicationDevmode->dmSize == kcbDocEventPublicDevmode) {
+        std::memcpy(pBlock, pApplicationDevmode,
+                    std::min<DWORD>(kcbSize, XDevmode::GetDevmodeSize(pApplicationDevmode)));
+      } else {
+        // Another public size: only its public fields come over, so that
+        // the block's sizes describe the block.
+        std::memcpy(pBlock, pApplicationDevmode,
+                    std::min<DWORD>(pApplicationDevmode->dmSize, kcbDocEventPublicDevmode));
+        pBlock->dmSize = WORD(kcbDocEventPublicDevmode);
+      }
+      pBlock->dmDriverExtra = WORD(kcbSize - kcbDocEventPublicDevmode);
+      dwMode = DM_IN_BUFFER | DM_OUT_BUFFER;
+    }
+    DocumentPropertiesW(nullptr, hPrinter, pszName, pBlock, pBlock, dwMode);
+  }
+
+  // The model of the job is bound to the new block and validates it.
+  try {
+    static_cast<XDevmode*>(roWorkflow.GetXDevmode())->Initialize(pBlock);
+    MSDeviceCapabilities* poCaps = roWorkflow.GetMSDeviceCapabilities();
+    ApplicationFeatureServices* poServices = roWorkflow.GetApplicationFeatureServices(hPrinter, pBlock, poCaps);
+    if (poServices != nullptr) {
+      MsFeatureManager* poManager = roWorkflow.CreateMsFeatureManagerFromDevmode(
+          hPrinter, pBlock, klDocEventManagerContext, GetPrintCoreHelper(), poServices, false, true);
+      if (poManager != nullptr) {
+        poManager->NormalizeAndMakeDevmodeInputBinValid();
+        static_cast<XDevmode*>(roWorkflow.GetXDevmode())
+            ->NormalizeAndMakeDevmodePaperSizeSettingsValid(hPrinter, pBlock, poServices);
+        return true;
+      }
+    }
+  } catch (const OrdanException&) {
+    // Below: the block goes.
+  }
+  if (m_pDocEventDevmodeViaLocalAlloc != nullptr) {
+    X_UNREACHABLE(u"m_pDocEventDevmodeViaLocalAlloc is being freed because either the creation "
+                  u"ApplicationFeatureServices or MSFeatureManager failed!");
+    // The workflow's job settings no longer wrap the block.
+    static_cast<XDevmode*>(roWorkflow.GetXDevmode())->Initialize_impl(nullptr, nullptr);
+    LocalFree(m_pDocEventDevmodeViaLocalAlloc);
+    m_pDocEventDevmodeViaLocalAlloc = nullptr;
+  }
+  return false;
+}

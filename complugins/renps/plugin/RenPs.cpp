@@ -1,0 +1,482 @@
+#include "RenPs.h"
+
+#include <exception>
+#include <new>
+
+#include "Application.h"
+#include "ApplicationFeatureServices.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "DebugOutput.h"
+#include "LastError.h"
+#include "OrdanAssert.h"
+#include "OrdanException.h"
+#include "OrdanThrowSite.h"
+#include "PlatformThreads.h"
+#include "PrintCoreHelper.h"
+#include "PrintTicketProvider.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "RenPsDdiHooks.h"
+#include "RenPsModule.h"
+#include "TextResourceLoader.h"
+#include "WorkflowBase.h"
+#include "XDevmode.h"
+#include "XOemPdevPs.h"
+
+std::atomic<LONG> glRenPsObjectCount{0};
+std::atomic<LONG> glRenPsServerLocks{0};
+
+namespace {
+
+constexpr LONG kRenPsFeatPsPassThrough = 50;
+constexpr LONG kRenPsValDisabled = 8120;
+constexpr LONG kRenPsFeatPageLayout = 215;
+constexpr LONG kRenPsFeatBooklet = 216;
+constexpr LONG kRenPsVal1Up = 7240;
+constexpr LONG kRenPsValUnspecified = 5001;
+constexpr LONG kRenPsValQuillon = 8432;
+constexpr DWORD kdwWorkflowTypeWalkup = 2;
+constexpr ULONGLONG kullRenPsPdevOptions = 0x200;
+constexpr WORD kwPrivateItemApplicationName = 2;
+constexpr LONG kRenPsItemWatermarkSideJob = 11;
+constexpr LONG kRenPsItemRedirected = 5;
+constexpr LONG kRenPsItemBooklet = 8;
+constexpr LONG kRenPsItemEcoNup = 32;
+
+const char16_t kszInvalidHandleAssertion[] =
+    u"The printer handle failed a sanity-check spooler API test. The driver cannot handle this callback without a "
+    u"valid handle and will skip it and return E_FAIL. \n\nIf you just switched to a different driver in Properties, "
+    u"pressed Apply, and the old driver was called again, the OS should not have called the previous driver anyway, "
+    u"and this will be fine.\n\n%s\n\nNew assertion added 29-SEP-09.";
+
+void ShowRenPsException(const std::exception* kpoException, int iLine, const char16_t* pszMethod) {
+  OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__), iLine,
+                                          CXString(pszMethod), nullptr, nullptr, CXString(), CXString());
+}
+
+// The DEVMODE with its private part, as the core driver laid it out.
+ByteBuffer RenPsDevmodeBytes(const DEVMODEW* kpDevmode) {
+  ByteBuffer oBytes;
+  if (kpDevmode == nullptr) return oBytes;
+  const DWORD kcb = static_cast<DWORD>(kpDevmode->dmSize) + kpDevmode->dmDriverExtra;
+  oBytes.appendLpbyte(reinterpret_cast<const BYTE*>(kpDevmode), kcb);
+  return oBytes;
+}
+
+}  // namespace
+
+RenPs::RenPs()
+    : RenBase(nullptr),
+      m_cRef(1),
+      m_pOemDriverPS(nullptr),
+      m_poApplicationFeatureServices(nullptr),
+      m_hServicesPrinter(nullptr),
+      m_pServicesDevmode(nullptr),
+      m_fFirstWriteDone(false),
+      m_fJobTicketPath(true) {
+  ++glRenPsObjectCount;
+}
+
+RenPs::~RenPs() {
+  --glRenPsObjectCount;
+  if (m_pOemDriverPS != nullptr) m_pOemDriverPS->Release();
+  m_pOemDriverPS = nullptr;
+  delete m_poApplicationFeatureServices;
+  m_poApplicationFeatureServices = nullptr;
+}
+
+HRESULT RenPs::QueryInterface(REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  if (IsEqualGUID(riid, IID_IUnknown)) {
+    OutputDebugStringW(u"QueryInterface for IUnknown.");
+  } else if (IsEqualGUID(riid, IID_IPrintOemPS2)) {
+    OutputDebugStringW(u"QueryInterface for IPrintOemPs2.");
+  } else if (IsEqualGUID(riid, IID_IPrintOemPS)) {
+    OutputDebugStringW(u"QueryInterface for IPrintOemPs.");
+  } else {
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  *ppv = static_cast<IPrintOemPS2*>(this);
+  AddRef();
+  return S_OK;
+}
+
+ULONG RenPs::AddRef() { return static_cast<ULONG>(++m_cRef); }
+
+ULONG RenPs::Release() {
+  if (m_cRef.load() == 0) ORDAN_CHECK_FAIL_(Assert, "0 != m_cRef", true);
+  const LONG c = --m_cRef;
+  if (c == 0) {
+    try {
+      GetRenPsTracker().StopTrackingThisObject(this);
+      delete this;
+    } catch (const std::exception& e) {
+      ShowRenPsException(&e, __LINE__, u"RenPs::Release");
+    } catch (...) {
+      ShowRenPsException(nullptr, __LINE__, u"RenPs::Release");
+    }
+  }
+  return static_cast<ULONG>(c);
+}
+
+HRESULT RenPs::GetInfo(DWORD dwMode, void* pBuffer, DWORD cbSize, DWORD* pcbNeeded) {
+  if (pcbNeeded == nullptr ||
+      (dwMode != OEMGI_GETSIGNATURE && dwMode != OEMGI_GETVERSION && dwMode != OEMGI_GETPUBLISHERINFO &&
+       dwMode != OEMGI_GETREQUESTEDHELPERINTERFACES)) {
+    OutputDebugStringW(
+        u"RenPs::GetInfo() exit pcbNeeded is NULL, and/or dwMode is unrecognized. ERROR_INVALID_PARAMETER");
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return E_FAIL;
+  }
+  if (dwMode == OEMGI_GETPUBLISHERINFO) {
+    *pcbNeeded = 8;
+    return E_FAIL;
+  }
+  *pcbNeeded = sizeof(DWORD);
+  if (pBuffer == nullptr || cbSize < sizeof(DWORD)) {
+    OutputDebugStringW(u"RenPs::GetInfo() exit insufficient buffer!");
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return E_FAIL;
+  }
+  DWORD dwAnswer = 0;
+  switch (dwMode) {
+    case OEMGI_GETSIGNATURE:
+      dwAnswer = kdwRenPsSignature;
+      break;
+    case OEMGI_GETVERSION:
+      dwAnswer = kdwRenPsVersion;
+      break;
+    default:
+      dwAnswer = OEMPUBLISH_IPRINTCOREHELPER;
+      break;
+  }
+  *static_cast<DWORD*>(pBuffer) = dwAnswer;
+  OutputDebugStringW(CXString::FormatString(u"Returning S_OK, (*pBuffer is %#x).", dwAnswer).GetLpcwstr());
+  return S_OK;
+}
+
+HRESULT RenPs::DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) {
+  try {
+    if (pOemDMParam == nullptr || !Printer::IsValidHandle(pOemDMParam->hPrinter)) {
+      X_UNREACHABLE(u"pOemDMParam->hPrinter is unexpectedly 0x%p, which is invalid. Look back through the call stack "
+                    u"to determine where the bad handle originated. Aborting call but returning S_OK.",
+                    pOemDMParam == nullptr ? nullptr : pOemDMParam->hPrinter);
+      return S_OK;
+    }
+    TextResourceLoader::Initialize(pOemDMParam->hPrinter, false);
+    const HRESULT hr = dwMode == OEMDM_SIZE || dwMode == OEMDM_DEFAULT
+                           ? XDevmode::handleSizeOrDefaultOEMDevMode(dwMode, pOemDMParam)
+                           : XDevmode::handleOEMDevMode(dwMode, pOemDMParam);
+    OutputDebugStringW(CXString::FormatString(u"DevMode Return - dwMode = %d, hr = %p", dwMode,
+                                              reinterpret_cast<void*>(static_cast<uintptr_t>(
+                                                  static_cast<ULONG>(hr))))
+                           .GetLpcwstr());
+    return hr;
+  } catch (const std::bad_alloc& e) {
+    ShowRenPsException(&e, __LINE__, u"RenPs::DevMode");
+  } catch (const std::exception& e) {
+    ShowRenPsException(&e, __LINE__, u"RenPs::DevMode");
+  } catch (...) {
+    ShowRenPsException(nullptr, __LINE__, u"RenPs::DevMode");
+  }
+  return E_FAIL;
+}
+
+HRESULT RenPs::EnableDriver(DWORD /*DriverVersion*/, DWORD /*cbSize*/, PDRVENABLEDATA pded) {
+  try {
+    if (pded != nullptr) {
+      pded->iDriverVersion = PRINTER_OEMINTF_VERSION;
+      pded->c = RenPsHookCount();
+      pded->pdrvfn = RenPsHookTable();
+    }
+  } catch (const std::exception& e) {
+    ShowRenPsException(&e, __LINE__, u"RenPs::EnableDriver");
+  } catch (...) {
+    ShowRenPsException(nullptr, __LINE__, u"RenPs::EnableDriver");
+  }
+  return S_OK;
+}
+
+HRESULT RenPs::DisableDriver() {
+  try {
+    if (m_pOemDriverPS != nullptr) m_pOemDriverPS->Release();
+    m_pOemDriverPS = nullptr;
+    if (m_pCoreHelper != nullptr) m_pCoreHelper->Release();
+    m_pCoreHelper = nullptr;
+    return S_OK;
+  } catch (const std::exception& e) {
+    ShowRenPsException(&e, __LINE__, u"RenPs::DisableDriver");
+  } catch (...) {
+    ShowRenPsException(nullptr, __LINE__, u"RenPs::DisableDriver");
+  }
+  return E_FAIL;
+}
+
+HRESULT RenPs::PublishDriverInterface(IUnknown* pIUnknown) {
+  if (pIUnknown == nullptr) return E_FAIL;
+  if (m_pOemDriverPS == nullptr) {
+    void* pv = nullptr;
+    if (SUCCEEDED(pIUnknown->QueryInterface(IID_IPrintOemDriverPS, &pv)) && pv != nullptr) {
+      m_pOemDriverPS = static_cast<IPrintOemDriverPS*>(pv);
+      OutputDebugStringW(u"IPrintOemDriverPS has been published. Returning S_OK");
+      return S_OK;
+    }
+    m_pOemDriverPS = nullptr;
+  }
+  if (m_pCoreHelper != nullptr) return E_FAIL;
+  void* pv = nullptr;
+  if (SUCCEEDED(pIUnknown->QueryInterface(IID_IPrintCoreHelper, &pv)) && pv != nullptr) {
+    m_pCoreHelper = static_cast<IPrintCoreHelper*>(pv);
+    OutputDebugStringW(u"IPrintCoreHelper has been published. Returning S_OK");
+    return S_OK;
+  }
+  m_pCoreHelper = nullptr;
+  return E_FAIL;
+}
+
+HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns, HANDLE* phsurfPatterns,
+                          ULONG cjGdiInfo, GDIINFO* pGdiInfo, ULONG cjDevInfo, DEVINFO* pDevInfo,
+                          DRVENABLEDATA* pded, void** pDevOem) {
+  XOemPdevPs* poPdev = nullptr;
+  try {
+    if (pdevobj == nullptr || pDevOem == nullptr) return E_FAIL;
+    CXString csDetails;
+    if (!Printer::TestPrinterHandle(pdevobj->hPrinter, csDetails)) {
+      ORDAN_CHECK_FAIL_(Assert, "Printer::TestPrinterHandle", true, kszInvalidHandleAssertion, csDetails);
+      return E_FAIL;
+    }
+    poPdev = new XOemPdevPs();
+    XDevmode oXDevmode(pdevobj->pPublicDM);
+
+    m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(pdevobj->hPrinter);
+    X_ASSERT(m_oWorkflowWrapper.IsWorkflowInitialized(), u"Unable to get a workflow object in RenPs::EnablePDEV()...");
+    const bool kfWorkflowBound = m_oWorkflowWrapper.IsWorkflowInitialized();
+
+    poPdev->m_pProductData = kfWorkflowBound ? m_oWorkflowWrapper.GetProductDataObj() : nullptr;
+    poPdev->m_pCoreHelper = m_pCoreHelper;
+    if (poPdev->m_pProductData != nullptr) poPdev->m_eControllerFamily = poPdev->m_pProductData->GetControllerFamily(true);
+    X_ASSERT((poPdev->m_eControllerFamily != DataModelIds::VAL_UNSPECIFIED),
+             u"RenPS::EnablePDEV - The controller family is unspecified!");
+
+    // The core driver's own functions, by the hook table's indexes.
+    const DRVFN* kpHooks = RenPsHookTable();
+    for (unsigned i = 0; i < XOemPdevPs::CORE_FUNCTION_COUNT; ++i) {
+      poPdev->m_apfnCoreFunctions[i] = nullptr;
+      if (pded == nullptr || pded->pdrvfn == nullptr) continue;
+      for (ULONG j = 0; j < pded->c; ++j)
+        if (pded->pdrvfn[j].iFunc == kpHooks[i].iFunc) {
+          poPdev->m_apfnCoreFunctions[i] = pded->pdrvfn[j].pfn;
+          break;
+        }
+    }
+
+    X_ASSERT(pdevobj->pPublicDM);
+    poPdev->SetItem(XOemPdev::kJobSettingsItem, RenPsDevmodeBytes(pdevobj->pPublicDM));
+
+    // Pass-through, only for settings the private part holds.
+    bool fAcrobat = false;
+    CXString csApplication;
+    if (!oXDevmode.GetAttributeBytesIndexedListRef().IsEmpty()) {
+      poPdev->m_fPassThroughDisabled =
+          oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatPsPassThrough)) ==
+          kRenPsValDisabled;
+      oXDevmode.GetStringItem(kwPrivateItemApplicationName, csApplication);
+      fAcrobat = Application::IsApplicationFromAdobeAcrobatFamily(csApplication);
+      if (fAcrobat && poPdev->m_eControllerFamily != kRenPsValQuillon) {
+        const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatPageLayout));
+        const bool kfBooklet = oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatBooklet));
+        if (klLayout != kRenPsVal1Up && klLayout != kRenPsValUnspecified && !kfBooklet)
+          poPdev->m_fPassThroughDisabled = true;
+      }
+    }
+
+    poPdev->m_fWalkup = kfWorkflowBound && m_oWorkflowWrapper.GetWorkFlowType() == kdwWorkflowTypeWalkup;
+    if (poPdev->m_fWalkup) {
+      if (pDevInfo != nullptr) pDevInfo->flGraphicsCaps |= GCAPS_DONTJOURNAL;
+      poPdev->m_fPassThroughDisabled = true;
+    }
+
+    if (kfWorkflowBound && m_oWorkflowWrapper.GetWorkflowPtr() != nullptr)
+      m_oWorkflowWrapper.GetWorkflowPtr()->HandleEnablePDEV(pdevobj, &oXDevmode, poPdev, pPrinterName, cPatterns,
+                                                            phsurfPatterns, cjGdiInfo, pGdiInfo, cjDevInfo, pDevInfo,
+                                                            pded);
+    TextResourceLoader::Initialize(pdevobj->hPrinter, false);
+    poPdev->m_pOemDriverPS = m_pOemDriverPS;
+
+    // EMF spooling: an Acrobat-family application prints without it.
+    if (fAcrobat && pDevInfo != nullptr) pDevInfo->flGraphicsCaps |= GCAPS_DONTJOURNAL;
+    poPdev->m_fEmfDisabled = pDevInfo != nullptr && (pDevInfo->flGraphicsCaps & GCAPS_DONTJOURNAL) != 0;
+    if (poPdev->m_fEmfDisabled) {
+      const CXString kcsLine(u">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>");
+      OutputDebugStringW(kcsLine.GetLpcwstr());
+      OutputDebugStringW(u">>>>>>> EMF Disabled in OEMEnablePdev() >>>>>>>");
+      OutputDebugStringW(kcsLine.GetLpcwstr());
+    }
+    if (poPdev->m_pProductData != nullptr && !poPdev->m_pProductData->SupportsDeviceFonts() && pDevInfo != nullptr)
+      pDevInfo->cFonts = 0;
+
+    poPdev->m_ullOptions = kullRenPsPdevOptions;
+    GetRenPsPdevTracker().StartTrackingThisObject(poPdev);
+    *pDevOem = poPdev;
+    return S_OK;
+  } catch (const std::bad_alloc& e) {
+    ShowRenPsException(&e, __LINE__, u"RenPs::EnablePDEV");
+  } catch (const std::exception& e) {
+    ShowRenPsException(&e, __LINE__, u"RenPs::EnablePDEV");
+  } catch (...) {
+    ShowRenPsException(nullptr, __LINE__, u"RenPs::EnablePDEV");
+  }
+  // A failed call leaves no PDEV behind.
+  if (poPdev != nullptr && !GetRenPsPdevTracker().IsTracked(poPdev)) delete poPdev;
+  return E_FAIL;
+}
+
+HRESULT RenPs::DisablePDEV(PDEVOBJ pdevobj) {
+  if (pdevobj == nullptr || pdevobj->pdevOEM == nullptr) return S_OK;
+  auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
+  try {
+    poPdev->m_pWatermarkFeature = nullptr;
+    poPdev->m_pZevOzeFeature = nullptr;
+    GetRenPsPdevTracker().StopTrackingThisObject(poPdev);
+    pdevobj->pdevOEM = nullptr;
+    delete poPdev;
+    return S_OK;
+  } catch (const std::exception& e) {
+    ShowRenPsException(&e, __LINE__, u"RenPs::DisablePDEV");
+  } catch (...) {
+    ShowRenPsException(nullptr, __LINE__, u"RenPs::DisablePDEV");
+  }
+  if (pdevobj->pdevOEM != nullptr) {
+    GetRenPsPdevTracker().StopTrackingThisObject(poPdev);
+    pdevobj->pdevOEM = nullptr;
+    delete poPdev;
+  }
+  return E_FAIL;
+}
+
+HRESULT RenPs::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) {
+  try {
+    if (pdevobjOld == nullptr || pdevobjNew == nullptr || pdevobjOld->pdevOEM == nullptr ||
+        pdevobjNew->pdevOEM == nullptr)
+      return S_OK;
+    auto* poOld = static_cast<XOemPdevPs*>(pdevobjOld->pdevOEM);
+    auto* poNew = static_cast<XOemPdevPs*>(pdevobjNew->pdevOEM);
+    if (poOld != poNew) {
+      poNew->m_lBlankRunCount = poOld->m_lBlankRunCount;
+      poNew->m_lJobPageCount = poOld->m_lJobPageCount;
+      poNew->m_fDocumentEncryptionDecided = poOld->m_fDocumentEncryptionDecided;
+      poNew->m_fDocumentEncryptionEnabled = poOld->m_fDocumentEncryptionEnabled;
+      poNew->m_sJobPassword = poOld->m_sJobPassword;
+      poNew->m_oDriverCollation = poOld->m_oDriverCollation;
+    }
+    X_ASSERT(pdevobjNew->pPublicDM);
+    poNew->SetItem(XOemPdev::kJobSettingsItem, RenPsDevmodeBytes(pdevobjNew->pPublicDM));
+  } catch (const std::exception& e) {
+    ShowRenPsException(&e, __LINE__, u"RenPs::ResetPDEV");
+  } catch (...) {
+    ShowRenPsException(nullptr, __LINE__, u"RenPs::ResetPDEV");
+  }
+  return S_OK;
+}
+
+HRESULT RenPs::Command(PDEVOBJ /*pdevobj*/, DWORD /*dwIndex*/, void* /*pData*/, DWORD /*cbSize*/, DWORD* pdwResult) {
+  // The injection dispatcher is not here yet: nothing of ours is written.
+  if (pdwResult != nullptr) *pdwResult = ERROR_NOT_SUPPORTED;
+  return E_NOTIMPL;
+}
+
+HRESULT RenPs::WritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten) {
+  bool fEndOfJobByteWritten = false;
+  if (pdevobj != nullptr && pdevobj->pdevOEM != nullptr) {
+    ByteBuffer oItem;
+    fEndOfJobByteWritten = static_cast<XOemPdevPs*>(pdevobj->pdevOEM)->GetItem(9, oItem);
+  }
+  return HandleWritePrinterForPs(pdevobj, pBuf, cbBuffer, pcbWritten, fEndOfJobByteWritten);
+}
+
+HRESULT RenPs::HandleWritePrinterForPs(PDEVOBJ pdevobj, void* /*pBuf*/, DWORD cbBuffer, DWORD* /*pcbWritten*/,
+                                       bool /*fEndOfJobByteWritten*/) {
+  if (cbBuffer != 0 && !m_fFirstWriteDone) {
+    if (pdevobj != nullptr && pdevobj->pdevOEM != nullptr) {
+      auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
+      LONG lSideJob = 0;
+      poPdev->GetLongItem(kRenPsItemWatermarkSideJob, lSideJob);
+      if (lSideJob != 0) {
+        OutputDebugStringW(u"Skipping post-processing because this is a Watermark side job, not the main job.");
+      } else {
+        LONG lBooklet = 0;
+        LONG lEcoNup = 0;
+        poPdev->GetLongItem(kRenPsItemBooklet, lBooklet);
+        poPdev->GetLongItem(kRenPsItemEcoNup, lEcoNup);
+        if (lBooklet != 0 || lEcoNup != 0) poPdev->SetLongItem(kRenPsItemRedirected, 1);
+      }
+    }
+    m_fFirstWriteDone = true;
+  }
+  // The rendering base's output handling (redirection to a file) is not
+  // here yet: the core driver spools the block itself.
+  return E_NOTIMPL;
+}
+
+HRESULT RenPs::GetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwAdjustType, void* /*pBuf*/, DWORD /*cbBuffer*/,
+                                 BOOL* /*pbAdjustmentDone*/) {
+  try {
+    if (pdevobj == nullptr) return E_FAIL;
+    CXString csDetails;
+    if (!Printer::TestPrinterHandle(pdevobj->hPrinter, csDetails)) {
+      ORDAN_CHECK_FAIL_(Assert, "Printer::TestPrinterHandle", true, kszInvalidHandleAssertion, csDetails);
+      return E_FAIL;
+    }
+    if (dwAdjustType == PDEV_ADJUST_PAPER_MARGIN_TYPE) {
+      m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(pdevobj->hPrinter);
+      if (!m_oWorkflowWrapper.IsWorkflowInitialized()) {
+        X_ASSERT(m_oWorkflowWrapper.IsWorkflowInitialized(),
+                 u"Unable to get a workflow object in RenPs::GetPDEVAdjustment()...");
+        return E_FAIL;
+      }
+    }
+    // The layout feature's margin and true-colour answers are not here yet.
+    return S_FALSE;
+  } catch (const std::bad_alloc& e) {
+    ShowRenPsException(&e, __LINE__, u"RenPs::GetPDEVAdjustment");
+  } catch (const std::exception& e) {
+    ShowRenPsException(&e, __LINE__, u"RenPs::GetPDEVAdjustment");
+  } catch (...) {
+    ShowRenPsException(nullptr, __LINE__, u"RenPs::GetPDEVAdjustment");
+  }
+  return E_FAIL;
+}
+
+void RenPs::ProvideDataSources(DataSourceVector& /*rvDataSources*/) {}
+
+HRESULT RenPs::ProcessVerticalFeaturesRequiringJobRedirection() {
+  OutputDebugStringW(u"PostScript plug-in has opportunity to handle redirected print job");
+  return S_OK;
+}
+
+ApplicationFeatureServices* RenPs::GetApplicationFeatureServices(HANDLE hPrinter, DEVMODEW* pPublicDevmode) {
+  m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(hPrinter);
+  ProductData* pProductData = nullptr;
+  ProductStringLoader* poProductStringLoader = nullptr;
+  if (m_oWorkflowWrapper.IsWorkflowInitialized() && m_oWorkflowWrapper.GetWorkflowPtr() != nullptr) {
+    pProductData = m_oWorkflowWrapper.GetWorkflowPtr()->GetProductDataObj();
+    poProductStringLoader = m_oWorkflowWrapper.GetWorkflowPtr()->GetProductStringLoader();
+  }
+  X_ASSERT(poProductStringLoader != 0);
+  const DWORD kdwThread = GetCurrentThreadId();
+  if (m_poApplicationFeatureServices != nullptr && kdwThread == m_dwCreatorThreadId &&
+      pPublicDevmode == m_pServicesDevmode && hPrinter == m_hServicesPrinter)
+    return m_poApplicationFeatureServices;
+  m_dwCreatorThreadId = kdwThread;
+  // The services keep no setters for their printer and DEVMODE: a change
+  // makes them anew over the current ones.
+  auto* poServices = new ApplicationFeatureServices(pProductData, poProductStringLoader, pPublicDevmode, hPrinter,
+                                                    nullptr);
+  delete m_poApplicationFeatureServices;
+  m_poApplicationFeatureServices = poServices;
+  m_hServicesPrinter = hPrinter;
+  m_pServicesDevmode = pPublicDevmode;
+  return m_poApplicationFeatureServices;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The rendering plug-in object the core PostScript driver drives: it takes
+// the core driver's helpers, hands out the DDI hook table, creates one PDEV
+// per device context (carried through ResetPDEV, ended by DisablePDEV) and
+// inspects every block of output. Through its rendering base it binds the
+// printer's workflow plug-in. Exceptions never leave a method.
+#include <atomic>
+
+#include "PrintOemPS.h"
+#include "RenBase.h"
+
+class ApplicationFeatureServices;
+class XOemPdevPs;
+
+// The answers of GetInfo.
+constexpr DWORD kdwRenPsSignature = 0x4F444E31;  // 'ODN1'
+constexpr DWORD kdwRenPsVersion = 1;
+
+class RenPs : public IPrintOemPS2, public RenBase {
+ public:
+  // One reference; counted in the module's live object count.
+  RenPs();
+  ~RenPs() override;
+
+  HRESULT QueryInterface(REFIID riid, void** ppv) override;
+  ULONG AddRef() override;
+  // The final Release stops tracking the object and deletes it.
+  ULONG Release() override;
+
+  HRESULT GetInfo(DWORD dwMode, void* pBuffer, DWORD cbSize, DWORD* pcbNeeded) override;
+  HRESULT DevMode(DWORD dwMode, POEMDMPARAM pOemDMParam) override;
+  HRESULT EnableDriver(DWORD DriverVersion, DWORD cbSize, PDRVENABLEDATA pded) override;
+  HRESULT DisableDriver() override;
+  HRESULT EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns, HANDLE* phsurfPatterns, ULONG cjGdiInfo,
+                     GDIINFO* pGdiInfo, ULONG cjDevInfo, DEVINFO* pDevInfo, DRVENABLEDATA* pded,
+                     void** pDevOem) override;
+  HRESULT DisablePDEV(PDEVOBJ pdevobj) override;
+  HRESULT ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) override;
+  HRESULT PublishDriverInterface(IUnknown* pIUnknown) override;
+  HRESULT Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize, DWORD* pdwResult) override;
+  HRESULT WritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten) override;
+  HRESULT GetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwAdjustType, void* pBuf, DWORD cbBuffer,
+                            BOOL* pbAdjustmentDone) override;
+
+  // ---- rendering base ----
+  void ProvideDataSources(DataSourceVector& rvDataSources) override;
+  HRESULT ProcessVerticalFeaturesRequiringJobRedirection() override;
+  // The services over the printer's workflow product data and strings,
+  // cached: the same object while the thread, DEVMODE and printer stay the
+  // same; made anew for another.
+  ApplicationFeatureServices* GetApplicationFeatureServices(HANDLE hPrinter, DEVMODEW* pPublicDevmode) override;
+
+  // The first-write bookkeeping of a job's output: the first non-empty block
+  // of a main job (not a watermark side job) marks the job redirected (item
+  // 5) when booklet post-processing (item 8) or eco N-up (item 32) asked for
+  // it. Then the block goes to the rendering base's output handling.
+  HRESULT HandleWritePrinterForPs(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten,
+                                  bool fEndOfJobByteWritten);
+
+  IPrintOemDriverPS* GetOemDriverPS() const { return m_pOemDriverPS; }
+  IPrintCoreHelper* GetCoreHelper() const { return m_pCoreHelper; }
+  bool IsFirstWriteDone() const { return m_fFirstWriteDone; }
+  // The rendering base starts each job with the flag clear.
+  void ResetFirstWrite() { m_fFirstWriteDone = false; }
+
+ private:
+  std::atomic<LONG> m_cRef;
+  IPrintOemDriverPS* m_pOemDriverPS;
+  ApplicationFeatureServices* m_poApplicationFeatureServices;
+  HANDLE m_hServicesPrinter;
+  DEVMODEW* m_pServicesDevmode;
+  bool m_fFirstWriteDone;
+  bool m_fJobTicketPath;
+};
+
+// The live RenPs objects and the server locks of the module.
+extern std::atomic<LONG> glRenPsObjectCount;
+extern std::atomic<LONG> glRenPsServerLocks;

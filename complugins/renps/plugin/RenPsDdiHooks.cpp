@@ -1,0 +1,445 @@
+#include "RenPsDdiHooks.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "AttributeBytesFeatureId.h"
+#include "DebugOutput.h"
+#include "OrdanAssert.h"
+#include "OrdanException.h"
+#include "OrdanThrowSite.h"
+#include "RenderingHelper.h"
+#include "XDevmode.h"
+#include "XOemPdevPs.h"
+
+namespace {
+
+constexpr LONG kHookItemRedirected = 5;
+constexpr LONG kHookItemJobName = 7;
+constexpr LONG kHookItemBooklet = 8;
+constexpr LONG kHookItemEndOfJobByte = 9;
+constexpr LONG kHookItemJobId = 16;
+constexpr LONG kHookItemJobPageCount = 17;
+constexpr LONG kHookItemLastMarkedPage = 48;
+constexpr WORD kwHookPrivateItemApplicationName = 2;
+constexpr LONG kHookFeatPageLayout = 215;
+constexpr LONG kHookVal1Up = 7240;
+constexpr LONG kHookValUnspecified = 5001;
+
+void ShowHookException(const std::exception* kpoException, int iLine, const char16_t* pszHook) {
+  OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__), iLine,
+                                          CXString(pszHook), nullptr, nullptr, CXString(), CXString());
+}
+
+// The job's DEVOBJ and PDEV of a hook's surface; the missing one is reported
+// with the hook's name.
+bool HookContext(SURFOBJ* pso, const char* pszDevobjText, const char16_t* pszHook, PDEVOBJ& rpdevobj,
+                 XOemPdevPs*& rpPdev) {
+  rpdevobj = pso == nullptr ? nullptr : static_cast<PDEVOBJ>(pso->dhpdev);
+  rpPdev = rpdevobj == nullptr ? nullptr : static_cast<XOemPdevPs*>(rpdevobj->pdevOEM);
+  if (rpdevobj == nullptr) {
+    ORDAN_CHECK_FAIL_(Assert, pszDevobjText, true, u"%s", CXString(pszHook));
+    return false;
+  }
+  if (rpPdev == nullptr) {
+    ORDAN_CHECK_FAIL_(Assert, "pdevobj->pdevOEM", true, u"%s", CXString(pszHook));
+    return false;
+  }
+  return true;
+}
+
+template <class F>
+F CoreFunction(XOemPdevPs* pPdev, XOemPdevPs::CoreFunction eFunction) {
+  return reinterpret_cast<F>(pPdev->m_apfnCoreFunctions[eFunction]);
+}
+
+// Any drawing call marks the page.
+void MarkPage(SURFOBJ* pso, const char* pszDevobjText, const char16_t* pszHook, XOemPdevPs*& rpPdev) {
+  PDEVOBJ pdevobj = nullptr;
+  if (HookContext(pso, pszDevobjText, pszHook, pdevobj, rpPdev)) rpPdev->m_lBlankRunCount = 0;
+}
+
+void WriteJobBytes(PDEVOBJ pdevobj, XOemPdevPs* pPdev, const void* kpvBytes, DWORD cb) {
+  if (pPdev->m_pOemDriverPS == nullptr) return;
+  DWORD dwWritten = 0;
+  pPdev->m_pOemDriverPS->DrvWriteSpoolBuf(pdevobj, const_cast<void*>(kpvBytes), cb, &dwWritten);
+}
+
+bool HasItem(XOemPdevPs* pPdev, LONG lId) {
+  ByteBuffer oItem;
+  return pPdev->GetItem(lId, oItem);
+}
+
+// ---- drawing hooks ----
+
+BOOL OEMCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, _CLIPOBJ* pco, _XLATEOBJ* pxlo, RECTL* prclDest,
+                 POINTL* pptlSrc) {
+  XOemPdevPs* pPdev = nullptr;
+  MarkPage(psoDest, "psoDest->dhpdev", u"OEMCopyBits", pPdev);
+  if (pPdev == nullptr) return FALSE;
+  auto pfn = CoreFunction<PFN_DrvCopyBits>(pPdev, XOemPdevPs::CORE_COPYBITS);
+  return pfn == nullptr ? FALSE : pfn(psoDest, psoSrc, pco, pxlo, prclDest, pptlSrc);
+}
+
+BOOL OEMBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, _CLIPOBJ* pco, _XLATEOBJ* pxlo, RECTL* prclTrg,
+               POINTL* pptlSrc, POINTL* pptlMask, _BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) {
+  XOemPdevPs* pPdev = nullptr;
+  MarkPage(psoTrg, "psoTrg->dhpdev", u"OEMBitBlt", pPdev);
+  if (pPdev == nullptr) return FALSE;
+  auto pfn = CoreFunction<PFN_DrvBitBlt>(pPdev, XOemPdevPs::CORE_BITBLT);
+  return pfn == nullptr ? FALSE : pfn(psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg, pptlSrc, pptlMask, pbo, pptlBrush, rop4);
+}
+
+BOOL OEMStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, _CLIPOBJ* pco, _XLATEOBJ* pxlo,
+                   _COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask,
+                   ULONG iMode) {
+  XOemPdevPs* pPdev = nullptr;
+  MarkPage(psoDest, "psoDest->dhpdev", u"OEMStretchBlt", pPdev);
+  if (pPdev == nullptr) return FALSE;
+  auto pfn = CoreFunction<PFN_DrvStretchBlt>(pPdev, XOemPdevPs::CORE_STRETCHBLT);
+  return pfn == nullptr ? FALSE
+                        : pfn(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc, pptlMask, iMode);
+}
+
+BOOL OEMTextOut(SURFOBJ* pso, _STROBJ* pstro, _FONTOBJ* pfo, _CLIPOBJ* pco, RECTL* prclExtra, RECTL* prclOpaque,
+                _BRUSHOBJ* pboFore, _BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix) {
+  XOemPdevPs* pPdev = nullptr;
+  MarkPage(pso, "pso->dhpdev", u"OEMTextOut", pPdev);
+  if (pPdev == nullptr) return FALSE;
+  auto pfn = CoreFunction<PFN_DrvTextOut>(pPdev, XOemPdevPs::CORE_TEXTOUT);
+  return pfn == nullptr ? FALSE : pfn(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, pptlOrg, mix);
+}
+
+BOOL OEMStrokePath(SURFOBJ* pso, _PATHOBJ* ppo, _CLIPOBJ* pco, _XFORMOBJ* pxo, _BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
+                   _LINEATTRS* plineattrs, MIX mix) {
+  XOemPdevPs* pPdev = nullptr;
+  MarkPage(pso, "pso->dhpdev", u"OEMStrokePath", pPdev);
+  if (pPdev == nullptr) return FALSE;
+  auto pfn = CoreFunction<PFN_DrvStrokePath>(pPdev, XOemPdevPs::CORE_STROKEPATH);
+  return pfn == nullptr ? FALSE : pfn(pso, ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix);
+}
+
+BOOL OEMFillPath(SURFOBJ* pso, _PATHOBJ* ppo, _CLIPOBJ* pco, _BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix,
+                 FLONG flOptions) {
+  XOemPdevPs* pPdev = nullptr;
+  MarkPage(pso, "pso->dhpdev", u"OEMFillPath", pPdev);
+  if (pPdev == nullptr) return FALSE;
+  auto pfn = CoreFunction<PFN_DrvFillPath>(pPdev, XOemPdevPs::CORE_FILLPATH);
+  return pfn == nullptr ? FALSE : pfn(pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
+}
+
+BOOL OEMStrokeAndFillPath(SURFOBJ* pso, _PATHOBJ* ppo, _CLIPOBJ* pco, _XFORMOBJ* pxo, _BRUSHOBJ* pboStroke,
+                          _LINEATTRS* plineattrs, _BRUSHOBJ* pboFill, POINTL* pptlBrushOrg, MIX mixFill,
+                          FLONG flOptions) {
+  XOemPdevPs* pPdev = nullptr;
+  MarkPage(pso, "pso->dhpdev", u"OEMStrokeAndFillPath", pPdev);
+  if (pPdev == nullptr) return FALSE;
+  auto pfn = CoreFunction<PFN_DrvStrokeAndFillPath>(pPdev, XOemPdevPs::CORE_STROKEANDFILLPATH);
+  return pfn == nullptr ? FALSE
+                        : pfn(pso, ppo, pco, pxo, pboStroke, plineattrs, pboFill, pptlBrushOrg, mixFill, flOptions);
+}
+
+BOOL OEMStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, _CLIPOBJ* pco, _XLATEOBJ* pxlo,
+                      _COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask,
+                      ULONG iMode, _BRUSHOBJ* pbo, ROP4 rop4) {
+  XOemPdevPs* pPdev = nullptr;
+  MarkPage(psoDest, "psoDest->dhpdev", u"OEMStretchBltROP", pPdev);
+  if (pPdev == nullptr) return FALSE;
+  auto pfn = CoreFunction<PFN_DrvStretchBltROP>(pPdev, XOemPdevPs::CORE_STRETCHBLTROP);
+  return pfn == nullptr ? FALSE
+                        : pfn(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc, pptlMask, iMode,
+                              pbo, rop4);
+}
+
+BOOL OEMPlgBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, SURFOBJ* psoMsk, _CLIPOBJ* pco, _XLATEOBJ* pxlo,
+               _COLORADJUSTMENT* pca, POINTL* pptlBrushOrg, _POINTFIX* pptfx, RECTL* prcl, POINTL* pptl,
+               ULONG iMode) {
+  XOemPdevPs* pPdev = nullptr;
+  MarkPage(psoDst, "psoDst->dhpdev", u"OEMPlgBlt", pPdev);
+  if (pPdev == nullptr) return FALSE;
+  auto pfn = CoreFunction<PFN_DrvPlgBlt>(pPdev, XOemPdevPs::CORE_PLGBLT);
+  return pfn == nullptr ? FALSE : pfn(psoDst, psoSrc, psoMsk, pco, pxlo, pca, pptlBrushOrg, pptfx, prcl, pptl, iMode);
+}
+
+BOOL OEMTransparentBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, _CLIPOBJ* pco, _XLATEOBJ* pxlo, RECTL* prclDst,
+                       RECTL* prclSrc, ULONG iTransColor, ULONG ulReserved) {
+  XOemPdevPs* pPdev = nullptr;
+  MarkPage(psoDst, "psoDst->dhpdev", u"OEMTransparentBlt", pPdev);
+  if (pPdev == nullptr) return FALSE;
+  auto pfn = CoreFunction<PFN_DrvTransparentBlt>(pPdev, XOemPdevPs::CORE_TRANSPARENTBLT);
+  return pfn == nullptr ? FALSE : pfn(psoDst, psoSrc, pco, pxlo, prclDst, prclSrc, iTransColor, ulReserved);
+}
+
+BOOL OEMAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, _CLIPOBJ* pco, _XLATEOBJ* pxlo, RECTL* prclDest,
+                   RECTL* prclSrc, _BLENDOBJ* pBlendObj) {
+  XOemPdevPs* pPdev = nullptr;
+  MarkPage(psoDest, "psoDest->dhpdev", u"OEMAlphaBlend", pPdev);
+  if (pPdev == nullptr) return FALSE;
+  auto pfn = CoreFunction<PFN_DrvAlphaBlend>(pPdev, XOemPdevPs::CORE_ALPHABLEND);
+  return pfn == nullptr ? FALSE : pfn(psoDest, psoSrc, pco, pxlo, prclDest, prclSrc, pBlendObj);
+}
+
+BOOL OEMGradientFill(SURFOBJ* psoDest, _CLIPOBJ* pco, _XLATEOBJ* pxlo, _TRIVERTEX* pVertex, ULONG nVertex,
+                     void* pMesh, ULONG nMesh, RECTL* prclExtents, POINTL* pptlDitherOrg, ULONG ulMode) {
+  XOemPdevPs* pPdev = nullptr;
+  MarkPage(psoDest, "psoDest->dhpdev", u"OEMGradientFill", pPdev);
+  if (pPdev == nullptr) return FALSE;
+  auto pfn = CoreFunction<PFN_DrvGradientFill>(pPdev, XOemPdevPs::CORE_GRADIENTFILL);
+  return pfn == nullptr ? FALSE : pfn(psoDest, pco, pxlo, pVertex, nVertex, pMesh, nMesh, prclExtents, pptlDitherOrg, ulMode);
+}
+
+BOOL OEMQueryDeviceSupport(SURFOBJ* pso, _XLATEOBJ* pxlo, _XFORMOBJ* pxo, ULONG iType, ULONG cjIn, void* pvIn,
+                           ULONG cjOut, void* pvOut) {
+  PDEVOBJ pdevobj = nullptr;
+  XOemPdevPs* pPdev = nullptr;
+  if (!HookContext(pso, "pso->dhpdev", u"OEMQueryDeviceSupport", pdevobj, pPdev)) return FALSE;
+  auto pfn = CoreFunction<PFN_DrvQueryDeviceSupport>(pPdev, XOemPdevPs::CORE_QUERYDEVICESUPPORT);
+  return pfn == nullptr ? FALSE : pfn(pso, pxlo, pxo, iType, cjIn, pvIn, cjOut, pvOut);
+}
+
+// ---- document and page hooks ----
+
+BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
+  PDEVOBJ pdevobj = nullptr;
+  XOemPdevPs* pPdev = nullptr;
+  if (!HookContext(pso, "pso->dhpdev", u"OEMStartDoc", pdevobj, pPdev)) return FALSE;
+  pPdev->m_lBlankRunCount = 0;
+  if (dwJobId == 0) {
+    pPdev->m_fNoJobId = true;
+  } else {
+    try {
+      pPdev->SetLongItem(kHookItemJobId, static_cast<LONG>(dwJobId));
+      XDevmode oXDevmode(pdevobj->pPublicDM);
+      const CXString kcsJobName = RenderingHelper::GetJobName(
+          oXDevmode, pdevobj->hPrinter, pwszDocName == nullptr ? CXString() : CXString(pwszDocName));
+      OutputDebugStringW(CXString::FormatString(u"Storing the document name: %s", kcsJobName).GetLpcwstr());
+      pPdev->SetStringItem(kHookItemJobName, kcsJobName);
+    } catch (const std::exception& e) {
+      ShowHookException(&e, __LINE__, u"OEMStartDoc");
+    } catch (...) {
+      ShowHookException(nullptr, __LINE__, u"OEMStartDoc");
+    }
+  }
+  auto pfn = CoreFunction<PFN_DrvStartDoc>(pPdev, XOemPdevPs::CORE_STARTDOC);
+  return pfn == nullptr ? FALSE : pfn(pso, pwszDocName, dwJobId);
+}
+
+BOOL OEMStartPage(SURFOBJ* pso) {
+  PDEVOBJ pdevobj = nullptr;
+  XOemPdevPs* pPdev = nullptr;
+  if (!HookContext(pso, "pso->dhpdev", u"OEMStartPage", pdevobj, pPdev)) return FALSE;
+  try {
+    ++pPdev->m_lBlankRunCount;
+    ++pPdev->m_lJobPageCount;
+    pPdev->SetLongItem(kHookItemJobPageCount, pPdev->m_lJobPageCount);
+    if (pdevobj->pPublicDM == nullptr)
+      OutputDebugStringW(u"OEMStartPage: NULL Devmode pointer from DEVMODE_PDEV_ID - Expected for latter pages of "
+                         u"EPS jobs, an error for any other!");
+  } catch (const std::exception& e) {
+    ShowHookException(&e, __LINE__, u"OEMStartPage");
+    pPdev->m_fNoJobId = false;
+    return FALSE;
+  } catch (...) {
+    ShowHookException(nullptr, __LINE__, u"OEMStartPage");
+    pPdev->m_fNoJobId = false;
+    return FALSE;
+  }
+  auto pfn = CoreFunction<PFN_DrvStartPage>(pPdev, XOemPdevPs::CORE_STARTPAGE);
+  const BOOL kfResult = pfn == nullptr ? FALSE : pfn(pso);
+  pPdev->m_fNoJobId = false;
+  return kfResult;
+}
+
+BOOL OEMSendPage(SURFOBJ* pso) {
+  PDEVOBJ pdevobj = nullptr;
+  XOemPdevPs* pPdev = nullptr;
+  if (!HookContext(pso, "pso->dhpdev", u"OEMSendPage", pdevobj, pPdev)) return FALSE;
+  try {
+    pPdev->SetLongItem(kHookItemLastMarkedPage, pPdev->m_lJobPageCount - pPdev->m_lBlankRunCount);
+  } catch (const std::exception& e) {
+    ShowHookException(&e, __LINE__, u"OEMSendPage");
+  } catch (...) {
+    ShowHookException(nullptr, __LINE__, u"OEMSendPage");
+  }
+  auto pfn = CoreFunction<PFN_DrvSendPage>(pPdev, XOemPdevPs::CORE_SENDPAGE);
+  return pfn == nullptr ? FALSE : pfn(pso);
+}
+
+BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
+  PDEVOBJ pdevobj = nullptr;
+  XOemPdevPs* pPdev = nullptr;
+  if (!HookContext(pso, "pso->dhpdev", u"OEMEndDoc", pdevobj, pPdev)) return FALSE;
+  BOOL fResult = TRUE;
+  const BYTE kbEndOfJob = 0x04;
+  try {
+    if (pPdev->m_fNoJobId && HasItem(pPdev, kHookItemRedirected) && pPdev->m_fEmfDisabled &&
+        !HasItem(pPdev, kHookItemEndOfJobByte)) {
+      pPdev->SetLongItem(kHookItemEndOfJobByte, 1);
+      WriteJobBytes(pdevobj, pPdev, &kbEndOfJob, 1);
+    }
+  } catch (const std::exception& e) {
+    ShowHookException(&e, __LINE__, u"OEMEndDoc");
+  } catch (...) {
+    ShowHookException(nullptr, __LINE__, u"OEMEndDoc");
+  }
+  try {
+    XDevmode oXDevmode(pdevobj->pPublicDM);
+    CXString csApplication;
+    oXDevmode.GetStringItem(kwHookPrivateItemApplicationName, csApplication);
+    if (pPdev->m_fNoJobId && csApplication.CompareNoCase(u"excel.exe") == 0) {
+      const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatPageLayout));
+      if ((klLayout != kHookVal1Up && klLayout != kHookValUnspecified) || !pPdev->m_fEmfDisabled) {
+        static const char kszFinalPage[] =
+            "finalpage\rPscript_WinNT_Incr dup /terminate get exec\rehsave restore\r";
+        WriteJobBytes(pdevobj, pPdev, kszFinalPage, sizeof(kszFinalPage) - 1);
+      }
+      LONG lBooklet = 0;
+      const bool kfBooklet = pPdev->GetLongItem(kHookItemBooklet, lBooklet) && lBooklet != 0;
+      if (!kfBooklet || !pPdev->m_fEmfDisabled) {
+        static const char kszPjlEoj[] = "\x1B%-12345X@PJL EOJ\r\x1B%-12345X";
+        WriteJobBytes(pdevobj, pPdev, kszPjlEoj, sizeof(kszPjlEoj) - 1);
+      }
+    }
+    auto pfn = CoreFunction<PFN_DrvEndDoc>(pPdev, XOemPdevPs::CORE_ENDDOC);
+    fResult = pfn == nullptr ? FALSE : pfn(pso, fl);
+    if (HasItem(pPdev, kHookItemRedirected) && !HasItem(pPdev, kHookItemEndOfJobByte)) {
+      pPdev->SetLongItem(kHookItemEndOfJobByte, 1);
+      WriteJobBytes(pdevobj, pPdev, &kbEndOfJob, 1);
+    }
+  } catch (const std::exception& e) {
+    ShowHookException(&e, __LINE__, u"OEMEndDoc");
+  } catch (...) {
+    ShowHookException(nullptr, __LINE__, u"OEMEndDoc");
+  }
+  // The job's items go; the job's DEVMODE stays.
+  ByteBuffer oDevmode;
+  const bool kfHasDevmode = pPdev->GetItem(XOemPdev::kJobSettingsItem, oDevmode);
+  pPdev->ClearItems();
+  if (kfHasDevmode) pPdev->SetItem(XOemPdev::kJobSettingsItem, oDevmode);
+  pPdev->m_oPdlInsertionData.ResetForNewDocument();
+  pPdev->m_lBlankRunCount = 0;
+  pPdev->m_lJobPageCount = 0;
+  pPdev->m_fNoJobId = false;
+  return fResult;
+}
+
+bool IsPassThroughEscape(ULONG ulEscape) {
+  switch (ulEscape) {
+    case PASSTHROUGH:
+    case GETTECHNOLOGY:
+    case EPSPRINTING:
+    case POSTSCRIPT_DATA:
+    case POSTSCRIPT_IGNORE:
+    case OPENCHANNEL:
+    case DOWNLOADHEADER:
+    case CLOSECHANNEL:
+    case POSTSCRIPT_PASSTHROUGH:
+    case ENCAPSULATED_POSTSCRIPT:
+    case POSTSCRIPT_IDENTIFY:
+    case POSTSCRIPT_INJECTION:
+    case GET_PS_FEATURESETTING:
+    case SPCLPASSTHROUGH2:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A custom page size an application injects at set-up time ("*CustomPageSize
+// True <width> <length>", points), recorded for its page. The text is read
+// within the escape's own input, whatever its header claims.
+void RecordInjectedCustomPageSize(XOemPdevPs* pPdev, ULONG cjIn, const void* pvIn) {
+  if (pvIn == nullptr || cjIn <= sizeof(PSINJECTDATA)) return;
+  PSINJECTDATA oHeader{};
+  std::memcpy(&oHeader, pvIn, sizeof(oHeader));
+  if (oHeader.InjectionPoint != PSINJECT_BEGINSETUP && oHeader.InjectionPoint != PSINJECT_ENDSETUP &&
+      oHeader.InjectionPoint != PSINJECT_BEGINPAGESETUP && oHeader.InjectionPoint != PSINJECT_ENDPAGESETUP)
+    return;
+  const std::string ksText(static_cast<const char*>(pvIn) + sizeof(PSINJECTDATA), cjIn - sizeof(PSINJECTDATA));
+  const std::string ksZeroCut = ksText.substr(0, ksText.find('\0'));
+  const size_t kpos = ksZeroCut.find("*CustomPageSize");
+  if (kpos == std::string::npos) return;
+  const size_t kposTrue = ksZeroCut.find("True", kpos);
+  if (kposTrue == std::string::npos) return;
+  float fWidth = 0;
+  float fLength = 0;
+  const int kiRead = std::sscanf(ksZeroCut.c_str() + kposTrue + 4, "%f %f", &fWidth, &fLength);
+  if (kiRead != 2)
+    ORDAN_CHECK_FAIL_(Assert, "ddihook::OEMEscape(): Error parsing the CustomPageSize info from the "
+                              "POSTSCRIPT_INJECTION data", true);
+  pPdev->m_oPdlInsertionData.StorePSInjectionPageSize(oHeader.PageNumber, Dimension(fWidth, Dimension::UNITS_POINTS),
+                                                      Dimension(fLength, Dimension::UNITS_POINTS));
+}
+
+ULONG OEMEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, void* pvOut) {
+  PDEVOBJ pdevobj = nullptr;
+  XOemPdevPs* pPdev = nullptr;
+  if (!HookContext(pso, "pso->dhpdev", u"OEMEscape", pdevobj, pPdev)) return 0;
+  if (iEsc == QUERYESCSUPPORT && pPdev->m_fPassThroughDisabled && pvIn != nullptr && cjIn >= sizeof(DWORD)) {
+    DWORD dwQueried = 0;
+    std::memcpy(&dwQueried, pvIn, sizeof(dwQueried));
+    if (IsPassThroughEscape(dwQueried)) {
+      OutputDebugStringW(CXString::FormatString(u"*L: PostScript Passthrough DISABLED (iEsc=%u) (Note: Embedded EPS "
+                                                u"file not supported with passthrough disabled.)",
+                                                dwQueried)
+                             .GetLpcwstr());
+      return 0;
+    }
+  }
+  try {
+    if (iEsc == POSTSCRIPT_INJECTION) RecordInjectedCustomPageSize(pPdev, cjIn, pvIn);
+    switch (iEsc) {
+      case kulRenPsEscapeOutputKind:
+        if (pvOut != nullptr && cjOut >= 1) {
+          *static_cast<BYTE*>(pvOut) = 2;
+          return 1;
+        }
+        break;
+      case kulRenPsEscapeKind:
+        return 2;
+      case kulRenPsEscapeEmfDisabled:
+        return pPdev->m_fEmfDisabled ? 1 : 0;
+      case kulRenPsEscapeRotate180:
+        // The layout feature's rotation answer is not here yet: no rotation.
+        return 0;
+      default:
+        break;
+    }
+  } catch (const std::exception& e) {
+    ShowHookException(&e, __LINE__, u"OEMEscape");
+  } catch (...) {
+    ShowHookException(nullptr, __LINE__, u"OEMEscape");
+  }
+  auto pfn = CoreFunction<PFN_DrvEscape>(pPdev, XOemPdevPs::CORE_ESCAPE);
+  return pfn == nullptr ? 0 : pfn(pso, iEsc, cjIn, pvIn, cjOut, pvOut);
+}
+
+PFN AsPfn(auto pfnHook) { return reinterpret_cast<PFN>(pfnHook); }
+
+DRVFN gaRenPsHooks[] = {
+    {INDEX_DrvCopyBits, AsPfn(&OEMCopyBits)},
+    {INDEX_DrvBitBlt, AsPfn(&OEMBitBlt)},
+    {INDEX_DrvStretchBlt, AsPfn(&OEMStretchBlt)},
+    {INDEX_DrvTextOut, AsPfn(&OEMTextOut)},
+    {INDEX_DrvStrokePath, AsPfn(&OEMStrokePath)},
+    {INDEX_DrvFillPath, AsPfn(&OEMFillPath)},
+    {INDEX_DrvStrokeAndFillPath, AsPfn(&OEMStrokeAndFillPath)},
+    {INDEX_DrvStartPage, AsPfn(&OEMStartPage)},
+    {INDEX_DrvSendPage, AsPfn(&OEMSendPage)},
+    {INDEX_DrvEscape, AsPfn(&OEMEscape)},
+    {INDEX_DrvStartDoc, AsPfn(&OEMStartDoc)},
+    {INDEX_DrvEndDoc, AsPfn(&OEMEndDoc)},
+    {INDEX_DrvStretchBltROP, AsPfn(&OEMStretchBltROP)},
+    {INDEX_DrvPlgBlt, AsPfn(&OEMPlgBlt)},
+    {INDEX_DrvTransparentBlt, AsPfn(&OEMTransparentBlt)},
+    {INDEX_DrvAlphaBlend, AsPfn(&OEMAlphaBlend)},
+    {INDEX_DrvGradientFill, AsPfn(&OEMGradientFill)},
+    {INDEX_DrvQueryDeviceSupport, AsPfn(&OEMQueryDeviceSupport)},
+};
+
+}  // namespace
+
+DRVFN* RenPsHookTable() { return gaRenPsHooks; }
+ULONG RenPsHookCount() { return static_cast<ULONG>(sizeof(gaRenPsHooks) / sizeof(gaRenPsHooks[0])); }

@@ -1,0 +1,131 @@
+#include "RenPsModule.h"
+
+#include <exception>
+#include <new>
+
+#include "ComPluginsStaticOrder.h"
+#include "DebugOutput.h"
+#include "DllDelayLoader.h"
+#include "LastError.h"
+#include "ModuleEntry.h"
+#include "OrdanAssert.h"
+#include "OrdanException.h"
+#include "OrdanThrowSite.h"
+#include "PluginModuleInstance.h"
+#include "PrintOemPS.h"
+#include "RenPs.h"
+
+namespace {
+
+// Built after the library manager thread, so that the objects the janitors
+// dispose of still find the shared code's statics.
+ORDAN_STATIC_ORDER(ORDAN_ORDER_COMPLUGINS_OBJECT_TRACKER + 30)
+ObjectTrackerAndJanitor<RenPs> goRenPsTracker(u"RenPS Plug-in");
+ORDAN_STATIC_ORDER(ORDAN_ORDER_COMPLUGINS_OBJECT_TRACKER + 31)
+ObjectTrackerAndJanitor<XOemPdevPs> goRenPsPdevTracker(u"RenPS Plug-in");
+
+std::atomic<HMODULE> ghInkpathModule{nullptr};
+
+void ShowRenPsFactoryException(const std::exception* kpoException, int iLine) {
+  OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__), iLine,
+                                          CXString(u"IOemCF::CreateInstance"), nullptr, nullptr, CXString(),
+                                          CXString());
+}
+
+}  // namespace
+
+ObjectTrackerAndJanitor<RenPs>& GetRenPsTracker() { return goRenPsTracker; }
+ObjectTrackerAndJanitor<XOemPdevPs>& GetRenPsPdevTracker() { return goRenPsPdevTracker; }
+
+namespace inkpath {
+
+IOemCF::IOemCF() : m_cRef(1) {}
+
+HRESULT IOemCF::QueryInterface(REFIID riid, void** ppv) {
+  if (ppv == nullptr) return E_POINTER;
+  if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IClassFactory)) {
+    *ppv = static_cast<IClassFactory*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *ppv = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG IOemCF::AddRef() { return static_cast<ULONG>(++m_cRef); }
+
+ULONG IOemCF::Release() {
+  if (m_cRef.load() == 0) ORDAN_CHECK_FAIL_(Assert, "0 != m_cRef", true);
+  const LONG c = --m_cRef;
+  if (c == 0) delete this;
+  return static_cast<ULONG>(c);
+}
+
+HRESULT IOemCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
+  if (pUnkOuter != nullptr) {
+    OutputDebugStringW(u"Warning: Class factory:  non-Null pUnknownOuter.");
+    return CLASS_E_NOAGGREGATION;
+  }
+  if (ppv == nullptr) return E_POINTER;
+  try {
+    auto* poRenPs = new (std::nothrow) RenPs();
+    if (poRenPs == nullptr) {
+      OutputDebugStringW(u"Class factory:  failed to allocate RenPs.");
+      return E_OUTOFMEMORY;
+    }
+    GetRenPsTracker().StartTrackingThisObject(poRenPs);
+    // The object's own reference goes with this Release: it lives on only
+    // when the query succeeded.
+    const HRESULT hr = poRenPs->QueryInterface(riid, ppv);
+    poRenPs->Release();
+    return hr;
+  } catch (const std::bad_alloc& e) {
+    ShowRenPsFactoryException(&e, __LINE__);
+  } catch (const std::exception& e) {
+    ShowRenPsFactoryException(&e, __LINE__);
+  } catch (...) {
+    ShowRenPsFactoryException(nullptr, __LINE__);
+  }
+  return E_FAIL;
+}
+
+HRESULT IOemCF::LockServer(BOOL fLock) {
+  if (fLock)
+    ++glRenPsServerLocks;
+  else
+    --glRenPsServerLocks;
+  return S_OK;
+}
+
+}  // namespace inkpath
+
+HRESULT RenPsGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
+  if (!IsEqualGUID(rclsid, CLSID_OEMRENDER)) {
+    OutputDebugStringW(CXString::FormatString(u"DllGetClassObject:  doesn't support clsid %#x!", static_cast<unsigned>(rclsid.Data1)).GetLpcwstr());
+    return CLASS_E_CLASSNOTAVAILABLE;
+  }
+  auto* poFactory = new (std::nothrow) inkpath::IOemCF();
+  if (poFactory == nullptr) return E_OUTOFMEMORY;
+  const HRESULT hr = poFactory->QueryInterface(riid, ppv);
+  poFactory->Release();
+  return hr;
+}
+
+HRESULT RenPsCanUnloadNow() {
+  return glRenPsObjectCount.load() == 0 && glRenPsServerLocks.load() == 0 ? S_OK : S_FALSE;
+}
+
+BOOL InkpathDllMain(HMODULE hModule, DWORD dwReason, LPVOID /*pvReserved*/) {
+  // Nothing may leave the entry point.
+  try {
+    if (dwReason == DLL_PROCESS_ATTACH) {
+      ghInkpathModule.store(hModule);
+      DllDelayLoader::GetModuleDelayLoader().SafeToDelayLoadNow();
+    }
+  } catch (...) {
+    if (dwReason == DLL_PROCESS_ATTACH) DllDelayLoader::GetModuleDelayLoader().SafeToDelayLoadNow();
+  }
+  return TRUE;
+}
+
+HMODULE GetInkpathModuleHandle() { return ghInkpathModule.load(); }

@@ -1,0 +1,447 @@
+// The driver settings programming interface as another application meets it:
+// the object from the UI plug-in's class factory, sessions opened with the
+// machine's access keys, settings read and written by attribute name over the
+// printer's complete model with the real workflow plug-in, and Apply.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ClassFactory.h"
+#include "CoreDriverDevmode.h"
+#include "CXString.h"
+#include "IOrdanDriverSettingsHelper.h"
+#include "Identity.h"
+#include "OrdanPrintDriverApiHandler.h"
+#include "OrdanPtProviderTestSupport.h"
+#include "OrdanUiClassFactory.h"
+#include "PrintOemUI.h"
+#include "RecordedReports.h"
+#include "Registry.h"
+#include "SampleProductData.h"
+#include "SourceTree.h"
+#include "TestText.h"
+#include "XDevmode.h"
+
+namespace ordanprintdriverapitest {
+
+namespace R = OrdanSettingsApiResult;
+
+constexpr LONG klFullKey = 0x1234567;
+constexpr LONG klSecondFullKey = -77;
+constexpr LONG klReadKey = 4242;
+constexpr LONG klForeignKey = 99;
+
+struct HelperRelease {
+  void operator()(IOrdanDriverSettingsHelper* p) const {
+    if (p != nullptr) p->Release();
+  }
+};
+using HelperPtr = std::unique_ptr<IOrdanDriverSettingsHelper, HelperRelease>;
+
+class OrdanPrintDriverApiTest : public ptprovidertest::OrdanPtProviderTest {
+ protected:
+  void SetUp() override {
+    OrdanPtProviderTest::SetUp();
+    // The real workflow plug-in builds the model.
+    std::filesystem::copy_file(TestProgramFolder() + "/flowplug.dll", m_oRoot.Root() + "/drive_c/flow/flowplug.dll",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+
+  static bool WriteAccessKeys(bool fWithKeys) {
+    HKEY hKey = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, OrdanPrintDriverApiHandler::kszAccessKeysKey, 0, nullptr, 0, KEY_WRITE,
+                        nullptr, &hKey, nullptr) != 0)
+      return false;
+    if (fWithKeys) {
+      for (const auto& [kpszName, klKey] : {std::pair{OrdanPrintDriverApiHandler::kszFullAccessKey1, klFullKey},
+                                             std::pair{OrdanPrintDriverApiHandler::kszFullAccessKey2, klSecondFullKey},
+                                             std::pair{OrdanPrintDriverApiHandler::kszReadAccessKey, klReadKey}}) {
+        const DWORD kdwKey = DWORD(klKey);
+        RegSetValueExW(hKey, kpszName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kdwKey), sizeof(kdwKey));
+      }
+    }
+    RegCloseKey(hKey);
+    return true;
+  }
+
+  // The printer as the driver's set-up leaves it: the sample product's
+  // identity and its product data.
+  std::u16string AddSamplePrinter() {
+    const HANDLE h = AddProviderPrinter(u"xps");
+    EXPECT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
+    EXPECT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+    // The default DEVMODE the core driver gives a new printer.
+    CoreDriverDevmode oDevmode = ptprovidertest::DevmodeWithPrivatePart();
+    PRINTER_INFO_8W oInfo8{oDevmode.Get()};
+    EXPECT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
+    DWORD cbNeeded = 0;
+    GetPrinterW(h, 2, nullptr, 0, &cbNeeded);
+    std::vector<BYTE> vInfo(cbNeeded);
+    EXPECT_TRUE(GetPrinterW(h, 2, vInfo.data(), cbNeeded, &cbNeeded));
+    return reinterpret_cast<PRINTER_INFO_2W*>(vInfo.data())->pPrinterName;
+  }
+
+  static HelperPtr NewHelper() {
+    void* pvFactory = nullptr;
+    EXPECT_EQ(OrdanUiGetClassObject(CLSID_OEMUI, IID_IClassFactory, &pvFactory), S_OK);
+    auto* poFactory = static_cast<IClassFactory*>(pvFactory);
+    void* pv = nullptr;
+    EXPECT_EQ(poFactory->CreateInstance(nullptr, IID_IOrdanDriverSettingsHelper, &pv), S_OK);
+    poFactory->Release();
+    return HelperPtr(static_cast<IOrdanDriverSettingsHelper*>(pv));
+  }
+
+  // The printer's default DEVMODE, as an application takes it.
+  static std::vector<BYTE> PrinterDevmode(const std::u16string& krPrinter) {
+    HANDLE h = nullptr;
+    EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(krPrinter.c_str()), &h, nullptr));
+    DWORD cbNeeded = 0;
+    GetPrinterW(h, 8, nullptr, 0, &cbNeeded);
+    std::vector<BYTE> vInfo(cbNeeded);
+    EXPECT_TRUE(GetPrinterW(h, 8, vInfo.data(), cbNeeded, &cbNeeded));
+    ClosePrinter(h);
+    const DEVMODEW* kpDm = reinterpret_cast<PRINTER_INFO_8W*>(vInfo.data())->pDevMode;
+    if (kpDm == nullptr) return {};
+    const BYTE* kpb = reinterpret_cast<const BYTE*>(kpDm);
+    return std::vector<BYTE>(kpb, kpb + kpDm->dmSize + kpDm->dmDriverExtra);
+  }
+
+  // The reports so far, for a failure's message.
+  static std::string Reports() {
+    std::string str;
+    for (const auto& krLine : GetDebugMessageManager().GetRecordedLines()) str += ordantest::Narrow(krLine.csLine) + "\n";
+    return str;
+  }
+  static std::u16string Text(LPCWSTR psz) { return psz == nullptr ? std::u16string(u"(null)") : std::u16string(psz); }
+};
+
+TEST_F(OrdanPrintDriverApiTest, QueryInterfaceAnswersIUnknownAndTheInterfaceOnly) {
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_NE(apoHelper, nullptr);
+  const IID kiidOther = {0x87654321, 0x4321, 0x4321, {8, 7, 6, 5, 4, 3, 2, 1}};
+  for (const IID* kpIid : {&IID_IUnknown, &IID_IOrdanDriverSettingsHelper}) {
+    void* pv = nullptr;
+    EXPECT_EQ(apoHelper->QueryInterface(*kpIid, &pv), S_OK);
+    EXPECT_EQ(pv, static_cast<void*>(apoHelper.get()));
+    EXPECT_EQ(apoHelper->Release(), 1u) << "the query added one reference";
+  }
+  void* pv = reinterpret_cast<void*>(1);
+  EXPECT_EQ(apoHelper->QueryInterface(kiidOther, &pv), E_NOINTERFACE);
+  EXPECT_EQ(pv, nullptr);
+}
+
+TEST_F(OrdanPrintDriverApiTest, OnlyTheMachinesKeysOpenASession) {
+  const std::u16string kstrPrinter = AddSamplePrinter();
+  const struct {
+    const char* pszCase;
+    bool fKeysInstalled;
+    LONG lKey;
+    HRESULT hrCreate;
+    HRESULT hrSet;
+  } kaCases[] = {
+      {"first full key", true, klFullKey, S_OK, S_OK},
+      {"second full key", true, klSecondFullKey, S_OK, S_OK},
+      {"read key", true, klReadKey, S_OK, R::kReadOnlySession},
+      {"foreign key", true, klForeignKey, R::kBadAccessKey, R::kReadOnlySession},
+      // No built-in key: a machine without the values refuses every key.
+      {"no keys installed", false, klFullKey, R::kBadAccessKey, R::kReadOnlySession},
+      {"no keys installed, zero", false, 0, R::kBadAccessKey, R::kReadOnlySession},
+  };
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, OrdanPrintDriverApiHandler::kszAccessKeysKey);
+    ASSERT_TRUE(WriteAccessKeys(kroCase.fKeysInstalled));
+    HelperPtr apoHelper = NewHelper();
+    EXPECT_EQ(apoHelper->CreatePrintingPreferencesSessionObject(kroCase.lKey, kstrPrinter.c_str()), kroCase.hrCreate);
+    EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 2), kroCase.hrSet == S_OK ? S_OK : R::kReadOnlySession);
+    if (kroCase.hrSet != S_OK) {
+      EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"sides", u"one-sided"), R::kReadOnlySession);
+      EXPECT_EQ(apoHelper->SetBooleanValue(u"kvnd-ms-copies", 1), R::kReadOnlySession);
+      EXPECT_EQ(apoHelper->UnspecifyAttribute(u"sides"), R::kReadOnlySession);
+      EXPECT_EQ(apoHelper->Apply(), R::kReadOnlySession);
+      EXPECT_EQ(apoHelper->RestoreDefaults(), R::kReadOnlySession);
+    }
+    LONG lCopies = 0;
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(apoHelper->GetIntValue(u"kvnd-ms-copies", &lCopies, &fSpecified),
+              SUCCEEDED(kroCase.hrCreate) ? S_OK : R::kNoSession);
+  }
+}
+
+TEST_F(OrdanPrintDriverApiTest, CreateRefusesBadArgumentsAndPrinters) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddSamplePrinter();
+  {
+    HelperPtr apoHelper = NewHelper();
+    EXPECT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, nullptr, nullptr), E_POINTER);
+    EXPECT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(), nullptr), E_POINTER);
+    CoreDriverDevmode oDevmode(CoreDriverKind::PostScript, 0);
+    EXPECT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, nullptr, oDevmode.Get()), E_POINTER);
+    EXPECT_EQ(apoHelper->CreatePrinterPropertiesSessionObject(klFullKey, nullptr), E_POINTER);
+    EXPECT_EQ(apoHelper->CreatePrintingDefaultsSessionObject(klFullKey, u"No Such Printer"), E_FAIL);
+    // Nothing opened so far: the model calls have no session.
+    LPCWSTR psz = nullptr;
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(apoHelper->GetStringOrKeywordValue(u"sides", &psz, &fSpecified), R::kNoSession);
+    // Changes are refused before anything else, a session or not.
+    EXPECT_EQ(apoHelper->Apply(), R::kReadOnlySession);
+    EXPECT_EQ(apoHelper->StartMassFeatureSetOperation(), R::kNoSession);
+    // A bad name is known as such without a session.
+    EXPECT_EQ(apoHelper->GetStringOrKeywordValue(u"no-such-feature", &psz, &fSpecified), R::kUnknownAttribute);
+    EXPECT_EQ(apoHelper->GetStringOrKeywordValue(u"job-password", &psz, &fSpecified), R::kWriteOnly);
+    EXPECT_EQ(apoHelper->CreatePrintingDefaultsSessionObject(klFullKey, kstrPrinter.c_str()), S_OK);
+    // One session per object; the second Create changes nothing.
+    EXPECT_EQ(apoHelper->CreatePrintingPreferencesSessionObject(klFullKey, kstrPrinter.c_str()), E_FAIL);
+  }
+  {
+    // The caller's DEVMODE is worked on in place: full-length names end.
+    HelperPtr apoHelper = NewHelper();
+    std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+    ASSERT_FALSE(vDevmode.empty());
+    auto* pDevmode = reinterpret_cast<DEVMODEW*>(vDevmode.data());
+    std::fill(std::begin(pDevmode->dmDeviceName), std::end(pDevmode->dmDeviceName), u'D');
+    std::fill(std::begin(pDevmode->dmFormName), std::end(pDevmode->dmFormName), u'F');
+    EXPECT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(), pDevmode), S_OK);
+    EXPECT_EQ(std::u16string(pDevmode->dmDeviceName), std::u16string(31, u'D'));
+    EXPECT_EQ(std::u16string(pDevmode->dmFormName), std::u16string(31, u'F'));
+  }
+}
+
+TEST_F(OrdanPrintDriverApiTest, FixedAnswersNeedNoSession) {
+  HelperPtr apoHelper = NewHelper();
+  const OrdanDriverSettingsVersionInformation* kpInfo = nullptr;
+  EXPECT_EQ(apoHelper->GetVersionInformation(nullptr), E_POINTER);
+  ASSERT_EQ(apoHelper->GetVersionInformation(&kpInfo), S_OK);
+  EXPECT_EQ(kpInfo->dwStructVersion, 1u);
+  EXPECT_EQ(kpInfo->wInterfaceMajor, 3);
+  EXPECT_EQ(kpInfo->wInterfaceMinor, 4);
+  EXPECT_GT(kpInfo->awDriverVersion[0], 0);
+  for (int i = 4; i < 7; ++i) EXPECT_EQ(kpInfo->awDriverVersion[i], 0) << i;
+  EXPECT_EQ(apoHelper->GetDevmode(nullptr), E_NOTIMPL);
+  EXPECT_EQ(apoHelper->Reserved1(), E_NOTIMPL);
+  EXPECT_EQ(apoHelper->Reserved22(), E_NOTIMPL);
+}
+
+TEST_F(OrdanPrintDriverApiTest, NullArgumentsAreRefusedAsEachOperationSays) {
+  HelperPtr apoHelper = NewHelper();
+  LPCWSTR psz = nullptr;
+  LPCWSTR* ppsz = nullptr;
+  LONG l = 0;
+  BOOLEAN f = 0;
+  const struct {
+    const char* pszCase;
+    HRESULT hrActual;
+    HRESULT hrExpected;
+  } kaCases[] = {
+      {"get string, name", apoHelper->GetStringOrKeywordValue(nullptr, &psz, &f), E_POINTER},
+      {"get string, value", apoHelper->GetStringOrKeywordValue(u"sides", nullptr, &f), E_POINTER},
+      {"get string, flag", apoHelper->GetStringOrKeywordValue(u"sides", &psz, nullptr), E_POINTER},
+      {"get int, name", apoHelper->GetIntValue(nullptr, &l, &f), E_FAIL},
+      {"get int, value", apoHelper->GetIntValue(u"kvnd-ms-copies", nullptr, &f), E_FAIL},
+      {"get Boolean, flag", apoHelper->GetBooleanValue(u"x", &f, nullptr), E_FAIL},
+      {"supported, out", apoHelper->IsFeatureSupported(u"sides", nullptr), E_POINTER},
+      {"values, count", apoHelper->GetSupportedKeywordValues(u"sides", &ppsz, nullptr), E_POINTER},
+  };
+  for (const auto& kroCase : kaCases) EXPECT_EQ(kroCase.hrActual, kroCase.hrExpected) << kroCase.pszCase;
+}
+
+// The fixture's printer has no device behind it: its model offers the
+// platform's DEVMODE features (copies) and the driver's own (job type), not
+// the device's (sides, paper).
+TEST_F(OrdanPrintDriverApiTest, AnApplicationSetsItsJobAndApplyWritesItsDevmode) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddSamplePrinter();
+  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+  ASSERT_FALSE(vDevmode.empty());
+  {
+    HelperPtr apoHelper = NewHelper();
+    ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+                                                    reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+              S_OK);
+    EXPECT_EQ(apoHelper->StartMassFeatureSetOperation(), S_OK);
+    const std::vector<BYTE> kvBefore = vDevmode;
+    EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 2), S_OK);
+    EXPECT_EQ(apoHelper->CompleteMassFeatureSetOperation(), S_OK);
+    const struct {
+      const char* pszCase;
+      HRESULT hrActual;
+      HRESULT hrExpected;
+    } kaRefusals[] = {
+        {"unknown keyword", apoHelper->SetStringOrKeywordValue(u"kvnd-job-type", u"no-such-type"), R::kUnknownValue},
+        {"unknown segment", apoHelper->SetStringOrKeywordValue(u"kvnd-job-type/no-such-segment", u"x"),
+         R::kUnknownAttribute},
+        {"unknown helper", apoHelper->SetStringOrKeywordValue(u"no-such.helper", u"x"), R::kUnknownAttribute},
+        {"integer of an option", apoHelper->SetIntValue(u"kvnd-job-type", 2), R::kWrongValueType},
+        {"keyword of an integer", apoHelper->SetStringOrKeywordValue(u"kvnd-ms-copies", u"2"), R::kWrongValueType},
+        {"no device, no sides", apoHelper->SetIntValue(u"sides", 2), R::kUnsupportedFeature},
+        {"helpers take no integers", apoHelper->SetIntValue(u"user-name.alias", 2), R::kUnknownAttribute},
+    };
+    for (const auto& kroCase : kaRefusals) EXPECT_EQ(kroCase.hrActual, kroCase.hrExpected) << kroCase.pszCase;
+    BOOLEAN fSupported = 1;
+    EXPECT_EQ(apoHelper->IsFeatureSupported(u"sides", &fSupported), R::kUnsupportedFeature);
+    EXPECT_FALSE(fSupported);
+    EXPECT_EQ(vDevmode, kvBefore) << "nothing reaches the DEVMODE before Apply";
+    EXPECT_EQ(apoHelper->Apply(), S_OK);
+    EXPECT_EQ(apoHelper->Apply(), S_OK) << "Apply leaves the session open";
+  }
+  EXPECT_EQ(reinterpret_cast<DEVMODEW*>(vDevmode.data())->dmCopies, 2);
+  // A new session on the applied DEVMODE reads the job back.
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klReadKey, kstrPrinter.c_str(),
+                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+            S_OK);
+  LONG lCopies = 0;
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(apoHelper->GetIntValue(u"kvnd-ms-copies", &lCopies, &fSpecified), S_OK);
+  EXPECT_EQ(lCopies, 2);
+  LPCWSTR psz = nullptr;
+  EXPECT_EQ(apoHelper->GetStringOrKeywordValue(u"kvnd-job-type", &psz, &fSpecified), S_OK);
+  EXPECT_EQ(Text(psz), u"normal-print");
+  LPCWSTR* ppszValues = nullptr;
+  LONG lCount = 0;
+  ASSERT_EQ(apoHelper->GetSupportedKeywordValues(u"kvnd-job-type", &ppszValues, &lCount), S_OK);
+  ASSERT_GT(lCount, 0);
+  EXPECT_EQ(ppszValues[lCount], nullptr);
+  std::vector<std::u16string> vTypes(ppszValues, ppszValues + lCount);
+  EXPECT_NE(std::find(vTypes.begin(), vTypes.end(), u"normal-print"), vTypes.end());
+  EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 3), R::kReadOnlySession);
+}
+
+// An object released with a session whose model was never built sends the
+// model nothing; one whose model was built ends it with the cancel event.
+TEST_F(OrdanPrintDriverApiTest, ReleaseWithoutAModelNeedsNone) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddSamplePrinter();
+  for (bool fBuild : {false, true}) {
+    SCOPED_TRACE(fBuild ? "model built" : "no model");
+    HelperPtr apoHelper = NewHelper();
+    ASSERT_EQ(apoHelper->CreatePrintingPreferencesSessionObject(klFullKey, kstrPrinter.c_str()), S_OK);
+    if (fBuild) {
+      EXPECT_EQ(apoHelper->StartMassFeatureSetOperation(), S_OK);
+      EXPECT_EQ(apoHelper->CompleteMassFeatureSetOperation(), S_OK);
+    }
+    recordedreports::ClearReports();
+    EXPECT_EQ(apoHelper.release()->Release(), 0u);
+    EXPECT_EQ(recordedreports::CountReports(u"Exception caught"), 0u);
+  }
+}
+
+TEST_F(OrdanPrintDriverApiTest, WriteOnlySettingsAreWrittenButNeverRead) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddSamplePrinter();
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreatePrintingPreferencesSessionObject(klFullKey, kstrPrinter.c_str()), S_OK) << Reports();
+  for (const char16_t* kpszName : {u"job-password", u"accounting-user-id.helper",
+                                   u"override-secure-print-pin-and-set-job-type.helper"}) {
+    SCOPED_TRACE(testing::Message() << std::u16string(kpszName).size());
+    LPCWSTR psz = reinterpret_cast<LPCWSTR>(1);
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(apoHelper->GetStringOrKeywordValue(kpszName, &psz, &fSpecified), R::kWriteOnly);
+    EXPECT_EQ(psz, nullptr);
+    LPCWSTR* ppsz = nullptr;
+    LONG lCount = 0;
+    EXPECT_EQ(apoHelper->GetSupportedKeywordValues(kpszName, &ppsz, &lCount), R::kWriteOnly);
+  }
+  // A printer-properties alias means nothing in a document session.
+  LPCWSTR psz = nullptr;
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(apoHelper->GetStringOrKeywordValue(u"share-diagnostic-data.alias", &psz, &fSpecified),
+            R::kUnknownAttribute);
+  EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"share-diagnostic-data.alias", u"on"), R::kUnknownAttribute);
+}
+
+// Apply of the printer's defaults: the user's own (level 9) for any user,
+// the printer's global one only for those who may administer it.
+TEST_F(OrdanPrintDriverApiTest, ApplyWritesThePrintersDefaultsWhereTheUserMay) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddSamplePrinter();
+  const struct {
+    const char* pszCase;
+    bool fDefaults;
+    bool fAdministrator;
+    HRESULT hrApply;
+    DWORD dwLevelRead;
+  } kaCases[] = {
+      {"preferences of an administrator", false, true, S_OK, 9},
+      {"defaults of a user", true, false, E_ACCESSDENIED, 8},
+      {"defaults of an administrator", true, true, S_OK, 8},
+  };
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    std::optional<plat::Identity::ThreadScope> oScope;
+    if (!kroCase.fAdministrator) oScope.emplace(plat::Identity::Account(u"plain-user", false));
+    {
+      HelperPtr apoHelper = NewHelper();
+      const HRESULT khrCreate =
+          kroCase.fDefaults ? apoHelper->CreatePrintingDefaultsSessionObject(klFullKey, kstrPrinter.c_str())
+                            : apoHelper->CreatePrintingPreferencesSessionObject(klFullKey, kstrPrinter.c_str());
+      ASSERT_EQ(khrCreate, S_OK) << Reports();
+      EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 4), S_OK);
+      EXPECT_EQ(apoHelper->Apply(), kroCase.hrApply) << Reports();
+    }
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kstrPrinter.c_str()), &h, nullptr));
+    DWORD cbNeeded = 0;
+    GetPrinterW(h, kroCase.dwLevelRead, nullptr, 0, &cbNeeded);
+    std::vector<BYTE> vInfo(cbNeeded);
+    ASSERT_TRUE(GetPrinterW(h, kroCase.dwLevelRead, vInfo.data(), cbNeeded, &cbNeeded));
+    ClosePrinter(h);
+    // Levels 8 and 9 both begin with the DEVMODE pointer.
+    const DEVMODEW* kpDm = reinterpret_cast<PRINTER_INFO_9W*>(vInfo.data())->pDevMode;
+    ASSERT_NE(kpDm, nullptr);
+    EXPECT_EQ(kpDm->dmCopies == 4, SUCCEEDED(kroCase.hrApply)) << kpDm->dmCopies;
+  }
+}
+
+// Without a workflow plug-in no model is built: reported, 0x80580007, and
+// the next call tries again.
+TEST_F(OrdanPrintDriverApiTest, AFailedModelBuildIsReportedAndTriedAgain) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const HANDLE h = AddProviderPrinter(u"xps", false);
+  CoreDriverDevmode oDevmode = ptprovidertest::DevmodeWithPrivatePart();
+  PRINTER_INFO_8W oInfo8{oDevmode.Get()};
+  ASSERT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
+  DWORD cbNeeded = 0;
+  GetPrinterW(h, 2, nullptr, 0, &cbNeeded);
+  std::vector<BYTE> vInfo(cbNeeded);
+  ASSERT_TRUE(GetPrinterW(h, 2, vInfo.data(), cbNeeded, &cbNeeded));
+  const std::u16string kstrPrinter = reinterpret_cast<PRINTER_INFO_2W*>(vInfo.data())->pPrinterName;
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreatePrintingPreferencesSessionObject(klFullKey, kstrPrinter.c_str()), S_OK);
+  recordedreports::ClearReports();
+  LONG lCopies = 0;
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(apoHelper->GetIntValue(u"kvnd-ms-copies", &lCopies, &fSpecified), R::kNoModel);
+  EXPECT_EQ(recordedreports::CountReports(u"Failed instantiating DataModel: "), 1u);
+  EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 2), R::kNoModel);
+  EXPECT_EQ(recordedreports::CountReports(u"Failed instantiating DataModel: "), 2u) << "tried again";
+}
+
+// The advertised names the session's printer supports, in their order.
+TEST_F(OrdanPrintDriverApiTest, SupportedFeaturesListTheAdvertisedNamesThePrinterHas) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddSamplePrinter();
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreatePrintingPreferencesSessionObject(klReadKey, kstrPrinter.c_str()), S_OK);
+  LPCWSTR* ppszFirst = nullptr;
+  LPCWSTR* ppszSecond = nullptr;
+  LONG lFirst = 0, lSecond = 0;
+  EXPECT_EQ(apoHelper->GetSupportedFeatures(nullptr, &ppszFirst, &lFirst), E_POINTER);
+  ASSERT_EQ(apoHelper->GetSupportedFeatures(u"one", &ppszFirst, &lFirst), S_OK);
+  ASSERT_EQ(apoHelper->GetSupportedFeatures(u"two", &ppszSecond, &lSecond), S_OK);
+  ASSERT_GT(lFirst, 0);
+  EXPECT_EQ(std::u16string(ppszFirst[0]), u"kvnd-ms-copies");
+  EXPECT_EQ(ppszFirst[lFirst], nullptr);
+  // Two keys keep two lists.
+  EXPECT_NE(ppszFirst, ppszSecond);
+  EXPECT_EQ(std::vector<std::u16string>(ppszFirst, ppszFirst + lFirst),
+            std::vector<std::u16string>(ppszSecond, ppszSecond + lSecond));
+  for (LONG i = 0; i < lFirst; ++i) EXPECT_NE(std::u16string(ppszFirst[i]), u"secure-print-bypass.alias");
+}
+
+}  // namespace ordanprintdriverapitest

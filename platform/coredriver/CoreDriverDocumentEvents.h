@@ -1,0 +1,111 @@
+#pragma once
+// The document events the core UI driver raises to its UI plug-in while an
+// application prints through a device context: the event codes, the records
+// they carry, and the simulator that raises them in the core driver's order.
+// CREATEDCPRE always comes; before any other event it asks the plug-in
+// which events it wants (DOCUMENTEVENT_QUERYFILTER) and afterwards raises
+// only those; a plug-in that answers no list gets every event. The DEVMODE a PRE
+// event hands out belongs to the core driver, which uses it for the context
+// (the simulator keeps a copy) and gives it back at the matching POST event,
+// where the plug-in frees it.
+#include <string>
+#include <vector>
+
+#include "PlatcoredrvExport.h"
+#include "PrintOemUI.h"
+
+#define DOCUMENTEVENT_CREATEDCPRE 1
+#define DOCUMENTEVENT_CREATEDCPOST 2
+#define DOCUMENTEVENT_RESETDCPRE 3
+#define DOCUMENTEVENT_RESETDCPOST 4
+#define DOCUMENTEVENT_STARTDOC 5
+#define DOCUMENTEVENT_STARTPAGE 6
+#define DOCUMENTEVENT_ENDPAGE 7
+#define DOCUMENTEVENT_ENDDOC 8
+#define DOCUMENTEVENT_ABORTDOC 9
+#define DOCUMENTEVENT_DELETEDC 10
+#define DOCUMENTEVENT_ESCAPE 11
+#define DOCUMENTEVENT_ENDDOCPOST 12
+#define DOCUMENTEVENT_STARTDOCPOST 13
+#define DOCUMENTEVENT_QUERYFILTER 14
+
+#define DOCUMENTEVENT_SUCCESS 1
+#define DOCUMENTEVENT_UNSUPPORTED 0
+#define DOCUMENTEVENT_FAILURE (-1)
+
+// The input of DOCUMENTEVENT_CREATEDCPRE.
+typedef struct _DOCEVENT_CREATEDCPRE {
+  LPWSTR pszDriver;
+  LPWSTR pszDevice;
+  DEVMODEW* pdm;
+  BOOL bIC;
+} DOCEVENT_CREATEDCPRE, *PDCEVENT_CREATEDCPRE;
+
+// The output of DOCUMENTEVENT_QUERYFILTER: a header of four 32-bit counts,
+// then room for cElementsAllocated event codes.
+typedef struct _DOCEVENT_FILTER {
+  UINT cbSize;
+  UINT cElementsAllocated;
+  UINT cElementsNeeded;
+  UINT cElementsReturned;
+  DWORD aDocEventCall[1];
+} DOCEVENT_FILTER, *PDOCEVENT_FILTER;
+
+class PLATCOREDRV_API CoreDriverDocumentEvents {
+ public:
+  // The plug-in is borrowed; the printer handle is the job's.
+  CoreDriverDocumentEvents(IPrintOemUI2* pPlugin, HANDLE hPrinter, std::u16string strDriverName,
+                           std::u16string strDeviceName);
+  CoreDriverDocumentEvents(const CoreDriverDocumentEvents&) = delete;
+  CoreDriverDocumentEvents& operator=(const CoreDriverDocumentEvents&) = delete;
+
+  // One event as the core driver hands it on; the event result is written
+  // to riResult (which starts at DOCUMENTEVENT_UNSUPPORTED).
+  HRESULT DrvDocumentEvent(HDC hdc, INT iEsc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut, INT& riResult);
+
+  // The filter query with room for cRoom codes: the plug-in's result and
+  // the record it filled (header and codes).
+  struct FilterAnswer {
+    HRESULT hr;
+    INT iResult;
+    UINT cElementsNeeded;
+    UINT cElementsReturned;
+    std::vector<DWORD> vCodes;
+  };
+  FilterAnswer QueryFilter(UINT cRoom);
+
+  // What a PRE event of a device context left: the plug-in's results, the
+  // bytes of the DEVMODE it handed out (empty for none: the context then
+  // uses the application's) and the POST event's result.
+  struct ContextAnswer {
+    HRESULT hrPre = E_FAIL;
+    INT iPreResult = 0;
+    bool fDevmodeHandedOut = false;
+    std::vector<BYTE> vDevmode;
+    HRESULT hrPost = E_FAIL;
+    INT iPostResult = 0;
+  };
+  // CreateDC / CreateIC: CREATEDCPRE with the application's DEVMODE, then
+  // CREATEDCPOST with what it handed out (when it handed out one).
+  ContextAnswer CreateDc(HDC hdc, DEVMODEW* pApplicationDevmode, bool fInformationContext);
+  // ResetDC: RESETDCPRE with the new DEVMODE, then RESETDCPOST.
+  ContextAnswer ResetDc(HDC hdc, DEVMODEW* pNewDevmode);
+  // The events without data of a document on the context.
+  INT SimpleEvent(HDC hdc, INT iEsc, HRESULT* phr = nullptr);
+
+  // The events raised since construction, in order (filtered ones not).
+  const std::vector<INT>& RaisedEvents() const { return m_vRaised; }
+
+ private:
+  bool Wanted(INT iEsc);
+  ContextAnswer PreAndPost(HDC hdc, INT iPre, ULONG cbIn, void* pvIn);
+
+  IPrintOemUI2* m_pPlugin;
+  HANDLE m_hPrinter;
+  std::u16string m_strDriverName;
+  std::u16string m_strDeviceName;
+  bool m_fFilterAsked = false;
+  bool m_fFilterGiven = false;
+  std::vector<DWORD> m_vFilter;
+  std::vector<INT> m_vRaised;
+};
