@@ -255,11 +255,14 @@ function(ordan_generate_table target)
   target_include_directories(${target} PUBLIC ${dir})
 endfunction()
 
-# ordan_attach_version_block(<target> DESCRIPTION <text>)
+# ordan_attach_version_block(<target> DESCRIPTION <text>
+#                            [RESOURCES <type> <name> <file> ...])
 # After each link, verstamp writes the target's version block beside it
 # ("<file>.rsrc"), so that the deliverable answers its file version, language
-# and description through the platform's version queries. The version is the
-# build's driver version, read from the one place that defines it.
+# and description through the platform's version queries; RESOURCES adds
+# custom resources read from files (e.g. PSPROC "#106" <procset>: quote a
+# "#" name). The version is the build's driver version, read from the one
+# place that defines it.
 set(ORDAN_VERSION_SOURCE ${CMAKE_SOURCE_DIR}/utilities/utilitiesdll/CurrentBuildDriverVersion.cpp)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ORDAN_VERSION_SOURCE})
 file(READ ${ORDAN_VERSION_SOURCE} ordan_version_text)
@@ -271,13 +274,24 @@ set(ORDAN_FILE_VERSION "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}.${CMA
 unset(ordan_version_text)
 
 function(ordan_attach_version_block target)
-  cmake_parse_arguments(V "" "DESCRIPTION" "" ${ARGN})
+  cmake_parse_arguments(V "" "DESCRIPTION" "RESOURCES" ${ARGN})
   if(NOT V_DESCRIPTION)
     message(FATAL_ERROR "ordan_attach_version_block: DESCRIPTION is required")
   endif()
+  list(LENGTH V_RESOURCES resource_words)
+  math(EXPR resource_rest "${resource_words} % 3")
+  if(NOT resource_rest EQUAL 0)
+    message(FATAL_ERROR "ordan_attach_version_block: RESOURCES takes <type> <name> <file> triples")
+  endif()
+  set(resource_args)
+  while(V_RESOURCES)
+    list(POP_FRONT V_RESOURCES type name file)
+    list(APPEND resource_args --resource ${type} ${name} ${file})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${file})
+  endwhile()
   add_dependencies(${target} verstamp)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND verstamp $<TARGET_FILE:${target}> ${ORDAN_FILE_VERSION} ${target} ${V_DESCRIPTION}
+    COMMAND verstamp $<TARGET_FILE:${target}> ${ORDAN_FILE_VERSION} ${target} ${V_DESCRIPTION} ${resource_args}
     COMMENT "Version block of ${target}"
     VERBATIM)
 endfunction()

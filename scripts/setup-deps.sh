@@ -16,6 +16,7 @@ PKGS=(
   libfreetype-dev libfontconfig-dev fonts-liberation2  # text measurement; "Arial" and "Helvetica" resolve to Liberation Sans
   libpaper-utils
   libjpeg62-turbo-dev libjpeg-turbo-progs ghostscript  # drawkit's JPEG library; djpeg and gs judge its streams
+  psutils  # psbook judges the booklet page order
   tzdata python3 crudini
   libc-bin
   slapd ldap-utils libldap-dev

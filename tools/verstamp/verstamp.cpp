@@ -1,6 +1,7 @@
 // Build-time tool: attaches the version block to one of our binaries.
 //
 //   verstamp <binary> <major.minor.build.revision> <internal name> <description>
+//            [--resource <type> <name> <file>]...
 //
 // Writes "<binary>.rsrc", the data file from which the platform's version
 // queries read the binary's version resource: the file and product version,
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,12 +47,42 @@ bool IsPrintableAscii(const std::string& s) {
   return true;
 }
 
+std::string Base64Text(const std::string& krBytes) {
+  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < krBytes.size(); i += 3) {
+    const size_t n = krBytes.size() - i < 3 ? krBytes.size() - i : 3;
+    uint32_t v = 0;
+    for (size_t k = 0; k < 3; ++k) v = (v << 8) | (k < n ? static_cast<unsigned char>(krBytes[i + k]) : 0u);
+    for (size_t k = 0; k < 4; ++k) out += k <= n ? kAlphabet[(v >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+bool IsResourceName(const std::string& s) { return !s.empty() && IsPrintableAscii(s) && s.find('\t') == std::string::npos; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: verstamp <binary> <major.minor.build.revision> <internal name> <description>\n");
+  if (argc < 5 || (argc - 5) % 4 != 0) {
+    std::fprintf(stderr,
+                 "usage: verstamp <binary> <major.minor.build.revision> <internal name> <description> "
+                 "[--resource <type> <name> <file>]...\n");
     return 2;
+  }
+  std::string strResources;
+  for (int i = 5; i < argc; i += 4) {
+    if (std::string(argv[i]) != "--resource" || !IsResourceName(argv[i + 1]) || !IsResourceName(argv[i + 2])) {
+      std::fprintf(stderr, "verstamp: a resource is --resource <type> <name> <file>\n");
+      return 2;
+    }
+    std::ifstream in(argv[i + 3], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "verstamp: cannot read %s\n", argv[i + 3]);
+      return 1;
+    }
+    const std::string strBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    strResources += std::string("R\t") + argv[i + 1] + "\t" + argv[i + 2] + "\t" + Base64Text(strBytes) + "\n";
   }
   const std::filesystem::path binary = std::filesystem::absolute(argv[1]);
   ULONG64 ullVersion = 0;
@@ -78,6 +111,15 @@ int main(int argc, char** argv) {
                                             plat::BuildVersionInfoBlock(ullVersion, 0x0409, 0x04B0, vStrings))) {
     std::fprintf(stderr, "verstamp: cannot write %s.rsrc\n", binary.c_str());
     return 1;
+  }
+  if (!strResources.empty()) {
+    std::ofstream out(binary.string() + ".rsrc", std::ios::binary | std::ios::app);
+    out << strResources;
+    out.close();
+    if (!out) {
+      std::fprintf(stderr, "verstamp: cannot write %s.rsrc\n", binary.c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -1,0 +1,198 @@
+#include "OrdanPsBookletVerticalFeature.h"
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "BookletJobData.h"
+#include "DataModelIds.h"
+#include "DeviceSettingsManager.h"
+#include "Devmode.h"
+#include "Forms.h"
+#include "Dimension.h"
+#include "LayoutFeatureManager.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "SimpleFile.h"
+#include "User.h"
+#include "XDevmode.h"
+#include "XOemPdev.h"
+#include "XPSInsertionCode.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+
+constexpr DM::tagFeatureEnum BookletFeature(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+constexpr DM::tagFeatureEnum kBookletJobType = BookletFeature(36);
+constexpr DM::tagFeatureEnum kBookletSubsequentRotation = BookletFeature(950);
+constexpr DM::tagFeatureEnum kBookletMargins = BookletFeature(813);
+constexpr DM::tagFeatureEnum kBookletGutter = BookletFeature(312);
+constexpr DM::tagFeatureEnum kBookletCreep = BookletFeature(313);
+constexpr DM::tagFeatureEnum kBookletImageOrder = BookletFeature(51);
+constexpr DM::tagFeatureEnum kBookletOutlines = BookletFeature(217);
+constexpr DM::tagFeatureEnum kBookletEffectiveCol = BookletFeature(477);
+constexpr DM::tagFeatureEnum kBookletMediaCol = BookletFeature(210);
+constexpr DM::tagFeatureEnum kBookletMediaSize = BookletFeature(164);
+constexpr DM::tagFeatureEnum kBookletInstallableCol = BookletFeature(926);
+constexpr DM::tagFeatureEnum kBookletJobStorage = BookletFeature(267);
+
+constexpr LONG kBookletUnspecified = 5001;
+constexpr LONG kBookletNormalPrint = 7890;
+constexpr LONG kBookletNoJobStorage = 8313;
+constexpr LONG kBookletMirroredRotation = 10240;
+constexpr LONG kBookletMarginsStandard = 8010;
+constexpr LONG kBookletMarginsNone = 8011;
+constexpr LONG kBookletRightHandFold = 5461;
+constexpr LONG kBookletFrameOutlines = 7610;
+
+// Thousandths of a millimetre in whole units of dPerInch per inch.
+int32_t BookletFromMicrons(LONG lMicrons, double dPerInch) {
+  return static_cast<int32_t>(lMicrons / 25400.0 * dPerInch + 0.499999);
+}
+
+bool BookletDriverCollation(ProductData& roProductData, XDevmode& roDevmode, HANDLE hPrinter) {
+  if (!roProductData.IsModelRequireDriverCollation()) return false;
+  if (roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBookletJobType)) != kBookletNormalPrint)
+    return false;
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager oDeviceSettings(oPrinter);
+  AttributeBytesIndexedList oInstalled;
+  LONG lStorage = 0;
+  if (oDeviceSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kBookletInstallableCol), oInstalled))
+    lStorage = oInstalled.GetOptionValue(AttributeBytesFeatureId(kBookletJobStorage));
+  return lStorage != kBookletNoJobStorage;
+}
+
+void BookletMargins(ProductData& roProductData, XDevmode& roDevmode, HANDLE hPrinter, const DEVMODEW& krPublic,
+                    BookletJobData& roData) {
+  const LONG lMargins = roDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBookletMargins));
+  if (lMargins == kBookletUnspecified || lMargins == kBookletMarginsStandard) {
+    RECTL rcPaper = {0, 0, static_cast<LONG>(krPublic.dmPaperWidth * 100), static_cast<LONG>(krPublic.dmPaperLength * 100)};
+    RECTL rcMargins = {0, 0, 0, 0};
+    LayoutFeatureManager::GetPostScriptMarginsForPaperSize(roProductData, hPrinter, krPublic.dmPaperSize, rcPaper,
+                                                           rcMargins, Dimension::UNITS_POINTS);
+    roData.iMarginX = rcMargins.left > rcMargins.right ? rcMargins.left : rcMargins.right;
+    roData.iMarginY = rcMargins.top > rcMargins.bottom ? rcMargins.top : rcMargins.bottom;
+  } else if (lMargins != kBookletMarginsNone) {
+    X_ASSERT(false, u"Unrecognized booklet margins value %d.", lMargins);
+  }
+}
+
+}  // namespace
+
+HRESULT OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(ProductData& roProductData,
+                                                                          const JobRecord& kroJob,
+                                                                          const CXString& krcsSpoolFile) {
+  if (kroJob.pPdev == nullptr || kroJob.pDevmode == nullptr || kroJob.pDevmode->GetPPublicDevmode() == nullptr)
+    return E_NOTIMPL;
+  LONG lPostProcessing = 0, lFennick = 0, lRotation = 0;
+  kroJob.pPdev->GetLongItem(8, lPostProcessing);
+  kroJob.pPdev->GetLongItem(32, lFennick);
+  if (lPostProcessing == 0 && lFennick == 0) return E_NOTIMPL;
+
+  User oUser(CXString(u"PrinterDriver"));
+  const CXString csTemp = oUser.GetTempFileNameW();
+  if (csTemp.IsEmpty()) return E_FAIL;
+  X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Ordan PS Book: PostProcessing %s to %s", krcsSpoolFile.GetLpcwstr(), csTemp.GetLpcwstr());
+
+  XDevmode& oDevmode = *kroJob.pDevmode;
+  DEVMODEW& rPublic = *oDevmode.GetPPublicDevmode();
+  CXString csJobName;
+  kroJob.pPdev->GetStringItem(7, csJobName);
+
+  BookletJobData oData;
+  oData.hPrinter = nullptr;
+  oData.hModule = kroJob.hModule;
+  oData.dwProcsetId = 106;
+  oData.pszInputPath = krcsSpoolFile.GetLpcwstr();
+  oData.pszOutputPath = csTemp.GetLpcwstr();
+  oData.pszDocumentName = csJobName.GetLpcwstr();
+  oData.iDuplex = rPublic.dmDuplex;
+  oData.fBooklet = lPostProcessing != 0;
+  oData.fFennickNup = lFennick != 0 && lPostProcessing == 0;
+  const bool fSimplex = rPublic.dmDuplex == 1;
+  if (lFennick == 1) {
+    oData.iFennickNupLayout = 2;
+    oData.iFennickNupThreshold = fSimplex ? 2 : 3;
+  } else if (lFennick == 2) {
+    oData.iFennickNupLayout = 4;
+    oData.iFennickNupThreshold = fSimplex ? 3 : 5;
+  } else {
+    oData.iFennickNupLayout = 1;
+    oData.iFennickNupThreshold = 0;
+  }
+  oData.fDriverCollation = BookletDriverCollation(roProductData, oDevmode, kroJob.hPrinter);
+  oData.fMirroredOrder = oDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBookletSubsequentRotation)) ==
+                         kBookletMirroredRotation;
+  oData.iCopies = rPublic.dmCopies;
+  oData.iCollate = 0;
+  oData.iOutputDuplex = 0;
+  oData.fDocumentSize = 1;
+  oData.iSheetWidth = (rPublic.dmPaperWidth * 72 + 127) / 254;
+  oData.iSheetHeight = (rPublic.dmPaperLength * 72 + 127) / 254;
+  {
+    XPSInsertionCode oInsertionCode(nullptr);
+    bool fHonor = false, fOutputUnlisted = false, fPageUnlisted = false;
+    XPSInsertionCode::PaperRecord oOutput, oPage;
+    CXString csOutput, csPage, csNote;
+    oInsertionCode.GetCurrentPageSizeInfo(kroJob.hPrinter, oDevmode, fHonor, oOutput, oPage, fOutputUnlisted,
+                                          fPageUnlisted, csOutput, csPage, csNote);
+    oData.iCustomSize = fPageUnlisted ? 1 : 0;
+  }
+  if (lPostProcessing == 2) {
+    AttributeBytesIndexedList oEffective, oMediaCol;
+    Dimension oWidth, oHeight;
+    bool fFound = false;
+    if (oDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kBookletEffectiveCol), oEffective) &&
+        oEffective.GetCollection(AttributeBytesFeatureId(kBookletMediaCol), oMediaCol))
+      oMediaCol.GetPaperSizeValues(AttributeBytesFeatureId(kBookletMediaSize), oWidth, oHeight, &fFound);
+    if (fFound) {
+      oData.fDocumentSize = 0;
+      oData.iSheetWidth = static_cast<int32_t>(oWidth.GetDoubleValue(Dimension::UNITS_POINTS) + 0.499999);
+      oData.iSheetHeight = static_cast<int32_t>(oHeight.GetDoubleValue(Dimension::UNITS_POINTS) + 0.499999);
+    } else {
+      X_ASSERT(false, u"FEAT_EFFECTIVE_COL/FEAT_MEDIA_COL/FEAT_MEDIA_SIZE was unspecified. This should never be the "
+                      u"case when fitting to a new Output Paper Size!");
+    }
+  }
+  BookletMargins(roProductData, oDevmode, kroJob.hPrinter, rPublic, oData);
+  bool fFound = false;
+  const LONG lGutter = oDevmode.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kBookletGutter), &fFound);
+  oData.iGutter = fFound ? BookletFromMicrons(lGutter, 72.0) : 2 * oData.iMarginY;
+  fFound = false;
+  const LONG lCreep = oDevmode.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kBookletCreep), &fFound);
+  oData.iCreep = fFound ? BookletFromMicrons(lCreep, 720.0) : 0;
+  oData.fRightHandFold =
+      oDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBookletImageOrder)) == kBookletRightHandFold;
+  oData.iOutlineStyle =
+      oDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kBookletOutlines)) == kBookletFrameOutlines ? 2 : 0;
+  oData.fBlankPagelet = 0;
+  kroJob.pPdev->GetLongItem(20, lRotation);
+  oData.fRotateSheet = lRotation == 0;
+  oData.fRotatePagelet = 0;
+  oData.iPageletsPerPage = 2;
+  oData.iSheetOrder = 1;
+  oData.fBinderHandling = 1;
+
+  const LONG lResult = xBookletModuleRun(&oData);
+  if (lResult < 1) {
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Ordan PS Book: the booklet module failed (%d); the job stays.", lResult);
+    DeleteFileW(csTemp.GetLpcwstr());
+    return E_FAIL;
+  }
+  // One rename: the spool file is either the old job or the re-spooled one.
+  if (!MoveFileExW(csTemp.GetLpcwstr(), krcsSpoolFile.GetLpcwstr(), MOVEFILE_REPLACE_EXISTING)) {
+    DeleteFileW(csTemp.GetLpcwstr());
+    return E_FAIL;
+  }
+  if (kroJob.pfNoJobId != nullptr && *kroJob.pfNoJobId) {
+    static const BYTE kabEndOfJob[] = "\x1b%-12345X@PJL EOJ\r\x1b%-12345X";
+    SimpleFile oFile(krcsSpoolFile, SimpleFile::CEM_AS_STORED);
+    oFile.WriteToTheEndOfFile(0, 0, sizeof kabEndOfJob - 1, kabEndOfJob, SimpleFile::FAA_LEAVE_ATTRIBUTES);
+    *kroJob.pfNoJobId = false;
+  }
+  return S_OK;
+}

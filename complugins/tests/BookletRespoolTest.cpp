@@ -1,0 +1,114 @@
+// Re-spooling a redirected booklet or Fennick N-up job in its spool file:
+// the parameters from the job's PDEV items and settings, one rename over the
+// spool file, and a refused job left as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AttributeBytesIntegerValue.h"
+#include "BookletTestJobs.h"
+#include "OrdanPsBookletVerticalFeature.h"
+#include "PersistentAttributes.h"
+#include "RenBaseRulesTestSupport.h"
+
+namespace {
+
+using namespace booklettest;
+using renrulestest::RenBaseRulesTest;
+
+class BookletRespoolTest : public RenBaseRulesTest {
+ protected:
+  void SetUp() override {
+    RenBaseRulesTest::SetUp();
+    m_hModule = BookletTestProcsetModule(u"C:\\respool\\inkpath.res");
+    ASSERT_NE(m_hModule, nullptr);
+    m_oPublic.Get()->dmDuplex = 2;
+    m_oPublic.Get()->dmPaperSize = 9;
+  }
+  void TearDown() override {
+    if (m_hModule != nullptr) FreeLibrary(m_hModule);
+    RenBaseRulesTest::TearDown();
+  }
+  HRESULT Respool(const std::string& krJob) {
+    BookletTestWrite(Spool(), krJob);
+    m_apoPrivate->SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), m_oPrivateList);
+    OrdanPsBookletVerticalFeature::JobRecord oJob;
+    oJob.pPdev = &m_oPdev;
+    oJob.pfNoJobId = &m_fNoJobId;
+    oJob.hPrinter = m_hPrinter;
+    oJob.pDevmode = m_apoPrivate.get();
+    oJob.hModule = m_hModule;
+    return OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(*m_apoProduct, oJob,
+                                                                             CXString(u"C:\\respool\\job.spl"));
+  }
+  std::string Spool() const { return plat::ToHostPath(u"C:\\respool\\job.spl"); }
+  size_t TemporaryFiles() const {
+    size_t n = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(m_oRoot.Root()))
+      if (e.is_regular_file() && e.path().filename().string().rfind("RVK", 0) == 0) ++n;
+    return n;
+  }
+
+  HMODULE m_hModule = nullptr;
+  bool m_fNoJobId = false;
+};
+
+TEST_F(BookletRespoolTest, AJobAskingForNeitherIsLeftAlone) {
+  const std::string strJob = BookletTestJob(3);
+  EXPECT_EQ(E_NOTIMPL, Respool(strJob));
+  EXPECT_EQ(strJob, BookletTestRead(Spool()));
+}
+
+TEST_F(BookletRespoolTest, ABookletJobIsRewrittenInPlace) {
+  m_oPdev.SetLongItem(8, 1);
+  PrivateOption(813, 8011);                        // no margins
+  Private(312, AttributeBytesIntegerValue(10000));  // 10 mm gutter
+  m_fNoJobId = true;
+  EXPECT_EQ(S_OK, Respool(BookletTestJob(5)));
+  const std::string strOut = BookletTestRead(Spool());
+  EXPECT_EQ((std::vector<int>{0, 1, 2, 0, 0, 3, 4, 5}), BookletTestSlots(strOut));
+  // Copies, collate, duplex left to the job, the document's sheet, standard
+  // size, no margins, the gutter, no outlines, the sheet turned.
+  EXPECT_NE(strOut.find("1 0 0 595 842 0 0 0 28 0 true false 2 JQXDBMi"), std::string::npos) << strOut.substr(0, 4000);
+  EXPECT_EQ(strOut.size() - 27, strOut.rfind("\x1b%-12345X@PJL EOJ\r\x1b%-12345X"));
+  EXPECT_FALSE(m_fNoJobId);
+  EXPECT_EQ(0u, TemporaryFiles());
+}
+
+TEST_F(BookletRespoolTest, AJobAlreadyHoldingTheProcsetFailsAndStays) {
+  m_oPdev.SetLongItem(8, 1);
+  m_fNoJobId = true;
+  const std::string strJob = BookletTestJob(4, "%%ODQ JQXDBMIncluded\n");
+  EXPECT_EQ(E_FAIL, Respool(strJob));
+  EXPECT_EQ(strJob, BookletTestRead(Spool()));
+  EXPECT_TRUE(m_fNoJobId);
+  EXPECT_EQ(0u, TemporaryFiles());
+}
+
+TEST_F(BookletRespoolTest, FennickNupIsUndoneBelowItsThreshold) {
+  struct Case {
+    LONG lFennick;
+    short sDuplex;
+    int iPages;
+    bool fUndone;
+  } kCases[] = {{1, 1, 1, true}, {1, 1, 2, false}, {2, 2, 4, true}, {2, 2, 5, false}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.iPages);
+    m_oPdev.SetLongItem(32, c.lFennick);
+    m_oPublic.Get()->dmDuplex = c.sDuplex;
+    // The driver's orientation comment comes before the pages; an undone
+    // 2-up turns it back.
+    ASSERT_EQ(S_OK, Respool(BookletTestJob(c.iPages, "%%ViewingOrientation: 1 0 0 1\n")));
+    const std::string strOut = BookletTestRead(Spool());
+    EXPECT_EQ(c.fUndone && c.lFennick == 1, strOut.find("%%ViewingOrientation: 0 1 -1 0\r\n") != std::string::npos);
+    EXPECT_EQ(c.fUndone, strOut.find("/ordan$FennickNupUndone true def") != std::string::npos);
+    EXPECT_EQ(!c.fUndone, strOut.find("/ordan$FennickNupUndone false def") != std::string::npos);
+    EXPECT_EQ(std::string::npos, strOut.find("JQXDBMIncluded"));
+    std::vector<int> vOrder;
+    for (int i = 1; i <= c.iPages; ++i) vOrder.push_back(i);
+    EXPECT_EQ(vOrder, BookletTestShownPages(strOut));
+  }
+}
+
+}  // namespace
