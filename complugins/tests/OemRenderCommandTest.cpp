@@ -2,6 +2,10 @@
 // driver's injection points for a job, through the core driver's
 // DrvWriteSpoolBuf, on a PostScript printer bound to the tests' workflow.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -12,6 +16,9 @@
 #include "AttributeBytesStringValue.h"
 #include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
+#include "CoreDriverPs.h"
+#include "PeerProgram.h"
+#include "PjlPostScriptJob.h"
 #include "LastError.h"
 #include "MsFeatureManager.h"
 #include "OrdanUtilities.h"
@@ -241,6 +248,104 @@ TEST_F(OemRenderCommandTest, AnInvalidPrinterHandleEndsTheCallWithNothingWritten
   EXPECT_EQ(DWORD(ERROR_NOT_SUPPORTED), dwResult);
   EXPECT_EQ(0, m_oSpool.m_cWrites);
   EXPECT_GE(recordedreports::CountReports(u"pdevobj->hPrinter is unexpectedly"), 1u);
+}
+
+// A job of the universal driver's product printed by the core PostScript
+// driver's stand-in, with the module loaded as the core driver loads it.
+class OemRenderUniversalJobTest : public OemRenderCommandTest {
+ protected:
+  void SetUp() override {
+    OemRenderCommandTest::SetUp();
+    const std::string kstrFolder = m_oRoot.Root() + "/drive_c/drivers/ordan";
+    std::filesystem::create_directories(kstrFolder);
+    std::filesystem::copy_file(TestProgramFolder() + "/inkpath.dll", kstrFolder + "/inkpath.dll");
+    // The module binds the workflow library beside itself.
+    std::filesystem::copy_file(TestProgramFolder() + "/ticketsvc-modules/exports/flowplug.dll",
+                               kstrFolder + "/flowplug.dll");
+    m_hDriverFlowplug = LoadLibraryExW(kszDriverFlowplug, nullptr, 0);
+    ASSERT_NE(nullptr, m_hDriverFlowplug);
+    ResetProductData();
+    ProductData::m_sTransientPath = CXString(u"C:\\PsCommandProduct");
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Ps Test"),
+                                                                         CXString(u"CONTROLLERFAMILY=T;FAMPATH=UPD0;"));
+    m_apoProduct =
+        std::make_unique<ProductData>(nullptr, CXString(u"Ps Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    UseProduct(m_apoProduct.get());
+  }
+  void TearDown() override {
+    UseProduct(nullptr);
+    if (m_hDriverFlowplug != nullptr) {
+      auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+      if (pfnDevmode != nullptr) pfnDevmode(nullptr, 0);
+      FreeLibrary(m_hDriverFlowplug);
+    }
+    m_apoProduct.reset();
+    ResetProductData();
+    OemRenderCommandTest::TearDown();
+  }
+  static void ResetProductData() {
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_sTransientPath.Empty();
+  }
+  void UseProduct(ProductData* pProduct) {
+    auto pfn = workflowtest::TestExport<void (*)(ProductData*)>(m_hDriverFlowplug, "TestWorkflowUseProduct");
+    ASSERT_NE(nullptr, pfn);
+    pfn(pProduct);
+  }
+  static constexpr const char16_t* kszDriverFlowplug = u"C:\\drivers\\ordan\\flowplug.dll";
+  std::unique_ptr<ProductData> m_apoProduct;
+  HMODULE m_hDriverFlowplug = nullptr;
+};
+
+TEST_F(OemRenderUniversalJobTest, ATwoPageJobIsFramedByPjlAndRendersTwoA4Pages) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  StoreJobDevmode(kValSpeed);
+  ByteBuffer oDevmodeBytes;
+  m_oPdev.GetItem(1, oDevmodeBytes);
+  auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+  ASSERT_NE(nullptr, pfnDevmode);
+  pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+  std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+  CoreDriverPs oCore;
+  ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+  ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+  ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())));
+  ASSERT_TRUE(oCore.PrintJob(u"Two pages", 0, 2));
+  EXPECT_FALSE(oCore.SpoolWriteFailed());
+  ASSERT_NE(0u, oCore.SpoolJobId());
+  // The spooler's job holds what the core driver wrote, in order.
+  std::vector<BYTE> vSpooled;
+  ASSERT_TRUE(plat::ReadJobData(oCore.SpoolJobId(), &vSpooled));
+  EXPECT_EQ(oCore.Output(), vSpooled);
+  JOB_INFO_2W* pInfo = nullptr;
+  std::vector<BYTE> vInfo(4096);
+  DWORD cbNeeded = 0;
+  ASSERT_TRUE(GetJobW(m_hPrinter, oCore.SpoolJobId(), 2, vInfo.data(), static_cast<DWORD>(vInfo.size()), &cbNeeded));
+  pInfo = reinterpret_cast<JOB_INFO_2W*>(vInfo.data());
+  EXPECT_EQ(2u, pInfo->TotalPages);
+  EXPECT_EQ(vSpooled.size(), pInfo->Size);
+
+  const std::string kstrJob(vSpooled.begin(), vSpooled.end());
+  const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(kstrJob);
+  EXPECT_TRUE(koJob.fFramed) << kstrJob;
+  ASSERT_GE(koJob.vPjlLines.size(), 3u) << kstrJob;
+  // The document name the job started with names the PJL job.
+  EXPECT_EQ("@PJL JOB NAME = \"Two pages\"", koJob.vPjlLines.front());
+  EXPECT_EQ("@PJL ENTER LANGUAGE = POSTSCRIPT", koJob.vPjlLines[koJob.vPjlLines.size() - 2]);
+  EXPECT_EQ("@PJL EOJ", koJob.vPjlLines.back());
+  // The application's page injections are in the job.
+  EXPECT_NE(std::string::npos, koJob.strPostScript.find("%%ODQInjectedPage: 2\n"));
+  const std::filesystem::path kDir = std::filesystem::path(m_oRoot.Root()) / "gs";
+  const std::vector<std::filesystem::path> kvPages = pjlpostscriptjob::Render(koJob.strPostScript, kDir);
+  ASSERT_EQ(2u, kvPages.size()) << koJob.strPostScript;
+  for (const auto& krPage : kvPages) {
+    const pjlpostscriptjob::PngSize koSize = pjlpostscriptjob::ReadPngSize(krPage);
+    EXPECT_EQ(595u, koSize.uWidth);
+    EXPECT_EQ(842u, koSize.uHeight);
+  }
+  EXPECT_EQ(S_OK, oCore.DisablePdev());
+  oCore.Unload();
 }
 
 }  // namespace oemrendercommandtest
