@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include <memory>
 #include <string>
@@ -18,7 +19,9 @@
 #include "CoreDriverDevmode.h"
 #include "CoreDriverPs.h"
 #include "PeerProgram.h"
+#include "PdlInsertion.h"
 #include "PjlPostScriptJob.h"
+#include "XPdlInsertionData.h"
 #include "LastError.h"
 #include "MsFeatureManager.h"
 #include "OrdanUtilities.h"
@@ -79,6 +82,9 @@ class OemRenderCommandTest : public workflowtest::WorkflowBindingTest {
   }
   void TearDown() override {
     m_poRenPs->Release();
+    UseProduct(m_hFlowplug, nullptr);
+    m_apoProduct.reset();
+    ResetProductData();
     SetPsCommandAnswer(E_NOTIMPL);
     SetPdevDevmode(ByteBuffer());
     if (m_hFlowplug != nullptr) FreeLibrary(m_hFlowplug);
@@ -113,6 +119,35 @@ class OemRenderCommandTest : public workflowtest::WorkflowBindingTest {
     SetPrinterDataExW(h, u"PrinterDriverData", u"xPDL", REG_SZ, (LPBYTE)kPdl.data(), DWORD(kPdl.size() * 2));
     SetPrinterDataExW(h, u"PrinterDriverData", u"xColor", REG_SZ, (LPBYTE)kColor.data(), DWORD(kColor.size() * 2));
     return h;
+  }
+  static void ResetProductData() {
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_sTransientPath.Empty();
+  }
+  static void UseProduct(HMODULE hFlowplug, ProductData* pProduct) {
+    auto pfn = workflowtest::TestExport<void (*)(ProductData*)>(hFlowplug, "TestWorkflowUseProduct");
+    ASSERT_NE(nullptr, pfn);
+    pfn(pProduct);
+  }
+  // The universal driver's product (a fallback-family product), whose PDL
+  // command file has a PostScript "BeginStream" command, for the workflow.
+  void UseUniversalProduct(HMODULE hFlowplug) {
+    ResetProductData();
+    ProductData::m_sTransientPath = CXString(u"C:\\PsCommandProduct");
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(
+        CXString(u"Ordan Ps Test"), CXString(u"CONTROLLERFAMILY=T;FAMPATH=UPD0;PDL=pdl.xml;"));
+    m_apoProduct =
+        std::make_unique<ProductData>(nullptr, CXString(u"Ps Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    std::string strFolder = recordedreports::Narrow(m_apoProduct->GetPublicDCPFolderPath(true).GetLpcwstr());
+    ASSERT_EQ(0u, strFolder.rfind("C:\\", 0)) << strFolder;
+    strFolder = m_oRoot.Root() + "/drive_c/" + strFolder.substr(3);
+    std::replace(strFolder.begin(), strFolder.end(), '\\', '/');
+    std::filesystem::create_directories(strFolder);
+    std::ofstream(strFolder + "/pdl.xml")
+        << "<FeatureSet><Description>BeginStream</Description><FeatureItem><Description></Description>"
+           "<Instruction>%%ODQBeginStream\n</Instruction><PDLSet><PDL>PS</PDL></PDLSet></FeatureItem></FeatureSet>";
+    UseProduct(hFlowplug, m_apoProduct.get());
   }
   void SetPsCommandAnswer(HRESULT hr) {
     auto pfn = workflowtest::TestExport<void (*)(HRESULT)>(m_hFlowplug, "TestWorkflowSetPsCommandAnswer");
@@ -157,13 +192,16 @@ class OemRenderCommandTest : public workflowtest::WorkflowBindingTest {
 
   HANDLE m_hPrinter = nullptr;
   HMODULE m_hFlowplug = nullptr;
+  std::unique_ptr<ProductData> m_apoProduct;
   RenPs* m_poRenPs = nullptr;
   SpoolRecorder m_oSpool;
   XOemPdevPs m_oPdev;
   DEVOBJ m_oDevobj{};
 };
 
-TEST_F(OemRenderCommandTest, AnEpsJobGetsNoInsertionItemsAndNoTicket) {
+TEST_F(OemRenderCommandTest, AnEpsJobGetsNoInsertionItemsAndNoTicketButItsBeginStream) {
+  UseUniversalProduct(m_hFlowplug);
+  m_oPdev.m_pProductData = m_apoProduct.get();
   StoreJobDevmode(kValEps);
   DWORD dwResult = 0;
   for (DWORD dwPoint : {DWORD(PSINJECT_BEGINSTREAM), DWORD(PSINJECT_PSADOBE), DWORD(PSINJECT_BEGINSETUP),
@@ -175,6 +213,7 @@ TEST_F(OemRenderCommandTest, AnEpsJobGetsNoInsertionItemsAndNoTicket) {
   EXPECT_EQ(std::string::npos, m_oSpool.m_str.find("ODQbegin")) << m_oSpool.m_str;
   EXPECT_EQ(std::string::npos, m_oSpool.m_str.find("@PJL")) << m_oSpool.m_str;
   EXPECT_EQ(std::string::npos, m_oSpool.m_str.find("<?xml")) << m_oSpool.m_str;
+  EXPECT_EQ("%%ODQBeginStream\n", m_oSpool.m_str);
 }
 
 TEST_F(OemRenderCommandTest, AWorkflowAnsweringItselfSuppressesAllOutputOfThePoint) {
@@ -250,6 +289,44 @@ TEST_F(OemRenderCommandTest, AnInvalidPrinterHandleEndsTheCallWithNothingWritten
   EXPECT_GE(recordedreports::CountReports(u"pdevobj->hPrinter is unexpectedly"), 1u);
 }
 
+TEST_F(OemRenderCommandTest, PageLevelItemsOfLaterPagesFollowTheMixedSizeGuardUnlessOneUp) {
+  struct Case {
+    WORD wNupWord;  // the core driver's N-up word: 0 one page per sheet, 1 more
+    DWORD dwPage;
+    int32_t iFeature;
+    bool fGuard;
+  };
+  for (const Case& k : {Case{1, 2, DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, true}, Case{1, 2, 193, true},
+                        Case{1, 1, 193, false}, Case{1, 2, 77, false}, Case{0, 2, 193, false}}) {
+    StoreJobDevmode(kValSpeed);
+    ByteBuffer oBytes;
+    m_oPdev.GetItem(1, oBytes);
+    reinterpret_cast<WORD*>(oBytes.getLpbyte() + sizeof(DEVMODEW) + 136)[0] = k.wNupWord;
+    m_oPdev.SetItem(1, oBytes);
+    SetPdevDevmode(oBytes);
+    // A built list with one page-level item for every set-up.
+    XPdlInsertionData& roList = m_oPdev.m_oPdlInsertionData;
+    roList = XPdlInsertionData();
+    roList.StartUpdate();
+    PdlInsertion oItem;
+    oItem.iFeatUniqueId = k.iFeature;
+    oItem.bbData = ByteBuffer(reinterpret_cast<const BYTE*>("%item\n"), 6);
+    oItem.dwInsertionPoint = PDLINSERT_ANYSETUP;
+    oItem.eMode = PdlInsertion::PDLMODE_EVERY_PAGE;
+    roList.AddOrUpdateItem(oItem);
+    roList.UpdateDone();
+    m_oPdev.m_lJobPageCount = static_cast<LONG>(k.dwPage);
+    m_oSpool.m_str.clear();
+    DWORD dwResult = 0;
+    EXPECT_EQ(S_OK, Command(PSINJECT_BEGINSETUP, dwResult));
+    EXPECT_EQ(DWORD(ERROR_SUCCESS), dwResult);
+    const std::string kstrGuard = "\r\n%%OdqMixedSizeNup\r\n";
+    EXPECT_EQ(k.fGuard, m_oSpool.m_str.rfind(kstrGuard, 0) == 0) << k.wNupWord << " " << k.dwPage << " " << k.iFeature
+                                                                 << ": " << m_oSpool.m_str;
+    EXPECT_NE(std::string::npos, m_oSpool.m_str.find("%item\n"));
+  }
+}
+
 // A job of the universal driver's product printed by the core PostScript
 // driver's stand-in, with the module loaded as the core driver loads it.
 class OemRenderUniversalJobTest : public OemRenderCommandTest {
@@ -264,37 +341,18 @@ class OemRenderUniversalJobTest : public OemRenderCommandTest {
                                kstrFolder + "/flowplug.dll");
     m_hDriverFlowplug = LoadLibraryExW(kszDriverFlowplug, nullptr, 0);
     ASSERT_NE(nullptr, m_hDriverFlowplug);
-    ResetProductData();
-    ProductData::m_sTransientPath = CXString(u"C:\\PsCommandProduct");
-    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Ps Test"),
-                                                                         CXString(u"CONTROLLERFAMILY=T;FAMPATH=UPD0;"));
-    m_apoProduct =
-        std::make_unique<ProductData>(nullptr, CXString(u"Ps Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
-    UseProduct(m_apoProduct.get());
+    UseUniversalProduct(m_hDriverFlowplug);
   }
   void TearDown() override {
-    UseProduct(nullptr);
+    UseProduct(m_hDriverFlowplug, nullptr);
     if (m_hDriverFlowplug != nullptr) {
       auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
       if (pfnDevmode != nullptr) pfnDevmode(nullptr, 0);
       FreeLibrary(m_hDriverFlowplug);
     }
-    m_apoProduct.reset();
-    ResetProductData();
     OemRenderCommandTest::TearDown();
   }
-  static void ResetProductData() {
-    ProductData::m_productMappings.clear();
-    ProductData::m_oProductMappings.clear();
-    ProductData::m_sTransientPath.Empty();
-  }
-  void UseProduct(ProductData* pProduct) {
-    auto pfn = workflowtest::TestExport<void (*)(ProductData*)>(m_hDriverFlowplug, "TestWorkflowUseProduct");
-    ASSERT_NE(nullptr, pfn);
-    pfn(pProduct);
-  }
   static constexpr const char16_t* kszDriverFlowplug = u"C:\\drivers\\ordan\\flowplug.dll";
-  std::unique_ptr<ProductData> m_apoProduct;
   HMODULE m_hDriverFlowplug = nullptr;
 };
 
@@ -336,6 +394,9 @@ TEST_F(OemRenderUniversalJobTest, ATwoPageJobIsFramedByPjlAndRendersTwoA4Pages) 
   EXPECT_EQ("@PJL EOJ", koJob.vPjlLines.back());
   // The application's page injections are in the job.
   EXPECT_NE(std::string::npos, koJob.strPostScript.find("%%ODQInjectedPage: 2\n"));
+  // The opening marker, then the product's own start of the stream.
+  EXPECT_NE(std::string::npos, koJob.strPostScript.find("%!PS\n%%ODQbegin\n%%ODQBeginStream\n%!PS-Adobe-3.0\n"))
+      << koJob.strPostScript;
   const std::filesystem::path kDir = std::filesystem::path(m_oRoot.Root()) / "gs";
   const std::vector<std::filesystem::path> kvPages = pjlpostscriptjob::Render(koJob.strPostScript, kDir);
   ASSERT_EQ(2u, kvPages.size()) << koJob.strPostScript;
