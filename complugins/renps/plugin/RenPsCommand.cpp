@@ -2,6 +2,7 @@
 // insertion list is (re)built when due, the items due at the point and page
 // are written, then the point's own action runs. Everything goes out through
 // the core driver's DrvWriteSpoolBuf.
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -47,6 +48,11 @@ const char kszRenPsMixedSizeNup[] =
     "if\r\n";
 const char kszRenPsFitToPageCall[] = "%%ODQFitToPage\r\n/OdqRvkFtpPage where {pop OdqRvkFtpPage} if\r\n";
 const BYTE kbRenPsEndOfJob = 0x04;
+constexpr LONG kRenPsCmdValTarvos = 8430;
+constexpr LONG kRenPsCmdValFennick = 8433;
+const BYTE kabRenPsSeparatorEoj[] = {'\r', '\n', 0x1B, '%', '-', '1', '2', '3', '4', '5', 'X', '@', 'P', 'J', 'L', ' ',
+                                     'E', 'O', 'J', '\r', '\n'};
+static_assert(sizeof(kabRenPsSeparatorEoj) == 21);
 
 bool IsPageLevelFeature(int32_t iFeature) {
   switch (iFeature) {
@@ -189,8 +195,21 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
         PrintDriver oDriver;
         const ULONGLONG kullCapability = oDriver.GetDriverCapability(khPrinter, kullRenPsCmdCapabilityRequest);
         if (GenerateJtkf(khPrinter, pWorking, *poPdev, oXDevmode, bbTicket, poPdev->m_ullOptions, kullCapability,
-                         poPdev->m_pProductData, poServices, poPdev->m_pZevOzeFeature))
+                         poPdev->m_pProductData, poServices, poPdev->m_pZevOzeFeature)) {
+          // Older Tarvos and Fennick devices end the platform's separator
+          // page's PJL job before the ticket starts its own.
+          ProductData* poProduct = poPdev->m_pProductData;
+          if (poProduct != nullptr) {
+            const DataModelIds::tagValueEnum keFamily = poProduct->GetControllerFamily(true);
+            const double kdVtkq = std::strtod(poProduct->GetInfo(CXString(u"VTKQ_SUPPORT")).GetAsMultiByte(0).data(),
+                                              nullptr);
+            Printer oPrinter(khPrinter);
+            if (kdVtkq < 1.0 && (keFamily == kRenPsCmdValTarvos || keFamily == kRenPsCmdValFennick) &&
+                oPrinter.IsMSSeparatorPageSelected())
+              WriteToSpool(pdevobj, kabRenPsSeparatorEoj, sizeof(kabRenPsSeparatorEoj));
+          }
           WriteToSpool(pdevobj, bbTicket.getLpbyte(), bbTicket.getDword());
+        }
       }
       m_apWorkflowWrapperWithRenderingDataModel.reset();
     }
