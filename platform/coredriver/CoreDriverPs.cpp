@@ -8,6 +8,7 @@
 #include "CoreDriverHelper.h"
 #include "LastError.h"
 #include "PlatformVersion.h"
+#include "Spooler.h"
 
 namespace {
 
@@ -55,7 +56,16 @@ BOOL CorePsSendPage(SURFOBJ* pso) {
   OwnText(pso, "showpage\n");
   return TRUE;
 }
-ULONG CorePsEscape(SURFOBJ*, ULONG, ULONG, void*, ULONG, void*) { return 0; }
+// An application's PostScript injection joins the stream at once: the stand-in
+// sends each one right before the point it names.
+ULONG CorePsEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG, void*) {
+  if (iEsc != POSTSCRIPT_INJECTION || pvIn == nullptr || cjIn < sizeof(PSINJECTDATA)) return 0;
+  const auto* kpHeader = static_cast<const PSINJECTDATA*>(pvIn);
+  const DWORD kcb = kpHeader->DataBytes < cjIn - sizeof(PSINJECTDATA) ? kpHeader->DataBytes
+                                                                       : DWORD(cjIn - sizeof(PSINJECTDATA));
+  if (CoreDriverPs* p = OwnerOf(pso)) p->Emit(static_cast<const BYTE*>(pvIn) + sizeof(PSINJECTDATA), kcb);
+  return 1;
+}
 BOOL CorePsStartDoc(SURFOBJ*, LPWSTR, DWORD) { return TRUE; }
 BOOL CorePsEndDoc(SURFOBJ*, FLONG) { return TRUE; }
 BOOL CorePsStretchBltROP(SURFOBJ*, SURFOBJ*, SURFOBJ*, _CLIPOBJ*, _XLATEOBJ*, _COLORADJUSTMENT*, POINTL*, RECTL*,
@@ -148,7 +158,9 @@ CoreDriverPs::CoreDriverPs()
       m_oDevobj{},
       m_oSurface{},
       m_oDevInfo{},
-      m_oGdiInfo{} {
+      m_oGdiInfo{},
+      m_dwSpoolJobId(0),
+      m_fSpoolWriteFailed(false) {
   m_oDevobj.oDevobj.dwSize = sizeof(DEVOBJ);
   m_oDevobj.pOwner = this;
   m_oSurface.dhpdev = &m_oDevobj;
@@ -232,6 +244,12 @@ void CoreDriverPs::Command(DWORD dwIndex) {
 bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPages) {
   if (m_pPlugin == nullptr || m_oDevobj.oDevobj.pdevOEM == nullptr) return false;
   PFN pfn = nullptr;
+  // The spooler's job comes first; its id is the one the document gets.
+  DOC_INFO_1W oDocInfo{};
+  oDocInfo.pDocName = const_cast<LPWSTR>(pszDocumentName);
+  m_fSpoolWriteFailed = false;
+  m_dwSpoolJobId = StartDocPrinterW(m_oDevobj.oDevobj.hPrinter, 1, reinterpret_cast<LPBYTE>(&oDocInfo));
+  if (m_dwSpoolJobId != 0) dwJobId = m_dwSpoolJobId;
   bool fOk = CallHook(INDEX_DrvStartDoc, pfn) &&
              reinterpret_cast<PFN_DrvStartDoc>(pfn)(&m_oSurface, const_cast<LPWSTR>(pszDocumentName), dwJobId);
   Command(PSINJECT_BEGINSTREAM);
@@ -251,9 +269,20 @@ bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPa
   Command(PSINJECT_ENDSETUP);
   EmitText("%%EndSetup\n");
   for (unsigned u = 1; u <= uPages; ++u) {
+    if (m_dwSpoolJobId != 0) StartPagePrinter(m_oDevobj.oDevobj.hPrinter);
     fOk = CallHook(INDEX_DrvStartPage, pfn) && reinterpret_cast<PFN_DrvStartPage>(pfn)(&m_oSurface) && fOk;
     Command(PSINJECT_PAGENUMBER);
     EmitText(("%%Page: " + std::to_string(u) + " " + std::to_string(u) + "\n").c_str());
+    // The application's injection for the page set-up, through the hooks.
+    const std::string kstrInjected = "%%ODQInjectedPage: " + std::to_string(u) + "\n";
+    std::vector<BYTE> vEscape(sizeof(PSINJECTDATA) + kstrInjected.size());
+    PSINJECTDATA oInjection{static_cast<DWORD>(kstrInjected.size()), static_cast<WORD>(PSINJECT_BEGINPAGESETUP),
+                            static_cast<WORD>(u)};
+    std::memcpy(vEscape.data(), &oInjection, sizeof(oInjection));
+    std::memcpy(vEscape.data() + sizeof(oInjection), kstrInjected.data(), kstrInjected.size());
+    if (CallHook(INDEX_DrvEscape, pfn))
+      reinterpret_cast<PFN_DrvEscape>(pfn)(&m_oSurface, POSTSCRIPT_INJECTION, static_cast<ULONG>(vEscape.size()),
+                                           vEscape.data(), 0, nullptr);
     Command(PSINJECT_BEGINPAGESETUP);
     EmitText("%%BeginPageSetup\n");
     Command(PSINJECT_ENDPAGESETUP);
@@ -265,6 +294,7 @@ bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPa
     Command(PSINJECT_PAGETRAILER);
     Command(PSINJECT_SHOWPAGE);
     fOk = CallHook(INDEX_DrvSendPage, pfn) && reinterpret_cast<PFN_DrvSendPage>(pfn)(&m_oSurface) && fOk;
+    if (m_dwSpoolJobId != 0) EndPagePrinter(m_oDevobj.oDevobj.hPrinter);
   }
   Command(PSINJECT_TRAILER);
   EmitText(("%%Trailer\n%%Pages: " + std::to_string(uPages) + "\n").c_str());
@@ -272,6 +302,7 @@ bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPa
   EmitText("%%EOF\n");
   Command(PSINJECT_ENDSTREAM);
   fOk = CallHook(INDEX_DrvEndDoc, pfn) && reinterpret_cast<PFN_DrvEndDoc>(pfn)(&m_oSurface, 0) && fOk;
+  if (m_dwSpoolJobId != 0) fOk = EndDocPrinter(m_oDevobj.oDevobj.hPrinter) && fOk;
   return fOk;
 }
 
@@ -303,6 +334,10 @@ void CoreDriverPs::Emit(const void* kpvBytes, DWORD cb) {
       SUCCEEDED(m_pPlugin->WritePrinter(&m_oDevobj.oDevobj, const_cast<void*>(kpvBytes), cb, &dwWritten)))
     return;
   const BYTE* kpb = static_cast<const BYTE*>(kpvBytes);
+  // Into the spooler's job when one is open; a failed write loses the block
+  // from the job, not from the copy kept here.
+  if (m_dwSpoolJobId != 0 && !WritePrinter(m_oDevobj.oDevobj.hPrinter, const_cast<void*>(kpvBytes), cb, &dwWritten))
+    m_fSpoolWriteFailed = true;
   m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
 }
 

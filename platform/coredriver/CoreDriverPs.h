@@ -7,7 +7,9 @@
 // featurecleanup) with Command called at the injection points in their order
 // and the DDI calls going through the hooks. Every block, its own and the
 // plug-in's, is offered to the plug-in's WritePrinter first; the blocks the
-// plug-in does not take form the job's output.
+// plug-in does not take go through WritePrinter into the spooler's job
+// (StartDocPrinterW, a page each with StartPagePrinter, EndDocPrinter);
+// each page's set-up gets an application's POSTSCRIPT_INJECTION escape.
 #include <string>
 #include <vector>
 
@@ -35,7 +37,11 @@ class PLATCOREDRV_API CoreDriverPs {
   // Releases the plug-in (DisableDriver first) and frees the module.
   void Unload();
 
+  // The job's bytes as spooled (kept here too).
   const std::vector<BYTE>& Output() const { return m_vOutput; }
+  // The spooler job of the last PrintJob; 0 when the spooler started none.
+  DWORD SpoolJobId() const { return m_dwSpoolJobId; }
+  bool SpoolWriteFailed() const { return m_fSpoolWriteFailed; }
   const std::vector<DWORD>& CommandsCalled() const { return m_vCommands; }
   DEVINFO& DevInfo() { return m_oDevInfo; }
   IPrintOemPS2* Plugin() const { return m_pPlugin; }
@@ -65,4 +71,6 @@ class PLATCOREDRV_API CoreDriverPs {
   GDIINFO m_oGdiInfo;
   std::vector<BYTE> m_vOutput;
   std::vector<DWORD> m_vCommands;
+  DWORD m_dwSpoolJobId;
+  bool m_fSpoolWriteFailed;
 };

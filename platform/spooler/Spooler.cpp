@@ -176,6 +176,7 @@ BOOL OpenPrinterW(LPWSTR pPrinterName, PHANDLE phPrinter, LPVOID pDefault) {
 BOOL ClosePrinter(HANDLE hPrinter) {
   if (plat::CloseXcvChannel(hPrinter)) return TRUE;
   CountCall("ClosePrinter");
+  ForgetJobData(hPrinter);
   if (!CloseHandleOf(hPrinter)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -677,6 +678,12 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   SetText(key, u"Datatype", info->pDatatype != nullptr ? Text(info->pDatatype) : std::u16string(u"RAW"));
   RegSetValueExW(key, u"Submitted", 0, REG_BINARY, stamp, sizeof(stamp));
   RegCloseKey(key);
+  if (!BeginJobData(hPrinter, printer, jobId)) {
+    const DWORD error = GetLastError();
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, jobId).c_str());
+    SetLastError(error != ERROR_SUCCESS ? error : DWORD(ERROR_CAN_NOT_COMPLETE));
+    return 0;
+  }
   return jobId;
 }
 
@@ -722,6 +729,8 @@ BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf
   const std::optional<std::u16string> parameters = ReadText(key, u"Parameters");
   SYSTEMTIME submitted{};
   ReadStamp(key, &submitted);
+  const DWORD totalPages = ReadDword(key, u"TotalPages", 0);
+  const DWORD spooledSize = ReadDword(key, u"Size", 0);
   RegCloseKey(key);
   // Lays the record out; a job that goes between the size query and the
   // read fails the read.
@@ -751,6 +760,8 @@ BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf
   info.JobId = JobId;
   info.Priority = 1;
   info.Submitted = submitted;
+  info.TotalPages = totalPages;
+  info.Size = spooledSize;
   Packer packer(sizeof(info));
   packer.Add(&info.pPrinterName, printer);
   packer.Add(&info.pUserName, owner);

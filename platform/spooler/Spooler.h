@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // The print spooler's calls on printers and their printer data. Printers
 // live in the machine hive below the key "Printers" of
 // "SYSTEM\CurrentControlSet\Control\Print", one key per printer
@@ -428,8 +429,21 @@ typedef struct _JOB_INFO_2W {
 } JOB_INFO_2W, *PJOB_INFO_2W, *LPJOB_INFO_2W;
 
 // Starts a job of the calling identity (level 1; the data type "RAW" unless
-// given); its id, or 0 with the last error.
+// given) with an empty spool file; its id, or 0 with the last error (and no
+// job).
 PLATSPOOL_API DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo);
+
+#ifndef ERROR_SPL_NO_STARTDOC
+#define ERROR_SPL_NO_STARTDOC 3003L
+#endif
+// The document the handle started: its pages and its bytes, appended to the
+// job's spool file in order. Without a started document
+// ERROR_SPL_NO_STARTDOC (ERROR_INVALID_HANDLE for a handle not open).
+PLATSPOOL_API BOOL StartPagePrinter(HANDLE hPrinter);
+PLATSPOOL_API BOOL EndPagePrinter(HANDLE hPrinter);
+PLATSPOOL_API BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten);
+// Records the job's page count ("TotalPages") and size, and ends the document.
+PLATSPOOL_API BOOL EndDocPrinter(HANDLE hPrinter);
 // Levels 1 and 2: the structure, then its texts; ERROR_INSUFFICIENT_BUFFER
 // with the size needed when the buffer is small. Submitted is in UTC.
 PLATSPOOL_API BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
@@ -438,6 +452,8 @@ PLATSPOOL_API BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJo
 PLATSPOOL_API BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Command);
 
 namespace plat {
+// The bytes spooled for the job so far, as the print processor reads them.
+PLATSPOOL_API BOOL ReadJobData(DWORD dwJobId, std::vector<BYTE>* pData);
 // Every SetJobW fails with this error, changing nothing, until it is set
 // back to 0 (as spoolers that do not take job changes answer).
 PLATSPOOL_API void SetJobFailureForTesting(DWORD dwError);

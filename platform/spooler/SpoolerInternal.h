@@ -35,6 +35,10 @@ HANDLE NewHandle(const std::u16string& name, DWORD access);
 // SERVER_ACCESS_ENUMERATE. Asked before the call acts as the spooler.
 DWORD CheckAccess(HANDLE h, DWORD required, std::u16string* name = nullptr);
 DWORD CheckServerAccess(DWORD required);
+// The spool file and document state of a job the handle starts; false (with
+// the platform's error) when the file cannot be made new.
+bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId);
+void ForgetJobData(HANDLE hPrinter);
 // Closes the handle and the data keys it kept open.
 bool CloseHandleOf(HANDLE h);
 // Queries a value of a printer-data key through a key the handle keeps open

@@ -381,12 +381,6 @@ HRESULT RenPs::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) {
   return S_OK;
 }
 
-HRESULT RenPs::Command(PDEVOBJ /*pdevobj*/, DWORD /*dwIndex*/, void* /*pData*/, DWORD /*cbSize*/, DWORD* pdwResult) {
-  // The injection dispatcher is not here yet: nothing of ours is written.
-  if (pdwResult != nullptr) *pdwResult = ERROR_NOT_SUPPORTED;
-  return E_NOTIMPL;
-}
-
 HRESULT RenPs::WritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten) {
   bool fEndOfJobByteWritten = false;
   if (pdevobj != nullptr && pdevobj->pdevOEM != nullptr) {

@@ -10,6 +10,8 @@
 #include "RenBase.h"
 
 class ApplicationFeatureServices;
+class MsFeatureManager;
+class WorkflowBase;
 class XOemPdevPs;
 
 // The answers of GetInfo.
@@ -64,6 +66,17 @@ class RenPs : public IPrintOemPS2, public RenBase {
   void ResetFirstWrite() { m_fFirstWriteDone = false; }
 
  private:
+  // ---- the injection dispatcher ----
+  // Through the core driver's DrvWriteSpoolBuf; nothing for no bytes.
+  HRESULT WriteToSpool(PDEVOBJ pdevobj, const void* kpvBytes, DWORD cb);
+  // A build of the job's insertion list, in the insertion code's order.
+  void BuildInsertionList(HANDLE hPrinter, XOemPdevPs* poPdev, XDevmode& roXDevmode, MsFeatureManager& roFeatures,
+                          WorkflowBase* poWorkflow, ApplicationFeatureServices* poServices);
+  // Every item due at the point and page, each page-level one after the
+  // mixed-size N-up guard when its rule holds (none without features).
+  void WriteDueItems(PDEVOBJ pdevobj, XOemPdevPs* poPdev, DWORD dwPoint, DWORD dwPage, MsFeatureManager* poFeatures,
+                     DWORD& rdwResult);
+
   std::atomic<LONG> m_cRef;
   IPrintOemDriverPS* m_pOemDriverPS;
   ApplicationFeatureServices* m_poApplicationFeatureServices;
@@ -71,6 +84,10 @@ class RenPs : public IPrintOemPS2, public RenBase {
   DEVMODEW* m_pServicesDevmode;
   bool m_fFirstWriteDone;
   bool m_fJobTicketPath;
+  // The job's document attributes as its model left them at the start of
+  // the stream, re-applied to the DEVMODE of every later call; empty when
+  // that model could not be built.
+  ByteBuffer m_bbPersistentDocAttributes;
 };
 
 // The live RenPs objects and the server locks of the module.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
+#include "ByteBuffer.h"
 #include "CXString.h"
 #include "DataModelManager.h"
 #include "DataSourceProviderWithDataSources.h"
@@ -24,6 +25,9 @@ bool g_fFailCreation = false;
 void (*g_pfnOnSetPrinterHandle)(HANDLE) = nullptr;
 int g_iProviderObjectsAtRelease = -1;
 DWORD g_dwWorkflowType = 3;
+HRESULT g_hrPsCommand = E_NOTIMPL;
+ProductData* g_pProduct = nullptr;
+ByteBuffer g_bbPdevDevmode;
 
 // The provider's objects that exist, one bit each: watermark, LAN fax,
 // application feature services, user preferences, saved settings.
@@ -42,7 +46,13 @@ class ModelWorkflow : public TestWorkflow {
       g_iProviderObjectsAtRelease = ProviderObjects(m_pDataSourceProvider);
     m_apoModel.reset();
   }
-  ProductData* GetProductDataObj() override { return &m_oProductData; }
+  ProductData* GetProductDataObj() override { return g_pProduct != nullptr ? g_pProduct : &m_oProductData; }
+  HRESULT HandlePsCommand(void*, DWORD, void*, DWORD, void*, void*, DWORD*) override { return g_hrPsCommand; }
+  HRESULT GetDevmodeForPdev(void*, ByteBuffer& rbufDevmode) override {
+    if (g_bbPdevDevmode.getDword() == 0) return E_NOTIMPL;
+    rbufDevmode = g_bbPdevDevmode;
+    return S_OK;
+  }
   ProductStringLoader* GetProductStringLoader() override { return &m_oLoader; }
   DWORD GetWorkFlowType() override { return g_dwWorkflowType; }
 
@@ -72,6 +82,14 @@ class ModelWorkflow : public TestWorkflow {
 TEST_WORKFLOW_EXPORT int TestWorkflowLiveObjects() { return g_iLiveTestWorkflows; }
 // The type every object answers from now on (3 until set).
 TEST_WORKFLOW_EXPORT void TestWorkflowSetWorkflowType(DWORD dwType) { g_dwWorkflowType = dwType; }
+// What every object answers to a PostScript command from now on (E_NOTIMPL until set).
+TEST_WORKFLOW_EXPORT void TestWorkflowSetPsCommandAnswer(HRESULT hr) { g_hrPsCommand = hr; }
+// The DEVMODE every object hands out for a PDEV from now on (none: E_NOTIMPL).
+TEST_WORKFLOW_EXPORT void TestWorkflowSetPdevDevmode(const BYTE* pb, DWORD cb) {
+  g_bbPdevDevmode = cb == 0 ? ByteBuffer() : ByteBuffer(pb, cb);
+}
+// The product every object hands out from now on (null: its own).
+TEST_WORKFLOW_EXPORT void TestWorkflowUseProduct(ProductData* pProduct) { g_pProduct = pProduct; }
 TEST_WORKFLOW_EXPORT void TestWorkflowFailCreation(int iFail) { g_fFailCreation = iFail != 0; }
 // Given to every object made from now on (null: none).
 TEST_WORKFLOW_EXPORT void TestWorkflowOnSetPrinterHandle(void (*pfnOnSetPrinterHandle)(HANDLE)) {

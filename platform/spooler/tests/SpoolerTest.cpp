@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -502,4 +503,55 @@ TEST_F(SpoolerTest, ChangesTakeTheAccessThePlatformRequires) {
       ClosePrinter(h);
     }
   }
+}
+
+TEST_F(SpoolerTest, ADocumentsPagesAndBytesGoIntoItsJobsSpoolFile) {
+  HANDLE h = Add(u"Queue");
+  ASSERT_NE(h, nullptr);
+  char abBlock[] = "%!PS\n";
+  DWORD dwWritten = 7;
+  // Nothing to write into before the document starts.
+  EXPECT_FALSE(WritePrinter(h, abBlock, 5, &dwWritten));
+  EXPECT_EQ(DWORD(ERROR_SPL_NO_STARTDOC), GetLastError());
+  EXPECT_EQ(0u, dwWritten);
+  EXPECT_FALSE(StartPagePrinter(h));
+  EXPECT_FALSE(EndDocPrinter(h));
+  EXPECT_FALSE(WritePrinter(reinterpret_cast<HANDLE>(0x4321), abBlock, 5, &dwWritten));
+  EXPECT_EQ(DWORD(ERROR_INVALID_HANDLE), GetLastError());
+
+  std::u16string strDocument = u"Report";
+  DOC_INFO_1W oDoc{strDocument.data(), nullptr, nullptr};
+  const DWORD kdwJob = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc));
+  ASSERT_NE(0u, kdwJob);
+  std::string strExpected;
+  for (int iPage = 0; iPage < 3; ++iPage) {
+    ASSERT_TRUE(StartPagePrinter(h));
+    ASSERT_TRUE(WritePrinter(h, abBlock, 5, &dwWritten));
+    EXPECT_EQ(5u, dwWritten);
+    strExpected += abBlock;
+    ASSERT_TRUE(EndPagePrinter(h));
+  }
+  EXPECT_TRUE(WritePrinter(h, abBlock, 0, &dwWritten));
+  ASSERT_TRUE(EndDocPrinter(h));
+  EXPECT_FALSE(WritePrinter(h, abBlock, 5, &dwWritten));  // the document has ended
+  std::vector<BYTE> vData;
+  ASSERT_TRUE(plat::ReadJobData(kdwJob, &vData));
+  EXPECT_EQ(strExpected, std::string(vData.begin(), vData.end()));
+  std::vector<BYTE> vInfo(4096);
+  DWORD cbNeeded = 0;
+  ASSERT_TRUE(GetJobW(h, kdwJob, 2, vInfo.data(), DWORD(vInfo.size()), &cbNeeded));
+  EXPECT_EQ(3u, reinterpret_cast<JOB_INFO_2W*>(vInfo.data())->TotalPages);
+  EXPECT_EQ(15u, reinterpret_cast<JOB_INFO_2W*>(vInfo.data())->Size);
+
+  // A spool file already standing where the next job's goes: no job results.
+  const DWORD kdwNext = kdwJob + 1;
+  std::string strName = std::to_string(kdwNext);
+  strName.insert(0, 5 - strName.size(), '0');
+  const std::filesystem::path kSpool =
+      std::filesystem::path(m_root) / "drive_c/Windows/System32/spool/PRINTERS" / (strName + ".SPL");
+  { std::ofstream(kSpool) << "left"; }
+  EXPECT_EQ(0u, StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc)));
+  EXPECT_FALSE(GetJobW(h, kdwNext, 2, vInfo.data(), DWORD(vInfo.size()), &cbNeeded));
+  EXPECT_FALSE(WritePrinter(h, abBlock, 5, &dwWritten));
+  ClosePrinter(h);
 }

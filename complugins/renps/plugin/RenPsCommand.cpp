@@ -1,0 +1,349 @@
+// The PostScript injection dispatcher: at each injection point the job's
+// insertion list is (re)built when due, the items due at the point and page
+// are written, then the point's own action runs. Everything goes out through
+// the core driver's DrvWriteSpoolBuf.
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+
+#include "ApplicationFeatureServices.h"
+#include "AttributeBytesNameSpaces.h"
+#include "AttributeBytesRawList.h"
+#include "DebugOutput.h"
+#include "LastError.h"
+#include "MsFeatureManager.h"
+#include "OrdanAssert.h"
+#include "OrdanException.h"
+#include "OrdanThrowSite.h"
+#include "PdlInsertion.h"
+#include "PersistentAttributes.h"
+#include "PrintDriver.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "RenPs.h"
+#include "WorkflowBase.h"
+#include "XDevmode.h"
+#include "XOemPdevPs.h"
+#include "XPSInsertionCode.h"
+#include "XPdlInsertionData.h"
+#include "WorkflowObjectWithReusableDataModel.h"
+
+namespace {
+
+constexpr LONG kRenPsCmdVal1Up = 7240;
+constexpr LONG kRenPsCmdValEps = 5162;
+constexpr LONG kRenPsCmdValArchive = 5163;
+constexpr LONG kRenPsCmdItemRedirected = 5;
+constexpr LONG kRenPsCmdItemEndOfJobByte = 9;
+constexpr LONG kRenPsCmdItemWatermarkSideJob = 11;
+constexpr LONG kRenPsCmdItemFitToPage = 18;
+constexpr LONG kRenPsCmdAccessKind = 3;
+constexpr ULONGLONG kullRenPsCmdCapabilityRequest = 0x1800;
+
+const char kszRenPsMixedSizeNup[] =
+    "\r\n%%OdqMixedSizeNup\r\n/finalpage where{begin\r\ncurrentdict /finalpage_orig known not {/finalpage_orig "
+    "/finalpage load def} if\r\nfinalpage_orig\r\n/finalpage {/finalpage /finalpage_orig load def} def\r\nend } "
+    "if\r\n";
+const char kszRenPsFitToPageCall[] = "%%ODQFitToPage\r\n/OdqRvkFtpPage where {pop OdqRvkFtpPage} if\r\n";
+const BYTE kbRenPsEndOfJob = 0x04;
+constexpr LONG kRenPsCmdValTarvos = 8430;
+constexpr LONG kRenPsCmdValFennick = 8433;
+const BYTE kabRenPsSeparatorEoj[] = {'\r', '\n', 0x1B, '%', '-', '1', '2', '3', '4', '5', 'X', '@', 'P', 'J', 'L', ' ',
+                                     'E', 'O', 'J', '\r', '\n'};
+static_assert(sizeof(kabRenPsSeparatorEoj) == 21);
+
+bool IsPageLevelFeature(int32_t iFeature) {
+  switch (iFeature) {
+    case DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE:
+    case 46:   // sides
+    case 174:  // media-color
+    case 175:  // media-type
+    case 193:  // input-tray
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsKnownPoint(DWORD dwIndex) {
+  return (dwIndex >= PSINJECT_BEGINSTREAM && dwIndex <= PSINJECT_DOCUMENTPROCESSCOLORSATEND) ||
+         (dwIndex >= PSINJECT_PAGENUMBER && dwIndex <= PSINJECT_ENDPAGECOMMENTS) || dwIndex == PSINJECT_VMSAVE ||
+         dwIndex == PSINJECT_VMRESTORE;
+}
+
+void ShowRenPsCommandException(const std::exception* kpoException, int iLine) {
+  OrdanException::DisplayExceptionMessage(false, false, kpoException, OrdanThrowSite::GetSiteFileName(__FILE__), iLine,
+                                          CXString(u"RenPs::Command"), nullptr, nullptr, CXString(), CXString());
+}
+
+// The working DEVMODE: the PDEV's copy, public and private parts together.
+DEVMODEW* WorkingDevmode(ByteBuffer& rbuf) {
+  if (rbuf.getDword() < sizeof(DEVMODEW)) return nullptr;
+  auto* pDm = reinterpret_cast<DEVMODEW*>(rbuf.getLpbyte());
+  if (static_cast<DWORD>(pDm->dmSize) + pDm->dmDriverExtra > rbuf.getDword()) return nullptr;
+  return pDm;
+}
+
+}  // namespace
+
+HRESULT RenPs::WriteToSpool(PDEVOBJ pdevobj, const void* kpvBytes, DWORD cb) {
+  if (cb == 0) return S_OK;
+  if (m_pOemDriverPS == nullptr) return E_FAIL;
+  DWORD dwWritten = 0;
+  return m_pOemDriverPS->DrvWriteSpoolBuf(pdevobj, const_cast<void*>(kpvBytes), cb, &dwWritten);
+}
+
+HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize, DWORD* pdwResult) {
+  DWORD dwLocalResult = 0;
+  DWORD& rdwResult = pdwResult != nullptr ? *pdwResult : dwLocalResult;
+  try {
+    // 1. Out result, and the job's DEVMODE to work on.
+    rdwResult = ERROR_NOT_SUPPORTED;
+    if (pdevobj == nullptr || pdevobj->pdevOEM == nullptr) return S_OK;
+    auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
+    ByteBuffer bbWorking;
+    poPdev->GetItem(XOemPdev::kJobSettingsItem, bbWorking);
+    const HANDLE khPrinter = pdevobj->hPrinter;
+    CXString csHandleDetails;
+    const bool kfValidPrinter = khPrinter != nullptr && Printer::TestPrinterHandle(khPrinter, csHandleDetails);
+
+    // 2. The job's full model, once, at the start of the stream.
+    bool fDatamodelSucceeded = false;
+    if (dwIndex == PSINJECT_BEGINSTREAM) {
+      Printer::SetflagToRestrictPrinterDriverDataOnRendering(true);
+      m_bbPersistentDocAttributes.clear();
+      DEVMODEW* pWorking = WorkingDevmode(bbWorking);
+      fDatamodelSucceeded = pWorking != nullptr && kfValidPrinter &&
+                    InstantiateDataModelAndValidatePrintTimeDevmode(khPrinter, pWorking, m_pCoreHelper);
+      if (fDatamodelSucceeded) {
+        poPdev->SetItem(XOemPdev::kJobSettingsItem, bbWorking);
+      } else {
+        X_ASSERT(fDatamodelSucceeded, u"Failed to instantiate a full DataModel to merge and convert Devmode at rendering time.");
+      }
+      Printer::SetflagToRestrictPrinterDriverDataOnRendering(false);
+    }
+
+    // 3. Nothing can be done without the job's printer.
+    if (!kfValidPrinter) {
+      X_UNREACHABLE(u"pdevobj->hPrinter is unexpectedly 0x%p, which is invalid. Look back through the call stack to "
+                    u"determine where the bad handle originated. Aborting call but returning S_OK with *pdwReturn = "
+                    u"ERROR_NOT_SUPPORTED.",
+                    khPrinter);
+      return S_OK;
+    }
+
+    // 4. The workflow plug-in object has the first word.
+    const bool kfWorkflowBound = m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(khPrinter) &&
+                                 m_oWorkflowWrapper.GetWorkflowPtr() != nullptr;
+    WorkflowBase* poWorkflow = kfWorkflowBound ? m_oWorkflowWrapper.GetWorkflowPtr() : nullptr;
+    if (poWorkflow != nullptr) {
+      const HRESULT khrWorkflow =
+          poWorkflow->HandlePsCommand(pdevobj, dwIndex, pData, cbSize, poPdev, m_pOemDriverPS, &rdwResult);
+      if (khrWorkflow != E_NOTIMPL) return khrWorkflow;
+      m_oWorkflowWrapper.SetDataSourceProviderPtr(this);
+      ByteBuffer bbReplacement;
+      if (poWorkflow->GetDevmodeForPdev(poPdev, bbReplacement) == S_OK && WorkingDevmode(bbReplacement) != nullptr)
+        bbWorking = bbReplacement;
+    }
+    DEVMODEW* pWorking = WorkingDevmode(bbWorking);
+    ApplicationFeatureServices* poServices =
+        pWorking != nullptr ? GetApplicationFeatureServices(khPrinter, pWorking) : nullptr;
+    if (poWorkflow != nullptr) poWorkflow->m_pApplicationFeatureServices = poServices;
+
+    // 5. The job's settings, with the document attributes of its start.
+    XDevmode oXDevmode(pWorking);
+    if (fDatamodelSucceeded) {
+      AttributeBytesRawList oRawList;
+      oRawList.ImportFromIndexedList(oXDevmode.GetAttributeBytesIndexedListRef());
+      AttributeBytesNameSpaces oNameSpaces;
+      oNameSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), std::move(oRawList));
+      m_bbPersistentDocAttributes = PersistentAttributes(oNameSpaces).GetPersistentAttributesState();
+    } else if (!m_bbPersistentDocAttributes.empty() && pWorking != nullptr) {
+      if (oXDevmode.StoreItem(DEVMODE_KEY_DATAMODEL_DATA, m_bbPersistentDocAttributes))
+        oXDevmode.GenerateBinary(oXDevmode.GetPOemDm());
+    }
+
+    // 6. EPS and archive jobs take no device commands.
+    std::unique_ptr<MsFeatureManager> apoFeatures;
+    if (pWorking != nullptr)
+      apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(khPrinter, oXDevmode, kRenPsCmdAccessKind,
+                                                                        m_pCoreHelper, poServices);
+    bool fDeviceCommands = apoFeatures != nullptr;
+    if (fDeviceCommands) {
+      const LONG klFormat = apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT);
+      if (klFormat == kRenPsCmdValEps || klFormat == kRenPsCmdValArchive) {
+        OutputDebugStringW(u"RenPs::Command(): Omitting all device commands for EPS or PS Archive format job.");
+        fDeviceCommands = false;
+      }
+    }
+    XPdlInsertionData& roList = poPdev->m_oPdlInsertionData;
+    const DWORD kdwPage = poPdev->m_lJobPageCount > 0 ? static_cast<DWORD>(poPdev->m_lJobPageCount) : 1;
+
+    // 7. The insertion list, built or rebuilt when due.
+    if (fDeviceCommands && (roList.m_eState != XPdlInsertionData::LISTBUILT || roList.HasPSInjectionPageSize(kdwPage)))
+      BuildInsertionList(khPrinter, poPdev, oXDevmode, *apoFeatures, poWorkflow, poServices);
+
+    // 8. After a build at the start of the stream: the 5002 items, then the job ticket.
+    if (poWorkflow != nullptr && dwIndex == PSINJECT_BEGINSTREAM) {
+      if (fDeviceCommands) WriteDueItems(pdevobj, poPdev, PDLINSERT_AFTERLISTUPDATE, kdwPage, nullptr, rdwResult);
+      LONG lSideJob = 0;
+      poPdev->GetLongItem(kRenPsCmdItemWatermarkSideJob, lSideJob);
+      if (lSideJob == 0 && fDeviceCommands && pWorking != nullptr) {
+        ByteBuffer bbTicket;
+        PrintDriver oDriver;
+        const ULONGLONG kullCapability = oDriver.GetDriverCapability(khPrinter, kullRenPsCmdCapabilityRequest);
+        if (GenerateJtkf(khPrinter, pWorking, *poPdev, oXDevmode, bbTicket, poPdev->m_ullOptions, kullCapability,
+                         poPdev->m_pProductData, poServices, poPdev->m_pZevOzeFeature)) {
+          // Older Tarvos and Fennick devices end the platform's separator
+          // page's PJL job before the ticket starts its own.
+          ProductData* poProduct = poPdev->m_pProductData;
+          if (poProduct != nullptr) {
+            const DataModelIds::tagValueEnum keFamily = poProduct->GetControllerFamily(true);
+            const double kdVtkq = std::strtod(poProduct->GetInfo(CXString(u"VTKQ_SUPPORT")).GetAsMultiByte(0).data(),
+                                              nullptr);
+            Printer oPrinter(khPrinter);
+            if (kdVtkq < 1.0 && (keFamily == kRenPsCmdValTarvos || keFamily == kRenPsCmdValFennick) &&
+                oPrinter.IsMSSeparatorPageSelected())
+              WriteToSpool(pdevobj, kabRenPsSeparatorEoj, sizeof(kabRenPsSeparatorEoj));
+          }
+          WriteToSpool(pdevobj, bbTicket.getLpbyte(), bbTicket.getDword());
+        }
+      }
+      m_apWorkflowWrapperWithRenderingDataModel.reset();
+    }
+
+    // 9. The items due at this point and page.
+    if (fDeviceCommands)
+      WriteDueItems(pdevobj, poPdev, dwIndex, kdwPage, apoFeatures.get(), rdwResult);
+
+    // 10. The point's own action.
+    HRESULT hr = S_OK;
+    switch (dwIndex) {
+      case PSINJECT_BEGINSTREAM: {
+        ProductData* poProduct = poPdev->m_pProductData;
+        ByteBuffer bbCommand;
+        if (poProduct != nullptr &&
+            poProduct->GetPDLCommand(CXString(u"BeginStream"), CXString(), ProductData::PDL_TYPE_PS, bbCommand,
+                                     nullptr, CXString(), false))
+          WriteToSpool(pdevobj, bbCommand.getLpbyte(), bbCommand.getDword());
+        break;
+      }
+      case PSINJECT_BEGINPROLOG:
+      case PSINJECT_BEGINSETUP:
+      case PSINJECT_SHOWPAGE:
+      case PSINJECT_ENDSETUP:
+        rdwResult = ERROR_SUCCESS;
+        break;
+      case PSINJECT_ENDSTREAM: {
+        ByteBuffer bbItem;
+        if (poPdev->GetItem(kRenPsCmdItemRedirected, bbItem) && !poPdev->GetItem(kRenPsCmdItemEndOfJobByte, bbItem)) {
+          poPdev->SetLongItem(kRenPsCmdItemEndOfJobByte, 1);
+          WriteToSpool(pdevobj, &kbRenPsEndOfJob, 1);
+        }
+        break;
+      }
+      case PSINJECT_BEGINPAGESETUP:
+        if (pWorking != nullptr) {
+          XPSInsertionCode oCode(poWorkflow);
+          oCode.ReportPageDiagnostics(khPrinter, poPdev, oXDevmode, apoFeatures.get(), poServices);
+          const ByteBuffer kbbFill = oCode.GetPageBackgroundFill(oXDevmode);
+          WriteToSpool(pdevobj, kbbFill.getLpbyte(), kbbFill.getDword());
+        }
+        break;
+      case PSINJECT_ENDPAGESETUP: {
+        LONG lFitToPage = 0;
+        if (fDeviceCommands && poPdev->GetLongItem(kRenPsCmdItemFitToPage, lFitToPage) && lFitToPage == 1)
+          WriteToSpool(pdevobj, kszRenPsFitToPageCall, static_cast<DWORD>(std::strlen(kszRenPsFitToPageCall)));
+        rdwResult = ERROR_SUCCESS;
+        break;
+      }
+      default:
+        if (!IsKnownPoint(dwIndex)) {
+          OutputDebugStringW(CXString::FormatString(u"Undefined PSCommand %d!", static_cast<int>(dwIndex)).GetLpcwstr());
+          rdwResult = ERROR_NOT_SUPPORTED;
+          hr = E_NOTIMPL;
+        }
+        break;
+    }
+    return hr;
+  } catch (const std::bad_alloc& e) {
+    ShowRenPsCommandException(&e, __LINE__);
+  } catch (const std::exception& e) {
+    ShowRenPsCommandException(&e, __LINE__);
+  } catch (...) {
+    ShowRenPsCommandException(nullptr, __LINE__);
+  }
+  return E_FAIL;
+}
+
+void RenPs::BuildInsertionList(HANDLE hPrinter, XOemPdevPs* poPdev, XDevmode& roXDevmode, MsFeatureManager& roFeatures,
+                               WorkflowBase* poWorkflow, ApplicationFeatureServices* poServices) {
+  XPdlInsertionData& roList = poPdev->m_oPdlInsertionData;
+  const DWORD kdwPage = poPdev->m_lJobPageCount > 0 ? static_cast<DWORD>(poPdev->m_lJobPageCount) : 1;
+  roList.UpdateDevmodePaperSizeFromPSInjection(&roFeatures, kdwPage,
+                                               roXDevmode.GetPPublicDevmode() != nullptr &&
+                                                   roXDevmode.GetPPublicDevmode()->dmPaperSize > 9999);
+  XPSInsertionCode oCode(poWorkflow);
+  if (roXDevmode.GetAttributeBytesIndexedListRef().IsEmpty()) {
+    OutputDebugStringW(u"PS command callback - skipping device command generation-Devmode has no AttributeBytes data.");
+    return;
+  }
+  OutputDebugStringW(CXString::FormatString(u"~~~Starting PDL insertion command list update. (m_fInitialized=%u)",
+                                            roList.m_fInitialized ? 1u : 0u)
+                         .GetLpcwstr());
+  roList.StartUpdate();
+  roList.m_fCommandsChanged = false;
+  if (poPdev->m_oDriverCollation.fDriverCollationActive)
+    roFeatures.SetMsIntegerFeatureValue(DataModelIds::FEAT_MS_COPIES, 1);
+  bool fUpn = false;
+  const CXString kcsUser = GetJobUserName(hPrinter, *poPdev, roXDevmode, fUpn);
+  oCode.Initialize(hPrinter, poPdev, roXDevmode, &roFeatures, roList, kcsUser, poServices, fUpn);
+  m_fJobTicketPath = oCode.m_fProductivityPackInstalled;
+  ProductData* poProduct = oCode.GetProductData();
+  const bool kfPjlFirst = oCode.UsesPjlStreamMarks();
+  if (poProduct != nullptr && poProduct->IsVTKQSupported() && m_fJobTicketPath) {
+    oCode.GeneratePdlInsertions(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
+  } else if (oCode.m_eControllerFamily == 8431 || oCode.m_eControllerFamily == 8434 ||
+             oCode.IsUniversalDriverProduct()) {
+    oCode.AddPjlJobFraming(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
+    oCode.AddStreamStartMark(roList, kfPjlFirst);
+    if (kfPjlFirst) oCode.AddPjlJobHeader(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
+    oCode.GeneratePdlInsertions(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
+    oCode.AddStreamEndMark(roList, kfPjlFirst);
+  } else {
+    oCode.GeneratePdlInsertions(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
+  }
+  roList.UpdateDone();
+}
+
+void RenPs::WriteDueItems(PDEVOBJ pdevobj, XOemPdevPs* poPdev, DWORD dwPoint, DWORD dwPage,
+                          MsFeatureManager* poFeatures, DWORD& rdwResult) {
+  XPdlInsertionData& roList = poPdev->m_oPdlInsertionData;
+  if (dwPoint == PDLINSERT_AFTERLISTUPDATE)
+    OutputDebugStringW(CXString::FormatString(u"~~~Emitting PDL for insertion Point=%u", dwPoint).GetLpcwstr());
+  bool fMixedSizeRuleFired = false;
+  const bool kfChangedAtPageSetup =
+      dwPoint == PSINJECT_BEGINPAGESETUP && roList.HavePageLevelAttributesChangedAtPageSetup();
+  PdlInsertion oItem;
+  while (roList.GetNextItemToEmit(dwPoint, oItem, dwPage)) {
+    if (dwPoint != PDLINSERT_AFTERLISTUPDATE) OutputDebugStringW(u"Time to emit some PDL");
+    OutputDebugStringW(CXString::FormatString(u"~~~~~~Emitting PDL: Feature=%d, eMode=%u", oItem.iFeatUniqueId,
+                                              static_cast<DWORD>(oItem.eMode))
+                           .GetLpcwstr());
+    if (poFeatures != nullptr && IsPageLevelFeature(oItem.iFeatUniqueId)) {
+      const bool kfLaterPageSetup = oItem.dwInsertionPoint == PDLINSERT_ANYSETUP && dwPage != 1;
+      const bool kfChangedHere = kfChangedAtPageSetup && !fMixedSizeRuleFired;
+      if (kfLaterPageSetup || kfChangedHere) {
+        fMixedSizeRuleFired = true;
+        if (poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_NUP) != kRenPsCmdVal1Up)
+          WriteToSpool(pdevobj, kszRenPsMixedSizeNup, static_cast<DWORD>(std::strlen(kszRenPsMixedSizeNup)));
+      }
+    }
+    if (oItem.bbData.getDword() != 0) {
+      WriteToSpool(pdevobj, oItem.bbData.getLpbyte(), oItem.bbData.getDword());
+      rdwResult = ERROR_SUCCESS;
+    }
+  }
+}

@@ -1,0 +1,412 @@
+// The PostScript plug-in's injection dispatcher: what it writes at the core
+// driver's injection points for a job, through the core driver's
+// DrvWriteSpoolBuf, on a PostScript printer bound to the tests' workflow.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesStringValue.h"
+#include "CapabilityWordPrinter.h"
+#include "CoreDriverDevmode.h"
+#include "CoreDriverPs.h"
+#include "PeerProgram.h"
+#include "PdlInsertion.h"
+#include "PjlPostScriptJob.h"
+#include "XPdlInsertionData.h"
+#include "LastError.h"
+#include "MsFeatureManager.h"
+#include "OrdanUtilities.h"
+#include "PersistentAttributes.h"
+#include "PrintOemPS.h"
+#include "ProductData.h"
+#include "RecordedReports.h"
+#include "RenPs.h"
+#include "Spooler.h"
+#include "WorkflowTestSupport.h"
+#include "XDevmode.h"
+#include "XDevmodeBytes.h"
+#include "XOemPdevPs.h"
+
+namespace oemrendercommandtest {
+
+// The core driver's PostScript helper: what the plug-in writes, in order.
+class SpoolRecorder : public IPrintOemDriverPS {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (IsEqualGUID(riid, IID_IPrintOemDriverPS)) {
+      *ppv = this;
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT DrvGetDriverSetting(void*, PCSTR, void*, DWORD, PDWORD, PDWORD) override { return E_NOTIMPL; }
+  HRESULT DrvWriteSpoolBuf(PDEVOBJ, void* pBuffer, DWORD cbSize, DWORD* pdwBytesWritten) override {
+    m_str.append(static_cast<const char*>(pBuffer), cbSize);
+    ++m_cWrites;
+    if (pdwBytesWritten != nullptr) *pdwBytesWritten = cbSize;
+    return S_OK;
+  }
+  std::string m_str;
+  int m_cWrites = 0;
+};
+
+constexpr LONG kValEps = 5162;
+constexpr LONG kValSpeed = 5160;
+
+class OemRenderCommandTest : public workflowtest::WorkflowBindingTest {
+ protected:
+  void SetUp() override {
+    WorkflowBindingTest::SetUp();
+    m_hPrinter = AddPostScriptFlowplugPrinter();
+    ASSERT_NE(nullptr, m_hPrinter);
+    m_hFlowplug = LoadLibraryExW(workflowtest::kFlowplugPath, nullptr, 0);
+    ASSERT_NE(nullptr, m_hFlowplug);
+    SetPsCommandAnswer(E_NOTIMPL);
+    m_poRenPs = new RenPs();
+    ASSERT_EQ(S_OK, m_poRenPs->PublishDriverInterface(&m_oSpool));
+    m_oPdev.m_pOemDriverPS = &m_oSpool;
+    m_oDevobj.hPrinter = m_hPrinter;
+    m_oDevobj.pdevOEM = &m_oPdev;
+  }
+  void TearDown() override {
+    m_poRenPs->Release();
+    UseProduct(m_hFlowplug, nullptr);
+    m_apoProduct.reset();
+    ResetProductData();
+    SetPsCommandAnswer(E_NOTIMPL);
+    SetPdevDevmode(ByteBuffer());
+    if (m_hFlowplug != nullptr) FreeLibrary(m_hFlowplug);
+    WorkflowBindingTest::TearDown();
+  }
+  // A PostScript printer of a driver of its own (capability answers are kept
+  // by driver name) that binds the tests' workflow library.
+  HANDLE AddPostScriptFlowplugPrinter() {
+    // The handle test looks for the library of the code among the driver's files.
+    const CXString kcsModule = OrdanUtilities::getFileNameFromFullPath(OrdanUtilities::getModuleName());
+    std::u16string driver = u"Driver of the command printer", path = u"C:\\D\\core.dll",
+                   list = workflowtest::FileList({u"C:\\D\\core.dll", u"C:\\D\\FLOWPLUG.DLL",
+                                                  u"C:\\D\\" + recordedreports::Str(kcsModule)});
+    DRIVER_INFO_3W info{};
+    info.cVersion = 3;
+    info.pName = driver.data();
+    info.pDriverPath = path.data();
+    info.pDependentFiles = list.data();
+    EXPECT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
+    std::u16string printer = u"Command printer", port = u"LPT1:";
+    PRINTER_INFO_2W printerInfo{};
+    printerInfo.pPrinterName = printer.data();
+    printerInfo.pPortName = port.data();
+    printerInfo.pDriverName = driver.data();
+    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printerInfo));
+    if (h == nullptr) return nullptr;
+    m_vhPrinters.push_back(h);
+    BYTE abBase[8] = {};
+    for (int i = 0; i < 8; ++i) abBase[i] = BYTE((msdevmodetest::kPsColor & DRVCAP_BASE_DRIVER_MASK) >> (8 * i));
+    SetPrinterDataExW(h, u"PrinterDriverData", u"xBaseDriverCaps", REG_BINARY, abBase, sizeof(abBase));
+    const std::u16string kPdl(u"postscript\0", 11), kColor(u"color\0", 6);
+    SetPrinterDataExW(h, u"PrinterDriverData", u"xPDL", REG_SZ, (LPBYTE)kPdl.data(), DWORD(kPdl.size() * 2));
+    SetPrinterDataExW(h, u"PrinterDriverData", u"xColor", REG_SZ, (LPBYTE)kColor.data(), DWORD(kColor.size() * 2));
+    return h;
+  }
+  static void ResetProductData() {
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_sTransientPath.Empty();
+  }
+  static void UseProduct(HMODULE hFlowplug, ProductData* pProduct) {
+    auto pfn = workflowtest::TestExport<void (*)(ProductData*)>(hFlowplug, "TestWorkflowUseProduct");
+    ASSERT_NE(nullptr, pfn);
+    pfn(pProduct);
+  }
+  // The universal driver's product (a fallback-family product), whose PDL
+  // command file has a PostScript "BeginStream" command, for the workflow.
+  void UseUniversalProduct(HMODULE hFlowplug) {
+    ResetProductData();
+    ProductData::m_sTransientPath = CXString(u"C:\\PsCommandProduct");
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(
+        CXString(u"Ordan Ps Test"), CXString(u"CONTROLLERFAMILY=T;FAMPATH=UPD0;PDL=pdl.xml;"));
+    m_apoProduct =
+        std::make_unique<ProductData>(nullptr, CXString(u"Ps Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    std::string strFolder = recordedreports::Narrow(m_apoProduct->GetPublicDCPFolderPath(true).GetLpcwstr());
+    ASSERT_EQ(0u, strFolder.rfind("C:\\", 0)) << strFolder;
+    strFolder = m_oRoot.Root() + "/drive_c/" + strFolder.substr(3);
+    std::replace(strFolder.begin(), strFolder.end(), '\\', '/');
+    std::filesystem::create_directories(strFolder);
+    std::ofstream(strFolder + "/pdl.xml")
+        << "<FeatureSet><Description>BeginStream</Description><FeatureItem><Description></Description>"
+           "<Instruction>%%ODQBeginStream\n</Instruction><PDLSet><PDL>PS</PDL></PDLSet></FeatureItem></FeatureSet>";
+    UseProduct(hFlowplug, m_apoProduct.get());
+  }
+  void SetPsCommandAnswer(HRESULT hr) {
+    auto pfn = workflowtest::TestExport<void (*)(HRESULT)>(m_hFlowplug, "TestWorkflowSetPsCommandAnswer");
+    ASSERT_NE(nullptr, pfn);
+    pfn(hr);
+  }
+  void SetPdevDevmode(const ByteBuffer& krbuf) {
+    auto pfn = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hFlowplug, "TestWorkflowSetPdevDevmode");
+    ASSERT_NE(nullptr, pfn);
+    pfn(krbuf.getLpbyte(), krbuf.getDword());
+  }
+  // The job's DEVMODE with a private part holding a job name, in the output
+  // format given, stored as the PDEV's item 1.
+  void StoreJobDevmode(LONG lOutputFormat) {
+    CoreDriverDevmode oDm(CoreDriverKind::PostScript, 724, static_cast<WORD>(xdevmodebytes::kcbPart));
+    const std::vector<uint8_t> kvPart = xdevmodebytes::Part({});
+    std::copy(kvPart.begin(), kvPart.end(), oDm.CorePart() + oDm.CorePartSize());
+    {
+      XDevmode oXDm(oDm.Get());
+      AttributeBytesIndexedList oList;
+      oList.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Command job")));
+      oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    }
+    // The core driver keeps the output format as a word of its part.
+    oDm.SetCoreWord(124, lOutputFormat == kValEps ? 2 : 0);
+    {
+      XDevmode oXDm(oDm.Get());
+      auto apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(m_hPrinter, oXDm, 3, nullptr, nullptr);
+      EXPECT_EQ(lOutputFormat, apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT));
+    }
+    ByteBuffer oBytes;
+    oBytes.appendLpbyte(reinterpret_cast<const BYTE*>(oDm.Get()), static_cast<DWORD>(oDm.Size()));
+    m_oPdev.SetItem(XOemPdev::kJobSettingsItem, oBytes);
+    // The model's validation at the start of the stream keeps the output
+    // format to the printer's own; the workflow hands the job's back.
+    SetPdevDevmode(oBytes);
+  }
+  HRESULT Command(DWORD dwIndex, DWORD& rdwResult) {
+    rdwResult = 12345;
+    return m_poRenPs->Command(&m_oDevobj, dwIndex, nullptr, 0, &rdwResult);
+  }
+
+  HANDLE m_hPrinter = nullptr;
+  HMODULE m_hFlowplug = nullptr;
+  std::unique_ptr<ProductData> m_apoProduct;
+  RenPs* m_poRenPs = nullptr;
+  SpoolRecorder m_oSpool;
+  XOemPdevPs m_oPdev;
+  DEVOBJ m_oDevobj{};
+};
+
+TEST_F(OemRenderCommandTest, AnEpsJobGetsNoInsertionItemsAndNoTicketButItsBeginStream) {
+  UseUniversalProduct(m_hFlowplug);
+  m_oPdev.m_pProductData = m_apoProduct.get();
+  StoreJobDevmode(kValEps);
+  DWORD dwResult = 0;
+  for (DWORD dwPoint : {DWORD(PSINJECT_BEGINSTREAM), DWORD(PSINJECT_PSADOBE), DWORD(PSINJECT_BEGINSETUP),
+                        DWORD(PSINJECT_BEGINPAGESETUP), DWORD(PSINJECT_EOF)}) {
+    EXPECT_EQ(S_OK, Command(dwPoint, dwResult)) << dwPoint;
+  }
+  EXPECT_EQ(XPdlInsertionData::NOLIST, m_oPdev.m_oPdlInsertionData.m_eState);
+  EXPECT_TRUE(m_oPdev.m_oPdlInsertionData.m_lstItems.empty());
+  EXPECT_EQ(std::string::npos, m_oSpool.m_str.find("ODQbegin")) << m_oSpool.m_str;
+  EXPECT_EQ(std::string::npos, m_oSpool.m_str.find("@PJL")) << m_oSpool.m_str;
+  EXPECT_EQ(std::string::npos, m_oSpool.m_str.find("<?xml")) << m_oSpool.m_str;
+  EXPECT_EQ("%%ODQBeginStream\n", m_oSpool.m_str);
+}
+
+TEST_F(OemRenderCommandTest, AWorkflowAnsweringItselfSuppressesAllOutputOfThePoint) {
+  StoreJobDevmode(kValSpeed);
+  SetPsCommandAnswer(S_OK);
+  DWORD dwResult = 0;
+  for (DWORD dwPoint : {DWORD(PSINJECT_BEGINSTREAM), DWORD(PSINJECT_BEGINSETUP), DWORD(PSINJECT_ENDPAGESETUP),
+                        DWORD(PSINJECT_ENDSTREAM)}) {
+    m_oPdev.SetLongItem(5, 1);
+    EXPECT_EQ(S_OK, Command(dwPoint, dwResult)) << dwPoint;
+    EXPECT_EQ(DWORD(ERROR_NOT_SUPPORTED), dwResult) << dwPoint;
+  }
+  EXPECT_EQ(0, m_oSpool.m_cWrites) << m_oSpool.m_str;
+  EXPECT_EQ(XPdlInsertionData::NOLIST, m_oPdev.m_oPdlInsertionData.m_eState);
+  // Another answer is the call's result.
+  SetPsCommandAnswer(E_FAIL);
+  EXPECT_EQ(E_FAIL, Command(PSINJECT_BEGINSETUP, dwResult));
+  EXPECT_EQ(0, m_oSpool.m_cWrites);
+}
+
+TEST_F(OemRenderCommandTest, EndOfStreamWritesTheEndOfJobByteOnceForARedirectedJob) {
+  StoreJobDevmode(kValSpeed);
+  struct Case {
+    bool fRedirected;
+    bool fByteWrittenBefore;
+    size_t cBytes;
+  };
+  for (const Case& k : {Case{true, false, 1}, Case{false, false, 0}, Case{true, true, 0}}) {
+    XOemPdevPs oPdev;
+    ByteBuffer oDevmode;
+    m_oPdev.GetItem(1, oDevmode);
+    oPdev.SetItem(1, oDevmode);
+    oPdev.m_pOemDriverPS = &m_oSpool;
+    if (k.fRedirected) oPdev.SetLongItem(5, 1);
+    if (k.fByteWrittenBefore) oPdev.SetLongItem(9, 1);
+    m_oDevobj.pdevOEM = &oPdev;
+    m_oSpool.m_str.clear();
+    DWORD dwResult = 0;
+    EXPECT_EQ(S_OK, Command(PSINJECT_ENDSTREAM, dwResult));
+    EXPECT_EQ(S_OK, Command(PSINJECT_ENDSTREAM, dwResult));
+    const size_t kcEnd = std::count(m_oSpool.m_str.begin(), m_oSpool.m_str.end(), '\x04');
+    EXPECT_EQ(k.cBytes, kcEnd) << k.fRedirected << k.fByteWrittenBefore;
+    ByteBuffer oItem;
+    EXPECT_EQ(k.fRedirected, oPdev.GetItem(9, oItem));
+    m_oDevobj.pdevOEM = &m_oPdev;
+  }
+}
+
+TEST_F(OemRenderCommandTest, PointsOutsideThePlatformsAreNotImplemented) {
+  StoreJobDevmode(kValSpeed);
+  struct Case {
+    DWORD dwPoint;
+    HRESULT hr;
+    DWORD dwResult;
+  };
+  for (const Case& k : {Case{0, E_NOTIMPL, ERROR_NOT_SUPPORTED}, Case{22, E_NOTIMPL, ERROR_NOT_SUPPORTED},
+                        Case{150, E_NOTIMPL, ERROR_NOT_SUPPORTED}, Case{PSINJECT_BEGINSETUP, S_OK, ERROR_SUCCESS},
+                        Case{PSINJECT_SHOWPAGE, S_OK, ERROR_SUCCESS}, Case{PSINJECT_PAGETRAILER, S_OK,
+                                                                           ERROR_NOT_SUPPORTED}}) {
+    DWORD dwResult = 0;
+    EXPECT_EQ(k.hr, Command(k.dwPoint, dwResult)) << k.dwPoint;
+    EXPECT_EQ(k.dwResult, dwResult) << k.dwPoint;
+  }
+}
+
+TEST_F(OemRenderCommandTest, AnInvalidPrinterHandleEndsTheCallWithNothingWritten) {
+  StoreJobDevmode(kValSpeed);
+  m_oDevobj.hPrinter = reinterpret_cast<HANDLE>(0x1234);
+  DWORD dwResult = 0;
+  EXPECT_EQ(S_OK, Command(PSINJECT_BEGINSETUP, dwResult));
+  EXPECT_EQ(DWORD(ERROR_NOT_SUPPORTED), dwResult);
+  EXPECT_EQ(0, m_oSpool.m_cWrites);
+  EXPECT_GE(recordedreports::CountReports(u"pdevobj->hPrinter is unexpectedly"), 1u);
+}
+
+TEST_F(OemRenderCommandTest, PageLevelItemsOfLaterPagesFollowTheMixedSizeGuardUnlessOneUp) {
+  struct Case {
+    WORD wNupWord;  // the core driver's N-up word: 0 one page per sheet, 1 more
+    DWORD dwPage;
+    int32_t iFeature;
+    bool fGuard;
+  };
+  for (const Case& k : {Case{1, 2, DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, true}, Case{1, 2, 193, true},
+                        Case{1, 1, 193, false}, Case{1, 2, 77, false}, Case{0, 2, 193, false}}) {
+    StoreJobDevmode(kValSpeed);
+    ByteBuffer oBytes;
+    m_oPdev.GetItem(1, oBytes);
+    reinterpret_cast<WORD*>(oBytes.getLpbyte() + sizeof(DEVMODEW) + 136)[0] = k.wNupWord;
+    m_oPdev.SetItem(1, oBytes);
+    SetPdevDevmode(oBytes);
+    // A built list with one page-level item for every set-up.
+    XPdlInsertionData& roList = m_oPdev.m_oPdlInsertionData;
+    roList = XPdlInsertionData();
+    roList.StartUpdate();
+    PdlInsertion oItem;
+    oItem.iFeatUniqueId = k.iFeature;
+    oItem.bbData = ByteBuffer(reinterpret_cast<const BYTE*>("%item\n"), 6);
+    oItem.dwInsertionPoint = PDLINSERT_ANYSETUP;
+    oItem.eMode = PdlInsertion::PDLMODE_EVERY_PAGE;
+    roList.AddOrUpdateItem(oItem);
+    roList.UpdateDone();
+    m_oPdev.m_lJobPageCount = static_cast<LONG>(k.dwPage);
+    m_oSpool.m_str.clear();
+    DWORD dwResult = 0;
+    EXPECT_EQ(S_OK, Command(PSINJECT_BEGINSETUP, dwResult));
+    EXPECT_EQ(DWORD(ERROR_SUCCESS), dwResult);
+    const std::string kstrGuard = "\r\n%%OdqMixedSizeNup\r\n";
+    EXPECT_EQ(k.fGuard, m_oSpool.m_str.rfind(kstrGuard, 0) == 0) << k.wNupWord << " " << k.dwPage << " " << k.iFeature
+                                                                 << ": " << m_oSpool.m_str;
+    EXPECT_NE(std::string::npos, m_oSpool.m_str.find("%item\n"));
+  }
+}
+
+// A job of the universal driver's product printed by the core PostScript
+// driver's stand-in, with the module loaded as the core driver loads it.
+class OemRenderUniversalJobTest : public OemRenderCommandTest {
+ protected:
+  void SetUp() override {
+    OemRenderCommandTest::SetUp();
+    const std::string kstrFolder = m_oRoot.Root() + "/drive_c/drivers/ordan";
+    std::filesystem::create_directories(kstrFolder);
+    std::filesystem::copy_file(TestProgramFolder() + "/inkpath.dll", kstrFolder + "/inkpath.dll");
+    // The module binds the workflow library beside itself.
+    std::filesystem::copy_file(TestProgramFolder() + "/ticketsvc-modules/exports/flowplug.dll",
+                               kstrFolder + "/flowplug.dll");
+    m_hDriverFlowplug = LoadLibraryExW(kszDriverFlowplug, nullptr, 0);
+    ASSERT_NE(nullptr, m_hDriverFlowplug);
+    UseUniversalProduct(m_hDriverFlowplug);
+  }
+  void TearDown() override {
+    UseProduct(m_hDriverFlowplug, nullptr);
+    if (m_hDriverFlowplug != nullptr) {
+      auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+      if (pfnDevmode != nullptr) pfnDevmode(nullptr, 0);
+      FreeLibrary(m_hDriverFlowplug);
+    }
+    OemRenderCommandTest::TearDown();
+  }
+  static constexpr const char16_t* kszDriverFlowplug = u"C:\\drivers\\ordan\\flowplug.dll";
+  HMODULE m_hDriverFlowplug = nullptr;
+};
+
+TEST_F(OemRenderUniversalJobTest, ATwoPageJobIsFramedByPjlAndRendersTwoA4Pages) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  StoreJobDevmode(kValSpeed);
+  ByteBuffer oDevmodeBytes;
+  m_oPdev.GetItem(1, oDevmodeBytes);
+  auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+  ASSERT_NE(nullptr, pfnDevmode);
+  pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+  std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+  CoreDriverPs oCore;
+  ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+  ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+  ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())));
+  ASSERT_TRUE(oCore.PrintJob(u"Two pages", 0, 2));
+  EXPECT_FALSE(oCore.SpoolWriteFailed());
+  ASSERT_NE(0u, oCore.SpoolJobId());
+  // The spooler's job holds what the core driver wrote, in order.
+  std::vector<BYTE> vSpooled;
+  ASSERT_TRUE(plat::ReadJobData(oCore.SpoolJobId(), &vSpooled));
+  EXPECT_EQ(oCore.Output(), vSpooled);
+  JOB_INFO_2W* pInfo = nullptr;
+  std::vector<BYTE> vInfo(4096);
+  DWORD cbNeeded = 0;
+  ASSERT_TRUE(GetJobW(m_hPrinter, oCore.SpoolJobId(), 2, vInfo.data(), static_cast<DWORD>(vInfo.size()), &cbNeeded));
+  pInfo = reinterpret_cast<JOB_INFO_2W*>(vInfo.data());
+  EXPECT_EQ(2u, pInfo->TotalPages);
+  EXPECT_EQ(vSpooled.size(), pInfo->Size);
+
+  const std::string kstrJob(vSpooled.begin(), vSpooled.end());
+  const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(kstrJob);
+  EXPECT_TRUE(koJob.fFramed) << kstrJob;
+  ASSERT_GE(koJob.vPjlLines.size(), 3u) << kstrJob;
+  // The document name the job started with names the PJL job.
+  EXPECT_EQ("@PJL JOB NAME = \"Two pages\"", koJob.vPjlLines.front());
+  EXPECT_EQ("@PJL ENTER LANGUAGE = POSTSCRIPT", koJob.vPjlLines[koJob.vPjlLines.size() - 2]);
+  EXPECT_EQ("@PJL EOJ", koJob.vPjlLines.back());
+  // The application's page injections are in the job.
+  EXPECT_NE(std::string::npos, koJob.strPostScript.find("%%ODQInjectedPage: 2\n"));
+  // The opening marker, then the product's own start of the stream.
+  EXPECT_NE(std::string::npos, koJob.strPostScript.find("%!PS\n%%ODQbegin\n%%ODQBeginStream\n%!PS-Adobe-3.0\n"))
+      << koJob.strPostScript;
+  const std::filesystem::path kDir = std::filesystem::path(m_oRoot.Root()) / "gs";
+  const std::vector<std::filesystem::path> kvPages = pjlpostscriptjob::Render(koJob.strPostScript, kDir);
+  ASSERT_EQ(2u, kvPages.size()) << koJob.strPostScript;
+  for (const auto& krPage : kvPages) {
+    const pjlpostscriptjob::PngSize koSize = pjlpostscriptjob::ReadPngSize(krPage);
+    EXPECT_EQ(595u, koSize.uWidth);
+    EXPECT_EQ(842u, koSize.uHeight);
+  }
+  EXPECT_EQ(S_OK, oCore.DisablePdev());
+  oCore.Unload();
+}
+
+}  // namespace oemrendercommandtest

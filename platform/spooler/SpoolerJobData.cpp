@@ -1,0 +1,172 @@
+// The data of a spooler job: the handle that started the document writes its
+// bytes into the job's spool file (the five-digit job id and ".SPL" in the
+// spooler's PRINTERS folder, created new for the job, written as the
+// spooler) and counts its
+// pages; the end of the document records the page count and the size with
+// the job and lets the handle start another.
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "LastError.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "Registry.h"
+#include "Spooler.h"
+#include "SpoolerInternal.h"
+
+using namespace platspool;
+
+namespace {
+
+constexpr char16_t kSpoolFolder[] = u"C:\\Windows\\System32\\spool\\PRINTERS";
+
+struct OpenDocument {
+  std::u16string printer;
+  DWORD jobId = 0;
+  DWORD pages = 0;
+  DWORD size = 0;
+  bool inPage = false;
+};
+
+std::mutex g_documentsLock;
+std::map<HANDLE, OpenDocument> g_documents;
+
+std::u16string SpoolFileOf(DWORD jobId) {
+  const std::string digits = std::to_string(jobId);
+  std::u16string name(5 > digits.size() ? 5 - digits.size() : 0, u'0');
+  name.append(digits.begin(), digits.end());
+  return std::u16string(kSpoolFolder) + u"\\" + name + u".SPL";
+}
+
+std::u16string JobKeyPath(const std::u16string& printer, DWORD jobId) {
+  const std::string digits = std::to_string(jobId);
+  return KeyOf(printer) + u"\\Jobs\\" + std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+namespace platspool {
+
+// Called by StartDocPrinterW once the job exists: a fresh, empty spool file.
+bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId) {
+  AsSpooler self;
+  CreateDirectoryW(u"C:\\Windows", nullptr);
+  CreateDirectoryW(u"C:\\Windows\\System32", nullptr);
+  CreateDirectoryW(u"C:\\Windows\\System32\\spool", nullptr);
+  CreateDirectoryW(kSpoolFolder, nullptr);
+  const HANDLE hFile = CreateFileW(SpoolFileOf(jobId).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(hFile);
+  std::lock_guard<std::mutex> lock(g_documentsLock);
+  OpenDocument& document = g_documents[hPrinter];
+  document = OpenDocument{};
+  document.printer = printer;
+  document.jobId = jobId;
+  return true;
+}
+
+// A closed handle's document ends with it.
+void ForgetJobData(HANDLE hPrinter) {
+  std::lock_guard<std::mutex> lock(g_documentsLock);
+  g_documents.erase(hPrinter);
+}
+
+}  // namespace platspool
+
+BOOL StartPagePrinter(HANDLE hPrinter) {
+  std::lock_guard<std::mutex> lock(g_documentsLock);
+  auto it = g_documents.find(hPrinter);
+  if (it == g_documents.end()) {
+    SetLastError(NameOf(hPrinter, nullptr) ? ERROR_SPL_NO_STARTDOC : ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  ++it->second.pages;
+  it->second.inPage = true;
+  return TRUE;
+}
+
+BOOL EndPagePrinter(HANDLE hPrinter) {
+  std::lock_guard<std::mutex> lock(g_documentsLock);
+  auto it = g_documents.find(hPrinter);
+  if (it == g_documents.end()) {
+    SetLastError(NameOf(hPrinter, nullptr) ? ERROR_SPL_NO_STARTDOC : ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  it->second.inPage = false;
+  return TRUE;
+}
+
+BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) {
+  if (pcWritten != nullptr) *pcWritten = 0;
+  if (pBuf == nullptr && cbBuf != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(g_documentsLock);
+  auto it = g_documents.find(hPrinter);
+  if (it == g_documents.end()) {
+    SetLastError(NameOf(hPrinter, nullptr) ? ERROR_SPL_NO_STARTDOC : ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (cbBuf == 0) return TRUE;
+  AsSpooler self;
+  // Appended to the file the document's start made; never one made here.
+  const HANDLE hFile = CreateFileW(SpoolFileOf(it->second.jobId).c_str(), FILE_APPEND_DATA, 0, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) return FALSE;
+  DWORD written = 0;
+  SetFilePointer(hFile, 0, nullptr, FILE_END);
+  const BOOL ok = WriteFile(hFile, pBuf, cbBuf, &written, nullptr);
+  const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+  CloseHandle(hFile);
+  it->second.size += written;
+  if (pcWritten != nullptr) *pcWritten = written;
+  if (!ok) SetLastError(error);
+  return ok && written == cbBuf;
+}
+
+BOOL EndDocPrinter(HANDLE hPrinter) {
+  OpenDocument document;
+  {
+    std::lock_guard<std::mutex> lock(g_documentsLock);
+    auto it = g_documents.find(hPrinter);
+    if (it == g_documents.end()) {
+      SetLastError(NameOf(hPrinter, nullptr) ? ERROR_SPL_NO_STARTDOC : ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    document = it->second;
+    g_documents.erase(it);
+  }
+  AsSpooler self;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(document.printer, document.jobId).c_str(), 0, KEY_WRITE, &key) ==
+      ERROR_SUCCESS) {
+    RegSetValueExW(key, u"TotalPages", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&document.pages), sizeof(DWORD));
+    RegSetValueExW(key, u"Size", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&document.size), sizeof(DWORD));
+    RegCloseKey(key);
+  }
+  return TRUE;
+}
+
+namespace plat {
+
+BOOL ReadJobData(DWORD dwJobId, std::vector<BYTE>* pData) {
+  if (pData == nullptr) return FALSE;
+  pData->clear();
+  AsSpooler self;
+  const HANDLE hFile = CreateFileW(SpoolFileOf(dwJobId).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) return FALSE;
+  BYTE buffer[8192];
+  DWORD read = 0;
+  BOOL ok = TRUE;
+  while ((ok = ReadFile(hFile, buffer, sizeof(buffer), &read, nullptr)) && read != 0)
+    pData->insert(pData->end(), buffer, buffer + read);
+  CloseHandle(hFile);
+  return ok;
+}
+
+}  // namespace plat
