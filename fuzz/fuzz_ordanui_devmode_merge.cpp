@@ -15,6 +15,7 @@
 #include "DevmodeFuzzInput.h"
 #include "FuzzPrinters.h"
 #include "FuzzSupport.h"
+#include "Registry.h"
 #include "Spooler.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "FuzzPrinters.h"
 #include "FuzzSupport.h"
 #include "OrdanUtilities.h"
+#include "Registry.h"
 #include "Spooler.h"
 
 namespace {
