@@ -184,7 +184,7 @@ PDLMACRO* Gen5xGenerateWmPDL(HDC /*hdc*/, DEVMODEW* pDevmode, LPCWSTR pszPrinter
   }
   FILETIME ftNow{};
   GetSystemTimeAsFileTime(&ftNow);
-  // The drawing objects close the file.
+  // xWmDraw closes the file on every path, drawn or not.
   xWmDraw(hPrinter, hdcJob, iId, dwFlags, ftNow, pCopy, iScalePercent, const_cast<LPWSTR>(pszIniPath), hFile,
           iPdlFlags, sizeHalftone, rbbHalftoneMatrix, rbbToneTable, iScreenCompatible);
   DeleteDC(hdcJob);
