@@ -13,12 +13,16 @@
 #include "Devmode.h"
 #include "CTxtWaterMark.h"
 #include "DrawkitPeers.h"
+#include "FreshPlatformRoot.h"
 #include "Gdi.h"
 #include "GdiFonts.h"
 #include "GdiPaths.h"
 #include "PclXlDecoder.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
+#include "Registry.h"
+#include "Spooler.h"
+#include "TestPrinter.h"
 
 namespace {
 
@@ -232,7 +236,8 @@ TEST(CTxtWaterMarkOutlineTest, PclXlPathParsesBackWithItsStateAndPoints) {
 namespace {
 
 // The PostScript a print drawing of the object writes on a Letter or A4 page at 600 dpi.
-std::string DrawnPostScript(CTxtWaterMark& rWm, DWORD dwFlags, SHORT sPaper, short sColor = 1) {
+std::string DrawnPostScript(CTxtWaterMark& rWm, DWORD dwFlags, SHORT sPaper, short sColor = 1,
+                            HANDLE hPrinter = nullptr) {
   DEVMODEW dm{};
   dm.dmSize = sizeof dm;
   dm.dmFields = DM_PAPERSIZE | DM_PRINTQUALITY;
@@ -244,7 +249,7 @@ std::string DrawnPostScript(CTxtWaterMark& rWm, DWORD dwFlags, SHORT sPaper, sho
   HANDLE h = CreateFileW(plat::ToWindowsPath(strHost).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   ByteBuffer bbMatrix, bbTone;
-  EXPECT_EQ(rWm.DrawTextWatermark(nullptr, hdc, dwFlags, sColor, 1, 1, 2159, 2794, 600, 100, h, 0x200, SIZE{0, 0},
+  EXPECT_EQ(rWm.DrawTextWatermark(hPrinter, hdc, dwFlags, sColor, 1, 1, 2159, 2794, 600, 100, h, 0x200, SIZE{0, 0},
                                   bbMatrix, bbTone),
             1);
   rWm.SetOutputFile(INVALID_HANDLE_VALUE);  // closes the file
@@ -313,6 +318,36 @@ TEST(CTxtWaterMarkDrawTest, OffsetsScaleFromTheDefinitionsPaperToTheJobs) {
   // Letter's half width on the grid is 417, A4's 409 (1/100 inch):
   // MulDiv(409, MulDiv(100, 100, 417), 100) = 98, at 600 dpi 588 units.
   EXPECT_EQ(lMoved - lPlain, 588);
+}
+
+TEST(CTxtWaterMarkDrawTest, UniversalDriverPrintersKeepThePortraitMatrixInBooklets) {
+  ordantest::FreshPlatformRoot root;
+  ASSERT_TRUE(root.Enter("wmuniversal", u"wm-admin", true));
+  HANDLE hPrinter = ordantest::AddTestPrinter(u"Universal Watermark Printer");
+  ASSERT_NE(hPrinter, nullptr);
+  // The product id as the product data stores it for each printer.
+  struct Case {
+    const char16_t* pszProductId;
+    bool fBookletMatrix;
+  } aCases[] = {{u"UPD0", false}, {u"C1", true}, {nullptr, true}};
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(krCase.fBookletMatrix);
+    if (krCase.pszProductId != nullptr) {
+      std::u16string strId(krCase.pszProductId);
+      ASSERT_EQ(SetPrinterDataExW(hPrinter, u"PrinterDriverData", u"xCurrentProdUID", REG_SZ,
+                                  reinterpret_cast<LPBYTE>(strId.data()),
+                                  static_cast<DWORD>((strId.size() + 1) * sizeof(char16_t))),
+                static_cast<DWORD>(ERROR_SUCCESS));
+    }
+    CTxtWaterMark oWm(kiWmIdNew, u"", nullptr, false);
+    const std::string strOut =
+        DrawnPostScript(*NewDrawable(oWm, u"AB", 0, 100), 0x4 | 0x800 | 0x80 | 0x100, 1, 1,
+                        krCase.pszProductId != nullptr ? hPrinter : nullptr);
+    EXPECT_EQ(strOut.find("pagenum 1 gt {/WMmatrix") != std::string::npos, krCase.fBookletMatrix);
+    EXPECT_NE(strOut.find("initgraphics WMmatrix concat\n"), std::string::npos);
+  }
+  ClosePrinter(hPrinter);
+  root.Leave();
 }
 
 TEST(CTxtWaterMarkDrawTest, BoxedDrawsTheBoxThenTheTextAndNoContextDrawsNothing) {

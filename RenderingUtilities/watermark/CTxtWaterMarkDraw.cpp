@@ -19,8 +19,9 @@ namespace {
 
 const DebugMessageCategories kTxtWmDrawCategories = DebugMessageCategories::renutildll;
 
-// The universal driver's product id in "xCurrentProdUID" (the maker's product data).
-constexpr const char16_t* kszWmUniversalDriverProductId = u"ODQ-UNIVERSAL-PS";
+// The universal driver's product id as the product data writes it into
+// "xCurrentProdUID" (the product family of the universal driver).
+constexpr const char16_t* kszWmUniversalDriverProductId = u"UPD0";
 
 LPCWSTR OnOff(bool f) { return f ? u"ON" : u"OFF"; }
 
