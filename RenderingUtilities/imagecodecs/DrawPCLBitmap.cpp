@@ -224,12 +224,13 @@ void DrawPCLBitmap::DrawPCLXL(HGLOBAL hDib, int aiPosition[2], int iDestWidth, i
     std::vector<BYTE> vRows(static_cast<size_t>(kiRowBytes) * kiHeight, 0);
     BYTE* pJpeg = nullptr;
     ULONG ulJpeg = 0;
-    LONG lResult = -1;
+    LONG lResult = 0;
     for (int i = 0; i < kiHeight; ++i) {
       BYTE* pRow = vRows.data() + static_cast<size_t>(i) * kiRowBytes;
       oDib.ConvertRow(m_oEncoder, oDib.SentRow(i), m_pPalette, 1, pRow);
-      lResult = m_oEncoder.JPEGEncoder(pJpeg, pRow, &ulJpeg, kiWidth, kiHeight, i + 1);
-      if (lResult < 0) break;
+      // After a failed JPEG row the rest is still converted: the run-length
+      // image below needs every row, not zeros from the failure on.
+      if (lResult >= 0) lResult = m_oEncoder.JPEGEncoder(pJpeg, pRow, &ulJpeg, kiWidth, kiHeight, i + 1);
     }
     if (lResult > 0 && pJpeg != nullptr) {
       m_iCompression = 3;

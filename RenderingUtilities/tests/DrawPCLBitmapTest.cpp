@@ -3,6 +3,7 @@
 // reader parsing the image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -151,6 +152,36 @@ TEST(DrawPCLBitmapTest, ColourPclXlImageIsOneJpegBlock) {
     EXPECT_EQ(op.data[1], 0xD8);
   }
   EXPECT_EQ(iImages, 1);
+}
+
+TEST(DrawPCLBitmapTest, ColourPclXlImageWhoseJpegFailsAtItsFirstRowKeepsEveryRow) {
+  // Wider than the JPEG library takes (65500): the encoder fails on row 1 and
+  // the image goes as run-length rows, all of them converted.
+  constexpr int kiWidth = 65504;
+  HGLOBAL hDib = MakeDib(kiWidth, 3, 24, [](int, int y, int) { return static_cast<BYTE>(200 + y); });
+  int aiPosition[2] = {0, 0};
+  const Bytes kOut = Draw([&](DrawPCLBitmap& d, HANDLE h) { d.DrawPCLXL(hDib, aiPosition, 600, 600, 600, 0, h); }, 1);
+  GlobalFree(hDib);
+  ordantest::PclXlDecoder oDecoder;
+  ASSERT_TRUE(oDecoder.Decode(kOut)) << oDecoder.error();
+  ByteBuffer oAll;
+  for (const auto& op : oDecoder.ops()) {
+    if (op.name != "ReadImage") continue;
+    EXPECT_EQ(op.find("CompressMode")->values[0], 1);
+    ByteBuffer oRows;
+    ASSERT_TRUE(CWmUtil::RunLengthDecode(op.data.data(), static_cast<UINT>(op.data.size()), oRows, nullptr));
+    oAll.insert(oAll.end(), oRows.begin(), oRows.end());
+  }
+  ASSERT_EQ(oAll.size(), static_cast<size_t>(kiWidth) * 3 * 3);
+  // Sent top row first: the bottom-up DIB's last row (y 2) leads.
+  for (int iRow = 0; iRow < 3; ++iRow) {
+    SCOPED_TRACE(iRow);
+    const BYTE kbExpected = static_cast<BYTE>(202 - iRow);
+    const size_t kcbRow = static_cast<size_t>(kiWidth) * 3;
+    EXPECT_EQ(std::count(oAll.begin() + static_cast<std::ptrdiff_t>(kcbRow * iRow),
+                         oAll.begin() + static_cast<std::ptrdiff_t>(kcbRow * (iRow + 1)), kbExpected),
+              static_cast<std::ptrdiff_t>(kcbRow));
+  }
 }
 
 TEST(DrawPCLBitmapTest, DibThatDoesNotFitItsBlockWritesNothing) {
