@@ -292,7 +292,10 @@ TEST(CTxtWaterMarkDrawTest, DensityLightensTheColour) {
   struct Case {
     BYTE byDensity;
     const char* pszColour;
-  } aCases[] = {{0, "255 255 xV mypattern"}, {100, "128 255 xV mypattern"}, {50, "191 255 xV mypattern"}};
+  } aCases[] = {{0, "255 255 xV mypattern"},
+                {100, "128 255 xV mypattern"},
+                {50, "191 255 xV mypattern"},
+                {150, "128 255 xV mypattern"}};  // a stored density above 100 reads as 100
   for (const Case& krCase : aCases) {
     SCOPED_TRACE(krCase.byDensity);
     CTxtWaterMark oWm(kiWmIdNew, u"", nullptr, false);
@@ -306,6 +309,13 @@ TEST(CTxtWaterMarkDrawTest, DensityLightensTheColour) {
   oWm.SetGreen(20);
   oWm.SetBlue(30);
   EXPECT_NE(DrawnPostScript(oWm, 0x4 | 0x800, 1, 2).find("10 255 xV 20 255 xV 30 255 xV mypattern setcolor"),
+            std::string::npos);
+  // Black at the byte's highest density stays black in every channel.
+  NewDrawable(oWm, u"AB", 0, 255);
+  oWm.SetRed(0);
+  oWm.SetGreen(100);
+  oWm.SetBlue(0);
+  EXPECT_NE(DrawnPostScript(oWm, 0x4 | 0x800, 1, 2).find("0 255 xV 100 255 xV 0 255 xV mypattern setcolor"),
             std::string::npos);
 }
 

@@ -1,5 +1,6 @@
 // Drawing a text watermark into a print job: the text's outline on the
 // printer context, handed to the renderer of the job's page description.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -24,6 +25,14 @@ const DebugMessageCategories kTxtWmDrawCategories = DebugMessageCategories::renu
 constexpr const char16_t* kszWmUniversalDriverProductId = u"UPD0";
 
 LPCWSTR OnOff(bool f) { return f ? u"ON" : u"OFF"; }
+
+// A channel moved towards white by the density. A stored density above 100
+// (the key is a byte) reads as 100, as for bitmaps: beyond it a channel would
+// go negative and spill into the colour's other channels.
+int WmTextLighten(BYTE byDensity, BYTE byChannel) {
+  const int kiDensity = std::min<int>(byDensity, 100);
+  return static_cast<int>(255 - kiDensity * (255 - byChannel) / 100.0);
+}
 
 // Half a length (1/10 mm) in 1/100 inch on a 0.1-inch grid, rounded down
 // through whole millimetres.
@@ -124,9 +133,7 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
   x = MulDiv(x, iResolution, 100);
   y = MulDiv(y, iResolution, 100);
 
-  auto Lighten = [&](BYTE byChannel) {
-    return static_cast<int>(255 - m_byDensity * (255 - byChannel) / 100.0);
-  };
+  auto Lighten = [&](BYTE byChannel) { return WmTextLighten(m_byDensity, byChannel); };
   const COLORREF crColor = static_cast<COLORREF>(Lighten(m_byRed) | Lighten(m_byGreen) << 8 | Lighten(m_byBlue) << 16);
 
   OutlineJob job;
@@ -141,7 +148,7 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
   job.dMarginY = (iPhysicalHeight - iDesktopHeight) * 0.5;
   job.dwFlags = dwFlags;
   job.fUniversalDriver = IsUniversalDriver(hPrinter);
-  job.iDensity = m_byDensity;
+  job.iDensity = std::min<int>(m_byDensity, 100);
   job.sizeHalftone = sizeHalftone;
   job.pbbHalftoneMatrix = &rbbHalftoneMatrix;
   job.pbbToneTable = &rbbToneTable;
@@ -236,7 +243,7 @@ int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFla
   const double dAngle = lf.lfEscapement * 3.1415926535 / 1800;
   const int x = static_cast<int>(std::sin(dAngle) * tm.tmHeight * 0.5 * 0.5) + iResolution * m_sXOffset / 100;
   const int y = static_cast<int>(std::cos(dAngle) * tm.tmHeight * 0.5 * 0.5 - iResolution * m_sYOffset / 100);
-  auto Lighten = [&](BYTE byChannel) { return static_cast<int>(255 - m_byDensity * (255 - byChannel) / 100.0); };
+  auto Lighten = [&](BYTE byChannel) { return WmTextLighten(m_byDensity, byChannel); };
   const COLORREF crColor = static_cast<COLORREF>(Lighten(m_byRed) | Lighten(m_byGreen) << 8 | Lighten(m_byBlue) << 16);
   const int iOldRop = SetROP2(hdc, fBlended ? R2_MASKPEN : R2_COPYPEN);
 
@@ -256,7 +263,7 @@ int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFla
   job.iCenterY = cy;
   job.dwFlags = dwFlags;
   job.fUniversalDriver = IsUniversalDriver(hPrinter);
-  job.iDensity = m_byDensity;
+  job.iDensity = std::min<int>(m_byDensity, 100);
 
   auto BuildPath = [&](int iBkMode) {
     const int iOldBk = SetBkMode(hdc, iBkMode);
