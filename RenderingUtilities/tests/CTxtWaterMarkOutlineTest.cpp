@@ -360,6 +360,36 @@ TEST(CTxtWaterMarkDrawTest, UniversalDriverPrintersKeepThePortraitMatrixInBookle
   root.Leave();
 }
 
+TEST(CTxtWaterMarkDrawTest, AFontTooHighForTheDeviceDrawsNothing) {
+  // At 600 dpi 3000000 points are 25000000 device units, times 100 past the
+  // int range before the page scale divides them.
+  struct Case {
+    LONG lPoints;
+    int iScalePercent;
+    int iExpected;
+  } aCases[] = {{3000000, 1, 0}, {-3000000, 1, 0}, {20000, 1, 1}};
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(krCase.lPoints);
+    DEVMODEW dm{};
+    dm.dmSize = sizeof dm;
+    dm.dmFields = DM_PAPERSIZE | DM_PRINTQUALITY;
+    dm.dmPaperSize = 1;
+    dm.dmPrintQuality = 600;
+    HDC hdc = CreateDCW(nullptr, u"Printer", nullptr, &dm);
+    CTxtWaterMark oWm(kiWmIdNew, u"", nullptr, false);
+    NewDrawable(oWm, u"A", 0, 100);
+    LOGFONTW lf = oWm.GetLogFont();
+    lf.lfHeight = krCase.lPoints;
+    oWm.SetLogFont(lf);
+    ByteBuffer bbMatrix, bbTone;
+    EXPECT_EQ(oWm.DrawTextWatermark(nullptr, hdc, 0x4 | 0x800, 1, 1, 1, 2159, 2794, 600, krCase.iScalePercent,
+                                    INVALID_HANDLE_VALUE, 0x200, SIZE{0, 0}, bbMatrix, bbTone),
+              krCase.iExpected);
+    EXPECT_EQ(RestoreDC(hdc, -1), FALSE);  // nothing left saved
+    DeleteDC(hdc);
+  }
+}
+
 TEST(CTxtWaterMarkDrawTest, BoxedDrawsTheBoxThenTheTextAndNoContextDrawsNothing) {
   CTxtWaterMark oWm(kiWmIdNew, u"", nullptr, false);
   NewDrawable(oWm, u"A", 0, 100);

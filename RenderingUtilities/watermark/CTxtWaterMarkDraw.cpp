@@ -1,6 +1,7 @@
 // Drawing a text watermark into a print job: the text's outline on the
 // printer context, handed to the renderer of the job's page description.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -25,6 +26,16 @@ const DebugMessageCategories kTxtWmDrawCategories = DebugMessageCategories::renu
 constexpr const char16_t* kszWmUniversalDriverProductId = u"UPD0";
 
 LPCWSTR OnOff(bool f) { return f ? u"ON" : u"OFF"; }
+
+// The character height in device units of a height in points, worked out in
+// 64 bits; a height that leaves the int range even so is no font to draw.
+bool WmTextFontHeight(HDC hdc, int iScalePercent, LONG& rlHeight) {
+  const long long kllHeight =
+      static_cast<long long>(MulDiv(rlHeight, GetDeviceCaps(hdc, LOGPIXELSY), 72)) * -100 / iScalePercent;
+  if (kllHeight < INT_MIN || kllHeight > INT_MAX) return false;
+  rlHeight = static_cast<LONG>(kllHeight);
+  return true;
+}
 
 // A channel moved towards white by the density. A stored density above 100
 // (the key is a byte) reads as 100, as for bitmaps: beyond it a channel would
@@ -82,9 +93,9 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
   // A scale of 0 would divide by zero; it means the page's own size.
   if (iScalePercent <= 0) iScalePercent = 100;
 
-  const int iSaved = SaveDC(hdc);
   LOGFONTW lf = GetLogFont();
-  lf.lfHeight = MulDiv(lf.lfHeight, GetDeviceCaps(hdc, LOGPIXELSY), 72) * -100 / iScalePercent;
+  if (!WmTextFontHeight(hdc, iScalePercent, lf.lfHeight)) return 0;
+  const int iSaved = SaveDC(hdc);
 
   const int iDesktopWidth = GetDeviceCaps(hdc, DESKTOPHORZRES);
   const int iDesktopHeight = GetDeviceCaps(hdc, DESKTOPVERTRES);
@@ -203,9 +214,9 @@ int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFla
   if (iResolution <= 0) iResolution = 600;
   if (iScalePercent <= 0) iScalePercent = 100;
 
-  const int iSaved = SaveDC(hdc);
   LOGFONTW lf = GetLogFont();
-  lf.lfHeight = MulDiv(lf.lfHeight, GetDeviceCaps(hdc, LOGPIXELSY), 72) * -100 / iScalePercent;
+  if (!WmTextFontHeight(hdc, iScalePercent, lf.lfHeight)) return 0;
+  const int iSaved = SaveDC(hdc);
   const int cx = static_cast<int>(static_cast<long long>(iPaperWidth) * iResolution / 508);
   const int cy = static_cast<int>(static_cast<long long>(iPaperLength) * iResolution / 508);
   const int iOldMapMode = SetMapMode(hdc, MM_TEXT);
