@@ -1,5 +1,6 @@
 #include "DrawPCLBitmap.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "CXString.h"
@@ -106,7 +107,16 @@ void DrawPCLBitmap::DrawPCL(HGLOBAL hDib, int aiPosition[2], int iDestWidth, int
         (!rTransferTable.empty() && rTransferTable.size() < 256))
       return;
     vHalftone.assign(static_cast<size_t>(kiRowBytes) * kiHeight, 255);
-    m_oEncoder.HalfToneImage(oDib.Bits0(), reinterpret_cast<BYTE*>(oDib.Colours()), oDib.Bits(), kiWidth, kiHeight,
+    // The halftoning looks every index up in the table: a table shorter than
+    // the depth allows is read from a full copy, its missing entries black.
+    std::vector<RGBQUAD> vTable;
+    RGBQUAD* pTable = oDib.Colours();
+    if (oDib.Bits() <= 8 && oDib.ColourCount() < (1 << oDib.Bits())) {
+      vTable.assign(static_cast<size_t>(1) << oDib.Bits(), RGBQUAD{0, 0, 0, 0});
+      std::copy(oDib.Colours(), oDib.Colours() + oDib.ColourCount(), vTable.begin());
+      pTable = vTable.data();
+    }
+    m_oEncoder.HalfToneImage(oDib.Bits0(), reinterpret_cast<BYTE*>(pTable), oDib.Bits(), kiWidth, kiHeight,
                              halftoneSize.cx, halftoneSize.cy, rHalftoneMatrix.data(),
                              rTransferTable.empty() ? nullptr : rTransferTable.data(), vHalftone.data(), kiRowBytes);
   }

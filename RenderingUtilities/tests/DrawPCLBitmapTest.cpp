@@ -84,6 +84,41 @@ TEST(DrawPCLBitmapTest, IdenticalMonochromeRowsGoAsOneRawRowAndEmptyDeltas) {
   EXPECT_EQ(kText.substr(kStart.size()), kRows);
 }
 
+TEST(DrawPCLBitmapTest, IndicesBeyondAShortColourTableHalftoneAsBlack) {
+  // Two colours (black, white) in the table, every pixel index 255; the
+  // rows are long enough that a look-up of entry 255 would land on them.
+  const int kiStride = 16, kiRows = 80;
+  const size_t kcb = sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD) + kiStride * kiRows;
+  HGLOBAL hDib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kcb);
+  auto* pb = static_cast<BYTE*>(GlobalLock(hDib));
+  auto* pHeader = reinterpret_cast<BITMAPINFOHEADER*>(pb);
+  pHeader->biSize = sizeof(BITMAPINFOHEADER);
+  pHeader->biWidth = 16;
+  pHeader->biHeight = kiRows;
+  pHeader->biPlanes = 1;
+  pHeader->biBitCount = 8;
+  pHeader->biClrUsed = 2;
+  pHeader->biSizeImage = kiStride * kiRows;
+  auto* pColours = reinterpret_cast<RGBQUAD*>(pb + sizeof(BITMAPINFOHEADER));
+  pColours[1] = RGBQUAD{255, 255, 255, 0};
+  std::fill(pb + sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD), pb + kcb, BYTE{255});
+  GlobalUnlock(hDib);
+  ByteBuffer oMatrix(16, 128);
+  ByteBuffer oTransfer;
+  int aiPosition[2] = {100, 200};
+  const std::string kText = Text(Draw(
+      [&](DrawPCLBitmap& d, HANDLE h) {
+        d.DrawPCL(hDib, aiPosition, 160, 800, 600, 0, h, SIZE{4, 4}, oMatrix, oTransfer);
+      },
+      0));
+  GlobalFree(hDib);
+  std::string kRows = std::string("\33*b2W\xFF\xFF", 7) + "\33*b3M\33*b0W";
+  for (int i = 2; i < kiRows; ++i) kRows += "\33*b0W";
+  kRows += "\33*rC";
+  ASSERT_GE(kText.size(), kRows.size());
+  EXPECT_EQ(kText.substr(kText.size() - kRows.size()), kRows);
+}
+
 TEST(DrawPCLBitmapTest, ColourRasterRowsAreDeltaEncoded) {
   HGLOBAL hDib = MakeDib(4, 3, 24, [](int x, int y, int c) { return static_cast<BYTE>(y == 1 && x == 2 ? 9 : 50 + c); });
   ByteBuffer oMatrix, oTransfer;
