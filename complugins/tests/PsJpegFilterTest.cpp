@@ -314,6 +314,38 @@ TEST_F(PsJpegFilterTest, AnUnmatchedStartMarkerWaitsForThePageEndAndIsThenFlushe
   EXPECT_EQ(std::string(PSJpeg::kszStartMarker) + "rest of page\r\n", m_poPlugin->m_strSent);
 }
 
+TEST_F(PsJpegFilterTest, WithTheBinaryProtocolTheImageGoesOutAsRawJpegAfterBinaryOperands) {
+  const int kiWidth = 40, kiHeight = 30;
+  auto addInteger = [](std::string& rstr, int32_t iValue) {
+    rstr += '\x85';
+    for (int i = 0; i < 4; ++i) rstr += static_cast<char>((static_cast<uint32_t>(iValue) >> (8 * i)) & 0xFF);
+  };
+  std::string strOperands("\x0e\x00", 2);
+  for (int32_t i : {kiWidth, kiHeight, 24, 7, 10, 20, 30, 40, 0, 0, 0, 0, 0, 0}) addInteger(strOperands, i);
+  strOperands.append(74 - strOperands.size(), '\0');
+  std::string strPixels;
+  for (int y = 0; y < kiHeight; ++y)
+    for (int x = 0; x < kiWidth; ++x) strPixels += {char(x * 6), char(y * 8), char((x + y) * 3)};
+  const std::string kstrCall = "gsave\r\n" + strOperands + "    doNimage\r\n" + strPixels + " Z\r\ngrestore\r\n";
+
+  StartDocument(true, true);
+  DrawImage(kstrCall);
+  EndDocument();
+
+  const ByteBuffer koProcSet = PSJpeg::JpegProcSetText();
+  std::string strExpected(reinterpret_cast<const char*>(koProcSet.data()), koProcSet.size());
+  strExpected.append("gsave\r\n\x92\x4e", 9);
+  for (int32_t i : {kiWidth, kiHeight, 24, 10, 20, 30, 40, 1}) addInteger(strExpected, i);
+  strExpected += "beginjpeg \xff\xd8";
+  const std::string& krstrOut = m_poPlugin->m_strSent;
+  ASSERT_GT(krstrOut.size(), strExpected.size());
+  EXPECT_EQ(strExpected, krstrOut.substr(0, strExpected.size())) << "the procset first, then the operands";
+  const std::string kstrTail = "\xff\xd9 endjpeg\r\ngrestore\r\n \n";
+  ASSERT_GE(krstrOut.size(), kstrTail.size());
+  EXPECT_EQ(kstrTail, krstrOut.substr(krstrOut.size() - kstrTail.size()));
+  EXPECT_LT(krstrOut.size(), kstrCall.size() + koProcSet.size());
+}
+
 TEST(PsJpegOperandsTest, BinaryOperandsBecomeTheTextTokens) {
   const BYTE kab[] = {0x34, 0x12, '[', 0x85, 0x30, 0x00, 0x00, 0x00, 0x8D, 0x18, ']', 0x7F,
                       0x85, 0xFF, 0xFF, 0xFF, 0xFF, 0x85, 0x01, 0x02};
