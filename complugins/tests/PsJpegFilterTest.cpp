@@ -11,8 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesValue.h"
+#include "FreshPlatformRoot.h"
 #include "PSJpeg.h"
 #include "PeerProgram.h"
+#include "PersistentAttributes.h"
+#include "PrintCoreHelper.h"
+#include "PrintTicketProvider.h"
+#include "TestPrinter.h"
+#include "XDevmode.h"
+#include "XDevmodeBytes.h"
+#include "XOemPdevPs.h"
 #include "PjlPostScriptJob.h"
 #include "PlatformPath.h"
 #include "RenPs.h"
@@ -344,6 +355,75 @@ TEST_F(PsJpegFilterTest, WithTheBinaryProtocolTheImageGoesOutAsRawJpegAfterBinar
   ASSERT_GE(krstrOut.size(), kstrTail.size());
   EXPECT_EQ(kstrTail, krstrOut.substr(krstrOut.size() - kstrTail.size()));
   EXPECT_LT(krstrOut.size(), kstrCall.size() + koProcSet.size());
+}
+
+// The core driver's helper answering the output protocol.
+class JpegFilterCoreHelper : public IPrintCoreHelper {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    *ppv = IsEqualGUID(riid, IID_IPrintCoreHelper) ? this : nullptr;
+    return *ppv != nullptr ? S_OK : E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }
+  ULONG Release() override { return 1; }
+  HRESULT GetOption(const DEVMODEW*, DWORD, PCSTR pszFeature, PCSTR* ppszOption) override {
+    if (std::strcmp(pszFeature, "%OutputProtocol") != 0 || m_pszProtocol == nullptr) return E_FAIL;
+    *ppszOption = m_pszProtocol;
+    return S_OK;
+  }
+  HRESULT SetOptions(DEVMODEW*, DWORD, BOOL, const PRINT_FEATURE_OPTION*, DWORD, DWORD*, DWORD*) override {
+    return E_NOTIMPL;
+  }
+  const char* m_pszProtocol = nullptr;
+};
+
+TEST(PsJpegEnableTest, TheJobsImageCompressionPassThroughAndApplicationDecide) {
+  ordantest::FreshPlatformRoot oRoot;
+  ASSERT_TRUE(oRoot.Enter("ps-jpeg", u"ps-user", true));
+  const HANDLE khPrinter = ordantest::AddTestPrinter(u"Jpeg Printer");
+  ASSERT_NE(nullptr, khPrinter);
+  struct Case {
+    const char* pszWhat;
+    LONG lCompression;  // 0: no value
+    bool fPassThroughDisabled, fAcrobat;
+    const char* pszProtocol;
+    bool fEnabled, fBinary;
+  };
+  const Case kaCases[] = {
+      {"good compression", 11031, false, false, "Binary", true, true},
+      {"best, text protocol", 11033, false, false, "ASCII", true, false},
+      {"protocol compared without case", 11032, false, false, "bINARY", true, true},
+      {"disabled", 11029, true, false, "ASCII", false, false},
+      {"no value", 0, true, false, nullptr, false, false},
+      {"Acrobat with pass-through", 11031, false, true, nullptr, false, false},
+      {"Acrobat without pass-through", 11031, true, true, nullptr, true, false},
+  };
+  for (const Case& k : kaCases) {
+    AttributeBytesIndexedList oSettings;
+    if (k.lCompression != 0)
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(1050),
+                                  AttributeBytesOptionValue(AttributeBytesValueId(k.lCompression)));
+    xdevmodebytes::Devmode oDm =
+        xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+    XDevmode oXDevmode(oDm.get());
+    oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+    JpegFilterCoreHelper oHelper;
+    oHelper.m_pszProtocol = k.pszProtocol;
+    XOemPdevPs oPdev;
+    oPdev.m_fPassThroughDisabled = k.fPassThroughDisabled;
+    oPdev.m_pCoreHelper = &oHelper;
+    JpegFilterRenPs* poPlugin = new JpegFilterRenPs();
+    PSJpeg oJpeg;
+    oJpeg.ProcessEnablePDEV(khPrinter, oXDevmode, poPlugin, &oPdev, k.fAcrobat);
+    EXPECT_EQ(k.fEnabled, oJpeg.IsEnabled()) << k.pszWhat;
+    EXPECT_EQ(k.fBinary, oJpeg.IsBinaryProtocol()) << k.pszWhat;
+    oJpeg.PrepareForDocument();
+    EXPECT_EQ(k.fEnabled, oJpeg.HasBufferFile()) << k.pszWhat;
+    oJpeg.EndDocument();
+    poPlugin->Release();
+  }
+  ClosePrinter(khPrinter);
+  oRoot.Leave();
 }
 
 TEST(PsJpegOperandsTest, BinaryOperandsBecomeTheTextTokens) {

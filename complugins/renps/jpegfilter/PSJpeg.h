@@ -56,6 +56,7 @@ class PSJpeg {
 
   bool IsEnabled() const { return m_fEnabled; }
   bool IsBuffering() const { return m_fBuffering; }
+  bool IsBinaryProtocol() const { return m_fBinaryProtocol; }
   void SetBuffering(bool fBuffering) { m_fBuffering = fBuffering; }
   bool HasBufferFile() const { return m_hBufferFile != INVALID_HANDLE_VALUE; }
   const CXString& GetBufferFileName() const { return m_csBufferFileName; }
