@@ -347,8 +347,10 @@ TEST_F(PsInsertionCodeTest, AFramedUniversalDriverJobRendersTwoA4Pages) {
   strJob += "%!PS-Adobe-3.0\n" + At(oList, Code::PSINJECT_PSADOBE);
   strJob += "%%Title: (" + std::string(JobStrings::ForPostScriptString(u"Two (pages) \\").GetAsMultiByte(0).data()) + ")\n";
   strJob += At(oList, Code::PSINJECT_COMMENTS) + "%%EndComments\n";
-  strJob += "%%BeginProlog\n/featurebegin{countdictstack /fb_cds exch def {} stopped pop}bind def\n"
-            "/featurecleanup{countdictstack fb_cds sub {end} repeat}bind def\n%%EndProlog\n";
+  // The bracket runs its request and survives a refused one.
+  strJob += "%%BeginProlog\n/featurebegin{count /fb_count exch def countdictstack /fb_cds exch def}bind def\n"
+            "/featurecleanup{stopped pop count fb_count sub {pop} repeat countdictstack fb_cds sub {end} repeat}bind def\n"
+            "%%EndProlog\n";
   strJob += "%%BeginSetup\n" + At(oList, Code::PSINJECT_BEGINSETUP) + At(oList, Code::PSINJECT_ENDSETUP) + "%%EndSetup\n";
   for (DWORD dwPage = 1; dwPage <= 2; ++dwPage) {
     strJob += "%%Page: " + std::to_string(dwPage) + " " + std::to_string(dwPage) + "\n";
