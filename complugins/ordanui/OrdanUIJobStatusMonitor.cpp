@@ -94,7 +94,7 @@ void OrdanUI::LaunchJobStatusMonitorIfAllowed(WorkflowObjectWithReusableDataMode
   ProductData* poProduct = roWorkflow.IsWorkflowInitialized() ? roWorkflow.GetProductDataObj() : nullptr;
   const LONG klFamily = poProduct != nullptr ? LONG(poProduct->GetControllerFamily(false)) : 0;
   const bool kfModelIndependent =
-      poProduct != nullptr && poProduct->GetPrinterProductUniqueId().CompareNoCase(u"UNIVERSAL") == 0;
+      poProduct != nullptr && poProduct->GetPrinterProductUniqueId().Compare(u"UPD0") == 0;
   bool fNotification = oDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureJobNotification),
                                                                 LONG(0)) != klNotificationOff;
   if (fNotification)

@@ -4,13 +4,23 @@
 // job-data escapes of the device context.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesValueId.h"
+#include "CoreDriverDevmode.h"
+#include "PersistentAttributes.h"
+#include "PrivatePartDevmode.h"
+#include "XDevmode.h"
 #include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
@@ -264,6 +274,91 @@ TEST(OrdanUiJobStatusMonitorLineTest, BothFormsKeepEveryFieldAtItsQuotePositions
     EXPECT_EQ(kvFields[6], krCase.pszHostRead);
     EXPECT_EQ(kvFields[7], kfKeyForm ? u"1234" : u" 1234");
   }
+}
+
+// A job DEVMODE asking for notification, of the given job type, whose host
+// comes from the job.
+std::vector<BYTE> NotifyingJobDevmode(LONG lJobType) {
+  CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
+  XDevmode oXDm;
+  oXDm.Initialize(oDm.Get());
+  AttributeBytesIndexedList oList;
+  oList.SetAttributeBytes(AttributeBytesFeatureId(974), AttributeBytesOptionValue(AttributeBytesValueId(10302)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
+  oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+  const BYTE abKind[4] = {1, 0, 0, 0};
+  oXDm.StoreItem(15, ByteBuffer(abKind, 4));
+  oXDm.StoreItem(14, ByteBuffer(CXString(u"host \"7\"")));
+  oXDm.GenerateBinary(oXDm.GetPOemDm());
+  const auto* kpb = reinterpret_cast<const BYTE*>(oDm.Get());
+  return std::vector<BYTE>(kpb, kpb + XDevmode::GetDevmodeSize(oDm.Get()));
+}
+
+TEST_F(OrdanUiDocumentStartTest, TheMonitorStartsOnlyForAJobItCanFollow) {
+  // The recorder stands in for the monitor: it appends its arguments.
+  const std::string kstrRecord = m_oRoot.Root() + "/monitor-record.txt";
+  const std::filesystem::path kpathMonitor = m_oRoot.Root() + "/drive_c/D/mondesk.exe";
+  std::filesystem::create_directories(kpathMonitor.parent_path());
+  std::ofstream(kpathMonitor) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\" >> '" << kstrRecord
+                              << "'; done\necho >> '" << kstrRecord << "'\n";
+  std::filesystem::permissions(kpathMonitor, std::filesystem::perms::owner_all);
+  struct Case {
+    const char* pszName;
+    LONG lJobType;
+    LONG lItem;  // a job-data item set for the case, 0 for none
+    std::vector<BYTE> vItem;
+    bool fCancelled;
+    bool fNotificationOff;
+  };
+  const std::vector<BYTE> kvFile = {'C', 0, ':', 0, '\\', 0, 'f', 0, 0, 0};
+  const std::vector<BYTE> kvNul = {'n', 0, 'u', 0, 'l', 0, 0, 0};
+  const std::vector<BYTE> kvSide = {1, 0, 0, 0};
+  const Case aCases[] = {
+      {"print to file", 7890, 3, kvFile, false, false}, {"NUL port", 7890, 101, kvNul, false, false},
+      {"side job", 7890, 11, kvSide, false, false},     {"secure print", 7891, 0, {}, false, false},
+      {"saved print", 7900, 0, {}, false, false},       {"cancelled", 7890, 0, {}, true, false},
+      {"device notification off", 7890, 0, {}, false, true},
+  };
+  auto NotificationOff = [this](bool fOff) {
+    AttributeBytesIndexedList oDevice;
+    if (fOff)
+      oDevice.SetAttributeBytes(AttributeBytesFeatureId(1043), AttributeBytesOptionValue(AttributeBytesValueId(11002)));
+    AttributeBytesRawList oRaw;
+    oRaw.ImportFromIndexedList(oDevice);
+    Printer oPrinter(m_hPrinter);
+    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+  };
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(krCase.pszName);
+    m_oSide.mapItems.clear();
+    NotificationOff(krCase.fNotificationOff);
+    if (krCase.lItem != 0) m_oSide.mapItems[krCase.lItem] = krCase.vItem;
+    std::vector<BYTE> vDm = NotifyingJobDevmode(krCase.lJobType);
+    const DWORD kdwJob = StartJob(u"RAW");
+    m_poUi->m_fJobCancelled = krCase.fCancelled;
+    m_poUi->LaunchJobStatusMonitorIfAllowed(m_poUi->m_oWorkflowWrapper, m_hPrinter, m_hdc, kdwJob,
+                                            reinterpret_cast<DEVMODEW*>(vDm.data()));
+  }
+  // Then one the monitor can follow: its start shows the line it got.
+  m_oSide.mapItems.clear();
+  NotificationOff(false);
+  std::vector<BYTE> vDm = NotifyingJobDevmode(7890);
+  const DWORD kdwJob = StartJob(u"RAW");
+  m_poUi->m_fJobCancelled = false;
+  m_poUi->LaunchJobStatusMonitorIfAllowed(m_poUi->m_oWorkflowWrapper, m_hPrinter, m_hdc, kdwJob,
+                                          reinterpret_cast<DEVMODEW*>(vDm.data()));
+  std::string strRecord;
+  for (int i = 0; i < 400 && strRecord.find('\n') == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream in(kstrRecord);
+    strRecord.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_NE(strRecord.find('\n'), std::string::npos) << "the monitor was started once";
+  EXPECT_EQ(strRecord.find('\n'), strRecord.size() - 1) << "only the last job started it: " << strRecord;
+  EXPECT_EQ(strRecord.find("[Printer A]"), 0u) << strRecord;
+  EXPECT_NE(strRecord.find("[Report.docx]"), std::string::npos) << strRecord;
+  EXPECT_NE(strRecord.find("host '7'"), std::string::npos) << "the quotes of the host became apostrophes: "
+                                                            << strRecord;
 }
 
 }  // namespace
