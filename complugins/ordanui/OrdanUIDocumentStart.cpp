@@ -6,6 +6,8 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "ByteBuffer.h"
+#include "DllManagerThread.h"
+#include "DlgplugLifetime.h"
 #include "DriverLoadedContext.h"
 #include "ProcmonDiagnosticCounter.h"
 #include "CXString.h"
@@ -118,6 +120,8 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPRE(WorkflowObjectWithReusableDataModel& 
   if (pDocInfo != nullptr && pDocInfo->lpszOutput != nullptr &&
       Spooler().IsPrintToFile(hPrinter, CXString(pDocInfo->lpszOutput)))
     StoreJobDataText(hPrinter, hdc, 3, CXString(pDocInfo->lpszOutput));
+  // From the first document on, the library stays loaded as while printing.
+  if (!GetDllManagerThread().IsDisabled()) GetDllManagerThread().SetPrinting();
   return DOCUMENTEVENT_SUCCESS;
 }
 

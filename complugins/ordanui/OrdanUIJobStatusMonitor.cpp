@@ -74,7 +74,9 @@ void OrdanUI::LaunchJobStatusMonitorIfAllowed(WorkflowObjectWithReusableDataMode
   const ByteBuffer* kpbufHostKind = kfJobSettings ? oJob.FindItem(15) : nullptr;
   if (kpbufHostKind == nullptr) {
     oPrinter.GetCurrentPrinterIPOrHost(hPrinter, csHost, &oDevice.GetAttributeBytesIndexedListRef());
-  } else if (kpbufHostKind->size() >= 4 && (*kpbufHostKind)[0] != 4) {
+  } else if (kpbufHostKind->size() >= 4 &&
+             (DWORD((*kpbufHostKind)[0]) | DWORD((*kpbufHostKind)[1]) << 8 | DWORD((*kpbufHostKind)[2]) << 16 |
+              DWORD((*kpbufHostKind)[3]) << 24) != 4) {
     if (const ByteBuffer* kpbufHost = oJob.FindItem(14)) {
       csHost = kpbufHost->getAsStringValue();
       fHostFromJob = true;

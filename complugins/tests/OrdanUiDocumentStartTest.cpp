@@ -26,6 +26,8 @@
 #include "CXString.h"
 #include "CoreDriverDocumentEvents.h"
 #include "DeviceSettingsManager.h"
+#include "DlgplugLifetime.h"
+#include "DllManagerThread.h"
 #include "Gdi.h"
 #include "JobDataEscape.h"
 #include "OrdanUI.h"
@@ -170,6 +172,7 @@ TEST_F(OrdanUiDocumentStartTest, AnOutputFileBecomesItemThreeAndAPortDoesNot) {
     EXPECT_EQ(m_oSide.Text(3), krCase.pszItem3);
     EXPECT_FALSE(m_poUi->m_fJobCancelled) << "a new document clears the cancelled flag";
   }
+  EXPECT_EQ(GetDllManagerThread().IsPrinting(), !GetDllManagerThread().IsDisabled());
 }
 
 TEST_F(OrdanUiDocumentStartTest, ACancelledJobIsDeletedOrSentToNul) {
@@ -205,6 +208,8 @@ TEST_F(OrdanUiDocumentStartTest, TheJobStartRecordsWhoPrintedFromWhereAndEveryCl
   EXPECT_EQ(oDriver.DrvDocumentEvent(m_hdc, DOCUMENTEVENT_STARTDOCPOST, sizeof(dwJob), &dwJob, 0, nullptr, iResult),
             S_OK);
   EXPECT_EQ(iResult, DOCUMENTEVENT_SUCCESS);
+  EXPECT_NE(m_oSide.Text(33), u"<none>") << "the application's name";
+  EXPECT_NE(m_oSide.Text(34), u"<none>") << "its version, stored with the name";
   EXPECT_EQ(m_oSide.Text(45), u"") << "no smart card applies";
   EXPECT_NE(m_oSide.Text(46), u"<none>");
   EXPECT_NE(m_oSide.Text(47), u"<none>");
