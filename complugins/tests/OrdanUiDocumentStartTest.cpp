@@ -121,8 +121,8 @@ class OrdanUiDocumentStartTest : public workflowtest::WorkflowBindingTest {
     Printer oPrinter(m_hPrinter);
     DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
   }
-  DWORD StartJob(const char16_t* pszDataType) {
-    std::u16string strDoc = u"Report.docx", strType = pszDataType;
+  DWORD StartJob(const char16_t* pszDataType, const char16_t* pszDocument = u"Report.docx") {
+    std::u16string strDoc = pszDocument, strType = pszDataType;
     DOC_INFO_1W oInfo{strDoc.data(), nullptr, strType.data()};
     return StartDocPrinterW(m_hPrinter, 1, reinterpret_cast<LPBYTE>(&oInfo));
   }
@@ -348,7 +348,11 @@ TEST_F(OrdanUiDocumentStartTest, TheMonitorStartsOnlyForAJobItCanFollow) {
   m_oSide.mapItems.clear();
   NotificationOff(false);
   std::vector<BYTE> vDm = NotifyingJobDevmode(7890);
-  const DWORD kdwJob = StartJob(u"RAW");
+  // No shell reads the line: what would be a command to one stays text.
+  const std::string kstrPwned = m_oRoot.Root() + "/pwned";
+  const std::u16string kstrDocument = u"Report $(touch " + recordedreports::Str(CXString(kstrPwned.c_str())) +
+                                      u") `true` \"x\".docx";
+  const DWORD kdwJob = StartJob(u"RAW", kstrDocument.c_str());
   m_poUi->m_fJobCancelled = false;
   m_poUi->LaunchJobStatusMonitorIfAllowed(m_poUi->m_oWorkflowWrapper, m_hPrinter, m_hdc, kdwJob,
                                           reinterpret_cast<DEVMODEW*>(vDm.data()));
@@ -361,7 +365,8 @@ TEST_F(OrdanUiDocumentStartTest, TheMonitorStartsOnlyForAJobItCanFollow) {
   ASSERT_NE(strRecord.find('\n'), std::string::npos) << "the monitor was started once";
   EXPECT_EQ(strRecord.find('\n'), strRecord.size() - 1) << "only the last job started it: " << strRecord;
   EXPECT_EQ(strRecord.find("[Printer A]"), 0u) << strRecord;
-  EXPECT_NE(strRecord.find("[Report.docx]"), std::string::npos) << strRecord;
+  EXPECT_NE(strRecord.find("[Report $(touch " + kstrPwned + ") `true` 'x'.docx]"), std::string::npos) << strRecord;
+  EXPECT_FALSE(std::filesystem::exists(kstrPwned));
   EXPECT_NE(strRecord.find("host '7'"), std::string::npos) << "the quotes of the host became apostrophes: "
                                                             << strRecord;
 }
