@@ -151,6 +151,9 @@ class OrdanUI : public IPrintOemUI2 {
   static void StoreJobDataLong(HANDLE hPrinter, HDC hdc, LONG lItemId, LONG lValue);
   static bool ReadJobDataItem(HANDLE hPrinter, HDC hdc, LONG lItemId, ByteBuffer& rbufValue);
   static CXString ReadJobDataText(HANDLE hPrinter, HDC hdc, LONG lItemId);
+  // Once per terminal-server session of an ICA client: the per-user data of
+  // printers that are gone, then the session id as "GC_TS_Session".
+  static void CleanUpPerUserDataForNewCitrixSession();
   // The job DEVMODE in the buffer, names terminated and the saved bin put
   // back; null when the buffer holds none.
   static DEVMODEW* PrepareJobDevmode(ByteBuffer& rbufDevmode);

@@ -9,7 +9,10 @@
 #include "DllManagerThread.h"
 #include "DlgplugLifetime.h"
 #include "DriverLoadedContext.h"
+#include "OperatingSystem.h"
 #include "ProcmonDiagnosticCounter.h"
+#include "ProductData.h"
+#include "RegistryKey.h"
 #include "CXString.h"
 #include "ClientJobDataReaderWriter.h"
 #include "CoreDriverDocumentEvents.h"
@@ -112,6 +115,8 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPRE(WorkflowObjectWithReusableDataModel& 
               OrNothing(pDocInfo != nullptr ? pDocInfo->lpszDatatype : nullptr),
               OrNothing(pDocInfo != nullptr ? pDocInfo->lpszOutput : nullptr), static_cast<void*>(hdc));
 
+  if (OperatingSystem::IsIcaCitrixSession()) CleanUpPerUserDataForNewCitrixSession();
+
   ByteBuffer bufDevmode;
   ReadJobDataItem(hPrinter, hdc, 1, bufDevmode);
   DEVMODEW* pJobDm = PrepareJobDevmode(bufDevmode);
@@ -123,6 +128,32 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPRE(WorkflowObjectWithReusableDataModel& 
   // From the first document on, the library stays loaded as while printing.
   if (!GetDllManagerThread().IsDisabled()) GetDllManagerThread().SetPrinting();
   return DOCUMENTEVENT_SUCCESS;
+}
+
+void OrdanUI::CleanUpPerUserDataForNewCitrixSession() {
+  LONG lStored = -1;
+  {
+    RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+    RegistryKey oKey(Hkey_Current_User_Printer_Driver_V5);
+    if (RegistryKey::OpenRegistryKey(oKey, oRoot, CXString(), 0x20019))
+      lStored = oKey.GetLongValue(CXString(u"GC_TS_Session"), -1);
+    else
+      X_DEBUG_MSG(DebugMessageCategories::devmode,
+                  u"StartDocPre: Failed reading last terminal server session ID that has been GC'ed from HKCU.");
+  }
+  const LONG klSession = OperatingSystem::GetTerminalServicesSessionId();
+  if (klSession == lStored) return;
+  X_DEBUG_MSG(DebugMessageCategories::devmode, u"!!!! Citrix session detected - Running reg GC for HKCU - SessionID=%u",
+              unsigned(klSession));
+  ProductData::GarbageCollectOrphanedPerPrinterRegKeysAndFilesForCitrix();
+  try {
+    RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+    RegistryKey oKey = RegistryKey::CreateRegistryKey(oRoot, CXString(), 0x20006, false);
+    oKey.SetLongValue(CXString(u"GC_TS_Session"), klSession);
+  } catch (const std::exception&) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode,
+                u"StartDocPre: Failed writing last terminal server session ID that has been GC'ed to HKCU.");
+  }
 }
 
 DEVMODEW* OrdanUI::PrepareJobDevmode(ByteBuffer& rbufDevmode) {

@@ -20,6 +20,8 @@
 #include "CoreDriverDevmode.h"
 #include "PersistentAttributes.h"
 #include "PrivatePartDevmode.h"
+#include "RegistryKey.h"
+#include "TerminalSessions.h"
 #include "XDevmode.h"
 #include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
@@ -369,6 +371,31 @@ TEST_F(OrdanUiDocumentStartTest, TheMonitorStartsOnlyForAJobItCanFollow) {
   EXPECT_FALSE(std::filesystem::exists(kstrPwned));
   EXPECT_NE(strRecord.find("host '7'"), std::string::npos) << "the quotes of the host became apostrophes: "
                                                             << strRecord;
+}
+
+TEST_F(OrdanUiDocumentStartTest, AnIcaSessionRecordsItsIdOnceForTheCleanUp) {
+  auto Stored = [] {
+    RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+    RegistryKey oKey(Hkey_Current_User_Printer_Driver_V5);
+    return RegistryKey::OpenRegistryKey(oKey, oRoot, CXString(), KEY_READ)
+               ? oKey.GetLongValue(CXString(u"GC_TS_Session"), -1)
+               : -1;
+  };
+  auto StartDoc = [this] {
+    DOCINFOW oDoc{sizeof(DOCINFOW), u"Doc", nullptr, u"RAW", 0};
+    DOCINFOW* pDoc = &oDoc;
+    INT iResult = 77;
+    Driver().DrvDocumentEvent(m_hdc, DOCUMENTEVENT_STARTDOC, sizeof(pDoc), &pDoc, 0, nullptr, iResult);
+    EXPECT_EQ(iResult, DOCUMENTEVENT_SUCCESS);
+  };
+  StartDoc();
+  EXPECT_EQ(Stored(), -1) << "a console session cleans nothing";
+  plat::SetTerminalSessionsForTesting({{0, u"Services", WTSDisconnected}, {1, u"ICA-tcp#1", WTSActive, 0, 1}});
+  StartDoc();
+  EXPECT_EQ(Stored(), 1);
+  StartDoc();
+  EXPECT_EQ(Stored(), 1);
+  plat::ResetTerminalSessionsForTesting();
 }
 
 }  // namespace
