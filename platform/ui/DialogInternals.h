@@ -35,7 +35,14 @@ constexpr int kBaseUnitX = 6;
 constexpr int kBaseUnitY = 13;
 RECT UnitsToPixels(const RECT& krcUnits);
 
-enum class ControlKind { Static, Edit, Button, ComboBox };
+enum class ControlKind { Static, Edit, Button, ComboBox, ToolTip };
+
+struct Tool {
+  HWND hwnd;
+  UINT_PTR uId;
+  UINT uFlags;
+  std::u16string strText;
+};
 
 struct ControlState {
   ControlKind eKind = ControlKind::Static;
@@ -53,6 +60,8 @@ struct ControlState {
   // Pictures: the image set, and the bitmap the template named.
   HANDLE hImage = nullptr;
   std::u16string strPicture;
+  // Tooltips.
+  std::vector<Tool> vTools;
 };
 
 // Null for a window that is no control of ours.

@@ -8,7 +8,9 @@
 #include "Clipboard.h"
 #include "DialogInternals.h"
 #include "Gdi.h"
+#include "GdiFonts.h"
 #include "GdiPaths.h"
+#include "GdiPens.h"
 #include "GdiSurface.h"
 #include "PlatformGlobalMemory.h"
 #include "WindowManager.h"
@@ -216,6 +218,31 @@ int plat::DialogRobot::Selection(HWND hDlg, int id) {
   return h != nullptr ? static_cast<int>(SendMessageW(h, CB_GETCURSEL, 0, 0)) : CB_ERR;
 }
 
+std::u16string plat::DialogRobot::ToolText(HWND hToolTip, HWND hTool) {
+  WCHAR sz[1024];
+  TOOLINFOW ti{};
+  ti.cbSize = sizeof(ti);
+  ti.hwnd = GetParent(hTool);
+  ti.uId = reinterpret_cast<UINT_PTR>(hTool);
+  ti.lpszText = sz;
+  sz[0] = u'\0';
+  SendMessageW(hToolTip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&ti));
+  return sz;
+}
+
+HANDLE plat::DialogRobot::Image(HWND hDlg, int id) {
+  HWND h = Control(hDlg, id);
+  std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(h);
+  if (!sp) return nullptr;
+  return reinterpret_cast<HANDLE>(
+      SendMessageW(h, sp->eKind == uidialogs::ControlKind::Button ? BM_GETIMAGE : STM_GETIMAGE, IMAGE_BITMAP, 0));
+}
+
+std::u16string plat::DialogRobot::PictureName(HWND hDlg, int id) {
+  std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(Control(hDlg, id));
+  return sp ? sp->strPicture : std::u16string();
+}
+
 bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) {
   std::shared_ptr<GdiSurface> spSurface = WindowManager::Get().SurfaceOf(hDlg);
   HDC hdc = GetDC(hDlg);
@@ -224,6 +251,13 @@ bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) {
   GetWindowRect(hDlg, &rcDlg);
   Fill(*spSurface, RECT{0, 0, spSurface->Width(), spSurface->Height()}, kFace);
   SetBkMode(hdc, TRANSPARENT);
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfWeight = 400;
+  std::u16string strFace = u"DejaVu Sans";
+  std::copy(strFace.begin(), strFace.end(), lf.lfFaceName);
+  HFONT hFont = CreateFontIndirectW(&lf);
+  HGDIOBJ hOldFont = hFont != nullptr ? SelectObject(hdc, hFont) : nullptr;
   for (HWND h : WindowManager::Get().ChildrenOf(hDlg)) {
     std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(h);
     if (!sp || !IsWindowVisible(h)) continue;
@@ -234,8 +268,10 @@ bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) {
     std::u16string str = Text(hDlg, GetDlgCtrlID(h));
     int xText = rc.left + 2;
     switch (sp->eKind) {
-      case uidialogs::ControlKind::Edit:
       case uidialogs::ControlKind::ComboBox:
+        rc.bottom = std::min<LONG>(rc.bottom, rc.top + 21);  // the list is not dropped down
+        [[fallthrough]];
+      case uidialogs::ControlKind::Edit:
         Fill(*spSurface, rc, (dwStyle & (WS_DISABLED | ES_READONLY)) != 0 ? kFace : kWhite);
         Frame(*spSurface, rc, kBorder);
         if (sp->eKind == uidialogs::ControlKind::Edit && (dwStyle & ES_PASSWORD) != 0)
@@ -256,6 +292,8 @@ bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) {
         }
         break;
       }
+      case uidialogs::ControlKind::ToolTip:
+        continue;  // never pops up headless
       case uidialogs::ControlKind::Static:
         if ((dwStyle & SS_TYPEMASK) == SS_BITMAP) {
           Frame(*spSurface, rc, kBorder);
@@ -263,8 +301,21 @@ bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) {
         }
         break;
     }
-    SetTextColor(hdc, (dwStyle & WS_DISABLED) != 0 ? kGrey : kText);
-    if (!str.empty()) TextOutW(hdc, xText, rc.top + 1, str.c_str(), static_cast<int>(str.size()));
+    if (!str.empty()) {
+      // Text is drawn as filled outlines.
+      HBRUSH hBrush = CreateSolidBrush((dwStyle & WS_DISABLED) != 0 ? kGrey : kText);
+      HGDIOBJ hOld = SelectObject(hdc, hBrush);
+      BeginPath(hdc);
+      TextOutW(hdc, xText, rc.top + 2, str.c_str(), static_cast<int>(str.size()));
+      EndPath(hdc);
+      FillPath(hdc);
+      SelectObject(hdc, hOld);
+      DeleteObject(hBrush);
+    }
+  }
+  if (hFont != nullptr) {
+    SelectObject(hdc, hOldFont);
+    DeleteObject(hFont);
   }
   const bool f = spSurface->WritePng(krstrPath.c_str());
   ReleaseDC(hDlg, hdc);

@@ -54,6 +54,11 @@ class PLATUI_API DialogRobot {
   UINT Limit(HWND hDlg, int id);  // of an edit or a combo box's edit
   std::vector<std::u16string> Items(HWND hDlg, int id);
   int Selection(HWND hDlg, int id);
+  // The text a tooltip window holds for a control (a TTF_IDISHWND tool).
+  std::u16string ToolText(HWND hToolTip, HWND hTool);
+  // The image of a picture or bitmap button, and the bitmap its template named.
+  HANDLE Image(HWND hDlg, int id);
+  std::u16string PictureName(HWND hDlg, int id);
 
   // Draws the dialog and its controls and writes the picture.
   bool SaveAsPng(HWND hDlg, const std::string& krstrPath);

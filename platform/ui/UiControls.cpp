@@ -7,6 +7,7 @@
 #include "Clipboard.h"
 #include "DialogInternals.h"
 #include "PlatformGlobalMemory.h"
+#include "PlatformResources.h"
 #include "WindowManager.h"
 
 namespace {
@@ -210,6 +211,11 @@ LRESULT ButtonProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case BM_SETCHECK:
       sp->uCheck = static_cast<UINT>(wParam) == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED;
       return 0;
+    case BM_SETIMAGE:
+      if (wParam != IMAGE_BITMAP) return 0;
+      return reinterpret_cast<LRESULT>(std::exchange(sp->hImage, reinterpret_cast<HANDLE>(lParam)));
+    case BM_GETIMAGE:
+      return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(sp->hImage) : 0;
     case BM_CLICK: {
       if (!IsWindowEnabled(hwnd)) return 0;
       const DWORD dwType = StyleOf(hwnd) & BS_TYPEMASK;
@@ -383,6 +389,73 @@ LRESULT ComboProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// Tooltips -----------------------------------------------------------------
+
+// The tool's text: its own, or the string of the instance it names.
+bool ToolText(const TOOLINFOW& krInfo, std::u16string& rstr) {
+  rstr.clear();
+  if (krInfo.lpszText == nullptr) return true;
+  if (reinterpret_cast<LONG_PTR>(krInfo.lpszText) == -1) return false;  // asking the owner is not offered
+  if (IS_INTRESOURCE(krInfo.lpszText)) {
+    LPCWSTR psz = nullptr;
+    const int cch = LoadStringW(krInfo.hinst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(krInfo.lpszText)),
+                                reinterpret_cast<LPWSTR>(&psz), 0);
+    if (cch > 0 && psz != nullptr) rstr.assign(psz, static_cast<size_t>(cch));
+    return true;
+  }
+  rstr = krInfo.lpszText;
+  return true;
+}
+
+LRESULT ToolTipProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_NCCREATE) return CreateState(hwnd, ControlKind::ToolTip, uMsg, wParam, lParam);
+  if (uMsg == WM_NCDESTROY) {
+    uidialogs::ForgetControl(hwnd);
+    return 0;
+  }
+  std::shared_ptr<ControlState> sp = uidialogs::ControlOf(hwnd);
+  if (!sp) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  const TOOLINFOW* pInfo = reinterpret_cast<const TOOLINFOW*>(lParam);
+  const bool fInfo = pInfo != nullptr && pInfo->cbSize >= TTTOOLINFOW_V1_SIZE && pInfo->cbSize <= sizeof(TOOLINFOW);
+  auto find = [&]() {
+    return std::find_if(sp->vTools.begin(), sp->vTools.end(),
+                        [&](const uidialogs::Tool& k) { return k.hwnd == pInfo->hwnd && k.uId == pInfo->uId; });
+  };
+  switch (uMsg) {
+    case TTM_ADDTOOLW: {
+      std::u16string str;
+      if (!fInfo || !ToolText(*pInfo, str)) return FALSE;
+      if (auto it = find(); it != sp->vTools.end()) sp->vTools.erase(it);
+      sp->vTools.push_back(uidialogs::Tool{pInfo->hwnd, pInfo->uId, pInfo->uFlags, str});
+      return TRUE;
+    }
+    case TTM_DELTOOLW:
+      if (fInfo)
+        if (auto it = find(); it != sp->vTools.end()) sp->vTools.erase(it);
+      return 0;
+    case TTM_UPDATETIPTEXTW: {
+      std::u16string str;
+      if (!fInfo || !ToolText(*pInfo, str)) return 0;
+      if (auto it = find(); it != sp->vTools.end()) it->strText = str;
+      return 0;
+    }
+    case TTM_GETTEXTW: {
+      // wParam: the room of lpszText in characters.
+      if (!fInfo || pInfo->lpszText == nullptr || wParam == 0) return 0;
+      auto it = find();
+      const std::u16string str = it != sp->vTools.end() ? it->strText : std::u16string();
+      const size_t cch = std::min<size_t>(str.size(), wParam - 1);
+      std::copy(str.begin(), str.begin() + static_cast<std::ptrdiff_t>(cch), pInfo->lpszText);
+      pInfo->lpszText[cch] = u'\0';
+      return static_cast<LRESULT>(cch);
+    }
+    case TTM_GETTOOLCOUNT:
+      return static_cast<LRESULT>(sp->vTools.size());
+    default:
+      return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  }
+}
+
 void RegisterGlobalClass(LPCWSTR pszName, WNDPROC pfn) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
@@ -399,4 +472,5 @@ void uidialogs::RegisterControlClasses() {
   RegisterGlobalClass(u"Edit", EditProc);
   RegisterGlobalClass(u"Button", ButtonProc);
   RegisterGlobalClass(u"ComboBox", ComboProc);
+  RegisterGlobalClass(TOOLTIPS_CLASSW, ToolTipProc);
 }

@@ -153,6 +153,12 @@ void SetInteractive(bool f) {
 
 }  // namespace uidialogs
 
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
+  if (picce == nullptr || picce->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
+  RegisterDialogClass();
+  return TRUE;
+}
+
 INT_PTR DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
                         LPARAM dwInitParam) {
   if (!uidialogs::IsInteractive()) {
@@ -419,6 +425,26 @@ LONG_PTR GetWindowLongPtrW(HWND hWnd, int nIndex) {
       SetLastError(ERROR_INVALID_INDEX);
       return 0;
   }
+}
+
+LONG SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong) {
+  if (nIndex != GWL_STYLE) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return 0;
+  }
+  return static_cast<LONG>(SetWindowLongPtrW(hWnd, nIndex, static_cast<LONG_PTR>(static_cast<DWORD>(dwNewLong))));
+}
+
+BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL) {
+  if (nWidth < 0 || nHeight < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const RECT rc{X, Y, static_cast<LONG>(std::min<LONGLONG>(LONGLONG{X} + nWidth, INT32_MAX)),
+                static_cast<LONG>(std::min<LONGLONG>(LONGLONG{Y} + nHeight, INT32_MAX))};
+  if (WindowManager::Get().SetPlacement(hWnd, rc)) return TRUE;
+  SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return FALSE;
 }
 
 LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {

@@ -94,7 +94,10 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define EN_UPDATE 0x0400
 #define EN_MAXTEXT 0x0501
 
-// Buttons.
+// Buttons; a bitmap button (BS_BITMAP) shows the image it was given.
+#define BS_BITMAP 0x80u
+#define BM_GETIMAGE 0x00F6
+#define BM_SETIMAGE 0x00F7
 #define BM_GETCHECK 0x00F0
 #define BM_SETCHECK 0x00F1
 #define BM_CLICK 0x00F5
@@ -123,6 +126,44 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define CBN_SELCHANGE 1
 #define CBN_EDITCHANGE 5
 #define CBN_EDITUPDATE 6
+
+// Tooltips: a pop-up window of class TOOLTIPS_CLASSW that keeps its tools
+// (a control, or an id within a window) and their texts; headless, it never
+// pops up. A text may be a string id of the instance given (MAKEINTRESOURCEW).
+#define TOOLTIPS_CLASSW u"tooltips_class32"
+#define TTS_ALWAYSTIP 0x01u
+#define TTS_NOPREFIX 0x02u
+#define TTF_IDISHWND 0x0001u
+#define TTF_SUBCLASS 0x0010u
+#define TTM_GETTOOLCOUNT (WM_USER + 13)
+#define TTM_ADDTOOLW (WM_USER + 50)
+#define TTM_DELTOOLW (WM_USER + 51)
+#define TTM_GETTEXTW (WM_USER + 56)
+#define TTM_UPDATETIPTEXTW (WM_USER + 57)
+typedef struct tagTOOLINFOW {
+  UINT cbSize;
+  UINT uFlags;
+  HWND hwnd;
+  UINT_PTR uId;
+  RECT rect;
+  HINSTANCE hinst;
+  LPWSTR lpszText;
+  LPARAM lParam;
+  void* lpReserved;
+} TOOLINFOW, *LPTOOLINFOW;
+static_assert(sizeof(TOOLINFOW) == 72, "TOOLINFOW layout");
+// The smallest TOOLINFOW a caller may pass (up to the text).
+#define TTTOOLINFOW_V1_SIZE 56u
+
+// Registers the control classes (all of them, whatever the flags); dialogs
+// register them too.
+typedef struct tagINITCOMMONCONTROLSEX {
+  DWORD dwSize;
+  DWORD dwICC;
+} INITCOMMONCONTROLSEX, *LPINITCOMMONCONTROLSEX;
+#define ICC_BAR_CLASSES 0x00000004u
+#define ICC_WIN95_CLASSES 0x000000FFu
+PLATUI_API BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);
 
 // Window longs.
 #define GWLP_WNDPROC (-4)
@@ -169,6 +210,9 @@ PLATUI_API HWND GetFocus();
 // a dialog's message result, procedure and user value.
 PLATUI_API LONG_PTR SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 PLATUI_API LONG_PTR GetWindowLongPtrW(HWND hWnd, int nIndex);
+PLATUI_API LONG SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong);
+// Moves a window within its parent (pixels); the headless system never repaints.
+PLATUI_API BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
 PLATUI_API LRESULT CallWindowProcW(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 PLATUI_API LRESULT DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
 

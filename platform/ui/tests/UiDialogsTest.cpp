@@ -307,6 +307,7 @@ TEST_F(UiDialogsTest, ButtonsListsAndCancelling) {
       EXPECT_FALSE(robot.Click(hDlg, kPrintAndSave));  // hidden
       EXPECT_FALSE(robot.IsVisible(hDlg, kPrintAndSave));
       EXPECT_EQ(robot.Style(hDlg, kPicture) & SS_TYPEMASK, SS_BITMAP);
+      EXPECT_EQ(robot.PictureName(hDlg, kPicture), u"#106");
       k.fnEnd(robot, hDlg);
     });
     EXPECT_EQ(n, IDCANCEL) << k.pszName;
@@ -346,6 +347,47 @@ TEST_F(UiDialogsTest, SameThreadDialogDrivenOnShowAndSavedAsPng) {
   EXPECT_EQ(spPng->GetPixel(1, 1), 0x00F0F0F0u);  // the dialog face
   // The passcode box (70,25 dialog units) is white inside its frame.
   EXPECT_EQ(spPng->GetPixel(70 * 6 / 4 + 40, 25 * 13 / 8 + 3), 0x00FFFFFFu);
+}
+
+TEST_F(UiDialogsTest, ToolTipsBitmapButtonsAndMoves) {
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES};
+  ASSERT_TRUE(InitCommonControlsEx(&icc));
+  HWND hOwner = CreateWindowExW(0, u"Static", u"owner", WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hOwner, nullptr);
+  HWND hButton = CreateWindowExW(0, u"Button", u"", WS_CHILD | WS_VISIBLE | BS_BITMAP, 10, 10, 20, 20, hOwner,
+                                 reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(1035)), nullptr, nullptr);
+  HWND hTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, hOwner,
+                              nullptr, nullptr, nullptr);
+  ASSERT_NE(hButton, nullptr);
+  ASSERT_NE(hTip, nullptr);
+  std::u16string strText = u"Show the user id";
+  TOOLINFOW ti{};
+  ti.cbSize = TTTOOLINFOW_V1_SIZE;
+  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  ti.hwnd = hOwner;
+  ti.uId = reinterpret_cast<UINT_PTR>(hButton);
+  ti.lpszText = strText.data();
+  EXPECT_TRUE(SendMessageW(hTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti)));
+  plat::DialogRobot robot;
+  EXPECT_EQ(robot.ToolText(hTip, hButton), u"Show the user id");
+  std::u16string strOther = u"Hide it";
+  ti.lpszText = strOther.data();
+  SendMessageW(hTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+  EXPECT_EQ(robot.ToolText(hTip, hButton), u"Hide it");
+  EXPECT_EQ(SendMessageW(hTip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  ti.cbSize = 40;  // too small a record is refused
+  EXPECT_FALSE(SendMessageW(hTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti)));
+  HANDLE hImage = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x1234));
+  EXPECT_EQ(SendMessageW(hButton, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hImage)), 0);
+  EXPECT_EQ(robot.Image(hOwner, 1035), hImage);
+  EXPECT_TRUE(MoveWindow(hButton, 10, 60, 20, 20, TRUE));
+  RECT rc{};
+  GetWindowRect(hButton, &rc);
+  EXPECT_EQ(rc.top, 60);
+  EXPECT_EQ(SetWindowLongW(hButton, GWL_STYLE, static_cast<LONG>(WS_CHILD | BS_BITMAP)), static_cast<LONG>(WS_CHILD | WS_VISIBLE | BS_BITMAP));
+  EXPECT_FALSE(IsWindowVisible(hButton));
+  DestroyWindow(hOwner);
+  EXPECT_FALSE(IsWindow(hTip));
 }
 
 TEST(UiBeepTest, BeepsAreRecorded) {
