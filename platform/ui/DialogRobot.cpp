@@ -275,7 +275,7 @@ bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) {
         Fill(*spSurface, rc, (dwStyle & (WS_DISABLED | ES_READONLY)) != 0 ? kFace : kWhite);
         Frame(*spSurface, rc, kBorder);
         if (sp->eKind == uidialogs::ControlKind::Edit && (dwStyle & ES_PASSWORD) != 0)
-          str.assign(str.size(), sp->wcPassword != 0 ? sp->wcPassword : u'*');
+          str.assign(str.size(), static_cast<char16_t>(SendMessageW(h, EM_GETPASSWORDCHAR, 0, 0)));
         break;
       case uidialogs::ControlKind::Button: {
         const DWORD dwType = dwStyle & BS_TYPEMASK;
@@ -286,7 +286,7 @@ bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) {
           const RECT rcBox{rc.left, yBox, rc.left + 12, yBox + 12};
           Fill(*spSurface, rcBox, kWhite);
           Frame(*spSurface, rcBox, kBorder);
-          if (sp->uCheck == BST_CHECKED)
+          if (SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED)
             Fill(*spSurface, RECT{rcBox.left + 3, rcBox.top + 3, rcBox.right - 3, rcBox.bottom - 3}, kText);
           xText = rc.left + 16;
         }
