@@ -19,6 +19,7 @@ namespace {
 
 constexpr UINT kSavedJobDialog = 1085;
 constexpr UINT kBrokenDialog = 1086;
+constexpr UINT kPasscodeDialog = 104;
 constexpr int kJobName = 1079, kPasscode = 1019, kUser = 1023, kPublic = 1072, kPrivate = 1073, kPrintAndSave = 1071,
               kFormat = 1082, kPicture = 1027, kOk = 1039;
 
@@ -134,6 +135,11 @@ class UiDialogsTest : public ::testing::Test {
     std::ofstream(m_folder + "/dlg.rsrc", std::ios::binary)
         << "ORDAN-RESOURCES\t1\n"
         << "R\t#5\t#" << kSavedJobDialog << "\t" << Base64(kTemplate) << "\n"
+        << "R\t#5\t#" << kPasscodeDialog << "\t"
+        << Base64("DIALOG\t0\t0\t100\t40\tWS_CAPTION\tSecure Print\n"
+                  "CONTROL\t1019\tEDIT\tWS_VISIBLE|WS_TABSTOP|ES_PASSWORD\t5\t5\t60\t12\t\n"
+                  "CONTROL\t1\tBUTTON\tWS_VISIBLE|BS_DEFPUSHBUTTON\t5\t20\t40\t14\tOK\n")
+        << "\n"
         << "R\t#5\t#" << kBrokenDialog << "\t" << Base64("CONTROL\t1\tEDIT\t0\t0\t0\t1\t1\t\n") << "\n";
     m_hModule = LoadLibraryW(plat::ToWindowsPath(m_folder + "/dlg.rsrc").c_str());
     ASSERT_NE(m_hModule, nullptr);
@@ -388,6 +394,69 @@ TEST_F(UiDialogsTest, ToolTipsBitmapButtonsAndMoves) {
   EXPECT_FALSE(IsWindowVisible(hButton));
   DestroyWindow(hOwner);
   EXPECT_FALSE(IsWindow(hTip));
+}
+
+// A box that takes only some characters undoes a refused one from its
+// update notification: a tone, the last accepted text back, the caret
+// just before where the character went in.
+struct PasscodeRecord {
+  std::u16string strAccepted;
+  int cUpdates = 0;
+};
+
+INT_PTR PasscodeDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_INITDIALOG) {
+    SetWindowLongPtrW(hDlg, DWLP_USER, lParam);
+    SendDlgItemMessageW(hDlg, kPasscode, EM_LIMITTEXT, 8, 0);
+    return TRUE;
+  }
+  PasscodeRecord* p = reinterpret_cast<PasscodeRecord*>(GetWindowLongPtrW(hDlg, DWLP_USER));
+  if (uMsg != WM_COMMAND || p == nullptr) return FALSE;
+  if (LOWORD(wParam) == kPasscode && HIWORD(wParam) == EN_UPDATE) {
+    ++p->cUpdates;
+    WCHAR sz[257];
+    GetDlgItemTextW(hDlg, kPasscode, sz, 257);
+    const std::u16string str = sz;
+    if (str.find_first_not_of(u"0123456789ABCDEF") == std::u16string::npos) {
+      p->strAccepted = str;
+    } else {
+      Beep(1000, 200);
+      DWORD dwStart = 0;
+      SendDlgItemMessageW(hDlg, kPasscode, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), 0);
+      SetDlgItemTextW(hDlg, kPasscode, p->strAccepted.c_str());
+      const int iCaret = dwStart > 0 ? static_cast<int>(dwStart) - 1 : 0;
+      SendDlgItemMessageW(hDlg, kPasscode, EM_SETSEL, static_cast<WPARAM>(iCaret), iCaret);
+    }
+  }
+  if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(hDlg, LOWORD(wParam));
+  return TRUE;
+}
+
+TEST_F(UiDialogsTest, ARefusedCharacterIsUndoneFromTheUpdateNotification) {
+  plat::DialogRobot robot;
+  PasscodeRecord record;
+  INT_PTR nResult = 0;
+  std::thread t([&] {
+    nResult = DialogBoxParamW(m_hModule, MAKEINTRESOURCEW(kPasscodeDialog), nullptr, PasscodeDialogProc,
+                              reinterpret_cast<LPARAM>(&record));
+  });
+  HWND hDlg = robot.WaitForDialog(kPasscodeDialog);
+  ASSERT_NE(hDlg, nullptr);
+  EXPECT_TRUE(robot.Type(hDlg, kPasscode, u"12A4"));
+  ASSERT_TRUE(robot.SetSelection(hDlg, kPasscode, 2, 2));
+  EXPECT_TRUE(robot.Type(hDlg, kPasscode, u"z"));
+  EXPECT_EQ(robot.Text(hDlg, kPasscode), u"12A4");
+  EXPECT_TRUE(robot.Type(hDlg, kPasscode, u"B"));  // where the refused one went in
+  EXPECT_EQ(robot.Text(hDlg, kPasscode), u"12BA4");
+  robot.PressKey(hDlg, VK_RETURN);
+  ASSERT_TRUE(robot.WaitForClose(hDlg));
+  t.join();
+  EXPECT_EQ(nResult, IDOK);
+  EXPECT_EQ(record.strAccepted, u"12BA4");
+  const std::vector<plat::RecordedBeep> vBeeps = plat::TakeRecordedBeeps();
+  ASSERT_EQ(vBeeps.size(), 1u);
+  EXPECT_EQ(vBeeps[0].dwFrequency, 1000u);
+  EXPECT_EQ(vBeeps[0].dwDuration, 200u);
 }
 
 TEST(UiBeepTest, BeepsAreRecorded) {
