@@ -2,6 +2,7 @@
 // One window: its handle, class, procedure, owner thread, relations and
 // properties. The window manager keeps every live window and guards the
 // mutable fields with its lock.
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,7 +20,9 @@ class Window {
 
   HWND GetHandle() const { return m_hwnd; }
   DWORD GetThreadId() const { return m_dwThreadId; }
-  WNDPROC GetWindowProc() const { return m_pfnWndProc; }
+  WNDPROC GetWindowProc() const { return m_pfnWndProc.load(); }
+  // Subclassing swaps the procedure while other threads may send messages.
+  WNDPROC ExchangeWindowProc(WNDPROC pfn) { return m_pfnWndProc.exchange(pfn); }
   const std::shared_ptr<WindowClass>& GetClass() const { return m_spClass; }
   HWND GetParent() const { return m_hwndParent; }
   bool IsMessageOnly() const { return m_fMessageOnly; }
@@ -42,12 +45,13 @@ class Window {
   RECT m_rcPlacement{};
   std::shared_ptr<GdiSurface> m_spSurface;  // the client area's pixels, made on the first GetDC
   std::vector<HDC> m_vDCs;                  // handed out by GetDC and not released yet
+  std::atomic<LONG_PTR> m_lUserData{0};    // GWLP_USERDATA
   DWORD m_dwProcessId = 0;                  // another process's id a test gave the window; 0: this process
 
  private:
   HWND m_hwnd;
   std::shared_ptr<WindowClass> m_spClass;
-  WNDPROC m_pfnWndProc;
+  std::atomic<WNDPROC> m_pfnWndProc;
   DWORD m_dwThreadId;
   HWND m_hwndParent;  // null for top-level and message-only windows
   bool m_fMessageOnly;

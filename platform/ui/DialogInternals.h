@@ -1,0 +1,87 @@
+#pragma once
+// What the dialog manager, the controls and the test robot share: parsed
+// templates and the per-window state of dialogs and controls.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "UiDialogs.h"
+
+namespace uidialogs {
+
+struct ControlTemplate {
+  int id = -1;
+  std::u16string strClass;  // upper case: STATIC, EDIT, BUTTON, COMBOBOX
+  DWORD dwStyle = 0;
+  RECT rcUnits{};
+  std::u16string strText;
+};
+
+struct DialogTemplate {
+  RECT rcUnits{};
+  DWORD dwStyle = 0;
+  std::u16string strCaption;
+  std::vector<ControlTemplate> vControls;
+};
+
+constexpr size_t kMaxControls = 256;
+
+// False for any fault (see UiDialogs.h for the form).
+PLATUI_API bool ParseDialogTemplate(const uint8_t* pb, size_t cb, DialogTemplate& rTemplate);
+
+// Base units of the dialog font: dialog unit x = 4 / kBaseX pixels.
+constexpr int kBaseUnitX = 6;
+constexpr int kBaseUnitY = 13;
+RECT UnitsToPixels(const RECT& krcUnits);
+
+enum class ControlKind { Static, Edit, Button, ComboBox, ToolTip };
+
+struct Tool {
+  HWND hwnd;
+  UINT_PTR uId;
+  UINT uFlags;
+  std::u16string strText;
+};
+
+struct ControlState {
+  ControlKind eKind = ControlKind::Static;
+  // Edits.
+  UINT uLimit = 30000;
+  int iSelStart = 0;
+  int iSelEnd = 0;
+  WCHAR wcPassword = 0;
+  // Buttons.
+  UINT uCheck = BST_UNCHECKED;
+  // Combo boxes.
+  std::vector<std::u16string> vItems;
+  int iCurSel = CB_ERR;
+  HWND hwndEdit = nullptr;
+  // Pictures: the image set, and the bitmap the template named.
+  HANDLE hImage = nullptr;
+  std::u16string strPicture;
+  // Tooltips.
+  std::vector<Tool> vTools;
+};
+
+// Null for a window that is no control of ours.
+std::shared_ptr<ControlState> ControlOf(HWND hwnd);
+void SetControl(HWND hwnd, std::shared_ptr<ControlState> sp);
+void ForgetControl(HWND hwnd);
+void RegisterControlClasses();
+
+// Private messages the robot sends so that input is handled on the thread
+// that owns the window, as a user's would be.
+constexpr UINT kMsgRobotKey = 0x03F0;     // a dialog: wParam the virtual key
+constexpr UINT kMsgRobotSelect = 0x03F1;  // a combo box: wParam the item picked by the user
+
+// Sends WM_COMMAND with the notification code to the control's parent.
+void Notify(HWND hwndControl, WORD wCode);
+
+bool IsInteractive();
+void SetInteractive(bool f);
+// Called with each dialog once it is initialised and shown, on its thread.
+void DialogShown(HWND hDlg, UINT uTemplateId);
+void DialogClosed(HWND hDlg);
+
+}  // namespace uidialogs

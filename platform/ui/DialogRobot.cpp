@@ -1,0 +1,323 @@
+#include "DialogRobot.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "Clipboard.h"
+#include "DialogInternals.h"
+#include "Gdi.h"
+#include "GdiFonts.h"
+#include "GdiPaths.h"
+#include "GdiPens.h"
+#include "GdiSurface.h"
+#include "PlatformGlobalMemory.h"
+#include "WindowManager.h"
+
+namespace {
+
+struct OpenDialogs {
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::vector<std::pair<HWND, UINT>> vOpen;
+  std::function<void(HWND, UINT)> fnShown;
+};
+
+OpenDialogs& Open() {
+  static OpenDialogs* s_p = new OpenDialogs;  // dialogs may close after static destruction begins
+  return *s_p;
+}
+
+HWND Control(HWND hDlg, int id) { return id == 0 ? hDlg : GetDlgItem(hDlg, id); }
+
+bool CanTakeInput(HWND h) { return h != nullptr && IsWindowVisible(h) && IsWindowEnabled(h); }
+
+// Where typed text goes: a drop-down combo box's edit, else the control.
+HWND InputTarget(HWND h) {
+  std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(h);
+  if (sp && sp->eKind == uidialogs::ControlKind::ComboBox) {
+    COMBOBOXINFO cbi{};
+    cbi.cbSize = sizeof(cbi);
+    if (GetComboBoxInfo(h, &cbi)) return cbi.hwndItem;
+  }
+  return h;
+}
+
+void Fill(GdiSurface& rSurface, const RECT& krc, COLORREF cr) {
+  const DWORD dwPixel = (static_cast<DWORD>(cr & 0xFF) << 16) | (cr & 0xFF00) | ((cr >> 16) & 0xFF);
+  const int cx = rSurface.Width(), cy = rSurface.Height();
+  for (LONG y = std::max<LONG>(krc.top, 0); y < std::min<LONG>(krc.bottom, cy); ++y) {
+    const int iRow = rSurface.IsBottomUp() ? cy - 1 - y : y;
+    DWORD* pRow = reinterpret_cast<DWORD*>(rSurface.Bits() + static_cast<size_t>(iRow) * static_cast<size_t>(cx) * 4);
+    for (LONG x = std::max<LONG>(krc.left, 0); x < std::min<LONG>(krc.right, cx); ++x) pRow[x] = dwPixel;
+  }
+}
+
+void Frame(GdiSurface& rSurface, const RECT& krc, COLORREF cr) {
+  Fill(rSurface, RECT{krc.left, krc.top, krc.right, krc.top + 1}, cr);
+  Fill(rSurface, RECT{krc.left, krc.bottom - 1, krc.right, krc.bottom}, cr);
+  Fill(rSurface, RECT{krc.left, krc.top, krc.left + 1, krc.bottom}, cr);
+  Fill(rSurface, RECT{krc.right - 1, krc.top, krc.right, krc.bottom}, cr);
+}
+
+constexpr COLORREF kFace = 0x00F0F0F0;
+constexpr COLORREF kWhite = 0x00FFFFFF;
+constexpr COLORREF kBorder = 0x007A7A7A;
+constexpr COLORREF kText = 0x00000000;
+constexpr COLORREF kGrey = 0x006D6D6D;
+
+}  // namespace
+
+void uidialogs::DialogShown(HWND hDlg, UINT uTemplateId) {
+  OpenDialogs& o = Open();
+  std::function<void(HWND, UINT)> fn;
+  {
+    std::lock_guard<std::mutex> guard(o.mutex);
+    o.vOpen.emplace_back(hDlg, uTemplateId);
+    fn = o.fnShown;
+  }
+  o.cv.notify_all();
+  if (fn) fn(hDlg, uTemplateId);
+}
+
+void uidialogs::DialogClosed(HWND hDlg) {
+  OpenDialogs& o = Open();
+  {
+    std::lock_guard<std::mutex> guard(o.mutex);
+    o.vOpen.erase(std::remove_if(o.vOpen.begin(), o.vOpen.end(), [&](const auto& kv) { return kv.first == hDlg; }),
+                  o.vOpen.end());
+  }
+  o.cv.notify_all();
+}
+
+plat::DialogRobot::DialogRobot() { uidialogs::SetInteractive(true); }
+
+plat::DialogRobot::~DialogRobot() {
+  OnDialogShown(nullptr);
+  uidialogs::SetInteractive(false);
+}
+
+void plat::DialogRobot::OnDialogShown(std::function<void(HWND, UINT)> fn) {
+  OpenDialogs& o = Open();
+  std::lock_guard<std::mutex> guard(o.mutex);
+  o.fnShown = std::move(fn);
+}
+
+HWND plat::DialogRobot::WaitForDialog(UINT uTemplateId, DWORD dwTimeoutMs) {
+  OpenDialogs& o = Open();
+  std::unique_lock<std::mutex> lock(o.mutex);
+  HWND hFound = nullptr;
+  o.cv.wait_for(lock, std::chrono::milliseconds(dwTimeoutMs), [&] {
+    for (auto it = o.vOpen.rbegin(); it != o.vOpen.rend(); ++it)
+      if (uTemplateId == 0 || it->second == uTemplateId) {
+        hFound = it->first;
+        return true;
+      }
+    return false;
+  });
+  return hFound;
+}
+
+bool plat::DialogRobot::WaitForClose(HWND hDlg, DWORD dwTimeoutMs) {
+  OpenDialogs& o = Open();
+  std::unique_lock<std::mutex> lock(o.mutex);
+  return o.cv.wait_for(lock, std::chrono::milliseconds(dwTimeoutMs), [&] {
+    return std::none_of(o.vOpen.begin(), o.vOpen.end(), [&](const auto& kv) { return kv.first == hDlg; });
+  });
+}
+
+bool plat::DialogRobot::Type(HWND hDlg, int id, const std::u16string& krstrText) {
+  HWND h = Control(hDlg, id);
+  if (!CanTakeInput(h)) return false;
+  HWND hTarget = InputTarget(h);
+  for (char16_t c : krstrText) SendMessageW(hTarget, WM_CHAR, c, 1);
+  return true;
+}
+
+bool plat::DialogRobot::Paste(HWND hDlg, int id, const std::u16string& krstrText) {
+  HWND h = Control(hDlg, id);
+  if (!CanTakeInput(h) || !OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  HGLOBAL hMem = GlobalAlloc(GMEM_MOVEABLE, (krstrText.size() + 1) * sizeof(char16_t));
+  bool fPlaced = false;
+  if (hMem != nullptr) {
+    char16_t* p = static_cast<char16_t*>(GlobalLock(hMem));
+    std::copy(krstrText.begin(), krstrText.end(), p);
+    p[krstrText.size()] = u'\0';
+    GlobalUnlock(hMem);
+    fPlaced = SetClipboardData(CF_UNICODETEXT, hMem) != nullptr;
+    if (!fPlaced) GlobalFree(hMem);
+  }
+  CloseClipboard();
+  if (!fPlaced) return false;
+  SendMessageW(InputTarget(h), WM_PASTE, 0, 0);
+  return true;
+}
+
+bool plat::DialogRobot::Click(HWND hDlg, int id) {
+  HWND h = Control(hDlg, id);
+  if (!CanTakeInput(h)) return false;
+  SendMessageW(h, BM_CLICK, 0, 0);
+  return true;
+}
+
+bool plat::DialogRobot::Pick(HWND hDlg, int id, int iItem) {
+  HWND h = Control(hDlg, id);
+  if (!CanTakeInput(h)) return false;
+  return SendMessageW(h, uidialogs::kMsgRobotSelect, static_cast<WPARAM>(iItem), 0) == iItem;
+}
+
+bool plat::DialogRobot::SetSelection(HWND hDlg, int id, int iStart, int iEnd) {
+  HWND h = Control(hDlg, id);
+  if (h == nullptr) return false;
+  SendMessageW(InputTarget(h), EM_SETSEL, static_cast<WPARAM>(iStart), static_cast<LPARAM>(iEnd));
+  return true;
+}
+
+void plat::DialogRobot::PressKey(HWND hDlg, WPARAM vk) { SendMessageW(hDlg, uidialogs::kMsgRobotKey, vk, 0); }
+
+void plat::DialogRobot::CloseBox(HWND hDlg) { SendMessageW(hDlg, WM_CLOSE, 0, 0); }
+
+std::u16string plat::DialogRobot::Text(HWND hDlg, int id) {
+  HWND h = Control(hDlg, id);
+  if (h == nullptr) return std::u16string();
+  std::u16string str(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, u'\0');
+  str.resize(static_cast<size_t>(GetWindowTextW(h, str.data(), static_cast<int>(str.size()))));
+  return str;
+}
+
+bool plat::DialogRobot::IsEnabled(HWND hDlg, int id) { return IsWindowEnabled(Control(hDlg, id)) != FALSE; }
+
+bool plat::DialogRobot::IsVisible(HWND hDlg, int id) { return IsWindowVisible(Control(hDlg, id)) != FALSE; }
+
+bool plat::DialogRobot::IsChecked(HWND hDlg, int id) { return IsDlgButtonChecked(hDlg, id) == BST_CHECKED; }
+
+DWORD plat::DialogRobot::Style(HWND hDlg, int id) { return static_cast<DWORD>(GetWindowLongW(Control(hDlg, id), GWL_STYLE)); }
+
+UINT plat::DialogRobot::Limit(HWND hDlg, int id) {
+  HWND h = Control(hDlg, id);
+  return h != nullptr ? static_cast<UINT>(SendMessageW(InputTarget(h), EM_GETLIMITTEXT, 0, 0)) : 0;
+}
+
+std::vector<std::u16string> plat::DialogRobot::Items(HWND hDlg, int id) {
+  HWND h = Control(hDlg, id);
+  std::vector<std::u16string> v;
+  const LRESULT c = h != nullptr ? SendMessageW(h, CB_GETCOUNT, 0, 0) : 0;
+  for (LRESULT i = 0; i < c; ++i) {
+    std::u16string str(static_cast<size_t>(std::max<LRESULT>(SendMessageW(h, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0), 0)) + 1, u'\0');
+    SendMessageW(h, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(str.data()));
+    str.resize(str.size() - 1);
+    v.push_back(str);
+  }
+  return v;
+}
+
+int plat::DialogRobot::Selection(HWND hDlg, int id) {
+  HWND h = Control(hDlg, id);
+  return h != nullptr ? static_cast<int>(SendMessageW(h, CB_GETCURSEL, 0, 0)) : CB_ERR;
+}
+
+std::u16string plat::DialogRobot::ToolText(HWND hToolTip, HWND hTool) {
+  WCHAR sz[1024];
+  TOOLINFOW ti{};
+  ti.cbSize = sizeof(ti);
+  ti.hwnd = GetParent(hTool);
+  ti.uId = reinterpret_cast<UINT_PTR>(hTool);
+  ti.lpszText = sz;
+  sz[0] = u'\0';
+  SendMessageW(hToolTip, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&ti));
+  return sz;
+}
+
+HANDLE plat::DialogRobot::Image(HWND hDlg, int id) {
+  HWND h = Control(hDlg, id);
+  std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(h);
+  if (!sp) return nullptr;
+  return reinterpret_cast<HANDLE>(
+      SendMessageW(h, sp->eKind == uidialogs::ControlKind::Button ? BM_GETIMAGE : STM_GETIMAGE, IMAGE_BITMAP, 0));
+}
+
+std::u16string plat::DialogRobot::PictureName(HWND hDlg, int id) {
+  std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(Control(hDlg, id));
+  return sp ? sp->strPicture : std::u16string();
+}
+
+bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) {
+  std::shared_ptr<GdiSurface> spSurface = WindowManager::Get().SurfaceOf(hDlg);
+  HDC hdc = GetDC(hDlg);
+  if (!spSurface || hdc == nullptr) return false;
+  RECT rcDlg{};
+  GetWindowRect(hDlg, &rcDlg);
+  Fill(*spSurface, RECT{0, 0, spSurface->Width(), spSurface->Height()}, kFace);
+  SetBkMode(hdc, TRANSPARENT);
+  LOGFONTW lf{};
+  lf.lfHeight = -12;
+  lf.lfWeight = 400;
+  std::u16string strFace = u"DejaVu Sans";
+  std::copy(strFace.begin(), strFace.end(), lf.lfFaceName);
+  HFONT hFont = CreateFontIndirectW(&lf);
+  HGDIOBJ hOldFont = hFont != nullptr ? SelectObject(hdc, hFont) : nullptr;
+  for (HWND h : WindowManager::Get().ChildrenOf(hDlg)) {
+    std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(h);
+    if (!sp || !IsWindowVisible(h)) continue;
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    rc = RECT{rc.left - rcDlg.left, rc.top - rcDlg.top, rc.right - rcDlg.left, rc.bottom - rcDlg.top};
+    const DWORD dwStyle = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+    std::u16string str = Text(hDlg, GetDlgCtrlID(h));
+    int xText = rc.left + 2;
+    switch (sp->eKind) {
+      case uidialogs::ControlKind::ComboBox:
+        rc.bottom = std::min<LONG>(rc.bottom, rc.top + 21);  // the list is not dropped down
+        [[fallthrough]];
+      case uidialogs::ControlKind::Edit:
+        Fill(*spSurface, rc, (dwStyle & (WS_DISABLED | ES_READONLY)) != 0 ? kFace : kWhite);
+        Frame(*spSurface, rc, kBorder);
+        if (sp->eKind == uidialogs::ControlKind::Edit && (dwStyle & ES_PASSWORD) != 0)
+          str.assign(str.size(), static_cast<char16_t>(SendMessageW(h, EM_GETPASSWORDCHAR, 0, 0)));
+        break;
+      case uidialogs::ControlKind::Button: {
+        const DWORD dwType = dwStyle & BS_TYPEMASK;
+        if (dwType == BS_PUSHBUTTON || dwType == BS_DEFPUSHBUTTON) {
+          Frame(*spSurface, rc, dwType == BS_DEFPUSHBUTTON ? 0x00D77800 : kBorder);
+        } else {
+          const LONG yBox = (rc.top + rc.bottom) / 2 - 6;
+          const RECT rcBox{rc.left, yBox, rc.left + 12, yBox + 12};
+          Fill(*spSurface, rcBox, kWhite);
+          Frame(*spSurface, rcBox, kBorder);
+          if (SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            Fill(*spSurface, RECT{rcBox.left + 3, rcBox.top + 3, rcBox.right - 3, rcBox.bottom - 3}, kText);
+          xText = rc.left + 16;
+        }
+        break;
+      }
+      case uidialogs::ControlKind::ToolTip:
+        continue;  // never pops up headless
+      case uidialogs::ControlKind::Static:
+        if ((dwStyle & SS_TYPEMASK) == SS_BITMAP) {
+          Frame(*spSurface, rc, kBorder);
+          str.clear();
+        }
+        break;
+    }
+    if (!str.empty()) {
+      // Text is drawn as filled outlines.
+      HBRUSH hBrush = CreateSolidBrush((dwStyle & WS_DISABLED) != 0 ? kGrey : kText);
+      HGDIOBJ hOld = SelectObject(hdc, hBrush);
+      BeginPath(hdc);
+      TextOutW(hdc, xText, rc.top + 2, str.c_str(), static_cast<int>(str.size()));
+      EndPath(hdc);
+      FillPath(hdc);
+      SelectObject(hdc, hOld);
+      DeleteObject(hBrush);
+    }
+  }
+  if (hFont != nullptr) {
+    SelectObject(hdc, hOldFont);
+    DeleteObject(hFont);
+  }
+  const bool f = spSurface->WritePng(krstrPath.c_str());
+  ReleaseDC(hDlg, hdc);
+  return f;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The test robot of the headless window system: it makes the desktop
+// interactive while it lives, finds the modal dialogs that open, types,
+// pastes, clicks, picks combo entries, presses keys, reads controls and
+// saves a dialog as a PNG picture. Input goes through the messages a user's
+// input would cause, handled on the thread that owns the dialog.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "UiDialogs.h"
+
+namespace plat {
+
+struct RecordedBeep {
+  DWORD dwFrequency;  // 0 for MessageBeep
+  DWORD dwDuration;   // MessageBeep: its type
+};
+// The beeps since the last call, oldest first.
+PLATUI_API std::vector<RecordedBeep> TakeRecordedBeeps();
+
+class PLATUI_API DialogRobot {
+ public:
+  DialogRobot();
+  ~DialogRobot();
+  DialogRobot(const DialogRobot&) = delete;
+  DialogRobot& operator=(const DialogRobot&) = delete;
+
+  // Runs on the dialog's own thread once each dialog is initialised and shown
+  // (for dialogs that run on the test's thread); empty for none.
+  void OnDialogShown(std::function<void(HWND hDlg, UINT uTemplateId)> fn);
+  // The open dialog made from that template (0: any), waiting up to the time
+  // given for one to open; null when none did.
+  HWND WaitForDialog(UINT uTemplateId, DWORD dwTimeoutMs = 10000);
+  // Waits until the dialog has closed; false on time-out.
+  bool WaitForClose(HWND hDlg, DWORD dwTimeoutMs = 10000);
+
+  // Input. False (and nothing done) when the control is missing, hidden or
+  // disabled. Typing goes to a combo box's edit.
+  bool Type(HWND hDlg, int id, const std::u16string& krstrText);
+  bool Paste(HWND hDlg, int id, const std::u16string& krstrText);
+  bool Click(HWND hDlg, int id);
+  bool Pick(HWND hDlg, int id, int iItem);  // a combo box entry, as a user picks it
+  bool SetSelection(HWND hDlg, int id, int iStart, int iEnd);
+  void PressKey(HWND hDlg, WPARAM vk);     // VK_ESCAPE, VK_RETURN
+  void CloseBox(HWND hDlg);
+
+  // Reading.
+  std::u16string Text(HWND hDlg, int id = 0);  // 0: the caption
+  bool IsEnabled(HWND hDlg, int id);
+  bool IsVisible(HWND hDlg, int id);
+  bool IsChecked(HWND hDlg, int id);
+  DWORD Style(HWND hDlg, int id);
+  UINT Limit(HWND hDlg, int id);  // of an edit or a combo box's edit
+  std::vector<std::u16string> Items(HWND hDlg, int id);
+  int Selection(HWND hDlg, int id);
+  // The text a tooltip window holds for a control (a TTF_IDISHWND tool).
+  std::u16string ToolText(HWND hToolTip, HWND hTool);
+  // The image of a picture or bitmap button, and the bitmap its template named.
+  HANDLE Image(HWND hDlg, int id);
+  std::u16string PictureName(HWND hDlg, int id);
+
+  // Draws the dialog and its controls and writes the picture.
+  bool SaveAsPng(HWND hDlg, const std::string& krstrPath);
+};
+
+}  // namespace plat

@@ -1,0 +1,476 @@
+// The standard controls of dialogs: statics, edits, buttons and combo boxes.
+// Text lives where the default window procedure keeps it; the rest of a
+// control's state is its ControlState.
+#include <algorithm>
+#include <utility>
+
+#include "Clipboard.h"
+#include "DialogInternals.h"
+#include "PlatformGlobalMemory.h"
+#include "PlatformResources.h"
+#include "WindowManager.h"
+
+namespace {
+
+using uidialogs::ControlKind;
+using uidialogs::ControlState;
+
+constexpr int kComboEditId = 1001;
+
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
+
+std::u16string TextOf(HWND hwnd) {
+  std::u16string str;
+  WindowManager::Get().GetText(hwnd, str);
+  return str;
+}
+
+WCHAR FoldAscii(WCHAR c) { return c >= u'A' && c <= u'Z' ? static_cast<WCHAR>(c - u'A' + u'a') : c; }
+
+bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](WCHAR x, WCHAR y) { return FoldAscii(x) == FoldAscii(y); });
+}
+
+LRESULT CreateState(HWND hwnd, ControlKind eKind, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  auto sp = std::make_shared<ControlState>();
+  sp->eKind = eKind;
+  if (eKind == ControlKind::Edit && (StyleOf(hwnd) & ES_PASSWORD) != 0) sp->wcPassword = u'*';
+  const CREATESTRUCTW* pcs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+  if (eKind == ControlKind::Static && (StyleOf(hwnd) & SS_TYPEMASK) == SS_BITMAP && pcs != nullptr &&
+      pcs->lpszName != nullptr && !IS_INTRESOURCE(pcs->lpszName))
+    sp->strPicture = pcs->lpszName;
+  uidialogs::SetControl(hwnd, sp);
+  return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+}
+
+// Edits --------------------------------------------------------------------
+
+void Changed(HWND hwnd) {
+  uidialogs::Notify(hwnd, EN_UPDATE);
+  uidialogs::Notify(hwnd, EN_CHANGE);
+}
+
+// Replaces the selection, within the limit; false when nothing could go in.
+bool InsertText(HWND hwnd, ControlState& rState, std::u16string strInsert) {
+  std::u16string str = TextOf(hwnd);
+  const size_t cch = str.size();
+  size_t iStart = std::min<size_t>(static_cast<size_t>(std::max(rState.iSelStart, 0)), cch);
+  size_t iEnd = std::min<size_t>(static_cast<size_t>(std::max(rState.iSelEnd, 0)), cch);
+  if (iStart > iEnd) std::swap(iStart, iEnd);
+  const size_t cchKept = cch - (iEnd - iStart);
+  const size_t cchRoom = rState.uLimit > cchKept ? rState.uLimit - cchKept : 0;
+  if (strInsert.size() > cchRoom) {
+    strInsert.resize(cchRoom);
+    uidialogs::Notify(hwnd, EN_MAXTEXT);
+    if (strInsert.empty()) return false;
+  }
+  str.replace(iStart, iEnd - iStart, strInsert);
+  WindowManager::Get().SetText(hwnd, str);
+  rState.iSelStart = rState.iSelEnd = static_cast<int>(iStart + strInsert.size());
+  Changed(hwnd);
+  return true;
+}
+
+bool AllDigits(const std::u16string& kr) {
+  return std::all_of(kr.begin(), kr.end(), [](WCHAR c) { return c >= u'0' && c <= u'9'; });
+}
+
+std::u16string ClipboardText(HWND hwnd) {
+  std::u16string str;
+  if (!OpenClipboard(hwnd)) return str;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    const SIZE_T cb = GlobalSize(h);
+    if (const WCHAR* p = static_cast<const WCHAR*>(GlobalLock(h))) {
+      for (SIZE_T i = 0; i < cb / sizeof(WCHAR) && p[i] != u'\0'; ++i) str.push_back(p[i]);
+      GlobalUnlock(h);
+    }
+  }
+  CloseClipboard();
+  // A single-line box takes the first line.
+  const size_t iBreak = str.find_first_of(u"\r\n");
+  if (iBreak != std::u16string::npos) str.resize(iBreak);
+  return str;
+}
+
+LRESULT EditProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_NCCREATE) return CreateState(hwnd, ControlKind::Edit, uMsg, wParam, lParam);
+  if (uMsg == WM_NCDESTROY) {
+    uidialogs::ForgetControl(hwnd);
+    return 0;
+  }
+  std::shared_ptr<ControlState> sp = uidialogs::ControlOf(hwnd);
+  if (!sp) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  const DWORD dwStyle = StyleOf(hwnd);
+  switch (uMsg) {
+    case WM_CHAR: {
+      const WCHAR wc = static_cast<WCHAR>(wParam);
+      if ((dwStyle & ES_READONLY) != 0) return 0;
+      if (wc == VK_BACK) {
+        const int cch = static_cast<int>(TextOf(hwnd).size());
+        int iStart = std::clamp(std::min(sp->iSelStart, sp->iSelEnd), 0, cch);
+        const int iEnd = std::clamp(std::max(sp->iSelStart, sp->iSelEnd), 0, cch);
+        if (iStart == iEnd) {
+          if (iStart == 0) return 0;
+          --iStart;
+        }
+        sp->iSelStart = iStart;
+        sp->iSelEnd = iEnd;
+        InsertText(hwnd, *sp, std::u16string());
+        return 0;
+      }
+      if (wc < 0x20) return 0;  // a single-line box takes no control characters
+      if ((dwStyle & ES_NUMBER) != 0 && !(wc >= u'0' && wc <= u'9')) return 0;
+      InsertText(hwnd, *sp, std::u16string(1, wc));
+      return 0;
+    }
+    case WM_PASTE: {
+      const std::u16string str = ClipboardText(hwnd);
+      // A digits-only box takes digits only, also from the clipboard.
+      if ((dwStyle & ES_READONLY) != 0 || str.empty() || ((dwStyle & ES_NUMBER) != 0 && !AllDigits(str))) return 0;
+      InsertText(hwnd, *sp, str);
+      return 0;
+    }
+    case EM_REPLACESEL:
+      InsertText(hwnd, *sp, lParam != 0 ? std::u16string(reinterpret_cast<LPCWSTR>(lParam)) : std::u16string());
+      return 0;
+    case EM_LIMITTEXT:
+      sp->uLimit = wParam == 0 ? 0x7FFFFFFEu : static_cast<UINT>(std::min<WPARAM>(wParam, 0x7FFFFFFEu));
+      return 0;
+    case EM_GETLIMITTEXT:
+      return sp->uLimit;
+    case EM_GETSEL: {
+      const DWORD dwStart = static_cast<DWORD>(std::min(sp->iSelStart, sp->iSelEnd));
+      const DWORD dwEnd = static_cast<DWORD>(std::max(sp->iSelStart, sp->iSelEnd));
+      if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = dwStart;
+      if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = dwEnd;
+      return static_cast<LRESULT>(std::min<DWORD>(dwStart, 0xFFFF) | (std::min<DWORD>(dwEnd, 0xFFFF) << 16));
+    }
+    case EM_SETSEL: {
+      const int cch = static_cast<int>(TextOf(hwnd).size());
+      const long long llStart = static_cast<long long>(static_cast<int>(wParam));
+      const long long llEnd = static_cast<long long>(static_cast<int>(lParam));
+      if (llStart < 0) {  // no selection: the caret stays where the selection ended
+        sp->iSelStart = sp->iSelEnd = std::clamp(std::max(sp->iSelStart, sp->iSelEnd), 0, cch);
+        return 0;
+      }
+      sp->iSelStart = static_cast<int>(std::min<long long>(llStart, cch));
+      sp->iSelEnd = llEnd < 0 ? cch : static_cast<int>(std::min<long long>(llEnd, cch));
+      return 0;
+    }
+    case EM_SETPASSWORDCHAR:
+      sp->wcPassword = static_cast<WCHAR>(wParam);
+      WindowManager::Get().SetStyle(hwnd, wParam != 0 ? dwStyle | ES_PASSWORD : dwStyle & ~ES_PASSWORD);
+      return 0;
+    case EM_GETPASSWORDCHAR:
+      return sp->wcPassword;
+    case EM_SETREADONLY:
+      WindowManager::Get().SetStyle(hwnd, wParam != 0 ? dwStyle | ES_READONLY : dwStyle & ~ES_READONLY);
+      return TRUE;
+    case WM_SETTEXT: {
+      const LRESULT l = DefWindowProcW(hwnd, uMsg, wParam, lParam);
+      sp->iSelStart = sp->iSelEnd = 0;
+      Changed(hwnd);
+      return l;
+    }
+    default:
+      return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  }
+}
+
+// Buttons ------------------------------------------------------------------
+
+// The auto radio buttons of the button's group: from the last control with
+// WS_GROUP at or before it to the next one.
+std::vector<HWND> RadioGroupOf(HWND hwnd) {
+  const std::vector<HWND> vSiblings = WindowManager::Get().ChildrenOf(GetParent(hwnd));
+  auto it = std::find(vSiblings.begin(), vSiblings.end(), hwnd);
+  if (it == vSiblings.end()) return {};
+  auto itFirst = it;
+  while (itFirst != vSiblings.begin() && (StyleOf(*itFirst) & WS_GROUP) == 0) --itFirst;
+  std::vector<HWND> v;
+  for (auto i = itFirst; i != vSiblings.end(); ++i) {
+    if (i != itFirst && (StyleOf(*i) & WS_GROUP) != 0) break;
+    std::shared_ptr<ControlState> sp = uidialogs::ControlOf(*i);
+    if (sp && sp->eKind == ControlKind::Button && (StyleOf(*i) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) v.push_back(*i);
+  }
+  return v;
+}
+
+LRESULT ButtonProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_NCCREATE) return CreateState(hwnd, ControlKind::Button, uMsg, wParam, lParam);
+  if (uMsg == WM_NCDESTROY) {
+    uidialogs::ForgetControl(hwnd);
+    return 0;
+  }
+  std::shared_ptr<ControlState> sp = uidialogs::ControlOf(hwnd);
+  if (!sp) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  switch (uMsg) {
+    case BM_GETCHECK:
+    case BM_GETSTATE:
+      return sp->uCheck;
+    case BM_SETCHECK:
+      sp->uCheck = static_cast<UINT>(wParam) == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED;
+      return 0;
+    case BM_SETIMAGE:
+      if (wParam != IMAGE_BITMAP) return 0;
+      return reinterpret_cast<LRESULT>(std::exchange(sp->hImage, reinterpret_cast<HANDLE>(lParam)));
+    case BM_GETIMAGE:
+      return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(sp->hImage) : 0;
+    case BM_CLICK: {
+      if (!IsWindowEnabled(hwnd)) return 0;
+      const DWORD dwType = StyleOf(hwnd) & BS_TYPEMASK;
+      if (dwType == BS_AUTOCHECKBOX) sp->uCheck = sp->uCheck == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+      if (dwType == BS_AUTORADIOBUTTON) {
+        for (HWND h : RadioGroupOf(hwnd))
+          if (std::shared_ptr<ControlState> spOther = uidialogs::ControlOf(h)) spOther->uCheck = BST_UNCHECKED;
+        sp->uCheck = BST_CHECKED;
+      }
+      uidialogs::Notify(hwnd, BN_CLICKED);
+      return 0;
+    }
+    default:
+      return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  }
+}
+
+// Statics ------------------------------------------------------------------
+
+LRESULT StaticProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_NCCREATE) return CreateState(hwnd, ControlKind::Static, uMsg, wParam, lParam);
+  if (uMsg == WM_NCDESTROY) {
+    uidialogs::ForgetControl(hwnd);
+    return 0;
+  }
+  std::shared_ptr<ControlState> sp = uidialogs::ControlOf(hwnd);
+  if (sp && uMsg == STM_SETIMAGE && wParam == IMAGE_BITMAP)
+    return reinterpret_cast<LRESULT>(std::exchange(sp->hImage, reinterpret_cast<HANDLE>(lParam)));
+  if (sp && uMsg == STM_GETIMAGE && wParam == IMAGE_BITMAP) return reinterpret_cast<LRESULT>(sp->hImage);
+  return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+}
+
+// Combo boxes --------------------------------------------------------------
+
+void ShowSelection(HWND hwnd, ControlState& rState) {
+  const std::u16string str =
+      rState.iCurSel >= 0 ? rState.vItems[static_cast<size_t>(rState.iCurSel)] : std::u16string();
+  if (rState.hwndEdit != nullptr) {
+    WindowManager::Get().SetText(rState.hwndEdit, str);
+    if (std::shared_ptr<ControlState> spEdit = uidialogs::ControlOf(rState.hwndEdit)) {
+      spEdit->iSelStart = 0;
+      spEdit->iSelEnd = static_cast<int>(str.size());
+    }
+  } else {
+    WindowManager::Get().SetText(hwnd, str);
+  }
+}
+
+LRESULT ComboProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_NCCREATE) return CreateState(hwnd, ControlKind::ComboBox, uMsg, wParam, lParam);
+  if (uMsg == WM_NCDESTROY) {
+    uidialogs::ForgetControl(hwnd);
+    return 0;
+  }
+  std::shared_ptr<ControlState> sp = uidialogs::ControlOf(hwnd);
+  if (!sp) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  const int cItems = static_cast<int>(sp->vItems.size());
+  switch (uMsg) {
+    case WM_CREATE: {
+      if ((StyleOf(hwnd) & 0x3u) == CBS_DROPDOWN) {
+        RECT rc{};
+        GetClientRect(hwnd, &rc);
+        sp->hwndEdit = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, rc.right - 16,
+                                       rc.bottom, hwnd, reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(kComboEditId)),
+                                       nullptr, nullptr);
+        if (sp->hwndEdit == nullptr) return -1;
+      }
+      return 0;
+    }
+    case WM_COMMAND:
+      if (reinterpret_cast<HWND>(lParam) == sp->hwndEdit && sp->hwndEdit != nullptr) {
+        if (HIWORD(wParam) == EN_UPDATE) uidialogs::Notify(hwnd, CBN_EDITUPDATE);
+        if (HIWORD(wParam) == EN_CHANGE) uidialogs::Notify(hwnd, CBN_EDITCHANGE);
+      }
+      return 0;
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING: {
+      if (lParam == 0) return CB_ERR;
+      const int i = uMsg == CB_ADDSTRING || static_cast<int>(wParam) < 0 ? cItems : static_cast<int>(wParam);
+      if (i > cItems) return CB_ERR;
+      sp->vItems.insert(sp->vItems.begin() + i, std::u16string(reinterpret_cast<LPCWSTR>(lParam)));
+      if (sp->iCurSel >= i) ++sp->iCurSel;
+      return i;
+    }
+    case CB_DELETESTRING: {
+      const int i = static_cast<int>(wParam);
+      if (i < 0 || i >= cItems) return CB_ERR;
+      sp->vItems.erase(sp->vItems.begin() + i);
+      if (sp->iCurSel == i) sp->iCurSel = CB_ERR;
+      else if (sp->iCurSel > i) --sp->iCurSel;
+      return cItems - 1;
+    }
+    case CB_RESETCONTENT:
+      sp->vItems.clear();
+      sp->iCurSel = CB_ERR;
+      return TRUE;
+    case CB_GETCOUNT:
+      return cItems;
+    case CB_GETCURSEL:
+      return sp->iCurSel;
+    case CB_SETCURSEL: {
+      const int i = static_cast<int>(wParam);
+      sp->iCurSel = i >= 0 && i < cItems ? i : CB_ERR;
+      ShowSelection(hwnd, *sp);
+      return sp->iCurSel;
+    }
+    case uidialogs::kMsgRobotSelect: {
+      const int i = static_cast<int>(wParam);
+      if (i < 0 || i >= cItems || !IsWindowEnabled(hwnd)) return CB_ERR;
+      sp->iCurSel = i;
+      ShowSelection(hwnd, *sp);
+      uidialogs::Notify(hwnd, CBN_SELCHANGE);
+      return i;
+    }
+    case CB_GETLBTEXTLEN:
+    case CB_GETLBTEXT: {
+      const int i = static_cast<int>(wParam);
+      if (i < 0 || i >= cItems) return CB_ERR;
+      const std::u16string& kr = sp->vItems[static_cast<size_t>(i)];
+      if (uMsg == CB_GETLBTEXT) {
+        if (lParam == 0) return CB_ERR;
+        std::copy(kr.begin(), kr.end(), reinterpret_cast<LPWSTR>(lParam));
+        reinterpret_cast<LPWSTR>(lParam)[kr.size()] = u'\0';
+      }
+      return static_cast<LRESULT>(kr.size());
+    }
+    case CB_FINDSTRINGEXACT: {
+      if (lParam == 0 || cItems == 0) return CB_ERR;
+      const std::u16string str(reinterpret_cast<LPCWSTR>(lParam));
+      const int iAfter = static_cast<int>(wParam);
+      for (int n = 1; n <= cItems; ++n) {
+        const int i = ((iAfter < 0 || iAfter >= cItems ? -1 : iAfter) + n) % cItems;
+        if (EqualNoCase(sp->vItems[static_cast<size_t>(i)], str)) return i;
+      }
+      return CB_ERR;
+    }
+    case CB_LIMITTEXT:
+      if (sp->hwndEdit == nullptr) return CB_ERR;
+      SendMessageW(sp->hwndEdit, EM_LIMITTEXT, wParam, 0);
+      return TRUE;
+    case WM_SETTEXT:
+      if (sp->hwndEdit != nullptr) {
+        // A combo box selects what it was given, so typing replaces it.
+        const LRESULT l = SendMessageW(sp->hwndEdit, uMsg, wParam, lParam);
+        SendMessageW(sp->hwndEdit, EM_SETSEL, 0, -1);
+        return l;
+      }
+      return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+      if (sp->hwndEdit != nullptr) return SendMessageW(sp->hwndEdit, uMsg, wParam, lParam);
+      return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+    case WM_CHAR: {
+      if (sp->hwndEdit != nullptr) return SendMessageW(sp->hwndEdit, uMsg, wParam, lParam);
+      // A drop-down list picks the next entry starting with the character.
+      const WCHAR wc = FoldAscii(static_cast<WCHAR>(wParam));
+      for (int n = 1; n <= cItems; ++n) {
+        const int i = (std::max(sp->iCurSel, -1) + n) % cItems;
+        const std::u16string& kr = sp->vItems[static_cast<size_t>(i)];
+        if (!kr.empty() && FoldAscii(kr[0]) == wc) {
+          sp->iCurSel = i;
+          ShowSelection(hwnd, *sp);
+          uidialogs::Notify(hwnd, CBN_SELCHANGE);
+          break;
+        }
+      }
+      return 0;
+    }
+    default:
+      return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  }
+}
+
+// Tooltips -----------------------------------------------------------------
+
+// The tool's text: its own, or the string of the instance it names.
+bool ToolText(const TOOLINFOW& krInfo, std::u16string& rstr) {
+  rstr.clear();
+  if (krInfo.lpszText == nullptr) return true;
+  if (reinterpret_cast<LONG_PTR>(krInfo.lpszText) == -1) return false;  // asking the owner is not offered
+  if (IS_INTRESOURCE(krInfo.lpszText)) {
+    LPCWSTR psz = nullptr;
+    const int cch = LoadStringW(krInfo.hinst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(krInfo.lpszText)),
+                                reinterpret_cast<LPWSTR>(&psz), 0);
+    if (cch > 0 && psz != nullptr) rstr.assign(psz, static_cast<size_t>(cch));
+    return true;
+  }
+  rstr = krInfo.lpszText;
+  return true;
+}
+
+LRESULT ToolTipProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_NCCREATE) return CreateState(hwnd, ControlKind::ToolTip, uMsg, wParam, lParam);
+  if (uMsg == WM_NCDESTROY) {
+    uidialogs::ForgetControl(hwnd);
+    return 0;
+  }
+  std::shared_ptr<ControlState> sp = uidialogs::ControlOf(hwnd);
+  if (!sp) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  const TOOLINFOW* pInfo = reinterpret_cast<const TOOLINFOW*>(lParam);
+  const bool fInfo = pInfo != nullptr && pInfo->cbSize >= TTTOOLINFOW_V1_SIZE && pInfo->cbSize <= sizeof(TOOLINFOW);
+  auto find = [&]() {
+    return std::find_if(sp->vTools.begin(), sp->vTools.end(),
+                        [&](const uidialogs::Tool& k) { return k.hwnd == pInfo->hwnd && k.uId == pInfo->uId; });
+  };
+  switch (uMsg) {
+    case TTM_ADDTOOLW: {
+      std::u16string str;
+      if (!fInfo || !ToolText(*pInfo, str)) return FALSE;
+      if (auto it = find(); it != sp->vTools.end()) sp->vTools.erase(it);
+      sp->vTools.push_back(uidialogs::Tool{pInfo->hwnd, pInfo->uId, pInfo->uFlags, str});
+      return TRUE;
+    }
+    case TTM_DELTOOLW:
+      if (fInfo)
+        if (auto it = find(); it != sp->vTools.end()) sp->vTools.erase(it);
+      return 0;
+    case TTM_UPDATETIPTEXTW: {
+      std::u16string str;
+      if (!fInfo || !ToolText(*pInfo, str)) return 0;
+      if (auto it = find(); it != sp->vTools.end()) it->strText = str;
+      return 0;
+    }
+    case TTM_GETTEXTW: {
+      // wParam: the room of lpszText in characters.
+      if (!fInfo || pInfo->lpszText == nullptr || wParam == 0) return 0;
+      auto it = find();
+      const std::u16string str = it != sp->vTools.end() ? it->strText : std::u16string();
+      const size_t cch = std::min<size_t>(str.size(), wParam - 1);
+      std::copy(str.begin(), str.begin() + static_cast<std::ptrdiff_t>(cch), pInfo->lpszText);
+      pInfo->lpszText[cch] = u'\0';
+      return static_cast<LRESULT>(cch);
+    }
+    case TTM_GETTOOLCOUNT:
+      return static_cast<LRESULT>(sp->vTools.size());
+    default:
+      return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  }
+}
+
+void RegisterGlobalClass(LPCWSTR pszName, WNDPROC pfn) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_GLOBALCLASS;
+  wc.lpfnWndProc = pfn;
+  wc.lpszClassName = pszName;
+  RegisterClassExW(&wc);
+}
+
+}  // namespace
+
+void uidialogs::RegisterControlClasses() {
+  RegisterGlobalClass(u"Static", StaticProc);
+  RegisterGlobalClass(u"Edit", EditProc);
+  RegisterGlobalClass(u"Button", ButtonProc);
+  RegisterGlobalClass(u"ComboBox", ComboProc);
+  RegisterGlobalClass(TOOLTIPS_CLASSW, ToolTipProc);
+}
