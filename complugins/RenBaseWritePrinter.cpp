@@ -133,8 +133,10 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
   }
 
   if (fEndOfJob) {
-    const bool kfClosedNow = m_hPostScriptHandle != nullptr;
-    if (IsOpenFile(m_hPostScriptHandle)) CloseHandle(m_hPostScriptHandle);
+    // A file that never opened was not the job's: nothing is sent, renamed
+    // or deleted in its name.
+    const bool kfClosedNow = IsOpenFile(m_hPostScriptHandle);
+    if (kfClosedNow) CloseHandle(m_hPostScriptHandle);
     m_hPostScriptHandle = nullptr;
     if (kfClosedNow) {
       LONG lBegun = 0;

@@ -139,6 +139,9 @@ TEST_F(OemRenderRedirectionTest, ARedirectedJobIsSpooledToItsFileThenSentWithout
   EXPECT_TRUE(m_oPdev.GetLongItem(kItemPostProcessing, lBegun));
   EXPECT_EQ(1, lBegun);
   EXPECT_EQ(0u, recordedreports::CountReports(u"should be a CTRL-D"));
+  // The plug-in had its turn at the finished file before it left.
+  EXPECT_EQ(1u, recordedreports::CountReports(
+                    u"Unable to get a workflow object in RenPs::ProcessVerticalFeaturesRequiringJobRedirection()"));
   // No workflow takes the file: it is removed.
   EXPECT_FALSE(Exists(kcsFile));
 }
@@ -192,8 +195,12 @@ TEST_F(OemRenderRedirectionTest, ASpoolPathThatDoesNotExistIsNeverCreatedAndEver
   m_oPdev.SetStringItem(kItemSpoolPath, kcsFile);
   EXPECT_EQ(E_FAIL, Write("%!PS\n"));
   EXPECT_EQ(E_FAIL, Write("showpage\n"));
+  DWORD dwWritten = 0;
+  EXPECT_EQ(E_FAIL, EndJob(&dwWritten));
   EXPECT_FALSE(Exists(kcsFile));
   EXPECT_EQ("", Spooled());
+  ByteBuffer oItem;
+  EXPECT_FALSE(m_oPdev.GetItem(kItemPostProcessing, oItem)) << "no post-processing of a file never opened";
 }
 
 TEST_F(OemRenderRedirectionTest, AWalkupJobWithAPrintToFileNameIsSentOn) {
