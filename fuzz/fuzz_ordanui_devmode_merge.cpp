@@ -5,11 +5,8 @@
 // the output is the core driver's own DEVMODE with an empty private part.
 // The call answers S_OK and leaves the output's size as it was; repeated
 // inputs reach the cache.
-#include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -26,12 +23,6 @@ namespace {
 constexpr size_t kcbPrivatePart = 5956;
 constexpr WORD kcbCorePart = 572;
 
-std::string ProgramFolder() {
-  char buffer[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  return n > 0 ? std::filesystem::path(std::string(buffer, size_t(n))).parent_path().string() : std::string();
-}
-
 void WriteDword(BYTE* pb, DWORD dw) {
   for (int i = 0; i < 4; ++i) pb[i] = BYTE(dw >> (8 * i));
 }
@@ -42,21 +33,7 @@ struct Rig {
   std::unique_ptr<CoreDriverDevmode> apTemplate;
 
   Rig() {
-    // The libraries the module needs beyond this program's, from beside it
-    // (the module's copy in the driver folder finds nothing beside itself).
-    for (const char* pszLibrary : {"libfiltkit.so", "libplatxps.so"})
-      CHECK(dlopen((ProgramFolder() + "/" + pszLibrary).c_str(), RTLD_NOW | RTLD_GLOBAL) != nullptr);
-    const std::string kstrRoot = fuzzsupport::MakePlatformRoot("ordanui-merge", true);
-    std::filesystem::create_directories(kstrRoot + "/drive_c/D");
-    std::filesystem::copy_file(ProgramFolder() + "/dlgplug.dll", kstrRoot + "/drive_c/D/dlgplug.dll");
-    // The module goes with the last reference: no manager thread.
-    HKEY hKey = nullptr;
-    CHECK(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0", 0, nullptr, 0, KEY_ALL_ACCESS,
-                          nullptr, &hKey, nullptr) == ERROR_SUCCESS);
-    const DWORD kdwDisabled = 1;
-    RegSetValueExW(hKey, u"DisableUiPluginOwnerThread", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kdwDisabled),
-                   sizeof(kdwDisabled));
-    RegCloseKey(hKey);
+    fuzzsupport::MakeDlgplugPlatformRoot("ordanui-merge");
     hPrinter = fuzzsupport::AddPrinterWithDriver(u"Merge", u"Merge Driver", u"C:\\D\\merge.gpd",
                                                  std::u16string(u"C:\\D\\dlgplug.dll\0", 17), u"Ordan");
     char16_t szYes[] = u"yes";

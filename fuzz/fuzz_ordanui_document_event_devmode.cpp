@@ -6,10 +6,7 @@
 // answers S_OK and 1, and a DEVMODE handed out describes itself (at least
 // the public part, its sizes within the block) and is freed at the POST
 // event.
-#include <dlfcn.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -24,32 +21,12 @@
 
 namespace {
 
-std::string ProgramFolder() {
-  char buffer[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  return n > 0 ? std::filesystem::path(std::string(buffer, size_t(n))).parent_path().string() : std::string();
-}
-
 struct Rig {
   CoreDriverUi oCore;
   HANDLE hPrinter = nullptr;
 
   Rig() {
-    // The libraries the module needs beyond this program's, from beside it
-    // (the module's copy in the driver folder finds nothing beside itself).
-    for (const char* pszLibrary : {"libfiltkit.so", "libplatxps.so"})
-      CHECK(dlopen((ProgramFolder() + "/" + pszLibrary).c_str(), RTLD_NOW | RTLD_GLOBAL) != nullptr);
-    const std::string kstrRoot = fuzzsupport::MakePlatformRoot("ordanui-docevent", true);
-    std::filesystem::create_directories(kstrRoot + "/drive_c/D");
-    std::filesystem::copy_file(ProgramFolder() + "/dlgplug.dll", kstrRoot + "/drive_c/D/dlgplug.dll");
-    // The module goes with the last reference: no manager thread.
-    HKEY hKey = nullptr;
-    CHECK(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0", 0, nullptr, 0, KEY_ALL_ACCESS,
-                          nullptr, &hKey, nullptr) == ERROR_SUCCESS);
-    const DWORD kdwDisabled = 1;
-    RegSetValueExW(hKey, u"DisableUiPluginOwnerThread", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kdwDisabled),
-                   sizeof(kdwDisabled));
-    RegCloseKey(hKey);
+    fuzzsupport::MakeDlgplugPlatformRoot("ordanui-docevent");
     // The spooler's handle test looks for the utilities library among the
     // driver's files.
     const CXString kcsModule = OrdanUtilities::getFileNameFromFullPath(OrdanUtilities::getModuleName());

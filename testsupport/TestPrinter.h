@@ -1,19 +1,35 @@
 #pragma once
-// A printer of the spooler stand-in for tests: the name, its port list and
-// the driver "Ordan Driver". Null when it cannot be added.
+// Printers of the spooler stand-in for tests: a printer of a name, its port
+// list and a driver ("Ordan Driver" unless named), null when it cannot be
+// added; and a version 3 driver of a name with its files.
 #include <string>
 
 #include "Spooler.h"
 
 namespace ordantest {
 
-inline HANDLE AddTestPrinter(const char16_t* pszName, const char16_t* pszPorts = u"LPT1:") {
+inline HANDLE AddTestPrinter(const char16_t* pszName, const char16_t* pszPorts = u"LPT1:",
+                             const char16_t* pszDriver = u"Ordan Driver") {
   PRINTER_INFO_2W info{};
-  std::u16string strName = pszName, strPorts = pszPorts, strDriver = u"Ordan Driver";
+  std::u16string strName = pszName, strPorts = pszPorts, strDriver = pszDriver;
   info.pPrinterName = strName.data();
   info.pPortName = strPorts.data();
   info.pDriverName = strDriver.data();
   return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+}
+
+// The dependent files are a list of null-terminated paths ending in a
+// second null; no configuration file when it is empty.
+inline BOOL AddTestPrinterDriver(const std::u16string& krstrDriver, const std::u16string& krstrDriverPath,
+                                 const std::u16string& krstrDependentFiles, const std::u16string& krstrConfig = {}) {
+  std::u16string driver = krstrDriver, path = krstrDriverPath, files = krstrDependentFiles, config = krstrConfig;
+  DRIVER_INFO_3W info{};
+  info.cVersion = 3;
+  info.pName = driver.data();
+  info.pDriverPath = path.data();
+  if (!config.empty()) info.pConfigFile = config.data();
+  info.pDependentFiles = files.data();
+  return AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info));
 }
 
 }  // namespace ordantest

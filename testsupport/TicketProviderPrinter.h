@@ -23,6 +23,7 @@
 #include "ProductData.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "TestPrinter.h"
 #include "WorkflowDllTestSeam.h"
 #include "XDevmode.h"
 
@@ -98,21 +99,9 @@ inline HANDLE AddPrinter(const std::string& krsRootFolder, const char* pszWorkfl
   std::filesystem::copy_file(pszWorkflowModule, krsRootFolder + "/drive_c/flow/flowplug.dll",
                              std::filesystem::copy_options::overwrite_existing, ec);
   SetWorkflowDllFolderForTesting(CXString(u"C:\\flow\\"));
-  std::u16string driver = kroSetup.strDriver, path = u"C:\\D\\unidrv.dll", config = u"C:\\D\\unidrvui.dll",
-                 files(u"C:\\D\\unidrv.dll\0C:\\D\\FLOWPLUG.DLL\0\0", 34), printer = kroSetup.strPrinter,
-                 port = u"LPT1:";
-  DRIVER_INFO_3W info{};
-  info.cVersion = 3;
-  info.pName = driver.data();
-  info.pDriverPath = path.data();
-  info.pConfigFile = config.data();
-  info.pDependentFiles = files.data();
-  AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info));
-  PRINTER_INFO_2W printerInfo{};
-  printerInfo.pPrinterName = printer.data();
-  printerInfo.pPortName = port.data();
-  printerInfo.pDriverName = driver.data();
-  HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printerInfo));
+  ordantest::AddTestPrinterDriver(kroSetup.strDriver, u"C:\\D\\unidrv.dll",
+                                  std::u16string(u"C:\\D\\unidrv.dll\0C:\\D\\FLOWPLUG.DLL\0\0", 34), u"C:\\D\\unidrvui.dll");
+  HANDLE h = ordantest::AddTestPrinter(kroSetup.strPrinter.c_str(), u"LPT1:", kroSetup.strDriver.c_str());
   if (h == nullptr) return nullptr;
   const std::u16string kstrPdl = std::u16string(kroSetup.pszPdl) + u'\0';
   SetDriverData(h, u"xPDL", REG_SZ, kstrPdl.data(), DWORD(kstrPdl.size() * sizeof(char16_t)));

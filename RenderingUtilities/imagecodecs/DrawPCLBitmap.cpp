@@ -1,5 +1,6 @@
 #include "DrawPCLBitmap.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "CXString.h"
@@ -106,7 +107,16 @@ void DrawPCLBitmap::DrawPCL(HGLOBAL hDib, int aiPosition[2], int iDestWidth, int
         (!rTransferTable.empty() && rTransferTable.size() < 256))
       return;
     vHalftone.assign(static_cast<size_t>(kiRowBytes) * kiHeight, 255);
-    m_oEncoder.HalfToneImage(oDib.Bits0(), reinterpret_cast<BYTE*>(oDib.Colours()), oDib.Bits(), kiWidth, kiHeight,
+    // The halftoning looks every index up in the table: a table shorter than
+    // the depth allows is read from a full copy, its missing entries black.
+    std::vector<RGBQUAD> vTable;
+    RGBQUAD* pTable = oDib.Colours();
+    if (oDib.Bits() <= 8 && oDib.ColourCount() < (1 << oDib.Bits())) {
+      vTable.assign(static_cast<size_t>(1) << oDib.Bits(), RGBQUAD{0, 0, 0, 0});
+      std::copy(oDib.Colours(), oDib.Colours() + oDib.ColourCount(), vTable.begin());
+      pTable = vTable.data();
+    }
+    m_oEncoder.HalfToneImage(oDib.Bits0(), reinterpret_cast<BYTE*>(pTable), oDib.Bits(), kiWidth, kiHeight,
                              halftoneSize.cx, halftoneSize.cy, rHalftoneMatrix.data(),
                              rTransferTable.empty() ? nullptr : rTransferTable.data(), vHalftone.data(), kiRowBytes);
   }
@@ -224,12 +234,13 @@ void DrawPCLBitmap::DrawPCLXL(HGLOBAL hDib, int aiPosition[2], int iDestWidth, i
     std::vector<BYTE> vRows(static_cast<size_t>(kiRowBytes) * kiHeight, 0);
     BYTE* pJpeg = nullptr;
     ULONG ulJpeg = 0;
-    LONG lResult = -1;
+    LONG lResult = 0;
     for (int i = 0; i < kiHeight; ++i) {
       BYTE* pRow = vRows.data() + static_cast<size_t>(i) * kiRowBytes;
       oDib.ConvertRow(m_oEncoder, oDib.SentRow(i), m_pPalette, 1, pRow);
-      lResult = m_oEncoder.JPEGEncoder(pJpeg, pRow, &ulJpeg, kiWidth, kiHeight, i + 1);
-      if (lResult < 0) break;
+      // After a failed JPEG row the rest is still converted: the run-length
+      // image below needs every row, not zeros from the failure on.
+      if (lResult >= 0) lResult = m_oEncoder.JPEGEncoder(pJpeg, pRow, &ulJpeg, kiWidth, kiHeight, i + 1);
     }
     if (lResult > 0 && pJpeg != nullptr) {
       m_iCompression = 3;

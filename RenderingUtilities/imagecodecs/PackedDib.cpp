@@ -33,6 +33,7 @@ PackedDib::PackedDib(HGLOBAL hDib) : m_hDib(hDib) {
   m_pBits = pb + kllTable;
   m_iHeight = static_cast<int>(kllHeight);
   m_iStride = static_cast<int>(kllStride);
+  m_iColours = static_cast<int>(kllColours);
 }
 
 PackedDib::~PackedDib() {

@@ -20,6 +20,7 @@ class PackedDib {
   int Bits() const { return m_pHeader->biBitCount; }
   int Stride() const { return m_iStride; }
   RGBQUAD* Colours() const { return m_pColours; }
+  int ColourCount() const { return m_iColours; }  // entries of the colour table
   BYTE* Bits0() const { return m_pBits; }
   BYTE* MemoryRow(int i) const { return m_pBits + static_cast<size_t>(i) * m_iStride; }
   // The rows go out from the last in memory to the first.
@@ -37,4 +38,5 @@ class PackedDib {
   BYTE* m_pBits = nullptr;
   int m_iHeight = 0;
   int m_iStride = 0;
+  int m_iColours = 0;
 };

@@ -69,10 +69,23 @@ CJPEG::CJPEG() { init(); }
 
 CJPEG::~CJPEG() { tempFile_closeAndDelete(&m_oTempFile); }
 
-CJPEG::CJPEG(const CJPEG& other) { std::memcpy(&m_oTempFile, &other.m_oTempFile, sizeof(m_oTempFile)); }
+// Two records of one file would each close and delete it: a copy of an
+// object whose file is open or named starts with a closed record of its own.
+void CJPEG::CopyRecord(const _T_TEMPFILE& krOther) {
+  if (krOther.hFile == INVALID_HANDLE_VALUE && krOther.szFileName[0] == 0) {
+    std::memcpy(&m_oTempFile, &krOther, sizeof(m_oTempFile));
+  } else {
+    tempFile_init(&m_oTempFile, krOther.lpOwner);
+  }
+}
+
+CJPEG::CJPEG(const CJPEG& other) { CopyRecord(other.m_oTempFile); }
 
 CJPEG& CJPEG::operator=(const CJPEG& other) {
-  if (this != &other) std::memcpy(&m_oTempFile, &other.m_oTempFile, sizeof(m_oTempFile));
+  if (this == &other) return *this;
+  // The file this object had is its own: closed and deleted, not lost.
+  tempFile_closeAndDelete(&m_oTempFile);
+  CopyRecord(other.m_oTempFile);
   return *this;
 }
 

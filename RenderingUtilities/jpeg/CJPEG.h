@@ -2,7 +2,7 @@
 // The JPEG wrapper: a temporary file (TEMPFILE.h) with thin wrappers of the
 // JPEG library's compression calls and a destination that writes the stream
 // into the file in 4096-byte blocks. The whole object is the file record;
-// copy only an object whose file is closed.
+// a copy never shares an open file: it gets a closed record of its own.
 #include <csetjmp>
 #include <cstdio>
 
@@ -61,4 +61,7 @@ class DRAWKIT_API CJPEG {
   static DWORD GetDestinationTotal(j_compress_ptr pInfo);
 
   _T_TEMPFILE m_oTempFile;
+
+ private:
+  void CopyRecord(const _T_TEMPFILE& krOther);
 };

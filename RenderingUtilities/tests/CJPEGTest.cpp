@@ -138,3 +138,55 @@ TEST(CJPEGTest, DecodersSeeTheSourceAtQuality95) {
     EXPECT_GE(drawkittest::Psnr(gs, kImage), 30.0);
   }
 }
+
+TEST(CJPEGTest, CopiesNeverShareAnOpenFile) {
+  CJPEG oJpeg;
+  ASSERT_TRUE(oJpeg.TempFileOpen());
+  const std::string kHost = plat::ToHostPath(oJpeg.m_oTempFile.szFileName);
+  const BYTE abData[4] = {9, 8, 7, 6};
+  {
+    CJPEG oCopy(oJpeg);
+    EXPECT_EQ(oCopy.TempFileStatus(), -1);
+    EXPECT_EQ(oCopy.m_oTempFile.szFileName[0], 0);
+  }
+  // The copy's end left the original's file alone.
+  struct stat st {};
+  EXPECT_EQ(lstat(kHost.c_str(), &st), 0);
+  ASSERT_EQ(oJpeg.TempFileStatus(), 1);
+  EXPECT_EQ(tempFile_write(&oJpeg.m_oTempFile, abData, 4), 4u);
+  ASSERT_TRUE(oJpeg.StartOfFile());
+  BYTE abRead[4] = {};
+  EXPECT_EQ(oJpeg.ReadFile(abRead, 4), 4u);
+  EXPECT_EQ(abRead[3], 6);
+
+  // Assignment: the target's own file is deleted, the source's not taken.
+  CJPEG oOther;
+  ASSERT_TRUE(oOther.TempFileOpen());
+  const std::string kOtherHost = plat::ToHostPath(oOther.m_oTempFile.szFileName);
+  oOther = oJpeg;
+  EXPECT_NE(lstat(kOtherHost.c_str(), &st), 0);
+  EXPECT_EQ(oOther.TempFileStatus(), -1);
+  ASSERT_TRUE(oOther.TempFileOpen());
+  EXPECT_NE(plat::ToHostPath(oOther.m_oTempFile.szFileName), kHost);
+  // A closed record still copies as it is.
+  CJPEG oClosed;
+  oClosed = CJPEG();
+  EXPECT_EQ(oClosed.TempFileStatus(), -1);
+}
+
+TEST(CJPEGTest, EncoderStillWorksAfterACopyOfItEnds) {
+  CWmUtil oUtil(1, 0);
+  const Bytes kImage = TestImage(256, 64, 3);
+  LONG lResult = 0;
+  const Bytes kFirst = Encode(oUtil, kImage, 256, 64, 3, &lResult);
+  ASSERT_GT(lResult, 0);
+  { CWmUtil oCopy(oUtil); }
+  CWmUtil oAssigned;
+  oAssigned = oUtil;
+  lResult = 0;
+  EXPECT_EQ(Encode(oUtil, kImage, 256, 64, 3, &lResult), kFirst);
+  EXPECT_GT(lResult, 0);
+  lResult = 0;
+  EXPECT_EQ(Encode(oAssigned, kImage, 256, 64, 3, &lResult), kFirst);
+  EXPECT_GT(lResult, 0);
+}

@@ -13,12 +13,16 @@
 #include "Devmode.h"
 #include "CTxtWaterMark.h"
 #include "DrawkitPeers.h"
+#include "FreshPlatformRoot.h"
 #include "Gdi.h"
 #include "GdiFonts.h"
 #include "GdiPaths.h"
 #include "PclXlDecoder.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
+#include "Registry.h"
+#include "Spooler.h"
+#include "TestPrinter.h"
 
 namespace {
 
@@ -232,7 +236,8 @@ TEST(CTxtWaterMarkOutlineTest, PclXlPathParsesBackWithItsStateAndPoints) {
 namespace {
 
 // The PostScript a print drawing of the object writes on a Letter or A4 page at 600 dpi.
-std::string DrawnPostScript(CTxtWaterMark& rWm, DWORD dwFlags, SHORT sPaper, short sColor = 1) {
+std::string DrawnPostScript(CTxtWaterMark& rWm, DWORD dwFlags, SHORT sPaper, short sColor = 1,
+                            HANDLE hPrinter = nullptr) {
   DEVMODEW dm{};
   dm.dmSize = sizeof dm;
   dm.dmFields = DM_PAPERSIZE | DM_PRINTQUALITY;
@@ -244,7 +249,7 @@ std::string DrawnPostScript(CTxtWaterMark& rWm, DWORD dwFlags, SHORT sPaper, sho
   HANDLE h = CreateFileW(plat::ToWindowsPath(strHost).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   ByteBuffer bbMatrix, bbTone;
-  EXPECT_EQ(rWm.DrawTextWatermark(nullptr, hdc, dwFlags, sColor, 1, 1, 2159, 2794, 600, 100, h, 0x200, SIZE{0, 0},
+  EXPECT_EQ(rWm.DrawTextWatermark(hPrinter, hdc, dwFlags, sColor, 1, 1, 2159, 2794, 600, 100, h, 0x200, SIZE{0, 0},
                                   bbMatrix, bbTone),
             1);
   rWm.SetOutputFile(INVALID_HANDLE_VALUE);  // closes the file
@@ -287,7 +292,10 @@ TEST(CTxtWaterMarkDrawTest, DensityLightensTheColour) {
   struct Case {
     BYTE byDensity;
     const char* pszColour;
-  } aCases[] = {{0, "255 255 xV mypattern"}, {100, "128 255 xV mypattern"}, {50, "191 255 xV mypattern"}};
+  } aCases[] = {{0, "255 255 xV mypattern"},
+                {100, "128 255 xV mypattern"},
+                {50, "191 255 xV mypattern"},
+                {150, "128 255 xV mypattern"}};  // a stored density above 100 reads as 100
   for (const Case& krCase : aCases) {
     SCOPED_TRACE(krCase.byDensity);
     CTxtWaterMark oWm(kiWmIdNew, u"", nullptr, false);
@@ -302,6 +310,13 @@ TEST(CTxtWaterMarkDrawTest, DensityLightensTheColour) {
   oWm.SetBlue(30);
   EXPECT_NE(DrawnPostScript(oWm, 0x4 | 0x800, 1, 2).find("10 255 xV 20 255 xV 30 255 xV mypattern setcolor"),
             std::string::npos);
+  // Black at the byte's highest density stays black in every channel.
+  NewDrawable(oWm, u"AB", 0, 255);
+  oWm.SetRed(0);
+  oWm.SetGreen(100);
+  oWm.SetBlue(0);
+  EXPECT_NE(DrawnPostScript(oWm, 0x4 | 0x800, 1, 2).find("0 255 xV 100 255 xV 0 255 xV mypattern setcolor"),
+            std::string::npos);
 }
 
 TEST(CTxtWaterMarkDrawTest, OffsetsScaleFromTheDefinitionsPaperToTheJobs) {
@@ -313,6 +328,66 @@ TEST(CTxtWaterMarkDrawTest, OffsetsScaleFromTheDefinitionsPaperToTheJobs) {
   // Letter's half width on the grid is 417, A4's 409 (1/100 inch):
   // MulDiv(409, MulDiv(100, 100, 417), 100) = 98, at 600 dpi 588 units.
   EXPECT_EQ(lMoved - lPlain, 588);
+}
+
+TEST(CTxtWaterMarkDrawTest, UniversalDriverPrintersKeepThePortraitMatrixInBooklets) {
+  ordantest::FreshPlatformRoot root;
+  ASSERT_TRUE(root.Enter("wmuniversal", u"wm-admin", true));
+  HANDLE hPrinter = ordantest::AddTestPrinter(u"Universal Watermark Printer");
+  ASSERT_NE(hPrinter, nullptr);
+  // The product id as the product data stores it for each printer.
+  struct Case {
+    const char16_t* pszProductId;
+    bool fBookletMatrix;
+  } aCases[] = {{u"UPD0", false}, {u"C1", true}, {nullptr, true}};
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(krCase.fBookletMatrix);
+    if (krCase.pszProductId != nullptr) {
+      std::u16string strId(krCase.pszProductId);
+      ASSERT_EQ(SetPrinterDataExW(hPrinter, u"PrinterDriverData", u"xCurrentProdUID", REG_SZ,
+                                  reinterpret_cast<LPBYTE>(strId.data()),
+                                  static_cast<DWORD>((strId.size() + 1) * sizeof(char16_t))),
+                static_cast<DWORD>(ERROR_SUCCESS));
+    }
+    CTxtWaterMark oWm(kiWmIdNew, u"", nullptr, false);
+    const std::string strOut =
+        DrawnPostScript(*NewDrawable(oWm, u"AB", 0, 100), 0x4 | 0x800 | 0x80 | 0x100, 1, 1,
+                        krCase.pszProductId != nullptr ? hPrinter : nullptr);
+    EXPECT_EQ(strOut.find("pagenum 1 gt {/WMmatrix") != std::string::npos, krCase.fBookletMatrix);
+    EXPECT_NE(strOut.find("initgraphics WMmatrix concat\n"), std::string::npos);
+  }
+  ClosePrinter(hPrinter);
+  root.Leave();
+}
+
+TEST(CTxtWaterMarkDrawTest, AFontTooHighForTheDeviceDrawsNothing) {
+  // At 600 dpi 3000000 points are 25000000 device units, times 100 past the
+  // int range before the page scale divides them.
+  struct Case {
+    LONG lPoints;
+    int iScalePercent;
+    int iExpected;
+  } aCases[] = {{3000000, 1, 0}, {-3000000, 1, 0}, {20000, 1, 1}};
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(krCase.lPoints);
+    DEVMODEW dm{};
+    dm.dmSize = sizeof dm;
+    dm.dmFields = DM_PAPERSIZE | DM_PRINTQUALITY;
+    dm.dmPaperSize = 1;
+    dm.dmPrintQuality = 600;
+    HDC hdc = CreateDCW(nullptr, u"Printer", nullptr, &dm);
+    CTxtWaterMark oWm(kiWmIdNew, u"", nullptr, false);
+    NewDrawable(oWm, u"A", 0, 100);
+    LOGFONTW lf = oWm.GetLogFont();
+    lf.lfHeight = krCase.lPoints;
+    oWm.SetLogFont(lf);
+    ByteBuffer bbMatrix, bbTone;
+    EXPECT_EQ(oWm.DrawTextWatermark(nullptr, hdc, 0x4 | 0x800, 1, 1, 1, 2159, 2794, 600, krCase.iScalePercent,
+                                    INVALID_HANDLE_VALUE, 0x200, SIZE{0, 0}, bbMatrix, bbTone),
+              krCase.iExpected);
+    EXPECT_EQ(RestoreDC(hdc, -1), FALSE);  // nothing left saved
+    DeleteDC(hdc);
+  }
 }
 
 TEST(CTxtWaterMarkDrawTest, BoxedDrawsTheBoxThenTheTextAndNoContextDrawsNothing) {

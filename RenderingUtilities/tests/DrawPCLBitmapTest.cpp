@@ -3,6 +3,7 @@
 // reader parsing the image.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -83,6 +84,41 @@ TEST(DrawPCLBitmapTest, IdenticalMonochromeRowsGoAsOneRawRowAndEmptyDeltas) {
   EXPECT_EQ(kText.substr(kStart.size()), kRows);
 }
 
+TEST(DrawPCLBitmapTest, IndicesBeyondAShortColourTableHalftoneAsBlack) {
+  // Two colours (black, white) in the table, every pixel index 255; the
+  // rows are long enough that a look-up of entry 255 would land on them.
+  const int kiStride = 16, kiRows = 80;
+  const size_t kcb = sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD) + kiStride * kiRows;
+  HGLOBAL hDib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kcb);
+  auto* pb = static_cast<BYTE*>(GlobalLock(hDib));
+  auto* pHeader = reinterpret_cast<BITMAPINFOHEADER*>(pb);
+  pHeader->biSize = sizeof(BITMAPINFOHEADER);
+  pHeader->biWidth = 16;
+  pHeader->biHeight = kiRows;
+  pHeader->biPlanes = 1;
+  pHeader->biBitCount = 8;
+  pHeader->biClrUsed = 2;
+  pHeader->biSizeImage = kiStride * kiRows;
+  auto* pColours = reinterpret_cast<RGBQUAD*>(pb + sizeof(BITMAPINFOHEADER));
+  pColours[1] = RGBQUAD{255, 255, 255, 0};
+  std::fill(pb + sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD), pb + kcb, BYTE{255});
+  GlobalUnlock(hDib);
+  ByteBuffer oMatrix(16, 128);
+  ByteBuffer oTransfer;
+  int aiPosition[2] = {100, 200};
+  const std::string kText = Text(Draw(
+      [&](DrawPCLBitmap& d, HANDLE h) {
+        d.DrawPCL(hDib, aiPosition, 160, 800, 600, 0, h, SIZE{4, 4}, oMatrix, oTransfer);
+      },
+      0));
+  GlobalFree(hDib);
+  std::string kRows = std::string("\33*b2W\xFF\xFF", 7) + "\33*b3M\33*b0W";
+  for (int i = 2; i < kiRows; ++i) kRows += "\33*b0W";
+  kRows += "\33*rC";
+  ASSERT_GE(kText.size(), kRows.size());
+  EXPECT_EQ(kText.substr(kText.size() - kRows.size()), kRows);
+}
+
 TEST(DrawPCLBitmapTest, ColourRasterRowsAreDeltaEncoded) {
   HGLOBAL hDib = MakeDib(4, 3, 24, [](int x, int y, int c) { return static_cast<BYTE>(y == 1 && x == 2 ? 9 : 50 + c); });
   ByteBuffer oMatrix, oTransfer;
@@ -151,6 +187,36 @@ TEST(DrawPCLBitmapTest, ColourPclXlImageIsOneJpegBlock) {
     EXPECT_EQ(op.data[1], 0xD8);
   }
   EXPECT_EQ(iImages, 1);
+}
+
+TEST(DrawPCLBitmapTest, ColourPclXlImageWhoseJpegFailsAtItsFirstRowKeepsEveryRow) {
+  // Wider than the JPEG library takes (65500): the encoder fails on row 1 and
+  // the image goes as run-length rows, all of them converted.
+  constexpr int kiWidth = 65504;
+  HGLOBAL hDib = MakeDib(kiWidth, 3, 24, [](int, int y, int) { return static_cast<BYTE>(200 + y); });
+  int aiPosition[2] = {0, 0};
+  const Bytes kOut = Draw([&](DrawPCLBitmap& d, HANDLE h) { d.DrawPCLXL(hDib, aiPosition, 600, 600, 600, 0, h); }, 1);
+  GlobalFree(hDib);
+  ordantest::PclXlDecoder oDecoder;
+  ASSERT_TRUE(oDecoder.Decode(kOut)) << oDecoder.error();
+  ByteBuffer oAll;
+  for (const auto& op : oDecoder.ops()) {
+    if (op.name != "ReadImage") continue;
+    EXPECT_EQ(op.find("CompressMode")->values[0], 1);
+    ByteBuffer oRows;
+    ASSERT_TRUE(CWmUtil::RunLengthDecode(op.data.data(), static_cast<UINT>(op.data.size()), oRows, nullptr));
+    oAll.insert(oAll.end(), oRows.begin(), oRows.end());
+  }
+  ASSERT_EQ(oAll.size(), static_cast<size_t>(kiWidth) * 3 * 3);
+  // Sent top row first: the bottom-up DIB's last row (y 2) leads.
+  for (int iRow = 0; iRow < 3; ++iRow) {
+    SCOPED_TRACE(iRow);
+    const BYTE kbExpected = static_cast<BYTE>(202 - iRow);
+    const size_t kcbRow = static_cast<size_t>(kiWidth) * 3;
+    EXPECT_EQ(std::count(oAll.begin() + static_cast<std::ptrdiff_t>(kcbRow * iRow),
+                         oAll.begin() + static_cast<std::ptrdiff_t>(kcbRow * (iRow + 1)), kbExpected),
+              static_cast<std::ptrdiff_t>(kcbRow));
+  }
 }
 
 TEST(DrawPCLBitmapTest, DibThatDoesNotFitItsBlockWritesNothing) {

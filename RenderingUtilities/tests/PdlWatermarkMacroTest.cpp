@@ -2,11 +2,14 @@
 // the macro number, the record's layout, and Ghostscript running a page that
 // carries a text watermark's PostScript macro.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ByteBuffer.h"
 #include "CTxtWaterMark.h"
@@ -356,6 +359,129 @@ TEST_F(Gen5xGenerateWmPdlTest, TextWatermarkMacrosForEachLanguage) {
     EXPECT_EQ(pMacro->dwFlags, krCase.dwFlags);
     Gen5xGenerateWmPDLCleanup(pMacro);
   }
+}
+
+// The host files the process holds open.
+size_t OpenDescriptors() {
+  size_t c = 0;
+  for (const auto& krEntry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)krEntry;
+    ++c;
+  }
+  return c;
+}
+
+TEST_F(Gen5xGenerateWmPdlTest, TheTemporaryFileIsClosedAndGoneWhetherOrNotAnythingWasDrawn) {
+  // Id 2 is a bitmap whose picture cannot be read: nothing is drawn.
+  std::ofstream(plat::ToHostPath(kszMacroIni), std::ios::binary | std::ios::app)
+      << "[3]\r\nText=DRAFT\r\nName=Newer\r\nVersion=5\r\n";
+  struct Case {
+    int iId;
+    int iPdl;
+    bool fRecord;
+  } aCases[] = {{1, kiWmPdlPclHpgl, true},      {2, kiWmPdlPclHpgl, false}, {2, kiWmPdlPostScript, false},
+                {2, kiWmPdlPclXlStream, false}, {3, kiWmPdlPclHpgl, false}, {1, kiWmPdlPostScript, true}};
+  WCHAR szTemp[MAX_PATH] = {};
+  ASSERT_GT(GetTempPathW(MAX_PATH, szTemp), 0u);
+  const std::filesystem::path kTemp = plat::ToHostPath(szTemp);
+  auto TempFiles = [&] {
+    size_t c = 0;
+    if (std::filesystem::exists(kTemp))
+      for (const auto& krEntry : std::filesystem::directory_iterator(kTemp))
+        c += krEntry.path().filename().string().rfind("XWM", 0) == 0 ? 1 : 0;
+    return c;
+  };
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(std::to_string(krCase.iId) + " " + std::to_string(krCase.iPdl));
+    const size_t kcBefore = OpenDescriptors();
+    const size_t kcTempBefore = TempFiles();
+    PDLMACRO* pMacro = Generate(krCase.iId, 0x0, krCase.iPdl);
+    EXPECT_EQ(krCase.fRecord, pMacro != nullptr);
+    Gen5xGenerateWmPDLCleanup(pMacro);
+    EXPECT_EQ(kcBefore, OpenDescriptors());
+    EXPECT_EQ(kcTempBefore, TempFiles());
+  }
+}
+
+TEST_F(Gen5xGenerateWmPdlTest, TheMacroFileIsMadeNewAndPrivateNeverOverAFileOrLinkAlreadyThere) {
+  struct SeamScope {
+    ~SeamScope() { drawkittest::SetWatermarkMacroFileForTesting(u"", nullptr); }
+  } oSeamScope;
+  WCHAR szTemp[MAX_PATH] = {};
+  ASSERT_GT(GetTempPathW(MAX_PATH, szTemp), 0u);
+  const std::u16string kstrName = std::u16string(szTemp) + u"XWMplanted.tmp";
+  const std::filesystem::path kHost = plat::ToHostPath(kstrName.c_str());
+  const std::filesystem::path kTarget = kHost.parent_path() / "link-target";
+
+  // A fresh name: the file is the owner's alone while it is drawn, and gone after.
+  struct stat oMade {};
+  int iMade = -1;
+  drawkittest::SetWatermarkMacroFileForTesting(kstrName, [&](LPCWSTR pszFile) {
+    iMade = lstat(plat::ToHostPath(pszFile).c_str(), &oMade);
+  });
+  PDLMACRO* pMacro = Generate(1, 0x0, kiWmPdlPostScript);
+  EXPECT_NE(pMacro, nullptr);
+  Gen5xGenerateWmPDLCleanup(pMacro);
+  ASSERT_EQ(iMade, 0);
+  EXPECT_TRUE(S_ISREG(oMade.st_mode));
+  EXPECT_EQ(oMade.st_mode & 0777, 0600u);
+  EXPECT_FALSE(std::filesystem::exists(kHost));
+
+  // A planted file or link keeps its name and contents; no macro is made.
+  for (const bool kfLink : {false, true}) {
+    SCOPED_TRACE(kfLink ? "link" : "file");
+    std::ofstream(kTarget, std::ios::binary) << "planted";
+    if (kfLink) std::filesystem::create_symlink(kTarget, kHost);
+    else std::filesystem::copy_file(kTarget, kHost);
+    bool fMade = false;
+    drawkittest::SetWatermarkMacroFileForTesting(kstrName, [&](LPCWSTR) { fMade = true; });
+    EXPECT_EQ(Generate(1, 0x0, kiWmPdlPostScript), nullptr);
+    EXPECT_FALSE(fMade);
+    std::ifstream oIn(kHost, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(oIn), {}), "planted");
+    EXPECT_EQ(std::filesystem::is_symlink(kHost), kfLink);
+    std::filesystem::remove(kHost);
+    std::filesystem::remove(kTarget);
+  }
+}
+
+TEST_F(Gen5xGenerateWmPdlTest, TheNewContextGetsTheSideJobItemAndForPclTheMarker) {
+  std::vector<std::pair<int, std::string>> vEscapes;
+  // The hook goes with the test, however it ends.
+  struct HookScope {
+    ~HookScope() { plat::SetPrinterContextCreatedHookForTesting(nullptr); }
+  } oHookScope;
+  plat::SetPrinterContextCreatedHookForTesting([&](HDC hdc) {
+    plat::SetPrinterEscapeHandler(hdc, [&](int iEscape, int cjIn, const char* pIn, int, char*) {
+      vEscapes.emplace_back(iEscape, std::string(pIn, static_cast<size_t>(cjIn)));
+      return 1;
+    });
+  });
+  auto Le32 = [](uint32_t v) {
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
+    return s;
+  };
+  const std::pair<int, std::string> kSideJob{static_cast<int>(0xF43574AAu), Le32(11) + Le32(4) + Le32(1)};
+  const std::pair<int, std::string> kMarker{
+      static_cast<int>(0xF4357504u), Le32(64) + Le32(32) + Le32(32) + Le32(15) + Le32(0) + Le32(0) +
+                                         Le32(47) + Le32(17) + "EnDOdQWaTeRmArK" + "BeGiNOdQWaTeRmArK"};
+  struct Case {
+    int iPdl;
+    std::vector<std::pair<int, std::string>> vExpected;
+  } aCases[] = {{kiWmPdlPclHpgl, {kSideJob, kMarker}},
+                {kiWmPdlPclXlStream, {kSideJob, kMarker}},
+                {kiWmPdlPostScript, {kSideJob}}};
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(krCase.iPdl);
+    vEscapes.clear();
+    Gen5xGenerateWmPDLCleanup(Generate(1, 0x4, krCase.iPdl));
+    EXPECT_EQ(krCase.vExpected, vEscapes);
+  }
+  // Bad arguments reach no printer.
+  vEscapes.clear();
+  EXPECT_EQ(Generate(0, 0x4, kiWmPdlPclHpgl), nullptr);
+  EXPECT_TRUE(vEscapes.empty());
 }
 
 TEST_F(Gen5xGenerateWmPdlTest, NullForBadArgumentsAndUnknownPrinters) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "FreshPlatformRoot.h"
 #include "Gdi.h"
 #include "GdiPaths.h"
+#include "GdiRegions.h"
 #include "PlatformHandles.h"
 #include "PlatformPath.h"
 #include "TextResourceLoader.h"
@@ -91,11 +93,22 @@ class WatermarkDrawApiTest : public ::testing::Test {
     *piResult = xWmDraw(nullptr, hdc, iId, dwFlags, FILETIME{}, &rdm, 100, sPath.data(), hOut, iPdlFlags,
                         SIZE{4, 4}, oMatrix, oTones, 0);
     DeleteDC(hdc);
-    // The drawers close the handle they were given; when nothing drew, it
-    // is still ours.
-    if (*piResult == 0) CloseHandle(hOut);
+    // The call closes the handle, drawn or not.
     std::ifstream in(plat::ToHostPath(kszApiOut), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  // xWmDraw of id as PCL on a printer context, writing into hOut.
+  int PrintWith(int iId, HANDLE hOut) {
+    DEVMODEW dm = PrinterDevmode(300, 1);
+    const HDC hdc = CreateDCW(nullptr, u"Ordan Test", nullptr, &dm);
+    ByteBuffer oMatrix(16, 128);
+    ByteBuffer oTones(256, 0);
+    std::u16string sPath(kszApiIni);
+    const int kiResult = xWmDraw(nullptr, hdc, iId, 0, FILETIME{}, &dm, 100, sPath.data(), hOut, 0x80,
+                                 SIZE{4, 4}, oMatrix, oTones, 0);
+    DeleteDC(hdc);
+    return kiResult;
   }
 
   ordantest::FreshPlatformRoot m_oRoot;
@@ -285,6 +298,95 @@ TEST_F(WatermarkDrawApiTest, ScreenDrawingOfBothKinds) {
   ScreenCanvas oCanvas(10, 10);
   DEVMODEW dm = PrinterDevmode(96, 1);
   EXPECT_EQ(0, UIxWmDraw(nullptr, oCanvas.hdc, 2, 0x1, FILETIME{}, &dm, 100, sPath.data(), nullptr));
+}
+
+// The host files the process holds open.
+size_t ApiOpenDescriptors() {
+  size_t c = 0;
+  for (const auto& krEntry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)krEntry;
+    ++c;
+  }
+  return c;
+}
+
+TEST_F(WatermarkDrawApiTest, TheOutputFileIsClosedOnEveryPath) {
+  UTF8Ini oIni;
+  oIni.CustomWritePrivateProfileString(u"3", u"Name", u"Lost", kszApiIni);
+  oIni.CustomWritePrivateProfileString(u"3", u"BmpFile", u"C:\\Users\\api\\gone.bmp", kszApiIni);
+  std::u16string sPath(kszApiIni);
+  DEVMODEW dmScreen = PrinterDevmode(96, 1);
+  dmScreen.dmPaperWidth = 2159;
+  dmScreen.dmPaperLength = 2794;
+  struct Case {
+    const char* pszName;
+    int iResult;
+    std::function<int(HANDLE)> draw;
+  } aCases[] = {
+      {"no context", 0,
+       [&](HANDLE h) {
+         DEVMODEW dm = PrinterDevmode(300, 1);
+         ByteBuffer oMatrix, oTones;
+         return xWmDraw(nullptr, nullptr, 1, 0, FILETIME{}, &dm, 100, sPath.data(), h, 0x80, SIZE{0, 0},
+                        oMatrix, oTones, 0);
+       }},
+      {"print id 0", 0, [&](HANDLE h) { return PrintWith(0, h); }},
+      {"print version 5", 0, [&](HANDLE h) { return PrintWith(2, h); }},
+      {"print unreadable picture", 0, [&](HANDLE h) { return PrintWith(3, h); }},
+      {"print drawn", 1, [&](HANDLE h) { return PrintWith(1, h); }},
+      {"screen version 5", 0,
+       [&](HANDLE h) {
+         ScreenCanvas oCanvas(50, 50);
+         return UIxWmDraw(nullptr, oCanvas.hdc, 2, 0x1, FILETIME{}, &dmScreen, 100, sPath.data(), h);
+       }},
+      {"screen unreadable picture", 0,
+       [&](HANDLE h) {
+         ScreenCanvas oCanvas(50, 50);
+         return UIxWmDraw(nullptr, oCanvas.hdc, 3, 0x1, FILETIME{}, &dmScreen, 100, sPath.data(), h);
+       }},
+  };
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(krCase.pszName);
+    const size_t kcBefore = ApiOpenDescriptors();
+    const HANDLE hOut =
+        CreateFileW(kszApiOut, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hOut);
+    EXPECT_EQ(kcBefore + 1, ApiOpenDescriptors());
+    EXPECT_EQ(krCase.iResult, krCase.draw(hOut));
+    EXPECT_EQ(kcBefore, ApiOpenDescriptors());
+  }
+}
+
+TEST_F(WatermarkDrawApiTest, PreviewKeepsToThePrintableArea) {
+  std::u16string sPath(kszApiIni);
+  // The picture covers about x 76 to 124 and y 118 to 142 of the preview;
+  // a printable area of half the paper cuts it at the preview's middle.
+  struct Case {
+    const char* pszName;
+    bool fArea;
+    RECT area;
+    POINT ptGrey, ptWhite;
+  } aCases[] = {
+      {"whole rectangle", false, {}, {110, 130}, {70, 130}},
+      {"left half", true, {0, 0, 1080, 2794}, {90, 130}, {110, 130}},
+      {"right half", true, {1080, 0, 2159, 2794}, {110, 130}, {90, 130}},
+      {"top half", true, {0, 0, 2159, 1397}, {100, 125}, {100, 135}},
+  };
+  for (const Case& krCase : aCases) {
+    SCOPED_TRACE(krCase.pszName);
+    ScreenCanvas oCanvas(200, 260);
+    RECT area = krCase.area;
+    EXPECT_EQ(1, xWmDrawPreview(oCanvas.hdc, nullptr, RECT{0, 0, 200, 260}, SIZE{2159, 2794},
+                                krCase.fArea ? &area : nullptr, 1, 0, sPath.data()));
+    EXPECT_EQ(RGB(128, 128, 128), GetPixel(oCanvas.hdc, krCase.ptGrey.x, krCase.ptGrey.y));
+    EXPECT_EQ(RGB(255, 255, 255), GetPixel(oCanvas.hdc, krCase.ptWhite.x, krCase.ptWhite.y));
+    // The context's clip comes back.
+    RECT rcClip{};
+    EXPECT_EQ(SIMPLEREGION, GetClipBox(oCanvas.hdc, &rcClip));
+    EXPECT_EQ(0, rcClip.left);
+    EXPECT_EQ(200, rcClip.right);
+    EXPECT_EQ(260, rcClip.bottom);
+  }
 }
 
 }  // namespace

@@ -10,9 +10,30 @@
 #include "OperatingSystem.h"
 #include "PlatformArithmetic.h"
 #include "PlatformGlobalMemory.h"
+#include "PlatformHandles.h"
 #include "PrintDriver.h"
 
 namespace {
+
+// The output file a drawing routine was given: a bitmap drawer closes it
+// once it holds it; on every path where none takes it, it is closed here.
+class BmpWmOutputFile {
+ public:
+  explicit BmpWmOutputFile(HANDLE h) : m_h(h) {}
+  ~BmpWmOutputFile() {
+    if (m_h != nullptr && m_h != INVALID_HANDLE_VALUE) CloseHandle(m_h);
+  }
+  BmpWmOutputFile(const BmpWmOutputFile&) = delete;
+  BmpWmOutputFile& operator=(const BmpWmOutputFile&) = delete;
+  HANDLE Release() {
+    const HANDLE h = m_h;
+    m_h = nullptr;
+    return h;
+  }
+
+ private:
+  HANDLE m_h;
+};
 
 // Half a paper length in 1/100 inch on the 0.1-inch grid, rounded down
 // through whole millimetres, as the text watermarks measure it.
@@ -149,6 +170,7 @@ int CBmpWaterMark::DrawBitmapWatermark(HANDLE, HDC hdc, DWORD dwFlags, int iDefP
                                        int iResolution, int iOrientation, int, int, int, HANDLE hOutFile,
                                        int iPdlFlags, SIZE halftoneSize, ByteBuffer& rHalftoneMatrix,
                                        ByteBuffer& rToneTable, int iScreenCompatible) {
+  BmpWmOutputFile oOut(hOutFile);
   if (hdc == nullptr || iResolution <= 0) return 0;
   HPALETTE hPalette = nullptr;
   HGLOBAL hDib = LoadPrepared(dwFlags, hPalette);
@@ -204,13 +226,13 @@ int CBmpWaterMark::DrawBitmapWatermark(HANDLE, HDC hdc, DWORD dwFlags, int iDefP
     if (!kClip.fClipped || hCropped != nullptr) {
       DrawPSBitmap oDrawer(hdc, pLogPalette, m_fColorAllowed);
       oDrawer.DrawPS(hCropped != nullptr ? hCropped : hDib, aiPosition, iC, iD, kClip.iVisibleWidth,
-                     kClip.iVisibleHeight, (kiPW - kiHR) * 0.5, (kiPH - kiVR) * 0.5, iResolution, iOrientation,
-                     dwFlags, hOutFile);
+                     kClip.iVisibleHeight, (kiPW - kiHR) * 0.5, (kiPH - kiVR) * 0.5, iResolution,
+                     iOrientation, dwFlags, oOut.Release());
     }
   } else if ((iPdlFlags & 0x40) != 0) {
     int aiPosition[2] = {kx + (iC - w) / 2 - p, ky + (iD - h) / 2 - p};
     DrawPCLBitmap oDrawer(hdc, pLogPalette, m_fColorAllowed);
-    oDrawer.DrawPCLXL(hDib, aiPosition, w, h, iResolution, dwFlags, hOutFile);
+    oDrawer.DrawPCLXL(hDib, aiPosition, w, h, iResolution, dwFlags, oOut.Release());
   } else {
     int aiPosition[2] = {kx + (iC - w) / 2 - p, ky + (iD - h) / 2 - p};
     const BmpWmClip kClip = BmpWmClipTo(aiPosition[0], aiPosition[1], w, h, iC, iD);
@@ -233,8 +255,8 @@ int CBmpWaterMark::DrawBitmapWatermark(HANDLE, HDC hdc, DWORD dwFlags, int iDefP
     const bool kfNeedsCopy = kClip.fClipped || !m_fColorAllowed;
     if (w > 0 && h > 0 && (!kfNeedsCopy || hCropped != nullptr)) {
       DrawPCLBitmap oDrawer(hdc, pLogPalette, m_fColorAllowed);
-      oDrawer.DrawPCL(hCropped != nullptr ? hCropped : hDib, aiPosition, w, h, iResolution, dwFlags, hOutFile,
-                      halftoneSize, rHalftoneMatrix, rToneTable);
+      oDrawer.DrawPCL(hCropped != nullptr ? hCropped : hDib, aiPosition, w, h, iResolution, dwFlags,
+                      oOut.Release(), halftoneSize, rHalftoneMatrix, rToneTable);
     }
   }
   if (pLogPalette != nullptr) m_oGdi.UnlockLogPalette();
@@ -246,6 +268,7 @@ int CBmpWaterMark::DrawBitmapWatermark(HANDLE, HDC hdc, DWORD dwFlags, int iDefP
 
 int CBmpWaterMark::Gen5UIDrawBitmapWatermark(HANDLE, HDC hdc, DWORD dwFlags, int iPaperWidth, int iPaperLength,
                                              int iResolution, int iOrientation, int, int, HANDLE hOutFile) {
+  BmpWmOutputFile oOut(hOutFile);
   if (hdc == nullptr || iResolution <= 0) return 0;
   HPALETTE hPalette = nullptr;
   HGLOBAL hDib = LoadPrepared(dwFlags, hPalette);
@@ -280,7 +303,7 @@ int CBmpWaterMark::Gen5UIDrawBitmapWatermark(HANDLE, HDC hdc, DWORD dwFlags, int
     if (!kClip.fClipped || hCropped != nullptr) {
       DrawPSBitmap oDrawer(hdc, pLogPalette, m_fColorAllowed);
       oDrawer.DrawPS(hCropped != nullptr ? hCropped : hDib, aiPosition, kiPw, kiPh, kClip.iVisibleWidth,
-                     kClip.iVisibleHeight, 0, 0, iResolution, iOrientation, dwFlags, hOutFile);
+                     kClip.iVisibleHeight, 0, 0, iResolution, iOrientation, dwFlags, oOut.Release());
     }
     if (pLogPalette != nullptr) m_oGdi.UnlockLogPalette();
     if (hCropped != nullptr) GlobalFree(hCropped);

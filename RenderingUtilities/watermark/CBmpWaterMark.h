@@ -24,7 +24,8 @@ class DRAWKIT_API CBmpWaterMark : public CWaterMark {
   void Restore(int iId, bool fColorRequested, HANDLE hPrinter = nullptr);
 
   // One page of a print job on the printer context. 1 drawn, 0 not drawn
-  // (no context, no readable picture).
+  // (no context, no readable picture). Both drawing routines own hOutFile
+  // from their start: a drawer closes it, or they do where none takes it.
   int DrawBitmapWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, int iDefPaperWidth, int iDefPaperHeight,
                           int iResolution, int iOrientation, int iPortrait, int iForPrinter, int iScalePercent,
                           HANDLE hOutFile, int iPdlFlags, SIZE halftoneSize, ByteBuffer& rHalftoneMatrix,

@@ -1,5 +1,7 @@
 // Drawing a text watermark into a print job: the text's outline on the
 // printer context, handed to the renderer of the job's page description.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -19,10 +21,29 @@ namespace {
 
 const DebugMessageCategories kTxtWmDrawCategories = DebugMessageCategories::renutildll;
 
-// The universal driver's product id in "xCurrentProdUID" (the maker's product data).
-constexpr const char16_t* kszWmUniversalDriverProductId = u"ODQ-UNIVERSAL-PS";
+// The universal driver's product id as the product data writes it into
+// "xCurrentProdUID" (the product family of the universal driver).
+constexpr const char16_t* kszWmUniversalDriverProductId = u"UPD0";
 
 LPCWSTR OnOff(bool f) { return f ? u"ON" : u"OFF"; }
+
+// The character height in device units of a height in points, worked out in
+// 64 bits; a height that leaves the int range even so is no font to draw.
+bool WmTextFontHeight(HDC hdc, int iScalePercent, LONG& rlHeight) {
+  const long long kllHeight =
+      static_cast<long long>(MulDiv(rlHeight, GetDeviceCaps(hdc, LOGPIXELSY), 72)) * -100 / iScalePercent;
+  if (kllHeight < INT_MIN || kllHeight > INT_MAX) return false;
+  rlHeight = static_cast<LONG>(kllHeight);
+  return true;
+}
+
+// A channel moved towards white by the density. A stored density above 100
+// (the key is a byte) reads as 100, as for bitmaps: beyond it a channel would
+// go negative and spill into the colour's other channels.
+int WmTextLighten(BYTE byDensity, BYTE byChannel) {
+  const int kiDensity = std::min<int>(byDensity, 100);
+  return static_cast<int>(255 - kiDensity * (255 - byChannel) / 100.0);
+}
 
 // Half a length (1/10 mm) in 1/100 inch on a 0.1-inch grid, rounded down
 // through whole millimetres.
@@ -72,9 +93,9 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
   // A scale of 0 would divide by zero; it means the page's own size.
   if (iScalePercent <= 0) iScalePercent = 100;
 
-  const int iSaved = SaveDC(hdc);
   LOGFONTW lf = GetLogFont();
-  lf.lfHeight = MulDiv(lf.lfHeight, GetDeviceCaps(hdc, LOGPIXELSY), 72) * -100 / iScalePercent;
+  if (!WmTextFontHeight(hdc, iScalePercent, lf.lfHeight)) return 0;
+  const int iSaved = SaveDC(hdc);
 
   const int iDesktopWidth = GetDeviceCaps(hdc, DESKTOPHORZRES);
   const int iDesktopHeight = GetDeviceCaps(hdc, DESKTOPVERTRES);
@@ -123,9 +144,7 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
   x = MulDiv(x, iResolution, 100);
   y = MulDiv(y, iResolution, 100);
 
-  auto Lighten = [&](BYTE byChannel) {
-    return static_cast<int>(255 - m_byDensity * (255 - byChannel) / 100.0);
-  };
+  auto Lighten = [&](BYTE byChannel) { return WmTextLighten(m_byDensity, byChannel); };
   const COLORREF crColor = static_cast<COLORREF>(Lighten(m_byRed) | Lighten(m_byGreen) << 8 | Lighten(m_byBlue) << 16);
 
   OutlineJob job;
@@ -140,7 +159,7 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
   job.dMarginY = (iPhysicalHeight - iDesktopHeight) * 0.5;
   job.dwFlags = dwFlags;
   job.fUniversalDriver = IsUniversalDriver(hPrinter);
-  job.iDensity = m_byDensity;
+  job.iDensity = std::min<int>(m_byDensity, 100);
   job.sizeHalftone = sizeHalftone;
   job.pbbHalftoneMatrix = &rbbHalftoneMatrix;
   job.pbbToneTable = &rbbToneTable;
@@ -195,9 +214,9 @@ int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFla
   if (iResolution <= 0) iResolution = 600;
   if (iScalePercent <= 0) iScalePercent = 100;
 
-  const int iSaved = SaveDC(hdc);
   LOGFONTW lf = GetLogFont();
-  lf.lfHeight = MulDiv(lf.lfHeight, GetDeviceCaps(hdc, LOGPIXELSY), 72) * -100 / iScalePercent;
+  if (!WmTextFontHeight(hdc, iScalePercent, lf.lfHeight)) return 0;
+  const int iSaved = SaveDC(hdc);
   const int cx = static_cast<int>(static_cast<long long>(iPaperWidth) * iResolution / 508);
   const int cy = static_cast<int>(static_cast<long long>(iPaperLength) * iResolution / 508);
   const int iOldMapMode = SetMapMode(hdc, MM_TEXT);
@@ -235,7 +254,7 @@ int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFla
   const double dAngle = lf.lfEscapement * 3.1415926535 / 1800;
   const int x = static_cast<int>(std::sin(dAngle) * tm.tmHeight * 0.5 * 0.5) + iResolution * m_sXOffset / 100;
   const int y = static_cast<int>(std::cos(dAngle) * tm.tmHeight * 0.5 * 0.5 - iResolution * m_sYOffset / 100);
-  auto Lighten = [&](BYTE byChannel) { return static_cast<int>(255 - m_byDensity * (255 - byChannel) / 100.0); };
+  auto Lighten = [&](BYTE byChannel) { return WmTextLighten(m_byDensity, byChannel); };
   const COLORREF crColor = static_cast<COLORREF>(Lighten(m_byRed) | Lighten(m_byGreen) << 8 | Lighten(m_byBlue) << 16);
   const int iOldRop = SetROP2(hdc, fBlended ? R2_MASKPEN : R2_COPYPEN);
 
@@ -255,7 +274,7 @@ int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFla
   job.iCenterY = cy;
   job.dwFlags = dwFlags;
   job.fUniversalDriver = IsUniversalDriver(hPrinter);
-  job.iDensity = m_byDensity;
+  job.iDensity = std::min<int>(m_byDensity, 100);
 
   auto BuildPath = [&](int iBkMode) {
     const int iOldBk = SetBkMode(hdc, iBkMode);

@@ -8,8 +8,10 @@
 #include "ExceptionClasses.h"
 #include "GdiDeviceCaps.h"
 #include "GdiPaths.h"
+#include "GdiRegions.h"
 #include "OrdanAssert.h"
 #include "PlatformArithmetic.h"
+#include "PlatformHandles.h"
 #include "PlatformTime.h"
 #include "TextResourceLoader.h"
 #include "WatermarkIniApi.h"
@@ -46,6 +48,28 @@ void WmTurnBooklet(DEVMODEW& rDevmode, DWORD& rdwFlags) {
   }
 }
 
+// The output file of one drawing call: the drawing objects close it once
+// they hold it; on every path where none takes it (bad arguments, a newer
+// definition, a failure before a drawer is built) it is closed here.
+class WmDrawOutputFile {
+ public:
+  explicit WmDrawOutputFile(void* h) : m_h(h) {}
+  ~WmDrawOutputFile() {
+    if (m_h != nullptr && m_h != INVALID_HANDLE_VALUE) CloseHandle(m_h);
+  }
+  WmDrawOutputFile(const WmDrawOutputFile&) = delete;
+  WmDrawOutputFile& operator=(const WmDrawOutputFile&) = delete;
+  HANDLE Get() const { return m_h; }
+  HANDLE Release() {
+    const HANDLE h = m_h;
+    m_h = nullptr;
+    return h;
+  }
+
+ private:
+  HANDLE m_h;
+};
+
 }  // namespace
 
 int Add3PreExistingWm(const CXString& krcsIniPath) {
@@ -79,6 +103,7 @@ int Add3PreExistingWm(const CXString& krcsIniPath) {
 int xWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DEVMODEW* pDevmode, int iScalePercent,
             LPWSTR pszIniPath, void* hOutFile, int iPdlFlags, SIZE halftoneSize, ByteBuffer& rHalftoneMatrix,
             ByteBuffer& rToneTable, int iScreenCompatible) {
+  WmDrawOutputFile oOut(hOutFile);
   const int kiResolution = WmDrawResolution(hdc, iId, pDevmode, pszIniPath);
   if (kiResolution <= 0) return 0;
   const CXString kcsIniPath(pszIniPath);
@@ -86,20 +111,24 @@ int xWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DE
   try {
     if (GetWatermarkKind(iId, kcsIniPath) == 1) {
       CTxtWaterMark oMark(iId, kcsIniPath, hPrinter, kfColour);
+      // The watermark closes the file from here on, drawn into or not.
+      const HANDLE hOut = oOut.Get();
+      oMark.SetOutputFile(oOut.Release());
       oMark.SetTime(ftTime);
       return oMark.DrawTextWatermark(hPrinter, hdc, dwFlags, pDevmode->dmColor, pDevmode->dmOrientation,
                                      oMark.GetPortrait(), oMark.GetPaperWidth(), oMark.GetPaperHeight(),
-                                     kiResolution, iScalePercent, hOutFile, iPdlFlags, halftoneSize,
+                                     kiResolution, iScalePercent, hOut, iPdlFlags, halftoneSize,
                                      rHalftoneMatrix, rToneTable);
     }
     WmTurnBooklet(*pDevmode, dwFlags);
     CBmpWaterMark oMark;
     oMark.SetIniPath(kcsIniPath);
     oMark.Restore(iId, kfColour, hPrinter);
+    // The drawing routine owns the file from its start.
     return oMark.DrawBitmapWatermark(hPrinter, hdc, dwFlags, oMark.GetPaperWidth(), oMark.GetPaperHeight(),
-                                     pDevmode->dmPrintQuality, pDevmode->dmOrientation, oMark.GetPortrait(), 1,
-                                     iScalePercent, hOutFile, iPdlFlags, halftoneSize, rHalftoneMatrix, rToneTable,
-                                     iScreenCompatible);
+                                     pDevmode->dmPrintQuality, pDevmode->dmOrientation, oMark.GetPortrait(),
+                                     1, iScalePercent, oOut.Release(), iPdlFlags, halftoneSize,
+                                     rHalftoneMatrix, rToneTable, iScreenCompatible);
   } catch (const ExceptionWatermarkFailure&) {
     return 0;
   }
@@ -107,6 +136,7 @@ int xWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DE
 
 int UIxWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DEVMODEW* pDevmode, int iScalePercent,
               LPWSTR pszIniPath, void* hOutFile) {
+  WmDrawOutputFile oOut(hOutFile);
   const int kiResolution = WmDrawResolution(hdc, iId, pDevmode, pszIniPath);
   if (kiResolution <= 0) return 0;
   const CXString kcsIniPath(pszIniPath);
@@ -116,9 +146,11 @@ int UIxWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, 
     if (GetWatermarkKind(iId, kcsIniPath) == 1) {
       if (pDevmode->dmOrientation == 2) std::swap(iWidth, iLength);
       CTxtWaterMark oMark(iId, kcsIniPath, hPrinter, kfColour);
+      const HANDLE hOut = oOut.Get();
+      oMark.SetOutputFile(oOut.Release());
       oMark.SetTime(ftTime);
-      return oMark.Gen5UIDrawTextWatermark(hPrinter, hdc, dwFlags, pDevmode->dmColor, pDevmode->dmOrientation, iWidth,
-                                           iLength, kiResolution, iScalePercent, hOutFile);
+      return oMark.Gen5UIDrawTextWatermark(hPrinter, hdc, dwFlags, pDevmode->dmColor, pDevmode->dmOrientation,
+                                           iWidth, iLength, kiResolution, iScalePercent, hOut);
     }
     const bool kfBooklet = (dwFlags & 0x80) != 0 && (dwFlags & 0x100) != 0 && (dwFlags & 0x1) == 0;
     if (kfBooklet) WmTurnBooklet(*pDevmode, dwFlags);
@@ -127,14 +159,14 @@ int UIxWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, 
     oMark.SetIniPath(kcsIniPath);
     oMark.Restore(iId, kfColour, hPrinter);
     return oMark.Gen5UIDrawBitmapWatermark(hPrinter, hdc, dwFlags, iWidth, iLength, pDevmode->dmPrintQuality,
-                                           pDevmode->dmOrientation, 0, iScalePercent, hOutFile);
+                                           pDevmode->dmOrientation, 0, iScalePercent, oOut.Release());
   } catch (const ExceptionWatermarkFailure&) {
     return 0;
   }
 }
 
-int xWmDrawPreview(HDC hdc, void* hPrinter, RECT previewRect, SIZE paperSize, RECT*, int iId, DWORD dwFlags,
-                   LPWSTR pszIniPath) {
+int xWmDrawPreview(HDC hdc, void* hPrinter, RECT previewRect, SIZE paperSize, RECT* pPrintableArea, int iId,
+                   DWORD dwFlags, LPWSTR pszIniPath) {
   if (iId < 1 || hdc == nullptr || pszIniPath == nullptr) return 0;
   const CXString kcsIniPath(pszIniPath);
   if (!WmDrawableVersion(iId, kcsIniPath)) return 0;
@@ -167,6 +199,20 @@ int xWmDrawPreview(HDC hdc, void* hPrinter, RECT previewRect, SIZE paperSize, RE
   const int kiSaved = SaveDC(hdc);
   const float kfSx = (static_cast<float>(kiWidth) / kiLogX * 254.0f) / static_cast<float>(paperSize.cx);
   const float kfSy = (static_cast<float>(kiHeight) / kiLogY * 254.0f) / static_cast<float>(paperSize.cy);
+  // Only the printable area of the paper shows (the whole rectangle without one).
+  RECT rcClip = previewRect;
+  if (pPrintableArea != nullptr) {
+    auto Term = [](LONG lTenthMm, float fScale, int iLog) {
+      return static_cast<LONG>(static_cast<float>(lTenthMm) * fScale / 254.0f * static_cast<float>(iLog));
+    };
+    rcClip.left = previewRect.left + Term(pPrintableArea->left, kfSx, kiLogX);
+    rcClip.top = previewRect.top + Term(pPrintableArea->top, kfSy, kiLogY);
+    rcClip.right = previewRect.left + Term(pPrintableArea->right, kfSx, kiLogX);
+    rcClip.bottom = previewRect.top + Term(pPrintableArea->bottom, kfSy, kiLogY);
+  }
+  const HRGN hrgnClip = CreateRectRgn(rcClip.left, rcClip.top, rcClip.right, rcClip.bottom);
+  SelectClipRgn(hdc, hrgnClip);
+  DeleteObject(hrgnClip);
   SetGraphicsMode(hdc, GM_ADVANCED);
   SetMapMode(hdc, MM_TEXT);
   // The current transform, then the preview's scale and place.

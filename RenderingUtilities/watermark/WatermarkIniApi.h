@@ -32,17 +32,18 @@ DRAWKIT_API CXString xWmGetStrFromIni(CXString csKey, int iId, CXString csIniPat
 DRAWKIT_API int Add3PreExistingWm(const CXString& krcsIniPath);
 
 // One page of a print job: watermark id drawn on the printer context as
-// page-description code into hOutFile (which the drawing closes). 0 for bad
+// page-description code into hOutFile, which the call closes on every path,
+// drawn or not (a null or invalid handle is left alone). 0 for bad
 // arguments, a definition newer than version 4, or a failed drawing. A
 // bitmap booklet of raw data turns the caller's DEVMODE orientation.
 DRAWKIT_API int xWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DEVMODEW* pDevmode,
                         int iScalePercent, LPWSTR pszIniPath, void* hOutFile, int iPdlFlags, SIZE halftoneSize,
                         ByteBuffer& rHalftoneMatrix, ByteBuffer& rToneTable, int iScreenCompatible);
-// The same on a screen context, drawn with GDI.
+// The same on a screen context, drawn with GDI (hOutFile closed the same way).
 DRAWKIT_API int UIxWmDraw(void* hPrinter, HDC hdc, int iId, DWORD dwFlags, FILETIME ftTime, DEVMODEW* pDevmode,
                           int iScalePercent, LPWSTR pszIniPath, void* hOutFile);
 // Watermark id scaled into previewRect of a screen context as on paper of
-// paperSize (1/10 mm). printableArea (1/10 mm on that paper) is accepted;
-// the stand-in's contexts have no clip regions, so it does not clip.
+// paperSize (1/10 mm), clipped to printableArea (1/10 mm on that paper;
+// the whole rectangle when null). The context's state comes back.
 DRAWKIT_API int xWmDrawPreview(HDC hdc, void* hPrinter, RECT previewRect, SIZE paperSize, RECT* pPrintableArea,
                                int iId, DWORD dwFlags, LPWSTR pszIniPath);

@@ -429,6 +429,21 @@ bool OrdanPrintDriverApiHandler::ConvertPath(const CXString& krcsPath, SettingId
   return AttributeStringConverter().CreateFeatureIdWithContextFromAttributeString(krcsPath, roSetting);
 }
 
+HRESULT OrdanPrintDriverApiHandler::FindSupportedSetting(DataModelFeatureServices& roServices,
+                                                         const CXString& krcsPath, SettingIdentifier& roSetting) {
+  if (!ConvertPath(krcsPath, roSetting)) return R::kUnknownAttribute;
+  if (!roServices.IsFeatureSupported(roSetting, true)) return R::kUnsupportedFeature;
+  return S_OK;
+}
+
+HRESULT OrdanPrintDriverApiHandler::OpenSupportedSetting(const CXString& krcsPath,
+                                                         DataModelFeatureServices*& rpoServices,
+                                                         SettingIdentifier& roSetting) {
+  const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&rpoServices);
+  if (FAILED(khrModel)) return khrModel;
+  return FindSupportedSetting(*rpoServices, krcsPath, roSetting);
+}
+
 bool OrdanPrintDriverApiHandler::IncludesNeverReadFeature(const CXString& krcsPath) {
   int iStart = 0;
   while (iStart <= krcsPath.GetLength()) {
@@ -595,11 +610,9 @@ HRESULT OrdanPrintDriverApiHandler::GetIntValue(LPCWSTR pszName, LONG* plValue, 
   ORDAN_SETTINGS_API_GUARD(u"GetIntValue", {
     if (pszName == nullptr || plValue == nullptr || pfSpecified == nullptr) return E_FAIL;
     DataModelFeatureServices* poServices = nullptr;
-    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
-    if (FAILED(khrModel)) return khrModel;
     SettingIdentifier oSetting;
-    if (!ConvertPath(CXString(pszName), oSetting)) return R::kUnknownAttribute;
-    if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+    const HRESULT khrSetting = OpenSupportedSetting(CXString(pszName), poServices, oSetting);
+    if (FAILED(khrSetting)) return khrSetting;
     if (oSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_INTEGER) return R::kWrongValueType;
     int iValue = 0;
     const bool kfSpecified =
@@ -615,11 +628,9 @@ HRESULT OrdanPrintDriverApiHandler::SetIntValue(LPCWSTR pszName, LONG lValue) {
     if (m_fRestrictedAccess) return R::kReadOnlySession;
     if (pszName == nullptr) return E_FAIL;
     DataModelFeatureServices* poServices = nullptr;
-    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
-    if (FAILED(khrModel)) return khrModel;
     SettingIdentifier oSetting;
-    if (!ConvertPath(CXString(pszName), oSetting)) return R::kUnknownAttribute;
-    if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+    const HRESULT khrSetting = OpenSupportedSetting(CXString(pszName), poServices, oSetting);
+    if (FAILED(khrSetting)) return khrSetting;
     if (oSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_INTEGER) return R::kWrongValueType;
     IntegerFeatureRef oFeature = poServices->GetIntegerFeature(oSetting);
     OdqUniquePtr<RangeCapability> apoRange = oFeature.GetRangeCapabilities();
@@ -637,11 +648,9 @@ HRESULT OrdanPrintDriverApiHandler::GetBooleanValue(LPCWSTR pszName, BOOLEAN* pf
   ORDAN_SETTINGS_API_GUARD(u"GetBooleanValue", {
     if (pszName == nullptr || pfValue == nullptr || pfSpecified == nullptr) return E_FAIL;
     DataModelFeatureServices* poServices = nullptr;
-    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
-    if (FAILED(khrModel)) return khrModel;
     SettingIdentifier oSetting;
-    if (!ConvertPath(CXString(pszName), oSetting)) return R::kUnknownAttribute;
-    if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+    const HRESULT khrSetting = OpenSupportedSetting(CXString(pszName), poServices, oSetting);
+    if (FAILED(khrSetting)) return khrSetting;
     bool fValue = false;
     const bool kfSpecified =
         poServices->GetBooleanFeature(oSetting).GetValue(fValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
@@ -656,11 +665,9 @@ HRESULT OrdanPrintDriverApiHandler::SetBooleanValue(LPCWSTR pszName, BOOLEAN fVa
     if (m_fRestrictedAccess) return R::kReadOnlySession;
     if (pszName == nullptr) return E_FAIL;
     DataModelFeatureServices* poServices = nullptr;
-    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
-    if (FAILED(khrModel)) return khrModel;
     SettingIdentifier oSetting;
-    if (!ConvertPath(CXString(pszName), oSetting)) return R::kUnknownAttribute;
-    if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+    const HRESULT khrSetting = OpenSupportedSetting(CXString(pszName), poServices, oSetting);
+    if (FAILED(khrSetting)) return khrSetting;
     poServices->GetBooleanFeature(oSetting).SetValue(fValue != 0);
     return S_OK;
   })
@@ -681,8 +688,8 @@ HRESULT OrdanPrintDriverApiHandler::UnspecifyAttribute(LPCWSTR pszName) {
     if (FAILED(koName.hr)) return koName.hr;
     if (koName.fAnswered) return UnspecifyJobPasswordOverrideValue();
     SettingIdentifier oSetting;
-    if (!ConvertPath(koName.csPath, oSetting)) return R::kUnknownAttribute;
-    if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+    const HRESULT khrSetting = FindSupportedSetting(*poServices, koName.csPath, oSetting);
+    if (FAILED(khrSetting)) return khrSetting;
     OdqUniquePtr<FeatureRef> apoFeature = poServices->GetFeature(oSetting);
     if (apoFeature) apoFeature->SetIsSpecified(false, false);
     return S_OK;
@@ -697,11 +704,9 @@ HRESULT OrdanPrintDriverApiHandler::IsFeatureSupported(LPCWSTR pszName, BOOLEAN*
     const Resolved koName = ResolveName(CXString(pszName), NameOperation::Support);
     if (FAILED(koName.hr)) return koName.hr;
     DataModelFeatureServices* poServices = nullptr;
-    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
-    if (FAILED(khrModel)) return khrModel;
     SettingIdentifier oSetting;
-    if (!ConvertPath(koName.csPath, oSetting)) return R::kUnknownAttribute;
-    if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+    const HRESULT khrSetting = OpenSupportedSetting(koName.csPath, poServices, oSetting);
+    if (FAILED(khrSetting)) return khrSetting;
     *pfSupported = 1;
     return S_OK;
   })

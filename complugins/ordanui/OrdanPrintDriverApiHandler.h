@@ -124,6 +124,13 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
   Resolved ResolveName(const CXString& krcsName, NameOperation eOperation) const;
   static bool ConvertPath(const CXString& krcsPath, SettingIdentifier& roSetting);
   static bool IncludesNeverReadFeature(const CXString& krcsPath);
+  // The path's setting when the model supports it: kUnknownAttribute for a
+  // path that names none, else kUnsupportedFeature when unsupported.
+  static HRESULT FindSupportedSetting(DataModelFeatureServices& roServices, const CXString& krcsPath,
+                                      SettingIdentifier& roSetting);
+  // The same after the model, whose failure comes first.
+  HRESULT OpenSupportedSetting(const CXString& krcsPath, DataModelFeatureServices*& rpoServices,
+                               SettingIdentifier& roSetting);
   LPCWSTR SaveSharedString(const CXString& krcsText);
   LPCWSTR* StoreList(const CXString& krcsKey, const std::vector<CXString>& krvTexts, LONG* plCount);
 

@@ -70,6 +70,23 @@ void TraceDevmodePaper(LPCWSTR pszEvent, const DEVMODEW* kpDm) {
               unsigned((kpDm->dmFields & DM_FORMNAME) != 0));
 }
 
+// The DEVMODE an earlier event handed on through pvIn; null (asserted) when
+// missing or of a bad size, which only a DEVMODE stress test produces.
+DEVMODEW* DocEventDevmodeFromInput(void* pvIn) {
+  if (pvIn == nullptr) {
+    X_ASSERT(pvIn, u"pvIn should never be NULL except during WHQL Devmode Corrupter stress test.");
+    return nullptr;
+  }
+  DEVMODEW* pDm = *static_cast<DEVMODEW**>(pvIn);
+  if (pDm == nullptr || !XDevmode::IsPublicDevmodeSizeValid(pDm)) {
+    X_ASSERT(pDm != nullptr && XDevmode::IsPublicDevmodeSizeValid(pDm),
+             u"*pvIn is NULL or size is invalid. Should never occur except during WHQL Devmode Corrupter stress "
+             u"test.");
+    return nullptr;
+  }
+  return pDm;
+}
+
 }  // namespace
 
 HRESULT OrdanUI::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut,
@@ -301,17 +318,8 @@ void OrdanUI::StoreDefaultSourceItem(XDevmode& roXDm, DEVMODEW* pDm) {
 
 LONG OrdanUI::DrvDocumentEvent_CREATEDCPOST(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
                                             ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut) {
-  if (pvIn == nullptr) {
-    X_ASSERT(pvIn, u"pvIn should never be NULL except during WHQL Devmode Corrupter stress test.");
-    return DOCUMENTEVENT_SUCCESS;
-  }
-  DEVMODEW* pDm = *static_cast<DEVMODEW**>(pvIn);
-  if (pDm == nullptr || !XDevmode::IsPublicDevmodeSizeValid(pDm)) {
-    X_ASSERT(pDm != nullptr && XDevmode::IsPublicDevmodeSizeValid(pDm),
-             u"*pvIn is NULL or size is invalid. Should never occur except during WHQL Devmode Corrupter stress "
-             u"test.");
-    return DOCUMENTEVENT_SUCCESS;
-  }
+  DEVMODEW* pDm = DocEventDevmodeFromInput(pvIn);
+  if (pDm == nullptr) return DOCUMENTEVENT_SUCCESS;
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"_CREATEDCPOST Called. pDm from _CREATEDCPRE= %p",
               static_cast<void*>(pDm));
   {
@@ -336,17 +344,8 @@ LONG OrdanUI::DrvDocumentEvent_RESETDCPRE(WorkflowObjectWithReusableDataModel& r
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"_RESETDCPRE Called");
   auto* ppDmOut = static_cast<DEVMODEW**>(pvOut);
   if (ppDmOut != nullptr) *ppDmOut = nullptr;
-  if (pvIn == nullptr) {
-    X_ASSERT(pvIn, u"pvIn should never be NULL except during WHQL Devmode Corrupter stress test.");
-    return DOCUMENTEVENT_SUCCESS;
-  }
-  DEVMODEW* pDmRawIn = *static_cast<DEVMODEW**>(pvIn);
-  if (pDmRawIn == nullptr || !XDevmode::IsPublicDevmodeSizeValid(pDmRawIn)) {
-    X_ASSERT(pDmRawIn != nullptr && XDevmode::IsPublicDevmodeSizeValid(pDmRawIn),
-             u"*pvIn is NULL or size is invalid. Should never occur except during WHQL Devmode Corrupter stress "
-             u"test.");
-    return DOCUMENTEVENT_SUCCESS;
-  }
+  DEVMODEW* pDmRawIn = DocEventDevmodeFromInput(pvIn);
+  if (pDmRawIn == nullptr) return DOCUMENTEVENT_SUCCESS;
   TraceDevmodePaper(u"ResetDcPre", pDmRawIn);
   BindAndPrepareForDocumentEvent(roWorkflow, hPrinter);
 
@@ -370,17 +369,8 @@ LONG OrdanUI::DrvDocumentEvent_RESETDCPRE(WorkflowObjectWithReusableDataModel& r
 
 LONG OrdanUI::DrvDocumentEvent_RESETDCPOST(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
                                            ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut) {
-  if (pvIn == nullptr) {
-    X_ASSERT(pvIn, u"pvIn should never be NULL except during WHQL Devmode Corrupter stress test.");
-    return DOCUMENTEVENT_SUCCESS;
-  }
-  DEVMODEW* pDm = *static_cast<DEVMODEW**>(pvIn);
-  if (pDm == nullptr || !XDevmode::IsPublicDevmodeSizeValid(pDm)) {
-    X_ASSERT(pDm != nullptr && XDevmode::IsPublicDevmodeSizeValid(pDm),
-             u"*pvIn is NULL or size is invalid. Should never occur except during WHQL Devmode Corrupter stress "
-             u"test.");
-    return DOCUMENTEVENT_SUCCESS;
-  }
+  DEVMODEW* pDm = DocEventDevmodeFromInput(pvIn);
+  if (pDm == nullptr) return DOCUMENTEVENT_SUCCESS;
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"pDm = %p", static_cast<void*>(pDm));
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"_RESETDCPOST Called. pDm from _RESETDCPRE= %p",
               static_cast<void*>(pDm));

@@ -82,27 +82,7 @@ void IOemCF::SetPtProviderCreatorForTesting(PtProviderCreator pfnCreate) {
   gpfnPtProviderCreatorForTesting = pfnCreate;
 }
 
-IOemCF::IOemCF() : m_cRef(1) {}
-
-HRESULT IOemCF::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IClassFactory)) {
-    *ppv = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG IOemCF::AddRef() { return static_cast<ULONG>(++m_cRef); }
-
-ULONG IOemCF::Release() {
-  if (m_cRef.load() == 0) ORDAN_CHECK_FAIL_(Assert, "0 != m_cRef", true);
-  const LONG c = --m_cRef;
-  if (c == 0) delete this;
-  return static_cast<ULONG>(c);
-}
+IOemCF::IOemCF() : PluginClassFactory(glOrdanUiServerLocks) {}
 
 HRESULT IOemCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
   if (pUnkOuter != nullptr) return CLASS_E_NOAGGREGATION;
@@ -147,14 +127,6 @@ HRESULT IOemCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
     ShowFactoryException(nullptr, __LINE__);
   }
   return E_FAIL;
-}
-
-HRESULT IOemCF::LockServer(BOOL fLock) {
-  if (fLock)
-    ++glOrdanUiServerLocks;
-  else
-    --glOrdanUiServerLocks;
-  return S_OK;
 }
 
 HRESULT OrdanUiGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {

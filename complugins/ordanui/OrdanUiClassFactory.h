@@ -10,7 +10,7 @@
 // releases those a host left when the module unloads.
 #include <atomic>
 
-#include "ClassFactory.h"
+#include "PluginClassFactory.h"
 #include "IOrdanDriverSettingsHelper.h"
 #include "ObjectTrackerAndJanitor.h"
 #include "PlatformTypes.h"
@@ -24,18 +24,13 @@ extern std::atomic<LONG> glOrdanUiObjectReferences;
 
 ObjectTrackerAndJanitor<OrdanUI>& GetOrdanUiTracker();
 
-class IOemCF : public IClassFactory {
+class IOemCF : public PluginClassFactory {
  public:
-  // One reference.
+  // One reference; server locks counted in glOrdanUiServerLocks.
   IOemCF();
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  // A Release of a factory already at 0 is reported, then counted down.
-  ULONG Release() override;
   // CLASS_E_NOAGGREGATION with an outer object; E_NOINTERFACE with a null
   // pointer when no object answers riid; E_FAIL when creating one throws.
   HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) override;
-  HRESULT LockServer(BOOL fLock) override;
 
   // The print ticket provider comes from ticketsvc, beside this module; a
   // test may hand the factory another creator (null: ticketsvc again).
@@ -43,10 +38,7 @@ class IOemCF : public IClassFactory {
   static void SetPtProviderCreatorForTesting(PtProviderCreator pfnCreate);
 
  protected:
-  virtual ~IOemCF() = default;
-
- private:
-  std::atomic<LONG> m_cRef;
+  ~IOemCF() override = default;
 };
 
 // What the module's DllGetClassObject and DllCanUnloadNow answer.

@@ -31,6 +31,7 @@
 #include "RenPsDdiHooks.h"
 #include "RenPsModule.h"
 #include "Spooler.h"
+#include "TestProcess.h"
 #include "WorkflowTestSupport.h"
 
 namespace {
@@ -255,8 +256,7 @@ class OemRenderPdevTest : public workflowtest::WorkflowBindingTest {
  protected:
   void SetUp() override {
     WorkflowBindingTest::SetUp();
-    const CXString kcsModule = OrdanUtilities::getFileNameFromFullPath(OrdanUtilities::getModuleName());
-    m_hPrinter = AddPrinterWithFiles({u"C:\\D\\core.dll", u"C:\\D\\" + recordedreports::Str(kcsModule)});
+    m_hPrinter = AddPrinterWithFiles({u"C:\\D\\core.dll", ThisCodeLibraryFile()});
     ASSERT_NE(nullptr, m_hPrinter);
     m_oDevmode.dmSize = sizeof(DEVMODEW);
     m_oDevmode.dmCopies = 1;
@@ -311,9 +311,7 @@ class OemRenderWorkflowPdevTest : public OemRenderPdevTest {
  protected:
   void SetUp() override {
     OemRenderPdevTest::SetUp();
-    const CXString kcsModule = OrdanUtilities::getFileNameFromFullPath(OrdanUtilities::getModuleName());
-    m_hPrinter = AddPrinterWithFiles(
-        {u"C:\\D\\core.dll", u"C:\\D\\FLOWPLUG.DLL", u"C:\\D\\" + recordedreports::Str(kcsModule)});
+    m_hPrinter = AddPrinterWithFiles({u"C:\\D\\core.dll", u"C:\\D\\FLOWPLUG.DLL", ThisCodeLibraryFile()});
     ASSERT_NE(nullptr, m_hPrinter);
     m_oDevobj.hPrinter = m_hPrinter;
     m_hFlowplug = LoadLibraryExW(workflowtest::kFlowplugPath, nullptr, 0);
@@ -426,23 +424,6 @@ namespace {
 
 constexpr const char16_t* kszInkpath = u"C:\\drivers\\ordan\\inkpath.dll";
 
-std::string OemRenderTestProgramFolder() {
-  char buffer[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  return n > 0 ? std::filesystem::path(std::string(buffer, static_cast<size_t>(n))).parent_path().string()
-               : std::string();
-}
-
-bool OemRenderIsMapped(const std::string& krstrFileName) {
-  std::ifstream oMaps("/proc/self/maps");
-  std::string strLine;
-  while (std::getline(oMaps, strLine))
-    if (strLine.size() >= krstrFileName.size() &&
-        strLine.compare(strLine.size() - krstrFileName.size(), krstrFileName.size(), krstrFileName) == 0)
-      return true;
-  return false;
-}
-
 typedef HRESULT (*OemRenderGetClassObject)(REFCLSID, REFIID, void**);
 typedef HRESULT (*OemRenderCanUnloadNow)();
 
@@ -453,7 +434,7 @@ class OemRenderModuleTest : public recordedreports::RecordingTest {
     ASSERT_TRUE(m_oRoot.Enter("inkpath", u"ps-tester", true));
     const std::string kstrFolder = m_oRoot.Root() + "/drive_c/drivers/ordan";
     std::filesystem::create_directories(kstrFolder);
-    std::filesystem::copy_file(OemRenderTestProgramFolder() + "/inkpath.dll", kstrFolder + "/inkpath.dll");
+    std::filesystem::copy_file(ordantest::TestProgramFolder() + "/inkpath.dll", kstrFolder + "/inkpath.dll");
   }
   void TearDown() override { m_oRoot.Leave(); }
   template <class F>
@@ -486,7 +467,7 @@ TEST_F(OemRenderModuleTest, TheModuleServesTheRenderingClassAndUnloadsWithALeftO
   EXPECT_EQ(S_FALSE, pfnCanUnload());
   // The host forgets the object: the janitor releases it at unload.
   FreeLibrary(hModule);
-  EXPECT_FALSE(OemRenderIsMapped("inkpath.dll"));
+  EXPECT_FALSE(ordantest::IsFileMapped("inkpath.dll"));
   EXPECT_EQ(nullptr, GetModuleHandleW(kszInkpath));
   EXPECT_EQ(0u, recordedreports::CountReports(u"0 != m_cRef"));
 }
@@ -505,9 +486,7 @@ class OemRenderCoreDriverTest : public workflowtest::WorkflowBindingTest {
     std::filesystem::create_directories(kstrFolder);
     std::filesystem::copy_file(TestProgramFolder() + "/inkpath.dll", kstrFolder + "/inkpath.dll");
     // The handle test looks for the library of the code among the driver's files.
-    const CXString kcsModule = OrdanUtilities::getFileNameFromFullPath(OrdanUtilities::getModuleName());
-    m_hPrinter = AddPrinterWithFiles(
-        {u"C:\\D\\core.dll", u"C:\\D\\inkpath.dll", u"C:\\D\\" + recordedreports::Str(kcsModule)});
+    m_hPrinter = AddPrinterWithFiles({u"C:\\D\\core.dll", u"C:\\D\\inkpath.dll", ThisCodeLibraryFile()});
     ASSERT_NE(nullptr, m_hPrinter);
     m_oDevmode.dmSize = sizeof(DEVMODEW);
     m_oDevmode.dmCopies = 1;
@@ -534,7 +513,7 @@ TEST_F(OemRenderCoreDriverTest, ATwoPageJobThroughTheHooksRendersTwoPages) {
   EXPECT_EQ(2u, kvPages.size());
   EXPECT_EQ(S_OK, oCore.DisablePdev());
   oCore.Unload();
-  EXPECT_FALSE(OemRenderIsMapped("inkpath.dll"));
+  EXPECT_FALSE(ordantest::IsFileMapped("inkpath.dll"));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "SamplePrinterDevice.h"
 #include "SpoolerMonitors.h"
 #include "Identity.h"
+#include "TestProcess.h"
 #include "WorkflowBase.h"
 #include "RenJtkfForXps.h"
 #include "SampleProductData.h"
@@ -44,18 +45,6 @@ struct EndToEndRelease {
     if (p != nullptr) p->Release();
   }
 };
-
-// Whether the process still maps the file: a module the dynamic linker
-// keeps after its last FreeLibrary stays there, with its destructors unrun.
-bool IsMapped(const std::string& krstrHostPath) {
-  std::ifstream oMaps("/proc/self/maps");
-  std::string strLine;
-  while (std::getline(oMaps, strLine))
-    if (strLine.size() >= krstrHostPath.size() &&
-        strLine.compare(strLine.size() - krstrHostPath.size(), krstrHostPath.size(), krstrHostPath) == 0)
-      return true;
-  return false;
-}
 
 // A printer of the GPD core driver whose printer language is XPS, the real
 // workflow plug-in bound for it, dlgplug (and the workflow plug-in it binds)
@@ -149,8 +138,8 @@ TEST_F(OrdanPtProviderXpsEndToEndTest, AGpdDevmodeOfAnXpsPrinterBuildsItsModelAn
     // dlgplug went, and with it the workflow plug-in it had bound.
     EXPECT_EQ(GetModuleHandleW(u"C:\\ren\\dlgplug.dll"), nullptr);
     EXPECT_EQ(GetModuleHandleW(u"C:\\ren\\flowplug.dll"), nullptr);
-    EXPECT_FALSE(IsMapped(m_strDlgplug));
-    EXPECT_FALSE(IsMapped(m_strRenFlowplug));
+    EXPECT_FALSE(ordantest::IsFileMapped(m_strDlgplug));
+    EXPECT_FALSE(ordantest::IsFileMapped(m_strRenFlowplug));
   }
 }
 

@@ -36,13 +36,8 @@ class OrdanUiDocumentEventDevmodeTest : public workflowtest::WorkflowBindingTest
  protected:
   void SetUp() override {
     WorkflowBindingTest::SetUp();
-    // The spooler's handle test looks for the library of this code among
-    // the driver's files.
-    const CXString kcsModule = OrdanUtilities::getFileNameFromFullPath(OrdanUtilities::getModuleName());
-    m_hPrinter = AddPrinterWithFiles(
-        {u"C:\\D\\core.dll", u"C:\\D\\FLOWPLUG.DLL", u"C:\\D\\" + recordedreports::Str(kcsModule)});
+    m_hPrinter = AddInstalledFlowplugPrinter();
     ASSERT_NE(m_hPrinter, nullptr);
-    PrintDriver::SetInstallationState(m_hPrinter, INSTALLSTATE_COMPLETED);
     m_poUi = new OrdanUI();
     GetOrdanUiTracker().StartTrackingThisObject(m_poUi);
   }

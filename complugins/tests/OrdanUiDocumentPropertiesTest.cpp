@@ -16,16 +16,11 @@
 #include "PrintDriver.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "TestPrinter.h"
+#include "TestProcess.h"
 #include "XDevmode.h"
 
 namespace {
-
-std::string DocPropsProgramFolder() {
-  char buffer[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  return n > 0 ? std::filesystem::path(std::string(buffer, static_cast<size_t>(n))).parent_path().string()
-               : std::string();
-}
 
 class OrdanUiDocumentPropertiesTest : public testing::Test {
  protected:
@@ -34,7 +29,7 @@ class OrdanUiDocumentPropertiesTest : public testing::Test {
     const std::string kstrFolder = m_oRoot.Root() + "/drive_c/drivers/ordan";
     std::filesystem::create_directories(kstrFolder);
     for (const char* pszFile : {"dlgplug.dll", "dlgplug.dll.rsrc"})
-      std::filesystem::copy_file(DocPropsProgramFolder() + "/" + pszFile, kstrFolder + "/" + pszFile);
+      std::filesystem::copy_file(ordantest::TestProgramFolder() + "/" + pszFile, kstrFolder + "/" + pszFile);
     // No manager thread keeps the module past the calls.
     HKEY hKey = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0", 0, nullptr, 0,
@@ -52,23 +47,12 @@ class OrdanUiDocumentPropertiesTest : public testing::Test {
   // A queue of a driver with that configuration file and dlgplug among its
   // files.
   HANDLE AddPrinter(const std::u16string& krstrPrinter, const std::u16string& krstrConfig) {
-    std::u16string driver = u"Driver of " + krstrPrinter, path = u"C:\\drivers\\ordan\\unidrv.dll",
-                   config = u"C:\\drivers\\ordan\\" + krstrConfig,
-                   files = u"C:\\drivers\\ordan\\unidrv.dll" + std::u16string(1, u'\0') +
-                           u"C:\\drivers\\ordan\\DLGPLUG.DLL" + std::u16string(2, u'\0');
-    DRIVER_INFO_3W info{};
-    info.cVersion = 3;
-    info.pName = driver.data();
-    info.pDriverPath = path.data();
-    info.pConfigFile = config.data();
-    info.pDependentFiles = files.data();
-    EXPECT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
-    std::u16string printer = krstrPrinter, port = u"LPT1:";
-    PRINTER_INFO_2W printerInfo{};
-    printerInfo.pPrinterName = printer.data();
-    printerInfo.pPortName = port.data();
-    printerInfo.pDriverName = driver.data();
-    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printerInfo));
+    const std::u16string kstrDriver = u"Driver of " + krstrPrinter,
+                         kstrFiles = u"C:\\drivers\\ordan\\unidrv.dll" + std::u16string(1, u'\0') +
+                                     u"C:\\drivers\\ordan\\DLGPLUG.DLL" + std::u16string(2, u'\0');
+    EXPECT_TRUE(ordantest::AddTestPrinterDriver(kstrDriver, u"C:\\drivers\\ordan\\unidrv.dll", kstrFiles,
+                                                u"C:\\drivers\\ordan\\" + krstrConfig));
+    HANDLE h = ordantest::AddTestPrinter(krstrPrinter.c_str(), u"LPT1:", kstrDriver.c_str());
     EXPECT_NE(h, nullptr);
     if (h != nullptr) {
       m_vhPrinters.push_back(h);

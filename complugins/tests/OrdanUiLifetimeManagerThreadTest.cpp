@@ -16,6 +16,7 @@
 #include "PlatformTime.h"
 #include "RecordedReports.h"
 #include "Registry.h"
+#include "TestProcess.h"
 
 using namespace recordedreports;
 
@@ -23,11 +24,6 @@ namespace {
 
 constexpr char16_t kszManagerKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0";
 constexpr char16_t kszInstalledDlgplug[] = u"C:\\Program Files\\Ordan\\UI\\dlgplug.dll";
-
-std::string ManagerTestProgramFolder() {
-  std::error_code ec;
-  return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().string();
-}
 
 struct TuningValue {
   const char16_t* pszName;
@@ -85,7 +81,7 @@ class OrdanUiLifetimeManagerThreadTest : public RecordingTest {
     ASSERT_TRUE(m_oRoot.Enter("uimanager", u"tester", true));
     const std::string strFolder = plat::ToHostPath(u"C:\\Program Files\\Ordan\\UI");
     std::filesystem::create_directories(strFolder);
-    std::filesystem::copy_file(ManagerTestProgramFolder() + "/dlgplug.dll", strFolder + "/dlgplug.dll");
+    std::filesystem::copy_file(ordantest::TestProgramFolder() + "/dlgplug.dll", strFolder + "/dlgplug.dll");
   }
   void TearDown() override {
     if (m_hDlgplug != nullptr) FreeLibrary(m_hDlgplug);

@@ -18,29 +18,12 @@
 #include "PrintTicketProvider.h"
 #include "RecordedReports.h"
 #include "Registry.h"
+#include "TestProcess.h"
 
 namespace {
 
 constexpr const char16_t* kszDriverFolder = u"C:\\drivers\\ordan\\";
 constexpr const char16_t* kszDlgplug = u"C:\\drivers\\ordan\\dlgplug.dll";
-
-std::string OuiTestProgramFolder() {
-  char buffer[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  return n > 0 ? std::filesystem::path(std::string(buffer, static_cast<size_t>(n))).parent_path().string()
-               : std::string();
-}
-
-// Whether the process still maps a file of that name.
-bool IsMapped(const std::string& krstrFileName) {
-  std::ifstream oMaps("/proc/self/maps");
-  std::string strLine;
-  while (std::getline(oMaps, strLine))
-    if (strLine.size() >= krstrFileName.size() &&
-        strLine.compare(strLine.size() - krstrFileName.size(), krstrFileName.size(), krstrFileName) == 0)
-      return true;
-  return false;
-}
 
 class OrdanUiModuleTest : public recordedreports::RecordingTest {
  protected:
@@ -64,7 +47,7 @@ class OrdanUiModuleTest : public recordedreports::RecordingTest {
   }
   void TearDown() override { m_oRoot.Leave(); }
   void Install(const char* pszModule) {
-    std::filesystem::copy_file(OuiTestProgramFolder() + "/" + pszModule, m_strFolder + "/" + pszModule);
+    std::filesystem::copy_file(ordantest::TestProgramFolder() + "/" + pszModule, m_strFolder + "/" + pszModule);
   }
 
   ordantest::FreshPlatformRoot m_oRoot;
@@ -129,7 +112,7 @@ TEST_F(OrdanUiModuleTest, TheJanitorReleasesAnObjectTheHostLeftOnce) {
   CoreDriverUiHelperObject* poHelper = oCore.LastHelperObject();
   EXPECT_EQ(poHelper->CoreHelperReferencesHeldByOthers(), 1u);
   oCore.Unload();
-  EXPECT_FALSE(IsMapped("dlgplug.dll")) << "the first copy of the module in the process unloads too";
+  EXPECT_FALSE(ordantest::IsFileMapped("dlgplug.dll")) << "the first copy of the module in the process unloads too";
   EXPECT_EQ(GetModuleHandleW(kszDlgplug), nullptr);
   EXPECT_EQ(poHelper->CoreHelperReferencesHeldByOthers(), 0u) << "the object left went with the module";
   EXPECT_EQ(recordedreports::CountReports(u"0 != m_cRef"), 0u);

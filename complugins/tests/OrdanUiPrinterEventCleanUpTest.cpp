@@ -11,6 +11,7 @@
 #include "PrinterEventCleanUp.h"
 #include "Registry.h"
 #include "RegistryKey.h"
+#include "RegistryKeyMarkers.h"
 #include "TestText.h"
 #include "User.h"
 
@@ -18,24 +19,13 @@ using ordantest::Str;
 
 namespace {
 
+using registrymarks::CreateKey;
+using registrymarks::KeyExists;
+
 class OrdanUiPrinterEventCleanUpTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(m_oRoot.Enter("uievents", u"tester", true)); }
   void TearDown() override { m_oRoot.Leave(); }
-
-  static void CreateKey(_HKEYREGISTRY_ eRoot, const CXString& krcsPath) {
-    RegistryKey oRoot(eRoot);
-    LONG lStatus = 0;
-    std::unique_ptr<RegistryKey> apoKey = RegistryKey::CreateRegistryKey(oRoot, krcsPath, KEY_ALL_ACCESS, lStatus, false);
-    ASSERT_TRUE(apoKey) << lStatus;
-    apoKey->SetLongValue(CXString(u"Marker"), 1);
-  }
-  static bool KeyExists(_HKEYREGISTRY_ eRoot, const CXString& krcsPath) {
-    RegistryKey oRoot(eRoot);
-    std::unique_ptr<RegistryKey> apoKey;
-    LONG lStatus = 0;
-    return RegistryKey::OpenRegistryKey(apoKey, oRoot, krcsPath, KEY_READ, lStatus) && apoKey;
-  }
 
   ordantest::FreshPlatformRoot m_oRoot;
 };

@@ -22,7 +22,9 @@
 #include "Printer.h"
 #include "Registry.h"
 #include "RegistryKey.h"
+#include "RegistryKeyMarkers.h"
 #include "Spooler.h"
+#include "TestPrinter.h"
 #include "TestText.h"
 #include "User.h"
 #include "XDevmode.h"
@@ -30,6 +32,9 @@
 using ordantest::Str;
 
 namespace {
+
+using registrymarks::CreateKey;
+using registrymarks::KeyExists;
 
 class OrdanUiPrinterEventsTest : public testing::Test {
  protected:
@@ -51,21 +56,10 @@ class OrdanUiPrinterEventsTest : public testing::Test {
     std::ofstream(m_oRoot.Root() + "/drive_c/D/events.ini")
         << "[Defs]\r\nxffDef=one\r\n[ModelNames]\r\nxModelName1=Ordan Events\r\n[ModelIds]\r\nxModelId1=EV\r\n"
            "xModelVersion1=2\r\n";
-    std::u16string driver = kstrDriver, path = u"C:\\D\\core.dll",
-                   files = u"C:\\D\\events.ini" + std::u16string(1, u'\0') + u"C:\\D\\libtoolbase.so" +
-                           std::u16string(2, u'\0');
-    DRIVER_INFO_3W info{};
-    info.cVersion = 3;
-    info.pName = driver.data();
-    info.pDriverPath = path.data();
-    info.pDependentFiles = files.data();
-    EXPECT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
-    std::u16string printer = krstrPrinter, port = u"LPT1:";
-    PRINTER_INFO_2W printerInfo{};
-    printerInfo.pPrinterName = printer.data();
-    printerInfo.pPortName = port.data();
-    printerInfo.pDriverName = driver.data();
-    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printerInfo));
+    const std::u16string kstrFiles = u"C:\\D\\events.ini" + std::u16string(1, u'\0') + u"C:\\D\\libtoolbase.so" +
+                                     std::u16string(2, u'\0');
+    EXPECT_TRUE(ordantest::AddTestPrinterDriver(kstrDriver, u"C:\\D\\core.dll", kstrFiles));
+    HANDLE h = ordantest::AddTestPrinter(krstrPrinter.c_str(), u"LPT1:", kstrDriver.c_str());
     EXPECT_NE(h, nullptr);
     if (h != nullptr) m_vhPrinters.push_back(h);
     return h;
@@ -98,20 +92,6 @@ class OrdanUiPrinterEventsTest : public testing::Test {
     } catch (const std::exception&) {
       return ByteBuffer();
     }
-  }
-  static void CreateKey(_HKEYREGISTRY_ eRoot, const CXString& krcsPath) {
-    RegistryKey oRoot(eRoot);
-    LONG lStatus = 0;
-    std::unique_ptr<RegistryKey> apoKey =
-        RegistryKey::CreateRegistryKey(oRoot, krcsPath, KEY_ALL_ACCESS, lStatus, false);
-    ASSERT_TRUE(apoKey) << lStatus;
-    apoKey->SetLongValue(CXString(u"Marker"), 1);
-  }
-  static bool KeyExists(_HKEYREGISTRY_ eRoot, const CXString& krcsPath) {
-    RegistryKey oRoot(eRoot);
-    std::unique_ptr<RegistryKey> apoKey;
-    LONG lStatus = 0;
-    return RegistryKey::OpenRegistryKey(apoKey, oRoot, krcsPath, KEY_READ, lStatus) && apoKey;
   }
   static void RunAsUser() { plat::Identity::SetProcess(plat::Identity::Account(u"tester", false)); }
   static void RunAsAdmin() { plat::Identity::SetProcess(plat::Identity::Account(u"tester", true)); }

@@ -29,6 +29,7 @@
 #include "ProductData.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "TestPrinter.h"
 #include "TestText.h"
 
 using ordantest::Str;
@@ -53,20 +54,9 @@ class OrdanUiPrinterInitTest : public testing::Test {
       std::ofstream(m_oRoot.Root() + "/drive_c/D/model" + std::to_string(m_vhPrinters.size()) + ".ini")
           << krstrIni;
     }
-    std::u16string driver = krstrDriver, path = u"C:\\D\\core.dll", files = strIni + std::u16string(2, u'\0');
-    DRIVER_INFO_3W info{};
-    info.cVersion = 3;
-    info.pName = driver.data();
-    info.pDriverPath = path.data();
-    info.pDependentFiles = files.data();
-    EXPECT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
-    std::u16string printer = u"Queue " + std::u16string(1, char16_t(u'A' + m_vhPrinters.size())),
-                   port = u"LPT1:";
-    PRINTER_INFO_2W printerInfo{};
-    printerInfo.pPrinterName = printer.data();
-    printerInfo.pPortName = port.data();
-    printerInfo.pDriverName = driver.data();
-    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printerInfo));
+    EXPECT_TRUE(ordantest::AddTestPrinterDriver(krstrDriver, u"C:\\D\\core.dll", strIni + std::u16string(2, u'\0')));
+    const std::u16string kstrPrinter = u"Queue " + std::u16string(1, char16_t(u'A' + m_vhPrinters.size()));
+    HANDLE h = ordantest::AddTestPrinter(kstrPrinter.c_str(), u"LPT1:", krstrDriver.c_str());
     EXPECT_NE(h, nullptr);
     if (h != nullptr) m_vhPrinters.push_back(h);
     return h;

@@ -16,10 +16,14 @@
 #include "CodeModules.h"
 #include "FreshPlatformRoot.h"
 #include "FreshProcessStatuses.h"
+#include "OrdanUtilities.h"
+#include "PrintDriver.h"
 #include "PlatformVersion.h"
 #include "RecordedReports.h"
 #include "Registry.h"
 #include "Spooler.h"
+#include "TestPrinter.h"
+#include "TestProcess.h"
 #include "TestWorkflow.h"
 #include "WorkflowDll.h"
 #include "WorkflowDllTestSeam.h"
@@ -98,24 +102,27 @@ class WorkflowBindingTest : public testing::Test {
   // A printer of a driver of its own whose dependent files are those given.
   HANDLE AddPrinterWithFiles(const std::vector<std::u16string>& files) {
     const std::u16string name = u"Printer " + std::u16string(1, char16_t(u'A' + m_vhPrinters.size()));
-    std::u16string driver = u"Driver of " + name, path = u"C:\\D\\core.dll", list = FileList(files);
-    DRIVER_INFO_3W info{};
-    info.cVersion = 3;
-    info.pName = driver.data();
-    info.pDriverPath = path.data();
-    info.pDependentFiles = list.data();
-    EXPECT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
-    std::u16string printer = name, port = u"LPT1:";
-    PRINTER_INFO_2W printerInfo{};
-    printerInfo.pPrinterName = printer.data();
-    printerInfo.pPortName = port.data();
-    printerInfo.pDriverName = driver.data();
-    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printerInfo));
+    const std::u16string kstrDriver = u"Driver of " + name;
+    EXPECT_TRUE(ordantest::AddTestPrinterDriver(kstrDriver, u"C:\\D\\core.dll", FileList(files)));
+    HANDLE h = ordantest::AddTestPrinter(name.c_str(), u"LPT1:", kstrDriver.c_str());
     EXPECT_NE(h, nullptr);
     if (h != nullptr) m_vhPrinters.push_back(h);
     return h;
   }
   HANDLE AddFlowplugPrinter() { return AddPrinterWithFiles({u"C:\\D\\core.dll", u"C:\\D\\FLOWPLUG.DLL"}); }
+  // The spooler's handle test looks for the library of this code among the
+  // driver's files: its name in C:\D.
+  static std::u16string ThisCodeLibraryFile() {
+    return u"C:\\D\\" +
+           recordedreports::Str(OrdanUtilities::getFileNameFromFullPath(OrdanUtilities::getModuleName()));
+  }
+  // A printer of the workflow plug-in and this code's library, its driver
+  // installed.
+  HANDLE AddInstalledFlowplugPrinter() {
+    HANDLE h = AddPrinterWithFiles({u"C:\\D\\core.dll", u"C:\\D\\FLOWPLUG.DLL", ThisCodeLibraryFile()});
+    if (h != nullptr) PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
+    return h;
+  }
 
   static int LiveTestWorkflows() {
     HMODULE hModule = GetModuleHandleW(kFlowplugPath);
@@ -124,12 +131,7 @@ class WorkflowBindingTest : public testing::Test {
     return pfnLive != nullptr ? pfnLive() : -1;
   }
 
-  static std::string TestProgramFolder() {
-    char buffer[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    return n > 0 ? std::filesystem::path(std::string(buffer, static_cast<size_t>(n))).parent_path().string()
-                 : std::string();
-  }
+  static std::string TestProgramFolder() { return ordantest::TestProgramFolder(); }
 
   ordantest::FreshPlatformRoot m_oRoot;
   std::vector<HANDLE> m_vhPrinters;

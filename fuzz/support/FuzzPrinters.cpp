@@ -1,6 +1,11 @@
 #include "FuzzPrinters.h"
 
+#include <dlfcn.h>
+
+#include <filesystem>
+
 #include "FuzzSupport.h"
+#include "Registry.h"
 #include "Spooler.h"
 
 namespace fuzzsupport {
@@ -26,6 +31,28 @@ HANDLE AddPrinterWithDriver(const std::u16string& printer, const std::u16string&
   HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&printerInfo));
   CHECK(h != nullptr);
   return h;
+}
+
+std::string ProgramFolder() {
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : program.parent_path().string();
+}
+
+std::string MakeDlgplugPlatformRoot(const char* pszName) {
+  for (const char* pszLibrary : {"libfiltkit.so", "libplatxps.so"})
+    CHECK(dlopen((ProgramFolder() + "/" + pszLibrary).c_str(), RTLD_NOW | RTLD_GLOBAL) != nullptr);
+  const std::string kstrRoot = MakePlatformRoot(pszName, true);
+  std::filesystem::create_directories(kstrRoot + "/drive_c/D");
+  std::filesystem::copy_file(ProgramFolder() + "/dlgplug.dll", kstrRoot + "/drive_c/D/dlgplug.dll");
+  HKEY hKey = nullptr;
+  CHECK(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0", 0, nullptr, 0, KEY_ALL_ACCESS,
+                        nullptr, &hKey, nullptr) == ERROR_SUCCESS);
+  const DWORD kdwDisabled = 1;
+  RegSetValueExW(hKey, u"DisableUiPluginOwnerThread", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kdwDisabled),
+                 sizeof(kdwDisabled));
+  RegCloseKey(hKey);
+  return kstrRoot;
 }
 
 }  // namespace fuzzsupport

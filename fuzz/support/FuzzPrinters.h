@@ -1,7 +1,8 @@
 #pragma once
 // A printer for the fuzz targets that need one: a version-3 driver whose
 // program files lie in C:\D, and a local printer of it on LPT1:. Aborts
-// (through CHECK) when the spooler refuses either.
+// (through CHECK) when the spooler refuses either. And the platform root
+// the targets over the UI plug-in module start from.
 #include <string>
 
 #include "PlatformTypes.h"
@@ -13,5 +14,14 @@ namespace fuzzsupport {
 HANDLE AddPrinterWithDriver(const std::u16string& printer, const std::u16string& driver,
                             const std::u16string& dataFile, const std::u16string& dependentFiles,
                             const std::u16string& maker);
+
+// The folder of the running program (the modules are built beside it).
+std::string ProgramFolder();
+
+// A platform root (MakePlatformRoot, as an administrator) whose C:\D holds
+// the UI plug-in from beside the program, with the libraries the module
+// needs beyond the program's loaded (its copy finds nothing beside itself)
+// and no owner thread, so that the module goes with its last reference.
+std::string MakeDlgplugPlatformRoot(const char* pszName);
 
 }  // namespace fuzzsupport

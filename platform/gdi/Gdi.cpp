@@ -5,6 +5,7 @@
 #include "GdiDib.h"
 #include "GdiObjectTable.h"
 #include "GdiPenTable.h"
+#include "GdiRegionTable.h"
 #include "GdiSurface.h"
 
 namespace {
@@ -42,7 +43,7 @@ BOOL Blit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, i
     }
   }
   GdiSurface::Draw(*pDest->spSurface, xDest, yDest, wDest, hDest, *pSource->spSurface, xSrc, ySrc, wSrc, hSrc,
-                   fKeyed, crKey);
+                   fKeyed, crKey, pDest->state.fClip ? &pDest->state.rcClip : nullptr);
   return TRUE;
 }
 
@@ -174,6 +175,7 @@ BOOL DeleteObject(HGDIOBJ ho) {
     return TRUE;
   }
   if (GdiDeletePenOrBrush(ho)) return TRUE;
+  if (GdiDeleteRegion(ho)) return TRUE;
   GdiObjectTable::Bitmap* pBitmap = rTable.FindBitmap(ho);
   if (pBitmap == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -253,18 +255,43 @@ BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, in
               crTransparent, true);
 }
 
+namespace {
+
+std::mutex g_mutexCreatedHook;
+std::shared_ptr<const std::function<void(HDC)>> g_spCreatedHook;
+
+}  // namespace
+
 HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void* pdm) {
   if (pwszDevice == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  GdiObjectTable& rTable = GdiObjectTable::Get();
-  Lock lock(rTable.Mutex());
-  GdiObjectTable::DeviceContext context;
-  context.fPrinter = true;
-  context.caps = GdiPrinterCapsFromDevmode(pdm);
-  context.spSurface = rTable.FindBitmap(rTable.StockBitmap())->spSurface;
-  return rTable.AddDeviceContext(std::move(context));
+  HDC hdc = nullptr;
+  {
+    GdiObjectTable& rTable = GdiObjectTable::Get();
+    Lock lock(rTable.Mutex());
+    GdiObjectTable::DeviceContext context;
+    context.fPrinter = true;
+    context.caps = GdiPrinterCapsFromDevmode(pdm);
+    context.spSurface = rTable.FindBitmap(rTable.StockBitmap())->spSurface;
+    hdc = rTable.AddDeviceContext(std::move(context));
+  }
+  std::shared_ptr<const std::function<void(HDC)>> spHook;
+  {
+    Lock lock(g_mutexCreatedHook);
+    spHook = g_spCreatedHook;
+  }
+  if (spHook && hdc != nullptr) (*spHook)(hdc);
+  return hdc;
+}
+
+void plat::SetPrinterContextCreatedHookForTesting(std::function<void(HDC)> hook) {
+  Lock lock(g_mutexCreatedHook);
+  if (hook)
+    g_spCreatedHook = std::make_shared<const std::function<void(HDC)>>(std::move(hook));
+  else
+    g_spCreatedHook.reset();
 }
 
 HDC CreateICW(LPCWSTR pszDriver, LPCWSTR pszDevice, LPCWSTR pszPort, const void* pdm) {

@@ -99,4 +99,10 @@ PLATGDI_API bool SetPrinterEscapeHandler(HDC hdc, PrinterEscapeHandler handler);
 // The data of each PASSTHROUGH escape the printer context received, in order.
 PLATGDI_API std::vector<std::string> GetPassThroughDataForTesting(HDC hdc);
 
+// For tests that need a printer context a call makes for itself: the hook
+// sees each printer context CreateDCW (or CreateICW) makes, right after it is made, on the
+// caller's thread outside the GDI lock (it may register an escape handler).
+// An empty hook removes it.
+PLATGDI_API void SetPrinterContextCreatedHookForTesting(std::function<void(HDC)> hook);
+
 }  // namespace plat

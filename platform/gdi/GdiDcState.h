@@ -33,6 +33,10 @@ struct GdiDcState {
   int iPolyFillMode = 1;   // ALTERNATE
   int iPathState = 0;     // 0 none, 1 being built, 2 closed
   std::vector<GdiPathPoint> vPath;
+  // The clip region, a rectangle in device pixels (right and bottom
+  // outside); without one the whole surface is drawn on.
+  bool fClip = false;
+  RECT rcClip{0, 0, 0, 0};
 };
 
 struct GdiDeviceCapsValues {
@@ -60,6 +64,8 @@ struct GdiPathRecord {
   int iPenWidth = 1;
   COLORREF crBrush = 0xFFFFFF;
   bool fPatternBrush = false;
+  bool fClip = false;  // the context's clip when the path was painted
+  RECT rcClip{0, 0, 0, 0};
 };
 
 // The capabilities of a printer context made with the DEVMODE (may be null).

@@ -270,14 +270,20 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
   GdiSurface& rDest = *pContext->spSurface;
   if (rop == SRCCOPY) {
     GdiSurface::Draw(rDest, kfMirrorX ? kxDest + kwDest : kxDest, kfMirrorY ? kyDest + khDest : kyDest,
-                     kfMirrorX ? -kwDest : kwDest, kfMirrorY ? -khDest : khDest, *spSource, 0, 0, kiWidth, kiRows,
-                     false, 0);
+                     kfMirrorX ? -kwDest : kwDest, kfMirrorY ? -khDest : khDest, *spSource, 0, 0, kiWidth,
+                     kiRows, false, 0, pContext->state.fClip ? &pContext->state.rcClip : nullptr);
     return cDrawn;
   }
-  // SRCAND: the stretched source, then each channel and-ed into the page.
-  const LONGLONG kx0 = std::max<LONGLONG>(0, kxDest), ky0 = std::max<LONGLONG>(0, kyDest);
-  const LONGLONG kx1 = std::min<LONGLONG>(rDest.Width(), kxDest + kwDest);
-  const LONGLONG ky1 = std::min<LONGLONG>(rDest.Height(), kyDest + khDest);
+  // SRCAND: the stretched source, then each channel and-ed into the page
+  // (inside the clip).
+  const RECT& krClip = pContext->state.rcClip;
+  const bool kfClip = pContext->state.fClip;
+  const LONGLONG kx0 = std::max<LONGLONG>(kfClip ? std::max<LONGLONG>(0, krClip.left) : 0, kxDest);
+  const LONGLONG ky0 = std::max<LONGLONG>(kfClip ? std::max<LONGLONG>(0, krClip.top) : 0, kyDest);
+  const LONGLONG kx1 = std::min<LONGLONG>(
+      kfClip ? std::min<LONGLONG>(rDest.Width(), krClip.right) : rDest.Width(), kxDest + kwDest);
+  const LONGLONG ky1 = std::min<LONGLONG>(
+      kfClip ? std::min<LONGLONG>(rDest.Height(), krClip.bottom) : rDest.Height(), kyDest + khDest);
   if (kx0 >= kx1 || ky0 >= ky1) return cDrawn;
   std::shared_ptr<GdiSurface> spStretched = GdiSurface::Create(static_cast<int>(kx1 - kx0), static_cast<int>(ky1 - ky0), false);
   if (!spStretched) return 0;

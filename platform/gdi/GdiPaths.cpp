@@ -6,6 +6,7 @@
 #include "GdiFontFaces.h"
 #include "GdiObjectTable.h"
 #include "GdiPenTable.h"
+#include "GdiRegionTable.h"
 
 namespace {
 
@@ -495,4 +496,14 @@ std::vector<GdiPathRecord> plat::GetPathRecordsForTesting(HDC hdc) {
   PathLock lock(rTable.Mutex());
   Context* pContext = rTable.FindDeviceContext(hdc);
   return pContext ? pContext->vPathRecords : std::vector<GdiPathRecord>();
+}
+
+void GdiLogicalToDevicePoint(const GdiObjectTable::DeviceContext& krContext, double dX, double dY,
+                             double& rdX, double& rdY) {
+  LogicalToDevice(krContext, dX, dY, rdX, rdY);
+}
+
+void GdiDeviceToLogicalPoint(const GdiObjectTable::DeviceContext& krContext, double dX, double dY,
+                             double& rdX, double& rdY) {
+  DeviceToLogical(krContext, dX, dY, rdX, rdY);
 }

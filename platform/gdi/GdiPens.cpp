@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -111,16 +112,21 @@ std::vector<BYTE> Coverage(const std::vector<GdiPathPoint>& krvPath, int cx, int
   return vMask;
 }
 
-void PaintCoverage(GdiSurface& rSurface, const std::vector<BYTE>& krvMask, int iRop2,
-                   const std::function<DWORD(int, int)>& krColour) {
+// Only the pixels inside the context's clip are painted.
+void PaintCoverage(GdiSurface& rSurface, const GdiDcState& krState, const std::vector<BYTE>& krvMask,
+                   int iRop2, const std::function<DWORD(int, int)>& krColour) {
   const int cx = rSurface.Width(), cy = rSurface.Height();
   const int iStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, cx);
   if (krvMask.empty()) return;
-  for (int y = 0; y < cy; ++y) {
+  const int kiLeft = krState.fClip ? std::max<int>(krState.rcClip.left, 0) : 0;
+  const int kiTop = krState.fClip ? std::max<int>(krState.rcClip.top, 0) : 0;
+  const int kiRight = krState.fClip ? std::min<int>(krState.rcClip.right, cx) : cx;
+  const int kiBottom = krState.fClip ? std::min<int>(krState.rcClip.bottom, cy) : cy;
+  for (int y = kiTop; y < kiBottom; ++y) {
     DWORD* pRow = reinterpret_cast<DWORD*>(rSurface.Bits()) +
                   static_cast<size_t>(rSurface.IsBottomUp() ? cy - 1 - y : y) * static_cast<size_t>(cx);
     const BYTE* pMask = krvMask.data() + static_cast<size_t>(y) * static_cast<size_t>(iStride);
-    for (int x = 0; x < cx; ++x)
+    for (int x = kiLeft; x < kiRight; ++x)
       if (pMask[x] >= 0x80) pRow[x] = Rop2(iRop2, krColour(x, y), pRow[x] & 0xFFFFFFu);
   }
 }
@@ -258,13 +264,15 @@ GdiPathRecord GdiPaintPath(GdiObjectTable::DeviceContext& rContext, int iKind) {
   record.iPenWidth = pen.iWidth;
   record.crBrush = brush.cr;
   record.fPatternBrush = brush.fPattern;
+  record.fClip = krState.fClip;
+  record.rcClip = krState.rcClip;
   if (rContext.fPrinter || !rContext.spSurface) return record;
   GdiSurface& rSurface = *rContext.spSurface;
   const int cx = rSurface.Width(), cy = rSurface.Height();
   if ((iKind & 2) != 0) {
     const std::vector<BYTE> vMask = Coverage(krState.vPath, cx, cy, false, 0, krState.iPolyFillMode == WINDING);
     const DWORD dwFore = PixelOf(krState.crText), dwBack = PixelOf(krState.crBk), dwSolid = PixelOf(brush.cr);
-    PaintCoverage(rSurface, vMask, krState.iRop2, [&](int x, int y) {
+    PaintCoverage(rSurface, krState, vMask, krState.iRop2, [&](int x, int y) {
       if (!brush.fPattern) return dwSolid;
       return (brush.abRows[y & 7] & (0x80u >> (x & 7))) ? dwBack : dwFore;
     });
@@ -272,7 +280,7 @@ GdiPathRecord GdiPaintPath(GdiObjectTable::DeviceContext& rContext, int iKind) {
   if ((iKind & 1) != 0 && pen.iStyle != PS_NULL) {
     const std::vector<BYTE> vMask = Coverage(krState.vPath, cx, cy, true, pen.iWidth, false);
     const DWORD dwPen = PixelOf(pen.cr);
-    PaintCoverage(rSurface, vMask, krState.iRop2, [&](int, int) { return dwPen; });
+    PaintCoverage(rSurface, krState, vMask, krState.iRop2, [&](int, int) { return dwPen; });
   }
   return record;
 }

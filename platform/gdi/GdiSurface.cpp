@@ -72,13 +72,17 @@ COLORREF GdiSurface::GetPixel(int x, int y) const {
 
 void GdiSurface::Draw(GdiSurface& rDest, LONGLONG xDest, LONGLONG yDest, LONGLONG wDest, LONGLONG hDest,
                       const GdiSurface& krSource, LONGLONG xSrc, LONGLONG ySrc, LONGLONG wSrc, LONGLONG hSrc,
-                      bool fKeyed, COLORREF crKey) {
+                      bool fKeyed, COLORREF crKey, const RECT* pClip) {
   if (wDest == 0 || hDest == 0 || wSrc == 0 || hSrc == 0) return;
-  // The destination pixels that exist.
-  const LONGLONG xFirst = std::max<LONGLONG>(std::min(xDest, xDest + wDest), 0);
-  const LONGLONG xEnd = std::min<LONGLONG>(std::max(xDest, xDest + wDest), rDest.m_cx);
-  const LONGLONG yFirst = std::max<LONGLONG>(std::min(yDest, yDest + hDest), 0);
-  const LONGLONG yEnd = std::min<LONGLONG>(std::max(yDest, yDest + hDest), rDest.m_cy);
+  // The destination pixels that exist (and lie inside the clip).
+  const LONGLONG kxLow = pClip != nullptr ? std::max<LONGLONG>(pClip->left, 0) : 0;
+  const LONGLONG kyLow = pClip != nullptr ? std::max<LONGLONG>(pClip->top, 0) : 0;
+  const LONGLONG kxHigh = pClip != nullptr ? std::min<LONGLONG>(pClip->right, rDest.m_cx) : rDest.m_cx;
+  const LONGLONG kyHigh = pClip != nullptr ? std::min<LONGLONG>(pClip->bottom, rDest.m_cy) : rDest.m_cy;
+  const LONGLONG xFirst = std::max<LONGLONG>(std::min(xDest, xDest + wDest), kxLow);
+  const LONGLONG xEnd = std::min<LONGLONG>(std::max(xDest, xDest + wDest), kxHigh);
+  const LONGLONG yFirst = std::max<LONGLONG>(std::min(yDest, yDest + hDest), kyLow);
+  const LONGLONG yEnd = std::min<LONGLONG>(std::max(yDest, yDest + hDest), kyHigh);
   if (xFirst >= xEnd || yFirst >= yEnd) return;
   const std::vector<LONGLONG> vColumns =
       NearestSourcePixels(xFirst, xEnd, xDest, wDest, xSrc, wSrc, krSource.m_cx);

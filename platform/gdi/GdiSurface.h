@@ -29,10 +29,11 @@ class PLATGDI_API GdiSurface {
   // Draws the source rectangle onto the destination rectangle, each pixel from
   // the nearest source pixel (extents of opposite signs mirror). Only pixels
   // inside both surfaces are touched; with fKeyed, source pixels of colour
-  // crKey are left out. Source and destination may be the same surface.
+  // crKey are left out; with pClip, only the destination pixels inside it
+  // (right and bottom outside). Source and destination may be the same surface.
   static void Draw(GdiSurface& rDest, LONGLONG xDest, LONGLONG yDest, LONGLONG wDest, LONGLONG hDest,
                    const GdiSurface& krSource, LONGLONG xSrc, LONGLONG ySrc, LONGLONG wSrc, LONGLONG hSrc,
-                   bool fKeyed, COLORREF crKey);
+                   bool fKeyed, COLORREF crKey, const RECT* pClip = nullptr);
 
   // PNG files of the surface, for tests and window snapshots.
   bool WritePng(const char* pszPath) const;

@@ -15,6 +15,8 @@ struct HBRUSH__;
 typedef HBRUSH__* HBRUSH;
 struct HPEN__;
 typedef HPEN__* HPEN;
+struct HRGN__;
+typedef HRGN__* HRGN;
 typedef void* HGDIOBJ;
 
 typedef struct tagPOINT {

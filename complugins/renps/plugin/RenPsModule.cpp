@@ -39,27 +39,7 @@ ObjectTrackerAndJanitor<XOemPdevPs>& GetRenPsPdevTracker() { return goRenPsPdevT
 
 namespace inkpath {
 
-IOemCF::IOemCF() : m_cRef(1) {}
-
-HRESULT IOemCF::QueryInterface(REFIID riid, void** ppv) {
-  if (ppv == nullptr) return E_POINTER;
-  if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IClassFactory)) {
-    *ppv = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppv = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG IOemCF::AddRef() { return static_cast<ULONG>(++m_cRef); }
-
-ULONG IOemCF::Release() {
-  if (m_cRef.load() == 0) ORDAN_CHECK_FAIL_(Assert, "0 != m_cRef", true);
-  const LONG c = --m_cRef;
-  if (c == 0) delete this;
-  return static_cast<ULONG>(c);
-}
+IOemCF::IOemCF() : PluginClassFactory(glRenPsServerLocks) {}
 
 HRESULT IOemCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
   if (pUnkOuter != nullptr) {
@@ -87,14 +67,6 @@ HRESULT IOemCF::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
     ShowRenPsFactoryException(nullptr, __LINE__);
   }
   return E_FAIL;
-}
-
-HRESULT IOemCF::LockServer(BOOL fLock) {
-  if (fLock)
-    ++glRenPsServerLocks;
-  else
-    --glRenPsServerLocks;
-  return S_OK;
 }
 
 }  // namespace inkpath

@@ -6,7 +6,7 @@
 // tracker's releases the objects a host never released.
 #include <atomic>
 
-#include "ClassFactory.h"
+#include "PluginClassFactory.h"
 #include "ObjectTrackerAndJanitor.h"
 #include "PlatformTypes.h"
 #include "XOemPdevPs.h"
@@ -25,22 +25,16 @@ ObjectTrackerAndJanitor<XOemPdevPs>& GetRenPsPdevTracker();
 // so this one sits in a namespace of its own.
 namespace inkpath {
 
-class IOemCF : public IClassFactory {
+class IOemCF : public PluginClassFactory {
  public:
+  // Server locks counted in glRenPsServerLocks.
   IOemCF();
-  HRESULT QueryInterface(REFIID riid, void** ppv) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
   // CLASS_E_NOAGGREGATION with an outer object; the object lives on only
   // when it answers riid; E_FAIL when creating it throws.
   HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) override;
-  HRESULT LockServer(BOOL fLock) override;
 
  protected:
-  virtual ~IOemCF() = default;
-
- private:
-  std::atomic<LONG> m_cRef;
+  ~IOemCF() override = default;
 };
 
 }  // namespace inkpath
