@@ -4,18 +4,19 @@
 // discarded; at the end of the job the file is finished, post-processed
 // and sent on.
 #include <cstring>
-
 #include <exception>
 
-#include "DebugOutput.h"
+#include "AttributeBytesFeatureId.h"
 #include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "PDLEncryption.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
-#include "PDLEncryption.h"
 #include "PrintOemPS.h"
 #include "RenBase.h"
 #include "Spooler.h"
 #include "User.h"
+#include "XDevmode.h"
 #include "XOemPdevPs.h"
 
 namespace {
@@ -25,6 +26,12 @@ constexpr LONG kWriteDiscardItem = 4;
 constexpr LONG kWriteRedirectItem = 5;
 constexpr LONG kWriteSpoolPathItem = 6;
 constexpr LONG kWritePostProcessingItem = 10;
+constexpr LONG kWritePasscodeItem = 30;
+constexpr LONG kWriteFeatJobType = 36;
+constexpr LONG kWriteFeatPasswordOverride = 960;
+constexpr LONG kWriteFeatPasswordBackup = 965;
+constexpr LONG kWriteFeatPdlEncryptionEnabled = 1057;
+constexpr LONG kWriteValSecurePrint = 7891;
 constexpr DWORD kcbWriteChunk = 4096;
 constexpr BYTE kbCtrlD = 0x04;
 
@@ -69,15 +76,46 @@ HRESULT SendFileInChunks(const CXString& krcsPath, PDLEncryption* poState, HANDL
 
 }  // namespace
 
-HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten, bool fEndOfJob) {
+HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten,
+                                    bool fEndOfJob) {
   if (pdevobj == nullptr || pdevobj->pdevOEM == nullptr) {
     if (pBuf == nullptr && cbBuffer == 0) return S_OK;
-    X_ASSERT(pdevobj, u"The base driver should never pass a NULL pdevobj in this case. Cannot recover. Returning E_FAIL.");
+    X_ASSERT(
+        pdevobj,
+        u"The base driver should never pass a NULL pdevobj in this case. Cannot recover. Returning E_FAIL.");
     return E_FAIL;
   }
   if (pBuf == nullptr) cbBuffer = 0;
   auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
   m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(pdevobj->hPrinter);
+
+  // The job's encryption settings, once per PDEV, unless the job-ticket
+  // generation set them up already.
+  if (!poPdev->m_fDocumentEncryptionDecided && pdevobj->pPublicDM != nullptr) {
+    XDevmode oXDevmode(pdevobj->pPublicDM);
+    const bool kfSecurePrint = oXDevmode.GetOptionValueFromAttributeBytes(
+                                   AttributeBytesFeatureId(kWriteFeatJobType)) == kWriteValSecurePrint;
+    poPdev->m_fDocumentEncryptionEnabled =
+        kfSecurePrint &&
+        oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kWriteFeatPdlEncryptionEnabled));
+    poPdev->m_fDocumentEncryptionDecided = true;
+    if (poPdev->m_fDocumentEncryptionEnabled) {
+      CXString csPasscode =
+          oXDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kWriteFeatPasswordOverride));
+      if (csPasscode.IsEmpty()) poPdev->GetStringItem(kWritePasscodeItem, csPasscode);
+      if (csPasscode.IsEmpty()) {
+        X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                    u"Secure Print passcode not found in ClientJob Data. Falling back to "
+                    u"FEAT_JOB_PASSWORD_BACKUP in devmode.");
+        csPasscode =
+            oXDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kWriteFeatPasswordBackup));
+      }
+      poPdev->m_sJobPassword = csPasscode;
+      PDLEncryption* poState = poPdev->PDLEncryption_InitializeState();
+      poState->SetPassword(csPasscode);
+      poState->SetEnabled(true);
+    }
+  }
 
   ByteBuffer oPresence;
   if (poPdev->GetItem(kWriteDiscardItem, oPresence)) {
@@ -94,14 +132,17 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
       csPath = oUser.GetTempFileNameW();
       m_csPostScriptText = csPath;
       poPdev->SetStringItem(kWriteSpoolPathItem, csPath);
-      OutputDebugStringW((CXString(u"Redirecting Job to Temp File: ") + csPath).GetLpcwstr());
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Redirecting Job to Temp File: %s", csPath.GetLpcwstr());
     }
     // Only an existing file is opened: the redirection files are created
     // new, exclusively, by whoever named them, so a name planted by another
     // user is never followed or made here.
-    m_hPostScriptHandle = CreateFileW(csPath.GetLpcwstr(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (m_hPostScriptHandle != INVALID_HANDLE_VALUE) SetFilePointer(m_hPostScriptHandle, 0, nullptr, FILE_END);
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Walkup Workflow: Attempting to open to existing file %s",
+                csPath.GetLpcwstr());
+    m_hPostScriptHandle = CreateFileW(csPath.GetLpcwstr(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (m_hPostScriptHandle != INVALID_HANDLE_VALUE)
+      SetFilePointer(m_hPostScriptHandle, 0, nullptr, FILE_END);
   }
 
   HRESULT hr = S_OK;
@@ -113,23 +154,29 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
         --cbUsed;
         dwAddBack = 1;
       } else {
-        X_ASSERT(0, u"HandleWritePrinter():  The last character of the next WritePrinter() packet after the end of "
-                    u"file flag has been set should be a CTRL-D.  This was not found.  Data may have been lost, "
-                    u"and/or post-processing may have occurred before the final WritePrinter() callback!");
+        X_ASSERT(
+            0,
+            u"HandleWritePrinter():  The last character of the next WritePrinter() packet after the end of "
+            u"file flag has been set should be a CTRL-D.  This was not found.  Data may have been lost, "
+            u"and/or post-processing may have occurred before the final WritePrinter() callback!");
       }
     }
     DWORD dwWritten = 0;
     if (IsOpenFile(m_hPostScriptHandle) &&
-        (cbUsed == 0 || (WriteFile(m_hPostScriptHandle, pBuf, cbUsed, &dwWritten, nullptr) && dwWritten == cbUsed))) {
+        (cbUsed == 0 ||
+         (WriteFile(m_hPostScriptHandle, pBuf, cbUsed, &dwWritten, nullptr) && dwWritten == cbUsed))) {
       if (pcbWritten != nullptr) *pcbWritten = dwWritten + dwAddBack;
-      OutputDebugStringW(u"Walkup Workflow: Writing to printer file buffer result OK");
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                  u"Walkup Workflow: Writing to printer file buffer result OK");
     } else {
       if (pcbWritten != nullptr) *pcbWritten = dwWritten;
       hr = E_FAIL;
-      OutputDebugStringW(u"Walkup Workflow: Writing to printer file buffer result FAIL");
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                  u"Walkup Workflow: Writing to printer file buffer result FAIL");
     }
   } else {
-    hr = ForwardPacket(poPdev->PDLEncryption_InitializeState(), pdevobj->hPrinter, pBuf, cbBuffer, pcbWritten, false);
+    hr = ForwardPacket(poPdev->PDLEncryption_InitializeState(), pdevobj->hPrinter, pBuf, cbBuffer, pcbWritten,
+                       false);
   }
 
   if (fEndOfJob) {
@@ -143,8 +190,9 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
       if (!poPdev->GetLongItem(kWritePostProcessingItem, lBegun)) {
         poPdev->SetLongItem(kWritePostProcessingItem, 1);
       } else {
-        X_ASSERT(lBegun != 1, u"WritePrinter received another packet after the temp spool file has been closed and "
-                              u"post-processing has begun, so the file was not complete!");
+        X_ASSERT(lBegun != 1,
+                 u"WritePrinter received another packet after the temp spool file has been closed and "
+                 u"post-processing has begun, so the file was not complete!");
       }
       CXString csPath;
       poPdev->GetStringItem(kWriteSpoolPathItem, csPath);

@@ -54,10 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t kbMode = data[0];
   ULONG iEsc = POSTSCRIPT_INJECTION;
   switch (kbMode & 7) {
-    case 5: iEsc = QUERYESCSUPPORT; break;
-    case 6: iEsc = 0xF4357630u + ((kbMode >> 3) & 3); break;
-    case 7: iEsc = 0xF43574A0u; break;
-    default: break;
+    case 5:
+      iEsc = QUERYESCSUPPORT;
+      break;
+    case 6:
+      iEsc = 0xF4357630u + ((kbMode >> 3) & 3);
+      break;
+    case 7:
+      iEsc = 0xF43574A0u;
+      break;
+    default:
+      break;
   }
   const size_t kcbIn = size - 1;
   std::unique_ptr<uint8_t[]> apbIn(new uint8_t[kcbIn == 0 ? 1 : kcbIn]);
@@ -80,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BYTE abOut[4] = {};
   const ULONG kcjOut = (kbMode & 0x80) != 0 ? sizeof(abOut) : 0;
   g_oCoreCall = CoreEscapeCall();
-  const ULONG kulResult = EscapeHook()(&oSurface, iEsc, static_cast<ULONG>(kcbIn), kcbIn == 0 ? nullptr : apbIn.get(),
-                                       kcjOut, abOut);
+  const ULONG kulResult = EscapeHook()(&oSurface, iEsc, static_cast<ULONG>(kcbIn),
+                                       kcbIn == 0 ? nullptr : apbIn.get(), kcjOut, abOut);
   if (g_oCoreCall.cCalls > 1) __builtin_trap();
   if (g_oCoreCall.cCalls == 1) {
     if (g_oCoreCall.iEsc != iEsc || g_oCoreCall.cjIn != kcbIn) __builtin_trap();
@@ -92,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PSINJECTDATA oHeader{};
     std::memcpy(&oHeader, apbIn.get(), sizeof(oHeader));
     for (DWORD dwPage = 0; dwPage < 4; ++dwPage)
-      if (dwPage != oHeader.PageNumber && oPdev.m_oPdlInsertionData.HasPSInjectionPageSize(dwPage)) __builtin_trap();
+      if (dwPage != oHeader.PageNumber && oPdev.m_oPdlInsertionData.HasPSInjectionPageSize(dwPage))
+        __builtin_trap();
   }
   return 0;
 }

@@ -8,17 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesStringValue.h"
 #include "LastError.h"
 #include "OperatingSystem.h"
 #include "PDLEncryption.h"
+#include "PersistentAttributes.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PrintOemPS.h"
+#include "PrivatePartDevmode.h"
 #include "RecordedReports.h"
 #include "RenPs.h"
 #include "RenPsDdiHooks.h"
 #include "Spooler.h"
 #include "WorkflowTestSupport.h"
+#include "XDevmode.h"
 #include "XOemPdevPs.h"
 
 namespace oemrenderredirectiontest {
@@ -53,8 +61,8 @@ class OemRenderRedirectionTest : public workflowtest::WorkflowBindingTest {
   }
   HRESULT Write(const std::string& krstr, DWORD* pcbWritten = nullptr, bool fEndOfJob = false) {
     DWORD dwWritten = 0xFFFF;
-    const HRESULT khr = m_poRenPs->HandleWritePrinterForPs(&m_oDevobj, const_cast<char*>(krstr.data()),
-                                                           static_cast<DWORD>(krstr.size()), &dwWritten, fEndOfJob);
+    const HRESULT khr = m_poRenPs->HandleWritePrinterForPs(
+        &m_oDevobj, const_cast<char*>(krstr.data()), static_cast<DWORD>(krstr.size()), &dwWritten, fEndOfJob);
     if (pcbWritten != nullptr) *pcbWritten = dwWritten;
     return khr;
   }
@@ -140,8 +148,9 @@ TEST_F(OemRenderRedirectionTest, ARedirectedJobIsSpooledToItsFileThenSentWithout
   EXPECT_EQ(1, lBegun);
   EXPECT_EQ(0u, recordedreports::CountReports(u"should be a CTRL-D"));
   // The plug-in had its turn at the finished file before it left.
-  EXPECT_EQ(1u, recordedreports::CountReports(
-                    u"Unable to get a workflow object in RenPs::ProcessVerticalFeaturesRequiringJobRedirection()"));
+  EXPECT_EQ(
+      1u, recordedreports::CountReports(
+              u"Unable to get a workflow object in RenPs::ProcessVerticalFeaturesRequiringJobRedirection()"));
   // No workflow takes the file: it is removed.
   EXPECT_FALSE(Exists(kcsFile));
 }
@@ -222,6 +231,74 @@ TEST_F(OemRenderRedirectionTest, AStreamToBeEncryptedNeverLeavesInClear) {
   EXPECT_EQ("", Spooled());
 }
 
+struct EncryptionSettingsCase {
+  LONG lJobType;
+  bool fPdlEncryption;
+  const char16_t* pszOverride;
+  const char16_t* pszItem30;
+  const char16_t* pszBackup;
+  bool fEnabled;
+  const char16_t* pszPassword;
+  size_t cFallbackTraces;
+};
+
+TEST_F(OemRenderRedirectionTest, TheJobsEncryptionSettingsAreReadOncePerPdev) {
+  const EncryptionSettingsCase kaCases[] = {
+      {7891, true, u"1234", u"5678", u"9999", true, u"1234", 0},
+      {7891, true, u"", u"5678", u"9999", true, u"5678", 0},
+      {7891, true, u"", u"", u"9999", true, u"9999", 1},
+      {7891, false, u"1234", u"", u"", false, u"", 0},
+      // Another job type leaves the state alone, whatever the switch says.
+      {5001, true, u"1234", u"", u"", false, u"", 0},
+  };
+  int iCase = 0;
+  for (const auto& kro : kaCases) {
+    SCOPED_TRACE(iCase++);
+    CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
+    AttributeBytesIndexedList oList;
+    oList.SetAttributeBytes(AttributeBytesFeatureId(36),
+                            AttributeBytesOptionValue(AttributeBytesValueId(kro.lJobType)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(1057), AttributeBytesBooleanValue(kro.fPdlEncryption));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(960),
+                            AttributeBytesStringValue(CXString(kro.pszOverride)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(965), AttributeBytesStringValue(CXString(kro.pszBackup)));
+    XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                                     oList);
+    XOemPdevPs oPdev;
+    oPdev.SetStringItem(30, CXString(kro.pszItem30));
+    DEVOBJ oDevobj = m_oDevobj;
+    oDevobj.pdevOEM = &oPdev;
+    oDevobj.pPublicDM = oDm.Get();
+    recordedreports::ClearReports();
+    char ach[] = "%!PS\n";
+    DWORD dwWritten = 0;
+    const HRESULT khr = m_poRenPs->HandleWritePrinter(&oDevobj, ach, 5, &dwWritten, false);
+    EXPECT_TRUE(oPdev.m_fDocumentEncryptionDecided);
+    EXPECT_EQ(kro.fEnabled, oPdev.m_fDocumentEncryptionEnabled);
+    EXPECT_EQ(kro.fEnabled, oPdev.PDLEncryption_InitializeState()->m_fEnabled);
+    EXPECT_EQ(recordedreports::Str(CXString(kro.pszPassword)), recordedreports::Str(oPdev.m_sJobPassword));
+    EXPECT_EQ(kro.cFallbackTraces,
+              recordedreports::CountReports(u"Secure Print passcode not found in ClientJob Data."));
+    // A stream to be encrypted does not leave in clear.
+    EXPECT_EQ(kro.fEnabled ? E_FAIL : S_OK, khr);
+  }
+}
+
+TEST_F(OemRenderRedirectionTest, SettingsTheJobTicketSetUpAlreadyAreLeftAlone) {
+  CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
+  AttributeBytesIndexedList oList;
+  oList.SetAttributeBytes(AttributeBytesFeatureId(36),
+                          AttributeBytesOptionValue(AttributeBytesValueId(7891)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(1057), AttributeBytesBooleanValue(true));
+  XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                                   oList);
+  m_oPdev.m_fDocumentEncryptionDecided = true;
+  m_oDevobj.pPublicDM = oDm.Get();
+  EXPECT_EQ(S_OK, Write("%!PS\n"));
+  EXPECT_FALSE(m_oPdev.m_fDocumentEncryptionEnabled);
+  EXPECT_EQ("%!PS\n", Spooled());
+}
+
 // ---- the walk-up workflow's first page ----
 
 struct WalkupPortCase {
@@ -270,7 +347,7 @@ TEST_F(OemRenderRedirectionTest, WalkupSpoolFilesAreNewOwnerOnlyAndNotGuessable)
   EXPECT_EQ("", Contents(kcsFirst));
   // The host file's mode: its owner alone reads and writes it.
   const std::string kstrHost = plat::ResolveHostPath(kcsFirst.GetLpcwstr());
-  struct stat oStat{};
+  struct stat oStat {};
   ASSERT_EQ(0, stat(kstrHost.c_str(), &oStat));
   EXPECT_EQ(0600u, oStat.st_mode & 0777u);
 }

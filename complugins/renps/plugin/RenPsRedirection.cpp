@@ -4,13 +4,13 @@
 #include <cstring>
 #include <exception>
 
-#include "DebugOutput.h"
 #include "LastError.h"
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanPsBookletVerticalFeature.h"
 #include "PlatformHandles.h"
 #include "PlatformShell.h"
-#include "OrdanPsBookletVerticalFeature.h"
 #include "PrintOemPS.h"
 #include "RenPs.h"
 #include "RenPsDdiHooks.h"
@@ -23,8 +23,9 @@ HRESULT RenPs::ProcessRedirectedSpoolFile(PDEVOBJ pdevobj, XOemPdev* poPdev, con
     ProcessVerticalFeaturesRequiringJobRedirection();
     m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(pdevobj->hPrinter);
     if (!m_oWorkflowWrapper.IsWorkflowInitialized()) {
-      X_ASSERT(m_oWorkflowWrapper.IsWorkflowInitialized(),
-               u"Unable to get a workflow object in RenPs::ProcessVerticalFeaturesRequiringJobRedirection()...");
+      X_ASSERT(
+          m_oWorkflowWrapper.IsWorkflowInitialized(),
+          u"Unable to get a workflow object in RenPs::ProcessVerticalFeaturesRequiringJobRedirection()...");
       return S_OK;
     }
     ProductData* poProductData = m_oWorkflowWrapper.GetProductDataObj();
@@ -38,7 +39,8 @@ HRESULT RenPs::ProcessRedirectedSpoolFile(PDEVOBJ pdevobj, XOemPdev* poPdev, con
     oJob.hModule = GetInkpathModuleHandle();
     OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(*poProductData, oJob, krcsSpoolFile);
   } catch (const std::exception& e) {
-    OutputDebugStringW(u"RenPs::ProcessRedirectedSpoolFile: exception; the file is sent as it stands");
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"RenPs::ProcessRedirectedSpoolFile: exception; the file is sent as it stands");
     (void)e;
   }
   return S_OK;
@@ -54,7 +56,8 @@ constexpr LONG kRedirectionItemPort = 101;
 
 bool RenPsIsPortAFile(const CXString& krcsPort) {
   // Only an existing file counts: probing the port never makes one.
-  HANDLE hPort = CreateFileW(krcsPort.GetLpcwstr(), 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE hPort =
+      CreateFileW(krcsPort.GetLpcwstr(), 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (hPort == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION oInfo{};
   const bool kfFile = GetFileInformationByHandle(hPort, &oInfo) != FALSE;
@@ -94,11 +97,13 @@ void RenPsRedirectWalkupJob(XOemPdevPs& roPdev) {
   CXString csPort;
   roPdev.GetStringItem(kRedirectionItemPort, csPort);
   if (!csPort.IsBlank() && csPort.Find(u"Ordan Roamline Port") < 0 && RenPsIsPortAFile(csPort)) {
-    X_ASSERT(0, (CXString(u"Walkup Workflow: the driver detected printing to a file: ") + csPort).GetLpcwstr());
+    X_ASSERT(0,
+             (CXString(u"Walkup Workflow: the driver detected printing to a file: ") + csPort).GetLpcwstr());
     return;
   }
   if (csPort.CompareNoCase(u"NUL") == 0) {
-    OutputDebugStringW(u"Walkup Workflow: the port is NUL; the output is discarded");
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"Walkup Workflow: the port is NUL; the output is discarded");
     return;
   }
   const CXString csPath = RenPsCreateWalkupSpoolFile();
@@ -109,5 +114,6 @@ void RenPsRedirectWalkupJob(XOemPdevPs& roPdev) {
   }
   roPdev.SetLongItem(kRedirectionItemRedirected, 1);
   roPdev.SetStringItem(kRedirectionItemSpoolPath, csPath);
-  OutputDebugStringW((CXString(u"Walkup Workflow sDevRedirectJobName is ") + csPath).GetLpcwstr());
+  X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Walkup Workflow sDevRedirectJobName is %s",
+              csPath.GetLpcwstr());
 }
