@@ -41,6 +41,7 @@ class WorkflowObjectWithReusableDataModel;
 class XOemPdev;
 class XmlDomNode;
 class ZevOzeVerticalFeature;
+struct _DEVOBJ;
 
 class RenBase : public DataSourceProvider {
  public:
@@ -109,6 +110,16 @@ class RenBase : public DataSourceProvider {
   void ProvideDataSources(DataSourceVector& rvDataSources) override = 0;
   // What a redirected print job needs; each concrete class decides.
   virtual HRESULT ProcessVerticalFeaturesRequiringJobRedirection() = 0;
+  // The same for one finished spool file of a job; its result is ignored.
+  virtual HRESULT ProcessRedirectedSpoolFile(_DEVOBJ* /*pdevobj*/, XOemPdev* /*poPdev*/,
+                                             const CXString& /*krcsSpoolFile*/) {
+    return ProcessVerticalFeaturesRequiringJobRedirection();
+  }
+  // The write path of the PostScript plug-in's build (defined there only):
+  // each block goes on to the printer, or into the job's spool file while
+  // PDEV item 5 is present; the end-of-job block finishes, post-processes
+  // and sends that file. Item 4 fails every block.
+  HRESULT HandleWritePrinter(_DEVOBJ* pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten, bool fEndOfJob);
   // The services the creator hands to GenerateJtkf; none here.
   virtual ApplicationFeatureServices* GetApplicationFeatureServices(HANDLE hPrinter, DEVMODEW* pPublicDevmode);
 

@@ -329,11 +329,18 @@ void CoreDriverPs::Unload() {
 void CoreDriverPs::Emit(const void* kpvBytes, DWORD cb) {
   if (cb == 0) return;
   DWORD dwWritten = 0;
-  // The plug-in sees every block first; what it does not take is spooled.
-  if (m_pPlugin != nullptr &&
-      SUCCEEDED(m_pPlugin->WritePrinter(&m_oDevobj.oDevobj, const_cast<void*>(kpvBytes), cb, &dwWritten)))
-    return;
   const BYTE* kpb = static_cast<const BYTE*>(kpvBytes);
+  // The plug-in's write method is the write: a plug-in without one
+  // (E_NOTIMPL) leaves the block to be spooled here. The copy kept here is
+  // what this driver produced, wherever it went.
+  if (m_pPlugin != nullptr) {
+    const HRESULT khr = m_pPlugin->WritePrinter(&m_oDevobj.oDevobj, const_cast<void*>(kpvBytes), cb, &dwWritten);
+    if (khr != E_NOTIMPL) {
+      if (FAILED(khr)) m_fSpoolWriteFailed = true;
+      m_vOutput.insert(m_vOutput.end(), kpb, kpb + cb);
+      return;
+    }
+  }
   // Into the spooler's job when one is open; a failed write loses the block
   // from the job, not from the copy kept here.
   if (m_dwSpoolJobId != 0 && !WritePrinter(m_oDevobj.oDevobj.hPrinter, const_cast<void*>(kpvBytes), cb, &dwWritten))

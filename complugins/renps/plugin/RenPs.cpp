@@ -390,8 +390,8 @@ HRESULT RenPs::WritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* 
   return HandleWritePrinterForPs(pdevobj, pBuf, cbBuffer, pcbWritten, fEndOfJobByteWritten);
 }
 
-HRESULT RenPs::HandleWritePrinterForPs(PDEVOBJ pdevobj, void* /*pBuf*/, DWORD cbBuffer, DWORD* /*pcbWritten*/,
-                                       bool /*fEndOfJobByteWritten*/) {
+HRESULT RenPs::HandleWritePrinterForPs(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten,
+                                       bool fEndOfJobByteWritten) {
   if (cbBuffer != 0 && !m_fFirstWriteDone) {
     if (pdevobj != nullptr && pdevobj->pdevOEM != nullptr) {
       auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
@@ -409,9 +409,10 @@ HRESULT RenPs::HandleWritePrinterForPs(PDEVOBJ pdevobj, void* /*pBuf*/, DWORD cb
     }
     m_fFirstWriteDone = true;
   }
-  // The rendering base's output handling (redirection to a file) is not
-  // here yet: the core driver spools the block itself.
-  return E_NOTIMPL;
+  const HRESULT khr = HandleWritePrinter(pdevobj, pBuf, cbBuffer, pcbWritten, fEndOfJobByteWritten);
+  // The next job's first block is a first block again.
+  if (fEndOfJobByteWritten) m_fFirstWriteDone = false;
+  return khr;
 }
 
 HRESULT RenPs::GetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwAdjustType, void* /*pBuf*/, DWORD /*cbBuffer*/,

@@ -47,6 +47,9 @@ class RenPs : public IPrintOemPS2, public RenBase {
   // ---- rendering base ----
   void ProvideDataSources(DataSourceVector& rvDataSources) override;
   HRESULT ProcessVerticalFeaturesRequiringJobRedirection() override;
+  // Re-spools a finished booklet or advanced-layout spool file in place
+  // (RenPsRedirection.cpp).
+  HRESULT ProcessRedirectedSpoolFile(_DEVOBJ* pdevobj, XOemPdev* poPdev, const CXString& krcsSpoolFile) override;
   // The services over the printer's workflow product data and strings,
   // cached: the same object while the thread, DEVMODE and printer stay the
   // same; made anew for another.

@@ -233,6 +233,7 @@ BOOL OEMStartPage(SURFOBJ* pso) {
   try {
     ++pPdev->m_lBlankRunCount;
     ++pPdev->m_lJobPageCount;
+    if (pPdev->m_lJobPageCount == 1 && pPdev->m_fWalkup) RenPsRedirectWalkupJob(*pPdev);
     pPdev->SetLongItem(kHookItemJobPageCount, pPdev->m_lJobPageCount);
     if (pdevobj->pPublicDM == nullptr)
       OutputDebugStringW(u"OEMStartPage: NULL Devmode pointer from DEVMODE_PDEV_ID - Expected for latter pages of "

@@ -16,3 +16,14 @@ constexpr ULONG kulRenPsEscapeKind = 0xF4357631u;
 constexpr ULONG kulRenPsEscapeEmfDisabled = 0xF4357632u;
 constexpr ULONG kulRenPsEscapeRotate180 = 0xF4357633u;
 constexpr ULONG kulRenPsEscapeHandlerChainFirst = 0xF43574A0u;
+
+class CXString;
+class XOemPdevPs;
+// The walk-up workflow's first page (RenPsRedirection.cpp): a port that is an
+// existing file, or "NUL", keeps the job; otherwise the job is redirected
+// (items 5 and 6) into a new owner-only file of an unguessable name.
+void RenPsRedirectWalkupJob(XOemPdevPs& roPdev);
+// True for a port name that opens as an existing file; nothing is created.
+bool RenPsIsPortAFile(const CXString& krcsPort);
+// A new, empty, owner-only spool file; empty when none could be made.
+CXString RenPsCreateWalkupSpoolFile();

@@ -1,0 +1,222 @@
+// The rendering base's write path, built into the PostScript plug-in only:
+// every block the core driver produces goes on to the printer, or into a
+// spool file of the job's own when the job is post-processed, held or
+// discarded; at the end of the job the file is finished, post-processed
+// and sent on.
+#include <cstring>
+#include <exception>
+
+#include "AttributeBytesFeatureId.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "PDLEncryption.h"
+#include "PlatformFiles.h"
+#include "PlatformHandles.h"
+#include "PrintOemPS.h"
+#include "RenBase.h"
+#include "Spooler.h"
+#include "User.h"
+#include "XDevmode.h"
+#include "XOemPdevPs.h"
+
+namespace {
+
+constexpr LONG kWritePrintToFileItem = 3;
+constexpr LONG kWriteDiscardItem = 4;
+constexpr LONG kWriteRedirectItem = 5;
+constexpr LONG kWriteSpoolPathItem = 6;
+constexpr LONG kWritePostProcessingItem = 10;
+constexpr LONG kWritePasscodeItem = 30;
+constexpr LONG kWriteFeatJobType = 36;
+constexpr LONG kWriteFeatPasswordOverride = 960;
+constexpr LONG kWriteFeatPasswordBackup = 965;
+constexpr LONG kWriteFeatPdlEncryptionEnabled = 1057;
+constexpr LONG kWriteValSecurePrint = 7891;
+constexpr DWORD kcbWriteChunk = 4096;
+constexpr BYTE kbCtrlD = 0x04;
+
+bool IsOpenFile(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+
+// The PDL-encryption writer's pass-through: the stream leaves unchanged
+// unless the job's stream is to be encrypted, which this build cannot do;
+// such a job fails rather than leave in clear.
+HRESULT ForwardPacket(PDLEncryption* poState, HANDLE hTarget, const void* kpv, DWORD cb, DWORD* pcbWritten,
+                      bool fToFile) {
+  DWORD dwWritten = 0;
+  if (poState != nullptr && poState->m_fEnabled && !poState->m_fSideJob) {
+    if (pcbWritten != nullptr) *pcbWritten = 0;
+    return E_FAIL;
+  }
+  const BOOL kfOk = fToFile ? WriteFile(hTarget, kpv, cb, &dwWritten, nullptr)
+                            : ::WritePrinter(hTarget, const_cast<void*>(kpv), cb, &dwWritten);
+  if (pcbWritten != nullptr) *pcbWritten = dwWritten;
+  return kfOk && dwWritten == cb ? S_OK : E_FAIL;
+}
+
+// Sends a finished spool file in fixed chunks; the first failure ends it.
+HRESULT SendFileInChunks(const CXString& krcsPath, PDLEncryption* poState, HANDLE hTarget, bool fToFile) {
+  HANDLE hFile = CreateFileW(krcsPath.GetLpcwstr(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) return E_FAIL;
+  BYTE abChunk[kcbWriteChunk];
+  HRESULT hr = S_OK;
+  for (;;) {
+    DWORD dwRead = 0;
+    if (!ReadFile(hFile, abChunk, kcbWriteChunk, &dwRead, nullptr)) dwRead = 0;
+    if (dwRead > 0) {
+      DWORD dwWritten = 0;
+      hr = ForwardPacket(poState, hTarget, abChunk, dwRead, &dwWritten, fToFile);
+      if (FAILED(hr)) break;
+    }
+    if (dwRead < kcbWriteChunk) break;
+  }
+  CloseHandle(hFile);
+  return hr;
+}
+
+}  // namespace
+
+HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten,
+                                    bool fEndOfJob) {
+  if (pdevobj == nullptr || pdevobj->pdevOEM == nullptr) {
+    if (pBuf == nullptr && cbBuffer == 0) return S_OK;
+    X_ASSERT(
+        pdevobj,
+        u"The base driver should never pass a NULL pdevobj in this case. Cannot recover. Returning E_FAIL.");
+    return E_FAIL;
+  }
+  if (pBuf == nullptr) cbBuffer = 0;
+  auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
+  m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(pdevobj->hPrinter);
+
+  // The job's encryption settings, once per PDEV, unless the job-ticket
+  // generation set them up already.
+  if (!poPdev->m_fDocumentEncryptionDecided && pdevobj->pPublicDM != nullptr) {
+    XDevmode oXDevmode(pdevobj->pPublicDM);
+    const bool kfSecurePrint = oXDevmode.GetOptionValueFromAttributeBytes(
+                                   AttributeBytesFeatureId(kWriteFeatJobType)) == kWriteValSecurePrint;
+    poPdev->m_fDocumentEncryptionEnabled =
+        kfSecurePrint &&
+        oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kWriteFeatPdlEncryptionEnabled));
+    poPdev->m_fDocumentEncryptionDecided = true;
+    if (poPdev->m_fDocumentEncryptionEnabled) {
+      CXString csPasscode =
+          oXDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kWriteFeatPasswordOverride));
+      if (csPasscode.IsEmpty()) poPdev->GetStringItem(kWritePasscodeItem, csPasscode);
+      if (csPasscode.IsEmpty()) {
+        X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                    u"Secure Print passcode not found in ClientJob Data. Falling back to "
+                    u"FEAT_JOB_PASSWORD_BACKUP in devmode.");
+        csPasscode =
+            oXDevmode.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kWriteFeatPasswordBackup));
+      }
+      poPdev->m_sJobPassword = csPasscode;
+      PDLEncryption* poState = poPdev->PDLEncryption_InitializeState();
+      poState->SetPassword(csPasscode);
+      poState->SetEnabled(true);
+    }
+  }
+
+  ByteBuffer oPresence;
+  if (poPdev->GetItem(kWriteDiscardItem, oPresence)) {
+    if (IsOpenFile(m_hPostScriptHandle)) CloseHandle(m_hPostScriptHandle);
+    m_hPostScriptHandle = nullptr;
+    return E_FAIL;
+  }
+
+  if (poPdev->GetItem(kWriteRedirectItem, oPresence) && m_hPostScriptHandle == nullptr) {
+    CXString csPath;
+    if (!poPdev->GetStringItem(kWriteSpoolPathItem, csPath)) {
+      // A new file of the user's own, made by the platform.
+      User oUser(u"PrinterDriver");
+      csPath = oUser.GetTempFileNameW();
+      m_csPostScriptText = csPath;
+      poPdev->SetStringItem(kWriteSpoolPathItem, csPath);
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Redirecting Job to Temp File: %s", csPath.GetLpcwstr());
+    }
+    // Only an existing file is opened: the redirection files are created
+    // new, exclusively, by whoever named them, so a name planted by another
+    // user is never followed or made here.
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Walkup Workflow: Attempting to open to existing file %s",
+                csPath.GetLpcwstr());
+    m_hPostScriptHandle = CreateFileW(csPath.GetLpcwstr(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (m_hPostScriptHandle != INVALID_HANDLE_VALUE)
+      SetFilePointer(m_hPostScriptHandle, 0, nullptr, FILE_END);
+  }
+
+  HRESULT hr = S_OK;
+  DWORD cbUsed = cbBuffer;
+  if (m_hPostScriptHandle != nullptr) {
+    DWORD dwAddBack = 0;
+    if (fEndOfJob && cbUsed > 0) {
+      if (static_cast<const BYTE*>(pBuf)[cbUsed - 1] == kbCtrlD) {
+        --cbUsed;
+        dwAddBack = 1;
+      } else {
+        X_ASSERT(
+            0,
+            u"HandleWritePrinter():  The last character of the next WritePrinter() packet after the end of "
+            u"file flag has been set should be a CTRL-D.  This was not found.  Data may have been lost, "
+            u"and/or post-processing may have occurred before the final WritePrinter() callback!");
+      }
+    }
+    DWORD dwWritten = 0;
+    if (IsOpenFile(m_hPostScriptHandle) &&
+        (cbUsed == 0 ||
+         (WriteFile(m_hPostScriptHandle, pBuf, cbUsed, &dwWritten, nullptr) && dwWritten == cbUsed))) {
+      if (pcbWritten != nullptr) *pcbWritten = dwWritten + dwAddBack;
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                  u"Walkup Workflow: Writing to printer file buffer result OK");
+    } else {
+      if (pcbWritten != nullptr) *pcbWritten = dwWritten;
+      hr = E_FAIL;
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                  u"Walkup Workflow: Writing to printer file buffer result FAIL");
+    }
+  } else {
+    hr = ForwardPacket(poPdev->PDLEncryption_InitializeState(), pdevobj->hPrinter, pBuf, cbBuffer, pcbWritten,
+                       false);
+  }
+
+  if (fEndOfJob) {
+    // A file that never opened was not the job's: nothing is sent, renamed
+    // or deleted in its name.
+    const bool kfClosedNow = IsOpenFile(m_hPostScriptHandle);
+    if (kfClosedNow) CloseHandle(m_hPostScriptHandle);
+    m_hPostScriptHandle = nullptr;
+    if (kfClosedNow) {
+      LONG lBegun = 0;
+      if (!poPdev->GetLongItem(kWritePostProcessingItem, lBegun)) {
+        poPdev->SetLongItem(kWritePostProcessingItem, 1);
+      } else {
+        X_ASSERT(lBegun != 1,
+                 u"WritePrinter received another packet after the temp spool file has been closed and "
+                 u"post-processing has begun, so the file was not complete!");
+      }
+      CXString csPath;
+      poPdev->GetStringItem(kWriteSpoolPathItem, csPath);
+      if (!m_csPostScriptText.IsBlank() && m_csPostScriptText.CompareNoCase(csPath) != 0) {
+        DeleteFileW(csPath.GetLpcwstr());
+        MoveFileW(m_csPostScriptText.GetLpcwstr(), csPath.GetLpcwstr());
+      }
+      ProcessRedirectedSpoolFile(pdevobj, poPdev, csPath);
+      CXString csPrintToFile;
+      poPdev->GetStringItem(kWritePrintToFileItem, csPrintToFile);
+      // Without a bound workflow there is no walk-up workflow to hold it.
+      const bool kfWalkup =
+          m_oWorkflowWrapper.IsWorkflowInitialized() && m_oWorkflowWrapper.GetWorkFlowType() == 2;
+      if (!kfWalkup || !csPrintToFile.IsBlank()) {
+        // Copies the driver was to collate still leave once: the workflow's
+        // collation pass is not part of this build.
+        hr = SendFileInChunks(csPath, poPdev->PDLEncryption_InitializeState(), pdevobj->hPrinter, false);
+        if (pcbWritten != nullptr) *pcbWritten = cbUsed;
+      }
+      // The workflow takes no redirected file in this build.
+      if (!kfWalkup) DeleteFileW(csPath.GetLpcwstr());
+      m_csPostScriptText.Empty();
+    }
+    m_fPostScriptFlag = false;
+  }
+  return hr;
+}

@@ -1,0 +1,106 @@
+// Any bytes as the input of the PostScript plug-in's escape hook, mostly as
+// POSTSCRIPT_INJECTION data (header count, point and page as given, then the
+// text) at the set-up points, with the first byte picking the escape and the
+// pass-through flag. The input sits in a buffer of exactly its size, so the
+// sanitizers see any read past it. Beyond "no crash": an unanswered escape
+// reaches the core driver with its arguments unchanged, and a recorded page
+// size belongs to the page the header named.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "FuzzSupport.h"
+#include "PrintOemPS.h"
+#include "RenPsDdiHooks.h"
+#include "XOemPdevPs.h"
+
+namespace {
+
+struct CoreEscapeCall {
+  ULONG iEsc = 0;
+  ULONG cjIn = 0;
+  const void* pvIn = nullptr;
+  int cCalls = 0;
+};
+CoreEscapeCall g_oCoreCall;
+
+ULONG CoreEscape(SURFOBJ*, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG, void*) {
+  g_oCoreCall.iEsc = iEsc;
+  g_oCoreCall.cjIn = cjIn;
+  g_oCoreCall.pvIn = pvIn;
+  ++g_oCoreCall.cCalls;
+  return 7;
+}
+
+PFN_DrvEscape EscapeHook() {
+  DRVFN* pTable = RenPsHookTable();
+  for (ULONG u = 0; u < RenPsHookCount(); ++u)
+    if (pTable[u].iFunc == INDEX_DrvEscape) return reinterpret_cast<PFN_DrvEscape>(pTable[u].pfn);
+  __builtin_trap();
+}
+
+struct EscapeFuzzState {
+  EscapeFuzzState() { root = fuzzsupport::MakePlatformRoot("oem-escape", false); }
+  std::string root;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static EscapeFuzzState* s_poState = new EscapeFuzzState;
+  (void)s_poState;
+  if (size == 0) return 0;
+  const uint8_t kbMode = data[0];
+  ULONG iEsc = POSTSCRIPT_INJECTION;
+  switch (kbMode & 7) {
+    case 5:
+      iEsc = QUERYESCSUPPORT;
+      break;
+    case 6:
+      iEsc = 0xF4357630u + ((kbMode >> 3) & 3);
+      break;
+    case 7:
+      iEsc = 0xF43574A0u;
+      break;
+    default:
+      break;
+  }
+  const size_t kcbIn = size - 1;
+  std::unique_ptr<uint8_t[]> apbIn(new uint8_t[kcbIn == 0 ? 1 : kcbIn]);
+  if (kcbIn != 0) std::memcpy(apbIn.get(), data + 1, kcbIn);
+  // Two of the modes force a set-up point so the paper-size reading runs.
+  if ((kbMode & 7) < 4 && kcbIn >= sizeof(PSINJECTDATA)) {
+    static const WORD kawPoints[4] = {PSINJECT_BEGINSETUP, PSINJECT_ENDSETUP, PSINJECT_BEGINPAGESETUP,
+                                      PSINJECT_ENDPAGESETUP};
+    const WORD kwPoint = kawPoints[kbMode & 3];
+    std::memcpy(apbIn.get() + offsetof(PSINJECTDATA, InjectionPoint), &kwPoint, sizeof(kwPoint));
+  }
+
+  XOemPdevPs oPdev;
+  oPdev.m_fPassThroughDisabled = (kbMode & 0x40) != 0;
+  oPdev.m_apfnCoreFunctions[XOemPdevPs::CORE_ESCAPE] = reinterpret_cast<PFN>(&CoreEscape);
+  DEVOBJ oDevobj{};
+  oDevobj.pdevOEM = &oPdev;
+  SURFOBJ oSurface{};
+  oSurface.dhpdev = reinterpret_cast<DHPDEV>(&oDevobj);
+  BYTE abOut[4] = {};
+  const ULONG kcjOut = (kbMode & 0x80) != 0 ? sizeof(abOut) : 0;
+  g_oCoreCall = CoreEscapeCall();
+  const ULONG kulResult = EscapeHook()(&oSurface, iEsc, static_cast<ULONG>(kcbIn),
+                                       kcbIn == 0 ? nullptr : apbIn.get(), kcjOut, abOut);
+  if (g_oCoreCall.cCalls > 1) __builtin_trap();
+  if (g_oCoreCall.cCalls == 1) {
+    if (g_oCoreCall.iEsc != iEsc || g_oCoreCall.cjIn != kcbIn) __builtin_trap();
+    if (kulResult != 7) __builtin_trap();
+  }
+  if (iEsc == POSTSCRIPT_INJECTION && g_oCoreCall.cCalls != 1) __builtin_trap();
+  if (iEsc == POSTSCRIPT_INJECTION && kcbIn >= sizeof(PSINJECTDATA)) {
+    PSINJECTDATA oHeader{};
+    std::memcpy(&oHeader, apbIn.get(), sizeof(oHeader));
+    for (DWORD dwPage = 0; dwPage < 4; ++dwPage)
+      if (dwPage != oHeader.PageNumber && oPdev.m_oPdlInsertionData.HasPSInjectionPageSize(dwPage))
+        __builtin_trap();
+  }
+  return 0;
+}
