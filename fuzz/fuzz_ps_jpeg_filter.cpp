@@ -43,12 +43,6 @@ class FuzzJpegCoreDriver : public IPrintOemDriverPS {
   RenPs* m_poPlugin = nullptr;
 };
 
-size_t FuzzJpegCount(const std::string& krstr, const char* pszWhat) {
-  size_t n = 0;
-  for (size_t pos = krstr.find(pszWhat); pos != std::string::npos; pos = krstr.find(pszWhat, pos + 1)) ++n;
-  return n;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
