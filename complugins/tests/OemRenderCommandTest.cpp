@@ -240,8 +240,10 @@ TEST_F(OemRenderCommandTest, EndOfStreamWritesTheEndOfJobByteOnceForARedirectedJ
     bool fRedirected;
     bool fByteWrittenBefore;
     size_t cBytes;
+    // The JPEG filter sends the byte after its last page data instead.
+    bool fJpegFilter = false;
   };
-  for (const Case& k : {Case{true, false, 1}, Case{false, false, 0}, Case{true, true, 0}}) {
+  for (const Case& k : {Case{true, false, 1}, Case{false, false, 0}, Case{true, true, 0}, Case{true, false, 0, true}}) {
     XOemPdevPs oPdev;
     ByteBuffer oDevmode;
     m_oPdev.GetItem(1, oDevmode);
@@ -249,15 +251,16 @@ TEST_F(OemRenderCommandTest, EndOfStreamWritesTheEndOfJobByteOnceForARedirectedJ
     oPdev.m_pOemDriverPS = &m_oSpool;
     if (k.fRedirected) oPdev.SetLongItem(5, 1);
     if (k.fByteWrittenBefore) oPdev.SetLongItem(9, 1);
+    if (k.fJpegFilter) oPdev.m_oJpeg.SetUp(m_poRenPs, true, false, 11031);
     m_oDevobj.pdevOEM = &oPdev;
     m_oSpool.m_str.clear();
     DWORD dwResult = 0;
     EXPECT_EQ(S_OK, Command(PSINJECT_ENDSTREAM, dwResult));
     EXPECT_EQ(S_OK, Command(PSINJECT_ENDSTREAM, dwResult));
     const size_t kcEnd = std::count(m_oSpool.m_str.begin(), m_oSpool.m_str.end(), '\x04');
-    EXPECT_EQ(k.cBytes, kcEnd) << k.fRedirected << k.fByteWrittenBefore;
+    EXPECT_EQ(k.cBytes, kcEnd) << k.fRedirected << k.fByteWrittenBefore << k.fJpegFilter;
     ByteBuffer oItem;
-    EXPECT_EQ(k.fRedirected, oPdev.GetItem(9, oItem));
+    EXPECT_EQ(k.fRedirected && (k.fByteWrittenBefore || !k.fJpegFilter), oPdev.GetItem(9, oItem));
     m_oDevobj.pdevOEM = &m_oPdev;
   }
 }
