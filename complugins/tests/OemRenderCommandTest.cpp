@@ -265,6 +265,31 @@ TEST_F(OemRenderCommandTest, EndOfStreamWritesTheEndOfJobByteOnceForARedirectedJ
   }
 }
 
+// The document set-up starts with the fit-to-page initialisation when the
+// prolog carried the fit-to-page procset, and only for a job that takes
+// device commands.
+TEST_F(OemRenderCommandTest, TheDocumentSetUpInitialisesFitToPageAfterItsProcset) {
+  struct Case {
+    LONG lOutputFormat;
+    bool fProcsetSent;
+    size_t cCalls;
+  };
+  for (const Case& k : {Case{kValSpeed, true, 1}, Case{kValSpeed, false, 0}, Case{kValEps, true, 0}}) {
+    StoreJobDevmode(k.lOutputFormat);
+    if (k.fProcsetSent) m_oPdev.SetLongItem(18, 1);
+    m_oSpool.m_str.clear();
+    DWORD dwResult = 0;
+    EXPECT_EQ(S_OK, Command(PSINJECT_BEGINSETUP, dwResult));
+    size_t n = 0;
+    for (size_t pos = m_oSpool.m_str.find("%ODQFitToPageInit\r\n/OdqRvkFtpInit where {pop ");
+         pos != std::string::npos; pos = m_oSpool.m_str.find("%ODQFitToPageInit", pos + 1))
+      ++n;
+    EXPECT_EQ(k.cCalls, n) << k.lOutputFormat << k.fProcsetSent << "\n" << m_oSpool.m_str;
+    EXPECT_EQ(0u, dwResult);
+    m_oPdev.ClearItems();
+  }
+}
+
 TEST_F(OemRenderCommandTest, PointsOutsideThePlatformsAreNotImplemented) {
   StoreJobDevmode(kValSpeed);
   struct Case {

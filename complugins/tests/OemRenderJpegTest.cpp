@@ -4,9 +4,12 @@
 // the pages send it on re-encoded, and the document end flushes and closes it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "PSJpeg.h"
+#include "PlatformPath.h"
 #include "PrintOemPS.h"
 #include "RenPs.h"
 #include "RenPsDdiHooks.h"
@@ -262,6 +265,17 @@ TEST_F(OemRenderJpegTest, AResetPdevMovesTheFilterAndItsBufferedDataToTheNewPdev
   EXPECT_EQ(1u, OemJpegCount(krstrOut, "\r\nbeginjpeg "));
   EXPECT_EQ(0u, OemJpegCount(krstrOut, "doNimage\r\n"));
   EXPECT_FALSE(oNew.m_oJpeg.HasBufferFile());
+}
+
+TEST_F(OemRenderJpegTest, APdevEndedInsideADocumentDeletesItsBufferFile) {
+  auto apoPdev = std::make_unique<XOemPdevPs>();
+  apoPdev->m_oJpeg.SetUp(m_poPlugin, true, false, 11031);
+  apoPdev->m_oJpeg.PrepareForDocument();
+  ASSERT_TRUE(apoPdev->m_oJpeg.HasBufferFile());
+  const std::filesystem::path kHost = plat::ToHostPath(apoPdev->m_oJpeg.GetBufferFileName().GetLpcwstr());
+  ASSERT_TRUE(std::filesystem::exists(kHost)) << kHost;
+  apoPdev.reset();
+  EXPECT_FALSE(std::filesystem::exists(kHost)) << "the job's buffered output is not left behind";
 }
 
 }  // namespace
