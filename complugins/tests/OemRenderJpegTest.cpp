@@ -24,6 +24,7 @@ class OemJpegRenPs : public RenPs {
   HRESULT WritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten) override {
     const PSJpeg* kpoJpeg = pdevobj == nullptr ? nullptr : &static_cast<XOemPdevPs*>(pdevobj->pdevOEM)->m_oJpeg;
     const bool kfKept = kpoJpeg != nullptr && kpoJpeg->IsEnabled() && kpoJpeg->IsBuffering() && kpoJpeg->HasBufferFile();
+    if (!kfKept && m_fLeaveToCoreDriver) return E_NOTIMPL;
     const HRESULT khr = RenPs::WritePrinter(pdevobj, pBuf, cbBuffer, pcbWritten);
     if (kfKept) {
       EXPECT_EQ(S_OK, khr);
@@ -34,6 +35,8 @@ class OemJpegRenPs : public RenPs {
     return S_OK;
   }
   std::string m_strSpooled;
+  // As a plug-in without a write path of its own.
+  bool m_fLeaveToCoreDriver = false;
 };
 
 // The core driver's writer: every block as written, then through the
@@ -49,7 +52,11 @@ class OemJpegSpool : public IPrintOemDriverPS {
   HRESULT DrvGetDriverSetting(void*, PCSTR, void*, DWORD, PDWORD, PDWORD) override { return E_NOTIMPL; }
   HRESULT DrvWriteSpoolBuf(PDEVOBJ pdevobj, void* pBuffer, DWORD cbSize, DWORD* pdwWritten) override {
     m_strWritten.append(static_cast<const char*>(pBuffer), cbSize);
-    return m_poPlugin->WritePrinter(pdevobj, pBuffer, cbSize, pdwWritten);
+    const HRESULT khr = m_poPlugin->WritePrinter(pdevobj, pBuffer, cbSize, pdwWritten);
+    if (khr != E_NOTIMPL) return khr;
+    m_strSpooledHere.append(static_cast<const char*>(pBuffer), cbSize);
+    *pdwWritten = cbSize;
+    return S_OK;
   }
   void Write(PDEVOBJ pdevobj, const std::string& krstr) {
     DWORD dw = 0;
@@ -57,6 +64,8 @@ class OemJpegSpool : public IPrintOemDriverPS {
   }
   RenPs* m_poPlugin = nullptr;
   std::string m_strWritten;
+  // What the plug-in left to the core driver to spool.
+  std::string m_strSpooledHere;
 };
 
 OemJpegSpool* gpoOemJpegSpool = nullptr;
@@ -265,6 +274,17 @@ TEST_F(OemRenderJpegTest, AResetPdevMovesTheFilterAndItsBufferedDataToTheNewPdev
   EXPECT_EQ(1u, OemJpegCount(krstrOut, "\r\nbeginjpeg "));
   EXPECT_EQ(0u, OemJpegCount(krstrOut, "doNimage\r\n"));
   EXPECT_FALSE(oNew.m_oJpeg.HasBufferFile());
+}
+
+TEST_F(OemRenderJpegTest, AWritePathLeftToTheCoreDriverStillGetsTheFiltersOutput) {
+  m_poPlugin->m_fLeaveToCoreDriver = true;
+  PrintDocument(false);
+  EXPECT_TRUE(m_poPlugin->m_strSpooled.empty());
+  const std::string& krstrOut = m_oSpool.m_strSpooledHere;
+  EXPECT_EQ(0u, krstrOut.find(OemJpegProlog()));
+  EXPECT_EQ(1u, OemJpegCount(krstrOut, "\r\nbeginjpeg "));
+  EXPECT_EQ(0u, OemJpegCount(krstrOut, "doNimage\r\n"));
+  EXPECT_NE(std::string::npos, krstrOut.find("showpage\r\n", krstrOut.find("\r\nbeginjpeg ")));
 }
 
 TEST_F(OemRenderJpegTest, APdevEndedInsideADocumentDeletesItsBufferFile) {

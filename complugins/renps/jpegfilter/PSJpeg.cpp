@@ -629,7 +629,13 @@ HRESULT PSJpeg::WriteDataToPrinter(PDEVOBJ pdevobj, const BYTE* pBytes, DWORD cb
     m_fBuffering = false;
     if (m_pPlugin == nullptr) return E_FAIL;
     DWORD dwWritten = 0;
-    return m_pPlugin->WritePrinter(pdevobj, const_cast<BYTE*>(pBytes), cbBytes, &dwWritten);
+    const HRESULT khr = m_pPlugin->WritePrinter(pdevobj, const_cast<BYTE*>(pBytes), cbBytes, &dwWritten);
+    if (khr != E_NOTIMPL) return khr;
+    // A plug-in that leaves its blocks to the core driver: the filter's data
+    // goes the core driver's way too, not lost.
+    IPrintOemDriverPS* pDriver = m_pPlugin->GetOemDriverPS();
+    if (pDriver == nullptr) return E_FAIL;
+    return pDriver->DrvWriteSpoolBuf(pdevobj, const_cast<BYTE*>(pBytes), cbBytes, &dwWritten);
   } catch (const std::exception& e) {
     ShowPsJpegException(&e, __LINE__, u"PSJpeg::WriteDataToPrinter");
   } catch (...) {
