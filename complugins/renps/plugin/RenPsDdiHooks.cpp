@@ -273,13 +273,14 @@ BOOL OEMStartPage(SURFOBJ* pso) {
   try {
     ++pPdev->m_lBlankRunCount;
     ++pPdev->m_lJobPageCount;
-    if (pPdev->m_oJpeg.IsEnabled()) pPdev->m_oJpeg.ProcessAndSendBufferedPageData(pdevobj, false);
-    pPdev->m_oJpeg.ResetGraphicsCallRef();
-    pPdev->m_oJpeg.SetBuffering(true);
     pPdev->SetLongItem(kHookItemJobPageCount, pPdev->m_lJobPageCount);
     if (pdevobj->pPublicDM == nullptr)
       OutputDebugStringW(u"OEMStartPage: NULL Devmode pointer from DEVMODE_PDEV_ID - Expected for latter pages of "
                          u"EPS jobs, an error for any other!");
+    // The previous page's data goes on; this page is buffered from here.
+    if (pPdev->m_oJpeg.IsEnabled()) pPdev->m_oJpeg.ProcessAndSendBufferedPageData(pdevobj, false);
+    pPdev->m_oJpeg.ResetGraphicsCallRef();
+    pPdev->m_oJpeg.SetBuffering(true);
   } catch (const std::exception& e) {
     ShowHookException(&e, __LINE__, u"OEMStartPage");
     pPdev->m_fNoJobId = false;
