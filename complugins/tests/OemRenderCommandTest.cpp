@@ -240,8 +240,10 @@ TEST_F(OemRenderCommandTest, EndOfStreamWritesTheEndOfJobByteOnceForARedirectedJ
     bool fRedirected;
     bool fByteWrittenBefore;
     size_t cBytes;
+    // The JPEG filter sends the byte after its last page data instead.
+    bool fJpegFilter = false;
   };
-  for (const Case& k : {Case{true, false, 1}, Case{false, false, 0}, Case{true, true, 0}}) {
+  for (const Case& k : {Case{true, false, 1}, Case{false, false, 0}, Case{true, true, 0}, Case{true, false, 0, true}}) {
     XOemPdevPs oPdev;
     ByteBuffer oDevmode;
     m_oPdev.GetItem(1, oDevmode);
@@ -249,16 +251,42 @@ TEST_F(OemRenderCommandTest, EndOfStreamWritesTheEndOfJobByteOnceForARedirectedJ
     oPdev.m_pOemDriverPS = &m_oSpool;
     if (k.fRedirected) oPdev.SetLongItem(5, 1);
     if (k.fByteWrittenBefore) oPdev.SetLongItem(9, 1);
+    if (k.fJpegFilter) oPdev.m_oJpeg.SetUp(m_poRenPs, true, false, 11031);
     m_oDevobj.pdevOEM = &oPdev;
     m_oSpool.m_str.clear();
     DWORD dwResult = 0;
     EXPECT_EQ(S_OK, Command(PSINJECT_ENDSTREAM, dwResult));
     EXPECT_EQ(S_OK, Command(PSINJECT_ENDSTREAM, dwResult));
     const size_t kcEnd = std::count(m_oSpool.m_str.begin(), m_oSpool.m_str.end(), '\x04');
-    EXPECT_EQ(k.cBytes, kcEnd) << k.fRedirected << k.fByteWrittenBefore;
+    EXPECT_EQ(k.cBytes, kcEnd) << k.fRedirected << k.fByteWrittenBefore << k.fJpegFilter;
     ByteBuffer oItem;
-    EXPECT_EQ(k.fRedirected, oPdev.GetItem(9, oItem));
+    EXPECT_EQ(k.fRedirected && (k.fByteWrittenBefore || !k.fJpegFilter), oPdev.GetItem(9, oItem));
     m_oDevobj.pdevOEM = &m_oPdev;
+  }
+}
+
+// The document set-up starts with the fit-to-page initialisation when the
+// prolog carried the fit-to-page procset, and only for a job that takes
+// device commands.
+TEST_F(OemRenderCommandTest, TheDocumentSetUpInitialisesFitToPageAfterItsProcset) {
+  struct Case {
+    LONG lOutputFormat;
+    bool fProcsetSent;
+    size_t cCalls;
+  };
+  for (const Case& k : {Case{kValSpeed, true, 1}, Case{kValSpeed, false, 0}, Case{kValEps, true, 0}}) {
+    StoreJobDevmode(k.lOutputFormat);
+    if (k.fProcsetSent) m_oPdev.SetLongItem(18, 1);
+    m_oSpool.m_str.clear();
+    DWORD dwResult = 0;
+    EXPECT_EQ(S_OK, Command(PSINJECT_BEGINSETUP, dwResult));
+    size_t n = 0;
+    for (size_t pos = m_oSpool.m_str.find("%ODQFitToPageInit\r\n/OdqRvkFtpInit where {pop ");
+         pos != std::string::npos; pos = m_oSpool.m_str.find("%ODQFitToPageInit", pos + 1))
+      ++n;
+    EXPECT_EQ(k.cCalls, n) << k.lOutputFormat << k.fProcsetSent << "\n" << m_oSpool.m_str;
+    EXPECT_EQ(0u, dwResult);
+    m_oPdev.ClearItems();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,13 +15,18 @@
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesValueId.h"
 #include "ClassFactory.h"
 #include "CodeModules.h"
+#include "CoreDriverDevmode.h"
 #include "CoreDriverPs.h"
-
 #include "LastError.h"
 #include "OrdanUiClassFactory.h"
 #include "OrdanUtilities.h"
+#include "PersistentAttributes.h"
 #include "PjlPostScriptJob.h"
 #include "PrintCoreHelper.h"
 #include "PrintOemPS.h"
@@ -33,6 +39,9 @@
 #include "Spooler.h"
 #include "TestProcess.h"
 #include "WorkflowTestSupport.h"
+#include "XDevmode.h"
+#include "XDevmodeBytes.h"
+#include "XOemPdevPs.h"
 
 namespace {
 
@@ -270,6 +279,46 @@ class OemRenderPdevTest : public workflowtest::WorkflowBindingTest {
 };
 
 BOOL OemRenderCoreStartPage(SURFOBJ*) { return TRUE; }
+
+// The job's image compression decides whether the PDEV's JPEG filter runs;
+// a DEVMODE without private settings leaves it off.
+TEST_F(OemRenderPdevTest, EnablePdevSetsUpTheJpegFilterFromTheJobsImageCompression) {
+  struct Case {
+    const char* pszWhat;
+    bool fPrivatePart;
+    LONG lCompression;
+    bool fEnabled;
+  };
+  for (const Case& k : {Case{"no private settings", false, 0, false}, Case{"good", true, 11031, true},
+                        Case{"best", true, 11033, true}, Case{"disabled", true, 11029, false}}) {
+    CoreDriverDevmode oDm(CoreDriverKind::PostScript, 724, static_cast<WORD>(xdevmodebytes::kcbPart));
+    if (k.fPrivatePart) {
+      const std::vector<uint8_t> kvPart = xdevmodebytes::Part({});
+      std::copy(kvPart.begin(), kvPart.end(), oDm.CorePart() + oDm.CorePartSize());
+      XDevmode oXDm(oDm.Get());
+      AttributeBytesIndexedList oList;
+      oList.SetAttributeBytes(AttributeBytesFeatureId(1050),
+                              AttributeBytesOptionValue(AttributeBytesValueId(k.lCompression)));
+      oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    }
+    DEVOBJ oDevobj = m_oDevobj;
+    oDevobj.pPublicDM = k.fPrivatePart ? oDm.Get() : &m_oDevmode;
+    RenPs* poRenPs = new RenPs();
+    OemRenderHelperDouble oDriverPs(true, false);
+    ASSERT_EQ(S_OK, poRenPs->PublishDriverInterface(&oDriverPs));
+    DEVINFO oDevInfo{};
+    void* pvPdev = nullptr;
+    ASSERT_EQ(S_OK, poRenPs->EnablePDEV(&oDevobj, nullptr, 0, nullptr, 0, nullptr, sizeof(oDevInfo), &oDevInfo,
+                                        nullptr, &pvPdev))
+        << k.pszWhat;
+    auto* poPdev = static_cast<XOemPdevPs*>(pvPdev);
+    EXPECT_EQ(k.fEnabled, poPdev->m_oJpeg.IsEnabled()) << k.pszWhat;
+    EXPECT_FALSE(poPdev->m_oJpeg.HasBufferFile()) << "made at the document start";
+    oDevobj.pdevOEM = pvPdev;
+    EXPECT_EQ(S_OK, poRenPs->DisablePDEV(&oDevobj));
+    poRenPs->Release();
+  }
+}
 
 TEST_F(OemRenderPdevTest, EnableAndDisableTrackThePdev) {
   RenPs* poRenPs = new RenPs();

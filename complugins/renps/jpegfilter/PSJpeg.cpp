@@ -106,7 +106,14 @@ PSJpeg::PSJpeg()
       m_lImageCompression(klJpegValUnspecified),
       m_fSettingsKeyOpen(false) {}
 
-PSJpeg::~PSJpeg() = default;
+// A PDEV ended inside a document takes its buffer file, which holds the
+// job's own output, with it.
+PSJpeg::~PSJpeg() {
+  if (m_hBufferFile != INVALID_HANDLE_VALUE) {
+    CloseHandle(m_hBufferFile);
+    DeleteFileW(m_csBufferFileName.GetLpcwstr());
+  }
+}
 
 void PSJpeg::SetUp(RenPs* pPlugin, bool fEnabled, bool fBinaryProtocol, LONG lImageCompression) {
   m_pPlugin = pPlugin;
@@ -622,7 +629,13 @@ HRESULT PSJpeg::WriteDataToPrinter(PDEVOBJ pdevobj, const BYTE* pBytes, DWORD cb
     m_fBuffering = false;
     if (m_pPlugin == nullptr) return E_FAIL;
     DWORD dwWritten = 0;
-    return m_pPlugin->WritePrinter(pdevobj, const_cast<BYTE*>(pBytes), cbBytes, &dwWritten);
+    const HRESULT khr = m_pPlugin->WritePrinter(pdevobj, const_cast<BYTE*>(pBytes), cbBytes, &dwWritten);
+    if (khr != E_NOTIMPL) return khr;
+    // A plug-in that leaves its blocks to the core driver: the filter's data
+    // goes the core driver's way too, not lost.
+    IPrintOemDriverPS* pDriver = m_pPlugin->GetOemDriverPS();
+    if (pDriver == nullptr) return E_FAIL;
+    return pDriver->DrvWriteSpoolBuf(pdevobj, const_cast<BYTE*>(pBytes), cbBytes, &dwWritten);
   } catch (const std::exception& e) {
     ShowPsJpegException(&e, __LINE__, u"PSJpeg::WriteDataToPrinter");
   } catch (...) {
@@ -645,14 +658,29 @@ void PSJpeg::EndDocument() {
 
 void PSJpeg::TakeDocumentStateFrom(PSJpeg& rOld) {
   if (&rOld == this) return;
+  if (m_hBufferFile != INVALID_HANDLE_VALUE) {
+    CloseHandle(m_hBufferFile);
+    DeleteFileW(m_csBufferFileName.GetLpcwstr());
+  }
   m_csBufferFileName = rOld.m_csBufferFileName;
   m_hBufferFile = rOld.m_hBufferFile;
   rOld.m_hBufferFile = INVALID_HANDLE_VALUE;
   rOld.m_csBufferFileName.Empty();
   m_fBuffering = rOld.m_fBuffering;
+  if (rOld.m_pPlugin != nullptr) m_pPlugin = rOld.m_pPlugin;
+  m_csPrinterName = rOld.m_csPrinterName;
+  if (!m_fSettingsKeyOpen && rOld.m_fSettingsKeyOpen) {
+    m_apoSettingsKey = std::move(rOld.m_apoSettingsKey);
+    m_fSettingsKeyOpen = true;
+    rOld.m_fSettingsKeyOpen = false;
+  }
+  m_fEnabled = rOld.m_fEnabled;
+  m_fBinaryProtocol = rOld.m_fBinaryProtocol;
+  m_lImageCompression = rOld.m_lImageCompression;
+  m_fImageDictionaryFound = rOld.m_fImageDictionaryFound;
   m_fImagesOnPage = rOld.m_fImagesOnPage;
   m_dwImagesOnPage = rOld.m_dwImagesOnPage;
   m_iOffsetOfFirstImageOnPage = rOld.m_iOffsetOfFirstImageOnPage;
   for (int i = 0; i < kPatternCount; ++i) m_apoPatterns[i] = std::move(rOld.m_apoPatterns[i]);
-  if (!m_apoEncoder) m_apoEncoder = std::move(rOld.m_apoEncoder);
+  if (rOld.m_apoEncoder) m_apoEncoder = std::move(rOld.m_apoEncoder);
 }

@@ -51,7 +51,8 @@ class PSJpeg {
   // The end of the document: the buffer file closed and deleted, the filter
   // off for later documents of the PDEV.
   void EndDocument();
-  // ResetPDEV: the document state of the old PDEV's filter moves here.
+  // ResetPDEV: the old PDEV's filter settings, matchers, encoder and
+  // document state (its buffer file too) move here.
   void TakeDocumentStateFrom(PSJpeg& rOld);
 
   bool IsEnabled() const { return m_fEnabled; }

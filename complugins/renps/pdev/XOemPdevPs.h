@@ -5,6 +5,7 @@
 // collated-copies override, the media and tray of this page and the previous
 // one, and the job's insertion list. One rendering thread at a time.
 #include "DataModelIds.h"
+#include "PSJpeg.h"
 #include "PrintOemPS.h"
 #include "XOemPdev.h"
 #include "XPdlInsertionData.h"
@@ -87,6 +88,9 @@ class XOemPdevPs : public XOemPdev {
   DataModelIds::tagValueEnum m_ePageInputTray = static_cast<DataModelIds::tagValueEnum>(5001);
   bool m_fResetDC = false;
   XPdlInsertionData m_oPdlInsertionData;
+  // The job's image re-encoding; its buffer file lives from the document
+  // start to its end.
+  PSJpeg m_oJpeg;
   // Not owned; null when the job has none.
   WatermarkVerticalFeature* m_pWatermarkFeature = nullptr;
   ZevOzeVerticalFeature* m_pZevOzeFeature = nullptr;

@@ -292,6 +292,8 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
       }
     }
 
+    poPdev->m_oJpeg.ProcessEnablePDEV(pdevobj->hPrinter, oXDevmode, this, poPdev, fAcrobat);
+
     poPdev->m_fWalkup = kfWorkflowBound && m_oWorkflowWrapper.GetWorkFlowType() == kdwWorkflowTypeWalkup;
     if (poPdev->m_fWalkup) {
       if (pDevInfo != nullptr) pDevInfo->flGraphicsCaps |= GCAPS_DONTJOURNAL;
@@ -370,7 +372,9 @@ HRESULT RenPs::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) {
       poNew->m_fDocumentEncryptionEnabled = poOld->m_fDocumentEncryptionEnabled;
       poNew->m_sJobPassword = poOld->m_sJobPassword;
       poNew->m_oDriverCollation = poOld->m_oDriverCollation;
+      poNew->m_oJpeg.TakeDocumentStateFrom(poOld->m_oJpeg);
     }
+    if (poNew->m_oJpeg.IsEnabled()) poNew->m_oJpeg.ProcessAndSendBufferedPageData(pdevobjNew, false);
     X_ASSERT(pdevobjNew->pPublicDM);
     poNew->SetItem(XOemPdev::kJobSettingsItem, RenPsDevmodeBytes(pdevobjNew->pPublicDM));
   } catch (const std::exception& e) {
@@ -384,8 +388,11 @@ HRESULT RenPs::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) {
 HRESULT RenPs::WritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten) {
   bool fEndOfJobByteWritten = false;
   if (pdevobj != nullptr && pdevobj->pdevOEM != nullptr) {
+    auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
+    // The JPEG filter keeps the page's blocks while it buffers.
+    if (poPdev->m_oJpeg.WriteToBufferFile(pBuf, cbBuffer, pcbWritten) >= 0) return S_OK;
     ByteBuffer oItem;
-    fEndOfJobByteWritten = static_cast<XOemPdevPs*>(pdevobj->pdevOEM)->GetItem(9, oItem);
+    fEndOfJobByteWritten = poPdev->GetItem(9, oItem);
   }
   return HandleWritePrinterForPs(pdevobj, pBuf, cbBuffer, pcbWritten, fEndOfJobByteWritten);
 }

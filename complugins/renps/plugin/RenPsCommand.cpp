@@ -16,6 +16,7 @@
 #include "MsFeatureManager.h"
 #include "OrdanAssert.h"
 #include "OrdanException.h"
+#include "OrdanPsFitToNewPaperSize.h"
 #include "OrdanThrowSite.h"
 #include "PdlInsertion.h"
 #include "PersistentAttributes.h"
@@ -215,8 +216,11 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     }
 
     // 9. The items due at this point and page.
-    if (fDeviceCommands)
+    if (fDeviceCommands) {
+      if (dwIndex == PSINJECT_BEGINSETUP)
+        OrdanPsFitToNewPaperSize::Handle_PSINJECT_BEGINSETUP(m_pOemDriverPS, pdevobj, poPdev, apoFeatures.get());
       WriteDueItems(pdevobj, poPdev, dwIndex, kdwPage, apoFeatures.get(), rdwResult);
+    }
 
     // 10. The point's own action.
     HRESULT hr = S_OK;
@@ -237,8 +241,11 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
         rdwResult = ERROR_SUCCESS;
         break;
       case PSINJECT_ENDSTREAM: {
+        // With the JPEG filter on, the byte waits for the filter's last page
+        // data at the end of the document.
         ByteBuffer bbItem;
-        if (poPdev->GetItem(kRenPsCmdItemRedirected, bbItem) && !poPdev->GetItem(kRenPsCmdItemEndOfJobByte, bbItem)) {
+        if (!poPdev->m_oJpeg.IsEnabled() && poPdev->GetItem(kRenPsCmdItemRedirected, bbItem) &&
+            !poPdev->GetItem(kRenPsCmdItemEndOfJobByte, bbItem)) {
           poPdev->SetLongItem(kRenPsCmdItemEndOfJobByte, 1);
           WriteToSpool(pdevobj, &kbRenPsEndOfJob, 1);
         }

@@ -61,6 +61,41 @@ void MarkPage(SURFOBJ* pso, const char* pszDevobjText, const char16_t* pszHook, 
   if (HookContext(pso, pszDevobjText, pszHook, pdevobj, rpPdev)) rpPdev->m_lBlankRunCount = 0;
 }
 
+// An image transfer: marks the page and lets the JPEG filter bracket the
+// core driver's output; the transfers the core driver makes inside it are
+// not bracketed again.
+class JpegImageBracket {
+ public:
+  JpegImageBracket(SURFOBJ* psoDest, SURFOBJ* psoSrc, const char* pszDevobjText, const char16_t* pszHook)
+      : m_psoSrc(psoSrc) {
+    if (!HookContext(psoDest, pszDevobjText, pszHook, m_pdevobj, m_pPdev)) return;
+    try {
+      m_pPdev->m_oJpeg.ProcessGraphicsCall(m_pdevobj, psoSrc, true);
+    } catch (...) {
+      ShowHookException(nullptr, __LINE__, pszHook);
+    }
+    m_pPdev->m_lBlankRunCount = 0;
+    m_pPdev->m_oJpeg.AddRef();
+  }
+  JpegImageBracket(const JpegImageBracket&) = delete;
+  JpegImageBracket& operator=(const JpegImageBracket&) = delete;
+  ~JpegImageBracket() {
+    if (m_pPdev == nullptr) return;
+    m_pPdev->m_oJpeg.DecRef();
+    try {
+      m_pPdev->m_oJpeg.ProcessGraphicsCall(m_pdevobj, m_psoSrc, false);
+    } catch (...) {
+      ShowHookException(nullptr, __LINE__, u"JpegImageBracket");
+    }
+  }
+  XOemPdevPs* Pdev() const { return m_pPdev; }
+
+ private:
+  SURFOBJ* m_psoSrc;
+  PDEVOBJ m_pdevobj = nullptr;
+  XOemPdevPs* m_pPdev = nullptr;
+};
+
 void WriteJobBytes(PDEVOBJ pdevobj, XOemPdevPs* pPdev, const void* kpvBytes, DWORD cb) {
   if (pPdev->m_pOemDriverPS == nullptr) return;
   DWORD dwWritten = 0;
@@ -76,8 +111,8 @@ bool HasItem(XOemPdevPs* pPdev, LONG lId) {
 
 BOOL OEMCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, _CLIPOBJ* pco, _XLATEOBJ* pxlo, RECTL* prclDest,
                  POINTL* pptlSrc) {
-  XOemPdevPs* pPdev = nullptr;
-  MarkPage(psoDest, "psoDest->dhpdev", u"OEMCopyBits", pPdev);
+  const JpegImageBracket koBracket(psoDest, psoSrc, "psoDest->dhpdev", u"OEMCopyBits");
+  XOemPdevPs* pPdev = koBracket.Pdev();
   if (pPdev == nullptr) return FALSE;
   auto pfn = CoreFunction<PFN_DrvCopyBits>(pPdev, XOemPdevPs::CORE_COPYBITS);
   return pfn == nullptr ? FALSE : pfn(psoDest, psoSrc, pco, pxlo, prclDest, pptlSrc);
@@ -95,8 +130,8 @@ BOOL OEMBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, _CLIPOBJ* pco
 BOOL OEMStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, _CLIPOBJ* pco, _XLATEOBJ* pxlo,
                    _COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask,
                    ULONG iMode) {
-  XOemPdevPs* pPdev = nullptr;
-  MarkPage(psoDest, "psoDest->dhpdev", u"OEMStretchBlt", pPdev);
+  const JpegImageBracket koBracket(psoDest, psoSrc, "psoDest->dhpdev", u"OEMStretchBlt");
+  XOemPdevPs* pPdev = koBracket.Pdev();
   if (pPdev == nullptr) return FALSE;
   auto pfn = CoreFunction<PFN_DrvStretchBlt>(pPdev, XOemPdevPs::CORE_STRETCHBLT);
   return pfn == nullptr ? FALSE
@@ -144,8 +179,8 @@ BOOL OEMStrokeAndFillPath(SURFOBJ* pso, _PATHOBJ* ppo, _CLIPOBJ* pco, _XFORMOBJ*
 BOOL OEMStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, _CLIPOBJ* pco, _XLATEOBJ* pxlo,
                       _COLORADJUSTMENT* pca, POINTL* pptlHTOrg, RECTL* prclDest, RECTL* prclSrc, POINTL* pptlMask,
                       ULONG iMode, _BRUSHOBJ* pbo, ROP4 rop4) {
-  XOemPdevPs* pPdev = nullptr;
-  MarkPage(psoDest, "psoDest->dhpdev", u"OEMStretchBltROP", pPdev);
+  const JpegImageBracket koBracket(psoDest, psoSrc, "psoDest->dhpdev", u"OEMStretchBltROP");
+  XOemPdevPs* pPdev = koBracket.Pdev();
   if (pPdev == nullptr) return FALSE;
   auto pfn = CoreFunction<PFN_DrvStretchBltROP>(pPdev, XOemPdevPs::CORE_STRETCHBLTROP);
   return pfn == nullptr ? FALSE
@@ -206,6 +241,11 @@ BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
   XOemPdevPs* pPdev = nullptr;
   if (!HookContext(pso, "pso->dhpdev", u"OEMStartDoc", pdevobj, pPdev)) return FALSE;
   pPdev->m_lBlankRunCount = 0;
+  try {
+    pPdev->m_oJpeg.PrepareForDocument();
+  } catch (...) {
+    ShowHookException(nullptr, __LINE__, u"OEMStartDoc");
+  }
   if (dwJobId == 0) {
     pPdev->m_fNoJobId = true;
   } else {
@@ -238,6 +278,10 @@ BOOL OEMStartPage(SURFOBJ* pso) {
     if (pdevobj->pPublicDM == nullptr)
       OutputDebugStringW(u"OEMStartPage: NULL Devmode pointer from DEVMODE_PDEV_ID - Expected for latter pages of "
                          u"EPS jobs, an error for any other!");
+    // The previous page's data goes on; this page is buffered from here.
+    if (pPdev->m_oJpeg.IsEnabled()) pPdev->m_oJpeg.ProcessAndSendBufferedPageData(pdevobj, false);
+    pPdev->m_oJpeg.ResetGraphicsCallRef();
+    pPdev->m_oJpeg.SetBuffering(true);
   } catch (const std::exception& e) {
     ShowHookException(&e, __LINE__, u"OEMStartPage");
     pPdev->m_fNoJobId = false;
@@ -265,7 +309,13 @@ BOOL OEMSendPage(SURFOBJ* pso) {
     ShowHookException(nullptr, __LINE__, u"OEMSendPage");
   }
   auto pfn = CoreFunction<PFN_DrvSendPage>(pPdev, XOemPdevPs::CORE_SENDPAGE);
-  return pfn == nullptr ? FALSE : pfn(pso);
+  const BOOL kfResult = pfn == nullptr ? FALSE : pfn(pso);
+  try {
+    if (pPdev->m_oJpeg.IsEnabled()) pPdev->m_oJpeg.ProcessAndSendBufferedPageData(pdevobj, false);
+  } catch (...) {
+    ShowHookException(nullptr, __LINE__, u"OEMSendPage");
+  }
+  return kfResult;
 }
 
 BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
@@ -305,6 +355,9 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
     }
     auto pfn = CoreFunction<PFN_DrvEndDoc>(pPdev, XOemPdevPs::CORE_ENDDOC);
     fResult = pfn == nullptr ? FALSE : pfn(pso, fl);
+    // The filter's last page data, then the end-of-job byte after it.
+    if (pPdev->m_oJpeg.IsEnabled()) pPdev->m_oJpeg.ProcessAndSendBufferedPageData(pdevobj, true);
+    pPdev->m_oJpeg.EndDocument();
     if (HasItem(pPdev, kHookItemRedirected) && !HasItem(pPdev, kHookItemEndOfJobByte)) {
       pPdev->SetLongItem(kHookItemEndOfJobByte, 1);
       WriteJobBytes(pdevobj, pPdev, &kbEndOfJob, 1);
