@@ -580,10 +580,11 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsCopiesAndSidesReachTheDevmod
   ExpectSettingsReadBack(kstrPrinter, vDevmode, kvSettings);
 }
 
-// The main job's page size, watermark and user name. Disabled: the model
-// names the device's page sizes "kvnd-media-size-option", the watermark
-// feature offers no user watermarks as values, and the user-name override
-// is not among the printer's features.
+// The main job's page size, watermark and user name. Disabled: of the
+// interface's features the configured printer's model supports copies and
+// sides only; the page size (as "media-size-name" or the device's
+// "kvnd-media-size-option"), "kvnd-watermark" and the user-name override
+// answer unsupported.
 TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_ThePageSizeWatermarkAndUserNameReachTheDevmodeAndReadBack) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
