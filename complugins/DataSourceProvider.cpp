@@ -66,7 +66,14 @@ bool DataSourceProvider::ComputeInstallableOptionsState(HANDLE hPrinter, bool fF
 void DataSourceProvider::SetBlob(HANDLE hPrinter, LPCWSTR pszValueName, const ByteBuffer& krbufBlob, bool fForce) {
   InitializeDataCache(hPrinter);
   if (!m_apoDataCache) return;
-  m_apoDataCache->SetCachedValue(pszValueName, krbufBlob, false);
+  if (!m_apoDataCache->SetCachedValue(pszValueName, krbufBlob, false)) {
+    // An older value must not pass for the new one: the state recorded
+    // next would vouch for it.
+    X_DEBUG_MSG(DebugMessageCategories::registry, u"The data cache did not store %s; its older value is dropped.",
+                pszValueName);
+    m_apoDataCache->DeleteCache(pszValueName, false);
+    return;
+  }
   LONG lState = 0;
   if (ComputeInstallableOptionsState(hPrinter, fForce, lState))
     m_apoDataCache->SetCachedValue(kszInstallableOptionsState, lState, false);

@@ -7,35 +7,78 @@
 // printer knows no copies or two-sided printing. Users need the sample
 // device (tools/samplemodel/SamplePrinterDevice.cpp) and the workflow
 // plug-in bound to the printer.
+#include <vector>
+
 #include "AttributeBytesRawList.h"
 #include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
+#include "MSDeviceCapabilities.h"
+#include "MsFeatureManager.h"
+#include "ProductData.h"
 #include "Printer.h"
 #include "SamplePrinterDevice.h"
 #include "WorkflowBase.h"
 #include "WorkflowObjectWithReusableDataModel.h"
+#include "XDevmode.h"
 
 namespace sampleproduct {
 
 class ConfiguringWorkflowObject : public WorkflowObjectWithReusableDataModel {
  public:
   ~ConfiguringWorkflowObject() override { ReleaseWorkflow(); }
+  // Every data source a model of the printer has, the sample device in
+  // place of the device's capabilities: a state built from fewer would
+  // leave a stored model without copies, page sizes or watermarks.
   void ProvideDataSources(DataSourceVector& rvSources) override {
-    rvSources.emplace_back(DSK_DEVICE_CAPABILITIES, &m_oDevice);
+    WorkflowObjectWithReusableDataModel::ProvideDataSources(rvSources);
+    for (DataSourceEntry& rEntry : rvSources)
+      if (rEntry.first == DSK_DEVICE_CAPABILITIES) rEntry.second = &m_oDevice;
   }
 
  private:
   SamplePrinterDevice m_oDevice;
 };
 
-// True once the device settings and a valid model state are stored.
+// The printer's default DEVMODE (empty when it has none).
+inline std::vector<BYTE> PrinterDefaultDevmode(HANDLE hPrinter) {
+  DWORD cbNeeded = 0;
+  GetPrinterW(hPrinter, 8, nullptr, 0, &cbNeeded);
+  std::vector<BYTE> vInfo(cbNeeded);
+  if (cbNeeded == 0 || !GetPrinterW(hPrinter, 8, vInfo.data(), cbNeeded, &cbNeeded)) return {};
+  const DEVMODEW* kpDm = reinterpret_cast<const PRINTER_INFO_8W*>(vInfo.data())->pDevMode;
+  if (kpDm == nullptr) return {};
+  const BYTE* kpb = reinterpret_cast<const BYTE*>(kpDm);
+  return std::vector<BYTE>(kpb, kpb + kpDm->dmSize + kpDm->dmDriverExtra);
+}
+
+// True once the device settings and a valid model state are stored. The
+// model state lives in the calling user's data cache: configure as the user
+// whose models start from it.
 inline bool ConfigurePrinterModel(HANDLE hPrinter) {
   ConfiguringWorkflowObject oObject;
   oObject.m_iLockCount = 1;
   WorkflowBase* poWorkflow =
       oObject.InitializeWorkflowIfNotAlreadyInitialized(hPrinter) ? oObject.GetWorkflowPtr() : nullptr;
-  bool fConfigured =
-      poWorkflow != nullptr && poWorkflow->InstantiateDatamodel(DataModelIds::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN);
+  std::vector<BYTE> vDevmode = PrinterDefaultDevmode(hPrinter);
+  bool fConfigured = poWorkflow != nullptr && !vDevmode.empty();
+  if (fConfigured) {
+    // The data sources as the printer's initialisation gives its model:
+    // the default DEVMODE, the platform features over it, the vertical
+    // features (an application process has no core driver helper).
+    DEVMODEW* pCopy =
+        oObject.CreateCopyOfDevmodeWithSameLifetimeAsDataSources(reinterpret_cast<const DEVMODEW*>(vDevmode.data()));
+    static_cast<XDevmode*>(oObject.GetXDevmode())->Initialize(pCopy);
+    MSDeviceCapabilities* poCaps = oObject.GetMSDeviceCapabilities();
+    if (ProductData* poProduct = oObject.GetProductDataObj()) poCaps->SetProductData(*poProduct);
+    poCaps->Initialize(hPrinter, oObject.GetWorkFlowType(), false);
+    ApplicationFeatureServices* poServices = oObject.GetApplicationFeatureServices(hPrinter, pCopy, poCaps);
+    MsFeatureManager* poManager =
+        oObject.CreateMsFeatureManagerFromDevmode(hPrinter, pCopy, 2, nullptr, poServices, true, true);
+    const bool kfBooklet =
+        poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
+    oObject.InitializeGenericDataSources(hPrinter, poServices, kfBooklet, false);
+    fConfigured = poWorkflow->InstantiateDatamodel(DataModelIds::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN);
+  }
   if (fConfigured) {
     // The device settings first (the sample device installs no options: its
     // list is empty, and stored so), then the state that belongs to them.

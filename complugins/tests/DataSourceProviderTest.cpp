@@ -122,6 +122,22 @@ TEST_F(DataSourceProviderTest, StoringAgainUnderTheNewConfigurationMakesTheBlobC
   EXPECT_EQ(State(oProvider), Bytes("state 2"));
 }
 
+// A blob the cache does not take (an empty one here) leaves no older blob
+// to be vouched for by the configuration recorded after it.
+TEST_F(DataSourceProviderTest, ABlobNotStoredLeavesNoOlderOneValid) {
+  WriteDeviceSettings("config A");
+  CacheOnlyProvider oProvider;
+  oProvider.SetDataModelInfoNuggetsCache(m_hPrinter, Bytes("nuggets"));
+  oProvider.SetDataModelStateCache(m_hPrinter, Bytes("state of A"));
+  WriteDeviceSettings("config B");
+  recordedreports::ClearReports();
+  oProvider.SetDataModelStateCache(m_hPrinter, ByteBuffer());
+  EXPECT_EQ(CountReports(u"The data cache did not store XDataModelState; its older value is dropped."), 1u);
+  EXPECT_EQ(oProvider.IsValidDataModelStateCache(m_hPrinter), -1);
+  EXPECT_TRUE(State(oProvider).empty());
+  EXPECT_EQ(oProvider.IsValidDataModelInfoNuggetsCache(m_hPrinter), 0) << "still from config A";
+}
+
 // The cache is tied to the printer's model when it is made: a provider keeps
 // the one it made until it releases it.
 TEST_F(DataSourceProviderTest, ACacheStaysWithTheModelItWasMadeForUntilReleased) {

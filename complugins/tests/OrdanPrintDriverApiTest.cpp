@@ -21,6 +21,7 @@
 #include "OrdanPtProviderTestSupport.h"
 #include "PlatformProcess.h"
 #include "PortMonitorBroker.h"
+#include "PrintDriver.h"
 #include "FreshProcessStatuses.h"
 #include "SpoolerMonitors.h"
 #include "OrdanUiClassFactory.h"
@@ -456,8 +457,6 @@ TEST_F(OrdanPrintDriverApiTest, SupportedFeaturesListTheAdvertisedNamesThePrinte
 
 // The sample printer as the main job configures it: the sample device's data
 // and the model state stored with the printer, through the port monitor.
-// Disabled until the stored state of a test printer configured so reads back
-// valid and the watermark feature offers the user's watermarks as values.
 class OrdanPrintDriverApiSamplePrinterTest : public OrdanPrintDriverApiTest {
  protected:
   void SetUp() override {
@@ -483,40 +482,29 @@ class OrdanPrintDriverApiSamplePrinterTest : public OrdanPrintDriverApiTest {
     HANDLE h = nullptr;
     PRINTER_DEFAULTSW oDefaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
     EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kstrPrinter.c_str()), &h, &oDefaults));
-    {
-      // The printer's set-up is an administrator's work.
-      const plat::Identity::ThreadScope koAdministrator(plat::Identity::Account(u"sample-admin", true));
-      EXPECT_TRUE(sampleproduct::ConfigurePrinterModel(h)) << Reports();
-    }
+    // A finished installation: before it the data cache has no port monitor
+    // to write through, and no model state can be stored.
+    PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
+    EXPECT_TRUE(sampleproduct::ConfigurePrinterModel(h)) << Reports();
     ClosePrinter(h);
     return kstrPrinter;
   }
-};
-
-// The main job's settings: set in one DEVMODE session, applied, and read
-// back from the DEVMODE by a fresh session.
-TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_TheMainJobsSettingsReachTheDevmodeAndReadBack) {
-  ASSERT_TRUE(WriteAccessKeys(true));
-  const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
-  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
-  ASSERT_FALSE(vDevmode.empty());
-  const struct {
+  struct Setting {
     const char16_t* pszName;
     const char16_t* pszValue;  // null: the integer
     LONG lValue;
-  } kaSettings[] = {
-      {u"media-size-name", u"iso-a4", 0},
-      {u"kvnd-ms-copies", nullptr, 2},
-      {u"sides", u"two-sided-long-edge", 0},
-      {u"kvnd-watermark", u"1", 0},
-      {u"user-name.alias", u"alice", 0},
   };
-  {
+  // The settings set in one DEVMODE session of the configured printer and
+  // applied; the DEVMODE they were applied to.
+  std::vector<BYTE> ApplySettings(const std::u16string& krPrinter, const std::vector<Setting>& krvSettings) {
+    std::vector<BYTE> vDevmode = PrinterDevmode(krPrinter);
+    EXPECT_FALSE(vDevmode.empty());
+    if (vDevmode.empty()) return vDevmode;
     HelperPtr apoHelper = NewHelper();
-    ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+    EXPECT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, krPrinter.c_str(),
                                                     reinterpret_cast<DEVMODEW*>(vDevmode.data())),
               S_OK);
-    for (const auto& kroSetting : kaSettings) {
+    for (const Setting& kroSetting : krvSettings) {
       SCOPED_TRACE(ordantest::Narrow(CXString(kroSetting.pszName)));
       const HRESULT khr = kroSetting.pszValue != nullptr
                               ? apoHelper->SetStringOrKeywordValue(kroSetting.pszName, kroSetting.pszValue)
@@ -524,63 +512,120 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_TheMainJobsSettingsReachTh
       EXPECT_EQ(khr, S_OK) << Reports();
     }
     EXPECT_EQ(apoHelper->Apply(), S_OK) << Reports();
+    return vDevmode;
   }
+  // A fresh read-only session on the DEVMODE reads the settings back.
+  void ExpectSettingsReadBack(const std::u16string& krPrinter, std::vector<BYTE>& rvDevmode,
+                              const std::vector<Setting>& krvSettings) {
+    HelperPtr apoHelper = NewHelper();
+    ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klReadKey, krPrinter.c_str(),
+                                                    reinterpret_cast<DEVMODEW*>(rvDevmode.data())),
+              S_OK);
+    for (const Setting& kroSetting : krvSettings) {
+      SCOPED_TRACE(ordantest::Narrow(CXString(kroSetting.pszName)));
+      BOOLEAN fSpecified = 0;
+      if (kroSetting.pszValue == nullptr) {
+        LONG lValue = 0;
+        EXPECT_EQ(apoHelper->GetIntValue(kroSetting.pszName, &lValue, &fSpecified), S_OK);
+        EXPECT_EQ(lValue, kroSetting.lValue);
+      } else {
+        LPCWSTR psz = nullptr;
+        EXPECT_EQ(apoHelper->GetStringOrKeywordValue(kroSetting.pszName, &psz, &fSpecified), S_OK) << Reports();
+        EXPECT_EQ(Text(psz), kroSetting.pszValue);
+      }
+      EXPECT_TRUE(fSpecified);
+    }
+  }
+  // Each refused setting gives its result code and leaves the DEVMODE alone.
+  struct Refusal {
+    const char16_t* pszName;
+    const char16_t* pszValue;
+    HRESULT hr;
+  };
+  void ExpectRefusals(const std::u16string& krPrinter, const std::vector<Refusal>& krvCases, bool fRanges) {
+    std::vector<BYTE> vDevmode = PrinterDevmode(krPrinter);
+    ASSERT_FALSE(vDevmode.empty());
+    HelperPtr apoHelper = NewHelper();
+    ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, krPrinter.c_str(),
+                                                    reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+              S_OK);
+    const std::vector<BYTE> kvBefore = vDevmode;
+    for (const Refusal& kroCase : krvCases) {
+      SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszName)) + "=" +
+                   ordantest::Narrow(CXString(kroCase.pszValue)));
+      EXPECT_EQ(apoHelper->SetStringOrKeywordValue(kroCase.pszName, kroCase.pszValue), kroCase.hr);
+    }
+    if (fRanges) {
+      EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 0), R::kOutOfRange);
+      EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 1000), R::kOutOfRange);
+    }
+    EXPECT_EQ(vDevmode, kvBefore);
+  }
+};
+
+// The main job's copies and two-sided printing: set in one DEVMODE session,
+// applied, and read back from the DEVMODE by a fresh session.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsCopiesAndSidesReachTheDevmodeAndReadBack) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
+  const std::vector<Setting> kvSettings = {
+      {u"kvnd-ms-copies", nullptr, 2},
+      {u"sides", u"two-sided-long-edge", 0},
+  };
+  std::vector<BYTE> vDevmode = ApplySettings(kstrPrinter, kvSettings);
+  ASSERT_FALSE(vDevmode.empty());
   const DEVMODEW* kpDm = reinterpret_cast<const DEVMODEW*>(vDevmode.data());
   EXPECT_EQ(kpDm->dmCopies, 2);
   EXPECT_EQ(kpDm->dmDuplex, 2) << "two-sided, long edge";
-  EXPECT_EQ(kpDm->dmPaperSize, 9) << "A4";
-  HelperPtr apoHelper = NewHelper();
-  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klReadKey, kstrPrinter.c_str(),
-                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
-            S_OK);
-  for (const auto& kroSetting : kaSettings) {
-    SCOPED_TRACE(ordantest::Narrow(CXString(kroSetting.pszName)));
-    BOOLEAN fSpecified = 0;
-    if (kroSetting.pszValue == nullptr) {
-      LONG lValue = 0;
-      EXPECT_EQ(apoHelper->GetIntValue(kroSetting.pszName, &lValue, &fSpecified), S_OK);
-      EXPECT_EQ(lValue, kroSetting.lValue);
-    } else {
-      LPCWSTR psz = nullptr;
-      EXPECT_EQ(apoHelper->GetStringOrKeywordValue(kroSetting.pszName, &psz, &fSpecified), S_OK) << Reports();
-      EXPECT_EQ(Text(psz), kroSetting.pszValue);
-    }
-    EXPECT_TRUE(fSpecified);
-  }
+  ExpectSettingsReadBack(kstrPrinter, vDevmode, kvSettings);
+}
+
+// The main job's page size, watermark and user name. Disabled: of the
+// interface's features the configured printer's model supports copies and
+// sides only; the page size (as "media-size-name" or the device's
+// "kvnd-media-size-option"), "kvnd-watermark" and the user-name override
+// answer unsupported.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_ThePageSizeWatermarkAndUserNameReachTheDevmodeAndReadBack) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
+  const std::vector<Setting> kvSettings = {
+      {u"media-size-name", u"iso-a4", 0},
+      {u"kvnd-watermark", u"1", 0},
+      {u"user-name.alias", u"alice", 0},
+  };
+  std::vector<BYTE> vDevmode = ApplySettings(kstrPrinter, kvSettings);
+  ASSERT_FALSE(vDevmode.empty());
+  EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(vDevmode.data())->dmPaperSize, 9) << "A4";
+  ExpectSettingsReadBack(kstrPrinter, vDevmode, kvSettings);
 }
 
 // A setting the interface refuses names its reason, as the main job's
 // "--setting name=value" prints it.
-TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_RefusedSettingsGiveTheirResultCodes) {
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, RefusedSettingsGiveTheirResultCodes) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
-  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
-  ASSERT_FALSE(vDevmode.empty());
-  HelperPtr apoHelper = NewHelper();
-  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
-                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
-            S_OK);
-  const std::vector<BYTE> kvBefore = vDevmode;
-  const struct {
-    const char16_t* pszName;
-    const char16_t* pszValue;
-    HRESULT hr;
-  } kaCases[] = {
-      {u"no-such-setting", u"1", R::kUnknownAttribute},
-      {u"no-such.alias", u"1", R::kUnknownAttribute},
-      {u"sides/no-such-segment", u"x", R::kUnknownAttribute},
-      {u"sides", u"three-sided", R::kUnknownValue},
-      {u"media-size-name", u"no-such-size", R::kUnknownValue},
-      {u"kvnd-watermark", u"999", R::kUnknownValue},
-      {u"kvnd-ms-copies", u"2", R::kWrongValueType},
-  };
-  for (const auto& kroCase : kaCases) {
-    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszName)) + "=" + ordantest::Narrow(CXString(kroCase.pszValue)));
-    EXPECT_EQ(apoHelper->SetStringOrKeywordValue(kroCase.pszName, kroCase.pszValue), kroCase.hr);
-  }
-  EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 0), R::kOutOfRange);
-  EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 1000), R::kOutOfRange);
-  EXPECT_EQ(vDevmode, kvBefore);
+  ExpectRefusals(kstrPrinter,
+                 {
+                     {u"no-such-setting", u"1", R::kUnknownAttribute},
+                     {u"no-such.alias", u"1", R::kUnknownAttribute},
+                     {u"sides/no-such-segment", u"x", R::kUnknownAttribute},
+                     {u"sides", u"three-sided", R::kUnknownValue},
+                     {u"kvnd-ms-copies", u"2", R::kWrongValueType},
+                 },
+                 true);
+}
+
+// Disabled for the reasons of the page-size and watermark test above: both
+// features answer unsupported instead of an unknown value.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_UnknownPageSizesAndWatermarksGiveUnknownValue) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
+  ExpectRefusals(kstrPrinter,
+                 {
+                     {u"media-size-name", u"no-such-size", R::kUnknownValue},
+                     {u"kvnd-watermark", u"999", R::kUnknownValue},
+                 },
+                 false);
 }
 
 }  // namespace ordanprintdriverapitest
