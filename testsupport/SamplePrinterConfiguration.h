@@ -9,6 +9,7 @@
 // plug-in bound to the printer.
 #include <vector>
 
+#include "ApplicationFeatureServices.h"
 #include "AttributeBytesRawList.h"
 #include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
