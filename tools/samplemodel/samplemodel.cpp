@@ -18,8 +18,13 @@
 // it: device settings and the model's stored state) gets a job whose print
 // ticket carries the saved DEVMODE (validated by the UI plug-in), and the
 // print ticket provider's export for XPS filters writes its job ticket as
-// "xpsjobticket.xml". The six paths go to standard output, one a line, then a
-// line on the choices read back and one on the print ticket's DEVMODE.
+// "xpsjobticket.xml". Last a PostScript job: a printer of the universal
+// PostScript model (a package of this program's own) prints a three-page
+// document through the core PostScript driver's stand-in and the PostScript
+// plug-in installed in the driver folder; the spooler's job is saved as
+// "job.prn" and Ghostscript renders its PostScript into "page-N.png". The six
+// paths go to standard output, one a line, then a line on the choices read
+// back, one on the print ticket's DEVMODE, the job file's path and the pages'.
 // Without an argument the output folder is "samplemodel" beside the folder
 // of the program (the build folder).
 #include <fcntl.h>
