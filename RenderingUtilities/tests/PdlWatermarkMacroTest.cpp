@@ -2,6 +2,7 @@
 // the macro number, the record's layout, and Ghostscript running a page that
 // carries a text watermark's PostScript macro.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -399,6 +400,48 @@ TEST_F(Gen5xGenerateWmPdlTest, TheTemporaryFileIsClosedAndGoneWhetherOrNotAnythi
     Gen5xGenerateWmPDLCleanup(pMacro);
     EXPECT_EQ(kcBefore, OpenDescriptors());
     EXPECT_EQ(kcTempBefore, TempFiles());
+  }
+}
+
+TEST_F(Gen5xGenerateWmPdlTest, TheMacroFileIsMadeNewAndPrivateNeverOverAFileOrLinkAlreadyThere) {
+  struct SeamScope {
+    ~SeamScope() { drawkittest::SetWatermarkMacroFileForTesting(u"", nullptr); }
+  } oSeamScope;
+  WCHAR szTemp[MAX_PATH] = {};
+  ASSERT_GT(GetTempPathW(MAX_PATH, szTemp), 0u);
+  const std::u16string kstrName = std::u16string(szTemp) + u"XWMplanted.tmp";
+  const std::filesystem::path kHost = plat::ToHostPath(kstrName.c_str());
+  const std::filesystem::path kTarget = kHost.parent_path() / "link-target";
+
+  // A fresh name: the file is the owner's alone while it is drawn, and gone after.
+  struct stat oMade {};
+  int iMade = -1;
+  drawkittest::SetWatermarkMacroFileForTesting(kstrName, [&](LPCWSTR pszFile) {
+    iMade = lstat(plat::ToHostPath(pszFile).c_str(), &oMade);
+  });
+  PDLMACRO* pMacro = Generate(1, 0x0, kiWmPdlPostScript);
+  EXPECT_NE(pMacro, nullptr);
+  Gen5xGenerateWmPDLCleanup(pMacro);
+  ASSERT_EQ(iMade, 0);
+  EXPECT_TRUE(S_ISREG(oMade.st_mode));
+  EXPECT_EQ(oMade.st_mode & 0777, 0600u);
+  EXPECT_FALSE(std::filesystem::exists(kHost));
+
+  // A planted file or link keeps its name and contents; no macro is made.
+  for (const bool kfLink : {false, true}) {
+    SCOPED_TRACE(kfLink ? "link" : "file");
+    std::ofstream(kTarget, std::ios::binary) << "planted";
+    if (kfLink) std::filesystem::create_symlink(kTarget, kHost);
+    else std::filesystem::copy_file(kTarget, kHost);
+    bool fMade = false;
+    drawkittest::SetWatermarkMacroFileForTesting(kstrName, [&](LPCWSTR) { fMade = true; });
+    EXPECT_EQ(Generate(1, 0x0, kiWmPdlPostScript), nullptr);
+    EXPECT_FALSE(fMade);
+    std::ifstream oIn(kHost, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(oIn), {}), "planted");
+    EXPECT_EQ(std::filesystem::is_symlink(kHost), kfLink);
+    std::filesystem::remove(kHost);
+    std::filesystem::remove(kTarget);
   }
 }
 

@@ -92,10 +92,11 @@ bool ReadPictureFile(const CXString& krcsFile, std::string& rs) {
   }
   rs.assign(kdwSize, '\0');
   DWORD dwRead = 0;
-  const BOOL kfRead = kdwSize == 0 || ReadFile(h, rs.data(), kdwSize, &dwRead, nullptr);
+  // Named as the report names the failed read.
+  const BOOL bRead = kdwSize == 0 || ReadFile(h, rs.data(), kdwSize, &dwRead, nullptr);
   CloseHandle(h);
-  X_ASSERT(0 != kfRead);
-  if (!kfRead || dwRead != kdwSize) return false;
+  X_ASSERT(0 != bRead);
+  if (!bRead || dwRead != kdwSize) return false;
   return true;
 }
 

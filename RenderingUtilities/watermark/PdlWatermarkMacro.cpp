@@ -27,6 +27,15 @@
 
 namespace {
 
+std::u16string& MacroFileNameForTesting() {
+  static std::u16string s_str;
+  return s_str;
+}
+std::function<void(LPCWSTR)>& MacroFileMadeForTesting() {
+  static std::function<void(LPCWSTR)> s_fn;
+  return s_fn;
+}
+
 using MacroBytes = std::string;
 
 // The maker's line in the PCL XL stream header.
@@ -168,7 +177,8 @@ PDLMACRO* Gen5xGenerateWmPDL(HDC /*hdc*/, DEVMODEW* pDevmode, LPCWSTR pszPrinter
 
   // A name of our own, made new: never a file or link that is already there.
   OperatingSystem oOs;
-  const CXString csTemp = oOs.GetTempFileNameW(u"XWM", 0);
+  const CXString csTemp = MacroFileNameForTesting().empty() ? oOs.GetTempFileNameW(u"XWM", 0)
+                                                            : CXString(MacroFileNameForTesting().c_str());
   static BYTE s_abOwnerOnly[4] = {};
   SECURITY_ATTRIBUTES oAttributes{sizeof(SECURITY_ATTRIBUTES), s_abOwnerOnly, FALSE};
   HANDLE hFile = csTemp.IsEmpty()
@@ -182,6 +192,7 @@ PDLMACRO* Gen5xGenerateWmPDL(HDC /*hdc*/, DEVMODEW* pDevmode, LPCWSTR pszPrinter
     DeleteDC(hdcJob);
     return nullptr;
   }
+  if (MacroFileMadeForTesting()) MacroFileMadeForTesting()(csTemp);
   FILETIME ftNow{};
   GetSystemTimeAsFileTime(&ftNow);
   // xWmDraw closes the file on every path, drawn or not.
@@ -302,3 +313,12 @@ SIZE GetWatermarkPaperSize(LPCWSTR pszPrinterName, const DEVMODEW* pDevmode) {
   OperatingSystem oOs;
   return oOs.UseEnglishPaperSizes() ? SIZE{2159, 2794} : SIZE{2100, 2970};
 }
+
+namespace drawkittest {
+
+void SetWatermarkMacroFileForTesting(std::u16string strName, std::function<void(LPCWSTR)> fnMade) {
+  MacroFileNameForTesting() = std::move(strName);
+  MacroFileMadeForTesting() = std::move(fnMade);
+}
+
+}  // namespace drawkittest

@@ -4,6 +4,9 @@
 // The three parts are PostScript procedures, PCL macros around HP-GL/2, or
 // a PCL XL user stream. The record is one allocation the caller releases
 // with Gen5xGenerateWmPDLCleanup. Wide texts are the platform's UTF-16.
+#include <functional>
+#include <string>
+
 #include "DrawkitExport.h"
 #include "GdiTypes.h"
 #include "PlatformTypes.h"
@@ -44,3 +47,11 @@ DRAWKIT_API PDLMACRO* BuildWatermarkMacro(LPCWSTR pszTempFile, LPCWSTR pszIniPat
 // The job's paper in 1/10 mm: the devmode's own size, else the driver's
 // paper list entry, else Letter or A4 by locale.
 DRAWKIT_API SIZE GetWatermarkPaperSize(LPCWSTR pszPrinterName, const _devicemodeW* pDevmode);
+
+namespace drawkittest {
+
+// Test seam: the next macro files take this name (empty: a fresh one), and
+// the observer sees each file just after it was made.
+DRAWKIT_API void SetWatermarkMacroFileForTesting(std::u16string strName, std::function<void(LPCWSTR)> fnMade);
+
+}  // namespace drawkittest

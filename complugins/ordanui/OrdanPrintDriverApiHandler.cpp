@@ -593,7 +593,10 @@ HRESULT OrdanPrintDriverApiHandler::SetStringOrKeywordValue(LPCWSTR pszName, LPC
     const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
     if (FAILED(khrModel)) return khrModel;
     SettingIdentifier oSetting;
-    if (!ConvertPath(koName.csPath, oSetting)) return R::kUnknownAttribute;
+    // A text set on a feature the model does not support would be lost
+    // while the caller heard of success.
+    const HRESULT khrSetting = FindSupportedSetting(*poServices, koName.csPath, oSetting);
+    if (FAILED(khrSetting)) return khrSetting;
     switch (oSetting.GetLeafSettingUniqueSyntax()) {
       case AttributeValue::AVTE_OPTION:
         return SetOptionKeyword(*poServices, oSetting, csValue);

@@ -124,6 +124,47 @@ class OrdanUI : public IPrintOemUI2 {
                                    ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut);
   LONG DrvDocumentEvent_RESETDCPOST(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
                                     ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut);
+  // The start of a document: the device may hide the document name, a
+  // print-to-file target becomes item 3, the cancelled flag is cleared.
+  LONG DrvDocumentEvent_STARTDOCPRE(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                                    ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut);
+  // The job start: its name, who printed it from where, and the job-status
+  // monitor. Always 1; a refusal cancels the job.
+  LONG DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                                     ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut);
+  LONG DrvDocumentEvent_ENDDOCPRE(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                                  ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut);
+  LONG DrvDocumentEvent_ENDDOCPOST(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                                   ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut);
+  LONG DrvDocumentEvent_ABORTDOC(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                                 ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut);
+  // Sets the cancelled flag; an EMF job is deleted (item 4), so is the job
+  // of an XPS or PDF driver; any other job's output goes to "NUL" (items 5
+  // and 6). Item 59 in every case.
+  void CancelPrintJob(HANDLE hPrinter, HDC hdc, DWORD dwJobId);
+  // XPS and PDF drivers: the spooler job's name when the device hides names,
+  // and item 7.
+  void MaskJobName(HANDLE hPrinter, HDC hdc, DWORD dwJobId);
+  // Job data of the context (the printer's bag for hdc -1); texts carry
+  // their terminating zero.
+  static void StoreJobDataText(HANDLE hPrinter, HDC hdc, LONG lItemId, const CXString& krcsText);
+  static void StoreJobDataLong(HANDLE hPrinter, HDC hdc, LONG lItemId, LONG lValue);
+  static bool ReadJobDataItem(HANDLE hPrinter, HDC hdc, LONG lItemId, ByteBuffer& rbufValue);
+  static CXString ReadJobDataText(HANDLE hPrinter, HDC hdc, LONG lItemId);
+  // Once per terminal-server session of an ICA client: the per-user data of
+  // printers that are gone, then the session id as "GC_TS_Session".
+  static void CleanUpPerUserDataForNewCitrixSession();
+  // The job DEVMODE in the buffer, names terminated and the saved bin put
+  // back; null when the buffer holds none.
+  static DEVMODEW* PrepareJobDevmode(ByteBuffer& rbufDevmode);
+  // The monitor starts only for a job it can follow (see there).
+  void LaunchJobStatusMonitorIfAllowed(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                                       DWORD dwJobId, DEVMODEW* pJobDevmode);
+  // The monitor's job-mode line; a double quote inside a field becomes an
+  // apostrophe so every field keeps its quote positions.
+  static CXString BuildJobStatusMonitorCommandLine(const CXString& krcsPath, const CXString& krcsPrinter,
+                                                   const CXString& krcsKey, const CXString& krcsDocument,
+                                                   const CXString& krcsHost, const CXString& krcsWindow);
   LONG DrvDocumentEvent_DELETEDC(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
                                  ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut);
   // The DEVMODE a device context gets, in m_pDocEventDevmodeViaLocalAlloc

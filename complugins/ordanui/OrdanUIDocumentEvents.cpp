@@ -205,15 +205,23 @@ HRESULT OrdanUI::DocumentEventHandlerForNonXpsDrivers(HANDLE hPrinter, HDC hdc, 
     }
     case DOCUMENTEVENT_STARTDOC:
       GetUtilsDllPerformanceScopes().AddEventToLastSession(PE_PRINT_JOB);
-      lResult = DOCUMENTEVENT_UNSUPPORTED;
+      lResult = DrvDocumentEvent_STARTDOCPRE(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
+      break;
+    case DOCUMENTEVENT_STARTDOCPOST:
+      lResult = DrvDocumentEvent_STARTDOCPOST(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
+      break;
+    case DOCUMENTEVENT_ENDDOC:
+      lResult = DrvDocumentEvent_ENDDOCPRE(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
+      break;
+    case DOCUMENTEVENT_ABORTDOC:
+      lResult = DrvDocumentEvent_ABORTDOC(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
       break;
     case DOCUMENTEVENT_ENDDOCPOST:
       GetUtilsDllPerformanceScopes().AddEventToLastSession(PE_END_PRINT_JOB);
-      lResult = DOCUMENTEVENT_UNSUPPORTED;
+      lResult = DrvDocumentEvent_ENDDOCPOST(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
       break;
     default:
-      // The start, end and abort of a document are not handled by this
-      // module yet; like the escape and unknown codes they are unsupported.
+      // The escape and unknown codes are unsupported.
       lResult = DOCUMENTEVENT_UNSUPPORTED;
       break;
   }

@@ -31,3 +31,18 @@ void SendJobDataEscape(HDC hdc, LONG lItemId, const ByteBuffer& krbufData) {
   ExtEscape(hdc, static_cast<int>(ODQ_ESC_PERSIST_DATA), static_cast<int>(bufEscape.size()),
             reinterpret_cast<LPCSTR>(bufEscape.data()), 0, nullptr);
 }
+
+bool GetJobDataEscape(HDC hdc, DWORD dwItemId, ByteBuffer& rbufData) {
+  DWORD dwSize = 0;
+  const int kiAnswer = ExtEscape(hdc, static_cast<int>(ODQ_ESC_RETRIEVE_DATA_SIZE), sizeof(dwItemId),
+                                 reinterpret_cast<LPCSTR>(&dwItemId), sizeof(dwSize), reinterpret_cast<LPSTR>(&dwSize));
+  // A size the escape's 32-bit output count cannot carry is no answer.
+  if (kiAnswer <= 0 || dwSize == 0 || dwSize > static_cast<DWORD>(INT_MAX)) {
+    rbufData.clear();
+    return false;
+  }
+  rbufData.assign(dwSize, 0);
+  ExtEscape(hdc, static_cast<int>(ODQ_ESC_RETRIEVE_DATA), sizeof(dwItemId), reinterpret_cast<LPCSTR>(&dwItemId),
+            static_cast<int>(dwSize), reinterpret_cast<LPSTR>(rbufData.data()));
+  return true;
+}

@@ -9,8 +9,14 @@
 class ByteBuffer;
 
 constexpr DWORD ODQ_ESC_PERSIST_DATA = 0xF43574AAu;
+constexpr DWORD ODQ_ESC_RETRIEVE_DATA_SIZE = 0xF43574ABu;
+constexpr DWORD ODQ_ESC_RETRIEVE_DATA = 0xF43574ACu;
 
 // Sends the item to the device context; what ExtEscape answers is not looked
 // at. Data that cannot be counted in the escape's 32-bit input size is not
 // sent (reported).
 void SendJobDataEscape(HDC hdc, LONG lItemId, const ByteBuffer& krbufData);
+
+// Reads one item back from the rendering side: its size, then its bytes.
+// False and an empty buffer when the item is missing or nobody answers.
+bool GetJobDataEscape(HDC hdc, DWORD dwItemId, ByteBuffer& rbufData);

@@ -17,11 +17,17 @@
 #include "IOrdanDriverSettingsHelper.h"
 #include "Identity.h"
 #include "OrdanPrintDriverApiHandler.h"
+#include "OrdanPortMonitor.h"
 #include "OrdanPtProviderTestSupport.h"
+#include "PlatformProcess.h"
+#include "PortMonitorBroker.h"
+#include "FreshProcessStatuses.h"
+#include "SpoolerMonitors.h"
 #include "OrdanUiClassFactory.h"
 #include "PrintOemUI.h"
 #include "RecordedReports.h"
 #include "Registry.h"
+#include "SamplePrinterConfiguration.h"
 #include "SampleProductData.h"
 #include "SourceTree.h"
 #include "TestText.h"
@@ -279,6 +285,10 @@ TEST_F(OrdanPrintDriverApiTest, AnApplicationSetsItsJobAndApplyWritesItsDevmode)
         {"integer of an option", apoHelper->SetIntValue(u"kvnd-job-type", 2), R::kWrongValueType},
         {"keyword of an integer", apoHelper->SetStringOrKeywordValue(u"kvnd-ms-copies", u"2"), R::kWrongValueType},
         {"no device, no sides", apoHelper->SetIntValue(u"sides", 2), R::kUnsupportedFeature},
+        {"no device, no sides keyword", apoHelper->SetStringOrKeywordValue(u"sides", u"two-sided-long-edge"),
+         R::kUnsupportedFeature},
+        {"unsupported text feature", apoHelper->SetStringOrKeywordValue(u"user-name.alias", u"alice"),
+         R::kUnsupportedFeature},
         {"helpers take no integers", apoHelper->SetIntValue(u"user-name.alias", 2), R::kUnknownAttribute},
     };
     for (const auto& kroCase : kaRefusals) EXPECT_EQ(kroCase.hrActual, kroCase.hrExpected) << kroCase.pszCase;
@@ -442,6 +452,135 @@ TEST_F(OrdanPrintDriverApiTest, SupportedFeaturesListTheAdvertisedNamesThePrinte
   EXPECT_EQ(std::vector<std::u16string>(ppszFirst, ppszFirst + lFirst),
             std::vector<std::u16string>(ppszSecond, ppszSecond + lSecond));
   for (LONG i = 0; i < lFirst; ++i) EXPECT_NE(std::u16string(ppszFirst[i]), u"secure-print-bypass.alias");
+}
+
+// The sample printer as the main job configures it: the sample device's data
+// and the model state stored with the printer, through the port monitor.
+// Disabled until the stored state of a test printer configured so reads back
+// valid and the watermark feature offers the user's watermarks as values.
+class OrdanPrintDriverApiSamplePrinterTest : public OrdanPrintDriverApiTest {
+ protected:
+  void SetUp() override {
+    OrdanPrintDriverApiTest::SetUp();
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    ResetPortMonitor();
+    plat::PortMonitorBroker::Install();
+  }
+  void TearDown() override {
+    plat::PortMonitorBroker::ForgetCaller(plat::Identity::Current());
+    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
+    ResetPortMonitor();
+    OrdanPrintDriverApiTest::TearDown();
+  }
+  static void ResetPortMonitor() {
+    OrdanPortMonitor::CleanUp();
+    OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
+    OrdanPortMonitor::goVirtualizedRegistry.Reset();
+    ordantest::ForgetLowRightsStatuses();
+  }
+  std::u16string AddConfiguredSamplePrinter() {
+    const std::u16string kstrPrinter = AddSamplePrinter();
+    HANDLE h = nullptr;
+    PRINTER_DEFAULTSW oDefaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kstrPrinter.c_str()), &h, &oDefaults));
+    {
+      // The printer's set-up is an administrator's work.
+      const plat::Identity::ThreadScope koAdministrator(plat::Identity::Account(u"sample-admin", true));
+      EXPECT_TRUE(sampleproduct::ConfigurePrinterModel(h)) << Reports();
+    }
+    ClosePrinter(h);
+    return kstrPrinter;
+  }
+};
+
+// The main job's settings: set in one DEVMODE session, applied, and read
+// back from the DEVMODE by a fresh session.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_TheMainJobsSettingsReachTheDevmodeAndReadBack) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
+  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+  ASSERT_FALSE(vDevmode.empty());
+  const struct {
+    const char16_t* pszName;
+    const char16_t* pszValue;  // null: the integer
+    LONG lValue;
+  } kaSettings[] = {
+      {u"media-size-name", u"iso-a4", 0},
+      {u"kvnd-ms-copies", nullptr, 2},
+      {u"sides", u"two-sided-long-edge", 0},
+      {u"kvnd-watermark", u"1", 0},
+      {u"user-name.alias", u"alice", 0},
+  };
+  {
+    HelperPtr apoHelper = NewHelper();
+    ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+                                                    reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+              S_OK);
+    for (const auto& kroSetting : kaSettings) {
+      SCOPED_TRACE(ordantest::Narrow(CXString(kroSetting.pszName)));
+      const HRESULT khr = kroSetting.pszValue != nullptr
+                              ? apoHelper->SetStringOrKeywordValue(kroSetting.pszName, kroSetting.pszValue)
+                              : apoHelper->SetIntValue(kroSetting.pszName, kroSetting.lValue);
+      EXPECT_EQ(khr, S_OK) << Reports();
+    }
+    EXPECT_EQ(apoHelper->Apply(), S_OK) << Reports();
+  }
+  const DEVMODEW* kpDm = reinterpret_cast<const DEVMODEW*>(vDevmode.data());
+  EXPECT_EQ(kpDm->dmCopies, 2);
+  EXPECT_EQ(kpDm->dmDuplex, 2) << "two-sided, long edge";
+  EXPECT_EQ(kpDm->dmPaperSize, 9) << "A4";
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klReadKey, kstrPrinter.c_str(),
+                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+            S_OK);
+  for (const auto& kroSetting : kaSettings) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroSetting.pszName)));
+    BOOLEAN fSpecified = 0;
+    if (kroSetting.pszValue == nullptr) {
+      LONG lValue = 0;
+      EXPECT_EQ(apoHelper->GetIntValue(kroSetting.pszName, &lValue, &fSpecified), S_OK);
+      EXPECT_EQ(lValue, kroSetting.lValue);
+    } else {
+      LPCWSTR psz = nullptr;
+      EXPECT_EQ(apoHelper->GetStringOrKeywordValue(kroSetting.pszName, &psz, &fSpecified), S_OK) << Reports();
+      EXPECT_EQ(Text(psz), kroSetting.pszValue);
+    }
+    EXPECT_TRUE(fSpecified);
+  }
+}
+
+// A setting the interface refuses names its reason, as the main job's
+// "--setting name=value" prints it.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_RefusedSettingsGiveTheirResultCodes) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
+  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+  ASSERT_FALSE(vDevmode.empty());
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+            S_OK);
+  const std::vector<BYTE> kvBefore = vDevmode;
+  const struct {
+    const char16_t* pszName;
+    const char16_t* pszValue;
+    HRESULT hr;
+  } kaCases[] = {
+      {u"no-such-setting", u"1", R::kUnknownAttribute},
+      {u"no-such.alias", u"1", R::kUnknownAttribute},
+      {u"sides/no-such-segment", u"x", R::kUnknownAttribute},
+      {u"sides", u"three-sided", R::kUnknownValue},
+      {u"media-size-name", u"no-such-size", R::kUnknownValue},
+      {u"kvnd-watermark", u"999", R::kUnknownValue},
+      {u"kvnd-ms-copies", u"2", R::kWrongValueType},
+  };
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszName)) + "=" + ordantest::Narrow(CXString(kroCase.pszValue)));
+    EXPECT_EQ(apoHelper->SetStringOrKeywordValue(kroCase.pszName, kroCase.pszValue), kroCase.hr);
+  }
+  EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 0), R::kOutOfRange);
+  EXPECT_EQ(apoHelper->SetIntValue(u"kvnd-ms-copies", 1000), R::kOutOfRange);
+  EXPECT_EQ(vDevmode, kvBefore);
 }
 
 }  // namespace ordanprintdriverapitest

@@ -306,6 +306,15 @@ bool LayoutFeatureManager::IsShortEdgeFeedForJob(ProductData& roProductData, con
   return lHeight > lLongest || lWidth < lShortest || lHeight < lNarrowest || lWidth < lNarrowest;
 }
 
+DM::tagValueEnum LayoutFeatureManager::GetAdjustedOrientation(const AttributeBytesReader& kroJob,
+                                                              MsDevmodeValueMapper& roDevmode) {
+  // kvnd-page-layout (215) and kvnd-booklet (216) of the job.
+  const DM::tagValueEnum eOrientation = LfmValue(roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION));
+  const DM::tagValueEnum eLayout = LfmValue(kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(215)));
+  return AdjustOrientationForLayout(eOrientation, eLayout,
+                                    kroJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(216)));
+}
+
 DM::tagValueEnum LayoutFeatureManager::AdjustOrientationForLayout(DM::tagValueEnum eOrientation,
                                                                   DM::tagValueEnum ePageLayout,
                                                                   bool fBooklet) {

@@ -31,6 +31,8 @@ typedef struct _devicemodeW DEVMODEW;
 struct _RECTL;
 typedef struct _RECTL RECTL;
 
+class MsDevmodeValueMapper;
+
 class LayoutFeatureManager : public DataSource {
  public:
   // One entry of section "PostScript", thousandths of a millimetre.
@@ -84,6 +86,10 @@ class LayoutFeatureManager : public DataSource {
   // under 2-up, 6-up or booklet.
   static DataModelIds::tagValueEnum GetPostScriptOrientation(const DEVMODEW& kroPublicDevmode,
                                                              DataModelFeatureServices& roFeatureServices);
+  // The devmode orientation with the swap rule of the job's layout
+  // (kvnd-page-layout, kvnd-booklet) applied.
+  static DataModelIds::tagValueEnum GetAdjustedOrientation(const AttributeBytesReader& kroJob,
+                                                           MsDevmodeValueMapper& roDevmode);
   // The swap rule alone.
   static DataModelIds::tagValueEnum AdjustOrientationForLayout(DataModelIds::tagValueEnum eOrientation,
                                                                DataModelIds::tagValueEnum ePageLayout,

@@ -41,6 +41,16 @@ typedef struct _DOCEVENT_CREATEDCPRE {
   BOOL bIC;
 } DOCEVENT_CREATEDCPRE, *PDCEVENT_CREATEDCPRE;
 
+// What an application hands its start-document call; DOCUMENTEVENT_STARTDOC
+// carries a pointer to a pointer to it, which the plug-in may change.
+typedef struct _DOCINFOW {
+  int cbSize;
+  LPCWSTR lpszDocName;
+  LPCWSTR lpszOutput;
+  LPCWSTR lpszDatatype;
+  DWORD fwType;
+} DOCINFOW, *LPDOCINFOW;
+
 // The output of DOCUMENTEVENT_QUERYFILTER: a header of four 32-bit counts,
 // then room for cElementsAllocated event codes.
 typedef struct _DOCEVENT_FILTER {

@@ -787,7 +787,19 @@ BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Comma
   HKEY key = nullptr;
   if (!OpenJobKey(hPrinter, JobId, caller, KEY_READ | KEY_WRITE, printer, key)) return FALSE;
   DWORD error = ERROR_SUCCESS;
-  if (Level != 2) {
+  if (const DWORD failure = g_setJobFailure.load(); failure != 0 && (Command == JOB_CONTROL_DELETE || Level == 1)) {
+    error = failure;
+  } else if (Command == JOB_CONTROL_DELETE) {
+    RegCloseKey(key);
+    key = nullptr;
+    const LONG status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, JobId).c_str());
+    if (status != ERROR_SUCCESS) error = DWORD(status);
+  } else if (Level == 1 && Command == 0 && pJob != nullptr) {
+    // The document name is the one field of level 1 a job's owner changes
+    // here; the position keeps the job where it is.
+    const auto* info = reinterpret_cast<const JOB_INFO_1W*>(pJob);
+    SetText(key, u"Document", Text(info->pDocument));
+  } else if (Level != 2) {
     error = ERROR_INVALID_LEVEL;
   } else if (pJob == nullptr || Command != 0) {
     error = ERROR_INVALID_PARAMETER;
@@ -803,7 +815,7 @@ BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Comma
     if (status != ERROR_SUCCESS && !(info->pParameters == nullptr && status == ERROR_FILE_NOT_FOUND))
       error = DWORD(status);
   }
-  RegCloseKey(key);
+  if (key != nullptr) RegCloseKey(key);
   if (error != ERROR_SUCCESS) {
     SetLastError(error);
     return FALSE;

@@ -448,7 +448,9 @@ PLATSPOOL_API BOOL EndDocPrinter(HANDLE hPrinter);
 // with the size needed when the buffer is small. Submitted is in UTC.
 PLATSPOOL_API BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
 // Level 2 with command 0 sets the job's parameters text (pParameters, null
-// for none); the other fields are the spooler's.
+// for none); level 1 with command 0 the document name (pDocument); command
+// JOB_CONTROL_DELETE removes the job. The other fields are the spooler's.
+#define JOB_CONTROL_DELETE 5
 PLATSPOOL_API BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Command);
 
 namespace plat {

@@ -170,7 +170,7 @@ bool XPSInsertionCode::GeneratePdlInsertions(HANDLE hPrinter, XOemPdevPs* pPdev,
   const bool fVtkq = pProduct != nullptr && pProduct->IsVTKQSupported() &&
                      !(m_eControllerFamily == VAL_KVND_PINDLE && !m_fProductivityPackInstalled);
   if (fVtkq) {
-    // The common print ticket's generator comes with its own build.
+    GeneratePSStringsForBrumetDevices(hPrinter, pPdev, roJob, pDevmode, roList);
   } else if (m_eControllerFamily == VAL_KVND_TARVOS && IsUniversalDriverProduct()) {
     GeneratePSStringsForFallbackMode(hPrinter, pPdev, roJob, pDevmode, roList);
   }

@@ -121,6 +121,22 @@ class XPSInsertionCode {
   // ---- generators ----
   bool GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                                         MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+  // Products with the VTKQ common print ticket: one page-level request,
+  // retried value by value when the printer refuses it.
+  bool GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                         MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+
+  // ---- shared colour and media generators ----
+  // The source kinds of the colour management operation.
+  enum ColorSourceKind : int { RgbSource = 0, CmykSource = 1, SpotSource = 2, CieSource = 3, GraySource = 4 };
+  // eFeature kvnd-job (2) reads the whole job, any other feature its collection.
+  void GeneratePSStringsForColorAdjustments(AttributeBytesReader& roJob, XPdlInsertionData& roList,
+                                            DataModelIds::tagFeatureEnum eFeature);
+  void GeneratePSStringsForColorManagement(AttributeBytesReader& roJob, XPdlInsertionData& roList,
+                                           DataModelIds::tagFeatureEnum eFeature, int iKind, bool fDefaults);
+  // True when an item was filled and handed to the list.
+  bool GeneratePSStringForMediaType(PdlInsertion& roItem, XPdlInsertionData& roList,
+                                    DataModelIds::tagValueEnum eMediaType);
 
   // Whether the product takes the PJL comment header and the PJL markers.
   bool UsesPjlStreamMarks() const;

@@ -294,8 +294,15 @@ TEST_F(SpoolerTest, JobsAreReadAndChangedByTheirOwnerTheSpoolerAndAdministrators
     oChange.pParameters = strParameters.data();
     ASSERT_TRUE(SetJobW(h, dwJob, 2, reinterpret_cast<LPBYTE>(&oChange), 0));
     EXPECT_EQ(u"S30=x;", std::u16string(ReadJob(h, dwJob, buffer)->pParameters));
-    EXPECT_FALSE(SetJobW(h, dwJob, 1, reinterpret_cast<LPBYTE>(&oChange), 0));
+    EXPECT_FALSE(SetJobW(h, dwJob, 3, reinterpret_cast<LPBYTE>(&oChange), 0));
     EXPECT_EQ(DWORD(ERROR_INVALID_LEVEL), GetLastError());
+    // Level 1 renames the job and leaves its parameters.
+    JOB_INFO_1W oRename{};
+    std::u16string strName = u"Masked";
+    oRename.pDocument = strName.data();
+    ASSERT_TRUE(SetJobW(h, dwJob, 1, reinterpret_cast<LPBYTE>(&oRename), 0));
+    EXPECT_EQ(u"Masked", std::u16string(ReadJob(h, dwJob, buffer)->pDocument));
+    EXPECT_EQ(u"S30=x;", std::u16string(ReadJob(h, dwJob, buffer)->pParameters));
     DWORD needed = 0;
     EXPECT_FALSE(GetJobW(h, dwJob, 3, nullptr, 0, &needed));  // levels 1 and 2 only
     EXPECT_EQ(DWORD(ERROR_INVALID_LEVEL), GetLastError());
@@ -308,6 +315,22 @@ TEST_F(SpoolerTest, JobsAreReadAndChangedByTheirOwnerTheSpoolerAndAdministrators
     EXPECT_EQ(DWORD(ERROR_CALL_NOT_IMPLEMENTED), GetLastError());
     plat::SetJobFailureForTesting(0);
     EXPECT_EQ(u"S30=x;", std::u16string(ReadJob(h, dwJob, buffer)->pParameters));
+    // A rename or delete under the failure changes nothing either.
+    plat::SetJobFailureForTesting(ERROR_CALL_NOT_IMPLEMENTED);
+    std::u16string strOtherName = u"Other";
+    oRename.pDocument = strOtherName.data();
+    EXPECT_FALSE(SetJobW(h, dwJob, 1, reinterpret_cast<LPBYTE>(&oRename), 0));
+    EXPECT_FALSE(SetJobW(h, dwJob, 0, nullptr, JOB_CONTROL_DELETE));
+    plat::SetJobFailureForTesting(0);
+    EXPECT_EQ(u"Masked", std::u16string(ReadJob(h, dwJob, buffer)->pDocument));
+
+    // Deleting the owner's second job removes it and no other.
+    const DWORD kdwSecond = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc));
+    ASSERT_NE(0u, kdwSecond);
+    ASSERT_TRUE(SetJobW(h, kdwSecond, 0, nullptr, JOB_CONTROL_DELETE));
+    EXPECT_EQ(nullptr, ReadJob(h, kdwSecond, buffer));
+    EXPECT_NE(nullptr, ReadJob(h, dwJob, buffer));
+    EXPECT_FALSE(SetJobW(h, kdwSecond, 0, nullptr, JOB_CONTROL_DELETE));
   }
   const struct {
     const char* pszWho;

@@ -1,0 +1,300 @@
+// The start of a document and of its job, the cancelling of a job, and the
+// end and abort of a document.
+#include <exception>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "ByteBuffer.h"
+#include "DllManagerThread.h"
+#include "DlgplugLifetime.h"
+#include "DriverLoadedContext.h"
+#include "OperatingSystem.h"
+#include "ProcmonDiagnosticCounter.h"
+#include "ProductData.h"
+#include "RegistryKey.h"
+#include "CXString.h"
+#include "ClientJobDataReaderWriter.h"
+#include "CoreDriverDocumentEvents.h"
+#include "DeviceSettingsManager.h"
+#include "JobDataEscape.h"
+#include "MSDeviceCapabilities.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUI.h"
+#include "OrdanUtilities.h"
+#include "Application.h"
+#include "PrintDriver.h"
+#include "Printer.h"
+#include "Spooler.h"
+#include "SpoolerQueries.h"
+#include "User.h"
+#include "VirtualizedPDevJobDataMgr.h"
+#include "WorkflowBase.h"
+#include "XDevmode.h"
+
+namespace {
+
+constexpr ULONGLONG kullDocStartPdlMask = 0x807C0;
+constexpr int32_t kiFeatureHideJobName = 822;
+constexpr WORD kwPrivateItemDefaultSource = 11;
+
+HANDLE JobDataKey(HANDLE hPrinter, HDC hdc) {
+  return hdc == reinterpret_cast<HDC>(INVALID_HANDLE_VALUE) ? hPrinter : static_cast<HANDLE>(hdc);
+}
+
+bool IsVirtualPdevLanguage(HANDLE hPrinter) {
+  return (PrintDriver().GetDriverCapability(hPrinter, kullDocStartPdlMask) &
+          VirtualizedPDevJobDataMgr::kullVirtualPDevLanguages) != 0;
+}
+
+bool HideJobNameRequested(HANDLE hPrinter) {
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager oSettings(oPrinter);
+  bool fFound = false;
+  const bool kfHide = oSettings.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureHideJobName), &fFound);
+  return fFound && kfHide;
+}
+
+// Texts travel with their terminating zero.
+ByteBuffer JobDataText(const CXString& krcsText) {
+  ByteBuffer buf(krcsText);
+  buf.push_back(0);
+  buf.push_back(0);
+  return buf;
+}
+
+LPCWSTR OrNothing(LPCWSTR psz) { return psz != nullptr ? psz : u""; }
+
+}  // namespace
+
+void OrdanUI::StoreJobDataText(HANDLE hPrinter, HDC hdc, LONG lItemId, const CXString& krcsText) {
+  VirtualizedPDevJobDataMgr oJobData(JobDataKey(hPrinter, hdc), hPrinter, 0,
+                                     PrintDriver().GetDriverCapability(hPrinter, kullDocStartPdlMask));
+  oJobData.StorePDevItemViaVirtualizedPDev(lItemId, JobDataText(krcsText));
+}
+
+void OrdanUI::StoreJobDataLong(HANDLE hPrinter, HDC hdc, LONG lItemId, LONG lValue) {
+  VirtualizedPDevJobDataMgr oJobData(JobDataKey(hPrinter, hdc), hPrinter, 0,
+                                     PrintDriver().GetDriverCapability(hPrinter, kullDocStartPdlMask));
+  oJobData.StorePDevItemViaVirtualizedPDev(lItemId, lValue);
+}
+
+bool OrdanUI::ReadJobDataItem(HANDLE hPrinter, HDC hdc, LONG lItemId, ByteBuffer& rbufValue) {
+  rbufValue.clear();
+  VirtualizedPDevJobDataMgr oJobData(JobDataKey(hPrinter, hdc), hPrinter, 0,
+                                     PrintDriver().GetDriverCapability(hPrinter, kullDocStartPdlMask));
+  if (oJobData.IsUsingEscape()) return GetJobDataEscape(hdc, DWORD(lItemId), rbufValue);
+  if (VirtualPDevPropertyBagEntry* poEntry = oJobData.GetVirtualPDevPropertyBagEntry(lItemId))
+    rbufValue.assign(poEntry->vbValue.begin(), poEntry->vbValue.end());
+  return !rbufValue.empty();
+}
+
+CXString OrdanUI::ReadJobDataText(HANDLE hPrinter, HDC hdc, LONG lItemId) {
+  ByteBuffer buf;
+  if (!ReadJobDataItem(hPrinter, hdc, lItemId, buf)) return CXString();
+  size_t cch = buf.size() / 2;
+  const auto* kpsz = reinterpret_cast<const char16_t*>(buf.data());
+  // The terminating zero, and anything after it, is no part of the text.
+  size_t cchText = 0;
+  while (cchText < cch && kpsz[cchText] != 0) ++cchText;
+  return CXString(kpsz, int(cchText));
+}
+
+LONG OrdanUI::DrvDocumentEvent_STARTDOCPRE(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                                           ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut) {
+  OrdanUtilities::IncrementProcmonDiagnosticCounter(hPrinter, ProcmonDiagnosticCounterIds::PDC_STARTDOC, 1000);
+  BindAndPrepareForDocumentEvent(roWorkflow, hPrinter);
+  m_fJobCancelled = false;
+  DOCINFOW* pDocInfo = pvIn != nullptr ? *static_cast<DOCINFOW**>(pvIn) : nullptr;
+  if (pDocInfo != nullptr && HideJobNameRequested(hPrinter)) pDocInfo->lpszDocName = nullptr;
+  X_DEBUG_MSG(DebugMessageCategories::devmode, u"----------- Start of Document, %s -----------",
+              OrNothing(pDocInfo != nullptr ? pDocInfo->lpszDocName : nullptr));
+  X_DEBUG_MSG(DebugMessageCategories::devmode, u"_STARTDOCPRE Called from '%s', DataType=%s, Output=%s, hDC=%p",
+              GetDriverLoadedContext().IsSpoolerContext() ? u"Spooler" : u"App",
+              OrNothing(pDocInfo != nullptr ? pDocInfo->lpszDatatype : nullptr),
+              OrNothing(pDocInfo != nullptr ? pDocInfo->lpszOutput : nullptr), static_cast<void*>(hdc));
+
+  if (OperatingSystem::IsIcaCitrixSession()) CleanUpPerUserDataForNewCitrixSession();
+
+  ByteBuffer bufDevmode;
+  ReadJobDataItem(hPrinter, hdc, 1, bufDevmode);
+  DEVMODEW* pJobDm = PrepareJobDevmode(bufDevmode);
+  HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_STARTDOC, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut, pJobDm);
+
+  if (pDocInfo != nullptr && pDocInfo->lpszOutput != nullptr &&
+      Spooler().IsPrintToFile(hPrinter, CXString(pDocInfo->lpszOutput)))
+    StoreJobDataText(hPrinter, hdc, 3, CXString(pDocInfo->lpszOutput));
+  // From the first document on, the library stays loaded as while printing.
+  if (!GetDllManagerThread().IsDisabled()) GetDllManagerThread().SetPrinting();
+  return DOCUMENTEVENT_SUCCESS;
+}
+
+void OrdanUI::CleanUpPerUserDataForNewCitrixSession() {
+  LONG lStored = -1;
+  {
+    RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+    RegistryKey oKey(Hkey_Current_User_Printer_Driver_V5);
+    if (RegistryKey::OpenRegistryKey(oKey, oRoot, CXString(), 0x20019))
+      lStored = oKey.GetLongValue(CXString(u"GC_TS_Session"), -1);
+    else
+      X_DEBUG_MSG(DebugMessageCategories::devmode,
+                  u"StartDocPre: Failed reading last terminal server session ID that has been GC'ed from HKCU.");
+  }
+  const LONG klSession = OperatingSystem::GetTerminalServicesSessionId();
+  if (klSession == lStored) return;
+  X_DEBUG_MSG(DebugMessageCategories::devmode, u"!!!! Citrix session detected - Running reg GC for HKCU - SessionID=%u",
+              unsigned(klSession));
+  ProductData::GarbageCollectOrphanedPerPrinterRegKeysAndFilesForCitrix();
+  try {
+    RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+    RegistryKey oKey = RegistryKey::CreateRegistryKey(oRoot, CXString(), 0x20006, false);
+    oKey.SetLongValue(CXString(u"GC_TS_Session"), klSession);
+  } catch (const std::exception&) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode,
+                u"StartDocPre: Failed writing last terminal server session ID that has been GC'ed to HKCU.");
+  }
+}
+
+DEVMODEW* OrdanUI::PrepareJobDevmode(ByteBuffer& rbufDevmode) {
+  if (rbufDevmode.size() < sizeof(DEVMODEW)) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"XDevmode::Initialize(): pPublicDevmode is NULL.");
+    return nullptr;
+  }
+  auto* pDm = reinterpret_cast<DEVMODEW*>(rbufDevmode.data());
+  // A DEVMODE claiming more than the item holds is not followed.
+  if (pDm->dmSize < sizeof(DEVMODEW) || size_t(pDm->dmSize) + pDm->dmDriverExtra > rbufDevmode.size()) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"XDevmode::Initialize(): pPublicDevmode is NULL.");
+    return nullptr;
+  }
+  pDm->dmDeviceName[CCHDEVICENAME - 1] = 0;
+  pDm->dmFormName[CCHFORMNAME - 1] = 0;
+  XDevmode oXDm(pDm);
+  if (const ByteBuffer* kpbufSource = oXDm.FindItem(kwPrivateItemDefaultSource)) {
+    if (kpbufSource->size() >= 2) pDm->dmDefaultSource = SHORT((*kpbufSource)[0] | ((*kpbufSource)[1] << 8));
+  }
+  return pDm;
+}
+
+LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter,
+                                            HDC hdc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut) {
+  BindAndPrepareForDocumentEvent(roWorkflow, hPrinter);
+  const DWORD kdwJobId = pvIn != nullptr ? *static_cast<const DWORD*>(pvIn) : 0;
+  X_DEBUG_MSG(DebugMessageCategories::devmode, u"_STARTDOCPOST Called from '%s' for JobId=%u, hDC=%p",
+              GetDriverLoadedContext().IsSpoolerContext() ? u"Spooler" : u"App", unsigned(kdwJobId),
+              static_cast<void*>(hdc));
+  ByteBuffer bufDevmode;
+  ReadJobDataItem(hPrinter, hdc, 1, bufDevmode);
+  if (IsVirtualPdevLanguage(hPrinter) && kdwJobId != 0) MaskJobName(hPrinter, hdc, kdwJobId);
+  DEVMODEW* pJobDm = PrepareJobDevmode(bufDevmode);
+
+  ClientJobDataReaderWriter oClientData(hPrinter, kdwJobId);
+  auto StoreBoth = [&](LONG lItem, const CXString& krcsValue) {
+    StoreJobDataText(hPrinter, hdc, lItem, krcsValue);
+    oClientData.RemoveFromParameterList(int(lItem));
+    oClientData.AddToParameterList(int(lItem), krcsValue);
+  };
+  CXString csAppName, csAppVersion;
+  Application::GetApplicationNameAndVersionForJtkf(csAppName, csAppVersion);
+  X_DEBUG_MSG(DebugMessageCategories::devmode, u"Storing the application name (%s) and version (%s) in ClientJobData",
+              csAppName.GetLpcwstr(), csAppVersion.GetLpcwstr());
+  CXString csTrimmed = csAppName;
+  csTrimmed.TrimRight();
+  if (!csTrimmed.IsEmpty()) {
+    StoreBoth(33, csAppName);
+    StoreBoth(34, csAppVersion);
+  }
+  CXString csUserDomain;
+  if (User::GetCurrentUsersDomain(csUserDomain)) StoreBoth(31, csUserDomain);
+  oClientData.CommitAdditions();
+
+  // The workflow plug-in's own checks of the job; the prompts of the job
+  // features are not part of this module yet and let every job go on.
+  HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_STARTDOCPOST, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut,
+                              pJobDm);
+
+  ClientJobDataReaderWriter oIdentity(hPrinter, kdwJobId);
+  auto StoreIdentity = [&](LONG lItem, const CXString& krcsValue) {
+    StoreJobDataText(hPrinter, hdc, lItem, krcsValue);
+    oIdentity.RemoveFromParameterList(int(lItem));
+    oIdentity.AddToParameterList(int(lItem), krcsValue);
+  };
+  StoreIdentity(45, CXString());
+  const CXString kcsComputer = User::GetFullComputerName();
+  X_ASSERT(!kcsComputer.IsEmpty(), u"Failed to get computer name.");
+  StoreIdentity(46, kcsComputer);
+  CXString csDomain;
+  if (!User::GetFullyQualifyDomainName(csDomain) || csDomain.IsEmpty()) User::GetCurrentUsersDomain(csDomain);
+  StoreIdentity(47, csDomain);
+  oIdentity.CommitAdditions();
+
+  LaunchJobStatusMonitorIfAllowed(roWorkflow, hPrinter, hdc, kdwJobId, pJobDm);
+  return DOCUMENTEVENT_SUCCESS;
+}
+
+void OrdanUI::MaskJobName(HANDLE hPrinter, HDC hdc, DWORD dwJobId) {
+  DWORD cbNeeded = 0;
+  GetJobW(hPrinter, dwJobId, 1, nullptr, 0, &cbNeeded);
+  if (cbNeeded == 0) return;
+  ByteBuffer bufJob(cbNeeded, 0);
+  if (!GetJobW(hPrinter, dwJobId, 1, bufJob.data(), cbNeeded, &cbNeeded)) return;
+  auto* pJob = reinterpret_cast<JOB_INFO_1W*>(bufJob.data());
+  const CXString kcsDocument(OrNothing(pJob->pDocument));
+  // The masked form of the name belongs to the job identification, which
+  // this module does not build yet: the document name stands for it.
+  const CXString kcsJobName = kcsDocument;
+  if (HideJobNameRequested(hPrinter)) {
+    std::u16string strName(kcsJobName.GetLpcwstr(), kcsJobName.GetLength());
+    pJob->pDocument = strName.data();
+    pJob->Position = 0;
+    if (!SetJobW(hPrinter, dwJobId, 1, bufJob.data(), 0))
+      X_ASSERT(0, u"SetJob() API call is failed in OrdanUI::MaskJobName()");
+  }
+  StoreJobDataText(hPrinter, hdc, 7, kcsJobName.IsEmpty() ? kcsDocument : kcsJobName);
+}
+
+void OrdanUI::CancelPrintJob(HANDLE hPrinter, HDC hdc, DWORD dwJobId) {
+  m_fJobCancelled = true;
+  DWORD cbNeeded = 0;
+  GetJobW(hPrinter, dwJobId, 1, nullptr, 0, &cbNeeded);
+  ByteBuffer bufJob(cbNeeded != 0 ? cbNeeded : 1, 0);
+  const bool kfJob = cbNeeded != 0 && GetJobW(hPrinter, dwJobId, 1, bufJob.data(), cbNeeded, &cbNeeded);
+  const auto* kpJob = reinterpret_cast<const JOB_INFO_1W*>(bufJob.data());
+  if (kfJob && kpJob->pDatatype != nullptr && CXString(kpJob->pDatatype).CompareNoCase(u"EMF") == 0) {
+    SetJobW(hPrinter, dwJobId, 0, nullptr, JOB_CONTROL_DELETE);
+    StoreJobDataLong(hPrinter, hdc, 4, 1);
+  } else if (IsVirtualPdevLanguage(hPrinter)) {
+    SetJobW(hPrinter, dwJobId, 0, nullptr, JOB_CONTROL_DELETE);
+  } else {
+    StoreJobDataLong(hPrinter, hdc, 5, 1);
+    StoreJobDataText(hPrinter, hdc, 6, CXString(u"NUL"));
+  }
+  StoreJobDataLong(hPrinter, hdc, 59, 1);
+}
+
+LONG OrdanUI::DrvDocumentEvent_ENDDOCPRE(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                                         ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut) {
+  X_DEBUG_MSG(DebugMessageCategories::devmode, u"_ENDDOCPRE Called from '%s', hDC=%p",
+              GetDriverLoadedContext().IsSpoolerContext() ? u"Spooler" : u"App", static_cast<void*>(hdc));
+  BindAndPrepareForDocumentEvent(roWorkflow, hPrinter);
+  HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_ENDDOC, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut, nullptr);
+  return DOCUMENTEVENT_SUCCESS;
+}
+
+LONG OrdanUI::DrvDocumentEvent_ENDDOCPOST(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                                          ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut) {
+  X_DEBUG_MSG(DebugMessageCategories::devmode, u"_ENDDOCPOST Called from '%s', hDC=%p",
+              GetDriverLoadedContext().IsSpoolerContext() ? u"Spooler" : u"App", static_cast<void*>(hdc));
+  BindAndPrepareForDocumentEvent(roWorkflow, hPrinter);
+  HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_ENDDOCPOST, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut, nullptr);
+  X_DEBUG_MSG(DebugMessageCategories::devmode, u"----------- End of Document -----------\n");
+  OrdanUtilities::IncrementProcmonDiagnosticCounter(hPrinter, ProcmonDiagnosticCounterIds::PDC_ENDDOC, 1000);
+  return DOCUMENTEVENT_SUCCESS;
+}
+
+LONG OrdanUI::DrvDocumentEvent_ABORTDOC(WorkflowObjectWithReusableDataModel&, HANDLE, HDC hdc, ULONG, void*, ULONG,
+                                        void*) {
+  X_DEBUG_MSG(DebugMessageCategories::devmode, u"_ABORTDOC Called from '%s', hDC=%p",
+              GetDriverLoadedContext().IsSpoolerContext() ? u"Spooler" : u"App", static_cast<void*>(hdc));
+  return DOCUMENTEVENT_SUCCESS;
+}

@@ -1,0 +1,148 @@
+// The start of the job-status monitor for a job that passed its checks.
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "PlatformLogon.h"
+#include "UiDesktop.h"
+#include "CXString.h"
+#include "DeviceSettingsManager.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUI.h"
+#include "OrdanUtilities.h"
+#include "PrintDriver.h"
+#include "PrintJob.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "Spooler.h"
+#include "User.h"
+#include "WorkflowBase.h"
+#include "XDevmode.h"
+#include "XProcess.h"
+
+namespace {
+
+constexpr int32_t kiFeatureBidi = 256;
+constexpr int32_t kiFeatureJobType = 36;
+constexpr int32_t kiFeatureJobNotification = 1043;
+constexpr int32_t kiFeatureNotifyCompleted = 974;
+constexpr int32_t kiFeatureNotifyOther = 975;
+constexpr int32_t kiFeatureLdapPrint = 1029;
+constexpr LONG klBidiOff = 7751;
+constexpr LONG klNotificationOff = 11002;
+constexpr LONG klNotifyCompletedEnable = 10302;
+constexpr LONG klNotifyOtherEnable = 10304;
+constexpr LONG klSecurePrint = 7891, klDelayedPrint = 7893, klFax = 7894, klPersonalPrint = 7897,
+               klPersonalSavedPrint = 7898, klProofPrint = 7899, klSavedPrint = 7900;
+constexpr LONG klFamilyTarvos = 8430, klFamilyQuillon = 8432, klFamilyDarevi = 11322;
+
+// A double quote would shift every later field of the line.
+CXString MonitorField(const CXString& krcs) {
+  std::u16string str(krcs.GetLpcwstr(), krcs.GetLength());
+  for (char16_t& rch : str)
+    if (rch == u'"') rch = u'\'';
+  return CXString(str.c_str(), int(str.size()));
+}
+
+}  // namespace
+
+CXString OrdanUI::BuildJobStatusMonitorCommandLine(const CXString& krcsPath, const CXString& krcsPrinter,
+                                                   const CXString& krcsKey, const CXString& krcsDocument,
+                                                   const CXString& krcsHost, const CXString& krcsWindow) {
+  const CXString kcsPrinter = MonitorField(krcsPrinter), kcsKey = MonitorField(krcsKey),
+                 kcsDocument = MonitorField(krcsDocument), kcsHost = MonitorField(krcsHost),
+                 kcsWindow = MonitorField(krcsWindow);
+  if (kcsKey.IsEmpty())
+    return OrdanUtilities::SafeFormatString(u"%s \"%s\" \"%s\" \"\" \"%s\" %s\"", krcsPath.GetLpcwstr(),
+                                            kcsPrinter.GetLpcwstr(), kcsDocument.GetLpcwstr(), kcsHost.GetLpcwstr(),
+                                            kcsWindow.GetLpcwstr());
+  return OrdanUtilities::SafeFormatString(u"%s \"%s\" \"%s\" \"%s\" \"%s\"%s\"", krcsPath.GetLpcwstr(),
+                                          kcsPrinter.GetLpcwstr(), kcsKey.GetLpcwstr(), kcsDocument.GetLpcwstr(),
+                                          kcsHost.GetLpcwstr(), kcsWindow.GetLpcwstr());
+}
+
+void OrdanUI::LaunchJobStatusMonitorIfAllowed(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter,
+                                              HDC hdc, DWORD dwJobId, DEVMODEW* pJobDevmode) {
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager oDevice(oPrinter);
+  XDevmode oJob;
+  const bool kfJobSettings = pJobDevmode != nullptr && oJob.Initialize(pJobDevmode);
+  auto JobOption = [&](int32_t iFeature) {
+    return kfJobSettings ? oJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(iFeature), LONG(0)) : 0;
+  };
+  CXString csHost;
+  bool fHostFromJob = false;
+  const ByteBuffer* kpbufHostKind = kfJobSettings ? oJob.FindItem(15) : nullptr;
+  if (kpbufHostKind == nullptr) {
+    oPrinter.GetCurrentPrinterIPOrHost(hPrinter, csHost, &oDevice.GetAttributeBytesIndexedListRef());
+  } else if (kpbufHostKind->size() >= 4 &&
+             (DWORD((*kpbufHostKind)[0]) | DWORD((*kpbufHostKind)[1]) << 8 | DWORD((*kpbufHostKind)[2]) << 16 |
+              DWORD((*kpbufHostKind)[3]) << 24) != 4) {
+    if (const ByteBuffer* kpbufHost = oJob.FindItem(14)) {
+      csHost = kpbufHost->getAsStringValue();
+      fHostFromJob = true;
+    }
+  }
+  const CXString kcsOutputFile = ReadJobDataText(hPrinter, hdc, 3);
+  User oUser;
+  bool fNotify = oUser.GetUserDataBooleanFromRegistry(CXString(u"Trackwell"), CXString(u"NotifyOnCompletedJobs"),
+                                                      true, false);
+  if (!fNotify)
+    fNotify = oUser.GetUserDataBooleanFromRegistry(CXString(u"Trackwell"), CXString(u"NotifyOnOtherJobs"), true,
+                                                   false);
+  ByteBuffer bufSideJob;
+  const bool kfSideJob = ReadJobDataItem(hPrinter, hdc, 11, bufSideJob) && bufSideJob.size() >= 4 &&
+                         (bufSideJob[0] | bufSideJob[1] | bufSideJob[2] | bufSideJob[3]) != 0;
+  const CXString kcsPort = ReadJobDataText(hPrinter, hdc, 101);
+  ProductData* poProduct = roWorkflow.IsWorkflowInitialized() ? roWorkflow.GetProductDataObj() : nullptr;
+  const LONG klFamily = poProduct != nullptr ? LONG(poProduct->GetControllerFamily(false)) : 0;
+  const bool kfModelIndependent =
+      poProduct != nullptr && poProduct->GetPrinterProductUniqueId().Compare(u"UPD0") == 0;
+  bool fNotification = oDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureJobNotification),
+                                                                LONG(0)) != klNotificationOff;
+  if (fNotification)
+    fNotification = JobOption(kiFeatureNotifyCompleted) == klNotifyCompletedEnable ||
+                    JobOption(kiFeatureNotifyOther) == klNotifyOtherEnable;
+  const LONG klJobType = JobOption(kiFeatureJobType);
+  X_DEBUG_MSG(DebugMessageCategories::devmode, u"Checking to see if we can launch Trackwell");
+  X_DEBUG_MSG(DebugMessageCategories::devmode, u"Printer Port = %s, File Name = %s",
+              csHost.IsEmpty() ? u"NULL" : csHost.GetLpcwstr(),
+              kcsOutputFile.IsEmpty() ? u"NULL" : kcsOutputFile.GetLpcwstr());
+  bool fLdapFound = false;
+  const bool kfLdap =
+      oDevice.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureLdapPrint), &fLdapFound) &&
+      fLdapFound;
+  const bool kfLaunch =
+      fNotification &&
+      oDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureBidi), LONG(0)) != klBidiOff &&
+      klJobType != klSecurePrint && klJobType != klDelayedPrint && klJobType != klPersonalPrint &&
+      klJobType != klPersonalSavedPrint && klJobType != klSavedPrint && klFamily != klFamilyDarevi &&
+      !(klJobType == klProofPrint && klFamily == klFamilyTarvos) && klFamily != klFamilyQuillon &&
+      klJobType != klFax && !csHost.IsEmpty() && kcsOutputFile.IsEmpty() && fNotify &&
+      !OrdanUtilities::MayBeANonInteractiveProcess() && !kfSideJob && !kfModelIndependent && !m_fJobCancelled &&
+      kcsPort.CompareNoCase(u"NUL") != 0 && !kfLdap;
+  if (!kfLaunch) return;
+
+  WCHAR achUser[257] = {};
+  DWORD cchUser = 257;
+  if (!GetUserNameW(achUser, &cchUser)) achUser[0] = 0;
+  CXString csUser(achUser);
+  const CXString kcsKey = PrintJob().GetGlinterPrintJobIDkey(hPrinter, dwJobId, csUser);
+  const CXString kcsPath = PrintDriver().GetDriverFiles(hPrinter, PrintDriver::FT_JOB_STATUS_MONITOR, CXString());
+  DWORD cbNeeded = 0;
+  GetJobW(hPrinter, dwJobId, 1, nullptr, 0, &cbNeeded);
+  if (cbNeeded == 0) return;
+  ByteBuffer bufJob(cbNeeded, 0);
+  if (!GetJobW(hPrinter, dwJobId, 1, bufJob.data(), cbNeeded, &cbNeeded)) return;
+  const auto* kpJob = reinterpret_cast<const JOB_INFO_1W*>(bufJob.data());
+  const CXString kcsDocument(kpJob->pDocument != nullptr ? kpJob->pDocument : u"");
+  // The platform keeps no active window per thread: the foreground one.
+  HWND hWnd = GetForegroundWindow();
+  const CXString kcsWindow = OrdanUtilities::SafeFormatString(u"%d", int(reinterpret_cast<INT_PTR>(hWnd)));
+  const CXString kcsLine = BuildJobStatusMonitorCommandLine(kcsPath, CXString(oPrinter.GetPrinterName()), kcsKey,
+                                                            kcsDocument, fHostFromJob ? csHost : CXString(),
+                                                            kcsWindow);
+  X_DEBUG_MSG(DebugMessageCategories::devmode, u"Launching Trackwell (%s)", kcsLine.GetLpcwstr());
+  // The monitor starts from its own path with an argument vector; no shell
+  // ever reads the line.
+  XProcess().SpawnProcess(kcsLine, 0, nullptr);
+}

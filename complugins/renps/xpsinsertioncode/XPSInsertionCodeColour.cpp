@@ -1,0 +1,296 @@
+// Colour management (rendering intents per colour source, embedded profiles)
+// and custom colour adjustments, written as stores into the printer's own
+// colour transform dictionaries at the document set-up.
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesReader.h"
+#include "PdlInsertion.h"
+#include "XPSInsertionCode.h"
+#include "XPSInsertionCodeIds.h"
+#include "XPdlInsertionData.h"
+
+using namespace xpsinsertionids;
+
+namespace xpsinsertioncolour {
+
+constexpr LONG FEAT_KVND_JOB = 2;
+constexpr LONG FEAT_ADJUST_CUSTOM_COLOR_COL = 723;
+constexpr LONG FEAT_CUSTOM_OBJECT_TYPE = 725;
+constexpr LONG FEAT_CUSTOM_SPOT_EMULATION = 726;
+constexpr LONG FEAT_CUSTOM_SOURCE_SPACE = 727;
+constexpr LONG FEAT_UNDEFINED_SOURCE_RGB_IMAGES = 123;
+constexpr LONG FEAT_UNDEFINED_SOURCE_RGB_TEXT = 125;
+constexpr LONG FEAT_UNDEFINED_SOURCE_GRAY_IMAGES = 126;
+constexpr LONG FEAT_UNDEFINED_SOURCE_GRAY_TEXT = 128;
+constexpr LONG FEAT_UNDEFINED_SOURCE_CMYK_IMAGES = 129;
+constexpr LONG FEAT_UNDEFINED_SOURCE_CMYK_TEXT = 131;
+constexpr LONG FEAT_RENDERING_INTENT_IMAGES = 135;
+constexpr LONG FEAT_RENDERING_INTENT_TEXT = 136;
+constexpr LONG FEAT_UNDEFINED_SPOT_COLOR_IMAGES = 293;
+constexpr LONG FEAT_UNDEFINED_SPOT_COLOR_TEXT = 295;
+constexpr LONG FEAT_EMBEDDED_PROFILES = 671;
+constexpr LONG FEAT_KVND_BLACK_CONFIGURATION = 672;
+constexpr LONG FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_TEXT = 693;
+constexpr LONG FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_IMAGES = 694;
+
+constexpr LONG VAL_IMAGES = 9635;
+constexpr LONG VAL_NO = 9640;
+constexpr LONG VAL_RGB = 9645;
+constexpr LONG VAL_CMYK = 9646;
+constexpr LONG VAL_CIE = 9647;
+constexpr LONG VAL_MONOCHROME = 9648;
+constexpr LONG VAL_USE_RGB_COLOR_SETTINGS = 9525;
+constexpr LONG VAL_USE_CMYK_COLOR_SETTINGS = 9526;
+constexpr LONG VAL_USE_GRAY_SETTINGS = 9527;
+
+// ---- colour adjustments ----
+
+struct AdjustmentRow {
+  LPCWSTR pszDictionary;
+  LPCWSTR pszPrefix;
+};
+
+// Images then text and graphics; within each rgb, cmyk, cie, monochrome, spot.
+constexpr AdjustmentRow kaAdjustmentRows[2][5] = {
+    {{u"ordan$RGBImagesTransform", u"OfficeImages"},
+     {u"ordan$CMYKImagesTransform", u"PressMatchImages"},
+     {u"ordan$CIEImagesTransform", u"CIEColorImages"},
+     {u"ordan$GrayImagesTransform", u"GrayImages"},
+     {u"ordan$SpotImagesTransform", u"SpotColorImages"}},
+    {{u"ordan$RGBGraphicsTransform", u"OfficeText"},
+     {u"ordan$CMYKGraphicsTransform", u"PressMatchText"},
+     {u"ordan$CIEGraphicsTransform", u"CIEColorText"},
+     {u"ordan$GrayGraphicsTransform", u"GrayText"},
+     {u"ordan$SpotGraphicsTransform", u"SpotColorText"}},
+};
+
+struct AdjustmentValue {
+  LONG lFeature;
+  LPCWSTR pszSuffix;
+  LPCWSTR pszFragment;
+};
+
+constexpr AdjustmentValue kaAdjustmentValues[] = {
+    {FEAT_ADJUST_LIGHTNESS, u"Lightness", u" /Lightness %d 100 div put"},
+    {FEAT_ADJUST_CONTRAST, u"Contrast", u" /Contrast %d 100 div put"},
+    {FEAT_ADJUST_SATURATION, u"Saturation", u" /Saturation %d 100 div put"},
+    {FEAT_ADJUST_CYAN_RED, u"CyanRed", u" /CastCyan %d -100 div put"},
+    {FEAT_ADJUST_MAGENTA_GREEN, u"MagentaGreen", u" /CastMagenta %d -100 div put"},
+    {FEAT_ADJUST_YELLOW_BLUE, u"YellowBlue", u" /CastYellow %d -100 div put"},
+};
+
+// The row of a source: -1 for a source without one.
+int SourceColumn(LONG lSource) {
+  switch (lSource) {
+    case VAL_RGB: return 0;
+    case VAL_CMYK: return 1;
+    case VAL_CIE: return 2;
+    case VAL_MONOCHROME: return 3;
+    case VAL_UNSPECIFIED: return 4;
+    default: return -1;
+  }
+}
+
+// ---- colour management ----
+
+enum DictionarySet { NoSet = -1, RgbSet = 0, CmykSet, SpotSet, GraySet, CieSet };
+
+struct DictionarySetRow {
+  LPCWSTR pszTextDictionary;
+  LPCWSTR pszTextFeature;
+  LPCWSTR pszImageDictionary;
+  LPCWSTR pszImageFeature;
+};
+
+constexpr DictionarySetRow kaDictionarySets[] = {
+    {u"ordan$RGBGraphicsTransform", u"OfficeColorText", u"ordan$RGBImagesTransform", u"OfficeColorImages"},
+    {u"ordan$CMYKGraphicsTransform", u"PressMatchText", u"ordan$CMYKImagesTransform", u"PressMatchImages"},
+    {u"ordan$SpotGraphicsTransform", u"SpotColorText", u"ordan$SpotImagesTransform", u"SpotColorImages"},
+    {u"ordan$GrayGraphicsTransform", u"GrayText", u"ordan$GrayImagesTransform", u"GrayImages"},
+    {u"ordan$CIEGraphicsTransform", u"CIEColorText", u"ordan$CIEImagesTransform", u"CIEColorImages"},
+};
+
+constexpr DictionarySet N = NoSet, R = RgbSet, C = CmykSet, S = SpotSet, G = GraySet, I = CieSet;
+
+struct RenderingRow {
+  LONG lValue;
+  LPCWSTR pszIntent;
+  LPCWSTR pszOption;
+  DictionarySet aeSets[5];  // by ColorSourceKind
+};
+
+constexpr RenderingRow kaRenderingRows[] = {
+    {6012, u"/Intent /Display-sRGB", u"sRGB-Display", {R, N, S, N, G}},
+    {6015, u"/Intent /Vivid", u"Vivid", {R, N, S, N, G}},
+    {6016, u"/Intent/Display-LCD", u"LCD-Display", {R, N, S, N, G}},
+    {6045, u"/Intent/Display-LCD", u"LCD-Display", {R, N, S, N, G}},
+    {6017, u"/Intent /None", u"None", {R, C, S, N, G}},
+    {6018, u"/Intent/Gray", u"Black-and-White", {R, C, S, N, N}},
+    {6061, u"/Intent /SWOP-Coated", u"SWOP-Press", {N, C, S, N, G}},
+    {6063, u"/Intent /Commerical-Coated", u"Commercial", {N, C, S, N, G}},
+    {6074, u"/Intent /SNAP-Newsprint", u"SNAP-Press", {N, C, S, N, G}},
+    {6075, u"/Intent /Euroscale-Coated", u"Euroscale-Press", {N, C, S, N, G}},
+    {6076, u"/Intent /JapanColor", u"Japan-Color", {N, C, S, N, G}},
+    {6077, u"/Intent /ISO-Coated", u"ISO-Coated", {N, C, S, N, G}},
+    {6078, u"/Intent /ISO-Uncoated", u"ISO-Uncoated", {N, C, S, N, G}},
+    {6079, u"/Intent /SpotColor", u"Spot-Color", {N, C, S, N, G}},
+    {6085, u"/Intent/Mono-Graphic", u"Monochrome-Graphics", {G, G, G, G, G}},
+    {6086, u"/Intent/Mono-Image", u"Monochrome-Images", {G, G, G, G, G}},
+    {6200, u"/Intent /CIE-Saturation", u"Saturation", {I, I, I, I, I}},
+    {6201, u"/Intent /CIE-Colorimetric", u"Colorimetric", {I, I, I, I, I}},
+    {6203, u"/Intent /CIE-Perceptual", u"Perceptual", {I, I, I, I, I}},
+};
+
+struct EmbeddedProfileRow {
+  LONG lValue;
+  LPCWSTR pszFragment;
+  LPCWSTR pszOption;
+};
+
+constexpr EmbeddedProfileRow kaEmbeddedProfileRows[] = {
+    {9517,
+     u" userdict /ordan$automaticCIE1Limit 1.0 put\n userdict /ordan$automaticCIE3Limit 1.0 put\n"
+     u" userdict /ordan$automaticCIE4Limit 1.0 put",
+     u"Automatic"},
+    {9516,
+     u" userdict /ordan$automaticCIE1Limit 1e30 put\n userdict /ordan$automaticCIE3Limit 1e30 put\n"
+     u" userdict /ordan$automaticCIE4Limit 1e30 put",
+     u"Never"},
+    {9515,
+     u" userdict /ordan$automaticCIE1Limit 0.0 put\n userdict /ordan$automaticCIE3Limit 0.0 put\n"
+     u" userdict /ordan$automaticCIE4Limit 0.0 put",
+     u"Always"},
+};
+
+// The list the settings are read from: the whole job, or one collection of it.
+AttributeBytesIndexedList SourceList(AttributeBytesReader& roJob, DataModelIds::tagFeatureEnum eFeature) {
+  if (eFeature == FEAT_KVND_JOB) return roJob.GetAttributeBytesIndexedListRef();
+  AttributeBytesIndexedList oCollection;
+  if (!roJob.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(eFeature), oCollection))
+    return AttributeBytesIndexedList();
+  return oCollection;
+}
+
+// The first option of a list-valued member; unspecified when it has none.
+LONG FirstOption(const AttributeBytesIndexedList& kroMembers, LONG lFeature) {
+  AttributeBytesIndexedList oValues;
+  if (!kroMembers.GetCollection(AttributeBytesFeatureId(lFeature), oValues)) return VAL_UNSPECIFIED;
+  bool fFound = false;
+  const LONG lValue = oValues.GetOptionValueByIndex(0, &fFound);
+  return fFound ? lValue : VAL_UNSPECIFIED;
+}
+
+void QueueSetupItem(XPSInsertionCode& roCode, PdlInsertion& roItem, XPdlInsertionData& roList,
+                    const CXString& krcsText) {
+  if (roCode.FillPdlInsertion(roItem, 0, krcsText, XPSInsertionCode::PSINJECT_BEGINSETUP,
+                              PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE, 0))
+    roList.AddOrUpdateItem(roItem);
+}
+
+}  // namespace xpsinsertioncolour
+
+void XPSInsertionCode::GeneratePSStringsForColorAdjustments(AttributeBytesReader& roJob, XPdlInsertionData& roList,
+                                                            DataModelIds::tagFeatureEnum eFeature) {
+  using namespace xpsinsertioncolour;
+  PdlInsertion oItem;
+  const AttributeBytesIndexedList koSource = SourceList(roJob, eFeature);
+  AttributeBytesIndexedList oSets;
+  if (!koSource.GetCollection(AttributeBytesFeatureId(FEAT_ADJUST_CUSTOM_COLOR_COL), oSets)) return;
+  const DWORD dwCount = oSets.GetNumberOfAttributeBytes();
+  for (DWORD dwIndex = 0; dwIndex < dwCount; ++dwIndex) {
+    AttributeBytesIndexedList oMembers;
+    if (!oSets.GetCollectionByIndex(dwIndex, oMembers)) continue;
+    const LONG lObject = FirstOption(oMembers, FEAT_CUSTOM_OBJECT_TYPE);
+    LONG lSource = VAL_UNSPECIFIED;
+    if (oMembers.GetOptionValue(AttributeBytesFeatureId(FEAT_CUSTOM_SPOT_EMULATION)) == VAL_NO)
+      lSource = FirstOption(oMembers, FEAT_CUSTOM_SOURCE_SPACE);
+    const int iColumn = SourceColumn(lSource);
+    if (iColumn < 0) continue;
+    const AdjustmentRow& krRow = kaAdjustmentRows[lObject == VAL_IMAGES ? 0 : 1][iColumn];
+    for (const AdjustmentValue& krValue : kaAdjustmentValues) {
+      const int iValue = static_cast<int>(oMembers.GetIntegerValue(AttributeBytesFeatureId(krValue.lFeature)));
+      CXString csFragment, csOption;
+      csFragment.Format((CXString(krRow.pszDictionary) + krValue.pszFragment).GetLpcwstr(), iValue);
+      csOption.Format(u"%d", iValue);
+      QueueSetupItem(*this, oItem, roList,
+                     FormatPpdFeature(CXString(krRow.pszPrefix) + krValue.pszSuffix, csOption, csFragment));
+    }
+  }
+}
+
+void XPSInsertionCode::GeneratePSStringsForColorManagement(AttributeBytesReader& roJob, XPdlInsertionData& roList,
+                                                           DataModelIds::tagFeatureEnum eFeature, int iKind,
+                                                           bool fDefaults) {
+  using namespace xpsinsertioncolour;
+  if (iKind < RgbSource || iKind > GraySource) return;
+  PdlInsertion oItem;
+  const AttributeBytesIndexedList koSource = SourceList(roJob, eFeature);
+  LONG lTextFeature = 0, lImageFeature = 0;
+  bool fFromWholeJob = false;
+  switch (iKind) {
+    case RgbSource:
+      lTextFeature = FEAT_UNDEFINED_SOURCE_RGB_TEXT;
+      lImageFeature = FEAT_UNDEFINED_SOURCE_RGB_IMAGES;
+      break;
+    case CmykSource:
+      if (fDefaults) {
+        lTextFeature = FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_TEXT;
+        lImageFeature = FEAT_KVND_DEFAULT_UNDEFINED_SOURCE_CMYK_IMAGES;
+        fFromWholeJob = true;
+      } else {
+        lTextFeature = FEAT_UNDEFINED_SOURCE_CMYK_TEXT;
+        lImageFeature = FEAT_UNDEFINED_SOURCE_CMYK_IMAGES;
+      }
+      break;
+    case SpotSource:
+      lTextFeature = FEAT_UNDEFINED_SPOT_COLOR_TEXT;
+      lImageFeature = FEAT_UNDEFINED_SPOT_COLOR_IMAGES;
+      break;
+    case CieSource:
+      lTextFeature = FEAT_RENDERING_INTENT_TEXT;
+      lImageFeature = FEAT_RENDERING_INTENT_IMAGES;
+      break;
+    default:
+      switch (koSource.GetOptionValue(AttributeBytesFeatureId(FEAT_KVND_BLACK_CONFIGURATION))) {
+        case VAL_USE_GRAY_SETTINGS:
+          lTextFeature = FEAT_UNDEFINED_SOURCE_GRAY_TEXT;
+          lImageFeature = FEAT_UNDEFINED_SOURCE_GRAY_IMAGES;
+          break;
+        case VAL_USE_RGB_COLOR_SETTINGS:
+          lTextFeature = FEAT_UNDEFINED_SOURCE_RGB_TEXT;
+          lImageFeature = FEAT_UNDEFINED_SOURCE_RGB_IMAGES;
+          break;
+        case VAL_USE_CMYK_COLOR_SETTINGS:
+          lTextFeature = FEAT_UNDEFINED_SOURCE_CMYK_TEXT;
+          lImageFeature = FEAT_UNDEFINED_SOURCE_CMYK_IMAGES;
+          break;
+        default: return;
+      }
+      break;
+  }
+  const AttributeBytesIndexedList& kroSettings = fFromWholeJob ? roJob.GetAttributeBytesIndexedListRef() : koSource;
+
+  if (iKind == CieSource) {
+    const LONG lProfiles = koSource.GetOptionValue(AttributeBytesFeatureId(FEAT_EMBEDDED_PROFILES));
+    for (const EmbeddedProfileRow& krRow : kaEmbeddedProfileRows)
+      if (krRow.lValue == lProfiles)
+        QueueSetupItem(*this, oItem, roList,
+                       FormatPpdFeature(u"CIEApplyEmbeddedProfiles", krRow.pszOption, krRow.pszFragment));
+  }
+  for (int iClass = 0; iClass < 2; ++iClass) {
+    const LONG lValue =
+        kroSettings.GetOptionValue(AttributeBytesFeatureId(iClass == 0 ? lTextFeature : lImageFeature));
+    for (const RenderingRow& krRow : kaRenderingRows) {
+      if (krRow.lValue != lValue) continue;
+      const DictionarySet eSet = krRow.aeSets[iKind];
+      if (eSet == NoSet) break;
+      const DictionarySetRow& krSet = kaDictionarySets[eSet];
+      const CXString csFragment =
+          CXString(iClass == 0 ? krSet.pszTextDictionary : krSet.pszImageDictionary) + u" " + krRow.pszIntent + u" put";
+      QueueSetupItem(*this, oItem, roList,
+                     FormatPpdFeature(iClass == 0 ? krSet.pszTextFeature : krSet.pszImageFeature, krRow.pszOption,
+                                      csFragment));
+      break;
+    }
+  }
+}
