@@ -43,7 +43,6 @@
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
-#include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "CodeModules.h"
@@ -56,7 +55,6 @@
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DeviceCapabilityRecords.h"
-#include "DeviceSettingsManager.h"
 #include "Devmode.h"
 #include "DvcfTranslator.h"
 #include "Identity.h"
@@ -75,10 +73,10 @@
 #include "PortMonitorBroker.h"
 #include "PrintDriver.h"
 #include "PrintTicketXmlDocument.h"
-#include "Printer.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "Registry.h"
+#include "SamplePrinterConfiguration.h"
 #include "SampleProductData.h"
 #include "SamplePrinterDevice.h"
 #include "SettingIdentifier.h"
@@ -86,7 +84,6 @@
 #include "SpoolerMonitors.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
-#include "WorkflowBase.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "XDevmode.h"
 
@@ -516,43 +513,6 @@ std::vector<BYTE> ValidatedDevmode(HANDLE hPrinter, const CXString& krcsDriverFo
   return vValidated;
 }
 
-// The printer's configuration as a real product's leaves it: the workflow
-// plug-in builds the printer's model once from the device's data and stores
-// the device settings and the model's state with the printer, so that the UI
-// plug-in's models of the printer start from them. Without device settings
-// no stored state is valid: the UI plug-in validates a job's DEVMODE against
-// a model built without the device, which knows no copies or two-sided
-// printing, and the job's choices fall back to their defaults.
-class ConfiguringWorkflowObject : public WorkflowObjectWithReusableDataModel {
- public:
-  ~ConfiguringWorkflowObject() override { ReleaseWorkflow(); }
-  void ProvideDataSources(DataSourceVector& rvSources) override {
-    rvSources.emplace_back(DSK_DEVICE_CAPABILITIES, &m_oDevice);
-  }
-
- private:
-  SamplePrinterDevice m_oDevice;
-};
-
-bool ConfigurePrinterModel(HANDLE hPrinter) {
-  ConfiguringWorkflowObject oObject;
-  oObject.m_iLockCount = 1;
-  WorkflowBase* poWorkflow =
-      oObject.InitializeWorkflowIfNotAlreadyInitialized(hPrinter) ? oObject.GetWorkflowPtr() : nullptr;
-  bool fConfigured =
-      poWorkflow != nullptr && poWorkflow->InstantiateDatamodel(DM::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN);
-  if (fConfigured) {
-    // The device settings first (the sample device installs no options: its
-    // list is empty, and stored so), then the state that belongs to them.
-    Printer oPrinter(hPrinter);
-    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(AttributeBytesRawList());
-    fConfigured = poWorkflow->UpdateRegistryWithDataModelData(true, true) &&
-                  oObject.IsValidDataModelStateCache(hPrinter) == 1;
-  }
-  oObject.m_iLockCount = 0;
-  return fConfigured;
-}
-
 // An XPS job as the filter pipeline meets it, on the sample model's printer
 // of the XPS print path (installed here like the first): a spooled job
 // whose print ticket carries the snapshot of the job's DEVMODE (devmode.bin
@@ -569,7 +529,7 @@ bool WriteXpsJobTicket(const fs::path& krPath, std::vector<BYTE> vDevmode, const
     rstrWhy = "the sample printer of the XPS print path cannot be installed";
     return false;
   }
-  if (!ConfigurePrinterModel(hPrinter)) {
+  if (!sampleproduct::ConfigurePrinterModel(hPrinter)) {
     ClosePrinter(hPrinter);
     rstrWhy = "the sample printer of the XPS print path cannot be configured";
     return false;
@@ -691,7 +651,7 @@ bool PrintPostScriptJob(const fs::path& krOutput, const CXString& krcsDriverFold
     rstrWhy = "the universal PostScript printer cannot be installed";
     return false;
   }
-  if (!ConfigurePrinterModel(hPrinter)) {
+  if (!sampleproduct::ConfigurePrinterModel(hPrinter)) {
     ClosePrinter(hPrinter);
     rstrWhy = "the universal PostScript printer cannot be configured";
     return false;
