@@ -12,8 +12,14 @@
 # DEVMODE back from it. Then it installs the plug-in modules in the sample
 # driver folder and, through GenerateJtkfFromXpsFilter of ticketsvc.dll loaded
 # from there, writes the job ticket of an XPS job of the sample model's XPS
-# printer as build/samplemodel/xpsjobticket.xml. Prints the six files' paths,
-# a line on the choices read back and one on the print ticket's DEVMODE.
+# printer as build/samplemodel/xpsjobticket.xml. Last it prints a three-page
+# document on a printer of the universal PostScript model: the core
+# PostScript driver's stand-in loads inkpath.dll from the driver folder, the
+# plug-in frames the job in PJL and writes its fallback set-up, the spooler's
+# job data is saved as build/samplemodel/job.prn, and Ghostscript renders its
+# PostScript part (the PJL cut off) into build/samplemodel/page-N.png.
+# Prints the six files' paths, a line on the choices read back, one on the
+# print ticket's DEVMODE, then the job file's and the pages' paths.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh

@@ -18,10 +18,19 @@
 // it: device settings and the model's stored state) gets a job whose print
 // ticket carries the saved DEVMODE (validated by the UI plug-in), and the
 // print ticket provider's export for XPS filters writes its job ticket as
-// "xpsjobticket.xml". The six paths go to standard output, one a line, then a
-// line on the choices read back and one on the print ticket's DEVMODE.
+// "xpsjobticket.xml". Last a PostScript job: a printer of the universal
+// PostScript model (a package of this program's own) prints a three-page
+// document through the core PostScript driver's stand-in and the PostScript
+// plug-in installed in the driver folder; the spooler's job is saved as
+// "job.prn" and Ghostscript renders its PostScript into "page-N.png". The six
+// paths go to standard output, one a line, then a line on the choices read
+// back, one on the print ticket's DEVMODE, the job file's path and the pages'.
 // Without an argument the output folder is "samplemodel" beside the folder
 // of the program (the build folder).
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -34,11 +43,11 @@
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
-#include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "CodeModules.h"
 #include "CoreDriverDevmode.h"
+#include "CoreDriverPs.h"
 #include "CryptoProvider.h"
 #include "CryptoTypes.h"
 #include "DataModelFeatureServices.h"
@@ -46,7 +55,6 @@
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DeviceCapabilityRecords.h"
-#include "DeviceSettingsManager.h"
 #include "Devmode.h"
 #include "DvcfTranslator.h"
 #include "Identity.h"
@@ -65,10 +73,10 @@
 #include "PortMonitorBroker.h"
 #include "PrintDriver.h"
 #include "PrintTicketXmlDocument.h"
-#include "Printer.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "Registry.h"
+#include "SamplePrinterConfiguration.h"
 #include "SampleProductData.h"
 #include "SamplePrinterDevice.h"
 #include "SettingIdentifier.h"
@@ -76,7 +84,6 @@
 #include "SpoolerMonitors.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
-#include "WorkflowBase.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "XDevmode.h"
 
@@ -93,6 +100,13 @@ constexpr char16_t kszPrinter[] = u"Ordan Sample 5000 Plus";
 constexpr char16_t kszXpsPrinter[] = u"Ordan Sample 5000 Plus XPS";
 constexpr char16_t kszXpsDriver[] = u"Ordan S5K XPS";
 constexpr char16_t kszDriver[] = u"Ordan S5K";
+// The universal PostScript driver's printer of the sample package, whose
+// jobs the PostScript plug-in sets up with the driver's fallback set-up.
+constexpr char16_t kszPsPrinter[] = u"Ordan Universal PostScript";
+constexpr char16_t kszPsDriver[] = u"Ordan UPD PS";
+constexpr char16_t kszPsProductId[] = u"UPD0";
+// The PostScript core driver's private data in its DEVMODE.
+constexpr WORD kcbPsCorePart = 724;
 // The GPD core driver's private data in the printer's DEVMODE; the plug-in's
 // private part follows it.
 constexpr WORD kcbCorePart = 572;
@@ -121,17 +135,33 @@ CoreDriverDevmode DefaultDevmode() {
   return oDevmode;
 }
 
-// A driver of the maker by that name; the product id stands where the
-// driver's set-up puts it.
-bool AddSampleDriver(const CXString& kcsDriverFolder, const char16_t* pszDriver) {
+// The PostScript core driver's default DEVMODE (portrait A4, whose size in
+// tenths of a millimetre the core driver keeps in the public part too) with
+// the plug-in's empty private part.
+CoreDriverDevmode DefaultPsDevmode() {
+  CoreDriverDevmode oDevmode(CoreDriverKind::PostScript, kcbPsCorePart, WORD(XDevmode::kdwOemDevmodeSize));
+  oDevmode.Get()->dmPaperWidth = 2100;
+  oDevmode.Get()->dmPaperLength = 2970;
+  XDevmode::ClearOemDevmode(reinterpret_cast<OEMDEV*>(oDevmode.CorePart() + kcbPsCorePart));
+  return oDevmode;
+}
+
+// A driver of the maker by that name over the GPD core driver, or the
+// PostScript core driver with the PostScript plug-in among its files; the
+// product id stands where the driver's set-up puts it.
+bool AddSampleDriver(const CXString& kcsDriverFolder, const char16_t* pszDriver, bool fPostScript = false) {
   std::u16string strDriver = pszDriver, strFolder = kcsDriverFolder.GetLpcwstr();
-  std::u16string strPath = strFolder + u"\\unidrv.dll", strData = strFolder + u"\\x" + kszProductId + u"Q06Z.gpd",
-                 strConfig = strFolder + u"\\unidrvui.dll", strMaker = u"Ordan";
+  std::u16string strPath = strFolder + (fPostScript ? u"\\pscript5.dll" : u"\\unidrv.dll"),
+                 strData = strFolder + u"\\x" + (fPostScript ? kszPsProductId : kszProductId) +
+                           (fPostScript ? u"Q06Z.ppd" : u"Q06Z.gpd"),
+                 strConfig = strFolder + (fPostScript ? u"\\ps5ui.dll" : u"\\unidrvui.dll"), strMaker = u"Ordan";
   // The plug-ins' modules among them: the workflow plug-in's name tells the
   // plug-ins which workflow the printer has.
   std::u16string strFiles;
-  for (const char16_t* pszFile :
-       {u"libtoolbase.so", u"libhubmodel.so", u"ticketsvc.dll", u"dlgplug.dll", u"flowplug.dll"}) {
+  for (const char16_t* pszFile : {u"libtoolbase.so", u"libhubmodel.so", u"ticketsvc.dll", u"dlgplug.dll",
+                                  u"flowplug.dll", fPostScript ? u"inkpath.dll" : nullptr,
+                                  fPostScript ? u"libdrawkit.so" : nullptr}) {
+    if (pszFile == nullptr) continue;
     strFiles += strFolder + u"\\" + pszFile;
     strFiles.push_back(u'\0');
   }
@@ -151,7 +181,7 @@ bool AddSampleDriver(const CXString& kcsDriverFolder, const char16_t* pszDriver)
 // language given ("pclxl", "xps").
 HANDLE AddSamplePrinter(const char16_t* pszName, const char16_t* pszDriver, const char16_t* pszPdl) {
   std::u16string strName = pszName, strDriver = pszDriver, strPort = u"LPT1:";
-  CoreDriverDevmode oDefault = DefaultDevmode();
+  CoreDriverDevmode oDefault = std::u16string(pszPdl) == u"postscript" ? DefaultPsDevmode() : DefaultDevmode();
   PRINTER_INFO_2W oPrinter{};
   oPrinter.pPrinterName = strName.data();
   oPrinter.pDriverName = strDriver.data();
@@ -162,7 +192,13 @@ HANDLE AddSamplePrinter(const char16_t* pszName, const char16_t* pszDriver, cons
   // What the driver's set-up leaves in the printer data: the product, its
   // model, the printer language and colour of the model, and the finished
   // installation.
-  if (!sampleproduct::SetIdentity(h, pszPdl)) {
+  const bool kfIdentified = std::u16string(pszPdl) == u"postscript"
+                                ? sampleproduct::SetDriverText(h, u"xProdUID", kszPsProductId) &&
+                                      sampleproduct::SetDriverText(h, u"xModelId", kszPsPrinter) &&
+                                      sampleproduct::SetDriverText(h, u"xPDL", pszPdl) &&
+                                      sampleproduct::SetDriverText(h, u"xColor", u"color")
+                                : sampleproduct::SetIdentity(h, pszPdl);
+  if (!kfIdentified) {
     ClosePrinter(h);
     return nullptr;
   }
@@ -203,13 +239,14 @@ CXString PrinterDriverFolder() {
 }
 
 // The plug-in modules as the driver's installation puts them in the driver
-// folder: the print ticket provider, the UI plug-in and the workflow plug-in,
-// each with its resources. Each loads the others from its own folder only.
+// folder: the print ticket provider, the UI plug-in, the workflow plug-in,
+// the PostScript plug-in and the drawing library it links, each with its
+// resources. Each loads the others from its own folder only.
 bool InstallPluginModules(const CXString& krcsDriverFolder) {
   const fs::path oTarget(plat::ToHostPath(krcsDriverFolder.GetLpcwstr()));
   std::error_code ec;
   fs::create_directories(oTarget, ec);
-  for (const char* pszModule : {"ticketsvc.dll", "dlgplug.dll", "flowplug.dll"}) {
+  for (const char* pszModule : {"ticketsvc.dll", "dlgplug.dll", "flowplug.dll", "inkpath.dll", "libdrawkit.so"}) {
     for (const std::string& krName : {std::string(pszModule), std::string(pszModule) + ".rsrc"}) {
       fs::copy_file(ProgramFolder() / krName, oTarget / krName, fs::copy_options::overwrite_existing, ec);
       if (ec) return false;
@@ -476,43 +513,6 @@ std::vector<BYTE> ValidatedDevmode(HANDLE hPrinter, const CXString& krcsDriverFo
   return vValidated;
 }
 
-// The printer's configuration as a real product's leaves it: the workflow
-// plug-in builds the printer's model once from the device's data and stores
-// the device settings and the model's state with the printer, so that the UI
-// plug-in's models of the printer start from them. Without device settings
-// no stored state is valid: the UI plug-in validates a job's DEVMODE against
-// a model built without the device, which knows no copies or two-sided
-// printing, and the job's choices fall back to their defaults.
-class ConfiguringWorkflowObject : public WorkflowObjectWithReusableDataModel {
- public:
-  ~ConfiguringWorkflowObject() override { ReleaseWorkflow(); }
-  void ProvideDataSources(DataSourceVector& rvSources) override {
-    rvSources.emplace_back(DSK_DEVICE_CAPABILITIES, &m_oDevice);
-  }
-
- private:
-  SamplePrinterDevice m_oDevice;
-};
-
-bool ConfigurePrinterModel(HANDLE hPrinter) {
-  ConfiguringWorkflowObject oObject;
-  oObject.m_iLockCount = 1;
-  WorkflowBase* poWorkflow =
-      oObject.InitializeWorkflowIfNotAlreadyInitialized(hPrinter) ? oObject.GetWorkflowPtr() : nullptr;
-  bool fConfigured =
-      poWorkflow != nullptr && poWorkflow->InstantiateDatamodel(DM::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN);
-  if (fConfigured) {
-    // The device settings first (the sample device installs no options: its
-    // list is empty, and stored so), then the state that belongs to them.
-    Printer oPrinter(hPrinter);
-    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(AttributeBytesRawList());
-    fConfigured = poWorkflow->UpdateRegistryWithDataModelData(true, true) &&
-                  oObject.IsValidDataModelStateCache(hPrinter) == 1;
-  }
-  oObject.m_iLockCount = 0;
-  return fConfigured;
-}
-
 // An XPS job as the filter pipeline meets it, on the sample model's printer
 // of the XPS print path (installed here like the first): a spooled job
 // whose print ticket carries the snapshot of the job's DEVMODE (devmode.bin
@@ -529,7 +529,7 @@ bool WriteXpsJobTicket(const fs::path& krPath, std::vector<BYTE> vDevmode, const
     rstrWhy = "the sample printer of the XPS print path cannot be installed";
     return false;
   }
-  if (!ConfigurePrinterModel(hPrinter)) {
+  if (!sampleproduct::ConfigurePrinterModel(hPrinter)) {
     ClosePrinter(hPrinter);
     rstrWhy = "the sample printer of the XPS print path cannot be configured";
     return false;
@@ -574,6 +574,139 @@ bool WriteXpsJobTicket(const fs::path& krPath, std::vector<BYTE> vDevmode, const
   out.write(reinterpret_cast<const char*>(bufJobTicket.data()), std::streamsize(bufJobTicket.size()));
   if (!out.good()) rstrWhy = "the XPS job's ticket cannot be saved";
   return out.good();
+}
+
+// Ghostscript renders the PostScript into krDir/page-N.png at 72 dpi, its
+// output and messages going to gs.log there; the pages in order, none when
+// Ghostscript fails or says anything on standard error.
+std::vector<fs::path> RenderPages(const std::string& krstrPostScript, const fs::path& krDir, std::string& rstrWhy) {
+  static constexpr char kszGhostscript[] = "/usr/bin/gs";
+  const fs::path kInput = krDir / "job.ps", kLog = krDir / "gs.log", kErrors = krDir / "gs.err";
+  std::error_code ec;
+  {
+    std::ofstream out(kInput, std::ios::binary);
+    out << krstrPostScript;
+    if (!out.good()) {
+      rstrWhy = "the job's PostScript cannot be saved for Ghostscript";
+      return {};
+    }
+  }
+  const std::string kstrOutput = "-sOutputFile=" + (krDir / "page-%d.png").string();
+  std::vector<std::string> vArgs{kszGhostscript, "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72",
+                                 kstrOutput, kInput.string()};
+  std::vector<char*> vArgv;
+  for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
+  vArgv.push_back(nullptr);
+  const pid_t kPid = fork();
+  if (kPid == 0) {
+    const int kfdOut = open(kLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int kfdErr = open(kErrors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (kfdOut < 0 || kfdErr < 0) _exit(126);
+    dup2(kfdOut, STDOUT_FILENO);
+    dup2(kfdErr, STDERR_FILENO);
+    execv(kszGhostscript, vArgv.data());
+    _exit(127);
+  }
+  int iStatus = 0;
+  if (kPid < 0 || waitpid(kPid, &iStatus, 0) != kPid || !WIFEXITED(iStatus) || WEXITSTATUS(iStatus) != 0) {
+    rstrWhy = "Ghostscript does not render the job (see " + kLog.string() + ")";
+    return {};
+  }
+  if (fs::file_size(kErrors, ec) != 0 || ec) {
+    rstrWhy = "Ghostscript reports errors on the job (see " + kErrors.string() + ")";
+    return {};
+  }
+  fs::remove(kErrors, ec);
+  std::vector<fs::path> vPages;
+  for (int i = 1; fs::exists(krDir / ("page-" + std::to_string(i) + ".png"), ec); ++i)
+    vPages.push_back(krDir / ("page-" + std::to_string(i) + ".png"));
+  return vPages;
+}
+
+// The PostScript part of a PJL job: what follows the language switch's line
+// up to the next universal exit language sequence; empty without a switch.
+std::string PostScriptPart(const std::string& krstrJob) {
+  static constexpr char kszUel[] = "\033%-12345X";
+  const size_t kSwitch = krstrJob.find("@PJL ENTER LANGUAGE");
+  const size_t kLineEnd = kSwitch == std::string::npos ? kSwitch : krstrJob.find('\n', kSwitch);
+  if (kLineEnd == std::string::npos) return std::string();
+  const size_t kEnd = krstrJob.find(kszUel, kLineEnd + 1);
+  return krstrJob.substr(kLineEnd + 1, kEnd == std::string::npos ? std::string::npos : kEnd - kLineEnd - 1);
+}
+
+// A three-page document printed on the universal PostScript model's printer
+// (installed and configured like the others) the way the platform prints
+// it: the job's DEVMODE (portrait A4) as the UI plug-in validates it, the
+// core PostScript driver with the PostScript plug-in loaded from the driver
+// folder by full path, the spooler's job with every block the core driver
+// wrote; the job's data is saved as "job.prn" and its PostScript rendered
+// into "page-N.png". The reason when the job or its pages are missing.
+bool PrintPostScriptJob(const fs::path& krOutput, const CXString& krcsDriverFolder, fs::path& rJob,
+                        std::vector<fs::path>& rvPages, std::string& rstrWhy) {
+  HANDLE hPrinter = AddSampleDriver(krcsDriverFolder, kszPsDriver, true)
+                        ? AddSamplePrinter(kszPsPrinter, kszPsDriver, u"postscript")
+                        : nullptr;
+  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_UNIVERSAL_PRODUCT_DATA))) {
+    if (hPrinter != nullptr) ClosePrinter(hPrinter);
+    rstrWhy = "the universal PostScript printer cannot be installed";
+    return false;
+  }
+  if (!sampleproduct::ConfigurePrinterModel(hPrinter)) {
+    ClosePrinter(hPrinter);
+    rstrWhy = "the universal PostScript printer cannot be configured";
+    return false;
+  }
+  CoreDriverDevmode oDefault = DefaultPsDevmode();
+  const BYTE* kpbDefault = reinterpret_cast<const BYTE*>(oDefault.Get());
+  std::vector<BYTE> vDevmode =
+      ValidatedDevmode(hPrinter, krcsDriverFolder, std::vector<BYTE>(kpbDefault, kpbDefault + oDefault.Size()));
+  if (vDevmode.empty()) {
+    ClosePrinter(hPrinter);
+    rstrWhy = "the UI plug-in validates no DEVMODE of the PostScript job";
+    return false;
+  }
+  DWORD dwJob = 0;
+  {
+    CoreDriverPs oCore;
+    const CXString kcsPlugin = krcsDriverFolder + CXString(u"\\inkpath.dll");
+    if (!oCore.LoadPlugin(kcsPlugin.GetLpcwstr())) {
+      rstrWhy = "the PostScript plug-in does not load from the driver folder";
+    } else if (oCore.StartPlugin(kszPsPrinter) != S_OK) {
+      rstrWhy = "the PostScript plug-in does not start";
+    } else if (oCore.EnablePdev(hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())) != S_OK) {
+      rstrWhy = "the PostScript plug-in enables no PDEV";
+    } else {
+      if (!oCore.PrintJob(u"Sample document", 0, 3) || oCore.SpoolWriteFailed() || oCore.SpoolJobId() == 0)
+        rstrWhy = "the core PostScript driver does not print the job";
+      else
+        dwJob = oCore.SpoolJobId();
+      oCore.DisablePdev();
+    }
+    oCore.Unload();
+  }
+  ClosePrinter(hPrinter);
+  std::vector<BYTE> vJob;
+  if (dwJob == 0) return false;
+  if (!plat::ReadJobData(dwJob, &vJob) || vJob.empty()) {
+    rstrWhy = "the spooler's job holds no data";
+    return false;
+  }
+  rJob = krOutput / "job.prn";
+  {
+    std::ofstream out(rJob, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(vJob.data()), std::streamsize(vJob.size()));
+    if (!out.good()) {
+      rstrWhy = "the job's data cannot be saved";
+      return false;
+    }
+  }
+  const std::string kstrPostScript = PostScriptPart(std::string(vJob.begin(), vJob.end()));
+  if (kstrPostScript.empty()) {
+    rstrWhy = "the job has no PostScript part";
+    return false;
+  }
+  rvPages = RenderPages(kstrPostScript, krOutput, rstrWhy);
+  return !rvPages.empty();
 }
 
 int Run(const fs::path& krOutput) {
@@ -643,6 +776,9 @@ int Run(const fs::path& krOutput) {
   fs::remove(oDeviceCaps, ec);
   fs::remove(oPrintTicket, ec);
   fs::remove(oXpsJobTicket, ec);
+  fs::remove(krOutput / "job.prn", ec);
+  for (int i = 1; fs::exists(krOutput / ("page-" + std::to_string(i) + ".png"), ec); ++i)
+    fs::remove(krOutput / ("page-" + std::to_string(i) + ".png"), ec);
   std::vector<BYTE> vDevmode;
   {
     JobModel oJob(hPrinter, nullptr, oProduct, csDriverFolder);
@@ -696,12 +832,18 @@ int Run(const fs::path& krOutput) {
     return Fail(strWhy.c_str());
   }
 
+  fs::path oJob;
+  std::vector<fs::path> vPages;
+  if (!PrintPostScriptJob(krOutput, csDriverFolder, oJob, vPages, strWhy)) return Fail(strWhy.c_str());
+
   std::printf("%s\n%s\n%s\n%s\n%s\n%s\n", oCapabilities.string().c_str(), oJobTicket.string().c_str(),
               oDevmode.string().c_str(), oDeviceCaps.string().c_str(), oPrintTicket.string().c_str(),
               oXpsJobTicket.string().c_str());
   std::printf("devmode.bin read back: %s%s\n", strChoices.c_str(), fRoundTrip ? "" : " (not the choices made)");
   std::printf("printticket.xml read back: DEVMODE %s devmode.bin\n",
               fSameDevmode ? "byte-equal to" : "differs from");
+  std::printf("%s\n", oJob.string().c_str());
+  for (const fs::path& krPage : vPages) std::printf("%s\n", krPage.string().c_str());
   return fRoundTrip && fSameDevmode ? 0 : 1;
 }
 

@@ -2,8 +2,9 @@
 // sample printer's capabilities document and default job ticket, which
 // xmllint accepts, of the job's saved DEVMODE, whose private part and
 // choices read back, of the capability answers from the stored records, of
-// the print ticket carrying the job ticket and the DEVMODE, and of the job
-// ticket of an XPS job that the print ticket provider's module made.
+// the print ticket carrying the job ticket and the DEVMODE, of the job
+// ticket of an XPS job that the print ticket provider's module made, and of
+// a PJL/PostScript job and the pages Ghostscript rendered from it.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "PeerProgram.h"
+#include "PjlPostScriptJob.h"
 #include "PlatformRoot.h"
 #include "Registry.h"
 #include "SourceTree.h"
@@ -25,6 +27,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Six documents, two lines on what was read back, the PostScript job's file
+// and its three pages.
+constexpr size_t kcLines = 12;
+constexpr size_t kiJobLine = 8;
 
 std::string ProgramPath() {
   std::error_code ec;
@@ -74,7 +81,7 @@ class SampleModelProgramTest : public ::testing::Test {
 TEST_F(SampleModelProgramTest, WritesBothDocumentsWhichXmllintAccepts) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
-  ASSERT_EQ(vLines.size(), 8u);
+  ASSERT_EQ(vLines.size(), kcLines);
   struct Case {
     std::string strPath;
     const char* pszRoot;
@@ -139,7 +146,7 @@ uint16_t Word(const std::string& krBytes, size_t ofs) {
 TEST_F(SampleModelProgramTest, TheJobsDevmodeKeepsItsPrivatePartAndItsChoicesReadBack) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
-  ASSERT_EQ(vLines.size(), 8u);
+  ASSERT_EQ(vLines.size(), kcLines);
   EXPECT_EQ(vLines[2], m_strFolder + "/devmode.bin");
   EXPECT_EQ(vLines[6], "devmode.bin read back: copies 2, sides two-sided-long-edge");
   const std::string strDevmode = ReadAll(m_strFolder + "/devmode.bin");
@@ -175,7 +182,7 @@ TEST_F(SampleModelProgramTest, TheJobsDevmodeKeepsItsPrivatePartAndItsChoicesRea
 TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
-  ASSERT_EQ(vLines.size(), 8u);
+  ASSERT_EQ(vLines.size(), kcLines);
   EXPECT_EQ(vLines[3], m_strFolder + "/devicecaps.txt");
   const std::vector<std::string> vAnswers = Lines(ReadAll(m_strFolder + "/devicecaps.txt"));
   ASSERT_EQ(vAnswers.size(), 5u);
@@ -212,7 +219,7 @@ TEST_F(SampleModelProgramTest, DeviceCapabilitiesAreAnsweredFromTheStoredRecords
 TEST_F(SampleModelProgramTest, ThePrintTicketCarriesTheJobTicketAndTheSavedDevmode) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
-  ASSERT_EQ(vLines.size(), 8u);
+  ASSERT_EQ(vLines.size(), kcLines);
   const std::string strTicket = m_strFolder + "/printticket.xml";
   EXPECT_EQ(vLines[4], strTicket);
   EXPECT_EQ(vLines[7], "printticket.xml read back: DEVMODE byte-equal to devmode.bin");
@@ -293,7 +300,7 @@ TEST_F(SampleModelProgramTest, TheInstallationConfiguresTheDefaultPdlEncryptionP
 TEST_F(SampleModelProgramTest, AnXpsJobGetsAPlainXmlJobTicketThroughTheInstalledProvider) {
   std::vector<std::string> vLines;
   ASSERT_EQ(Run(vLines), 0);
-  ASSERT_EQ(vLines.size(), 8u);
+  ASSERT_EQ(vLines.size(), kcLines);
   const std::string strTicket = m_strFolder + "/xpsjobticket.xml";
   EXPECT_EQ(vLines[5], strTicket);
   const std::string strText = ReadAll(strTicket);
@@ -315,4 +322,55 @@ TEST_F(SampleModelProgramTest, AnXpsJobGetsAPlainXmlJobTicketThroughTheInstalled
   const int iStatus = ordantest::RunXmllint(strTicket);
   if (iStatus < 0) ORDAN_PEER_MISSING("xmllint");
   EXPECT_EQ(iStatus, 0);
+}
+
+// PJL accepts blanks around "="; the lines are compared without them.
+std::string WithoutBlanksAroundEquals(std::string strLine) {
+  for (size_t pos; (pos = strLine.find(" =")) != std::string::npos;) strLine.erase(pos, 1);
+  for (size_t pos; (pos = strLine.find("= ")) != std::string::npos;) strLine.erase(pos + 1, 1);
+  return strLine;
+}
+
+TEST_F(SampleModelProgramTest, APostScriptJobIsFramedByPjlAndItsThreePagesAreRenderedOnA4) {
+  std::vector<std::string> vLines;
+  ASSERT_EQ(Run(vLines), 0);
+  ASSERT_EQ(vLines.size(), kcLines);
+  EXPECT_EQ(vLines[kiJobLine], m_strFolder + "/job.prn");
+  ASSERT_TRUE(fs::exists(vLines[kiJobLine]));
+  const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(ReadAll(vLines[kiJobLine]));
+  EXPECT_TRUE(koJob.fFramed);
+  struct Case {
+    const char* pszLineStart;
+    size_t cLines;
+  } const kaCases[] = {
+      {"@PJL JOB", 1},
+      {"@PJL EOJ", 1},
+      {"@PJL ENTER LANGUAGE=POSTSCRIPT", 1},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszLineStart);
+    size_t cFound = 0;
+    for (const std::string& krLine : koJob.vPjlLines)
+      if (WithoutBlanksAroundEquals(krLine).rfind(c.pszLineStart, 0) == 0) ++cFound;
+    EXPECT_EQ(cFound, c.cLines);
+  }
+  ASSERT_FALSE(koJob.vPjlLines.empty());
+  // The job's name opens the job and the end of job closes it.
+  EXPECT_EQ(koJob.vPjlLines.front(), "@PJL JOB NAME = \"Sample document\"");
+  EXPECT_EQ(koJob.vPjlLines.back(), "@PJL EOJ");
+  EXPECT_NE(koJob.strPostScript.find("%!PS-Adobe-3.0\n"), std::string::npos);
+
+  // The job's paper is A4, asked of the device (not left to Ghostscript's
+  // default paper): 595 x 842 points, pixels at 72 dpi.
+  EXPECT_NE(koJob.strPostScript.find("<< /PageSize [595 842] >> setpagedevice"), std::string::npos);
+  for (size_t i = kiJobLine + 1; i < kcLines; ++i) {
+    const std::string kstrPage = m_strFolder + "/page-" + std::to_string(i - kiJobLine) + ".png";
+    SCOPED_TRACE(kstrPage);
+    EXPECT_EQ(vLines[i], kstrPage);
+    ASSERT_TRUE(fs::exists(kstrPage));
+    const pjlpostscriptjob::PngSize koSize = pjlpostscriptjob::ReadPngSize(kstrPage);
+    EXPECT_EQ(koSize.uWidth, 595u);
+    EXPECT_EQ(koSize.uHeight, 842u);
+  }
+  EXPECT_FALSE(fs::exists(m_strFolder + "/page-4.png"));
 }
