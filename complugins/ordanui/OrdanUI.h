@@ -240,6 +240,15 @@ class OrdanUI : public IPrintOemUI2 {
   // The DEVMODE's user name unless it is blank or holds "[", "]", "=" or a
   // line break; then the spooler's user name of the job.
   static CXString GetEcotideUserKey(const CXString& krcsDevmodeUserName, const CXString& krcsSpoolerUserName);
+  // The facts of the job's settings for a page count; false without a public DEVMODE.
+  static bool ReadEcotideJobFacts(XDevmode& roXDm, LONG lPageCount, EcotideJobFacts& rFacts);
+  // Adds the sheets the job saved to the printer's and user's total: in the
+  // spooler to the shared INI file of the driver's data folder (made on
+  // first use, Users allowed to change it), in an application to the user's
+  // "SheetsSaved". A page count of 0 or less is read from the spooler's job.
+  // 0 when no page count, no public DEVMODE or no INI file; in the spooler
+  // the write's result when something was added; else 1.
+  LONG UpdateEcotideSheetsSavedForJob(HANDLE hPrinter, DWORD dwJobId, LONG lPageCount, XDevmode& roXDm);
   // Adds to the total under the printer's section and the user's key, the
   // read and write held under a named mutex (bounded wait). 1 when nothing
   // was to add, the write's result otherwise; 0 when the mutex cannot be had

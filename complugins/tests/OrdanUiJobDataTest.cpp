@@ -9,12 +9,27 @@
 #include <thread>
 #include <vector>
 
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "FreshPlatformRoot.h"
+#include "DeviceSettingsManager.h"
 #include "Gdi.h"
 #include "OrdanUI.h"
+#include "PersistentAttributes.h"
 #include "PlatformPath.h"
+#include "PlatformProcess.h"
+#include "PrintDriver.h"
+#include "Printer.h"
+#include "PrivatePartDevmode.h"
+#include "Spooler.h"
+#include "TestPrinter.h"
+#include "XDevmode.h"
 #include "User.h"
 
 namespace {
@@ -23,7 +38,7 @@ std::u16string JobDataText(const CXString& krcs) { return std::u16string(static_
 
 class OrdanUiJobDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(m_oRoot.Enter("jobdata", u"alice", false)); }
+  void SetUp() override { ASSERT_TRUE(m_oRoot.Enter("jobdata", u"alice", true)); }
   void TearDown() override { m_oRoot.Leave(); }
   // A file below the user's folder of the platform, and its host path (made).
   static CXString PlatformPath(const char16_t* pszName) {
@@ -208,6 +223,99 @@ TEST_F(OrdanUiJobDataTest, WatermarkFragmentFromIniSections) {
   const std::u16string kStamp = JobDataText(OrdanUI::BuildWatermarkJobDataXml(37, 0, 3, kcsIni));
   EXPECT_NE(kStamp.find(u"<Density>40</Density>"), std::u16string::npos);
   EXPECT_NE(kStamp.find(u"<OdqWmText>3</OdqWmText>"), std::u16string::npos);
+}
+
+// A printer of its own driver, for the calls that read its settings and folders.
+class OrdanUiJobDataPrinterTest : public OrdanUiJobDataTest {
+ protected:
+  void SetUp() override {
+    OrdanUiJobDataTest::SetUp();
+    ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Driver of Printer A", u"C:\\D\\core.dll", u"C:\\D\\core.dll"));
+    m_hPrinter = ordantest::AddTestPrinter(u"Printer A", u"LPT1:", u"Driver of Printer A");
+    ASSERT_NE(m_hPrinter, nullptr);
+    m_poUi = new OrdanUI();
+  }
+  void TearDown() override {
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    if (m_poUi != nullptr) m_poUi->Release();
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    OrdanUiJobDataTest::TearDown();
+  }
+  void SaveHideJobName(bool fHide) {
+    AttributeBytesIndexedList oList;
+    oList.SetAttributeBytes(AttributeBytesFeatureId(822), AttributeBytesBooleanValue(fHide));
+    AttributeBytesRawList oRaw;
+    oRaw.ImportFromIndexedList(oList);
+    Printer oPrinter(m_hPrinter);
+    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+  }
+  // A job DEVMODE: 4-up, two-sided, one copy.
+  void Settings4UpTwoSided(XDevmode& roXDm) {
+    roXDm.Initialize(m_oDm.Get());
+    m_oDm.Get()->dmDuplex = 2;
+    m_oDm.Get()->dmCopies = 1;
+    AttributeBytesIndexedList oList;
+    oList.SetAttributeBytes(AttributeBytesFeatureId(215), AttributeBytesOptionValue(AttributeBytesValueId(7242)));
+    roXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+  }
+  CXString PrinterKey() {
+    CXString csKey;
+    EXPECT_TRUE(Printer(m_hPrinter).GetPrinterNameInStandardFormForUseAsRegKey(csKey));
+    return csKey;
+  }
+  HANDLE m_hPrinter = nullptr;
+  OrdanUI* m_poUi = nullptr;
+  CoreDriverDevmode m_oDm = ticketprinter::DevmodeWithPrivatePart();
+};
+
+TEST_F(OrdanUiJobDataPrinterTest, JobNameByDeviceSetting) {
+  const CXString kcsDocument(u"Q3\r\nreport");
+  EXPECT_EQ(JobDataText(m_poUi->GetJobName(m_hPrinter, kcsDocument)), u"Q3  report");
+  SaveHideJobName(false);
+  EXPECT_EQ(JobDataText(m_poUi->GetJobName(m_hPrinter, kcsDocument)), u"Q3  report");
+  SaveHideJobName(true);
+  const std::u16string kMasked = JobDataText(m_poUi->GetJobName(m_hPrinter, kcsDocument));
+  EXPECT_EQ(kMasked.find(u"report"), std::u16string::npos);
+  EXPECT_EQ(kMasked.substr(kMasked.size() - 3), u"001");
+}
+
+TEST_F(OrdanUiJobDataPrinterTest, SheetsSavedInAnApplicationGoToTheUsersValue) {
+  XDevmode oXDm;
+  Settings4UpTwoSided(oXDm);
+  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSavedForJob(m_hPrinter, 0, 10, oXDm), 1);
+  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSavedForJob(m_hPrinter, 0, 10, oXDm), 1);
+  User oUser;
+  EXPECT_EQ(oUser.GetUserDataLongFromRegistry(CXString(u"Ecotide\\") + PrinterKey(), CXString(u"SheetsSaved"), 0,
+                                              false),
+            16);
+  XDevmode oNoDevmode;
+  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSavedForJob(m_hPrinter, 0, 10, oNoDevmode), 0);
+  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSavedForJob(m_hPrinter, 12345, 0, oXDm), 0);  // no such job
+}
+
+TEST_F(OrdanUiJobDataPrinterTest, SheetsSavedInTheSpoolerGoToTheSharedIniUnderTheJobsUser) {
+  // The driver's data folder exists once the driver is installed.
+  const CXString kcsDataFolder = PrintDriver::GetOrdanDriverDataFilePathFromHandle(m_hPrinter);
+  std::filesystem::create_directories(plat::ToHostPath(kcsDataFolder));
+  plat::SetProcessKind(plat::ProcessKind::Spooler);
+  DOC_INFO_1W oDoc = {};
+  std::u16string strDocument = u"Report";
+  oDoc.pDocName = strDocument.data();
+  const DWORD kdwJob = StartDocPrinterW(m_hPrinter, 1, reinterpret_cast<LPBYTE>(&oDoc));
+  ASSERT_NE(kdwJob, 0u);
+  XDevmode oXDm;
+  Settings4UpTwoSided(oXDm);
+  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSavedForJob(m_hPrinter, kdwJob, 10, oXDm), 1);
+  EXPECT_EQ(m_poUi->UpdateEcotideSheetsSavedForJob(m_hPrinter, kdwJob, 10, oXDm), 1);
+  EndDocPrinter(m_hPrinter);
+  const CXString kcsIni = CXString::FormatString(u"%s\\Ecotide\\OdqEcotide.ini", kcsDataFolder);
+  std::ifstream oIn(plat::ToHostPath(kcsIni));
+  const std::string kText((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+  EXPECT_NE(kText.find("alice=16"), std::string::npos) << kText;
+  User oUser;
+  EXPECT_EQ(oUser.GetUserDataLongFromRegistry(CXString(u"Ecotide\\") + PrinterKey(), CXString(u"SheetsSaved"), 0,
+                                              false),
+            0);
 }
 
 }  // namespace
