@@ -27,6 +27,8 @@ class MsFeatureManager;
 class PerformanceScopeDataType;
 class PerformanceScopes;
 class XDevmode;
+struct _JOB_INFO_2W;
+typedef _JOB_INFO_2W JOB_INFO_2W;
 class IPrintCoreHelper;
 
 class OrdanUI : public IPrintOemUI2 {
@@ -222,6 +224,17 @@ class OrdanUI : public IPrintOemUI2 {
   // step failed; the context's font is restored on every path.
   static bool MeasureJobIdentificationText(HDC hdc, const CXString& krcsText, ULONGLONG ullDriverCapability,
                                            LONG lDpiX, LONG lDpiY, ByteBuffer& rbufRecord, int* pfError);
+
+  // "user, date  time, document" of the job (user and document only when
+  // both are known), the submission time in local time; false when the
+  // time or date cannot be formatted.
+  static bool FormatJobIdentificationText(const JOB_INFO_2W& krJob, CXString& rcsText);
+  // For identification on the first or all pages: the text as item and
+  // client job data 42, its measurement record as client job data value 43.
+  // True when nothing was to do or all was stored; false after a failed
+  // step (drawing steps also set *pfError to 1).
+  bool ProcessJobIdentificationData(HANDLE hPrinter, HDC hdc, WorkflowObjectWithReusableDataModel& roWorkflow,
+                                    DWORD dwJobId, int* pfError);
 
   // --- Sheets saved by the job's settings.
   struct EcotideJobFacts {

@@ -4,7 +4,9 @@
 
 #include "AttributeBytesFeatureId.h"
 #include "ByteBuffer.h"
+#include "ClientJobDataVerticalFeature.h"
 #include "CXString.h"
+#include "DataModelIds.h"
 #include "DeviceSettingsManager.h"
 #include "Gdi.h"
 #include "GdiDeviceCaps.h"
@@ -12,9 +14,18 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUI.h"
+#include "OrdanUtilities.h"
 #include "PlatformArithmetic.h"
+#include "PlatformLocaleFormats.h"
+#include "PlatformTime.h"
+#include "PlatformVersion.h"
+#include "PrintDriver.h"
+#include "PrintJob.h"
 #include "Printer.h"
+#include "Spooler.h"
 #include "User.h"
+#include "VirtualizedPDevJobDataMgr.h"
+#include "XDevmode.h"
 
 namespace {
 
@@ -23,6 +34,11 @@ constexpr ULONGLONG kullPdlMask = 0x807C0;
 constexpr ULONGLONG kullPdlPostScript = 0x200;
 constexpr ULONGLONG kullPdlPclXl = 0x40;
 constexpr int kiRecordFixedEntries = 5;
+constexpr LONG klJobIdentification = 931;  // "kvnd-job-identification"
+constexpr LONG klPrintIdFirstPage = 10185;
+constexpr LONG klPrintIdAllPages = 10186;
+constexpr LONG klAnnotationItem = 42;
+constexpr LONG klMeasurementItem = 43;
 
 }  // namespace
 
@@ -116,5 +132,90 @@ bool OrdanUI::MeasureJobIdentificationText(HDC hdc, const CXString& krcsText, UL
   }
   rbufRecord = ByteBuffer(reinterpret_cast<const BYTE*>(vValues.data()), static_cast<DWORD>(kcEntries * 8));
   cleanUp();
+  return true;
+}
+
+bool OrdanUI::FormatJobIdentificationText(const JOB_INFO_2W& krJob, CXString& rcsText) {
+  CXString csUser;
+  CXString csDocument;
+  if (krJob.pDocument != nullptr && krJob.pUserName != nullptr) {
+    csUser = krJob.pUserName;
+    csDocument = krJob.pDocument;
+  }
+  SYSTEMTIME stLocal = {};
+  FILETIME ftUtc = {};
+  FILETIME ftLocal = {};
+  if (!SystemTimeToFileTime(&krJob.Submitted, &ftUtc) || !FileTimeToLocalFileTime(&ftUtc, &ftLocal) ||
+      !FileTimeToSystemTime(&ftLocal, &stLocal))
+    stLocal = krJob.Submitted;
+  CXString csTime;
+  CXString csDate;
+  // The user's default locale (the neutral 0 means the same); each asks for
+  // its size first.
+  int cch = GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &stLocal, nullptr, nullptr, 0);
+  std::vector<WCHAR> vTime(static_cast<size_t>(cch > 0 ? cch : 1), 0);
+  if (cch <= 0 || GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &stLocal, nullptr, vTime.data(), cch) == 0) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"GetTimeFormat failed, not able to process annotation further");
+    return false;
+  }
+  cch = GetDateFormatW(LOCALE_USER_DEFAULT, 0, &stLocal, nullptr, nullptr, 0);
+  std::vector<WCHAR> vDate(static_cast<size_t>(cch > 0 ? cch : 1), 0);
+  if (cch <= 0 || GetDateFormatW(LOCALE_USER_DEFAULT, 0, &stLocal, nullptr, vDate.data(), cch) == 0) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"GetDateFormat failed, not able to process annotation further");
+    return false;
+  }
+  CXString csDateTime(vDate.data());
+  csDateTime += u"  ";
+  csDateTime += vTime.data();
+  rcsText = CXString::FormatString(u"%s, %s, %s", csUser, csDateTime, csDocument);
+  return true;
+}
+
+bool OrdanUI::ProcessJobIdentificationData(HANDLE hPrinter, HDC hdc, WorkflowObjectWithReusableDataModel& roWorkflow,
+                                           DWORD dwJobId, int* pfError) {
+  auto* poXDm = static_cast<XDevmode*>(roWorkflow.GetXDevmode());
+  if (poXDm == nullptr) return true;
+  const LONG klIdentification =
+      poXDm->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klJobIdentification));
+  if (klIdentification != klPrintIdFirstPage && klIdentification != klPrintIdAllPages) return true;
+  PrintJob oJob;
+  const auto* kpJob = reinterpret_cast<const JOB_INFO_2W*>(oJob.GetJobInfo(hPrinter, dwJobId, 2));
+  if (kpJob == nullptr) return false;
+  CXString csText;
+  if (!FormatJobIdentificationText(*kpJob, csText)) return false;
+  const SIZE kDpi = OrdanUtilities::ConvertResolutionToDPI(static_cast<int>(
+      poXDm->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_MS_RESOLUTION))));
+  // A copy of the job's DEVMODE at full scale for the measuring context.
+  std::vector<BYTE> vDevmode;
+  if (DEVMODEW* pDm = poXDm->GetPPublicDevmode()) {
+    const auto* kpb = reinterpret_cast<const BYTE*>(pDm);
+    vDevmode.assign(kpb, kpb + pDm->dmSize + pDm->dmDriverExtra);
+    reinterpret_cast<DEVMODEW*>(vDevmode.data())->dmScale = 100;
+  }
+  Printer oPrinter(hPrinter);
+  CXString csDriver;
+  CXString csPrinter;
+  oPrinter.GetPrintDriverName(csDriver);
+  oPrinter.GetPrinterName(csPrinter);
+  HDC hMeasure = CreateDCW(csDriver, csPrinter, nullptr, vDevmode.empty() ? nullptr : vDevmode.data());
+  if (hMeasure == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"CreateDC failed, not able to process annotation further");
+    if (pfError != nullptr) *pfError = 1;
+    return false;
+  }
+  const ULONGLONG kullCapability = PrintDriver().GetDriverCapability(hPrinter, kullPdlMask);
+  ByteBuffer oRecord;
+  const bool kfMeasured =
+      MeasureJobIdentificationText(hMeasure, csText, kullCapability, kDpi.cx, kDpi.cy, oRecord, pfError);
+  DeleteDC(hMeasure);
+  if (!kfMeasured) return false;
+  ClientJobDataVerticalFeature oJobData(hPrinter, dwJobId, hdc);
+  const auto* kpbText = reinterpret_cast<const BYTE*>(csText.GetLpcwstr());
+  oJobData.GetJobSharedData().StorePDevItemViaVirtualizedPDev(
+      klAnnotationItem, ByteBuffer(kpbText, static_cast<DWORD>((csText.GetLength() + 1) * sizeof(WCHAR))));
+  oJobData.RemoveFromParameterList(klAnnotationItem);
+  oJobData.AddToParameterList(klAnnotationItem, csText);
+  oJobData.AddClientJobDataValue(klMeasurementItem, oRecord);
+  oJobData.CommitAdditions();
   return true;
 }

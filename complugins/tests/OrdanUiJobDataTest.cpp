@@ -17,6 +17,7 @@
 #include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "ClientJobDataVerticalFeature.h"
 #include "FreshPlatformRoot.h"
 #include "DeviceSettingsManager.h"
 #include "Gdi.h"
@@ -316,6 +317,44 @@ TEST_F(OrdanUiJobDataPrinterTest, SheetsSavedInTheSpoolerGoToTheSharedIniUnderTh
   EXPECT_EQ(oUser.GetUserDataLongFromRegistry(CXString(u"Ecotide\\") + PrinterKey(), CXString(u"SheetsSaved"), 0,
                                               false),
             0);
+}
+
+TEST(OrdanUiJobIdentification, TextOfUserDateTimeAndDocument) {
+  JOB_INFO_2W oJob = {};
+  std::u16string strUser = u"alice";
+  std::u16string strDocument = u"Report";
+  oJob.Submitted = SYSTEMTIME{2026, 3, 0, 14, 9, 30, 0, 0};
+  oJob.pUserName = strUser.data();
+  CXString csText;
+  ASSERT_TRUE(OrdanUI::FormatJobIdentificationText(oJob, csText));
+  const std::u16string kNoDocument = JobDataText(csText);
+  EXPECT_EQ(kNoDocument.substr(0, 2), u", ") << std::string(kNoDocument.begin(), kNoDocument.end());
+  EXPECT_EQ(kNoDocument.substr(kNoDocument.size() - 2), u", ");
+  EXPECT_NE(kNoDocument.find(u"  "), std::u16string::npos);  // date, two blanks, time
+  oJob.pDocument = strDocument.data();
+  ASSERT_TRUE(OrdanUI::FormatJobIdentificationText(oJob, csText));
+  const std::u16string kFull = JobDataText(csText);
+  EXPECT_EQ(kFull, u"alice" + kNoDocument + u"Report");
+}
+
+TEST_F(OrdanUiJobDataPrinterTest, ClientJobDataValueTravelsAsBase64) {
+  DOC_INFO_1W oDoc = {};
+  std::u16string strDocument = u"Report";
+  oDoc.pDocName = strDocument.data();
+  const DWORD kdwJob = StartDocPrinterW(m_hPrinter, 1, reinterpret_cast<LPBYTE>(&oDoc));
+  ASSERT_NE(kdwJob, 0u);
+  const BYTE kab[] = {0, 1, 2, 0xFF, 0x80, 'x', 0};
+  const ByteBuffer kRecord(kab, sizeof(kab));
+  {
+    ClientJobDataVerticalFeature oData(m_hPrinter, kdwJob);
+    oData.AddClientJobDataValue(43, kRecord);
+    oData.CommitAdditions();
+  }
+  ClientJobDataVerticalFeature oRead(m_hPrinter, kdwJob);
+  ByteBuffer oBack;
+  ASSERT_TRUE(oRead.GetByteBufferFromParameterList(43, oBack));
+  EXPECT_TRUE(oBack == kRecord);
+  EndDocPrinter(m_hPrinter);
 }
 
 }  // namespace
