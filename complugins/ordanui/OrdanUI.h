@@ -284,8 +284,16 @@ class OrdanUI : public IPrintOemUI2 {
   static CXString EscapeJobDataXmlText(const CXString& krcsText);
   // The cover-sheet fragment (item 39): sizes in 1/96 inch, texts cut and escaped.
   static CXString BuildZevOzeCoverSheetXml(const ZevOzeCoverSheetFields& krFields);
+  // The values of one watermark section by key, as the watermark file's
+  // readers give them (0 and the missing-value text for a missing key).
+  class WatermarkSectionValues {
+   public:
+    virtual ~WatermarkSectionValues() = default;
+    virtual LONG GetInt(LPCWSTR pszKey) const = 0;
+    virtual CXString GetStr(LPCWSTR pszKey) const = 0;
+  };
   // The fragment of a watermark section (items 37 and 38); 38 carries the draw mode.
-  static CXString BuildWatermarkJobDataXml(LONG lItemId, LONG lDrawMode, int iSection, const CXString& krcsIniPath);
+  static CXString BuildWatermarkJobDataXml(LONG lItemId, LONG lDrawMode, const WatermarkSectionValues& kroValues);
 
   // The process's loading context, made on first use.
   DriverLoadedContext& GetDriverLoadedContext();

@@ -5,7 +5,6 @@
 
 #include "CXString.h"
 #include "OrdanUI.h"
-#include "WatermarkIniApi.h"
 
 namespace {
 
@@ -75,9 +74,9 @@ CXString OrdanUI::BuildZevOzeCoverSheetXml(const ZevOzeCoverSheetFields& krField
   return csXml;
 }
 
-CXString OrdanUI::BuildWatermarkJobDataXml(LONG lItemId, LONG lDrawMode, int iSection, const CXString& krcsIniPath) {
-  auto intOf = [&](LPCWSTR kpszKey) { return static_cast<LONG>(xWmGetIntFromIni(CXString(kpszKey), iSection, krcsIniPath)); };
-  auto strOf = [&](LPCWSTR kpszKey) { return xWmGetStrFromIni(CXString(kpszKey), iSection, krcsIniPath); };
+CXString OrdanUI::BuildWatermarkJobDataXml(LONG lItemId, LONG lDrawMode, const WatermarkSectionValues& kroValues) {
+  auto intOf = [&](LPCWSTR kpszKey) { return kroValues.GetInt(kpszKey); };
+  auto strOf = [&](LPCWSTR kpszKey) { return kroValues.GetStr(kpszKey); };
   CXString csXml;
   OrdanUiXpsAppendNumber(csXml, u"IniDataType", lItemId);
   if (lItemId == kiCoverSheetWatermarkItem) OrdanUiXpsAppendNumber(csXml, u"DrawMode", lDrawMode);

@@ -31,11 +31,25 @@
 #include "Spooler.h"
 #include "TestPrinter.h"
 #include "XDevmode.h"
+#include "XmllintJudge.h"
 #include "User.h"
+#include "WatermarkIniApi.h"
 
 namespace {
 
 std::u16string JobDataText(const CXString& krcs) { return std::u16string(static_cast<LPCWSTR>(krcs)); }
+
+// A section of a watermark file read through the watermark library.
+class JobDataWatermarkSection : public OrdanUI::WatermarkSectionValues {
+ public:
+  JobDataWatermarkSection(int iSection, const CXString& krcsIni) : m_iSection(iSection), m_csIni(krcsIni) {}
+  LONG GetInt(LPCWSTR pszKey) const override { return xWmGetIntFromIni(CXString(pszKey), m_iSection, m_csIni); }
+  CXString GetStr(LPCWSTR pszKey) const override { return xWmGetStrFromIni(CXString(pszKey), m_iSection, m_csIni); }
+
+ private:
+  int m_iSection;
+  CXString m_csIni;
+};
 
 class OrdanUiJobDataTest : public ::testing::Test {
  protected:
@@ -203,6 +217,30 @@ TEST(OrdanUiXpsJobData, CoverSheetFragment) {
   EXPECT_EQ(kHidden.find(u"CustomRecipientText"), std::u16string::npos);
 }
 
+// Markup in user texts stays inside its element: the fragments under one
+// root are well-formed XML for an outside parser.
+TEST_F(OrdanUiJobDataTest, FragmentsWithMarkupInTextsAreWellFormed) {
+  OrdanUI::ZevOzeCoverSheetFields oFields;
+  oFields.lSenderInfo = 8370;
+  oFields.csName = CXString(u"a</Name><b>");
+  oFields.csEmail = CXString(u"x&y<z>'\"");
+  oFields.lRecipientInfo = 8362;
+  oFields.csCustomRecipientText = CXString(u"<![CDATA[");
+  {
+    std::ofstream oIni(HostPath(u"OdqWmV5.ini"));
+    oIni << "[1]\nText=</OdqWmText>&\nFontFaceName=<Arial>\n";
+  }
+  const std::u16string kXml = u"<r>" + JobDataText(OrdanUI::BuildZevOzeCoverSheetXml(oFields)) +
+                              JobDataText(OrdanUI::BuildWatermarkJobDataXml(
+                                  37, 0, JobDataWatermarkSection(1, PlatformPath(u"OdqWmV5.ini")))) +
+                              u"</r>";
+  const std::string kPath = HostPath(u"fragments.xml");
+  std::ofstream(kPath) << std::string(kXml.begin(), kXml.end());
+  const int kiStatus = ordantest::RunXmllint(kPath);
+  if (kiStatus == -1) GTEST_SKIP() << "xmllint is not installed";
+  EXPECT_EQ(kiStatus, 0) << std::string(kXml.begin(), kXml.end());
+}
+
 TEST_F(OrdanUiJobDataTest, WatermarkFragmentFromIniSections) {
   {
     std::ofstream oIni(HostPath(u"OdqWmV5.ini"));
@@ -211,17 +249,20 @@ TEST_F(OrdanUiJobDataTest, WatermarkFragmentFromIniSections) {
          << "[3]\nWatermark Type=1\nDensity=40\nTimeStampFormat=3\n";
   }
   const CXString kcsIni = PlatformPath(u"OdqWmV5.ini");
-  const std::u16string kText = JobDataText(OrdanUI::BuildWatermarkJobDataXml(37, 0, 1, kcsIni));
+  const std::u16string kText =
+      JobDataText(OrdanUI::BuildWatermarkJobDataXml(37, 0, JobDataWatermarkSection(1, kcsIni)));
   EXPECT_EQ(kText.find(u"<IniDataType>37</IniDataType><Type>0</Type><Density>25</Density>"), 0u)
       << std::string(kText.begin(), kText.end());
   EXPECT_NE(kText.find(u"<OdqWmText>A&lt;B</OdqWmText><Red>"), std::u16string::npos);
   EXPECT_NE(kText.find(u"<FontFace>Arial</FontFace>"), std::u16string::npos);
-  const std::u16string kPicture = JobDataText(OrdanUI::BuildWatermarkJobDataXml(38, 7170, 2, kcsIni));
+  const std::u16string kPicture =
+      JobDataText(OrdanUI::BuildWatermarkJobDataXml(38, 7170, JobDataWatermarkSection(2, kcsIni)));
   EXPECT_EQ(kPicture.find(u"<IniDataType>38</IniDataType><DrawMode>7170</DrawMode><Type>2</Type><Density>25</Density>"),
             0u);
   EXPECT_NE(kPicture.find(u"<Scale>50</Scale><ImageFile>c:\\logo.bmp</ImageFile>"), std::u16string::npos);
   EXPECT_EQ(kPicture.find(u"OdqWmText"), std::u16string::npos);
-  const std::u16string kStamp = JobDataText(OrdanUI::BuildWatermarkJobDataXml(37, 0, 3, kcsIni));
+  const std::u16string kStamp =
+      JobDataText(OrdanUI::BuildWatermarkJobDataXml(37, 0, JobDataWatermarkSection(3, kcsIni)));
   EXPECT_NE(kStamp.find(u"<Density>40</Density>"), std::u16string::npos);
   EXPECT_NE(kStamp.find(u"<OdqWmText>3</OdqWmText>"), std::u16string::npos);
 }
