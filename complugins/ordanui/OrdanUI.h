@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "CXString.h"
 #include "PlatformTypes.h"
 #include "PrintOemUI.h"
 #include "StaticLibCriticalResource.h"
@@ -26,6 +27,8 @@ class MsFeatureManager;
 class PerformanceScopeDataType;
 class PerformanceScopes;
 class XDevmode;
+struct _JOB_INFO_2W;
+typedef _JOB_INFO_2W JOB_INFO_2W;
 class IPrintCoreHelper;
 
 class OrdanUI : public IPrintOemUI2 {
@@ -246,6 +249,92 @@ class OrdanUI : public IPrintOemUI2 {
   // this queue (mode 2: and every local queue of the same driver), with the
   // progress indicator unless the mode is 3; the request is then deleted.
   void CheckForAndUpdateQueuesForDCPUpdates(HANDLE hPrinter);
+
+  // --- Job name and identification annotation.
+  // The document name with line breaks as blanks; when the device hides job
+  // names, the masked name instead.
+  CXString GetJobName(HANDLE hPrinter, const CXString& krcsDocumentName);
+  // The user's name and the per-user rolling index "%03d" (past 999 it
+  // starts again at 1); the next index is stored.
+  static CXString GetMaskedJobName();
+  // "Helvetica" for a PostScript driver, else "Arial".
+  static LPCWSTR GetJobIdentificationFaceName(ULONGLONG ullDriverCapability);
+  // The 9-point measurement record of the annotation on hdc: 5 entries, plus
+  // one per character for PCL XL (advance widths), 8 bytes each with the
+  // 32-bit values packed from the start. False, *pfError 1, when a drawing
+  // step failed; the context's font is restored on every path.
+  static bool MeasureJobIdentificationText(HDC hdc, const CXString& krcsText, ULONGLONG ullDriverCapability,
+                                           LONG lDpiX, LONG lDpiY, ByteBuffer& rbufRecord, int* pfError);
+
+  // "user, date  time, document" of the job (user and document only when
+  // both are known), the submission time in local time; false when the
+  // time or date cannot be formatted.
+  static bool FormatJobIdentificationText(const JOB_INFO_2W& krJob, CXString& rcsText);
+  // For identification on the first or all pages: the text as item and
+  // client job data 42, its measurement record as client job data value 43.
+  // True when nothing was to do or all was stored; false after a failed
+  // step (drawing steps also set *pfError to 1).
+  bool ProcessJobIdentificationData(HANDLE hPrinter, HDC hdc, WorkflowObjectWithReusableDataModel& roWorkflow,
+                                    DWORD dwJobId, int* pfError);
+
+  // --- Sheets saved by the job's settings.
+  struct EcotideJobFacts {
+    LONG lPageCount = 0;
+    bool fHasPageRange = false;  // the first range only
+    LONG lRangeLower = 0;
+    LONG lRangeUpper = 0;
+    LONG lPagesPerSheet = 1;
+    bool fTwoSided = false;  // dmDuplex 2 or 3
+    LONG lCopies = 1;
+    bool fNoBannerSheet = false;  // "job-sheets" "none"
+  };
+  static LONG ComputeEcotideSheetsSaved(const EcotideJobFacts& krFacts);
+  // Pages per sheet of a "kvnd-page-layout" value; 1 for any other.
+  static LONG GetEcotidePagesPerSheet(LONG lPageLayoutValue);
+  // The DEVMODE's user name unless it is blank or holds "[", "]", "=" or a
+  // line break; then the spooler's user name of the job.
+  static CXString GetEcotideUserKey(const CXString& krcsDevmodeUserName, const CXString& krcsSpoolerUserName);
+  // The facts of the job's settings for a page count; false without a public DEVMODE.
+  static bool ReadEcotideJobFacts(XDevmode& roXDm, LONG lPageCount, EcotideJobFacts& rFacts);
+  // Adds the sheets the job saved to the printer's and user's total: in the
+  // spooler to the shared INI file of the driver's data folder (made on
+  // first use, Users allowed to change it), in an application to the user's
+  // "SheetsSaved". A page count of 0 or less is read from the spooler's job.
+  // 0 when no page count, no public DEVMODE or no INI file; in the spooler
+  // the write's result when something was added; else 1.
+  LONG UpdateEcotideSheetsSavedForJob(HANDLE hPrinter, DWORD dwJobId, LONG lPageCount, XDevmode& roXDm);
+  // Adds to the total under the printer's section and the user's key, the
+  // read and write held under a named mutex (bounded wait). 1 when nothing
+  // was to add, the write's result otherwise; 0 when the mutex cannot be had
+  // or section or key would not be one line of the file.
+  static LONG AddEcotideSheetsToIni(const CXString& krcsIniPath, const CXString& krcsSection,
+                                    const CXString& krcsUserKey, LONG lSaved);
+
+  // --- Watermark and LAN fax job data of XPS-class drivers.
+  static constexpr LONG kiWatermarkItem = 37;
+  static constexpr LONG kiCoverSheetWatermarkItem = 38;
+  struct ZevOzeCoverSheetFields {
+    LONG lMediaWidth = 0;  // tenths of a millimetre
+    LONG lMediaHeight = 0;
+    LONG lSenderInfo = 0;
+    CXString csName, csEmail, csOrganization, csFaxNumber, csVoiceNumber;
+    LONG lRecipientInfo = 0;
+    CXString csCustomRecipientText;
+  };
+  // "&", "<", ">" and quotes as XML entities.
+  static CXString EscapeJobDataXmlText(const CXString& krcsText);
+  // The cover-sheet fragment (item 39): sizes in 1/96 inch, texts cut and escaped.
+  static CXString BuildZevOzeCoverSheetXml(const ZevOzeCoverSheetFields& krFields);
+  // The values of one watermark section by key, as the watermark file's
+  // readers give them (0 and the missing-value text for a missing key).
+  class WatermarkSectionValues {
+   public:
+    virtual ~WatermarkSectionValues() = default;
+    virtual LONG GetInt(LPCWSTR pszKey) const = 0;
+    virtual CXString GetStr(LPCWSTR pszKey) const = 0;
+  };
+  // The fragment of a watermark section (items 37 and 38); 38 carries the draw mode.
+  static CXString BuildWatermarkJobDataXml(LONG lItemId, LONG lDrawMode, const WatermarkSectionValues& kroValues);
 
   // The process's loading context, made on first use.
   DriverLoadedContext& GetDriverLoadedContext();

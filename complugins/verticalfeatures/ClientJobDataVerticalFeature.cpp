@@ -3,9 +3,11 @@
 #include <set>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "CXString.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
+#include "OrdanUtilities.h"
 #include "PrintDriver.h"
 #include "VirtualizedPDevJobDataMgr.h"
 #include "XOemPdev.h"
@@ -44,6 +46,18 @@ ClientJobDataVerticalFeature::ClientJobDataVerticalFeature(HANDLE hPrinter, DWOR
 }
 
 ClientJobDataVerticalFeature::~ClientJobDataVerticalFeature() = default;
+
+void ClientJobDataVerticalFeature::AddClientJobDataValue(int iId, const ByteBuffer& krbufValue) {
+  const int kcb = static_cast<int>(krbufValue.size());
+  int cch = OrdanUtilities::Base64EncodeGetRequiredLength(kcb, OrdanUtilities::BASE64_FLAG_NOCRLF);
+  std::vector<WCHAR> vText(static_cast<size_t>(cch) + 1, 0);
+  if (OrdanUtilities::Base64Encode(krbufValue.data(), kcb, vText.data(), &cch, OrdanUtilities::BASE64_FLAG_NOCRLF) ==
+      0)
+    X_THROW(ExceptionInvalidArgument, u"The value of client job data item %d cannot be encoded.", iId);
+  vText[static_cast<size_t>(cch)] = 0;
+  AddToParameterList(iId, CXString(vText.data()));
+  m_apoJobSharedData->StorePDevItemViaVirtualizedPDev(iId, krbufValue);
+}
 
 DWORD ClientJobDataVerticalFeature::CopyParametersToOemPdev(XOemPdev& roPdev) {
   DWORD dwStored = 0;

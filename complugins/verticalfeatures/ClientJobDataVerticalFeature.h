@@ -9,6 +9,7 @@
 #include "ClientJobDataReaderWriter.h"
 #include "PlatformTypes.h"
 
+class ByteBuffer;
 class VirtualizedPDevJobDataMgr;
 class XOemPdev;
 
@@ -25,6 +26,10 @@ class ClientJobDataVerticalFeature : public ClientJobDataReaderWriter {
   // counts. Returns the number of items stored. Secret items (passcodes) are
   // traced without their value.
   DWORD CopyParametersToOemPdev(XOemPdev& roPdev);
+
+  // The bytes as entry iId (Base64 text, in front of older ones) and as the
+  // shared data's item iId.
+  void AddClientJobDataValue(int iId, const ByteBuffer& krbufValue);
 
   VirtualizedPDevJobDataMgr& GetJobSharedData() { return *m_apoJobSharedData; }
   HANDLE GetDeviceContext() const { return m_hDc; }
