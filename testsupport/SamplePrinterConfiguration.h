@@ -16,6 +16,7 @@
 #include "MSDeviceCapabilities.h"
 #include "MsFeatureManager.h"
 #include "ProductData.h"
+#include "Spooler.h"
 #include "Printer.h"
 #include "SamplePrinterDevice.h"
 #include "WorkflowBase.h"

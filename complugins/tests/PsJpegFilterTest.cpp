@@ -13,7 +13,9 @@
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValue.h"
+#include "AttributeBytesValueId.h"
 #include "FreshPlatformRoot.h"
 #include "PSJpeg.h"
 #include "PeerProgram.h"
