@@ -1,0 +1,382 @@
+// The generator of the Tarvos family: the job's whole PostScript set-up as
+// separate items, in a fixed order, over the job patch procset (PSPROC 108)
+// that defines the defaults and procedures every other item relies on. It
+// writes no PJL; fax jobs get the PostScript stream markers.
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesReader.h"
+#include "ByteBuffer.h"
+#include "DeviceSettingsManager.h"
+#include "Devmode.h"
+#include "JobStrings.h"
+#include "MsDevmodeValueMapper.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUtilities.h"
+#include "PdlInsertion.h"
+#include "PlatformProcess.h"
+#include "Printer.h"
+#include "PrintJob.h"
+#include "ProductData.h"
+#include "ResourceLoader.h"
+#include "XDevmode.h"
+#include "XOemPdevPs.h"
+#include "XPSInsertionCode.h"
+#include "XPSInsertionCodeIds.h"
+#include "XPdlInsertionData.h"
+
+using namespace xpsinsertionids;
+
+namespace xpsinsertiontarvos {
+
+constexpr LONG FEAT_KVND_DEVICE_SECURE_PRINT_ONLY = 486;
+constexpr LONG FEAT_KVND_COLOR_ACCESS = 55;
+constexpr LONG FEAT_JOB_PRINT_WITH_SAVED_JOBS = 636;
+constexpr LONG FEAT_SAVE_JOB_ID = 735;
+constexpr LONG VAL_SECURE_PRINT_ONLY_ENABLED = 8620;
+constexpr LONG VAL_ADV_SMART_PROOF_ENABLED = 9790;
+constexpr LONG VAL_PERSONAL_PRINT = 7897;
+constexpr LONG VAL_PERSONAL_SAVED_PRINT = 7898;
+constexpr LONG VAL_PRINT_WITH = 7901;
+// The save-context values of its own feature.
+constexpr LONG VAL_SAVE_CONTEXT_PUBLIC = 8785;
+constexpr LONG VAL_SAVE_CONTEXT_PRIVATE_OWN = 8786;
+constexpr UINT kJobPatchResourceId = 108;
+constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
+
+// Lines joined with a line feed after each; lines after the first indented.
+CXString Lines(std::initializer_list<const char16_t*> kLines, int iTabs) {
+  CXString csIndent;
+  for (int i = 0; i < iTabs; ++i) csIndent += u"\t";
+  csIndent += u"   ";
+  CXString cs;
+  bool fFirst = true;
+  for (const char16_t* psz : kLines) {
+    if (!fFirst) cs += csIndent;
+    cs += psz;
+    cs += u"\n";
+    fFirst = false;
+  }
+  return cs;
+}
+
+#define ORDAN_TARVOS_VALIDATE_JOBNAME                                                                     \
+  u"userdict /ordan$validate_jobname {", u"{", u"ordan$jobname length 0 eq {exit} if",                  \
+      u"ordan$jobname 0 get 32 eq {", u"userdict /ordan$jobname",                                         \
+      u"ordan$jobname 1 ordan$jobname length 1 sub getinterval", u"put", u"}{", u"exit", u"} ifelse",     \
+      u"} loop", u"ordan$jobname length 0 eq {", u"userdict /ordan$jobname (unnamed) put", u"} if", u"} put"
+
+#define ORDAN_TARVOS_DISCARD_REST \
+  u"} stopped", u"{", u"/ordan$buffer 4096 string def", u"{currentfile ordan$buffer readstring exch pop not {exit} if} loop", u"} if"
+
+CXString PasswordTemplate(bool fSixDigits, bool fCode11) {
+  const char16_t* pszLength = fSixDigits ? u"ordan$jobname length 6 add string" : u"ordan$jobname length 4 add string";
+  const char16_t* pszZeros = fSixDigits ? u"dup 0 (000000) putinterval" : u"dup 0 (0000) putinterval";
+  const char16_t* pszPassword = fSixDigits ? u"dup ordan$jobpassword dup length 6 sub neg exch putinterval"
+                                           : u"dup ordan$jobpassword dup length 4 sub neg exch putinterval";
+  const char16_t* pszName = fSixDigits ? u"dup 6 ordan$jobname putinterval" : u"dup 4 ordan$jobname putinterval";
+  const char16_t* pszCall = fCode11 ? u"11 /RRCustomProcs /ProcSet findresource /setjobtype get exec"
+                                    : u"3 /RRCustomProcs /ProcSet findresource /setjobtype get exec";
+  return Lines({u"ordan$pagedevice /DeferredMediaSelection true put", u"{", u"userdict /ordan$jobpassword <%s> put",
+                ORDAN_TARVOS_VALIDATE_JOBNAME, u"ordan$set_job_type {", u"ordan$validate_jobname", pszLength, pszZeros,
+                pszPassword, pszName, pszCall, u"userdict /ordan$set_job_type false put", u"} if",
+                ORDAN_TARVOS_DISCARD_REST},
+               fCode11 ? 18 : 17);
+}
+
+CXString ProofTemplate() {
+  return Lines({u"ordan$pagedevice /DeferredMediaSelection false put", ORDAN_TARVOS_VALIDATE_JOBNAME, u"mark {",
+                u"ordan$set_job_type {", u"ordan$validate_jobname",
+                u"ordan$jobname 1 /RRCustomProcs /ProcSet findresource /setjobtype get exec",
+                u"userdict /ordan$set_job_type false put", u"} if", u"} stopped cleartomark"},
+               17);
+}
+
+CXString PersonalTemplate() {
+  return Lines({u"ordan$pagedevice /DeferredMediaSelection true put", u"{", u"ordan$set_job_type {",
+                u"ordan$validate_jobname", u"ordan$jobname 6 /RRCustomProcs /ProcSet findresource /setjobtype get exec",
+                u"userdict /ordan$set_job_type false put", u"} if", ORDAN_TARVOS_DISCARD_REST},
+               17);
+}
+
+CXString SavedTemplate() {
+  return Lines({u"ordan$pagedevice /DeferredMediaSelection true put", u"mark {", u"ordan$set_job_type {",
+                u"ordan$validate_jobname", u"ordan$jobname 2 /RRCustomProcs /ProcSet findresource /setjobtype get exec",
+                u"userdict /ordan$set_job_type false put", u"} if", u"} stopped cleartomark"},
+               16);
+}
+
+CXString PrintWithTemplate(bool fPlatform38) {
+  if (fPlatform38)
+    return Lines({u" ordan$pagedevice /DeferredMediaSelection true put", u"{", u"ordan$set_job_type {",
+                  u"ordan$validate_jobname",
+                  u"ordan$jobname 12 /RRCustomProcs /ProcSet findresource /setjobtype get exec",
+                  u"userdict /ordan$printWithJobType true put", u"userdict /ordan$set_job_type false put", u"} if",
+                  ORDAN_TARVOS_DISCARD_REST},
+                 16);
+  return Lines({u" ordan$pagedevice /DeferredMediaSelection true put", u"{", u"ordan$set_job_type {",
+                u"ordan$validate_jobname", u"ordan$jobname length 4 add string", u"dup 0 (0000) putinterval",
+                u"dup ordan$jobpassword dup length 4 sub neg exch putinterval", u"dup 4 ordan$jobname putinterval",
+                u"12 /RRCustomProcs /ProcSet findresource /setjobtype get exec",
+                u"userdict /ordan$printWithJobType true put", u"userdict /ordan$set_job_type false put", u"} if",
+                ORDAN_TARVOS_DISCARD_REST},
+               17);
+}
+
+CXString ColourAccessTemplate() {
+  return Lines({u"   mark {", u"%s /RRCustomProcs /ProcSet findresource /validatecoloraccess get exec",
+                u"} stopped cleartomark"},
+               16);
+}
+
+#undef ORDAN_TARVOS_VALIDATE_JOBNAME
+#undef ORDAN_TARVOS_DISCARD_REST
+
+template <class... A>
+CXString Formatted(const CXString& krcsFormat, const A&... a) {
+  CXString cs;
+  cs.Format(krcsFormat.GetLpcwstr(), a...);
+  return cs;
+}
+
+constexpr const char16_t* kJobLoggingFormat =
+    u"/RRCustomProcs /ProcSet resourcestatus\n{\npop pop\n/RRCustomProcs /ProcSet findresource /logusername known\n"
+    u"{\n32 dict begin\n/USERNAME (%s) def\n/FILENAME (%s) def\n/JOBNAME  (%s) def\n\n"
+    u"mark { USERNAME /RRCustomProcs /ProcSet findresource /logusername get exec } stopped { } if cleartomark\n"
+    u"mark { FILENAME /RRCustomProcs /ProcSet findresource /logfilename get exec } stopped { } if cleartomark\n"
+    u"mark { JOBNAME  /RRCustomProcs /ProcSet findresource /logjobname  get exec } stopped { } if cleartomark\n\n"
+    u"mark { /RRCustomProcs /ProcSet findresource /logjobinfo  get exec } stopped { } if cleartomark\n"
+    u"end\n} if\n} if\n";
+
+constexpr const char16_t* kClientJobIdFormat =
+    u"mark {/RRCustomProcs /ProcSet findresource begin\n\t\t\t\t\t\t  /logjobinfo where\n{pop\n"
+    u"/logclientjobid where {pop (%s) logclientjobid} if\n\t\t\t\t\t\t  logjobinfo\n}if\nend\n } stopped cleartomark\n";
+
+// The anchor whose module holds the job patch resource.
+void JobPatchModuleAnchor() {}
+
+// The document name as every item of the build uses it.
+CXString EscapedJobName(const CXString& krcsName) {
+  CXString cs = krcsName;
+  const int iPrefix = cs.Find(u"Microsoft Word - ");
+  if (iPrefix >= 0) cs.Delete(iPrefix, 17);
+  cs.Replace(u"\\", u"\\\\");
+  cs.Replace(u"(", u"\\(");
+  cs.Replace(u")", u"\\)");
+  return cs;
+}
+
+}  // namespace xpsinsertiontarvos
+
+bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                                    MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList) {
+  using namespace xpsinsertiontarvos;
+  ProductData* pProduct = GetProductData();
+  PdlInsertion oItem;
+  // Fills the local item and hands it on; an empty text leaves no item.
+  auto queue = [&](int32_t iFeature, const CXString& krcsText, DWORD dwPoint, int32_t eMode) {
+    if (FillPdlInsertion(oItem, iFeature, krcsText, dwPoint, eMode, 0)) roList.AddOrUpdateItem(oItem);
+  };
+  auto setup = [&](const CXString& krcsText) { queue(0, krcsText, PSINJECT_BEGINSETUP, kOnChange); };
+
+  // Step 1: job-type overrides.
+  try {
+    Printer oPrinter(hPrinter);
+    DeviceSettingsManager oDeviceSettings(oPrinter);
+    if (oDeviceSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_DEVICE_SECURE_PRINT_ONLY)) ==
+        VAL_SECURE_PRINT_ONLY_ENABLED)
+      m_eJobType = V(VAL_SECURE_PRINT);
+  } catch (const std::exception&) {
+    // Unreadable device settings leave the job type as the job says.
+  }
+  const bool fFax = m_eJobType == VAL_JOB_TYPE_FAX;
+  if (fFax) AddStreamStartMark(roList, false);
+  if (m_eJobType == VAL_PROOF_PRINT &&
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_ADV_SMART_PROOF)) ==
+          VAL_ADV_SMART_PROOF_ENABLED &&
+      GetJobCopies(pPdev, pDevmode) == 1)
+    m_eJobType = V(VAL_NORMAL_PRINT);
+
+  // Step 2: the document name.
+  m_sJobName = EscapedJobName(m_sJobName);
+
+  // Step 3: job logging. The user name is escaped like the job name, so
+  // that whatever it holds stays one string.
+  queue(0, Formatted(kJobLoggingFormat, JobStrings::ForPostScriptString(m_sJobUserName), m_sJobName, m_sJobName),
+        PSINJECT_COMMENTS, kOnChange);
+
+  // Step 4: the client job id.
+  LONG lClientJobId = 0;
+  if (pPdev != nullptr && pPdev->GetLongItem(16, lClientJobId)) {
+    PrintJob oJob;
+    CXString csUser = m_sJobUserName;
+    const CXString csKey = oJob.GetGlinterPrintJobIDkey(hPrinter, static_cast<DWORD>(lClientJobId), csUser);
+    if (!csKey.IsEmpty())
+      queue(0, Formatted(kClientJobIdFormat, JobStrings::ForPostScriptString(csKey)), PSINJECT_ENDPROLOG, kOnChange);
+  }
+
+  // Step 5: the application name.
+  ByteBuffer oCommand;
+  if (pProduct != nullptr && pProduct->GetPDLCommand(CXString(u"application_name-insertion-code"), CXString(),
+                                                     ProductData::PDL_TYPE_PS, oCommand, nullptr, CXString(), true)) {
+    CXString csApplication;
+    if (pDevmode != nullptr) pDevmode->GetXDevmode().GetStringItem(2, csApplication);
+    csApplication.MakeLower();
+    csApplication = OrdanUtilities::GetNameWithoutExtensionOrSpaces(csApplication);
+    CXString csText = oCommand.getAsStringValueFromAnsiBuffer();
+    csText.Replace(u"application-name-token", JobStrings::ForPostScriptString(csApplication));
+    queue(0, csText, PSINJECT_COMMENTS, kOnChange);
+  }
+
+  // Step 6: the job patch, from the product or the module's procset.
+  oCommand.clear();
+  if (pProduct != nullptr && pProduct->GetPDLCommand(CXString(u"glinter-jobpatch-cmd"), CXString(),
+                                                     ProductData::PDL_TYPE_PS, oCommand, nullptr, CXString(), true)) {
+    queue(0, oCommand.getAsStringValueFromAnsiBuffer(), PSINJECT_COMMENTS, kOnChange);
+  } else {
+    // The item keeps the point of the one queued before it. A procset that
+    // cannot be read queues nothing rather than that item's text again.
+    ByteBuffer oProcset;
+    const ResourceLoader koModule(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&JobPatchModuleAnchor)));
+    if (SUCCEEDED(koModule.LoadCustomResource(kJobPatchResourceId, u"PSPROC", oProcset, false)) &&
+        oProcset.getDword() > 0) {
+      if (oItem.dwInsertionPoint == 0) oItem.dwInsertionPoint = PSINJECT_COMMENTS;
+      oItem.iFeatUniqueId = 0;
+      oItem.eMode = static_cast<PdlInsertion::PdlMode>(kOnChange);
+      oItem.bbData = oProcset;
+      oItem.fEmitted = false;
+      oItem.dwLastPage = 0;
+      roList.AddOrUpdateItem(oItem);
+    } else {
+      X_ASSERT(false, u"The job patch procset could not be loaded in Glinter PostScript Generation!");
+    }
+  }
+
+  // Step 7: the PostScript job name.
+  CXString csJobName = m_sJobName;
+  if (m_eJobType == VAL_PERSONAL_SAVED_PRINT && !m_sSaveName.IsEmpty()) {
+    csJobName = m_sSaveName;
+  } else if (m_eJobType == VAL_PROOF_PRINT) {
+    CXString cs = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_JOB_NAME_OVERRIDE));
+    if (cs.IsEmpty()) cs = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_NAME));
+    if (!cs.IsEmpty()) csJobName = cs;
+  }
+  setup(Formatted(u"userdict /ordan$jobname <%s> put\n", HexEncodeText(csJobName)));
+
+  // Item 8: the colour access PIN.
+  bool fPinFound = false;
+  CXString csPin = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_COLOR_ACCESS), &fPinFound);
+  if (fPinFound) {
+    if (csPin.IsEmpty()) csPin = u"0000";
+    bool fDigits = true;
+    for (int i = 0; i < csPin.GetLength(); ++i) fDigits = fDigits && csPin[i] >= u'0' && csPin[i] <= u'9';
+    if (fDigits) {
+      static const char16_t* const kaPads[] = {u"", u"000", u"00", u"0"};
+      if (csPin.GetLength() < 4) csPin = CXString(kaPads[csPin.GetLength()]) + csPin;
+      csPin = csPin.Left(4);
+      setup(FormatPpdFeature(u"JobType", u"color-access-pin", Formatted(ColourAccessTemplate(), csPin)));
+    }
+  }
+
+  // Item 10: the copies of a print-with job.
+  if (m_eJobType == VAL_PRINT_WITH) {
+    const LONG lCopies = GetPrinterCopies(pPdev, pDevmode);
+    if (lCopies > 1) {
+      CXString csCopies;
+      csCopies.Format(u"%d", static_cast<int>(lCopies));
+      setup(FormatNonPpdFeature(u"NumCopies", csCopies,
+                                u"/languagelevel where {pop languagelevel}{1} ifelse\n2 ge { 1 dict dup /NumCopies 4 -1 "
+                                u"roll put setpagedevice }{ userdict /#copies 3 -1 roll put } ifelse"));
+    }
+  }
+
+  // Item 11: the job type, with the passcode of held jobs.
+  AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
+  bool fContextFound = false;
+  LONG lContext = VAL_UNSPECIFIED;
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SAVE_DISPOSITION), oDisposition) &&
+      oDisposition.GetCollection(AttributeBytesFeatureId(FEAT_SAVE_INFO), oSaveInfo) &&
+      oSaveInfo.GetCollectionByIndex(0, oFirst))
+    lContext = oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT), &fContextFound);
+  const bool fPrivate = fContextFound && lContext == VAL_SAVE_CONTEXT_PRIVATE_OWN;
+  CXString csPasscode;
+  if (m_eJobType == VAL_SECURE_PRINT || (m_eJobType == VAL_PERSONAL_SAVED_PRINT && fPrivate))
+    GetJobPasscode(pPdev, roJob, csPasscode);
+  const bool fSixDigits = csPasscode.GetLength() == 6;
+  switch (static_cast<LONG>(m_eJobType)) {
+    case VAL_NORMAL_PRINT:
+      setup(FormatPpdFeature(u"ODQJobType", u"normal-print", u"userdict /ordan$normal_job_type true put"));
+      break;
+    case VAL_SECURE_PRINT:
+      setup(FormatPpdFeature(u"ODQJobType", u"secure-print",
+                             Formatted(PasswordTemplate(fSixDigits, false), HexEncodeText(csPasscode))));
+      break;
+    case VAL_JOB_TYPE_FAX:
+      setup(FormatPpdFeature(u"ODQJobType", u"FaxPrint", u"userdict /ordan$lan_fax_job true put"));
+      break;
+    case VAL_PERSONAL_PRINT: setup(FormatPpdFeature(u"ODQJobType", u"personal-print", PersonalTemplate())); break;
+    case VAL_PERSONAL_SAVED_PRINT:
+      if (fContextFound && lContext == VAL_SAVE_CONTEXT_PUBLIC)
+        setup(FormatPpdFeature(u"ODQJobType", u"saved-print", SavedTemplate()));
+      else if (fPrivate)
+        setup(FormatPpdFeature(u"ODQJobType", u"personal-saved-print",
+                               Formatted(PasswordTemplate(fSixDigits, true), HexEncodeText(csPasscode))));
+      break;
+    case VAL_PROOF_PRINT: setup(FormatPpdFeature(u"ODQJobType", u"proof-print", ProofTemplate())); break;
+    case VAL_PRINT_WITH: {
+      AttributeBytesIndexedList oSaved;
+      if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_PRINT_WITH_SAVED_JOBS), oSaved) &&
+          oSaved.GetNumberOfAttributeBytes() > 0) {
+        CXString csList(u"userdict /ordan$jobs [");
+        for (DWORD dw = 0; dw < oSaved.GetNumberOfAttributeBytes(); ++dw) {
+          AttributeBytesIndexedList oJob;
+          if (!oSaved.GetCollectionByIndex(dw, oJob)) continue;
+          CXString csId;
+          csId.Format(u" %d", static_cast<int>(oJob.GetIntegerValue(AttributeBytesFeatureId(FEAT_SAVE_JOB_ID))));
+          csList += csId;
+        }
+        csList += u"] put\n ";
+        const bool fPlatform38 = pProduct != nullptr && pProduct->GetPlatformVersion() >= 3.8;
+        setup(FormatPpdFeature(u"ODQJobType", u"PrintWith", csList + PrintWithTemplate(fPlatform38)));
+      }
+      break;
+    }
+    default: break;
+  }
+
+  // Item 40: the page size, in whole points.
+  PaperRecord oRecord;
+  bool fUnlisted = false, fEnvelope = false;
+  CXString csName, csNote;
+  GetPageSizeForOutput(hPrinter, pDevmode, oRecord, fUnlisted, fEnvelope, csName, csNote);
+  const Dimension koWidth(static_cast<double>(oRecord.lWidth), Dimension::UNITS_TENTHS_OF_MMS);
+  const Dimension koLength(static_cast<double>(oRecord.lLength), Dimension::UNITS_TENTHS_OF_MMS);
+  const CXString csW = koWidth.GetStringValue(Dimension::UNITS_POINTS, 0, 0.499999, false, true);
+  const CXString csH = koLength.GetStringValue(Dimension::UNITS_POINTS, 0, 0.499999, false, true);
+  CXString csPage;
+  if (fUnlisted)
+    csPage.Format(u"\nfeaturebegin{\n%%%%BeginFeature: *PageSize Unknown\ntrue /RRCustomProcs /ProcSet findresource "
+                  u"/setcustomflag get exec\n\t<</PageSize [%s %s]>> ordan$pagedevice copy ordan$setpagedevice\n"
+                  u"%%%%EndFeature\n}featurecleanup\n",
+                  csW, csH);
+  else
+    csPage.Format(u"\nfeaturebegin{\n%%%%BeginFeature: *PageSize %s\n%s\n\t<</PageSize [%s %s]>> ordan$pagedevice "
+                  u"copy ordan$setpagedevice\n%%%%EndFeature\n}featurecleanup\n",
+                  JobStrings::ForDscComment(csName), csNote, csW, csH);
+  queue(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, csPage, PDLINSERT_ANYSETUP,
+        PdlInsertion::PDLMODE_ONCE_AND_ON_ANY_CHANGE);
+
+  // Item 41: the turn. The family's rotation rule is not part of this build.
+  const bool fRotationRule = false;
+  bool fRotate = fRotationRule;
+  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET))) {
+    if (pPdev != nullptr) pPdev->SetLongItem(20, fRotationRule ? 1 : 0);
+    if (fRotationRule) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");
+    fRotate = false;
+  }
+  Add180DegreeRotation(roJob, oItem, roList, koWidth, koLength, fRotate);
+
+  // Items 42 and 43.
+  if (fFax) AddStreamEndMark(roList, false);
+  AddDriverHeaderComments(hPrinter, roList, pDevmode);
+  return true;
+}

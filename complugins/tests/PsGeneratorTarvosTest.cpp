@@ -1,0 +1,349 @@
+// The Tarvos-family generator: the job-type overrides, the logged and
+// hexadecimal job names, the job patch's place, the colour access PIN, the
+// passcodes and print-with list, the page size; a table of Tarvos set-ups
+// run by Ghostscript over stand-ins of the printer's own procedures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesRawList.h"
+#include "DeviceSettingsManager.h"
+#include "PjlPostScriptJob.h"
+#include "Printer.h"
+#include "PsInsertionCodeTestSupport.h"
+
+namespace psgeneratortarvostest {
+
+using psinsertioncodetest::Bytes;
+using psinsertioncodetest::Code;
+
+constexpr LONG kFax = 7894, kSecure = 7891, kProof = 7899, kNormal = 7890, kPersonal = 7897, kPersonalSaved = 7898,
+               kPrintWith = 7901;
+
+class PsGeneratorTarvosTest : public psinsertioncodetest::PsInsertionCodeTest {
+ protected:
+  void SetUp() override {
+    psinsertioncodetest::PsInsertionCodeTest::SetUp();
+    Product(u"T", u"QT02", u"PLATFORMVERSION=3.8;");
+  }
+  void SecurePrintOnlyDevice() {
+    AttributeBytesIndexedList oDevice;
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(486), AttributeBytesOptionValue(AttributeBytesValueId(8620)));
+    AttributeBytesRawList oRaw;
+    oRaw.ImportFromIndexedList(oDevice);
+    Printer oPrinter(m_hPrinter);
+    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+  }
+  // save-info item 0 with its save-context.
+  void SaveContext(LONG lContext) {
+    AttributeBytesRawList oFirst;
+    oFirst.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(635), AttributeBytesOptionValue(AttributeBytesValueId(lContext))));
+    AttributeBytesRawList oSaveInfo;
+    oSaveInfo.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oFirst)));
+    AttributeBytesRawList oDisposition;
+    oDisposition.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(203), AttributeBytesListValue(1, oSaveInfo)));
+    List().SetAttributeBytes(AttributeBytesFeatureId(202), AttributeBytesListValue(1, oDisposition));
+  }
+  void SavedJobs(const std::vector<LONG>& krvIds) {
+    AttributeBytesRawList oJobs;
+    for (size_t i = 0; i < krvIds.size(); ++i) {
+      AttributeBytesRawList oJob;
+      oJob.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(735), AttributeBytesIntegerValue(krvIds[i])));
+      oJobs.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(static_cast<DWORD>(i)),
+                                             AttributeBytesListValue(1, oJob)));
+    }
+    List().SetAttributeBytes(AttributeBytesFeatureId(636), AttributeBytesListValue(1, oJobs));
+  }
+  // The dispatcher's build of the list for the job.
+  std::unique_ptr<Code> Build(XPdlInsertionData& roList, const CXString& krcsUser = CXString(u"alice")) {
+    roList.StartUpdate();
+    auto apo = std::make_unique<Code>(m_apoWorkflow.get());
+    apo->Initialize(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList, krcsUser, nullptr, false);
+    EXPECT_TRUE(apo->GeneratePdlInsertions(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList));
+    roList.UpdateDone();
+    return apo;
+  }
+  static std::string Setup(XPdlInsertionData& ro) { return At(ro, Code::PSINJECT_BEGINSETUP); }
+  static std::string Hex(const std::string& kr) {
+    std::ostringstream o;
+    for (unsigned char c : kr) o << std::hex << (c < 16 ? "0" : "") << static_cast<int>(c);
+    return o.str();
+  }
+};
+
+TEST_F(PsGeneratorTarvosTest, TheJobTypeFollowsTheDeviceAndTheSmartProof) {
+  struct Case {
+    const char* pszName;
+    LONG lJobType;
+    bool fSecureOnly, fSmartProof;
+    LONG lCopies;
+    const char* pszOption;
+    bool fFaxMarkers;
+  } const kCases[] = {
+      {"fax", kFax, false, false, 1, "*ODQJobType FaxPrint", true},
+      {"one-copy smart proof", kProof, false, true, 1, "*ODQJobType normal-print", false},
+      {"two-copy smart proof", kProof, false, true, 2, "*ODQJobType proof-print", false},
+      {"one-copy proof without smart proof", kProof, false, false, 1, "*ODQJobType proof-print", false},
+      {"personal print", kPersonal, false, false, 1, "*ODQJobType personal-print", false},
+      // Last: the device keeps its settings.
+      {"fax on a secure-print-only device", kFax, true, false, 1, "*ODQJobType secure-print", false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    if (k.fSecureOnly) SecurePrintOnlyDevice();
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(36, k.lJobType);
+    if (k.fSmartProof) Option(800, 9790);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);  // reading emits
+    EXPECT_NE(kstrSetup.find(k.pszOption), std::string::npos) << kstrSetup;
+    EXPECT_EQ(At(oList, Code::PSINJECT_BEGINSTREAM) == "%!PS\n%%ODQbegin\n", k.fFaxMarkers);
+    EXPECT_EQ(At(oList, Code::PSINJECT_PSADOBE).find("%%ODQend\n") != std::string::npos, k.fFaxMarkers);
+    EXPECT_EQ(kstrSetup.find("FaxPrint") != std::string::npos, k.fFaxMarkers);
+    for (const PdlInsertion& kr : oList.m_lstItems)
+      EXPECT_EQ(Bytes(kr.bbData).find("@PJL"), std::string::npos) << "no PJL in this family";
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, NamesAreLoggedAsStringsAndSentInHexadecimal) {
+  struct Case {
+    const char16_t* pszDocument;
+    LONG lJobType;
+    const char16_t* pszJobNameSetting;
+    const char* pszLogged;   // the escaped document name
+    const char* pszSentHex;  // the text behind ordan$jobname
+  } const kCases[] = {
+      {u"Microsoft Word - a(b)\\c", kNormal, nullptr, "a\\(b\\)\\\\c", "a\\(b\\)\\\\c"},
+      {u"report", kProof, u"held", "report", "held"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszLogged);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(36, k.lJobType);
+    m_oPdev.SetStringItem(7, CXString(k.pszDocument));
+    if (k.pszJobNameSetting != nullptr) String(78, CXString(k.pszJobNameSetting));
+    XPdlInsertionData oList;
+    Build(oList, CXString(u"a) pop (b"));
+    const std::string kstrComments = At(oList, Code::PSINJECT_COMMENTS);
+    EXPECT_NE(kstrComments.find(std::string("/FILENAME (") + k.pszLogged + ") def\n"), std::string::npos) << kstrComments;
+    EXPECT_NE(kstrComments.find(std::string("/JOBNAME  (") + k.pszLogged + ") def\n"), std::string::npos);
+    // The user name stays one string.
+    EXPECT_NE(kstrComments.find("/USERNAME (a\\) pop \\(b) def\n"), std::string::npos) << kstrComments;
+    EXPECT_EQ(kstrComments.rfind("/RRCustomProcs /ProcSet resourcestatus\n{\npop pop\n", 0), 0u);
+    const std::string kstrSetup = Setup(oList);
+    EXPECT_NE(kstrSetup.find("userdict /ordan$jobname <" + Hex(k.pszSentHex) + "> put\n"), std::string::npos)
+        << kstrSetup;
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, TheJobPatchFollowsTheItemBeforeIt) {
+  std::ifstream oIn(ORDAN_JOB_PATCH_PROCSET, std::ios::binary);
+  const std::string kstrProcset((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(kstrProcset.rfind("[{\n%%BeginFeature: *JobPatchFile 1\n", 0), 0u);
+  for (bool fClientJobId : {false, true}) {
+    SCOPED_TRACE(fClientJobId);
+    // Without the id first, then with it.
+    if (fClientJobId) m_oPdev.SetLongItem(16, 7);
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrComments = At(oList, Code::PSINJECT_COMMENTS);
+    const std::string kstrEndProlog = At(oList, Code::PSINJECT_ENDPROLOG);
+    EXPECT_EQ(kstrComments.find("%%BeginFeature: *JobPatchFile 1") != std::string::npos, !fClientJobId);
+    if (fClientJobId) {
+      EXPECT_EQ(kstrEndProlog.rfind("mark {/RRCustomProcs /ProcSet findresource begin\n\t\t\t\t\t\t  /logjobinfo where\n", 0), 0u)
+          << kstrEndProlog;
+      EXPECT_NE(kstrEndProlog.find("logclientjobid} if\n\t\t\t\t\t\t  logjobinfo\n"), std::string::npos);
+      EXPECT_GT(kstrEndProlog.find(kstrProcset), kstrEndProlog.find("logclientjobid"));
+    } else {
+      EXPECT_NE(kstrComments.find(kstrProcset), std::string::npos);
+      EXPECT_EQ(kstrEndProlog, "");
+    }
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, TheColourAccessPinIsFourDigits) {
+  struct Case {
+    const char16_t* pszPin;
+    const char* pszSent;  // null: no item
+  } const kCases[] = {{u"7", "0007"}, {u"42", "0042"}, {u"123456", "1234"}, {u"", "0000"}, {u"12a", nullptr}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(CXString(k.pszPin).GetAsMultiByte(0).data());
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    String(55, CXString(k.pszPin));
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    EXPECT_EQ(kstrSetup.find("*JobType color-access-pin") != std::string::npos, k.pszSent != nullptr);
+    if (k.pszSent != nullptr) {
+      EXPECT_NE(kstrSetup.find(std::string("   mark {\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t   ") + k.pszSent +
+                               " /RRCustomProcs /ProcSet findresource /validatecoloraccess get exec\n"),
+                std::string::npos)
+          << kstrSetup;
+    }
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, PasscodesChooseTheirTemplate) {
+  struct Case {
+    LONG lJobType, lContext;
+    const char16_t* pszPasscode;
+    const char* pszOption;  // null: no job-type item
+    const char* pszField;
+    const char* pszCall;
+  } const kCases[] = {
+      {kSecure, 0, u"123456", "secure-print", "(000000)", "3 /RRCustomProcs"},
+      {kSecure, 0, u"12345", "secure-print", "(0000)", "3 /RRCustomProcs"},
+      {kSecure, 0, nullptr, "secure-print", "(0000)", "3 /RRCustomProcs"},
+      {kPersonalSaved, 8786, u"4711", "personal-saved-print", "(0000)", "11 /RRCustomProcs"},
+      {kPersonalSaved, 8785, u"4711", "saved-print", nullptr, "ordan$jobname 2 /RRCustomProcs"},
+      {kPersonalSaved, 0, u"4711", nullptr, nullptr, nullptr},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszOption != nullptr ? k.pszOption : "none");
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(36, k.lJobType);
+    if (k.lContext != 0) SaveContext(k.lContext);
+    m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    EXPECT_EQ(kstrSetup.find("*ODQJobType") != std::string::npos, k.pszOption != nullptr) << kstrSetup;
+    if (k.pszOption == nullptr) continue;
+    EXPECT_NE(kstrSetup.find(std::string("*ODQJobType ") + k.pszOption + "\n"), std::string::npos) << kstrSetup;
+    if (k.pszField != nullptr) {
+      EXPECT_NE(kstrSetup.find(std::string("dup 0 ") + k.pszField + " putinterval"), std::string::npos);
+      const std::string kstrPassword =
+          k.pszPasscode != nullptr ? Hex(CXString(k.pszPasscode).GetAsMultiByte(0).data()) : std::string();
+      EXPECT_NE(kstrSetup.find("userdict /ordan$jobpassword <" + kstrPassword + "> put\n"), std::string::npos);
+    }
+    EXPECT_NE(kstrSetup.find(k.pszCall), std::string::npos);
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, APrintWithJobSendsItsCopiesAndSavedJobs) {
+  struct Case {
+    const char16_t* pszPlatform;
+    LONG lCopies;
+    std::vector<LONG> vIds;
+    bool fCopiesItem, fJobTypeItem, fPasswordField;
+  } const kCases[] = {
+      {u"3.8", 3, {12, 30}, true, true, false},
+      {u"3.7", 1, {12, 30}, false, true, true},
+      {u"3.8", 2, {}, true, false, false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(CXString(k.pszPlatform).GetAsMultiByte(0).data());
+    CXString csMore;
+    csMore.Format(u"PLATFORMVERSION=%s;", CXString(k.pszPlatform));
+    Product(u"T", u"QT02", csMore.GetLpcwstr());
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(36, kPrintWith);
+    SavedJobs(k.vIds);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    const size_t copiesAt = kstrSetup.find("NumCopies");
+    const size_t typeAt = kstrSetup.find("*ODQJobType PrintWith");
+    EXPECT_EQ(copiesAt != std::string::npos, k.fCopiesItem) << kstrSetup;
+    EXPECT_EQ(typeAt != std::string::npos, k.fJobTypeItem);
+    if (k.fCopiesItem && k.fJobTypeItem) {
+      EXPECT_LT(copiesAt, typeAt);
+    }
+    if (!k.fJobTypeItem) continue;
+    EXPECT_NE(kstrSetup.find("userdict /ordan$jobs [ 12 30] put\n  ordan$pagedevice /DeferredMediaSelection true put\n"),
+              std::string::npos)
+        << kstrSetup;
+    EXPECT_EQ(kstrSetup.find("dup 0 (0000) putinterval") != std::string::npos, k.fPasswordField);
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, ThePageSizeGoesOutInWholePointsOnAnyChange) {
+  XPdlInsertionData oList;
+  Build(oList);
+  const PdlInsertion* pPage = nullptr;
+  for (const PdlInsertion& kr : oList.m_lstItems)
+    if (kr.iFeatUniqueId == DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE) pPage = &kr;
+  ASSERT_NE(pPage, nullptr);
+  EXPECT_EQ(pPage->eMode, PdlInsertion::PDLMODE_ONCE_AND_ON_ANY_CHANGE);
+  EXPECT_EQ(pPage->dwInsertionPoint, static_cast<DWORD>(PDLINSERT_ANYSETUP));
+  EXPECT_NE(Bytes(pPage->bbData).find("\t<</PageSize [595 842]>> ordan$pagedevice copy ordan$setpagedevice\n"),
+            std::string::npos)
+      << Bytes(pPage->bbData);
+}
+
+// The set-up of Tarvos jobs runs inside a prolog whose stand-ins for the
+// printer's own procedures print what they are given.
+TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  std::ifstream oIn(ORDAN_JOB_PATCH_PROCSET, std::ios::binary);
+  const std::string kstrProcset((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+  struct Case {
+    const char* pszName;
+    LONG lJobType;
+    const char16_t* pszPasscode;
+    const char16_t* pszPin;
+    std::vector<std::string> vPrinted;
+  } const kCases[] = {
+      {"secure print", kSecure, u"4711", nullptr, {"SETJOBTYPE 3 4711report"}},
+      {"six-digit secure print", kSecure, u"123456", nullptr, {"SETJOBTYPE 3 123456report"}},
+      {"proof print", kProof, nullptr, nullptr, {"SETJOBTYPE 1 report"}},
+      {"personal print", kPersonal, nullptr, u"7", {"SETJOBTYPE 6 report", "COLORACCESS 7"}},
+      {"normal print", kNormal, nullptr, nullptr, {"USERNAME a) pop (b", "FILENAME   report"}},
+  };
+  const std::filesystem::path kDir = std::filesystem::temp_directory_path() / ("ps-tarvos-" + std::to_string(getpid()));
+  std::filesystem::create_directories(kDir);
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(36, k.lJobType);
+    // Leading blanks that the job-name check strips.
+    m_oPdev.SetStringItem(7, CXString(u"  report"));
+    m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
+    if (k.pszPin != nullptr) String(55, CXString(k.pszPin));
+    XPdlInsertionData oList;
+    Build(oList, CXString(u"a) pop (b"));
+    std::string strJob = "%!PS-Adobe-3.0\n";
+    // The printer-resident procedures, each printing its operands.
+    strJob +=
+        "/RRCustomProcs 16 dict dup begin\n"
+        "/logusername {(USERNAME ) print =} def /logfilename {(FILENAME ) print =} def\n"
+        "/logjobname {pop} def /logjobinfo {} def\n"
+        "/setjobtype {(SETJOBTYPE ) print =only ( ) print =} def\n"
+        "/validatecoloraccess {(COLORACCESS ) print cvi =} def\n"
+        "/setcustomflag {pop} def\nend /ProcSet defineresource pop\n";
+    strJob += "/featurebegin{count /fb_count exch def countdictstack /fb_cds exch def}bind def\n"
+              "/featurecleanup{stopped {(FEATURE REFUSED) =} if count fb_count sub {pop} repeat "
+              "countdictstack fb_cds sub {end} repeat}bind def\n";
+    strJob += At(oList, Code::PSINJECT_COMMENTS) + "%%EndComments\n";
+    if (strJob.find("JobPatchFile") == std::string::npos) strJob += kstrProcset;
+    strJob += "%%BeginSetup\n" + Setup(oList) + At(oList, PDLINSERT_ANYSETUP) + "%%EndSetup\n";
+    strJob += "(SETUP DONE) =\nshowpage\n%%EOF\n";
+    const std::filesystem::path kInput = kDir / "job.ps";
+    {
+      std::ofstream oOut(kInput, std::ios::binary);
+      oOut << strJob;
+    }
+    std::string strOut;
+    EXPECT_EQ(ordantest::RunProgram(pjlpostscriptjob::kGhostscript,
+                                    {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=nullpage", kInput.string()},
+                                    &strOut),
+              0)
+        << strOut;
+    EXPECT_EQ(strOut.find("Error"), std::string::npos) << strOut;
+    EXPECT_NE(strOut.find("SETUP DONE"), std::string::npos) << strOut;
+    for (const std::string& krstr : k.vPrinted) {
+      EXPECT_NE(strOut.find(krstr + "\n"), std::string::npos) << krstr << "\n" << strOut;
+    }
+  }
+  std::filesystem::remove_all(kDir);
+}
+
+}  // namespace psgeneratortarvostest
