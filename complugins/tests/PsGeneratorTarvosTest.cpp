@@ -64,10 +64,12 @@ class PsGeneratorTarvosTest : public psinsertioncodetest::PsInsertionCodeTest {
     roList.StartUpdate();
     auto apo = std::make_unique<Code>(m_apoWorkflow.get());
     apo->Initialize(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList, krcsUser, nullptr, false);
+    if (m_iColourCapable >= 0) apo->m_fColorCapable = m_iColourCapable != 0;
     EXPECT_TRUE(apo->GeneratePdlInsertions(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList));
     roList.UpdateDone();
     return apo;
   }
+  int m_iColourCapable = -1;  // the product's own answer
   static std::string Setup(XPdlInsertionData& ro) { return At(ro, Code::PSINJECT_BEGINSETUP); }
   static std::string Hex(const std::string& kr) {
     std::ostringstream o;
@@ -265,6 +267,90 @@ TEST_F(PsGeneratorTarvosTest, APrintWithJobSendsItsCopiesAndSavedJobs) {
   }
 }
 
+TEST_F(PsGeneratorTarvosTest, FinishingsStapleFoldAndPunchInListOrder) {
+  struct Case {
+    const char* pszName;
+    std::vector<LONG> vFinishings;
+    LONG lPosition, lPaper, lBin;
+    std::vector<std::string> vSent, vNotSent;
+  } const kCases[] = {
+      {"staple then fold", {6254, 6277}, 0, 9, 0,
+       {"*Booklet Fold Fold, Staple\n", "/StapleMode 3>>"}, {"*Stapling"}},
+      {"fold then staple", {6277, 6254}, 0, 9, 0,
+       {"*Booklet Fold Fold, Staple\n", "*Stapling Front\n"}, {}},
+      {"unspecified position on Letter portrait", {6254}, 0, 1, 0, {"*Stapling Front\n", "/StapleMode 0>>"}, {}},
+      {"unspecified position on another size", {6254}, 0, 8, 0, {"*Stapling Rear\n", "/StapleMode 1>>"}, {}},
+      {"a set position other than front", {6254}, 9501, 1, 0, {"*Stapling Rear\n"}, {}},
+      {"punch into the stacker", {6271}, 0, 9, 6386,
+       {"*Punching 3-Hole\n", "/PunchHoles 3>> /OutputType (Stacker)", "*Stapling None\n", "*OutputBin StackerBin\n"}, {}},
+      {"nothing", {}, 0, 9, 0, {"*Stapling None\n", "*Punch None\n"}, {"*Booklet Fold"}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    if (!k.vFinishings.empty()) {
+      AttributeBytesRawList oValues;
+      for (size_t i = 0; i < k.vFinishings.size(); ++i)
+        oValues.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(static_cast<DWORD>(i)),
+                                                 AttributeBytesOptionValue(AttributeBytesValueId(k.vFinishings[i]))));
+      List().SetAttributeBytes(AttributeBytesFeatureId(144), AttributeBytesListValue(1, oValues));
+    }
+    if (k.lPosition != 0) Option(661, k.lPosition);
+    if (k.lBin != 0) Option(139, k.lBin);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE] = k.lPaper;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_ORIENTATION] = 5010;
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    for (const std::string& kr : k.vSent) {
+      EXPECT_NE(kstrSetup.find(kr), std::string::npos) << kr << "\n" << kstrSetup;
+    }
+    for (const std::string& kr : k.vNotSent) {
+      EXPECT_EQ(kstrSetup.find(kr), std::string::npos) << kr << "\n" << kstrSetup;
+    }
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, DuplexMarginsAndQualityFollowTheirTables) {
+  struct Case {
+    LONG lSides, lMargins, lQuality;
+    bool fColour;
+    LONG lTonerSaver;
+    const char* pszDuplex;  // null: no duplex item
+    const char* pszMargins;
+    const char* pszQuality;
+  } const kCases[] = {
+      {5421, 8011, 5470, true, 5001, "*Duplex Two-Sided Long Edge\n", "*margins none\n",
+       "*prnQuality enhanced\n\t<<\n     /HWResolution [1200 1200]\n"},
+      {5420, 8010, 5472, true, 5001, "*Duplex One-sided\n", "*margins standard\n", "*prnQuality photo\n"},
+      {5422, 5001, 5470, false, 7060, "*Duplex Two-Sided Short Edge\n", nullptr,
+       "*prnQuality 1200x1200\n\t<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance true\n"},
+      {5001, 5001, 5470, false, 8390, nullptr, nullptr,
+       "*prnQuality 1200x1200\n\t<<\n     /HWResolution [1200 1200]\n\t /PostRenderingEnhance false\n"},
+      {5001, 5001, 5470, false, 5001, nullptr, nullptr, nullptr},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lSides);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(311, k.lMargins);
+    Option(52, k.lQuality);
+    Option(150, k.lTonerSaver);
+    m_iColourCapable = k.fColour ? 1 : 0;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
+    XPdlInsertionData oList;
+    std::unique_ptr<Code> apo = Build(oList);
+    std::string strDuplex;
+    for (const PdlInsertion& kr : oList.m_lstItems)
+      if (kr.iFeatUniqueId == DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED) strDuplex = Bytes(kr.bbData);
+    EXPECT_EQ(strDuplex.find(k.pszDuplex != nullptr ? k.pszDuplex : "*Duplex") != std::string::npos, k.pszDuplex != nullptr);
+    const std::string kstrSetup = Setup(oList);
+    EXPECT_EQ(kstrSetup.find(k.pszMargins != nullptr ? k.pszMargins : "*margins") != std::string::npos,
+              k.pszMargins != nullptr) << kstrSetup;
+    EXPECT_EQ(kstrSetup.find(k.pszQuality != nullptr ? k.pszQuality : "*prnQuality") != std::string::npos,
+              k.pszQuality != nullptr) << kstrSetup;
+  }
+}
+
 TEST_F(PsGeneratorTarvosTest, ThePageSizeGoesOutInWholePointsOnAnyChange) {
   XPdlInsertionData oList;
   Build(oList);
@@ -296,7 +382,7 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
       {"six-digit secure print", kSecure, u"123456", nullptr, {"SETJOBTYPE 3 123456report"}},
       {"proof print", kProof, nullptr, nullptr, {"SETJOBTYPE 1 report"}},
       {"personal print", kPersonal, nullptr, u"7", {"SETJOBTYPE 6 report", "COLORACCESS 7"}},
-      {"normal print", kNormal, nullptr, nullptr, {"USERNAME a) pop (b", "FILENAME   report"}},
+      {"normal print", kNormal, nullptr, nullptr, {"USERNAME a) pop (b", "FILENAME   report", "EDGETOEDGE true"}},
   };
   const std::filesystem::path kDir = std::filesystem::temp_directory_path() / ("ps-tarvos-" + std::to_string(getpid()));
   std::filesystem::create_directories(kDir);
@@ -307,6 +393,8 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
     // Leading blanks that the job-name check strips.
     m_oPdev.SetStringItem(7, CXString(u"  report"));
     m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
+    Option(311, 8011);  // no margins
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5421;
     if (k.pszPin != nullptr) String(55, CXString(k.pszPin));
     XPdlInsertionData oList;
     Build(oList, CXString(u"a) pop (b"));
@@ -318,7 +406,7 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
         "/logjobname {pop} def /logjobinfo {} def\n"
         "/setjobtype {(SETJOBTYPE ) print =only ( ) print =} def\n"
         "/validatecoloraccess {(COLORACCESS ) print cvi =} def\n"
-        "/setcustomflag {pop} def\nend /ProcSet defineresource pop\n";
+        "/setcustomflag {pop} def /edgetoedge {(EDGETOEDGE ) print =} def\nend /ProcSet defineresource pop\n";
     strJob += "/featurebegin{count /fb_count exch def countdictstack /fb_cds exch def}bind def\n"
               "/featurecleanup{stopped {(FEATURE REFUSED) =} if count fb_count sub {pop} repeat "
               "countdictstack fb_cds sub {end} repeat}bind def\n";

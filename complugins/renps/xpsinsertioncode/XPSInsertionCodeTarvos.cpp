@@ -9,6 +9,7 @@
 #include "DeviceSettingsManager.h"
 #include "Devmode.h"
 #include "JobStrings.h"
+#include "LayoutFeatureManager.h"
 #include "MsDevmodeValueMapper.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
@@ -17,6 +18,8 @@
 #include "Printer.h"
 #include "PrintJob.h"
 #include "ProductData.h"
+#include "ValueId.h"
+#include "FeatureId.h"
 #include "ResourceLoader.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -40,7 +43,55 @@ constexpr LONG VAL_PRINT_WITH = 7901;
 // The save-context values of its own feature.
 constexpr LONG VAL_SAVE_CONTEXT_PUBLIC = 8785;
 constexpr LONG VAL_SAVE_CONTEXT_PRIVATE_OWN = 8786;
+constexpr LONG FEAT_KVND_MARGINS = 311;
+constexpr LONG FEAT_OUTPUT_BIN = 139;
+constexpr LONG FEAT_KVND_STAPLE_POSITION = 661;
+constexpr LONG VAL_KVND_MARGINS_NONE = 8011;
+constexpr LONG VAL_KVND_MARGINS_STANDARD = 8010;
+constexpr LONG VAL_BIN_TOP = 6381;
+constexpr LONG VAL_BIN_STACKER = 6386;
+constexpr LONG VAL_BIN_MAIN = 6389;
+constexpr LONG VAL_BIN_FINISHER_OUTPUT = 6391;
+constexpr LONG VAL_BIN_SIDE = 6405;
+constexpr LONG VAL_STAPLE_POSITION_FRONT = 9500;
+constexpr LONG VAL_TONER_SAVER_STANDARD = 7060;
+constexpr LONG VAL_TONER_SAVER_DISABLED = 8390;
+constexpr LONG VAL_FINISH_STAPLE = 6254;
+constexpr LONG VAL_FINISH_STAPLE_DUAL = 6258;
+constexpr LONG VAL_FINISH_STAPLE_QUAD = 6285;
+constexpr LONG VAL_FINISH_PUNCH_2 = 6270;
+constexpr LONG VAL_FINISH_PUNCH_3 = 6271;
+constexpr LONG VAL_FINISH_PUNCH_4 = 6272;
+constexpr LONG VAL_FINISH_FOLD_STAPLE = 6277;
+constexpr LONG VAL_FINISH_FOLD_NO_STAPLE = 6278;
 constexpr UINT kJobPatchResourceId = 108;
+
+// Print quality: colour products, then monochrome with and without toner saving.
+const XPSInsertionCode::FeatureCommandRow kaQualityColour[] = {
+    {5471, u"prnQuality", u"standard",
+     u"<<\n     /HWResolution [1200 600]\n\t userdict /ordan$ValuesPerColorComponent 2 put\n   >> ordan$pagedevice copy pop "},
+    {5470, u"prnQuality", u"enhanced",
+     u"<<\n     /HWResolution [1200 1200]\n\t userdict /ordan$ValuesPerColorComponent 2 put\n   >> ordan$pagedevice copy pop "},
+    {5472, u"prnQuality", u"photo",
+     u"<<\n     /HWResolution [600 600]\n\t userdict /ordan$ValuesPerColorComponent 16 put\n   >> ordan$pagedevice copy pop "},
+};
+const XPSInsertionCode::FeatureCommandRow kaQualityMonoSaver[] = {
+    {5471, u"prnQuality", u"600x600", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance true\n   >> ordan$pagedevice copy pop "},
+    {5470, u"prnQuality", u"1200x1200", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance true\n   >> ordan$pagedevice copy pop "},
+};
+const XPSInsertionCode::FeatureCommandRow kaQualityMono[] = {
+    {5471, u"prnQuality", u"600x600", u"<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance false\n   >> ordan$pagedevice copy pop "},
+    {5470, u"prnQuality", u"1200x1200", u"<<\n     /HWResolution [1200 1200]\n\t /PostRenderingEnhance false\n   >> ordan$pagedevice copy pop "},
+};
+
+// One feature text of the PPD wrapper, empty while unset.
+struct PpdText {
+  CXString csFeature, csOption, csCode;
+  bool fSet = false;
+};
+PpdText Ppd(const char16_t* pszFeature, const char16_t* pszOption, const CXString& krcsCode) {
+  return PpdText{CXString(pszFeature), CXString(pszOption), krcsCode, true};
+}
 constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 
 // Lines joined with a line feed after each; lines after the first indented.
@@ -262,6 +313,27 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   }
   setup(Formatted(u"userdict /ordan$jobname <%s> put\n", HexEncodeText(csJobName)));
 
+  // Item 7: duplex.
+  const LONG lSides = pDevmode != nullptr
+                          ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
+                          : VAL_UNSPECIFIED;
+  CXString csDuplex;
+  switch (lSides) {
+    case VAL_ONE_SIDED:
+      csDuplex = FormatPpdFeature(u"Duplex", u"One-sided", u"<</Duplex false /Tumble false>> ordan$pagedevice copy pop");
+      break;
+    case VAL_TWO_SIDED_LONG_EDGE:
+      csDuplex = FormatPpdFeature(u"Duplex", u"Two-Sided Long Edge",
+                                  u"<</Duplex true /Tumble false>> ordan$pagedevice copy pop");
+      break;
+    case VAL_TWO_SIDED_SHORT_EDGE:
+      csDuplex = FormatPpdFeature(u"Duplex", u"Two-Sided Short Edge",
+                                  u"<</Duplex true /Tumble true>> ordan$pagedevice copy pop");
+      break;
+    default: break;
+  }
+  queue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, csDuplex, PDLINSERT_ANYSETUP, kOnChange);
+
   // Item 8: the colour access PIN.
   bool fPinFound = false;
   CXString csPin = roJob.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_COLOR_ACCESS), &fPinFound);
@@ -275,6 +347,20 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
       csPin = csPin.Left(4);
       setup(FormatPpdFeature(u"JobType", u"color-access-pin", Formatted(ColourAccessTemplate(), csPin)));
     }
+  }
+
+  // Item 9: print quality.
+  if (m_fColorCapable) {
+    QueueFeatureCommand(hPrinter, true, 0, roJob, pDevmode, F(FEAT_PRINT_QUALITY_LEVEL), kaQualityColour, 3, roList,
+                        PSINJECT_BEGINSETUP);
+  } else {
+    const LONG lSaver = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_TONER_SAVER));
+    if (lSaver == VAL_TONER_SAVER_STANDARD)
+      QueueFeatureCommand(hPrinter, false, 0, roJob, pDevmode, F(FEAT_PRINT_QUALITY_LEVEL), kaQualityMonoSaver, 2,
+                          roList, PSINJECT_BEGINSETUP);
+    else if (lSaver == VAL_TONER_SAVER_DISABLED)
+      QueueFeatureCommand(hPrinter, false, 0, roJob, pDevmode, F(FEAT_PRINT_QUALITY_LEVEL), kaQualityMono, 2, roList,
+                          PSINJECT_BEGINSETUP);
   }
 
   // Item 10: the copies of a print-with job.
@@ -342,6 +428,118 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
     }
     default: break;
   }
+
+  // Item 12: margins.
+  switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_MARGINS))) {
+    case VAL_KVND_MARGINS_NONE:
+      setup(FormatPpdFeature(u"margins", u"none",
+                             u"userdict /ordan$edgetoedgedone known not {\n      true /RRCustomProcs /ProcSet "
+                             u"findresource /edgetoedge get exec\n      userdict /ordan$edgetoedgedone true put\n   }if\n"));
+      break;
+    case VAL_KVND_MARGINS_STANDARD:
+      setup(FormatPpdFeature(u"margins", u"standard",
+                             u"userdict /ordan$edgetoedgedone known not {\n      false /RRCustomProcs /ProcSet "
+                             u"findresource /edgetoedge get exec\n      userdict /ordan$edgetoedgedone true put\n   } if\n"));
+      break;
+    default: break;
+  }
+
+  // Item 13: the output bin; a product command goes out under the stacker's keyword.
+  const LONG lBin = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_OUTPUT_BIN));
+  oCommand.clear();
+  if (pProduct != nullptr && pProduct->GetPDLCommand(FeatureId(F(FEAT_OUTPUT_BIN)).GetUniqueName(),
+                                                     ValueId(V(lBin)).GetValueName(), ProductData::PDL_TYPE_PS,
+                                                     oCommand, nullptr, CXString(), true)) {
+    setup(FormatPpdFeature(u"OutputBin", ValueId(V(VAL_BIN_STACKER)).GetValueName(),
+                           oCommand.getAsStringValueFromAnsiBuffer()));
+  } else {
+    switch (lBin) {
+      case VAL_BIN_TOP:
+        setup(FormatPpdFeature(u"OutputBin", u"TopBin", u" << /OutputType (Top Bin) >> ordan$pagedevice copy pop\n"));
+        break;
+      case VAL_BIN_STACKER:
+        setup(FormatPpdFeature(u"OutputBin", u"StackerBin", u" << /OutputType (Stacker) >> ordan$pagedevice copy pop\n"));
+        break;
+      case VAL_BIN_MAIN:
+        setup(FormatPpdFeature(u"OutputBin", u"OffsetBin", u" << /OutputType (Offset Bin) >> ordan$pagedevice copy pop\n"));
+        break;
+      case VAL_BIN_FINISHER_OUTPUT:
+        setup(FormatPpdFeature(u"OutputBin", u"FinisherOutputBin",
+                               u" << /OutputType (Finisher Bin) >> ordan$pagedevice copy pop\n"));
+        break;
+      case VAL_BIN_SIDE:
+        setup(FormatPpdFeature(u"OutputBin", u"LeftSideOutputBin",
+                               u" << /OutputType (Left Side Bin) >> ordan$pagedevice copy pop\n"));
+        break;
+      default: break;
+    }
+  }
+
+  // Items 14 to 16: stapling, punching and the booklet fold; a later
+  // finishing overwrites what an earlier one set in the same text.
+  PpdText oStaple = Ppd(u"Stapling", u"None", CXString(u" << /Staple 0 >> ordan$pagedevice copy pop\n"));
+  PpdText oPunch = Ppd(u"Punch", u"None", CXString(u"<< /Punch false >> ordan$pagedevice copy pop\n"));
+  PpdText oFold;
+  const CXString csOutputType(lBin == VAL_BIN_STACKER ? u"(Stacker)"
+                              : lBin == VAL_BIN_MAIN  ? u"(OffsetBin)"
+                                                      : u"(Finisher Bin)");
+  auto staple = [&](const char16_t* pszOption, int iMode) {
+    CXString csCode;
+    csCode.Format(u"<< /Staple 3 /OutputType %s /StapleDetails <</Type 6 /StapleMode %d>> >> ordan$pagedevice copy pop\n",
+                  csOutputType, iMode);
+    oStaple = Ppd(u"Stapling", pszOption, csCode);
+  };
+  auto punch = [&](const char16_t* pszOption, int iHoles) {
+    CXString csCode;
+    csCode.Format(u"<< /Punch true /PunchDetails <</Type 1 /PunchHoles %d>> /OutputType %s >> ordan$pagedevice copy pop\n",
+                  iHoles, csOutputType);
+    oPunch = Ppd(u"Punching", pszOption, csCode);
+  };
+  auto fold = [&](const char16_t* pszOption, int iMode) {
+    CXString csCode;
+    csCode.Format(u"<< /Staple 3 /OutputType (Finisher Bin) /StapleDetails <</Type 6 /StapleMode %d>> >> ordan$pagedevice "
+                  u"copy pop\n",
+                  iMode);
+    oFold = Ppd(u"Booklet Fold", pszOption, csCode);
+    oStaple = PpdText();
+  };
+  const LONG lPaper =
+      pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE) : 0;
+  AttributeBytesIndexedList oFinishings;
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_FINISHINGS), oFinishings)) {
+    for (DWORD dw = 0; dw < oFinishings.GetNumberOfAttributeBytes(); ++dw) {
+      bool fFound = false;
+      const LONG lFinishing = oFinishings.GetOptionValueByIndex(dw, &fFound);
+      if (!fFound) continue;
+      switch (lFinishing) {
+        case VAL_FINISH_STAPLE: {
+          const LONG lPosition = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_STAPLE_POSITION));
+          bool fFront = lPosition == VAL_STAPLE_POSITION_FRONT;
+          if (lPosition == VAL_UNSPECIFIED) {
+            const bool fPortrait = pDevmode != nullptr &&
+                                   LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) == VAL_MS_PORTRAIT;
+            const bool fListedPaper = lPaper == 1 || lPaper == 9 || lPaper == 13;
+            fFront = fListedPaper == fPortrait;
+          }
+          if (fFront)
+            staple(u"Front", 0);
+          else
+            staple(u"Rear", 1);
+          break;
+        }
+        case VAL_FINISH_STAPLE_DUAL: staple(u"Dual", 2); break;
+        case VAL_FINISH_STAPLE_QUAD: staple(u"Quad", 4); break;
+        case VAL_FINISH_PUNCH_2: punch(u"2-Hole", 2); break;
+        case VAL_FINISH_PUNCH_3: punch(u"3-Hole", 3); break;
+        case VAL_FINISH_PUNCH_4: punch(u"4-Hole", 4); break;
+        case VAL_FINISH_FOLD_STAPLE: fold(u"Fold, Staple", 3); break;
+        case VAL_FINISH_FOLD_NO_STAPLE: fold(u"Fold, No Staple", 5); break;
+        default: break;
+      }
+    }
+  }
+  for (const PpdText* p : {&oStaple, &oPunch, &oFold})
+    if (p->fSet) setup(FormatPpdFeature(p->csFeature, p->csOption, p->csCode));
 
   // Item 40: the page size, in whole points.
   PaperRecord oRecord;
