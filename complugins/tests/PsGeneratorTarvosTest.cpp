@@ -65,11 +65,14 @@ class PsGeneratorTarvosTest : public psinsertioncodetest::PsInsertionCodeTest {
     auto apo = std::make_unique<Code>(m_apoWorkflow.get());
     apo->Initialize(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList, krcsUser, nullptr, false);
     if (m_iColourCapable >= 0) apo->m_fColorCapable = m_iColourCapable != 0;
+    if (m_lMediaType != 0) apo->m_eMediaType = static_cast<DataModelIds::tagValueEnum>(m_lMediaType);
+    if (m_lTray != 0) apo->m_eInputTray = static_cast<DataModelIds::tagValueEnum>(m_lTray);
     EXPECT_TRUE(apo->GeneratePdlInsertions(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList));
     roList.UpdateDone();
     return apo;
   }
   int m_iColourCapable = -1;  // the product's own answer
+  LONG m_lMediaType = 0, m_lTray = 0;  // 0: as the job says
   static std::string Setup(XPdlInsertionData& ro) { return At(ro, Code::PSINJECT_BEGINSETUP); }
   static std::string Hex(const std::string& kr) {
     std::ostringstream o;
@@ -348,6 +351,65 @@ TEST_F(PsGeneratorTarvosTest, DuplexMarginsAndQualityFollowTheirTables) {
               k.pszMargins != nullptr) << kstrSetup;
     EXPECT_EQ(kstrSetup.find(k.pszQuality != nullptr ? k.pszQuality : "*prnQuality") != std::string::npos,
               k.pszQuality != nullptr) << kstrSetup;
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, CoversCollationTrayAndMediaType) {
+  struct Case {
+    const char* pszName;
+    LONG lCover;  // 0: absent
+    bool fBooklet;
+    LONG lJobType, lCollation, lMediaType, lTray;
+    bool fManual, fNamed;
+    std::vector<std::string> vSent, vNotSent;
+  } const kCases[] = {
+      {"no covers", 0, false, kNormal, 5411, 6800, 7154, false, false,
+       {"*Collation Off\n", "*Media Tray Tray 2\n", "*Media Type Plain\n\tordan$pagedevice /MediaClass (Paper) put"},
+       {"ODQCoverPage", "*Manual Feed"}},
+      {"cover-none", 7760, false, kNormal, 5410, 5001, 7165, true, false,
+       {"*ODQCoverPageSource Tray1\n", "*ODQCoverPage None\n", "*Collation On\n", "*Media Tray AutoSelect\n",
+        "*Manual Feed On\n"},
+       {"*Media Type"}},
+      {"booklet covers", 7762, true, kNormal, 5411, 5001, 5001, false, false, {"*ODQCoverPage First\n", "*Collation On\n"},
+       {"*Media Tray"}},
+      {"cover-both-same", 7763, false, kNormal, 5001, 5001, 5001, false, false, {"*ODQCoverPage FirstLast\n"}, {"*Collation"}},
+      {"uncollated proof", 0, false, kProof, 5411, 5001, 5001, false, false, {"*Collation On\n"}, {}},
+      {"named media type", 0, false, kNormal, 5001, 11342, 5001, false, true,
+       {"*Media Type a) pop (b\n\tordan$pagedevice /MediaClass (a\\) pop \\(b) put"}, {}},
+      {"the next run-time media type", 0, false, kNormal, 5001, 11343, 5001, false, true, {}, {"*Media Type"}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(36, k.lJobType);
+    if (k.lCover != 0) Option(272, k.lCover);
+    if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
+    if (k.fManual) {
+      AttributeBytesRawList oMedia;
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(711), AttributeBytesOptionValue(AttributeBytesValueId(9605))));
+      List().SetAttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia));
+    }
+    if (k.fNamed) {
+      AttributeBytesRawList oMedia;
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(175), AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"a) pop (b")))));
+      AttributeBytesRawList oEffective;
+      oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+      List().SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+    }
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = k.lCollation;
+    m_lMediaType = k.lMediaType;
+    m_lTray = k.lTray;
+    recordedreports::ClearReports();
+    XPdlInsertionData oList;
+    Build(oList);
+    std::string strAll;
+    for (const PdlInsertion& kr : oList.m_lstItems) strAll += Bytes(kr.bbData);
+    for (const std::string& kr : k.vSent) {
+      EXPECT_NE(strAll.find(kr), std::string::npos) << kr << "\n" << strAll;
+    }
+    for (const std::string& kr : k.vNotSent) {
+      EXPECT_EQ(strAll.find(kr), std::string::npos) << kr << "\n" << strAll;
+    }
   }
 }
 

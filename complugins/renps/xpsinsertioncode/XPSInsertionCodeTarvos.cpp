@@ -64,7 +64,51 @@ constexpr LONG VAL_FINISH_PUNCH_3 = 6271;
 constexpr LONG VAL_FINISH_PUNCH_4 = 6272;
 constexpr LONG VAL_FINISH_FOLD_STAPLE = 6277;
 constexpr LONG VAL_FINISH_FOLD_NO_STAPLE = 6278;
+constexpr LONG FEAT_KVND_COVER_OPTIONS = 272;
+constexpr LONG FEAT_COVER_FRONT = 197;
+constexpr LONG FEAT_MEDIA_COL = 210;
+constexpr LONG FEAT_INPUT_TRAY = 193;
+constexpr LONG FEAT_MEDIA_MISMATCH_PROPERTY_POLICY = 714;
+constexpr LONG FEAT_TRAY_FEED = 711;
+constexpr LONG VAL_COVER_NONE = 7760;
+constexpr LONG VAL_COVER_FRONT_ONLY = 7761;
+constexpr LONG VAL_MISMATCH_IGNORE = 9612;
+constexpr LONG VAL_TRAY_FEED_MANUAL = 9605;
+constexpr LONG VAL_TRAY_FEED_STACK = 9606;
 constexpr UINT kJobPatchResourceId = 108;
+
+// Media type -> option keyword and media class.
+struct MediaTypeRow {
+  LONG lValue;
+  const char16_t* pszOption;
+  const char16_t* pszClass;
+};
+const MediaTypeRow kaMediaTypes[] = {
+    {6800, u"Plain", u"Paper"},
+    {6801, u"Transparency", u"Transparency"},
+    {6805, u"Labels", u"Label"},
+    {6806, u"Envelopes", u"Envelope"},
+    {6807, u"HeavyWeight", u"HeavyPaper"},
+    {6809, u"Special", u"Special"},
+    {6814, u"Thin Cardstock", u"ThinCardStock"},
+    {6820, u"Glossy", u"CoatedPaper"},
+    {6821, u"Letterhead", u"Letterhead"},
+    {6822, u"Cardstock", u"CardStock"},
+    {6825, u"Photo", u"PhotoPaper"},
+    {6830, u"Colored Paper", u"ColoredPaper"},
+    {6833, u"PrePunched", u"Prepunched"},
+    {6834, u"PrePrinted", u"Preprinted"},
+    {6838, u"2ndSide", u"2ndSide"},
+    {6840, u"CustomType1", u"CustomType1"},
+    {6841, u"CustomType2", u"CustomType2"},
+    {6842, u"CustomType3", u"CustomType3"},
+    {6843, u"CustomType4", u"CustomType4"},
+    {6844, u"CustomType5", u"CustomType5"},
+    {6856, u"Thin Glossy", u"CoatedPaper"},
+    {6860, u"Thick Glossy", u"ThickCoatedPaper"},
+    {6877, u"Extra Thick Cardstock", u"ExtraThickCardStock"},
+    {6878, u"Thick Cardstock", u"ThickCardStock"},
+};
 
 // Print quality: colour products, then monochrome with and without toner saving.
 const XPSInsertionCode::FeatureCommandRow kaQualityColour[] = {
@@ -540,6 +584,109 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   }
   for (const PpdText* p : {&oStaple, &oPunch, &oFold})
     if (p->fSet) setup(FormatPpdFeature(p->csFeature, p->csOption, p->csCode));
+
+  // Items 17 and 18: cover source and cover pages.
+  bool fCoverFound = false;
+  const LONG lCover = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_COVER_OPTIONS), &fCoverFound);
+  const bool fBooklet = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET));
+  if (fCoverFound) {
+    PpdText oSource = Ppd(u"ODQCoverPageSource", u"Tray1", CXString(u"userdict /ordan$CoverPageSource 0 put"));
+    PpdText oCover = Ppd(u"ODQCoverPage", u"None", CXString());
+    if (lCover != VAL_COVER_NONE) {
+      if (fBooklet || lCover == VAL_COVER_FRONT_ONLY)
+        oCover = Ppd(u"ODQCoverPage", u"First",
+                     CXString(u"1\nordan$CoverPageSource\n/RRCustomProcs /ProcSet findresource /setcoverpages get exec "));
+      else
+        oCover = Ppd(u"ODQCoverPage", u"FirstLast",
+                     CXString(u"ordan$booklet_job {2}{3} ifelse\nordan$CoverPageSource\n/RRCustomProcs /ProcSet "
+                              u"findresource /setcoverpages get exec "));
+      AttributeBytesIndexedList oFront, oFrontMedia;
+      if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_COVER_FRONT), oFront) &&
+          oFront.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oFrontMedia)) {
+        const LONG lTray = oFrontMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_INPUT_TRAY));
+        if (lTray >= VAL_TRAY_1 + 1 && lTray <= VAL_TRAY_1 + 4) {
+          const int iTray = static_cast<int>(lTray - VAL_TRAY_1);
+          CXString csOption, csCode;
+          csOption.Format(u"Tray%d", iTray + 1);
+          csCode.Format(u"userdict /ordan$CoverPageSource %d put", iTray);
+          oSource = PpdText{CXString(u"ODQCoverPageSource"), csOption, csCode, true};
+        }
+      }
+    }
+    setup(FormatPpdFeature(oSource.csFeature, oSource.csOption, oSource.csCode));
+    setup(FormatPpdFeature(oCover.csFeature, oCover.csOption, oCover.csCode));
+  }
+
+  // Item 24: collation; print-with jobs, proofs and booklets are collated.
+  static const char16_t kszCollated[] =
+      u"ordan$pagedevice /Collate true put\ncurrentpagedevice /Jog known {ordan$pagedevice /Jog ordan$jog put} if";
+  if (m_eJobType == VAL_PRINT_WITH) {
+    setup(FormatPpdFeature(u"Collation", u"On", kszCollated));
+  } else {
+    LONG lCollation = GetJobCollation(pPdev, pDevmode);
+    if (fBooklet || m_eJobType == VAL_PROOF_PRINT) lCollation = VAL_COLLATED;
+    if (lCollation == VAL_COLLATED)
+      setup(FormatPpdFeature(u"Collation", u"On", kszCollated));
+    else if (lCollation == VAL_UNCOLLATED)
+      setup(FormatPpdFeature(u"Collation", u"Off", u"ordan$pagedevice /Collate false put"));
+  }
+
+  // Item 37: the media tray.
+  if (m_eInputTray >= VAL_TRAY_1 && m_eInputTray <= VAL_TRAY_6) {
+    const int iTray = static_cast<int>(m_eInputTray - VAL_TRAY_1);
+    CXString csOption, csCode;
+    csOption.Format(u"Tray %d", iTray + 1);
+    csCode.Format(u" ordan$pagedevice /MediaPosition %d put ordan$pagedevice /TraySwitch false put", iTray);
+    queue(FEAT_INPUT_TRAY, FormatPpdFeature(u"Media Tray", csOption, csCode), PDLINSERT_ANYSETUP, kOnChange);
+  } else if (m_eInputTray == VAL_TRAY_AUTOMATIC) {
+    queue(FEAT_INPUT_TRAY,
+          FormatPpdFeature(u"Media Tray", u"AutoSelect",
+                           u" ordan$pagedevice /MediaPosition null put ordan$pagedevice /TraySwitch true put"),
+          PDLINSERT_ANYSETUP, kOnChange);
+  } else {
+    X_ASSERT(false, u"Unhandled Media Tray in Glinter PostScript Generation!: %d", static_cast<int>(m_eInputTray));
+  }
+
+  // Item 38: manual feed.
+  AttributeBytesIndexedList oJobMedia;
+  const bool fJobMedia = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_MEDIA_COL), oJobMedia);
+  const LONG lFeed = fJobMedia ? oJobMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_TRAY_FEED)) : VAL_UNSPECIFIED;
+  if (lFeed == VAL_TRAY_FEED_MANUAL) {
+    queue(FEAT_TRAY_FEED,
+          FormatPpdFeature(u"Manual Feed", u"On",
+                           u" ordan$normal_job_type { ordan$pagedevice /MediaPosition 0 put ordan$pagedevice "
+                           u"/TraySwitch false put ordan$pagedevice /ManualFeed true put } if"),
+          PDLINSERT_ANYSETUP, kOnChange);
+  } else if (lFeed != VAL_UNSPECIFIED && lFeed != VAL_TRAY_FEED_STACK) {
+    X_ASSERT(false, u"Unhandled Manual Feed Choice in Glinter PostScript Generation!: %d", static_cast<int>(lFeed));
+  }
+
+  // Item 39: the media type; a name of the user's own stays one string.
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_MEDIA_MISMATCH_PROPERTY_POLICY)) ==
+      VAL_MISMATCH_IGNORE) {
+    setup(FormatPpdFeature(u"Media Type", u"Policy: Ignore Type", u"ordan$pagedevice /MediaClass null put"));
+  } else if (m_eMediaType == VAL_FIRST_DYNAMIC) {
+    AttributeBytesIndexedList oEffective, oMedia;
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(DataModelIds::FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+        oEffective.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oMedia)) {
+      CXString csType;
+      const LONG lValue = oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(DataModelIds::FEAT_MEDIA_TYPE), csType);
+      if (csType.IsEmpty()) csType = ValueId(V(lValue)).GetValueName();
+      setup(FormatPpdFeature(u"Media Type", JobStrings::ForDscComment(csType),
+                             Formatted(u"ordan$pagedevice /MediaClass (%s) put", JobStrings::ForPostScriptString(csType))));
+    } else {
+      setup(FormatPpdFeature(u"Media Type", CXString(), u"ordan$pagedevice /MediaClass null put"));
+    }
+  } else if (m_eMediaType != VAL_UNSPECIFIED) {
+    const MediaTypeRow* pRow = nullptr;
+    for (const MediaTypeRow& kr : kaMediaTypes)
+      if (kr.lValue == m_eMediaType) pRow = &kr;
+    if (pRow != nullptr)
+      setup(FormatPpdFeature(u"Media Type", pRow->pszOption,
+                             Formatted(u"ordan$pagedevice /MediaClass (%s) put", CXString(pRow->pszClass))));
+    else
+      X_ASSERT(false, u"Unhandled Media Type in Glinter PostScript Generation!: %d", static_cast<int>(m_eMediaType));
+  }
 
   // Item 40: the page size, in whole points.
   PaperRecord oRecord;
