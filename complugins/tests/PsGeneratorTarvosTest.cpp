@@ -364,7 +364,8 @@ TEST_F(PsGeneratorTarvosTest, CoversCollationTrayAndMediaType) {
     std::vector<std::string> vSent, vNotSent;
   } const kCases[] = {
       {"no covers", 0, false, kNormal, 5411, 6800, 7154, false, false,
-       {"*Collation Off\n", "*Media Tray Tray 2\n", "*Media Type Plain\n\tordan$pagedevice /MediaClass (Paper) put"},
+       {"*Collation Off\n", "*Media Tray Tray 2\n", "*Media Type Plain\n\tordan$pagedevice /MediaClass (Paper) put",
+        "*ODQSlipSheetSource Tray1\n", "*Slipsheet None\n"},
        {"ODQCoverPage", "*Manual Feed"}},
       {"cover-none", 7760, false, kNormal, 5410, 5001, 7165, true, false,
        {"*ODQCoverPageSource Tray1\n", "*ODQCoverPage None\n", "*Collation On\n", "*Media Tray AutoSelect\n",
@@ -372,7 +373,10 @@ TEST_F(PsGeneratorTarvosTest, CoversCollationTrayAndMediaType) {
        {"*Media Type"}},
       {"booklet covers", 7762, true, kNormal, 5411, 5001, 5001, false, false, {"*ODQCoverPage First\n", "*Collation On\n"},
        {"*Media Tray"}},
-      {"cover-both-same", 7763, false, kNormal, 5001, 5001, 5001, false, false, {"*ODQCoverPage FirstLast\n"}, {"*Collation"}},
+      {"cover-both-same", 7763, false, kNormal, 5001, 5001, 5001, false, false, {"*ODQCoverPage FirstLast\n", "*ODQSlipSheetSource Tray3\n\t2 /RRCustomProcs",
+        "*Slipsheet EndOfSet\n\tordan$pagedevice /SlipSheet 3 put", "*size mismatch policy scale\n", "      true /RRCustomProcs /ProcSet findresource /setautofit",
+        "*job-offset Enabled\n", "*Media Type Policy: Ignore Type\n"},
+       {"*Collation"}},
       {"uncollated proof", 0, false, kProof, 5411, 5001, 5001, false, false, {"*Collation On\n"}, {}},
       {"named media type", 0, false, kNormal, 5001, 11342, 5001, false, true,
        {"*Media Type a) pop (b\n\tordan$pagedevice /MediaClass (a\\) pop \\(b) put"}, {}},
@@ -395,6 +399,20 @@ TEST_F(PsGeneratorTarvosTest, CoversCollationTrayAndMediaType) {
       AttributeBytesRawList oEffective;
       oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
       List().SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+    }
+    if (k.lCover == 7763) {
+      // Separators at the end of each set from tray 3, scaled on a mismatch, offset jobs.
+      AttributeBytesRawList oMedia;
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(193), AttributeBytesOptionValue(AttributeBytesValueId(7155))));
+      AttributeBytesRawList oSeparators;
+      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(418), AttributeBytesOptionValue(AttributeBytesValueId(8131))));
+      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+      List().SetAttributeBytes(AttributeBytesFeatureId(420), AttributeBytesListValue(1, oSeparators));
+      Option(715, 9614);
+      Option(714, 9612);
+      AttributeBytesRawList oOffset;
+      oOffset.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(6362))));
+      List().SetAttributeBytes(AttributeBytesFeatureId(147), AttributeBytesListValue(1, oOffset));
     }
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = k.lCollation;
     m_lMediaType = k.lMediaType;
@@ -440,7 +458,7 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
     const char16_t* pszPin;
     std::vector<std::string> vPrinted;
   } const kCases[] = {
-      {"secure print", kSecure, u"4711", nullptr, {"SETJOBTYPE 3 4711report"}},
+      {"secure print", kSecure, u"4711", nullptr, {"SETJOBTYPE 3 4711report", "SLIPSHEETSOURCE 0"}},
       {"six-digit secure print", kSecure, u"123456", nullptr, {"SETJOBTYPE 3 123456report"}},
       {"proof print", kProof, nullptr, nullptr, {"SETJOBTYPE 1 report"}},
       {"personal print", kPersonal, nullptr, u"7", {"SETJOBTYPE 6 report", "COLORACCESS 7"}},
@@ -468,7 +486,9 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
         "/logjobname {pop} def /logjobinfo {} def\n"
         "/setjobtype {(SETJOBTYPE ) print =only ( ) print =} def\n"
         "/validatecoloraccess {(COLORACCESS ) print cvi =} def\n"
-        "/setcustomflag {pop} def /edgetoedge {(EDGETOEDGE ) print =} def\nend /ProcSet defineresource pop\n";
+        "/setcustomflag {pop} def /edgetoedge {(EDGETOEDGE ) print =} def\n"
+        "/setslipsheetsource {(SLIPSHEETSOURCE ) print =} def /setcoverpages {(COVERPAGES ) print =only ( ) print =} def\n"
+        "/setautofit {(AUTOFIT ) print =} def\nend /ProcSet defineresource pop\n";
     strJob += "/featurebegin{count /fb_count exch def countdictstack /fb_cds exch def}bind def\n"
               "/featurecleanup{stopped {(FEATURE REFUSED) =} if count fb_count sub {pop} repeat "
               "countdictstack fb_cds sub {end} repeat}bind def\n";
@@ -489,6 +509,7 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
         << strOut;
     EXPECT_EQ(strOut.find("Error"), std::string::npos) << strOut;
     EXPECT_NE(strOut.find("SETUP DONE"), std::string::npos) << strOut;
+    EXPECT_EQ(strOut.find("FEATURE REFUSED"), std::string::npos) << strOut;
     for (const std::string& krstr : k.vPrinted) {
       EXPECT_NE(strOut.find(krstr + "\n"), std::string::npos) << krstr << "\n" << strOut;
     }

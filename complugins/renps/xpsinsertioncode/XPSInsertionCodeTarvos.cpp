@@ -75,7 +75,27 @@ constexpr LONG VAL_COVER_FRONT_ONLY = 7761;
 constexpr LONG VAL_MISMATCH_IGNORE = 9612;
 constexpr LONG VAL_TRAY_FEED_MANUAL = 9605;
 constexpr LONG VAL_TRAY_FEED_STACK = 9606;
+constexpr LONG FEAT_KVND_SEPARATOR_COL = 420;
+constexpr LONG FEAT_KVND_GLINTER_SEPARATOR = 418;
+constexpr LONG FEAT_MEDIA_MISMATCH_SIZE_POLICY = 715;
+constexpr LONG FEAT_JOB_OFFSET = 147;
+constexpr LONG VAL_SEPARATOR_END_OF_JOB = 8130;
+constexpr LONG VAL_MISMATCH_SIZE_CLIP = 9613;
+constexpr LONG VAL_MISMATCH_SIZE_FIT = 9614;
+constexpr LONG VAL_JOB_OFFSET_NONE = 6360;
+constexpr LONG VAL_JOB_OFFSET_SET = 6362;
 constexpr UINT kJobPatchResourceId = 108;
+
+// The media-mismatch code, with or without fitting to the page.
+CXString MismatchCode(bool fFit) {
+  CXString cs;
+  cs.Format(u"userdict /ordan$media_mismatch_code {\n      %s /RRCustomProcs /ProcSet findresource /setautofit get exec\n"
+            u"      ordan$pagedevice /TraySwitch get not\n"
+            u"      ordan$pagedevice /ManualFeed known {ordan$pagedevice /ManualFeed get}{false} ifelse not and\n"
+            u"     {\n        ordan$pagedevice /MediaClass null put\n     } if\n  } put\n",
+            CXString(fFit ? u"true" : u"false"));
+  return cs;
+}
 
 // Media type -> option keyword and media class.
 struct MediaTypeRow {
@@ -615,6 +635,54 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
     }
     setup(FormatPpdFeature(oSource.csFeature, oSource.csOption, oSource.csCode));
     setup(FormatPpdFeature(oCover.csFeature, oCover.csOption, oCover.csCode));
+  }
+
+  // Items 19 and 20: separator source and separator sheets.
+  {
+    PpdText oSource = Ppd(u"ODQSlipSheetSource", u"Tray1",
+                          CXString(u"0 /RRCustomProcs /ProcSet findresource /setslipsheetsource get exec "));
+    PpdText oSeparator = Ppd(u"Slipsheet", u"None", CXString(u"ordan$pagedevice /SlipSheet 0 put"));
+    AttributeBytesIndexedList oSeparators, oSeparatorMedia;
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_SEPARATOR_COL), oSeparators)) {
+      static const char16_t* const kaOptions[] = {u"EndOfJob", u"EndOfSet", u"EndOfPage"};
+      const LONG lKind = oSeparators.GetOptionValue(AttributeBytesFeatureId(FEAT_KVND_GLINTER_SEPARATOR));
+      if (lKind >= VAL_SEPARATOR_END_OF_JOB && lKind <= VAL_SEPARATOR_END_OF_JOB + 2) {
+        CXString csCode;
+        csCode.Format(u"ordan$pagedevice /SlipSheet %d put", static_cast<int>(lKind - VAL_SEPARATOR_END_OF_JOB + 2));
+        oSeparator = Ppd(u"Slipsheet", kaOptions[lKind - VAL_SEPARATOR_END_OF_JOB], csCode);
+      }
+      if (oSeparators.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oSeparatorMedia)) {
+        const LONG lTray = oSeparatorMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_INPUT_TRAY));
+        if (lTray > VAL_TRAY_1 && lTray <= VAL_TRAY_6) {
+          const int iTray = static_cast<int>(lTray - VAL_TRAY_1);
+          CXString csOption, csCode;
+          csOption.Format(u"Tray%d", iTray + 1);
+          csCode.Format(u"%d /RRCustomProcs /ProcSet findresource /setslipsheetsource get exec ", iTray);
+          oSource = PpdText{CXString(u"ODQSlipSheetSource"), csOption, csCode, true};
+        }
+      }
+    }
+    setup(FormatPpdFeature(oSource.csFeature, oSource.csOption, oSource.csCode));
+    setup(FormatPpdFeature(oSeparator.csFeature, oSeparator.csOption, oSeparator.csCode));
+  }
+
+  // Item 21: the media mismatch policy.
+  const LONG lSizePolicy = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_MEDIA_MISMATCH_SIZE_POLICY));
+  const LONG lPropertyPolicy =
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_MEDIA_MISMATCH_PROPERTY_POLICY));
+  if (lSizePolicy == VAL_MISMATCH_SIZE_CLIP)
+    setup(FormatPpdFeature(u"size mismatch policy", u"no scale", MismatchCode(false)));
+  else if (lSizePolicy == VAL_MISMATCH_SIZE_FIT && lPropertyPolicy == VAL_MISMATCH_IGNORE)
+    setup(FormatPpdFeature(u"size mismatch policy", u"scale", MismatchCode(true)));
+
+  // Item 23: job offset, by the first value of its list.
+  AttributeBytesIndexedList oOffset;
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_OFFSET), oOffset)) {
+    const LONG lOffset = oOffset.GetOptionValueByIndex(0);
+    if (lOffset == VAL_JOB_OFFSET_NONE)
+      setup(FormatPpdFeature(u"job-offset", u"Disabled", u"userdict /ordan$jog currentpagedevice /Jog get put"));
+    else if (lOffset == VAL_JOB_OFFSET_SET)
+      setup(FormatPpdFeature(u"job-offset", u"Enabled", u"userdict /ordan$jog 3 put"));
   }
 
   // Item 24: collation; print-with jobs, proofs and booklets are collated.
