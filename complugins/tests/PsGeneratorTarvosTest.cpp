@@ -66,13 +66,14 @@ class PsGeneratorTarvosTest : public psinsertioncodetest::PsInsertionCodeTest {
     apo->Initialize(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList, krcsUser, nullptr, false);
     if (m_iColourCapable >= 0) apo->m_fColorCapable = m_iColourCapable != 0;
     if (m_lMediaType != 0) apo->m_eMediaType = static_cast<DataModelIds::tagValueEnum>(m_lMediaType);
+    if (m_lAdjustmentSet != 0) apo->m_eColorAdjustmentSet = static_cast<DataModelIds::tagValueEnum>(m_lAdjustmentSet);
     if (m_lTray != 0) apo->m_eInputTray = static_cast<DataModelIds::tagValueEnum>(m_lTray);
     EXPECT_TRUE(apo->GeneratePdlInsertions(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList));
     roList.UpdateDone();
     return apo;
   }
   int m_iColourCapable = -1;  // the product's own answer
-  LONG m_lMediaType = 0, m_lTray = 0;  // 0: as the job says
+  LONG m_lMediaType = 0, m_lTray = 0, m_lAdjustmentSet = 0;  // 0: as the job says
   static std::string Setup(XPdlInsertionData& ro) { return At(ro, Code::PSINJECT_BEGINSETUP); }
   static std::string Hex(const std::string& kr) {
     std::ostringstream o;
@@ -431,6 +432,36 @@ TEST_F(PsGeneratorTarvosTest, CoversCollationTrayAndMediaType) {
   }
 }
 
+TEST_F(PsGeneratorTarvosTest, MonochromeProductsKeepOnlyTheDeviceIndependentColourItems) {
+  const std::vector<std::string> kvAlways = {
+      "*Job-Level - CyanRed \n\tordan$CyanRed 0 -15 put", "*Use Printer Halftones \n\t<</HalftoneMode 1>> setuserparams",
+      "*Black-Trapping ON\n", "*sRGBNeutralGray PureBlack\n\t  userdict /ordan$grayline /PureBlack put\n"};
+  const std::vector<std::string> kvColourOnly = {
+      "/ColorTransform /UserDefined3 def", "*Use Advanced Setup \n\tuserdict /ordan$useAdvancedSetup true put",
+      "*Allow Printer to Manage Spot Colors \n\t userdict /ordan$useHostSpotColorValues false put"};
+  for (bool fColour : {true, false}) {
+    SCOPED_TRACE(fColour);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    List().SetAttributeBytes(AttributeBytesFeatureId(140), AttributeBytesIntegerValue(-15));
+    Option(93, 9550);
+    Option(117, 6002);
+    Option(57, 8411);
+    Option(718, 9626);
+    Option(143, 6087);
+    m_iColourCapable = fColour ? 1 : 0;
+    m_lAdjustmentSet = 6033;  // kvnd-custom-vcd-13
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    for (const std::string& kr : kvAlways) {
+      EXPECT_NE(kstrSetup.find(kr), std::string::npos) << kr << "\n" << kstrSetup;
+    }
+    for (const std::string& kr : kvColourOnly) {
+      EXPECT_EQ(kstrSetup.find(kr) != std::string::npos, fColour) << kr << "\n" << kstrSetup;
+    }
+  }
+}
+
 TEST_F(PsGeneratorTarvosTest, ThePageSizeGoesOutInWholePointsOnAnyChange) {
   XPdlInsertionData oList;
   Build(oList);
@@ -463,6 +494,8 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
       {"proof print", kProof, nullptr, nullptr, {"SETJOBTYPE 1 report"}},
       {"personal print", kPersonal, nullptr, u"7", {"SETJOBTYPE 6 report", "COLORACCESS 7"}},
       {"normal print", kNormal, nullptr, nullptr, {"USERNAME a) pop (b", "FILENAME   report", "EDGETOEDGE true"}},
+      // With both covers and two saved jobs.
+      {"print-with", kPrintWith, nullptr, nullptr, {"SETJOBTYPE 12 report", "COVERPAGES 0 3"}},
   };
   const std::filesystem::path kDir = std::filesystem::temp_directory_path() / ("ps-tarvos-" + std::to_string(getpid()));
   std::filesystem::create_directories(kDir);
@@ -476,6 +509,10 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
     Option(311, 8011);  // no margins
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5421;
     if (k.pszPin != nullptr) String(55, CXString(k.pszPin));
+    if (k.lJobType == kPrintWith) {
+      SavedJobs({12, 30});
+      Option(272, 7763);
+    }
     XPdlInsertionData oList;
     Build(oList, CXString(u"a) pop (b"));
     std::string strJob = "%!PS-Adobe-3.0\n";

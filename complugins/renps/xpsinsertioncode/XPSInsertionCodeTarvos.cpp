@@ -84,7 +84,48 @@ constexpr LONG VAL_MISMATCH_SIZE_CLIP = 9613;
 constexpr LONG VAL_MISMATCH_SIZE_FIT = 9614;
 constexpr LONG VAL_JOB_OFFSET_NONE = 6360;
 constexpr LONG VAL_JOB_OFFSET_SET = 6362;
+constexpr LONG FEAT_HALFTONE_TEXT = 93;
+constexpr LONG FEAT_TRAPPING = 117;
+constexpr LONG FEAT_GRAYLINE_MAPPING = 57;
+constexpr LONG FEAT_SPOT_COLOR_MAPPING = 718;
+constexpr LONG VAL_IGNORE_PDL = 9550;
+constexpr LONG VAL_BLACK_ONLY = 6002;
+constexpr LONG VAL_GRAYLINE_AUTOMATIC = 8410;
+constexpr LONG VAL_GRAYLINE_PURE_BLACK = 8411;
+constexpr LONG VAL_GRAYLINE_RICH_BLACK = 8412;
+constexpr LONG VAL_USE_LOCAL_PRINTER_VALUES = 9626;
 constexpr UINT kJobPatchResourceId = 108;
+
+// Colour-correction value -> transform name of the virtual colour device;
+// null when the value has none.
+const char16_t* ColourTransformName(LONG lValue) {
+  static const char16_t* const kaUserDefined[] = {u"UserDefined1", u"UserDefined2", u"UserDefined3", u"UserDefined4",
+                                                  u"UserDefined5", u"UserDefined6", u"UserDefined7", u"UserDefined8",
+                                                  u"UserDefined9", u"UserDefined10"};
+  // kvnd-custom-vcd-1 to -20 share the ten names.
+  if (lValue >= 6021 && lValue <= 6040) return kaUserDefined[(lValue - 6021) % 10];
+  switch (lValue) {
+    case 6017: return u"PlovikCMYK";
+    case 6061: return u"SWOP-Coated";
+    case 6075: return u"Euroscale-Coated";
+    case 6076: return u"JapanColor";
+    case 6012:
+    case 6043:
+    case 6046: return u"Display-sRGB";
+    case 6044: return u"Display-Scientific";
+    case 6015: return u"Vivid";
+    case 6042:
+    case 6045:
+    case 6016: return u"Display-LCD";
+    case 6019: return u"Automatic";
+    case 6063: return u"Commercial-Coated";
+    case 6074: return u"SNAP-Newsprint";
+    case 6077: return u"ISO-Coated";
+    case 6078: return u"ISO-Uncoated";
+    case 6018: return u"Gray";
+    default: return nullptr;
+  }
+}
 
 // The media-mismatch code, with or without fitting to the page.
 CXString MismatchCode(bool fFit) {
@@ -697,6 +738,74 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
       setup(FormatPpdFeature(u"Collation", u"On", kszCollated));
     else if (lCollation == VAL_UNCOLLATED)
       setup(FormatPpdFeature(u"Collation", u"Off", u"ordan$pagedevice /Collate false put"));
+  }
+
+  // Item 27: colour correction of the virtual colour device.
+  if (m_fColorCapable) {
+    if (m_eColorAdjustmentSet == 6018) {
+      setup(FormatPpdFeature(u"Color Correction", CXString(),
+                             u"ordan$VirtualColorDevice begin /Type 1 def /ColorTransform /Gray def end "
+                             u"<</ProcessColorModel /DeviceGray>> ordan$pagedevice copy pop "));
+    } else if (const char16_t* pszName = ColourTransformName(m_eColorAdjustmentSet)) {
+      setup(FormatPpdFeature(u"Color Correction", CXString(),
+                             Formatted(u"ordan$VirtualColorDevice begin /Type 3 def /ColorTransform /%s def end",
+                                       CXString(pszName))));
+    }
+    // Item 28: advanced set-up.
+    const bool fAdvanced =
+        roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_COLOR_OUTPUT_CORRECTION)) ==
+        VAL_KVND_CUSTOM_COLOR_CORRECTION;
+    setup(FormatPpdFeature(u"Use Advanced Setup", CXString(),
+                           Formatted(u"userdict /ordan$useAdvancedSetup %s put", CXString(fAdvanced ? u"true" : u"false"))));
+  }
+
+  // Item 30: printer halftones.
+  bool fHalftone = false;
+  const LONG lHalftone = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_HALFTONE_TEXT), &fHalftone);
+  if (fHalftone)
+    setup(FormatPpdFeature(u"Use Printer Halftones", CXString(),
+                           Formatted(u"<</HalftoneMode %d>> setuserparams", lHalftone == VAL_IGNORE_PDL ? 1 : 0)));
+
+  // Item 31: black trapping.
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_TRAPPING)) == VAL_BLACK_ONLY)
+    setup(FormatPpdFeature(u"Black-Trapping", u"ON", u" true /RRCustomProcs /ProcSet findresource /setblacktrapping get exec\n"));
+
+  // Item 32: the gray line.
+  {
+    const LONG lGray = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_GRAYLINE_MAPPING));
+    const char16_t* pszGray = lGray == VAL_GRAYLINE_AUTOMATIC    ? u"Automatic"
+                              : lGray == VAL_GRAYLINE_PURE_BLACK ? u"PureBlack"
+                              : lGray == VAL_GRAYLINE_RICH_BLACK ? u"Composite"
+                                                                 : nullptr;
+    if (pszGray != nullptr)
+      setup(FormatPpdFeature(u"sRGBNeutralGray", pszGray,
+                             Formatted(u"  userdict /ordan$grayline /%s put\n userdict /ordan$VCDOptions <<\n /Grayline /%s\n >> put\n",
+                                       CXString(pszGray), CXString(pszGray))));
+  }
+
+  // Item 33: spot colours.
+  bool fSpot = false;
+  const LONG lSpot = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_SPOT_COLOR_MAPPING), &fSpot);
+  if (fSpot && m_fColorCapable)
+    setup(FormatPpdFeature(u"Allow Printer to Manage Spot Colors", CXString(),
+                           Formatted(u" userdict /ordan$useHostSpotColorValues %s put",
+                                     CXString(lSpot == VAL_USE_LOCAL_PRINTER_VALUES ? u"false" : u"true"))));
+
+  // Item 34: job-level colour adjustments, one item each.
+  {
+    static const struct {
+      LONG lFeature;
+      const char16_t* pszName;
+    } kaAdjustments[] = {{FEAT_ADJUST_LIGHTNESS, u"Lightness"},     {FEAT_ADJUST_CONTRAST, u"Contrast"},
+                         {FEAT_ADJUST_SATURATION, u"Saturation"},   {FEAT_ADJUST_CYAN_RED, u"CyanRed"},
+                         {FEAT_ADJUST_MAGENTA_GREEN, u"MagentaGreen"}, {FEAT_ADJUST_YELLOW_BLUE, u"YellowBlue"}};
+    for (const auto& kr : kaAdjustments) {
+      bool fFound = false;
+      const LONG lValue = roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kr.lFeature), &fFound);
+      if (!fFound) continue;
+      setup(FormatPpdFeature(Formatted(u"%s - %s", CXString(u"Job-Level"), CXString(kr.pszName)), CXString(),
+                             Formatted(u"ordan$%s %d %d put", CXString(kr.pszName), 0, static_cast<int>(lValue))));
+    }
   }
 
   // Item 37: the media tray.
