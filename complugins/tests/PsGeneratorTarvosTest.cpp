@@ -67,13 +67,14 @@ class PsGeneratorTarvosTest : public psinsertioncodetest::PsInsertionCodeTest {
     if (m_iColourCapable >= 0) apo->m_fColorCapable = m_iColourCapable != 0;
     if (m_lMediaType != 0) apo->m_eMediaType = static_cast<DataModelIds::tagValueEnum>(m_lMediaType);
     if (m_lAdjustmentSet != 0) apo->m_eColorAdjustmentSet = static_cast<DataModelIds::tagValueEnum>(m_lAdjustmentSet);
+    if (m_lColourMode != 0) apo->m_eColorMode = static_cast<DataModelIds::tagValueEnum>(m_lColourMode);
     if (m_lTray != 0) apo->m_eInputTray = static_cast<DataModelIds::tagValueEnum>(m_lTray);
     EXPECT_TRUE(apo->GeneratePdlInsertions(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList));
     roList.UpdateDone();
     return apo;
   }
   int m_iColourCapable = -1;  // the product's own answer
-  LONG m_lMediaType = 0, m_lTray = 0, m_lAdjustmentSet = 0;  // 0: as the job says
+  LONG m_lMediaType = 0, m_lTray = 0, m_lAdjustmentSet = 0, m_lColourMode = 0;  // 0: as the job says
   static std::string Setup(XPdlInsertionData& ro) { return At(ro, Code::PSINJECT_BEGINSETUP); }
   static std::string Hex(const std::string& kr) {
     std::ostringstream o;
@@ -458,6 +459,39 @@ TEST_F(PsGeneratorTarvosTest, MonochromeProductsKeepOnlyTheDeviceIndependentColo
     }
     for (const std::string& kr : kvColourOnly) {
       EXPECT_EQ(kstrSetup.find(kr) != std::string::npos, fColour) << kr << "\n" << kstrSetup;
+    }
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, GrayscaleSmoothingAndColourModeSwitching) {
+  struct Case {
+    LONG lColourMode, lSmoothing, lSwitching;
+    std::vector<std::string> vSent, vNotSent;
+  } const kCases[] = {
+      {5971, 5491, 9630,
+       {"*Color-Effects Grayscale\n", "*kvnd-image-smoothing Enabled\n\ttrue /RRCustomProcs",
+        "\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t   ordan$pageSizeDone", "*odqPrintOptimization (Color Mode Switching) Enabled\n"},
+       {}},
+      {5970, 5490, 9631,
+       {"*kvnd-image-smoothing Disabled\n\tfalse /RRCustomProcs",
+        "\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t   ordan$pageSizeDone", "*odqPrintOptimization (Color Mode Switching) Disabled\n"},
+       {"*Color-Effects"}},
+      {5001, 5001, 5001, {}, {"*Color-Effects", "*kvnd-image-smoothing", "*odqPrintOptimization"}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lColourMode);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(53, k.lSmoothing);
+    Option(719, k.lSwitching);
+    m_lColourMode = k.lColourMode;
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    for (const std::string& kr : k.vSent) {
+      EXPECT_NE(kstrSetup.find(kr), std::string::npos) << kr << "\n" << kstrSetup;
+    }
+    for (const std::string& kr : k.vNotSent) {
+      EXPECT_EQ(kstrSetup.find(kr), std::string::npos) << kr << "\n" << kstrSetup;
     }
   }
 }

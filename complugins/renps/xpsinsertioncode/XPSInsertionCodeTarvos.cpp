@@ -18,6 +18,7 @@
 #include "Printer.h"
 #include "PrintJob.h"
 #include "ProductData.h"
+#include "RenderingHelper.h"
 #include "ValueId.h"
 #include "FeatureId.h"
 #include "ResourceLoader.h"
@@ -94,6 +95,14 @@ constexpr LONG VAL_GRAYLINE_AUTOMATIC = 8410;
 constexpr LONG VAL_GRAYLINE_PURE_BLACK = 8411;
 constexpr LONG VAL_GRAYLINE_RICH_BLACK = 8412;
 constexpr LONG VAL_USE_LOCAL_PRINTER_VALUES = 9626;
+constexpr LONG FEAT_KVND_IMAGE_SMOOTHING = 53;
+constexpr LONG FEAT_PRINT_OPTIMIZATION_MIXED = 719;
+constexpr LONG FEAT_PRINT_SETTINGS = 717;
+constexpr LONG VAL_SMOOTHING_DISABLED = 5490;
+constexpr LONG VAL_SMOOTHING_ENABLED = 5491;
+constexpr LONG VAL_ECO_FRIENDLY = 9630;
+constexpr LONG VAL_SPEED = 9631;
+constexpr LONG VAL_ALL_COLOR_ADJUSTMENTS = 9621;
 constexpr UINT kJobPatchResourceId = 108;
 
 // Colour-correction value -> transform name of the virtual colour device;
@@ -716,6 +725,16 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   else if (lSizePolicy == VAL_MISMATCH_SIZE_FIT && lPropertyPolicy == VAL_MISMATCH_IGNORE)
     setup(FormatPpdFeature(u"size mismatch policy", u"scale", MismatchCode(true)));
 
+  // Item 22: grayscale output, also for a colour job the printer refuses.
+  {
+    const DEVMODEW* pPublic = pDevmode != nullptr ? pDevmode->GetXDevmode().GetPPublicDevmode() : nullptr;
+    if (m_eColorMode == VAL_COLOR_MODE_MONOCHROME ||
+        (m_eColorMode == VAL_COLOR && !RenderingHelper::IsOkToPrintInColor(hPrinter, pPublic, m_sJobName)))
+      setup(FormatPpdFeature(u"Color-Effects", u"Grayscale",
+                             u"ordan$VirtualColorDevice begin /Type 1 def /ColorTransform /Gray def end << "
+                             u"/ProcessColorModel /DeviceGray>> ordan$pagedevice copy pop "));
+  }
+
   // Item 23: job offset, by the first value of its list.
   AttributeBytesIndexedList oOffset;
   if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_OFFSET), oOffset)) {
@@ -740,6 +759,34 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
       setup(FormatPpdFeature(u"Collation", u"Off", u"ordan$pagedevice /Collate false put"));
   }
 
+  // Item 25: image smoothing.
+  {
+    const LONG lSmoothing = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_IMAGE_SMOOTHING));
+    if (lSmoothing == VAL_SMOOTHING_DISABLED || lSmoothing == VAL_SMOOTHING_ENABLED) {
+      const bool fOn = lSmoothing == VAL_SMOOTHING_ENABLED;
+      const CXString csIndent = CXString(fOn ? u"\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t   "
+                                             : u"\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t   ");
+      setup(FormatPpdFeature(
+          u"kvnd-image-smoothing", fOn ? u"Enabled" : u"Disabled",
+          Formatted(u"%s /RRCustomProcs /ProcSet findresource /setforceinterpolate get exec\n%sordan$pageSizeDone "
+                    u"{ordan$pagedevice ordan$setpagedevice} if\n%suserdict /ordan$smoothingDone true put\n",
+                    CXString(fOn ? u"true" : u"false"), csIndent, csIndent)));
+    }
+  }
+
+  // Item 26: colour-mode switching.
+  switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_OPTIMIZATION_MIXED))) {
+    case VAL_ECO_FRIENDLY:
+      setup(FormatPpdFeature(u"odqPrintOptimization (Color Mode Switching)", u"Enabled",
+                             u"true /RRCustomProcs /ProcSet findresource /enablecolormodeswitching get exec "));
+      break;
+    case VAL_SPEED:
+      setup(FormatPpdFeature(u"odqPrintOptimization (Color Mode Switching)", u"Disabled",
+                             u"false /RRCustomProcs /ProcSet findresource /enablecolormodeswitching get exec "));
+      break;
+    default: break;
+  }
+
   // Item 27: colour correction of the virtual colour device.
   if (m_fColorCapable) {
     if (m_eColorAdjustmentSet == 6018) {
@@ -757,6 +804,10 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
         VAL_KVND_CUSTOM_COLOR_CORRECTION;
     setup(FormatPpdFeature(u"Use Advanced Setup", CXString(),
                            Formatted(u"userdict /ordan$useAdvancedSetup %s put", CXString(fAdvanced ? u"true" : u"false"))));
+    // Item 29: the print-settings page.
+    if (!fFax && roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_SETTINGS)) ==
+                     VAL_ALL_COLOR_ADJUSTMENTS)
+      setup(FormatPpdFeature(u"Print Settings on Page", CXString(), u"/SideBar1 /DocBox findresource exec "));
   }
 
   // Item 30: printer halftones.
