@@ -439,7 +439,8 @@ TEST_F(PsGeneratorTarvosTest, MonochromeProductsKeepOnlyTheDeviceIndependentColo
       "*Black-Trapping ON\n", "*sRGBNeutralGray PureBlack\n\t  userdict /ordan$grayline /PureBlack put\n"};
   const std::vector<std::string> kvColourOnly = {
       "/ColorTransform /UserDefined3 def", "*Use Advanced Setup \n\tuserdict /ordan$useAdvancedSetup true put",
-      "*Allow Printer to Manage Spot Colors \n\t userdict /ordan$useHostSpotColorValues false put"};
+      "*Allow Printer to Manage Spot Colors \n\t userdict /ordan$useHostSpotColorValues false put",
+      "*RGB Images Color Correction \n\tordan$Intent 2 (Vivid) put"};
   for (bool fColour : {true, false}) {
     SCOPED_TRACE(fColour);
     m_oJob.m_oList = AttributeBytesIndexedList();
@@ -449,6 +450,7 @@ TEST_F(PsGeneratorTarvosTest, MonochromeProductsKeepOnlyTheDeviceIndependentColo
     Option(57, 8411);
     Option(718, 9626);
     Option(143, 6087);
+    Option(123, 6015);  // vivid-rgb for RGB images, RGB text unset
     m_iColourCapable = fColour ? 1 : 0;
     m_lAdjustmentSet = 6033;  // kvnd-custom-vcd-13
     XPdlInsertionData oList;

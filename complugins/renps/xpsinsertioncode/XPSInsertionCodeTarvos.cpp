@@ -859,6 +859,34 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
     }
   }
 
+  // Item 36: per-object colour corrections; each setting writes its own slot.
+  {
+    static const struct {
+      LONG lFeature;
+      const char16_t* pszFeature;
+    } kaCorrections[] = {{125, u"RGB Text and Graphics Color Correction"},
+                         {123, u"RGB Images Color Correction"},
+                         {131, u"CMYK Text and Graphics Color Correction"},
+                         {129, u"CMYK Images Color Correction"},
+                         {295, u"Spot Text and Graphics Color Correction"},
+                         {293, u"Spot Images Color Correction"}};
+    int iPosition = 0;
+    for (const auto& kr : kaCorrections) {
+      ++iPosition;
+      bool fFound = false;
+      const LONG lValue = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kr.lFeature), &fFound);
+      if (!fFound) continue;
+      const char16_t* pszName = ColourTransformName(lValue);
+      if (pszName == nullptr) {
+        X_ASSERT(false, u"MISSING SUPPORT FOR COLOR MODE: %d", static_cast<int>(lValue));
+        continue;
+      }
+      if (m_fColorCapable)
+        setup(FormatPpdFeature(kr.pszFeature, CXString(),
+                               Formatted(u"ordan$Intent %d (%s) put", iPosition, CXString(pszName))));
+    }
+  }
+
   // Item 37: the media tray.
   if (m_eInputTray >= VAL_TRAY_1 && m_eInputTray <= VAL_TRAY_6) {
     const int iTray = static_cast<int>(m_eInputTray - VAL_TRAY_1);
