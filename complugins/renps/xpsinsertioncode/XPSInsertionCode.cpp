@@ -173,6 +173,8 @@ bool XPSInsertionCode::GeneratePdlInsertions(HANDLE hPrinter, XOemPdevPs* pPdev,
     GeneratePSStringsForBrumetDevices(hPrinter, pPdev, roJob, pDevmode, roList);
   } else if (m_eControllerFamily == VAL_KVND_TARVOS && IsUniversalDriverProduct()) {
     GeneratePSStringsForFallbackMode(hPrinter, pPdev, roJob, pDevmode, roList);
+  } else if (m_eControllerFamily == VAL_KVND_TARVOS) {
+    GeneratePSStringsForGlinters(hPrinter, pPdev, roJob, pDevmode, roList);
   }
   // The families' own generators join the dispatch as they are built.
   if (pPdev != nullptr && pDevmode != nullptr) {

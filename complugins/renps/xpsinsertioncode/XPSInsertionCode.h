@@ -125,6 +125,10 @@ class XPSInsertionCode {
   // retried value by value when the printer refuses it.
   bool GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                                          MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+  // The Tarvos family: the job's set-up as separate items over the job
+  // patch procset; no PJL.
+  bool GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                    MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
 
   // ---- shared colour and media generators ----
   // The source kinds of the colour management operation.

@@ -1,0 +1,593 @@
+// The Tarvos-family generator: the job-type overrides, the logged and
+// hexadecimal job names, the job patch's place, the colour access PIN, the
+// passcodes and print-with list, the page size; a table of Tarvos set-ups
+// run by Ghostscript over stand-ins of the printer's own procedures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesRawList.h"
+#include "DeviceSettingsManager.h"
+#include "PjlPostScriptJob.h"
+#include "Printer.h"
+#include "PsInsertionCodeTestSupport.h"
+
+namespace psgeneratortarvostest {
+
+using psinsertioncodetest::Bytes;
+using psinsertioncodetest::Code;
+
+constexpr LONG kFax = 7894, kSecure = 7891, kProof = 7899, kNormal = 7890, kPersonal = 7897, kPersonalSaved = 7898,
+               kPrintWith = 7901;
+
+class PsGeneratorTarvosTest : public psinsertioncodetest::PsInsertionCodeTest {
+ protected:
+  void SetUp() override {
+    psinsertioncodetest::PsInsertionCodeTest::SetUp();
+    Product(u"T", u"QT02", u"PLATFORMVERSION=3.8;");
+  }
+  void SecurePrintOnlyDevice() {
+    AttributeBytesIndexedList oDevice;
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(486), AttributeBytesOptionValue(AttributeBytesValueId(8620)));
+    AttributeBytesRawList oRaw;
+    oRaw.ImportFromIndexedList(oDevice);
+    Printer oPrinter(m_hPrinter);
+    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+  }
+  // save-info item 0 with its save-context.
+  void SaveContext(LONG lContext) {
+    AttributeBytesRawList oFirst;
+    oFirst.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(635), AttributeBytesOptionValue(AttributeBytesValueId(lContext))));
+    AttributeBytesRawList oSaveInfo;
+    oSaveInfo.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oFirst)));
+    AttributeBytesRawList oDisposition;
+    oDisposition.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(203), AttributeBytesListValue(1, oSaveInfo)));
+    List().SetAttributeBytes(AttributeBytesFeatureId(202), AttributeBytesListValue(1, oDisposition));
+  }
+  void SavedJobs(const std::vector<LONG>& krvIds) {
+    AttributeBytesRawList oJobs;
+    for (size_t i = 0; i < krvIds.size(); ++i) {
+      AttributeBytesRawList oJob;
+      oJob.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(735), AttributeBytesIntegerValue(krvIds[i])));
+      oJobs.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(static_cast<DWORD>(i)),
+                                             AttributeBytesListValue(1, oJob)));
+    }
+    List().SetAttributeBytes(AttributeBytesFeatureId(636), AttributeBytesListValue(1, oJobs));
+  }
+  // The dispatcher's build of the list for the job.
+  std::unique_ptr<Code> Build(XPdlInsertionData& roList, const CXString& krcsUser = CXString(u"alice")) {
+    roList.StartUpdate();
+    auto apo = std::make_unique<Code>(m_apoWorkflow.get());
+    apo->Initialize(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList, krcsUser, nullptr, false);
+    if (m_iColourCapable >= 0) apo->m_fColorCapable = m_iColourCapable != 0;
+    if (m_lMediaType != 0) apo->m_eMediaType = static_cast<DataModelIds::tagValueEnum>(m_lMediaType);
+    if (m_lAdjustmentSet != 0) apo->m_eColorAdjustmentSet = static_cast<DataModelIds::tagValueEnum>(m_lAdjustmentSet);
+    if (m_lColourMode != 0) apo->m_eColorMode = static_cast<DataModelIds::tagValueEnum>(m_lColourMode);
+    if (m_lTray != 0) apo->m_eInputTray = static_cast<DataModelIds::tagValueEnum>(m_lTray);
+    EXPECT_TRUE(apo->GeneratePdlInsertions(m_hPrinter, &m_oPdev, m_oJob, m_apoDevmode.get(), roList));
+    roList.UpdateDone();
+    return apo;
+  }
+  int m_iColourCapable = -1;  // the product's own answer
+  LONG m_lMediaType = 0, m_lTray = 0, m_lAdjustmentSet = 0, m_lColourMode = 0;  // 0: as the job says
+  static std::string Setup(XPdlInsertionData& ro) { return At(ro, Code::PSINJECT_BEGINSETUP); }
+  static std::string Hex(const std::string& kr) {
+    std::ostringstream o;
+    for (unsigned char c : kr) o << std::hex << (c < 16 ? "0" : "") << static_cast<int>(c);
+    return o.str();
+  }
+};
+
+TEST_F(PsGeneratorTarvosTest, TheJobTypeFollowsTheDeviceAndTheSmartProof) {
+  struct Case {
+    const char* pszName;
+    LONG lJobType;
+    bool fSecureOnly, fSmartProof;
+    LONG lCopies;
+    const char* pszOption;
+    bool fFaxMarkers;
+  } const kCases[] = {
+      {"fax", kFax, false, false, 1, "*ODQJobType FaxPrint", true},
+      {"one-copy smart proof", kProof, false, true, 1, "*ODQJobType normal-print", false},
+      {"two-copy smart proof", kProof, false, true, 2, "*ODQJobType proof-print", false},
+      {"one-copy proof without smart proof", kProof, false, false, 1, "*ODQJobType proof-print", false},
+      {"personal print", kPersonal, false, false, 1, "*ODQJobType personal-print", false},
+      // Last: the device keeps its settings.
+      {"fax on a secure-print-only device", kFax, true, false, 1, "*ODQJobType secure-print", false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    if (k.fSecureOnly) SecurePrintOnlyDevice();
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(36, k.lJobType);
+    if (k.fSmartProof) Option(800, 9790);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);  // reading emits
+    EXPECT_NE(kstrSetup.find(k.pszOption), std::string::npos) << kstrSetup;
+    EXPECT_EQ(At(oList, Code::PSINJECT_BEGINSTREAM) == "%!PS\n%%ODQbegin\n", k.fFaxMarkers);
+    EXPECT_EQ(At(oList, Code::PSINJECT_PSADOBE).find("%%ODQend\n") != std::string::npos, k.fFaxMarkers);
+    EXPECT_EQ(kstrSetup.find("FaxPrint") != std::string::npos, k.fFaxMarkers);
+    for (const PdlInsertion& kr : oList.m_lstItems)
+      EXPECT_EQ(Bytes(kr.bbData).find("@PJL"), std::string::npos) << "no PJL in this family";
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, NamesAreLoggedAsStringsAndSentInHexadecimal) {
+  struct Case {
+    const char16_t* pszDocument;
+    LONG lJobType;
+    const char16_t* pszJobNameSetting;
+    const char* pszLogged;   // the escaped document name
+    const char* pszSentHex;  // the text behind ordan$jobname
+  } const kCases[] = {
+      {u"Microsoft Word - a(b)\\c", kNormal, nullptr, "a\\(b\\)\\\\c", "a\\(b\\)\\\\c"},
+      {u"report", kProof, u"held", "report", "held"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszLogged);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(36, k.lJobType);
+    m_oPdev.SetStringItem(7, CXString(k.pszDocument));
+    if (k.pszJobNameSetting != nullptr) String(78, CXString(k.pszJobNameSetting));
+    XPdlInsertionData oList;
+    Build(oList, CXString(u"a) pop (b"));
+    const std::string kstrComments = At(oList, Code::PSINJECT_COMMENTS);
+    EXPECT_NE(kstrComments.find(std::string("/FILENAME (") + k.pszLogged + ") def\n"), std::string::npos) << kstrComments;
+    EXPECT_NE(kstrComments.find(std::string("/JOBNAME  (") + k.pszLogged + ") def\n"), std::string::npos);
+    // The user name stays one string.
+    EXPECT_NE(kstrComments.find("/USERNAME (a\\) pop \\(b) def\n"), std::string::npos) << kstrComments;
+    EXPECT_EQ(kstrComments.rfind("/RRCustomProcs /ProcSet resourcestatus\n{\npop pop\n", 0), 0u);
+    const std::string kstrSetup = Setup(oList);
+    EXPECT_NE(kstrSetup.find("userdict /ordan$jobname <" + Hex(k.pszSentHex) + "> put\n"), std::string::npos)
+        << kstrSetup;
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, TheJobPatchFollowsTheItemBeforeIt) {
+  std::ifstream oIn(ORDAN_JOB_PATCH_PROCSET, std::ios::binary);
+  const std::string kstrProcset((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(kstrProcset.rfind("[{\n%%BeginFeature: *JobPatchFile 1\n", 0), 0u);
+  for (bool fClientJobId : {false, true}) {
+    SCOPED_TRACE(fClientJobId);
+    // Without the id first, then with it.
+    if (fClientJobId) m_oPdev.SetLongItem(16, 7);
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrComments = At(oList, Code::PSINJECT_COMMENTS);
+    const std::string kstrEndProlog = At(oList, Code::PSINJECT_ENDPROLOG);
+    EXPECT_EQ(kstrComments.find("%%BeginFeature: *JobPatchFile 1") != std::string::npos, !fClientJobId);
+    if (fClientJobId) {
+      EXPECT_EQ(kstrEndProlog.rfind("mark {/RRCustomProcs /ProcSet findresource begin\n\t\t\t\t\t\t  /logjobinfo where\n", 0), 0u)
+          << kstrEndProlog;
+      EXPECT_NE(kstrEndProlog.find("logclientjobid} if\n\t\t\t\t\t\t  logjobinfo\n"), std::string::npos);
+      EXPECT_GT(kstrEndProlog.find(kstrProcset), kstrEndProlog.find("logclientjobid"));
+    } else {
+      EXPECT_NE(kstrComments.find(kstrProcset), std::string::npos);
+      EXPECT_EQ(kstrEndProlog, "");
+    }
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, TheColourAccessPinIsFourDigits) {
+  struct Case {
+    const char16_t* pszPin;
+    const char* pszSent;  // null: no item
+  } const kCases[] = {{u"7", "0007"}, {u"42", "0042"}, {u"123456", "1234"}, {u"", "0000"}, {u"12a", nullptr}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(CXString(k.pszPin).GetAsMultiByte(0).data());
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    String(55, CXString(k.pszPin));
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    EXPECT_EQ(kstrSetup.find("*JobType color-access-pin") != std::string::npos, k.pszSent != nullptr);
+    if (k.pszSent != nullptr) {
+      EXPECT_NE(kstrSetup.find(std::string("   mark {\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t   ") + k.pszSent +
+                               " /RRCustomProcs /ProcSet findresource /validatecoloraccess get exec\n"),
+                std::string::npos)
+          << kstrSetup;
+    }
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, PasscodesChooseTheirTemplate) {
+  struct Case {
+    LONG lJobType, lContext;
+    const char16_t* pszPasscode;
+    const char* pszOption;  // null: no job-type item
+    const char* pszField;
+    const char* pszCall;
+  } const kCases[] = {
+      {kSecure, 0, u"123456", "secure-print", "(000000)", "3 /RRCustomProcs"},
+      {kSecure, 0, u"12345", "secure-print", "(0000)", "3 /RRCustomProcs"},
+      {kSecure, 0, nullptr, "secure-print", "(0000)", "3 /RRCustomProcs"},
+      {kPersonalSaved, 8786, u"4711", "personal-saved-print", "(0000)", "11 /RRCustomProcs"},
+      {kPersonalSaved, 8785, u"4711", "saved-print", nullptr, "ordan$jobname 2 /RRCustomProcs"},
+      {kPersonalSaved, 0, u"4711", nullptr, nullptr, nullptr},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszOption != nullptr ? k.pszOption : "none");
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(36, k.lJobType);
+    if (k.lContext != 0) SaveContext(k.lContext);
+    m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    EXPECT_EQ(kstrSetup.find("*ODQJobType") != std::string::npos, k.pszOption != nullptr) << kstrSetup;
+    if (k.pszOption == nullptr) continue;
+    EXPECT_NE(kstrSetup.find(std::string("*ODQJobType ") + k.pszOption + "\n"), std::string::npos) << kstrSetup;
+    if (k.pszField != nullptr) {
+      EXPECT_NE(kstrSetup.find(std::string("dup 0 ") + k.pszField + " putinterval"), std::string::npos);
+      const std::string kstrPassword =
+          k.pszPasscode != nullptr ? Hex(CXString(k.pszPasscode).GetAsMultiByte(0).data()) : std::string();
+      EXPECT_NE(kstrSetup.find("userdict /ordan$jobpassword <" + kstrPassword + "> put\n"), std::string::npos);
+    }
+    EXPECT_NE(kstrSetup.find(k.pszCall), std::string::npos);
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, APrintWithJobSendsItsCopiesAndSavedJobs) {
+  struct Case {
+    const char16_t* pszPlatform;
+    LONG lCopies;
+    std::vector<LONG> vIds;
+    bool fCopiesItem, fJobTypeItem, fPasswordField;
+  } const kCases[] = {
+      {u"3.8", 3, {12, 30}, true, true, false},
+      {u"3.7", 1, {12, 30}, false, true, true},
+      {u"3.8", 2, {}, true, false, false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(CXString(k.pszPlatform).GetAsMultiByte(0).data());
+    CXString csMore;
+    csMore.Format(u"PLATFORMVERSION=%s;", CXString(k.pszPlatform));
+    Product(u"T", u"QT02", csMore.GetLpcwstr());
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(36, kPrintWith);
+    SavedJobs(k.vIds);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    const size_t copiesAt = kstrSetup.find("NumCopies");
+    const size_t typeAt = kstrSetup.find("*ODQJobType PrintWith");
+    EXPECT_EQ(copiesAt != std::string::npos, k.fCopiesItem) << kstrSetup;
+    EXPECT_EQ(typeAt != std::string::npos, k.fJobTypeItem);
+    if (k.fCopiesItem && k.fJobTypeItem) {
+      EXPECT_LT(copiesAt, typeAt);
+    }
+    if (!k.fJobTypeItem) continue;
+    EXPECT_NE(kstrSetup.find("userdict /ordan$jobs [ 12 30] put\n  ordan$pagedevice /DeferredMediaSelection true put\n"),
+              std::string::npos)
+        << kstrSetup;
+    EXPECT_EQ(kstrSetup.find("dup 0 (0000) putinterval") != std::string::npos, k.fPasswordField);
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, FinishingsStapleFoldAndPunchInListOrder) {
+  struct Case {
+    const char* pszName;
+    std::vector<LONG> vFinishings;
+    LONG lPosition, lPaper, lBin;
+    std::vector<std::string> vSent, vNotSent;
+  } const kCases[] = {
+      {"staple then fold", {6254, 6277}, 0, 9, 0,
+       {"*Booklet Fold Fold, Staple\n", "/StapleMode 3>>"}, {"*Stapling"}},
+      {"fold then staple", {6277, 6254}, 0, 9, 0,
+       {"*Booklet Fold Fold, Staple\n", "*Stapling Front\n"}, {}},
+      {"unspecified position on Letter portrait", {6254}, 0, 1, 0, {"*Stapling Front\n", "/StapleMode 0>>"}, {}},
+      {"unspecified position on another size", {6254}, 0, 8, 0, {"*Stapling Rear\n", "/StapleMode 1>>"}, {}},
+      {"a set position other than front", {6254}, 9501, 1, 0, {"*Stapling Rear\n"}, {}},
+      {"punch into the stacker", {6271}, 0, 9, 6386,
+       {"*Punching 3-Hole\n", "/PunchHoles 3>> /OutputType (Stacker)", "*Stapling None\n", "*OutputBin StackerBin\n"}, {}},
+      {"nothing", {}, 0, 9, 0, {"*Stapling None\n", "*Punch None\n"}, {"*Booklet Fold"}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    if (!k.vFinishings.empty()) {
+      AttributeBytesRawList oValues;
+      for (size_t i = 0; i < k.vFinishings.size(); ++i)
+        oValues.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(static_cast<DWORD>(i)),
+                                                 AttributeBytesOptionValue(AttributeBytesValueId(k.vFinishings[i]))));
+      List().SetAttributeBytes(AttributeBytesFeatureId(144), AttributeBytesListValue(1, oValues));
+    }
+    if (k.lPosition != 0) Option(661, k.lPosition);
+    if (k.lBin != 0) Option(139, k.lBin);
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE] = k.lPaper;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_ORIENTATION] = 5010;
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    for (const std::string& kr : k.vSent) {
+      EXPECT_NE(kstrSetup.find(kr), std::string::npos) << kr << "\n" << kstrSetup;
+    }
+    for (const std::string& kr : k.vNotSent) {
+      EXPECT_EQ(kstrSetup.find(kr), std::string::npos) << kr << "\n" << kstrSetup;
+    }
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, DuplexMarginsAndQualityFollowTheirTables) {
+  struct Case {
+    LONG lSides, lMargins, lQuality;
+    bool fColour;
+    LONG lTonerSaver;
+    const char* pszDuplex;  // null: no duplex item
+    const char* pszMargins;
+    const char* pszQuality;
+  } const kCases[] = {
+      {5421, 8011, 5470, true, 5001, "*Duplex Two-Sided Long Edge\n", "*margins none\n",
+       "*prnQuality enhanced\n\t<<\n     /HWResolution [1200 1200]\n"},
+      {5420, 8010, 5472, true, 5001, "*Duplex One-sided\n", "*margins standard\n", "*prnQuality photo\n"},
+      {5422, 5001, 5470, false, 7060, "*Duplex Two-Sided Short Edge\n", nullptr,
+       "*prnQuality 1200x1200\n\t<<\n     /HWResolution [600 600]\n\t /PostRenderingEnhance true\n"},
+      {5001, 5001, 5470, false, 8390, nullptr, nullptr,
+       "*prnQuality 1200x1200\n\t<<\n     /HWResolution [1200 1200]\n\t /PostRenderingEnhance false\n"},
+      {5001, 5001, 5470, false, 5001, nullptr, nullptr, nullptr},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lSides);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(311, k.lMargins);
+    Option(52, k.lQuality);
+    Option(150, k.lTonerSaver);
+    m_iColourCapable = k.fColour ? 1 : 0;
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = k.lSides;
+    XPdlInsertionData oList;
+    std::unique_ptr<Code> apo = Build(oList);
+    std::string strDuplex;
+    for (const PdlInsertion& kr : oList.m_lstItems)
+      if (kr.iFeatUniqueId == DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED) strDuplex = Bytes(kr.bbData);
+    EXPECT_EQ(strDuplex.find(k.pszDuplex != nullptr ? k.pszDuplex : "*Duplex") != std::string::npos, k.pszDuplex != nullptr);
+    const std::string kstrSetup = Setup(oList);
+    EXPECT_EQ(kstrSetup.find(k.pszMargins != nullptr ? k.pszMargins : "*margins") != std::string::npos,
+              k.pszMargins != nullptr) << kstrSetup;
+    EXPECT_EQ(kstrSetup.find(k.pszQuality != nullptr ? k.pszQuality : "*prnQuality") != std::string::npos,
+              k.pszQuality != nullptr) << kstrSetup;
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, CoversCollationTrayAndMediaType) {
+  struct Case {
+    const char* pszName;
+    LONG lCover;  // 0: absent
+    bool fBooklet;
+    LONG lJobType, lCollation, lMediaType, lTray;
+    bool fManual, fNamed;
+    std::vector<std::string> vSent, vNotSent;
+  } const kCases[] = {
+      {"no covers", 0, false, kNormal, 5411, 6800, 7154, false, false,
+       {"*Collation Off\n", "*Media Tray Tray 2\n", "*Media Type Plain\n\tordan$pagedevice /MediaClass (Paper) put",
+        "*ODQSlipSheetSource Tray1\n", "*Slipsheet None\n"},
+       {"ODQCoverPage", "*Manual Feed"}},
+      {"cover-none", 7760, false, kNormal, 5410, 5001, 7165, true, false,
+       {"*ODQCoverPageSource Tray1\n", "*ODQCoverPage None\n", "*Collation On\n", "*Media Tray AutoSelect\n",
+        "*Manual Feed On\n"},
+       {"*Media Type"}},
+      {"booklet covers", 7762, true, kNormal, 5411, 5001, 5001, false, false, {"*ODQCoverPage First\n", "*Collation On\n"},
+       {"*Media Tray"}},
+      {"cover-both-same", 7763, false, kNormal, 5001, 5001, 5001, false, false, {"*ODQCoverPage FirstLast\n", "*ODQSlipSheetSource Tray3\n\t2 /RRCustomProcs",
+        "*Slipsheet EndOfSet\n\tordan$pagedevice /SlipSheet 3 put", "*size mismatch policy scale\n", "      true /RRCustomProcs /ProcSet findresource /setautofit",
+        "*job-offset Enabled\n", "*Media Type Policy: Ignore Type\n"},
+       {"*Collation"}},
+      {"uncollated proof", 0, false, kProof, 5411, 5001, 5001, false, false, {"*Collation On\n"}, {}},
+      {"named media type", 0, false, kNormal, 5001, 11342, 5001, false, true,
+       {"*Media Type a) pop (b\n\tordan$pagedevice /MediaClass (a\\) pop \\(b) put"}, {}},
+      {"the next run-time media type", 0, false, kNormal, 5001, 11343, 5001, false, true, {}, {"*Media Type"}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(36, k.lJobType);
+    if (k.lCover != 0) Option(272, k.lCover);
+    if (k.fBooklet) List().SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
+    if (k.fManual) {
+      AttributeBytesRawList oMedia;
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(711), AttributeBytesOptionValue(AttributeBytesValueId(9605))));
+      List().SetAttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia));
+    }
+    if (k.fNamed) {
+      AttributeBytesRawList oMedia;
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(175), AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(u"a) pop (b")))));
+      AttributeBytesRawList oEffective;
+      oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+      List().SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+    }
+    if (k.lCover == 7763) {
+      // Separators at the end of each set from tray 3, scaled on a mismatch, offset jobs.
+      AttributeBytesRawList oMedia;
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(193), AttributeBytesOptionValue(AttributeBytesValueId(7155))));
+      AttributeBytesRawList oSeparators;
+      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(418), AttributeBytesOptionValue(AttributeBytesValueId(8131))));
+      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+      List().SetAttributeBytes(AttributeBytesFeatureId(420), AttributeBytesListValue(1, oSeparators));
+      Option(715, 9614);
+      Option(714, 9612);
+      AttributeBytesRawList oOffset;
+      oOffset.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(6362))));
+      List().SetAttributeBytes(AttributeBytesFeatureId(147), AttributeBytesListValue(1, oOffset));
+    }
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = k.lCollation;
+    m_lMediaType = k.lMediaType;
+    m_lTray = k.lTray;
+    recordedreports::ClearReports();
+    XPdlInsertionData oList;
+    Build(oList);
+    std::string strAll;
+    for (const PdlInsertion& kr : oList.m_lstItems) strAll += Bytes(kr.bbData);
+    for (const std::string& kr : k.vSent) {
+      EXPECT_NE(strAll.find(kr), std::string::npos) << kr << "\n" << strAll;
+    }
+    for (const std::string& kr : k.vNotSent) {
+      EXPECT_EQ(strAll.find(kr), std::string::npos) << kr << "\n" << strAll;
+    }
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, MonochromeProductsKeepOnlyTheDeviceIndependentColourItems) {
+  const std::vector<std::string> kvAlways = {
+      "*Job-Level - CyanRed \n\tordan$CyanRed 0 -15 put", "*Use Printer Halftones \n\t<</HalftoneMode 1>> setuserparams",
+      "*Black-Trapping ON\n", "*sRGBNeutralGray PureBlack\n\t  userdict /ordan$grayline /PureBlack put\n"};
+  const std::vector<std::string> kvColourOnly = {
+      "/ColorTransform /UserDefined3 def", "*Use Advanced Setup \n\tuserdict /ordan$useAdvancedSetup true put",
+      "*Allow Printer to Manage Spot Colors \n\t userdict /ordan$useHostSpotColorValues false put",
+      "*RGB Images Color Correction \n\tordan$Intent 2 (Vivid) put"};
+  for (bool fColour : {true, false}) {
+    SCOPED_TRACE(fColour);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    List().SetAttributeBytes(AttributeBytesFeatureId(140), AttributeBytesIntegerValue(-15));
+    Option(93, 9550);
+    Option(117, 6002);
+    Option(57, 8411);
+    Option(718, 9626);
+    Option(143, 6087);
+    Option(123, 6015);  // vivid-rgb for RGB images, RGB text unset
+    m_iColourCapable = fColour ? 1 : 0;
+    m_lAdjustmentSet = 6033;  // kvnd-custom-vcd-13
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    for (const std::string& kr : kvAlways) {
+      EXPECT_NE(kstrSetup.find(kr), std::string::npos) << kr << "\n" << kstrSetup;
+    }
+    for (const std::string& kr : kvColourOnly) {
+      EXPECT_EQ(kstrSetup.find(kr) != std::string::npos, fColour) << kr << "\n" << kstrSetup;
+    }
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, GrayscaleSmoothingAndColourModeSwitching) {
+  struct Case {
+    LONG lColourMode, lSmoothing, lSwitching;
+    std::vector<std::string> vSent, vNotSent;
+  } const kCases[] = {
+      {5971, 5491, 9630,
+       {"*Color-Effects Grayscale\n", "*kvnd-image-smoothing Enabled\n\ttrue /RRCustomProcs",
+        "\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t   ordan$pageSizeDone", "*odqPrintOptimization (Color Mode Switching) Enabled\n"},
+       {}},
+      {5970, 5490, 9631,
+       {"*kvnd-image-smoothing Disabled\n\tfalse /RRCustomProcs",
+        "\n\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t   ordan$pageSizeDone", "*odqPrintOptimization (Color Mode Switching) Disabled\n"},
+       {"*Color-Effects"}},
+      {5001, 5001, 5001, {}, {"*Color-Effects", "*kvnd-image-smoothing", "*odqPrintOptimization"}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lColourMode);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(53, k.lSmoothing);
+    Option(719, k.lSwitching);
+    m_lColourMode = k.lColourMode;
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    for (const std::string& kr : k.vSent) {
+      EXPECT_NE(kstrSetup.find(kr), std::string::npos) << kr << "\n" << kstrSetup;
+    }
+    for (const std::string& kr : k.vNotSent) {
+      EXPECT_EQ(kstrSetup.find(kr), std::string::npos) << kr << "\n" << kstrSetup;
+    }
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, ThePageSizeGoesOutInWholePointsOnAnyChange) {
+  XPdlInsertionData oList;
+  Build(oList);
+  const PdlInsertion* pPage = nullptr;
+  for (const PdlInsertion& kr : oList.m_lstItems)
+    if (kr.iFeatUniqueId == DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE) pPage = &kr;
+  ASSERT_NE(pPage, nullptr);
+  EXPECT_EQ(pPage->eMode, PdlInsertion::PDLMODE_ONCE_AND_ON_ANY_CHANGE);
+  EXPECT_EQ(pPage->dwInsertionPoint, static_cast<DWORD>(PDLINSERT_ANYSETUP));
+  EXPECT_NE(Bytes(pPage->bbData).find("\t<</PageSize [595 842]>> ordan$pagedevice copy ordan$setpagedevice\n"),
+            std::string::npos)
+      << Bytes(pPage->bbData);
+}
+
+// The set-up of Tarvos jobs runs inside a prolog whose stand-ins for the
+// printer's own procedures print what they are given.
+TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  std::ifstream oIn(ORDAN_JOB_PATCH_PROCSET, std::ios::binary);
+  const std::string kstrProcset((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+  struct Case {
+    const char* pszName;
+    LONG lJobType;
+    const char16_t* pszPasscode;
+    const char16_t* pszPin;
+    std::vector<std::string> vPrinted;
+  } const kCases[] = {
+      {"secure print", kSecure, u"4711", nullptr, {"SETJOBTYPE 3 4711report", "SLIPSHEETSOURCE 0"}},
+      {"six-digit secure print", kSecure, u"123456", nullptr, {"SETJOBTYPE 3 123456report"}},
+      {"proof print", kProof, nullptr, nullptr, {"SETJOBTYPE 1 report"}},
+      {"personal print", kPersonal, nullptr, u"7", {"SETJOBTYPE 6 report", "COLORACCESS 7"}},
+      {"normal print", kNormal, nullptr, nullptr, {"USERNAME a) pop (b", "FILENAME   report", "EDGETOEDGE true"}},
+      // With both covers and two saved jobs.
+      {"print-with", kPrintWith, nullptr, nullptr, {"SETJOBTYPE 12 report", "COVERPAGES 0 3"}},
+  };
+  const std::filesystem::path kDir = std::filesystem::temp_directory_path() / ("ps-tarvos-" + std::to_string(getpid()));
+  std::filesystem::create_directories(kDir);
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    Option(36, k.lJobType);
+    // Leading blanks that the job-name check strips.
+    m_oPdev.SetStringItem(7, CXString(u"  report"));
+    m_oPdev.SetStringItem(30, CXString(k.pszPasscode != nullptr ? k.pszPasscode : u""));
+    Option(311, 8011);  // no margins
+    m_apoDevmode->m_map[DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED] = 5421;
+    if (k.pszPin != nullptr) String(55, CXString(k.pszPin));
+    if (k.lJobType == kPrintWith) {
+      SavedJobs({12, 30});
+      Option(272, 7763);
+    }
+    XPdlInsertionData oList;
+    Build(oList, CXString(u"a) pop (b"));
+    std::string strJob = "%!PS-Adobe-3.0\n";
+    // The printer-resident procedures, each printing its operands.
+    strJob +=
+        "/RRCustomProcs 16 dict dup begin\n"
+        "/logusername {(USERNAME ) print =} def /logfilename {(FILENAME ) print =} def\n"
+        "/logjobname {pop} def /logjobinfo {} def\n"
+        "/setjobtype {(SETJOBTYPE ) print =only ( ) print =} def\n"
+        "/validatecoloraccess {(COLORACCESS ) print cvi =} def\n"
+        "/setcustomflag {pop} def /edgetoedge {(EDGETOEDGE ) print =} def\n"
+        "/setslipsheetsource {(SLIPSHEETSOURCE ) print =} def /setcoverpages {(COVERPAGES ) print =only ( ) print =} def\n"
+        "/setautofit {(AUTOFIT ) print =} def\nend /ProcSet defineresource pop\n";
+    strJob += "/featurebegin{count /fb_count exch def countdictstack /fb_cds exch def}bind def\n"
+              "/featurecleanup{stopped {(FEATURE REFUSED) =} if count fb_count sub {pop} repeat "
+              "countdictstack fb_cds sub {end} repeat}bind def\n";
+    strJob += At(oList, Code::PSINJECT_COMMENTS) + "%%EndComments\n";
+    if (strJob.find("JobPatchFile") == std::string::npos) strJob += kstrProcset;
+    strJob += "%%BeginSetup\n" + Setup(oList) + At(oList, PDLINSERT_ANYSETUP) + "%%EndSetup\n";
+    strJob += "(SETUP DONE) =\nshowpage\n%%EOF\n";
+    const std::filesystem::path kInput = kDir / "job.ps";
+    {
+      std::ofstream oOut(kInput, std::ios::binary);
+      oOut << strJob;
+    }
+    std::string strOut;
+    EXPECT_EQ(ordantest::RunProgram(pjlpostscriptjob::kGhostscript,
+                                    {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=nullpage", kInput.string()},
+                                    &strOut),
+              0)
+        << strOut;
+    EXPECT_EQ(strOut.find("Error"), std::string::npos) << strOut;
+    EXPECT_NE(strOut.find("SETUP DONE"), std::string::npos) << strOut;
+    EXPECT_EQ(strOut.find("FEATURE REFUSED"), std::string::npos) << strOut;
+    for (const std::string& krstr : k.vPrinted) {
+      EXPECT_NE(strOut.find(krstr + "\n"), std::string::npos) << krstr << "\n" << strOut;
+    }
+  }
+  std::filesystem::remove_all(kDir);
+}
+
+}  // namespace psgeneratortarvostest
