@@ -142,6 +142,35 @@ TEST_F(PsInsertionCodeTest, APartnerDeviceGetsHoldLinesOnlyForASecurePrintWithAP
   }
 }
 
+TEST_F(PsInsertionCodeTest, APartnerDeviceHoldsASavedPrintPrivatelyOnlyForAPrivateSaveContext) {
+  Product(u"P", u"QP99", u"USESSAMSUNGAPI=YES;");
+  Option(36, 7900);  // saved-print
+  String(78, u"Memo");
+  String(965, u"4321");
+  struct Case {
+    LONG lContext;
+    const char* pszHold;
+  } const kCases[] = {{8786, "@PJL SET HOLDTYPE=PRIVATE\n@PJL SET HOLDKEY= \""},  // private
+                      {8785, "@PJL SET HOLDTYPE=PUBLIC\n"},                         // public
+                      {8182, "@PJL SET HOLDTYPE=PUBLIC\n"}};  // another feature's "private"
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lContext);
+    AttributeBytesRawList oFirst;
+    oFirst.AddAttributeBytes(
+        AttributeBytes(AttributeBytesFeatureId(635), AttributeBytesOptionValue(AttributeBytesValueId(k.lContext))));
+    AttributeBytesRawList oSaveInfo;
+    oSaveInfo.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oFirst)));
+    AttributeBytesRawList oDisposition;
+    oDisposition.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(203), AttributeBytesListValue(1, oSaveInfo)));
+    List().SetAttributeBytes(AttributeBytesFeatureId(202), AttributeBytesListValue(1, oDisposition));
+    XPdlInsertionData oList;
+    BuildFramed(oList);
+    const std::string kstr = At(oList, Code::PSINJECT_BEGINSTREAM);
+    EXPECT_NE(kstr.find("@PJL SET HOLD=STORE\n"), std::string::npos) << kstr;
+    EXPECT_NE(kstr.find(k.pszHold), std::string::npos) << kstr;
+  }
+}
+
 TEST_F(PsInsertionCodeTest, ASmartProofOfOneCopyIsSentAsANormalPrint) {
   Product(u"P", u"QPC2");
   Option(36, 7899);  // proof-print
