@@ -18,11 +18,13 @@ inline HANDLE AddTestPrinter(const char16_t* pszName, const char16_t* pszPorts =
   return AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
 }
 
-// The dependent files are a list of null-terminated paths ending in a
-// second null; no configuration file when it is empty.
+// The dependent files are null-separated paths; the list's closing second
+// null is added here, so one path needs none. No configuration file when
+// it is empty.
 inline BOOL AddTestPrinterDriver(const std::u16string& krstrDriver, const std::u16string& krstrDriverPath,
                                  const std::u16string& krstrDependentFiles, const std::u16string& krstrConfig = {}) {
   std::u16string driver = krstrDriver, path = krstrDriverPath, files = krstrDependentFiles, config = krstrConfig;
+  files.push_back(u'\0');
   DRIVER_INFO_3W info{};
   info.cVersion = 3;
   info.pName = driver.data();

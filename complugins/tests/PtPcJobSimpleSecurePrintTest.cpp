@@ -241,7 +241,8 @@ TEST_F(PtPcJobSimpleSecurePrintTest, IntentExpansionSucceedsAndChangesNothing) {
 std::vector<std::string> HandlerNames(const PtPcFeatureList& kroList) {
   std::vector<std::string> v;
   for (size_t n = 0; n < kroList.GetSize(); ++n) {
-    std::string strName = typeid(*kroList.GetAt(n)).name();
+    const auto& krHandler = *kroList.GetAt(n);
+    std::string strName = typeid(krHandler).name();
     // The mangled name's length prefix.
     while (!strName.empty() && strName[0] >= '0' && strName[0] <= '9') strName.erase(0, 1);
     v.push_back(strName);
