@@ -12,38 +12,11 @@
 #include "FuzzSupport.h"
 #include "LastError.h"
 #include "PSJpeg.h"
+#include "PsSpoolDoubles.h"
 #include "RenPs.h"
 
-namespace {
-
-class FuzzJpegRenPs : public RenPs {
- public:
-  HRESULT WritePrinter(PDEVOBJ, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten) override {
-    if (m_poJpeg != nullptr && m_poJpeg->WriteToBufferFile(pBuf, cbBuffer, pcbWritten) >= 0) return S_OK;
-    m_strSent.append(static_cast<const char*>(pBuf), cbBuffer);
-    if (pcbWritten != nullptr) *pcbWritten = cbBuffer;
-    return S_OK;
-  }
-  PSJpeg* m_poJpeg = nullptr;
-  std::string m_strSent;
-};
-
-class FuzzJpegCoreDriver : public IPrintOemDriverPS {
- public:
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    *ppv = IsEqualGUID(riid, IID_IPrintOemDriverPS) ? this : nullptr;
-    return *ppv != nullptr ? S_OK : E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT DrvGetDriverSetting(void*, PCSTR, void*, DWORD, PDWORD, PDWORD) override { return E_NOTIMPL; }
-  HRESULT DrvWriteSpoolBuf(PDEVOBJ pdevobj, void* pBuffer, DWORD cbSize, DWORD* pdwBytesWritten) override {
-    return m_poPlugin->WritePrinter(pdevobj, pBuffer, cbSize, pdwBytesWritten);
-  }
-  RenPs* m_poPlugin = nullptr;
-};
-
-}  // namespace
+using psspooldoubles::JpegFilterCoreDriver;
+using psspooldoubles::JpegFilterRenPs;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string kstrRoot = fuzzsupport::MakePlatformRoot("psjpeg", true);
@@ -52,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool kfProcessPage = (data[0] & 2) != 0;
   const std::string kstrBody(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  FuzzJpegRenPs* poPlugin = new FuzzJpegRenPs();
-  FuzzJpegCoreDriver oDriver;
+  JpegFilterRenPs* poPlugin = new JpegFilterRenPs();
+  JpegFilterCoreDriver oDriver;
   oDriver.m_poPlugin = poPlugin;
   poPlugin->PublishDriverInterface(&oDriver);
   DEVOBJ oDevobj{};

@@ -100,6 +100,12 @@ int BmpWmDibWidth(HGLOBAL hDib) {
   return i;
 }
 
+// A length in bitmap pixels (taken as 1/254 inch) as device units at the
+// resolution and scale, worked out in 64 bits.
+int BmpWmOnDevice(LONG lPixels, int iResolution, int iScalePercent) {
+  return static_cast<int>(static_cast<long long>(iResolution) * lPixels / 254 * iScalePercent / 100);
+}
+
 }  // namespace
 
 int WmScaleOffsetToPage(int iOffset, int iDefPaper10thMm, int iPhysical10thMm) {
@@ -195,8 +201,8 @@ int CBmpWaterMark::DrawBitmapWatermark(HANDLE, HDC hdc, DWORD dwFlags, int iDefP
     iD = iResolution * kiH / 254 - kiPH + kiVR;
   }
   const int kiScale = GetScale();
-  int w = static_cast<int>(static_cast<long long>(iResolution) * kSize.cx / 254 * kiScale / 100);
-  int h = static_cast<int>(static_cast<long long>(iResolution) * kSize.cy / 254 * kiScale / 100);
+  int w = BmpWmOnDevice(kSize.cx, iResolution, kiScale);
+  int h = BmpWmOnDevice(kSize.cy, iResolution, kiScale);
   const int p = MulDiv(1134, iResolution, 7200);
   const int x = WmScaleOffsetToPage(m_sXOffset, iDefPaperWidth, kiW);
   const int y = WmScaleOffsetToPage(-m_sYOffset, iDefPaperHeight, kiH);
@@ -279,8 +285,8 @@ int CBmpWaterMark::Gen5UIDrawBitmapWatermark(HANDLE, HDC hdc, DWORD dwFlags, int
   const int kiPw = iPaperWidth * iResolution / 254;
   const int kiPh = iPaperLength * iResolution / 254;
   const int kiScale = GetScale();
-  const int w = static_cast<int>(static_cast<long long>(iResolution) * kSize.cx / 254 * kiScale / 100);
-  const int h = static_cast<int>(static_cast<long long>(iResolution) * kSize.cy / 254 * kiScale / 100);
+  const int w = BmpWmOnDevice(kSize.cx, iResolution, kiScale);
+  const int h = BmpWmOnDevice(kSize.cy, iResolution, kiScale);
   const int kx = iResolution * m_sXOffset / 100;
   const int ky = iResolution * m_sYOffset / 100;
   int x0, y0;

@@ -64,6 +64,56 @@ bool IsUniversalDriver(HANDLE hPrinter) {
   return CXString(szValue).Compare(kszWmUniversalDriverProductId) == 0;
 }
 
+// The page centre as the origin and the text's fonts on the context for one
+// drawing of a text watermark, everything put back by Close().
+struct WmTextContext {
+  HDC hdc = nullptr;
+  int iSaved = 0;
+  int iOldMapMode = 0;
+  POINT ptOldWindow{}, ptOldViewport{};
+  HFONT hfontUpright = nullptr, hfontTurned = nullptr;
+  HGDIOBJ hfontOld = nullptr;
+  TEXTMETRICW tm{};
+
+  // The metrics are those of the upright font; the text is drawn in the turned
+  // one. False (the context already put back) when the font cannot be used.
+  bool Open(HDC hdcDraw, int iSavedDc, DWORD dwFlags, int cx, int cy, const LOGFONTW& lf) {
+    hdc = hdcDraw;
+    iSaved = iSavedDc;
+    iOldMapMode = SetMapMode(hdc, MM_TEXT);
+    SetWindowOrgEx(hdc, 0, 0, &ptOldWindow);
+    if (dwFlags & kdwWmFlagRaster)
+      OffsetViewportOrgEx(hdc, cx, cy, &ptOldViewport);
+    else
+      SetViewportOrgEx(hdc, cx, cy, &ptOldViewport);
+    LOGFONTW lfUpright = lf;
+    lfUpright.lfEscapement = 0;
+    lfUpright.lfOrientation = 0;
+    hfontUpright = CreateFontIndirectW(&lfUpright);
+    hfontOld = hfontUpright ? SelectObject(hdc, hfontUpright) : nullptr;
+    if (hfontUpright == nullptr || hfontOld == nullptr || !GetTextMetricsW(hdc, &tm)) {
+      Close();
+      return false;
+    }
+    LOGFONTW lfTurned = lf;
+    lfTurned.lfOrientation = lf.lfEscapement;
+    hfontTurned = CreateFontIndirectW(&lfTurned);
+    if (hfontTurned) SelectObject(hdc, hfontTurned);
+    SetTextAlign(hdc, TA_BASELINE | TA_CENTER);
+    return true;
+  }
+
+  void Close() {
+    SetWindowOrgEx(hdc, ptOldWindow.x, ptOldWindow.y, nullptr);
+    SetViewportOrgEx(hdc, ptOldViewport.x, ptOldViewport.y, nullptr);
+    if (iOldMapMode) SetMapMode(hdc, iOldMapMode);
+    if (hfontOld) SelectObject(hdc, hfontOld);
+    if (hfontUpright) DeleteObject(hfontUpright);
+    if (hfontTurned) DeleteObject(hfontTurned);
+    if (iSaved) RestoreDC(hdc, iSaved);
+  }
+};
+
 }  // namespace
 
 int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, short sDevmodeColor,
@@ -102,34 +152,9 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
   const int iPhysicalWidth = GetDeviceCaps(hdc, PHYSICALWIDTH);
   const int iPhysicalHeight = GetDeviceCaps(hdc, PHYSICALHEIGHT);
   const int cx = iPhysicalWidth / 2, cy = iPhysicalHeight / 2;
-  const int iOldMapMode = SetMapMode(hdc, MM_TEXT);
-  POINT ptOldWindow{}, ptOldViewport{};
-  SetWindowOrgEx(hdc, 0, 0, &ptOldWindow);
-  if (dwFlags & kdwWmFlagRaster)
-    OffsetViewportOrgEx(hdc, cx, cy, &ptOldViewport);
-  else
-    SetViewportOrgEx(hdc, cx, cy, &ptOldViewport);
-
-  LOGFONTW lfUpright = lf;
-  lfUpright.lfEscapement = 0;
-  lfUpright.lfOrientation = 0;
-  HFONT hfontUpright = CreateFontIndirectW(&lfUpright);
-  HGDIOBJ hfontOld = hfontUpright ? SelectObject(hdc, hfontUpright) : nullptr;
-  TEXTMETRICW tm{};
-  if (hfontUpright == nullptr || hfontOld == nullptr || !GetTextMetricsW(hdc, &tm)) {
-    if (hfontOld) SelectObject(hdc, hfontOld);
-    if (hfontUpright) DeleteObject(hfontUpright);
-    SetViewportOrgEx(hdc, ptOldViewport.x, ptOldViewport.y, nullptr);
-    SetWindowOrgEx(hdc, ptOldWindow.x, ptOldWindow.y, nullptr);
-    if (iOldMapMode) SetMapMode(hdc, iOldMapMode);
-    if (iSaved) RestoreDC(hdc, iSaved);
-    return 0;
-  }
-  LOGFONTW lfTurned = lf;
-  lfTurned.lfOrientation = lf.lfEscapement;
-  HFONT hfontTurned = CreateFontIndirectW(&lfTurned);
-  if (hfontTurned) SelectObject(hdc, hfontTurned);
-  SetTextAlign(hdc, TA_BASELINE | TA_CENTER);
+  WmTextContext oContext;
+  if (!oContext.Open(hdc, iSaved, dwFlags, cx, cy, lf)) return 0;
+  const TEXTMETRICW& tm = oContext.tm;
 
   const double dAngle = lf.lfEscapement * 3.1415926535 / 1800;
   const int sx = static_cast<int>(std::fabs(std::sin(dAngle) * (tm.tmAscent - tm.tmHeight) * 0.5));
@@ -190,13 +215,7 @@ int CTxtWaterMark::DrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFlags, sh
   else
     Render(TRANSPARENT, fBlended ? 0x80 : 0);
 
-  SetWindowOrgEx(hdc, ptOldWindow.x, ptOldWindow.y, nullptr);
-  SetViewportOrgEx(hdc, ptOldViewport.x, ptOldViewport.y, nullptr);
-  if (iOldMapMode) SetMapMode(hdc, iOldMapMode);
-  SelectObject(hdc, hfontOld);
-  DeleteObject(hfontUpright);
-  if (hfontTurned) DeleteObject(hfontTurned);
-  if (iSaved) RestoreDC(hdc, iSaved);
+  oContext.Close();
   return 1;
 }
 
@@ -219,37 +238,10 @@ int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFla
   const int iSaved = SaveDC(hdc);
   const int cx = static_cast<int>(static_cast<long long>(iPaperWidth) * iResolution / 508);
   const int cy = static_cast<int>(static_cast<long long>(iPaperLength) * iResolution / 508);
-  const int iOldMapMode = SetMapMode(hdc, MM_TEXT);
-  POINT ptOldWindow{}, ptOldViewport{};
-  SetWindowOrgEx(hdc, 0, 0, &ptOldWindow);
-  if (dwFlags & kdwWmFlagRaster)
-    OffsetViewportOrgEx(hdc, cx, cy, &ptOldViewport);
-  else
-    SetViewportOrgEx(hdc, cx, cy, &ptOldViewport);
-  auto RestoreContext = [&]() {
-    SetWindowOrgEx(hdc, ptOldWindow.x, ptOldWindow.y, nullptr);
-    SetViewportOrgEx(hdc, ptOldViewport.x, ptOldViewport.y, nullptr);
-    if (iOldMapMode) SetMapMode(hdc, iOldMapMode);
-  };
 
-  LOGFONTW lfUpright = lf;
-  lfUpright.lfEscapement = 0;
-  lfUpright.lfOrientation = 0;
-  HFONT hfontUpright = CreateFontIndirectW(&lfUpright);
-  HGDIOBJ hfontOld = hfontUpright ? SelectObject(hdc, hfontUpright) : nullptr;
-  TEXTMETRICW tm{};
-  if (hfontUpright == nullptr || hfontOld == nullptr || !GetTextMetricsW(hdc, &tm)) {
-    if (hfontOld) SelectObject(hdc, hfontOld);
-    if (hfontUpright) DeleteObject(hfontUpright);
-    RestoreContext();
-    if (iSaved) RestoreDC(hdc, iSaved);
-    return 0;
-  }
-  LOGFONTW lfTurned = lf;
-  lfTurned.lfOrientation = lf.lfEscapement;
-  HFONT hfontTurned = CreateFontIndirectW(&lfTurned);
-  if (hfontTurned) SelectObject(hdc, hfontTurned);
-  SetTextAlign(hdc, TA_BASELINE | TA_CENTER);
+  WmTextContext oContext;
+  if (!oContext.Open(hdc, iSaved, dwFlags, cx, cy, lf)) return 0;
+  const TEXTMETRICW& tm = oContext.tm;
 
   const double dAngle = lf.lfEscapement * 3.1415926535 / 1800;
   const int x = static_cast<int>(std::sin(dAngle) * tm.tmHeight * 0.5 * 0.5) + iResolution * m_sXOffset / 100;
@@ -336,10 +328,6 @@ int CTxtWaterMark::Gen5UIDrawTextWatermark(HANDLE hPrinter, HDC hdc, DWORD dwFla
   }
 
   if (iOldRop) SetROP2(hdc, iOldRop);
-  RestoreContext();
-  SelectObject(hdc, hfontOld);
-  DeleteObject(hfontUpright);
-  if (hfontTurned) DeleteObject(hfontTurned);
-  if (iSaved) RestoreDC(hdc, iSaved);
+  oContext.Close();
   return 1;
 }

@@ -858,24 +858,23 @@ HRESULT OrdanPrintDriverApiHandler::Apply() {
   })
 }
 
-HRESULT OrdanPrintDriverApiHandler::StartMassFeatureSetOperation() {
-  ORDAN_SETTINGS_API_GUARD(u"StartMassFeatureSetOperation", {
+HRESULT OrdanPrintDriverApiHandler::MassFeatureSetStep(const char16_t* kpszOperation,
+                                                       void (DataModelFeatureServices::*pfnStep)()) {
+  ORDAN_SETTINGS_API_GUARD(kpszOperation, {
     DataModelFeatureServices* poServices = nullptr;
     const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
     if (FAILED(khrModel)) return khrModel;
-    poServices->BeginMassSet();
+    (poServices->*pfnStep)();
     return S_OK;
   })
 }
 
+HRESULT OrdanPrintDriverApiHandler::StartMassFeatureSetOperation() {
+  return MassFeatureSetStep(u"StartMassFeatureSetOperation", &DataModelFeatureServices::BeginMassSet);
+}
+
 HRESULT OrdanPrintDriverApiHandler::CompleteMassFeatureSetOperation() {
-  ORDAN_SETTINGS_API_GUARD(u"CompleteMassFeatureSetOperation", {
-    DataModelFeatureServices* poServices = nullptr;
-    const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
-    if (FAILED(khrModel)) return khrModel;
-    poServices->EndMassSet();
-    return S_OK;
-  })
+  return MassFeatureSetStep(u"CompleteMassFeatureSetOperation", &DataModelFeatureServices::EndMassSet);
 }
 
 HRESULT OrdanPrintDriverApiHandler::RestoreDefaults() {

@@ -118,6 +118,8 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
   HRESULT OpenPrinterHandle(LPCWSTR pszPrinterName);
   HRESULT CreateSession(SessionKind eKind, LONG lAccessKey, LPCWSTR pszPrinterName, DEVMODEW* pDevmode);
   HRESULT CreateFeatureServicesOnFirstUse(DataModelFeatureServices** ppServices);
+  // Opens or closes a mass feature set on the model, made on first use.
+  HRESULT MassFeatureSetStep(const char16_t* kpszOperation, void (DataModelFeatureServices::*pfnStep)());
   HRESULT InitializeDataSources();
   void PopulateVersionInformationStruct();
 

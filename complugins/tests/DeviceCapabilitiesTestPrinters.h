@@ -29,6 +29,7 @@
 #include "PlatformProcess.h"
 #include "PlatformTime.h"
 #include "PortMonitorBroker.h"
+#include "PortMonitorTestScope.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
 #include "RecordedReports.h"
@@ -130,25 +131,15 @@ class DevcapsPrinterTest : public recordedreports::RecordingTest {
     m_oClock.SetSystemFileTime(m_oClock.SystemFileTime() + (int64_t(1) << 40));
     // Outside the spooler the printer's low-rights storage is written through
     // the port monitor.
-    OrdanPortMonitor::CleanUp();
-    OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
-    OrdanPortMonitor::goVirtualizedRegistry.Reset();
-    ResetLowRightsStatuses();
-    plat::PortMonitorBroker::Install();
+    portmonitortest::InstallPortMonitor();
     m_hPrinter = AddDevcapsPrinter(u"Devcaps Printer", u"LPT1:", u"Model A", INSTALLSTATE_COMPLETED);
     ASSERT_NE(m_hPrinter, nullptr);
   }
   void TearDown() override {
-    plat::PortMonitorBroker::ForgetCaller(plat::Identity::Current());
-    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
-    OrdanPortMonitor::CleanUp();
-    OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
-    OrdanPortMonitor::goVirtualizedRegistry.Reset();
-    ResetLowRightsStatuses();
+    portmonitortest::RemovePortMonitor();
     plat::SetProcessKind(plat::ProcessKind::Application);
     m_oRoot.Leave();
   }
-  static void ResetLowRightsStatuses() { ordantest::ForgetLowRightsStatuses(); }
   // A bound instance whose caches live in this test's root.
   std::unique_ptr<MSDeviceCapabilities> Bound(HANDLE hPrinter = nullptr) {
     auto apoCaps = std::make_unique<MSDeviceCapabilities>();

@@ -21,6 +21,7 @@
 #include "PeerProgram.h"
 #include "PdlInsertion.h"
 #include "PjlPostScriptJob.h"
+#include "PsSpoolDoubles.h"
 #include "XPdlInsertionData.h"
 #include "LastError.h"
 #include "MsFeatureManager.h"
@@ -39,19 +40,8 @@
 namespace oemrendercommandtest {
 
 // The core driver's PostScript helper: what the plug-in writes, in order.
-class SpoolRecorder : public IPrintOemDriverPS {
+class SpoolRecorder : public psspooldoubles::PsHelperDouble {
  public:
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (IsEqualGUID(riid, IID_IPrintOemDriverPS)) {
-      *ppv = this;
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT DrvGetDriverSetting(void*, PCSTR, void*, DWORD, PDWORD, PDWORD) override { return E_NOTIMPL; }
   HRESULT DrvWriteSpoolBuf(PDEVOBJ, void* pBuffer, DWORD cbSize, DWORD* pdwBytesWritten) override {
     m_str.append(static_cast<const char*>(pBuffer), cbSize);
     ++m_cWrites;

@@ -11,6 +11,7 @@
 #include "LastError.h"
 #include "PrintCoreHelper.h"
 #include "PrintOemPS.h"
+#include "PsSpoolDoubles.h"
 #include "RecordedReports.h"
 #include "RenPsDdiHooks.h"
 #include "XOemPdevPs.h"
@@ -68,15 +69,9 @@ ULONG CoreEscape(SURFOBJ* pso, ULONG iEsc, ULONG, void*, ULONG, void*) {
   return gOemHookCore.ulEscapeAnswer;
 }
 
-class OemHookSpool : public IPrintOemDriverPS {
+class OemHookSpool : public psspooldoubles::PsHelperDouble {
  public:
-  HRESULT QueryInterface(REFIID, void** ppv) override {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
-  HRESULT DrvGetDriverSetting(void*, PCSTR, void*, DWORD, PDWORD, PDWORD) override { return E_NOTIMPL; }
+  OemHookSpool() : PsHelperDouble(false) {}
   HRESULT DrvWriteSpoolBuf(PDEVOBJ, void* pBuffer, DWORD cbSize, DWORD* pdwWritten) override {
     const BYTE* kpb = static_cast<const BYTE*>(pBuffer);
     m_vBytes.insert(m_vBytes.end(), kpb, kpb + cbSize);

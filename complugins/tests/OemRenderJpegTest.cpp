@@ -11,6 +11,7 @@
 #include "PSJpeg.h"
 #include "PlatformPath.h"
 #include "PrintOemPS.h"
+#include "PsSpoolDoubles.h"
 #include "RenPs.h"
 #include "RenPsDdiHooks.h"
 #include "XOemPdevPs.h"
@@ -41,15 +42,8 @@ class OemJpegRenPs : public RenPs {
 
 // The core driver's writer: every block as written, then through the
 // plug-in's write method.
-class OemJpegSpool : public IPrintOemDriverPS {
+class OemJpegSpool : public psspooldoubles::PsHelperDouble {
  public:
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    *ppv = IsEqualGUID(riid, IID_IPrintOemDriverPS) ? this : nullptr;
-    return *ppv == nullptr ? E_NOINTERFACE : S_OK;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT DrvGetDriverSetting(void*, PCSTR, void*, DWORD, PDWORD, PDWORD) override { return E_NOTIMPL; }
   HRESULT DrvWriteSpoolBuf(PDEVOBJ pdevobj, void* pBuffer, DWORD cbSize, DWORD* pdwWritten) override {
     m_strWritten.append(static_cast<const char*>(pBuffer), cbSize);
     const HRESULT khr = m_poPlugin->WritePrinter(pdevobj, pBuffer, cbSize, pdwWritten);

@@ -21,6 +21,7 @@
 #include "OrdanPtProviderTestSupport.h"
 #include "PlatformProcess.h"
 #include "PortMonitorBroker.h"
+#include "PortMonitorTestScope.h"
 #include "PrintDriver.h"
 #include "FreshProcessStatuses.h"
 #include "SpoolerMonitors.h"
@@ -462,20 +463,11 @@ class OrdanPrintDriverApiSamplePrinterTest : public OrdanPrintDriverApiTest {
   void SetUp() override {
     OrdanPrintDriverApiTest::SetUp();
     plat::SetProcessKind(plat::ProcessKind::Application);
-    ResetPortMonitor();
-    plat::PortMonitorBroker::Install();
+    portmonitortest::InstallPortMonitor();
   }
   void TearDown() override {
-    plat::PortMonitorBroker::ForgetCaller(plat::Identity::Current());
-    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
-    ResetPortMonitor();
+    portmonitortest::RemovePortMonitor();
     OrdanPrintDriverApiTest::TearDown();
-  }
-  static void ResetPortMonitor() {
-    OrdanPortMonitor::CleanUp();
-    OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
-    OrdanPortMonitor::goVirtualizedRegistry.Reset();
-    ordantest::ForgetLowRightsStatuses();
   }
   std::u16string AddConfiguredSamplePrinter() {
     const std::u16string kstrPrinter = AddSamplePrinter();

@@ -22,6 +22,7 @@
 #include "RecordedReports.h"
 #include "OrdanPortMonitor.h"
 #include "PortMonitorBroker.h"
+#include "PortMonitorTestScope.h"
 #include "PlatformProcess.h"
 #include "RenBase.h"
 #include "SamplePrinterDevice.h"
@@ -204,20 +205,11 @@ class OrdanPtProviderXpsSampleDeviceTest : public OrdanPtProviderXpsEndToEndTest
   void SetUp() override {
     OrdanPtProviderXpsEndToEndTest::SetUp();
     plat::SetProcessKind(plat::ProcessKind::Application);
-    ResetPortMonitor();
-    plat::PortMonitorBroker::Install();
+    portmonitortest::InstallPortMonitor();
   }
   void TearDown() override {
-    plat::PortMonitorBroker::ForgetCaller(plat::Identity::Current());
-    plat::SetXcvMonitorHandler(plat::PortMonitorBroker::MonitorName(), nullptr);
-    ResetPortMonitor();
+    portmonitortest::RemovePortMonitor();
     OrdanPtProviderXpsEndToEndTest::TearDown();
-  }
-  static void ResetPortMonitor() {
-    OrdanPortMonitor::CleanUp();
-    OrdanPortMonitor::m_goOrdanPortMonitorStatus.Set(OrdanPortMonitor::PortMonitor_NoStatus);
-    OrdanPortMonitor::goVirtualizedRegistry.Reset();
-    ordantest::ForgetLowRightsStatuses();
   }
   // The configuration's model: the workflow plug-in builds it from the
   // device's data and stores its state for the printer.

@@ -12,21 +12,16 @@
 #include "PjlPostScriptJob.h"
 #include "PrintOemPS.h"
 #include "PsInsertionCodeTestSupport.h"
+#include "PsSpoolDoubles.h"
 
 namespace psgeneratorvtkqtest {
 
 using psinsertioncodetest::Code;
 
 // The core driver's writer, keeping what it is given.
-class SpoolWriter : public IPrintOemDriverPS {
+class SpoolWriter : public psspooldoubles::PsHelperDouble {
  public:
-  HRESULT QueryInterface(REFIID, void** ppv) override {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
-  HRESULT DrvGetDriverSetting(void*, PCSTR, void*, DWORD, PDWORD, PDWORD) override { return E_NOTIMPL; }
+  SpoolWriter() : PsHelperDouble(false) {}
   HRESULT DrvWriteSpoolBuf(PDEVOBJ, void* pBuffer, DWORD cbSize, DWORD* pdwWritten) override {
     m_str.append(static_cast<const char*>(pBuffer), cbSize);
     *pdwWritten = cbSize;

@@ -22,6 +22,7 @@
 #include "PersistentAttributes.h"
 #include "PrintCoreHelper.h"
 #include "PrintTicketProvider.h"
+#include "PsSpoolDoubles.h"
 #include "TestPrinter.h"
 #include "XDevmode.h"
 #include "XDevmodeBytes.h"
@@ -32,43 +33,8 @@
 
 namespace {
 
-// The rendering plug-in as the core driver sees it: every block first offered
-// to the filter, the rest collected as the spooler's data.
-class JpegFilterRenPs : public RenPs {
- public:
-  HRESULT WritePrinter(PDEVOBJ, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten) override {
-    if (m_poJpeg != nullptr && m_poJpeg->WriteToBufferFile(pBuf, cbBuffer, pcbWritten) >= 0) return S_OK;
-    m_strSent.append(static_cast<const char*>(pBuf), cbBuffer);
-    if (pcbWritten != nullptr) *pcbWritten = cbBuffer;
-    return S_OK;
-  }
-  PSJpeg* m_poJpeg = nullptr;
-  std::string m_strSent;
-};
-
-// The core driver: its spool-buffer writes go through the plug-in.
-class JpegFilterCoreDriver : public IPrintOemDriverPS {
- public:
-  HRESULT QueryInterface(REFIID riid, void** ppv) override {
-    if (IsEqualGUID(riid, IID_IPrintOemDriverPS)) {
-      *ppv = this;
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 2; }
-  ULONG Release() override { return 1; }
-  HRESULT DrvGetDriverSetting(void*, PCSTR, void*, DWORD, PDWORD, PDWORD) override { return E_NOTIMPL; }
-  HRESULT DrvWriteSpoolBuf(PDEVOBJ pdevobj, void* pBuffer, DWORD cbSize, DWORD* pdwBytesWritten) override {
-    return m_poPlugin->WritePrinter(pdevobj, pBuffer, cbSize, pdwBytesWritten);
-  }
-  void Write(PDEVOBJ pdevobj, const std::string& krstr) {
-    DWORD dw = 0;
-    DrvWriteSpoolBuf(pdevobj, const_cast<char*>(krstr.data()), static_cast<DWORD>(krstr.size()), &dw);
-  }
-  RenPs* m_poPlugin = nullptr;
-};
+using psspooldoubles::JpegFilterCoreDriver;
+using psspooldoubles::JpegFilterRenPs;
 
 struct JpegImage {
   int iWidth = 48, iHeight = 40, iBits = 24, iForm = 1;

@@ -55,6 +55,15 @@ F CoreFunction(XOemPdevPs* pPdev, XOemPdevPs::CoreFunction eFunction) {
   return reinterpret_cast<F>(pPdev->m_apfnCoreFunctions[eFunction]);
 }
 
+// The core driver's own function for a hook, called with the hook's
+// arguments; FALSE without a device or without the function.
+template <class F, class... Args>
+BOOL CallCore(XOemPdevPs* pPdev, XOemPdevPs::CoreFunction eFunction, Args... args) {
+  if (pPdev == nullptr) return FALSE;
+  const F kpfn = CoreFunction<F>(pPdev, eFunction);
+  return kpfn == nullptr ? FALSE : kpfn(args...);
+}
+
 // Any drawing call marks the page.
 void MarkPage(SURFOBJ* pso, const char* pszDevobjText, const char16_t* pszHook, XOemPdevPs*& rpPdev) {
   PDEVOBJ pdevobj = nullptr;
@@ -113,18 +122,15 @@ BOOL OEMCopyBits(SURFOBJ* psoDest, SURFOBJ* psoSrc, _CLIPOBJ* pco, _XLATEOBJ* px
                  POINTL* pptlSrc) {
   const JpegImageBracket koBracket(psoDest, psoSrc, "psoDest->dhpdev", u"OEMCopyBits");
   XOemPdevPs* pPdev = koBracket.Pdev();
-  if (pPdev == nullptr) return FALSE;
-  auto pfn = CoreFunction<PFN_DrvCopyBits>(pPdev, XOemPdevPs::CORE_COPYBITS);
-  return pfn == nullptr ? FALSE : pfn(psoDest, psoSrc, pco, pxlo, prclDest, pptlSrc);
+  return CallCore<PFN_DrvCopyBits>(pPdev, XOemPdevPs::CORE_COPYBITS, psoDest, psoSrc, pco, pxlo, prclDest, pptlSrc);
 }
 
 BOOL OEMBitBlt(SURFOBJ* psoTrg, SURFOBJ* psoSrc, SURFOBJ* psoMask, _CLIPOBJ* pco, _XLATEOBJ* pxlo, RECTL* prclTrg,
                POINTL* pptlSrc, POINTL* pptlMask, _BRUSHOBJ* pbo, POINTL* pptlBrush, ROP4 rop4) {
   XOemPdevPs* pPdev = nullptr;
   MarkPage(psoTrg, "psoTrg->dhpdev", u"OEMBitBlt", pPdev);
-  if (pPdev == nullptr) return FALSE;
-  auto pfn = CoreFunction<PFN_DrvBitBlt>(pPdev, XOemPdevPs::CORE_BITBLT);
-  return pfn == nullptr ? FALSE : pfn(psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg, pptlSrc, pptlMask, pbo, pptlBrush, rop4);
+  return CallCore<PFN_DrvBitBlt>(pPdev, XOemPdevPs::CORE_BITBLT, psoTrg, psoSrc, psoMask, pco, pxlo, prclTrg, pptlSrc,
+                                 pptlMask, pbo, pptlBrush, rop4);
 }
 
 BOOL OEMStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, _CLIPOBJ* pco, _XLATEOBJ* pxlo,
@@ -132,37 +138,31 @@ BOOL OEMStretchBlt(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, _CLIPOBJ
                    ULONG iMode) {
   const JpegImageBracket koBracket(psoDest, psoSrc, "psoDest->dhpdev", u"OEMStretchBlt");
   XOemPdevPs* pPdev = koBracket.Pdev();
-  if (pPdev == nullptr) return FALSE;
-  auto pfn = CoreFunction<PFN_DrvStretchBlt>(pPdev, XOemPdevPs::CORE_STRETCHBLT);
-  return pfn == nullptr ? FALSE
-                        : pfn(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc, pptlMask, iMode);
+  return CallCore<PFN_DrvStretchBlt>(pPdev, XOemPdevPs::CORE_STRETCHBLT, psoDest, psoSrc, psoMask, pco, pxlo, pca,
+                                     pptlHTOrg, prclDest, prclSrc, pptlMask, iMode);
 }
 
 BOOL OEMTextOut(SURFOBJ* pso, _STROBJ* pstro, _FONTOBJ* pfo, _CLIPOBJ* pco, RECTL* prclExtra, RECTL* prclOpaque,
                 _BRUSHOBJ* pboFore, _BRUSHOBJ* pboOpaque, POINTL* pptlOrg, MIX mix) {
   XOemPdevPs* pPdev = nullptr;
   MarkPage(pso, "pso->dhpdev", u"OEMTextOut", pPdev);
-  if (pPdev == nullptr) return FALSE;
-  auto pfn = CoreFunction<PFN_DrvTextOut>(pPdev, XOemPdevPs::CORE_TEXTOUT);
-  return pfn == nullptr ? FALSE : pfn(pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore, pboOpaque, pptlOrg, mix);
+  return CallCore<PFN_DrvTextOut>(pPdev, XOemPdevPs::CORE_TEXTOUT, pso, pstro, pfo, pco, prclExtra, prclOpaque, pboFore,
+                                  pboOpaque, pptlOrg, mix);
 }
 
 BOOL OEMStrokePath(SURFOBJ* pso, _PATHOBJ* ppo, _CLIPOBJ* pco, _XFORMOBJ* pxo, _BRUSHOBJ* pbo, POINTL* pptlBrushOrg,
                    _LINEATTRS* plineattrs, MIX mix) {
   XOemPdevPs* pPdev = nullptr;
   MarkPage(pso, "pso->dhpdev", u"OEMStrokePath", pPdev);
-  if (pPdev == nullptr) return FALSE;
-  auto pfn = CoreFunction<PFN_DrvStrokePath>(pPdev, XOemPdevPs::CORE_STROKEPATH);
-  return pfn == nullptr ? FALSE : pfn(pso, ppo, pco, pxo, pbo, pptlBrushOrg, plineattrs, mix);
+  return CallCore<PFN_DrvStrokePath>(pPdev, XOemPdevPs::CORE_STROKEPATH, pso, ppo, pco, pxo, pbo, pptlBrushOrg,
+                                     plineattrs, mix);
 }
 
 BOOL OEMFillPath(SURFOBJ* pso, _PATHOBJ* ppo, _CLIPOBJ* pco, _BRUSHOBJ* pbo, POINTL* pptlBrushOrg, MIX mix,
                  FLONG flOptions) {
   XOemPdevPs* pPdev = nullptr;
   MarkPage(pso, "pso->dhpdev", u"OEMFillPath", pPdev);
-  if (pPdev == nullptr) return FALSE;
-  auto pfn = CoreFunction<PFN_DrvFillPath>(pPdev, XOemPdevPs::CORE_FILLPATH);
-  return pfn == nullptr ? FALSE : pfn(pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
+  return CallCore<PFN_DrvFillPath>(pPdev, XOemPdevPs::CORE_FILLPATH, pso, ppo, pco, pbo, pptlBrushOrg, mix, flOptions);
 }
 
 BOOL OEMStrokeAndFillPath(SURFOBJ* pso, _PATHOBJ* ppo, _CLIPOBJ* pco, _XFORMOBJ* pxo, _BRUSHOBJ* pboStroke,
@@ -170,10 +170,8 @@ BOOL OEMStrokeAndFillPath(SURFOBJ* pso, _PATHOBJ* ppo, _CLIPOBJ* pco, _XFORMOBJ*
                           FLONG flOptions) {
   XOemPdevPs* pPdev = nullptr;
   MarkPage(pso, "pso->dhpdev", u"OEMStrokeAndFillPath", pPdev);
-  if (pPdev == nullptr) return FALSE;
-  auto pfn = CoreFunction<PFN_DrvStrokeAndFillPath>(pPdev, XOemPdevPs::CORE_STROKEANDFILLPATH);
-  return pfn == nullptr ? FALSE
-                        : pfn(pso, ppo, pco, pxo, pboStroke, plineattrs, pboFill, pptlBrushOrg, mixFill, flOptions);
+  return CallCore<PFN_DrvStrokeAndFillPath>(pPdev, XOemPdevPs::CORE_STROKEANDFILLPATH, pso, ppo, pco, pxo, pboStroke,
+                                            plineattrs, pboFill, pptlBrushOrg, mixFill, flOptions);
 }
 
 BOOL OEMStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, _CLIPOBJ* pco, _XLATEOBJ* pxlo,
@@ -181,11 +179,8 @@ BOOL OEMStretchBltROP(SURFOBJ* psoDest, SURFOBJ* psoSrc, SURFOBJ* psoMask, _CLIP
                       ULONG iMode, _BRUSHOBJ* pbo, ROP4 rop4) {
   const JpegImageBracket koBracket(psoDest, psoSrc, "psoDest->dhpdev", u"OEMStretchBltROP");
   XOemPdevPs* pPdev = koBracket.Pdev();
-  if (pPdev == nullptr) return FALSE;
-  auto pfn = CoreFunction<PFN_DrvStretchBltROP>(pPdev, XOemPdevPs::CORE_STRETCHBLTROP);
-  return pfn == nullptr ? FALSE
-                        : pfn(psoDest, psoSrc, psoMask, pco, pxlo, pca, pptlHTOrg, prclDest, prclSrc, pptlMask, iMode,
-                              pbo, rop4);
+  return CallCore<PFN_DrvStretchBltROP>(pPdev, XOemPdevPs::CORE_STRETCHBLTROP, psoDest, psoSrc, psoMask, pco, pxlo, pca,
+                                        pptlHTOrg, prclDest, prclSrc, pptlMask, iMode, pbo, rop4);
 }
 
 BOOL OEMPlgBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, SURFOBJ* psoMsk, _CLIPOBJ* pco, _XLATEOBJ* pxlo,
@@ -193,36 +188,32 @@ BOOL OEMPlgBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, SURFOBJ* psoMsk, _CLIPOBJ* pco,
                ULONG iMode) {
   XOemPdevPs* pPdev = nullptr;
   MarkPage(psoDst, "psoDst->dhpdev", u"OEMPlgBlt", pPdev);
-  if (pPdev == nullptr) return FALSE;
-  auto pfn = CoreFunction<PFN_DrvPlgBlt>(pPdev, XOemPdevPs::CORE_PLGBLT);
-  return pfn == nullptr ? FALSE : pfn(psoDst, psoSrc, psoMsk, pco, pxlo, pca, pptlBrushOrg, pptfx, prcl, pptl, iMode);
+  return CallCore<PFN_DrvPlgBlt>(pPdev, XOemPdevPs::CORE_PLGBLT, psoDst, psoSrc, psoMsk, pco, pxlo, pca, pptlBrushOrg,
+                                 pptfx, prcl, pptl, iMode);
 }
 
 BOOL OEMTransparentBlt(SURFOBJ* psoDst, SURFOBJ* psoSrc, _CLIPOBJ* pco, _XLATEOBJ* pxlo, RECTL* prclDst,
                        RECTL* prclSrc, ULONG iTransColor, ULONG ulReserved) {
   XOemPdevPs* pPdev = nullptr;
   MarkPage(psoDst, "psoDst->dhpdev", u"OEMTransparentBlt", pPdev);
-  if (pPdev == nullptr) return FALSE;
-  auto pfn = CoreFunction<PFN_DrvTransparentBlt>(pPdev, XOemPdevPs::CORE_TRANSPARENTBLT);
-  return pfn == nullptr ? FALSE : pfn(psoDst, psoSrc, pco, pxlo, prclDst, prclSrc, iTransColor, ulReserved);
+  return CallCore<PFN_DrvTransparentBlt>(pPdev, XOemPdevPs::CORE_TRANSPARENTBLT, psoDst, psoSrc, pco, pxlo, prclDst,
+                                         prclSrc, iTransColor, ulReserved);
 }
 
 BOOL OEMAlphaBlend(SURFOBJ* psoDest, SURFOBJ* psoSrc, _CLIPOBJ* pco, _XLATEOBJ* pxlo, RECTL* prclDest,
                    RECTL* prclSrc, _BLENDOBJ* pBlendObj) {
   XOemPdevPs* pPdev = nullptr;
   MarkPage(psoDest, "psoDest->dhpdev", u"OEMAlphaBlend", pPdev);
-  if (pPdev == nullptr) return FALSE;
-  auto pfn = CoreFunction<PFN_DrvAlphaBlend>(pPdev, XOemPdevPs::CORE_ALPHABLEND);
-  return pfn == nullptr ? FALSE : pfn(psoDest, psoSrc, pco, pxlo, prclDest, prclSrc, pBlendObj);
+  return CallCore<PFN_DrvAlphaBlend>(pPdev, XOemPdevPs::CORE_ALPHABLEND, psoDest, psoSrc, pco, pxlo, prclDest, prclSrc,
+                                     pBlendObj);
 }
 
 BOOL OEMGradientFill(SURFOBJ* psoDest, _CLIPOBJ* pco, _XLATEOBJ* pxlo, _TRIVERTEX* pVertex, ULONG nVertex,
                      void* pMesh, ULONG nMesh, RECTL* prclExtents, POINTL* pptlDitherOrg, ULONG ulMode) {
   XOemPdevPs* pPdev = nullptr;
   MarkPage(psoDest, "psoDest->dhpdev", u"OEMGradientFill", pPdev);
-  if (pPdev == nullptr) return FALSE;
-  auto pfn = CoreFunction<PFN_DrvGradientFill>(pPdev, XOemPdevPs::CORE_GRADIENTFILL);
-  return pfn == nullptr ? FALSE : pfn(psoDest, pco, pxlo, pVertex, nVertex, pMesh, nMesh, prclExtents, pptlDitherOrg, ulMode);
+  return CallCore<PFN_DrvGradientFill>(pPdev, XOemPdevPs::CORE_GRADIENTFILL, psoDest, pco, pxlo, pVertex, nVertex,
+                                       pMesh, nMesh, prclExtents, pptlDitherOrg, ulMode);
 }
 
 BOOL OEMQueryDeviceSupport(SURFOBJ* pso, _XLATEOBJ* pxlo, _XFORMOBJ* pxo, ULONG iType, ULONG cjIn, void* pvIn,
