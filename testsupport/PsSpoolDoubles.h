@@ -4,6 +4,7 @@
 // that offers every block to the plug-in's JPEG filter first.
 #include <string>
 
+#include "LastError.h"
 #include "PSJpeg.h"
 #include "PrintOemPS.h"
 #include "RenPs.h"
