@@ -319,11 +319,14 @@ TEST(CTxtWaterMarkDrawTest, DensityLightensTheColour) {
             std::string::npos);
 }
 
+// One capital L: a glyph of straight lines only.
+constexpr const char16_t* kszEll = u"\x4C";
+
 TEST(CTxtWaterMarkDrawTest, OffsetsScaleFromTheDefinitionsPaperToTheJobs) {
   CTxtWaterMark oPlain(kiWmIdNew, u"", nullptr, false);
-  const LONG lPlain = FirstMoveX(DrawnPostScript(*NewDrawable(oPlain, u"L", 0, 100), 0x4 | 0x800, 9));
+  const LONG lPlain = FirstMoveX(DrawnPostScript(*NewDrawable(oPlain, kszEll, 0, 100), 0x4 | 0x800, 9));
   CTxtWaterMark oMoved(kiWmIdNew, u"", nullptr, false);
-  NewDrawable(oMoved, u"L", 0, 100)->SetXOffset(100);
+  NewDrawable(oMoved, kszEll, 0, 100)->SetXOffset(100);
   const LONG lMoved = FirstMoveX(DrawnPostScript(oMoved, 0x4 | 0x800, 9));
   // Letter's half width on the grid is 417, A4's 409 (1/100 inch):
   // MulDiv(409, MulDiv(100, 100, 417), 100) = 98, at 600 dpi 588 units.

@@ -192,15 +192,18 @@ TEST(GdiPathsTest, PathCallsRefuseWhatIsNotThere) {
   EXPECT_EQ(static_cast<int>(vRecords[0].vPoints.size()), cPoints);
 }
 
+// One capital L: a glyph of straight lines only.
+constexpr const char16_t* kszEll = u"\x4C";
+
 TEST(GdiPathsTest, PathsKeepDevicePointsThroughOriginsAndTransforms) {
   PathContext context(PathFont(-100));
   HDC hdc = context.Dc();
   SetBkMode(hdc, TRANSPARENT);
-  const PathOf plain = context.Text(0, 0, u"L");
+  const PathOf plain = context.Text(0, 0, kszEll);
   // Built with the viewport at (100, 50), read with it back at (0, 0).
   ASSERT_TRUE(SetViewportOrgEx(hdc, 100, 50, nullptr));
   ASSERT_TRUE(BeginPath(hdc));
-  ASSERT_TRUE(TextOutW(hdc, 0, 0, u"L", 1));
+  ASSERT_TRUE(TextOutW(hdc, 0, 0, kszEll, 1));
   ASSERT_TRUE(EndPath(hdc));
   POINT ptOld{};
   ASSERT_TRUE(SetViewportOrgEx(hdc, 0, 0, &ptOld));
@@ -216,12 +219,12 @@ TEST(GdiPathsTest, PathsKeepDevicePointsThroughOriginsAndTransforms) {
   EXPECT_FALSE(SetWorldTransform(hdc, &xfDouble));
   ASSERT_EQ(SetGraphicsMode(hdc, GM_ADVANCED), GM_COMPATIBLE);
   ASSERT_TRUE(SetWorldTransform(hdc, &xfDouble));
-  const PathOf world = context.Text(0, 0, u"L");
+  const PathOf world = context.Text(0, 0, kszEll);
   ASSERT_EQ(world.vPoints.size(), plain.vPoints.size());
   EXPECT_NEAR(world.MaxX(), plain.MaxX(), 1);
   const XFORM xfOne{1, 0, 0, 1, 0, 0};
   ASSERT_TRUE(BeginPath(hdc));
-  ASSERT_TRUE(TextOutW(hdc, 0, 0, u"L", 1));
+  ASSERT_TRUE(TextOutW(hdc, 0, 0, kszEll, 1));
   ASSERT_TRUE(EndPath(hdc));
   ASSERT_TRUE(SetWorldTransform(hdc, &xfOne));  // the device points stay: read in unit space, doubled
   const PathOf doubled = ReadPath(hdc);
