@@ -559,6 +559,15 @@ CXString OperatingSystem::GetWindowsDirectoryW() { return FolderFromPlatform(&Wi
 CXString OperatingSystem::GetSystemDirectoryW() { return FolderFromPlatform(&SystemDirectoryOf); }
 CXString OperatingSystem::GetCurrentDirectoryW() { return FolderFromPlatform(&CurrentDirectoryOf); }
 
+HANDLE OperatingSystem::CreateNewPrivateFile(LPCWSTR pszPath, DWORD dwAccess, DWORD dwShare,
+                                             DWORD dwFlagsAndAttributes) {
+  // Any descriptor in the attributes asks the platform for an owner-only file.
+  static BYTE s_abOwnerOnly[4] = {};
+  SECURITY_ATTRIBUTES oAttributes{sizeof(SECURITY_ATTRIBUTES), s_abOwnerOnly, FALSE};
+  return ::CreateFileW(pszPath, dwAccess, dwShare, &oAttributes, CREATE_NEW,
+                       dwFlagsAndAttributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
 bool OperatingSystem::CreateDirectoryW(const CXString& krcsPath) {
   if (CreateOneDirectory(krcsPath)) return true;
   CXString csPath = krcsPath;

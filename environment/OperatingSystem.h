@@ -133,6 +133,10 @@ class TOOLBASE_API OperatingSystem {
   static CXString GetCurrentDirectoryW();
   // Creates the directory and its missing parents; true when it exists afterwards.
   static bool CreateDirectoryW(const CXString& krcsPath);
+  // A file made new and private to its owner (CREATE_NEW with an owner-only
+  // descriptor): an existing name or a link is refused, never followed or
+  // truncated. INVALID_HANDLE_VALUE, with the last error, otherwise.
+  static HANDLE CreateNewPrivateFile(LPCWSTR pszPath, DWORD dwAccess, DWORD dwShare, DWORD dwFlagsAndAttributes);
   static void MakeSurePathEndsWithBackslash(CXString& rcsPath);
   static void RemoveTrailingBackslashIfPresent(CXString& rcsPath);
   // Deletes the files matching the pattern in the directory and below it,

@@ -55,12 +55,9 @@ bool tempFile_open(_T_TEMPFILE* lpTempFile) {
   lpTempFile->szFileName[kcchName] = 0;
   // A descriptor in the attributes makes the file private to its owner; a
   // name that exists (a planted file or link) is refused, never reused.
-  static BYTE s_abOwnerOnly[4] = {};
-  SECURITY_ATTRIBUTES oAttributes{sizeof(SECURITY_ATTRIBUTES), s_abOwnerOnly, FALSE};
-  lpTempFile->hFile = CreateFileW(lpTempFile->szFileName, GENERIC_READ | GENERIC_WRITE, 0, &oAttributes, CREATE_NEW,
-                                  FILE_FLAG_RANDOM_ACCESS | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN |
-                                      FILE_FLAG_OPEN_REPARSE_POINT,
-                                  nullptr);
+  lpTempFile->hFile = OperatingSystem::CreateNewPrivateFile(
+      lpTempFile->szFileName, GENERIC_READ | GENERIC_WRITE, 0,
+      FILE_FLAG_RANDOM_ACCESS | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN);
   if (!HasFile(lpTempFile)) {
     std::memset(lpTempFile->szFileName, 0, sizeof(lpTempFile->szFileName));
     return false;

@@ -179,14 +179,11 @@ PDLMACRO* Gen5xGenerateWmPDL(HDC /*hdc*/, DEVMODEW* pDevmode, LPCWSTR pszPrinter
   OperatingSystem oOs;
   const CXString csTemp = MacroFileNameForTesting().empty() ? oOs.GetTempFileNameW(u"XWM", 0)
                                                             : CXString(MacroFileNameForTesting().c_str());
-  static BYTE s_abOwnerOnly[4] = {};
-  SECURITY_ATTRIBUTES oAttributes{sizeof(SECURITY_ATTRIBUTES), s_abOwnerOnly, FALSE};
-  HANDLE hFile = csTemp.IsEmpty()
-                     ? INVALID_HANDLE_VALUE
-                     : CreateFileW(csTemp, GENERIC_READ | GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &oAttributes, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT,
-                                   nullptr);
+  HANDLE hFile = csTemp.IsEmpty() ? INVALID_HANDLE_VALUE
+                                  : OperatingSystem::CreateNewPrivateFile(
+                                        csTemp, GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
   if (hFile == INVALID_HANDLE_VALUE) {
     X_DEBUG_MSG(DebugMessageCategories::renutildll, u"INVALID FILE HANDLE ");
     DeleteDC(hdcJob);

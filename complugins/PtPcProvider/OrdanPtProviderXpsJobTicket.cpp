@@ -37,11 +37,8 @@ constexpr ULONGLONG kullXpsColorModeMask = 0x1800;
 // The LAN fax data file is made new, for the spooler alone: an existing
 // name or a link is refused, never followed or overwritten.
 void WriteNewPrivateFile(const CXString& krcsFileName, const ByteBuffer& krbufData) {
-  // A descriptor in the attributes asks for a file private to its owner.
-  static BYTE s_abOwnerOnly[4] = {};
-  SECURITY_ATTRIBUTES oAttributes{sizeof(SECURITY_ATTRIBUTES), s_abOwnerOnly, FALSE};
-  const HANDLE hFile = CreateFileW(krcsFileName.GetLpcwstr(), GENERIC_WRITE, 0, &oAttributes, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE hFile =
+      OperatingSystem::CreateNewPrivateFile(krcsFileName.GetLpcwstr(), GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL);
   if (hFile == INVALID_HANDLE_VALUE) {
     const DWORD kdwError = GetLastError();
     X_THROW(ExceptionCreateFileForWriting, u"CreateFile() failed to create file %s (error %lu)", krcsFileName,

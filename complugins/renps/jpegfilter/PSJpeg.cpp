@@ -217,13 +217,9 @@ void PSJpeg::PrepareForDocument() {
     m_csBufferFileName = oOs.GetTempFileNameW(u"odq", 0);
     // Made new and private to its owner: an existing name or a link is
     // refused, never followed or truncated.
-    static BYTE s_abOwnerOnly[4] = {};
-    SECURITY_ATTRIBUTES oAttributes{sizeof(SECURITY_ATTRIBUTES), s_abOwnerOnly, FALSE};
-    m_hBufferFile = CreateFileW(m_csBufferFileName.GetLpcwstr(), GENERIC_READ | GENERIC_WRITE, 0, &oAttributes,
-                                CREATE_NEW,
-                                FILE_FLAG_RANDOM_ACCESS | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN |
-                                    FILE_FLAG_OPEN_REPARSE_POINT,
-                                nullptr);
+    m_hBufferFile = OperatingSystem::CreateNewPrivateFile(
+        m_csBufferFileName.GetLpcwstr(), GENERIC_READ | GENERIC_WRITE, 0,
+        FILE_FLAG_RANDOM_ACCESS | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN);
     if (m_hBufferFile == INVALID_HANDLE_VALUE) m_csBufferFileName.Empty();
     if (!m_apoEncoder) m_apoEncoder = std::make_unique<CWmUtil>(1);
     for (int i = 0; i < kPatternCount; ++i)

@@ -70,7 +70,6 @@ CXString RenPsCreateWalkupSpoolFile() {
   if (!OperatingSystem::CreateDirectoryW(csFolder)) csFolder = OperatingSystem::GetTempPathW();
   // A guessable name would let another user plant the file first: the two
   // numbers come from a fresh GUID and the file is made new, for its owner.
-  static BYTE s_abOwnerOnly[4] = {};
   for (int iTry = 0; iTry < 8; ++iTry) {
     GUID oGuid{};
     if (FAILED(CoCreateGuid(&oGuid))) return CXString();
@@ -81,9 +80,8 @@ CXString RenPsCreateWalkupSpoolFile() {
     std::snprintf(szName, sizeof(szName), "%u%u.prn", auNumbers[0], auNumbers[1]);
     const CXString csPath = csFolder + CXString(szName);
     if (csPath.GetLength() > 519) return CXString();
-    SECURITY_ATTRIBUTES oAttributes{sizeof(SECURITY_ATTRIBUTES), s_abOwnerOnly, FALSE};
-    HANDLE hFile = CreateFileW(csPath.GetLpcwstr(), GENERIC_READ | GENERIC_WRITE, 0, &oAttributes, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE hFile =
+        OperatingSystem::CreateNewPrivateFile(csPath.GetLpcwstr(), GENERIC_READ | GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL);
     if (hFile != INVALID_HANDLE_VALUE) {
       CloseHandle(hFile);
       return csPath;
