@@ -26,15 +26,26 @@ const char* CoreGdiEventName(INT iEsc) {
   return iEsc > 0 && iEsc < INT(sizeof(kapszNames) / sizeof(kapszNames[0])) ? kapszNames[iEsc] : nullptr;
 }
 
-// The public and private bytes of a DEVMODE, at least a public part's worth.
+// The public and private bytes of a DEVMODE. A public part shorter than
+// this platform's (an older layout) is laid out whole, the missing fields
+// zero, so that the private part follows at its place.
 std::vector<BYTE> CoreGdiDevmodeBytes(const void* pdm) {
   std::vector<BYTE> v;
   if (pdm == nullptr) return v;
   DEVMODEW oHead{};
   std::memcpy(&oHead, pdm, offsetof(DEVMODEW, dmFields));
-  const size_t kcb = size_t(oHead.dmSize) + oHead.dmDriverExtra;
   const BYTE* kpb = static_cast<const BYTE*>(pdm);
-  v.assign(kpb, kpb + kcb);
+  const size_t kcbPublic = oHead.dmSize;
+  if (kcbPublic < offsetof(DEVMODEW, dmFields) + sizeof(DWORD)) return v;  // not a DEVMODE
+  if (kcbPublic >= sizeof(DEVMODEW)) {
+    v.assign(kpb, kpb + kcbPublic + oHead.dmDriverExtra);
+    return v;
+  }
+  v.assign(sizeof(DEVMODEW), 0);
+  std::memcpy(v.data(), kpb, kcbPublic);
+  v.insert(v.end(), kpb + kcbPublic, kpb + kcbPublic + oHead.dmDriverExtra);
+  const WORD kwSize = sizeof(DEVMODEW);
+  std::memcpy(v.data() + offsetof(DEVMODEW, dmSize), &kwSize, sizeof kwSize);
   return v;
 }
 

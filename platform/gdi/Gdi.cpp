@@ -280,6 +280,7 @@ HDC CreatePrinterContext(LPCWSTR pwszDriver, LPCWSTR pwszDevice, const void* pdm
     Lock lock(rTable.Mutex());
     GdiObjectTable::DeviceContext context;
     context.fPrinter = true;
+    context.fInformation = fInformationContext;
     context.caps = GdiPrinterCapsFromDevmode(pdm);
     context.spSurface = rTable.FindBitmap(rTable.StockBitmap())->spSurface;
     hdc = rTable.AddDeviceContext(std::move(context));

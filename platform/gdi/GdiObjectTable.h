@@ -50,6 +50,7 @@ class GdiObjectTable {
     // where its document stands: 0 none, 1 in a document, 2 in a page.
     std::shared_ptr<plat::GdiPrinterDriver> spDriver;
     int iDocState = 0;
+    bool fInformation = false;  // CreateICW's: asked, never printed on
   };
 
   static GdiObjectTable& Get();

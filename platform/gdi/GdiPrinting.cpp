@@ -112,6 +112,15 @@ int StartDocW(HDC hdc, const DOCINFOW* lpdi) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return SP_ERROR;
   }
+  {
+    GdiObjectTable& rTable = GdiObjectTable::Get();
+    PrintLock lock(rTable.Mutex());
+    const GdiObjectTable::DeviceContext* pContext = rTable.FindDeviceContext(hdc);
+    if (pContext != nullptr && pContext->fInformation) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return SP_ERROR;
+    }
+  }
   return RunStep(hdc, DocStep{0, 0, 1}, 1,
                  [](plat::GdiPrinterDriver& r, HDC h, const void* pv) {
                    return r.StartDoc(h, *static_cast<const DOCINFOW*>(pv));

@@ -8,6 +8,9 @@
 // of the DEVMODE the driver uses. Without a driver the document calls only
 // keep their order (a document answers 1) and nothing is printed.
 //
+// An information context (CreateICW) prints nothing: StartDocW fails there
+// with SP_ERROR (ERROR_INVALID_HANDLE).
+//
 // Order: StartDocW, then per page StartPage ... EndPage, then EndDoc or
 // AbortDoc; a call out of that order fails with SP_ERROR
 // (ERROR_INVALID_PARAMETER) and reaches no driver. EndDoc inside a page

@@ -354,3 +354,20 @@ TEST_F(CoreDriverGdiTest, AUiPluginRefusingTheDocumentStartsNoJob) {
   EXPECT_EQ(m_vSteps.end(), std::find(m_vSteps.begin(), m_vSteps.end(), "StartDocPrinterW"));
   EXPECT_FALSE(Exists(u"C:\\out\\refused.prn"));
 }
+
+TEST_F(CoreDriverGdiTest, AnOlderDevmodeLayoutKeepsItsSettingsAndPrivatePart) {
+  AddPrinter(nullptr);
+  const DEVMODEW kdmLandscape = coredrivergdi::A4Devmode(DMORIENT_LANDSCAPE);
+  // An older, shorter public part followed by four private bytes.
+  constexpr WORD kcbOlder = 156;
+  std::vector<BYTE> vOlder(reinterpret_cast<const BYTE*>(&kdmLandscape),
+                           reinterpret_cast<const BYTE*>(&kdmLandscape) + kcbOlder);
+  std::memcpy(vOlder.data() + offsetof(DEVMODEW, dmSize), &kcbOlder, sizeof kcbOlder);
+  const WORD kcbExtra = 4;
+  std::memcpy(vOlder.data() + offsetof(DEVMODEW, dmDriverExtra), &kcbExtra, sizeof kcbExtra);
+  for (BYTE b : {BYTE('O'), BYTE('L'), BYTE('D'), BYTE('1')}) vOlder.push_back(b);
+  HDC hdc = CreateDCW(nullptr, u"Test PS", nullptr, vOlder.data());
+  ASSERT_NE(nullptr, hdc);
+  EXPECT_GT(GetDeviceCaps(hdc, PHYSICALWIDTH), GetDeviceCaps(hdc, PHYSICALHEIGHT));
+  EXPECT_TRUE(DeleteDC(hdc));
+}

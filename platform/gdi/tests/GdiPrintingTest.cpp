@@ -110,6 +110,13 @@ TEST_F(GdiPrintingTest, TheOpenerBindsRefusesOrLeavesAPlainContext) {
   EXPECT_EQ(1, EndDoc(hPlain));
   EXPECT_TRUE(DeleteDC(hPlain));
   EXPECT_TRUE(m_spDriver->m_vCalls.empty());
+  // An information context is asked, never printed on.
+  HDC hInfo = CreateICW(u"WINSPOOL", u"Driven", nullptr, nullptr);
+  ASSERT_NE(nullptr, hInfo);
+  EXPECT_EQ(SP_ERROR, StartDocW(hInfo, &oDoc));
+  EXPECT_EQ(DWORD(ERROR_INVALID_HANDLE), GetLastError());
+  EXPECT_TRUE(DeleteDC(hInfo));
+  EXPECT_EQ(std::vector<std::string>{"DeleteDC"}, m_spDriver->m_vCalls);
 }
 
 TEST_F(GdiPrintingTest, DocumentCallsReachTheDriverInTheirOrderOnly) {
