@@ -529,6 +529,16 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     lf = pFont->lf;
   }
   // Faces are looked up outside the table's lock, as the measuring calls do.
+  if (spDriver) {
+    // The driver draws the glyphs itself: only the run's advance is needed.
+    SIZE size{0, 0};
+    TEXTMETRICW tmRun{};
+    if (!GdiFontFaces::Get().GetExtent(lf, lpString, c, size) || !GdiFontFaces::Get().GetMetrics(lf, tmRun)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    return DriverText(hdc, x, y, lpString, c, lf, tmRun, double(size.cx), spDriver);
+  }
   std::vector<GdiFontFaces::OutlinePoint> vOutline;
   double dAdvance = 0;
   TEXTMETRICW tm{};
@@ -537,7 +547,6 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (spDriver) return DriverText(hdc, x, y, lpString, c, lf, tm, dAdvance, spDriver);
   PathLock lock(rTable.Mutex());
   Context* pContext = PathContextOrError(rTable, hdc);
   if (pContext == nullptr || pContext->state.iPathState != 1) return pContext != nullptr;
