@@ -472,6 +472,9 @@ bool CoreDriverPs::DocumentHeader(LPCWSTR pszDocumentName, LPCWSTR pszOutput, DW
   oDocInfo.pOutputFile = const_cast<LPWSTR>(pszOutput);
   m_fSpoolWriteFailed = false;
   m_uPage = 0;
+  // What is kept here is the last document's.
+  m_vOutput.clear();
+  m_vCommands.clear();
   m_dwSpoolJobId = StartDocPrinterW(m_oDevobj.oDevobj.hPrinter, 1, reinterpret_cast<LPBYTE>(&oDocInfo));
   Step("StartDocPrinterW");
   if (m_dwSpoolJobId != 0) dwJobId = m_dwSpoolJobId;

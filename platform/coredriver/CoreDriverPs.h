@@ -74,7 +74,7 @@ class PLATCOREDRV_API CoreDriverPs {
   // Releases the plug-in (DisableDriver first) and frees the module.
   void Unload();
 
-  // The job's bytes as spooled (kept here too).
+  // The last document's bytes as spooled (kept here too).
   const std::vector<BYTE>& Output() const { return m_vOutput; }
   // The spooler job of the last PrintJob; 0 when the spooler started none.
   DWORD SpoolJobId() const { return m_dwSpoolJobId; }

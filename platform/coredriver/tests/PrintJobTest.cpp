@@ -184,3 +184,21 @@ TEST_F(PrintJobTest, BadRequestsPrintNothing) {
   std::vector<BYTE> vData;
   EXPECT_FALSE(plat::ReadJobData(1, &vData));
 }
+
+TEST_F(PrintJobTest, APageThatIsFullGoesOnOnTheNext) {
+  AddPrinter(nullptr);
+  std::string strText;
+  for (int i = 1; i <= 150; ++i) strText += "Line " + std::to_string(i) + "\n";
+  const std::string kstrText = WriteHostFile("long.txt", strText);
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/long.prn";
+  std::string strOut;
+  ASSERT_EQ(0, Run({"--output", kstrOutput, "Test PS", kstrText}, strOut));
+  std::ifstream in(kstrOutput, std::ios::binary);
+  const std::string kstrJob((std::istreambuf_iterator<char>(in)), {});
+  // Ten points and its leading on an A4 page: more than one page, each line once.
+  const auto kvPages = Render(kstrJob);
+  EXPECT_GE(kvPages.size(), 2u);
+  EXPECT_LE(kvPages.size(), 3u);
+  EXPECT_NE(std::string::npos, kstrJob.find("(Line 150) show"));
+  EXPECT_EQ(kstrJob.find("(Line 75) show"), kstrJob.rfind("(Line 75) show"));
+}
