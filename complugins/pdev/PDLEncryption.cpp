@@ -59,7 +59,9 @@ PDLEncryption::PDLEncryption()
       m_csPassword(GetDefaultPassword()),
       m_fSideJob(false),
       m_dwEncryptionOption(1),
-      m_fEmitSalt(true) {}
+      m_fEmitSalt(true),
+      m_fAfterExit(false),
+      m_fFailed(false) {}
 
 PDLEncryption::~PDLEncryption() = default;
 

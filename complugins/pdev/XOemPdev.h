@@ -53,6 +53,9 @@ class XOemPdev {
   DataModelIds::tagValueEnum m_eRotationState;
   bool m_fRotationStateBackSide;
   LONG m_lCollationCopies;
+  // The plug-in makes the job's collated copies (m_lCollationCopies) itself;
+  // the workflow's redirected-job pass writes them.
+  bool m_fDriverCollation;
   DataModelIds::tagValueEnum m_eCollationSides;
   DataModelIds::tagValueEnum m_eCollationPageLayout;
   LONG m_lCollationScalingPercentage;
