@@ -33,6 +33,16 @@ class PDLEncryption {
   // that refuses it.
   static bool StoreDefaultPassword(const CXString& krcsPassword);
 
+  // The two passcode-scrambler keys the devices share, configuration of the
+  // machine beside the default password ("PasscodeScrambleKey", 20
+  // printable characters; "PasscodeWideScrambleKey", 10); none built in.
+  // The installation's write: false, nothing written, for a key of another
+  // length or with a character outside "!" to "~".
+  static bool StoreScramblerKeys(const CXString& krcsKey, const CXString& krcsWideKey);
+  // Empty when none is configured or it is not usable.
+  static CXString GetScramblerKey();
+  static CXString GetWideScramblerKey();
+
   // The initial state (PDLEncryption_InitializeState).
   PDLEncryption();
   ~PDLEncryption();

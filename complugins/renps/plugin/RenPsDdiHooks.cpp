@@ -10,6 +10,7 @@
 #include "OrdanAssert.h"
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
+#include "PDLEncryption.h"
 #include "RenderingHelper.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -364,6 +365,8 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
   pPdev->ClearItems();
   if (kfHasDevmode) pPdev->SetItem(XOemPdev::kJobSettingsItem, oDevmode);
   pPdev->m_oPdlInsertionData.ResetForNewDocument();
+  // The next document's stream starts in its PJL header again.
+  pPdev->PDLEncryption_InitializeState()->ResetForNextJob();
   pPdev->m_lBlankRunCount = 0;
   pPdev->m_lJobPageCount = 0;
   pPdev->m_fNoJobId = false;
