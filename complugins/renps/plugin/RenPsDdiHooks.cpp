@@ -359,6 +359,7 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
   } catch (...) {
     ShowHookException(nullptr, __LINE__, u"OEMEndDoc");
   }
+  if ((fl & ED_ABORTDOC) == 0) pPdev->SendTelemetry(pdevobj->hPrinter, pPdev->m_pProductData);
   // The job's items go; the job's DEVMODE stays.
   ByteBuffer oDevmode;
   const bool kfHasDevmode = pPdev->GetItem(XOemPdev::kJobSettingsItem, oDevmode);
@@ -438,6 +439,12 @@ ULONG OEMEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, v
   }
   try {
     if (iEsc == POSTSCRIPT_INJECTION) RecordInjectedCustomPageSize(pPdev, cjIn, pvIn);
+    // The driver's private codes go to the PDEV's handlers first; a code
+    // they do not handle goes on to the core driver.
+    if (iEsc >= kulRenPsEscapeHandlerChainFirst && !(iEsc >= kulRenPsEscapeOutputKind && iEsc <= kulRenPsEscapeRotate180)) {
+      const ULONG kulAnswer = pPdev->HandleOemEscape(iEsc, cjIn, pvIn, cjOut, pvOut);
+      if (kulAnswer != static_cast<ULONG>(E_NOTIMPL)) return kulAnswer;
+    }
     switch (iEsc) {
       case kulRenPsEscapeOutputKind:
         if (pvOut != nullptr && cjOut >= 1) {
