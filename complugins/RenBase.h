@@ -258,6 +258,8 @@ class RenBase : public DataSourceProvider {
   bool m_fPostScriptFlag;
   // The job's spool path is "NUL": its bytes are accepted and dropped.
   bool m_fSpoolToNul = false;
+  // The printer whose workflow binding the write path tried in this job.
+  HANDLE m_hWorkflowBindingTried = nullptr;
 
  private:
   // The end of a redirected job (PostScript plug-in build only): the closed

@@ -109,7 +109,12 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
   }
   if (pBuf == nullptr) cbBuffer = 0;
   auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
-  m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(pdevobj->hPrinter);
+  // One binding attempt per job and printer: a printer without a workflow
+  // library is not searched again for every packet.
+  if (!m_oWorkflowWrapper.IsWorkflowInitialized() && m_hWorkflowBindingTried != pdevobj->hPrinter) {
+    m_hWorkflowBindingTried = pdevobj->hPrinter;
+    m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(pdevobj->hPrinter);
+  }
 
   // The job's encryption settings, once per PDEV, unless the job-ticket
   // generation set them up already.
@@ -221,6 +226,7 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
     if (kfClosedNow) CloseHandle(m_hPostScriptHandle);
     m_hPostScriptHandle = nullptr;
     m_fSpoolToNul = false;
+    m_hWorkflowBindingTried = nullptr;
     if (kfClosedNow) hr = FinishRedirectedJob(pdevobj, poPdev, cbUsed, pcbWritten, hr);
     m_fPostScriptFlag = false;
   }

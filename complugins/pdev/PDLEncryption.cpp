@@ -5,6 +5,7 @@
 #include "HorspoolMatch.h"
 #include "MarrowEncryption.h"
 #include "OrdanAssert.h"
+#include "PlatformHandles.h"
 #include "PlatformShell.h"
 #include "Registry.h"
 
@@ -113,9 +114,12 @@ PDLEncryption::PDLEncryption()
       m_dwEncryptionOption(1),
       m_fEmitSalt(true),
       m_fAfterExit(false),
-      m_fFailed(false) {}
+      m_fFailed(false),
+      m_hWriterMutex(nullptr) {}
 
-PDLEncryption::~PDLEncryption() = default;
+PDLEncryption::~PDLEncryption() {
+  if (m_hWriterMutex != nullptr) CloseHandle(m_hWriterMutex);
+}
 
 OdqSharedPtr<MarrowEncryption> PDLEncryption::GetEncryption() {
   if (!m_spEncryption)

@@ -102,4 +102,5 @@ class PDLEncryption {
   bool m_fEmitSalt;                                 // true: full headers
   bool m_fAfterExit;                                // false: the exit sequence has passed
   bool m_fFailed;                                   // false: the job's stream was refused
+  HANDLE m_hWriterMutex;                            // null until the first write
 };

@@ -15,7 +15,6 @@
 #include "PlatformHandles.h"
 #include "Printer.h"
 #include "Spooler.h"
-#include "XMutex.h"
 
 namespace {
 
@@ -43,6 +42,38 @@ DWORD ExitSequencePrefixAtEnd(const ByteBuffer& krbuf) {
   return 0;
 }
 
+// The writers' mutex of the printer and user, kernel-named as XMutex names
+// it (a backslash becomes "_").
+HANDLE OpenWriterMutex(const CXString& krcsPrinterName) {
+  const CXString kcsName =
+      OrdanUtilities::GetUniqueMutexName(krcsPrinterName, CXString(u"PDLEncryption_HandleWritePrinter"));
+  CXString csKernelName;
+  for (int i = 0; i < kcsName.GetLength(); ++i) csKernelName += kcsName[i] == u'\\' ? u'_' : kcsName[i];
+  return CreateMutexW(nullptr, FALSE, csKernelName.GetLpcwstr());
+}
+
+// Owns the mutex for one write: tries of 100 ms, at most 10 seconds.
+class WriterMutexHold {
+ public:
+  explicit WriterMutexHold(HANDLE hMutex) : m_hMutex(hMutex) {
+    for (DWORD dwTry = 0; m_hMutex != nullptr && dwTry <= kdwMutexSteps && !m_fOwned; ++dwTry) {
+      const DWORD kdwWait = WaitForSingleObject(m_hMutex, kdwMutexStepMs);
+      if (kdwWait == WAIT_OBJECT_0 || kdwWait == WAIT_ABANDONED) m_fOwned = true;
+      else if (kdwWait != WAIT_TIMEOUT) break;
+    }
+  }
+  ~WriterMutexHold() {
+    if (m_fOwned) ReleaseMutex(m_hMutex);
+  }
+  WriterMutexHold(const WriterMutexHold&) = delete;
+  WriterMutexHold& operator=(const WriterMutexHold&) = delete;
+  bool Owned() const { return m_fOwned; }
+
+ private:
+  HANDLE m_hMutex;
+  bool m_fOwned = false;
+};
+
 }  // namespace
 
 void PDLEncryption::ResetForNextJob() {
@@ -69,8 +100,10 @@ HRESULT PDLEncryption::HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer,
       Printer oPrinter;
       oPrinter.GetPrinterName(hTarget, m_csPrinterName);
     }
-    XMutex oMutex(OrdanUtilities::GetUniqueMutexName(m_csPrinterName, CXString(u"PDLEncryption_HandleWritePrinter")));
-    if (!oMutex.WaitWithRetry(kdwMutexStepMs, kdwMutexSteps)) {
+    // Opened once for the state; waited on and released for every write.
+    if (m_hWriterMutex == nullptr) m_hWriterMutex = OpenWriterMutex(m_csPrinterName);
+    const WriterMutexHold koMutex(m_hWriterMutex);
+    if (!koMutex.Owned()) {
       X_UNREACHABLE(u"PDLEncryption_HandleWritePrinter failed to release it's mutex after 10 seconds!");
       return E_FAIL;
     }
