@@ -58,6 +58,9 @@ class XOemPdev {
   // settings share diagnostic data and item 59 is absent; the properties
   // the job ticket left, else collected here.
   void SendTelemetry(HANDLE hPrinter, ProductData* poProductData);
+  // Items 8 (booklet mode) and 32 (smart 2-up) as numbers; 0 when absent.
+  LONG GetItem8AsLong() const;
+  LONG GetItem32AsLong() const;
   // The driver and port attributes of the printer into the text map.
   void CollectTelemetryAttributes(HANDLE hPrinter, ProductData* poProductData, AttributeBytesReader& rDeviceSettings);
 
