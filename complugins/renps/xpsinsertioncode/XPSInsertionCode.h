@@ -139,6 +139,13 @@ class XPSInsertionCode {
   bool GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                                   MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
 
+  // The Fennick family: its PJL header in one of two dialects, then its
+  // PostScript set-up.
+  bool GeneratePJLCommandsForFennickController(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                               MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+  bool GeneratePSStringsForFennickController(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                             MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+
   // ---- pieces the family generators share ----
   // The option keywords of the Corvane media tables; the fall-back text
   // ("Unspecified", "System-Default") for a value without a row.
