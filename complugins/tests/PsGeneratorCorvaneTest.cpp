@@ -362,7 +362,7 @@ TEST_F(PsGeneratorCorvaneTest, TheCombinedRequestCarriesEveryBlock) {
         "\n\t%%BeginFeature: *Stapling None\n\t/Staple 0\n", "\n\t%%BeginFeature: *Punching Off\n\t%% Punch Off\n",
         "\n\t%%BeginFeature: *Collate true\n\t/Collate true\n", "\n\t%%BeginFeature: *job-offset none\n\t/Jog 0\n"},
        {"NumCopies", "*Fold", "*Booklet"}, nullptr},
-      {"custom media type 7 on the automatic tray", 7165, 10656, 6753, false, 3, 5411, {1000}, 6002,
+      {"custom media type 7 on the automatic tray", 7165, 10656, 6753, false, 3, 5411, {6279}, 6002,
        {Narrow(Code::FormatPpdFeature(
             u"MediaType", u"custom-media-type-7",
             Code::FormatPpdFeature(u"MediaType", u"custom-media-type-7",
@@ -371,12 +371,12 @@ TEST_F(PsGeneratorCorvaneTest, TheCombinedRequestCarriesEveryBlock) {
         "\n\t%%BeginNonPPDFeature: *NumCopies 3\n\t/NumCopies 3\n", "/Collate false",
         "*Color-Trapping OFF", "*Black-Trapping ON", "*Fold C Fold"},
        {}, "%%OID_ATT_FEED_EDGE OID_VAL_FEED_EDGE_SHORT_TRAILING;\n"},
-      {"a stationery colour has no row", 7165, 6830, 5001, false, 1, 5410, {1001}, 6000,
+      {"a stationery colour has no row", 7165, 6830, 5001, false, 1, 5410, {6280}, 6000,
        {"/MediaType (System-Default)", "*Color-Trapping ON", "*Fold Z Fold"}, {},
        "%%OID_ATT_FEED_EDGE OID_VAL_FEED_EDGE_SHORT_LEADING;\n"},
-      {"the copies override", 7165, 6800, 5001, true, 5, 5410, {1011}, 0,
+      {"the copies override", 7165, 6800, 5001, true, 5, 5410, {6273}, 0,
        {"\n\t%%BeginFeature: *Collate false\n\t/Collate false\n", "*Fold Z Fold (Halfsheet)"}, {"NumCopies"}, nullptr},
-      {"staples and punches in list order", 7165, 6800, 5001, false, 1, 5410, {20, 28, 90, 92}, 0,
+      {"staples and punches in list order", 7165, 6800, 5001, false, 1, 5410, {6254, 6258, 6270, 6272}, 0,
        {"*Stapling Dual-Landscape", "*Punching 4-Hole"}, {"Single-Portrait", "2-Hole"}, nullptr},
   };
   for (const Case& k : kCases) {
@@ -466,11 +466,11 @@ TEST_F(PsGeneratorCorvaneTest, GhostscriptRunsTheSetUpOfCorvaneJobs) {
     bool fMarkers;
     std::vector<std::string> vPrinted;
   } const kCases[] = {
-      {"plain paper from tray 2, stapled", 7154, 6800, {20}, 2, true,
+      {"plain paper from tray 2, stapled", 7154, 6800, {6254}, 2, true,
        {"KEY Staple 3", "KEY MediaType (Unspecified)", "KEY NumCopies 2", "KEY MediaPosition 2", "KEY Jog 0"}},
-      {"custom media type, booklet", 7165, 10656, {110}, 1, false,
+      {"custom media type, booklet", 7165, 10656, {6277}, 1, false,
        {"KEY Booklet true", "KEY MediaType (custom-media-type-7)", "KEY Collate true"}},
-      {"C fold and punching", 7165, 6801, {1000, 91}, 1, false, {"KEY Fold 3", "KEY Punch 4", "KEY MediaType (Transparency)"}},
+      {"C fold and punching", 7165, 6801, {6279, 6271}, 1, false, {"KEY Fold 3", "KEY Punch 4", "KEY MediaType (Transparency)"}},
   };
   m_iColourCapable = 1;
   const std::filesystem::path kDir = std::filesystem::temp_directory_path() / ("ps-corvane-" + std::to_string(getpid()));

@@ -190,6 +190,18 @@ const OutputRow kaOutputs[] = {
     {10290, u"HCS-TopTray", 60}, {10291, u"HCS-StackerTray", 70},
 };
 
+// The finishing keyword ("20", "110") of a finishings value; 0 for others.
+LONG FinishingKeyword(LONG lValue) {
+  static const LONG kaPairs[][2] = {{6254, 20},   {6258, 28},   {6289, 254},  {6295, 44},   {6285, 2000},
+                                    {6270, 90},   {6271, 91},   {6272, 92},   {6277, 110},  {6278, 111},
+                                    {6273, 1011}, {6274, 1008}, {6279, 1000}, {6280, 1001}, {6283, 1005},
+                                    {6284, 1012}};
+  for (const auto& kr : kaPairs)
+    if (kr[0] == lValue) return kr[1];
+  return 0;
+}
+constexpr LONG VAL_FINISHINGS_1003 = 6281;
+
 constexpr const char16_t* kPageSizeTail =
     u"currentpagedevice /Policies 2 copy known {get /PageSize 2 copy known {get dup 3 ge exch 6 le and {dup "
     u"/DeferredMediaSelection false put} if} {pop pop} ifelse}{pop pop} ifelse setpagedevice";
@@ -697,6 +709,7 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
         bool fValue = false;
         const LONG v = oFinishings.GetOptionValueByIndex(dw, &fValue);
         if (!fValue) continue;
+        const LONG k = FinishingKeyword(v);
         // A: the staple position.
         const CXString csPosition =
             GetStaplePositionName(V(v), lPaperWidth, lPaperLength, eOrientation, eBindingEdge, V(lSides), false);
@@ -717,16 +730,16 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
           }
         // B: stapling.
         ByteBuffer oCommand;
-        if ((v == 20 || v == 28 || v == 254 || v == 44) && GetFinishingsPdlCommand(v, csWord, oCommand)) {
+        if ((k == 20 || k == 28 || k == 254 || k == 44) && GetFinishingsPdlCommand(v, csWord, oCommand)) {
           csStapling = oCommand.getAsStringValueFromAnsiBuffer();
           fStaple = true;
-        } else if ((v == 20 || v == 28) &&
+        } else if ((k == 20 || k == 28) &&
                    xpsinsertionmodels::IsListedModel(xpsinsertionmodels::FennickStaplelessFinish, m_sProductUniqueId) &&
                    fStapleless) {
           csStapling = Formatted(u"@PJL SET FINISH=ON\n@PJL SET JOBATTR=\"@STLL=STAPLELESS\"\n@PJL SET STAPLE=%s\n",
                                  JobStrings::ForPjl(csPosition));
           fPjlStaple = fStaple = true;
-        } else if (v == 20) {
+        } else if (k == 20) {
           csStapling = Ppd(u"Stapling", eOrientation == VAL_MS_PORTRAIT ? u"Single-Portrait" : u"Single-Landscape",
                            Formatted(u"4 dict begin /Custom /ProcSet findresource /engineoptions get exec /Finisher 2 copy "
                                      u"known { get exec (A) eq { currentpagedevice /Staple get 0 eq {/LeadingEdge %d def} "
@@ -735,9 +748,9 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                                      u"setpagedevice",
                                      iLeadingEdge, iLocation));
           fStaple = true;
-        } else if (v == 28 || v == 2000 || v == 44) {
-          const char16_t* pszOption = v == 2000 ? u"4 Staple"
-                                      : v == 44 ? u"Multiple"
+        } else if (k == 28 || k == 2000 || k == 44) {
+          const char16_t* pszOption = k == 2000 ? u"4 Staple"
+                                      : k == 44 ? u"Multiple"
                                       : !fLongPaper ? u"Dual"
                                       : eOrientation == VAL_MS_PORTRAIT ? u"Dual-Portrait"
                                                                         : u"Dual-Landscape";
@@ -764,12 +777,12 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                                  u"currentdict end setpagedevice",
                                  kr.iLeadingEdge, kr.iPosition);
           }
-        if (v == 90 || v == 91 || v == 92) {
+        if (k == 90 || k == 91 || k == 92) {
           oCommand.clear();
           if (GetFinishingsPdlCommand(v, csPunchWord, oCommand)) {
             csPunching = oCommand.getAsStringValueFromAnsiBuffer();
           } else {
-            const int iHoles = static_cast<int>(v - 88);
+            const int iHoles = static_cast<int>(k - 88);
             csPunching = Ppd(u"Punching", Formatted(u"%d-Hole", iHoles),
                              Formatted(u"1 dict dup /PunchDetails 1 dict dup /NumHoles %d put put setpagedevice%s", iHoles,
                                        csDetail));
@@ -778,14 +791,14 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
         }
         // D: booklet fold; any other value clears an earlier choice.
         CXString csCommand;
-        if (v == 110) {
-          if (!productCommand(FEAT_FINISHINGS, ValueName(110), CXString(), csBookletFold))
+        if (k == 110) {
+          if (!productCommand(FEAT_FINISHINGS, ValueName(v), CXString(), csBookletFold))
             csBookletFold = Ppd(u"BookletFold", u"FoldStaple",
                                 u"<</Collate true /LeadingEdge 0 /Booklet true /OutputType (BOOKLET TRAY) /BookletDetails "
                                 u"<< /Type 3 /StapleType 1 /PrintInside true >> >> setpagedevice");
           fBookletStaple = true;
-        } else if (v == 111) {
-          if (!productCommand(FEAT_FINISHINGS, ValueName(fBooklet ? 111 : 1003), CXString(), csBookletFold))
+        } else if (k == 111) {
+          if (!productCommand(FEAT_FINISHINGS, ValueName(fBooklet ? v : VAL_FINISHINGS_1003), CXString(), csBookletFold))
             csBookletFold = Ppd(u"BookletFold", u"Fold-NoStaple",
                                 u"<</Collate true /LeadingEdge 0 /Booklet true /OutputType (BOOKLET TRAY) /BookletDetails "
                                 u"<< /Type 3 /StapleType 0 /PrintInside true /PageSet true>> >> setpagedevice");
@@ -801,14 +814,14 @@ bool XPSInsertionCode::GeneratePSStringsForFennickController(HANDLE hPrinter, XO
                            iType, CXString(fInside ? u"true" : u"false"));
         };
         const CXString csBin = ValueName(roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_OUTPUT_BIN)));
-        switch (v) {
+        switch (k) {
           case 1011:
           case 1008:
             if (!productCommand(FEAT_FINISHINGS, ValueName(v), csBin, csFold))
-              csFold = Ppd(u"Fold", v == 1011 ? u"ZFoldLeft" : u"ZFoldRight",
+              csFold = Ppd(u"Fold", k == 1011 ? u"ZFoldLeft" : u"ZFoldRight",
                            Formatted(u"2 dict dup /Fold 4 put dup /FoldDetails 3 dict dup /Type 6 put dup /FoldType 0 put "
                                      u"dup /ImageRotation %d put put setpagedevice",
-                                     v == 1011 ? 1 : 0));
+                                     k == 1011 ? 1 : 0));
             break;
           case 1000: csFold = Ppd(u"Fold", u"CLFoldInside", folder(2, true)); break;
           case 1001: csFold = Ppd(u"Fold", u"ZLFoldInside", folder(1, true)); break;
