@@ -183,6 +183,8 @@ bool XPSInsertionCode::GeneratePdlInsertions(HANDLE hPrinter, XOemPdevPs* pPdev,
   } else if (m_eControllerFamily == VAL_KVND_FENNICK) {
     GeneratePJLCommandsForFennickController(hPrinter, pPdev, roJob, pDevmode, roList);
     GeneratePSStringsForFennickController(hPrinter, pPdev, roJob, pDevmode, roList);
+  } else if (m_eControllerFamily == VAL_KVND_PELLOR) {
+    GeneratePSStringsForPellor(hPrinter, pPdev, roJob, pDevmode, roList);
   }
   // The families' own generators join the dispatch as they are built.
   if (pPdev != nullptr && pDevmode != nullptr) {

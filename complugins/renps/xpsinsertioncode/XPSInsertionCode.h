@@ -146,6 +146,11 @@ class XPSInsertionCode {
   bool GeneratePSStringsForFennickController(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                                              MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
 
+  // The Pellor family: job attributes as comment lines (or PJL comments),
+  // device settings as page-device fragments; after the PJL framing.
+  bool GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                  MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+
   // ---- pieces the family generators share ----
   // The option keywords of the Corvane media tables; the fall-back text
   // ("Unspecified", "System-Default") for a value without a row.

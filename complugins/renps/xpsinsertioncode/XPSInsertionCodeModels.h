@@ -11,6 +11,12 @@ enum ModelRole {
   FennickJoepJoau,          // JOEP and JOAU in place of LUNA
   FennickAutomaticColour,   // colour correction always automatic, no engine screen
   FennickStaplelessFinish,  // staples as PJL with a B5 or C5 office finisher
+  PellorModel1,             // PJL colour mode, its own orientation and page-size forms
+  PellorModel2,             // no owner domain, joined accounting ids, light card stock
+  PellorModel3,             // no owner domain, a passcode made for user-id release
+  PellorModel4,             // pre-printed media named "Preprinted"
+  PellorModel5,             // pre-printed media named "Preprinted"
+  PellorModel6,             // short-edge feed on leading edge 2 when finished
 };
 
 struct ModelRow {
@@ -23,6 +29,12 @@ inline constexpr ModelRow kaModels[] = {
     {FennickJoepJoau, u"FN20"},
     {FennickAutomaticColour, u"FN30"},
     {FennickStaplelessFinish, u"FN40"},
+    {PellorModel1, u"PL01"},
+    {PellorModel2, u"PL02"},
+    {PellorModel3, u"PL03"},
+    {PellorModel4, u"PL04"},
+    {PellorModel5, u"PL05"},
+    {PellorModel6, u"PL06"},
 };
 
 inline bool IsListedModel(ModelRole eRole, const CXString& krcsProductUniqueId) {
