@@ -13,6 +13,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesStringValue.h"
+#include "AttributeBytesValueId.h"
 #include "LastError.h"
 #include "OperatingSystem.h"
 #include "PDLEncryption.h"
