@@ -76,6 +76,15 @@ typedef struct _OPTITEM {
   ULONG_PTR dwReserved[3];
 } OPTITEM, *POPTITEM;
 
+// An item's extension: the module whose resources its texts come from.
+typedef struct _OIEXT {
+  WORD cbSize;
+  WORD Flags;
+  HINSTANCE hInstCaller;
+  LPWSTR pHelpFile;
+  ULONG_PTR dwReserved[4];
+} OIEXT, *POIEXT;
+
 // The DevMode call's block: the public DEVMODEs and the plug-in's private
 // parts in and out; cbBufSize is the plug-in's private size (OEMDM_SIZE
 // writes it).
