@@ -162,6 +162,20 @@ class IPrintOemUI2 : public IPrintOemUI {
                                 void* pvOut, INT* piResult) = 0;
 };
 
+// What the XPS document converter asks a UI plug-in before it converts a
+// job's pages: a changed imageable area (thousandths of a millimetre), image
+// compression or resolution. The sizes and the private part given beside
+// the DEVMODE are the DEVMODE's own.
+class IPrintOemUIMXDC : public IUnknown {
+ public:
+  virtual HRESULT AdjustImageableArea(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode, ULONG cbOEMDM,
+                                      const void* pOEMDM, struct _RECTL* prclImageableArea) = 0;
+  virtual HRESULT AdjustImageCompression(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode, ULONG cbOEMDM,
+                                         const void* pOEMDM, INT* pCompressionMode) = 0;
+  virtual HRESULT AdjustDPI(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode, ULONG cbOEMDM,
+                            const void* pOEMDM, LONG* pDPI) = 0;
+};
+
 PLATCOREDRV_API extern const IID IID_IPrintOemUI;
 PLATCOREDRV_API extern const IID IID_IPrintOemUI2;
 PLATCOREDRV_API extern const IID IID_IPrintOemDriverUI;
