@@ -572,11 +572,48 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsCopiesAndSidesReachTheDevmod
   ExpectSettingsReadBack(kstrPrinter, vDevmode, kvSettings);
 }
 
-// The main job's page size, watermark and user name. Disabled: of the
-// interface's features the configured printer's model supports copies and
-// sides only; the page size (as "media-size-name" or the device's
-// "kvnd-media-size-option"), "kvnd-watermark" and the user-name override
-// answer unsupported.
+// The main job's user name and job PIN: set in one DEVMODE session, read in
+// it, and applied; the DEVMODE holds the PIN in neither ASCII nor UTF-16.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsUserNameAndPinAreSetAndThePinNeverReachesTheDevmodeInClear) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
+  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+  ASSERT_FALSE(vDevmode.empty());
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+            S_OK);
+  EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"user-name.alias", u"alice"), S_OK) << Reports();
+  EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"override-secure-print-pin-and-set-job-type.helper", u"1234"), S_OK)
+      << Reports();
+  struct Read {
+    const char16_t* pszName;
+    HRESULT hr;
+    const char16_t* pszValue;
+  };
+  for (const Read& kroRead : {Read{u"user-name.alias", S_OK, u"alice"}, Read{u"kvnd-job-type", S_OK, u"secure-print"},
+                              Read{u"override-secure-print-pin-and-set-job-type.helper", R::kWriteOnly, nullptr},
+                              Read{u"kvnd-job-password-override", R::kWriteOnly, nullptr}}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroRead.pszName)));
+    LPCWSTR psz = u"unset";
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(apoHelper->GetStringOrKeywordValue(kroRead.pszName, &psz, &fSpecified), kroRead.hr);
+    EXPECT_EQ(Text(psz), kroRead.pszValue != nullptr ? std::u16string(kroRead.pszValue) : Text(nullptr));
+  }
+  EXPECT_EQ(apoHelper->Apply(), S_OK) << Reports();
+  const char kszAscii[] = "1234";
+  const char16_t kszWide[] = u"1234";
+  const BYTE* kpbWide = reinterpret_cast<const BYTE*>(kszWide);
+  EXPECT_EQ(std::search(vDevmode.begin(), vDevmode.end(), kszAscii, kszAscii + 4), vDevmode.end());
+  EXPECT_EQ(std::search(vDevmode.begin(), vDevmode.end(), kpbWide, kpbWide + 8), vDevmode.end());
+}
+
+// The main job's page size, watermark and user name read back by a fresh
+// session. Disabled: "media-size-name" (feature 732) is offered by no data
+// source of the configured printer's model (its page size is
+// "media-col/kvnd-media-size-option"); "kvnd-watermark" has no values until
+// the watermark feature offers the user's watermarks; and a fresh session on
+// the applied DEVMODE reads the user-name override back empty.
 TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_ThePageSizeWatermarkAndUserNameReachTheDevmodeAndReadBack) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
@@ -621,3 +658,4 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_UnknownPageSizesAndWaterma
 }
 
 }  // namespace ordanprintdriverapitest
+
