@@ -40,7 +40,9 @@
 #include "SettingIdentifier.h"
 #include "SettingsSecrets.h"
 #include "Spooler.h"
+#include "StringCapability.h"
 #include "StringFeatureRef.h"
+#include "BytesFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
 #include "WorkflowBase.h"
@@ -105,6 +107,22 @@ constexpr const char16_t* kaszUnservedHelpers[] = {
 
 constexpr const char16_t* kszJobPinHelper = u"override-secure-print-pin-and-set-job-type.helper";
 
+constexpr const char16_t* kszInstallableOptionsCol = u"installable-options-actual-col";
+constexpr const char16_t* kszInstallableOptionsPrefix = u"installable-options-actual-col/";
+
+// The installable options an alias names: "installable-<x>.alias" stands for
+// the member "installable-<x>-actual", in the advertised order.
+constexpr const char16_t* kaszInstallableOptions[] = {
+    u"ascii-job-ticket",    u"authentication-module",   u"booklet-module",       u"coil-punch-unit",
+    u"duplex-unit",         u"enhanced-image-quality",  u"envelope-tray",        u"finisher-dfa",
+    u"output-delivery-unit", u"hard-drive",             u"heavy-duty-media-kit", u"high-capacity-feeder",
+    u"hold-for-authentication", u"hole-punch-unit",     u"input-paper-trays",    u"inserter-unit",
+    u"job-accounting-fdi-option", u"job-accounting-system", u"job-storage",     u"fax-out",
+    u"memory",              u"output-bin-side",         u"output-bin-center",    u"perfect-binder",
+    u"glinter-module",      u"print-engine",            u"productivity-pack",    u"square-fold-trimmer",
+    u"two-sided-trimmer",   u"tri-fold",                u"fax-email-notification",
+};
+
 bool Equals(const CXString& krcs, const char16_t* kpsz) { return CXString::CXStringEqualsWideString(krcs, kpsz); }
 
 HRESULT MapLastError() { return GetLastError() == ERROR_ACCESS_DENIED ? E_ACCESSDENIED : E_FAIL; }
@@ -139,6 +157,15 @@ OrdanPrintDriverApiHandler::OrdanPrintDriverApiHandler() : m_cRef(1) {
       u"banner-page.helper", u"printer-controller.alias", u"image-compression.helper", u"bw-sync.alias",
       u"share-diagnostic-data.alias", u"media-type.alias", u"adaptive-learning.helper",
       u"enhanced-printing.alias", u"installable-options.alias"};
+  for (const char16_t* kpszOption : kaszInstallableOptions) {
+    const std::u16string kstrOption = std::u16string(u"installable-") + kpszOption;
+    m_vAdvertisedAttributes.push_back(kstrOption + u".alias");
+    m_mapInstallableOptionAliases.emplace(kstrOption + u".alias", kstrOption + u"-actual");
+  }
+  // Not advertised as an installable alias: its support and values are the
+  // option's.
+  m_mapInstallableOptionAliases.emplace(u"accounting-fdi-option-selection.helper",
+                                        u"installable-job-accounting-fdi-option-actual");
   // The object is its workflow object's only user: claimed once for its life.
   m_oWorkflow.m_iLockCount = 1;
   PopulateVersionInformationStruct();
@@ -457,11 +484,77 @@ bool OrdanPrintDriverApiHandler::IncludesNeverReadFeature(const CXString& krcsPa
   return false;
 }
 
+bool OrdanPrintDriverApiHandler::GetInstallableOptionFromAlias(const CXString& krcsName, CXString& rcsOption) const {
+  const auto kit = m_mapInstallableOptionAliases.find(std::u16string(krcsName.GetLpcwstr()));
+  if (kit == m_mapInstallableOptionAliases.end()) return false;
+  rcsOption = kit->second.c_str();
+  return true;
+}
+
+bool OrdanPrintDriverApiHandler::GetInstallableOptionFromAttribute(const CXString& krcsName, CXString& rcsOption) {
+  if (krcsName.Find(kszInstallableOptionsPrefix) != 0) return false;
+  const CXString kcsMember = krcsName.Mid(krcsName.ReverseFind(u'/') + 1);
+  if (kcsMember.IsEmpty()) return false;
+  rcsOption = kcsMember;
+  return true;
+}
+
+// The option's setting in the installed options' collection: the name may be
+// the member alone or its whole path.
+HRESULT OrdanPrintDriverApiHandler::OpenInstallableOption(const CXString& krcsOption,
+                                                          DataModelFeatureServices*& rpoServices,
+                                                          SettingIdentifier& roSetting) {
+  const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&rpoServices);
+  if (FAILED(khrModel)) return khrModel;
+  SettingIdentifier oName;
+  if (!ConvertPath(krcsOption, oName) || oName.GetNumberOfComponents() == 0) return R::kUnknownAttribute;
+  SettingIdentifier oCollection;
+  if (!ConvertPath(CXString(kszInstallableOptionsCol), oCollection)) return R::kUnknownAttribute;
+  oCollection.PushFeature(oName.GetFeatureIdByRef());
+  roSetting = oCollection;
+  return S_OK;
+}
+
+HRESULT OrdanPrintDriverApiHandler::IsInstallableOptionSupported(const CXString& krcsOption, BOOLEAN* pfSupported) {
+  if (pfSupported == nullptr) return E_POINTER;
+  *pfSupported = 0;
+  DataModelFeatureServices* poServices = nullptr;
+  SettingIdentifier oSetting;
+  const HRESULT khr = OpenInstallableOption(krcsOption, poServices, oSetting);
+  if (FAILED(khr)) return khr;
+  *pfSupported = poServices->IsFeatureSupported(oSetting, true) ? 1 : 0;
+  return S_OK;
+}
+
+HRESULT OrdanPrintDriverApiHandler::GetSupportedInstallableOptionValues(const CXString& krcsOption,
+                                                                        std::vector<CXString>& rvValues) {
+  rvValues.clear();
+  DataModelFeatureServices* poServices = nullptr;
+  SettingIdentifier oSetting;
+  const HRESULT khr = OpenInstallableOption(krcsOption, poServices, oSetting);
+  if (FAILED(khr)) return khr;
+  if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+  if (oSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_OPTION) return R::kWrongValueType;
+  OdqUniquePtr<const OptionCapability> apoCaps = poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
+  if (apoCaps)
+    for (int i = 0; i < apoCaps->GetNumberOfValues(); ++i)
+      rvValues.push_back(apoCaps->GetOptionWithState(unsigned(i)).GetOptionDisplayString());
+  return S_OK;
+}
+
 OrdanPrintDriverApiHandler::Resolved OrdanPrintDriverApiHandler::ResolveName(const CXString& krcsName,
                                                                              NameOperation eOperation) const {
   Resolved oResolved;
+  const bool kfQuery = eOperation == NameOperation::Support || eOperation == NameOperation::Values;
   if (!AttributeStringConverter().IsHelperAttribute(krcsName)) {
     oResolved.csPath = krcsName;
+    if (kfQuery) oResolved.fInstallableOption = GetInstallableOptionFromAttribute(krcsName, oResolved.csOption);
+    return oResolved;
+  }
+  // The queries find the accounting option helper in the alias map: its
+  // support and values are the installable option's.
+  if (kfQuery && GetInstallableOptionFromAlias(krcsName, oResolved.csOption)) {
+    oResolved.fInstallableOption = true;
     return oResolved;
   }
   if (Equals(krcsName, kszJobPinHelper)) {
@@ -491,6 +584,11 @@ OrdanPrintDriverApiHandler::Resolved OrdanPrintDriverApiHandler::ResolveName(con
   }
   if (Equals(krcsName, u"share-diagnostic-data.alias") && m_eSessionKind == kPrinterProperties) {
     oResolved.csPath = u"kvnd-share-diagnostic-data";
+    return oResolved;
+  }
+  CXString csOption;
+  if (GetInstallableOptionFromAlias(krcsName, csOption)) {
+    oResolved.csPath = CXString(kszInstallableOptionsPrefix) + csOption;
     return oResolved;
   }
   for (const char16_t* kpsz : kaszUnservedHelpers) {
@@ -706,6 +804,9 @@ HRESULT OrdanPrintDriverApiHandler::IsFeatureSupported(LPCWSTR pszName, BOOLEAN*
     if (pszName == nullptr) return E_POINTER;
     const Resolved koName = ResolveName(CXString(pszName), NameOperation::Support);
     if (FAILED(koName.hr)) return koName.hr;
+    // The installable option's answer is the operation's: 0 whether or
+    // not the option is there.
+    if (koName.fInstallableOption) return IsInstallableOptionSupported(koName.csOption, pfSupported);
     DataModelFeatureServices* poServices = nullptr;
     SettingIdentifier oSetting;
     const HRESULT khrSetting = OpenSupportedSetting(koName.csPath, poServices, oSetting);
@@ -724,6 +825,12 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedKeywordValues(LPCWSTR pszName, L
     const Resolved koName = ResolveName(CXString(pszName), NameOperation::Values);
     if (FAILED(koName.hr)) return koName.hr;
     std::vector<CXString> vKeywords;
+    if (koName.fInstallableOption) {
+      const HRESULT khr = GetSupportedInstallableOptionValues(koName.csOption, vKeywords);
+      if (FAILED(khr)) return khr;
+      *pppszValues = StoreList(CXString(pszName), vKeywords, plCount);
+      return S_OK;
+    }
     if (koName.fNoneAlias) vKeywords.emplace_back(u"none");
     if (IncludesNeverReadFeature(koName.csPath)) return R::kWriteOnly;
     DataModelFeatureServices* poServices = nullptr;
@@ -903,7 +1010,62 @@ HRESULT OrdanPrintDriverApiHandler::GetDevmode(DEVMODEW** /*ppDevmode*/) { retur
 
 // --- Capability and product queries not served by this build ----------------
 
-HRESULT OrdanPrintDriverApiHandler::GetSupportedIntValues(LPCWSTR, LONG*, LONG*) { return E_NOTIMPL; }
+bool OrdanPrintDriverApiHandler::IsSecurePrintAllowed() {
+  DataModelFeatureServices* poServices = nullptr;
+  if (FAILED(CreateFeatureServicesOnFirstUse(&poServices))) return false;
+  SettingIdentifier oJobType;
+  if (!ConvertPath(CXString(u"kvnd-job-type"), oJobType) || !poServices->IsFeatureSupported(oJobType, true))
+    return false;
+  ValueId oSecure;
+  if (!ValueId::FindValueId(oJobType.GetFeatureIdByRef(), CXString(u"secure-print"), oSecure)) return false;
+  OdqUniquePtr<const OptionCapability> apoCaps = poServices->GetOptionFeature(oJobType).GetOptionCapabilities();
+  return apoCaps && apoCaps->ValueIsSupported(oSecure);
+}
+
+HRESULT OrdanPrintDriverApiHandler::OpenLimitedSetting(LPCWSTR pszName, DataModelFeatureServices*& rpoServices,
+                                                       SettingIdentifier& roSetting) {
+  const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&rpoServices);
+  if (FAILED(khrModel)) return khrModel;
+  CXString csPath(pszName);
+  if (AttributeStringConverter().IsHelperAttribute(csPath)) {
+    if (!Equals(csPath, kszJobPinHelper)) return R::kWrongValueType;
+    // The PIN's limits are those of the job password it stands for.
+    SettingIdentifier oPin;
+    if (!ConvertPath(CXString(u"kvnd-job-password-override"), oPin) || !rpoServices->IsFeatureSupported(oPin, true) ||
+        !IsSecurePrintAllowed())
+      return R::kUnsupportedFeature;
+    csPath = u"job-password";
+  }
+  return FindSupportedSetting(*rpoServices, csPath, roSetting);
+}
+
+HRESULT OrdanPrintDriverApiHandler::GetSupportedIntValues(LPCWSTR pszName, LONG* plMinimum, LONG* plMaximum) {
+  ORDAN_SETTINGS_API_GUARD(u"GetSupportedIntValues", {
+    if (pszName == nullptr || plMinimum == nullptr || plMaximum == nullptr) return E_FAIL;
+    DataModelFeatureServices* poServices = nullptr;
+    SettingIdentifier oSetting;
+    const HRESULT khr = OpenLimitedSetting(pszName, poServices, oSetting);
+    if (FAILED(khr)) return khr;
+    switch (oSetting.GetLeafSettingUniqueSyntax()) {
+      case AttributeValue::AVTE_BYTES: {
+        OdqUniquePtr<StringCapability> apoCaps = poServices->GetBytesFeature(oSetting).GetStringCapabilities();
+        *plMinimum = apoCaps ? apoCaps->GetMinCharacters() : 0;
+        *plMaximum = apoCaps ? apoCaps->GetMaxCharacters() : 0;
+        return S_OK;
+      }
+      case AttributeValue::AVTE_INTEGER: {
+        OdqUniquePtr<RangeCapability> apoRange = poServices->GetIntegerFeature(oSetting).GetRangeCapabilities();
+        int iMinimum = 0, iMaximum = 0;
+        if (apoRange) apoRange->GetRangeValues(iMinimum, iMaximum);
+        *plMinimum = iMinimum;
+        *plMaximum = iMaximum;
+        return S_OK;
+      }
+      default:
+        return R::kWrongValueType;
+    }
+  })
+}
 HRESULT OrdanPrintDriverApiHandler::GetSupportedFeatures(LPCWSTR pszKey, LPCWSTR** pppszNames, LONG* plCount) {
   ORDAN_SETTINGS_API_GUARD(u"GetSupportedFeatures", {
     if (pszKey == nullptr || pppszNames == nullptr || plCount == nullptr) return E_POINTER;
@@ -932,7 +1094,28 @@ HRESULT OrdanPrintDriverApiHandler::GetPrinterColorModeSupportedFromModel(LPCWST
 HRESULT OrdanPrintDriverApiHandler::GetSupportedModelsFromController(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
 HRESULT OrdanPrintDriverApiHandler::GetSupportedPDLsFromSysObjectId(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
 HRESULT OrdanPrintDriverApiHandler::GetSupportedPDLsFromModel(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetSupportedCharacters(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::GetSupportedCharacters(LPCWSTR pszName, LPCWSTR* ppszCharacters) {
+  ORDAN_SETTINGS_API_GUARD(u"GetSupportedCharacters", {
+    if (pszName == nullptr || ppszCharacters == nullptr) return E_FAIL;
+    DataModelFeatureServices* poServices = nullptr;
+    SettingIdentifier oSetting;
+    const HRESULT khr = OpenLimitedSetting(pszName, poServices, oSetting);
+    if (FAILED(khr)) return khr;
+    OdqUniquePtr<StringCapability> apoCaps;
+    switch (oSetting.GetLeafSettingUniqueSyntax()) {
+      case AttributeValue::AVTE_BYTES:
+        apoCaps = poServices->GetBytesFeature(oSetting).GetStringCapabilities();
+        break;
+      case AttributeValue::AVTE_STRING:
+        apoCaps = poServices->GetStringFeature(oSetting).GetStringCapabilities();
+        break;
+      default:
+        return R::kWrongValueType;
+    }
+    *ppszCharacters = SaveSharedString(apoCaps ? apoCaps->GetSupportedCharacters() : CXString());
+    return S_OK;
+  })
+}
 
 HRESULT OrdanPrintDriverApiHandler::Reserved1() { return E_NOTIMPL; }
 HRESULT OrdanPrintDriverApiHandler::Reserved2() { return E_NOTIMPL; }

@@ -111,6 +111,8 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
     bool fAnswered = false;  // a dedicated routine gave the operation's result
     bool fNoneAlias = false; // "none" stands for an unspecified value
     CXString csPath;         // the model attribute path
+    bool fInstallableOption = false;  // a query the installable option answers
+    CXString csOption;                // its member name or path
   };
   enum class NameOperation { Get, Set, Unspecify, Support, Values };
 
@@ -133,6 +135,16 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
   // The same after the model, whose failure comes first.
   HRESULT OpenSupportedSetting(const CXString& krcsPath, DataModelFeatureServices*& rpoServices,
                                SettingIdentifier& roSetting);
+  bool GetInstallableOptionFromAlias(const CXString& krcsName, CXString& rcsOption) const;
+  static bool GetInstallableOptionFromAttribute(const CXString& krcsName, CXString& rcsOption);
+  HRESULT OpenInstallableOption(const CXString& krcsOption, DataModelFeatureServices*& rpoServices,
+                                SettingIdentifier& roSetting);
+  HRESULT IsInstallableOptionSupported(const CXString& krcsOption, BOOLEAN* pfSupported);
+  HRESULT GetSupportedInstallableOptionValues(const CXString& krcsOption, std::vector<CXString>& rvValues);
+  bool IsSecurePrintAllowed();
+  // The supported setting whose limits or characters a query gives: a path,
+  // or the job PIN helper for the job password.
+  HRESULT OpenLimitedSetting(LPCWSTR pszName, DataModelFeatureServices*& rpoServices, SettingIdentifier& roSetting);
   LPCWSTR SaveSharedString(const CXString& krcsText);
   LPCWSTR* StoreList(const CXString& krcsKey, const std::vector<CXString>& krvTexts, LONG* plCount);
 

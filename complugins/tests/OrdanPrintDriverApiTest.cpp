@@ -659,3 +659,91 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_UnknownPageSizesAndWaterma
 
 }  // namespace ordanprintdriverapitest
 
+
+namespace ordanprintdriverapitest {
+
+// A DEVMODE session on the configured sample printer, for the queries.
+class OrdanPrintDriverApiQueryTest : public OrdanPrintDriverApiSamplePrinterTest {
+ protected:
+  void SetUp() override {
+    OrdanPrintDriverApiSamplePrinterTest::SetUp();
+    ASSERT_TRUE(WriteAccessKeys(true));
+    const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
+    m_vDevmode = PrinterDevmode(kstrPrinter);
+    ASSERT_FALSE(m_vDevmode.empty());
+    m_apoHelper = NewHelper();
+    ASSERT_EQ(m_apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+                                                      reinterpret_cast<DEVMODEW*>(m_vDevmode.data())),
+              S_OK);
+  }
+  void TearDown() override {
+    m_apoHelper.reset();
+    OrdanPrintDriverApiSamplePrinterTest::TearDown();
+  }
+  std::vector<BYTE> m_vDevmode;
+  HelperPtr m_apoHelper;
+};
+
+// The limits of a setting: the job PIN helper's are the job password's; a
+// helper, a Boolean or an option has none.
+TEST_F(OrdanPrintDriverApiQueryTest, LimitsAndCharactersAreThoseOfTheSettingsCapabilities) {
+  struct Limits {
+    const char16_t* pszName;
+    HRESULT hr;
+    LONG lMinimum, lMaximum;
+  };
+  for (const Limits& kroCase : {
+           Limits{u"override-secure-print-pin-and-set-job-type.helper", S_OK, 4, 8},
+           Limits{u"job-password", S_OK, 4, 8},
+           Limits{u"kvnd-ms-copies", S_OK, 1, 999},
+           Limits{u"n-up.helper", R::kWrongValueType, -1, -1},
+           Limits{u"user-name.alias", R::kWrongValueType, -1, -1},
+           Limits{u"sides", R::kWrongValueType, -1, -1},
+           Limits{u"kvnd-watermark", R::kUnsupportedFeature, -1, -1},
+           Limits{u"sides/no-such-segment", R::kUnknownAttribute, -1, -1},
+       }) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszName)));
+    LONG lMinimum = -1, lMaximum = -1;
+    EXPECT_EQ(m_apoHelper->GetSupportedIntValues(kroCase.pszName, &lMinimum, &lMaximum), kroCase.hr);
+    EXPECT_EQ(lMinimum, kroCase.lMinimum);
+    EXPECT_EQ(lMaximum, kroCase.lMaximum);
+  }
+  LONG l = 0;
+  EXPECT_EQ(m_apoHelper->GetSupportedIntValues(nullptr, &l, &l), E_FAIL);
+  EXPECT_EQ(m_apoHelper->GetSupportedIntValues(u"kvnd-ms-copies", nullptr, &l), E_FAIL);
+  LPCWSTR psz = nullptr;
+  EXPECT_EQ(m_apoHelper->GetSupportedCharacters(u"override-secure-print-pin-and-set-job-type.helper", &psz), S_OK);
+  EXPECT_EQ(Text(psz), u"0123456789");
+  EXPECT_EQ(m_apoHelper->GetSupportedCharacters(u"kvnd-ms-copies", &psz), R::kWrongValueType);
+  EXPECT_EQ(m_apoHelper->GetSupportedCharacters(u"kvnd-ms-copies", nullptr), E_FAIL);
+}
+
+// An installable option answers alike by its alias and by its path; one the
+// printer does not have is no failure of the support test.
+TEST_F(OrdanPrintDriverApiQueryTest, AnInstallableOptionAnswersAlikeByAliasAndPath) {
+  for (const char16_t* kpszName : {u"installable-output-delivery-unit.alias",
+                                   u"installable-options-actual-col/installable-output-delivery-unit-actual",
+                                   u"accounting-fdi-option-selection.helper"}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kpszName)));
+    BOOLEAN fSupported = 1;
+    EXPECT_EQ(m_apoHelper->IsFeatureSupported(kpszName, &fSupported), S_OK);
+    EXPECT_FALSE(fSupported);
+    LPCWSTR* ppsz = nullptr;
+    LONG lCount = -1;
+    EXPECT_EQ(m_apoHelper->GetSupportedKeywordValues(kpszName, &ppsz, &lCount), R::kUnsupportedFeature);
+    EXPECT_EQ(lCount, 0);
+  }
+  BOOLEAN fSupported = 1;
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"installable-options-actual-col/no-such-option", &fSupported),
+            R::kUnknownAttribute);
+  EXPECT_FALSE(fSupported);
+  // The advertised list ends with the 31 installable aliases.
+  LPCWSTR* ppszNames = nullptr;
+  LONG lCount = 0;
+  ASSERT_EQ(m_apoHelper->GetSupportedFeatures(u"all", &ppszNames, &lCount), S_OK);
+  const std::vector<std::u16string> kvNames(ppszNames, ppszNames + lCount);
+  EXPECT_EQ(std::count(kvNames.begin(), kvNames.end(), u"installable-output-delivery-unit.alias"), 0);
+  EXPECT_EQ(std::count(kvNames.begin(), kvNames.end(), u"override-secure-print-pin-and-set-job-type.helper"), 1);
+}
+
+}  // namespace ordanprintdriverapitest

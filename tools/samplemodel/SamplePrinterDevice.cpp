@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "CXString.h"
+
 #include "DataModelIds.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
@@ -42,6 +44,9 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
   }
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
   roCaps.AddIntegerRangeCapability(SettingIdentifier(kCopies), 1, 999);
+  // A secure job's PIN: four to eight digits.
+  roCaps.AddIntegerRangeCapability(SettingIdentifier(kJobPassword), 4, 8);
+  roCaps.AddSupportedCharactersCapability(SettingIdentifier(kJobPassword), CXString(u"0123456789"));
   // one-sided, two-sided long edge, two-sided short edge
   roCaps.AddOptionsCapability(SettingIdentifier(kSides), {ValueId(Value(5420)), ValueId(Value(5421)), ValueId(Value(5422))},
                               true);
