@@ -101,8 +101,7 @@ constexpr AliasPath kaAliasPaths[] = {
 
 // Helpers with routines of their own that this build does not serve yet.
 constexpr const char16_t* kaszUnservedHelpers[] = {
-    u"output-color.helper",  u"accounting-system-selection.helper", u"banner-page.helper",
-    u"n-up.helper",          u"adaptive-learning.helper",           u"stapling.helper",
+    u"stapling.helper",
 };
 
 constexpr const char16_t* kszJobPinHelper = u"override-secure-print-pin-and-set-job-type.helper";
@@ -591,6 +590,8 @@ OrdanPrintDriverApiHandler::Resolved OrdanPrintDriverApiHandler::ResolveName(con
     oResolved.csPath = CXString(kszInstallableOptionsPrefix) + csOption;
     return oResolved;
   }
+  oResolved.eHelper = DedicatedHelper(krcsName);
+  if (oResolved.eHelper != HelperKind::None) return oResolved;
   for (const char16_t* kpsz : kaszUnservedHelpers) {
     if (!Equals(krcsName, kpsz)) continue;
     oResolved.hr = E_NOTIMPL;
@@ -626,6 +627,15 @@ HRESULT OrdanPrintDriverApiHandler::GetStringOrKeywordValue(LPCWSTR pszName, LPC
     if (FAILED(koName.hr)) {
       if (koName.hr == R::kWriteOnly) *ppszValue = nullptr;
       return koName.hr;
+    }
+    if (koName.eHelper != HelperKind::None) {
+      CXString csAnswer;
+      bool fSpecified = false;
+      const HRESULT khr = GetHelperValue(koName.eHelper, csAnswer, fSpecified);
+      if (FAILED(khr)) return khr;
+      *ppszValue = SaveSharedString(csAnswer);
+      *pfSpecified = fSpecified ? 1 : 0;
+      return S_OK;
     }
     if (IncludesNeverReadFeature(koName.csPath)) {
       *ppszValue = nullptr;
@@ -685,6 +695,7 @@ HRESULT OrdanPrintDriverApiHandler::SetStringOrKeywordValue(LPCWSTR pszName, LPC
     const Resolved koName = ResolveName(CXString(pszName), NameOperation::Set);
     if (FAILED(koName.hr)) return koName.hr;
     if (koName.fAnswered) return SetJobPasswordOverrideValue(CXString(pszValue));
+    if (koName.eHelper != HelperKind::None) return SetHelperValue(koName.eHelper, CXString(pszValue));
     CXString csValue(pszValue);
     if (koName.fNoneAlias && Equals(csValue, u"none")) csValue = u"unspecified";
     DataModelFeatureServices* poServices = nullptr;
@@ -788,6 +799,7 @@ HRESULT OrdanPrintDriverApiHandler::UnspecifyAttribute(LPCWSTR pszName) {
     const Resolved koName = ResolveName(kcsName, NameOperation::Unspecify);
     if (FAILED(koName.hr)) return koName.hr;
     if (koName.fAnswered) return UnspecifyJobPasswordOverrideValue();
+    if (koName.eHelper != HelperKind::None) return UnspecifyHelper(koName.eHelper);
     SettingIdentifier oSetting;
     const HRESULT khrSetting = FindSupportedSetting(*poServices, koName.csPath, oSetting);
     if (FAILED(khrSetting)) return khrSetting;
@@ -807,6 +819,7 @@ HRESULT OrdanPrintDriverApiHandler::IsFeatureSupported(LPCWSTR pszName, BOOLEAN*
     // The installable option's answer is the operation's: 0 whether or
     // not the option is there.
     if (koName.fInstallableOption) return IsInstallableOptionSupported(koName.csOption, pfSupported);
+    if (koName.eHelper != HelperKind::None) return IsHelperSupported(koName.eHelper, pfSupported);
     DataModelFeatureServices* poServices = nullptr;
     SettingIdentifier oSetting;
     const HRESULT khrSetting = OpenSupportedSetting(koName.csPath, poServices, oSetting);
@@ -825,6 +838,12 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedKeywordValues(LPCWSTR pszName, L
     const Resolved koName = ResolveName(CXString(pszName), NameOperation::Values);
     if (FAILED(koName.hr)) return koName.hr;
     std::vector<CXString> vKeywords;
+    if (koName.eHelper != HelperKind::None) {
+      const HRESULT khr = GetHelperValues(koName.eHelper, vKeywords);
+      if (FAILED(khr)) return khr;
+      *pppszValues = StoreList(CXString(pszName), vKeywords, plCount);
+      return S_OK;
+    }
     if (koName.fInstallableOption) {
       const HRESULT khr = GetSupportedInstallableOptionValues(koName.csOption, vKeywords);
       if (FAILED(khr)) return khr;

@@ -11,7 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "AttributeStringConverter.h"
 #include "ClassFactory.h"
+#include "DataSource.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
 #include "CoreDriverDevmode.h"
 #include "CXString.h"
 #include "IOrdanDriverSettingsHelper.h"
@@ -469,7 +477,7 @@ class OrdanPrintDriverApiSamplePrinterTest : public OrdanPrintDriverApiTest {
     portmonitortest::RemovePortMonitor();
     OrdanPrintDriverApiTest::TearDown();
   }
-  std::u16string AddConfiguredSamplePrinter() {
+  std::u16string AddConfiguredSamplePrinter(DataSource* poFurtherDevice = nullptr) {
     const std::u16string kstrPrinter = AddSamplePrinter();
     HANDLE h = nullptr;
     PRINTER_DEFAULTSW oDefaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
@@ -477,7 +485,7 @@ class OrdanPrintDriverApiSamplePrinterTest : public OrdanPrintDriverApiTest {
     // A finished installation: before it the data cache has no port monitor
     // to write through, and no model state can be stored.
     PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
-    EXPECT_TRUE(sampleproduct::ConfigurePrinterModel(h)) << Reports();
+    EXPECT_TRUE(sampleproduct::ConfigurePrinterModel(h, poFurtherDevice)) << Reports();
     ClosePrinter(h);
     return kstrPrinter;
   }
@@ -744,6 +752,239 @@ TEST_F(OrdanPrintDriverApiQueryTest, AnInstallableOptionAnswersAlikeByAliasAndPa
   const std::vector<std::u16string> kvNames(ppszNames, ppszNames + lCount);
   EXPECT_EQ(std::count(kvNames.begin(), kvNames.end(), u"installable-output-delivery-unit.alias"), 0);
   EXPECT_EQ(std::count(kvNames.begin(), kvNames.end(), u"override-secure-print-pin-and-set-job-type.helper"), 1);
+}
+
+}  // namespace ordanprintdriverapitest
+
+namespace ordanprintdriverapitest {
+
+// Device data that offers what the helpers with a vocabulary of their own
+// need: a colour adjustment set with two custom colours, a banner page that
+// can also be printed at both ends, N-up layouts with outlines, adaptive
+// learning and an accounting system selection among the installed options.
+class HelperFeaturesDevice : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegrator) override {
+    ICapabilitiesIntegrator& roCaps = roIntegrator.GetCapabilitiesIntegrator();
+    const struct {
+      const char16_t* pszPath;
+      std::vector<const char16_t*> vValues;
+    } kaOptions[] = {
+        {u"color-adjustment-set", {u"automatic", u"monochrome-grayscale", u"vivid-rgb", u"lcd-rgb"}},
+        {u"job-sheets", {u"none", u"job-start-sheet", u"job-both-sheets"}},
+        {u"kvnd-page-layout", {u"1-up", u"2-up", u"4-up"}},
+        {u"kvnd-page-layout-outlines", {u"off", u"on"}},
+        {u"kvnd-priv-ui-al-job-type", {}},
+        {u"kvnd-dev-accounting-prompt-option", {u"every-job", u"never"}},
+        {u"kvnd-job-account-type", {u"general-account", u"default-group-account"}},
+        {u"installable-options-actual-col/kvnd-dev-job-accounting-system-selection",
+         {u"none", u"standard", u"accounting-fennick-account-only", u"accounting-fennick-user-and-account"}},
+        {u"installable-options-actual-col/kvnd-dev-job-accounting-fdi-option-selection", {u"not-installed"}},
+    };
+    FeatureIdList oJob;
+    for (const auto& kroOption : kaOptions) {
+      const SettingIdentifier koSetting = Setting(kroOption.pszPath);
+      if (koSetting.GetNumberOfComponents() == 1) oJob.AddFeature(koSetting.GetFeatureIdByRef().GetFeatureEnum());
+      std::vector<ValueId> vValues;
+      for (const char16_t* kpszValue : kroOption.vValues)
+        vValues.emplace_back(koSetting.GetFeatureIdByRef(), CXString(kpszValue));
+      if (!vValues.empty()) roCaps.AddOptionsCapability(koSetting, vValues, true);
+    }
+    const SettingIdentifier koOptions = Setting(u"installable-options-actual-col");
+    oJob.AddFeature(koOptions.GetFeatureIdByRef().GetFeatureEnum());
+    for (const char16_t* kpszPath : {u"kvnd-job-accounting-user-id", u"kvnd-job-account-id"})
+      oJob.AddFeature(Setting(kpszPath).GetFeatureIdByRef().GetFeatureEnum());
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    for (const char16_t* kpszMember :
+         {u"kvnd-dev-job-accounting-system-selection", u"kvnd-dev-job-accounting-fdi-option-selection"})
+      roCaps.AddSupportedFeatureCapability(koOptions, Setting(kpszMember).GetFeatureIdByRef(), true);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  static SettingIdentifier Setting(const char16_t* kpszPath) {
+    SettingIdentifier oSetting;
+    EXPECT_TRUE(AttributeStringConverter().CreateFeatureIdWithContextFromAttributeString(CXString(kpszPath), oSetting))
+        << ordantest::Narrow(CXString(kpszPath));
+    return oSetting;
+  }
+};
+
+class OrdanPrintDriverApiHelperTest : public OrdanPrintDriverApiSamplePrinterTest {
+ protected:
+  void SetUp() override {
+    OrdanPrintDriverApiSamplePrinterTest::SetUp();
+    ASSERT_TRUE(WriteAccessKeys(true));
+    m_strPrinter = AddConfiguredSamplePrinter(&m_oDevice);
+    m_vDevmode = PrinterDevmode(m_strPrinter);
+    ASSERT_FALSE(m_vDevmode.empty());
+    m_apoHelper = NewHelper();
+    ASSERT_EQ(m_apoHelper->CreateDevmodeSessionObject(klFullKey, m_strPrinter.c_str(),
+                                                      reinterpret_cast<DEVMODEW*>(m_vDevmode.data())),
+              S_OK);
+  }
+  void TearDown() override {
+    m_apoHelper.reset();
+    OrdanPrintDriverApiSamplePrinterTest::TearDown();
+  }
+  std::vector<std::u16string> Values(const char16_t* kpszName, HRESULT hrExpected = S_OK) {
+    LPCWSTR* ppsz = nullptr;
+    LONG lCount = 0;
+    EXPECT_EQ(m_apoHelper->GetSupportedKeywordValues(kpszName, &ppsz, &lCount), hrExpected);
+    if (ppsz == nullptr) return {};
+    EXPECT_EQ(ppsz[lCount], nullptr);
+    return std::vector<std::u16string>(ppsz, ppsz + lCount);
+  }
+  std::u16string Get(const char16_t* kpszName, HRESULT hrExpected = S_OK, BOOLEAN* pfSpecified = nullptr) {
+    LPCWSTR psz = nullptr;
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(m_apoHelper->GetStringOrKeywordValue(kpszName, &psz, &fSpecified), hrExpected) << Reports();
+    if (pfSpecified != nullptr) *pfSpecified = fSpecified;
+    return Text(psz);
+  }
+  HelperFeaturesDevice m_oDevice;
+  std::u16string m_strPrinter;
+  std::vector<BYTE> m_vDevmode;
+  HelperPtr m_apoHelper;
+};
+
+// Output colour: the custom colours are one keyword, which cannot be set.
+TEST_F(OrdanPrintDriverApiHelperTest, OutputColorListsCustomColoursOnceAndRefusesThem) {
+  EXPECT_EQ(Values(u"output-color.helper"),
+            (std::vector<std::u16string>{u"automatic-color-output", u"force-mono-output", u"custom-color-output"}));
+  struct Case {
+    const char16_t* pszSet;
+    HRESULT hr;
+    const char16_t* pszModel;  // "color-adjustment-set" afterwards
+  };
+  for (const Case& kroCase : {Case{u"force-mono-output", S_OK, u"monochrome-grayscale"},
+                              Case{u"custom-color-output", R::kCustomColorOutput, u"monochrome-grayscale"},
+                              Case{u"automatic-color-output", S_OK, u"automatic"},
+                              Case{u"no-such-colour", R::kUnsupportedValue, u"automatic"}}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszSet)));
+    EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"output-color.helper", kroCase.pszSet), kroCase.hr);
+    EXPECT_EQ(Get(u"color-adjustment-set"), kroCase.pszModel);
+  }
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"color-adjustment-set", u"vivid-rgb"), S_OK);
+  EXPECT_EQ(Get(u"output-color.helper"), u"custom-color-output");
+  EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"output-color.helper"), E_FAIL);
+  BOOLEAN fSupported = 0;
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"output-color.helper", &fSupported), S_OK);
+  EXPECT_TRUE(fSupported);
+}
+
+// Banner page: "on" and "off" over the job's sheets; a sheet at both ends
+// has no helper keyword.
+TEST_F(OrdanPrintDriverApiHelperTest, BannerPageTranslatesTheJobSheets) {
+  EXPECT_EQ(Values(u"banner-page.helper"), (std::vector<std::u16string>{u"off", u"on"}));
+  BOOLEAN fSpecified = 1;
+  EXPECT_EQ(Get(u"banner-page.helper", S_OK, &fSpecified), u"off");
+  EXPECT_FALSE(fSpecified);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"banner-page.helper", u"on"), S_OK);
+  EXPECT_EQ(Get(u"job-sheets"), u"job-start-sheet");
+  EXPECT_EQ(Get(u"banner-page.helper", S_OK, &fSpecified), u"on");
+  EXPECT_TRUE(fSpecified);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"banner-page.helper", u"both"), R::kUnknownValue);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"job-sheets", u"job-both-sheets"), S_OK);
+  Get(u"banner-page.helper", R::kUnsupportedValue);
+  EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"banner-page.helper"), S_OK);
+  EXPECT_EQ(Get(u"banner-page.helper", S_OK, &fSpecified), u"off");
+  EXPECT_FALSE(fSpecified);
+}
+
+// N-up: a layout and its outlines; "1-up" has no border form.
+TEST_F(OrdanPrintDriverApiHelperTest, NUpSetsTheLayoutAndItsOutlines) {
+  EXPECT_EQ(Values(u"n-up.helper"),
+            (std::vector<std::u16string>{u"1-up", u"2-up", u"4-up", u"2-up-border", u"4-up-border"}));
+  struct Case {
+    const char16_t* pszSet;
+    HRESULT hr;
+    const char16_t* pszRead;
+  };
+  for (const Case& kroCase : {Case{u"4-up-border", S_OK, u"4-up-border"}, Case{u"4-up", S_OK, u"4-up"},
+                              Case{u"1-up-border", R::kUnknownValue, u"4-up"},
+                              Case{u"16-up", R::kUnsupportedValue, u"4-up"}, Case{u"2-up-border", S_OK, u"2-up-border"}}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszSet)));
+    EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"n-up.helper", kroCase.pszSet), kroCase.hr);
+    EXPECT_EQ(Get(u"n-up.helper"), kroCase.pszRead);
+  }
+  EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"n-up.helper"), E_FAIL);
+  LONG l = 0;
+  EXPECT_EQ(m_apoHelper->GetSupportedIntValues(u"n-up.helper", &l, &l), R::kWrongValueType);
+}
+
+// Adaptive learning lives in the user's registry, written at once.
+TEST_F(OrdanPrintDriverApiHelperTest, AdaptiveLearningReadsEnabledUntilTheUserChoosesOtherwise) {
+  EXPECT_EQ(Get(u"adaptive-learning.helper"), u"enable-both-jobs");
+  EXPECT_EQ(Values(u"adaptive-learning.helper"),
+            (std::vector<std::u16string>{u"enable-both-jobs", u"disable-both-jobs", u"disable-repeated-job",
+                                         u"disable-complex-job"}));
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"adaptive-learning.helper", u"disable-complex-job"), S_OK);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"adaptive-learning.helper", u"sometimes"), R::kUnsupportedValue);
+  // A second object reads what the first wrote, without Apply.
+  HelperPtr apoOther = NewHelper();
+  ASSERT_EQ(apoOther->CreateDevmodeSessionObject(klReadKey, m_strPrinter.c_str(),
+                                                 reinterpret_cast<DEVMODEW*>(m_vDevmode.data())),
+            S_OK);
+  LPCWSTR psz = nullptr;
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(apoOther->GetStringOrKeywordValue(u"adaptive-learning.helper", &psz, &fSpecified), S_OK);
+  EXPECT_EQ(Text(psz), u"disable-complex-job");
+  EXPECT_TRUE(fSpecified);
+  EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"adaptive-learning.helper"), S_OK);
+  EXPECT_EQ(Get(u"adaptive-learning.helper"), u"disable-both-jobs");
+}
+
+// Accounting system selection: a request word picks the first system the
+// device offers; a selection starts the accounting choices afresh.
+TEST_F(OrdanPrintDriverApiHelperTest, AnAccountingSelectionResetsTheAccountingChoices) {
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-prompt-option.helper", u"every-job"), S_OK);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-account-id-type.helper", u"general-account"), S_OK);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-user-id.helper", u"u1"), S_OK);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-system-selection.helper", u"generic-accountid.helper"),
+            S_OK);
+  EXPECT_EQ(Get(u"accounting-system-selection.helper"), u"accounting-fennick-user-and-account");
+  EXPECT_EQ(Get(u"accounting-prompt-option.helper"), u"never");
+  EXPECT_EQ(Get(u"accounting-account-id-type.helper"), u"default-group-account");
+  EXPECT_EQ(Get(u"accounting-fdi-option-selection.helper"), u"not-installed");
+  BOOLEAN fSpecified = 1;
+  LPCWSTR psz = nullptr;
+  EXPECT_EQ(m_apoHelper->GetStringOrKeywordValue(u"accounting-user-id.helper", &psz, &fSpecified), R::kWriteOnly);
+  EXPECT_EQ(psz, nullptr);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-system-selection.helper", u"generic-billing.helper"),
+            R::kUnsupportedValue);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-system-selection.helper", u"network"),
+            R::kUnsupportedValue);
+  EXPECT_EQ(Values(u"accounting-system-selection.helper"),
+            (std::vector<std::u16string>{u"none", u"standard", u"accounting-fennick-account-only",
+                                         u"accounting-fennick-user-and-account"}));
+  BOOLEAN fSupported = 0;
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"accounting-system-selection.helper", &fSupported), S_OK);
+  EXPECT_TRUE(fSupported);
+  EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"accounting-system-selection.helper"), S_OK);
+}
+
+// Without the features: "none" to the accounting selection changes nothing
+// and succeeds; the other helpers answer unsupported.
+TEST_F(OrdanPrintDriverApiQueryTest, HelpersWithoutTheirFeaturesAnswerUnsupported) {
+  const std::vector<BYTE> kvBefore = m_vDevmode;
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-system-selection.helper", u"none"), S_OK);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-system-selection.helper", u"standard"),
+            R::kUnsupportedFeature);
+  for (const char16_t* kpszName :
+       {u"output-color.helper", u"banner-page.helper", u"n-up.helper", u"adaptive-learning.helper"}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kpszName)));
+    BOOLEAN fSupported = 1;
+    EXPECT_EQ(m_apoHelper->IsFeatureSupported(kpszName, &fSupported), R::kUnsupportedFeature);
+    EXPECT_FALSE(fSupported);
+    LPCWSTR psz = nullptr;
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(m_apoHelper->GetStringOrKeywordValue(kpszName, &psz, &fSpecified), R::kUnsupportedFeature);
+  }
+  BOOLEAN fSupported = 1;
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"accounting-system-selection.helper", &fSupported), S_OK);
+  EXPECT_FALSE(fSupported);
+  EXPECT_EQ(m_vDevmode, kvBefore);
 }
 
 }  // namespace ordanprintdriverapitest
