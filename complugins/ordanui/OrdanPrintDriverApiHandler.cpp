@@ -99,10 +99,7 @@ constexpr AliasPath kaAliasPaths[] = {
     {u"media-type.alias", u"kvnd-effective-col/media-col/media-type", true},
 };
 
-// Helpers with routines of their own that this build does not serve yet.
-constexpr const char16_t* kaszUnservedHelpers[] = {
-    u"stapling.helper",
-};
+
 
 constexpr const char16_t* kszJobPinHelper = u"override-secure-print-pin-and-set-job-type.helper";
 
@@ -592,11 +589,6 @@ OrdanPrintDriverApiHandler::Resolved OrdanPrintDriverApiHandler::ResolveName(con
   }
   oResolved.eHelper = DedicatedHelper(krcsName);
   if (oResolved.eHelper != HelperKind::None) return oResolved;
-  for (const char16_t* kpsz : kaszUnservedHelpers) {
-    if (!Equals(krcsName, kpsz)) continue;
-    oResolved.hr = E_NOTIMPL;
-    return oResolved;
-  }
   oResolved.hr = R::kUnknownAttribute;
   return oResolved;
 }

@@ -108,7 +108,7 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
  private:
   enum class NameOperation { Get, Set, Unspecify, Support, Values };
   // The helpers served by routines of their own.
-  enum class HelperKind { None, OutputColor, AccountingSelection, BannerPage, NUp, AdaptiveLearning };
+  enum class HelperKind { None, OutputColor, AccountingSelection, BannerPage, NUp, AdaptiveLearning, Stapling };
   // How an attribute name resolved for one operation.
   struct Resolved {
     HRESULT hr = S_OK;       // a failure ends the operation with it
@@ -191,6 +191,11 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
   HRESULT GetAdaptiveLearningHelperValue(CXString& rcsAnswer, bool& rfSpecified);
   HRESULT SetAdaptiveLearningHelperValue(const CXString& krcsKeyword);
   void GetSupportedAdaptiveLearningHelperValues(std::vector<CXString>& rvValues);
+  const char16_t* StaplingKeywordOf(int iFeature, const CXString& krcsValue);
+  HRESULT GetStaplingHelperValue(CXString& rcsAnswer, bool& rfSpecified);
+  HRESULT SetStaplingHelperValue(const CXString& krcsKeyword);
+  HRESULT GetSupportedStaplingHelperValues(std::vector<CXString>& rvValues);
+  HRESULT IsStaplingHelperSupported(bool& rfSupported);
   LPCWSTR* StoreList(const CXString& krcsKey, const std::vector<CXString>& krvTexts, LONG* plCount);
 
   HRESULT SetOptionKeyword(DataModelFeatureServices& roServices, const SettingIdentifier& kroSetting,

@@ -1,9 +1,10 @@
 // The helper names of the settings interface that have a vocabulary of their
-// own: output colour, accounting system selection, banner page, N-up and
-// adaptive learning. Each translates between its keywords and the values of
+// own: output colour, accounting system selection, banner page, N-up,
+// adaptive learning and stapling. Each translates between its keywords and the values of
 // the model features behind it; every option feature is read and written
 // through GetKeywordValueHelper and SetKeywordValueHelper.
 #include <exception>
+#include <iterator>
 
 #include "AttributeStringConverter.h"
 #include "CXString.h"
@@ -99,6 +100,41 @@ constexpr AdaptiveLearningText kaAdaptiveLearning[] = {
 constexpr const char16_t* kaszAdaptiveLearningValues[] = {u"enable-both-jobs", u"disable-both-jobs",
                                                           u"disable-repeated-job", u"disable-complex-job"};
 
+// The stapling features in the order every routine visits them.
+constexpr const char16_t* kaszStaplingFeatures[] = {
+    u"kvnd-ui-finshing-simple-staple", u"kvnd-ui-finshing-1-staple",  u"kvnd-ui-finshing-center-staple",
+    u"kvnd-ui-finshing-2-staples",     u"kvnd-ui-finshing-4-staples", u"kvnd-ui-finshing-multi-staple",
+};
+constexpr const char16_t* kszNoStaple = u"no-staple";
+struct StaplingKeyword {
+  const char16_t* pszKeyword;
+  int iFeature;  // into kaszStaplingFeatures
+  const char16_t* pszValue;
+};
+constexpr StaplingKeyword kaStaplingKeywords[] = {
+    {u"one-staple", 0, u"kvnd-20"},
+    {u"two-staple", 0, u"kvnd-28"},
+    {u"four-staple", 0, u"kvnd-2000"},
+    {u"multi-staple", 0, u"kvnd-2001"},
+    {u"multi-staple-left", 0, u"kvnd-2001"},
+    {u"one-staple-left-corner", 1, u"kvnd-20"},
+    {u"one-staple-bottom-corner", 1, u"kvnd-21"},
+    {u"one-staple-top-corner", 1, u"kvnd-22"},
+    {u"one-staple-right-corner", 1, u"kvnd-23"},
+    {u"one-staple-left-center", 2, u"kvnd-32"},
+    {u"one-staple-top-center", 2, u"kvnd-33"},
+    {u"one-staple-right-center", 2, u"kvnd-34"},
+    {u"one-staple-bottom-center", 2, u"kvnd-35"},
+    {u"two-staple-left", 3, u"kvnd-28"},
+    {u"two-staple-top", 3, u"kvnd-29"},
+    {u"two-staple-right", 3, u"kvnd-30"},
+    {u"two-staple-bottom", 3, u"kvnd-31"},
+    {u"four-staple-left", 4, u"kvnd-40"},
+    {u"four-staple-top", 4, u"kvnd-41"},
+    {u"four-staple-right", 4, u"kvnd-42"},
+    {u"four-staple-bottom", 4, u"kvnd-43"},
+};
+
 // Runs EndMassSet however the bracketed steps end.
 class MassSet {
  public:
@@ -130,6 +166,7 @@ OrdanPrintDriverApiHandler::HelperKind OrdanPrintDriverApiHandler::DedicatedHelp
       {u"banner-page.helper", HelperKind::BannerPage},
       {u"n-up.helper", HelperKind::NUp},
       {u"adaptive-learning.helper", HelperKind::AdaptiveLearning},
+      {u"stapling.helper", HelperKind::Stapling},
   };
   for (const auto& kroHelper : kaHelpers)
     if (HelperEquals(krcsName, kroHelper.pszName)) return kroHelper.eKind;
@@ -607,6 +644,130 @@ void OrdanPrintDriverApiHandler::GetSupportedAdaptiveLearningHelperValues(std::v
   for (const char16_t* kpsz : kaszAdaptiveLearningValues) rvValues.emplace_back(kpsz);
 }
 
+// --- Stapling -------------------------------------------------------------------------
+
+// The helper keyword of a stapling feature's value; null when it has none.
+const char16_t* OrdanPrintDriverApiHandler::StaplingKeywordOf(int iFeature, const CXString& krcsValue) {
+  for (const StaplingKeyword& kroKeyword : kaStaplingKeywords) {
+    if (kroKeyword.iFeature != iFeature || !HelperEquals(krcsValue, kroKeyword.pszValue)) continue;
+    if (HelperEquals(CXString(kroKeyword.pszValue), u"kvnd-2001")) {
+      // The multi-staple value's wording follows the controller family.
+      ProductData* poProduct = m_oWorkflow.GetProductDataObj();
+      const bool kfQuillon = poProduct != nullptr &&
+                             HelperEquals(ValueId(poProduct->GetControllerFamily(false)).GetAsQtsyString(), u"kvnd-quillon");
+      return kfQuillon ? u"multi-staple-left" : u"multi-staple";
+    }
+    return kroKeyword.pszKeyword;
+  }
+  return nullptr;
+}
+
+HRESULT OrdanPrintDriverApiHandler::SetStaplingHelperValue(const CXString& krcsKeyword) {
+  const bool kfNoStaple = HelperEquals(krcsKeyword, kszNoStaple);
+  const StaplingKeyword* kpoKeyword = nullptr;
+  for (const StaplingKeyword& kroKeyword : kaStaplingKeywords)
+    if (HelperEquals(krcsKeyword, kroKeyword.pszKeyword)) kpoKeyword = &kroKeyword;
+  if (!kfNoStaple && kpoKeyword == nullptr) return R::kUnknownValue;
+  DataModelFeatureServices* poServices = nullptr;
+  const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+  if (FAILED(khrModel)) return khrModel;
+  HRESULT hr = R::kUnsupportedFeature;
+  bool fCleared = false;
+  for (const char16_t* kpszFeature : kaszStaplingFeatures) {
+    SettingIdentifier oSetting;
+    if (!ConvertPath(CXString(kpszFeature), oSetting)) continue;
+    if (kfNoStaple) {
+      // "unspecified" is no value the capabilities offer: each supported
+      // feature is cleared.
+      hr = R::kUnsupportedFeature;
+      if (!poServices->IsFeatureSupported(oSetting, true)) continue;
+      if (OdqUniquePtr<FeatureRef> apoFeature = poServices->GetFeature(oSetting))
+        apoFeature->SetIsSpecified(false, false);
+      hr = S_OK;
+      fCleared = true;
+      continue;
+    }
+    ValueId oValue;
+    if (!FindHelperValue(oSetting, kpoKeyword->pszValue, oValue)) {
+      hr = poServices->IsFeatureSupported(oSetting, true) ? R::kUnsupportedValue : R::kUnsupportedFeature;
+      continue;
+    }
+    hr = SetKeywordValueHelper(*poServices, oSetting, oValue);
+    if (SUCCEEDED(hr)) return S_OK;
+  }
+  // Stapling was cleared once any feature took "unspecified": the features
+  // without stapling had nothing to clear.
+  if (kfNoStaple && fCleared) return S_OK;
+  return hr;
+}
+
+HRESULT OrdanPrintDriverApiHandler::GetStaplingHelperValue(CXString& rcsAnswer, bool& rfSpecified) {
+  DataModelFeatureServices* poServices = nullptr;
+  const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+  if (FAILED(khrModel)) return khrModel;
+  rcsAnswer = CXString();
+  HRESULT hrLast = R::kUnsupportedFeature;
+  bool fLastSpecified = false;
+  for (int i = 0; i < int(std::size(kaszStaplingFeatures)); ++i) {
+    SettingIdentifier oSetting;
+    hrLast = R::kUnsupportedFeature;
+    fLastSpecified = false;
+    if (!ConvertPath(CXString(kaszStaplingFeatures[i]), oSetting)) continue;
+    ValueId oValue;
+    hrLast = GetKeywordValueHelper(*poServices, oSetting, oValue, fLastSpecified);
+    if (FAILED(hrLast) || !fLastSpecified) continue;
+    if (const char16_t* kpszKeyword = StaplingKeywordOf(i, oValue.GetAsQtsyString())) {
+      rcsAnswer = kpszKeyword;
+      rfSpecified = true;
+      return S_OK;
+    }
+  }
+  if (FAILED(hrLast)) {
+    rcsAnswer = kszNoStaple;
+    rfSpecified = true;
+  } else {
+    rfSpecified = fLastSpecified;
+  }
+  return S_OK;
+}
+
+HRESULT OrdanPrintDriverApiHandler::GetSupportedStaplingHelperValues(std::vector<CXString>& rvValues) {
+  rvValues.clear();
+  DataModelFeatureServices* poServices = nullptr;
+  const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+  if (FAILED(khrModel)) return khrModel;
+  for (int i = 0; i < int(std::size(kaszStaplingFeatures)); ++i) {
+    SettingIdentifier oSetting;
+    if (!SupportedHelperSetting(*poServices, kaszStaplingFeatures[i], oSetting) ||
+        oSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_OPTION)
+      continue;
+    // Listed once, however many stapling features there are.
+    if (rvValues.empty() || !HelperEquals(rvValues.front(), kszNoStaple)) rvValues.insert(rvValues.begin(), CXString(kszNoStaple));
+    OdqUniquePtr<const OptionCapability> apoCaps = poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
+    for (int j = 0; apoCaps && j < apoCaps->GetNumberOfValues(); ++j)
+      if (const char16_t* kpszKeyword = StaplingKeywordOf(i, apoCaps->GetOptionWithState(unsigned(j)).GetOptionDisplayString()))
+        rvValues.emplace_back(kpszKeyword);
+  }
+  return S_OK;
+}
+
+HRESULT OrdanPrintDriverApiHandler::IsStaplingHelperSupported(bool& rfSupported) {
+  rfSupported = false;
+  DataModelFeatureServices* poServices = nullptr;
+  const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+  if (FAILED(khrModel)) return khrModel;
+  SettingIdentifier oDevice;
+  if (!SupportedHelperSetting(*poServices, u"kvnd-device-staple", oDevice)) return R::kUnsupportedFeature;
+  ValueId oValue;
+  poServices->GetOptionFeature(oDevice).GetValue(oValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+  if (!HelperEquals(oValue.GetAsQtsyString(), u"stapling-capable")) return S_OK;
+  std::vector<CXString> vValues;
+  const HRESULT khr = GetSupportedStaplingHelperValues(vValues);
+  if (FAILED(khr)) return khr;
+  rfSupported = !vValues.empty();
+  return S_OK;
+}
+
 // --- Dispatch -------------------------------------------------------------------------
 
 HRESULT OrdanPrintDriverApiHandler::GetHelperValue(HelperKind eHelper, CXString& rcsAnswer, bool& rfSpecified) {
@@ -616,6 +777,7 @@ HRESULT OrdanPrintDriverApiHandler::GetHelperValue(HelperKind eHelper, CXString&
     case HelperKind::BannerPage: return GetBannerPageHelper(rcsAnswer, rfSpecified);
     case HelperKind::NUp: return GetNUpHelperValue(rcsAnswer, rfSpecified);
     case HelperKind::AdaptiveLearning: return GetAdaptiveLearningHelperValue(rcsAnswer, rfSpecified);
+    case HelperKind::Stapling: return GetStaplingHelperValue(rcsAnswer, rfSpecified);
     default: return R::kUnknownAttribute;
   }
 }
@@ -627,6 +789,7 @@ HRESULT OrdanPrintDriverApiHandler::SetHelperValue(HelperKind eHelper, const CXS
     case HelperKind::BannerPage: return SetBannerPageHelper(krcsKeyword);
     case HelperKind::NUp: return SetNUpHelperValue(krcsKeyword);
     case HelperKind::AdaptiveLearning: return SetAdaptiveLearningHelperValue(krcsKeyword);
+    case HelperKind::Stapling: return SetStaplingHelperValue(krcsKeyword);
     default: return R::kUnknownAttribute;
   }
 }
@@ -648,6 +811,11 @@ HRESULT OrdanPrintDriverApiHandler::IsHelperSupported(HelperKind eHelper, BOOLEA
     case HelperKind::AccountingSelection: return IsAccountingSystemSelectionHelperSupported(pfSupported);
     case HelperKind::BannerPage: hr = IsBannerPageSupportedHelper(fSupported); break;
     case HelperKind::NUp: hr = IsNUpHelperSupported(fSupported); break;
+    case HelperKind::Stapling:
+      hr = IsStaplingHelperSupported(fSupported);
+      // A device that cannot staple: not supported, with nothing failed.
+      if (hr == S_OK && !fSupported) hr = R::kUnsupportedFeature;
+      break;
     case HelperKind::AdaptiveLearning:
       fSupported = IsAdaptiveLearningHelperSupported();
       hr = fSupported ? S_OK : R::kUnsupportedFeature;
@@ -665,6 +833,7 @@ HRESULT OrdanPrintDriverApiHandler::GetHelperValues(HelperKind eHelper, std::vec
     case HelperKind::BannerPage: return GetBannerPageSupportedValuesHelper(rvValues);
     case HelperKind::NUp: return GetSupportedNUpHelperValues(rvValues);
     case HelperKind::AdaptiveLearning: GetSupportedAdaptiveLearningHelperValues(rvValues); return S_OK;
+    case HelperKind::Stapling: return GetSupportedStaplingHelperValues(rvValues);
     default: return R::kUnknownAttribute;
   }
 }

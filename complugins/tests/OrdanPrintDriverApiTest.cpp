@@ -780,6 +780,10 @@ class HelperFeaturesDevice : public DataSource {
         {u"installable-options-actual-col/kvnd-dev-job-accounting-system-selection",
          {u"none", u"standard", u"accounting-fennick-account-only", u"accounting-fennick-user-and-account"}},
         {u"installable-options-actual-col/kvnd-dev-job-accounting-fdi-option-selection", {u"not-installed"}},
+        {u"kvnd-device-staple", {u"stapling-capable"}},
+        {u"kvnd-ui-finshing-simple-staple", {u"kvnd-20", u"kvnd-2001", u"kvnd-2002"}},
+        {u"kvnd-ui-finshing-2-staples", {u"kvnd-28", u"kvnd-29"}},
+        {u"kvnd-ui-finshing-4-staples", {u"kvnd-41", u"kvnd-42"}},
     };
     FeatureIdList oJob;
     for (const auto& kroOption : kaOptions) {
@@ -964,6 +968,44 @@ TEST_F(OrdanPrintDriverApiHelperTest, AnAccountingSelectionResetsTheAccountingCh
   EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"accounting-system-selection.helper"), S_OK);
 }
 
+// Stapling: each keyword goes to the one feature of its family; "no-staple"
+// clears them all and is listed once.
+TEST_F(OrdanPrintDriverApiHelperTest, StaplingSetsTheFeatureOfItsFamilyOnly) {
+  BOOLEAN fSupported = 0;
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"stapling.helper", &fSupported), S_OK);
+  EXPECT_TRUE(fSupported);
+  EXPECT_EQ(Values(u"stapling.helper"),
+            (std::vector<std::u16string>{u"no-staple", u"one-staple", u"multi-staple", u"two-staple-left",
+                                         u"two-staple-top", u"four-staple-top", u"four-staple-right"}));
+  EXPECT_EQ(Get(u"stapling.helper"), u"no-staple");
+  struct Case {
+    const char16_t* pszSet;
+    HRESULT hr;
+    const char16_t* pszRead;
+    const char16_t* pszSimple;  // the simple-staple feature afterwards
+    const char16_t* pszTwo;     // the 2-staples feature
+  };
+  for (const Case& kroCase : {
+           Case{u"two-staple-top", S_OK, u"two-staple-top", u"unspecified", u"kvnd-29"},
+           Case{u"four-staple-right", S_OK, u"two-staple-top", u"unspecified", u"kvnd-29"},
+           Case{u"no-staple", S_OK, u"no-staple", u"unspecified", u"unspecified"},
+           Case{u"multi-staple-left", S_OK, u"multi-staple", u"kvnd-2001", u"unspecified"},
+           Case{u"one-staple-top-center", R::kUnsupportedFeature, u"multi-staple", u"kvnd-2001", u"unspecified"},
+           Case{u"three-staple", R::kUnknownValue, u"multi-staple", u"kvnd-2001", u"unspecified"},
+       }) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszSet)));
+    EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"stapling.helper", kroCase.pszSet), kroCase.hr);
+    EXPECT_EQ(Get(u"stapling.helper"), kroCase.pszRead);
+    BOOLEAN fSpecified = 0;
+    LPCWSTR psz = nullptr;
+    EXPECT_EQ(m_apoHelper->GetStringOrKeywordValue(u"kvnd-ui-finshing-simple-staple", &psz, &fSpecified), S_OK);
+    EXPECT_EQ(fSpecified ? Text(psz) : std::u16string(u"unspecified"), kroCase.pszSimple);
+    EXPECT_EQ(m_apoHelper->GetStringOrKeywordValue(u"kvnd-ui-finshing-2-staples", &psz, &fSpecified), S_OK);
+    EXPECT_EQ(fSpecified ? Text(psz) : std::u16string(u"unspecified"), kroCase.pszTwo);
+  }
+  EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"stapling.helper"), E_FAIL);
+}
+
 // Without the features: "none" to the accounting selection changes nothing
 // and succeeds; the other helpers answer unsupported.
 TEST_F(OrdanPrintDriverApiQueryTest, HelpersWithoutTheirFeaturesAnswerUnsupported) {
@@ -971,8 +1013,8 @@ TEST_F(OrdanPrintDriverApiQueryTest, HelpersWithoutTheirFeaturesAnswerUnsupporte
   EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-system-selection.helper", u"none"), S_OK);
   EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-system-selection.helper", u"standard"),
             R::kUnsupportedFeature);
-  for (const char16_t* kpszName :
-       {u"output-color.helper", u"banner-page.helper", u"n-up.helper", u"adaptive-learning.helper"}) {
+  for (const char16_t* kpszName : {u"output-color.helper", u"banner-page.helper", u"n-up.helper",
+                                   u"adaptive-learning.helper"}) {
     SCOPED_TRACE(ordantest::Narrow(CXString(kpszName)));
     BOOLEAN fSupported = 1;
     EXPECT_EQ(m_apoHelper->IsFeatureSupported(kpszName, &fSupported), R::kUnsupportedFeature);
@@ -984,6 +1026,12 @@ TEST_F(OrdanPrintDriverApiQueryTest, HelpersWithoutTheirFeaturesAnswerUnsupporte
   BOOLEAN fSupported = 1;
   EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"accounting-system-selection.helper", &fSupported), S_OK);
   EXPECT_FALSE(fSupported);
+  // A printer that cannot staple staples nothing.
+  LPCWSTR psz = nullptr;
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(m_apoHelper->GetStringOrKeywordValue(u"stapling.helper", &psz, &fSpecified), S_OK);
+  EXPECT_EQ(Text(psz), u"no-staple");
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"stapling.helper", u"two-staple-top"), R::kUnsupportedFeature);
   EXPECT_EQ(m_vDevmode, kvBefore);
 }
 
