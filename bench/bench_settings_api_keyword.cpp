@@ -66,7 +66,8 @@ class MediaTypeDevice : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegrator) override {
     ICapabilitiesIntegrator& roCaps = roIntegrator.GetCapabilitiesIntegrator();
     const SettingIdentifier koMediaType = Path(kszMediaTypePath);
-    roCaps.AddSupportedFeatureCapability(Path(u"kvnd-effective-col/media-col"), koMediaType.GetFeatureIdByRef(), true);
+    roCaps.AddSupportedFeatureCapability(Path(u"kvnd-effective-col/media-col"),
+                                         koMediaType.GetFeatureIdByRef(), true);
     roCaps.AddOptionsCapability(koMediaType,
                                 {ValueId(koMediaType.GetFeatureIdByRef(), CXString(u"stationery")),
                                  ValueId(koMediaType.GetFeatureIdByRef(), CXString(u"transparency"))},
@@ -96,9 +97,11 @@ struct Rig {
     plat::SetProcessKind(plat::ProcessKind::Application);
     plat::PortMonitorBroker::Install();
     std::filesystem::create_directories(oRoot.Folder() + "/drive_c/flow");
-    std::filesystem::copy_file(ProgramFolder() + "/flowplug.dll", oRoot.Folder() + "/drive_c/flow/flowplug.dll");
+    std::filesystem::copy_file(ProgramFolder() + "/flowplug.dll",
+                               oRoot.Folder() + "/drive_c/flow/flowplug.dll");
     SetWorkflowDllFolderForTesting(CXString(u"C:\\flow\\"));
-    std::u16string strDriver = u"Settings Bench Driver", strPath = u"C:\\D\\unidrv.dll", strConfig = u"C:\\D\\unidrvui.dll",
+    std::u16string strDriver = u"Settings Bench Driver", strPath = u"C:\\D\\unidrv.dll",
+                   strConfig = u"C:\\D\\unidrvui.dll",
                    strFiles(u"C:\\D\\unidrv.dll\0C:\\D\\FLOWPLUG.DLL\0\0", 34), strPort = u"LPT1:";
     DRIVER_INFO_3W oDriver{};
     oDriver.cVersion = 3;
@@ -129,8 +132,8 @@ struct Rig {
       return;
     }
     HKEY hKey = nullptr;
-    RegCreateKeyExW(HKEY_LOCAL_MACHINE, OrdanPrintDriverApiHandler::kszAccessKeysKey, 0, nullptr, 0, KEY_WRITE,
-                    nullptr, &hKey, nullptr);
+    RegCreateKeyExW(HKEY_LOCAL_MACHINE, OrdanPrintDriverApiHandler::kszAccessKeysKey, 0, nullptr, 0,
+                    KEY_WRITE, nullptr, &hKey, nullptr);
     const DWORD kdwKey = DWORD(klBenchKey);
     RegSetValueExW(hKey, OrdanPrintDriverApiHandler::kszFullAccessKey1, 0, REG_DWORD,
                    reinterpret_cast<const BYTE*>(&kdwKey), sizeof(kdwKey));
@@ -207,8 +210,8 @@ void BM_OptionFeatureRefGetValue(benchmark::State& state) {
   const SettingIdentifier koSetting = Path(kszMediaTypePath);
   for (auto _ : state) {
     ValueId oValue;
-    const bool kfSpecified = roRig.poDirect->GetOptionFeature(koSetting).GetValue(
-        oValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    const bool kfSpecified =
+        roRig.poDirect->GetOptionFeature(koSetting).GetValue(oValue, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     CXString csKeyword = oValue.GetAsQtsyString();
     benchmark::DoNotOptimize(kfSpecified);
     benchmark::DoNotOptimize(csKeyword);

@@ -40,8 +40,8 @@ std::u16string g_strPrinter;
 
 void WriteAccessKey() {
   HKEY hKey = nullptr;
-  CHECK(RegCreateKeyExW(HKEY_LOCAL_MACHINE, OrdanPrintDriverApiHandler::kszAccessKeysKey, 0, nullptr, 0, KEY_WRITE,
-                        nullptr, &hKey, nullptr) == ERROR_SUCCESS);
+  CHECK(RegCreateKeyExW(HKEY_LOCAL_MACHINE, OrdanPrintDriverApiHandler::kszAccessKeysKey, 0, nullptr, 0,
+                        KEY_WRITE, nullptr, &hKey, nullptr) == ERROR_SUCCESS);
   const DWORD kdwKey = DWORD(klFuzzKey);
   RegSetValueExW(hKey, OrdanPrintDriverApiHandler::kszFullAccessKey1, 0, REG_DWORD,
                  reinterpret_cast<const BYTE*>(&kdwKey), sizeof(kdwKey));
@@ -51,7 +51,8 @@ void WriteAccessKey() {
 void SetUp() {
   const std::string kstrRoot = fuzzsupport::MakePlatformRoot("settings-api-names", true);
   std::filesystem::create_directories(kstrRoot + "/drive_c/flow");
-  std::filesystem::copy_file(fuzzsupport::ProgramFolder() + "/flowplug.dll", kstrRoot + "/drive_c/flow/flowplug.dll",
+  std::filesystem::copy_file(fuzzsupport::ProgramFolder() + "/flowplug.dll",
+                             kstrRoot + "/drive_c/flow/flowplug.dll",
                              std::filesystem::copy_options::overwrite_existing);
   SetWorkflowDllFolderForTesting(CXString(u"C:\\flow\\"));
   plat::SetProcessKind(plat::ProcessKind::Application);

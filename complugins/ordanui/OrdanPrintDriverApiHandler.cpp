@@ -1,5 +1,7 @@
 #include "OrdanPrintDriverApiHandler.h"
 
+#include "OrdanPrintDriverApiHandlerGuard.h"
+
 #include <exception>
 #include <new>
 
@@ -207,20 +209,6 @@ void OrdanPrintDriverApiHandler::ReportException(const std::exception* kpoExcept
                                           CXString(u"OrdanPrintDriverApiHandler::") + CXString(kpszOperation),
                                           nullptr, nullptr, CXString(), CXString());
 }
-
-// Every operation that touches settings answers an exception with 0x80580004,
-// after reporting it; what it changed before stays.
-#define ORDAN_SETTINGS_API_GUARD(kpszOperation, ...)         \
-  try {                                                     \
-    __VA_ARGS__                                             \
-  } catch (const std::bad_alloc& e) {                       \
-    ReportException(&e, __LINE__, kpszOperation);           \
-  } catch (const std::exception& e) {                       \
-    ReportException(&e, __LINE__, kpszOperation);           \
-  } catch (...) {                                           \
-    ReportException(nullptr, __LINE__, kpszOperation);      \
-  }                                                         \
-  return R::kException;
 
 HRESULT OrdanPrintDriverApiHandler::QueryInterface(REFIID riid, void** ppv) {
   if (ppv == nullptr) return E_POINTER;
@@ -1093,18 +1081,6 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedFeatures(LPCWSTR pszKey, LPCWSTR
   })
 }
 HRESULT OrdanPrintDriverApiHandler::GetSupportedStaplingFinishers(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetSysObjectIdsFromPrinterModel(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetPrinterModelFromSysObjectId(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::UpdateDCPs(LPCWSTR) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetPrinterControllerFromSysObjectId(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetPrinterControllerFromModel(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetPrinterColorModeSupportedFromSysObjectId(LPCWSTR, LPCWSTR*) {
-  return E_NOTIMPL;
-}
-HRESULT OrdanPrintDriverApiHandler::GetPrinterColorModeSupportedFromModel(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetSupportedModelsFromController(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetSupportedPDLsFromSysObjectId(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetSupportedPDLsFromModel(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
 HRESULT OrdanPrintDriverApiHandler::GetSupportedCharacters(LPCWSTR pszName, LPCWSTR* ppszCharacters) {
   ORDAN_SETTINGS_API_GUARD(u"GetSupportedCharacters", {
     if (pszName == nullptr || ppszCharacters == nullptr) return E_FAIL;

@@ -18,6 +18,7 @@
 #include "XDevmode.h"
 
 class DataModelFeatureServices;
+class ProductData;
 class SettingIdentifier;
 class ValueId;
 
@@ -150,6 +151,10 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
   // or the job PIN helper for the job password.
   HRESULT OpenLimitedSetting(LPCWSTR pszName, DataModelFeatureServices*& rpoServices, SettingIdentifier& roSetting);
   LPCWSTR SaveSharedString(const CXString& krcsText);
+  // The product look-ups (OrdanPrintDriverApiHandlerProducts.cpp).
+  HRESULT OpenProductData(ProductData*& rpoProduct);
+  HRESULT AnswerValue(const ValueId& kroValue, HRESULT hrUnspecified, LPCWSTR* ppszAnswer);
+  HRESULT AnswerPdls(ULONGLONG ullPdls, const CXString& krcsKey, LPCWSTR** pppszPdls, LONG* plCount);
 
   // Helpers with a vocabulary of their own (OrdanPrintDriverApiHandlerHelpers.cpp).
   static HelperKind DedicatedHelper(const CXString& krcsName);

@@ -26,7 +26,9 @@ namespace DM = DataModelIds;
 
 namespace {
 
-bool HelperEquals(const CXString& krcs, const char16_t* kpsz) { return CXString::CXStringEqualsWideString(krcs, kpsz); }
+bool HelperEquals(const CXString& krcs, const char16_t* kpsz) {
+  return CXString::CXStringEqualsWideString(krcs, kpsz);
+}
 
 constexpr const char16_t* kszColorAdjustmentSet = u"color-adjustment-set";
 constexpr const char16_t* kszColorEffectsType = u"color-effects-type";
@@ -65,13 +67,17 @@ constexpr AccountingRequest kaAccountingRequests[] = {
       {u"accounting-fennick-user-only", u"accounting-fennick-user-and-account"},
       {nullptr, nullptr}}},
     {u"generic-accountid.helper",
-     {{u"accounting-fennick-account-only", u"accounting-fennick-user-and-account"}, {nullptr, nullptr}, {nullptr, nullptr}}},
+     {{u"accounting-fennick-account-only", u"accounting-fennick-user-and-account"},
+      {nullptr, nullptr},
+      {nullptr, nullptr}}},
     {u"generic-userid-and-accountid.helper",
      {{u"network-billing", u"network-billing"},
       {u"network", u"network"},
       {u"accounting-fennick-user-and-account", u"accounting-fennick-user-and-account"}}},
     {u"generic-billing.helper",
-     {{u"billing", u"billing"}, {u"accounting-fennick-billing-only", u"accounting-fennick-billing-only"}, {nullptr, nullptr}}},
+     {{u"billing", u"billing"},
+      {u"accounting-fennick-billing-only", u"accounting-fennick-billing-only"},
+      {nullptr, nullptr}}},
     {u"generic-sendall.helper",
      {{u"local-billing-secure", u"local-billing-secure"},
       {u"standard", u"standard"},
@@ -138,7 +144,9 @@ constexpr StaplingKeyword kaStaplingKeywords[] = {
 // Runs EndMassSet however the bracketed steps end.
 class MassSet {
  public:
-  explicit MassSet(DataModelFeatureServices& roServices) : m_roServices(roServices) { m_roServices.BeginMassSet(); }
+  explicit MassSet(DataModelFeatureServices& roServices) : m_roServices(roServices) {
+    m_roServices.BeginMassSet();
+  }
   ~MassSet() {
     try {
       m_roServices.EndMassSet();
@@ -173,14 +181,15 @@ OrdanPrintDriverApiHandler::HelperKind OrdanPrintDriverApiHandler::DedicatedHelp
   return HelperKind::None;
 }
 
-bool OrdanPrintDriverApiHandler::SupportedHelperSetting(DataModelFeatureServices& roServices, const char16_t* kpszPath,
+bool OrdanPrintDriverApiHandler::SupportedHelperSetting(DataModelFeatureServices& roServices,
+                                                        const char16_t* kpszPath,
                                                         SettingIdentifier& roSetting) {
   return ConvertPath(CXString(kpszPath), roSetting) && roServices.IsFeatureSupported(roSetting, true);
 }
 
 HRESULT OrdanPrintDriverApiHandler::GetKeywordValueHelper(DataModelFeatureServices& roServices,
-                                                          const SettingIdentifier& kroSetting, ValueId& roValue,
-                                                          bool& rfSpecified) {
+                                                          const SettingIdentifier& kroSetting,
+                                                          ValueId& roValue, bool& rfSpecified) {
   if (!roServices.IsFeatureSupported(kroSetting, true)) return R::kUnsupportedFeature;
   rfSpecified = roServices.GetOptionFeature(kroSetting).GetValue(roValue, DM::E_ASSERT_IF_UNSUPPORTED);
   return S_OK;
@@ -199,7 +208,8 @@ HRESULT OrdanPrintDriverApiHandler::SetKeywordValueHelper(DataModelFeatureServic
 
 // The value of the setting's feature with the keyword; false when the
 // feature has no such value.
-static bool FindHelperValue(const SettingIdentifier& kroSetting, const char16_t* kpszKeyword, ValueId& roValue) {
+static bool FindHelperValue(const SettingIdentifier& kroSetting, const char16_t* kpszKeyword,
+                            ValueId& roValue) {
   return ValueId::FindValueId(kroSetting.GetFeatureIdByRef(), CXString(kpszKeyword), roValue);
 }
 
@@ -214,7 +224,8 @@ HRESULT OrdanPrintDriverApiHandler::SetKeywordByName(DataModelFeatureServices& r
 // --- Output colour ----------------------------------------------------------
 
 HRESULT OrdanPrintDriverApiHandler::ChooseOutputColorFeature(DataModelFeatureServices*& rpoServices,
-                                                             SettingIdentifier& roSetting, bool& rfAdjustmentSet) {
+                                                             SettingIdentifier& roSetting,
+                                                             bool& rfAdjustmentSet) {
   const HRESULT khr = CreateFeatureServicesOnFirstUse(&rpoServices);
   if (FAILED(khr)) return khr;
   rfAdjustmentSet = SupportedHelperSetting(*rpoServices, kszColorAdjustmentSet, roSetting);
@@ -278,10 +289,12 @@ HRESULT OrdanPrintDriverApiHandler::GetSuportedOutputColorHelperValues(std::vect
   const HRESULT khr = ChooseOutputColorFeature(poServices, oSetting, fAdjustmentSet);
   if (FAILED(khr)) return khr;
   if (oSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_OPTION) return R::kWrongValueType;
-  OdqUniquePtr<const OptionCapability> apoCaps = poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
+  OdqUniquePtr<const OptionCapability> apoCaps =
+      poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
   bool fCustomListed = false;
   for (int i = 0; apoCaps && i < apoCaps->GetNumberOfValues(); ++i) {
-    const char16_t* kpszKeyword = OutputColorKeyword(apoCaps->GetOptionWithState(unsigned(i)).GetOptionDisplayString());
+    const char16_t* kpszKeyword =
+        OutputColorKeyword(apoCaps->GetOptionWithState(unsigned(i)).GetOptionDisplayString());
     if (kpszKeyword == kszCustomColor) {
       if (fCustomListed) continue;
       fCustomListed = true;
@@ -299,7 +312,8 @@ static bool IsAccountingSystem(const CXString& krcsKeyword) {
   return false;
 }
 
-HRESULT OrdanPrintDriverApiHandler::GetAccountingSystemSelectionValue(CXString& rcsAnswer, bool& rfSpecified) {
+HRESULT OrdanPrintDriverApiHandler::GetAccountingSystemSelectionValue(CXString& rcsAnswer,
+                                                                      bool& rfSpecified) {
   DataModelFeatureServices* poServices = nullptr;
   SettingIdentifier oSetting;
   if (FAILED(CreateFeatureServicesOnFirstUse(&poServices)) ||
@@ -332,7 +346,8 @@ HRESULT OrdanPrintDriverApiHandler::SetAccountingSystemSelectionValue(const CXSt
       OdqUniquePtr<const OptionCapability> apoCaps = oFeature.GetOptionCapabilities();
       for (const AccountingCandidate& kroCandidate : kroRequest.aCandidates) {
         ValueId oOffered, oSet;
-        if (kroCandidate.pszOffered == nullptr || !apoCaps || !FindHelperValue(oSetting, kroCandidate.pszOffered, oOffered) ||
+        if (kroCandidate.pszOffered == nullptr || !apoCaps ||
+            !FindHelperValue(oSetting, kroCandidate.pszOffered, oOffered) ||
             !apoCaps->ValueIsSupported(oOffered) || !FindHelperValue(oSetting, kroCandidate.pszSet, oSet))
           continue;
         oFeature.SetValue(oSet, true, false);
@@ -362,7 +377,8 @@ HRESULT OrdanPrintDriverApiHandler::UnspecifyAccountingSystemSelectionValue() {
   if (FAILED(khrModel)) return khrModel;
   SettingIdentifier oSetting;
   if (!SupportedHelperSetting(*poServices, kszAccountingSelection, oSetting)) return R::kUnsupportedFeature;
-  if (OdqUniquePtr<FeatureRef> apoFeature = poServices->GetFeature(oSetting)) apoFeature->SetIsSpecified(false, false);
+  if (OdqUniquePtr<FeatureRef> apoFeature = poServices->GetFeature(oSetting))
+    apoFeature->SetIsSpecified(false, false);
   return S_OK;
 }
 
@@ -370,7 +386,8 @@ HRESULT OrdanPrintDriverApiHandler::IsAccountingSystemSelectionHelperSupported(B
   return IsInstallableOptionSupported(CXString(u"kvnd-dev-job-accounting-system-selection"), pfSupported);
 }
 
-HRESULT OrdanPrintDriverApiHandler::GetSupportedAccountingSystemSelectionValues(std::vector<CXString>& rvValues) {
+HRESULT OrdanPrintDriverApiHandler::GetSupportedAccountingSystemSelectionValues(
+    std::vector<CXString>& rvValues) {
   rvValues.clear();
   DataModelFeatureServices* poServices = nullptr;
   const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
@@ -378,7 +395,8 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedAccountingSystemSelectionValues(
   SettingIdentifier oSetting;
   if (!SupportedHelperSetting(*poServices, kszAccountingSelection, oSetting)) return R::kUnsupportedFeature;
   if (oSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_OPTION) return R::kWrongValueType;
-  OdqUniquePtr<const OptionCapability> apoCaps = poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
+  OdqUniquePtr<const OptionCapability> apoCaps =
+      poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
   for (int i = 0; apoCaps && i < apoCaps->GetNumberOfValues(); ++i) {
     const CXString kcsKeyword = apoCaps->GetOptionWithState(unsigned(i)).GetOptionDisplayString();
     rvValues.push_back(IsAccountingSystem(kcsKeyword) ? kcsKeyword : CXString(u"none"));
@@ -396,7 +414,8 @@ HRESULT OrdanPrintDriverApiHandler::GetBannerPageSupportedValuesHelper(std::vect
   SettingIdentifier oSetting;
   if (!SupportedHelperSetting(*poServices, kszJobSheets, oSetting)) return R::kUnsupportedFeature;
   if (oSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_OPTION) return R::kWrongValueType;
-  OdqUniquePtr<const OptionCapability> apoCaps = poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
+  OdqUniquePtr<const OptionCapability> apoCaps =
+      poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
   bool fOn = false, fOff = false;
   for (int i = 0; apoCaps && i < apoCaps->GetNumberOfValues(); ++i) {
     const CXString kcsValue = apoCaps->GetOptionWithState(unsigned(i)).GetOptionDisplayString();
@@ -472,7 +491,8 @@ HRESULT OrdanPrintDriverApiHandler::UnspecifyBannerPageHelper() {
   if (FAILED(khrModel)) return khrModel;
   SettingIdentifier oSetting;
   ConvertPath(CXString(kszJobSheets), oSetting);
-  if (OdqUniquePtr<FeatureRef> apoFeature = poServices->GetFeature(oSetting)) apoFeature->SetIsSpecified(false, false);
+  if (OdqUniquePtr<FeatureRef> apoFeature = poServices->GetFeature(oSetting))
+    apoFeature->SetIsSpecified(false, false);
   return S_OK;
 }
 
@@ -494,7 +514,8 @@ HRESULT OrdanPrintDriverApiHandler::SetNUpHelperValue(const CXString& krcsKeywor
   }
   if (kpszLayout == nullptr) return R::kUnknownValue;
   SettingIdentifier oLayout, oOutlines;
-  if (!ConvertPath(CXString(kszPageLayout), oLayout) || !ConvertPath(CXString(kszPageLayoutOutlines), oOutlines))
+  if (!ConvertPath(CXString(kszPageLayout), oLayout) ||
+      !ConvertPath(CXString(kszPageLayoutOutlines), oOutlines))
     return R::kUnsupportedFeature;
   const HRESULT khr = SetKeywordByName(*poServices, oLayout, kpszLayout);
   if (FAILED(khr)) return khr;
@@ -506,7 +527,8 @@ HRESULT OrdanPrintDriverApiHandler::GetNUpHelperValue(CXString& rcsAnswer, bool&
   HRESULT hr = CreateFeatureServicesOnFirstUse(&poServices);
   if (FAILED(hr)) return hr;
   SettingIdentifier oLayout, oOutlines;
-  if (!ConvertPath(CXString(kszPageLayout), oLayout) || !ConvertPath(CXString(kszPageLayoutOutlines), oOutlines))
+  if (!ConvertPath(CXString(kszPageLayout), oLayout) ||
+      !ConvertPath(CXString(kszPageLayoutOutlines), oOutlines))
     return R::kUnsupportedFeature;
   ValueId oLayoutValue;
   bool fLayoutSpecified = false;
@@ -556,8 +578,10 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedNUpHelperValues(std::vector<CXSt
       oLayout.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_OPTION ||
       oOutlines.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_OPTION)
     return S_OK;
-  OdqUniquePtr<const OptionCapability> apoOutlines = poServices->GetOptionFeature(oOutlines).GetOptionCapabilities();
-  OdqUniquePtr<const OptionCapability> apoLayouts = poServices->GetOptionFeature(oLayout).GetOptionCapabilities();
+  OdqUniquePtr<const OptionCapability> apoOutlines =
+      poServices->GetOptionFeature(oOutlines).GetOptionCapabilities();
+  OdqUniquePtr<const OptionCapability> apoLayouts =
+      poServices->GetOptionFeature(oLayout).GetOptionCapabilities();
   if (!apoOutlines || !apoLayouts) return S_OK;
   for (int i = 0; i < apoOutlines->GetNumberOfValues(); ++i) {
     const CXString kcsOutlines = apoOutlines->GetOptionWithState(unsigned(i)).GetOptionDisplayString();
@@ -592,8 +616,8 @@ HKEY OrdanPrintDriverApiHandler::OpenAdaptiveLearningKey(bool fWrite) {
   const CXString kcsKey = CXString(kszDriverUserKey) + csProduct;
   HKEY hKey = nullptr;
   const REGSAM ksamAccess = fWrite ? (KEY_READ | KEY_WRITE) : KEY_READ;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kcsKey.GetLpcwstr(), 0, nullptr, 0, ksamAccess, nullptr, &hKey, nullptr) !=
-      ERROR_SUCCESS)
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kcsKey.GetLpcwstr(), 0, nullptr, 0, ksamAccess, nullptr, &hKey,
+                      nullptr) != ERROR_SUCCESS)
     return nullptr;
   return hKey;
 }
@@ -605,8 +629,8 @@ HRESULT OrdanPrintDriverApiHandler::GetAdaptiveLearningHelperValue(CXString& rcs
   if (hKey == nullptr) return R::kBadAccessKey;
   char16_t szStored[16] = u"1";
   DWORD dwType = 0, cbStored = sizeof(szStored) - sizeof(char16_t);
-  if (RegQueryValueExW(hKey, kszTrackUserData, nullptr, &dwType, reinterpret_cast<BYTE*>(szStored), &cbStored) !=
-          ERROR_SUCCESS ||
+  if (RegQueryValueExW(hKey, kszTrackUserData, nullptr, &dwType, reinterpret_cast<BYTE*>(szStored),
+                       &cbStored) != ERROR_SUCCESS ||
       dwType != REG_SZ) {
     szStored[0] = u'1';
     szStored[1] = 0;
@@ -629,7 +653,8 @@ HRESULT OrdanPrintDriverApiHandler::SetAdaptiveLearningHelperValue(const CXStrin
   for (const AdaptiveLearningText& kroText : kaAdaptiveLearning) {
     if (!HelperEquals(krcsKeyword, kroText.pszKeyword)) continue;
     const CXString kcsStored(kroText.pszStored);
-    hr = RegSetValueExW(hKey, kszTrackUserData, 0, REG_SZ, reinterpret_cast<const BYTE*>(kcsStored.GetLpcwstr()),
+    hr = RegSetValueExW(hKey, kszTrackUserData, 0, REG_SZ,
+                        reinterpret_cast<const BYTE*>(kcsStored.GetLpcwstr()),
                         DWORD((kcsStored.GetLength() + 1) * sizeof(char16_t))) == ERROR_SUCCESS
              ? S_OK
              : R::kBadAccessKey;
@@ -653,8 +678,9 @@ const char16_t* OrdanPrintDriverApiHandler::StaplingKeywordOf(int iFeature, cons
     if (HelperEquals(CXString(kroKeyword.pszValue), u"kvnd-2001")) {
       // The multi-staple value's wording follows the controller family.
       ProductData* poProduct = m_oWorkflow.GetProductDataObj();
-      const bool kfQuillon = poProduct != nullptr &&
-                             HelperEquals(ValueId(poProduct->GetControllerFamily(false)).GetAsQtsyString(), u"kvnd-quillon");
+      const bool kfQuillon =
+          poProduct != nullptr &&
+          HelperEquals(ValueId(poProduct->GetControllerFamily(false)).GetAsQtsyString(), u"kvnd-quillon");
       return kfQuillon ? u"multi-staple-left" : u"multi-staple";
     }
     return kroKeyword.pszKeyword;
@@ -742,10 +768,13 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedStaplingHelperValues(std::vector
         oSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_OPTION)
       continue;
     // Listed once, however many stapling features there are.
-    if (rvValues.empty() || !HelperEquals(rvValues.front(), kszNoStaple)) rvValues.insert(rvValues.begin(), CXString(kszNoStaple));
-    OdqUniquePtr<const OptionCapability> apoCaps = poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
+    if (rvValues.empty() || !HelperEquals(rvValues.front(), kszNoStaple))
+      rvValues.insert(rvValues.begin(), CXString(kszNoStaple));
+    OdqUniquePtr<const OptionCapability> apoCaps =
+        poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
     for (int j = 0; apoCaps && j < apoCaps->GetNumberOfValues(); ++j)
-      if (const char16_t* kpszKeyword = StaplingKeywordOf(i, apoCaps->GetOptionWithState(unsigned(j)).GetOptionDisplayString()))
+      if (const char16_t* kpszKeyword =
+              StaplingKeywordOf(i, apoCaps->GetOptionWithState(unsigned(j)).GetOptionDisplayString()))
         rvValues.emplace_back(kpszKeyword);
   }
   return S_OK;
@@ -770,36 +799,55 @@ HRESULT OrdanPrintDriverApiHandler::IsStaplingHelperSupported(bool& rfSupported)
 
 // --- Dispatch -------------------------------------------------------------------------
 
-HRESULT OrdanPrintDriverApiHandler::GetHelperValue(HelperKind eHelper, CXString& rcsAnswer, bool& rfSpecified) {
+HRESULT OrdanPrintDriverApiHandler::GetHelperValue(HelperKind eHelper, CXString& rcsAnswer,
+                                                   bool& rfSpecified) {
   switch (eHelper) {
-    case HelperKind::OutputColor: return GetOutputColorHelperValue(rcsAnswer, rfSpecified);
-    case HelperKind::AccountingSelection: return GetAccountingSystemSelectionValue(rcsAnswer, rfSpecified);
-    case HelperKind::BannerPage: return GetBannerPageHelper(rcsAnswer, rfSpecified);
-    case HelperKind::NUp: return GetNUpHelperValue(rcsAnswer, rfSpecified);
-    case HelperKind::AdaptiveLearning: return GetAdaptiveLearningHelperValue(rcsAnswer, rfSpecified);
-    case HelperKind::Stapling: return GetStaplingHelperValue(rcsAnswer, rfSpecified);
-    default: return R::kUnknownAttribute;
+    case HelperKind::OutputColor:
+      return GetOutputColorHelperValue(rcsAnswer, rfSpecified);
+    case HelperKind::AccountingSelection:
+      return GetAccountingSystemSelectionValue(rcsAnswer, rfSpecified);
+    case HelperKind::BannerPage:
+      return GetBannerPageHelper(rcsAnswer, rfSpecified);
+    case HelperKind::NUp:
+      return GetNUpHelperValue(rcsAnswer, rfSpecified);
+    case HelperKind::AdaptiveLearning:
+      return GetAdaptiveLearningHelperValue(rcsAnswer, rfSpecified);
+    case HelperKind::Stapling:
+      return GetStaplingHelperValue(rcsAnswer, rfSpecified);
+    default:
+      return R::kUnknownAttribute;
   }
 }
 
 HRESULT OrdanPrintDriverApiHandler::SetHelperValue(HelperKind eHelper, const CXString& krcsKeyword) {
   switch (eHelper) {
-    case HelperKind::OutputColor: return SetOutputColorHelperValue(krcsKeyword);
-    case HelperKind::AccountingSelection: return SetAccountingSystemSelectionValue(krcsKeyword);
-    case HelperKind::BannerPage: return SetBannerPageHelper(krcsKeyword);
-    case HelperKind::NUp: return SetNUpHelperValue(krcsKeyword);
-    case HelperKind::AdaptiveLearning: return SetAdaptiveLearningHelperValue(krcsKeyword);
-    case HelperKind::Stapling: return SetStaplingHelperValue(krcsKeyword);
-    default: return R::kUnknownAttribute;
+    case HelperKind::OutputColor:
+      return SetOutputColorHelperValue(krcsKeyword);
+    case HelperKind::AccountingSelection:
+      return SetAccountingSystemSelectionValue(krcsKeyword);
+    case HelperKind::BannerPage:
+      return SetBannerPageHelper(krcsKeyword);
+    case HelperKind::NUp:
+      return SetNUpHelperValue(krcsKeyword);
+    case HelperKind::AdaptiveLearning:
+      return SetAdaptiveLearningHelperValue(krcsKeyword);
+    case HelperKind::Stapling:
+      return SetStaplingHelperValue(krcsKeyword);
+    default:
+      return R::kUnknownAttribute;
   }
 }
 
 HRESULT OrdanPrintDriverApiHandler::UnspecifyHelper(HelperKind eHelper) {
   switch (eHelper) {
-    case HelperKind::AccountingSelection: return UnspecifyAccountingSystemSelectionValue();
-    case HelperKind::BannerPage: return UnspecifyBannerPageHelper();
-    case HelperKind::AdaptiveLearning: return SetAdaptiveLearningHelperValue(CXString(u"disable-both-jobs"));
-    default: return E_FAIL;  // no unspecified form
+    case HelperKind::AccountingSelection:
+      return UnspecifyAccountingSystemSelectionValue();
+    case HelperKind::BannerPage:
+      return UnspecifyBannerPageHelper();
+    case HelperKind::AdaptiveLearning:
+      return SetAdaptiveLearningHelperValue(CXString(u"disable-both-jobs"));
+    default:
+      return E_FAIL;  // no unspecified form
   }
 }
 
@@ -807,10 +855,17 @@ HRESULT OrdanPrintDriverApiHandler::IsHelperSupported(HelperKind eHelper, BOOLEA
   bool fSupported = false;
   HRESULT hr = R::kUnknownAttribute;
   switch (eHelper) {
-    case HelperKind::OutputColor: hr = IsOutputColorHelperSupported(fSupported); break;
-    case HelperKind::AccountingSelection: return IsAccountingSystemSelectionHelperSupported(pfSupported);
-    case HelperKind::BannerPage: hr = IsBannerPageSupportedHelper(fSupported); break;
-    case HelperKind::NUp: hr = IsNUpHelperSupported(fSupported); break;
+    case HelperKind::OutputColor:
+      hr = IsOutputColorHelperSupported(fSupported);
+      break;
+    case HelperKind::AccountingSelection:
+      return IsAccountingSystemSelectionHelperSupported(pfSupported);
+    case HelperKind::BannerPage:
+      hr = IsBannerPageSupportedHelper(fSupported);
+      break;
+    case HelperKind::NUp:
+      hr = IsNUpHelperSupported(fSupported);
+      break;
     case HelperKind::Stapling:
       hr = IsStaplingHelperSupported(fSupported);
       // A device that cannot staple: not supported, with nothing failed.
@@ -820,7 +875,8 @@ HRESULT OrdanPrintDriverApiHandler::IsHelperSupported(HelperKind eHelper, BOOLEA
       fSupported = IsAdaptiveLearningHelperSupported();
       hr = fSupported ? S_OK : R::kUnsupportedFeature;
       break;
-    default: break;
+    default:
+      break;
   }
   *pfSupported = fSupported && hr == S_OK ? 1 : 0;
   return hr;
@@ -828,12 +884,20 @@ HRESULT OrdanPrintDriverApiHandler::IsHelperSupported(HelperKind eHelper, BOOLEA
 
 HRESULT OrdanPrintDriverApiHandler::GetHelperValues(HelperKind eHelper, std::vector<CXString>& rvValues) {
   switch (eHelper) {
-    case HelperKind::OutputColor: return GetSuportedOutputColorHelperValues(rvValues);
-    case HelperKind::AccountingSelection: return GetSupportedAccountingSystemSelectionValues(rvValues);
-    case HelperKind::BannerPage: return GetBannerPageSupportedValuesHelper(rvValues);
-    case HelperKind::NUp: return GetSupportedNUpHelperValues(rvValues);
-    case HelperKind::AdaptiveLearning: GetSupportedAdaptiveLearningHelperValues(rvValues); return S_OK;
-    case HelperKind::Stapling: return GetSupportedStaplingHelperValues(rvValues);
-    default: return R::kUnknownAttribute;
+    case HelperKind::OutputColor:
+      return GetSuportedOutputColorHelperValues(rvValues);
+    case HelperKind::AccountingSelection:
+      return GetSupportedAccountingSystemSelectionValues(rvValues);
+    case HelperKind::BannerPage:
+      return GetBannerPageSupportedValuesHelper(rvValues);
+    case HelperKind::NUp:
+      return GetSupportedNUpHelperValues(rvValues);
+    case HelperKind::AdaptiveLearning:
+      GetSupportedAdaptiveLearningHelperValues(rvValues);
+      return S_OK;
+    case HelperKind::Stapling:
+      return GetSupportedStaplingHelperValues(rvValues);
+    default:
+      return R::kUnknownAttribute;
   }
 }

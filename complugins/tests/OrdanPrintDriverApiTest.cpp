@@ -676,11 +676,11 @@ class OrdanPrintDriverApiQueryTest : public OrdanPrintDriverApiSamplePrinterTest
   void SetUp() override {
     OrdanPrintDriverApiSamplePrinterTest::SetUp();
     ASSERT_TRUE(WriteAccessKeys(true));
-    const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
-    m_vDevmode = PrinterDevmode(kstrPrinter);
+    m_strPrinter = AddConfiguredSamplePrinter();
+    m_vDevmode = PrinterDevmode(m_strPrinter);
     ASSERT_FALSE(m_vDevmode.empty());
     m_apoHelper = NewHelper();
-    ASSERT_EQ(m_apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+    ASSERT_EQ(m_apoHelper->CreateDevmodeSessionObject(klFullKey, m_strPrinter.c_str(),
                                                       reinterpret_cast<DEVMODEW*>(m_vDevmode.data())),
               S_OK);
   }
@@ -688,6 +688,7 @@ class OrdanPrintDriverApiQueryTest : public OrdanPrintDriverApiSamplePrinterTest
     m_apoHelper.reset();
     OrdanPrintDriverApiSamplePrinterTest::TearDown();
   }
+  std::u16string m_strPrinter;
   std::vector<BYTE> m_vDevmode;
   HelperPtr m_apoHelper;
 };
@@ -1033,6 +1034,67 @@ TEST_F(OrdanPrintDriverApiQueryTest, HelpersWithoutTheirFeaturesAnswerUnsupporte
   EXPECT_EQ(Text(psz), u"no-staple");
   EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"stapling.helper", u"two-staple-top"), R::kUnsupportedFeature);
   EXPECT_EQ(m_vDevmode, kvBefore);
+}
+
+}  // namespace ordanprintdriverapitest
+
+namespace ordanprintdriverapitest {
+
+// The product look-ups answer from the session's product data (the sample
+// package's models).
+TEST_F(OrdanPrintDriverApiQueryTest, ProductLookUpsAnswerFromTheProductData) {
+  LPCWSTR pszFirst = nullptr, pszSecond = nullptr;
+  EXPECT_EQ(m_apoHelper->GetPrinterModelFromSysObjectId(u"1361419999", &pszFirst), R::kBadSysObjectId);
+  EXPECT_EQ(m_apoHelper->GetPrinterControllerFromSysObjectId(u"1361419999", &pszFirst), R::kBadSysObjectId);
+  EXPECT_EQ(m_apoHelper->GetPrinterColorModeSupportedFromSysObjectId(u"1361419999", &pszFirst), R::kBadSysObjectId);
+  EXPECT_EQ(pszFirst, nullptr);
+  ASSERT_EQ(m_apoHelper->GetPrinterModelFromSysObjectId(u"1.3.6.1.4.1.9999.1", &pszFirst), S_OK) << Reports();
+  ASSERT_EQ(m_apoHelper->GetPrinterModelFromSysObjectId(u"1.3.6.1.4.1.9999.2", &pszSecond), S_OK);
+  EXPECT_EQ(Text(pszFirst), u"Ordan Sample 5000");
+  EXPECT_EQ(pszFirst, pszSecond) << "equal answers share one text";
+  EXPECT_EQ(m_apoHelper->GetPrinterModelFromSysObjectId(u"1.3.6.1.4.1.9999.77", &pszFirst), R::kNotFound);
+  EXPECT_EQ(pszFirst, nullptr);
+  LPCWSTR* ppszIds = nullptr;
+  LONG lCount = 0;
+  ASSERT_EQ(m_apoHelper->GetSysObjectIdsFromPrinterModel(u"Ordan Sample 5000", &ppszIds, &lCount), S_OK);
+  EXPECT_EQ(std::vector<std::u16string>(ppszIds, ppszIds + lCount),
+            (std::vector<std::u16string>{u"1.3.6.1.4.1.9999.1", u"1.3.6.1.4.1.9999.2"}));
+  EXPECT_EQ(ppszIds[lCount], nullptr);
+  EXPECT_EQ(m_apoHelper->GetSysObjectIdsFromPrinterModel(u"No Such Model", &ppszIds, &lCount), R::kNotFound);
+  EXPECT_EQ(lCount, 0);
+  LPCWSTR pszController = nullptr;
+  ASSERT_EQ(m_apoHelper->GetPrinterControllerFromModel(u"Ordan Sample 5000 Plus", &pszController), S_OK);
+  EXPECT_EQ(Text(pszController), u"kvnd-tarvos");
+  LPCWSTR* ppszModels = nullptr;
+  EXPECT_EQ(m_apoHelper->GetSupportedModelsFromController(u"no-such-family", &ppszModels, &lCount), S_OK);
+  EXPECT_EQ(lCount, 0);
+  EXPECT_EQ(ppszModels[0], nullptr);
+  EXPECT_EQ(m_apoHelper->GetSupportedModelsFromController(u"kvnd-quillon", &ppszModels, &lCount), R::kNoController);
+  ASSERT_EQ(m_apoHelper->GetSupportedModelsFromController(pszController, &ppszModels, &lCount), S_OK);
+  EXPECT_EQ(std::vector<std::u16string>(ppszModels, ppszModels + lCount),
+            (std::vector<std::u16string>{u"Ordan Sample 5000", u"Ordan Sample 5000 Plus"}));
+  LPCWSTR* ppszPdls = nullptr;
+  ASSERT_EQ(m_apoHelper->GetSupportedPDLsFromModel(u"Ordan Sample 5000 Plus", &ppszPdls, &lCount), S_OK);
+  EXPECT_EQ(std::vector<std::u16string>(ppszPdls, ppszPdls + lCount),
+            (std::vector<std::u16string>{u"pdl-pclxl", u"pdl-ps"}));
+  LPCWSTR pszColor = nullptr;
+  EXPECT_EQ(m_apoHelper->GetPrinterColorModeSupportedFromModel(u"Ordan Sample 5000 Plus", &pszColor), S_OK);
+  EXPECT_EQ(Text(pszColor), u"monochrome-grayscale");
+  EXPECT_EQ(m_apoHelper->GetPrinterModelFromSysObjectId(nullptr, &pszFirst), E_POINTER);
+  EXPECT_EQ(m_apoHelper->GetSupportedPDLsFromModel(u"x", nullptr, &lCount), E_POINTER);
+}
+
+// Device compatibility packs are installed from printer-properties sessions
+// with full access only.
+TEST_F(OrdanPrintDriverApiQueryTest, PackUpdatesNeedAFullPrinterPropertiesSession) {
+  EXPECT_EQ(m_apoHelper->UpdateDCPs(u"C:\\packs"), R::kNotPrinterProperties);
+  EXPECT_EQ(m_apoHelper->UpdateDCPs(nullptr), E_POINTER);
+  HelperPtr apoReader = NewHelper();
+  HANDLE h = nullptr;
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(m_strPrinter.c_str()), &h, nullptr));
+  ClosePrinter(h);
+  ASSERT_EQ(apoReader->CreatePrinterPropertiesSessionObject(klReadKey, m_strPrinter.c_str()), S_OK);
+  EXPECT_EQ(apoReader->UpdateDCPs(u"C:\\packs"), R::kReadOnlySession);
 }
 
 }  // namespace ordanprintdriverapitest
