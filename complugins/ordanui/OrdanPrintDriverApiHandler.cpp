@@ -19,6 +19,7 @@
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "FeatureRef.h"
+#include "FinishingVerticalFeature.h"
 #include "IntegerFeatureRef.h"
 #include "BooleanFeatureRef.h"
 #include "LastError.h"
@@ -827,7 +828,11 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedKeywordValues(LPCWSTR pszName, L
     if (koName.fInstallableOption) {
       const HRESULT khr = GetSupportedInstallableOptionValues(koName.csOption, vKeywords);
       if (FAILED(khr)) return khr;
-      *pppszValues = StoreList(CXString(pszName), vKeywords, plCount);
+      // A path's list goes under its member name, an alias's under the alias.
+      const CXString kcsName(pszName);
+      CXString csKey = kcsName;
+      GetInstallableOptionFromAttribute(kcsName, csKey);
+      *pppszValues = StoreList(csKey, vKeywords, plCount);
       return S_OK;
     }
     if (koName.fNoneAlias) vKeywords.emplace_back(u"none");
@@ -1080,7 +1085,30 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedFeatures(LPCWSTR pszKey, LPCWSTR
     return S_OK;
   })
 }
-HRESULT OrdanPrintDriverApiHandler::GetSupportedStaplingFinishers(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::GetSupportedStaplingFinishers(LPCWSTR pszKey, LPCWSTR** pppszNames,
+                                                                  LONG* plCount) {
+  ORDAN_SETTINGS_API_GUARD(u"GetSupportedStaplingFinishers", {
+    if (pszKey == nullptr || pppszNames == nullptr || plCount == nullptr) return E_POINTER;
+    *pppszNames = nullptr;
+    *plCount = 0;
+    std::vector<CXString> vUnits, vStapling;
+    // A printer without the option has no units: an empty list.
+    const CXString kcsOption(u"installable-output-delivery-unit-actual");
+    if (SUCCEEDED(GetSupportedInstallableOptionValues(kcsOption, vUnits))) {
+      FinishingVerticalFeature* poFinishing = m_oWorkflow.GetFinishingVerticalFeature();
+      SettingIdentifier oOption;
+      ConvertPath(kcsOption, oOption);
+      for (const CXString& krcsUnit : vUnits) {
+        ValueId oUnit;
+        if (poFinishing != nullptr && ValueId::FindValueId(oOption.GetFeatureIdByRef(), krcsUnit, oUnit) &&
+            poFinishing->DoesFinisherSupportStapling(oUnit.GetValueEnum()))
+          vStapling.push_back(krcsUnit);
+      }
+    }
+    *pppszNames = StoreList(CXString(pszKey) + u".stapling_finishers", vStapling, plCount);
+    return S_OK;
+  })
+}
 HRESULT OrdanPrintDriverApiHandler::GetSupportedCharacters(LPCWSTR pszName, LPCWSTR* ppszCharacters) {
   ORDAN_SETTINGS_API_GUARD(u"GetSupportedCharacters", {
     if (pszName == nullptr || ppszCharacters == nullptr) return E_FAIL;

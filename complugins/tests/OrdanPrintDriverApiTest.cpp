@@ -1080,6 +1080,13 @@ TEST_F(OrdanPrintDriverApiQueryTest, ProductLookUpsAnswerFromTheProductData) {
   LPCWSTR pszColor = nullptr;
   EXPECT_EQ(m_apoHelper->GetPrinterColorModeSupportedFromModel(u"Ordan Sample 5000 Plus", &pszColor), S_OK);
   EXPECT_EQ(Text(pszColor), u"monochrome-grayscale");
+  // No output delivery unit, no stapling finisher.
+  LPCWSTR* ppszFinishers = nullptr;
+  EXPECT_EQ(m_apoHelper->GetSupportedStaplingFinishers(u"k", &ppszFinishers, &lCount), S_OK);
+  ASSERT_NE(ppszFinishers, nullptr);
+  EXPECT_EQ(lCount, 0);
+  EXPECT_EQ(ppszFinishers[0], nullptr);
+  EXPECT_EQ(m_apoHelper->GetSupportedStaplingFinishers(nullptr, &ppszFinishers, &lCount), E_POINTER);
   EXPECT_EQ(m_apoHelper->GetPrinterModelFromSysObjectId(nullptr, &pszFirst), E_POINTER);
   EXPECT_EQ(m_apoHelper->GetSupportedPDLsFromModel(u"x", nullptr, &lCount), E_POINTER);
 }
