@@ -677,8 +677,7 @@ HRESULT OrdanPrintDriverApiHandler::SetStringOrKeywordValue(LPCWSTR pszName, LPC
     if (FAILED(koName.hr)) return koName.hr;
     if (koName.fAnswered) return SetJobPasswordOverrideValue(CXString(pszValue));
     if (koName.eHelper != HelperKind::None) return SetHelperValue(koName.eHelper, CXString(pszValue));
-    CXString csValue(pszValue);
-    if (koName.fNoneAlias && Equals(csValue, u"none")) csValue = u"unspecified";
+    const CXString csValue(pszValue);
     DataModelFeatureServices* poServices = nullptr;
     const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
     if (FAILED(khrModel)) return khrModel;
@@ -687,6 +686,13 @@ HRESULT OrdanPrintDriverApiHandler::SetStringOrKeywordValue(LPCWSTR pszName, LPC
     // while the caller heard of success.
     const HRESULT khrSetting = FindSupportedSetting(*poServices, koName.csPath, oSetting);
     if (FAILED(khrSetting)) return khrSetting;
+    // "none" of these aliases is the unspecified value: no feature offers
+    // "unspecified" among its values, so the setting is made unspecified.
+    if (koName.fNoneAlias && Equals(csValue, u"none")) {
+      if (OdqUniquePtr<FeatureRef> apoFeature = poServices->GetFeature(oSetting))
+        apoFeature->SetIsSpecified(false, false);
+      return S_OK;
+    }
     switch (oSetting.GetLeafSettingUniqueSyntax()) {
       case AttributeValue::AVTE_OPTION:
         return SetOptionKeyword(*poServices, oSetting, csValue);

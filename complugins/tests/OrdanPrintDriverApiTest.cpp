@@ -28,6 +28,7 @@
 #include "OrdanPortMonitor.h"
 #include "OrdanPtProviderTestSupport.h"
 #include "PlatformProcess.h"
+#include "PlatformVersion.h"
 #include "PortMonitorBroker.h"
 #include "PortMonitorTestScope.h"
 #include "PrintDriver.h"
@@ -782,6 +783,7 @@ class HelperFeaturesDevice : public DataSource {
          {u"none", u"standard", u"accounting-fennick-account-only", u"accounting-fennick-user-and-account"}},
         {u"installable-options-actual-col/kvnd-dev-job-accounting-fdi-option-selection", {u"not-installed"}},
         {u"kvnd-device-staple", {u"stapling-capable"}},
+        {u"kvnd-fit-to-new-size", {u"na-letter", u"iso-a4"}},
         {u"kvnd-ui-finshing-simple-staple", {u"kvnd-20", u"kvnd-2001", u"kvnd-2002"}},
         {u"kvnd-ui-finshing-2-staples", {u"kvnd-28", u"kvnd-29"}},
         {u"kvnd-ui-finshing-4-staples", {u"kvnd-41", u"kvnd-42"}},
@@ -1005,6 +1007,25 @@ TEST_F(OrdanPrintDriverApiHelperTest, StaplingSetsTheFeatureOfItsFamilyOnly) {
     EXPECT_EQ(fSpecified ? Text(psz) : std::u16string(u"unspecified"), kroCase.pszTwo);
   }
   EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"stapling.helper"), E_FAIL);
+}
+
+// Restoring the defaults fits the job to the paper of the user's country.
+TEST_F(OrdanPrintDriverApiHelperTest, RestoreDefaultsFitsToThePaperOfTheUsersCountry) {
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(Get(u"fit-to-new-size.alias", S_OK, &fSpecified), u"none");
+  EXPECT_TRUE(fSpecified);
+  EXPECT_EQ(Values(u"fit-to-new-size.alias"), (std::vector<std::u16string>{u"none", u"na-letter", u"iso-a4"}));
+  for (const auto& [kpszCountry, kpszPaper] : {std::pair{u"1", u"na-letter"}, std::pair{u"55", u"na-letter"},
+                                              std::pair{u"49", u"iso-a4"}, std::pair{u"1", u"na-letter"}}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kpszCountry)));
+    plat::SetLocaleInfoForTesting(LOCALE_ICOUNTRY, kpszCountry);
+    EXPECT_EQ(m_apoHelper->RestoreDefaults(), S_OK);
+    EXPECT_EQ(Get(u"fit-to-new-size.alias"), kpszPaper);
+  }
+  plat::ResetLocaleInfoForTesting();
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"fit-to-new-size.alias", u"none"), S_OK);
+  EXPECT_EQ(Get(u"fit-to-new-size.alias", S_OK, &fSpecified), u"none");
+  EXPECT_TRUE(fSpecified);
 }
 
 // Without the features: "none" to the accounting selection changes nothing
