@@ -867,9 +867,8 @@ HRESULT OrdanPrintDriverApiHandler::IsHelperSupported(HelperKind eHelper, BOOLEA
       hr = IsNUpHelperSupported(fSupported);
       break;
     case HelperKind::Stapling:
+      // A device that cannot staple answers "not supported" with 0.
       hr = IsStaplingHelperSupported(fSupported);
-      // A device that cannot staple: not supported, with nothing failed.
-      if (hr == S_OK && !fSupported) hr = R::kUnsupportedFeature;
       break;
     case HelperKind::AdaptiveLearning:
       fSupported = IsAdaptiveLearningHelperSupported();

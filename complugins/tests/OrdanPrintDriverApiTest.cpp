@@ -610,6 +610,12 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsUserNameAndPinAreSetAndThePi
     EXPECT_EQ(Text(psz), kroRead.pszValue != nullptr ? std::u16string(kroRead.pszValue) : Text(nullptr));
   }
   EXPECT_EQ(apoHelper->Apply(), S_OK) << Reports();
+  // Unspecifying the PIN of a secure job makes it a normal one again.
+  EXPECT_EQ(apoHelper->UnspecifyAttribute(u"override-secure-print-pin-and-set-job-type.helper"), S_OK);
+  LPCWSTR pszType = nullptr;
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(apoHelper->GetStringOrKeywordValue(u"kvnd-job-type", &pszType, &fSpecified), S_OK);
+  EXPECT_EQ(Text(pszType), u"normal-print");
   const char kszAscii[] = "1234";
   const char16_t kszWide[] = u"1234";
   const BYTE* kpbWide = reinterpret_cast<const BYTE*>(kszWide);
@@ -726,6 +732,15 @@ TEST_F(OrdanPrintDriverApiQueryTest, LimitsAndCharactersAreThoseOfTheSettingsCap
   EXPECT_EQ(Text(psz), u"0123456789");
   EXPECT_EQ(m_apoHelper->GetSupportedCharacters(u"kvnd-ms-copies", &psz), R::kWrongValueType);
   EXPECT_EQ(m_apoHelper->GetSupportedCharacters(u"kvnd-ms-copies", nullptr), E_FAIL);
+  // Both bounds of a range are in it.
+  EXPECT_EQ(m_apoHelper->SetIntValue(u"kvnd-ms-copies", 1), S_OK);
+  EXPECT_EQ(m_apoHelper->SetIntValue(u"kvnd-ms-copies", 999), S_OK);
+  EXPECT_EQ(m_apoHelper->SetIntValue(u"kvnd-ms-copies", 1000), R::kOutOfRange);
+  // A list of attributes leaves out the vendor's own members.
+  LPCWSTR* ppsz = nullptr;
+  LONG lCount = 0;
+  ASSERT_EQ(m_apoHelper->GetSupportedKeywordValues(u"media-col", &ppsz, &lCount), S_OK);
+  EXPECT_EQ(std::vector<std::u16string>(ppsz, ppsz + lCount), (std::vector<std::u16string>{u"input-tray"}));
 }
 
 // An installable option answers alike by its alias and by its path; one the
@@ -766,6 +781,7 @@ namespace ordanprintdriverapitest {
 // learning and an accounting system selection among the installed options.
 class HelperFeaturesDevice : public DataSource {
  public:
+  explicit HelperFeaturesDevice(bool fStaplingCapable = true) : m_fStaplingCapable(fStaplingCapable) {}
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegrator) override {
     ICapabilitiesIntegrator& roCaps = roIntegrator.GetCapabilitiesIntegrator();
     const struct {
@@ -782,7 +798,9 @@ class HelperFeaturesDevice : public DataSource {
         {u"installable-options-actual-col/kvnd-dev-job-accounting-system-selection",
          {u"none", u"standard", u"accounting-fennick-account-only", u"accounting-fennick-user-and-account"}},
         {u"installable-options-actual-col/kvnd-dev-job-accounting-fdi-option-selection", {u"not-installed"}},
-        {u"kvnd-device-staple", {u"stapling-capable"}},
+        {u"kvnd-device-staple", {m_fStaplingCapable ? u"stapling-capable" : u"not-stapling-capable"}},
+        {u"installable-options-actual-col/installable-output-delivery-unit-actual",
+         {u"office-finisher", u"standard-finisher"}},
         {u"kvnd-fit-to-new-size", {u"na-letter", u"iso-a4"}},
         {u"kvnd-ui-finshing-simple-staple", {u"kvnd-20", u"kvnd-2001", u"kvnd-2002"}},
         {u"kvnd-ui-finshing-2-staples", {u"kvnd-28", u"kvnd-29"}},
@@ -802,13 +820,15 @@ class HelperFeaturesDevice : public DataSource {
     for (const char16_t* kpszPath : {u"kvnd-job-accounting-user-id", u"kvnd-job-account-id"})
       oJob.AddFeature(Setting(kpszPath).GetFeatureIdByRef().GetFeatureEnum());
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    for (const char16_t* kpszMember :
-         {u"kvnd-dev-job-accounting-system-selection", u"kvnd-dev-job-accounting-fdi-option-selection"})
+    for (const char16_t* kpszMember : {u"kvnd-dev-job-accounting-system-selection",
+                                       u"kvnd-dev-job-accounting-fdi-option-selection",
+                                       u"installable-output-delivery-unit-actual"})
       roCaps.AddSupportedFeatureCapability(koOptions, Setting(kpszMember).GetFeatureIdByRef(), true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 
  private:
+  bool m_fStaplingCapable;
   static SettingIdentifier Setting(const char16_t* kpszPath) {
     SettingIdentifier oSetting;
     EXPECT_TRUE(AttributeStringConverter().CreateFeatureIdWithContextFromAttributeString(CXString(kpszPath), oSetting))
@@ -1007,6 +1027,49 @@ TEST_F(OrdanPrintDriverApiHelperTest, StaplingSetsTheFeatureOfItsFamilyOnly) {
     EXPECT_EQ(fSpecified ? Text(psz) : std::u16string(u"unspecified"), kroCase.pszTwo);
   }
   EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"stapling.helper"), E_FAIL);
+}
+
+// A device that cannot staple has no stapling helper, whatever its
+// stapling features: a negative answer, not a failure.
+TEST_F(OrdanPrintDriverApiHelperTest, ADeviceThatCannotStapleReportsTheHelperUnsupported) {
+  HelperFeaturesDevice oNoStapler(false);
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter(&oNoStapler);
+  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+            S_OK);
+  BOOLEAN fSupported = 1;
+  EXPECT_EQ(apoHelper->IsFeatureSupported(u"stapling.helper", &fSupported), S_OK);
+  EXPECT_FALSE(fSupported);
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"stapling.helper", &fSupported), S_OK);
+  EXPECT_TRUE(fSupported);
+}
+
+// An installed option answers alike by its alias and by its path.
+TEST_F(OrdanPrintDriverApiHelperTest, AnInstalledOptionAnswersAlikeByAliasAndPath) {
+  const std::vector<std::u16string> kvUnits{u"office-finisher", u"standard-finisher"};
+  for (const char16_t* kpszName : {u"installable-output-delivery-unit.alias",
+                                   u"installable-options-actual-col/installable-output-delivery-unit-actual"}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kpszName)));
+    BOOLEAN fSupported = 0;
+    EXPECT_EQ(m_apoHelper->IsFeatureSupported(kpszName, &fSupported), S_OK);
+    EXPECT_TRUE(fSupported);
+    EXPECT_EQ(Values(kpszName), kvUnits);
+  }
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"installable-output-delivery-unit.alias", u"standard-finisher"),
+            S_OK);
+  EXPECT_EQ(Get(u"installable-options-actual-col/installable-output-delivery-unit-actual"), u"standard-finisher");
+  EXPECT_EQ(Get(u"installable-output-delivery-unit.alias"), u"standard-finisher");
+  // The advertised list names the installed option's alias.
+  LPCWSTR* ppszNames = nullptr;
+  LONG lCount = 0;
+  ASSERT_EQ(m_apoHelper->GetSupportedFeatures(u"all", &ppszNames, &lCount), S_OK);
+  const std::vector<std::u16string> kvNames(ppszNames, ppszNames + lCount);
+  EXPECT_EQ(std::count(kvNames.begin(), kvNames.end(), u"installable-output-delivery-unit.alias"), 1);
+  EXPECT_EQ(std::count(kvNames.begin(), kvNames.end(), u"stapling.helper"), 1);
+  // A list of attributes lists its members but those of the vendor's own.
+  EXPECT_EQ(Values(u"installable-options.alias"), (std::vector<std::u16string>{u"installable-output-delivery-unit-actual"}));
 }
 
 // Restoring the defaults fits the job to the paper of the user's country.
