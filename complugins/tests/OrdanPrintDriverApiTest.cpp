@@ -625,10 +625,13 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsUserNameAndPinAreSetAndThePi
 
 // The main job's page size, watermark and user name read back by a fresh
 // session. Disabled: "media-size-name" (feature 732) is offered by no data
-// source of the configured printer's model (its page size is
-// "media-col/kvnd-media-size-option"); "kvnd-watermark" has no values until
-// the watermark feature offers the user's watermarks; and a fresh session on
-// the applied DEVMODE reads the user-name override back empty.
+// source of the configured printer's model, whose page sizes are the
+// "kvnd-media-size-option" of the media collections, and none of those
+// reaches the DEVMODE's paper (the application's one makes Apply throw: the
+// sample device gives its sizes no dimensions); "kvnd-watermark" has no
+// values until the watermark feature offers the user's watermarks; and a
+// model started from the stored state takes the DEVMODE's public fields
+// only, so a fresh session reads the applied user-name override back empty.
 TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_ThePageSizeWatermarkAndUserNameReachTheDevmodeAndReadBack) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
@@ -654,6 +657,9 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, RefusedSettingsGiveTheirResultCodes
                      {u"no-such.alias", u"1", R::kUnknownAttribute},
                      {u"sides/no-such-segment", u"x", R::kUnknownAttribute},
                      {u"sides", u"three-sided", R::kUnknownValue},
+                     {u"media-col/kvnd-media-size-option", u"no-such-size", R::kUnknownValue},
+                     {u"media-col/kvnd-media-size-option", u"iso-a3", R::kUnsupportedValue},
+                     {u"media-size-name", u"iso-a4", R::kUnsupportedFeature},
                      {u"kvnd-ms-copies", u"2", R::kWrongValueType},
                  },
                  true);
