@@ -549,7 +549,9 @@ OrdanPrintDriverApiHandler::Resolved OrdanPrintDriverApiHandler::ResolveName(con
         oResolved.hr = R::kWriteOnly;
         return oResolved;
       case NameOperation::Support:
+        // Answered only where a job can be a secure one at all.
         oResolved.csPath = u"kvnd-job-password-override";
+        oResolved.fNeedsSecurePrint = true;
         return oResolved;
       default:
         oResolved.fAnswered = true;  // the caller runs the routine
@@ -809,6 +811,11 @@ HRESULT OrdanPrintDriverApiHandler::IsFeatureSupported(LPCWSTR pszName, BOOLEAN*
     if (koName.eHelper != HelperKind::None) return IsHelperSupported(koName.eHelper, pfSupported);
     DataModelFeatureServices* poServices = nullptr;
     SettingIdentifier oSetting;
+    if (koName.fNeedsSecurePrint) {
+      const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+      if (FAILED(khrModel)) return khrModel;
+      if (!IsSecurePrintAllowed()) return R::kUnsupportedFeature;
+    }
     const HRESULT khrSetting = OpenSupportedSetting(koName.csPath, poServices, oSetting);
     if (FAILED(khrSetting)) return khrSetting;
     *pfSupported = 1;

@@ -115,6 +115,7 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
     HRESULT hr = S_OK;       // a failure ends the operation with it
     bool fAnswered = false;  // a dedicated routine gave the operation's result
     bool fNoneAlias = false; // "none" stands for an unspecified value
+    bool fNeedsSecurePrint = false;  // supported only where secure print is
     CXString csPath;         // the model attribute path
     HelperKind eHelper = HelperKind::None;  // a helper with routines of its own
     bool fInstallableOption = false;  // a query the installable option answers

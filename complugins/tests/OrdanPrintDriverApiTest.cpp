@@ -368,6 +368,11 @@ TEST_F(OrdanPrintDriverApiTest, WriteOnlySettingsAreWrittenButNeverRead) {
     LONG lCount = 0;
     EXPECT_EQ(apoHelper->GetSupportedKeywordValues(kpszName, &ppsz, &lCount), R::kWriteOnly);
   }
+  // No secure job on a printer without job passwords, so no PIN helper.
+  BOOLEAN fSupported = 1;
+  EXPECT_EQ(apoHelper->IsFeatureSupported(u"override-secure-print-pin-and-set-job-type.helper", &fSupported),
+            R::kUnsupportedFeature);
+  EXPECT_FALSE(fSupported);
   // A printer-properties alias means nothing in a document session.
   LPCWSTR psz = nullptr;
   BOOLEAN fSpecified = 0;
@@ -738,6 +743,10 @@ TEST_F(OrdanPrintDriverApiQueryTest, LimitsAndCharactersAreThoseOfTheSettingsCap
   EXPECT_EQ(Text(psz), u"0123456789");
   EXPECT_EQ(m_apoHelper->GetSupportedCharacters(u"kvnd-ms-copies", &psz), R::kWrongValueType);
   EXPECT_EQ(m_apoHelper->GetSupportedCharacters(u"kvnd-ms-copies", nullptr), E_FAIL);
+  // The PIN helper is there where a job can be a secure one.
+  BOOLEAN fSupported = 0;
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"override-secure-print-pin-and-set-job-type.helper", &fSupported), S_OK);
+  EXPECT_TRUE(fSupported);
   // Both bounds of a range are in it.
   EXPECT_EQ(m_apoHelper->SetIntValue(u"kvnd-ms-copies", 1), S_OK);
   EXPECT_EQ(m_apoHelper->SetIntValue(u"kvnd-ms-copies", 999), S_OK);
