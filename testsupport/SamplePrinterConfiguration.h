@@ -27,6 +27,8 @@ namespace sampleproduct {
 
 class ConfiguringWorkflowObject : public WorkflowObjectWithReusableDataModel {
  public:
+  // A test's further device data joins the sample device's.
+  explicit ConfiguringWorkflowObject(DataSource* poFurtherDevice = nullptr) : m_poFurtherDevice(poFurtherDevice) {}
   ~ConfiguringWorkflowObject() override { ReleaseWorkflow(); }
   // Every data source a model of the printer has, the sample device in
   // place of the device's capabilities: a state built from fewer would
@@ -35,10 +37,12 @@ class ConfiguringWorkflowObject : public WorkflowObjectWithReusableDataModel {
     WorkflowObjectWithReusableDataModel::ProvideDataSources(rvSources);
     for (DataSourceEntry& rEntry : rvSources)
       if (rEntry.first == DSK_DEVICE_CAPABILITIES) rEntry.second = &m_oDevice;
+    if (m_poFurtherDevice != nullptr) rvSources.emplace_back(DSK_DEVICE_CAPABILITIES, m_poFurtherDevice);
   }
 
  private:
   SamplePrinterDevice m_oDevice;
+  DataSource* m_poFurtherDevice;
 };
 
 // The printer's default DEVMODE (empty when it has none).
@@ -56,8 +60,8 @@ inline std::vector<BYTE> PrinterDefaultDevmode(HANDLE hPrinter) {
 // True once the device settings and a valid model state are stored. The
 // model state lives in the calling user's data cache: configure as the user
 // whose models start from it.
-inline bool ConfigurePrinterModel(HANDLE hPrinter) {
-  ConfiguringWorkflowObject oObject;
+inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice = nullptr) {
+  ConfiguringWorkflowObject oObject(poFurtherDevice);
   oObject.m_iLockCount = 1;
   WorkflowBase* poWorkflow =
       oObject.InitializeWorkflowIfNotAlreadyInitialized(hPrinter) ? oObject.GetWorkflowPtr() : nullptr;

@@ -30,6 +30,10 @@ inline constexpr HRESULT kCustomColorOutput = HRESULT(0x8058000D);
 inline constexpr HRESULT kWrongValueType = HRESULT(0x8058000E);
 inline constexpr HRESULT kWriteOnly = HRESULT(0x80580010);
 inline constexpr HRESULT kMobileDriver = HRESULT(0x80580011);
+inline constexpr HRESULT kBadSysObjectId = HRESULT(0x80580012);   // or no known PDL for the identity
+inline constexpr HRESULT kNotFound = HRESULT(0x80580013);         // no sysObjectId, model or colour mode
+inline constexpr HRESULT kNotPrinterProperties = HRESULT(0x80580016);
+inline constexpr HRESULT kNoController = HRESULT(0x80580018);     // or no models of the family
 }  // namespace OrdanSettingsApiResult
 
 #pragma pack(push, 1)

@@ -1,5 +1,7 @@
 #include "OrdanPrintDriverApiHandler.h"
 
+#include "OrdanPrintDriverApiHandlerGuard.h"
+
 #include <exception>
 #include <new>
 
@@ -17,6 +19,7 @@
 #include "ExceptionClasses.h"
 #include "FeatureId.h"
 #include "FeatureRef.h"
+#include "FinishingVerticalFeature.h"
 #include "IntegerFeatureRef.h"
 #include "BooleanFeatureRef.h"
 #include "LastError.h"
@@ -40,7 +43,9 @@
 #include "SettingIdentifier.h"
 #include "SettingsSecrets.h"
 #include "Spooler.h"
+#include "StringCapability.h"
 #include "StringFeatureRef.h"
+#include "BytesFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
 #include "WorkflowBase.h"
@@ -97,13 +102,25 @@ constexpr AliasPath kaAliasPaths[] = {
     {u"media-type.alias", u"kvnd-effective-col/media-col/media-type", true},
 };
 
-// Helpers with routines of their own that this build does not serve yet.
-constexpr const char16_t* kaszUnservedHelpers[] = {
-    u"output-color.helper",  u"accounting-system-selection.helper", u"banner-page.helper",
-    u"n-up.helper",          u"adaptive-learning.helper",           u"stapling.helper",
-};
+
 
 constexpr const char16_t* kszJobPinHelper = u"override-secure-print-pin-and-set-job-type.helper";
+
+constexpr const char16_t* kszInstallableOptionsCol = u"installable-options-actual-col";
+constexpr const char16_t* kszInstallableOptionsPrefix = u"installable-options-actual-col/";
+
+// The installable options an alias names: "installable-<x>.alias" stands for
+// the member "installable-<x>-actual", in the advertised order.
+constexpr const char16_t* kaszInstallableOptions[] = {
+    u"ascii-job-ticket",    u"authentication-module",   u"booklet-module",       u"coil-punch-unit",
+    u"duplex-unit",         u"enhanced-image-quality",  u"envelope-tray",        u"finisher-dfa",
+    u"output-delivery-unit", u"hard-drive",             u"heavy-duty-media-kit", u"high-capacity-feeder",
+    u"hold-for-authentication", u"hole-punch-unit",     u"input-paper-trays",    u"inserter-unit",
+    u"job-accounting-fdi-option", u"job-accounting-system", u"job-storage",     u"fax-out",
+    u"memory",              u"output-bin-side",         u"output-bin-center",    u"perfect-binder",
+    u"glinter-module",      u"print-engine",            u"productivity-pack",    u"square-fold-trimmer",
+    u"two-sided-trimmer",   u"tri-fold",                u"fax-email-notification",
+};
 
 bool Equals(const CXString& krcs, const char16_t* kpsz) { return CXString::CXStringEqualsWideString(krcs, kpsz); }
 
@@ -139,6 +156,15 @@ OrdanPrintDriverApiHandler::OrdanPrintDriverApiHandler() : m_cRef(1) {
       u"banner-page.helper", u"printer-controller.alias", u"image-compression.helper", u"bw-sync.alias",
       u"share-diagnostic-data.alias", u"media-type.alias", u"adaptive-learning.helper",
       u"enhanced-printing.alias", u"installable-options.alias"};
+  for (const char16_t* kpszOption : kaszInstallableOptions) {
+    const std::u16string kstrOption = std::u16string(u"installable-") + kpszOption;
+    m_vAdvertisedAttributes.push_back(kstrOption + u".alias");
+    m_mapInstallableOptionAliases.emplace(kstrOption + u".alias", kstrOption + u"-actual");
+  }
+  // Not advertised as an installable alias: its support and values are the
+  // option's.
+  m_mapInstallableOptionAliases.emplace(u"accounting-fdi-option-selection.helper",
+                                        u"installable-job-accounting-fdi-option-actual");
   // The object is its workflow object's only user: claimed once for its life.
   m_oWorkflow.m_iLockCount = 1;
   PopulateVersionInformationStruct();
@@ -184,20 +210,6 @@ void OrdanPrintDriverApiHandler::ReportException(const std::exception* kpoExcept
                                           CXString(u"OrdanPrintDriverApiHandler::") + CXString(kpszOperation),
                                           nullptr, nullptr, CXString(), CXString());
 }
-
-// Every operation that touches settings answers an exception with 0x80580004,
-// after reporting it; what it changed before stays.
-#define ORDAN_SETTINGS_API_GUARD(kpszOperation, ...)         \
-  try {                                                     \
-    __VA_ARGS__                                             \
-  } catch (const std::bad_alloc& e) {                       \
-    ReportException(&e, __LINE__, kpszOperation);           \
-  } catch (const std::exception& e) {                       \
-    ReportException(&e, __LINE__, kpszOperation);           \
-  } catch (...) {                                           \
-    ReportException(nullptr, __LINE__, kpszOperation);      \
-  }                                                         \
-  return R::kException;
 
 HRESULT OrdanPrintDriverApiHandler::QueryInterface(REFIID riid, void** ppv) {
   if (ppv == nullptr) return E_POINTER;
@@ -457,11 +469,77 @@ bool OrdanPrintDriverApiHandler::IncludesNeverReadFeature(const CXString& krcsPa
   return false;
 }
 
+bool OrdanPrintDriverApiHandler::GetInstallableOptionFromAlias(const CXString& krcsName, CXString& rcsOption) const {
+  const auto kit = m_mapInstallableOptionAliases.find(std::u16string(krcsName.GetLpcwstr()));
+  if (kit == m_mapInstallableOptionAliases.end()) return false;
+  rcsOption = kit->second.c_str();
+  return true;
+}
+
+bool OrdanPrintDriverApiHandler::GetInstallableOptionFromAttribute(const CXString& krcsName, CXString& rcsOption) {
+  if (krcsName.Find(kszInstallableOptionsPrefix) != 0) return false;
+  const CXString kcsMember = krcsName.Mid(krcsName.ReverseFind(u'/') + 1);
+  if (kcsMember.IsEmpty()) return false;
+  rcsOption = kcsMember;
+  return true;
+}
+
+// The option's setting in the installed options' collection: the name may be
+// the member alone or its whole path.
+HRESULT OrdanPrintDriverApiHandler::OpenInstallableOption(const CXString& krcsOption,
+                                                          DataModelFeatureServices*& rpoServices,
+                                                          SettingIdentifier& roSetting) {
+  const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&rpoServices);
+  if (FAILED(khrModel)) return khrModel;
+  SettingIdentifier oName;
+  if (!ConvertPath(krcsOption, oName) || oName.GetNumberOfComponents() == 0) return R::kUnknownAttribute;
+  SettingIdentifier oCollection;
+  if (!ConvertPath(CXString(kszInstallableOptionsCol), oCollection)) return R::kUnknownAttribute;
+  oCollection.PushFeature(oName.GetFeatureIdByRef());
+  roSetting = oCollection;
+  return S_OK;
+}
+
+HRESULT OrdanPrintDriverApiHandler::IsInstallableOptionSupported(const CXString& krcsOption, BOOLEAN* pfSupported) {
+  if (pfSupported == nullptr) return E_POINTER;
+  *pfSupported = 0;
+  DataModelFeatureServices* poServices = nullptr;
+  SettingIdentifier oSetting;
+  const HRESULT khr = OpenInstallableOption(krcsOption, poServices, oSetting);
+  if (FAILED(khr)) return khr;
+  *pfSupported = poServices->IsFeatureSupported(oSetting, true) ? 1 : 0;
+  return S_OK;
+}
+
+HRESULT OrdanPrintDriverApiHandler::GetSupportedInstallableOptionValues(const CXString& krcsOption,
+                                                                        std::vector<CXString>& rvValues) {
+  rvValues.clear();
+  DataModelFeatureServices* poServices = nullptr;
+  SettingIdentifier oSetting;
+  const HRESULT khr = OpenInstallableOption(krcsOption, poServices, oSetting);
+  if (FAILED(khr)) return khr;
+  if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
+  if (oSetting.GetLeafSettingUniqueSyntax() != AttributeValue::AVTE_OPTION) return R::kWrongValueType;
+  OdqUniquePtr<const OptionCapability> apoCaps = poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
+  if (apoCaps)
+    for (int i = 0; i < apoCaps->GetNumberOfValues(); ++i)
+      rvValues.push_back(apoCaps->GetOptionWithState(unsigned(i)).GetOptionDisplayString());
+  return S_OK;
+}
+
 OrdanPrintDriverApiHandler::Resolved OrdanPrintDriverApiHandler::ResolveName(const CXString& krcsName,
                                                                              NameOperation eOperation) const {
   Resolved oResolved;
+  const bool kfQuery = eOperation == NameOperation::Support || eOperation == NameOperation::Values;
   if (!AttributeStringConverter().IsHelperAttribute(krcsName)) {
     oResolved.csPath = krcsName;
+    if (kfQuery) oResolved.fInstallableOption = GetInstallableOptionFromAttribute(krcsName, oResolved.csOption);
+    return oResolved;
+  }
+  // The queries find the accounting option helper in the alias map: its
+  // support and values are the installable option's.
+  if (kfQuery && GetInstallableOptionFromAlias(krcsName, oResolved.csOption)) {
+    oResolved.fInstallableOption = true;
     return oResolved;
   }
   if (Equals(krcsName, kszJobPinHelper)) {
@@ -471,7 +549,9 @@ OrdanPrintDriverApiHandler::Resolved OrdanPrintDriverApiHandler::ResolveName(con
         oResolved.hr = R::kWriteOnly;
         return oResolved;
       case NameOperation::Support:
+        // Answered only where a job can be a secure one at all.
         oResolved.csPath = u"kvnd-job-password-override";
+        oResolved.fNeedsSecurePrint = true;
         return oResolved;
       default:
         oResolved.fAnswered = true;  // the caller runs the routine
@@ -493,11 +573,13 @@ OrdanPrintDriverApiHandler::Resolved OrdanPrintDriverApiHandler::ResolveName(con
     oResolved.csPath = u"kvnd-share-diagnostic-data";
     return oResolved;
   }
-  for (const char16_t* kpsz : kaszUnservedHelpers) {
-    if (!Equals(krcsName, kpsz)) continue;
-    oResolved.hr = E_NOTIMPL;
+  CXString csOption;
+  if (GetInstallableOptionFromAlias(krcsName, csOption)) {
+    oResolved.csPath = CXString(kszInstallableOptionsPrefix) + csOption;
     return oResolved;
   }
+  oResolved.eHelper = DedicatedHelper(krcsName);
+  if (oResolved.eHelper != HelperKind::None) return oResolved;
   oResolved.hr = R::kUnknownAttribute;
   return oResolved;
 }
@@ -528,6 +610,15 @@ HRESULT OrdanPrintDriverApiHandler::GetStringOrKeywordValue(LPCWSTR pszName, LPC
     if (FAILED(koName.hr)) {
       if (koName.hr == R::kWriteOnly) *ppszValue = nullptr;
       return koName.hr;
+    }
+    if (koName.eHelper != HelperKind::None) {
+      CXString csAnswer;
+      bool fSpecified = false;
+      const HRESULT khr = GetHelperValue(koName.eHelper, csAnswer, fSpecified);
+      if (FAILED(khr)) return khr;
+      *ppszValue = SaveSharedString(csAnswer);
+      *pfSpecified = fSpecified ? 1 : 0;
+      return S_OK;
     }
     if (IncludesNeverReadFeature(koName.csPath)) {
       *ppszValue = nullptr;
@@ -587,8 +678,8 @@ HRESULT OrdanPrintDriverApiHandler::SetStringOrKeywordValue(LPCWSTR pszName, LPC
     const Resolved koName = ResolveName(CXString(pszName), NameOperation::Set);
     if (FAILED(koName.hr)) return koName.hr;
     if (koName.fAnswered) return SetJobPasswordOverrideValue(CXString(pszValue));
-    CXString csValue(pszValue);
-    if (koName.fNoneAlias && Equals(csValue, u"none")) csValue = u"unspecified";
+    if (koName.eHelper != HelperKind::None) return SetHelperValue(koName.eHelper, CXString(pszValue));
+    const CXString csValue(pszValue);
     DataModelFeatureServices* poServices = nullptr;
     const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
     if (FAILED(khrModel)) return khrModel;
@@ -597,6 +688,13 @@ HRESULT OrdanPrintDriverApiHandler::SetStringOrKeywordValue(LPCWSTR pszName, LPC
     // while the caller heard of success.
     const HRESULT khrSetting = FindSupportedSetting(*poServices, koName.csPath, oSetting);
     if (FAILED(khrSetting)) return khrSetting;
+    // "none" of these aliases is the unspecified value: no feature offers
+    // "unspecified" among its values, so the setting is made unspecified.
+    if (koName.fNoneAlias && Equals(csValue, u"none")) {
+      if (OdqUniquePtr<FeatureRef> apoFeature = poServices->GetFeature(oSetting))
+        apoFeature->SetIsSpecified(false, false);
+      return S_OK;
+    }
     switch (oSetting.GetLeafSettingUniqueSyntax()) {
       case AttributeValue::AVTE_OPTION:
         return SetOptionKeyword(*poServices, oSetting, csValue);
@@ -690,6 +788,7 @@ HRESULT OrdanPrintDriverApiHandler::UnspecifyAttribute(LPCWSTR pszName) {
     const Resolved koName = ResolveName(kcsName, NameOperation::Unspecify);
     if (FAILED(koName.hr)) return koName.hr;
     if (koName.fAnswered) return UnspecifyJobPasswordOverrideValue();
+    if (koName.eHelper != HelperKind::None) return UnspecifyHelper(koName.eHelper);
     SettingIdentifier oSetting;
     const HRESULT khrSetting = FindSupportedSetting(*poServices, koName.csPath, oSetting);
     if (FAILED(khrSetting)) return khrSetting;
@@ -706,8 +805,17 @@ HRESULT OrdanPrintDriverApiHandler::IsFeatureSupported(LPCWSTR pszName, BOOLEAN*
     if (pszName == nullptr) return E_POINTER;
     const Resolved koName = ResolveName(CXString(pszName), NameOperation::Support);
     if (FAILED(koName.hr)) return koName.hr;
+    // The installable option's answer is the operation's: 0 whether or
+    // not the option is there.
+    if (koName.fInstallableOption) return IsInstallableOptionSupported(koName.csOption, pfSupported);
+    if (koName.eHelper != HelperKind::None) return IsHelperSupported(koName.eHelper, pfSupported);
     DataModelFeatureServices* poServices = nullptr;
     SettingIdentifier oSetting;
+    if (koName.fNeedsSecurePrint) {
+      const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&poServices);
+      if (FAILED(khrModel)) return khrModel;
+      if (!IsSecurePrintAllowed()) return R::kUnsupportedFeature;
+    }
     const HRESULT khrSetting = OpenSupportedSetting(koName.csPath, poServices, oSetting);
     if (FAILED(khrSetting)) return khrSetting;
     *pfSupported = 1;
@@ -724,6 +832,22 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedKeywordValues(LPCWSTR pszName, L
     const Resolved koName = ResolveName(CXString(pszName), NameOperation::Values);
     if (FAILED(koName.hr)) return koName.hr;
     std::vector<CXString> vKeywords;
+    if (koName.eHelper != HelperKind::None) {
+      const HRESULT khr = GetHelperValues(koName.eHelper, vKeywords);
+      if (FAILED(khr)) return khr;
+      *pppszValues = StoreList(CXString(pszName), vKeywords, plCount);
+      return S_OK;
+    }
+    if (koName.fInstallableOption) {
+      const HRESULT khr = GetSupportedInstallableOptionValues(koName.csOption, vKeywords);
+      if (FAILED(khr)) return khr;
+      // A path's list goes under its member name, an alias's under the alias.
+      const CXString kcsName(pszName);
+      CXString csKey = kcsName;
+      GetInstallableOptionFromAttribute(kcsName, csKey);
+      *pppszValues = StoreList(csKey, vKeywords, plCount);
+      return S_OK;
+    }
     if (koName.fNoneAlias) vKeywords.emplace_back(u"none");
     if (IncludesNeverReadFeature(koName.csPath)) return R::kWriteOnly;
     DataModelFeatureServices* poServices = nullptr;
@@ -903,7 +1027,62 @@ HRESULT OrdanPrintDriverApiHandler::GetDevmode(DEVMODEW** /*ppDevmode*/) { retur
 
 // --- Capability and product queries not served by this build ----------------
 
-HRESULT OrdanPrintDriverApiHandler::GetSupportedIntValues(LPCWSTR, LONG*, LONG*) { return E_NOTIMPL; }
+bool OrdanPrintDriverApiHandler::IsSecurePrintAllowed() {
+  DataModelFeatureServices* poServices = nullptr;
+  if (FAILED(CreateFeatureServicesOnFirstUse(&poServices))) return false;
+  SettingIdentifier oJobType;
+  if (!ConvertPath(CXString(u"kvnd-job-type"), oJobType) || !poServices->IsFeatureSupported(oJobType, true))
+    return false;
+  ValueId oSecure;
+  if (!ValueId::FindValueId(oJobType.GetFeatureIdByRef(), CXString(u"secure-print"), oSecure)) return false;
+  OdqUniquePtr<const OptionCapability> apoCaps = poServices->GetOptionFeature(oJobType).GetOptionCapabilities();
+  return apoCaps && apoCaps->ValueIsSupported(oSecure);
+}
+
+HRESULT OrdanPrintDriverApiHandler::OpenLimitedSetting(LPCWSTR pszName, DataModelFeatureServices*& rpoServices,
+                                                       SettingIdentifier& roSetting) {
+  const HRESULT khrModel = CreateFeatureServicesOnFirstUse(&rpoServices);
+  if (FAILED(khrModel)) return khrModel;
+  CXString csPath(pszName);
+  if (AttributeStringConverter().IsHelperAttribute(csPath)) {
+    if (!Equals(csPath, kszJobPinHelper)) return R::kWrongValueType;
+    // The PIN's limits are those of the job password it stands for.
+    SettingIdentifier oPin;
+    if (!ConvertPath(CXString(u"kvnd-job-password-override"), oPin) || !rpoServices->IsFeatureSupported(oPin, true) ||
+        !IsSecurePrintAllowed())
+      return R::kUnsupportedFeature;
+    csPath = u"job-password";
+  }
+  return FindSupportedSetting(*rpoServices, csPath, roSetting);
+}
+
+HRESULT OrdanPrintDriverApiHandler::GetSupportedIntValues(LPCWSTR pszName, LONG* plMinimum, LONG* plMaximum) {
+  ORDAN_SETTINGS_API_GUARD(u"GetSupportedIntValues", {
+    if (pszName == nullptr || plMinimum == nullptr || plMaximum == nullptr) return E_FAIL;
+    DataModelFeatureServices* poServices = nullptr;
+    SettingIdentifier oSetting;
+    const HRESULT khr = OpenLimitedSetting(pszName, poServices, oSetting);
+    if (FAILED(khr)) return khr;
+    switch (oSetting.GetLeafSettingUniqueSyntax()) {
+      case AttributeValue::AVTE_BYTES: {
+        OdqUniquePtr<StringCapability> apoCaps = poServices->GetBytesFeature(oSetting).GetStringCapabilities();
+        *plMinimum = apoCaps ? apoCaps->GetMinCharacters() : 0;
+        *plMaximum = apoCaps ? apoCaps->GetMaxCharacters() : 0;
+        return S_OK;
+      }
+      case AttributeValue::AVTE_INTEGER: {
+        OdqUniquePtr<RangeCapability> apoRange = poServices->GetIntegerFeature(oSetting).GetRangeCapabilities();
+        int iMinimum = 0, iMaximum = 0;
+        if (apoRange) apoRange->GetRangeValues(iMinimum, iMaximum);
+        *plMinimum = iMinimum;
+        *plMaximum = iMaximum;
+        return S_OK;
+      }
+      default:
+        return R::kWrongValueType;
+    }
+  })
+}
 HRESULT OrdanPrintDriverApiHandler::GetSupportedFeatures(LPCWSTR pszKey, LPCWSTR** pppszNames, LONG* plCount) {
   ORDAN_SETTINGS_API_GUARD(u"GetSupportedFeatures", {
     if (pszKey == nullptr || pppszNames == nullptr || plCount == nullptr) return E_POINTER;
@@ -919,20 +1098,52 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedFeatures(LPCWSTR pszKey, LPCWSTR
     return S_OK;
   })
 }
-HRESULT OrdanPrintDriverApiHandler::GetSupportedStaplingFinishers(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetSysObjectIdsFromPrinterModel(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetPrinterModelFromSysObjectId(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::UpdateDCPs(LPCWSTR) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetPrinterControllerFromSysObjectId(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetPrinterControllerFromModel(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetPrinterColorModeSupportedFromSysObjectId(LPCWSTR, LPCWSTR*) {
-  return E_NOTIMPL;
+HRESULT OrdanPrintDriverApiHandler::GetSupportedStaplingFinishers(LPCWSTR pszKey, LPCWSTR** pppszNames,
+                                                                  LONG* plCount) {
+  ORDAN_SETTINGS_API_GUARD(u"GetSupportedStaplingFinishers", {
+    if (pszKey == nullptr || pppszNames == nullptr || plCount == nullptr) return E_POINTER;
+    *pppszNames = nullptr;
+    *plCount = 0;
+    std::vector<CXString> vUnits, vStapling;
+    // A printer without the option has no units: an empty list.
+    const CXString kcsOption(u"installable-output-delivery-unit-actual");
+    if (SUCCEEDED(GetSupportedInstallableOptionValues(kcsOption, vUnits))) {
+      FinishingVerticalFeature* poFinishing = m_oWorkflow.GetFinishingVerticalFeature();
+      SettingIdentifier oOption;
+      ConvertPath(kcsOption, oOption);
+      for (const CXString& krcsUnit : vUnits) {
+        ValueId oUnit;
+        if (poFinishing != nullptr && ValueId::FindValueId(oOption.GetFeatureIdByRef(), krcsUnit, oUnit) &&
+            poFinishing->DoesFinisherSupportStapling(oUnit.GetValueEnum()))
+          vStapling.push_back(krcsUnit);
+      }
+    }
+    *pppszNames = StoreList(CXString(pszKey) + u".stapling_finishers", vStapling, plCount);
+    return S_OK;
+  })
 }
-HRESULT OrdanPrintDriverApiHandler::GetPrinterColorModeSupportedFromModel(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetSupportedModelsFromController(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetSupportedPDLsFromSysObjectId(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetSupportedPDLsFromModel(LPCWSTR, LPCWSTR**, LONG*) { return E_NOTIMPL; }
-HRESULT OrdanPrintDriverApiHandler::GetSupportedCharacters(LPCWSTR, LPCWSTR*) { return E_NOTIMPL; }
+HRESULT OrdanPrintDriverApiHandler::GetSupportedCharacters(LPCWSTR pszName, LPCWSTR* ppszCharacters) {
+  ORDAN_SETTINGS_API_GUARD(u"GetSupportedCharacters", {
+    if (pszName == nullptr || ppszCharacters == nullptr) return E_FAIL;
+    DataModelFeatureServices* poServices = nullptr;
+    SettingIdentifier oSetting;
+    const HRESULT khr = OpenLimitedSetting(pszName, poServices, oSetting);
+    if (FAILED(khr)) return khr;
+    OdqUniquePtr<StringCapability> apoCaps;
+    switch (oSetting.GetLeafSettingUniqueSyntax()) {
+      case AttributeValue::AVTE_BYTES:
+        apoCaps = poServices->GetBytesFeature(oSetting).GetStringCapabilities();
+        break;
+      case AttributeValue::AVTE_STRING:
+        apoCaps = poServices->GetStringFeature(oSetting).GetStringCapabilities();
+        break;
+      default:
+        return R::kWrongValueType;
+    }
+    *ppszCharacters = SaveSharedString(apoCaps ? apoCaps->GetSupportedCharacters() : CXString());
+    return S_OK;
+  })
+}
 
 HRESULT OrdanPrintDriverApiHandler::Reserved1() { return E_NOTIMPL; }
 HRESULT OrdanPrintDriverApiHandler::Reserved2() { return E_NOTIMPL; }

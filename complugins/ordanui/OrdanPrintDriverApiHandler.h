@@ -18,7 +18,9 @@
 #include "XDevmode.h"
 
 class DataModelFeatureServices;
+class ProductData;
 class SettingIdentifier;
+class ValueId;
 
 class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
  public:
@@ -105,14 +107,20 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
   ~OrdanPrintDriverApiHandler() override;
 
  private:
+  enum class NameOperation { Get, Set, Unspecify, Support, Values };
+  // The helpers served by routines of their own.
+  enum class HelperKind { None, OutputColor, AccountingSelection, BannerPage, NUp, AdaptiveLearning, Stapling };
   // How an attribute name resolved for one operation.
   struct Resolved {
     HRESULT hr = S_OK;       // a failure ends the operation with it
     bool fAnswered = false;  // a dedicated routine gave the operation's result
     bool fNoneAlias = false; // "none" stands for an unspecified value
+    bool fNeedsSecurePrint = false;  // supported only where secure print is
     CXString csPath;         // the model attribute path
+    HelperKind eHelper = HelperKind::None;  // a helper with routines of its own
+    bool fInstallableOption = false;  // a query the installable option answers
+    CXString csOption;                // its member name or path
   };
-  enum class NameOperation { Get, Set, Unspecify, Support, Values };
 
   HRESULT ValidateAccessKey(LONG lAccessKey);
   HRESULT OpenPrinterHandle(LPCWSTR pszPrinterName);
@@ -133,7 +141,67 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
   // The same after the model, whose failure comes first.
   HRESULT OpenSupportedSetting(const CXString& krcsPath, DataModelFeatureServices*& rpoServices,
                                SettingIdentifier& roSetting);
+  bool GetInstallableOptionFromAlias(const CXString& krcsName, CXString& rcsOption) const;
+  static bool GetInstallableOptionFromAttribute(const CXString& krcsName, CXString& rcsOption);
+  HRESULT OpenInstallableOption(const CXString& krcsOption, DataModelFeatureServices*& rpoServices,
+                                SettingIdentifier& roSetting);
+  HRESULT IsInstallableOptionSupported(const CXString& krcsOption, BOOLEAN* pfSupported);
+  HRESULT GetSupportedInstallableOptionValues(const CXString& krcsOption, std::vector<CXString>& rvValues);
+  bool IsSecurePrintAllowed();
+  // The supported setting whose limits or characters a query gives: a path,
+  // or the job PIN helper for the job password.
+  HRESULT OpenLimitedSetting(LPCWSTR pszName, DataModelFeatureServices*& rpoServices, SettingIdentifier& roSetting);
   LPCWSTR SaveSharedString(const CXString& krcsText);
+  // The product look-ups (OrdanPrintDriverApiHandlerProducts.cpp).
+  HRESULT OpenProductData(ProductData*& rpoProduct);
+  HRESULT AnswerValue(const ValueId& kroValue, HRESULT hrUnspecified, LPCWSTR* ppszAnswer);
+  HRESULT AnswerPdls(ULONGLONG ullPdls, const CXString& krcsKey, LPCWSTR** pppszPdls, LONG* plCount);
+
+  // Helpers with a vocabulary of their own (OrdanPrintDriverApiHandlerHelpers.cpp).
+  static HelperKind DedicatedHelper(const CXString& krcsName);
+  HRESULT GetHelperValue(HelperKind eHelper, CXString& rcsAnswer, bool& rfSpecified);
+  HRESULT SetHelperValue(HelperKind eHelper, const CXString& krcsKeyword);
+  HRESULT UnspecifyHelper(HelperKind eHelper);
+  HRESULT IsHelperSupported(HelperKind eHelper, BOOLEAN* pfSupported);
+  HRESULT GetHelperValues(HelperKind eHelper, std::vector<CXString>& rvValues);
+  static bool SupportedHelperSetting(DataModelFeatureServices& roServices, const char16_t* kpszPath,
+                                     SettingIdentifier& roSetting);
+  static HRESULT GetKeywordValueHelper(DataModelFeatureServices& roServices, const SettingIdentifier& kroSetting,
+                                       ValueId& roValue, bool& rfSpecified);
+  static HRESULT SetKeywordValueHelper(DataModelFeatureServices& roServices, const SettingIdentifier& kroSetting,
+                                       const ValueId& kroValue);
+  static HRESULT SetKeywordByName(DataModelFeatureServices& roServices, const SettingIdentifier& kroSetting,
+                                  const char16_t* kpszKeyword);
+  HRESULT ChooseOutputColorFeature(DataModelFeatureServices*& rpoServices, SettingIdentifier& roSetting,
+                                   bool& rfAdjustmentSet);
+  HRESULT GetOutputColorHelperValue(CXString& rcsAnswer, bool& rfSpecified);
+  HRESULT SetOutputColorHelperValue(const CXString& krcsKeyword);
+  HRESULT IsOutputColorHelperSupported(bool& rfSupported);
+  HRESULT GetSuportedOutputColorHelperValues(std::vector<CXString>& rvValues);
+  HRESULT GetAccountingSystemSelectionValue(CXString& rcsAnswer, bool& rfSpecified);
+  HRESULT SetAccountingSystemSelectionValue(const CXString& krcsKeyword);
+  HRESULT UnspecifyAccountingSystemSelectionValue();
+  HRESULT IsAccountingSystemSelectionHelperSupported(BOOLEAN* pfSupported);
+  HRESULT GetSupportedAccountingSystemSelectionValues(std::vector<CXString>& rvValues);
+  HRESULT GetBannerPageHelper(CXString& rcsAnswer, bool& rfSpecified);
+  HRESULT SetBannerPageHelper(const CXString& krcsKeyword);
+  HRESULT UnspecifyBannerPageHelper();
+  HRESULT IsBannerPageSupportedHelper(bool& rfSupported);
+  HRESULT GetBannerPageSupportedValuesHelper(std::vector<CXString>& rvValues);
+  HRESULT GetNUpHelperValue(CXString& rcsAnswer, bool& rfSpecified);
+  HRESULT SetNUpHelperValue(const CXString& krcsKeyword);
+  HRESULT IsNUpHelperSupported(bool& rfSupported);
+  HRESULT GetSupportedNUpHelperValues(std::vector<CXString>& rvValues);
+  bool IsAdaptiveLearningHelperSupported();
+  HKEY OpenAdaptiveLearningKey(bool fWrite);
+  HRESULT GetAdaptiveLearningHelperValue(CXString& rcsAnswer, bool& rfSpecified);
+  HRESULT SetAdaptiveLearningHelperValue(const CXString& krcsKeyword);
+  void GetSupportedAdaptiveLearningHelperValues(std::vector<CXString>& rvValues);
+  const char16_t* StaplingKeywordOf(int iFeature, const CXString& krcsValue);
+  HRESULT GetStaplingHelperValue(CXString& rcsAnswer, bool& rfSpecified);
+  HRESULT SetStaplingHelperValue(const CXString& krcsKeyword);
+  HRESULT GetSupportedStaplingHelperValues(std::vector<CXString>& rvValues);
+  HRESULT IsStaplingHelperSupported(bool& rfSupported);
   LPCWSTR* StoreList(const CXString& krcsKey, const std::vector<CXString>& krvTexts, LONG* plCount);
 
   HRESULT SetOptionKeyword(DataModelFeatureServices& roServices, const SettingIdentifier& kroSetting,

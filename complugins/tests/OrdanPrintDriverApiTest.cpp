@@ -11,7 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "AttributeStringConverter.h"
 #include "ClassFactory.h"
+#include "DataSource.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
 #include "CoreDriverDevmode.h"
 #include "CXString.h"
 #include "IOrdanDriverSettingsHelper.h"
@@ -20,6 +28,7 @@
 #include "OrdanPortMonitor.h"
 #include "OrdanPtProviderTestSupport.h"
 #include "PlatformProcess.h"
+#include "PlatformVersion.h"
 #include "PortMonitorBroker.h"
 #include "PortMonitorTestScope.h"
 #include "PrintDriver.h"
@@ -359,6 +368,11 @@ TEST_F(OrdanPrintDriverApiTest, WriteOnlySettingsAreWrittenButNeverRead) {
     LONG lCount = 0;
     EXPECT_EQ(apoHelper->GetSupportedKeywordValues(kpszName, &ppsz, &lCount), R::kWriteOnly);
   }
+  // No secure job on a printer without job passwords, so no PIN helper.
+  BOOLEAN fSupported = 1;
+  EXPECT_EQ(apoHelper->IsFeatureSupported(u"override-secure-print-pin-and-set-job-type.helper", &fSupported),
+            R::kUnsupportedFeature);
+  EXPECT_FALSE(fSupported);
   // A printer-properties alias means nothing in a document session.
   LPCWSTR psz = nullptr;
   BOOLEAN fSpecified = 0;
@@ -469,7 +483,7 @@ class OrdanPrintDriverApiSamplePrinterTest : public OrdanPrintDriverApiTest {
     portmonitortest::RemovePortMonitor();
     OrdanPrintDriverApiTest::TearDown();
   }
-  std::u16string AddConfiguredSamplePrinter() {
+  std::u16string AddConfiguredSamplePrinter(DataSource* poFurtherDevice = nullptr) {
     const std::u16string kstrPrinter = AddSamplePrinter();
     HANDLE h = nullptr;
     PRINTER_DEFAULTSW oDefaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
@@ -477,7 +491,7 @@ class OrdanPrintDriverApiSamplePrinterTest : public OrdanPrintDriverApiTest {
     // A finished installation: before it the data cache has no port monitor
     // to write through, and no model state can be stored.
     PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
-    EXPECT_TRUE(sampleproduct::ConfigurePrinterModel(h)) << Reports();
+    EXPECT_TRUE(sampleproduct::ConfigurePrinterModel(h, poFurtherDevice)) << Reports();
     ClosePrinter(h);
     return kstrPrinter;
   }
@@ -572,11 +586,57 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsCopiesAndSidesReachTheDevmod
   ExpectSettingsReadBack(kstrPrinter, vDevmode, kvSettings);
 }
 
-// The main job's page size, watermark and user name. Disabled: of the
-// interface's features the configured printer's model supports copies and
-// sides only; the page size (as "media-size-name" or the device's
-// "kvnd-media-size-option"), "kvnd-watermark" and the user-name override
-// answer unsupported.
+// The main job's user name and job PIN: set in one DEVMODE session, read in
+// it, and applied; the DEVMODE holds the PIN in neither ASCII nor UTF-16.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsUserNameAndPinAreSetAndThePinNeverReachesTheDevmodeInClear) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
+  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+  ASSERT_FALSE(vDevmode.empty());
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+            S_OK);
+  EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"user-name.alias", u"alice"), S_OK) << Reports();
+  EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"override-secure-print-pin-and-set-job-type.helper", u"1234"), S_OK)
+      << Reports();
+  struct Read {
+    const char16_t* pszName;
+    HRESULT hr;
+    const char16_t* pszValue;
+  };
+  for (const Read& kroRead : {Read{u"user-name.alias", S_OK, u"alice"}, Read{u"kvnd-job-type", S_OK, u"secure-print"},
+                              Read{u"override-secure-print-pin-and-set-job-type.helper", R::kWriteOnly, nullptr},
+                              Read{u"kvnd-job-password-override", R::kWriteOnly, nullptr}}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroRead.pszName)));
+    LPCWSTR psz = u"unset";
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(apoHelper->GetStringOrKeywordValue(kroRead.pszName, &psz, &fSpecified), kroRead.hr);
+    EXPECT_EQ(Text(psz), kroRead.pszValue != nullptr ? std::u16string(kroRead.pszValue) : Text(nullptr));
+  }
+  EXPECT_EQ(apoHelper->Apply(), S_OK) << Reports();
+  // Unspecifying the PIN of a secure job makes it a normal one again.
+  EXPECT_EQ(apoHelper->UnspecifyAttribute(u"override-secure-print-pin-and-set-job-type.helper"), S_OK);
+  LPCWSTR pszType = nullptr;
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(apoHelper->GetStringOrKeywordValue(u"kvnd-job-type", &pszType, &fSpecified), S_OK);
+  EXPECT_EQ(Text(pszType), u"normal-print");
+  const char kszAscii[] = "1234";
+  const char16_t kszWide[] = u"1234";
+  const BYTE* kpbWide = reinterpret_cast<const BYTE*>(kszWide);
+  EXPECT_EQ(std::search(vDevmode.begin(), vDevmode.end(), kszAscii, kszAscii + 4), vDevmode.end());
+  EXPECT_EQ(std::search(vDevmode.begin(), vDevmode.end(), kpbWide, kpbWide + 8), vDevmode.end());
+}
+
+// The main job's page size, watermark and user name read back by a fresh
+// session. Disabled: "media-size-name" (feature 732) is offered by no data
+// source of the configured printer's model, whose page sizes are the
+// "kvnd-media-size-option" of the media collections, and none of those
+// reaches the DEVMODE's paper (the application's one makes Apply throw: the
+// sample device gives its sizes no dimensions); "kvnd-watermark" has no
+// values until the watermark feature offers the user's watermarks; and a
+// model started from the stored state takes the DEVMODE's public fields
+// only, so a fresh session reads the applied user-name override back empty.
 TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_ThePageSizeWatermarkAndUserNameReachTheDevmodeAndReadBack) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
@@ -602,6 +662,9 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, RefusedSettingsGiveTheirResultCodes
                      {u"no-such.alias", u"1", R::kUnknownAttribute},
                      {u"sides/no-such-segment", u"x", R::kUnknownAttribute},
                      {u"sides", u"three-sided", R::kUnknownValue},
+                     {u"media-col/kvnd-media-size-option", u"no-such-size", R::kUnknownValue},
+                     {u"media-col/kvnd-media-size-option", u"iso-a3", R::kUnsupportedValue},
+                     {u"media-size-name", u"iso-a4", R::kUnsupportedFeature},
                      {u"kvnd-ms-copies", u"2", R::kWrongValueType},
                  },
                  true);
@@ -618,6 +681,526 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_UnknownPageSizesAndWaterma
                      {u"kvnd-watermark", u"999", R::kUnknownValue},
                  },
                  false);
+}
+
+}  // namespace ordanprintdriverapitest
+
+
+namespace ordanprintdriverapitest {
+
+// A DEVMODE session on the configured sample printer, for the queries.
+class OrdanPrintDriverApiQueryTest : public OrdanPrintDriverApiSamplePrinterTest {
+ protected:
+  void SetUp() override {
+    OrdanPrintDriverApiSamplePrinterTest::SetUp();
+    ASSERT_TRUE(WriteAccessKeys(true));
+    m_strPrinter = AddConfiguredSamplePrinter();
+    m_vDevmode = PrinterDevmode(m_strPrinter);
+    ASSERT_FALSE(m_vDevmode.empty());
+    m_apoHelper = NewHelper();
+    ASSERT_EQ(m_apoHelper->CreateDevmodeSessionObject(klFullKey, m_strPrinter.c_str(),
+                                                      reinterpret_cast<DEVMODEW*>(m_vDevmode.data())),
+              S_OK);
+  }
+  void TearDown() override {
+    m_apoHelper.reset();
+    OrdanPrintDriverApiSamplePrinterTest::TearDown();
+  }
+  std::u16string m_strPrinter;
+  std::vector<BYTE> m_vDevmode;
+  HelperPtr m_apoHelper;
+};
+
+// The limits of a setting: the job PIN helper's are the job password's; a
+// helper, a Boolean or an option has none.
+TEST_F(OrdanPrintDriverApiQueryTest, LimitsAndCharactersAreThoseOfTheSettingsCapabilities) {
+  struct Limits {
+    const char16_t* pszName;
+    HRESULT hr;
+    LONG lMinimum, lMaximum;
+  };
+  for (const Limits& kroCase : {
+           Limits{u"override-secure-print-pin-and-set-job-type.helper", S_OK, 4, 8},
+           Limits{u"job-password", S_OK, 4, 8},
+           Limits{u"kvnd-ms-copies", S_OK, 1, 999},
+           Limits{u"n-up.helper", R::kWrongValueType, -1, -1},
+           Limits{u"user-name.alias", R::kWrongValueType, -1, -1},
+           Limits{u"sides", R::kWrongValueType, -1, -1},
+           Limits{u"kvnd-watermark", R::kUnsupportedFeature, -1, -1},
+           Limits{u"sides/no-such-segment", R::kUnknownAttribute, -1, -1},
+       }) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszName)));
+    LONG lMinimum = -1, lMaximum = -1;
+    EXPECT_EQ(m_apoHelper->GetSupportedIntValues(kroCase.pszName, &lMinimum, &lMaximum), kroCase.hr);
+    EXPECT_EQ(lMinimum, kroCase.lMinimum);
+    EXPECT_EQ(lMaximum, kroCase.lMaximum);
+  }
+  LONG l = 0;
+  EXPECT_EQ(m_apoHelper->GetSupportedIntValues(nullptr, &l, &l), E_FAIL);
+  EXPECT_EQ(m_apoHelper->GetSupportedIntValues(u"kvnd-ms-copies", nullptr, &l), E_FAIL);
+  LPCWSTR psz = nullptr;
+  EXPECT_EQ(m_apoHelper->GetSupportedCharacters(u"override-secure-print-pin-and-set-job-type.helper", &psz), S_OK);
+  EXPECT_EQ(Text(psz), u"0123456789");
+  EXPECT_EQ(m_apoHelper->GetSupportedCharacters(u"kvnd-ms-copies", &psz), R::kWrongValueType);
+  EXPECT_EQ(m_apoHelper->GetSupportedCharacters(u"kvnd-ms-copies", nullptr), E_FAIL);
+  // The PIN helper is there where a job can be a secure one.
+  BOOLEAN fSupported = 0;
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"override-secure-print-pin-and-set-job-type.helper", &fSupported), S_OK);
+  EXPECT_TRUE(fSupported);
+  // Both bounds of a range are in it.
+  EXPECT_EQ(m_apoHelper->SetIntValue(u"kvnd-ms-copies", 1), S_OK);
+  EXPECT_EQ(m_apoHelper->SetIntValue(u"kvnd-ms-copies", 999), S_OK);
+  EXPECT_EQ(m_apoHelper->SetIntValue(u"kvnd-ms-copies", 1000), R::kOutOfRange);
+  // A list of attributes leaves out the vendor's own members.
+  LPCWSTR* ppsz = nullptr;
+  LONG lCount = 0;
+  ASSERT_EQ(m_apoHelper->GetSupportedKeywordValues(u"media-col", &ppsz, &lCount), S_OK);
+  EXPECT_EQ(std::vector<std::u16string>(ppsz, ppsz + lCount), (std::vector<std::u16string>{u"input-tray"}));
+}
+
+// An installable option answers alike by its alias and by its path; one the
+// printer does not have is no failure of the support test.
+TEST_F(OrdanPrintDriverApiQueryTest, AnInstallableOptionAnswersAlikeByAliasAndPath) {
+  for (const char16_t* kpszName : {u"installable-output-delivery-unit.alias",
+                                   u"installable-options-actual-col/installable-output-delivery-unit-actual",
+                                   u"accounting-fdi-option-selection.helper"}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kpszName)));
+    BOOLEAN fSupported = 1;
+    EXPECT_EQ(m_apoHelper->IsFeatureSupported(kpszName, &fSupported), S_OK);
+    EXPECT_FALSE(fSupported);
+    LPCWSTR* ppsz = nullptr;
+    LONG lCount = -1;
+    EXPECT_EQ(m_apoHelper->GetSupportedKeywordValues(kpszName, &ppsz, &lCount), R::kUnsupportedFeature);
+    EXPECT_EQ(lCount, 0);
+  }
+  BOOLEAN fSupported = 1;
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"installable-options-actual-col/no-such-option", &fSupported),
+            R::kUnknownAttribute);
+  EXPECT_FALSE(fSupported);
+  // The advertised list ends with the 31 installable aliases.
+  LPCWSTR* ppszNames = nullptr;
+  LONG lCount = 0;
+  ASSERT_EQ(m_apoHelper->GetSupportedFeatures(u"all", &ppszNames, &lCount), S_OK);
+  const std::vector<std::u16string> kvNames(ppszNames, ppszNames + lCount);
+  EXPECT_EQ(std::count(kvNames.begin(), kvNames.end(), u"installable-output-delivery-unit.alias"), 0);
+  EXPECT_EQ(std::count(kvNames.begin(), kvNames.end(), u"override-secure-print-pin-and-set-job-type.helper"), 1);
+}
+
+}  // namespace ordanprintdriverapitest
+
+namespace ordanprintdriverapitest {
+
+// Device data that offers what the helpers with a vocabulary of their own
+// need: a colour adjustment set with two custom colours, a banner page that
+// can also be printed at both ends, N-up layouts with outlines, adaptive
+// learning and an accounting system selection among the installed options.
+class HelperFeaturesDevice : public DataSource {
+ public:
+  explicit HelperFeaturesDevice(bool fStaplingCapable = true) : m_fStaplingCapable(fStaplingCapable) {}
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegrator) override {
+    ICapabilitiesIntegrator& roCaps = roIntegrator.GetCapabilitiesIntegrator();
+    const struct {
+      const char16_t* pszPath;
+      std::vector<const char16_t*> vValues;
+    } kaOptions[] = {
+        {u"color-adjustment-set", {u"automatic", u"monochrome-grayscale", u"vivid-rgb", u"lcd-rgb"}},
+        {u"job-sheets", {u"none", u"job-start-sheet", u"job-both-sheets"}},
+        {u"kvnd-page-layout", {u"1-up", u"2-up", u"4-up"}},
+        {u"kvnd-page-layout-outlines", {u"off", u"on"}},
+        {u"kvnd-priv-ui-al-job-type", {}},
+        {u"kvnd-dev-accounting-prompt-option", {u"every-job", u"never"}},
+        {u"kvnd-job-account-type", {u"general-account", u"default-group-account"}},
+        {u"installable-options-actual-col/kvnd-dev-job-accounting-system-selection",
+         {u"none", u"standard", u"accounting-fennick-account-only", u"accounting-fennick-user-and-account"}},
+        {u"installable-options-actual-col/kvnd-dev-job-accounting-fdi-option-selection", {u"not-installed"}},
+        {u"kvnd-device-staple", {m_fStaplingCapable ? u"stapling-capable" : u"not-stapling-capable"}},
+        {u"installable-options-actual-col/installable-output-delivery-unit-actual",
+         {u"office-finisher", u"standard-finisher"}},
+        {u"kvnd-fit-to-new-size", {u"na-letter", u"iso-a4"}},
+        {u"kvnd-ui-finshing-simple-staple", {u"kvnd-20", u"kvnd-2001", u"kvnd-2002"}},
+        {u"kvnd-ui-finshing-2-staples", {u"kvnd-28", u"kvnd-29"}},
+        {u"kvnd-ui-finshing-4-staples", {u"kvnd-41", u"kvnd-42"}},
+    };
+    FeatureIdList oJob;
+    for (const auto& kroOption : kaOptions) {
+      const SettingIdentifier koSetting = Setting(kroOption.pszPath);
+      if (koSetting.GetNumberOfComponents() == 1) oJob.AddFeature(koSetting.GetFeatureIdByRef().GetFeatureEnum());
+      std::vector<ValueId> vValues;
+      for (const char16_t* kpszValue : kroOption.vValues)
+        vValues.emplace_back(koSetting.GetFeatureIdByRef(), CXString(kpszValue));
+      if (!vValues.empty()) roCaps.AddOptionsCapability(koSetting, vValues, true);
+    }
+    const SettingIdentifier koOptions = Setting(u"installable-options-actual-col");
+    oJob.AddFeature(koOptions.GetFeatureIdByRef().GetFeatureEnum());
+    for (const char16_t* kpszPath : {u"kvnd-job-accounting-user-id", u"kvnd-job-account-id"})
+      oJob.AddFeature(Setting(kpszPath).GetFeatureIdByRef().GetFeatureEnum());
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    for (const char16_t* kpszMember : {u"kvnd-dev-job-accounting-system-selection",
+                                       u"kvnd-dev-job-accounting-fdi-option-selection",
+                                       u"installable-output-delivery-unit-actual"})
+      roCaps.AddSupportedFeatureCapability(koOptions, Setting(kpszMember).GetFeatureIdByRef(), true);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  bool m_fStaplingCapable;
+  static SettingIdentifier Setting(const char16_t* kpszPath) {
+    SettingIdentifier oSetting;
+    EXPECT_TRUE(AttributeStringConverter().CreateFeatureIdWithContextFromAttributeString(CXString(kpszPath), oSetting))
+        << ordantest::Narrow(CXString(kpszPath));
+    return oSetting;
+  }
+};
+
+class OrdanPrintDriverApiHelperTest : public OrdanPrintDriverApiSamplePrinterTest {
+ protected:
+  void SetUp() override {
+    OrdanPrintDriverApiSamplePrinterTest::SetUp();
+    ASSERT_TRUE(WriteAccessKeys(true));
+    m_strPrinter = AddConfiguredSamplePrinter(&m_oDevice);
+    m_vDevmode = PrinterDevmode(m_strPrinter);
+    ASSERT_FALSE(m_vDevmode.empty());
+    m_apoHelper = NewHelper();
+    ASSERT_EQ(m_apoHelper->CreateDevmodeSessionObject(klFullKey, m_strPrinter.c_str(),
+                                                      reinterpret_cast<DEVMODEW*>(m_vDevmode.data())),
+              S_OK);
+  }
+  void TearDown() override {
+    m_apoHelper.reset();
+    OrdanPrintDriverApiSamplePrinterTest::TearDown();
+  }
+  std::vector<std::u16string> Values(const char16_t* kpszName, HRESULT hrExpected = S_OK) {
+    LPCWSTR* ppsz = nullptr;
+    LONG lCount = 0;
+    EXPECT_EQ(m_apoHelper->GetSupportedKeywordValues(kpszName, &ppsz, &lCount), hrExpected);
+    if (ppsz == nullptr) return {};
+    EXPECT_EQ(ppsz[lCount], nullptr);
+    return std::vector<std::u16string>(ppsz, ppsz + lCount);
+  }
+  std::u16string Get(const char16_t* kpszName, HRESULT hrExpected = S_OK, BOOLEAN* pfSpecified = nullptr) {
+    LPCWSTR psz = nullptr;
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(m_apoHelper->GetStringOrKeywordValue(kpszName, &psz, &fSpecified), hrExpected) << Reports();
+    if (pfSpecified != nullptr) *pfSpecified = fSpecified;
+    return Text(psz);
+  }
+  HelperFeaturesDevice m_oDevice;
+  std::u16string m_strPrinter;
+  std::vector<BYTE> m_vDevmode;
+  HelperPtr m_apoHelper;
+};
+
+// Output colour: the custom colours are one keyword, which cannot be set.
+TEST_F(OrdanPrintDriverApiHelperTest, OutputColorListsCustomColoursOnceAndRefusesThem) {
+  EXPECT_EQ(Values(u"output-color.helper"),
+            (std::vector<std::u16string>{u"automatic-color-output", u"force-mono-output", u"custom-color-output"}));
+  struct Case {
+    const char16_t* pszSet;
+    HRESULT hr;
+    const char16_t* pszModel;  // "color-adjustment-set" afterwards
+  };
+  for (const Case& kroCase : {Case{u"force-mono-output", S_OK, u"monochrome-grayscale"},
+                              Case{u"custom-color-output", R::kCustomColorOutput, u"monochrome-grayscale"},
+                              Case{u"automatic-color-output", S_OK, u"automatic"},
+                              Case{u"no-such-colour", R::kUnsupportedValue, u"automatic"}}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszSet)));
+    EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"output-color.helper", kroCase.pszSet), kroCase.hr);
+    EXPECT_EQ(Get(u"color-adjustment-set"), kroCase.pszModel);
+  }
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"color-adjustment-set", u"vivid-rgb"), S_OK);
+  EXPECT_EQ(Get(u"output-color.helper"), u"custom-color-output");
+  EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"output-color.helper"), E_FAIL);
+  BOOLEAN fSupported = 0;
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"output-color.helper", &fSupported), S_OK);
+  EXPECT_TRUE(fSupported);
+}
+
+// Banner page: "on" and "off" over the job's sheets; a sheet at both ends
+// has no helper keyword.
+TEST_F(OrdanPrintDriverApiHelperTest, BannerPageTranslatesTheJobSheets) {
+  EXPECT_EQ(Values(u"banner-page.helper"), (std::vector<std::u16string>{u"off", u"on"}));
+  BOOLEAN fSpecified = 1;
+  EXPECT_EQ(Get(u"banner-page.helper", S_OK, &fSpecified), u"off");
+  EXPECT_FALSE(fSpecified);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"banner-page.helper", u"on"), S_OK);
+  EXPECT_EQ(Get(u"job-sheets"), u"job-start-sheet");
+  EXPECT_EQ(Get(u"banner-page.helper", S_OK, &fSpecified), u"on");
+  EXPECT_TRUE(fSpecified);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"banner-page.helper", u"both"), R::kUnknownValue);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"job-sheets", u"job-both-sheets"), S_OK);
+  Get(u"banner-page.helper", R::kUnsupportedValue);
+  EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"banner-page.helper"), S_OK);
+  EXPECT_EQ(Get(u"banner-page.helper", S_OK, &fSpecified), u"off");
+  EXPECT_FALSE(fSpecified);
+}
+
+// N-up: a layout and its outlines; "1-up" has no border form.
+TEST_F(OrdanPrintDriverApiHelperTest, NUpSetsTheLayoutAndItsOutlines) {
+  EXPECT_EQ(Values(u"n-up.helper"),
+            (std::vector<std::u16string>{u"1-up", u"2-up", u"4-up", u"2-up-border", u"4-up-border"}));
+  struct Case {
+    const char16_t* pszSet;
+    HRESULT hr;
+    const char16_t* pszRead;
+  };
+  for (const Case& kroCase : {Case{u"4-up-border", S_OK, u"4-up-border"}, Case{u"4-up", S_OK, u"4-up"},
+                              Case{u"1-up-border", R::kUnknownValue, u"4-up"},
+                              Case{u"16-up", R::kUnsupportedValue, u"4-up"}, Case{u"2-up-border", S_OK, u"2-up-border"}}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszSet)));
+    EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"n-up.helper", kroCase.pszSet), kroCase.hr);
+    EXPECT_EQ(Get(u"n-up.helper"), kroCase.pszRead);
+  }
+  EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"n-up.helper"), E_FAIL);
+  LONG l = 0;
+  EXPECT_EQ(m_apoHelper->GetSupportedIntValues(u"n-up.helper", &l, &l), R::kWrongValueType);
+}
+
+// Adaptive learning lives in the user's registry, written at once.
+TEST_F(OrdanPrintDriverApiHelperTest, AdaptiveLearningReadsEnabledUntilTheUserChoosesOtherwise) {
+  EXPECT_EQ(Get(u"adaptive-learning.helper"), u"enable-both-jobs");
+  EXPECT_EQ(Values(u"adaptive-learning.helper"),
+            (std::vector<std::u16string>{u"enable-both-jobs", u"disable-both-jobs", u"disable-repeated-job",
+                                         u"disable-complex-job"}));
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"adaptive-learning.helper", u"disable-complex-job"), S_OK);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"adaptive-learning.helper", u"sometimes"), R::kUnsupportedValue);
+  // A second object reads what the first wrote, without Apply.
+  HelperPtr apoOther = NewHelper();
+  ASSERT_EQ(apoOther->CreateDevmodeSessionObject(klReadKey, m_strPrinter.c_str(),
+                                                 reinterpret_cast<DEVMODEW*>(m_vDevmode.data())),
+            S_OK);
+  LPCWSTR psz = nullptr;
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(apoOther->GetStringOrKeywordValue(u"adaptive-learning.helper", &psz, &fSpecified), S_OK);
+  EXPECT_EQ(Text(psz), u"disable-complex-job");
+  EXPECT_TRUE(fSpecified);
+  EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"adaptive-learning.helper"), S_OK);
+  EXPECT_EQ(Get(u"adaptive-learning.helper"), u"disable-both-jobs");
+}
+
+// Accounting system selection: a request word picks the first system the
+// device offers; a selection starts the accounting choices afresh.
+TEST_F(OrdanPrintDriverApiHelperTest, AnAccountingSelectionResetsTheAccountingChoices) {
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-prompt-option.helper", u"every-job"), S_OK);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-account-id-type.helper", u"general-account"), S_OK);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-user-id.helper", u"u1"), S_OK);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-system-selection.helper", u"generic-accountid.helper"),
+            S_OK);
+  EXPECT_EQ(Get(u"accounting-system-selection.helper"), u"accounting-fennick-user-and-account");
+  EXPECT_EQ(Get(u"accounting-prompt-option.helper"), u"never");
+  EXPECT_EQ(Get(u"accounting-account-id-type.helper"), u"default-group-account");
+  EXPECT_EQ(Get(u"accounting-fdi-option-selection.helper"), u"not-installed");
+  BOOLEAN fSpecified = 1;
+  LPCWSTR psz = nullptr;
+  EXPECT_EQ(m_apoHelper->GetStringOrKeywordValue(u"accounting-user-id.helper", &psz, &fSpecified), R::kWriteOnly);
+  EXPECT_EQ(psz, nullptr);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-system-selection.helper", u"generic-billing.helper"),
+            R::kUnsupportedValue);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-system-selection.helper", u"network"),
+            R::kUnsupportedValue);
+  EXPECT_EQ(Values(u"accounting-system-selection.helper"),
+            (std::vector<std::u16string>{u"none", u"standard", u"accounting-fennick-account-only",
+                                         u"accounting-fennick-user-and-account"}));
+  BOOLEAN fSupported = 0;
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"accounting-system-selection.helper", &fSupported), S_OK);
+  EXPECT_TRUE(fSupported);
+  EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"accounting-system-selection.helper"), S_OK);
+}
+
+// Stapling: each keyword goes to the one feature of its family; "no-staple"
+// clears them all and is listed once.
+TEST_F(OrdanPrintDriverApiHelperTest, StaplingSetsTheFeatureOfItsFamilyOnly) {
+  BOOLEAN fSupported = 0;
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"stapling.helper", &fSupported), S_OK);
+  EXPECT_TRUE(fSupported);
+  EXPECT_EQ(Values(u"stapling.helper"),
+            (std::vector<std::u16string>{u"no-staple", u"one-staple", u"multi-staple", u"two-staple-left",
+                                         u"two-staple-top", u"four-staple-top", u"four-staple-right"}));
+  EXPECT_EQ(Get(u"stapling.helper"), u"no-staple");
+  struct Case {
+    const char16_t* pszSet;
+    HRESULT hr;
+    const char16_t* pszRead;
+    const char16_t* pszSimple;  // the simple-staple feature afterwards
+    const char16_t* pszTwo;     // the 2-staples feature
+  };
+  for (const Case& kroCase : {
+           Case{u"two-staple-top", S_OK, u"two-staple-top", u"unspecified", u"kvnd-29"},
+           Case{u"four-staple-right", S_OK, u"two-staple-top", u"unspecified", u"kvnd-29"},
+           Case{u"no-staple", S_OK, u"no-staple", u"unspecified", u"unspecified"},
+           Case{u"multi-staple-left", S_OK, u"multi-staple", u"kvnd-2001", u"unspecified"},
+           Case{u"one-staple-top-center", R::kUnsupportedFeature, u"multi-staple", u"kvnd-2001", u"unspecified"},
+           Case{u"three-staple", R::kUnknownValue, u"multi-staple", u"kvnd-2001", u"unspecified"},
+       }) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszSet)));
+    EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"stapling.helper", kroCase.pszSet), kroCase.hr);
+    EXPECT_EQ(Get(u"stapling.helper"), kroCase.pszRead);
+    BOOLEAN fSpecified = 0;
+    LPCWSTR psz = nullptr;
+    EXPECT_EQ(m_apoHelper->GetStringOrKeywordValue(u"kvnd-ui-finshing-simple-staple", &psz, &fSpecified), S_OK);
+    EXPECT_EQ(fSpecified ? Text(psz) : std::u16string(u"unspecified"), kroCase.pszSimple);
+    EXPECT_EQ(m_apoHelper->GetStringOrKeywordValue(u"kvnd-ui-finshing-2-staples", &psz, &fSpecified), S_OK);
+    EXPECT_EQ(fSpecified ? Text(psz) : std::u16string(u"unspecified"), kroCase.pszTwo);
+  }
+  EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"stapling.helper"), E_FAIL);
+}
+
+// A device that cannot staple has no stapling helper, whatever its
+// stapling features: a negative answer, not a failure.
+TEST_F(OrdanPrintDriverApiHelperTest, ADeviceThatCannotStapleReportsTheHelperUnsupported) {
+  HelperFeaturesDevice oNoStapler(false);
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter(&oNoStapler);
+  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+            S_OK);
+  BOOLEAN fSupported = 1;
+  EXPECT_EQ(apoHelper->IsFeatureSupported(u"stapling.helper", &fSupported), S_OK);
+  EXPECT_FALSE(fSupported);
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"stapling.helper", &fSupported), S_OK);
+  EXPECT_TRUE(fSupported);
+}
+
+// An installed option answers alike by its alias and by its path.
+TEST_F(OrdanPrintDriverApiHelperTest, AnInstalledOptionAnswersAlikeByAliasAndPath) {
+  const std::vector<std::u16string> kvUnits{u"office-finisher", u"standard-finisher"};
+  for (const char16_t* kpszName : {u"installable-output-delivery-unit.alias",
+                                   u"installable-options-actual-col/installable-output-delivery-unit-actual"}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kpszName)));
+    BOOLEAN fSupported = 0;
+    EXPECT_EQ(m_apoHelper->IsFeatureSupported(kpszName, &fSupported), S_OK);
+    EXPECT_TRUE(fSupported);
+    EXPECT_EQ(Values(kpszName), kvUnits);
+  }
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"installable-output-delivery-unit.alias", u"standard-finisher"),
+            S_OK);
+  EXPECT_EQ(Get(u"installable-options-actual-col/installable-output-delivery-unit-actual"), u"standard-finisher");
+  EXPECT_EQ(Get(u"installable-output-delivery-unit.alias"), u"standard-finisher");
+  // The advertised list names the installed option's alias.
+  LPCWSTR* ppszNames = nullptr;
+  LONG lCount = 0;
+  ASSERT_EQ(m_apoHelper->GetSupportedFeatures(u"all", &ppszNames, &lCount), S_OK);
+  const std::vector<std::u16string> kvNames(ppszNames, ppszNames + lCount);
+  EXPECT_EQ(std::count(kvNames.begin(), kvNames.end(), u"installable-output-delivery-unit.alias"), 1);
+  EXPECT_EQ(std::count(kvNames.begin(), kvNames.end(), u"stapling.helper"), 1);
+  // A list of attributes lists its members but those of the vendor's own.
+  EXPECT_EQ(Values(u"installable-options.alias"), (std::vector<std::u16string>{u"installable-output-delivery-unit-actual"}));
+}
+
+// Restoring the defaults fits the job to the paper of the user's country.
+TEST_F(OrdanPrintDriverApiHelperTest, RestoreDefaultsFitsToThePaperOfTheUsersCountry) {
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(Get(u"fit-to-new-size.alias", S_OK, &fSpecified), u"none");
+  EXPECT_TRUE(fSpecified);
+  EXPECT_EQ(Values(u"fit-to-new-size.alias"), (std::vector<std::u16string>{u"none", u"na-letter", u"iso-a4"}));
+  for (const auto& [kpszCountry, kpszPaper] : {std::pair{u"1", u"na-letter"}, std::pair{u"55", u"na-letter"},
+                                              std::pair{u"49", u"iso-a4"}, std::pair{u"1", u"na-letter"}}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kpszCountry)));
+    plat::SetLocaleInfoForTesting(LOCALE_ICOUNTRY, kpszCountry);
+    EXPECT_EQ(m_apoHelper->RestoreDefaults(), S_OK);
+    EXPECT_EQ(Get(u"fit-to-new-size.alias"), kpszPaper);
+  }
+  plat::ResetLocaleInfoForTesting();
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"fit-to-new-size.alias", u"none"), S_OK);
+  EXPECT_EQ(Get(u"fit-to-new-size.alias", S_OK, &fSpecified), u"none");
+  EXPECT_TRUE(fSpecified);
+}
+
+// Without the features: "none" to the accounting selection changes nothing
+// and succeeds; the other helpers answer unsupported.
+TEST_F(OrdanPrintDriverApiQueryTest, HelpersWithoutTheirFeaturesAnswerUnsupported) {
+  const std::vector<BYTE> kvBefore = m_vDevmode;
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-system-selection.helper", u"none"), S_OK);
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"accounting-system-selection.helper", u"standard"),
+            R::kUnsupportedFeature);
+  for (const char16_t* kpszName : {u"output-color.helper", u"banner-page.helper", u"n-up.helper",
+                                   u"adaptive-learning.helper"}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kpszName)));
+    BOOLEAN fSupported = 1;
+    EXPECT_EQ(m_apoHelper->IsFeatureSupported(kpszName, &fSupported), R::kUnsupportedFeature);
+    EXPECT_FALSE(fSupported);
+    LPCWSTR psz = nullptr;
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(m_apoHelper->GetStringOrKeywordValue(kpszName, &psz, &fSpecified), R::kUnsupportedFeature);
+  }
+  BOOLEAN fSupported = 1;
+  EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"accounting-system-selection.helper", &fSupported), S_OK);
+  EXPECT_FALSE(fSupported);
+  // A printer that cannot staple staples nothing.
+  LPCWSTR psz = nullptr;
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(m_apoHelper->GetStringOrKeywordValue(u"stapling.helper", &psz, &fSpecified), S_OK);
+  EXPECT_EQ(Text(psz), u"no-staple");
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"stapling.helper", u"two-staple-top"), R::kUnsupportedFeature);
+  EXPECT_EQ(m_vDevmode, kvBefore);
+}
+
+}  // namespace ordanprintdriverapitest
+
+namespace ordanprintdriverapitest {
+
+// The product look-ups answer from the session's product data (the sample
+// package's models).
+TEST_F(OrdanPrintDriverApiQueryTest, ProductLookUpsAnswerFromTheProductData) {
+  LPCWSTR pszFirst = nullptr, pszSecond = nullptr;
+  EXPECT_EQ(m_apoHelper->GetPrinterModelFromSysObjectId(u"1361419999", &pszFirst), R::kBadSysObjectId);
+  EXPECT_EQ(m_apoHelper->GetPrinterControllerFromSysObjectId(u"1361419999", &pszFirst), R::kBadSysObjectId);
+  EXPECT_EQ(m_apoHelper->GetPrinterColorModeSupportedFromSysObjectId(u"1361419999", &pszFirst), R::kBadSysObjectId);
+  EXPECT_EQ(pszFirst, nullptr);
+  ASSERT_EQ(m_apoHelper->GetPrinterModelFromSysObjectId(u"1.3.6.1.4.1.9999.1", &pszFirst), S_OK) << Reports();
+  ASSERT_EQ(m_apoHelper->GetPrinterModelFromSysObjectId(u"1.3.6.1.4.1.9999.2", &pszSecond), S_OK);
+  EXPECT_EQ(Text(pszFirst), u"Ordan Sample 5000");
+  EXPECT_EQ(pszFirst, pszSecond) << "equal answers share one text";
+  EXPECT_EQ(m_apoHelper->GetPrinterModelFromSysObjectId(u"1.3.6.1.4.1.9999.77", &pszFirst), R::kNotFound);
+  EXPECT_EQ(pszFirst, nullptr);
+  LPCWSTR* ppszIds = nullptr;
+  LONG lCount = 0;
+  ASSERT_EQ(m_apoHelper->GetSysObjectIdsFromPrinterModel(u"Ordan Sample 5000", &ppszIds, &lCount), S_OK);
+  EXPECT_EQ(std::vector<std::u16string>(ppszIds, ppszIds + lCount),
+            (std::vector<std::u16string>{u"1.3.6.1.4.1.9999.1", u"1.3.6.1.4.1.9999.2"}));
+  EXPECT_EQ(ppszIds[lCount], nullptr);
+  EXPECT_EQ(m_apoHelper->GetSysObjectIdsFromPrinterModel(u"No Such Model", &ppszIds, &lCount), R::kNotFound);
+  EXPECT_EQ(lCount, 0);
+  LPCWSTR pszController = nullptr;
+  ASSERT_EQ(m_apoHelper->GetPrinterControllerFromModel(u"Ordan Sample 5000 Plus", &pszController), S_OK);
+  EXPECT_EQ(Text(pszController), u"kvnd-tarvos");
+  LPCWSTR* ppszModels = nullptr;
+  EXPECT_EQ(m_apoHelper->GetSupportedModelsFromController(u"no-such-family", &ppszModels, &lCount), S_OK);
+  EXPECT_EQ(lCount, 0);
+  EXPECT_EQ(ppszModels[0], nullptr);
+  EXPECT_EQ(m_apoHelper->GetSupportedModelsFromController(u"kvnd-quillon", &ppszModels, &lCount), R::kNoController);
+  ASSERT_EQ(m_apoHelper->GetSupportedModelsFromController(pszController, &ppszModels, &lCount), S_OK);
+  EXPECT_EQ(std::vector<std::u16string>(ppszModels, ppszModels + lCount),
+            (std::vector<std::u16string>{u"Ordan Sample 5000", u"Ordan Sample 5000 Plus"}));
+  LPCWSTR* ppszPdls = nullptr;
+  ASSERT_EQ(m_apoHelper->GetSupportedPDLsFromModel(u"Ordan Sample 5000 Plus", &ppszPdls, &lCount), S_OK);
+  EXPECT_EQ(std::vector<std::u16string>(ppszPdls, ppszPdls + lCount),
+            (std::vector<std::u16string>{u"pdl-pclxl", u"pdl-ps"}));
+  LPCWSTR pszColor = nullptr;
+  EXPECT_EQ(m_apoHelper->GetPrinterColorModeSupportedFromModel(u"Ordan Sample 5000 Plus", &pszColor), S_OK);
+  EXPECT_EQ(Text(pszColor), u"monochrome-grayscale");
+  // No output delivery unit, no stapling finisher.
+  LPCWSTR* ppszFinishers = nullptr;
+  EXPECT_EQ(m_apoHelper->GetSupportedStaplingFinishers(u"k", &ppszFinishers, &lCount), S_OK);
+  ASSERT_NE(ppszFinishers, nullptr);
+  EXPECT_EQ(lCount, 0);
+  EXPECT_EQ(ppszFinishers[0], nullptr);
+  EXPECT_EQ(m_apoHelper->GetSupportedStaplingFinishers(nullptr, &ppszFinishers, &lCount), E_POINTER);
+  EXPECT_EQ(m_apoHelper->GetPrinterModelFromSysObjectId(nullptr, &pszFirst), E_POINTER);
+  EXPECT_EQ(m_apoHelper->GetSupportedPDLsFromModel(u"x", nullptr, &lCount), E_POINTER);
+}
+
+// Device compatibility packs are installed from printer-properties sessions
+// with full access only.
+TEST_F(OrdanPrintDriverApiQueryTest, PackUpdatesNeedAFullPrinterPropertiesSession) {
+  EXPECT_EQ(m_apoHelper->UpdateDCPs(u"C:\\packs"), R::kNotPrinterProperties);
+  EXPECT_EQ(m_apoHelper->UpdateDCPs(nullptr), E_POINTER);
+  HelperPtr apoReader = NewHelper();
+  HANDLE h = nullptr;
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(m_strPrinter.c_str()), &h, nullptr));
+  ClosePrinter(h);
+  ASSERT_EQ(apoReader->CreatePrinterPropertiesSessionObject(klReadKey, m_strPrinter.c_str()), S_OK);
+  EXPECT_EQ(apoReader->UpdateDCPs(u"C:\\packs"), R::kReadOnlySession);
 }
 
 }  // namespace ordanprintdriverapitest

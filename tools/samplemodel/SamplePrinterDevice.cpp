@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "CXString.h"
+
 #include "DataModelIds.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
@@ -28,6 +30,8 @@ constexpr DM::tagFeatureEnum kSides = Feature(46);              // sides
 constexpr DM::tagFeatureEnum kEffectiveCol = Feature(477);      // kvnd-effective-col
 constexpr DM::tagFeatureEnum kApplicationCol = Feature(478);    // kvnd-application-col
 constexpr DM::tagFeatureEnum kWatermark = Feature(155);         // kvnd-watermark
+constexpr DM::tagFeatureEnum kJobPassword = Feature(638);       // job-password: the device holds secure jobs
+constexpr DM::tagFeatureEnum kUserNameOverride = Feature(1014); // kvnd-user-name-override
 constexpr int kiDotsPerInch = 3;
 
 }  // namespace
@@ -36,11 +40,14 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
   ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
   FeatureIdList oJob;
   for (DM::tagFeatureEnum e : {kCopies, kSheetCollate, kSides, DM::FEAT_MEDIA_COL, DM::FEAT_PRINTER_RESOLUTION,
-                               kEffectiveCol, kApplicationCol, kWatermark}) {
+                               kEffectiveCol, kApplicationCol, kWatermark, kJobPassword, kUserNameOverride}) {
     oJob.AddFeature(e);
   }
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
   roCaps.AddIntegerRangeCapability(SettingIdentifier(kCopies), 1, 999);
+  // A secure job's PIN: four to eight digits.
+  roCaps.AddIntegerRangeCapability(SettingIdentifier(kJobPassword), 4, 8);
+  roCaps.AddSupportedCharactersCapability(SettingIdentifier(kJobPassword), CXString(u"0123456789"));
   // one-sided, two-sided long edge, two-sided short edge
   roCaps.AddOptionsCapability(SettingIdentifier(kSides), {ValueId(Value(5420)), ValueId(Value(5421)), ValueId(Value(5422))},
                               true);

@@ -146,6 +146,16 @@ bool UniversalWorkflow::UpdateRegistryWithDataModelData(bool fFirstFlag, bool fS
     ExportDataModelStateWithoutSecrets(bufState);
     if (!bufState.empty()) {
       m_pDataSourceProvider->SetDataModelStateCache(m_hPrinter, bufState);
+      // The data cache answers nothing: a state it did not keep (no port
+      // monitor to write through, a value it refused) reads back otherwise,
+      // and is no success.
+      ByteBuffer bufStored;
+      m_pDataSourceProvider->GetDataModelStateCache(m_hPrinter, bufStored);
+      if (bufStored != bufState) {
+        X_DEBUG_MSG(DebugMessageCategories::wfunivdll,
+                    u"UpdateRegistryWithDataModelData(): the data cache did not store the model's state.");
+        return false;
+      }
       fWritten = true;
     }
   }

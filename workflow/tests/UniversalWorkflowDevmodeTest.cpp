@@ -98,7 +98,10 @@ class Provider : public DataSourceProvider {
     DataSourceProvider::GetDataModelInfoNuggetsCache(hPrinter, rbuf);
   }
   ByteBuffer m_bufState;
-  void SetDataModelStateCache(HANDLE, const ByteBuffer& krbuf) override { m_bufState = krbuf; }
+  bool m_fDropState = false;  // a data cache that keeps nothing
+  void SetDataModelStateCache(HANDLE, const ByteBuffer& krbuf) override {
+    if (!m_fDropState) m_bufState = krbuf;
+  }
   void GetDataModelStateCache(HANDLE, ByteBuffer& rbuf) override { rbuf = m_bufState; }
   LONG m_lStateValidity = -1;
   LONG IsValidDataModelStateCache(HANDLE) override { return m_lStateValidity; }
@@ -230,6 +233,7 @@ TEST_F(UniversalWorkflowDevmodeTest, WritesTheRegistryOnlyWithPermissionAndNever
     SCOPED_TRACE(c.fNoPermission);
     SetJobSettings();
     m_oProvider.DeleteDataModelStateCache(m_hPrinter);
+    m_oProvider.m_fDropState = false;
     m_pWorkflow->m_fNoPermission = c.fNoPermission;
     EXPECT_EQ(m_pWorkflow->UpdateRegistryWithDataModelData(true, true), c.fWritten);
     ByteBuffer bufState;
@@ -245,6 +249,21 @@ TEST_F(UniversalWorkflowDevmodeTest, WritesTheRegistryOnlyWithPermissionAndNever
       koState.GetNameSpaceByIndex(i, oList);
       EXPECT_FALSE(ListHolds(oList, kJobPassword)) << "name space at " << i;
     }
+  }
+}
+
+// A data cache that keeps no state makes the write a failure, whether the
+// device settings were written with it or not.
+TEST_F(UniversalWorkflowDevmodeTest, AStateTheDataCacheDidNotKeepIsNoSuccess) {
+  for (bool fDevice : {false, true}) {
+    SCOPED_TRACE(fDevice);
+    SetJobSettings();
+    m_oProvider.DeleteDataModelStateCache(m_hPrinter);
+    m_oProvider.m_fDropState = true;
+    m_pWorkflow->m_fNoPermission = false;
+    EXPECT_FALSE(m_pWorkflow->UpdateRegistryWithDataModelData(true, fDevice));
+    m_oProvider.m_fDropState = false;
+    EXPECT_TRUE(m_pWorkflow->UpdateRegistryWithDataModelData(true, fDevice));
   }
 }
 
