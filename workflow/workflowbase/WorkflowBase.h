@@ -157,6 +157,12 @@ class WorkflowBase {
     return 0;
   }
 
+  // Makes the workflow's user-interface manager (replacing an earlier one)
+  // without showing anything; its data sources join every model the
+  // workflow instantiates next. A workflow without a user interface does
+  // nothing.
+  virtual void CreateUIManager(bool /*fDocumentPropertySheets*/) {}
+
   // Null when none was handed over.
   DataSourceProvider* GetDataSourceProvider() const { return m_pDataSourceProvider; }
   DataModelManager* GetDataModelManager() const { return m_pDataModelManager; }
