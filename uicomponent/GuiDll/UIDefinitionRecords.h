@@ -11,6 +11,7 @@
 // first-record pointer and a signed count (0 or less: empty).
 #include <cstdint>
 
+#include "PanelkitExport.h"
 #include "PlatformTypes.h"
 
 typedef uint64_t UITextField;
@@ -137,4 +138,4 @@ struct UIModeRecord {
 
 // The mode records by their names in Modes.tsv ("T1", "M1P", "PTD", ...);
 // null for a name the table lacks.
-const UIModeRecord* FindUIModeRecord(const char* pszName);
+PANELKIT_API const UIModeRecord* FindUIModeRecord(const char* pszName);
