@@ -168,6 +168,12 @@ class WorkflowBase {
   virtual HRESULT ProcessRedirectedJob(HANDLE hPrinter, XOemPdev* poPdev, ProductData* poProductData,
                                        const CXString& krcsSpoolFile);
 
+  // Makes the workflow's user-interface manager (replacing an earlier one)
+  // without showing anything; its data sources join every model the
+  // workflow instantiates next. A workflow without a user interface does
+  // nothing.
+  virtual void CreateUIManager(bool /*fDocumentPropertySheets*/) {}
+
   // Null when none was handed over.
   DataSourceProvider* GetDataSourceProvider() const { return m_pDataSourceProvider; }
   DataModelManager* GetDataModelManager() const { return m_pDataModelManager; }
