@@ -95,10 +95,17 @@ bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobR
     return false;
   }
   rRequest.strTextFile = vOperands[1];
+  if (rRequest.strTextFile.empty()) {
+    rstrWhy = "the text file's name is empty";
+    return false;
+  }
+  // The document is named after the file; a name that is not UTF-8, or a
+  // path that ends in a folder, gives the general one.
   if (rRequest.strDocument.empty()) {
     const size_t kSlash = rRequest.strTextFile.rfind('/');
     if (!PrintJobUtf16(kSlash == std::string::npos ? rRequest.strTextFile : rRequest.strTextFile.substr(kSlash + 1),
-                       rRequest.strDocument))
+                       rRequest.strDocument) ||
+        rRequest.strDocument.empty())
       rRequest.strDocument = u"Text document";
   }
   return true;

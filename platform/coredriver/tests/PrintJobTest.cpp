@@ -69,6 +69,9 @@ TEST(PrintJobCommandLineTest, OptionsAndOperands) {
       {{"Printer", "a.txt", "--output"}, false, "", "", u""},
       {{"\xFF", "a.txt"}, false, "", "", u""},
       {{"Printer", "a.txt", "--document", ""}, false, "", "", u""},
+      {{"Printer", ""}, false, "", "", u""},
+      {{"Printer", "/t/"}, true, "", "", u"Text document"},
+      {{"Printer", "/t/caf\xE9.txt"}, true, "", "", u"Text document"},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(k.vArgs.front());

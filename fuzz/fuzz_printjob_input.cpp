@@ -1,0 +1,149 @@
+// printjob's outside input and the core driver's text: the first byte
+// chooses. 0 - the rest is a text file: decoded, split into pages whose lines
+// hold no line end or form feed, and its first lines printed through a
+// printer device context of the core driver alone; each line's PostScript
+// string, read back, is the line's Latin-1 text ("?" beyond). 1 - the rest
+// is an application's DEVMODE (its announced sizes backed by zeros) for a
+// device context that prints an empty page. 2 - the rest is a command line,
+// its arguments split at zero bytes.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CoreDriverGdi.h"
+#include "Devmode.h"
+#include "FuzzSupport.h"
+#include "Gdi.h"
+#include "GdiPrinting.h"
+#include "PlainTextDocument.h"
+#include "PlatformPath.h"
+#include "PrintJobCommandLine.h"
+#include "Spooler.h"
+
+namespace {
+
+HANDLE FuzzPrinter() {
+  static HANDLE s_hPrinter = [] {
+    fuzzsupport::MakePlatformRoot("printjob", true);
+    std::u16string strDriver = u"Fuzz PS", strPath = u"C:\\D\\pscript5.dll", strData = u"C:\\D\\fuzz.ppd";
+    DRIVER_INFO_3W oDriver{};
+    oDriver.cVersion = 3;
+    oDriver.pName = strDriver.data();
+    oDriver.pDriverPath = strPath.data();
+    oDriver.pDataFile = strData.data();
+    CHECK(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&oDriver)));
+    std::u16string strName = u"Fuzz printer", strPort = u"LPT1:";
+    PRINTER_INFO_2W oPrinter{};
+    oPrinter.pPrinterName = strName.data();
+    oPrinter.pDriverName = strDriver.data();
+    oPrinter.pPortName = strPort.data();
+    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oPrinter));
+    CHECK(h != nullptr);
+    CoreDriverGdi::Install();
+    return h;
+  }();
+  return s_hPrinter;
+}
+
+// The strings of the job's "(...) show" lines, unescaped.
+std::vector<std::string> ShownStrings(const std::string& krstrJob) {
+  std::vector<std::string> v;
+  for (size_t pos = 0; (pos = krstrJob.find(" moveto (", pos)) != std::string::npos;) {
+    pos += 9;
+    std::string str;
+    while (pos < krstrJob.size() && krstrJob[pos] != ')') {
+      char ch = krstrJob[pos++];
+      if (ch == '\\') {
+        CHECK(pos < krstrJob.size());
+        if (krstrJob[pos] >= '0' && krstrJob[pos] <= '7') {
+          CHECK(pos + 3 <= krstrJob.size());
+          ch = char(std::stoi(krstrJob.substr(pos, 3), nullptr, 8));
+          pos += 3;
+        } else {
+          ch = krstrJob[pos++];
+        }
+      }
+      str.push_back(ch);
+    }
+    CHECK(krstrJob.compare(pos, 7, ") show\n") == 0);
+    v.push_back(str);
+  }
+  return v;
+}
+
+int PrintLines(const std::vector<std::u16string>& krvLines, const void* pdm) {
+  HDC hdc = CreateDCW(nullptr, u"Fuzz printer", nullptr, pdm);
+  CHECK(hdc != nullptr);
+  DOCINFOW oDoc{sizeof(DOCINFOW), u"Fuzz", nullptr, nullptr, 0};
+  const int kiJob = StartDocW(hdc, &oDoc);
+  CHECK(kiJob > 0);
+  CHECK(PrintPlainText(hdc, {PlainTextPage{krvLines}}) >= 1);
+  CHECK(EndDoc(hdc) > 0);
+  CHECK(DeleteDC(hdc));
+  return kiJob;
+}
+
+}  // namespace
+
+// fontconfig keeps blocks of its configuration unreachable for the life of
+// the process (its own loss, not this code's): LeakSanitizer leaves them out.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+// The printer, and fontconfig's and the faces' caches, made before the first
+// input: what lives for the process is not one input's leak.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzPrinter();
+  PrintLines({u"warm"}, nullptr);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0 || size > 4096) return 0;
+  const std::string kstrRest(reinterpret_cast<const char*>(data + 1), size - 1);
+  FuzzPrinter();
+  if (data[0] == 0) {
+    std::u16string strText;
+    if (!PrintJobUtf16(kstrRest, strText)) return 0;
+    const std::vector<PlainTextPage> kvPages = SplitPlainText(strText);
+    CHECK(!kvPages.empty());
+    for (const PlainTextPage& krPage : kvPages)
+      for (const std::u16string& krLine : krPage.vLines)
+        CHECK(krLine.find_first_of(u"\r\n\f\t") == std::u16string::npos);
+    std::vector<std::u16string> vLines;
+    for (const std::u16string& krLine : kvPages.front().vLines)
+      if (!krLine.empty() && vLines.size() < 20) vLines.push_back(krLine);
+    const int kiJob = PrintLines(vLines, nullptr);
+    std::vector<BYTE> vJob;
+    CHECK(plat::ReadJobData(DWORD(kiJob), &vJob));
+    const std::vector<std::string> kvShown = ShownStrings(std::string(vJob.begin(), vJob.end()));
+    CHECK(kvShown.size() == vLines.size());
+    for (size_t i = 0; i < vLines.size(); ++i) {
+      std::string strExpected;
+      for (char16_t ch : vLines[i]) strExpected.push_back(ch > 0xFF ? '?' : char(ch));
+      CHECK(kvShown[i] == strExpected);
+    }
+  } else if (data[0] == 1) {
+    std::vector<BYTE> vDevmode(kstrRest.begin(), kstrRest.end());
+    if (vDevmode.size() < sizeof(DEVMODEW)) vDevmode.resize(sizeof(DEVMODEW), 0);
+    DEVMODEW oHead{};
+    std::memcpy(&oHead, vDevmode.data(), sizeof oHead);
+    const size_t kcbAnnounced = size_t(oHead.dmSize) + oHead.dmDriverExtra;
+    if (vDevmode.size() < kcbAnnounced) vDevmode.resize(kcbAnnounced, 0);
+    PrintLines({}, vDevmode.data());
+  } else if (data[0] == 2) {
+    std::vector<std::string> vArgs(1);
+    for (char ch : kstrRest) {
+      if (ch == 0) vArgs.emplace_back();
+      else vArgs.back().push_back(ch);
+    }
+    PrintJobRequest oRequest;
+    std::string strWhy;
+    if (ParsePrintJobCommandLine(vArgs, oRequest, strWhy)) {
+      CHECK(!oRequest.strPrinter.empty() && !oRequest.strDocument.empty());
+    } else {
+      CHECK(!strWhy.empty());
+    }
+  }
+  return 0;
+}
