@@ -132,3 +132,21 @@ TEST_F(PrepDataSourcesTest, WithoutAFeatureManagerNothingIsBuiltAndTheCallStillS
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorkflowObjectDevmodeCopyTest, ASecondCopyReplacesTheFirstWithOneReport) {
+  recordedreports::ClearReports();
+  CoreDriverDevmode oFirst{CoreDriverKind::PostScript, 724};
+  CoreDriverDevmode oSecond{CoreDriverKind::Gpd, 572};
+  WorkflowObjectWithReusableDataModel oWorkflow;
+  DEVMODEW* pFirst = oWorkflow.CreateCopyOfDevmodeWithSameLifetimeAsDataSources(oFirst.Get());
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(recordedreports::CountReports(u"An exisitng devmode buffer is being overwritten."), 0u);
+  DEVMODEW* pSecond = oWorkflow.CreateCopyOfDevmodeWithSameLifetimeAsDataSources(oSecond.Get());
+  ASSERT_NE(pSecond, nullptr);
+  EXPECT_EQ(pSecond->dmDriverExtra, oSecond.Get()->dmDriverExtra);
+  EXPECT_EQ(recordedreports::CountReports(u"An exisitng devmode buffer is being overwritten."), 1u);
+}
+
+}  // namespace
