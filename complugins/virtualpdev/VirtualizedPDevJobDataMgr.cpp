@@ -94,6 +94,8 @@ CXString LastErrorTextForVpd(DWORD dwError) { return OrdanUtilities::FormatLastE
 
 }  // namespace
 
+StaticLibCriticalResource& VirtualizedPDevJobDataMgr::JobDataLock() { return g_oVirtualPDevJobDataLock; }
+
 VirtualizedPDevJobDataMgr::VirtualizedPDevJobDataMgr(HANDLE hDcOrPdevUniqueId, HANDLE hPrinter,
                                                      DWORD dwInstanceNumber, ULONGLONG ullDriverCapabilities)
     : m_fUseEscape(true),
