@@ -12,6 +12,7 @@
 #include "OperatingSystem.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "OrdanException.h"
 #include "Printer.h"
 #include "Spooler.h"
 #include "XDevmode.h"
@@ -37,6 +38,24 @@ DWORD LjPagesPerSide(DM::tagValueEnum eLayout) {
     case 7244: return 9;
     case 7245: return 16;
     default: return 1;
+  }
+}
+
+// Sets a platform feature the strategy can set; one it cannot (or a value it
+// does not map) is skipped and logged: the job then degrades silently.
+void LjSet(MsFeatureManager& roManager, DM::tagFeatureEnum eFeature, LONG lValue) {
+  if (!roManager.IsMsFeatureAvailable(eFeature)) {
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: feature %d cannot be set...skipping.",
+                static_cast<int>(eFeature));
+    return;
+  }
+  try {
+    roManager.SetMsOptionFeatureValue(eFeature, lValue);
+  } catch (const OrdanException& kroException) {
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: feature %d takes no value %d: %s",
+                static_cast<int>(eFeature), static_cast<int>(lValue), kroException.GetExceptionMesage().GetLpcwstr());
   }
 }
 
@@ -85,18 +104,18 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
   if ((m_ullPdlType & kullLjXpsOrPdf) != 0) return;
 
   if (roManager.IsMsFeatureAvailable(DM::FEAT_MS_INTERNAL_NUP))
-    roManager.SetMsOptionFeatureValue(DM::FEAT_MS_INTERNAL_NUP, m_ePageLayout);
+    LjSet(roManager, DM::FEAT_MS_INTERNAL_NUP, m_ePageLayout);
   else
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
                 u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: FEAT_MS_INTERNAL_NUP cannot be set...skipping. "
                 u"Job will silently degrade. (Requires EMF.)");
   if (roManager.IsMsFeatureAvailable(DM::FEAT_MS_INTERNAL_BOOKLET)) {
     if (!m_fEmfBooklet) {
-      roManager.SetMsOptionFeatureValue(DM::FEAT_MS_INTERNAL_BOOKLET, klLjNoBooklet);
+      LjSet(roManager, DM::FEAT_MS_INTERNAL_BOOKLET, klLjNoBooklet);
     } else {
-      roManager.SetMsOptionFeatureValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED, klLjShortEdge);
-      roManager.SetMsOptionFeatureValue(DM::FEAT_MS_INTERNAL_BOOKLET, klLjBooklet);
-      roManager.SetMsOptionFeatureValue(DM::FEAT_MS_COLLATION, klLjCollated);
+      LjSet(roManager, DM::FEAT_MS_INTERNAL_SIDES_IMAGED, klLjShortEdge);
+      LjSet(roManager, DM::FEAT_MS_INTERNAL_BOOKLET, klLjBooklet);
+      LjSet(roManager, DM::FEAT_MS_COLLATION, klLjCollated);
     }
   } else {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
@@ -105,9 +124,9 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
   }
   const bool kfPs = (m_ullPdlType & kullLjPs) != 0;
   if (m_fDriverBooklet || (m_fEmfBooklet && kfPs && m_fInboxMode)) {
-    roManager.SetMsOptionFeatureValue(DM::FEAT_MS_PS_OUTPUT_FORMAT, klLjPortability);
-    roManager.SetMsOptionFeatureValue(DM::FEAT_MS_COLLATION, klLjCollated);
-    roManager.SetMsOptionFeatureValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED, klLjShortEdge);
+    LjSet(roManager, DM::FEAT_MS_PS_OUTPUT_FORMAT, klLjPortability);
+    LjSet(roManager, DM::FEAT_MS_COLLATION, klLjCollated);
+    LjSet(roManager, DM::FEAT_MS_INTERNAL_SIDES_IMAGED, klLjShortEdge);
   }
   if (roManager.IsMsFeatureAvailable(DM::FEAT_MS_ADV_PRINTING_FEATURES)) {
     bool fPhotoWizard = false;
@@ -118,7 +137,7 @@ void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE
                      (*kpItem)[2] == 0 && (*kpItem)[3] == 0;
     }
     if (m_fAdvancedPrintingNeeded || fPhotoWizard)
-      roManager.SetMsOptionFeatureValue(DM::FEAT_MS_ADV_PRINTING_FEATURES, klLjOn);
+      LjSet(roManager, DM::FEAT_MS_ADV_PRINTING_FEATURES, klLjOn);
   } else {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
                 u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: FEAT_MS_ADV_PRINTING_FEATURES cannot be "

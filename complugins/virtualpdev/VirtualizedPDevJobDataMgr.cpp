@@ -300,6 +300,26 @@ void VirtualizedPDevJobDataMgr::StorePDevItemViaVirtualizedPDev(LONG lItemId, LO
   StoreBytes(lItemId, bufValue.data(), bufValue.size());
 }
 
+bool VirtualizedPDevJobDataMgr::GetPDevItemViaVirtualizedPDev(LONG lItemId, ByteBuffer& rbufValue) {
+  rbufValue.clear();
+  if (m_fUseEscape)
+    return GetJobDataEscape(reinterpret_cast<HDC>(m_hDcOrPdevUniqueId), static_cast<DWORD>(lItemId), rbufValue);
+  OwnedCriticalResource oLock(g_oVirtualPDevJobDataLock);
+  const VirtualPDevPropertyBagEntry* kpoEntry = GetVirtualPDevPropertyBagEntry(lItemId);
+  if (kpoEntry == nullptr) return false;
+  if (!kpoEntry->vbValue.empty())
+    rbufValue = ByteBuffer(kpoEntry->vbValue.data(), static_cast<DWORD>(kpoEntry->vbValue.size()));
+  return true;
+}
+
+bool VirtualizedPDevJobDataMgr::GetPDevItemViaVirtualizedPDev(LONG lItemId, LONG& rlValue) {
+  ByteBuffer buf;
+  if (!GetPDevItemViaVirtualizedPDev(lItemId, buf) || buf.size() != 4) return false;
+  rlValue = static_cast<LONG>(static_cast<DWORD>(buf[0]) | (static_cast<DWORD>(buf[1]) << 8) |
+                              (static_cast<DWORD>(buf[2]) << 16) | (static_cast<DWORD>(buf[3]) << 24));
+  return true;
+}
+
 void VirtualizedPDevJobDataMgr::StoreBytes(LONG lItemId, const BYTE* pbValue, size_t cbValue) {
   OwnedCriticalResource oLock(g_oVirtualPDevJobDataLock);
   VirtualPDevPropertyBagEntry* pPropBagEntry = GetOrCreateVirtualPDevPropertyBagEntry(lItemId);

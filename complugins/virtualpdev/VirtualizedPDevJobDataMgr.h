@@ -92,6 +92,13 @@ class VirtualizedPDevJobDataMgr {
   // The value as 4 bytes, little-endian.
   void StorePDevItemViaVirtualizedPDev(LONG lItemId, LONG lValue);
 
+  // The item's bytes (by escape to the key's device context, or a copy of
+  // the bag's entry under the process-wide lock); false and empty when the
+  // item is missing.
+  bool GetPDevItemViaVirtualizedPDev(LONG lItemId, ByteBuffer& rbufValue);
+  // A 32-bit little-endian item; false when it is missing or not 4 bytes.
+  bool GetPDevItemViaVirtualizedPDev(LONG lItemId, LONG& rlValue);
+
   // True when this key's bag was removed. The last bag's removal frees the
   // collection and closes the mapping, which then is gone.
   bool ReleaseVirtualPDevPropertyBag();
