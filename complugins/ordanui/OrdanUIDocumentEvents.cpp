@@ -27,6 +27,7 @@
 #include "ProductData.h"
 #include "UtilDllEntryPointFlag.h"
 #include "WorkflowBase.h"
+#include "WatermarkVerticalFeature.h"
 #include "WorkflowObjectWithReusableDataModelLock.h"
 #include "MsFeatureManager.h"
 #include "XDevmode.h"
@@ -404,6 +405,17 @@ LONG OrdanUI::DrvDocumentEvent_RESETDCPOST(WorkflowObjectWithReusableDataModel& 
                               nullptr);
   X_DEBUG_MSG(DebugMessageCategories::devmode,
               u"WatermarkVerticalFeature::DocumentEventHandler: DOCUMENTEVENT_RESETDCPOST");
+  // The watermark again, for the DEVMODE of the ResetDC.
+  WatermarkVerticalFeature* poWatermark = roWorkflow.GetWatermarkVerticalFeature();
+  if (poWatermark != nullptr && !GetDriverLoadedContext().IsSpoolerContext()) {
+    try {
+      poWatermark->Initialize(hPrinter, poWatermark->GetRestriction());
+      poWatermark->CreateWatermark(hPrinter, static_cast<HANDLE>(hdc), pDm, m_pCoreHelper);
+    } catch (const OrdanException& kroException) {
+      X_DEBUG_MSG(DebugMessageCategories::devmode, u"_RESETDCPOST: no watermark: %s",
+                  kroException.GetExceptionMesage().GetLpcwstr());
+    }
+  }
   LocalFree(pDm);
   return DOCUMENTEVENT_SUCCESS;
 }
