@@ -105,6 +105,10 @@ class VirtualizedPDevJobDataMgr {
   bool GetPDevItemViaVirtualizedPDev(DWORD dwItemId, LONG& rlValue);
   // A string: its characters and a 16-bit zero, 2 x length + 2 bytes.
   void StorePDevItemViaVirtualizedPDev(DWORD dwItemId, const CXString& krcsValue);
+  // The item's bytes (by escape to the key's device context, or a copy of
+  // the bag's entry under the process-wide lock); false and empty when the
+  // item is missing.
+  bool GetPDevItemViaVirtualizedPDev(LONG lItemId, ByteBuffer& rbufValue);
 
   // True when this key's bag was removed. The last bag's removal frees the
   // collection and closes the mapping, which then is gone.
