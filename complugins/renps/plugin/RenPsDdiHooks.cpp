@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AttributeBytesFeatureId.h"
+#include "ClientJobDataVerticalFeature.h"
 #include "DebugOutput.h"
 #include "OrdanAssert.h"
 #include "OrdanException.h"
@@ -267,6 +268,10 @@ BOOL OEMStartPage(SURFOBJ* pso) {
     ++pPdev->m_lJobPageCount;
     if (pPdev->m_lJobPageCount == 1 && pPdev->m_fWalkup) RenPsRedirectWalkupJob(*pPdev);
     pPdev->SetLongItem(kHookItemJobPageCount, pPdev->m_lJobPageCount);
+    LONG lJobId = 0;
+    if (pPdev->m_lJobPageCount == 1 && pPdev->GetLongItem(kHookItemJobId, lJobId) && lJobId != 0)
+      ClientJobDataVerticalFeature::CopyParametersToOemPdevAtStartPage(
+          pdevobj->hPrinter, *pPdev, static_cast<DWORD>(lJobId), static_cast<DWORD>(pPdev->m_lJobPageCount));
     if (pdevobj->pPublicDM == nullptr)
       OutputDebugStringW(u"OEMStartPage: NULL Devmode pointer from DEVMODE_PDEV_ID - Expected for latter pages of "
                          u"EPS jobs, an error for any other!");
