@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "AttributeBytesFeatureId.h"
@@ -12,6 +13,7 @@
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
 #include "PDLEncryption.h"
+#include "RenPsSettingsQuery.h"
 #include "RenderingHelper.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -447,8 +449,12 @@ ULONG OEMEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, v
     // The driver's private codes go to the PDEV's handlers first; a code
     // they do not handle goes on to the core driver.
     if (iEsc >= kulRenPsEscapeHandlerChainFirst && !(iEsc >= kulRenPsEscapeOutputKind && iEsc <= kulRenPsEscapeRotate180)) {
-      const ULONG kulAnswer = pPdev->HandleOemEscape(iEsc, cjIn, pvIn, cjOut, pvOut);
-      if (kulAnswer != static_cast<ULONG>(E_NOTIMPL)) return kulAnswer;
+      ULONG ulAnswer = pPdev->HandleOemEscape(iEsc, cjIn, pvIn, cjOut, pvOut);
+      if (ulAnswer == static_cast<ULONG>(E_NOTIMPL) && pdevobj->pPublicDM != nullptr) {
+        std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, pPdev));
+        ulAnswer = OemEscapeSettingsQuery(*apoXdm, pso, iEsc, cjIn, pvIn, cjOut, pvOut);
+      }
+      if (ulAnswer != static_cast<ULONG>(E_NOTIMPL)) return ulAnswer;
     }
     switch (iEsc) {
       case kulRenPsEscapeOutputKind:
