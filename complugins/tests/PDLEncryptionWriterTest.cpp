@@ -312,4 +312,34 @@ TEST_F(PDLEncryptionPluginJobTest, TheMiddleOfASecurePrintJobDecryptsWithOpenssl
   EXPECT_EQ(2u, pjlpostscriptjob::Render(strClear, kDir / "gs").size());
 }
 
+// The core driver replaces the PDEV for a new DEVMODE in the middle of the
+// job: the stream goes on encrypted from where it stood.
+TEST_F(PDLEncryptionPluginJobTest, APdevResetInTheMiddleOfTheStreamKeepsItEncrypted) {
+  if (!ordantest::ProgramExists("/usr/bin/openssl")) ORDAN_PEER_MISSING("openssl");
+  const std::string kstrPs = TwoPagePostScript();
+  const std::string kstrJob = kszHeader + kstrPs + kszTrailer;
+  // Cut inside the header, inside the PostScript and inside the exit sequence.
+  for (const size_t kposReset : {size_t{20}, std::string(kszHeader).size() + 50, kstrJob.size() - 20}) {
+    SCOPED_TRACE(kposReset);
+    const size_t kcbBefore = Spooled().size();
+    XOemPdevPs oFirst;
+    XOemPdevPs oSecond;
+    DEVOBJ oFirstDevobj = m_oDevobj;
+    oFirstDevobj.pdevOEM = &oFirst;
+    DEVOBJ oSecondDevobj = m_oDevobj;
+    oSecondDevobj.pdevOEM = &oSecond;
+    DWORD dw = 0;
+    std::string strPart = kstrJob.substr(0, kposReset);
+    ASSERT_EQ(S_OK, m_poRenPs->WritePrinter(&oFirstDevobj, strPart.data(), static_cast<DWORD>(strPart.size()), &dw));
+    ASSERT_EQ(S_OK, m_poRenPs->ResetPDEV(&oFirstDevobj, &oSecondDevobj));
+    strPart = kstrJob.substr(kposReset);
+    ASSERT_EQ(S_OK, m_poRenPs->WritePrinter(&oSecondDevobj, strPart.data(), static_cast<DWORD>(strPart.size()), &dw));
+    const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(Spooled().substr(kcbBefore));
+    ASSERT_TRUE(koJob.fFramed);
+    std::string strClear;
+    ASSERT_TRUE(OpensslDecrypt(koJob.strPostScript, "246813", std::filesystem::path(m_oRoot.Root()) / "reset", strClear));
+    EXPECT_EQ(kstrPs, strClear);
+  }
+}
+
 }  // namespace pdlencryptionwritertest

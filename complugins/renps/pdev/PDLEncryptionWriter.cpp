@@ -86,6 +86,22 @@ void PDLEncryption::ResetForNextJob() {
   if (m_spEncryption) m_spEncryption->Cleanup();
 }
 
+void PDLEncryption::TakeOverFrom(PDLEncryption& roOld) {
+  if (&roOld == this) return;
+  m_fEnabled = roOld.m_fEnabled;
+  m_dwEncryptionOption = roOld.m_dwEncryptionOption;
+  m_fInHeader = roOld.m_fInHeader;
+  m_lSearchOffset = roOld.m_lSearchOffset;
+  m_fSideJob = roOld.m_fSideJob;
+  m_csPrinterName = roOld.m_csPrinterName;
+  m_spEncryption = roOld.m_spEncryption;
+  m_csPassword = roOld.m_csPassword;
+  m_fEmitSalt = roOld.m_fEmitSalt;
+  m_fAfterExit = roOld.m_fAfterExit;
+  m_fFailed = roOld.m_fFailed;
+  m_spHeldBytes = roOld.m_spHeldBytes;
+}
+
 HRESULT PDLEncryption::HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer, DWORD cbBuffer, DWORD* pcbWritten,
                                           bool fToFile) {
   if (kpvBuffer == nullptr) cbBuffer = 0;
