@@ -31,20 +31,25 @@ class RenPsSettingsQueryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AttributeBytesRawList oSize;
-    oSize.AddAttributeBytes(AttributeBytesFeatureId(172), AttributeBytesDimensionValue(Dimension(210.0, Dimension::UNITS_MMS)));
-    oSize.AddAttributeBytes(AttributeBytesFeatureId(173), AttributeBytesDimensionValue(Dimension(297.0, Dimension::UNITS_MMS)));
+    oSize.AddAttributeBytes(AttributeBytesFeatureId(172),
+                            AttributeBytesDimensionValue(Dimension(210.0, Dimension::UNITS_MMS)));
+    oSize.AddAttributeBytes(AttributeBytesFeatureId(173),
+                            AttributeBytesDimensionValue(Dimension(297.0, Dimension::UNITS_MMS)));
     AttributeBytesRawList oMedia;
     oMedia.AddAttributeBytes(AttributeBytesFeatureId(164), AttributeBytesListValue(1, oSize));
-    oMedia.AddAttributeBytes(AttributeBytesFeatureId(168), AttributeBytesOptionValue(AttributeBytesValueId(6120)));
+    oMedia.AddAttributeBytes(AttributeBytesFeatureId(168),
+                             AttributeBytesOptionValue(AttributeBytesValueId(6120)));
     AttributeBytesRawList oEffective;
     oEffective.AddAttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia));
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(7891)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(36),
+                            AttributeBytesOptionValue(AttributeBytesValueId(7891)));
     oList.SetAttributeBytes(AttributeBytesFeatureId(43), AttributeBytesIntegerValue(3));
     oList.SetAttributeBytes(AttributeBytesFeatureId(1057), AttributeBytesBooleanValue(true));
     oList.SetAttributeBytes(AttributeBytesFeatureId(776), AttributeBytesBooleanValue(true));
     oList.SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
-    XDevmode(m_oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    XDevmode(m_oDm.Get())
+        .SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     m_oDevobj.pdevOEM = &m_oPdev;
     m_oDevobj.pPublicDM = m_oDm.Get();
     m_oSurface.dhpdev = &m_oDevobj;
@@ -69,10 +74,10 @@ TEST_F(RenPsSettingsQueryTest, SettingsByFeatureWithTheirOutputs) {
     LONG lOut;  // the output as a number; 0x55 untouched
   } const kaCases[] = {
       {kulRenPsQueryOption, 36, 4, 1, 7891},
-      {kulRenPsQueryOption, 36, 2, kulFail, 0x55555555},  // output too small
+      {kulRenPsQueryOption, 36, 2, kulFail, 0x55555555},   // output too small
       {kulRenPsQueryOption, 999, 4, kulFail, 0x55555555},  // absent
       {kulRenPsQueryInteger, 43, 4, 1, 3},
-      {kulRenPsQueryBoolean, 1057, 1, 1, 0x55555501},      // one byte written
+      {kulRenPsQueryBoolean, 1057, 1, 1, 0x55555501},  // one byte written
       {kulRenPsQueryBoolean, 999, 1, kulFail, 0x55555555},
   };
   for (const auto& k : kaCases) {
@@ -85,7 +90,8 @@ TEST_F(RenPsSettingsQueryTest, SettingsByFeatureWithTheirOutputs) {
 
 TEST_F(RenPsSettingsQueryTest, ValuesAsTheAnswer) {
   XDevmode oXdm(m_oDm.Get());
-  const ULONG kulAbsentOption = static_cast<ULONG>(oXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(999)));
+  const ULONG kulAbsentOption =
+      static_cast<ULONG>(oXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(999)));
   struct {
     ULONG iEsc;
     LONG lFeature;
@@ -117,7 +123,8 @@ TEST_F(RenPsSettingsQueryTest, ValuesAsTheAnswer) {
 TEST_F(RenPsSettingsQueryTest, TheImageableOriginNeedsTwoValues) {
   LONG alIn[2] = {30, 40};
   XDevmode oXdm(m_oDm.Get());
-  EXPECT_EQ(kulFail, OemEscapeSettingsQuery(oXdm, &m_oSurface, kulRenPsQueryImageableOrigin, 4, alIn, 0, nullptr));
+  EXPECT_EQ(kulFail,
+            OemEscapeSettingsQuery(oXdm, &m_oSurface, kulRenPsQueryImageableOrigin, 4, alIn, 0, nullptr));
   EXPECT_EQ((40u << 16) | 30u,
             OemEscapeSettingsQuery(oXdm, &m_oSurface, kulRenPsQueryImageableOrigin, 8, alIn, 0, nullptr));
 }
@@ -125,7 +132,8 @@ TEST_F(RenPsSettingsQueryTest, TheImageableOriginNeedsTwoValues) {
 TEST_F(RenPsSettingsQueryTest, TheHookAnswersAQueryAndKeepsTheListInItem22) {
   PFN_DrvEscape pfnEscape = nullptr;
   for (ULONG i = 0; i < RenPsHookCount(); ++i)
-    if (RenPsHookTable()[i].iFunc == INDEX_DrvEscape) pfnEscape = reinterpret_cast<PFN_DrvEscape>(RenPsHookTable()[i].pfn);
+    if (RenPsHookTable()[i].iFunc == INDEX_DrvEscape)
+      pfnEscape = reinterpret_cast<PFN_DrvEscape>(RenPsHookTable()[i].pfn);
   ASSERT_NE(nullptr, pfnEscape);
   LONG lIn = 477;
   EXPECT_EQ(0x0B9A0834u, pfnEscape(&m_oSurface, kulRenPsQueryPaperSize, 4, &lIn, 0, nullptr));

@@ -26,7 +26,8 @@ class ClientJobDataVerticalFeature : public ClientJobDataReaderWriter {
   // counts. Returns the number of items stored. Secret items (passcodes) are
   // traced without their value.
   DWORD CopyParametersToOemPdev(XOemPdev& roPdev);
-  // The PostScript plug-in's start-page step (defined there): on page 1 the job's entries into the PDEV; 0 on any other page.
+  // The PostScript plug-in's start-page step (defined there): on page 1 the
+  // job's entries into the PDEV; 0 on any other page.
   static DWORD CopyParametersToOemPdevAtStartPage(HANDLE hPrinter, XOemPdev& roPdev, DWORD dwJobId, DWORD dwPage);
 
   // The bytes as entry iId (Base64 text, in front of older ones) and as the

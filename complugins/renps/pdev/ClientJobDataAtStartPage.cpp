@@ -5,7 +5,7 @@
 #include "XOemPdev.h"
 
 DWORD ClientJobDataVerticalFeature::CopyParametersToOemPdevAtStartPage(HANDLE hPrinter, XOemPdev& roPdev,
-                                                                      DWORD dwJobId, DWORD dwPage) {
+                                                                       DWORD dwJobId, DWORD dwPage) {
   if (dwPage != 1) return 0;
   ClientJobDataVerticalFeature oFeature(hPrinter, dwJobId);
   return oFeature.CopyParametersToOemPdev(roPdev);

@@ -29,13 +29,16 @@ LONG QueryInput(const void* kpvIn, size_t ofs) {
   return l;
 }
 
-LONG QueryTenths(const Dimension& kro) { return kro.GetValue(Dimension::UNITS_TENTHS_OF_MMS).GetIntValue(0.499999); }
+LONG QueryTenths(const Dimension& kro) {
+  return kro.GetValue(Dimension::UNITS_TENTHS_OF_MMS).GetIntValue(0.499999);
+}
 
 // The media collection of the effective or application collection.
 bool QueryMediaCollection(XDevmode& roXdm, LONG lCollection, AttributeBytesIndexedList& roMedia) {
   if (lCollection != kQueryFeatEffectiveCol && lCollection != kQueryFeatApplicationCol) return false;
   AttributeBytesIndexedList oCollection;
-  return roXdm.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(lCollection), oCollection) &&
+  return roXdm.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(lCollection),
+                                                               oCollection) &&
          oCollection.GetCollection(AttributeBytesFeatureId(kQueryFeatMediaCol), roMedia);
 }
 
@@ -45,8 +48,8 @@ ULONG PackPair(LONG lLow, LONG lHigh) {
 
 }  // namespace
 
-ULONG OemEscapeSettingsQuery(XDevmode& roXdm, _SURFOBJ* pso, ULONG iEsc, ULONG cjIn, const void* pvIn, ULONG cjOut,
-                             void* pvOut) {
+ULONG OemEscapeSettingsQuery(XDevmode& roXdm, _SURFOBJ* pso, ULONG iEsc, ULONG cjIn, const void* pvIn,
+                             ULONG cjOut, void* pvOut) {
   if (iEsc < kulRenPsQueryOption || iEsc > kulRenPsQueryImageableOrigin || iEsc == kulRenPsQueryReserved)
     return kulQueryNotImpl;
   const ULONG kcjInNeeded = iEsc == kulRenPsQueryImageableOrigin ? 8 : 4;
@@ -58,8 +61,9 @@ ULONG OemEscapeSettingsQuery(XDevmode& roXdm, _SURFOBJ* pso, ULONG iEsc, ULONG c
     case kulRenPsQueryOption:
     case kulRenPsQueryInteger: {
       if (pvOut == nullptr || cjOut < 4) return kulQueryFail;
-      const LONG kl = iEsc == kulRenPsQueryOption ? roXdm.GetOptionValueFromAttributeBytes(koFeature, &fFound)
-                                                  : roXdm.GetIntegerValueFromAttributeBytes(koFeature, &fFound);
+      const LONG kl = iEsc == kulRenPsQueryOption
+                          ? roXdm.GetOptionValueFromAttributeBytes(koFeature, &fFound)
+                          : roXdm.GetIntegerValueFromAttributeBytes(koFeature, &fFound);
       if (!fFound) return kulQueryFail;
       std::memcpy(pvOut, &kl, 4);
       return kulQueryOk;
@@ -97,7 +101,8 @@ ULONG OemEscapeSettingsQuery(XDevmode& roXdm, _SURFOBJ* pso, ULONG iEsc, ULONG c
       AttributeBytesIndexedList oMedia;
       if (!QueryMediaCollection(roXdm, klFeature, oMedia)) return kulQueryFail;
       CXString csNewId;
-      const LONG kl = oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(kQueryFeatMediaSizeOption), csNewId, &fFound);
+      const LONG kl =
+          oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(kQueryFeatMediaSizeOption), csNewId, &fFound);
       if (!fFound) return kulQueryFail;
       return static_cast<ULONG>(kl);
     }

@@ -21,5 +21,5 @@ constexpr ULONG kulRenPsQueryImageableOrigin = 0xF4357571u;
 // The answer of one query over the job's settings record (only read); E_FAIL
 // for missing or short buffers and absent settings, E_NOTIMPL for a code of
 // no query. The output is written only on success.
-ULONG OemEscapeSettingsQuery(XDevmode& roXdm, _SURFOBJ* pso, ULONG iEsc, ULONG cjIn, const void* pvIn, ULONG cjOut,
-                             void* pvOut);
+ULONG OemEscapeSettingsQuery(XDevmode& roXdm, _SURFOBJ* pso, ULONG iEsc, ULONG cjIn, const void* pvIn,
+                             ULONG cjOut, void* pvOut);
