@@ -9,6 +9,7 @@
 // settings leave the list as it was).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -130,8 +131,13 @@ void CheckItem(const PdlInsertion& kroItem) {
   std::string strBare = kstrText;
   const std::string kstrUel(pjllinereader::kUel);
   for (size_t pos; (pos = strBare.find(kstrUel)) != std::string::npos;) strBare.erase(pos, kstrUel.size());
-  if (strBare.rfind("@PJL", 0) == 0 && !pjllinereader::CheckPjlLines(strBare).empty()) __builtin_trap();
-  if (strBare.rfind("%%OID_ATT_", 0) == 0 && !CommentLinesSound(strBare)) __builtin_trap();
+  const bool kfSound = (strBare.rfind("@PJL", 0) != 0 || pjllinereader::CheckPjlLines(strBare).empty()) &&
+                       (strBare.rfind("%%OID_ATT_", 0) != 0 || CommentLinesSound(strBare));
+  if (!kfSound) {
+    std::fprintf(stderr, "unsound item at point %u:\n%s\n", static_cast<unsigned>(kroItem.dwInsertionPoint),
+                 kstrText.c_str());
+    __builtin_trap();
+  }
 }
 
 }  // namespace
