@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,10 +90,13 @@ class OrdanPrintDriverApiTest : public ptprovidertest::OrdanPtProviderTest {
 
   // The printer as the driver's set-up leaves it: the sample product's
   // identity and its product data.
-  std::u16string AddSamplePrinter() {
+  static std::filesystem::path SamplePackage() {
+    return ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture";
+  }
+  std::u16string AddSamplePrinter(const std::filesystem::path& krPackage = SamplePackage()) {
     const HANDLE h = AddProviderPrinter(u"xps");
     EXPECT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
-    EXPECT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+    EXPECT_TRUE(sampleproduct::InstallPackage(h, krPackage));
     // The default DEVMODE the core driver gives a new printer.
     CoreDriverDevmode oDevmode = ptprovidertest::DevmodeWithPrivatePart();
     PRINTER_INFO_8W oInfo8{oDevmode.Get()};
@@ -483,8 +488,9 @@ class OrdanPrintDriverApiSamplePrinterTest : public OrdanPrintDriverApiTest {
     portmonitortest::RemovePortMonitor();
     OrdanPrintDriverApiTest::TearDown();
   }
-  std::u16string AddConfiguredSamplePrinter(DataSource* poFurtherDevice = nullptr) {
-    const std::u16string kstrPrinter = AddSamplePrinter();
+  std::u16string AddConfiguredSamplePrinter(DataSource* poFurtherDevice = nullptr,
+                                            const std::filesystem::path& krPackage = SamplePackage()) {
+    const std::u16string kstrPrinter = AddSamplePrinter(krPackage);
     HANDLE h = nullptr;
     PRINTER_DEFAULTSW oDefaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
     EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kstrPrinter.c_str()), &h, &oDefaults));
@@ -1042,6 +1048,40 @@ TEST_F(OrdanPrintDriverApiHelperTest, StaplingSetsTheFeatureOfItsFamilyOnly) {
     EXPECT_EQ(fSpecified ? Text(psz) : std::u16string(u"unspecified"), kroCase.pszTwo);
   }
   EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"stapling.helper"), E_FAIL);
+}
+
+// The multi-staple value is "multi-staple-left" on the controller family
+// that words it so, "multi-staple" elsewhere; both set it.
+TEST_F(OrdanPrintDriverApiHelperTest, TheMultiStapleValueIsWordedForTheControllerFamily) {
+  // The sample package with the sample model's controller family changed.
+  const std::filesystem::path koPackage = m_oRoot.Root() + "/quillon-package";
+  std::filesystem::copy(SamplePackage(), koPackage, std::filesystem::copy_options::recursive);
+  const std::filesystem::path koMap = koPackage / "V5.0" / "models.map";
+  std::ifstream oIn(koMap);
+  std::string strMap((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+  oIn.close();
+  const size_t kiFamily = strMap.find("CONTROLLERFAMILY: T");
+  ASSERT_NE(kiFamily, std::string::npos);
+  strMap[kiFamily + std::string("CONTROLLERFAMILY: ").size()] = 'Q';
+  std::ofstream(koMap, std::ios::trunc) << strMap;
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter(&m_oDevice, koPackage);
+  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+  HelperPtr apoQuillon = NewHelper();
+  ASSERT_EQ(apoQuillon->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+                                                   reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+            S_OK);
+  for (const char16_t* kpszSet : {u"multi-staple", u"multi-staple-left"}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kpszSet)));
+    for (IOrdanDriverSettingsHelper* poHelper : {apoQuillon.get(), m_apoHelper.get()}) {
+      EXPECT_EQ(poHelper->SetStringOrKeywordValue(u"stapling.helper", kpszSet), S_OK);
+      LPCWSTR psz = nullptr;
+      BOOLEAN fSpecified = 0;
+      EXPECT_EQ(poHelper->GetStringOrKeywordValue(u"kvnd-ui-finshing-simple-staple", &psz, &fSpecified), S_OK);
+      EXPECT_EQ(Text(psz), u"kvnd-2001");
+      EXPECT_EQ(poHelper->GetStringOrKeywordValue(u"stapling.helper", &psz, &fSpecified), S_OK);
+      EXPECT_EQ(Text(psz), poHelper == apoQuillon.get() ? u"multi-staple-left" : u"multi-staple");
+    }
+  }
 }
 
 // A device that cannot staple has no stapling helper, whatever its
