@@ -823,6 +823,7 @@ class HelperFeaturesDevice : public DataSource {
         {u"installable-options-actual-col/installable-output-delivery-unit-actual",
          {u"office-finisher", u"standard-finisher"}},
         {u"kvnd-fit-to-new-size", {u"na-letter", u"iso-a4"}},
+        {u"kvnd-effective-col/media-col/media-type", {u"stationery", u"transparency"}},
         {u"kvnd-ui-finshing-simple-staple", {u"kvnd-20", u"kvnd-2001", u"kvnd-2002"}},
         {u"kvnd-ui-finshing-2-staples", {u"kvnd-28", u"kvnd-29"}},
         {u"kvnd-ui-finshing-4-staples", {u"kvnd-41", u"kvnd-42"}},
@@ -845,6 +846,11 @@ class HelperFeaturesDevice : public DataSource {
                                        u"kvnd-dev-job-accounting-fdi-option-selection",
                                        u"installable-output-delivery-unit-actual"})
       roCaps.AddSupportedFeatureCapability(koOptions, Setting(kpszMember).GetFeatureIdByRef(), true);
+    // Media types of the printed page, the user's own names among them.
+    const SettingIdentifier koMedia = Setting(u"kvnd-effective-col/media-col");
+    const FeatureId koMediaType = Setting(u"media-type").GetFeatureIdByRef();
+    roCaps.AddSupportedFeatureCapability(koMedia, koMediaType, true);
+    roCaps.AddFeatureSupportingUserDefinedValuesCapability(koMedia, koMediaType, true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 
@@ -1125,6 +1131,30 @@ TEST_F(OrdanPrintDriverApiHelperTest, AnInstalledOptionAnswersAlikeByAliasAndPat
   EXPECT_EQ(std::count(kvNames.begin(), kvNames.end(), u"stapling.helper"), 1);
   // A list of attributes lists its members but those of the vendor's own.
   EXPECT_EQ(Values(u"installable-options.alias"), (std::vector<std::u16string>{u"installable-output-delivery-unit-actual"}));
+}
+
+// The media type alias: "none" is no media type. A name of the user's own
+// becomes a value of a feature that takes user-defined values, which the
+// capabilities then judge (the device offers no such paper: unchanged),
+// while an unknown keyword of another feature is unknown.
+TEST_F(OrdanPrintDriverApiHelperTest, MediaTypesTakeNoneAndTheUsersOwnNames) {
+  const std::vector<std::u16string> kvValues = Values(u"media-type.alias");
+  ASSERT_GE(kvValues.size(), 3u);
+  EXPECT_EQ(kvValues[0], u"none");
+  struct Case {
+    const char16_t* pszSet;
+    HRESULT hr;
+    const char16_t* pszRead;
+  };
+  for (const Case& kroCase : {Case{u"transparency", S_OK, u"transparency"}, Case{u"none", S_OK, u"none"},
+                              Case{u"my-own-paper", R::kUnsupportedValue, u"none"}}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszSet)));
+    EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"media-type.alias", kroCase.pszSet), kroCase.hr) << Reports();
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(Get(u"media-type.alias", S_OK, &fSpecified), kroCase.pszRead);
+    EXPECT_TRUE(fSpecified);
+  }
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"kvnd-page-layout", u"my-own-layout"), R::kUnknownValue);
 }
 
 // Restoring the defaults fits the job to the paper of the user's country.
