@@ -39,6 +39,7 @@ class ProductData;
 class SettingIdentifier;
 class WorkflowObjectWithReusableDataModel;
 class XOemPdev;
+class XOemPdevPs;
 class XmlDomNode;
 class ZevOzeVerticalFeature;
 struct _DEVOBJ;
@@ -120,6 +121,9 @@ class RenBase : public DataSourceProvider {
   // PDEV item 5 is present; the end-of-job block finishes, post-processes
   // and sends that file. Item 4 fails every block.
   HRESULT HandleWritePrinter(_DEVOBJ* pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten, bool fEndOfJob);
+  // A spool path (PDEV item 6) the write path follows: "NUL", or a file
+  // directly in the user's temporary folder or the walk-up spool folder.
+  static bool IsAcceptedSpoolPath(const CXString& krcsPath);
   // The services the creator hands to GenerateJtkf; none here.
   virtual ApplicationFeatureServices* GetApplicationFeatureServices(HANDLE hPrinter, DEVMODEW* pPublicDevmode);
 
@@ -252,6 +256,20 @@ class RenBase : public DataSourceProvider {
   HANDLE m_hPostScriptHandle;
   CXString m_csPostScriptText;
   bool m_fPostScriptFlag;
+  // The job's spool path is "NUL": its bytes are accepted and dropped.
+  bool m_fSpoolToNul = false;
+  // The printer whose workflow binding the write path tried in this job.
+  HANDLE m_hWorkflowBindingTried = nullptr;
+
+ private:
+  // The end of a redirected job (PostScript plug-in build only): the closed
+  // spool file post-processed, re-encrypted for a walk-up secure print, sent
+  // on, handed to the workflow or deleted.
+  HRESULT FinishRedirectedJob(_DEVOBJ* pdevobj, XOemPdevPs* poPdev, DWORD cbUsed, DWORD* pcbWritten,
+                              HRESULT hrLastWrite);
+  HRESULT ReencryptSpoolFileInPlace(XOemPdevPs* poPdev, const CXString& krcsPath);
+
+ protected:
   IPrintCoreHelper* m_pCoreHelper;
   DWORD m_dwCreatorThreadId;
 

@@ -8,14 +8,17 @@
 
 #include "AttributeBytesFeatureId.h"
 #include "OrdanAssert.h"
+#include "OperatingSystem.h"
 #include "OrdanDebugMsg.h"
 #include "PDLEncryption.h"
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PrintOemPS.h"
+#include "ProductData.h"
 #include "RenBase.h"
 #include "Spooler.h"
 #include "User.h"
+#include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 
@@ -26,6 +29,7 @@ constexpr LONG kWriteDiscardItem = 4;
 constexpr LONG kWriteRedirectItem = 5;
 constexpr LONG kWriteSpoolPathItem = 6;
 constexpr LONG kWritePostProcessingItem = 10;
+constexpr LONG kWriteSideJobItem = 11;
 constexpr LONG kWritePasscodeItem = 30;
 constexpr LONG kWriteFeatJobType = 36;
 constexpr LONG kWriteFeatPasswordOverride = 960;
@@ -37,24 +41,21 @@ constexpr BYTE kbCtrlD = 0x04;
 
 bool IsOpenFile(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
 
-// The PDL-encryption writer's pass-through: the stream leaves unchanged
-// unless the job's stream is to be encrypted, which this build cannot do;
-// such a job fails rather than leave in clear.
-HRESULT ForwardPacket(PDLEncryption* poState, HANDLE hTarget, const void* kpv, DWORD cb, DWORD* pcbWritten,
-                      bool fToFile) {
+// The PDL-encryption writer with the job's side-job flag (item 11) set
+// before each buffer.
+HRESULT ForwardPacket(XOemPdev* poPdev, HANDLE hTarget, const void* kpv, DWORD cb, DWORD* pcbWritten, bool fToFile) {
+  PDLEncryption* poState = poPdev->PDLEncryption_InitializeState();
+  LONG lSideJob = 0;
+  poState->m_fSideJob = poPdev->GetLongItem(kWriteSideJobItem, lSideJob) && lSideJob != 0;
   DWORD dwWritten = 0;
-  if (poState != nullptr && poState->m_fEnabled && !poState->m_fSideJob) {
-    if (pcbWritten != nullptr) *pcbWritten = 0;
-    return E_FAIL;
-  }
-  const BOOL kfOk = fToFile ? WriteFile(hTarget, kpv, cb, &dwWritten, nullptr)
-                            : ::WritePrinter(hTarget, const_cast<void*>(kpv), cb, &dwWritten);
+  const HRESULT khr = poState->HandleWritePrinter(hTarget, kpv, cb, &dwWritten, fToFile);
   if (pcbWritten != nullptr) *pcbWritten = dwWritten;
-  return kfOk && dwWritten == cb ? S_OK : E_FAIL;
+  return khr;
 }
 
-// Sends a finished spool file in fixed chunks; the first failure ends it.
-HRESULT SendFileInChunks(const CXString& krcsPath, PDLEncryption* poState, HANDLE hTarget, bool fToFile) {
+// Reads a file in fixed chunks, each to the writer, until the first short
+// chunk or the first failure.
+HRESULT SendFileInChunks(const CXString& krcsPath, XOemPdev* poPdev, HANDLE hTarget, bool fToFile) {
   HANDLE hFile = CreateFileW(krcsPath.GetLpcwstr(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (hFile == INVALID_HANDLE_VALUE) return E_FAIL;
@@ -65,7 +66,7 @@ HRESULT SendFileInChunks(const CXString& krcsPath, PDLEncryption* poState, HANDL
     if (!ReadFile(hFile, abChunk, kcbWriteChunk, &dwRead, nullptr)) dwRead = 0;
     if (dwRead > 0) {
       DWORD dwWritten = 0;
-      hr = ForwardPacket(poState, hTarget, abChunk, dwRead, &dwWritten, fToFile);
+      hr = ForwardPacket(poPdev, hTarget, abChunk, dwRead, &dwWritten, fToFile);
       if (FAILED(hr)) break;
     }
     if (dwRead < kcbWriteChunk) break;
@@ -74,7 +75,28 @@ HRESULT SendFileInChunks(const CXString& krcsPath, PDLEncryption* poState, HANDL
   return hr;
 }
 
+bool IsDirectlyIn(const CXString& krcsPath, CXString csFolder) {
+  if (csFolder.IsEmpty()) return false;
+  OperatingSystem::MakeSurePathEndsWithBackslash(csFolder);
+  const int kcchFolder = csFolder.GetLength();
+  if (krcsPath.GetLength() <= kcchFolder) return false;
+  if (krcsPath.Left(kcchFolder).CompareNoCase(csFolder) != 0) return false;
+  const CXString kcsName = krcsPath.Mid(kcchFolder);
+  return kcsName.Find(u'\\') < 0 && kcsName.Find(u'/') < 0 && kcsName.Find(u':') < 0 && kcsName.Compare(u".") != 0 &&
+         kcsName.Compare(u"..") != 0;
+}
+
 }  // namespace
+
+bool RenBase::IsAcceptedSpoolPath(const CXString& krcsPath) {
+  if (krcsPath.CompareNoCase(u"NUL") == 0) return true;
+  // Item 6 may come by escape from any process holding the DC: only the
+  // folders the driver makes its spool files in are followed.
+  return IsDirectlyIn(krcsPath, User::GetTempFolderPath()) ||
+         IsDirectlyIn(krcsPath, OperatingSystem::GetTempPathW() + CXString(u"Ordan\\TempSpoolDir\\")) ||
+         IsDirectlyIn(krcsPath, OperatingSystem::GetTempPathW());
+}
+
 
 HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten,
                                     bool fEndOfJob) {
@@ -87,7 +109,12 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
   }
   if (pBuf == nullptr) cbBuffer = 0;
   auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
-  m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(pdevobj->hPrinter);
+  // One binding attempt per job and printer: a printer without a workflow
+  // library is not searched again for every packet.
+  if (!m_oWorkflowWrapper.IsWorkflowInitialized() && m_hWorkflowBindingTried != pdevobj->hPrinter) {
+    m_hWorkflowBindingTried = pdevobj->hPrinter;
+    m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(pdevobj->hPrinter);
+  }
 
   // The job's encryption settings, once per PDEV, unless the job-ticket
   // generation set them up already.
@@ -121,10 +148,11 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
   if (poPdev->GetItem(kWriteDiscardItem, oPresence)) {
     if (IsOpenFile(m_hPostScriptHandle)) CloseHandle(m_hPostScriptHandle);
     m_hPostScriptHandle = nullptr;
+    m_fSpoolToNul = false;
     return E_FAIL;
   }
 
-  if (poPdev->GetItem(kWriteRedirectItem, oPresence) && m_hPostScriptHandle == nullptr) {
+  if (poPdev->GetItem(kWriteRedirectItem, oPresence) && m_hPostScriptHandle == nullptr && !m_fSpoolToNul) {
     CXString csPath;
     if (!poPdev->GetStringItem(kWriteSpoolPathItem, csPath)) {
       // A new file of the user's own, made by the platform.
@@ -134,20 +162,33 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
       poPdev->SetStringItem(kWriteSpoolPathItem, csPath);
       X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Redirecting Job to Temp File: %s", csPath.GetLpcwstr());
     }
-    // Only an existing file is opened: the redirection files are created
-    // new, exclusively, by whoever named them, so a name planted by another
-    // user is never followed or made here.
-    X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Walkup Workflow: Attempting to open to existing file %s",
-                csPath.GetLpcwstr());
-    m_hPostScriptHandle = CreateFileW(csPath.GetLpcwstr(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (m_hPostScriptHandle != INVALID_HANDLE_VALUE)
-      SetFilePointer(m_hPostScriptHandle, 0, nullptr, FILE_END);
+    if (csPath.CompareNoCase(u"NUL") == 0) {
+      // The discarded job's sink: accepted, never kept or sent.
+      m_fSpoolToNul = true;
+    } else if (!IsAcceptedSpoolPath(csPath)) {
+      X_ASSERT(0, (CXString(u"HandleWritePrinter(): the job's spool path is outside the driver's spool folders; "
+                            u"the job fails: ") +
+                   csPath)
+                      .GetLpcwstr());
+      m_hPostScriptHandle = INVALID_HANDLE_VALUE;
+    } else {
+      // Only an existing file is opened: the redirection files are created
+      // new, exclusively, by whoever named them, so a name planted by
+      // another user is never followed or made here.
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Walkup Workflow: Attempting to open to existing file %s",
+                  csPath.GetLpcwstr());
+      m_hPostScriptHandle = CreateFileW(csPath.GetLpcwstr(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+      if (m_hPostScriptHandle != INVALID_HANDLE_VALUE)
+        SetFilePointer(m_hPostScriptHandle, 0, nullptr, FILE_END);
+    }
   }
 
   HRESULT hr = S_OK;
   DWORD cbUsed = cbBuffer;
-  if (m_hPostScriptHandle != nullptr) {
+  if (m_fSpoolToNul) {
+    if (pcbWritten != nullptr) *pcbWritten = cbBuffer;
+  } else if (m_hPostScriptHandle != nullptr) {
     DWORD dwAddBack = 0;
     if (fEndOfJob && cbUsed > 0) {
       if (static_cast<const BYTE*>(pBuf)[cbUsed - 1] == kbCtrlD) {
@@ -175,8 +216,7 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
                   u"Walkup Workflow: Writing to printer file buffer result FAIL");
     }
   } else {
-    hr = ForwardPacket(poPdev->PDLEncryption_InitializeState(), pdevobj->hPrinter, pBuf, cbBuffer, pcbWritten,
-                       false);
+    hr = ForwardPacket(poPdev, pdevobj->hPrinter, pBuf, cbBuffer, pcbWritten, false);
   }
 
   if (fEndOfJob) {
@@ -185,38 +225,87 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
     const bool kfClosedNow = IsOpenFile(m_hPostScriptHandle);
     if (kfClosedNow) CloseHandle(m_hPostScriptHandle);
     m_hPostScriptHandle = nullptr;
-    if (kfClosedNow) {
-      LONG lBegun = 0;
-      if (!poPdev->GetLongItem(kWritePostProcessingItem, lBegun)) {
-        poPdev->SetLongItem(kWritePostProcessingItem, 1);
-      } else {
-        X_ASSERT(lBegun != 1,
-                 u"WritePrinter received another packet after the temp spool file has been closed and "
-                 u"post-processing has begun, so the file was not complete!");
-      }
-      CXString csPath;
-      poPdev->GetStringItem(kWriteSpoolPathItem, csPath);
-      if (!m_csPostScriptText.IsBlank() && m_csPostScriptText.CompareNoCase(csPath) != 0) {
-        DeleteFileW(csPath.GetLpcwstr());
-        MoveFileW(m_csPostScriptText.GetLpcwstr(), csPath.GetLpcwstr());
-      }
-      ProcessRedirectedSpoolFile(pdevobj, poPdev, csPath);
-      CXString csPrintToFile;
-      poPdev->GetStringItem(kWritePrintToFileItem, csPrintToFile);
-      // Without a bound workflow there is no walk-up workflow to hold it.
-      const bool kfWalkup =
-          m_oWorkflowWrapper.IsWorkflowInitialized() && m_oWorkflowWrapper.GetWorkFlowType() == 2;
-      if (!kfWalkup || !csPrintToFile.IsBlank()) {
-        // Copies the driver was to collate still leave once: the workflow's
-        // collation pass is not part of this build.
-        hr = SendFileInChunks(csPath, poPdev->PDLEncryption_InitializeState(), pdevobj->hPrinter, false);
-        if (pcbWritten != nullptr) *pcbWritten = cbUsed;
-      }
-      // The workflow takes no redirected file in this build.
-      if (!kfWalkup) DeleteFileW(csPath.GetLpcwstr());
-      m_csPostScriptText.Empty();
-    }
+    m_fSpoolToNul = false;
+    m_hWorkflowBindingTried = nullptr;
+    if (kfClosedNow) hr = FinishRedirectedJob(pdevobj, poPdev, cbUsed, pcbWritten, hr);
     m_fPostScriptFlag = false;
   }
+  return hr;
+}
+
+HRESULT RenBase::FinishRedirectedJob(PDEVOBJ pdevobj, XOemPdevPs* poPdev, DWORD cbUsed, DWORD* pcbWritten,
+                                     HRESULT hrLastWrite) {
+  HRESULT hr = hrLastWrite;
+  LONG lBegun = 0;
+  if (!poPdev->GetLongItem(kWritePostProcessingItem, lBegun)) {
+    poPdev->SetLongItem(kWritePostProcessingItem, 1);
+  } else {
+    X_ASSERT(lBegun != 1,
+             u"WritePrinter received another packet after the temp spool file has been closed and "
+             u"post-processing has begun, so the file was not complete!");
+  }
+  CXString csPath;
+  poPdev->GetStringItem(kWriteSpoolPathItem, csPath);
+  if (!m_csPostScriptText.IsBlank() && m_csPostScriptText.CompareNoCase(csPath) != 0) {
+    // The own file takes the name only when that name is one of ours.
+    if (IsAcceptedSpoolPath(csPath)) {
+      DeleteFileW(csPath.GetLpcwstr());
+      MoveFileW(m_csPostScriptText.GetLpcwstr(), csPath.GetLpcwstr());
+    } else {
+      csPath = m_csPostScriptText;
+    }
+  }
+  ProcessRedirectedSpoolFile(pdevobj, poPdev, csPath);
+  CXString csPrintToFile;
+  poPdev->GetStringItem(kWritePrintToFileItem, csPrintToFile);
+  // Without a bound workflow there is no walk-up workflow to hold it.
+  const bool kfWalkup = m_oWorkflowWrapper.IsWorkflowInitialized() && m_oWorkflowWrapper.GetWorkFlowType() == 2;
+  if (kfWalkup && csPrintToFile.IsBlank() && poPdev->m_fDocumentEncryptionEnabled) {
+    hr = ReencryptSpoolFileInPlace(poPdev, csPath);
+  }
+  // The workflow's collation pass writes through WritePrinter: a stream to
+  // be encrypted never goes that way, it leaves once through the writer.
+  PsDriverCollationState& roCollation = poPdev->m_oDriverCollation;
+  if (roCollation.fDriverCollationActive && poPdev->m_fDocumentEncryptionEnabled) {
+    X_ASSERT(0, u"HandleWritePrinter(): driver collation of an encrypted stream; one copy is sent.");
+    roCollation.fDriverCollationActive = false;
+  }
+  poPdev->m_fDriverCollation = roCollation.fDriverCollationActive;
+  poPdev->m_lCollationCopies = roCollation.lCopies;
+  if ((!kfWalkup || !csPrintToFile.IsBlank()) && !roCollation.fDriverCollationActive) {
+    hr = SendFileInChunks(csPath, poPdev, pdevobj->hPrinter, false);
+    if (pcbWritten != nullptr) *pcbWritten = cbUsed;
+  }
+  HRESULT hrWorkflow = E_NOTIMPL;
+  if (m_oWorkflowWrapper.IsWorkflowInitialized() && m_oWorkflowWrapper.GetWorkflowPtr() != nullptr)
+    hrWorkflow = m_oWorkflowWrapper.GetWorkflowPtr()->ProcessRedirectedJob(
+        pdevobj->hPrinter, poPdev, m_oWorkflowWrapper.GetProductDataObj(), csPath);
+  roCollation.fDriverCollationActive = poPdev->m_fDriverCollation;
+  if (hrWorkflow == E_NOTIMPL) DeleteFileW(csPath.GetLpcwstr());
+  m_csPostScriptText.Empty();
+  return hr;
+}
+
+HRESULT RenBase::ReencryptSpoolFileInPlace(XOemPdevPs* poPdev, const CXString& krcsPath) {
+  // The clear copy gets a unique name of its own, made new for its owner.
+  User oUser(u"PrinterDriver");
+  const CXString kcsCopy = oUser.GetTempFileNameW();
+  if (kcsCopy.IsEmpty()) return E_FAIL;
+  if (!CopyFileW(krcsPath.GetLpcwstr(), kcsCopy.GetLpcwstr(), FALSE)) {
+    DeleteFileW(kcsCopy.GetLpcwstr());
+    return E_FAIL;
+  }
+  HANDLE hOut = CreateFileW(krcsPath.GetLpcwstr(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HRESULT hr = E_FAIL;
+  if (hOut != INVALID_HANDLE_VALUE) {
+    PDLEncryption* poState = poPdev->PDLEncryption_InitializeState();
+    poState->ResetForNextJob();
+    hr = SendFileInChunks(kcsCopy, poPdev, hOut, true);
+    CloseHandle(hOut);
+    // Held bytes of a stream that never reached its exit sequence go too.
+    poState->ResetForNextJob();
+  }
+  DeleteFileW(kcsCopy.GetLpcwstr());
   return hr;
 }

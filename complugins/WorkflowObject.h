@@ -6,8 +6,16 @@
 // none is bound, and change nothing. Used by one thread at a time.
 #include "PlatformTypes.h"
 
+#include <cstdint>
+
+#include "DataModelIds.h"
+
+enum WorkflowDatamodelType : int32_t;
+
+class ApplicationFeatureServicesBase;
 class ByteBuffer;
 class DataSourceProvider;
+class MsFeatureManager;
 class ProductData;
 class WorkflowBase;
 
@@ -46,6 +54,21 @@ class WorkflowObject {
   // Stored in the workflow (a null provider is reported and stored too);
   // checked for a bound workflow before the provider is looked at.
   void SetDataSourceProviderPtr(DataSourceProvider* pDataSourceProvider);
+  // ---- the UI plug-in's build (defined in dlgplug only) ----
+  // All throw ExceptionWorkflowObjectNotInitialized while unbound. A null
+  // pointer given to the setters is reported and stored.
+  void SetMsFeatureManager(MsFeatureManager* pMsFeatureManager);
+  void SetApplicationFeatureServicesBase(ApplicationFeatureServicesBase* pApplicationFeatureServicesBase);
+  // Also throws while the workflow has no data-source provider.
+  bool InstantiateDatamodel(DataModelIds::DataModelModeEnum eDataModelMode,
+                            WorkflowDatamodelType eWorkflowDatamodelType);
+  // The workflow's operation for a document model.
+  bool LoadSettingsInitializeDataModelAndWriteDevmode(MsFeatureManager* pMsFeatureManager,
+                                                      WorkflowDatamodelType eWorkflowDatamodelType,
+                                                      bool fApplyAdminDocDefaults, bool fWriteDevmode);
+  // True when any commonly used feature setting was applied.
+  bool LoadCommonlyUsedFeaturesFromXmlConfigFile();
+
   // Hands the workflow back and clears the handles; the library stays
   // loaded. Again: nothing.
   void ReleaseWorkflow();

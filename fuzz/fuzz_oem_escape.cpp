@@ -3,8 +3,9 @@
 // text) at the set-up points, with the first byte picking the escape and the
 // pass-through flag. The input sits in a buffer of exactly its size, so the
 // sanitizers see any read past it. Beyond "no crash": an unanswered escape
-// reaches the core driver with its arguments unchanged, and a recorded page
-// size belongs to the page the header named.
+// reaches the core driver with its arguments unchanged, a recorded page
+// size belongs to the page the header named, and the job-data codes are the
+// PDEV's, storing no byte beyond their input.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -61,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       iEsc = 0xF4357630u + ((kbMode >> 3) & 3);
       break;
     case 7:
-      iEsc = 0xF43574A0u;
+      // The job-data codes 0xF43574AA to 0xF43574AD among their neighbours.
+      iEsc = 0xF43574A0u + ((kbMode >> 3) & 15);
       break;
     default:
       break;
@@ -95,6 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (kulResult != 7) __builtin_trap();
   }
   if (iEsc == POSTSCRIPT_INJECTION && g_oCoreCall.cCalls != 1) __builtin_trap();
+  // The PDEV's job-data codes never reach the core driver; a stored item
+  // holds no more bytes than the record carried.
+  if (iEsc >= 0xF43574AAu && iEsc <= 0xF43574ADu && g_oCoreCall.cCalls != 0) __builtin_trap();
+  if (iEsc == 0xF43574AAu && kulResult == 1) {
+    LONG lId = 0;
+    std::memcpy(&lId, apbIn.get(), sizeof(lId));
+    ByteBuffer oItem;
+    if (!oPdev.GetItem(lId, oItem) || oItem.size() + 8 > kcbIn) __builtin_trap();
+  }
   if (iEsc == POSTSCRIPT_INJECTION && kcbIn >= sizeof(PSINJECTDATA)) {
     PSINJECTDATA oHeader{};
     std::memcpy(&oHeader, apbIn.get(), sizeof(oHeader));

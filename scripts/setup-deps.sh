@@ -20,6 +20,7 @@ PKGS=(
   tzdata python3 crudini
   libc-bin
   slapd ldap-utils libldap-dev
+  libsnmp-dev libcurl4-openssl-dev snmpd snmp  # devlink, and the SNMP peer and walker of its tests
 )
 # The benchmarks' references (not needed when the benchmarks are not built).
 BENCH_PKGS=(

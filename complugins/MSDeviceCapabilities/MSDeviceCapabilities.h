@@ -121,6 +121,32 @@ class MSDeviceCapabilities : public IObserver, public DataSource {
                                       void* pOutput, const _devicemodeW* kpPublicDevmode, void* pPrivateDevmode,
                                       DWORD dwOldResult, DWORD* pdwResult);
 
+  // ---- the UI plug-in's queries (defined in dlgplug only) ----
+  // The form its DeviceCapabilities entry point calls: the result starts as
+  // the old value; E_FAIL where the data is missing or the capability is
+  // not one of the caches'.
+  HRESULT DeviceCapabilitiesHandler(HANDLE hPrinter, LPCWSTR pszDeviceName, WORD wCapability, void* pOutput,
+                                    const _devicemodeW* kpPublicDevmode, void* pPrivateDevmode, DWORD dwOldResult,
+                                    DWORD* pdwResult);
+  // Single values and counts only (no output buffer); E_FAIL after showing
+  // any exception.
+  HRESULT GetCachedDeviceCapabilities(HANDLE hPrinter, LPCWSTR pszDeviceName, WORD wCapability, void* pOutput,
+                                      const _devicemodeW* kpPublicDevmode, void* pPrivateDevmode, DWORD dwOldResult,
+                                      DWORD* pdwResult);
+  // The directory values under "DsDriver"; a value that cannot be had is
+  // skipped.
+  void PublishCapabilities();
+  // Zero-filled lists of fixed slots (bins 25, papers 65 units), each name
+  // cut to its slot less the terminator; empty on failure.
+  HRESULT GetInputBinNamesMultiSZCachedDeviceCapabilitiesByteBuffer(HANDLE hPrinter, ByteBuffer& roBuffer);
+  HRESULT GetPaperNamesMultiSZCachedDeviceCapabilitiesByteBuffer(HANDLE hPrinter, ByteBuffer& roBuffer);
+  HRESULT GetMediaReadyMultiSZCachedDeviceCapabilitiesByteBuffer(HANDLE hPrinter, ByteBuffer& roBuffer);
+  // Works on this object's printer whatever handle is given.
+  HRESULT GetDefaultMediaReadyMultiSZByteBuffer(HANDLE hPrinter, ByteBuffer& roBuffer);
+  // Exactly the bins the stored "XBinCaps" holds (a header count past its
+  // bytes is cut); unchanged with E_FAIL when there is no bin data.
+  HRESULT GetInputBinIdCachedDeviceCapabilitiesVector(HANDLE hPrinter, std::vector<WORD>& rvBinIds);
+
   // ---- the stored caches ----
   // The stored value; null when missing, empty or damaged, or before the
   // data cache exists.

@@ -389,7 +389,8 @@ HRESULT MSDeviceCapabilities::ValidateCache(WORD wCapability, DWORD dwMode) {
               OrdanUtilities::DeviceCapabilitiesString(wCapability), DWORD(wCapability), dwMode);
   HRESULT hr = E_NOTIMPL;
   CXString csThrottleKey;
-  if (FinalizeInitialization(false)) {
+  // The two answers that need no data need no complete binding either.
+  if (FinalizeInitialization(wCapability == DC_FIELDS || wCapability == DC_COLLATE)) {
     csThrottleKey.Format(u"%s\\%s\\%s", m_csPrinterName.GetLpcwstr(), m_csPortName.GetLpcwstr(),
                          GetCacheNameForCapability(wCapability));
     const bool fThrottleExpired =

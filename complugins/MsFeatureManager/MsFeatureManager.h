@@ -31,6 +31,19 @@ class MsFeatureManager : public MsDevmodeValueMapper, public DataSource, public 
   static std::unique_ptr<MsFeatureManager> CreateMsFeatureManagerFromDevmode(
       HANDLE hPrinter, XDevmode& roDevmode, LONG lContext, IPrintCoreHelper* pCoreHelper,
       ApplicationFeatureServicesBase* pApplicationFeatureServices);
+  // The UI plug-in's build (dlgplug only): contexts 0, 1 and 2 are reported
+  // and creation goes on; with a helper and context 3 the helper answers
+  // for its own current DEVMODE; without a helper the reverse-engineering
+  // strategy reports an untested private part only when the flag is set.
+  static std::unique_ptr<MsFeatureManager> CreateMsFeatureManagerFromDevmode(
+      HANDLE hPrinter, XDevmode& roDevmode, LONG lContext, IPrintCoreHelper* pCoreHelper,
+      ApplicationFeatureServicesBase* pApplicationFeatureServices, bool fAssertOnUntestedBaseDriverVersion);
+  // The same, its context reports naming the entry point that was called
+  // (that function's __PRETTY_FUNCTION__): the factory or the export.
+  static std::unique_ptr<MsFeatureManager> CreateMsFeatureManagerFromDevmodeReportingAs(
+      HANDLE hPrinter, XDevmode& roDevmode, LONG lContext, IPrintCoreHelper* pCoreHelper,
+      ApplicationFeatureServicesBase* pApplicationFeatureServices, bool fAssertOnUntestedBaseDriverVersion,
+      const char* pszEntryPoint);
 
   // Takes the strategy.
   MsFeatureManager(std::unique_ptr<MsDevmodeBase> apoStrategy, XDevmode& roDevmode,

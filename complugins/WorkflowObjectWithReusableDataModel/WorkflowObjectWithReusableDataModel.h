@@ -85,10 +85,24 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
   // builds them afresh for its own printer and DEVMODE.
   virtual void ReleaseReusableObjects();
 
+  // ---- the UI plug-in's build (defined in dlgplug only) ----
+  // Usage kind 1: no DEVMODE work (no feature manager); 2: full use whose
+  // workflow also builds its user-interface manager; any other: full use
+  // without it. The services, a feature manager over the DEVMODE unless one
+  // exists (context 5), then the generic data sources; true.
+  bool PrepareDataSources(LONG lUsageKind, HANDLE hPrinter, DEVMODEW* pDevmode, IPrintCoreHelper* pCoreHelper);
+  LONG GetUsageKind() const { return m_lUsageKind; }
+  // The provider's (owning) and the workflow object's (handing the manager
+  // to the bound workflow).
+  using DataSourceProviderWithDataSources::SetMsFeatureManager;
+  using WorkflowObject::SetMsFeatureManager;
+
   // Holders claiming the object; exactly 1 while it is used.
   std::atomic<LONG> m_iLockCount;
 
  protected:
+  // Set by PrepareDataSources; 0 before.
+  LONG m_lUsageKind = 0;
   // A DEVMODE copy living as long as the data sources; null until set.
   std::unique_ptr<ByteBuffer> m_apbufDevmodeCopy;
   // The thread that made the generic data sources; 0 before.

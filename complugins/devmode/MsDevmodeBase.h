@@ -11,6 +11,7 @@
 // values without a counterpart ExceptionMicrosoftDevmodeValueMappingFailed;
 // a DEVMODE that is null or has no size is reported and kept (a public field
 // of a null DEVMODE then throws ExceptionInvalidArgumentNullPointer).
+#include <memory>
 #include <vector>
 
 #include "CXString.h"
@@ -60,6 +61,20 @@ class MsDevmodeBase {
   const char* GetIPrintCoreHelperValueFromFeatureValue_Helper(DataModelIds::tagFeatureEnum eFeature, LONG lValue,
                                                               bool fIsValueEnum);
 
+  // ---- the UI plug-in's build (defined in dlgplug only) ----
+  // Property-sheet selections and feature values: a feature without a value
+  // table passes through; a value without a row throws
+  // ExceptionMicrosoftDevmodeValueMappingFailed.
+  LONG GetFeatureValueFromOptitemSelValue_Helper(DataModelIds::tagFeatureEnum eFeature, LONG lSel, bool fAsValueEnum);
+  LONG GetOptitemSelValueFromFeatureValue_Helper(DataModelIds::tagFeatureEnum eFeature, LONG lValue,
+                                                 bool fIsValueEnum);
+  // The printer's bin numbers: the cached capabilities, else the platform's
+  // own bin query; empty when neither answers.
+  std::vector<WORD> GetInputBinIds();
+  // A zero-filled table of cRows rows and its end row, owned by this
+  // strategy; its first row.
+  MsDmValueRow* CreateOwnedDmValueTable(size_t cRows);
+
  protected:
   void InitializeVectorOfFeatures();
   // Drops the features the strategy cannot set; runs at the end of each
@@ -80,6 +95,8 @@ class MsDevmodeBase {
   ULONGLONG m_ullBaseDriverBits;
   bool m_fPostScriptBased;
   std::vector<MsFeatureRow> m_vecFeatures;
+  // Value tables made at run time (the UI plug-in's bin table).
+  std::vector<std::shared_ptr<MsDmValueRow[]>> m_vOwnedValueTables;
 
  private:
   void RemoveFeatureRows(DataModelIds::tagFeatureEnum eFeature, LPCWSTR pszMessage);

@@ -28,6 +28,11 @@ class MsDevmodeUsingIPrintCoreHelper : public MsDevmodeBase {
   void SetMsFeatureValue(DataModelIds::tagFeatureEnum eFeature, LONG lValue, bool fIsValueEnum) override;
   bool IsMsFeatureAvailable(DataModelIds::tagFeatureEnum eFeature) override;
 
+  // The UI plug-in's build (dlgplug only): S_OK when the helper reads the
+  // DEVMODE (it answers E_FAIL for an unknown keyword on it), E_FAIL when
+  // not or the DEVMODE is shorter than 220 bytes, E_POINTER without a helper.
+  static HRESULT CanIPrintCoreHelperReadDevmode(IPrintCoreHelper* pCoreHelper, const DEVMODEW* kpDm);
+
  private:
   class PaperGuard;
   // The row's keyword, or "PageOrientation" for orientation on the XPS

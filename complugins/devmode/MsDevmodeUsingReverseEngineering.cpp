@@ -55,8 +55,11 @@ constexpr LPCWSTR kUntestedBaseDriver =
 
 }  // namespace
 
-MsDevmodeUsingReverseEngineering::MsDevmodeUsingReverseEngineering(HANDLE hPrinter, DEVMODEW* pDm, LONG lContext)
-    : MsDevmodeBase(hPrinter, pDm), m_lContext(lContext) {
+MsDevmodeUsingReverseEngineering::MsDevmodeUsingReverseEngineering(HANDLE hPrinter, DEVMODEW* pDm, LONG lContext,
+                                                                   bool fAssertOnUntestedBaseDriverVersion)
+    : MsDevmodeBase(hPrinter, pDm),
+      m_lContext(lContext),
+      m_fAssertOnUntestedBaseDriverVersion(fAssertOnUntestedBaseDriverVersion) {
   BindPrivateData();
   X_ASSERT(!m_fAssertOnUntestedBaseDriverVersion || m_fIsBaseDriverSafeForReverseEngineering, kUntestedBaseDriver);
   const bool fColor = (m_ullColorBits & DRVCAP_COLOR) != 0;

@@ -21,8 +21,11 @@ class MsDevmodeUsingReverseEngineering : public MsDevmodeBase {
     int iIndex;
   };
 
-  // lContext is kept for the creator; this class does not use it.
-  MsDevmodeUsingReverseEngineering(HANDLE hPrinter, DEVMODEW* pDm, LONG lContext);
+  // lContext is kept for the creator; this class does not use it. With
+  // fAssertOnUntestedBaseDriverVersion clear, a private part of a version
+  // not known to be safe is not reported.
+  MsDevmodeUsingReverseEngineering(HANDLE hPrinter, DEVMODEW* pDm, LONG lContext,
+                                   bool fAssertOnUntestedBaseDriverVersion = true);
   ~MsDevmodeUsingReverseEngineering() override;
 
   void Reinitialize(DEVMODEW* pDm) override;

@@ -85,6 +85,10 @@ class XDevmode : public AttributeBytesReader {
   // The same with a copy of the printer's system (global) default DEVMODE.
   bool InitializeWithSystemDefaultDevmode(HANDLE hPrinter);
   void RestoreSavedIcmMethod();
+  // The UI plug-in's build (dlgplug only): a resolution the services do not
+  // support, or 200 x 200 dpi on a job that is not a fax, becomes the
+  // services' default; without services reported and kept. True.
+  bool MakeResolutionValid(ApplicationFeatureServicesBase* poApplicationFeatureServicesBase);
 
   DEVMODEW* GetPPublicDevmode();
   bool HasPublicDevmode() const { return m_pPublicDevmode != nullptr; }
@@ -104,7 +108,9 @@ class XDevmode : public AttributeBytesReader {
   static HRESULT handleSizeOrDefaultOEMDevMode(DWORD dwMode, _OEMDMPARAM* pOemDMParam);
   // OEMDM_CONVERT converts pOEMDMIn into pOEMDMOut; OEMDM_MERGE does the
   // same and stamps the output's header. A missing part is only traced
-  // (S_OK). Another mode or no block: ERROR_INVALID_PARAMETER and E_FAIL.
+  // (S_OK); an incoming part inside pPublicDMIn whose size runs past that
+  // DEVMODE's dmSize + dmDriverExtra is foreign (a cleared output). Another
+  // mode or no block: ERROR_INVALID_PARAMETER and E_FAIL.
   static HRESULT handleOEMDevMode(DWORD dwMode, _OEMDMPARAM* pOemDMParam);
   // A part of this signature is copied (at most its size, the header set
   // again; its CRC is not recomputed); a foreign one leaves a cleared part.
@@ -161,6 +167,8 @@ class XDevmode : public AttributeBytesReader {
   // apply) or for a null DEVMODE. The object's own binding is not used.
   bool NormalizeAndMakeDevmodePaperSizeSettingsValid(HANDLE hPrinter, DEVMODEW* pPublicDevmode,
                                                      ApplicationFeatureServicesBase* pApplicationFeatureServices);
+  // The PostScript plug-in's build (XDevmodeWithCachingInPdev.cpp): a new object over the PDEV's DEVMODE whose document-properties list is kept in, and later taken from, PDEV item 22; the caller deletes it.
+  static XDevmode* XDevmodeWithCachingInPdev(struct _DEVOBJ* pdevobj, class XOemPdev* poPdev);
 
  private:
   typedef std::map<WORD, OdqSharedPtr<ByteBuffer>> ItemMapType;

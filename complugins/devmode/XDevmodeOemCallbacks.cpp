@@ -1,5 +1,6 @@
 // The private-part callbacks of the core drivers' DevMode call.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "Devmode.h"
@@ -38,6 +39,20 @@ HRESULT RefuseDevModeCall(DWORD dwMode, const OEMDMPARAM* kpOemDMParam) {
   return E_FAIL;
 }
 
+// Whether the part lies inside the public DEVMODE's bytes with a size
+// word that claims more than those bytes hold after it. A part elsewhere
+// cannot be bounded by it.
+bool OemPartRunsPastDevmode(const DEVMODEW* kpPublicDM, const OEMDEV* kpPart) {
+  if (kpPublicDM == nullptr || kpPublicDM->dmSize == 0) return false;
+  const auto kuiBegin = reinterpret_cast<uintptr_t>(kpPublicDM);
+  const uintptr_t kuiEnd = kuiBegin + kpPublicDM->dmSize + kpPublicDM->dmDriverExtra;
+  const auto kuiPart = reinterpret_cast<uintptr_t>(kpPart);
+  if (kuiPart < kuiBegin || kuiPart >= kuiEnd) return false;
+  // The size word itself must lie inside before it can be read.
+  if (kuiEnd - kuiPart < sizeof(DWORD)) return true;
+  return OemCallbackReadDword(kpPart->m_abBytes) > kuiEnd - kuiPart;
+}
+
 }  // namespace
 
 bool XDevmode::IsLetterPaperCountry() { return OperatingSystem().UseEnglishPaperSizes(); }
@@ -74,7 +89,16 @@ HRESULT XDevmode::handleOEMDevMode(DWORD dwMode, OEMDMPARAM* pOemDMParam) {
   if (pOemDMParam == nullptr || (dwMode != OEMDM_CONVERT && dwMode != OEMDM_MERGE))
     return RefuseDevModeCall(dwMode, pOemDMParam);
   auto* pOut = static_cast<OEMDEV*>(pOemDMParam->pOEMDMOut);
-  ConvertOEMDevmode(static_cast<const OEMDEV*>(pOemDMParam->pOEMDMIn), pOut);
+  const auto* kpIn = static_cast<const OEMDEV*>(pOemDMParam->pOEMDMIn);
+  if (kpIn != nullptr && pOut != nullptr && OemPartRunsPastDevmode(pOemDMParam->pPublicDMIn, kpIn)) {
+    // Its size would take the copy past the incoming DEVMODE's bytes.
+    X_DEBUG_MSG(DebugMessageCategories::devmode,
+                u"Private OEM Devmode size %u runs past the incoming DEVMODE, pOEMDMIn ignored.",
+                OemCallbackReadDword(kpIn->m_abBytes));
+    ClearOemDevmode(pOut);
+  } else {
+    ConvertOEMDevmode(kpIn, pOut);
+  }
   if (dwMode == OEMDM_MERGE && pOut != nullptr) StampOemHeader(pOut->m_abBytes);
   return S_OK;
 }

@@ -157,7 +157,7 @@ HRESULT OrdanUI::DeviceCapabilities_impl(POEMUIOBJ, HANDLE hPrinter, LPWSTR pDev
       if (hr == S_OK) {
         X_DEBUG_MSG(DebugMessageCategories::devmode, u"Calling DeviceCapabilitiesHandler()");
         hr = m_oWorkflowWrapper.GetMSDeviceCapabilities()->DeviceCapabilitiesHandler(
-            this, hPrinter, pDeviceName, wCapability, pOutput, pPublicDM, nullptr, kdwOldToPass, pdwResult);
+            hPrinter, pDeviceName, wCapability, pOutput, pPublicDM, nullptr, kdwOldToPass, pdwResult);
         if (hr < 0) X_DEBUG_MSG(DebugMessageCategories::devmode, u"DeviceCapabilitiesHandler() failed!");
       } else {
         X_DEBUG_MSG(DebugMessageCategories::devmode, u"SetupForDeviceCapabilitiesCollection() failed!");

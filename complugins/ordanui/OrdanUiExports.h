@@ -3,8 +3,11 @@
 // portion so far: the print-time model export.)
 #include "PlatformTypes.h"
 
+class ApplicationFeatureServicesBase;
 class IPrintCoreHelper;
+class MsFeatureManager;
 class WorkflowObjectWithReusableDataModel;
+class XDevmode;
 struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW;
 
@@ -18,3 +21,11 @@ typedef struct _devicemodeW DEVMODEW;
 // exception destroys the new object and reaches the caller.
 ORDANUI_EXPORT WorkflowObjectWithReusableDataModel* OrdanUiInstantiateDataModelAndValidatePrintTimeDevmode(
     HANDLE hPrinter, DEVMODEW* pPublicDevmode, IPrintCoreHelper* pCoreHelper);
+
+// A new feature manager over the XDevmode (borrowed), for the workflow
+// plug-in, which binds this name and owns and deletes the manager. The
+// arguments are MsFeatureManager::CreateMsFeatureManagerFromDevmode's (the
+// UI plug-in's form); an exception reaches the caller.
+ORDANUI_EXPORT MsFeatureManager* CreateMsFeatureManagerFromDevmodeForWorkflowObject(
+    HANDLE hPrinter, XDevmode& roDevmode, LONG lContext, IPrintCoreHelper* pCoreHelper,
+    ApplicationFeatureServicesBase* pApplicationFeatureServices, bool fAssertOnUntestedBaseDriverVersion);

@@ -11,6 +11,7 @@ class ByteBuffer;
 constexpr DWORD ODQ_ESC_PERSIST_DATA = 0xF43574AAu;
 constexpr DWORD ODQ_ESC_RETRIEVE_DATA_SIZE = 0xF43574ABu;
 constexpr DWORD ODQ_ESC_RETRIEVE_DATA = 0xF43574ACu;
+constexpr DWORD ODQ_ESC_PERSIST_PAGECOUNT = 0xF43574ADu;
 
 // Sends the item to the device context; what ExtEscape answers is not looked
 // at. Data that cannot be counted in the escape's 32-bit input size is not

@@ -5,6 +5,7 @@
 #include "HorspoolMatch.h"
 #include "MarrowEncryption.h"
 #include "OrdanAssert.h"
+#include "PlatformHandles.h"
 #include "PlatformShell.h"
 #include "Registry.h"
 
@@ -13,11 +14,43 @@ namespace {
 constexpr char16_t kszConfigurationKey[] = u"SOFTWARE\\Ordan";
 constexpr char16_t kszDefaultPasswordValue[] = u"PDLEncryptionKey";
 
-bool IsUsableDefaultPassword(const char16_t* kpsz, int cch) {
-  if (cch != PDLEncryption::kcchDefaultPassword) return false;
+constexpr char16_t kszScramblerKeyValue[] = u"PasscodeScrambleKey";
+constexpr char16_t kszWideScramblerKeyValue[] = u"PasscodeWideScrambleKey";
+constexpr int kcchScramblerKey = 20;
+constexpr int kcchWideScramblerKey = 10;
+
+// A configured secret: exactly its width, each character from "!" to "~".
+bool IsUsableScramblerKey(const char16_t* kpsz, int cch, int cchWanted) {
+  if (cch != cchWanted) return false;
   for (int i = 0; i < cch; ++i)
     if (kpsz[i] <= 0x20 || kpsz[i] >= 0x7F) return false;
   return true;
+}
+
+bool IsUsableDefaultPassword(const char16_t* kpsz, int cch) {
+  return IsUsableScramblerKey(kpsz, cch, PDLEncryption::kcchDefaultPassword);
+}
+
+CXString ReadScramblerKey(const char16_t* kpszValue, int cchWanted) {
+  HKEY hKey = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kszConfigurationKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+    return CXString();
+  WCHAR szKey[kcchScramblerKey + 2] = {};
+  DWORD dwType = 0;
+  DWORD cbKey = sizeof(szKey) - sizeof(WCHAR);
+  const LONG klResult =
+      RegQueryValueExW(hKey, kpszValue, nullptr, &dwType, reinterpret_cast<LPBYTE>(szKey), &cbKey);
+  RegCloseKey(hKey);
+  if (klResult != ERROR_SUCCESS || dwType != REG_SZ) return CXString();
+  int cch = static_cast<int>(cbKey / sizeof(WCHAR));
+  if (cch > 0 && szKey[cch - 1] == 0) --cch;
+  if (!IsUsableScramblerKey(szKey, cch, cchWanted)) return CXString();
+  return CXString(std::u16string(szKey, static_cast<size_t>(cch)).c_str());
+}
+
+bool WriteScramblerKey(HKEY hKey, const char16_t* kpszValue, const CXString& krcsKey) {
+  return RegSetValueExW(hKey, kpszValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(krcsKey.GetLpcwstr()),
+                        static_cast<DWORD>((krcsKey.GetLength() + 1) * sizeof(WCHAR))) == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -52,6 +85,26 @@ bool PDLEncryption::StoreDefaultPassword(const CXString& krcsPassword) {
   return lResult == ERROR_SUCCESS;
 }
 
+CXString PDLEncryption::GetScramblerKey() { return ReadScramblerKey(kszScramblerKeyValue, kcchScramblerKey); }
+
+CXString PDLEncryption::GetWideScramblerKey() {
+  return ReadScramblerKey(kszWideScramblerKeyValue, kcchWideScramblerKey);
+}
+
+bool PDLEncryption::StoreScramblerKeys(const CXString& krcsKey, const CXString& krcsWideKey) {
+  if (!IsUsableScramblerKey(krcsKey.GetLpcwstr(), krcsKey.GetLength(), kcchScramblerKey) ||
+      !IsUsableScramblerKey(krcsWideKey.GetLpcwstr(), krcsWideKey.GetLength(), kcchWideScramblerKey))
+    return false;
+  HKEY hKey = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kszConfigurationKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  const bool kfStored = WriteScramblerKey(hKey, kszScramblerKeyValue, krcsKey) &&
+                        WriteScramblerKey(hKey, kszWideScramblerKeyValue, krcsWideKey);
+  RegCloseKey(hKey);
+  return kfStored;
+}
+
 PDLEncryption::PDLEncryption()
     : m_lSearchOffset(0),
       m_fEnabled(false),
@@ -59,9 +112,14 @@ PDLEncryption::PDLEncryption()
       m_csPassword(GetDefaultPassword()),
       m_fSideJob(false),
       m_dwEncryptionOption(1),
-      m_fEmitSalt(true) {}
+      m_fEmitSalt(true),
+      m_fAfterExit(false),
+      m_fFailed(false),
+      m_hWriterMutex(nullptr) {}
 
-PDLEncryption::~PDLEncryption() = default;
+PDLEncryption::~PDLEncryption() {
+  if (m_hWriterMutex != nullptr) CloseHandle(m_hWriterMutex);
+}
 
 OdqSharedPtr<MarrowEncryption> PDLEncryption::GetEncryption() {
   if (!m_spEncryption)

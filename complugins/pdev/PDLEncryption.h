@@ -33,6 +33,16 @@ class PDLEncryption {
   // that refuses it.
   static bool StoreDefaultPassword(const CXString& krcsPassword);
 
+  // The two passcode-scrambler keys the devices share, configuration of the
+  // machine beside the default password ("PasscodeScrambleKey", 20
+  // printable characters; "PasscodeWideScrambleKey", 10); none built in.
+  // The installation's write: false, nothing written, for a key of another
+  // length or with a character outside "!" to "~".
+  static bool StoreScramblerKeys(const CXString& krcsKey, const CXString& krcsWideKey);
+  // Empty when none is configured or it is not usable.
+  static CXString GetScramblerKey();
+  static CXString GetWideScramblerKey();
+
   // The initial state (PDLEncryption_InitializeState).
   PDLEncryption();
   ~PDLEncryption();
@@ -62,6 +72,21 @@ class PDLEncryption {
   // encryption; false (empty bytes) before any.
   bool GetSalt(bool fEmitSalt, ByteBuffer& rbufSalt);
 
+  // ---- the write path, built into the PostScript plug-in only ----
+  // The PJL header's longest run without the language line that is held.
+  static constexpr DWORD kcbMaxHeader = 64 * 1024;
+  // Writes one buffer of the job (WriteFile on the handle with fToFile,
+  // WritePrinter otherwise) under the printer's and user's named mutex: the
+  // PJL header readable through the "@PJL ENTER LANGUAGE" line, then the
+  // page description encrypted up to the universal exit sequence, the rest
+  // unchanged. On S_OK the whole count is reported written, also for bytes
+  // still held. E_FAIL for a mutex not had within 10 s, an encryption or
+  // system write failure, no password, or a header over kcbMaxHeader
+  // (which fails the rest of the job, nothing sent in clear).
+  HRESULT HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer, DWORD cbBuffer, DWORD* pcbWritten, bool fToFile);
+  // The next job on the PDEV starts in its header again, nothing held.
+  void ResetForNextJob();
+
   LONG m_lSearchOffset;                             // 0
   bool m_fEnabled;                                  // false
   bool m_fInHeader;                                 // true: the PJL header is still passing
@@ -75,4 +100,7 @@ class PDLEncryption {
   bool m_fSideJob;                                  // false
   DWORD m_dwEncryptionOption;                       // 1
   bool m_fEmitSalt;                                 // true: full headers
+  bool m_fAfterExit;                                // false: the exit sequence has passed
+  bool m_fFailed;                                   // false: the job's stream was refused
+  HANDLE m_hWriterMutex;                            // null until the first write
 };

@@ -16,6 +16,7 @@ XOemPdev::XOemPdev()
       m_eRotationState(DataModelIds::VAL_UNSPECIFIED),
       m_fRotationStateBackSide(false),
       m_lCollationCopies(0),
+      m_fDriverCollation(false),
       m_eCollationSides(kXOemPdevOneSided),
       m_eCollationPageLayout(kXOemPdevOneUp),
       m_lCollationScalingPercentage(100),

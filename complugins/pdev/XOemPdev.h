@@ -16,7 +16,9 @@
 #include "PlatformTypes.h"
 #include "TextResourceLoader.h"
 
+class AttributeBytesReader;
 class PDLEncryption;
+class ProductData;
 
 class XOemPdev {
  public:
@@ -47,12 +49,30 @@ class XOemPdev {
   // object's life.
   PDLEncryption* PDLEncryption_InitializeState();
 
+  // ---- built into the PostScript plug-in only (XOemPdevEscapes.cpp) ----
+  // The private job-data escapes (JobDataEscape.h): 1 for success, E_FAIL
+  // for a refused request (nothing stored), E_NOTIMPL for another code. An
+  // item record must hold its declared bytes, a page count its 4 bytes.
+  ULONG HandleOemEscape(ULONG ulEscape, ULONG cjIn, const void* pvIn, ULONG cjOut, void* pvOut);
+  // The print event of a finished document, when the printer's device
+  // settings share diagnostic data and item 59 is absent; the properties
+  // the job ticket left, else collected here.
+  void SendTelemetry(HANDLE hPrinter, ProductData* poProductData);
+  // Items 8 (booklet mode) and 32 (smart 2-up) as numbers; 0 when absent.
+  LONG GetItem8AsLong() const;
+  LONG GetItem32AsLong() const;
+  // The driver and port attributes of the printer into the text map.
+  void CollectTelemetryAttributes(HANDLE hPrinter, ProductData* poProductData, AttributeBytesReader& rDeviceSettings);
+
   // Job state of the rendering plug-in; its meaning is the plug-in's.
   DataModelIds::tagValueEnum m_eCurrentInputTray;
   DataModelIds::tagValueEnum m_eControllerFamily;
   DataModelIds::tagValueEnum m_eRotationState;
   bool m_fRotationStateBackSide;
   LONG m_lCollationCopies;
+  // The plug-in makes the job's collated copies (m_lCollationCopies) itself;
+  // the workflow's redirected-job pass writes them.
+  bool m_fDriverCollation;
   DataModelIds::tagValueEnum m_eCollationSides;
   DataModelIds::tagValueEnum m_eCollationPageLayout;
   LONG m_lCollationScalingPercentage;

@@ -11,6 +11,7 @@
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
+#include "PlatformTime.h"
 #include "PasscodeUtility.h"
 #include "Printer.h"
 #include "RegistryKey.h"
@@ -28,6 +29,9 @@ constexpr char16_t kszPcmPreferencesKey[] = u"UserPreferenceVerticalFeature";
 constexpr char16_t kszPcmDatabaseValue[] = u"PasscodeDatabase";
 constexpr char16_t kszPcmDatabaseIndexValue[] = u"PasscodeDatabaseIndex";
 constexpr char16_t kszPcmManagementValue[] = u"PasscodeManagement";
+constexpr char16_t kszPcmNextIndexValue[] = u"PasscodeNextAvailableIndex";
+constexpr char16_t kszPcmTimeValue[] = u"PasscodeTime";
+constexpr DM::tagFeatureEnum kPcmJobPassword = static_cast<DM::tagFeatureEnum>(638);
 constexpr bool kfPcmVersionedPath = true;
 
 constexpr ULONGLONG kullPcmDefaultNameText = 2366;
@@ -138,6 +142,58 @@ void PasscodeManager::PersistPasscodeData() {
              u"PasscodeManager::PersistPasscodeData() encountered an exception, likely due to registry access issues.  "
              u"This will be caught, but the functionality may fail");
   }
+}
+
+void PasscodeManager::AddNewPasscode(const CXString& krcsName, const ByteBuffer& krbufEncryptedPasscode,
+                                     int iManagementMode, DM::tagFeatureEnum ePasscodeFeature, bool /*fUnused*/,
+                                     bool fStoreTime) {
+  User oUser{CXString(kszPcmDriverStorage)};
+  const CXString kcsKey(kszPcmPreferencesKey);
+  const int kiMode = iManagementMode != 0 ? iManagementMode : static_cast<int>(m_eManagementMode);
+  if (kiMode == PM_MULTIPLE_PASSCODES) {
+    const LONG klIndex = oUser.GetUserDataLongFromRegistry(kcsKey, CXString(kszPcmNextIndexValue), 1, kfPcmVersionedPath);
+    oUser.StoreUserDataLongInRegistry(kcsKey, CXString(kszPcmNextIndexValue), false, klIndex + 1, kfPcmVersionedPath);
+    PasscodeData oEntry;
+    oEntry.iIndex = static_cast<int>(klIndex);
+    oEntry.csName = FormatPasscodeName(krcsName, oEntry.iIndex);
+    oEntry.bufPasscode = krbufEncryptedPasscode;
+    m_vPasscodeData.push_back(std::move(oEntry));
+    oUser.StoreUserDataLongInRegistry(kcsKey, CXString(kszPcmManagementValue), false, 1, kfPcmVersionedPath);
+    m_eManagementMode = PM_MULTIPLE_PASSCODES;
+    m_iDatabaseIndex = static_cast<int>(klIndex);
+    for (PasscodeData& rEntry : m_vPasscodeData) {
+      if (rEntry.iIndex != 0) continue;
+      if (rEntry.csName.IsEmpty()) rEntry.csName = FormatPasscodeName(rEntry.csName, 0);
+      break;
+    }
+  } else {
+    if (!m_vPasscodeData.empty()) {
+      X_ASSERT((m_vPasscodeData[0].iIndex == 0));
+      m_vPasscodeData[0].bufPasscode = krbufEncryptedPasscode;
+    } else {
+      PasscodeData oEntry;
+      oEntry.iIndex = 0;
+      oEntry.csName = krcsName;
+      oEntry.bufPasscode = krbufEncryptedPasscode;
+      m_vPasscodeData.push_back(std::move(oEntry));
+    }
+    oUser.StoreUserDataLongInRegistry(kcsKey, CXString(kszPcmManagementValue), false, 0, kfPcmVersionedPath);
+    m_eManagementMode = PM_SINGLE_PASSCODE;
+    m_iDatabaseIndex = 0;
+  }
+  const CXString kcsPrinterKey = GetPrinterKeyName();
+  if (!kcsPrinterKey.IsEmpty())
+    oUser.StoreUserDataLongInRegistry(kcsPrinterKey, CXString(kszPcmDatabaseIndexValue), false, m_iDatabaseIndex,
+                                      kfPcmVersionedPath);
+  if (ePasscodeFeature == kPcmJobPassword && fStoreTime) {
+    FILETIME ftNow{};
+    GetSystemTimeAsFileTime(&ftNow);
+    const ULONGLONG kullNow = (static_cast<ULONGLONG>(ftNow.dwHighDateTime) << 32) | ftNow.dwLowDateTime;
+    BYTE ab[8];
+    for (int i = 0; i < 8; ++i) ab[i] = static_cast<BYTE>(kullNow >> (8 * i));
+    oUser.StoreUserDataBytesInRegistry(kcsKey, CXString(kszPcmTimeValue), false, ByteBuffer(ab, 8), kfPcmVersionedPath);
+  }
+  PersistPasscodeData();
 }
 
 PasscodeUtility& PasscodeManager::GetPasscodeUtility() {

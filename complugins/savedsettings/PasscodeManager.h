@@ -50,6 +50,15 @@ class PasscodeManager {
   // none is stored, the feature is no passcode feature or decryption fails.
   void GetPasscode(CXString& rcsPasscode, DataModelIds::tagFeatureEnum ePasscodeFeature,
                    DataModelIds::tagValueEnum eControllerFamily);
+  // Stores an encrypted passcode (DataEncrypter::EncryptString of its text)
+  // under the management mode (0: the manager's own). Multi-passcode mode
+  // (4) appends an entry at "PasscodeNextAvailableIndex" (default 1) and sets
+  // "PasscodeManagement" 1; any other replaces entry 0 (or makes it) and sets
+  // it 0. The entry in use goes to the printer's "PasscodeDatabaseIndex";
+  // for job-password with the store-time flag the current system time goes
+  // to "PasscodeTime" as an 8-byte FILETIME. fUnused is not read.
+  void AddNewPasscode(const CXString& krcsName, const ByteBuffer& krbufEncryptedPasscode, int iManagementMode,
+                      DataModelIds::tagFeatureEnum ePasscodeFeature, bool fUnused, bool fStoreTime);
   // Writes the entries as "PasscodeDatabase". A failure is reported and
   // swallowed; the entries in memory stay as they are.
   void PersistPasscodeData();

@@ -6,6 +6,8 @@
 #include "BytesFeatureRef.h"
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
+#include "IntegerFeatureRef.h"
+#include "RangeCapability.h"
 #include "OrdanAssert.h"
 #include "SettingIdentifier.h"
 #include "StringCapability.h"
@@ -173,4 +175,67 @@ bool PasscodeUtility::IsValidPasscode(DM::tagFeatureEnum ePasscodeFeature, const
       if (kcsCharacters.Find(krcsPasscode.GetAt(i)) < 0) return false;
   }
   return true;
+}
+
+void PasscodeUtility::GetSavedJobLengthInfo(DM::tagFeatureEnum eFeature, bool& rfFromModel, int& riMinimum,
+                                            int& riMaximum) {
+  constexpr DM::tagFeatureEnum keSaveName = PasscodeFeature(65);
+  constexpr DM::tagFeatureEnum keSaveLocation = PasscodeFeature(66);
+  constexpr DM::tagFeatureEnum keMailboxNumber = PasscodeFeature(839);
+  constexpr int kiSaveTextMaximum = 40;
+  if (eFeature == 0) {
+    X_UNREACHABLE();
+    return;
+  }
+  if (m_poWorkflowObject != nullptr) {
+    LONG lMinimumItem = 0;
+    if (eFeature == keSaveName) lMinimumItem = 13;
+    if (eFeature == keSaveLocation) lMinimumItem = 15;
+    if (eFeature == keMailboxNumber) lMinimumItem = 17;
+    if (lMinimumItem == 0) return;
+    WorkflowBase* poWorkflow = nullptr;
+    try {
+      poWorkflow = m_poWorkflowObject->GetWorkflowPtr();
+    } catch (const std::exception&) {
+      poWorkflow = nullptr;
+    }
+    if (poWorkflow == nullptr) return;
+    riMinimum = static_cast<int>(poWorkflow->GetIntegerFromCachedDataModelInfoNuggets(m_hPrinter, lMinimumItem, rfFromModel));
+    riMaximum =
+        static_cast<int>(poWorkflow->GetIntegerFromCachedDataModelInfoNuggets(m_hPrinter, lMinimumItem + 1, rfFromModel));
+    return;
+  }
+  if (m_poFeatureServices == nullptr) return;
+  const SettingIdentifier koSetting(kPcuJobSaveDisposition, kPcuSaveInfo, eFeature);
+  if (eFeature == keSaveName) {
+    rfFromModel = m_poFeatureServices->IsFeatureSupported(koSetting, false);
+    riMinimum = 1;
+    if (rfFromModel) {
+      const OdqUniquePtr<StringCapability> kapoCapability =
+          m_poFeatureServices->GetStringFeature(koSetting).GetStringCapabilities();
+      if (kapoCapability) riMinimum = kapoCapability->GetMinCharacters();
+    }
+    riMaximum = kiSaveTextMaximum;
+  } else if (eFeature == keSaveLocation) {
+    rfFromModel = false;
+    riMinimum = 1;
+    riMaximum = kiSaveTextMaximum;
+  } else if (eFeature == keMailboxNumber) {
+    rfFromModel = m_poFeatureServices->IsFeatureSupported(koSetting, false);
+    if (rfFromModel) {
+      const OdqUniquePtr<RangeCapability> kapoRange =
+          m_poFeatureServices->GetIntegerFeature(koSetting).GetRangeCapabilities();
+      if (kapoRange) kapoRange->GetRangeValues(riMinimum, riMaximum);
+      return;
+    }
+    CXString csProductCode;
+    m_poFeatureServices->GetStringFeature(SettingIdentifier(kPcuPrinterProductUid))
+        .GetValue(csProductCode, DM::E_UNSUPPORTED_OK);
+    if (csProductCode.IsEmpty()) return;
+    riMinimum = 1;
+    riMaximum = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SAVED_JOB_MAILBOX_NUMBERS_UP_TO_200,
+                                                 csProductCode)
+                    ? 200
+                    : 500;
+  }
 }

@@ -33,6 +33,15 @@ class PasscodeUtility {
   // or holds a character outside a non-empty character rule (UTF-16 units).
   bool IsValidPasscode(DataModelIds::tagFeatureEnum ePasscodeFeature, const CXString& krcsPasscode);
 
+  // The saved-job limits of save-name, save-location or
+  // save-location-mailbox-number (for the number its smallest and largest
+  // value): from the workflow plug-in's cached model information when there
+  // is a workflow object, else from the model (rfFromModel: the model
+  // supports the setting). A save name is never allowed more than 40
+  // characters by the model. Outputs a rule does not give stay as they are.
+  void GetSavedJobLengthInfo(DataModelIds::tagFeatureEnum eFeature, bool& rfFromModel, int& riMinimum,
+                             int& riMaximum);
+
   DataModelFeatureServices* GetFeatureServices() const { return m_poFeatureServices; }
   WorkflowObject* GetWorkflowObject() const { return m_poWorkflowObject; }
   HANDLE GetPrinterHandle() const { return m_hPrinter; }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "CXString.h"
 #include "FreshPlatformRoot.h"
 #include "RecordedReports.h"
@@ -194,6 +196,45 @@ TEST_F(ClientJobDataVerticalFeatureTest, DestroyingTheFeatureCommitsNothing) {
   EXPECT_TRUE(oReader.GetLongFromParameterList(7, lValue));
   EXPECT_EQ(1, lValue);
   EXPECT_FALSE(oReader.GetLongFromParameterList(8, lValue));
+}
+
+
+// The Base64 text of a binary value travels as a string item: lines of 76 characters, CR LF between them (and after a last full line).
+TEST_F(ClientJobDataVerticalFeatureTest, ABinaryValueTravelsAsBase64TextInBothPlaces) {
+  const struct {
+    size_t cb;
+    size_t cchFirstLine;
+    std::u16string strAfterFirstLine;  // "CRLF" marks the break
+    size_t cchRest;
+  } kaCases[] = {
+      {0, 0, u"", 0}, {56, 76, u"", 0}, {57, 76, u"\r\n", 0}, {58, 76, u"\r\n", 4},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.cb);
+    const DWORD kdwJob = StartJob();
+    std::vector<BYTE> vBytes(kr.cb);
+    for (size_t i = 0; i < kr.cb; ++i) vBytes[i] = static_cast<BYTE>(i * 7 + 1);
+    const ByteBuffer kbuf(vBytes.data(), static_cast<DWORD>(vBytes.size()));
+    {
+      ClientJobDataVerticalFeature oData(m_hPrinter, kdwJob);
+      oData.AddClientJobDataValue(43, kbuf);
+      oData.CommitAdditions();
+    }
+    ClientJobDataVerticalFeature oRead(m_hPrinter, kdwJob);
+    CXString csText;
+    ASSERT_TRUE(oRead.GetStringFromParameterList(43, csText));
+    const std::u16string kstrText = Str(csText);
+    EXPECT_EQ(kr.cchFirstLine + kr.strAfterFirstLine.size() + kr.cchRest, kstrText.size());
+    EXPECT_EQ(kr.strAfterFirstLine,
+              kstrText.substr(std::min(kr.cchFirstLine, kstrText.size()), kr.strAfterFirstLine.size()));
+    EXPECT_EQ(std::u16string::npos, kstrText.substr(0, kr.cchFirstLine).find(u'\r'));
+    ByteBuffer oBack;
+    if (kr.cb != 0) {
+      ASSERT_TRUE(oRead.GetByteBufferFromParameterList(43, oBack));
+      EXPECT_TRUE(oBack == kbuf);
+    }
+    EndDocPrinter(m_hPrinter);
+  }
 }
 
 }  // namespace

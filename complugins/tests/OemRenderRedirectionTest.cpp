@@ -13,6 +13,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesStringValue.h"
+#include "AttributeBytesValueId.h"
 #include "LastError.h"
 #include "OperatingSystem.h"
 #include "PDLEncryption.h"
@@ -25,6 +26,7 @@
 #include "RenPs.h"
 #include "RenPsDdiHooks.h"
 #include "Spooler.h"
+#include "User.h"
 #include "WorkflowTestSupport.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -79,11 +81,14 @@ class OemRenderRedirectionTest : public workflowtest::WorkflowBindingTest {
   static bool Exists(const CXString& krcsPath) {
     return GetFileAttributesW(krcsPath.GetLpcwstr()) != INVALID_FILE_ATTRIBUTES;
   }
-  static CXString MakeFile(const char16_t* pszPath) {
-    HANDLE h = CreateFileW(pszPath, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // A name in the user's temporary folder, one of the folders spool paths
+  // may name.
+  static CXString InTemp(const char16_t* pszName) { return User::GetTempFolderPath() + CXString(pszName); }
+  static CXString MakeFile(const CXString& krcsPath) {
+    HANDLE h = CreateFileW(krcsPath.GetLpcwstr(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     EXPECT_NE(INVALID_HANDLE_VALUE, h);
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    return CXString(pszPath);
+    return krcsPath;
   }
   static std::string Contents(const CXString& krcsPath) {
     std::string str;
@@ -129,7 +134,7 @@ TEST_F(OemRenderRedirectionTest, ArgumentsWithoutAPdev) {
 }
 
 TEST_F(OemRenderRedirectionTest, ARedirectedJobIsSpooledToItsFileThenSentWithoutTheFinalCtrlD) {
-  const CXString kcsFile = MakeFile(u"C:\\walkup-job.prn");
+  const CXString kcsFile = MakeFile(InTemp(u"walkup-job.prn"));
   m_oPdev.SetLongItem(kItemRedirect, 1);
   m_oPdev.SetStringItem(kItemSpoolPath, kcsFile);
   DWORD dwWritten = 0;
@@ -169,7 +174,7 @@ TEST_F(OemRenderRedirectionTest, WithoutItemSixANewTemporaryFileIsMadeAndNamed) 
 }
 
 TEST_F(OemRenderRedirectionTest, AnEndOfJobPacketWithoutCtrlDIsReportedAndWrittenWhole) {
-  const CXString kcsFile = MakeFile(u"C:\\walkup-last.prn");
+  const CXString kcsFile = MakeFile(InTemp(u"walkup-last.prn"));
   m_oPdev.SetLongItem(kItemRedirect, 1);
   m_oPdev.SetStringItem(kItemSpoolPath, kcsFile);
   EXPECT_EQ(S_OK, Write("%!PS\n"));
@@ -182,7 +187,7 @@ TEST_F(OemRenderRedirectionTest, AnEndOfJobPacketWithoutCtrlDIsReportedAndWritte
 }
 
 TEST_F(OemRenderRedirectionTest, ADiscardedJobFailsEveryWriteAndKeepsItsFileUnprocessed) {
-  const CXString kcsFile = MakeFile(u"C:\\walkup-discard.prn");
+  const CXString kcsFile = MakeFile(InTemp(u"walkup-discard.prn"));
   m_oPdev.SetLongItem(kItemRedirect, 1);
   m_oPdev.SetStringItem(kItemSpoolPath, kcsFile);
   EXPECT_EQ(S_OK, Write("%!PS\n"));
@@ -199,7 +204,7 @@ TEST_F(OemRenderRedirectionTest, ADiscardedJobFailsEveryWriteAndKeepsItsFileUnpr
 TEST_F(OemRenderRedirectionTest, ASpoolPathThatDoesNotExistIsNeverCreatedAndEveryWriteFails) {
   // Item 6 may come from another process by escape: a name not made by the
   // driver is not followed into a new file.
-  const CXString kcsFile(u"C:\\planted-name.prn");
+  const CXString kcsFile = InTemp(u"planted-name.prn");
   m_oPdev.SetLongItem(kItemRedirect, 1);
   m_oPdev.SetStringItem(kItemSpoolPath, kcsFile);
   EXPECT_EQ(E_FAIL, Write("%!PS\n"));
@@ -213,7 +218,7 @@ TEST_F(OemRenderRedirectionTest, ASpoolPathThatDoesNotExistIsNeverCreatedAndEver
 }
 
 TEST_F(OemRenderRedirectionTest, AWalkupJobWithAPrintToFileNameIsSentOn) {
-  const CXString kcsFile = MakeFile(u"C:\\walkup-ptf.prn");
+  const CXString kcsFile = MakeFile(InTemp(u"walkup-ptf.prn"));
   m_oPdev.SetLongItem(kItemRedirect, 1);
   m_oPdev.SetStringItem(kItemSpoolPath, kcsFile);
   m_oPdev.SetStringItem(kItemPrintToFile, CXString(u"C:\\out.prn"));
@@ -272,6 +277,7 @@ TEST_F(OemRenderRedirectionTest, TheJobsEncryptionSettingsAreReadOncePerPdev) {
     recordedreports::ClearReports();
     char ach[] = "%!PS\n";
     DWORD dwWritten = 0;
+    const size_t kcbBefore = Spooled().size();
     const HRESULT khr = m_poRenPs->HandleWritePrinter(&oDevobj, ach, 5, &dwWritten, false);
     EXPECT_TRUE(oPdev.m_fDocumentEncryptionDecided);
     EXPECT_EQ(kro.fEnabled, oPdev.m_fDocumentEncryptionEnabled);
@@ -279,8 +285,10 @@ TEST_F(OemRenderRedirectionTest, TheJobsEncryptionSettingsAreReadOncePerPdev) {
     EXPECT_EQ(recordedreports::Str(CXString(kro.pszPassword)), recordedreports::Str(oPdev.m_sJobPassword));
     EXPECT_EQ(kro.cFallbackTraces,
               recordedreports::CountReports(u"Secure Print passcode not found in ClientJob Data."));
-    // A stream to be encrypted does not leave in clear.
-    EXPECT_EQ(kro.fEnabled ? E_FAIL : S_OK, khr);
+    // A stream to be encrypted does not leave in clear: held for its header.
+    EXPECT_EQ(S_OK, khr);
+    EXPECT_EQ(5u, dwWritten);
+    EXPECT_EQ(kcbBefore + (kro.fEnabled ? 0u : 5u), Spooled().size());
   }
 }
 

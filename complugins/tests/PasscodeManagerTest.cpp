@@ -11,6 +11,7 @@
 #include "PasscodeManager.h"
 #include "PasscodeStoreTestSupport.h"
 #include "PasscodeUtility.h"
+#include "PlatformTime.h"
 
 namespace {
 
@@ -235,6 +236,81 @@ TEST_F(PasscodeManagerTest, TheRulesObjectIsMadeOnceOverTheManagersModel) {
   EXPECT_EQ(roFirst.GetWorkflowObject(), nullptr);
   PasscodeManager oWithout(nullptr, nullptr, nullptr);
   EXPECT_EQ(oWithout.GetPasscodeUtility().GetFeatureServices(), nullptr);
+}
+
+
+// "PasscodeTime" as the FILETIME number it holds; -1 when absent.
+int64_t StoredPasscodeTime() {
+  const ByteBuffer kbuf = StoredBytes(u"PasscodeTime");
+  if (kbuf.size() != 8) return -1;
+  int64_t ll = 0;
+  for (int i = 7; i >= 0; --i) ll = (ll << 8) | kbuf[static_cast<size_t>(i)];
+  return ll;
+}
+
+TEST_F(PasscodeManagerTest, ANewPasscodeMakesOrReplacesItsEntryAndSelectsItForThePrinter) {
+  const CXString kcsPrinterKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(kszPrinter), nullptr);
+  {
+    // Single-passcode mode on an empty database: entry 0, index 0.
+    const auto apoManager = Load();
+    apoManager->AddNewPasscode(CXString(), DataEncrypter::EncryptString(CXString(u"1111")),
+                               PasscodeManager::PM_SINGLE_PASSCODE, kSavePassword, false, false);
+    ASSERT_EQ(1u, apoManager->GetPasscodeEntries().size());
+    EXPECT_EQ(0, apoManager->GetPasscodeEntries()[0].iIndex);
+    EXPECT_EQ(0, Store().GetUserDataLongFromRegistry(kcsPrinterKey, CXString(u"PasscodeDatabaseIndex"), -1, true));
+    EXPECT_EQ(0, Store().GetUserDataLongFromRegistry(CXString(kszStoreKey), CXString(u"PasscodeManagement"), -1, true));
+  }
+  {
+    // Replaced, not added, in the same mode (the manager's own: 0).
+    const auto apoManager = Load();
+    EXPECT_EQ(PasscodeManager::PM_SINGLE_PASSCODE, apoManager->GetManagementMode());
+    apoManager->AddNewPasscode(CXString(), DataEncrypter::EncryptString(CXString(u"2222")), 0, kSavePassword, false,
+                               false);
+    ASSERT_EQ(1u, Load()->GetPasscodeEntries().size());
+    CXString csPasscode;
+    Load()->GetPasscode(csPasscode, kJobPassword, DM::VAL_KVND_QUILLON);
+    EXPECT_EQ("2222", Narrow(csPasscode));
+  }
+  // Multi-passcode mode without "PasscodeNextAvailableIndex": entry 1, then 2 stored.
+  const auto apoManager = Load();
+  apoManager->AddNewPasscode(CXString(), DataEncrypter::EncryptString(CXString(u"3333")),
+                             PasscodeManager::PM_MULTIPLE_PASSCODES, kSavePassword, false, false);
+  const auto apoAgain = Load();
+  ASSERT_EQ(2u, apoAgain->GetPasscodeEntries().size());
+  EXPECT_EQ(1, apoAgain->GetPasscodeEntries()[1].iIndex);
+  EXPECT_EQ(Narrow(PasscodeManager::FormatPasscodeName(CXString(), 1)), Narrow(apoAgain->GetPasscodeEntries()[1].csName));
+  EXPECT_EQ(Narrow(PasscodeManager::FormatPasscodeName(CXString(), 0)), Narrow(apoAgain->GetPasscodeEntries()[0].csName))
+      << "entry 0 named too";
+  EXPECT_EQ(2, Store().GetUserDataLongFromRegistry(CXString(kszStoreKey), CXString(u"PasscodeNextAvailableIndex"), 0, true));
+  EXPECT_EQ(1, apoAgain->GetDatabaseIndex());
+  EXPECT_EQ(PasscodeManager::PM_MULTIPLE_PASSCODES, apoAgain->GetManagementMode());
+  // Nothing stored holds a passcode in the clear.
+  for (const char* psz : {"1111", "2222", "3333"}) EXPECT_FALSE(HoldsText(StoredBytes(u"PasscodeDatabase"), psz));
+}
+
+TEST_F(PasscodeManagerTest, OnlyAJobPasswordWithTheStoreTimeFlagRefreshesPasscodeTime) {
+  plat::FakeClock oClock;
+  plat::ScopedClockForTesting oUseClock(oClock);
+  const struct Case {
+    const char* pszCase;
+    DM::tagFeatureEnum eFeature;
+    bool fStoreTime;
+    bool fRefreshed;
+  } kaCases[] = {
+      {"job-password, flag set", kJobPassword, true, true},
+      {"job-password, flag clear", kJobPassword, false, false},
+      {"save-password, flag set", kSavePassword, true, false},
+  };
+  int64_t llTime = 116444736000000000LL;
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszCase);
+    const int64_t kllBefore = StoredPasscodeTime();
+    llTime += 10000000;
+    oClock.SetSystemFileTime(llTime);
+    Load()->AddNewPasscode(CXString(), DataEncrypter::EncryptString(CXString(u"1234")), 3, c.eFeature, false,
+                           c.fStoreTime);
+    EXPECT_EQ(c.fRefreshed ? llTime : kllBefore, StoredPasscodeTime());
+  }
 }
 
 }  // namespace

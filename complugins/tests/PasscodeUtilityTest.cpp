@@ -159,6 +159,58 @@ TEST_F(PasscodeUtilityTest, APasscodeIsCheckedAgainstLengthsAndCharacters) {
   }
 }
 
+TEST_F(PasscodeUtilityTest, SavedJobLimitsComeFromTheModelAndASaveNameNeverExceeds40) {
+  PasscodeUtility oRules(&m_oModel, nullptr, nullptr);
+  const SettingIdentifier koName(F(202), F(203), F(65));
+  const SettingIdentifier koMailbox(F(202), F(203), F(839));
+  const struct Case {
+    const char* pszCase;
+    int32_t iFeature;
+    bool fFromModel;
+    int iMin, iMax;
+  } kaBefore[] = {
+      {"save-name unsupported", 65, false, 1, 40},
+      {"save-location", 66, false, 1, 40},
+      {"mailbox, no product code: untouched", 839, false, -7, -7},
+      {"another feature: untouched", 640, true, -7, -7},
+  };
+  for (const Case& c : kaBefore) {
+    SCOPED_TRACE(c.pszCase);
+    bool fFromModel = true;
+    int iMin = -7, iMax = -7;
+    oRules.GetSavedJobLengthInfo(F(c.iFeature), fFromModel, iMin, iMax);
+    EXPECT_EQ(c.fFromModel, fFromModel);
+    EXPECT_EQ(c.iMin, iMin);
+    EXPECT_EQ(c.iMax, iMax);
+  }
+  // A product code: 200 mailboxes for the configured code, 500 otherwise.
+  SupportPath(SettingIdentifier(F(543)));
+  for (const auto& [kpszCode, kiMax] : {std::pair{u"M2B0", 200}, std::pair{u"X1Y2", 500}}) {
+    m_oModel.GetStringFeature(SettingIdentifier(F(543))).SetValue(CXString(kpszCode));
+    bool fFromModel = true;
+    int iMin = -7, iMax = -7;
+    oRules.GetSavedJobLengthInfo(F(839), fFromModel, iMin, iMax);
+    EXPECT_FALSE(fFromModel);
+    EXPECT_EQ(1, iMin);
+    EXPECT_EQ(kiMax, iMax);
+  }
+  // From the model: the name's minimum characters (the maximum stays 40),
+  // the mailbox number's range.
+  Offer(koName, 3, 255, u"");
+  SupportPath(koMailbox);
+  Caps().AddIntegerRangeCapability(koMailbox, 10, 90);
+  bool fFromModel = false;
+  int iMin = 0, iMax = 0;
+  oRules.GetSavedJobLengthInfo(F(65), fFromModel, iMin, iMax);
+  EXPECT_TRUE(fFromModel);
+  EXPECT_EQ(3, iMin);
+  EXPECT_EQ(40, iMax);
+  oRules.GetSavedJobLengthInfo(F(839), fFromModel, iMin, iMax);
+  EXPECT_TRUE(fFromModel);
+  EXPECT_EQ(10, iMin);
+  EXPECT_EQ(90, iMax);
+}
+
 // The workflow's answers, and the kinds it was asked for.
 std::vector<LONG> g_vAskedKinds;
 HANDLE g_hAskedPrinter = nullptr;

@@ -11,6 +11,8 @@
 #include "JobStrings.h"
 #include "PjlPostScriptJob.h"
 #include "PsInsertionCodeTestSupport.h"
+#include "PDLEncryption.h"
+#include "Registry.h"
 #include "ScrambleWideText.h"
 
 namespace psinsertioncodetest {
@@ -322,7 +324,21 @@ TEST_F(PsInsertionCodeTest, AnEmptyFragmentLeavesNoItem) {
   EXPECT_EQ(Bytes(oItem.bbData), "x");
 }
 
-TEST(PsScramblersTest, ScramblingIsReversibleAndBounded) {
+// The scrambler keys are the installation's configuration; these tests set them.
+class PsScramblersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("psscramblers", u"alice", true));
+    ASSERT_TRUE(PDLEncryption::StoreScramblerKeys(CXString(kszKey), CXString(kszWideKey)));
+  }
+  void TearDown() override { m_oRoot.Leave(); }
+  static constexpr const char16_t* kszKey = u"Kq7#pZ2vRm9!xT4wLb8e";
+  // Units 0x40 to 0x45: a digit passcode scrambles to printable characters.
+  static constexpr const char16_t* kszWideKey = u"CEBDA@CEBD";
+  ordantest::FreshPlatformRoot m_oRoot;
+};
+
+TEST_F(PsScramblersTest, ScramblingIsReversibleAndBounded) {
   const CXString kcs(u"1234");
   const CXString kcsScrambled = ScrambleWideText(kcs);
   EXPECT_EQ(kcsScrambled.GetLength(), 4);
@@ -340,6 +356,39 @@ TEST(PsScramblersTest, ScramblingIsReversibleAndBounded) {
     SCOPED_TRACE(k.iLength);
     EXPECT_EQ(ScrambleWideTextToBase64(CXString(u'7', k.iLength)).GetLength(), k.iBase64);
   }
+}
+
+TEST_F(PsScramblersTest, TheKeysAreTheConfiguredOnesAndUnitsAfterTheTenthStay) {
+  // Each unit combined with the configured key's; the 11th and later as they are.
+  const CXString kcsScrambled = ScrambleWideText(u"000000000000");
+  ASSERT_EQ(kcsScrambled.GetLength(), 12);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(kcsScrambled[i], static_cast<WCHAR>(u'0' ^ kszWideKey[i])) << i;
+  EXPECT_EQ(kcsScrambled[10], u'0');
+  EXPECT_EQ(kcsScrambled[11], u'0');
+  // "A" ^ "K" = 0x0A: base64 of one byte 0x0A is "Cg==".
+  EXPECT_EQ(ScrambleWideTextToBase64(u"A").Compare(u"Cg=="), 0);
+}
+
+TEST_F(PsScramblersTest, WithoutConfiguredKeysNothingIsScrambled) {
+  struct {
+    const char16_t* pszKey;
+    const char16_t* pszWideKey;
+    bool fStored;
+  } const kCases[] = {
+      {u"Kq7#pZ2vRm9!xT4wLb8", u"CEBDA@CEBD", false},  // 19 characters
+      {u"Kq7#pZ2vRm9!xT4wLb8e", u"CEBDA@CEB ", false},  // a blank
+      {u"Kq7#pZ2vRm9!xT4wLb8e", u"CEBDA@CEBDA", false},  // 11 characters
+  };
+  for (const auto& k : kCases) EXPECT_EQ(k.fStored, PDLEncryption::StoreScramblerKeys(CXString(k.pszKey), CXString(k.pszWideKey)));
+  // The keys stored in set-up stay.
+  EXPECT_EQ(PDLEncryption::GetWideScramblerKey().Compare(kszWideKey), 0);
+  HKEY hKey = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan", 0, KEY_ALL_ACCESS, &hKey));
+  RegDeleteValueW(hKey, u"PasscodeScrambleKey");
+  RegDeleteValueW(hKey, u"PasscodeWideScrambleKey");
+  RegCloseKey(hKey);
+  EXPECT_TRUE(ScrambleWideText(u"1234").IsEmpty());
+  EXPECT_TRUE(ScrambleWideTextToBase64(u"1234").IsEmpty());
 }
 
 TEST(PsJobStringsTest, EachWriterKeepsAStringToItsValue) {

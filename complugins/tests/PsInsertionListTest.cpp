@@ -151,6 +151,33 @@ TEST_F(PsInsertionListTest, UpdatesReArmByMode) {
   }
 }
 
+// 2-up two-sided: sheets of four pages. A rebuild early on page 5 holds the
+// sheet-side item back on that page only; the every-sheet item goes on.
+TEST_F(PsInsertionListTest, ARebuildHoldsTheSheetPeriodicItemBackOnItsPageOnly) {
+  for (bool fRebuildOnPage5 : {false, true}) {
+    SCOPED_TRACE(fRebuildOnPage5);
+    XPdlInsertionData o;
+    o.StartUpdate();
+    o.m_dwPagesPerSide = 2;
+    o.m_fDuplex = true;
+    o.AddOrUpdateItem(Item(7, "8", 101, M::PDLMODE_EVERY_SHEET));
+    o.AddOrUpdateItem(Item(9, "c", 101, M::PDLMODE_EVERY_SHEET_SIDE));
+    o.UpdateDone();
+    std::string s;
+    for (DWORD dwPage = 1; dwPage <= 10; ++dwPage) {
+      if (fRebuildOnPage5 && dwPage == 5) {
+        o.StartUpdate();
+        o.AddOrUpdateItem(Item(9, "c", 101, M::PDLMODE_EVERY_SHEET_SIDE));
+        o.UpdateDone();
+      }
+      const std::string kstr = Drain(o, 101, dwPage);
+      s += kstr.empty() ? "." : kstr;
+      s += "|";
+    }
+    EXPECT_EQ(s, fRebuildOnPage5 ? "8|.|.|.|8|.|.|.|8c|.|" : "8|.|.|.|8c|.|.|.|8c|.|");
+  }
+}
+
 TEST_F(PsInsertionListTest, AModeFiveItemWaitsForAnUpdateOnANewPage) {
   XPdlInsertionData o;
   Build(o, {Item(12, "x", 101, M::PDLMODE_ONCE_AFTER_PAGE1)});

@@ -6,7 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesDataBlobValue.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListOfValuesItemId.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesStringValue.h"
+#include "AttributeBytesValueId.h"
 #include "DataEncrypter.h"
+#include "SettingsSecrets.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "IntegerFeatureRef.h"
@@ -182,6 +193,98 @@ TEST_F(UserPreferenceModelTest, ThePasscodesAreReadFromTheOwnedManagerAndNeverWr
     EXPECT_FALSE(HoldsText(kbuf, "8642")) << recordedreports::Narrow(recordedreports::Str(kcsName));
   }
   apoFeature->UnregisterForCurrentSettingsChanges(m_oModel);
+}
+
+
+// A DEVMODE's settings for the user-data tests.
+namespace userdata {
+AttributeBytesRawList Raw(const AttributeBytesIndexedList& kro) {
+  AttributeBytesRawList o;
+  o.ImportFromIndexedList(kro);
+  return o;
+}
+AttributeBytesIndexedList Settings(LONG lJobType, bool fJobPassword, bool fSavePassword) {
+  AttributeBytesIndexedList oSettings;
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
+  if (fJobPassword)
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(638), AttributeBytesDataBlobValue(ByteBuffer(CXString(u"9999"))));
+  AttributeBytesIndexedList oFirst, oSaveInfo, oDisposition;
+  oFirst.SetAttributeBytes(AttributeBytesFeatureId(65), AttributeBytesStringValue(CXString(u"Budget")));
+  if (fSavePassword)
+    oFirst.SetAttributeBytes(AttributeBytesFeatureId(640), AttributeBytesDataBlobValue(ByteBuffer(CXString(u"8888"))));
+  oSaveInfo.SetAttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, Raw(oFirst)));
+  oDisposition.SetAttributeBytes(AttributeBytesFeatureId(203), AttributeBytesListValue(0, Raw(oSaveInfo)));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(202), AttributeBytesListValue(1, Raw(oDisposition)));
+  return oSettings;
+}
+bool FirstSaveInfoHas(const AttributeBytesIndexedList& kroSettings, LONG lFeature) {
+  AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
+  return kroSettings.GetCollection(AttributeBytesFeatureId(202), oDisposition) &&
+         oDisposition.GetCollection(AttributeBytesFeatureId(203), oSaveInfo) &&
+         oSaveInfo.GetCollection(AttributeBytesListOfValuesItemId(0), oFirst) &&
+         oFirst.GetAttributeBytesPtr(AttributeBytesFeatureId(lFeature)) != nullptr;
+}
+}  // namespace userdata
+
+TEST_F(UserPreferenceVerticalFeatureTest, StoredUserDataReachTheDevmodeWithoutAPasscodeInTheClear) {
+  const struct Case {
+    const char* pszCase;
+    LONG lJobType;
+    bool fStored;
+    bool fChanged, fJobPassword, fSavePassword, fBackup;
+  } kaCases[] = {
+      {"secure print, stored", 7891, true, true, false, true, true},
+      {"secure print, none stored", 7891, false, true, false, true, false},
+      {"saved print, stored", 7900, true, true, true, false, true},
+      {"personal saved print, none stored", 7898, false, true, true, false, false},
+      {"normal print, none stored", 7890, false, false, true, true, false},
+  };
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pszCase);
+    m_oRoot.Leave();
+    ASSERT_TRUE(m_oRoot.Enter("ordan-passcodes", u"passcode-user", false));
+    if (c.fStored) {
+      StoreBytes(u"PasscodeDatabase", PasscodeManager::SerializePasscodeDatabase(
+                                          {{0, CXString(), DataEncrypter::EncryptString(CXString(u"1357"))}}));
+      StoreLong(kszStoreKey, u"PasscodeManagement", 0);
+    }
+    AttributeBytesIndexedList oSettings = userdata::Settings(c.lJobType, true, true);
+    UserPreferenceVerticalFeature oFeature(static_cast<LONG>(DM::VAL_KVND_QUILLON) + 1);
+    EXPECT_EQ(c.fChanged, oFeature.ApplyUserDataToDevmodeSettings(oSettings, nullptr, nullptr));
+    EXPECT_EQ(c.fJobPassword, oSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(638)) != nullptr);
+    EXPECT_EQ(c.fSavePassword, userdata::FirstSaveInfoHas(oSettings, 640));
+    EXPECT_TRUE(userdata::FirstSaveInfoHas(oSettings, 65)) << "the rest of the entry stays";
+    bool fBackup = false;
+    const CXString kcsBackup = oSettings.GetStringValue(AttributeBytesFeatureId(965), &fBackup);
+    EXPECT_EQ(c.fBackup, fBackup);
+    if (c.fBackup) {
+      EXPECT_EQ(std::u16string::npos, recordedreports::Str(kcsBackup).find(u"1357"));
+      CXString csPin;
+      ASSERT_TRUE(settingssecrets::UnprotectSecretText(kcsBackup, csPin));
+      EXPECT_EQ(u"1357", recordedreports::Str(csPin));
+    }
+  }
+}
+
+TEST_F(UserPreferenceVerticalFeatureTest, OnlyAQuillonTakesTheJobNotesOverridesOfEntriesItCarries) {
+  for (const auto& [kpszValue, klFlag] : {std::pair{u"JobNameFlag", 1L}, std::pair{u"SenderNameFlag", 2L}})
+    StoreLong(kszStoreKey, kpszValue, klFlag);
+  Store().StoreUserDataStringInRegistry(CXString(kszStoreKey), CXString(u"JobName"), false, CXString(u"Weekly"), true);
+  Store().StoreUserDataStringInRegistry(CXString(kszStoreKey), CXString(u"SenderName"), false, CXString(u"Ann"), true);
+  for (const bool kfQuillon : {true, false}) {
+    SCOPED_TRACE(kfQuillon);
+    AttributeBytesIndexedList oSettings = userdata::Settings(7890, false, false);
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Doc")));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(438), AttributeBytesBooleanValue(false));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(439), AttributeBytesBooleanValue(true));
+    UserPreferenceVerticalFeature oFeature(kfQuillon ? LONG(DM::VAL_KVND_QUILLON) : LONG(DM::VAL_KVND_QUILLON) + 1);
+    EXPECT_EQ(kfQuillon, oFeature.ApplyUserDataToDevmodeSettings(oSettings, nullptr, nullptr));
+    EXPECT_EQ(kfQuillon ? u"Weekly" : u"Doc", recordedreports::Str(oSettings.GetStringValue(AttributeBytesFeatureId(78))));
+    EXPECT_EQ(kfQuillon, oSettings.GetBooleanValue(AttributeBytesFeatureId(438)));
+    // No sender entry: neither the text nor its flag is touched.
+    EXPECT_EQ(nullptr, oSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(82)));
+    EXPECT_TRUE(oSettings.GetBooleanValue(AttributeBytesFeatureId(439)));
+  }
 }
 
 }  // namespace

@@ -4,8 +4,15 @@
 
 #include <vector>
 
+#include "../../constraintengine/tests/RecordingConstraintsIntegrator.h"
 #include "../../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
+#include "BooleanFeatureRef.h"
 #include "EventNotification.h"
+#include "EventWithFeatureNotification.h"
+#include "ExceptionClasses.h"
+#include "IntegerFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "WatermarkIniApi.h"
 #include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
 #include "OptionFeatureRef.h"
@@ -21,6 +28,23 @@ using recordedreports::Str;
 
 constexpr auto kWmWatermark = static_cast<DM::tagFeatureEnum>(155);
 constexpr auto kWmSavedSetting = static_cast<DM::tagFeatureEnum>(1091);
+constexpr auto kWmMsCopies = static_cast<DM::tagFeatureEnum>(5);
+constexpr auto kWmMsCollation = static_cast<DM::tagFeatureEnum>(6);
+constexpr auto kWmWatermarkType = static_cast<DM::tagFeatureEnum>(158);
+constexpr auto kWmCollateReq = static_cast<DM::tagFeatureEnum>(1054);
+constexpr auto kWmClickStatus = static_cast<DM::tagFeatureEnum>(1063);
+constexpr auto kWmDraftWatermark = static_cast<DM::tagFeatureEnum>(2437);
+
+// The integration of a data source with a constraints integrator that keeps
+// what it is given.
+class ConstraintsPortionIntegrator : public portiontests::PortionTestIntegrator {
+ public:
+  using PortionTestIntegrator::PortionTestIntegrator;
+  IConstraintsIntegratorMkII& GetConstraintsIntegrator() override { return m_oConstraints; }
+  RecordingConstraintsIntegrator m_oConstraints;
+};
+
+std::u16string Keyword(const ValueId& kroValue) { return Str(kroValue.GetValueName()); }
 
 // A watermark feature that counts what it is told.
 class CountingWatermarkFeature : public WatermarkVerticalFeature {
@@ -88,6 +112,7 @@ TEST_F(WatermarkVerticalFeatureTest, ItHearsTheWatermarkPagesEventsWhileRegister
     DM::EventEnum eEvent;
     int iHeard;
   } kaEvents[] = {
+      {"EVENT_DRIVER_UI_MAIN_CANCEL", static_cast<DM::EventEnum>(21003), 1},
       {"EVENT_DRIVER_UI_ADD", static_cast<DM::EventEnum>(21007), 1},
       {"EVENT_DRIVER_UI_WM_REMOVE", static_cast<DM::EventEnum>(21009), 1},
       {"EVENT_DRIVER_UI_MODIFY", static_cast<DM::EventEnum>(21011), 1},
@@ -113,7 +138,7 @@ TEST_F(WatermarkVerticalFeatureTest, ItHearsTheWatermarkPagesEventsWhileRegister
 TEST_F(WatermarkVerticalFeatureTest, ClosingASheetDropsBothModelReferences) {
   capabilitiestests::CapabilitiesTestModel oModel;
   SupportWatermarks(oModel);
-  portiontests::PortionTestIntegrator oIntegrator(oModel);
+  ConstraintsPortionIntegrator oIntegrator(oModel);
   const struct {
     const char* pszCase;
     bool fIntegrated, fCurrent;
@@ -131,6 +156,188 @@ TEST_F(WatermarkVerticalFeatureTest, ClosingASheetDropsBothModelReferences) {
     // Without the model the current watermark is unspecified.
     EXPECT_EQ(DM::VAL_UNSPECIFIED, oFeature.GetCurrentWatermarkValue().GetValueEnum());
   }
+}
+
+// The property sheet's model: a test model with the watermark features,
+// the user's watermark file with its three default text watermarks, and a
+// feature integrated into both.
+class WatermarkSheetTest : public WatermarkVerticalFeatureTest {
+ protected:
+  void SetUp() override {
+    WatermarkVerticalFeatureTest::SetUp();
+    ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
+    m_oModel.m_oCapabilities.AddListOfFeaturesSupportedCapability(
+        SettingIdentifier(),
+        FeatureIdList({kWmWatermark, kWmSavedSetting, kWmWatermarkType, kWmMsCopies, kWmMsCollation, kWmCollateReq,
+                       kWmClickStatus, kWmDraftWatermark}),
+        true);
+    m_oModel.m_oCapabilities.AddIntegerRangeCapability(SettingIdentifier(kWmMsCopies), 1, 999);
+  }
+  void TearDown() override {
+    TextResourceLoader::ForgetThreadsForTesting();
+    WatermarkVerticalFeatureTest::TearDown();
+  }
+  std::u16string Path() { return Str(m_oFeature.GetWatermarkINIPath()); }
+  void Integrate() {
+    m_oFeature.IntegrateSourceData(m_oIntegrator);
+    m_oFeature.UpdateCurrentSettings(m_oModel);
+    m_oFeature.RegisterForCurrentSettingsChanges(m_oModel);
+  }
+  std::vector<std::u16string> OfferedKeywords() {
+    std::vector<ValueId> vValues;
+    m_oModel.m_oCapabilities.GetSupportedValues(SettingIdentifier(kWmWatermark), vValues);
+    std::vector<std::u16string> v;
+    for (const ValueId& kro : vValues) v.push_back(Keyword(kro));
+    return v;
+  }
+  ValueId Current() { return m_oModel.GetOptionFeature(SettingIdentifier(kWmWatermark)).GetValue(); }
+
+  capabilitiestests::CapabilitiesTestModel m_oModel;
+  ConstraintsPortionIntegrator m_oIntegrator{m_oModel};
+  CountingWatermarkFeature m_oFeature;
+};
+
+TEST_F(WatermarkSheetTest, TheFilesWatermarksAreOfferedByNumberWithTheirNamesAndTypes) {
+  Integrate();
+  // A new file holds the three default text watermarks.
+  EXPECT_EQ(OfferedKeywords(), (std::vector<std::u16string>{u"0", u"65537", u"1", u"2", u"3"}));
+  EXPECT_EQ(Str(m_oFeature.GetNoneValue().GetDisplayString()), Str(TextResourceLoader::LoadStringW(1044)));
+  EXPECT_EQ(u"1", Keyword(m_oFeature.GetDraftValue())) << "named as text 58";
+  // Without a watermark 65537 in the file its entry is a text watermark.
+  for (const auto& [kroValue, kiType] : m_oFeature.GetWatermarkTypes()) {
+    const std::u16string ksKeyword = Keyword(kroValue);
+    SCOPED_TRACE(std::string(ksKeyword.begin(), ksKeyword.end()));
+    if (ksKeyword != u"0") {
+      EXPECT_EQ(XWMTYPE_TEXT, kiType);
+    }
+  }
+  // One bitmap constraint; without a printer no restriction constraint.
+  EXPECT_EQ(1u, m_oIntegrator.m_oConstraints.vshpoAdded.size());
+  // A second integration finds the same values.
+  WatermarkVerticalFeature oAgain;
+  oAgain.IntegrateSourceData(m_oIntegrator);
+  EXPECT_EQ(oAgain.GetDraftValue(), m_oFeature.GetDraftValue());
+  EXPECT_EQ(oAgain.GetNoneValue(), m_oFeature.GetNoneValue());
+}
+
+TEST_F(WatermarkSheetTest, AVanishedWatermarkResetsToNoneWithoutASecondRound) {
+  Integrate();
+  m_oModel.GetOptionFeature(SettingIdentifier(kWmWatermark)).SetValue(m_oFeature.GetDraftValue(), true, false);
+  EXPECT_EQ(1, m_oFeature.GetWatermarkNumber());
+  EXPECT_EQ(DM::VAL_UNSPECIFIED, m_oModel.GetOptionFeature(SettingIdentifier(kWmDraftWatermark)).GetValue().GetValueEnum())
+      << "the draft watermark is in the file";
+  // Watermark 2 leaves the file behind the sheet's back.
+  std::u16string sPath = Path();
+  ValueId oSecond(DM::VAL_UNSPECIFIED);
+  ASSERT_TRUE(ValueId::FindValueId(FeatureId(kWmWatermark), CXString(u"2"), oSecond));
+  ASSERT_EQ(1, xWmDelete(sPath.data(), 2));
+  m_oFeature.m_iNotifications = 0;
+  m_oModel.GetOptionFeature(SettingIdentifier(kWmWatermark)).SetValue(oSecond, true, false);
+  EXPECT_EQ(u"0", Keyword(Current()));
+  EXPECT_EQ(0, m_oFeature.GetWatermarkNumber());
+  EXPECT_EQ(1, m_oFeature.m_iNotifications) << "the reset is not heard";
+  // The feature still hears later changes.
+  m_oModel.GetOptionFeature(SettingIdentifier(kWmWatermark)).SetValue(m_oFeature.GetDraftValue(), true, false);
+  EXPECT_EQ(2, m_oFeature.m_iNotifications);
+}
+
+TEST_F(WatermarkSheetTest, AFileWithoutTheDraftWatermarkSwitchesTheDraftFlagOn) {
+  // The new file's draft watermark is 1.
+  std::u16string sPath = Path();
+  ASSERT_EQ(1, xWmDelete(sPath.data(), 1));
+  Integrate();
+  ValueId oCopy(DM::VAL_UNSPECIFIED);
+  ASSERT_TRUE(ValueId::FindValueId(FeatureId(kWmWatermark), CXString(u"2"), oCopy));
+  m_oModel.GetOptionFeature(SettingIdentifier(kWmWatermark)).SetValue(oCopy, true, false);
+  EXPECT_EQ(11175, m_oModel.GetOptionFeature(SettingIdentifier(kWmDraftWatermark)).GetValue().GetValueEnum());
+  EXPECT_EQ(7202, m_oModel.GetOptionFeature(SettingIdentifier(kWmWatermarkType)).GetValue().GetValueEnum());
+  bool fClicked = true;
+  m_oModel.GetBooleanFeature(SettingIdentifier(kWmClickStatus)).GetValue(fClicked, DM::E_UNSUPPORTED_OK);
+  EXPECT_FALSE(fClicked);
+}
+
+TEST_F(WatermarkSheetTest, DriverCollationFollowsCopiesAndCollation) {
+  const struct {
+    const char* pszCase;
+    bool fRequires, fSupports;
+    int iCopies;
+    DM::tagValueEnum eCollation;
+    DM::tagValueEnum eExpected;
+  } kaCases[] = {
+      {"3 collated, required", true, false, 3, static_cast<DM::tagValueEnum>(5410), static_cast<DM::tagValueEnum>(11037)},
+      {"3 collated, supported", false, true, 3, static_cast<DM::tagValueEnum>(5410), static_cast<DM::tagValueEnum>(11037)},
+      {"1 collated", true, true, 1, static_cast<DM::tagValueEnum>(5410), static_cast<DM::tagValueEnum>(11038)},
+      {"3 uncollated", true, true, 3, static_cast<DM::tagValueEnum>(5411), static_cast<DM::tagValueEnum>(11038)},
+      {"neither required nor supported", false, false, 3, static_cast<DM::tagValueEnum>(5410), DM::VAL_UNSPECIFIED},
+  };
+  Integrate();
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszCase);
+    // From a state that differs in both, so that both changes are heard.
+    m_oModel.GetIntegerFeature(SettingIdentifier(kWmMsCopies)).SetValue(7);
+    m_oModel.GetOptionFeature(SettingIdentifier(kWmMsCollation)).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
+    m_oModel.GetOptionFeature(SettingIdentifier(kWmCollateReq)).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
+    m_oFeature.SetDriverCollation(kr.fRequires, kr.fSupports);
+    m_oModel.GetOptionFeature(SettingIdentifier(kWmMsCollation)).SetValue(ValueId(kr.eCollation), true, false);
+    m_oModel.GetIntegerFeature(SettingIdentifier(kWmMsCopies)).SetValue(kr.iCopies);
+    EXPECT_EQ(kr.eExpected, m_oModel.GetOptionFeature(SettingIdentifier(kWmCollateReq)).GetValue().GetValueEnum());
+  }
+}
+
+TEST_F(WatermarkSheetTest, TheListEventsAddOrRefreshOnlyForPositiveNumbers) {
+  Integrate();
+  std::u16string sPath = Path();
+  // The editor adds watermark 4 to the file.
+  ASSERT_EQ(3, Add3PreExistingWm(CXString(sPath.c_str())));
+  const std::vector<std::u16string> kvBefore = OfferedKeywords();
+  for (int iParameter : {0, -1}) {
+    m_oModel.ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21148)),
+                                            reinterpret_cast<void*>(static_cast<intptr_t>(iParameter))));
+    EXPECT_EQ(kvBefore, OfferedKeywords());
+    m_oModel.ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21149)),
+                                            reinterpret_cast<void*>(static_cast<intptr_t>(iParameter))));
+    EXPECT_EQ(iParameter, m_oFeature.GetWatermarkNumber()) << "stored, nothing else";
+    EXPECT_EQ(kvBefore, OfferedKeywords());
+  }
+  m_oModel.ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21148)), reinterpret_cast<void*>(4)));
+  std::vector<std::u16string> vAfter = kvBefore;
+  vAfter.push_back(u"4");
+  EXPECT_EQ(vAfter, OfferedKeywords());
+  EXPECT_EQ(u"4", Keyword(Current()));
+}
+
+TEST_F(WatermarkSheetTest, RemovingTheCurrentWatermarkRefreshesTheList) {
+  Integrate();
+  m_oModel.GetOptionFeature(SettingIdentifier(kWmWatermark)).SetValue(m_oFeature.GetDraftValue(), true, false);
+  m_oModel.ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21009)),
+                                                     SettingIdentifier(kWmWatermark), nullptr));
+  EXPECT_EQ(OfferedKeywords(), (std::vector<std::u16string>{u"0", u"65537", u"2", u"3"}));
+  EXPECT_EQ(u"0", Keyword(Current()));
+  EXPECT_EQ(11175, m_oModel.GetOptionFeature(SettingIdentifier(kWmDraftWatermark)).GetValue().GetValueEnum())
+      << "watermark 1 removed";
+  // OK drops both model references.
+  m_oModel.ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21002))));
+  EXPECT_EQ(nullptr, m_oFeature.GetFeatureServices());
+  EXPECT_EQ(nullptr, m_oFeature.GetSourceDataIntegratorInterfaces());
+}
+
+TEST_F(WatermarkVerticalFeatureTest, InitializeRefusesAnInvalidPrinterHandle) {
+  WatermarkVerticalFeature oFeature;
+  for (HANDLE h : {static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE})
+    EXPECT_THROW(oFeature.Initialize(h, true), ExceptionInvalidPrinterHandle);
+  oFeature.Initialize(reinterpret_cast<HANDLE>(0x10), false);
+  EXPECT_EQ(reinterpret_cast<HANDLE>(0x10), oFeature.GetPrinterHandle());
+  EXPECT_FALSE(oFeature.GetRestriction());
+}
+
+TEST_F(WatermarkVerticalFeatureTest, OnlyTheInitialisingPrinterEventsMakeTheFolder) {
+  const CXString csFolder = User(CXString(u"PrinterDriver")).GetUserApplicationDirectory() + CXString(u"\\Ordan");
+  for (int iEvent : {2, 4, 10499}) {
+    WatermarkVerticalFeature::HandlePrinterEvent(iEvent);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(csFolder.GetLpcwstr())) << iEvent;
+  }
+  WatermarkVerticalFeature::HandlePrinterEvent(3);
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(csFolder.GetLpcwstr()));
 }
 
 }  // namespace

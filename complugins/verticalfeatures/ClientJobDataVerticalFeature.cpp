@@ -5,6 +5,7 @@
 
 #include "ByteBuffer.h"
 #include "CXString.h"
+#include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
 #include "OrdanUtilities.h"
@@ -47,16 +48,28 @@ ClientJobDataVerticalFeature::ClientJobDataVerticalFeature(HANDLE hPrinter, DWOR
 
 ClientJobDataVerticalFeature::~ClientJobDataVerticalFeature() = default;
 
-void ClientJobDataVerticalFeature::AddClientJobDataValue(int iId, const ByteBuffer& krbufValue) {
-  const int kcb = static_cast<int>(krbufValue.size());
-  int cch = OrdanUtilities::Base64EncodeGetRequiredLength(kcb, OrdanUtilities::BASE64_FLAG_NOCRLF);
+void ClientJobDataVerticalFeature::AddClientJobDataString(int iId, const CXString& krcsValue) {
+  const int kcch = krcsValue.GetLength();
+  std::vector<BYTE> vUnits(static_cast<size_t>(kcch + 1) * 2, 0);
+  const LPCWSTR kpsz = krcsValue.GetLpcwstr();
+  for (int i = 0; i < kcch; ++i) {
+    vUnits[2 * static_cast<size_t>(i)] = static_cast<BYTE>(kpsz[i] & 0xFF);
+    vUnits[2 * static_cast<size_t>(i) + 1] = static_cast<BYTE>(kpsz[i] >> 8);
+  }
+  m_apoJobSharedData->StorePDevItemViaVirtualizedPDev(iId, ByteBuffer(vUnits.data(), static_cast<DWORD>(vUnits.size())));
+  RemoveFromParameterList(iId);
+  AddToParameterList(iId, krcsValue);
+}
+
+void ClientJobDataVerticalFeature::AddClientJobDataValue(int iId, ByteBuffer bufValue) {
+  const int kcb = static_cast<int>(bufValue.size());
+  int cch = OrdanUtilities::Base64EncodeGetRequiredLength(kcb, 0);
   std::vector<WCHAR> vText(static_cast<size_t>(cch) + 1, 0);
-  if (OrdanUtilities::Base64Encode(krbufValue.data(), kcb, vText.data(), &cch, OrdanUtilities::BASE64_FLAG_NOCRLF) ==
-      0)
-    X_THROW(ExceptionInvalidArgument, u"The value of client job data item %d cannot be encoded.", iId);
-  vText[static_cast<size_t>(cch)] = 0;
-  AddToParameterList(iId, CXString(vText.data()));
-  m_apoJobSharedData->StorePDevItemViaVirtualizedPDev(iId, krbufValue);
+  const BYTE kbNone = 0;
+  const int bRet = OrdanUtilities::Base64Encode(kcb != 0 ? bufValue.data() : &kbNone, kcb, vText.data(), &cch, 0);
+  X_ASSERT(bRet);
+  if (bRet == 0) cch = 0;
+  AddClientJobDataString(iId, CXString(vText.data(), cch));
 }
 
 DWORD ClientJobDataVerticalFeature::CopyParametersToOemPdev(XOemPdev& roPdev) {

@@ -10,6 +10,7 @@
 #include "PlatformTypes.h"
 
 class ByteBuffer;
+class CXString;
 class VirtualizedPDevJobDataMgr;
 class XOemPdev;
 
@@ -27,9 +28,13 @@ class ClientJobDataVerticalFeature : public ClientJobDataReaderWriter {
   // traced without their value.
   DWORD CopyParametersToOemPdev(XOemPdev& roPdev);
 
-  // The bytes as entry iId (Base64 text, in front of older ones) and as the
-  // shared data's item iId.
-  void AddClientJobDataValue(int iId, const ByteBuffer& krbufValue);
+  // The string as the shared data's item iId (its UTF-16 units and the
+  // terminator) and as the parameter entry iId, replacing an older one.
+  void AddClientJobDataString(int iId, const CXString& krcsValue);
+  // The bytes as a string item of their Base64 text: padded, in lines of 76
+  // characters separated by CR LF (a text of whole lines keeps the break
+  // after its last full line). The caller commits.
+  void AddClientJobDataValue(int iId, ByteBuffer bufValue);
 
   VirtualizedPDevJobDataMgr& GetJobSharedData() { return *m_apoJobSharedData; }
   HANDLE GetDeviceContext() const { return m_hDc; }

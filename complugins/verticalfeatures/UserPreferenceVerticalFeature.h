@@ -15,7 +15,9 @@
 #include "IObserver.h"
 #include "PlatformTypes.h"
 
+class AttributeBytesIndexedList;
 class PasscodeManager;
+class WorkflowObject;
 
 class UserPreferenceVerticalFeature : public IObserver, public DataSource {
  public:
@@ -70,6 +72,16 @@ class UserPreferenceVerticalFeature : public IObserver, public DataSource {
 
   // Writes the held preferences to the store (the job notes only for 8432).
   void StoreUserPreferences();
+
+  // Copies the user's stored passcode and (kvnd-quillon only) job-notes
+  // overrides into the settings of a DEVMODE; true when something changed.
+  // A passcode never goes in the clear: the job-password entry of a secure
+  // print and the save-password entry of the first save-info of a saved job
+  // are removed, and kvnd-job-password-backup gets the passcode's protected
+  // form (settingssecrets::ProtectSecretText), which its readers decrypt.
+  // Only entries the settings carry are replaced (the backup is added).
+  bool ApplyUserDataToDevmodeSettings(AttributeBytesIndexedList& roSettings, WorkflowObject* poWorkflowObject,
+                                      HANDLE hPrinter);
 
  private:
   void LoadUserPreferences();

@@ -1,15 +1,18 @@
 #include "WatermarkVerticalFeature.h"
 
 #include "DataModelObserverInterfaces.h"
+#include "DriverLoadedContext.h"
 #include "EventId.h"
 #include "FeatureChangeId.h"
 #include "DataModelFeatureServices.h"
 #include "OperatingSystem.h"
 #include "OptionFeatureRef.h"
 #include "PlatformFiles.h"
+#include "ProductData.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
 #include "User.h"
+#include "WatermarkIniApi.h"
 
 namespace DM = DataModelIds;
 
@@ -23,10 +26,12 @@ constexpr auto kEffectiveCol = static_cast<DM::tagFeatureEnum>(477);
 constexpr auto kApplicationCol = static_cast<DM::tagFeatureEnum>(478);
 constexpr auto kUiSavedWatermarkSetting = static_cast<DM::tagFeatureEnum>(1091);
 
-// EVENT_DRIVER_UI_ADD, EVENT_DRIVER_UI_MODIFY, EVENT_DRIVER_UI_WM_REMOVE,
+// EVENT_DRIVER_UI_MAIN_OK, EVENT_DRIVER_UI_MAIN_CANCEL,
+// EVENT_DRIVER_UI_MAIN_APPLY, EVENT_DRIVER_UI_ADD, EVENT_DRIVER_UI_MODIFY, EVENT_DRIVER_UI_WM_REMOVE,
 // EVENT_DRIVER_UI_TAB_ACTIVATED, EVENT_UPDATE_WATERMARK_LIST_NEW,
 // EVENT_UPDATE_WATERMARK_LIST_UPDATE and EVENT_DRIVER_DEFAULT_ALL.
 constexpr DM::EventEnum kaWatermarkEvents[] = {
+    static_cast<DM::EventEnum>(21002), static_cast<DM::EventEnum>(21003), static_cast<DM::EventEnum>(21004),
     static_cast<DM::EventEnum>(21007), static_cast<DM::EventEnum>(21011), static_cast<DM::EventEnum>(21009),
     static_cast<DM::EventEnum>(21023), static_cast<DM::EventEnum>(21148), static_cast<DM::EventEnum>(21149),
     DM::EVENT_DRIVER_DEFAULT_ALL,
@@ -35,12 +40,24 @@ constexpr DM::EventEnum kaWatermarkEvents[] = {
 }  // namespace
 
 WatermarkVerticalFeature::WatermarkVerticalFeature()
-    : m_pSourceDataIntegrator(nullptr), m_pFeatureServices(nullptr), m_oSelectedWatermarkValue(DM::VAL_UNSPECIFIED) {}
+    : m_pSourceDataIntegrator(nullptr),
+      m_pFeatureServices(nullptr),
+      m_oSelectedWatermarkValue(DM::VAL_UNSPECIFIED),
+      m_oNoneValue(DM::VAL_UNSPECIFIED),
+      m_oFixedEntryValue(DM::VAL_UNSPECIFIED),
+      m_oDraftValue(DM::VAL_UNSPECIFIED) {}
 
 WatermarkVerticalFeature::~WatermarkVerticalFeature() = default;
 
 void WatermarkVerticalFeature::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
   m_pSourceDataIntegrator = &roIntegratorInterfaces;
+  if (m_pProductData != nullptr) {
+    m_fModelRequiresDriverCollation = m_pProductData->IsModelRequireDriverCollation();
+    m_fDriverCollationSupported = m_pProductData->IsDriverCollationSupported();
+  }
+  const bool kfNotSpooler = !DriverLoadedContext().IsSpoolerContext();
+  RefreshWatermarkValues(false, kfNotSpooler, kfNotSpooler);
+  AddSharedWatermarkConstraints();
 }
 
 void WatermarkVerticalFeature::RegisterOrUnregister(DataModelObserverInterfaces& roObserverInterfaces,
@@ -84,8 +101,6 @@ void WatermarkVerticalFeature::UnregisterForCurrentSettingsChanges(
   RegisterOrUnregister(roObserverInterfaces, false);
 }
 
-void WatermarkVerticalFeature::ProcessNotification(const INotification&, unsigned int) {}
-
 void WatermarkVerticalFeature::ClearDataModelReferences() {
   m_pSourceDataIntegrator = nullptr;
   m_pFeatureServices = nullptr;
@@ -95,8 +110,12 @@ const CXString& WatermarkVerticalFeature::GetWatermarkINIPath() {
   if (!m_csWatermarkINIPath.IsEmpty()) return m_csWatermarkINIPath;
   const CXString csFolder = User(CXString(u"PrinterDriver")).GetUserApplicationDirectory() + CXString(u"\\Ordan");
   m_csWatermarkINIPath = csFolder + CXString(u"\\OdqWmV5.ini");
-  if (GetFileAttributesW(m_csWatermarkINIPath.GetLpcwstr()) == INVALID_FILE_ATTRIBUTES)
-    OperatingSystem::CreateDirectoryW(csFolder);
+  if (GetFileAttributesW(m_csWatermarkINIPath.GetLpcwstr()) == INVALID_FILE_ATTRIBUTES) {
+    const bool kfCreated = OperatingSystem::CreateDirectoryW(csFolder);
+    const DWORD kdwFolder = GetFileAttributesW(csFolder.GetLpcwstr());
+    if (kfCreated || (kdwFolder != INVALID_FILE_ATTRIBUTES && (kdwFolder & FILE_ATTRIBUTE_DIRECTORY) != 0))
+      Add3PreExistingWm(m_csWatermarkINIPath);
+  }
   return m_csWatermarkINIPath;
 }
 

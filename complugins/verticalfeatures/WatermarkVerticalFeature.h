@@ -2,12 +2,22 @@
 // The watermark job feature: the user's watermark store file, the current
 // and the selected watermark of the model, and the value changes and UI
 // events of the watermark pages it watches once the model's current
-// settings exist. The watermark list and its types come with the rendering
-// toolkit's watermark store.
+// settings exist. Every watermark of the file is a run-time value of
+// kvnd-watermark whose keyword is its number in decimal (0 none, 65537 the
+// fixed entry) and whose display text is its name; bitmap watermarks are
+// allowed only with XPS and without booklet.
+#include <map>
+
 #include "CXString.h"
 #include "DataSource.h"
 #include "IObserver.h"
+#include "OdqSharedPtr.h"
+#include "PlatformTypes.h"
 #include "ValueId.h"
+
+class ProductData;
+class ValSet;
+class WatermarkTypeCondition;
 
 class WatermarkVerticalFeature : public DataSource, public IObserver {
  public:
@@ -16,7 +26,25 @@ class WatermarkVerticalFeature : public DataSource, public IObserver {
   WatermarkVerticalFeature(const WatermarkVerticalFeature&) = delete;
   WatermarkVerticalFeature& operator=(const WatermarkVerticalFeature&) = delete;
 
-  // DataSource
+  // Binds the feature to a printer; a null or -1 handle throws
+  // ExceptionInvalidPrinterHandle. With the restriction flag (the default) a
+  // driver that is neither XPS nor PDF keeps kvnd-watermark at the none
+  // entry unless the job is 1-up PostScript.
+  void Initialize(HANDLE hPrinter, bool fRestriction);
+  // The product data the collation rule reads at integration (not owned;
+  // may stay null, and then the flags stay as set).
+  void SetProductData(ProductData* pProductData) { m_pProductData = pProductData; }
+  // What the product data says: the model requires driver collation, the
+  // driver supports it.
+  void SetDriverCollation(bool fModelRequires, bool fSupported) {
+    m_fModelRequiresDriverCollation = fModelRequires;
+    m_fDriverCollationSupported = fSupported;
+  }
+  // Creates the per-user "Ordan" folder on printer events 1, 3, 9, 10500 and 10501.
+  static void HandlePrinterEvent(int iEvent);
+
+  // DataSource: offers the file's watermarks (outside the spooler) and adds
+  // the shared watermark constraints.
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   // Value changes of kvnd-watermark, kvnd-ui-saved-watermark-setting,
   // kvnd-ms-copies, kvnd-ms-collation and the media-size options under
@@ -25,12 +53,21 @@ class WatermarkVerticalFeature : public DataSource, public IObserver {
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
 
-  // IObserver: the reactions belong to the watermark store.
+  // IObserver: the sheet's events and the watermark, copies, collation and
+  // media-size changes.
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+  // 0 OK, 1 Apply, 2 Cancel (drop the model references), 5 remove the
+  // current watermark from the file; other numbers do nothing.
+  void OnUiButton(int iButton);
+  // Builds (or, single, extends by the current watermark number) the values
+  // of kvnd-watermark from the file and records their types.
+  void RefreshWatermarkValues(bool fSingle, bool fEnumerate, bool fAddConstraint);
+  // kvnd-watermark of the model := the selected value.
+  void ApplySelectedWatermark();
 
   // "<user application directory>\Ordan\OdqWmV5.ini" of the user store
   // "PrinterDriver", computed on the first call and kept; while the file is
-  // missing its folder is created.
+  // missing its folder is created and the three default watermarks written.
   const CXString& GetWatermarkINIPath();
   // kvnd-watermark of the current settings; unspecified without the model.
   ValueId GetCurrentWatermarkValue() const;
@@ -45,11 +82,51 @@ class WatermarkVerticalFeature : public DataSource, public IObserver {
   SourceDataIntegratorInterfaces* GetSourceDataIntegratorInterfaces() const { return m_pSourceDataIntegrator; }
   FeatureServices* GetFeatureServices() const { return m_pFeatureServices; }
 
+  // Gives every specialised type condition the shared set of the watermark
+  // values of its type.
+  void RegisterWatermarkTypeCondition(WatermarkTypeCondition& roCondition);
+  void UpdateWatermarkTypeConstraints();
+  // kvnd-watermark-type from the type of the current watermark number.
+  void UpdateWatermarkTypeFeature(FeatureServices& roFeatureServices);
+
+  int GetWatermarkNumber() const { return m_iWatermarkNumber; }
+  void SetWatermarkNumber(int iNumber) { m_iWatermarkNumber = iNumber; }
+  const ValueId& GetNoneValue() const { return m_oNoneValue; }
+  const ValueId& GetFixedEntryValue() const { return m_oFixedEntryValue; }
+  const ValueId& GetDraftValue() const { return m_oDraftValue; }
+  HANDLE GetPrinterHandle() const { return m_hPrinter; }
+  bool GetRestriction() const { return m_fRestriction; }
+  // 1 bitmap, 2 text (XWMTYPE_ENUM) of each listed value.
+  const std::map<ValueId, int>& GetWatermarkTypes() const { return m_mapWatermarkTypes; }
+
  private:
   void RegisterOrUnregister(DataModelObserverInterfaces& roObserverInterfaces, bool fRegister);
+  void ProcessFeatureChange(const INotification& kroNotification);
+  void ProcessWatermarkChange();
+  void ApplyCollationRule();
+  void UpdateSelectEnabledFromMediaSizes();
+  void AddSharedWatermarkConstraints();
+  void AddBitmapWatermarkConstraint();
+  // The value of watermark iNumber with that display name, made or found.
+  ValueId WatermarkValue(int iNumber, const CXString& krcsName);
+  // -1 for unspecified, else the keyword read as a decimal number.
+  static int WatermarkNumberOf(const ValueId& kroValue);
 
   SourceDataIntegratorInterfaces* m_pSourceDataIntegrator;
   FeatureServices* m_pFeatureServices;
   CXString m_csWatermarkINIPath;
   ValueId m_oSelectedWatermarkValue;
+  HANDLE m_hPrinter = nullptr;
+  bool m_fRestriction = true;
+  ProductData* m_pProductData = nullptr;
+  int m_iWatermarkNumber = 0;
+  ValueId m_oNoneValue;
+  ValueId m_oFixedEntryValue;
+  ValueId m_oDraftValue;
+  HWND m_hwndOwner = nullptr;
+  bool m_fModelRequiresDriverCollation = false;
+  bool m_fDriverCollationSupported = false;
+  // Watermark type -> the value set its specialised conditions share.
+  std::map<int, OdqSharedPtr<ValSet>> m_mapTypeConditions;
+  std::map<ValueId, int> m_mapWatermarkTypes;
 };

@@ -364,10 +364,13 @@ class MutexBase : public plat::KernelObject, public std::enable_shared_from_this
   virtual void GiveUpOwnership(bool abandoned) = 0;
 
  private:
+  // Once per mutex: a mutex taken again and again stays one entry.
   void Remember() {
     auto& list = t_owned.list;
     list.erase(std::remove_if(list.begin(), list.end(), [](const std::weak_ptr<MutexBase>& w) { return w.expired(); }),
                list.end());
+    for (const auto& w : list)
+      if (!w.owner_before(weak_from_this()) && !weak_from_this().owner_before(w)) return;
     list.push_back(weak_from_this());
   }
 

@@ -98,3 +98,46 @@ INT CoreDriverDocumentEvents::SimpleEvent(HDC hdc, INT iEsc, HRESULT* phr) {
   if (phr != nullptr) *phr = hr;
   return iResult;
 }
+
+INT CoreDriverDocumentEvents::Event(HDC hdc, INT iEsc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut,
+                                    HRESULT* phr) {
+  INT iResult = DOCUMENTEVENT_UNSUPPORTED;
+  HRESULT hr = S_OK;
+  if (Wanted(iEsc)) hr = DrvDocumentEvent(hdc, iEsc, cbIn, pvIn, cbOut, pvOut, iResult);
+  if (phr != nullptr) *phr = hr;
+  return iResult;
+}
+
+CoreDriverDocumentEvents::ContextAnswer CoreDriverDocumentEvents::PreEvent(HDC hdc, INT iPre, DEVMODEW* pDevmode,
+                                                                           bool fInformationContext) {
+  ContextAnswer oAnswer;
+  DEVMODEW* pHandedOut = nullptr;
+  DOCEVENT_CREATEDCPRE oRecord{};
+  oRecord.pszDriver = m_strDriverName.data();
+  oRecord.pszDevice = m_strDeviceName.data();
+  oRecord.pdm = pDevmode;
+  oRecord.bIC = fInformationContext ? TRUE : FALSE;
+  DEVMODEW* pIn = pDevmode;
+  const bool kfCreate = iPre == DOCUMENTEVENT_CREATEDCPRE;
+  if (Wanted(iPre)) {
+    oAnswer.hrPre = DrvDocumentEvent(hdc, iPre, kfCreate ? sizeof(oRecord) : sizeof(pIn),
+                                     kfCreate ? static_cast<void*>(&oRecord) : static_cast<void*>(&pIn),
+                                     sizeof(pHandedOut), &pHandedOut, oAnswer.iPreResult);
+  } else {
+    oAnswer.hrPre = S_OK;
+  }
+  m_pPendingDevmode = pHandedOut;
+  if (pHandedOut != nullptr) {
+    oAnswer.fDevmodeHandedOut = true;
+    const auto* kpbDevmode = reinterpret_cast<const BYTE*>(pHandedOut);
+    if (pHandedOut->dmSize >= sizeof(DEVMODEW))
+      oAnswer.vDevmode.assign(kpbDevmode, kpbDevmode + PublicDevmodeBytes(pHandedOut));
+  }
+  return oAnswer;
+}
+
+INT CoreDriverDocumentEvents::PostEvent(HDC hdc, INT iPost, HRESULT* phr) {
+  DEVMODEW* pHandedOut = m_pPendingDevmode;
+  m_pPendingDevmode = nullptr;
+  return Event(hdc, iPost, sizeof(pHandedOut), &pHandedOut, 0, nullptr, phr);
+}

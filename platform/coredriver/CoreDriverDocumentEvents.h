@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GdiPrinting.h"
 #include "PlatcoredrvExport.h"
 #include "PrintOemUI.h"
 
@@ -41,15 +42,8 @@ typedef struct _DOCEVENT_CREATEDCPRE {
   BOOL bIC;
 } DOCEVENT_CREATEDCPRE, *PDCEVENT_CREATEDCPRE;
 
-// What an application hands its start-document call; DOCUMENTEVENT_STARTDOC
-// carries a pointer to a pointer to it, which the plug-in may change.
-typedef struct _DOCINFOW {
-  int cbSize;
-  LPCWSTR lpszDocName;
-  LPCWSTR lpszOutput;
-  LPCWSTR lpszDatatype;
-  DWORD fwType;
-} DOCINFOW, *LPDOCINFOW;
+// DOCUMENTEVENT_STARTDOC carries a pointer to a pointer to the application's
+// DOCINFOW (GdiPrinting.h), which the plug-in may change.
 
 // The output of DOCUMENTEVENT_QUERYFILTER: a header of four 32-bit counts,
 // then room for cElementsAllocated event codes.
@@ -102,6 +96,16 @@ class PLATCOREDRV_API CoreDriverDocumentEvents {
   ContextAnswer ResetDc(HDC hdc, DEVMODEW* pNewDevmode);
   // The events without data of a document on the context.
   INT SimpleEvent(HDC hdc, INT iEsc, HRESULT* phr = nullptr);
+  // Any event with its records, when the plug-in wants it
+  // (DOCUMENTEVENT_UNSUPPORTED, S_OK otherwise).
+  INT Event(HDC hdc, INT iEsc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut, HRESULT* phr = nullptr);
+
+  // A device context's PRE and POST events apart, as the core driver raises
+  // them around its PDEV: CREATEDCPRE (with the DOCEVENT_CREATEDCPRE record)
+  // or RESETDCPRE (with the new DEVMODE) keeps what the plug-in handed out;
+  // the matching POST is raised always, with that DEVMODE or a null one.
+  ContextAnswer PreEvent(HDC hdc, INT iPre, DEVMODEW* pDevmode, bool fInformationContext);
+  INT PostEvent(HDC hdc, INT iPost, HRESULT* phr = nullptr);
 
   // The events raised since construction, in order (filtered ones not).
   const std::vector<INT>& RaisedEvents() const { return m_vRaised; }
@@ -118,4 +122,5 @@ class PLATCOREDRV_API CoreDriverDocumentEvents {
   bool m_fFilterGiven = false;
   std::vector<DWORD> m_vFilter;
   std::vector<INT> m_vRaised;
+  DEVMODEW* m_pPendingDevmode = nullptr;  // handed out by a PRE event, for its POST
 };

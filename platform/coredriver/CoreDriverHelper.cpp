@@ -79,7 +79,13 @@ HRESULT CoreDriverHelper::GetOption(const DEVMODEW* pDevmode, DWORD cbSize, PCST
   if (pDevmode != nullptr && cbSize != CoreHelperDevmodeSize(pDevmode)) return E_INVALIDARG;
   if (m_hrFailure != S_OK && !m_fApplyWhenFailing) return m_hrFailure;
   const Feature* pFeature = Find(pszFeatureRequested);
-  if (pFeature == nullptr) return E_INVALIDARG;
+  if (pFeature == nullptr) {
+    // An unknown keyword on a DEVMODE whose private part the driver finds is
+    // an ordinary miss; without that part the DEVMODE cannot be read at all.
+    const DEVMODEW* kpRead = pDevmode != nullptr ? pDevmode : m_pCurrentDevmode;
+    const bool kfReadable = kpRead != nullptr && kpRead->dmSize >= sizeof(DEVMODEW) && kpRead->dmDriverExtra != 0;
+    return kfReadable ? E_FAIL : E_INVALIDARG;
+  }
   if (pFeature->iSelected >= pFeature->vecOptions.size()) return E_FAIL;
   *ppszOption = pFeature->vecOptions[pFeature->iSelected].c_str();
   return m_hrFailure;

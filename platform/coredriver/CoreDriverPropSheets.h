@@ -2,8 +2,12 @@
 // The common property sheet interface the core UI driver hands a UI
 // plug-in's sheet calls (only the fields plug-ins use), and the simulator's
 // sheet group: a PROPSHEETUI_INFO whose pfnComPropSheet records every call
-// made through it and answers 1.
+// made through it. Pages added (function 1) and the start page (7) go to the
+// group's common property-sheet UI, which shows them; other calls answer 1.
+#include <memory>
 #include <vector>
+
+#include "CommonPropertySheetUi.h"
 
 #include "Devmode.h"
 #include "PlatcoredrvExport.h"
@@ -75,6 +79,8 @@ class PLATCOREDRV_API CoreDriverPropSheetGroup {
   PROPSHEETUI_INFO& Info() { return m_oInfo; }
   OEMUIPSPARAM& Param() { return m_oParam; }
   const std::vector<Call>& Calls() const { return m_vecCalls; }
+  // The pages the plug-in added, shown as one sheet by Sheet().Show.
+  plat::CommonPropertySheetUi& Sheet() { return *m_apoSheet; }
 
  private:
   static LONG_PTR ComPropSheet(HANDLE hComPropSheet, UINT uFunction, LPARAM lParam1, LPARAM lParam2);
@@ -82,4 +88,5 @@ class PLATCOREDRV_API CoreDriverPropSheetGroup {
   PROPSHEETUI_INFO m_oInfo{};
   OEMUIPSPARAM m_oParam{};
   std::vector<Call> m_vecCalls;
+  std::unique_ptr<plat::CommonPropertySheetUi> m_apoSheet = std::make_unique<plat::CommonPropertySheetUi>();
 };

@@ -1,7 +1,11 @@
 #include "CoreDriverPs.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "GdiPaths.h"
+#include "GdiPrinting.h"
 
 #include "ClassFactory.h"
 #include "CodeModules.h"
@@ -10,9 +14,73 @@
 #include "PlatformVersion.h"
 #include "Spooler.h"
 
+// What the core driver's GDI side hands its own DDI functions: the text run
+// and the path as the context drew them (opaque to the plug-ins' hooks,
+// which pass them on).
+struct _STROBJ {
+  const plat::GdiPrinterText* pText;
+};
+struct _PATHOBJ {
+  const GdiPathRecord* pPath;
+};
+
 namespace {
 
 typedef HRESULT (*CoreDriverPsGetClassObject)(REFCLSID, REFIID, void**);
+
+std::string CorePsNumber(double d) {
+  char sz[32];
+  std::snprintf(sz, sizeof sz, "%.2f", d);
+  return sz;
+}
+
+std::string CorePsColor(COLORREF cr) {
+  return CorePsNumber(GetRValue(cr) / 255.0) + " " + CorePsNumber(GetGValue(cr) / 255.0) + " " +
+         CorePsNumber(GetBValue(cr) / 255.0) + " setrgbcolor\n";
+}
+
+// A PostScript string literal: parentheses, backslashes and anything not
+// printable escaped; a character beyond Latin-1 prints as "?".
+std::string CorePsString(const std::u16string& krText) {
+  std::string str = "(";
+  for (char16_t ch : krText) {
+    const unsigned u = ch > 0xFF ? unsigned('?') : unsigned(ch);
+    if (u == '(' || u == ')' || u == '\\') {
+      str.push_back('\\');
+      str.push_back(char(u));
+    } else if (u < 0x20 || u >= 0x7F) {
+      char sz[8];
+      std::snprintf(sz, sizeof sz, "\\%03o", u);
+      str += sz;
+    } else {
+      str.push_back(char(u));
+    }
+  }
+  return str + ")";
+}
+
+bool CorePsFaceHas(const LOGFONTW& krlf, const char* pszWord) {
+  std::string strFace;
+  for (size_t i = 0; i < LF_FACESIZE && krlf.lfFaceName[i] != 0; ++i)
+    strFace.push_back(char(krlf.lfFaceName[i] >= u'A' && krlf.lfFaceName[i] <= u'Z' ? krlf.lfFaceName[i] + 32
+                                                                                   : krlf.lfFaceName[i] & 0x7F));
+  return strFace.find(pszWord) != std::string::npos;
+}
+
+// The standard font nearest the face: fixed pitch Courier, serif faces
+// Times, the others Helvetica, each in its weight and slant.
+std::string CorePsFontName(const plat::GdiPrinterText& kroText) {
+  const bool kfBold = kroText.lf.lfWeight >= 600;
+  const bool kfItalic = kroText.lf.lfItalic != 0;
+  if (kroText.fFixedPitch || CorePsFaceHas(kroText.lf, "courier") || CorePsFaceHas(kroText.lf, "mono")) {
+    return kfBold ? (kfItalic ? "Courier-BoldOblique" : "Courier-Bold") : (kfItalic ? "Courier-Oblique" : "Courier");
+  }
+  if (CorePsFaceHas(kroText.lf, "times") || (CorePsFaceHas(kroText.lf, "serif") && !CorePsFaceHas(kroText.lf, "sans"))) {
+    return kfBold ? (kfItalic ? "Times-BoldItalic" : "Times-Bold") : (kfItalic ? "Times-Italic" : "Times-Roman");
+  }
+  return kfBold ? (kfItalic ? "Helvetica-BoldOblique" : "Helvetica-Bold")
+                : (kfItalic ? "Helvetica-Oblique" : "Helvetica");
+}
 
 CoreDriverPs* OwnerOf(SURFOBJ* pso) {
   return pso == nullptr || pso->dhpdev == nullptr ? nullptr : static_cast<CoreDriverPs::Devobj*>(pso->dhpdev)->pOwner;
@@ -33,23 +101,76 @@ BOOL CorePsStretchBlt(SURFOBJ* pso, SURFOBJ*, SURFOBJ*, _CLIPOBJ*, _XLATEOBJ*, _
                       RECTL*, POINTL*, ULONG) {
   return OwnText(pso, ""), TRUE;
 }
-BOOL CorePsTextOut(SURFOBJ* pso, _STROBJ*, _FONTOBJ*, _CLIPOBJ*, RECTL*, RECTL*, _BRUSHOBJ*, _BRUSHOBJ*, POINTL*,
-                   MIX) {
-  OwnText(pso, "/Helvetica findfont 24 scalefont setfont 72 720 moveto (Core driver page) show\n");
+// A page point of a device pixel of the printable area.
+void CorePsPoint(const CoreDriverPs::Page& krPage, double dX, double dY, std::string& rstr) {
+  rstr += CorePsNumber((dX + krPage.iOffsetX) * 72.0 / krPage.iDpiX) + " " +
+          CorePsNumber((krPage.iHeight - (dY + krPage.iOffsetY)) * 72.0 / krPage.iDpiY);
+}
+
+BOOL CorePsTextOut(SURFOBJ* pso, _STROBJ* pstro, _FONTOBJ*, _CLIPOBJ*, RECTL*, RECTL*, _BRUSHOBJ*, _BRUSHOBJ*,
+                   POINTL*, MIX) {
+  CoreDriverPs* pOwner = OwnerOf(pso);
+  if (pstro == nullptr || pstro->pText == nullptr || pOwner == nullptr) {
+    OwnText(pso, "/Helvetica findfont 24 scalefont setfont 72 720 moveto (Core driver page) show\n");
+    return TRUE;
+  }
+  const plat::GdiPrinterText& kroText = *pstro->pText;
+  const CoreDriverPs::Page& krPage = pOwner->PdevPage();
+  std::string str = CorePsColor(kroText.crText) + "/" + CorePsFontName(kroText) + " findfont " +
+                    CorePsNumber(kroText.dEmHeight * 72.0 / krPage.iDpiY) + " scalefont setfont ";
+  CorePsPoint(krPage, kroText.dX, kroText.dY, str);
+  str += " moveto " + CorePsString(kroText.strText) + " show\n";
+  pOwner->EmitText(str.c_str());
   return TRUE;
 }
-BOOL CorePsStrokePath(SURFOBJ* pso, _PATHOBJ*, _CLIPOBJ*, _XFORMOBJ*, _BRUSHOBJ*, POINTL*, _LINEATTRS*, MIX) {
-  OwnText(pso, "72 700 moveto 300 0 rlineto stroke\n");
+
+// The path's figures, then what its kind paints: fill (even-odd for the
+// alternate mode) with the brush, stroke with the pen.
+BOOL CorePsPaint(SURFOBJ* pso, _PATHOBJ* ppo, bool fFill, bool fStroke) {
+  CoreDriverPs* pOwner = OwnerOf(pso);
+  if (ppo == nullptr || ppo->pPath == nullptr || pOwner == nullptr) return TRUE;
+  const GdiPathRecord& krPath = *ppo->pPath;
+  const CoreDriverPs::Page& krPage = pOwner->PdevPage();
+  std::string str = "newpath\n";
+  const auto& krv = krPath.vPoints;
+  for (size_t i = 0; i < krv.size(); ++i) {
+    const BYTE kbyKind = krv[i].type & 0x06;
+    if (kbyKind == PT_BEZIERTO && i + 2 < krv.size()) {
+      for (size_t j = 0; j < 3; ++j) {
+        CorePsPoint(krPage, krv[i + j].x, krv[i + j].y, str);
+        str += " ";
+      }
+      str += "curveto\n";
+      i += 2;
+    } else {
+      CorePsPoint(krPage, krv[i].x, krv[i].y, str);
+      str += kbyKind == PT_MOVETO ? " moveto\n" : " lineto\n";
+    }
+    if ((krv[i].type & PT_CLOSEFIGURE) != 0) str += "closepath\n";
+  }
+  if (fFill && !krPath.fPatternBrush) {
+    str += "gsave " + CorePsColor(krPath.crBrush) + (krPath.iPolyFillMode == 2 ? "fill" : "eofill") + " grestore\n";
+  }
+  if (fStroke && !krPath.fNullPen) {
+    const double kdWidth = (krPath.iPenWidth < 1 ? 1 : krPath.iPenWidth) * 72.0 / krPage.iDpiX;
+    str += CorePsColor(krPath.crPen) + CorePsNumber(kdWidth) + " setlinewidth stroke\n";
+  }
+  pOwner->EmitText(str.c_str());
   return TRUE;
 }
-BOOL CorePsFillPath(SURFOBJ* pso, _PATHOBJ*, _CLIPOBJ*, _BRUSHOBJ*, POINTL*, MIX, FLONG) {
-  OwnText(pso, "72 600 50 50 rectfill\n");
-  return TRUE;
+
+BOOL CorePsStrokePath(SURFOBJ* pso, _PATHOBJ* ppo, _CLIPOBJ*, _XFORMOBJ*, _BRUSHOBJ*, POINTL*, _LINEATTRS*, MIX) {
+  if (ppo == nullptr) return OwnText(pso, "72 700 moveto 300 0 rlineto stroke\n"), TRUE;
+  return CorePsPaint(pso, ppo, false, true);
 }
-BOOL CorePsStrokeAndFillPath(SURFOBJ* pso, _PATHOBJ*, _CLIPOBJ*, _XFORMOBJ*, _BRUSHOBJ*, _LINEATTRS*, _BRUSHOBJ*,
+BOOL CorePsFillPath(SURFOBJ* pso, _PATHOBJ* ppo, _CLIPOBJ*, _BRUSHOBJ*, POINTL*, MIX, FLONG) {
+  if (ppo == nullptr) return OwnText(pso, "72 600 50 50 rectfill\n"), TRUE;
+  return CorePsPaint(pso, ppo, true, false);
+}
+BOOL CorePsStrokeAndFillPath(SURFOBJ* pso, _PATHOBJ* ppo, _CLIPOBJ*, _XFORMOBJ*, _BRUSHOBJ*, _LINEATTRS*, _BRUSHOBJ*,
                              POINTL*, MIX, FLONG) {
-  OwnText(pso, "72 500 50 50 rectfill\n");
-  return TRUE;
+  if (ppo == nullptr) return OwnText(pso, "72 500 50 50 rectfill\n"), TRUE;
+  return CorePsPaint(pso, ppo, true, true);
 }
 BOOL CorePsStartPage(SURFOBJ*) { return TRUE; }
 BOOL CorePsSendPage(SURFOBJ* pso) {
@@ -59,6 +180,24 @@ BOOL CorePsSendPage(SURFOBJ* pso) {
 // An application's PostScript injection joins the stream at once: the stand-in
 // sends each one right before the point it names.
 ULONG CorePsEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG, void*) {
+  if (iEsc == QUERYESCSUPPORT) {
+    if (pvIn == nullptr || cjIn < sizeof(DWORD)) return 0;
+    DWORD dwAsked = 0;
+    std::memcpy(&dwAsked, pvIn, sizeof dwAsked);
+    return dwAsked == PASSTHROUGH || dwAsked == POSTSCRIPT_PASSTHROUGH || dwAsked == POSTSCRIPT_INJECTION ||
+                   dwAsked == QUERYESCSUPPORT
+               ? 1
+               : 0;
+  }
+  // Pass-through data: a 16-bit count, then as many bytes as the input holds.
+  if (iEsc == PASSTHROUGH || iEsc == POSTSCRIPT_PASSTHROUGH) {
+    if (pvIn == nullptr || cjIn < 2) return 0;
+    const BYTE* kpb = static_cast<const BYTE*>(pvIn);
+    DWORD cb = DWORD(kpb[0] | kpb[1] << 8);
+    if (cb > cjIn - 2) cb = cjIn - 2;
+    if (CoreDriverPs* p = OwnerOf(pso)) p->Emit(kpb + 2, cb);
+    return cb == 0 ? 1 : cb;
+  }
   if (iEsc != POSTSCRIPT_INJECTION || pvIn == nullptr || cjIn < sizeof(PSINJECTDATA)) return 0;
   const auto* kpHeader = static_cast<const PSINJECTDATA*>(pvIn);
   const DWORD kcb = kpHeader->DataBytes < cjIn - sizeof(PSINJECTDATA) ? kpHeader->DataBytes
@@ -108,6 +247,25 @@ DRVFN gaCorePsFunctions[] = {
     {INDEX_DrvGradientFill, CorePsFn(&CorePsGradientFill)},
     {INDEX_DrvQueryDeviceSupport, CorePsFn(&CorePsQueryDeviceSupport)},
 };
+
+struct CorePsHookName {
+  ULONG ulIndex;
+  const char* pszName;
+};
+const CorePsHookName gaCorePsHookNames[] = {
+    {INDEX_DrvCopyBits, "CopyBits"},   {INDEX_DrvBitBlt, "BitBlt"},
+    {INDEX_DrvStretchBlt, "StretchBlt"}, {INDEX_DrvTextOut, "TextOut"},
+    {INDEX_DrvStrokePath, "StrokePath"}, {INDEX_DrvFillPath, "FillPath"},
+    {INDEX_DrvStrokeAndFillPath, "StrokeAndFillPath"}, {INDEX_DrvStartPage, "StartPage"},
+    {INDEX_DrvSendPage, "SendPage"},   {INDEX_DrvEscape, "Escape"},
+    {INDEX_DrvStartDoc, "StartDoc"},   {INDEX_DrvEndDoc, "EndDoc"},
+};
+
+const char* CorePsHookNameOf(ULONG ulIndex) {
+  for (const CorePsHookName& kro : gaCorePsHookNames)
+    if (kro.ulIndex == ulIndex) return kro.pszName;
+  return nullptr;
+}
 
 const char kszCorePsProlog[] =
     "%%BeginProlog\n"
@@ -187,15 +345,25 @@ HRESULT CoreDriverPs::StartPlugin(const std::u16string& krstrPrinterName) {
   IClassFactory* pFactory = nullptr;
   HRESULT hr = pfnGet(CLSID_OEMRENDER, IID_IClassFactory, reinterpret_cast<void**>(&pFactory));
   if (FAILED(hr)) return hr;
-  hr = pFactory->CreateInstance(nullptr, IID_IPrintOemPS2, reinterpret_cast<void**>(&m_pPlugin));
+  IPrintOemPS2* pPlugin = nullptr;
+  hr = pFactory->CreateInstance(nullptr, IID_IPrintOemPS2, reinterpret_cast<void**>(&pPlugin));
   pFactory->Release();
   if (FAILED(hr)) return hr;
+  hr = StartPluginObject(pPlugin, krstrPrinterName);
+  pPlugin->Release();
+  return hr;
+}
+
+HRESULT CoreDriverPs::StartPluginObject(IPrintOemPS2* pPlugin, const std::u16string& krstrPrinterName) {
+  if (pPlugin == nullptr || m_pPlugin != nullptr) return E_FAIL;
+  m_pPlugin = pPlugin;
+  m_pPlugin->AddRef();
   DWORD dwRequested = 0;
   DWORD dwNeeded = 0;
   if (FAILED(m_pPlugin->GetInfo(OEMGI_GETREQUESTEDHELPERINTERFACES, &dwRequested, sizeof(dwRequested), &dwNeeded)))
     dwRequested = 0;
   m_pSpool = new CoreDriverPsSpool(*this);
-  hr = m_pPlugin->PublishDriverInterface(m_pSpool);
+  HRESULT hr = m_pPlugin->PublishDriverInterface(m_pSpool);
   if (FAILED(hr)) return hr;
   if ((dwRequested & OEMPUBLISH_IPRINTCOREHELPER) != 0) {
     m_pCoreHelper = new CoreDriverHelper(krstrPrinterName);
@@ -204,32 +372,86 @@ HRESULT CoreDriverPs::StartPlugin(const std::u16string& krstrPrinterName) {
   DRVENABLEDATA oHooks{};
   hr = m_pPlugin->EnableDriver(PRINTER_OEMINTF_VERSION, sizeof(oHooks), &oHooks);
   if (FAILED(hr)) return hr;
-  m_vHooks.assign(oHooks.pdrvfn, oHooks.pdrvfn + oHooks.c);
+  if (oHooks.pdrvfn != nullptr) m_vHooks.assign(oHooks.pdrvfn, oHooks.pdrvfn + oHooks.c);
   return S_OK;
 }
 
+void CoreDriverPs::TakePage(const DEVMODEW* pDevmode) {
+  const GdiDeviceCapsValues kCaps = plat::PrinterCapsFromDevmode(pDevmode);
+  m_oPage.iDpiX = kCaps.iLogPixelsX;
+  m_oPage.iDpiY = kCaps.iLogPixelsY;
+  m_oPage.iWidth = kCaps.iPhysicalWidth;
+  m_oPage.iHeight = kCaps.iPhysicalHeight;
+  m_oPage.iOffsetX = kCaps.iPhysicalOffsetX;
+  m_oPage.iOffsetY = kCaps.iPhysicalOffsetY;
+}
+
 HRESULT CoreDriverPs::EnablePdev(HANDLE hPrinter, DEVMODEW* pDevmode) {
-  if (m_pPlugin == nullptr) return E_FAIL;
   m_oDevobj.oDevobj.hPrinter = hPrinter;
   m_oDevobj.oDevobj.pPublicDM = pDevmode;
+  TakePage(pDevmode);
+  Step("EnablePDEV");
+  if (m_pPlugin == nullptr) {
+    // The core driver's own PDEV only.
+    m_fPdevEnabled = true;
+    return S_OK;
+  }
   DRVENABLEDATA oOwn{PRINTER_OEMINTF_VERSION, static_cast<ULONG>(sizeof(gaCorePsFunctions) / sizeof(DRVFN)),
                      gaCorePsFunctions};
   void* pvPdev = nullptr;
   const HRESULT hr = m_pPlugin->EnablePDEV(&m_oDevobj.oDevobj, nullptr, 0, nullptr, sizeof(m_oGdiInfo), &m_oGdiInfo,
                                            sizeof(m_oDevInfo), &m_oDevInfo, &oOwn, &pvPdev);
-  if (SUCCEEDED(hr)) m_oDevobj.oDevobj.pdevOEM = pvPdev;
+  if (SUCCEEDED(hr)) {
+    m_oDevobj.oDevobj.pdevOEM = pvPdev;
+    m_fPdevEnabled = pvPdev != nullptr;
+  }
   return hr;
 }
 
+HRESULT CoreDriverPs::ResetPdev(DEVMODEW* pDevmode) {
+  if (!m_fPdevEnabled || pDevmode == nullptr) return E_FAIL;
+  Step("ResetPDEV");
+  if (m_pPlugin == nullptr) {
+    m_oDevobj.oDevobj.pPublicDM = pDevmode;
+    TakePage(pDevmode);
+    return S_OK;
+  }
+  // A new PDEV for the new DEVMODE takes over the old one's state; the old
+  // one goes.
+  Devobj oOld = m_oDevobj;
+  DRVENABLEDATA oOwn{PRINTER_OEMINTF_VERSION, static_cast<ULONG>(sizeof(gaCorePsFunctions) / sizeof(DRVFN)),
+                     gaCorePsFunctions};
+  m_oDevobj.oDevobj.pPublicDM = pDevmode;
+  void* pvPdev = nullptr;
+  HRESULT hr = m_pPlugin->EnablePDEV(&m_oDevobj.oDevobj, nullptr, 0, nullptr, sizeof(m_oGdiInfo), &m_oGdiInfo,
+                                     sizeof(m_oDevInfo), &m_oDevInfo, &oOwn, &pvPdev);
+  if (FAILED(hr) || pvPdev == nullptr) {
+    m_oDevobj = oOld;
+    return FAILED(hr) ? hr : E_FAIL;
+  }
+  m_oDevobj.oDevobj.pdevOEM = pvPdev;
+  hr = m_pPlugin->ResetPDEV(&oOld.oDevobj, &m_oDevobj.oDevobj);
+  m_pPlugin->DisablePDEV(&oOld.oDevobj);
+  TakePage(pDevmode);
+  return hr;
+}
+
+void CoreDriverPs::Step(const char* pszName) const {
+  if (m_fnStep) m_fnStep(pszName);
+}
+
 bool CoreDriverPs::CallHook(ULONG ulIndex, PFN& rpfn) const {
+  const char* kpszName = CorePsHookNameOf(ulIndex);
   for (const DRVFN& kro : m_vHooks)
-    if (kro.iFunc == ulIndex) {
+    if (kro.iFunc == ulIndex && kro.pfn != nullptr) {
       rpfn = kro.pfn;
+      if (kpszName != nullptr) Step((std::string("OEM") + kpszName).c_str());
       return true;
     }
   for (const DRVFN& kro : gaCorePsFunctions)
     if (kro.iFunc == ulIndex) {
       rpfn = kro.pfn;
+      if (kpszName != nullptr) Step((std::string("Drv") + kpszName).c_str());
       return true;
     }
   return false;
@@ -237,18 +459,24 @@ bool CoreDriverPs::CallHook(ULONG ulIndex, PFN& rpfn) const {
 
 void CoreDriverPs::Command(DWORD dwIndex) {
   m_vCommands.push_back(dwIndex);
+  if (m_pPlugin == nullptr) return;
   DWORD dwResult = 0;
   m_pPlugin->Command(&m_oDevobj.oDevobj, dwIndex, nullptr, 0, &dwResult);
 }
 
-bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPages) {
-  if (m_pPlugin == nullptr || m_oDevobj.oDevobj.pdevOEM == nullptr) return false;
+bool CoreDriverPs::DocumentHeader(LPCWSTR pszDocumentName, LPCWSTR pszOutput, DWORD dwJobId) {
   PFN pfn = nullptr;
   // The spooler's job comes first; its id is the one the document gets.
   DOC_INFO_1W oDocInfo{};
   oDocInfo.pDocName = const_cast<LPWSTR>(pszDocumentName);
+  oDocInfo.pOutputFile = const_cast<LPWSTR>(pszOutput);
   m_fSpoolWriteFailed = false;
+  m_uPage = 0;
+  // What is kept here is the last document's.
+  m_vOutput.clear();
+  m_vCommands.clear();
   m_dwSpoolJobId = StartDocPrinterW(m_oDevobj.oDevobj.hPrinter, 1, reinterpret_cast<LPBYTE>(&oDocInfo));
+  Step("StartDocPrinterW");
   if (m_dwSpoolJobId != 0) dwJobId = m_dwSpoolJobId;
   bool fOk = CallHook(INDEX_DrvStartDoc, pfn) &&
              reinterpret_cast<PFN_DrvStartDoc>(pfn)(&m_oSurface, const_cast<LPWSTR>(pszDocumentName), dwJobId);
@@ -268,11 +496,46 @@ bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPa
   Command(PSINJECT_BEGINSETUP);
   Command(PSINJECT_ENDSETUP);
   EmitText("%%EndSetup\n");
+  return fOk;
+}
+
+bool CoreDriverPs::BeginPage(unsigned uPage) {
+  PFN pfn = nullptr;
+  if (m_dwSpoolJobId != 0) StartPagePrinter(m_oDevobj.oDevobj.hPrinter);
+  const bool kfOk = CallHook(INDEX_DrvStartPage, pfn) && reinterpret_cast<PFN_DrvStartPage>(pfn)(&m_oSurface);
+  Command(PSINJECT_PAGENUMBER);
+  EmitText(("%%Page: " + std::to_string(uPage) + " " + std::to_string(uPage) + "\n").c_str());
+  return kfOk;
+}
+
+void CoreDriverPs::PageSetup() {
+  Command(PSINJECT_BEGINPAGESETUP);
+  EmitText("%%BeginPageSetup\n");
+  // A device context's pages each carry the size of the PDEV's paper.
+  if (m_fPageSizes && m_oPage.iDpiX > 0 && m_oPage.iDpiY > 0) {
+    const std::string kstrSize = "<< /PageSize [" + CorePsNumber(m_oPage.iWidth * 72.0 / m_oPage.iDpiX) + " " +
+                                 CorePsNumber(m_oPage.iHeight * 72.0 / m_oPage.iDpiY) + "] >> setpagedevice\n";
+    EmitText(kstrSize.c_str());
+  }
+  Command(PSINJECT_ENDPAGESETUP);
+  EmitText("%%EndPageSetup\n");
+}
+
+void CoreDriverPs::DocumentTrailer(unsigned uPages) {
+  Command(PSINJECT_TRAILER);
+  EmitText(("%%Trailer\n%%Pages: " + std::to_string(uPages) + "\n").c_str());
+  Command(PSINJECT_EOF);
+  EmitText("%%EOF\n");
+  Command(PSINJECT_ENDSTREAM);
+}
+
+bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPages) {
+  if (m_pPlugin == nullptr || !m_fPdevEnabled) return false;
+  PFN pfn = nullptr;
+  m_fPageSizes = false;
+  bool fOk = DocumentHeader(pszDocumentName, nullptr, dwJobId);
   for (unsigned u = 1; u <= uPages; ++u) {
-    if (m_dwSpoolJobId != 0) StartPagePrinter(m_oDevobj.oDevobj.hPrinter);
-    fOk = CallHook(INDEX_DrvStartPage, pfn) && reinterpret_cast<PFN_DrvStartPage>(pfn)(&m_oSurface) && fOk;
-    Command(PSINJECT_PAGENUMBER);
-    EmitText(("%%Page: " + std::to_string(u) + " " + std::to_string(u) + "\n").c_str());
+    fOk = BeginPage(u) && fOk;
     // The application's injection for the page set-up, through the hooks.
     const std::string kstrInjected = "%%ODQInjectedPage: " + std::to_string(u) + "\n";
     std::vector<BYTE> vEscape(sizeof(PSINJECTDATA) + kstrInjected.size());
@@ -283,31 +546,102 @@ bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPa
     if (CallHook(INDEX_DrvEscape, pfn))
       reinterpret_cast<PFN_DrvEscape>(pfn)(&m_oSurface, POSTSCRIPT_INJECTION, static_cast<ULONG>(vEscape.size()),
                                            vEscape.data(), 0, nullptr);
-    Command(PSINJECT_BEGINPAGESETUP);
-    EmitText("%%BeginPageSetup\n");
-    Command(PSINJECT_ENDPAGESETUP);
-    EmitText("%%EndPageSetup\n");
+    PageSetup();
     fOk = CallHook(INDEX_DrvTextOut, pfn) &&
           reinterpret_cast<PFN_DrvTextOut>(pfn)(&m_oSurface, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                 nullptr, nullptr, 0) &&
           fOk;
-    Command(PSINJECT_PAGETRAILER);
-    Command(PSINJECT_SHOWPAGE);
-    fOk = CallHook(INDEX_DrvSendPage, pfn) && reinterpret_cast<PFN_DrvSendPage>(pfn)(&m_oSurface) && fOk;
-    if (m_dwSpoolJobId != 0) EndPagePrinter(m_oDevobj.oDevobj.hPrinter);
+    m_uPage = u;
+    fOk = SendPage() && fOk;
   }
-  Command(PSINJECT_TRAILER);
-  EmitText(("%%Trailer\n%%Pages: " + std::to_string(uPages) + "\n").c_str());
-  Command(PSINJECT_EOF);
-  EmitText("%%EOF\n");
-  Command(PSINJECT_ENDSTREAM);
+  DocumentTrailer(uPages);
   fOk = CallHook(INDEX_DrvEndDoc, pfn) && reinterpret_cast<PFN_DrvEndDoc>(pfn)(&m_oSurface, 0) && fOk;
   if (m_dwSpoolJobId != 0) fOk = EndDocPrinter(m_oDevobj.oDevobj.hPrinter) && fOk;
   return fOk;
 }
 
+bool CoreDriverPs::StartDocument(LPCWSTR pszDocumentName, LPCWSTR pszOutput) {
+  if (!m_fPdevEnabled) return false;
+  m_fPageSizes = true;
+  const bool kfOk = DocumentHeader(pszDocumentName, pszOutput, 0);
+  return kfOk && m_dwSpoolJobId != 0;
+}
+
+bool CoreDriverPs::StartPage() {
+  const bool kfOk = BeginPage(++m_uPage);
+  PageSetup();
+  return kfOk;
+}
+
+bool CoreDriverPs::SendPage() {
+  PFN pfn = nullptr;
+  Command(PSINJECT_PAGETRAILER);
+  Command(PSINJECT_SHOWPAGE);
+  const bool kfOk = CallHook(INDEX_DrvSendPage, pfn) && reinterpret_cast<PFN_DrvSendPage>(pfn)(&m_oSurface);
+  if (m_dwSpoolJobId != 0) EndPagePrinter(m_oDevobj.oDevobj.hPrinter);
+  return kfOk;
+}
+
+bool CoreDriverPs::EndDocument() {
+  PFN pfn = nullptr;
+  DocumentTrailer(m_uPage);
+  bool fOk = CallHook(INDEX_DrvEndDoc, pfn) && reinterpret_cast<PFN_DrvEndDoc>(pfn)(&m_oSurface, 0);
+  if (m_dwSpoolJobId != 0) {
+    fOk = EndDocPrinter(m_oDevobj.oDevobj.hPrinter) && fOk;
+    Step("EndDocPrinter");
+  }
+  return fOk && !m_fSpoolWriteFailed;
+}
+
+bool CoreDriverPs::AbortDocument() {
+  PFN pfn = nullptr;
+  const bool kfOk = CallHook(INDEX_DrvEndDoc, pfn) && reinterpret_cast<PFN_DrvEndDoc>(pfn)(&m_oSurface, ED_ABORTDOC);
+  if (m_dwSpoolJobId != 0) {
+    AbortPrinter(m_oDevobj.oDevobj.hPrinter);
+    Step("AbortPrinter");
+  }
+  m_dwSpoolJobId = 0;
+  return kfOk;
+}
+
+ULONG CoreDriverPs::Escape(ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, void* pvOut) {
+  PFN pfn = nullptr;
+  if (!m_fPdevEnabled || !CallHook(INDEX_DrvEscape, pfn)) return 0;
+  return reinterpret_cast<PFN_DrvEscape>(pfn)(&m_oSurface, iEsc, cjIn, pvIn, cjOut, pvOut);
+}
+
+bool CoreDriverPs::TextOut(const plat::GdiPrinterText& kroText) {
+  PFN pfn = nullptr;
+  _STROBJ oString{&kroText};
+  return m_fPdevEnabled && CallHook(INDEX_DrvTextOut, pfn) &&
+         reinterpret_cast<PFN_DrvTextOut>(pfn)(&m_oSurface, &oString, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                               nullptr, nullptr, 0);
+}
+
+bool CoreDriverPs::PaintPath(const GdiPathRecord& kroPath) {
+  PFN pfn = nullptr;
+  _PATHOBJ oPath{&kroPath};
+  if (!m_fPdevEnabled) return false;
+  switch (kroPath.iKind) {
+    case 1:
+      return CallHook(INDEX_DrvStrokePath, pfn) &&
+             reinterpret_cast<PFN_DrvStrokePath>(pfn)(&m_oSurface, &oPath, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                      0);
+    case 2:
+      return CallHook(INDEX_DrvFillPath, pfn) &&
+             reinterpret_cast<PFN_DrvFillPath>(pfn)(&m_oSurface, &oPath, nullptr, nullptr, nullptr, 0, 0);
+    default:
+      return CallHook(INDEX_DrvStrokeAndFillPath, pfn) &&
+             reinterpret_cast<PFN_DrvStrokeAndFillPath>(pfn)(&m_oSurface, &oPath, nullptr, nullptr, nullptr, nullptr,
+                                                             nullptr, nullptr, 0, 0);
+  }
+}
+
 HRESULT CoreDriverPs::DisablePdev() {
-  if (m_pPlugin == nullptr) return E_FAIL;
+  const bool kfWasEnabled = m_fPdevEnabled;
+  if (kfWasEnabled) Step("DisablePDEV");
+  m_fPdevEnabled = false;
+  if (m_pPlugin == nullptr) return kfWasEnabled ? S_OK : E_FAIL;
   return m_pPlugin->DisablePDEV(&m_oDevobj.oDevobj);
 }
 

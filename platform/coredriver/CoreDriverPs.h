@@ -10,6 +10,14 @@
 // plug-in does not take go through WritePrinter into the spooler's job
 // (StartDocPrinterW, a page each with StartPagePrinter, EndDocPrinter);
 // each page's set-up gets an application's POSTSCRIPT_INJECTION escape.
+//
+// A device context prints through the same steps one call at a time
+// (StartDocument, StartPage, SendPage, EndDocument or AbortDocument): its
+// text and paths go through the text and path hooks to the core driver's
+// own functions, which write them as PostScript on the PDEV's page (the
+// DEVMODE's paper, resolution and orientation; each page sets its size).
+// Without a rendering plug-in the core driver prints alone.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +26,10 @@
 
 class CoreDriverHelper;
 class CoreDriverPsSpool;
+struct GdiPathRecord;
+namespace plat {
+struct GdiPrinterText;
+}
 
 class PLATCOREDRV_API CoreDriverPs {
  public:
@@ -30,14 +42,39 @@ class PLATCOREDRV_API CoreDriverPs {
   bool LoadPlugin(LPCWSTR pszFullPath);
   // Creates the plug-in object, publishes the helpers, takes the hook table.
   HRESULT StartPlugin(const std::u16string& krstrPrinterName);
+  // As StartPlugin with an object instead of the module's (held here).
+  HRESULT StartPluginObject(IPrintOemPS2* pPlugin, const std::u16string& krstrPrinterName);
+  // With no plug-in started the core driver's own PDEV alone (S_OK). The
+  // DEVMODE stays the caller's.
   HRESULT EnablePdev(HANDLE hPrinter, DEVMODEW* pDevmode);
   // One document of the pages, each with one line of text.
   bool PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPages);
   HRESULT DisablePdev();
+
+  // A device context's document, a call at a time. StartDocument starts the
+  // spooler's job (its output file given to a "FILE:" port) and writes the
+  // header; false when the job cannot start.
+  bool StartDocument(LPCWSTR pszDocumentName, LPCWSTR pszOutput);
+  bool StartPage();
+  bool SendPage();
+  bool EndDocument();
+  // DrvEndDoc with ED_ABORTDOC; the spooler's job goes.
+  bool AbortDocument();
+  // A new PDEV for the DEVMODE (the plug-in's ResetPDEV from the old one).
+  HRESULT ResetPdev(DEVMODEW* pDevmode);
+  // DrvEscape through the hooks: PASSTHROUGH and POSTSCRIPT_PASSTHROUGH data
+  // (a 16-bit count, then the bytes) joins the stream.
+  ULONG Escape(ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, void* pvOut);
+  bool TextOut(const plat::GdiPrinterText& kroText);
+  bool PaintPath(const GdiPathRecord& kroPath);
+  // Each DDI function called through the hooks, by the name of who answered
+  // ("OEMStartDoc" for the plug-in's hook, "DrvStartDoc" for the core's own),
+  // and the spooler calls, in order.
+  void SetStepRecorder(std::function<void(const char*)> fnStep) { m_fnStep = std::move(fnStep); }
   // Releases the plug-in (DisableDriver first) and frees the module.
   void Unload();
 
-  // The job's bytes as spooled (kept here too).
+  // The last document's bytes as spooled (kept here too).
   const std::vector<BYTE>& Output() const { return m_vOutput; }
   // The spooler job of the last PrintJob; 0 when the spooler started none.
   DWORD SpoolJobId() const { return m_dwSpoolJobId; }
@@ -55,10 +92,26 @@ class PLATCOREDRV_API CoreDriverPs {
     DEVOBJ oDevobj;
     CoreDriverPs* pOwner;
   };
+  // The page of the PDEV, in device pixels, for the own drawing functions.
+  struct Page {
+    int iDpiX = 600;
+    int iDpiY = 600;
+    int iWidth = 0;  // physical, pixels
+    int iHeight = 0;
+    int iOffsetX = 0;
+    int iOffsetY = 0;
+  };
+  const Page& PdevPage() const { return m_oPage; }
 
  private:
   void Command(DWORD dwIndex);
   bool CallHook(ULONG ulIndex, PFN& rpfn) const;
+  void Step(const char* pszName) const;
+  bool DocumentHeader(LPCWSTR pszDocumentName, LPCWSTR pszOutput, DWORD dwJobId);
+  bool BeginPage(unsigned uPage);
+  void PageSetup();
+  void DocumentTrailer(unsigned uPages);
+  void TakePage(const DEVMODEW* pDevmode);
 
   HMODULE m_hModule;
   IPrintOemPS2* m_pPlugin;
@@ -73,4 +126,9 @@ class PLATCOREDRV_API CoreDriverPs {
   std::vector<DWORD> m_vCommands;
   DWORD m_dwSpoolJobId;
   bool m_fSpoolWriteFailed;
+  bool m_fPdevEnabled = false;
+  bool m_fPageSizes = false;  // each page sets its size (a device context's document)
+  unsigned m_uPage = 0;
+  Page m_oPage;
+  std::function<void(const char*)> m_fnStep;
 };

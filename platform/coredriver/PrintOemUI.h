@@ -76,6 +76,15 @@ typedef struct _OPTITEM {
   ULONG_PTR dwReserved[3];
 } OPTITEM, *POPTITEM;
 
+// An item's extension: the module whose resources its texts come from.
+typedef struct _OIEXT {
+  WORD cbSize;
+  WORD Flags;
+  HINSTANCE hInstCaller;
+  LPWSTR pHelpFile;
+  ULONG_PTR dwReserved[4];
+} OIEXT, *POIEXT;
+
 // The DevMode call's block: the public DEVMODEs and the plug-in's private
 // parts in and out; cbBufSize is the plug-in's private size (OEMDM_SIZE
 // writes it).
@@ -151,6 +160,20 @@ class IPrintOemUI2 : public IPrintOemUI {
   virtual HRESULT HideStandardUI(DWORD dwMode) = 0;
   virtual HRESULT DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn, ULONG cbOut,
                                 void* pvOut, INT* piResult) = 0;
+};
+
+// What the XPS document converter asks a UI plug-in before it converts a
+// job's pages: a changed imageable area (thousandths of a millimetre), image
+// compression or resolution. The sizes and the private part given beside
+// the DEVMODE are the DEVMODE's own.
+class IPrintOemUIMXDC : public IUnknown {
+ public:
+  virtual HRESULT AdjustImageableArea(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode, ULONG cbOEMDM,
+                                      const void* pOEMDM, struct _RECTL* prclImageableArea) = 0;
+  virtual HRESULT AdjustImageCompression(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode, ULONG cbOEMDM,
+                                         const void* pOEMDM, INT* pCompressionMode) = 0;
+  virtual HRESULT AdjustDPI(HANDLE hPrinter, ULONG cbDevMode, const DEVMODEW* pDevMode, ULONG cbOEMDM,
+                            const void* pOEMDM, LONG* pDPI) = 0;
 };
 
 PLATCOREDRV_API extern const IID IID_IPrintOemUI;

@@ -5,6 +5,8 @@
 #include "GdiDib.h"
 #include "GdiObjectTable.h"
 #include "GdiPenTable.h"
+#include "GdiPrinting.h"
+#include "GdiPrintingInternal.h"
 #include "GdiRegionTable.h"
 #include "GdiSurface.h"
 
@@ -73,6 +75,9 @@ HDC CreateSurfaceDC(std::shared_ptr<GdiSurface> spSurface) {
 }
 
 BOOL DeleteDC(HDC hdc) {
+  // A printer's driver hears of the end first (a document still open is
+  // aborted), outside the lock.
+  if (!GdiReleasePrinterDriver(hdc)) return FALSE;
   GdiObjectTable& rTable = GdiObjectTable::Get();
   Lock lock(rTable.Mutex());
   GdiObjectTable::DeviceContext* pContext = ContextOrError(rTable, hdc);
@@ -262,7 +267,9 @@ std::shared_ptr<const std::function<void(HDC)>> g_spCreatedHook;
 
 }  // namespace
 
-HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void* pdm) {
+namespace {
+
+HDC CreatePrinterContext(LPCWSTR pwszDriver, LPCWSTR pwszDevice, const void* pdm, bool fInformationContext) {
   if (pwszDevice == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -273,9 +280,18 @@ HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void* pdm) {
     Lock lock(rTable.Mutex());
     GdiObjectTable::DeviceContext context;
     context.fPrinter = true;
+    context.fInformation = fInformationContext;
     context.caps = GdiPrinterCapsFromDevmode(pdm);
     context.spSurface = rTable.FindBitmap(rTable.StockBitmap())->spSurface;
     hdc = rTable.AddDeviceContext(std::move(context));
+  }
+  if (hdc != nullptr && !GdiOpenPrinterDriver(hdc, pwszDriver, pwszDevice, pdm, fInformationContext)) {
+    const DWORD kdwError = GetLastError();
+    GdiObjectTable& rTable = GdiObjectTable::Get();
+    Lock lock(rTable.Mutex());
+    rTable.RemoveDeviceContext(hdc);
+    SetLastError(kdwError != ERROR_SUCCESS ? kdwError : DWORD(ERROR_INVALID_PARAMETER));
+    return nullptr;
   }
   std::shared_ptr<const std::function<void(HDC)>> spHook;
   {
@@ -286,6 +302,12 @@ HDC CreateDCW(LPCWSTR, LPCWSTR pwszDevice, LPCWSTR, const void* pdm) {
   return hdc;
 }
 
+}  // namespace
+
+HDC CreateDCW(LPCWSTR pwszDriver, LPCWSTR pwszDevice, LPCWSTR, const void* pdm) {
+  return CreatePrinterContext(pwszDriver, pwszDevice, pdm, false);
+}
+
 void plat::SetPrinterContextCreatedHookForTesting(std::function<void(HDC)> hook) {
   Lock lock(g_mutexCreatedHook);
   if (hook)
@@ -294,11 +316,31 @@ void plat::SetPrinterContextCreatedHookForTesting(std::function<void(HDC)> hook)
     g_spCreatedHook.reset();
 }
 
-HDC CreateICW(LPCWSTR pszDriver, LPCWSTR pszDevice, LPCWSTR pszPort, const void* pdm) {
-  return CreateDCW(pszDriver, pszDevice, pszPort, pdm);
+HDC CreateICW(LPCWSTR pszDriver, LPCWSTR pszDevice, LPCWSTR, const void* pdm) {
+  return CreatePrinterContext(pszDriver, pszDevice, pdm, true);
 }
 
-int Escape(HDC hdc, int iEscape, int, LPCSTR pvIn, LPVOID) {
+int Escape(HDC hdc, int iEscape, int cjIn, LPCSTR pvIn, LPVOID pvOut) {
+  std::shared_ptr<plat::GdiPrinterDriver> spDriver;
+  {
+    GdiObjectTable& rTable = GdiObjectTable::Get();
+    Lock lock(rTable.Mutex());
+    GdiObjectTable::DeviceContext* pContext = ContextOrError(rTable, hdc);
+    if (pContext == nullptr) return SP_ERROR;
+    if (iEscape == PASSTHROUGH && pvIn != nullptr && pContext->spDriver) spDriver = pContext->spDriver;
+  }
+  // The driver puts the passed-through bytes into its stream; the context
+  // keeps them too.
+  if (spDriver) {
+    const BYTE* kpb = reinterpret_cast<const BYTE*>(pvIn);
+    const int kcb = kpb[0] | kpb[1] << 8;
+    if (spDriver->Escape(hdc, PASSTHROUGH, cjIn, pvIn, 0, static_cast<char*>(pvOut)) < 0) return SP_ERROR;
+    GdiObjectTable& rTable = GdiObjectTable::Get();
+    Lock lock(rTable.Mutex());
+    if (GdiObjectTable::DeviceContext* pContext = ContextOrError(rTable, hdc))
+      pContext->vPassThrough.emplace_back(reinterpret_cast<const char*>(kpb + 2), size_t(kcb));
+    return kcb;
+  }
   GdiObjectTable& rTable = GdiObjectTable::Get();
   Lock lock(rTable.Mutex());
   GdiObjectTable::DeviceContext* pContext = ContextOrError(rTable, hdc);
@@ -319,6 +361,7 @@ int Escape(HDC hdc, int iEscape, int, LPCSTR pvIn, LPVOID) {
 
 int ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjOutput, LPSTR lpOutData) {
   std::shared_ptr<const plat::PrinterEscapeHandler> spHandler;
+  std::shared_ptr<plat::GdiPrinterDriver> spDriver;
   {
     GdiObjectTable& rTable = GdiObjectTable::Get();
     Lock lock(rTable.Mutex());
@@ -329,9 +372,15 @@ int ExtEscape(HDC hdc, int iEscape, int cjInput, LPCSTR lpInData, int cjOutput, 
       SetLastError(ERROR_INVALID_PARAMETER);
       return SP_ERROR;
     }
-    if (!pContext->fPrinter || !pContext->spEscapeHandler) return 0;
+    if (!pContext->fPrinter) return 0;
+    // A handler registered for the context answers before the driver.
+    if (!pContext->spEscapeHandler) {
+      spDriver = pContext->spDriver;
+      if (!spDriver) return 0;
+    }
     spHandler = pContext->spEscapeHandler;
   }
+  if (!spHandler) return spDriver->Escape(hdc, iEscape, cjInput, lpInData, cjOutput, lpOutData);
   return (*spHandler)(iEscape, cjInput, lpInData, cjOutput, lpOutData);
 }
 

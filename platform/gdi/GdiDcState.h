@@ -32,6 +32,7 @@ struct GdiDcState {
   HBRUSH hbrush = nullptr; // null: the stock white brush
   int iPolyFillMode = 1;   // ALTERNATE
   int iPathState = 0;     // 0 none, 1 being built, 2 closed
+  POINT ptCurrent{0, 0};  // MoveToEx and LineTo, logical
   std::vector<GdiPathPoint> vPath;
   // The clip region, a rectangle in device pixels (right and bottom
   // outside); without one the whole surface is drawn on.
@@ -64,6 +65,8 @@ struct GdiPathRecord {
   int iPenWidth = 1;
   COLORREF crBrush = 0xFFFFFF;
   bool fPatternBrush = false;
+  bool fNullPen = false;    // PS_NULL: nothing stroked
+  int iPolyFillMode = 1;    // ALTERNATE, or WINDING (2)
   bool fClip = false;  // the context's clip when the path was painted
   RECT rcClip{0, 0, 0, 0};
 };

@@ -13,6 +13,9 @@
 #include "GdiTypes.h"
 
 class GdiSurface;
+namespace plat {
+class GdiPrinterDriver;
+}
 
 class GdiObjectTable {
  public:
@@ -43,6 +46,11 @@ class GdiObjectTable {
     std::vector<GdiDcState> vSavedStates;
     GdiDeviceCapsValues caps;
     std::vector<GdiPathRecord> vPathRecords;
+    // The driver a printer context prints through (GdiPrinting.h), and
+    // where its document stands: 0 none, 1 in a document, 2 in a page.
+    std::shared_ptr<plat::GdiPrinterDriver> spDriver;
+    int iDocState = 0;
+    bool fInformation = false;  // CreateICW's: asked, never printed on
   };
 
   static GdiObjectTable& Get();

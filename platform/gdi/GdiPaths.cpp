@@ -6,6 +6,7 @@
 #include "GdiFontFaces.h"
 #include "GdiObjectTable.h"
 #include "GdiPenTable.h"
+#include "GdiPrinting.h"
 #include "GdiRegionTable.h"
 
 namespace {
@@ -106,18 +107,66 @@ void FlattenBezier(const GdiPathPoint kFrom, const GdiPathPoint* pPoints, std::v
   }
 }
 
+// A painted path goes on to the printer context's driver, outside the lock.
+BOOL ForwardPath(HDC hdc, const std::shared_ptr<plat::GdiPrinterDriver>& krspDriver, const GdiPathRecord& kroRecord) {
+  if (!krspDriver) return TRUE;
+  return krspDriver->PaintPath(hdc, kroRecord) ? TRUE : FALSE;
+}
+
 BOOL RecordPath(HDC hdc, int iKind) {
-  return WithContext(hdc, FALSE, [&](Context& rContext) -> BOOL {
+  std::shared_ptr<plat::GdiPrinterDriver> spDriver;
+  GdiPathRecord oRecord{};
+  const BOOL kfPainted = WithContext(hdc, FALSE, [&](Context& rContext) -> BOOL {
     GdiDcState& rState = rContext.state;
     if (rState.iPathState != 2) {
       SetLastError(ERROR_CAN_NOT_COMPLETE);
       return FALSE;
     }
     rContext.vPathRecords.push_back(GdiPaintPath(rContext, iKind));
+    if (rContext.spDriver) {
+      spDriver = rContext.spDriver;
+      oRecord = rContext.vPathRecords.back();
+    }
     rState.vPath.clear();
     rState.iPathState = 0;
     return TRUE;
   });
+  return kfPainted && ForwardPath(hdc, spDriver, oRecord);
+}
+
+// Figures drawn outside a bracket are painted at once as a path of their
+// own; inside one they join the path.
+BOOL PaintFigure(HDC hdc, int iKind, const std::vector<POINT>& krvPoints, bool fClosed, const POINT* pNewCurrent) {
+  std::shared_ptr<plat::GdiPrinterDriver> spDriver;
+  GdiPathRecord oRecord{};
+  bool fForward = false;
+  const BOOL kfPainted = WithContext(hdc, FALSE, [&](Context& rContext) -> BOOL {
+    GdiDcState& rState = rContext.state;
+    std::vector<GdiPathPoint> vFigure;
+    for (size_t i = 0; i < krvPoints.size(); ++i) {
+      GdiPathPoint point{0, 0, BYTE(i == 0 ? PT_MOVETO : PT_LINETO)};
+      LogicalToDevice(rContext, krvPoints[i].x, krvPoints[i].y, point.x, point.y);
+      if (fClosed && i + 1 == krvPoints.size()) point.type |= PT_CLOSEFIGURE;
+      vFigure.push_back(point);
+    }
+    if (pNewCurrent != nullptr) rState.ptCurrent = *pNewCurrent;
+    if (rState.iPathState == 1) {
+      rState.vPath.insert(rState.vPath.end(), vFigure.begin(), vFigure.end());
+      return TRUE;
+    }
+    std::vector<GdiPathPoint> vKept;
+    vKept.swap(rState.vPath);
+    rState.vPath = std::move(vFigure);
+    rContext.vPathRecords.push_back(GdiPaintPath(rContext, iKind));
+    rState.vPath.swap(vKept);
+    if (rContext.spDriver) {
+      spDriver = rContext.spDriver;
+      oRecord = rContext.vPathRecords.back();
+      fForward = true;
+    }
+    return TRUE;
+  });
+  return kfPainted && (!fForward || ForwardPath(hdc, spDriver, oRecord));
 }
 
 }  // namespace
@@ -415,9 +464,50 @@ int GetPath(HDC hdc, LPPOINT apt, LPBYTE aj, int cpt) {
   });
 }
 
+namespace {
+
+// Text on a printer context with a driver: the run's baseline start on the
+// device, by the alignment and the mapping, and the font's em height there.
+BOOL DriverText(HDC hdc, int x, int y, LPCWSTR lpString, int c, const LOGFONTW& krlf, const TEXTMETRICW& krtm,
+                double dAdvance, const std::shared_ptr<plat::GdiPrinterDriver>& krspDriver) {
+  plat::GdiPrinterText oText;
+  {
+    GdiObjectTable& rTable = GdiObjectTable::Get();
+    PathLock lock(rTable.Mutex());
+    Context* pContext = PathContextOrError(rTable, hdc);
+    if (pContext == nullptr) return FALSE;
+    const GdiDcState& krState = pContext->state;
+    double dUnitX = 1, dUnitY = 1;
+    MappingScales(*pContext, dUnitX, dUnitY);
+    dUnitX = std::fabs(dUnitX);
+    dUnitY = std::fabs(dUnitY);
+    double dStartU = 0;
+    if ((krState.uTextAlign & TA_CENTER) == TA_CENTER) dStartU = -dAdvance / 2;
+    else if ((krState.uTextAlign & TA_RIGHT) == TA_RIGHT) dStartU = -dAdvance;
+    double dBaselineV = krtm.tmAscent;
+    if ((krState.uTextAlign & TA_BASELINE) == TA_BASELINE) dBaselineV = 0;
+    else if ((krState.uTextAlign & TA_BOTTOM) == TA_BOTTOM) dBaselineV = -krtm.tmDescent;
+    double dRefX = x, dRefY = y;
+    LogicalToDevice(*pContext, x, y, dRefX, dRefY);
+    oText.dX = dRefX + dStartU * dUnitX;
+    oText.dY = dRefY + dBaselineV * dUnitY;
+    const double kdEm = krlf.lfHeight < 0 ? -krlf.lfHeight : krtm.tmHeight - krtm.tmInternalLeading;
+    oText.dEmHeight = kdEm * dUnitY;
+    oText.dAdvance = dAdvance * dUnitX;
+    oText.crText = krState.crText;
+  }
+  oText.strText.assign(lpString, size_t(c));
+  oText.lf = krlf;
+  oText.fFixedPitch = krtm.tmAveCharWidth == krtm.tmMaxCharWidth;
+  return krspDriver->TextOut(hdc, oText) ? TRUE : FALSE;
+}
+
+}  // namespace
+
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
   GdiObjectTable& rTable = GdiObjectTable::Get();
   LOGFONTW lf{};
+  std::shared_ptr<plat::GdiPrinterDriver> spDriver;
   {
     PathLock lock(rTable.Mutex());
     Context* pContext = PathContextOrError(rTable, hdc);
@@ -426,7 +516,11 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
-    if (pContext->state.iPathState != 1) return TRUE;  // text outside a path is not drawn here
+    // Text outside a path is not drawn here; a printer's driver prints it.
+    if (pContext->state.iPathState != 1) {
+      if (!pContext->spDriver || c == 0) return TRUE;
+      spDriver = pContext->spDriver;
+    }
     const GdiObjectTable::Font* pFont = rTable.FindFont(pContext->hfontSelected);
     if (pFont == nullptr) {
       SetLastError(ERROR_INVALID_HANDLE);
@@ -435,6 +529,16 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     lf = pFont->lf;
   }
   // Faces are looked up outside the table's lock, as the measuring calls do.
+  if (spDriver) {
+    // The driver draws the glyphs itself: only the run's advance is needed.
+    SIZE size{0, 0};
+    TEXTMETRICW tmRun{};
+    if (!GdiFontFaces::Get().GetExtent(lf, lpString, c, size) || !GdiFontFaces::Get().GetMetrics(lf, tmRun)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    return DriverText(hdc, x, y, lpString, c, lf, tmRun, double(size.cx), spDriver);
+  }
   std::vector<GdiFontFaces::OutlinePoint> vOutline;
   double dAdvance = 0;
   TEXTMETRICW tm{};
@@ -488,6 +592,53 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
 }
 
 BOOL StrokePath(HDC hdc) { return RecordPath(hdc, 1); }
+
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
+  return WithContext(hdc, FALSE, [&](Context& rContext) -> BOOL {
+    if (lppt != nullptr) *lppt = rContext.state.ptCurrent;
+    rContext.state.ptCurrent = POINT{x, y};
+    if (rContext.state.iPathState == 1) {
+      GdiPathPoint point{0, 0, PT_MOVETO};
+      LogicalToDevice(rContext, x, y, point.x, point.y);
+      rContext.state.vPath.push_back(point);
+    }
+    return TRUE;
+  });
+}
+
+BOOL LineTo(HDC hdc, int x, int y) {
+  POINT ptFrom{0, 0};
+  bool fInPath = false;
+  if (!WithContext(hdc, FALSE, [&](Context& rContext) -> BOOL {
+        ptFrom = rContext.state.ptCurrent;
+        fInPath = rContext.state.iPathState == 1;
+        return TRUE;
+      }))
+    return FALSE;
+  const POINT kptTo{x, y};
+  // Inside a bracket the line continues the figure the path has.
+  if (fInPath) {
+    return WithContext(hdc, FALSE, [&](Context& rContext) -> BOOL {
+      GdiDcState& rState = rContext.state;
+      if (rState.vPath.empty()) {
+        GdiPathPoint start{0, 0, PT_MOVETO};
+        LogicalToDevice(rContext, ptFrom.x, ptFrom.y, start.x, start.y);
+        rState.vPath.push_back(start);
+      }
+      GdiPathPoint point{0, 0, PT_LINETO};
+      LogicalToDevice(rContext, x, y, point.x, point.y);
+      rState.vPath.push_back(point);
+      rState.ptCurrent = kptTo;
+      return TRUE;
+    });
+  }
+  return PaintFigure(hdc, 1, {ptFrom, kptTo}, false, &kptTo);
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+  return PaintFigure(hdc, 3, {POINT{left, top}, POINT{right, top}, POINT{right, bottom}, POINT{left, bottom}}, true,
+                     nullptr);
+}
 BOOL FillPath(HDC hdc) { return RecordPath(hdc, 2); }
 BOOL StrokeAndFillPath(HDC hdc) { return RecordPath(hdc, 3); }
 

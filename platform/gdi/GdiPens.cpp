@@ -264,6 +264,8 @@ GdiPathRecord GdiPaintPath(GdiObjectTable::DeviceContext& rContext, int iKind) {
   record.iPenWidth = pen.iWidth;
   record.crBrush = brush.cr;
   record.fPatternBrush = brush.fPattern;
+  record.fNullPen = pen.iStyle == PS_NULL;
+  record.iPolyFillMode = krState.iPolyFillMode;
   record.fClip = krState.fClip;
   record.rcClip = krState.rcClip;
   if (rContext.fPrinter || !rContext.spSurface) return record;

@@ -1,8 +1,13 @@
 #include "CIPAddress.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 
 #include <cstring>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -64,3 +69,46 @@ CIPAddress::CIPAddress(const char16_t* pszAddress) : m_iVersion(IPV_NONE) {
 }
 
 CIPAddress::~CIPAddress() = default;
+
+namespace {
+
+std::mutex& SeamMutex() {
+  static std::mutex s_oMutex;
+  return s_oMutex;
+}
+std::optional<std::u16string>& SeamAddress() {
+  static std::optional<std::u16string> s_ostrAddress;
+  return s_ostrAddress;
+}
+
+}  // namespace
+
+std::u16string CIPAddress::GetSingleIPv4HostInterface() {
+  {
+    std::lock_guard<std::mutex> oLock(SeamMutex());
+    if (SeamAddress().has_value()) return *SeamAddress();
+  }
+  struct ifaddrs* pList = nullptr;
+  if (getifaddrs(&pList) != 0) return std::u16string();
+  std::u16string strAddress;
+  for (const struct ifaddrs* p = pList; p != nullptr && strAddress.empty(); p = p->ifa_next) {
+    if (p->ifa_addr == nullptr || p->ifa_addr->sa_family != AF_INET) continue;
+    if ((p->ifa_flags & IFF_UP) == 0 || (p->ifa_flags & IFF_LOOPBACK) != 0) continue;
+    char szText[INET_ADDRSTRLEN] = {};
+    const auto* pIn = reinterpret_cast<const struct sockaddr_in*>(p->ifa_addr);
+    if (inet_ntop(AF_INET, &pIn->sin_addr, szText, sizeof szText) == nullptr) continue;
+    for (const char* pc = szText; *pc != 0; ++pc) strAddress.push_back(static_cast<char16_t>(*pc));
+  }
+  freeifaddrs(pList);
+  return strAddress;
+}
+
+void CIPAddress::SetHostInterfaceForTesting(const std::u16string& krstrAddress) {
+  std::lock_guard<std::mutex> oLock(SeamMutex());
+  SeamAddress() = krstrAddress;
+}
+
+void CIPAddress::ClearHostInterfaceForTesting() {
+  std::lock_guard<std::mutex> oLock(SeamMutex());
+  SeamAddress().reset();
+}

@@ -17,6 +17,16 @@ class PLATNET_API CIPAddress {
   ~CIPAddress();
 
   int GetIPVer() const { return m_iVersion; }
+
+  // The host's IPv4 address as dotted-decimal text: the first address of an
+  // interface that is up and not a loopback, in the order the system lists
+  // them; empty when there is none.
+  static std::u16string GetSingleIPv4HostInterface();
+  // Test seam: the address GetSingleIPv4HostInterface answers from now on
+  // (an empty text: no address); ClearHostInterfaceForTesting returns to the
+  // system's.
+  static void SetHostInterfaceForTesting(const std::u16string& krstrAddress);
+  static void ClearHostInterfaceForTesting();
   // The text as given (blanks trimmed).
   const std::u16string& GetAddressText() const { return m_strText; }
 

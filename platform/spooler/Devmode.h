@@ -47,6 +47,16 @@ typedef struct _devicemodeW {
 static_assert(sizeof(DEVMODEW) == 220, "DEVMODEW layout");
 
 // Field-selection bits of dmFields.
+// Orientations and the papers the platform's printing names.
+#ifndef DMORIENT_PORTRAIT
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+#endif
+#ifndef DMPAPER_LETTER
+#define DMPAPER_LETTER 1
+#define DMPAPER_A4 9
+#endif
+
 #define DM_ORIENTATION 0x00000001
 #define DM_PAPERSIZE 0x00000002
 #define DM_PAPERLENGTH 0x00000004

@@ -676,6 +676,7 @@ DWORD StartDocPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pDocInfo) {
   SetText(key, u"Owner", caller.UserName());
   SetText(key, u"OwnerSid", caller.Sid());
   SetText(key, u"Datatype", info->pDatatype != nullptr ? Text(info->pDatatype) : std::u16string(u"RAW"));
+  if (info->pOutputFile != nullptr && info->pOutputFile[0] != 0) SetText(key, u"OutputFile", Text(info->pOutputFile));
   RegSetValueExW(key, u"Submitted", 0, REG_BINARY, stamp, sizeof(stamp));
   RegCloseKey(key);
   if (!BeginJobData(hPrinter, printer, jobId)) {
@@ -731,6 +732,8 @@ BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf
   ReadStamp(key, &submitted);
   const DWORD totalPages = ReadDword(key, u"TotalPages", 0);
   const DWORD spooledSize = ReadDword(key, u"Size", 0);
+  const DWORD status = (ReadDword(key, u"Paused", 0) != 0 ? JOB_STATUS_PAUSED : 0u) |
+                       (ReadText(key, u"PortOutput") ? JOB_STATUS_PRINTED : 0u);
   RegCloseKey(key);
   // Lays the record out; a job that goes between the size query and the
   // read fails the read.
@@ -747,6 +750,7 @@ BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf
   if (Level == 1) {
     JOB_INFO_1W info{};
     info.JobId = JobId;
+    info.Status = status;
     info.Priority = 1;
     info.Submitted = submitted;
     Packer packer(sizeof(info));
@@ -758,6 +762,7 @@ BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf
   }
   JOB_INFO_2W info{};
   info.JobId = JobId;
+  info.Status = status;
   info.Priority = 1;
   info.Submitted = submitted;
   info.TotalPages = totalPages;
@@ -794,6 +799,15 @@ BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Comma
     key = nullptr;
     const LONG status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyOf(printer, JobId).c_str());
     if (status != ERROR_SUCCESS) error = DWORD(status);
+  } else if (Command == JOB_CONTROL_PAUSE) {
+    SetDword(key, u"Paused", 1);
+  } else if (Command == JOB_CONTROL_RESUME) {
+    SetDword(key, u"Paused", 0);
+    // A job that completed while it was held goes to its port now.
+    const bool kfWaiting = ReadDword(key, u"Completed", 0) != 0 && !ReadText(key, u"PortOutput");
+    RegCloseKey(key);
+    key = nullptr;
+    if (kfWaiting && !DeliverJob(printer, JobId)) error = GetLastError();
   } else if (Level == 1 && Command == 0 && pJob != nullptr) {
     // The document name is the one field of level 1 a job's owner changes
     // here; the position keeps the job where it is.

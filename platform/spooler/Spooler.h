@@ -443,19 +443,37 @@ PLATSPOOL_API BOOL StartPagePrinter(HANDLE hPrinter);
 PLATSPOOL_API BOOL EndPagePrinter(HANDLE hPrinter);
 PLATSPOOL_API BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten);
 // Records the job's page count ("TotalPages") and size, and ends the document.
+// The completed job goes to its port unless it is paused: a "FILE:" port
+// takes the document's output file (DOC_INFO_1W.pOutputFile), a port whose
+// name is a path ("C:\\...", "\\\\server\\...") that file; each is written
+// anew with the job's bytes. Other ports keep the job in the queue. A port
+// that cannot be written leaves the job undelivered and EndDocPrinter fails
+// with the file error (the job stays for a retry by JOB_CONTROL_RESUME).
 PLATSPOOL_API BOOL EndDocPrinter(HANDLE hPrinter);
+// Ends the handle's document and removes its job and spool file: nothing of
+// it reaches the port.
+PLATSPOOL_API BOOL AbortPrinter(HANDLE hPrinter);
 // Levels 1 and 2: the structure, then its texts; ERROR_INSUFFICIENT_BUFFER
 // with the size needed when the buffer is small. Submitted is in UTC.
 PLATSPOOL_API BOOL GetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD cbBuf, LPDWORD pcbNeeded);
 // Level 2 with command 0 sets the job's parameters text (pParameters, null
 // for none); level 1 with command 0 the document name (pDocument); command
-// JOB_CONTROL_DELETE removes the job. The other fields are the spooler's.
+// JOB_CONTROL_DELETE removes the job; JOB_CONTROL_PAUSE holds it (a paused
+// job that completes waits in the queue), JOB_CONTROL_RESUME lets it go (a
+// completed job then goes to its port). The other fields are the spooler's.
+#define JOB_CONTROL_PAUSE 1
+#define JOB_CONTROL_RESUME 2
 #define JOB_CONTROL_DELETE 5
+#define JOB_STATUS_PAUSED 0x00000001u
+#define JOB_STATUS_PRINTED 0x00000080u
 PLATSPOOL_API BOOL SetJobW(HANDLE hPrinter, DWORD JobId, DWORD Level, LPBYTE pJob, DWORD Command);
 
 namespace plat {
 // The bytes spooled for the job so far, as the print processor reads them.
 PLATSPOOL_API BOOL ReadJobData(DWORD dwJobId, std::vector<BYTE>* pData);
+// The file the job's port wrote (a Windows path); FALSE while the job has
+// not reached a file port (paused, not completed, or another kind of port).
+PLATSPOOL_API BOOL GetJobPortOutput(HANDLE hPrinter, DWORD dwJobId, std::u16string* pPath);
 // Every SetJobW fails with this error, changing nothing, until it is set
 // back to 0 (as spoolers that do not take job changes answer).
 PLATSPOOL_API void SetJobFailureForTesting(DWORD dwError);

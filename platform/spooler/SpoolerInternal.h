@@ -39,6 +39,10 @@ DWORD CheckServerAccess(DWORD required);
 // the platform's error) when the file cannot be made new.
 bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId);
 void ForgetJobData(HANDLE hPrinter);
+// A completed job that is not paused goes to its port (EndDocPrinter and
+// JOB_CONTROL_RESUME); false with the last error when the port's file cannot
+// be written. Runs as the spooler.
+bool DeliverJob(const std::u16string& printer, DWORD jobId);
 // Closes the handle and the data keys it kept open.
 bool CloseHandleOf(HANDLE h);
 // Queries a value of a printer-data key through a key the handle keeps open

@@ -5,6 +5,7 @@
 // pages; the end of the document records the page count and the size with
 // the job and lets the handle start another.
 #include <map>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -142,14 +143,106 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
   }
   AsSpooler self;
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(document.printer, document.jobId).c_str(), 0, KEY_WRITE, &key) ==
-      ERROR_SUCCESS) {
+  bool fPaused = false;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(document.printer, document.jobId).c_str(), 0,
+                    KEY_READ | KEY_WRITE, &key) == ERROR_SUCCESS) {
     RegSetValueExW(key, u"TotalPages", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&document.pages), sizeof(DWORD));
     RegSetValueExW(key, u"Size", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&document.size), sizeof(DWORD));
+    SetDword(key, u"Completed", 1);
+    fPaused = ReadDword(key, u"Paused", 0) != 0;
     RegCloseKey(key);
+  } else {
+    return TRUE;  // the job went (deleted) while it was written
   }
+  return fPaused || DeliverJob(document.printer, document.jobId);
+}
+
+BOOL AbortPrinter(HANDLE hPrinter) {
+  OpenDocument document;
+  {
+    std::lock_guard<std::mutex> lock(g_documentsLock);
+    auto it = g_documents.find(hPrinter);
+    if (it == g_documents.end()) {
+      SetLastError(NameOf(hPrinter, nullptr) ? ERROR_SPL_NO_STARTDOC : ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    document = it->second;
+    g_documents.erase(it);
+  }
+  AsSpooler self;
+  DeleteFileW(SpoolFileOf(document.jobId).c_str());
+  RegDeleteTreeW(HKEY_LOCAL_MACHINE, JobKeyPath(document.printer, document.jobId).c_str());
   return TRUE;
 }
+
+namespace {
+
+// "C:\...", "\\server\share\..." or a rooted path: a port that is a file.
+bool IsPathPort(const std::u16string& krPort) {
+  if (krPort.size() >= 3 && krPort[1] == u':' && (krPort[2] == u'\\' || krPort[2] == u'/')) return true;
+  return krPort.rfind(u"\\\\", 0) == 0;
+}
+
+bool EqualsNoCase(const std::u16string& a, const char16_t* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i] != 0; ++i) {
+    const char16_t x = a[i] >= u'a' && a[i] <= u'z' ? char16_t(a[i] - 32) : a[i];
+    const char16_t y = b[i] >= u'a' && b[i] <= u'z' ? char16_t(b[i] - 32) : b[i];
+    if (x != y) return false;
+  }
+  return i == a.size() && b[i] == 0;
+}
+
+// Copies the spool file to the port's file, written anew.
+bool CopySpoolFile(DWORD jobId, const std::u16string& krTarget) {
+  std::vector<BYTE> vData;
+  if (!plat::ReadJobData(jobId, &vData)) return false;
+  const HANDLE hFile =
+      CreateFileW(krTarget.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (hFile == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const BOOL ok = vData.empty() || WriteFile(hFile, vData.data(), DWORD(vData.size()), &written, nullptr);
+  const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+  CloseHandle(hFile);
+  if (!ok || written != vData.size()) {
+    DeleteFileW(krTarget.c_str());
+    SetLastError(error != ERROR_SUCCESS ? error : DWORD(ERROR_DISK_FULL));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace platspool {
+
+bool DeliverJob(const std::u16string& printer, DWORD jobId) {
+  AsSpooler self;
+  HKEY printerKey = nullptr;
+  std::u16string port;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(printer).c_str(), 0, KEY_READ, &printerKey) == ERROR_SUCCESS) {
+    port = ReadText(printerKey, u"Port").value_or(u"");
+    RegCloseKey(printerKey);
+  }
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str(), 0, KEY_READ | KEY_WRITE, &key) !=
+      ERROR_SUCCESS)
+    return true;
+  std::u16string target;
+  if (EqualsNoCase(port, u"FILE:")) target = ReadText(key, u"OutputFile").value_or(u"");
+  else if (IsPathPort(port)) target = port;
+  bool ok = true;
+  if (!target.empty()) {
+    ok = CopySpoolFile(jobId, target);
+    const DWORD error = GetLastError();
+    if (ok) SetText(key, u"PortOutput", target);
+    SetLastError(error);
+  }
+  RegCloseKey(key);
+  return ok;
+}
+
+}  // namespace platspool
 
 namespace plat {
 
@@ -167,6 +260,25 @@ BOOL ReadJobData(DWORD dwJobId, std::vector<BYTE>* pData) {
     pData->insert(pData->end(), buffer, buffer + read);
   CloseHandle(hFile);
   return ok;
+}
+
+BOOL GetJobPortOutput(HANDLE hPrinter, DWORD dwJobId, std::u16string* pPath) {
+  std::u16string printer;
+  if (pPath == nullptr || !NameOf(hPrinter, &printer)) {
+    SetLastError(pPath == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  AsSpooler self;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, dwJobId).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  const std::optional<std::u16string> output = ReadText(key, u"PortOutput");
+  RegCloseKey(key);
+  if (!output) return FALSE;
+  *pPath = *output;
+  return TRUE;
 }
 
 }  // namespace plat

@@ -21,14 +21,33 @@ struct ControlTemplate {
 struct DialogTemplate {
   RECT rcUnits{};
   DWORD dwStyle = 0;
+  DWORD dwExStyle = 0;
   std::u16string strCaption;
+  // The font of a DS_SETFONT template (binary forms only).
+  WORD wPointSize = 0;
+  std::u16string strFont;
   std::vector<ControlTemplate> vControls;
 };
 
 constexpr size_t kMaxControls = 256;
 
-// False for any fault (see UiDialogs.h for the form).
+// False for any fault (see UiDialogs.h for the form). A resource that opens
+// with the extended template's words 1, 0xFFFF is read as binary.
 PLATUI_API bool ParseDialogTemplate(const uint8_t* pb, size_t cb, DialogTemplate& rTemplate);
+// The binary forms (DLGTEMPLATEEX, or the classic DLGTEMPLATE), within cb
+// bytes; false for a truncated or malformed template or over 256 controls.
+PLATUI_API bool ParseBinaryDialogTemplate(const uint8_t* pb, size_t cb, DialogTemplate& rTemplate);
+// The extended binary form of a template (the resource compiler's output).
+PLATUI_API std::vector<uint8_t> WriteDialogTemplateEx(const DialogTemplate& krTemplate);
+
+// Makes a dialog window from a template: a pop-up, or a child of the parent
+// placed at (x, y) pixels; its controls made, WM_INITDIALOG sent with the
+// parameter. Null when a control cannot be made. The window is listed as a
+// dialog (DWLP_ values, EndDialog) until it is destroyed.
+HWND CreateDialogWindow(const DialogTemplate& krTemplate, HINSTANCE hInstance, HWND hwndParent, DLGPROC pfnProc,
+                        LPARAM lInitParam, bool fChild, int x, int y);
+// Leaves the dialog tables when the dialog window is destroyed.
+void ForgetDialog(HWND hDlg);
 
 // Base units of the dialog font: dialog unit x = 4 / kBaseX pixels.
 constexpr int kBaseUnitX = 6;

@@ -18,6 +18,7 @@ const StyleName kStyleNames[] = {
     {"WS_SYSMENU", WS_SYSMENU},   {"WS_VSCROLL", WS_VSCROLL},
     {"WS_GROUP", WS_GROUP},       {"WS_TABSTOP", WS_TABSTOP},
     {"DS_MODALFRAME", DS_MODALFRAME}, {"DS_CENTER", DS_CENTER},
+    {"DS_SETFONT", DS_SETFONT},   {"DS_3DLOOK", DS_3DLOOK},
     {"ES_LEFT", ES_LEFT},         {"ES_PASSWORD", ES_PASSWORD},
     {"ES_AUTOHSCROLL", ES_AUTOHSCROLL}, {"ES_READONLY", ES_READONLY},
     {"ES_NUMBER", ES_NUMBER},     {"BS_PUSHBUTTON", BS_PUSHBUTTON},
@@ -100,6 +101,8 @@ bool ParseText(const std::string& krs, std::u16string& rstr) {
 bool uidialogs::ParseDialogTemplate(const uint8_t* pb, size_t cb, DialogTemplate& rTemplate) {
   rTemplate = DialogTemplate{};
   if (pb == nullptr || cb > 1024 * 1024) return false;
+  if (cb >= 4 && pb[0] == 1 && pb[1] == 0 && pb[2] == 0xFF && pb[3] == 0xFF)
+    return ParseBinaryDialogTemplate(pb, cb, rTemplate);
   std::string strAll(reinterpret_cast<const char*>(pb), cb);
   bool fDialog = false;
   for (std::string strLine : Split(strAll, '\n')) {
@@ -111,6 +114,13 @@ bool uidialogs::ParseDialogTemplate(const uint8_t* pb, size_t cb, DialogTemplate
           !ParseText(v[6], rTemplate.strCaption))
         return false;
       fDialog = true;
+    } else if (v[0] == "FONT" && fDialog && v.size() == 3) {
+      long long llPoints = 0;
+      if (!ParseInt(v[1], 1, 72, llPoints) || !ParseText(v[2], rTemplate.strFont) || rTemplate.strFont.empty())
+        return false;
+      rTemplate.wPointSize = static_cast<WORD>(llPoints);
+    } else if (v[0] == "EXSTYLE" && fDialog && v.size() == 2) {
+      if (!ParseStyle(v[1], rTemplate.dwExStyle)) return false;
     } else if (v[0] == "CONTROL" && fDialog && v.size() == 9) {
       if (rTemplate.vControls.size() == kMaxControls) return false;
       ControlTemplate ct;

@@ -12,7 +12,11 @@
 
 namespace {
 
+// A 1920 x 1080 screen less a task bar of 40 pixels.
+constexpr RECT kDefaultWorkArea{0, 0, 1920, 1040};
+
 struct Desktop {
+  RECT rcWorkArea = kDefaultWorkArea;
   std::mutex mutex;
   HWND hwndForeground = nullptr;
   std::set<int> keysDown;
@@ -103,6 +107,12 @@ SHORT GetKeyState(int nVirtKey) {
 SHORT GetAsyncKeyState(int vKey) { return GetKeyState(vKey); }
 
 BOOL SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT) {
+  if (uiAction == SPI_GETWORKAREA && pvParam != nullptr) {
+    Desktop& d = TheDesktop();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    *static_cast<RECT*>(pvParam) = d.rcWorkArea;
+    return TRUE;
+  }
   if (uiAction != SPI_GETHIGHCONTRAST || pvParam == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -150,6 +160,13 @@ void ResetDesktopForTesting() {
   d.keysDown.clear();
   d.fHighContrast = false;
   d.fThemeActive = true;
+  d.rcWorkArea = kDefaultWorkArea;
+}
+
+void SetWorkAreaForTesting(const RECT& krcWorkArea) {
+  Desktop& d = TheDesktop();
+  std::lock_guard<std::mutex> lock(d.mutex);
+  d.rcWorkArea = krcWorkArea;
 }
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 #define SWP_NOSIZE 0x0001u
 #define SWP_NOMOVE 0x0002u
 
+#define SPI_GETWORKAREA 0x0030u
 #define SPI_GETHIGHCONTRAST 0x0042u
 #define HCF_HIGHCONTRASTON 0x00000001u
 
@@ -40,7 +41,8 @@ PLATUI_API BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM
 // The high bit is set while the key is down; no key is down unless a test says so.
 PLATUI_API SHORT GetKeyState(int nVirtKey);
 PLATUI_API SHORT GetAsyncKeyState(int vKey);
-// SPI_GETHIGHCONTRAST into a HIGHCONTRASTW whose cbSize (and uiParam) is 16.
+// SPI_GETHIGHCONTRAST into a HIGHCONTRASTW whose cbSize (and uiParam) is 16;
+// SPI_GETWORKAREA into a RECT (the screen less the task bar).
 PLATUI_API BOOL SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
 // Whether a visual theme is active (by default yes).
 PLATUI_API BOOL IsThemeActive();
@@ -50,7 +52,9 @@ namespace plat {
 PLATUI_API void SetHighContrastForTesting(bool fOn);
 PLATUI_API void SetThemeActiveForTesting(bool fOn);
 PLATUI_API void SetKeyDownForTesting(int nVirtKey, bool fDown);
-// Back to no foreground window, no key down, no high contrast, theme on.
+PLATUI_API void SetWorkAreaForTesting(const RECT& krcWorkArea);
+// Back to no foreground window, no key down, no high contrast, theme on,
+// the default work area.
 PLATUI_API void ResetDesktopForTesting();
 
 }  // namespace plat

@@ -139,6 +139,51 @@ void Notify(HWND hwndControl, WORD wCode) {
   SendMessageW(hParent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwndControl), wCode), reinterpret_cast<LPARAM>(hwndControl));
 }
 
+HWND CreateDialogWindow(const DialogTemplate& krTemplate, HINSTANCE hInstance, HWND hwndParent, DLGPROC pfnProc,
+                        LPARAM lInitParam, bool fChild, int x, int y) {
+  RegisterDialogClass();
+  RECT rc = UnitsToPixels(krTemplate.rcUnits);
+  if (fChild) rc = RECT{x, y, x + (rc.right - rc.left), y + (rc.bottom - rc.top)};
+  auto spState = std::make_shared<DialogState>();
+  spState->pfnProc = pfnProc;
+  const DWORD dwStyle = (krTemplate.dwStyle & ~(WS_VISIBLE | WS_CHILD | WS_POPUP)) | (fChild ? WS_CHILD : WS_POPUP);
+  // The state is found by handle from the first message on; handles are
+  // never reused, so it is listed right after the window exists.
+  HWND hDlg = CreateWindowExW(krTemplate.dwExStyle, u"#32770", krTemplate.strCaption.c_str(), dwStyle, rc.left,
+                              rc.top, rc.right - rc.left, rc.bottom - rc.top, hwndParent, nullptr, hInstance, nullptr);
+  if (hDlg == nullptr) return nullptr;
+  {
+    DialogTables& t = Tables();
+    std::lock_guard<std::mutex> guard(t.mutex);
+    t.mapDialogs[hDlg] = spState;
+  }
+  for (const ControlTemplate& ct : krTemplate.vControls) {
+    const RECT rcc = UnitsToPixels(ct.rcUnits);
+    const std::u16string strClass = ct.strClass;
+    HWND h = CreateWindowExW(0, strClass.c_str(), ct.strText.c_str(), (ct.dwStyle & ~WS_POPUP) | WS_CHILD, rcc.left,
+                             rcc.top, rcc.right - rcc.left, rcc.bottom - rcc.top, hDlg,
+                             reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(static_cast<UINT>(ct.id))), hInstance,
+                             nullptr);
+    if (h == nullptr) {
+      DestroyWindow(hDlg);
+      ForgetDialog(hDlg);
+      SetLastError(ERROR_INVALID_DATA);
+      return nullptr;
+    }
+  }
+  HWND hFocus = FirstTabStop(hDlg);
+  if (DialogWindowProc(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(hFocus), lInitParam) != 0 && hFocus != nullptr &&
+      !fChild)
+    SetFocus(hFocus);
+  return hDlg;
+}
+
+void ForgetDialog(HWND hDlg) {
+  DialogTables& t = Tables();
+  std::lock_guard<std::mutex> guard(t.mutex);
+  t.mapDialogs.erase(hDlg);
+}
+
 bool IsInteractive() {
   DialogTables& t = Tables();
   std::lock_guard<std::mutex> guard(t.mutex);
@@ -175,37 +220,10 @@ INT_PTR DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndPa
     SetLastError(ERROR_INVALID_DATA);
     return -1;
   }
-  RegisterDialogClass();
-  const RECT rc = uidialogs::UnitsToPixels(tmpl.rcUnits);
   auto spState = std::make_shared<DialogState>();
-  spState->pfnProc = lpDialogFunc;
-  // The state is found by handle from the first message on; handles are
-  // never reused, so it is listed right after the window exists.
-  HWND hDlg = CreateWindowExW(0, u"#32770", tmpl.strCaption.c_str(), (tmpl.dwStyle & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP,
-                              rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, hWndParent, nullptr, hInstance,
-                              nullptr);
+  HWND hDlg = uidialogs::CreateDialogWindow(tmpl, hInstance, hWndParent, lpDialogFunc, dwInitParam, false, 0, 0);
   if (hDlg == nullptr) return -1;
-  {
-    DialogTables& t = Tables();
-    std::lock_guard<std::mutex> guard(t.mutex);
-    t.mapDialogs[hDlg] = spState;
-  }
-  for (const uidialogs::ControlTemplate& ct : tmpl.vControls) {
-    const RECT rcc = uidialogs::UnitsToPixels(ct.rcUnits);
-    const std::u16string strClass = ct.strClass;
-    HWND h = CreateWindowExW(0, strClass.c_str(), ct.strText.c_str(), (ct.dwStyle & ~WS_POPUP) | WS_CHILD, rcc.left,
-                             rcc.top, rcc.right - rcc.left, rcc.bottom - rcc.top, hDlg,
-                             reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(static_cast<UINT>(ct.id))), hInstance,
-                             nullptr);
-    if (h == nullptr) {
-      DestroyWindow(hDlg);
-      SetLastError(ERROR_INVALID_DATA);
-      return -1;
-    }
-  }
-  HWND hFocus = FirstTabStop(hDlg);
-  if (DialogWindowProc(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(hFocus), dwInitParam) != 0 && hFocus != nullptr)
-    SetFocus(hFocus);
+  spState = DialogOf(hDlg);
   ShowWindow(hDlg, SW_SHOW);
   uidialogs::DialogShown(hDlg, IS_INTRESOURCE(lpTemplateName) ? static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpTemplateName)) : 0);
   MSG msg{};
@@ -226,11 +244,7 @@ INT_PTR DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndPa
   uidialogs::DialogClosed(hDlg);
   const INT_PTR nResult = spState->fEnded.load() ? spState->nResult.load() : 0;
   DestroyWindow(hDlg);
-  {
-    DialogTables& t = Tables();
-    std::lock_guard<std::mutex> guard(t.mutex);
-    t.mapDialogs.erase(hDlg);
-  }
+  uidialogs::ForgetDialog(hDlg);
   if (fQuit) PostQuitMessage(nQuitCode);  // the application's loop ends too
   return nResult;
 }
@@ -381,6 +395,11 @@ LONG_PTR SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
       WindowManager::Get().SetStyle(hWnd, static_cast<DWORD>(dwNewLong));
       return static_cast<LONG_PTR>(dw);
     }
+    case GWL_EXSTYLE: {
+      const DWORD dw = sp->GetExStyle();
+      WindowManager::Get().SetExStyle(hWnd, static_cast<DWORD>(dwNewLong));
+      return static_cast<LONG_PTR>(dw);
+    }
     default:
       if (std::shared_ptr<DialogState> spDlg = DialogOf(hWnd)) {
         DialogTables& t = Tables();
@@ -428,7 +447,7 @@ LONG_PTR GetWindowLongPtrW(HWND hWnd, int nIndex) {
 }
 
 LONG SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong) {
-  if (nIndex != GWL_STYLE) {
+  if (nIndex != GWL_STYLE && nIndex != GWL_EXSTYLE) {
     SetLastError(ERROR_INVALID_INDEX);
     return 0;
   }

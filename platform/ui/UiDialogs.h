@@ -10,7 +10,10 @@
 //   DIALOG<TAB>x<TAB>y<TAB>cx<TAB>cy<TAB>style<TAB>caption
 //   CONTROL<TAB>id<TAB>class<TAB>style<TAB>x<TAB>y<TAB>cx<TAB>cy<TAB>text
 //
-// The DIALOG line comes first, once. `class` is STATIC, EDIT, BUTTON or
+// The DIALOG line comes first, once; a "FONT<TAB>points<TAB>face" and an
+// "EXSTYLE<TAB>style" line may follow it. A resource may also be a binary
+// extended template (DLGTEMPLATEEX); in-memory templates are binary
+// (DLGTEMPLATEEX or DLGTEMPLATE). `class` is STATIC, EDIT, BUTTON or
 // COMBOBOX; `style` is "0x" hexadecimal or style names joined by "|"
 // (WS_TABSTOP|ES_PASSWORD); `id` is decimal (-1 for a static without id). A
 // picture static (SS_BITMAP) names its bitmap resource in its text ("#106").
@@ -57,6 +60,10 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WS_TABSTOP 0x00010000u
 #define DS_MODALFRAME 0x0080u
 #define DS_CENTER 0x0800u
+#define DS_SETFONT 0x0040u
+#define DS_3DLOOK 0x0004u
+#define WS_EX_CONTEXTHELP 0x00000400u
+#define WS_EX_LAYOUTRTL 0x00400000u
 
 #define ES_LEFT 0x0000u
 #define ES_PASSWORD 0x0020u

@@ -29,6 +29,7 @@ class Window {
   DWORD GetStyle() const { return m_dwStyle; }
   void SetStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
   DWORD GetExStyle() const { return m_dwExStyle; }
+  void SetExStyle(DWORD dwExStyle) { m_dwExStyle = dwExStyle; }
   HMENU GetMenu() const { return m_hMenu; }
   HINSTANCE GetInstance() const { return m_hInstance; }
 

@@ -137,6 +137,14 @@ bool WindowManager::SetStyle(HWND hwnd, DWORD dwStyle) {
   return true;
 }
 
+bool WindowManager::SetExStyle(HWND hwnd, DWORD dwExStyle) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return false;
+  it->second->SetExStyle(dwExStyle);
+  return true;
+}
+
 bool WindowManager::SetProcessId(HWND hwnd, DWORD dwProcessId) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));

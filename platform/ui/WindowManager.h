@@ -40,6 +40,7 @@ class WindowManager {
   std::vector<HWND> TopLevelWindows();
   void BringToTop(HWND hwnd);
   bool SetStyle(HWND hwnd, DWORD dwStyle);
+  bool SetExStyle(HWND hwnd, DWORD dwExStyle);
   bool SetProcessId(HWND hwnd, DWORD dwProcessId);
   void RemoveWindow(HWND hwnd);
 

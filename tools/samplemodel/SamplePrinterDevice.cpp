@@ -29,6 +29,7 @@ constexpr DM::tagFeatureEnum kSheetCollate = Feature(45);       // sheet-collate
 constexpr DM::tagFeatureEnum kSides = Feature(46);              // sides
 constexpr DM::tagFeatureEnum kEffectiveCol = Feature(477);      // kvnd-effective-col
 constexpr DM::tagFeatureEnum kApplicationCol = Feature(478);    // kvnd-application-col
+constexpr DM::tagFeatureEnum kWatermark = Feature(155);         // kvnd-watermark
 constexpr DM::tagFeatureEnum kJobPassword = Feature(638);       // job-password: the device holds secure jobs
 constexpr DM::tagFeatureEnum kUserNameOverride = Feature(1014); // kvnd-user-name-override
 constexpr int kiDotsPerInch = 3;
@@ -39,7 +40,7 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
   ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
   FeatureIdList oJob;
   for (DM::tagFeatureEnum e : {kCopies, kSheetCollate, kSides, DM::FEAT_MEDIA_COL, DM::FEAT_PRINTER_RESOLUTION,
-                               kEffectiveCol, kApplicationCol, kJobPassword, kUserNameOverride}) {
+                               kEffectiveCol, kApplicationCol, kWatermark, kJobPassword, kUserNameOverride}) {
     oJob.AddFeature(e);
   }
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);

@@ -228,6 +228,25 @@ bool ConfigureDefaultPdlPassword() {
   return fStored;
 }
 
+// The two passcode-scrambler keys, likewise the site's: made at random once.
+// The wide key's units lie from "@" to "E", so that a digit passcode
+// scrambles to printable characters a PJL value carries unchanged.
+bool ConfigureScramblerKeys() {
+  if (!PDLEncryption::GetScramblerKey().IsEmpty() && !PDLEncryption::GetWideScramblerKey().IsEmpty()) return true;
+  HCRYPTPROV hProvider = 0;
+  if (!CryptAcquireContextW(&hProvider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT)) return false;
+  BYTE abRandom[30] = {};
+  const bool fRandom = CryptGenRandom(hProvider, sizeof(abRandom), abRandom);
+  CryptReleaseContext(hProvider, 0);
+  if (!fRandom) return false;
+  std::u16string strKey;
+  std::u16string strWideKey;
+  for (int i = 0; i < 20; ++i) strKey.push_back(static_cast<char16_t>(0x21 + abRandom[i] % 94));
+  for (int i = 20; i < 30; ++i) strWideKey.push_back(static_cast<char16_t>(0x40 + abRandom[i] % 6));
+  std::memset(abRandom, 0, sizeof(abRandom));
+  return PDLEncryption::StoreScramblerKeys(CXString(strKey.c_str()), CXString(strWideKey.c_str()));
+}
+
 CXString PrinterDriverFolder() {
   char16_t szFolder[MAX_PATH] = {};
   DWORD cbNeeded = 0;
@@ -735,6 +754,10 @@ int Run(const fs::path& krOutput) {
   if (!ConfigureDefaultPdlPassword()) {
     ClosePrinter(hPrinter);
     return Fail("the driver's PDL-encryption password cannot be configured");
+  }
+  if (!ConfigureScramblerKeys()) {
+    ClosePrinter(hPrinter);
+    return Fail("the driver's passcode-scrambler keys cannot be configured");
   }
 
   // The product data as the driver's unpacking leaves it: the package's

@@ -207,6 +207,7 @@ void UniversalWorkflow::InstantiateDatamodelFromSources(DM::DataModelModeEnum eD
       continue;
     vpoSources.push_back(krEntry.second);
   }
+  if (eWorkflowDatamodelType == WF_DM_FULLBLOWN_WITH_UI) AddUserInterfaceDataSources(vpoSources);
   auto apoModel = std::make_unique<DataModelManager>(eDataModelMode, DataFilesRootPath(), *GetProductStringLoader(),
                                                      m_pApplicationFeatureServices, false, false);
   // A model that throws while it populates is half built: it goes. The

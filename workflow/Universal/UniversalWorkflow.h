@@ -8,6 +8,7 @@
 // feature managers and services the plug-ins set stay theirs. Failed checks
 // report and answer the failure value; a failed build leaves no model.
 #include <memory>
+#include <vector>
 
 #include "CXString.h"
 #include "WorkflowBase.h"
@@ -18,6 +19,8 @@ class IPrintCoreHelper;
 class MsFeatureManager;
 class ProductData;
 class ProductStringLoader;
+class DataSource;
+class UIManager;
 
 class UniversalWorkflow : public WorkflowBase {
  public:
@@ -96,6 +99,15 @@ class UniversalWorkflow : public WorkflowBase {
   HRESULT HandlePsCommand(void* pDevObj, DWORD dwIndex, void* pData, DWORD cbSize, void* pPdev,
                           void* pOemDriverPS, DWORD* pdwResult) override;
 
+  // ---- property sheets (UniversalWorkflowPropertySheets.cpp) ----
+  // The document sheets (mode 1, off-tabs top and bottom) and the printer
+  // sheets (mode 2, every off-tab) of panelkit's UI manager, its pages given
+  // to the core driver's sheet; negative when no page could be made.
+  HRESULT HandleDocumentPropertySheets(struct _PROPSHEETUI_INFO* pPSUIInfo, LPARAM lParam) override;
+  HRESULT HandleDevicePropertySheets(struct _PROPSHEETUI_INFO* pPSUIInfo, LPARAM lParam) override;
+  void CreateUIManager(bool fDocumentPropertySheets) override;
+  UIManager* GetUIManager() const { return m_spUIManager.get(); }
+
   HANDLE GetPrinterHandle() const { return m_hPrinter; }
   const CXString& GetPrinterName() const { return m_csPrinterName; }
   DWORD GetPropertySheetType() const { return m_dwPropertySheetType; }
@@ -129,6 +141,12 @@ class UniversalWorkflow : public WorkflowBase {
   // The folder of the printer's driver files.
   CXString DataFilesRootPath();
 
+  // Appends the UI manager's data sources when there is one.
+  void AddUserInterfaceDataSources(std::vector<DataSource*>& rvpoSources);
+  HRESULT HandlePropertySheets(struct _PROPSHEETUI_INFO* pPSUIInfo, bool fDocument);
+
+  // Outlives the model, which holds its data sources.
+  std::shared_ptr<UIManager> m_spUIManager;
   HANDLE m_hPrinter = nullptr;
   CXString m_csPrinterName;
   DWORD m_dwPropertySheetType = PST_NONE;

@@ -24,6 +24,7 @@ class ProductData;
 class ProductStringLoader;
 class SavedSettingsMgr;
 class XDevmode;
+class XOemPdev;
 namespace DataModelIds {
 enum DataModelModeEnum : int32_t;
 }
@@ -156,6 +157,22 @@ class WorkflowBase {
                                    struct _devicemodeW* /*pReturnedDevmode*/) {
     return 0;
   }
+
+  // A redirected job's finished spool file, offered by the rendering
+  // plug-in's write path. Without the PDEV's driver-collation flag:
+  // E_NOTIMPL, nothing done. Otherwise the file is taken (S_OK) and deleted:
+  // a PostScript file leaves in its collated copies (set-up once, the pages
+  // copy after copy, the trailer once) through WritePrinter; any other clears
+  // the flag, and a PCL file leaves unchanged in 4096-byte chunks
+  // (WorkflowBaseRedirectedJob.cc, in the shared plug-in code).
+  virtual HRESULT ProcessRedirectedJob(HANDLE hPrinter, XOemPdev* poPdev, ProductData* poProductData,
+                                       const CXString& krcsSpoolFile);
+
+  // Makes the workflow's user-interface manager (replacing an earlier one)
+  // without showing anything; its data sources join every model the
+  // workflow instantiates next. A workflow without a user interface does
+  // nothing.
+  virtual void CreateUIManager(bool /*fDocumentPropertySheets*/) {}
 
   // Null when none was handed over.
   DataSourceProvider* GetDataSourceProvider() const { return m_pDataSourceProvider; }

@@ -10,6 +10,7 @@
 #include "OrdanAssert.h"
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
+#include "PDLEncryption.h"
 #include "RenderingHelper.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -358,12 +359,15 @@ BOOL OEMEndDoc(SURFOBJ* pso, FLONG fl) {
   } catch (...) {
     ShowHookException(nullptr, __LINE__, u"OEMEndDoc");
   }
+  if ((fl & ED_ABORTDOC) == 0) pPdev->SendTelemetry(pdevobj->hPrinter, pPdev->m_pProductData);
   // The job's items go; the job's DEVMODE stays.
   ByteBuffer oDevmode;
   const bool kfHasDevmode = pPdev->GetItem(XOemPdev::kJobSettingsItem, oDevmode);
   pPdev->ClearItems();
   if (kfHasDevmode) pPdev->SetItem(XOemPdev::kJobSettingsItem, oDevmode);
   pPdev->m_oPdlInsertionData.ResetForNewDocument();
+  // The next document's stream starts in its PJL header again.
+  pPdev->PDLEncryption_InitializeState()->ResetForNextJob();
   pPdev->m_lBlankRunCount = 0;
   pPdev->m_lJobPageCount = 0;
   pPdev->m_fNoJobId = false;
@@ -435,6 +439,12 @@ ULONG OEMEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, v
   }
   try {
     if (iEsc == POSTSCRIPT_INJECTION) RecordInjectedCustomPageSize(pPdev, cjIn, pvIn);
+    // The driver's private codes go to the PDEV's handlers first; a code
+    // they do not handle goes on to the core driver.
+    if (iEsc >= kulRenPsEscapeHandlerChainFirst && !(iEsc >= kulRenPsEscapeOutputKind && iEsc <= kulRenPsEscapeRotate180)) {
+      const ULONG kulAnswer = pPdev->HandleOemEscape(iEsc, cjIn, pvIn, cjOut, pvOut);
+      if (kulAnswer != static_cast<ULONG>(E_NOTIMPL)) return kulAnswer;
+    }
     switch (iEsc) {
       case kulRenPsEscapeOutputKind:
         if (pvOut != nullptr && cjOut >= 1) {

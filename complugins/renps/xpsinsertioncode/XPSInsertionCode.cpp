@@ -175,6 +175,16 @@ bool XPSInsertionCode::GeneratePdlInsertions(HANDLE hPrinter, XOemPdevPs* pPdev,
     GeneratePSStringsForFallbackMode(hPrinter, pPdev, roJob, pDevmode, roList);
   } else if (m_eControllerFamily == VAL_KVND_TARVOS) {
     GeneratePSStringsForGlinters(hPrinter, pPdev, roJob, pDevmode, roList);
+  } else if (m_eControllerFamily == VAL_KVND_CORVANE || m_eControllerFamily == VAL_KVND_TIDREL ||
+             m_eControllerFamily == VAL_KVND_J8) {
+    GeneratePSStringsForCorvane(hPrinter, pPdev, roJob, pDevmode, roList);
+  } else if (m_eControllerFamily == VAL_KVND_PINDLE) {
+    GeneratePSStringsForPindle(hPrinter, pPdev, roJob, pDevmode, roList);
+  } else if (m_eControllerFamily == VAL_KVND_FENNICK) {
+    GeneratePJLCommandsForFennickController(hPrinter, pPdev, roJob, pDevmode, roList);
+    GeneratePSStringsForFennickController(hPrinter, pPdev, roJob, pDevmode, roList);
+  } else if (m_eControllerFamily == VAL_KVND_PELLOR) {
+    GeneratePSStringsForPellor(hPrinter, pPdev, roJob, pDevmode, roList);
   }
   // The families' own generators join the dispatch as they are built.
   if (pPdev != nullptr && pDevmode != nullptr) {

@@ -130,6 +130,45 @@ class XPSInsertionCode {
   bool GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                                     MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
 
+  // The Corvane, Tidrel and J8 families: job attributes as comment lines,
+  // colour set-up, and one combined page-device request with a value-by-value
+  // retry.
+  bool GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                   MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+  // The Pindle family: a PJL header and trailer around its PostScript set-up.
+  bool GeneratePSStringsForPindle(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                  MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+
+  // The Fennick family: its PJL header in one of two dialects, then its
+  // PostScript set-up.
+  bool GeneratePJLCommandsForFennickController(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                               MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+  bool GeneratePSStringsForFennickController(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                             MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+
+  // The Pellor family: job attributes as comment lines (or PJL comments),
+  // device settings as page-device fragments; after the PJL framing.
+  bool GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                  MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+
+  // ---- pieces the family generators share ----
+  // The option keywords of the Corvane media tables; the fall-back text
+  // ("Unspecified", "System-Default") for a value without a row.
+  static CXString GetCorvaneMediaColorOption(LONG lValue);
+  static CXString GetCorvaneMediaTypeOption(LONG lValue);
+  // The duplex row of the sides value (one-sided for any other value).
+  static void GetDuplexRow(LONG lSides, CXString& rcsOption, CXString& rcsCode);
+  // The collation request ("Collate" true or false; proofs and booklets
+  // collated), and its dictionary entry when asked for.
+  CXString GetCollationBlockSetup(XOemPdevPs* pPdev, AttributeBytesReader& roJob, MsDevmodeValueMapper* pDevmode,
+                                  CXString* pcsEntry);
+  static CXString FormatNumCopies(LONG lCopies);
+  // The third marker block, every N-up sheet or every sheet side.
+  void QueueThirdMarker(XPdlInsertionData& roList, LONG lSides);
+  // The family's 180-degree turn decision and its items.
+  void AddFamilyRotation(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob, PdlInsertion& roItem,
+                         XPdlInsertionData& roList, const Dimension& kroWidth, const Dimension& kroLength);
+
   // ---- shared colour and media generators ----
   // The source kinds of the colour management operation.
   enum ColorSourceKind : int { RgbSource = 0, CmykSource = 1, SpotSource = 2, CieSource = 3, GraySource = 4 };

@@ -28,6 +28,7 @@ DWORD g_dwWorkflowType = 3;
 HRESULT g_hrPsCommand = E_NOTIMPL;
 ProductData* g_pProduct = nullptr;
 ByteBuffer g_bbPdevDevmode;
+bool g_fKeepRedirectedJobs = false;
 
 // The provider's objects that exist, one bit each: watermark, LAN fax,
 // application feature services, user preferences, saved settings.
@@ -55,6 +56,12 @@ class ModelWorkflow : public TestWorkflow {
   }
   ProductStringLoader* GetProductStringLoader() override { return &m_oLoader; }
   DWORD GetWorkFlowType() override { return g_dwWorkflowType; }
+  // A walk-up workflow takes every redirected file and holds it.
+  HRESULT ProcessRedirectedJob(HANDLE hPrinter, XOemPdev* poPdev, ProductData* poProductData,
+                               const CXString& krcsSpoolFile) override {
+    if (g_fKeepRedirectedJobs) return S_OK;
+    return WorkflowBase::ProcessRedirectedJob(hPrinter, poPdev, poProductData, krcsSpoolFile);
+  }
 
   // The model over the provider's sources and application feature services.
   bool InstantiateDataModel() {
@@ -90,6 +97,9 @@ TEST_WORKFLOW_EXPORT void TestWorkflowSetPdevDevmode(const BYTE* pb, DWORD cb) {
 }
 // The product every object hands out from now on (null: its own).
 TEST_WORKFLOW_EXPORT void TestWorkflowUseProduct(ProductData* pProduct) { g_pProduct = pProduct; }
+// Whether every object takes and keeps the redirected files from now on
+// (false until set: the shared answer).
+TEST_WORKFLOW_EXPORT void TestWorkflowKeepRedirectedJobs(int iKeep) { g_fKeepRedirectedJobs = iKeep != 0; }
 TEST_WORKFLOW_EXPORT void TestWorkflowFailCreation(int iFail) { g_fFailCreation = iFail != 0; }
 // Given to every object made from now on (null: none).
 TEST_WORKFLOW_EXPORT void TestWorkflowOnSetPrinterHandle(void (*pfnOnSetPrinterHandle)(HANDLE)) {

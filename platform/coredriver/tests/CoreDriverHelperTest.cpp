@@ -37,7 +37,7 @@ TEST_F(CoreDriverHelperTest, GetOptionAnswersTheSelectedOptionOrFails) {
       {"%PagePerSheet", true, 0, S_OK, "1"},
       {"%PagePerSheet", false, 0, S_OK, "1"},
       {"Resolution", true, 0, S_OK, "1200x1200dpi"},
-      {"resolution", true, 0, E_INVALIDARG, nullptr},  // keywords are exact
+      {"resolution", true, 0, E_FAIL, nullptr},  // keywords are exact: an ordinary miss
       {"%TTDownloadFormat", true, 0, E_FAIL, nullptr},
       {"%PagePerSheet", true, 1, E_INVALIDARG, nullptr},  // a size that is not the DEVMODE's
   };

@@ -45,3 +45,23 @@ TEST(CIPAddressTest, ALongTextIsNoIpAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+// The system's answer is one IPv4 address of this host or nothing; the seam
+// replaces it until cleared.
+TEST(CIPAddressTest, TheHostInterfaceIsOneIpv4AddressOrNothing) {
+  const std::u16string kstrSystem = CIPAddress::GetSingleIPv4HostInterface();
+  if (!kstrSystem.empty()) {
+    EXPECT_EQ(CIPAddress(kstrSystem.c_str()).GetIPVer(), CIPAddress::IPV_4);
+    EXPECT_NE(kstrSystem.rfind(u"127.", 0), 0u) << "not a loopback address";
+  }
+  for (const char16_t* psz : {u"10.1.20.255", u""}) {
+    CIPAddress::SetHostInterfaceForTesting(psz);
+    EXPECT_EQ(CIPAddress::GetSingleIPv4HostInterface(), psz);
+  }
+  CIPAddress::ClearHostInterfaceForTesting();
+  EXPECT_EQ(CIPAddress::GetSingleIPv4HostInterface(), kstrSystem);
+}
+
+}  // namespace

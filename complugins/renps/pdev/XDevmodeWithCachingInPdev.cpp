@@ -1,0 +1,55 @@
+// The PostScript plug-in's settings record of a rendering PDEV: the job's
+// document-properties list is parsed from the private DEVMODE part once and
+// kept in PDEV item 22 for every later record of the same document.
+#include <memory>
+
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesNameSpacesId.h"
+#include "ByteBuffer.h"
+#include "ExceptionClasses.h"
+#include "OrdanAssert.h"
+#include "PersistentAttributes.h"
+#include "PrintOemPS.h"
+#include "XDevmode.h"
+#include "XOemPdev.h"
+
+namespace {
+
+constexpr LONG kCachedSettingsItem = 22;
+constexpr LONG kBookletModeItem = 8;
+constexpr LONG kSmartTwoUpItem = 32;
+
+LONG ItemAsLong(const XOemPdev& kroPdev, LONG lId) {
+  ByteBuffer oItem;
+  if (!kroPdev.GetItem(lId, oItem)) return 0;
+  return oItem.getAsLongValue();
+}
+
+}  // namespace
+
+XDevmode* XDevmode::XDevmodeWithCachingInPdev(_DEVOBJ* pdevobj, XOemPdev* poPdev) {
+  if (pdevobj == nullptr)
+    X_THROW(ExceptionInvalidArgumentNullPointer, u"XDevmodeWithCachingInPdev():  Invalid argument, NULL pdevobj.");
+  if (poPdev == nullptr)
+    X_THROW(ExceptionInvalidArgumentNullPointer, u"XDevmodeWithCachingInPdev():  Invalid argument, NULL pXOemPdev.");
+  auto apoXdm = std::make_unique<XDevmode>(pdevobj->pPublicDM);
+  XDevmode& oXdm = *apoXdm;
+  ByteBuffer oCached;
+  const AttributeBytesNameSpacesId koDocProps = PersistentAttributes::GetDataModelDocPropNameSpaceId();
+  if (poPdev->GetItem(kCachedSettingsItem, oCached) && !oCached.empty()) {
+    X_ASSERT(!oXdm.m_apoCachedList.get(),
+             u"XDevmodeWithCachingInPdev: An AttributeBytesindexList was unexpectedly found in a new instance of "
+             u"XDevmode.  This should only be created on first use.");
+    oXdm.m_apoCachedList = std::make_unique<AttributeBytesIndexedList>(oCached);
+    oXdm.m_lCachedNameSpaceId = koDocProps.GetNameSpaceId();
+  } else {
+    ByteBuffer oState;
+    oXdm.GetAttributeBytesIndexedListRef(koDocProps).GetAttributeBytesIndexedListState(oState);
+    poPdev->SetItem(kCachedSettingsItem, oState);
+  }
+  return apoXdm.release();
+}
+
+LONG XOemPdev::GetItem8AsLong() const { return ItemAsLong(*this, kBookletModeItem); }
+
+LONG XOemPdev::GetItem32AsLong() const { return ItemAsLong(*this, kSmartTwoUpItem); }

@@ -1,0 +1,948 @@
+// The generator of the Corvane, Tidrel and J8 families: job attributes as
+// "%%OID_ATT_" comment lines, colour set-up for the virtual colour device,
+// and the paper, finishing and image-processing settings as one combined
+// page-device request (retried value by value when the printer refuses it)
+// plus a page-level media request after the first page. Every job string in
+// a comment goes through JobStrings.
+#include <ctime>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesReader.h"
+#include "ByteBuffer.h"
+#include "DeviceSettingsManager.h"
+#include "Devmode.h"
+#include "Dimension.h"
+#include "JobAccountingVerticalFeature.h"
+#include "JobStrings.h"
+#include "LayoutFeatureManager.h"
+#include "MsDevmodeValueMapper.h"
+#include "OrdanDebugMsg.h"
+#include "PdlInsertion.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "RenderingHelper.h"
+#include "ScrambleWideText.h"
+#include "UtcTime.h"
+#include "ValueId.h"
+#include "WorkflowBase.h"
+#include "XDevmode.h"
+#include "XOemPdevPs.h"
+#include "XPSInsertionCode.h"
+#include "XPSInsertionCodeIds.h"
+#include "XPdlInsertionData.h"
+
+using namespace xpsinsertionids;
+
+namespace xpsinsertioncorvane {
+
+constexpr LONG FEAT_KVND_COLOR_CONFIGURATION = 668;
+constexpr LONG FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL = 675;
+constexpr LONG FEAT_KVND_JOB = 2;
+constexpr LONG FEAT_PRINT_SETTINGS = 717;
+constexpr LONG FEAT_GRAYLINE_MAPPING = 57;
+constexpr LONG FEAT_HALFTONE_TEXT = 93;
+constexpr LONG FEAT_SPOT_COLOR_MAPPING = 718;
+constexpr LONG FEAT_KVND_DEVICE_SECURE_PRINT_ONLY = 486;
+constexpr LONG FEAT_JOB_HOLD_UNTIL_TIME = 827;
+constexpr LONG FEAT_GRAIN_COMPENSATION = 815;
+constexpr LONG FEAT_PRINT_OPTIMIZATION_MIXED = 719;
+constexpr LONG FEAT_KVND_SEPARATOR_COL = 420;
+constexpr LONG FEAT_KVND_TRANSPARENCY_SEPARATOR = 419;
+constexpr LONG FEAT_MEDIA_COLOR = 174;
+constexpr LONG FEAT_MEDIA_TYPE = 175;
+constexpr LONG FEAT_MEDIA_SIZE = 164;
+constexpr LONG FEAT_MEDIA_COL = 210;
+constexpr LONG FEAT_COVER_FRONT = 197;
+constexpr LONG FEAT_COVER_BACK = 198;
+constexpr LONG FEAT_COVER_TYPE = 186;
+constexpr LONG FEAT_KVND_EFFECTIVE_COL = 477;
+constexpr LONG FEAT_OUTPUT_BIN = 139;
+constexpr LONG FEAT_PAGE_DELIVERY = 154;
+constexpr LONG FEAT_JOB_OFFSET = 147;
+constexpr LONG FEAT_TRAPPING = 117;
+constexpr LONG FEAT_LINE_THICKENING = 687;
+constexpr LONG FEAT_EDGE_ENHANCEMENT_COL = 952;
+constexpr LONG FEAT_ENHANCEMENT_LEVEL = 692;
+constexpr LONG FEAT_BLACK_ENHANCEMENT_COL = 951;
+constexpr LONG FEAT_BLACK_ENHANCEMENT_LEVEL = 699;
+constexpr LONG VAL_MS_DEVICE = 5073;
+constexpr LONG VAL_COLOR_CONFIG_CUSTOM = 9508;
+constexpr LONG VAL_ALL_COLOR_ADJUSTMENTS = 9621;
+constexpr LONG VAL_USE_PDL = 9551;
+constexpr LONG VAL_USE_PDL_VALUES = 9625;
+constexpr LONG VAL_SECURE_PRINT_ONLY_ENABLED = 8620;
+constexpr LONG VAL_ADV_SMART_PROOF_ENABLED = 9790;
+constexpr LONG VAL_TRANSPARENCY = 6801;
+constexpr LONG VAL_PRINT_NONE = 5950;
+constexpr LONG VAL_STANDARD_ACCOUNTING = 7621;
+constexpr LONG VAL_NETWORK_ACCOUNTING = 7622;
+constexpr LONG VAL_GENERAL_ACCOUNT = 7681;
+constexpr LONG VAL_GROUP_ACCOUNT = 7682;
+
+constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
+
+template <class... A>
+CXString Formatted(const char16_t* pszFormat, const A&... a) {
+  CXString cs;
+  cs.Format(pszFormat, a...);
+  return cs;
+}
+
+CXString Ppd(const CXString& krcsFeature, const CXString& krcsOption, const CXString& krcsCode) {
+  return XPSInsertionCode::FormatPpdFeature(krcsFeature, krcsOption, krcsCode);
+}
+
+// The correction codes of the virtual colour device.
+constexpr const char16_t* kGrayCode = u"ordan$VirtualColorDevice /ColorTransform /Gray put\n ordan$VirtualColorDevice /Type 1 put";
+constexpr const char16_t* kNoneCode = u"ordan$VirtualColorDevice /ColorTransform /None put";
+constexpr const char16_t* kAutomaticCode = u"ordan$VirtualColorDevice /ColorTransform /Automatic put";
+constexpr const char16_t* kLcdCode = u"ordan$VirtualColorDevice /ColorTransform /Display-LCD put";
+constexpr const char16_t* kSrgbCode = u"ordan$VirtualColorDevice /ColorTransform /Display-sRGB put";
+constexpr const char16_t* kVividCode =
+    u"ordan$VirtualColorDevice /ColorTransform /Automatic put\n userdict /ordan$BaseSaturation 0.4 put";
+constexpr const char16_t* kPanelCode =
+    u"ordan$VirtualColorDevice /ColorTransform currentpagedevice /DeviceRenderingInfo known\n {currentpagedevice "
+    u"/DeviceRenderingInfo get\ndup /VirtualColorDevice known\n { /VirtualColorDevice get } {pop } ifelse\n } { pop "
+    u"pop } ifelse";
+
+// A value's option, the name the printer knows it by.
+struct NameRow {
+  LONG lValue;
+  const char16_t* pszOption;
+  const char16_t* pszValue;
+};
+
+const NameRow kaMediaColours[] = {
+    {5001, u"Unspecified", u"Unspecified"}, {6775, u"System-Default", u"System-Default"}, {6750, u"Clear", u"Clear"},
+    {6753, u"Yellow", u"Yellow"},           {6755, u"Green", u"Green"},                   {6756, u"Buff", u"Buff"},
+    {6751, u"White", u"White"},             {6758, u"Red", u"Red"},                       {6760, u"Ivory", u"Ivory"},
+    {6759, u"Gray", u"Gray"},               {6752, u"Pink", u"Pink"},                     {6757, u"Goldenrod", u"Goldenrod"},
+    {6761, u"Orange", u"Orange"},           {6754, u"Blue", u"Blue"},                     {6762, u"Other", u"Other"},
+    {6764, u"Custom1", u"Custom1"},         {6765, u"Custom2", u"Custom2"},               {6766, u"Custom3", u"Custom3"},
+    {6767, u"Custom4", u"Custom4"},         {6768, u"Custom5", u"Custom5"},               {6769, u"Custom6", u"Custom6"},
+    {6770, u"Custom7", u"Custom7"},
+};
+
+const NameRow kaMediaTypes[] = {
+    {5001, u"Unspecified", u"Unspecified"},
+    {6810, u"System-Default", u"System-Default"},
+    {6800, u"Standard", u"Standard"},
+    {6801, u"Transparency", u"Transparency"},
+    {6805, u"Labels", u"Labels"},
+    {6833, u"Drilled", u"Drilled"},
+    {6834, u"PrePrinted", u"PrePrinted"},
+    {6806, u"Envelopes", u"Envelope"},
+    {6868, u"Archive", u"Archive"},
+    {6814, u"Heavyweight", u"LightCardStock"},
+    {6863, u"Heavyweight Reloaded", u"LightCardStock2"},
+    {6822, u"Extra Heavyweight", u"CardStock"},
+    {6851, u"Extra Heavyweight Reloaded", u"HeavySide2"},
+    {6878, u"Extra Heavyweight Plus", u"ExtraHeavyPlus"},
+    {6853, u"Extra Heavyweight Plus Reloaded", u"ExtraHeavyPlus2"},
+    {6854, u"Heavyweight Labels", u"HeavyLabels"},
+    {6855, u"Extra Heavyweight Labels", u"ExtraHeavyLabels"},
+    {6856, u"Gloss", u"LightGlossy"},
+    {6857, u"Gloss Reloaded", u"LightGlossy2"},
+    {6820, u"Heavyweight Gloss", u"HeavyGlossy"},
+    {6859, u"Heavyweight Gloss Reloaded", u"HeavyGlossy2"},
+    {6860, u"Extra Heavyweight Gloss", u"ExtraHeavyGlossy"},
+    {6861, u"Extra Heavyweight Gloss Reloaded", u"ExtraHeavyGlossy2"},
+    {6808, u"Bond", u"Bond"},
+    {6802, u"Tabs", u"Tabs"},
+    {6803, u"PrecutTabs", u"PrecutTabs"},
+    {6821, u"Letterhead", u"Letterhead"},
+    {6839, u"Recycled", u"Recycled"},
+    {6864, u"Rough", u"Rough"},
+    {6869, u"Postcard", u"Postcard"},
+    {6809, u"Other", u"Other"},
+    {6840, u"Custom1", u"Custom1"},
+    {6841, u"Custom2", u"Custom2"},
+    {6842, u"Custom3", u"Custom3"},
+    {6843, u"Custom4", u"Custom4"},
+    {6844, u"Custom5", u"Custom5"},
+    {6845, u"Custom6", u"Custom6"},
+    {6846, u"Custom7", u"Custom7"},
+};
+
+const NameRow kaInputSlots[] = {
+    {7165, u"Auto_Select", u"/ManualFeed false /MediaPosition null"},
+    {7153, u"Tray_1", u"/ManualFeed false /MediaPosition 1"},
+    {7154, u"Tray_2", u"/ManualFeed false /MediaPosition 2"},
+    {7155, u"Tray_3", u"/ManualFeed false /MediaPosition 3"},
+    {7156, u"Tray_4", u"/ManualFeed false /MediaPosition 4"},
+    {7151, u"Bypass", u"/ManualFeed true"},
+    {7157, u"Tray_5", u"/ManualFeed false /MediaPosition 5"},
+    {7158, u"Tray_6", u"/ManualFeed false /MediaPosition 6"},
+};
+
+const NameRow kaOutputBins[] = {
+    {6381, u"top", u"TopTray"},         {6382, u"center", u"MiddleTray"}, {6383, u"right-top", u"TopTray"},
+    {6384, u"right-center", u"Stacker"}, {6386, u"stacker", u"Stacker"},    {6405, u"side", u"SideTray"},
+};
+
+const NameRow kaCollation[] = {{VAL_COLLATED, u"true", u"/Collate true"}, {VAL_UNCOLLATED, u"false", u"/Collate false"}};
+const NameRow kaPageDelivery[] = {{7101, u"same-order-face-down", u"/OutputFaceUp false"},
+                                  {7102, u"reverse-order-face-up", u"/OutputFaceUp true"}};
+const NameRow kaJobOffset[] = {{6360, u"none", u"/Jog 0"}, {6362, u"offset-set", u"/Jog 3"}};
+
+template <size_t N>
+const NameRow* Find(const NameRow (&kaRows)[N], LONG lValue) {
+  for (const NameRow& kr : kaRows)
+    if (kr.lValue == lValue) return &kr;
+  return nullptr;
+}
+template <size_t N>
+const NameRow& FindOrFirst(const NameRow (&kaRows)[N], LONG lValue) {
+  const NameRow* p = Find(kaRows, lValue);
+  return p != nullptr ? *p : kaRows[0];
+}
+
+// The "%%BeginFeature" block of a dictionary entry and its own request.
+struct Block {
+  CXString csSetup;
+  CXString csEntry;
+};
+
+// Feature blocks whose code is "     << %s >> setpagedevice".
+Block DictionaryBlock(const char16_t* pszFeature, const NameRow& kr) {
+  return Block{Ppd(pszFeature, kr.pszOption, Formatted(u"     << %s >> setpagedevice", CXString(kr.pszValue))),
+               Formatted(u"\n\t%%%%BeginFeature: *%s %s\n\t%s\n", CXString(pszFeature), CXString(kr.pszOption),
+                         CXString(kr.pszValue))};
+}
+
+// A named option of the media tables, or the fall-back text.
+CXString OptionName(const NameRow* p, const char16_t* pszFallback) {
+  return CXString(p != nullptr ? p->pszOption : pszFallback);
+}
+
+// Finishing rows: group, code, option, entry and leading edge.
+enum FinishingGroup { Staple, Fold, Booklet, Punch };
+struct FinishingRow {
+  LONG lValue;
+  int iOrientation;  // 0 any, 1 portrait only, 2 other than portrait
+  FinishingGroup eGroup;
+  const char16_t* pszFeature;
+  const char16_t* pszOption;
+  const char16_t* pszCode;
+  const char16_t* pszEntry;
+  int iLeadingEdge;  // -1 unchanged
+};
+
+#define CORVANE_STAPLE_CODE(loc) u"<< /Staple 3 /StapleDetails << /Type 1 /StapleLocation (" loc u") >> >> setpagedevice\n"
+#define CORVANE_STAPLE_ENTRY(opt, loc) \
+  u"\n\t%%BeginFeature: *Stapling " opt u"\n\t/Staple 3 /StapleDetails << /Type 1 /StapleLocation (" loc u") >>\n"
+#define CORVANE_PUNCH_CODE(n) \
+  u"(<<) cvx exec /Punch 4 /PunchDetails (<<) cvx exec /Type 6 /NumHoles " n u" (>>) cvx exec (>>) cvx exec setpagedevice\n"
+#define CORVANE_PUNCH_ENTRY(n) u"\n\t%%BeginFeature: *Punching " n u"-Hole\n\t/Punch 4 /PunchDetails << /Type 6 /NumHoles " n u" >>\n"
+#define CORVANE_BOOKLET_CODE(n)                                                                                        \
+  u"(<<)cvx exec /Booklet true (>>) cvx exec setpagedevice (<<) cvx exec /BookletDetails (<<) cvx exec /Type 2 "      \
+  u"/Staples " n u" (>>) cvx exec (>>) cvx exec setpagedevice (<<) cvx exec /LeadingEdge 2 (>>) cvx exec setpagedevice\n"
+
+// By value number: the keywords 44 (6295), 2000 (6285), 28 (6258), 263
+// (11260), 20 (6254), 259 (11257), 1001 (6280), 1000 (6279), 1011 (6273),
+// 1008 (6274), 111 (6278), 110 (6277), 92 (6272), 91 (6271), 90 (6270).
+const FinishingRow kaFinishings[] = {
+    {6295, 0, Staple, u"Stapling", u"Multiple", CORVANE_STAPLE_CODE(u"Multiple"), CORVANE_STAPLE_ENTRY(u"Multiple", u"Multiple"), -1},
+    {6285, 0, Staple, u"Stapling", u"4 Staple", CORVANE_STAPLE_CODE(u"Multiple"), CORVANE_STAPLE_ENTRY(u"4 Staple", u"Multiple"), -1},
+    {6258, 0, Staple, u"Stapling", u"Dual-Landscape", CORVANE_STAPLE_CODE(u"DualLandscape"),
+     CORVANE_STAPLE_ENTRY(u"Dual-Landscape", u"DualLandscape"), -1},
+    {11260, 0, Staple, u"Stapling", u"Dual-Landscape", CORVANE_STAPLE_CODE(u"DualLandscape"),
+     CORVANE_STAPLE_ENTRY(u"Dual-Landscape", u"DualLandscape"), -1},
+    {6254, 1, Staple, u"Stapling", u"Single-Portrait", CORVANE_STAPLE_CODE(u"SinglePortrait"),
+     CORVANE_STAPLE_ENTRY(u"Single-Portrait", u"SinglePortrait"), -1},
+    {11257, 1, Staple, u"Stapling", u"Single-Portrait", CORVANE_STAPLE_CODE(u"SinglePortrait"),
+     CORVANE_STAPLE_ENTRY(u"Single-Portrait", u"SinglePortrait"), -1},
+    {6254, 2, Staple, u"Stapling", u"Single-Landscape", CORVANE_STAPLE_CODE(u"SingleLandscape"),
+     CORVANE_STAPLE_ENTRY(u"Single-Landscape", u"SingleLandscape"), -1},
+    {11257, 2, Staple, u"Stapling", u"Single-Landscape", CORVANE_STAPLE_CODE(u"SingleLandscape"),
+     CORVANE_STAPLE_ENTRY(u"Single-Landscape", u"SingleLandscape"), -1},
+    {6280, 0, Fold, u"Fold", u"Z Fold",
+     u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 2 >> >> setpagedevice << /LeadingEdge 0 >> setpagedevice\n",
+     u"\n\t%%BeginFeature: *Fold Z Fold\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 2 >> /LeadingEdge 0\n", 0},
+    {6279, 0, Fold, u"Fold", u"C Fold",
+     u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 1 >> >> setpagedevice << /LeadingEdge 2 >> setpagedevice\n",
+     u"\n\t%%BeginFeature: *Fold C Fold\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 1 >> /LeadingEdge 2\n", 2},
+    {6273, 0, Fold, u"Fold", u"Z Fold (Halfsheet)",
+     u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 3 >> >> setpagedevice\n",
+     u"\n\t%%BeginFeature: *Fold Z Fold (Halfsheet)\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 3 >>\n", -1},
+    {6274, 0, Fold, u"Fold", u"Z Fold (Halfsheet)",
+     u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 3 >> >> setpagedevice\n",
+     u"\n\t%%BeginFeature: *Fold Z Fold (Halfsheet)\n\t/Fold 3 /FoldDetails << /Type 5 /FoldMethod 3 >>\n", -1},
+    {6278, 0, Booklet, u"Booklet Fold", u"Fold, No Staple", CORVANE_BOOKLET_CODE(u"0"),
+     u"\n\t%%BeginFeature: *Booklet Fold Fold, No Staple\n\t/Booklet true /BookletDetails << /Type 2 /Staples 0 >> /LeadingEdge 2\n", 2},
+    {6277, 0, Booklet, u"Booklet Fold", u"Fold, Staple", CORVANE_BOOKLET_CODE(u"2"),
+     u"\n\t%%BeginFeature: *Booklet Fold Fold, Staple\n\t/Booklet true /BookletDetails << /Type 2 /Staples 2 >> /LeadingEdge 2\n", 2},
+    {6272, 0, Punch, u"Punching", u"4-Hole", CORVANE_PUNCH_CODE(u"4"), CORVANE_PUNCH_ENTRY(u"4"), -1},
+    {6271, 0, Punch, u"Punching", u"3-Hole", CORVANE_PUNCH_CODE(u"3"), CORVANE_PUNCH_ENTRY(u"3"), -1},
+    {6270, 0, Punch, u"Punching", u"2-Hole", CORVANE_PUNCH_CODE(u"2"), CORVANE_PUNCH_ENTRY(u"2"), -1},
+};
+
+#undef CORVANE_STAPLE_CODE
+#undef CORVANE_STAPLE_ENTRY
+#undef CORVANE_PUNCH_CODE
+#undef CORVANE_PUNCH_ENTRY
+#undef CORVANE_BOOKLET_CODE
+
+#define CORVANE_PRE(tail) u"<< /PostRenderingEnhance true\n /PostRenderingEnhanceDetails\n currentpagedevice\n 1 index get 1 dict copy\n dup /Type 33 put\n dup " tail
+#define CORVANE_PRE_OFF(tail) u"<< /PostRenderingEnhanceDetails\n currentpagedevice\n 1 index get 1 dict copy\n dup /Type 33 put\n dup " tail
+#define CORVANE_ENTRY(pct, feature, option, on, tail)                                                             \
+  u"\n\t" pct u"BeginFeature: *" feature u" " option u"\n\t" on                                                   \
+  u"/PostRenderingEnhanceDetails currentpagedevice 1 index get 1 dict copy dup /Type 33 put dup " tail u"\n"
+
+struct ImageRow {
+  const char16_t* pszOption;
+  const char16_t* pszCode;
+  const char16_t* pszEntry;
+};
+const ImageRow kColourTrappingOn = {u"ON", CORVANE_PRE(u"/ColorTrapping true put >> setpagedevice"),
+                                    CORVANE_ENTRY(u"%%", u"Color-Trapping", u"ON", u"/PostRenderingEnhance true ", u"/ColorTrapping true put")};
+const ImageRow kColourTrappingOff = {u"OFF", CORVANE_PRE_OFF(u"/ColorTrapping false put >> setpagedevice"),
+                                     CORVANE_ENTRY(u"%%", u"Color-Trapping", u"OFF", u"", u"/ColorTrapping false put")};
+const ImageRow kBlackTrappingOn = {u"ON", CORVANE_PRE(u"/BlackTrapping true put >> setpagedevice"),
+                                   CORVANE_ENTRY(u"%%", u"Black-Trapping", u"ON", u"/PostRenderingEnhance true ", u"/BlackTrapping true put")};
+const ImageRow kBlackTrappingOff = {u"OFF", CORVANE_PRE_OFF(u"/BlackTrapping false put >> setpagedevice"),
+                                    CORVANE_ENTRY(u"%%", u"Black-Trapping", u"OFF", u"", u"/BlackTrapping false put")};
+const struct {
+  LONG lValue;
+  ImageRow oRow;
+} kaEdge[] = {
+    {9565, {u"OFF", CORVANE_PRE_OFF(u"/EdgeEnhance 0 put >> setpagedevice"),
+            CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"OFF", u"", u"/EdgeEnhance 0 put")}},
+    {9566, {u"Light",
+            u"<< /PostRenderingEnhance true\n /PostRenderingEnhanceDetails\n currentpagedevice\n 1 index get 1 dict copy dup "
+            u"/Type 33 put\n dup /EdgeEnhance 1 put >> setpagedevice",
+            CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"Light", u"/PostRenderingEnhance true ", u"/EdgeEnhance 1 put")}},
+    {9567, {u"Normal", CORVANE_PRE(u"/EdgeEnhance 2 put >> setpagedevice"),
+            CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"Normal", u"/PostRenderingEnhance true ", u"/EdgeEnhance 2 put")}},
+    {9568, {u"Heavy", CORVANE_PRE(u"/EdgeEnhance 3 put >> setpagedevice"),
+            CORVANE_ENTRY(u"%%%%", u"Edge-Enhancement", u"Heavy", u"/PostRenderingEnhance true ", u"/EdgeEnhance 3 put")}},
+};
+const ImageRow kThinLineOn = {u"ON", CORVANE_PRE(u"/ThinLineEnhance true put\n>>\n setpagedevice"),
+                              CORVANE_ENTRY(u"%%%%", u"Thin-Line-Enhancement", u"ON", u"/PostRenderingEnhance true ",
+                                            u"/ThinLineEnhance true put")};
+const ImageRow kThinLineOff = {u"OFF",
+                               u"<<\n /PostRenderingEnhanceDetails\n currentpagedevice\n 1 index get 1 dict copy\n dup /Type "
+                               u"33 put\n dup /ThinLineEnhance false put\n>>\n setpagedevice",
+                               CORVANE_ENTRY(u"%%%%", u"Thin-Line-Enhancement", u"OFF", u"", u"/ThinLineEnhance false put")};
+const ImageRow kBlackEnhanceOn = {
+    u"ON",
+    u" <<\n       /PostRenderingEnhance true\n       /PostRenderingEnhanceDetails\n       currentpagedevice\n       1 "
+    u"index get 1 dict copy\n       dup /Type 33                    put\n       dup /BlackEnhance true put\n>>\nsetpagedevice",
+    CORVANE_ENTRY(u"%%%%", u"Black-Enhancement", u"ON", u"/PostRenderingEnhance true ", u"/BlackEnhance true put")};
+const ImageRow kBlackEnhanceOff = {
+    u"OFF",
+    u" \n<< \n   /PostRenderingEnhanceDetails\n   currentpagedevice\n   1 index get 1 dict copy\n   dup /Type 33           "
+    u" put\n   dup /BlackEnhance false put\n>>\nsetpagedevice",
+    CORVANE_ENTRY(u"%%%%", u"Black-Enhancement", u"OFF", u"", u"/BlackEnhance false put")};
+
+#undef CORVANE_PRE
+#undef CORVANE_PRE_OFF
+#undef CORVANE_ENTRY
+
+Block ImageBlock(const char16_t* pszFeature, const ImageRow& kr) {
+  return Block{Ppd(pszFeature, kr.pszOption, kr.pszCode), CXString(kr.pszEntry)};
+}
+
+// The first value of the list feature, found false without the list.
+LONG FirstListValue(AttributeBytesReader& roJob, LONG lFeature, bool* pfFound) {
+  AttributeBytesIndexedList oList;
+  if (!roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(lFeature), oList)) {
+    if (pfFound != nullptr) *pfFound = false;
+    return VAL_UNSPECIFIED;
+  }
+  return oList.GetOptionValueByIndex(0, pfFound);
+}
+
+}  // namespace xpsinsertioncorvane
+
+CXString XPSInsertionCode::GetCorvaneMediaColorOption(LONG lValue) {
+  return xpsinsertioncorvane::OptionName(xpsinsertioncorvane::Find(xpsinsertioncorvane::kaMediaColours, lValue),
+                                         u"Unspecified");
+}
+
+CXString XPSInsertionCode::GetCorvaneMediaTypeOption(LONG lValue) {
+  return xpsinsertioncorvane::OptionName(xpsinsertioncorvane::Find(xpsinsertioncorvane::kaMediaTypes, lValue),
+                                         u"System-Default");
+}
+
+CXString XPSInsertionCode::GetCollationBlockSetup(XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                                  MsDevmodeValueMapper* pDevmode, CXString* pcsEntry) {
+  using namespace xpsinsertioncorvane;
+  LONG lCollation = GetJobCollation(pPdev, pDevmode);
+  if (m_eJobType == VAL_PROOF_PRINT || roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET)))
+    lCollation = VAL_COLLATED;
+  const Block koBlock = DictionaryBlock(u"Collate", FindOrFirst(kaCollation, lCollation));
+  if (pcsEntry != nullptr) *pcsEntry = koBlock.csEntry;
+  return koBlock.csSetup;
+}
+
+void XPSInsertionCode::GetDuplexRow(LONG lSides, CXString& rcsOption, CXString& rcsCode) {
+  using namespace xpsinsertioncorvane;
+  static const NameRow kaDuplex[] = {{VAL_ONE_SIDED, u"None", u"/Duplex false /Tumble false"},
+                                     {VAL_TWO_SIDED_LONG_EDGE, u"NoTumble", u"/Duplex true /Tumble false"},
+                                     {VAL_TWO_SIDED_SHORT_EDGE, u"Tumble", u"/Duplex true /Tumble true"}};
+  const NameRow& kr = FindOrFirst(kaDuplex, lSides);
+  rcsOption = kr.pszOption;
+  rcsCode = kr.pszValue;
+}
+
+void XPSInsertionCode::QueueThirdMarker(XPdlInsertionData& roList, LONG lSides) {
+  QueueText(roList, -2000, m_sGuidMarker3, PSINJECT_BEGINPAGESETUP,
+            lSides == VAL_ONE_SIDED ? PdlInsertion::PDLMODE_EVERY_NUP_SHEET : PdlInsertion::PDLMODE_EVERY_SHEET_SIDE, 0);
+}
+
+CXString XPSInsertionCode::FormatNumCopies(LONG lCopies) {
+  return FormatNonPpdFeature(u"NumCopies", xpsinsertioncorvane::Formatted(u"%d", static_cast<int>(lCopies)),
+                             u"/languagelevel where {pop languagelevel}{1} ifelse\n2 ge { 1 dict dup /NumCopies 4 -1 "
+                             u"roll put setpagedevice }{ userdict /#copies 3 -1 roll put } ifelse");
+}
+
+void XPSInsertionCode::AddFamilyRotation(HANDLE /*hPrinter*/, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                         PdlInsertion& roItem, XPdlInsertionData& roList, const Dimension& kroWidth,
+                                         const Dimension& kroLength) {
+  // The layout rule that turns pages by 180 degrees is not part of this
+  // build: the decision is always no.
+  const bool fRotationRule = false;
+  if (!fRotationRule)
+    X_DEBUG_MSG(DebugMessageCategories::psrdll,
+                u"ROTATION: Not emitting PDL for Rotate 180.  No rotation, or rotations canceled out.");
+  bool fRotate = fRotationRule;
+  if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET))) {
+    if (pPdev != nullptr) pPdev->SetLongItem(20, fRotate ? 1 : 0);
+    if (fRotate) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");
+    fRotate = false;
+  }
+  Add180DegreeRotation(roJob, roItem, roList, kroWidth, kroLength, fRotate);
+}
+
+bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                                   MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList) {
+  using namespace xpsinsertioncorvane;
+  ProductData* pProduct = GetProductData();
+  PdlInsertion oItem;
+  auto queue = [&](const CXString& krcsText, DWORD dwPoint) {
+    if (FillPdlInsertion(oItem, 0, krcsText, dwPoint, kOnChange, 0)) roList.AddOrUpdateItem(oItem);
+  };
+  auto setup = [&](const CXString& krcsText) { queue(krcsText, PSINJECT_BEGINSETUP); };
+  auto productCommand = [&](const char16_t* pszName, CXString& rcsText) {
+    ByteBuffer oCommand;
+    if (pProduct == nullptr || !pProduct->GetPDLCommand(CXString(pszName), CXString(), ProductData::PDL_TYPE_PS,
+                                                        oCommand, nullptr, CXString(), true))
+      return false;
+    rcsText = oCommand.getAsStringValueFromAnsiBuffer();
+    return true;
+  };
+  const DEVMODEW* pPublic = pDevmode != nullptr ? pDevmode->GetXDevmode().GetPPublicDevmode() : nullptr;
+  auto okInColour = [&] { return RenderingHelper::IsOkToPrintInColor(hPrinter, pPublic, m_sJobName); };
+  const bool fBooklet = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET));
+
+  // Step 1: the job patch.
+  CXString csCommand;
+  if (productCommand(u"corvane-jobpatch-cmd", csCommand)) queue(csCommand, PSINJECT_COMMENTS);
+
+  // Step 2: colour set-up.
+  if (m_fColorCapable) {
+    const bool fColourAllowed = okInColour();
+    const LONG lConfiguration = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_COLOR_CONFIGURATION));
+    enum { Nothing, Preset, CustomFromJob } eThen = Nothing;
+    CXString csCorrection;
+    bool fNoneOnly = false;
+    if (!fColourAllowed) {
+      csCorrection = Ppd(u"Color-Correction", u"Black-and-White", kGrayCode);
+    } else if (pDevmode == nullptr || pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ICM_METHOD) != VAL_MS_DEVICE) {
+      csCorrection = Ppd(u"Color-Correction", u"None", kNoneCode);
+      fNoneOnly = true;
+    } else {
+      switch (static_cast<LONG>(m_eColorAdjustmentSet)) {
+        case 6019: csCorrection = Ppd(u"Color-Correction", u"Automatic", kAutomaticCode); eThen = Preset; break;
+        case 6042:
+        case 6045: csCorrection = Ppd(u"Color-Correction", u"Simulate-LCD-Display", kLcdCode); eThen = Preset; break;
+        case 6043:
+        case 6046: csCorrection = Ppd(u"Color-Correction", u"Simulate-sRGB-Display", kSrgbCode); eThen = Preset; break;
+        case 6015: csCorrection = Ppd(u"Color-Correction", u"Vivid-Color", kVividCode); eThen = Preset; break;
+        case 6018: csCorrection = Ppd(u"Color-Correction", u"Black-and-White", kGrayCode); break;
+        case 6081: csCorrection = Ppd(u"Color-Correction", u"Use-Printer-Control-Panel-Setting", kPanelCode); break;
+        case 6017: csCorrection = Ppd(u"Color-Correction", u"None", kNoneCode); break;
+        case VAL_KVND_CUSTOM_COLOR_CORRECTION: eThen = CustomFromJob; break;
+        default: break;
+      }
+    }
+    setup(csCorrection);
+    if (!fNoneOnly) {
+      static const struct {
+        const char16_t* pszFeature;
+        const char16_t* pszCode;
+      } kaAdjustments[] = {
+          {u"ODQLightness", u"ordan$Transform /Lightness %d 100 div put"},
+          {u"ODQContrast", u"ordan$Transform /Contrast %d 100 div put"},
+          {u"ODQSaturation", u"ordan$Transform /Saturation %d 100 div put"},
+          {u"ODQCyanRed", u"ordan$Transform /CastCyan %d -100 div put"},
+          {u"ODQMagentaGreen", u"ordan$Transform /CastMagenta %d -100 div put"},
+          {u"ODQYellowBlue", u"ordan$Transform /CastYellow %d -100 div put"},
+      };
+      const LONG kalValues[] = {m_iLightness, m_iContrast, m_iSaturation, m_iCyanRed, m_iMagentaGreen, m_iYellowBlue};
+      for (int i = 0; i < 6; ++i) {
+        const int iValue = static_cast<int>(kalValues[i]);
+        setup(Ppd(kaAdjustments[i].pszFeature, Formatted(u"%d", iValue), Formatted(kaAdjustments[i].pszCode, iValue)));
+      }
+      auto customSets = [&](LONG lFeature) {
+        for (int iKind : {RgbSource, CmykSource, SpotSource, CieSource, GraySource})
+          GeneratePSStringsForColorManagement(roJob, roList, F(lFeature), iKind, false);
+        GeneratePSStringsForColorAdjustments(roJob, roList, F(lFeature));
+      };
+      if (fColourAllowed && eThen == CustomFromJob) {
+        customSets(FEAT_KVND_JOB);
+      } else if (fColourAllowed && eThen == Preset) {
+        if (lConfiguration == VAL_COLOR_CONFIG_CUSTOM)
+          customSets(FEAT_KVND_CUSTOM_CONFIG_COLOR_ADJUSTMENTS_COL);
+        else
+          GeneratePSStringsForColorManagement(roJob, roList, F(FEAT_KVND_JOB), CmykSource, true);
+      }
+      if (m_eJobType != VAL_JOB_TYPE_FAX &&
+          roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_SETTINGS)) == VAL_ALL_COLOR_ADJUSTMENTS)
+        setup(Ppd(u"Print-Settings-on-Page", u"On",
+                  u"/SideBar1 /DocBox  resourcestatus { pop pop /SideBar1 /DocBox findresource exec } if"));
+    }
+  }
+
+  // Step 3: owner, domain, name and job type.
+  auto stream = [&](const CXString& krcsText) { queue(krcsText, PSINJECT_BEGINSTREAM); };
+  auto adobe = [&](const CXString& krcsText) { queue(krcsText, PSINJECT_PSADOBE); };
+  auto quoted = [](const char16_t* pszFormat, const CXString& krcsValue) {
+    return Formatted(pszFormat, JobStrings::ForPjl(krcsValue));
+  };
+  stream(quoted(u"%%%%OID_ATT_JOB_OWNER \"%s\"\n", m_sJobUserName));
+  CXString csDomain;
+  if (pPdev != nullptr && pPdev->GetStringItem(31, csDomain)) {
+    // An empty domain still gives its line.
+    CXString csLine = quoted(u"%%%%OID_ATT_JOB_OWNER_DOMAIN \"%s\"\n", csDomain);
+    stream(csLine);
+  }
+  stream(quoted(u"%%%%OID_ATT_JOB_NAME \"%s\"\n", m_sJobName));
+  CXString csPasscode, csPasscodeLine;
+  if (GetJobPasscode(pPdev, roJob, csPasscode) && csPasscode.GetLength() >= 4)
+    csPasscodeLine = quoted(u"%%%%OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode));
+  try {
+    Printer oPrinter(hPrinter);
+    DeviceSettingsManager oDeviceSettings(oPrinter);
+    bool fFound = false;
+    if (oDeviceSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_DEVICE_SECURE_PRINT_ONLY),
+                                                         &fFound) == VAL_SECURE_PRINT_ONLY_ENABLED &&
+        fFound)
+      m_eJobType = V(VAL_SECURE_PRINT);
+  } catch (const std::exception&) {
+    // Unreadable device settings leave the job type as the job says.
+  }
+  if (m_eJobType == VAL_PROOF_PRINT &&
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_ADV_SMART_PROOF)) ==
+          VAL_ADV_SMART_PROOF_ENABLED &&
+      GetJobCopies(pPdev, pDevmode) == 1)
+    m_eJobType = V(VAL_NORMAL_PRINT);
+  const CXString kcsSecureType(u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_SECURE_PRINT;\n");
+  CXString csJobType;
+  switch (static_cast<LONG>(m_eJobType)) {
+    case VAL_NORMAL_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PRINT;\n"; break;
+    case VAL_SECURE_PRINT:
+      if (!csPasscodeLine.IsEmpty()) csJobType = kcsSecureType + csPasscodeLine;
+      break;
+    case VAL_PROOF_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PROOF_PRINT;\n"; break;
+    case VAL_JOB_TYPE_FAX: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_FAX_SEND;\n"; break;
+    case VAL_DELAYED_PRINT: {
+      UtcTime oTime = roJob.GetDateTimeValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_HOLD_UNTIL_TIME));
+      oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
+      const struct tm ktm = oTime.GetTimeInCurrentTimeZone();
+      csJobType = Formatted(u"%%%%OID_ATT_JOB_PRINT_AFTER \"%04d%02d%02d%02d%02d%02d\";\n", ktm.tm_year + 1900,
+                            ktm.tm_mon + 1, ktm.tm_mday, ktm.tm_hour, ktm.tm_min, ktm.tm_sec);
+      break;
+    }
+    case VAL_SAVED_PRINT: {
+      AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
+      const bool fDisposition =
+          roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SAVE_DISPOSITION), oDisposition);
+      const bool fFirst = fDisposition && oDisposition.GetCollection(AttributeBytesFeatureId(FEAT_SAVE_INFO), oSaveInfo) &&
+                          oSaveInfo.GetCollectionByIndex(0, oFirst);
+      const LONG lDisposition =
+          fDisposition ? oDisposition.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_DISPOSITION)) : VAL_UNSPECIFIED;
+      if (lDisposition == VAL_SAVE_ONLY)
+        csJobType += u"%%OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_SAVE_ONLY;\n";
+      else if (lDisposition == VAL_PRINT_SAVE)
+        csJobType += u"%%OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_PRINT_SAVE;\n";
+      if (fFirst) {
+        CXString csLocation;
+        bool fFound = false;
+        const LONG lLocation = oFirst.GetOptionValueOrNewId(AttributeBytesFeatureId(FEAT_SAVE_LOCATION), csLocation, &fFound);
+        if (csLocation.IsEmpty() && fFound) csLocation = ValueId(V(lLocation)).GetValueName();
+        if (!csLocation.IsEmpty()) csJobType += quoted(u"%%%%OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
+      }
+      csJobType += quoted(u"%%%%OID_ATT_SAVE_NAME \"%s\";\n", m_sSaveName);
+      if (fFirst && oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT)) == VAL_SAVE_CONTEXT_PRIVATE &&
+          !csPasscodeLine.IsEmpty())
+        csJobType += kcsSecureType + csPasscodeLine;
+      break;
+    }
+    default: break;
+  }
+  stream(csJobType);
+
+  // Step 4: start sheet and anti-wrinkle.
+  {
+    bool fSeparatorPage = false;
+    try {
+      Printer oPrinter(hPrinter);
+      fSeparatorPage = hPrinter != nullptr && oPrinter.IsMSSeparatorPageSelected();
+    } catch (const std::exception&) {
+      fSeparatorPage = false;
+    }
+    bool fFound = false;
+    const LONG lSheets = fSeparatorPage ? VAL_UNSPECIFIED
+                                        : roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SHEETS), &fFound);
+    if (fSeparatorPage)
+      adobe(u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_USER;\n");
+    else if (fFound && lSheets != VAL_UNSPECIFIED)
+      adobe(lSheets == 9587 ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
+                            : u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_NONE;\n");
+    fFound = false;
+    const LONG lGrain = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_GRAIN_COMPENSATION), &fFound);
+    if (fFound && lGrain != VAL_UNSPECIFIED)
+      adobe(lGrain == 9803 ? u"%%OID_ATT_ANTI_WRINKLE OID_VAL_ANTI_WRINKLE_ON;\n"
+                           : u"%%OID_ATT_ANTI_WRINKLE OID_VAL_ANTI_WRINKLE_OFF;\n");
+  }
+
+  // Step 5: orientation, colour mode, print aspect, print mode.
+  const DataModelIds::tagValueEnum eOrientation =
+      pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) : V(VAL_MS_PORTRAIT);
+  const bool fPortrait = eOrientation == VAL_MS_PORTRAIT;
+  X_DEBUG_MSG(DebugMessageCategories::psrdll, fPortrait ? u"VIEWING-ORIENTATION: Portrait" : u"VIEWING-ORIENTATION: Landscape");
+  if (pPdev != nullptr && pPdev->m_dwCurrentPage == 1) pPdev->SetLongItem(24, eOrientation);
+  stream(fPortrait ? u"%%OID_ATT_CONTENT_ORIENTATION OID_VAL_CONTENT_ORIENTATION_PORTRAIT;\n"
+                   : u"%%OID_ATT_CONTENT_ORIENTATION OID_VAL_CONTENT_ORIENTATION_LANDSCAPE;\n");
+  {
+    const char16_t* pszBlackWhite = u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_BLACK_WHITE;\n";
+    if (!m_fColorCapable)
+      stream(pszBlackWhite);
+    else if (m_eColorAdjustmentSet == 6081 || m_eColorAdjustmentSet == VAL_UNSPECIFIED) {
+      // The printer's own setting or none: no line.
+    } else if (m_eColorAdjustmentSet == 6018 || !okInColour())
+      stream(pszBlackWhite);
+    else if (m_eColorAdjustmentSet == 6017)
+      stream(u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_NONE;\n");
+    else
+      stream(u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_AUTOMATIC;\n");
+  }
+  switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_OPTIMIZATION_MIXED))) {
+    case 9630: stream(u"%%OID_ATT_PRINT_ASPECT OID_VAL_PRINT_ASPECT_PRINT_FOR_ECONOMY;\n"); break;
+    case 9631: stream(u"%%OID_ATT_PRINT_ASPECT OID_VAL_PRINT_ASPECT_PRINT_FOR_SPEED;\n"); break;
+    default: break;
+  }
+  if (m_fColorCapable) {
+    switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_QUALITY_LEVEL))) {
+      case 5470: stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_STANDARD;\n"); break;
+      case 5471: stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_DRAFT;\n"); break;
+      case 5472: stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_PREMIUM;\n"); break;
+      case 5474: stream(u"%%OID_ATT_PRINT_MODE OID_VAL_PRINT_MODE_FAST_COLOR;\n"); break;
+      default: break;
+    }
+  }
+
+  // Step 6: paper, media, tray, output, duplex, copies, collation blocks.
+  Block oPageSize, oMediaColor, oMediaType, oInputSlot, oOutput, oDuplex, oCopies, oCollation, oDelivery, oOffset;
+  PaperRecord oRecord;
+  bool fUnlisted = false, fEnvelope = false;
+  CXString csName, csNote;
+  GetPageSizeForOutput(hPrinter, pDevmode, oRecord, fUnlisted, fEnvelope, csName, csNote);
+  // The layout rule asking for the fit-to-page procset is not part of this
+  // build; the second look-up is never made here.
+  const Dimension koWidth(static_cast<double>(oRecord.lWidth), Dimension::UNITS_TENTHS_OF_MMS);
+  const Dimension koLength(static_cast<double>(oRecord.lLength), Dimension::UNITS_TENTHS_OF_MMS);
+  const CXString csW = koWidth.GetStringValue(Dimension::UNITS_POINTS, 0, 0.499999, false, true);
+  const CXString csH = koLength.GetStringValue(Dimension::UNITS_POINTS, 0, 0.499999, false, true);
+  const CXString csPageName = JobStrings::ForDscComment(csName);
+  if (!fUnlisted)
+    oPageSize = Block{Ppd(u"PageSize", csPageName,
+                          Formatted(u"%s\n\t(<<) cvx exec /PageSize [%s %s] /ImagingBBox null (>>) cvx exec setpagedevice",
+                                    csNote, csW, csH)),
+                      Formatted(u"\n\t%%%%BeginFeature: *PageSize %s\n\t%s\n\t/PageSize [%s %s] /ImagingBBox null\n",
+                                csPageName, csNote, csW, csH)};
+  else
+    oPageSize = Block{Ppd(u"CustomPageSize", u"Custom",
+                          Formatted(u"      (<<) cvx exec /PageSize [%s %s] /ImagingBBox null /CustomPageSize true (>>) "
+                                    u"cvx exec setpagedevice",
+                                    csW, csH)),
+                      Formatted(u"\t%%%%BeginFeature: *PageSize Custom\n\t/PageSize [%s %s] /ImagingBBox null "
+                                u"/CustomPageSize true\n",
+                                csW, csH)};
+  const bool fAutomatic = m_eInputTray == VAL_TRAY_AUTOMATIC;
+  {
+    const NameRow& kr = fAutomatic ? FindOrFirst(kaMediaColours, m_eMediaColor) : kaMediaColours[0];
+    oMediaColor = Block{Ppd(u"MediaColor", kr.pszOption,
+                            Formatted(u"      (<<) cvx exec /MediaColor (%s) (>>) cvx exec setpagedevice", CXString(kr.pszValue))),
+                        Formatted(u"\n\t%%%%BeginFeature: *%s %s\n\t/MediaColor (%s)\n", CXString(u"MediaColor"),
+                                  CXString(kr.pszOption), CXString(kr.pszValue))};
+  }
+  if (fEnvelope && !m_fMediaFromTrayTable) m_eMediaType = V(VAL_ENVELOPE);
+  {
+    const NameRow* pRow = fAutomatic ? Find(kaMediaTypes, m_eMediaType) : &kaMediaTypes[0];
+    if (fAutomatic && (pRow == nullptr || pRow == &kaMediaTypes[1]) && m_eMediaType >= VAL_CUSTOM_MEDIA_TYPE_1 &&
+        m_eMediaType <= VAL_CUSTOM_MEDIA_TYPE_150) {
+      const CXString csKeyword = ValueId(m_eMediaType).GetAsQtsyString();
+      const CXString csCode = CXString(u"      (<<) cvx exec /MediaType (") + csKeyword + u") (>>) cvx exec setpagedevice";
+      oMediaType = Block{Ppd(u"MediaType", csKeyword, Ppd(u"MediaType", csKeyword, csCode)),
+                         Formatted(u"\n\t%%%%BeginFeature: *%s %s\n\t/MediaType (%s)\n", CXString(u"MediaType"), csKeyword,
+                                   csKeyword)};
+    } else {
+      const NameRow& kr = pRow != nullptr ? *pRow : kaMediaTypes[1];
+      oMediaType = Block{Ppd(u"MediaType", kr.pszOption,
+                             Formatted(u"      (<<) cvx exec /MediaType (%s) (>>) cvx exec setpagedevice", CXString(kr.pszValue))),
+                         Formatted(u"\n\t%%%%BeginFeature: *%s %s\n\t/MediaType (%s)\n", CXString(u"MediaType"),
+                                   CXString(kr.pszOption), CXString(kr.pszValue))};
+    }
+  }
+  {
+    const NameRow& kr = FindOrFirst(kaInputSlots, m_eInputTray);
+    oInputSlot = Block{Ppd(u"OdqInputSlot", kr.pszOption,
+                           Formatted(u"      (<<) cvx exec %s (>>) cvx exec setpagedevice", CXString(kr.pszValue))),
+                       Formatted(u"\n\t%%%%BeginFeature: *%s %s\n\t%s\n", CXString(u"OdqInputSlot"), CXString(kr.pszOption),
+                                 CXString(kr.pszValue))};
+  }
+  if (const NameRow* pRow = Find(kaOutputBins, roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_OUTPUT_BIN))))
+    oOutput = Block{Ppd(u"output-bin", pRow->pszOption,
+                        Formatted(u"(<<) cvx exec /OutputType (%s) (>>) cvx exec setpagedevice", CXString(pRow->pszValue))),
+                    Formatted(u"\n\t%%%%BeginFeature: *%s %s\n\t/OutputType (%s)\n", CXString(u"output-bin"),
+                              CXString(pRow->pszOption), CXString(pRow->pszValue))};
+  const LONG lSides =
+      pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED) : VAL_ONE_SIDED;
+  {
+    CXString csOption, csCode;
+    GetDuplexRow(lSides, csOption, csCode);
+    oDuplex = Block{Ppd(u"Duplex", csOption, Formatted(u"     (<<) cvx exec %s (>>) cvx exec setpagedevice", csCode)),
+                    Formatted(u"\n\t%%%%BeginFeature: *%s %s\n\t%s\n", CXString(u"Duplex"), csOption, csCode)};
+  }
+  const LONG lCopies =
+      pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES) : 1;
+  if ((pPdev == nullptr || !pPdev->m_fCollatedCopiesOverride) && lCopies > 1) {
+    const CXString csN = Formatted(u"%d", static_cast<int>(lCopies));
+    oCopies = Block{FormatNumCopies(lCopies), Formatted(u"\n\t%%%%BeginNonPPDFeature: *NumCopies %s\n\t/NumCopies %s\n", csN, csN)};
+  }
+  oCollation.csSetup = GetCollationBlockSetup(pPdev, roJob, pDevmode, &oCollation.csEntry);
+
+  // Step 7: accounting.
+  if (pProduct != nullptr && pPdev != nullptr) {
+    DataModelIds::tagValueEnum eSystem = V(VAL_UNSPECIFIED), eType = V(VAL_UNSPECIFIED);
+    CXString csUserId, csAccountId, csBillingId;
+    ByteBuffer oUserPasscode, oBillingPasscode;
+    if (JobAccountingVerticalFeature::GetJobAccountingData(hPrinter, *pProduct, *pPdev, roJob, eSystem, csUserId,
+                                                           csAccountId, eType, csBillingId, oUserPasscode,
+                                                           oBillingPasscode, V(VAL_UNSPECIFIED), false)) {
+      X_DEBUG_MSG(DebugMessageCategories::psrdll,
+                  u"Job Accounting Settings:  UserId='%s', AccountId='%s', ZiruvaziType='%s'.\r\n", csUserId,
+                  csAccountId, ValueId(eType).GetValueName());
+      if (eSystem == VAL_STANDARD_ACCOUNTING || eSystem == VAL_NETWORK_ACCOUNTING)
+        adobe(quoted(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"ODQ_USERID,%s\";\r\n", csUserId));
+      const char16_t* pszKey = nullptr;
+      if (eSystem == VAL_NETWORK_ACCOUNTING)
+        pszKey = u"ODQ_ACCTID";
+      else if (eSystem == VAL_STANDARD_ACCOUNTING && eType == VAL_GENERAL_ACCOUNT)
+        pszKey = u"ODQ_GENERALACCT";
+      else if (eSystem == VAL_STANDARD_ACCOUNTING && eType == VAL_GROUP_ACCOUNT)
+        pszKey = u"ODQ_GROUPACCT";
+      if (pszKey != nullptr)
+        adobe(Formatted(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"%s,%s\";\r\n", CXString(pszKey),
+                        JobStrings::ForPjl(csAccountId)));
+    }
+  }
+
+  // Step 8: delivery, offset and finishing blocks.
+  bool fFound = false;
+  const LONG lDelivery = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PAGE_DELIVERY), &fFound);
+  if (fFound) oDelivery = DictionaryBlock(u"page-delivery", FindOrFirst(kaPageDelivery, lDelivery));
+  oOffset = DictionaryBlock(u"job-offset", FindOrFirst(kaJobOffset, FirstListValue(roJob, FEAT_JOB_OFFSET, nullptr)));
+  Block oStaple{Ppd(u"Stapling", u"None", u"<< /Staple 0 >> setpagedevice\n"), CXString(u"\n\t%%BeginFeature: *Stapling None\n\t/Staple 0\n")};
+  Block oPunch{Ppd(u"Punching", u"None", u"%% Punch Off\n"), CXString(u"\n\t%%BeginFeature: *Punching Off\n\t%% Punch Off\n")};
+  Block oFold, oBookletFold;
+  int iLeadingEdge = -1;
+  AttributeBytesIndexedList oFinishings;
+  if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_FINISHINGS), oFinishings)) {
+    for (DWORD dw = 0; dw < oFinishings.GetNumberOfAttributeBytes(); ++dw) {
+      bool fValue = false;
+      const LONG lFinishing = oFinishings.GetOptionValueByIndex(dw, &fValue);
+      if (!fValue) continue;
+      for (const FinishingRow& kr : kaFinishings) {
+        if (kr.lValue != lFinishing || (kr.iOrientation == 1 && !fPortrait) || (kr.iOrientation == 2 && fPortrait)) continue;
+        Block* const kapBlocks[] = {&oStaple, &oFold, &oBookletFold, &oPunch};
+        *kapBlocks[kr.eGroup] = Block{Ppd(kr.pszFeature, kr.pszOption, kr.pszCode), CXString(kr.pszEntry)};
+        if (kr.iLeadingEdge >= 0) iLeadingEdge = kr.iLeadingEdge;
+        break;
+      }
+    }
+  }
+
+  // Step 9: transparency interleave and covers.
+  if (m_eMediaType == VAL_TRANSPARENCY) {
+    AttributeBytesIndexedList oSeparators;
+    const bool fSeparators =
+        roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_SEPARATOR_COL), oSeparators);
+    bool fKind = false;
+    const LONG lKind =
+        fSeparators ? oSeparators.GetOptionValue(AttributeBytesFeatureId(FEAT_KVND_TRANSPARENCY_SEPARATOR), &fKind)
+                    : VAL_UNSPECIFIED;
+    CXString csColour;
+    if (fKind && lKind != VAL_UNSPECIFIED) {
+      AttributeBytesIndexedList oMedia;
+      const LONG lColour = oSeparators.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oMedia)
+                               ? oMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_MEDIA_COLOR))
+                               : VAL_UNSPECIFIED;
+      csColour = GetCorvaneMediaColorOption(lColour);
+    }
+    adobe(Formatted(u"%%%%OID_ATT_INTERLEAVE OID_VAL_INTERLEAVE_%s\n",
+                    CXString(lKind == 8140 ? u"BLANK" : lKind == 8141 ? u"IMAGED" : u"NONE")));
+    if (!csColour.IsEmpty()) adobe(quoted(u"%%%%OID_ATT_INTERLEAVE_COLOR \"%s\"\n", csColour));
+  }
+  {
+    AttributeBytesIndexedList oFront, oBack;
+    const bool fFront = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_COVER_FRONT), oFront);
+    const bool fBack = !fBooklet && roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_COVER_BACK), oBack);
+    bool fCached = false;
+    const bool fCoversOff = m_poWorkflowObject != nullptr &&
+                            m_poWorkflowObject->GetBooleanFromCachedDataModelInfoNuggets(hPrinter, 1, fCached) && fCached;
+    if ((fFront || fBack) && !fCoversOff) {
+      const CXString csPrefix(fFront && fBack ? u"%%OID_ATT_FIRSTLAST_PAGE_"
+                              : fFront        ? u"%%OID_ATT_FIRST_PAGE_"
+                                              : u"%%OID_ATT_LAST_PAGE_");
+      const AttributeBytesIndexedList& kroCover = fFront ? oFront : oBack;
+      auto line = [&](const char16_t* pszFormat, const CXString& krcsValue) {
+        adobe(Formatted(pszFormat, csPrefix, JobStrings::ForPjl(krcsValue)));
+      };
+      line(u"%sIMAGED %s;\r\n",
+           CXString(kroCover.GetOptionValue(AttributeBytesFeatureId(FEAT_COVER_TYPE)) == VAL_PRINT_NONE ? u"FALSE" : u"TRUE"));
+      AttributeBytesIndexedList oEffective, oEffectiveMedia, oOwnMedia;
+      const bool fEffectiveMedia = kroCover.GetCollection(AttributeBytesFeatureId(FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+                                   oEffective.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oEffectiveMedia);
+      LONG lType = fEffectiveMedia ? oEffectiveMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_MEDIA_TYPE)) : VAL_UNSPECIFIED;
+      if (lType == VAL_UNSPECIFIED) lType = m_eMediaType;
+      line(u"%sMEDIA_TYPE \"%s\";\r\n", GetCorvaneMediaTypeOption(lType));
+      LONG lColour = kroCover.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oOwnMedia)
+                         ? oOwnMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_MEDIA_COLOR))
+                         : VAL_UNSPECIFIED;
+      if (lColour == VAL_UNSPECIFIED) lColour = m_eMediaColor;
+      line(u"%sMEDIA_COLOR \"%s\";\r\n", GetCorvaneMediaColorOption(lColour));
+      Dimension oWidth, oHeight;
+      bool fSize = false;
+      if (fEffectiveMedia) oEffectiveMedia.GetPaperSizeValues(AttributeBytesFeatureId(FEAT_MEDIA_SIZE), oWidth, oHeight, &fSize);
+      if (!fSize) {
+        oWidth = Dimension(static_cast<double>(pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(
+                                                                         DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH)
+                                                                   : 0),
+                           Dimension::UNITS_TENTHS_OF_MMS);
+        oHeight = Dimension(static_cast<double>(pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(
+                                                                          DataModelIds::FEAT_MS_INTERNAL_PAPER_LENGTH)
+                                                                    : 0),
+                            Dimension::UNITS_TENTHS_OF_MMS);
+      }
+      line(u"%sMEDIA_SIZE \"%s\";\r\n",
+           Formatted(u"%s %s", oWidth.GetStringValue(Dimension::UNITS_MMS, 0, 0.499999, false, true),
+                     oHeight.GetStringValue(Dimension::UNITS_MMS, 0, 0.499999, false, true)));
+    }
+  }
+
+  // Step 10: the marker blocks.
+  PrepareGuidMarkers(hPrinter, roJob);
+
+  // Step 11: grey line.
+  switch (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_GRAYLINE_MAPPING))) {
+    case 8410: setup(Ppd(u"sRGBNeutralGray", u"Automatic", u"ordan$VCDOptions /Grayline /Automatic put")); break;
+    case 8411: setup(Ppd(u"sRGBNeutralGray", u"PureBlack", u"ordan$VCDOptions /Grayline /PureBlack put")); break;
+    case 8412: setup(Ppd(u"sRGBNeutralGray", u"Composite", u"ordan$VCDOptions /Grayline /Composite put")); break;
+    default: break;
+  }
+
+  // Step 12: image processing.
+  const LONG lTrapping = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_TRAPPING));
+  const Block oColourTrapping = ImageBlock(u"Color-Trapping", lTrapping == 6000 ? kColourTrappingOn : kColourTrappingOff);
+  const Block oBlackTrapping =
+      ImageBlock(u"Black-Trapping", lTrapping == 6000 || lTrapping == 6002 ? kBlackTrappingOn : kBlackTrappingOff);
+  Block oEdge;
+  {
+    AttributeBytesIndexedList oList, oFirst;
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_EDGE_ENHANCEMENT_COL), oList) &&
+        oList.GetCollectionByIndex(0, oFirst)) {
+      const LONG lLevel = oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_ENHANCEMENT_LEVEL));
+      for (const auto& kr : kaEdge)
+        if (kr.lValue == lLevel) oEdge = ImageBlock(u"Edge-Enhancement", kr.oRow);
+    }
+  }
+  const Block oThinLine = ImageBlock(
+      u"Thin-Line-Enhancement",
+      roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_LINE_THICKENING)) == 9540 ? kThinLineOn : kThinLineOff);
+  LONG lBlackLevel = VAL_UNSPECIFIED;
+  {
+    AttributeBytesIndexedList oList, oFirst;
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_BLACK_ENHANCEMENT_COL), oList) &&
+        oList.GetCollectionByIndex(0, oFirst))
+      lBlackLevel = oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_BLACK_ENHANCEMENT_LEVEL));
+  }
+  const Block oBlackEnhance = ImageBlock(u"Black-Enhancement", lBlackLevel == 9545 ? kBlackEnhanceOn : kBlackEnhanceOff);
+
+  // Step 13: halftones and spot colours.
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_HALFTONE_TEXT)) == VAL_USE_PDL)
+    setup(Ppd(u"Manage-Halftones", u"Software-Manage-Halftones", u"<</HalftoneMode 0>> setuserparams"));
+  else
+    setup(Ppd(u"Manage-Halftones", u"Printer-Manage-Halftones", u"<</HalftoneMode 1>> setuserparams"));
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_SPOT_COLOR_MAPPING)) == VAL_USE_PDL_VALUES)
+    setup(Ppd(u"Manage-Spot-Colors", u"Software-Manage-Spot-Colors", u"userdict /ordan$useHostSpotColorValues false put"));
+  else
+    setup(Ppd(u"Manage-Spot-Colors", u"Printer-Manage-Spot-Colors", u"userdict /ordan$useHostSpotColorValues true put"));
+
+  // Step 14: the colour-portal epilogue.
+  if (productCommand(u"corvane-color-portal-epilogue-cmd", csCommand)) setup(csCommand);
+
+  // Step 15: the colour-portal block, all settings in one request.
+  {
+    CXString csPortal;
+    csPortal.Format(
+        u"\nmark { <<\n%%%% Printers without Color Portal will ignore these settings gracefully.\ncurrentpagedevice "
+        u"/DeviceRenderingInfo known {/DeviceRenderingInfo ordan$DeviceRenderingInfo} if\n\n%s\n%%%% *Job-Level Media "
+        u"Commands\n%s%s%s%s%s%s%s%s\n\n%%%% *Image Processing Commands\n%s%s%s%s%s\n\n\n%%%% *Page-Level Media "
+        u"Commands\n%s%s%s%s%s%s\n>> setpagedevice\n} stopped { cleartomark\n(setpagedevice failed, retrying one value "
+        u"at a time.) =%%%% Printers without Color Portal will ignore these settings gracefully.\ncurrentpagedevice "
+        u"/DeviceRenderingInfo known {/DeviceRenderingInfo ordan$DeviceRenderingInfo} "
+        u"if\n\n%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s%s\n} {pop} ifelse %%%% fallback mode\n\n",
+        m_sGuidMarker1, oCopies.csEntry, oCollation.csEntry, oDelivery.csEntry, oOffset.csEntry, oStaple.csEntry,
+        oPunch.csEntry, oBookletFold.csEntry, oFold.csEntry, oColourTrapping.csEntry, oBlackTrapping.csEntry,
+        oEdge.csEntry, oThinLine.csEntry, oBlackEnhance.csEntry, oPageSize.csEntry, oMediaColor.csEntry,
+        oMediaType.csEntry, oInputSlot.csEntry, oOutput.csEntry, oDuplex.csEntry, m_sGuidMarker2, oCopies.csSetup,
+        oCollation.csSetup, oDelivery.csSetup, oOffset.csSetup, oStaple.csSetup, oPunch.csSetup, oBookletFold.csSetup,
+        oFold.csSetup, oColourTrapping.csSetup, oBlackTrapping.csSetup, oEdge.csSetup, oThinLine.csSetup,
+        oBlackEnhance.csSetup, oPageSize.csSetup, oMediaColor.csSetup, oMediaType.csSetup, oInputSlot.csSetup,
+        oOutput.csSetup, oDuplex.csSetup);
+    if (FillPdlInsertion(oItem, 0, csPortal, PSINJECT_BEGINSETUP, PdlInsertion::PDLMODE_ONCE, 0))
+      roList.AddOrUpdateItem(oItem);
+  }
+
+  // Step 16: the page-level media block after page 1.
+  {
+    CXString csPage;
+    csPage.Format(u"%%%% *Page-Level Media Commands Start\nmark {\n<<%s%s%s%s%s%s%s>> setpagedevice\n} stopped { "
+                  u"cleartomark\n(setpagedevice failed, retrying one value at a time.) =%s%s%s%s%s%s%s\n} {pop} ifelse "
+                  u"%%%% fallback mode\n\n%%%% *Page-Level Media Commands End\n",
+                  m_sGuidMarker1, oPageSize.csEntry, oMediaColor.csEntry, oMediaType.csEntry, oInputSlot.csEntry,
+                  oOutput.csEntry, oDuplex.csEntry, m_sGuidMarker2, oPageSize.csSetup, oMediaColor.csSetup,
+                  oMediaType.csSetup, oInputSlot.csSetup, oOutput.csSetup, oDuplex.csSetup);
+    if (FillPdlInsertion(oItem, -1, csPage, PSINJECT_BEGINPAGESETUP, PdlInsertion::PDLMODE_ONCE_AFTER_PAGE1, 0))
+      roList.AddOrUpdateItem(oItem);
+  }
+
+  // Step 17: the third marker block.
+  QueueThirdMarker(roList, lSides);
+
+  // Step 18: the feed edge.
+  if (iLeadingEdge == 0)
+    adobe(u"%%OID_ATT_FEED_EDGE OID_VAL_FEED_EDGE_SHORT_LEADING;\n");
+  else if (iLeadingEdge == 2)
+    adobe(u"%%OID_ATT_FEED_EDGE OID_VAL_FEED_EDGE_SHORT_TRAILING;\n");
+
+  // Steps 19 and 20: the turn and the header comments.
+  AddFamilyRotation(hPrinter, pPdev, roJob, oItem, roList, koWidth, koLength);
+  AddDriverHeaderComments(hPrinter, roList, pDevmode);
+  return true;
+}

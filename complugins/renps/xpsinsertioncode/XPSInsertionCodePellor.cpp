@@ -1,0 +1,816 @@
+// The generator of the Pellor family: job attributes as "%%OID_ATT_"
+// comment lines (or "@PJL COMMENT" lines on products with the PJL comment
+// header) and the device settings as page-device fragments. Every job
+// string in a comment goes through JobStrings.
+#include <random>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesReader.h"
+#include "ByteBuffer.h"
+#include "DeviceSettingsManager.h"
+#include "Devmode.h"
+#include "Dimension.h"
+#include "FeatureId.h"
+#include "JobAccountingVerticalFeature.h"
+#include "JobStrings.h"
+#include "LayoutFeatureManager.h"
+#include "MsDevmodeValueMapper.h"
+#include "OrdanDebugMsg.h"
+#include "PdlInsertion.h"
+#include "Printer.h"
+#include "ProductData.h"
+#include "RenderingHelper.h"
+#include "ScrambleWideText.h"
+#include "UtcTime.h"
+#include "ValueId.h"
+#include "WorkflowBase.h"
+#include "XDevmode.h"
+#include "XOemPdevPs.h"
+#include "XPSInsertionCode.h"
+#include "XPSInsertionCodeIds.h"
+#include "XPSInsertionCodeModels.h"
+#include "XPdlInsertionData.h"
+
+using namespace xpsinsertionids;
+
+namespace xpsinsertionpellor {
+
+constexpr LONG FEAT_KVND_DEVICE_SECURE_PRINT_ONLY = 486;
+constexpr LONG FEAT_HOLD_FOR_AUTHENTICATION = 943;
+constexpr LONG FEAT_JOB_HOLD_UNTIL_TIME = 827;
+constexpr LONG FEAT_KVND_TRUE_GRAY_GRAPHICS = 663;
+constexpr LONG FEAT_ADJUST_BW_DARKNESS = 152;
+constexpr LONG FEAT_MEDIA_MISMATCH_PROPERTY_POLICY = 714;
+constexpr LONG FEAT_MEDIA_MISMATCH_SIZE_POLICY = 715;
+constexpr LONG FEAT_INPUT_TRAY = 193;
+constexpr LONG FEAT_OUTPUT_BIN = 139;
+constexpr LONG FEAT_PAGE_DELIVERY = 154;
+constexpr LONG FEAT_JOB_OFFSET = 147;
+constexpr LONG FEAT_MEDIA_COLOR = 174;
+constexpr LONG FEAT_MEDIA_TYPE = 175;
+constexpr LONG FEAT_MEDIA_SIZE = 164;
+constexpr LONG FEAT_MEDIA_COL = 210;
+constexpr LONG FEAT_KVND_EFFECTIVE_COL = 477;
+constexpr LONG FEAT_FEED_ORIENTATION = 48;
+constexpr LONG FEAT_KVND_SEPARATOR_COL = 420;
+constexpr LONG FEAT_KVND_TRANSPARENCY_SEPARATOR = 419;
+constexpr LONG FEAT_COVER_FRONT = 197;
+constexpr LONG FEAT_COVER_BACK = 198;
+constexpr LONG FEAT_COVER_TYPE = 186;
+constexpr LONG FEAT_UNDEFINED_SOURCE_RGB_TEXT = 125;
+constexpr LONG FEAT_UNDEFINED_SOURCE_CMYK_TEXT = 131;
+constexpr LONG VAL_SECURE_PRINT_ONLY_ENABLED = 8620;
+constexpr LONG VAL_USER_ID = 10221;
+constexpr LONG VAL_ADV_SMART_PROOF_ENABLED = 9790;
+constexpr LONG VAL_TONER_SAVER_STANDARD = 7060;
+constexpr LONG VAL_MISMATCH_RUN_AND_PROMPT = 9611;
+constexpr LONG VAL_MISMATCH_SIZE_CLIP = 9613;
+constexpr LONG VAL_MISMATCH_SIZE_FIT = 9614;
+constexpr LONG VAL_STANDARD_ACCOUNTING = 7621;
+constexpr LONG VAL_NETWORK_ACCOUNTING = 7622;
+constexpr LONG VAL_GENERAL_ACCOUNT = 7681;
+constexpr LONG VAL_GROUP_ACCOUNT = 7682;
+constexpr LONG VAL_TRANSPARENCY = 6801;
+constexpr LONG VAL_PRINT_NONE = 5950;
+constexpr LONG VAL_CARDSTOCK_LIGHTWEIGHT = 6814;
+constexpr LONG VAL_LIGHTWEIGHT_CARDSTOCK = 6875;
+constexpr LONG VAL_PRE_PRINTED = 6834;
+constexpr LONG VAL_MS_OFF_MIRRORED = 5190;
+constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
+
+template <class... A>
+CXString Formatted(const char16_t* pszFormat, const A&... a) {
+  CXString cs;
+  cs.Format(pszFormat, a...);
+  return cs;
+}
+CXString Ppd(const CXString& krcsFeature, const CXString& krcsOption, const CXString& krcsCode) {
+  return XPSInsertionCode::FormatPpdFeature(krcsFeature, krcsOption, krcsCode);
+}
+
+using Row = XPSInsertionCode::FeatureCommandRow;
+
+template <size_t N>
+const Row* Find(const Row (&kaRows)[N], LONG lValue) {
+  for (const Row& kr : kaRows)
+    if (kr.lValue == lValue) return &kr;
+  return nullptr;
+}
+CXString RowText(const Row& kr) { return Ppd(kr.pszFeature, kr.pszOption, kr.pszCode); }
+
+#define PELLOR_RESOLUTION(n)                                                                                 \
+  u"      (<<) cvx exec /DeviceRenderingInfo (<<) cvx exec /Type 4 /ValuesPerColorComponent 2 (>>) cvx exec " \
+  u"(>>) cvx exec setpagedevice\n      (<<) cvx exec /HWResolution [" n u" " n u"] (>>) cvx exec setpagedevice"
+const Row kaResolutions[] = {
+    {5020, u"Resolution", u"DPI_200_X_200", PELLOR_RESOLUTION(u"200")},
+    {5023, u"Resolution", u"DPI_600_X_600", PELLOR_RESOLUTION(u"600")},
+    {5026, u"Resolution", u"DPI_1200_X_1200", PELLOR_RESOLUTION(u"1200")},
+    {5027, u"Resolution", u"DPI_1800_X_1800", PELLOR_RESOLUTION(u"1800")},
+};
+#undef PELLOR_RESOLUTION
+
+const Row kaDuplex[] = {
+    {VAL_ONE_SIDED, u"Duplex", u"None", u"      (<<) cvx exec /Duplex false /Tumble false (>>) cvx exec setpagedevice"},
+    {VAL_TWO_SIDED_LONG_EDGE, u"Duplex", u"NoTumble", u"      (<<) cvx exec /Duplex true /Tumble false (>>) cvx exec setpagedevice"},
+    {VAL_TWO_SIDED_SHORT_EDGE, u"Duplex", u"Tumble", u"      (<<) cvx exec /Duplex true /Tumble true (>>) cvx exec setpagedevice"},
+};
+const Row kaCollation[] = {
+    {VAL_COLLATED, u"Collate", u"true", u"        << /Collate true >> setpagedevice"},
+    {VAL_UNCOLLATED, u"Collate", u"false", u"        << /Collate false >> setpagedevice"},
+};
+// Comment lines (table A) and userdict code (table B); the press-match row
+// writes its text as the code under the option "press-match".
+const Row kaCorrectionComments[] = {
+    {6017, u"OutputColorCorrection", u"none", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_NONE;\n"},
+    {6043, u"OutputColorCorrection", u"srgb", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_SRGB_DISPLAY;\r\n"},
+    {6018, u"OutputColorCorrection", u"black and white", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_BLACK_WHITE;\r\n"},
+    {6019, u"OutputColorCorrection", u"auto", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_AUTOMATIC;\r\n"},
+    {6080, u"OutputColorCorrection", u"press-match", u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_CMYKSimulation;\r\n"},
+};
+const Row kaCorrectionCode[] = {
+    {6017, u"OutputColorCorrection", u"none", u"      userdict begin /X_ColorMode /X_UnadjustedColorMode def end"},
+    {6043, u"OutputColorCorrection", u"srgb", u"      userdict begin /X_ColorMode /X_ColorimetricColorMode def end"},
+    {6018, u"OutputColorCorrection", u"black and white", u"      userdict begin /X_ColorMode /X_GrayScaleColorMode def end"},
+    {6019, u"OutputColorCorrection", u"auto", u"      userdict begin /X_ColorMode /X_IntelligentColorMode def end"},
+    {6080, u"OutputColorCorrection", u"press-match", u"      userdict begin /X_ColorMode /X_CMYKSimulationColorMode def end"},
+};
+const Row kaRgbSources[] = {
+    {6010, u"RgbSource", u"odqConsistent", u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpaceXRGB def end"},
+    {6012, u"RgbSource", u"sRgb", u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpacesRGB def end"},
+    {6014, u"RgbSource", u"rgbApple", u"      userdict begin /X_UnspecRGBInterpret /X_ColorSpaceAppleRGB def end"},
+};
+const Row kaCmykSources[] = {
+    {6063, u"CmykSource", u"commercial", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceCommercialCMYK def end"},
+    {6074, u"CmykSource", u"snap", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceSNAPCMYK def end"},
+    {6061, u"CmykSource", u"swop", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceSWOPCMYK def end"},
+    {6075, u"CmykSource", u"euroScale", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceEuroScaleCMYK def end"},
+    {6076, u"CmykSource", u"japanColor", u"      userdict begin /X_UnspecCMYKInterpret /X_ColorSpaceJapanCMYK def end"},
+};
+
+#define PELLOR_SLOT(p) \
+  u"      (<<) cvx exec /ManualFeed false (>>) cvx exec setpagedevice\n      (<<) cvx exec <</MediaPosition " p u">> setpagedevice"
+const Row kaInputSlots[] = {
+    {VAL_TRAY_AUTOMATIC, u"OdqInputSlot", u"Auto_Select", PELLOR_SLOT(u"0")},
+    {VAL_TRAY_1, u"OdqInputSlot", u"Tray_1", PELLOR_SLOT(u"1")},
+    {7154, u"OdqInputSlot", u"Tray_2", PELLOR_SLOT(u"2")},
+    {7155, u"OdqInputSlot", u"Tray_3", PELLOR_SLOT(u"3")},
+    {7156, u"OdqInputSlot", u"Tray_4", PELLOR_SLOT(u"4")},
+    {7151, u"OdqInputSlot", u"Bypass",
+     u"      (<<) cvx exec /ManualFeed true (>>) cvx exec setpagedevice\n(<<) cvx exec <</MediaPosition 5>> setpagedevice"},
+    {7157, u"OdqInputSlot", u"Tray_5", PELLOR_SLOT(u"6")},
+    {VAL_TRAY_6, u"OdqInputSlot", u"Tray_6", PELLOR_SLOT(u"6")},
+};
+#undef PELLOR_SLOT
+
+#define PELLOR_BIN(t) u"      (<<) cvx exec /OutputType (" t u") (>>) cvx exec setpagedevice"
+const Row kaOutputBins[] = {
+    {6381, u"output-bin", u"top", PELLOR_BIN(u"TopTray")},
+    {6389, u"output-bin", u"main", PELLOR_BIN(u"MainTray")},
+    {6382, u"output-bin", u"center", PELLOR_BIN(u"MiddleTray")},
+    {6383, u"output-bin", u"right-top", PELLOR_BIN(u"TopTray")},
+    {6384, u"output-bin", u"right-center", PELLOR_BIN(u"Stacker")},
+    {6385, u"output-bin", u"right-bottom", PELLOR_BIN(u"Stacker2")},
+    {6386, u"output-bin", u"stacker", PELLOR_BIN(u"Stacker")},
+    {6403, u"output-bin", u"stacker1", PELLOR_BIN(u"Stacker")},
+    {6404, u"output-bin", u"stacker2", PELLOR_BIN(u"Stacker2")},
+    {6405, u"output-bin", u"side", PELLOR_BIN(u"MiddleTray")},
+};
+#undef PELLOR_BIN
+const Row kaPageDelivery[] = {
+    {7101, u"page-delivery", u"same-order-face-down", u"      (<<) cvx exec /OutputFaceUp false (>>) cvx exec setpagedevice"},
+    {7102, u"page-delivery", u"reverse-order-face-up", u"      (<<) cvx exec /OutputFaceUp true (>>) cvx exec setpagedevice"},
+};
+const Row kaJobOffset[] = {
+    {6360, u"job-offset", u"none", u"      (<<) cvx exec /Jog 0 (>>) cvx exec setpagedevice"},
+    {6362, u"job-offset", u"offset-set", u"      (<<) cvx exec /Jog 3 (>>) cvx exec setpagedevice"},
+};
+
+// Media type: value, option, the printer's name.
+struct MediaRow {
+  LONG lValue;
+  const char16_t* pszOption;
+  const char16_t* pszName;
+};
+const MediaRow kaMediaTypes[] = {
+    {5001, u"Unspecified", u"Unspecified"},
+    {6810, u"System-Default", u"System-Default"},
+    {6800, u"Standard", u"Standard"},
+    {6801, u"Transparency", u"Transparency"},
+    {6805, u"Labels", u"Labels"},
+    {6833, u"Drilled", u"Drilled"},
+    {9239, u"Colored Paper", u"Color"},
+    {6834, u"PrePrinted", u"PrePrinted"},
+    {6806, u"Envelopes", u"Envelopes"},
+    {6868, u"Archive", u"Archive"},
+    {6863, u"CardStock Side2", u"LightCardStock2"},
+    {6814, u"CardStock", u"CardStock"},
+    {6808, u"Bond", u"Bond"},
+    {6802, u"Tabs", u"Tabs"},
+    {6803, u"PrecutTabs", u"PrecutTabs"},
+    {6821, u"Letterhead", u"Letterhead"},
+    {6839, u"Recycled", u"Recycled"},
+    {6864, u"Rough", u"Rough"},
+    {6809, u"Other", u"Other"},
+    {6822, u"Extra Heavyweight", u"CardStock"},
+    {6851, u"Extra Heavyweight Reloaded", u"HeavySide2"},
+    {6878, u"Extra Heavyweight Plus", u"ExtraHeavyPlus"},
+    {6853, u"Extra Heavyweight Plus Reloaded", u"ExtraHeavyPlus2"},
+    {6854, u"Heavyweight Labels", u"HeavyLabels"},
+    {6855, u"Extra Heavyweight Labels", u"ExtraHeavyLabels"},
+    {6856, u"Gloss", u"LightGlossy"},
+    {6857, u"Gloss Reloaded", u"LightGlossy2"},
+    {6820, u"Heavyweight Gloss", u"HeavyGlossy"},
+    {6859, u"Heavyweight Gloss Reloaded", u"HeavyGlossy2"},
+    {6860, u"Extra Heavyweight Gloss", u"ExtraHeavyGlossy"},
+    {6861, u"Extra Heavyweight Gloss Reloaded", u"ExtraHeavyGlossy2"},
+    {6832, u"Lightweight", u"Lightweight"},
+    {6875, u"LightCardStock", u"LightCardStock"},
+    {6873, u"Light Glossy", u"LightGlossy"},
+    {6874, u"Light Glossy2", u"LightGlossy2"},
+    {6840, u"Custom1", u"Custom1"},
+    {6841, u"Custom2", u"Custom2"},
+    {6842, u"Custom3", u"Custom3"},
+    {6843, u"Custom4", u"Custom4"},
+    {6844, u"Custom5", u"Custom5"},
+    {6845, u"Custom6", u"Custom6"},
+    {6846, u"Custom7", u"Custom7"},
+};
+const MediaRow* FindMediaType(LONG lValue) {
+  for (const MediaRow& kr : kaMediaTypes)
+    if (kr.lValue == lValue) return &kr;
+  return nullptr;
+}
+
+}  // namespace xpsinsertionpellor
+
+bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                                  MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList) {
+  using namespace xpsinsertionpellor;
+  using xpsinsertionmodels::IsListedModel;
+  ProductData* pProduct = GetProductData();
+  PdlInsertion oItem;
+  auto queueAt = [&](int32_t iFeature, const CXString& krcsText, DWORD dwPoint) {
+    if (FillPdlInsertion(oItem, iFeature, krcsText, dwPoint, kOnChange, 0)) roList.AddOrUpdateItem(oItem);
+  };
+  auto stream = [&](const CXString& krcsText) { queueAt(0, krcsText, PSINJECT_BEGINSTREAM); };
+  auto adobe = [&](const CXString& krcsText) { queueAt(0, krcsText, PSINJECT_PSADOBE); };
+  auto setup = [&](const CXString& krcsText) { queueAt(0, krcsText, PSINJECT_BEGINSETUP); };
+  // The "@PJL COMMENT" form on products with the comment header.
+  auto pair = [&](const char16_t* pszComment, const char16_t* pszPjl) {
+    return CXString(m_fPjlCommentHeader ? pszPjl : pszComment);
+  };
+  auto quoted = [](const CXString& krcsFormat, const CXString& krcsValue) {
+    return Formatted(krcsFormat.GetLpcwstr(), JobStrings::ForPjl(krcsValue));
+  };
+  auto productCommand = [&](LONG lFeature, LONG lValue, CXString& rcsText) {
+    ByteBuffer oCommand;
+    if (pProduct == nullptr ||
+        !pProduct->GetPDLCommand(FeatureId(F(lFeature)).GetUniqueName(), ValueId(V(lValue)).GetValueName(),
+                                 ProductData::PDL_TYPE_PS, oCommand, nullptr, CXString(), true))
+      return false;
+    rcsText = oCommand.getAsStringValueFromAnsiBuffer();
+    return true;
+  };
+  const bool fModel1 = IsListedModel(xpsinsertionmodels::PellorModel1, m_sProductUniqueId);
+  const bool fModel2 = IsListedModel(xpsinsertionmodels::PellorModel2, m_sProductUniqueId);
+  const bool fModel3 = IsListedModel(xpsinsertionmodels::PellorModel3, m_sProductUniqueId);
+  const bool fBooklet = roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET));
+
+  // Step 1: the black-and-white comment.
+  if (!m_fColorCapable)
+    stream(fModel1 ? CXString(u"@PJL SET COLORMODE=MONO\n")
+                   : pair(u"%%OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_BLACK_WHITE;\n",
+                          u"@PJL COMMENT OID_ATT_COLOR_MODE OID_VAL_COLOR_MODE_BLACK_WHITE;\n"));
+
+  // Steps 2 and 3: colour allowed, process colour model.
+  const DEVMODEW* pPublic = pDevmode != nullptr ? pDevmode->GetXDevmode().GetPPublicDevmode() : nullptr;
+  const bool fColourAllowed = RenderingHelper::IsOkToPrintInColor(hPrinter, pPublic, m_sJobName);
+  if (m_fColorCapable)
+    setup(m_eColorMode == VAL_COLOR && fColourAllowed
+              ? Ppd(u"ODColorMode", u"Color", u"1 dict dup/ProcessColorModel/DeviceCMYK put setpagedevice")
+              : Ppd(u"ODColorMode", u"Black", u"1 dict dup/ProcessColorModel/DeviceGray put setpagedevice"));
+
+  // Step 4: job identity, passcode and job type.
+  if (!m_fPjlCommentHeader) {
+    stream(quoted(u"%%%%OID_ATT_JOB_OWNER \"%s\"\n", m_sJobUserName));
+    CXString csDomain;
+    if (!fModel2 && !fModel3 && pPdev != nullptr && pPdev->GetStringItem(31, csDomain))
+      stream(quoted(u"%%%%OID_ATT_JOB_OWNER_DOMAIN \"%s\"\n", csDomain));
+    stream(quoted(u"%%%%OID_ATT_JOB_NAME \"%s\"\n", m_sJobName));
+    CXString csPasscode;
+    const bool fPasscode = GetJobPasscode(pPdev, roJob, csPasscode);
+    try {
+      Printer oPrinter(hPrinter);
+      DeviceSettingsManager oDeviceSettings(oPrinter);
+      bool fFound = false;
+      if (oDeviceSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_DEVICE_SECURE_PRINT_ONLY),
+                                                           &fFound) == VAL_SECURE_PRINT_ONLY_ENABLED &&
+          fFound)
+        m_eJobType = V(VAL_SECURE_PRINT);
+    } catch (const std::exception&) {
+      // Unreadable device settings leave the job type as the job says.
+    }
+    bool fGenerated = false;
+    if (fModel3 && m_eJobType == VAL_SECURE_PRINT &&
+        roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_HOLD_FOR_AUTHENTICATION)) == VAL_USER_ID) {
+      std::random_device oRandom;
+      csPasscode = Formatted(u"%d", std::uniform_int_distribution<int>(1000, 9999)(oRandom));
+      fGenerated = true;
+    }
+    const CXString csPasscodeLine = (fPasscode && csPasscode.GetLength() >= 4) || fGenerated
+                                        ? quoted(u"%%%%OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode))
+                                        : CXString();
+    if (m_eJobType == VAL_PROOF_PRINT &&
+        roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_ADV_SMART_PROOF)) ==
+            VAL_ADV_SMART_PROOF_ENABLED &&
+        GetJobCopies(pPdev, pDevmode) == 1)
+      m_eJobType = V(VAL_NORMAL_PRINT);
+    const CXString kcsSecure(u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_SECURE_PRINT;\n");
+    CXString csJobType;
+    switch (static_cast<LONG>(m_eJobType)) {
+      case VAL_NORMAL_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PRINT;\n"; break;
+      case VAL_SECURE_PRINT:
+        if (!csPasscodeLine.IsEmpty()) csJobType = kcsSecure + csPasscodeLine;
+        break;
+      case VAL_DELAYED_PRINT: {
+        UtcTime oTime = roJob.GetDateTimeValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_HOLD_UNTIL_TIME));
+        oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
+        const struct tm ktm = oTime.GetTimeInCurrentTimeZone();
+        csJobType = Formatted(u"%%%%OID_ATT_JOB_PRINT_AFTER \"%04d%02d%02d%02d%02d%02d\";\n", ktm.tm_year + 1900,
+                              ktm.tm_mon + 1, ktm.tm_mday, ktm.tm_hour, ktm.tm_min, ktm.tm_sec);
+        break;
+      }
+      case VAL_JOB_TYPE_FAX: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_FAX_SEND;\n"; break;
+      case VAL_PROOF_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PROOF_PRINT;\n"; break;
+      case VAL_SAVED_PRINT: {
+        AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
+        const bool fDisposition =
+            roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SAVE_DISPOSITION), oDisposition);
+        const bool fFirst = fDisposition &&
+                            oDisposition.GetCollection(AttributeBytesFeatureId(FEAT_SAVE_INFO), oSaveInfo) &&
+                            oSaveInfo.GetCollectionByIndex(0, oFirst);
+        const LONG lDisposition =
+            fDisposition ? oDisposition.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_DISPOSITION)) : VAL_UNSPECIFIED;
+        if (lDisposition == VAL_SAVE_ONLY)
+          csJobType += u"%%OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_SAVE_ONLY;\n";
+        else if (lDisposition == VAL_PRINT_SAVE)
+          csJobType += u"%%OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_PRINT_SAVE;\n";
+        if (fFirst) {
+          CXString csLocation;
+          bool fFound = false;
+          const LONG lLocation = oFirst.GetOptionValueOrNewId(AttributeBytesFeatureId(FEAT_SAVE_LOCATION), csLocation, &fFound);
+          if (csLocation.IsEmpty() && fFound) csLocation = ValueId(V(lLocation)).GetValueName();
+          if (!csLocation.IsEmpty()) csJobType += quoted(u"%%%%OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
+        }
+        csJobType += quoted(u"%%%%OID_ATT_SAVE_NAME \"%s\";\n", m_sSaveName);
+        if (fFirst && oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT)) == VAL_SAVE_CONTEXT_PRIVATE &&
+            !csPasscodeLine.IsEmpty())
+          csJobType += kcsSecure + csPasscodeLine;
+        break;
+      }
+      default: break;
+    }
+    stream(csJobType);
+
+    // Step 5: job sheets.
+    bool fSeparatorPage = false;
+    try {
+      Printer oPrinter(hPrinter);
+      fSeparatorPage = hPrinter != nullptr && oPrinter.IsMSSeparatorPageSelected();
+    } catch (const std::exception&) {
+      fSeparatorPage = false;
+    }
+    const LONG lSheets =
+        fSeparatorPage ? VAL_UNSPECIFIED : roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SHEETS));
+    if (fSeparatorPage || lSheets != VAL_UNSPECIFIED)
+      adobe(lSheets == 9587              ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_FULL;\n"
+            : lSheets == VAL_UNSPECIFIED ? u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_USER;\n"
+                                         : u"%%OID_ATT_START_SHEET OID_VAL_JOB_SHEET_NONE;\n");
+
+    // Step 6: grey graphics.
+    const LONG lGray = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_TRUE_GRAY_GRAPHICS));
+    if (lGray == 9471)
+      stream(u"%%OID_ATT_PROCESS_GRAYSCALE_GRAPHICS_ENABLED FALSE;\n");
+    else if (lGray == 9470)
+      stream(u"%%OID_ATT_PROCESS_GRAYSCALE_GRAPHICS_ENABLED TRUE;\n");
+  }
+
+  // Step 7: orientation.
+  const DataModelIds::tagValueEnum eOrientation =
+      pDevmode != nullptr ? LayoutFeatureManager::GetAdjustedOrientation(roJob, *pDevmode) : V(VAL_MS_PORTRAIT);
+  const bool fPortrait = eOrientation == VAL_MS_PORTRAIT;
+  if (fModel1)
+    setup(Formatted(u"\nfeaturebegin{\r\n%%BeginFeature: *Orientation \n  userdict /SECPaperOrientation (%s) put \n"
+                    u"%%EndFeature\r\n}featurecleanup\n",
+                    CXString(fPortrait ? u"Portrait" : u"Landscape")));
+  X_DEBUG_MSG(DebugMessageCategories::psrdll, fPortrait ? u"VIEWING-ORIENTATION: Portrait" : u"VIEWING-ORIENTATION: Landscape");
+  stream(fPortrait ? pair(u"%%OID_ATT_CONTENT_ORIENTATION OID_VAL_CONTENT_ORIENTATION_PORTRAIT;\n",
+                          u"@PJL COMMENT OID_ATT_CONTENT_ORIENTATION OID_VAL_CONTENT_ORIENTATION_PORTRAIT;\n")
+                   : pair(u"%%OID_ATT_CONTENT_ORIENTATION OID_VAL_CONTENT_ORIENTATION_LANDSCAPE;\n",
+                          u"@PJL COMMENT OID_ATT_CONTENT_ORIENTATION OID_VAL_CONTENT_ORIENTATION_LANDSCAPE\n"));
+  if (pPdev != nullptr && pPdev->m_dwCurrentPage == 1) pPdev->SetLongItem(24, eOrientation);
+
+  // Step 8: toner saver.
+  if (!m_fUsesSamsungApi)
+    setup(Formatted(u"featurebegin{\r\n%%BeginFeature: *Lightness - Toner Saver\n (<<) cvx exec /PostRenderingEnhance "
+                    u"true  /PostRenderingEnhanceDetails (<<) cvx exec /Type 33  /DensityControl %d /TonerSaver %d (>>) "
+                    u"cvx exec (>>) cvx exec setpagedevice\r\n%%EndFeature\r\n}featurecleanup",
+                    static_cast<int>(roJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_BW_DARKNESS))),
+                    roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_TONER_SAVER)) ==
+                            VAL_TONER_SAVER_STANDARD
+                        ? 1
+                        : 0));
+
+  // Step 9: resolution.
+  {
+    const Row* pRow = Find(kaResolutions, pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(
+                                                                    DataModelIds::FEAT_MS_RESOLUTION)
+                                                              : 0);
+    setup(RowText(pRow != nullptr ? *pRow : kaResolutions[1]));
+  }
+
+  // Step 10: print quality or output mode.
+  {
+    const LONG lQuality = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PRINT_QUALITY_LEVEL));
+    CXString csCommand;
+    const bool fCommand = productCommand(FEAT_PRINT_QUALITY_LEVEL, lQuality, csCommand) && !csCommand.IsEmpty();
+    if (fCommand) {
+      setup(csCommand);
+    } else if (!m_fColorCapable) {
+      if (lQuality == 5470)
+        setup(Ppd(u"ODOutputMode ", u"Enhanced", u"userdict begin /X_PrintMode /X_Premium def end"));
+      else if (lQuality == 5471)
+        setup(Ppd(u"ODOutputMode ", u"Standard", u"userdict begin /X_PrintMode /X_Standard def end"));
+      else if (lQuality == 5474)
+        setup(Ppd(u"ODOutputMode ", u"Fast Color", u"userdict begin /X_PrintMode /X_Draft def end"));
+    }
+  }
+
+  // Step 11: page size.
+  PaperRecord oRecord;
+  bool fUnlisted = false, fEnvelopeType = false;
+  CXString csName, csNote;
+  GetPageSizeForOutput(hPrinter, pDevmode, oRecord, fUnlisted, fEnvelopeType, csName, csNote);
+  // The layout rule asking for the fit-to-page procset is not part of this
+  // build: the type flag stays the page record's.
+  const Dimension koWidth(static_cast<double>(oRecord.lWidth), Dimension::UNITS_TENTHS_OF_MMS);
+  const Dimension koLength(static_cast<double>(oRecord.lLength), Dimension::UNITS_TENTHS_OF_MMS);
+  {
+    const CXString csW = koWidth.GetStringValue(Dimension::UNITS_POINTS, 0, 0.499999, false, true);
+    const CXString csL = koLength.GetStringValue(Dimension::UNITS_POINTS, 0, 0.499999, false, true);
+    const CXString csSizeName = JobStrings::ForDscComment(csName);
+    CXString csText;
+    if (fUnlisted && fModel1)
+      csText = Ppd(u"CustomPageSize", CXString(),
+                   Formatted(u"\t %s  %s  0 0 1 \n\t pop pop pop \n\t <</PageSize [ 5 -2 roll ] /Policies << /PageSize 7 "
+                             u">> /ImagingBBox null >> setpagedevice",
+                             csW, csL));
+    else if (fUnlisted)
+      csText = Ppd(u"CustomPageSize", u"Custom",
+                   Formatted(u"%s %s \n    2 dict begin\n               2 array astore\n               /PageSize exch "
+                             u"def\n               /ImagingBBox null def\n               currentdict\n       end\n       "
+                             u"setpagedevice\n",
+                             csW, csL));
+    else if (fModel1)
+      csText = Ppd(u"PageSize", csSizeName,
+                   Formatted(u"%s\n\t<</PageSize [%s %s] /ImagingBBox null>> setpagedevice", csNote, csW, csL));
+    else
+      csText = Ppd(u"PageSize", csSizeName,
+                   Formatted(u"%s\n\t(<<) cvx exec /PageSize [%s %s] /ImagingBBox null (>>) cvx exec setpagedevice",
+                             csNote, csW, csL));
+    queueAt(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, csText, PDLINSERT_ANYSETUP);
+  }
+
+  // Step 12: duplex.
+  {
+    const Row* pRow = Find(kaDuplex, pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(
+                                                               DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED)
+                                                         : VAL_ONE_SIDED);
+    queueAt(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED, RowText(pRow != nullptr ? *pRow : kaDuplex[0]), PDLINSERT_ANYSETUP);
+  }
+
+  // Step 13: media mismatch policy.
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_MEDIA_MISMATCH_PROPERTY_POLICY)) ==
+      VAL_MISMATCH_RUN_AND_PROMPT) {
+    setup(Ppd(u"size mismatch policy", u"prompt user", u"        << /DeferredMediaSelection true >> setpagedevice\n"));
+  } else {
+    const LONG lSize = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_MEDIA_MISMATCH_SIZE_POLICY));
+    if (lSize == VAL_MISMATCH_SIZE_CLIP || lSize == VAL_MISMATCH_SIZE_FIT)
+      setup(Ppd(u"size mismatch policy", u"crop",
+                Formatted(u"        << /DeferredMediaSelection false /Policies <</PageSize %d>> >> setpagedevice\n",
+                          lSize == VAL_MISMATCH_SIZE_CLIP ? 5 : 3)));
+  }
+
+  // Steps 14 and 15: copies and collation.
+  const bool fOverride = pPdev != nullptr && pPdev->m_fCollatedCopiesOverride;
+  if (!fOverride && pDevmode != nullptr) {
+    const LONG lCopies = pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES);
+    if (lCopies > 1) setup(FormatNumCopies(lCopies));
+  }
+  {
+    LONG lCollation = GetJobCollation(pPdev, pDevmode);
+    if (m_eJobType == VAL_PROOF_PRINT || fBooklet) lCollation = VAL_COLLATED;
+    const Row* pRow = Find(kaCollation, lCollation);
+    setup(RowText(pRow != nullptr ? *pRow : kaCollation[0]));
+  }
+
+  // Step 16: input tray.
+  {
+    CXString csCommand;
+    const Row* pRow = Find(kaInputSlots, m_eInputTray);
+    queueAt(FEAT_INPUT_TRAY,
+            productCommand(FEAT_INPUT_TRAY, m_eInputTray, csCommand)
+                ? Ppd(u"OdqInputSlot", ValueId(m_eInputTray).GetValueName(), csCommand)
+                : RowText(pRow != nullptr ? *pRow : kaInputSlots[0]),
+            PDLINSERT_ANYSETUP);
+  }
+
+  // Step 17: accounting.
+  if (pProduct != nullptr && pPdev != nullptr) {
+    DataModelIds::tagValueEnum eSystem = V(VAL_UNSPECIFIED), eType = V(VAL_UNSPECIFIED);
+    CXString csUserId, csAccountId, csBillingId;
+    ByteBuffer oUserPasscode, oBillingPasscode;
+    const bool fAccounting = JobAccountingVerticalFeature::GetJobAccountingData(
+        hPrinter, *pProduct, *pPdev, roJob, eSystem, csUserId, csAccountId, eType, csBillingId, oUserPasscode,
+        oBillingPasscode, V(VAL_UNSPECIFIED), false);
+    if (fAccounting)
+      X_DEBUG_MSG(DebugMessageCategories::psrdll,
+                  u"Job Accounting Settings:  UserId='%s', AccountId='%s', ZiruvaziType='%s'.\r\n", csUserId,
+                  csAccountId, ValueId(eType).GetValueName());
+    if (fAccounting && (eSystem == VAL_STANDARD_ACCOUNTING || eSystem == VAL_NETWORK_ACCOUNTING)) {
+      if (fModel2 && eSystem == VAL_NETWORK_ACCOUNTING) {
+        adobe(Formatted(u"%%%%OID_ATT_ACCOUNTING_INFORMATION \"%s|042%s\";\r\n", JobStrings::ForPjl(csUserId),
+                        JobStrings::ForPjl(csAccountId)));
+      } else {
+        adobe(quoted(pair(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"ODQ_USERID,%s\";\r\n",
+                          u"@PJL COMMENT OID_ATT_ACCOUNTING_INFORMATION_AVP \"ODQ_USERID,%s\";\r\n"),
+                     csUserId));
+        const char16_t* pszKey = eSystem == VAL_NETWORK_ACCOUNTING ? u"ODQ_ACCTID"
+                                 : eType == VAL_GENERAL_ACCOUNT    ? u"ODQ_GENERALACCT"
+                                 : eType == VAL_GROUP_ACCOUNT      ? u"ODQ_GROUPACCT"
+                                                                   : nullptr;
+        if (pszKey != nullptr)
+          adobe(Formatted(pair(u"%%%%OID_ATT_ACCOUNTING_INFORMATION_AVP \"%s,%s\";\r\n",
+                               u"@PJL COMMENT OID_ATT_ACCOUNTING_INFORMATION_AVP \"%s,%s\";\r\n")
+                              .GetLpcwstr(),
+                          CXString(pszKey), JobStrings::ForPjl(csAccountId)));
+      }
+    }
+  }
+
+  // Step 18: colour correction.
+  if ((m_eColorEffects == VAL_COLOR && fColourAllowed) || m_eColorEffects == VAL_COLOR_MODE_MONOCHROME) {
+    const auto eFeature = F(m_fCustomColorCorrection ? FEAT_KVND_COLOR_OUTPUT_CORRECTION : FEAT_COLOR_ADJUSTMENT_SET);
+    QueueFeatureCommand(hPrinter, true, 1, roJob, pDevmode, eFeature, kaCorrectionComments, 5, roList, PSINJECT_PSADOBE);
+    QueueFeatureCommand(hPrinter, true, 0, roJob, pDevmode, eFeature, kaCorrectionCode, 5, roList, PSINJECT_BEGINSETUP);
+  }
+
+  // Steps 19 to 21: output bin, page delivery, job offset.
+  if (const Row* pRow = Find(kaOutputBins, roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_OUTPUT_BIN))))
+    setup(RowText(*pRow));
+  {
+    const Row* pRow = Find(kaPageDelivery, roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_PAGE_DELIVERY)));
+    setup(RowText(pRow != nullptr ? *pRow : kaPageDelivery[0]));
+    AttributeBytesIndexedList oOffset;
+    const LONG lOffset = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_OFFSET), oOffset)
+                             ? oOffset.GetOptionValueByIndex(0)
+                             : VAL_UNSPECIFIED;
+    const Row* pOffset = Find(kaJobOffset, lOffset);
+    setup(RowText(pOffset != nullptr ? *pOffset : kaJobOffset[0]));
+  }
+
+  // Step 22: finishing.
+  bool fStaple = false, fPunch = false, fBookletChosen = false, fFoldOrBooklet = false;
+  {
+    CXString csStaple = Ppd(u"Stapling", u"None", u"<< /Staple 0 >> setpagedevice\n");
+    CXString csPunch = Ppd(u"Punching", u"None", u"%% Punch Off\n");
+    CXString csBooklet, csFold;
+    auto staple = [&](const char16_t* pszOption, const char16_t* pszLocation) {
+      csStaple = Ppd(u"Stapling", pszOption,
+                     Formatted(u"<< /Staple 3 /StapleDetails << /Type 1 /StapleLocation (%s) >> >> setpagedevice\n",
+                               CXString(pszLocation)));
+      fStaple = true;
+    };
+    auto punch = [&](const char16_t* pszOption, int iHoles) {
+      csPunch = Ppd(u"Punching", pszOption,
+                    Formatted(u"(<<) cvx exec /Punch 4 /PunchDetails (<<) cvx exec /Type 6 /NumHoles %d (>>) cvx exec "
+                              u"(>>) cvx exec setpagedevice\n",
+                              iHoles));
+      fPunch = true;
+    };
+    auto booklet = [&](const char16_t* pszOption, int iStaples) {
+      csBooklet = Ppd(u"Booklet Fold", pszOption,
+                      Formatted(u"(<<)cvx exec /Booklet true (>>) cvx exec setpagedevice (<<) cvx exec /BookletDetails "
+                                u"(<<) cvx exec /Type 2 /Staples %d (>>) cvx exec /LeadingEdge 2 (>>) cvx exec "
+                                u"setpagedevice\n",
+                                iStaples));
+      fBookletChosen = fFoldOrBooklet = true;
+    };
+    AttributeBytesIndexedList oFinishings;
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_FINISHINGS), oFinishings)) {
+      for (DWORD dw = 0; dw < oFinishings.GetNumberOfAttributeBytes(); ++dw) {
+        bool fValue = false;
+        // Value numbers of the finishing keywords 20, 28, 2000, 44, 90, 91,
+        // 92, 5, 110, 111, 1011, 1008, 1000, 1001.
+        switch (oFinishings.GetOptionValueByIndex(dw, &fValue)) {
+          case 6254:
+            if (fPortrait)
+              staple(u"Single-Portrait", u"SinglePortrait");
+            else
+              staple(u"Single-Landscape", u"SingleLandscape");
+            break;
+          case 6258: staple(u"Dual-Landscape", u"DualLandscape"); break;
+          case 6285:
+          case 6295: staple(u"Multiple", u"Multiple"); break;
+          case 6270: punch(u"2-Hole", 2); break;
+          case 6271: punch(u"3-Hole", 3); break;
+          case 6272: punch(u"4-Hole", 4); break;
+          case 6299: punch(u"On", 1); break;
+          case 6277: booklet(u"Fold, Staple", 2); break;
+          case 6278: booklet(u"Fold, No Staple", 0); break;
+          case 6273:
+          case 6274:
+            csFold = Ppd(u"Fold", u"Z Fold (Halfsheet)",
+                         u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 3 >> >> setpagedevice\n");
+            fFoldOrBooklet = false;
+            break;
+          case 6279:
+            csFold = Ppd(u"Fold", u"C Fold",
+                         u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 1 >> >> setpagedevice << "
+                         u"/LeadingEdge 0 >> setpagedevice\n");
+            fFoldOrBooklet = true;
+            break;
+          case 6280:
+            csFold = Ppd(u"Fold", u"Z Fold",
+                         u"<</Fold 3>> setpagedevice << /FoldDetails << /Type 5 /FoldMethod 2 >> >> setpagedevice << "
+                         u"/LeadingEdge 0 >> setpagedevice\n");
+            fFoldOrBooklet = true;
+            break;
+          default: break;
+        }
+      }
+    }
+    setup(csStaple);
+    setup(csPunch);
+    setup(csBooklet);
+    setup(csFold);
+  }
+
+  // Step 23: media colour.
+  {
+    CXString csCommand;
+    CXString csText;
+    if (productCommand(FEAT_MEDIA_COLOR, m_eMediaColor, csCommand)) {
+      csText = Ppd(u"Media Color", ValueId(m_eMediaColor).GetValueName(), csCommand);
+    } else {
+      const CXString csOption =
+          m_eInputTray == VAL_TRAY_AUTOMATIC ? GetCorvaneMediaColorOption(m_eMediaColor) : CXString(u"Unspecified");
+      csText = Ppd(u"MediaColor", csOption,
+                   CXString(u"      (<<) cvx exec /MediaColor (") + csOption + u") (>>) cvx exec setpagedevice");
+    }
+    queueAt(FEAT_MEDIA_COLOR, csText, PDLINSERT_ANYSETUP);
+  }
+
+  // Step 24: media type.
+  {
+    AttributeBytesIndexedList oEffective, oMedia;
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+        oEffective.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oMedia)) {
+      CXString csCommand, csText;
+      if (productCommand(FEAT_MEDIA_TYPE, m_eMediaType, csCommand)) {
+        csText = Ppd(u"MediaType", ValueId(m_eMediaType).GetValueName(), csCommand);
+      } else {
+        if (fEnvelopeType && !m_fMediaFromTrayTable) m_eMediaType = V(VAL_ENVELOPE);
+        if (fModel2 && m_eMediaType == VAL_CARDSTOCK_LIGHTWEIGHT) m_eMediaType = V(VAL_LIGHTWEIGHT_CARDSTOCK);
+        const MediaRow* pRow = FindMediaType(m_eMediaType);
+        const MediaRow& krRow = pRow != nullptr ? *pRow : kaMediaTypes[1];
+        auto code = [](const CXString& krcsName) {
+          return CXString(u"      (<<) cvx exec /MediaType (") + krcsName + u") (>>) cvx exec setpagedevice";
+        };
+        if (m_eInputTray != VAL_TRAY_AUTOMATIC) {
+          csText = Ppd(u"MediaType", kaMediaTypes[0].pszOption, code(kaMediaTypes[0].pszName));
+        } else if (&krRow == &kaMediaTypes[1] && m_eMediaType >= VAL_CUSTOM_MEDIA_TYPE_1 &&
+                   m_eMediaType <= VAL_CUSTOM_MEDIA_TYPE_150) {
+          const CXString csKeyword = ValueId(m_eMediaType).GetValueName();
+          csText = Ppd(u"MediaType", csKeyword, code(csKeyword));
+        } else if ((IsListedModel(xpsinsertionmodels::PellorModel4, m_sProductUniqueId) ||
+                    IsListedModel(xpsinsertionmodels::PellorModel5, m_sProductUniqueId)) &&
+                   m_eMediaType == VAL_PRE_PRINTED) {
+          csText = Ppd(u"MediaType", krRow.pszOption, code(u"Preprinted"));
+        } else {
+          csText = Ppd(u"MediaType", krRow.pszOption, code(krRow.pszName));
+        }
+      }
+      queueAt(FEAT_MEDIA_TYPE, csText, PDLINSERT_ANYSETUP);
+    }
+  }
+
+  // Step 25: feed edge.
+  if (!fFoldOrBooklet) {
+    const LONG lFeed = roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_FEED_ORIENTATION));
+    if (lFeed == 5440)
+      setup(Ppd(u"FeedEdge", u"LongEdgeFeed", u"(<<) cvx exec /LeadingEdge 1  (>>) cvx exec setpagedevice"));
+    else if (lFeed == 5441)
+      setup(Ppd(u"FeedEdge", u"ShortEdgeFeed",
+                (fStaple || fPunch) && IsListedModel(xpsinsertionmodels::PellorModel6, m_sProductUniqueId)
+                    ? u"(<<) cvx exec /LeadingEdge 2  (>>) cvx exec setpagedevice"
+                    : u"(<<) cvx exec /LeadingEdge 0  (>>) cvx exec setpagedevice"));
+  }
+
+  // Step 26: rotation. The layout rule that turns pages by 180 degrees is
+  // not part of this build: the decision is always no.
+  {
+    const bool fRotationRule = false;
+    bool fRotate = fRotationRule;
+    if (!fRotate)
+      X_DEBUG_MSG(DebugMessageCategories::psrdll,
+                  u"ROTATION: Not emitting PDL for Rotate 180.  No rotation, or rotations canceled out.");
+    if (eOrientation != VAL_MS_LANDSCAPE && pDevmode != nullptr &&
+        pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE) == VAL_MS_OFF_MIRRORED &&
+        fBooklet) {
+      if (pPdev != nullptr) pPdev->SetLongItem(20, fRotate ? 1 : 0);
+      if (fRotate) X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: Booklet maker will add Rotate 180.");
+      fRotate = false;
+    }
+    Add180DegreeRotation(roJob, oItem, roList, koWidth, koLength, fRotate);
+  }
+
+  // Step 27: untagged source colours.
+  QueueFeatureCommand(hPrinter, true, 0, roJob, pDevmode, F(FEAT_UNDEFINED_SOURCE_RGB_TEXT), kaRgbSources, 3, roList,
+                      PSINJECT_BEGINSETUP);
+  QueueFeatureCommand(hPrinter, true, 0, roJob, pDevmode, F(FEAT_UNDEFINED_SOURCE_CMYK_TEXT), kaCmykSources, 5, roList,
+                      PSINJECT_BEGINSETUP);
+
+  // Step 28: transparency separators.
+  if (m_eMediaType == VAL_TRANSPARENCY) {
+    AttributeBytesIndexedList oSeparators;
+    bool fKind = false;
+    const LONG lKind = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_SEPARATOR_COL), oSeparators)
+                           ? oSeparators.GetOptionValue(AttributeBytesFeatureId(FEAT_KVND_TRANSPARENCY_SEPARATOR), &fKind)
+                           : VAL_UNSPECIFIED;
+    CXString csColour;
+    if (fKind && lKind != VAL_UNSPECIFIED) {
+      AttributeBytesIndexedList oMedia;
+      csColour = GetCorvaneMediaColorOption(oSeparators.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oMedia)
+                                                ? oMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_MEDIA_COLOR))
+                                                : VAL_UNSPECIFIED);
+    }
+    adobe(Formatted(pair(u"%%%%OID_ATT_INTERLEAVE OID_VAL_INTERLEAVE_%s\n", u"@PJL COMMENT OID_ATT_INTERLEAVE OID_VAL_INTERLEAVE_%s\n")
+                        .GetLpcwstr(),
+                    CXString(lKind == 8140 ? u"BLANK" : lKind == 8141 ? u"IMAGED" : u"NONE")));
+    if (!csColour.IsEmpty())
+      adobe(quoted(pair(u"%%%%OID_ATT_INTERLEAVE_COLOR \"%s\"\n", u"@PJL COMMENT OID_ATT_INTERLEAVE_COLOR \"%s\"\n"), csColour));
+  }
+
+  // Step 29: covers.
+  {
+    AttributeBytesIndexedList oFront, oBack;
+    const bool fFront = roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_COVER_FRONT), oFront);
+    const bool fBack = !fBooklet && !fBookletChosen &&
+                       roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_COVER_BACK), oBack);
+    bool fCached = false;
+    const bool fCoversOff = m_poWorkflowObject != nullptr &&
+                            m_poWorkflowObject->GetBooleanFromCachedDataModelInfoNuggets(hPrinter, 1, fCached) && fCached;
+    if ((fFront || fBack) && !fCoversOff) {
+      const CXString csPrefix = fFront && fBack ? pair(u"%%OID_ATT_FIRSTLAST_PAGE_", u"@PJL COMMENT OID_ATT_FIRSTLAST_PAGE_")
+                                : fFront        ? pair(u"%%OID_ATT_FIRST_PAGE_", u"@PJL COMMENT OID_ATT_FIRST_PAGE_")
+                                                : pair(u"%%OID_ATT_LAST_PAGE_", u"@PJL COMMENT OID_ATT_LAST_PAGE_");
+      const AttributeBytesIndexedList& kroCover = fFront ? oFront : oBack;
+      auto line = [&](const char16_t* pszFormat, const CXString& krcsValue) {
+        adobe(Formatted(pszFormat, csPrefix, JobStrings::ForPjl(krcsValue)));
+      };
+      line(u"%sIMAGED %s;\r\n",
+           CXString(kroCover.GetOptionValue(AttributeBytesFeatureId(FEAT_COVER_TYPE)) == VAL_PRINT_NONE ? u"FALSE" : u"TRUE"));
+      AttributeBytesIndexedList oEffective, oEffectiveMedia, oOwnMedia;
+      const bool fEffectiveMedia = kroCover.GetCollection(AttributeBytesFeatureId(FEAT_KVND_EFFECTIVE_COL), oEffective) &&
+                                   oEffective.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oEffectiveMedia);
+      LONG lType = fEffectiveMedia ? oEffectiveMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_MEDIA_TYPE)) : VAL_UNSPECIFIED;
+      if (lType == VAL_UNSPECIFIED) lType = m_eMediaType;
+      if (fModel2 && lType == VAL_CARDSTOCK_LIGHTWEIGHT) lType = VAL_LIGHTWEIGHT_CARDSTOCK;
+      const MediaRow* pType = FindMediaType(lType);
+      line(u"%sMEDIA_TYPE \"%s\";\r\n", CXString(pType != nullptr ? pType->pszOption : u"System-Default"));
+      LONG lColour = kroCover.GetCollection(AttributeBytesFeatureId(FEAT_MEDIA_COL), oOwnMedia)
+                         ? oOwnMedia.GetOptionValue(AttributeBytesFeatureId(FEAT_MEDIA_COLOR))
+                         : VAL_UNSPECIFIED;
+      if (lColour == VAL_UNSPECIFIED) lColour = m_eMediaColor;
+      line(u"%sMEDIA_COLOR \"%s\";\r\n", GetCorvaneMediaColorOption(lColour));
+      Dimension oWidth, oHeight;
+      bool fSize = false;
+      if (fEffectiveMedia) oEffectiveMedia.GetPaperSizeValues(AttributeBytesFeatureId(FEAT_MEDIA_SIZE), oWidth, oHeight, &fSize);
+      if (!fSize) {
+        const LONG lW = pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH) : 0;
+        const LONG lL = pDevmode != nullptr ? pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_LENGTH) : 0;
+        oWidth = Dimension(static_cast<double>(lW), Dimension::UNITS_TENTHS_OF_MMS);
+        oHeight = Dimension(static_cast<double>(lL), Dimension::UNITS_TENTHS_OF_MMS);
+      }
+      line(u"%sMEDIA_SIZE \"%s\";\r\n",
+           Formatted(u"%s %s", oWidth.GetStringValue(Dimension::UNITS_MMS, 0, 0.499999, false, true),
+                     oHeight.GetStringValue(Dimension::UNITS_MMS, 0, 0.499999, false, true)));
+    }
+  }
+
+  // Step 30: the header comments.
+  AddDriverHeaderComments(hPrinter, roList, pDevmode);
+  return true;
+}

@@ -1,0 +1,65 @@
+// The settings record of a rendering PDEV: the document-properties list is
+// parsed once per document and kept in PDEV item 22.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesValueId.h"
+#include "ExceptionClasses.h"
+#include "PersistentAttributes.h"
+#include "PrintOemPS.h"
+#include "PrivatePartDevmode.h"
+#include "XDevmode.h"
+#include "XOemPdevPs.h"
+
+namespace xdevmodewithcachinginpdevtest {
+
+LONG JobType(XDevmode& roXdm) {
+  return roXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(36));
+}
+
+TEST(XDevmodeWithCachingInPdevTest, TheFirstRecordStoresItem22AndLaterOnesTakeIt) {
+  CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
+  AttributeBytesIndexedList oList;
+  oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(7891)));
+  XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+  XOemPdevPs oPdev;
+  // Storing the DEVMODE item leaves an empty item 22: rebuilt and stored.
+  oPdev.SetItem(1, ByteBuffer(16, 0));
+  ByteBuffer oItem;
+  ASSERT_TRUE(oPdev.GetItem(22, oItem));
+  EXPECT_TRUE(oItem.empty());
+  DEVOBJ oDevobj{};
+  oDevobj.pPublicDM = oDm.Get();
+  std::unique_ptr<XDevmode> apoFirst(XDevmode::XDevmodeWithCachingInPdev(&oDevobj, &oPdev));
+  EXPECT_EQ(7891, JobType(*apoFirst));
+  ASSERT_TRUE(oPdev.GetItem(22, oItem));
+  EXPECT_FALSE(oItem.empty());
+  // The DEVMODE changes; the record of the same document keeps item 22's list.
+  oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(5001)));
+  XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+  std::unique_ptr<XDevmode> apoSecond(XDevmode::XDevmodeWithCachingInPdev(&oDevobj, &oPdev));
+  EXPECT_EQ(7891, JobType(*apoSecond));
+  // A new document (items cleared) parses the DEVMODE anew.
+  oPdev.ClearItems();
+  std::unique_ptr<XDevmode> apoThird(XDevmode::XDevmodeWithCachingInPdev(&oDevobj, &oPdev));
+  EXPECT_EQ(5001, JobType(*apoThird));
+}
+
+TEST(XDevmodeWithCachingInPdevTest, NullArgumentsThrowAndItemReadersDefaultToZero) {
+  XOemPdevPs oPdev;
+  DEVOBJ oDevobj{};
+  EXPECT_THROW(XDevmode::XDevmodeWithCachingInPdev(nullptr, &oPdev), ExceptionInvalidArgumentNullPointer);
+  EXPECT_THROW(XDevmode::XDevmodeWithCachingInPdev(&oDevobj, nullptr), ExceptionInvalidArgumentNullPointer);
+  EXPECT_EQ(0, oPdev.GetItem8AsLong());
+  EXPECT_EQ(0, oPdev.GetItem32AsLong());
+  oPdev.SetLongItem(8, 2);
+  oPdev.SetLongItem(32, 1);
+  EXPECT_EQ(2, oPdev.GetItem8AsLong());
+  EXPECT_EQ(1, oPdev.GetItem32AsLong());
+}
+
+}  // namespace xdevmodewithcachinginpdevtest

@@ -1,0 +1,129 @@
+// The user's stored data straight into a DEVMODE's settings, for the
+// DEVMODE merge of remote-session client programs.
+#include "AttributeBytes.h"
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListOfValuesItemId.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesStringValue.h"
+#include "PasscodeManager.h"
+#include "SettingsSecrets.h"
+#include "User.h"
+#include "UserPreferenceVerticalFeature.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr LONG klUdJobType = 36;
+constexpr LONG klUdJobName = 78;
+constexpr LONG klUdRequestingUserName = 82;
+constexpr LONG klUdRecipientName = 83;
+constexpr LONG klUdJobSaveDisposition = 202;
+constexpr LONG klUdSaveInfo = 203;
+constexpr LONG klUdDocNameAsJobName = 438;
+constexpr LONG klUdLoginAsSender = 439;
+constexpr LONG klUdLoginAsRecipient = 440;
+constexpr LONG klUdJobPassword = 638;
+constexpr LONG klUdSavePassword = 640;
+constexpr LONG klUdJobPasswordBackup = 965;
+constexpr LONG klUdSecurePrint = 7891;
+constexpr LONG klUdSave = 7895;
+constexpr LONG klUdPersonalSavedPrint = 7898;
+constexpr LONG klUdSavedPrint = 7900;
+
+// The kind byte of a stored list, the list of attributes when unknown.
+BYTE UdKindOfList(const AttributeBytesIndexedList& kroList, const AttributeBytesId& kroId) {
+  const AttributeBytes* kpoRecord = kroList.GetAttributeBytesPtr(kroId);
+  if (kpoRecord == nullptr) return 1;
+  const auto* kpoValue = dynamic_cast<const AttributeBytesListValue*>(&kpoRecord->GetAttributeBytesValue());
+  return kpoValue != nullptr ? kpoValue->GetKindOfList() : 1;
+}
+
+void UdSetList(AttributeBytesIndexedList& roParent, const AttributeBytesId& kroId,
+               const AttributeBytesIndexedList& kroChild) {
+  AttributeBytesRawList oRaw;
+  oRaw.ImportFromIndexedList(kroChild);
+  roParent.SetAttributeBytes(kroId, AttributeBytesListValue(UdKindOfList(roParent, kroId), oRaw));
+}
+
+// Rebuilds job-save-disposition without the save-password of its first
+// save-info entry, level by level; true when there was one.
+bool UdRemoveFirstSavePassword(AttributeBytesIndexedList& roSettings) {
+  const AttributeBytesFeatureId koDispositionId(klUdJobSaveDisposition);
+  const AttributeBytesFeatureId koSaveInfoId(klUdSaveInfo);
+  const AttributeBytesListOfValuesItemId koFirstId(0);
+  AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
+  if (!roSettings.GetCollection(koDispositionId, oDisposition) || !oDisposition.GetCollection(koSaveInfoId, oSaveInfo) ||
+      !oSaveInfo.GetCollection(koFirstId, oFirst))
+    return false;
+  if (oFirst.GetAttributeBytesPtr(AttributeBytesFeatureId(klUdSavePassword)) == nullptr) return false;
+  oFirst.DeleteAttributesBytes(AttributeBytesFeatureId(klUdSavePassword));
+  UdSetList(oSaveInfo, koFirstId, oFirst);
+  UdSetList(oDisposition, koSaveInfoId, oSaveInfo);
+  UdSetList(roSettings, koDispositionId, oDisposition);
+  return true;
+}
+
+}  // namespace
+
+bool UserPreferenceVerticalFeature::ApplyUserDataToDevmodeSettings(AttributeBytesIndexedList& roSettings,
+                                                                     WorkflowObject* poWorkflowObject,
+                                                                     HANDLE hPrinter) {
+  User oUser{CXString(u"PrinterDriver")};
+  const CXString kcsKey(u"UserPreferenceVerticalFeature");
+  struct JobNote {
+    const char16_t* pszFlag;
+    const char16_t* pszText;
+    LONG lTextEntry;
+    LONG lFlagEntry;
+  };
+  const JobNote kaNotes[] = {
+      {u"JobNameFlag", u"JobName", klUdJobName, klUdDocNameAsJobName},
+      {u"SenderNameFlag", u"SenderName", klUdRequestingUserName, klUdLoginAsSender},
+      {u"RecipientNameFlag", u"RecipientName", klUdRecipientName, klUdLoginAsRecipient},
+  };
+  LONG alFlags[3] = {0, 0, 0};
+  CXString acsTexts[3];
+  for (int i = 0; i < 3; ++i) {
+    alFlags[i] = oUser.GetUserDataLongFromRegistry(kcsKey, CXString(kaNotes[i].pszFlag), 0, true);
+    acsTexts[i] = oUser.GetUserDataStringFromRegistry(kcsKey, CXString(kaNotes[i].pszText), CXString(), true);
+  }
+  if (!m_apoPasscodeManager) m_apoPasscodeManager = std::make_unique<PasscodeManager>(nullptr, poWorkflowObject, hPrinter);
+  bool fChanged = false;
+  const LONG klJobType = roSettings.GetOptionValue(AttributeBytesFeatureId(klUdJobType));
+  const auto keFamily = static_cast<DM::tagValueEnum>(m_lCreationValue);
+  m_apoPasscodeManager->GetPasscode(m_csJobPasscode, static_cast<DM::tagFeatureEnum>(klUdJobPassword), keFamily);
+  if (klJobType == klUdSecurePrint &&
+      roSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(klUdJobPassword)) != nullptr) {
+    roSettings.DeleteAttributesBytes(AttributeBytesFeatureId(klUdJobPassword));
+    fChanged = true;
+  }
+  if (klJobType == klUdSave || klJobType == klUdPersonalSavedPrint || klJobType == klUdSavedPrint) {
+    m_apoPasscodeManager->GetPasscode(m_csSavePasscode, static_cast<DM::tagFeatureEnum>(klUdSavePassword), keFamily);
+    if (UdRemoveFirstSavePassword(roSettings)) fChanged = true;
+  }
+  if (!m_csJobPasscode.IsBlank()) {
+    roSettings.SetAttributeBytes(AttributeBytesFeatureId(klUdJobPasswordBackup),
+                                 AttributeBytesStringValue(settingssecrets::ProtectSecretText(m_csJobPasscode), true));
+    fChanged = true;
+  }
+  if (!m_fIsQuillon) return fChanged;
+  for (int i = 0; i < 3; ++i) {
+    if (alFlags[i] == 0 || roSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(kaNotes[i].lTextEntry)) == nullptr)
+      continue;
+    roSettings.SetAttributeBytes(AttributeBytesFeatureId(kaNotes[i].lTextEntry), AttributeBytesStringValue(acsTexts[i]));
+    fChanged = true;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (alFlags[i] == 0 || roSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(kaNotes[i].lTextEntry)) == nullptr ||
+        roSettings.GetAttributeBytesPtr(AttributeBytesFeatureId(kaNotes[i].lFlagEntry)) == nullptr)
+      continue;
+    roSettings.SetAttributeBytes(AttributeBytesFeatureId(kaNotes[i].lFlagEntry),
+                                 AttributeBytesBooleanValue(alFlags[i] == 1));
+    fChanged = true;
+  }
+  return fChanged;
+}

@@ -1,0 +1,105 @@
+#include "PrintJobCommandLine.h"
+
+#include <cstring>
+
+namespace {
+
+using OptionHandler = bool (*)(const std::string& krstrValue, PrintJobRequest& rRequest, std::string& rstrWhy);
+
+struct PrintJobOption {
+  const char* pszName;
+  OptionHandler pfnHandle;
+};
+
+const PrintJobOption kaPrintJobOptions[] = {
+    {"--devmode",
+     [](const std::string& krstr, PrintJobRequest& r, std::string&) {
+       r.strDevmodeFile = krstr;
+       return true;
+     }},
+    {"--output",
+     [](const std::string& krstr, PrintJobRequest& r, std::string&) {
+       r.strOutputFile = krstr;
+       return true;
+     }},
+    {"--document",
+     [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
+       if (PrintJobUtf16(krstr, r.strDocument) && !r.strDocument.empty()) return true;
+       rstrWhy = "the document name is empty or not UTF-8";
+       return false;
+     }},
+};
+
+}  // namespace
+
+bool PrintJobUtf16(const std::string& krstrUtf8, std::u16string& rstr) {
+  rstr.clear();
+  for (size_t i = 0; i < krstrUtf8.size();) {
+    const unsigned char kb = static_cast<unsigned char>(krstrUtf8[i]);
+    unsigned cExtra = kb < 0x80 ? 0 : (kb & 0xE0) == 0xC0 ? 1 : (kb & 0xF0) == 0xE0 ? 2 : (kb & 0xF8) == 0xF0 ? 3 : 9;
+    if (cExtra == 9 || i + cExtra >= krstrUtf8.size()) return false;
+    char32_t ch = cExtra == 0 ? kb : kb & (0x3F >> cExtra);
+    for (unsigned k = 1; k <= cExtra; ++k) {
+      const unsigned char kbNext = static_cast<unsigned char>(krstrUtf8[i + k]);
+      if ((kbNext & 0xC0) != 0x80) return false;
+      ch = (ch << 6) | (kbNext & 0x3F);
+    }
+    // Overlong forms, surrogates and values past the last plane are not UTF-8.
+    static const char32_t kachLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (ch < kachLeast[cExtra] || (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF) return false;
+    if (ch >= 0x10000) {
+      ch -= 0x10000;
+      rstr.push_back(char16_t(0xD800 + (ch >> 10)));
+      rstr.push_back(char16_t(0xDC00 + (ch & 0x3FF)));
+    } else {
+      rstr.push_back(char16_t(ch));
+    }
+    i += cExtra + 1;
+  }
+  return true;
+}
+
+const char* PrintJobUsage() {
+  return "usage: printjob [--devmode FILE] [--output FILE] [--document NAME] PRINTER TEXTFILE";
+}
+
+bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobRequest& rRequest,
+                              std::string& rstrWhy) {
+  rRequest = PrintJobRequest{};
+  std::vector<std::string> vOperands;
+  for (size_t i = 0; i < krvArgs.size(); ++i) {
+    const std::string& krArg = krvArgs[i];
+    if (krArg.rfind("--", 0) != 0) {
+      vOperands.push_back(krArg);
+      continue;
+    }
+    const PrintJobOption* pOption = nullptr;
+    for (const PrintJobOption& kro : kaPrintJobOptions)
+      if (krArg == kro.pszName) pOption = &kro;
+    if (pOption == nullptr) {
+      rstrWhy = "unknown option " + krArg;
+      return false;
+    }
+    if (i + 1 >= krvArgs.size()) {
+      rstrWhy = "option " + krArg + " takes a value";
+      return false;
+    }
+    if (!pOption->pfnHandle(krvArgs[++i], rRequest, rstrWhy)) return false;
+  }
+  if (vOperands.size() != 2) {
+    rstrWhy = vOperands.size() < 2 ? "a printer and a text file are needed" : "too many operands";
+    return false;
+  }
+  if (!PrintJobUtf16(vOperands[0], rRequest.strPrinter) || rRequest.strPrinter.empty()) {
+    rstrWhy = "the printer name is empty or not UTF-8";
+    return false;
+  }
+  rRequest.strTextFile = vOperands[1];
+  if (rRequest.strDocument.empty()) {
+    const size_t kSlash = rRequest.strTextFile.rfind('/');
+    if (!PrintJobUtf16(kSlash == std::string::npos ? rRequest.strTextFile : rRequest.strTextFile.substr(kSlash + 1),
+                       rRequest.strDocument))
+      rRequest.strDocument = u"Text document";
+  }
+  return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What printjob is asked to print, from its command line:
+//   printjob [options] PRINTER TEXTFILE
+// Options come from one table, each with its value: "--devmode FILE" (the
+// job's DEVMODE from a file instead of the printer's), "--output FILE" (the
+// output file a "FILE:" port prints into), "--document NAME" (the
+// document's name; the text file's name when not given). New options join
+// the table with a handler of their own.
+#include <string>
+#include <vector>
+
+struct PrintJobRequest {
+  std::u16string strPrinter;
+  std::string strTextFile;     // host path
+  std::string strDevmodeFile;  // host path; empty: the printer's DEVMODE
+  std::string strOutputFile;   // host path; empty: none
+  std::u16string strDocument;
+};
+
+// False with the reason for a line that asks for nothing sound (an unknown
+// option, a missing value, a missing or extra operand, text that is not
+// UTF-8).
+bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobRequest& rRequest,
+                              std::string& rstrWhy);
+
+// UTF-8 to UTF-16; false for a malformed sequence.
+bool PrintJobUtf16(const std::string& krstrUtf8, std::u16string& rstr);
+
+// The usage line.
+const char* PrintJobUsage();

@@ -1,0 +1,109 @@
+#pragma once
+// A printer of a PostScript driver for the device-context tests: a fresh
+// platform root, the driver (with a plug-in file naming plug-ins when asked),
+// a printer on a port with an A4 portrait default DEVMODE, and the pages
+// of a job file as Ghostscript renders them, with their ink counted.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Devmode.h"
+#include "GdiSurface.h"
+#include "PjlPostScriptJob.h"
+#include "PlatformPath.h"
+#include "PlatformRoot.h"
+#include "Spooler.h"
+
+namespace coredrivergdi {
+
+inline DEVMODEW A4Devmode(short sOrientation = DMORIENT_PORTRAIT) {
+  DEVMODEW dm{};
+  const char16_t kszName[] = u"Test PS";
+  std::copy(std::begin(kszName), std::end(kszName), dm.dmDeviceName);
+  dm.dmSize = sizeof(DEVMODEW);
+  dm.dmFields = DM_PAPERSIZE | DM_ORIENTATION | DM_PRINTQUALITY;
+  dm.dmPaperSize = DMPAPER_A4;
+  dm.dmOrientation = sOrientation;
+  dm.dmPrintQuality = 300;
+  return dm;
+}
+
+class PrinterFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/coredriver-gdi-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    m_strRoot = dir;
+    plat::PlatformRoot::Set(m_strRoot);
+    std::filesystem::create_directories(plat::ToHostPath(u"C:\\out"));
+    std::filesystem::create_directories(plat::ToHostPath(u"C:\\drv"));
+  }
+  void TearDown() override {
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    std::error_code ec;
+    std::filesystem::remove_all(m_strRoot, ec);
+  }
+  // pszIni: the driver's plug-in file text, or null for a driver without one.
+  void AddPrinter(const char* pszIni, const char16_t* pszPort = u"FILE:") {
+    std::u16string strDriver = u"Test PS Driver", strPath = u"C:\\drv\\pscript5.dll", strData = u"C:\\drv\\test.ppd",
+                   strConfig = u"C:\\drv\\ps5ui.dll";
+    if (pszIni != nullptr) std::ofstream(plat::ToHostPath(u"C:\\drv\\test.ini")) << pszIni;
+    DRIVER_INFO_3W oDriver{};
+    oDriver.cVersion = 3;
+    oDriver.pName = strDriver.data();
+    oDriver.pDriverPath = strPath.data();
+    oDriver.pDataFile = strData.data();
+    oDriver.pConfigFile = strConfig.data();
+    ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&oDriver)));
+    std::u16string strName = u"Test PS", strPort = pszPort;
+    DEVMODEW dm = A4Devmode();
+    PRINTER_INFO_2W oPrinter{};
+    oPrinter.pPrinterName = strName.data();
+    oPrinter.pDriverName = strDriver.data();
+    oPrinter.pPortName = strPort.data();
+    oPrinter.pDevMode = &dm;
+    m_hPrinter = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oPrinter));
+    ASSERT_NE(m_hPrinter, nullptr);
+  }
+  static std::string ReadHost(const char16_t* pszWindows) {
+    std::ifstream in(plat::ToHostPath(pszWindows), std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+  }
+  static bool Exists(const char16_t* pszWindows) { return std::filesystem::exists(plat::ToHostPath(pszWindows)); }
+
+  struct Page {
+    int iWidth = 0;
+    int iHeight = 0;
+    size_t cInk = 0;  // pixels that are not white
+  };
+  // The job's PostScript (PJL stripped) rendered at 72 dpi.
+  std::vector<Page> Render(const std::string& krstrJob) {
+    const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(krstrJob);
+    const std::string& krstrPs = koJob.strPostScript.empty() ? krstrJob : koJob.strPostScript;
+    std::vector<Page> vPages;
+    for (const auto& krPath : pjlpostscriptjob::Render(krstrPs, std::filesystem::path(m_strRoot) / "gs")) {
+      const std::shared_ptr<GdiSurface> kspPage = GdiSurface::ReadPng(krPath.string().c_str());
+      Page oPage;
+      if (kspPage) {
+        oPage.iWidth = kspPage->Width();
+        oPage.iHeight = kspPage->Height();
+        for (int y = 0; y < oPage.iHeight; ++y)
+          for (int x = 0; x < oPage.iWidth; ++x)
+            if ((kspPage->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++oPage.cInk;
+      }
+      vPages.push_back(oPage);
+      std::filesystem::remove(krPath);
+    }
+    return vPages;
+  }
+
+  std::string m_strRoot;
+  HANDLE m_hPrinter = nullptr;
+};
+
+}  // namespace coredrivergdi

@@ -1,0 +1,373 @@
+// Printing through a printer device context of a driver with the core
+// stand-in: the platform's order of both halves (recorded with plug-in
+// doubles), and the job files the core driver writes, judged by Ghostscript.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CoreDriverDocumentEvents.h"
+#include "CoreDriverGdi.h"
+#include "CoreDriverGdiPrinter.h"
+#include "CoreDriverPs.h"
+#include "Gdi.h"
+#include "GdiDeviceCaps.h"
+#include "GdiDrawText.h"
+#include "GdiFonts.h"
+#include "GdiPaths.h"
+#include "GdiPens.h"
+#include "GdiPrinting.h"
+#include "LastError.h"
+
+namespace {
+
+// A UI plug-in that takes every document event.
+class EventUiDouble : public IPrintOemUI2 {
+ public:
+  HRESULT QueryInterface(REFIID, void** ppv) override {
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ULONG(++m_cRef); }
+  ULONG Release() override { return ULONG(--m_cRef); }
+  HRESULT GetInfo(DWORD, void*, DWORD, DWORD*) override { return E_NOTIMPL; }
+  HRESULT DevMode(DWORD, POEMDMPARAM) override { return E_NOTIMPL; }
+  HRESULT PublishDriverInterface(IUnknown*) override { return E_NOTIMPL; }
+  HRESULT CommonUIProp(DWORD, POEMCUIPPARAM) override { return E_NOTIMPL; }
+  HRESULT DocumentPropertySheets(PPROPSHEETUI_INFO, LPARAM) override { return E_NOTIMPL; }
+  HRESULT DevicePropertySheets(PPROPSHEETUI_INFO, LPARAM) override { return E_NOTIMPL; }
+  HRESULT DevQueryPrintEx(POEMUIOBJ, PDEVQUERYPRINT_INFO, DEVMODEW*, void*) override { return E_NOTIMPL; }
+  HRESULT DeviceCapabilities(POEMUIOBJ, HANDLE, LPWSTR, WORD, void*, DEVMODEW*, void*, DWORD, DWORD*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT UpgradePrinter(DWORD, BYTE*) override { return E_NOTIMPL; }
+  HRESULT PrinterEvent(LPWSTR, INT, DWORD, LPARAM) override { return E_NOTIMPL; }
+  HRESULT DriverEvent(DWORD, DWORD, BYTE*, LPARAM) override { return E_NOTIMPL; }
+  HRESULT QueryColorProfile(HANDLE, POEMUIOBJ, DEVMODEW*, void*, ULONG, void*, ULONG*, FLONG*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT FontInstallerDlgProc(HWND, UINT, WPARAM, LPARAM) override { return E_NOTIMPL; }
+  HRESULT UpdateExternalFonts(HANDLE, HANDLE, LPWSTR) override { return E_NOTIMPL; }
+  HRESULT QueryJobAttributes(HANDLE, DEVMODEW*, DWORD, BYTE*) override { return E_NOTIMPL; }
+  HRESULT HideStandardUI(DWORD) override { return E_NOTIMPL; }
+  HRESULT DocumentEvent(HANDLE, HDC, INT iEsc, ULONG, void* pvIn, ULONG, void*, INT* piResult) override {
+    if (iEsc == DOCUMENTEVENT_QUERYFILTER) return E_NOTIMPL;
+    if (iEsc == DOCUMENTEVENT_STARTDOCPOST && pvIn != nullptr) std::memcpy(&m_lJobId, pvIn, sizeof m_lJobId);
+    *piResult = iEsc == DOCUMENTEVENT_STARTDOC && m_fRefuseDocuments ? DOCUMENTEVENT_FAILURE : DOCUMENTEVENT_SUCCESS;
+    return S_OK;
+  }
+  LONG m_cRef = 1;
+  LONG m_lJobId = 0;
+  bool m_fRefuseDocuments = false;
+};
+
+// A rendering plug-in that hooks the document, page, text and escape
+// functions and hands each on to the core driver's own.
+class RenderDouble;
+RenderDouble* g_pRender = nullptr;
+
+class RenderDouble : public IPrintOemPS2 {
+ public:
+  HRESULT QueryInterface(REFIID, void** ppv) override {
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ULONG(++m_cRef); }
+  ULONG Release() override { return ULONG(--m_cRef); }
+  HRESULT GetInfo(DWORD, void*, DWORD, DWORD*) override { return E_NOTIMPL; }
+  HRESULT DevMode(DWORD, POEMDMPARAM) override { return E_NOTIMPL; }
+  HRESULT EnableDriver(DWORD, DWORD, PDRVENABLEDATA pded) override {
+    static DRVFN s_aHooks[] = {
+        {INDEX_DrvStartDoc, reinterpret_cast<PFN>(&HookStartDoc)},
+        {INDEX_DrvStartPage, reinterpret_cast<PFN>(&HookStartPage)},
+        {INDEX_DrvSendPage, reinterpret_cast<PFN>(&HookSendPage)},
+        {INDEX_DrvEndDoc, reinterpret_cast<PFN>(&HookEndDoc)},
+        {INDEX_DrvTextOut, reinterpret_cast<PFN>(&HookTextOut)},
+        {INDEX_DrvEscape, reinterpret_cast<PFN>(&HookEscape)},
+    };
+    pded->c = sizeof(s_aHooks) / sizeof(s_aHooks[0]);
+    pded->pdrvfn = s_aHooks;
+    return S_OK;
+  }
+  HRESULT DisableDriver() override { return S_OK; }
+  HRESULT EnablePDEV(PDEVOBJ, LPWSTR, ULONG, HANDLE*, ULONG, GDIINFO*, ULONG, DEVINFO*, DRVENABLEDATA* pded,
+                     void** ppDevOem) override {
+    m_vCore.assign(pded->pdrvfn, pded->pdrvfn + pded->c);
+    *ppDevOem = &m_iPdev;
+    return S_OK;
+  }
+  HRESULT DisablePDEV(PDEVOBJ) override { return S_OK; }
+  HRESULT ResetPDEV(PDEVOBJ, PDEVOBJ) override { return S_OK; }
+  HRESULT PublishDriverInterface(IUnknown*) override { return S_OK; }
+  HRESULT Command(PDEVOBJ, DWORD, void*, DWORD, DWORD*) override { return S_OK; }
+  HRESULT WritePrinter(PDEVOBJ, void*, DWORD, DWORD*) override { return E_NOTIMPL; }
+  HRESULT GetPDEVAdjustment(PDEVOBJ, DWORD, void*, DWORD, BOOL*) override { return E_NOTIMPL; }
+
+  template <class F>
+  F Core(ULONG ulIndex) const {
+    for (const DRVFN& kro : m_vCore)
+      if (kro.iFunc == ulIndex) return reinterpret_cast<F>(kro.pfn);
+    return nullptr;
+  }
+  static BOOL HookStartDoc(SURFOBJ* pso, LPWSTR psz, DWORD dw) {
+    return g_pRender->Core<PFN_DrvStartDoc>(INDEX_DrvStartDoc)(pso, psz, dw);
+  }
+  static BOOL HookStartPage(SURFOBJ* pso) { return g_pRender->Core<PFN_DrvStartPage>(INDEX_DrvStartPage)(pso); }
+  static BOOL HookSendPage(SURFOBJ* pso) { return g_pRender->Core<PFN_DrvSendPage>(INDEX_DrvSendPage)(pso); }
+  static BOOL HookEndDoc(SURFOBJ* pso, FLONG fl) { return g_pRender->Core<PFN_DrvEndDoc>(INDEX_DrvEndDoc)(pso, fl); }
+  static BOOL HookTextOut(SURFOBJ* pso, _STROBJ* a, _FONTOBJ* b, _CLIPOBJ* c, RECTL* d, RECTL* e, _BRUSHOBJ* f,
+                          _BRUSHOBJ* g, POINTL* h, MIX i) {
+    return g_pRender->Core<PFN_DrvTextOut>(INDEX_DrvTextOut)(pso, a, b, c, d, e, f, g, h, i);
+  }
+  static ULONG HookEscape(SURFOBJ* pso, ULONG a, ULONG b, void* c, ULONG d, void* e) {
+    return g_pRender->Core<PFN_DrvEscape>(INDEX_DrvEscape)(pso, a, b, c, d, e);
+  }
+
+  LONG m_cRef = 1;
+  int m_iPdev = 0;
+  std::vector<DRVFN> m_vCore;
+};
+
+class CoreDriverGdiTest : public coredrivergdi::PrinterFixture {
+ protected:
+  void SetUp() override {
+    PrinterFixture::SetUp();
+    CoreDriverGdi::Install();
+    CoreDriverGdi::SetStepRecorderForTesting([this](const std::string& krStep) { m_vSteps.push_back(krStep); });
+  }
+  void TearDown() override {
+    CoreDriverGdi::SetStepRecorderForTesting(nullptr);
+    CoreDriverGdi::SetPluginObjectsForTesting(nullptr, nullptr);
+    CoreDriverGdi::Uninstall();
+    g_pRender = nullptr;
+    PrinterFixture::TearDown();
+  }
+  void UseDoubles() {
+    g_pRender = &m_oRender;
+    CoreDriverGdi::SetPluginObjectsForTesting(&m_oUi, &m_oRender);
+  }
+  HDC Context(const DEVMODEW* pdm = nullptr) {
+    HDC hdc = CreateDCW(u"Test PS Driver", u"Test PS", nullptr, pdm);
+    EXPECT_NE(nullptr, hdc);
+    m_hfont = CreateFontIndirectW(&m_lf);
+    m_hfontOld = SelectObject(hdc, m_hfont);
+    return hdc;
+  }
+  void Delete(HDC hdc) {
+    SelectObject(hdc, m_hfontOld);
+    EXPECT_TRUE(DeleteDC(hdc));
+    DeleteObject(m_hfont);
+  }
+  int Start(HDC hdc, const char16_t* pszOutput) {
+    DOCINFOW oDoc{sizeof(DOCINFOW), u"Test document", pszOutput, nullptr, 0};
+    return StartDocW(hdc, &oDoc);
+  }
+  // A page with a line of text, a rectangle and a line.
+  void DrawPage(HDC hdc, const char16_t* pszText) {
+    ASSERT_GT(StartPage(hdc), 0);
+    EXPECT_TRUE(TextOutW(hdc, 300, 300, pszText, int(std::char_traits<char16_t>::length(pszText))));
+    EXPECT_TRUE(Rectangle(hdc, 300, 600, 900, 900));
+    EXPECT_TRUE(MoveToEx(hdc, 300, 1000, nullptr));
+    EXPECT_TRUE(LineTo(hdc, 1500, 1000));
+    ASSERT_GT(EndPage(hdc), 0);
+  }
+
+  static LOGFONTW Font() {
+    LOGFONTW lf{};
+    lf.lfHeight = -120;
+    const char16_t kszFace[] = u"Liberation Mono";
+    std::copy(std::begin(kszFace), std::end(kszFace), lf.lfFaceName);
+    return lf;
+  }
+  std::vector<std::string> m_vSteps;
+  EventUiDouble m_oUi;
+  RenderDouble m_oRender;
+  LOGFONTW m_lf = Font();
+  HFONT m_hfont = nullptr;
+  HGDIOBJ m_hfontOld = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CoreDriverGdiTest, ATwoPageDocumentTakesThePlatformsOrder) {
+  AddPrinter(nullptr);
+  UseDoubles();
+  HDC hdc = Context();
+  const int kiJob = Start(hdc, u"C:\\out\\two.prn");
+  ASSERT_GT(kiJob, 0);
+  EXPECT_EQ(kiJob, m_oUi.m_lJobId);  // STARTDOCPOST carries the job id
+  DrawPage(hdc, u"Page one");
+  DrawPage(hdc, u"Page two");
+  ASSERT_GT(EndDoc(hdc), 0);
+  Delete(hdc);
+  const std::vector<std::string> kvPage = {"STARTPAGE", "OEMStartPage", "OEMTextOut", "DrvStrokeAndFillPath",
+                                           "DrvStrokePath", "ENDPAGE", "OEMSendPage"};
+  std::vector<std::string> vExpected = {"CREATEDCPRE", "EnablePDEV",       "CREATEDCPOST",
+                                        "STARTDOC",    "StartDocPrinterW", "OEMStartDoc", "STARTDOCPOST"};
+  for (int i = 0; i < 2; ++i) vExpected.insert(vExpected.end(), kvPage.begin(), kvPage.end());
+  for (const char* psz : {"ENDDOC", "OEMEndDoc", "EndDocPrinter", "ENDDOCPOST", "DELETEDC", "DisablePDEV"})
+    vExpected.push_back(psz);
+  EXPECT_EQ(vExpected, m_vSteps);
+  EXPECT_EQ(1, m_oUi.m_cRef);  // the context let go of both plug-ins
+  EXPECT_EQ(1, m_oRender.m_cRef);
+}
+
+TEST_F(CoreDriverGdiTest, TheJobFileRendersTwoA4PagesWithTheTextsInk) {
+  struct Case {
+    const char* pszName;
+    bool fPlugins;
+  };
+  for (const Case& k : {Case{"core driver alone", false}, Case{"through the plug-ins' hooks", true}}) {
+    SCOPED_TRACE(k.pszName);
+    AddPrinter(nullptr);
+    if (k.fPlugins) UseDoubles();
+    HDC hdc = Context();
+    ASSERT_GT(Start(hdc, u"C:\\out\\job.prn"), 0);
+    DrawPage(hdc, u"Hello (world) \\ 1");
+    ASSERT_GT(StartPage(hdc), 0);
+    RECT rc{300, 300, 1200, 2000};
+    EXPECT_GT(DrawTextW(hdc, u"The quick brown fox jumps over the lazy dog", -1, &rc, DT_WORDBREAK), 0);
+    ASSERT_GT(EndPage(hdc), 0);
+    ASSERT_GT(EndDoc(hdc), 0);
+    Delete(hdc);
+    const std::string kstrJob = ReadHost(u"C:\\out\\job.prn");
+    ASSERT_FALSE(kstrJob.empty());
+    EXPECT_NE(std::string::npos, kstrJob.find("(Hello \\(world\\) \\\\ 1) show"));
+    EXPECT_NE(std::string::npos, kstrJob.find("(The quick) show"));
+    const auto kvPages = Render(kstrJob);
+    ASSERT_EQ(2u, kvPages.size());
+    for (const auto& kroPage : kvPages) {
+      EXPECT_EQ(595, kroPage.iWidth);
+      EXPECT_EQ(842, kroPage.iHeight);
+      EXPECT_GT(kroPage.cInk, 200u);
+    }
+    DeletePrinter(m_hPrinter);
+    ClosePrinter(m_hPrinter);
+    m_hPrinter = nullptr;
+    CoreDriverGdi::SetPluginObjectsForTesting(nullptr, nullptr);
+  }
+}
+
+TEST_F(CoreDriverGdiTest, AnAbortedDocumentLeavesNoJobFile) {
+  AddPrinter(nullptr);
+  UseDoubles();
+  HDC hdc = Context();
+  const int kiJob = Start(hdc, u"C:\\out\\aborted.prn");
+  ASSERT_GT(kiJob, 0);
+  DrawPage(hdc, u"Never printed");
+  ASSERT_GT(AbortDoc(hdc), 0);
+  EXPECT_EQ(SP_ERROR, EndDoc(hdc));  // the document is gone
+  Delete(hdc);
+  EXPECT_FALSE(Exists(u"C:\\out\\aborted.prn"));
+  DWORD cb = 0;
+  EXPECT_FALSE(GetJobW(m_hPrinter, DWORD(kiJob), 1, nullptr, 0, &cb));
+  const std::vector<std::string> kvTail = {"ABORTDOC", "OEMEndDoc", "AbortPrinter", "DELETEDC", "DisablePDEV"};
+  ASSERT_GE(m_vSteps.size(), kvTail.size());
+  EXPECT_EQ(kvTail, std::vector<std::string>(m_vSteps.end() - long(kvTail.size()), m_vSteps.end()));
+}
+
+TEST_F(CoreDriverGdiTest, AResetToLandscapeBeforePageTwoTurnsPageTwo) {
+  AddPrinter(nullptr);
+  UseDoubles();
+  HDC hdc = Context();
+  ASSERT_GT(Start(hdc, u"C:\\out\\turned.prn"), 0);
+  DrawPage(hdc, u"Portrait");
+  const DEVMODEW kdmLandscape = coredrivergdi::A4Devmode(DMORIENT_LANDSCAPE);
+  ASSERT_EQ(hdc, ResetDCW(hdc, &kdmLandscape));
+  EXPECT_GT(GetDeviceCaps(hdc, PHYSICALWIDTH), GetDeviceCaps(hdc, PHYSICALHEIGHT));
+  DrawPage(hdc, u"Landscape");
+  ASSERT_GT(EndDoc(hdc), 0);
+  Delete(hdc);
+  const std::vector<std::string> kvReset = {"RESETDCPRE", "ResetPDEV", "RESETDCPOST"};
+  EXPECT_NE(m_vSteps.end(), std::search(m_vSteps.begin(), m_vSteps.end(), kvReset.begin(), kvReset.end()));
+  const auto kvPages = Render(ReadHost(u"C:\\out\\turned.prn"));
+  ASSERT_EQ(2u, kvPages.size());
+  EXPECT_LT(kvPages[0].iWidth, kvPages[0].iHeight);
+  EXPECT_EQ(842, kvPages[1].iWidth);
+  EXPECT_EQ(595, kvPages[1].iHeight);
+  EXPECT_GT(kvPages[1].cInk, 200u);
+}
+
+TEST_F(CoreDriverGdiTest, APausedJobReachesThePortOnlyAfterItIsResumed) {
+  AddPrinter(nullptr);
+  HDC hdc = Context();
+  const int kiJob = Start(hdc, u"C:\\out\\held.prn");
+  ASSERT_GT(kiJob, 0);
+  ASSERT_TRUE(SetJobW(m_hPrinter, DWORD(kiJob), 0, nullptr, JOB_CONTROL_PAUSE));
+  DrawPage(hdc, u"Held");
+  ASSERT_GT(EndDoc(hdc), 0);
+  Delete(hdc);
+  EXPECT_FALSE(Exists(u"C:\\out\\held.prn"));
+  ASSERT_TRUE(SetJobW(m_hPrinter, DWORD(kiJob), 0, nullptr, JOB_CONTROL_RESUME));
+  EXPECT_EQ(1u, Render(ReadHost(u"C:\\out\\held.prn")).size());
+}
+
+TEST_F(CoreDriverGdiTest, EscapesJoinTheStreamInOrder) {
+  AddPrinter(nullptr, u"C:\\out\\port.prn");
+  UseDoubles();
+  HDC hdc = Context();
+  ASSERT_GT(Start(hdc, nullptr), 0);
+  ASSERT_GT(StartPage(hdc), 0);
+  const char achPass[] = {14, 0, '%', '%', 'P', 'a', 's', 's', 'e', 'd', ':', ' ', 'y', 'e', 's', '\n'};
+  EXPECT_EQ(14, ExtEscape(hdc, PASSTHROUGH, int(sizeof achPass), achPass, 0, nullptr));
+  const DWORD kdwAsked = POSTSCRIPT_PASSTHROUGH;
+  EXPECT_EQ(1, ExtEscape(hdc, QUERYESCSUPPORT, sizeof kdwAsked, reinterpret_cast<const char*>(&kdwAsked), 0,
+                         nullptr));
+  ASSERT_GT(EndPage(hdc), 0);
+  ASSERT_GT(EndDoc(hdc), 0);
+  Delete(hdc);
+  const std::vector<std::string> kvEscape = {"ESCAPE", "OEMEscape"};
+  EXPECT_NE(m_vSteps.end(), std::search(m_vSteps.begin(), m_vSteps.end(), kvEscape.begin(), kvEscape.end()));
+  // The port is a path: the job file is the port's.
+  const std::string kstrJob = ReadHost(u"C:\\out\\port.prn");
+  const size_t kPassed = kstrJob.find("%%Passed: yes\n");
+  ASSERT_NE(std::string::npos, kPassed);
+  EXPECT_LT(kstrJob.find("%%EndPageSetup"), kPassed);
+  EXPECT_LT(kPassed, kstrJob.find("showpage"));
+}
+
+TEST_F(CoreDriverGdiTest, PluginsComeFromTheDriversPluginFile) {
+  // A plug-in file naming modules that do not load fails the context.
+  AddPrinter("[OEMFiles]\r\nOEMConfigFile1=missingui.dll\r\nOEMDriverFile1=missingps.dll\r\n");
+  EXPECT_EQ(nullptr, CreateDCW(u"Test PS Driver", u"Test PS", nullptr, nullptr));
+  EXPECT_EQ(DWORD(ERROR_UNKNOWN_PRINTER_DRIVER), GetLastError());
+  // A device the spooler does not know stays a plain context.
+  HDC hPlain = CreateDCW(nullptr, u"No such printer", nullptr, nullptr);
+  ASSERT_NE(nullptr, hPlain);
+  DOCINFOW oDoc{sizeof(DOCINFOW), u"Plain", nullptr, nullptr, 0};
+  EXPECT_EQ(1, StartDocW(hPlain, &oDoc));
+  EXPECT_EQ(1, AbortDoc(hPlain));
+  EXPECT_TRUE(DeleteDC(hPlain));
+  EXPECT_TRUE(m_vSteps.empty());
+}
+
+TEST_F(CoreDriverGdiTest, AUiPluginRefusingTheDocumentStartsNoJob) {
+  AddPrinter(nullptr);
+  UseDoubles();
+  m_oUi.m_fRefuseDocuments = true;
+  HDC hdc = Context();
+  EXPECT_EQ(SP_ERROR, Start(hdc, u"C:\\out\\refused.prn"));
+  EXPECT_EQ(SP_ERROR, StartPage(hdc));
+  Delete(hdc);
+  EXPECT_EQ(m_vSteps.end(), std::find(m_vSteps.begin(), m_vSteps.end(), "StartDocPrinterW"));
+  EXPECT_FALSE(Exists(u"C:\\out\\refused.prn"));
+}
+
+TEST_F(CoreDriverGdiTest, AnOlderDevmodeLayoutKeepsItsSettingsAndPrivatePart) {
+  AddPrinter(nullptr);
+  const DEVMODEW kdmLandscape = coredrivergdi::A4Devmode(DMORIENT_LANDSCAPE);
+  // An older, shorter public part followed by four private bytes.
+  constexpr WORD kcbOlder = 156;
+  std::vector<BYTE> vOlder(reinterpret_cast<const BYTE*>(&kdmLandscape),
+                           reinterpret_cast<const BYTE*>(&kdmLandscape) + kcbOlder);
+  std::memcpy(vOlder.data() + offsetof(DEVMODEW, dmSize), &kcbOlder, sizeof kcbOlder);
+  const WORD kcbExtra = 4;
+  std::memcpy(vOlder.data() + offsetof(DEVMODEW, dmDriverExtra), &kcbExtra, sizeof kcbExtra);
+  for (BYTE b : {BYTE('O'), BYTE('L'), BYTE('D'), BYTE('1')}) vOlder.push_back(b);
+  HDC hdc = CreateDCW(nullptr, u"Test PS", nullptr, vOlder.data());
+  ASSERT_NE(nullptr, hdc);
+  EXPECT_GT(GetDeviceCaps(hdc, PHYSICALWIDTH), GetDeviceCaps(hdc, PHYSICALHEIGHT));
+  EXPECT_TRUE(DeleteDC(hdc));
+}

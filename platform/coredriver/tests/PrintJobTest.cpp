@@ -1,0 +1,204 @@
+// printjob, the application: its command line, the pages a text makes, and
+// the built program printing a text file through the core driver to a file
+// port, with the printer's DEVMODE or one from a file.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CoreDriverGdiPrinter.h"
+#include "PeerProgram.h"
+#include "PlainTextDocument.h"
+#include "PrintJobCommandLine.h"
+
+namespace {
+
+std::string PrintJobProgram() {
+  std::error_code ec;
+  return (std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "printjob").string();
+}
+
+std::vector<std::string> OutputLines(const std::string& krText) {
+  std::vector<std::string> vLines;
+  std::istringstream in(krText);
+  for (std::string str; std::getline(in, str);) vLines.push_back(str);
+  return vLines;
+}
+
+class PrintJobTest : public coredrivergdi::PrinterFixture {
+ protected:
+  void SetUp() override {
+    PrinterFixture::SetUp();
+    setenv("ORDAN_PLATFORM_ROOT", m_strRoot.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ORDAN_PLATFORM_ROOT");
+    PrinterFixture::TearDown();
+  }
+  std::string WriteHostFile(const std::string& krName, const std::string& krData) {
+    const std::string kstrPath = m_strRoot + "/" + krName;
+    std::ofstream(kstrPath, std::ios::binary) << krData;
+    return kstrPath;
+  }
+  int Run(const std::vector<std::string>& krvArgs, std::string& rstrOut) {
+    return ordantest::RunProgram(PrintJobProgram(), krvArgs, &rstrOut);
+  }
+};
+
+}  // namespace
+
+TEST(PrintJobCommandLineTest, OptionsAndOperands) {
+  struct Case {
+    std::vector<std::string> vArgs;
+    bool fOk;
+    std::string strDevmode, strOutput;
+    std::u16string strDocument;
+  };
+  const Case kaCases[] = {
+      {{"Printer", "/t/notes.txt"}, true, "", "", u"notes.txt"},
+      {{"--devmode", "/d.bin", "--output", "/o.prn", "Printer", "/t/a.txt"}, true, "/d.bin", "/o.prn", u"a.txt"},
+      {{"Printer", "a.txt", "--document", "R\xC3\xA9sum\xC3\xA9"}, true, "", "", u"R\u00e9sum\u00e9"},
+      {{"Printer"}, false, "", "", u""},
+      {{"Printer", "a.txt", "extra"}, false, "", "", u""},
+      {{"--colour", "red", "Printer", "a.txt"}, false, "", "", u""},
+      {{"Printer", "a.txt", "--output"}, false, "", "", u""},
+      {{"\xFF", "a.txt"}, false, "", "", u""},
+      {{"Printer", "a.txt", "--document", ""}, false, "", "", u""},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.vArgs.front());
+    PrintJobRequest oRequest;
+    std::string strWhy;
+    ASSERT_EQ(k.fOk, ParsePrintJobCommandLine(k.vArgs, oRequest, strWhy)) << strWhy;
+    if (!k.fOk) {
+      EXPECT_FALSE(strWhy.empty());
+      continue;
+    }
+    EXPECT_TRUE(oRequest.strPrinter == u"Printer");
+    EXPECT_EQ(k.strDevmode, oRequest.strDevmodeFile);
+    EXPECT_EQ(k.strOutput, oRequest.strOutputFile);
+    EXPECT_TRUE(k.strDocument == oRequest.strDocument);
+  }
+}
+
+TEST(PrintJobCommandLineTest, Utf8IsCheckedAsItIsDecoded) {
+  struct Case {
+    const char* psz;
+    bool fOk;
+    std::u16string str;
+  };
+  const Case kaCases[] = {{"abc", true, u"abc"},
+                          {"\xE2\x82\xAC", true, u"\u20ac"},
+                          {"\xF0\x9F\x98\x80", true, u"\U0001F600"},
+                          {"\xC0\xAF", false, u""},          // overlong
+                          {"\xED\xA0\x80", false, u""},      // a surrogate
+                          {"\xE2\x82", false, u""},          // cut short
+                          {"\x80", false, u""}};
+  for (const Case& k : kaCases) {
+    std::u16string str;
+    EXPECT_EQ(k.fOk, PrintJobUtf16(k.psz, str)) << k.psz;
+    if (k.fOk) {
+      EXPECT_TRUE(str == k.str);
+    }
+  }
+}
+
+TEST(PlainTextDocumentTest, FormFeedsMakePagesAndLinesEndEveryWay) {
+  const auto kvPages = SplitPlainText(u"one\r\ntwo\nthree\rfour\fnext\tpage\n\f");
+  ASSERT_EQ(3u, kvPages.size());
+  EXPECT_EQ((std::vector<std::u16string>{u"one", u"two", u"three", u"four"}), kvPages[0].vLines);
+  EXPECT_EQ(std::vector<std::u16string>{u"next    page"}, kvPages[1].vLines);
+  EXPECT_TRUE(kvPages[2].vLines.empty());
+  EXPECT_EQ(1u, SplitPlainText(u"").size());
+}
+
+TEST_F(PrintJobTest, PrintsATextFileToThePortsFile) {
+  AddPrinter(nullptr);
+  const std::string kstrText = WriteHostFile("text.txt", "First page line 1\nline 2\n\fSecond page\n\fThird page\n");
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/printed.prn";
+  std::string strOut;
+  ASSERT_EQ(0, Run({"--output", kstrOutput, "Test PS", kstrText}, strOut));
+  const std::vector<std::string> kvLines = OutputLines(strOut);
+  ASSERT_EQ(2u, kvLines.size()) << strOut;
+  EXPECT_EQ(0u, kvLines[0].find("job "));
+  EXPECT_EQ("output " + kstrOutput, kvLines[1]);
+  std::ifstream in(kstrOutput, std::ios::binary);
+  const std::string kstrJob((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(std::string::npos, kstrJob.find("/Courier findfont"));
+  EXPECT_NE(std::string::npos, kstrJob.find("(First page line 1) show"));
+  const auto kvPages = Render(kstrJob);
+  ASSERT_EQ(3u, kvPages.size());
+  for (const auto& kro : kvPages) {
+    EXPECT_EQ(595, kro.iWidth);
+    EXPECT_GT(kro.cInk, 50u);
+  }
+}
+
+TEST_F(PrintJobTest, ADevmodeFromAFileTurnsThePages) {
+  AddPrinter(nullptr);
+  const std::string kstrText = WriteHostFile("text.txt", "Landscape\n");
+  const DEVMODEW kdm = coredrivergdi::A4Devmode(DMORIENT_LANDSCAPE);
+  const std::string kstrDevmode =
+      WriteHostFile("landscape.dm", std::string(reinterpret_cast<const char*>(&kdm), sizeof kdm));
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/landscape.prn";
+  std::string strOut;
+  ASSERT_EQ(0, Run({"--devmode", kstrDevmode, "--output", kstrOutput, "Test PS", kstrText}, strOut));
+  std::ifstream in(kstrOutput, std::ios::binary);
+  const auto kvPages = Render(std::string((std::istreambuf_iterator<char>(in)), {}));
+  ASSERT_EQ(1u, kvPages.size());
+  EXPECT_EQ(842, kvPages[0].iWidth);
+}
+
+TEST_F(PrintJobTest, BadRequestsPrintNothing) {
+  AddPrinter(nullptr);
+  const std::string kstrText = WriteHostFile("text.txt", "x\n");
+  const std::string kstrShort = WriteHostFile("short.dm", std::string(100, '\0'));
+  DEVMODEW dm = coredrivergdi::A4Devmode();
+  dm.dmDriverExtra = 50;  // announces private bytes the file lacks
+  const std::string kstrLying = WriteHostFile("lying.dm", std::string(reinterpret_cast<const char*>(&dm), sizeof dm));
+  const std::string kstrNotUtf8 = WriteHostFile("latin1.txt", "caf\xE9\n");
+  struct Case {
+    const char* pszName;
+    std::vector<std::string> vArgs;
+    int iStatus;
+  };
+  const Case kaCases[] = {
+      {"no operands", {}, 2},
+      {"unknown printer", {"No such printer", kstrText}, 1},
+      {"missing text file", {"Test PS", m_strRoot + "/missing.txt"}, 1},
+      {"text not UTF-8", {"Test PS", kstrNotUtf8}, 1},
+      {"DEVMODE file too short", {"--devmode", kstrShort, "Test PS", kstrText}, 1},
+      {"DEVMODE sizes wrong", {"--devmode", kstrLying, "Test PS", kstrText}, 1},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    std::string strOut;
+    EXPECT_EQ(k.iStatus, Run(k.vArgs, strOut));
+    EXPECT_TRUE(strOut.empty());
+  }
+  std::vector<BYTE> vData;
+  EXPECT_FALSE(plat::ReadJobData(1, &vData));
+}
+
+TEST_F(PrintJobTest, APageThatIsFullGoesOnOnTheNext) {
+  AddPrinter(nullptr);
+  std::string strText;
+  for (int i = 1; i <= 150; ++i) strText += "Line " + std::to_string(i) + "\n";
+  const std::string kstrText = WriteHostFile("long.txt", strText);
+  const std::string kstrOutput = m_strRoot + "/drive_c/out/long.prn";
+  std::string strOut;
+  ASSERT_EQ(0, Run({"--output", kstrOutput, "Test PS", kstrText}, strOut));
+  std::ifstream in(kstrOutput, std::ios::binary);
+  const std::string kstrJob((std::istreambuf_iterator<char>(in)), {});
+  // Ten points and its leading on an A4 page: more than one page, each line once.
+  const auto kvPages = Render(kstrJob);
+  EXPECT_GE(kvPages.size(), 2u);
+  EXPECT_LE(kvPages.size(), 3u);
+  EXPECT_NE(std::string::npos, kstrJob.find("(Line 150) show"));
+  EXPECT_EQ(kstrJob.find("(Line 75) show"), kstrJob.rfind("(Line 75) show"));
+}

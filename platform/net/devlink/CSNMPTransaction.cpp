@@ -1,0 +1,300 @@
+#include "CSNMPTransaction.h"
+
+// net-snmp's headers need its configuration first.
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+#include <net-snmp/library/large_fd_set.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+#include "DevlinkPeers.h"
+#include "PlatformHandles.h"
+#include "SimpleOID.h"
+
+namespace {
+
+constexpr long klTimeoutMicroseconds = 1000000;
+constexpr int kiRetries = 1;
+constexpr long klStopPollMicroseconds = 50000;
+
+void EnsureSnmpLibrary() {
+  static std::once_flag s_oOnce;
+  std::call_once(s_oOnce, [] {
+    // No configuration files, no persistent state, no MIB modules: the
+    // library only carries requests.
+    netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
+    netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 1);
+    netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
+    netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_QUICK_PRINT, 1);
+    setenv("MIBS", "", 0);
+    netsnmp_set_mib_directory("");
+    init_snmp("devlink");
+  });
+}
+
+// Dotted decimal (a leading '.' allowed) into arcs; false for anything else.
+bool ParseOid(LPCWSTR pszOid, std::vector<oid>& rvArcs) {
+  rvArcs.clear();
+  if (pszOid == nullptr) return false;
+  const WCHAR* p = pszOid;
+  if (*p == u'.') ++p;
+  while (*p != 0) {
+    if (*p < u'0' || *p > u'9') return false;
+    unsigned long long ull = 0;
+    while (*p >= u'0' && *p <= u'9') {
+      ull = ull * 10 + static_cast<unsigned>(*p - u'0');
+      if (ull > 0xFFFFFFFFull) return false;
+      ++p;
+    }
+    rvArcs.push_back(static_cast<oid>(ull));
+    if (*p == u'.') {
+      ++p;
+      if (*p == 0) return false;
+    } else if (*p != 0) {
+      return false;
+    }
+  }
+  return !rvArcs.empty() && rvArcs.size() <= MAX_OID_LEN;
+}
+
+void PutText(WCHAR* pszOut, int cchOut, const std::string& krstr) {
+  int i = 0;
+  for (; i < cchOut - 1 && i < static_cast<int>(krstr.size()); ++i)
+    pszOut[i] = static_cast<WCHAR>(static_cast<unsigned char>(krstr[static_cast<size_t>(i)]));
+  pszOut[i] = 0;
+}
+
+std::string OidText(const oid* pArcs, size_t cArcs) {
+  std::string str;
+  for (size_t i = 0; i < cArcs; ++i) {
+    if (i != 0) str.push_back('.');
+    str += std::to_string(pArcs[i]);
+  }
+  return str;
+}
+
+// The answer of one variable into the record; false when the variable
+// carries no value (no such object or instance, end of the tree).
+bool TakeAnswer(const netsnmp_variable_list* kpVar, SimpleOID& roRecord) {
+  roRecord.ClearAnswer();
+  switch (kpVar->type) {
+    case ASN_INTEGER:
+    case ASN_COUNTER:
+    case ASN_GAUGE:
+    case ASN_TIMETICKS:
+    case ASN_UINTEGER: {
+      const long l = kpVar->val.integer != nullptr ? *kpVar->val.integer : 0;
+      roRecord.iType = kpVar->type;
+      roRecord.iValue = static_cast<int>(l);
+      const std::string str = kpVar->type == ASN_INTEGER ? std::to_string(static_cast<int>(l))
+                                                         : std::to_string(static_cast<unsigned long>(l) & 0xFFFFFFFFul);
+      PutText(roRecord.szValue, SimpleOID::kcchValue, str);
+      roRecord.iLength = kpVar->type == ASN_INTEGER ? roRecord.iValue : static_cast<int>(str.size());
+      return true;
+    }
+    case ASN_OCTET_STR:
+    case ASN_OPAQUE: {
+      const size_t c = kpVar->val_len < size_t(SimpleOID::kcchValue - 1) ? kpVar->val_len
+                                                                          : size_t(SimpleOID::kcchValue - 1);
+      for (size_t i = 0; i < c; ++i) roRecord.szValue[i] = static_cast<WCHAR>(kpVar->val.string[i]);
+      roRecord.szValue[c] = 0;
+      roRecord.iType = kpVar->type;
+      roRecord.iLength = static_cast<int>(c);
+      return true;
+    }
+    case ASN_OBJECT_ID: {
+      const std::string str = OidText(kpVar->val.objid, kpVar->val_len / sizeof(oid));
+      PutText(roRecord.szValue, SimpleOID::kcchValue, str);
+      roRecord.iType = kpVar->type;
+      roRecord.iLength = static_cast<int>(str.size() < size_t(SimpleOID::kcchValue) ? str.size()
+                                                                                  : size_t(SimpleOID::kcchValue - 1));
+      return true;
+    }
+    case ASN_IPADDRESS: {
+      std::string str;
+      for (size_t i = 0; i < kpVar->val_len && i < 4; ++i) {
+        if (i != 0) str.push_back('.');
+        str += std::to_string(kpVar->val.string[i]);
+      }
+      PutText(roRecord.szValue, SimpleOID::kcchValue, str);
+      roRecord.iType = kpVar->type;
+      roRecord.iLength = static_cast<int>(str.size());
+      return true;
+    }
+    case ASN_COUNTER64: {
+      const unsigned long long ull =
+          kpVar->val.counter64 != nullptr
+              ? (static_cast<unsigned long long>(kpVar->val.counter64->high) << 32) | kpVar->val.counter64->low
+              : 0;
+      const std::string str = std::to_string(ull);
+      PutText(roRecord.szValue, SimpleOID::kcchValue, str);
+      roRecord.iType = kpVar->type;
+      roRecord.iValue = static_cast<int>(ull & 0xFFFFFFFFull);
+      roRecord.iLength = static_cast<int>(str.size());
+      return true;
+    }
+    default:  // NULL, noSuchObject, noSuchInstance, endOfMibView
+      return false;
+  }
+}
+
+struct PendingAnswer {
+  bool fDone = false;
+  netsnmp_pdu* pResponse = nullptr;
+};
+
+int OnAnswer(int iOperation, netsnmp_session*, int, netsnmp_pdu* pPdu, void* pMagic) {
+  PendingAnswer* pAnswer = static_cast<PendingAnswer*>(pMagic);
+  if (iOperation == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE && pPdu != nullptr)
+    pAnswer->pResponse = snmp_clone_pdu(pPdu);
+  pAnswer->fDone = true;
+  return 1;
+}
+
+bool StopRequested(HANDLE hStop) { return hStop != nullptr && WaitForSingleObject(hStop, 0) == WAIT_OBJECT_0; }
+
+// Sends the request (which it frees) and waits for the answer, the time-out
+// or the stop event. The caller frees the answer.
+netsnmp_pdu* Transact(LPCWSTR pszAddress, const std::string& krstrCommunity, netsnmp_pdu* pRequest, HANDLE hStop) {
+  EnsureSnmpLibrary();
+  if (pszAddress == nullptr || *pszAddress == 0 || StopRequested(hStop)) {
+    snmp_free_pdu(pRequest);
+    return nullptr;
+  }
+  std::string strPeer = DevlinkPeers::SnmpPeerName(pszAddress);
+  std::string strCommunity = krstrCommunity;
+  netsnmp_session oSession;
+  snmp_sess_init(&oSession);
+  oSession.version = SNMP_VERSION_2c;
+  oSession.peername = strPeer.data();
+  oSession.community = reinterpret_cast<u_char*>(strCommunity.data());
+  oSession.community_len = strCommunity.size();
+  oSession.timeout = klTimeoutMicroseconds;
+  oSession.retries = kiRetries;
+  void* pSession = snmp_sess_open(&oSession);
+  if (pSession == nullptr) {
+    snmp_free_pdu(pRequest);
+    return nullptr;
+  }
+  PendingAnswer oAnswer;
+  if (snmp_sess_async_send(pSession, pRequest, OnAnswer, &oAnswer) == 0) {
+    snmp_free_pdu(pRequest);
+    snmp_sess_close(pSession);
+    return nullptr;
+  }
+  netsnmp_large_fd_set oFds;
+  netsnmp_large_fd_set_init(&oFds, FD_SETSIZE);
+  while (!oAnswer.fDone) {
+    if (StopRequested(hStop)) break;
+    int iFds = 0;
+    int iBlock = 0;
+    timeval tv{0, klStopPollMicroseconds};
+    NETSNMP_LARGE_FD_ZERO(&oFds);
+    snmp_sess_select_info2(pSession, &iFds, &oFds, &tv, &iBlock);
+    if (iBlock != 0 || tv.tv_sec > 0 || tv.tv_usec > klStopPollMicroseconds) tv = timeval{0, klStopPollMicroseconds};
+    const int iReady = netsnmp_large_fd_set_select(iFds, &oFds, nullptr, nullptr, &tv);
+    if (iReady > 0)
+      snmp_sess_read2(pSession, &oFds);
+    else if (iReady == 0)
+      snmp_sess_timeout(pSession);
+    else if (errno != EINTR)
+      break;
+  }
+  netsnmp_large_fd_set_cleanup(&oFds);
+  snmp_sess_close(pSession);  // a request still pending is dropped here
+  netsnmp_pdu* pResponse = oAnswer.pResponse;
+  if (pResponse != nullptr && pResponse->errstat != SNMP_ERR_NOERROR) {
+    snmp_free_pdu(pResponse);
+    pResponse = nullptr;
+  }
+  return pResponse;
+}
+
+}  // namespace
+
+CSNMPTransaction::CSNMPTransaction(HANDLE hStopEvent)
+    : m_hStopEvent(hStopEvent), m_strReadCommunity("public"), m_strWriteCommunity("private") {}
+
+CSNMPTransaction::~CSNMPTransaction() = default;
+
+void CSNMPTransaction::initialize(const char* pszReadCommunity, const char* pszWriteCommunity) {
+  if (pszReadCommunity != nullptr && *pszReadCommunity != 0) m_strReadCommunity = pszReadCommunity;
+  if (pszWriteCommunity != nullptr && *pszWriteCommunity != 0) m_strWriteCommunity = pszWriteCommunity;
+}
+
+BOOL CSNMPTransaction::ExecuteOneOID(LPCWSTR pszAddress, SimpleOID* pRecord) {
+  if (pRecord == nullptr) return FALSE;
+  CSimpleOIDList oList;
+  oList.AddItem(*pRecord);
+  if (!ExecuteMultOID(pszAddress, &oList)) return FALSE;
+  *pRecord = oList[0];
+  return pRecord->iType != 0 ? TRUE : FALSE;
+}
+
+BOOL CSNMPTransaction::ExecuteGetNextOID(LPCWSTR pszAddress, void*, SimpleOID* pRecord) {
+  if (pRecord == nullptr) return FALSE;
+  std::vector<oid> vArcs;
+  if (!ParseOid(pRecord->szOID, vArcs)) return FALSE;
+  netsnmp_pdu* pRequest = snmp_pdu_create(SNMP_MSG_GETNEXT);
+  snmp_add_null_var(pRequest, vArcs.data(), vArcs.size());
+  netsnmp_pdu* pResponse = Transact(pszAddress, m_strReadCommunity, pRequest, m_hStopEvent);
+  if (pResponse == nullptr) return FALSE;
+  bool fOk = false;
+  const netsnmp_variable_list* kpVar = pResponse->variables;
+  if (kpVar != nullptr && kpVar->type != SNMP_ENDOFMIBVIEW) {
+    SimpleOID oAnswer;
+    if (TakeAnswer(kpVar, oAnswer)) {
+      const std::string strName = OidText(kpVar->name, kpVar->name_length);
+      oAnswer.SetOID(std::u16string(strName.begin(), strName.end()).c_str());
+      *pRecord = oAnswer;
+      fOk = true;
+    }
+  }
+  snmp_free_pdu(pResponse);
+  return fOk ? TRUE : FALSE;
+}
+
+BOOL CSNMPTransaction::ExecuteMultOID(LPCWSTR pszAddress, CSimpleOIDList* pList) {
+  if (pList == nullptr || pList->GetSize() == 0) return FALSE;
+  netsnmp_pdu* pRequest = snmp_pdu_create(SNMP_MSG_GET);
+  std::vector<oid> vArcs;
+  for (int i = 0; i < pList->GetSize(); ++i) {
+    (*pList)[i].ClearAnswer();
+    if (!ParseOid((*pList)[i].szOID, vArcs)) {
+      snmp_free_pdu(pRequest);
+      return FALSE;
+    }
+    snmp_add_null_var(pRequest, vArcs.data(), vArcs.size());
+  }
+  netsnmp_pdu* pResponse = Transact(pszAddress, m_strReadCommunity, pRequest, m_hStopEvent);
+  if (pResponse == nullptr) return FALSE;
+  int i = 0;
+  for (const netsnmp_variable_list* kpVar = pResponse->variables; kpVar != nullptr && i < pList->GetSize();
+       kpVar = kpVar->next_variable, ++i) {
+    if (!TakeAnswer(kpVar, (*pList)[i])) (*pList)[i].ClearAnswer();
+  }
+  snmp_free_pdu(pResponse);
+  return TRUE;
+}
+
+BOOL CSNMPTransaction::ExecuteSetOneOID(LPCWSTR pszAddress, SimpleOID* pRecord) {
+  if (pRecord == nullptr) return FALSE;
+  std::vector<oid> vArcs;
+  if (!ParseOid(pRecord->szOID, vArcs)) return FALSE;
+  netsnmp_pdu* pRequest = snmp_pdu_create(SNMP_MSG_SET);
+  if (pRecord->iType == ASN_INTEGER) {
+    const long l = pRecord->iValue;
+    snmp_pdu_add_variable(pRequest, vArcs.data(), vArcs.size(), ASN_INTEGER, &l, sizeof(l));
+  } else {
+    std::string strBytes;
+    for (int i = 0; i < SimpleOID::kcchValue && pRecord->szValue[i] != 0; ++i)
+      strBytes.push_back(static_cast<char>(pRecord->szValue[i] & 0xFF));
+    snmp_pdu_add_variable(pRequest, vArcs.data(), vArcs.size(), ASN_OCTET_STR, strBytes.data(), strBytes.size());
+  }
+  netsnmp_pdu* pResponse = Transact(pszAddress, m_strWriteCommunity, pRequest, m_hStopEvent);
+  if (pResponse == nullptr) return FALSE;
+  snmp_free_pdu(pResponse);
+  return TRUE;
+}

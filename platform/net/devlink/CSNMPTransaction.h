@@ -1,0 +1,44 @@
+#pragma once
+// devlink's SNMP conversation with one device at a time: SNMP v2c over
+// net-snmp, a read and a write community ("public" and "private" until
+// initialize names others), a one-second time-out with one retry. The stop
+// event, when given, ends a request as soon as it is set; the request then
+// fails. Every call is one request and answers non-zero on success. Each
+// request opens a session of its own, so transactions on different threads
+// never share state.
+#include <string>
+
+#include "PlatformTypes.h"
+#include "PlatnetExport.h"
+
+struct SimpleOID;
+class CSimpleOIDList;
+
+class PLATNET_API CSNMPTransaction {
+ public:
+  explicit CSNMPTransaction(HANDLE hStopEvent = nullptr);
+  ~CSNMPTransaction();
+  CSNMPTransaction(const CSNMPTransaction&) = delete;
+  CSNMPTransaction& operator=(const CSNMPTransaction&) = delete;
+
+  // The communities of later requests; a null or empty name keeps the
+  // current one.
+  void initialize(const char* pszReadCommunity, const char* pszWriteCommunity);
+
+  // Get of the record's object; the answer fills the record.
+  BOOL ExecuteOneOID(LPCWSTR pszAddress, SimpleOID* pRecord);
+  // Get-next: the record's identifier is replaced by the next object's,
+  // and the answer fills it. False at the end of the device's tree.
+  BOOL ExecuteGetNextOID(LPCWSTR pszAddress, void* pReserved, SimpleOID* pRecord);
+  // One get for every record of the list; records the device did not
+  // answer keep an empty value and zero numbers.
+  BOOL ExecuteMultOID(LPCWSTR pszAddress, CSimpleOIDList* pList);
+  // Set of the record's value: an INTEGER for type code 2, else the value
+  // text as an octet string (one octet per unit).
+  BOOL ExecuteSetOneOID(LPCWSTR pszAddress, SimpleOID* pRecord);
+
+ private:
+  HANDLE m_hStopEvent;
+  std::string m_strReadCommunity;
+  std::string m_strWriteCommunity;
+};

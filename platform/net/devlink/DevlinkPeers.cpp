@@ -1,0 +1,99 @@
+#include "DevlinkPeers.h"
+
+#include <arpa/inet.h>
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+std::mutex& PeersLock() {
+  static std::mutex oLock;
+  return oLock;
+}
+std::map<std::u16string, int>& PeerMap() {
+  static std::map<std::u16string, int> oMap;
+  return oMap;
+}
+
+int MappedPort(const std::u16string& krstrAddress) {
+  std::lock_guard<std::mutex> oGuard(PeersLock());
+  const auto it = PeerMap().find(krstrAddress);
+  return it == PeerMap().end() ? 0 : it->second;
+}
+
+// Device addresses are ASCII; anything else is replaced so that it can
+// name no other host.
+std::string Ascii(const std::u16string& krstr) {
+  std::string str;
+  for (char16_t c : krstr) str.push_back(c > 0x20 && c < 0x7F ? static_cast<char>(c) : '_');
+  return str;
+}
+
+bool IsIPv6Text(const std::string& krstr) {
+  std::string strBare = krstr;
+  if (strBare.size() >= 2 && strBare.front() == '[' && strBare.back() == ']')
+    strBare = strBare.substr(1, strBare.size() - 2);
+  const size_t iZone = strBare.find('%');
+  if (iZone != std::string::npos) strBare.resize(iZone);
+  in6_addr oAddr{};
+  return inet_pton(AF_INET6, strBare.c_str(), &oAddr) == 1;
+}
+
+bool IsIPv4Text(const std::string& krstr) {
+  in_addr oAddr{};
+  return inet_pton(AF_INET, krstr.c_str(), &oAddr) == 1;
+}
+
+bool IsHostName(const std::string& krstr) {
+  if (krstr.empty() || krstr.size() > 253) return false;
+  for (char c : krstr)
+    if (!(isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.')) return false;
+  return krstr.front() != '-' && krstr.front() != '.';
+}
+
+}  // namespace
+
+void DevlinkPeers::MapAddressToLoopbackPort(const std::u16string& krstrAddress, int iPort) {
+  std::lock_guard<std::mutex> oGuard(PeersLock());
+  if (iPort == 0)
+    PeerMap().erase(krstrAddress);
+  else
+    PeerMap()[krstrAddress] = iPort;
+}
+
+void DevlinkPeers::ClearMappings() {
+  std::lock_guard<std::mutex> oGuard(PeersLock());
+  PeerMap().clear();
+}
+
+std::string DevlinkPeers::SnmpPeerName(const std::u16string& krstrAddress) {
+  const int iPort = MappedPort(krstrAddress);
+  if (iPort != 0) return "udp:127.0.0.1:" + std::to_string(iPort);
+  std::string strHost = Ascii(krstrAddress);
+  if (IsIPv6Text(strHost)) {
+    if (strHost.front() != '[') strHost = "[" + strHost + "]";
+    return "udp6:" + strHost + ":161";
+  }
+  return "udp:" + strHost + ":161";
+}
+
+std::string DevlinkPeers::HttpUrl(const std::u16string& krstrAddress, const std::string& krstrPath) {
+  const int iPort = MappedPort(krstrAddress);
+  std::string strHost = iPort != 0 ? "127.0.0.1:" + std::to_string(iPort) : Ascii(krstrAddress);
+  if (iPort == 0 && IsIPv6Text(strHost) && strHost.front() != '[') strHost = "[" + strHost + "]";
+  return "http://" + strHost + "/" + krstrPath;
+}
+
+bool CIPAddressFormat::ValidateIPFormat(LPCWSTR pszAddress, int iMode, bool fAllowHostNames) {
+  if (pszAddress == nullptr) return false;
+  const std::string str = Ascii(pszAddress);
+  if (IsIPv4Text(str)) return true;
+  if (iMode != 1 && IsIPv6Text(str)) return true;
+  return fAllowHostNames && IsHostName(str);
+}
+
+void CIPAddressFormat::WrapIPv6URLIfNeeded(std::u16string& rstrAddress) {
+  if (rstrAddress.empty() || rstrAddress.front() == u'[') return;
+  if (IsIPv6Text(Ascii(rstrAddress))) rstrAddress = u"[" + rstrAddress + u"]";
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Where devlink sends a device's requests, and the IP-address texts it
+// takes. A device address is an IPv4 address, a bracketed or bare IPv6
+// address, or a host name; SNMP goes to its UDP port 161 and HTTP to
+// "http://" + address + "/" + path. Tests map a device address to a
+// loopback port, so that every request for it reaches a peer of the test
+// on 127.0.0.1 instead; a mapped address never reaches the network.
+#include <string>
+
+#include "PlatformTypes.h"
+#include "PlatnetExport.h"
+
+class PLATNET_API DevlinkPeers {
+ public:
+  // Test seam: requests for the address go to 127.0.0.1:iPort (0 removes
+  // the mapping). Process-wide, guarded by a lock.
+  static void MapAddressToLoopbackPort(const std::u16string& krstrAddress, int iPort);
+  static void ClearMappings();
+  // The net-snmp peer name ("udp:host:161", "udp6:[v6]:161").
+  static std::string SnmpPeerName(const std::u16string& krstrAddress);
+  // The full URL of a path on the device; the path is used as given.
+  static std::string HttpUrl(const std::u16string& krstrAddress, const std::string& krstrPath);
+};
+
+// The address checks of devlink's CIPAddress class.
+class PLATNET_API CIPAddressFormat {
+ public:
+  // True for a valid IPv4 (dotted) or IPv6 address (brackets allowed); the
+  // mode 1 allows only IPv4, 2 both; the flag allows host names as well.
+  static bool ValidateIPFormat(LPCWSTR pszAddress, int iMode, bool fAllowHostNames);
+  // Puts brackets around a bare IPv6 address; anything else stays.
+  static void WrapIPv6URLIfNeeded(std::u16string& rstrAddress);
+};

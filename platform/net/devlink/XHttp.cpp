@@ -1,0 +1,163 @@
+#include "XHttp.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "DevlinkPeers.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
+
+namespace {
+
+constexpr DWORD kdwDefaultTimeoutMs = 30000;
+
+void EnsureCurl() {
+  static std::once_flag s_oOnce;
+  std::call_once(s_oOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string Utf8(LPCWSTR psz) {
+  std::string str;
+  if (psz == nullptr) return str;
+  for (const WCHAR* p = psz; *p != 0; ++p) {
+    char32_t c = *p;
+    if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
+      ++p;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      str.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      str.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      str.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      str.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      str.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      str.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      str.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      str.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return str;
+}
+
+struct Sink {
+  std::vector<BYTE>* pvBody = nullptr;
+  FILE* pFile = nullptr;
+};
+
+size_t OnBody(char* pData, size_t cSize, size_t cCount, void* pUser) {
+  Sink* pSink = static_cast<Sink*>(pUser);
+  const size_t cb = cSize * cCount;
+  if (pSink->pFile != nullptr) return fwrite(pData, 1, cb, pSink->pFile);
+  pSink->pvBody->insert(pSink->pvBody->end(), reinterpret_cast<BYTE*>(pData), reinterpret_cast<BYTE*>(pData) + cb);
+  return cb;
+}
+
+int OnProgress(void* pUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const HANDLE hStop = static_cast<HANDLE>(pUser);
+  return hStop != nullptr && WaitForSingleObject(hStop, 0) == WAIT_OBJECT_0 ? 1 : 0;
+}
+
+}  // namespace
+
+XHttp::XHttp(HANDLE hStopEvent, DWORD dwTimeoutMs, HWND) : m_hStopEvent(hStopEvent), m_dwTimeoutMs(dwTimeoutMs) {}
+
+XHttp::XHttp(HANDLE hStopEvent, HWND) : m_hStopEvent(hStopEvent), m_dwTimeoutMs(kdwDefaultTimeoutMs) {}
+
+XHttp::~XHttp() = default;
+
+HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* pvBody, const std::string* kpstrFile,
+                                LPCWSTR pszUser, LPCWSTR pszPassword) {
+  EnsureCurl();
+  if (m_hStopEvent != nullptr && WaitForSingleObject(m_hStopEvent, 0) == WAIT_OBJECT_0)
+    return HTTP_REQ_REFUSED_OR_STOPPED;
+  CURL* pCurl = curl_easy_init();
+  if (pCurl == nullptr) return HTTP_REQ_FAILED;
+  Sink oSink;
+  std::vector<BYTE> vScratch;
+  oSink.pvBody = pvBody != nullptr ? pvBody : &vScratch;
+  if (kpstrFile != nullptr) {
+    oSink.pFile = fopen(kpstrFile->c_str(), "wb");
+    if (oSink.pFile == nullptr) {
+      curl_easy_cleanup(pCurl);
+      return HTTP_REQ_FAILED;
+    }
+  }
+  curl_easy_setopt(pCurl, CURLOPT_URL, krstrUrl.c_str());
+  curl_easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(pCurl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(pCurl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_dwTimeoutMs));
+  curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, &oSink);
+  curl_easy_setopt(pCurl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(pCurl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(pCurl, CURLOPT_XFERINFODATA, m_hStopEvent);
+  const std::string strUser = Utf8(pszUser), strPassword = Utf8(pszPassword);
+  if (pszUser != nullptr) {
+    curl_easy_setopt(pCurl, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
+    curl_easy_setopt(pCurl, CURLOPT_USERNAME, strUser.c_str());
+    curl_easy_setopt(pCurl, CURLOPT_PASSWORD, strPassword.c_str());
+  }
+  const CURLcode eResult = curl_easy_perform(pCurl);
+  long lStatus = 0;
+  curl_easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &lStatus);
+  curl_easy_cleanup(pCurl);
+  if (oSink.pFile != nullptr) fclose(oSink.pFile);
+  HTTP_REQ_STATUS eStatus = HTTP_REQ_SUCCESS;
+  if (eResult == CURLE_ABORTED_BY_CALLBACK || lStatus == 401 || lStatus == 403)
+    eStatus = HTTP_REQ_REFUSED_OR_STOPPED;
+  else if (eResult != CURLE_OK || lStatus < 200 || lStatus > 299)
+    eStatus = HTTP_REQ_FAILED;
+  if (eStatus != HTTP_REQ_SUCCESS) {
+    oSink.pvBody->clear();
+    if (kpstrFile != nullptr) std::remove(kpstrFile->c_str());
+  }
+  return eStatus;
+}
+
+HTTP_REQ_STATUS XHttp::DownloadHttpContent(LPCWSTR pszHost, LPCWSTR pszPath, std::vector<BYTE>& rvBody, bool,
+                                           LPCWSTR pszUser, LPCWSTR pszPassword) {
+  rvBody.clear();
+  if (pszHost == nullptr || *pszHost == 0) return HTTP_REQ_FAILED;
+  const std::string strUrl = DevlinkPeers::HttpUrl(pszHost, Utf8(pszPath));
+  return Transfer(strUrl, &rvBody, nullptr, pszUser, pszPassword);
+}
+
+bool XHttp::DownloadHttpContentToByteBufferUsingFullURL(LPCWSTR pszUrl, bool, LPCWSTR pszUser, LPCWSTR pszPassword,
+                                                        DWORD, std::vector<BYTE>& rvBody) {
+  rvBody.clear();
+  XHttp oHttp(nullptr, nullptr);
+  return oHttp.Transfer(Utf8(pszUrl), &rvBody, nullptr, pszUser, pszPassword) == HTTP_REQ_SUCCESS;
+}
+
+bool XHttp::DownloadHttpContentToFileUsingFullURL(LPCWSTR pszUrl, LPCWSTR pszFilePath, bool, LPCWSTR pszUser,
+                                                  LPCWSTR pszPassword, DWORD) {
+  if (pszFilePath == nullptr) return false;
+  XHttp oHttp(nullptr, nullptr);
+  const std::string strFile = plat::ToHostPath(pszFilePath);
+  return oHttp.Transfer(Utf8(pszUrl), nullptr, &strFile, pszUser, pszPassword) == HTTP_REQ_SUCCESS;
+}
+
+void XHttp::UnderscoreEncodeStringForUseAsUrlParameter(std::u16string& rstrText) {
+  static const char kszHex[] = "0123456789ABCDEF";
+  const std::string strBytes = Utf8(rstrText.c_str());
+  std::u16string strOut;
+  for (unsigned char c : strBytes) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+      strOut.push_back(c);
+    } else {
+      strOut.push_back(u'%');
+      strOut.push_back(static_cast<char16_t>(kszHex[c >> 4]));
+      strOut.push_back(static_cast<char16_t>(kszHex[c & 15]));
+    }
+  }
+  rstrText.swap(strOut);
+}

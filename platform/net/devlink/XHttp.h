@@ -1,0 +1,50 @@
+#pragma once
+// devlink's HTTP transport over libcurl: one GET per call, into memory or a
+// file. The stop event, when given, ends a transfer as soon as it is set.
+// Credentials, when given, answer whatever authentication the server asks
+// for. A device address is turned into a URL by DevlinkPeers.
+#include <string>
+#include <vector>
+
+#include "PlatformTypes.h"
+#include "PlatnetExport.h"
+
+enum HTTP_REQ_STATUS : int {
+  HTTP_REQ_SUCCESS = 0,
+  HTTP_REQ_FAILED = 1,
+  HTTP_REQ_REFUSED_OR_STOPPED = 2,  // 401/403, or the stop event; repeating callers stop
+};
+
+class PLATNET_API XHttp {
+ public:
+  // Without a time-out the transfer may take 30 s.
+  XHttp(HANDLE hStopEvent, DWORD dwTimeoutMs, HWND hWnd);
+  XHttp(HANDLE hStopEvent, HWND hWnd);
+  ~XHttp();
+  XHttp(const XHttp&) = delete;
+  XHttp& operator=(const XHttp&) = delete;
+
+  // GET "http://" + host + "/" + path (path with its query, used as given).
+  // Success only for a 2xx answer, with the body in rvBody; any other
+  // answer leaves rvBody empty.
+  HTTP_REQ_STATUS DownloadHttpContent(LPCWSTR pszHost, LPCWSTR pszPath, std::vector<BYTE>& rvBody, bool fUnused,
+                                      LPCWSTR pszUser, LPCWSTR pszPassword);
+
+  // A full URL into memory or a file (replaced); true on success.
+  static bool DownloadHttpContentToByteBufferUsingFullURL(LPCWSTR pszUrl, bool fUnused, LPCWSTR pszUser,
+                                                         LPCWSTR pszPassword, DWORD dwUnused,
+                                                         std::vector<BYTE>& rvBody);
+  static bool DownloadHttpContentToFileUsingFullURL(LPCWSTR pszUrl, LPCWSTR pszFilePath, bool fUnused,
+                                                    LPCWSTR pszUser, LPCWSTR pszPassword, DWORD dwUnused);
+
+  // A query value in a form every server decodes: the text's UTF-8 bytes,
+  // each outside RFC 3986's unreserved set (A-Z a-z 0-9 - . _ ~) written
+  // as %XX.
+  static void UnderscoreEncodeStringForUseAsUrlParameter(std::u16string& rstrText);
+
+ private:
+  HTTP_REQ_STATUS Transfer(const std::string& krstrUrl, std::vector<BYTE>* pvBody, const std::string* kpstrFile,
+                           LPCWSTR pszUser, LPCWSTR pszPassword);
+  HANDLE m_hStopEvent;
+  DWORD m_dwTimeoutMs;
+};

@@ -1,0 +1,359 @@
+// devlink against real peers on loopback: snmpd answering from a MIB file
+// through the tests' helper, and the tests' HTTP server.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CSNMPTransaction.h"
+#include "DevlinkPeers.h"
+#include "LoopbackHttpServer.h"
+#include "PeerProgram.h"
+#include "PlatformHandles.h"
+#include "PrintingDevice.h"
+#include "SimpleOID.h"
+#include "SnmpdPeer.h"
+#include "XHttp.h"
+
+namespace {
+
+const char16_t kszDevice[] = u"192.0.2.41";  // mapped to the peers; never reached
+
+const char kMib[] =
+    ".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.62.1.20.2.1\n"
+    ".1.3.6.1.2.1.25.3.2.1.3.1 string Ordan Test 1\n"
+    ".1.3.6.1.2.1.43.9.2.1.4.1.1 string Tray 1\n"
+    ".1.3.6.1.2.1.43.9.2.1.4.1.3 string Finisher X\n"
+    ".1.3.6.1.2.1.43.90.1 integer -7\n"
+    ".1.3.6.1.2.1.43.99.1 octet 01 ff 00 20\n";
+
+std::u16string Text(const WCHAR* psz) { return psz; }
+std::string Narrow(const std::u16string& krstr) { return std::string(krstr.begin(), krstr.end()); }
+
+class DevlinkSnmpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+    ASSERT_TRUE(m_oAgent.Start(kMib));
+    DevlinkPeers::MapAddressToLoopbackPort(kszDevice, m_oAgent.Port());
+  }
+  void TearDown() override { DevlinkPeers::ClearMappings(); }
+  ordantest::SnmpdPeer m_oAgent;
+};
+
+TEST_F(DevlinkSnmpTest, AGetFillsTheRecordInTheLayoutOfEachType) {
+  const struct {
+    const char16_t* pszOid;
+    bool fOk;
+    int iType;
+    std::u16string strValue;
+    int iValue;
+    int iLength;
+  } kaCases[] = {
+      {u"1.3.6.1.2.1.1.2.0", true, 6, u"1.3.6.1.4.1.253.8.62.1.20.2.1", 0, 29},
+      {u".1.3.6.1.2.1.25.3.2.1.3.1", true, 4, u"Ordan Test 1", 0, 12},
+      {u"1.3.6.1.2.1.43.90.1", true, 2, u"-7", -7, -7},             // the value in both numbers
+      {u"1.3.6.1.2.1.43.99.1", true, 4, std::u16string(u"\x01\xff", 2), 0, 4},  // octets one per unit
+      {u"1.3.6.1.2.1.43.5.0", false, 0, u"", 0, 0},                 // no such object
+      {u"1.3.6.x", false, 0, u"", 0, 0},
+  };
+  CSNMPTransaction oSnmp;
+  for (size_t i = 0; i < std::size(kaCases); ++i) {
+    const auto& c = kaCases[i];
+    SCOPED_TRACE(i);
+    SimpleOID oRecord;
+    oRecord.SetOID(c.pszOid);
+    EXPECT_EQ(c.fOk, oSnmp.ExecuteOneOID(kszDevice, &oRecord) != FALSE);
+    EXPECT_EQ(c.iType, oRecord.iType);
+    EXPECT_EQ(c.strValue, Text(oRecord.szValue));
+    EXPECT_EQ(c.iValue, oRecord.iValue);
+    EXPECT_EQ(c.iLength, oRecord.iLength);
+  }
+  SimpleOID oOctets;
+  oOctets.SetOID(u"1.3.6.1.2.1.43.99.1");
+  ASSERT_TRUE(oSnmp.ExecuteOneOID(kszDevice, &oOctets));
+  EXPECT_EQ(u'\0', oOctets.szValue[2]);
+  EXPECT_EQ(u' ', oOctets.szValue[3]);
+}
+
+TEST_F(DevlinkSnmpTest, GetNextReplacesTheIdentifierAndEndsAtTheEndOfTheTree) {
+  CSNMPTransaction oSnmp;
+  SimpleOID oRecord;
+  oRecord.SetOID(u"1.3.6.1.2.1.43.9");
+  std::vector<std::u16string> vOids;
+  while (vOids.size() < 10 && oSnmp.ExecuteGetNextOID(kszDevice, nullptr, &oRecord)) vOids.push_back(oRecord.szOID);
+  const std::vector<std::u16string> kvExpected{u"1.3.6.1.2.1.43.9.2.1.4.1.1", u"1.3.6.1.2.1.43.9.2.1.4.1.3",
+                                               u"1.3.6.1.2.1.43.90.1", u"1.3.6.1.2.1.43.99.1"};
+  ASSERT_GE(vOids.size(), kvExpected.size());
+  EXPECT_EQ(kvExpected, std::vector<std::u16string>(vOids.begin(), vOids.begin() + 4));
+}
+
+TEST_F(DevlinkSnmpTest, AListIsAskedInOneGetAndUnansweredRecordsStayEmpty) {
+  CSNMPTransaction oSnmp;
+  CSimpleOIDList oList;
+  oList.AddOID(u"1.3.6.1.2.1.25.3.2.1.3.1");
+  SimpleOID* pMissing = oList.AddOID(u"1.3.6.1.2.1.43.5.0");
+  oList.AddOID(u"1.3.6.1.2.1.43.90.1");
+  ASSERT_TRUE(oSnmp.ExecuteMultOID(kszDevice, &oList));
+  ASSERT_EQ(3, oList.GetSize());
+  EXPECT_EQ(u"Ordan Test 1", Text(oList[0].szValue));
+  EXPECT_EQ(pMissing, &oList[1]);
+  EXPECT_EQ(u"", Text(oList[1].szValue));
+  EXPECT_EQ(0, oList[1].iType);
+  EXPECT_EQ(-7, oList[2].iValue);
+}
+
+TEST_F(DevlinkSnmpTest, SetsGoWithTheWriteCommunityAndReachTheAgent) {
+  CSNMPTransaction oSnmp;
+  SimpleOID oInteger;
+  oInteger.SetOID(u"1.3.6.1.2.1.43.90.1");
+  oInteger.iType = 2;
+  oInteger.iValue = 1414;
+  oInteger.iLength = 4;
+  EXPECT_TRUE(oSnmp.ExecuteSetOneOID(kszDevice, &oInteger));
+  CSNMPTransaction oWrongWriter;
+  oWrongWriter.initialize("public", "public");  // read-only community
+  EXPECT_FALSE(oWrongWriter.ExecuteSetOneOID(kszDevice, &oInteger));
+  EXPECT_EQ(".1.3.6.1.2.1.43.90.1 integer 1414\n", m_oAgent.RecordedSets());
+  CSNMPTransaction oUnknown;
+  oUnknown.initialize("nobody", "nobody");
+  SimpleOID oRead;
+  oRead.SetOID(u"1.3.6.1.2.1.43.90.1");
+  EXPECT_FALSE(oUnknown.ExecuteOneOID(kszDevice, &oRead));  // the agent drops unknown communities
+  EXPECT_TRUE(oSnmp.ExecuteOneOID(kszDevice, &oRead));
+  EXPECT_EQ(1414, oRead.iValue);
+}
+
+TEST_F(DevlinkSnmpTest, TheStopEventEndsRequests) {
+  const HANDLE hStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  CSNMPTransaction oSnmp(hStop);
+  SimpleOID oRecord;
+  oRecord.SetOID(u"1.3.6.1.2.1.1.2.0");
+  EXPECT_TRUE(oSnmp.ExecuteOneOID(kszDevice, &oRecord));
+  SetEvent(hStop);
+  EXPECT_FALSE(oSnmp.ExecuteOneOID(kszDevice, &oRecord));
+  // A request waiting for a silent device ends when the event is set.
+  ResetEvent(hStop);
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.42", 9);  // discard port: no answer
+  std::thread oStopper([hStop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    SetEvent(hStop);
+  });
+  EXPECT_FALSE(oSnmp.ExecuteOneOID(u"192.0.2.42", &oRecord));
+  oStopper.join();
+  CloseHandle(hStop);
+}
+
+TEST_F(DevlinkSnmpTest, TheIdentificationNamesTheModelAndTheSystemObject) {
+  PrintingDevice oDevice;
+  ASSERT_TRUE(oDevice.GetIdentification(kszDevice, true, false, false, u"public"));
+  EXPECT_EQ(u"Ordan Test 1", oDevice.GetModelName());
+  EXPECT_EQ(u"1.3.6.1.4.1.253.8.62.1.20.2.1", oDevice.GetSysObjectId());
+  EXPECT_TRUE(PrintingDevice::IsOrdanDevice(oDevice.GetSysObjectId().c_str()));
+  PrintingDevice oUnreachable;
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.43", 9);
+  EXPECT_FALSE(oUnreachable.GetIdentification(u"192.0.2.43", true, false, false, nullptr));
+  EXPECT_EQ(u"", oUnreachable.GetModelName());
+  EXPECT_FALSE(oUnreachable.GetIdentification(u"", true, false, true, nullptr));
+}
+
+TEST(DevlinkIdentificationTest, TheDataServiceNamesTheModelWhenSnmpNamesNone) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.1\n"));
+  // The agent and the web server share the address; SNMP is UDP, HTTP TCP.
+  ordantest::LoopbackHttpServer oWeb;
+  oWeb.SetBody("/get-printer-attributes",
+               "<GetPrinterElementsResponse><printer-make-and-model syntax=\"text\">Ordan Q 5</printer-make-and-model>"
+               "</GetPrinterElementsResponse>");
+  const struct {
+    bool fMayUseQlnk;
+    std::u16string strModel;
+  } kaCases[] = {{false, u""}, {true, u"Ordan Q 5"}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.fMayUseQlnk);
+    // Two mappings cannot share one address: the HTTP request goes to the
+    // web server's port, the SNMP one to the agent's, through two names.
+    DevlinkPeers::MapAddressToLoopbackPort(kszDevice, oAgent.Port());
+    PrintingDevice oDevice;
+    EXPECT_TRUE(oDevice.GetIdentification(kszDevice, true, false, false, nullptr));
+    EXPECT_EQ(u"", oDevice.GetModelName());
+    DevlinkPeers::MapAddressToLoopbackPort(kszDevice, oWeb.Port());
+    PrintingDevice oWebOnly;
+    EXPECT_EQ(c.fMayUseQlnk, oWebOnly.GetIdentification(kszDevice, true, false, c.fMayUseQlnk, nullptr));
+    EXPECT_EQ(c.strModel, oWebOnly.GetModelName());
+  }
+  DevlinkPeers::ClearMappings();
+}
+
+TEST(DevlinkIdentificationTest, TheMakersDevicesAreThoseBelowItsEnterpriseArc) {
+  const struct {
+    const char16_t* psz;
+    bool f;
+  } kaCases[] = {{u"1.3.6.1.4.1.253.8.62", true}, {u".1.3.6.1.4.1.253", true}, {u"1.3.6.1.4.1.2530.1", false},
+                 {u"1.3.6.1.4.1.11.2", false},    {u"", false},              {nullptr, false}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.psz == nullptr ? "null" : Narrow(c.psz));
+    EXPECT_EQ(c.f, PrintingDevice::IsOrdanDevice(c.psz));
+  }
+}
+
+class DevlinkHttpTest : public ::testing::Test {
+ protected:
+  void SetUp() override { DevlinkPeers::MapAddressToLoopbackPort(kszDevice, m_oWeb.Port()); }
+  void TearDown() override { DevlinkPeers::ClearMappings(); }
+  ordantest::LoopbackHttpServer m_oWeb;
+};
+
+TEST_F(DevlinkHttpTest, TheStatusNamesSuccessRefusalAndFailure) {
+  using Answer = ordantest::LoopbackHttpServer::Answer;
+  const struct {
+    int iStatus;
+    int iDelayMs;
+    HTTP_REQ_STATUS eExpected;
+    std::string strBody;
+  } kaCases[] = {
+      {200, 0, HTTP_REQ_SUCCESS, "<a/>"}, {204, 0, HTTP_REQ_SUCCESS, ""},  {401, 0, HTTP_REQ_REFUSED_OR_STOPPED, ""},
+      {403, 0, HTTP_REQ_REFUSED_OR_STOPPED, ""}, {404, 0, HTTP_REQ_FAILED, ""}, {500, 0, HTTP_REQ_FAILED, ""},
+      {200, 1500, HTTP_REQ_FAILED, ""},  // past the time-out
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.iStatus);
+    Answer o;
+    o.iStatus = c.iStatus;
+    o.iDelayMs = c.iDelayMs;
+    o.strBody = c.iStatus == 200 ? "<a/>" : "error page";
+    m_oWeb.SetAnswer("/p", o);
+    XHttp oHttp(nullptr, 500, nullptr);
+    std::vector<BYTE> vBody{1, 2};
+    EXPECT_EQ(c.eExpected, oHttp.DownloadHttpContent(kszDevice, u"p?x=1", vBody, true, nullptr, nullptr));
+    EXPECT_EQ(c.strBody, std::string(vBody.begin(), vBody.end()));
+  }
+  const auto kvRequests = m_oWeb.Requests();
+  ASSERT_FALSE(kvRequests.empty());
+  EXPECT_EQ("/p", kvRequests[0].strPath);
+  EXPECT_EQ("x=1", kvRequests[0].strQuery);
+  XHttp oHttp(nullptr, 500, nullptr);
+  std::vector<BYTE> vBody;
+  EXPECT_EQ(HTTP_REQ_FAILED, oHttp.DownloadHttpContent(u"", u"p", vBody, true, nullptr, nullptr));
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.44", 9);
+  EXPECT_EQ(HTTP_REQ_FAILED, oHttp.DownloadHttpContent(u"192.0.2.44", u"p", vBody, true, nullptr, nullptr));
+}
+
+TEST_F(DevlinkHttpTest, CredentialsAnswerTheServersChallenge) {
+  ordantest::LoopbackHttpServer::Answer o;
+  o.strBody = "secret page";
+  o.strUser = "admin";
+  o.strPassword = "pa:ss";
+  m_oWeb.SetAnswer("/s", o);
+  XHttp oHttp(nullptr, 2000, nullptr);
+  std::vector<BYTE> vBody;
+  EXPECT_EQ(HTTP_REQ_REFUSED_OR_STOPPED, oHttp.DownloadHttpContent(kszDevice, u"s", vBody, true, nullptr, nullptr));
+  EXPECT_EQ(HTTP_REQ_REFUSED_OR_STOPPED, oHttp.DownloadHttpContent(kszDevice, u"s", vBody, true, u"admin", u"no"));
+  EXPECT_EQ(HTTP_REQ_SUCCESS, oHttp.DownloadHttpContent(kszDevice, u"s", vBody, true, u"admin", u"pa:ss"));
+  EXPECT_EQ("secret page", std::string(vBody.begin(), vBody.end()));
+  const auto kvRequests = m_oWeb.Requests();
+  ASSERT_FALSE(kvRequests.empty());
+  EXPECT_EQ("admin", kvRequests.back().strUser);
+  EXPECT_EQ("pa:ss", kvRequests.back().strPassword);
+}
+
+TEST_F(DevlinkHttpTest, TheStopEventEndsATransfer) {
+  ordantest::LoopbackHttpServer::Answer o;
+  o.strBody = "late";
+  o.iDelayMs = 3000;
+  m_oWeb.SetAnswer("/slow", o);
+  const HANDLE hStop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  XHttp oHttp(hStop, 10000, nullptr);
+  std::thread oStopper([hStop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    SetEvent(hStop);
+  });
+  std::vector<BYTE> vBody;
+  EXPECT_EQ(HTTP_REQ_REFUSED_OR_STOPPED, oHttp.DownloadHttpContent(kszDevice, u"slow", vBody, true, nullptr, nullptr));
+  oStopper.join();
+  EXPECT_TRUE(vBody.empty());
+  EXPECT_EQ(HTTP_REQ_REFUSED_OR_STOPPED, oHttp.DownloadHttpContent(kszDevice, u"slow", vBody, true, nullptr, nullptr));
+  CloseHandle(hStop);
+}
+
+TEST_F(DevlinkHttpTest, FullUrlsReachMemoryAndFiles) {
+  m_oWeb.SetBody("/f.xml", "file body");
+  const std::string strPort = std::to_string(m_oWeb.Port());
+  const std::u16string strUrl = u"http://127.0.0.1:" + std::u16string(strPort.begin(), strPort.end()) + u"/f.xml";
+  std::vector<BYTE> vBody;
+  EXPECT_TRUE(XHttp::DownloadHttpContentToByteBufferUsingFullURL(strUrl.c_str(), false, nullptr, nullptr, 0, vBody));
+  EXPECT_EQ("file body", std::string(vBody.begin(), vBody.end()));
+  EXPECT_FALSE(XHttp::DownloadHttpContentToByteBufferUsingFullURL((strUrl + u"x").c_str(), false, nullptr, nullptr, 0,
+                                                                  vBody));
+  EXPECT_TRUE(vBody.empty());
+  EXPECT_FALSE(XHttp::DownloadHttpContentToByteBufferUsingFullURL(u"file:///etc/hostname", false, nullptr, nullptr,
+                                                                  0, vBody));
+  char achDir[] = "/tmp/ordan-devlink-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(achDir));
+  const std::string strFile = std::string(achDir) + "/got.xml";
+  std::u16string strHostFile = u"Z:" + std::u16string(strFile.begin(), strFile.end());
+  for (char16_t& c : strHostFile) c = c == u'/' ? u'\\' : c;
+  EXPECT_TRUE(XHttp::DownloadHttpContentToFileUsingFullURL(strUrl.c_str(), strHostFile.c_str(), false, nullptr,
+                                                           nullptr, 0));
+  std::ifstream in(strFile, std::ios::binary);
+  EXPECT_EQ("file body", std::string(std::istreambuf_iterator<char>(in), {}));
+  EXPECT_FALSE(XHttp::DownloadHttpContentToFileUsingFullURL((strUrl + u"x").c_str(), strHostFile.c_str(), false,
+                                                            nullptr, nullptr, 0));
+  EXPECT_FALSE(std::filesystem::exists(strFile));  // a failed download leaves no file
+  std::filesystem::remove_all(achDir);
+}
+
+TEST(DevlinkTextTest, QueryValuesArePercentEncodedUtf8OutsideTheUnreservedSet) {
+  const struct {
+    std::u16string strIn, strOut;
+  } kaCases[] = {
+      {u"en-us", u"en-us"},
+      {u"application/octet-stream", u"application%2Foctet-stream"},
+      {u"J. Doe_~", u"J.%20Doe_~"},
+      {u"a&b=c?d#e%", u"a%26b%3Dc%3Fd%23e%25"},
+      {u"M\u00fcller", u"M%C3%BCller"},
+      {u"\U0001F600", u"%F0%9F%98%80"},
+      {u"", u""},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(Narrow(c.strOut));
+    std::u16string str = c.strIn;
+    XHttp::UnderscoreEncodeStringForUseAsUrlParameter(str);
+    EXPECT_EQ(c.strOut, str);
+  }
+}
+
+TEST(DevlinkTextTest, AddressesAreCheckedAndBracketedForUrls) {
+  const struct {
+    const char16_t* psz;
+    bool fValid;
+    std::u16string strWrapped;
+    std::string strUrl;
+  } kaCases[] = {
+      {u"192.0.2.7", true, u"192.0.2.7", "http://192.0.2.7/p"},
+      {u"fe80::1", true, u"[fe80::1]", "http://[fe80::1]/p"},
+      {u"[fe80:0:0:0:0:0:0:1]", true, u"[fe80:0:0:0:0:0:0:1]", "http://[fe80:0:0:0:0:0:0:1]/p"},
+      {u"printer.example", false, u"printer.example", "http://printer.example/p"},
+      {u"300.1.1.1", false, u"300.1.1.1", "http://300.1.1.1/p"},
+      {u"a b", false, u"a b", "http://a_b/p"},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(Narrow(c.psz));
+    EXPECT_EQ(c.fValid, CIPAddressFormat::ValidateIPFormat(c.psz, 2, false));
+    std::u16string str = c.psz;
+    CIPAddressFormat::WrapIPv6URLIfNeeded(str);
+    EXPECT_EQ(c.strWrapped, str);
+    EXPECT_EQ(c.strUrl, DevlinkPeers::HttpUrl(c.psz, "p"));
+  }
+  EXPECT_FALSE(CIPAddressFormat::ValidateIPFormat(u"fe80::1", 1, false));
+  EXPECT_TRUE(CIPAddressFormat::ValidateIPFormat(u"printer.example", 2, true));
+  EXPECT_EQ("udp6:[fe80::1]:161", DevlinkPeers::SnmpPeerName(u"fe80::1"));
+  EXPECT_EQ("udp:192.0.2.7:161", DevlinkPeers::SnmpPeerName(u"192.0.2.7"));
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// A completed job reaching its port: a "FILE:" port with the document's
+// output file, a port that is a path, a port that is neither; a paused job
+// held until it is resumed; an aborted document leaving no job behind.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "PlatformPath.h"
+#include "PlatformRoot.h"
+#include "Spooler.h"
+
+namespace {
+
+class SpoolerPortOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/spooler-port-test-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    m_root = dir;
+    plat::PlatformRoot::Set(m_root);
+    std::filesystem::create_directories(plat::ToHostPath(u"C:\\out"));
+  }
+  void TearDown() override {
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    std::error_code ec;
+    std::filesystem::remove_all(m_root, ec);
+  }
+  void AddPrinter(const std::u16string& krPort) {
+    PRINTER_INFO_2W info{};
+    std::u16string n = u"Port printer", port = krPort, driver = u"Ordan Driver";
+    info.pPrinterName = n.data();
+    info.pPortName = port.data();
+    info.pDriverName = driver.data();
+    m_hPrinter = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+    ASSERT_NE(m_hPrinter, nullptr);
+  }
+  DWORD Start(const char16_t* pszOutput) {
+    std::u16string doc = u"Report";
+    std::u16string output = pszOutput != nullptr ? pszOutput : u"";
+    DOC_INFO_1W oDoc{doc.data(), pszOutput != nullptr ? output.data() : nullptr, nullptr};
+    return StartDocPrinterW(m_hPrinter, 1, reinterpret_cast<LPBYTE>(&oDoc));
+  }
+  void Write(const std::string& krData) {
+    DWORD dw = 0;
+    ASSERT_TRUE(StartPagePrinter(m_hPrinter));
+    ASSERT_TRUE(WritePrinter(m_hPrinter, const_cast<char*>(krData.data()), DWORD(krData.size()), &dw));
+    ASSERT_TRUE(EndPagePrinter(m_hPrinter));
+  }
+  static std::string ReadHost(const std::u16string& krWindows) {
+    std::ifstream in(plat::ToHostPath(krWindows.c_str()), std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("<none>");
+  }
+  DWORD Status(DWORD dwJob) {
+    BYTE ab[1024] = {};
+    DWORD cb = 0;
+    if (!GetJobW(m_hPrinter, dwJob, 1, ab, sizeof ab, &cb)) return 0xFFFFFFFFu;
+    return reinterpret_cast<JOB_INFO_1W*>(ab)->Status;
+  }
+  std::string m_root;
+  HANDLE m_hPrinter = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SpoolerPortOutputTest, ACompletedJobGoesToAFilePortOnly) {
+  struct Case {
+    const char16_t* pszPort;
+    const char16_t* pszOutput;
+    const char16_t* pszExpected;  // null: no file written
+  };
+  const Case kaCases[] = {
+      {u"FILE:", u"C:\\out\\doc.prn", u"C:\\out\\doc.prn"},
+      {u"file:", u"C:\\out\\lower.prn", u"C:\\out\\lower.prn"},
+      {u"C:\\out\\port.prn", nullptr, u"C:\\out\\port.prn"},
+      {u"C:\\out\\port2.prn", u"C:\\out\\ignored.prn", u"C:\\out\\port2.prn"},
+      {u"FILE:", nullptr, nullptr},
+      {u"LPT1:", u"C:\\out\\lpt.prn", nullptr},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(std::string(k.pszPort, k.pszPort + std::char_traits<char16_t>::length(k.pszPort)));
+    AddPrinter(k.pszPort);
+    const DWORD kdwJob = Start(k.pszOutput);
+    ASSERT_NE(0u, kdwJob);
+    Write("%!PS\nshowpage\n");
+    EXPECT_TRUE(EndDocPrinter(m_hPrinter));
+    std::u16string strOutput;
+    EXPECT_EQ(k.pszExpected != nullptr, bool(plat::GetJobPortOutput(m_hPrinter, kdwJob, &strOutput)));
+    if (k.pszExpected != nullptr) {
+      EXPECT_TRUE(strOutput == k.pszExpected);
+      EXPECT_EQ("%!PS\nshowpage\n", ReadHost(k.pszExpected));
+      EXPECT_EQ(JOB_STATUS_PRINTED, Status(kdwJob));
+    }
+    if (k.pszOutput != nullptr && (k.pszExpected == nullptr || std::u16string(k.pszOutput) != k.pszExpected)) {
+      EXPECT_EQ("<none>", ReadHost(k.pszOutput));
+    }
+    DeletePrinter(m_hPrinter);
+    ClosePrinter(m_hPrinter);
+    m_hPrinter = nullptr;
+  }
+}
+
+TEST_F(SpoolerPortOutputTest, APausedJobReachesThePortOnlyWhenResumed) {
+  AddPrinter(u"FILE:");
+  const DWORD kdwJob = Start(u"C:\\out\\held.prn");
+  ASSERT_NE(0u, kdwJob);
+  ASSERT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_PAUSE));
+  EXPECT_EQ(JOB_STATUS_PAUSED, Status(kdwJob));
+  Write("held bytes");
+  EXPECT_TRUE(EndDocPrinter(m_hPrinter));
+  std::u16string strOutput;
+  EXPECT_FALSE(plat::GetJobPortOutput(m_hPrinter, kdwJob, &strOutput));
+  EXPECT_EQ("<none>", ReadHost(u"C:\\out\\held.prn"));
+  ASSERT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_RESUME));
+  EXPECT_EQ("held bytes", ReadHost(u"C:\\out\\held.prn"));
+  EXPECT_TRUE(plat::GetJobPortOutput(m_hPrinter, kdwJob, &strOutput));
+  EXPECT_EQ(JOB_STATUS_PRINTED, Status(kdwJob));
+  // A second resume sends nothing again.
+  std::filesystem::remove(plat::ToHostPath(u"C:\\out\\held.prn"));
+  ASSERT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_RESUME));
+  EXPECT_EQ("<none>", ReadHost(u"C:\\out\\held.prn"));
+}
+
+TEST_F(SpoolerPortOutputTest, ResumingAJobStillBeingWrittenSendsNothingYet) {
+  AddPrinter(u"FILE:");
+  const DWORD kdwJob = Start(u"C:\\out\\open.prn");
+  ASSERT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_PAUSE));
+  Write("part");
+  ASSERT_TRUE(SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_RESUME));
+  EXPECT_EQ("<none>", ReadHost(u"C:\\out\\open.prn"));
+  EXPECT_TRUE(EndDocPrinter(m_hPrinter));
+  EXPECT_EQ("part", ReadHost(u"C:\\out\\open.prn"));
+}
+
+TEST_F(SpoolerPortOutputTest, AnAbortedDocumentLeavesNoJob) {
+  AddPrinter(u"FILE:");
+  const DWORD kdwJob = Start(u"C:\\out\\aborted.prn");
+  ASSERT_NE(0u, kdwJob);
+  Write("never printed");
+  EXPECT_TRUE(AbortPrinter(m_hPrinter));
+  std::vector<BYTE> vData;
+  EXPECT_FALSE(plat::ReadJobData(kdwJob, &vData));
+  DWORD cb = 0;
+  EXPECT_FALSE(GetJobW(m_hPrinter, kdwJob, 1, nullptr, 0, &cb));
+  EXPECT_EQ("<none>", ReadHost(u"C:\\out\\aborted.prn"));
+  // The handle has no document any more.
+  EXPECT_FALSE(EndDocPrinter(m_hPrinter));
+  EXPECT_EQ(DWORD(ERROR_SPL_NO_STARTDOC), GetLastError());
+  EXPECT_FALSE(AbortPrinter(m_hPrinter));
+}
+
+TEST_F(SpoolerPortOutputTest, APortFileThatCannotBeWrittenFailsTheEnd) {
+  AddPrinter(u"C:\\missing\\folder\\port.prn");
+  const DWORD kdwJob = Start(nullptr);
+  Write("x");
+  EXPECT_FALSE(EndDocPrinter(m_hPrinter));
+  std::u16string strOutput;
+  EXPECT_FALSE(plat::GetJobPortOutput(m_hPrinter, kdwJob, &strOutput));
+  std::vector<BYTE> vData;
+  EXPECT_TRUE(plat::ReadJobData(kdwJob, &vData));
+  EXPECT_EQ(1u, vData.size());
+}

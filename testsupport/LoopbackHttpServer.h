@@ -1,0 +1,191 @@
+#pragma once
+// A small HTTP/1.1 server of the tests on 127.0.0.1: canned answers by path
+// (the part before '?'), each with a status, a delay and, on demand, Basic
+// credentials it insists on (401 with a challenge until they come). Every
+// request is recorded with its path, query and the credentials it carried.
+// Unknown paths answer 404. One thread serves the connections in turn;
+// the server ends with the object.
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ordantest {
+
+class LoopbackHttpServer {
+ public:
+  struct Answer {
+    int iStatus = 200;
+    std::string strBody;
+    int iDelayMs = 0;
+    std::string strUser;  // with a password: Basic credentials required
+    std::string strPassword;
+  };
+  struct Request {
+    std::string strPath;
+    std::string strQuery;
+    std::string strUser;
+    std::string strPassword;
+  };
+
+  LoopbackHttpServer() {
+    m_fdListen = socket(AF_INET, SOCK_STREAM, 0);
+    const int iOn = 1;
+    setsockopt(m_fdListen, SOL_SOCKET, SO_REUSEADDR, &iOn, sizeof iOn);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(m_fdListen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t cb = sizeof a;
+    getsockname(m_fdListen, reinterpret_cast<sockaddr*>(&a), &cb);
+    m_iPort = ntohs(a.sin_port);
+    listen(m_fdListen, 16);
+    m_oThread = std::thread([this] { Serve(); });
+  }
+  ~LoopbackHttpServer() {
+    m_fStop = true;
+    m_oThread.join();
+    close(m_fdListen);
+  }
+  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+  int Port() const { return m_iPort; }
+
+  void SetAnswer(const std::string& krstrPath, const Answer& kroAnswer) {
+    std::lock_guard<std::mutex> oLock(m_oMutex);
+    m_mAnswers[krstrPath] = kroAnswer;
+  }
+  void SetBody(const std::string& krstrPath, const std::string& krstrBody) {
+    Answer o;
+    o.strBody = krstrBody;
+    SetAnswer(krstrPath, o);
+  }
+  // Answers that are taken one per request before the path's own (a failed
+  // first attempt, then a good one).
+  void QueueAnswer(const std::string& krstrPath, const Answer& kroAnswer) {
+    std::lock_guard<std::mutex> oLock(m_oMutex);
+    m_mQueued[krstrPath].push_back(kroAnswer);
+  }
+  std::vector<Request> Requests() const {
+    std::lock_guard<std::mutex> oLock(m_oMutex);
+    return m_vRequests;
+  }
+  void ClearRequests() {
+    std::lock_guard<std::mutex> oLock(m_oMutex);
+    m_vRequests.clear();
+  }
+
+ private:
+  static std::string DecodeBase64(const std::string& krstr) {
+    static const std::string kstrAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string strOut;
+    int iBits = 0, iCount = 0;
+    for (char c : krstr) {
+      const size_t i = kstrAlphabet.find(c);
+      if (i == std::string::npos) continue;
+      iBits = (iBits << 6) | static_cast<int>(i);
+      iCount += 6;
+      if (iCount >= 8) {
+        iCount -= 8;
+        strOut.push_back(static_cast<char>((iBits >> iCount) & 0xFF));
+      }
+    }
+    return strOut;
+  }
+
+  void Serve() {
+    while (!m_fStop) {
+      pollfd oPoll{m_fdListen, POLLIN, 0};
+      if (poll(&oPoll, 1, 20) <= 0) continue;
+      const int fd = accept(m_fdListen, nullptr, nullptr);
+      if (fd < 0) continue;
+      Handle(fd);
+      close(fd);
+    }
+  }
+
+  void Handle(int fd) {
+    std::string strIn;
+    char ach[4096];
+    while (strIn.find("\r\n\r\n") == std::string::npos) {
+      pollfd oPoll{fd, POLLIN, 0};
+      if (poll(&oPoll, 1, 2000) <= 0) return;
+      const ssize_t cb = recv(fd, ach, sizeof ach, 0);
+      if (cb <= 0) return;
+      strIn.append(ach, static_cast<size_t>(cb));
+    }
+    const size_t iSp1 = strIn.find(' '), iSp2 = strIn.find(' ', iSp1 + 1);
+    std::string strTarget = strIn.substr(iSp1 + 1, iSp2 - iSp1 - 1);
+    Request oRequest;
+    const size_t iQuery = strTarget.find('?');
+    oRequest.strPath = strTarget.substr(0, iQuery);
+    if (iQuery != std::string::npos) oRequest.strQuery = strTarget.substr(iQuery + 1);
+    const size_t iAuth = strIn.find("\r\nAuthorization: Basic ");
+    if (iAuth != std::string::npos) {
+      const size_t iStart = iAuth + 23, iEnd = strIn.find("\r\n", iStart);
+      const std::string strPair = DecodeBase64(strIn.substr(iStart, iEnd - iStart));
+      const size_t iColon = strPair.find(':');
+      oRequest.strUser = strPair.substr(0, iColon);
+      if (iColon != std::string::npos) oRequest.strPassword = strPair.substr(iColon + 1);
+    }
+    Answer oAnswer;
+    bool fKnown = false;
+    {
+      std::lock_guard<std::mutex> oLock(m_oMutex);
+      m_vRequests.push_back(oRequest);
+      auto itQueued = m_mQueued.find(oRequest.strPath);
+      if (itQueued != m_mQueued.end() && !itQueued->second.empty()) {
+        oAnswer = itQueued->second.front();
+        itQueued->second.erase(itQueued->second.begin());
+        fKnown = true;
+      } else {
+        auto it = m_mAnswers.find(oRequest.strPath);
+        if (it != m_mAnswers.end()) {
+          oAnswer = it->second;
+          fKnown = true;
+        }
+      }
+    }
+    std::string strHead;
+    if (!fKnown) {
+      oAnswer.iStatus = 404;
+      oAnswer.strBody = "not found";
+    } else if (!oAnswer.strUser.empty() &&
+               (oRequest.strUser != oAnswer.strUser || oRequest.strPassword != oAnswer.strPassword)) {
+      oAnswer.iStatus = 401;
+      oAnswer.strBody = "credentials";
+      oAnswer.iDelayMs = 0;
+      strHead = "WWW-Authenticate: Basic realm=\"device\"\r\n";
+    }
+    for (int i = 0; i < oAnswer.iDelayMs / 10 && !m_fStop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string strOut = "HTTP/1.1 " + std::to_string(oAnswer.iStatus) + " Answer\r\nContent-Type: text/xml\r\n" +
+                               strHead + "Content-Length: " + std::to_string(oAnswer.strBody.size()) +
+                               "\r\nConnection: close\r\n\r\n" + oAnswer.strBody;
+    size_t iSent = 0;
+    while (iSent < strOut.size()) {
+      const ssize_t cb = send(fd, strOut.data() + iSent, strOut.size() - iSent, MSG_NOSIGNAL);
+      if (cb <= 0) return;
+      iSent += static_cast<size_t>(cb);
+    }
+  }
+
+  int m_fdListen = -1;
+  int m_iPort = 0;
+  std::atomic<bool> m_fStop{false};
+  mutable std::mutex m_oMutex;
+  std::map<std::string, Answer> m_mAnswers;
+  std::map<std::string, std::vector<Answer>> m_mQueued;
+  std::vector<Request> m_vRequests;
+  std::thread m_oThread;
+};
+
+}  // namespace ordantest

@@ -1,0 +1,120 @@
+#pragma once
+// Debian's snmpd on a high 127.0.0.1 port for the SNMP tests, with its own
+// configuration and none of its MIB modules: every object below 1.3.6.1 is
+// answered by the tests' pass-through helper (peers/snmp_mib_pass.py) from a
+// MIB data file the test writes; sets are recorded in a file the test reads.
+// Communities "public" (read) and "private" (write). Start() answers false
+// when snmpd is missing; the agent ends with the object.
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "SourceTree.h"
+
+namespace ordantest {
+
+class SnmpdPeer {
+ public:
+  ~SnmpdPeer() { Stop(); }
+
+  static bool Installed() { return access("/usr/sbin/snmpd", X_OK) == 0 && access("/usr/bin/python3", X_OK) == 0; }
+
+  // Lines "<oid> <type> <value>" (integer, string, octet hex, objectid) and
+  // "@loop <prefix>" (see the helper).
+  bool Start(const std::string& krstrMib) {
+    if (!Installed()) return false;
+    char achDir[] = "/tmp/ordan-snmpd-XXXXXX";
+    if (mkdtemp(achDir) == nullptr) return false;
+    m_dir = achDir;
+    std::ofstream(m_dir / "mib.txt") << krstrMib;
+    m_iPort = FreeUdpPort();
+    const std::string strHelper = SourceDir() + "/testsupport/peers/snmp_mib_pass.py";
+    std::ofstream(m_dir / "snmpd.conf") << "agentaddress udp:127.0.0.1:" << m_iPort << "\n"
+                                        << "rocommunity public 127.0.0.1\nrwcommunity private 127.0.0.1\n"
+                                        << "pass_persist .1.3.6.1 /usr/bin/python3 " << strHelper << " "
+                                        << (m_dir / "mib.txt").string() << " " << (m_dir / "sets.txt").string()
+                                        << "\n";
+    const std::string strConf = (m_dir / "snmpd.conf").string(), strPid = (m_dir / "pid").string();
+    const char* argv[] = {"snmpd", "-f", "-Ln", "-C", "-c", strConf.c_str(), "-I", "pass_persist,vacm_conf",
+                          "-p", strPid.c_str(), nullptr};
+    const std::string strPersistent = "SNMP_PERSISTENT_DIR=" + m_dir.string();
+    const char* envp[] = {strPersistent.c_str(), "MIBS=", "PATH=/usr/bin:/bin", nullptr};
+    posix_spawn_file_actions_t oActions;
+    posix_spawn_file_actions_init(&oActions);
+    posix_spawn_file_actions_addopen(&oActions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&oActions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&oActions, 2, "/dev/null", O_WRONLY, 0);
+    const int iSpawned = posix_spawn(&m_pid, "/usr/sbin/snmpd", &oActions, nullptr, const_cast<char**>(argv),
+                                     const_cast<char**>(envp));
+    posix_spawn_file_actions_destroy(&oActions);
+    if (iSpawned != 0) {
+      m_pid = 0;
+      return false;
+    }
+    const std::string strProbe = "MIBS= /usr/bin/snmpget -v2c -c public -r 0 -t 0.2 127.0.0.1:" +
+                                 std::to_string(m_iPort) + " .1.3.6.1.2.1.1.2.0 >/dev/null 2>&1";
+    for (int i = 0; i < 100; ++i) {
+      if (access("/usr/bin/snmpget", X_OK) != 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return true;
+      }
+      if (std::system(strProbe.c_str()) == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  int Port() const { return m_iPort; }
+
+  // The sets the agent received, one "<oid> <type> <value>" line each.
+  std::string RecordedSets() const {
+    std::ifstream in(m_dir / "sets.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  void Stop() {
+    if (m_pid > 0) {
+      kill(m_pid, SIGTERM);
+      waitpid(m_pid, nullptr, 0);
+      m_pid = 0;
+    }
+    if (!m_dir.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(m_dir, ec);
+      m_dir.clear();
+    }
+  }
+
+ private:
+  static int FreeUdpPort() {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t cb = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &cb);
+    close(fd);
+    return ntohs(a.sin_port);
+  }
+
+  std::filesystem::path m_dir;
+  pid_t m_pid = 0;
+  int m_iPort = 0;
+};
+
+}  // namespace ordantest

@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""snmpd pass_persist helper of the tests: answers get, get-next and set
+from a MIB data file and records every set.
+
+Data file lines: "<oid> <type> <value>", type one of integer, string,
+octet (hex bytes, e.g. "01 ff 20"), objectid. A line "@loop <prefix>" makes
+a get-next that would leave the prefix's rows answer the prefix's first row
+again (a device that walks in a circle). Sets go to the record file as
+"<oid> <type> <value>" lines and change the answer of later gets.
+Usage: snmp_mib_pass.py <data file> <record file>
+"""
+import sys
+
+
+def key(oid):
+    return tuple(int(a) for a in oid.strip('.').split('.') if a != '')
+
+
+def load(path):
+    rows, loops = {}, []
+    with open(path, encoding='latin-1') as f:
+        for line in f:
+            line = line.rstrip('\n')
+            if not line.strip():
+                continue
+            if line.startswith('@loop '):
+                loops.append(key(line.split()[1]))
+                continue
+            oid, typ, value = (line.split(' ', 2) + ['', ''])[:3]
+            rows[key(oid)] = (typ, value)
+    return rows, loops
+
+
+def main():
+    rows, loops = load(sys.argv[1])
+    record = sys.argv[2]
+    order = sorted(rows)
+
+    def answer(k):
+        typ, value = rows[k]
+        sys.stdout.write('.' + '.'.join(map(str, k)) + '\n' + typ + '\n' + value + '\n')
+
+    def next_of(k):
+        for candidate in order:
+            if candidate > k:
+                for prefix in loops:
+                    if k[:len(prefix)] == prefix and candidate[:len(prefix)] != prefix:
+                        return next(c for c in order if c[:len(prefix)] == prefix)
+                return candidate
+        for prefix in loops:
+            if k[:len(prefix)] == prefix:
+                return next(c for c in order if c[:len(prefix)] == prefix)
+        return None
+
+    stdin = sys.stdin
+    while True:
+        command = stdin.readline()
+        if not command:
+            return
+        command = command.strip()
+        if command == 'PING':
+            sys.stdout.write('PONG\n')
+        elif command == 'get':
+            k = key(stdin.readline().strip())
+            if k in rows:
+                answer(k)
+            else:
+                sys.stdout.write('NONE\n')
+        elif command == 'getnext':
+            k = next_of(key(stdin.readline().strip()))
+            if k is None:
+                sys.stdout.write('NONE\n')
+            else:
+                answer(k)
+        elif command == 'set':
+            oid = stdin.readline().strip()
+            typ, _, value = stdin.readline().strip().partition(' ')
+            if value.startswith('"') and value.endswith('"') and len(value) >= 2:
+                value = value[1:-1]
+            with open(record, 'a', encoding='latin-1') as f:
+                f.write(oid + ' ' + typ + ' ' + value + '\n')
+            rows[key(oid)] = ('integer' if typ == 'integer' else 'string', value)
+            order = sorted(rows)
+            sys.stdout.write('DONE\n')
+        sys.stdout.flush()
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,330 @@
+// Turns the user-interface definition tables (uicomponent/GuiDll/UIDefinition)
+// into the C++ records of UIDefinitionRecords.h. Feature and value keywords
+// are resolved through the dictionary tables; an unknown keyword, a name no
+// table row has or a malformed cell fails the build.
+//
+//   uidefgen <output.inc> <FeatureTable.tsv> <ValueTable.tsv> <definition folder>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Table {
+  std::string strName;
+  std::vector<std::string> vColumns;
+  std::map<std::string, std::vector<std::string>> mapRows;  // by the first cell
+  std::vector<std::string> vOrder;
+};
+
+[[noreturn]] void Fail(const std::string& krstr) {
+  std::cerr << "uidefgen: " << krstr << "\n";
+  std::exit(1);
+}
+
+std::vector<std::string> Split(const std::string& krs, char c) {
+  std::vector<std::string> v;
+  std::string strCell;
+  std::istringstream is(krs);
+  while (std::getline(is, strCell, c)) v.push_back(strCell);
+  if (!krs.empty() && krs.back() == c) v.push_back("");
+  return v;
+}
+
+std::vector<std::string> Words(const std::string& krs) {
+  std::vector<std::string> v;
+  std::istringstream is(krs);
+  std::string str;
+  while (is >> str) v.push_back(str);
+  return v;
+}
+
+std::vector<std::vector<std::string>> ReadRows(const std::string& krstrPath, std::vector<std::string>& rvHeader) {
+  std::ifstream is(krstrPath);
+  if (!is) Fail("cannot read " + krstrPath);
+  std::vector<std::vector<std::string>> v;
+  std::string strLine;
+  bool fHeader = true;
+  while (std::getline(is, strLine)) {
+    if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
+    if (strLine.empty() || strLine[0] == '#') continue;
+    std::vector<std::string> vCells = Split(strLine, '\t');
+    if (fHeader) {
+      rvHeader = vCells;
+      fHeader = false;
+      continue;
+    }
+    if (vCells.size() != rvHeader.size()) Fail(krstrPath + ": a row of " + std::to_string(vCells.size()) +
+                                               " cells where the header has " + std::to_string(rvHeader.size()));
+    v.push_back(vCells);
+  }
+  return v;
+}
+
+Table ReadTable(const std::string& krstrFolder, const std::string& krstrName) {
+  Table t;
+  t.strName = krstrName;
+  for (auto& vRow : ReadRows(krstrFolder + "/" + krstrName + ".tsv", t.vColumns)) {
+    if (!t.mapRows.emplace(vRow[0], vRow).second) Fail(krstrName + ": the name " + vRow[0] + " is used twice");
+    t.vOrder.push_back(vRow[0]);
+  }
+  return t;
+}
+
+std::map<std::string, long> ReadDictionary(const std::string& krstrPath, const std::string& krstrNumber,
+                                           const std::string& krstrKeyword) {
+  std::vector<std::string> vHeader;
+  auto vRows = ReadRows(krstrPath, vHeader);
+  size_t iNumber = vHeader.size(), iKeyword = vHeader.size();
+  for (size_t i = 0; i < vHeader.size(); ++i) {
+    const std::string strName = vHeader[i].substr(0, vHeader[i].find(':'));
+    if (strName == krstrNumber) iNumber = i;
+    if (strName == krstrKeyword) iKeyword = i;
+  }
+  if (iNumber == vHeader.size() || iKeyword == vHeader.size()) Fail(krstrPath + ": no number or keyword column");
+  std::map<std::string, long> map;
+  for (auto& vRow : vRows) map.emplace(vRow[iKeyword], std::stol(vRow[iNumber]));
+  return map;
+}
+
+std::string Ident(const std::string& krs) {
+  std::string str;
+  for (char c : krs) str += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return str;
+}
+
+long Integer(const std::string& krstrTable, const std::string& krs) {
+  if (krs.empty()) Fail(krstrTable + ": an empty number");
+  size_t i = krs[0] == '-' ? 1 : 0;
+  if (i == krs.size()) Fail(krstrTable + ": not a number: " + krs);
+  for (; i < krs.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(krs[i]))) Fail(krstrTable + ": not a number: " + krs);
+  return std::stol(krs);
+}
+
+bool IsDigits(const std::string& krs) {
+  if (krs.empty()) return false;
+  for (char c : krs)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+class Generator {
+ public:
+  Generator(const std::string& krstrFolder, std::map<std::string, long> mapFeatures, std::map<std::string, long> mapValues)
+      : m_mapFeatures(std::move(mapFeatures)), m_mapValues(std::move(mapValues)) {
+    for (const char* psz : {"Modes", "Containers", "Columns", "Molecules", "Controls", "Actions", "TreeViewTabs",
+                            "PropertySheets"})
+      m_mapTables.emplace(psz, ReadTable(krstrFolder, psz));
+  }
+
+  std::string Run() {
+    m_os << "// Generated from uicomponent/GuiDll/UIDefinition; edit the tables, not this file.\n";
+    m_os << "namespace {\n";
+    std::vector<std::pair<std::string, std::string>> vModes;
+    const Table& krModes = m_mapTables.at("Modes");
+    for (const std::string& krstrMode : krModes.vOrder) {
+      const auto& kv = krModes.mapRows.at(krstrMode);
+      const std::string strTabs = ContainerList("Modes", kv[2]);
+      const std::string strOffTabs = ContainerList("Modes", kv[3]);
+      const std::string strTvTabs = TvTabList(kv[4]);
+      const std::string strSheets = SheetList(kv[5]);
+      const std::string strDialogs = ContainerList("Modes", kv[6]);
+      const std::string strName = "kMode_" + Ident(krstrMode);
+      m_os << "const UIModeRecord " << strName << " = {" << Text("Modes", kv[1]) << ", " << strTabs << ", "
+           << strOffTabs << ", " << strTvTabs << ", " << strSheets << ", " << strDialogs << "};\n";
+      vModes.emplace_back(krstrMode, strName);
+    }
+    m_os << "}  // namespace\n\n";
+    m_os << "const UIModeRecord* FindUIModeRecord(const char* pszName) {\n";
+    m_os << "  if (pszName == nullptr) return nullptr;\n";
+    for (const auto& kr : vModes)
+      m_os << "  if (std::strcmp(pszName, \"" << kr.first << "\") == 0) return &" << kr.second << ";\n";
+    m_os << "  return nullptr;\n}\n";
+    return m_os.str();
+  }
+
+ private:
+  const std::vector<std::string>& Row(const std::string& krstrTable, const std::string& krstrName) {
+    const Table& krTable = m_mapTables.at(krstrTable);
+    auto it = krTable.mapRows.find(krstrName);
+    if (it == krTable.mapRows.end()) Fail(krstrTable + ": no row named " + krstrName);
+    return it->second;
+  }
+
+  static std::string Literal(const std::string& krs) {
+    std::string str = "u\"";
+    for (char c : krs) {
+      if (c == '"' || c == '\\') str += '\\';
+      str += c;
+    }
+    return str + "\"";
+  }
+
+  std::string Text(const std::string& krstrTable, const std::string& krs) {
+    if (IsDigits(krs)) {
+      const long l = std::stol(krs);
+      if (l > 0xFFFF) Fail(krstrTable + ": a text id past 65535: " + krs);
+      return "UITextField{" + krs + "}";
+    }
+    return "reinterpret_cast<UITextField>(" + Literal(krs) + ")";
+  }
+
+  long Feature(const std::string& krstrTable, const std::string& krstrKeyword) {
+    auto it = m_mapFeatures.find(krstrKeyword);
+    if (it == m_mapFeatures.end()) Fail(krstrTable + ": unknown feature keyword " + krstrKeyword);
+    return it->second;
+  }
+
+  // "-" no feature (the wildcard, 1); a keyword its number; keywords joined
+  // by "/" a path record.
+  std::string FeatureReference(const std::string& krstrTable, const std::string& krs) {
+    if (krs == "-") return "UIFeatureReference{1}";
+    if (krs.find('/') == std::string::npos) return "UIFeatureReference{" + std::to_string(Feature(krstrTable, krs)) + "}";
+    const std::string strName = "kPath" + std::to_string(m_iNext++);
+    std::string strList;
+    int iCount = 0;
+    for (const std::string& krstrKeyword : Split(krs, '/')) {
+      strList += (iCount++ == 0 ? "" : ", ") + std::to_string(Feature(krstrTable, krstrKeyword));
+    }
+    m_os << "const int32_t " << strName << "_features[] = {" << strList << "};\n";
+    m_os << "const UIFeaturePathRecord " << strName << " = {" << strName << "_features, " << iCount << "};\n";
+    return "reinterpret_cast<UIFeatureReference>(&" + strName + ")";
+  }
+
+  // A list of records of one type: "pointer, count".
+  std::string Array(const std::string& krstrType, const std::vector<std::string>& kvInits) {
+    if (kvInits.empty()) return "nullptr, 0";
+    const std::string strName = "kList" + std::to_string(m_iNext++);
+    m_os << "const " << krstrType << " " << strName << "[] = {\n";
+    for (const std::string& krs : kvInits) m_os << "    " << krs << ",\n";
+    m_os << "};\n";
+    return strName + ", " + std::to_string(kvInits.size());
+  }
+
+  std::string Control(const std::string& krstrName) {
+    const auto& kv = Row("Controls", krstrName);
+    const long lKind = Integer("Controls", kv[1]);
+    const std::string strFeature = FeatureReference("Controls", kv[2]);
+    const std::string strRecord = "kControl_" + Ident(krstrName);
+    if (lKind == 12) {
+      m_os << "const UITextRecord " << strRecord << " = {" << Integer("Controls", kv[6]) << ", 0, "
+           << Integer("Controls", kv[4]) << ", " << Integer("Controls", kv[5]) << ", " << Text("Controls", kv[3]) << ", "
+           << Integer("Controls", kv[7]) << ", " << Integer("Controls", kv[8]) << "};\n";
+    } else if (lKind == 13) {
+      m_os << "const UIHyperlinkTextRecord " << strRecord << " = {" << Integer("Controls", kv[6]) << ", "
+           << Integer("Controls", kv[9]) << ", " << Integer("Controls", kv[4]) << ", " << Integer("Controls", kv[5])
+           << ", " << Integer("Controls", kv[10]) << ", " << Text("Controls", kv[3]) << ", "
+           << Integer("Controls", kv[7]) << "};\n";
+    } else {
+      Fail("Controls: " + krstrName + " has a kind the tables do not describe yet: " + kv[1]);
+    }
+    return "{" + std::to_string(lKind) + ", " + strFeature + ", &" + strRecord + "}";
+  }
+
+  std::string Molecule(const std::string& krstrName, int iDepth = 0) {
+    if (iDepth > 16) Fail("Molecules: " + krstrName + " nests too deep (a cycle?)");
+    const auto& kv = Row("Molecules", krstrName);
+    std::vector<std::string> vControls, vChildren;
+    for (const std::string& krs : Words(kv[5])) vControls.push_back(Control(krs));
+    for (const std::string& krs : Words(kv[6])) vChildren.push_back(Molecule(krs, iDepth + 1));
+    const std::string strControls = Array("UIControlRecord", vControls);
+    const std::string strChildren = Array("UIMoleculeRecord", vChildren);
+    return "{" + std::to_string(Integer("Molecules", kv[1])) + ", 0, 0, " + std::to_string(Integer("Molecules", kv[2])) +
+           ", " + std::to_string(Integer("Molecules", kv[3])) + ", " + std::to_string(Integer("Molecules", kv[4])) +
+           ", 0, " + strControls + ", " + strChildren + ", nullptr}";
+  }
+
+  std::string Column(const std::string& krstrName) {
+    const auto& kv = Row("Columns", krstrName);
+    std::vector<std::string> vMolecules;
+    for (const std::string& krs : Words(kv[1])) vMolecules.push_back(Molecule(krs));
+    return "{" + Array("UIMoleculeRecord", vMolecules) + "}";
+  }
+
+  std::string Action(const std::string& krstrName) {
+    const auto& kv = Row("Actions", krstrName);
+    return "{" + std::to_string(Integer("Actions", kv[1])) + ", " + FeatureReference("Actions", kv[2]) + ", " +
+           std::to_string(Integer("Actions", kv[3])) + "}";
+  }
+
+  std::string Container(const std::string& krstrName) {
+    auto it = m_mapContainers.find(krstrName);
+    if (it != m_mapContainers.end()) return it->second;
+    const auto& kv = Row("Containers", krstrName);
+    std::vector<std::string> vColumns, vPreLaunch, vActions, vExtras;
+    for (const std::string& krs : Words(kv[9])) vColumns.push_back(Column(krs));
+    for (const std::string& krs : Words(kv[10])) vPreLaunch.push_back(Action(krs));
+    for (const std::string& krs : Words(kv[11])) vActions.push_back(Action(krs));
+    for (const std::string& krs : Words(kv[12])) vExtras.push_back(FeatureReference("Containers", krs));
+    const std::string strColumns = Array("UIColumnRecord", vColumns);
+    const std::string strPreLaunch = Array("UIActionRecord", vPreLaunch);
+    const std::string strActions = Array("UIActionRecord", vActions);
+    const std::string strExtras = Array("UIFeatureReference", vExtras);
+    std::string str = "{" + std::to_string(Integer("Containers", kv[1])) + ", " + Text("Containers", kv[2]) + ", " +
+                      Literal(kv[3]);
+    for (int i = 4; i <= 8; ++i) str += ", " + std::to_string(Integer("Containers", kv[static_cast<size_t>(i)]));
+    str += ", " + strColumns + ", " + strPreLaunch + ", " + strActions + ", " + strExtras + "}";
+    m_mapContainers.emplace(krstrName, str);
+    return str;
+  }
+
+  std::string ContainerList(const std::string&, const std::string& krs) {
+    std::vector<std::string> v;
+    for (const std::string& krstrName : Words(krs)) v.push_back(Container(krstrName));
+    return Array("UIContainerRecord", v);
+  }
+
+  std::string TvTabList(const std::string& krs) {
+    std::vector<std::string> v;
+    for (const std::string& krstrName : Words(krs)) {
+      const auto& kv = Row("TreeViewTabs", krstrName);
+      if (!Words(kv[1]).empty()) Fail("TreeViewTabs: " + krstrName + ": tree-view controls are not described yet");
+      std::string strContainer = "nullptr";
+      if (!kv[2].empty()) {
+        const std::string strName = "kContainer" + std::to_string(m_iNext++);
+        m_os << "const UIContainerRecord " << strName << " = " << Container(kv[2]) << ";\n";
+        strContainer = "&" + strName;
+      }
+      v.push_back("{nullptr, 0, " + strContainer + "}");
+    }
+    return Array("UITvTabRecord", v);
+  }
+
+  std::string SheetList(const std::string& krs) {
+    std::vector<std::string> v;
+    for (const std::string& krstrName : Words(krs)) {
+      const auto& kv = Row("PropertySheets", krstrName);
+      const std::string strTabs = ContainerList("PropertySheets", kv[3]);
+      const std::string strOffTabs = ContainerList("PropertySheets", kv[4]);
+      v.push_back("{" + std::to_string(Integer("PropertySheets", kv[1])) + ", " + Text("PropertySheets", kv[2]) + ", " +
+                  strTabs + ", " + strOffTabs + "}");
+    }
+    return Array("UIPropertySheetRecord", v);
+  }
+
+  std::map<std::string, long> m_mapFeatures;
+  std::map<std::string, long> m_mapValues;
+  std::map<std::string, Table> m_mapTables;
+  std::map<std::string, std::string> m_mapContainers;
+  std::ostringstream m_os;
+  int m_iNext = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) Fail("usage: uidefgen <output> <FeatureTable.tsv> <ValueTable.tsv> <definition folder>");
+  Generator oGenerator(argv[4], ReadDictionary(argv[2], "feature", "keyword"),
+                       ReadDictionary(argv[3], "value", "keyword"));
+  const std::string strOut = oGenerator.Run();
+  std::ofstream os(argv[1], std::ios::binary);
+  os << strOut;
+  if (!os) Fail(std::string("cannot write ") + argv[1]);
+  return 0;
+}

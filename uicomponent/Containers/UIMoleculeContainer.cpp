@@ -1,0 +1,172 @@
+#include "UIMoleculeContainer.h"
+
+#include "BooleanFeatureRef.h"
+#include "DataModelFeatureServices.h"
+#include "Gdi.h"
+#include "GdiFonts.h"
+#include "OrdanDebugMsg.h"
+#include "SetOfSettingIds.h"
+#include "SettingIdentifier.h"
+#include "UIColumn.h"
+#include "UIDescriptors.h"
+#include "UIHyperlinkTextMolecule.h"
+#include "UIMessageHandler.h"
+#include "UIMolecule.h"
+#include "UITextMolecule.h"
+#include "UIToolTips.h"
+#include "UiDesktop.h"
+
+UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
+                                         UIDataDrivenStringGenerator* pStringGenerator,
+                                         UIEventProcessor* pEventProcessor, UIServices* pServices,
+                                         ListOfFeaturesRef oFeaturePath, ProductData* pProductData, int32_t iBaseId)
+    : IDataUpdater(pFeatureServices),
+      m_pFeatureServices(pFeatureServices),
+      m_pStringGenerator(pStringGenerator),
+      m_pEventProcessor(pEventProcessor),
+      m_pServices(pServices),
+      m_oFeaturePath(std::move(oFeaturePath)),
+      m_pProductData(pProductData),
+      m_oIdGenerator(iBaseId) {}
+
+UIMoleculeContainer::~UIMoleculeContainer() {
+  // The molecules' windows go before the fonts they use.
+  m_vMolecules.clear();
+  m_apoToolTips.reset();
+  if (m_hFont != nullptr) DeleteObject(m_hFont);
+  if (m_hBoldFont != nullptr) DeleteObject(m_hBoldFont);
+}
+
+void UIMoleculeContainer::dump() const {
+  for (const auto& krap : m_vMolecules) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"-------------");
+    krap->dump();
+  }
+}
+
+UIMolecule* UIMoleculeContainer::createCustomMolecule(const _UIMoleculeInitStruct&) { return nullptr; }
+
+UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefinition, UIColumn& roColumn,
+                                                IDataUpdater* pUpdater) {
+  const _UIMoleculeInitStruct oInit{&krDefinition,      &m_oIdGenerator,    m_pEventProcessor, m_pServices, pUpdater,
+                                    m_pFeatureServices, m_pStringGenerator, m_pProductData,    m_oFeaturePath, this};
+  std::unique_ptr<UIMolecule> apoMolecule(createCustomMolecule(oInit));
+  if (!apoMolecule) {
+    switch (krDefinition.getKind()) {
+      case MOLECULE_TEXT:
+        apoMolecule = std::make_unique<UITextMolecule>(oInit);
+        break;
+      case MOLECULE_HYPERLINK_TEXT:
+        apoMolecule = std::make_unique<UIHyperlinkTextMolecule>(oInit);
+        break;
+      default:
+        // The other kinds come with their molecules' issues.
+        X_DEBUG_MSG(DebugMessageCategories::guidll, u"No molecule of kind %d yet", krDefinition.getKind());
+        return nullptr;
+    }
+  }
+  if (apoMolecule->needsToExist() == 0) return nullptr;
+  UIMolecule* p = apoMolecule.get();
+  m_vMolecules.push_back(std::move(apoMolecule));
+  roColumn.addMolecule(p);
+  return p;
+}
+
+void UIMoleculeContainer::buildMolecules(const UIContainerData& krData) {
+  for (const auto& krapColumn : krData.getColumns()) {
+    auto apoColumn = std::make_unique<UIColumn>();
+    for (const auto& krapMolecule : krapColumn->getMolecules()) createMolecule(*krapMolecule, *apoColumn, this);
+    m_vColumns.push_back(std::move(apoColumn));
+  }
+}
+
+void UIMoleculeContainer::makeFonts() {
+  if (m_hFont != nullptr) return;
+  // The page font, 8 points at 96 dots per inch; fontconfig finds its match.
+  LOGFONTW lf{};
+  lf.lfHeight = -11;
+  lf.lfWeight = 400;
+  const char16_t kszFace[] = u"Microsoft Sans Serif";
+  std::copy(std::begin(kszFace), std::end(kszFace), lf.lfFaceName);
+  m_hFont = CreateFontIndirectW(&lf);
+  lf.lfWeight = 700;
+  m_hBoldFont = CreateFontIndirectW(&lf);
+}
+
+void UIMoleculeContainer::makeMoleculeWindows(HWND hwndParent) {
+  if (!m_apoToolTips) m_apoToolTips = std::make_unique<UIToolTips>(hwndParent);
+  makeFonts();
+  const bool fTheme = IsThemeActive() != FALSE;
+  for (const auto& krap : m_vMolecules) {
+    krap->setThemeEnabled(fTheme);
+    krap->setToolTips(m_apoToolTips.get());
+    krap->initialize(hwndParent, m_hFont, m_hBoldFont, m_apoToolTips.get());
+  }
+}
+
+bool UIMoleculeContainer::runAction(const UIDialogActionData& krAction) {
+  if (krAction.record().iCode != kActionWatermarkPreviewOff || m_pFeatureServices == nullptr) return true;
+  const SettingIdentifier oSetting = krAction.getSettingIdentifier(m_oFeaturePath);
+  if (m_pFeatureServices->IsFeatureSupported(oSetting, true))
+    m_pFeatureServices->GetBooleanFeature(oSetting).SetValue(krAction.record().iValue != 0);
+  return true;
+}
+
+bool UIMoleculeContainer::initializeWindow(const _UIWindowsMessage& krMessage, int32_t iContainerNumber) {
+  if (iContainerNumber != m_iNumber) return false;
+  m_hwnd = krMessage.hwnd;
+  if (m_pContainerData != nullptr)
+    for (const auto& krap : m_pContainerData->getPreLaunchActions()) runAction(*krap);
+  makeMoleculeWindows(m_hwnd);
+  dump();
+  return true;
+}
+
+void UIMoleculeContainer::show() {
+  for (const auto& krap : m_vMolecules) krap->setShow(true);
+}
+
+bool UIMoleculeContainer::isVisible() {
+  for (const auto& krap : m_vMolecules)
+    if (krap->isShown() && krap->needsToExist() == 1) return true;
+  return false;
+}
+
+void UIMoleculeContainer::activate() {
+  for (const auto& krap : m_vMolecules) krap->activate();
+}
+
+void UIMoleculeContainer::commit() {
+  for (const auto& krap : m_vMolecules) krap->commitData();
+}
+
+void UIMoleculeContainer::deactivate() {
+  for (const auto& krap : m_vMolecules) krap->deactivate();
+}
+
+bool UIMoleculeContainer::validate() {
+  for (const auto& krap : m_vMolecules)
+    if (!krap->validateData()) return false;
+  return true;
+}
+
+bool UIMoleculeContainer::processDialogActions() {
+  if (m_pContainerData == nullptr) return true;
+  bool fAll = true;
+  for (const auto& krap : m_pContainerData->getDialogActions()) fAll = runAction(*krap) && fAll;
+  return fAll;
+}
+
+void UIMoleculeContainer::collectSettings(SetOfSettingIds& roSettings) {
+  SetOfSettingIds oCollected;
+  for (const auto& krap : m_vMolecules) krap->collectReachableTargets(oCollected);
+  if (m_pContainerData != nullptr)
+    for (const auto& krap : m_pContainerData->getExtraFeatures())
+      oCollected.InsertSetting(makeSettingIdentifierFromReference(m_oFeaturePath, krap->getFeature()));
+  for (const SettingIdentifier& kro : oCollected)
+    if (!kro.ContainsWildcards()) roSettings.InsertSetting(kro);
+}
+
+int32_t UIMoleculeContainer::getId() const { return m_iNumber; }
+
+void UIMoleculeContainer::handleLostFocus() {}

@@ -1,0 +1,35 @@
+#pragma once
+// Window ids of the controls of one molecule container: from the feature a
+// control is bound to (feature x 10), from the molecule type and index for
+// unbound molecules (types 16 to 19), else fallback ids (base + 50010, step
+// 10); info buttons take 60000 and up, step 10; pop-up menu commands take
+// menu x 10000 plus an item part.
+#include <cstdint>
+#include <vector>
+
+#include "PanelkitExport.h"
+
+class PANELKIT_API UIControlIdGenerator {
+ public:
+  explicit UIControlIdGenerator(int32_t iBaseId = 0) : m_iNextFallbackId(iBaseId + 50000) {}
+
+  // Callers without an index pass -1 for index and sub-index.
+  int32_t getBaseControlId(int32_t iFeature, int32_t iMoleculeType, int32_t iIndex, int32_t iSubIndex);
+  // -1 when the type has no range of its own.
+  int32_t getBaseControlIdNotFromFeatureEnum(int32_t iFeature, int32_t iMoleculeType, int32_t iIndex,
+                                             int32_t iSubIndex);
+  // A menu item command without item data (the counter range).
+  int32_t getMenuItemId(int32_t iMenu);
+  // The next free info-button id (60000, 60010, ...), registered at once.
+  int32_t getInfoButtonId();
+  bool isUsed(int32_t iId) const;
+  void setNextFallbackId(int32_t iId) { m_iNextFallbackId = iId; }
+
+ private:
+  int32_t nextFallbackId();
+  int32_t counterValue();
+
+  int32_t m_iNextFallbackId;
+  int32_t m_iMenuItemCounter = 0;
+  std::vector<int32_t> m_viUsed;
+};

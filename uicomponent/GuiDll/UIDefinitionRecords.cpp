@@ -1,0 +1,6 @@
+#include "UIDefinitionRecords.h"
+
+#include <cstring>
+
+// The records, generated from UIDefinition/*.tsv at build time.
+#include "UIDefinitionRecords.inc"

@@ -1,0 +1,123 @@
+#include "UIDescriptors.h"
+
+#include <algorithm>
+
+#include "ListOfFeaturesRef.h"
+#include "SettingIdentifier.h"
+#include "TextResourceLoader.h"
+
+namespace {
+
+constexpr int32_t kMediaCol = 210;
+constexpr int32_t kMediaCollectionMembers[] = {163, 164, 168, 174, 175, 176, 177, 178, 179, 180, 181, 182,
+                                               183, 184, 185, 193, 238, 443, 444, 483, 578, 711, 732};
+constexpr int32_t kListCollections[] = {203, 206, 951, 952};
+
+bool IsListCollection(int32_t iFeature) {
+  return std::find(std::begin(kListCollections), std::end(kListCollections), iFeature) != std::end(kListCollections);
+}
+
+DataModelIds::tagFeatureEnum F(int32_t i) { return static_cast<DataModelIds::tagFeatureEnum>(i); }
+
+}  // namespace
+
+CXString UIDecodeTextField(UITextField text) {
+  if ((text >> 16) == 0) return TextResourceLoader::LoadStringW(text);
+  return CXString(reinterpret_cast<const WCHAR*>(static_cast<uintptr_t>(text)));
+}
+
+UISimpleFeatureData::~UISimpleFeatureData() = default;
+UIDialogActionData::~UIDialogActionData() = default;
+UIControlData::~UIControlData() = default;
+
+SettingIdentifier UIDialogActionData::getSettingIdentifier(ListOfFeaturesRef oPath) const {
+  return makeSettingIdentifierFromReference(std::move(oPath), m_pRecord->feature);
+}
+
+std::unique_ptr<UIControlData> UIControlData::create(const UIControlRecord* pRecord) {
+  if (pRecord->iKind <= 0 || pRecord->iKind > 33) return nullptr;
+  switch (pRecord->iKind) {
+    case 12:
+      return std::make_unique<UITextControlData>(pRecord);
+    case 13:
+      return std::make_unique<UIHyperlinkTextControlData>(pRecord);
+    default:
+      // The other kinds' descriptors come with their controls.
+      return std::make_unique<UIControlData>(pRecord);
+  }
+}
+
+UIMoleculeData::UIMoleculeData(const UIMoleculeRecord* pRecord) : m_pRecord(pRecord) {
+  const int iKind = pRecord->iKind;
+  if (iKind == 2 || iKind == 3 || iKind == 76 || iKind == 79) {
+    if (pRecord->pContainer != nullptr) m_apoContainer = std::make_unique<UIContainerData>(pRecord->pContainer);
+    return;
+  }
+  if (iKind == 4) return;
+  for (int32_t i = 0; i < pRecord->iChildCount; ++i)
+    m_vChildren.push_back(std::make_unique<UIMoleculeData>(&pRecord->pChildren[i]));
+  for (int32_t i = 0; i < pRecord->iControlCount; ++i)
+    if (std::unique_ptr<UIControlData> ap = UIControlData::create(&pRecord->pControls[i]))
+      m_vControls.push_back(std::move(ap));
+}
+
+UIMoleculeData::~UIMoleculeData() = default;
+
+UIColumnData::UIColumnData(const UIColumnRecord* pRecord) : m_pRecord(pRecord) {
+  for (int32_t i = 0; i < pRecord->iMoleculeCount; ++i)
+    m_vMolecules.push_back(std::make_unique<UIMoleculeData>(&pRecord->pMolecules[i]));
+}
+
+UIColumnData::~UIColumnData() = default;
+
+UIContainerData::UIContainerData(const UIContainerRecord* pRecord)
+    : m_pRecord(pRecord), m_iWidth(pRecord->iWidth), m_iHeight(pRecord->iHeight) {
+  for (int32_t i = 0; i < pRecord->iColumnCount; ++i)
+    m_vColumns.push_back(std::make_unique<UIColumnData>(&pRecord->pColumns[i]));
+  for (int32_t i = 0; i < pRecord->iDialogActionCount; ++i)
+    m_vDialogActions.push_back(std::make_unique<UIDialogActionData>(&pRecord->pDialogActions[i]));
+  for (int32_t i = 0; i < pRecord->iPreLaunchActionCount; ++i)
+    m_vPreLaunchActions.push_back(std::make_unique<UIDialogActionData>(&pRecord->pPreLaunchActions[i]));
+  for (int32_t i = 0; i < pRecord->iExtraFeatureCount; ++i)
+    m_vExtraFeatures.push_back(std::make_unique<UISimpleFeatureData>(&pRecord->pExtraFeatures[i]));
+}
+
+UIContainerData::~UIContainerData() = default;
+
+UITvTabData::UITvTabData(const UITvTabRecord* pRecord) : m_pRecord(pRecord), m_pContainerRecord(pRecord->pContainer) {
+  if (m_pContainerRecord != nullptr) m_apoContainer = std::make_unique<UIContainerData>(m_pContainerRecord);
+}
+
+UITvTabData::~UITvTabData() = default;
+
+SettingIdentifier makeSettingIdentifier(ListOfFeaturesRef oPath, int32_t iFeature) {
+  SettingIdentifier oSetting(oPath.GetFeatureIdWithContextRef());
+  if (std::find(std::begin(kMediaCollectionMembers), std::end(kMediaCollectionMembers), iFeature) !=
+      std::end(kMediaCollectionMembers)) {
+    if (oSetting.GetLeafFeatureEnum() != F(kMediaCol)) oSetting.PushFeature(F(kMediaCol));
+    oSetting.PushFeature(F(iFeature));
+  } else if (IsListCollection(iFeature)) {
+    oSetting.PushFeature(F(iFeature), 0u);
+  } else {
+    oSetting.PushFeature(F(iFeature));
+  }
+  return oSetting;
+}
+
+SettingIdentifier makeSettingIdentifierFromPath(ListOfFeaturesRef oPath, const UIFeaturePathRecord* pPath) {
+  SettingIdentifier oSetting(oPath.GetFeatureIdWithContextRef());
+  for (int32_t i = 0; pPath != nullptr && i < pPath->iCount; ++i) {
+    const int32_t iFeature = pPath->piFeatures[i];
+    if (IsListCollection(iFeature))
+      oSetting.PushFeature(F(iFeature), 0u);
+    else
+      oSetting.PushFeature(F(iFeature));
+  }
+  return oSetting;
+}
+
+SettingIdentifier makeSettingIdentifierFromReference(ListOfFeaturesRef oPath, UIFeatureReference ref) {
+  if (UIIsFeaturePath(ref))
+    return makeSettingIdentifierFromPath(std::move(oPath), reinterpret_cast<const UIFeaturePathRecord*>(ref));
+  return makeSettingIdentifier(std::move(oPath), static_cast<int32_t>(ref));
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The exported entry object of panelkit: one per user interface shown for a
+// printer (document or printer property sheet, print-time fax dialog or
+// sheet). It owns the interface's data sources (handed to the model before
+// it is built), the UI definition data, the services, the message router,
+// the pop-up launcher, the event processor and the tab manager, and hands
+// the pages to the core driver's common property-sheet UI.
+#include <memory>
+#include <vector>
+
+#include "Application.h"
+#include "PanelkitExport.h"
+#include "UIData.h"
+#include "UITabManager.h"
+#include "UiTypes.h"
+
+class DataModelFeatureServices;
+class DataSource;
+class ProductData;
+class ProductStringLoader;
+class UIDataDrivenStringGenerator;
+class UIDataSource;
+class UIEventProcessor;
+class UIMessageManager;
+class UIPopupLauncher;
+class UIServices;
+
+class PANELKIT_API UIManager {
+ public:
+  // The off-tab mask bits: top, bottom, left, right.
+  static constexpr DWORD kOffTabTop = 1, kOffTabBottom = 2, kOffTabLeft = 4, kOffTabRight = 8;
+  static constexpr size_t kDataSourceCount = 25;
+
+  UIManager(ProductData& roProductData, HANDLE hPrinter, UIMode eMode, DWORD dwOffTabMask, Workflow eWorkflow,
+            Application::ExplorerContext eExplorerContext);
+  virtual ~UIManager();
+  UIManager(const UIManager&) = delete;
+  UIManager& operator=(const UIManager&) = delete;
+
+  // Appends the 25 data sources in integration order: UIDataSource first,
+  // UIALHandler last.
+  void addDataSources(std::vector<DataSource*>& rvpoSources) const;
+  void initializeForCPSUI(HANDLE hComPropSheet, UICpsuiCallback pfnCallback, DataModelFeatureServices& roFeatureServices,
+                          ProductStringLoader& roStringLoader, HANDLE hActCtx, bool fTvFlag);
+  void initialize(HWND hwndSheet, DataModelFeatureServices& roFeatureServices, ProductStringLoader& roStringLoader,
+                  HANDLE hActCtx);
+  // Posts the OK press to the running sheet.
+  void TriggerMainUIOK();
+  void ShowOffTabs();
+  virtual void dump() const;
+
+  UIMode getMode() const { return m_eMode; }
+  UITabManager* getTabManager() const { return m_apoTabManager.get(); }
+  UIEventProcessor* getEventProcessor() const { return m_apoEventProcessor.get(); }
+  UIData* getData() const { return m_apoData.get(); }
+  UIMessageManager* getMessageManager() const { return m_apoMessageManager.get(); }
+
+ private:
+  void initializePartI(DataModelFeatureServices& roFeatureServices, ProductStringLoader& roStringLoader,
+                       HANDLE hActCtx, bool fWithTabManager);
+  void initializePartII(DataModelFeatureServices& roFeatureServices);
+
+  // The data sources, made in the constructor (construction order).
+  std::unique_ptr<UIDataSource> m_apoUIDataSource;
+  std::vector<std::unique_ptr<DataSource>> m_vapoHandlers;  // the 24 handlers, construction order
+  std::vector<DataSource*> m_vpoIntegrationOrder;
+  std::unique_ptr<UIData> m_apoData;
+  std::unique_ptr<UIServices> m_apoServices;
+  std::unique_ptr<UIMessageManager> m_apoMessageManager;
+  std::unique_ptr<UIDataDrivenStringGenerator> m_apoStringGenerator;
+  std::unique_ptr<UIPopupLauncher> m_apoPopupLauncher;
+  std::unique_ptr<UIEventProcessor> m_apoEventProcessor;
+  std::unique_ptr<UITabManager> m_apoTabManager;
+  HINSTANCE m_hInstance = nullptr;
+  UIMode m_eMode;
+  Workflow m_eWorkflow;
+  Application::ExplorerContext m_eExplorerContext;
+  DWORD m_dwOffTabMask;
+  ProductData* m_pProductData;
+  HANDLE m_hPrinter;
+};

@@ -1,0 +1,5 @@
+#include "UIMessageHandler.h"
+
+UIMessageHandler::~UIMessageHandler() = default;
+
+void UIMessageHandler::dump() const {}

@@ -1,0 +1,117 @@
+#pragma once
+// A small model for the user-interface tests: the controller family
+// (kvnd-morvel), the settings mode (app-defaults-context unless a test says
+// otherwise), the one-touch flag, the OK-or-Apply result and the job name
+// (a string the tests' molecules write), over a fresh platform root with the
+// English text library; and an observer that counts the model's events.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "../../../testsupport/FreshPlatformRoot.h"
+#include "../../../testsupport/FeatureNumbers.h"
+#include "../../../testsupport/TestIds.h"
+#include "DataModelManager.h"
+#include "DataSource.h"
+#include "DefaultSettings.h"
+#include "EventNotification.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IObserver.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "TextResourceLoader.h"
+#include "ValueId.h"
+
+namespace paneltest {
+
+using ordantest::F;
+using ordantest::V;
+constexpr int32_t kControllerFamily = 285, kMorvel = 8434;
+constexpr int32_t kSettingsMode = 797, kAppDefaults = 9777, kExplorerAppDefaults = 9778, kUserDefaultsMode = 9776;
+constexpr int32_t kOneTouchActivated = 2455;
+constexpr int32_t kJobName = ordantest::kJobName;
+
+class UiModelSource : public DataSource {
+ public:
+  explicit UiModelSource(int32_t iSettingsMode) : m_iSettingsMode(iSettingsMode) {}
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList oJob;
+    for (int32_t i : {kControllerFamily, kSettingsMode, kOneTouchActivated, kJobName}) oJob.AddFeature(F(i));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kControllerFamily)), {ValueId(V(kMorvel))}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kSettingsMode)),
+                                {ValueId(V(kAppDefaults)), ValueId(V(kExplorerAppDefaults)), ValueId(V(kUserDefaultsMode))},
+                                true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kControllerFamily))).SetValue(ValueId(V(kMorvel)), true, false);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kSettingsMode))).SetValue(ValueId(V(m_iSettingsMode)), true, false);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  int32_t m_iSettingsMode;
+};
+
+// Counts the events the model delivers.
+class EventCounter : public IObserver {
+ public:
+  void ProcessNotification(const INotification& kro, unsigned int) override {
+    if (const auto* p = dynamic_cast<const EventNotification*>(&kro)) ++m_mapCounts[p->GetEventId().GetEventEnum()];
+  }
+  int Count(int32_t iEvent) const {
+    auto it = m_mapCounts.find(iEvent);
+    return it == m_mapCounts.end() ? 0 : it->second;
+  }
+
+ private:
+  std::map<int32_t, int> m_mapCounts;
+};
+
+class UiModelFixture {
+ public:
+  explicit UiModelFixture(int32_t iSettingsMode = kAppDefaults) : m_oSource(iSettingsMode) {
+    m_fEntered = m_oRoot.Enter("panelkit", u"tester", false);
+    TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+    m_apoModel = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
+                                                    nullptr, false, false);
+  }
+  ~UiModelFixture() {
+    if (m_apoModel && m_fRegistered)
+      m_apoModel->UnregisterObserver(m_oEvents, EventId(DataModelIds::EVENT_ANY), 26023);
+    m_apoModel.reset();
+    TextResourceLoader::ForgetThreadsForTesting();
+    m_oRoot.Leave();
+  }
+  // Builds the model from the UI model source and the given sources.
+  DataModelManager& Build(std::vector<DataSource*> vpoMore = {}) {
+    std::vector<DataSource*> v{&m_oSource};
+    v.insert(v.end(), vpoMore.begin(), vpoMore.end());
+    m_apoModel->PopulateFromSourceData(v, false);
+    m_apoModel->RegisterObserver(m_oEvents, EventId(DataModelIds::EVENT_ANY), 26023);
+    m_fRegistered = true;
+    return *m_apoModel;
+  }
+  DataModelManager& Model() { return *m_apoModel; }
+  ProductData& Product() { return m_oProductData; }
+  ProductStringLoader& Loader() { return m_oLoader; }
+  const EventCounter& Events() const { return m_oEvents; }
+  bool Entered() const { return m_fEntered; }
+
+ private:
+  ordantest::FreshPlatformRoot m_oRoot;
+  bool m_fEntered = false;
+  ProductData m_oProductData;
+  ProductStringLoader m_oLoader{m_oProductData};
+  UiModelSource m_oSource;
+  EventCounter m_oEvents;
+  bool m_fRegistered = false;
+  std::unique_ptr<DataModelManager> m_apoModel;
+};
+
+}  // namespace paneltest

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CXString.h"
+#include "PanelkitTestModel.h"
+#include "UIControlIdGenerator.h"
+#include "UIData.h"
+#include "UIDefinitionRecords.h"
+#include "UIDescriptors.h"
+
+namespace {
+
+constexpr int32_t kTarvos = 8430, kQuillon = 8432, kMorvel = 8434, kSandrit = 11159, kUnknownFamily = 9999;
+
+TEST(UIDataSelection, PicksTheModeRecordOfModeFamilyWorkflowAndContext) {
+  struct Case {
+    int32_t iMode;
+    int32_t iFamily;
+    int32_t iWorkflow;
+    DWORD dwContext;
+    const char16_t* pszProduct;
+    const char* pszExpected;  // null: none
+  };
+  const Case kCases[] = {
+      {1, kTarvos, 0, 2, u"", "T1"},        {2, kTarvos, 0, 2, u"", "T2"},
+      {3, kTarvos, 0, 2, u"", "PTD"},       {4, kMorvel, 0, 2, u"", "PTS"},
+      {3, kQuillon, 0, 2, u"", nullptr},    {4, kQuillon, 0, 2, u"", nullptr},
+      {5, kMorvel, 0, 2, u"", nullptr},     {1, kUnknownFamily, 0, 2, u"", nullptr},
+      {1, kSandrit, 0, 2, u"R3M0", "M1P"},  {1, kSandrit, 0, 2, u"S5K0", "M1"},
+      {2, kSandrit, 0, 2, u"R4D0", "M2P"},  {2, kSandrit, 0, 2, u"R3M0", "M2"},
+      {2, kUnknownFamily, 2, 2, u"", "W2"}, {1, kMorvel, 2, 0, u"", "W1"},
+      {1, kMorvel, 2, 1, u"", "W1"},        {1, kMorvel, 2, 2, u"", "M1"},
+      {1, kMorvel, 2, 3, u"", "M1"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << k.iMode << " family " << k.iFamily << " workflow " << k.iWorkflow
+                                      << " context " << k.dwContext);
+    const char* psz = UIData::selectModeRecordName(static_cast<UIMode>(k.iMode), k.iFamily,
+                                                   static_cast<Workflow>(k.iWorkflow), CXString(k.pszProduct),
+                                                   static_cast<Application::ExplorerContext>(k.dwContext));
+    if (k.pszExpected == nullptr) {
+      EXPECT_EQ(psz, nullptr);
+    } else {
+      ASSERT_NE(psz, nullptr);
+      EXPECT_STREQ(psz, k.pszExpected);
+    }
+  }
+}
+
+TEST(UIDataSelection, RecordsKeepTheirTabOffTabAndTreeViewCounts) {
+  struct Case {
+    const char* pszRecord;
+    int iTabs, iOffTabs, iTvTabs;
+    UITextField title;
+  };
+  const Case kCases[] = {{"T1", 4, 2, 1, 0},   {"P1", 4, 2, 1, 0},   {"Q1", 4, 2, 1, 0}, {"F1", 4, 2, 1, 0},
+                         {"M1", 4, 2, 1, 0},   {"M1P", 4, 2, 1, 0},  {"T2", 0, 0, 2, 0}, {"P2", 0, 0, 2, 0},
+                         {"Q2", 0, 0, 2, 0},   {"F2", 0, 0, 2, 0},   {"M2", 0, 0, 2, 0}, {"M2P", 0, 0, 2, 0},
+                         {"PTD", 1, 0, 0, 2773}, {"PTS", 3, 0, 0, 1366}, {"W2", 0, 0, 1, 0}, {"W1", 1, 1, 1, 0}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszRecord);
+    const UIModeRecord* p = FindUIModeRecord(k.pszRecord);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->iTabCount, k.iTabs);
+    EXPECT_EQ(p->iOffTabCount, k.iOffTabs);
+    EXPECT_EQ(p->iTvTabCount, k.iTvTabs);
+    EXPECT_EQ(p->title, k.title);
+  }
+  // M1' differs from M1 in its tab list only.
+  const UIModeRecord* pM1 = FindUIModeRecord("M1");
+  const UIModeRecord* pM1P = FindUIModeRecord("M1P");
+  EXPECT_NE(pM1->pTabs[2].iNumber, pM1P->pTabs[2].iNumber);
+  EXPECT_EQ(FindUIModeRecord("X9"), nullptr);
+}
+
+TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
+  paneltest::UiModelFixture oFixture;
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+  ASSERT_EQ(oData.getTabs().size(), 4u);
+  EXPECT_EQ(oData.getTabs()[0]->getNumber(), 324);
+  EXPECT_EQ(oData.getTabs()[1]->getNumber(), 24);
+  EXPECT_EQ(oData.getTabs()[1]->getHelpKey().Compare(u"tab_paper_output"), 0);
+  for (const auto& krap : oData.getTabs()) {
+    SCOPED_TRACE(krap->getNumber());
+    ASSERT_EQ(krap->getColumns().size(), 1u);
+    ASSERT_EQ(krap->getColumns()[0]->getMolecules().size(), 1u);
+    EXPECT_EQ(krap->getColumns()[0]->getMolecules()[0]->getKind(), 16);  // a text molecule each
+  }
+  ASSERT_EQ(oData.getOffTabs().size(), 2u);
+  EXPECT_EQ(oData.getOffTabs()[0]->getNumber(), 1);
+  EXPECT_EQ(oData.getOffTabs()[1]->getNumber(), 2);
+  EXPECT_EQ(oData.getOffTabs()[1]->getColumns()[0]->getMolecules()[0]->getControls()[0]->getKind(), 13);  // a link
+  ASSERT_EQ(oData.getTvTabs().size(), 1u);
+  EXPECT_EQ(oData.getTvTabs()[0]->getTvControlCount(), 0);
+  std::unique_ptr<UIContainerData> apoDialog(oData.getDialog(104));
+  ASSERT_TRUE(apoDialog);
+  EXPECT_EQ(apoDialog->getHelpKey().Compare(u"db_fax_confirm"), 0);
+  std::unique_ptr<UIContainerData> apoSecond(oData.getDialog(104));
+  EXPECT_NE(apoDialog.get(), apoSecond.get());  // two distinct trees
+  EXPECT_EQ(oData.getDialog(105), nullptr);
+  std::vector<UIContainerData*> vTabs, vOffTabs;
+  EXPECT_FALSE(oData.getPropertySheetTabsAndOfftabs(7, vTabs, vOffTabs));
+  EXPECT_TRUE(vTabs.empty());
+}
+
+TEST(UIDataSelection, AnUnknownFamilyLeavesAnEmptyDefinition) {
+  paneltest::UiModelFixture oFixture;
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kUnknownFamily, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+  EXPECT_TRUE(oData.getTabs().empty());
+  EXPECT_TRUE(oData.getOffTabs().empty());
+  EXPECT_TRUE(oData.getTvTabs().empty());
+  EXPECT_TRUE(oData.getTitle().IsEmpty());
+  EXPECT_EQ(oData.getDialog(104), nullptr);
+}
+
+TEST(UIDataSelection, AFeatureReferenceOf5000IsAPath) {
+  EXPECT_FALSE(UIIsFeaturePath(4999));
+  EXPECT_TRUE(UIIsFeaturePath(5000));
+  EXPECT_FALSE(UIIsFeaturePath(1));
+}
+
+TEST(UIControlIdGeneratorTest, IdsFromFeaturesTypesAndFallbacks) {
+  UIControlIdGenerator oIds(1000);
+  EXPECT_EQ(oIds.getBaseControlId(78, 20, -1, -1), 780);     // feature x 10
+  EXPECT_EQ(oIds.getBaseControlId(78, 20, -1, -1), 51010);   // then base + 50010
+  EXPECT_EQ(oIds.getBaseControlId(78, 20, -1, -1), 51020);
+  EXPECT_EQ(oIds.getBaseControlId(1, 18, 1, -1), 35001);     // type 18, index 1
+  EXPECT_EQ(oIds.getBaseControlId(1, 18, 1, -1), 35002);     // index 1 again
+  EXPECT_EQ(oIds.getBaseControlId(2475, 16, -1, -1), 24750);
+  EXPECT_EQ(oIds.getBaseControlId(2476, 16, -1, -1), 51030);  // a run-time feature: fallback
+  EXPECT_EQ(oIds.getBaseControlId(1, 16, 0, -1), 51040);      // no index: fallback
+  EXPECT_EQ(oIds.getBaseControlId(1, 19, 2, 3), 40106);
+}
+
+TEST(UIControlIdGeneratorTest, InfoButtonsTakeTheNextFreeIdFrom60000) {
+  UIControlIdGenerator oIds;
+  EXPECT_EQ(oIds.getInfoButtonId(), 60000);
+  EXPECT_EQ(oIds.getInfoButtonId(), 60010);
+  EXPECT_EQ(oIds.getInfoButtonId(), 60020);
+  EXPECT_TRUE(oIds.isUsed(60010));
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// A data source of the user interface, handed to the model by the UI
+// manager. This portion takes part in no phase yet: what it adds to the
+// model comes with its own Parts.
+#include <cstdint>
+
+#include "DataSource.h"
+#include "IObserver.h"
+#include "PanelkitExport.h"
+#include "PlatformTypes.h"
+
+class ProductData;
+class UIEventProcessor;
+
+class PANELKIT_API UIALHandler : public DataSource, public IObserver {
+ public:
+  UIALHandler(ProductData& roProductData, HANDLE hPrinter);
+  ~UIALHandler() override;
+  UIALHandler(const UIALHandler&) = delete;
+  UIALHandler& operator=(const UIALHandler&) = delete;
+
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+  void setEventProcessor(UIEventProcessor* pEventProcessor) { m_pEventProcessor = pEventProcessor; }
+  UIEventProcessor* getEventProcessor() const { return m_pEventProcessor; }
+
+ private:
+  ProductData* m_pProductData;
+  HANDLE m_hPrinter;
+  UIEventProcessor* m_pEventProcessor = nullptr;
+};

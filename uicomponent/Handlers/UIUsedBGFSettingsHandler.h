@@ -1,0 +1,30 @@
+#pragma once
+// A data source of the user interface, handed to the model by the UI
+// manager. This portion takes part in no phase yet: what it adds to the
+// model comes with its own Parts.
+#include <cstdint>
+
+#include "DataSource.h"
+#include "IObserver.h"
+#include "PanelkitExport.h"
+#include "PlatformTypes.h"
+
+class ProductData;
+class UIEventProcessor;
+
+class PANELKIT_API UIUsedBGFSettingsHandler : public DataSource, public IObserver {
+ public:
+  UIUsedBGFSettingsHandler();
+  ~UIUsedBGFSettingsHandler() override;
+  UIUsedBGFSettingsHandler(const UIUsedBGFSettingsHandler&) = delete;
+  UIUsedBGFSettingsHandler& operator=(const UIUsedBGFSettingsHandler&) = delete;
+
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+  void setEventProcessor(UIEventProcessor* pEventProcessor) { m_pEventProcessor = pEventProcessor; }
+  UIEventProcessor* getEventProcessor() const { return m_pEventProcessor; }
+
+ private:
+  UIEventProcessor* m_pEventProcessor = nullptr;
+};

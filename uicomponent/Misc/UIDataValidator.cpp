@@ -1,0 +1,3 @@
+#include "UIDataValidator.h"
+
+bool UIDataValidator::validateOnApply(const _UIWindowsMessage&) { return true; }

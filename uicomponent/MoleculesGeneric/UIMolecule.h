@@ -1,0 +1,100 @@
+#pragma once
+// The base of every molecule: a small group of platform controls bound to
+// one feature of the model. The base keeps what the creating container
+// hands over (definition, id generator, services, the container's path),
+// the molecule's place and size and its flags, and offers the shared
+// handling of its controls' messages; it creates no control and observes
+// nothing itself. The virtual operations' order is the contract of every
+// molecule class.
+#include "CXString.h"
+#include "GdiTypes.h"
+#include "IObserver.h"
+#include "ListOfFeaturesRef.h"
+#include "PanelkitExport.h"
+#include "UIMessageHandler.h"
+
+class DataModelFeatureServices;
+class IDataUpdater;
+class ProductData;
+class SetOfSettingIds;
+class UIControl;
+class UIControlIdGenerator;
+class UIDataDrivenStringGenerator;
+class UIEventProcessor;
+class UIMoleculeContainer;
+class UIMoleculeData;
+class UIServices;
+class UIToolTips;
+
+struct PANELKIT_API _UIMoleculeInitStruct {
+  const UIMoleculeData* pDefinition;
+  UIControlIdGenerator* pControlIdGenerator;
+  UIEventProcessor* pEventProcessor;
+  UIServices* pServices;
+  IDataUpdater* pDataUpdater;
+  DataModelFeatureServices* pFeatureServices;
+  UIDataDrivenStringGenerator* pStringGenerator;
+  ProductData* pProductData;
+  ListOfFeaturesRef oContext;
+  UIMoleculeContainer* pContainer;
+};
+
+class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
+ public:
+  explicit UIMolecule(const _UIMoleculeInitStruct& krInit);
+  ~UIMolecule() override;
+
+  bool handleMessage(const _UIWindowsMessage& krMessage) override;
+  void dump() const override;
+  virtual bool hasImage();
+  virtual void setLocation(POINT ptLocation);
+  virtual void setSize(SIZE sizeMolecule);
+  virtual void setLocationAndWidth(POINT ptLocation, int iWidth);
+  virtual void setThemeEnabled(bool fEnabled);
+  virtual void setToolTips(UIToolTips* pToolTips);
+  virtual void setReadOnly(bool fReadOnly);
+  virtual void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) = 0;
+  // Shared handling of the molecule's controls' messages: theme and palette
+  // changes are noted and never consumed, so every molecule sees them.
+  virtual bool handleControlMessage(const _UIWindowsMessage& krMessage, UIControl* pControl);
+  virtual bool validateData();
+  virtual void commitData();
+  virtual void activate();
+  virtual void deactivate();
+  // 0 not wanted, 1 exists and makes its container needed, 2 exists.
+  virtual int needsToExist();
+  virtual void setShow(bool fShow);
+  virtual void setFocus();
+  virtual void collectReachableTargets(SetOfSettingIds& roFeatures);
+  virtual void doConstruction() = 0;
+  virtual ListOfFeaturesRef getContext();
+
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+
+  const UIMoleculeData* getMoleculeData() const { return m_pMoleculeData; }
+  int getKind() const;
+  POINT getLocation() const { return m_location; }
+  SIZE getSize() const { return m_size; }
+  int getWidth() const { return m_width; }
+  bool isShown() const { return m_bShown; }
+  bool isThemeEnabled() const { return m_bThemeEnabled; }
+
+ protected:
+  const UIMoleculeData* m_pMoleculeData;
+  UIControlIdGenerator* m_pControlIdGenerator;
+  POINT m_location{};
+  int m_width = 0;
+  SIZE m_size{};
+  UIEventProcessor* m_pEventProcessor;
+  UIServices* m_pServices;
+  IDataUpdater* m_pDataUpdater;
+  DataModelFeatureServices* m_pFeatureServices;
+  UIDataDrivenStringGenerator* m_pStringGenerator;
+  ProductData* m_pProductData;
+  bool m_bThemeEnabled = false;
+  bool m_bReadOnly = false;
+  UIToolTips* m_pToolTips = nullptr;
+  UIMoleculeContainer* m_pContainer;
+  ListOfFeaturesRef m_context;
+  bool m_bShown = true;
+};

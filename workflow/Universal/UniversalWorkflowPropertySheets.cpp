@@ -1,0 +1,73 @@
+// The universal workflow's property sheets: panelkit's UI manager builds the
+// pages from the UI definition and hands them to the core driver's common
+// property-sheet UI.
+#include <exception>
+
+#include "CoreDriverPropSheets.h"
+#include "DataModelManager.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "ProductData.h"
+#include "UIManager.h"
+#include "UniversalWorkflow.h"
+
+namespace {
+
+// Document sheets: the top and bottom off-tabs; printer sheets: all four.
+constexpr DWORD kDocumentOffTabMask = UIManager::kOffTabTop | UIManager::kOffTabBottom;
+constexpr DWORD kDeviceOffTabMask =
+    UIManager::kOffTabTop | UIManager::kOffTabBottom | UIManager::kOffTabLeft | UIManager::kOffTabRight;
+
+}  // namespace
+
+void UniversalWorkflow::CreateUIManager(bool fDocumentPropertySheets) {
+  // The earlier manager goes first; a model built with its sources keeps them
+  // referenced, so the model goes with it.
+  if (m_spUIManager && m_apoDataModelManager) {
+    m_pDataModelManager = nullptr;
+    m_apoDataModelManager.reset();
+  }
+  m_spUIManager.reset();
+  m_spUIManager = std::make_shared<UIManager>(
+      *GetProductDataObj(), m_hPrinter, fDocumentPropertySheets ? UIMODE_DOCUMENT_PROPERTIES : UIMODE_PRINTER_PROPERTIES,
+      fDocumentPropertySheets ? kDocumentOffTabMask : kDeviceOffTabMask, WORKFLOW_DEFAULT,
+      Application::APP_DEFAULTS_CONTEXT);
+}
+
+void UniversalWorkflow::AddUserInterfaceDataSources(std::vector<DataSource*>& rvpoSources) {
+  if (m_spUIManager) m_spUIManager->addDataSources(rvpoSources);
+}
+
+HRESULT UniversalWorkflow::HandlePropertySheets(PROPSHEETUI_INFO* pPSUIInfo, bool fDocument) {
+  if (pPSUIInfo == nullptr || pPSUIInfo->pfnComPropSheet == nullptr) return E_INVALIDARG;
+  try {
+    // A model the plug-in already built is reused: the UI's sources add
+    // nothing to it yet; one built here takes them.
+    if (!m_apoDataModelManager) CreateUIManager(fDocument);
+    if (!m_apoDataModelManager &&
+        !InstantiateDatamodel(fDocument ? DataModelIds::DM_MODE_DOCUMENT : DataModelIds::DM_MODE_DEVICE,
+                              WF_DM_FULLBLOWN_WITH_UI))
+      return E_FAIL;
+    if (!m_spUIManager) {
+      m_spUIManager = std::make_shared<UIManager>(
+          *GetProductDataObj(), m_hPrinter, fDocument ? UIMODE_DOCUMENT_PROPERTIES : UIMODE_PRINTER_PROPERTIES,
+          fDocument ? kDocumentOffTabMask : kDeviceOffTabMask, WORKFLOW_DEFAULT, Application::APP_DEFAULTS_CONTEXT);
+    }
+    m_spUIManager->initializeForCPSUI(pPSUIInfo->hComPropSheet, pPSUIInfo->pfnComPropSheet, *m_apoDataModelManager,
+                                      *GetProductStringLoader(), nullptr, false);
+    return S_OK;
+  } catch (const std::exception& kroException) {
+    X_DEBUG_MSG(DebugMessageCategories::errors, u"The property sheets could not be made: %s",
+                OrdanException::GetExceptionDescription(kroException).GetLpcwstr());
+    return E_FAIL;
+  }
+}
+
+HRESULT UniversalWorkflow::HandleDocumentPropertySheets(PROPSHEETUI_INFO* pPSUIInfo, LPARAM) {
+  return HandlePropertySheets(pPSUIInfo, true);
+}
+
+HRESULT UniversalWorkflow::HandleDevicePropertySheets(PROPSHEETUI_INFO* pPSUIInfo, LPARAM) {
+  return HandlePropertySheets(pPSUIInfo, false);
+}
