@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesRawList.h"
 #include "AttributeStringConverter.h"
+#include "ByteBuffer.h"
+#include "PersistentAttributes.h"
 #include "ClassFactory.h"
 #include "DataSource.h"
 #include "FeatureId.h"
@@ -639,10 +644,10 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsUserNameAndPinAreSetAndThePi
 // source of the configured printer's model, whose page sizes are the
 // "kvnd-media-size-option" of the media collections, and none of those
 // reaches the DEVMODE's paper (the application's one makes Apply throw: the
-// sample device gives its sizes no dimensions); "kvnd-watermark" has no
-// values until the watermark feature offers the user's watermarks; and a
-// model started from the stored state takes the DEVMODE's public fields
-// only, so a fresh session reads the applied user-name override back empty.
+// sample device gives its sizes no dimensions); and a model started from
+// the stored state takes the DEVMODE's public fields only, so a fresh
+// session reads the applied watermark ("0") and user-name override (empty)
+// back at their defaults.
 TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_ThePageSizeWatermarkAndUserNameReachTheDevmodeAndReadBack) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
@@ -671,22 +676,50 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, RefusedSettingsGiveTheirResultCodes
                      {u"media-col/kvnd-media-size-option", u"no-such-size", R::kUnknownValue},
                      {u"media-col/kvnd-media-size-option", u"iso-a3", R::kUnsupportedValue},
                      {u"media-size-name", u"iso-a4", R::kUnsupportedFeature},
+                     {u"kvnd-watermark", u"999", R::kUnknownValue},
                      {u"kvnd-ms-copies", u"2", R::kWrongValueType},
                  },
                  true);
 }
 
-// Disabled for the reasons of the page-size and watermark test above: both
-// features answer unsupported instead of an unknown value.
-TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_UnknownPageSizesAndWatermarksGiveUnknownValue) {
+// Disabled for the page-size reason of the test above: "media-size-name"
+// answers unsupported instead of an unknown value.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_UnknownPageSizesGiveUnknownValue) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
-  ExpectRefusals(kstrPrinter,
-                 {
-                     {u"media-size-name", u"no-such-size", R::kUnknownValue},
-                     {u"kvnd-watermark", u"999", R::kUnknownValue},
-                 },
-                 false);
+  ExpectRefusals(kstrPrinter, {{u"media-size-name", u"no-such-size", R::kUnknownValue}}, false);
+}
+
+// The main job's watermark: chosen by its number among the user's
+// watermarks, read in the session and applied.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsWatermarkIsChosenByItsNumber) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
+  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+  ASSERT_FALSE(vDevmode.empty());
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+            S_OK);
+  EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"kvnd-watermark", u"1"), S_OK) << Reports();
+  EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"kvnd-watermark", u"999"), R::kUnknownValue);
+  LPCWSTR psz = nullptr;
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(apoHelper->GetStringOrKeywordValue(u"kvnd-watermark", &psz, &fSpecified), S_OK);
+  EXPECT_EQ(Text(psz), u"1");
+  EXPECT_TRUE(fSpecified);
+  EXPECT_EQ(apoHelper->Apply(), S_OK) << Reports();
+  // The DEVMODE's model settings carry it for the print-time code.
+  XDevmode oXDevmode;
+  oXDevmode.Initialize(reinterpret_cast<DEVMODEW*>(vDevmode.data()));
+  const ByteBuffer* kpbufItem = oXDevmode.FindItem(DEVMODE_KEY_DATAMODEL_DATA);
+  ASSERT_NE(kpbufItem, nullptr);
+  AttributeBytesRawList oRaw;
+  PersistentAttributes(*kpbufItem, false, nullptr)
+      .GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oRaw);
+  AttributeBytesIndexedList oItem;
+  oItem.ImportFromRawList(oRaw);
+  EXPECT_NE(oItem.GetAttributeBytesPtr(AttributeBytesFeatureId(155)), nullptr) << "kvnd-watermark";
 }
 
 }  // namespace ordanprintdriverapitest
@@ -732,7 +765,8 @@ TEST_F(OrdanPrintDriverApiQueryTest, LimitsAndCharactersAreThoseOfTheSettingsCap
            Limits{u"n-up.helper", R::kWrongValueType, -1, -1},
            Limits{u"user-name.alias", R::kWrongValueType, -1, -1},
            Limits{u"sides", R::kWrongValueType, -1, -1},
-           Limits{u"kvnd-watermark", R::kUnsupportedFeature, -1, -1},
+           Limits{u"kvnd-watermark", R::kWrongValueType, -1, -1},
+           Limits{u"kvnd-job-name-override", R::kUnsupportedFeature, -1, -1},
            Limits{u"sides/no-such-segment", R::kUnknownAttribute, -1, -1},
        }) {
     SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszName)));
