@@ -13,6 +13,7 @@
 #include "ListOfFeaturesRef.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
+#include "TestWindowClass.h"
 #include "PropertySheets.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
@@ -85,7 +86,9 @@ static void BM_PageMessageThroughTheFramework(benchmark::State& state) {
     }
     apoTab->setMessageManager(&oManager);
     oManager.addPrimaryHandler(&oTabManager);
-    HWND hwnd = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr);
+    // The page: a plain window, whose user-data slot the page procedure keeps.
+    ordantest::RegisterDefaultWindowClass(u"BenchPage", nullptr);
+    HWND hwnd = CreateWindowExW(0, u"BenchPage", u"", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr);
     PROPSHEETPAGEW oPage{};
     oPage.lParam = reinterpret_cast<LPARAM>(apoTab->getMessageManagerCell());
     BenchTab* pTab = apoTab.get();
