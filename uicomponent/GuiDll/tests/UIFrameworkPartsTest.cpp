@@ -9,6 +9,7 @@
 #include "DialogRobot.h"
 #include "MessageBoxPresenter.h"
 #include "PanelkitTestModel.h"
+#include "RecordedReports.h"
 #include "TestWindowClass.h"
 #include "PropertySheets.h"
 #include "StringFeatureRef.h"
@@ -19,6 +20,7 @@
 #include "UIMessageManager.h"
 #include "UIServices.h"
 #include "UITab.h"
+#include "UIEditControl.h"
 #include "UITextControl.h"
 #include "UiShell.h"
 
@@ -217,6 +219,74 @@ TEST(UIControlTest, ANegativeMoveMirrorsThePositiveOneAndTheDialogUnitsStay) {
   EXPECT_EQ(oRight.getDimensionInDialogUnits().cx, 40);
   UITextControl oPixels(hParent, 102, oServices, nullptr, nullptr, POINT{7, 9}, SIZE{11, 13}, true, 0);
   EXPECT_EQ(oPixels.getLocationInDialogUnits().x, 7);
+  DestroyWindow(hParent);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIEditControlTest, NumericTypingAndValuesKeepTheirRangeAndDecimals) {
+  UIServices oServices;
+  HWND hParent = MakeWindow();
+  UIEditControl oEdit(hParent, 200, oServices, nullptr, POINT{5, 5}, SIZE{60, 12}, 0, UIEditControl::OPT_NUMERIC, 40,
+                      CXString(), true);
+  struct Typed {
+    int iMin, iMax;
+    const char16_t* psz;
+    bool fAllowed;
+  };
+  for (const Typed& k : {Typed{-10, 10, u"-5", true}, Typed{-10, 10, u"5-", false}, Typed{0, 10, u"-5", false},
+                         Typed{0, 10, u"1.5", false}, Typed{0, 10, u"a", false}, Typed{0, 10, u"", true}}) {
+    SCOPED_TRACE(std::string(k.psz, k.psz + std::char_traits<char16_t>::length(k.psz)));
+    oEdit.setRange(k.iMin, k.iMax);
+    EXPECT_EQ(oEdit.isTextAllowed(CXString(k.psz)), k.fAllowed);
+  }
+  struct Value {
+    DWORD dwOptions;
+    int iMin, iMax;
+    const char16_t* psz;
+    int iExpected, iError;
+  };
+  for (const Value& k : {Value{0x1 | 0x8, 0, 1000, u"2.55", 25, 0}, Value{0x1 | 0x10000, 0, 100, u"150", 100, 1},
+                         Value{0x1 | 0x10000 | 0x40000, 0, 100, u"-7", 0, 3}, Value{0x1, 0, 100, u"99999999999", 100, 0},
+                         Value{0x1, 5, 100, u"", 5, 0}, Value{0x1, -9, -2, u"", -2, 0}, Value{0x1, -9, 9, u"", 0, 0}}) {
+    SCOPED_TRACE(std::string(k.psz, k.psz + std::char_traits<char16_t>::length(k.psz)));
+    oEdit.setOptions(k.dwOptions);
+    oEdit.setRange(k.iMin, k.iMax);
+    SetDlgItemTextW(hParent, 200, k.psz);
+    int iError = -1;
+    EXPECT_EQ(oEdit.getNumericValue(false, iError), k.iExpected);
+    EXPECT_EQ(iError, k.iError);
+  }
+  // A refused change is replaced by the last valid text.
+  oEdit.setOptions(UIEditControl::OPT_NUMERIC);
+  oEdit.setRange(0, 100);
+  SetDlgItemTextW(hParent, 200, u"42");
+  _UIWindowsMessage oMessage;
+  oMessage.message = WM_COMMAND;
+  oMessage.wParam = MAKEWPARAM(200, EN_UPDATE);
+  EXPECT_TRUE(oEdit.handleMessage(oMessage));
+  SetDlgItemTextW(hParent, 200, u"42x");
+  oEdit.handleMessage(oMessage);
+  EXPECT_EQ(oEdit.getText().Compare(u"42"), 0);
+  DestroyWindow(hParent);
+}
+
+TEST(UIEditControlTest, APasswordEditsDumpShowsAMaskNeverItsText) {
+  recordedreports::ClearReports();
+  UIServices oServices;
+  HWND hParent = MakeWindow();
+  UIEditControl oPassword(hParent, 201, oServices, nullptr, POINT{5, 5}, SIZE{60, 12}, ES_PASSWORD, 0, 40, CXString(),
+                          true);
+  UIEditControl oPlain(hParent, 202, oServices, nullptr, POINT{5, 25}, SIZE{60, 12}, 0, 0, 40, CXString(), true);
+  SetDlgItemTextW(hParent, 201, u"s3cret-PIN");
+  SetDlgItemTextW(hParent, 202, u"visible-name");
+  oPassword.dump();
+  oPlain.dump();
+  EXPECT_EQ(recordedreports::CountReports(u"s3cret"), 0u);
+  EXPECT_EQ(recordedreports::CountReports(u"********"), 1u);
+  EXPECT_EQ(recordedreports::CountReports(u"visible-name"), 1u);
   DestroyWindow(hParent);
 }
 
