@@ -18,6 +18,7 @@
 #include "UIEventProcessor.h"
 #include "UIMessageHandler.h"
 #include "UIMessageManager.h"
+#include "UIOffTab.h"
 #include "UIServices.h"
 #include "UITab.h"
 #include "UIEditControl.h"
@@ -288,6 +289,29 @@ TEST(UIEditControlTest, APasswordEditsDumpShowsAMaskNeverItsText) {
   EXPECT_EQ(recordedreports::CountReports(u"********"), 1u);
   EXPECT_EQ(recordedreports::CountReports(u"visible-name"), 1u);
   DestroyWindow(hParent);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIOffTabTest, TheTopOffTabIsTallerOnlyWithThePrinterDisplay) {
+  for (bool fDisplay : {false, true}) {
+    SCOPED_TRACE(fDisplay);
+    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults,
+                                       fDisplay ? std::vector<int32_t>{paneltest::kMpdPrinterDisplay} : std::vector<int32_t>{});
+    DataModelManager& roModel = oFixture.Build();
+    UIData oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+                 Application::APP_DEFAULTS_CONTEXT);
+    UIServices oServices;
+    for (const auto& krap : oData.getOffTabs()) {
+      UIOffTab oOffTab(&roModel, nullptr, nullptr, &oServices, roModel.GetFeatures(), &oFixture.Product(), 1000);
+      ASSERT_TRUE(oOffTab.initialize(*krap));
+      const int iGrowth = fDisplay && krap->getNumber() == 1 ? 18 : 0;
+      EXPECT_EQ(oOffTab.getHeight(), krap->getHeight() + iGrowth);
+      EXPECT_EQ(oOffTab.getId(), krap->getNumber());
+    }
+  }
 }
 
 }  // namespace
