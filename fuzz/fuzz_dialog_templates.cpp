@@ -43,8 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pb, size_t cb) {
   if (UITabManager::adjustPageTemplate(vPage, iId, 374, 238, cb > 1 && (pb[1] & 1) != 0)) {
     Check(vPage.size() == v.size());
     uidialogs::DialogTemplate tPage;
-    if (uidialogs::ParseBinaryDialogTemplate(vPage.data(), vPage.size(), tPage) && vPage.size() > 4 && vPage[2] == 0xFF &&
-        vPage[3] == 0xFF)
+    // The reader takes words 1, 0xFFFF for the extended form; the page
+    // adjustment looks at the second word alone, as the page code does.
+    const bool fExtended = vPage.size() > 4 && vPage[0] == 1 && vPage[1] == 0 && vPage[2] == 0xFF && vPage[3] == 0xFF;
+    if (fExtended && uidialogs::ParseBinaryDialogTemplate(vPage.data(), vPage.size(), tPage))
       Check(tPage.strCaption.size() == 7);
   } else {
     Check(vPage == v);

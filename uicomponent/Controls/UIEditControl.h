@@ -46,6 +46,7 @@ class PANELKIT_API UIEditControl : public UIControl {
   // Whether the text passes the edit's checks.
   bool isTextAllowed(const CXString& krcsText) const;
   bool isPassword() const { return m_fPassword; }
+  bool isReadOnly() const { return m_fReadOnly; }
 
  private:
   int decimals() const;
