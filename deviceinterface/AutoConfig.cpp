@@ -125,7 +125,7 @@ AutoConfig::AutoConfig(CXString sCommunityName)
 AutoConfig::~AutoConfig() { ShutDownThreads(); }
 
 bool AutoConfig::IsProduct(int iList) {
-  CXString csId = m_oProductData.GetPrinterProductUniqueId();
+  CXString csId = GetProductUniqueId();
   if (iList == ConfiguredProductCodes::MOBILE_DRIVER) csId.MakeUpper();
   return ConfiguredProductCodes::IsListed(static_cast<ConfiguredProductCodes::ListEnum>(iList), csId);
 }
@@ -136,10 +136,7 @@ bool AutoConfig::HasAutoConfigRun() {
 }
 
 bool AutoConfig::AllowEmptyPortCaseToExecute() {
-  ProductData oProduct(m_hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString());
-  CXString csId = oProduct.GetPrinterProductUniqueId();
-  csId.MakeUpper();
-  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::MOBILE_DRIVER, csId)) return true;
+  if (IsProduct(ConfiguredProductCodes::MOBILE_DRIVER)) return true;
   return Printer::IsValidHandle(m_hPrinter) && !HasAutoConfigRun();
 }
 

@@ -21,7 +21,7 @@ DWORD BasicDeviceDetection::RunBasicDeviceDetection_Thread(LPVOID pv) {
   if (pBasicDeviceDetection == nullptr) return 0;
   BasicDeviceDetection& ro = *pBasicDeviceDetection;
   ro.m_oThreadTokenManager.SetThreadToken();
-  CXString csId = ro.m_oProductData.GetPrinterProductUniqueId();
+  CXString csId = ro.GetProductUniqueId();
   bool fMayUseQlnk = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UNIVERSAL_DRIVER, csId);
   csId.MakeUpper();
   fMayUseQlnk = fMayUseQlnk || ConfiguredProductCodes::IsListed(ConfiguredProductCodes::MOBILE_DRIVER, csId) ||

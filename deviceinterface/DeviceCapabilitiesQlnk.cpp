@@ -55,7 +55,7 @@ void DeviceCapabilitiesQlnk::Dump() const {}
 bool DeviceCapabilitiesQlnk::ProceedWithBidi() {
   if (m_oProductData.GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank() != 0) return false;
   return !ConfiguredProductCodes::IsListed(ConfiguredProductCodes::QLNK_NO_DEVICE_CAPABILITIES,
-                                           m_oProductData.GetPrinterProductUniqueId());
+                                           GetProductUniqueId());
 }
 
 HANDLE DeviceCapabilitiesQlnk::RunDownloadThread() {

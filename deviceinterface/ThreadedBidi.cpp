@@ -13,6 +13,7 @@
 #include "OrdanUtilities.h"
 #include "OwnedCriticalResource.h"
 #include "PlatformHandles.h"
+#include "Printer.h"
 #include "PlatformThreadCreation.h"
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
@@ -105,6 +106,11 @@ void ThreadedBidi::Dump() const {}
 void ThreadedBidi::SetRefreshRate(int iMilliseconds) { m_iRefreshRate = iMilliseconds; }
 
 bool ThreadedBidi::IsStopRequested() const { return IsSignalled(m_hStopEvent); }
+
+CXString ThreadedBidi::GetProductUniqueId() {
+  if (m_hPrinter == nullptr || m_hPrinter == INVALID_HANDLE_VALUE) return m_oProductData.GetPrinterProductUniqueId();
+  return Printer(m_hPrinter).GetPrinterProductUniqueIdFromIniFile();
+}
 
 HANDLE ThreadedBidi::StartThread(LPTHREAD_START_ROUTINE pfnRoutine) {
   return CreateThread(nullptr, 0, pfnRoutine, this, 0, nullptr);

@@ -123,6 +123,9 @@ class HUBMODEL_API ThreadedBidi : public IObserver, public MessageOnlyWindow {
   bool IsStopRequested() const;
   // Waits for the running download thread, if any; false when there is none.
   bool WaitForDownloadThread();
+  // The printer's product code (kvnd-printer-product-uid); without a
+  // printer, the product data's.
+  CXString GetProductUniqueId();
   // A new thread running the routine with this object.
   HANDLE StartThread(LPTHREAD_START_ROUTINE pfnRoutine);
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -14,6 +16,7 @@
 #include "DevlinkPeers.h"
 #include "Identity.h"
 #include "LowRightsStorage.h"
+#include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "Registry.h"
 #include "ProductData.h"
@@ -80,10 +83,35 @@ class BidiTest : public recordedreports::RecordingTest {
     ResetStorageStatuses();
     DevlinkPeers::ClearMappings();
     m_apoProduct.reset();
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
     if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
     m_apoModel.reset();
     TextResourceLoader::ForgetThreadsForTesting();
     m_oRoot.Leave();
+  }
+  // The printer's product: its id in the printer data, one model
+  // "Ordan Bidi Test" whose map data are given, files below "TST".
+  void MakeProduct(const std::u16string& krstrProductId, const std::u16string& krstrMapData) {
+    const std::u16string strId = krstrProductId;
+    ASSERT_EQ(0u, SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xProdUID", REG_SZ,
+                                    reinterpret_cast<LPBYTE>(const_cast<char16_t*>(strId.c_str())),
+                                    DWORD((strId.size() + 1) * 2)));
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_oProductMappings[CXString(u"Bidi Printer")].emplace_back(
+        CXString(u"Ordan Bidi Test"), CXString((u"FAMPATH=TST;" + krstrMapData).c_str()));
+    m_apoProduct = std::make_unique<ProductData>(m_hPrinter, CXString(u"Ordan Bidi Test"),
+                                                 ProductData::MT_MODEL_NAME_ONLY, CXString());
+    ASSERT_TRUE(m_apoProduct->IsValidated());
+  }
+  // Writes a product file where the product data look for it.
+  void WriteProductFile(ProductData::InfoType eType, const std::string& krstrBytes) {
+    CXString csPath;
+    ASSERT_TRUE(m_apoProduct->GetPath(eType, csPath));
+    const std::filesystem::path oPath(plat::ToHostPath(csPath.GetLpcwstr()));
+    std::filesystem::create_directories(oPath.parent_path());
+    std::ofstream(oPath, std::ios::binary | std::ios::trunc) << krstrBytes;
   }
   static void ResetStorageStatuses() {
     LowRightsStorage::m_eRegistryStatusCheck.Set(LowRightsStorage::SCE_UNKNOWN);
