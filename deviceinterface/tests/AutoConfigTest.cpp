@@ -8,27 +8,11 @@
 
 #include "AutoConfig.h"
 #include "BidiTestSupport.h"
+#include "DeviceInterfaceTestAccess.h"
 #include "DevlinkPeers.h"
 #include "PeerProgram.h"
 #include "Printer.h"
 #include "SnmpdPeer.h"
-
-class AutoConfigTestAccess {
- public:
-  static bool FirstRun(const AutoConfig& kro) { return kro.m_bFirstRun; }
-  static size_t CachedEntries(const AutoConfig& kro) { return kro.m_lAutoConfigInfoFromCache.size(); }
-  static std::string CachedPairs(const AutoConfig& kro) {
-    std::string str;
-    for (const AutoConfigInfo& kr : kro.m_lAutoConfigInfoFromCache) {
-      for (const WCHAR* p = kr.m_sKeyword.GetLpcwstr(); *p; ++p) str.push_back(static_cast<char>(*p));
-      str += "=";
-      for (const WCHAR* p = kr.m_sValue.GetLpcwstr(); *p; ++p) str.push_back(static_cast<char>(*p));
-      str += ";";
-    }
-    return str;
-  }
-  static bool Unpack(AutoConfig& ro, ByteBuffer& rbuf) { return ro.UnpackCachedDataBytes(rbuf); }
-};
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "AutoConfigQlnk.h"
 #include "BasicDeviceDetection.h"
 #include "BidiTestSupport.h"
+#include "DeviceInterfaceTestAccess.h"
 #include "DeviceCapabilitiesQlnk.h"
 #include "FeatureIdList.h"
 #include "LoopbackHttpServer.h"
@@ -17,13 +18,6 @@
 #include "QlnkRequest.h"
 #include "SnmpdPeer.h"
 #include "User.h"
-
-class QlnkTestAccess {
- public:
-  static std::string Answer(AutoConfigQlnk& ro) { return std::string(ro.m_oQlnkAnswer.begin(), ro.m_oQlnkAnswer.end()); }
-  static size_t CachedAnswers(DeviceCapabilitiesQlnk& ro) { return ro.m_vCachedAnswers.size(); }
-  static bool Unpack(DeviceCapabilitiesQlnk& ro, ByteBuffer& rbuf) { return ro.UnpackCachedDataBytes(rbuf); }
-};
 
 namespace {
 
