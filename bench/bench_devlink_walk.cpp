@@ -20,8 +20,9 @@ constexpr int kiRows = 1000;
 const char16_t kszBenchDevice[] = u"192.0.2.91";
 
 ordantest::SnmpdPeer& Agent() {
+  static ordantest::SnmpdPeer s_oAgent;  // stopped at exit
   static ordantest::SnmpdPeer* s_po = [] {
-    auto* po = new ordantest::SnmpdPeer;
+    auto* po = &s_oAgent;
     std::string strMib = ".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.1\n";
     for (int i = 1; i <= kiRows; ++i)
       strMib += ".1.3.6.1.2.1.43.11.1.1.6.1." + std::to_string(i) + " string Supply number " + std::to_string(i) + "\n";
