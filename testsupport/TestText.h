@@ -3,6 +3,7 @@
 // std::u16string, its ASCII view, whether a text holds another, and how many
 // recorded debug lines hold a text. One definition each, so that test files
 // compiled together in one batch see one function under each name.
+#include <initializer_list>
 #include <string>
 
 #include "CXString.h"
@@ -10,6 +11,15 @@
 #include "NarrowText.h"
 
 namespace ordantest {
+
+// The parts joined. A braced list evaluates its parts left to right, so
+// parts that consume a shared state (an insertion list's items, say) come out
+// in reading order; a chain of '+' leaves their order to the compiler.
+inline std::string InOrder(std::initializer_list<std::string> parts) {
+  std::string s;
+  for (const std::string& kr : parts) s += kr;
+  return s;
+}
 
 inline std::u16string Str(const CXString& krcs) {
   return std::u16string(krcs.GetLpcwstr(), static_cast<size_t>(krcs.GetLength()));

@@ -536,13 +536,13 @@ TEST_F(PsGeneratorCorvaneTest, GhostscriptRunsTheSetUpOfCorvaneJobs) {
     Finishings({6360}, 147);
     XPdlInsertionData oList;
     Build(oList, CXString(u"a) pop (b\n%%EOF"));
-    std::string strJob = At(oList, Code::PSINJECT_BEGINSTREAM) + "%!PS-Adobe-3.0\n" + At(oList, Code::PSINJECT_PSADOBE) +
-                         At(oList, Code::PSINJECT_COMMENTS) + "%%EndComments\n%%BeginProlog\n" + kPrinterStandIns +
-                         (k.fRefuseStaples ? "userdict /refusestaples true put\n" : "") +
-                         "%%EndProlog\n%%BeginSetup\n" + Setup(oList) + At(oList, PDLINSERT_ANYSETUP) +
-                         "%%EndSetup\n%%Page: 1 1\n" + At(oList, Code::PSINJECT_BEGINPAGESETUP, 1) +
-                         "showpage\n%%Page: 2 2\n" + At(oList, Code::PSINJECT_BEGINPAGESETUP, 2) +
-                         "(SETUP DONE) =\nshowpage\n%%EOF\n";
+    std::string strJob = ordantest::InOrder(
+        {At(oList, Code::PSINJECT_BEGINSTREAM), "%!PS-Adobe-3.0\n", At(oList, Code::PSINJECT_PSADOBE),
+         At(oList, Code::PSINJECT_COMMENTS), "%%EndComments\n%%BeginProlog\n", kPrinterStandIns,
+         (k.fRefuseStaples ? "userdict /refusestaples true put\n" : ""), "%%EndProlog\n%%BeginSetup\n",
+         Setup(oList), At(oList, PDLINSERT_ANYSETUP), "%%EndSetup\n%%Page: 1 1\n",
+         At(oList, Code::PSINJECT_BEGINPAGESETUP, 1), "showpage\n%%Page: 2 2\n",
+         At(oList, Code::PSINJECT_BEGINPAGESETUP, 2), "(SETUP DONE) =\nshowpage\n%%EOF\n"});
     EXPECT_TRUE(Has(strJob, "*Page-Level Media Commands Start")) << "the page-level request on page 2";
     const std::filesystem::path kInput = kDir / "job.ps";
     std::ofstream(kInput, std::ios::binary) << strJob;
@@ -574,11 +574,7 @@ class PsGeneratorPindleTest : public PsGeneratorCorvaneTest {
   }
   // The whole job as the printer receives it, page 1.
   static std::string Job(XPdlInsertionData& roList) {
-    return At(roList, PDLINSERT_AFTERLISTUPDATE) + At(roList, Code::PSINJECT_BEGINSTREAM) + "%!PS-Adobe-3.0\n" +
-           At(roList, Code::PSINJECT_COMMENTS) + "%%EndComments\n%%BeginProlog\n" + kPrinterStandIns +
-           "%%EndProlog\n%%BeginSetup\n" + Setup(roList) + At(roList, PDLINSERT_ANYSETUP) + "%%EndSetup\n%%Page: 1 1\n" +
-           At(roList, Code::PSINJECT_BEGINPAGESETUP, 1) + "(SETUP DONE) =\nshowpage\n%%EOF\n" +
-           At(roList, Code::PSINJECT_ENDSTREAM);
+    return ordantest::InOrder({At(roList, PDLINSERT_AFTERLISTUPDATE), At(roList, Code::PSINJECT_BEGINSTREAM), "%!PS-Adobe-3.0\n", At(roList, Code::PSINJECT_COMMENTS), "%%EndComments\n%%BeginProlog\n", kPrinterStandIns, "%%EndProlog\n%%BeginSetup\n", Setup(roList), At(roList, PDLINSERT_ANYSETUP), "%%EndSetup\n%%Page: 1 1\n", At(roList, Code::PSINJECT_BEGINPAGESETUP, 1), "(SETUP DONE) =\nshowpage\n%%EOF\n", At(roList, Code::PSINJECT_ENDSTREAM)});
   }
 };
 
@@ -670,7 +666,7 @@ TEST_F(PsGeneratorPindleTest, TheSetUpRequestsTrayMediaResolutionAndCopies) {
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_COPIES] = k.lCopies;
     XPdlInsertionData oList;
     Build(oList);
-    const std::string kstrAll = Setup(oList) + At(oList, PDLINSERT_ANYSETUP);
+    const std::string kstrAll = ordantest::InOrder({Setup(oList), At(oList, PDLINSERT_ANYSETUP)});
     for (const std::string& kr : k.vPresent) EXPECT_TRUE(Has(kstrAll, kr)) << kr << "\n" << kstrAll;
     // The page settings are keyed for rebuilds on later pages.
     for (LONG lFeature : {193L, 175L, 10L, 12L}) {

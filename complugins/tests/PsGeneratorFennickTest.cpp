@@ -88,10 +88,12 @@ class PsGeneratorFennickTest : public psinsertioncodetest::PsInsertionCodeTest {
   static std::string Setup(XPdlInsertionData& ro) { return At(ro, Code::PSINJECT_BEGINSETUP); }
   // The job with its ticket place left empty, page 1.
   static std::string Job(XPdlInsertionData& ro, const char* pszProlog) {
-    return At(ro, PDLINSERT_AFTERLISTUPDATE) + At(ro, Code::PSINJECT_BEGINSTREAM) + "%!PS-Adobe-3.0\n" +
-           At(ro, Code::PSINJECT_COMMENTS) + "%%EndComments\n%%BeginProlog\n" + pszProlog + "%%EndProlog\n%%BeginSetup\n" +
-           Setup(ro) + At(ro, PDLINSERT_ANYSETUP) + "%%EndSetup\n%%Page: 1 1\n" + At(ro, Code::PSINJECT_BEGINPAGESETUP, 1) +
-           "(SETUP DONE) =\nshowpage\n%%EOF\n" + At(ro, Code::PSINJECT_ENDSTREAM);
+    return ordantest::InOrder({At(ro, PDLINSERT_AFTERLISTUPDATE), At(ro, Code::PSINJECT_BEGINSTREAM),
+                               "%!PS-Adobe-3.0\n", At(ro, Code::PSINJECT_COMMENTS),
+                               "%%EndComments\n%%BeginProlog\n", pszProlog, "%%EndProlog\n%%BeginSetup\n",
+                               Setup(ro), At(ro, PDLINSERT_ANYSETUP), "%%EndSetup\n%%Page: 1 1\n",
+                               At(ro, Code::PSINJECT_BEGINPAGESETUP, 1), "(SETUP DONE) =\nshowpage\n%%EOF\n",
+                               At(ro, Code::PSINJECT_ENDSTREAM)});
   }
   LONG m_lTray = 0, m_lColourEffects = 0;
 };

@@ -128,7 +128,8 @@ TEST_F(PsGeneratorPellorTest, APjlCommentProductWritesNoIdentityLinesAndComments
     EXPECT_EQ(Has(strAll, "%%OID_ATT_CONTENT_ORIENTATION OID_VAL_CONTENT_ORIENTATION_"), k.fIdentity);
     if (!k.fIdentity) {
       // The whole PJL header of the framed job.
-      const std::string kstrHeader = At(oList, PDLINSERT_AFTERLISTUPDATE) + At(oList, Code::PSINJECT_BEGINSTREAM);
+      const std::string kstrHeader =
+          ordantest::InOrder({At(oList, PDLINSERT_AFTERLISTUPDATE), At(oList, Code::PSINJECT_BEGINSTREAM)});
       EXPECT_EQ(pjllinereader::CheckPjlLines(kstrHeader.substr(0, kstrHeader.find("@PJL ENTER LANGUAGE"))), "")
           << kstrHeader;
     }
@@ -189,7 +190,7 @@ TEST_F(PsGeneratorPellorTest, PaperTraysAndFinishing) {
     if (!k.vFinishings.empty()) ListOf(144, k.vFinishings);
     XPdlInsertionData oList;
     Build(oList, false);
-    const std::string kstrAll = Setup(oList) + At(oList, PDLINSERT_ANYSETUP);
+    const std::string kstrAll = ordantest::InOrder({Setup(oList), At(oList, PDLINSERT_ANYSETUP)});
     for (const std::string& kr : k.vPresent) EXPECT_TRUE(Has(kstrAll, kr)) << kr << "\n" << kstrAll;
     for (const std::string& kr : k.vAbsent) EXPECT_FALSE(Has(kstrAll, kr)) << kr;
     // 2159 by 2794 tenths of a millimetre are 612 by 792 points.
@@ -256,12 +257,7 @@ TEST_F(PsGeneratorPellorTest, GhostscriptRunsTheSetUpOfFramedPellorJobs) {
     m_oPdev.SetStringItem(7, CXString(u"a) pop (b\n%%EOF\""));
     XPdlInsertionData oList;
     Build(oList, true, CXString(u"a\"b\n@PJL EOJ"));
-    const std::string kstrJob =
-        At(oList, PDLINSERT_AFTERLISTUPDATE) + At(oList, Code::PSINJECT_BEGINSTREAM) + "%!PS-Adobe-3.0\n" +
-        At(oList, Code::PSINJECT_PSADOBE) + At(oList, Code::PSINJECT_COMMENTS) + "%%EndComments\n%%BeginProlog\n" +
-        kPellorStandIns + "%%EndProlog\n%%BeginSetup\n" + Setup(oList) + At(oList, PDLINSERT_ANYSETUP) +
-        "%%EndSetup\n%%Page: 1 1\n" + At(oList, Code::PSINJECT_BEGINPAGESETUP, 1) + "(SETUP DONE) =\nshowpage\n%%EOF\n" +
-        At(oList, Code::PSINJECT_ENDSTREAM);
+    const std::string kstrJob =ordantest::InOrder({At(oList, PDLINSERT_AFTERLISTUPDATE), At(oList, Code::PSINJECT_BEGINSTREAM), "%!PS-Adobe-3.0\n", At(oList, Code::PSINJECT_PSADOBE), At(oList, Code::PSINJECT_COMMENTS), "%%EndComments\n%%BeginProlog\n", kPellorStandIns, "%%EndProlog\n%%BeginSetup\n", Setup(oList), At(oList, PDLINSERT_ANYSETUP), "%%EndSetup\n%%Page: 1 1\n", At(oList, Code::PSINJECT_BEGINPAGESETUP, 1), "(SETUP DONE) =\nshowpage\n%%EOF\n", At(oList, Code::PSINJECT_ENDSTREAM)});
     const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(kstrJob);
     ASSERT_FALSE(koJob.strPostScript.empty()) << kstrJob;
     EXPECT_EQ(pjllinereader::CheckFramedJob(kstrJob, pjlpostscriptjob::kEnterPostScript), "") << kstrJob;

@@ -567,7 +567,8 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
               "countdictstack fb_cds sub {end} repeat}bind def\n";
     strJob += At(oList, Code::PSINJECT_COMMENTS) + "%%EndComments\n";
     if (strJob.find("JobPatchFile") == std::string::npos) strJob += kstrProcset;
-    strJob += "%%BeginSetup\n" + Setup(oList) + At(oList, PDLINSERT_ANYSETUP) + "%%EndSetup\n";
+    strJob +=
+        ordantest::InOrder({"%%BeginSetup\n", Setup(oList), At(oList, PDLINSERT_ANYSETUP), "%%EndSetup\n"});
     strJob += "(SETUP DONE) =\nshowpage\n%%EOF\n";
     const std::filesystem::path kInput = kDir / "job.ps";
     {

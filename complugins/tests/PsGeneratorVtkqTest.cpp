@@ -326,7 +326,8 @@ TEST_F(PsGeneratorVtkqTest, GhostscriptRunsTheSetUpOfVtkqJobs) {
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_COLLATION] = 5410;
     XPdlInsertionData oList;
     Generate(oList, k.lMediaType, k.lTray, k.lColour);
-    std::string strJob = At(oList, PDLINSERT_AFTERLISTUPDATE) + At(oList, Code::PSINJECT_BEGINSTREAM);
+    std::string strJob =
+        ordantest::InOrder({At(oList, PDLINSERT_AFTERLISTUPDATE), At(oList, Code::PSINJECT_BEGINSTREAM)});
     strJob += "%!PS-Adobe-3.0\n" + At(oList, Code::PSINJECT_COMMENTS) + "%%EndComments\n";
     strJob +=
         // The bracket runs its request and survives a refused one.

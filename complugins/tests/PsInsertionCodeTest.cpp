@@ -423,7 +423,7 @@ TEST_F(PsInsertionCodeTest, AFramedUniversalDriverJobRendersTwoA4Pages) {
   XPdlInsertionData oList;
   BuildFramed(oList);
   std::string strJob;
-  strJob += At(oList, PDLINSERT_AFTERLISTUPDATE) + At(oList, Code::PSINJECT_BEGINSTREAM);
+  strJob += ordantest::InOrder({At(oList, PDLINSERT_AFTERLISTUPDATE), At(oList, Code::PSINJECT_BEGINSTREAM)});
   strJob += "%!PS-Adobe-3.0\n" + At(oList, Code::PSINJECT_PSADOBE);
   strJob += "%%Title: (" + std::string(JobStrings::ForPostScriptString(u"Two (pages) \\").GetAsMultiByte(0).data()) + ")\n";
   strJob += At(oList, Code::PSINJECT_COMMENTS) + "%%EndComments\n";
@@ -431,7 +431,8 @@ TEST_F(PsInsertionCodeTest, AFramedUniversalDriverJobRendersTwoA4Pages) {
   strJob += "%%BeginProlog\n/featurebegin{count /fb_count exch def countdictstack /fb_cds exch def}bind def\n"
             "/featurecleanup{stopped pop count fb_count sub {pop} repeat countdictstack fb_cds sub {end} repeat}bind def\n"
             "%%EndProlog\n";
-  strJob += "%%BeginSetup\n" + At(oList, Code::PSINJECT_BEGINSETUP) + At(oList, Code::PSINJECT_ENDSETUP) + "%%EndSetup\n";
+  strJob += ordantest::InOrder({"%%BeginSetup\n", At(oList, Code::PSINJECT_BEGINSETUP),
+                                At(oList, Code::PSINJECT_ENDSETUP), "%%EndSetup\n"});
   for (DWORD dwPage = 1; dwPage <= 2; ++dwPage) {
     strJob += "%%Page: " + std::to_string(dwPage) + " " + std::to_string(dwPage) + "\n";
     strJob += At(oList, Code::PSINJECT_BEGINPAGESETUP, dwPage);

@@ -38,6 +38,7 @@
 #include "ProductData.h"
 #include "RecordedReports.h"
 #include "ScrambleWideText.h"
+#include "TestText.h"
 #include "CapabilityWordPrinter.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
