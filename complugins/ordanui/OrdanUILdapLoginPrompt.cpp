@@ -129,8 +129,10 @@ bool LDAPAuthentication(HWND hWnd, LdapPrtUiThreadData* pRecord) {
     oIndicator.StopActivity(true);
   }
   const bool fAccepted = pRecord->fAuthenticated != 0 || AdministratorAllowsLdapJobs();
-  if (rData.iMode != 1 || fAccepted) return true;
-  prompts::WarningBox(hWnd, hText, 4538, prompts::LoadText(hText, 4553));
+  if (fAccepted) return true;
+  // A login refused without a dialog refuses the job as well: letting it
+  // pass would make the directory's answer meaningless.
+  if (rData.iMode == 1) prompts::WarningBox(hWnd, hText, 4538, prompts::LoadText(hText, 4553));
   return false;
 }
 

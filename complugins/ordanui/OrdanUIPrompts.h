@@ -155,8 +155,9 @@ bool LaunchAdvSecurePrintDlg(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR ps
 bool LaunchJobAccountingDlg(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR pszHelpPath, AcctPromptData* pData);
 bool LaunchJobTypePrintDlg(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR pszHelpPath, JobTypePromptData& rData);
 bool LaunchLDAPPrintDlg(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR pszHelpPath, LdapLoginPromptData* pData);
-// True when the job may go on: the directory's answer, or the administrator's
-// "AllowLDAPAuthentication"; in mode 1 a refusal is shown to the user.
+// True when the job may go on: the directory accepted the login, or the
+// administrator's "AllowLDAPAuthentication" lets refused logins pass. In
+// mode 1 a refusal is shown to the user; in the other modes it only refuses.
 bool LDAPAuthentication(HWND hWnd, LdapPrtUiThreadData* pRecord);
 // Result byte 0: fix the problem; byte 1: do not warn again.
 bool LaunchAcrobatReaderWarningDlg(HANDLE hPrinter, HINSTANCE hTextLibrary, uint8_t* pbResults);

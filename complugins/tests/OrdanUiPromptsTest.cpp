@@ -13,6 +13,8 @@
 #include "MessageBoxPresenter.h"
 #include "OrdanUIPrompts.h"
 #include "PlatformPath.h"
+#include "PlatformProcess.h"
+#include "UiShell.h"
 #include "PlatformResources.h"
 #include "Registry.h"
 #include "TextResourceLoader.h"
@@ -517,14 +519,16 @@ TEST_F(PromptsTest, LdapLoginCancelShowsTheMessageAndEmptiesTheAddress) {
   EXPECT_TRUE(oData.csPassword.IsEmpty());
 }
 
-TEST_F(PromptsTest, LdapCheckWithoutADialogNeverStopsAJobOutsideModeOne) {
+// A refusal without a dialog refuses the job too, unless the administrator
+// lets refused logins pass.
+TEST_F(PromptsTest, LdapCheckRefusesARefusedLoginUnlessTheAdministratorAllowsIt) {
   struct Case {
     int iMode;
     bool fOverride;
     bool fResult;
     size_t cBoxes;
   };
-  const Case kCases[] = {{1, false, false, 1}, {1, true, true, 0}, {2, false, true, 0}, {0, false, true, 0}};
+  const Case kCases[] = {{1, false, false, 1}, {1, true, true, 0}, {2, false, false, 0}, {2, true, true, 0}};
   for (const Case& kc : kCases) {
     {
       HKEY hKey = nullptr;
@@ -598,6 +602,99 @@ TEST_F(PromptsTest, SmartCardMessageIsASystemModalTopmostWarning) {
   EXPECT_EQ(strText, u"The directory refused the login.");
   EXPECT_EQ(uType & (MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_ICONWARNING | 0x00040000u),
             MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_ICONWARNING | 0x00040000u);
+}
+
+}  // namespace
+
+namespace {
+
+// The help path's placeholder is replaced as text, never used as a format;
+// only web addresses and existing help files are opened.
+TEST_F(PromptsTest, AccountingHelpOpensOnlyWebAddressesAndExistingFiles) {
+  const std::string strHelpFile = plat::PlatformRoot::Get() + "/db_accounting.chm";
+  std::ofstream(strHelpFile) << "help";
+  const std::u16string strExisting = plat::ToWindowsPath(plat::PlatformRoot::Get() + "/%s.chm");
+  const std::u16string strMissing = plat::ToWindowsPath(plat::PlatformRoot::Get() + "/missing/%s.chm");
+  struct Case {
+    std::u16string strHelp, strOpened;  // empty: nothing opened
+  };
+  const Case kCases[] = {
+      {u"http://help.example/%s.htm", u"http://help.example/db_accounting.htm"},
+      {u"https://help.example/%n%x/%s", u"https://help.example/%n%x/db_accounting"},
+      {u"ftp://help.example/%s", u""},
+      {u"file.exe %s", u""},
+      {strMissing, u""},
+      {strExisting, plat::ToWindowsPath(strHelpFile)},
+  };
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(std::string(kc.strHelp.begin(), kc.strHelp.end()));
+    plat::TakeShellExecutions();
+    plat::DialogRobot robot;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      r.Click(hDlg, 1006);
+      r.Click(hDlg, 2);
+    });
+    AcctPromptData oData;
+    EXPECT_FALSE(LaunchJobAccountingDlg(nullptr, m_hText, kc.strHelp.c_str(), &oData));
+    const std::vector<plat::ShellExecution> v = plat::TakeShellExecutions();
+    if (kc.strOpened.empty()) {
+      EXPECT_TRUE(v.empty());
+    } else {
+      ASSERT_EQ(v.size(), 1u);
+      EXPECT_EQ(v[0].strVerb, u"open");
+      EXPECT_EQ(v[0].strFile, kc.strOpened);
+      EXPECT_EQ(v[0].nShow, SW_SHOWNORMAL);
+    }
+  }
+}
+
+// The dialogs of the data file reach the module's resources whole.
+TEST_F(PromptsTest, EveryPromptDialogIsAModuleResource) {
+  struct Case {
+    UINT uDialog;
+    std::vector<int> vIds;
+  };
+  const Case kCases[] = {
+      {1, {1000, 1001, 1002, 1003, 1004, 1005, 1006, 2008, 1, 2}},
+      {2, {1000, 1001, 1007, 1008, 1004, 1005, 2008, 1006, 1, 2}},
+      {3, {1000, 1001, 1007, 1008, 1006, 1, 2}},
+      {4, {1009, 1010, 1011, 1012, 1006, 1, 2}},
+      {5, {1004, 1005, 2008, 1006, 1, 2}},
+      {6, {1000, 1001, 1035, 1007, 1008, 1004, 1005, 2008, 1009, 1010, 1011, 1012, 1006, 1, 2}},
+      {7, {1016, 1013, 1014, 1000, 1001, 1003, 1002, 1004, 1005, 2008, 1006, 1, 2}},
+      {8, {2000, 2003, 2004, 2005, 2006, 2007, 1}},
+      {104, {1018, 1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027, 1, 2}},
+      {108, {1033, 1084, 1087, 1034, 1046, 1086, 1036, 1038, 1018, 1019, 1020, 1021, 1, 2}},
+      {110, {1080, 1081, 1088, 1083, 1082, 1049, 1053, 2}},
+      {111, {1068, 1032, 1078, 1069, 1070, 1077, 1071, 1072, 1073, 1018, 1019, 1020, 1021, 1074, 2}},
+      {1085, {1029, 1079, 1031, 1039, 2}},
+      {1030, {1022, 1023, 1018, 1019, 1028, 1}},
+  };
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.uDialog);
+    plat::DialogRobot robot;
+    std::vector<int> vMissing;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      for (int id : kc.vIds)
+        if (GetDlgItem(hDlg, id) == nullptr) vMissing.push_back(id);
+      r.CloseBox(hDlg);
+    });
+    // The prompts' own module is the test program, which carries the same resources.
+    SavedJobPromptData oSaved;
+    if (kc.uDialog == 1085 || kc.uDialog == 110 || kc.uDialog == 111) {
+      const DWORD dwFamily = kc.uDialog == 110 ? kdwFamilyQuillon : kc.uDialog == 111 ? kdwFamilyOrsolan : kdwFamilyTamsel;
+      EXPECT_FALSE(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oSaved, dwFamily));
+    } else {
+      EXPECT_NE(DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kc.uDialog), nullptr,
+                                [](HWND hDlg, UINT uMsg, WPARAM, LPARAM) -> INT_PTR {
+                                  if (uMsg == WM_CLOSE) EndDialog(hDlg, IDCANCEL);
+                                  return uMsg == WM_INITDIALOG || uMsg == WM_CLOSE;
+                                },
+                                0),
+                -1);
+    }
+    EXPECT_TRUE(vMissing.empty());
+  }
 }
 
 }  // namespace
