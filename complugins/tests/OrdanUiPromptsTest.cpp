@@ -14,6 +14,9 @@
 #include "OrdanUIPrompts.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
+#include "PrintWarningVerticalFeature.h"
+#include "User.h"
+#include "XDevmode.h"
 #include "UiShell.h"
 #include "PlatformResources.h"
 #include "Registry.h"
@@ -695,6 +698,98 @@ TEST_F(PromptsTest, EveryPromptDialogIsAModuleResource) {
     }
     EXPECT_TRUE(vMissing.empty());
   }
+}
+
+}  // namespace
+
+namespace {
+
+void SetReaderPreference(const std::u16string& krstrVersion) {
+  HKEY hKey = nullptr;
+  const std::u16string strPath = u"Software\\Adobe\\Acrobat Reader\\" + krstrVersion + u"\\Originals";
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, strPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
+            ERROR_SUCCESS);
+  const DWORD dwValue = 1;
+  RegSetValueExW(hKey, u"sPrinterSpace", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(dwValue));
+  RegCloseKey(hKey);
+}
+
+TEST_F(PromptsTest, ReaderWarningOnlyForColourJobsOfVersionNineWithoutThePreference) {
+  struct Case {
+    bool fColor;
+    std::u16string strProgram;
+    bool fPostScript;
+    std::u16string strVersion;
+    bool fPreference;  // "sPrinterSpace" set for the version's key
+    bool fPrompt;
+    bool fResult;  // the prompt is confirmed with its default: fix, so cancel
+    std::u16string strReaderVersion;
+  };
+  const Case kCases[] = {
+      {true, u"acrord32.exe", true, u"9.3.0", false, true, false, u"9.3"},
+      {true, u"acrord32.exe", true, u"9.3.0", true, false, true, u"9.3"},
+      {true, u"acrord32.exe", true, u"10.1.0", false, false, true, u"10.1"},
+      {true, u"acrord32.exe", true, u"9.3", false, false, true, u""},
+      {true, u"acrord32.exe", true, u"9.x.0", false, false, true, u""},
+      {false, u"acrord32.exe", true, u"9.3.0", false, false, true, u""},
+      {true, u"AcroRd32.exe", true, u"9.3.0", false, false, true, u""},
+      {true, u"acrord32.exe", false, u"9.3.0", false, false, true, u""},
+  };
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(std::string(kc.strVersion.begin(), kc.strVersion.end()));
+    if (kc.fPreference) SetReaderPreference(u"9.3");
+    plat::DialogRobot robot;
+    bool fPrompted = false;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      fPrompted = true;
+      r.Click(hDlg, 1);
+    });
+    PrintWarningVerticalFeature oFeature;
+    PrintWarningVerticalFeature::ReaderJobFacts oFacts;
+    oFacts.fColorProduct = kc.fColor;
+    oFacts.csProgram = kc.strProgram.c_str();
+    oFacts.fPostScriptDriver = kc.fPostScript;
+    oFacts.csProgramVersion = kc.strVersion.c_str();
+    EXPECT_EQ(oFeature.CheckReaderFacts(oFacts), kc.fResult);
+    EXPECT_EQ(fPrompted, kc.fPrompt);
+    EXPECT_EQ(std::u16string(oFeature.m_csReaderVersion.GetLpcwstr()), kc.strReaderVersion);
+  }
+}
+
+TEST_F(PromptsTest, ReaderWarningDoNotShowAgainIsKeptAndEscapeCancels) {
+  PrintWarningVerticalFeature::ReaderJobFacts oFacts;
+  oFacts.fColorProduct = true;
+  oFacts.csProgram = u"acrord32.exe";
+  oFacts.fPostScriptDriver = true;
+  oFacts.csProgramVersion = u"9.4.1";
+  {
+    plat::DialogRobot robot;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) { r.PressKey(hDlg, VK_ESCAPE); });
+    PrintWarningVerticalFeature oFeature;
+    EXPECT_FALSE(oFeature.CheckReaderFacts(oFacts));
+  }
+  {
+    plat::DialogRobot robot;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      r.Click(hDlg, 2005);
+      r.Click(hDlg, 2006);
+      r.Click(hDlg, 1);
+    });
+    PrintWarningVerticalFeature oFeature;
+    EXPECT_TRUE(oFeature.CheckReaderFacts(oFacts));
+  }
+  EXPECT_EQ(User().GetUserDataLongFromRegistry(CXString(u"AdobeReaderWarning"), CXString(u"SettingsPreference"), 0, true),
+            1);
+  plat::DialogRobot robot;
+  bool fPrompted = false;
+  Drive(robot, [&](plat::DialogRobot&, HWND, UINT) { fPrompted = true; });
+  PrintWarningVerticalFeature oFeature;
+  EXPECT_TRUE(oFeature.CheckReaderFacts(oFacts));
+  EXPECT_FALSE(fPrompted);
+  // A process without a user never sees the warning.
+  oFeature.m_hPrinter = INVALID_HANDLE_VALUE;
+  XDevmode oNoDevmode;
+  EXPECT_TRUE(oFeature.CheckForAcrobatReaderSettingsIssue(INVALID_HANDLE_VALUE, nullptr, oNoDevmode, false));
 }
 
 }  // namespace
