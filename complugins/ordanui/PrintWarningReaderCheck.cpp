@@ -46,15 +46,7 @@ bool PrintWarningVerticalFeature::CheckForAcrobatReaderSettingsIssue(HANDLE hDcO
   CXString csColor;
   oFacts.fColorProduct = m_apoProductData && m_apoProductData->GetInfo(ProductData::PD_COLOR_CAPABLE, csColor) &&
                          csColor.Compare(u"Color") == 0;
-  if (roJobPrivate.InitializeMapOnFirstUse()) {
-    if (const ByteBuffer* kpbufProgram = roJobPrivate.FindItem(kwPrivateItemProgram)) {
-      // A text item: its characters and a terminating zero.
-      const size_t cch = kpbufProgram->size() / sizeof(WCHAR);
-      CXString cs(reinterpret_cast<LPCWSTR>(kpbufProgram->data()), int(cch));
-      cs.ReleaseBuffer(-1);
-      oFacts.csProgram = cs;
-    }
-  }
+  if (roJobPrivate.InitializeMapOnFirstUse()) roJobPrivate.GetStringItem(kwPrivateItemProgram, oFacts.csProgram);
   oFacts.fPostScriptDriver =
       kfPrinter && (PrintDriver().GetDriverCapability(m_hPrinter, kullPostScriptDriverBit) & kullPostScriptDriverBit) != 0;
   oFacts.csProgramVersion = Application().GetCallingApplicationOrDllVersionString();
