@@ -10,6 +10,7 @@
 
 #include "DialogRobot.h"
 #include "FreshPlatformRoot.h"
+#include "HotKeyHandler.h"
 #include "MessageBoxPresenter.h"
 #include "OrdanUIPrompts.h"
 #include "PlatformPath.h"
@@ -17,6 +18,7 @@
 #include "PrintWarningVerticalFeature.h"
 #include "User.h"
 #include "XDevmode.h"
+#include "UiDesktop.h"
 #include "UiShell.h"
 #include "PlatformResources.h"
 #include "Registry.h"
@@ -790,6 +792,25 @@ TEST_F(PromptsTest, ReaderWarningDoNotShowAgainIsKeptAndEscapeCancels) {
   oFeature.m_hPrinter = INVALID_HANDLE_VALUE;
   XDevmode oNoDevmode;
   EXPECT_TRUE(oFeature.CheckForAcrobatReaderSettingsIssue(INVALID_HANDLE_VALUE, nullptr, oNoDevmode, false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PromptsTest, TheForegroundHotKeyBringsThePromptToTheFront) {
+  plat::DialogRobot robot;
+  HWND hForeground = nullptr, hShown = nullptr;
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+    hShown = hDlg;
+    HotKeyHandler::HandleSetForegroundHotKey(hDlg, 0);
+    hForeground = GetForegroundWindow();
+    r.PressKey(hDlg, VK_ESCAPE);
+  });
+  uint8_t ab[2] = {};
+  EXPECT_FALSE(LaunchAcrobatReaderWarningDlg(nullptr, m_hText, ab));
+  EXPECT_NE(hShown, nullptr);
+  EXPECT_EQ(hForeground, hShown);
 }
 
 }  // namespace
