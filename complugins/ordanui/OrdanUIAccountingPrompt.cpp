@@ -409,6 +409,19 @@ void InitAcct(HWND hDlg, AcctUiThreadData& rRecord) {
   prompts::SetControlText(hDlg, kidHelp, hText, 2350);
   prompts::SetControlText(hDlg, IDOK, hText, 3705);
   prompts::SetControlText(hDlg, IDCANCEL, hText, 2433);
+  // The help button's own tooltip; it lives and goes with the dialog.
+  if (HWND hHelpTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                                      hDlg, nullptr, rRecord.hModule, nullptr)) {
+    const CXString csHelpTip = prompts::LoadText(hText, 1312);
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof(ti);
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = hDlg;
+    ti.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(hDlg, kidHelp));
+    ti.lpszText = const_cast<LPWSTR>(csHelpTip.GetLpcwstr());
+    SendMessageW(hHelpTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    SetPropW(hDlg, u"ODQ_ACCT_HELP_TIP", hHelpTip);
+  }
   prompts::EnableItem(hDlg, kidUserPasscode, false);
   prompts::EnableItem(hDlg, kidBillingPasscode, false);
   if (rRecord.dwDialogId == 1 || rRecord.dwDialogId == 7)
@@ -438,6 +451,7 @@ void InitAcct(HWND hDlg, AcctUiThreadData& rRecord) {
 
 void EndAcct(HWND hDlg, INT_PTR nResult) {
   RemovePropW(hDlg, kszAcctProperty);
+  RemovePropW(hDlg, u"ODQ_ACCT_HELP_TIP");
   ghAcctToolTip = nullptr;
   EndDialog(hDlg, nResult);
 }

@@ -35,6 +35,7 @@ const char kPromptTexts[] =
     "S\t1031\t<Document Name>\n"
     "S\t1169\tSecure Print\n"
     "S\t1229\tPasscode (%d-%d):\n"
+    "S\t1312\tHelp\n"
     "S\t1232\tA passcode holds at least four characters.\n"
     "S\t1319\tThe job is cancelled.\n"
     "S\t1339\t\\\\/:*?\"<>|\n"
@@ -811,6 +812,55 @@ TEST_F(PromptsTest, TheForegroundHotKeyBringsThePromptToTheFront) {
   EXPECT_FALSE(LaunchAcrobatReaderWarningDlg(nullptr, m_hText, ab));
   EXPECT_NE(hShown, nullptr);
   EXPECT_EQ(hForeground, hShown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PromptsTest, AccountingBillingModeAsksForTheBillingIdAlone) {
+  plat::DialogRobot robot;
+  std::vector<bool> vEnabled;
+  bool fOkBefore = true, fOkAfter = false;
+  std::u16string strHelpTip;
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT uId) {
+    EXPECT_EQ(uId, 6u);
+    for (int id : {1001, 1008, 1005}) vEnabled.push_back(r.IsEnabled(hDlg, id));
+    if (HWND hTip = static_cast<HWND>(GetPropW(hDlg, u"ODQ_ACCT_HELP_TIP")))
+      strHelpTip = r.ToolText(hTip, GetDlgItem(hDlg, 1006));
+    fOkBefore = r.IsEnabled(hDlg, 1);
+    r.Type(hDlg, 1010, u"B-77");
+    fOkAfter = r.IsEnabled(hDlg, 1);
+    r.Click(hDlg, 1);
+  });
+  AcctPromptData oData;
+  oData.iMode = kiAcctBilling;
+  oData.iPrefill = 7651;
+  oData.csUserId = u"bob";
+  EXPECT_TRUE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oData));
+  EXPECT_EQ(vEnabled, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(strHelpTip, u"Help");
+  EXPECT_FALSE(fOkBefore);
+  EXPECT_TRUE(fOkAfter);
+  EXPECT_EQ(std::u16string(oData.csBillingId.GetLpcwstr()), u"B-77");
+  EXPECT_TRUE(oData.csUserId.IsEmpty());
+}
+
+TEST_F(PromptsTest, AccountingRememberedUserIdLongerThanTheLimitIsForgotten) {
+  plat::DialogRobot robot;
+  AcctPromptData oData;
+  std::u16string strShown = u"?";
+  bool fForgotten = false;
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+    strShown = r.Text(hDlg, 1001);
+    fForgotten = oData.csUserId.IsEmpty();
+    EXPECT_EQ(r.Limit(hDlg, 1001), 12u);
+    r.Click(hDlg, 2);
+  });
+  oData.csUserId = u"abcdefghijklm";  // 13 characters
+  EXPECT_FALSE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oData));
+  EXPECT_EQ(strShown, u"");
+  EXPECT_TRUE(fForgotten);
 }
 
 }  // namespace
