@@ -41,6 +41,8 @@ const char kPromptTexts[] =
     "S\t1339\t\\\\/:*?\"<>|\n"
     "S\t1349\tThe secure-print job is cancelled.\n"
     "S\t1447\t(%d Digits)\n"
+    "S\t1758\tThe saved job is cancelled.\n"
+    "S\t1802\tSaved Job\n"
     "S\t1946\t<Default Folder>\n"
     "S\t2017\t(%d-%d Digits)\n"
     "S\t2283\tSaved Job\n"
@@ -861,6 +863,53 @@ TEST_F(PromptsTest, AccountingRememberedUserIdLongerThanTheLimitIsForgotten) {
   EXPECT_FALSE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oData));
   EXPECT_EQ(strShown, u"");
   EXPECT_TRUE(fForgotten);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PromptsTest, SecurePrintCancelWordingAndHintFollowTheRecord) {
+  struct Case {
+    uint8_t fSavedJobWording, fBeyondDigits;
+    int32_t iMin, iMax;
+    std::u16string strHint, strMessage, strCaption;
+  };
+  const Case kCases[] = {
+      {0, 0, 4, 4, u"(4 Digits)", u"The secure-print job is cancelled.", u"Secure Print"},
+      {1, 1, 6, 6, u"(6 characters)", u"The saved job is cancelled.", u"Saved Job"},
+      {1, 0, 4, 8, u"(4-8 Digits)", u"The saved job is cancelled.", u"Saved Job"},
+  };
+  for (const Case& kc : kCases) {
+    plat::DialogRobot robot;
+    std::u16string strHint;
+    DWORD dwStyle = 0;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      strHint = r.Text(hDlg, 1026);
+      dwStyle = r.Style(hDlg, 1021);
+      r.CloseBox(hDlg);
+    });
+    std::vector<std::u16string> vCaptions;
+    plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+      m_vBoxes.push_back(kr.strText);
+      vCaptions.push_back(kr.strCaption);
+      return IDOK;
+    });
+    SecurePrintPromptData oData;
+    oData.fSavedJobWording = kc.fSavedJobWording;
+    oData.fBeyondDigits = kc.fBeyondDigits;
+    oData.iMinLength = kc.iMin;
+    oData.iMaxLength = kc.iMax;
+    oData.csPasscode = u"1";
+    m_vBoxes.clear();
+    EXPECT_FALSE(LaunchAdvSecurePrintDlg(nullptr, m_hText, nullptr, oData));
+    EXPECT_TRUE(oData.csPasscode.IsEmpty());
+    EXPECT_EQ(strHint, kc.strHint);
+    EXPECT_EQ((dwStyle & ES_NUMBER) != 0, kc.fBeyondDigits == 0);
+    ASSERT_EQ(m_vBoxes.size(), 1u);
+    EXPECT_EQ(m_vBoxes[0], kc.strMessage);
+    EXPECT_EQ(vCaptions[0], kc.strCaption);
+  }
 }
 
 }  // namespace
