@@ -1,6 +1,7 @@
 // The start of a document and of its job, the cancelling of a job, and the
 // end and abort of a document.
 #include <exception>
+#include <memory>
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
@@ -30,6 +31,7 @@
 #include "SpoolerQueries.h"
 #include "User.h"
 #include "VirtualizedPDevJobDataMgr.h"
+#include "PrintWarningVerticalFeature.h"
 #include "WatermarkVerticalFeature.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
@@ -66,6 +68,18 @@ ByteBuffer JobDataText(const CXString& krcsText) {
 }
 
 LPCWSTR OrNothing(LPCWSTR psz) { return psz != nullptr ? psz : u""; }
+
+// False when the print-warning feature asks to cancel the job.
+bool CheckViewerSettings(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc, DEVMODEW* pJobDm) {
+  ProductData* poProduct = roWorkflow.IsWorkflowInitialized() ? roWorkflow.GetProductDataObj() : nullptr;
+  PrintWarningVerticalFeature* poWarning = roWorkflow.GetPrintWarningVerticalFeature();
+  if (poProduct == nullptr || poWarning == nullptr) return true;
+  poWarning->m_hPrinter = hPrinter;
+  *poWarning->m_apoProductData = *poProduct;
+  std::unique_ptr<XDevmode> apoJobPrivate = pJobDm != nullptr ? std::make_unique<XDevmode>(pJobDm) : std::make_unique<XDevmode>();
+  return poWarning->CheckForAcrobatReaderSettingsIssue(JobDataKey(hPrinter, hdc), nullptr, *apoJobPrivate,
+                                                       !OrdanUtilities::MayBeANonInteractiveProcess());
+}
 
 }  // namespace
 
@@ -217,6 +231,13 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
                               pJobDm);
   if (WatermarkVerticalFeature* poWatermark = roWorkflow.GetWatermarkVerticalFeature())
     poWatermark->DrvDocumentEventHandler_STARTDOCPOST(hPrinter, static_cast<HANDLE>(hdc), m_pCoreHelper);
+
+  // The viewer check: a user who chose to fix the viewer's settings first
+  // cancels the job.
+  if (!CheckViewerSettings(roWorkflow, hPrinter, hdc, pJobDm)) {
+    CancelPrintJob(hPrinter, hdc, kdwJobId);
+    return DOCUMENTEVENT_SUCCESS;
+  }
 
   ClientJobDataReaderWriter oIdentity(hPrinter, kdwJobId);
   auto StoreIdentity = [&](LONG lItem, const CXString& krcsValue) {

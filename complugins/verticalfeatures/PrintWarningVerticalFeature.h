@@ -9,6 +9,7 @@
 #include "PlatformTypes.h"
 
 class ProductData;
+class XDevmode;
 
 class PrintWarningVerticalFeature : public DataSource {
  public:
@@ -23,6 +24,21 @@ class PrintWarningVerticalFeature : public DataSource {
   // "AdobeReaderWarning" and "SettingsPreference".
   const CXString& GetAdobeReaderWarningValueName() const { return m_csAdobeReaderWarningValueName; }
   const CXString& GetSettingsPreferenceValueName() const { return m_csSettingsPreferenceValueName; }
+
+  // The UI plug-in's start-of-document check (its build alone has it): false
+  // asks the caller to cancel the job. Warns a user printing in colour from
+  // the viewer's version 9 through the PostScript driver while the viewer's
+  // print preference is not set; the user may fix it first or go on.
+  bool CheckForAcrobatReaderSettingsIssue(HANDLE hDcOrPrinter, void* pvIgnored, XDevmode& roJobPrivate,
+                                          bool fInteractive);
+  // From step 4 on, with the facts of the job gathered.
+  struct ReaderJobFacts {
+    bool fColorProduct = false;
+    CXString csProgram;  // the private DEVMODE's program file name
+    bool fPostScriptDriver = false;
+    CXString csProgramVersion;
+  };
+  bool CheckReaderFacts(const ReaderJobFacts& krFacts);
 
   HANDLE m_hPrinter;
   std::unique_ptr<ProductData> m_apoProductData;  // an empty product until set

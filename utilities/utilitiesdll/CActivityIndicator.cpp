@@ -1,6 +1,9 @@
 #include "CActivityIndicator.h"
 
+#include "HotKeyHandler.h"
+#include "OrdanDebugMsg.h"
 #include "PlatformHandles.h"
+#include "UiDesktop.h"
 
 std::atomic<LONG> CActivityIndicator::s_lActivitiesStarted{0};
 
@@ -36,3 +39,16 @@ void CActivityIndicator::StopActivity(bool fSignalCloseEvent) {
 }
 
 LONG CActivityIndicator::GetActivitiesStartedInProcess() { return s_lActivitiesStarted.load(); }
+
+// The foreground hot key of the window utilities lives with the indicator.
+void HotKeyHandler::HandleSetForegroundHotKey(HWND hWnd, WORD wHotKeyId) {
+  // The window system registers no hot keys for the prompts (their id is
+  // always 0), so there is no key or atom to give up.
+  (void)wHotKeyId;
+  if (!SetForegroundWindow(hWnd))
+    X_DEBUG_MSG(DebugMessageCategories::errors, u"HandleSetForegroundHotKey(): SetForegroundWindow() FAILED!");
+  if (!SetWindowPos(hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE))
+    X_DEBUG_MSG(DebugMessageCategories::errors, u"HandleSetForegroundHotKey(): SetWindowPos(HWND_TOPMOST) FAILED!");
+  if (!BringWindowToTop(hWnd))
+    X_DEBUG_MSG(DebugMessageCategories::errors, u"HandleSetForegroundHotKey(): BringWindowToTop() FAILED!");
+}

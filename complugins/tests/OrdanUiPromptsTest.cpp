@@ -1,0 +1,915 @@
+// The print-time prompts, driven by the window system's test robot: the
+// dialogs come from the module's resources, the texts from a test library.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DialogRobot.h"
+#include "FreshPlatformRoot.h"
+#include "HotKeyHandler.h"
+#include "MessageBoxPresenter.h"
+#include "OrdanUIPrompts.h"
+#include "PlatformPath.h"
+#include "PlatformProcess.h"
+#include "PrintWarningVerticalFeature.h"
+#include "User.h"
+#include "XDevmode.h"
+#include "UiDesktop.h"
+#include "UiShell.h"
+#include "PlatformResources.h"
+#include "Registry.h"
+#include "TextResourceLoader.h"
+#include "UiWindows.h"
+
+namespace {
+
+const char kPromptTexts[] =
+    "ORDAN-RESOURCES\t1\n"
+    "S\t61\tPrivate\n"
+    "S\t83\tPasscode:\n"
+    "S\t197\t(%d characters)\n"
+    "S\t1031\t<Document Name>\n"
+    "S\t1169\tSecure Print\n"
+    "S\t1229\tPasscode (%d-%d):\n"
+    "S\t1312\tHelp\n"
+    "S\t1232\tA passcode holds at least four characters.\n"
+    "S\t1319\tThe job is cancelled.\n"
+    "S\t1339\t\\\\/:*?\"<>|\n"
+    "S\t1349\tThe secure-print job is cancelled.\n"
+    "S\t1447\t(%d Digits)\n"
+    "S\t1758\tThe saved job is cancelled.\n"
+    "S\t1802\tSaved Job\n"
+    "S\t1946\t<Default Folder>\n"
+    "S\t2017\t(%d-%d Digits)\n"
+    "S\t2283\tSaved Job\n"
+    "S\t2412\tPasscode\n"
+    "S\t2498\t0123456789\n"
+    "S\t2602\tFolder Number (%d-%d):\n"
+    "S\t2715\tJob Accounting\n"
+    "S\t2983\tThe passcode has %d digits (%s).\n"
+    "S\t3540\tJob Accounting\n"
+    "S\t3705\tOK\n"
+    "S\t4538\tLDAP Authenticated Printing\n"
+    "S\t4541\tThe job is cancelled: no login.\n"
+    "S\t4553\tThe directory refused the login.\n"
+    "S\t4567\tFix for version %s (Recommended)\n"
+    "S\t4641\tFolder Number\n"
+    "S\t4664\tThe folder number lies between %d and %d.\n";
+
+class PromptsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("prompts", u"printuser", true));
+    const std::string strTexts = plat::PlatformRoot::Get() + "/prompts.tbl";
+    std::ofstream(strTexts) << kPromptTexts;
+    const std::u16string strPath = plat::ToWindowsPath(strTexts);
+    m_hText = LoadLibraryW(strPath.c_str());
+    ASSERT_NE(m_hText, nullptr);
+    // The prompt threads share the library the process's threads use.
+    ASSERT_TRUE(TextResourceLoader::Initialize(CXString(strPath.c_str()), true));
+    m_fnPrevious = plat::SetMessageBoxPresenter([this](const plat::MessageBoxRequest& kr) {
+      m_vBoxes.push_back(kr.strText);
+      return IDOK;
+    });
+    plat::TakeRecordedBeeps();
+  }
+  void TearDown() override {
+    plat::SetMessageBoxPresenter(m_fnPrevious);
+    TextResourceLoader::ForgetThreadsForTesting();
+    if (m_hText != nullptr) FreeLibrary(m_hText);
+    m_oRoot.Leave();
+  }
+
+  // Drives every dialog that opens with the steps given for its template.
+  void Drive(plat::DialogRobot& rRobot, std::function<void(plat::DialogRobot&, HWND, UINT)> fn) {
+    rRobot.OnDialogShown([&rRobot, fn](HWND hDlg, UINT uId) { fn(rRobot, hDlg, uId); });
+  }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  HINSTANCE m_hText = nullptr;
+  plat::MessageBoxPresenter m_fnPrevious;
+  std::vector<std::u16string> m_vBoxes;
+};
+
+// Without a robot or a desktop no dialog can be made: the prompts count as
+// confirmed and leave the record alone, the LDAP login as refused.
+TEST_F(PromptsTest, WithoutADesktopPromptsConfirmAndTheLdapLoginRefuses) {
+  SavedJobPromptData oSaved;
+  oSaved.csPasscode = u"1234";
+  EXPECT_TRUE(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oSaved, kdwFamilyOrsolan));
+  EXPECT_EQ(CXString(u"1234").Compare(oSaved.csPasscode), 0);
+  SecurePrintPromptData oSecure;
+  EXPECT_TRUE(LaunchAdvSecurePrintDlg(nullptr, m_hText, nullptr, oSecure));
+  JobTypePromptData oJobType;
+  EXPECT_TRUE(LaunchJobTypePrintDlg(nullptr, m_hText, nullptr, oJobType));
+  AcctPromptData oAcct;
+  EXPECT_TRUE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oAcct));
+  uint8_t ab[2] = {7, 7};
+  EXPECT_TRUE(LaunchAcrobatReaderWarningDlg(nullptr, m_hText, ab));
+  EXPECT_EQ(ab[0], 7);
+  LdapLoginPromptData oLdap;
+  oLdap.csAddress = u"user@example.com";
+  EXPECT_FALSE(LaunchLDAPPrintDlg(nullptr, m_hText, nullptr, &oLdap));
+  EXPECT_TRUE(oLdap.csAddress.IsEmpty());
+}
+
+TEST_F(PromptsTest, SavedJobVariantsNameTheJobAndRefuseForbiddenCharacters) {
+  struct Case {
+    DWORD dwFamily;
+    UINT uDialog;
+    int idName, idOk;
+    std::u16string strTyped;  // typed after clearing the box; "-" keeps the placeholder
+    std::u16string strJobName;
+  };
+  const Case kCases[] = {
+      {kdwFamilyVeltrane, 1085, 1079, 1039, u"-", u""},
+      {kdwFamilyTamsel, 1085, 1079, 1039, u"Re:port", u"Report"},
+      {kdwFamilyDarevi, 1085, 1079, 1039, u"a*b?c", u"abc"},
+      {kdwFamilyQuillon, 110, 1081, 1053, u"Budget", u"Budget"},
+  };
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.uDialog);
+    plat::DialogRobot robot;
+    UINT uShown = 0;
+    bool fOkAtStart = true;
+    std::u16string strCaption;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT uId) {
+      uShown = uId;
+      strCaption = r.Text(hDlg);
+      fOkAtStart = r.IsEnabled(hDlg, kc.idOk);
+      if (kc.strTyped != u"-") {
+        r.SetSelection(hDlg, kc.idName, 0, -1);
+        r.Type(hDlg, kc.idName, kc.strTyped);
+      } else {
+        r.Pick(hDlg, kc.idName, 0);
+      }
+      if (kc.uDialog == 110) r.Type(hDlg, 1082, u"x");  // the format list takes no typing
+      EXPECT_TRUE(r.IsEnabled(hDlg, kc.idOk));
+      r.Click(hDlg, kc.idOk);
+    });
+    SavedJobPromptData oData;
+    EXPECT_TRUE(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oData, kc.dwFamily));
+    EXPECT_EQ(uShown, kc.uDialog);
+    EXPECT_EQ(strCaption, u"Saved Job");
+    EXPECT_FALSE(fOkAtStart);
+    EXPECT_EQ(std::u16string(oData.csJobName.GetLpcwstr()), kc.strJobName);
+    EXPECT_EQ(oData.llFormatIndex, 0);
+  }
+}
+
+TEST_F(PromptsTest, SavedJobPrivateFolderNeedsMatchingPasscodesWithinLimits) {
+  struct Case {
+    std::u16string strName, strFolder, strPasscode, strConfirm;
+    bool fOk;
+  };
+  const Case kCases[] = {
+      {u"Job", u"Mine", u"1234", u"1234", true},   {u"Job", u"Mine", u"1234", u"1235", false},
+      {u"Job", u"Mine", u"123", u"123", false},    {u" Job", u"Mine", u"1234", u"1234", false},
+      {u"Job", u" Mine", u"1234", u"1234", false}, {u"Job", u"Mine", u"123456", u"123456", true},
+  };
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(std::string(kc.strPasscode.begin(), kc.strPasscode.end()));
+    plat::DialogRobot robot;
+    bool fOk = !kc.fOk;
+    bool fPasscodeAtStart = true;
+    std::u16string strLabel;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      fPasscodeAtStart = r.IsEnabled(hDlg, 1019);
+      strLabel = r.Text(hDlg, 1018);
+      r.SetSelection(hDlg, 1032, 0, -1);
+      r.Type(hDlg, 1032, kc.strName);
+      r.SetSelection(hDlg, 1070, 0, -1);
+      r.Type(hDlg, 1070, kc.strFolder);
+      r.Click(hDlg, 1073);
+      r.Type(hDlg, 1019, kc.strPasscode);
+      r.Type(hDlg, 1021, kc.strConfirm);
+      fOk = r.IsEnabled(hDlg, 1074);
+      if (fOk)
+        r.Click(hDlg, 1074);
+      else
+        r.PressKey(hDlg, VK_ESCAPE);
+    });
+    SavedJobPromptData oData;
+    oData.iMinPasscodeLength = 4;
+    oData.iMaxPasscodeLength = 8;
+    oData.iMaxFolderNameLength = 16;
+    EXPECT_EQ(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oData, kdwFamilyOrsolan), kc.fOk);
+    EXPECT_EQ(fOk, kc.fOk);
+    EXPECT_FALSE(fPasscodeAtStart);
+    EXPECT_EQ(strLabel, u"Passcode (4-8):");
+    EXPECT_EQ(oData.iPrivate, 1);
+    if (kc.fOk) {
+      EXPECT_EQ(std::u16string(oData.csPasscode.GetLpcwstr()), kc.strConfirm);
+      EXPECT_EQ(std::u16string(oData.csFolderName.GetLpcwstr()), kc.strFolder);
+    } else {
+      EXPECT_TRUE(oData.csPasscode.IsEmpty());  // cancelled
+    }
+  }
+}
+
+TEST_F(PromptsTest, SavedJobLockedPrintAndSaveHidesTheBox) {
+  struct Case {
+    uint8_t fOn, fOff;
+    int iExpected;
+    bool fVisible;
+  };
+  for (const Case& kc : {Case{1, 0, 1, false}, Case{0, 1, 0, false}, Case{1, 1, 5, true}}) {
+    plat::DialogRobot robot;
+    bool fVisible = !kc.fVisible;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      fVisible = r.IsVisible(hDlg, 1049);
+      r.Type(hDlg, 1081, u"x");
+      r.Click(hDlg, 1053);
+    });
+    SavedJobPromptData oData;
+    oData.iPrintAndSave = 5;
+    oData.fPrintAndSaveLockedOn = kc.fOn;
+    oData.fPrintAndSaveLockedOff = kc.fOff;
+    EXPECT_TRUE(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oData, kdwFamilyQuillon));
+    EXPECT_EQ(fVisible, kc.fVisible);
+    EXPECT_EQ(oData.iPrintAndSave, kc.iExpected);
+  }
+}
+
+TEST_F(PromptsTest, SecurePrintKeepsOkOffUntilTwoEqualPasscodesOfTheRightLength) {
+  struct Case {
+    std::u16string strPasscode, strConfirm;
+    bool fOk;
+  };
+  const Case kCases[] = {{u"123", u"123", false}, {u"1234", u"4321", false}, {u"1234", u"1234", true}};
+  for (const Case& kc : kCases) {
+    plat::DialogRobot robot;
+    bool fOk = !kc.fOk;
+    std::u16string strHint, strUser;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT uId) {
+      EXPECT_EQ(uId, 104u);
+      EXPECT_FALSE(r.IsEnabled(hDlg, 1));
+      strHint = r.Text(hDlg, 1025);
+      strUser = r.Text(hDlg, 1023);
+      r.Type(hDlg, 1019, kc.strPasscode);
+      r.Type(hDlg, 1021, kc.strConfirm);
+      fOk = r.IsEnabled(hDlg, 1);
+      if (fOk)
+        r.Click(hDlg, 1);
+      else
+        r.Click(hDlg, 2);
+    });
+    SecurePrintPromptData oData;
+    oData.csUserName = u"printuser";
+    m_vBoxes.clear();
+    EXPECT_EQ(LaunchAdvSecurePrintDlg(nullptr, m_hText, nullptr, oData), kc.fOk);
+    EXPECT_EQ(fOk, kc.fOk);
+    EXPECT_EQ(strHint, u"(4 Digits)");
+    EXPECT_EQ(strUser, u"printuser");
+    if (kc.fOk) {
+      EXPECT_EQ(std::u16string(oData.csPasscode.GetLpcwstr()), u"1234");
+      EXPECT_TRUE(m_vBoxes.empty());
+    } else {
+      EXPECT_TRUE(oData.csPasscode.IsEmpty());
+      ASSERT_EQ(m_vBoxes.size(), 1u);
+      EXPECT_EQ(m_vBoxes[0], u"The secure-print job is cancelled.");
+    }
+  }
+}
+
+TEST_F(PromptsTest, SecurePrintPrefilledPasscodeOfWrongLengthIsRefusedAtOk) {
+  plat::DialogRobot robot;
+  bool fOkAtStart = false;
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+    fOkAtStart = r.IsEnabled(hDlg, 1);
+    r.Click(hDlg, 1);  // refused: the dialog stays
+    r.SetSelection(hDlg, 1019, 0, -1);
+    r.Type(hDlg, 1019, u"4321");
+    r.SetSelection(hDlg, 1021, 0, -1);
+    r.Type(hDlg, 1021, u"4321");
+    r.Click(hDlg, 1);
+  });
+  SecurePrintPromptData oData;
+  oData.csPasscode = u"12";
+  EXPECT_TRUE(LaunchAdvSecurePrintDlg(nullptr, m_hText, nullptr, oData));
+  EXPECT_TRUE(fOkAtStart);
+  ASSERT_EQ(m_vBoxes.size(), 1u);
+  EXPECT_EQ(m_vBoxes[0], u"The passcode has 4 digits (Secure Print).");
+  EXPECT_EQ(std::u16string(oData.csPasscode.GetLpcwstr()), u"4321");
+}
+
+TEST_F(PromptsTest, SecurePrintBeyondDigitsRestoresTheTextOnARefusedCharacter) {
+  plat::DialogRobot robot;
+  std::u16string strAfter;
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+    r.Type(hDlg, 1019, u"ab");
+    r.Type(hDlg, 1019, u"!");
+    strAfter = r.Text(hDlg, 1019);
+    r.Click(hDlg, 2);
+  });
+  SecurePrintPromptData oData;
+  oData.fBeyondDigits = 1;
+  oData.csValidCharacters = u"abcdef0123456789";
+  EXPECT_FALSE(LaunchAdvSecurePrintDlg(nullptr, m_hText, nullptr, oData));
+  EXPECT_EQ(strAfter, u"ab");
+  const std::vector<plat::RecordedBeep> vBeeps = plat::TakeRecordedBeeps();
+  ASSERT_FALSE(vBeeps.empty());
+  EXPECT_EQ(vBeeps[0].dwFrequency, 1000u);
+  EXPECT_EQ(vBeeps[0].dwDuration, 200u);
+}
+
+TEST_F(PromptsTest, JobTypeChecksTheFolderRange) {
+  struct Case {
+    std::u16string strFolder;
+    bool fAccepted;
+  };
+  for (const Case& kc : {Case{u"123", true}, Case{u"0", false}, Case{u"999", true}}) {
+    plat::DialogRobot robot;
+    bool fStillOpen = false;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT uId) {
+      EXPECT_EQ(uId, 108u);
+      r.SetSelection(hDlg, 1084, 0, -1);
+      r.Type(hDlg, 1084, u"Job");
+      r.Type(hDlg, 1046, kc.strFolder);
+      r.Click(hDlg, 1036);  // public: no passcode
+      EXPECT_FALSE(r.IsEnabled(hDlg, 1019));
+      r.Click(hDlg, 1);
+      fStillOpen = IsWindow(hDlg) && GetPropW(hDlg, u"ODQ_JOBTYPEPRT_UI_THREAD_DATA") != nullptr;
+      if (fStillOpen) r.Click(hDlg, 2);
+    });
+    JobTypePromptData oData;
+    oData.csValidFolderCharacters = u"0123456789";
+    m_vBoxes.clear();
+    EXPECT_EQ(LaunchJobTypePrintDlg(nullptr, m_hText, nullptr, oData), kc.fAccepted);
+    EXPECT_EQ(fStillOpen, !kc.fAccepted);
+    if (kc.fAccepted) {
+      EXPECT_TRUE(m_vBoxes.empty());
+      EXPECT_EQ(std::u16string(oData.csFolderNumber.GetLpcwstr()), kc.strFolder);
+      EXPECT_EQ(std::u16string(oData.csJobName.GetLpcwstr()), u"Job");
+      EXPECT_EQ(oData.iPublic, 1);
+    } else {
+      ASSERT_EQ(m_vBoxes.size(), 1u);
+      EXPECT_EQ(m_vBoxes[0], u"The folder number lies between 1 and 999.");
+    }
+  }
+}
+
+TEST_F(PromptsTest, JobTypeFolderBoxRefusesOtherCharacters) {
+  plat::DialogRobot robot;
+  std::u16string strFolder;
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+    r.Type(hDlg, 1046, u"12x");  // refused as typed
+    r.Paste(hDlg, 1046, u"3");     // pasted: refused by the caller's set, with a tone
+    WCHAR sz[16] = {};
+    GetDlgItemTextW(hDlg, 1046, sz, 16);
+    strFolder = sz;
+    r.Click(hDlg, 2);
+  });
+  JobTypePromptData oData;
+  oData.csPasscode = u"1234";
+  oData.csValidFolderCharacters = u"012";
+  EXPECT_FALSE(LaunchJobTypePrintDlg(nullptr, m_hText, nullptr, oData));
+  EXPECT_EQ(strFolder, u"12");
+  const std::vector<plat::RecordedBeep> vBeeps = plat::TakeRecordedBeeps();
+  ASSERT_EQ(vBeeps.size(), 1u);
+  EXPECT_EQ(vBeeps[0].dwFrequency, 1000u);
+  EXPECT_TRUE(oData.csPasscode.IsEmpty());
+}
+
+TEST_F(PromptsTest, AccountingModesPickTheirDialogsAndRules) {
+  struct Case {
+    int32_t iMode;
+    UINT uDialog;
+    bool fUserPasscodeEnabled;  // after a user id is typed
+  };
+  const Case kCases[] = {
+      {kiAcctNetworkBilling, 6, false},
+      {kiAcctAll, 6, true},
+      {kiAcctUserOnly, 3, true},
+      {kiAcctStandard, 1, false},
+  };
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.iMode);
+    plat::DialogRobot robot;
+    UINT uShown = 0;
+    bool fPasscode = !kc.fUserPasscodeEnabled;
+    std::u16string strCaption;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT uId) {
+      uShown = uId;
+      strCaption = r.Text(hDlg);
+      r.Type(hDlg, 1001, u"alice");
+      fPasscode = r.IsEnabled(hDlg, 1008);
+      r.Click(hDlg, 2);
+    });
+    AcctPromptData oData;
+    oData.iMode = kc.iMode;
+    oData.csUserId = u"bob";
+    oData.csAccountId = u"42";
+    oData.iStandardChoice = 1;
+    oData.fSkipAccounting = 1;
+    m_vBoxes.clear();
+    EXPECT_FALSE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oData));
+    EXPECT_EQ(uShown, kc.uDialog);
+    EXPECT_EQ(strCaption, u"Job Accounting");
+    EXPECT_EQ(fPasscode, kc.fUserPasscodeEnabled);
+    EXPECT_TRUE(oData.csUserId.IsEmpty());
+    EXPECT_TRUE(oData.csAccountId.IsEmpty());
+    EXPECT_EQ(oData.iStandardChoice, -1);
+    EXPECT_EQ(oData.fSkipAccounting, 0);
+    ASSERT_EQ(m_vBoxes.size(), 1u);
+    EXPECT_EQ(m_vBoxes[0], u"The job is cancelled.");
+  }
+}
+
+TEST_F(PromptsTest, AccountingStandardConfirmsTheIdsAndRefusesShortPasscodes) {
+  {
+    plat::DialogRobot robot;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      EXPECT_TRUE(r.IsEnabled(hDlg, 1));  // remembered ids
+      r.Pick(hDlg, 1002, 2);
+      EXPECT_EQ(r.Limit(hDlg, 1005), 3u);
+      r.Type(hDlg, 1005, u"1#2345");  // the product rule takes "#"; the limit keeps 3
+      r.Click(hDlg, 1);
+    });
+    AcctPromptData oData;
+    oData.csUserId = u"bob";
+    oData.csAccountId = u"12";
+    EXPECT_TRUE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oData));
+    EXPECT_EQ(std::u16string(oData.csUserId.GetLpcwstr()), u"bob");
+    EXPECT_EQ(std::u16string(oData.csAccountId.GetLpcwstr()), u"1#2");
+    EXPECT_EQ(oData.iStandardChoice, 2);
+  }
+  {
+    plat::DialogRobot robot;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT uId) {
+      EXPECT_EQ(uId, 3u);
+      r.Type(hDlg, 1001, u"carol");
+      r.Type(hDlg, 1008, u"12");
+      r.Click(hDlg, 1);  // refused: one to three characters
+      r.Type(hDlg, 1008, u"34");
+      r.Click(hDlg, 1);
+    });
+    AcctPromptData oData;
+    oData.iMode = kiAcctUserOnly;
+    oData.iPrefill = 7651;
+    m_vBoxes.clear();
+    EXPECT_TRUE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oData));
+    ASSERT_EQ(m_vBoxes.size(), 1u);
+    EXPECT_EQ(m_vBoxes[0], u"A passcode holds at least four characters.");
+    EXPECT_EQ(std::u16string(oData.csUserPasscode.GetLpcwstr()), u"1234");
+  }
+}
+
+class FakeDirectory : public ILdapLoginDirectory {
+ public:
+  bool LDAPAuthentication(const CXString& krcsAddress, const CXString& krcsPassword, int iMode) override {
+    vSeen.push_back(std::u16string(krcsAddress.GetLpcwstr()) + u"/" + krcsPassword.GetLpcwstr());
+    iSeenMode = iMode;
+    return CXString(u"right").Compare(krcsPassword) == 0;
+  }
+  std::vector<std::u16string> vSeen;
+  int iSeenMode = 0;
+};
+
+bool AllZero(const CXString& krcs) {
+  const WCHAR* p = krcs.GetLpcwstr();
+  for (int i = 0; i < krcs.GetAllocLength(); ++i)
+    if (p[i] != 0) return false;
+  return true;
+}
+
+TEST_F(PromptsTest, LdapLoginRetriesARefusalAndWipesThePassword) {
+  plat::DialogRobot robot;
+  bool fOkWithoutPassword = true;
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT uId) {
+    EXPECT_EQ(uId, 1030u);
+    EXPECT_EQ(r.Text(hDlg, 1023), u"user@example.com");
+    r.SetSelection(hDlg, 1023, 0, -1);
+    r.Type(hDlg, 1023, u"user@example.com");
+    fOkWithoutPassword = r.IsEnabled(hDlg, 1);
+    r.Type(hDlg, 1019, u"wrong");
+    r.Click(hDlg, 1);  // refused: the dialog stays
+    r.SetSelection(hDlg, 1019, 0, -1);
+    r.Type(hDlg, 1019, u"right");
+    r.Click(hDlg, 1);
+  });
+  FakeDirectory oDirectory;
+  LdapLoginPromptData oData;
+  oData.csAddress = u"user@example.com";
+  oData.iMode = 1;
+  oData.pDirectory = &oDirectory;
+  EXPECT_TRUE(LaunchLDAPPrintDlg(nullptr, m_hText, nullptr, &oData));
+  EXPECT_FALSE(fOkWithoutPassword);
+  EXPECT_EQ(oDirectory.vSeen, (std::vector<std::u16string>{u"user@example.com/wrong", u"user@example.com/right"}));
+  ASSERT_EQ(m_vBoxes.size(), 1u);
+  EXPECT_EQ(m_vBoxes[0], u"The directory refused the login.");
+  EXPECT_TRUE(oData.csPassword.IsEmpty());
+  EXPECT_GT(oData.csPassword.GetAllocLength(), 0);
+  EXPECT_TRUE(AllZero(oData.csPassword));
+  EXPECT_EQ(std::u16string(oData.csAddress.GetLpcwstr()), u"user@example.com");
+}
+
+TEST_F(PromptsTest, LdapLoginCancelShowsTheMessageAndEmptiesTheAddress) {
+  plat::DialogRobot robot;
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+    r.Type(hDlg, 1019, u"secret");
+    r.PressKey(hDlg, VK_ESCAPE);
+  });
+  FakeDirectory oDirectory;
+  LdapLoginPromptData oData;
+  oData.csAddress = u"user@example.com";
+  oData.iMode = 1;
+  oData.pDirectory = &oDirectory;
+  EXPECT_FALSE(LaunchLDAPPrintDlg(nullptr, m_hText, nullptr, &oData));
+  EXPECT_TRUE(oDirectory.vSeen.empty());
+  ASSERT_EQ(m_vBoxes.size(), 1u);
+  EXPECT_EQ(m_vBoxes[0], u"The job is cancelled: no login.");
+  EXPECT_TRUE(oData.csAddress.IsEmpty());
+  EXPECT_TRUE(oData.csPassword.IsEmpty());
+}
+
+// A refusal without a dialog refuses the job too, unless the administrator
+// lets refused logins pass.
+TEST_F(PromptsTest, LdapCheckRefusesARefusedLoginUnlessTheAdministratorAllowsIt) {
+  struct Case {
+    int iMode;
+    bool fOverride;
+    bool fResult;
+    size_t cBoxes;
+  };
+  const Case kCases[] = {{1, false, false, 1}, {1, true, true, 0}, {2, false, false, 0}, {2, true, true, 0}};
+  for (const Case& kc : kCases) {
+    {
+      HKEY hKey = nullptr;
+      ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey,
+                                nullptr),
+                ERROR_SUCCESS);
+      const DWORD dwValue = kc.fOverride ? 1 : 0;
+      RegSetValueExW(hKey, u"AllowLDAPAuthentication", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue),
+                     sizeof(dwValue));
+      RegCloseKey(hKey);
+    }
+    FakeDirectory oDirectory;
+    LdapLoginPromptData oData;
+    oData.csAddress = u"user@example.com";
+    oData.csPassword = u"wrong";
+    oData.iMode = kc.iMode;
+    oData.pDirectory = &oDirectory;
+    LdapPrtUiThreadData oRecord;
+    oRecord.hTextLibrary = m_hText;
+    oRecord.pData = &oData;
+    m_vBoxes.clear();
+    EXPECT_EQ(LDAPAuthentication(nullptr, &oRecord), kc.fResult);
+    EXPECT_EQ(oRecord.fAuthenticated, 0);
+    EXPECT_EQ(oDirectory.iSeenMode, kc.iMode);
+    EXPECT_EQ(m_vBoxes.size(), kc.cBoxes);
+  }
+}
+
+TEST_F(PromptsTest, ViewerWarningAnswersTwoBytes) {
+  struct Case {
+    int idClick;  // 0: none
+    bool fDoNotShow;
+    bool fEscape;
+    bool fResult;
+    uint8_t b0, b1;
+  };
+  const Case kCases[] = {
+      {0, false, false, true, 1, 0},
+      {2005, true, false, true, 0, 1},
+      {2004, false, false, true, 0, 0},
+      {0, false, true, false, 0, 0},
+  };
+  for (const Case& kc : kCases) {
+    plat::DialogRobot robot;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT uId) {
+      EXPECT_EQ(uId, 8u);
+      EXPECT_TRUE(r.IsChecked(hDlg, 2007));
+      if (kc.idClick != 0) r.Click(hDlg, kc.idClick);
+      if (kc.fDoNotShow) r.Click(hDlg, 2006);
+      if (kc.fEscape)
+        r.PressKey(hDlg, VK_ESCAPE);
+      else
+        r.Click(hDlg, 1);
+    });
+    uint8_t ab[2] = {9, 9};
+    EXPECT_EQ(LaunchAcrobatReaderWarningDlg(nullptr, m_hText, ab), kc.fResult);
+    EXPECT_EQ(ab[0], kc.b0);
+    EXPECT_EQ(ab[1], kc.b1);
+  }
+}
+
+TEST_F(PromptsTest, SmartCardMessageIsASystemModalTopmostWarning) {
+  UINT uType = 0;
+  std::u16string strText;
+  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    uType = kr.uType;
+    strText = kr.strText;
+    return IDOK;
+  });
+  LaunchCACMessagePromptDlg(nullptr, m_hText, 4538, 4553);
+  EXPECT_EQ(strText, u"The directory refused the login.");
+  EXPECT_EQ(uType & (MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_ICONWARNING | 0x00040000u),
+            MB_SYSTEMMODAL | MB_SETFOREGROUND | MB_ICONWARNING | 0x00040000u);
+}
+
+}  // namespace
+
+namespace {
+
+// The help path's placeholder is replaced as text, never used as a format;
+// only web addresses and existing help files are opened.
+TEST_F(PromptsTest, AccountingHelpOpensOnlyWebAddressesAndExistingFiles) {
+  const std::string strHelpFile = plat::PlatformRoot::Get() + "/db_accounting.chm";
+  std::ofstream(strHelpFile) << "help";
+  const std::u16string strExisting = plat::ToWindowsPath(plat::PlatformRoot::Get() + "/%s.chm");
+  const std::u16string strMissing = plat::ToWindowsPath(plat::PlatformRoot::Get() + "/missing/%s.chm");
+  struct Case {
+    std::u16string strHelp, strOpened;  // empty: nothing opened
+  };
+  const Case kCases[] = {
+      {u"http://help.example/%s.htm", u"http://help.example/db_accounting.htm"},
+      {u"https://help.example/%n%x/%s", u"https://help.example/%n%x/db_accounting"},
+      {u"ftp://help.example/%s", u""},
+      {u"file.exe %s", u""},
+      {strMissing, u""},
+      {strExisting, plat::ToWindowsPath(strHelpFile)},
+  };
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(std::string(kc.strHelp.begin(), kc.strHelp.end()));
+    plat::TakeShellExecutions();
+    plat::DialogRobot robot;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      r.Click(hDlg, 1006);
+      r.Click(hDlg, 2);
+    });
+    AcctPromptData oData;
+    EXPECT_FALSE(LaunchJobAccountingDlg(nullptr, m_hText, kc.strHelp.c_str(), &oData));
+    const std::vector<plat::ShellExecution> v = plat::TakeShellExecutions();
+    if (kc.strOpened.empty()) {
+      EXPECT_TRUE(v.empty());
+    } else {
+      ASSERT_EQ(v.size(), 1u);
+      EXPECT_EQ(v[0].strVerb, u"open");
+      EXPECT_EQ(v[0].strFile, kc.strOpened);
+      EXPECT_EQ(v[0].nShow, SW_SHOWNORMAL);
+    }
+  }
+}
+
+// The dialogs of the data file reach the module's resources whole.
+TEST_F(PromptsTest, EveryPromptDialogIsAModuleResource) {
+  struct Case {
+    UINT uDialog;
+    std::vector<int> vIds;
+  };
+  const Case kCases[] = {
+      {1, {1000, 1001, 1002, 1003, 1004, 1005, 1006, 2008, 1, 2}},
+      {2, {1000, 1001, 1007, 1008, 1004, 1005, 2008, 1006, 1, 2}},
+      {3, {1000, 1001, 1007, 1008, 1006, 1, 2}},
+      {4, {1009, 1010, 1011, 1012, 1006, 1, 2}},
+      {5, {1004, 1005, 2008, 1006, 1, 2}},
+      {6, {1000, 1001, 1035, 1007, 1008, 1004, 1005, 2008, 1009, 1010, 1011, 1012, 1006, 1, 2}},
+      {7, {1016, 1013, 1014, 1000, 1001, 1003, 1002, 1004, 1005, 2008, 1006, 1, 2}},
+      {8, {2000, 2003, 2004, 2005, 2006, 2007, 1}},
+      {104, {1018, 1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027, 1, 2}},
+      {108, {1033, 1084, 1087, 1034, 1046, 1086, 1036, 1038, 1018, 1019, 1020, 1021, 1, 2}},
+      {110, {1080, 1081, 1088, 1083, 1082, 1049, 1053, 2}},
+      {111, {1068, 1032, 1078, 1069, 1070, 1077, 1071, 1072, 1073, 1018, 1019, 1020, 1021, 1074, 2}},
+      {1085, {1029, 1079, 1031, 1039, 2}},
+      {1030, {1022, 1023, 1018, 1019, 1028, 1}},
+  };
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.uDialog);
+    plat::DialogRobot robot;
+    std::vector<int> vMissing;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      for (int id : kc.vIds)
+        if (GetDlgItem(hDlg, id) == nullptr) vMissing.push_back(id);
+      r.CloseBox(hDlg);
+    });
+    // The prompts' own module is the test program, which carries the same resources.
+    SavedJobPromptData oSaved;
+    if (kc.uDialog == 1085 || kc.uDialog == 110 || kc.uDialog == 111) {
+      const DWORD dwFamily = kc.uDialog == 110 ? kdwFamilyQuillon : kc.uDialog == 111 ? kdwFamilyOrsolan : kdwFamilyTamsel;
+      EXPECT_FALSE(LaunchAdvSavedJobDlg(nullptr, m_hText, nullptr, oSaved, dwFamily));
+    } else {
+      EXPECT_NE(DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kc.uDialog), nullptr,
+                                [](HWND hDlg, UINT uMsg, WPARAM, LPARAM) -> INT_PTR {
+                                  if (uMsg == WM_CLOSE) EndDialog(hDlg, IDCANCEL);
+                                  return uMsg == WM_INITDIALOG || uMsg == WM_CLOSE;
+                                },
+                                0),
+                -1);
+    }
+    EXPECT_TRUE(vMissing.empty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+void SetReaderPreference(const std::u16string& krstrVersion) {
+  HKEY hKey = nullptr;
+  const std::u16string strPath = u"Software\\Adobe\\Acrobat Reader\\" + krstrVersion + u"\\Originals";
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, strPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
+            ERROR_SUCCESS);
+  const DWORD dwValue = 1;
+  RegSetValueExW(hKey, u"sPrinterSpace", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwValue), sizeof(dwValue));
+  RegCloseKey(hKey);
+}
+
+TEST_F(PromptsTest, ReaderWarningOnlyForColourJobsOfVersionNineWithoutThePreference) {
+  struct Case {
+    bool fColor;
+    std::u16string strProgram;
+    bool fPostScript;
+    std::u16string strVersion;
+    bool fPreference;  // "sPrinterSpace" set for the version's key
+    bool fPrompt;
+    bool fResult;  // the prompt is confirmed with its default: fix, so cancel
+    std::u16string strReaderVersion;
+  };
+  const Case kCases[] = {
+      {true, u"acrord32.exe", true, u"9.3.0", false, true, false, u"9.3"},
+      {true, u"acrord32.exe", true, u"9.3.0", true, false, true, u"9.3"},
+      {true, u"acrord32.exe", true, u"10.1.0", false, false, true, u"10.1"},
+      {true, u"acrord32.exe", true, u"9.3", false, false, true, u""},
+      {true, u"acrord32.exe", true, u"9.x.0", false, false, true, u""},
+      {false, u"acrord32.exe", true, u"9.3.0", false, false, true, u""},
+      {true, u"AcroRd32.exe", true, u"9.3.0", false, false, true, u""},
+      {true, u"acrord32.exe", false, u"9.3.0", false, false, true, u""},
+  };
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(std::string(kc.strVersion.begin(), kc.strVersion.end()));
+    if (kc.fPreference) SetReaderPreference(u"9.3");
+    plat::DialogRobot robot;
+    bool fPrompted = false;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      fPrompted = true;
+      r.Click(hDlg, 1);
+    });
+    PrintWarningVerticalFeature oFeature;
+    PrintWarningVerticalFeature::ReaderJobFacts oFacts;
+    oFacts.fColorProduct = kc.fColor;
+    oFacts.csProgram = kc.strProgram.c_str();
+    oFacts.fPostScriptDriver = kc.fPostScript;
+    oFacts.csProgramVersion = kc.strVersion.c_str();
+    EXPECT_EQ(oFeature.CheckReaderFacts(oFacts), kc.fResult);
+    EXPECT_EQ(fPrompted, kc.fPrompt);
+    EXPECT_EQ(std::u16string(oFeature.m_csReaderVersion.GetLpcwstr()), kc.strReaderVersion);
+  }
+}
+
+TEST_F(PromptsTest, ReaderWarningDoNotShowAgainIsKeptAndEscapeCancels) {
+  PrintWarningVerticalFeature::ReaderJobFacts oFacts;
+  oFacts.fColorProduct = true;
+  oFacts.csProgram = u"acrord32.exe";
+  oFacts.fPostScriptDriver = true;
+  oFacts.csProgramVersion = u"9.4.1";
+  {
+    plat::DialogRobot robot;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) { r.PressKey(hDlg, VK_ESCAPE); });
+    PrintWarningVerticalFeature oFeature;
+    EXPECT_FALSE(oFeature.CheckReaderFacts(oFacts));
+  }
+  {
+    plat::DialogRobot robot;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      r.Click(hDlg, 2005);
+      r.Click(hDlg, 2006);
+      r.Click(hDlg, 1);
+    });
+    PrintWarningVerticalFeature oFeature;
+    EXPECT_TRUE(oFeature.CheckReaderFacts(oFacts));
+  }
+  EXPECT_EQ(User().GetUserDataLongFromRegistry(CXString(u"AdobeReaderWarning"), CXString(u"SettingsPreference"), 0, true),
+            1);
+  plat::DialogRobot robot;
+  bool fPrompted = false;
+  Drive(robot, [&](plat::DialogRobot&, HWND, UINT) { fPrompted = true; });
+  PrintWarningVerticalFeature oFeature;
+  EXPECT_TRUE(oFeature.CheckReaderFacts(oFacts));
+  EXPECT_FALSE(fPrompted);
+  // A process without a user never sees the warning.
+  oFeature.m_hPrinter = INVALID_HANDLE_VALUE;
+  XDevmode oNoDevmode;
+  EXPECT_TRUE(oFeature.CheckForAcrobatReaderSettingsIssue(INVALID_HANDLE_VALUE, nullptr, oNoDevmode, false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PromptsTest, TheForegroundHotKeyBringsThePromptToTheFront) {
+  plat::DialogRobot robot;
+  HWND hForeground = nullptr, hShown = nullptr;
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+    hShown = hDlg;
+    HotKeyHandler::HandleSetForegroundHotKey(hDlg, 0);
+    hForeground = GetForegroundWindow();
+    r.PressKey(hDlg, VK_ESCAPE);
+  });
+  uint8_t ab[2] = {};
+  EXPECT_FALSE(LaunchAcrobatReaderWarningDlg(nullptr, m_hText, ab));
+  EXPECT_NE(hShown, nullptr);
+  EXPECT_EQ(hForeground, hShown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PromptsTest, AccountingBillingModeAsksForTheBillingIdAlone) {
+  plat::DialogRobot robot;
+  std::vector<bool> vEnabled;
+  bool fOkBefore = true, fOkAfter = false;
+  std::u16string strHelpTip;
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT uId) {
+    EXPECT_EQ(uId, 6u);
+    for (int id : {1001, 1008, 1005}) vEnabled.push_back(r.IsEnabled(hDlg, id));
+    if (HWND hTip = static_cast<HWND>(GetPropW(hDlg, u"ODQ_ACCT_HELP_TIP")))
+      strHelpTip = r.ToolText(hTip, GetDlgItem(hDlg, 1006));
+    fOkBefore = r.IsEnabled(hDlg, 1);
+    r.Type(hDlg, 1010, u"B-77");
+    fOkAfter = r.IsEnabled(hDlg, 1);
+    r.Click(hDlg, 1);
+  });
+  AcctPromptData oData;
+  oData.iMode = kiAcctBilling;
+  oData.iPrefill = 7651;
+  oData.csUserId = u"bob";
+  EXPECT_TRUE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oData));
+  EXPECT_EQ(vEnabled, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(strHelpTip, u"Help");
+  EXPECT_FALSE(fOkBefore);
+  EXPECT_TRUE(fOkAfter);
+  EXPECT_EQ(std::u16string(oData.csBillingId.GetLpcwstr()), u"B-77");
+  EXPECT_TRUE(oData.csUserId.IsEmpty());
+}
+
+TEST_F(PromptsTest, AccountingRememberedUserIdLongerThanTheLimitIsForgotten) {
+  plat::DialogRobot robot;
+  AcctPromptData oData;
+  std::u16string strShown = u"?";
+  bool fForgotten = false;
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+    strShown = r.Text(hDlg, 1001);
+    fForgotten = oData.csUserId.IsEmpty();
+    EXPECT_EQ(r.Limit(hDlg, 1001), 12u);
+    r.Click(hDlg, 2);
+  });
+  oData.csUserId = u"abcdefghijklm";  // 13 characters
+  EXPECT_FALSE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oData));
+  EXPECT_EQ(strShown, u"");
+  EXPECT_TRUE(fForgotten);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PromptsTest, SecurePrintCancelWordingAndHintFollowTheRecord) {
+  struct Case {
+    uint8_t fSavedJobWording, fBeyondDigits;
+    int32_t iMin, iMax;
+    std::u16string strHint, strMessage, strCaption;
+  };
+  const Case kCases[] = {
+      {0, 0, 4, 4, u"(4 Digits)", u"The secure-print job is cancelled.", u"Secure Print"},
+      {1, 1, 6, 6, u"(6 characters)", u"The saved job is cancelled.", u"Saved Job"},
+      {1, 0, 4, 8, u"(4-8 Digits)", u"The saved job is cancelled.", u"Saved Job"},
+  };
+  for (const Case& kc : kCases) {
+    plat::DialogRobot robot;
+    std::u16string strHint;
+    DWORD dwStyle = 0;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      strHint = r.Text(hDlg, 1026);
+      dwStyle = r.Style(hDlg, 1021);
+      r.CloseBox(hDlg);
+    });
+    std::vector<std::u16string> vCaptions;
+    plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+      m_vBoxes.push_back(kr.strText);
+      vCaptions.push_back(kr.strCaption);
+      return IDOK;
+    });
+    SecurePrintPromptData oData;
+    oData.fSavedJobWording = kc.fSavedJobWording;
+    oData.fBeyondDigits = kc.fBeyondDigits;
+    oData.iMinLength = kc.iMin;
+    oData.iMaxLength = kc.iMax;
+    oData.csPasscode = u"1";
+    m_vBoxes.clear();
+    EXPECT_FALSE(LaunchAdvSecurePrintDlg(nullptr, m_hText, nullptr, oData));
+    EXPECT_TRUE(oData.csPasscode.IsEmpty());
+    EXPECT_EQ(strHint, kc.strHint);
+    EXPECT_EQ((dwStyle & ES_NUMBER) != 0, kc.fBeyondDigits == 0);
+    ASSERT_EQ(m_vBoxes.size(), 1u);
+    EXPECT_EQ(m_vBoxes[0], kc.strMessage);
+    EXPECT_EQ(vCaptions[0], kc.strCaption);
+  }
+}
+
+}  // namespace
