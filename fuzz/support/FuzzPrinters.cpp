@@ -40,7 +40,7 @@ std::string ProgramFolder() {
 }
 
 std::string MakeDlgplugPlatformRoot(const char* pszName) {
-  for (const char* pszLibrary : {"libfiltkit.so", "libplatxps.so"})
+  for (const char* pszLibrary : {"libfiltkit.so", "libplatxps.so", "libdrawkit.so"})
     CHECK(dlopen((ProgramFolder() + "/" + pszLibrary).c_str(), RTLD_NOW | RTLD_GLOBAL) != nullptr);
   const std::string kstrRoot = MakePlatformRoot(pszName, true);
   std::filesystem::create_directories(kstrRoot + "/drive_c/D");
