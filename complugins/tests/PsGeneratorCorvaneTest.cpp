@@ -541,8 +541,12 @@ TEST_F(PsGeneratorCorvaneTest, GhostscriptRunsTheSetUpOfCorvaneJobs) {
          At(oList, Code::PSINJECT_COMMENTS), "%%EndComments\n%%BeginProlog\n", kPrinterStandIns,
          (k.fRefuseStaples ? "userdict /refusestaples true put\n" : ""), "%%EndProlog\n%%BeginSetup\n",
          Setup(oList), At(oList, PDLINSERT_ANYSETUP), "%%EndSetup\n%%Page: 1 1\n",
-         At(oList, Code::PSINJECT_BEGINPAGESETUP, 1), "showpage\n%%Page: 2 2\n",
-         At(oList, Code::PSINJECT_BEGINPAGESETUP, 2), "(SETUP DONE) =\nshowpage\n%%EOF\n"});
+         At(oList, Code::PSINJECT_BEGINPAGESETUP, 1), "showpage\n%%Page: 2 2\n"});
+    // Page 1 uses the page-level request up; the list rebuilt for page 2
+    // (a page whose settings changed) writes it there.
+    EXPECT_FALSE(Has(strJob, "*Page-Level Media Commands Start")) << "no page-level request on page 1";
+    Build(oList, CXString(u"a) pop (b\n%%EOF"));
+    strJob += At(oList, Code::PSINJECT_BEGINPAGESETUP, 2) + "(SETUP DONE) =\nshowpage\n%%EOF\n";
     EXPECT_TRUE(Has(strJob, "*Page-Level Media Commands Start")) << "the page-level request on page 2";
     const std::filesystem::path kInput = kDir / "job.ps";
     std::ofstream(kInput, std::ios::binary) << strJob;
