@@ -416,15 +416,21 @@ HRESULT OrdanPrintDriverApiHandler::CreateFeatureServicesOnFirstUse(DataModelFea
     const HRESULT khr = InitializeDataSources();
     if (FAILED(khr)) return khr;
     WorkflowBase* poFlow = m_oWorkflow.GetWorkflowPtr();
-    const bool kfBuilt = poFlow->InstantiateDatamodel(
-        m_eSessionKind == kPrinterProperties ? DM::DM_MODE_DEVICE : DM::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN_WITH_UI);
+    MsFeatureManager* poManager = m_oWorkflow.PeekMsFeatureManager();
+    // The session's DEVMODE holds the job: the workflow loads its settings
+    // (item 1 and the public and private fields) into the new model, as for
+    // the print-time model, and writes nothing before Apply.
+    const bool kfDocument = m_eSessionKind != kPrinterProperties;
+    const bool kfBuilt =
+        kfDocument ? m_oWorkflow.LoadSettingsInitializeDataModelAndWriteDevmode(poManager, WF_DM_FULLBLOWN_WITH_UI,
+                                                                              false, false)
+                   : poFlow->InstantiateDatamodel(DM::DM_MODE_DEVICE, WF_DM_FULLBLOWN_WITH_UI);
     DataModelManager* poModel = m_oWorkflow.GetDataModelManager();
     if (!kfBuilt || poModel == nullptr) X_THROW(ExceptionUserFailure, u"The workflow built no data model.");
     auto* poServices = static_cast<DataModelFeatureServices*>(&poModel->GetFeatureServices());
-    // The session's DEVMODE holds the job: its settings go into the model,
-    // as the print-time validation loads them.
-    MsFeatureManager* poManager = m_oWorkflow.PeekMsFeatureManager();
-    if (m_eSessionKind != kPrinterProperties && poManager != nullptr)
+    // A model from the sources took the fields when the manager joined it;
+    // they are the DEVMODE's again whatever the sources made of them.
+    if (kfDocument && poManager != nullptr)
       poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(*poServices, MsDevmodeValueMapper::MODE_ALL);
     m_poFeatureServices = poServices;
     *ppServices = m_poFeatureServices;
