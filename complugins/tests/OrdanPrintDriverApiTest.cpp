@@ -721,14 +721,19 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheSizeNameChoosesTheDevmodesPaperW
   const Paper koLetter{1, 2159, 2794, u"Letter"};
   const Paper koA4{9, 2100, 2970, u"A4"};
   struct Case {
+    const char16_t* pszCountry;  // the user's country: 1 letter paper, 49 A4
     const Paper* kpStart;
     const char16_t* pszSize;
     const Paper* kpPaper;
   };
-  for (const Case& kroCase : {Case{&koLetter, u"iso-a4", &koA4}, Case{&koA4, u"iso-a4", &koA4},
-                              Case{&koA4, u"na-letter", &koLetter}, Case{&koLetter, u"na-letter", &koLetter}}) {
-    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.kpStart->pszForm)) + " to " +
+  for (const Case& kroCase :
+       {Case{u"1", &koLetter, u"iso-a4", &koA4}, Case{u"49", &koA4, u"iso-a4", &koA4},
+        Case{u"49", &koA4, u"na-letter", &koLetter}, Case{u"1", &koLetter, u"na-letter", &koLetter},
+        Case{u"49", &koLetter, u"iso-a4", &koA4}}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszCountry)) + ": " +
+                 ordantest::Narrow(CXString(kroCase.kpStart->pszForm)) + " to " +
                  ordantest::Narrow(CXString(kroCase.pszSize)));
+    plat::SetLocaleInfoForTesting(LOCALE_ICOUNTRY, kroCase.pszCountry);
     std::vector<BYTE> vDevmode = ApplySettings(kstrPrinter, {{u"media-size-name", kroCase.pszSize, 0}}, kroCase.kpStart);
     ASSERT_FALSE(vDevmode.empty());
     const DEVMODEW* kpDm = reinterpret_cast<const DEVMODEW*>(vDevmode.data());
@@ -741,6 +746,7 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheSizeNameChoosesTheDevmodesPaperW
                            {{u"media-size-name", kroCase.pszSize, 0},
                             {u"kvnd-application-col/media-col/kvnd-media-size-option", kroCase.pszSize, 0}});
   }
+  plat::ResetLocaleInfoForTesting();
 }
 
 // A setting the interface refuses names its reason, as the main job's
