@@ -747,6 +747,25 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheSizeNameChoosesTheDevmodesPaperW
                             {u"kvnd-application-col/media-col/kvnd-media-size-option", kroCase.pszSize, 0}});
   }
   plat::ResetLocaleInfoForTesting();
+  // The size name is supported, with the printer's page sizes among its
+  // values (the application's size also offers the mixed-sizes value).
+  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+  ASSERT_FALSE(vDevmode.empty());
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klReadKey, kstrPrinter.c_str(),
+                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+            S_OK);
+  BOOLEAN fSupported = 0;
+  EXPECT_EQ(apoHelper->IsFeatureSupported(u"media-size-name", &fSupported), S_OK);
+  EXPECT_TRUE(fSupported);
+  LPCWSTR* ppszValues = nullptr;
+  LONG lCount = 0;
+  ASSERT_EQ(apoHelper->GetSupportedKeywordValues(u"media-size-name", &ppszValues, &lCount), S_OK);
+  std::vector<std::u16string> vValues;
+  for (LONG i = 0; i < lCount; ++i) vValues.emplace_back(ppszValues[i]);
+  for (const char16_t* kpszSize : {u"na-letter", u"iso-a4"})
+    EXPECT_NE(std::find(vValues.begin(), vValues.end(), kpszSize), vValues.end()) << ordantest::Narrow(CXString(kpszSize));
+  EXPECT_EQ(std::find(vValues.begin(), vValues.end(), u"iso-a3"), vValues.end());
 }
 
 // A setting the interface refuses names its reason, as the main job's
