@@ -127,9 +127,14 @@ MsFeatureManager* WorkflowObjectWithReusableDataModel::CreateMsFeatureManagerFro
 }
 
 bool WorkflowObjectWithReusableDataModel::InitializeGenericDataSources(HANDLE /*hPrinter*/,
-                                                                       ApplicationFeatureServices* /*pServices*/,
+                                                                       ApplicationFeatureServices* pServices,
                                                                        bool /*fAdvancedPrintingFeatures*/,
                                                                        bool /*fConfiguredSettings*/) {
+  // The workflow hands the services to the models it builds: without them a
+  // model's media handler knows no page size, and no size reaches a DEVMODE.
+  // (Every build of the class does it, so not through the UI plug-in's
+  // setter.)
+  if (pServices != nullptr && IsWorkflowInitialized()) GetWorkflowPtr()->m_pApplicationFeatureServices = pServices;
   GetMSDeviceCapabilities();
   GetLayoutFeatureManager();
   GetJobAccountingVerticalFeature();

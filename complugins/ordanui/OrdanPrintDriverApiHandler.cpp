@@ -62,6 +62,9 @@ constexpr WORD kwApplicationNameItem = 2;
 constexpr LONG klContextNonGui = 5;
 // The value number a run-time value of a user-defined keyword takes.
 constexpr DM::tagValueEnum keWildcardValue = static_cast<DM::tagValueEnum>(5001);
+// "media-size-name", a member of the media collection.
+constexpr DM::tagFeatureEnum kMediaSizeName = static_cast<DM::tagFeatureEnum>(732);
+constexpr DM::tagFeatureEnum kApplicationCol = static_cast<DM::tagFeatureEnum>(478);  // kvnd-application-col
 
 // Features that are written but never read back through the interface.
 constexpr const char16_t* kaszNeverRead[] = {
@@ -416,15 +419,21 @@ HRESULT OrdanPrintDriverApiHandler::CreateFeatureServicesOnFirstUse(DataModelFea
     const HRESULT khr = InitializeDataSources();
     if (FAILED(khr)) return khr;
     WorkflowBase* poFlow = m_oWorkflow.GetWorkflowPtr();
-    const bool kfBuilt = poFlow->InstantiateDatamodel(
-        m_eSessionKind == kPrinterProperties ? DM::DM_MODE_DEVICE : DM::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN_WITH_UI);
+    MsFeatureManager* poManager = m_oWorkflow.PeekMsFeatureManager();
+    // The session's DEVMODE holds the job: the workflow loads its settings
+    // (item 1 and the public and private fields) into the new model, as for
+    // the print-time model, and writes nothing before Apply.
+    const bool kfDocument = m_eSessionKind != kPrinterProperties;
+    const bool kfBuilt =
+        kfDocument ? m_oWorkflow.LoadSettingsInitializeDataModelAndWriteDevmode(poManager, WF_DM_FULLBLOWN_WITH_UI,
+                                                                              false, false)
+                   : poFlow->InstantiateDatamodel(DM::DM_MODE_DEVICE, WF_DM_FULLBLOWN_WITH_UI);
     DataModelManager* poModel = m_oWorkflow.GetDataModelManager();
     if (!kfBuilt || poModel == nullptr) X_THROW(ExceptionUserFailure, u"The workflow built no data model.");
     auto* poServices = static_cast<DataModelFeatureServices*>(&poModel->GetFeatureServices());
-    // The session's DEVMODE holds the job: its settings go into the model,
-    // as the print-time validation loads them.
-    MsFeatureManager* poManager = m_oWorkflow.PeekMsFeatureManager();
-    if (m_eSessionKind != kPrinterProperties && poManager != nullptr)
+    // A model from the sources took the fields when the manager joined it;
+    // they are the DEVMODE's again whatever the sources made of them.
+    if (kfDocument && poManager != nullptr)
       poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(*poServices, MsDevmodeValueMapper::MODE_ALL);
     m_poFeatureServices = poServices;
     *ppServices = m_poFeatureServices;
@@ -441,9 +450,29 @@ bool OrdanPrintDriverApiHandler::ConvertPath(const CXString& krcsPath, SettingId
   return AttributeStringConverter().CreateFeatureIdWithContextFromAttributeString(krcsPath, roSetting);
 }
 
+void OrdanPrintDriverApiHandler::UseSizeOptionForUnofferedSizeName(DataModelFeatureServices& roServices,
+                                                                   SettingIdentifier& roSetting) {
+  if (roSetting.GetNumberOfComponents() == 0 || roSetting.GetLeafFeatureEnum() != kMediaSizeName ||
+      roServices.IsFeatureSupported(roSetting, true))
+    return;
+  // The size name is a member of the media collection even where a path
+  // leaves the collection out. The job's own size name is the size the
+  // application's pages have, the one the DEVMODE's paper follows (the
+  // job-level size option is the output size the pages are fitted to).
+  SettingIdentifier oSizeOption = roSetting.GetContextCopy();
+  const bool kfJobLevel = oSizeOption.GetNumberOfComponents() == 0 ||
+                          (oSizeOption.GetNumberOfComponents() == 1 &&
+                           oSizeOption.GetLeafFeatureEnum() == DM::FEAT_MEDIA_COL);
+  if (kfJobLevel) oSizeOption = SettingIdentifier(kApplicationCol);
+  if (oSizeOption.GetLeafFeatureEnum() != DM::FEAT_MEDIA_COL) oSizeOption.PushFeature(DM::FEAT_MEDIA_COL);
+  oSizeOption.PushFeature(DM::FEAT_KVND_MEDIA_SIZE_OPTION);
+  if (roServices.IsFeatureSupported(oSizeOption, true)) roSetting = oSizeOption;
+}
+
 HRESULT OrdanPrintDriverApiHandler::FindSupportedSetting(DataModelFeatureServices& roServices,
                                                          const CXString& krcsPath, SettingIdentifier& roSetting) {
   if (!ConvertPath(krcsPath, roSetting)) return R::kUnknownAttribute;
+  UseSizeOptionForUnofferedSizeName(roServices, roSetting);
   if (!roServices.IsFeatureSupported(roSetting, true)) return R::kUnsupportedFeature;
   return S_OK;
 }
@@ -629,6 +658,7 @@ HRESULT OrdanPrintDriverApiHandler::GetStringOrKeywordValue(LPCWSTR pszName, LPC
     SettingIdentifier oSetting;
     if (!ConvertPath(koName.csPath, oSetting)) return R::kUnknownAttribute;
     if (FAILED(khrModel)) return khrModel;
+    UseSizeOptionForUnofferedSizeName(*poServices, oSetting);
     if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
     CXString csAnswer;
     bool fSpecified = false;
@@ -855,6 +885,7 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedKeywordValues(LPCWSTR pszName, L
     SettingIdentifier oSetting;
     if (!ConvertPath(koName.csPath, oSetting)) return R::kUnknownAttribute;
     if (FAILED(khrModel)) return khrModel;
+    UseSizeOptionForUnofferedSizeName(*poServices, oSetting);
     if (!poServices->IsFeatureSupported(oSetting, true)) return R::kUnsupportedFeature;
     switch (oSetting.GetLeafSettingUniqueSyntax()) {
       case AttributeValue::AVTE_OPTION: {

@@ -134,6 +134,11 @@ class OrdanPrintDriverApiHandler : public IOrdanDriverSettingsHelper {
   Resolved ResolveName(const CXString& krcsName, NameOperation eOperation) const;
   static bool ConvertPath(const CXString& krcsPath, SettingIdentifier& roSetting);
   static bool IncludesNeverReadFeature(const CXString& krcsPath);
+  // "media-size-name" where no data source offers it: the page size
+  // ("kvnd-media-size-option", whose values it shares) of the same media
+  // collection, the application's for the job's own, which is the size the
+  // DEVMODE's paper follows.
+  static void UseSizeOptionForUnofferedSizeName(DataModelFeatureServices& roServices, SettingIdentifier& roSetting);
   // The path's setting when the model supports it: kUnknownAttribute for a
   // path that names none, else kUnsupportedFeature when unsupported.
   static HRESULT FindSupportedSetting(DataModelFeatureServices& roServices, const CXString& krcsPath,

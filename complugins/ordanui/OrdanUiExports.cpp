@@ -58,6 +58,9 @@ WorkflowObjectWithReusableDataModel* OrdanUiInstantiateDataModelAndValidatePrint
       apoWorkflow->GetApplicationFeatureServices(hPrinter, pPublicDevmode, apoWorkflow->GetMSDeviceCapabilities());
   apoWorkflow->CreateMsFeatureManagerFromDevmode(hPrinter, pPublicDevmode, kOuiFirstManagerKind, pCoreHelper,
                                                  poServices, false, true);
+  // The model gets the services, as the data sources' preparation hands
+  // them over: without them it knows no page size to write into the DEVMODE.
+  if (poServices != nullptr) apoWorkflow->SetApplicationFeatureServicesBase(poServices);
   WorkflowBase* poFlow = apoWorkflow->GetWorkflowPtr();
   poFlow->LoadSettingsInitializeDataModelAndWriteDevmode(apoWorkflow->PeekMsFeatureManager(), WF_DM_FULLBLOWN,
                                                          DataModelIds::DM_MODE_DOCUMENT, false, true);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,10 +43,12 @@
 #include "FreshProcessStatuses.h"
 #include "SpoolerMonitors.h"
 #include "OrdanUiClassFactory.h"
+#include "OrdanUiExports.h"
 #include "PrintOemUI.h"
 #include "RecordedReports.h"
 #include "Registry.h"
 #include "SamplePrinterConfiguration.h"
+#include "WorkflowObjectWithReusableDataModel.h"
 #include "SampleProductData.h"
 #include "SourceTree.h"
 #include "TestText.h"
@@ -513,9 +516,28 @@ class OrdanPrintDriverApiSamplePrinterTest : public OrdanPrintDriverApiTest {
   };
   // The settings set in one DEVMODE session of the configured printer and
   // applied; the DEVMODE they were applied to.
-  std::vector<BYTE> ApplySettings(const std::u16string& krPrinter, const std::vector<Setting>& krvSettings) {
+  // A DEVMODE paper (with its extents) stands for the one an application or
+  // the user's country gave the DEVMODE.
+  struct Paper {
+    SHORT sId;
+    SHORT sWidth;  // tenths of a millimetre
+    SHORT sLength;
+    const char16_t* pszForm;
+  };
+  std::vector<BYTE> ApplySettings(const std::u16string& krPrinter, const std::vector<Setting>& krvSettings,
+                                  const Paper* kpStartPaper = nullptr) {
     std::vector<BYTE> vDevmode = PrinterDevmode(krPrinter);
     EXPECT_FALSE(vDevmode.empty());
+    if (kpStartPaper != nullptr && !vDevmode.empty()) {
+      DEVMODEW* pDm = reinterpret_cast<DEVMODEW*>(vDevmode.data());
+      pDm->dmPaperSize = kpStartPaper->sId;
+      pDm->dmPaperWidth = kpStartPaper->sWidth;
+      pDm->dmPaperLength = kpStartPaper->sLength;
+      std::memset(pDm->dmFormName, 0, sizeof(pDm->dmFormName));
+      std::memcpy(pDm->dmFormName, kpStartPaper->pszForm,
+                  sizeof(char16_t) * std::char_traits<char16_t>::length(kpStartPaper->pszForm));
+      pDm->dmFields |= DM_PAPERSIZE | DM_FORMNAME;
+    }
     if (vDevmode.empty()) return vDevmode;
     HelperPtr apoHelper = NewHelper();
     EXPECT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, krPrinter.c_str(),
@@ -639,16 +661,10 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsUserNameAndPinAreSetAndThePi
   EXPECT_EQ(std::search(vDevmode.begin(), vDevmode.end(), kpbWide, kpbWide + 8), vDevmode.end());
 }
 
-// The main job's page size, watermark and user name read back by a fresh
-// session. Disabled: "media-size-name" (feature 732) is offered by no data
-// source of the configured printer's model, whose page sizes are the
-// "kvnd-media-size-option" of the media collections, and none of those
-// reaches the DEVMODE's paper (the application's one makes Apply throw: the
-// sample device gives its sizes no dimensions); and a model started from
-// the stored state takes the DEVMODE's public fields only, so a fresh
-// session reads the applied watermark ("0") and user-name override (empty)
-// back at their defaults.
-TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_ThePageSizeWatermarkAndUserNameReachTheDevmodeAndReadBack) {
+// The main job's page size, watermark and user name: set in one DEVMODE
+// session, applied, and read back from the DEVMODE by a fresh session, which
+// loads the DEVMODE's own settings and not only its public fields.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, ThePageSizeWatermarkAndUserNameReachTheDevmodeAndReadBack) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
   const std::vector<Setting> kvSettings = {
@@ -660,6 +676,96 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_ThePageSizeWatermarkAndUse
   ASSERT_FALSE(vDevmode.empty());
   EXPECT_EQ(reinterpret_cast<const DEVMODEW*>(vDevmode.data())->dmPaperSize, 9) << "A4";
   ExpectSettingsReadBack(kstrPrinter, vDevmode, kvSettings);
+}
+
+// The print-time model of the applied DEVMODE keeps the job's choices: it
+// loads the DEVMODE's own settings before it writes the DEVMODE back, so
+// the watermark, the user name and the paper reach the job.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, ThePrintTimeModelKeepsTheAppliedSettings) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
+  const Paper koLetter{1, 2159, 2794, u"Letter"};
+  std::vector<BYTE> vDevmode = ApplySettings(
+      kstrPrinter, {{u"media-size-name", u"iso-a4", 0}, {u"kvnd-watermark", u"1", 0}, {u"user-name.alias", u"alice", 0}},
+      &koLetter);
+  ASSERT_FALSE(vDevmode.empty());
+  // The watermark's value as Apply stored it.
+  XDevmode oApplied;
+  oApplied.Initialize(reinterpret_cast<DEVMODEW*>(vDevmode.data()));
+  bool fFound = false;
+  const LONG klWatermark = oApplied.GetAttributeBytesIndexedListRef().GetOptionValue(AttributeBytesFeatureId(155), &fFound);
+  ASSERT_TRUE(fFound);
+  HANDLE h = nullptr;
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kstrPrinter.c_str()), &h, nullptr));
+  std::unique_ptr<WorkflowObjectWithReusableDataModel> apoModel(OrdanUiInstantiateDataModelAndValidatePrintTimeDevmode(
+      h, reinterpret_cast<DEVMODEW*>(vDevmode.data()), nullptr));
+  ASSERT_NE(apoModel, nullptr);
+  XDevmode& roValidated = *static_cast<XDevmode*>(apoModel->GetXDevmode());
+  ASSERT_NE(roValidated.GetPPublicDevmode(), nullptr);
+  EXPECT_EQ(roValidated.GetPPublicDevmode()->dmPaperSize, 9) << "A4";
+  const AttributeBytesIndexedList& kroItem = roValidated.GetAttributeBytesIndexedListRef();
+  fFound = false;
+  EXPECT_EQ(kroItem.GetOptionValue(AttributeBytesFeatureId(155), &fFound), klWatermark) << "kvnd-watermark";
+  EXPECT_TRUE(fFound);
+  EXPECT_EQ(Text(kroItem.GetStringValue(AttributeBytesFeatureId(1014)).GetLpcwstr()), u"alice");
+  apoModel.reset();
+  ClosePrinter(h);
+}
+
+// "media-size-name", which no data source of the printer offers, chooses the
+// job's page size: after Apply the DEVMODE's paper is that size, whatever
+// paper the DEVMODE had (the user's country's or an application's).
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheSizeNameChoosesTheDevmodesPaperWhateverItsPaperWas) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
+  const Paper koLetter{1, 2159, 2794, u"Letter"};
+  const Paper koA4{9, 2100, 2970, u"A4"};
+  struct Case {
+    const char16_t* pszCountry;  // the user's country: 1 letter paper, 49 A4
+    const Paper* kpStart;
+    const char16_t* pszSize;
+    const Paper* kpPaper;
+  };
+  for (const Case& kroCase :
+       {Case{u"1", &koLetter, u"iso-a4", &koA4}, Case{u"49", &koA4, u"iso-a4", &koA4},
+        Case{u"49", &koA4, u"na-letter", &koLetter}, Case{u"1", &koLetter, u"na-letter", &koLetter},
+        Case{u"49", &koLetter, u"iso-a4", &koA4}}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszCountry)) + ": " +
+                 ordantest::Narrow(CXString(kroCase.kpStart->pszForm)) + " to " +
+                 ordantest::Narrow(CXString(kroCase.pszSize)));
+    plat::SetLocaleInfoForTesting(LOCALE_ICOUNTRY, kroCase.pszCountry);
+    std::vector<BYTE> vDevmode = ApplySettings(kstrPrinter, {{u"media-size-name", kroCase.pszSize, 0}}, kroCase.kpStart);
+    ASSERT_FALSE(vDevmode.empty());
+    const DEVMODEW* kpDm = reinterpret_cast<const DEVMODEW*>(vDevmode.data());
+    EXPECT_EQ(kpDm->dmPaperSize, kroCase.kpPaper->sId);
+    EXPECT_NE(kpDm->dmFields & DM_PAPERSIZE, 0u);
+    EXPECT_EQ(kpDm->dmPaperWidth, kroCase.kpPaper->sWidth);
+    EXPECT_EQ(kpDm->dmPaperLength, kroCase.kpPaper->sLength);
+    // The size name reads back as the application's page size it stands for.
+    ExpectSettingsReadBack(kstrPrinter, vDevmode,
+                           {{u"media-size-name", kroCase.pszSize, 0},
+                            {u"kvnd-application-col/media-col/kvnd-media-size-option", kroCase.pszSize, 0}});
+  }
+  plat::ResetLocaleInfoForTesting();
+  // The size name is supported, with the printer's page sizes among its
+  // values (the application's size also offers the mixed-sizes value).
+  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+  ASSERT_FALSE(vDevmode.empty());
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klReadKey, kstrPrinter.c_str(),
+                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+            S_OK);
+  BOOLEAN fSupported = 0;
+  EXPECT_EQ(apoHelper->IsFeatureSupported(u"media-size-name", &fSupported), S_OK);
+  EXPECT_TRUE(fSupported);
+  LPCWSTR* ppszValues = nullptr;
+  LONG lCount = 0;
+  ASSERT_EQ(apoHelper->GetSupportedKeywordValues(u"media-size-name", &ppszValues, &lCount), S_OK);
+  std::vector<std::u16string> vValues;
+  for (LONG i = 0; i < lCount; ++i) vValues.emplace_back(ppszValues[i]);
+  for (const char16_t* kpszSize : {u"na-letter", u"iso-a4"})
+    EXPECT_NE(std::find(vValues.begin(), vValues.end(), kpszSize), vValues.end()) << ordantest::Narrow(CXString(kpszSize));
+  EXPECT_EQ(std::find(vValues.begin(), vValues.end(), u"iso-a3"), vValues.end());
 }
 
 // A setting the interface refuses names its reason, as the main job's
@@ -675,19 +781,24 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, RefusedSettingsGiveTheirResultCodes
                      {u"sides", u"three-sided", R::kUnknownValue},
                      {u"media-col/kvnd-media-size-option", u"no-such-size", R::kUnknownValue},
                      {u"media-col/kvnd-media-size-option", u"iso-a3", R::kUnsupportedValue},
-                     {u"media-size-name", u"iso-a4", R::kUnsupportedFeature},
+                     {u"media-size-name", u"iso-a3", R::kUnsupportedValue},
                      {u"kvnd-watermark", u"999", R::kUnknownValue},
                      {u"kvnd-ms-copies", u"2", R::kWrongValueType},
                  },
                  true);
 }
 
-// Disabled for the page-size reason of the test above: "media-size-name"
-// answers unsupported instead of an unknown value.
-TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_UnknownPageSizesGiveUnknownValue) {
+// A size name no page size has is refused: the application's page size it
+// stands for takes sizes by name (an application's own forms), so the name
+// is a value the printer does not support, not an unknown one.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, UnknownPageSizesAreRefused) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
-  ExpectRefusals(kstrPrinter, {{u"media-size-name", u"no-such-size", R::kUnknownValue}}, false);
+  ExpectRefusals(kstrPrinter,
+                 {{u"media-size-name", u"no-such-size", R::kUnsupportedValue},
+                  {u"kvnd-application-col/media-col/media-size-name", u"no-such-size", R::kUnsupportedValue},
+                  {u"media-col/media-size-name", u"iso-a3", R::kUnsupportedValue}},
+                 false);
 }
 
 // The main job's watermark: chosen by its number among the user's

@@ -73,6 +73,40 @@ bool WriteModelIntoDevmode(DataModelManager& roModel, MsFeatureManager& roManage
   return fItemWritten;
 }
 
+// The settings item 1 of the manager's DEVMODE carries, into a model that
+// did not start from them (a model from the printer's stored state, or from
+// sources that never read item 1): otherwise the job's own choices (its
+// watermark, its user name...) would read back, and be written back, as the
+// model's defaults. Secrets stay out as on the way in. False when there is
+// nothing to load.
+bool LoadDevmodeItemSettingsIntoModel(DataModelManager& roModel, MsFeatureManager& roManager) {
+  XDevmode& roXDevmode = roManager.GetXDevmode();
+  if (roXDevmode.GetPOemDm() == nullptr || !roXDevmode.HasItem(DEVMODE_KEY_DATAMODEL_DATA)) return false;
+  AttributeBytesRawList oItem;
+  oItem.ImportFromIndexedList(roXDevmode.GetAttributeBytesIndexedListRef());
+  AttributeBytesRawList oClean;
+  if (!settingssecrets::CopyWithoutSecrets(oItem, oClean)) {
+    X_ASSERT(0, u"LoadSettingsInitializeDataModelAndWriteDevmode(): the DEVMODE's settings nest too deeply; not "
+                u"loaded.");
+    return false;
+  }
+  if (oClean.IsEmpty()) return false;
+  const OdqUniquePtr<AttributeBytesListTranslator> kapoTranslator = roModel.GetAttributeBytesListTranslator(
+      DM::FPE_DEVMODE_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+  if (!kapoTranslator) return false;
+  roModel.BeginMassSet();
+  try {
+    kapoTranslator->ImportSettings(oClean, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                   AttributeTranslator::E_ACTION_REPLACE);
+    roModel.ExecuteCapabilitiesValidationOnCurrentSettings(FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
+  } catch (...) {
+    roModel.EndMassSet();
+    throw;
+  }
+  roModel.EndMassSet();
+  return true;
+}
+
 }  // namespace
 
 void UniversalWorkflow::ExportDataModelStateWithoutSecrets(ByteBuffer& rbufState) {
@@ -173,15 +207,20 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
   if (poModel == nullptr) return false;
   MsFeatureManager* poManager = pMsFeatureManager != nullptr ? pMsFeatureManager : m_pMsFeatureManager;
   if (poManager == nullptr) poManager = m_apoMsFeatureManager.get();
-  // A model just started from the printer's stored state knows the device
-  // but not the job: the DEVMODE's choices (copies, two-sided printing...)
-  // are loaded into it before anything is written back, else they would fall
-  // back to the state's defaults. A model from the sources has them from the
-  // feature manager already; a model that already existed keeps its own.
-  if (kfNewModel && m_fModelFromState && poManager != nullptr)
-    poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(
-        static_cast<DataModelFeatureServices&>(poModel->GetFeatureServices()),
-        MsDevmodeValueMapper::MODE_ALL);
+  // A new model knows the device but not the job: the DEVMODE's choices are
+  // loaded into it before anything is written back, else they would fall
+  // back to the model's defaults. Its item 1 first, then its public and
+  // private fields (copies, two-sided printing, paper...), which an
+  // application may have changed since item 1 was written. A model from the
+  // sources has the fields from the feature manager already, unless item 1
+  // changed them again; a model that already existed keeps its own.
+  if (kfNewModel && poManager != nullptr) {
+    const bool kfItemLoaded = LoadDevmodeItemSettingsIntoModel(*poModel, *poManager);
+    if (kfItemLoaded || m_fModelFromState)
+      poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(
+          static_cast<DataModelFeatureServices&>(poModel->GetFeatureServices()),
+          MsDevmodeValueMapper::MODE_ALL);
+  }
 
   if (fApplyAdminDocDefaults && m_hPrinter != nullptr) {
     ByteBuffer bufDefaults;

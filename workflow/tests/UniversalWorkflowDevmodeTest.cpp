@@ -22,6 +22,7 @@
 #include "AttributeBytesNameSpacesId.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
+#include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
 #include "BytesFeatureRef.h"
 #include "ByteBuffer.h"
@@ -44,6 +45,7 @@
 #include "ProductData.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
+#include "StringFeatureRef.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "TestIds.h"
 #include "ValueId.h"
@@ -59,6 +61,7 @@ using ordantest::V;
 const DM::tagFeatureEnum kMsCopies = F(5);
 const DM::tagFeatureEnum kSides = F(46);
 const DM::tagFeatureEnum kJobPassword = F(638);
+const DM::tagFeatureEnum kUserNameOverride = F(1014);  // a setting only item 1 carries
 const DM::tagValueEnum kOneSided = V(5420);
 const DM::tagValueEnum kLongEdge = V(5421);
 const DM::tagValueEnum kShortEdge = V(5422);
@@ -69,7 +72,7 @@ class PrinterSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (DM::tagFeatureEnum e : {kSides, kJobPassword}) oJob.AddFeature(e);
+    for (DM::tagFeatureEnum e : {kSides, kJobPassword, kUserNameOverride}) oJob.AddFeature(e);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     roCaps.AddOptionsCapability(SettingIdentifier(kSides), {ValueId(kOneSided), ValueId(kLongEdge), ValueId(kShortEdge)},
                                 true);
@@ -314,6 +317,43 @@ TEST_F(UniversalWorkflowDevmodeTest, AModelFromTheStoredStateTakesTheDevmodesSet
       .GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
   EXPECT_EQ(iCopies, 4);
   EXPECT_EQ(pDm->dmCopies, 4);
+}
+
+// A new model, from the sources or from the stored state, takes the
+// settings of the DEVMODE's item 1 (its secrets left out), and the public
+// fields an application may have changed since item 1 was written win.
+TEST_F(UniversalWorkflowDevmodeTest, ANewModelTakesTheDevmodesItemOneAndThenItsPublicFields) {
+  Model();
+  ASSERT_FALSE(m_oProvider.m_bufState.empty()) << "the model from the sources stored its state";
+  for (const LONG klStateValidity : {LONG(-1), LONG(1)}) {
+    SCOPED_TRACE(klStateValidity == 1 ? "from the state" : "from the sources");
+    ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+    m_pWorkflow = nullptr;
+    GetWorkflowObject(m_hPrinter, m_hModule, m_pWorkflow, 0);
+    ASSERT_NE(m_pWorkflow, nullptr);
+    m_pWorkflow->m_pDataSourceProvider = &m_oProvider;
+    m_pWorkflow->m_pMsFeatureManager = m_apoManager.get();
+    m_oProvider.m_lStateValidity = klStateValidity;
+    AttributeBytesIndexedList oItem;
+    oItem.SetAttributeBytes(AttributeBytesFeatureId(kUserNameOverride), AttributeBytesStringValue(CXString(u"alice")));
+    oItem.SetAttributeBytes(AttributeBytesFeatureId(kMsCopies), AttributeBytesIntegerValue(7, true));
+    ByteBuffer bufSecret;
+    bufSecret.setWithLpbyte(reinterpret_cast<const BYTE*>("4711"), 4);
+    oItem.SetAttributeBytes(AttributeBytesFeatureId(kJobPassword), AttributeBytesDataBlobValue(bufSecret, true));
+    m_oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oItem);
+    DEVMODEW* pDm = m_oXDevmode.GetPPublicDevmode();
+    pDm->dmCopies = 4;
+    pDm->dmFields |= DM_COPIES;
+    ASSERT_TRUE(m_pWorkflow->LoadSettingsInitializeDataModelAndWriteDevmode(m_apoManager.get(), WF_DM_FULLBLOWN,
+                                                                            DM::DM_MODE_DOCUMENT, false, false));
+    CXString csUser;
+    Model().GetStringFeature(SettingIdentifier(kUserNameOverride)).GetValue(csUser, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    EXPECT_EQ(std::u16string(csUser.GetLpcwstr()), u"alice");
+    int iCopies = 0;
+    Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    EXPECT_EQ(iCopies, 4) << "the public field";
+    EXPECT_FALSE(Model().GetBytesFeature(SettingIdentifier(kJobPassword)).IsSpecified());
+  }
 }
 
 TEST_F(UniversalWorkflowDevmodeTest, DamagedAdministratorDefaultsChangeNothing) {
