@@ -1,7 +1,8 @@
 // printjob: an application that prints a plain-text file to a printer
 // through a printer device context, as any application would: the driver's
 // core stand-in drives its plug-ins, the spooler job goes to the printer's
-// port. It prints the job id and the file the port wrote.
+// port. Settings asked for go through the driver's settings interface on
+// the job's DEVMODE first. It prints the job id and the file the port wrote.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,7 @@
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PrintJobCommandLine.h"
+#include "PrintJobSettings.h"
 #include "Spooler.h"
 
 namespace {
@@ -71,6 +73,11 @@ int main(int argc, char** argv) {
   if (!PrintJobUtf16(strBytes, strText)) return Fail("the text file is not UTF-8");
   std::vector<BYTE> vDevmode;
   if (!oRequest.strDevmodeFile.empty() && !ReadDevmode(oRequest.strDevmodeFile, vDevmode, strWhy)) return Fail(strWhy);
+  // The job's settings on the DEVMODE through the driver's settings
+  // interface; a refused one ends the run before any job.
+  if (!oRequest.vSettings.empty() && FAILED(ApplyPrintJobSettings(oRequest.strPrinter, oRequest.vSettings, vDevmode,
+                                                                   strWhy)))
+    return Fail(strWhy);
 
   // Only a printer of the spooler: GDI would give any other name a context
   // that prints nowhere.
