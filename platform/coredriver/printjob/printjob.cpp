@@ -17,6 +17,7 @@
 #include "PlainTextDocument.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
+#include "PortMonitorBroker.h"
 #include "PrintJobCommandLine.h"
 #include "PrintJobSettings.h"
 #include "Spooler.h"
@@ -61,6 +62,9 @@ bool ReadDevmode(const std::string& krPath, std::vector<BYTE>& rv, std::string& 
 
 int main(int argc, char** argv) {
   plat::SetProcessKind(plat::ProcessKind::Application);
+  // The maker's port monitor answers every process of the platform: the
+  // driver's data cache is read and written through it.
+  plat::PortMonitorBroker::Install();
   PrintJobRequest oRequest;
   std::string strWhy;
   if (!ParsePrintJobCommandLine(std::vector<std::string>(argv + 1, argv + argc), oRequest, strWhy)) {
