@@ -32,6 +32,9 @@ constexpr DM::tagFeatureEnum kApplicationCol = Feature(478);    // kvnd-applicat
 constexpr DM::tagFeatureEnum kWatermark = Feature(155);         // kvnd-watermark
 constexpr DM::tagFeatureEnum kJobPassword = Feature(638);       // job-password: the device holds secure jobs
 constexpr DM::tagFeatureEnum kUserNameOverride = Feature(1014); // kvnd-user-name-override
+// The job's operation attributes the device takes in its job ticket.
+constexpr DM::tagFeatureEnum kJobName = Feature(78);            // job-name
+constexpr DM::tagFeatureEnum kRequestingUserName = Feature(82); // requesting-user-name
 constexpr int kiDotsPerInch = 3;
 
 }  // namespace
@@ -40,7 +43,8 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
   ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
   FeatureIdList oJob;
   for (DM::tagFeatureEnum e : {kCopies, kSheetCollate, kSides, DM::FEAT_MEDIA_COL, DM::FEAT_PRINTER_RESOLUTION,
-                               kEffectiveCol, kApplicationCol, kWatermark, kJobPassword, kUserNameOverride}) {
+                               kEffectiveCol, kApplicationCol, kWatermark, kJobPassword, kUserNameOverride, kJobName,
+                               kRequestingUserName}) {
     oJob.AddFeature(e);
   }
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);

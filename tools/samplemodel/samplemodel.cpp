@@ -855,17 +855,6 @@ int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs,
   return WEXITSTATUS(iStatus);
 }
 
-// The stand-in of the device's resident procedures that the family's
-// set-up calls; run before a job that calls them, as the device would have
-// them.
-constexpr char kszDeviceProcset[] =
-    "%!PS-Adobe-3.0 Resource-ProcSet\n"
-    "/RRCustomProcs 16 dict dup begin\n"
-    "/logusername {pop} def /logfilename {pop} def /logjobname {pop} def /logjobinfo {} def\n"
-    "/logclientjobid {pop} def /setjobtype {pop pop} def /validatecoloraccess {pop} def\n"
-    "/setcustomflag {pop} def /edgetoedge {pop} def /setslipsheetsource {pop} def\n"
-    "/setcoverpages {pop pop} def /setautofit {pop} def\n"
-    "end /ProcSet defineresource pop\n";
 
 // The document printed the way an application prints it on the main job's
 // printer: printjob takes the printer's DEVMODE, makes the job's choices
@@ -940,7 +929,10 @@ bool PrintDocument(const fs::path& krOutput, const CXString& krcsDriverFolder, c
     rstrWhy = "the job has no PostScript part";
     return false;
   }
-  if (strPostScript.find("/RRCustomProcs") != std::string::npos) strPostScript = kszDeviceProcset + strPostScript;
+  // The stand-in of the device's resident procedures that the family's
+  // set-up calls runs first, as the device would have them.
+  if (strPostScript.find("/RRCustomProcs") != std::string::npos)
+    strPostScript = ReadFile(fs::path(ORDAN_SAMPLE_DEVICE_PROCSET)) + strPostScript;
   rvPages = RenderPages(strPostScript, kDir, rstrWhy);
   return !rvPages.empty();
 }

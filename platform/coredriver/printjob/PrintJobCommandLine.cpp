@@ -29,6 +29,11 @@ const PrintJobOption kaPrintJobOptions[] = {
        r.strDevmodeFile = krstr;
        return true;
      }},
+    {"--save-devmode",
+     [](const std::string& krstr, PrintJobRequest& r, std::string&) {
+       r.strSavedDevmodeFile = krstr;
+       return true;
+     }},
     {"--output",
      [](const std::string& krstr, PrintJobRequest& r, std::string&) {
        r.strOutputFile = krstr;
@@ -98,8 +103,9 @@ bool PrintJobUtf16(const std::string& krstrUtf8, std::u16string& rstr) {
 }
 
 const char* PrintJobUsage() {
-  return "usage: printjob [--devmode FILE] [--output FILE] [--document NAME] [--copies N] [--sides KEYWORD]\n"
-         "                [--watermark KEYWORD] [--user NAME] [--setting NAME=VALUE]... PRINTER TEXTFILE";
+  return "usage: printjob [--devmode FILE] [--save-devmode FILE] [--output FILE] [--document NAME]\n"
+         "                [--copies N] [--sides KEYWORD] [--watermark KEYWORD] [--user NAME]\n"
+         "                [--setting NAME=VALUE]... PRINTER TEXTFILE";
 }
 
 bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobRequest& rRequest,

@@ -2,7 +2,8 @@
 // What printjob is asked to print, from its command line:
 //   printjob [options] PRINTER TEXTFILE
 // Options come from one table, each with its value: "--devmode FILE" (the
-// job's DEVMODE from a file instead of the printer's), "--output FILE" (the
+// job's DEVMODE from a file instead of the printer's), "--save-devmode FILE"
+// (the DEVMODE the printer context is made with, saved), "--output FILE" (the
 // output file a "FILE:" port prints into), "--document NAME" (the
 // document's name; the text file's name when not given). The job's
 // settings go through the driver settings interface, in the order given:
@@ -23,6 +24,7 @@ struct PrintJobRequest {
   std::string strTextFile;     // host path
   std::string strDevmodeFile;  // host path; empty: the printer's DEVMODE
   std::string strOutputFile;   // host path; empty: none
+  std::string strSavedDevmodeFile;  // host path; empty: none
   std::u16string strDocument;
   std::vector<PrintJobSetting> vSettings;
 };

@@ -91,6 +91,11 @@ int main(int argc, char** argv) {
     if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) return Fail("the printer is not known");
     ClosePrinter(hPrinter);
   }
+  if (!oRequest.strSavedDevmodeFile.empty()) {
+    std::ofstream out(oRequest.strSavedDevmodeFile, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(vDevmode.data()), std::streamsize(vDevmode.size()));
+    if (!out.good()) return Fail("the DEVMODE cannot be saved");
+  }
   CoreDriverGdi::Install();
   const HDC khdc = CreateDCW(nullptr, oRequest.strPrinter.c_str(), nullptr, vDevmode.empty() ? nullptr : vDevmode.data());
   if (khdc == nullptr) return Fail("the printer's device context cannot be made (error " +
