@@ -92,7 +92,9 @@ void BM_WriteOf64MiBIn8KiBPacketsToAFile(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteOf64MiBIn8KiBPacketsToAFile)->Unit(benchmark::kMillisecond);
 
-void BM_EncryptedHandleWritePrinter64MiBIn8KiBPacketsToASpoolerJob(benchmark::State& state) { RunJob(state, true); }
+void BM_EncryptedHandleWritePrinter64MiBIn8KiBPacketsToASpoolerJob(benchmark::State& state) {
+  RunJob(state, true);
+}
 BENCHMARK(BM_EncryptedHandleWritePrinter64MiBIn8KiBPacketsToASpoolerJob)->Unit(benchmark::kMillisecond);
 
 void BM_OpensslEvpAes256Cbc64MiBIn8KiBPackets(benchmark::State& state) {

@@ -1,14 +1,15 @@
 // The rendering base's write path, built into the PostScript plug-in only:
 // every block the core driver produces goes on to the printer, or into a
 // spool file of the job's own when the job is post-processed, held or
-// discarded; at the end of the job the file is finished, post-processed
-// and sent on.
+// discarded; at the end of the job the file is finished, post-processed,
+// sent on or handed to the workflow. Every byte for the printer passes the
+// PDL-encryption writer.
 #include <cstring>
 #include <exception>
 
 #include "AttributeBytesFeatureId.h"
-#include "OrdanAssert.h"
 #include "OperatingSystem.h"
+#include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "PDLEncryption.h"
 #include "PlatformFiles.h"
@@ -43,7 +44,8 @@ bool IsOpenFile(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
 
 // The PDL-encryption writer with the job's side-job flag (item 11) set
 // before each buffer.
-HRESULT ForwardPacket(XOemPdev* poPdev, HANDLE hTarget, const void* kpv, DWORD cb, DWORD* pcbWritten, bool fToFile) {
+HRESULT ForwardPacket(XOemPdev* poPdev, HANDLE hTarget, const void* kpv, DWORD cb, DWORD* pcbWritten,
+                      bool fToFile) {
   PDLEncryption* poState = poPdev->PDLEncryption_InitializeState();
   LONG lSideJob = 0;
   poState->m_fSideJob = poPdev->GetLongItem(kWriteSideJobItem, lSideJob) && lSideJob != 0;
@@ -82,8 +84,8 @@ bool IsDirectlyIn(const CXString& krcsPath, CXString csFolder) {
   if (krcsPath.GetLength() <= kcchFolder) return false;
   if (krcsPath.Left(kcchFolder).CompareNoCase(csFolder) != 0) return false;
   const CXString kcsName = krcsPath.Mid(kcchFolder);
-  return kcsName.Find(u'\\') < 0 && kcsName.Find(u'/') < 0 && kcsName.Find(u':') < 0 && kcsName.Compare(u".") != 0 &&
-         kcsName.Compare(u"..") != 0;
+  return kcsName.Find(u'\\') < 0 && kcsName.Find(u'/') < 0 && kcsName.Find(u':') < 0 &&
+         kcsName.Compare(u".") != 0 && kcsName.Compare(u"..") != 0;
 }
 
 }  // namespace
@@ -96,7 +98,6 @@ bool RenBase::IsAcceptedSpoolPath(const CXString& krcsPath) {
          IsDirectlyIn(krcsPath, OperatingSystem::GetTempPathW() + CXString(u"Ordan\\TempSpoolDir\\")) ||
          IsDirectlyIn(krcsPath, OperatingSystem::GetTempPathW());
 }
-
 
 HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten,
                                     bool fEndOfJob) {
@@ -166,17 +167,18 @@ HRESULT RenBase::HandleWritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer,
       // The discarded job's sink: accepted, never kept or sent.
       m_fSpoolToNul = true;
     } else if (!IsAcceptedSpoolPath(csPath)) {
-      X_ASSERT(0, (CXString(u"HandleWritePrinter(): the job's spool path is outside the driver's spool folders; "
-                            u"the job fails: ") +
-                   csPath)
-                      .GetLpcwstr());
+      X_ASSERT(0,
+               (CXString(u"HandleWritePrinter(): the job's spool path is outside the driver's spool folders; "
+                         u"the job fails: ") +
+                csPath)
+                   .GetLpcwstr());
       m_hPostScriptHandle = INVALID_HANDLE_VALUE;
     } else {
       // Only an existing file is opened: the redirection files are created
       // new, exclusively, by whoever named them, so a name planted by
       // another user is never followed or made here.
-      X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Walkup Workflow: Attempting to open to existing file %s",
-                  csPath.GetLpcwstr());
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                  u"Walkup Workflow: Attempting to open to existing file %s", csPath.GetLpcwstr());
       m_hPostScriptHandle = CreateFileW(csPath.GetLpcwstr(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
                                         nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
       if (m_hPostScriptHandle != INVALID_HANDLE_VALUE)
@@ -259,7 +261,8 @@ HRESULT RenBase::FinishRedirectedJob(PDEVOBJ pdevobj, XOemPdevPs* poPdev, DWORD 
   CXString csPrintToFile;
   poPdev->GetStringItem(kWritePrintToFileItem, csPrintToFile);
   // Without a bound workflow there is no walk-up workflow to hold it.
-  const bool kfWalkup = m_oWorkflowWrapper.IsWorkflowInitialized() && m_oWorkflowWrapper.GetWorkFlowType() == 2;
+  const bool kfWalkup =
+      m_oWorkflowWrapper.IsWorkflowInitialized() && m_oWorkflowWrapper.GetWorkFlowType() == 2;
   if (kfWalkup && csPrintToFile.IsBlank() && poPdev->m_fDocumentEncryptionEnabled) {
     hr = ReencryptSpoolFileInPlace(poPdev, csPath);
   }

@@ -5,7 +5,8 @@
 // sanitizers see any read past it. Beyond "no crash": an unanswered escape
 // reaches the core driver with its arguments unchanged, a recorded page
 // size belongs to the page the header named, and the job-data codes are the
-// PDEV's, storing no byte beyond their input.
+// PDEV's, storing no byte beyond their input; the settings queries read the
+// job's settings record of a DEVMODE with its private part.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "FuzzSupport.h"
 #include "PrintOemPS.h"
+#include "PrivatePartDevmode.h"
 #include "RenPsDdiHooks.h"
 #include "XOemPdevPs.h"
 
@@ -55,6 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t kbMode = data[0];
   ULONG iEsc = POSTSCRIPT_INJECTION;
   switch (kbMode & 7) {
+    case 4:
+      // The settings queries 0xF4357568 to 0xF4357571 and their neighbours.
+      iEsc = 0xF4357568u + ((kbMode >> 3) & 15);
+      break;
     case 5:
       iEsc = QUERYESCSUPPORT;
       break;
@@ -84,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   oPdev.m_apfnCoreFunctions[XOemPdevPs::CORE_ESCAPE] = reinterpret_cast<PFN>(&CoreEscape);
   DEVOBJ oDevobj{};
   oDevobj.pdevOEM = &oPdev;
+  // The queries read the job's settings record.
+  static CoreDriverDevmode* s_poDevmode = new CoreDriverDevmode(ticketprinter::DevmodeWithPrivatePart());
+  if ((kbMode & 7) == 4) oDevobj.pPublicDM = s_poDevmode->Get();
   SURFOBJ oSurface{};
   oSurface.dhpdev = reinterpret_cast<DHPDEV>(&oDevobj);
   BYTE abOut[4] = {};

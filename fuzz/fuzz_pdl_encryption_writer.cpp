@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t pos = 0; pos < kstrStream.size(); pos += kcbPacket) {
     const std::string kstrPacket = kstrStream.substr(pos, kcbPacket);
     DWORD dwWritten = 0;
-    const HRESULT khr = oState.HandleWritePrinter(hFile, kstrPacket.data(), static_cast<DWORD>(kstrPacket.size()),
-                                                  &dwWritten, true);
+    const HRESULT khr = oState.HandleWritePrinter(hFile, kstrPacket.data(),
+                                                  static_cast<DWORD>(kstrPacket.size()), &dwWritten, true);
     if (SUCCEEDED(khr) && dwWritten != kstrPacket.size()) __builtin_trap();
     if (FAILED(khr)) fFailed = true;
   }
@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const size_t kposMarker = kstrStream.find(kszFuzzMarker);
-  const size_t kposLineEnd = kposMarker == std::string::npos ? std::string::npos : kstrStream.find('\n', kposMarker);
+  const size_t kposLineEnd =
+      kposMarker == std::string::npos ? std::string::npos : kstrStream.find('\n', kposMarker);
   if (kposLineEnd == std::string::npos) {
     // No language line: nothing leaves in clear.
     if (!kstrOut.empty()) __builtin_trap();
@@ -94,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MarrowEncryption oDecrypt;
   ByteBuffer bufClear;
   if (!oDecrypt.DecryptByteBuffer(reinterpret_cast<const BYTE*>(kstrCipher.data()),
-                                  static_cast<DWORD>(kstrCipher.size()), bufClear, CXString(u"fuzz-passphrase"), true))
+                                  static_cast<DWORD>(kstrCipher.size()), bufClear,
+                                  CXString(u"fuzz-passphrase"), true))
     __builtin_trap();
   if (std::string(bufClear.begin(), bufClear.end()) != kstrStream.substr(kcbHeader, kposExit - kcbHeader))
     __builtin_trap();

@@ -26,6 +26,7 @@ class LDAPPrintVerticalFeature;
 class LayoutFeatureManager;
 class MSDeviceCapabilities;
 class MsFeatureManager;
+class WorkflowObjectWithReusableDataModel;
 class PrintWarningVerticalFeature;
 class SavedSettingsMgr;
 class UserPreferenceVerticalFeature;
@@ -87,6 +88,21 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
   virtual SavedSettingsMgr* GetSavedSettingsMgr();
   virtual WatermarkVerticalFeature* GetWatermarkVerticalFeature();
   virtual ZevOzeVerticalFeature* GetZevOzeVerticalFeature();
+
+  // ---- the UI plug-in's build (defined in dlgplug only) ----
+  // Prepares every data source of a complete model (saved settings, device
+  // capabilities, services, the generic ones) for roWorkflow, whose feature
+  // manager exists already, and has its workflow instantiate the model and
+  // write the DEVMODE. lCoreHelperKind: 1 the driver UI helper only, 2 the
+  // core helper. With fBypass the saved settings apply neither application
+  // nor XML defaults again. False when an OrdanException was caught (shown
+  // and logged); others pass. True also when no workflow could be bound.
+  bool PrepDataSourcesInstantiateDataModelAndUpdateDevmode(WorkflowObjectWithReusableDataModel& roWorkflow,
+                                                           HANDLE hPrinter, LONG lCoreHelperKind,
+                                                           ApplicationFeatureServices* pServices, bool fBypass);
+  void PrepDataSourcesAndInstantiateDataModel(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter,
+                                              LONG lCoreHelperKind, ApplicationFeatureServices* pServices,
+                                              bool fConfiguredSettings, bool fBypass);
 
   // The platform feature manager is made by whoever has the DEVMODE and the
   // core driver's helper; the provider owns it from here on.

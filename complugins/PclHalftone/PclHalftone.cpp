@@ -1,5 +1,6 @@
 #include "PclHalftone.h"
 
+#include <utility>
 #include <vector>
 
 #include "AttributeBytesFeatureId.h"
@@ -248,16 +249,16 @@ void PclHalftone::GetPclHalftone(ByteBuffer& rbufHalftone, HANDLE hPrinter, cons
   if (kroInputs.fMonochrome) {
     if (!kroInputs.csSettingsFile.IsEmpty()) {
       const CXString kcsKey = GetPclHalftoneCacheKey(kroInputs);
-      const CXString kcsTrcKey = GetPclTrcCacheKey(kroInputs);
+      const CXString kcsTrcKey = kcsKey + CXString(u"_TRC");
       PCLHalftone oEntry;
       if (GlobalCaches::CheckPCLHalftonesCache(kcsKey, oEntry)) {
         rSize = oEntry.first;
-        rbufHalftone = oEntry.second;
+        rbufHalftone = std::move(oEntry.second);
         X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"GetPclHalftone: Found the halftone in the cache for %s.",
                     kcsKey.GetLpcwstr());
         PCLHalftone oTrc;
         if (GlobalCaches::CheckPCLHalftonesCache(kcsTrcKey, oTrc)) {
-          rbufTrc = oTrc.second;
+          rbufTrc = std::move(oTrc.second);
           X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"GetPclHalftone: Found the TRC in the cache for %s.",
                       kcsTrcKey.GetLpcwstr());
         }

@@ -157,6 +157,13 @@ bool WorkflowObjectWithReusableDataModel::CanAccessFromCurrentThread() const {
 DEVMODEW* WorkflowObjectWithReusableDataModel::CreateCopyOfDevmodeWithSameLifetimeAsDataSources(
     const DEVMODEW* kpDevmode) {
   if (kpDevmode == nullptr) return nullptr;
+  // Data sources are given the copy when they are made; replacing it under
+  // them is a caller's mistake, reported, and carried out.
+  if (m_apbufDevmodeCopy) {
+    ORDAN_CHECK_FAIL_(Assert, "fOverwriteOk || !m_apbbOptionalCopyOfDevmodeWithSameLifetimeAsDataSources.get()", true,
+                      u"An exisitng devmode buffer is being overwritten.  This is probably a programming error. This "
+                      u"is normally passed into DataSource constructors and not chan");
+  }
   const DWORD kcb = DWORD(kpDevmode->dmSize) + kpDevmode->dmDriverExtra;
   m_apbufDevmodeCopy = std::make_unique<ByteBuffer>(reinterpret_cast<const BYTE*>(kpDevmode), kcb);
   return reinterpret_cast<DEVMODEW*>(m_apbufDevmodeCopy->data());

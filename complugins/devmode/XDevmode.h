@@ -167,7 +167,8 @@ class XDevmode : public AttributeBytesReader {
   // apply) or for a null DEVMODE. The object's own binding is not used.
   bool NormalizeAndMakeDevmodePaperSizeSettingsValid(HANDLE hPrinter, DEVMODEW* pPublicDevmode,
                                                      ApplicationFeatureServicesBase* pApplicationFeatureServices);
-  // The PostScript plug-in's build (XDevmodeWithCachingInPdev.cpp): a new object over the PDEV's DEVMODE whose document-properties list is kept in, and later taken from, PDEV item 22; the caller deletes it.
+  // The PostScript plug-in's build (XDevmodeWithCachingInPdev.cpp): a new object over the PDEV's DEVMODE
+  // whose document-properties list is kept in, and later taken from, PDEV item 22; the caller deletes it.
   static XDevmode* XDevmodeWithCachingInPdev(struct _DEVOBJ* pdevobj, class XOemPdev* poPdev);
 
  private:

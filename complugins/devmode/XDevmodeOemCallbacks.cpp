@@ -48,8 +48,9 @@ bool OemPartRunsPastDevmode(const DEVMODEW* kpPublicDM, const OEMDEV* kpPart) {
   const uintptr_t kuiEnd = kuiBegin + kpPublicDM->dmSize + kpPublicDM->dmDriverExtra;
   const auto kuiPart = reinterpret_cast<uintptr_t>(kpPart);
   if (kuiPart < kuiBegin || kuiPart >= kuiEnd) return false;
-  // The size word itself must lie inside before it can be read.
-  if (kuiEnd - kuiPart < sizeof(DWORD)) return true;
+  // The header (size, signature, version) must lie inside before it is read.
+  constexpr uintptr_t kcbOemHeader = 12;
+  if (kuiEnd - kuiPart < kcbOemHeader) return true;
   return OemCallbackReadDword(kpPart->m_abBytes) > kuiEnd - kuiPart;
 }
 

@@ -1,4 +1,6 @@
 #include "OrdanUI.h"
+#include "WorkflowObjectWithReusableDataModelLock.h"
+#include "LayoutFeatureManager.h"
 
 #include <exception>
 #include <new>
@@ -248,7 +250,7 @@ HRESULT OrdanUI::HideStandardUI(DWORD dwMode) {
   return dwMode == OEMCUIP_DOCPROP && m_pCoreHelper != nullptr ? S_OK : E_NOTIMPL;
 }
 
-HRESULT OrdanUI::QueryJobAttributes(HANDLE hPrinter, DEVMODEW*, DWORD, BYTE*) {
+HRESULT OrdanUI::QueryJobAttributes(HANDLE hPrinter, DEVMODEW* pDevmode, DWORD dwLevel, BYTE* lpAttributeInfo) {
   gfUtilDllEntryPointCalled = true;
   ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
       ECIE_QUERY_JOB_ATTRIBUTES, CXString(__FILE__), CXString(u"OrdanUI::QueryJobAttributes"), DWORD(__LINE__),
@@ -259,9 +261,11 @@ HRESULT OrdanUI::QueryJobAttributes(HANDLE hPrinter, DEVMODEW*, DWORD, BYTE*) {
                   hPrinter);
     return E_NOTIMPL;
   }
-  // The job attributes come from the layout feature manager, which this
-  // module does not carry yet: the core driver keeps its own answer.
-  return E_NOTIMPL;
+  // The layout feature manager answers under the reusable workflow's lock.
+  WorkflowObjectWithReusableDataModelLock oLock(m_oWorkflowWrapper);
+  XDevmode oXDevmode(pDevmode);
+  return m_oWorkflowWrapper.GetLayoutFeatureManager()->Handle_QueryJobAttributes(
+      hPrinter, dwLevel, lpAttributeInfo, oXDevmode, nullptr, nullptr);
 }
 
 

@@ -27,7 +27,9 @@
 #include "ProductData.h"
 #include "UtilDllEntryPointFlag.h"
 #include "WorkflowBase.h"
+#include "WatermarkVerticalFeature.h"
 #include "WorkflowObjectWithReusableDataModelLock.h"
+#include "MsFeatureManager.h"
 #include "XDevmode.h"
 
 namespace {
@@ -268,6 +270,20 @@ bool OrdanUI::AllocateForDocumentEventGuarded(WorkflowObjectWithReusableDataMode
   return false;
 }
 
+namespace {
+
+// Collation, copies, N-up, booklet and advanced printing of the validated
+// DEVMODE, through the data sources' platform feature manager.
+void ApplyLayoutBeforeDc(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
+                         DEVMODEW* pDmRawIn) {
+  MsFeatureManager* poManager = roWorkflow.GetMsFeatureManager();
+  if (poManager == nullptr) return;
+  roWorkflow.GetLayoutFeatureManager()->Handle_CREATEDCPRE_RESETDCPRE(hPrinter, static_cast<HANDLE>(hdc), pDmRawIn,
+                                                                      *poManager, nullptr, nullptr);
+}
+
+}  // namespace
+
 LONG OrdanUI::DrvDocumentEvent_CREATEDCPRE(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc,
                                            ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut) {
   auto* ppDmOut = static_cast<DEVMODEW**>(pvOut);
@@ -303,6 +319,7 @@ LONG OrdanUI::DrvDocumentEvent_CREATEDCPRE(WorkflowObjectWithReusableDataModel& 
     if (DEVMODEW* pDm = poXDm->GetPPublicDevmode()) {
       if (pDm->dmSize >= sizeof(DEVMODEW)) pDm->dmDisplayFrequency = kfIC ? kdwInformationContextMarker : 0;
       StoreDefaultSourceItem(*poXDm, pDm);
+      ApplyLayoutBeforeDc(roWorkflow, hPrinter, hdc, pAppDm);
       HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_CREATEDCPRE, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut,
                                   pDm);
     }
@@ -363,6 +380,7 @@ LONG OrdanUI::DrvDocumentEvent_RESETDCPRE(WorkflowObjectWithReusableDataModel& r
     auto* poXDm = static_cast<XDevmode*>(roWorkflow.GetXDevmode());
     if (DEVMODEW* pDm = poXDm->GetPPublicDevmode()) {
       StoreDefaultSourceItem(*poXDm, pDm);
+      ApplyLayoutBeforeDc(roWorkflow, hPrinter, hdc, pDmRawIn);
       HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_RESETDCPRE, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut,
                                   pDm);
     }
@@ -387,6 +405,17 @@ LONG OrdanUI::DrvDocumentEvent_RESETDCPOST(WorkflowObjectWithReusableDataModel& 
                               nullptr);
   X_DEBUG_MSG(DebugMessageCategories::devmode,
               u"WatermarkVerticalFeature::DocumentEventHandler: DOCUMENTEVENT_RESETDCPOST");
+  // The watermark again, for the DEVMODE of the ResetDC.
+  WatermarkVerticalFeature* poWatermark = roWorkflow.GetWatermarkVerticalFeature();
+  if (poWatermark != nullptr && !GetDriverLoadedContext().IsSpoolerContext()) {
+    try {
+      poWatermark->Initialize(hPrinter, poWatermark->GetRestriction());
+      poWatermark->CreateWatermark(hPrinter, static_cast<HANDLE>(hdc), pDm, m_pCoreHelper);
+    } catch (const OrdanException& kroException) {
+      X_DEBUG_MSG(DebugMessageCategories::devmode, u"_RESETDCPOST: no watermark: %s",
+                  kroException.GetExceptionMesage().GetLpcwstr());
+    }
+  }
   LocalFree(pDm);
   return DOCUMENTEVENT_SUCCESS;
 }

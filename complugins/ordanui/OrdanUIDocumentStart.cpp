@@ -30,6 +30,7 @@
 #include "SpoolerQueries.h"
 #include "User.h"
 #include "VirtualizedPDevJobDataMgr.h"
+#include "WatermarkVerticalFeature.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 
@@ -121,6 +122,8 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPRE(WorkflowObjectWithReusableDataModel& 
   ReadJobDataItem(hPrinter, hdc, 1, bufDevmode);
   DEVMODEW* pJobDm = PrepareJobDevmode(bufDevmode);
   HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_STARTDOC, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut, pJobDm);
+  if (roWorkflow.GetWatermarkVerticalFeature() != nullptr)
+    WatermarkVerticalFeature::DrvDocumentEventHandler_STARTDOCPRE(hPrinter, static_cast<HANDLE>(hdc));
 
   if (pDocInfo != nullptr && pDocInfo->lpszOutput != nullptr &&
       Spooler().IsPrintToFile(hPrinter, CXString(pDocInfo->lpszOutput)))
@@ -212,6 +215,8 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
   // features are not part of this module yet and let every job go on.
   HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_STARTDOCPOST, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut,
                               pJobDm);
+  if (WatermarkVerticalFeature* poWatermark = roWorkflow.GetWatermarkVerticalFeature())
+    poWatermark->DrvDocumentEventHandler_STARTDOCPOST(hPrinter, static_cast<HANDLE>(hdc), m_pCoreHelper);
 
   ClientJobDataReaderWriter oIdentity(hPrinter, kdwJobId);
   auto StoreIdentity = [&](LONG lItem, const CXString& krcsValue) {
@@ -278,6 +283,8 @@ LONG OrdanUI::DrvDocumentEvent_ENDDOCPRE(WorkflowObjectWithReusableDataModel& ro
               GetDriverLoadedContext().IsSpoolerContext() ? u"Spooler" : u"App", static_cast<void*>(hdc));
   BindAndPrepareForDocumentEvent(roWorkflow, hPrinter);
   HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_ENDDOC, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut, nullptr);
+  if (roWorkflow.GetWatermarkVerticalFeature() != nullptr)
+    WatermarkVerticalFeature::DrvDocumentEventHandler_ENDDOCPRE(hPrinter, static_cast<HANDLE>(hdc));
   return DOCUMENTEVENT_SUCCESS;
 }
 

@@ -23,6 +23,7 @@
 #include "OrdanPortMonitor.h"
 #include "OrdanThrowSite.h"
 #include "OrdanUI.h"
+#include "MsDevmodeUsingIPrintCoreHelper.h"
 #include "OrdanUIPrinterInitIniDefs.h"
 #include "OrdanUtilities.h"
 #include "PersistentAttributes.h"
@@ -333,6 +334,11 @@ void OrdanUI::InitializeDefaultDevmode(const CXString& krcsPrinterName, Printer&
         XDevmode::GetOemDevmodeFromDevmode(pDefault) != nullptr)
       fRegenerated = false;
   }
+  // With the core helper the stored default must also be one it reads.
+  if (!fRegenerated && m_pCoreHelper != nullptr &&
+      FAILED(MsDevmodeUsingIPrintCoreHelper::CanIPrintCoreHelperReadDevmode(
+          m_pCoreHelper, reinterpret_cast<const DEVMODEW*>(bufDevmode.data()))))
+    fRegenerated = true;
   if (fRegenerated) bufDevmode = RegeneratedDevmode(hPrinter, krcsPrinterName);
   // A driver's DEVMODE that claims more bytes than it handed over is not
   // read past its end.

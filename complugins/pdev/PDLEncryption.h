@@ -86,6 +86,10 @@ class PDLEncryption {
   HRESULT HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer, DWORD cbBuffer, DWORD* pcbWritten, bool fToFile);
   // The next job on the PDEV starts in its header again, nothing held.
   void ResetForNextJob();
+  // A PDEV reset for a new DEVMODE in the middle of a job: the stream goes
+  // on where the old state left it (switches, position, password, the
+  // cipher and the bytes still held), so nothing is lost or sent in clear.
+  void TakeOverFrom(PDLEncryption& roOld);
 
   LONG m_lSearchOffset;                             // 0
   bool m_fEnabled;                                  // false

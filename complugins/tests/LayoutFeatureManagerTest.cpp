@@ -26,6 +26,7 @@
 #include "BooleanFeatureRef.h"
 #include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
+#include "CoreDriverJobAttributes.h"
 #include "DeviceSettingsManager.h"
 #include "FeatureIdList.h"
 #include "Forms.h"
@@ -537,6 +538,95 @@ TEST_F(LayoutFeatureManagerTest, InitializeDecidesWhoImposesBookletsAndNup) {
     EXPECT_EQ(oManager.GetPageLayout(), static_cast<DM::tagValueEnum>(c.lStoredLayout));
     EXPECT_EQ(oManager.GetCopies(), 3);
   }
+}
+
+
+// The job's layout for the spooler: pages per side, order, borders and copies.
+TEST_F(LayoutFeatureManagerTest, JobAttributesTellTheSpoolerThePagesPerSideOrderAndCopies) {
+  const struct {
+    const char* pszName;
+    ULONGLONG ullCaps;
+    bool fBooklet;
+    LONG lLayout;
+    bool fCollate;
+    DWORD dwLevel;
+    DWORD dwJobPages, dwBorder, dwOrder, dwDrvCopies;
+  } kCases[] = {
+      {"4-up on a GPD-based driver", msdevmodetest::kPclXlColor, false, 7242, false, 1, 4, 1, 0, 3},
+      {"4-up on PostScript", msdevmodetest::kPsColor, false, 7242, false, 2, 1, 1, 0, 3},
+      {"EMF booklet", msdevmodetest::kPclXlColor, true, 7240, false, 3, 2, 1, 2, 3},
+      {"collated copies without a collating device", msdevmodetest::kPclXlColor, false, 7240, true, 4, 1, 1, 0, 1},
+      {"level 5 is answered as 4", msdevmodetest::kPclXlColor, false, 7241, false, 5, 2, 1, 0, 3},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    recordedreports::ClearReports();
+    HANDLE hPrinter = CapsPrinter(c.ullCaps);
+    ASSERT_NE(hPrinter, nullptr);
+    AttributeBytesIndexedList oSettings;
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(c.fBooklet));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(215),
+                                AttributeBytesOptionValue(AttributeBytesValueId(c.lLayout)));
+    xdevmodebytes::Devmode oDm =
+        xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+    if (c.fCollate) {
+      oDm.get()->dmFields |= DM_COLLATE;
+      oDm.get()->dmCollate = 1;
+    }
+    XDevmode oXDevmode(oDm.get());
+    oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+    ATTRIBUTE_INFO_4 oInfo{};
+    oInfo.dwJobNumberOfCopies = 3;
+    oInfo.dwDrvNumberOfCopies = 3;
+    LayoutFeatureManager oManager;
+    EXPECT_EQ(S_OK, oManager.Handle_QueryJobAttributes(hPrinter, c.dwLevel, reinterpret_cast<BYTE*>(&oInfo),
+                                                       oXDevmode, nullptr, nullptr));
+    EXPECT_EQ(c.dwJobPages, oInfo.dwJobNumberOfPagesPerSide);
+    EXPECT_EQ(1u, oInfo.dwDrvNumberOfPagesPerSide);
+    EXPECT_EQ(c.dwBorder, oInfo.dwNupBorderFlags);
+    EXPECT_EQ(c.dwOrder, oInfo.dwJobPageOrderFlags);
+    EXPECT_EQ(3u, oInfo.dwJobNumberOfCopies);
+    EXPECT_EQ(c.dwDrvCopies, oInfo.dwDrvNumberOfCopies);
+    EXPECT_EQ(c.dwLevel > 4 ? 1u : 0u, recordedreports::CountReports(u"QueryJobAttributes() was called with dwLevel=5"));
+    EXPECT_EQ(E_FAIL, oManager.Handle_QueryJobAttributes(hPrinter, 0, reinterpret_cast<BYTE*>(&oInfo), oXDevmode,
+                                                         nullptr, nullptr));
+    EXPECT_EQ(E_FAIL, oManager.Handle_QueryJobAttributes(hPrinter, 1, nullptr, oXDevmode, nullptr, nullptr));
+  }
+}
+
+// At CreateDC a PostScript booklet outside inbox mode is the driver's: no
+// EMF booklet, then the portable output format, collated, short edge.
+TEST_F(LayoutFeatureManagerTest, APostScriptBookletIsTheDriversAtCreateDc) {
+  HANDLE hPrinter = CapsPrinter(msdevmodetest::kPsColor);
+  ASSERT_NE(hPrinter, nullptr);
+  xdevmodebytes::Devmode oDm =
+      xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+  XDevmode oXDevmode(oDm.get());
+  AttributeBytesIndexedList oSettings;
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
+  oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+  std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+      hPrinter, oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
+  ASSERT_TRUE(apoManager);
+  LayoutFeatureManager oManager;
+  oManager.Handle_CREATEDCPRE_RESETDCPRE(hPrinter, nullptr, nullptr, *apoManager, nullptr, nullptr);
+  EXPECT_TRUE(oManager.IsDriverBooklet());
+  EXPECT_FALSE(oManager.IsEmfBooklet());
+  const struct {
+    DM::tagFeatureEnum eFeature;
+    LONG lValue;
+  } kaSet[] = {{DM::FEAT_MS_PS_OUTPUT_FORMAT, 5161}, {DM::FEAT_MS_COLLATION, 5410},
+               {DM::FEAT_MS_INTERNAL_SIDES_IMAGED, 5422}};
+  int iChecked = 0;
+  for (const auto& kr : kaSet) {
+    SCOPED_TRACE(kr.eFeature);
+    if (!apoManager->IsMsFeatureAvailable(kr.eFeature)) continue;
+    EXPECT_EQ(kr.lValue, apoManager->GetMsOptionFeatureCurrentValue(kr.eFeature));
+    ++iChecked;
+  }
+  EXPECT_GT(iChecked, 0);
+  EXPECT_EQ(1u, recordedreports::CountReports(u"pDmRawIn is NULL"));
+  apoManager.reset();
 }
 
 }  // namespace layoutfeaturemanagertest

@@ -43,7 +43,8 @@ std::string ThreePageJob() {
   std::string str = "%!PS-Adobe-3.0\n%%Pages: 3\n%%EndComments\n%%BeginSetup\n%%EndSetup\n";
   for (int i = 1; i <= 3; ++i) {
     str += "%%Page: " + std::to_string(i) + " " + std::to_string(i) + "\n";
-    str += "<< /PageSize [" + std::to_string(100 * (i + 1)) + " 200] >> setpagedevice 0 0 moveto 50 50 lineto "
+    str += "<< /PageSize [" + std::to_string(100 * (i + 1)) +
+           " 200] >> setpagedevice 0 0 moveto 50 50 lineto "
            "stroke showpage\n";
   }
   return str + "%%Trailer\n%%EOF\n";
@@ -148,7 +149,8 @@ TEST_F(OemRenderRedirectedJobTest, DriverCollatedCopiesRenderAsWholeSetsInOrder)
        pos = kstrSpooled.find("%Soft Collation", pos + 1))
     ++cMarks;
   EXPECT_EQ(2u, cMarks);
-  EXPECT_EQ(1u, kstrSpooled.rfind("%%Trailer") == kstrSpooled.find("%%Trailer") ? 1u : 0u) << "the trailer once";
+  EXPECT_EQ(1u, kstrSpooled.rfind("%%Trailer") == kstrSpooled.find("%%Trailer") ? 1u : 0u)
+      << "the trailer once";
   EXPECT_FALSE(Exists(kcsFile)) << "the workflow deletes the file it took";
   const auto kvPages = pjlpostscriptjob::Render(kstrSpooled, std::filesystem::path(m_oRoot.Root()) / "gs");
   ASSERT_EQ(6u, kvPages.size());
@@ -172,10 +174,12 @@ TEST_F(OemRenderRedirectedJobTest, AWalkupSecurePrintIsReencryptedInPlaceForTheW
   Keep(true);
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(7891)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(36),
+                          AttributeBytesOptionValue(AttributeBytesValueId(7891)));
   oList.SetAttributeBytes(AttributeBytesFeatureId(1057), AttributeBytesBooleanValue(true));
   oList.SetAttributeBytes(AttributeBytesFeatureId(960), AttributeBytesStringValue(CXString(u"1357")));
-  XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+  XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                                   oList);
   m_oDevobj.pPublicDM = oDm.Get();
   const CXString kcsFile = Redirect();
   const std::string kstrHeader = "\x1B%-12345X@PJL ENTER LANGUAGE = POSTSCRIPT\n";
@@ -199,8 +203,8 @@ TEST_F(OemRenderRedirectedJobTest, ASpoolPathOutsideTheDriversFoldersFailsTheJob
                               User::GetTempFolderPath() + CXString(u"sub\\inner.prn")};
   for (const CXString& krcsPath : kaPaths) {
     SCOPED_TRACE(std::string(krcsPath.GetAsMultiByte(0).data()));
-    HANDLE h = CreateFileW(krcsPath.GetLpcwstr(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+    HANDLE h = CreateFileW(krcsPath.GetLpcwstr(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       DWORD dw = 0;
       WriteFile(h, "keep", 4, &dw, nullptr);
@@ -261,7 +265,9 @@ TEST_F(OemRenderRedirectedJobTest, TheWorkflowTakesOnlyDriverCollatedFilesAndSen
     ULONGLONG ullPdl;
     HRESULT hr;
     bool fSent;
-  } const kaCases[] = {{false, 0x40, E_NOTIMPL, false}, {true, 0x40, S_OK, true}, {true, 0x80, S_OK, true},
+  } const kaCases[] = {{false, 0x40, E_NOTIMPL, false},
+                       {true, 0x40, S_OK, true},
+                       {true, 0x80, S_OK, true},
                        {true, 0x400, E_NOTIMPL, false}};
   BareWorkflow oWorkflow;
   for (const auto& k : kaCases) {

@@ -26,8 +26,8 @@
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "PrintOemPS.h"
-#include "PrivatePartDevmode.h"
 #include "Printer.h"
+#include "PrivatePartDevmode.h"
 #include "RecordedReports.h"
 #include "RenPs.h"
 #include "Spooler.h"
@@ -71,10 +71,11 @@ bool OpensslDecrypt(const std::string& krstrCipher, const std::string& krstrPass
     oOut << krstrCipher;
   }
   std::string strOut;
-  const int kiStatus = ordantest::RunProgram("/usr/bin/openssl",
-                                             {"enc", "-d", "-aes-256-cbc", "-md", "sha256", "-pass",
-                                              "pass:" + krstrPassword, "-in", kIn.string(), "-out", kOut.string()},
-                                             &strOut);
+  const int kiStatus =
+      ordantest::RunProgram("/usr/bin/openssl",
+                            {"enc", "-d", "-aes-256-cbc", "-md", "sha256", "-pass", "pass:" + krstrPassword,
+                             "-in", kIn.string(), "-out", kOut.string()},
+                            &strOut);
   if (kiStatus != 0) return false;
   rstrClear = ReadFileBytes(kOut);
   return true;
@@ -137,8 +138,14 @@ TEST_F(PDLEncryptionWriterTest, AnySplitLeavesTheHeaderAndTrailerReadableAndTheP
   const std::string kstrHeader(kszHeader);
   const size_t kposMarker = kstrHeader.find("@PJL ENTER LANGUAGE");
   const size_t kposExit = kstrHeader.size() + kstrPs.size();
-  const size_t kaSplits[] = {1, kposMarker + 7, kstrHeader.size() - 1, kstrHeader.size(), kstrHeader.size() + 3,
-                             kposExit - 1, kposExit + 4, kstrJob.size() - 2};
+  const size_t kaSplits[] = {1,
+                             kposMarker + 7,
+                             kstrHeader.size() - 1,
+                             kstrHeader.size(),
+                             kstrHeader.size() + 3,
+                             kposExit - 1,
+                             kposExit + 4,
+                             kstrJob.size() - 2};
   for (const size_t kposSplit : kaSplits) {
     SCOPED_TRACE(kposSplit);
     ASSERT_TRUE(SetFilePointer(m_hFile, 0, nullptr, FILE_BEGIN) == 0 && SetEndOfFile(m_hFile));
@@ -149,7 +156,8 @@ TEST_F(PDLEncryptionWriterTest, AnySplitLeavesTheHeaderAndTrailerReadableAndTheP
     EXPECT_EQ(S_OK, Write(kstrJob.substr(kposSplit), &dwWritten));
     const std::string kstrOut = Written();
     ASSERT_EQ(0u, kstrOut.find(kstrHeader));
-    EXPECT_EQ(0u, kstrOut.compare(kstrHeader.size(), 8, "Salted__")) << "the first byte after the line is encrypted";
+    EXPECT_EQ(0u, kstrOut.compare(kstrHeader.size(), 8, "Salted__"))
+        << "the first byte after the line is encrypted";
     const size_t kposTrailer = kstrOut.find(kszUel, kstrHeader.size());
     ASSERT_NE(std::string::npos, kposTrailer);
     EXPECT_EQ(kszTrailer, kstrOut.substr(kposTrailer));
@@ -255,10 +263,12 @@ class PDLEncryptionPluginJobTest : public workflowtest::WorkflowBindingTest {
     ASSERT_NE(0u, m_dwJobId);
     m_poRenPs = new RenPs();
     AttributeBytesIndexedList oList;
-    oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(7891)));
+    oList.SetAttributeBytes(AttributeBytesFeatureId(36),
+                            AttributeBytesOptionValue(AttributeBytesValueId(7891)));
     oList.SetAttributeBytes(AttributeBytesFeatureId(1057), AttributeBytesBooleanValue(true));
     oList.SetAttributeBytes(AttributeBytesFeatureId(960), AttributeBytesStringValue(CXString(u"246813")));
-    XDevmode(m_oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    XDevmode(m_oDm.Get())
+        .SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     m_oDevobj.hPrinter = m_hPrinter;
     m_oDevobj.pdevOEM = &m_oPdev;
     m_oDevobj.pPublicDM = m_oDm.Get();
@@ -310,6 +320,39 @@ TEST_F(PDLEncryptionPluginJobTest, TheMiddleOfASecurePrintJobDecryptsWithOpenssl
   ASSERT_TRUE(OpensslDecrypt(koJob.strPostScript, "246813", kDir, strClear));
   EXPECT_EQ(kstrPs, strClear);
   EXPECT_EQ(2u, pjlpostscriptjob::Render(strClear, kDir / "gs").size());
+}
+
+// The core driver replaces the PDEV for a new DEVMODE in the middle of the
+// job: the stream goes on encrypted from where it stood.
+TEST_F(PDLEncryptionPluginJobTest, APdevResetInTheMiddleOfTheStreamKeepsItEncrypted) {
+  if (!ordantest::ProgramExists("/usr/bin/openssl")) ORDAN_PEER_MISSING("openssl");
+  const std::string kstrPs = TwoPagePostScript();
+  const std::string kstrJob = kszHeader + kstrPs + kszTrailer;
+  // Cut inside the header, inside the PostScript and inside the exit sequence.
+  for (const size_t kposReset : {size_t{20}, std::string(kszHeader).size() + 50, kstrJob.size() - 20}) {
+    SCOPED_TRACE(kposReset);
+    const size_t kcbBefore = Spooled().size();
+    XOemPdevPs oFirst;
+    XOemPdevPs oSecond;
+    DEVOBJ oFirstDevobj = m_oDevobj;
+    oFirstDevobj.pdevOEM = &oFirst;
+    DEVOBJ oSecondDevobj = m_oDevobj;
+    oSecondDevobj.pdevOEM = &oSecond;
+    DWORD dw = 0;
+    std::string strPart = kstrJob.substr(0, kposReset);
+    ASSERT_EQ(S_OK, m_poRenPs->WritePrinter(&oFirstDevobj, strPart.data(), static_cast<DWORD>(strPart.size()),
+                                            &dw));
+    ASSERT_EQ(S_OK, m_poRenPs->ResetPDEV(&oFirstDevobj, &oSecondDevobj));
+    strPart = kstrJob.substr(kposReset);
+    ASSERT_EQ(S_OK, m_poRenPs->WritePrinter(&oSecondDevobj, strPart.data(),
+                                            static_cast<DWORD>(strPart.size()), &dw));
+    const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(Spooled().substr(kcbBefore));
+    ASSERT_TRUE(koJob.fFramed);
+    std::string strClear;
+    ASSERT_TRUE(OpensslDecrypt(koJob.strPostScript, "246813", std::filesystem::path(m_oRoot.Root()) / "reset",
+                               strClear));
+    EXPECT_EQ(kstrPs, strClear);
+  }
 }
 
 }  // namespace pdlencryptionwritertest

@@ -340,4 +340,47 @@ TEST_F(WatermarkVerticalFeatureTest, OnlyTheInitialisingPrinterEventsMakeTheFold
   EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(csFolder.GetLpcwstr()));
 }
 
+
+TEST_F(WatermarkVerticalFeatureTest, TheOptionWordFollowsTheJobsLayoutAndOrientation) {
+  const auto V = [](int i) { return static_cast<DM::tagValueEnum>(i); };
+  const struct {
+    const char* pszCase;
+    int iLayout, iOrientation, iEffective;
+    DWORD dwSet, dwClear;
+  } kaCases[] = {
+      {"4-up landscape", 7242, 5011, 5011, 0x40 | 0x1000 | 0x40000 | 0x4 | 0x2, 0x1000000 | 0x800},
+      {"2-up landscape", 7241, 5011, 5010, 0x40 | 0x1000 | 0x40000 | 0x1000000, 0x800},
+      {"1-up portrait", 7240, 5010, 5010, 0x800, 0x40 | 0x40000 | 0x1000},
+      {"16-up rotated landscape", 7245, 5012, 5012, 0x40 | 0x2000 | 0x100000, 0x1000 | 0x40000},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.pszCase);
+    WatermarkVerticalFeature oFeature;
+    oFeature.m_ullPdlType = 0x200;
+    oFeature.m_ePageLayout = V(kr.iLayout);
+    oFeature.m_eOrientation = V(kr.iOrientation);
+    WatermarkVerticalFeature::OptionInputs oInputs;
+    oInputs.eEffectiveOrientation = V(kr.iEffective);
+    const DWORD kdw = oFeature.GetWatermarkOptionBits(oInputs);
+    EXPECT_EQ(kr.dwSet, kdw & kr.dwSet);
+    EXPECT_EQ(0u, kdw & kr.dwClear);
+  }
+  // The browsers' bits need PostScript N-up.
+  WatermarkVerticalFeature oFeature;
+  oFeature.m_ullPdlType = 0x200;
+  oFeature.m_ePageLayout = V(7242);
+  oFeature.m_csApplicationName = u"firefox.exe";
+  EXPECT_NE(0u, oFeature.GetWatermarkOptionBits({}) & 0x400000);
+  oFeature.m_ePageLayout = V(7240);
+  EXPECT_EQ(0u, oFeature.GetWatermarkOptionBits({}) & 0x400000);
+}
+
+TEST_F(WatermarkVerticalFeatureTest, NoMacroBeforeTheDocumentStartsOrWithoutAJob) {
+  WatermarkVerticalFeature oFeature;
+  recordedreports::ClearReports();
+  // Without a printer, device context or DEVMODE nothing is made.
+  EXPECT_EQ(S_OK, oFeature.CreateWatermark(nullptr, nullptr, nullptr, nullptr));
+  EXPECT_EQ(3u, recordedreports::CountReports(u" != 0"));
+}
+
 }  // namespace

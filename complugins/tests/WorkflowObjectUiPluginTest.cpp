@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "ApplicationFeatureServices.h"
 #include "CoreDriverDevmode.h"
+#include "MSDeviceCapabilities.h"
 #include "MsFeatureManager.h"
+#include "SavedSettingsMgr.h"
 #include "WorkflowBase.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "WorkflowTestSupport.h"
@@ -79,6 +82,71 @@ TEST_F(WorkflowObjectUiPluginTest, UsageKindOneMakesNoFeatureManager) {
     EXPECT_EQ(oWorkflow.PeekMsFeatureManager() != nullptr, lKind != 1);
     EXPECT_TRUE(oWorkflow.CanAccessFromCurrentThread());
   }
+}
+
+}  // namespace
+
+namespace {
+
+class PrepDataSourcesTest : public workflowtest::WorkflowBindingTest {};
+
+TEST_F(PrepDataSourcesTest, TheExportsBypassesReachTheSavedSettingsAndASecondCallMakesNoSecondManager) {
+  const HANDLE khPrinter = AddFlowplugPrinter();
+  for (bool fBypass : {false, true}) {
+    SCOPED_TRACE(fBypass);
+    CoreDriverDevmode oDm{CoreDriverKind::PostScript, 724};
+    WorkflowObjectWithReusableDataModel oWorkflow;
+    oWorkflow.m_iLockCount = 1;
+    ASSERT_TRUE(oWorkflow.InitializeWorkflow(khPrinter));
+    ApplicationFeatureServices* poServices =
+        oWorkflow.GetApplicationFeatureServices(khPrinter, oDm.Get(), oWorkflow.GetMSDeviceCapabilities());
+    oWorkflow.CreateMsFeatureManagerFromDevmode(khPrinter, oDm.Get(), 5, nullptr, poServices, false, true);
+    recordedreports::ClearReports();
+    EXPECT_TRUE(oWorkflow.PrepDataSourcesInstantiateDataModelAndUpdateDevmode(oWorkflow, khPrinter, 1, poServices,
+                                                                              fBypass));
+    SavedSettingsMgr* poSaved = oWorkflow.GetSavedSettingsMgr();
+    ASSERT_NE(poSaved, nullptr);
+    EXPECT_EQ(oWorkflow.GetWorkflowPtr()->m_pSavedSettingsMgr, poSaved);
+    if (fBypass) {
+      EXPECT_TRUE(poSaved->IsApplicationDefaultsApplied());
+      EXPECT_TRUE(poSaved->IsXmlPreConfigApplied());
+    }
+    EXPECT_EQ(CountReports(u"We returned from PrepDataSourcesInstantiateDataModelAndUpdateDevmode."), 1u);
+    EXPECT_TRUE(oWorkflow.PrepDataSourcesInstantiateDataModelAndUpdateDevmode(oWorkflow, khPrinter, 1, poServices,
+                                                                              fBypass));
+    EXPECT_EQ(oWorkflow.GetSavedSettingsMgr(), poSaved);
+    EXPECT_EQ(oWorkflow.GetMSDeviceCapabilities()->GetPrinterHandle(), khPrinter);
+  }
+}
+
+TEST_F(PrepDataSourcesTest, WithoutAFeatureManagerNothingIsBuiltAndTheCallStillSucceeds) {
+  const HANDLE khPrinter = AddFlowplugPrinter();
+  WorkflowObjectWithReusableDataModel oWorkflow;
+  oWorkflow.m_iLockCount = 1;
+  ASSERT_TRUE(oWorkflow.InitializeWorkflow(khPrinter));
+  recordedreports::ClearReports();
+  EXPECT_TRUE(oWorkflow.PrepDataSourcesInstantiateDataModelAndUpdateDevmode(oWorkflow, khPrinter, 2, nullptr, true));
+  EXPECT_EQ(CountReports(u"Error: m_apMsFeatureManager has not been initialized with a MSFeatureManager instance."),
+            1u);
+  EXPECT_EQ(oWorkflow.GetSavedSettingsMgr(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorkflowObjectDevmodeCopyTest, ASecondCopyReplacesTheFirstWithOneReport) {
+  recordedreports::ClearReports();
+  CoreDriverDevmode oFirst{CoreDriverKind::PostScript, 724};
+  CoreDriverDevmode oSecond{CoreDriverKind::Gpd, 572};
+  WorkflowObjectWithReusableDataModel oWorkflow;
+  DEVMODEW* pFirst = oWorkflow.CreateCopyOfDevmodeWithSameLifetimeAsDataSources(oFirst.Get());
+  ASSERT_NE(pFirst, nullptr);
+  EXPECT_EQ(recordedreports::CountReports(u"An exisitng devmode buffer is being overwritten."), 0u);
+  DEVMODEW* pSecond = oWorkflow.CreateCopyOfDevmodeWithSameLifetimeAsDataSources(oSecond.Get());
+  ASSERT_NE(pSecond, nullptr);
+  EXPECT_EQ(pSecond->dmDriverExtra, oSecond.Get()->dmDriverExtra);
+  EXPECT_EQ(recordedreports::CountReports(u"An exisitng devmode buffer is being overwritten."), 1u);
 }
 
 }  // namespace

@@ -17,15 +17,15 @@
 
 namespace xdevmodewithcachinginpdevtest {
 
-LONG JobType(XDevmode& roXdm) {
-  return roXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(36));
-}
+LONG JobType(XDevmode& roXdm) { return roXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(36)); }
 
 TEST(XDevmodeWithCachingInPdevTest, TheFirstRecordStoresItem22AndLaterOnesTakeIt) {
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesIndexedList oList;
-  oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(7891)));
-  XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+  oList.SetAttributeBytes(AttributeBytesFeatureId(36),
+                          AttributeBytesOptionValue(AttributeBytesValueId(7891)));
+  XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                                   oList);
   XOemPdevPs oPdev;
   // Storing the DEVMODE item leaves an empty item 22: rebuilt and stored.
   oPdev.SetItem(1, ByteBuffer(16, 0));
@@ -39,8 +39,10 @@ TEST(XDevmodeWithCachingInPdevTest, TheFirstRecordStoresItem22AndLaterOnesTakeIt
   ASSERT_TRUE(oPdev.GetItem(22, oItem));
   EXPECT_FALSE(oItem.empty());
   // The DEVMODE changes; the record of the same document keeps item 22's list.
-  oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(5001)));
-  XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+  oList.SetAttributeBytes(AttributeBytesFeatureId(36),
+                          AttributeBytesOptionValue(AttributeBytesValueId(5001)));
+  XDevmode(oDm.Get()).SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                                   oList);
   std::unique_ptr<XDevmode> apoSecond(XDevmode::XDevmodeWithCachingInPdev(&oDevobj, &oPdev));
   EXPECT_EQ(7891, JobType(*apoSecond));
   // A new document (items cleared) parses the DEVMODE anew.

@@ -50,10 +50,10 @@ TEST(XOemPdevEscapesTest, PersistStoresOnlyARecordThatHoldsItsBytes) {
     ULONG ulAnswer;
     const char* pszItem;
   } const kaCases[] = {
-      {Record(40, ""), kulFail, "<none>"},                 // 11 bytes: an empty item as sent
-      {Record(40, "x"), kulOk, "x"},                       // 12 bytes: one data byte
-      {Record(40, "abcdef", 3), kulOk, "abcdef"},          // no trailing zeros
-      {Record(40, "abcdef", 4), kulFail, "<none>"},        // n > cjIn - 8
+      {Record(40, ""), kulFail, "<none>"},           // 11 bytes: an empty item as sent
+      {Record(40, "x"), kulOk, "x"},                 // 12 bytes: one data byte
+      {Record(40, "abcdef", 3), kulOk, "abcdef"},    // no trailing zeros
+      {Record(40, "abcdef", 4), kulFail, "<none>"},  // n > cjIn - 8
       {std::vector<BYTE>{40, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 'a', 'b', 'c', 'd'}, kulFail, "<none>"},
   };
   for (const auto& k : kaCases) {
@@ -69,7 +69,8 @@ TEST(XOemPdevEscapesTest, PersistStoresOnlyARecordThatHoldsItsBytes) {
   EXPECT_EQ(kulFail, oPdev.HandleOemEscape(ODQ_ESC_PERSIST_DATA, 20, nullptr, 0, nullptr));
   for (const char* kpsz : {"first", "second"}) {
     const std::vector<BYTE> kv = Record(7, kpsz);
-    EXPECT_EQ(kulOk, oPdev.HandleOemEscape(ODQ_ESC_PERSIST_DATA, static_cast<ULONG>(kv.size()), kv.data(), 0, nullptr));
+    EXPECT_EQ(kulOk, oPdev.HandleOemEscape(ODQ_ESC_PERSIST_DATA, static_cast<ULONG>(kv.size()), kv.data(), 0,
+                                           nullptr));
   }
   EXPECT_EQ("second", Item(oPdev, 7));
 }
@@ -77,7 +78,8 @@ TEST(XOemPdevEscapesTest, PersistStoresOnlyARecordThatHoldsItsBytes) {
 TEST(XOemPdevEscapesTest, RetrieveAnswersTheSizeAndTheBytes) {
   XOemPdevPs oPdev;
   const std::vector<BYTE> kv = Record(12, "abcd");
-  ASSERT_EQ(kulOk, oPdev.HandleOemEscape(ODQ_ESC_PERSIST_DATA, static_cast<ULONG>(kv.size()), kv.data(), 0, nullptr));
+  ASSERT_EQ(kulOk, oPdev.HandleOemEscape(ODQ_ESC_PERSIST_DATA, static_cast<ULONG>(kv.size()), kv.data(), 0,
+                                         nullptr));
   LONG lId = 12;
   DWORD dwSize = 0xEE;
   EXPECT_EQ(kulOk, oPdev.HandleOemEscape(ODQ_ESC_RETRIEVE_DATA_SIZE, 4, &lId, 4, &dwSize));
@@ -96,7 +98,7 @@ TEST(XOemPdevEscapesTest, RetrieveAnswersTheSizeAndTheBytes) {
   } const kaCases[] = {
       {6, kulOk, std::string("abcd\0\0", 6)},  // the rest zero-filled
       {4, kulOk, "abcd"},
-      {3, kulFail, std::string(3, '\0')},      // smaller: fails, zeroed
+      {3, kulFail, std::string(3, '\0')},  // smaller: fails, zeroed
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.cjOut);
@@ -143,15 +145,18 @@ TEST(XOemPdevEscapesTest, TheHookOffersTheDriversCodesToThePdevFirst) {
   oSurface.dhpdev = &oDevobj;
   PFN_DrvEscape pfnEscape = nullptr;
   for (ULONG i = 0; i < RenPsHookCount(); ++i)
-    if (RenPsHookTable()[i].iFunc == INDEX_DrvEscape) pfnEscape = reinterpret_cast<PFN_DrvEscape>(RenPsHookTable()[i].pfn);
+    if (RenPsHookTable()[i].iFunc == INDEX_DrvEscape)
+      pfnEscape = reinterpret_cast<PFN_DrvEscape>(RenPsHookTable()[i].pfn);
   ASSERT_NE(nullptr, pfnEscape);
   std::vector<BYTE> v = Record(30, "2468");
   g_ulCoreEscape = 0;
-  EXPECT_EQ(kulOk, pfnEscape(&oSurface, ODQ_ESC_PERSIST_DATA, static_cast<ULONG>(v.size()), v.data(), 0, nullptr));
+  EXPECT_EQ(kulOk,
+            pfnEscape(&oSurface, ODQ_ESC_PERSIST_DATA, static_cast<ULONG>(v.size()), v.data(), 0, nullptr));
   EXPECT_EQ(0u, g_ulCoreEscape);
   EXPECT_EQ("2468", Item(oPdev, 30));
   v = Record(30, "2468", 4);
-  EXPECT_EQ(kulFail, pfnEscape(&oSurface, ODQ_ESC_PERSIST_DATA, static_cast<ULONG>(v.size()), v.data(), 0, nullptr));
+  EXPECT_EQ(kulFail,
+            pfnEscape(&oSurface, ODQ_ESC_PERSIST_DATA, static_cast<ULONG>(v.size()), v.data(), 0, nullptr));
   // A code nobody in the plug-in handles goes on to the core driver.
   EXPECT_EQ(77u, pfnEscape(&oSurface, 0xF43574AEu, 0, nullptr, 0, nullptr));
   EXPECT_EQ(0xF43574AEu, g_ulCoreEscape);
@@ -249,8 +254,8 @@ TEST_F(XOemPdevTelemetryTest, TheCopiesComeFromADevmodeItemThatReachesThem) {
 
 TEST_F(XOemPdevTelemetryTest, WithoutAnInstalledRelayNothingStarts) {
   TelemetryUtil4Driver::SetLaunchRecorderForTesting(nullptr);
-  EXPECT_FALSE(TelemetryUtil4Driver::LaunchTelemetryHelperExe(m_hPrinter, CXString(u"Print|PrintEventType:Default"),
-                                                              {}, {}));
+  EXPECT_FALSE(TelemetryUtil4Driver::LaunchTelemetryHelperExe(
+      m_hPrinter, CXString(u"Print|PrintEventType:Default"), {}, {}));
 }
 
 }  // namespace xoempdevescapestest

@@ -27,6 +27,9 @@ class ClientJobDataVerticalFeature : public ClientJobDataReaderWriter {
   // counts. Returns the number of items stored. Secret items (passcodes) are
   // traced without their value.
   DWORD CopyParametersToOemPdev(XOemPdev& roPdev);
+  // The PostScript plug-in's start-page step (defined there): on page 1 the
+  // job's entries into the PDEV; 0 on any other page.
+  static DWORD CopyParametersToOemPdevAtStartPage(HANDLE hPrinter, XOemPdev& roPdev, DWORD dwJobId, DWORD dwPage);
 
   // The string as the shared data's item iId (its UTF-16 units and the
   // terminator) and as the parameter entry iId, replacing an older one.

@@ -60,6 +60,21 @@ class LayoutFeatureManager : public DataSource {
   void InitializeForDataSource(HANDLE hPrinter, bool fForcePostScript,
                                ApplicationFeatureServices* pApplicationFeatureServices);
 
+  // Before the core driver makes a DC: collation and copies of the
+  // feature manager's DEVMODE, then (not for XPS or PDF) the core driver's
+  // N-up, booklet and advanced-printing features. The DC, device
+  // capabilities and core helper are not used.
+  void Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE hDc, DEVMODEW* pDmRawIn, MsFeatureManager& roManager,
+                                     MSDeviceCapabilities* poDeviceCapabilities, void* pCoreHelper);
+  // The job's layout for the spooler (an ATTRIBUTE_INFO_1 to _4 the core
+  // driver filled): pages per side, borders, page order and who makes the
+  // copies. E_FAIL for no record or level 0; a level above 4 is reported
+  // and answered as 4.
+  HRESULT Handle_QueryJobAttributes(HANDLE hPrinter, DWORD dwLevel, BYTE* pAttributeInfo, XDevmode& roXDevmode,
+                                    MSDeviceCapabilities* poDeviceCapabilities, void* pCoreHelper);
+  // ODQ_DC_DEVICECOLLATE of the printer (PRINTER_INFO_5's name and port) is 1.
+  static bool DoesDeviceCollate(HANDLE hPrinter);
+
   // Before InitializeForDataSource: reported, nothing done.
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   // Keeps the services.

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "CXString.h"
+#include "DataModelIds.h"
 #include "DataSource.h"
 #include "IObserver.h"
 #include "OdqSharedPtr.h"
@@ -16,6 +17,8 @@
 #include "ValueId.h"
 
 class ProductData;
+struct _devicemodeW;
+typedef struct _devicemodeW DEVMODEW;
 class ValSet;
 class WatermarkTypeCondition;
 
@@ -42,6 +45,28 @@ class WatermarkVerticalFeature : public DataSource, public IObserver {
   }
   // Creates the per-user "Ordan" folder on printer events 1, 3, 9, 10500 and 10501.
   static void HandlePrinterEvent(int iEvent);
+
+  // Print time, in the printing application. Item 12 of the job's shared
+  // data marks the document started (0x474B5321) and ended (its complement):
+  // a watermark is made only in between, never for a side job (item 11).
+  static int DrvDocumentEventHandler_STARTDOCPRE(HANDLE hPrinter, HANDLE hDc);
+  static int DrvDocumentEventHandler_ENDDOCPRE(HANDLE hPrinter, HANDLE hDc);
+  int DrvDocumentEventHandler_STARTDOCPOST(HANDLE hPrinter, HANDLE hDc, void* pCoreHelper);
+  // The job's watermark macro to the rendering plug-in (escape 0xF4357504):
+  // 0 when sent or none is needed, E_FAIL when one was needed and could not
+  // be made. The DEVMODE's paper fields come back as they were.
+  HRESULT CreateWatermark(HANDLE hPrinter, HANDLE hDc, DEVMODEW* pDevmode, void* pCoreHelper);
+  void ReadWatermarkSettingsFromDevmode(HANDLE hPrinter, DEVMODEW* pDevmode, void* pCoreHelper);
+
+  // What the option word of a watermark depends on beside the members.
+  struct OptionInputs {
+    bool fMirrored = false;           // PostScript kvnd-ms-ps-mirrored-image ms-on
+    bool fSubsequentRotation = false;
+    bool fIntelligentRotation = false;
+    bool fRaw = false;                // the job's spooled data type
+    DataModelIds::tagValueEnum eEffectiveOrientation = DataModelIds::VAL_UNSPECIFIED;
+  };
+  DWORD GetWatermarkOptionBits(const OptionInputs& kroInputs) const;
 
   // DataSource: offers the file's watermarks (outside the spooler) and adds
   // the shared watermark constraints.
@@ -124,6 +149,21 @@ class WatermarkVerticalFeature : public DataSource, public IObserver {
   ValueId m_oFixedEntryValue;
   ValueId m_oDraftValue;
   HWND m_hwndOwner = nullptr;
+ public:
+  // The job's watermark settings, last read by CreateWatermark; they stay
+  // across documents.
+  ULONGLONG m_ullPdlType = 0;
+  DataModelIds::tagValueEnum m_eGraphicsMode = DataModelIds::VAL_UNSPECIFIED;
+  DataModelIds::tagValueEnum m_eDrawMode = static_cast<DataModelIds::tagValueEnum>(7172);
+  DataModelIds::tagValueEnum m_eFirstPageOnly = static_cast<DataModelIds::tagValueEnum>(7481);
+  DataModelIds::tagValueEnum m_eControllerFamily = DataModelIds::VAL_UNSPECIFIED;
+  DataModelIds::tagValueEnum m_ePageLayout = static_cast<DataModelIds::tagValueEnum>(7240);
+  DataModelIds::tagValueEnum m_eOrientation = static_cast<DataModelIds::tagValueEnum>(5011);
+  bool m_fDriverBooklet = false;
+  bool m_fRightHandFold = false;
+  CXString m_csApplicationName;
+
+ private:
   bool m_fModelRequiresDriverCollation = false;
   bool m_fDriverCollationSupported = false;
   // Watermark type -> the value set its specialised conditions share.

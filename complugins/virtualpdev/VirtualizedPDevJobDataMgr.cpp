@@ -94,6 +94,8 @@ CXString LastErrorTextForVpd(DWORD dwError) { return OrdanUtilities::FormatLastE
 
 }  // namespace
 
+StaticLibCriticalResource& VirtualizedPDevJobDataMgr::JobDataLock() { return g_oVirtualPDevJobDataLock; }
+
 VirtualizedPDevJobDataMgr::VirtualizedPDevJobDataMgr(HANDLE hDcOrPdevUniqueId, HANDLE hPrinter,
                                                      DWORD dwInstanceNumber, ULONGLONG ullDriverCapabilities)
     : m_fUseEscape(true),
@@ -298,6 +300,18 @@ void VirtualizedPDevJobDataMgr::StorePDevItemViaVirtualizedPDev(LONG lItemId, LO
     return;
   }
   StoreBytes(lItemId, bufValue.data(), bufValue.size());
+}
+
+bool VirtualizedPDevJobDataMgr::GetPDevItemViaVirtualizedPDev(LONG lItemId, ByteBuffer& rbufValue) {
+  rbufValue.clear();
+  if (m_fUseEscape)
+    return GetJobDataEscape(reinterpret_cast<HDC>(m_hDcOrPdevUniqueId), static_cast<DWORD>(lItemId), rbufValue);
+  OwnedCriticalResource oLock(g_oVirtualPDevJobDataLock);
+  const VirtualPDevPropertyBagEntry* kpoEntry = GetVirtualPDevPropertyBagEntry(lItemId);
+  if (kpoEntry == nullptr) return false;
+  if (!kpoEntry->vbValue.empty())
+    rbufValue = ByteBuffer(kpoEntry->vbValue.data(), static_cast<DWORD>(kpoEntry->vbValue.size()));
+  return true;
 }
 
 void VirtualizedPDevJobDataMgr::StoreBytes(LONG lItemId, const BYTE* pbValue, size_t cbValue) {

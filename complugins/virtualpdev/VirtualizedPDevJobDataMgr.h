@@ -23,6 +23,8 @@
 #include "PlatformTypes.h"
 
 class ByteBuffer;
+class CXString;
+class StaticLibCriticalResource;
 
 typedef std::vector<BYTE, LocalAllocForStl<BYTE>> VirtualPDevItemValue;
 
@@ -92,6 +94,22 @@ class VirtualizedPDevJobDataMgr {
   // The value as 4 bytes, little-endian.
   void StorePDevItemViaVirtualizedPDev(LONG lItemId, LONG lValue);
 
+  // ---- the UI plug-in's build (defined in dlgplug only) ----
+  // The job's device context, or with INVALID_HANDLE_VALUE the printer
+  // handle, is the key; the route follows the driver's PDL bits. A null key
+  // initialises nothing (the escape route).
+  VirtualizedPDevJobDataMgr(HANDLE hDc, HANDLE hPrinter);
+  // A 32-bit item. False only when the read escape fails, 0 or an error
+  // (the value then 0); on the bags a missing item reads 0, one of another size is
+  // reported and reads 0.
+  bool GetPDevItemViaVirtualizedPDev(DWORD dwItemId, LONG& rlValue);
+  // A string: its characters and a 16-bit zero, 2 x length + 2 bytes.
+  void StorePDevItemViaVirtualizedPDev(DWORD dwItemId, const CXString& krcsValue);
+  // The item's bytes (by escape to the key's device context, or a copy of
+  // the bag's entry under the process-wide lock); false and empty when the
+  // item is missing.
+  bool GetPDevItemViaVirtualizedPDev(LONG lItemId, ByteBuffer& rbufValue);
+
   // True when this key's bag was removed. The last bag's removal frees the
   // collection and closes the mapping, which then is gone.
   bool ReleaseVirtualPDevPropertyBag();
@@ -108,6 +126,8 @@ class VirtualizedPDevJobDataMgr {
 
  private:
   void StoreBytes(LONG lItemId, const BYTE* pbValue, size_t cbValue);
+  // The lock every use of the bags in this module takes (recursive).
+  static StaticLibCriticalResource& JobDataLock();
 
   bool m_fUseEscape;
   HANDLE m_hDcOrPdevUniqueId;

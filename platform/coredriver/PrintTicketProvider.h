@@ -44,5 +44,17 @@ class IPrintOemPrintTicketProvider : public IUnknown {
   virtual HRESULT ValidatePrintTicket(IXMLDOMDocument2* pBaseTicket) = 0;
 };
 
+// The core driver's own print ticket provider (its configuration module's
+// class {46AC151B-8490-4531-96CC-55BF2BF19E11}, interface
+// {BB5116DB-0A23-4C3A-A6B6-89E5558DFB5D}): its first two slots, the ones a
+// plug-in that hosts it calls. Binding it binds the driver's plug-in
+// providers with the core helper.
+class IPrintTicketProvider : public IUnknown {
+ public:
+  virtual HRESULT GetSupportedVersions(HANDLE hPrinter, INT** ppVersions, INT* pcVersions) = 0;
+  virtual HRESULT BindPrinter(HANDLE hPrinter, INT version, POEMPTOPTS pOptions, INT* pcNamespaces,
+                              BSTR** ppNamespaces) = 0;
+};
+
 PLATCOREDRV_API extern const IID IID_IPrintOemPrintTicketProvider;
 PLATCOREDRV_API extern const IID IID_IPrintCoreHelper;

@@ -28,7 +28,8 @@ bool TelemetryUtil4Driver::LaunchTelemetryHelperExe(HANDLE hPrinter, const CXStr
                                                     const NumberProperties& krmapNumbers) {
   try {
     CXString csText;
-    for (const auto& [krcsKey, krcsValue] : krmapText) csText += krcsKey + CXString(u"|") + krcsValue + CXString(u";");
+    for (const auto& [krcsKey, krcsValue] : krmapText)
+      csText += krcsKey + CXString(u"|") + krcsValue + CXString(u";");
     CXString csNumbers;
     for (const auto& [krcsKey, kdValue] : krmapNumbers)
       csNumbers += krcsKey + CXString::FormatString(u"|%f;", kdValue);
@@ -54,11 +55,13 @@ bool TelemetryUtil4Driver::LaunchTelemetryHelperExe(HANDLE hPrinter, const CXStr
       return true;
     }
     // Only an installed relay is started.
-    if (csProgram.IsEmpty() || GetFileAttributesW(csProgram.GetLpcwstr()) == INVALID_FILE_ATTRIBUTES) return false;
+    if (csProgram.IsEmpty() || GetFileAttributesW(csProgram.GetLpcwstr()) == INVALID_FILE_ATTRIBUTES)
+      return false;
     XProcess oProcess;
     return oProcess.SpawnProcess(kcsCommandLine, 0, nullptr) != 0;
   } catch (const std::exception& e) {
-    X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"TelemetryUtil4Driver::LaunchTelemetryHelperExe: exception");
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"TelemetryUtil4Driver::LaunchTelemetryHelperExe: exception");
     (void)e;
   }
   return false;

@@ -19,8 +19,8 @@ class TOOLBASE_API TelemetryUtil4Driver {
   // the quoted event, printer name, "key|value;" properties and
   // "key|%f;" measurements. False when the program is not installed or
   // does not start; a recorder, when set, takes the call instead.
-  static bool LaunchTelemetryHelperExe(HANDLE hPrinter, const CXString& krcsEvent, const TextProperties& krmapText,
-                                       const NumberProperties& krmapNumbers);
+  static bool LaunchTelemetryHelperExe(HANDLE hPrinter, const CXString& krcsEvent,
+                                       const TextProperties& krmapText, const NumberProperties& krmapNumbers);
 
   // The seam for the tests: every later call is handed to the recorder
   // (program path and command line) and nothing is started; null ends it.

@@ -43,7 +43,8 @@ bool WriteAll(HANDLE hPrinter, const char* kpch, size_t cb) {
   while (cb > 0) {
     const DWORD kcbPart = cb > kcbRedirectedChunk ? kcbRedirectedChunk : static_cast<DWORD>(cb);
     DWORD dwWritten = 0;
-    if (!::WritePrinter(hPrinter, const_cast<char*>(kpch), kcbPart, &dwWritten) || dwWritten != kcbPart) return false;
+    if (!::WritePrinter(hPrinter, const_cast<char*>(kpch), kcbPart, &dwWritten) || dwWritten != kcbPart)
+      return false;
     kpch += kcbPart;
     cb -= kcbPart;
   }
@@ -93,8 +94,8 @@ HRESULT WorkflowBase::ProcessRedirectedJob(HANDLE hPrinter, XOemPdev* poPdev, Pr
   }
   poPdev->m_fDriverCollation = false;
   if ((poPdev->m_ullOptions & (kullPdlPcl6 | kullPdlPcl5)) == 0) return E_NOTIMPL;
-  HANDLE hFile = CreateFileW(krcsSpoolFile.GetLpcwstr(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  HANDLE hFile = CreateFileW(krcsSpoolFile.GetLpcwstr(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (hFile != INVALID_HANDLE_VALUE) {
     char ach[kcbRedirectedChunk];
     DWORD dwRead = 0;

@@ -142,7 +142,7 @@ TEST_F(XDevmodeOemCallbacksTest, ConversionCopiesAPartOfItsSignatureAndClearsAFo
 TEST_F(XDevmodeOemCallbacksTest, AnIncomingPartIsNeverReadPastItsDevmode) {
   // A DEVMODE whose private bytes end 100 bytes into a part that claims the
   // full size: the part is foreign, nothing past the DEVMODE is read.
-  for (WORD cbExtra : {WORD(100), WORD(5956)}) {
+  for (WORD cbExtra : {WORD(8), WORD(100), WORD(5956)}) {
     SCOPED_TRACE(cbExtra);
     std::vector<BYTE> vDevmode(sizeof(DEVMODEW) + cbExtra, 0);
     auto* pPublic = reinterpret_cast<DEVMODEW*>(vDevmode.data());

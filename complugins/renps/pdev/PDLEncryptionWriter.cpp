@@ -58,8 +58,10 @@ class WriterMutexHold {
   explicit WriterMutexHold(HANDLE hMutex) : m_hMutex(hMutex) {
     for (DWORD dwTry = 0; m_hMutex != nullptr && dwTry <= kdwMutexSteps && !m_fOwned; ++dwTry) {
       const DWORD kdwWait = WaitForSingleObject(m_hMutex, kdwMutexStepMs);
-      if (kdwWait == WAIT_OBJECT_0 || kdwWait == WAIT_ABANDONED) m_fOwned = true;
-      else if (kdwWait != WAIT_TIMEOUT) break;
+      if (kdwWait == WAIT_OBJECT_0 || kdwWait == WAIT_ABANDONED)
+        m_fOwned = true;
+      else if (kdwWait != WAIT_TIMEOUT)
+        break;
     }
   }
   ~WriterMutexHold() {
@@ -86,8 +88,24 @@ void PDLEncryption::ResetForNextJob() {
   if (m_spEncryption) m_spEncryption->Cleanup();
 }
 
-HRESULT PDLEncryption::HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer, DWORD cbBuffer, DWORD* pcbWritten,
-                                          bool fToFile) {
+void PDLEncryption::TakeOverFrom(PDLEncryption& roOld) {
+  if (&roOld == this) return;
+  m_fEnabled = roOld.m_fEnabled;
+  m_dwEncryptionOption = roOld.m_dwEncryptionOption;
+  m_fInHeader = roOld.m_fInHeader;
+  m_lSearchOffset = roOld.m_lSearchOffset;
+  m_fSideJob = roOld.m_fSideJob;
+  m_csPrinterName = roOld.m_csPrinterName;
+  m_spEncryption = roOld.m_spEncryption;
+  m_csPassword = roOld.m_csPassword;
+  m_fEmitSalt = roOld.m_fEmitSalt;
+  m_fAfterExit = roOld.m_fAfterExit;
+  m_fFailed = roOld.m_fFailed;
+  m_spHeldBytes = roOld.m_spHeldBytes;
+}
+
+HRESULT PDLEncryption::HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer, DWORD cbBuffer,
+                                          DWORD* pcbWritten, bool fToFile) {
   if (kpvBuffer == nullptr) cbBuffer = 0;
   if (cbBuffer == 0) {
     if (pcbWritten != nullptr) *pcbWritten = 0;
@@ -117,10 +135,12 @@ HRESULT PDLEncryption::HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer,
     }
     if (m_fFailed) return E_FAIL;
     if (m_csPassword.IsBlank()) {
-      X_VERIFY(false, u"PDLEncryption::HandleWritePrinter: no password for an encrypted stream; the job fails.");
+      X_VERIFY(false,
+               u"PDLEncryption::HandleWritePrinter: no password for an encrypted stream; the job fails.");
       return E_FAIL;
     }
-    if (!m_apoLanguageMatch) m_apoLanguageMatch = std::make_unique<HorspoolMatch>(kszLanguageMarker, kcchLanguageMarker);
+    if (!m_apoLanguageMatch)
+      m_apoLanguageMatch = std::make_unique<HorspoolMatch>(kszLanguageMarker, kcchLanguageMarker);
     if (!m_apoLineEndMatch) m_apoLineEndMatch = std::make_unique<HorspoolMatch>("\n", 1);
     if (!m_apoExitMatch) m_apoExitMatch = std::make_unique<HorspoolMatch>(kszExitSequence, kcchExitSequence);
     if (!m_spHeldBytes) m_spHeldBytes = OdqSharedPtr<ByteBuffer>(new ByteBuffer());
@@ -133,7 +153,9 @@ HRESULT PDLEncryption::HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer,
       if (kiLineEnd < 0) {
         if (rbufHeld.size() > kcbMaxHeader) {
           // Never held for ever, never sent in clear: the job fails.
-          X_VERIFY(false, u"PDLEncryption::HandleWritePrinter: no PJL language line in the job's header; the job fails.");
+          X_VERIFY(
+              false,
+              u"PDLEncryption::HandleWritePrinter: no PJL language line in the job's header; the job fails.");
           rbufHeld.clear();
           m_fFailed = true;
           return E_FAIL;
@@ -152,13 +174,14 @@ HRESULT PDLEncryption::HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer,
 
     const int kiExit = m_apoExitMatch->Search(rbufHeld, 0);
     const bool kfFinal = kiExit >= 0;
-    const DWORD kcbEncrypt = kfFinal ? static_cast<DWORD>(kiExit)
-                                     : static_cast<DWORD>(rbufHeld.size()) - ExitSequencePrefixAtEnd(rbufHeld);
+    const DWORD kcbEncrypt = kfFinal
+                                 ? static_cast<DWORD>(kiExit)
+                                 : static_cast<DWORD>(rbufHeld.size()) - ExitSequencePrefixAtEnd(rbufHeld);
     if (kcbEncrypt > 0 || kfFinal) {
       static const BYTE kbNothing = 0;
       ByteBuffer bufOut;
-      if (!GetEncryption()->EncryptByteBuffer(kcbEncrypt == 0 ? &kbNothing : rbufHeld.data(), kcbEncrypt, bufOut,
-                                              m_csPassword, kfFinal))
+      if (!GetEncryption()->EncryptByteBuffer(kcbEncrypt == 0 ? &kbNothing : rbufHeld.data(), kcbEncrypt,
+                                              bufOut, m_csPassword, kfFinal))
         return E_FAIL;
       if (!WriteRaw(hTarget, bufOut.data(), static_cast<DWORD>(bufOut.size()), fToFile)) return E_FAIL;
       rbufHeld.erase(rbufHeld.begin(), rbufHeld.begin() + kcbEncrypt);
@@ -173,7 +196,8 @@ HRESULT PDLEncryption::HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer,
     if (pcbWritten != nullptr) *pcbWritten = cbBuffer;
     return S_OK;
   } catch (const std::exception& e) {
-    X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"PDLEncryption::HandleWritePrinter: exception; the write fails");
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"PDLEncryption::HandleWritePrinter: exception; the write fails");
     (void)e;
   }
   return E_FAIL;

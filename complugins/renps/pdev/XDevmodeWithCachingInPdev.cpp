@@ -29,17 +29,20 @@ LONG ItemAsLong(const XOemPdev& kroPdev, LONG lId) {
 
 XDevmode* XDevmode::XDevmodeWithCachingInPdev(_DEVOBJ* pdevobj, XOemPdev* poPdev) {
   if (pdevobj == nullptr)
-    X_THROW(ExceptionInvalidArgumentNullPointer, u"XDevmodeWithCachingInPdev():  Invalid argument, NULL pdevobj.");
+    X_THROW(ExceptionInvalidArgumentNullPointer,
+            u"XDevmodeWithCachingInPdev():  Invalid argument, NULL pdevobj.");
   if (poPdev == nullptr)
-    X_THROW(ExceptionInvalidArgumentNullPointer, u"XDevmodeWithCachingInPdev():  Invalid argument, NULL pXOemPdev.");
+    X_THROW(ExceptionInvalidArgumentNullPointer,
+            u"XDevmodeWithCachingInPdev():  Invalid argument, NULL pXOemPdev.");
   auto apoXdm = std::make_unique<XDevmode>(pdevobj->pPublicDM);
   XDevmode& oXdm = *apoXdm;
   ByteBuffer oCached;
   const AttributeBytesNameSpacesId koDocProps = PersistentAttributes::GetDataModelDocPropNameSpaceId();
   if (poPdev->GetItem(kCachedSettingsItem, oCached) && !oCached.empty()) {
-    X_ASSERT(!oXdm.m_apoCachedList.get(),
-             u"XDevmodeWithCachingInPdev: An AttributeBytesindexList was unexpectedly found in a new instance of "
-             u"XDevmode.  This should only be created on first use.");
+    X_ASSERT(
+        !oXdm.m_apoCachedList.get(),
+        u"XDevmodeWithCachingInPdev: An AttributeBytesindexList was unexpectedly found in a new instance of "
+        u"XDevmode.  This should only be created on first use.");
     oXdm.m_apoCachedList = std::make_unique<AttributeBytesIndexedList>(oCached);
     oXdm.m_lCachedNameSpaceId = koDocProps.GetNameSpaceId();
   } else {

@@ -41,7 +41,8 @@ DWORD ReadDword(const void* kpv, size_t ofs) {
 
 bool EscStartsWith(const CXString& krcs, const char16_t* kpszPrefix) {
   const CXString kcsPrefix(kpszPrefix);
-  return krcs.GetLength() >= kcsPrefix.GetLength() && krcs.Left(kcsPrefix.GetLength()).CompareNoCase(kcsPrefix) == 0;
+  return krcs.GetLength() >= kcsPrefix.GetLength() &&
+         krcs.Left(kcsPrefix.GetLength()).CompareNoCase(kcsPrefix) == 0;
 }
 
 }  // namespace
@@ -59,12 +60,14 @@ ULONG XOemPdev::HandleOemEscape(ULONG ulEscape, ULONG cjIn, const void* pvIn, UL
       const LONG klItem = static_cast<LONG>(ReadDword(pvIn, 0));
       const DWORD kcbData = ReadDword(pvIn, 4);
       SetItem(klItem, ByteBuffer(static_cast<const BYTE*>(pvIn) + kcbItemRecordHeader, kcbData));
-      X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"XOemPdev::HandleOemEscape(): ODQ_ESC_PERSIST_DATA completed.");
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                  u"XOemPdev::HandleOemEscape(): ODQ_ESC_PERSIST_DATA completed.");
       AnswerOut(cjOut, pvOut, kulEscapeSuccess);
       return kulEscapeSuccess;
     }
     case ODQ_ESC_RETRIEVE_DATA_SIZE: {
-      X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"XOemPdev::HandleOemEscape(): ODQ_ESC_RETRIEVE_DATA_SIZE called.");
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                  u"XOemPdev::HandleOemEscape(): ODQ_ESC_RETRIEVE_DATA_SIZE called.");
       if (pvIn == nullptr || pvOut == nullptr || cjIn != 4 || cjOut != 4) return kulEscapeFailed;
       ByteBuffer oItem;
       if (!GetItem(static_cast<LONG>(ReadDword(pvIn, 0)), oItem)) return kulEscapeFailed;
@@ -75,7 +78,8 @@ ULONG XOemPdev::HandleOemEscape(ULONG ulEscape, ULONG cjIn, const void* pvIn, UL
       return kulEscapeSuccess;
     }
     case ODQ_ESC_RETRIEVE_DATA: {
-      X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"XOemPdev::HandleOemEscape(): ODQ_ESC_RETRIEVE_DATA called.");
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                  u"XOemPdev::HandleOemEscape(): ODQ_ESC_RETRIEVE_DATA called.");
       if (pvIn == nullptr || pvOut == nullptr || cjIn != 4 || cjOut == 0) return kulEscapeFailed;
       std::memset(pvOut, 0, cjOut);
       ByteBuffer oItem;
@@ -83,7 +87,8 @@ ULONG XOemPdev::HandleOemEscape(ULONG ulEscape, ULONG cjIn, const void* pvIn, UL
       if (cjOut < oItem.getDword()) return kulEscapeFailed;
       if (oItem.getDword() != 0) std::memcpy(pvOut, oItem.getLpbyte(), oItem.getDword());
       X_DEBUG_MSG(DebugMessageCategories::tracemsg,
-                  u"XOemPdev::HandleOemEscape(): ODQ_ESC_RETRIEVE_DATA returning: %u bytes.", oItem.getDword());
+                  u"XOemPdev::HandleOemEscape(): ODQ_ESC_RETRIEVE_DATA returning: %u bytes.",
+                  oItem.getDword());
       return kulEscapeSuccess;
     }
     case ODQ_ESC_PERSIST_PAGECOUNT: {
@@ -107,8 +112,8 @@ void XOemPdev::SendTelemetry(HANDLE hPrinter, ProductData* poProductData) {
     Printer oPrinter(hPrinter);
     DeviceSettingsManager oDeviceSettings(oPrinter);
     ByteBuffer oItem;
-    if (oDeviceSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kEscFeatShareDiagnosticData)) !=
-            kEscValEnabled ||
+    if (oDeviceSettings.GetOptionValueFromAttributeBytes(
+            AttributeBytesFeatureId(kEscFeatShareDiagnosticData)) != kEscValEnabled ||
         GetItem(kEscNoTelemetryItem, oItem))
       return;
     if (m_mapTelemetryStrings.empty()) {
@@ -136,8 +141,9 @@ void XOemPdev::CollectTelemetryAttributes(HANDLE hPrinter, ProductData* poProduc
   auto put = [this](const char16_t* kpszKey, const CXString& krcsValue) {
     m_mapTelemetryStrings.emplace(CXString(kpszKey), krcsValue);
   };
-  put(u"ProductModel",
-      poProductData != nullptr && poProductData->IsInitialized() ? poProductData->GetModelName() : CXString());
+  put(u"ProductModel", poProductData != nullptr && poProductData->IsInitialized()
+                           ? poProductData->GetModelName()
+                           : CXString());
   CXString csDriverName;
   oPrinter.GetPrintDriverName(csDriverName);
   put(u"DriverName", csDriverName);
@@ -147,10 +153,12 @@ void XOemPdev::CollectTelemetryAttributes(HANDLE hPrinter, ProductData* poProduc
   put(u"DriverInstall", CXString(oPrinter.IsRemotePrinterConnection(hPrinter) ? u"Shared" : u"Local"));
   CXString csAddress;
   CXString csDescription;
-  const bool kfAddress = oPrinter.GetPrinterIPOrHostFromPort(hPrinter, csAddress, csDescription) && !csAddress.IsEmpty();
+  const bool kfAddress =
+      oPrinter.GetPrinterIPOrHostFromPort(hPrinter, csAddress, csDescription) && !csAddress.IsEmpty();
   CXString csPortName;
   oPrinter.GetPrinterPort(hPrinter, csPortName);
-  const CXString kcsPortDescription = rDeviceSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(1162));
+  const CXString kcsPortDescription =
+      rDeviceSettings.GetStringValueFromAttributeBytes(AttributeBytesFeatureId(1162));
   const CXString kcsDescribedPort =
       kcsPortDescription.FindNoCase(u"WSD") >= 0 ? CXString(u"WSD") : kcsPortDescription;
   if (oPrinter.IsIppPrinter()) {

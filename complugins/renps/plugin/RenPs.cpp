@@ -12,6 +12,7 @@
 #include "OrdanAssert.h"
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
+#include "PDLEncryption.h"
 #include "PlatformThreads.h"
 #include "PrintCoreHelper.h"
 #include "PrintTicketProvider.h"
@@ -371,6 +372,7 @@ HRESULT RenPs::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) {
       poNew->m_fDocumentEncryptionDecided = poOld->m_fDocumentEncryptionDecided;
       poNew->m_fDocumentEncryptionEnabled = poOld->m_fDocumentEncryptionEnabled;
       poNew->m_sJobPassword = poOld->m_sJobPassword;
+      poNew->PDLEncryption_InitializeState()->TakeOverFrom(*poOld->PDLEncryption_InitializeState());
       poNew->m_oDriverCollation = poOld->m_oDriverCollation;
       poNew->m_oJpeg.TakeDocumentStateFrom(poOld->m_oJpeg);
     }

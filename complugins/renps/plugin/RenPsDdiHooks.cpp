@@ -3,14 +3,17 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "AttributeBytesFeatureId.h"
+#include "ClientJobDataVerticalFeature.h"
 #include "DebugOutput.h"
 #include "OrdanAssert.h"
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
 #include "PDLEncryption.h"
+#include "RenPsSettingsQuery.h"
 #include "RenderingHelper.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -267,6 +270,10 @@ BOOL OEMStartPage(SURFOBJ* pso) {
     ++pPdev->m_lJobPageCount;
     if (pPdev->m_lJobPageCount == 1 && pPdev->m_fWalkup) RenPsRedirectWalkupJob(*pPdev);
     pPdev->SetLongItem(kHookItemJobPageCount, pPdev->m_lJobPageCount);
+    LONG lJobId = 0;
+    if (pPdev->m_lJobPageCount == 1 && pPdev->GetLongItem(kHookItemJobId, lJobId) && lJobId != 0)
+      ClientJobDataVerticalFeature::CopyParametersToOemPdevAtStartPage(
+          pdevobj->hPrinter, *pPdev, static_cast<DWORD>(lJobId), static_cast<DWORD>(pPdev->m_lJobPageCount));
     if (pdevobj->pPublicDM == nullptr)
       OutputDebugStringW(u"OEMStartPage: NULL Devmode pointer from DEVMODE_PDEV_ID - Expected for latter pages of "
                          u"EPS jobs, an error for any other!");
@@ -442,8 +449,12 @@ ULONG OEMEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, v
     // The driver's private codes go to the PDEV's handlers first; a code
     // they do not handle goes on to the core driver.
     if (iEsc >= kulRenPsEscapeHandlerChainFirst && !(iEsc >= kulRenPsEscapeOutputKind && iEsc <= kulRenPsEscapeRotate180)) {
-      const ULONG kulAnswer = pPdev->HandleOemEscape(iEsc, cjIn, pvIn, cjOut, pvOut);
-      if (kulAnswer != static_cast<ULONG>(E_NOTIMPL)) return kulAnswer;
+      ULONG ulAnswer = pPdev->HandleOemEscape(iEsc, cjIn, pvIn, cjOut, pvOut);
+      if (ulAnswer == static_cast<ULONG>(E_NOTIMPL) && pdevobj->pPublicDM != nullptr) {
+        std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, pPdev));
+        ulAnswer = OemEscapeSettingsQuery(*apoXdm, pso, iEsc, cjIn, pvIn, cjOut, pvOut);
+      }
+      if (ulAnswer != static_cast<ULONG>(E_NOTIMPL)) return ulAnswer;
     }
     switch (iEsc) {
       case kulRenPsEscapeOutputKind:

@@ -32,13 +32,15 @@ CXString ScrambleWideTextToBase64(const CXString& krcsText) {
   if (kcch == 0 || kcch > kcchBase64Input) return CXString();
   const CXString kcsKey = PDLEncryption::GetScramblerKey();
   if (kcsKey.IsEmpty()) {
-    X_VERIFY(false, u"ScrambleWideTextToBase64: no passcode scrambler key is configured; the passcode is left out.");
+    X_VERIFY(false,
+             u"ScrambleWideTextToBase64: no passcode scrambler key is configured; the passcode is left out.");
     return CXString();
   }
   std::vector<BYTE> vBytes;
   for (int i = 0; i < kcch; ++i) {
     const BYTE kbLow = static_cast<BYTE>(krcsText[i] & 0xFF);
-    vBytes.push_back(i < kcchBase64KeyUnits ? static_cast<BYTE>(kbLow ^ static_cast<BYTE>(kcsKey[i])) : kbLow);
+    vBytes.push_back(i < kcchBase64KeyUnits ? static_cast<BYTE>(kbLow ^ static_cast<BYTE>(kcsKey[i]))
+                                            : kbLow);
   }
   WCHAR aszOut[64] = {};
   int iLength = 63;

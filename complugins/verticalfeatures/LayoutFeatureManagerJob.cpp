@@ -1,0 +1,210 @@
+// The layout of a job at CreateDC and ResetDC, and the job attributes the
+// spooler asks for.
+#include "AttributeBytesFeatureId.h"
+#include "ByteBuffer.h"
+#include "CoreDriverJobAttributes.h"
+#include "Application.h"
+#include "DeviceCapabilityRecords.h"
+#include "Devmode.h"
+#include "DriverLoadedContext.h"
+#include "LayoutFeatureManager.h"
+#include "MsFeatureManager.h"
+#include "OperatingSystem.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "Printer.h"
+#include "Spooler.h"
+#include "XDevmode.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr ULONGLONG kullLjPs = 0x200;
+constexpr ULONGLONG kullLjXpsOrPdf = 0x400 | 0x80000;
+constexpr LONG klLjUseApplicationCopies = 5400, klLjOverrideApplicationCopies = 5401, klLjPrinterDefaultCopies = 5402;
+constexpr LONG klLjCollated = 5410, klLjShortEdge = 5422, klLjPortability = 5161, klLjOn = 5151;
+constexpr LONG klLjNoBooklet = 5110, klLjBooklet = 5111;
+constexpr LONG klLjOutlines = 217, klLjOutlinesOn = 7610;
+constexpr WORD kwLjPhotoWizardItem = 25;
+constexpr DWORD kcbLjSavedDuplexOffset = 16;
+
+DWORD LjPagesPerSide(DM::tagValueEnum eLayout) {
+  switch (static_cast<LONG>(eLayout)) {
+    case 7241: return 2;
+    case 7242: return 4;
+    case 7243: return 6;
+    case 7244: return 9;
+    case 7245: return 16;
+    default: return 1;
+  }
+}
+
+// Sets a platform feature the strategy can set; one it cannot (or a value it
+// does not map) is skipped and logged: the job then degrades silently.
+void LjSet(MsFeatureManager& roManager, DM::tagFeatureEnum eFeature, LONG lValue) {
+  if (!roManager.IsMsFeatureAvailable(eFeature)) {
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: feature %d cannot be set...skipping.",
+                static_cast<int>(eFeature));
+    return;
+  }
+  try {
+    roManager.SetMsOptionFeatureValue(eFeature, lValue);
+  } catch (const OrdanException& kroException) {
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: feature %d takes no value %d: %s",
+                static_cast<int>(eFeature), static_cast<int>(lValue), kroException.GetExceptionMesage().GetLpcwstr());
+  }
+}
+
+}  // namespace
+
+bool LayoutFeatureManager::DoesDeviceCollate(HANDLE hPrinter) {
+  Printer oPrinter(hPrinter);
+  const auto* kpInfo = static_cast<const PRINTER_INFO_5W*>(oPrinter.GetPrinterInfo(hPrinter, 5));
+  if (kpInfo == nullptr || kpInfo->pPrinterName == nullptr) return false;
+  return DeviceCapabilitiesW(kpInfo->pPrinterName, kpInfo->pPortName, ODQ_DC_DEVICECOLLATE, nullptr, nullptr) == 1;
+}
+
+void LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(HANDLE hPrinter, HANDLE /*hDc*/, DEVMODEW* pDmRawIn,
+                                                         MsFeatureManager& roManager,
+                                                         MSDeviceCapabilities* /*poDeviceCapabilities*/,
+                                                         void* /*pCoreHelper*/) {
+  XDevmode& roXDevmode = roManager.GetXDevmode();
+  DEVMODEW* pDevmode = roXDevmode.GetPPublicDevmode();
+  Initialize(hPrinter, roXDevmode);
+  const bool kfApplication = DriverLoadedContext().IsApplicationOrSplWow64Context();
+  if (pDevmode != nullptr && DoesDeviceCollate(hPrinter)) {
+    switch (static_cast<LONG>(m_eCopiesSelection)) {
+      case DM::VAL_UNSPECIFIED:
+      case klLjUseApplicationCopies:
+        if (pDevmode->dmCopies == 1 && pDevmode->dmCollate == 0) pDevmode->dmCollate = 1;
+        break;
+      case klLjOverrideApplicationCopies:
+        if (m_lCopies == 1 && pDevmode->dmCollate == 0) {
+          pDevmode->dmCollate = 1;
+          X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                      u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(): Forcing Collate on for a Single Copy "
+                      u"Job.");
+        }
+        if (!kfApplication) pDevmode->dmCopies = 1;
+        break;
+      case klLjPrinterDefaultCopies:
+        if (!kfApplication) pDevmode->dmCopies = 1;
+        break;
+      default:
+        X_UNREACHABLE(u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(): Switch statement needs to be updated - "
+                      u"unrecognized new value for FEAT_COPIES_SELECTION: %u (as an int.)",
+                      static_cast<unsigned>(m_eCopiesSelection));
+        break;
+    }
+  }
+  if ((m_ullPdlType & kullLjXpsOrPdf) != 0) return;
+
+  if (roManager.IsMsFeatureAvailable(DM::FEAT_MS_INTERNAL_NUP))
+    LjSet(roManager, DM::FEAT_MS_INTERNAL_NUP, m_ePageLayout);
+  else
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: FEAT_MS_INTERNAL_NUP cannot be set...skipping. "
+                u"Job will silently degrade. (Requires EMF.)");
+  if (roManager.IsMsFeatureAvailable(DM::FEAT_MS_INTERNAL_BOOKLET)) {
+    if (!m_fEmfBooklet) {
+      LjSet(roManager, DM::FEAT_MS_INTERNAL_BOOKLET, klLjNoBooklet);
+    } else {
+      LjSet(roManager, DM::FEAT_MS_INTERNAL_SIDES_IMAGED, klLjShortEdge);
+      LjSet(roManager, DM::FEAT_MS_INTERNAL_BOOKLET, klLjBooklet);
+      LjSet(roManager, DM::FEAT_MS_COLLATION, klLjCollated);
+    }
+  } else {
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: FEAT_MS_INTERNAL_BOOKLET cannot be "
+                u"set...skipping. Job will silently degrade. (Requires EMF.)");
+  }
+  const bool kfPs = (m_ullPdlType & kullLjPs) != 0;
+  if (m_fDriverBooklet || (m_fEmfBooklet && kfPs && m_fInboxMode)) {
+    LjSet(roManager, DM::FEAT_MS_PS_OUTPUT_FORMAT, klLjPortability);
+    LjSet(roManager, DM::FEAT_MS_COLLATION, klLjCollated);
+    LjSet(roManager, DM::FEAT_MS_INTERNAL_SIDES_IMAGED, klLjShortEdge);
+  }
+  if (roManager.IsMsFeatureAvailable(DM::FEAT_MS_ADV_PRINTING_FEATURES)) {
+    bool fPhotoWizard = false;
+    if (pDmRawIn != nullptr && Application::IsCallingApplicationUsingPhotoWizDll()) {
+      XDevmode oRaw(pDmRawIn);
+      const ByteBuffer* kpItem = oRaw.FindItem(kwLjPhotoWizardItem);
+      fPhotoWizard = kpItem != nullptr && kpItem->size() == 4 && (*kpItem)[0] == 1 && (*kpItem)[1] == 0 &&
+                     (*kpItem)[2] == 0 && (*kpItem)[3] == 0;
+    }
+    if (m_fAdvancedPrintingNeeded || fPhotoWizard)
+      LjSet(roManager, DM::FEAT_MS_ADV_PRINTING_FEATURES, klLjOn);
+  } else {
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE: FEAT_MS_ADV_PRINTING_FEATURES cannot be "
+                u"set...skipping. Job will silently degrade. (Requires EMF.)");
+  }
+  if (pDmRawIn == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"LayoutFeatureManager::Handle_CREATEDCPRE_RESETDCPRE(): pDmRawIn is NULL. Cannot apply Accounting "
+                u"Duplex-Extra-Page-Count Fix for Pre-Vista OSes for this job.");
+    return;
+  }
+  if (pDmRawIn->dmSize < 220) return;
+  // The duplex hidden from the print processor is for platforms before 6.
+  OEMDEV* pOem = XDevmode::GetOemDevmodeFromDevmode(pDmRawIn);
+  if (pOem != nullptr && pDmRawIn->dmDriverExtra > kcbLjSavedDuplexOffset &&
+      OperatingSystem::IsOsVersionGreaterThanOrEqual(6, 0))
+    reinterpret_cast<BYTE*>(pOem)[kcbLjSavedDuplexOffset] = 0;
+}
+
+HRESULT LayoutFeatureManager::Handle_QueryJobAttributes(HANDLE hPrinter, DWORD dwLevel, BYTE* pAttributeInfo,
+                                                        XDevmode& roXDevmode,
+                                                        MSDeviceCapabilities* /*poDeviceCapabilities*/,
+                                                        void* /*pCoreHelper*/) {
+  if (dwLevel > 4)
+    X_ASSERT(dwLevel <= 4,
+             u"QueryJobAttributes() was called with dwLevel=%u. Only levels 1-4 were known when this driver was built, "
+             u"so just to be sage, please confirm that this function is still compatible with the new level provided "
+             u"by this OS.",
+             static_cast<unsigned>(dwLevel));
+  if (pAttributeInfo == nullptr || dwLevel == 0) return E_FAIL;
+  Initialize(hPrinter, roXDevmode);
+  // Levels share their leading fields; the duplex flags start at level 4.
+  auto* pInfo = reinterpret_cast<ATTRIBUTE_INFO_4*>(pAttributeInfo);
+  X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"dwJobNumberOfCopies=%u, dwDrvNumberOfCopies=%u",
+              static_cast<unsigned>(pInfo->dwJobNumberOfCopies), static_cast<unsigned>(pInfo->dwDrvNumberOfCopies));
+  const bool kfPs = (m_ullPdlType & kullLjPs) != 0;
+  if (m_fEmfBooklet)
+    pInfo->dwJobNumberOfPagesPerSide = 2;
+  else
+    pInfo->dwJobNumberOfPagesPerSide = kfPs ? 1 : LjPagesPerSide(m_ePageLayout);
+  pInfo->dwDrvNumberOfPagesPerSide = 1;
+  if (m_fEmfBooklet || m_ePageLayout != static_cast<DM::tagValueEnum>(7240)) {
+    const LONG klOutlines = roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(klLjOutlines));
+    pInfo->dwNupBorderFlags = klOutlines == klLjOutlinesOn ? BORDER_PRINT : NO_BORDER_PRINT;
+  } else {
+    pInfo->dwNupBorderFlags = NO_BORDER_PRINT;
+  }
+  pInfo->dwJobPageOrderFlags = m_fEmfBooklet ? BOOKLET_PRINT : NORMAL_PRINT;
+  pInfo->dwDrvPageOrderFlags = 0;
+  const bool kfCollates = DoesDeviceCollate(hPrinter);
+  if (kfCollates) {
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                u"COLLATION: Printer supports collation, Print Processor will not be used for multiple copies.");
+    pInfo->dwDrvNumberOfCopies = pInfo->dwJobNumberOfCopies;
+  } else {
+    const DEVMODEW* kpDevmode = roXDevmode.GetPPublicDevmode();
+    if (kpDevmode != nullptr && (kpDevmode->dmFields & DM_COLLATE) != 0 && kpDevmode->dmCollate == 1) {
+      pInfo->dwDrvNumberOfCopies = 1;
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                  u"COLLATION: Printer does not support collation, Print Processor is needed for multiple collated "
+                  u"copies, RAW jobs can only print 1.");
+    } else {
+      pInfo->dwDrvNumberOfCopies = pInfo->dwJobNumberOfCopies;
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                  u"COLLATION: Printer does not support collation, but job is uncollated so it does not matter.");
+    }
+  }
+  if (dwLevel >= 4 && kfCollates) pInfo->dwDuplexFlags |= DONT_SEND_EXTRA_PAGES_FOR_DUPLEX;
+  return S_OK;
+}

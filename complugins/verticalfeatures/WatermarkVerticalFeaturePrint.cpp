@@ -1,0 +1,327 @@
+// The watermark at print time: the document markers of the job's shared
+// data, the job's watermark settings and the macro drawkit makes for the
+// rendering plug-in.
+#include <memory>
+#include <string>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "ByteBuffer.h"
+#include "Devmode.h"
+#include "Dimension.h"
+#include "FeatureId.h"
+#include "ValueId.h"
+#include "DriverLoadedContext.h"
+#include "Gdi.h"
+#include "LayoutFeatureManager.h"
+#include "MsFeatureManager.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "OrdanThrowSite.h"
+#include "PclHalftone.h"
+#include "PdlWatermarkMacro.h"
+#include "PrintDriver.h"
+#include "PrintJob.h"
+#include "Printer.h"
+#include "Spooler.h"
+#include "VirtualizedPDevJobDataMgr.h"
+#include "WatermarkVerticalFeature.h"
+#include "WorkflowObject.h"
+#include "XDevmode.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr ULONGLONG kullWpPdlMask = 0x807C0;
+constexpr ULONGLONG kullWpPs = 0x200, kullWpPcl5 = 0x80, kullWpPclXl = 0x40;
+constexpr LONG klWpStarted = 0x474B5321;
+constexpr LONG klWpEnded = static_cast<LONG>(0xB8B4ACDEu);
+constexpr DWORD kdwWpMacroEscape = 0xF4357504;
+constexpr LONG klWpItemDevmode = 1, klWpItemSideJob = 11, klWpItemDocState = 12, klWpItemJobId = 16;
+
+constexpr LONG klWpPortrait = 5010, klWpLandscape = 5011, klWpRotatedLandscape = 5012;
+constexpr LONG klWpOneUp = 7240, klWpTwoUp = 7241, klWpSixUp = 7243, klWpSixteenUp = 7245;
+constexpr LONG klWpBlended = 7172, klWpForeground = 7171, klWpFirstPageOn = 7480;
+
+HANDLE WpKey(HANDLE hPrinter, HANDLE hDc) { return hDc == INVALID_HANDLE_VALUE ? hPrinter : hDc; }
+
+// A 32-bit little-endian item; false when it is missing or not 4 bytes.
+bool WpLongItem(VirtualizedPDevJobDataMgr& roJobData, LONG lItemId, LONG& rlValue) {
+  ByteBuffer buf;
+  if (!roJobData.GetPDevItemViaVirtualizedPDev(lItemId, buf) || buf.size() != 4) return false;
+  rlValue = static_cast<LONG>(static_cast<DWORD>(buf[0]) | (static_cast<DWORD>(buf[1]) << 8) |
+                              (static_cast<DWORD>(buf[2]) << 16) | (static_cast<DWORD>(buf[3]) << 24));
+  return true;
+}
+
+std::unique_ptr<VirtualizedPDevJobDataMgr> WpJobData(HANDLE hPrinter, HANDLE hDc) {
+  const HANDLE hKey = WpKey(hPrinter, hDc);
+  ULONGLONG ullCapability = 0;
+  if (hKey != nullptr) {
+    try {
+      ullCapability = PrintDriver().GetDriverCapability(hPrinter, kullWpPdlMask);
+    } catch (const std::exception&) {
+      ullCapability = 0;
+    }
+  }
+  return std::make_unique<VirtualizedPDevJobDataMgr>(hKey, hPrinter, 0, ullCapability);
+}
+
+DM::tagValueEnum WpSwap(DM::tagValueEnum e) {
+  return static_cast<LONG>(e) == klWpPortrait ? static_cast<DM::tagValueEnum>(klWpLandscape)
+                                              : static_cast<DM::tagValueEnum>(klWpPortrait);
+}
+
+bool WpSameNoCase(const CXString& krcs, const char16_t* psz) { return krcs.CompareNoCase(psz) == 0; }
+
+// Puts the DEVMODE's paper fields back on every exit.
+class WpPaperFields {
+ public:
+  explicit WpPaperFields(DEVMODEW* p) : m_p(p) {
+    if (m_p == nullptr) return;
+    m_dwFields = m_p->dmFields;
+    m_sSize = m_p->dmPaperSize;
+    m_sLength = m_p->dmPaperLength;
+    m_sWidth = m_p->dmPaperWidth;
+  }
+  ~WpPaperFields() {
+    if (m_p == nullptr) return;
+    m_p->dmFields = m_dwFields;
+    m_p->dmPaperSize = m_sSize;
+    m_p->dmPaperLength = m_sLength;
+    m_p->dmPaperWidth = m_sWidth;
+  }
+  WpPaperFields(const WpPaperFields&) = delete;
+  WpPaperFields& operator=(const WpPaperFields&) = delete;
+
+ private:
+  DEVMODEW* m_p;
+  DWORD m_dwFields = 0;
+  short m_sSize = 0, m_sLength = 0, m_sWidth = 0;
+};
+
+}  // namespace
+
+int WatermarkVerticalFeature::DrvDocumentEventHandler_STARTDOCPRE(HANDLE hPrinter, HANDLE hDc) {
+  X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"WatermarkVerticalFeature::DocumentEventHandler: DOCUMENTEVENT_STARTDOCPRE");
+  WpJobData(hPrinter, hDc)->StorePDevItemViaVirtualizedPDev(klWpItemDocState, klWpStarted);
+  return 0;
+}
+
+int WatermarkVerticalFeature::DrvDocumentEventHandler_ENDDOCPRE(HANDLE hPrinter, HANDLE hDc) {
+  X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"WatermarkVerticalFeature::DocumentEventHandler: DOCUMENTEVENT_ENDDOCPRE");
+  WpJobData(hPrinter, hDc)->StorePDevItemViaVirtualizedPDev(klWpItemDocState, klWpEnded);
+  return 0;
+}
+
+int WatermarkVerticalFeature::DrvDocumentEventHandler_STARTDOCPOST(HANDLE hPrinter, HANDLE hDc, void* pCoreHelper) {
+  X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+              u"WatermarkVerticalFeature::DocumentEventHandler: DOCUMENTEVENT_STARTDOCPOST");
+  if (DriverLoadedContext().IsSpoolerContext()) return 0;
+  ByteBuffer bufDevmode;
+  WpJobData(hPrinter, hDc)->GetPDevItemViaVirtualizedPDev(klWpItemDevmode, bufDevmode);
+  Initialize(hPrinter, m_fRestriction);
+  // The item's bytes are the DEVMODE; a short item is no DEVMODE.
+  DEVMODEW* pDevmode = bufDevmode.size() >= sizeof(DEVMODEW) ? reinterpret_cast<DEVMODEW*>(bufDevmode.data()) : nullptr;
+  if (pDevmode != nullptr && size_t(pDevmode->dmSize) + pDevmode->dmDriverExtra > bufDevmode.size()) pDevmode = nullptr;
+  CreateWatermark(hPrinter, hDc, pDevmode, pCoreHelper);
+  return 0;
+}
+
+DWORD WatermarkVerticalFeature::GetWatermarkOptionBits(const OptionInputs& kro) const {
+  DWORD dw = 0;
+  const LONG klDraw = m_eDrawMode;
+  if (klDraw == klWpBlended) dw |= 0x2;
+  if (klDraw != klWpForeground && klDraw != klWpBlended) dw |= 0x10;
+  if (m_eFirstPageOnly == klWpFirstPageOn) dw |= 0x20;
+  const bool kfPs = (m_ullPdlType & kullWpPs) != 0;
+  if (kfPs) dw |= 0x4;
+  if (!kfPs && (m_ullPdlType & kullWpPcl5) != 0 && m_eGraphicsMode == 5230) dw |= 0x8;
+  if (m_fDriverBooklet) dw |= 0x80;
+  if (m_fDriverBooklet && m_fRightHandFold) dw |= 0x10000;
+  const LONG klLayout = m_ePageLayout;
+  if (klLayout != klWpOneUp && klLayout != DM::VAL_UNSPECIFIED) dw |= 0x40;
+  if (klLayout == klWpTwoUp || klLayout == klWpSixUp) dw |= 0x1000000;
+  if (kfPs && kro.fMirrored) dw |= 0x8000000;
+  if (kro.fSubsequentRotation) dw |= 0x2000000;
+  if (kro.fIntelligentRotation) dw |= 0x4000000;
+  if (m_eOrientation == klWpLandscape)
+    dw |= 0x1000;
+  else if (m_eOrientation == klWpRotatedLandscape)
+    dw |= 0x2000;
+  else
+    dw |= 0x800;
+  if (kro.fRaw) dw |= 0x100;
+  if (m_eControllerFamily == 8430) dw |= 0x8000;
+  if (m_eControllerFamily == 8431) dw |= 0x200000;
+  if ((dw & 0x4) != 0 && (dw & 0x40) != 0) {
+    if (WpSameNoCase(m_csApplicationName, u"IEXPLORE.EXE") || WpSameNoCase(m_csApplicationName, u"IEUSER.EXE"))
+      dw |= 0x20000;
+    if (WpSameNoCase(m_csApplicationName, u"FIREFOX.EXE")) dw |= 0x400000;
+  }
+  const bool kfRotate =
+      ((!kfPs || (dw & 0x8000000) != 0) && (dw & 0x1000) != 0 && (dw & 0x2000000) != 0) ||
+      (m_eOrientation != kro.eEffectiveOrientation && (dw & 0x1000000) != 0 && (dw & 0x1000) != 0) ||
+      ((dw & 0x40) != 0 && (dw & 0x1000) != 0 && (dw & 0x1000000) == 0 && m_eOrientation == kro.eEffectiveOrientation);
+  if (kfRotate) dw |= 0x40000;
+  if (klLayout == klWpSixteenUp) dw |= 0x100000;
+  return dw;
+}
+
+void WatermarkVerticalFeature::ReadWatermarkSettingsFromDevmode(HANDLE hPrinter, DEVMODEW* pDevmode,
+                                                                void* pCoreHelper) {
+  if (pDevmode == nullptr) return;
+  XDevmode oXDevmode(pDevmode);
+  m_csApplicationName.Empty();
+  if (oXDevmode.IsAttributeBytesListEmpty()) return;
+  bool fFound = false;
+  const CXString kcsKeyword = oXDevmode.GetNewValueIdFromAttributeBytes(AttributeBytesFeatureId(155), &fFound);
+  if (!fFound) {
+    m_iWatermarkNumber = 0;
+    return;
+  }
+  // The keyword is the number in decimal; anything else is no watermark.
+  m_iWatermarkNumber = 0;
+  const std::u16string ksKeyword(kcsKeyword.GetLpcwstr());
+  for (size_t i = 0; i < ksKeyword.size() && i < 9; ++i) {
+    if (ksKeyword[i] < u'0' || ksKeyword[i] > u'9') {
+      m_iWatermarkNumber = 0;
+      break;
+    }
+    m_iWatermarkNumber = m_iWatermarkNumber * 10 + (ksKeyword[i] - u'0');
+  }
+  if (m_iWatermarkNumber == 0) return;
+  if (oXDevmode.InitializeMapOnFirstUse()) {
+    if (const ByteBuffer* kpSource = oXDevmode.FindItem(11); kpSource != nullptr && kpSource->size() >= 2)
+      pDevmode->dmDefaultSource = static_cast<short>((*kpSource)[0] | ((*kpSource)[1] << 8));
+    oXDevmode.GetStringItem(2, m_csApplicationName);
+  }
+  m_eControllerFamily = static_cast<DM::tagValueEnum>(
+      oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(285), DM::VAL_UNSPECIFIED));
+  m_eDrawMode = static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(156), klWpBlended));
+  m_eFirstPageOnly =
+      static_cast<DM::tagValueEnum>(oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(157), 7481));
+  m_fRightHandFold = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(51)) == 5461;
+  for (int i = 0; i < 2 && m_ullPdlType == 0; ++i) m_ullPdlType = PrintDriver().GetDriverCapability(hPrinter, kullWpPdlMask);
+  std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+      hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
+  if ((m_ullPdlType & kullWpPcl5) != 0) {
+    if (apoManager) m_eGraphicsMode = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(static_cast<DM::tagFeatureEnum>(31)));
+    m_fDriverBooklet = false;
+    m_ePageLayout = static_cast<DM::tagValueEnum>(klWpOneUp);
+  } else {
+    LayoutFeatureManager oLayout;
+    oLayout.Initialize(hPrinter, oXDevmode);
+    m_fDriverBooklet = oLayout.IsDriverBooklet();
+    m_ePageLayout = static_cast<DM::tagValueEnum>(
+        oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(215), DM::VAL_UNSPECIFIED));
+    AttributeBytesIndexedList oEffective, oMedia;
+    if (m_fDriverBooklet && oXDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(477), oEffective) &&
+        oEffective.GetCollection(AttributeBytesFeatureId(210), oMedia)) {
+      Dimension oWidth, oLength;
+      bool fSize = false;
+      oMedia.GetPaperSizeValues(AttributeBytesFeatureId(164), oWidth, oLength, &fSize);
+      if (fSize) {
+        pDevmode->dmPaperSize = 256;
+        pDevmode->dmPaperWidth = static_cast<short>(static_cast<LONG>(oWidth.GetDoubleValue(Dimension::UNITS_TENTHS_OF_MMS) + 0.499999));
+        pDevmode->dmPaperLength = static_cast<short>(static_cast<LONG>(oLength.GetDoubleValue(Dimension::UNITS_TENTHS_OF_MMS) + 0.499999));
+        pDevmode->dmFields = (pDevmode->dmFields & ~DWORD(0x2 | 0x10000)) | 0xC;
+      }
+    }
+  }
+  if (apoManager)
+    m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(static_cast<DM::tagFeatureEnum>(3)));
+}
+
+HRESULT WatermarkVerticalFeature::CreateWatermark(HANDLE hPrinter, HANDLE hDc, DEVMODEW* pDevmode, void* pCoreHelper) {
+  X_ASSERT(hPrinter != 0);
+  X_ASSERT(hDc != 0);
+  X_ASSERT(pDevmode != 0);
+  if (hPrinter == nullptr || hPrinter == INVALID_HANDLE_VALUE || hDc == nullptr || pDevmode == nullptr) return S_OK;
+  if (pDevmode->dmSize >= 220) {
+    pDevmode->dmDeviceName[31] = 0;
+    pDevmode->dmFormName[31] = 0;
+  }
+  WpPaperFields oRestore(pDevmode);
+  HRESULT hr = S_OK;
+  try {
+    XDevmode oXDevmode(pDevmode);
+    std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        hPrinter, oXDevmode, 5, static_cast<IPrintCoreHelper*>(pCoreHelper), nullptr);
+    if (apoManager) m_eOrientation = static_cast<DM::tagValueEnum>(apoManager->GetMsOptionFeatureCurrentValue(static_cast<DM::tagFeatureEnum>(3)));
+    OptionInputs oInputs;
+    oInputs.eEffectiveOrientation = m_eOrientation;
+    const LONG klLayout = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(215));
+    if (klLayout == klWpTwoUp || klLayout == klWpSixUp || oXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(216)))
+      oInputs.eEffectiveOrientation = WpSwap(m_eOrientation);
+    std::unique_ptr<VirtualizedPDevJobDataMgr> apoJobData = WpJobData(hPrinter, hDc);
+    LONG lState = 0;
+    if (!WpLongItem(*apoJobData, klWpItemDocState, lState) || lState != klWpStarted) {
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg,
+                  u"Skipping Watermarks because STARTDOC hasn't been called, or this is the XPS driver and they are "
+                  u"implemented as a filter.");
+      return S_OK;
+    }
+    LONG lSideJob = 0;
+    if (WpLongItem(*apoJobData, klWpItemSideJob, lSideJob) && lSideJob != 0) {
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Skipping Watermarks because this is a watermark side job, not the main job.");
+      return S_OK;
+    }
+    m_ullPdlType = PrintDriver().GetDriverCapability(hPrinter, kullWpPdlMask);
+    if ((m_ullPdlType & (kullWpPs | kullWpPcl5 | kullWpPclXl)) == 0) {
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Skipping Watermarks because the PDL type is unsupported!");
+      return S_OK;
+    }
+    ReadWatermarkSettingsFromDevmode(hPrinter, pDevmode, pCoreHelper);
+    if (m_iWatermarkNumber <= 0) {
+      X_DEBUG_MSG(DebugMessageCategories::tracemsg, u"Skipping Watermarks because the watermark ID is invalid!");
+      return S_OK;
+    }
+    if (apoManager && (m_ullPdlType & kullWpPs) != 0)
+      oInputs.fMirrored = apoManager->GetMsOptionFeatureCurrentValue(static_cast<DM::tagFeatureEnum>(27)) == 5191;
+    oInputs.fSubsequentRotation = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(950)) == 10240;
+    oInputs.fIntelligentRotation = oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(949)) == 10238;
+    LONG lJobId = 0;
+    if (WpLongItem(*apoJobData, klWpItemJobId, lJobId)) {
+      PrintJob oJob(hPrinter, static_cast<DWORD>(lJobId), 1);
+      const auto* kpInfo = reinterpret_cast<const JOB_INFO_1W*>(oJob.GetJobInfoPtr());
+      oInputs.fRaw = kpInfo != nullptr && kpInfo->pDatatype != nullptr && CXString(kpInfo->pDatatype).CompareNoCase(u"raw") == 0;
+    }
+    DWORD dwOptions = GetWatermarkOptionBits(oInputs);
+    CXString csPrinterName;
+    if (!Printer(hPrinter).GetPrinterName(csPrinterName)) return E_FAIL;
+    WorkflowObject oWorkflow(hPrinter);
+    XDevmode oSecond(pDevmode);
+    const bool kfAttributes = !oSecond.IsAttributeBytesListEmpty();
+    LONG lJobType = DM::VAL_UNSPECIFIED;
+    if (kfAttributes) {
+      lJobType = oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(36));
+      if (oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(311)) == 8010) dwOptions |= 0x80000;
+      if (oSecond.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(751)) == 9685) dwOptions |= 0x800000;
+    }
+    ByteBuffer bufHalftone, bufTrc;
+    SIZE sizeHalftone{0, 0};
+    ProductData* poProduct = oWorkflow.IsWorkflowInitialized() ? oWorkflow.GetProductDataObj() : nullptr;
+    if ((m_ullPdlType & kullWpPcl5) != 0 && poProduct != nullptr && apoManager &&
+        (pDevmode->dmColor == 1 || lJobType == 7894))
+      PclHalftone().GetPclHalftone(bufHalftone, hPrinter, *poProduct, oXDevmode, *apoManager, sizeHalftone, bufTrc);
+    if (poProduct == nullptr) return E_FAIL;
+    PDLMACRO* pMacro = Gen5xGenerateWmPDL(static_cast<HDC>(hDc), pDevmode, csPrinterName.GetLpcwstr(),
+                                          GetWatermarkINIPath().GetLpcwstr(), m_iWatermarkNumber, 100, dwOptions,
+                                          static_cast<int>(m_ullPdlType & 0xFFFFFFFFu), sizeHalftone, bufHalftone,
+                                          bufTrc, *poProduct, kfAttributes ? 1 : 0);
+    if (pMacro == nullptr) return E_FAIL;
+    char chOut = 0;
+    ExtEscape(static_cast<HDC>(hDc), static_cast<int>(kdwWpMacroEscape), static_cast<int>(pMacro->dwSize),
+              reinterpret_cast<LPCSTR>(pMacro), 1, &chOut);
+    Gen5xGenerateWmPDLCleanup(pMacro);
+    hr = S_OK;
+  } catch (const std::exception& kroException) {
+    OrdanException::DisplayExceptionMessage(false, false, &kroException, OrdanThrowSite::GetSiteFileName(__FILE__),
+                                            __LINE__, CXString(u"WatermarkVerticalFeature::CreateWatermark"), nullptr,
+                                            nullptr, CXString(), CXString());
+  }
+  return hr;
+}
