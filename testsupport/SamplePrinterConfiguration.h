@@ -7,13 +7,11 @@
 // printer knows no copies or two-sided printing. Users need the sample
 // device (tools/samplemodel/SamplePrinterDevice.cpp) and the workflow
 // plug-in bound to the printer.
-#include <functional>
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
 #include "AttributeBytesRawList.h"
 #include "DataModelIds.h"
-#include "DataModelManager.h"
 #include "DeviceSettingsManager.h"
 #include "MSDeviceCapabilities.h"
 #include "MsFeatureManager.h"
@@ -62,9 +60,7 @@ inline std::vector<BYTE> PrinterDefaultDevmode(HANDLE hPrinter) {
 // True once the device settings and a valid model state are stored. The
 // model state lives in the calling user's data cache: configure as the user
 // whose models start from it.
-// fnModel, when given, sees the printer's whole model once it is built.
-inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice = nullptr,
-                                  const std::function<void(DataModelManager&)>& fnModel = {}) {
+inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice = nullptr) {
   ConfiguringWorkflowObject oObject(poFurtherDevice);
   oObject.m_iLockCount = 1;
   WorkflowBase* poWorkflow =
@@ -88,7 +84,6 @@ inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice =
         poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
     oObject.InitializeGenericDataSources(hPrinter, poServices, kfBooklet, false);
     fConfigured = poWorkflow->InstantiateDatamodel(DataModelIds::DM_MODE_DOCUMENT, WF_DM_FULLBLOWN);
-    if (fConfigured && fnModel && poWorkflow->GetDataModelManager() != nullptr) fnModel(*poWorkflow->GetDataModelManager());
   }
   if (fConfigured) {
     // The device settings first (the sample device installs no options: its

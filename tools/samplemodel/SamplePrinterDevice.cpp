@@ -78,6 +78,18 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
                                 true);
   }
 
+  // Plain paper, transparencies and labels in every media collection.
+  std::vector<ValueId> vTypes;
+  for (const char16_t* kpsz : {u"stationery", u"transparency", u"labels"})
+    vTypes.push_back(ValueId(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(kpsz)));
+  roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_TYPE), true);
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vTypes, true);
+  for (DM::tagFeatureEnum eCol : {kEffectiveCol, kApplicationCol}) {
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_TYPE),
+                                         true);
+    roCaps.AddOptionsCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vTypes, true);
+  }
+
   const Resolution koDefault(600, 600, kiDotsPerInch);
   roCaps.AddResolutionsCapability(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION),
                                   {Resolution(300, 300, kiDotsPerInch), koDefault, Resolution(1200, 1200, kiDotsPerInch)},

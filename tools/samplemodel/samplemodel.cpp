@@ -881,12 +881,7 @@ bool PrintDocument(const fs::path& krOutput, const CXString& krcsDriverFolder, c
   }
   // The model's state is the user's who prints.
   plat::Identity::SetProcess(kroUser);
-  // The printer's whole model, as the workflow builds it from all its data
-  // sources, describes the printer a user sees.
-  const bool kfConfigured = sampleproduct::ConfigurePrinterModel(hPrinter, nullptr, [&](DataModelManager& roModel) {
-    OdqUniquePtr<DvcfTranslator> apoCapabilities = roModel.GetDvcfTranslator(DvcfTranslator::EDVCF_DRIVER);
-    apoCapabilities->ExportFile(Windows(krOutput / "capabilities-full.xml"), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
-  });
+  const bool kfConfigured = sampleproduct::ConfigurePrinterModel(hPrinter);
   ClosePrinter(hPrinter);
   if (!kfConfigured) {
     rstrWhy = "the sample PostScript printer cannot be configured";

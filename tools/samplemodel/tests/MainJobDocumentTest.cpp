@@ -294,7 +294,8 @@ TEST_F(MainJobDocumentTest, EveryPathTheRunPrintsExistsAndTheCapabilitiesDescrib
         "<input-tray-supported", "<value syntax=\"keyword\">tray-1</value>", "<sides-supported",
         "<value syntax=\"keyword\">one-sided</value>", "<value syntax=\"keyword\">two-sided-long-edge</value>",
         "<value syntax=\"keyword\">two-sided-short-edge</value>", "<copies-supported syntax=\"rangeOfInteger\">",
-        "<upper-bound syntax=\"integer\">999</upper-bound>", "<printer-resolution-supported"}) {
+        "<upper-bound syntax=\"integer\">999</upper-bound>", "<printer-resolution-supported",
+        "<media-type-supported", "<value syntax=\"keyword\">stationery</value>"}) {
     EXPECT_NE(kstrCaps.find(kpsz), std::string::npos) << kpsz;
   }
 }
