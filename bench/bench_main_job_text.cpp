@@ -8,6 +8,8 @@
 //                                 (copies, sides, user) on the sample
 //                                 printer: settings session, GDI, core
 //                                 driver, plug-ins, job file on the port
+//   MainJob/PrintJobNoSettings    the 20 pages without the settings session:
+//                                 its share is the difference
 //   MainJob/PrintJobOnePage       the same for one page: what a job costs
 //                                 before its pages (the print-time models)
 //   MainJob/PrintJobStartOnly     printjob refused at once (an unknown
@@ -105,6 +107,10 @@ std::vector<std::string> PrintJobArgs(const fs::path& krText) {
 
 void BM_PrintJobTwentyPages(benchmark::State& state) { RunCase(state, PrintJobArgs(Rig().oTwenty), 0); }
 void BM_PrintJobOnePage(benchmark::State& state) { RunCase(state, PrintJobArgs(Rig().oOne), 0); }
+void BM_PrintJobNoSettings(benchmark::State& state) {
+  RunCase(state, {(BenchProgramFolder() / "printjob").string(), "Ordan Sample 5000 Plus PS", Rig().oTwenty.string()},
+          0);
+}
 void BM_PrintJobStartOnly(benchmark::State& state) {
   RunCase(state, {(BenchProgramFolder() / "printjob").string(), "No such printer", Rig().oOne.string()}, 1);
 }
@@ -119,6 +125,7 @@ void BM_EnscriptTwentyPages(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PrintJobTwentyPages)->Name("MainJob/PrintJobTwentyPages")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PrintJobNoSettings)->Name("MainJob/PrintJobNoSettings")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PrintJobOnePage)->Name("MainJob/PrintJobOnePage")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PrintJobStartOnly)->Name("MainJob/PrintJobStartOnly")->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_EnscriptTwentyPages)->Name("MainJob/EnscriptTwentyPages")->Unit(benchmark::kMillisecond)->Iterations(10);

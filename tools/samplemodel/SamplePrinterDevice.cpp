@@ -7,6 +7,7 @@
 #include "DataModelIds.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
+#include "BooleanFeatureRef.h"
 #include "IntegerFeatureRef.h"
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfFeaturesRef.h"
@@ -32,9 +33,6 @@ constexpr DM::tagFeatureEnum kApplicationCol = Feature(478);    // kvnd-applicat
 constexpr DM::tagFeatureEnum kWatermark = Feature(155);         // kvnd-watermark
 constexpr DM::tagFeatureEnum kJobPassword = Feature(638);       // job-password: the device holds secure jobs
 constexpr DM::tagFeatureEnum kUserNameOverride = Feature(1014); // kvnd-user-name-override
-// The job's operation attributes the device takes in its job ticket.
-constexpr DM::tagFeatureEnum kJobName = Feature(78);            // job-name
-constexpr DM::tagFeatureEnum kRequestingUserName = Feature(82); // requesting-user-name
 constexpr int kiDotsPerInch = 3;
 
 }  // namespace
@@ -43,8 +41,7 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
   ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
   FeatureIdList oJob;
   for (DM::tagFeatureEnum e : {kCopies, kSheetCollate, kSides, DM::FEAT_MEDIA_COL, DM::FEAT_PRINTER_RESOLUTION,
-                               kEffectiveCol, kApplicationCol, kWatermark, kJobPassword, kUserNameOverride, kJobName,
-                               kRequestingUserName}) {
+                               kEffectiveCol, kApplicationCol, kWatermark, kJobPassword, kUserNameOverride}) {
     oJob.AddFeature(e);
   }
   roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
@@ -78,7 +75,26 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
                                 true);
   }
 
-  // Plain paper, transparencies and labels in every media collection.
+  const Resolution koDefault(600, 600, kiDotsPerInch);
+  roCaps.AddResolutionsCapability(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION),
+                                  {Resolution(300, 300, kiDotsPerInch), koDefault, Resolution(1200, 1200, kiDotsPerInch)},
+                                  true);
+  ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
+  oDefaults.GetResolutionFeature(FeatureId(DM::FEAT_PRINTER_RESOLUTION)).SetValue(koDefault);
+  oDefaults.GetIntegerFeature(FeatureId(kCopies)).SetValue(1);
+  oDefaults.GetOptionFeature(FeatureId(kSides)).SetValue(ValueId(Value(5420)), true, false);
+  oDefaults.GetOptionFeature(FeatureId(kSheetCollate)).SetValue(ValueId(Value(5411)), true, false);
+}
+
+void SampleDocumentPrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
+  constexpr DM::tagFeatureEnum kJobName = Feature(78);             // job-name
+  constexpr DM::tagFeatureEnum kRequestingUserName = Feature(82);  // requesting-user-name
+  constexpr DM::tagFeatureEnum kDocNameAsJobName = Feature(438);   // kvnd-doc-name-as-job-name
+  FeatureIdList oJob;
+  for (DM::tagFeatureEnum e : {kJobName, kRequestingUserName, kDocNameAsJobName}) oJob.AddFeature(e);
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+
   std::vector<ValueId> vTypes;
   for (const char16_t* kpsz : {u"stationery", u"transparency", u"labels"})
     vTypes.push_back(ValueId(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(kpsz)));
@@ -89,14 +105,5 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
                                          true);
     roCaps.AddOptionsCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vTypes, true);
   }
-
-  const Resolution koDefault(600, 600, kiDotsPerInch);
-  roCaps.AddResolutionsCapability(SettingIdentifier(DM::FEAT_PRINTER_RESOLUTION),
-                                  {Resolution(300, 300, kiDotsPerInch), koDefault, Resolution(1200, 1200, kiDotsPerInch)},
-                                  true);
-  ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
-  oDefaults.GetResolutionFeature(FeatureId(DM::FEAT_PRINTER_RESOLUTION)).SetValue(koDefault);
-  oDefaults.GetIntegerFeature(FeatureId(kCopies)).SetValue(1);
-  oDefaults.GetOptionFeature(FeatureId(kSides)).SetValue(ValueId(Value(5420)), true, false);
-  oDefaults.GetOptionFeature(FeatureId(kSheetCollate)).SetValue(ValueId(Value(5411)), true, false);
+  roIntegratorInterfaces.GetDefaultSettings().GetBooleanFeature(FeatureId(kDocNameAsJobName)).SetValue(true);
 }

@@ -296,7 +296,8 @@ class PortMonitorInstallation {
 // The DEVMODE is the printer's default one when none is given.
 class JobModel {
  public:
-  JobModel(HANDLE hPrinter, DEVMODEW* pDevmode, ProductData& roProduct, const CXString& krcsDriverFolder)
+  JobModel(HANDLE hPrinter, DEVMODEW* pDevmode, ProductData& roProduct, const CXString& krcsDriverFolder,
+           DataSource* poFurtherDevice = nullptr)
       : m_oLoader(roProduct) {
     if (pDevmode != nullptr) {
       m_oXDevmode.Initialize(pDevmode);
@@ -311,6 +312,7 @@ class JobModel {
     m_apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, krcsDriverFolder, m_oLoader,
                                                     m_apoServices.get(), false, false);
     std::vector<DataSource*> vpoSources{&m_oDevice, &m_oCapabilities, m_apoManager.get()};
+    if (poFurtherDevice != nullptr) vpoSources.push_back(poFurtherDevice);
     m_apoModel->PopulateFromSourceData(vpoSources, true);
     m_apoManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
   }
@@ -881,7 +883,8 @@ bool PrintDocument(const fs::path& krOutput, const CXString& krcsDriverFolder, c
   }
   // The model's state is the user's who prints.
   plat::Identity::SetProcess(kroUser);
-  const bool kfConfigured = sampleproduct::ConfigurePrinterModel(hPrinter);
+  SampleDocumentPrinterDevice oDocumentPrinter;
+  const bool kfConfigured = sampleproduct::ConfigurePrinterModel(hPrinter, &oDocumentPrinter);
   ClosePrinter(hPrinter);
   if (!kfConfigured) {
     rstrWhy = "the sample PostScript printer cannot be configured";
@@ -985,7 +988,8 @@ int Run(const fs::path& krOutput) {
   // its operations).
   TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   {
-    JobModel oModel(hPrinter, nullptr, oProduct, csDriverFolder);
+    SampleDocumentPrinterDevice oDocumentPrinter;
+    JobModel oModel(hPrinter, nullptr, oProduct, csDriverFolder, &oDocumentPrinter);
     OdqUniquePtr<DvcfTranslator> apoCapabilities = oModel.Model().GetDvcfTranslator(DvcfTranslator::EDVCF_DRIVER);
     apoCapabilities->ExportFile(Windows(oCapabilities), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
     OdqUniquePtr<JtkfTranslator> apoJobTicket = oModel.Model().GetJtkfTranslator(DM::FPE_JTKF_PRINT_FEATURES);

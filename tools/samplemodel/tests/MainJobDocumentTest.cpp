@@ -320,6 +320,9 @@ TEST_F(MainJobDocumentTest, ThePjlFramingAndTheJobTicketCarryTheChoices) {
   if (ordantest::RunXmllint(kTicket.string()) < 0) ORDAN_PEER_MISSING("xmllint");
   EXPECT_EQ(ordantest::RunXmllint(kTicket.string()), 0) << kstrTicket;
   EXPECT_NE(kstrTicket.find("<copies syntax=\"integer\">2</copies>"), std::string::npos) << kstrTicket;
+  // The job is named after the document.
+  EXPECT_NE(kstrTicket.find("<job-name syntax=\"name\" xml:space=\"preserve\">sample.txt</job-name>"),
+            std::string::npos);
   EXPECT_NE(kstrTicket.find("<sides syntax=\"keyword\">two-sided-long-edge</sides>"), std::string::npos);
   // The device collates: the stream asks it for the copies.
   EXPECT_NE(kstrTicket.find("<sheet-collate syntax=\"keyword\">collated</sheet-collate>"), std::string::npos);
@@ -328,9 +331,9 @@ TEST_F(MainJobDocumentTest, ThePjlFramingAndTheJobTicketCarryTheChoices) {
             std::string::npos);
 }
 
-// Open: the user name and the job's name set through the settings interface
-// read back in its session but the DEVMODE that Apply writes carries them
-// empty, so the ticket has no "requesting-user-name".
+// Open: the user name set through the settings interface reads back in its
+// session, but the DEVMODE that Apply writes carries it empty, so the
+// ticket has no "requesting-user-name".
 TEST_F(MainJobDocumentTest, DISABLED_TheJobTicketNamesTheRequestingUser) {
   const Outcome koRun = PrintJob(MainJobChoices(true));
   ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
