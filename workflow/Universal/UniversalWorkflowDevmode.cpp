@@ -73,6 +73,40 @@ bool WriteModelIntoDevmode(DataModelManager& roModel, MsFeatureManager& roManage
   return fItemWritten;
 }
 
+// The settings of the DEVMODE's private part (item 1, secrets dropped)
+// into the model's current settings; a DEVMODE without them, or with
+// settings that do not decode, changes nothing.
+void ImportDevmodeSettings(DataModelManager& roModel, XDevmode& roXDevmode) {
+  if (roXDevmode.GetPOemDm() == nullptr) return;
+  roXDevmode.InitializeMapOnFirstUse();
+  if (!roXDevmode.HasItem(DEVMODE_KEY_DATAMODEL_DATA)) return;
+  try {
+    AttributeBytesRawList oSettings;
+    oSettings.ImportFromIndexedList(
+        roXDevmode.GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId()));
+    AttributeBytesRawList oClean;
+    if (!settingssecrets::CopyWithoutSecrets(oSettings, oClean) || oClean.IsEmpty()) return;
+    const OdqUniquePtr<AttributeBytesListTranslator> kapoTranslator = roModel.GetAttributeBytesListTranslator(
+        DM::FPE_DEVMODE_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+    if (!kapoTranslator) return;
+    roModel.BeginMassSet();
+    try {
+      kapoTranslator->ImportSettings(oClean, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                     AttributeTranslator::E_ACTION_REPLACE);
+      roModel.ExecuteCapabilitiesValidationOnCurrentSettings(
+          FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
+    } catch (...) {
+      roModel.EndMassSet();
+      throw;
+    }
+    roModel.EndMassSet();
+  } catch (const OrdanException& e) {
+    X_ASSERT(0, u"LoadSettingsInitializeDataModelAndWriteDevmode(): the DEVMODE's settings could not be read (%s); "
+                u"not applied.",
+             e.GetExceptionMesage().GetLpcwstr());
+  }
+}
+
 }  // namespace
 
 void UniversalWorkflow::ExportDataModelStateWithoutSecrets(ByteBuffer& rbufState) {
@@ -173,6 +207,11 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
   if (poModel == nullptr) return false;
   MsFeatureManager* poManager = pMsFeatureManager != nullptr ? pMsFeatureManager : m_pMsFeatureManager;
   if (poManager == nullptr) poManager = m_apoMsFeatureManager.get();
+  // A new model knows the device but not the job's own settings: those the
+  // DEVMODE's private part carries (the user name, the watermark, texts of
+  // the job) are loaded into it first, else writing the model back below
+  // would replace them with the defaults.
+  if (kfNewModel && poManager != nullptr) ImportDevmodeSettings(*poModel, poManager->GetXDevmode());
   // A model just started from the printer's stored state knows the device
   // but not the job: the DEVMODE's choices (copies, two-sided printing...)
   // are loaded into it before anything is written back, else they would fall

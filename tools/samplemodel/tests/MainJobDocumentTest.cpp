@@ -281,7 +281,8 @@ TEST_F(MainJobDocumentTest, EveryPathTheRunPrintsExistsAndTheCapabilitiesDescrib
   // The document's job file and its three pages close the output.
   EXPECT_EQ(kvLines[kvLines.size() - 4], JobFile().string());
   for (int i = 1; i <= 3; ++i)
-    EXPECT_EQ(kvLines[kvLines.size() - 4 + size_t(i)], (Folder() / "document" / ("page-" + std::to_string(i) + ".png")).string());
+    EXPECT_EQ(kvLines[kvLines.size() - 4 + size_t(i)],
+              (Folder() / "document" / ("page-" + std::to_string(i) + ".png")).string());
   EXPECT_GE(cPaths, 14u);
 
   const fs::path kCapabilities = Folder() / "capabilities.xml";
@@ -331,16 +332,15 @@ TEST_F(MainJobDocumentTest, ThePjlFramingAndTheJobTicketCarryTheChoices) {
             std::string::npos);
 }
 
-// Open: the user name set through the settings interface reads back in its
-// session, but the DEVMODE that Apply writes carries it empty, so the
-// ticket has no "requesting-user-name".
-TEST_F(MainJobDocumentTest, DISABLED_TheJobTicketNamesTheRequestingUser) {
+// The user name set through the settings interface travels in the DEVMODE's
+// private part and reaches the ticket through the print-time validation.
+TEST_F(MainJobDocumentTest, TheJobTicketNamesTheRequestingUser) {
   const Outcome koRun = PrintJob(MainJobChoices(true));
   ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
   const std::string kstrTicket = JobTicket(ParsePjl(ReadAll(JobFile())));
-  EXPECT_NE(kstrTicket.find("<requesting-user-name syntax=\"nameWithoutLanguage\">alice</requesting-user-name>"),
-            std::string::npos)
-      << kstrTicket;
+  const std::string kstrUser =
+      "<requesting-user-name syntax=\"name\" xml:space=\"preserve\">alice</requesting-user-name>";
+  EXPECT_NE(kstrTicket.find(kstrUser), std::string::npos) << kstrTicket;
 }
 
 TEST_F(MainJobDocumentTest, GhostscriptRendersThreeA4PagesWithTheTextUpperLeft) {
@@ -368,8 +368,8 @@ TEST_F(MainJobDocumentTest, GhostscriptRendersThreeA4PagesWithTheTextUpperLeft) 
   }
 }
 
-// Open: "kvnd-watermark" "1" is taken by the settings interface, but the
-// DEVMODE that Apply writes reads back "0" and no watermark is drawn.
+// Open: "kvnd-watermark" "1" is taken by the settings interface and travels
+// in the DEVMODE, but the PostScript plug-in draws no watermark yet.
 TEST_F(MainJobDocumentTest, DISABLED_TheWatermarkIsGreyAroundThePageCentre) {
   const Outcome koRun = PrintJob(MainJobChoices(true));
   ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
