@@ -18,8 +18,16 @@
 # plug-in frames the job in PJL and writes its fallback set-up, the spooler's
 # job data is saved as build/samplemodel/job.prn, and Ghostscript renders its
 # PostScript part (the PJL cut off) into build/samplemodel/page-N.png.
+# Then a document prints end to end: the sample model installed as a
+# PostScript printer whose port is build/samplemodel/document/job.prn,
+# printjob (the application) sets page size, 2 copies, two-sided long edge,
+# the user's first watermark and the user name through the driver settings
+# interface on the printer's DEVMODE and prints tools/samplemodel/data/
+# sample.txt through GDI, the core driver and the plug-ins; Ghostscript
+# renders the job into build/samplemodel/document/page-N.png.
 # Prints the six files' paths, a line on the choices read back, one on the
-# print ticket's DEVMODE, then the job file's and the pages' paths.
+# print ticket's DEVMODE, then the job file's and the pages' paths of each
+# job.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh

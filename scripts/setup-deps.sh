@@ -25,6 +25,7 @@ PKGS=(
 # The benchmarks' references (not needed when the benchmarks are not built).
 BENCH_PKGS=(
   libcups2-dev
+  enscript  # the PostScript reference of the text-job benchmark
 )
 [ "${ORDAN_BENCH:-ON}" = "OFF" ] || PKGS+=("${BENCH_PKGS[@]}")
 missing=()

@@ -7,6 +7,7 @@
 #include "DataModelIds.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
+#include "BooleanFeatureRef.h"
 #include "IntegerFeatureRef.h"
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfFeaturesRef.h"
@@ -83,4 +84,26 @@ void SamplePrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& ro
   oDefaults.GetIntegerFeature(FeatureId(kCopies)).SetValue(1);
   oDefaults.GetOptionFeature(FeatureId(kSides)).SetValue(ValueId(Value(5420)), true, false);
   oDefaults.GetOptionFeature(FeatureId(kSheetCollate)).SetValue(ValueId(Value(5411)), true, false);
+}
+
+void SampleDocumentPrinterDevice::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
+  constexpr DM::tagFeatureEnum kJobName = Feature(78);             // job-name
+  constexpr DM::tagFeatureEnum kRequestingUserName = Feature(82);  // requesting-user-name
+  constexpr DM::tagFeatureEnum kDocNameAsJobName = Feature(438);   // kvnd-doc-name-as-job-name
+  FeatureIdList oJob;
+  for (DM::tagFeatureEnum e : {kJobName, kRequestingUserName, kDocNameAsJobName}) oJob.AddFeature(e);
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+
+  std::vector<ValueId> vTypes;
+  for (const char16_t* kpsz : {u"stationery", u"transparency", u"labels"})
+    vTypes.push_back(ValueId(FeatureId(DM::FEAT_MEDIA_TYPE), CXString(kpsz)));
+  roCaps.AddSupportedFeatureCapability(SettingIdentifier(DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_TYPE), true);
+  roCaps.AddOptionsCapability(SettingIdentifier(DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vTypes, true);
+  for (DM::tagFeatureEnum eCol : {kEffectiveCol, kApplicationCol}) {
+    roCaps.AddSupportedFeatureCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL), FeatureId(DM::FEAT_MEDIA_TYPE),
+                                         true);
+    roCaps.AddOptionsCapability(SettingIdentifier(eCol, DM::FEAT_MEDIA_COL, DM::FEAT_MEDIA_TYPE), vTypes, true);
+  }
+  roIntegratorInterfaces.GetDefaultSettings().GetBooleanFeature(FeatureId(kDocNameAsJobName)).SetValue(true);
 }

@@ -11,3 +11,13 @@ class SamplePrinterDevice : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
+
+// What the main job's document printer adds to that: its media types
+// (plain paper, transparencies, labels) in each media collection, and the
+// job's operation attributes its job ticket takes (the job's name, by
+// default the document's, and the requesting user).
+class SampleDocumentPrinterDevice : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};

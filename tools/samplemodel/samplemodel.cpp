@@ -298,7 +298,8 @@ class PortMonitorInstallation {
 // The DEVMODE is the printer's default one when none is given.
 class JobModel {
  public:
-  JobModel(HANDLE hPrinter, DEVMODEW* pDevmode, ProductData& roProduct, const CXString& krcsDriverFolder)
+  JobModel(HANDLE hPrinter, DEVMODEW* pDevmode, ProductData& roProduct, const CXString& krcsDriverFolder,
+           DataSource* poFurtherDevice = nullptr)
       : m_oLoader(roProduct) {
     if (pDevmode != nullptr) {
       m_oXDevmode.Initialize(pDevmode);
@@ -313,6 +314,7 @@ class JobModel {
     m_apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, krcsDriverFolder, m_oLoader,
                                                     m_apoServices.get(), false, false);
     std::vector<DataSource*> vpoSources{&m_oDevice, &m_oCapabilities, m_apoManager.get()};
+    if (poFurtherDevice != nullptr) vpoSources.push_back(poFurtherDevice);
     m_apoModel->PopulateFromSourceData(vpoSources, true);
     m_apoManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(Services(), MsFeatureManager::MODE_ALL);
   }
@@ -328,6 +330,7 @@ class JobModel {
   DataModelFeatureServices& Services() {
     return static_cast<DataModelFeatureServices&>(m_apoModel->GetFeatureServices());
   }
+  DataModelManager& Model() { return *m_apoModel; }
   // The current settings into the DEVMODE; the records the model computed
   // into the printer's store.
   bool WriteBack() {
@@ -730,6 +733,210 @@ bool PrintPostScriptJob(const fs::path& krOutput, const CXString& krcsDriverFold
   return !rvPages.empty();
 }
 
+// The sample printer of the main job: the sample model as a PostScript
+// printer of the maker's driver over the core PostScript driver, whose
+// plug-in file names the UI and rendering plug-ins; its port is the job
+// file in the output folder.
+constexpr char16_t kszMainPrinter[] = u"Ordan Sample 5000 Plus PS";
+constexpr char16_t kszMainDriver[] = u"Ordan S5K PS";
+// The document and the choices an application makes through the driver
+// settings interface.
+struct MainJobSetting {
+  const char* pszOption;
+  const char* pszValue;
+  const char* pszName;  // the attribute the option sets
+};
+const MainJobSetting kaMainJobSettings[] = {{"--setting", "media-size-name=iso-a4", "media-size-name"},
+                                            {"--copies", "2", "kvnd-ms-copies"},
+                                            {"--sides", "two-sided-long-edge", "sides"},
+                                            {"--watermark", "1", "kvnd-watermark"},
+                                            {"--user", "alice", "user-name.alias"}};
+
+bool AddMainDriver(const CXString& krcsDriverFolder) {
+  const std::u16string kstrFolder = krcsDriverFolder.GetLpcwstr();
+  std::u16string strDriver = kszMainDriver, strPath = kstrFolder + u"\\pscript5.dll",
+                 strData = kstrFolder + u"\\x" + kszProductId + u"Q06Z.ppd", strConfig = kstrFolder + u"\\ps5ui.dll",
+                 strMaker = u"Ordan", strFiles;
+  for (const char16_t* pszFile : {u"libtoolbase.so", u"libhubmodel.so", u"ticketsvc.dll", u"dlgplug.dll",
+                                  u"flowplug.dll", u"libpanelkit.so", u"inkpath.dll", u"libdrawkit.so"}) {
+    strFiles += kstrFolder + u"\\" + pszFile;
+    strFiles.push_back(u'\0');
+  }
+  strFiles.push_back(u'\0');
+  // The core driver finds its plug-ins in the file beside its data file.
+  {
+    std::ofstream out(plat::ToHostPath((kstrFolder + u"\\x" + kszProductId + u"Q06Z.ini").c_str()), std::ios::binary);
+    out << "[OEMFiles]\r\nOEMConfigFile1=dlgplug.dll\r\nOEMDriverFile1=inkpath.dll\r\n";
+    if (!out.good()) return false;
+  }
+  DRIVER_INFO_6W oDriver{};
+  oDriver.cVersion = 3;
+  oDriver.pName = strDriver.data();
+  oDriver.pDriverPath = strPath.data();
+  oDriver.pDataFile = strData.data();
+  oDriver.pConfigFile = strConfig.data();
+  oDriver.pDependentFiles = strFiles.data();
+  oDriver.pszMfgName = strMaker.data();
+  return AddPrinterDriverW(nullptr, 6, reinterpret_cast<LPBYTE>(&oDriver));
+}
+
+HANDLE AddMainPrinter(const fs::path& krJobFile) {
+  std::u16string strName = kszMainPrinter, strDriver = kszMainDriver, strPort = plat::ToWindowsPath(krJobFile.string());
+  CoreDriverDevmode oDefault = DefaultPsDevmode();
+  PRINTER_INFO_2W oPrinter{};
+  oPrinter.pPrinterName = strName.data();
+  oPrinter.pDriverName = strDriver.data();
+  oPrinter.pPortName = strPort.data();
+  oPrinter.pDevMode = oDefault.Get();
+  HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oPrinter));
+  if (h == nullptr) return nullptr;
+  // The workflow of the universal print path.
+  const DWORD kdwWorkflow = 3;
+  if (!sampleproduct::SetIdentity(h, u"postscript") ||
+      SetPrinterDataExW(h, u"PrinterDriverData", u"XWorkflowDLL", REG_DWORD,
+                        reinterpret_cast<LPBYTE>(const_cast<DWORD*>(&kdwWorkflow)), sizeof(kdwWorkflow)) != 0) {
+    ClosePrinter(h);
+    return nullptr;
+  }
+  PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
+  return h;
+}
+
+// The settings interface's access keys, the machine's: made at random once.
+bool ConfigureSettingsAccessKeys() {
+  static constexpr char16_t kszKeys[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\SettingsApi";
+  HKEY hKey = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kszKeys, 0, nullptr, 0, KEY_WRITE | KEY_READ, nullptr, &hKey, nullptr) != 0)
+    return false;
+  DWORD dwKey = 0, dwType = 0, cb = sizeof(dwKey);
+  bool fOk = RegQueryValueExW(hKey, u"FullAccessKey1", nullptr, &dwType, reinterpret_cast<BYTE*>(&dwKey), &cb) == 0;
+  if (!fOk) {
+    HCRYPTPROV hProvider = 0;
+    DWORD adwKeys[3] = {};
+    fOk = CryptAcquireContextW(&hProvider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT) &&
+          CryptGenRandom(hProvider, sizeof(adwKeys), reinterpret_cast<BYTE*>(adwKeys));
+    if (hProvider != 0) CryptReleaseContext(hProvider, 0);
+    const char16_t* const kapszNames[] = {u"FullAccessKey1", u"FullAccessKey2", u"ReadAccessKey"};
+    for (int i = 0; fOk && i < 3; ++i) {
+      const DWORD kdw = (adwKeys[i] & 0x7FFFFFFEu) | 1u;  // positive, never zero
+      fOk = RegSetValueExW(hKey, kapszNames[i], 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kdw), sizeof(kdw)) == 0;
+    }
+  }
+  RegCloseKey(hKey);
+  return fOk;
+}
+
+// Runs printjob of the program's folder under the platform root; its exit
+// status and standard output.
+int RunPrintJob(const fs::path& krRoot, const std::vector<std::string>& krvArgs, std::string& rstrOut,
+                const fs::path& krLog) {
+  const fs::path kProgram = ProgramFolder() / "printjob";
+  std::vector<std::string> vArgs{kProgram.string()};
+  vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
+  std::vector<char*> vArgv;
+  for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
+  vArgv.push_back(nullptr);
+  const fs::path kOut = krLog.parent_path() / "printjob.out";
+  std::fflush(stdout);
+  const pid_t kPid = fork();
+  if (kPid == 0) {
+    setenv("ORDAN_PLATFORM_ROOT", krRoot.c_str(), 1);
+    // The platform's and the driver's shared libraries lie in the system's
+    // library folder, the build's program folder here: the plug-ins loaded
+    // from the driver folder find there what the application has not loaded.
+    setenv("LD_LIBRARY_PATH", ProgramFolder().c_str(), 1);
+    const int kfdOut = open(kOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int kfdErr = open(krLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (kfdOut < 0 || kfdErr < 0) _exit(126);
+    dup2(kfdOut, STDOUT_FILENO);
+    dup2(kfdErr, STDERR_FILENO);
+    execv(vArgv[0], vArgv.data());
+    _exit(127);
+  }
+  int iStatus = 0;
+  if (kPid < 0 || waitpid(kPid, &iStatus, 0) != kPid || !WIFEXITED(iStatus)) return -1;
+  rstrOut = ReadFile(kOut);
+  return WEXITSTATUS(iStatus);
+}
+
+
+// The document printed the way an application prints it on the main job's
+// printer: printjob takes the printer's DEVMODE, makes the job's choices
+// through the driver settings interface and prints the sample text through
+// GDI and the core driver with its plug-ins; the port writes the job file
+// and Ghostscript renders its PostScript into "document/page-N.png".
+bool PrintDocument(const fs::path& krOutput, const CXString& krcsDriverFolder, const plat::Identity& kroUser,
+                   fs::path& rJob, std::vector<fs::path>& rvPages, std::string& rstrWhy) {
+  const fs::path kDir = krOutput / "document";
+  std::error_code ec;
+  fs::remove_all(kDir, ec);
+  fs::create_directories(kDir, ec);
+  rJob = kDir / "job.prn";
+  HANDLE hPrinter = AddMainDriver(krcsDriverFolder) ? AddMainPrinter(rJob) : nullptr;
+  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA))) {
+    if (hPrinter != nullptr) ClosePrinter(hPrinter);
+    rstrWhy = "the sample PostScript printer cannot be installed";
+    return false;
+  }
+  if (!ConfigureSettingsAccessKeys()) {
+    ClosePrinter(hPrinter);
+    rstrWhy = "the settings interface's access keys cannot be configured";
+    return false;
+  }
+  // The model's state is the user's who prints.
+  plat::Identity::SetProcess(kroUser);
+  SampleDocumentPrinterDevice oDocumentPrinter;
+  const bool kfConfigured = sampleproduct::ConfigurePrinterModel(hPrinter, &oDocumentPrinter);
+  ClosePrinter(hPrinter);
+  if (!kfConfigured) {
+    rstrWhy = "the sample PostScript printer cannot be configured";
+    return false;
+  }
+  // A setting the driver refuses is left out, said on standard error, and
+  // the document printed with the others: the run shows what works.
+  std::vector<const MainJobSetting*> vpSettings;
+  for (const MainJobSetting& kr : kaMainJobSettings) vpSettings.push_back(&kr);
+  for (;;) {
+    std::vector<std::string> vArgs;
+    for (const MainJobSetting* kp : vpSettings) {
+      vArgs.push_back(kp->pszOption);
+      vArgs.push_back(kp->pszValue);
+    }
+    vArgs.push_back(platnet::Utf8(kszMainPrinter));
+    vArgs.push_back(ORDAN_SAMPLE_TEXT);
+    std::string strOut;
+    const int kiStatus = RunPrintJob(krOutput / "root", vArgs, strOut, kDir / "printjob.log");
+    if (kiStatus == 0) break;
+    const std::string kstrLog = ReadFile(kDir / "printjob.log");
+    size_t iRefused = vpSettings.size();
+    for (size_t i = 0; i < vpSettings.size(); ++i)
+      if (kstrLog.find(std::string("setting ") + vpSettings[i]->pszName + "=") != std::string::npos) iRefused = i;
+    if (iRefused == vpSettings.size()) {
+      rstrWhy = "printjob does not print the document (see " + (kDir / "printjob.log").string() + ")";
+      return false;
+    }
+    std::string strLine = kstrLog.substr(0, kstrLog.find('\n'));
+    std::fprintf(stderr, "samplemodel: %s; the document is printed without it\n", strLine.c_str());
+    vpSettings.erase(vpSettings.begin() + std::ptrdiff_t(iRefused));
+  }
+  const std::string kstrJob = ReadFile(rJob);
+  if (kstrJob.empty()) {
+    rstrWhy = "the port wrote no job file";
+    return false;
+  }
+  std::string strPostScript = PostScriptPart(kstrJob);
+  if (strPostScript.empty()) {
+    rstrWhy = "the job has no PostScript part";
+    return false;
+  }
+  // The stand-in of the device's resident procedures that the family's
+  // set-up calls runs first, as the device would have them.
+  if (strPostScript.find("/RRCustomProcs") != std::string::npos)
+    strPostScript = ReadFile(fs::path(ORDAN_SAMPLE_DEVICE_PROCSET)) + strPostScript;
+  rvPages = RenderPages(strPostScript, kDir, rstrWhy);
+  return !rvPages.empty();
+}
+
 int Run(const fs::path& krOutput) {
   const fs::path oRoot = krOutput / "root";
   // Only a root this program made is cleared: the output folder is the
@@ -741,7 +948,9 @@ int Run(const fs::path& krOutput) {
   fs::create_directories(oRoot, ec);
   if (ec || !std::ofstream(oMark).good()) return Fail("the platform root cannot be made");
   plat::PlatformRoot::Set(oRoot.string());
-  // The printer's set-up is an administrator's work.
+  // The printer's set-up is an administrator's work; the document is
+  // printed by the user who runs the program.
+  const plat::Identity koUser = plat::Identity::Current();
   plat::Identity::SetProcess(plat::Identity::Account(u"sample-admin", true));
 
   const PortMonitorInstallation koPortMonitor;
@@ -775,15 +984,17 @@ int Run(const fs::path& krOutput) {
   const fs::path oJobTicket = krOutput / "jobticket.xml";
   fs::remove(oCapabilities, ec);
   fs::remove(oJobTicket, ec);
+  // The documents describe the printer a user sees: a model over the
+  // printer's default DEVMODE with the device, its capabilities and the
+  // platform features among its sources (a model of no sources knows only
+  // its operations).
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   {
-    ProductStringLoader oLoader(oProduct);
-    DataModelManager oModel(DM::DM_MODE_DOCUMENT, csDriverFolder, oLoader, nullptr, false, false);
-    std::vector<DataSource*> vpoSources;
-    oModel.PopulateFromSourceData(vpoSources, true);
-
-    OdqUniquePtr<DvcfTranslator> apoCapabilities = oModel.GetDvcfTranslator(DvcfTranslator::EDVCF_DRIVER);
+    SampleDocumentPrinterDevice oDocumentPrinter;
+    JobModel oModel(hPrinter, nullptr, oProduct, csDriverFolder, &oDocumentPrinter);
+    OdqUniquePtr<DvcfTranslator> apoCapabilities = oModel.Model().GetDvcfTranslator(DvcfTranslator::EDVCF_DRIVER);
     apoCapabilities->ExportFile(Windows(oCapabilities), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
-    OdqUniquePtr<JtkfTranslator> apoJobTicket = oModel.GetJtkfTranslator(DM::FPE_JTKF_PRINT_FEATURES);
+    OdqUniquePtr<JtkfTranslator> apoJobTicket = oModel.Model().GetJtkfTranslator(DM::FPE_JTKF_PRINT_FEATURES);
     apoJobTicket->ExportFile(Windows(oJobTicket), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
   }
   if (!fs::exists(oCapabilities) || !fs::exists(oJobTicket)) {
@@ -791,8 +1002,6 @@ int Run(const fs::path& krOutput) {
     return Fail("a document was not written");
   }
 
-  // The bins' names are the system's own texts.
-  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   const fs::path oDevmode = krOutput / "devmode.bin";
   const fs::path oDeviceCaps = krOutput / "devicecaps.txt";
   const fs::path oPrintTicket = krOutput / "printticket.xml";
@@ -860,6 +1069,10 @@ int Run(const fs::path& krOutput) {
   fs::path oJob;
   std::vector<fs::path> vPages;
   if (!PrintPostScriptJob(krOutput, csDriverFolder, oJob, vPages, strWhy)) return Fail(strWhy.c_str());
+  fs::path oDocumentJob;
+  std::vector<fs::path> vDocumentPages;
+  if (!PrintDocument(krOutput, csDriverFolder, koUser, oDocumentJob, vDocumentPages, strWhy))
+    return Fail(strWhy.c_str());
 
   std::printf("%s\n%s\n%s\n%s\n%s\n%s\n", oCapabilities.string().c_str(), oJobTicket.string().c_str(),
               oDevmode.string().c_str(), oDeviceCaps.string().c_str(), oPrintTicket.string().c_str(),
@@ -869,6 +1082,8 @@ int Run(const fs::path& krOutput) {
               fSameDevmode ? "byte-equal to" : "differs from");
   std::printf("%s\n", oJob.string().c_str());
   for (const fs::path& krPage : vPages) std::printf("%s\n", krPage.string().c_str());
+  std::printf("%s\n", oDocumentJob.string().c_str());
+  for (const fs::path& krPage : vDocumentPages) std::printf("%s\n", krPage.string().c_str());
   return fRoundTrip && fSameDevmode ? 0 : 1;
 }
 

@@ -73,38 +73,48 @@ bool WriteModelIntoDevmode(DataModelManager& roModel, MsFeatureManager& roManage
   return fItemWritten;
 }
 
-// The settings item 1 of the manager's DEVMODE carries, into a model that
-// did not start from them (a model from the printer's stored state, or from
-// sources that never read item 1): otherwise the job's own choices (its
-// watermark, its user name...) would read back, and be written back, as the
-// model's defaults. Secrets stay out as on the way in. False when there is
-// nothing to load.
-bool LoadDevmodeItemSettingsIntoModel(DataModelManager& roModel, MsFeatureManager& roManager) {
-  XDevmode& roXDevmode = roManager.GetXDevmode();
-  if (roXDevmode.GetPOemDm() == nullptr || !roXDevmode.HasItem(DEVMODE_KEY_DATAMODEL_DATA)) return false;
-  AttributeBytesRawList oItem;
-  oItem.ImportFromIndexedList(roXDevmode.GetAttributeBytesIndexedListRef());
-  AttributeBytesRawList oClean;
-  if (!settingssecrets::CopyWithoutSecrets(oItem, oClean)) {
-    X_ASSERT(0, u"LoadSettingsInitializeDataModelAndWriteDevmode(): the DEVMODE's settings nest too deeply; not "
-                u"loaded.");
+// The settings item 1 of the DEVMODE carries (secrets dropped), into a model
+// that did not start from them (a model from the printer's stored state, or
+// from sources that never read item 1): otherwise the job's own choices (its
+// watermark, its user name, texts of the job...) would read back, and be
+// written back, as the model's defaults. False when there is nothing to
+// load or the settings do not decode (reported; nothing applied).
+bool LoadDevmodeItemSettingsIntoModel(DataModelManager& roModel, XDevmode& roXDevmode) {
+  if (roXDevmode.GetPOemDm() == nullptr) return false;
+  roXDevmode.InitializeMapOnFirstUse();
+  if (!roXDevmode.HasItem(DEVMODE_KEY_DATAMODEL_DATA)) return false;
+  try {
+    AttributeBytesRawList oSettings;
+    oSettings.ImportFromIndexedList(
+        roXDevmode.GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId()));
+    AttributeBytesRawList oClean;
+    if (!settingssecrets::CopyWithoutSecrets(oSettings, oClean)) {
+      X_ASSERT(0, u"LoadSettingsInitializeDataModelAndWriteDevmode(): the DEVMODE's settings nest too deeply; not "
+                  u"loaded.");
+      return false;
+    }
+    if (oClean.IsEmpty()) return false;
+    const OdqUniquePtr<AttributeBytesListTranslator> kapoTranslator = roModel.GetAttributeBytesListTranslator(
+        DM::FPE_DEVMODE_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
+    if (!kapoTranslator) return false;
+    roModel.BeginMassSet();
+    try {
+      kapoTranslator->ImportSettings(oClean, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                     AttributeTranslator::E_ACTION_REPLACE);
+      roModel.ExecuteCapabilitiesValidationOnCurrentSettings(
+          FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
+    } catch (...) {
+      roModel.EndMassSet();
+      throw;
+    }
+    roModel.EndMassSet();
+    return true;
+  } catch (const OrdanException& e) {
+    X_ASSERT(0, u"LoadSettingsInitializeDataModelAndWriteDevmode(): the DEVMODE's settings could not be read (%s); "
+                u"not applied.",
+             e.GetExceptionMesage().GetLpcwstr());
     return false;
   }
-  if (oClean.IsEmpty()) return false;
-  const OdqUniquePtr<AttributeBytesListTranslator> kapoTranslator = roModel.GetAttributeBytesListTranslator(
-      DM::FPE_DEVMODE_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
-  if (!kapoTranslator) return false;
-  roModel.BeginMassSet();
-  try {
-    kapoTranslator->ImportSettings(oClean, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
-                                   AttributeTranslator::E_ACTION_REPLACE);
-    roModel.ExecuteCapabilitiesValidationOnCurrentSettings(FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
-  } catch (...) {
-    roModel.EndMassSet();
-    throw;
-  }
-  roModel.EndMassSet();
-  return true;
 }
 
 }  // namespace
@@ -215,7 +225,7 @@ bool UniversalWorkflow::LoadSettingsInitializeDataModelAndWriteDevmode(MsFeature
   // sources has the fields from the feature manager already, unless item 1
   // changed them again; a model that already existed keeps its own.
   if (kfNewModel && poManager != nullptr) {
-    const bool kfItemLoaded = LoadDevmodeItemSettingsIntoModel(*poModel, *poManager);
+    const bool kfItemLoaded = LoadDevmodeItemSettingsIntoModel(*poModel, poManager->GetXDevmode());
     if (kfItemLoaded || m_fModelFromState)
       poManager->SetCurrentMsPublicAndPrivateDmSettingsInDataModel(
           static_cast<DataModelFeatureServices&>(poModel->GetFeatureServices()),

@@ -45,8 +45,8 @@
 #include "ProductData.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
-#include "StringFeatureRef.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "StringFeatureRef.h"
 #include "TestIds.h"
 #include "ValueId.h"
 #include "WorkflowTestSupport.h"
@@ -62,6 +62,7 @@ const DM::tagFeatureEnum kMsCopies = F(5);
 const DM::tagFeatureEnum kSides = F(46);
 const DM::tagFeatureEnum kJobPassword = F(638);
 const DM::tagFeatureEnum kUserNameOverride = F(1014);  // a setting only item 1 carries
+const DM::tagFeatureEnum kJobName = F(78);
 const DM::tagValueEnum kOneSided = V(5420);
 const DM::tagValueEnum kLongEdge = V(5421);
 const DM::tagValueEnum kShortEdge = V(5422);
@@ -72,7 +73,7 @@ class PrinterSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
-    for (DM::tagFeatureEnum e : {kSides, kJobPassword, kUserNameOverride}) oJob.AddFeature(e);
+    for (DM::tagFeatureEnum e : {kSides, kJobPassword, kUserNameOverride, kJobName}) oJob.AddFeature(e);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     roCaps.AddOptionsCapability(SettingIdentifier(kSides), {ValueId(kOneSided), ValueId(kLongEdge), ValueId(kShortEdge)},
                                 true);
@@ -353,6 +354,41 @@ TEST_F(UniversalWorkflowDevmodeTest, ANewModelTakesTheDevmodesItemOneAndThenItsP
     Model().GetIntegerFeature(SettingIdentifier(kMsCopies)).GetValue(iCopies, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
     EXPECT_EQ(iCopies, 4) << "the public field";
     EXPECT_FALSE(Model().GetBytesFeature(SettingIdentifier(kJobPassword)).IsSpecified());
+  }
+}
+
+// A new model, from the sources or from the stored state, takes the job's
+// own settings from the DEVMODE's item 1 before it writes the DEVMODE back:
+// a text of the job survives the write, a secret in the item never enters.
+TEST_F(UniversalWorkflowDevmodeTest, ANewModelTakesTheSettingsOfTheDevmodesPrivatePart) {
+  Model();
+  ASSERT_FALSE(m_oProvider.m_bufState.empty());
+  for (const LONG klValidity : {-1L, 1L}) {
+    SCOPED_TRACE(klValidity);
+    ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+    m_pWorkflow = nullptr;
+    GetWorkflowObject(m_hPrinter, m_hModule, m_pWorkflow, 0);
+    ASSERT_NE(m_pWorkflow, nullptr);
+    m_pWorkflow->m_pDataSourceProvider = &m_oProvider;
+    m_pWorkflow->m_pMsFeatureManager = m_apoManager.get();
+    m_oProvider.m_lStateValidity = klValidity;
+    AttributeBytesRawList oRaw;
+    oRaw.AddAttributeBytes(AttributeBytesFeatureId(kJobName), AttributeBytesStringValue(CXString(u"report")));
+    ByteBuffer bufSecret;
+    bufSecret.setWithLpbyte(reinterpret_cast<const BYTE*>("0815"), 4);
+    oRaw.AddAttributeBytes(AttributeBytesFeatureId(kJobPassword), AttributeBytesDataBlobValue(bufSecret, true));
+    AttributeBytesIndexedList oItem;
+    oItem.ImportFromRawList(oRaw);
+    m_apoManager->GetXDevmode().SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                                             oItem);
+    ASSERT_TRUE(m_pWorkflow->LoadSettingsInitializeDataModelAndWriteDevmode(m_apoManager.get(), WF_DM_FULLBLOWN,
+                                                                            DM::DM_MODE_DOCUMENT, false, true));
+    CXString csName;
+    Model().GetStringFeature(SettingIdentifier(kJobName)).GetValue(csName, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+    EXPECT_EQ(ordantest::Narrow(csName.GetLpcwstr()), "report");
+    EXPECT_FALSE(Model().GetBytesFeature(SettingIdentifier(kJobPassword)).IsSpecified());
+    const CXString kcsWritten = ItemOneList(m_oDm.oDm.Get()).GetStringValue(AttributeBytesFeatureId(kJobName));
+    EXPECT_EQ(ordantest::Narrow(kcsWritten.GetLpcwstr()), "report");
   }
 }
 

@@ -1,8 +1,20 @@
 #include "PrintJobCommandLine.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
+
+bool AddPrintJobSetting(const std::u16string& krName, const std::string& krstrValue, PrintJobRequest& rRequest,
+                        std::string& rstrWhy) {
+  PrintJobSetting oSetting{krName, {}};
+  if (!PrintJobUtf16(krstrValue, oSetting.strValue)) {
+    rstrWhy = "a setting's value is not UTF-8";
+    return false;
+  }
+  rRequest.vSettings.push_back(std::move(oSetting));
+  return true;
+}
 
 using OptionHandler = bool (*)(const std::string& krstrValue, PrintJobRequest& rRequest, std::string& rstrWhy);
 
@@ -17,6 +29,11 @@ const PrintJobOption kaPrintJobOptions[] = {
        r.strDevmodeFile = krstr;
        return true;
      }},
+    {"--save-devmode",
+     [](const std::string& krstr, PrintJobRequest& r, std::string&) {
+       r.strSavedDevmodeFile = krstr;
+       return true;
+     }},
     {"--output",
      [](const std::string& krstr, PrintJobRequest& r, std::string&) {
        r.strOutputFile = krstr;
@@ -27,6 +44,32 @@ const PrintJobOption kaPrintJobOptions[] = {
        if (PrintJobUtf16(krstr, r.strDocument) && !r.strDocument.empty()) return true;
        rstrWhy = "the document name is empty or not UTF-8";
        return false;
+     }},
+    {"--copies",
+     [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
+       return AddPrintJobSetting(u"kvnd-ms-copies", krstr, r, rstrWhy);
+     }},
+    {"--sides",
+     [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
+       return AddPrintJobSetting(u"sides", krstr, r, rstrWhy);
+     }},
+    {"--watermark",
+     [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
+       return AddPrintJobSetting(u"kvnd-watermark", krstr, r, rstrWhy);
+     }},
+    {"--user",
+     [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
+       return AddPrintJobSetting(u"user-name.alias", krstr, r, rstrWhy);
+     }},
+    {"--setting",
+     [](const std::string& krstr, PrintJobRequest& r, std::string& rstrWhy) {
+       const size_t kEquals = krstr.find('=');
+       std::u16string strName;
+       if (kEquals == std::string::npos || !PrintJobUtf16(krstr.substr(0, kEquals), strName) || strName.empty()) {
+         rstrWhy = "a setting is NAME=VALUE";
+         return false;
+       }
+       return AddPrintJobSetting(strName, krstr.substr(kEquals + 1), r, rstrWhy);
      }},
 };
 
@@ -60,7 +103,9 @@ bool PrintJobUtf16(const std::string& krstrUtf8, std::u16string& rstr) {
 }
 
 const char* PrintJobUsage() {
-  return "usage: printjob [--devmode FILE] [--output FILE] [--document NAME] PRINTER TEXTFILE";
+  return "usage: printjob [--devmode FILE] [--save-devmode FILE] [--output FILE] [--document NAME]\n"
+         "                [--copies N] [--sides KEYWORD] [--watermark KEYWORD] [--user NAME]\n"
+         "                [--setting NAME=VALUE]... PRINTER TEXTFILE";
 }
 
 bool ParsePrintJobCommandLine(const std::vector<std::string>& krvArgs, PrintJobRequest& rRequest,

@@ -2,19 +2,31 @@
 // What printjob is asked to print, from its command line:
 //   printjob [options] PRINTER TEXTFILE
 // Options come from one table, each with its value: "--devmode FILE" (the
-// job's DEVMODE from a file instead of the printer's), "--output FILE" (the
+// job's DEVMODE from a file instead of the printer's), "--save-devmode FILE"
+// (the DEVMODE the printer context is made with, saved), "--output FILE" (the
 // output file a "FILE:" port prints into), "--document NAME" (the
-// document's name; the text file's name when not given). New options join
-// the table with a handler of their own.
+// document's name; the text file's name when not given). The job's
+// settings go through the driver settings interface, in the order given:
+// "--copies N", "--sides KEYWORD", "--watermark KEYWORD", "--user NAME" and
+// "--setting NAME=VALUE" (any attribute name of the interface). New options
+// join the table with a handler of their own.
 #include <string>
 #include <vector>
+
+// One setting for the driver settings interface.
+struct PrintJobSetting {
+  std::u16string strName;
+  std::u16string strValue;
+};
 
 struct PrintJobRequest {
   std::u16string strPrinter;
   std::string strTextFile;     // host path
   std::string strDevmodeFile;  // host path; empty: the printer's DEVMODE
   std::string strOutputFile;   // host path; empty: none
+  std::string strSavedDevmodeFile;  // host path; empty: none
   std::u16string strDocument;
+  std::vector<PrintJobSetting> vSettings;
 };
 
 // False with the reason for a line that asks for nothing sound (an unknown

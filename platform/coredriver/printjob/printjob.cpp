@@ -1,7 +1,8 @@
 // printjob: an application that prints a plain-text file to a printer
 // through a printer device context, as any application would: the driver's
 // core stand-in drives its plug-ins, the spooler job goes to the printer's
-// port. It prints the job id and the file the port wrote.
+// port. Settings asked for go through the driver's settings interface on
+// the job's DEVMODE first. It prints the job id and the file the port wrote.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -16,7 +17,9 @@
 #include "PlainTextDocument.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
+#include "PortMonitorBroker.h"
 #include "PrintJobCommandLine.h"
+#include "PrintJobSettings.h"
 #include "Spooler.h"
 
 namespace {
@@ -59,6 +62,9 @@ bool ReadDevmode(const std::string& krPath, std::vector<BYTE>& rv, std::string& 
 
 int main(int argc, char** argv) {
   plat::SetProcessKind(plat::ProcessKind::Application);
+  // The maker's port monitor answers every process of the platform: the
+  // driver's data cache is read and written through it.
+  plat::PortMonitorBroker::Install();
   PrintJobRequest oRequest;
   std::string strWhy;
   if (!ParsePrintJobCommandLine(std::vector<std::string>(argv + 1, argv + argc), oRequest, strWhy)) {
@@ -71,6 +77,11 @@ int main(int argc, char** argv) {
   if (!PrintJobUtf16(strBytes, strText)) return Fail("the text file is not UTF-8");
   std::vector<BYTE> vDevmode;
   if (!oRequest.strDevmodeFile.empty() && !ReadDevmode(oRequest.strDevmodeFile, vDevmode, strWhy)) return Fail(strWhy);
+  // The job's settings on the DEVMODE through the driver's settings
+  // interface; a refused one ends the run before any job.
+  if (!oRequest.vSettings.empty() && FAILED(ApplyPrintJobSettings(oRequest.strPrinter, oRequest.vSettings, vDevmode,
+                                                                   strWhy)))
+    return Fail(strWhy);
 
   // Only a printer of the spooler: GDI would give any other name a context
   // that prints nowhere.
@@ -79,6 +90,11 @@ int main(int argc, char** argv) {
     HANDLE hPrinter = nullptr;
     if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) return Fail("the printer is not known");
     ClosePrinter(hPrinter);
+  }
+  if (!oRequest.strSavedDevmodeFile.empty()) {
+    std::ofstream out(oRequest.strSavedDevmodeFile, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(vDevmode.data()), std::streamsize(vDevmode.size()));
+    if (!out.good()) return Fail("the DEVMODE cannot be saved");
   }
   CoreDriverGdi::Install();
   const HDC khdc = CreateDCW(nullptr, oRequest.strPrinter.c_str(), nullptr, vDevmode.empty() ? nullptr : vDevmode.data());

@@ -29,8 +29,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Six documents, two lines on what was read back, the PostScript job's file
-// and its three pages.
-constexpr size_t kcLines = 12;
+// and its three pages, then the printed document's job file and its three
+// pages.
+constexpr size_t kcLines = 16;
 constexpr size_t kiJobLine = 8;
 
 std::string ProgramPath() {
@@ -363,7 +364,7 @@ TEST_F(SampleModelProgramTest, APostScriptJobIsFramedByPjlAndItsThreePagesAreRen
   // The job's paper is A4, asked of the device (not left to Ghostscript's
   // default paper): 595 x 842 points, pixels at 72 dpi.
   EXPECT_NE(koJob.strPostScript.find("<< /PageSize [595 842] >> setpagedevice"), std::string::npos);
-  for (size_t i = kiJobLine + 1; i < kcLines; ++i) {
+  for (size_t i = kiJobLine + 1; i < kiJobLine + 4; ++i) {
     const std::string kstrPage = m_strFolder + "/page-" + std::to_string(i - kiJobLine) + ".png";
     SCOPED_TRACE(kstrPage);
     EXPECT_EQ(vLines[i], kstrPage);

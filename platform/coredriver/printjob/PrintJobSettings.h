@@ -1,0 +1,17 @@
+#pragma once
+// The job's settings as an application makes them: a DEVMODE session of
+// the UI plug-in's driver settings interface on the job's DEVMODE, each
+// setting by its attribute name, then Apply. The plug-in is the one among
+// the printer driver's files; the access key is the machine's first full
+// access key, the site's key for its own applications.
+#include <string>
+#include <vector>
+
+#include "PlatformTypes.h"
+#include "PrintJobCommandLine.h"
+
+// The DEVMODE (the printer's, through DocumentPropertiesW, when empty) with
+// the settings applied; S_OK, else the result code of the refused step and
+// what was refused.
+HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
+                              std::vector<BYTE>& rvDevmode, std::string& rstrWhy);

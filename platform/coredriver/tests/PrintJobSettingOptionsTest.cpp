@@ -1,0 +1,66 @@
+// printjob's setting options: each becomes one setting of the driver
+// settings interface, by attribute name, in the order given.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PrintJobCommandLine.h"
+
+namespace {
+
+struct SettingCase {
+  std::vector<std::string> vArgs;
+  bool fOk;
+  std::vector<PrintJobSetting> vSettings;
+};
+
+bool SameSettings(const std::vector<PrintJobSetting>& krvA, const std::vector<PrintJobSetting>& krvB) {
+  if (krvA.size() != krvB.size()) return false;
+  for (size_t i = 0; i < krvA.size(); ++i)
+    if (krvA[i].strName != krvB[i].strName || krvA[i].strValue != krvB[i].strValue) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(PrintJobSettingOptionsTest, EachOptionIsOneSettingInOrder) {
+  const SettingCase kaCases[] = {
+      {{"P", "t.txt"}, true, {}},
+      {{"--copies", "2", "P", "t.txt"}, true, {{u"kvnd-ms-copies", u"2"}}},
+      {{"--sides", "two-sided-long-edge", "--watermark", "1", "--user", "alice", "P", "t.txt"},
+       true,
+       {{u"sides", u"two-sided-long-edge"}, {u"kvnd-watermark", u"1"}, {u"user-name.alias", u"alice"}}},
+      {{"--setting", "media-size-name=iso-a4", "--copies", "3", "P", "t.txt"},
+       true,
+       {{u"media-size-name", u"iso-a4"}, {u"kvnd-ms-copies", u"3"}}},
+      // The value may hold "=" and be empty; the name may not.
+      {{"--setting", "job-name=a=b", "--setting", "job-recipient-name=", "P", "t.txt"},
+       true,
+       {{u"job-name", u"a=b"}, {u"job-recipient-name", u""}}},
+      {{"--user", "Ren\xC3\xA9", "P", "t.txt"}, true, {{u"user-name.alias", u"Ren\u00e9"}}},
+      {{"--setting", "=1", "P", "t.txt"}, false, {}},
+      {{"--setting", "no-equals", "P", "t.txt"}, false, {}},
+      {{"--user", "\xFF", "P", "t.txt"}, false, {}},
+      {{"P", "t.txt", "--copies"}, false, {}},
+  };
+  for (const SettingCase& k : kaCases) {
+    SCOPED_TRACE(k.vArgs.front());
+    PrintJobRequest oRequest;
+    std::string strWhy;
+    ASSERT_EQ(k.fOk, ParsePrintJobCommandLine(k.vArgs, oRequest, strWhy)) << strWhy;
+    if (!k.fOk) {
+      EXPECT_FALSE(strWhy.empty());
+      continue;
+    }
+    EXPECT_TRUE(SameSettings(k.vSettings, oRequest.vSettings));
+  }
+}
+
+TEST(PrintJobSettingOptionsTest, TheSavedDevmodeFileIsAnOption) {
+  PrintJobRequest oRequest;
+  std::string strWhy;
+  ASSERT_TRUE(ParsePrintJobCommandLine({"--save-devmode", "/d/out.bin", "P", "t.txt"}, oRequest, strWhy)) << strWhy;
+  EXPECT_EQ(oRequest.strSavedDevmodeFile, "/d/out.bin");
+  EXPECT_TRUE(oRequest.vSettings.empty());
+}

@@ -1,0 +1,417 @@
+// The main job's printed document, judged from outside: the program runs on
+// a fresh root of its own, then printjob prints the sample text again on
+// the installed printer with the choices of each case. The job file's PJL
+// is read by a small parser of the test, its job ticket judged by xmllint,
+// its PostScript rendered by Ghostscript and the pages' pixels counted.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "PeerProgram.h"
+#include "PjlPostScriptJob.h"
+#include "SourceTree.h"
+#include "XmllintJudge.h"
+
+namespace fs = std::filesystem;
+
+namespace mainjobdocumenttest {
+
+constexpr char kszPrinter[] = "Ordan Sample 5000 Plus PS";
+constexpr char kszUel[] = "\033%-12345X";
+
+fs::path ProgramFolder() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+std::string ReadAll(const fs::path& krPath) {
+  std::ifstream in(krPath, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::vector<std::string> Lines(const std::string& krText) {
+  std::vector<std::string> v;
+  std::istringstream in(krText);
+  for (std::string str; std::getline(in, str);) v.push_back(str);
+  return v;
+}
+
+struct Outcome {
+  int iStatus = -1;
+  std::string strOut, strErr;
+};
+
+// A program run with its standard output and error kept apart.
+Outcome Execute(const std::string& krProgram, const std::vector<std::string>& krvArgs, const fs::path& krScratch) {
+  const fs::path kOut = krScratch / "run.out", kErr = krScratch / "run.err";
+  std::vector<std::string> vArgs{krProgram};
+  vArgs.insert(vArgs.end(), krvArgs.begin(), krvArgs.end());
+  std::vector<char*> vArgv;
+  for (std::string& rstr : vArgs) vArgv.push_back(rstr.data());
+  vArgv.push_back(nullptr);
+  const pid_t kPid = fork();
+  if (kPid == 0) {
+    const int kfdOut = open(kOut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int kfdErr = open(kErr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (kfdOut < 0 || kfdErr < 0) _exit(126);
+    dup2(kfdOut, STDOUT_FILENO);
+    dup2(kfdErr, STDERR_FILENO);
+    execv(vArgv[0], vArgv.data());
+    _exit(127);
+  }
+  Outcome o;
+  int iStatus = 0;
+  if (kPid > 0 && waitpid(kPid, &iStatus, 0) == kPid && WIFEXITED(iStatus)) o.iStatus = WEXITSTATUS(iStatus);
+  o.strOut = ReadAll(kOut);
+  o.strErr = ReadAll(kErr);
+  return o;
+}
+
+// A PJL job as the test reads it: the exit sequence, the "@PJL" lines up to
+// the language switch, the PostScript, the closing exit sequence with the
+// end of job, and the closing exit sequence again.
+struct PjlJob {
+  bool fOpensWithUel = false;
+  bool fHeaderOnlyPjl = true;  // every byte of the header lies in a "@PJL" line
+  bool fSwitched = false;
+  std::vector<std::string> vHeader;
+  std::string strPostScript;
+  std::vector<std::string> vTrailer;
+  bool fClosesWithUel = false;
+};
+
+std::string WithoutBlanksAroundEquals(std::string str) {
+  for (size_t pos; (pos = str.find(" =")) != std::string::npos;) str.erase(pos, 1);
+  for (size_t pos; (pos = str.find("= ")) != std::string::npos;) str.erase(pos + 1, 1);
+  return str;
+}
+
+PjlJob ParsePjl(const std::string& krstrJob) {
+  PjlJob o;
+  const std::string kstrUel(kszUel);
+  o.fOpensWithUel = krstrJob.rfind(kstrUel, 0) == 0;
+  size_t pos = o.fOpensWithUel ? kstrUel.size() : 0;
+  while (pos < krstrJob.size()) {
+    const size_t kEnd = krstrJob.find('\n', pos);
+    if (kEnd == std::string::npos) {
+      o.fHeaderOnlyPjl = false;
+      return o;
+    }
+    std::string strLine = krstrJob.substr(pos, kEnd - pos);
+    if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
+    pos = kEnd + 1;
+    if (strLine.rfind("@PJL", 0) != 0) o.fHeaderOnlyPjl = false;
+    o.vHeader.push_back(strLine);
+    if (WithoutBlanksAroundEquals(strLine) == "@PJL ENTER LANGUAGE=POSTSCRIPT") {
+      o.fSwitched = true;
+      break;
+    }
+  }
+  if (!o.fSwitched) return o;
+  const size_t kClose = krstrJob.find(kstrUel, pos);
+  o.strPostScript = krstrJob.substr(pos, kClose == std::string::npos ? std::string::npos : kClose - pos);
+  if (kClose == std::string::npos) return o;
+  std::string strTail = krstrJob.substr(kClose + kstrUel.size());
+  o.fClosesWithUel = strTail.size() >= kstrUel.size() &&
+                     strTail.compare(strTail.size() - kstrUel.size(), kstrUel.size(), kstrUel) == 0;
+  if (o.fClosesWithUel) strTail.resize(strTail.size() - kstrUel.size());
+  for (const std::string& krLine : Lines(strTail))
+    if (!krLine.empty()) o.vTrailer.push_back(krLine);
+  return o;
+}
+
+size_t CountStarting(const std::vector<std::string>& krv, const std::string& krStart) {
+  return size_t(std::count_if(krv.begin(), krv.end(), [&](const std::string& kr) {
+    return WithoutBlanksAroundEquals(kr).rfind(krStart, 0) == 0;
+  }));
+}
+
+// The job ticket the "@PJL VTKQ " lines carry, joined.
+std::string JobTicket(const PjlJob& kro) {
+  std::string str;
+  for (const std::string& krLine : kro.vHeader)
+    if (krLine.rfind("@PJL VTKQ ", 0) == 0) str += krLine.substr(10) + "\n";
+  return str;
+}
+
+// A page as Ghostscript renders it at 72 dpi (portable pixmap).
+struct Page {
+  int iWidth = 0, iHeight = 0;
+  std::vector<unsigned char> vRgb;
+  bool Black(int x, int y) const {
+    const unsigned char* kp = &vRgb[(size_t(y) * size_t(iWidth) + size_t(x)) * 3];
+    return kp[0] < 64 && kp[1] < 64 && kp[2] < 64;
+  }
+  bool White(int x, int y) const {
+    const unsigned char* kp = &vRgb[(size_t(y) * size_t(iWidth) + size_t(x)) * 3];
+    return kp[0] > 250 && kp[1] > 250 && kp[2] > 250;
+  }
+  size_t Count(int x0, int y0, int x1, int y1, bool fGrey) const {
+    size_t c = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (fGrey ? !White(x, y) && !Black(x, y) : Black(x, y)) ++c;
+    return c;
+  }
+};
+
+Page ReadPpm(const fs::path& krPath) {
+  const std::string kstr = ReadAll(krPath);
+  // Four header tokens, comment lines between them, one blank after.
+  std::vector<std::string> vTokens;
+  size_t pos = 0;
+  while (vTokens.size() < 4 && pos < kstr.size()) {
+    if (kstr[pos] == '#') {
+      pos = kstr.find('\n', pos);
+      if (pos == std::string::npos) return Page{};
+    } else if (std::isspace(static_cast<unsigned char>(kstr[pos]))) {
+      ++pos;
+    } else {
+      const size_t kStart = pos;
+      while (pos < kstr.size() && !std::isspace(static_cast<unsigned char>(kstr[pos]))) ++pos;
+      vTokens.push_back(kstr.substr(kStart, pos - kStart));
+    }
+  }
+  Page o;
+  if (vTokens.size() != 4 || vTokens[0] != "P6" || vTokens[3] != "255") return o;
+  o.iWidth = std::atoi(vTokens[1].c_str());
+  o.iHeight = std::atoi(vTokens[2].c_str());
+  const size_t kcb = size_t(std::max(o.iWidth, 0)) * size_t(std::max(o.iHeight, 0)) * 3;
+  if (kcb == 0 || pos + 1 + kcb != kstr.size()) return Page{};
+  o.vRgb.assign(kstr.begin() + std::ptrdiff_t(pos + 1), kstr.end());
+  return o;
+}
+
+class MainJobDocumentTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string strTemplate = (fs::temp_directory_path() / "mainjob-XXXXXX").string();
+    if (mkdtemp(strTemplate.data()) == nullptr) return;
+    s_pFolder = new fs::path(strTemplate);
+    s_pMain = new Outcome(Execute((ProgramFolder() / "samplemodel").string(), {s_pFolder->string()}, *s_pFolder));
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    if (s_pFolder != nullptr) fs::remove_all(*s_pFolder, ec);
+    delete s_pFolder;
+    delete s_pMain;
+    s_pFolder = nullptr;
+    s_pMain = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(s_pFolder, nullptr);
+    ASSERT_EQ(s_pMain->iStatus, 0) << s_pMain->strErr;
+  }
+  static fs::path Folder() { return *s_pFolder; }
+  static fs::path JobFile() { return Folder() / "document" / "job.prn"; }
+
+  // printjob on the main job's printer and root, printing the sample text.
+  static Outcome PrintJob(std::vector<std::string> vArgs) {
+    std::error_code ec;
+    fs::remove(JobFile(), ec);
+    vArgs.push_back(kszPrinter);
+    vArgs.push_back(ordantest::SourceDir() + "/tools/samplemodel/data/sample.txt");
+    setenv("ORDAN_PLATFORM_ROOT", (Folder() / "root").c_str(), 1);
+    setenv("LD_LIBRARY_PATH", ProgramFolder().c_str(), 1);
+    Outcome o = Execute((ProgramFolder() / "printjob").string(), vArgs, Folder());
+    unsetenv("ORDAN_PLATFORM_ROOT");
+    unsetenv("LD_LIBRARY_PATH");
+    return o;
+  }
+  static std::vector<std::string> MainJobChoices(bool fWatermark) {
+    std::vector<std::string> v{"--copies", "2", "--sides", "two-sided-long-edge", "--user", "alice"};
+    if (fWatermark) v.insert(v.end(), {"--watermark", "1"});
+    return v;
+  }
+
+  // The job's PostScript (the device's procedures first when it calls
+  // them) rendered by Ghostscript; its messages on standard error.
+  static std::vector<Page> Render(const std::string& krstrPostScript, std::string& rstrErrors) {
+    const fs::path kDir = Folder() / "render";
+    std::error_code ec;
+    fs::remove_all(kDir, ec);
+    fs::create_directories(kDir);
+    std::string strPs = krstrPostScript;
+    if (strPs.find("/RRCustomProcs") != std::string::npos)
+      strPs = ReadAll(ordantest::SourceDir() + "/tools/samplemodel/data/DeviceProcset.ps") + strPs;
+    std::ofstream(kDir / "job.ps", std::ios::binary) << strPs;
+    const Outcome koGs = Execute(pjlpostscriptjob::kGhostscript,
+                                 {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=ppmraw", "-r72",
+                                  "-sOutputFile=" + (kDir / "page-%d.ppm").string(), (kDir / "job.ps").string()},
+                                 kDir);
+    rstrErrors = koGs.strErr;
+    std::vector<Page> v;
+    for (int i = 1; fs::exists(kDir / ("page-" + std::to_string(i) + ".ppm")); ++i)
+      v.push_back(ReadPpm(kDir / ("page-" + std::to_string(i) + ".ppm")));
+    return v;
+  }
+
+  static fs::path* s_pFolder;
+  static Outcome* s_pMain;
+};
+
+fs::path* MainJobDocumentTest::s_pFolder = nullptr;
+Outcome* MainJobDocumentTest::s_pMain = nullptr;
+
+TEST_F(MainJobDocumentTest, EveryPathTheRunPrintsExistsAndTheCapabilitiesDescribeThePrinter) {
+  const std::vector<std::string> kvLines = Lines(s_pMain->strOut);
+  size_t cPaths = 0;
+  for (const std::string& krLine : kvLines) {
+    if (krLine.empty() || krLine[0] != '/') continue;
+    ++cPaths;
+    EXPECT_TRUE(fs::exists(krLine)) << krLine;
+  }
+  ASSERT_GE(kvLines.size(), 4u);
+  // The document's job file and its three pages close the output.
+  EXPECT_EQ(kvLines[kvLines.size() - 4], JobFile().string());
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_EQ(kvLines[kvLines.size() - 4 + size_t(i)],
+              (Folder() / "document" / ("page-" + std::to_string(i) + ".png")).string());
+  EXPECT_GE(cPaths, 14u);
+
+  const fs::path kCapabilities = Folder() / "capabilities.xml";
+  ASSERT_TRUE(fs::exists(kCapabilities));
+  if (ordantest::RunXmllint(kCapabilities.string()) < 0) ORDAN_PEER_MISSING("xmllint");
+  EXPECT_EQ(ordantest::RunXmllint(kCapabilities.string()), 0);
+  const std::string kstrCaps = ReadAll(kCapabilities);
+  for (const char* kpsz :
+       {"<value syntax=\"keyword\">iso-a4</value>", "<value syntax=\"keyword\">na-letter</value>",
+        "<input-tray-supported", "<value syntax=\"keyword\">tray-1</value>", "<sides-supported",
+        "<value syntax=\"keyword\">one-sided</value>", "<value syntax=\"keyword\">two-sided-long-edge</value>",
+        "<value syntax=\"keyword\">two-sided-short-edge</value>", "<copies-supported syntax=\"rangeOfInteger\">",
+        "<upper-bound syntax=\"integer\">999</upper-bound>", "<printer-resolution-supported",
+        "<media-type-supported", "<value syntax=\"keyword\">stationery</value>"}) {
+    EXPECT_NE(kstrCaps.find(kpsz), std::string::npos) << kpsz;
+  }
+}
+
+TEST_F(MainJobDocumentTest, ThePjlFramingAndTheJobTicketCarryTheChoices) {
+  const Outcome koRun = PrintJob(MainJobChoices(true));
+  ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+  const PjlJob koJob = ParsePjl(ReadAll(JobFile()));
+  EXPECT_TRUE(koJob.fOpensWithUel);
+  EXPECT_TRUE(koJob.fSwitched);
+  EXPECT_TRUE(koJob.fHeaderOnlyPjl);
+  EXPECT_TRUE(koJob.fClosesWithUel);
+  EXPECT_EQ(CountStarting(koJob.vHeader, "@PJL JOB"), 1u);
+  EXPECT_EQ(CountStarting(koJob.vTrailer, "@PJL EOJ"), 1u);
+  EXPECT_EQ(koJob.vTrailer, std::vector<std::string>{"@PJL EOJ"});
+  EXPECT_NE(koJob.strPostScript.find("%!PS-Adobe-3.0"), std::string::npos);
+
+  const std::string kstrTicket = JobTicket(koJob);
+  ASSERT_FALSE(kstrTicket.empty());
+  const fs::path kTicket = Folder() / "ticket.xml";
+  std::ofstream(kTicket, std::ios::binary) << kstrTicket;
+  if (ordantest::RunXmllint(kTicket.string()) < 0) ORDAN_PEER_MISSING("xmllint");
+  EXPECT_EQ(ordantest::RunXmllint(kTicket.string()), 0) << kstrTicket;
+  EXPECT_NE(kstrTicket.find("<copies syntax=\"integer\">2</copies>"), std::string::npos) << kstrTicket;
+  // The job is named after the document.
+  EXPECT_NE(kstrTicket.find("<job-name syntax=\"name\" xml:space=\"preserve\">sample.txt</job-name>"),
+            std::string::npos);
+  EXPECT_NE(kstrTicket.find("<sides syntax=\"keyword\">two-sided-long-edge</sides>"), std::string::npos);
+  // The device collates: the stream asks it for the copies.
+  EXPECT_NE(kstrTicket.find("<sheet-collate syntax=\"keyword\">collated</sheet-collate>"), std::string::npos);
+  // The family's set-up for two-sided long edge.
+  EXPECT_NE(koJob.strPostScript.find("%%BeginFeature *Duplex DuplexNoTumble\n\t/Duplex true /Tumble false"),
+            std::string::npos);
+}
+
+// The user name set through the settings interface travels in the DEVMODE's
+// private part and reaches the ticket through the print-time validation.
+TEST_F(MainJobDocumentTest, TheJobTicketNamesTheRequestingUser) {
+  const Outcome koRun = PrintJob(MainJobChoices(true));
+  ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+  const std::string kstrTicket = JobTicket(ParsePjl(ReadAll(JobFile())));
+  const std::string kstrUser =
+      "<requesting-user-name syntax=\"name\" xml:space=\"preserve\">alice</requesting-user-name>";
+  EXPECT_NE(kstrTicket.find(kstrUser), std::string::npos) << kstrTicket;
+}
+
+TEST_F(MainJobDocumentTest, GhostscriptRendersThreeA4PagesWithTheTextUpperLeft) {
+  const Outcome koRun = PrintJob(MainJobChoices(false));
+  ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+  std::string strErrors;
+  const std::vector<Page> kvPages = Render(ParsePjl(ReadAll(JobFile())).strPostScript, strErrors);
+  EXPECT_EQ(strErrors, "");
+  ASSERT_EQ(kvPages.size(), 3u);
+  for (const Page& kro : kvPages) {
+    ASSERT_EQ(kro.iWidth, 595);
+    ASSERT_EQ(kro.iHeight, 842);
+    const int kiW = kro.iWidth, kiH = kro.iHeight;
+    EXPECT_GT(kro.Count(0, 0, kiW / 2, kiH / 2, false), 100u);
+    EXPECT_EQ(kro.Count(kiW / 2, kiH / 2, kiW, kiH, false), 0u);
+    // Without a watermark the page's centre holds no grey.
+    EXPECT_EQ(kro.Count(kiW / 4, kiH / 4, 3 * kiW / 4, 3 * kiH / 4, true), 0u);
+  }
+  // The pages the main job rendered are A4 too.
+  for (int i = 1; i <= 3; ++i) {
+    const pjlpostscriptjob::PngSize koSize =
+        pjlpostscriptjob::ReadPngSize(Folder() / "document" / ("page-" + std::to_string(i) + ".png"));
+    EXPECT_EQ(koSize.uWidth, 595u);
+    EXPECT_EQ(koSize.uHeight, 842u);
+  }
+}
+
+// Open: "kvnd-watermark" "1" is taken by the settings interface and travels
+// in the DEVMODE, but the PostScript plug-in draws no watermark yet.
+TEST_F(MainJobDocumentTest, DISABLED_TheWatermarkIsGreyAroundThePageCentre) {
+  const Outcome koRun = PrintJob(MainJobChoices(true));
+  ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+  std::string strErrors;
+  const std::vector<Page> kvPages = Render(ParsePjl(ReadAll(JobFile())).strPostScript, strErrors);
+  EXPECT_EQ(strErrors, "");
+  ASSERT_EQ(kvPages.size(), 3u);
+  for (const Page& kro : kvPages)
+    EXPECT_GT(kro.Count(kro.iWidth / 4, kro.iHeight / 4, 3 * kro.iWidth / 4, 3 * kro.iHeight / 4, true), 200u);
+}
+
+TEST_F(MainJobDocumentTest, ARefusedSettingGivesItsResultCodeAndNoJob) {
+  struct Case {
+    std::vector<std::string> vArgs;
+    const char* pszCode;
+  } const kaCases[] = {
+      {{"--watermark", "999"}, "0x8058000A"},
+      {{"--copies", "0"}, "0x8058000C"},
+      {{"--setting", "no-such-attribute=1"}, "0x80580008"},
+      {{"--sides", "sideways"}, "0x8058000A"},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.vArgs[1]);
+    const Outcome koRun = PrintJob(krCase.vArgs);
+    EXPECT_NE(koRun.iStatus, 0);
+    EXPECT_NE(koRun.strErr.find(krCase.pszCode), std::string::npos) << koRun.strErr;
+    EXPECT_EQ(koRun.strOut, "");
+    EXPECT_FALSE(fs::exists(JobFile()));
+  }
+}
+
+// The PIN helper's digits never travel in the DEVMODE the printer context
+// is made with, neither as ASCII nor as UTF-16.
+TEST_F(MainJobDocumentTest, TheSecurePrintPinIsNotInTheDevmode) {
+  const fs::path kDevmode = Folder() / "pin-devmode.bin";
+  const Outcome koRun = PrintJob({"--setting", "override-secure-print-pin-and-set-job-type.helper=1234",
+                                  "--save-devmode", kDevmode.string()});
+  ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
+  const std::string kstrDevmode = ReadAll(kDevmode);
+  ASSERT_GT(kstrDevmode.size(), 220u);
+  EXPECT_EQ(kstrDevmode.find("1234"), std::string::npos);
+  EXPECT_EQ(kstrDevmode.find(std::string("1\0" "2\0" "3\0" "4\0", 8)), std::string::npos);
+}
+
+}  // namespace mainjobdocumenttest
