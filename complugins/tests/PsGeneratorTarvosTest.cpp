@@ -512,6 +512,96 @@ TEST_F(PsGeneratorTarvosTest, ThePageSizeGoesOutInWholePointsOnAnyChange) {
       << Bytes(pPage->bbData);
 }
 
+TEST_F(PsGeneratorTarvosTest, AColourJobThePrinterRefusesGetsGrayscale) {
+  struct Case {
+    LONG lColourMode;
+    short sDmColor;  // 1: a monochrome DEVMODE, which the colour check refuses
+    bool fGrayscale;
+  } const kCases[] = {{5970, 1, true}, {5970, 2, false}, {5971, 2, true}, {5001, 1, false}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(std::to_string(k.lColourMode) + " dmColor " + std::to_string(k.sDmColor));
+    m_oDm.Get()->dmColor = k.sDmColor;
+    m_oDm.Get()->dmFields |= DM_COLOR;
+    m_lColourMode = k.lColourMode;
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    EXPECT_EQ(kstrSetup.find("%%BeginFeature: *Color-Effects Grayscale\n\tordan$VirtualColorDevice begin /Type 1 def "
+                             "/ColorTransform /Gray def end << /ProcessColorModel /DeviceGray>> ordan$pagedevice copy pop \n") !=
+                  std::string::npos,
+              k.fGrayscale)
+        << kstrSetup;
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, PerObjectAdjustmentsWriteTheSlotOfTheirKindAndSource) {
+  constexpr LONG kImages = 9635, kText = 9636, kRgb = 9645, kCmyk = 9646, kCie = 9647, kNo = 9640, kYes = 9641;
+  struct Case {
+    const char* pszName;
+    std::vector<LONG> vObjects;
+    LONG lSpot;  // 0: absent
+    std::vector<LONG> vSources;
+    int iSlot;
+    const char* pszSlotName;
+  } const kCases[] = {
+      {"rgb text", {kText}, kNo, {kRgb}, 1, "RGB: Text and Graphics"},
+      {"rgb images", {kImages, kText}, kNo, {kRgb, kCmyk}, 2, "RGB: Images"},
+      {"cmyk text", {}, kNo, {kCmyk}, 3, "CMYK: Text and Graphics"},
+      {"cmyk images", {kImages}, kNo, {kCmyk}, 4, "CMYK: Images"},
+      {"another source", {kImages}, kNo, {kCie}, 0, "Job-Level"},
+      {"no source", {kImages}, kNo, {}, 0, "Job-Level"},
+      {"spot text", {kText}, kYes, {kRgb}, 5, "Spot: Text and Graphics"},
+      {"spot images, emulation absent", {kImages}, 0, {kCmyk}, 6, "Spot: Images"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    auto listRecord = [](LONG lFeature, const std::vector<LONG>& krv) {
+      AttributeBytesRawList oValues;
+      for (size_t i = 0; i < krv.size(); ++i)
+        oValues.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(static_cast<LONG>(i)),
+                                                 AttributeBytesOptionValue(AttributeBytesValueId(krv[i]))));
+      return AttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesListValue(1, oValues));
+    };
+    AttributeBytesRawList oSet;
+    if (!k.vObjects.empty()) oSet.AddAttributeBytes(listRecord(725, k.vObjects));
+    if (k.lSpot != 0)
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(726), AttributeBytesOptionValue(AttributeBytesValueId(k.lSpot))));
+    if (!k.vSources.empty()) oSet.AddAttributeBytes(listRecord(727, k.vSources));
+    oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(121), AttributeBytesIntegerValue(12)));
+    oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(142), AttributeBytesIntegerValue(-7)));
+    // A second element of a kind of its own follows the first in order.
+    AttributeBytesRawList oSecond;
+    oSecond.AddAttributeBytes(listRecord(725, {kImages}));
+    oSecond.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(726), AttributeBytesOptionValue(AttributeBytesValueId(kNo))));
+    oSecond.AddAttributeBytes(listRecord(727, {kCmyk}));
+    oSecond.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(120), AttributeBytesIntegerValue(30)));
+    AttributeBytesRawList oSets;
+    oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oSet)));
+    oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(1), AttributeBytesListValue(1, oSecond)));
+    List().SetAttributeBytes(AttributeBytesFeatureId(723), AttributeBytesListValue(1, oSets));
+    m_iColourCapable = 0;  // the adjustments do not ask for a colour product
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    const std::string kstrSlot = std::to_string(k.iSlot);
+    const std::string kstrContrast = "%%BeginFeature: *" + std::string(k.pszSlotName) + " - Contrast \n\tordan$Contrast " +
+                                     kstrSlot + " 12 put\n";
+    const std::string kstrYellow = "%%BeginFeature: *" + std::string(k.pszSlotName) +
+                                   " - YellowBlue \n\tordan$YellowBlue " + kstrSlot + " -7 put\n";
+    const std::string kstrSecond = "%%BeginFeature: *CMYK: Images - Lightness \n\tordan$Lightness 4 30 put\n";
+    const size_t kContrast = kstrSetup.find(kstrContrast), kYellow = kstrSetup.find(kstrYellow),
+                 kSecond = kstrSetup.find(kstrSecond);
+    ASSERT_NE(kContrast, std::string::npos) << kstrSetup;
+    ASSERT_NE(kYellow, std::string::npos) << kstrSetup;
+    ASSERT_NE(kSecond, std::string::npos) << kstrSetup;
+    EXPECT_LT(kContrast, kYellow);
+    EXPECT_LT(kYellow, kSecond);
+    // Only the adjustments an element holds.
+    EXPECT_EQ(kstrSetup.find(" - Saturation"), std::string::npos) << kstrSetup;
+  }
+}
+
 // The set-up of Tarvos jobs runs inside a prolog whose stand-ins for the
 // printer's own procedures print what they are given.
 TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
