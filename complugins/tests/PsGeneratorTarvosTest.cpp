@@ -614,6 +614,9 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
     const char16_t* pszPasscode;
     const char16_t* pszPin;
     std::vector<std::string> vPrinted;
+    std::vector<LONG> vFinishings = {};
+    LONG lColourMode = 0;  // 0: as the job says
+    LONG lCovers = 0;      // 0: none asked for
   } const kCases[] = {
       {"secure print", kSecure, u"4711", nullptr, {"SETJOBTYPE 3 4711report", "SLIPSHEETSOURCE 0"}},
       {"six-digit secure print", kSecure, u"123456", nullptr, {"SETJOBTYPE 3 123456report"}},
@@ -622,6 +625,14 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
       {"normal print", kNormal, nullptr, nullptr, {"USERNAME a) pop (b", "FILENAME   report", "EDGETOEDGE true"}},
       // With both covers and two saved jobs.
       {"print-with", kPrintWith, nullptr, nullptr, {"SETJOBTYPE 12 report", "COVERPAGES 0 3"}},
+      {"stapled and punched", kNormal, nullptr, nullptr, {"STAPLE 3", "STAPLEMODE 0", "PUNCHHOLES 3"}, {6254, 6271}},
+      {"folded booklet with a front cover", kNormal, nullptr, nullptr, {"STAPLE 3", "COVERPAGES 0 1"}, {6277}, 0,
+       7761},
+      {"colour with corrections", kNormal, nullptr, nullptr,
+       {"TRANSFORM UserDefined3", "INTENT Vivid", "CONTRAST 12", "TRAPPING true", "COLORMODESWITCHING true",
+        "SMOOTHING true"},
+       {}, 5970},
+      {"grayscale", kNormal, nullptr, nullptr, {"TRANSFORM Gray", "PROCESSCOLORMODEL DeviceGray"}, {}, 5971},
   };
   const std::filesystem::path kDir = std::filesystem::temp_directory_path() / ("ps-tarvos-" + std::to_string(getpid()));
   std::filesystem::create_directories(kDir);
@@ -639,6 +650,34 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
       SavedJobs({12, 30});
       Option(272, 7763);
     }
+    if (k.lCovers != 0) Option(272, k.lCovers);
+    if (!k.vFinishings.empty()) {
+      AttributeBytesRawList oValues;
+      for (size_t i = 0; i < k.vFinishings.size(); ++i)
+        oValues.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(static_cast<DWORD>(i)),
+                                                 AttributeBytesOptionValue(AttributeBytesValueId(k.vFinishings[i]))));
+      List().SetAttributeBytes(AttributeBytesFeatureId(144), AttributeBytesListValue(1, oValues));
+    }
+    m_lColourMode = k.lColourMode;
+    m_iColourCapable = k.lColourMode != 0 ? 1 : -1;
+    m_lAdjustmentSet = k.lColourMode == 5970 ? 6033 : 0;  // kvnd-custom-vcd-13
+    if (k.lColourMode == 5970) {
+      Option(123, 6015);  // vivid-rgb for RGB images
+      Option(117, 6002);  // black-only trapping
+      Option(719, 9630);  // colour-mode switching
+      Option(53, 5491);   // image smoothing
+      List().SetAttributeBytes(AttributeBytesFeatureId(121), AttributeBytesIntegerValue(5));
+      // Contrast 12 for CMYK images.
+      AttributeBytesRawList oKind, oSource, oSet, oSets;
+      oKind.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(9635))));
+      oSource.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(9646))));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(725), AttributeBytesListValue(1, oKind)));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(726), AttributeBytesOptionValue(AttributeBytesValueId(9640))));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(727), AttributeBytesListValue(1, oSource)));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(121), AttributeBytesIntegerValue(12)));
+      oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oSet)));
+      List().SetAttributeBytes(AttributeBytesFeatureId(723), AttributeBytesListValue(1, oSets));
+    }
     XPdlInsertionData oList;
     Build(oList, CXString(u"a) pop (b"));
     std::string strJob = "%!PS-Adobe-3.0\n";
@@ -651,13 +690,23 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
         "/validatecoloraccess {(COLORACCESS ) print cvi =} def\n"
         "/setcustomflag {pop} def /edgetoedge {(EDGETOEDGE ) print =} def\n"
         "/setslipsheetsource {(SLIPSHEETSOURCE ) print =} def /setcoverpages {(COVERPAGES ) print =only ( ) print =} def\n"
-        "/setautofit {(AUTOFIT ) print =} def\nend /ProcSet defineresource pop\n";
+        "/setautofit {(AUTOFIT ) print =} def\n"
+        "/setforceinterpolate {(SMOOTHING ) print =} def /setblacktrapping {(TRAPPING ) print =} def\n"
+        "/enablecolormodeswitching {(COLORMODESWITCHING ) print =} def\nend /ProcSet defineresource pop\n";
     strJob += "/featurebegin{count /fb_count exch def countdictstack /fb_cds exch def}bind def\n"
               "/featurecleanup{stopped {(FEATURE REFUSED) =} if count fb_count sub {pop} repeat "
               "countdictstack fb_cds sub {end} repeat}bind def\n";
     strJob += At(oList, Code::PSINJECT_COMMENTS) + "%%EndComments\n";
     if (strJob.find("JobPatchFile") == std::string::npos) strJob += kstrProcset;
     strJob += "%%BeginSetup\n" + Setup(oList) + At(oList, PDLINSERT_ANYSETUP) + "%%EndSetup\n";
+    // What the set-up left for the printer: finishing, colour device and sliders.
+    strJob +=
+        "ordan$pagedevice /Staple known {(STAPLE ) print ordan$pagedevice /Staple get =} if\n"
+        "ordan$pagedevice /StapleDetails known {(STAPLEMODE ) print ordan$pagedevice /StapleDetails get /StapleMode get =} if\n"
+        "ordan$pagedevice /PunchDetails known {(PUNCHHOLES ) print ordan$pagedevice /PunchDetails get /PunchHoles get =} if\n"
+        "(PROCESSCOLORMODEL ) print ordan$pagedevice /ProcessColorModel get =\n"
+        "ordan$VirtualColorDevice /ColorTransform known {(TRANSFORM ) print ordan$VirtualColorDevice /ColorTransform get =} if\n"
+        "(INTENT ) print ordan$Intent 2 get =\n(CONTRAST ) print ordan$Contrast 4 get =\n";
     strJob += "(SETUP DONE) =\nshowpage\n%%EOF\n";
     const std::filesystem::path kInput = kDir / "job.ps";
     {
