@@ -129,6 +129,8 @@ TEST_F(PsGeneratorTarvosTest, NamesAreLoggedAsStringsAndSentInHexadecimal) {
   } const kCases[] = {
       {u"Microsoft Word - a(b)\\c", kNormal, nullptr, "a\\(b\\)\\\\c", "a\\(b\\)\\\\c"},
       {u"report", kProof, u"held", "report", "held"},
+      // A line break stays inside the string: no line of the job starts "%%EOF".
+      {u"a\n%%EOF", kNormal, nullptr, "a\\012%%EOF", "a\\012%%EOF"},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszLogged);

@@ -336,15 +336,16 @@ constexpr const char16_t* kClientJobIdFormat =
 // The anchor whose module holds the job patch resource.
 void JobPatchModuleAnchor() {}
 
-// The document name as every item of the build uses it.
+// The document name as every item of the build uses it. Beyond the
+// backslash and the parentheses, a line break or another control character
+// is escaped too: raw, it would start a line of its own inside the logged
+// string, which a reader of the job's structure takes for a comment such as
+// "%%EOF".
 CXString EscapedJobName(const CXString& krcsName) {
   CXString cs = krcsName;
   const int iPrefix = cs.Find(u"Microsoft Word - ");
   if (iPrefix >= 0) cs.Delete(iPrefix, 17);
-  cs.Replace(u"\\", u"\\\\");
-  cs.Replace(u"(", u"\\(");
-  cs.Replace(u")", u"\\)");
-  return cs;
+  return JobStrings::ForPostScriptString(cs);
 }
 
 }  // namespace xpsinsertiontarvos
