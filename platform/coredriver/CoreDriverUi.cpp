@@ -34,8 +34,7 @@ F ExportOf(HMODULE hModule, const char* pszName) {
 }  // namespace
 
 CoreDriverUiHelperObject::CoreDriverUiHelperObject(const std::u16string& krstrPrinterName, DWORD dwOffers)
-    : m_dwOffers(dwOffers),
-      m_pCoreHelper((dwOffers & kCoreDriverOffersCoreHelper) != 0 ? new CoreDriverHelper(krstrPrinterName) : nullptr),
+    : m_pCoreHelper((dwOffers & kCoreDriverOffersCoreHelper) != 0 ? new CoreDriverHelper(krstrPrinterName) : nullptr),
       m_pDriverUI((dwOffers & kCoreDriverOffersDriverUI) != 0 ? new CoreDriverOemDriverUI() : nullptr) {}
 
 CoreDriverUiHelperObject::~CoreDriverUiHelperObject() {

@@ -48,7 +48,6 @@ class PLATCOREDRV_API CoreDriverUiHelperObject : public IUnknown {
 
  private:
   ULONG m_cRef = 1;
-  DWORD m_dwOffers;
   CoreDriverHelper* m_pCoreHelper;
   IPrintOemDriverUI* m_pDriverUI;
   DWORD m_cCoreHelperQueries = 0;
