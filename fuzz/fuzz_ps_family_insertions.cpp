@@ -1,12 +1,14 @@
 // GeneratePdlInsertions of the PostScript plug-in for the Corvane, Tidrel,
-// J8, Pindle, Fennick (both PJL dialects) and Pellor (both comment forms)
-// families over any attribute bytes of the job's private DEVMODE: the first
+// J8, Pindle, Fennick (both PJL dialects), Pellor (both comment forms),
+// Tarvos, VTKQ-ticket and Quillon families over any attribute bytes of the
+// job's private DEVMODE: the first
 // byte picks the family, the next four the devmode settings (sides, copies,
 // collation, colour method), the rest is the job's attribute list state.
 // Beyond "no crash": every queued PJL item is "@PJL" lines only, with
 // balanced quotes and no control byte, and every "%%OID_ATT_" comment item
-// keeps each value on its own line; a generator never throws (damaged
-// settings leave the list as it was).
+// keeps each value on its own line; no job string starts a structuring
+// comment line of its own ("%%EOF", "%%Page", "%%Trailer"); a generator never
+// throws (damaged settings leave the list as it was).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -74,10 +76,12 @@ struct Family {
   const char16_t* pszCode;   // the product's controller family code
   const char16_t* pszModel;  // its unique id
   LONG lFamily;              // 0: the product's own; else set after initialisation
+  const char16_t* pszMore = u"";  // further product information
 };
 constexpr Family kaFamilies[] = {
     {u"H", u"CV01", 0},     {u"H", u"TD01", 11159}, {u"H", u"J801", 11298}, {u"H", u"PN01", 11322},
     {u"F", u"FN99", 0},     {u"F", u"FN10", 0},     {u"P", u"PL99", 0},     {u"P", u"QPC1", 0},
+    {u"T", u"QT02", 0},     {u"T", u"QT01", 0, u"VTKQ_SUPPORT=2;"}, {u"Q", u"QL01", 0},
 };
 
 struct FamilyFuzzState {
@@ -90,7 +94,8 @@ struct FamilyFuzzState {
       ProductData::m_productMappings.clear();
       ProductData::m_oProductMappings.clear();
       CXString csMap;
-      csMap.Format(u"CONTROLLERFAMILY=%s;FAMPATH=%s;COLORCAPABLE=Color;", CXString(kr.pszCode), CXString(kr.pszModel));
+      csMap.Format(u"CONTROLLERFAMILY=%s;FAMPATH=%s;COLORCAPABLE=Color;%s", CXString(kr.pszCode), CXString(kr.pszModel),
+                   CXString(kr.pszMore));
       ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Ps Fuzz"), csMap);
       products.push_back(
           std::make_unique<ProductData>(nullptr, CXString(u"Ps Fuzz"), ProductData::MT_MODEL_NAME_ONLY, CXString()));
@@ -123,6 +128,17 @@ bool CommentLinesSound(const std::string& krstrText) {
   return true;
 }
 
+// No line of the item is a structuring comment that ends the job or starts
+// a page: only a job string with a line break could write one.
+bool NoForgedStructure(const std::string& krstrText) {
+  for (const char* pszComment : {"%%EOF", "%%Page:", "%%Trailer"}) {
+    const std::string kstr = std::string("\n") + pszComment;
+    if (krstrText.find(kstr) != std::string::npos || krstrText.rfind(pszComment, 0) == 0) return false;
+    if (krstrText.find(std::string("\r") + pszComment) != std::string::npos) return false;
+  }
+  return true;
+}
+
 void CheckItem(const PdlInsertion& kroItem) {
   const std::string kstrText = kroItem.bbData.getDword() == 0
                                    ? std::string()
@@ -132,7 +148,8 @@ void CheckItem(const PdlInsertion& kroItem) {
   const std::string kstrUel(pjllinereader::kUel);
   for (size_t pos; (pos = strBare.find(kstrUel)) != std::string::npos;) strBare.erase(pos, kstrUel.size());
   const bool kfSound = (strBare.rfind("@PJL", 0) != 0 || pjllinereader::CheckPjlLines(strBare).empty()) &&
-                       (strBare.rfind("%%OID_ATT_", 0) != 0 || CommentLinesSound(strBare));
+                       (strBare.rfind("%%OID_ATT_", 0) != 0 || CommentLinesSound(strBare)) &&
+                       NoForgedStructure(strBare);
   if (!kfSound) {
     std::fprintf(stderr, "unsound item at point %u:\n%s\n", static_cast<unsigned>(kroItem.dwInsertionPoint),
                  kstrText.c_str());

@@ -43,6 +43,7 @@
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
 #include "TestPrinter.h"
+#include "XOemPdev.h"
 #include "ValueId.h"
 #include "XDevmode.h"
 #include "XDevmodeBytes.h"
@@ -627,6 +628,52 @@ TEST_F(LayoutFeatureManagerTest, APostScriptBookletIsTheDriversAtCreateDc) {
   EXPECT_GT(iChecked, 0);
   EXPECT_EQ(1u, recordedreports::CountReports(u"pDmRawIn is NULL"));
   apoManager.reset();
+}
+
+TEST_F(LayoutFeatureManagerTest, TheFitToPageProcsetIsNeededForScaledOneUpPostScriptJobs) {
+  constexpr LONG kAutoScale = 7260, kManualScale = 7262, kHonour = 9685, kFax = 7894, kTwoUp = 7241, kOneUp = 7240;
+  struct Case {
+    const char* pszName;
+    LONG lFitForce;
+    int iScaling;  // -1: absent
+    LONG lHonour, lOutputOption, lJobType, lLayout;
+    ULONGLONG ullCaps;
+    LONG lPdevBooklet;
+    bool fNeeded;
+  } const kCases[] = {
+      {"manual scale at 100 %", kManualScale, 100, 0, 0, 0, 0, msdevmodetest::kPsColor, 0, false},
+      {"manual scale at 99 %", kManualScale, 99, 0, 0, 0, 0, msdevmodetest::kPsColor, 0, true},
+      {"scaled to fit", kAutoScale, -1, 0, 0, 0, kOneUp, msdevmodetest::kPsColor, 0, true},
+      {"a fax scaled to fit", kAutoScale, -1, 0, 0, kFax, 0, msdevmodetest::kPsColor, 0, false},
+      {"honouring a named output size", 0, -1, kHonour, 5036, 0, 0, msdevmodetest::kPsColor, 0, true},
+      {"honouring mixed sizes", 0, -1, kHonour, 6732, 0, 0, msdevmodetest::kPsColor, 0, false},
+      {"honouring an unspecified size", 0, -1, kHonour, 5001, 0, 0, msdevmodetest::kPsColor, 0, false},
+      {"nothing asked", 0, -1, 0, 0, 0, 0, msdevmodetest::kPsColor, 0, false},
+      {"a PCL XL driver", kAutoScale, -1, 0, 0, 0, 0, msdevmodetest::kPclXlColor, 0, false},
+      {"the plug-in's booklet", kAutoScale, -1, 0, 0, 0, 0, msdevmodetest::kPsColor, 1, false},
+      {"two pages per side", kAutoScale, -1, 0, 0, 0, kTwoUp, msdevmodetest::kPsColor, 0, false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    SettingsList oJob;
+    if (k.lFitForce != 0) oJob.Option(219, k.lFitForce);
+    if (k.iScaling >= 0)
+      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(160), AttributeBytesIntegerValue(k.iScaling));
+    if (k.lHonour != 0) oJob.Option(751, k.lHonour);
+    if (k.lJobType != 0) oJob.Option(36, k.lJobType);
+    if (k.lLayout != 0) oJob.Option(215, k.lLayout);
+    if (k.lOutputOption != 0) {
+      AttributeBytesRawList oMedia;
+      oMedia.AddAttributeBytes(
+          AttributeBytes(AttributeBytesFeatureId(168), AttributeBytesOptionValue(AttributeBytesValueId(k.lOutputOption))));
+      AttributeBytesRawList oEffective;
+      oEffective.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(1, oEffective));
+    }
+    XOemPdev oPdev;
+    if (k.lPdevBooklet != 0) oPdev.SetLongItem(8, k.lPdevBooklet);
+    EXPECT_EQ(LayoutFeatureManager::IsPostScriptFitToPageNeeded(CapsPrinter(k.ullCaps), oJob, &oPdev), k.fNeeded);
+  }
 }
 
 }  // namespace layoutfeaturemanagertest

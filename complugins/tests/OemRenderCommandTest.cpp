@@ -151,7 +151,8 @@ class OemRenderCommandTest : public workflowtest::WorkflowBindingTest {
   }
   // The job's DEVMODE with a private part holding a job name, in the output
   // format given, stored as the PDEV's item 1.
-  void StoreJobDevmode(LONG lOutputFormat) {
+  // A settings list given replaces the one with the job name.
+  void StoreJobDevmode(LONG lOutputFormat, const AttributeBytesIndexedList* kpoSettings = nullptr) {
     CoreDriverDevmode oDm(CoreDriverKind::PostScript, 724, static_cast<WORD>(xdevmodebytes::kcbPart));
     const std::vector<uint8_t> kvPart = xdevmodebytes::Part({});
     std::copy(kvPart.begin(), kvPart.end(), oDm.CorePart() + oDm.CorePartSize());
@@ -159,7 +160,8 @@ class OemRenderCommandTest : public workflowtest::WorkflowBindingTest {
       XDevmode oXDm(oDm.Get());
       AttributeBytesIndexedList oList;
       oList.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Command job")));
-      oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+      oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                        kpoSettings != nullptr ? *kpoSettings : oList);
     }
     // The core driver keeps the output format as a word of its part.
     oDm.SetCoreWord(124, lOutputFormat == kValEps ? 2 : 0);
@@ -343,6 +345,41 @@ TEST_F(OemRenderCommandTest, PageLevelItemsOfLaterPagesFollowTheMixedSizeGuardUn
                                                                  << ": " << m_oSpool.m_str;
     EXPECT_NE(std::string::npos, m_oSpool.m_str.find("%item\n"));
   }
+}
+
+// A damaged collection in the job's settings throws while the insertion code
+// initialises: the call goes on, the failure is reported and the list is
+// completed as it was, ready for the next point.
+TEST_F(OemRenderCommandTest, ADamagedCollectionLeavesTheInsertionListBuiltAsItWas) {
+  static const unsigned char kabState[] = {
+      0x41, 0x42, 0x49, 0x4c, 0x41, 0x42, 0x52, 0x4c, 0x02, 0x24, 0x00, 0x00, 0x00, 0x02, 0x00, 0x04, 0xdc, 0x1e, 0x00,
+      0x58, 0x02, 0x39, 0x00, 0x00, 0x00, 0x02, 0x00, 0x04, 0xdb, 0x20, 0x00, 0x00, 0x02, 0x8f, 0x00, 0x00, 0x00, 0x02,
+      0x00, 0x04, 0xc7, 0x17, 0x00, 0x00, 0x02, 0xca, 0x00, 0x00, 0x00, 0x0b, 0x00, 0x01, 0x35, 0x00, 0x00, 0x00, 0x41,
+      0x42, 0x52, 0x4c, 0x02, 0xcb, 0x00, 0x00, 0x00, 0x0b, 0x00, 0x01, 0x25, 0x00, 0x00, 0x00, 0x41, 0x42, 0x52, 0x4c,
+      0x06, 0x00, 0x00, 0x00, 0x00, 0x0b, 0x00, 0x01, 0x15, 0x04, 0x00, 0x00, 0x41, 0x42, 0x52, 0x4c, 0x02, 0x41, 0x00,
+      0x00, 0x00, 0x04, 0x00, 0x04, 0x00, 0x73, 0x00, 0x22, 0x00, 0x0d, 0x00, 0x0a, 0x00, 0x02, 0xa1, 0x02, 0x00, 0x00,
+      0x02, 0x00, 0x04, 0xc7, 0x17, 0x00, 0x00};
+  const AttributeBytesIndexedList koDamaged(ByteBuffer(kabState, sizeof kabState));
+  StoreJobDevmode(kValSpeed, &koDamaged);
+  // An item of an earlier build, due at every set-up.
+  XPdlInsertionData& roList = m_oPdev.m_oPdlInsertionData;
+  roList.StartUpdate();
+  PdlInsertion oItem;
+  oItem.iFeatUniqueId = 77;
+  oItem.bbData = ByteBuffer(reinterpret_cast<const BYTE*>("%earlier\n"), 9);
+  oItem.dwInsertionPoint = PDLINSERT_ANYSETUP;
+  oItem.eMode = PdlInsertion::PDLMODE_EVERY_PAGE;
+  roList.AddOrUpdateItem(oItem);
+  roList.UpdateDone();
+  roList.m_eState = XPdlInsertionData::LISTSTALE;  // a build is due
+  recordedreports::ClearReports();
+  DWORD dwResult = 0;
+  EXPECT_EQ(S_OK, Command(PSINJECT_BEGINSETUP, dwResult));
+  EXPECT_EQ(roList.m_eState, XPdlInsertionData::LISTBUILT);
+  ASSERT_EQ(roList.m_lstItems.size(), 1u);
+  EXPECT_EQ(roList.m_lstItems.front().iFeatUniqueId, 77);
+  EXPECT_EQ(recordedreports::CountReports(u"RenPs::BuildInsertionList"), 1u);
+  EXPECT_NE(m_oSpool.m_str.find("%earlier\n"), std::string::npos) << m_oSpool.m_str;
 }
 
 // A job of the universal driver's product printed by the core PostScript

@@ -129,6 +129,8 @@ TEST_F(PsGeneratorTarvosTest, NamesAreLoggedAsStringsAndSentInHexadecimal) {
   } const kCases[] = {
       {u"Microsoft Word - a(b)\\c", kNormal, nullptr, "a\\(b\\)\\\\c", "a\\(b\\)\\\\c"},
       {u"report", kProof, u"held", "report", "held"},
+      // A line break stays inside the string: no line of the job starts "%%EOF".
+      {u"a\n%%EOF", kNormal, nullptr, "a\\012%%EOF", "a\\012%%EOF"},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszLogged);
@@ -512,6 +514,96 @@ TEST_F(PsGeneratorTarvosTest, ThePageSizeGoesOutInWholePointsOnAnyChange) {
       << Bytes(pPage->bbData);
 }
 
+TEST_F(PsGeneratorTarvosTest, AColourJobThePrinterRefusesGetsGrayscale) {
+  struct Case {
+    LONG lColourMode;
+    short sDmColor;  // 1: a monochrome DEVMODE, which the colour check refuses
+    bool fGrayscale;
+  } const kCases[] = {{5970, 1, true}, {5970, 2, false}, {5971, 2, true}, {5001, 1, false}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(std::to_string(k.lColourMode) + " dmColor " + std::to_string(k.sDmColor));
+    m_oDm.Get()->dmColor = k.sDmColor;
+    m_oDm.Get()->dmFields |= DM_COLOR;
+    m_lColourMode = k.lColourMode;
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    EXPECT_EQ(kstrSetup.find("%%BeginFeature: *Color-Effects Grayscale\n\tordan$VirtualColorDevice begin /Type 1 def "
+                             "/ColorTransform /Gray def end << /ProcessColorModel /DeviceGray>> ordan$pagedevice copy pop \n") !=
+                  std::string::npos,
+              k.fGrayscale)
+        << kstrSetup;
+  }
+}
+
+TEST_F(PsGeneratorTarvosTest, PerObjectAdjustmentsWriteTheSlotOfTheirKindAndSource) {
+  constexpr LONG kImages = 9635, kText = 9636, kRgb = 9645, kCmyk = 9646, kCie = 9647, kNo = 9640, kYes = 9641;
+  struct Case {
+    const char* pszName;
+    std::vector<LONG> vObjects;
+    LONG lSpot;  // 0: absent
+    std::vector<LONG> vSources;
+    int iSlot;
+    const char* pszSlotName;
+  } const kCases[] = {
+      {"rgb text", {kText}, kNo, {kRgb}, 1, "RGB: Text and Graphics"},
+      {"rgb images", {kImages, kText}, kNo, {kRgb, kCmyk}, 2, "RGB: Images"},
+      {"cmyk text", {}, kNo, {kCmyk}, 3, "CMYK: Text and Graphics"},
+      {"cmyk images", {kImages}, kNo, {kCmyk}, 4, "CMYK: Images"},
+      {"another source", {kImages}, kNo, {kCie}, 0, "Job-Level"},
+      {"no source", {kImages}, kNo, {}, 0, "Job-Level"},
+      {"spot text", {kText}, kYes, {kRgb}, 5, "Spot: Text and Graphics"},
+      {"spot images, emulation absent", {kImages}, 0, {kCmyk}, 6, "Spot: Images"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oJob.m_oList = AttributeBytesIndexedList();
+    auto listRecord = [](LONG lFeature, const std::vector<LONG>& krv) {
+      AttributeBytesRawList oValues;
+      for (size_t i = 0; i < krv.size(); ++i)
+        oValues.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(static_cast<LONG>(i)),
+                                                 AttributeBytesOptionValue(AttributeBytesValueId(krv[i]))));
+      return AttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesListValue(1, oValues));
+    };
+    AttributeBytesRawList oSet;
+    if (!k.vObjects.empty()) oSet.AddAttributeBytes(listRecord(725, k.vObjects));
+    if (k.lSpot != 0)
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(726), AttributeBytesOptionValue(AttributeBytesValueId(k.lSpot))));
+    if (!k.vSources.empty()) oSet.AddAttributeBytes(listRecord(727, k.vSources));
+    oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(121), AttributeBytesIntegerValue(12)));
+    oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(142), AttributeBytesIntegerValue(-7)));
+    // A second element of a kind of its own follows the first in order.
+    AttributeBytesRawList oSecond;
+    oSecond.AddAttributeBytes(listRecord(725, {kImages}));
+    oSecond.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(726), AttributeBytesOptionValue(AttributeBytesValueId(kNo))));
+    oSecond.AddAttributeBytes(listRecord(727, {kCmyk}));
+    oSecond.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(120), AttributeBytesIntegerValue(30)));
+    AttributeBytesRawList oSets;
+    oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oSet)));
+    oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(1), AttributeBytesListValue(1, oSecond)));
+    List().SetAttributeBytes(AttributeBytesFeatureId(723), AttributeBytesListValue(1, oSets));
+    m_iColourCapable = 0;  // the adjustments do not ask for a colour product
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrSetup = Setup(oList);
+    const std::string kstrSlot = std::to_string(k.iSlot);
+    const std::string kstrContrast = "%%BeginFeature: *" + std::string(k.pszSlotName) + " - Contrast \n\tordan$Contrast " +
+                                     kstrSlot + " 12 put\n";
+    const std::string kstrYellow = "%%BeginFeature: *" + std::string(k.pszSlotName) +
+                                   " - YellowBlue \n\tordan$YellowBlue " + kstrSlot + " -7 put\n";
+    const std::string kstrSecond = "%%BeginFeature: *CMYK: Images - Lightness \n\tordan$Lightness 4 30 put\n";
+    const size_t kContrast = kstrSetup.find(kstrContrast), kYellow = kstrSetup.find(kstrYellow),
+                 kSecond = kstrSetup.find(kstrSecond);
+    ASSERT_NE(kContrast, std::string::npos) << kstrSetup;
+    ASSERT_NE(kYellow, std::string::npos) << kstrSetup;
+    ASSERT_NE(kSecond, std::string::npos) << kstrSetup;
+    EXPECT_LT(kContrast, kYellow);
+    EXPECT_LT(kYellow, kSecond);
+    // Only the adjustments an element holds.
+    EXPECT_EQ(kstrSetup.find(" - Saturation"), std::string::npos) << kstrSetup;
+  }
+}
+
 // The set-up of Tarvos jobs runs inside a prolog whose stand-ins for the
 // printer's own procedures print what they are given.
 TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
@@ -524,6 +616,9 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
     const char16_t* pszPasscode;
     const char16_t* pszPin;
     std::vector<std::string> vPrinted;
+    std::vector<LONG> vFinishings = {};
+    LONG lColourMode = 0;  // 0: as the job says
+    LONG lCovers = 0;      // 0: none asked for
   } const kCases[] = {
       {"secure print", kSecure, u"4711", nullptr, {"SETJOBTYPE 3 4711report", "SLIPSHEETSOURCE 0"}},
       {"six-digit secure print", kSecure, u"123456", nullptr, {"SETJOBTYPE 3 123456report"}},
@@ -532,6 +627,14 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
       {"normal print", kNormal, nullptr, nullptr, {"USERNAME a) pop (b", "FILENAME   report", "EDGETOEDGE true"}},
       // With both covers and two saved jobs.
       {"print-with", kPrintWith, nullptr, nullptr, {"SETJOBTYPE 12 report", "COVERPAGES 0 3"}},
+      {"stapled and punched", kNormal, nullptr, nullptr, {"STAPLE 3", "STAPLEMODE 0", "PUNCHHOLES 3"}, {6254, 6271}},
+      {"folded booklet with a front cover", kNormal, nullptr, nullptr, {"STAPLE 3", "COVERPAGES 0 1"}, {6277}, 0,
+       7761},
+      {"colour with corrections", kNormal, nullptr, nullptr,
+       {"TRANSFORM UserDefined3", "INTENT Vivid", "CONTRAST 12", "TRAPPING true", "COLORMODESWITCHING true",
+        "SMOOTHING true"},
+       {}, 5970},
+      {"grayscale", kNormal, nullptr, nullptr, {"TRANSFORM Gray", "PROCESSCOLORMODEL DeviceGray"}, {}, 5971},
   };
   const std::filesystem::path kDir = std::filesystem::temp_directory_path() / ("ps-tarvos-" + std::to_string(getpid()));
   std::filesystem::create_directories(kDir);
@@ -549,6 +652,34 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
       SavedJobs({12, 30});
       Option(272, 7763);
     }
+    if (k.lCovers != 0) Option(272, k.lCovers);
+    if (!k.vFinishings.empty()) {
+      AttributeBytesRawList oValues;
+      for (size_t i = 0; i < k.vFinishings.size(); ++i)
+        oValues.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(static_cast<DWORD>(i)),
+                                                 AttributeBytesOptionValue(AttributeBytesValueId(k.vFinishings[i]))));
+      List().SetAttributeBytes(AttributeBytesFeatureId(144), AttributeBytesListValue(1, oValues));
+    }
+    m_lColourMode = k.lColourMode;
+    m_iColourCapable = k.lColourMode != 0 ? 1 : -1;
+    m_lAdjustmentSet = k.lColourMode == 5970 ? 6033 : 0;  // kvnd-custom-vcd-13
+    if (k.lColourMode == 5970) {
+      Option(123, 6015);  // vivid-rgb for RGB images
+      Option(117, 6002);  // black-only trapping
+      Option(719, 9630);  // colour-mode switching
+      Option(53, 5491);   // image smoothing
+      List().SetAttributeBytes(AttributeBytesFeatureId(121), AttributeBytesIntegerValue(5));
+      // Contrast 12 for CMYK images.
+      AttributeBytesRawList oKind, oSource, oSet, oSets;
+      oKind.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(9635))));
+      oSource.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(9646))));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(725), AttributeBytesListValue(1, oKind)));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(726), AttributeBytesOptionValue(AttributeBytesValueId(9640))));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(727), AttributeBytesListValue(1, oSource)));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(121), AttributeBytesIntegerValue(12)));
+      oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesListValue(1, oSet)));
+      List().SetAttributeBytes(AttributeBytesFeatureId(723), AttributeBytesListValue(1, oSets));
+    }
     XPdlInsertionData oList;
     Build(oList, CXString(u"a) pop (b"));
     std::string strJob = "%!PS-Adobe-3.0\n";
@@ -561,7 +692,9 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
         "/validatecoloraccess {(COLORACCESS ) print cvi =} def\n"
         "/setcustomflag {pop} def /edgetoedge {(EDGETOEDGE ) print =} def\n"
         "/setslipsheetsource {(SLIPSHEETSOURCE ) print =} def /setcoverpages {(COVERPAGES ) print =only ( ) print =} def\n"
-        "/setautofit {(AUTOFIT ) print =} def\nend /ProcSet defineresource pop\n";
+        "/setautofit {(AUTOFIT ) print =} def\n"
+        "/setforceinterpolate {(SMOOTHING ) print =} def /setblacktrapping {(TRAPPING ) print =} def\n"
+        "/enablecolormodeswitching {(COLORMODESWITCHING ) print =} def\nend /ProcSet defineresource pop\n";
     strJob += "/featurebegin{count /fb_count exch def countdictstack /fb_cds exch def}bind def\n"
               "/featurecleanup{stopped {(FEATURE REFUSED) =} if count fb_count sub {pop} repeat "
               "countdictstack fb_cds sub {end} repeat}bind def\n";
@@ -569,6 +702,14 @@ TEST_F(PsGeneratorTarvosTest, GhostscriptRunsTheSetUpOfTarvosJobs) {
     if (strJob.find("JobPatchFile") == std::string::npos) strJob += kstrProcset;
     strJob +=
         ordantest::InOrder({"%%BeginSetup\n", Setup(oList), At(oList, PDLINSERT_ANYSETUP), "%%EndSetup\n"});
+    // What the set-up left for the printer: finishing, colour device and sliders.
+    strJob +=
+        "ordan$pagedevice /Staple known {(STAPLE ) print ordan$pagedevice /Staple get =} if\n"
+        "ordan$pagedevice /StapleDetails known {(STAPLEMODE ) print ordan$pagedevice /StapleDetails get /StapleMode get =} if\n"
+        "ordan$pagedevice /PunchDetails known {(PUNCHHOLES ) print ordan$pagedevice /PunchDetails get /PunchHoles get =} if\n"
+        "(PROCESSCOLORMODEL ) print ordan$pagedevice /ProcessColorModel get =\n"
+        "ordan$VirtualColorDevice /ColorTransform known {(TRANSFORM ) print ordan$VirtualColorDevice /ColorTransform get =} if\n"
+        "(INTENT ) print ordan$Intent 2 get =\n(CONTRAST ) print ordan$Contrast 4 get =\n";
     strJob += "(SETUP DONE) =\nshowpage\n%%EOF\n";
     const std::filesystem::path kInput = kDir / "job.ps";
     {

@@ -22,6 +22,7 @@
 #include "SettingIdentifier.h"
 #include "ValueId.h"
 #include "XDevmode.h"
+#include "XOemPdev.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ constexpr DM::tagFeatureEnum kLfmFitForceToPage = LfmFeature(219);
 constexpr DM::tagFeatureEnum kLfmMargins = LfmFeature(311);
 constexpr DM::tagFeatureEnum kLfmEffectiveCol = LfmFeature(477);
 constexpr DM::tagFeatureEnum kLfmHonorOutputSize = LfmFeature(751);
+constexpr DM::tagFeatureEnum kLfmScalingFitTo = LfmFeature(160);
+constexpr DM::tagFeatureEnum kLfmMediaSizeOption = LfmFeature(168);
+constexpr LONG kLfmPdevBookletItem = 8;
 
 constexpr DM::tagValueEnum kLfmMsPortrait = LfmValue(5010);
 constexpr DM::tagValueEnum kLfmMsLandscape = LfmValue(5011);
@@ -52,6 +56,7 @@ constexpr DM::tagValueEnum kLfmAutoScale = LfmValue(7260);
 constexpr DM::tagValueEnum kLfmManualScale = LfmValue(7262);
 constexpr DM::tagValueEnum kLfmFax = LfmValue(7894);
 constexpr DM::tagValueEnum kLfmHonorLastOutputSizeTrue = LfmValue(9685);
+constexpr DM::tagValueEnum kLfmMixedSizes = LfmValue(6732);
 // The page-size type of the maker's envelope sizes.
 constexpr int32_t kLfmEnvelopeSizeType = 25002;
 
@@ -253,6 +258,39 @@ void LayoutFeatureManager::GetJobPaperSize(const AttributeBytesReader& kroJob, M
   }
   rlWidth = roDevmode.GetMsIntegerFeatureCurrentValue(DM::FEAT_MS_INTERNAL_PAPER_WIDTH);
   rlLength = roDevmode.GetMsIntegerFeatureCurrentValue(DM::FEAT_MS_INTERNAL_PAPER_LENGTH);
+}
+
+bool LayoutFeatureManager::IsPostScriptFitToPageNeeded(HANDLE hPrinter, const AttributeBytesReader& kroJob,
+                                                       const XOemPdev* pPdev) {
+  const LONG klFitForce =
+      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmFitForceToPage), DM::VAL_UNSPECIFIED);
+  bool fScalingFound = false;
+  const LONG klScaling = kroJob.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kLfmScalingFitTo), &fScalingFound);
+  const bool kfManualScaling = klFitForce == kLfmManualScale && !(fScalingFound && klScaling == 100);
+  // The output size the effective media names.
+  bool fOutputSize = false;
+  AttributeBytesIndexedList oEffective, oMediaCol;
+  if (kroJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kLfmEffectiveCol), oEffective) &&
+      oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) {
+    bool fFound = false;
+    const LONG klOption = oMediaCol.GetOptionValue(AttributeBytesFeatureId(kLfmMediaSizeOption), &fFound);
+    fOutputSize = fFound && klOption != DM::VAL_UNSPECIFIED && klOption != kLfmMixedSizes;
+  }
+  const LONG klJobType =
+      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmJobType), DM::VAL_UNSPECIFIED);
+  const LONG klHonor =
+      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmHonorOutputSize), DM::VAL_UNSPECIFIED);
+  const bool kfFitToOutput =
+      klJobType != kLfmFax && (klFitForce == kLfmAutoScale || (klHonor == kLfmHonorLastOutputSizeTrue && fOutputSize));
+  if (!kfFitToOutput && !kfManualScaling) return false;
+
+  PrintDriver oDriver;
+  if (!IsPostScriptDriver(oDriver.GetDriverCapability(hPrinter, DRVCAP_PDL_MASK))) return false;
+  LONG lBooklet = 0;
+  if (pPdev != nullptr && pPdev->GetLongItem(kLfmPdevBookletItem, lBooklet) && lBooklet != 0) return false;
+  const LONG klPageLayout =
+      kroJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmPageLayout), DM::VAL_UNSPECIFIED);
+  return klPageLayout == kLfmOneUp || klPageLayout == DM::VAL_UNSPECIFIED;
 }
 
 void LayoutFeatureManager::GetJobMediaSize(const AttributeBytesReader& kroPrivateDevmode,

@@ -26,6 +26,7 @@ class MSDeviceCapabilities;
 class MsFeatureManager;
 class ProductData;
 class XDevmode;
+class XOemPdev;
 struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW;
 struct _RECTL;
@@ -97,6 +98,12 @@ class LayoutFeatureManager : public DataSource {
   static bool IsShortEdgeFeedForJob(ProductData& roProductData, const AttributeBytesReader& kroPrivateDevmode,
                                     LONG lWidth, LONG lHeight, HANDLE hPrinter,
                                     MSDeviceCapabilities* poJobCapabilities = nullptr);
+  // Whether the job needs the fit-to-page procedure set: a job other than a
+  // fax scaled to fit, or honouring an output size that the effective media
+  // names, or scaled by hand to other than 100 %; only on a PostScript
+  // driver, one page per side (or none asked for), without the plug-in's own
+  // booklet (PDEV item 8 zero).
+  static bool IsPostScriptFitToPageNeeded(HANDLE hPrinter, const AttributeBytesReader& kroJob, const XOemPdev* pPdev);
   // ms-portrait for DEVMODE orientation 1, else ms-landscape; the other one
   // under 2-up, 6-up or booklet.
   static DataModelIds::tagValueEnum GetPostScriptOrientation(const DEVMODEW& kroPublicDevmode,

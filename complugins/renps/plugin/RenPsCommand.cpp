@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <list>
 #include <memory>
 #include <new>
 
@@ -300,27 +301,41 @@ void RenPs::BuildInsertionList(HANDLE hPrinter, XOemPdevPs* poPdev, XDevmode& ro
   OutputDebugStringW(CXString::FormatString(u"~~~Starting PDL insertion command list update. (m_fInitialized=%u)",
                                             roList.m_fInitialized ? 1u : 0u)
                          .GetLpcwstr());
+  // Settings that cannot be read (a damaged collection throws when it is
+  // first parsed) must not leave the list in the middle of an update: the
+  // build's items are taken back, the failure is reported and the update is
+  // completed with the list as it was.
+  const std::list<PdlInsertion> klstBefore = roList.m_lstItems;
+  const bool kfChangedBefore = roList.m_fCommandsChanged;
   roList.StartUpdate();
   roList.m_fCommandsChanged = false;
-  if (poPdev->m_oDriverCollation.fDriverCollationActive)
-    roFeatures.SetMsIntegerFeatureValue(DataModelIds::FEAT_MS_COPIES, 1);
-  bool fUpn = false;
-  const CXString kcsUser = GetJobUserName(hPrinter, *poPdev, roXDevmode, fUpn);
-  oCode.Initialize(hPrinter, poPdev, roXDevmode, &roFeatures, roList, kcsUser, poServices, fUpn);
-  m_fJobTicketPath = oCode.m_fProductivityPackInstalled;
-  ProductData* poProduct = oCode.GetProductData();
-  const bool kfPjlFirst = oCode.UsesPjlStreamMarks();
-  if (poProduct != nullptr && poProduct->IsVTKQSupported() && m_fJobTicketPath) {
-    oCode.GeneratePdlInsertions(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
-  } else if (oCode.m_eControllerFamily == 8431 || oCode.m_eControllerFamily == 8434 ||
-             oCode.IsUniversalDriverProduct()) {
-    oCode.AddPjlJobFraming(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
-    oCode.AddStreamStartMark(roList, kfPjlFirst);
-    if (kfPjlFirst) oCode.AddPjlJobHeader(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
-    oCode.GeneratePdlInsertions(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
-    oCode.AddStreamEndMark(roList, kfPjlFirst);
-  } else {
-    oCode.GeneratePdlInsertions(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
+  try {
+    if (poPdev->m_oDriverCollation.fDriverCollationActive)
+      roFeatures.SetMsIntegerFeatureValue(DataModelIds::FEAT_MS_COPIES, 1);
+    bool fUpn = false;
+    const CXString kcsUser = GetJobUserName(hPrinter, *poPdev, roXDevmode, fUpn);
+    oCode.Initialize(hPrinter, poPdev, roXDevmode, &roFeatures, roList, kcsUser, poServices, fUpn);
+    m_fJobTicketPath = oCode.m_fProductivityPackInstalled;
+    ProductData* poProduct = oCode.GetProductData();
+    const bool kfPjlFirst = oCode.UsesPjlStreamMarks();
+    if (poProduct != nullptr && poProduct->IsVTKQSupported() && m_fJobTicketPath) {
+      oCode.GeneratePdlInsertions(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
+    } else if (oCode.m_eControllerFamily == 8431 || oCode.m_eControllerFamily == 8434 ||
+               oCode.IsUniversalDriverProduct()) {
+      oCode.AddPjlJobFraming(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
+      oCode.AddStreamStartMark(roList, kfPjlFirst);
+      if (kfPjlFirst) oCode.AddPjlJobHeader(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
+      oCode.GeneratePdlInsertions(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
+      oCode.AddStreamEndMark(roList, kfPjlFirst);
+    } else {
+      oCode.GeneratePdlInsertions(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
+    }
+  } catch (const std::exception& kroException) {
+    roList.m_lstItems = klstBefore;
+    roList.m_fCommandsChanged = kfChangedBefore;
+    OrdanException::DisplayExceptionMessage(false, false, &kroException, OrdanThrowSite::GetSiteFileName(__FILE__),
+                                            __LINE__, CXString(u"RenPs::BuildInsertionList"), nullptr, nullptr,
+                                            CXString(), CXString());
   }
   roList.UpdateDone();
 }

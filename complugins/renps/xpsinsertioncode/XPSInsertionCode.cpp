@@ -215,6 +215,8 @@ void XPSInsertionCode::RunFamilyGenerator(HANDLE hPrinter, XOemPdevPs* pPdev, At
     GeneratePSStringsForFennickController(hPrinter, pPdev, roJob, pDevmode, roList);
   } else if (m_eControllerFamily == VAL_KVND_PELLOR) {
     GeneratePSStringsForPellor(hPrinter, pPdev, roJob, pDevmode, roList);
+  } else if (m_eControllerFamily == VAL_KVND_QUILLON) {
+    GeneratePSStringsForQuillon(hPrinter, pPdev, roJob, pDevmode, roList);
   }
 }
 

@@ -154,6 +154,15 @@ class XPSInsertionCode {
   bool GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                                   MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
 
+  // The Quillon family: the print server reads the job ticket; only duplex,
+  // copies, the page size and the turn go out here.
+  bool GeneratePSStringsForQuillon(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                   MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+  // Its page-size request: a size outside the paper database as a custom
+  // page size, else by name with the size's note (sizes in whole points).
+  static CXString FormatQuillonPageSize(bool fUnlisted, const CXString& krcsWidth, const CXString& krcsLength,
+                                        const CXString& krcsName, const CXString& krcsNote);
+
   // ---- pieces the family generators share ----
   // The option keywords of the Corvane media tables; the fall-back text
   // ("Unspecified", "System-Default") for a value without a row.

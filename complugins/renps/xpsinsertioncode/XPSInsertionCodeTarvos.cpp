@@ -104,6 +104,23 @@ constexpr LONG VAL_ECO_FRIENDLY = 9630;
 constexpr LONG VAL_SPEED = 9631;
 constexpr LONG VAL_ALL_COLOR_ADJUSTMENTS = 9621;
 constexpr UINT kJobPatchResourceId = 108;
+constexpr LONG FEAT_ADJUST_CUSTOM_COLOR_COL = 723;
+constexpr LONG FEAT_CUSTOM_OBJECT_TYPE = 725;
+constexpr LONG FEAT_CUSTOM_SPOT_EMULATION = 726;
+constexpr LONG FEAT_CUSTOM_SOURCE_SPACE = 727;
+constexpr LONG VAL_OBJECT_IMAGES = 9635;
+constexpr LONG VAL_SPOT_EMULATION_NO = 9640;
+constexpr LONG VAL_SOURCE_RGB = 9645;
+constexpr LONG VAL_SOURCE_CMYK = 9646;
+
+// The first option of a list-valued member; unspecified when it has none.
+LONG FirstListOption(const AttributeBytesIndexedList& kroMembers, LONG lFeature) {
+  AttributeBytesIndexedList oValues;
+  if (!kroMembers.GetCollection(AttributeBytesFeatureId(lFeature), oValues)) return VAL_UNSPECIFIED;
+  bool fFound = false;
+  const LONG lValue = oValues.GetOptionValueByIndex(0, &fFound);
+  return fFound ? lValue : VAL_UNSPECIFIED;
+}
 
 // Colour-correction value -> transform name of the virtual colour device;
 // null when the value has none.
@@ -319,15 +336,16 @@ constexpr const char16_t* kClientJobIdFormat =
 // The anchor whose module holds the job patch resource.
 void JobPatchModuleAnchor() {}
 
-// The document name as every item of the build uses it.
+// The document name as every item of the build uses it. Beyond the
+// backslash and the parentheses, a line break or another control character
+// is escaped too: raw, it would start a line of its own inside the logged
+// string, which a reader of the job's structure takes for a comment such as
+// "%%EOF".
 CXString EscapedJobName(const CXString& krcsName) {
   CXString cs = krcsName;
   const int iPrefix = cs.Find(u"Microsoft Word - ");
   if (iPrefix >= 0) cs.Delete(iPrefix, 17);
-  cs.Replace(u"\\", u"\\\\");
-  cs.Replace(u"(", u"\\(");
-  cs.Replace(u")", u"\\)");
-  return cs;
+  return JobStrings::ForPostScriptString(cs);
 }
 
 }  // namespace xpsinsertiontarvos
@@ -856,6 +874,38 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
       if (!fFound) continue;
       setup(FormatPpdFeature(Formatted(u"%s - %s", CXString(u"Job-Level"), CXString(kr.pszName)), CXString(),
                              Formatted(u"ordan$%s %d %d put", CXString(kr.pszName), 0, static_cast<int>(lValue))));
+    }
+
+    // Item 35: per-object colour adjustments, each into the slot of its
+    // object kind and source space.
+    static const char16_t* const kaszSlotNames[] = {u"Job-Level",
+                                                    u"RGB: Text and Graphics",
+                                                    u"RGB: Images",
+                                                    u"CMYK: Text and Graphics",
+                                                    u"CMYK: Images",
+                                                    u"Spot: Text and Graphics",
+                                                    u"Spot: Images"};
+    AttributeBytesIndexedList oSets;
+    if (roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_ADJUST_CUSTOM_COLOR_COL), oSets)) {
+      const DWORD dwCount = oSets.GetNumberOfAttributeBytes();
+      for (DWORD dwIndex = 0; dwIndex < dwCount; ++dwIndex) {
+        AttributeBytesIndexedList oMembers;
+        if (!oSets.GetCollectionByIndex(dwIndex, oMembers)) continue;
+        const bool fImages = FirstListOption(oMembers, FEAT_CUSTOM_OBJECT_TYPE) == VAL_OBJECT_IMAGES;
+        int iSlot = fImages ? 6 : 5;
+        if (oMembers.GetOptionValue(AttributeBytesFeatureId(FEAT_CUSTOM_SPOT_EMULATION)) == VAL_SPOT_EMULATION_NO) {
+          const LONG lSource = FirstListOption(oMembers, FEAT_CUSTOM_SOURCE_SPACE);
+          iSlot = lSource == VAL_SOURCE_RGB ? (fImages ? 2 : 1) : lSource == VAL_SOURCE_CMYK ? (fImages ? 4 : 3) : 0;
+        }
+        for (const auto& kr : kaAdjustments) {
+          bool fFound = false;
+          const LONG lValue = oMembers.GetIntegerValue(AttributeBytesFeatureId(kr.lFeature), &fFound);
+          if (!fFound) continue;
+          setup(FormatPpdFeature(Formatted(u"%s - %s", CXString(kaszSlotNames[iSlot]), CXString(kr.pszName)),
+                                 CXString(),
+                                 Formatted(u"ordan$%s %d %d put", CXString(kr.pszName), iSlot, static_cast<int>(lValue))));
+        }
+      }
     }
   }
 

@@ -1,0 +1,223 @@
+// The whole insertion list of a Tarvos job of about 40 items (a secure
+// print, stapled and punched, with covers, separators and the colour set-up),
+// built as the plug-in builds it per job (initialisation, the generator, the
+// list's bookkeeping); against formatting the same fragments with snprintf
+// into std::strings: each item's text, taken from one build, is written into
+// the feature bracket with its feature name and a number, as the generator's
+// formatting does, and kept in a vector. The generator alone, after one
+// initialisation, shows what the per-job reading of the printer's settings
+// adds.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AttributeBytes.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListOfValuesItemId.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesReader.h"
+#include "AttributeBytesValueId.h"
+#include "BenchMain.h"
+#include "BenchPlatformRoot.h"
+#include "CapabilityWordPrinter.h"
+#include "CoreDriverDevmode.h"
+#include "MsDevmodeUsingReverseEngineering.h"
+#include "MsDevmodeValueMapper.h"
+#include "PdlInsertion.h"
+#include "ProductData.h"
+#include "WorkflowBase.h"
+#include "XDevmode.h"
+#include "XOemPdevPs.h"
+#include "XPSInsertionCode.h"
+#include "XPdlInsertionData.h"
+
+namespace {
+
+class TarvosBenchWorkflow : public WorkflowBase {
+ public:
+  explicit TarvosBenchWorkflow(ProductData* pProduct) : m_pProduct(pProduct) {}
+  void SetPrinterHandle(HANDLE) override {}
+  DWORD GetWorkFlowType() override { return 3; }
+  ProductData* GetProductDataObj() override { return m_pProduct; }
+  ProductStringLoader* GetProductStringLoader() override { return nullptr; }
+  bool UpdatePublicAndPrivateDevmodeWithDataModelData() override { return false; }
+  bool CacheDeviceSettingWithDatamodelData(const ByteBuffer&) override { return false; }
+  bool UpdateRegistryWithDataModelData(bool, bool) override { return false; }
+  ProductData* m_pProduct;
+};
+
+class TarvosBenchDevmode : public MsDevmodeValueMapper {
+ public:
+  TarvosBenchDevmode(MsDevmodeBase& roStrategy, XDevmode& roDevmode)
+      : MsDevmodeValueMapper(roStrategy, roDevmode, nullptr) {}
+  LONG GetMsOptionFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
+    switch (e) {
+      case DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED: return 5421;
+      case DataModelIds::FEAT_MS_COLLATION: return 5410;
+      case DataModelIds::FEAT_MS_COLOR_MODE: return 5970;
+      default: return 5001;
+    }
+  }
+  LONG GetMsIntegerFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
+    return e == DataModelIds::FEAT_MS_COPIES ? 2 : 0;
+  }
+};
+
+class TarvosBenchJob : public AttributeBytesReader {
+ public:
+  const AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() const override { return m_oList; }
+  AttributeBytesIndexedList& GetAttributeBytesIndexedListRef() override { return m_oList; }
+  void Dump() const override {}
+  AttributeBytesIndexedList m_oList;
+};
+
+struct TarvosJob {
+  TarvosJob() : oRoot("tarvos-list") {
+    hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPsColor);
+    ProductData::m_sTransientPath = CXString(u"C:\\BenchTarvos");
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(
+        CXString(u"Ordan Ps Bench"),
+        CXString(u"CONTROLLERFAMILY=T;FAMPATH=QT02;COLORCAPABLE=Color;PLATFORMVERSION=3.8;"));
+    apoProduct = std::make_unique<ProductData>(nullptr, CXString(u"Ps Bench"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    apoWorkflow = std::make_unique<TarvosBenchWorkflow>(apoProduct.get());
+    oDm.Get()->dmPaperWidth = 2100;
+    oDm.Get()->dmPaperLength = 2970;
+    oDm.Get()->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+    apoJobDevmode = std::make_unique<XDevmode>(oDm.Get());
+    apoStrategy = std::make_unique<MsDevmodeUsingReverseEngineering>(hPrinter, oDm.Get(), 0);
+    apoDevmode = std::make_unique<TarvosBenchDevmode>(*apoStrategy, *apoJobDevmode);
+    oPdev.SetStringItem(7, CXString(u"Microsoft Word - quarterly report (final)"));
+    oPdev.SetStringItem(30, CXString(u"4711"));
+    Option(36, 7891);   // secure print
+    Option(52, 7070);   // print quality
+    Option(311, 8011);  // no margins
+    Option(139, 6386);  // stacker
+    Options(144, {6254, 6271});  // staple, three holes
+    Option(272, 7763);  // both covers
+    Option(715, 9614);  // fit on a size mismatch
+    Option(714, 9612);
+    Options(147, {6362});  // job offset
+    Option(53, 5491);   // image smoothing
+    Option(719, 9630);  // colour-mode switching
+    Option(93, 9550);   // printer halftones
+    Option(117, 6002);  // black trapping
+    Option(57, 8410);   // gray line
+    Option(718, 9626);  // spot colours
+    for (LONG lFeature : {120, 121, 122, 140, 141, 142})
+      oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesIntegerValue(lFeature % 7));
+    for (LONG lFeature : {125, 123, 131, 129, 295, 293}) Option(lFeature, 6017);
+    // Two per-object adjustment sets.
+    AttributeBytesRawList oSets;
+    for (DWORD dw = 0; dw < 2; ++dw) {
+      AttributeBytesRawList oKind, oSource, oSet;
+      oKind.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0),
+                                             AttributeBytesOptionValue(AttributeBytesValueId(dw == 0 ? 9635 : 9636))));
+      oSource.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(0), AttributeBytesOptionValue(AttributeBytesValueId(9645))));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(725), AttributeBytesListValue(1, oKind)));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(726), AttributeBytesOptionValue(AttributeBytesValueId(9640))));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(727), AttributeBytesListValue(1, oSource)));
+      oSet.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(121), AttributeBytesIntegerValue(10)));
+      oSets.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(dw), AttributeBytesListValue(1, oSet)));
+    }
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(723), AttributeBytesListValue(1, oSets));
+  }
+  void Option(LONG lFeature, LONG lValue) {
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
+  }
+  void Options(LONG lFeature, const std::vector<LONG>& krv) {
+    AttributeBytesRawList oValues;
+    for (size_t i = 0; i < krv.size(); ++i)
+      oValues.AddAttributeBytes(AttributeBytes(AttributeBytesListOfValuesItemId(static_cast<DWORD>(i)),
+                                               AttributeBytesOptionValue(AttributeBytesValueId(krv[i]))));
+    oJob.m_oList.SetAttributeBytes(AttributeBytesFeatureId(lFeature), AttributeBytesListValue(1, oValues));
+  }
+  void Build(XPdlInsertionData& roList) {
+    roList.StartUpdate();
+    XPSInsertionCode oCode(apoWorkflow.get());
+    oCode.Initialize(hPrinter, &oPdev, oJob, apoDevmode.get(), roList, CXString(u"alice"), nullptr, false);
+    oCode.GeneratePdlInsertions(hPrinter, &oPdev, oJob, apoDevmode.get(), roList);
+    roList.UpdateDone();
+  }
+  bench::PlatformRootForRun oRoot;
+  HANDLE hPrinter = nullptr;
+  std::unique_ptr<ProductData> apoProduct;
+  std::unique_ptr<TarvosBenchWorkflow> apoWorkflow;
+  CoreDriverDevmode oDm{CoreDriverKind::PostScript, 0};
+  std::unique_ptr<XDevmode> apoJobDevmode;
+  std::unique_ptr<MsDevmodeBase> apoStrategy;
+  std::unique_ptr<TarvosBenchDevmode> apoDevmode;
+  TarvosBenchJob oJob;
+  XOemPdevPs oPdev;
+};
+
+TarvosJob& Job() {
+  static TarvosJob* s_poJob = new TarvosJob;
+  return *s_poJob;
+}
+
+void BM_TarvosListBuild(benchmark::State& state) {
+  TarvosJob& roJob = Job();
+  size_t uItems = 0;
+  for (auto _ : state) {
+    XPdlInsertionData oList;
+    roJob.Build(oList);
+    uItems = oList.m_lstItems.size();
+    benchmark::DoNotOptimize(oList.m_lstItems.front().bbData.getDword());
+  }
+  state.counters["items"] = static_cast<double>(uItems);
+}
+BENCHMARK(BM_TarvosListBuild)->Unit(benchmark::kMicrosecond);
+
+// The generator alone, over one initialised insertion code object.
+void BM_TarvosGeneratorAlone(benchmark::State& state) {
+  TarvosJob& roJob = Job();
+  XPdlInsertionData oFirst;
+  XPSInsertionCode oCode(roJob.apoWorkflow.get());
+  oCode.Initialize(roJob.hPrinter, &roJob.oPdev, roJob.oJob, roJob.apoDevmode.get(), oFirst, CXString(u"alice"), nullptr,
+                   false);
+  for (auto _ : state) {
+    XPdlInsertionData oList;
+    oList.StartUpdate();
+    oCode.GeneratePdlInsertions(roJob.hPrinter, &roJob.oPdev, roJob.oJob, roJob.apoDevmode.get(), oList);
+    oList.UpdateDone();
+    benchmark::DoNotOptimize(oList.m_lstItems.size());
+  }
+}
+BENCHMARK(BM_TarvosGeneratorAlone)->Unit(benchmark::kMicrosecond);
+
+void BM_TarvosFragmentsWithSnprintf(benchmark::State& state) {
+  std::vector<std::string> vTexts;
+  {
+    XPdlInsertionData oList;
+    Job().Build(oList);
+    for (const PdlInsertion& kr : oList.m_lstItems)
+      vTexts.emplace_back(reinterpret_cast<const char*>(kr.bbData.getLpbyte()), kr.bbData.getDword());
+  }
+  for (auto _ : state) {
+    std::vector<std::string> vOut;
+    vOut.reserve(vTexts.size());
+    int i = 0;
+    for (const std::string& krText : vTexts) {
+      static const char kszFormat[] = "\nfeaturebegin{\n%%%%BeginFeature: *%s %d\n\t%s\n%%%%EndFeature\n}featurecleanup\n";
+      const int iLength = std::snprintf(nullptr, 0, kszFormat, "Feature", i, krText.c_str());
+      std::string str(static_cast<size_t>(iLength), '\0');
+      std::snprintf(str.data(), str.size() + 1, kszFormat, "Feature", i, krText.c_str());
+      vOut.push_back(std::move(str));
+      ++i;
+    }
+    benchmark::DoNotOptimize(vOut.data());
+  }
+  state.counters["items"] = static_cast<double>(vTexts.size());
+}
+BENCHMARK(BM_TarvosFragmentsWithSnprintf)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, {true, true}); }
