@@ -1,6 +1,7 @@
 #include "RenPs.h"
 
 #include <exception>
+#include <memory>
 #include <new>
 
 #include "Application.h"
@@ -9,6 +10,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "DebugOutput.h"
 #include "LastError.h"
+#include "LayoutFeatureManager.h"
 #include "OrdanAssert.h"
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
@@ -424,8 +426,8 @@ HRESULT RenPs::HandleWritePrinterForPs(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuff
   return khr;
 }
 
-HRESULT RenPs::GetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwAdjustType, void* /*pBuf*/, DWORD /*cbBuffer*/,
-                                 BOOL* /*pbAdjustmentDone*/) {
+HRESULT RenPs::GetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwAdjustType, void* pBuf, DWORD cbBuffer,
+                                 BOOL* pbAdjustmentDone) {
   try {
     if (pdevobj == nullptr) return E_FAIL;
     CXString csDetails;
@@ -433,16 +435,21 @@ HRESULT RenPs::GetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwAdjustType, void* /*pB
       ORDAN_CHECK_FAIL_(Assert, "Printer::TestPrinterHandle", true, kszInvalidHandleAssertion, csDetails);
       return E_FAIL;
     }
-    if (dwAdjustType == PDEV_ADJUST_PAPER_MARGIN_TYPE) {
-      m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(pdevobj->hPrinter);
-      if (!m_oWorkflowWrapper.IsWorkflowInitialized()) {
-        X_ASSERT(m_oWorkflowWrapper.IsWorkflowInitialized(),
-                 u"Unable to get a workflow object in RenPs::GetPDEVAdjustment()...");
-        return E_FAIL;
-      }
+    if (dwAdjustType != PDEV_ADJUST_PAPER_MARGIN_TYPE && dwAdjustType != PDEV_USE_TRUE_COLOR_TYPE) return E_FAIL;
+    auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
+    if (pdevobj->pPublicDM == nullptr || poPdev == nullptr) return E_FAIL;
+    std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, poPdev));
+    if (dwAdjustType == PDEV_USE_TRUE_COLOR_TYPE)
+      return LayoutFeatureManager::Handle_PSCRIPT_GetPDEVAdjustment_PDEV_USE_TRUE_COLOR_TYPE(
+          *apoXdm, poPdev, pBuf, cbBuffer, pbAdjustmentDone);
+    m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(pdevobj->hPrinter);
+    if (!m_oWorkflowWrapper.IsWorkflowInitialized()) {
+      X_ASSERT(m_oWorkflowWrapper.IsWorkflowInitialized(),
+               u"Unable to get a workflow object in RenPs::GetPDEVAdjustment()...");
+      return E_FAIL;
     }
-    // The layout feature's margin and true-colour answers are not here yet.
-    return S_FALSE;
+    return LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN(
+        m_oWorkflowWrapper.GetWorkflowPtr(), *apoXdm, poPdev, pBuf, cbBuffer, pbAdjustmentDone);
   } catch (const std::bad_alloc& e) {
     ShowRenPsException(&e, __LINE__, u"RenPs::GetPDEVAdjustment");
   } catch (const std::exception& e) {

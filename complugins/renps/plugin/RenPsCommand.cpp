@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "LayoutFeatureManager.h"
 #include "ApplicationFeatureServices.h"
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesRawList.h"
@@ -234,10 +235,15 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
           WriteToSpool(pdevobj, bbCommand.getLpbyte(), bbCommand.getDword());
         break;
       }
+      case PSINJECT_ENDSETUP:
+        if (fDeviceCommands && poPdev->m_pProductData != nullptr && pWorking != nullptr)
+          LayoutFeatureManager().Handle_PSINJECT_ENDSETUP(oXDevmode, poPdev, pdevobj, m_pOemDriverPS,
+                                                          *poPdev->m_pProductData, khPrinter);
+        rdwResult = ERROR_SUCCESS;
+        break;
       case PSINJECT_BEGINPROLOG:
       case PSINJECT_BEGINSETUP:
       case PSINJECT_SHOWPAGE:
-      case PSINJECT_ENDSETUP:
         rdwResult = ERROR_SUCCESS;
         break;
       case PSINJECT_ENDSTREAM: {
