@@ -36,7 +36,7 @@ constexpr LONG kRotEffectiveCol = 477, kRotMediaCol = 210, kRotMediaSizeOption =
 constexpr LONG kRotFax = 7894, kRotOneUp = 7240, kRotTwoUp = 7241, kRotSixUp = 7243;
 constexpr LONG kRotPortrait = 5010, kRotLandscape = 5011;
 constexpr LONG kRotOneSided = 5420, kRotLongEdge = 5421, kRotShortEdge = 5422;
-constexpr LONG kRotEps = 5162, kRotArchive = 5163, kRotMirrorOn = 5151;
+constexpr LONG kRotEps = 5162, kRotArchive = 5163, kRotMirrorOn = 5191;
 constexpr LONG kRotLef = 5440, kRotSef = 5441;
 constexpr LONG kRotIntelligentOn = 10238, kRotSubsequentOn = 10240;
 constexpr LONG kRotAllSizes = 6521, kRotSefOnly = 6520;
@@ -157,9 +157,9 @@ bool LayoutFeatureManager::IsEnvelopeSize(LONG lWidth, LONG lLength) {
 
 bool LayoutFeatureManager::IsShortEdgeFeedNeeded(ProductData& roProduct, LONG lWidth, LONG lLength,
                                                  HANDLE hPrinter) {
-  // Without a handle: 297 mm across at most, 140 mm along at least; the
-  // other two extents leave every paper to those two.
-  LONG lMinX = 0, lMinY = 1400, lMaxX = 2970, lMaxY = 0;
+  // Without a handle: 297 mm across at most and 140 mm at least; the
+  // length in the feed direction is free.
+  LONG lMinX = 0, lMinY = 1400, lMaxX = 2970, lMaxY = 0x7FFF;
   if (hPrinter != nullptr) {
     MSDeviceCapabilities oCaps;
     const auto extent = [&](WORD wCap, LONG& rlX, LONG& rlY) {
