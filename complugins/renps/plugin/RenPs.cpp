@@ -18,11 +18,13 @@
 #include "PlatformThreads.h"
 #include "PrintCoreHelper.h"
 #include "PrintTicketProvider.h"
+#include "PrintDriver.h"
 #include "Printer.h"
 #include "ProductData.h"
 #include "RenPsDdiHooks.h"
 #include "RenPsModule.h"
 #include "TextResourceLoader.h"
+#include "WatermarkVerticalFeature.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -309,6 +311,9 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
                                                             pded);
     TextResourceLoader::Initialize(pdevobj->hPrinter, false);
     poPdev->m_pOemDriverPS = m_pOemDriverPS;
+    poPdev->m_pWatermarkFeature = new WatermarkVerticalFeature();
+    poPdev->m_pWatermarkFeature->EnablePDEVHandler(pdevobj, &oXDevmode, pDevInfo, m_pOemDriverPS,
+                                                   PrintDriver().GetDriverCapability(pdevobj->hPrinter, 0x807C0));
 
     // EMF spooling: an Acrobat-family application prints without it.
     if (fAcrobat && pDevInfo != nullptr) pDevInfo->flGraphicsCaps |= GCAPS_DONTJOURNAL;
@@ -334,7 +339,10 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
     ShowRenPsException(nullptr, __LINE__, u"RenPs::EnablePDEV");
   }
   // A failed call leaves no PDEV behind.
-  if (poPdev != nullptr && !GetRenPsPdevTracker().IsTracked(poPdev)) delete poPdev;
+  if (poPdev != nullptr && !GetRenPsPdevTracker().IsTracked(poPdev)) {
+    delete poPdev->m_pWatermarkFeature;
+    delete poPdev;
+  }
   return E_FAIL;
 }
 
@@ -342,6 +350,7 @@ HRESULT RenPs::DisablePDEV(PDEVOBJ pdevobj) {
   if (pdevobj == nullptr || pdevobj->pdevOEM == nullptr) return S_OK;
   auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
   try {
+    delete poPdev->m_pWatermarkFeature;
     poPdev->m_pWatermarkFeature = nullptr;
     poPdev->m_pZevOzeFeature = nullptr;
     GetRenPsPdevTracker().StopTrackingThisObject(poPdev);

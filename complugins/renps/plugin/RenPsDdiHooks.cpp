@@ -18,6 +18,7 @@
 #include "PDLEncryption.h"
 #include "RenPsSettingsQuery.h"
 #include "RenderingHelper.h"
+#include "WatermarkVerticalFeature.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 
@@ -362,6 +363,8 @@ BOOL OEMSendPage(SURFOBJ* pso) {
   if (!HookContext(pso, "pso->dhpdev", u"OEMSendPage", pdevobj, pPdev)) return FALSE;
   try {
     pPdev->SetLongItem(kHookItemLastMarkedPage, pPdev->m_lJobPageCount - pPdev->m_lBlankRunCount);
+    // A watermark drawn over the page goes before the page is shown.
+    if (pPdev->m_pWatermarkFeature != nullptr) pPdev->m_pWatermarkFeature->DoWatermark(pdevobj, pPdev, false);
   } catch (const std::exception& e) {
     ShowHookException(&e, __LINE__, u"OEMSendPage");
   } catch (...) {
@@ -514,6 +517,8 @@ ULONG OEMEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, v
         std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, pPdev));
         ulAnswer = OemEscapeSettingsQuery(*apoXdm, pso, iEsc, cjIn, pvIn, cjOut, pvOut);
       }
+      if (ulAnswer == static_cast<ULONG>(E_NOTIMPL) && pPdev->m_pWatermarkFeature != nullptr)
+        ulAnswer = pPdev->m_pWatermarkFeature->EscapeHandler(pso, pdevobj, pPdev, iEsc, cjIn, pvIn, cjOut, pvOut);
       if (ulAnswer != static_cast<ULONG>(E_NOTIMPL)) return ulAnswer;
     }
     switch (iEsc) {
