@@ -2,13 +2,15 @@
 // rebuilt on every page (as the plug-in does at each page set-up) and the
 // page-level items are written; against the same generation with its items
 // kept in a std::map keyed by (feature, point), replaced when their bytes
-// change. The ratio of the two is the cost of the list's own bookkeeping.
+// change; and the bookkeeping alone, the generated items handed to the list
+// or the map on every page.
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
@@ -150,6 +152,62 @@ void BM_FennickItemsInStdMap(benchmark::State& state) {
   state.counters["pages"] = benchmark::Counter(static_cast<double>(kdwPages), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FennickItemsInStdMap)->Unit(benchmark::kMillisecond);
+
+// The bookkeeping alone: the items of the two page sizes, generated once,
+// handed to the list on every page, against the same items in the map.
+struct PageItems {
+  std::vector<PdlInsertion> avItems[2];
+};
+const PageItems& Items() {
+  static const PageItems* s_poItems = [] {
+    auto* po = new PageItems;
+    for (DWORD dwPage : {1u, 2u}) {
+      Job().SizeForPage(dwPage);
+      XPdlInsertionData oScratch;
+      Job().Generate(oScratch, dwPage);
+      po->avItems[dwPage - 1].assign(oScratch.m_lstItems.begin(), oScratch.m_lstItems.end());
+    }
+    return po;
+  }();
+  return *s_poItems;
+}
+
+void BM_FennickItemsIntoTheList(benchmark::State& state) {
+  const PageItems& kro = Items();
+  size_t uWritten = 0;
+  for (auto _ : state) {
+    XPdlInsertionData oList;
+    for (DWORD dwPage = 1; dwPage <= kdwPages; ++dwPage) {
+      oList.StartUpdate();
+      for (const PdlInsertion& kr : kro.avItems[(dwPage - 1) % 2]) oList.AddOrUpdateItem(kr);
+      oList.UpdateDone();
+      PdlInsertion oItem;
+      while (oList.GetNextItemToEmit(PDLINSERT_ANYSETUP, oItem, dwPage)) uWritten += oItem.bbData.getDword();
+    }
+  }
+  benchmark::DoNotOptimize(uWritten);
+}
+BENCHMARK(BM_FennickItemsIntoTheList)->Unit(benchmark::kMicrosecond);
+
+void BM_FennickItemsIntoTheMap(benchmark::State& state) {
+  const PageItems& kro = Items();
+  size_t uWritten = 0;
+  for (auto _ : state) {
+    std::map<std::pair<int32_t, DWORD>, std::string> mapItems;
+    for (DWORD dwPage = 1; dwPage <= kdwPages; ++dwPage) {
+      for (const PdlInsertion& kr : kro.avItems[(dwPage - 1) % 2]) {
+        std::string strBytes(reinterpret_cast<const char*>(kr.bbData.getLpbyte()), kr.bbData.getDword());
+        std::string& rstrHeld = mapItems[{kr.iFeatUniqueId, kr.dwInsertionPoint}];
+        if (rstrHeld != strBytes) {
+          rstrHeld = std::move(strBytes);
+          if (kr.dwInsertionPoint == PDLINSERT_ANYSETUP) uWritten += rstrHeld.size();
+        }
+      }
+    }
+  }
+  benchmark::DoNotOptimize(uWritten);
+}
+BENCHMARK(BM_FennickItemsIntoTheMap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,9 +5,11 @@
 // collation, colour method), the rest is the job's attribute list state.
 // Beyond "no crash": every queued PJL item is "@PJL" lines only, with
 // balanced quotes and no control byte, and every "%%OID_ATT_" comment item
-// keeps each value on its own line.
+// keeps each value on its own line; a generator never throws (damaged
+// settings leave the list as it was).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -129,8 +131,13 @@ void CheckItem(const PdlInsertion& kroItem) {
   std::string strBare = kstrText;
   const std::string kstrUel(pjllinereader::kUel);
   for (size_t pos; (pos = strBare.find(kstrUel)) != std::string::npos;) strBare.erase(pos, kstrUel.size());
-  if (strBare.rfind("@PJL", 0) == 0 && !pjllinereader::CheckPjlLines(strBare).empty()) __builtin_trap();
-  if (strBare.rfind("%%OID_ATT_", 0) == 0 && !CommentLinesSound(strBare)) __builtin_trap();
+  const bool kfSound = (strBare.rfind("@PJL", 0) != 0 || pjllinereader::CheckPjlLines(strBare).empty()) &&
+                       (strBare.rfind("%%OID_ATT_", 0) != 0 || CommentLinesSound(strBare));
+  if (!kfSound) {
+    std::fprintf(stderr, "unsound item at point %u:\n%s\n", static_cast<unsigned>(kroItem.dwInsertionPoint),
+                 kstrText.c_str());
+    __builtin_trap();
+  }
 }
 
 }  // namespace
@@ -167,8 +174,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   XPdlInsertionData oList;
   oList.StartUpdate();
   XPSInsertionCode oCode(s_poState->workflows[kuFamily].get());
-  oCode.Initialize(s_poState->hPrinter, &oPdev, oJob, &oDevmode, oList, CXString(u"a\"b\n%%EOF"), nullptr,
-                   (data[4] & 8) != 0);
+  try {
+    oCode.Initialize(s_poState->hPrinter, &oPdev, oJob, &oDevmode, oList, CXString(u"a\"b\n%%EOF"), nullptr,
+                     (data[4] & 8) != 0);
+  } catch (const OrdanException&) {
+    // Damaged settings that the initialisation reads are refused through
+    // the exception family; the generators are not reached.
+    return 0;
+  }
   if (kaFamilies[kuFamily].lFamily != 0)
     oCode.m_eControllerFamily = static_cast<DataModelIds::tagValueEnum>(kaFamilies[kuFamily].lFamily);
   if (!oCode.GeneratePdlInsertions(s_poState->hPrinter, &oPdev, oJob, &oDevmode, oList)) __builtin_trap();

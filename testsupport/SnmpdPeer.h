@@ -4,11 +4,12 @@
 // answered by the tests' pass-through helper (peers/snmp_mib_pass.py) from a
 // MIB data file the test writes; sets are recorded in a file the test reads.
 // Communities "public" (read) and "private" (write). Start() answers false
-// when snmpd is missing; the agent ends with the object.
+// when snmpd is missing; the agent ends with the object, or with the
+// program's thread that started it.
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,18 +52,19 @@ class SnmpdPeer {
                           "-p", strPid.c_str(), nullptr};
     const std::string strPersistent = "SNMP_PERSISTENT_DIR=" + m_dir.string();
     const char* envp[] = {strPersistent.c_str(), "MIBS=", "PATH=/usr/bin:/bin", nullptr};
-    posix_spawn_file_actions_t oActions;
-    posix_spawn_file_actions_init(&oActions);
-    posix_spawn_file_actions_addopen(&oActions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&oActions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&oActions, 2, "/dev/null", O_WRONLY, 0);
-    const int iSpawned = posix_spawn(&m_pid, "/usr/sbin/snmpd", &oActions, nullptr, const_cast<char**>(argv),
-                                     const_cast<char**>(envp));
-    posix_spawn_file_actions_destroy(&oActions);
-    if (iSpawned != 0) {
-      m_pid = 0;
-      return false;
+    // The agent ends with the test program even when the program is killed.
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      const int fdNull = open("/dev/null", O_RDWR);
+      dup2(fdNull, 0);
+      dup2(fdNull, 1);
+      dup2(fdNull, 2);
+      execve("/usr/sbin/snmpd", const_cast<char**>(argv), const_cast<char**>(envp));
+      _exit(127);
     }
+    m_pid = pid;
     const std::string strProbe = "MIBS= /usr/bin/snmpget -v2c -c public -r 0 -t 0.2 127.0.0.1:" +
                                  std::to_string(m_iPort) + " .1.3.6.1.2.1.1.2.0 >/dev/null 2>&1";
     for (int i = 0; i < 100; ++i) {

@@ -7,11 +7,18 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesRawList.h"
 #include "AttributeStringConverter.h"
+#include "ByteBuffer.h"
+#include "PersistentAttributes.h"
 #include "ClassFactory.h"
 #include "DataSource.h"
 #include "FeatureId.h"
@@ -88,10 +95,13 @@ class OrdanPrintDriverApiTest : public ptprovidertest::OrdanPtProviderTest {
 
   // The printer as the driver's set-up leaves it: the sample product's
   // identity and its product data.
-  std::u16string AddSamplePrinter() {
+  static std::filesystem::path SamplePackage() {
+    return ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture";
+  }
+  std::u16string AddSamplePrinter(const std::filesystem::path& krPackage = SamplePackage()) {
     const HANDLE h = AddProviderPrinter(u"xps");
     EXPECT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
-    EXPECT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+    EXPECT_TRUE(sampleproduct::InstallPackage(h, krPackage));
     // The default DEVMODE the core driver gives a new printer.
     CoreDriverDevmode oDevmode = ptprovidertest::DevmodeWithPrivatePart();
     PRINTER_INFO_8W oInfo8{oDevmode.Get()};
@@ -483,8 +493,9 @@ class OrdanPrintDriverApiSamplePrinterTest : public OrdanPrintDriverApiTest {
     portmonitortest::RemovePortMonitor();
     OrdanPrintDriverApiTest::TearDown();
   }
-  std::u16string AddConfiguredSamplePrinter(DataSource* poFurtherDevice = nullptr) {
-    const std::u16string kstrPrinter = AddSamplePrinter();
+  std::u16string AddConfiguredSamplePrinter(DataSource* poFurtherDevice = nullptr,
+                                            const std::filesystem::path& krPackage = SamplePackage()) {
+    const std::u16string kstrPrinter = AddSamplePrinter(krPackage);
     HANDLE h = nullptr;
     PRINTER_DEFAULTSW oDefaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
     EXPECT_TRUE(OpenPrinterW(const_cast<LPWSTR>(kstrPrinter.c_str()), &h, &oDefaults));
@@ -633,10 +644,10 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsUserNameAndPinAreSetAndThePi
 // source of the configured printer's model, whose page sizes are the
 // "kvnd-media-size-option" of the media collections, and none of those
 // reaches the DEVMODE's paper (the application's one makes Apply throw: the
-// sample device gives its sizes no dimensions); "kvnd-watermark" has no
-// values until the watermark feature offers the user's watermarks; and a
-// model started from the stored state takes the DEVMODE's public fields
-// only, so a fresh session reads the applied user-name override back empty.
+// sample device gives its sizes no dimensions); and a model started from
+// the stored state takes the DEVMODE's public fields only, so a fresh
+// session reads the applied watermark ("0") and user-name override (empty)
+// back at their defaults.
 TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_ThePageSizeWatermarkAndUserNameReachTheDevmodeAndReadBack) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
@@ -665,22 +676,50 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, RefusedSettingsGiveTheirResultCodes
                      {u"media-col/kvnd-media-size-option", u"no-such-size", R::kUnknownValue},
                      {u"media-col/kvnd-media-size-option", u"iso-a3", R::kUnsupportedValue},
                      {u"media-size-name", u"iso-a4", R::kUnsupportedFeature},
+                     {u"kvnd-watermark", u"999", R::kUnknownValue},
                      {u"kvnd-ms-copies", u"2", R::kWrongValueType},
                  },
                  true);
 }
 
-// Disabled for the reasons of the page-size and watermark test above: both
-// features answer unsupported instead of an unknown value.
-TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_UnknownPageSizesAndWatermarksGiveUnknownValue) {
+// Disabled for the page-size reason of the test above: "media-size-name"
+// answers unsupported instead of an unknown value.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, DISABLED_UnknownPageSizesGiveUnknownValue) {
   ASSERT_TRUE(WriteAccessKeys(true));
   const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
-  ExpectRefusals(kstrPrinter,
-                 {
-                     {u"media-size-name", u"no-such-size", R::kUnknownValue},
-                     {u"kvnd-watermark", u"999", R::kUnknownValue},
-                 },
-                 false);
+  ExpectRefusals(kstrPrinter, {{u"media-size-name", u"no-such-size", R::kUnknownValue}}, false);
+}
+
+// The main job's watermark: chosen by its number among the user's
+// watermarks, read in the session and applied.
+TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheJobsWatermarkIsChosenByItsNumber) {
+  ASSERT_TRUE(WriteAccessKeys(true));
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter();
+  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+  ASSERT_FALSE(vDevmode.empty());
+  HelperPtr apoHelper = NewHelper();
+  ASSERT_EQ(apoHelper->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+                                                  reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+            S_OK);
+  EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"kvnd-watermark", u"1"), S_OK) << Reports();
+  EXPECT_EQ(apoHelper->SetStringOrKeywordValue(u"kvnd-watermark", u"999"), R::kUnknownValue);
+  LPCWSTR psz = nullptr;
+  BOOLEAN fSpecified = 0;
+  EXPECT_EQ(apoHelper->GetStringOrKeywordValue(u"kvnd-watermark", &psz, &fSpecified), S_OK);
+  EXPECT_EQ(Text(psz), u"1");
+  EXPECT_TRUE(fSpecified);
+  EXPECT_EQ(apoHelper->Apply(), S_OK) << Reports();
+  // The DEVMODE's model settings carry it for the print-time code.
+  XDevmode oXDevmode;
+  oXDevmode.Initialize(reinterpret_cast<DEVMODEW*>(vDevmode.data()));
+  const ByteBuffer* kpbufItem = oXDevmode.FindItem(DEVMODE_KEY_DATAMODEL_DATA);
+  ASSERT_NE(kpbufItem, nullptr);
+  AttributeBytesRawList oRaw;
+  PersistentAttributes(*kpbufItem, false, nullptr)
+      .GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oRaw);
+  AttributeBytesIndexedList oItem;
+  oItem.ImportFromRawList(oRaw);
+  EXPECT_NE(oItem.GetAttributeBytesPtr(AttributeBytesFeatureId(155)), nullptr) << "kvnd-watermark";
 }
 
 }  // namespace ordanprintdriverapitest
@@ -726,7 +765,8 @@ TEST_F(OrdanPrintDriverApiQueryTest, LimitsAndCharactersAreThoseOfTheSettingsCap
            Limits{u"n-up.helper", R::kWrongValueType, -1, -1},
            Limits{u"user-name.alias", R::kWrongValueType, -1, -1},
            Limits{u"sides", R::kWrongValueType, -1, -1},
-           Limits{u"kvnd-watermark", R::kUnsupportedFeature, -1, -1},
+           Limits{u"kvnd-watermark", R::kWrongValueType, -1, -1},
+           Limits{u"kvnd-job-name-override", R::kUnsupportedFeature, -1, -1},
            Limits{u"sides/no-such-segment", R::kUnknownAttribute, -1, -1},
        }) {
     SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszName)));
@@ -817,6 +857,7 @@ class HelperFeaturesDevice : public DataSource {
         {u"installable-options-actual-col/installable-output-delivery-unit-actual",
          {u"office-finisher", u"standard-finisher"}},
         {u"kvnd-fit-to-new-size", {u"na-letter", u"iso-a4"}},
+        {u"kvnd-effective-col/media-col/media-type", {u"stationery", u"transparency"}},
         {u"kvnd-ui-finshing-simple-staple", {u"kvnd-20", u"kvnd-2001", u"kvnd-2002"}},
         {u"kvnd-ui-finshing-2-staples", {u"kvnd-28", u"kvnd-29"}},
         {u"kvnd-ui-finshing-4-staples", {u"kvnd-41", u"kvnd-42"}},
@@ -839,6 +880,11 @@ class HelperFeaturesDevice : public DataSource {
                                        u"kvnd-dev-job-accounting-fdi-option-selection",
                                        u"installable-output-delivery-unit-actual"})
       roCaps.AddSupportedFeatureCapability(koOptions, Setting(kpszMember).GetFeatureIdByRef(), true);
+    // Media types of the printed page, the user's own names among them.
+    const SettingIdentifier koMedia = Setting(u"kvnd-effective-col/media-col");
+    const FeatureId koMediaType = Setting(u"media-type").GetFeatureIdByRef();
+    roCaps.AddSupportedFeatureCapability(koMedia, koMediaType, true);
+    roCaps.AddFeatureSupportingUserDefinedValuesCapability(koMedia, koMediaType, true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 
@@ -1044,6 +1090,40 @@ TEST_F(OrdanPrintDriverApiHelperTest, StaplingSetsTheFeatureOfItsFamilyOnly) {
   EXPECT_EQ(m_apoHelper->UnspecifyAttribute(u"stapling.helper"), E_FAIL);
 }
 
+// The multi-staple value is "multi-staple-left" on the controller family
+// that words it so, "multi-staple" elsewhere; both set it.
+TEST_F(OrdanPrintDriverApiHelperTest, TheMultiStapleValueIsWordedForTheControllerFamily) {
+  // The sample package with the sample model's controller family changed.
+  const std::filesystem::path koPackage = m_oRoot.Root() + "/quillon-package";
+  std::filesystem::copy(SamplePackage(), koPackage, std::filesystem::copy_options::recursive);
+  const std::filesystem::path koMap = koPackage / "V5.0" / "models.map";
+  std::ifstream oIn(koMap);
+  std::string strMap((std::istreambuf_iterator<char>(oIn)), std::istreambuf_iterator<char>());
+  oIn.close();
+  const size_t kiFamily = strMap.find("CONTROLLERFAMILY: T");
+  ASSERT_NE(kiFamily, std::string::npos);
+  strMap[kiFamily + std::string("CONTROLLERFAMILY: ").size()] = 'Q';
+  std::ofstream(koMap, std::ios::trunc) << strMap;
+  const std::u16string kstrPrinter = AddConfiguredSamplePrinter(&m_oDevice, koPackage);
+  std::vector<BYTE> vDevmode = PrinterDevmode(kstrPrinter);
+  HelperPtr apoQuillon = NewHelper();
+  ASSERT_EQ(apoQuillon->CreateDevmodeSessionObject(klFullKey, kstrPrinter.c_str(),
+                                                   reinterpret_cast<DEVMODEW*>(vDevmode.data())),
+            S_OK);
+  for (const char16_t* kpszSet : {u"multi-staple", u"multi-staple-left"}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kpszSet)));
+    for (IOrdanDriverSettingsHelper* poHelper : {apoQuillon.get(), m_apoHelper.get()}) {
+      EXPECT_EQ(poHelper->SetStringOrKeywordValue(u"stapling.helper", kpszSet), S_OK);
+      LPCWSTR psz = nullptr;
+      BOOLEAN fSpecified = 0;
+      EXPECT_EQ(poHelper->GetStringOrKeywordValue(u"kvnd-ui-finshing-simple-staple", &psz, &fSpecified), S_OK);
+      EXPECT_EQ(Text(psz), u"kvnd-2001");
+      EXPECT_EQ(poHelper->GetStringOrKeywordValue(u"stapling.helper", &psz, &fSpecified), S_OK);
+      EXPECT_EQ(Text(psz), poHelper == apoQuillon.get() ? u"multi-staple-left" : u"multi-staple");
+    }
+  }
+}
+
 // A device that cannot staple has no stapling helper, whatever its
 // stapling features: a negative answer, not a failure.
 TEST_F(OrdanPrintDriverApiHelperTest, ADeviceThatCannotStapleReportsTheHelperUnsupported) {
@@ -1085,6 +1165,30 @@ TEST_F(OrdanPrintDriverApiHelperTest, AnInstalledOptionAnswersAlikeByAliasAndPat
   EXPECT_EQ(std::count(kvNames.begin(), kvNames.end(), u"stapling.helper"), 1);
   // A list of attributes lists its members but those of the vendor's own.
   EXPECT_EQ(Values(u"installable-options.alias"), (std::vector<std::u16string>{u"installable-output-delivery-unit-actual"}));
+}
+
+// The media type alias: "none" is no media type. A name of the user's own
+// becomes a value of a feature that takes user-defined values, which the
+// capabilities then judge (the device offers no such paper: unchanged),
+// while an unknown keyword of another feature is unknown.
+TEST_F(OrdanPrintDriverApiHelperTest, MediaTypesTakeNoneAndTheUsersOwnNames) {
+  const std::vector<std::u16string> kvValues = Values(u"media-type.alias");
+  ASSERT_GE(kvValues.size(), 3u);
+  EXPECT_EQ(kvValues[0], u"none");
+  struct Case {
+    const char16_t* pszSet;
+    HRESULT hr;
+    const char16_t* pszRead;
+  };
+  for (const Case& kroCase : {Case{u"transparency", S_OK, u"transparency"}, Case{u"none", S_OK, u"none"},
+                              Case{u"my-own-paper", R::kUnsupportedValue, u"none"}}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(kroCase.pszSet)));
+    EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"media-type.alias", kroCase.pszSet), kroCase.hr) << Reports();
+    BOOLEAN fSpecified = 0;
+    EXPECT_EQ(Get(u"media-type.alias", S_OK, &fSpecified), kroCase.pszRead);
+    EXPECT_TRUE(fSpecified);
+  }
+  EXPECT_EQ(m_apoHelper->SetStringOrKeywordValue(u"kvnd-page-layout", u"my-own-layout"), R::kUnknownValue);
 }
 
 // Restoring the defaults fits the job to the paper of the user's country.

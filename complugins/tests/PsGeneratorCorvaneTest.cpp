@@ -155,11 +155,14 @@ TEST_F(PsGeneratorCorvaneTest, TheColourSetUpFollowsProductMethodAndAdjustmentSe
       {"vivid", true, 5073, 6015, 0, u"Vivid-Color", true, 1},
       {"monochrome", true, 5073, 6018, 0, u"Black-and-White", true, 0},
       {"printer panel", true, 5073, 6081, 0, u"Use-Printer-Control-Panel-Setting", true, 0},
+      // Last: a job the colour check refuses (a monochrome DEVMODE).
+      {"colour not allowed", true, 5073, 6019, 0, u"Black-and-White", true, 0},
   };
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszName);
     NewJob();
     m_iColourCapable = k.fColour ? 1 : 0;
+    if (std::string(k.pszName) == "colour not allowed") m_oDm.Get()->dmColor = 1;  // monochrome
     m_apoDevmode->m_map[DataModelIds::FEAT_MS_ICM_METHOD] = k.lMethod;
     Option(673, k.lSet);
     // A custom correction names its own set.
@@ -344,6 +347,44 @@ TEST_F(PsGeneratorCorvaneTest, StartSheetQualityAndCovers) {
   }
 }
 
+TEST_F(PsGeneratorCorvaneTest, DelayedStartSavedJobAndInterleave) {
+  struct Case {
+    const char* pszName;
+    LONG lJobType, lMediaType, lSeparator;
+    std::vector<std::string> vStream, vAdobe, vAbsent;
+  } const kCases[] = {
+      {"delayed", 7893, 6800, 0, {"%%OID_ATT_JOB_PRINT_AFTER \""}, {}, {"OID_ATT_INTERLEAVE"}},
+      {"saved", kSaved, 6800, 0, {"%%OID_ATT_SAVE_NAME \"box\";\n"}, {}, {"OID_ATT_INTERLEAVE"}},
+      {"transparency without separator kind", kNormal, 6801, 0, {}, {"%%OID_ATT_INTERLEAVE OID_VAL_INTERLEAVE_NONE\n"},
+       {"INTERLEAVE_COLOR"}},
+      {"blank separators", kNormal, 6801, 8140, {},
+       {"%%OID_ATT_INTERLEAVE OID_VAL_INTERLEAVE_BLANK\n%%OID_ATT_INTERLEAVE_COLOR \"Yellow\"\n"}, {}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    NewJob();
+    Option(36, k.lJobType);
+    m_lMediaType = k.lMediaType;
+    if (k.lJobType == kSaved) SaveName(CXString(u"box"));
+    if (k.lSeparator != 0) {
+      AttributeBytesRawList oMedia;
+      oMedia.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(174), AttributeBytesOptionValue(AttributeBytesValueId(6753))));
+      AttributeBytesRawList oSeparators;
+      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(419), AttributeBytesOptionValue(AttributeBytesValueId(k.lSeparator))));
+      oSeparators.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(1, oMedia)));
+      List().SetAttributeBytes(AttributeBytesFeatureId(420), AttributeBytesListValue(1, oSeparators));
+    }
+    XPdlInsertionData oList;
+    Build(oList);
+    const std::string kstrStream = At(oList, Code::PSINJECT_BEGINSTREAM);
+    const std::string kstrAdobe = At(oList, Code::PSINJECT_PSADOBE);
+    for (const std::string& kr : k.vStream) EXPECT_TRUE(Has(kstrStream, kr)) << kr << "\n" << kstrStream;
+    for (const std::string& kr : k.vAdobe) EXPECT_TRUE(Has(kstrAdobe, kr)) << kr << "\n" << kstrAdobe;
+    for (const std::string& kr : k.vAbsent) EXPECT_FALSE(Has(kstrStream + kstrAdobe, kr)) << kr;
+  }
+  m_lMediaType = 0;
+}
+
 TEST_F(PsGeneratorCorvaneTest, TheCombinedRequestCarriesEveryBlock) {
   struct Case {
     const char* pszName;
@@ -452,7 +493,8 @@ constexpr const char* kPrinterStandIns =
     "userdict /ordan$VCDOptions 4 dict put userdict /ordan$DeviceRenderingInfo 4 dict put\n"
     "/currentpagedevice {//currentpagedevice dup length 4 add dict copy dup /PostRenderingEnhanceDetails 4 dict put "
     "dup /DeviceRenderingInfo 4 dict put} bind def\n"
-    "/setpagedevice {[/Staple /Punch /Fold /Booklet /MediaType /MediaColor /Collate /Jog /NumCopies /Duplex "
+    "/setpagedevice {userdict /refusestaples known {dup /Staple known {dup /Staple get 0 ne {stop} if} if} if\n"
+    "[/Staple /Punch /Fold /Booklet /MediaType /MediaColor /Collate /Jog /NumCopies /Duplex "
     "/MediaPosition /OutputType] {2 copy known {(KEY ) print dup =only ( ) print 2 copy get ==} {} ifelse pop} forall "
     "//setpagedevice} bind def\n";
 
@@ -463,14 +505,18 @@ TEST_F(PsGeneratorCorvaneTest, GhostscriptRunsTheSetUpOfCorvaneJobs) {
     LONG lTray, lMediaType;
     std::vector<LONG> vFinishings;
     LONG lCopies;
-    bool fMarkers;
+    bool fMarkers, fRefuseStaples;
     std::vector<std::string> vPrinted;
   } const kCases[] = {
-      {"plain paper from tray 2, stapled", 7154, 6800, {6254}, 2, true,
+      {"plain paper from tray 2, stapled", 7154, 6800, {6254}, 2, true, false,
        {"KEY Staple 3", "KEY MediaType (Unspecified)", "KEY NumCopies 2", "KEY MediaPosition 2", "KEY Jog 0"}},
-      {"custom media type, booklet", 7165, 10656, {6277}, 1, false,
+      {"custom media type, booklet", 7165, 10656, {6277}, 1, false, false,
        {"KEY Booklet true", "KEY MediaType (custom-media-type-7)", "KEY Collate true"}},
-      {"C fold and punching", 7165, 6801, {6279, 6271}, 1, false, {"KEY Fold 3", "KEY Punch 4", "KEY MediaType (Transparency)"}},
+      {"C fold and punching", 7165, 6801, {6279, 6271}, 1, false, false,
+       {"KEY Fold 3", "KEY Punch 4", "KEY MediaType (Transparency)"}},
+      // A printer without a stapler refuses the whole request, then only the staple.
+      {"a printer that refuses staples", 7155, 6800, {6254}, 1, false, true,
+       {"setpagedevice failed, retrying one value at a time.", "KEY MediaPosition 3", "FEATURE REFUSED"}},
   };
   m_iColourCapable = 1;
   const std::filesystem::path kDir = std::filesystem::temp_directory_path() / ("ps-corvane-" + std::to_string(getpid()));
@@ -492,6 +538,7 @@ TEST_F(PsGeneratorCorvaneTest, GhostscriptRunsTheSetUpOfCorvaneJobs) {
     Build(oList, CXString(u"a) pop (b\n%%EOF"));
     std::string strJob = At(oList, Code::PSINJECT_BEGINSTREAM) + "%!PS-Adobe-3.0\n" + At(oList, Code::PSINJECT_PSADOBE) +
                          At(oList, Code::PSINJECT_COMMENTS) + "%%EndComments\n%%BeginProlog\n" + kPrinterStandIns +
+                         (k.fRefuseStaples ? "userdict /refusestaples true put\n" : "") +
                          "%%EndProlog\n%%BeginSetup\n" + Setup(oList) + At(oList, PDLINSERT_ANYSETUP) +
                          "%%EndSetup\n%%Page: 1 1\n" + At(oList, Code::PSINJECT_BEGINPAGESETUP, 1) +
                          "showpage\n%%Page: 2 2\n" + At(oList, Code::PSINJECT_BEGINPAGESETUP, 2) +
@@ -506,8 +553,8 @@ TEST_F(PsGeneratorCorvaneTest, GhostscriptRunsTheSetUpOfCorvaneJobs) {
               0)
         << strOut;
     EXPECT_FALSE(Has(strOut, "Error")) << strOut;
-    EXPECT_FALSE(Has(strOut, "retrying one value at a time")) << strOut;
-    EXPECT_FALSE(Has(strOut, "FEATURE REFUSED")) << strOut;
+    EXPECT_EQ(Has(strOut, "retrying one value at a time"), k.fRefuseStaples) << strOut;
+    EXPECT_EQ(Has(strOut, "FEATURE REFUSED"), k.fRefuseStaples) << strOut;
     EXPECT_TRUE(Has(strOut, "SETUP DONE\n")) << strOut;
     for (const std::string& kr : k.vPrinted) EXPECT_TRUE(Has(strOut, kr + "\n")) << kr << "\n" << strOut;
   }

@@ -402,6 +402,8 @@ TEST(PsJobStringsTest, EachWriterKeepsAStringToItsValue) {
       {u"a(b)c\\d", "a\\(b\\)c\\\\d", "a(b)c\\d", "a(b)c\\d"},
       {u"q\"x\r\ny\t", "q\"x\\015\\012y\\011", "q'x  y ", "q\"x  y "},
       {u"\x01\x7F", "\\001\\177", "  ", "  "},
+      // Full-width forms that the ANSI code page folds into '"', '(' and ')'.
+      {u"a\xFF02" u"b\xFF08" u"c\xFF09", "a\"b\\(c\\)", "a'b(c)", "a\"b(c)"},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.pszPostScript);

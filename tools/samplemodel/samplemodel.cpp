@@ -159,7 +159,7 @@ bool AddSampleDriver(const CXString& kcsDriverFolder, const char16_t* pszDriver,
   // plug-ins which workflow the printer has.
   std::u16string strFiles;
   for (const char16_t* pszFile : {u"libtoolbase.so", u"libhubmodel.so", u"ticketsvc.dll", u"dlgplug.dll",
-                                  u"flowplug.dll", fPostScript ? u"inkpath.dll" : nullptr,
+                                  u"flowplug.dll", u"libpanelkit.so", fPostScript ? u"inkpath.dll" : nullptr,
                                   fPostScript ? u"libdrawkit.so" : nullptr}) {
     if (pszFile == nullptr) continue;
     strFiles += strFolder + u"\\" + pszFile;
@@ -258,14 +258,16 @@ CXString PrinterDriverFolder() {
 }
 
 // The plug-in modules as the driver's installation puts them in the driver
-// folder: the print ticket provider, the UI plug-in, the workflow plug-in,
-// the PostScript plug-in and the drawing library it links, each with its
-// resources. Each loads the others from its own folder only.
+// folder: the print ticket provider, the UI plug-in, the workflow plug-in
+// and the user-interface library it links, the PostScript plug-in and the
+// drawing library it links, each with its resources. Each loads the others
+// from its own folder only.
 bool InstallPluginModules(const CXString& krcsDriverFolder) {
   const fs::path oTarget(plat::ToHostPath(krcsDriverFolder.GetLpcwstr()));
   std::error_code ec;
   fs::create_directories(oTarget, ec);
-  for (const char* pszModule : {"ticketsvc.dll", "dlgplug.dll", "flowplug.dll", "inkpath.dll", "libdrawkit.so"}) {
+  for (const char* pszModule :
+       {"ticketsvc.dll", "dlgplug.dll", "flowplug.dll", "inkpath.dll", "libdrawkit.so", "libpanelkit.so"}) {
     for (const std::string& krName : {std::string(pszModule), std::string(pszModule) + ".rsrc"}) {
       fs::copy_file(ProgramFolder() / krName, oTarget / krName, fs::copy_options::overwrite_existing, ec);
       if (ec) return false;

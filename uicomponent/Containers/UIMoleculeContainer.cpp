@@ -128,7 +128,7 @@ void UIMoleculeContainer::show() {
 
 bool UIMoleculeContainer::isVisible() {
   for (const auto& krap : m_vMolecules)
-    if (krap->isShown() && krap->needsToExist() == 1) return true;
+    if (krap->isShown()) return true;
   return false;
 }
 

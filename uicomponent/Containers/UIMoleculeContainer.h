@@ -54,7 +54,7 @@ class PANELKIT_API UIMoleculeContainer : public IDataUpdater {
   // windows, and answers true.
   virtual bool initializeWindow(const _UIWindowsMessage& krMessage, int32_t iContainerNumber);
   virtual void show();
-  // Whether some molecule that makes the container needed is shown.
+  // Whether some molecule is shown.
   virtual bool isVisible();
   virtual void activate();
   virtual void commit();

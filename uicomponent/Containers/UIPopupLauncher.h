@@ -37,6 +37,14 @@ class PANELKIT_API UIPopupLauncher {
   void setRunAsDialog(bool f) { m_fRunAsDialog = f; }
   bool getRunAsDialog() const { return m_fRunAsDialog; }
   UIData* getData() const { return m_pData; }
+  UIMessageManager* getMessageManager() const { return m_pMessageManager; }
+  HINSTANCE getInstance() const { return m_hInstance; }
+  DataModelFeatureServices* getFeatureServices() const { return m_pFeatureServices; }
+  UIDataDrivenStringGenerator* getStringGenerator() const { return m_pStringGenerator; }
+  ProductData* getProductData() const { return m_pProductData; }
+  UIServices* getServices() const { return m_pServices; }
+  HANDLE getActivationContext() const { return m_hActCtx; }
+  UIMode getMode() const { return m_eMode; }
 
  private:
   UIMessageManager* m_pMessageManager;

@@ -29,6 +29,8 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
   UITrayHandler& getTrayHandler() { return *m_apoTrayHandler; }
   void setEventProcessor(UIEventProcessor* p) { m_pEventProcessor = p; }
   UIEventProcessor* getEventProcessor() const { return m_pEventProcessor; }
+  ProductData* getProductData() const { return m_pProductData; }
+  HANDLE getPrinter() const { return m_hPrinter; }
 
  private:
   ProductData* m_pProductData;

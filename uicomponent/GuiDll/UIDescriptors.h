@@ -103,6 +103,7 @@ class PANELKIT_API UIColumnData {
   explicit UIColumnData(const UIColumnRecord* pRecord);
   virtual ~UIColumnData();
   const std::vector<std::unique_ptr<UIMoleculeData>>& getMolecules() const { return m_vMolecules; }
+  const UIColumnRecord& record() const { return *m_pRecord; }
 
  private:
   const UIColumnRecord* m_pRecord;

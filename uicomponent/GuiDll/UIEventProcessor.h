@@ -37,6 +37,9 @@ class PANELKIT_API UIEventProcessor {
   // with no page visited).
   bool incrementNotificationCount();
   int getNotificationCount() const { return m_iNotificationCount; }
+  UIPopupLauncher* getPopupLauncher() const { return m_pLauncher; }
+  ProductData* getProductData() const { return m_pProductData; }
+  UIDataDrivenStringGenerator* getStringGenerator() const { return m_pStringGenerator; }
 
  private:
   UIPopupLauncher* m_pLauncher;

@@ -50,6 +50,7 @@ class PANELKIT_API UIManager {
   virtual void dump() const;
 
   UIMode getMode() const { return m_eMode; }
+  HANDLE getPrinter() const { return m_hPrinter; }
   UITabManager* getTabManager() const { return m_apoTabManager.get(); }
   UIEventProcessor* getEventProcessor() const { return m_apoEventProcessor.get(); }
   UIData* getData() const { return m_apoData.get(); }

@@ -512,6 +512,10 @@ void UITabManager::restoreFrame() {
   m_hwndPropertySheet = nullptr;
 }
 
+void UITabManager::addTab(std::unique_ptr<UITab> apoTab) {
+  if (apoTab) m_vTabs.push_back(std::move(apoTab));
+}
+
 void UITabManager::showOfftabs() {
   if (m_vOffTabs.empty()) return;
   for (const auto& krap : m_vOffTabs)

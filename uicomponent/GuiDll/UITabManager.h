@@ -54,6 +54,8 @@ class PANELKIT_API UITabManager : public UIMessageHandler {
   virtual bool handlePrimaryMessage(const _UIWindowsMessage& krMessage);
   virtual bool handleSecondaryMessage(const _UIWindowsMessage& krMessage);
   void showOfftabs();
+  // A tab made elsewhere (a derived manager's, a tool's) joins the pages.
+  void addTab(std::unique_ptr<UITab> apoTab);
 
   // Adjusts a copy of the page template: page size, the id as the
   // seven-character title, the vertical scroll bar for the one-touch tab,

@@ -25,6 +25,9 @@ class PANELKIT_API UIALHandler : public DataSource, public IObserver {
   void setEventProcessor(UIEventProcessor* pEventProcessor) { m_pEventProcessor = pEventProcessor; }
   UIEventProcessor* getEventProcessor() const { return m_pEventProcessor; }
 
+  ProductData* getProductData() const { return m_pProductData; }
+  HANDLE getPrinter() const { return m_hPrinter; }
+
  private:
   ProductData* m_pProductData;
   HANDLE m_hPrinter;

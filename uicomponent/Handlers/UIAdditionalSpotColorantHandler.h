@@ -23,6 +23,8 @@ class PANELKIT_API UIAdditionalSpotColorantHandler : public DataSource, public I
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
+  ProductData* getProductData() const { return m_pProductData; }
+
  private:
   ProductData* m_pProductData;
 };

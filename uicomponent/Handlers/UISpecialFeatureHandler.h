@@ -25,6 +25,10 @@ class PANELKIT_API UISpecialFeatureHandler : public DataSource, public IObserver
   void setEventProcessor(UIEventProcessor* pEventProcessor) { m_pEventProcessor = pEventProcessor; }
   UIEventProcessor* getEventProcessor() const { return m_pEventProcessor; }
 
+  ProductData* getProductData() const { return m_pProductData; }
+  HANDLE getPrinter() const { return m_hPrinter; }
+  int32_t getWorkflow() const { return m_iWorkflow; }
+
  private:
   ProductData* m_pProductData;
   HANDLE m_hPrinter;

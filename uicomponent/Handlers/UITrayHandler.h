@@ -14,6 +14,7 @@ class PANELKIT_API UITrayHandler {
   void setEventProcessor(UIEventProcessor* p) { m_pEventProcessor = p; }
   UIDataDrivenStringGenerator* getStringGenerator() const { return m_pStringGenerator; }
   UIEventProcessor* getEventProcessor() const { return m_pEventProcessor; }
+  ProductData* getProductData() const { return m_pProductData; }
 
  private:
   ProductData* m_pProductData;

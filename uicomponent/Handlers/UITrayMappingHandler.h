@@ -25,6 +25,8 @@ class PANELKIT_API UITrayMappingHandler : public DataSource, public IObserver {
   void setEventProcessor(UIEventProcessor* pEventProcessor) { m_pEventProcessor = pEventProcessor; }
   UIEventProcessor* getEventProcessor() const { return m_pEventProcessor; }
 
+  HANDLE getPrinter() const { return m_hPrinter; }
+
  private:
   HANDLE m_hPrinter;
   UIEventProcessor* m_pEventProcessor = nullptr;

@@ -15,6 +15,7 @@
 #include "UIDataDrivenStringGenerator.h"
 #include "UIDescriptors.h"
 #include "UIMessageHandler.h"
+#include "UiDialogs.h"
 
 namespace {
 constexpr unsigned int kFeaturePriority = 26018;  // OBSERVER_PRIORITY_FEATURE_DEFAULT

@@ -145,8 +145,11 @@ class UniversalWorkflow : public WorkflowBase {
   void AddUserInterfaceDataSources(std::vector<DataSource*>& rvpoSources);
   HRESULT HandlePropertySheets(struct _PROPSHEETUI_INFO* pPSUIInfo, bool fDocument);
 
-  // Outlives the model, which holds its data sources.
+  // Outlives the model, which holds its data sources; a manager replaced
+  // while a model built with its sources lives is kept until the workflow
+  // goes.
   std::shared_ptr<UIManager> m_spUIManager;
+  std::vector<std::shared_ptr<UIManager>> m_vspRetiredUIManagers;
   HANDLE m_hPrinter = nullptr;
   CXString m_csPrinterName;
   DWORD m_dwPropertySheetType = PST_NONE;

@@ -22,12 +22,10 @@ constexpr DWORD kDeviceOffTabMask =
 }  // namespace
 
 void UniversalWorkflow::CreateUIManager(bool fDocumentPropertySheets) {
-  // The earlier manager goes first; a model built with its sources keeps them
-  // referenced, so the model goes with it.
-  if (m_spUIManager && m_apoDataModelManager) {
-    m_pDataModelManager = nullptr;
-    m_apoDataModelManager.reset();
-  }
+  // The earlier manager goes first, unless a model that may hold its data
+  // sources still lives (the plug-ins hold that model): it then stays until
+  // the workflow goes.
+  if (m_spUIManager && m_apoDataModelManager) m_vspRetiredUIManagers.push_back(m_spUIManager);
   m_spUIManager.reset();
   m_spUIManager = std::make_shared<UIManager>(
       *GetProductDataObj(), m_hPrinter, fDocumentPropertySheets ? UIMODE_DOCUMENT_PROPERTIES : UIMODE_PRINTER_PROPERTIES,

@@ -1,15 +1,36 @@
 #include "JobStrings.h"
 
+#include <vector>
+
 namespace {
 
 bool IsJobStringControl(WCHAR ch) { return ch < 0x20 || ch == 0x7F; }
+
+// The one byte a unit beyond ASCII becomes in the ANSI code page when that
+// conversion folds it into an ASCII character (a full-width quotation mark
+// becomes '"'); 0 when it does not. Such a byte must be treated like the
+// ASCII character itself.
+char AsciiFoldOf(WCHAR ch) {
+  if (ch < 0x80) return 0;
+  const WCHAR aszOne[] = {ch, 0};
+  const std::vector<char> kvBytes = CXString(aszOne).GetAsMultiByte(0);
+  if (kvBytes.size() != 2) return 0;
+  const unsigned char kb = static_cast<unsigned char>(kvBytes[0]);
+  return kb < 0x80 && kb != '?' ? static_cast<char>(kb) : 0;
+}
+
+// The unit as the writers see it: its ASCII fold when it has one.
+WCHAR Effective(WCHAR ch) {
+  const char kcFold = AsciiFoldOf(ch);
+  return kcFold != 0 ? static_cast<WCHAR>(static_cast<unsigned char>(kcFold)) : ch;
+}
 
 }  // namespace
 
 CXString JobStrings::ForPostScriptString(const CXString& krcsText) {
   CXString csOut;
   for (int i = 0; i < krcsText.GetLength(); ++i) {
-    const WCHAR ch = krcsText[i];
+    const WCHAR ch = Effective(krcsText[i]);
     if (ch == u'\\' || ch == u'(' || ch == u')') {
       const WCHAR aszPair[] = {u'\\', ch, 0};
       csOut += aszPair;
@@ -18,7 +39,7 @@ CXString JobStrings::ForPostScriptString(const CXString& krcsText) {
       csOctal.Format(u"\\%03o", static_cast<unsigned>(ch));
       csOut += csOctal;
     } else {
-      const WCHAR aszOne[] = {ch, 0};
+      const WCHAR aszOne[] = {krcsText[i], 0};
       csOut += aszOne;
     }
   }
@@ -28,7 +49,7 @@ CXString JobStrings::ForPostScriptString(const CXString& krcsText) {
 CXString JobStrings::ForPjl(const CXString& krcsText) {
   CXString csOut(krcsText);
   for (int i = 0; i < csOut.GetLength(); ++i) {
-    const WCHAR ch = csOut[i];
+    const WCHAR ch = Effective(csOut[i]);
     if (IsJobStringControl(ch)) csOut.SetAt(i, u' ');
     else if (ch == u'"') csOut.SetAt(i, u'\'');
   }
@@ -38,6 +59,6 @@ CXString JobStrings::ForPjl(const CXString& krcsText) {
 CXString JobStrings::ForDscComment(const CXString& krcsText) {
   CXString csOut(krcsText);
   for (int i = 0; i < csOut.GetLength(); ++i)
-    if (IsJobStringControl(csOut[i])) csOut.SetAt(i, u' ');
+    if (IsJobStringControl(Effective(csOut[i]))) csOut.SetAt(i, u' ');
   return csOut;
 }

@@ -2,7 +2,9 @@
 // The one set of writers through which job strings (user, job, document,
 // save, media and tray names, the application name, passcode text) reach PJL,
 // PostScript and DSC output: whatever a string holds, it stays one value on
-// one line and cannot end the string or the command it stands in.
+// one line and cannot end the string or the command it stands in. A
+// character that the ANSI code page folds into one of the characters they
+// guard against (a full-width quotation mark into '"') counts as that one.
 #include "CXString.h"
 
 class JobStrings {

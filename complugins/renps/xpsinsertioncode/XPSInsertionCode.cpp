@@ -2,6 +2,8 @@
 // conversion of a fragment into a queued item and the shared wrappers.
 #include "XPSInsertionCode.h"
 
+#include <list>
+
 #include "ApplicationFeatureServicesBase.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
@@ -166,6 +168,34 @@ void XPSInsertionCode::Initialize(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeB
 
 bool XPSInsertionCode::GeneratePdlInsertions(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                                              MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList) {
+  // Settings that cannot be read (a damaged collection in the job's private
+  // DEVMODE throws when it is first parsed) must not fail the job: the
+  // generator's items are taken back, the failure is reported and the list
+  // stays as it was before the generator ran.
+  const std::list<PdlInsertion> klstBefore = roList.m_lstItems;
+  const bool kfChangedBefore = roList.m_fCommandsChanged;
+  try {
+    RunFamilyGenerator(hPrinter, pPdev, roJob, pDevmode, roList);
+  } catch (const std::exception& kroException) {
+    roList.m_lstItems = klstBefore;
+    roList.m_fCommandsChanged = kfChangedBefore;
+    OrdanException::DisplayExceptionMessage(false, false, &kroException, OrdanThrowSite::GetSiteFileName(__FILE__),
+                                            __LINE__, CXString(u"XPSInsertionCode::GeneratePdlInsertions"), nullptr,
+                                            nullptr, CXString(), CXString());
+  }
+  // The page-size state into the PDEV.
+  if (pPdev != nullptr && pDevmode != nullptr) {
+    const DEVMODEW* pPublic = pDevmode->GetXDevmode().GetPPublicDevmode();
+    pPdev->m_fCustomPaperSize = pPublic != nullptr && (pPublic->dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) != 0;
+    pPdev->m_lPaperSize = pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE);
+    pPdev->m_lPaperLength = pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_LENGTH);
+    pPdev->m_lPaperWidth = pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH);
+  }
+  return true;
+}
+
+void XPSInsertionCode::RunFamilyGenerator(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                          MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList) {
   ProductData* pProduct = GetProductData();
   const bool fVtkq = pProduct != nullptr && pProduct->IsVTKQSupported() &&
                      !(m_eControllerFamily == VAL_KVND_PINDLE && !m_fProductivityPackInstalled);
@@ -186,15 +216,6 @@ bool XPSInsertionCode::GeneratePdlInsertions(HANDLE hPrinter, XOemPdevPs* pPdev,
   } else if (m_eControllerFamily == VAL_KVND_PELLOR) {
     GeneratePSStringsForPellor(hPrinter, pPdev, roJob, pDevmode, roList);
   }
-  // The families' own generators join the dispatch as they are built.
-  if (pPdev != nullptr && pDevmode != nullptr) {
-    const DEVMODEW* pPublic = pDevmode->GetXDevmode().GetPPublicDevmode();
-    pPdev->m_fCustomPaperSize = pPublic != nullptr && (pPublic->dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) != 0;
-    pPdev->m_lPaperSize = pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE);
-    pPdev->m_lPaperLength = pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_LENGTH);
-    pPdev->m_lPaperWidth = pDevmode->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_PAPER_WIDTH);
-  }
-  return true;
 }
 
 bool XPSInsertionCode::FillPdlInsertion(PdlInsertion& roItem, int32_t iFeature, const CXString& krcsText,

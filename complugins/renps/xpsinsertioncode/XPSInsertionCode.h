@@ -67,6 +67,9 @@ class XPSInsertionCode {
   // The dispatcher: the printer's generator, then the page-size state into the PDEV.
   bool GeneratePdlInsertions(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                              MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
+  // The generator of the printer's controller family; may throw.
+  void RunFamilyGenerator(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                          MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList);
 
   // False (the item untouched) when the text converts to nothing.
   bool FillPdlInsertion(PdlInsertion& roItem, int32_t iFeature, const CXString& krcsText, DWORD dwPoint, int32_t eMode,

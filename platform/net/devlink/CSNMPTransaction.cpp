@@ -155,16 +155,23 @@ int OnAnswer(int iOperation, netsnmp_session*, int, netsnmp_pdu* pPdu, void* pMa
 
 bool StopRequested(HANDLE hStop) { return hStop != nullptr && WaitForSingleObject(hStop, 0) == WAIT_OBJECT_0; }
 
-// Sends the request (which it frees) and waits for the answer, the time-out
-// or the stop event. The caller frees the answer.
-netsnmp_pdu* Transact(LPCWSTR pszAddress, const std::string& krstrCommunity, netsnmp_pdu* pRequest, HANDLE hStop) {
-  EnsureSnmpLibrary();
-  if (pszAddress == nullptr || *pszAddress == 0 || StopRequested(hStop)) {
-    snmp_free_pdu(pRequest);
-    return nullptr;
-  }
-  std::string strPeer = DevlinkPeers::SnmpPeerName(pszAddress);
-  std::string strCommunity = krstrCommunity;
+}  // namespace
+
+CSNMPTransaction::CSNMPTransaction(HANDLE hStopEvent)
+    : m_hStopEvent(hStopEvent), m_strReadCommunity("public"), m_strWriteCommunity("private"), m_pSession(nullptr) {}
+
+CSNMPTransaction::~CSNMPTransaction() { CloseSession(); }
+
+void CSNMPTransaction::CloseSession() {
+  if (m_pSession != nullptr) snmp_sess_close(m_pSession);
+  m_pSession = nullptr;
+}
+
+void* CSNMPTransaction::Session(const std::string& krstrPeer, const std::string& krstrCommunity) {
+  if (m_pSession != nullptr && krstrPeer == m_strSessionPeer && krstrCommunity == m_strSessionCommunity)
+    return m_pSession;
+  CloseSession();
+  std::string strPeer = krstrPeer, strCommunity = krstrCommunity;
   netsnmp_session oSession;
   snmp_sess_init(&oSession);
   oSession.version = SNMP_VERSION_2c;
@@ -173,7 +180,22 @@ netsnmp_pdu* Transact(LPCWSTR pszAddress, const std::string& krstrCommunity, net
   oSession.community_len = strCommunity.size();
   oSession.timeout = klTimeoutMicroseconds;
   oSession.retries = kiRetries;
-  void* pSession = snmp_sess_open(&oSession);
+  m_pSession = snmp_sess_open(&oSession);  // copies what it keeps
+  m_strSessionPeer = krstrPeer;
+  m_strSessionCommunity = krstrCommunity;
+  return m_pSession;
+}
+
+// Sends the request (which it frees) and waits for the answer, the time-out
+// or the stop event. The caller frees the answer.
+netsnmp_pdu* CSNMPTransaction::Transact(LPCWSTR pszAddress, const std::string& krstrCommunity,
+                                        netsnmp_pdu* pRequest) {
+  EnsureSnmpLibrary();
+  if (pszAddress == nullptr || *pszAddress == 0 || StopRequested(m_hStopEvent)) {
+    snmp_free_pdu(pRequest);
+    return nullptr;
+  }
+  void* pSession = Session(DevlinkPeers::SnmpPeerName(pszAddress), krstrCommunity);
   if (pSession == nullptr) {
     snmp_free_pdu(pRequest);
     return nullptr;
@@ -181,13 +203,13 @@ netsnmp_pdu* Transact(LPCWSTR pszAddress, const std::string& krstrCommunity, net
   PendingAnswer oAnswer;
   if (snmp_sess_async_send(pSession, pRequest, OnAnswer, &oAnswer) == 0) {
     snmp_free_pdu(pRequest);
-    snmp_sess_close(pSession);
+    CloseSession();
     return nullptr;
   }
   netsnmp_large_fd_set oFds;
   netsnmp_large_fd_set_init(&oFds, FD_SETSIZE);
   while (!oAnswer.fDone) {
-    if (StopRequested(hStop)) break;
+    if (StopRequested(m_hStopEvent)) break;
     int iFds = 0;
     int iBlock = 0;
     timeval tv{0, klStopPollMicroseconds};
@@ -203,7 +225,9 @@ netsnmp_pdu* Transact(LPCWSTR pszAddress, const std::string& krstrCommunity, net
       break;
   }
   netsnmp_large_fd_set_cleanup(&oFds);
-  snmp_sess_close(pSession);  // a request still pending is dropped here
+  // A request still pending (stopped) goes with its session, whose callback
+  // would otherwise outlive this frame.
+  if (!oAnswer.fDone) CloseSession();
   netsnmp_pdu* pResponse = oAnswer.pResponse;
   if (pResponse != nullptr && pResponse->errstat != SNMP_ERR_NOERROR) {
     snmp_free_pdu(pResponse);
@@ -211,13 +235,6 @@ netsnmp_pdu* Transact(LPCWSTR pszAddress, const std::string& krstrCommunity, net
   }
   return pResponse;
 }
-
-}  // namespace
-
-CSNMPTransaction::CSNMPTransaction(HANDLE hStopEvent)
-    : m_hStopEvent(hStopEvent), m_strReadCommunity("public"), m_strWriteCommunity("private") {}
-
-CSNMPTransaction::~CSNMPTransaction() = default;
 
 void CSNMPTransaction::initialize(const char* pszReadCommunity, const char* pszWriteCommunity) {
   if (pszReadCommunity != nullptr && *pszReadCommunity != 0) m_strReadCommunity = pszReadCommunity;
@@ -239,7 +256,7 @@ BOOL CSNMPTransaction::ExecuteGetNextOID(LPCWSTR pszAddress, void*, SimpleOID* p
   if (!ParseOid(pRecord->szOID, vArcs)) return FALSE;
   netsnmp_pdu* pRequest = snmp_pdu_create(SNMP_MSG_GETNEXT);
   snmp_add_null_var(pRequest, vArcs.data(), vArcs.size());
-  netsnmp_pdu* pResponse = Transact(pszAddress, m_strReadCommunity, pRequest, m_hStopEvent);
+  netsnmp_pdu* pResponse = Transact(pszAddress, m_strReadCommunity, pRequest);
   if (pResponse == nullptr) return FALSE;
   bool fOk = false;
   const netsnmp_variable_list* kpVar = pResponse->variables;
@@ -268,7 +285,7 @@ BOOL CSNMPTransaction::ExecuteMultOID(LPCWSTR pszAddress, CSimpleOIDList* pList)
     }
     snmp_add_null_var(pRequest, vArcs.data(), vArcs.size());
   }
-  netsnmp_pdu* pResponse = Transact(pszAddress, m_strReadCommunity, pRequest, m_hStopEvent);
+  netsnmp_pdu* pResponse = Transact(pszAddress, m_strReadCommunity, pRequest);
   if (pResponse == nullptr) return FALSE;
   int i = 0;
   for (const netsnmp_variable_list* kpVar = pResponse->variables; kpVar != nullptr && i < pList->GetSize();
@@ -293,7 +310,7 @@ BOOL CSNMPTransaction::ExecuteSetOneOID(LPCWSTR pszAddress, SimpleOID* pRecord) 
       strBytes.push_back(static_cast<char>(pRecord->szValue[i] & 0xFF));
     snmp_pdu_add_variable(pRequest, vArcs.data(), vArcs.size(), ASN_OCTET_STR, strBytes.data(), strBytes.size());
   }
-  netsnmp_pdu* pResponse = Transact(pszAddress, m_strWriteCommunity, pRequest, m_hStopEvent);
+  netsnmp_pdu* pResponse = Transact(pszAddress, m_strWriteCommunity, pRequest);
   if (pResponse == nullptr) return FALSE;
   snmp_free_pdu(pResponse);
   return TRUE;

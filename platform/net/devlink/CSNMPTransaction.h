@@ -3,9 +3,9 @@
 // net-snmp, a read and a write community ("public" and "private" until
 // initialize names others), a one-second time-out with one retry. The stop
 // event, when given, ends a request as soon as it is set; the request then
-// fails. Every call is one request and answers non-zero on success. Each
-// request opens a session of its own, so transactions on different threads
-// never share state.
+// fails. Every call is one request and answers non-zero on success. A
+// transaction keeps one session per device and community while it lives;
+// it belongs to one thread at a time, and transactions never share state.
 #include <string>
 
 #include "PlatformTypes.h"
@@ -38,7 +38,15 @@ class PLATNET_API CSNMPTransaction {
   BOOL ExecuteSetOneOID(LPCWSTR pszAddress, SimpleOID* pRecord);
 
  private:
+  // The session for the peer and community, opened when they change.
+  void* Session(const std::string& krstrPeer, const std::string& krstrCommunity);
+  void CloseSession();
+  struct snmp_pdu* Transact(LPCWSTR pszAddress, const std::string& krstrCommunity, struct snmp_pdu* pRequest);
+
   HANDLE m_hStopEvent;
   std::string m_strReadCommunity;
   std::string m_strWriteCommunity;
+  void* m_pSession;
+  std::string m_strSessionPeer;
+  std::string m_strSessionCommunity;
 };

@@ -36,14 +36,18 @@ constexpr int32_t kControllerFamily = 285, kMorvel = 8434;
 constexpr int32_t kSettingsMode = 797, kAppDefaults = 9777, kExplorerAppDefaults = 9778, kUserDefaultsMode = 9776;
 constexpr int32_t kOneTouchActivated = 2455;
 constexpr int32_t kJobName = ordantest::kJobName;
+constexpr int32_t kMpdPrinterDisplay = 695;
 
 class UiModelSource : public DataSource {
  public:
-  explicit UiModelSource(int32_t iSettingsMode) : m_iSettingsMode(iSettingsMode) {}
+  // The further features are supported too (strings, booleans: no values).
+  UiModelSource(int32_t iSettingsMode, std::vector<int32_t> viMore = {})
+      : m_iSettingsMode(iSettingsMode), m_viMore(std::move(viMore)) {}
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
     for (int32_t i : {kControllerFamily, kSettingsMode, kOneTouchActivated, kJobName}) oJob.AddFeature(F(i));
+    for (int32_t i : m_viMore) oJob.AddFeature(F(i));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kControllerFamily)), {ValueId(V(kMorvel))}, true);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kSettingsMode)),
@@ -56,6 +60,7 @@ class UiModelSource : public DataSource {
 
  private:
   int32_t m_iSettingsMode;
+  std::vector<int32_t> m_viMore;
 };
 
 // Counts the events the model delivers.
@@ -75,7 +80,8 @@ class EventCounter : public IObserver {
 
 class UiModelFixture {
  public:
-  explicit UiModelFixture(int32_t iSettingsMode = kAppDefaults) : m_oSource(iSettingsMode) {
+  explicit UiModelFixture(int32_t iSettingsMode = kAppDefaults, std::vector<int32_t> viMore = {})
+      : m_oSource(iSettingsMode, std::move(viMore)) {
     m_fEntered = m_oRoot.Enter("panelkit", u"tester", false);
     TextResourceLoader::InitializeEnglishFromCurrentModulePath();
     m_apoModel = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,

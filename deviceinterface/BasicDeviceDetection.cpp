@@ -1,0 +1,58 @@
+#include "BasicDeviceDetection.h"
+
+#include "ConfiguredProductCodes.h"
+#include "OrdanAssert.h"
+#include "PrintingDevice.h"
+
+BasicDeviceDetection::BasicDeviceDetection(CXString sCommunityName)
+    : ThreadedBidi(DataModelIds::EVENT_ANY, NO_DATA_MODEL_REQUIRED, CXString(u"XBasicDeviceDetection"), 1, -1),
+      m_bDeviceDetected(false),
+      m_sCommunityName(sCommunityName) {}
+
+BasicDeviceDetection::~BasicDeviceDetection() { ShutDownThreads(); }
+
+HANDLE BasicDeviceDetection::RunDownloadThread() {
+  return StartThread(&BasicDeviceDetection::RunBasicDeviceDetection_Thread);
+}
+
+DWORD BasicDeviceDetection::RunBasicDeviceDetection_Thread(LPVOID pv) {
+  BasicDeviceDetection* pBasicDeviceDetection = static_cast<BasicDeviceDetection*>(pv);
+  X_ASSERT(pBasicDeviceDetection, u"Invalid BasicDeviceDetection object passed to RunBasicDeviceDetection_Thread");
+  if (pBasicDeviceDetection == nullptr) return 0;
+  BasicDeviceDetection& ro = *pBasicDeviceDetection;
+  ro.m_oThreadTokenManager.SetThreadToken();
+  CXString csId = ro.GetProductUniqueId();
+  bool fMayUseQlnk = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UNIVERSAL_DRIVER, csId);
+  csId.MakeUpper();
+  fMayUseQlnk = fMayUseQlnk || ConfiguredProductCodes::IsListed(ConfiguredProductCodes::MOBILE_DRIVER, csId) ||
+                ro.m_oProductData.GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank() == 0;
+  PrintingDevice oDevice;
+  if (oDevice.GetIdentification(ro.m_sPort.GetLpcwstr(), true, false, fMayUseQlnk,
+                                ro.m_sCommunityName.GetLpcwstr())) {
+    ro.m_sModelName = CXString(oDevice.GetModelName().c_str());
+    ro.m_sSysObjectId = CXString(oDevice.GetSysObjectId().c_str());
+    ro.m_bBidiSuccessStatus = true;
+    ro.m_bDeviceDetected = true;
+  } else {
+    ro.m_bDeviceDetected = false;
+  }
+  return 0;
+}
+
+DevCapInterface::DevCapInterface()
+    : ThreadedBidi(DataModelIds::EVENT_ANY, NO_DATA_MODEL_REQUIRED, CXString(u"XDevCapInterface"), 1, 600) {}
+
+DevCapInterface::~DevCapInterface() { ShutDownThreads(); }
+
+bool DevCapInterface::ProceedWithBidi() {
+  m_sCapabilitiesDocumentPath.Empty();
+  m_oCapabilitiesDocument.clear();
+  m_oProductData.GetPath(ProductData::PD_DVCF, m_sCapabilitiesDocumentPath);
+  m_oProductData.LoadFile(ProductData::PD_DVCF, m_oCapabilitiesDocument);
+  return false;
+}
+
+bool DevCapInterface::ProvideCacheDataBytes(ByteBuffer& rbufBytes) {
+  rbufBytes = m_oCapabilitiesDocument;
+  return true;
+}

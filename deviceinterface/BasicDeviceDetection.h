@@ -1,0 +1,47 @@
+#pragma once
+// Two small download objects of the device interface that never write into
+// the model: BasicDeviceDetection identifies the device behind the port
+// (whether it answers, its model name and system object identifier), run
+// synchronously inside Initialize; DevCapInterface loads the product's
+// device-capabilities document ("Dvcf") and its path, and never contacts
+// the device.
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "ThreadedBidi.h"
+
+class HUBMODEL_API BasicDeviceDetection : public ThreadedBidi {
+ public:
+  explicit BasicDeviceDetection(CXString sCommunityName);
+  ~BasicDeviceDetection() override;
+
+  HANDLE RunDownloadThread() override;
+  bool UpdateDataModelWithBidiInfo() override { return false; }
+  bool UpdateDataModelWithCachedBidiInfo() override { return false; }
+  bool ProvideCacheDataBytes(ByteBuffer&) override { return false; }
+  bool UnpackCachedDataBytes(ByteBuffer&) override { return false; }
+
+  CXString m_sModelName;
+  CXString m_sSysObjectId;
+  std::atomic<bool> m_bDeviceDetected;
+  CXString m_sCommunityName;
+
+ private:
+  static DWORD RunBasicDeviceDetection_Thread(LPVOID pv);
+};
+
+class HUBMODEL_API DevCapInterface : public ThreadedBidi {
+ public:
+  DevCapInterface();
+  ~DevCapInterface() override;
+
+  // Loads the document and its path, then refuses: no thread, no cache.
+  bool ProceedWithBidi() override;
+  HANDLE RunDownloadThread() override { return nullptr; }
+  bool UpdateDataModelWithBidiInfo() override { return false; }
+  bool UpdateDataModelWithCachedBidiInfo() override { return false; }
+  bool ProvideCacheDataBytes(ByteBuffer& rbufBytes) override;
+  bool UnpackCachedDataBytes(ByteBuffer&) override { return false; }
+
+  ByteBuffer m_oCapabilitiesDocument;
+  CXString m_sCapabilitiesDocumentPath;
+};

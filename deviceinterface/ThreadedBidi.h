@@ -1,0 +1,170 @@
+#pragma once
+// The base of every object that fetches data from a printer in the
+// background. Each download runs on a thread of its own under the identity
+// of the thread that made the object; a loop thread waits for it, has the
+// model take the result on the model's thread (by posting WM_APP to the
+// object's message-only window "bidiMOW"), caches the bytes per printer and
+// port, and for repeating objects downloads again after the refresh rate.
+// The termination mode of Initialize decides whether to download, whether
+// callers wait and how often the model is updated.
+//
+// Threads: the constructing thread owns the window and the model and runs
+// Initialize, UpdateDataModel, ProcessNotification and UpdateImmediately;
+// the loop and download threads reach the model only through the window.
+// The handles and flags written by one thread and read by another are
+// atomic. A failed download caches nothing and keeps the old bytes; a cache
+// written later than now counts as stale. Subclasses call ShutDownThreads
+// first in their destructors.
+#include <atomic>
+
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "CriticalResource.h"
+#include "DataModelIds.h"
+#include "HubmodelExport.h"
+#include "IObserver.h"
+#include "MessageOnlyWindow.h"
+#include "PlatformThreadCreation.h"
+#include "PlatformTypes.h"
+#include "ProductData.h"
+#include "ThreadTokenManager.h"
+
+class DataModelObserverInterfaces;
+class FeatureServices;
+class ICapabilitiesIntegrator;
+class INotification;
+
+class HUBMODEL_API ThreadedBidi : public IObserver, public MessageOnlyWindow {
+ public:
+  enum _DataModelMode : int {
+    NO_DATA_MODEL_REQUIRED = 0,
+    DATA_MODEL_REQUIRED = 1,
+    DATA_MODEL_REQUIRED_WITHOUT_WAITING = 2,
+  };
+  enum _TerminationMode : int {
+    UPDATE_ALWAYS = 0,
+    UPDATE_NEVER = 1,
+    UPDATE_ONCE = 2,
+    UPDATE_ONCE_IN_BACKGROUND = 3,
+    UPDATE_CACHE_IN_BACKGROUND = 4,
+    UPDATE_REPEATEDLY = 5,
+  };
+  enum _UpdateMode : int {
+    UPDATE_DATAMODEL_ONCE = 0,
+    UPDATE_CACHE_ONLY = 1,
+    UPDATE_DATAMODEL_REPEATEDLY = 2,
+    UPDATE_DATAMODEL_ON_DEMAND = 3,
+  };
+  enum _DownloadPolicy : int { DOWNLOAD_NEVER = 0, DOWNLOAD_WHEN_STALE = 1, DOWNLOAD_ALWAYS = 2 };
+  enum _WaitPolicy : int { WAIT_FOR_DOWNLOAD = 0, NEVER_WAIT = 1, WAIT_WHEN_STALE = 2 };
+
+  // On the thread that owns the model (it must run a message loop).
+  ThreadedBidi(DataModelIds::EventEnum eUpdateEvent, _DataModelMode eDataModelMode, CXString sCacheValueName,
+               DWORD dwCrcSeed, int iCacheLifetime);
+  // Closes the events and destroys the window; stops no thread.
+  ~ThreadedBidi() override;
+  ThreadedBidi(const ThreadedBidi&) = delete;
+  ThreadedBidi& operator=(const ThreadedBidi&) = delete;
+
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+
+  virtual void Initialize(_TerminationMode eTerminationMode, CXString sPort, ProductData* pProductData,
+                          bool fInstallationInProgress);
+  virtual void InitializeWithDataModel(_TerminationMode eTerminationMode, CXString sPort, ProductData* pProductData,
+                                       DataModelObserverInterfaces* pDataModelObserverInterfaces,
+                                       FeatureServices* pFeatureServices,
+                                       ICapabilitiesIntegrator* pCapabilitiesIntegrator);
+  virtual void InitializeWithCapabilities(_TerminationMode eTerminationMode, CXString sPort,
+                                          ProductData* pProductData, ICapabilitiesIntegrator* pCapabilitiesIntegrator);
+  virtual void UpdateImmediately();
+  virtual void UpdateDataModel(DataModelObserverInterfaces* pDataModelObserverInterfaces,
+                               FeatureServices* pFeatureServices, ICapabilitiesIntegrator* pCapabilitiesIntegrator);
+  virtual void CacheBidiData();
+  virtual bool RetrieveCachedBidiData();
+  virtual void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roDataModelObserverInterfaces);
+  virtual bool AllowEmptyPortCaseToExecute();
+  virtual bool ProceedWithBidi();
+  virtual bool CreateGreatestAccessHandleIfPossible(ProductData& roProductData);
+  virtual bool GetBidiSuccessStatus();
+  virtual void SignalStopEvent();
+  virtual HANDLE RunDownloadThread() = 0;
+  virtual bool UpdateDataModelWithBidiInfo() = 0;
+  virtual bool UpdateDataModelWithCachedBidiInfo() = 0;
+  virtual bool ProvideCacheDataBytes(ByteBuffer& rbufBytes) = 0;
+  virtual bool UnpackCachedDataBytes(ByteBuffer& rbufBytes) = 0;
+
+  LRESULT MessageOnlyWinProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+  using IObserver::Dump;
+  void Dump() const override;
+
+  // Takes effect at the loop's next wait.
+  void SetRefreshRate(int iMilliseconds);
+
+  // The device address as the framework normalises it: a compressed IPv6
+  // address expanded to eight groups, an IPv6 literal in brackets.
+  static CXString NormalizePort(const CXString& krcsPort);
+
+  // The most rows a get-next walk reads.
+  static constexpr int kiMaxWalkRows = 10000;
+  // True while a walk that asked for krcsAsked and was answered krcsAnswer
+  // may go on: the answer is greater, arc by arc (a device answering in a
+  // circle ends the walk).
+  static bool IsWalkAdvancing(const CXString& krcsAsked, const CXString& krcsAnswer);
+
+ protected:
+  // Stops and joins both threads, then resets the events.
+  void ShutDownThreads();
+  // The thread procedure of the loop.
+  static DWORD LoopAndUpdate(LPVOID pvThreadedBidi);
+
+  // Runs UpdateDataModelWithBidiInfo unless one is under way.
+  bool GuardedUpdateDataModelWithBidiInfo();
+  void IncrementBidiReceivedCounter();
+  bool IsStopRequested() const;
+  // Waits for the running download thread, if any; false when there is none.
+  bool WaitForDownloadThread();
+  // The printer's product code (kvnd-printer-product-uid); without a
+  // printer, the product data's.
+  CXString GetProductUniqueId();
+  // A new thread running the routine with this object.
+  HANDLE StartThread(LPTHREAD_START_ROUTINE pfnRoutine);
+
+  std::atomic<HANDLE> m_hDownloadThread;
+  std::atomic<HANDLE> m_hLoopThread;
+  CXString m_sPort;
+  CXString m_sCacheValueName;
+  CXString m_sCachePortName;
+  DWORD m_dwCrcSeed;
+  ProductData m_oProductData;
+  std::atomic<ICapabilitiesIntegrator*> m_pCapabilitiesIntegrator;
+  std::atomic<FeatureServices*> m_pFeatureServices;
+  std::atomic<DataModelObserverInterfaces*> m_pDataModelObserverInterfaces;
+  HANDLE m_hStopEvent;
+  HANDLE m_hDataModelUpdatedEvent;
+  HANDLE m_hDataModelReadyEvent;
+  HANDLE m_hUpdateNowEvent;
+  _TerminationMode m_eTerminationMode;
+  _DataModelMode m_eDataModelMode;
+  _UpdateMode m_eUpdateMode;
+  _DownloadPolicy m_eDownloadPolicy;
+  _WaitPolicy m_eWaitPolicy;
+  DataModelIds::EventEnum m_eUpdateEvent;
+  std::atomic<int> m_iRefreshRate;
+  HANDLE m_hPrinter;
+  FILETIME m_ftCacheTime;
+  bool m_bCacheIsStale;
+  int m_iCacheLifetime;
+  bool m_bProceedWithBidi;
+  std::atomic<bool> m_bBidiSuccessStatus;
+  bool m_bUpdatingDataModel;
+  std::atomic<bool> m_bInstallationInProgress;
+  std::atomic<bool> m_bStopLooping;
+  ThreadTokenManager m_oThreadTokenManager;
+  CriticalResource m_oCriticalResource;
+  bool m_bCachedDataUnpacked;
+
+ private:
+  // Held by whoever reads or closes the download thread's handle, so that
+  // the model thread never waits on a handle the loop thread closes.
+  CriticalResource m_oThreadHandleLock;
+};

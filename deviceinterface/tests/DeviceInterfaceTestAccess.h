@@ -1,0 +1,42 @@
+#pragma once
+// Reaches the readers of the download objects for tests and fuzz targets:
+// the mapping-file parser and the unpacking of the cached bytes.
+#include <string>
+
+#include "AutoConfig.h"
+#include "AutoConfigQlnk.h"
+#include "ByteBuffer.h"
+#include "DeviceCapabilitiesQlnk.h"
+
+class AutoConfigTestAccess {
+ public:
+  static bool FirstRun(const AutoConfig& kro) { return kro.m_bFirstRun; }
+  static size_t CachedEntries(const AutoConfig& kro) { return kro.m_lAutoConfigInfoFromCache.size(); }
+  static std::string PairsOf(const std::vector<AutoConfigInfo>& krv) {
+    std::string str;
+    for (const AutoConfigInfo& kr : krv) {
+      for (const WCHAR* p = kr.m_sKeyword.GetLpcwstr(); *p; ++p) str.push_back(static_cast<char>(*p));
+      str += "=";
+      for (const WCHAR* p = kr.m_sValue.GetLpcwstr(); *p; ++p) str.push_back(static_cast<char>(*p));
+      str += ";";
+    }
+    return str;
+  }
+  static std::string CachedPairs(const AutoConfig& kro) { return PairsOf(kro.m_lAutoConfigInfoFromCache); }
+  static bool Unpack(AutoConfig& ro, ByteBuffer& rbuf) { return ro.UnpackCachedDataBytes(rbuf); }
+  // Parses the bytes as a mapping file (appending to the entries).
+  static const std::vector<AutoConfigInfo>& Parse(AutoConfig& ro, const ByteBuffer& krbufFile, bool fFirstRun) {
+    ro.m_oAutoConfigFile = krbufFile;
+    ro.m_bFirstRun = fFirstRun;
+    ro.ParseAutoConfigMappings();
+    return ro.m_lAutoConfigInfo;
+  }
+};
+
+class QlnkTestAccess {
+ public:
+  static std::string Answer(AutoConfigQlnk& ro) { return std::string(ro.m_oQlnkAnswer.begin(), ro.m_oQlnkAnswer.end()); }
+  static size_t CachedAnswers(DeviceCapabilitiesQlnk& ro) { return ro.m_vCachedAnswers.size(); }
+  static const std::vector<OdqSharedPtr<ByteBuffer>>& Cached(DeviceCapabilitiesQlnk& ro) { return ro.m_vCachedAnswers; }
+  static bool Unpack(DeviceCapabilitiesQlnk& ro, ByteBuffer& rbuf) { return ro.UnpackCachedDataBytes(rbuf); }
+};

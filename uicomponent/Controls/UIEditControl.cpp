@@ -1,0 +1,159 @@
+#include "UIEditControl.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "OrdanDebugMsg.h"
+#include "UiDialogs.h"
+
+#ifndef ES_AUTOVSCROLL
+#define ES_AUTOVSCROLL 0x0040u
+#endif
+
+namespace {
+
+// The error codes of the options, in the order they are applied.
+constexpr std::pair<DWORD, int> kErrorCodes[] = {{0x10000, 1}, {0x20000, 2}, {0x40000, 3},
+                                                 {0x80000, 4}, {0x80000000, 5}, {0x40000000, 6}};
+
+}  // namespace
+
+UIEditControl::UIEditControl(HWND hwndParent, int iId, UIServices& roServices, HFONT hFont, POINT ptLocation,
+                             SIZE sizeControl, DWORD dwStyle, DWORD dwOptions, UINT uTextLimit,
+                             const CXString& krcsAllowed, bool fDefaultStyle)
+    : UIControl(hwndParent, iId, roServices, hFont, ptLocation, sizeControl, false),
+      m_csAllowed(krcsAllowed),
+      m_dwOptions(dwOptions),
+      m_fPassword((dwStyle & ES_PASSWORD) != 0),
+      m_fReadOnly((dwStyle & ES_READONLY) != 0) {
+  DWORD dw = dwStyle | WS_VISIBLE;
+  if (fDefaultStyle) dw |= WS_CHILD | WS_BORDER | WS_TABSTOP | ES_AUTOVSCROLL;
+  adoptWindow(CreateWindowExW(0, u"EDIT", u"", dw | WS_CHILD, m_ptPixels.x, m_ptPixels.y, m_sizePixels.cx,
+                              m_sizePixels.cy, hwndParent,
+                              reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(static_cast<UINT>(iId))), nullptr, nullptr),
+              true);
+  if (m_hwnd != nullptr) SendMessageW(m_hwnd, EM_LIMITTEXT, uTextLimit, 0);
+}
+
+UIEditControl::~UIEditControl() {
+  if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
+}
+
+void UIEditControl::dump() const {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIEditControl dump");
+  UIControl::dump();
+  // A password never reaches the log: its length is hidden too.
+  const CXString cs = m_fPassword ? CXString(u"********") : getText();
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"String =        %s", cs.GetLpcwstr());
+}
+
+CXString UIEditControl::getText() const {
+  if (m_hwnd == nullptr) return CXString();
+  const int cch = GetWindowTextLengthW(m_hwnd);
+  std::u16string str(static_cast<size_t>(cch) + 1, u'\0');
+  const UINT cchRead = GetDlgItemTextW(m_hwndParent, m_iId, str.data(), cch + 1);
+  str.resize(cchRead);
+  return CXString(str.c_str());
+}
+
+int UIEditControl::decimals() const {
+  return (m_dwOptions & OPT_THREE_DECIMALS) != 0 ? 3 : (m_dwOptions & OPT_TWO_DECIMALS) != 0 ? 2
+         : (m_dwOptions & OPT_ONE_DECIMAL) != 0  ? 1 : 0;
+}
+
+bool UIEditControl::isTextAllowed(const CXString& krcsText) const {
+  const std::u16string str(krcsText.GetLpcwstr());
+  if ((m_dwOptions & OPT_NUMERIC) != 0) {
+    bool fPoint = false;
+    for (size_t i = 0; i < str.size(); ++i) {
+      const char16_t c = str[i];
+      if (c >= u'0' && c <= u'9') continue;
+      if (c == u',' && (m_dwOptions & OPT_LOCALIZED) != 0) continue;
+      if (c == u'%' && (m_dwOptions & OPT_UNIT_SUFFIX) != 0) continue;
+      if (c == u'.' && decimals() > 0 && !fPoint) {
+        fPoint = true;
+        continue;
+      }
+      if (c == u'-' && i == 0 && (m_iMinimum < 0 || m_iMaximum < 0)) continue;
+      return false;
+    }
+    return true;
+  }
+  const std::u16string strSet(m_csAllowed.GetLpcwstr());
+  if ((m_dwOptions & (OPT_ALLOWED_CHARACTERS | OPT_ALLOWED_CHARACTERS_2)) != 0)
+    return str.find_first_not_of(strSet) == std::u16string::npos;
+  if ((m_dwOptions & OPT_REFUSED_CHARACTERS) != 0) return strSet.empty() || str.find_first_of(strSet) == std::u16string::npos;
+  const char16_t cLimit = (m_dwOptions & OPT_CHARACTERS_32_TO_125) != 0   ? 125
+                          : (m_dwOptions & OPT_CHARACTERS_32_TO_126) != 0 ? 126
+                          : (m_dwOptions & OPT_CHARACTERS_32_TO_255) != 0 ? 255 : 0;
+  if (cLimit == 0) return true;
+  for (char16_t c : str)
+    if (c < 32 || c > cLimit) return false;
+  return true;
+}
+
+bool UIEditControl::handleMessage(const _UIWindowsMessage& krMessage) {
+  if (krMessage.message != WM_COMMAND || LOWORD(krMessage.wParam) != m_iId) return false;
+  if (HIWORD(krMessage.wParam) == EN_UPDATE || HIWORD(krMessage.wParam) == EN_CHANGE) {
+    const CXString cs = getText();
+    if (isTextAllowed(cs)) {
+      m_csLastValid = cs;
+    } else {
+      Beep(1000, 200);
+      DWORD dwStart = 0;
+      SendMessageW(m_hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart), 0);
+      SetDlgItemTextW(m_hwndParent, m_iId, m_csLastValid);
+      const WPARAM wCaret = dwStart > 0 ? dwStart - 1 : 0;
+      PostMessageW(m_hwnd, EM_SETSEL, wCaret, static_cast<LPARAM>(wCaret));
+    }
+  }
+  return true;
+}
+
+int UIEditControl::getNumericValue(bool fUpdate, int& riError) {
+  riError = 0;
+  const CXString cs = getText();
+  long long llValue = 0;
+  if (cs.IsEmpty()) {
+    llValue = m_iMinimum <= 0 && m_iMaximum >= 0 ? 0 : m_iMinimum > 0 ? m_iMinimum : m_iMaximum < 0 ? m_iMaximum : 0;
+  } else {
+    std::string strNumber;
+    for (const char16_t* p = cs.GetLpcwstr(); *p != 0; ++p)
+      if ((*p >= u'0' && *p <= u'9') || *p == u'-' || *p == u'.') strNumber.push_back(static_cast<char>(*p));
+    double d = std::strtod(strNumber.c_str(), nullptr);
+    const int iDecimals = decimals();
+    if (iDecimals > 0) {
+      const double kdOffset = std::pow(10.0, -(iDecimals + 1));
+      d = d > 0 ? d + kdOffset : d - kdOffset;
+      d *= std::pow(10.0, iDecimals);
+    }
+    if (d > static_cast<double>(INT_MAX))
+      llValue = std::max(m_iMinimum, m_iMaximum);
+    else if (d < static_cast<double>(INT_MIN))
+      llValue = std::min(m_iMinimum, m_iMaximum);
+    else
+      llValue = static_cast<long long>(d);
+    if (llValue > m_iMaximum || llValue < m_iMinimum) {
+      llValue = llValue > m_iMaximum ? m_iMaximum : m_iMinimum;
+      for (const auto& kr : kErrorCodes)
+        if ((m_dwOptions & kr.first) != 0) riError = kr.second;
+    }
+  }
+  const int iValue = static_cast<int>(llValue);
+  if (fUpdate) setEditInt(iValue, true);
+  return iValue;
+}
+
+void UIEditControl::setEditInt(int iValue, bool fForce) {
+  if ((m_dwOptions & OPT_NUMERIC) == 0 || (!fForce && m_bHasFocus)) return;
+  const int iDecimals = decimals();
+  char sz[48];
+  if (iDecimals == 0)
+    std::snprintf(sz, sizeof sz, "%d", iValue);
+  else
+    std::snprintf(sz, sizeof sz, "%.*f", iDecimals, iValue / std::pow(10.0, iDecimals));
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Updating edit: m_bHasFocus = %s", m_bHasFocus ? u"true" : u"false");
+  std::u16string str(sz, sz + std::char_traits<char>::length(sz));
+  SetDlgItemTextW(m_hwndParent, m_iId, str.c_str());
+}

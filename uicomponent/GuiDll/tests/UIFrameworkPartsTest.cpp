@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BooleanFeatureRef.h"
+#include "DialogRobot.h"
+#include "MessageBoxPresenter.h"
+#include "PanelkitTestModel.h"
+#include "RecordedReports.h"
+#include "TestWindowClass.h"
+#include "PropertySheets.h"
+#include "StringFeatureRef.h"
+#include "UIData.h"
+#include "UIDialogProcedure.h"
+#include "UIEventProcessor.h"
+#include "UIMessageHandler.h"
+#include "UIMessageManager.h"
+#include "UIOffTab.h"
+#include "UIServices.h"
+#include "UITab.h"
+#include "UIEditControl.h"
+#include "UITextControl.h"
+#include "UiShell.h"
+
+namespace {
+
+// A handler that answers as it is told and counts the messages it is asked.
+class ScriptedHandler : public UIMessageHandler {
+ public:
+  ScriptedHandler(bool fConsume, LONG_PTR lResult, bool fThrow = false)
+      : m_fConsume(fConsume), m_lResult(lResult), m_fThrow(fThrow) {}
+  bool handleMessage(const _UIWindowsMessage& kr) override {
+    ++m_iAsked;
+    if (m_fThrow) throw std::runtime_error("handler failed");
+    if (m_fConsume) kr.result = m_lResult;
+    return m_fConsume;
+  }
+  int m_iAsked = 0;
+
+ private:
+  bool m_fConsume;
+  LONG_PTR m_lResult;
+  bool m_fThrow;
+};
+
+HWND MakeWindow() {
+  static const bool s_fRegistered = ordantest::RegisterDefaultWindowClass(u"PanelkitTestWindow", nullptr);
+  (void)s_fRegistered;
+  return CreateWindowExW(0, u"PanelkitTestWindow", u"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST(UIDialogProcedureTest, DialogResultsReturnDirectlyForStaticColoursElseThroughTheMessageResult) {
+  struct Case {
+    UINT uMessage;
+    bool fConsume;
+    LONG_PTR lResult;
+    INT_PTR iExpected;
+  };
+  const Case kCases[] = {{WM_COMMAND, true, 0, 0},           // handled with result 0 answers 0
+                         {WM_COMMAND, true, 7, 1},           // else 1, the result stored
+                         {0x0138, true, 0x1234, 0x1234},     // WM_CTLCOLORSTATIC: the brush itself
+                         {WM_COMMAND, false, 5, 0}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.uMessage);
+    UIMessageManager oManager;
+    ScriptedHandler oHandler(k.fConsume, k.lResult);
+    oManager.addDialogHandler(&oHandler);
+    UIDialogProcedureParams oParams{&oManager, 104};
+    HWND hwnd = MakeWindow();
+    DialogProcedure(hwnd, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&oParams));
+    EXPECT_EQ(DialogProcedure(hwnd, k.uMessage, 0, 0), k.iExpected);
+    DestroyWindow(hwnd);
+  }
+}
+
+TEST(UIDialogProcedureTest, APageMessageBeforeInitDialogReachesNoHandlerAndAThrowingHandlerStopsTheOffer) {
+  paneltest::UiModelFixture oFixture;
+  UIMessageManager oManager;
+  ScriptedHandler oThrowing(false, 0, true), oLater(true, 9);
+  oManager.addPrimaryHandler(&oThrowing);
+  oManager.addPrimaryHandler(&oLater);
+  HWND hwnd = MakeWindow();
+  EXPECT_EQ(CPSUIDialogProcedure(hwnd, WM_COMMAND, 0, 0), 0);
+  EXPECT_EQ(oThrowing.m_iAsked, 0);
+  int iBoxes = 0;
+  plat::MessageBoxPresenter fnOld = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest&) {
+    ++iBoxes;
+    return IDOK;
+  });
+  UIMessageManager* pCell = &oManager;
+  PROPSHEETPAGEW oPage{};
+  oPage.lParam = reinterpret_cast<LPARAM>(&pCell);
+  EXPECT_EQ(CPSUIDialogProcedure(hwnd, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&oPage)), 0);
+  EXPECT_EQ(oThrowing.m_iAsked, 1);
+  EXPECT_EQ(oLater.m_iAsked, 0) << "the handlers after the failing one are not asked";
+  EXPECT_LE(iBoxes, 1);
+  plat::SetMessageBoxPresenter(fnOld);
+  DestroyWindow(hwnd);
+}
+
+TEST(UIEventProcessorTest, NotificationsCompleteACycleAtEachMultipleOfTheVisitedPages) {
+  UIEventProcessor oEvents(nullptr, nullptr, nullptr, nullptr);
+  EXPECT_FALSE(oEvents.incrementNotificationCount()) << "no page visited: no division by zero";
+  oEvents.resetNotificationCount();
+  oEvents.incrementVisitedTabCount();
+  oEvents.incrementVisitedTabCount();
+  std::vector<bool> v;
+  for (int i = 0; i < 4; ++i) v.push_back(oEvents.incrementNotificationCount());
+  EXPECT_EQ(v, (std::vector<bool>{false, true, false, true}));
+  oEvents.incrementNotificationCount();
+  oEvents.resetNotificationCount();  // a page refused: the next whole cycle counts
+  EXPECT_FALSE(oEvents.incrementNotificationCount());
+  EXPECT_TRUE(oEvents.incrementNotificationCount());
+}
+
+TEST(UIEventProcessorTest, TheBrowserOpensOnlyWebAddressesAndHelpPutsTheTopicInAsText) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {696});  // kvnd-help-path
+  DataModelManager& roModel = oFixture.Build();
+  UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+  plat::TakeShellExecutions();
+  struct Url {
+    const char16_t* psz;
+    bool fOpened;
+  };
+  for (const Url& k : {Url{u"https://support.example/driver", true}, Url{u"HTTP://support.example", true},
+                       Url{u"file:///etc/passwd", false}, Url{u"javascript:alert(1)", false}, Url{u"", false},
+                       Url{u"C:\\Windows\\notepad.exe", false}}) {
+    SCOPED_TRACE(std::string(k.psz, k.psz + std::char_traits<char16_t>::length(k.psz)));
+    EXPECT_EQ(oEvents.launchBrowser(CXString(k.psz), nullptr), k.fOpened);
+    EXPECT_EQ(plat::TakeShellExecutions().size(), k.fOpened ? 1u : 0u);
+  }
+  const SettingIdentifier oHelpPath(paneltest::F(696));
+  struct Help {
+    const char16_t* pszTemplate;
+    const char16_t* pszTopic;
+    const char16_t* pszOpened;  // null: nothing opened
+  };
+  const Help kHelp[] = {
+      {u"https://help.example/%s.html", u"tab_paper_output", u"https://help.example/tab_paper_output.html"},
+      {u"https://help.example/%s.html", u"a%sb%n%x", u"https://help.example/a%sb%n%x.html"},  // the topic as text
+      {u"https://help.example/%s/%s", u"x", nullptr},                                      // two places: refused
+      {u"https://help.example/", u"x", nullptr},                                           // no place
+      {u"C:\\help\\missing-%s.chm", u"x", nullptr},                                        // no such file
+      {u"https://help.example/%s", u"   ", nullptr},                                       // blank, no help id
+  };
+  for (const Help& k : kHelp) {
+    SCOPED_TRACE(std::string(k.pszTopic, k.pszTopic + std::char_traits<char16_t>::length(k.pszTopic)));
+    roModel.GetStringFeature(oHelpPath).SetValue(CXString(k.pszTemplate));
+    EXPECT_EQ(oEvents.launchHelp(CXString(k.pszTopic)), k.pszOpened != nullptr);
+    const std::vector<plat::ShellExecution> v = plat::TakeShellExecutions();
+    ASSERT_EQ(v.size(), k.pszOpened != nullptr ? 1u : 0u);
+    if (k.pszOpened != nullptr) {
+      EXPECT_EQ(v[0].strFile, k.pszOpened);
+    }
+  }
+  oEvents.setHelpId(CXString(u"db_fax_confirm"));
+  roModel.GetStringFeature(oHelpPath).SetValue(CXString(u"https://help.example/%s"));
+  EXPECT_TRUE(oEvents.launchHelp(CXString(u"")));  // a blank topic takes the stored help id
+  EXPECT_EQ(plat::TakeShellExecutions().at(0).strFile, u"https://help.example/db_fax_confirm");
+}
+
+TEST(UITabTest, CancelReachesTheModelOnlyFromAMainSheetTabAndTheOneTouchTabSetsItsFlag) {
+  paneltest::UiModelFixture oFixture;
+  DataModelManager& roModel = oFixture.Build();
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+               Application::APP_DEFAULTS_CONTEXT);
+  UIServices oServices;
+  UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+  struct Case {
+    size_t iTab;  // 0 is the one-touch tab
+    bool fPopup;
+    int iCancelEvents;
+    bool fOneTouch;
+  };
+  int iCancelsBefore = 0;
+  for (const Case& k : {Case{1, true, 0, false}, Case{1, false, 1, false}, Case{0, false, 1, true}}) {
+    SCOPED_TRACE(::testing::Message() << "tab " << k.iTab << " pop-up " << k.fPopup);
+    UITab oTab(&roModel, nullptr, &oEvents, &oServices, roModel.GetFeatures(), &oFixture.Product(), k.fPopup);
+    ASSERT_TRUE(oTab.initialize(*oData.getTabs()[k.iTab]));
+    HWND hwnd = MakeWindow();
+    PROPSHEETPAGEW oPage{};
+    oPage.lParam = reinterpret_cast<LPARAM>(oTab.getMessageManagerCell());
+    _UIWindowsMessage oMessage;
+    oMessage.hwnd = hwnd;
+    oMessage.message = WM_INITDIALOG;
+    oMessage.lParam = reinterpret_cast<LPARAM>(&oPage);
+    ASSERT_TRUE(oTab.handleMessage(oMessage));
+    PSHNOTIFY oNotify{};
+    oNotify.hdr.code = static_cast<UINT>(PSN_SETACTIVE);
+    oMessage.message = WM_NOTIFY;
+    oMessage.lParam = reinterpret_cast<LPARAM>(&oNotify);
+    oTab.handleMessage(oMessage);
+    bool fOneTouch = false;
+    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(paneltest::kOneTouchActivated)))
+        .GetValue(fOneTouch, DataModelIds::E_UNSUPPORTED_OK);
+    EXPECT_EQ(fOneTouch, k.fOneTouch);
+    EXPECT_EQ(oEvents.getHelpId().IsEmpty(), false);
+    oNotify.hdr.code = static_cast<UINT>(PSN_RESET);
+    EXPECT_TRUE(oTab.handleMessage(oMessage));
+    EXPECT_EQ(oFixture.Events().Count(DataModelIds::EVENT_DRIVER_UI_MAIN_CANCEL) - iCancelsBefore, k.iCancelEvents);
+    iCancelsBefore = oFixture.Events().Count(DataModelIds::EVENT_DRIVER_UI_MAIN_CANCEL);
+    DestroyWindow(hwnd);
+  }
+}
+
+TEST(UIControlTest, ANegativeMoveMirrorsThePositiveOneAndTheDialogUnitsStay) {
+  UIServices oServices;
+  HWND hParent = MakeWindow();
+  UITextControl oRight(hParent, 100, oServices, nullptr, nullptr, POINT{20, 20}, SIZE{40, 10}, true, 0);
+  UITextControl oLeft(hParent, 101, oServices, nullptr, nullptr, POINT{20, 20}, SIZE{40, 10}, true, 0);
+  const POINT ptStart = oRight.getLocationInPixels();
+  oRight.move(POINT{3, 5}, false);
+  oLeft.move(POINT{-3, 5}, false);
+  EXPECT_EQ(oRight.getLocationInPixels().x - ptStart.x, ptStart.x - oLeft.getLocationInPixels().x);
+  EXPECT_EQ(oRight.getLocationInPixels().y, oLeft.getLocationInPixels().y);
+  oRight.setSize(SIZE{80, 20}, false);
+  EXPECT_EQ(oRight.getDimensionInDialogUnits().cx, 40);
+  UITextControl oPixels(hParent, 102, oServices, nullptr, nullptr, POINT{7, 9}, SIZE{11, 13}, true, 0);
+  EXPECT_EQ(oPixels.getLocationInDialogUnits().x, 7);
+  DestroyWindow(hParent);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIEditControlTest, NumericTypingAndValuesKeepTheirRangeAndDecimals) {
+  UIServices oServices;
+  HWND hParent = MakeWindow();
+  UIEditControl oEdit(hParent, 200, oServices, nullptr, POINT{5, 5}, SIZE{60, 12}, 0, UIEditControl::OPT_NUMERIC, 40,
+                      CXString(), true);
+  struct Typed {
+    int iMin, iMax;
+    const char16_t* psz;
+    bool fAllowed;
+  };
+  for (const Typed& k : {Typed{-10, 10, u"-5", true}, Typed{-10, 10, u"5-", false}, Typed{0, 10, u"-5", false},
+                         Typed{0, 10, u"1.5", false}, Typed{0, 10, u"a", false}, Typed{0, 10, u"", true}}) {
+    SCOPED_TRACE(std::string(k.psz, k.psz + std::char_traits<char16_t>::length(k.psz)));
+    oEdit.setRange(k.iMin, k.iMax);
+    EXPECT_EQ(oEdit.isTextAllowed(CXString(k.psz)), k.fAllowed);
+  }
+  struct Value {
+    DWORD dwOptions;
+    int iMin, iMax;
+    const char16_t* psz;
+    int iExpected, iError;
+  };
+  for (const Value& k : {Value{0x1 | 0x8, 0, 1000, u"2.55", 25, 0}, Value{0x1 | 0x10000, 0, 100, u"150", 100, 1},
+                         Value{0x1 | 0x10000 | 0x40000, 0, 100, u"-7", 0, 3}, Value{0x1, 0, 100, u"99999999999", 100, 0},
+                         Value{0x1, 5, 100, u"", 5, 0}, Value{0x1, -9, -2, u"", -2, 0}, Value{0x1, -9, 9, u"", 0, 0}}) {
+    SCOPED_TRACE(std::string(k.psz, k.psz + std::char_traits<char16_t>::length(k.psz)));
+    oEdit.setOptions(k.dwOptions);
+    oEdit.setRange(k.iMin, k.iMax);
+    SetDlgItemTextW(hParent, 200, k.psz);
+    int iError = -1;
+    EXPECT_EQ(oEdit.getNumericValue(false, iError), k.iExpected);
+    EXPECT_EQ(iError, k.iError);
+  }
+  // A refused change is replaced by the last valid text.
+  oEdit.setOptions(UIEditControl::OPT_NUMERIC);
+  oEdit.setRange(0, 100);
+  SetDlgItemTextW(hParent, 200, u"42");
+  _UIWindowsMessage oMessage;
+  oMessage.message = WM_COMMAND;
+  oMessage.wParam = MAKEWPARAM(200, EN_UPDATE);
+  EXPECT_TRUE(oEdit.handleMessage(oMessage));
+  SetDlgItemTextW(hParent, 200, u"42x");
+  oEdit.handleMessage(oMessage);
+  EXPECT_EQ(oEdit.getText().Compare(u"42"), 0);
+  DestroyWindow(hParent);
+}
+
+TEST(UIEditControlTest, APasswordEditsDumpShowsAMaskNeverItsText) {
+  recordedreports::ClearReports();
+  UIServices oServices;
+  HWND hParent = MakeWindow();
+  UIEditControl oPassword(hParent, 201, oServices, nullptr, POINT{5, 5}, SIZE{60, 12}, ES_PASSWORD, 0, 40, CXString(),
+                          true);
+  UIEditControl oPlain(hParent, 202, oServices, nullptr, POINT{5, 25}, SIZE{60, 12}, 0, 0, 40, CXString(), true);
+  SetDlgItemTextW(hParent, 201, u"s3cret-PIN");
+  SetDlgItemTextW(hParent, 202, u"visible-name");
+  oPassword.dump();
+  oPlain.dump();
+  EXPECT_EQ(recordedreports::CountReports(u"s3cret"), 0u);
+  EXPECT_EQ(recordedreports::CountReports(u"********"), 1u);
+  EXPECT_EQ(recordedreports::CountReports(u"visible-name"), 1u);
+  DestroyWindow(hParent);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIOffTabTest, TheTopOffTabIsTallerOnlyWithThePrinterDisplay) {
+  for (bool fDisplay : {false, true}) {
+    SCOPED_TRACE(fDisplay);
+    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults,
+                                       fDisplay ? std::vector<int32_t>{paneltest::kMpdPrinterDisplay} : std::vector<int32_t>{});
+    DataModelManager& roModel = oFixture.Build();
+    UIData oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+                 Application::APP_DEFAULTS_CONTEXT);
+    UIServices oServices;
+    for (const auto& krap : oData.getOffTabs()) {
+      UIOffTab oOffTab(&roModel, nullptr, nullptr, &oServices, roModel.GetFeatures(), &oFixture.Product(), 1000);
+      ASSERT_TRUE(oOffTab.initialize(*krap));
+      const int iGrowth = fDisplay && krap->getNumber() == 1 ? 18 : 0;
+      EXPECT_EQ(oOffTab.getHeight(), krap->getHeight() + iGrowth);
+      EXPECT_EQ(oOffTab.getId(), krap->getNumber());
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CommonPropertySheetUi.h"
+#include "DialogInternals.h"
+#include "DialogRobot.h"
+#include "MessageBoxPresenter.h"
+#include "ExceptionClasses.h"
+#include "GdiSurface.h"
+#include "PanelkitTestModel.h"
+#include "PlatformHandles.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
+#include "PropertySheets.h"
+#include "UIALHandler.h"
+#include "UIDataSource.h"
+#include "UIDialogProcedure.h"
+#include "UIEventProcessor.h"
+#include "UIManager.h"
+#include "UIMessageHandler.h"
+#include "UIOffTab.h"
+#include "UITab.h"
+#include "UITabManager.h"
+#include "UiDesktop.h"
+
+namespace {
+
+using paneltest::UiModelFixture;
+
+constexpr int32_t kMainOk = 21002, kMainCancel = 21003, kMainApply = 21004;
+
+// The core driver's common property-sheet UI, as the tests host it.
+plat::CommonPropertySheetUi* g_pHost = nullptr;
+bool g_fRefusePages = false;
+LONG_PTR HostCallback(HANDLE, UINT uFunction, LPARAM lParam1, LPARAM lParam2) {
+  if (g_fRefusePages && uFunction == CPSFUNC_ADD_PROPSHEETPAGEW) return 0;
+  return g_pHost != nullptr ? g_pHost->Call(uFunction, lParam1, lParam2) : 0;
+}
+
+class SheetTest : public testing::Test {
+ protected:
+  explicit SheetTest(int32_t iSettingsMode = paneltest::kAppDefaults) : m_oFixture(iSettingsMode) {}
+  void SetUp() override {
+    ASSERT_TRUE(m_oFixture.Entered());
+    g_pHost = &m_oHost;
+    g_fRefusePages = false;
+  }
+  void TearDown() override {
+    g_pHost = nullptr;
+    SetEnvironmentVariableW(u"x1VodorTabDisplay", nullptr);
+    plat::ResetDesktopForTesting();
+  }
+  // The document sheet's pages built into the host.
+  UIManager& Open(DWORD dwMask = 3) {
+    m_apoManager = std::make_unique<UIManager>(m_oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, dwMask,
+                                               WORKFLOW_DEFAULT, Application::APP_DEFAULTS_CONTEXT);
+    std::vector<DataSource*> v;
+    m_apoManager->addDataSources(v);
+    m_oFixture.Build(v);
+    m_apoManager->initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), HostCallback, m_oFixture.Model(),
+                                     m_oFixture.Loader(), nullptr, false);
+    return *m_apoManager;
+  }
+  static std::u16string TextOf(HWND h) {
+    WCHAR sz[260] = {};
+    GetWindowTextW(h, sz, 260);
+    return sz;
+  }
+  // The children of the window whose text is given.
+  static HWND ChildWithText(HWND hParent, const std::u16string& krstr) {
+    struct Search {
+      const std::u16string* pstr;
+      HWND hFound;
+    } o{&krstr, nullptr};
+    EnumChildWindows(
+        hParent,
+        [](HWND h, LPARAM l) -> BOOL {
+          auto* p = reinterpret_cast<Search*>(l);
+          if (TextOf(h) != *p->pstr) return TRUE;
+          p->hFound = h;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&o));
+    return o.hFound;
+  }
+
+  UiModelFixture m_oFixture;
+  plat::CommonPropertySheetUi m_oHost;
+  // The manager goes before the model it observes.
+  std::unique_ptr<UIManager> m_apoManager;
+};
+
+TEST_F(SheetTest, TheDocumentSheetOpensWithItsPagesOffTabsTextsAndLinkAndOkReachesTheModel) {
+  UIManager& roManager = Open();
+  ASSERT_EQ(m_oHost.Pages().size(), 4u);
+  EXPECT_EQ(m_oHost.StartPage(), m_oHost.Pages()[1]);  // one-touch shown: the start page is the second
+  plat::DialogRobot robot;
+  std::vector<std::u16string> vTitles;
+  HWND hOffTabLink = nullptr, hModelName = nullptr;
+  bool fApplyBefore = true, fApplyAfterChange = false;
+  std::vector<std::u16string> vPageTexts;
+  std::vector<std::pair<bool, bool>> vPixels;  // (text inside the molecule, nothing outside)
+  const std::string strFolder = std::filesystem::temp_directory_path().string() + "/panelkit-sheet-test";
+  std::filesystem::create_directories(strFolder);
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    for (int i = 0; i < 4; ++i) vTitles.push_back(plat::PropertySheetPageTitle(hFrame, i));
+    hOffTabLink = ChildWithText(hFrame, u"Driver support on the web");
+    hModelName = ChildWithText(hFrame, u"Printer");
+    for (int i = 0; i < 4; ++i) {
+      SendMessageW(hFrame, PSM_SETCURSEL, static_cast<WPARAM>(i), 0);
+      HWND hPage = plat::PropertySheetPages(hFrame)[static_cast<size_t>(i)];
+      HWND hText = GetWindow(hPage, GW_CHILD);
+      vPageTexts.push_back(hText != nullptr ? TextOf(hText) : u"");
+      const std::string strPng = strFolder + "/page" + std::to_string(i) + ".png";
+      robot.SaveAsPng(hPage, strPng);
+      std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(strPng.c_str());
+      RECT rcPage{}, rcText{};
+      GetWindowRect(hPage, &rcPage);
+      GetWindowRect(hText, &rcText);
+      bool fInside = false, fOutsideClean = true;
+      for (int y = 0; sp && y < sp->Height(); ++y)
+        for (int x = 0; x < sp->Width(); ++x) {
+          const bool fIn = x >= rcText.left - rcPage.left && x < rcText.right - rcPage.left &&
+                           y >= rcText.top - rcPage.top && y < rcText.bottom - rcPage.top;
+          const bool fInk = sp->GetPixel(x, y) != 0x00F0F0F0;
+          if (fIn && fInk) fInside = true;
+          if (!fIn && fInk) fOutsideClean = false;
+        }
+      vPixels.emplace_back(fInside, fOutsideClean);
+    }
+    fApplyBefore = robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
+    // A molecule's write through its container enables Apply.
+    roManager.getTabManager()->getTabs()[1]->updateStringValue(SettingIdentifier(paneltest::F(paneltest::kJobName)),
+                                                               CXString(u"Quarterly report"), true);
+    fApplyAfterChange = robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
+    robot.Click(hFrame, IDOK);
+  });
+  EXPECT_EQ(m_oHost.Show(u"Printing Preferences"), 1);
+  const std::vector<std::u16string> kvTitles = {u"One-Touch", u"Paper/Output", u"Layout", u"Image Options"};
+  EXPECT_EQ(vTitles, kvTitles);
+  const std::vector<std::u16string> kvTexts = {u"Choose a one-touch setting to print with.",
+                                               u"Paper size, source and output.", u"Pages per sheet and orientation.",
+                                               u"Colour and image quality."};
+  EXPECT_EQ(vPageTexts, kvTexts);
+  for (size_t i = 0; i < vPixels.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(vPixels[i].first) << "no text pixels inside the molecule";
+    EXPECT_TRUE(vPixels[i].second) << "pixels outside the molecule";
+  }
+  EXPECT_NE(hOffTabLink, nullptr) << "the bottom off-tab's link on the frame";
+  EXPECT_NE(hModelName, nullptr) << "the top off-tab's text on the frame";
+  EXPECT_FALSE(fApplyBefore);
+  EXPECT_TRUE(fApplyAfterChange);
+  // Four visited pages applying OK give one main OK.
+  EXPECT_EQ(m_oFixture.Events().Count(kMainOk), 1);
+  EXPECT_EQ(m_oFixture.Events().Count(kMainApply), 0);
+  EXPECT_EQ(m_oFixture.Events().Count(kMainCancel), 0);
+  EXPECT_EQ(roManager.getEventProcessor()->getVisitedTabCount(), 4);
+}
+
+TEST_F(SheetTest, ApplyThenCancelReachTheModelOncePerCycleAndPerPage) {
+  UIManager& roManager = Open();
+  plat::DialogRobot robot;
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    // Two pages made: the start page and this one (not the one-touch page,
+    // which hides the sheet's buttons).
+    SendMessageW(hFrame, PSM_SETCURSEL, 2, 0);
+    roManager.getTabManager()->getTabs()[2]->notifyDataChanged();
+    robot.Click(hFrame, IDC_PROPSHEET_APPLYNOW);
+    robot.Click(hFrame, IDCANCEL);
+  });
+  EXPECT_EQ(m_oHost.Show(u"Printing Preferences"), 1);  // Apply took changes
+  EXPECT_EQ(m_oFixture.Events().Count(kMainApply), 1);
+  EXPECT_EQ(m_oFixture.Events().Count(kMainOk), 0);
+  EXPECT_EQ(m_oFixture.Events().Count(kMainCancel), 2);
+}
+
+TEST_F(SheetTest, OffTabsGrowTheFrameWhereTheyExceedTheMarginsAndTheFrameStaysOnTheWorkArea) {
+  plat::SetWorkAreaForTesting(RECT{0, 0, 400, 300});
+  UIManager& roManager = Open();
+  plat::DialogRobot robot;
+  RECT rcFrame{};
+  bool fContextMenuConsumed = false;
+  LRESULT lTabControl = 0;
+  HWND hTabControl = nullptr;
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    GetWindowRect(hFrame, &rcFrame);
+    _UIWindowsMessage oMessage;
+    oMessage.kind = _UIWindowsMessage::KIND_SECONDARY;
+    oMessage.hwnd = hFrame;
+    oMessage.message = WM_CONTEXTMENU;
+    fContextMenuConsumed = roManager.getTabManager()->handleSecondaryMessage(oMessage);
+    // A message no off-tab takes reaches the frame's own procedure, its answer kept.
+    lTabControl = SendMessageW(hFrame, PSM_GETTABCONTROL, 0, 0);
+    hTabControl = GetDlgItem(hFrame, IDC_PROPSHEET_TABCONTROL);
+    robot.Click(hFrame, IDCANCEL);
+  });
+  m_oHost.Show(u"Printing Preferences");
+  const RECT rcGrowth = roManager.getTabManager()->getFrameGrowth();
+  EXPECT_GT(rcGrowth.top, 0) << "the top off-tab is taller than the margin above the tab control";
+  EXPECT_EQ(rcGrowth.bottom, 0) << "the bottom off-tab fits the margin of the buttons";
+  EXPECT_EQ(rcGrowth.left, 0);
+  EXPECT_EQ(rcGrowth.right, 0);
+  EXPECT_EQ(rcFrame.right, 400) << "moved back inside the work area";
+  EXPECT_EQ(rcFrame.bottom, 300);
+  EXPECT_TRUE(fContextMenuConsumed);
+  EXPECT_EQ(reinterpret_cast<HWND>(lTabControl), hTabControl);
+}
+
+TEST_F(SheetTest, HideSuppressesTheOneTouchTabAndTheStartPage) {
+  struct Case {
+    const char16_t* pszValue;
+    size_t cPages;
+    bool fStartPage;
+  };
+  const Case kCases[] = {{u"HIDE", 3, false}, {u"hide", 3, false}, {u"hidex", 4, true}, {nullptr, 4, true}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszValue != nullptr ? std::string(k.pszValue, k.pszValue + std::char_traits<char16_t>::length(k.pszValue)) : "unset");
+    SetEnvironmentVariableW(u"x1VodorTabDisplay", k.pszValue);
+    plat::CommonPropertySheetUi oHost;
+    g_pHost = &oHost;
+    UIManager oManager(m_oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3, WORKFLOW_DEFAULT,
+                       Application::APP_DEFAULTS_CONTEXT);
+    if (&k == &kCases[0]) m_oFixture.Build();
+    oManager.initializeForCPSUI(nullptr, HostCallback, m_oFixture.Model(), m_oFixture.Loader(), nullptr, false);
+    EXPECT_EQ(oHost.Pages().size(), k.cPages);
+    EXPECT_EQ(oHost.StartPage() != nullptr, k.fStartPage);
+    g_pHost = &m_oHost;
+  }
+}
+
+TEST_F(SheetTest, APageThePlatformRefusesThrowsTabCreationFailure) {
+  g_fRefusePages = true;
+  try {
+    Open();
+    FAIL() << "no exception";
+  } catch (const ExceptionTabCreationFailure& kro) {
+    EXPECT_NE(std::u16string(OrdanException::GetExceptionDescription(kro).GetLpcwstr()).find(u"Unable to create UI Tab"),
+              std::u16string::npos);
+  }
+}
+
+class UserDefaultsSheetTest : public SheetTest {
+ protected:
+  UserDefaultsSheetTest() : SheetTest(paneltest::kUserDefaultsMode) {}
+};
+
+TEST_F(UserDefaultsSheetTest, OutsideTheAppDefaultsContextsTheOneTouchTabIsNeverMade) {
+  Open();
+  EXPECT_EQ(m_oHost.Pages().size(), 3u);
+  EXPECT_EQ(m_oHost.StartPage(), nullptr);
+}
+
+TEST(UIManagerTest, AddDataSourcesAppendsTheTwentyFiveAfterWhatIsThere) {
+  UiModelFixture oFixture;
+  UIManager oManager(oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3, WORKFLOW_DEFAULT,
+                     Application::APP_DEFAULTS_CONTEXT);
+  paneltest::UiModelSource oOne(paneltest::kAppDefaults), oTwo(paneltest::kAppDefaults);
+  std::vector<DataSource*> v{&oOne, &oTwo};
+  oManager.addDataSources(v);
+  ASSERT_EQ(v.size(), 27u);
+  EXPECT_EQ(v[0], &oOne);
+  EXPECT_NE(dynamic_cast<UIDataSource*>(v[2]), nullptr);
+  EXPECT_NE(dynamic_cast<UIALHandler*>(v[26]), nullptr);
+  for (DataSource* p : v) EXPECT_NE(p, nullptr);
+}
+
+TEST(UIManagerTest, AManagerNeverInitialisedHasOnlyItsDataSources) {
+  UiModelFixture oFixture;
+  auto apoManager = std::make_unique<UIManager>(oFixture.Product(), nullptr, UIMODE_PRINTER_PROPERTIES, 15,
+                                                WORKFLOW_DEFAULT, Application::APP_DEFAULTS_CONTEXT);
+  EXPECT_EQ(apoManager->getTabManager(), nullptr);
+  EXPECT_EQ(apoManager->getEventProcessor(), nullptr);
+  EXPECT_EQ(apoManager->getData(), nullptr);
+  EXPECT_EQ(apoManager->getMessageManager(), nullptr);
+  apoManager->TriggerMainUIOK();  // nothing to press
+  apoManager.reset();
+}
+
+TEST(UITabManagerTest, ThePageTemplateTakesTheTabIdAsTitleItsSizeAndTheOneTouchScrollBar) {
+  UiModelFixture oFixture;
+  HMODULE hPanelkit = plat::GetModuleOfAddress(reinterpret_cast<const void*>(&CPSUIDialogProcedure));
+  HRSRC hRes = FindResourceW(hPanelkit, MAKEINTRESOURCEW(101), MAKEINTRESOURCEW(RT_DIALOG_ID));
+  ASSERT_NE(hRes, nullptr);
+  const auto* pb = static_cast<const uint8_t*>(LockResource(LoadResource(hPanelkit, hRes)));
+  const std::vector<uint8_t> kvResource(pb, pb + SizeofResource(hPanelkit, hRes));
+  struct Case {
+    int iId;
+    const char16_t* pszTitle;
+    bool fScrollBar;
+  };
+  for (const Case& k : {Case{324, u"0000324", true}, Case{24, u"0000024", false}, Case{1234567, u"1234567", false}}) {
+    SCOPED_TRACE(k.iId);
+    std::vector<uint8_t> v(kvResource);
+    ASSERT_TRUE(UITabManager::adjustPageTemplate(v, k.iId, 300, 200, false));
+    uidialogs::DialogTemplate t;
+    ASSERT_TRUE(uidialogs::ParseBinaryDialogTemplate(v.data(), v.size(), t));
+    EXPECT_EQ(t.strCaption, k.pszTitle);
+    EXPECT_EQ(t.rcUnits.right - t.rcUnits.left, 300);
+    EXPECT_EQ(t.rcUnits.bottom - t.rcUnits.top, 200);
+    EXPECT_EQ((t.dwStyle & WS_VSCROLL) != 0, k.fScrollBar);
+    EXPECT_EQ(t.strFont, u"Microsoft Sans Serif");
+    EXPECT_EQ(t.wPointSize, 8);
+  }
+  // An id of eight digits does not fit the title; bytes cut short are no template.
+  for (size_t cb : {size_t{0}, size_t{3}, size_t{10}, size_t{30}, size_t{40}}) {
+    SCOPED_TRACE(cb);
+    std::vector<uint8_t> v(kvResource.begin(), kvResource.begin() + static_cast<std::ptrdiff_t>(cb));
+    const std::vector<uint8_t> kvBefore(v);
+    EXPECT_FALSE(UITabManager::adjustPageTemplate(v, 324, 300, 200, false));
+    EXPECT_EQ(v, kvBefore);
+  }
+  std::vector<uint8_t> v(kvResource);
+  EXPECT_FALSE(UITabManager::adjustPageTemplate(v, 12345678, 300, 200, false));
+  EXPECT_EQ(v, kvResource);
+}
+
+}  // namespace
