@@ -31,6 +31,7 @@
 #include "ProductData.h"
 #include "PsSpoolDoubles.h"
 #include "RecordedReports.h"
+#include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XDevmodeBytes.h"
 #include "XOemPdevPs.h"
@@ -130,6 +131,20 @@ class LayoutPsPluginTest : public recordedreports::RecordingTest {
   xdevmodebytes::Devmode m_oDm;
   std::unique_ptr<XDevmode> m_apoXdm;
   std::unique_ptr<MsFeatureManager> m_apoDevmode;
+};
+
+// A workflow object that hands out one product.
+class MarginsWorkflow : public WorkflowBase {
+ public:
+  explicit MarginsWorkflow(ProductData* pProduct) : m_pProduct(pProduct) {}
+  void SetPrinterHandle(HANDLE) override {}
+  DWORD GetWorkFlowType() override { return 3; }
+  ProductData* GetProductDataObj() override { return m_pProduct; }
+  ProductStringLoader* GetProductStringLoader() override { return nullptr; }
+  bool UpdatePublicAndPrivateDevmodeWithDataModelData() override { return false; }
+  bool CacheDeviceSettingWithDatamodelData(const ByteBuffer&) override { return false; }
+  bool UpdateRegistryWithDataModelData(bool, bool) override { return false; }
+  ProductData* m_pProduct;
 };
 
 // kvnd-job-type, kvnd-page-layout, kvnd-booklet, kvnd-subsequent-rotation,
@@ -306,6 +321,44 @@ TEST_F(LayoutPsPluginTest, UnidrvLinesUseTenNumbersAndTheLandscapeOriginStandsYB
   EXPECT_EQ(ptOrigin.x, 96);
   EXPECT_EQ(ptArea.x, 4000 - 192);
   EXPECT_FALSE(LayoutFeatureManager::GetDefaultUnidrvMargins(roProduct, oA5, DRVCAP_PDL_POSTSCRIPT, ptArea, ptOrigin));
+}
+
+TEST_F(LayoutPsPluginTest, StandardMarginsShrinkThePaperRectangleAndNoMarginsLeaveItWhole) {
+  WriteMarginsFile("[PostScript]\r\n210000x297000=4233 6350 4233 2000\r\n");
+  HANDLE hPrinter = CapsPrinter(msdevmodetest::kPsColor);
+  MarginsWorkflow oWorkflow(&Product(u"Q"));
+  const struct {
+    const char* pszName;
+    Settings settings;
+    DWORD cbRect;
+    RECTL rcExpected;
+    BOOL fDone;
+  } kCases[] = {
+      {"standard", {{311, 8010}}, sizeof(RECTL), {4233, 6350, 210000 - 4233, 297000 - 2000}, TRUE},
+      {"unspecified", {}, sizeof(RECTL), {4233, 6350, 210000 - 4233, 297000 - 2000}, TRUE},
+      {"none", {{311, 8011}}, sizeof(RECTL), {0, 0, 210000, 297000}, FALSE},
+      {"not a rectangle", {{311, 8010}}, 8, {0, 0, 210000, 297000}, FALSE},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    Job(hPrinter, c.settings);
+    RECTL rc{0, 0, 210000, 297000};
+    BOOL fDone = FALSE;
+    EXPECT_EQ(S_OK, LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN(&oWorkflow, *m_apoXdm, nullptr, &rc,
+                                                                               c.cbRect, &fDone));
+    EXPECT_EQ(rc.left, c.rcExpected.left);
+    EXPECT_EQ(rc.top, c.rcExpected.top);
+    EXPECT_EQ(rc.right, c.rcExpected.right);
+    EXPECT_EQ(rc.bottom, c.rcExpected.bottom);
+    EXPECT_EQ(fDone, c.fDone);
+  }
+  // Without the public DEVMODE the answer is a failure, reported.
+  XDevmode oEmpty;
+  RECTL rc{0, 0, 1, 1};
+  BOOL fDone = FALSE;
+  EXPECT_EQ(E_FAIL, LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN(&oWorkflow, oEmpty, nullptr, &rc,
+                                                                               sizeof(rc), &fDone));
+  EXPECT_EQ(1u, recordedreports::CountReports(u"LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN returning E_FAIL!"));
 }
 
 TEST_F(LayoutPsPluginTest, TrueColourTurnsABookletJobMonochromeOnlyWhenTheDevmodeAsksForIt) {
