@@ -42,6 +42,12 @@ CXString RenProductGroups::GetFirstCode(GroupEnum eGroup) {
   return CXString();
 }
 
+CXString RenProductGroups::GetCode(GroupEnum eGroup, int iIndex) {
+  for (const ProductGroupRow& kroRow : kaProductGroupRows)
+    if (kroRow.eGroup == eGroup && iIndex-- == 0) return CXString(kroRow.pszCode);
+  return CXString();
+}
+
 bool RenProductGroups::GetText(GroupEnum eGroup, const CXString& krcsProductCode, CXString& rcsText) {
   for (const ProductGroupRow& kroRow : kaProductGroupRows) {
     if (!RowMatches(kroRow, eGroup, krcsProductCode, true)) continue;

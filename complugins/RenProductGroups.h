@@ -22,6 +22,8 @@ class RenProductGroups {
     PG_DRIVER_TYPE_MOBILE,
     PG_DRIVER_TYPE_OTHER,
     PG_PJL_COMMENT_HEADER,
+    PG_ROTATION_NO_ENVELOPE_SEF,
+    PG_ROTATION_SEF_LANDSCAPE,
     PG_COUNT
   };
 
@@ -36,4 +38,6 @@ class RenProductGroups {
   // whether there is one; used for the driver types.
   static bool GetText(GroupEnum eGroup, const CXString& krcsProductCode, CXString& rcsText);
   static int GetCodeCount(GroupEnum eGroup);
+  // The group's code at the index in table order; empty past the end.
+  static CXString GetCode(GroupEnum eGroup, int iIndex);
 };

@@ -1,5 +1,5 @@
 // Any bytes as a model's margins data file: the PostScript section is read
-// and looked up for a few papers. Beyond "no crash": every entry comes from
+// and looked up for a few papers, the Unidrv sections are read. Beyond "no crash": every entry comes from
 // a line of the section, and an entry found for a paper matches it in whole
 // millimetres.
 #include <cmath>
@@ -50,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const struct {
     LONG lPaperSize, lWidth, lLength;
   } kPapers[] = {{9, 210000, 297000}, {34, 176000, 250000}, {13, 176000, 250000}, {1, 215900, 279400}};
+  // The Unidrv sections take ten numbers a line, one entry a line at most.
+  for (const char16_t* kpszSection : {u"PCL5", u"PCL6", u"OTHER"})
+    if (LayoutFeatureManager::ReadUnidrvPrintableArea(CXString(kpszSection), CXString(kszMarginsFile)).size() > cLines)
+      __builtin_trap();
   for (const auto& kr : kPapers) {
     const LayoutFeatureManager::PostScriptMarginsEntry* kp =
         LayoutFeatureManager::FindPostScriptMarginsEntry(kvEntries, kr.lPaperSize, kr.lWidth, kr.lLength);

@@ -6,7 +6,8 @@
 // reaches the core driver with its arguments unchanged, a recorded page
 // size belongs to the page the header named, and the job-data codes are the
 // PDEV's, storing no byte beyond their input; the settings queries read the
-// job's settings record of a DEVMODE with its private part.
+// job's settings record of a DEVMODE with its private part; a watermark
+// macro is stored only with every part inside its input.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include "PrintOemPS.h"
 #include "PrivatePartDevmode.h"
 #include "RenPsDdiHooks.h"
+#include "WatermarkVerticalFeature.h"
 #include "XOemPdevPs.h"
 
 namespace {
@@ -65,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       iEsc = QUERYESCSUPPORT;
       break;
     case 6:
-      iEsc = 0xF4357630u + ((kbMode >> 3) & 3);
+      // The hook's own codes, or the watermark macro the chain hands on.
+      iEsc = (kbMode & 0x20) != 0 ? 0xF4357504u : 0xF4357630u + ((kbMode >> 3) & 3);
       break;
     case 7:
       // The job-data codes 0xF43574AA to 0xF43574AD among their neighbours.
@@ -90,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   oPdev.m_apfnCoreFunctions[XOemPdevPs::CORE_ESCAPE] = reinterpret_cast<PFN>(&CoreEscape);
   DEVOBJ oDevobj{};
   oDevobj.pdevOEM = &oPdev;
+  WatermarkVerticalFeature oWatermark;
+  oPdev.m_pWatermarkFeature = &oWatermark;
   // The queries read the job's settings record.
   static CoreDriverDevmode* s_poDevmode = new CoreDriverDevmode(ticketprinter::DevmodeWithPrivatePart());
   if ((kbMode & 7) == 4) oDevobj.pPublicDM = s_poDevmode->Get();
@@ -114,6 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&lId, apbIn.get(), sizeof(lId));
     ByteBuffer oItem;
     if (!oPdev.GetItem(lId, oItem) || oItem.size() + 8 > kcbIn) __builtin_trap();
+  }
+  // A stored watermark's parts are bytes of its macro.
+  if (iEsc == 0xF4357504u && kulResult == 1) {
+    for (const ByteBuffer* kpRecord : {&oWatermark.GetPerPageRecord(), &oWatermark.GetDefinitionRecord()})
+      if (kpRecord->size() > kcbIn + 32) __builtin_trap();
+    if (g_oCoreCall.cCalls != 0) __builtin_trap();
   }
   if (iEsc == POSTSCRIPT_INJECTION && kcbIn >= sizeof(PSINJECTDATA)) {
     PSINJECTDATA oHeader{};

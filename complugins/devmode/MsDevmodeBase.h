@@ -41,6 +41,8 @@ class MsDevmodeBase {
 
   const std::vector<MsFeatureRow>& GetVectorOfFeatures() const { return m_vecFeatures; }
   DEVMODEW* GetDevmode() const { return m_pDm; }
+  // The driver's page-description bits (mask 0x807C0).
+  ULONGLONG GetPdlBits() const { return m_ullPdlBits; }
 
   // The public field of the feature; a feature without one gives 0 (found
   // false with pfFound, a report without).

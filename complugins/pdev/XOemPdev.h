@@ -64,6 +64,45 @@ class XOemPdev {
   // The driver and port attributes of the printer into the text map.
   void CollectTelemetryAttributes(HANDLE hPrinter, ProductData* poProductData, AttributeBytesReader& rDeviceSettings);
 
+  // The 180-degree rotation rules' memory of a job (PostScript plug-in).
+  struct RotationMemory {
+    DataModelIds::tagValueEnum eFirstPageFeed = DataModelIds::VAL_UNSPECIFIED;
+    DataModelIds::tagValueEnum eBindingEdge = DataModelIds::VAL_UNSPECIFIED;
+    DataModelIds::tagValueEnum eLastFeed = DataModelIds::VAL_UNSPECIFIED;
+    ULONG ulLastEvaluatedPage = 0;
+    LONG lLastWidth = 0;
+    LONG lLastLength = 0;
+    DataModelIds::tagValueEnum eCurrentMediaType = DataModelIds::VAL_UNSPECIFIED;
+    DataModelIds::tagValueEnum ePreviousTray = DataModelIds::VAL_UNSPECIFIED;
+    DataModelIds::tagValueEnum ePreviousMediaType = DataModelIds::VAL_UNSPECIFIED;
+  };
+  // The sheets of an N-up duplex job, filled per page by the start-page
+  // hook; the paper-size memory is HasSheetPaperSizeChanged's.
+  struct SheetTracking {
+    ULONG ulPagesStarted = 0;
+    DataModelIds::tagValueEnum eSides = DataModelIds::VAL_UNSPECIFIED;
+    DataModelIds::tagValueEnum ePageLayout = DataModelIds::VAL_UNSPECIFIED;
+    bool fBooklet = false;
+    DataModelIds::tagValueEnum eHonorOutputSize = DataModelIds::VAL_UNSPECIFIED;
+    DataModelIds::tagValueEnum eFitForceToPage = DataModelIds::VAL_UNSPECIFIED;
+    DataModelIds::tagValueEnum eOutputSize = DataModelIds::VAL_UNSPECIFIED;
+    DataModelIds::tagValueEnum eJobType = DataModelIds::VAL_UNSPECIFIED;
+    LONG lScalingPercentage = 100;
+    bool fLastCustom = false;
+    SHORT sLastPaperSize = 0;
+    SHORT sLastPaperLength = 0;
+    SHORT sLastPaperWidth = 0;
+    LONG lPreviousPagePaperSize = -1;
+    bool fPaperSizeChangedSincePreviousPage = false;
+  };
+  // Whether the paper changed at the first page of a sheet side (N-up
+  // duplex jobs without scaling or booklet); keeps the record's memory.
+  static bool HasSheetPaperSizeChanged(SheetTracking& roRecord, SHORT sPaperSize, DWORD dwFields,
+                                       SHORT sPaperLength, SHORT sPaperWidth);
+
+  RotationMemory m_oRotation;
+  SheetTracking m_oSheetTracking;
+
   // Job state of the rendering plug-in; its meaning is the plug-in's.
   DataModelIds::tagValueEnum m_eCurrentInputTray;
   DataModelIds::tagValueEnum m_eControllerFamily;

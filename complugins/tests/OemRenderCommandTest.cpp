@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -462,6 +464,107 @@ TEST_F(OemRenderUniversalJobTest, ATwoPageJobIsFramedByPjlAndRendersTwoA4Pages) 
   }
   EXPECT_EQ(S_OK, oCore.DisablePdev());
   oCore.Unload();
+}
+
+// A watermark macro of the watermark library's layout: the definition once,
+// the per-page call (the parity word on the stack first), the closing part.
+std::vector<BYTE> WatermarkMacro(DWORD dwFlags) {
+  const std::string kstrPerPage = "pop OdqTestWm\n";
+  const std::string kstrClosing = "% OdqTestWm end\n";
+  const std::string kstrDefinition = "/OdqTestWm { gsave 0 0 1 setrgbcolor 100 100 200 200 rectfill grestore } def\n";
+  std::vector<BYTE> v(32);
+  const auto put = [&](size_t at, DWORD dw) { std::memcpy(v.data() + at, &dw, 4); };
+  DWORD dwAt = 32;
+  for (const auto& [kdwField, kstr] : {std::pair<DWORD, std::string>{8, kstrPerPage}, {16, kstrClosing},
+                                       {24, kstrDefinition}}) {
+    put(kdwField, dwAt);
+    put(kdwField + 4, static_cast<DWORD>(kstr.size()));
+    v.insert(v.end(), kstr.begin(), kstr.end());
+    dwAt += static_cast<DWORD>(kstr.size());
+  }
+  put(0, static_cast<DWORD>(v.size()));
+  put(4, dwFlags);
+  return v;
+}
+
+// The cyan coverage of each page as Ghostscript's ink counter sees it.
+std::vector<double> CyanPerPage(const std::string& krstrPostScript, const std::filesystem::path& krDir) {
+  std::filesystem::create_directories(krDir);
+  const std::filesystem::path kFile = krDir / "inkcov.ps";
+  std::ofstream(kFile, std::ios::binary | std::ios::trunc) << krstrPostScript;
+  const std::string kstrCommand = std::string(pjlpostscriptjob::kGhostscript) +
+                                  " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=inkcov -o - " + kFile.string() + " 2>/dev/null";
+  std::vector<double> v;
+  if (FILE* pf = popen(kstrCommand.c_str(), "r")) {
+    double dC = 0, dM = 0, dY = 0, dK = 0;
+    char acRest[64];
+    while (std::fscanf(pf, "%lf %lf %lf %lf %63s OK\n", &dC, &dM, &dY, &dK, acRest) == 5) v.push_back(dC);
+    pclose(pf);
+  }
+  return v;
+}
+
+TEST_F(OemRenderUniversalJobTest, AWatermarkThatCameByEscapeInksItsPagesAndAFirstPageOnlyOneThePageOne) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  StoreJobDevmode(kValSpeed);
+  ByteBuffer oDevmodeBytes;
+  m_oPdev.GetItem(1, oDevmodeBytes);
+  auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+  ASSERT_NE(nullptr, pfnDevmode);
+  pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+  const struct {
+    const char* pszName;
+    DWORD dwFlags;
+    bool fLate;
+    std::vector<bool> vInked;
+  } kCases[] = {
+      {"under the page", 0x10, false, {true, true}},
+      {"over the page", 0, false, {true, true}},
+      {"first page only", 0x10 | 0x20, false, {true, false}},
+      {"sent after the first page setup", 0x10, true, {true, true}},
+  };
+  int iCase = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+    CoreDriverPs oCore;
+    ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+    ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+    ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())));
+    std::vector<BYTE> vMacro = WatermarkMacro(c.dwFlags);
+    BYTE bOut = 0x55;
+    ASSERT_TRUE(oCore.StartDocument(u"Watermarked", nullptr));
+    if (!c.fLate) {
+      EXPECT_EQ(1u, oCore.Escape(0xF4357504u, static_cast<ULONG>(vMacro.size()), vMacro.data(), 1, &bOut));
+      EXPECT_EQ(0, bOut);
+    }
+    for (int iPage = 1; iPage <= 2; ++iPage) {
+      ASSERT_TRUE(oCore.StartPage());
+      if (c.fLate && iPage == 1) {
+        EXPECT_EQ(1u, oCore.Escape(0xF4357504u, static_cast<ULONG>(vMacro.size()), vMacro.data(), 0, nullptr));
+      }
+      ASSERT_TRUE(oCore.SendPage());
+    }
+    ASSERT_TRUE(oCore.EndDocument());
+    std::vector<BYTE> vSpooled;
+    ASSERT_TRUE(plat::ReadJobData(oCore.SpoolJobId(), &vSpooled));
+    const std::string kstrJob(vSpooled.begin(), vSpooled.end());
+    const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(kstrJob);
+    // Defined once, closed once.
+    const std::string& krPs = koJob.strPostScript;
+    EXPECT_EQ(krPs.find("/OdqTestWm {"), krPs.rfind("/OdqTestWm {")) << krPs;
+    EXPECT_LT(krPs.rfind("showpage"), krPs.find("% OdqTestWm end\n%%Trailer")) << krPs;
+    const std::filesystem::path kDir = std::filesystem::path(m_oRoot.Root()) / ("gs-wm" + std::to_string(iCase++));
+    const std::vector<std::filesystem::path> kvPages = pjlpostscriptjob::Render(krPs, kDir);
+    ASSERT_EQ(2u, kvPages.size()) << krPs;
+    const std::vector<double> kvCyan = CyanPerPage(krPs, kDir);
+    ASSERT_EQ(2u, kvCyan.size()) << krPs;
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(c.vInked[i], kvCyan[i] > 0.001) << "page " << i + 1 << "\n" << krPs;
+    }
+    EXPECT_EQ(S_OK, oCore.DisablePdev());
+    oCore.Unload();
+  }
 }
 
 }  // namespace oemrendercommandtest

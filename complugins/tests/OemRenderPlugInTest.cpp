@@ -465,7 +465,8 @@ TEST_F(OemRenderPdevTest, InvalidPrinterHandleCreatesNoPdev) {
   EXPECT_EQ(E_FAIL, poRenPs->GetPDEVAdjustment(&m_oDevobj, PDEV_USE_TRUE_COLOR_TYPE, nullptr, 0, &fDone));
   EXPECT_EQ(E_FAIL, poRenPs->GetPDEVAdjustment(nullptr, PDEV_USE_TRUE_COLOR_TYPE, nullptr, 0, &fDone));
   m_oDevobj.hPrinter = m_hPrinter;
-  EXPECT_EQ(S_FALSE, poRenPs->GetPDEVAdjustment(&m_oDevobj, PDEV_HOSTFONT_ENABLED_TYPE, nullptr, 0, &fDone));
+  // The plug-in answers the paper margins and true colour only.
+  EXPECT_EQ(E_FAIL, poRenPs->GetPDEVAdjustment(&m_oDevobj, PDEV_HOSTFONT_ENABLED_TYPE, nullptr, 0, &fDone));
   poRenPs->Release();
 }
 

@@ -80,7 +80,7 @@ bool IsUnidrvBased(ULONGLONG ullBase) { return (ullBase & DRVCAP_BASE_UNIDRV) !=
 
 // An envelope of the page-size table within 1 mm (sizes in tenths of a
 // millimetre).
-bool IsEnvelopeSize(LONG lWidth, LONG lLength) {
+bool LfmIsTableEnvelope(LONG lWidth, LONG lLength) {
   const PageSizeTableRow* kpRows = GetPageSizeTableRows();
   for (size_t i = 0; i < GetPageSizeTableRowCount(); ++i) {
     if (kpRows[i].nType != kLfmEnvelopeSizeType) continue;
@@ -176,10 +176,26 @@ void LayoutFeatureManager::Initialize(HANDLE hPrinter, XDevmode& roXDevmode) {
       roXDevmode.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kLfmCopies), &fCopiesFound);
   m_lCopies = fCopiesFound ? klCopies : 1;
 
+  const LONG klHonor = roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kLfmHonorOutputSize),
+                                                                   DM::VAL_UNSPECIFIED);
+  bool fOutputSize = false;
+  AttributeBytesIndexedList oEffective, oMediaCol;
+  if (roXDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kLfmEffectiveCol), oEffective) &&
+      oEffective.GetCollection(AttributeBytesFeatureId(DM::FEAT_MEDIA_COL), oMediaCol)) {
+    bool fFound = false;
+    // kvnd-media-size-option; Mixed_Sizes (6732) sets no output size.
+    const LONG klSize = oMediaCol.GetOptionValue(AttributeBytesFeatureId(168), &fFound);
+    fOutputSize = fFound && klSize != DM::VAL_UNSPECIFIED && klSize != 6732;
+  }
+  const bool kfFitToOutputSize =
+      klJobType != kLfmFax &&
+      (klFitForce == kLfmAutoScale || (klHonor == kLfmHonorLastOutputSizeTrue && fOutputSize));
+
   m_fEmfBooklet = false;
   m_ePageLayout = kLfmOneUp;
   m_fDriverBooklet = false;
   m_fAdvancedPrintingNeeded = false;
+  m_fScaling = false;
 
   if (kfBooklet) {
     if (IsPostScriptDriver(m_ullPdlType) && !m_fInboxMode) {
@@ -194,13 +210,16 @@ void LayoutFeatureManager::Initialize(HANDLE hPrinter, XDevmode& roXDevmode) {
     if (IsUnidrvBased(m_ullBaseDriverType) && m_ePageLayout != kLfmOneUp) m_fAdvancedPrintingNeeded = true;
   }
   if (IsUnidrvBased(m_ullBaseDriverType) && klJobType != kLfmFax &&
-      (klFitForce == kLfmAutoScale || klFitForce == kLfmManualScale))
+      (klFitForce == kLfmAutoScale || klFitForce == kLfmManualScale)) {
+    m_fScaling = true;
     m_fAdvancedPrintingNeeded = true;
+  }
 
   ProductData oProduct;
   oProduct.Initialize(hPrinter, CXString(), ProductData::MT_INI_MODEL_ID, CXString());
   if (oProduct.IsModelRequireDriverCollation() && (!kfBooklet || !IsPostScriptDriver(m_ullPdlType)))
     m_fAdvancedPrintingNeeded = true;
+  m_fFitToOutputSize = kfFitToOutputSize;
 }
 
 void LayoutFeatureManager::InitializeForDataSource(HANDLE hPrinter, bool fForcePostScript,
@@ -305,7 +324,7 @@ bool LayoutFeatureManager::IsShortEdgeFeedForJob(ProductData& roProductData, con
   if (roProductData.IsSEFOnlyProduct()) return true;
 
   if (FeedsEnvelopesLongEdgeFirst(roProductData.GetControllerFamily(false)) &&
-      IsEnvelopeSize(lWidth, lHeight))
+      LfmIsTableEnvelope(lWidth, lHeight))
     return false;
 
   // Without device extents the sheet is fed long edge first up to 297 mm

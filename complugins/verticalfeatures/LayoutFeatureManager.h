@@ -33,6 +33,14 @@ struct _RECTL;
 typedef struct _RECTL RECTL;
 
 class MsDevmodeValueMapper;
+class IPrintOemDriverPS;
+class XOemPdev;
+class XOemPdevPs;
+class WorkflowBase;
+struct _POINTL;
+typedef struct _POINTL POINTL;
+struct _DEVOBJ;
+typedef struct _DEVOBJ* PDEVOBJ;
 
 class LayoutFeatureManager : public DataSource {
  public:
@@ -142,6 +150,84 @@ class LayoutFeatureManager : public DataSource {
       const std::vector<PostScriptMarginsEntry>& krvEntries, LONG lPaperSize, LONG lPaperWidth,
       LONG lPaperLength);
 
+  // ---- built into the PostScript plug-in only (LayoutFeatureManager*PsPlugin.cpp) ----
+  // Whether the page image is turned by 180 degrees inside the driver. Never
+  // for a fax job, a side job (item 11) or PostScript EPS/archive output;
+  // else the family's rule, then subsequent rotation (forced on). The flag
+  // is the escape hook's: it asks about the page to come.
+  static bool IsInternalRotate180Needed(ProductData& roProduct, const AttributeBytesReader& kroJob,
+                                        MsFeatureManager& roDevmode, XOemPdev& roPdev, HANDLE hPrinter,
+                                        bool fNextPage);
+  // The whole rule of the common-print-ticket products; subsequent rotation
+  // inverts here.
+  static bool IsInternalRotate180NeededForBrumetDevices(ProductData& roProduct, const AttributeBytesReader& kroJob,
+                                                        MsFeatureManager& roDevmode, XOemPdev& roPdev,
+                                                        HANDLE hPrinter);
+  static bool IsInternalRotate180NeededForPellor(ProductData& roProduct, const AttributeBytesReader& kroJob,
+                                                 MsFeatureManager& roDevmode, XOemPdev& roPdev, HANDLE hPrinter,
+                                                 bool fNextPage);
+  static bool IsInternalRotate180NeededForTarvosOrFennick(ProductData& roProduct,
+                                                          const AttributeBytesReader& kroJob,
+                                                          MsFeatureManager& roDevmode, XOemPdev& roPdev,
+                                                          HANDLE hPrinter);
+  static bool IsInternalRotate180NeededForProduction(ProductData& roProduct, const AttributeBytesReader& kroJob,
+                                                     MsFeatureManager& roDevmode, XOemPdev& roPdev,
+                                                     HANDLE hPrinter);
+  static bool IsNupOrBookletRotate180Needed(ProductData& roProduct, const AttributeBytesReader& kroJob,
+                                            MsFeatureManager& roDevmode);
+  // Sizes in tenths of a millimetre, portrait.
+  static bool IsShortEdgeFeedNeeded(ProductData& roProduct, LONG lWidth, LONG lLength, HANDLE hPrinter);
+  // One of the seven envelope sizes within 1 mm.
+  static bool IsEnvelopeSize(LONG lWidth, LONG lLength);
+  // The per-page rule of intelligent rotation; keeps the rotation state.
+  static bool IsIntelligentRotate180NeededForPage(bool fShortEdgeFeed, const AttributeBytesReader& kroJob,
+                                                  MsFeatureManager& roDevmode, XOemPdev& roPdev);
+
+  // One entry of a Unidrv section, thousandths of a millimetre.
+  struct UnidrvPrintableAreaEntry {
+    LONG lPaperWidth;
+    LONG lPaperLength;
+    LONG lPortraitOriginX;
+    LONG lPortraitOriginY;
+    LONG lPortraitWidth;
+    LONG lPortraitHeight;
+    LONG lLandscapeOriginX;
+    LONG lLandscapeOriginY;
+    LONG lLandscapeHeight;
+    LONG lLandscapeWidth;
+  };
+  // Section "PCL5", "PCL6" or "OTHER": the first ten numbers of each line
+  // (the landscape origin stands y before x in the file); fewer are reported
+  // ("iCount==10") and skipped.
+  static std::vector<UnidrvPrintableAreaEntry> ReadUnidrvPrintableArea(const CXString& krcsSection,
+                                                                       const CXString& krcsFilePath);
+  // The imageable area and origin in device pixels from the model's data
+  // file, else the default margins.
+  static bool GetUnidrvPaperSizeData(ProductData& roProduct, HANDLE hPrinter, ULONGLONG ullPdl,
+                                     const DEVMODEW& kroDevmode, POINTL& rptArea, POINTL& rptOrigin,
+                                     bool* pfFound = nullptr);
+  static bool GetDefaultUnidrvMargins(ProductData& roProduct, const DEVMODEW& kroDevmode, ULONGLONG ullPdl,
+                                      POINTL& rptArea, POINTL& rptOrigin);
+  static HRESULT Handle_GetPDEVAdjustment_PAPER_MARGIN(WorkflowBase* poWorkflow, XDevmode& roXDevmode,
+                                                       XOemPdev* poPdev, void* pvRect, DWORD cbSize,
+                                                       BOOL* pbAdjustmentDone);
+  static HRESULT Handle_PSCRIPT_GetPDEVAdjustment_PDEV_USE_TRUE_COLOR_TYPE(XDevmode& roXDevmode, XOemPdev* poPdev,
+                                                                         void* pvParam, DWORD cbSize,
+                                                                         BOOL* pbAdjustmentDone);
+  static HRESULT Handle_GetPDEVAdjustment_PDEV_ADJUST_IMAGEABLE_ORIGIN_AREA_TYPE(
+      ProductData* poProduct, XDevmode& roXDevmode, XOemPdev* poPdev, POINTL* pParam, BOOL* pbAdjustmentDone,
+      bool* pfFound);
+
+  // Page start: booklet mode (item 8), Fennick smart 2-up (item 32), and a
+  // stale insertion list when item 49 or 52 is set.
+  void Handle_STARTPAGE(XOemPdevPs& roPdev, XDevmode& roXDevmode, HANDLE hPrinter);
+  // End of setup of an N-up PostScript job: the border or margin patch.
+  void Handle_PSINJECT_ENDSETUP(XDevmode& roXDevmode, XOemPdevPs* poPdev, PDEVOBJ pdevobj,
+                                IPrintOemDriverPS* pOemHelp, ProductData& roProduct, HANDLE hPrinter);
+  bool IsPostScriptFitToPageNeeded(HANDLE hPrinter, XDevmode& roXDevmode, XOemPdev& roPdev);
+  bool IsFitToOutputSize() const { return m_fFitToOutputSize; }
+  bool IsScaling() const { return m_fScaling; }
+
   // ---- the state Initialize and InitializeForDataSource leave ----
   ULONGLONG GetPdlTypeWord() const { return m_ullPdlType; }
   ULONGLONG GetBaseDriverType() const { return m_ullBaseDriverType; }
@@ -175,4 +261,6 @@ class LayoutFeatureManager : public DataSource {
   LONG m_lCopies;
   bool m_fInitializedForDataSource;
   bool m_fPostScriptConstraints;
+  bool m_fFitToOutputSize = false;
+  bool m_fScaling = false;
 };

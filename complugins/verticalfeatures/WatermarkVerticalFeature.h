@@ -7,6 +7,7 @@
 // fixed entry) and whose display text is its name; bitmap watermarks are
 // allowed only with XPS and without booklet.
 #include <map>
+#include "ByteBuffer.h"
 
 #include "CXString.h"
 #include "DataModelIds.h"
@@ -21,6 +22,15 @@ struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW;
 class ValSet;
 class WatermarkTypeCondition;
+class IPrintOemDriverPS;
+class XDevmode;
+class XOemPdev;
+struct _DEVOBJ;
+typedef struct _DEVOBJ* PDEVOBJ;
+struct _SURFOBJ;
+typedef struct _SURFOBJ SURFOBJ;
+struct _DEVINFO;
+typedef struct _DEVINFO DEVINFO;
 
 class WatermarkVerticalFeature : public DataSource, public IObserver {
  public:
@@ -124,6 +134,34 @@ class WatermarkVerticalFeature : public DataSource, public IObserver {
   // 1 bitmap, 2 text (XWMTYPE_ENUM) of each listed value.
   const std::map<ValueId, int>& GetWatermarkTypes() const { return m_mapWatermarkTypes; }
 
+  // ---- built into the PostScript plug-in only (WatermarkVerticalFeatureRenderingPsPlugin.cpp) ----
+  // The rendering end of the watermark: the macro that came by escape
+  // 0xF4357504, its definition written once per document after the setup,
+  // its per-page part at the start or end of each page and its closing part
+  // at the end of the document. A record holds the macro's layout: size,
+  // flags, then offset and length of the per-page, closing and definition
+  // parts.
+  enum RecordPart { PART_PER_PAGE = 0, PART_DEFINITION = 1, PART_CLOSING = 2, PART_PARITY = 3 };
+  // The writer, the PDL bits and the job's kvnd-watermark; a selected
+  // watermark sets bit 0x2000 of the graphics capabilities.
+  void EnablePDEVHandler(PDEVOBJ pdevobj, XDevmode* poXDevmode, DEVINFO* pDevInfo, IPrintOemDriverPS* pWriter,
+                         ULONGLONG ullPdlBits);
+  // 1 for a stored macro, E_FAIL for a refused one (nothing stored: every
+  // part must lie inside cjIn), E_NOTIMPL for another code; a one-byte
+  // output receives 0.
+  ULONG EscapeHandler(SURFOBJ* pso, PDEVOBJ pdevobj, XOemPdev* poPdev, ULONG ulEscape, ULONG cjIn, const void* pvIn,
+                      ULONG cjOut, void* pvOut);
+  bool SendToPrinter(PDEVOBJ pdevobj, const ByteBuffer& krRecord, int iPart);
+  bool DoWatermark(PDEVOBJ pdevobj, XOemPdev* poPdev, bool fAtPageStart);
+  // The injection and page hooks' steps.
+  void OnEndSetup(PDEVOBJ pdevobj);
+  void OnEndPageSetup(PDEVOBJ pdevobj, XOemPdev* poPdev);
+  void OnEndDocument(PDEVOBJ pdevobj);
+  bool IsDefinitionSent() const { return m_fDefinitionSent; }
+  LONG GetWatermarkSelection() const { return m_lWatermarkSelection; }
+  const ByteBuffer& GetPerPageRecord() const { return m_bbPerPageRecord; }
+  const ByteBuffer& GetDefinitionRecord() const { return m_bbDefinitionRecord; }
+
  private:
   void RegisterOrUnregister(DataModelObserverInterfaces& roObserverInterfaces, bool fRegister);
   void ProcessFeatureChange(const INotification& kroNotification);
@@ -149,6 +187,14 @@ class WatermarkVerticalFeature : public DataSource, public IObserver {
   ValueId m_oFixedEntryValue;
   ValueId m_oDraftValue;
   HWND m_hwndOwner = nullptr;
+  // The rendering end's state.
+  bool m_fDefinitionSent = false;
+  bool m_fPageSetupReached = false;
+  LONG m_lWatermarkSelection = 0;
+  ULONGLONG m_ullRenderingPdlBits = 0;
+  ByteBuffer m_bbPerPageRecord;
+  ByteBuffer m_bbDefinitionRecord;
+  IPrintOemDriverPS* m_pWriter = nullptr;
  public:
   // The job's watermark settings, last read by CreateWatermark; they stay
   // across documents.

@@ -91,7 +91,9 @@ class XOemPdevPs : public XOemPdev {
   // The job's image re-encoding; its buffer file lives from the document
   // start to its end.
   PSJpeg m_oJpeg;
-  // Not owned; null when the job has none.
+  // The watermark's rendering end, made with the PDEV at its enabling and
+  // deleted with it (RenPs::DisablePDEV).
   WatermarkVerticalFeature* m_pWatermarkFeature = nullptr;
+  // Not owned; null when the job has none.
   ZevOzeVerticalFeature* m_pZevOzeFeature = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "RenPs.h"
 
 #include <exception>
+#include <memory>
 #include <new>
 
 #include "Application.h"
@@ -9,6 +10,7 @@
 #include "AttributeBytesIndexedList.h"
 #include "DebugOutput.h"
 #include "LastError.h"
+#include "LayoutFeatureManager.h"
 #include "OrdanAssert.h"
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
@@ -16,11 +18,13 @@
 #include "PlatformThreads.h"
 #include "PrintCoreHelper.h"
 #include "PrintTicketProvider.h"
+#include "PrintDriver.h"
 #include "Printer.h"
 #include "ProductData.h"
 #include "RenPsDdiHooks.h"
 #include "RenPsModule.h"
 #include "TextResourceLoader.h"
+#include "WatermarkVerticalFeature.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -307,6 +311,9 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
                                                             pded);
     TextResourceLoader::Initialize(pdevobj->hPrinter, false);
     poPdev->m_pOemDriverPS = m_pOemDriverPS;
+    poPdev->m_pWatermarkFeature = new WatermarkVerticalFeature();
+    poPdev->m_pWatermarkFeature->EnablePDEVHandler(pdevobj, &oXDevmode, pDevInfo, m_pOemDriverPS,
+                                                   PrintDriver().GetDriverCapability(pdevobj->hPrinter, 0x807C0));
 
     // EMF spooling: an Acrobat-family application prints without it.
     if (fAcrobat && pDevInfo != nullptr) pDevInfo->flGraphicsCaps |= GCAPS_DONTJOURNAL;
@@ -332,7 +339,10 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
     ShowRenPsException(nullptr, __LINE__, u"RenPs::EnablePDEV");
   }
   // A failed call leaves no PDEV behind.
-  if (poPdev != nullptr && !GetRenPsPdevTracker().IsTracked(poPdev)) delete poPdev;
+  if (poPdev != nullptr && !GetRenPsPdevTracker().IsTracked(poPdev)) {
+    delete poPdev->m_pWatermarkFeature;
+    delete poPdev;
+  }
   return E_FAIL;
 }
 
@@ -340,6 +350,7 @@ HRESULT RenPs::DisablePDEV(PDEVOBJ pdevobj) {
   if (pdevobj == nullptr || pdevobj->pdevOEM == nullptr) return S_OK;
   auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
   try {
+    delete poPdev->m_pWatermarkFeature;
     poPdev->m_pWatermarkFeature = nullptr;
     poPdev->m_pZevOzeFeature = nullptr;
     GetRenPsPdevTracker().StopTrackingThisObject(poPdev);
@@ -424,8 +435,8 @@ HRESULT RenPs::HandleWritePrinterForPs(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuff
   return khr;
 }
 
-HRESULT RenPs::GetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwAdjustType, void* /*pBuf*/, DWORD /*cbBuffer*/,
-                                 BOOL* /*pbAdjustmentDone*/) {
+HRESULT RenPs::GetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwAdjustType, void* pBuf, DWORD cbBuffer,
+                                 BOOL* pbAdjustmentDone) {
   try {
     if (pdevobj == nullptr) return E_FAIL;
     CXString csDetails;
@@ -433,16 +444,21 @@ HRESULT RenPs::GetPDEVAdjustment(PDEVOBJ pdevobj, DWORD dwAdjustType, void* /*pB
       ORDAN_CHECK_FAIL_(Assert, "Printer::TestPrinterHandle", true, kszInvalidHandleAssertion, csDetails);
       return E_FAIL;
     }
-    if (dwAdjustType == PDEV_ADJUST_PAPER_MARGIN_TYPE) {
-      m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(pdevobj->hPrinter);
-      if (!m_oWorkflowWrapper.IsWorkflowInitialized()) {
-        X_ASSERT(m_oWorkflowWrapper.IsWorkflowInitialized(),
-                 u"Unable to get a workflow object in RenPs::GetPDEVAdjustment()...");
-        return E_FAIL;
-      }
+    if (dwAdjustType != PDEV_ADJUST_PAPER_MARGIN_TYPE && dwAdjustType != PDEV_USE_TRUE_COLOR_TYPE) return E_FAIL;
+    auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
+    if (pdevobj->pPublicDM == nullptr || poPdev == nullptr) return E_FAIL;
+    std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, poPdev));
+    if (dwAdjustType == PDEV_USE_TRUE_COLOR_TYPE)
+      return LayoutFeatureManager::Handle_PSCRIPT_GetPDEVAdjustment_PDEV_USE_TRUE_COLOR_TYPE(
+          *apoXdm, poPdev, pBuf, cbBuffer, pbAdjustmentDone);
+    m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(pdevobj->hPrinter);
+    if (!m_oWorkflowWrapper.IsWorkflowInitialized()) {
+      X_ASSERT(m_oWorkflowWrapper.IsWorkflowInitialized(),
+               u"Unable to get a workflow object in RenPs::GetPDEVAdjustment()...");
+      return E_FAIL;
     }
-    // The layout feature's margin and true-colour answers are not here yet.
-    return S_FALSE;
+    return LayoutFeatureManager::Handle_GetPDEVAdjustment_PAPER_MARGIN(
+        m_oWorkflowWrapper.GetWorkflowPtr(), *apoXdm, poPdev, pBuf, cbBuffer, pbAdjustmentDone);
   } catch (const std::bad_alloc& e) {
     ShowRenPsException(&e, __LINE__, u"RenPs::GetPDEVAdjustment");
   } catch (const std::exception& e) {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <new>
 
+#include "LayoutFeatureManager.h"
+#include "WatermarkVerticalFeature.h"
 #include "ApplicationFeatureServices.h"
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesRawList.h"
@@ -235,10 +237,21 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
           WriteToSpool(pdevobj, bbCommand.getLpbyte(), bbCommand.getDword());
         break;
       }
+      case PSINJECT_ENDSETUP:
+        if (poPdev->m_pWatermarkFeature != nullptr) poPdev->m_pWatermarkFeature->OnEndSetup(pdevobj);
+        if (fDeviceCommands && poPdev->m_pProductData != nullptr && pWorking != nullptr)
+          LayoutFeatureManager().Handle_PSINJECT_ENDSETUP(oXDevmode, poPdev, pdevobj, m_pOemDriverPS,
+                                                          *poPdev->m_pProductData, khPrinter);
+        rdwResult = ERROR_SUCCESS;
+        break;
+      case PSINJECT_TRAILER:
+        // The watermark's closing part ends the document inside its
+        // PostScript, before the trailer the core driver writes.
+        if (poPdev->m_pWatermarkFeature != nullptr) poPdev->m_pWatermarkFeature->OnEndDocument(pdevobj);
+        break;
       case PSINJECT_BEGINPROLOG:
       case PSINJECT_BEGINSETUP:
       case PSINJECT_SHOWPAGE:
-      case PSINJECT_ENDSETUP:
         rdwResult = ERROR_SUCCESS;
         break;
       case PSINJECT_ENDSTREAM: {
@@ -261,6 +274,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
         }
         break;
       case PSINJECT_ENDPAGESETUP: {
+        if (poPdev->m_pWatermarkFeature != nullptr) poPdev->m_pWatermarkFeature->OnEndPageSetup(pdevobj, poPdev);
         LONG lFitToPage = 0;
         if (fDeviceCommands && poPdev->GetLongItem(kRenPsCmdItemFitToPage, lFitToPage) && lFitToPage == 1)
           WriteToSpool(pdevobj, kszRenPsFitToPageCall, static_cast<DWORD>(std::strlen(kszRenPsFitToPageCall)));

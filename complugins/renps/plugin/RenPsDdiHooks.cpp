@@ -9,12 +9,16 @@
 #include "AttributeBytesFeatureId.h"
 #include "ClientJobDataVerticalFeature.h"
 #include "DebugOutput.h"
+#include "LayoutFeatureManager.h"
+#include "MsFeatureManager.h"
+#include "ProductData.h"
 #include "OrdanAssert.h"
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
 #include "PDLEncryption.h"
 #include "RenPsSettingsQuery.h"
 #include "RenderingHelper.h"
+#include "WatermarkVerticalFeature.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 
@@ -261,6 +265,55 @@ BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
   return pfn == nullptr ? FALSE : pfn(pso, pwszDocName, dwJobId);
 }
 
+// The layout decisions of a page start: booklet and smart 2-up items, a
+// stale insertion list, and the sheet record of N-up duplex jobs.
+void RenPsStartPageLayout(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
+  std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, pPdev));
+  LayoutFeatureManager().Handle_STARTPAGE(*pPdev, *apoXdm, pdevobj->hPrinter);
+  XOemPdev::SheetTracking& roSheet = pPdev->m_oSheetTracking;
+  const auto option = [&](LONG lFeature) {
+    return static_cast<DataModelIds::tagValueEnum>(
+        apoXdm->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(lFeature), DataModelIds::VAL_UNSPECIFIED));
+  };
+  // sides, kvnd-page-layout, kvnd-booklet, kvnd-honor-output-size,
+  // kvnd-fit-force-to-page, kvnd-job-type, kvnd-scaling-fit-to.
+  roSheet.eSides = option(46);
+  roSheet.ePageLayout = option(215);
+  roSheet.fBooklet = apoXdm->GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(216));
+  roSheet.eHonorOutputSize = option(751);
+  roSheet.eFitForceToPage = option(219);
+  roSheet.eJobType = option(36);
+  bool fFound = false;
+  const LONG klScaling = apoXdm->GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(160), &fFound);
+  roSheet.lScalingPercentage = fFound ? klScaling : 100;
+  const DEVMODEW& kroDm = *pdevobj->pPublicDM;
+  if (XOemPdev::HasSheetPaperSizeChanged(roSheet, kroDm.dmPaperSize, kroDm.dmFields, kroDm.dmPaperLength,
+                                         kroDm.dmPaperWidth))
+    OutputDebugStringW(u"OEMStartPage: the paper changed at the start of a sheet side.");
+  roSheet.ulPagesStarted = static_cast<ULONG>(pPdev->m_lJobPageCount);
+  pPdev->m_oRotation.eCurrentMediaType = pPdev->m_ePageMediaType;
+}
+
+// Whether the page to come is turned by 180 degrees: the rule asks with the
+// page counter one ahead for the duration of the call.
+bool RenPsAnswerRotate180(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
+  if (pdevobj->pPublicDM == nullptr || pPdev->m_pProductData == nullptr) return false;
+  std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, pPdev));
+  std::unique_ptr<MsFeatureManager> apoDevmode = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+      pdevobj->hPrinter, *apoXdm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, pPdev->m_pCoreHelper, nullptr);
+  ProductData& roProduct = *pPdev->m_pProductData;
+  struct PageAhead {
+    XOemPdevPs* p;
+    explicit PageAhead(XOemPdevPs* pPdev) : p(pPdev) { ++p->m_lJobPageCount; }
+    ~PageAhead() { --p->m_lJobPageCount; }
+  } oAhead(pPdev);
+  if (roProduct.IsVTKQSupported())
+    return LayoutFeatureManager::IsInternalRotate180NeededForBrumetDevices(roProduct, *apoXdm, *apoDevmode, *pPdev,
+                                                                           pdevobj->hPrinter);
+  return LayoutFeatureManager::IsInternalRotate180Needed(roProduct, *apoXdm, *apoDevmode, *pPdev, pdevobj->hPrinter,
+                                                         true);
+}
+
 BOOL OEMStartPage(SURFOBJ* pso) {
   PDEVOBJ pdevobj = nullptr;
   XOemPdevPs* pPdev = nullptr;
@@ -277,6 +330,14 @@ BOOL OEMStartPage(SURFOBJ* pso) {
     if (pdevobj->pPublicDM == nullptr)
       OutputDebugStringW(u"OEMStartPage: NULL Devmode pointer from DEVMODE_PDEV_ID - Expected for latter pages of "
                          u"EPS jobs, an error for any other!");
+    else
+      try {
+        RenPsStartPageLayout(pdevobj, pPdev);
+      } catch (const std::exception& e) {
+        // The page goes on with the layout items of the previous page.
+        OutputDebugStringW(CXString::FormatString(u"OEMStartPage: no layout decisions for this page: %hs", e.what())
+                               .GetLpcwstr());
+      }
     // The previous page's data goes on; this page is buffered from here.
     if (pPdev->m_oJpeg.IsEnabled()) pPdev->m_oJpeg.ProcessAndSendBufferedPageData(pdevobj, false);
     pPdev->m_oJpeg.ResetGraphicsCallRef();
@@ -302,6 +363,8 @@ BOOL OEMSendPage(SURFOBJ* pso) {
   if (!HookContext(pso, "pso->dhpdev", u"OEMSendPage", pdevobj, pPdev)) return FALSE;
   try {
     pPdev->SetLongItem(kHookItemLastMarkedPage, pPdev->m_lJobPageCount - pPdev->m_lBlankRunCount);
+    // A watermark drawn over the page goes before the page is shown.
+    if (pPdev->m_pWatermarkFeature != nullptr) pPdev->m_pWatermarkFeature->DoWatermark(pdevobj, pPdev, false);
   } catch (const std::exception& e) {
     ShowHookException(&e, __LINE__, u"OEMSendPage");
   } catch (...) {
@@ -454,6 +517,8 @@ ULONG OEMEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, v
         std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, pPdev));
         ulAnswer = OemEscapeSettingsQuery(*apoXdm, pso, iEsc, cjIn, pvIn, cjOut, pvOut);
       }
+      if (ulAnswer == static_cast<ULONG>(E_NOTIMPL) && pPdev->m_pWatermarkFeature != nullptr)
+        ulAnswer = pPdev->m_pWatermarkFeature->EscapeHandler(pso, pdevobj, pPdev, iEsc, cjIn, pvIn, cjOut, pvOut);
       if (ulAnswer != static_cast<ULONG>(E_NOTIMPL)) return ulAnswer;
     }
     switch (iEsc) {
@@ -468,8 +533,7 @@ ULONG OEMEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, v
       case kulRenPsEscapeEmfDisabled:
         return pPdev->m_fEmfDisabled ? 1 : 0;
       case kulRenPsEscapeRotate180:
-        // The layout feature's rotation answer is not here yet: no rotation.
-        return 0;
+        return RenPsAnswerRotate180(pdevobj, pPdev) ? 1 : 0;
       default:
         break;
     }

@@ -1,0 +1,398 @@
+// The 180-degree rotation rules of the PostScript plug-in's build: which
+// pages the driver turns so that sheets come out the right way up.
+#include <cmath>
+#include <cstdlib>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesReader.h"
+#include "CXString.h"
+#include "Dimension.h"
+#include "LayoutFeatureManager.h"
+#include "MSDeviceCapabilities.h"
+#include "MediaUtilities.h"
+#include "MsDevmodeBase.h"
+#include "MsFeatureManager.h"
+#include "OrdanDebugMsg.h"
+#include "PageSizeDictionary.h"
+#include "PageSizeDictionaryEntry.h"
+#include "PrintDriver.h"
+#include "ProductData.h"
+#include "RenProductGroups.h"
+#include "XOemPdev.h"
+#include "DeviceCapabilityRecords.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+DM::tagValueEnum RotV(LONG l) { return static_cast<DM::tagValueEnum>(l); }
+
+constexpr LONG kRotJobType = 36, kRotPageLayout = 215, kRotBooklet = 216, kRotFeed = 48;
+constexpr LONG kRotIntelligent = 949, kRotSubsequent = 950, kRotSizesToRotate = 947, kRotOrientation = 948;
+constexpr LONG kRotBindingEdge = 840, kRotFinishingsCol = 209, kRotPerfectBinding = 984, kRotPerfectEdge = 987;
+constexpr LONG kRotEffectiveCol = 477, kRotMediaCol = 210, kRotMediaSizeOption = 168;
+
+constexpr LONG kRotFax = 7894, kRotOneUp = 7240, kRotTwoUp = 7241, kRotSixUp = 7243;
+constexpr LONG kRotPortrait = 5010, kRotLandscape = 5011;
+constexpr LONG kRotOneSided = 5420, kRotLongEdge = 5421, kRotShortEdge = 5422;
+constexpr LONG kRotEps = 5162, kRotArchive = 5163, kRotMirrorOn = 5191;
+constexpr LONG kRotLef = 5440, kRotSef = 5441;
+constexpr LONG kRotIntelligentOn = 10238, kRotSubsequentOn = 10240;
+constexpr LONG kRotAllSizes = 6521, kRotSefOnly = 6520;
+constexpr LONG kRotPortraitOnly = 10235, kRotLandscapeOnly = 10236, kRotBoth = 10237;
+constexpr LONG kRotBindAuto = 9841, kRotBindLong = 9842, kRotBindShort = 9843, kRotEdgeRight = 10319;
+constexpr LONG kRotTarvos = 8430, kRotPellor = 8431, kRotFennick = 8433, kRotWendle = 8434;
+constexpr LONG kRotCorvane = 11159, kRotM7 = 11298, kRotDarevi = 11322;
+// The highest value of the value dictionary; larger ones are generated.
+constexpr LONG kRotLastDictionaryValue = 11341;
+constexpr LONG kRotItemSideJob = 11, kRotItemOrientation = 24, kRotItemTwoSided = 52, kRotItemFirstPageSef = 58;
+
+constexpr const char16_t* kszRotNupMessage = u"ROTATION: Rotate180 added for N-Up or Booklet normalization.";
+constexpr const char16_t* kszRotSefMessage = u"ROTATION: Rotate180 added for SEF Landscape normalization.";
+
+bool IsPellorGroup(LONG lFamily) {
+  return lFamily == kRotPellor || lFamily == kRotWendle || lFamily == kRotCorvane || lFamily == kRotM7 ||
+         lFamily == kRotDarevi;
+}
+bool IsEnvelopeGroup(LONG lFamily) { return IsPellorGroup(lFamily) || lFamily == kRotFennick; }
+
+LONG RotOption(const AttributeBytesReader& kro, LONG lFeature) {
+  return kro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(lFeature), DM::VAL_UNSPECIFIED);
+}
+
+// The job's view of the page.
+struct RotationJob {
+  ULONGLONG ullPdl = 0;
+  LONG lOrientation = kRotPortrait;
+  LONG lLayout = DM::VAL_UNSPECIFIED;
+  bool fBooklet = false;
+  LONG lWidth = 0;
+  LONG lLength = 0;
+};
+
+RotationJob ReadJob(const AttributeBytesReader& kroJob, MsFeatureManager& roDevmode) {
+  RotationJob o;
+  o.ullPdl = roDevmode.GetStrategy().GetPdlBits();
+  o.lOrientation = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_ORIENTATION);
+  o.lLayout = RotOption(kroJob, kRotPageLayout);
+  o.fBooklet = kroJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kRotBooklet));
+  LayoutFeatureManager::GetJobPaperSize(kroJob, roDevmode, o.lWidth, o.lLength);
+  return o;
+}
+
+bool IsPs(ULONGLONG ull) { return (ull & DRVCAP_PDL_POSTSCRIPT) != 0; }
+bool IsPclXlOrHpgl(ULONGLONG ull) { return (ull & (DRVCAP_PDL_PCLXL | DRVCAP_PDL_HPGL2)) != 0; }
+
+bool ShortEdgeFeed(ProductData& roProduct, const AttributeBytesReader& kroJob, const RotationJob& kro,
+                   HANDLE hPrinter) {
+  if (RotOption(kroJob, kRotFeed) == kRotSef) return true;
+  return LayoutFeatureManager::IsShortEdgeFeedNeeded(roProduct, kro.lWidth, kro.lLength, hPrinter);
+}
+
+bool InListB(ProductData& roProduct) {
+  return RenProductGroups::IsInGroup(RenProductGroups::PG_ROTATION_SEF_LANDSCAPE,
+                                     roProduct.GetPrinterProductUniqueId());
+}
+// The fourth member of list B also runs the per-page rule.
+bool IsCodeB4(ProductData& roProduct) {
+  const CXString kcsCode = roProduct.GetPrinterProductUniqueId();
+  return !kcsCode.IsEmpty() && InListB(roProduct) &&
+         kcsCode.Compare(RenProductGroups::GetCode(RenProductGroups::PG_ROTATION_SEF_LANDSCAPE, 3).GetLpcwstr()) == 0;
+}
+
+// Subsequent rotation of the job's sizes and orientations; fInvert is the
+// Brumet form (inverts in the all-sizes case and compares every entry).
+bool ApplySubsequentRotation(bool fResult, ProductData& roProduct, const AttributeBytesReader& kroJob,
+                             MsFeatureManager& roDevmode, HANDLE hPrinter, bool fBrumet) {
+  if (RotOption(kroJob, kRotSubsequent) != kRotSubsequentOn) return fResult;
+  LONG lWidth = 0, lLength = 0;
+  LayoutFeatureManager::GetJobPaperSize(kroJob, roDevmode, lWidth, lLength);
+  const LONG klOrientation = LayoutFeatureManager::GetAdjustedOrientation(kroJob, roDevmode);
+  CXString csSizeName;
+  const LONG klSizes = kroJob.GetAttributeBytesIndexedListRef().GetOptionValueOrNewId(
+      AttributeBytesFeatureId(kRotSizesToRotate), csSizeName);
+  if (klSizes <= kRotLastDictionaryValue) csSizeName.Empty();
+  const LONG klOrientations = RotOption(kroJob, kRotOrientation);
+  const bool kfOrientation = klOrientations == kRotBoth ||
+                             (klOrientations == kRotPortraitOnly && klOrientation == kRotPortrait) ||
+                             (klOrientations == kRotLandscapeOnly && klOrientation == kRotLandscape);
+  if (klSizes == kRotAllSizes ||
+      (klSizes == kRotSefOnly && LayoutFeatureManager::IsShortEdgeFeedNeeded(roProduct, lWidth, lLength, hPrinter))) {
+    if (kfOrientation) return fBrumet ? !fResult : true;
+    return fResult;
+  }
+  PageSizeDictionary oDictionary(nullptr, false);
+  const PageSizeDictionary::EntryVector kvEntries = oDictionary.GetPageSizeEntryRefs(
+      Dimension(lWidth, Dimension::UNITS_TENTHS_OF_MMS), Dimension(lLength, Dimension::UNITS_TENTHS_OF_MMS));
+  const bool kfDictionaryValue = klSizes <= kRotLastDictionaryValue;
+  if (!kvEntries.empty() && kfDictionaryValue) {
+    bool fMatch = false;
+    for (size_t i = 0; i < (fBrumet ? kvEntries.size() : 1); ++i)
+      fMatch = fMatch || kvEntries[i]->GetValueId().GetValueEnum() == klSizes;
+    if (fMatch && kfOrientation) fResult = !fResult;
+    return fResult;
+  }
+  AttributeBytesIndexedList oEffective, oMedia;
+  if (!kroJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kRotEffectiveCol), oEffective) ||
+      !oEffective.GetCollection(AttributeBytesFeatureId(kRotMediaCol), oMedia))
+    return fResult;
+  CXString csMediaName;
+  bool fFound = false;
+  const LONG klMediaSize = oMedia.GetOptionValueOrNewId(AttributeBytesFeatureId(kRotMediaSizeOption), csMediaName, &fFound);
+  if (klMediaSize <= kRotLastDictionaryValue) csMediaName.Empty();
+  if (fFound && csMediaName.Compare(csSizeName.GetLpcwstr()) == 0 && kfOrientation) fResult = !fResult;
+  return fResult;
+}
+
+}  // namespace
+
+bool LayoutFeatureManager::IsEnvelopeSize(LONG lWidth, LONG lLength) {
+  static const LONG kalSizes[][2] = {{1620, 2290}, {2290, 3240}, {984, 1905}, {1048, 2413},
+                                     {1100, 2200}, {1760, 2500}, {1200, 2350}};
+  for (const auto& kr : kalSizes)
+    if (std::labs(lWidth - kr[0]) < 10 && std::labs(lLength - kr[1]) < 10) return true;
+  return false;
+}
+
+bool LayoutFeatureManager::IsShortEdgeFeedNeeded(ProductData& roProduct, LONG lWidth, LONG lLength,
+                                                 HANDLE hPrinter) {
+  // Without a handle: 297 mm across at most and 140 mm at least; the
+  // length in the feed direction is free.
+  LONG lMinX = 0, lMinY = 1400, lMaxX = 2970, lMaxY = 0x7FFF;
+  if (hPrinter != nullptr) {
+    MSDeviceCapabilities oCaps;
+    const auto extent = [&](WORD wCap, LONG& rlX, LONG& rlY) {
+      constexpr DWORD kdwNone = 0xFFFFFFFF;
+      DWORD dw = kdwNone;
+      if (FAILED(oCaps.GetCachedDeviceCapabilities(nullptr, hPrinter, nullptr, wCap, nullptr, nullptr, nullptr,
+                                                   kdwNone, &dw)) ||
+          dw == kdwNone)
+        return;
+      rlX = static_cast<SHORT>(dw & 0xFFFF);
+      rlY = static_cast<SHORT>(dw >> 16);
+    };
+    extent(DC_MINEXTENT, lMinX, lMinY);
+    extent(DC_MAXEXTENT, lMaxX, lMaxY);
+  }
+  if (roProduct.IsSEFOnlyProduct()) return true;
+  if (IsEnvelopeGroup(roProduct.GetControllerFamily(false)) && IsEnvelopeSize(lWidth, lLength)) return false;
+  LONG lA = lMaxY, lB = lMinY, lC = lMinX;
+  if (lMaxY > lMaxX) {
+    lA = lMaxX;
+    lB = lMinX;
+    lC = lMinY;
+  }
+  return lLength > lA || lWidth < lB || lLength < lC || lWidth < lC;
+}
+
+bool LayoutFeatureManager::IsNupOrBookletRotate180Needed(ProductData& roProduct, const AttributeBytesReader& kroJob,
+                                                         MsFeatureManager& roDevmode) {
+  const RotationJob kJob = ReadJob(kroJob, roDevmode);
+  const LONG klD = kJob.lOrientation;
+  bool fResult = false;
+  if (!IsPs(kJob.ullPdl)) {
+    fResult = klD == kRotLandscape &&
+              (kJob.lLayout == kRotTwoUp ||
+               (kJob.lLayout == kRotSixUp &&
+                MediaUtilities::GetEffectiveOrientation(RotV(kRotLandscape), RotV(kRotSixUp), RotV(5110), kJob.lWidth,
+                                                        kJob.lLength) != RotV(kRotLandscape)));
+  } else {
+    fResult = (klD == kRotPortrait && (kJob.lLayout == kRotTwoUp || kJob.lLayout == kRotSixUp)) ||
+              (klD == kRotLandscape &&
+               roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_PS_MIRRORED_IMAGE) == kRotMirrorOn);
+  }
+  if (kJob.fBooklet && klD == kRotLandscape &&
+      (IsPs(kJob.ullPdl) || (IsPclXlOrHpgl(kJob.ullPdl) && roProduct.IsVTKQSupported())))
+    fResult = true;
+  return fResult;
+}
+
+bool LayoutFeatureManager::IsInternalRotate180Needed(ProductData& roProduct, const AttributeBytesReader& kroJob,
+                                                     MsFeatureManager& roDevmode, XOemPdev& roPdev, HANDLE hPrinter,
+                                                     bool fNextPage) {
+  if (RotOption(kroJob, kRotJobType) == kRotFax) return false;
+  LONG lSideJob = 0;
+  if (roPdev.GetLongItem(kRotItemSideJob, lSideJob) && lSideJob != 0) return false;
+  if (IsPs(roDevmode.GetStrategy().GetPdlBits())) {
+    const LONG klOutput = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_PS_OUTPUT_FORMAT);
+    if (klOutput == kRotEps || klOutput == kRotArchive) return false;
+  }
+  const LONG klFamily = roProduct.GetControllerFamily(false);
+  bool fResult = false;
+  if (IsPellorGroup(klFamily))
+    fResult = IsInternalRotate180NeededForPellor(roProduct, kroJob, roDevmode, roPdev, hPrinter, fNextPage);
+  else if (klFamily == kRotTarvos || (klFamily == kRotFennick && !roProduct.IsVTKQSupported()))
+    fResult = IsInternalRotate180NeededForTarvosOrFennick(roProduct, kroJob, roDevmode, roPdev, hPrinter);
+  else
+    fResult = IsInternalRotate180NeededForProduction(roProduct, kroJob, roDevmode, roPdev, hPrinter);
+  return ApplySubsequentRotation(fResult, roProduct, kroJob, roDevmode, hPrinter, false);
+}
+
+bool LayoutFeatureManager::IsInternalRotate180NeededForPellor(ProductData& roProduct, const AttributeBytesReader& kroJob,
+                                                              MsFeatureManager& roDevmode, XOemPdev& roPdev,
+                                                              HANDLE hPrinter, bool fNextPage) {
+  const RotationJob kJob = ReadJob(kroJob, roDevmode);
+  const bool kfEnvelope = IsEnvelopeSize(kJob.lWidth, kJob.lLength);
+  const LONG klO = GetAdjustedOrientation(kroJob, roDevmode);
+  const LONG klFeed = RotOption(kroJob, kRotFeed);
+  const bool kfSef = ShortEdgeFeed(roProduct, kroJob, kJob, hPrinter);
+  bool fResult = IsNupOrBookletRotate180Needed(roProduct, kroJob, roDevmode);
+  if (fResult) X_DEBUG_MSG(DebugMessageCategories::tracemsg, kszRotNupMessage);
+  if (RotOption(kroJob, kRotIntelligent) != kRotIntelligentOn) return fResult;
+  const bool kfListB = InListB(roProduct);
+  const bool kfB4 = IsCodeB4(roProduct);
+  if (!kfListB || kfB4) {
+    if (kJob.lLayout == kRotOneUp && !kJob.fBooklet)
+      fResult = IsIntelligentRotate180NeededForPage(kfSef, kroJob, roDevmode, roPdev);
+    if (!kfListB) {
+      const ULONG kulMinimumPage = fNextPage ? 1 : 2;
+      const bool kfInvert = kfSef && static_cast<ULONG>(roPdev.m_lJobPageCount) >= kulMinimumPage &&
+                            !RenProductGroups::IsInGroup(RenProductGroups::PG_ROTATION_NO_ENVELOPE_SEF,
+                                                         roProduct.GetPrinterProductUniqueId()) &&
+                            roProduct.GetControllerFamily(false) != kRotDarevi && kfEnvelope;
+      return kfInvert ? !fResult : fResult;
+    }
+  }
+  if (!(kfSef && klO == kRotLandscape)) return fResult;
+  if (kfB4 && !kJob.fBooklet && !kfEnvelope && klFeed != kRotSef) {
+    X_DEBUG_MSG(DebugMessageCategories::tracemsg, kszRotSefMessage);
+    LONG lItem58 = 1;
+    if (!roPdev.GetLongItem(kRotItemFirstPageSef, lItem58)) lItem58 = 1;
+    fResult = !(lItem58 == 0 && roPdev.m_fRotationStateBackSide);
+  }
+  X_DEBUG_MSG(DebugMessageCategories::tracemsg, kszRotSefMessage);
+  return !fResult;
+}
+
+bool LayoutFeatureManager::IsInternalRotate180NeededForTarvosOrFennick(ProductData& roProduct,
+                                                                       const AttributeBytesReader& kroJob,
+                                                                       MsFeatureManager& roDevmode, XOemPdev&,
+                                                                       HANDLE hPrinter) {
+  const RotationJob kJob = ReadJob(kroJob, roDevmode);
+  const bool kfSef = ShortEdgeFeed(roProduct, kroJob, kJob, hPrinter);
+  const LONG klO = GetAdjustedOrientation(kroJob, roDevmode);
+  const bool kfNup = kJob.lLayout == kRotTwoUp || kJob.lLayout == kRotSixUp;
+  const bool kfFennick = roProduct.GetControllerFamily(false) == kRotFennick;
+  const bool kfResult = RotOption(kroJob, kRotIntelligent) == kRotIntelligentOn && kfSef && klO == kRotLandscape;
+  const LONG klD = kJob.lOrientation;
+  bool fInvert = false;
+  if (klD == kRotPortrait && kfNup && kfSef && IsPs(kJob.ullPdl) && kfFennick)
+    fInvert = true;
+  else if (klD == kRotPortrait && kfNup && kfSef && IsPclXlOrHpgl(kJob.ullPdl) && !kfFennick)
+    fInvert = true;
+  else if (klD == kRotPortrait && kfNup && !kfSef && IsPs(kJob.ullPdl))
+    fInvert = true;
+  else if (klD == kRotLandscape && kfNup && IsPclXlOrHpgl(kJob.ullPdl))
+    fInvert = true;
+  return fInvert ? !kfResult : kfResult;
+}
+
+bool LayoutFeatureManager::IsInternalRotate180NeededForProduction(ProductData& roProduct,
+                                                                  const AttributeBytesReader& kroJob,
+                                                                  MsFeatureManager& roDevmode, XOemPdev& roPdev,
+                                                                  HANDLE hPrinter) {
+  const RotationJob kJob = ReadJob(kroJob, roDevmode);
+  const bool kfSef = ShortEdgeFeed(roProduct, kroJob, kJob, hPrinter);
+  const bool kfResult = IsNupOrBookletRotate180Needed(roProduct, kroJob, roDevmode);
+  if (kfResult) X_DEBUG_MSG(DebugMessageCategories::tracemsg, kszRotNupMessage);
+  if (RotOption(kroJob, kRotIntelligent) == kRotIntelligentOn && kJob.lLayout == kRotOneUp && !kJob.fBooklet)
+    return IsIntelligentRotate180NeededForPage(kfSef, kroJob, roDevmode, roPdev);
+  return kfResult;
+}
+
+bool LayoutFeatureManager::IsInternalRotate180NeededForBrumetDevices(ProductData& roProduct,
+                                                                     const AttributeBytesReader& kroJob,
+                                                                     MsFeatureManager& roDevmode, XOemPdev& roPdev,
+                                                                     HANDLE hPrinter) {
+  if (RotOption(kroJob, kRotJobType) == kRotFax) return false;
+  const RotationJob kJob = ReadJob(kroJob, roDevmode);
+  const bool kfSef = ShortEdgeFeed(roProduct, kroJob, kJob, hPrinter);
+  bool fResult = IsNupOrBookletRotate180Needed(roProduct, kroJob, roDevmode);
+  if (fResult) X_DEBUG_MSG(DebugMessageCategories::tracemsg, kszRotNupMessage);
+  if (RotOption(kroJob, kRotIntelligent) == kRotIntelligentOn) {
+    AttributeBytesIndexedList oFinishings, oBinding;
+    bool fEdgeFound = false;
+    LONG lEdge = DM::VAL_UNSPECIFIED;
+    if (kroJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kRotFinishingsCol), oFinishings) &&
+        oFinishings.GetCollection(AttributeBytesFeatureId(kRotPerfectBinding), oBinding))
+      lEdge = oBinding.GetOptionValue(AttributeBytesFeatureId(kRotPerfectEdge), &fEdgeFound);
+    if (fEdgeFound) {
+      if (lEdge == kRotEdgeRight && GetAdjustedOrientation(kroJob, roDevmode) == RotV(kRotLandscape) &&
+          roPdev.m_lJobPageCount > 1)
+        fResult = !fResult;
+    } else if (kJob.lLayout == kRotOneUp && !kJob.fBooklet) {
+      fResult = IsIntelligentRotate180NeededForPage(kfSef, kroJob, roDevmode, roPdev);
+    }
+  }
+  return ApplySubsequentRotation(fResult, roProduct, kroJob, roDevmode, hPrinter, true);
+}
+
+bool LayoutFeatureManager::IsIntelligentRotate180NeededForPage(bool fShortEdgeFeed, const AttributeBytesReader& kroJob,
+                                                               MsFeatureManager& roDevmode, XOemPdev& roPdev) {
+  XOemPdev::RotationMemory& roMemory = roPdev.m_oRotation;
+  const ULONG kulPage = static_cast<ULONG>(roPdev.m_lJobPageCount);
+  const LONG klDuplex = roDevmode.GetMsOptionFeatureCurrentValue(DM::FEAT_MS_INTERNAL_SIDES_IMAGED);
+  LONG lFeed = RotOption(kroJob, kRotFeed);
+  if (lFeed != kRotSef && lFeed != kRotLef) lFeed = fShortEdgeFeed ? kRotSef : kRotLef;
+  const LONG klO = GetAdjustedOrientation(kroJob, roDevmode);
+  LONG lItem24 = DM::VAL_UNSPECIFIED;
+  if (!roPdev.GetLongItem(kRotItemOrientation, lItem24)) lItem24 = DM::VAL_UNSPECIFIED;
+  LONG lWidth = 0, lLength = 0;
+  GetJobPaperSize(kroJob, roDevmode, lWidth, lLength);
+  const bool kfTwoSided = klDuplex == kRotLongEdge || klDuplex == kRotShortEdge;
+
+  if (kulPage == 1) {
+    roMemory.eFirstPageFeed = RotV(lFeed);
+    LONG lEdge = RotOption(kroJob, kRotBindingEdge);
+    if (lEdge == kRotBindAuto || lEdge == DM::VAL_UNSPECIFIED) {
+      if (klDuplex == kRotOneSided)
+        lEdge = fShortEdgeFeed ? kRotBindShort : kRotBindLong;
+      else if (kfTwoSided)
+        lEdge = fShortEdgeFeed ? kRotBindShort : (klDuplex == kRotLongEdge ? kRotBindLong : kRotBindShort);
+      else
+        lEdge = DM::VAL_UNSPECIFIED;
+    }
+    roMemory.eBindingEdge = RotV(lEdge);
+    roPdev.SetLongItem(kRotItemTwoSided, 1);
+    roPdev.SetLongItem(kRotItemFirstPageSef, fShortEdgeFeed ? 1 : 0);
+  }
+  bool fResult = false;
+  if (kulPage >= 2) {
+    if (kfTwoSided) {
+      if (kulPage != roMemory.ulLastEvaluatedPage) {
+        const bool kfSame = lWidth == roMemory.lLastWidth && lLength == roMemory.lLastLength &&
+                            lFeed == roMemory.eLastFeed && roPdev.m_eCurrentInputTray == roMemory.ePreviousTray &&
+                            roMemory.eCurrentMediaType == roMemory.ePreviousMediaType;
+        roPdev.m_fRotationStateBackSide = kfSame ? !roPdev.m_fRotationStateBackSide : false;
+      }
+      roPdev.SetLongItem(kRotItemTwoSided, 1);
+    } else {
+      roPdev.SetLongItem(kRotItemTwoSided, 0);
+    }
+    const bool kfToggle = roPdev.m_fRotationStateBackSide;
+    if (lFeed == roMemory.eFirstPageFeed) {
+      if (klO == lItem24)
+        fResult = false;
+      else if (klDuplex == kRotShortEdge)
+        fResult = true;
+      else if (klDuplex == kRotOneSided)
+        fResult = roMemory.eBindingEdge == kRotBindShort;
+    } else if (klDuplex == kRotShortEdge) {
+      fResult = lFeed == kRotLef ? kfToggle : (lFeed == kRotSef ? !kfToggle : false);
+    } else if (klDuplex == kRotOneSided && roMemory.eBindingEdge == kRotBindShort) {
+      fResult = false;
+    } else if (lFeed == kRotLef) {
+      fResult = klO != lItem24 ? kfToggle : !kfToggle;
+    } else {
+      fResult = klO == lItem24 ? kfToggle : !kfToggle;
+    }
+  }
+  roMemory.eLastFeed = RotV(lFeed);
+  roMemory.ulLastEvaluatedPage = kulPage;
+  roMemory.lLastWidth = lWidth;
+  roMemory.lLastLength = lLength;
+  roMemory.ePreviousTray = roPdev.m_eCurrentInputTray;
+  roMemory.ePreviousMediaType = roMemory.eCurrentMediaType;
+  return fResult;
+}
