@@ -69,22 +69,8 @@ LONG PgRound(double d) { return static_cast<LONG>(std::round(d)); }
 LONG ToPixels(LONG lThousandths, LONG lDpi) { return PgRound(lThousandths / 25400.0 * lDpi); }
 LONG WholeMm(LONG lThousandths) { return PgRound(lThousandths / 1000.0); }
 
-bool HasOutputSize(const AttributeBytesReader& kroJob) {
-  AttributeBytesIndexedList oEffective, oMedia;
-  if (!kroJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kPgEffectiveCol), oEffective) ||
-      !oEffective.GetCollection(AttributeBytesFeatureId(kPgMediaCol), oMedia))
-    return false;
-  bool fFound = false;
-  const LONG kl = oMedia.GetOptionValue(AttributeBytesFeatureId(kPgMediaSizeOption), &fFound);
-  return fFound && kl != DM::VAL_UNSPECIFIED && kl != kPgMixedSizes;
-}
-
 LONG PgOption(const AttributeBytesReader& kro, LONG lFeature) {
   return kro.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(lFeature), DM::VAL_UNSPECIFIED);
-}
-
-bool FitsToOutputSize(LONG lJobType, LONG lFitForce, LONG lHonor, bool fOutputSize) {
-  return lJobType != kPgFax && (lFitForce == kPgAutoScale || (lHonor == kPgHonorTrue && fOutputSize));
 }
 
 HRESULT WriteSpool(PDEVOBJ pdevobj, IPrintOemDriverPS* pOemHelp, const char* pszText, DWORD cb) {
@@ -331,18 +317,8 @@ void LayoutFeatureManager::Handle_PSINJECT_ENDSETUP(XDevmode& roXDevmode, XOemPd
 }
 
 bool LayoutFeatureManager::IsPostScriptFitToPageNeeded(HANDLE hPrinter, XDevmode& roXDevmode, XOemPdev& roPdev) {
-  const LONG klFitForce = PgOption(roXDevmode, kPgFitForce);
-  bool fScaleFound = false;
-  const LONG klScale = roXDevmode.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kPgScalingFitTo), &fScaleFound);
-  const bool kfManual = klFitForce == kPgManualScale && (fScaleFound ? klScale : 100) != 100;
-  const bool kfFit = FitsToOutputSize(PgOption(roXDevmode, kPgJobType), klFitForce, PgOption(roXDevmode, kPgHonor),
-                                      HasOutputSize(roXDevmode));
-  LONG lBooklet = 0;
-  roPdev.GetLongItem(kPgItemBooklet, lBooklet);
-  const LONG klLayout = PgOption(roXDevmode, kPgPageLayout);
-  const ULONGLONG kullPdl = PrintDriver().GetDriverCapability(hPrinter, DRVCAP_PDL_MASK);
-  return (kfFit || kfManual) && (kullPdl & DRVCAP_PDL_POSTSCRIPT) != 0 && lBooklet == 0 &&
-         (klLayout == kPgOneUp || klLayout == DM::VAL_UNSPECIFIED);
+  // The prolog's question is the insertion code's, asked of the job DEVMODE.
+  return IsPostScriptFitToPageNeeded(hPrinter, static_cast<const AttributeBytesReader&>(roXDevmode), &roPdev);
 }
 
 bool XOemPdev::HasSheetPaperSizeChanged(SheetTracking& roRecord, SHORT sPaperSize, DWORD dwFields,
