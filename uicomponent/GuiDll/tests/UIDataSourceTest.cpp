@@ -10,6 +10,12 @@
 #include "CapabilitiesNode.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelManager.h"
+#include "DataModelObserverInterfaces.h"
+#include "DeferSettingsNotifications.h"
+#include "DisableSettingsNotifications.h"
+#include "EventId.h"
+#include "FeatureChangeId.h"
+#include "SettingsInstanceId.h"
 #include "DataSource.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
@@ -492,6 +498,154 @@ TEST(UIDataSourceFaxTest, WithoutTheIntegrationInterfacesTheSetUpIsSkippedAndIts
     UIDataSource oSource(oProduct, nullptr);
     oSource.addZEVOzeUIFeatures();
     EXPECT_FALSE(oSource.areZEVOzeUIFeaturesAdded());
+  }
+  oRoot.Leave();
+}
+
+namespace {
+
+// Records what a source registers and withdraws, in order.
+class RecordingObserverInterfaces : public DataModelObserverInterfaces {
+ public:
+  struct Entry {
+    bool fRegister;
+    int32_t iInstance;  // 0 for an event
+    std::u16string strPath;
+    int32_t iChange;    // 0: any change; the event number for an event
+    unsigned int uiPriority;
+  };
+  std::vector<Entry> m_v;
+
+  static std::u16string PathOf(const SettingIdentifier& kro) {
+    if (kro.IsFeatJob()) return u"kvnd-job";
+    std::u16string s;
+    for (const auto& krPair : kro.GetFeatIndexPairs()) {
+      if (!s.empty()) s += u"/";
+      s += krPair.first == DM::FEAT_ANY ? std::u16string(u"*") : Str(FeatureId(krPair.first).GetUniqueName());
+    }
+    return s;
+  }
+  void Feature(bool f, const SettingsInstanceId& kroI, const SettingIdentifier& kroS, int32_t iChange, unsigned int ui) {
+    m_v.push_back({f, kroI.GetSettingsEnum(), PathOf(kroS), iChange, ui});
+  }
+  void RegisterObserver(IObserver&, const EventId& kro, unsigned int ui) override {
+    m_v.push_back({true, 0, u"", kro.GetEventEnum(), ui});
+  }
+  void RegisterObserver(IObserver&, const SettingsInstanceId& i, const SettingIdentifier& s, const FeatureChangeId& c,
+                        unsigned int ui) override {
+    Feature(true, i, s, c.GetFeatureChangeEnum(), ui);
+  }
+  void RegisterObserver(IObserver&, const SettingsInstanceId& i, const SettingIdentifier& s, unsigned int ui) override {
+    Feature(true, i, s, 0, ui);
+  }
+  void RegisterObserver(IObserver&, const SettingsInstanceId& i, SettingIdentifier&& s, const FeatureChangeId& c,
+                        unsigned int ui) override {
+    Feature(true, i, s, c.GetFeatureChangeEnum(), ui);
+  }
+  void RegisterObserver(IObserver&, const SettingsInstanceId& i, SettingIdentifier&& s, unsigned int ui) override {
+    Feature(true, i, s, 0, ui);
+  }
+  void UnregisterObserver(IObserver&, const EventId& kro, unsigned int ui) override {
+    m_v.push_back({false, 0, u"", kro.GetEventEnum(), ui});
+  }
+  void UnregisterObserver(IObserver&, const SettingsInstanceId& i, const SettingIdentifier& s, const FeatureChangeId& c,
+                          unsigned int ui) override {
+    Feature(false, i, s, c.GetFeatureChangeEnum(), ui);
+  }
+  void UnregisterObserver(IObserver&, const SettingsInstanceId& i, const SettingIdentifier& s, unsigned int ui) override {
+    Feature(false, i, s, 0, ui);
+  }
+  void UnregisterObserver(IObserver&, const SettingsInstanceId& i, SettingIdentifier&& s, const FeatureChangeId& c,
+                          unsigned int ui) override {
+    Feature(false, i, s, c.GetFeatureChangeEnum(), ui);
+  }
+  void UnregisterObserver(IObserver&, const SettingsInstanceId& i, SettingIdentifier&& s, unsigned int ui) override {
+    Feature(false, i, s, 0, ui);
+  }
+  void ProcessEvent(const EventNotification&) override {}
+  void RegisterUpgradeObserver(IObserver&, const SettingsInstanceId&, const SettingIdentifier&, unsigned int) override {}
+  void RegisterUpgradeObserver(IObserver&, const SettingsInstanceId&, SettingIdentifier&&, unsigned int) override {}
+  void UnregisterUpgradeObserver(IObserver&, const SettingsInstanceId&, const SettingIdentifier&, unsigned int) override {}
+  void UnregisterUpgradeObserver(IObserver&, const SettingsInstanceId&, SettingIdentifier&&, unsigned int) override {}
+  void RegisterForUpgradeEvent(IObserver&, unsigned int) override {}
+  void UnregisterForUpgradeEvent(IObserver&, unsigned int) override {}
+  void RegisterFeatureChangeDebugger(const SettingsInstanceId&, const SettingIdentifier&) override {}
+  void UnregisterFeatureChangeDebugger(const SettingsInstanceId&, const SettingIdentifier&) override {}
+  void BeginMassSet() override {}
+  void EndMassSet() override {}
+  OdqUniquePtr<DeferSettingsNotifications> GetDeferSettingsNotificationsAutoPtr(DM::SettingsEnum) override {
+    return OdqUniquePtr<DeferSettingsNotifications>();
+  }
+  OdqUniquePtr<DisableSettingsNotifications> GetDisableSettingsNotificationsAutoPtr(DM::SettingsEnum) override {
+    return OdqUniquePtr<DisableSettingsNotifications>();
+  }
+  void DumpFeaturesObserverManager() const override {}
+  void DumpEventsObserverManager() const override {}
+};
+
+}  // namespace
+
+TEST(UIDataSourceRegistrations, IntegrationCurrentSettingsAndTheEndOfPopulationInOrder) {
+  ordantest::FreshPlatformRoot oRoot;
+  ASSERT_TRUE(oRoot.Enter("panelkit", u"tester", false));
+  {
+    ProductData oProduct;
+    UIDataSource oSource(oProduct, nullptr);
+    RecordingObserverInterfaces oRecorder;
+    constexpr int32_t C = DM::SETTINGS_CAPABILITIES, S = DM::SETTINGS_CURRENT;
+    constexpr int32_t kValue = DM::FEAT_CHANGE_VALUE_CHANGED, kSupported = DM::FEAT_CHANGE_SUPPORTED_CHANGED;
+    constexpr unsigned int D = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT, Y = DM::OBSERVER_PRIORITY_FEATURE_SYNC,
+                           E = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
+    using R = RecordingObserverInterfaces::Entry;
+    const std::vector<R> kvIntegration = {
+        {true, C, u"kvnd-job", DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, D},
+        {true, C, u"kvnd-job-type", kValue, D},
+        {true, C, u"paper-source-number", kValue, D},
+        {true, C, u"job-save-disposition/save-info", kSupported, D},
+        {true, C, u"installable-options-actual-col/kvnd-dev-job-accounting-system-selection", kSupported, D},
+        {true, C, u"kvnd-new-edit-named-paper-col", kSupported, D},
+        {true, C, u"pcl-paper-source-col", kSupported, D},
+        {true, C, u"kvnd-color-output-correction", kSupported, D},
+        {true, C, u"kvnd-ui-color-output-fill", kSupported, D},
+        {true, C, u"color-adjustment-set", kValue, D},
+        {true, C, u"finishings-col/perfect-binding/perfect-bind-reference-edge", kSupported, D},
+        {true, 0, u"", 21128, E},
+        {true, 0, u"", 21157, E},
+        {true, 0, u"", 21158, E}};
+    const std::vector<R> kvCurrent = {
+        {false, C, u"kvnd-job", DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, D},
+        {false, C, u"paper-source-number", kValue, D},
+        {false, C, u"kvnd-color-output-correction", kSupported, D},
+        {false, C, u"kvnd-ui-color-output-fill", kSupported, D},
+        {true, S, u"kvnd-ui-color-output-fill", 0, D},
+        {true, S, u"*/media-col/input-tray", kValue, Y},
+        {true, S, u"kvnd-effective-col/media-col/media-type", kValue, Y},
+        {true, S, u"kvnd-printer-controller-family", 0, D},
+        {true, S, u"kvnd-driver-pdl", 0, D},
+        {true, S, u"pre-cut-tabs-image-shift", kValue, Y},
+        {true, C, u"finishings-col/perfect-binding/perfect-bind-reference-edge", kSupported, D},
+        {true, S, u"kvnd-separator-col/kvnd-transparency-separator", kValue, Y}};
+    const std::vector<R> kvEnd = {{false, S, u"kvnd-effective-col/media-col/media-type", kValue, Y},
+                                  {false, S, u"pre-cut-tabs-image-shift", kValue, Y},
+                                  {false, C, u"color-adjustment-set", kValue, D}};
+    const auto expect = [&oRecorder](const std::vector<R>& krv) {
+      ASSERT_EQ(oRecorder.m_v.size(), krv.size());
+      for (size_t i = 0; i < krv.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(oRecorder.m_v[i].fRegister, krv[i].fRegister);
+        EXPECT_EQ(oRecorder.m_v[i].iInstance, krv[i].iInstance);
+        EXPECT_EQ(oRecorder.m_v[i].strPath, krv[i].strPath);
+        EXPECT_EQ(oRecorder.m_v[i].iChange, krv[i].iChange);
+        EXPECT_EQ(oRecorder.m_v[i].uiPriority, krv[i].uiPriority);
+      }
+      oRecorder.m_v.clear();
+    };
+    oSource.RegisterForIntegrateSourceDataChanges(oRecorder);
+    expect(kvIntegration);
+    oSource.RegisterForCurrentSettingsChanges(oRecorder);
+    expect(kvCurrent);
+    oSource.UnregisterForCurrentSettingsChanges(oRecorder);
+    expect(kvEnd);
   }
   oRoot.Leave();
 }
