@@ -941,8 +941,9 @@ void UIDataSource::processFeatureChange(const INotification& kroNotification) {
     auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
     if (poServices == nullptr) return;
     OptionFeatureRef oFill = poServices->GetOptionFeature(Path(u"kvnd-ui-color-output-fill"));
+    if (!poServices->IsFeatureSupported(Path(u"kvnd-ui-color-output-fill"), true)) return;
     ValueId oValue;
-    if (oFill.GetValue(oValue, DM::E_UNSUPPORTED_OK) && oValue.GetValueEnum() == DM::VAL_UNSPECIFIED)
+    if (!oFill.GetValue(oValue, DM::E_UNSUPPORTED_OK) || oValue.GetValueEnum() == DM::VAL_UNSPECIFIED)
       oFill.SetValue(Val(u"kvnd-ui-color-output-fill", u"On"), true, false);
   }
 }

@@ -649,3 +649,45 @@ TEST(UIDataSourceRegistrations, IntegrationCurrentSettingsAndTheEndOfPopulationI
   }
   oRoot.Leave();
 }
+
+TEST(UIDataSourceFaxTest, AFaxJobDisablesItsControlsAndHidesTheMailboxNumberWhenFaxHasNone) {
+  DeviceFacts o = FaxFacts({u"normal-print", u"fax"});
+  o.vJobFeatures = {u"kvnd-priv-ui-tray"};
+  UIDataSourceModel oModel(o);
+  oModel.Build();
+  DataModelFeatureServices& ro = oModel.Services();
+  const auto state = [&ro](const SettingIdentifier& kro, bool fHidden) {
+    OdqUniquePtr<FeatureRef> apo = ro.GetFeature(kro);
+    OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
+    if (!apoCaps) return false;
+    return fHidden ? apoCaps->GetInterpretedState().IsHidden() : apoCaps->GetInterpretedState().IsDisabled();
+  };
+  for (bool fFax : {false, true}) {
+    SCOPED_TRACE(fFax);
+    ro.GetOptionFeature(At(u"kvnd-job-type")).SetValue(Val(u"kvnd-job-type", fFax ? u"fax" : u"normal-print"), true, false);
+    EXPECT_EQ(state(N2(2118), false), fFax);        // custom size: disabled
+    EXPECT_EQ(state(N2(2038), false), fFax);        // special pages state: disabled (and cleared)
+    EXPECT_EQ(state(N2(2107, 384), true), fFax);    // the edited recipient's mailbox number: hidden
+    if (fFax) {
+      ValueId oTray;
+      ro.GetOptionFeature(At(u"kvnd-priv-ui-tray")).GetValue(oTray, DM::E_UNSUPPORTED_OK);
+      EXPECT_EQ(oTray.GetValueEnum(), DM::VAL_UNSPECIFIED);
+    }
+  }
+}
+
+TEST(UIDataSourceModelTest, AnUnspecifiedColourOutputFillBecomesOnAndAValueStays) {
+  UIDataSourceModel oModel({});
+  oModel.Build();
+  DataModelFeatureServices& ro = oModel.Services();
+  for (const char16_t* psz : std::initializer_list<const char16_t*>{u"Off", nullptr}) {
+    OptionFeatureRef oFill = ro.GetOptionFeature(At(u"kvnd-ui-color-output-fill"));
+    if (psz != nullptr)
+      oFill.SetValue(Val(u"kvnd-ui-color-output-fill", psz), true, false);
+    else
+      oFill.SetIsSpecified(false, false);
+    ValueId o;
+    EXPECT_TRUE(oFill.GetValue(o, DM::E_UNSUPPORTED_OK));
+    EXPECT_EQ(Str(o.GetValueName()), psz != nullptr ? psz : u"On");
+  }
+}
