@@ -33,10 +33,13 @@ bool SingleValueCondition::IsConditionInvalidDueToInvolvingOnlyUnsupportedValues
   FeatureInfo& roInfo = *GetFeatureInfo();
   bool fOnlyUnsupported;
   if (GetComparisonEnum() != DM::EQUAL_TO && GetComparisonEnum() != DM::CONTAINS) {
-    // Only the option kinds can tell which other values are left.
+    // Only the option kinds can tell which other values are left; the value
+    // is read as an option only for them (an integer or text value is not).
+    const FeatureInfo::DerivedClassEnum keKind = roInfo.GetDerivedClassEnum();
+    if (keKind != FeatureInfo::OPTION_FEATURE_INFO && keKind != FeatureInfo::MULTI_OPTION_FEATURE_INFO) return false;
     ValSet oValue;
     oValue.Add(OptionBaseFeatureInfo::GetOptionId(GetValueToCompare().get()));
-    switch (roInfo.GetDerivedClassEnum()) {
+    switch (keKind) {
       case FeatureInfo::OPTION_FEATURE_INFO:
         fOnlyUnsupported = static_cast<OptionFeatureInfo&>(roInfo).InvolvesOnlyUnsupportedValues(oValue);
         break;

@@ -1,18 +1,949 @@
 #include "UIDataSource.h"
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "BooleanFeatureRef.h"
+#include "CXString.h"
+#include "Condition.h"
+#include "ConditionOptions.h"
+#include "ConfiguredProductCodes.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "ContextSet.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelObserverInterfaces.h"
+#include "DisableCondition.h"
+#include "FeatureInfo.h"
+#include "Dimension.h"
+#include "EventId.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfFeaturesSettingsReference.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OrdanAssert.h"
+#include "OptionFeatureRef.h"
+#include "ProductData.h"
+#include "Registry.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "StringFeatureRef.h"
+#include "TestAutomationSupport.h"
+#include "TextResourceLoader.h"
+#include "UIImageShiftHandler.h"
 #include "UIMiscHandler.h"
+#include "UIMultiUnspecifiedHandler.h"
 #include "UITrayHandler.h"
+#include "User.h"
+#include "ValSet.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+// One feature the integration names, with the kind of its value: B Boolean,
+// I integer, O option, T text, S octet string, D dimension, C collection.
+struct UIDataSourceKeyword {
+  const char16_t* pszKeyword;
+  char cKind;
+};
+
+struct UIOptionValuesRow {
+  const char16_t* pszFeature;
+  std::initializer_list<const char16_t*> ilValues;
+  bool fMerge;
+};
+
+const UIDataSourceKeyword kaListA[] = {
+    {u"kvnd-priv-ui-import-enabled", 'B'}, {u"kvnd-do-not-show-again-envelope-warning", 'B'},
+    {u"kvnd-envelope-warning", 'B'}, {u"kvnd-user-settings", 'B'}, {u"kvnd-save-job-popup-launched", 'B'},
+    {u"kvnd-manual-tray-configured", 'B'}, {u"kvnd-priv-ui-finishings_trimming_menu_selection", 'B'},
+    {u"kvnd-finishing-trimming-dialog", 'B'}, {u"kvnd-finishing-pad-dialog", 'B'},
+    {u"kvnd-priv-ui-booklet-finishing-not-allow", 'B'}, {u"kvnd-priv-ui-media-selected", 'B'},
+    {u"kvnd-priv-ui-ok-button", 'B'},
+    {u"kvnd-priv-ui-select-restore-factory-defaults", 'I'}, {u"kvnd-priv-ui-select-saved-settings-rename", 'I'},
+    {u"kvnd-priv-ui-select-saved-settings-delete", 'I'}, {u"kvnd-priv-ui-select-saved-settings-saveas", 'I'},
+    {u"kvnd-priv-ui-select-saved-shared-settings-delete", 'I'}, {u"kvnd-priv-ui-select-saved-settings-share", 'I'},
+    {u"kvnd-priv-ui-saved-settings-button-share", 'I'}, {u"kvnd-priv-ui-saved-settings-button-unshare", 'I'},
+    {u"kvnd-priv-ui-select-pages-to-print", 'I'}, {u"kvnd-priv-ui-select-save-cur-settings-as-def", 'I'},
+    {u"kvnd-priv-ui-select-export-jtkf", 'I'}, {u"kvnd-priv-ui-select-import-jtkf", 'I'},
+    {u"kvnd-priv-ui-select-adv-help", 'I'}, {u"kvnd-priv-ui-select-snmp_community_name", 'I'},
+    {u"kvnd-priv-ui-special-pages-state", 'I'}, {u"kvnd-priv-ui-special-pages-button-covers", 'I'},
+    {u"kvnd-priv-ui-special-pages-button-inserts", 'I'}, {u"kvnd-priv-ui-special-pages-button-exceptions", 'I'},
+    {u"kvnd-priv-ui-special-pages-button-edit", 'I'}, {u"kvnd-priv-ui-special-pages-button-delete", 'I'},
+    {u"kvnd-priv-ui-special-pages-button-delete-all", 'I'}, {u"kvnd-priv-ui-special-pages-button-undo", 'I'},
+    {u"kvnd-priv-ui-special-pages-button-move-up", 'I'}, {u"kvnd-priv-ui-special-pages-button-move-down", 'I'},
+    {u"kvnd-priv-ui-named-paper-button-edit", 'I'}, {u"kvnd-priv-ui-named-paper-button-delete", 'I'},
+    {u"kvnd-priv-ui-named-paper-button-add", 'I'}, {u"kvnd-priv-ui-named-paper-button-copy", 'I'},
+    {u"kvnd-priv-ui-named-paper-button-add-to-my-list", 'I'}, {u"kvnd-priv-ui-named-paper-button-refresh", 'I'},
+    {u"kvnd-priv-ui-custom-size-new", 'I'}, {u"kvnd-priv-ui-booklet-options", 'I'},
+    {u"kvnd-priv-ui-custom-app-size-edit", 'I'}, {u"kvnd-priv-ui-custom-effective-size-edit", 'I'},
+    {u"kvnd-priv-ui-button", 'I'}, {u"kvnd-priv-ui-static-text", 'I'}, {u"kvnd-priv-ui-link-lines-image", 'I'},
+    {u"kvnd-priv-ui-link-image", 'I'}, {u"kvnd-priv-ui-color-access-setup", 'I'},
+    {u"kvnd-priv-ui-transparency-separators", 'I'}, {u"kvnd-priv-ui-paper-mismatch-with-bidi", 'I'},
+    {u"kvnd-priv-ui-paper-mismatch-no-bidi", 'I'}, {u"kvnd-priv-ui-select-adv-copies", 'I'},
+    {u"kvnd-priv-print-with-button-add", 'I'}, {u"kvnd-priv-print-with-button-delete", 'I'},
+    {u"kvnd-priv-print-with-button-move-up", 'I'}, {u"kvnd-priv-print-with-button-move-down", 'I'},
+    {u"kvnd-priv-paper-summary", 'I'}, {u"kvnd-priv-ui-page-layout-state", 'I'},
+    {u"kvnd-priv-ui-special-page-widget", 'I'}, {u"kvnd-priv-ui-finishing-summery", 'I'},
+    {u"kvnd-priv-ui-color-summery", 'I'}, {u"kvnd-priv-ui-highlight-color-summery", 'I'},
+    {u"kvnd-priv-ui-trimming-finishing-summary", 'I'}, {u"kvnd-priv-ui-paper-info-button", 'I'},
+    {u"kvnd-priv-ui-named-paper", 'I'}, {u"kvnd-priv-ui-finishing-summary", 'I'},
+    {u"kvnd-priv-ui-disc-color-summary", 'I'}, {u"kvnd-priv-ui-disc-color-options", 'I'},
+    {u"kvnd-priv-ui-cie-more-color-adjustments", 'I'}, {u"kvnd-priv-ui-rgb-more-color-adjustments", 'I'},
+    {u"kvnd-priv-ui-cmyk-more-color-adjustments", 'I'}, {u"kvnd-priv-ui-spot-more-color-adjustments", 'I'},
+    {u"kvnd-priv-ui-gray-more-color-adjustments", 'I'}, {u"kvnd-priv-ui-passcode-edit-delete-state", 'I'},
+    {u"kvnd-priv-ui-180-degrees-rotation", 'I'}, {u"kvnd-priv-ui-job-accounting-state", 'I'},
+    {u"kvnd-priv-ui-accounting-codes-button", 'I'}, {u"kvnd-priv-ui-document-tray-remapping", 'I'},
+    {u"kvnd-priv-ui-booklet-adjustments-button", 'I'}, {u"kvnd-priv-ui-booklet-adjustments-dlg-ok-button", 'I'},
+    {u"kvnd-priv-ui-booklet-creation-dlg-ok-button", 'I'}, {u"kvnd-priv-ui-trimming-dlg-ok-button", 'I'},
+    {u"kvnd-priv-ui-fullcolor-setup-enabled", 'I'}, {u"kvnd-priv-ui-highlightcolor-setup-enabled", 'I'},
+    {u"kvnd-priv-ui-pad-pages-summary-state", 'I'}, {u"kvnd-priv-ui-dfafinisher-button-add-profile", 'I'},
+    {u"kvnd-priv-ui-dfafinisher-button-edit-profile", 'I'}, {u"kvnd-priv-ui-dfafinisher-button-remove-profile", 'I'},
+    {u"kvnd-priv-ui-web_link", 'I'}, {u"kvnd-priv-ui-pad-finishing-summary", 'I'},
+    {u"kvnd-priv-ui-additional-spot-colorant-dlg-ok-button", 'I'},
+    {u"kvnd-priv-ui-select-saved-settings-edit-presets", 'I'},
+    {u"kvnd-priv-ui-select-share-preset", 'O'}, {u"kvnd-ui-booklet-fold-selected", 'O'},
+    {u"kvnd-ui-saved-watermark-setting", 'O'}, {u"kvnd-ui-installable-fax-passcode", 'O'},
+};
+const UIDataSourceKeyword kaListD[] = {
+    {u"kvnd-priv-ui-one-touch-activated", 'B'}, {u"kvnd-priv-ui-shared-saved-setting", 'B'},
+    {u"kvnd-priv-ui-special-pages-edit-enabled", 'B'}, {u"kvnd-priv-ui-special-pages-undo-enabled", 'B'},
+    {u"kvnd-priv-ui-booklet", 'B'}, {u"kvnd-priv-ui-special-pages-move-up-enabled", 'B'},
+    {u"kvnd-priv-ui-special-pages-move-down-enabled", 'B'}, {u"kvnd-priv-ui-special-pages-is-multi-edit", 'B'},
+    {u"kvnd-priv-ui-special-pages-are-inserts-same-type", 'B'}, {u"kvnd-priv-ui-ok-to-close", 'B'},
+    {u"kvnd-priv-ui-do-not-show-again", 'B'}, {u"kvnd-priv-ui-use-ordan-black-and-white", 'B'},
+    {u"kvnd-priv-ui-page-layout-enforced-setting", 'B'}, {u"kvnd-priv-ui-is-custom-app-szie", 'B'},
+    {u"kvnd-priv-ui-is-custom-effective-size", 'B'}, {u"kvnd-priv-ui-ok-to-enable-confirm-passcode", 'B'},
+    {u"kvnd-priv-ui-is-multiple-finishing", 'B'}, {u"kvnd-priv-ui-finishing-menu-1-staple", 'B'},
+    {u"kvnd-priv-ui-finishing-menu-2-staples", 'B'}, {u"kvnd-priv-ui-finishing-menu-4-staples", 'B'},
+    {u"kvnd-priv-ui-finishing-menu-center-staple", 'B'}, {u"kvnd-priv-ui-finishing-menu-2-punch", 'B'},
+    {u"kvnd-priv-ui-finishing-menu-3-punch", 'B'}, {u"kvnd-priv-ui-finishing-menu-4-punch", 'B'},
+    {u"kvnd-priv-ui-finishing-menu-fold", 'B'}, {u"kvnd-priv-ui-finishing-menu-coil-punch", 'B'},
+    {u"kvnd-enable-subset", 'B'}, {u"kvnd-ui-xml-pre-config-one-sided", 'B'}, {u"kvnd-priv-ui-uses-jtkf", 'B'},
+    {u"kvnd-priv-ui-sync-covers", 'B'}, {u"kvnd-print-with-show-mru", 'B'}, {u"kvnd-priv-print-with-move-up", 'B'},
+    {u"kvnd-priv-print-with-move-down", 'B'}, {u"kvnd-priv-ui-named-paper-grain", 'B'},
+    {u"kvnd-priv-ui-named-paper-uncoated-finish", 'B'}, {u"kvnd-priv-ui-named-paper-color", 'B'},
+    {u"kvnd-priv-ui-named-paper-coating", 'B'}, {u"kvnd-priv-ui-named-paper-description", 'B'},
+    {u"kvnd-priv-ui-duplex-one-sided-and-disabled", 'B'}, {u"kvnd-color-mimic-show-preview", 'B'},
+    {u"kvnd-priv-range-enabled", 'B'}, {u"kvnd-priv-ui-pages-saved-state", 'B'},
+    {u"kvnd-priv-ui-default-output-gloss", 'B'}, {u"kvnd-priv-ui-color-access-supported", 'B'},
+    {u"kvnd-priv-ui-save-job", 'B'}, {u"kvnd-priv-ui-wm", 'B'},
+    {u"kvnd-priv-ui-do-not-show-again-PadPrint_warning", 'B'}, {u"kvnd-do-not-show-again-envelope-warning", 'B'},
+    {u"kvnd-envelope-warning", 'B'}, {u"kvnd-priv-booklet-creation-open", 'B'},
+    {u"kvnd-priv-ui-auto-select-booklet-size", 'B'}, {u"kvnd-priv-ui-import-jt-ignore-job-name", 'B'},
+    {u"kvnd-priv-ui-import-jt-ignore-sender-name", 'B'}, {u"kvnd-priv-ui-import-jt-ignore-recipient-name", 'B'},
+    {u"kvnd-priv-ui-import-jt-ignore-banner-message", 'B'}, {u"kvnd-priv-ui-import-jt-ignore-start-message", 'B'},
+    {u"kvnd-priv-ui-trapping-width-fast-printer-def", 'B'}, {u"kvnd-priv-ui-trapping-width-slow-printer-def", 'B'},
+    {u"kvnd-priv-ui-select-saved-settings-rename", 'I'}, {u"kvnd-priv-ui-select-saved-settings-delete", 'I'},
+    {u"kvnd-priv-ui-select-saved-settings-share", 'I'}, {u"kvnd-priv-ui-saved-settings-selection-count", 'I'},
+    {u"kvnd-priv-ui-saved-settings-count", 'I'}, {u"kvnd-priv-ui-special-pages-item-count", 'I'},
+    {u"kvnd-priv-ui-special-pages-insert-item-count", 'I'},
+    {u"kvnd-priv-ui-special-pages-exception-item-count", 'I'}, {u"kvnd-priv-ui-special-pages-selection-count", 'I'},
+    {u"kvnd-priv-ui-named-paper-item-count", 'I'}, {u"kvnd-priv-ui-named-paper-selection-count", 'I'},
+    {u"kvnd-priv-ui-custom-color-menu-state", 'I'}, {u"kvnd-priv-print-with-selected-job-count", 'I'},
+    {u"kvnd-priv-print-with-selected-source-count", 'I'}, {u"kvnd-priv-range-low", 'I'},
+    {u"kvnd-priv-range-high", 'I'}, {u"kvnd-priv-ui-watermark-edit-angle", 'I'},
+    {u"kvnd-priv-ui-watermark-edit-scale", 'I'}, {u"kvnd-priv-ui-watermark-scale-density", 'I'},
+    {u"kvnd-priv-ui-watermark-angle", 'I'}, {u"kvnd-priv-ui-watermark-density", 'I'},
+    {u"kvnd-priv-ui-fax-watermark-density", 'I'}, {u"kvnd-priv-ui-watermark-scale", 'I'},
+    {u"kvnd-priv-ui-watermark-horizontal-milli", 'I'}, {u"kvnd-priv-ui-watermark-vertical-milli", 'I'},
+    {u"kvnd-priv-ui-zevoze-watermark-horizontal-milli", 'I'}, {u"kvnd-priv-ui-zevoze-watermark-vertical-milli", 'I'},
+    {u"kvnd-priv-ui-zevoze-watermark-scale", 'I'}, {u"kvnd-priv-ui-zevoze-watermark-angle", 'I'},
+    {u"kvnd-priv-ui-zevoze-watermark-edit-angle", 'I'}, {u"kvnd-priv-ui-zevoze-watermark-edit-scale", 'I'},
+    {u"kvnd-priv-ui-copies", 'I'}, {u"kvnd-priv-ui-pad-pages-summary-state", 'I'},
+    {u"kvnd-ui-color-output-fill", 'O'}, {u"kvnd-priv-ui-select-share-preset", 'O'},
+    {u"kvnd-priv-ui-previous-share-preset", 'O'}, {u"kvnd-priv-ui-saved-settings-status", 'O'},
+    {u"kvnd-priv-ui-special-pages-insert-options", 'O'}, {u"kvnd-priv-ui-named-paper-selected-item-state", 'O'},
+    {u"kvnd-priv-ui-passcode-branch", 'O'}, {u"kvnd-priv-ui-passcode-management-type", 'O'},
+    {u"kvnd-priv-ui-paper-source-number", 'O'}, {u"kvnd-priv-ui-advanced-paper-state", 'O'},
+    {u"kvnd-priv-ui-tray", 'O'}, {u"kvnd-print-with-jobs", 'O'}, {u"kvnd-ui-save-name", 'O'},
+    {u"kvnd-ui-form-save-name", 'O'}, {u"kvnd-priv-ui-ordered-stock", 'O'},
+    {u"kvnd-priv-ui-image-options-branch", 'O'}, {u"kvnd-priv-ui-page-layout", 'O'},
+    {u"kvnd-priv-ui-color-type", 'O'}, {u"kvnd-priv-ui-watermark-type-options", 'O'},
+    {u"kvnd-priv-ui-watermark-timestamp-options", 'O'}, {u"kvnd-priv-ui-watermark-color-options", 'O'},
+    {u"kvnd-priv-ui-zevoze-watermark-type-options", 'O'}, {u"kvnd-priv-ui-watermark-orientation", 'O'},
+    {u"kvnd-priv-ui-job-name", 'O'}, {u"kvnd-priv-ui-sender-name", 'O'}, {u"kvnd-priv-ui-recipient-name", 'O'},
+    {u"kvnd-priv-ui-paper-mismatch-type", 'O'}, {u"kvnd-ui-select-booklet-size", 'O'},
+    {u"kvnd-priv-ui-select-booklet-layout", 'O'}, {u"kvnd-priv-ui-secure-print-branch", 'O'},
+    {u"kvnd-priv-ui-secure-print-job-name-branch", 'O'}, {u"kvnd-priv-ui-secure-print-job-notes", 'O'},
+    {u"kvnd-priv-ui-save-job-name-char-branch", 'O'}, {u"kvnd-priv-ui-one-staple-two-sided", 'O'},
+    {u"kvnd-priv-ui-fax-job-type", 'O'}, {u"kvnd-priv-ui-job-type-disable", 'O'},
+    {u"kvnd-priv-ui-bidi-refresh-rate-combo", 'O'}, {u"kvnd-priv-ui-draft-watermak", 'O'},
+    {u"kvnd-priv-ui-new-name", 'T'}, {u"kvnd-priv-ui-new-description", 'T'},
+    {u"kvnd-priv-ui-new-watermark-name", 'T'}, {u"kvnd-priv-ui-temp-string", 'T'},
+    {u"kvnd-priv-ui-inserts-range-string", 'T'}, {u"kvnd-priv-ui-exceptions-range-string", 'T'},
+    {u"kvnd-priv-ui-named-paper-filter", 'T'}, {u"kvnd-priv-ui-passcode-required-msg", 'T'},
+    {u"kvnd-priv-ui-random-passcode", 'T'}, {u"kvnd-priv-ui-friendly-name", 'T'},
+    {u"kvnd-priv-ui-selected-passcode-display", 'T'}, {u"kvnd-priv-ui-image-shift-summary", 'T'},
+    {u"kvnd-priv-ui-user-name-info", 'T'}, {u"kvnd-priv-ui-saved-setting-string", 'T'},
+    {u"kvnd-priv-print-with-filter", 'T'}, {u"kvnd-priv-ui-watermark-button-font", 'T'},
+    {u"kvnd-priv-ui-watermark-button-color", 'T'}, {u"kvnd-priv-ui-fax-watermark-button-color", 'T'},
+    {u"kvnd-priv-ui-watermark-name", 'T'}, {u"kvnd-priv-ui-zevoze-watermark-name", 'T'},
+    {u"kvnd-priv-ui-watermark-text", 'T'}, {u"kvnd-priv-ui-watermark-edit-choosefile", 'T'},
+    {u"kvnd-priv-ui-watermark-scale-text", 'T'}, {u"kvnd-priv-ui-watermark-preview", 'T'},
+    {u"kvnd-priv-ui-zevoze-watermark-font", 'T'}, {u"kvnd-priv-ui-zevoze-watermark-text", 'T'},
+    {u"kvnd-priv-ui-zevoze-timestamp-text", 'T'}, {u"kvnd-priv-ui-zevoze-watermark-papersize-options", 'T'},
+    {u"kvnd-priv-ui-watermark-papersize-options", 'T'}, {u"kvnd-priv-ui-zevoze-watermark-edit-choosefile", 'T'},
+    {u"kvnd-priv-ui-zevoze-watermark-scale-text", 'T'}, {u"kvnd-priv-ui-import-job-ticket-file-name", 'T'},
+    {u"kvnd-priv-ui-secure-print-passcode", 'S'}, {u"kvnd-priv-ui-save-passcode", 'S'},
+    {u"kvnd-priv-print-with-passcode", 'S'},
+    {u"kvnd-priv-ui-watermark-horizontal", 'D'}, {u"kvnd-priv-ui-watermark-vertical", 'D'},
+    {u"kvnd-ui-pcl-tray-temp-col", 'C'},
+};
+const UIDataSourceKeyword kaListF[] = {
+    {u"kvnd-priv-ui-special-pages-edit-enabled", 'B'}, {u"kvnd-priv-ui-special-pages-undo-enabled", 'B'},
+    {u"kvnd-priv-ui-booklet", 'B'}, {u"kvnd-priv-ui-special-pages-move-up-enabled", 'B'},
+    {u"kvnd-priv-ui-special-pages-move-down-enabled", 'B'}, {u"kvnd-priv-ui-do-not-show-again", 'B'},
+    {u"kvnd-priv-ui-use-ordan-black-and-white", 'B'}, {u"kvnd-priv-ui-named-paper-grain", 'B'},
+    {u"kvnd-priv-ui-named-paper-uncoated-finish", 'B'}, {u"kvnd-priv-ui-named-paper-color", 'B'},
+    {u"kvnd-priv-ui-named-paper-coating", 'B'}, {u"kvnd-priv-ui-named-paper-description", 'B'},
+    {u"kvnd-priv-ui-duplex-one-sided-and-disabled", 'B'}, {u"kvnd-print-with-show-mru", 'B'},
+    {u"kvnd-priv-booklet-creation-open", 'B'}, {u"kvnd-priv-ui-auto-select-booklet-size", 'B'},
+    {u"kvnd-priv-ui-shared-saved-setting", 'B'}, {u"kvnd-priv-ui-import-jt-ignore-job-name", 'B'},
+    {u"kvnd-priv-ui-import-jt-ignore-sender-name", 'B'}, {u"kvnd-priv-ui-import-jt-ignore-recipient-name", 'B'},
+    {u"kvnd-priv-ui-import-jt-ignore-banner-message", 'B'}, {u"kvnd-priv-ui-import-jt-ignore-start-message", 'B'},
+    {u"kvnd-color-mimic-show-preview", 'B'}, {u"kvnd-priv-ui-is-custom-effective-size", 'B'},
+    {u"kvnd-priv-ui-import-enabled", 'B'},
+    {u"kvnd-priv-ui-select-pages-to-print", 'I'}, {u"kvnd-priv-ui-select-save-cur-settings-as-def", 'I'},
+    {u"kvnd-priv-ui-select-restore-factory-defaults", 'I'}, {u"kvnd-priv-ui-select-export-jtkf", 'I'},
+    {u"kvnd-priv-ui-select-import-jtkf", 'I'}, {u"kvnd-priv-ui-select-adv-help", 'I'},
+    {u"kvnd-priv-ui-special-pages-item-count", 'I'}, {u"kvnd-priv-ui-special-pages-selection-count", 'I'},
+    {u"kvnd-priv-ui-named-paper-item-count", 'I'}, {u"kvnd-priv-ui-named-paper-selection-count", 'I'},
+    {u"kvnd-priv-ui-select-adv-copies", 'I'}, {u"kvnd-priv-ui-saved-settings-selection-count", 'I'},
+    {u"kvnd-priv-ui-saved-settings-count", 'I'},
+    {u"kvnd-priv-ui-special-pages-insert-options", 'O'}, {u"kvnd-priv-ui-named-paper-selected-item-state", 'O'},
+    {u"kvnd-priv-ui-advanced-paper-state", 'O'}, {u"kvnd-print-with-jobs", 'O'},
+    {u"kvnd-ui-select-booklet-size", 'O'}, {u"kvnd-priv-ui-select-booklet-layout", 'O'},
+    {u"kvnd-priv-ui-saved-settings-status", 'O'}, {u"kvnd-priv-ui-passcode-branch", 'O'},
+    {u"kvnd-priv-ui-passcode-management-type", 'O'}, {u"kvnd-priv-ui-image-options-branch", 'O'},
+    {u"kvnd-priv-ui-import-job-ticket-file-name", 'T'},
+};
+
+const UIOptionValuesRow kaOptionValues[] = {
+    {u"kvnd-priv-ui-named-paper-selected-item-state",
+     {u"kvnd-priv-ui-selected-item-state-none", u"kvnd-priv-ui-selected-item-state-normal",
+      u"kvnd-priv-ui-selected-item-state-unsupported-values",
+      u"kvnd-priv-ui-selected-item-state-unsupported-attributes"},
+     false},
+    {u"kvnd-ui-installable-fax-passcode", {u"kvnd-ui-fax-passcode-enable", u"kvnd-ui-fax-passcode-disable"}, false},
+    {u"kvnd-priv-ui-printed-cover", {u"kvnd-priv-ui-printed-cover-none", u"kvnd-priv-ui-printed-cover-on"}, false},
+    {u"kvnd-priv-ui-advanced-paper-state",
+     {u"kvnd-priv-ui-aps-normal", u"kvnd-priv-ui-aps-no-force-tray", u"kvnd-priv-ui-aps-no-force-none",
+      u"kvnd-priv-ui-aps-force-none"},
+     false},
+    {u"kvnd-priv-ui-color-type", {u"kvnd-priv-ui-color-type-srgb", u"kvnd-priv-ui-color-type-hsv"}, false},
+    {u"kvnd-priv-ui-paper-mismatch-type",
+     {u"kvnd-priv-ui-paper-mismatch-size", u"kvnd-priv-ui-paper-mismatch-type",
+      u"kvnd-priv-ui-paper-mismatch-color", u"kvnd-priv-ui-paper-mismatch-size-type",
+      u"kvnd-priv-ui-paper-mismatch-size-color", u"kvnd-priv-ui-paper-mismatch-type-color",
+      u"kvnd-priv-ui-paper-mismatch-size-type-color"},
+     true},
+    {u"kvnd-print-with-jobs",
+     {u"print-with-personal-and-shared", u"print-with-shared", u"print-with-personal"},
+     true},
+    {u"kvnd-priv-ui-passcode-branch",
+     {u"kvnd-priv-ui-passcode-basic-mode", u"kvnd-priv-ui-passcode-multi-mode"},
+     true},
+    {u"kvnd-ui-booklet-fold-selected", {u"fold-off", u"fold-on"}, true},
+    {u"kvnd-ui-saved-watermark-setting", {u"draft-on", u"draft-off"}, true},
+    {u"kvnd-priv-ui-image-options-branch",
+     {u"kvnd-priv-ui-image-options-office-color-ps", u"kvnd-priv-ui-image-options-office-color-pcl",
+      u"kvnd-priv-ui-image-options-fennick-color-ps", u"kvnd-priv-ui-image-options-fennick-color-pcl",
+      u"kvnd-priv-ui-image-options-office-mono-ps", u"kvnd-priv-ui-image-options-office-mono-pcl",
+      u"kvnd-priv-ui-image-options-office-mono-xps", u"kvnd-priv-ui-image-options-office-color-xps",
+      u"kvnd-priv-ui-image-options-production-color", u"kvnd-priv-ui-image-options-production-highlight-color",
+      u"kvnd-priv-ui-image-options-production-mono", u"kvnd-priv-ui-image-options-cbr-color-restricted",
+      u"kvnd-priv-ui-image-options-fennick-color-adjustment-ps",
+      u"kvnd-priv-ui-image-options-fennick-color-adjustment-pcl",
+      u"kvnd-priv-ui-image-options-darevi-color-adjustment-pcl"},
+     true},
+    {u"kvnd-priv-ui-passcode-management-type",
+     {u"kvnd-priv-ui-replace-passcode", u"kvnd-priv-ui-manage-multiple-passcodes"},
+     true},
+    {u"kvnd-priv-ui-saved-settings-status",
+     {u"kvnd-priv-ui-saved-settings-shared", u"kvnd-priv-ui-saved-settings-unshared"},
+     false},
+    {u"kvnd-priv-ui-watermark-type-options",
+     {u"kvnd-priv-ui-watermark-type-text", u"kvnd-priv-ui-watermark-type-timestamp",
+      u"kvnd-priv-ui-watermark-type-picture"},
+     true},
+    {u"kvnd-priv-ui-watermark-timestamp-options",
+     {u"kvnd-priv-ui-watermark-datetime", u"kvnd-priv-ui-watermark-date", u"kvnd-priv-ui-watermark-time",
+      u"kvnd-priv-ui-watermark-weekday-datetime", u"kvnd-priv-ui-watermark-weekday-date",
+      u"kvnd-priv-ui-watermark-weekday-datetime-timezone", u"kvnd-priv-ui-watermark-datetime-timezone",
+      u"kvnd-priv-ui-watermark-time-timezone"},
+     true},
+    {u"kvnd-priv-ui-watermark-color-options",
+     {u"kvnd-priv-ui-watermark-color", u"kvnd-priv-ui-watermark-blackandwhite"},
+     true},
+    {u"kvnd-priv-ui-zevoze-watermark-type-options",
+     {u"kvnd-priv-ui-zevoze-watermark-type-text", u"kvnd-priv-ui-zevoze-watermark-type-picture"},
+     true},
+    {u"kvnd-priv-ui-watermark-orientation", {u"ms-portrait", u"ms-landscape"}, true},
+    {u"kvnd-priv-ui-tab-margin",
+     {u"kvnd-priv-ui-tab-margin-none", u"kvnd-priv-ui-tab-margin-inches", u"kvnd-priv-ui-tab-margin-mm",
+      u"kvnd-priv-ui-tab-margin-custom"},
+     true},
+    {u"kvnd-priv-ui-save-job-name-char-branch", {u"all-chars-support", u"select-chars-support"}, true},
+    {u"kvnd-priv-ui-secure-print-branch", {u"numeric", u"alpha-numeric"}, true},
+    {u"kvnd-priv-ui-secure-print-job-name-branch", {u"required", u"not-required"}, true},
+    {u"kvnd-priv-ui-one-staple-two-sided", {u"on", u"off"}, true},
+    {u"kvnd-ui-color-output-fill", {u"On", u"Off"}, true},
+    {u"kvnd-priv-ui-draft-watermak", {u"on", u"off"}, true},
+    {u"kvnd-priv-ui-fax-job-type", {u"fax-on", u"fax-off"}, true},
+    {u"kvnd-priv-ui-job-type-disable", {u"on", u"off"}, true},
+    {u"kvnd-priv-ui-secure-print-job-notes", {u"required", u"not-required"}, true},
+    {u"kvnd-priv-ui-bidi-refresh-rate-combo",
+     {u"kvnd-priv-ui-refresh-30-seconds", u"kvnd-priv-ui-refresh-1-minute", u"kvnd-priv-ui-refresh-5-minutes",
+      u"kvnd-priv-ui-refresh-custom"},
+     true},
+    {u"kvnd-ui-select-booklet-size", {u"kvnd-ui-auto-booklet-size", u"kvnd-ui-manual-booklet-size"}, true},
+    {u"kvnd-priv-ui-select-booklet-layout",
+     {u"kvnd-priv-ui-imposed-by-driver", u"kvnd-priv-ui-pre-imposed-by-app"},
+     true},
+    {u"kvnd-priv-ui-select-share-preset", {u"on", u"off"}, true},
+    {u"kvnd-priv-ui-previous-share-preset", {u"on", u"off"}, true},
+};
+
+// Supported members of the back pad cover, the covers and the separator
+// sheets beyond the conditional ones.
+const UIDataSourceKeyword kaListE[] = {
+    {u"kvnd-priv-ui-pad-pages-summary-state", 'I'}, {u"kvnd-priv-ui-media-selected", 'B'},
+    {u"kvnd-priv-ui-named-paper", 'I'}, {u"kvnd-priv-ui-ordered-stock", 'O'},
+    {u"kvnd-priv-ui-custom-effective-size-edit", 'I'}, {u"kvnd-priv-ui-is-custom-effective-size", 'B'},
+    {u"kvnd-priv-ui-custom-size-new", 'I'}, {u"kvnd-media-size-custom-length", 'D'},
+    {u"kvnd-media-size-custom-width", 'D'}, {u"kvnd-media-size-custom-units", 'O'},
+};
+const UIDataSourceKeyword kaListJ[] = {
+    {u"kvnd-priv-ui-special-pages-cover-state", 'I'}, {u"kvnd-priv-ui-tray", 'O'},
+    {u"kvnd-priv-ui-printed-cover", 'O'}, {u"kvnd-priv-ui-custom-size-new", 'I'},
+    {u"kvnd-priv-ui-custom-effective-size-edit", 'I'}, {u"kvnd-priv-ui-is-custom-effective-size", 'B'},
+    {u"kvnd-priv-ui-ordered-stock", 'O'}, {u"kvnd-priv-ui-named-paper", 'I'},
+    {u"kvnd-priv-ui-media-selected", 'B'},
+};
+const UIDataSourceKeyword kaListP[] = {
+    {u"kvnd-priv-ui-separators-summary-state", 'I'}, {u"kvnd-priv-ui-tray", 'O'},
+    {u"kvnd-priv-ui-custom-effective-size-edit", 'I'}, {u"kvnd-priv-ui-is-custom-effective-size", 'B'},
+    {u"kvnd-priv-ui-custom-size-new", 'I'}, {u"kvnd-media-size-custom-length", 'D'},
+    {u"kvnd-media-size-custom-width", 'D'}, {u"kvnd-media-size-custom-units", 'O'},
+};
+// Job features that accept user-defined values.
+const UIDataSourceKeyword kaListI[] = {
+    {u"kvnd-ui-image-overlay-name", 'O'}, {u"kvnd-ui-save-name", 'O'},       {u"kvnd-priv-ui-job-name", 'O'},
+    {u"kvnd-priv-ui-sender-name", 'O'},   {u"kvnd-priv-ui-recipient-name", 'O'}, {u"kvnd-priv-ui-ordered-stock", 'O'},
+    {u"kvnd-ui-form-save-name", 'O'},
+};
+// The features that join only under a condition, with their kinds.
+const UIDataSourceKeyword kaConditional[] = {
+    {u"kvnd-priv-ui-image-shift-summery", 'I'},
+    {u"kvnd-priv-ui-advanced-paper", 'I'},
+    {u"kvnd-priv-ui-job-notes-offtab-button-state", 'I'},
+    {u"kvnd-priv-ui-paper-catalog", 'I'},
+    {u"kvnd-ui-color-access-ps", 'T'},
+    {u"kvnd-ui-color-access-pcl", 'T'},
+    {u"kvnd-priv-ui-installable-options-supported", 'B'},
+    {u"kvnd-priv-ui-green-want-to-know-more", 'I'},
+    {u"kvnd-priv-ui-automation-mode", 'B'},
+    {u"kvnd-priv-ui-tab-margin", 'O'},
+    {u"kvnd-priv-ui-pre-cut-tabs-margin-shift", 'D'},
+    {u"kvnd-priv-ui-pb-trim-adjustment-state", 'B'},
+    {u"kvnd-priv-ui-default-output-gloss", 'B'},
+    {u"kvnd-ui-save-location", 'O'},
+    {u"kvnd-priv-ui-type-mismatch-resolution", 'O'},
+    {u"kvnd-priv-what-cover-type", 'O'},
+    {u"kvnd-priv-ui-wrap-cover-summary-state", 'I'},
+    {u"kvnd-watermark-col", 'C'},
+    {u"kvnd-priv-ui-cie-more-color-adjustments", 'I'},
+    {u"kvnd-priv-ui-gray-more-color-adjustments", 'I'},
+    {u"kvnd-priv-ui-spot-more-color-adjustments", 'I'},
+    {u"kvnd-priv-ui-cmyk-more-color-adjustments", 'I'},
+    {u"kvnd-priv-ui-rgb-more-color-adjustments", 'I'},
+};
+
+const char16_t* const kaBooleanFalse[] = {
+    u"kvnd-priv-ui-special-pages-edit-enabled", u"kvnd-priv-ui-special-pages-undo-enabled", u"kvnd-priv-ui-booklet",
+    u"kvnd-priv-ui-special-pages-move-up-enabled", u"kvnd-priv-ui-special-pages-move-down-enabled",
+    u"kvnd-priv-ui-special-pages-is-multi-edit", u"kvnd-priv-ui-do-not-show-again",
+    u"kvnd-priv-ui-page-layout-enforced-setting", u"kvnd-priv-ui-is-custom-app-szie",
+    u"kvnd-priv-ui-is-custom-effective-size", u"kvnd-enable-subset", u"kvnd-ui-xml-pre-config-one-sided",
+    u"kvnd-priv-ui-uses-jtkf", u"kvnd-priv-ui-shared-saved-setting", u"kvnd-priv-ui-import-enabled",
+    u"kvnd-priv-ui-sync-covers", u"kvnd-priv-print-with-move-up", u"kvnd-priv-print-with-move-down",
+    u"kvnd-priv-ui-duplex-one-sided-and-disabled", u"kvnd-priv-range-enabled", u"kvnd-priv-ui-media-selected",
+    u"kvnd-priv-ui-import-jt-ignore-job-name", u"kvnd-priv-ui-import-jt-ignore-sender-name",
+    u"kvnd-priv-ui-import-jt-ignore-recipient-name", u"kvnd-priv-ui-import-jt-ignore-banner-message",
+    u"kvnd-priv-ui-import-jt-ignore-start-message", u"kvnd-print-with-show-mru", u"kvnd-priv-ui-save-job",
+    u"kvnd-priv-ui-do-not-show-again-PadPrint_warning", u"kvnd-do-not-show-again-envelope-warning",
+    u"kvnd-envelope-warning", u"kvnd-priv-booklet-creation-open", u"kvnd-priv-ui-auto-select-booklet-size",
+    u"kvnd-priv-ui-default-output-gloss", u"kvnd-user-settings", u"kvnd-save-job-popup-launched",
+    u"kvnd-manual-tray-configured",
+};
+const char16_t* const kaBooleanTrue[] = {
+    u"kvnd-priv-ui-special-pages-are-inserts-same-type", u"kvnd-priv-ui-ok-to-close",
+    u"kvnd-priv-ui-use-ordan-black-and-white", u"kvnd-color-mimic-show-preview", u"kvnd-priv-ui-named-paper-grain",
+    u"kvnd-priv-ui-named-paper-uncoated-finish", u"kvnd-priv-ui-named-paper-color", u"kvnd-priv-ui-named-paper-coating",
+    u"kvnd-priv-ui-named-paper-description", u"kvnd-priv-ui-one-touch-activated",
+    u"kvnd-priv-ui-trapping-width-fast-printer-def", u"kvnd-priv-ui-trapping-width-slow-printer-def",
+    u"kvnd-priv-ui-pb-trim-adjustment-state", u"kvnd-priv-ui-color-access-supported", u"kvnd-priv-ui-wm",
+    u"kvnd-priv-ui-ok-button",
+};
+const char16_t* const kaIntegerZero[] = {
+    u"kvnd-priv-ui-special-pages-selection-count", u"kvnd-priv-ui-special-pages-item-count",
+    u"kvnd-priv-ui-special-pages-insert-item-count", u"kvnd-priv-ui-special-pages-exception-item-count",
+    u"kvnd-priv-ui-named-paper-selection-count", u"kvnd-priv-ui-named-paper-item-count",
+    u"kvnd-priv-print-with-selected-job-count", u"kvnd-priv-print-with-selected-source-count",
+    u"kvnd-priv-ui-watermark-horizontal-milli", u"kvnd-priv-ui-watermark-vertical-milli",
+    u"kvnd-priv-ui-zevoze-watermark-horizontal-milli", u"kvnd-priv-ui-zevoze-watermark-vertical-milli",
+    u"kvnd-priv-ui-saved-settings-selection-count", u"kvnd-priv-ui-saved-settings-count",
+};
+const char16_t* const kaTextEmpty[] = {
+    u"kvnd-priv-ui-passcode-required-msg", u"kvnd-priv-ui-random-passcode", u"kvnd-priv-ui-inserts-range-string",
+    u"kvnd-priv-ui-exceptions-range-string", u"kvnd-priv-ui-watermark-button-font",
+    u"kvnd-priv-ui-watermark-button-color", u"kvnd-priv-ui-fax-watermark-button-color", u"kvnd-priv-ui-watermark-name",
+    u"kvnd-priv-ui-zevoze-watermark-name", u"kvnd-priv-ui-watermark-text", u"kvnd-priv-ui-watermark-edit-choosefile",
+    u"kvnd-priv-ui-watermark-scale-text", u"kvnd-priv-ui-watermark-preview", u"kvnd-priv-ui-zevoze-watermark-font",
+    u"kvnd-priv-ui-zevoze-watermark-text", u"kvnd-priv-ui-zevoze-timestamp-text",
+    u"kvnd-priv-ui-zevoze-watermark-edit-choosefile", u"kvnd-priv-ui-zevoze-watermark-scale-text",
+    u"kvnd-priv-ui-import-job-ticket-file-name",
+};
+// Option defaults of the first group (feature, value keyword).
+const std::pair<const char16_t*, const char16_t*> kaOptionDefaultsBeforeWatermark[] = {
+    {u"kvnd-ui-color-output-fill", u"On"},
+    {u"kvnd-priv-ui-previous-share-preset", u"off"},
+    {u"kvnd-priv-ui-select-share-preset", u"off"},
+    {u"kvnd-priv-ui-named-paper-selected-item-state", u"kvnd-priv-ui-selected-item-state-none"},
+    {u"kvnd-priv-ui-advanced-paper-state", u"kvnd-priv-ui-aps-normal"},
+    {u"kvnd-print-with-jobs", u"print-with-personal-and-shared"},
+    {u"kvnd-priv-ui-watermark-type-options", u"kvnd-priv-ui-watermark-type-text"},
+    {u"kvnd-priv-ui-watermark-timestamp-options", u"kvnd-priv-ui-watermark-datetime"},
+    {u"kvnd-priv-ui-watermark-color-options", u"kvnd-priv-ui-watermark-color"},
+    {u"kvnd-priv-ui-zevoze-watermark-type-options", u"kvnd-priv-ui-zevoze-watermark-type-text"},
+    {u"kvnd-priv-ui-watermark-orientation", u"ms-portrait"},
+    {u"kvnd-ui-select-booklet-size", u"kvnd-ui-auto-booklet-size"},
+    {u"kvnd-priv-ui-select-booklet-layout", u"kvnd-priv-ui-imposed-by-driver"},
+    {u"kvnd-priv-ui-saved-settings-status", u"kvnd-priv-ui-saved-settings-unshared"},
+};
+const std::pair<const char16_t*, const char16_t*> kaOptionDefaultsAfterWatermark[] = {
+    {u"kvnd-priv-ui-passcode-branch", u"kvnd-priv-ui-passcode-basic-mode"},
+    {u"kvnd-priv-ui-passcode-management-type", u"kvnd-priv-ui-replace-passcode"},
+    {u"kvnd-priv-ui-bidi-refresh-rate-combo", u"kvnd-priv-ui-refresh-30-seconds"},
+    {u"kvnd-ui-installable-fax-passcode", u"kvnd-ui-fax-passcode-disable"},
+};
+const std::pair<const char16_t*, int> kaIntegerDefaults[] = {
+    {u"kvnd-priv-range-low", 1},
+    {u"kvnd-priv-range-high", 1},
+    {u"kvnd-priv-ui-watermark-edit-angle", 45},
+    {u"kvnd-priv-ui-watermark-edit-scale", 100},
+    {u"kvnd-priv-ui-watermark-scale-density", 25},
+    {u"kvnd-priv-ui-watermark-angle", 45},
+    {u"kvnd-priv-ui-watermark-density", 25},
+    {u"kvnd-priv-ui-fax-watermark-density", 25},
+    {u"kvnd-priv-ui-watermark-scale", 100},
+    {u"kvnd-priv-ui-zevoze-watermark-scale", 100},
+    {u"kvnd-priv-ui-zevoze-watermark-angle", 45},
+    {u"kvnd-priv-ui-select_saveas_onetouch_change_icon_image", 12139},
+    {u"kvnd-priv-ui-select_saveas_onetouch_change_icon", 12139},
+    {u"kvnd-priv-ui-zevoze-watermark-edit-angle", 45},
+    {u"kvnd-priv-ui-zevoze-watermark-edit-scale", 100},
+    {u"kvnd-priv-ui-copies", 1},
+};
+const std::pair<const char16_t*, const char16_t*> kaSecondDefaults[] = {
+    {u"kvnd-priv-ui-secure-print-branch", u"numeric"},
+    {u"kvnd-priv-ui-secure-print-job-name-branch", u"required"},
+    {u"kvnd-priv-ui-secure-print-job-notes", u"required"},
+    {u"kvnd-priv-ui-one-staple-two-sided", u"off"},
+    {u"kvnd-priv-ui-draft-watermak", u"off"},
+    {u"kvnd-priv-ui-fax-job-type", u"fax-off"},
+    {u"kvnd-ui-saved-watermark-setting", u"draft-off"},
+    {u"kvnd-priv-ui-save-job-name-char-branch", u"select-chars-support"},
+    {u"kvnd-priv-ui-job-type-disable", u"off"},
+};
+
+// Resource texts of the two insert choices and of the user line.
+constexpr ULONGLONG kullInsertBeforeText = 1565, kullInsertAfterText = 2399, kullUserNameText = 704;
+constexpr char16_t kszPlaceholderValue[] = u"ColorAccessPlaceholder";
+constexpr char16_t kszSettingsApiKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\SettingsApi";
+
+FeatureId Feat(const char16_t* psz) { return FeatureId(CXString(psz)); }
+ValueId Val(const char16_t* pszFeature, const char16_t* pszValue) {
+  return ValueId(Feat(pszFeature), CXString(pszValue));
+}
+SettingIdentifier Path(const char16_t* a) { return SettingIdentifier(Feat(a)); }
+SettingIdentifier Path(const char16_t* a, const char16_t* b) { return SettingIdentifier(Feat(a), Feat(b)); }
+SettingIdentifier Path(const char16_t* a, const char16_t* b, const char16_t* c) {
+  return SettingIdentifier(Feat(a), Feat(b), Feat(c));
+}
+// The job itself.
+SettingIdentifier Job() { return SettingIdentifier(); }
+
+template <size_t N>
+void AddAll(FeatureIdList& ro, const UIDataSourceKeyword (&ka)[N]) {
+  for (const UIDataSourceKeyword& k : ka) ro.AddFeature(Feat(k.pszKeyword));
+}
+FeatureIdList Of(std::initializer_list<const char16_t*> il) {
+  FeatureIdList o;
+  for (const char16_t* p : il) o.AddFeature(Feat(p));
+  return o;
+}
+
+bool Supported(ICapabilitiesIntegrator& ro, const SettingIdentifier& kro) { return ro.IsSupported(kro, true, true); }
+
+const FeatureChangeId kSupportedChanged(DM::FEAT_CHANGE_SUPPORTED_CHANGED);
+const FeatureChangeId kValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
+constexpr unsigned int kuiFeatureDefault = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT;
+constexpr unsigned int kuiFeatureSync = DM::OBSERVER_PRIORITY_FEATURE_SYNC;
+constexpr unsigned int kuiEventDefault = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
+
+}  // namespace
 
 UIDataSource::UIDataSource(ProductData& roProductData, HANDLE hPrinter)
     : m_pProductData(&roProductData),
-      m_hPrinter(hPrinter),
-      m_apoTrayHandler(std::make_unique<UITrayHandler>(&roProductData)),
-      m_apoMiscHandler(std::make_unique<UIMiscHandler>()) {}
+      m_pClientContext(hPrinter),
+      m_pTrayHandler(std::make_unique<UITrayHandler>(&roProductData)),
+      m_pMiscHandler(std::make_unique<UIMiscHandler>()) {}
 
-UIDataSource::~UIDataSource() = default;
+UIDataSource::~UIDataSource() {
+  m_pTrayHandler.reset();
+  m_pMiscHandler.reset();
+  m_pMultiUnspecifiedHandler.reset();
+  m_pImageShiftHandler.reset();
+}
 
-void UIDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+std::vector<std::pair<const char16_t*, char>> UIDataSource::declaredFeatureKinds() {
+  std::vector<std::pair<const char16_t*, char>> v;
+  const auto add = [&v](const UIDataSourceKeyword* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) v.emplace_back(p[i].pszKeyword, p[i].cKind);
+  };
+  add(kaListA, std::size(kaListA));
+  add(kaListD, std::size(kaListD));
+  add(kaListE, std::size(kaListE));
+  add(kaListF, std::size(kaListF));
+  add(kaListI, std::size(kaListI));
+  add(kaListJ, std::size(kaListJ));
+  add(kaListP, std::size(kaListP));
+  add(kaConditional, std::size(kaConditional));
+  return v;
+}
 
-void UIDataSource::UpdateCurrentSettings(FeatureServices&) {}
+size_t UIDataSource::fixedListSize(char cList) {
+  switch (cList) {
+    case 'A': return std::size(kaListA);
+    case 'D': return std::size(kaListD);
+    case 'F': return std::size(kaListF);
+    default: return 0;
+  }
+}
 
-void UIDataSource::ProcessNotification(const INotification&, unsigned int) {}
+bool UIDataSource::isOrientationLockedApplication(const CXString& krcsApplication) {
+  return krcsApplication.CompareNoCase(u"winword") == 0 || krcsApplication.CompareNoCase(u"powerpnt") == 0;
+}
+
+bool UIDataSource::isGreenInfoCompany(DM::tagValueEnum eCompany) {
+  return eCompany != DM::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT && eCompany != DM::VAL_KVND_PRINTER_COMPANY_NAME_VANTREL;
+}
+
+bool UIDataSource::familyGetsCoverInsertRule(DM::tagValueEnum eFamily) {
+  return eFamily == DM::VAL_KVND_FENNICK || eFamily == DM::VAL_KVND_TIDEWICK;
+}
+
+CXString UIDataSource::readColorAccessPlaceholder() {
+  HKEY hKey = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kszSettingsApiKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return CXString();
+  char16_t sz[16] = {};
+  DWORD dwType = 0, cb = sizeof(sz) - sizeof(char16_t);
+  const LSTATUS ls = RegQueryValueExW(hKey, kszPlaceholderValue, nullptr, &dwType, reinterpret_cast<BYTE*>(sz), &cb);
+  RegCloseKey(hKey);
+  if (ls != ERROR_SUCCESS || dwType != REG_SZ) return CXString();
+  std::u16string s(sz);
+  if (s.size() != 4) return CXString();
+  for (char16_t c : s)
+    if (c < u'0' || c > u'9') return CXString();
+  return CXString(s.c_str());
+}
+
+void UIDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
+  m_pObserverInterfaces = &ro;
+  const SettingsInstanceId koCaps(DM::SETTINGS_CAPABILITIES);
+  ro.RegisterObserver(*this, koCaps, Job(), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED),
+                      kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCaps, Path(u"kvnd-job-type"), kValueChanged, kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCaps, Path(u"paper-source-number"), kValueChanged, kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCaps, Path(u"job-save-disposition", u"save-info"), kSupportedChanged,
+                      kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCaps,
+                      Path(u"installable-options-actual-col", u"kvnd-dev-job-accounting-system-selection"),
+                      kSupportedChanged, kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCaps, Path(u"kvnd-new-edit-named-paper-col"), kSupportedChanged, kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCaps, Path(u"pcl-paper-source-col"), kSupportedChanged, kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCaps, Path(u"kvnd-color-output-correction"), kSupportedChanged, kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCaps, Path(u"kvnd-ui-color-output-fill"), kSupportedChanged, kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCaps, Path(u"color-adjustment-set"), kValueChanged, kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCaps, Path(u"finishings-col", u"perfect-binding", u"perfect-bind-reference-edge"),
+                      kSupportedChanged, kuiFeatureDefault);
+  ro.RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(21128)), kuiEventDefault);
+  ro.RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(21157)), kuiEventDefault);
+  ro.RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(21158)), kuiEventDefault);
+}
+
+void UIDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
+  const SettingsInstanceId koCaps(DM::SETTINGS_CAPABILITIES);
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  ro.UnregisterObserver(*this, koCaps, Job(), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED),
+                        kuiFeatureDefault);
+  ro.UnregisterObserver(*this, koCaps, Path(u"paper-source-number"), kValueChanged, kuiFeatureDefault);
+  ro.UnregisterObserver(*this, koCaps, Path(u"kvnd-color-output-correction"), kSupportedChanged, kuiFeatureDefault);
+  ro.UnregisterObserver(*this, koCaps, Path(u"kvnd-ui-color-output-fill"), kSupportedChanged, kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCurrent, Path(u"kvnd-ui-color-output-fill"), kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCurrent, SettingIdentifier(FeatureId(DM::FEAT_ANY), Feat(u"media-col"), Feat(u"input-tray")),
+                      kValueChanged, kuiFeatureSync);
+  ro.RegisterObserver(*this, koCurrent, Path(u"kvnd-effective-col", u"media-col", u"media-type"), kValueChanged,
+                      kuiFeatureSync);
+  ro.RegisterObserver(*this, koCurrent, Path(u"kvnd-printer-controller-family"), kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCurrent, Path(u"kvnd-driver-pdl"), kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCurrent, Path(u"pre-cut-tabs-image-shift"), kValueChanged, kuiFeatureSync);
+  ro.RegisterObserver(*this, koCaps, Path(u"finishings-col", u"perfect-binding", u"perfect-bind-reference-edge"),
+                      kSupportedChanged, kuiFeatureDefault);
+  ro.RegisterObserver(*this, koCurrent, Path(u"kvnd-separator-col", u"kvnd-transparency-separator"), kValueChanged,
+                      kuiFeatureSync);
+}
+
+void UIDataSource::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  ro.UnregisterObserver(*this, koCurrent, Path(u"kvnd-effective-col", u"media-col", u"media-type"), kValueChanged,
+                        kuiFeatureSync);
+  ro.UnregisterObserver(*this, koCurrent, Path(u"pre-cut-tabs-image-shift"), kValueChanged, kuiFeatureSync);
+  ro.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), Path(u"color-adjustment-set"),
+                        kValueChanged, kuiFeatureDefault);
+}
+
+void UIDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
+  ListOfFeaturesRef oDefaults = roIntegratorInterfaces.GetDefaultSettings();
+  const DM::tagValueEnum eFamily =
+      oDefaults.GetOptionFeature(Feat(u"kvnd-printer-controller-family")).GetDefaultValue().GetValueEnum();
+  addFeatureLists(eFamily);
+
+  ICapabilitiesIntegrator& roCaps = roIntegratorInterfaces.GetCapabilitiesIntegrator();
+  // The two insert choices are values made from their localised texts.
+  const FeatureId koInsert = Feat(u"kvnd-priv-ui-special-pages-insert-options");
+  const ValueId oInsert1565 = roCaps.GetValueIdForStringValue(koInsert, TextResourceLoader::LoadStringW(kullInsertBeforeText));
+  const ValueId oInsert2399 = roCaps.GetValueIdForStringValue(koInsert, TextResourceLoader::LoadStringW(kullInsertAfterText));
+  roCaps.AddOptionsCapability(SettingIdentifier(koInsert), {oInsert2399, oInsert1565}, true);
+  addOptionValues(oInsert1565, oInsert2399);
+  addFirstDefaults(oInsert2399);
+  roIntegratorInterfaces.GetSupplementalDefaultSettings()
+      .GetOptionFeature(Feat(u"kvnd-priv-ui-color-type"))
+      .SetValue(Val(u"kvnd-priv-ui-color-type", u"kvnd-priv-ui-color-type-srgb"), true, false);
+  addIntegrationConstraints(eFamily, oInsert1565);
+  addLaterSteps();
+}
+
+void UIDataSource::addFeatureLists(DM::tagValueEnum eFamily) {
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
+  const bool kfQuillon = eFamily == DM::VAL_KVND_QUILLON;
+  const bool kfPaperCatalog = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAPER_CATALOG,
+                                                               m_pProductData->GetPrinterProductUniqueId());
+  // List A.
+  FeatureIdList oA;
+  AddAll(oA, kaListA);
+  bool fImageShift = true;
+  for (const char16_t* p : {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift",
+                            u"y-side2-image-shift"})
+    if (!Supported(roCaps, Path(p))) {
+      fImageShift = false;
+      break;
+    }
+  if (fImageShift) oA.AddFeature(Feat(u"kvnd-priv-ui-image-shift-summery"));
+  if (kfQuillon) {
+    oA.AddFeature(Feat(u"kvnd-priv-ui-advanced-paper"));
+    oA.AddFeature(Feat(u"kvnd-priv-ui-job-notes-offtab-button-state"));
+  }
+  if (kfPaperCatalog) oA.AddFeature(Feat(u"kvnd-priv-ui-paper-catalog"));
+  roCaps.AddListOfFeaturesSupportedCapability(Job(), oA, true);
+
+  // Lists B and C.
+  for (const char16_t* p : {u"kvnd-priv-ui-cie-more-color-adjustments", u"kvnd-priv-ui-gray-more-color-adjustments",
+                            u"kvnd-priv-ui-spot-more-color-adjustments", u"kvnd-priv-ui-cmyk-more-color-adjustments",
+                            u"kvnd-priv-ui-rgb-more-color-adjustments"})
+    roCaps.AddListOfFeaturesSupportedCapability(Path(u"kvnd-custom-config-color-adjustments-col"), Of({p}), true);
+  roCaps.AddListOfFeaturesSupportedCapability(Job(), Of({u"kvnd-watermark-col"}), true);
+  roCaps.AddListOfFeaturesSupportedCapability(Path(u"kvnd-watermark-col"), Of({u"media-col"}), true);
+
+  // List D.
+  FeatureIdList oD;
+  AddAll(oD, kaListD);
+  if (Supported(roCaps, Path(u"kvnd-color-access"))) {
+    oD.AddFeature(Feat(u"kvnd-ui-color-access-ps"));
+    oD.AddFeature(Feat(u"kvnd-ui-color-access-pcl"));
+  }
+  for (const char16_t* p : {u"installable-output-delivery-unit-actual", u"installable-enhanced-image-quality-actual",
+                            u"installable-print-engine-actual", u"installable-inserter-unit-actual",
+                            u"installable-productivity-pack-actual", u"installable-hole-punch-unit-actual"})
+    if (Supported(roCaps, Path(u"installable-options-actual-col", p))) {
+      oD.AddFeature(Feat(u"kvnd-priv-ui-installable-options-supported"));
+      oDefaults.GetBooleanFeature(Feat(u"kvnd-priv-ui-installable-options-supported")).SetValue(true);
+      break;
+    }
+  if (isGreenInfoCompany(m_pProductData->GetCompanyName())) oD.AddFeature(Feat(u"kvnd-priv-ui-green-want-to-know-more"));
+  if (TestAutomationSupport::IsTestAutomationEnabledWhenInitializingDriver())
+    oD.AddFeature(Feat(u"kvnd-priv-ui-automation-mode"));
+  if (Supported(roCaps, Path(u"page-overrides"))) m_bPageOverridesSupported = true;
+  roCaps.AddListOfFeaturesSupportedCapability(Job(), oD, true);
+
+  // List E.
+  FeatureIdList oE;
+  AddAll(oE, kaListE);
+  if (kfQuillon) oE.AddFeature(Feat(u"kvnd-priv-ui-advanced-paper"));
+  if (kfPaperCatalog) oE.AddFeature(Feat(u"kvnd-priv-ui-paper-catalog"));
+  const SettingIdentifier koBackPad = Path(u"pad-printing", u"cover-back-pad");
+  roCaps.AddListOfFeaturesSupportedCapability(koBackPad, oE, true);
+  roCaps.AddListOfFeaturesRequiredCapability(koBackPad, Of({u"kvnd-priv-ui-is-custom-effective-size"}), true);
+
+  // List F.
+  FeatureIdList oF;
+  AddAll(oF, kaListF);
+  roCaps.AddListOfFeaturesRequiredCapability(Job(), oF, true);
+
+  // List G.
+  const bool kfPreCutTabs = Supported(roCaps, Path(u"pre-cut-tabs-image-shift"));
+  roCaps.AddListOfFeaturesSupportedCapability(
+      Job(), kfPreCutTabs ? Of({u"kvnd-priv-ui-tab-margin", u"kvnd-priv-ui-pre-cut-tabs-margin-shift"}) : FeatureIdList(),
+      true);
+
+  // List H: the watermark's media takes the job's user-definable members but
+  // the size option, which it requires instead.
+  roCaps.AddListOfFeaturesRequiredCapability(Path(u"kvnd-watermark-col"), Of({u"media-col"}), true);
+  std::vector<FeatureId> vUserDefinable;
+  roCaps.GetListOfFeaturesSupportingUserDefinedValues(Path(u"media-col")).GetVectorOfFeatures(vUserDefinable);
+  const FeatureId koSizeOption = Feat(u"kvnd-media-size-option");
+  FeatureIdList oH;
+  for (const FeatureId& kro : vUserDefinable)
+    if (kro != koSizeOption) oH.AddFeature(kro);
+  roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(Path(u"kvnd-watermark-col", u"media-col"), oH, false);
+  roCaps.AddListOfFeaturesRequiredCapability(Path(u"kvnd-watermark-col", u"media-col"), Of({u"kvnd-media-size-option"}),
+                                             true);
+
+  // List I.
+  FeatureIdList oI;
+  AddAll(oI, kaListI);
+  roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(Job(), oI, true);
+
+  // List J.
+  for (const char16_t* pszCover : {u"cover-front", u"cover-back"}) {
+    FeatureIdList oJ;
+    AddAll(oJ, kaListJ);
+    if (kfPaperCatalog) oJ.AddFeature(Feat(u"kvnd-priv-ui-paper-catalog"));
+    if (kfQuillon) oJ.AddFeature(Feat(u"kvnd-priv-ui-advanced-paper"));
+    roCaps.AddListOfFeaturesSupportedCapability(Path(pszCover), oJ, true);
+  }
+  for (const char16_t* pszCover : {u"cover-front", u"cover-back"})
+    roCaps.AddListOfFeaturesRequiredCapability(Path(pszCover), Of({u"kvnd-priv-ui-is-custom-effective-size"}), true);
+  roCaps.AddListOfFeaturesSupportedCapability(Job(), Of({u"kvnd-priv-ui-pb-trim-adjustment-state"}), true);
+  for (const char16_t* pszCover : {u"cover-front", u"cover-back"})
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(Path(pszCover), Of({u"kvnd-priv-ui-ordered-stock"}),
+                                                                  true);
+
+  // List K.
+  for (const char16_t* pszList : {u"page-overrides", u"insert-sheet"}) {
+    FeatureIdList oK = Of({u"kvnd-priv-ui-tray", u"kvnd-priv-ui-is-custom-effective-size"});
+    if (kfQuillon) oK.AddFeature(Feat(u"kvnd-priv-ui-advanced-paper"));
+    roCaps.AddListOfFeaturesSupportedCapability(Path(pszList), oK, true);
+  }
+  roCaps.AddListOfFeaturesSupportedCapability(Path(u"page-overrides"), Of({u"kvnd-priv-ui-default-output-gloss"}), true);
+  if (kfPreCutTabs) {
+    roCaps.AddListOfFeaturesSupportedCapability(Path(u"page-overrides"),
+                                                Of({u"kvnd-priv-ui-pre-cut-tabs-margin-shift"}), true);
+    roCaps.AddDimensionRangeCapability(Path(u"page-overrides", u"kvnd-priv-ui-pre-cut-tabs-margin-shift"),
+                                       Dimension(0.0, Dimension::UNITS_HUNDREDTHS_OF_MMS),
+                                       Dimension(1500.0, Dimension::UNITS_HUNDREDTHS_OF_MMS));
+  }
+  roCaps.AddListOfFeaturesSupportedCapability(Path(u"kvnd-separator-col"), Of({u"kvnd-priv-ui-tray"}), true);
+}
+
+void UIDataSource::addOptionValues(const ValueId&, const ValueId&) {
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  const bool kfPreCutTabs = Supported(roCaps, Path(u"pre-cut-tabs-image-shift"));
+  for (const UIOptionValuesRow& krRow : kaOptionValues) {
+    const bool kfTabMargin = CXString::CXStringEqualsWideString(CXString(krRow.pszFeature), u"kvnd-priv-ui-tab-margin");
+    if (kfTabMargin && !kfPreCutTabs) continue;
+    std::vector<ValueId> v;
+    for (const char16_t* p : krRow.ilValues) v.push_back(Val(krRow.pszFeature, p));
+    roCaps.AddOptionsCapability(Path(krRow.pszFeature), v, krRow.fMerge);
+    if (kfTabMargin)
+      roCaps.AddDimensionRangeCapability(Path(u"kvnd-priv-ui-pre-cut-tabs-margin-shift"),
+                                         Dimension(0.0, Dimension::UNITS_HUNDREDTHS_OF_MMS),
+                                         Dimension(1500.0, Dimension::UNITS_HUNDREDTHS_OF_MMS));
+    // List L sits between the job-notes row and the refresh-rate row.
+    if (CXString::CXStringEqualsWideString(CXString(krRow.pszFeature), u"kvnd-priv-ui-secure-print-job-notes")) {
+      const SettingIdentifier koSaveInfo = Path(u"job-save-disposition", u"save-info");
+      if (roCaps.AreUserDefinedValuesSupportedInContext(koSaveInfo, Feat(u"save-location"), true) ||
+          roCaps.IsSupported(koSaveInfo, Feat(u"save-location-mailbox-number"), true, true)) {
+        roCaps.AddListOfFeaturesSupportedCapability(Job(), Of({u"kvnd-ui-save-location"}), true);
+        roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(Job(), Of({u"kvnd-ui-save-location"}), true);
+      }
+    }
+  }
+}
+
+void UIDataSource::addFirstDefaults(const ValueId& kroInsert2399) {
+  ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
+  for (const char16_t* p : kaBooleanFalse) oDefaults.GetBooleanFeature(Feat(p)).SetValue(false);
+  for (const char16_t* p : kaBooleanTrue) oDefaults.GetBooleanFeature(Feat(p)).SetValue(true);
+  for (const char16_t* p : kaIntegerZero) oDefaults.GetIntegerFeature(Feat(p)).SetValue(0);
+  for (const char16_t* p : kaTextEmpty) oDefaults.GetStringFeature(Feat(p)).SetValue(CXString());
+  for (const auto& [kpszFeature, kpszValue] : kaOptionDefaultsBeforeWatermark)
+    oDefaults.GetOptionFeature(Feat(kpszFeature)).SetValue(Val(kpszFeature, kpszValue), true, false);
+  oDefaults.GetListOfFeatures(Feat(u"kvnd-watermark-col")).SetIsSpecified(true, false);
+  oDefaults.GetListOfFeatures(Feat(u"kvnd-watermark-col")).GetListOfFeatures(Feat(u"media-col")).SetIsSpecified(true, false);
+  for (const auto& [kpszFeature, kpszValue] : kaOptionDefaultsAfterWatermark)
+    oDefaults.GetOptionFeature(Feat(kpszFeature)).SetValue(Val(kpszFeature, kpszValue), true, false);
+  oDefaults.GetOptionFeature(Feat(u"kvnd-priv-ui-special-pages-insert-options")).SetValue(kroInsert2399, true, false);
+  oDefaults.GetStringFeature(Feat(u"kvnd-priv-ui-image-shift-summary")).SetValue(CXString(u"X:0.0 in, Y:0.0 in"));
+  oDefaults.GetOptionFeature(Feat(u"kvnd-priv-ui-pb-ref-edge")).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+  for (const auto& [kpszFeature, kiValue] : kaIntegerDefaults) oDefaults.GetIntegerFeature(Feat(kpszFeature)).SetValue(kiValue);
+  // No PIN nobody chose: without the machine's placeholder the two texts get no default.
+  const CXString kcsPlaceholder = readColorAccessPlaceholder();
+  if (!kcsPlaceholder.IsEmpty()) {
+    oDefaults.GetStringFeature(Feat(u"kvnd-ui-color-access-ps")).SetValue(kcsPlaceholder);
+    oDefaults.GetStringFeature(Feat(u"kvnd-ui-color-access-pcl")).SetValue(kcsPlaceholder);
+  }
+  CXString csUser;
+  csUser.Format(TextResourceLoader::LoadStringW(kullUserNameText).GetLpcwstr(), User::GetUserNameW().GetLpcwstr());
+  oDefaults.GetStringFeature(Feat(u"kvnd-priv-ui-user-name-info")).SetValue(csUser);
+}
+
+void UIDataSource::addIntegrationConstraints(DM::tagValueEnum eFamily, const ValueId& kroInsert1565) {
+  IConstraintsIntegratorMkII& roEngine = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
+  const FeatureId koInsert = Feat(u"kvnd-priv-ui-special-pages-insert-options");
+  // 1: inserts before the first page need no page range.
+  roEngine.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+      Condition(ConstrainableFeature(koInsert), DM::EQUAL_TO, kroInsert1565),
+      Condition(DisableCondition(ConstrainableFeature(Feat(u"kvnd-priv-ui-inserts-range-string")), DM::IN_SET, ValSet())),
+      ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS))));
+  // 2: a front cover and inserts before the first page exclude each other.
+  if (familyGetsCoverInsertRule(eFamily)) {
+    const FeatureId koCover = Feat(u"kvnd-cover-options");
+    const std::vector<ValueId> kvCovers{Val(u"kvnd-cover-options", u"cover-front-only"),
+                                        Val(u"kvnd-cover-options", u"cover-both-same"),
+                                        Val(u"kvnd-cover-options", u"cover-both-different")};
+    roEngine.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        Condition(ConstrainableFeature(koCover), DM::EQUAL_TO, ValSet(kvCovers)),
+        Condition(ConstrainableFeature(koInsert), DM::NOT_EQUAL_TO, kroInsert1565), ConstraintMkIIOptions())));
+  }
+  // 3: the orientation of these applications follows their own page set-up.
+  if (isOrientationLockedApplication(Application().GetCallingApplicationFilenameWithoutExtensionOrSpaces())) {
+    roEngine.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        Condition(ConstrainableFeature(Feat(u"kvnd-driver-pdl")), DM::NOT_EQUAL_TO, ValueId(DM::VAL_UNSPECIFIED),
+                  ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED)),
+        Condition(DisableCondition(ConstrainableFeature(Feat(u"kvnd-ms-orientation")), DM::IN_SET, ValSet())),
+        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS))));
+  }
+}
+
+void UIDataSource::addLaterSteps() {
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
+  for (const auto& [kpszFeature, kpszValue] : kaSecondDefaults)
+    oDefaults.GetOptionFeature(Feat(kpszFeature)).SetValue(Val(kpszFeature, kpszValue), true, false);
+  // Paper type mismatch resolution.
+  if (Supported(roCaps, Path(u"media-mismatch-property-policy"))) {
+    const char16_t* const kpsz = u"kvnd-priv-ui-type-mismatch-resolution";
+    roCaps.AddListOfFeaturesSupportedCapability(Job(), Of({kpsz}), true);
+    roCaps.AddListOfFeaturesRequiredCapability(Job(), Of({kpsz}), true);
+    roCaps.AddOptionsCapability(Path(kpsz),
+                                {Val(kpsz, u"kvnd-priv-ui-paper-mismatch-prompt"),
+                                 Val(kpsz, u"kvnd-priv-ui-paper-mismatch-ignore")},
+                                false);
+    oDefaults.GetOptionFeature(Feat(kpsz)).SetValue(Val(kpsz, u"kvnd-priv-ui-paper-mismatch-prompt"), true, false);
+  }
+  if (Supported(roCaps, Path(u"pre-cut-tabs-image-shift")))
+    oDefaults.GetOptionFeature(Feat(u"kvnd-priv-ui-tab-margin"))
+        .SetValue(Val(u"kvnd-priv-ui-tab-margin", u"kvnd-priv-ui-tab-margin-none"), true, false);
+  for (const char16_t* p : {u"kvnd-priv-ui-trimming-summary-update", u"kvnd-priv-ui-finishings_trimming_menu_selection",
+                            u"kvnd-finishing-trimming-dialog", u"kvnd-priv-ui-pad-summary-update",
+                            u"kvnd-finishing-pad-dialog"})
+    oDefaults.GetBooleanFeature(Feat(p)).SetValue(false);
+  if (Supported(roCaps, Path(u"job-password")))
+    roCaps.BeginFeatureClone(Path(u"kvnd-priv-ui-secure-print-passcode"), Path(u"job-password"));
+  const SettingIdentifier koSavePassword = Path(u"job-save-disposition", u"save-info", u"save-password");
+  if (Supported(roCaps, koSavePassword)) roCaps.BeginFeatureClone(Path(u"kvnd-priv-ui-save-passcode"), koSavePassword);
+  // The cover-type question, the wrap cover and the separator sheets.
+  const char16_t* const kpszCoverType = u"kvnd-priv-what-cover-type";
+  roCaps.AddListOfFeaturesSupportedCapability(Job(), Of({kpszCoverType}), true);
+  roCaps.AddOptionsCapability(Path(kpszCoverType),
+                              {Val(kpszCoverType, u"kvnd-priv-ui-2-cover-types"),
+                               Val(kpszCoverType, u"kvnd-priv-ui-3-or-4-cover-types")},
+                              false);
+  oDefaults.GetOptionFeature(Feat(kpszCoverType)).SetValue(Val(kpszCoverType, u"kvnd-priv-ui-3-or-4-cover-types"), true, false);
+  roCaps.AddListOfFeaturesSupportedCapability(
+      Path(u"wrap-cover-col"), Of({u"kvnd-priv-ui-wrap-cover-summary-state", u"kvnd-priv-ui-tray"}), true);
+  if (m_pProductData->GetControllerFamily(true) == DM::VAL_KVND_FENNICK && m_pProductData->IsVTKQSupported()) {
+    FeatureIdList oP;
+    AddAll(oP, kaListP);
+    roCaps.AddListOfFeaturesSupportedCapability(Path(u"separator-sheets"), oP, true);
+    roCaps.AddListOfFeaturesRequiredCapability(Path(u"separator-sheets"), Of({u"kvnd-priv-ui-is-custom-effective-size"}),
+                                               true);
+  }
+}
+
+void UIDataSource::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
+  m_pFeatureServices = &roFeatureServices;
+  // The handlers of an earlier update hear nothing more.
+  if (m_pImageShiftHandler) m_pImageShiftHandler->unregisterObservations();
+  if (m_pMultiUnspecifiedHandler) m_pMultiUnspecifiedHandler->unregisterObservations();
+  m_pImageShiftHandler = std::make_unique<UIImageShiftHandler>(roFeatureServices);
+  m_pMultiUnspecifiedHandler = std::make_unique<UIMultiUnspecifiedHandler>(roFeatureServices);
+  m_pMultiUnspecifiedHandler->registerForUiFeatures();
+}
+
+void UIDataSource::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  if (const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
+    for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();)
+      processFeatureChange(it.GetNext());
+    return;
+  }
+  processFeatureChange(kroNotification);
+}
+
+void UIDataSource::processFeatureChange(const INotification& kroNotification) {
+  const auto* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&kroNotification);
+  if (kpoChange == nullptr) return;
+  const DM::SettingsEnum keInstance = kpoChange->GetSettingsInstanceId().GetSettingsEnum();
+  const DM::tagFeatureEnum keLeaf = kpoChange->GetSettingIdWithContext().GetLeafFeatureEnum();
+  if (keInstance == DM::SETTINGS_CAPABILITIES && keLeaf == static_cast<DM::tagFeatureEnum>(36)) {
+    if (m_pSourceDataIntegratorInterfaces == nullptr) {
+      X_ASSERT(false, u"UIDataSource: a job-type change before the integration interfaces were kept");
+      return;
+    }
+    std::vector<ValueId> vJobTypes;
+    m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedValues(Path(u"kvnd-job-type"), vJobTypes);
+    for (const ValueId& kro : vJobTypes)
+      if (kro.GetValueEnum() == static_cast<DM::tagValueEnum>(7894)) {
+        addZEVOzeUIFeatures();
+        break;
+      }
+    return;
+  }
+  if (keInstance == DM::SETTINGS_CURRENT && keLeaf == Feat(u"kvnd-ui-color-output-fill").GetFeatureEnum()) {
+    auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+    if (poServices == nullptr) return;
+    OptionFeatureRef oFill = poServices->GetOptionFeature(Path(u"kvnd-ui-color-output-fill"));
+    if (!poServices->IsFeatureSupported(Path(u"kvnd-ui-color-output-fill"), true)) return;
+    ValueId oValue;
+    if (!oFill.GetValue(oValue, DM::E_UNSUPPORTED_OK) || oValue.GetValueEnum() == DM::VAL_UNSPECIFIED)
+      oFill.SetValue(Val(u"kvnd-ui-color-output-fill", u"On"), true, false);
+  }
+}

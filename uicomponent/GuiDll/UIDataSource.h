@@ -1,19 +1,31 @@
 #pragma once
 // The user interface's own data source, integrated first among the UI's
-// sources. This portion: its construction (with its tray and misc handlers)
-// and destruction; the features, rules and notifications it adds come with
-// its Parts.
+// sources: it puts the interface's private features into the model with
+// their capabilities, values, defaults and code-built rules, adds the LAN-fax
+// features once fax becomes a supported job type, and follows the model's
+// changes while the interface is shown.
+#include <cstddef>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "DataModelIds.h"
 #include "DataSource.h"
 #include "IObserver.h"
 #include "PanelkitExport.h"
 #include "PlatformTypes.h"
 
+class CXString;
+class DataModelObserverInterfaces;
+class FeatureServices;
+class IConstraintsIntegratorMkII;
 class ProductData;
 class UIEventProcessor;
+class UIImageShiftHandler;
 class UIMiscHandler;
+class UIMultiUnspecifiedHandler;
 class UITrayHandler;
+class ValueId;
 
 class PANELKIT_API UIDataSource : public DataSource, public IObserver {
  public:
@@ -22,20 +34,63 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
   UIDataSource(const UIDataSource&) = delete;
   UIDataSource& operator=(const UIDataSource&) = delete;
 
+  void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
+  void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
-  UITrayHandler& getTrayHandler() { return *m_apoTrayHandler; }
+  // The LAN-fax features, values, rules and defaults; runs once per source.
+  void addZEVOzeUIFeatures();
+
+  UITrayHandler& getTrayHandler() { return *m_pTrayHandler; }
   void setEventProcessor(UIEventProcessor* p) { m_pEventProcessor = p; }
   UIEventProcessor* getEventProcessor() const { return m_pEventProcessor; }
   ProductData* getProductData() const { return m_pProductData; }
-  HANDLE getPrinter() const { return m_hPrinter; }
+  HANDLE getPrinter() const { return m_pClientContext; }
+  bool isPageOverridesSupported() const { return m_bPageOverridesSupported; }
+  bool areZEVOzeUIFeaturesAdded() const { return m_fZEVOzeUIFeaturesAdded; }
+  UIImageShiftHandler* getImageShiftHandler() const { return m_pImageShiftHandler.get(); }
+  UIMultiUnspecifiedHandler* getMultiUnspecifiedHandler() const { return m_pMultiUnspecifiedHandler.get(); }
+
+  // The decisions the integration takes from outside texts and product
+  // facts, readable on their own.
+  static bool isOrientationLockedApplication(const CXString& krcsApplication);
+  static bool isGreenInfoCompany(DataModelIds::tagValueEnum eCompany);
+  static bool familyGetsCoverInsertRule(DataModelIds::tagValueEnum eFamily);
+  // The colour-access placeholder PIN of the machine's settings-interface
+  // key: four digits, else empty (no default is written then).
+  static CXString readColorAccessPlaceholder();
+  // Every feature the integration names, with the kind of its value
+  // (B Boolean, I integer, O option, T text, S octet string, D dimension,
+  // C collection), and the sizes of the fixed lists A, D and F.
+  static std::vector<std::pair<const char16_t*, char>> declaredFeatureKinds();
+  static size_t fixedListSize(char cList);
+  // The LAN-fax rules always added (the one for the mailbox number aside).
+  static size_t zevozeRuleTableSize();
 
  private:
+  void addFeatureLists(DataModelIds::tagValueEnum eFamily);
+  void addOptionValues(const ValueId& kroInsert1565, const ValueId& kroInsert2399);
+  void addFirstDefaults(const ValueId& kroInsert2399);
+  void addIntegrationConstraints(DataModelIds::tagValueEnum eFamily, const ValueId& kroInsert1565);
+  void addLaterSteps();
+  void processFeatureChange(const INotification& kroNotification);
+
+  DataModelObserverInterfaces* m_pObserverInterfaces = nullptr;
+  SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
+  FeatureServices* m_pFeatureServices = nullptr;
   ProductData* m_pProductData;
-  HANDLE m_hPrinter;
-  std::unique_ptr<UITrayHandler> m_apoTrayHandler;
-  std::unique_ptr<UIMiscHandler> m_apoMiscHandler;
+  HANDLE m_pClientContext;
+  std::unique_ptr<UITrayHandler> m_pTrayHandler;
+  std::unique_ptr<UIMiscHandler> m_pMiscHandler;
+  std::unique_ptr<UIImageShiftHandler> m_pImageShiftHandler;
+  std::unique_ptr<UIMultiUnspecifiedHandler> m_pMultiUnspecifiedHandler;
   UIEventProcessor* m_pEventProcessor = nullptr;
+  bool m_bCurrentHandlersInitialized = false;
+  bool m_bCapabilitiesInitialized = false;
+  bool m_bPageOverridesSupported = false;
+  bool m_fZEVOzeUIFeaturesAdded = false;
+  bool m_bHighlightColorSupported = false;
 };

@@ -13,6 +13,7 @@
 #include "../../../testsupport/TestIds.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
+#include "BooleanFeatureRef.h"
 #include "DefaultSettings.h"
 #include "EventNotification.h"
 #include "FeatureId.h"
@@ -63,6 +64,16 @@ class UiModelSource : public DataSource {
   std::vector<int32_t> m_viMore;
 };
 
+// Comes after the interface's own sources: the tests' user is not in
+// one-touch mode, whatever default the interface gives the flag.
+class UiScenarioSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(F(kOneTouchActivated))).SetValue(false);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
 // Counts the events the model delivers.
 class EventCounter : public IObserver {
  public:
@@ -98,6 +109,7 @@ class UiModelFixture {
   DataModelManager& Build(std::vector<DataSource*> vpoMore = {}) {
     std::vector<DataSource*> v{&m_oSource};
     v.insert(v.end(), vpoMore.begin(), vpoMore.end());
+    v.push_back(&m_oScenario);
     m_apoModel->PopulateFromSourceData(v, false);
     m_apoModel->RegisterObserver(m_oEvents, EventId(DataModelIds::EVENT_ANY), 26023);
     m_fRegistered = true;
@@ -115,6 +127,7 @@ class UiModelFixture {
   ProductData m_oProductData;
   ProductStringLoader m_oLoader{m_oProductData};
   UiModelSource m_oSource;
+  UiScenarioSource m_oScenario;
   EventCounter m_oEvents;
   bool m_fRegistered = false;
   std::unique_ptr<DataModelManager> m_apoModel;

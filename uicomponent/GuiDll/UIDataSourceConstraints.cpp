@@ -1,0 +1,251 @@
+// The LAN-fax part of the user interface's data source: its features,
+// values, rules and defaults, added once fax becomes a supported job type.
+#include <cstdint>
+#include <vector>
+
+#include "BooleanFeatureRef.h"
+#include "CXString.h"
+#include "Condition.h"
+#include "ConditionOptions.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "DisableCondition.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FeatureInfo.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "StringFeatureRef.h"
+#include "UIDataSource.h"
+#include "ValSet.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+// One rule: the trigger setting (up to three features, outermost first) and
+// its test - I integer, V option value, T empty or unspecified text - then
+// the target setting and what is done to it - D disabled, U held
+// unspecified, N one value not allowed - and the options (0: unset).
+struct ZEVOzeRule {
+  int iNumber;
+  int16_t aiTrigger[3];
+  char cTrigger;
+  DM::tagComparisonEnum eComparison;
+  int32_t iTriggerValue;
+  int16_t aiTarget[3];
+  char cTarget;
+  int32_t iTargetValue;
+  int32_t iDisable;
+  unsigned int uiInfoMessage;
+};
+
+const ZEVOzeRule kaZEVOzeRules[] = {
+    {1, {2101}, 'I', DM::EQUAL_TO, 0, {2093}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {2, {2101}, 'I', DM::EQUAL_TO, 0, {2383}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {3, {2101}, 'I', DM::EQUAL_TO, 0, {2098}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {4, {2103}, 'I', DM::EQUAL_TO, 0, {2099}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {5, {2103}, 'I', DM::EQUAL_TO, 0, {2100}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {6, {2101}, 'I', DM::EQUAL_TO, 0, {2094}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {7, {2103}, 'I', DM::EQUAL_TO, 0, {2095}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {8, {2123}, 'I', DM::EQUAL_TO, 0, {2125}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {9, {2123}, 'I', DM::NOT_EQUAL_TO, 0, {2109}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {10, {2123}, 'I', DM::NOT_EQUAL_TO, -1, {2127}, 'D', 0, DM::DBE_DISABLE_CONTROLS_AND_HIDE, 0},
+    {11, {2123}, 'I', DM::NOT_EQUAL_TO, -1, {2126}, 'D', 0, DM::DBE_DISABLE_CONTROLS_AND_HIDE, 0},
+    {12, {2124}, 'I', DM::EQUAL_TO, 1, {2107, 379}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {13, {2124}, 'I', DM::EQUAL_TO, 1, {2107, 380}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {14, {2124}, 'I', DM::EQUAL_TO, 1, {2107, 381}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {15, {2124}, 'I', DM::EQUAL_TO, 1, {2107, 382}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {16, {2124}, 'I', DM::EQUAL_TO, 1, {2107, 383}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {17, {2124}, 'I', DM::EQUAL_TO, 1, {2107, 384}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {18, {2124}, 'I', DM::EQUAL_TO, 1, {2108}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {19, {2102}, 'I', DM::NOT_EQUAL_TO, 1, {2093}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {20, {2102}, 'I', DM::NOT_EQUAL_TO, 1, {2094}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {21, {2104}, 'I', DM::NOT_EQUAL_TO, 1, {2095}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {22, {2124}, 'I', DM::NOT_EQUAL_TO, 1, {2125}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {23, {2102}, 'I', DM::EQUAL_TO, 0, {2383}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {24, {2102}, 'I', DM::EQUAL_TO, 0, {2098}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {25, {2104}, 'I', DM::EQUAL_TO, 0, {2099}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {26, {2124}, 'I', DM::EQUAL_TO, 0, {2127}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {27, {36}, 'V', DM::EQUAL_TO, 7894, {1013}, 'U', 0, 0, 2801},
+    {28, {36}, 'V', DM::EQUAL_TO, 7894, {2087}, 'U', 0, 0, 1410},
+    {29, {36}, 'V', DM::EQUAL_TO, 7894, {314}, 'U', 0, 0, 1215},
+    {30, {36}, 'V', DM::EQUAL_TO, 7894, {317}, 'U', 0, 0, 1215},
+    {31, {36}, 'V', DM::EQUAL_TO, 7894, {1152}, 'U', 0, 0, 1215},
+    {32, {36}, 'V', DM::EQUAL_TO, 7894, {318}, 'U', 0, 0, 1215},
+    {33, {36}, 'V', DM::EQUAL_TO, 7894, {319}, 'U', 0, 0, 1215},
+    {34, {36}, 'V', DM::EQUAL_TO, 7894, {1153}, 'U', 0, 0, 1215},
+    {35, {36}, 'V', DM::EQUAL_TO, 7894, {315}, 'U', 0, 0, 3714},
+    {36, {36}, 'V', DM::EQUAL_TO, 7894, {955}, 'U', 0, 0, 1215},
+    {37, {36}, 'V', DM::EQUAL_TO, 7894, {329}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 2801},
+    {38, {36}, 'V', DM::EQUAL_TO, 7894, {761}, 'U', 0, 0, 3714},
+    {39, {36}, 'V', DM::EQUAL_TO, 7894, {320}, 'U', 0, 0, 3714},
+    {40, {36}, 'V', DM::EQUAL_TO, 7894, {321}, 'U', 0, 0, 3714},
+    {41, {36}, 'V', DM::EQUAL_TO, 7894, {322}, 'U', 0, 0, 3714},
+    {42, {36}, 'V', DM::EQUAL_TO, 7894, {316}, 'U', 0, 0, 3714},
+    {43, {36}, 'V', DM::EQUAL_TO, 7894, {323}, 'U', 0, 0, 3714},
+    {44, {36}, 'V', DM::EQUAL_TO, 7894, {324}, 'U', 0, 0, 3714},
+    {45, {36}, 'V', DM::EQUAL_TO, 7894, {410}, 'U', 0, 0, 2528},
+    {46, {36}, 'V', DM::EQUAL_TO, 7894, {2220}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 2801},
+    {47, {36}, 'V', DM::EQUAL_TO, 7894, {2118}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {48, {36}, 'V', DM::EQUAL_TO, 7894, {2038}, 'D', 0, DM::DBE_DISABLE_CONTROLS_AND_CLEAR, 698},
+    {49, {36}, 'V', DM::EQUAL_TO, 7894, {2027}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 698},
+    {50, {36}, 'V', DM::EQUAL_TO, 7894, {2028}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 698},
+    {51, {36}, 'V', DM::EQUAL_TO, 7894, {2029}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 698},
+    {52, {36}, 'V', DM::EQUAL_TO, 7894, {2071}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {53, {36}, 'V', DM::EQUAL_TO, 7894, {2072}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {54, {36}, 'V', DM::EQUAL_TO, 7894, {2085}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {55, {36}, 'V', DM::EQUAL_TO, 7894, {2084}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {56, {36}, 'V', DM::EQUAL_TO, 7894, {412}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {57, {36}, 'V', DM::EQUAL_TO, 7894, {2105}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {58, {36}, 'V', DM::EQUAL_TO, 7894, {2091}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {59, {332, 334}, 'V', DM::EQUAL_TO, 8210, {332, 363, 371}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {60, {2114}, 'I', DM::EQUAL_TO, 0, {2117}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {61, {2114}, 'I', DM::EQUAL_TO, 0, {2116}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {62, {2115}, 'I', DM::NOT_EQUAL_TO, 1, {2116}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {63, {2115}, 'I', DM::EQUAL_TO, 0, {2117}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {64, {2303}, 'V', DM::NOT_EQUAL_TO, 10428, {2111}, 'D', 0, DM::DBE_DISABLE_CONTROLS_AND_HIDE, 0},
+    {65, {2303}, 'V', DM::NOT_EQUAL_TO, 10428, {2112}, 'D', 0, DM::DBE_DISABLE_CONTROLS_AND_HIDE, 0},
+    {66, {2298}, 'V', DM::NOT_EQUAL_TO, 10441, {2303}, 'N', 10428, 0, 0},
+    {67, {2298}, 'V', DM::NOT_EQUAL_TO, 10441, {2304}, 'N', 10431, 0, 0},
+    {68, {256}, 'V', DM::EQUAL_TO, 7751, {2303}, 'N', 10428, 0, 0},
+    {69, {256}, 'V', DM::EQUAL_TO, 7751, {2304}, 'N', 10431, 0, 0},
+    {70, {2301}, 'T', DM::EQUAL_TO, 0, {2119}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {71, {2302}, 'T', DM::EQUAL_TO, 0, {2303}, 'N', 10430, 0, 0},
+    {72, {2302}, 'T', DM::EQUAL_TO, 0, {2304}, 'N', 10433, 0, 0},
+    {73, {2302}, 'T', DM::EQUAL_TO, 0, {2378}, 'N', 10436, 0, 0},
+    {74, {2302}, 'T', DM::EQUAL_TO, 0, {2120}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+    {75, {36}, 'V', DM::EQUAL_TO, 7894, {55}, 'D', 0, DM::DBE_DISABLE_CONTROLS, 0},
+};
+
+SettingIdentifier ZPath(const int16_t (&kai)[3]) {
+  const auto f = [](int16_t i) { return static_cast<DM::tagFeatureEnum>(i); };
+  if (kai[1] == 0) return SettingIdentifier(f(kai[0]));
+  if (kai[2] == 0) return SettingIdentifier(f(kai[0]), f(kai[1]));
+  return SettingIdentifier(FeatureId(f(kai[0])), FeatureId(f(kai[1])), FeatureId(f(kai[2])));
+}
+
+// A top-level feature by its number, the phone-book settings and every
+// collection member by their setting.
+ConstrainableFeature ZFeature(const int16_t (&kai)[3]) {
+  const int16_t i = kai[0];
+  const bool kfBySetting = kai[1] != 0 || i == 2298 || (i >= 2301 && i <= 2304) || i == 2378;
+  return kfBySetting ? ConstrainableFeature(ZPath(kai)) : ConstrainableFeature(static_cast<DM::tagFeatureEnum>(i));
+}
+
+ConstraintMkIIOptions ZOptions(const ZEVOzeRule& kr) {
+  const auto eDisable = static_cast<ConstraintMkIIOptions::DisableBehaviorEnum>(kr.iDisable);
+  if (kr.iDisable != 0 && kr.uiInfoMessage != 0)
+    return ConstraintMkIIOptions(eDisable) | ConstraintMkIIOptions(kr.uiInfoMessage);
+  if (kr.iDisable != 0) return ConstraintMkIIOptions(eDisable);
+  if (kr.uiInfoMessage != 0) return ConstraintMkIIOptions(kr.uiInfoMessage);
+  return ConstraintMkIIOptions();
+}
+
+Condition ZTrigger(const ZEVOzeRule& kr) {
+  const ConstrainableFeature koFeature = ZFeature(kr.aiTrigger);
+  switch (kr.cTrigger) {
+    case 'I': return Condition(koFeature, kr.eComparison, static_cast<int>(kr.iTriggerValue));
+    case 'V': return Condition(koFeature, kr.eComparison, static_cast<DM::tagValueEnum>(kr.iTriggerValue));
+    default:
+      return Condition(koFeature, kr.eComparison, CXString(),
+                       ConditionOptions(ConditionOptions::OR_VALUE_IS_UNSPECIFIED));
+  }
+}
+
+Condition ZTarget(const ZEVOzeRule& kr) {
+  const ConstrainableFeature koFeature = ZFeature(kr.aiTarget);
+  switch (kr.cTarget) {
+    case 'U': return Condition(koFeature, DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
+    case 'N': return Condition(koFeature, DM::NOT_EQUAL_TO, static_cast<DM::tagValueEnum>(kr.iTargetValue));
+    default: return Condition(DisableCondition(koFeature, DM::IN_SET, ValSet()));
+  }
+}
+
+void ZAdd(IConstraintsIntegratorMkII& ro, const Condition& kroIf, const Condition& kroThen,
+          const ConstraintMkIIOptions& kroOptions) {
+  ro.AddConstraintMkIIDefinition(
+      OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(kroIf, kroThen, kroOptions)));
+}
+
+FeatureIdList ZList(std::initializer_list<int> il) {
+  FeatureIdList o;
+  for (int i : il) o.AddFeature(static_cast<DM::tagFeatureEnum>(i));
+  return o;
+}
+
+}  // namespace
+
+size_t UIDataSource::zevozeRuleTableSize() { return std::size(kaZEVOzeRules); }
+
+void UIDataSource::addZEVOzeUIFeatures() {
+  if (m_fZEVOzeUIFeaturesAdded) return;
+  // Nothing to add to without the model's integration interfaces: the flag
+  // stays false so that a later call with them can still run.
+  if (m_pSourceDataIntegratorInterfaces == nullptr) {
+    X_ASSERT(false, u"UIDataSource::addZEVOzeUIFeatures without the integration interfaces");
+    return;
+  }
+  m_fZEVOzeUIFeaturesAdded = true;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  const SettingIdentifier koJob;
+  FeatureIdList oFirst = ZList({2093, 2119, 2120});
+  if (roCaps.IsSupported(SettingIdentifier(static_cast<DM::tagFeatureEnum>(2298)), true, true))
+    oFirst.AddFeature(static_cast<DM::tagFeatureEnum>(2121));
+  for (int i : {2094, 2095, 2383, 2098, 2099, 2100, 2125, 2126, 2127, 2112, 2116, 2117, 2122})
+    oFirst.AddFeature(static_cast<DM::tagFeatureEnum>(i));
+  roCaps.AddListOfFeaturesSupportedCapability(koJob, oFirst, true);
+  roCaps.AddListOfFeaturesSupportedCapability(
+      koJob,
+      ZList({2101, 2102, 2103, 2104, 2123, 2124, 452, 2108, 2109, 2110, 2111, 2113, 2114, 2115, 2217, 2107, 2418, 2152,
+             2154, 2153, 2155, 2198}),
+      true);
+  const FeatureIdList koMembers = ZList({2316, 379, 380, 381, 382, 383, 384, 2317});
+  for (int i : {2107, 2418})
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)), koMembers, true);
+  const auto V = [](int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); };
+  roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(2152)), {V(10437), V(10438), V(10439)},
+                              false);
+  roCaps.AddOptionsCapability(SettingIdentifier(static_cast<DM::tagFeatureEnum>(2198)), {V(10463), V(10461), V(10462)},
+                              false);
+  roCaps.AddListOfFeaturesRequiredCapability(koJob, ZList({2108}), true);
+
+  IConstraintsIntegratorMkII& roEngine = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
+  for (const ZEVOzeRule& kr : kaZEVOzeRules) ZAdd(roEngine, ZTrigger(kr), ZTarget(kr), ZOptions(kr));
+  // Without a mailbox number for fax recipients the edited one is hidden.
+  if (!roCaps.IsSupported(SettingIdentifier(FeatureId(static_cast<DM::tagFeatureEnum>(332)),
+                                            FeatureId(static_cast<DM::tagFeatureEnum>(377)),
+                                            FeatureId(static_cast<DM::tagFeatureEnum>(384))),
+                          true, true))
+    ZAdd(roEngine, Condition(ConstrainableFeature(static_cast<DM::tagFeatureEnum>(36)), DM::EQUAL_TO,
+                             static_cast<DM::tagValueEnum>(7894)),
+         Condition(DisableCondition(ConstrainableFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(2107),
+                                                                           static_cast<DM::tagFeatureEnum>(384))),
+                                    DM::IN_SET, ValSet())),
+         ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
+
+  ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
+  const auto F = [](int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); };
+  for (int i : {2101, 2102, 2103, 2124, 2123, 2104}) oDefaults.GetIntegerFeature(F(i)).SetValue(0);
+  oDefaults.GetBooleanFeature(F(2108)).SetValue(false);
+  for (int i : {2109, 2110, 2111, 2113}) oDefaults.GetStringFeature(F(i)).SetValue(CXString());
+  for (int i : {2114, 2115, 2217}) oDefaults.GetIntegerFeature(F(i)).SetValue(0);
+  oDefaults.GetOptionFeature(F(2152)).SetValue(V(10437), true, false);
+  for (int i : {2154, 2155, 2153}) oDefaults.GetStringFeature(F(i)).SetValue(CXString());
+  oDefaults.GetOptionFeature(F(2198)).SetValue(V(10463), true, false);
+  ListOfFeaturesRef oRecipient = oDefaults.GetListOfFeatures(F(2107));
+  oRecipient.GetIntegerFeature(F(2316)).SetValue(-1);
+  oRecipient.GetOptionFeature(F(2317)).SetValue(V(10444), true, false);
+  for (int i : {379, 380, 381, 382, 383}) oRecipient.GetStringFeature(F(i)).SetValue(CXString());
+  IntegerFeatureRef oMailbox = oRecipient.GetIntegerFeature(F(384));
+  oMailbox.SetValue(0);
+  oMailbox.SetIsSpecified(false, false);
+}

@@ -1,0 +1,693 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../../testsupport/FreshPlatformRoot.h"
+#include "Application.h"
+#include "BooleanFeatureRef.h"
+#include "CapabilitiesNode.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelManager.h"
+#include "DataModelObserverInterfaces.h"
+#include "DeferSettingsNotifications.h"
+#include "DisableSettingsNotifications.h"
+#include "EventId.h"
+#include "FeatureChangeId.h"
+#include "SettingsInstanceId.h"
+#include "DataSource.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FeatureRef.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IntegerFeatureRef.h"
+#include "InterpretedState.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "Registry.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "UIDataSource.h"
+#include "UIImageShiftHandler.h"
+#include "UIMultiUnspecifiedHandler.h"
+#include "User.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+FeatureId Feat(const char16_t* p) { return FeatureId(CXString(p)); }
+SettingIdentifier At(const char16_t* p) { return SettingIdentifier(Feat(p)); }
+ValueId Val(const char16_t* f, const char16_t* v) { return ValueId(Feat(f), CXString(v)); }
+std::u16string Str(const CXString& kro) { return kro.GetLpcwstr(); }
+// For the failure messages.
+std::string N(const char16_t* p) {
+  std::string s;
+  for (; p != nullptr && *p != 0; ++p) s += static_cast<char>(*p);
+  return s;
+}
+
+// What the device's sources put before the interface's source: the
+// controller family, the covers and whatever a case adds.
+struct DeviceFacts {
+  DM::tagValueEnum eFamily = static_cast<DM::tagValueEnum>(8434);
+  std::vector<const char16_t*> vJobFeatures;                 // supported in the job
+  std::vector<std::pair<const char16_t*, const char16_t*>> vNested;  // collection, member
+  std::vector<const char16_t*> vMediaUserDefinable;          // of the job's media-col
+  std::vector<const char16_t*> vJobTypes;                    // values of kvnd-job-type
+};
+DeviceFacts Facts(int32_t iFamily, std::vector<const char16_t*> vJob = {},
+                  std::vector<std::pair<const char16_t*, const char16_t*>> vNested = {}) {
+  DeviceFacts o;
+  o.eFamily = static_cast<DM::tagValueEnum>(iFamily);
+  o.vJobFeatures = std::move(vJob);
+  o.vNested = std::move(vNested);
+  return o;
+}
+
+class DeviceSource : public DataSource {
+ public:
+  explicit DeviceSource(DeviceFacts o) : m_o(std::move(o)) {}
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList oJob;
+    for (const char16_t* p : {u"kvnd-printer-controller-family", u"kvnd-cover-options", u"media-col", u"cover-front", u"cover-back",
+                              u"kvnd-driver-pdl", u"kvnd-ms-orientation"})
+      oJob.AddFeature(Feat(p));
+    for (const char16_t* p : m_o.vJobFeatures) oJob.AddFeature(Feat(p));
+    for (const auto& [kpszList, kpszMember] : m_o.vNested) oJob.AddFeature(Feat(kpszList));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    for (const auto& [kpszList, kpszMember] : m_o.vNested) {
+      FeatureIdList o;
+      o.AddFeature(Feat(kpszMember));
+      roCaps.AddListOfFeaturesSupportedCapability(At(kpszList), o, true);
+    }
+    FeatureIdList oMedia;
+    for (const char16_t* p : {u"kvnd-media-size-option", u"media-type"}) oMedia.AddFeature(Feat(p));
+    roCaps.AddListOfFeaturesSupportedCapability(At(u"media-col"), oMedia, true);
+    FeatureIdList oUser;
+    for (const char16_t* p : m_o.vMediaUserDefinable) oUser.AddFeature(Feat(p));
+    if (!m_o.vMediaUserDefinable.empty())
+      roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(At(u"media-col"), oUser, true);
+    roCaps.AddOptionsCapability(At(u"kvnd-printer-controller-family"), {ValueId(m_o.eFamily)}, true);
+    if (!m_o.vJobTypes.empty()) {
+      FeatureIdList oType;
+      oType.AddFeature(Feat(u"kvnd-job-type"));
+      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oType, true);
+      std::vector<ValueId> v;
+      for (const char16_t* p : m_o.vJobTypes) v.push_back(Val(u"kvnd-job-type", p));
+      roCaps.AddOptionsCapability(At(u"kvnd-job-type"), v, true);
+      ro.GetDefaultSettings().GetOptionFeature(Feat(u"kvnd-job-type")).SetValue(v.front(), true, false);
+    }
+    roCaps.AddOptionsCapability(At(u"kvnd-cover-options"),
+                                {Val(u"kvnd-cover-options", u"cover-none"), Val(u"kvnd-cover-options", u"cover-front-only")},
+                                true);
+    ro.GetDefaultSettings().GetOptionFeature(Feat(u"kvnd-printer-controller-family")).SetValue(ValueId(m_o.eFamily), true, false);
+    ro.GetDefaultSettings().GetOptionFeature(Feat(u"kvnd-cover-options"))
+        .SetValue(Val(u"kvnd-cover-options", u"cover-none"), true, false);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  DeviceFacts m_o;
+};
+
+class UIDataSourceModel {
+ public:
+  explicit UIDataSourceModel(DeviceFacts o) : m_oDevice(std::move(o)) {
+    m_fEntered = m_oRoot.Enter("panelkit", u"tester", false);
+    TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+    m_apoModel = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
+                                                    nullptr, false, false);
+    m_apoSource = std::make_unique<UIDataSource>(m_oProductData, nullptr);
+  }
+  ~UIDataSourceModel() {
+    m_apoModel.reset();
+    m_apoSource.reset();
+    TextResourceLoader::ForgetThreadsForTesting();
+    m_oRoot.Leave();
+  }
+  DataModelManager& Build() {
+    std::vector<DataSource*> v{&m_oDevice, m_apoSource.get()};
+    m_apoModel->PopulateFromSourceData(v, false);
+    return *m_apoModel;
+  }
+  bool InJob(const char16_t* p) { return m_apoModel->GetCapabilitiesIntegrator().IsSupported(At(p), true, true); }
+  bool In(const char16_t* a, const char16_t* b) {
+    return m_apoModel->GetCapabilitiesIntegrator().IsSupported(At(a), Feat(b), true, true);
+  }
+  std::vector<std::u16string> Values(const char16_t* p) {
+    std::vector<ValueId> v;
+    m_apoModel->GetCapabilitiesIntegrator().GetSupportedValues(At(p), v);
+    std::vector<std::u16string> vs;
+    for (const ValueId& k : v) vs.push_back(Str(k.GetValueName()));
+    return vs;
+  }
+  DataModelFeatureServices& Services() { return static_cast<DataModelFeatureServices&>(m_apoModel->GetFeatureServices()); }
+  bool Disabled(const char16_t* p) {
+    OdqUniquePtr<FeatureRef> apo = Services().GetFeature(At(p));
+    OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
+    return apoCaps && apoCaps->GetInterpretedState().IsDisabled();
+  }
+  ListOfFeaturesRef Defaults() { return m_apoModel->GetDefaultSettings(); }
+  UIDataSource& Source() { return *m_apoSource; }
+  bool Entered() const { return m_fEntered; }
+
+ private:
+  ordantest::FreshPlatformRoot m_oRoot;
+  bool m_fEntered = false;
+  ProductData m_oProductData;
+  ProductStringLoader m_oLoader{m_oProductData};
+  DeviceSource m_oDevice;
+  std::unique_ptr<DataModelManager> m_apoModel;
+  std::unique_ptr<UIDataSource> m_apoSource;
+};
+
+AttributeValue::AttributeValueEnum SyntaxOf(char c) {
+  switch (c) {
+    case 'B': return AttributeValue::AVTE_BOOLEAN;
+    case 'I': return AttributeValue::AVTE_INTEGER;
+    case 'O': return AttributeValue::AVTE_OPTION;
+    case 'T': return AttributeValue::AVTE_STRING;
+    case 'S': return AttributeValue::AVTE_BYTES;
+    case 'D': return AttributeValue::AVTE_DIMENSION;
+    default: return AttributeValue::AVTE_LISTOFATTRIBUTES;
+  }
+}
+
+}  // namespace
+
+TEST(UIDataSourceTables, EveryNamedFeatureHasItsStatedKindAndTheFixedListsTheirSizes) {
+  ordantest::FreshPlatformRoot oRoot;
+  ASSERT_TRUE(oRoot.Enter("panelkit", u"tester", false));
+  for (const auto& [kpsz, kc] : UIDataSource::declaredFeatureKinds()) {
+    FeatureId o;
+    ASSERT_TRUE(FeatureId::FindFeatureId(CXString(kpsz), o)) << N(kpsz);
+    EXPECT_EQ(o.GetUniqueSyntax(), SyntaxOf(kc)) << N(kpsz);
+  }
+  EXPECT_EQ(UIDataSource::fixedListSize('A'), 99u);
+  EXPECT_EQ(UIDataSource::fixedListSize('D'), 167u);
+  EXPECT_EQ(UIDataSource::fixedListSize('F'), 49u);
+  oRoot.Leave();
+}
+
+TEST(UIDataSourceDecisions, ApplicationsCompaniesAndFamilies) {
+  const struct {
+    const char16_t* psz;
+    bool fLocked;
+  } kaApps[] = {{u"winword", true}, {u"WINWORD", true}, {u"PowerPnt", true}, {u"winword2", false},
+                {u"powerpnt2", false}, {u"excel", false}, {u"", false}};
+  for (const auto& k : kaApps) EXPECT_EQ(UIDataSource::isOrientationLockedApplication(CXString(k.psz)), k.fLocked);
+  const struct {
+    DM::tagValueEnum e;
+    bool fGreen;
+  } kaCompanies[] = {{DM::VAL_KVND_PRINTER_COMPANY_NAME_VELMONT, false},
+                     {DM::VAL_KVND_PRINTER_COMPANY_NAME_VANTREL, false},
+                     {DM::VAL_KVND_PRINTER_COMPANY_NAME_ORDAN, true},
+                     {DM::VAL_UNSPECIFIED, true}};
+  for (const auto& k : kaCompanies) EXPECT_EQ(UIDataSource::isGreenInfoCompany(k.e), k.fGreen);
+  const struct {
+    int32_t i;
+    bool fRule;
+  } kaFamilies[] = {{8433, true}, {11159, true}, {8430, false}, {8431, false}, {8432, false},
+                    {8434, false}, {11298, false}, {11322, false}};
+  for (const auto& k : kaFamilies)
+    EXPECT_EQ(UIDataSource::familyGetsCoverInsertRule(static_cast<DM::tagValueEnum>(k.i)), k.fRule) << k.i;
+}
+
+TEST(UIDataSourceModelTest, TheListsFollowTheModelAndTheFamily) {
+  struct Case {
+    const char* pszName;
+    DeviceFacts oFacts;
+    std::vector<std::pair<const char16_t*, const char16_t*>> vPresent;  // list (null: job), member
+    std::vector<std::pair<const char16_t*, const char16_t*>> vAbsent;
+  };
+  const char16_t* const kpszJob = nullptr;
+  const std::vector<Case> kaCases = {
+      {"plain morvel product",
+       Facts(8434),
+       {{kpszJob, u"kvnd-priv-ui-import-enabled"},
+        {kpszJob, u"kvnd-priv-ui-select-saved-settings-edit-presets"},
+        {kpszJob, u"kvnd-ui-pcl-tray-temp-col"},
+        {kpszJob, u"kvnd-priv-ui-green-want-to-know-more"},
+        {kpszJob, u"kvnd-watermark-col"},
+        {kpszJob, u"kvnd-priv-what-cover-type"},
+        {u"kvnd-watermark-col", u"media-col"},
+        {u"cover-front", u"kvnd-priv-ui-printed-cover"},
+        {u"cover-back", u"kvnd-priv-ui-media-selected"}},
+       {{kpszJob, u"kvnd-priv-ui-image-shift-summery"},
+        {kpszJob, u"kvnd-priv-ui-advanced-paper"},
+        {kpszJob, u"kvnd-ui-color-access-ps"},
+        {kpszJob, u"kvnd-priv-ui-installable-options-supported"},
+        {kpszJob, u"kvnd-priv-ui-tab-margin"},
+        {kpszJob, u"kvnd-priv-ui-type-mismatch-resolution"},
+        {kpszJob, u"kvnd-ui-save-location"},
+        {u"cover-front", u"kvnd-priv-ui-advanced-paper"}}},
+      {"quillon family",
+       Facts(8432),
+       {{kpszJob, u"kvnd-priv-ui-advanced-paper"},
+        {kpszJob, u"kvnd-priv-ui-job-notes-offtab-button-state"},
+        {u"cover-front", u"kvnd-priv-ui-advanced-paper"},
+        {u"cover-back", u"kvnd-priv-ui-advanced-paper"}},
+       {}},
+      {"all four image shifts, colour access, pre-cut tabs, mismatch policy",
+       Facts(8434, {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift",
+                    u"kvnd-color-access", u"pre-cut-tabs-image-shift", u"media-mismatch-property-policy"}),
+       {{kpszJob, u"kvnd-priv-ui-image-shift-summery"},
+        {kpszJob, u"kvnd-ui-color-access-ps"},
+        {kpszJob, u"kvnd-ui-color-access-pcl"},
+        {kpszJob, u"kvnd-priv-ui-tab-margin"},
+        {kpszJob, u"kvnd-priv-ui-pre-cut-tabs-margin-shift"},
+        {kpszJob, u"kvnd-priv-ui-type-mismatch-resolution"}},
+       {}},
+      {"one image shift of four missing",
+       Facts(8434, {u"x-side1-image-shift", u"y-side1-image-shift", u"y-side2-image-shift"}),
+       {},
+       {{kpszJob, u"kvnd-priv-ui-image-shift-summery"}}},
+      {"only the hole-punch unit installed",
+       Facts(8434, {}, {{u"installable-options-actual-col", u"installable-hole-punch-unit-actual"}}),
+       {{kpszJob, u"kvnd-priv-ui-installable-options-supported"}},
+       {}},
+  };
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    UIDataSourceModel oModel(krCase.oFacts);
+    ASSERT_TRUE(oModel.Entered());
+    oModel.Build();
+    for (const auto& [kpszList, kpszMember] : krCase.vPresent)
+      EXPECT_TRUE(kpszList ? oModel.In(kpszList, kpszMember) : oModel.InJob(kpszMember)) << N(kpszMember);
+    for (const auto& [kpszList, kpszMember] : krCase.vAbsent)
+      EXPECT_FALSE(kpszList ? oModel.In(kpszList, kpszMember) : oModel.InJob(kpszMember)) << N(kpszMember);
+  }
+}
+
+TEST(UIDataSourceModelTest, InstalledOptionsDefaultToTrueOnlyWhenTheyJoin) {
+  for (bool fHolePunch : {false, true}) {
+    DeviceFacts o;
+    if (fHolePunch) o.vNested = {{u"installable-options-actual-col", u"installable-hole-punch-unit-actual"}};
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    bool f = false;
+    EXPECT_EQ(oModel.Defaults().GetBooleanFeature(Feat(u"kvnd-priv-ui-installable-options-supported"))
+                  .GetDefaultValue(f, DM::E_UNSUPPORTED_AND_UNSPECIFIED_OK) && f,
+              fHolePunch);
+  }
+}
+
+TEST(UIDataSourceModelTest, OptionValuesAndTheInsertChoices) {
+  UIDataSourceModel oModel({});
+  oModel.Build();
+  EXPECT_EQ(oModel.Values(u"kvnd-priv-ui-color-type"),
+            (std::vector<std::u16string>{u"kvnd-priv-ui-color-type-srgb", u"kvnd-priv-ui-color-type-hsv"}));
+  EXPECT_EQ(oModel.Values(u"kvnd-ui-color-output-fill"), (std::vector<std::u16string>{u"On", u"Off"}));
+  EXPECT_EQ(oModel.Values(u"kvnd-priv-ui-special-pages-insert-options"),
+            (std::vector<std::u16string>{u"After Page(s)", u"Before Page 1"}));
+  const std::vector<std::u16string> kvOrientation = oModel.Values(u"kvnd-priv-ui-watermark-orientation");
+  ASSERT_GE(kvOrientation.size(), 2u);
+  EXPECT_EQ(kvOrientation[kvOrientation.size() - 2], u"ms-portrait");
+  EXPECT_EQ(kvOrientation.back(), u"ms-landscape");
+  // Without pre-cut tabs the tab margin gets no values and no range.
+  EXPECT_TRUE(oModel.Values(u"kvnd-priv-ui-tab-margin").empty());
+  ValueId oInsert;
+  ASSERT_TRUE(oModel.Defaults().GetOptionFeature(Feat(u"kvnd-priv-ui-special-pages-insert-options"))
+                  .GetDefaultValue(oInsert, DM::E_UNSUPPORTED_OK));
+  EXPECT_EQ(Str(oInsert.GetValueName()), u"After Page(s)");
+}
+
+TEST(UIDataSourceModelTest, DefaultsOfTheFirstAndSecondGroups) {
+  UIDataSourceModel oModel({});
+  oModel.Build();
+  ListOfFeaturesRef oDefaults = oModel.Defaults();
+  const struct {
+    const char16_t* psz;
+    int i;
+  } kaIntegers[] = {{u"kvnd-priv-ui-watermark-angle", 45},  {u"kvnd-priv-ui-watermark-scale", 100},
+                    {u"kvnd-priv-ui-watermark-density", 25}, {u"kvnd-priv-ui-copies", 1},
+                    {u"kvnd-priv-range-low", 1},            {u"kvnd-priv-ui-named-paper-item-count", 0}};
+  for (const auto& k : kaIntegers) {
+    int i = -7;
+    EXPECT_TRUE(oDefaults.GetIntegerFeature(Feat(k.psz)).GetDefaultValue(i, DM::E_UNSUPPORTED_OK));
+    EXPECT_EQ(i, k.i) << N(k.psz);
+  }
+  const struct {
+    const char16_t* pszFeature;
+    const char16_t* pszValue;
+  } kaOptions[] = {{u"kvnd-ui-color-output-fill", u"On"},
+                   {u"kvnd-priv-ui-watermark-orientation", u"ms-portrait"},
+                   {u"kvnd-priv-ui-secure-print-branch", u"numeric"},
+                   {u"kvnd-priv-ui-save-job-name-char-branch", u"select-chars-support"},
+                   {u"kvnd-priv-what-cover-type", u"kvnd-priv-ui-3-or-4-cover-types"}};
+  for (const auto& k : kaOptions) {
+    ValueId o;
+    EXPECT_TRUE(oDefaults.GetOptionFeature(Feat(k.pszFeature)).GetDefaultValue(o, DM::E_UNSUPPORTED_OK));
+    EXPECT_EQ(Str(o.GetValueName()), k.pszValue);
+  }
+  CXString cs;
+  EXPECT_TRUE(oDefaults.GetStringFeature(Feat(u"kvnd-priv-ui-user-name-info")).GetDefaultValue(cs, DM::E_UNSUPPORTED_OK));
+  EXPECT_EQ(Str(cs), u"Current user: " + Str(User::GetUserNameW()));
+  bool f = true;
+  EXPECT_TRUE(oDefaults.GetBooleanFeature(Feat(u"kvnd-finishing-pad-dialog")).GetDefaultValue(f, DM::E_UNSUPPORTED_OK));
+  EXPECT_FALSE(f);
+  // The colour-access texts take no PIN that nobody chose.
+  EXPECT_FALSE(oDefaults.GetStringFeature(Feat(u"kvnd-ui-color-access-ps")).GetDefaultValue(cs, DM::E_UNSUPPORTED_OK) &&
+               !cs.IsEmpty());
+}
+
+TEST(UIDataSourceModelTest, TheColourAccessPlaceholderComesFromTheMachineKeyWhenItIsFourDigits) {
+  const struct {
+    const char16_t* pszStored;  // null: no value
+    const char16_t* pszRead;
+  } kaCases[] = {{nullptr, u""}, {u"4711", u"4711"}, {u"47a1", u""}, {u"471", u""}, {u"47111", u""}};
+  for (const auto& k : kaCases) {
+    ordantest::FreshPlatformRoot oRoot;
+    ASSERT_TRUE(oRoot.Enter("panelkit", u"tester", true));
+    if (k.pszStored != nullptr) {
+      HKEY h = nullptr;
+      ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\SettingsApi", 0, nullptr, 0,
+                                KEY_WRITE, nullptr, &h, nullptr),
+                ERROR_SUCCESS);
+      const std::u16string s(k.pszStored);
+      RegSetValueExW(h, u"ColorAccessPlaceholder", 0, REG_SZ, reinterpret_cast<const BYTE*>(s.c_str()),
+                     static_cast<DWORD>((s.size() + 1) * sizeof(char16_t)));
+      RegCloseKey(h);
+    }
+    EXPECT_EQ(Str(UIDataSource::readColorAccessPlaceholder()), k.pszRead);
+    oRoot.Leave();
+  }
+}
+
+TEST(UIDataSourceModelTest, InsertsBeforeThePageDisableTheRangeAndCoversExcludeThemForTwoFamilies) {
+  const struct {
+    int32_t iFamily;
+    bool fCoverRule;
+  } kaCases[] = {{8433, true}, {11159, true}, {11322, false}, {8434, false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iFamily);
+    DeviceFacts o;
+    o.eFamily = static_cast<DM::tagValueEnum>(k.iFamily);
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    DataModelFeatureServices& ro = oModel.Services();
+    EXPECT_FALSE(oModel.Disabled(u"kvnd-priv-ui-inserts-range-string"));
+    const FeatureId koInsert = Feat(u"kvnd-priv-ui-special-pages-insert-options");
+    const ValueId koBefore = ValueId::GetValueIdForStringValue(koInsert, CXString(u"Before Page 1"));
+    ro.GetOptionFeature(SettingIdentifier(koInsert)).SetValue(koBefore, true, false);
+    EXPECT_TRUE(oModel.Disabled(u"kvnd-priv-ui-inserts-range-string"));
+    ro.GetOptionFeature(At(u"kvnd-cover-options")).SetValue(Val(u"kvnd-cover-options", u"cover-front-only"), true, false);
+    const ValueId koNow = ro.GetOptionFeature(SettingIdentifier(koInsert)).GetValue();
+    EXPECT_EQ(koNow == koBefore, !k.fCoverRule);
+  }
+}
+
+TEST(UIDataSourceModelTest, CurrentSettingsUpdatesMakeTheTwoHandlersAndDestructionWithoutOneIsClean) {
+  {
+    UIDataSourceModel oModel({});
+    EXPECT_EQ(oModel.Source().getImageShiftHandler(), nullptr);
+    EXPECT_EQ(oModel.Source().getMultiUnspecifiedHandler(), nullptr);
+  }
+  UIDataSourceModel oModel({});
+  oModel.Build();
+  ASSERT_NE(oModel.Source().getImageShiftHandler(), nullptr);
+  ASSERT_NE(oModel.Source().getMultiUnspecifiedHandler(), nullptr);
+  EXPECT_TRUE(oModel.Source().getMultiUnspecifiedHandler()->isRegistered());
+  EXPECT_FALSE(oModel.Source().isPageOverridesSupported());
+}
+
+namespace {
+SettingIdentifier N2(int a) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(a)); }
+SettingIdentifier N2(int a, int b) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(a), static_cast<DM::tagFeatureEnum>(b)); }
+DeviceFacts FaxFacts(std::vector<const char16_t*> vTypes) {
+  DeviceFacts o;
+  o.vJobTypes = std::move(vTypes);
+  return o;
+}
+}  // namespace
+
+TEST(UIDataSourceFaxTest, FaxAsAJobTypeAddsTheFaxFeaturesOnce) {
+  EXPECT_EQ(UIDataSource::zevozeRuleTableSize(), 75u);
+  for (bool fFax : {false, true}) {
+    SCOPED_TRACE(fFax);
+    UIDataSourceModel oModel(FaxFacts(fFax ? std::vector<const char16_t*>{u"normal-print", u"fax"}
+                                           : std::vector<const char16_t*>{u"normal-print", u"secure-print"}));
+    DataModelManager& ro = oModel.Build();
+    EXPECT_EQ(oModel.Source().areZEVOzeUIFeaturesAdded(), fFax);
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    EXPECT_EQ(roCaps.IsSupported(N2(2093), true, true), fFax);
+    EXPECT_EQ(roCaps.IsSupported(N2(2107, 384), true, true), fFax);
+    // Without the LDAP status there is no LDAP information button.
+    EXPECT_FALSE(roCaps.IsSupported(N2(2121), true, true));
+    if (!fFax) continue;
+    std::vector<ValueId> v;
+    roCaps.GetSupportedValues(N2(2152), v);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[0].GetValueEnum(), 10437);
+    EXPECT_EQ(v[2].GetValueEnum(), 10439);
+    ListOfFeaturesRef oDefaults = oModel.Defaults();
+    int i = 7;
+    EXPECT_TRUE(oDefaults.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2101))).GetDefaultValue(i, DM::E_UNSUPPORTED_OK));
+    EXPECT_EQ(i, 0);
+    ListOfFeaturesRef oRecipient = oDefaults.GetListOfFeatures(FeatureId(static_cast<DM::tagFeatureEnum>(2107)));
+    EXPECT_TRUE(oRecipient.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2316))).GetDefaultValue(i, DM::E_UNSUPPORTED_OK));
+    EXPECT_EQ(i, -1);
+    ValueId o;
+    EXPECT_TRUE(oDefaults.GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2198))).GetDefaultValue(o, DM::E_UNSUPPORTED_OK));
+    EXPECT_EQ(o.GetValueEnum(), 10463);
+    // A second call writes nothing.
+    oDefaults.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2101))).SetValue(5);
+    oModel.Source().addZEVOzeUIFeatures();
+    EXPECT_TRUE(oDefaults.GetIntegerFeature(FeatureId(static_cast<DM::tagFeatureEnum>(2101))).GetDefaultValue(i, DM::E_UNSUPPORTED_OK));
+    EXPECT_EQ(i, 5);
+  }
+}
+
+TEST(UIDataSourceFaxTest, RecipientCountsEnableTheirButtons) {
+  UIDataSourceModel oModel(FaxFacts({u"normal-print", u"fax"}));
+  oModel.Build();
+  DataModelFeatureServices& ro = oModel.Services();
+  const struct {
+    int iItems, iSelected;
+    bool f2093, f2094, f2383, f2098;  // disabled
+  } kaCases[] = {{0, 0, true, true, true, true}, {3, 1, false, false, false, false}, {3, 2, true, true, false, false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iItems * 10 + k.iSelected);
+    ro.GetIntegerFeature(N2(2101)).SetValue(k.iItems);
+    ro.GetIntegerFeature(N2(2102)).SetValue(k.iSelected);
+    const auto disabled = [&ro](int i) {
+      OdqUniquePtr<FeatureRef> apo = ro.GetFeature(N2(i));
+      OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
+      return apoCaps && apoCaps->GetInterpretedState().IsDisabled();
+    };
+    EXPECT_EQ(disabled(2093), k.f2093);
+    EXPECT_EQ(disabled(2094), k.f2094);
+    EXPECT_EQ(disabled(2383), k.f2383);
+    EXPECT_EQ(disabled(2098), k.f2098);
+  }
+}
+
+TEST(UIDataSourceFaxTest, WithoutTheIntegrationInterfacesTheSetUpIsSkippedAndItsFlagStaysFalse) {
+  ordantest::FreshPlatformRoot oRoot;
+  ASSERT_TRUE(oRoot.Enter("panelkit", u"tester", false));
+  {
+    ProductData oProduct;
+    UIDataSource oSource(oProduct, nullptr);
+    oSource.addZEVOzeUIFeatures();
+    EXPECT_FALSE(oSource.areZEVOzeUIFeaturesAdded());
+  }
+  oRoot.Leave();
+}
+
+namespace {
+
+// Records what a source registers and withdraws, in order.
+class RecordingObserverInterfaces : public DataModelObserverInterfaces {
+ public:
+  struct Entry {
+    bool fRegister;
+    int32_t iInstance;  // 0 for an event
+    std::u16string strPath;
+    int32_t iChange;    // 0: any change; the event number for an event
+    unsigned int uiPriority;
+  };
+  std::vector<Entry> m_v;
+
+  static std::u16string PathOf(const SettingIdentifier& kro) {
+    if (kro.IsFeatJob()) return u"kvnd-job";
+    std::u16string s;
+    for (const auto& krPair : kro.GetFeatIndexPairs()) {
+      if (!s.empty()) s += u"/";
+      s += krPair.first == DM::FEAT_ANY ? std::u16string(u"*") : Str(FeatureId(krPair.first).GetUniqueName());
+    }
+    return s;
+  }
+  void Feature(bool f, const SettingsInstanceId& kroI, const SettingIdentifier& kroS, int32_t iChange, unsigned int ui) {
+    m_v.push_back({f, kroI.GetSettingsEnum(), PathOf(kroS), iChange, ui});
+  }
+  void RegisterObserver(IObserver&, const EventId& kro, unsigned int ui) override {
+    m_v.push_back({true, 0, u"", kro.GetEventEnum(), ui});
+  }
+  void RegisterObserver(IObserver&, const SettingsInstanceId& i, const SettingIdentifier& s, const FeatureChangeId& c,
+                        unsigned int ui) override {
+    Feature(true, i, s, c.GetFeatureChangeEnum(), ui);
+  }
+  void RegisterObserver(IObserver&, const SettingsInstanceId& i, const SettingIdentifier& s, unsigned int ui) override {
+    Feature(true, i, s, 0, ui);
+  }
+  void RegisterObserver(IObserver&, const SettingsInstanceId& i, SettingIdentifier&& s, const FeatureChangeId& c,
+                        unsigned int ui) override {
+    Feature(true, i, s, c.GetFeatureChangeEnum(), ui);
+  }
+  void RegisterObserver(IObserver&, const SettingsInstanceId& i, SettingIdentifier&& s, unsigned int ui) override {
+    Feature(true, i, s, 0, ui);
+  }
+  void UnregisterObserver(IObserver&, const EventId& kro, unsigned int ui) override {
+    m_v.push_back({false, 0, u"", kro.GetEventEnum(), ui});
+  }
+  void UnregisterObserver(IObserver&, const SettingsInstanceId& i, const SettingIdentifier& s, const FeatureChangeId& c,
+                          unsigned int ui) override {
+    Feature(false, i, s, c.GetFeatureChangeEnum(), ui);
+  }
+  void UnregisterObserver(IObserver&, const SettingsInstanceId& i, const SettingIdentifier& s, unsigned int ui) override {
+    Feature(false, i, s, 0, ui);
+  }
+  void UnregisterObserver(IObserver&, const SettingsInstanceId& i, SettingIdentifier&& s, const FeatureChangeId& c,
+                          unsigned int ui) override {
+    Feature(false, i, s, c.GetFeatureChangeEnum(), ui);
+  }
+  void UnregisterObserver(IObserver&, const SettingsInstanceId& i, SettingIdentifier&& s, unsigned int ui) override {
+    Feature(false, i, s, 0, ui);
+  }
+  void ProcessEvent(const EventNotification&) override {}
+  void RegisterUpgradeObserver(IObserver&, const SettingsInstanceId&, const SettingIdentifier&, unsigned int) override {}
+  void RegisterUpgradeObserver(IObserver&, const SettingsInstanceId&, SettingIdentifier&&, unsigned int) override {}
+  void UnregisterUpgradeObserver(IObserver&, const SettingsInstanceId&, const SettingIdentifier&, unsigned int) override {}
+  void UnregisterUpgradeObserver(IObserver&, const SettingsInstanceId&, SettingIdentifier&&, unsigned int) override {}
+  void RegisterForUpgradeEvent(IObserver&, unsigned int) override {}
+  void UnregisterForUpgradeEvent(IObserver&, unsigned int) override {}
+  void RegisterFeatureChangeDebugger(const SettingsInstanceId&, const SettingIdentifier&) override {}
+  void UnregisterFeatureChangeDebugger(const SettingsInstanceId&, const SettingIdentifier&) override {}
+  void BeginMassSet() override {}
+  void EndMassSet() override {}
+  OdqUniquePtr<DeferSettingsNotifications> GetDeferSettingsNotificationsAutoPtr(DM::SettingsEnum) override {
+    return OdqUniquePtr<DeferSettingsNotifications>();
+  }
+  OdqUniquePtr<DisableSettingsNotifications> GetDisableSettingsNotificationsAutoPtr(DM::SettingsEnum) override {
+    return OdqUniquePtr<DisableSettingsNotifications>();
+  }
+  void DumpFeaturesObserverManager() const override {}
+  void DumpEventsObserverManager() const override {}
+};
+
+}  // namespace
+
+TEST(UIDataSourceRegistrations, IntegrationCurrentSettingsAndTheEndOfPopulationInOrder) {
+  ordantest::FreshPlatformRoot oRoot;
+  ASSERT_TRUE(oRoot.Enter("panelkit", u"tester", false));
+  {
+    ProductData oProduct;
+    UIDataSource oSource(oProduct, nullptr);
+    RecordingObserverInterfaces oRecorder;
+    constexpr int32_t C = DM::SETTINGS_CAPABILITIES, S = DM::SETTINGS_CURRENT;
+    constexpr int32_t kValue = DM::FEAT_CHANGE_VALUE_CHANGED, kSupported = DM::FEAT_CHANGE_SUPPORTED_CHANGED;
+    constexpr unsigned int D = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT, Y = DM::OBSERVER_PRIORITY_FEATURE_SYNC,
+                           E = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
+    using R = RecordingObserverInterfaces::Entry;
+    const std::vector<R> kvIntegration = {
+        {true, C, u"kvnd-job", DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, D},
+        {true, C, u"kvnd-job-type", kValue, D},
+        {true, C, u"paper-source-number", kValue, D},
+        {true, C, u"job-save-disposition/save-info", kSupported, D},
+        {true, C, u"installable-options-actual-col/kvnd-dev-job-accounting-system-selection", kSupported, D},
+        {true, C, u"kvnd-new-edit-named-paper-col", kSupported, D},
+        {true, C, u"pcl-paper-source-col", kSupported, D},
+        {true, C, u"kvnd-color-output-correction", kSupported, D},
+        {true, C, u"kvnd-ui-color-output-fill", kSupported, D},
+        {true, C, u"color-adjustment-set", kValue, D},
+        {true, C, u"finishings-col/perfect-binding/perfect-bind-reference-edge", kSupported, D},
+        {true, 0, u"", 21128, E},
+        {true, 0, u"", 21157, E},
+        {true, 0, u"", 21158, E}};
+    const std::vector<R> kvCurrent = {
+        {false, C, u"kvnd-job", DM::FEAT_CHANGE_SUPPORTED_FEATURES_CHANGED, D},
+        {false, C, u"paper-source-number", kValue, D},
+        {false, C, u"kvnd-color-output-correction", kSupported, D},
+        {false, C, u"kvnd-ui-color-output-fill", kSupported, D},
+        {true, S, u"kvnd-ui-color-output-fill", 0, D},
+        {true, S, u"*/media-col/input-tray", kValue, Y},
+        {true, S, u"kvnd-effective-col/media-col/media-type", kValue, Y},
+        {true, S, u"kvnd-printer-controller-family", 0, D},
+        {true, S, u"kvnd-driver-pdl", 0, D},
+        {true, S, u"pre-cut-tabs-image-shift", kValue, Y},
+        {true, C, u"finishings-col/perfect-binding/perfect-bind-reference-edge", kSupported, D},
+        {true, S, u"kvnd-separator-col/kvnd-transparency-separator", kValue, Y}};
+    const std::vector<R> kvEnd = {{false, S, u"kvnd-effective-col/media-col/media-type", kValue, Y},
+                                  {false, S, u"pre-cut-tabs-image-shift", kValue, Y},
+                                  {false, C, u"color-adjustment-set", kValue, D}};
+    const auto expect = [&oRecorder](const std::vector<R>& krv) {
+      ASSERT_EQ(oRecorder.m_v.size(), krv.size());
+      for (size_t i = 0; i < krv.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(oRecorder.m_v[i].fRegister, krv[i].fRegister);
+        EXPECT_EQ(oRecorder.m_v[i].iInstance, krv[i].iInstance);
+        EXPECT_EQ(oRecorder.m_v[i].strPath, krv[i].strPath);
+        EXPECT_EQ(oRecorder.m_v[i].iChange, krv[i].iChange);
+        EXPECT_EQ(oRecorder.m_v[i].uiPriority, krv[i].uiPriority);
+      }
+      oRecorder.m_v.clear();
+    };
+    oSource.RegisterForIntegrateSourceDataChanges(oRecorder);
+    expect(kvIntegration);
+    oSource.RegisterForCurrentSettingsChanges(oRecorder);
+    expect(kvCurrent);
+    oSource.UnregisterForCurrentSettingsChanges(oRecorder);
+    expect(kvEnd);
+  }
+  oRoot.Leave();
+}
+
+TEST(UIDataSourceFaxTest, AFaxJobDisablesItsControlsAndHidesTheMailboxNumberWhenFaxHasNone) {
+  DeviceFacts o = FaxFacts({u"normal-print", u"fax"});
+  o.vJobFeatures = {u"kvnd-priv-ui-tray"};
+  UIDataSourceModel oModel(o);
+  oModel.Build();
+  DataModelFeatureServices& ro = oModel.Services();
+  const auto state = [&ro](const SettingIdentifier& kro, bool fHidden) {
+    OdqUniquePtr<FeatureRef> apo = ro.GetFeature(kro);
+    OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
+    if (!apoCaps) return false;
+    return fHidden ? apoCaps->GetInterpretedState().IsHidden() : apoCaps->GetInterpretedState().IsDisabled();
+  };
+  for (bool fFax : {false, true}) {
+    SCOPED_TRACE(fFax);
+    ro.GetOptionFeature(At(u"kvnd-job-type")).SetValue(Val(u"kvnd-job-type", fFax ? u"fax" : u"normal-print"), true, false);
+    EXPECT_EQ(state(N2(2118), false), fFax);        // custom size: disabled
+    EXPECT_EQ(state(N2(2038), false), fFax);        // special pages state: disabled (and cleared)
+    EXPECT_EQ(state(N2(2107, 384), true), fFax);    // the edited recipient's mailbox number: hidden
+    if (fFax) {
+      ValueId oTray;
+      ro.GetOptionFeature(At(u"kvnd-priv-ui-tray")).GetValue(oTray, DM::E_UNSUPPORTED_OK);
+      EXPECT_EQ(oTray.GetValueEnum(), DM::VAL_UNSPECIFIED);
+    }
+  }
+}
+
+TEST(UIDataSourceModelTest, AnUnspecifiedColourOutputFillBecomesOnAndAValueStays) {
+  UIDataSourceModel oModel({});
+  oModel.Build();
+  DataModelFeatureServices& ro = oModel.Services();
+  for (const char16_t* psz : std::initializer_list<const char16_t*>{u"Off", nullptr}) {
+    OptionFeatureRef oFill = ro.GetOptionFeature(At(u"kvnd-ui-color-output-fill"));
+    if (psz != nullptr)
+      oFill.SetValue(Val(u"kvnd-ui-color-output-fill", psz), true, false);
+    else
+      oFill.SetIsSpecified(false, false);
+    ValueId o;
+    EXPECT_TRUE(oFill.GetValue(o, DM::E_UNSUPPORTED_OK));
+    EXPECT_EQ(Str(o.GetValueName()), psz != nullptr ? psz : u"On");
+  }
+}
