@@ -31,9 +31,8 @@ namespace DM = DataModelIds;
 
 namespace {
 
-constexpr LONG kPgJobType = 36, kPgPageLayout = 215, kPgBooklet = 216, kPgFitForce = 219, kPgMargins = 311;
-constexpr LONG kPgEffectiveCol = 477, kPgMediaCol = 210, kPgMediaSizeOption = 168, kPgHonor = 751;
-constexpr LONG kPgOutlines = 217, kPgSmart2Up = 799, kPgScalingFitTo = 160;
+constexpr LONG kPgPageLayout = 215, kPgBooklet = 216, kPgMargins = 311;
+constexpr LONG kPgOutlines = 217, kPgSmart2Up = 799;
 constexpr LONG kPgFax = 7894, kPgAutoScale = 7260, kPgManualScale = 7262, kPgHonorTrue = 9685;
 constexpr LONG kPgMixedSizes = 6732, kPgOneUp = 7240, kPgTwoUp = 7241, kPgOutlinesOn = 7610;
 constexpr LONG kPgSmart2UpOn = 9795, kPgMarginsStandard = 8010, kPgMarginsNone = 8011, kPgDarevi = 11322;

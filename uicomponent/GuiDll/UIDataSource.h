@@ -88,9 +88,9 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
   std::unique_ptr<UIImageShiftHandler> m_pImageShiftHandler;
   std::unique_ptr<UIMultiUnspecifiedHandler> m_pMultiUnspecifiedHandler;
   UIEventProcessor* m_pEventProcessor = nullptr;
-  bool m_bCurrentHandlersInitialized = false;
-  bool m_bCapabilitiesInitialized = false;
+  [[maybe_unused]] bool m_bCurrentHandlersInitialized = false;
+  [[maybe_unused]] bool m_bCapabilitiesInitialized = false;
   bool m_bPageOverridesSupported = false;
   bool m_fZEVOzeUIFeaturesAdded = false;
-  bool m_bHighlightColorSupported = false;
+  [[maybe_unused]] bool m_bHighlightColorSupported = false;
 };

@@ -26,6 +26,6 @@ class PANELKIT_API UIDataDrivenStringGenerator {
 
  private:
   DataModelFeatureServices* m_pFeatureServices;
-  ProductStringLoader* m_pStringLoader;
+  [[maybe_unused]] ProductStringLoader* m_pStringLoader;
   ProductData* m_pProductData;
 };

@@ -15,6 +15,6 @@ class PANELKIT_API UIDataValidator {
   bool validateOnApply(const _UIWindowsMessage& krMessage);
 
  private:
-  DataModelFeatureServices* m_pFeatureServices;
-  UIEventProcessor* m_pEventProcessor;
+  [[maybe_unused]] DataModelFeatureServices* m_pFeatureServices;
+  [[maybe_unused]] UIEventProcessor* m_pEventProcessor;
 };
