@@ -23,6 +23,8 @@
 #include "User.h"
 #include "ValueId.h"
 #include "ZevOzeVerticalFeatureIds.h"
+#include "AttributeBytesIndexedList.h"
+#include "CExtEscape.h"
 
 namespace DM = DataModelIds;
 namespace ZI = zevozeids;
