@@ -213,7 +213,7 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
   // The built-in constraints of the feature, only with the with-fax-constraints flag.
   void AddCommonConstraints(SourceDataIntegratorInterfaces& roIntegratorInterfaces);
   void LoadPersistPreferences();
-  static LONG Int32At(const ByteBuffer& krbuf, size_t at);
+  static LONG RecordInt32(const ByteBuffer& krbuf, size_t at);
   // The cover sheet's page, drawn with DrawText or as PostScript outlines.
   void LayOutCoverSheet(HDC hdc, int iResolution, int iWidth, int iHeight, bool fPostScript);
   void CoverSheetText(HDC hdc, const CXString& krcs, RECT* pRect, UINT uFormat, bool fPostScript);

@@ -113,7 +113,7 @@ void Append(ByteBuffer& rbuf, const MacroBlock& kro) {
 // ---------------------------------------------------------------------------
 
 int ZevOzeVerticalFeature::GetDrawOptions() {
-  const LONG klMode = m_bufCoverSheetRecord.size() == kcbCoverSheetRecord ? Int32At(m_bufCoverSheetRecord, 572)
+  const LONG klMode = m_bufCoverSheetRecord.size() == kcbCoverSheetRecord ? RecordInt32(m_bufCoverSheetRecord, 572)
                                                                            : zevozecover::klBlended;
   int iOptions = klMode == zevozecover::klBackground ? 0x4831 : klMode == zevozecover::klBlended ? 0x4823 : 0x4821;
   if (m_eControllerFamily == zevozecover::klTarvos) iOptions |= 0x8000;
@@ -142,7 +142,7 @@ PDLMACRO* ZevOzeVerticalFeature::CreateWatermark(HANDLE hDc, DEVMODEW* pDevmode,
       X_DEBUG_MSG(DebugMessageCategories::zevoze, u"Skipping Watermarks because there is no coversheet data");
       return nullptr;
     }
-    const LONG klNumber = Int32At(m_bufCoverSheetRecord, 568);
+    const LONG klNumber = RecordInt32(m_bufCoverSheetRecord, 568);
     if (klNumber <= 0) {
       X_DEBUG_MSG(DebugMessageCategories::zevoze, u"Skipping Watermarks because the watermark ID is invalid!");
       return nullptr;
@@ -151,7 +151,7 @@ PDLMACRO* ZevOzeVerticalFeature::CreateWatermark(HANDLE hDc, DEVMODEW* pDevmode,
       X_DEBUG_MSG(DebugMessageCategories::zevoze, u"Skipping Watermarks because the PDL type is unsupported!");
       return nullptr;
     }
-    const DWORD kdwOptions = GetMacroDrawOptions(Int32At(m_bufCoverSheetRecord, 572));
+    const DWORD kdwOptions = GetMacroDrawOptions(RecordInt32(m_bufCoverSheetRecord, 572));
     if (pDevmode->dmSize > 219) {
       pDevmode->dmDeviceName[CCHDEVICENAME - 1] = 0;
       pDevmode->dmFormName[CCHFORMNAME - 1] = 0;
@@ -199,9 +199,9 @@ HRESULT ZevOzeVerticalFeature::CreateCoverSheet(HANDLE hDc, DEVMODEW* pDevmode, 
                                                 void* pCoreHelper) {
   X_ASSERT(pDevmode != 0);
   if (hDc == nullptr || pDevmode == nullptr || m_bufFaxJobRecord.size() != kcbFaxJobRecord ||
-      Int32At(m_bufFaxJobRecord, 0) != zevozecover::klCoverSheetOn || m_bufCoverSheetRecord.size() != kcbCoverSheetRecord)
+      RecordInt32(m_bufFaxJobRecord, 0) != zevozecover::klCoverSheetOn || m_bufCoverSheetRecord.size() != kcbCoverSheetRecord)
     return E_NOTIMPL;
-  const LONG klWidth = Int32At(m_bufCoverSheetRecord, 576), klHeight = Int32At(m_bufCoverSheetRecord, 580);
+  const LONG klWidth = RecordInt32(m_bufCoverSheetRecord, 576), klHeight = RecordInt32(m_bufCoverSheetRecord, 580);
   if (klWidth <= 0 || klHeight <= 0 || klWidth > 32767 || klHeight > 32767) return E_FAIL;
   HRESULT hr = E_FAIL;
   HANDLE hCoverPrinter = nullptr;
@@ -209,7 +209,7 @@ HRESULT ZevOzeVerticalFeature::CreateCoverSheet(HANDLE hDc, DEVMODEW* pDevmode, 
   PDLMACRO* pMacro = nullptr;
   CXString csTempFile;
   try {
-    const LONG klNumber = Int32At(m_bufCoverSheetRecord, 568);
+    const LONG klNumber = RecordInt32(m_bufCoverSheetRecord, 568);
     if (klNumber > 0) {
       CXString csIni = GetINIPath();
       const XWMTYPE_ENUM keType = xWmGetType(const_cast<LPWSTR>(csIni.GetLpcwstr()), klNumber);
@@ -287,7 +287,7 @@ HRESULT ZevOzeVerticalFeature::CreateCoverSheet(HANDLE hDc, DEVMODEW* pDevmode, 
     hCoverPrinter = nullptr;
     if (!csTempFile.IsEmpty()) {
       X_DEBUG_MSG(DebugMessageCategories::zevoze, u"About to parse ZevOze Coversheet file");
-      hr = GetZevOzeCoversheet(pMacro, csTempFile, Int32At(m_bufCoverSheetRecord, 572));
+      hr = GetZevOzeCoversheet(pMacro, csTempFile, RecordInt32(m_bufCoverSheetRecord, 572));
     }
   } catch (const std::exception& kro) {
     X_DEBUG_MSG(DebugMessageCategories::zevoze, u"ERROR: A non-Ordan Exception occurred! - %s", CXString(kro.what()).GetLpcwstr());
@@ -421,7 +421,7 @@ void ZevOzeVerticalFeature::LayOutCoverSheet(HDC hdc, int iR, int iW, int iH, bo
     rc.top += i;
     rc.bottom += i;
   };
-  const LONG klSender = Int32At(m_bufFaxJobRecord, 8), klRecipientInfo = Int32At(m_bufFaxJobRecord, 4);
+  const LONG klSender = RecordInt32(m_bufFaxJobRecord, 8), klRecipientInfo = RecordInt32(m_bufFaxJobRecord, 4);
   if (klSender != 8371) {
     SelectObject(hdc, hBold);
     CoverSheetText(hdc, TextResourceLoader::LoadStringW(3470), &rc, kuFormat, fPostScript);
@@ -552,8 +552,8 @@ bool ZevOzeVerticalFeature::WritePostScriptCoverSheet(HDC hdc, DEVMODEW* pDevmod
       m_bufCoverSheetRecord.size() != kcbCoverSheetRecord)
     return true;
   const int kiR = pDevmode->dmPrintQuality > 0 ? pDevmode->dmPrintQuality : 300;
-  const int kiW = static_cast<int>(kiR * (Int32At(m_bufCoverSheetRecord, 576) / 254.0));
-  const int kiH = static_cast<int>(kiR * (Int32At(m_bufCoverSheetRecord, 580) / 254.0));
+  const int kiW = static_cast<int>(kiR * (RecordInt32(m_bufCoverSheetRecord, 576) / 254.0));
+  const int kiH = static_cast<int>(kiR * (RecordInt32(m_bufCoverSheetRecord, 580) / 254.0));
   m_apoEscape = std::make_unique<CExtEscape>(hdc);
   CExtEscape& roEscape = *m_apoEscape;
   roEscape.SendString(
@@ -582,7 +582,7 @@ bool ZevOzeVerticalFeature::WritePostScriptCoverSheet(HDC hdc, DEVMODEW* pDevmod
   roEscape.SendString(" imagemask}\r>>matrix makepattern /mypattern exch d\r");
   roEscape.SendString(pDevmode->dmColor == 2 ? "[/Pattern /DeviceRGB] setcolorspace\r0 0 0 mypattern setcolor\r"
                                              : "[/Pattern /DeviceGray] setcolorspace\r0 mypattern setcolor\r");
-  if (kpMacro != nullptr && Int32At(m_bufCoverSheetRecord, 572) == zevozecover::klBackground) {
+  if (kpMacro != nullptr && RecordInt32(m_bufCoverSheetRecord, 572) == zevozecover::klBackground) {
     zevozecover::MacroBlock oFirst;
     if (zevozecover::MacroBlockAt(kpMacro, kpMacro->dwPageOffset, kpMacro->dwPageSize, oFirst) && oFirst.cb != 0)
       roEscape.SendBlockToBuffer(oFirst.kpb, oFirst.cb);
@@ -604,8 +604,8 @@ bool ZevOzeVerticalFeature::DrawPclCoverSheet(HDC hdc, DEVMODEW* pDevmode) {
     return true;
   const int kiR = pDevmode->dmPrintQuality > 0 ? pDevmode->dmPrintQuality : 300;
   // Two decimals of the inch values, as the PCL page is laid out.
-  const double kdW = static_cast<int>(Int32At(m_bufCoverSheetRecord, 576) / 254.0 * 100) / 100.0;
-  const double kdH = static_cast<int>(Int32At(m_bufCoverSheetRecord, 580) / 254.0 * 100) / 100.0;
+  const double kdW = static_cast<int>(RecordInt32(m_bufCoverSheetRecord, 576) / 254.0 * 100) / 100.0;
+  const double kdH = static_cast<int>(RecordInt32(m_bufCoverSheetRecord, 580) / 254.0 * 100) / 100.0;
   LayOutCoverSheet(hdc, kiR, static_cast<int>(kiR * kdW), static_cast<int>(kiR * kdH), false);
   return true;
 }

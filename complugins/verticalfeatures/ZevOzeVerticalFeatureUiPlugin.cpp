@@ -277,8 +277,8 @@ HRESULT ZevOzeVerticalFeature::FaxJob(HANDLE hDc, DEVMODEW* pDevmode, Applicatio
       return S_OK;
     }
     const bool kfCoverSheetRecipients = m_bufFaxJobRecord.size() == kcbFaxJobRecord &&
-                                        Int32At(m_bufFaxJobRecord, 0) == klCoverSheetOn &&
-                                        Int32At(m_bufFaxJobRecord, 4) == klRecipientInfoShow;
+                                        RecordInt32(m_bufFaxJobRecord, 0) == klCoverSheetOn &&
+                                        RecordInt32(m_bufFaxJobRecord, 4) == klRecipientInfoShow;
     if (!LoadDataFile(!m_fVtkqSupport || kfCoverSheetRecipients, true)) return S_OK;
     if (!m_fVtkqSupport) {
       bool fSent = SendRecipientsToDriver(hDc);
@@ -327,7 +327,7 @@ void ZevOzeVerticalFeature::AbortJob(DEVMODEW* pDevmode, void* pCoreHelper) {
   }
 }
 
-LONG ZevOzeVerticalFeature::Int32At(const ByteBuffer& krbuf, size_t at) {
+LONG ZevOzeVerticalFeature::RecordInt32(const ByteBuffer& krbuf, size_t at) {
   if (at + 4 > krbuf.size()) return 0;
   return static_cast<LONG>(static_cast<DWORD>(krbuf[at]) | static_cast<DWORD>(krbuf[at + 1]) << 8 |
                            static_cast<DWORD>(krbuf[at + 2]) << 16 | static_cast<DWORD>(krbuf[at + 3]) << 24);
@@ -391,7 +391,7 @@ bool ZevOzeVerticalFeature::LoadFaxJobData(DEVMODEW* pDevmode, bool fWithCollect
     m_bufFaxJobRecord[28] = fTime ? 1 : 0;
   }
   LoadPersistPreferences();
-  if (fWithCollections && Int32At(m_bufFaxJobRecord, 0) == klCoverSheetOn) {
+  if (fWithCollections && RecordInt32(m_bufFaxJobRecord, 0) == klCoverSheetOn) {
     AttributeBytesIndexedList oCover;
     m_apoFaxOutCollection->GetCollection(AbId(ZI::kZevOzeCoverSheetCol), oCover);
     m_bufCoverSheetRecord.assign(kcbCoverSheetRecord, 0);

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../../datamodel/Handlers/tests/SupportedPaths.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesStringValue.h"
+#include "AttributeBytesValueId.h"
+#include "FreshPlatformRoot.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
+#include "PdlWatermarkMacro.h"
+#include "PersistentAttributes.h"
+#include "PlatformFiles.h"
+#include "PlatformProfile.h"
+#include "PrivatePartDevmode.h"
+#include "StringFeatureRef.h"
+#include "TestPrinter.h"
+#include "ValueId.h"
+#include "XDevmode.h"
+#include "ZevOzeVerticalFeature.h"
+
+namespace zevozeuiplugintest {
+
+namespace DM = DataModelIds;
+
+DM::tagFeatureEnum Feat(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
+
+std::u16string Dec(long long ll) {
+  const std::string str = std::to_string(ll);
+  return std::u16string(str.begin(), str.end());
+}
+
+class ZevOzeUiPluginTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("zevozeui", u"zevoze-ui-user", true));
+    m_hPrinter = ordantest::AddTestPrinter(u"LAN Fax UI Printer");
+    ASSERT_NE(nullptr, m_hPrinter);
+    m_oFeature.Initialize(m_hPrinter);
+  }
+  void TearDown() override {
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    m_oRoot.Leave();
+  }
+  void SupportFax() {
+    const SettingIdentifier kaPaths[] = {
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(363), Feat(371)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1052)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(379)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(380)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(2316)),
+        SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(377), Feat(2317))};
+    for (const SettingIdentifier& kro : kaPaths) mediasizetests::SupportPath(m_oModel, kro);
+  }
+  std::u16string Value(LPCWSTR pszSection, LPCWSTR pszKey) {
+    std::u16string str(70000, u'\0');
+    const DWORD cch = GetPrivateProfileStringW(pszSection, pszKey, u"<none>", str.data(), 70000,
+                                               m_oFeature.GetLanFaxDataFileName().GetLpcwstr());
+    return str.substr(0, cch);
+  }
+  std::vector<BYTE> Struct(LPCWSTR pszSection, LPCWSTR pszKey, UINT cb) {
+    std::vector<BYTE> v(cb, 0xEE);
+    if (!GetPrivateProfileStructW(pszSection, pszKey, v.data(), cb, m_oFeature.GetLanFaxDataFileName().GetLpcwstr()))
+      v.clear();
+    return v;
+  }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  HANDLE m_hPrinter = nullptr;
+  ZevOzeVerticalFeature m_oFeature;
+  capabilitiestests::CapabilitiesTestModel m_oModel;
+};
+
+// ---- the data file the fax dialog writes ----
+
+TEST_F(ZevOzeUiPluginTest, TheDataFileHoldsCappedTextsKindIndexesAndEveryRecipient) {
+  SupportFax();
+  const ListOfFeaturesRef oFax = m_oModel.GetListOfFeatures(SettingIdentifier(DM::FEAT_FAX_OUT_COL));
+  oFax.GetListOfFeatures(FeatureId(Feat(363))).GetStringFeature(FeatureId(Feat(371))).SetValue(CXString(std::u16string(20000, u'n').c_str()));
+  oFax.GetStringFeature(FeatureId(Feat(1052))).SetValue(CXString());
+  ListOfValuesRef oList = oFax.GetListOfValues(FeatureId(Feat(377)));
+  for (int i = 0; i < 12; ++i) {
+    const ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
+    oItem.GetIntegerFeature(FeatureId(Feat(2316))).SetValue(100 + i);
+    oItem.GetStringFeature(FeatureId(Feat(380))).SetValue(CXString((u"555-" + Dec(i)).c_str()));
+    // The third is of no recipient kind at all.
+    oItem.GetOptionFeature(FeatureId(Feat(2317)))
+        .SetValue(ValueId(static_cast<DM::tagValueEnum>(i == 2 ? 7894 : (i % 2 == 0 ? 10645 : 10447))), true, false);
+  }
+  m_oFeature.UpdateCurrentSettings(m_oModel);
+  EXPECT_FALSE(m_oFeature.SaveDataFile());
+  EXPECT_EQ(u"6", Value(u"General", u"Version"));
+  EXPECT_EQ(u"12", Value(u"General", u"Recipients"));
+  EXPECT_EQ(u"32766", Value(u"Cover Sheet Note", u"Size"));
+  const std::vector<BYTE> kvNote = Struct(u"Cover Sheet Note", u"Text", 32766);
+  ASSERT_EQ(32766u, kvNote.size());
+  EXPECT_EQ('n', kvNote[32764]);  // the 16383rd character, and no NUL
+  EXPECT_EQ(u"2", Value(u"Confirmation Email", u"EmailLength"));
+  EXPECT_EQ((std::vector<BYTE>{0, 0}), Struct(u"Confirmation Email", u"EmailRecipients", 2));
+  struct Case {
+    int iNumber;
+    LONG lId, lKindIndex;
+  } cases[] = {{1, 100, 5}, {2, 101, 4}, {3, 102, 1}, {12, 111, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iNumber);
+    const std::u16string kKey = u"Recipient_" + Dec(c.iNumber);
+    const std::vector<BYTE> kv = Struct(u"Recipients", kKey.c_str(), ZevOzeVerticalFeature::kcbRecipientRecord);
+    ASSERT_EQ(ZevOzeVerticalFeature::kcbRecipientRecord, kv.size());
+    EXPECT_EQ(c.lId, LONG(kv[0] | kv[1] << 8));
+    EXPECT_EQ(c.lKindIndex, LONG(kv[500]));
+  }
+  EXPECT_EQ(u"<none>", Value(u"Recipients", u"Recipient_13"));
+  EXPECT_TRUE(m_oFeature.CheckForRecipients());
+}
+
+TEST_F(ZevOzeUiPluginTest, WithoutAFileOrRecipientsThereAreNone) {
+  EXPECT_FALSE(m_oFeature.CheckForRecipients());
+  ASSERT_TRUE(WritePrivateProfileStringW(u"General", u"Recipients", u"0", m_oFeature.GetLanFaxDataFileName().GetLpcwstr()));
+  EXPECT_FALSE(m_oFeature.CheckForRecipients());
+}
+
+// ---- the recipient list message ----
+
+TEST_F(ZevOzeUiPluginTest, TheRecipientCountIsWhatIsHeldAndFieldsAreCutAndTerminated) {
+  struct Case {
+    size_t cRecipients;
+    std::u16string strFax;
+    LONG lMailbox;
+    const char16_t* pszMailbox;
+  } cases[] = {{0, u"", 0, u""}, {1, u"555", 7, u"7"}, {3, std::u16string(60, u'9'), 12345, u"123"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cRecipients);
+    std::vector<ZevOzeVerticalFeature::Recipient> v(c.cRecipients);
+    for (auto& ro : v) {
+      ro.csFaxNumber = CXString(c.strFax.c_str());
+      ro.lMailboxNumber = c.lMailbox;
+    }
+    m_oFeature.SetRecipients(v);
+    const ByteBuffer kbuf = m_oFeature.BuildRecipientListMessage();
+    ASSERT_EQ(c.cRecipients * 102 + 108, kbuf.size());
+    EXPECT_EQ(c.cRecipients, size_t(kbuf[0] | kbuf[1] << 8));
+    for (size_t i = 0; i < c.cRecipients; ++i) {
+      const BYTE* kpb = kbuf.data() + 4 + i * 102;
+      std::u16string strFax, strMailbox;
+      for (size_t k = 0; k < 47 && kpb[2 * k] != 0; ++k) strFax.push_back(char16_t(kpb[2 * k]));
+      for (size_t k = 0; k < 4 && kpb[94 + 2 * k] != 0; ++k) strMailbox.push_back(char16_t(kpb[94 + 2 * k]));
+      EXPECT_EQ(c.strFax.substr(0, 46), strFax);
+      EXPECT_EQ(0, kpb[92] | kpb[93]);  // the fax field's last unit is its NUL
+      EXPECT_EQ(c.pszMailbox, strMailbox);
+      EXPECT_EQ(0, kpb[100] | kpb[101]);
+    }
+  }
+}
+
+// ---- the job's records from its DEVMODE ----
+
+std::vector<BYTE> FaxDevmode(LONG lJobType, LONG lCoverSheet, LONG lWidth, const std::u16string& krstrPrefix) {
+  CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
+  AttributeBytesRawList oCover;
+  oCover.AddAttributeBytes(AttributeBytesFeatureId(366), AttributeBytesStringValue(CXString(std::u16string(40, u's').c_str())));
+  oCover.AddAttributeBytes(AttributeBytesFeatureId(375), AttributeBytesIntegerValue(lWidth));
+  oCover.AddAttributeBytes(AttributeBytesFeatureId(376), AttributeBytesIntegerValue(2970));
+  AttributeBytesRawList oFax;
+  oFax.AddAttributeBytes(AttributeBytesFeatureId(334), AttributeBytesOptionValue(AttributeBytesValueId(lCoverSheet)));
+  oFax.AddAttributeBytes(AttributeBytesFeatureId(335), AttributeBytesOptionValue(AttributeBytesValueId(8360)));
+  oFax.AddAttributeBytes(AttributeBytesFeatureId(348), AttributeBytesOptionValue(AttributeBytesValueId(4242)));
+  oFax.AddAttributeBytes(AttributeBytesFeatureId(363), AttributeBytesListValue(1, oCover));
+  AttributeBytesIndexedList oList;
+  oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(345), AttributeBytesStringValue(CXString(krstrPrefix.c_str())));
+  oList.SetAttributeBytes(AttributeBytesFeatureId(332), AttributeBytesListValue(1, oFax));
+  XDevmode oXDm;
+  oXDm.Initialize(oDm.Get());
+  oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+  oXDm.GenerateBinary(oXDm.GetPOemDm());
+  const auto* kpb = reinterpret_cast<const BYTE*>(oDm.Get());
+  return std::vector<BYTE>(kpb, kpb + XDevmode::GetDevmodeSize(oDm.Get()));
+}
+
+LONG At(const ByteBuffer& krbuf, size_t at) {
+  return LONG(krbuf[at] | krbuf[at + 1] << 8 | krbuf[at + 2] << 16 | DWORD(krbuf[at + 3]) << 24);
+}
+
+std::u16string TextAt(const ByteBuffer& krbuf, size_t at, size_t cch) {
+  std::u16string str;
+  for (size_t i = 0; i < cch && (krbuf[at + 2 * i] | krbuf[at + 2 * i + 1]) != 0; ++i)
+    str.push_back(char16_t(krbuf[at + 2 * i] | krbuf[at + 2 * i + 1] << 8));
+  return str;
+}
+
+TEST_F(ZevOzeUiPluginTest, TheRecordsComeFromTheDevmode) {
+  struct Case {
+    LONG lJobType, lCoverSheet;
+    DM::tagValueEnum eFamily;
+    bool fFax;
+    const char16_t* pszPrefix;
+    bool fCoverRecord;
+  } cases[] = {{7891, 8211, DM::VAL_UNSPECIFIED, false, u"", false},
+               {7894, 8211, DM::VAL_KVND_FENNICK, true, u"9-1", true},
+               {7894, 8210, DM::VAL_UNSPECIFIED, true, u"9,1", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lJobType);
+    std::vector<BYTE> vDm = FaxDevmode(c.lJobType, c.lCoverSheet, 2100, u"9,1");
+    m_oFeature.SetControllerFamily(c.eFamily);
+    ASSERT_EQ(c.fFax, m_oFeature.LoadFaxJobData(reinterpret_cast<DEVMODEW*>(vDm.data()), true, nullptr));
+    if (!c.fFax) continue;
+    const ByteBuffer& krJob = m_oFeature.GetFaxJobRecord();
+    ASSERT_EQ(ZevOzeVerticalFeature::kcbFaxJobRecord, krJob.size());
+    EXPECT_EQ(c.lCoverSheet, At(krJob, 0));
+    EXPECT_EQ(8360, At(krJob, 4));
+    EXPECT_EQ(4242, At(krJob, 20));
+    EXPECT_EQ(c.pszPrefix, TextAt(krJob, 30, 4));
+    EXPECT_EQ(0, krJob[28]);
+    EXPECT_EQ(c.fCoverRecord, m_oFeature.GetCoverSheetRecord().size() == ZevOzeVerticalFeature::kcbCoverSheetRecord);
+    if (!c.fCoverRecord) continue;
+    const ByteBuffer& krCover = m_oFeature.GetCoverSheetRecord();
+    EXPECT_EQ(std::u16string(31, u's'), TextAt(krCover, 0, 32));  // cut, its NUL kept
+    EXPECT_EQ(2100, At(krCover, 576));
+    EXPECT_EQ(7172, At(krCover, 572));
+  }
+}
+
+TEST_F(ZevOzeUiPluginTest, ACoverSheetWithoutAWidthFailsBeforeAPrinterIsOpened) {
+  struct Case {
+    LONG lCoverSheet, lWidth;
+    HRESULT hr;
+  } cases[] = {{8210, 2100, E_NOTIMPL}, {8211, 0, E_FAIL}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lWidth);
+    std::vector<BYTE> vDm = FaxDevmode(7894, c.lCoverSheet, c.lWidth, u"");
+    ASSERT_TRUE(m_oFeature.LoadFaxJobData(reinterpret_cast<DEVMODEW*>(vDm.data()), true, nullptr));
+    EXPECT_EQ(c.hr, m_oFeature.CreateCoverSheet(reinterpret_cast<HANDLE>(1), reinterpret_cast<DEVMODEW*>(vDm.data()),
+                                                nullptr, nullptr));
+  }
+}
+
+// ---- the side job's file ----
+
+class ZevOzeCoverSheetFileTest : public ZevOzeUiPluginTest {
+ protected:
+  CXString File(const std::string& krstr) {
+    const CXString kcs = ZevOzeVerticalFeature::CreateExclusiveTempFile(u"XLF");
+    std::ofstream(plat::ResolveHostPath(kcs.GetLpcwstr()), std::ios::binary) << krstr;
+    m_vFiles.push_back(kcs);
+    return kcs;
+  }
+  std::string Pdl() {
+    const ByteBuffer& krbuf = m_oFeature.GetCoverSheetPdl();
+    return std::string(krbuf.begin(), krbuf.end());
+  }
+  std::vector<CXString> m_vFiles;
+};
+
+TEST_F(ZevOzeCoverSheetFileTest, ThePageIsCutBetweenItsMarkers) {
+  struct Case {
+    ULONGLONG ullPdl;
+    std::string strFile;
+    HRESULT hr;
+    std::string strPdl;
+  } cases[] = {
+      {0x200, "%!PS\n%%BeginProlog PAGE %%EnDOdQZeVoZe\rtail", S_OK, " PAGE showpage\r"},
+      {0x200, "%!PS\n PAGE %%EnDOdQZeVoZe\r", E_FAIL, ""},
+      {0x200, "%!PS\n%%BeginProlog PAGE", E_FAIL, ""},
+      {0x80, "\x1B%-12345X@PJL ENTER LANGUAGE=PCL\nP1\x0CP2\x0C\x1B%-12345X", S_OK, "P1\x0CP2"},
+      {0x80, "@PJL ENTER LANGUAGE=PCL\rP1\x1B%-12345X@PJL EOJ\n\x1B%-12345X", S_OK, "P1"},
+      {0x40, std::string("\x41\xC0\x00\xF8\x88\xC0\x00\xF8\x82\x48XL\x49\x42\x00\x25\x2D\x31\x32\x33\x34\x35", 22), S_OK,
+       "XL"},
+      {0x40, "no stream", E_FAIL, ""},
+      {0x200, "", E_FAIL, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strFile);
+    m_oFeature.SetDriverCapability(c.ullPdl);
+    EXPECT_EQ(c.hr, m_oFeature.GetZevOzeCoversheet(nullptr, File(c.strFile), 7172));
+    if (c.hr == S_OK) {
+      EXPECT_EQ(c.strPdl, Pdl());
+    }
+  }
+}
+
+// A macro record of drawkit's layout with three blocks "P", "E", "S".
+std::vector<BYTE> Macro(DWORD dwSetupOffset) {
+  std::vector<BYTE> v(sizeof(PDLMACRO) + 3, 0);
+  auto* p = reinterpret_cast<PDLMACRO*>(v.data());
+  p->dwSize = DWORD(v.size());
+  p->dwPageOffset = 32;
+  p->dwPageSize = 1;
+  p->dwEndOffset = 33;
+  p->dwEndSize = 1;
+  p->dwSetupOffset = dwSetupOffset;
+  p->dwSetupSize = 1;
+  v[32] = 'P';
+  v[33] = 'E';
+  v[34] = 'S';
+  return v;
+}
+
+TEST_F(ZevOzeCoverSheetFileTest, TheMacroBlocksGoAroundThePageOnlyWhenTheyLieInsideIt) {
+  struct Case {
+    DWORD dwSetupOffset;
+    LONG lDrawMode;
+    HRESULT hr;
+    std::string strPdl;
+  } cases[] = {{34, 7172, S_OK, "pageSPE"},
+               {34, 7170, S_OK, "page"},  // background without a text watermark: no blocks
+               {35, 7172, E_FAIL, ""},    // a block past the end
+               {0xFFFFFFFF, 7172, E_FAIL, ""}};
+  m_oFeature.SetDriverCapability(0x80);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dwSetupOffset);
+    const std::vector<BYTE> kv = Macro(c.dwSetupOffset);
+    EXPECT_EQ(c.hr, m_oFeature.GetZevOzeCoversheet(reinterpret_cast<const PDLMACRO*>(kv.data()),
+                                                   File("@PJL ENTER LANGUAGE=PCL\npage\x0C"), c.lDrawMode));
+    if (c.hr == S_OK) {
+      EXPECT_EQ(c.strPdl, Pdl());
+    }
+  }
+}
+
+TEST_F(ZevOzeCoverSheetFileTest, TheSideJobsFileIsMadeNewEveryTime) {
+  const CXString kcsFirst = ZevOzeVerticalFeature::CreateExclusiveTempFile(u"XLF");
+  const CXString kcsSecond = ZevOzeVerticalFeature::CreateExclusiveTempFile(u"XLF");
+  ASSERT_FALSE(kcsFirst.IsEmpty());
+  EXPECT_NE(0, kcsFirst.Compare(kcsSecond.GetLpcwstr()));
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(kcsFirst.GetLpcwstr()));
+  EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(kcsSecond.GetLpcwstr()));
+}
+
+// ---- the cover sheet watermark's draw options ----
+
+TEST_F(ZevOzeUiPluginTest, DrawOptionsFollowTheModeTheLanguageAndTheFamily) {
+  struct Case {
+    LONG lMode;
+    ULONGLONG ullPdl;
+    DM::tagValueEnum eGraphics, eFamily;
+    DWORD dwMacro;
+  } cases[] = {{7170, 0x200, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 0x4834},
+               {7172, 0x80, static_cast<DM::tagValueEnum>(5230), DM::VAL_UNSPECIFIED, 0x482A},
+               {7171, 0x80, DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED, 0x4820},
+               {7171, 0x40, static_cast<DM::tagValueEnum>(5230), DM::VAL_UNSPECIFIED, 0x4820},
+               {7171, 0x40, DM::VAL_UNSPECIFIED, static_cast<DM::tagValueEnum>(8430), 0xC820}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dwMacro);
+    m_oFeature.SetDriverCapability(c.ullPdl);
+    m_oFeature.SetGraphicsMode(c.eGraphics);
+    m_oFeature.SetControllerFamily(c.eFamily);
+    EXPECT_EQ(c.dwMacro, m_oFeature.GetMacroDrawOptions(c.lMode));
+  }
+  m_oFeature.SetControllerFamily(static_cast<DM::tagValueEnum>(8430));
+  EXPECT_EQ(0x4823 | 0x8000, m_oFeature.GetDrawOptions());  // blended without a record
+}
+
+}  // namespace zevozeuiplugintest
