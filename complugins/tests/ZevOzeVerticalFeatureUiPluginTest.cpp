@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,12 @@
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
 #include "FreshPlatformRoot.h"
+#include "Gdi.h"
+#include "GdiPrinting.h"
+#include "PrintJob.h"
+#include "Spooler.h"
+#include "TextResourceLoader.h"
+#include "VirtualizedPDevJobDataMgr.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
@@ -359,6 +368,207 @@ TEST_F(ZevOzeUiPluginTest, DrawOptionsFollowTheModeTheLanguageAndTheFamily) {
   }
   m_oFeature.SetControllerFamily(static_cast<DM::tagValueEnum>(8430));
   EXPECT_EQ(0x4823 | 0x8000, m_oFeature.GetDrawOptions());  // blended without a record
+}
+
+}  // namespace zevozeuiplugintest
+
+// ---- the fax job at the start of the document ----
+
+namespace zevozeuiplugintest {
+
+// The driver behind every printer context of the test: it keeps each
+// context's job-data items, records the other escapes and writes a
+// document's pass-through bytes, behind a PostScript header, to its output.
+class FaxJobDriver : public plat::GdiPrinterDriver {
+ public:
+  struct Escaped {
+    HDC hdc;
+    DWORD dwEscape;
+    std::string strBytes;
+  };
+  int StartDoc(HDC hdc, const DOCINFOW& kro) override {
+    m_mapOutput[hdc] = kro.lpszOutput != nullptr ? std::u16string(kro.lpszOutput) : std::u16string();
+    m_vDocuments.push_back(kro.lpszDocName != nullptr ? std::u16string(kro.lpszDocName) : std::u16string());
+    if (m_fnAtStartDoc) m_fnAtStartDoc(hdc);
+    return 41;
+  }
+  int StartPage(HDC) override { return 1; }
+  int EndPage(HDC) override { return 1; }
+  int EndDoc(HDC hdc) override {
+    if (!m_mapOutput[hdc].empty())
+      std::ofstream(plat::ResolveHostPath(m_mapOutput[hdc].c_str()), std::ios::binary)
+          << "%!PS-Adobe-3.0\n%%BeginProlog" << m_mapPassThrough[hdc];
+    return 1;
+  }
+  int AbortDoc(HDC) override { return 1; }
+  bool ResetDC(HDC, const void*) override { return true; }
+  int Escape(HDC hdc, int iEscape, int cjIn, const char* pIn, int cjOut, char* pOut) override {
+    const DWORD kdw = static_cast<DWORD>(iEscape);
+    auto& rItems = m_mapItems[hdc];
+    if (kdw == 0xF43574AAu && cjIn >= 8) {
+      const LONG klId = LONG(At(pIn, 0));
+      rItems[klId] = std::string(pIn + 8, std::min<size_t>(At(pIn, 4), size_t(cjIn) - 8));
+      return 1;
+    }
+    if ((kdw == 0xF43574ABu || kdw == 0xF43574ACu) && cjIn >= 4) {
+      const auto kit = rItems.find(LONG(At(pIn, 0)));
+      if (kit == rItems.end()) return 0;
+      if (kdw == 0xF43574ABu && cjOut >= 4) {
+        const DWORD kdwSize = DWORD(kit->second.size());
+        std::memcpy(pOut, &kdwSize, 4);
+      } else {
+        std::memcpy(pOut, kit->second.data(), std::min<size_t>(kit->second.size(), size_t(cjOut)));
+      }
+      return 1;
+    }
+    if (iEscape == PASSTHROUGH) {
+      const size_t kn = size_t(BYTE(pIn[0]) | BYTE(pIn[1]) << 8);
+      m_mapPassThrough[hdc].append(pIn + 2, kn);
+      return 1;
+    }
+    m_vEscapes.push_back({hdc, kdw, std::string(pIn != nullptr ? pIn : "", pIn != nullptr ? size_t(cjIn) : 0)});
+    return 1;
+  }
+  bool TextOut(HDC, const plat::GdiPrinterText&) override { return true; }
+  bool PaintPath(HDC, const GdiPathRecord&) override { return true; }
+  void DeleteDC(HDC) override {}
+  std::vector<BYTE> Devmode() const override { return {}; }
+
+  static DWORD At(const char* kp, size_t at) {
+    return DWORD(BYTE(kp[at])) | DWORD(BYTE(kp[at + 1])) << 8 | DWORD(BYTE(kp[at + 2])) << 16 |
+           DWORD(BYTE(kp[at + 3])) << 24;
+  }
+  LONG Item(HDC hdc, LONG lId) {
+    const auto kit = m_mapItems[hdc].find(lId);
+    return kit == m_mapItems[hdc].end() || kit->second.size() != 4 ? 0 : LONG(At(kit->second.data(), 0));
+  }
+  std::vector<DWORD> EscapesOf(HDC hdc) const {
+    std::vector<DWORD> v;
+    for (const Escaped& kro : m_vEscapes)
+      if (kro.hdc == hdc) v.push_back(kro.dwEscape);
+    return v;
+  }
+  const Escaped* Find(HDC hdc, DWORD dw) const {
+    for (const Escaped& kro : m_vEscapes)
+      if (kro.hdc == hdc && kro.dwEscape == dw) return &kro;
+    return nullptr;
+  }
+
+  std::map<HDC, std::map<LONG, std::string>> m_mapItems;
+  std::map<HDC, std::u16string> m_mapOutput;
+  std::map<HDC, std::string> m_mapPassThrough;
+  std::vector<std::u16string> m_vDocuments;
+  std::vector<Escaped> m_vEscapes;
+  std::function<void(HDC)> m_fnAtStartDoc;
+};
+
+std::vector<BYTE> RecipientRecord(const std::u16string& krstrName, const std::u16string& krstrFax) {
+  std::vector<BYTE> v(ZevOzeVerticalFeature::kcbRecipientRecord, 0);
+  for (size_t i = 0; i < krstrName.size(); ++i) v[4 + 2 * i] = BYTE(krstrName[i]);
+  for (size_t i = 0; i < krstrFax.size(); ++i) v[68 + 2 * i] = BYTE(krstrFax[i]);
+  return v;
+}
+
+class ZevOzeFaxJobTest : public ZevOzeUiPluginTest {
+ protected:
+  void SetUp() override {
+    ZevOzeUiPluginTest::SetUp();
+    m_spDriver = std::make_shared<FaxJobDriver>();
+    plat::SetPrinterDriverOpener([this](HDC, LPCWSTR, LPCWSTR, const void*, bool,
+                                        std::shared_ptr<plat::GdiPrinterDriver>& rsp) {
+      rsp = m_spDriver;
+      return true;
+    });
+    m_oFeature.SetDriverCapability(0x200);
+    TextResourceLoader::Initialize(m_hPrinter, false);
+  }
+  void TearDown() override {
+    plat::SetPrinterDriverOpener(nullptr);
+    ZevOzeUiPluginTest::TearDown();
+  }
+  void WriteDataFile() {
+    const LPCWSTR kpszFile = m_oFeature.GetLanFaxDataFileName().GetLpcwstr();
+    ASSERT_TRUE(WritePrivateProfileStringW(u"General", u"Version", u"6", kpszFile));
+    ASSERT_TRUE(WritePrivateProfileStringW(u"General", u"Recipients", u"2", kpszFile));
+    std::vector<BYTE> v = RecipientRecord(u"Ann", u"555 0100");
+    ASSERT_TRUE(WritePrivateProfileStructW(u"Recipients", u"Recipient_1", v.data(), UINT(v.size()), kpszFile));
+    v = RecipientRecord(u"Bo", u"555 0101");
+    ASSERT_TRUE(WritePrivateProfileStructW(u"Recipients", u"Recipient_2", v.data(), UINT(v.size()), kpszFile));
+    const BYTE abEmail[] = {'a', 0, '@', 0, 'b', 0, 0, 0};
+    ASSERT_TRUE(WritePrivateProfileStringW(u"Confirmation Email", u"EmailLength", u"8", kpszFile));
+    ASSERT_TRUE(WritePrivateProfileStructW(u"Confirmation Email", u"EmailRecipients", const_cast<BYTE*>(abEmail), 8,
+                                           kpszFile));
+  }
+  DWORD StartMainJob(bool fPaused) {
+    DOC_INFO_1W oDoc{const_cast<LPWSTR>(u"Fax"), nullptr, const_cast<LPWSTR>(u"RAW")};
+    const DWORD kdwJob = StartDocPrinterW(m_hPrinter, 1, reinterpret_cast<LPBYTE>(&oDoc));
+    if (fPaused) SetJobW(m_hPrinter, kdwJob, 0, nullptr, JOB_CONTROL_PAUSE);
+    return kdwJob;
+  }
+  bool IsPaused(DWORD dwJob) {
+    PrintJob oJob(m_hPrinter, dwJob, 1);
+    const auto* kp = reinterpret_cast<const JOB_INFO_1W*>(oJob.GetJobInfoPtr());
+    return kp != nullptr && (kp->Status & JOB_STATUS_PAUSED) != 0;
+  }
+  std::shared_ptr<FaxJobDriver> m_spDriver;
+};
+
+TEST_F(ZevOzeFaxJobTest, AFaxJobHandsOverItsDataAndItsCoverSheetWithTheJobPaused) {
+  struct Case {
+    bool fStarted, fPausedBefore;
+    std::vector<DWORD> vEscapes;
+    bool fPausedAfter, fSideJob;
+  } cases[] = {{true, false, {0xF43575CC, 0xF43575CF, 0xF43575D0, 0xF43575CD}, false, true},
+               {true, true, {0xF43575CC, 0xF43575CF, 0xF43575D0, 0xF43575CD}, true, true},
+               {false, false, {}, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fStarted * 2 + c.fPausedBefore);
+    WriteDataFile();
+    m_spDriver->m_vEscapes.clear();
+    m_spDriver->m_vDocuments.clear();
+    const DWORD kdwJob = StartMainJob(c.fPausedBefore);
+    DEVMODEW dm{};
+    dm.dmSize = sizeof(DEVMODEW);
+    HDC hdc = CreateDCW(nullptr, u"LAN Fax UI Printer", nullptr, &dm);
+    ASSERT_NE(nullptr, hdc);
+    if (c.fStarted) ZevOzeVerticalFeature::DrvDocumentEventHandler_STARTDOCPRE(m_hPrinter, hdc);
+    std::vector<BYTE> vDm = FaxDevmode(7894, 8211, 2100, u"");
+    VirtualizedPDevJobDataMgr oJobData(static_cast<HANDLE>(hdc), m_hPrinter);
+    oJobData.StorePDevItemViaVirtualizedPDev(1, ByteBuffer(vDm.data(), DWORD(vDm.size())));
+    oJobData.StorePDevItemViaVirtualizedPDev(16, LONG(kdwJob));
+    bool fPausedDuringSideJob = false;
+    HDC hdcSide = nullptr;
+    m_spDriver->m_fnAtStartDoc = [&](HDC hdcDoc) {
+      hdcSide = hdcDoc;
+      fPausedDuringSideJob = IsPaused(kdwJob);
+    };
+    EXPECT_EQ(0, m_oFeature.DrvDocumentEventHandler_STARTDOCPOST(nullptr, m_hPrinter, hdc, nullptr));
+    EXPECT_EQ(c.vEscapes, m_spDriver->EscapesOf(hdc));
+    EXPECT_EQ(c.fPausedAfter, IsPaused(kdwJob));
+    ASSERT_EQ(c.fSideJob, hdcSide != nullptr);
+    if (c.fSideJob) {
+      EXPECT_TRUE(fPausedDuringSideJob);
+      EXPECT_EQ(std::vector<std::u16string>{u"ZevOze Cover Sheet"}, m_spDriver->m_vDocuments);
+      EXPECT_EQ(2, m_spDriver->Item(hdcSide, 11));
+      EXPECT_TRUE(m_spDriver->EscapesOf(hdcSide).empty());  // the side job itself sends nothing
+      const FaxJobDriver::Escaped* kpList = m_spDriver->Find(hdc, 0xF43575CC);
+      ASSERT_NE(nullptr, kpList);
+      ASSERT_EQ(2u * 102 + 108, kpList->strBytes.size());
+      EXPECT_EQ(2u, FaxJobDriver::At(kpList->strBytes.data(), 0));
+      EXPECT_EQ(88u, m_spDriver->Find(hdc, 0xF43575CF)->strBytes.size());
+      EXPECT_EQ("a@b", m_spDriver->Find(hdc, 0xF43575D0)->strBytes);
+      const std::string& krCover = m_spDriver->Find(hdc, 0xF43575CD)->strBytes;
+      EXPECT_EQ(0u, krCover.find("%%Begin ZevOze Coversheet\r"));
+      EXPECT_NE(std::string::npos, krCover.find("xF\n"));  // the texts as filled outlines
+      EXPECT_EQ(std::string::npos, krCover.find("%%EnDOdQZeVoZe"));
+      EXPECT_EQ(krCover.size() - 9, krCover.rfind("showpage\r"));
+      // Nothing persists: the data file is gone after the job.
+      EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(m_oFeature.GetLanFaxDataFileName().GetLpcwstr()));
+    }
+    m_spDriver->m_fnAtStartDoc = nullptr;
+    DeleteDC(hdc);
+    EndDocPrinter(m_hPrinter);
+  }
 }
 
 }  // namespace zevozeuiplugintest
