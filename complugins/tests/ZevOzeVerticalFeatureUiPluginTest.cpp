@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -19,6 +20,8 @@
 #include "AttributeBytesValueId.h"
 #include "FreshPlatformRoot.h"
 #include "Gdi.h"
+#include "GdiSurface.h"
+#include "PjlPostScriptJob.h"
 #include "GdiPrinting.h"
 #include "PrintJob.h"
 #include "Spooler.h"
@@ -562,6 +565,22 @@ TEST_F(ZevOzeFaxJobTest, AFaxJobHandsOverItsDataAndItsCoverSheetWithTheJobPaused
       EXPECT_NE(std::string::npos, krCover.find("xF\n"));  // the texts as filled outlines
       EXPECT_EQ(std::string::npos, krCover.find("%%EnDOdQZeVoZe"));
       EXPECT_EQ(krCover.size() - 9, krCover.rfind("showpage\r"));
+      // Ghostscript draws it, in the device units the main job's page sets
+      // up, as one A4 page with the texts' ink in its upper part.
+      const int kiR = reinterpret_cast<const DEVMODEW*>(vDm.data())->dmPrintQuality;
+      const std::string kstrSetup = "%!PS-Adobe-3.0\n<</PageSize [595 842]>> setpagedevice [72 " + std::to_string(kiR) +
+                                    " div 0 0 -72 " + std::to_string(kiR) + " div 0 842] concat\n";
+      const auto kvPages =
+          pjlpostscriptjob::Render(kstrSetup + krCover, std::filesystem::path(m_oRoot.Root()) / "gs-cover");
+      ASSERT_EQ(1u, kvPages.size());
+      const auto kspPage = GdiSurface::ReadPng(kvPages[0].string().c_str());
+      ASSERT_TRUE(kspPage);
+      size_t acInk[2] = {0, 0};
+      for (int y = 0; y < kspPage->Height(); ++y)
+        for (int x = 0; x < kspPage->Width(); ++x)
+          if ((kspPage->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++acInk[2 * y / kspPage->Height()];
+      EXPECT_GT(acInk[0], 50u);
+      EXPECT_EQ(0u, acInk[1]);
       // Nothing persists: the data file is gone after the job.
       EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(m_oFeature.GetLanFaxDataFileName().GetLpcwstr()));
     }
