@@ -78,7 +78,11 @@ void ZevOzeVerticalFeature::UnregisterForCurrentSettingsChanges(DataModelObserve
   if (m_poCurrentSettingsObserverInterfaces == &roObserverInterfaces) m_poCurrentSettingsObserverInterfaces = nullptr;
 }
 
-void ZevOzeVerticalFeature::ProcessNotification(const INotification&, unsigned int) {}
+ZevOzeVerticalFeature::UiNotificationHandler ZevOzeVerticalFeature::s_pfnUiNotification = nullptr;
+
+void ZevOzeVerticalFeature::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  if (s_pfnUiNotification != nullptr) s_pfnUiNotification(*this, kroNotification);
+}
 
 void ZevOzeVerticalFeature::ClearDataModelReferences() {
   m_poFeatureServices = nullptr;

@@ -199,6 +199,23 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
   // (DT_CALCRECT only measures).
   void DrawTextAsPostScriptPath(HDC hdc, LPCWSTR pszText, int cch, RECT* pRect, UINT uFormat);
 
+  // Printer events (install, refresh and the plug-in's own 10500 and 10501
+  // prepare the user's folder, the phone book associations and help path;
+  // the deletions clean up); never fails.
+  void HandlePrinterEvent(int iEvent);
+  // The fax dialog's buttons: 0 saves the data file of a fax job, 5 deletes
+  // the selected cover sheet watermark.
+  void OnUiButton(int iButton);
+  void DeleteCoverSheetWatermark();
+  // The fax passcode into the job (ordan-simple-1) and, protected for the
+  // user, into the printer's fax preferences as "XFaxPasscode".
+  void StoreFaxPasscodeInRegistry();
+  // The event notifications the UI plug-in's build reacts to.
+  void ProcessUiNotification(const INotification& kroNotification);
+  // Set by the UI plug-in's build when it is loaded: its part of ProcessNotification.
+  using UiNotificationHandler = void (*)(ZevOzeVerticalFeature&, const INotification&);
+  static UiNotificationHandler s_pfnUiNotification;
+  HWND GetWindowHandle() const { return m_hWnd; }
   void SetWindowHandle(HWND hWnd) { m_hWnd = hWnd; }
   // The capability word as Initialize reads it from the driver.
   void SetDriverCapability(ULONGLONG ull) { m_ullDriverCapability = ull; }

@@ -6,7 +6,20 @@
 #include <exception>
 #include <string>
 
+#include "AssociatePBFileExtension.h"
 #include "AttributeBytesFeatureId.h"
+#include "BytesFeatureRef.h"
+#include "DataCache.h"
+#include "DataEncrypter.h"
+#include "EventNotification.h"
+#include "EventWithFeatureNotification.h"
+#include "ExceptionClasses.h"
+#include "PhonebookDB.h"
+#include "RegistryKey.h"
+#include "RevertToPrinterSelfWrapper.h"
+#include "UiWindows.h"
+#include "User.h"
+#include "WatermarkIniApi.h"
 #include "AttributeBytesIndexedList.h"
 #include "DataModelFeatureServices.h"
 #include "Devmode.h"
@@ -456,6 +469,207 @@ bool ZevOzeVerticalFeature::SendConfirmationEmailToDriver(HANDLE hDc) {
   char chOut = 0;
   return ExtEscape(static_cast<HDC>(hDc), static_cast<int>(kdwEscapeConfirmationEmail), static_cast<int>(vText.size()),
                    vText.data(), 1, &chOut) >= 0;
+}
+
+
+// ---------------------------------------------------------------------------
+// Printer events, the fax dialog and the model's notifications.
+// ---------------------------------------------------------------------------
+
+namespace zevozeui {
+
+constexpr int kiEventInitialize = 3, kiEventCacheRefresh = 5, kiEventOwnFirst = 10500, kiEventOwnSecond = 10501;
+constexpr int kiEventDeleteConnection = 2, kiEventDelete = 4, kiEventDeleteConnectionNoUi = 10;
+constexpr DWORD kdwFaxPhoneBookProgram = 19;
+constexpr DM::EventEnum Event(int32_t i) { return static_cast<DM::EventEnum>(i); }
+constexpr DM::EventEnum keMainCancel = Event(21003), keWmRemove = Event(21009), keTabActivated = Event(21023),
+                        keObtainRegistryValues = Event(21052), keDrawCoverSheetWatermark = Event(21120),
+                        keRunAsDialogOk = Event(21150), keRunAsDialogCancel = Event(21151), keFaxOk = Event(21156),
+                        keFaxPasscodeUpdated = Event(21189);
+
+const struct {
+  const char16_t* kpszExtension;
+  const char16_t* kpszClass;
+} kaAssociations[] = {{u"qbk", u"OrdanPhoneBook.Document"}, {u"qbk2", u"OrdanPhoneBookV2.Document"}};
+
+// A registration of the UI plug-in's notification part, made as the module loads.
+struct UiNotificationRegistration {
+  UiNotificationRegistration() {
+    ZevOzeVerticalFeature::s_pfnUiNotification = [](ZevOzeVerticalFeature& ro, const INotification& kro) {
+      ro.ProcessUiNotification(kro);
+    };
+  }
+};
+const UiNotificationRegistration koUiNotificationRegistration;
+
+}  // namespace zevozeui
+
+void ZevOzeVerticalFeature::HandlePrinterEvent(int iEvent) {
+  using namespace zevozeui;
+  try {
+    if (iEvent == kiEventInitialize || iEvent == kiEventCacheRefresh || iEvent == kiEventOwnFirst ||
+        iEvent == kiEventOwnSecond) {
+      const CXString kcsFolder = OrdanUtilities::formatString(
+          u"%s\\Ordan", User(CXString(u"PrinterDriver")).GetUserApplicationDirectory().GetLpcwstr());
+      X_DEBUG_MSG(DebugMessageCategories::zevoze, u"Attempting to create %s", kcsFolder.GetLpcwstr());
+      OperatingSystem::CreateDirectoryW(kcsFolder);
+      m_fPersistRecipients = m_fPersistCoverSheetNotes = m_fPersistConfirmationEmail = false;
+      ClearDataFile();
+      CXString csProgram;
+      try {
+        csProgram = PrintDriver().GetDriverFiles(m_hPrinter, kdwFaxPhoneBookProgram, CXString());
+      } catch (const std::exception&) {
+        csProgram.Empty();
+      }
+      if (csProgram.IsEmpty()) csProgram = CXString(u"faxdesk.exe");
+      if (iEvent == kiEventInitialize || iEvent == kiEventCacheRefresh) {
+        RevertToPrinterSelfWrapper oSelf;
+        oSelf.RemoveImpersonationTokenOnlyIfInSpooler();
+        X_DEBUG_MSG(DebugMessageCategories::zevoze, u"Setting up File Association");
+        const CXString kcsIcon = csProgram + u",0";
+        const CXString kcsCommand = csProgram + u" -f \"%1\"";
+        for (const auto& kro : kaAssociations) {
+          AssociatePBFileExtension oAssociation(CXString(kro.kpszExtension), kcsCommand, kcsCommand,
+                                                CXString(kro.kpszClass), kcsIcon);
+          if (oAssociation.RegSetExtension()) oAssociation.RegSetDocumentType();
+        }
+      }
+      PhonebookDB oPhonebook;
+      oPhonebook.Initialize(nullptr, m_csPrinterName, false);
+      if (oPhonebook.IsReady()) {
+        const CXString kcsBook = OrdanUtilities::formatString(
+            u"%s\\%s", User(CXString(u"PrinterDriver")).GetPersonalFolder().GetLpcwstr(), u"default.qbk2");
+        if (!OperatingSystem().FileExists(kcsBook)) oPhonebook.CreatePhonebook(kcsBook, true);
+      }
+      if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices)) {
+        poServices->ProcessEvent(static_cast<int32_t>(keObtainRegistryValues));
+        CXString csHelpPath;
+        poServices->GetStringFeature(SettingIdentifier(Feat(696))).GetValue(csHelpPath, DM::E_UNSUPPORTED_OK);
+        if (!csHelpPath.IsBlank()) {
+          try {
+            RegistryKey oRoot(Hkey_Local_Machine_Ordan);
+            RegistryKey oKey(Hkey_Local_Machine_Ordan);
+            if (!RegistryKey::OpenRegistryKey(oKey, oRoot, CXString(u"PhoneBookAppHelpPath"), KEY_WRITE))
+              oKey = RegistryKey::CreateRegistryKey(oRoot, CXString(u"PhoneBookAppHelpPath"), KEY_WRITE, false);
+            oKey.SetStringValue(CXString(u"HelpPath"), csHelpPath);
+          } catch (const ExceptionRegistryRequest& kro) {
+            X_DEBUG_MSG(DebugMessageCategories::zevoze,
+                        u"OpenRegistryKey() or CreateRegistryKey() failed for Phonebook help path because %s",
+                        CXString(kro.what()).GetLpcwstr());
+          }
+        }
+      }
+    } else if (iEvent == kiEventDeleteConnection || iEvent == kiEventDelete || iEvent == kiEventDeleteConnectionNoUi) {
+      m_fPersistRecipients = m_fPersistCoverSheetNotes = m_fPersistConfirmationEmail = false;
+      ClearDataFile();
+      RegistryKey oRoot(Hkey_Local_Machine_Ordan);
+      RegistryKey oKey(Hkey_Local_Machine_Ordan);
+      if (RegistryKey::OpenRegistryKey(oKey, oRoot, CXString(u"PhoneBookAppHelpPath"), KEY_WRITE))
+        oRoot.DeleteKeyAndSubkeys(CXString(u"PhoneBookAppHelpPath"));
+    }
+  } catch (const std::exception& kro) {
+    X_DEBUG_MSG(DebugMessageCategories::zevoze, u"HandlePrinterEvent failed because of: %s",
+                CXString(kro.what()).GetLpcwstr());
+  }
+}
+
+void ZevOzeVerticalFeature::OnUiButton(int iButton) {
+  try {
+    if (iButton == 0) {
+      DM::tagValueEnum eJobType = m_eJobType;
+      if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices)) {
+        ValueId oJobType;
+        poServices->GetOptionFeature(SettingIdentifier(zevozeui::Feat(36))).GetValue(oJobType, DM::E_UNSUPPORTED_OK);
+        eJobType = oJobType.GetValueEnum();
+      }
+      if (eJobType == zevozeui::klFax) SaveDataFile();
+    } else if (iButton == 5) {
+      DeleteCoverSheetWatermark();
+    }
+  } catch (const std::exception& kro) {
+    OrdanException::DisplayExceptionMessage(false, false, &kro, OrdanThrowSite::GetSiteFileName(__FILE__), __LINE__,
+                                            CXString(u"ZevOzeVerticalFeature::OnUiButton"), nullptr, m_hWnd,
+                                            CXString(), CXString());
+  }
+}
+
+void ZevOzeVerticalFeature::DeleteCoverSheetWatermark() {
+  const DM::tagValueEnum keSelected = GetCoverSheetWatermarkValue();
+  if (keSelected == DM::VAL_UNSPECIFIED) return;
+  const CXString kcsName = ValueId(keSelected).GetValueName();
+  int iNumber = 0;
+  for (int i = 0; i < kcsName.GetLength() && i < 9; ++i) {
+    const char16_t ch = kcsName.GetLpcwstr()[i];
+    if (ch < u'0' || ch > u'9') {
+      iNumber = 0;
+      break;
+    }
+    iNumber = iNumber * 10 + (ch - u'0');
+  }
+  if (iNumber <= 0) return;
+  CXString csIni = GetINIPath();
+  if (xWmDelete(const_cast<LPWSTR>(csIni.GetLpcwstr()), iNumber) != 0) {
+    // The value list is rebuilt from the INI file by the shared class's list rebuild.
+    X_DEBUG_MSG(DebugMessageCategories::zevoze, u"ZevOzeVerticalFeature: cover sheet watermark %d deleted", iNumber);
+    return;
+  }
+  const CXString kcsCaption =
+      OrdanUtilities::formatString(u"%s\r%s", TextResourceLoader::LoadStringW(1210).GetLpcwstr(),
+                                   TextResourceLoader::LoadStringW(4178).GetLpcwstr());
+  MessageBoxW(m_hWnd, TextResourceLoader::LoadStringW(2009).GetLpcwstr(), kcsCaption.GetLpcwstr(), MB_ICONERROR);
+}
+
+void ZevOzeVerticalFeature::StoreFaxPasscodeInRegistry() {
+  using namespace zevozeui;
+  auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
+  const SettingIdentifier koPassword(DM::FEAT_FAX_OUT_COL, Feat(1019));
+  if (poServices == nullptr || !poServices->IsFeatureSupported(koPassword, true)) return;
+  CXString csPasscode;
+  poServices->GetStringFeature(SettingIdentifier(Feat(ZI::kPrivUiZevOzePasscode))).GetValue(csPasscode, DM::E_UNSUPPORTED_OK);
+  BytesFeatureRef oPassword = poServices->GetBytesFeature(koPassword);
+  OptionFeatureRef oEncryption = poServices->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1020)));
+  if (!csPasscode.IsEmpty()) {
+    oPassword.SetValue(DataEncrypter::EncryptStringWithOrdanSimple1(csPasscode));
+    oPassword.SetIsSpecified(true, false);
+    oEncryption.SetValue(CXString(u"ordan-simple-1"), true);
+  } else {
+    oPassword.SetValue(ByteBuffer());
+    oPassword.SetIsSpecified(false, false);
+    oEncryption.SetIsSpecified(false, false);
+  }
+  ByteBuffer bufProtected;
+  try {
+    bufProtected = DataEncrypter::EncryptString(csPasscode);
+  } catch (const ExceptionDataEncrypterFailure& kro) {
+    X_DEBUG_MSG(DebugMessageCategories::zevoze, u"ZevOzeVerticalFeature::StoreFaxPasscodeInRegistry() failed because %s",
+                CXString(kro.what()).GetLpcwstr());
+    bufProtected.clear();
+  }
+  DataCache(m_hPrinter, OrdanUtilities::GetZevOzePreferencesKey(), false, 0xFFFFFFFF, true)
+      .SetCachedValue(u"XFaxPasscode", bufProtected, false);
+}
+
+void ZevOzeVerticalFeature::ProcessUiNotification(const INotification& kroNotification) {
+  if (const auto* kpoWithFeature = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
+    if (kpoWithFeature->GetEventId().GetEventEnum() == zevozeui::keWmRemove &&
+        kpoWithFeature->GetFeatureEnum() == zevozeui::Feat(ZI::kZevOzeCoverSheetWatermark))
+      OnUiButton(5);
+    return;
+  }
+  const auto* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification);
+  if (kpoEvent == nullptr) return;
+  using namespace zevozeui;
+  const DM::EventEnum keEvent = kpoEvent->GetEventId().GetEventEnum();
+  if (keEvent == keMainCancel || keEvent == keRunAsDialogCancel)
+    OnUiButton(2);
+  else if (keEvent == keTabActivated)
+    m_hWnd = static_cast<HWND>(kpoEvent->GetParam());
+  else if (keEvent == keDrawCoverSheetWatermark)
+    DrawCoverSheetWatermarkPreview(kpoEvent->GetParam());
+  else if (keEvent == keRunAsDialogOk || keEvent == keFaxOk)
+    OnUiButton(0);
+  else if (keEvent == keFaxPasscodeUpdated)
+    StoreFaxPasscodeInRegistry();
 }
 
 #undef ORDAN_FILE_CATEGORIES
