@@ -19,6 +19,14 @@
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
 #include "FreshPlatformRoot.h"
+#include "BytesFeatureRef.h"
+#include "DataCache.h"
+#include "DataEncrypter.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "OrdanUtilities.h"
+#include "PhonebookDB.h"
+#include "Registry.h"
 #include "Gdi.h"
 #include "GdiSurface.h"
 #include "PjlPostScriptJob.h"
@@ -34,6 +42,7 @@
 #include "PdlWatermarkMacro.h"
 #include "PersistentAttributes.h"
 #include "PlatformFiles.h"
+#include "PlatformProcess.h"
 #include "PlatformProfile.h"
 #include "PrivatePartDevmode.h"
 #include "StringFeatureRef.h"
@@ -587,6 +596,100 @@ TEST_F(ZevOzeFaxJobTest, AFaxJobHandsOverItsDataAndItsCoverSheetWithTheJobPaused
     m_spDriver->m_fnAtStartDoc = nullptr;
     DeleteDC(hdc);
     EndDocPrinter(m_hPrinter);
+  }
+}
+
+}  // namespace zevozeuiplugintest
+
+// ---- printer events, the passcode and the dialog's notifications ----
+
+namespace zevozeuiplugintest {
+
+std::u16string ClassesDefault(const char16_t* pszKey) {
+  HKEY hKey = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, pszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return u"<none>";
+  char16_t sz[512] = {};
+  DWORD cb = sizeof sz;
+  DWORD dwType = 0;
+  const LONG klStatus = RegQueryValueExW(hKey, nullptr, nullptr, &dwType, reinterpret_cast<BYTE*>(sz), &cb);
+  RegCloseKey(hKey);
+  return klStatus == ERROR_SUCCESS ? std::u16string(sz) : u"<no value>";
+}
+
+TEST_F(ZevOzeUiPluginTest, PrinterEventsAssociateThePhoneBookOnceAndLeaveOtherEventsAlone) {
+  // Another program's association of one extension stays.
+  HKEY hKey = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CLASSES_ROOT, u".qbk", 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr));
+  const char16_t kszOther[] = u"Other.Document";
+  ASSERT_EQ(ERROR_SUCCESS, RegSetValueExW(hKey, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(kszOther), sizeof kszOther));
+  RegCloseKey(hKey);
+  struct Case {
+    int iEvent;
+    const char16_t* pszV2Command;
+  } cases[] = {{12, u"<none>"}, {10500, u"<none>"}, {3, u"faxdesk.exe -f \"%1\""}, {3, u"faxdesk.exe -f \"%1\""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iEvent);
+    ASSERT_TRUE(WritePrivateProfileStringW(u"General", u"Recipients", u"1", m_oFeature.GetLanFaxDataFileName().GetLpcwstr()));
+    m_oFeature.HandlePrinterEvent(c.iEvent);
+    EXPECT_EQ(c.pszV2Command, ClassesDefault(u"OrdanPhoneBookV2.Document\\shell\\open\\command"));
+    // Event 12 keeps the data file; the others clear it.
+    EXPECT_EQ(c.iEvent == 12, GetFileAttributesW(m_oFeature.GetLanFaxDataFileName().GetLpcwstr()) != INVALID_FILE_ATTRIBUTES);
+  }
+  EXPECT_EQ(u"Other.Document", ClassesDefault(u".qbk"));
+  EXPECT_EQ(u"OrdanPhoneBookV2.Document", ClassesDefault(u".qbk2"));
+  EXPECT_EQ(u"faxdesk.exe,0", ClassesDefault(u"OrdanPhoneBook.Document\\DefaultIcon"));
+  // No phone book library: no phone book is made.
+  PhonebookDB oPhonebook;
+  EXPECT_FALSE(oPhonebook.Initialize(nullptr, CXString(u"LAN Fax UI Printer"), false));
+  EXPECT_FALSE(oPhonebook.IsReady());
+  EXPECT_FALSE(oPhonebook.CreatePhonebook(CXString(u"C:\\default.qbk2"), true));
+}
+
+TEST_F(ZevOzeUiPluginTest, TheFaxPasscodeGoesIntoTheJobAndProtectedIntoThePreferences) {
+  const SettingIdentifier kaPaths[] = {SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1019)),
+                                       SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1020)), SettingIdentifier(Feat(2407))};
+  for (const SettingIdentifier& kro : kaPaths) mediasizetests::SupportPath(m_oModel, kro);
+  m_oFeature.UpdateCurrentSettings(m_oModel);
+  struct Case {
+    const char16_t* pszPasscode;
+    bool fSpecified;
+  } cases[] = {{u"4711", true}, {u"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fSpecified);
+    m_oModel.GetStringFeature(SettingIdentifier(Feat(2407))).SetValue(CXString(c.pszPasscode));
+    // The dialog's notification stores it (the printer's low-rights storage
+    // takes writes directly in the spooler).
+    plat::SetProcessKind(plat::ProcessKind::Spooler);
+    m_oFeature.ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(21189)), nullptr), 0);
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    EXPECT_EQ(c.fSpecified, m_oModel.GetBytesFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1019))).IsSpecified());
+    EXPECT_EQ(c.fSpecified, m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1020))).IsSpecified());
+    ByteBuffer bufStored;
+    DataCache(m_hPrinter, OrdanUtilities::GetZevOzePreferencesKey(), false, 0xFFFFFFFF, true)
+        .GetCachedBytesValue(u"XFaxPasscode", bufStored, nullptr, false);
+    ASSERT_FALSE(bufStored.empty());  // the protected form, even of the empty passcode
+    EXPECT_EQ(std::u16string(c.pszPasscode), std::u16string(DataEncrypter::DecryptString(bufStored).GetLpcwstr()));
+  }
+}
+
+TEST_F(ZevOzeUiPluginTest, TheDialogsTabAndOkReachTheFeature) {
+  SupportFax();
+  mediasizetests::SupportPath(m_oModel, SettingIdentifier(Feat(36)));
+  m_oFeature.UpdateCurrentSettings(m_oModel);
+  const ListOfFeaturesRef oFax = m_oModel.GetListOfFeatures(SettingIdentifier(DM::FEAT_FAX_OUT_COL));
+  oFax.GetListOfFeatures(FeatureId(Feat(363))).GetStringFeature(FeatureId(Feat(371))).SetValue(CXString(u"Note"));
+  HWND hwnd = reinterpret_cast<HWND>(0x1234);
+  m_oFeature.ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(21023)), hwnd), 0);
+  EXPECT_EQ(hwnd, m_oFeature.GetWindowHandle());
+  struct Case {
+    LONG lJobType;
+    bool fWritten;
+  } cases[] = {{7891, false}, {7894, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lJobType);
+    m_oModel.GetOptionFeature(SettingIdentifier(Feat(36))).SetValue(ValueId(static_cast<DM::tagValueEnum>(c.lJobType)), true, false);
+    m_oFeature.ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(21156)), nullptr), 0);
+    EXPECT_EQ(c.fWritten, Value(u"Cover Sheet Note", u"Size") == u"10");
   }
 }
 
