@@ -40,6 +40,8 @@
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
 #include "PdlWatermarkMacro.h"
+#include "PortionTestIntegrator.h"
+#include "WatermarkIniApi.h"
 #include "PersistentAttributes.h"
 #include "PlatformFiles.h"
 #include "PlatformProcess.h"
@@ -691,6 +693,50 @@ TEST_F(ZevOzeUiPluginTest, TheDialogsTabAndOkReachTheFeature) {
     m_oFeature.ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(21156)), nullptr), 0);
     EXPECT_EQ(c.fWritten, Value(u"Cover Sheet Note", u"Size") == u"10");
   }
+}
+
+}  // namespace zevozeuiplugintest
+
+// ---- the cover sheet watermarks of the fax dialog ----
+
+namespace zevozeuiplugintest {
+
+TEST_F(ZevOzeUiPluginTest, ANewWatermarkIsListedAndSelectedAndADeletedOneGoesBackToNone) {
+  mediasizetests::SupportPath(m_oModel, SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(363), Feat(365)));
+  const CXString kcsIni = m_oFeature.GetINIPath();
+  m_oFeature.HandlePrinterEvent(10500);  // makes the user's folder
+  ASSERT_EQ(3, Add3PreExistingWm(kcsIni));
+  portiontests::PortionTestIntegrator oIntegrator(m_oModel);
+  m_oFeature.IntegrateSourceData(oIntegrator);
+  m_oFeature.UpdateCurrentSettings(m_oModel);
+  auto SelectedName = [&] {
+    const DM::tagValueEnum ke = m_oFeature.GetCoverSheetWatermarkValue();
+    return ke == DM::VAL_UNSPECIFIED ? std::u16string(u"<none>")
+                                     : std::u16string(ValueId(ke).GetValueName().GetLpcwstr());
+  };
+  auto Numbers = [&] {
+    std::u16string strIni(kcsIni.GetLpcwstr());
+    std::vector<int> v;
+    std::vector<WCHAR> vName(256, 0);
+    for (int iNumber = 0, iNext = 0; v.size() < 10; iNumber = iNext) {
+      if (xWmFindWatermark(strIni.data(), iNumber, vName.data(), 256, &iNext) == 0 || iNext < 1) break;
+      v.push_back(iNext);
+    }
+    return v;
+  };
+  const std::vector<int> kvBefore = Numbers();
+  ASSERT_EQ(3u, kvBefore.size());
+  EXPECT_EQ(u"<none>", SelectedName());
+  // EVENT_UPDATE_ZEVOZE_WATERMARK_LIST_NEW with the new watermark's number.
+  m_oFeature.ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(21152)),
+                                                   reinterpret_cast<void*>(intptr_t(kvBefore[1]))), 0);
+  EXPECT_EQ(Dec(kvBefore[1]), SelectedName());
+  m_oFeature.OnUiButton(5);
+  EXPECT_EQ(u"0", SelectedName());
+  EXPECT_EQ((std::vector<int>{kvBefore[0], kvBefore[2]}), Numbers());
+  // With no watermark selected, deleting does nothing.
+  m_oFeature.OnUiButton(5);
+  EXPECT_EQ(2u, Numbers().size());
 }
 
 }  // namespace zevozeuiplugintest

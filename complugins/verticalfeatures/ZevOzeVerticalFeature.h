@@ -110,6 +110,15 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
   // cannot be unprotected or written.
   bool GetFaxPasscodeFromRegistry();
   void SetCoverSheetWatermarkValue(const ListOfFeaturesRef& kroFeatures, DataModelIds::tagValueEnum eValue);
+  // The option values of "kvnd-zevoze-coversheet-watermark": the value for
+  // no watermark (number 0) and one value per watermark of the fax
+  // watermark INI file, named by its number. False without the integrator.
+  bool RebuildWatermarkValues();
+  // The value that stands for no watermark (after a rebuild; else unspecified).
+  DataModelIds::tagValueEnum GetNoWatermarkValue() const { return m_eNoWatermarkValue; }
+  // The watermark list events: the new or changed watermark's number; the
+  // values are rebuilt and that watermark is selected.
+  void OnWatermarkListChanged(int iNumber);
   // VAL_UNSPECIFIED without feature services.
   DataModelIds::tagValueEnum GetCoverSheetWatermarkValue() const;
 
@@ -259,6 +268,7 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
   SourceDataIntegratorInterfaces* m_poSourceDataIntegratorInterfaces;
   DataModelObserverInterfaces* m_poCurrentSettingsObserverInterfaces;
   FeatureServices* m_poFeatureServices;
+  DataModelIds::tagValueEnum m_eNoWatermarkValue = DataModelIds::VAL_UNSPECIFIED;
   // The UI plug-in's print-time state.
   ByteBuffer m_bufFaxJobRecord;
   ByteBuffer m_bufCoverSheetRecord;

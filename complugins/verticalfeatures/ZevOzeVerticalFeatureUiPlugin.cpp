@@ -594,6 +594,7 @@ void ZevOzeVerticalFeature::OnUiButton(int iButton) {
 }
 
 void ZevOzeVerticalFeature::DeleteCoverSheetWatermark() {
+  using zevozeui::Feat;
   const DM::tagValueEnum keSelected = GetCoverSheetWatermarkValue();
   if (keSelected == DM::VAL_UNSPECIFIED) return;
   const CXString kcsName = ValueId(keSelected).GetValueName();
@@ -609,8 +610,13 @@ void ZevOzeVerticalFeature::DeleteCoverSheetWatermark() {
   if (iNumber <= 0) return;
   CXString csIni = GetINIPath();
   if (xWmDelete(const_cast<LPWSTR>(csIni.GetLpcwstr()), iNumber) != 0) {
-    // The value list is rebuilt from the INI file by the shared class's list rebuild.
-    X_DEBUG_MSG(DebugMessageCategories::zevoze, u"ZevOzeVerticalFeature: cover sheet watermark %d deleted", iNumber);
+    if (RebuildWatermarkValues() && m_eNoWatermarkValue != DM::VAL_UNSPECIFIED) {
+      if (auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices))
+        poServices
+            ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(ZI::kZevOzeCoverSheetCol),
+                                                 Feat(ZI::kZevOzeCoverSheetWatermark)))
+            .SetValue(ValueId(m_eNoWatermarkValue), true, false);
+    }
     return;
   }
   const CXString kcsCaption =
