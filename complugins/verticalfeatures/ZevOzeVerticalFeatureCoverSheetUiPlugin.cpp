@@ -510,41 +510,55 @@ void ZevOzeVerticalFeature::DrawTextAsPostScriptPath(HDC hdc, LPCWSTR pszText, i
   std::vector<POINT> vPoints(static_cast<size_t>(kcPoints));
   std::vector<BYTE> vTypes(static_cast<size_t>(kcPoints));
   if (GetPath(hdc, vPoints.data(), vTypes.data(), kcPoints) != kcPoints) return;
-  // Each figure is filled on its own; ten items to a line.
+  // Each character's points are filled together (its holes by the winding
+  // of their outlines); ten items to a line.
   CExtEscape& roEscape = *m_apoEscape;
   roEscape.SendString("xN\r");
-  int iItems = 0;
-  auto Item = [&](const char* kpszText) {
-    roEscape.SendString(kpszText);
-    if (++iItems == 10) {
-      roEscape.SendString("\n");
-      iItems = 0;
-    }
-  };
   char szItem[160];
-  for (int i = 0; i < kcPoints; ++i) {
-    const BYTE kbType = vTypes[static_cast<size_t>(i)] & static_cast<BYTE>(~PT_CLOSEFIGURE);
-    const bool kfClose = (vTypes[static_cast<size_t>(i)] & PT_CLOSEFIGURE) != 0;
-    const POINT& kpt = vPoints[static_cast<size_t>(i)];
-    if (kbType == PT_MOVETO) {
-      std::snprintf(szItem, sizeof(szItem), " %ld %ld xM", static_cast<long>(kpt.x), static_cast<long>(kpt.y));
-    } else if (kbType == PT_BEZIERTO && i + 2 < kcPoints) {
-      const POINT& kpt2 = vPoints[static_cast<size_t>(i + 1)];
-      const POINT& kpt3 = vPoints[static_cast<size_t>(i + 2)];
-      const bool kfClose3 = (vTypes[static_cast<size_t>(i + 2)] & PT_CLOSEFIGURE) != 0;
-      std::snprintf(szItem, sizeof(szItem), " %ld %ld %ld %ld %ld %ld -xc%s", static_cast<long>(kpt.x),
-                    static_cast<long>(kpt.y), static_cast<long>(kpt2.x), static_cast<long>(kpt2.y),
-                    static_cast<long>(kpt3.x), static_cast<long>(kpt3.y), kfClose3 ? " xC xF\nxN" : "");
-      i += 2;
-      Item(szItem);
-      continue;
-    } else {
-      std::snprintf(szItem, sizeof(szItem), " %ld %ld xL", static_cast<long>(kpt.x), static_cast<long>(kpt.y));
+  int iPoint = 0;
+  for (int iChar = 0; iChar < cch && iPoint < kcPoints; ++iChar) {
+    BeginPath(hdc);
+    RECT rcChar = *pRect;
+    DrawTextW(hdc, pszText + iChar, 1, &rcChar, uFormat & ~static_cast<UINT>(DT_WORDBREAK));
+    EndPath(hdc);
+    const int kcCharPoints = GetPath(hdc, nullptr, nullptr, 0);
+    if (kcCharPoints <= 0) continue;
+    const int kiEnd = std::min(kcPoints, iPoint + kcCharPoints);
+    int iItems = 0;
+    bool fOpen = false;
+    for (; iPoint < kiEnd; ++iPoint) {
+      if (!fOpen) {
+        roEscape.SendString("xN");
+        fOpen = true;
+      }
+      const size_t ki = static_cast<size_t>(iPoint);
+      const BYTE kbType = vTypes[ki] & static_cast<BYTE>(~PT_CLOSEFIGURE);
+      bool fClose = (vTypes[ki] & PT_CLOSEFIGURE) != 0;
+      const POINT& kpt = vPoints[ki];
+      if (kbType == PT_BEZIERTO && iPoint + 2 < kiEnd) {
+        const POINT& kpt2 = vPoints[ki + 1];
+        const POINT& kpt3 = vPoints[ki + 2];
+        fClose = (vTypes[ki + 2] & PT_CLOSEFIGURE) != 0;
+        std::snprintf(szItem, sizeof(szItem), " %ld %ld %ld %ld %ld %ld -xc", static_cast<long>(kpt.x),
+                      static_cast<long>(kpt.y), static_cast<long>(kpt2.x), static_cast<long>(kpt2.y),
+                      static_cast<long>(kpt3.x), static_cast<long>(kpt3.y));
+        iPoint += 2;
+      } else {
+        std::snprintf(szItem, sizeof(szItem), kbType == PT_MOVETO ? " %ld %ld xM" : " %ld %ld xL",
+                      static_cast<long>(kpt.x), static_cast<long>(kpt.y));
+      }
+      roEscape.SendString(szItem);
+      if (fClose) {
+        // A close ends the line; the next point starts a new run.
+        roEscape.SendString(" xC\n");
+        iItems = 0;
+      } else if (++iItems == 10) {
+        roEscape.SendString("\n");
+        iItems = 0;
+      }
     }
-    if (kfClose) std::strncat(szItem, " xC xF\nxN", sizeof(szItem) - std::strlen(szItem) - 1);
-    Item(szItem);
+    roEscape.SendString(fOpen && iItems != 0 ? " xC\nxF\n" : "xF\n");
   }
-  roEscape.SendString(" xC\nxF\n");
 }
 
 bool ZevOzeVerticalFeature::WritePostScriptCoverSheet(HDC hdc, DEVMODEW* pDevmode, const PDLMACRO* kpMacro) {
