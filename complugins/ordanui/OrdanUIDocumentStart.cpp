@@ -34,6 +34,7 @@
 #include "PrintWarningVerticalFeature.h"
 #include "WatermarkVerticalFeature.h"
 #include "WorkflowBase.h"
+#include "ZevOzeVerticalFeature.h"
 #include "XDevmode.h"
 
 namespace {
@@ -138,6 +139,8 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPRE(WorkflowObjectWithReusableDataModel& 
   HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_STARTDOC, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut, pJobDm);
   if (roWorkflow.GetWatermarkVerticalFeature() != nullptr)
     WatermarkVerticalFeature::DrvDocumentEventHandler_STARTDOCPRE(hPrinter, static_cast<HANDLE>(hdc));
+  if (roWorkflow.GetZevOzeVerticalFeature() != nullptr)
+    ZevOzeVerticalFeature::DrvDocumentEventHandler_STARTDOCPRE(hPrinter, static_cast<HANDLE>(hdc));
 
   if (pDocInfo != nullptr && pDocInfo->lpszOutput != nullptr &&
       Spooler().IsPrintToFile(hPrinter, CXString(pDocInfo->lpszOutput)))
@@ -229,6 +232,12 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
   // features are not part of this module yet and let every job go on.
   HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_STARTDOCPOST, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut,
                               pJobDm);
+  // The LAN fax job's data and cover sheet go before the watermark.
+  if (ZevOzeVerticalFeature* poLanFax = roWorkflow.GetZevOzeVerticalFeature()) {
+    poLanFax->Initialize(hPrinter, roWorkflow.IsWorkflowInitialized() ? roWorkflow.GetProductDataObj() : nullptr, true,
+                         true);
+    poLanFax->DrvDocumentEventHandler_STARTDOCPOST(nullptr, hPrinter, static_cast<HANDLE>(hdc), m_pCoreHelper);
+  }
   if (WatermarkVerticalFeature* poWatermark = roWorkflow.GetWatermarkVerticalFeature())
     poWatermark->DrvDocumentEventHandler_STARTDOCPOST(hPrinter, static_cast<HANDLE>(hdc), m_pCoreHelper);
 
@@ -315,6 +324,8 @@ LONG OrdanUI::DrvDocumentEvent_ENDDOCPOST(WorkflowObjectWithReusableDataModel& r
               GetDriverLoadedContext().IsSpoolerContext() ? u"Spooler" : u"App", static_cast<void*>(hdc));
   BindAndPrepareForDocumentEvent(roWorkflow, hPrinter);
   HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_ENDDOCPOST, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut, nullptr);
+  if (roWorkflow.GetZevOzeVerticalFeature() != nullptr)
+    ZevOzeVerticalFeature::DrvDocumentEventHandler_ENDDOCPOST(hPrinter, static_cast<HANDLE>(hdc));
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"----------- End of Document -----------\n");
   OrdanUtilities::IncrementProcmonDiagnosticCounter(hPrinter, ProcmonDiagnosticCounterIds::PDC_ENDDOC, 1000);
   return DOCUMENTEVENT_SUCCESS;

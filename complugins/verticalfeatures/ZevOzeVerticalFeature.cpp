@@ -23,6 +23,15 @@
 #include "User.h"
 #include "ValueId.h"
 #include "ZevOzeVerticalFeatureIds.h"
+#include <algorithm>
+#include <string>
+#include "EventNotification.h"
+#include "ICapabilitiesIntegrator.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "TextResourceLoader.h"
+#include "WatermarkIniApi.h"
+#include "AttributeBytesIndexedList.h"
+#include "CExtEscape.h"
 
 namespace DM = DataModelIds;
 namespace ZI = zevozeids;
@@ -76,7 +85,17 @@ void ZevOzeVerticalFeature::UnregisterForCurrentSettingsChanges(DataModelObserve
   if (m_poCurrentSettingsObserverInterfaces == &roObserverInterfaces) m_poCurrentSettingsObserverInterfaces = nullptr;
 }
 
-void ZevOzeVerticalFeature::ProcessNotification(const INotification&, unsigned int) {}
+ZevOzeVerticalFeature::UiNotificationHandler ZevOzeVerticalFeature::s_pfnUiNotification = nullptr;
+
+void ZevOzeVerticalFeature::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  if (const auto* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification)) {
+    const int32_t kiEvent = static_cast<int32_t>(kpoEvent->GetEventId().GetEventEnum());
+    // EVENT_UPDATE_ZEVOZE_WATERMARK_LIST_NEW and _UPDATE carry the watermark's number.
+    if (kiEvent == 21152 || kiEvent == 21153)
+      OnWatermarkListChanged(static_cast<int>(reinterpret_cast<intptr_t>(kpoEvent->GetParam())));
+  }
+  if (s_pfnUiNotification != nullptr) s_pfnUiNotification(*this, kroNotification);
+}
 
 void ZevOzeVerticalFeature::ClearDataModelReferences() {
   m_poFeatureServices = nullptr;
@@ -180,6 +199,53 @@ void ZevOzeVerticalFeature::SetCoverSheetWatermarkValue(const ListOfFeaturesRef&
       .GetListOfFeatures(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetCol)))
       .GetOptionFeature(FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetWatermark)))
       .SetValue(ValueId(eValue), true, false);
+}
+
+bool ZevOzeVerticalFeature::RebuildWatermarkValues() {
+  if (m_poSourceDataIntegratorInterfaces == nullptr) return false;
+  ICapabilitiesIntegrator& roCapabilities = m_poSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  const FeatureId koFeature(static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetWatermark));
+  std::vector<ValueId> vValues;
+  const CXString kcsNone = TextResourceLoader::LoadStringW(1044);
+  const ValueId koNone = roCapabilities.GetOrDefineValue(koFeature, CXString(u"0"), &kcsNone);
+  m_eNoWatermarkValue = koNone.GetValueEnum();
+  vValues.push_back(koNone);
+  std::u16string strPath(GetINIPath().GetLpcwstr());
+  std::vector<WCHAR> vName(256, 0);
+  // A damaged file cannot walk in a circle: each number is taken once.
+  std::vector<int> vSeen;
+  for (int iNumber = 0;;) {
+    vSeen.push_back(iNumber);
+    int iNext = -2;
+    std::fill(vName.begin(), vName.end(), 0);
+    if (xWmFindWatermark(strPath.data(), iNumber, vName.data(), static_cast<DWORD>(vName.size()), &iNext) == 0) break;
+    vName.back() = 0;
+    const CXString kcsName(vName.data());
+    if (iNumber > 0 && !kcsName.IsEmpty())
+      vValues.push_back(roCapabilities.GetOrDefineValue(koFeature, CXString::FormatString(u"%d", iNumber), &kcsName));
+    if (iNext < 1 || std::find(vSeen.begin(), vSeen.end(), iNext) != vSeen.end()) break;
+    iNumber = iNext;
+  }
+  roCapabilities.AddOptionsCapability(
+      SettingIdentifier(DM::FEAT_FAX_OUT_COL, static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetCol),
+                        static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetWatermark)),
+      vValues, false);
+  return true;
+}
+
+void ZevOzeVerticalFeature::OnWatermarkListChanged(int iNumber) {
+  if (!RebuildWatermarkValues() || iNumber <= 0) return;
+  auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
+  if (poServices == nullptr) return;
+  ICapabilitiesIntegrator& roCapabilities = m_poSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  const ValueId koValue = roCapabilities.GetOrDefineValue(
+      FeatureId(static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetWatermark)), CXString::FormatString(u"%d", iNumber),
+      nullptr);
+  if (koValue.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
+  poServices
+      ->GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetCol),
+                                           static_cast<DM::tagFeatureEnum>(ZI::kZevOzeCoverSheetWatermark)))
+      .SetValue(koValue, true, false);
 }
 
 DM::tagValueEnum ZevOzeVerticalFeature::GetCoverSheetWatermarkValue() const {

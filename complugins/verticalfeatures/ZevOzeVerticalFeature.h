@@ -11,15 +11,23 @@
 // a recipient text field without its terminator is dropped, and the
 // recipient count is bounded by the "Recipient_n" keys present. A file above
 // 16 MiB is not read.
+#include <memory>
 #include <vector>
 
+#include "ByteBuffer.h"
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "DataSource.h"
+#include "GdiTypes.h"
 #include "IObserver.h"
 #include "PlatformTypes.h"
 
+class ApplicationFeatureServices;
+class CExtEscape;
+class AttributeBytesIndexedList;
 class DataModelObserverInterfaces;
+struct _PDLMACRO;
+struct _devicemodeW;
 class ListOfFeaturesRef;
 class ProductData;
 class SourceDataIntegratorInterfaces;
@@ -102,6 +110,15 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
   // cannot be unprotected or written.
   bool GetFaxPasscodeFromRegistry();
   void SetCoverSheetWatermarkValue(const ListOfFeaturesRef& kroFeatures, DataModelIds::tagValueEnum eValue);
+  // The option values of "kvnd-zevoze-coversheet-watermark": the value for
+  // no watermark (number 0) and one value per watermark of the fax
+  // watermark INI file, named by its number. False without the integrator.
+  bool RebuildWatermarkValues();
+  // The value that stands for no watermark (after a rebuild; else unspecified).
+  DataModelIds::tagValueEnum GetNoWatermarkValue() const { return m_eNoWatermarkValue; }
+  // The watermark list events: the new or changed watermark's number; the
+  // values are rebuilt and that watermark is selected.
+  void OnWatermarkListChanged(int iNumber);
   // VAL_UNSPECIFIED without feature services.
   DataModelIds::tagValueEnum GetCoverSheetWatermarkValue() const;
 
@@ -120,6 +137,100 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
   bool IsVtkqSupported() const { return m_fVtkqSupport; }
   bool IsStartDocumentPost() const { return m_fStartDocumentPost; }
 
+  // ---- the UI plug-in's build (dlgplug only) ----
+  // Fax job record (104 bytes), the part of it the rendering plug-in gets
+  // (bytes 16 to 103), one recipient entry of the recipient list message and
+  // the cover sheet record (584 bytes).
+  static constexpr DWORD kcbFaxJobRecord = 104;
+  static constexpr DWORD kcbFaxOptionRecord = 88;
+  static constexpr DWORD kcbRecipientEntry = 102;
+  static constexpr DWORD kcbCoverSheetRecord = 584;
+  static constexpr DWORD kdwEscapeRecipients = 0xF43575CC;
+  static constexpr DWORD kdwEscapeCoverSheet = 0xF43575CD;
+  static constexpr DWORD kdwEscapeFaxOptions = 0xF43575CF;
+  static constexpr DWORD kdwEscapeConfirmationEmail = 0xF43575D0;
+
+  // Writes the data file from the model's current "fax-out-col"; false always.
+  bool SaveDataFile();
+  // True when the data file exists and "General"/"Recipients" is not 0.
+  bool CheckForRecipients();
+
+  // Document markers of the job's shared data (item 19).
+  static int DrvDocumentEventHandler_STARTDOCPRE(HANDLE hPrinter, HANDLE hDc);
+  static int DrvDocumentEventHandler_ENDDOCPOST(HANDLE hPrinter, HANDLE hDc);
+  // True for a fax main job; then whether the data file lists recipients.
+  bool VerifyFaxJobAndRecipients(HANDLE hDc, _devicemodeW* pDevmode, bool& rfHasRecipients);
+  // The fax job of the application's start-document-post; 0.
+  int DrvDocumentEventHandler_STARTDOCPOST(ApplicationFeatureServices* poServices, HANDLE hPrinter, HANDLE hDc,
+                                           void* pCoreHelper);
+  // Recipients, options and e-mail to the rendering plug-in, the cover
+  // sheet with the main job paused; 0.
+  HRESULT FaxJob(HANDLE hDc, _devicemodeW* pDevmode, ApplicationFeatureServices* poServices, void* pCoreHelper);
+  void AbortJob(_devicemodeW* pDevmode, void* pCoreHelper);
+  // The job and cover sheet records from the DEVMODE; true for a fax job.
+  bool LoadFaxJobData(_devicemodeW* pDevmode, bool fWithCollections, void* pCoreHelper);
+  bool SendRecipientsToDriver(HANDLE hDc);
+  bool SendConfirmationEmailToDriver(HANDLE hDc);
+  // int32 count (the recipients held), then 102-byte entries; zero-filled
+  // to count x 102 + 108 bytes.
+  ByteBuffer BuildRecipientListMessage() const;
+  const ByteBuffer& GetFaxJobRecord() const { return m_bufFaxJobRecord; }
+  const ByteBuffer& GetCoverSheetRecord() const { return m_bufCoverSheetRecord; }
+  const ByteBuffer& GetCoverSheetPdl() const { return m_bufCoverSheetPdl; }
+  DataModelIds::tagValueEnum GetJobType() const { return m_eJobType; }
+  bool IsJobDataValid() const { return m_fJobDataValid; }
+  void SetRecipients(std::vector<Recipient> vRecipients) { m_vRecipients = std::move(vRecipients); }
+  void SetCoverSheetNote(const CXString& krcs) { m_csCoverSheetNote = krcs; }
+
+  // The cover sheet watermark: the preview draw option word, and the macro
+  // for the side job (freed with Gen5xGenerateWmPDLCleanup), or null.
+  int GetDrawOptions();
+  _PDLMACRO* CreateWatermark(HANDLE hDc, _devicemodeW* pDevmode, void* pCoreHelper);
+  // The fax dialog's preview (a DC handle followed by a RECT) and deletion.
+  void DrawCoverSheetWatermarkPreview(const void* pvParameter);
+  // The draw option word of the cover sheet macro for the record's draw mode.
+  DWORD GetMacroDrawOptions(LONG lDrawMode) const;
+
+  // The cover sheet as a side job of the same driver; E_NOTIMPL without a
+  // cover sheet, E_FAIL when it cannot be made.
+  HRESULT CreateCoverSheet(HANDLE hDc, _devicemodeW* pDevmode, ApplicationFeatureServices* poServices,
+                           void* pCoreHelper);
+  // Cuts the page out of the side job's file and puts the macro's blocks
+  // around it; a macro whose blocks lie outside it gives E_FAIL.
+  HRESULT GetZevOzeCoversheet(const _PDLMACRO* kpMacro, const CXString& krcsFile, LONG lDrawMode);
+  bool WritePostScriptCoverSheet(HDC hdc, _devicemodeW* pDevmode, const _PDLMACRO* kpMacro);
+  bool DrawPclCoverSheet(HDC hdc, _devicemodeW* pDevmode);
+  // A temporary file name whose file this call created new (never one that
+  // existed); empty when none could be made.
+  static CXString CreateExclusiveTempFile(LPCWSTR pszPrefix);
+
+  // Text drawn as filled PostScript outlines through the escape buffer
+  // (DT_CALCRECT only measures).
+  void DrawTextAsPostScriptPath(HDC hdc, LPCWSTR pszText, int cch, RECT* pRect, UINT uFormat);
+
+  // Printer events (install, refresh and the plug-in's own 10500 and 10501
+  // prepare the user's folder, the phone book associations and help path;
+  // the deletions clean up); never fails.
+  void HandlePrinterEvent(int iEvent);
+  // The fax dialog's buttons: 0 saves the data file of a fax job, 5 deletes
+  // the selected cover sheet watermark.
+  void OnUiButton(int iButton);
+  void DeleteCoverSheetWatermark();
+  // The fax passcode into the job (ordan-simple-1) and, protected for the
+  // user, into the printer's fax preferences as "XFaxPasscode".
+  void StoreFaxPasscodeInRegistry();
+  // The event notifications the UI plug-in's build reacts to.
+  void ProcessUiNotification(const INotification& kroNotification);
+  // Set by the UI plug-in's build when it is loaded: its part of ProcessNotification.
+  using UiNotificationHandler = void (*)(ZevOzeVerticalFeature&, const INotification&);
+  static UiNotificationHandler s_pfnUiNotification;
+  HWND GetWindowHandle() const { return m_hWnd; }
+  void SetWindowHandle(HWND hWnd) { m_hWnd = hWnd; }
+  // The capability word as Initialize reads it from the driver.
+  void SetDriverCapability(ULONGLONG ull) { m_ullDriverCapability = ull; }
+  void SetGraphicsMode(DataModelIds::tagValueEnum e) { m_eGraphicsMode = e; }
+  void SetControllerFamily(DataModelIds::tagValueEnum e) { m_eControllerFamily = e; }
+
   bool m_fPersistRecipients;
   bool m_fPersistCoverSheetNotes;
   bool m_fPersistConfirmationEmail;
@@ -128,6 +239,11 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
   // The built-in constraints of the feature, only with the with-fax-constraints flag.
   void AddCommonConstraints(SourceDataIntegratorInterfaces& roIntegratorInterfaces);
   void LoadPersistPreferences();
+  static LONG RecordInt32(const ByteBuffer& krbuf, size_t at);
+  // The cover sheet's page, drawn with DrawText or as PostScript outlines.
+  void LayOutCoverSheet(HDC hdc, int iResolution, int iWidth, int iHeight, bool fPostScript);
+  void CoverSheetText(HDC hdc, const CXString& krcs, RECT* pRect, UINT uFormat, bool fPostScript);
+  std::unique_ptr<CExtEscape> m_apoEscape;
   // Deletes the file when nothing persists, else trims what does not.
   void TrimOrDeleteDataFile();
 
@@ -152,4 +268,16 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
   SourceDataIntegratorInterfaces* m_poSourceDataIntegratorInterfaces;
   DataModelObserverInterfaces* m_poCurrentSettingsObserverInterfaces;
   FeatureServices* m_poFeatureServices;
+  DataModelIds::tagValueEnum m_eNoWatermarkValue = DataModelIds::VAL_UNSPECIFIED;
+  // The UI plug-in's print-time state.
+  ByteBuffer m_bufFaxJobRecord;
+  ByteBuffer m_bufCoverSheetRecord;
+  ByteBuffer m_bufCoverSheetPdl;
+  std::unique_ptr<AttributeBytesIndexedList> m_apoFaxOutCollection;
+  DataModelIds::tagValueEnum m_eJobType = DataModelIds::VAL_UNSPECIFIED;
+  DataModelIds::tagValueEnum m_eGraphicsMode = DataModelIds::VAL_UNSPECIFIED;
+  LONG m_lWatermarkKind = 0;
+  bool m_fJobDataValid = false;
+  bool m_fCoverSheetHasWatermark = false;
+  HWND m_hWnd = nullptr;
 };
