@@ -15,8 +15,8 @@
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
-#include "AttributeBytesValueId.h"
 #include "AttributeBytesReader.h"
+#include "AttributeBytesValueId.h"
 #include "BenchMain.h"
 #include "BenchPlatformRoot.h"
 #include "CapabilityWordPrinter.h"
@@ -25,6 +25,7 @@
 #include "MsDevmodeValueMapper.h"
 #include "PdlInsertion.h"
 #include "ProductData.h"
+#include "ProductWorkflow.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -35,18 +36,7 @@ namespace {
 
 constexpr DWORD kdwPages = 1000;
 
-class BenchWorkflow : public WorkflowBase {
- public:
-  explicit BenchWorkflow(ProductData* pProduct) : m_pProduct(pProduct) {}
-  void SetPrinterHandle(HANDLE) override {}
-  DWORD GetWorkFlowType() override { return 3; }
-  ProductData* GetProductDataObj() override { return m_pProduct; }
-  ProductStringLoader* GetProductStringLoader() override { return nullptr; }
-  bool UpdatePublicAndPrivateDevmodeWithDataModelData() override { return false; }
-  bool CacheDeviceSettingWithDatamodelData(const ByteBuffer&) override { return false; }
-  bool UpdateRegistryWithDataModelData(bool, bool) override { return false; }
-  ProductData* m_pProduct;
-};
+using BenchWorkflow = productworkflow::ProductWorkflow;
 
 class BenchDevmode : public MsDevmodeValueMapper {
  public:

@@ -32,6 +32,7 @@
 #include "MsDevmodeValueMapper.h"
 #include "PdlInsertion.h"
 #include "ProductData.h"
+#include "ProductWorkflow.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -40,18 +41,7 @@
 
 namespace {
 
-class TarvosBenchWorkflow : public WorkflowBase {
- public:
-  explicit TarvosBenchWorkflow(ProductData* pProduct) : m_pProduct(pProduct) {}
-  void SetPrinterHandle(HANDLE) override {}
-  DWORD GetWorkFlowType() override { return 3; }
-  ProductData* GetProductDataObj() override { return m_pProduct; }
-  ProductStringLoader* GetProductStringLoader() override { return nullptr; }
-  bool UpdatePublicAndPrivateDevmodeWithDataModelData() override { return false; }
-  bool CacheDeviceSettingWithDatamodelData(const ByteBuffer&) override { return false; }
-  bool UpdateRegistryWithDataModelData(bool, bool) override { return false; }
-  ProductData* m_pProduct;
-};
+using TarvosBenchWorkflow = productworkflow::ProductWorkflow;
 
 class TarvosBenchDevmode : public MsDevmodeValueMapper {
  public:

@@ -28,6 +28,7 @@
 #include "PdlInsertion.h"
 #include "PjlLineReader.h"
 #include "ProductData.h"
+#include "ProductWorkflow.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -36,33 +37,9 @@
 
 namespace {
 
-class FamilyWorkflow : public WorkflowBase {
- public:
-  explicit FamilyWorkflow(ProductData* pProduct) : m_pProduct(pProduct) {}
-  void SetPrinterHandle(HANDLE) override {}
-  DWORD GetWorkFlowType() override { return 3; }
-  ProductData* GetProductDataObj() override { return m_pProduct; }
-  ProductStringLoader* GetProductStringLoader() override { return nullptr; }
-  bool UpdatePublicAndPrivateDevmodeWithDataModelData() override { return false; }
-  bool CacheDeviceSettingWithDatamodelData(const ByteBuffer&) override { return false; }
-  bool UpdateRegistryWithDataModelData(bool, bool) override { return false; }
-  ProductData* m_pProduct;
-};
+using FamilyWorkflow = productworkflow::ProductWorkflow;
 
-// The devmode settings the input gives.
-class FuzzDevmode : public MsDevmodeValueMapper {
- public:
-  FuzzDevmode(MsDevmodeBase& roStrategy, XDevmode& roDevmode) : MsDevmodeValueMapper(roStrategy, roDevmode, nullptr) {}
-  LONG GetMsOptionFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
-    auto it = m_map.find(e);
-    return it == m_map.end() ? 5001 : it->second;
-  }
-  LONG GetMsIntegerFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
-    auto it = m_map.find(e);
-    return it == m_map.end() ? 0 : it->second;
-  }
-  std::map<LONG, LONG> m_map;
-};
+using FuzzDevmode = productworkflow::DevmodeFeatures;
 
 class FuzzJob : public AttributeBytesReader {
  public:

@@ -289,6 +289,9 @@ class MSDeviceCapabilities : public IObserver, public DataSource {
   };
   RecordSlot GetRecordSlot(DWORD dwGroup);
   RecordSlot GetRecordSlotForValue(LPCWSTR pszValueName);
+  // The in-memory copy of a value, loaded from the store when missing; null
+  // for a value without a record.
+  const ByteBuffer* GetLoadedRecord(LPCWSTR pszValueName);
   // Brings the stored value of a changed group in line with its copy: writes
   // a copy whose checksums differ (when `fMayWrite`), or removes the stored
   // value of a released record (when writing is allowed) and zeroes its

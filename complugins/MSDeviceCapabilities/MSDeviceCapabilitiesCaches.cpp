@@ -331,6 +331,13 @@ MSDeviceCapabilities::RecordSlot MSDeviceCapabilities::GetRecordSlotForValue(LPC
   return kpoInfo != nullptr ? GetRecordSlot(kpoInfo->dwGroup) : RecordSlot{nullptr, nullptr, nullptr};
 }
 
+const ByteBuffer* MSDeviceCapabilities::GetLoadedRecord(LPCWSTR pszValueName) {
+  std::unique_ptr<ByteBuffer>* papobbRecord = GetRecordSlotForValue(pszValueName).papobbRecord;
+  if (papobbRecord == nullptr) return nullptr;
+  if (!*papobbRecord) *papobbRecord = GetCache(pszValueName, false);
+  return papobbRecord->get();
+}
+
 void MSDeviceCapabilities::ClearInMemoryCaches() {
   for (const DevCapsValueInfo& kroInfo : kaoDevCapsValues) {
     const RecordSlot oSlot = GetRecordSlot(kroInfo.dwGroup);

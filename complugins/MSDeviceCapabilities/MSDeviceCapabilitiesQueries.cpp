@@ -59,13 +59,6 @@ HRESULT MSDeviceCapabilities::DeviceCapabilitiesHandler(void*, HANDLE, LPCWSTR, 
     if (!DoesCacheExistForCapability(wCapability)) return E_NOTIMPL;
   }
 
-  // The in-memory record of a value, loaded from the store when missing.
-  const auto record = [this](LPCWSTR pszValueName) -> const ByteBuffer* {
-    std::unique_ptr<ByteBuffer>* papobbRecord = GetRecordSlotForValue(pszValueName).papobbRecord;
-    if (papobbRecord == nullptr) return nullptr;
-    if (!*papobbRecord) *papobbRecord = GetCache(pszValueName, false);
-    return papobbRecord->get();
-  };
 
   switch (wCapability) {
     case DC_FIELDS:
@@ -79,7 +72,7 @@ HRESULT MSDeviceCapabilities::DeviceCapabilitiesHandler(void*, HANDLE, LPCWSTR, 
     case DC_PAPERNAMES:
     case ODQ_DC_PAPER_DATABASE:
     case ODQ_DC_PAPERNAMES_MULTI_SZ:
-      return PaperDeviceCapabilitiesHandler(record(kszPaperCaps), wCapability, pOutput, dwOldResult, pdwResult);
+      return PaperDeviceCapabilitiesHandler(GetLoadedRecord(kszPaperCaps), wCapability, pOutput, dwOldResult, pdwResult);
     case DC_MINEXTENT:
     case DC_MAXEXTENT:
     case DC_DUPLEX:
@@ -92,7 +85,7 @@ HRESULT MSDeviceCapabilities::DeviceCapabilitiesHandler(void*, HANDLE, LPCWSTR, 
     case ODQ_DC_BINS_MAPPING_STATUS:
     case ODQ_DC_COLORDEVICE:
     case ODQ_DC_DEVICECOLLATE:
-      return DevCapsDeviceCapabilitiesHandler(record(kszDevCaps), wCapability, dwOldResult, pdwResult);
+      return DevCapsDeviceCapabilitiesHandler(GetLoadedRecord(kszDevCaps), wCapability, dwOldResult, pdwResult);
     case DC_BINS:
     case DC_BINNAMES:
     case ODQ_DC_BINNAMES_MULTI_SZ:
@@ -100,10 +93,10 @@ HRESULT MSDeviceCapabilities::DeviceCapabilitiesHandler(void*, HANDLE, LPCWSTR, 
     case ODQ_DC_BINVALUEENUMS:
       return HandleInputBinQuery(wCapability, pOutput, dwOldResult, pdwResult);
     case DC_ENUMRESOLUTIONS:
-      return CommonOdqAppResolutionDeviceCapabilitiesHandler(record(kszResolutions), wCapability, pOutput,
+      return CommonOdqAppResolutionDeviceCapabilitiesHandler(GetLoadedRecord(kszResolutions), wCapability, pOutput,
                                                              dwOldResult, pdwResult);
     case DC_FILEDEPENDENCIES: {
-      const ByteBuffer* kpobbFiles = record(kszDependentFilesCaps);
+      const ByteBuffer* kpobbFiles = GetLoadedRecord(kszDependentFilesCaps);
       if (kpobbFiles == nullptr || kpobbFiles->getDword() < kcbListHeader) return E_FAIL;
       const BYTE* kpbFiles = kpobbFiles->getLpbyte();
       const DWORD dwFiles =
@@ -118,23 +111,23 @@ HRESULT MSDeviceCapabilities::DeviceCapabilitiesHandler(void*, HANDLE, LPCWSTR, 
     }
     case DC_MEDIAREADY:
     case ODQ_DC_MEDIAREADY_MULTI_SZ:
-      return MediaReadyDeviceCapabilitiesHandler(record(kszMediaReady), wCapability, pOutput, dwOldResult,
+      return MediaReadyDeviceCapabilitiesHandler(GetLoadedRecord(kszMediaReady), wCapability, pOutput, dwOldResult,
                                                  pdwResult);
     case DC_STAPLE: {
-      const ByteBuffer* kpobbStaple = record(kszStaple);
+      const ByteBuffer* kpobbStaple = GetLoadedRecord(kszStaple);
       if (kpobbStaple == nullptr || kpobbStaple->getDword() < kcbStaple) return E_FAIL;
       *pdwResult = ReadDword(kpobbStaple->getLpbyte(), kpobbStaple->getDword(), kofsStapleCapability);
       return S_OK;
     }
     case DC_MEDIATYPENAMES:
     case DC_MEDIATYPES:
-      return CommonMediaTypeDeviceCapabilitiesHandler(record(kszMediaCaps), wCapability, pOutput, dwOldResult,
+      return CommonMediaTypeDeviceCapabilitiesHandler(GetLoadedRecord(kszMediaCaps), wCapability, pOutput, dwOldResult,
                                                       pdwResult);
     case ODQ_DC_MEDIACOLORDATA:
-      return CommonMediaColorDeviceCapabilitiesHandler(record(kszMediaColor), wCapability, pOutput, dwOldResult,
+      return CommonMediaColorDeviceCapabilitiesHandler(GetLoadedRecord(kszMediaColor), wCapability, pOutput, dwOldResult,
                                                        pdwResult);
     case ODQ_DC_ENUMRESOLUTIONS:
-      return ResolutionEnumsDeviceCapabilitiesHandler(record(kszResolutions), pOutput, pdwResult);
+      return ResolutionEnumsDeviceCapabilitiesHandler(GetLoadedRecord(kszResolutions), pOutput, pdwResult);
     default:
       return E_NOTIMPL;
   }

@@ -111,13 +111,6 @@ HRESULT MSDeviceCapabilities::DeviceCapabilitiesHandler(HANDLE, LPCWSTR pszDevic
     TextResourceLoader::Initialize(m_hPrinter, false);
   }
 
-  // The in-memory copy of a value, loaded from the store when missing.
-  const auto record = [this](LPCWSTR pszValueName) -> const ByteBuffer* {
-    std::unique_ptr<ByteBuffer>* papobbRecord = GetRecordSlotForValue(pszValueName).papobbRecord;
-    if (papobbRecord == nullptr) return nullptr;
-    if (!*papobbRecord) *papobbRecord = GetCache(pszValueName, false);
-    return papobbRecord->get();
-  };
 
   switch (wCapability) {
     case DC_FIELDS:
@@ -132,7 +125,7 @@ HRESULT MSDeviceCapabilities::DeviceCapabilitiesHandler(HANDLE, LPCWSTR pszDevic
     case ODQ_DC_PAPER_DATABASE:
     case ODQ_DC_PAPERNAMES_MULTI_SZ:
       if (!fData) return E_FAIL;
-      return PaperDeviceCapabilitiesHandler(record(kszPaperCaps), wCapability, pOutput, dwOldResult, pdwResult);
+      return PaperDeviceCapabilitiesHandler(GetLoadedRecord(kszPaperCaps), wCapability, pOutput, dwOldResult, pdwResult);
     case DC_MINEXTENT:
     case DC_MAXEXTENT:
     case DC_DUPLEX:
@@ -146,25 +139,25 @@ HRESULT MSDeviceCapabilities::DeviceCapabilitiesHandler(HANDLE, LPCWSTR pszDevic
     case ODQ_DC_COLORDEVICE:
     case ODQ_DC_DEVICECOLLATE:
       if (!fData) return E_FAIL;
-      return DevCapsDeviceCapabilitiesHandler(record(kszDevCaps), wCapability, dwOldResult, pdwResult);
+      return DevCapsDeviceCapabilitiesHandler(GetLoadedRecord(kszDevCaps), wCapability, dwOldResult, pdwResult);
     case DC_BINS:
     case DC_BINNAMES:
     case ODQ_DC_BINNAMES_MULTI_SZ:
     case ODQ_DC_BINVALUEENUMPAIRS:
     case ODQ_DC_BINVALUEENUMS:
       if (!fData) return E_FAIL;
-      return CommonInputBinDeviceCapabilitiesHandler(record(kszBinCaps), wCapability, pOutput, dwOldResult,
+      return CommonInputBinDeviceCapabilitiesHandler(GetLoadedRecord(kszBinCaps), wCapability, pOutput, dwOldResult,
                                                      pdwResult);
     case DC_ENUMRESOLUTIONS:
       if (!fData) return E_FAIL;
-      return CommonOdqAppResolutionDeviceCapabilitiesHandler(record(kszResolutions), wCapability, pOutput,
+      return CommonOdqAppResolutionDeviceCapabilitiesHandler(GetLoadedRecord(kszResolutions), wCapability, pOutput,
                                                              dwOldResult, pdwResult);
     case ODQ_DC_ENUMRESOLUTIONS:
       if (!fData) return E_FAIL;
-      return ResolutionEnumsDeviceCapabilitiesHandler(record(kszResolutions), pOutput, pdwResult);
+      return ResolutionEnumsDeviceCapabilitiesHandler(GetLoadedRecord(kszResolutions), pOutput, pdwResult);
     case DC_FILEDEPENDENCIES: {
       if (!fData) return E_FAIL;
-      const ByteBuffer* kpobbFiles = record(kszDependentFilesCaps);
+      const ByteBuffer* kpobbFiles = GetLoadedRecord(kszDependentFilesCaps);
       if (kpobbFiles == nullptr || kpobbFiles->getDword() < kcbListHeader) return E_FAIL;
       const BYTE* kpbFiles = kpobbFiles->getLpbyte();
       const DWORD kdwFiles =
@@ -180,11 +173,11 @@ HRESULT MSDeviceCapabilities::DeviceCapabilitiesHandler(HANDLE, LPCWSTR pszDevic
     case DC_MEDIAREADY:
     case ODQ_DC_MEDIAREADY_MULTI_SZ:
       if (!fData) return wCapability == DC_MEDIAREADY ? S_OK : E_FAIL;
-      return MediaReadyDeviceCapabilitiesHandler(record(kszMediaReady), wCapability, pOutput, dwOldResult,
+      return MediaReadyDeviceCapabilitiesHandler(GetLoadedRecord(kszMediaReady), wCapability, pOutput, dwOldResult,
                                                  pdwResult);
     case DC_STAPLE: {
       if (!fData) return S_OK;
-      const ByteBuffer* kpobbStaple = record(kszStaple);
+      const ByteBuffer* kpobbStaple = GetLoadedRecord(kszStaple);
       if (kpobbStaple == nullptr || kpobbStaple->getDword() < kcbStaple) return E_FAIL;
       *pdwResult = ReadDword(kpobbStaple->getLpbyte(), kpobbStaple->getDword(), kofsListCount);
       return S_OK;
@@ -192,11 +185,11 @@ HRESULT MSDeviceCapabilities::DeviceCapabilitiesHandler(HANDLE, LPCWSTR pszDevic
     case DC_MEDIATYPENAMES:
     case DC_MEDIATYPES:
       if (!fData) return E_FAIL;
-      return CommonMediaTypeDeviceCapabilitiesHandler(record(kszMediaCaps), wCapability, pOutput, dwOldResult,
+      return CommonMediaTypeDeviceCapabilitiesHandler(GetLoadedRecord(kszMediaCaps), wCapability, pOutput, dwOldResult,
                                                       pdwResult);
     case ODQ_DC_MEDIACOLORDATA:
       if (!fData) return E_FAIL;
-      return CommonMediaColorDeviceCapabilitiesHandler(record(kszMediaColor), wCapability, pOutput, dwOldResult,
+      return CommonMediaColorDeviceCapabilitiesHandler(GetLoadedRecord(kszMediaColor), wCapability, pOutput, dwOldResult,
                                                        pdwResult);
     default:
       return E_FAIL;

@@ -229,15 +229,8 @@ DWORD JobTypeThread(LPVOID pv) {
 }  // namespace
 
 bool LaunchJobTypePrintDlg(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR pszHelpPath, JobTypePromptData& rData) {
-  prompts::PromptThreadData oRecord;
-  oRecord.hPrinter = hPrinter;
-  oRecord.hModule = prompts::PromptModule();
-  oRecord.hTextLibrary = hTextLibrary;
-  oRecord.pszHelpPath = pszHelpPath;
-  oRecord.pvPromptData = &rData;
-  oRecord.dwDialogId = 108;
-  prompts::RunOnOwnThread(JobTypeThread, &oRecord, prompts::Wait::Polling, u"JobTypePrint:");
-  if (oRecord.lCancelled != 0) {
+  if (!prompts::RunPromptOnOwnThread(hPrinter, hTextLibrary, pszHelpPath, &rData, 108, JobTypeThread,
+                                     u"JobTypePrint:")) {
     rData.csPasscode.Empty();
     return false;
   }

@@ -46,6 +46,19 @@ void RunRecordDialog(PromptThreadData& rRecord, DLGPROC pfnProc) {
   rRecord.lCancelled = nResult == IDCANCEL ? 1 : 0;
 }
 
+bool RunPromptOnOwnThread(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR pszHelpPath, void* pvPromptData,
+                          DWORD dwDialogId, LPTHREAD_START_ROUTINE pfnRoutine, LPCWSTR pszWho) {
+  PromptThreadData oRecord;
+  oRecord.hPrinter = hPrinter;
+  oRecord.hModule = PromptModule();
+  oRecord.hTextLibrary = hTextLibrary;
+  oRecord.pszHelpPath = pszHelpPath;
+  oRecord.pvPromptData = pvPromptData;
+  oRecord.dwDialogId = dwDialogId;
+  RunOnOwnThread(pfnRoutine, &oRecord, Wait::Polling, pszWho);
+  return oRecord.lCancelled == 0;
+}
+
 void BringToFront(HWND hDlg, LPCWSTR pszPrefix) {
   if (!SetForegroundWindow(hDlg))
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"%s SetForegroundWindow() FAILED!", pszPrefix);

@@ -42,6 +42,11 @@ bool RunOnOwnThread(LPTHREAD_START_ROUTINE pfnRoutine, void* pvParameter, Wait e
 // The record's dialog with cancelled set exactly for IDCANCEL.
 void RunRecordDialog(PromptThreadData& rRecord, DLGPROC pfnProc);
 
+// A record for the prompt's data and dialog, run on its own thread with
+// polling; false when the user cancelled.
+bool RunPromptOnOwnThread(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR pszHelpPath, void* pvPromptData,
+                          DWORD dwDialogId, LPTHREAD_START_ROUTINE pfnRoutine, LPCWSTR pszWho);
+
 // The three foreground calls, each failure logged under its own text.
 void BringToFront(HWND hDlg, LPCWSTR pszPrefix);
 

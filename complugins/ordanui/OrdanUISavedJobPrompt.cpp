@@ -265,18 +265,12 @@ DWORD SavedJobThread(LPVOID pv) {
 
 }  // namespace
 
-bool LaunchAdvSavedJobDlg(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR pszHelpPath, SavedJobPromptData& rData,
-                          DWORD dwControllerFamily) {
-  prompts::PromptThreadData oRecord;
-  oRecord.hPrinter = hPrinter;
-  oRecord.hModule = prompts::PromptModule();
-  oRecord.hTextLibrary = hTextLibrary;
-  oRecord.pszHelpPath = pszHelpPath;
-  oRecord.pvPromptData = &rData;
-  oRecord.dwDialogId = static_cast<DWORD>(SavedJobDialogId(dwControllerFamily));
+bool LaunchAdvSavedJobDlg(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR pszHelpPath,
+                          SavedJobPromptData& rData, DWORD dwControllerFamily) {
   gdwSavedJobFamily = dwControllerFamily;
-  prompts::RunOnOwnThread(SavedJobThread, &oRecord, prompts::Wait::Polling, u"AdvSavedJob:");
-  if (oRecord.lCancelled != 0) {
+  if (!prompts::RunPromptOnOwnThread(hPrinter, hTextLibrary, pszHelpPath, &rData,
+                                     static_cast<DWORD>(SavedJobDialogId(dwControllerFamily)), SavedJobThread,
+                                     u"AdvSavedJob:")) {
     rData.csPasscode.Empty();
     return false;
   }

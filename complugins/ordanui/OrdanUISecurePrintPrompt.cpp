@@ -167,15 +167,8 @@ DWORD SecurePrintThread(LPVOID pv) {
 
 bool LaunchAdvSecurePrintDlg(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR pszHelpPath,
                              SecurePrintPromptData& rData) {
-  prompts::PromptThreadData oRecord;
-  oRecord.hPrinter = hPrinter;
-  oRecord.hModule = prompts::PromptModule();
-  oRecord.hTextLibrary = hTextLibrary;
-  oRecord.pszHelpPath = pszHelpPath;
-  oRecord.pvPromptData = &rData;
-  oRecord.dwDialogId = 104;
-  prompts::RunOnOwnThread(SecurePrintThread, &oRecord, prompts::Wait::Polling, u"AdvSecurePrint:");
-  if (oRecord.lCancelled != 0) {
+  if (!prompts::RunPromptOnOwnThread(hPrinter, hTextLibrary, pszHelpPath, &rData, 104, SecurePrintThread,
+                                     u"AdvSecurePrint:")) {
     rData.csPasscode.Empty();
     return false;
   }

@@ -29,6 +29,7 @@
 #include "PlatformPath.h"
 #include "Printer.h"
 #include "ProductData.h"
+#include "ProductWorkflow.h"
 #include "PsSpoolDoubles.h"
 #include "RecordedReports.h"
 #include "WorkflowBase.h"
@@ -133,19 +134,7 @@ class LayoutPsPluginTest : public recordedreports::RecordingTest {
   std::unique_ptr<MsFeatureManager> m_apoDevmode;
 };
 
-// A workflow object that hands out one product.
-class MarginsWorkflow : public WorkflowBase {
- public:
-  explicit MarginsWorkflow(ProductData* pProduct) : m_pProduct(pProduct) {}
-  void SetPrinterHandle(HANDLE) override {}
-  DWORD GetWorkFlowType() override { return 3; }
-  ProductData* GetProductDataObj() override { return m_pProduct; }
-  ProductStringLoader* GetProductStringLoader() override { return nullptr; }
-  bool UpdatePublicAndPrivateDevmodeWithDataModelData() override { return false; }
-  bool CacheDeviceSettingWithDatamodelData(const ByteBuffer&) override { return false; }
-  bool UpdateRegistryWithDataModelData(bool, bool) override { return false; }
-  ProductData* m_pProduct;
-};
+using MarginsWorkflow = productworkflow::ProductWorkflow;
 
 // kvnd-job-type, kvnd-page-layout, kvnd-booklet, kvnd-subsequent-rotation,
 // kvnd-sizes-to-rotate, kvnd-orientation.

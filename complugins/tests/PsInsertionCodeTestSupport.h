@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationFeatureServicesDouble.h"
 #include "AttributeBytes.h"
+#include "AttributeBytesBooleanValue.h"
+#include "AttributeBytesDimensionValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
 #include "AttributeBytesListOfValuesItemId.h"
 #include "AttributeBytesListValue.h"
 #include "AttributeBytesNewValueId.h"
@@ -20,11 +24,8 @@
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesReader.h"
 #include "AttributeBytesStringValue.h"
-#include "AttributeBytesBooleanValue.h"
-#include "AttributeBytesDimensionValue.h"
-#include "AttributeBytesIntegerValue.h"
 #include "AttributeBytesValueId.h"
-#include "ApplicationFeatureServicesDouble.h"
+#include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
 #include "FormsInfoRec.h"
 #include "FreshPlatformRoot.h"
@@ -36,10 +37,10 @@
 #include "PersistentAttributes.h"
 #include "PjlPostScriptJob.h"
 #include "ProductData.h"
+#include "ProductWorkflow.h"
 #include "RecordedReports.h"
 #include "ScrambleWideText.h"
 #include "TestText.h"
-#include "CapabilityWordPrinter.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XDevmodeBytes.h"
@@ -51,34 +52,9 @@ namespace psinsertioncodetest {
 
 using Code = XPSInsertionCode;
 
-// A workflow object that hands out one product.
-class ProductWorkflow : public WorkflowBase {
- public:
-  explicit ProductWorkflow(ProductData* pProduct) : m_pProduct(pProduct) {}
-  void SetPrinterHandle(HANDLE) override {}
-  DWORD GetWorkFlowType() override { return 3; }
-  ProductData* GetProductDataObj() override { return m_pProduct; }
-  ProductStringLoader* GetProductStringLoader() override { return nullptr; }
-  bool UpdatePublicAndPrivateDevmodeWithDataModelData() override { return false; }
-  bool CacheDeviceSettingWithDatamodelData(const ByteBuffer&) override { return false; }
-  bool UpdateRegistryWithDataModelData(bool, bool) override { return false; }
-  ProductData* m_pProduct;
-};
+using ProductWorkflow = productworkflow::ProductWorkflow;
 
-// The devmode features a test sets, over a job's DEVMODE.
-class DevmodeFeatures : public MsDevmodeValueMapper {
- public:
-  DevmodeFeatures(MsDevmodeBase& roStrategy, XDevmode& roDevmode) : MsDevmodeValueMapper(roStrategy, roDevmode, nullptr) {}
-  LONG GetMsOptionFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
-    auto it = m_map.find(e);
-    return it == m_map.end() ? 5001 : it->second;
-  }
-  LONG GetMsIntegerFeatureCurrentValue(DataModelIds::tagFeatureEnum e) override {
-    auto it = m_map.find(e);
-    return it == m_map.end() ? 0 : it->second;
-  }
-  std::map<LONG, LONG> m_map;
-};
+using DevmodeFeatures = productworkflow::DevmodeFeatures;
 
 // Tray table and tray mapping as a test sets them.
 class TrayServices : public portiontests::ApplicationFeatureServicesDouble {

@@ -180,6 +180,14 @@ class XPSInsertionCode {
   // The family's 180-degree turn decision and its items.
   void AddFamilyRotation(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob, PdlInsertion& roItem,
                          XPdlInsertionData& roList, const Dimension& kroWidth, const Dimension& kroLength);
+  // The printer's separator page; false when the printer cannot be read.
+  static bool IsSeparatorPageSelected(HANDLE hPrinter);
+  // A device set to secure print only makes the job a secure one; unreadable
+  // device settings leave the job type as the job says.
+  void ApplyDeviceSecurePrintOnly(HANDLE hPrinter);
+  // The saved job's disposition, location and name comment lines, then the
+  // secure type and passcode lines for a private save with a passcode.
+  CXString FormatSavedJobLines(AttributeBytesReader& roJob, const CXString& krcsPasscodeLine) const;
 
   // ---- shared colour and media generators ----
   // The source kinds of the colour management operation.
@@ -230,3 +238,16 @@ class XPSInsertionCode {
   WorkflowBase* m_poWorkflowObject;
   ApplicationFeatureServicesBase* m_poApplicationFeatureServices = nullptr;
 };
+
+// Text helpers the family generators share.
+namespace xpsinsertiontext {
+template <class... A>
+CXString Formatted(const char16_t* pszFormat, const A&... a) {
+  CXString cs;
+  cs.Format(pszFormat, a...);
+  return cs;
+}
+inline CXString Ppd(const CXString& krcsFeature, const CXString& krcsOption, const CXString& krcsCode) {
+  return XPSInsertionCode::FormatPpdFeature(krcsFeature, krcsOption, krcsCode);
+}
+}  // namespace xpsinsertiontext

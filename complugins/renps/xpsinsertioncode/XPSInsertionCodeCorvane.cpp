@@ -82,16 +82,8 @@ constexpr LONG VAL_GROUP_ACCOUNT = 7682;
 
 constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 
-template <class... A>
-CXString Formatted(const char16_t* pszFormat, const A&... a) {
-  CXString cs;
-  cs.Format(pszFormat, a...);
-  return cs;
-}
-
-CXString Ppd(const CXString& krcsFeature, const CXString& krcsOption, const CXString& krcsCode) {
-  return XPSInsertionCode::FormatPpdFeature(krcsFeature, krcsOption, krcsCode);
-}
+using xpsinsertiontext::Formatted;
+using xpsinsertiontext::Ppd;
 
 // The correction codes of the virtual colour device.
 constexpr const char16_t* kGrayCode = u"ordan$VirtualColorDevice /ColorTransform /Gray put\n ordan$VirtualColorDevice /Type 1 put";
@@ -366,6 +358,65 @@ CXString XPSInsertionCode::GetCorvaneMediaTypeOption(LONG lValue) {
                                          u"System-Default");
 }
 
+bool XPSInsertionCode::IsSeparatorPageSelected(HANDLE hPrinter) {
+  try {
+    Printer oPrinter(hPrinter);
+    return hPrinter != nullptr && oPrinter.IsMSSeparatorPageSelected();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void XPSInsertionCode::ApplyDeviceSecurePrintOnly(HANDLE hPrinter) {
+  try {
+    Printer oPrinter(hPrinter);
+    DeviceSettingsManager oDeviceSettings(oPrinter);
+    bool fFound = false;
+    if (oDeviceSettings.GetOptionValueFromAttributeBytes(
+            AttributeBytesFeatureId(xpsinsertioncorvane::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY), &fFound) ==
+            xpsinsertioncorvane::VAL_SECURE_PRINT_ONLY_ENABLED &&
+        fFound)
+      m_eJobType = V(VAL_SECURE_PRINT);
+  } catch (const std::exception&) {
+    // Unreadable device settings leave the job type as the job says.
+  }
+}
+
+CXString XPSInsertionCode::FormatSavedJobLines(AttributeBytesReader& roJob,
+                                               const CXString& krcsPasscodeLine) const {
+  auto quoted = [](const char16_t* pszFormat, const CXString& krcsValue) {
+    return xpsinsertiontext::Formatted(pszFormat, JobStrings::ForPjl(krcsValue));
+  };
+  CXString csLines;
+  AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
+  const bool fDisposition =
+      roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SAVE_DISPOSITION), oDisposition);
+  const bool fFirst = fDisposition &&
+                      oDisposition.GetCollection(AttributeBytesFeatureId(FEAT_SAVE_INFO), oSaveInfo) &&
+                      oSaveInfo.GetCollectionByIndex(0, oFirst);
+  const LONG lDisposition = fDisposition
+                                ? oDisposition.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_DISPOSITION))
+                                : VAL_UNSPECIFIED;
+  if (lDisposition == VAL_SAVE_ONLY)
+    csLines += u"%%OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_SAVE_ONLY;\n";
+  else if (lDisposition == VAL_PRINT_SAVE)
+    csLines += u"%%OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_PRINT_SAVE;\n";
+  if (fFirst) {
+    CXString csLocation;
+    bool fFound = false;
+    const LONG lLocation =
+        oFirst.GetOptionValueOrNewId(AttributeBytesFeatureId(FEAT_SAVE_LOCATION), csLocation, &fFound);
+    if (csLocation.IsEmpty() && fFound) csLocation = ValueId(V(lLocation)).GetValueName();
+    if (!csLocation.IsEmpty()) csLines += quoted(u"%%%%OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
+  }
+  csLines += quoted(u"%%%%OID_ATT_SAVE_NAME \"%s\";\n", m_sSaveName);
+  if (fFirst &&
+      oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT)) == VAL_SAVE_CONTEXT_PRIVATE &&
+      !krcsPasscodeLine.IsEmpty())
+    csLines += CXString(u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_SECURE_PRINT;\n") + krcsPasscodeLine;
+  return csLines;
+}
+
 CXString XPSInsertionCode::GetCollationBlockSetup(XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                                                   MsDevmodeValueMapper* pDevmode, CXString* pcsEntry) {
   using namespace xpsinsertioncorvane;
@@ -523,17 +574,7 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
   CXString csPasscode, csPasscodeLine;
   if (GetJobPasscode(pPdev, roJob, csPasscode) && csPasscode.GetLength() >= 4)
     csPasscodeLine = quoted(u"%%%%OID_ATT_JOB_PASSWORD \"%s\";\n", ScrambleWideText(csPasscode));
-  try {
-    Printer oPrinter(hPrinter);
-    DeviceSettingsManager oDeviceSettings(oPrinter);
-    bool fFound = false;
-    if (oDeviceSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_DEVICE_SECURE_PRINT_ONLY),
-                                                         &fFound) == VAL_SECURE_PRINT_ONLY_ENABLED &&
-        fFound)
-      m_eJobType = V(VAL_SECURE_PRINT);
-  } catch (const std::exception&) {
-    // Unreadable device settings leave the job type as the job says.
-  }
+  ApplyDeviceSecurePrintOnly(hPrinter);
   if (m_eJobType == VAL_PROOF_PRINT &&
       roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_ADV_SMART_PROOF)) ==
           VAL_ADV_SMART_PROOF_ENABLED &&
@@ -556,44 +597,16 @@ bool XPSInsertionCode::GeneratePSStringsForCorvane(HANDLE hPrinter, XOemPdevPs* 
                             ktm.tm_mon + 1, ktm.tm_mday, ktm.tm_hour, ktm.tm_min, ktm.tm_sec);
       break;
     }
-    case VAL_SAVED_PRINT: {
-      AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
-      const bool fDisposition =
-          roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SAVE_DISPOSITION), oDisposition);
-      const bool fFirst = fDisposition && oDisposition.GetCollection(AttributeBytesFeatureId(FEAT_SAVE_INFO), oSaveInfo) &&
-                          oSaveInfo.GetCollectionByIndex(0, oFirst);
-      const LONG lDisposition =
-          fDisposition ? oDisposition.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_DISPOSITION)) : VAL_UNSPECIFIED;
-      if (lDisposition == VAL_SAVE_ONLY)
-        csJobType += u"%%OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_SAVE_ONLY;\n";
-      else if (lDisposition == VAL_PRINT_SAVE)
-        csJobType += u"%%OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_PRINT_SAVE;\n";
-      if (fFirst) {
-        CXString csLocation;
-        bool fFound = false;
-        const LONG lLocation = oFirst.GetOptionValueOrNewId(AttributeBytesFeatureId(FEAT_SAVE_LOCATION), csLocation, &fFound);
-        if (csLocation.IsEmpty() && fFound) csLocation = ValueId(V(lLocation)).GetValueName();
-        if (!csLocation.IsEmpty()) csJobType += quoted(u"%%%%OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
-      }
-      csJobType += quoted(u"%%%%OID_ATT_SAVE_NAME \"%s\";\n", m_sSaveName);
-      if (fFirst && oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT)) == VAL_SAVE_CONTEXT_PRIVATE &&
-          !csPasscodeLine.IsEmpty())
-        csJobType += kcsSecureType + csPasscodeLine;
+    case VAL_SAVED_PRINT:
+      csJobType += FormatSavedJobLines(roJob, csPasscodeLine);
       break;
-    }
     default: break;
   }
   stream(csJobType);
 
   // Step 4: start sheet and anti-wrinkle.
   {
-    bool fSeparatorPage = false;
-    try {
-      Printer oPrinter(hPrinter);
-      fSeparatorPage = hPrinter != nullptr && oPrinter.IsMSSeparatorPageSelected();
-    } catch (const std::exception&) {
-      fSeparatorPage = false;
-    }
+    const bool fSeparatorPage = IsSeparatorPageSelected(hPrinter);
     bool fFound = false;
     const LONG lSheets = fSeparatorPage ? VAL_UNSPECIFIED
                                         : roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SHEETS), &fFound);

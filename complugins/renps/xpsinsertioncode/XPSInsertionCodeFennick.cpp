@@ -96,15 +96,8 @@ constexpr LONG VAL_OFFICE_FINISHER_B5 = 11339;
 constexpr LONG VAL_C5_FINISHER = 11341;
 constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 
-template <class... A>
-CXString Formatted(const char16_t* pszFormat, const A&... a) {
-  CXString cs;
-  cs.Format(pszFormat, a...);
-  return cs;
-}
-CXString Ppd(const CXString& krcsFeature, const CXString& krcsOption, const CXString& krcsCode) {
-  return XPSInsertionCode::FormatPpdFeature(krcsFeature, krcsOption, krcsCode);
-}
+using xpsinsertiontext::Formatted;
+using xpsinsertiontext::Ppd;
 CXString Points(LONG lTenthsOfMm) {
   return Dimension(static_cast<double>(lTenthsOfMm), Dimension::UNITS_TENTHS_OF_MMS)
       .GetStringValue(Dimension::UNITS_POINTS, 0, 0.499999, false, true);

@@ -61,12 +61,7 @@ constexpr LONG VAL_USER_AND_ACCOUNT = 7626;
 constexpr LONG VAL_ACCOUNTING_ALL = 7627;
 constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 
-template <class... A>
-CXString Formatted(const char16_t* pszFormat, const A&... a) {
-  CXString cs;
-  cs.Format(pszFormat, a...);
-  return cs;
-}
+using xpsinsertiontext::Formatted;
 
 // A PJL line whose one value is a job string.
 CXString PjlValue(const char16_t* pszFormat, const CXString& krcsValue) {

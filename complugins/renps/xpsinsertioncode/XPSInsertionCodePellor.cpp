@@ -8,7 +8,6 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
 #include "ByteBuffer.h"
-#include "DeviceSettingsManager.h"
 #include "Devmode.h"
 #include "Dimension.h"
 #include "FeatureId.h"
@@ -36,7 +35,6 @@ using namespace xpsinsertionids;
 
 namespace xpsinsertionpellor {
 
-constexpr LONG FEAT_KVND_DEVICE_SECURE_PRINT_ONLY = 486;
 constexpr LONG FEAT_HOLD_FOR_AUTHENTICATION = 943;
 constexpr LONG FEAT_JOB_HOLD_UNTIL_TIME = 827;
 constexpr LONG FEAT_KVND_TRUE_GRAY_GRAPHICS = 663;
@@ -60,7 +58,6 @@ constexpr LONG FEAT_COVER_BACK = 198;
 constexpr LONG FEAT_COVER_TYPE = 186;
 constexpr LONG FEAT_UNDEFINED_SOURCE_RGB_TEXT = 125;
 constexpr LONG FEAT_UNDEFINED_SOURCE_CMYK_TEXT = 131;
-constexpr LONG VAL_SECURE_PRINT_ONLY_ENABLED = 8620;
 constexpr LONG VAL_USER_ID = 10221;
 constexpr LONG VAL_ADV_SMART_PROOF_ENABLED = 9790;
 constexpr LONG VAL_TONER_SAVER_STANDARD = 7060;
@@ -79,15 +76,8 @@ constexpr LONG VAL_PRE_PRINTED = 6834;
 constexpr LONG VAL_MS_OFF_MIRRORED = 5190;
 constexpr int32_t kOnChange = PdlInsertion::PDLMODE_ONCE_AND_ON_CHANGE;
 
-template <class... A>
-CXString Formatted(const char16_t* pszFormat, const A&... a) {
-  CXString cs;
-  cs.Format(pszFormat, a...);
-  return cs;
-}
-CXString Ppd(const CXString& krcsFeature, const CXString& krcsOption, const CXString& krcsCode) {
-  return XPSInsertionCode::FormatPpdFeature(krcsFeature, krcsOption, krcsCode);
-}
+using xpsinsertiontext::Formatted;
+using xpsinsertiontext::Ppd;
 
 using Row = XPSInsertionCode::FeatureCommandRow;
 
@@ -300,17 +290,7 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
     stream(quoted(u"%%%%OID_ATT_JOB_NAME \"%s\"\n", m_sJobName));
     CXString csPasscode;
     const bool fPasscode = GetJobPasscode(pPdev, roJob, csPasscode);
-    try {
-      Printer oPrinter(hPrinter);
-      DeviceSettingsManager oDeviceSettings(oPrinter);
-      bool fFound = false;
-      if (oDeviceSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_DEVICE_SECURE_PRINT_ONLY),
-                                                           &fFound) == VAL_SECURE_PRINT_ONLY_ENABLED &&
-          fFound)
-        m_eJobType = V(VAL_SECURE_PRINT);
-    } catch (const std::exception&) {
-      // Unreadable device settings leave the job type as the job says.
-    }
+    ApplyDeviceSecurePrintOnly(hPrinter);
     bool fGenerated = false;
     if (fModel3 && m_eJobType == VAL_SECURE_PRINT &&
         roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_HOLD_FOR_AUTHENTICATION)) == VAL_USER_ID) {
@@ -343,44 +323,15 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
       }
       case VAL_JOB_TYPE_FAX: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_FAX_SEND;\n"; break;
       case VAL_PROOF_PRINT: csJobType = u"%%OID_ATT_JOB_TYPE OID_VAL_JOB_TYPE_PROOF_PRINT;\n"; break;
-      case VAL_SAVED_PRINT: {
-        AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
-        const bool fDisposition =
-            roJob.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SAVE_DISPOSITION), oDisposition);
-        const bool fFirst = fDisposition &&
-                            oDisposition.GetCollection(AttributeBytesFeatureId(FEAT_SAVE_INFO), oSaveInfo) &&
-                            oSaveInfo.GetCollectionByIndex(0, oFirst);
-        const LONG lDisposition =
-            fDisposition ? oDisposition.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_DISPOSITION)) : VAL_UNSPECIFIED;
-        if (lDisposition == VAL_SAVE_ONLY)
-          csJobType += u"%%OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_SAVE_ONLY;\n";
-        else if (lDisposition == VAL_PRINT_SAVE)
-          csJobType += u"%%OID_ATT_SAVE_DISPOSITION OID_VAL_SAVE_DISPOSITION_PRINT_SAVE;\n";
-        if (fFirst) {
-          CXString csLocation;
-          bool fFound = false;
-          const LONG lLocation = oFirst.GetOptionValueOrNewId(AttributeBytesFeatureId(FEAT_SAVE_LOCATION), csLocation, &fFound);
-          if (csLocation.IsEmpty() && fFound) csLocation = ValueId(V(lLocation)).GetValueName();
-          if (!csLocation.IsEmpty()) csJobType += quoted(u"%%%%OID_ATT_SAVE_LOCATION \"%s\";\n", csLocation);
-        }
-        csJobType += quoted(u"%%%%OID_ATT_SAVE_NAME \"%s\";\n", m_sSaveName);
-        if (fFirst && oFirst.GetOptionValue(AttributeBytesFeatureId(FEAT_SAVE_CONTEXT)) == VAL_SAVE_CONTEXT_PRIVATE &&
-            !csPasscodeLine.IsEmpty())
-          csJobType += kcsSecure + csPasscodeLine;
+      case VAL_SAVED_PRINT:
+        csJobType += FormatSavedJobLines(roJob, csPasscodeLine);
         break;
-      }
       default: break;
     }
     stream(csJobType);
 
     // Step 5: job sheets.
-    bool fSeparatorPage = false;
-    try {
-      Printer oPrinter(hPrinter);
-      fSeparatorPage = hPrinter != nullptr && oPrinter.IsMSSeparatorPageSelected();
-    } catch (const std::exception&) {
-      fSeparatorPage = false;
-    }
+    const bool fSeparatorPage = IsSeparatorPageSelected(hPrinter);
     const LONG lSheets =
         fSeparatorPage ? VAL_UNSPECIFIED : roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_JOB_SHEETS));
     if (fSeparatorPage || lSheets != VAL_UNSPECIFIED)

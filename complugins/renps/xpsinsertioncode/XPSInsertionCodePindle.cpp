@@ -29,12 +29,7 @@ constexpr LONG FEAT_MEDIA_TYPE = 175;
 constexpr LONG VAL_TONER_SAVER_STANDARD = 7060;
 constexpr LONG VAL_MONOCHROME_GRAYSCALE = 6018;
 
-template <class... A>
-CXString Formatted(const char16_t* pszFormat, const A&... a) {
-  CXString cs;
-  cs.Format(pszFormat, a...);
-  return cs;
-}
+using xpsinsertiontext::Formatted;
 
 struct Row {
   LONG lValue;
