@@ -1,0 +1,175 @@
+// The SNMP device status's alert lists against snmpd with MIB data of the
+// tests' own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BidiTestSupport.h"
+#include "DeviceStatusSnmp.h"
+#include "PeerProgram.h"
+#include "SnmpdPeer.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+const char16_t kszSnmpStatusDevice[] = u"192.0.2.73";
+
+// The alert operations on their own: the updates of the other records are
+// not this test's business.
+class AlertStatus : public DeviceStatusSNMP {
+ public:
+  AlertStatus() : DeviceStatusSNMP(nullptr, CXString(u"1.3.6.1.4.1.253.8.99"), CXString(u"public"), 2) {
+    m_sPort = CXString(kszSnmpStatusDevice);
+    m_sInfoStatusText = CXString(u"Ready to print");
+  }
+  bool Update() override { return UpdateStatusString(); }
+  bool GetLDAPServerData() override { return false; }
+  void SetLanguage(const char16_t* psz) { m_sResourceLanguage = CXString(psz); }
+  void SetFamily(DM::tagValueEnum e) { m_eControllerFamily = e; }
+  int Family() const { return m_eControllerFamily; }
+  int LanguageRow() const { return m_iAlertLanguageRow; }
+  bool Changed() const { return m_fStatusChanged; }
+  void ClearChanged() { m_fStatusChanged = false; }
+};
+
+std::string AlertText(const std::vector<DeviceStatus::_AlertInfo>& krv) {
+  std::string str;
+  for (const DeviceStatus::_AlertInfo& kro : krv) {
+    str += "[";
+    str += std::string(kro.eSeverity == 9940 ? "critical" : kro.eSeverity == 9941 ? "warning" : kro.eSeverity == 9942 ? "info" : "?");
+    for (const CXString* kp : {&kro.sDetailedText, &kro.sUri}) {
+      str += "|";
+      for (const WCHAR* p = kp->GetLpcwstr(); *p; ++p) {
+        if (*p < 0x80) {
+          str.push_back(static_cast<char>(*p));
+        } else {
+          char ach[12];
+          snprintf(ach, sizeof ach, "\\u%04x", static_cast<unsigned>(*p));
+          str += ach;
+        }
+      }
+    }
+    str += "]";
+  }
+  return str;
+}
+
+const char kszLanguageRows[] =
+    ".1.3.6.1.4.1.253.8.51.4.1.1.5.1.1 string DE\n"
+    ".1.3.6.1.4.1.253.8.51.4.1.1.5.1.2 string EN\n"
+    ".1.3.6.1.4.1.253.8.51.4.1.1.5.1.3 string PT\n";
+
+class DeviceStatusSnmpTest : public biditest::BidiTest {
+ protected:
+  void StartAgent(const std::string& krstrMib) {
+    if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+    m_apoAgent = std::make_unique<ordantest::SnmpdPeer>();
+    ASSERT_TRUE(m_apoAgent->Start(krstrMib));
+    DevlinkPeers::MapAddressToLoopbackPort(kszSnmpStatusDevice, m_apoAgent->Port());
+  }
+  std::unique_ptr<ordantest::SnmpdPeer> m_apoAgent;
+};
+
+TEST_F(DeviceStatusSnmpTest, TarvosStatusRowsGiveAlertsInTheDeviceLanguage) {
+  // Row 4 of the status table: its text instance 1.3.6.1.4.1.253.8.53.17.2.1.10.1.4 (15 arcs).
+  const std::string kstrText = ".1.3.6.1.4.1.253.8.51.16.2.1.3.15.1.3.6.1.4.1.253.8.53.17.2.1.10.1.4.";
+  const std::string kstrRows = std::string(kszLanguageRows) + kstrText + "1 string Papierstau\n" + kstrText +
+                               "2 string Paper jam\n" + kstrText + "3 octet 45 6e 63 72 61 76 61 6d 65 6e 74 6f 20 e2 9c 93\n" +
+                               ".1.3.6.1.4.1.253.8.53.17.2.1.11.1.4 string http://dev/jam\n";
+  const struct {
+    const char* pszName;
+    std::string strMib;
+    const char16_t* pszLanguage;
+    int iRow;
+    std::string strAlerts;
+  } kaCases[] = {
+      {"an empty status table", kszLanguageRows, u"ENU", 2, "[info||blank]"},
+      {"value 8 in Portuguese, row 3", kstrRows + ".1.3.6.1.4.1.253.8.53.17.2.1.3.1.4 integer 8\n", u"ptb", 3,
+       "[critical|Encravamento \\u2713|http://dev/jam]"},
+      {"value 2 in Korean resources asks for EN", kstrRows + ".1.3.6.1.4.1.253.8.53.17.2.1.3.1.4 integer 2\n", u"KOR", 2,
+       "[warning|Paper jam|http://dev/jam]"},
+      {"value 5 is the info text", kstrRows + ".1.3.6.1.4.1.253.8.53.17.2.1.3.1.4 integer 5\n", u"DEU", 1,
+       "[info|Ready to print|]"},
+      {"no language row: row 1", ".1.3.6.1.4.1.253.8.53.17.2.1.3.1.4 integer 8\n" + kstrText + "1 string Jam\n", u"ENU", 1,
+       "[critical|Jam|]"},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    StartAgent(c.strMib);
+    AlertStatus o;
+    o.SetFamily(static_cast<DM::tagValueEnum>(8430));
+    o.SetLanguage(c.pszLanguage);
+    ASSERT_TRUE(o.UpdateStatusString());
+    EXPECT_EQ(c.iRow, o.LanguageRow());
+    EXPECT_EQ(c.strAlerts, AlertText(o.GetAlerts()));
+  }
+}
+
+TEST_F(DeviceStatusSnmpTest, OtherFamiliesReadTheAlertTableAndThenTheHostResources) {
+  const std::string kstrAlert = ".1.3.6.1.2.1.43.18.1.1.8.1.7 string Toner low\n";
+  const struct {
+    const char* pszName;
+    std::string strMib;
+    std::string strAlerts;
+  } kaCases[] = {
+      {"a severity-4 row alone", ".1.3.6.1.2.1.43.18.1.1.2.1.7 integer 4\n" + kstrAlert, "[warning|Toner low|]"},
+      {"a severity-1 row, then the device state",
+       ".1.3.6.1.2.1.43.18.1.1.2.1.7 integer 1\n" + kstrAlert +
+           ".1.3.6.1.2.1.25.3.2.1.5.1 integer 2\n.1.3.6.1.2.1.25.3.5.1.1.1 integer 3\n",
+       "[info|Toner low|][info||]"},
+      {"down, offline and jammed",
+       ".1.3.6.1.2.1.25.3.2.1.5.1 integer 5\n.1.3.6.1.2.1.25.3.5.1.1.1 integer 1\n"
+       ".1.3.6.1.2.1.25.3.5.1.2.1 octet 06 00\n",
+       "[critical||][critical||][critical||]"},
+      {"unknown with a printer status 6", ".1.3.6.1.2.1.25.3.2.1.5.1 integer 1\n.1.3.6.1.2.1.25.3.5.1.1.1 integer 6\n",
+       "[critical||]"},
+      {"warning while warming up, no paper and an input tray empty",
+       ".1.3.6.1.2.1.25.3.2.1.5.1 integer 3\n.1.3.6.1.2.1.25.3.5.1.1.1 integer 5\n"
+       ".1.3.6.1.2.1.25.3.5.1.2.1 octet 40 04\n",
+       "[warning||][warning||]"},
+      {"door open, no toner, input tray missing and output full",
+       ".1.3.6.1.2.1.25.3.2.1.5.1 integer 2\n.1.3.6.1.2.1.25.3.5.1.2.1 octet 18 88\n",
+       "[info||][warning||][critical||][warning||][critical||]"},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    StartAgent(c.strMib);
+    AlertStatus o;
+    o.SetFamily(static_cast<DM::tagValueEnum>(8431));
+    ASSERT_TRUE(o.UpdateStatusString());
+    EXPECT_EQ(c.strAlerts, AlertText(o.GetAlerts()));
+  }
+}
+
+TEST_F(DeviceStatusSnmpTest, TheAlertListIsSwappedInOnlyWhenItDiffers) {
+  StartAgent(".1.3.6.1.2.1.43.18.1.1.2.1.7 integer 4\n.1.3.6.1.2.1.43.18.1.1.8.1.7 string Toner low\n");
+  AlertStatus o;
+  o.SetFamily(static_cast<DM::tagValueEnum>(8431));
+  ASSERT_TRUE(o.UpdateStatusString());
+  EXPECT_TRUE(o.Changed());
+  o.ClearChanged();
+  ASSERT_TRUE(o.UpdateStatusString());
+  EXPECT_FALSE(o.Changed());
+  EXPECT_EQ("[warning|Toner low|]", AlertText(o.GetAlerts()));
+}
+
+TEST_F(DeviceStatusSnmpTest, FamiliesFollowTheProductData) {
+  const struct {
+    const char16_t* pszFamily;
+    int iExpected;
+    size_t cReports;
+  } kaCases[] = {{u"F", 8431, 0}, {u"T", 8430, 0}, {u"D", 11322, 0}, {u"H", 8434, 0}, {u"W", 11159, 0}, {nullptr, 5001, 1}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.iExpected);
+    recordedreports::ClearReports();
+    MakeProduct(u"TST1", c.pszFamily == nullptr ? std::u16string() : std::u16string(u"CONTROLLERFAMILY=") + c.pszFamily + u";");
+    AlertStatus o;
+    o.Initialize(ThreadedBidi::UPDATE_NEVER, CXString(), m_apoProduct.get(), false);
+    o.DeriveControllerFamily();
+    EXPECT_EQ(c.iExpected, o.Family());
+    EXPECT_EQ(c.cReports, recordedreports::CountReports(u"Need to handle new products family"));
+  }
+}
+
+}  // namespace
