@@ -6,6 +6,7 @@
 #include "CSNMPTransaction.h"
 #include "CodePages.h"
 #include "ConfiguredProductCodes.h"
+#include "FeatureId.h"
 #include "OrdanAssert.h"
 #include "OrdanException.h"
 #include "OwnedCriticalResource.h"
@@ -125,7 +126,7 @@ void DeviceStatusSNMP::DeriveControllerFamily() {
 
 bool DeviceStatusSNMP::IsSilentProduct() {
   return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SNMP_STATUS_SILENT,
-                                          m_oProductData.GetPrinterProductUniqueId());
+                                          GetProductUniqueId());
 }
 
 bool DeviceStatusSNMP::UpdateStatusString() {
@@ -255,4 +256,221 @@ bool DeviceStatusSNMP::GetPellorProductionStatus(std::vector<_AlertInfo>& rvAler
   for (const auto& kr : kaConditions)
     if (kr.fSet) rvAlerts.push_back({kr.eSeverity, CXString(), CXString()});
   return true;
+}
+
+namespace {
+
+DM::tagValueEnum SnmpTrayValue(const std::u16string& krstrKeyword) {
+  return ValueId(FeatureId(CXString(u"tray-name")), CXString(krstrKeyword.c_str())).GetValueEnum();
+}
+
+// The device's media type texts, upper-cased, with their media-type
+// keywords; the texts whose result depends on the product are decided apart.
+struct SnmpMediaTypeRow {
+  const char16_t* pszText;
+  const char16_t* pszKeyword;
+};
+const SnmpMediaTypeRow kaSnmpMediaTypes[] = {
+    {u"Paper", u"stationery"}, {u"Plain", u"stationery"}, {u"Plain Paper", u"stationery"}, {u"standard", u"stationery"},
+    {u"stationery", u"stationery"}, {u"stationeryB", u"stationery"},
+    {u"Light Plain Paper", u"stationery-lightweight"}, {u"lightWeight", u"stationery-lightweight"},
+    {u"LIGHT", u"stationery-lightweight"}, {u"Light Paper", u"stationery-lightweight"},
+    {u"Heavy Plain Paper", u"stationery-heavyweight"}, {u"HEAVY", u"stationery-heavyweight"},
+    {u"Heavy Paper", u"stationery-heavyweight"},
+    {u"Colored Paper", u"stationery-colored"}, {u"stationery(color)", u"stationery-colored"},
+    {u"Letterhead", u"stationery-letterhead"}, {u"stationery(letterhead)", u"stationery-letterhead"},
+    {u"Drilled", u"stationery-pre-punched"}, {u"Prepunched", u"stationery-pre-punched"},
+    {u"Punched", u"stationery-pre-punched"}, {u"pre-punched", u"stationery-pre-punched"},
+    {u"Pre printed", u"stationery-pre-printed"}, {u"Preprinted", u"stationery-pre-printed"},
+    {u"Pre-printed", u"stationery-pre-printed"},
+    {u"preprintedS1", u"stationery-pre-printed-s1"},
+    {u"preprintedLightWeight", u"stationery-lightweight-pre-printed"},
+    {u"preprintedHeavyWeight1", u"stationery-heavyweight-pre-printed"},
+    {u"preprintedHeavyWeight1S1", u"stationery-heavyweight-pre-printed-s1"},
+    {u"recycled", u"stationery-recycled"}, {u"recycledS1", u"stationery-recycled-s1"},
+    {u"roughSurface", u"stationery-rough-surface"}, {u"ROUGH/COTTON", u"stationery-rough-surface"},
+    {u"2nd Side", u"stationery-reloaded"}, {u"reverse", u"stationery-reloaded"},
+    {u"reverseS1", u"stationery-reloaded-s1"}, {u"stationeryS1", u"stationery-s1"},
+    {u"Glossy", u"stationery-glossy"}, {u"coated1A", u"stationery-glossy-a"}, {u"coated1B", u"stationery-glossy-b"},
+    {u"lightweight glossy", u"stationery-lightweight-glossy"},
+    {u"lightweight glossy side 2", u"stationery-lightweight-glossy-reloaded"},
+    {u"Bond", u"bond"}, {u"fineQuality", u"bond"}, {u"fineQuality(heavyWeight2)", u"bond"},
+    {u"Archival", u"archival"}, {u"Archive", u"archival"}, {u"Cotton", u"cotton"}, {u"Photo Paper", u"photographic"},
+    {u"Transparency", u"transparency"}, {u"Envelope", u"envelope"}, {u"Envelopes", u"envelope"},
+    {u"Label", u"labels"}, {u"Labels", u"labels"}, {u"Labels1", u"labels"},
+    {u"heavylabels", u"labels-heavyweight"}, {u"Labels2", u"labels-heavyweight"},
+    {u"extraheavylabels", u"labels-extra-heavyweight"}, {u"Labels3", u"labels-extra-heavyweight"},
+    {u"Vinyl Labels", u"labels-plastic"}, {u"tackFilm", u"self-adhesive"}, {u"transferpaper", u"fabric-transfer"},
+    {u"other", u"other"}, {u"special", u"other"}, {u"Card Stock", u"cardstock"},
+    {u"lightcardstock", u"cardstock-lightweight"}, {u"lightweight card stock", u"cardstock-lightweight"},
+    {u"Thin Card Stock", u"cardstock-lightweight"},
+    {u"lightcardstock2", u"cardstock-lightweight-reloaded"},
+    {u"lightweight card stock side 2", u"cardstock-lightweight-reloaded"},
+    {u"extraheavyplus", u"cardstock-heavyweight"}, {u"heavyWeight3", u"cardstock-heavyweight"},
+    {u"Thick Card Stock", u"cardstock-heavyweight"},
+    {u"extraheavyplus2", u"cardstock-heavyweight-reloaded"}, {u"heavyWeight3(reverse)", u"cardstock-heavyweight-reloaded"},
+    {u"Extra Thick Card Stock", u"cardstock-extra-heavyweight"}, {u"heavyWeight4", u"cardstock-extra-heavyweight"},
+    {u"heavyWeight4(reverse)", u"cardstock-extra-heavyweight-reloaded"},
+    {u"heavyWeight2(reverse)", u"cardstock-reloaded"}, {u"heavyside2", u"cardstock-reloaded"},
+    {u"heavyWeightS1", u"cardstock-s1"}, {u"heavyWeightS2", u"cardstock-heavyweight-s1"},
+    {u"Glossy Coated Paper", u"cardstock-glossy"}, {u"Glossy Paper", u"cardstock-glossy"},
+    {u"heavyglossy", u"cardstock-glossy"},
+    {u"coated2(reverse)", u"cardstock-glossy-reloaded"}, {u"heavyglossy2", u"cardstock-glossy-reloaded"},
+    {u"lightglossy", u"cardstock-lightweight-glossy"}, {u"Thin Glossy Paper", u"cardstock-lightweight-glossy"},
+    {u"coated(reverse)", u"cardstock-lightweight-glossy-reloaded"},
+    {u"lightglossy2", u"cardstock-lightweight-glossy-reloaded"},
+    {u"coated3", u"cardstock-heavyweight-glossy"}, {u"coated3A", u"cardstock-heavyweight-glossy"},
+    {u"extraheavyglossy", u"cardstock-heavyweight-glossy"}, {u"Thick Glossy Paper", u"cardstock-heavyweight-glossy"},
+    {u"coated3(reverse)", u"cardstock-heavyweight-glossy-reloaded"},
+    {u"extraheavyglossy2", u"cardstock-heavyweight-glossy-reloaded"},
+    {u"Postcard", u"cardstock-postcard"}, {u"preprintedHeavyWeight2", u"cardstock-pre-printed"},
+    {u"preprintedHeavyWeight2S1", u"cardstock-pre-printed-s1"},
+    {u"pre-punchedHeavyWeight1", u"cardstock-lightweight-pre-punched"},
+    {u"pre-punchedHeavyWeight2", u"cardstock-pre-punched"},
+    {u"pre-punchedHeavyWeight3", u"cardstock-heavyweight-pre-punched"},
+    {u"Pre-Cut Tabs", u"pre-cut-tabs"}, {u"precuttabs", u"pre-cut-tabs"}, {u"PreCut Tab", u"pre-cut-tabs"},
+    {u"tabHeavyWeight1", u"pre-cut-tabs"}, {u"full cut tab", u"full-cut-tabs"},
+    {u"tabHeavyWeight2", u"cardstock-pre-cut-tabs"}, {u"tabHeavyWeight3", u"cardstock-heavyweight-pre-cut-tabs"},
+    {u"tabHeavyWeight4", u"cardstock-extra-heavyweight-pre-cut-tabs"},
+    {u"Custom Type 1", u"custom1"}, {u"Custom Type 2", u"custom2"}, {u"Custom Type 3", u"custom3"},
+    {u"Custom Type 4", u"custom4"}, {u"Custom Type 5", u"custom5"}, {u"Custom Type 6", u"custom6"},
+    {u"Custom Type 7", u"custom7"}, {u"Custom 1", u"custom1"}, {u"Custom 2", u"custom2"}, {u"Custom 3", u"custom3"},
+    {u"Custom 4", u"custom4"}, {u"Custom 5", u"custom5"}, {u"Custom 6", u"custom6"}, {u"Custom 7", u"custom7"},
+    {u"Custom1", u"custom1"}, {u"Custom2", u"custom2"}, {u"Custom3", u"custom3"}, {u"Custom4", u"custom4"},
+    {u"Custom5", u"custom5"}, {u"Custom6", u"custom6"}, {u"Custom7", u"custom7"}, {u"customPaper()", u"custom1"},
+    {u"customPaper2()", u"custom2"}, {u"customPaper3()", u"custom3"}, {u"customPaper4()", u"custom4"},
+    {u"customPaper5()", u"custom5"},
+};
+
+std::u16string SnmpUpper(const std::u16string& krstr) {
+  std::u16string str = krstr;
+  for (char16_t& c : str)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  return str;
+}
+
+// The rows grouped by the first character of their upper-cased text.
+class SnmpMediaTypeGroups {
+ public:
+  SnmpMediaTypeGroups() {
+    for (const SnmpMediaTypeRow& kr : kaSnmpMediaTypes) {
+      const std::u16string strUpper = SnmpUpper(kr.pszText);
+      m_aGroups[Slot(strUpper[0])].push_back({strUpper, kr.pszKeyword});
+    }
+  }
+  const char16_t* Find(const std::u16string& krstrUpper) const {
+    for (const auto& kr : m_aGroups[Slot(krstrUpper[0])])
+      if (kr.first == krstrUpper) return kr.second;
+    return nullptr;
+  }
+
+ private:
+  static size_t Slot(char16_t c) { return c < 128 ? c : 0; }
+  std::vector<std::pair<std::u16string, const char16_t*>> m_aGroups[128];
+};
+
+}  // namespace
+
+DM::tagValueEnum DeviceStatusSNMP::ConvertSNMPTrayIdToTrayId(CXString sTrayName) {
+  if (sTrayName.IsBlank() != 0) return DM::VAL_UNSPECIFIED;
+  std::u16string str(sTrayName.GetLpcwstr());
+  for (char16_t& c : str)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  auto has = [&](const char16_t* psz) { return str.find(psz) != std::u16string::npos; };
+  auto unhandled = [&] { X_ASSERT(0, u"Unhandled return for Tray ID from SNMP of: %s", str.c_str()); };
+  auto trayNumber = [&]() -> int {
+    for (int n = 1; n <= 4; ++n)
+      if (has((u"tray" + std::u16string(1, static_cast<char16_t>(u'0' + n))).c_str())) return n;
+    return 0;
+  };
+  if (has(u"finisher a")) {
+    if (has(u"tray1") || !has(u"tray")) return SnmpTrayValue(u"kvnd-tray1-finisher-a");
+    unhandled();
+  }
+  for (int m = 1; m <= 8; ++m) {
+    const std::u16string kstrDigit(1, static_cast<char16_t>(u'0' + m));
+    if (!has((u"feeder " + kstrDigit).c_str())) continue;
+    if (const int n = trayNumber(); n != 0)
+      return SnmpTrayValue(u"kvnd-tray" + std::u16string(1, static_cast<char16_t>(u'0' + n)) + u"-feed" + kstrDigit);
+    if (has(u"tray")) {
+      unhandled();
+      return DM::VAL_UNSPECIFIED;
+    }
+    return SnmpTrayValue(u"feeder-" + kstrDigit);
+  }
+  for (const char16_t* pszInserter : {u"a", u"b"}) {
+    if (!has((u"inserter " + std::u16string(pszInserter)).c_str())) continue;
+    if (const int n = trayNumber(); n != 0)
+      return SnmpTrayValue(u"kvnd-tray" + std::u16string(1, static_cast<char16_t>(u'0' + n)) + u"-insert-" + pszInserter);
+    if (has(u"tray")) {
+      unhandled();
+      return DM::VAL_UNSPECIFIED;
+    }
+    return SnmpTrayValue(u"kvnd-inserter-" + std::u16string(pszInserter));
+  }
+  if (has(u"envelope feeder")) return SnmpTrayValue(u"6");
+  if (has(u"bypass tray") || has(u"mp tray")) return SnmpTrayValue(u"bypass-tray");
+  static const struct {
+    const char16_t *pszText, *pszKeyword;
+  } kaRules[] = {
+      {u"tray 2", u"tray-2"}, {u"tray 3", u"tray-3"}, {u"tray 1 (bypass)", u"bypass-tray"},
+      {u"tray 4 (bypass)", u"bypass-tray"}, {u"tray 4", u"tray-4"}, {u"tray 5 (bypass)", u"bypass-tray"},
+      {u"tray 5", u"tray-5"}, {u"tray 6", u"tray-6"}, {u"tray 1", u"tray-1"}, {u"tray5 (bypass)", u"bypass-tray"},
+      {u"tray2", u"tray-2"}, {u"tray3", u"tray-3"}, {u"tray4", u"tray-4"}, {u"tray5", u"tray-5"}, {u"tray6", u"tray-6"},
+      {u"tray1", u"tray-1"}, {u"tray7", u"tray-7"}, {u"tray 7", u"tray-7"}, {u"tray8", u"tray-8"}, {u"tray 8", u"tray-8"},
+      {u"tray9", u"tray-9"}, {u"tray 9", u"tray-9"}, {u"feeder1", u"feeder-1"}, {u"feeder2", u"feeder-2"},
+      {u"feeder3", u"feeder-3"}, {u"feeder4", u"feeder-4"}, {u"feeder5", u"feeder-5"}, {u"feeder6", u"feeder-6"},
+      {u"feeder7", u"feeder-7"}, {u"feeder8", u"feeder-8"}, {u"a1-1", u"kvnd-tray-a1-1"}, {u"a1-2", u"kvnd-tray-a1-2"},
+      {u"t1", u"kvnd-tray-t1"}, {u"t2", u"kvnd-tray-t2"}, {u"manual paper", u"manual"},
+  };
+  for (const auto& kr : kaRules)
+    if (has(kr.pszText)) return SnmpTrayValue(kr.pszKeyword);
+  return DM::VAL_UNSPECIFIED;
+}
+
+DM::tagValueEnum DeviceStatusSNMP::ConvertSNMPTypeToTrayType(CXString sMediaType) {
+  if (sMediaType.IsEmpty()) return DM::VAL_UNSPECIFIED;
+  const std::u16string kstrUpper = SnmpUpper(sMediaType.GetLpcwstr());
+  auto value = [](const char16_t* psz) {
+    return ValueId(FeatureId(CXString(u"media-type")), CXString(psz)).GetValueEnum();
+  };
+  auto listed = [&](ConfiguredProductCodes::ListEnum e) {
+    return ConfiguredProductCodes::IsListed(e, GetProductUniqueId());
+  };
+  auto family = [&] { return m_oProductData.GetControllerFamily(true); };
+  if (kstrUpper == u"COATED") return value(family() == keFennick ? u"cardstock-lightweight-glossy" : u"cardstock-glossy");
+  if (kstrUpper == u"COATED2")
+    return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_A) ? u"cardstock-lightweight-glossy" : u"cardstock-glossy");
+  if (kstrUpper == u"HEAVYWEIGHT2")
+    return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_A) ? u"cardstock-heavyweight" : u"cardstock");
+  if (kstrUpper == u"HEAVYWEIGHT")
+    return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_B) || family() == keTarvos ? u"stationery-heavyweight"
+                                                                                            : u"cardstock-lightweight");
+  if (kstrUpper == u"HEAVYWEIGHT(REVERSE)")
+    return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_B) ? u"stationery-heavyweight-reloaded"
+                                                                   : u"cardstock-lightweight-reloaded");
+  if (kstrUpper == u"CARDSTOCK")
+    return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_C) ? u"cardstock" : u"cardstock-lightweight");
+  if (kstrUpper == u"TABS") return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_D) ? u"tab-stock" : u"pre-cut-tabs");
+  static const SnmpMediaTypeGroups koGroups;
+  const char16_t* kpszKeyword = koGroups.Find(kstrUpper);
+  return kpszKeyword == nullptr ? DM::VAL_UNSPECIFIED : value(kpszKeyword);
+}
+
+DM::tagValueEnum DeviceStatusSNMP::ConvertSNMPColorToTrayColor(CXString sMediaColor) {
+  if (sMediaColor.IsEmpty()) return DM::VAL_UNSPECIFIED;
+  static const struct {
+    const char16_t *pszText, *pszKeyword;
+  } kaColors[] = {
+      {u"System-Default", u"system-default"}, {u"white", u"white"}, {u"yellow", u"yellow"}, {u"pink", u"pink"},
+      {u"green", u"green"}, {u"goldenrod", u"goldenrod"}, {u"clear", u"no-color"}, {u"transparent", u"no-color"},
+      {u"buff", u"buff"}, {u"blue", u"blue"}, {u"red", u"red"}, {u"ivory", u"ivory"}, {u"gray", u"gray"},
+      {u"orange", u"orange"}, {u"custom1", u"custom1"}, {u"custom2", u"custom2"}, {u"custom3", u"custom3"},
+      {u"custom4", u"custom4"}, {u"custom5", u"custom5"}, {u"custom6", u"custom6"}, {u"custom7", u"custom7"},
+      {u"other", u"other"},
+  };
+  for (const auto& kr : kaColors)
+    if (sMediaColor.CompareNoCase(kr.pszText) == 0)
+      return ValueId(FeatureId(CXString(u"media-color")), CXString(kr.pszKeyword)).GetValueEnum();
+  return DM::VAL_UNSPECIFIED;
 }

@@ -35,6 +35,13 @@ class HUBMODEL_API DeviceStatusSNMP : public DeviceStatus {
   bool IsSilentProduct();
 
  protected:
+  // Device texts into model values; unspecified when no rule applies. The
+  // tray rules look for texts inside the lower-cased name; media types and
+  // colours compare whole texts, ignoring case.
+  DataModelIds::tagValueEnum ConvertSNMPTrayIdToTrayId(CXString sTrayName);
+  DataModelIds::tagValueEnum ConvertSNMPTypeToTrayType(CXString sMediaType);
+  DataModelIds::tagValueEnum ConvertSNMPColorToTrayColor(CXString sMediaColor);
+
   // A transaction with the community name, when there is one.
   void PrepareTransaction(CSNMPTransaction& roTransaction) const;
 

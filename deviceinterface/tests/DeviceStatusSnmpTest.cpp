@@ -24,6 +24,9 @@ class AlertStatus : public DeviceStatusSNMP {
     m_sInfoStatusText = CXString(u"Ready to print");
   }
   bool Update() override { return UpdateStatusString(); }
+  using DeviceStatusSNMP::ConvertSNMPColorToTrayColor;
+  using DeviceStatusSNMP::ConvertSNMPTrayIdToTrayId;
+  using DeviceStatusSNMP::ConvertSNMPTypeToTrayType;
   bool GetLDAPServerData() override { return false; }
   void SetLanguage(const char16_t* psz) { m_sResourceLanguage = CXString(psz); }
   void SetFamily(DM::tagValueEnum e) { m_eControllerFamily = e; }
@@ -169,6 +172,86 @@ TEST_F(DeviceStatusSnmpTest, FamiliesFollowTheProductData) {
     o.DeriveControllerFamily();
     EXPECT_EQ(c.iExpected, o.Family());
     EXPECT_EQ(c.cReports, recordedreports::CountReports(u"Need to handle new products family"));
+  }
+}
+
+std::u16string KeywordOf(DM::tagValueEnum e) { return ValueId(e).GetValueName().GetLpcwstr(); }
+
+TEST_F(DeviceStatusSnmpTest, TrayNamesFollowTheirRulesInOrder) {
+  const struct {
+    const char16_t* pszText;
+    std::u16string strKeyword;
+    size_t cReports;
+  } kaCases[] = {
+      {u"Tray 2", u"tray-2", 0},
+      {u"TRAY5 (BYPASS)", u"bypass-tray", 0},
+      {u"MP Tray", u"bypass-tray", 0},
+      {u"Tray 1 (Bypass)", u"bypass-tray", 0},
+      {u"Feeder 3", u"feeder-3", 0},
+      {u"Feeder 3 Tray4", u"kvnd-tray4-feed3", 0},
+      {u"Feeder 3 Tray7", u"unspecified", 1},
+      {u"Feeder 1 Tray 2", u"unspecified", 1},
+      {u"Finisher A", u"kvnd-tray1-finisher-a", 0},
+      {u"Finisher A Tray 2", u"tray-2", 1},
+      {u"Inserter A", u"kvnd-inserter-a", 0},
+      {u"Inserter B Tray3", u"kvnd-tray3-insert-b", 0},
+      {u"Envelope Feeder", u"6", 0},
+      {u"tray 10", u"tray-1", 0},
+      {u"Feeder7", u"feeder-7", 0},
+      {u"A1-2", u"kvnd-tray-a1-2", 0},
+      {u"Unit T1", u"kvnd-tray-t1", 0},
+      {u"Manual Paper", u"manual", 0},
+      {u"   ", u"unspecified", 0},
+      {u"Drawer", u"unspecified", 0},
+  };
+  AlertStatus o;
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(c.pszText, c.pszText + std::char_traits<char16_t>::length(c.pszText)));
+    recordedreports::ClearReports();
+    EXPECT_EQ(c.strKeyword, KeywordOf(o.ConvertSNMPTrayIdToTrayId(CXString(c.pszText))));
+    EXPECT_EQ(c.cReports, recordedreports::CountReports(u"Unhandled return for Tray ID from SNMP of"));
+  }
+}
+
+TEST_F(DeviceStatusSnmpTest, MediaTypesAndColoursCompareWholeTexts) {
+  const struct {
+    const char16_t *pszProduct, *pszFamily, *pszText;
+    std::u16string strKeyword;
+  } kaTypes[] = {
+      {u"TST1", u"P", u"plain paper", u"stationery"},
+      {u"TST1", u"P", u"PLAIN PAPER", u"stationery"},
+      {u"TST1", u"P", u"Plain Paper ", u"unspecified"},
+      {u"TST1", u"P", u"Custom 5", u"custom5"},
+      {u"TST1", u"P", u"Custom5", u"custom5"},
+      {u"TST1", u"P", u"Custom Type 5", u"custom5"},
+      {u"TST1", u"P", u"customPaper5()", u"custom5"},
+      {u"TST1", u"F", u"coated", u"cardstock-lightweight-glossy"},
+      {u"TST1", u"P", u"coated", u"cardstock-glossy"},
+      {u"A2M0", u"P", u"coated2", u"cardstock-lightweight-glossy"},
+      {u"a2m0", u"P", u"coated2", u"cardstock-glossy"},
+      {u"TST1", u"T", u"Heavyweight", u"stationery-heavyweight"},
+      {u"TST1", u"P", u"Heavyweight", u"cardstock-lightweight"},
+      {u"D1M0", u"P", u"Tabs", u"tab-stock"},
+      {u"TST1", u"P", u"Tabs", u"pre-cut-tabs"},
+      {u"TST1", u"P", u"tabHeavyWeight4", u"cardstock-extra-heavyweight-pre-cut-tabs"},
+      {u"TST1", u"P", u"", u"unspecified"},
+  };
+  for (const auto& c : kaTypes) {
+    SCOPED_TRACE(std::string(c.pszText, c.pszText + std::char_traits<char16_t>::length(c.pszText)));
+    MakeProduct(c.pszProduct, std::u16string(u"CONTROLLERFAMILY=") + c.pszFamily + u";");
+    AlertStatus o;
+    o.Initialize(ThreadedBidi::UPDATE_NEVER, CXString(), m_apoProduct.get(), false);
+    EXPECT_EQ(c.strKeyword, KeywordOf(o.ConvertSNMPTypeToTrayType(CXString(c.pszText))));
+  }
+  const struct {
+    const char16_t* pszText;
+    std::u16string strKeyword;
+  } kaColours[] = {{u"Clear", u"no-color"}, {u"TRANSPARENT", u"no-color"}, {u"system-default", u"system-default"},
+                   {u"Custom7", u"custom7"}, {u"Silver", u"unspecified"}, {u"", u"unspecified"}};
+  AlertStatus o;
+  for (const auto& c : kaColours) {
+    SCOPED_TRACE(std::string(c.pszText, c.pszText + std::char_traits<char16_t>::length(c.pszText)));
+    EXPECT_EQ(c.strKeyword, KeywordOf(o.ConvertSNMPColorToTrayColor(CXString(c.pszText))));
   }
 }
 
