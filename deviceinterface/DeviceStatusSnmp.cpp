@@ -474,3 +474,139 @@ DM::tagValueEnum DeviceStatusSNMP::ConvertSNMPColorToTrayColor(CXString sMediaCo
       return ValueId(FeatureId(CXString(u"media-color")), CXString(kr.pszKeyword)).GetValueEnum();
   return DM::VAL_UNSPECIFIED;
 }
+
+namespace {
+
+const char16_t kszLdapBase[] = u"1.3.6.1.4.1.253.8.74.6.2.1.9.7.155";
+const char16_t kszHrDeviceType[] = u"1.3.6.1.2.1.25.3.2.1.2";
+const char16_t kszFaxDeviceType[] = u"1.3.6.1.4.1.253.8.52.2.120";
+const char16_t kszJobStorageLevel[] = u"1.3.6.1.4.1.253.8.74.6.2.1.7.22.600.348.1";
+
+// Address and port of "a.b.c.d.port" (or eight address parts and a port);
+// true when the address is present and not all zero.
+bool SplitLdapAddress(const CXString& krcsText, CXString& rcsAddress, int& riPort) {
+  const std::u16string str(krcsText.GetLpcwstr());
+  std::vector<size_t> vDots;
+  for (size_t i = 0; i < str.size(); ++i)
+    if (str[i] == u'.') vDots.push_back(i);
+  rcsAddress.Empty();
+  riPort = 0;
+  if (vDots.size() < 4) return false;
+  const bool kfEight = vDots.size() >= 8;
+  const size_t kiSplit = vDots[kfEight ? 7 : 3];
+  rcsAddress = CXString(str.substr(0, kiSplit).c_str());
+  for (size_t i = kiSplit + 1; i < str.size() && str[i] >= u'0' && str[i] <= u'9' && riPort < 100000000; ++i)
+    riPort = riPort * 10 + (str[i] - u'0');
+  return rcsAddress.Compare(kfEight ? u"0.0.0.0.0.0.0.0" : u"0.0.0.0") != 0;
+}
+
+}  // namespace
+
+bool DeviceStatusSNMP::GetLDAPServerData() {
+  {
+    OwnedCriticalResource oLock(m_oCriticalResource);
+    InitializeLDAPData();
+  }
+  if (m_sPort.IsEmpty() || m_eControllerFamily == keTarvos || m_eControllerFamily == keQuillon) return false;
+  CSNMPTransaction oSnmp(m_hStopEvent);
+  PrepareTransaction(oSnmp);
+  auto oid = [](const char16_t* pszSuffix) { return CXString::FormatString(u"%s.%s", kszLdapBase, pszSuffix); };
+  CSimpleOIDList oServers;
+  const SimpleOID* kpPrimary = oServers.AddOID(oid(u"114.11").GetLpcwstr());
+  const SimpleOID* kpBackup = oServers.AddOID(oid(u"114.21").GetLpcwstr());
+  const SimpleOID* kpPrimaryHost = oServers.AddOID(oid(u"113.11").GetLpcwstr());
+  const SimpleOID* kpBackupHost = oServers.AddOID(oid(u"113.21").GetLpcwstr());
+  const SimpleOID* kpRoot = oServers.AddOID(oid(u"118.1").GetLpcwstr());
+  oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oServers);
+  CSimpleOIDList oType;
+  const SimpleOID* kpType = oType.AddOID(oid(u"382.11").GetLpcwstr());
+  oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oType);
+
+  _LDAPServerData oData = m_oLDAPServerData;
+  int iFlag = 0;
+  if (SplitLdapAddress(CXString(kpPrimary->szValue), oData.sPrimaryIP, oData.iPrimaryPort)) iFlag |= 1;
+  if (SplitLdapAddress(CXString(kpBackup->szValue), oData.sBackupIP, oData.iBackupPort)) iFlag |= 2;
+  oData.sPrimaryHostName = CXString(kpPrimaryHost->szValue);
+  oData.sBackupHostName = CXString(kpBackupHost->szValue);
+  if (!oData.sPrimaryHostName.IsEmpty()) iFlag |= 4;
+  if (!oData.sBackupHostName.IsEmpty()) iFlag |= 8;
+  oData.sDirRoot = CXString(kpRoot->szValue);
+  oData.iServerFlag = iFlag;
+  const CXString csType(kpType->szValue);
+  int iBase = 100;
+  oData.iServerType = 5;
+  static const struct {
+    const char16_t* pszText;
+    int iType, iBase;
+  } kaTypes[] = {{u"ads", 0, 1}, {u"netscape", 1, 20}, {u"domino", 2, 40}, {u"netware", 3, 60}, {u"nds", 3, 60},
+                 {u"exchange", 4, 80}};
+  for (const auto& kr : kaTypes)
+    if (csType.CompareNoCase(kr.pszText) == 0) {
+      oData.iServerType = kr.iType;
+      iBase = kr.iBase;
+      break;
+    }
+
+  oData.iZEVOzeMem = 0;
+  SnmpWalk::Walk(oSnmp, m_sPort, CXString(kszHrDeviceType), [&](const SimpleOID& kroRow) {
+    if (CXString(kroRow.szValue).Compare(kszFaxDeviceType) != 0) return true;
+    const long klIndex = LastArc(kroRow.szOID);
+    if (klIndex < 0) return false;
+    SimpleOID oMemory;
+    oMemory.SetOID(
+        CXString::FormatString(u"1.3.6.1.4.1.253.8.53.13.2.1.6.%d.170.1", static_cast<int>(klIndex)).GetLpcwstr());
+    if (oSnmp.ExecuteOneOID(m_sPort.GetLpcwstr(), &oMemory)) oData.iZEVOzeMem = oMemory.iValue;
+    return false;
+  });
+
+  auto attribute = [&](CSimpleOIDList& roList, int k) {
+    return roList.AddOID(CXString::FormatString(u"%s.384.%d", kszLdapBase, iBase + k).GetLpcwstr());
+  };
+  CSimpleOIDList oFirst;
+  const SimpleOID* kpName = attribute(oFirst, 0);
+  const SimpleOID* kpEmail = attribute(oFirst, 1);
+  const SimpleOID* kpFax = attribute(oFirst, 11);
+  oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oFirst);
+  CSimpleOIDList oSecond;
+  const struct {
+    int k;
+    CXString* pcs;
+  } kaRest[] = {{10, &oData.sAttribLoginName}, {3, &oData.sAttribPhone},  {4, &oData.sAttribAddress},
+                {5, &oData.sAttribOffice},     {6, &oData.sAttribCity},   {7, &oData.sAttribState},
+                {8, &oData.sAttribZip},        {9, &oData.sAttribCountry}};
+  std::vector<const SimpleOID*> vpRest;
+  for (const auto& kr : kaRest) vpRest.push_back(attribute(oSecond, kr.k));
+  oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oSecond);
+  auto orDefault = [](const SimpleOID* kp, const char16_t* pszDefault) {
+    return kp->szValue[0] == 0 ? CXString(pszDefault) : CXString(kp->szValue);
+  };
+  oData.sAttribName = orDefault(kpName, u"cn");
+  oData.sAttribEmail = orDefault(kpEmail, u"mail");
+  oData.sAttribFax = orDefault(kpFax, u"facsimileTelephoneNumber");
+  for (size_t i = 0; i < vpRest.size(); ++i) *kaRest[i].pcs = CXString(vpRest[i]->szValue);
+
+  OwnedCriticalResource oLock(m_oCriticalResource);
+  m_oLDAPServerData = oData;
+  m_fLDAPServerDataValid = true;
+  return true;
+}
+
+void DeviceStatusSNMP::UpdateSavedJobAbilities() {
+  auto value = [](const char16_t* psz) {
+    return ValueId(FeatureId(CXString(u"kvnd-saved-job-disk-avail")), CXString(psz)).GetValueEnum();
+  };
+  if (m_eControllerFamily == keTarvos) {
+    m_eSavedJobDiskAvailability = value(u"disk-space-ample");
+    return;
+  }
+  m_eSavedJobDiskAvailability = DM::VAL_UNSPECIFIED;
+  if (m_eControllerFamily == keQuillon || m_oProductData.GetControllerFamily(true) == keFennick) return;
+  CSNMPTransaction oSnmp(m_hStopEvent);
+  PrepareTransaction(oSnmp);
+  SimpleOID oLevel;
+  oLevel.SetOID(kszJobStorageLevel);
+  if (!oSnmp.ExecuteOneOID(m_sPort.GetLpcwstr(), &oLevel)) return;
+  const unsigned kuLevel = static_cast<unsigned>(oLevel.iValue);
+  m_eSavedJobDiskAvailability =
+      value(kuLevel <= 1 ? u"disk-space-too-low" : kuLevel <= 3 ? u"disk-space-warning" : u"disk-space-ample");
+}

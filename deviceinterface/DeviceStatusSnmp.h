@@ -5,7 +5,8 @@
 // status table in the device's language for kvnd-tarvos, the Printer-MIB
 // alert table and then the Host-Resources device state for every other
 // family. Toner, trays, location, saved-job disk and LDAP data follow in
-// members of their own, so the class stays abstract until they stand.
+// members of their own; the class stays abstract until the toner, tray
+// and location members stand.
 #include <vector>
 
 #include "CXString.h"
@@ -28,6 +29,12 @@ class HUBMODEL_API DeviceStatusSNMP : public DeviceStatus {
   // state; false only for an identifier that cannot be parsed.
   bool GetPellorProductionStatus(std::vector<_AlertInfo>& rvAlerts);
 
+  // The directory server the device's LAN fax uses, its attribute names
+  // and the fax memory setting; false for Tarvos and Quillon devices and
+  // without an address. The record is written under m_oCriticalResource,
+  // which the cache writer holds too.
+  bool GetLDAPServerData() override;
+
   // The family the product data give, kvnd-fennick as kvnd-pellor; any
   // other value is reported and leaves the family as it was.
   void DeriveControllerFamily();
@@ -35,6 +42,8 @@ class HUBMODEL_API DeviceStatusSNMP : public DeviceStatus {
   bool IsSilentProduct();
 
  protected:
+  // m_eSavedJobDiskAvailability from the job storage's disk level.
+  void UpdateSavedJobAbilities();
   // Device texts into model values; unspecified when no rule applies. The
   // tray rules look for texts inside the lower-cased name; media types and
   // colours compare whole texts, ignoring case.

@@ -25,9 +25,10 @@ class AlertStatus : public DeviceStatusSNMP {
   }
   bool Update() override { return UpdateStatusString(); }
   using DeviceStatusSNMP::ConvertSNMPColorToTrayColor;
+  using DeviceStatusSNMP::UpdateSavedJobAbilities;
   using DeviceStatusSNMP::ConvertSNMPTrayIdToTrayId;
   using DeviceStatusSNMP::ConvertSNMPTypeToTrayType;
-  bool GetLDAPServerData() override { return false; }
+  void ResetPort() { m_sPort = CXString(kszSnmpStatusDevice); }
   void SetLanguage(const char16_t* psz) { m_sResourceLanguage = CXString(psz); }
   void SetFamily(DM::tagValueEnum e) { m_eControllerFamily = e; }
   int Family() const { return m_eControllerFamily; }
@@ -252,6 +253,69 @@ TEST_F(DeviceStatusSnmpTest, MediaTypesAndColoursCompareWholeTexts) {
   for (const auto& c : kaColours) {
     SCOPED_TRACE(std::string(c.pszText, c.pszText + std::char_traits<char16_t>::length(c.pszText)));
     EXPECT_EQ(c.strKeyword, KeywordOf(o.ConvertSNMPColorToTrayColor(CXString(c.pszText))));
+  }
+}
+
+TEST_F(DeviceStatusSnmpTest, LdapServerDataComeFromTheEnterpriseObjects) {
+  const std::string kstrBase = ".1.3.6.1.4.1.253.8.74.6.2.1.9.7.155.";
+  std::string strMib = kstrBase + "114.11 string 192.0.2.7.636\n" + kstrBase + "114.21 string 0.0.0.0.0.0.0.0.3268\n" +
+                       kstrBase + "113.11 string dir.example\n" + kstrBase + "118.1 string dc=example\n" + kstrBase +
+                       "382.11 string Exchange\n" +
+                       ".1.3.6.1.2.1.25.3.2.1.2.1 objectid .1.3.6.1.4.1.253.8.52.2.1\n"
+                       ".1.3.6.1.2.1.25.3.2.1.2.3 objectid .1.3.6.1.4.1.253.8.52.2.120\n"
+                       ".1.3.6.1.4.1.253.8.53.13.2.1.6.3.170.1 integer 42\n";
+  // Every attribute object of the Exchange base names itself; 384.80 is empty.
+  for (int n = 81; n <= 91; ++n) strMib += kstrBase + "384." + std::to_string(n) + " string attr" + std::to_string(n) + "\n";
+  StartAgent(strMib);
+  AlertStatus o;
+  o.SetFamily(static_cast<DM::tagValueEnum>(8431));
+  ASSERT_TRUE(o.GetLDAPServerData());
+  const DeviceStatus::_LDAPServerData& kr = o.GetLDAPData();
+  EXPECT_TRUE(o.IsLDAPServerDataValid());
+  EXPECT_EQ(std::u16string(u"192.0.2.7"), kr.sPrimaryIP.GetLpcwstr());
+  EXPECT_EQ(636, kr.iPrimaryPort);
+  EXPECT_EQ(std::u16string(u"0.0.0.0.0.0.0.0"), kr.sBackupIP.GetLpcwstr());
+  EXPECT_EQ(3268, kr.iBackupPort);
+  EXPECT_EQ(1 | 4, kr.iServerFlag);
+  EXPECT_EQ(4, kr.iServerType);
+  EXPECT_EQ(42, kr.iZEVOzeMem);
+  EXPECT_EQ(std::u16string(u"cn"), kr.sAttribName.GetLpcwstr());  // 384.80 empty: the default
+  EXPECT_EQ(std::u16string(u"attr81"), kr.sAttribEmail.GetLpcwstr());
+  EXPECT_EQ(std::u16string(u"attr83"), kr.sAttribPhone.GetLpcwstr());
+  EXPECT_EQ(std::u16string(u"attr89"), kr.sAttribCountry.GetLpcwstr());
+  EXPECT_EQ(std::u16string(u"attr90"), kr.sAttribLoginName.GetLpcwstr());
+  EXPECT_EQ(std::u16string(u"attr91"), kr.sAttribFax.GetLpcwstr());
+  EXPECT_EQ(std::u16string(u"dc=example"), kr.sDirRoot.GetLpcwstr());
+
+  for (int iFamily : {8430, 8432}) {
+    SCOPED_TRACE(iFamily);
+    AlertStatus oOther;
+    oOther.SetFamily(static_cast<DM::tagValueEnum>(iFamily));
+    EXPECT_FALSE(oOther.GetLDAPServerData());
+    EXPECT_EQ(389, oOther.GetLDAPData().iPrimaryPort);
+    EXPECT_EQ(389, oOther.GetLDAPData().iBackupPort);
+    EXPECT_EQ(5, oOther.GetLDAPData().iServerType);
+  }
+}
+
+TEST_F(DeviceStatusSnmpTest, SavedJobDiskFollowsTheStorageLevel) {
+  const struct {
+    const char16_t* pszFamily;
+    int iLevel;
+    std::u16string strKeyword;
+  } kaCases[] = {{u"P", 1, u"disk-space-too-low"},  {u"P", 3, u"disk-space-warning"}, {u"P", 4, u"disk-space-ample"},
+                 {u"P", -1, u"disk-space-ample"},   {u"T", 0, u"disk-space-ample"},    {u"F", 4, u"unspecified"},
+                 {u"Q", 4, u"unspecified"},         {u"P", 0, u"disk-space-too-low"}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.iLevel);
+    StartAgent(".1.3.6.1.4.1.253.8.74.6.2.1.7.22.600.348.1 integer " + std::to_string(c.iLevel) + "\n");
+    MakeProduct(u"TST1", std::u16string(u"CONTROLLERFAMILY=") + c.pszFamily + u";");
+    AlertStatus o;
+    o.Initialize(ThreadedBidi::UPDATE_NEVER, CXString(), m_apoProduct.get(), false);
+    o.ResetPort();
+    o.DeriveControllerFamily();
+    o.UpdateSavedJobAbilities();
+    EXPECT_EQ(c.strKeyword, KeywordOf(o.GetSavedJobDiskAvailability()));
   }
 }
 
