@@ -1,7 +1,9 @@
 #include "DeviceStatusSnmp.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "CSNMPTransaction.h"
 #include "CodePages.h"
@@ -349,24 +351,29 @@ std::u16string SnmpUpper(const std::u16string& krstr) {
   return str;
 }
 
-// The rows grouped by the first character of their upper-cased text.
+DM::tagValueEnum SnmpMediaTypeValue(const char16_t* pszKeyword) {
+  return ValueId(FeatureId(CXString(u"media-type")), CXString(pszKeyword)).GetValueEnum();
+}
+
+// The rows grouped by the first character of their upper-cased text, their
+// values looked up once.
 class SnmpMediaTypeGroups {
  public:
   SnmpMediaTypeGroups() {
     for (const SnmpMediaTypeRow& kr : kaSnmpMediaTypes) {
       const std::u16string strUpper = SnmpUpper(kr.pszText);
-      m_aGroups[Slot(strUpper[0])].push_back({strUpper, kr.pszKeyword});
+      m_aGroups[Slot(strUpper[0])].push_back({strUpper, SnmpMediaTypeValue(kr.pszKeyword)});
     }
   }
-  const char16_t* Find(const std::u16string& krstrUpper) const {
+  DM::tagValueEnum Find(const std::u16string& krstrUpper) const {
     for (const auto& kr : m_aGroups[Slot(krstrUpper[0])])
       if (kr.first == krstrUpper) return kr.second;
-    return nullptr;
+    return DM::VAL_UNSPECIFIED;
   }
 
  private:
   static size_t Slot(char16_t c) { return c < 128 ? c : 0; }
-  std::vector<std::pair<std::u16string, const char16_t*>> m_aGroups[128];
+  std::vector<std::pair<std::u16string, DM::tagValueEnum>> m_aGroups[128];
 };
 
 }  // namespace
@@ -431,13 +438,22 @@ DM::tagValueEnum DeviceStatusSNMP::ConvertSNMPTrayIdToTrayId(CXString sTrayName)
 DM::tagValueEnum DeviceStatusSNMP::ConvertSNMPTypeToTrayType(CXString sMediaType) {
   if (sMediaType.IsEmpty()) return DM::VAL_UNSPECIFIED;
   const std::u16string kstrUpper = SnmpUpper(sMediaType.GetLpcwstr());
-  auto value = [](const char16_t* psz) {
-    return ValueId(FeatureId(CXString(u"media-type")), CXString(psz)).GetValueEnum();
-  };
+  static const SnmpMediaTypeGroups koGroups;
+  const DM::tagValueEnum keFound = koGroups.Find(kstrUpper);
+  if (keFound != DM::VAL_UNSPECIFIED) return keFound;
   auto listed = [&](ConfiguredProductCodes::ListEnum e) {
     return ConfiguredProductCodes::IsListed(e, GetProductUniqueId());
   };
   auto family = [&] { return m_oProductData.GetControllerFamily(true); };
+  // The product-dependent results, looked up once.
+  static std::unordered_map<std::u16string, DM::tagValueEnum> s_mValues;
+  static std::mutex s_oValuesLock;
+  auto value = [](const char16_t* psz) {
+    std::lock_guard<std::mutex> oLock(s_oValuesLock);
+    auto it = s_mValues.find(psz);
+    if (it == s_mValues.end()) it = s_mValues.emplace(psz, SnmpMediaTypeValue(psz)).first;
+    return it->second;
+  };
   if (kstrUpper == u"COATED") return value(family() == keFennick ? u"cardstock-lightweight-glossy" : u"cardstock-glossy");
   if (kstrUpper == u"COATED2")
     return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_A) ? u"cardstock-lightweight-glossy" : u"cardstock-glossy");
@@ -452,9 +468,7 @@ DM::tagValueEnum DeviceStatusSNMP::ConvertSNMPTypeToTrayType(CXString sMediaType
   if (kstrUpper == u"CARDSTOCK")
     return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_C) ? u"cardstock" : u"cardstock-lightweight");
   if (kstrUpper == u"TABS") return value(listed(ConfiguredProductCodes::SNMP_MEDIA_LIST_D) ? u"tab-stock" : u"pre-cut-tabs");
-  static const SnmpMediaTypeGroups koGroups;
-  const char16_t* kpszKeyword = koGroups.Find(kstrUpper);
-  return kpszKeyword == nullptr ? DM::VAL_UNSPECIFIED : value(kpszKeyword);
+  return DM::VAL_UNSPECIFIED;
 }
 
 DM::tagValueEnum DeviceStatusSNMP::ConvertSNMPColorToTrayColor(CXString sMediaColor) {
