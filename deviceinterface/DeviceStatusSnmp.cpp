@@ -1,5 +1,6 @@
 #include "DeviceStatusSnmp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -134,7 +135,13 @@ bool DeviceStatusSNMP::IsSilentProduct() {
 bool DeviceStatusSNMP::UpdateStatusString() {
   std::vector<_AlertInfo> vAlerts;
   const bool kfTarvos = m_eControllerFamily == keTarvos;
-  const bool kfSucceeded = kfTarvos ? GetTarvosStatusStrings(vAlerts) : GetPellorProductionStatus(vAlerts);
+  bool kfSucceeded = false;
+  if (kfTarvos) {
+    kfSucceeded = GetTarvosStatusStrings(vAlerts);
+  } else {
+    kfSucceeded = GetPellorProductionStatus(vAlerts);
+    if (m_eControllerFamily != keQuillon) GetTarvosDeviceLocation();
+  }
   if (!kfSucceeded) return false;
   bool fDiffer = vAlerts.size() != m_voAlerts.size();
   for (size_t i = 0; !fDiffer && i < vAlerts.size(); ++i) {
@@ -191,6 +198,7 @@ bool DeviceStatusSNMP::GetTarvosStatusStrings(std::vector<_AlertInfo>& rvAlerts)
                    return true;
                  });
   if (rvAlerts.empty()) rvAlerts.push_back({keInfo, CXString(), CXString(u"blank")});
+  GetTarvosDeviceLocation();
   return true;
 }
 
@@ -623,4 +631,359 @@ void DeviceStatusSNMP::UpdateSavedJobAbilities() {
   const unsigned kuLevel = static_cast<unsigned>(oLevel.iValue);
   m_eSavedJobDiskAvailability =
       value(kuLevel <= 1 ? u"disk-space-too-low" : kuLevel <= 3 ? u"disk-space-warning" : u"disk-space-ample");
+}
+
+namespace {
+
+constexpr DM::tagValueEnum keUnspecifiedLevel = DM::VAL_UNSPECIFIED;
+
+DM::tagValueEnum SnmpTrayStatus(const char16_t* psz) {
+  return ValueId(FeatureId(CXString(u"tray-status")), CXString(psz)).GetValueEnum();
+}
+
+CXString SupplyOid(int iColumn, int iSupply) {
+  return CXString::FormatString(u"1.3.6.1.2.1.43.11.1.1.%d.1.%d", iColumn, iSupply);
+}
+
+}  // namespace
+
+bool DeviceStatusSNMP::Update() {
+  DeriveControllerFamily();
+  if (IsSilentProduct()) return false;
+  auto stopped = [&] { return m_hStopEvent != nullptr && WaitForSingleObject(m_hStopEvent, 0) == WAIT_OBJECT_0; };
+  bool fAlerts = true, fToner = true, fTrays = true;
+  if ((m_ullFlags & 2) != 0) {
+    if (stopped()) return false;
+    fAlerts = UpdateStatusString();
+    if (stopped()) return false;
+    fToner = UpdateTonerLevels();
+    if (stopped()) return false;
+    fTrays = UpdateTrayStatus();
+    if (stopped()) return false;
+  }
+  UpdateSavedJobAbilities();
+  if (stopped()) return false;
+  m_bBidiSuccessStatus = fAlerts && fToner && fTrays;
+  return m_bBidiSuccessStatus;
+}
+
+void DeviceStatusSNMP::StoreLevel(int& riMember, int iLevel) {
+  if (riMember == iLevel) return;
+  riMember = iLevel;
+  m_fStatusChanged = true;
+}
+
+bool DeviceStatusSNMP::UpdateTonerLevels() {
+  if (m_eControllerFamily == keTarvos) return Get36TarvosTonerLevels() || GetTarvosTonerLevels();
+  return GetTonerLevels();
+}
+
+bool DeviceStatusSNMP::GetTonerLevels() {
+  CXString csOrder;
+  m_oProductData.GetInfo(ProductData::PD_TONER_TYPE, csOrder);
+  if (csOrder.Compare(u"StatusButNoToner") == 0) return true;
+  static const struct {
+    const char16_t* pszOrder;
+    int aiBlack[2];
+    int iCyan, iMagenta, iYellow;
+    bool fCapacity;
+  } kaOrders[] = {
+      {u"MonoSingleBlack", {1, 0}, 0, 0, 0, true},      {u"SpecialCaseMonoDoubleBlack", {3, 0}, 0, 0, 0, true},
+      {u"ColorKKCMY_Order", {1, 2}, 3, 4, 5, true},     {u"Fennick_YMCKK", {30, 31}, 4, 3, 2, true},
+      {u"ColorKCMY_Order", {1, 0}, 2, 3, 4, true},      {u"ColorKCxxMxY_Order", {1, 0}, 2, 3, 4, true},
+      {u"ColorKYMC_Order", {1, 0}, 4, 3, 2, true},      {u"ColorCMYK _Order", {4, 0}, 1, 2, 3, true},
+      {u"ColorOnOff", {1, 0}, 2, 3, 4, false},          {u"MonoOnOff", {1, 0}, 0, 0, 0, false},
+  };
+  const auto* kpOrder = std::find_if(std::begin(kaOrders), std::end(kaOrders),
+                                     [&](const auto& kr) { return csOrder.Compare(kr.pszOrder) == 0; });
+  if (kpOrder == std::end(kaOrders)) return false;
+  CSNMPTransaction oSnmp(m_hStopEvent);
+  PrepareTransaction(oSnmp);
+  CSimpleOIDList oList;
+  struct Supply {
+    const SimpleOID* kpCapacity = nullptr;
+    const SimpleOID* kpLevel = nullptr;
+  };
+  auto add = [&](CSimpleOIDList& roList, int iSupply) {
+    Supply o;
+    if (iSupply == 0) return o;
+    if (kpOrder->fCapacity) o.kpCapacity = roList.AddOID(SupplyOid(8, iSupply).GetLpcwstr());
+    o.kpLevel = roList.AddOID(SupplyOid(9, iSupply).GetLpcwstr());
+    return o;
+  };
+  const Supply koBlack1 = add(oList, kpOrder->aiBlack[0]);
+  const Supply koBlack2Listed = add(oList, kpOrder->aiBlack[1]);
+  const Supply koCyan = add(oList, kpOrder->iCyan);
+  const Supply koMagenta = add(oList, kpOrder->iMagenta);
+  const Supply koYellow = add(oList, kpOrder->iYellow);
+  if (!oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oList)) return false;
+  Supply oBlack2 = koBlack2Listed;
+  CSimpleOIDList oSecond;
+  if (csOrder.Compare(u"SpecialCaseMonoDoubleBlack") == 0) {
+    const Supply ko = add(oSecond, 4);
+    if (oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oSecond)) oBlack2 = ko;
+  }
+  OwnedCriticalResource oLock(m_oCriticalResource);
+  if (kpOrder->fCapacity) {
+    int iLevel = koBlack1.kpLevel->iValue < 0 ? 0 : koBlack1.kpLevel->iValue;
+    int iCapacity = koBlack1.kpLevel->iValue < 0 ? 0 : koBlack1.kpCapacity->iValue;
+    if (oBlack2.kpLevel != nullptr && oBlack2.kpLevel->iValue >= 0) {
+      iLevel += oBlack2.kpLevel->iValue;
+      iCapacity += oBlack2.kpCapacity->iValue;
+    }
+    if (iLevel == 0) {
+      m_iBlackTonerLevel = 0;
+      m_fStatusChanged = true;
+    } else if (iCapacity != 0) {
+      StoreLevel(m_iBlackTonerLevel, static_cast<int>(iLevel * 100.0) / iCapacity);
+    }
+  } else {
+    const int ki = koBlack1.kpLevel->iValue;
+    StoreLevel(m_iBlackTonerLevel, ki == -3 || ki == 0 ? ki : keUnspecifiedLevel);
+  }
+  const struct {
+    const Supply& kro;
+    int& ri;
+  } kaColours[] = {{koCyan, m_iCyanTonerLevel}, {koMagenta, m_iMagentaTonerLevel}, {koYellow, m_iYellowTonerLevel}};
+  for (const auto& kr : kaColours) {
+    if (kr.kro.kpLevel == nullptr) continue;
+    const int kiLevel = kr.kro.kpLevel->iValue;
+    if (!kpOrder->fCapacity) {
+      StoreLevel(kr.ri, kiLevel == -3 || kiLevel == 0 ? kiLevel : keUnspecifiedLevel);
+      continue;
+    }
+    const int kiCapacity = kr.kro.kpCapacity->iValue;
+    if (kiCapacity == 0) continue;
+    if (kiLevel == -2)
+      StoreLevel(kr.ri, 0);
+    else if (kiLevel == -3)
+      StoreLevel(kr.ri, -3);  // some left, amount unknown
+    else if (kiLevel == -1)
+      continue;  // other: the stored level stays
+    else
+      StoreLevel(kr.ri, static_cast<int>(kiLevel * 100.0) / kiCapacity);
+  }
+  return true;
+}
+
+bool DeviceStatusSNMP::Get36TarvosTonerLevels() {
+  if (m_oProductData.GetPlatformVersion() < 3.2) return false;
+  CXString csOrder;
+  m_oProductData.GetInfo(ProductData::PD_TONER_TYPE, csOrder);
+  CSNMPTransaction oSnmp(m_hStopEvent);
+  PrepareTransaction(oSnmp);
+  CSimpleOIDList oList;
+  const SimpleOID* kpBlack = oList.AddOID(u"1.3.6.1.4.1.253.8.53.13.2.1.6.1.251.5210");
+  if (csOrder.Compare(u"TarvosBW") == 0) {
+    if (!oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oList)) return false;
+    OwnedCriticalResource oLock(m_oCriticalResource);
+    StoreLevel(m_iBlackTonerLevel, kpBlack->iValue);
+    return true;
+  }
+  const SimpleOID* kpCyan = oList.AddOID(u"1.3.6.1.4.1.253.8.53.13.2.1.6.1.251.5207");
+  const SimpleOID* kpMagenta = oList.AddOID(u"1.3.6.1.4.1.253.8.53.13.2.1.6.1.251.5208");
+  const SimpleOID* kpYellow = oList.AddOID(u"1.3.6.1.4.1.253.8.53.13.2.1.6.1.251.5209");
+  if (!oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oList)) return false;
+  if (kpBlack->iValue == 0 && kpCyan->iValue == 0 && kpMagenta->iValue == 0 && kpYellow->iValue == 0) return false;
+  OwnedCriticalResource oLock(m_oCriticalResource);
+  StoreLevel(m_iBlackTonerLevel, kpBlack->iValue);
+  StoreLevel(m_iCyanTonerLevel, kpCyan->iValue);
+  StoreLevel(m_iMagentaTonerLevel, kpMagenta->iValue);
+  StoreLevel(m_iYellowTonerLevel, kpYellow->iValue);
+  return true;
+}
+
+bool DeviceStatusSNMP::GetTarvosTonerLevels() {
+  CXString csOrder;
+  m_oProductData.GetInfo(ProductData::PD_TONER_TYPE, csOrder);
+  if (csOrder.Compare(u"StatusButNoToner") == 0) return true;
+  CSNMPTransaction oSnmp(m_hStopEvent);
+  PrepareTransaction(oSnmp);
+  CSimpleOIDList oList;
+  const bool kfMono = csOrder.Compare(u"TarvosBW") == 0;
+  std::vector<std::pair<const SimpleOID*, const SimpleOID*>> v;
+  for (int i = 1; i <= (kfMono ? 1 : 4); ++i) {
+    const SimpleOID* kpCapacity = oList.AddOID(SupplyOid(8, i).GetLpcwstr());
+    v.emplace_back(kpCapacity, oList.AddOID(SupplyOid(9, i).GetLpcwstr()));
+  }
+  if (!oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oList)) return false;
+  OwnedCriticalResource oLock(m_oCriticalResource);
+  if (kfMono) {
+    const int kiCapacity = v[0].first->iValue;
+    if (kiCapacity == -2)
+      StoreLevel(m_iBlackTonerLevel, 0);
+    else if (kiCapacity != 0)
+      StoreLevel(m_iBlackTonerLevel, static_cast<int>(v[0].second->iValue * 100.0 / kiCapacity));
+    return true;
+  }
+  int* apiLevels[] = {&m_iCyanTonerLevel, &m_iMagentaTonerLevel, &m_iYellowTonerLevel, &m_iBlackTonerLevel};
+  for (size_t i = 0; i < 4; ++i) {
+    const int kiLevel = v[i].second->iValue, kiCapacity = v[i].first->iValue;
+    if (kiLevel == -3)
+      StoreLevel(*apiLevels[i], -3);
+    else if (kiLevel == -2)
+      StoreLevel(*apiLevels[i], 0);
+    else if (kiCapacity != 0)
+      StoreLevel(*apiLevels[i], static_cast<int>(kiLevel * 100.0 / kiCapacity));
+  }
+  return true;
+}
+
+bool DeviceStatusSNMP::UpdateTrayStatus() {
+  std::vector<_TrayState> vTrays;
+  bool fWalked = false;
+  if (m_eControllerFamily == keTarvos) {
+    fWalked = GetTarvosTrayStatus(vTrays);
+  } else if (m_eControllerFamily == kePellor || m_eControllerFamily == keQuillon || m_eControllerFamily == keDiscovery ||
+             m_eControllerFamily == keFerrow || m_eControllerFamily == keA1 || m_eControllerFamily == keDarevi) {
+    fWalked = GetPellor4TrayStatus(vTrays);
+  } else {
+    X_ASSERT(0, u"Need to handle new products family %s in SNMPStatus code", m_sSysObjectId.GetLpcwstr());
+    return false;
+  }
+  if (!fWalked) return false;
+  bool fDiffer = vTrays.size() != m_voTrays.size();
+  for (size_t i = 0; !fDiffer && i < vTrays.size(); ++i) {
+    const _TrayState &a = vTrays[i], &b = m_voTrays[i];
+    fDiffer = a.eMediaColor != b.eMediaColor || a.eTrayID != b.eTrayID || a.eMediaSize != b.eMediaSize ||
+              a.iDimensionUnit != b.iDimensionUnit || a.eTrayStatus != b.eTrayStatus || a.eMediaType != b.eMediaType ||
+              a.sMediaTypeName.Compare(b.sMediaTypeName.GetLpcwstr()) != 0 || a.iLevel != b.iLevel ||
+              a.iMediaWeight != b.iMediaWeight || a.iMediaWidth != b.iMediaWidth || a.iMediaLength != b.iMediaLength;
+  }
+  if (fDiffer) m_fStatusChanged = true;
+  if (m_fStatusChanged) {
+    OwnedCriticalResource oLock(m_oCriticalResource);
+    m_voTrays.swap(vTrays);
+  }
+  return true;
+}
+
+namespace {
+
+// One tray's objects of prtInputTable row k (a single digit, 1 to 9).
+struct SnmpTrayRow {
+  CSimpleOIDList oList;
+  const SimpleOID *kpLevel, *kpCapacity, *kpName, *kpDescription, *kpType, *kpColor, *kpUnit, *kpWidth, *kpLength,
+      *kpWeight;
+  explicit SnmpTrayRow(int k) {
+    auto add = [&](int c) {
+      return oList.AddOID(CXString::FormatString(u"1.3.6.1.2.1.43.8.2.1.%d.1.%d", c, k).GetLpcwstr());
+    };
+    kpLevel = add(10), kpCapacity = add(9), kpName = add(13), kpDescription = add(18), kpType = add(21);
+    kpColor = add(22), kpUnit = add(3), kpWidth = add(7), kpLength = add(6), kpWeight = add(20);
+  }
+};
+
+void SnmpTrayDimensions(const SnmpTrayRow& kro, DeviceStatus::_TrayState& ro) {
+  if (kro.kpUnit->iValue == 3) ro.iDimensionUnit = 1;
+  if (kro.kpUnit->iValue == 4) ro.iDimensionUnit = 0;
+  ro.iMediaWidth = kro.kpWidth->iValue;
+  ro.iMediaLength = kro.kpLength->iValue;
+}
+
+}  // namespace
+
+bool DeviceStatusSNMP::GetTarvosTrayStatus(std::vector<_TrayState>& rvTrays) {
+  CSNMPTransaction oSnmp(m_hStopEvent);
+  PrepareTransaction(oSnmp);
+  bool fAny = false;
+  for (int k = 1; k <= 9; ++k) {
+    SimpleOID oStatus;
+    oStatus.SetOID(CXString::FormatString(u"1.3.6.1.2.1.43.8.2.1.11.1.%d", k).GetLpcwstr());
+    if (!oSnmp.ExecuteOneOID(m_sPort.GetLpcwstr(), &oStatus)) break;
+    fAny = true;
+    SnmpTrayRow oRow(k);
+    oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oRow.oList);
+    _TrayState o;
+    const int S = oStatus.iValue, L = oRow.kpLevel->iValue;
+    if (S >= 16 && S <= 31) {
+      o.eTrayStatus = SnmpTrayStatus(u"not-ready");
+    } else if (L == 50) {
+      o.eTrayStatus = SnmpTrayStatus(u"low");
+      o.iLevel = -5;
+    } else if (L == 0) {
+      o.eTrayStatus = SnmpTrayStatus(u"empty");
+    } else if (S >= 8 && S <= 15) {
+      o.eTrayStatus = SnmpTrayStatus(u"not-ready");
+    } else {
+      o.eTrayStatus = SnmpTrayStatus(u"ready");
+      o.iLevel = -3;
+    }
+    const CXString csName(oRow.kpName->szValue);
+    if (!csName.IsEmpty()) o.eTrayID = ConvertSNMPTrayIdToTrayId(csName);
+    X_ASSERT(o.eTrayID != DM::VAL_UNSPECIFIED, u"Unhandled Tray Id returned via SNMP, need to add new code to handle: %s",
+             csName.GetLpcwstr());
+    const CXString csType(oRow.kpType->szValue);
+    if (!csType.IsEmpty()) {
+      o.sOriginalDeviceTrayType = csType;
+      o.eMediaType = ConvertSNMPTypeToTrayType(csType);
+      if (o.eMediaType == DM::VAL_UNSPECIFIED) o.eMediaType = SnmpMediaTypeValue(u"stationery");
+      o.sMediaTypeName = csType.CompareNoCase(u"Unknown") == 0 ? CXString(u"Plain Paper") : csType;
+    }
+    SnmpTrayDimensions(oRow, o);
+    if ((o.iMediaWidth == -3 && o.iMediaLength == -3) || (o.iMediaWidth == -2 && o.iMediaLength == -2))
+      o.eMediaSize = DM::VAL_UNSPECIFIED;
+    rvTrays.push_back(o);
+  }
+  return fAny;
+}
+
+bool DeviceStatusSNMP::GetPellor4TrayStatus(std::vector<_TrayState>& rvTrays) {
+  CSNMPTransaction oSnmp(m_hStopEvent);
+  PrepareTransaction(oSnmp);
+  const bool kfBypassIsTray5 = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SNMP_BYPASS_IS_TRAY_5,
+                                                                GetProductUniqueId());
+  bool fAny = false;
+  for (int k = 1; k <= 9; ++k) {
+    SimpleOID oStatus;
+    oStatus.SetOID(CXString::FormatString(u"1.3.6.1.2.1.43.8.2.1.11.1.%d", k).GetLpcwstr());
+    if (!oSnmp.ExecuteOneOID(m_sPort.GetLpcwstr(), &oStatus)) break;
+    fAny = true;
+    SnmpTrayRow oRow(k);
+    oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oRow.oList);
+    _TrayState o;
+    const int S = oStatus.iValue, L = oRow.kpLevel->iValue;
+    const unsigned kuLevel = static_cast<unsigned>(L), kuCapacity = static_cast<unsigned>(oRow.kpCapacity->iValue);
+    if (L == -3 || L == -2)
+      o.iLevel = L;
+    else if (kuCapacity == 0)
+      o.iLevel = kuLevel > 0 ? -3 : 0;  // a level without capacity: some, amount unknown
+    else
+      o.iLevel = static_cast<int>(static_cast<double>(kuLevel) / kuCapacity * 100.0);
+    const bool kfNotReady = (m_eControllerFamily == keQuillon && S >= 2 && S <= 4) ||
+                            (m_eControllerFamily == kePellor && ((S >= 16 && S <= 31) || (S >= 48 && S <= 63))) ||
+                            (m_eControllerFamily == keDarevi && S >= 16 && S <= 31);
+    o.eTrayStatus = SnmpTrayStatus(kfNotReady           ? u"not-ready"
+                                   : L == 0              ? u"empty"
+                                   : o.iLevel >= 1 && o.iLevel <= 14 ? u"low"
+                                                         : u"ready");
+    const CXString csName(oRow.kpName->szValue), csDescription(oRow.kpDescription->szValue);
+    if (!csName.IsEmpty()) o.eTrayID = ConvertSNMPTrayIdToTrayId(csName);
+    if (o.eTrayID == DM::VAL_UNSPECIFIED && !csDescription.IsEmpty()) o.eTrayID = ConvertSNMPTrayIdToTrayId(csDescription);
+    if (kfBypassIsTray5 && o.eTrayID == SnmpTrayValue(u"bypass-tray")) o.eTrayID = SnmpTrayValue(u"tray-5");
+    const CXString csType(oRow.kpType->szValue);
+    if (!csType.IsEmpty()) {
+      o.sOriginalDeviceTrayType = csType;
+      o.eMediaType = ConvertSNMPTypeToTrayType(csType);
+      if (m_eControllerFamily == keQuillon && csType.CompareNoCase(u"Unknown") != 0) o.sMediaTypeName = csType;
+    }
+    const CXString csColor(oRow.kpColor->szValue);
+    if (!csColor.IsEmpty()) o.eMediaColor = ConvertSNMPColorToTrayColor(csColor);
+    if (m_eControllerFamily == keQuillon) o.iMediaWeight = oRow.kpWeight->iValue;
+    SnmpTrayDimensions(oRow, o);
+    for (int i : {o.iMediaWidth, o.iMediaLength})
+      if (i == 0 || i == -2 || i == -3) o.eMediaSize = DM::VAL_UNSPECIFIED;
+    if (o.eTrayID != DM::VAL_UNSPECIFIED) rvTrays.push_back(o);
+  }
+  return fAny;
+}
+
+bool DeviceStatusSNMP::GetTarvosDeviceLocation() {
+  CSNMPTransaction oSnmp(m_hStopEvent);
+  PrepareTransaction(oSnmp);
+  SimpleOID oLocation;
+  oLocation.SetOID(u"1.3.6.1.2.1.1.6.0");
+  if (!oSnmp.ExecuteOneOID(m_sPort.GetLpcwstr(), &oLocation)) return false;
+  m_sDeviceLocation = CXString(oLocation.szValue);
+  return true;
 }

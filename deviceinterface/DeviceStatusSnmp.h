@@ -5,8 +5,7 @@
 // status table in the device's language for kvnd-tarvos, the Printer-MIB
 // alert table and then the Host-Resources device state for every other
 // family. Toner, trays, location, saved-job disk and LDAP data follow in
-// members of their own; the class stays abstract until the toner, tray
-// and location members stand.
+// members of their own.
 #include <vector>
 
 #include "CXString.h"
@@ -35,6 +34,14 @@ class HUBMODEL_API DeviceStatusSNMP : public DeviceStatus {
   // which the cache writer holds too.
   bool GetLDAPServerData() override;
 
+  // One status update: family, alerts, toner and trays (flag 2), then the
+  // saved-job disk; false when stopped or a step failed.
+  bool Update() override;
+  // The toner levels by the product's toner order.
+  bool UpdateTonerLevels();
+  // The tray walk of the family, swapped in when it differs.
+  bool UpdateTrayStatus();
+
   // The family the product data give, kvnd-fennick as kvnd-pellor; any
   // other value is reported and leaves the family as it was.
   void DeriveControllerFamily();
@@ -42,6 +49,14 @@ class HUBMODEL_API DeviceStatusSNMP : public DeviceStatus {
   bool IsSilentProduct();
 
  protected:
+  bool GetTonerLevels();
+  bool Get36TarvosTonerLevels();
+  bool GetTarvosTonerLevels();
+  bool GetTarvosTrayStatus(std::vector<_TrayState>& rvTrays);
+  bool GetPellor4TrayStatus(std::vector<_TrayState>& rvTrays);
+  bool GetTarvosDeviceLocation();
+  // Stores a level when it differs, marking the change.
+  void StoreLevel(int& riMember, int iLevel);
   // m_eSavedJobDiskAvailability from the job storage's disk level.
   void UpdateSavedJobAbilities();
   // Device texts into model values; unspecified when no rule applies. The

@@ -319,4 +319,163 @@ TEST_F(DeviceStatusSnmpTest, SavedJobDiskFollowsTheStorageLevel) {
   }
 }
 
+// The real update, with the records open for the checks.
+class FullStatus : public DeviceStatusSNMP {
+ public:
+  FullStatus() : DeviceStatusSNMP(nullptr, CXString(u"1.3.6.1.4.1.253.8.99"), CXString(u"public"), 2) {}
+  void ResetPort() { m_sPort = CXString(kszSnmpStatusDevice); }
+  bool Changed() const { return m_fStatusChanged; }
+  void ClearChanged() { m_fStatusChanged = false; }
+  void Prepare() {
+    ResetPort();
+    DeriveControllerFamily();
+  }
+};
+
+std::string Supplies(std::initializer_list<std::pair<int, int>> il) {
+  std::string str;
+  int n = 0;
+  for (const auto& kr : il) {
+    ++n;
+    str += ".1.3.6.1.2.1.43.11.1.1.8.1." + std::to_string(n) + " integer " + std::to_string(kr.first) + "\n";
+    str += ".1.3.6.1.2.1.43.11.1.1.9.1." + std::to_string(n) + " integer " + std::to_string(kr.second) + "\n";
+  }
+  return str;
+}
+
+TEST_F(DeviceStatusSnmpTest, TonerLevelsFollowTheTonerOrder) {
+  const struct {
+    const char16_t* pszOrder;
+    std::string strMib;
+    int iBlack, iCyan, iMagenta, iYellow;
+    bool fResult;
+  } kaCases[] = {
+      {u"ColorKKCMY_Order", Supplies({{100, 40}, {100, 20}, {200, 50}, {100, -2}, {0, 30}}), 30, 25, 0, -1, true},
+      {u"ColorOnOff", Supplies({{0, -3}, {0, 0}, {0, 7}, {0, -3}}), -3, 0, 5001, -3, true},
+      {u"ColorKCMY_Order", Supplies({{100, 50}, {100, -3}, {100, -1}, {100, 100}}), 50, -3, -1, 100, true},
+      {u"MonoSingleBlack", Supplies({{100, -3}}), 0, -1, -1, -1, true},
+      {u"StatusButNoToner", "", -1, -1, -1, -1, true},
+      {u"NoMoreStatus", Supplies({{100, 50}}), -1, -1, -1, -1, false},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(c.pszOrder, c.pszOrder + std::char_traits<char16_t>::length(c.pszOrder)));
+    StartAgent(c.strMib);
+    MakeProduct(u"TST1", std::u16string(u"CONTROLLERFAMILY=P;TONERTYPE=") + c.pszOrder + u";");
+    FullStatus o;
+    o.Initialize(ThreadedBidi::UPDATE_NEVER, CXString(), m_apoProduct.get(), false);
+    o.Prepare();
+    EXPECT_EQ(c.fResult, o.UpdateTonerLevels());
+    EXPECT_EQ(c.iBlack, o.GetBlackTonerLevel());
+    EXPECT_EQ(c.iCyan, o.GetCyanTonerLevel());
+    EXPECT_EQ(c.iMagenta, o.GetMagentaTonerLevel());
+    EXPECT_EQ(c.iYellow, o.GetYellowTonerLevel());
+  }
+}
+
+std::string TrayRow(int k, int iStatus, int iLevel, int iCapacity, const std::string& krstrName, int iWidth = 85000,
+                    int iLength = 110000) {
+  const std::string kstr = ".1.3.6.1.2.1.43.8.2.1.";
+  const std::string kstrK = ".1." + std::to_string(k);
+  return kstr + "11" + kstrK + " integer " + std::to_string(iStatus) + "\n" + kstr + "10" + kstrK + " integer " +
+         std::to_string(iLevel) + "\n" + kstr + "9" + kstrK + " integer " + std::to_string(iCapacity) + "\n" + kstr +
+         "13" + kstrK + " string " + krstrName + "\n" + kstr + "21" + kstrK + " string Plain\n" + kstr + "3" + kstrK +
+         " integer 3\n" + kstr + "7" + kstrK + " integer " + std::to_string(iWidth) + "\n" + kstr + "6" + kstrK +
+         " integer " + std::to_string(iLength) + "\n";
+}
+
+TEST_F(DeviceStatusSnmpTest, TrayWalksReadNineTraysAtMost) {
+  std::string strTen;
+  for (int k = 1; k <= 9; ++k) strTen += TrayRow(k, 0, 80, 100, "Tray " + std::to_string(k));
+  strTen += ".1.3.6.1.2.1.43.8.2.1.11.1.10 integer 0\n";
+  const struct {
+    const char* pszName;
+    const char16_t* pszFamily;
+    std::string strMib;
+    std::u16string strStatus;
+    int iLevel;
+    bool fSizeKnown;
+    size_t cTrays;
+  } kaCases[] = {
+      {"Tarvos level 50", u"T", TrayRow(1, 0, 50, 100, "Tray 1"), u"low", -5, true, 1},
+      {"Tarvos status 20", u"T", TrayRow(1, 20, 50, 100, "Tray 1"), u"not-ready", 0, true, 1},
+      {"Tarvos dimensions -2", u"T", TrayRow(1, 0, 30, 100, "Tray 1", -2, -2), u"ready", -3, false, 1},
+      {"10 of 100", u"P", TrayRow(1, 0, 10, 100, "Tray 2"), u"low", 10, true, 1},
+      {"15 of 100", u"P", TrayRow(1, 0, 15, 100, "Tray 2"), u"ready", 15, true, 1},
+      {"no capacity", u"P", TrayRow(1, 0, 15, 0, "Tray 2"), u"ready", -3, true, 1},
+      {"dimensions -2", u"P", TrayRow(1, 0, 15, 100, "Tray 2", -2, -2), u"ready", 15, false, 1},
+      {"a width of 0", u"P", TrayRow(1, 0, 15, 100, "Tray 2", 0, 110000), u"ready", 15, false, 1},
+      {"an unnamed tray is dropped", u"P", TrayRow(1, 0, 15, 100, "Drawer") + TrayRow(2, 0, 15, 100, "Tray 2"), u"ready",
+       15, true, 1},
+      {"ten trays", u"P", strTen, u"ready", 80, true, 9},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    StartAgent(c.strMib);
+    MakeProduct(u"TST1", std::u16string(u"CONTROLLERFAMILY=") + c.pszFamily + u";");
+    FullStatus o;
+    o.Initialize(ThreadedBidi::UPDATE_NEVER, CXString(), m_apoProduct.get(), false);
+    o.Prepare();
+    ASSERT_TRUE(o.UpdateTrayStatus());
+    ASSERT_EQ(c.cTrays, o.GetTrays().size());
+    const DeviceStatus::_TrayState& kr = o.GetTrays().front();
+    EXPECT_EQ(c.strStatus, KeywordOf(kr.eTrayStatus));
+    EXPECT_EQ(c.iLevel, kr.iLevel);
+    EXPECT_EQ(c.fSizeKnown, kr.eMediaSize != DM::VAL_UNSPECIFIED);
+    EXPECT_EQ(1, kr.iDimensionUnit);
+    EXPECT_EQ(u"stationery", KeywordOf(kr.eMediaType));
+  }
+}
+
+TEST_F(DeviceStatusSnmpTest, AnUpdateAsksByFlagsAndProduct) {
+  const std::string kstrMib = ".1.3.6.1.2.1.43.18.1.1.2.1.7 integer 4\n.1.3.6.1.2.1.43.18.1.1.8.1.7 string Toner low\n" +
+                              Supplies({{100, 60}}) + TrayRow(1, 0, 15, 100, "Tray 2") +
+                              ".1.3.6.1.2.1.1.6.0 string Lab\n.1.3.6.1.4.1.253.8.74.6.2.1.7.22.600.348.1 integer 4\n";
+  const struct {
+    const char* pszName;
+    const char16_t* pszProduct;
+    unsigned long long ullFlags;
+    bool fResult;
+    size_t cAlerts;
+    int iBlack;
+    std::u16string strDisk;
+  } kaCases[] = {
+      {"everything", u"TST1", 2, true, 1, 60, u"disk-space-ample"},
+      {"without flag 2 only the disk", u"TST1", 0, true, 0, -1, u"disk-space-ample"},
+      {"a silent product", u"S2L0", 2, false, 0, -1, u"unspecified"},
+  };
+  StartAgent(kstrMib);
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    MakeProduct(c.pszProduct, u"CONTROLLERFAMILY=P;TONERTYPE=MonoSingleBlack;");
+    DeviceStatusSNMP* po = nullptr;
+    FullStatus oFull;
+    po = &oFull;
+    oFull.Initialize(ThreadedBidi::UPDATE_NEVER, CXString(), m_apoProduct.get(), false);
+    oFull.ResetPort();
+    if (c.ullFlags == 0) {
+      // The same object without flag 2.
+      struct NoFlags : FullStatus {
+        NoFlags() { m_ullFlags = 0; }
+      };
+      NoFlags oNo;
+      oNo.Initialize(ThreadedBidi::UPDATE_NEVER, CXString(), m_apoProduct.get(), false);
+      oNo.ResetPort();
+      EXPECT_EQ(c.fResult, oNo.Update());
+      EXPECT_EQ(c.cAlerts, oNo.GetAlerts().size());
+      EXPECT_EQ(c.iBlack, oNo.GetBlackTonerLevel());
+      EXPECT_EQ(c.strDisk, KeywordOf(oNo.GetSavedJobDiskAvailability()));
+      continue;
+    }
+    EXPECT_EQ(c.fResult, po->Update());
+    EXPECT_EQ(c.fResult, po->GetBidiSuccessStatus());
+    EXPECT_EQ(c.cAlerts, po->GetAlerts().size());
+    EXPECT_EQ(c.iBlack, po->GetBlackTonerLevel());
+    EXPECT_EQ(c.strDisk, KeywordOf(po->GetSavedJobDiskAvailability()));
+    if (c.fResult) {
+      EXPECT_EQ(std::u16string(u"Lab"), po->GetDeviceLocation().GetLpcwstr());
+      EXPECT_EQ(1u, po->GetTrays().size());
+    }
+  }
+}
+
 }  // namespace
