@@ -25,7 +25,7 @@ CXString QlnkStatusLanguage(HMODULE) {
 
 // The text without its first creation-time element (start tag through end
 // tag; nothing when either is missing).
-CXString WithoutCreationTime(const ByteBuffer& krbuf) {
+CXString QlnkWithoutCreationTime(const ByteBuffer& krbuf) {
   CXString cs = krbuf.getAsStringValueFromAnsiBuffer();
   const int iOpen = cs.Find(u"<date-time-at-creation syntax");
   if (iOpen < 0) return cs;
@@ -34,7 +34,7 @@ CXString WithoutCreationTime(const ByteBuffer& krbuf) {
   return cs;
 }
 
-int RoundedNumber(const CXString& krcs) {
+int QlnkRoundedNumber(const CXString& krcs) {
   const std::u16string str(krcs.GetLpcwstr());
   std::string strNarrow;
   for (char16_t c : str) strNarrow.push_back(c < 0x80 ? static_cast<char>(c) : '?');
@@ -69,7 +69,7 @@ bool DeviceStatusQlnk::Update() {
     if (bufAnswer.getAsStringValueFromAnsiBuffer().Find(kszStatusAnswerMark) < 0) return false;
     OwnedCriticalResource oLock(m_oCriticalResource);
     if (bufAnswer.size() != m_oQlnkAnswer.size() ||
-        WithoutCreationTime(bufAnswer).Compare(WithoutCreationTime(m_oQlnkAnswer).GetLpcwstr()) != 0) {
+        QlnkWithoutCreationTime(bufAnswer).Compare(QlnkWithoutCreationTime(m_oQlnkAnswer).GetLpcwstr()) != 0) {
       m_fStatusChanged = true;
       m_oQlnkAnswer = bufAnswer;
     }
@@ -126,7 +126,7 @@ bool DeviceStatusQlnk::UpdateLDAPServerDataWithQlnkDataXML(ByteBuffer bufDocumen
     if (!apo || !apo->isValid()) continue;
     const CXString csText = apo->GetTextValue();
     if (kr.pcsText != nullptr) *kr.pcsText = csText;
-    if (kr.piNumber != nullptr) *kr.piNumber = RoundedNumber(csText);
+    if (kr.piNumber != nullptr) *kr.piNumber = QlnkRoundedNumber(csText);
   }
   m_fLDAPServerDataValid = true;
   return true;

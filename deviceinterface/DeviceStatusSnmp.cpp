@@ -72,7 +72,7 @@ CXString TarvosUtf8Text(const WCHAR* kpszValue) {
 }
 
 // The number after the last '.', or -1 when there is none.
-long LastArc(const WCHAR* kpszOid) {
+long SnmpLastArc(const WCHAR* kpszOid) {
   std::string str;
   for (const WCHAR* p = kpszOid; *p != 0; ++p) str.push_back(static_cast<char>(*p & 0xFF));
   const size_t kiDot = str.rfind('.');
@@ -80,7 +80,7 @@ long LastArc(const WCHAR* kpszOid) {
   return std::strtol(str.c_str() + kiDot + 1, nullptr, 10);
 }
 
-DM::tagValueEnum SeverityOfCode(int iCode) { return iCode == 3 ? keCritical : iCode > 3 ? keWarning : keInfo; }
+DM::tagValueEnum SnmpSeverityOfCode(int iCode) { return iCode == 3 ? keCritical : iCode > 3 ? keWarning : keInfo; }
 
 }  // namespace
 
@@ -180,7 +180,7 @@ bool DeviceStatusSNMP::GetTarvosStatusStrings(std::vector<_AlertInfo>& rvAlerts)
                      rvAlerts.push_back({keInfo, m_sInfoStatusText, CXString()});
                      return true;
                    }
-                   const long klRow = LastArc(kroRow.szOID);
+                   const long klRow = SnmpLastArc(kroRow.szOID);
                    CXString csText, csUri;
                    if (klRow != 0) {
                      CSimpleOIDList oList;
@@ -208,7 +208,7 @@ bool DeviceStatusSNMP::GetPellorProductionStatus(std::vector<_AlertInfo>& rvAler
   DM::tagValueEnum eOverall = keInfo;
   bool fParsed = true;
   SnmpWalk::Walk(oSnmp, m_sPort, CXString(kszAlertSeverity), [&](const SimpleOID& kroRow) {
-    const long klIndex = LastArc(kroRow.szOID);
+    const long klIndex = SnmpLastArc(kroRow.szOID);
     if (klIndex == -1) {
       fParsed = false;
       return false;
@@ -226,7 +226,7 @@ bool DeviceStatusSNMP::GetPellorProductionStatus(std::vector<_AlertInfo>& rvAler
     oList.AddOID(CXString::FormatString(u"%s.%d", kszAlertCode, kiIndex).GetLpcwstr());
     SimpleOID* pDescription = oList.AddOID(CXString::FormatString(u"%s.8.1.%d", kszAlertTable, kiIndex).GetLpcwstr());
     oSnmp.ExecuteMultOID(m_sPort.GetLpcwstr(), &oList);
-    rvAlerts.push_back({SeverityOfCode(kiCode), CXString(pDescription->szValue), CXString()});
+    rvAlerts.push_back({SnmpSeverityOfCode(kiCode), CXString(pDescription->szValue), CXString()});
     return true;
   });
   if (!fParsed) return false;
@@ -506,7 +506,7 @@ const char16_t kszJobStorageLevel[] = u"1.3.6.1.4.1.253.8.74.6.2.1.7.22.600.348.
 
 // Address and port of "a.b.c.d.port" (or eight address parts and a port);
 // true when the address is present and not all zero.
-bool SplitLdapAddress(const CXString& krcsText, CXString& rcsAddress, int& riPort) {
+bool SnmpSplitLdapAddress(const CXString& krcsText, CXString& rcsAddress, int& riPort) {
   const std::u16string str(krcsText.GetLpcwstr());
   std::vector<size_t> vDots;
   for (size_t i = 0; i < str.size(); ++i)
@@ -546,8 +546,8 @@ bool DeviceStatusSNMP::GetLDAPServerData() {
 
   _LDAPServerData oData = m_oLDAPServerData;
   int iFlag = 0;
-  if (SplitLdapAddress(CXString(kpPrimary->szValue), oData.sPrimaryIP, oData.iPrimaryPort)) iFlag |= 1;
-  if (SplitLdapAddress(CXString(kpBackup->szValue), oData.sBackupIP, oData.iBackupPort)) iFlag |= 2;
+  if (SnmpSplitLdapAddress(CXString(kpPrimary->szValue), oData.sPrimaryIP, oData.iPrimaryPort)) iFlag |= 1;
+  if (SnmpSplitLdapAddress(CXString(kpBackup->szValue), oData.sBackupIP, oData.iBackupPort)) iFlag |= 2;
   oData.sPrimaryHostName = CXString(kpPrimaryHost->szValue);
   oData.sBackupHostName = CXString(kpBackupHost->szValue);
   if (!oData.sPrimaryHostName.IsEmpty()) iFlag |= 4;
@@ -572,7 +572,7 @@ bool DeviceStatusSNMP::GetLDAPServerData() {
   oData.iZEVOzeMem = 0;
   SnmpWalk::Walk(oSnmp, m_sPort, CXString(kszHrDeviceType), [&](const SimpleOID& kroRow) {
     if (CXString(kroRow.szValue).Compare(kszFaxDeviceType) != 0) return true;
-    const long klIndex = LastArc(kroRow.szOID);
+    const long klIndex = SnmpLastArc(kroRow.szOID);
     if (klIndex < 0) return false;
     SimpleOID oMemory;
     oMemory.SetOID(

@@ -33,10 +33,10 @@ ValueId DsValue(const char16_t* pszFeature, const char16_t* pszValue) {
 }
 
 // Elements of the cache: a 16-bit byte count, then the bytes.
-void PutNumber(ByteBuffer& rbuf, int i) {
+void DsPutNumber(ByteBuffer& rbuf, int i) {
   ByteBuffer::createFromLongValue(static_cast<LONG>(i)).persistToByteStream(rbuf);
 }
-void PutString(ByteBuffer& rbuf, const CXString& krcs) { ByteBuffer().append(krcs).persistToByteStream(rbuf); }
+void DsPutString(ByteBuffer& rbuf, const CXString& krcs) { ByteBuffer().append(krcs).persistToByteStream(rbuf); }
 
 // Reads one element; ExceptionNotEnoughBytesForDesiredDataType when it runs past the input.
 class DsCacheReader {
@@ -173,43 +173,43 @@ bool DeviceStatus::ProvideCacheDataBytes(ByteBuffer& rbufBytes) {
   if (!m_bBidiSuccessStatus) return false;
   OwnedCriticalResource oLock(m_oCriticalResource);
   if (IsQlnkProduct() && !m_oQlnkAnswer.empty()) {
-    PutNumber(rbufBytes, Qlnk);
+    DsPutNumber(rbufBytes, Qlnk);
     // An answer longer than its 16-bit count is reported and not cached,
     // never cut to the count.
     if (!m_oQlnkAnswer.persistToByteStream(rbufBytes)) rbufBytes.clear();
     return !rbufBytes.empty();
   }
-  PutNumber(rbufBytes, SNMP);
-  PutNumber(rbufBytes, static_cast<int>(m_voAlerts.size()));
+  DsPutNumber(rbufBytes, SNMP);
+  DsPutNumber(rbufBytes, static_cast<int>(m_voAlerts.size()));
   for (const _AlertInfo& kro : m_voAlerts) {
-    PutNumber(rbufBytes, kro.eSeverity);
-    PutString(rbufBytes, kro.sDetailedText);
-    PutString(rbufBytes, kro.sUri);
+    DsPutNumber(rbufBytes, kro.eSeverity);
+    DsPutString(rbufBytes, kro.sDetailedText);
+    DsPutString(rbufBytes, kro.sUri);
   }
   for (int i : {static_cast<int>(m_eReservedStatus), static_cast<int>(m_eSavedJobDiskAvailability), m_iTarvosStatusState,
                 m_iCyanTonerLevel, m_iMagentaTonerLevel, m_iYellowTonerLevel, m_iBlackTonerLevel})
-    PutNumber(rbufBytes, i);
-  PutNumber(rbufBytes, static_cast<int>(m_voTrays.size()));
+    DsPutNumber(rbufBytes, i);
+  DsPutNumber(rbufBytes, static_cast<int>(m_voTrays.size()));
   for (const _TrayState& kro : m_voTrays) {
-    PutString(rbufBytes, kro.sMediaTypeName);
-    for (int i : {kro.eTrayID, kro.eReserved, kro.eTrayStatus, kro.eMediaSize}) PutNumber(rbufBytes, i);
-    PutString(rbufBytes, kro.sOriginalDeviceTrayType);
+    DsPutString(rbufBytes, kro.sMediaTypeName);
+    for (int i : {kro.eTrayID, kro.eReserved, kro.eTrayStatus, kro.eMediaSize}) DsPutNumber(rbufBytes, i);
+    DsPutString(rbufBytes, kro.sOriginalDeviceTrayType);
     for (int i : {static_cast<int>(kro.eMediaType), static_cast<int>(kro.eMediaColor), kro.iMediaWidth, kro.iMediaLength,
                   kro.iDimensionUnit, kro.iLevel, kro.iMediaWeight})
-      PutNumber(rbufBytes, i);
+      DsPutNumber(rbufBytes, i);
   }
-  PutNumber(rbufBytes, m_fLDAPServerDataValid ? 1 : 0);
+  DsPutNumber(rbufBytes, m_fLDAPServerDataValid ? 1 : 0);
   if (m_fLDAPServerDataValid) {
     const _LDAPServerData& kr = m_oLDAPServerData;
-    for (int i : {kr.iZEVOzeMem, kr.iPrimaryPort, kr.iBackupPort, kr.iServerFlag, kr.iServerType}) PutNumber(rbufBytes, i);
-    PutString(rbufBytes, kr.sAttribLoginName);
+    for (int i : {kr.iZEVOzeMem, kr.iPrimaryPort, kr.iBackupPort, kr.iServerFlag, kr.iServerType}) DsPutNumber(rbufBytes, i);
+    DsPutString(rbufBytes, kr.sAttribLoginName);
     for (const CXString* kp :
          {&kr.sAttribLoginName, &kr.sAttribName, &kr.sAttribEmail, &kr.sAttribPhone, &kr.sAttribAddress, &kr.sAttribOffice,
           &kr.sAttribCity, &kr.sAttribState, &kr.sAttribZip, &kr.sAttribCountry, &kr.sAttribFax, &kr.sPrimaryHostName,
           &kr.sBackupHostName, &kr.sPrimaryIP, &kr.sBackupIP, &kr.sDirRoot})
-      PutString(rbufBytes, *kp);
+      DsPutString(rbufBytes, *kp);
   }
-  PutString(rbufBytes, m_sDeviceLocation);
+  DsPutString(rbufBytes, m_sDeviceLocation);
   return !rbufBytes.empty();
 }
 

@@ -15,7 +15,7 @@ const char kszStatusPath[] = "/get-printer-attributes";
 std::string StatusDocument(const std::string& krstrBody) {
   return "<?xml version=\"1.0\"?><GetPrinterElementsResponse>" + krstrBody + "</GetPrinterElementsResponse>";
 }
-std::string Created(const char* psz) {
+std::string QlnkCreated(const char* psz) {
   return std::string("<date-time-at-creation syntax=\"dateTime\">") + psz + "</date-time-at-creation>";
 }
 
@@ -39,17 +39,17 @@ class DeviceStatusQlnkTest : public biditest::BidiTest {
 };
 
 TEST_F(DeviceStatusQlnkTest, OnlyAnswersThatDifferBeyondTheirCreationTimeChangeTheStatus) {
-  const std::string kstrFirst = StatusDocument(Created("2026-01-01T10:00:00") + "<printer-location>Lab</printer-location>");
+  const std::string kstrFirst = StatusDocument(QlnkCreated("2026-01-01T10:00:00") + "<printer-location>Lab</printer-location>");
   const struct {
     const char* pszName;
     std::string strSecond;
     bool fChanged;
   } kaCases[] = {
-      {"only the creation time differs", StatusDocument(Created("2026-01-01T10:00:09") + "<printer-location>Lab</printer-location>"),
+      {"only the creation time differs", StatusDocument(QlnkCreated("2026-01-01T10:00:09") + "<printer-location>Lab</printer-location>"),
        false},
-      {"same length, another location", StatusDocument(Created("2026-01-01T10:00:00") + "<printer-location>Lob</printer-location>"),
+      {"same length, another location", StatusDocument(QlnkCreated("2026-01-01T10:00:00") + "<printer-location>Lob</printer-location>"),
        true},
-      {"only the creation time differs, in length", StatusDocument(Created("2026-01-01T10:00:009") + "<printer-location>Lab</printer-location>"),
+      {"only the creation time differs, in length", StatusDocument(QlnkCreated("2026-01-01T10:00:009") + "<printer-location>Lab</printer-location>"),
        true},
   };
   for (const auto& c : kaCases) {
