@@ -41,15 +41,15 @@ CXString QlnkRequest::BuildGetPrinterAttributesPath(const CXString& krcsLanguage
 }
 
 bool QlnkRequest::Send(HANDLE hStopEvent, bool fQuickAnswer, const CXString& krcsAddress, const CXString& krcsPath,
-                       ByteBuffer& rbufAnswer) {
+                       ByteBuffer& rbufAnswer, int* piLastStatus) {
   XHttp oHttp(hStopEvent, fQuickAnswer ? 5000 : 10000, nullptr);
   const int iAttempts = fQuickAnswer ? 2 : 1;
   for (int i = 0; i < iAttempts; ++i) {
     rbufAnswer.clear();
-    if (oHttp.DownloadHttpContent(krcsAddress.GetLpcwstr(), krcsPath.GetLpcwstr(), rbufAnswer, true, nullptr,
-                                  nullptr) == HTTP_REQ_SUCCESS &&
-        !rbufAnswer.empty())
-      return true;
+    const HTTP_REQ_STATUS keStatus =
+        oHttp.DownloadHttpContent(krcsAddress.GetLpcwstr(), krcsPath.GetLpcwstr(), rbufAnswer, true, nullptr, nullptr);
+    if (piLastStatus != nullptr) *piLastStatus = keStatus;
+    if (keStatus == HTTP_REQ_SUCCESS && !rbufAnswer.empty()) return true;
   }
   rbufAnswer.clear();
   return false;

@@ -22,9 +22,11 @@ class HUBMODEL_API QlnkRequest {
 
   // One attempt, time-out 10 s; with the quick flag 5 s and a second attempt
   // when the first fails. True when an attempt answered 0 with at least one
-  // byte; rbufAnswer then holds it.
+  // byte; rbufAnswer then holds it. piLastStatus, when given, receives the
+  // transport status of the last attempt (2: refused or stopped; a
+  // repeating requester stops).
   static bool Send(HANDLE hStopEvent, bool fQuickAnswer, const CXString& krcsAddress, const CXString& krcsPath,
-                   ByteBuffer& rbufAnswer);
+                   ByteBuffer& rbufAnswer, int* piLastStatus = nullptr);
   // Steps after a successful send: the answer as ANSI text, emptied when it
   // is no attribute answer, its first creation-time element removed.
   static CXString AcceptAndNormalize(const ByteBuffer& krbufAnswer);

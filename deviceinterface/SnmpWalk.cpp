@@ -6,9 +6,14 @@
 
 bool SnmpWalk::Walk(CSNMPTransaction& roTransaction, const CXString& krcsAddress, const CXString& krcsBase,
                     const std::function<bool(const SimpleOID&)>& krfnRow) {
+  return Walk(roTransaction, krcsAddress, krcsBase, krcsBase, krfnRow);
+}
+
+bool SnmpWalk::Walk(CSNMPTransaction& roTransaction, const CXString& krcsAddress, const CXString& krcsStart,
+                    const CXString& krcsBase, const std::function<bool(const SimpleOID&)>& krfnRow) {
   SimpleOID oRecord;
-  oRecord.SetOID(krcsBase.GetLpcwstr());
-  CXString csAsked = krcsBase;
+  oRecord.SetOID(krcsStart.GetLpcwstr());
+  CXString csAsked = krcsStart;
   for (int iRows = 0; iRows < ThreadedBidi::kiMaxWalkRows; ++iRows) {
     if (!roTransaction.ExecuteGetNextOID(krcsAddress.GetLpcwstr(), nullptr, &oRecord)) return true;
     const CXString csAnswer(oRecord.szOID);

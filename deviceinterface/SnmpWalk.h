@@ -19,4 +19,8 @@ class HUBMODEL_API SnmpWalk {
   // walk then answers false). True when the walk ran to its end.
   static bool Walk(CSNMPTransaction& roTransaction, const CXString& krcsAddress, const CXString& krcsBase,
                    const std::function<bool(const SimpleOID&)>& krfnRow);
+  // The same walk started at an identifier of its own (a row below the
+  // base, say); the rows are those whose identifier contains the base.
+  static bool Walk(CSNMPTransaction& roTransaction, const CXString& krcsAddress, const CXString& krcsStart,
+                   const CXString& krcsBase, const std::function<bool(const SimpleOID&)>& krfnRow);
 };
