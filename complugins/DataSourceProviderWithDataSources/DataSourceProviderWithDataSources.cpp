@@ -183,6 +183,10 @@ WatermarkVerticalFeature* DataSourceProviderWithDataSources::GetWatermarkVertica
   return m_apWatermarkVerticalFeature.get();
 }
 
+WatermarkVerticalFeature* DataSourceProviderWithDataSources::CreateWatermarkVerticalFeatureIfNone() {
+  return MadeOnFirstCall(m_apWatermarkVerticalFeature);
+}
+
 ZevOzeVerticalFeature* DataSourceProviderWithDataSources::GetZevOzeVerticalFeature() {
   return m_apZevOzeVerticalFeature.get();
 }

@@ -87,6 +87,9 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
                                                    LONG lWorkflowType, bool fFlag);
   virtual SavedSettingsMgr* GetSavedSettingsMgr();
   virtual WatermarkVerticalFeature* GetWatermarkVerticalFeature();
+  // The watermark feature, made when there is none: the print path needs it
+  // before (or without) a model build that would make it as a data source.
+  WatermarkVerticalFeature* CreateWatermarkVerticalFeatureIfNone();
   virtual ZevOzeVerticalFeature* GetZevOzeVerticalFeature();
 
   // ---- the UI plug-in's build (defined in dlgplug only) ----

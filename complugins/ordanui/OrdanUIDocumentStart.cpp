@@ -136,6 +136,10 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPRE(WorkflowObjectWithReusableDataModel& 
   ByteBuffer bufDevmode;
   ReadJobDataItem(hPrinter, hdc, 1, bufDevmode);
   DEVMODEW* pJobDm = PrepareJobDevmode(bufDevmode);
+  // The watermark feature exists from the document's start on: without a
+  // model build nothing else makes it, and STARTDOCPOST would skip the mark.
+  WatermarkVerticalFeature* poWatermark = roWorkflow.CreateWatermarkVerticalFeatureIfNone();
+  if (hPrinter != nullptr && hPrinter != INVALID_HANDLE_VALUE) poWatermark->Initialize(hPrinter, true);
   HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_STARTDOC, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut, pJobDm);
   if (roWorkflow.GetWatermarkVerticalFeature() != nullptr)
     WatermarkVerticalFeature::DrvDocumentEventHandler_STARTDOCPRE(hPrinter, static_cast<HANDLE>(hdc));
@@ -199,6 +203,7 @@ DEVMODEW* OrdanUI::PrepareJobDevmode(ByteBuffer& rbufDevmode) {
 LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter,
                                             HDC hdc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut) {
   BindAndPrepareForDocumentEvent(roWorkflow, hPrinter);
+  roWorkflow.CreateWatermarkVerticalFeatureIfNone();
   const DWORD kdwJobId = pvIn != nullptr ? *static_cast<const DWORD*>(pvIn) : 0;
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"_STARTDOCPOST Called from '%s' for JobId=%u, hDC=%p",
               GetDriverLoadedContext().IsSpoolerContext() ? u"Spooler" : u"App", unsigned(kdwJobId),
