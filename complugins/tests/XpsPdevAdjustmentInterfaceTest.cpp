@@ -52,6 +52,13 @@ class XpsPdevAdjustmentInterfaceTest : public workflowtest::WorkflowBindingTest 
     DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
   }
 
+  // The object releases its workflow before the binding's teardown unloads
+  // the workflow module.
+  void TearDown() override {
+    m_apoAdjustment.reset();
+    WorkflowBindingTest::TearDown();
+  }
+
   std::unique_ptr<CoreDriverDevmode> m_apoDm;
   std::unique_ptr<XpsPdevAdjustmentInterface, XpsAdjustmentRelease> m_apoAdjustment{new XpsPdevAdjustmentInterface()};
 };

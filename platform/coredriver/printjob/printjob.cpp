@@ -3,6 +3,8 @@
 // core stand-in drives its plug-ins, the spooler job goes to the printer's
 // port. Settings asked for go through the driver's settings interface on
 // the job's DEVMODE first. It prints the job id and the file the port wrote.
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -60,7 +62,7 @@ bool ReadDevmode(const std::string& krPath, std::vector<BYTE>& rv, std::string& 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   plat::SetProcessKind(plat::ProcessKind::Application);
   // The maker's port monitor answers every process of the platform: the
   // driver's data cache is read and written through it.
@@ -130,4 +132,13 @@ int main(int argc, char** argv) {
     ClosePrinter(hPrinter);
   }
   return 0;
+}
+
+// The process ends as an application's does on the platform: the plug-in
+// modules it loaded are the platform's to tear down, and their static
+// objects are not destroyed one by one after some of the modules are gone.
+int main(int argc, char** argv) {
+  const int kiStatus = Run(argc, argv);
+  std::fflush(nullptr);
+  _exit(kiStatus);
 }
