@@ -275,6 +275,8 @@ class MSDeviceCapabilities : public IObserver, public DataSource {
   HRESULT CommonOdqAppResolutionDeviceCapabilitiesHandler(const ByteBuffer* kpobbCache, WORD wCapability,
                                                           void* pOutput, DWORD dwCallerCount, DWORD* pdwResult);
   HRESULT ResolutionEnumsDeviceCapabilitiesHandler(const ByteBuffer* kpobbCache, void* pOutput, DWORD* pdwResult);
+  // The dependent files, each a 64-character slot of the caller's buffer.
+  static HRESULT DependentFilesDeviceCapabilitiesHandler(const ByteBuffer* kpobbCache, void* pOutput, DWORD* pdwResult);
 
   // ---- the forms database ----
   void AddModelPageSizesToFormsDatabase();

@@ -490,3 +490,19 @@ HRESULT MSDeviceCapabilities::ResolutionEnumsDeviceCapabilitiesHandler(const Byt
   }
   return 0;
 }
+
+HRESULT MSDeviceCapabilities::DependentFilesDeviceCapabilitiesHandler(const ByteBuffer* kpobbCache, void* pOutput,
+                                                                      DWORD* pdwResult) {
+  constexpr DWORD kcchFileSlot = 64;
+  if (kpobbCache == nullptr || kpobbCache->getDword() < kcbListHeader) return E_FAIL;
+  const BYTE* kpbFiles = kpobbCache->getLpbyte();
+  const DWORD kdwFiles =
+      ClampedRecordCount(kpbFiles, kpobbCache->getDword(), kcbListHeader, kofsListCount, kcbDependentFileRecord);
+  *pdwResult = kdwFiles;
+  for (DWORD i = 0; pOutput != nullptr && i < kdwFiles; ++i) {
+    WCHAR aszName[kcchFileSlot] = {};
+    CopyNameField(kpbFiles + kcbListHeader + size_t(i) * kcbDependentFileRecord, kcchFileSlot, aszName);
+    std::memcpy(static_cast<WCHAR*>(pOutput) + size_t(i) * kcchFileSlot, aszName, sizeof(aszName));
+  }
+  return S_OK;
+}

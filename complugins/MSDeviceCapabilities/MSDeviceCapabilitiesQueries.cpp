@@ -21,7 +21,6 @@ namespace {
 // DM_PAPERSIZE, DM_PAPERLENGTH, DM_PAPERWIDTH, DM_COPIES, DM_COLOR,
 // DM_DUPLEX, DM_COLLATE, DM_FORMNAME, DM_MEDIATYPE.
 constexpr DWORD kdwQueryAnsweredFields = 0x0201990Eu;
-constexpr DWORD kcchQueryFileSlot = 64;
 
 void QueryShowException(const std::exception* kpoException) {
   OrdanException::DisplayExceptionMessage(false, OperatingSystem::IsThreadWithLowPermissions(), kpoException,
@@ -95,20 +94,8 @@ HRESULT MSDeviceCapabilities::DeviceCapabilitiesHandler(void*, HANDLE, LPCWSTR, 
     case DC_ENUMRESOLUTIONS:
       return CommonOdqAppResolutionDeviceCapabilitiesHandler(GetLoadedRecord(kszResolutions), wCapability, pOutput,
                                                              dwOldResult, pdwResult);
-    case DC_FILEDEPENDENCIES: {
-      const ByteBuffer* kpobbFiles = GetLoadedRecord(kszDependentFilesCaps);
-      if (kpobbFiles == nullptr || kpobbFiles->getDword() < kcbListHeader) return E_FAIL;
-      const BYTE* kpbFiles = kpobbFiles->getLpbyte();
-      const DWORD dwFiles =
-          ClampedRecordCount(kpbFiles, kpobbFiles->getDword(), kcbListHeader, kofsListCount, kcbDependentFileRecord);
-      *pdwResult = dwFiles;
-      for (DWORD i = 0; pOutput != nullptr && i < dwFiles; ++i) {
-        WCHAR aszName[kcchQueryFileSlot] = {};
-        CopyNameField(kpbFiles + kcbListHeader + size_t(i) * kcbDependentFileRecord, kcchQueryFileSlot, aszName);
-        std::memcpy(static_cast<WCHAR*>(pOutput) + size_t(i) * kcchQueryFileSlot, aszName, sizeof(aszName));
-      }
-      return S_OK;
-    }
+    case DC_FILEDEPENDENCIES:
+      return DependentFilesDeviceCapabilitiesHandler(GetLoadedRecord(kszDependentFilesCaps), pOutput, pdwResult);
     case DC_MEDIAREADY:
     case ODQ_DC_MEDIAREADY_MULTI_SZ:
       return MediaReadyDeviceCapabilitiesHandler(GetLoadedRecord(kszMediaReady), wCapability, pOutput, dwOldResult,

@@ -32,7 +32,6 @@ using namespace DevCapsRecords;
 namespace {
 
 constexpr DWORD kdwUiAnsweredFields = 0x0201990Eu;
-constexpr DWORD kcchUiFileSlot = 64;
 constexpr DWORD kcchUiBinSlot = 25;
 constexpr DWORD kcchUiPaperSlot = 65;
 // The stage bit FinalizeInitialization sets once the driver is installed.
@@ -155,21 +154,9 @@ HRESULT MSDeviceCapabilities::DeviceCapabilitiesHandler(HANDLE, LPCWSTR pszDevic
     case ODQ_DC_ENUMRESOLUTIONS:
       if (!fData) return E_FAIL;
       return ResolutionEnumsDeviceCapabilitiesHandler(GetLoadedRecord(kszResolutions), pOutput, pdwResult);
-    case DC_FILEDEPENDENCIES: {
+    case DC_FILEDEPENDENCIES:
       if (!fData) return E_FAIL;
-      const ByteBuffer* kpobbFiles = GetLoadedRecord(kszDependentFilesCaps);
-      if (kpobbFiles == nullptr || kpobbFiles->getDword() < kcbListHeader) return E_FAIL;
-      const BYTE* kpbFiles = kpobbFiles->getLpbyte();
-      const DWORD kdwFiles =
-          ClampedRecordCount(kpbFiles, kpobbFiles->getDword(), kcbListHeader, kofsListCount, kcbDependentFileRecord);
-      *pdwResult = kdwFiles;
-      for (DWORD i = 0; pOutput != nullptr && i < kdwFiles; ++i) {
-        WCHAR aszName[kcchUiFileSlot] = {};
-        CopyNameField(kpbFiles + kcbListHeader + size_t(i) * kcbDependentFileRecord, kcchUiFileSlot, aszName);
-        std::memcpy(static_cast<WCHAR*>(pOutput) + size_t(i) * kcchUiFileSlot, aszName, sizeof(aszName));
-      }
-      return S_OK;
-    }
+      return DependentFilesDeviceCapabilitiesHandler(GetLoadedRecord(kszDependentFilesCaps), pOutput, pdwResult);
     case DC_MEDIAREADY:
     case ODQ_DC_MEDIAREADY_MULTI_SZ:
       if (!fData) return wCapability == DC_MEDIAREADY ? S_OK : E_FAIL;
