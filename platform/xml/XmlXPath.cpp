@@ -495,6 +495,42 @@ void HandOut(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr const* found
 
 }  // namespace
 
+namespace {
+
+// Callers ask the same few questions again and again: each thread keeps the
+// forms it parsed last, with the bindings they were parsed under. Null when
+// the expression is not a simple one.
+const SimpleUnion* ParsedSimplePath(const std::string& expr,
+                                    const std::vector<std::pair<std::string, std::string>>& bound) {
+  struct Parsed {
+    std::string expr;
+    std::vector<std::pair<std::string, std::string>> bound;
+    bool simple = false;
+    SimpleUnion path;
+  };
+  constexpr size_t kcKept = 16;
+  thread_local Parsed t_aKept[kcKept];
+  thread_local size_t t_uNext = 0;
+  thread_local size_t t_cUsed = 0;
+  for (size_t i = 0; i < t_cUsed; ++i) {
+    const Parsed& kept = t_aKept[i];
+    if (kept.expr == expr && kept.bound == bound) return kept.simple ? &kept.path : nullptr;
+  }
+  Parsed& slot = t_aKept[t_uNext];
+  t_uNext = (t_uNext + 1) % kcKept;
+  if (t_cUsed < kcKept) ++t_cUsed;
+  // Unusable until it is whole.
+  slot.simple = false;
+  slot.expr.clear();
+  slot.path = SimpleUnion();
+  slot.simple = slot.path.Parse(expr, bound);
+  slot.bound = bound;
+  slot.expr = expr;
+  return slot.simple ? &slot.path : nullptr;
+}
+
+}  // namespace
+
 HRESULT SelectNodes(IXMLDOMNode* context, const std::u16string& query, bool firstOnly,
                     std::vector<XmlRef<IXMLDOMNode>>& nodes) {
   nodes.clear();
@@ -507,9 +543,9 @@ HRESULT SelectNodes(IXMLDOMNode* context, const std::u16string& query, bool firs
   const auto& wanted = owner != nullptr ? owner->SelectionNamespaceList() : kNone;
   const std::string expr = Utf16ToUtf8(query);
   {
-    SimpleUnion path;
+    const SimpleUnion* path = ParsedSimplePath(expr, wanted);
     std::vector<xmlNodePtr> found;
-    if (path.Parse(expr, wanted) && path.Run(state->Doc(), node, firstOnly, found)) {
+    if (path != nullptr && path->Run(state->Doc(), node, firstOnly, found)) {
       HandOut(owner, state, found.data(), found.size(), firstOnly, nodes);
       return S_OK;
     }
