@@ -94,6 +94,7 @@ class XOemPdevPs : public XOemPdev {
   // The watermark's rendering end, made with the PDEV at its enabling and
   // deleted with it (RenPs::DisablePDEV).
   WatermarkVerticalFeature* m_pWatermarkFeature = nullptr;
-  // Not owned; null when the job has none.
+  // The LAN fax feature's rendering end, made and deleted with the PDEV as
+  // the watermark's is.
   ZevOzeVerticalFeature* m_pZevOzeFeature = nullptr;
 };

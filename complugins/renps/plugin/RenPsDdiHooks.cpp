@@ -19,6 +19,7 @@
 #include "RenPsSettingsQuery.h"
 #include "RenderingHelper.h"
 #include "WatermarkVerticalFeature.h"
+#include "ZevOzeVerticalFeature.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 
@@ -519,6 +520,9 @@ ULONG OEMEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, v
       }
       if (ulAnswer == static_cast<ULONG>(E_NOTIMPL) && pPdev->m_pWatermarkFeature != nullptr)
         ulAnswer = pPdev->m_pWatermarkFeature->EscapeHandler(pso, pdevobj, pPdev, iEsc, cjIn, pvIn, cjOut, pvOut);
+      if (ulAnswer == static_cast<ULONG>(E_NOTIMPL) && pPdev->m_pZevOzeFeature != nullptr)
+        ulAnswer = static_cast<ULONG>(
+            pPdev->m_pZevOzeFeature->EscapeHandler(pso, pdevobj, pPdev, iEsc, cjIn, pvIn, cjOut, pvOut));
       if (ulAnswer != static_cast<ULONG>(E_NOTIMPL)) return ulAnswer;
     }
     switch (iEsc) {
