@@ -176,7 +176,9 @@ HRESULT ZevOzeVerticalFeature::EscapeHandler(SURFOBJ* pso, PDEVOBJ pdevobj, XOem
         }
         break;
       case kdwEscapeCoverSheet:
-        if (!m_fRdrHasCoverSheet && !m_fRdrCoverSheetReceived) {
+        // One stored at a time; a later one after the first was written is
+        // kept but not written (the first page is gone by then).
+        if (!m_fRdrHasCoverSheet) {
           m_bufRdrCoverSheet.setWithLpbyte(kpb, cjIn);
           m_fRdrHasCoverSheet = true;
           m_fRdrCoverSheetReceived = true;
@@ -375,6 +377,6 @@ void ZevOzeVerticalFeature::ReleaseFaxData() {
   m_bufRdrCoverSheet = ByteBuffer();
   m_bufRdrRecipients = ByteBuffer();
   m_bufRdrFaxOptions = ByteBuffer();
-  m_fRdrHasCoverSheet = m_fRdrHasRecipients = m_fRdrHasFaxOptions = false;
+  m_fRdrHasCoverSheet = m_fRdrHasRecipients = m_fRdrHasFaxOptions = m_fRdrCoverSheetReceived = false;
   m_pRdrDevobj = nullptr;
 }
