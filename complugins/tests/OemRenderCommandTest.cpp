@@ -16,7 +16,9 @@
 
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
 #include "AttributeBytesStringValue.h"
+#include "AttributeBytesValueId.h"
 #include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
 #include "CoreDriverPs.h"
@@ -562,6 +564,114 @@ TEST_F(OemRenderUniversalJobTest, AWatermarkThatCameByEscapeInksItsPagesAndAFirs
     for (size_t i = 0; i < 2; ++i) {
       EXPECT_EQ(c.vInked[i], kvCyan[i] > 0.001) << "page " << i + 1 << "\n" << krPs;
     }
+    EXPECT_EQ(S_OK, oCore.DisablePdev());
+    oCore.Unload();
+  }
+}
+
+// A fax job through the module: the UI plug-in's escapes come after the
+// document's start, as its document events send them; the job carries the
+// numbers in the family's attribute lines and the cover sheet as page 1.
+std::vector<BYTE> FaxRecipientList(const std::vector<std::u16string>& kvNumbers) {
+  std::vector<BYTE> v(4 + kvNumbers.size() * 102 + 108, 0);
+  const LONG klCount = static_cast<LONG>(kvNumbers.size());
+  std::memcpy(v.data(), &klCount, 4);
+  for (size_t i = 0; i < kvNumbers.size(); ++i)
+    for (size_t j = 0; j < kvNumbers[i].size(); ++j) v[4 + i * 102 + 2 * j] = BYTE(kvNumbers[i][j]);
+  return v;
+}
+
+TEST_F(OemRenderUniversalJobTest, AFaxJobCarriesItsNumbersInAttributeLinesAndItsCoverSheetAsPageOne) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  const struct Case {
+    const char* pszName;
+    const char16_t* pszMapping;
+    std::vector<std::string> vLines;
+    bool fInPjl;
+  } kCases[] = {
+      {"a universal driver product", u"CONTROLLERFAMILY=T;FAMPATH=UPD0;PDL=pdl.xml;",
+       {"%%OID_ATT_FAX_DESTINATION_PHONE \"9,555 0100\";", "%%OID_ATT_FAX_DESTINATION_PHONE \"9,555 0101\";"}, false},
+      {"a Fennick product", u"CONTROLLERFAMILY=F;FAMPATH=QXX1;PDL=pdl.xml;",
+       {"@PJL SET JOBATTR=\"@FAEN=9-555 0100{20}{30}\"", "@PJL SET JOBATTR=\"@FAEN=9-555 0101{20}{30}\""}, true},
+  };
+  int iCase = 0;
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.pszName);
+    UseProduct(m_hDriverFlowplug, nullptr);
+    ResetProductData();
+    ProductData::m_sTransientPath = CXString(u"C:\\PsCommandProduct");
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Ps Test"),
+                                                                       CXString(kc.pszMapping));
+    m_apoProduct =
+        std::make_unique<ProductData>(nullptr, CXString(u"Ps Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    UseProduct(m_hDriverFlowplug, m_apoProduct.get());
+    AttributeBytesIndexedList oSettings;
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Fax job")));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(7894)));
+    StoreJobDevmode(kValSpeed, &oSettings);
+    ByteBuffer oDevmodeBytes;
+    m_oPdev.GetItem(1, oDevmodeBytes);
+    auto pfnDevmode =
+        workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+    ASSERT_NE(nullptr, pfnDevmode);
+    pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+    std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+    CoreDriverPs oCore;
+    ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+    ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+    ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())));
+    ASSERT_TRUE(oCore.StartDocument(u"Fax job", nullptr));
+    std::vector<BYTE> vList = FaxRecipientList({u"555 0100", u"555 0101"});
+    std::vector<BYTE> vOptions(88, 0);
+    const LONG kalOptions[] = {8221, 8111, 8105};
+    std::memcpy(vOptions.data(), kalOptions, sizeof(kalOptions));
+    vOptions[14] = '9';
+    const std::string kstrCover = "%%Begin ZevOze Coversheet\rgsave 0 0 1 setrgbcolor 72 600 300 100 rectfill "
+                                  "grestore\r%%End ZevOze Coversheet\rshowpage\r";
+    std::vector<BYTE> vCover(kstrCover.begin(), kstrCover.end());
+    std::string strEmail = "a@b";
+    BYTE bOut = 0;
+    EXPECT_EQ(0u, oCore.Escape(0xF43575CCu, ULONG(vList.size()), vList.data(), 1, &bOut));
+    EXPECT_EQ(1, bOut);
+    EXPECT_EQ(0u, oCore.Escape(0xF43575CFu, ULONG(vOptions.size()), vOptions.data(), 1, &bOut));
+    EXPECT_EQ(0u, oCore.Escape(0xF43575D0u, ULONG(strEmail.size()), strEmail.data(), 1, &bOut));
+    EXPECT_EQ(0u, oCore.Escape(0xF43575CDu, ULONG(vCover.size()), vCover.data(), 1, &bOut));
+    // A second list is refused; the first one stays.
+    EXPECT_EQ(static_cast<ULONG>(E_FAIL), oCore.Escape(0xF43575CCu, ULONG(vList.size()), vList.data(), 1, &bOut));
+    EXPECT_EQ(0, bOut);
+    for (int iPage = 1; iPage <= 2; ++iPage) {
+      ASSERT_TRUE(oCore.StartPage());
+      ASSERT_TRUE(oCore.SendPage());
+    }
+    ASSERT_TRUE(oCore.EndDocument());
+    std::vector<BYTE> vSpooled;
+    ASSERT_TRUE(plat::ReadJobData(oCore.SpoolJobId(), &vSpooled));
+    const std::string kstrJob(vSpooled.begin(), vSpooled.end());
+    pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(kstrJob);
+    // The family writes its language switch without blanks.
+    const std::string kstrSwitch = "@PJL ENTER LANGUAGE=POSTSCRIPT\n";
+    if (kstrJob.find(kstrSwitch) != std::string::npos) {
+      const size_t kat = kstrJob.find(kstrSwitch) + kstrSwitch.size();
+      koJob.strPostScript = kstrJob.substr(kat, kstrJob.find("\x1B%-12345X", kat) - kat);
+    }
+    for (const std::string& krLine : kc.vLines) {
+      if (kc.fInPjl) {
+        EXPECT_NE(koJob.vPjlLines.end(), std::find(koJob.vPjlLines.begin(), koJob.vPjlLines.end(), krLine))
+            << krLine << "\n" << kstrJob;
+      } else {
+        EXPECT_NE(std::string::npos, koJob.strPostScript.find(krLine + "\n")) << krLine << "\n" << kstrJob;
+      }
+    }
+    // The cover sheet once, ahead of the document's first page.
+    const std::string& krPs = koJob.strPostScript;
+    EXPECT_EQ(krPs.find("%%Begin ZevOze Coversheet"), krPs.rfind("%%Begin ZevOze Coversheet"));
+    EXPECT_LT(krPs.find("%%Begin ZevOze Coversheet"), krPs.find("%%Page: 1 1")) << kstrJob;
+    const std::filesystem::path kDir = std::filesystem::path(m_oRoot.Root()) / ("gs-fax" + std::to_string(iCase++));
+    const std::vector<double> kvCyan = CyanPerPage(krPs, kDir);
+    ASSERT_EQ(3u, kvCyan.size()) << krPs;
+    EXPECT_GT(kvCyan[0], 0.001);
+    EXPECT_LT(kvCyan[1], 0.001);
+    EXPECT_LT(kvCyan[2], 0.001);
     EXPECT_EQ(S_OK, oCore.DisablePdev());
     oCore.Unload();
   }
