@@ -286,6 +286,73 @@ TEST_F(OemRenderCommandTest, TheDocumentSetUpInitialisesFitToPageAfterItsProcset
   }
 }
 
+// The prolog's start sends the fit-to-page procset when the job scales to
+// its output paper, and marks the job for the page calls (item 18); a job
+// that does not, or a side job, gets neither. Ghostscript runs the procset:
+// an A4 page fitted to A5 paper comes out A5, its drawing scaled into it.
+TEST_F(OemRenderCommandTest, ThePrologStartSendsTheFitToPageProcsetThatGhostscriptRuns) {
+  struct Case {
+    const char* pszName;
+    LONG lFitForce;
+    LONG lSideJob;
+    bool fProcset;
+  };
+  const std::string kstrProcsetStart = "%%BeginResource: procset OdqRvkFtp";
+  std::string strProcset;
+  for (const Case& kc : {Case{"auto scale", 7260, 0, true}, Case{"no scale", 7261, 0, false},
+                         Case{"a side job", 7260, 1, false}}) {
+    SCOPED_TRACE(kc.pszName);
+    AttributeBytesIndexedList oSettings;
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Fit job")));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(219),
+                                AttributeBytesOptionValue(AttributeBytesValueId(kc.lFitForce)));
+    StoreJobDevmode(kValSpeed, &oSettings);
+    if (kc.lSideJob != 0) m_oPdev.SetLongItem(11, kc.lSideJob);
+    m_oSpool.m_str.clear();
+    DWORD dwResult = 12345;
+    EXPECT_EQ(S_OK, Command(PSINJECT_BEGINPROLOG, dwResult));
+    EXPECT_EQ(0u, dwResult);
+    LONG lItem = 0;
+    EXPECT_EQ(kc.fProcset, m_oPdev.GetLongItem(18, lItem) && lItem == 1);
+    EXPECT_EQ(kc.fProcset, m_oSpool.m_str.find(kstrProcsetStart) != std::string::npos) << m_oSpool.m_str;
+    if (kc.fProcset) strProcset = m_oSpool.m_str.substr(m_oSpool.m_str.find(kstrProcsetStart));
+    m_oPdev.ClearItems();
+  }
+  ASSERT_FALSE(strProcset.empty());
+  EXPECT_EQ(std::string::npos, strProcset.find('\0'));
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  // A black frame over the whole A4 page, fitted to A5 and anchored top left.
+  const std::string kstrJob = "%!PS-Adobe-3.0\n" + strProcset +
+                              "\n%ODQFitToPageInit\n/OdqRvkFtpInit where {pop 420 595 0 0 0 0 0 false false false -1 1 "
+                              "OdqRvkFtpInit} if\n<< /PageSize [595 842] >> setpagedevice\n"
+                              "/OdqRvkFtpPage where {pop OdqRvkFtpPage} if\n"
+                              "0 setgray 0 0 595 842 rectfill showpage\n";
+  const std::vector<std::filesystem::path> kvPages =
+      pjlpostscriptjob::Render(kstrJob, std::filesystem::path(m_oRoot.Root()) / "gs-fit");
+  ASSERT_EQ(1u, kvPages.size()) << kstrJob;
+  const pjlpostscriptjob::PngSize koSize = pjlpostscriptjob::ReadPngSize(kvPages[0]);
+  EXPECT_EQ(420u, koSize.uWidth);
+  EXPECT_EQ(595u, koSize.uHeight);
+  // Scaled by 420/595 the frame covers the whole width and 594 of the 595 points.
+  const std::vector<double> kvBlack = [&] {
+    const std::filesystem::path kFile = std::filesystem::path(m_oRoot.Root()) / "gs-fit" / "fit.ps";
+    std::ofstream(kFile, std::ios::binary | std::ios::trunc) << kstrJob;
+    std::vector<double> v;
+    const std::string kstrCommand = std::string(pjlpostscriptjob::kGhostscript) +
+                                    " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=inkcov -o - " + kFile.string() +
+                                    " 2>/dev/null";
+    if (FILE* pf = popen(kstrCommand.c_str(), "r")) {
+      double dC = 0, dM = 0, dY = 0, dK = 0;
+      char acRest[64];
+      while (std::fscanf(pf, "%lf %lf %lf %lf %63s OK\n", &dC, &dM, &dY, &dK, acRest) == 5) v.push_back(dK);
+      pclose(pf);
+    }
+    return v;
+  }();
+  ASSERT_EQ(1u, kvBlack.size());
+  EXPECT_GT(kvBlack[0], 0.98);
+}
+
 TEST_F(OemRenderCommandTest, PointsOutsideThePlatformsAreNotImplemented) {
   StoreJobDevmode(kValSpeed);
   struct Case {

@@ -258,7 +258,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
         if (poPdev->m_pWatermarkFeature != nullptr) poPdev->m_pWatermarkFeature->OnEndDocument(pdevobj);
         break;
       case PSINJECT_BEGINPROLOG:
-        if (fDeviceCommands) hr = BeginProlog(pdevobj, poPdev);
+        if (fDeviceCommands) hr = BeginProlog(pdevobj, poPdev, oXDevmode);
         rdwResult = ERROR_SUCCESS;
         break;
       case PSINJECT_BEGINSETUP:
@@ -311,7 +311,7 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
   return E_FAIL;
 }
 
-HRESULT RenPs::BeginProlog(PDEVOBJ pdevobj, XOemPdevPs* poPdev) {
+HRESULT RenPs::BeginProlog(PDEVOBJ pdevobj, XOemPdevPs* poPdev, XDevmode& roWorking) {
   HRESULT hr = S_OK;
   if (poPdev->m_pZevOzeFeature != nullptr) {
     OutputDebugStringW(u"ZevOzeVerticalFeature::CommandHandler_PSINJECT_BEGINPROLOG");
@@ -324,9 +324,13 @@ HRESULT RenPs::BeginProlog(PDEVOBJ pdevobj, XOemPdevPs* poPdev) {
   }
   LONG lSideJob = 0;
   poPdev->GetLongItem(kRenPsCmdItemWatermarkSideJob, lSideJob);
-  if (lSideJob != 0 || pdevobj->pPublicDM == nullptr) return hr;
-  std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, poPdev));
-  if (!LayoutFeatureManager().IsPostScriptFitToPageNeeded(pdevobj->hPrinter, *apoXdm, *poPdev)) return hr;
+  if (lSideJob != 0) return hr;
+  // The job's settings as the PDEV caches them; the working copy without a
+  // public DEVMODE.
+  std::unique_ptr<XDevmode> apoXdm(
+      pdevobj->pPublicDM != nullptr ? XDevmode::XDevmodeWithCachingInPdev(pdevobj, poPdev) : nullptr);
+  if (!LayoutFeatureManager().IsPostScriptFitToPageNeeded(pdevobj->hPrinter, apoXdm ? *apoXdm : roWorking, *poPdev))
+    return hr;
   ByteBuffer bbProcset;
   const ResourceLoader koModule(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&RenPsFitToPageAnchor)));
   if (SUCCEEDED(koModule.LoadCustomResource(kRenPsFitToPageProcset, u"PSPROC", bbProcset, false))) {
