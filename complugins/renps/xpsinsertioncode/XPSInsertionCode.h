@@ -177,6 +177,12 @@ class XPSInsertionCode {
   static CXString FormatNumCopies(LONG lCopies);
   // The third marker block, every N-up sheet or every sheet side.
   void QueueThirdMarker(XPdlInsertionData& roList, LONG lSides);
+  // The layout rule of the 180-degree turn for this job: the common-print-
+  // ticket products' own rule, or the family's rule of the plug-in's layout
+  // code. No when the product or the platform feature manager is missing, or
+  // when the settings cannot be read.
+  bool IsRotate180Needed(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                         MsDevmodeValueMapper* pDevmode, bool fBrumetRule);
   // The family's 180-degree turn decision and its items.
   void AddFamilyRotation(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob, PdlInsertion& roItem,
                          XPdlInsertionData& roList, const Dimension& kroWidth, const Dimension& kroLength);
@@ -237,6 +243,8 @@ class XPSInsertionCode {
   bool m_fProductivityPackInstalled = true;
   WorkflowBase* m_poWorkflowObject;
   ApplicationFeatureServicesBase* m_poApplicationFeatureServices = nullptr;
+  // The feature manager Initialize was given (the family rotation asks it).
+  MsDevmodeValueMapper* m_pInitializeDevmode = nullptr;
 };
 
 // Text helpers the family generators share.

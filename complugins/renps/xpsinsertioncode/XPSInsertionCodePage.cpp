@@ -1,6 +1,7 @@
 // The page look-ups of the insertion code: tray, media type and colour of the
 // page, the page size to request and its name, the 180-degree rotation and
 // the copies the printer is asked for.
+#include <exception>
 #include <memory>
 
 #include "ApplicationFeatureServicesBase.h"
@@ -16,7 +17,9 @@
 #include "Devmode.h"
 #include "FeatureId.h"
 #include "FormsInfoRec.h"
+#include "LayoutFeatureManager.h"
 #include "MSDeviceCapabilities.h"
+#include "MsFeatureManager.h"
 #include "MsDevmodeValueMapper.h"
 #include "Number.h"
 #include "OrdanAssert.h"
@@ -334,4 +337,22 @@ DataModelIds::tagValueEnum XPSInsertionCode::GetJobCollation(XOemPdevPs* pPdev, 
   if (pPdev != nullptr && pPdev->m_fCollatedCopiesOverride) return V(VAL_UNCOLLATED);
   return V(pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION)
                                : VAL_UNSPECIFIED);
+}
+
+bool XPSInsertionCode::IsRotate180Needed(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                         MsDevmodeValueMapper* pDevmode, bool fBrumetRule) {
+  ProductData* pProduct = GetProductData();
+  auto* pFeatures = dynamic_cast<MsFeatureManager*>(pDevmode);
+  if (pProduct == nullptr || pFeatures == nullptr || pPdev == nullptr) return false;
+  try {
+    return fBrumetRule ? LayoutFeatureManager::IsInternalRotate180NeededForBrumetDevices(*pProduct, roJob, *pFeatures,
+                                                                                         *pPdev, hPrinter)
+                       : LayoutFeatureManager::IsInternalRotate180Needed(*pProduct, roJob, *pFeatures, *pPdev,
+                                                                          hPrinter, false);
+  } catch (const std::exception& kro) {
+    // A rule that cannot read the settings turns nothing; the rest of the
+    // list is still built.
+    X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: no decision: %hs", kro.what());
+    return false;
+  }
 }
