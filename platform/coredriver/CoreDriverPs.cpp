@@ -172,7 +172,10 @@ BOOL CorePsStrokeAndFillPath(SURFOBJ* pso, _PATHOBJ* ppo, _CLIPOBJ*, _XFORMOBJ*,
   if (ppo == nullptr) return OwnText(pso, "72 500 50 50 rectfill\n"), TRUE;
   return CorePsPaint(pso, ppo, true, true);
 }
-BOOL CorePsStartPage(SURFOBJ*) { return TRUE; }
+BOOL CorePsStartPage(SURFOBJ* pso) {
+  if (CoreDriverPs* p = OwnerOf(pso)) p->WritePendingHeader();
+  return TRUE;
+}
 BOOL CorePsSendPage(SURFOBJ* pso) {
   OwnText(pso, "showpage\n");
   return TRUE;
@@ -514,6 +517,8 @@ bool CoreDriverPs::BeginPage(unsigned uPage) {
   PFN pfn = nullptr;
   if (m_dwSpoolJobId != 0) StartPagePrinter(m_oDevobj.oDevobj.hPrinter);
   const bool kfOk = CallHook(INDEX_DrvStartPage, pfn) && reinterpret_cast<PFN_DrvStartPage>(pfn)(&m_oSurface);
+  // A hook that did not call the core's own page start still gets the header.
+  WritePendingHeader();
   Command(PSINJECT_PAGENUMBER);
   EmitText(("%%Page: " + std::to_string(uPage) + " " + std::to_string(uPage) + "\n").c_str());
   return kfOk;
@@ -581,7 +586,6 @@ bool CoreDriverPs::StartDocument(LPCWSTR pszDocumentName, LPCWSTR pszOutput) {
 }
 
 bool CoreDriverPs::StartPage() {
-  WritePendingHeader();
   const bool kfOk = BeginPage(++m_uPage);
   PageSetup();
   return kfOk;

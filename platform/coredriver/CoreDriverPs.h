@@ -86,6 +86,10 @@ class PLATCOREDRV_API CoreDriverPs {
   // The stream's way in, for the helpers and the own DDI functions.
   void Emit(const void* kpvBytes, DWORD cb);
   void EmitText(const char* pszText);
+  // A device context's document header, when it is still to be written: the
+  // core's own start of a page writes it, after the plug-in's hook did its
+  // page-start work.
+  void WritePendingHeader();
 
   // The DEVOBJ with its owner, as the hooks hand it back.
   struct Devobj {
@@ -110,7 +114,6 @@ class PLATCOREDRV_API CoreDriverPs {
   bool DocumentHeader(LPCWSTR pszDocumentName, LPCWSTR pszOutput, DWORD dwJobId);
   // The header's text: the stream's start up to the end of the set-up.
   void DocumentHeaderText();
-  void WritePendingHeader();
   bool BeginPage(unsigned uPage);
   void PageSetup();
   void DocumentTrailer(unsigned uPages);
