@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
@@ -462,6 +463,8 @@ class OemRenderUniversalJobTest : public OemRenderCommandTest {
     const std::string kstrFolder = m_oRoot.Root() + "/drive_c/drivers/ordan";
     std::filesystem::create_directories(kstrFolder);
     std::filesystem::copy_file(TestProgramFolder() + "/inkpath.dll", kstrFolder + "/inkpath.dll");
+    // Its resources (the procsets) travel beside it.
+    std::filesystem::copy_file(TestProgramFolder() + "/inkpath.dll.rsrc", kstrFolder + "/inkpath.dll.rsrc");
     // The module binds the workflow library beside itself.
     std::filesystem::copy_file(TestProgramFolder() + "/ticketsvc-modules/exports/flowplug.dll",
                                kstrFolder + "/flowplug.dll");
@@ -742,6 +745,49 @@ TEST_F(OemRenderUniversalJobTest, AFaxJobCarriesItsNumbersInAttributeLinesAndIts
     EXPECT_EQ(S_OK, oCore.DisablePdev());
     oCore.Unload();
   }
+}
+
+// A booklet job through the module: the page start asks for the booklet,
+// the first bytes of the job then go to a spool file, and the finished file
+// is re-spooled as booklet sheets: four pages, two sheet sides.
+TEST_F(OemRenderUniversalJobTest, ABookletJobIsSpooledFromItsFirstByteAndReSpooledAsSheets) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  AttributeBytesIndexedList oSettings;
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Booklet job")));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
+  StoreJobDevmode(kValSpeed, &oSettings);
+  ByteBuffer oDevmodeBytes;
+  m_oPdev.GetItem(1, oDevmodeBytes);
+  auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+  ASSERT_NE(nullptr, pfnDevmode);
+  pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+  std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+  CoreDriverPs oCore;
+  ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+  ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+  ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())));
+  ASSERT_TRUE(oCore.PrintJob(u"Booklet job", 0, 4));
+  std::vector<BYTE> vSpooled;
+  ASSERT_TRUE(plat::ReadJobData(oCore.SpoolJobId(), &vSpooled));
+  const std::string kstrJob(vSpooled.begin(), vSpooled.end());
+  // The whole job went through the booklet module: its procset is in, and
+  // the job starts as the job did, with the PJL framing.
+  EXPECT_NE(std::string::npos, kstrJob.find("JQXDBM")) << kstrJob;
+  const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(kstrJob);
+  EXPECT_TRUE(koJob.fFramed) << kstrJob;
+  const std::vector<std::filesystem::path> kvSides =
+      pjlpostscriptjob::Render(koJob.strPostScript, std::filesystem::path(m_oRoot.Root()) / "gs-booklet");
+  ASSERT_EQ(2u, kvSides.size()) << koJob.strPostScript;
+  // The sheets are the document's A4 paper, named with its extents though
+  // the DEVMODE carries only the paper's number.
+  EXPECT_EQ(std::string::npos, koJob.strPostScript.find("/PageSize [0 0]"));
+  for (const auto& krSide : kvSides) {
+    const pjlpostscriptjob::PngSize koSize = pjlpostscriptjob::ReadPngSize(krSide);
+    EXPECT_EQ(595u, koSize.uWidth);
+    EXPECT_EQ(842u, koSize.uHeight);
+  }
+  EXPECT_EQ(S_OK, oCore.DisablePdev());
+  oCore.Unload();
 }
 
 }  // namespace oemrendercommandtest

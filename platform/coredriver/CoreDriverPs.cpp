@@ -549,7 +549,7 @@ bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPa
   if (m_pPlugin == nullptr || !m_fPdevEnabled) return false;
   PFN pfn = nullptr;
   m_fPageSizes = false;
-  m_fHeaderPending = false;
+  m_fHeaderPending = uPages != 0;
   bool fOk = DocumentHeader(pszDocumentName, nullptr, dwJobId);
   for (unsigned u = 1; u <= uPages; ++u) {
     fOk = BeginPage(u) && fOk;

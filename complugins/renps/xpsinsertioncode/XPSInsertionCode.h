@@ -105,6 +105,10 @@ class XPSInsertionCode {
   // ---- page size, tray, media, rotation, copies ----
   void GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                                             MsDevmodeValueMapper* pDevmode);
+  // The extents (tenths of a millimetre) of a DEVMODE's paper: its own
+  // length and width when it has both, else those of its standard paper id
+  // in the page-size dictionary; false when neither gives a size.
+  static bool GetDevmodePaperExtents(const struct _devicemodeW* pPublic, LONG& rlWidth, LONG& rlLength);
   void GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesReader& roJob, bool& rfHonorOutputSize,
                               PaperRecord& roOutputRecord, PaperRecord& roPageRecord, bool& rfOutputUnlisted,
                               bool& rfPageUnlisted, CXString& rcsOutputName, CXString& rcsPageName, CXString& rcsNote);

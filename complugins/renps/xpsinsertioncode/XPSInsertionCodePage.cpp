@@ -227,6 +227,15 @@ void XPSInsertionCode::GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesRea
                                   u"contained no data for ODQ_DC_PAPER_DATABASE.");
     MatchPaperRecords(vRecords, lOutputValue, pPublic, roOutputRecord, rfOutputUnlisted, roPageRecord, rfPageUnlisted);
   }
+  // A DEVMODE that names a standard paper without its extents, and no
+  // paper database entry for it, still gives the page its size.
+  if (pPublic != nullptr && (roPageRecord.lWidth <= 0 || roPageRecord.lLength <= 0)) {
+    LONG lWidth = 0, lLength = 0;
+    if (GetDevmodePaperExtents(pPublic, lWidth, lLength)) {
+      roPageRecord.lWidth = lWidth;
+      roPageRecord.lLength = lLength;
+    }
+  }
   PageSizeDictionary oDictionary(m_poWorkflowObject != nullptr ? m_poWorkflowObject->GetProductStringLoader() : nullptr,
                                  false);
   if (oDictionary.Exists(ValueId(V(lOutputValue))))
@@ -355,4 +364,22 @@ bool XPSInsertionCode::IsRotate180Needed(HANDLE hPrinter, XOemPdevPs* pPdev, Att
     X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: no decision: %hs", kro.what());
     return false;
   }
+}
+
+bool XPSInsertionCode::GetDevmodePaperExtents(const DEVMODEW* pPublic, LONG& rlWidth, LONG& rlLength) {
+  if (pPublic == nullptr) return false;
+  if (pPublic->dmPaperWidth > 0 && pPublic->dmPaperLength > 0) {
+    rlWidth = pPublic->dmPaperWidth;
+    rlLength = pPublic->dmPaperLength;
+    return true;
+  }
+  if (pPublic->dmPaperSize <= 0 || pPublic->dmPaperSize == 256) return false;
+  PageSizeDictionary oDictionary(nullptr, false);
+  for (const PageSizeDictionaryEntry* kpEntry : oDictionary.GetPageSizeEntryRefs(static_cast<int>(pPublic->dmPaperSize))) {
+    if (kpEntry == nullptr) continue;
+    rlWidth = Tenths(kpEntry->GetWidth());
+    rlLength = Tenths(kpEntry->GetLength());
+    if (rlWidth > 0 && rlLength > 0) return true;
+  }
+  return false;
 }
