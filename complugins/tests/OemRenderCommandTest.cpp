@@ -21,6 +21,7 @@
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
 #include "CapabilityWordPrinter.h"
+#include "ClientJobDataVerticalFeature.h"
 #include "CoreDriverDevmode.h"
 #include "CoreDriverPs.h"
 #include "PeerProgram.h"
@@ -788,6 +789,75 @@ TEST_F(OemRenderUniversalJobTest, ABookletJobIsSpooledFromItsFirstByteAndReSpool
   }
   EXPECT_EQ(S_OK, oCore.DisablePdev());
   oCore.Unload();
+}
+
+// The job identification annotation through the module: the text and its
+// measurements travel as the job's client job data, every page of an
+// "all pages" job gets the fragment at its end, and Ghostscript renders the
+// text with its parenthesis and backslash.
+TEST_F(OemRenderUniversalJobTest, EveryPageOfAnAllPagesJobGetsItsIdentificationAnnotation) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  const struct Case {
+    const char* pszName;
+    LONG lIdentification;
+    bool fMeasures;
+    size_t cFragments;
+  } kCases[] = {{"all pages", 10186, true, 2}, {"first page", 10185, true, 1}, {"none", 5001, true, 0},
+                {"no measurements", 10186, false, 0}};
+  int iCase = 0;
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.pszName);
+    AttributeBytesIndexedList oSettings;
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Id job")));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(931),
+                                AttributeBytesOptionValue(AttributeBytesValueId(kc.lIdentification)));
+    StoreJobDevmode(kValSpeed, &oSettings);
+    ByteBuffer oDevmodeBytes;
+    m_oPdev.GetItem(1, oDevmodeBytes);
+    auto pfnDevmode =
+        workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+    ASSERT_NE(nullptr, pfnDevmode);
+    pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+    std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+    CoreDriverPs oCore;
+    ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+    ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+    ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())));
+    ASSERT_TRUE(oCore.StartDocument(u"Id job", nullptr));
+    {
+      // What the UI plug-in leaves with the job at its start.
+      ClientJobDataVerticalFeature oData(m_hPrinter, oCore.SpoolJobId());
+      oData.AddClientJobDataString(42, CXString(u"alice (x) \\ 1"));
+      if (kc.fMeasures) {
+        const int32_t kaiRecord[] = {600, 50, 10, 300, 300};
+        oData.AddClientJobDataValue(42 + 1, ByteBuffer(reinterpret_cast<const BYTE*>(kaiRecord), sizeof(kaiRecord)));
+      }
+      oData.CommitAdditions();
+    }
+    for (int iPage = 1; iPage <= 2; ++iPage) {
+      ASSERT_TRUE(oCore.StartPage());
+      ASSERT_TRUE(oCore.SendPage());
+    }
+    ASSERT_TRUE(oCore.EndDocument());
+    std::vector<BYTE> vSpooled;
+    ASSERT_TRUE(plat::ReadJobData(oCore.SpoolJobId(), &vSpooled));
+    const std::string kstrJob(vSpooled.begin(), vSpooled.end());
+    const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(kstrJob);
+    size_t cFragments = 0;
+    for (size_t at = koJob.strPostScript.find("(alice \\(x\\) \\\\ 1)show"); at != std::string::npos;
+         at = koJob.strPostScript.find("(alice \\(x\\) \\\\ 1)show", at + 1))
+      ++cFragments;
+    EXPECT_EQ(kc.cFragments, cFragments) << koJob.strPostScript;
+    // Each fragment comes before its page ends.
+    if (kc.cFragments != 0) {
+      EXPECT_LT(koJob.strPostScript.find(")show"), koJob.strPostScript.find("showpage")) << koJob.strPostScript;
+    }
+    const std::vector<std::filesystem::path> kvPages = pjlpostscriptjob::Render(
+        koJob.strPostScript, std::filesystem::path(m_oRoot.Root()) / ("gs-id" + std::to_string(iCase++)));
+    EXPECT_EQ(2u, kvPages.size()) << koJob.strPostScript;
+    EXPECT_EQ(S_OK, oCore.DisablePdev());
+    oCore.Unload();
+  }
 }
 
 }  // namespace oemrendercommandtest

@@ -366,6 +366,8 @@ BOOL OEMSendPage(SURFOBJ* pso) {
     pPdev->SetLongItem(kHookItemLastMarkedPage, pPdev->m_lJobPageCount - pPdev->m_lBlankRunCount);
     // A watermark drawn over the page goes before the page is shown.
     if (pPdev->m_pWatermarkFeature != nullptr) pPdev->m_pWatermarkFeature->DoWatermark(pdevobj, pPdev, false);
+    HRESULT hrAnnotation = S_OK;
+    ProcessAnnotation(pdevobj, &hrAnnotation, pPdev);
   } catch (const std::exception& e) {
     ShowHookException(&e, __LINE__, u"OEMSendPage");
   } catch (...) {
