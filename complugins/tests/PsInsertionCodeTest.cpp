@@ -720,7 +720,7 @@ TEST(PsInsertionCodePaperExtentsTest, AStandardPaperNumberGivesItsExtents) {
     short sPaper, sWidth, sLength;
     bool fFound;
     LONG lWidth, lLength;
-  } kCases[] = {{9, 0, 0, true, 2100, 2970},     {1, 0, 0, true, 2159, 2794}, {9, 1480, 2100, true, 1480, 2100},
+  } kCases[] = {{9, 0, 0, true, 2100, 2970},     {1, 0, 0, true, 2159, 2794}, {11, 0, 0, true, 1480, 2100}, {9, 1480, 2100, true, 1480, 2100},
                 {256, 0, 0, false, 0, 0},         {0, 0, 0, false, 0, 0}};
   for (const auto& kc : kCases) {
     SCOPED_TRACE(kc.sPaper);

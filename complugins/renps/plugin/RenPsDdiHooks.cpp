@@ -15,6 +15,8 @@
 #include "OrdanAssert.h"
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
+#include "PageSizeDictionary.h"
+#include "PageSizeDictionaryEntry.h"
 #include "PDLEncryption.h"
 #include "RenPsSettingsQuery.h"
 #include "RenderingHelper.h"
@@ -469,6 +471,34 @@ bool IsPassThroughEscape(ULONG ulEscape) {
   }
 }
 
+// A "*PageSize <keyword>" an application injects: the keyword's size among
+// the Adobe names of the page-size dictionary, standard sizes first, then
+// envelopes; a keyword of neither records nothing.
+void RecordInjectedPageSizeKeyword(XOemPdevPs* pPdev, WORD wPage, const std::string& krsText) {
+  const size_t kpos = krsText.find("*PageSize");
+  if (kpos == std::string::npos) return;
+  char szKeyword[41] = {};
+  if (std::sscanf(krsText.c_str() + kpos + 9, "%40s", szKeyword) != 1) {
+    ORDAN_CHECK_FAIL_(Assert, "ddihook::OEMEscape(): Error parsing the PageSize info from the POSTSCRIPT_INJECTION data",
+                      true);
+    return;
+  }
+  const CXString kcsKeyword(szKeyword);
+  PageSizeDictionary oDictionary(nullptr, true);
+  for (const DataModelIds::PageSizeTypeEnum keGroup :
+       {static_cast<DataModelIds::PageSizeTypeEnum>(25001), static_cast<DataModelIds::PageSizeTypeEnum>(25002)}) {
+    for (const PageSizeDictionaryEntry* kpEntry : oDictionary.GetPageSizeEntryRefs(keGroup)) {
+      if (kpEntry == nullptr || kpEntry->GetAdobeNameString().Compare(kcsKeyword.GetLpcwstr()) != 0) continue;
+      OutputDebugStringW(CXString::FormatString(u"PageSize keyword=%s, width='%s', length='%s'", kcsKeyword,
+                                                kpEntry->GetWidth().GetStringValue(Dimension::UNITS_POINTS, 2, 0.5, false, true),
+                                                kpEntry->GetLength().GetStringValue(Dimension::UNITS_POINTS, 2, 0.5, false, true))
+                             .GetLpcwstr());
+      pPdev->m_oPdlInsertionData.StorePSInjectionPageSize(wPage, kpEntry->GetWidth(), kpEntry->GetLength());
+      return;
+    }
+  }
+}
+
 // A custom page size an application injects at set-up time ("*CustomPageSize
 // True <width> <length>", points), recorded for its page. The text is read
 // within the escape's own input, whatever its header claims.
@@ -482,7 +512,10 @@ void RecordInjectedCustomPageSize(XOemPdevPs* pPdev, ULONG cjIn, const void* pvI
   const std::string ksText(static_cast<const char*>(pvIn) + sizeof(PSINJECTDATA), cjIn - sizeof(PSINJECTDATA));
   const std::string ksZeroCut = ksText.substr(0, ksText.find('\0'));
   const size_t kpos = ksZeroCut.find("*CustomPageSize");
-  if (kpos == std::string::npos) return;
+  if (kpos == std::string::npos) {
+    RecordInjectedPageSizeKeyword(pPdev, oHeader.PageNumber, ksZeroCut);
+    return;
+  }
   const size_t kposTrue = ksZeroCut.find("True", kpos);
   if (kposTrue == std::string::npos) return;
   float fWidth = 0;

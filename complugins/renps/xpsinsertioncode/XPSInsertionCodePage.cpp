@@ -374,7 +374,7 @@ bool XPSInsertionCode::GetDevmodePaperExtents(const DEVMODEW* pPublic, LONG& rlW
     return true;
   }
   if (pPublic->dmPaperSize <= 0 || pPublic->dmPaperSize == 256) return false;
-  PageSizeDictionary oDictionary(nullptr, false);
+  PageSizeDictionary oDictionary(nullptr, true);
   for (const PageSizeDictionaryEntry* kpEntry : oDictionary.GetPageSizeEntryRefs(static_cast<int>(pPublic->dmPaperSize))) {
     if (kpEntry == nullptr) continue;
     rlWidth = Tenths(kpEntry->GetWidth());
