@@ -9,6 +9,7 @@
 #include "AttributeBytesFeatureId.h"
 #include "ClientJobDataVerticalFeature.h"
 #include "DebugOutput.h"
+#include "DeviceSettingsManager.h"
 #include "LayoutFeatureManager.h"
 #include "MsFeatureManager.h"
 #include "ProductData.h"
@@ -18,6 +19,9 @@
 #include "PageSizeDictionary.h"
 #include "PageSizeDictionaryEntry.h"
 #include "PDLEncryption.h"
+#include "PrintJob.h"
+#include "Printer.h"
+#include "Spooler.h"
 #include "RenPsSettingsQuery.h"
 #include "RenderingHelper.h"
 #include "WatermarkVerticalFeature.h"
@@ -35,6 +39,8 @@ constexpr LONG kHookItemJobId = 16;
 constexpr LONG kHookItemJobPageCount = 17;
 constexpr LONG kHookItemLastMarkedPage = 48;
 constexpr WORD kwHookPrivateItemApplicationName = 2;
+constexpr WORD kwHookPrivateItemUserName = 4;
+constexpr LONG kHookFeatHideJobName = 822;  // kvnd-device-hide-job-name
 constexpr LONG kHookFeatPageLayout = 215;
 constexpr LONG kHookVal1Up = 7240;
 constexpr LONG kHookValUnspecified = 5001;
@@ -238,6 +244,27 @@ BOOL OEMQueryDeviceSupport(SURFOBJ* pso, _XLATEOBJ* pxlo, _XFORMOBJ* pxo, ULONG 
 
 // ---- document and page hooks ----
 
+// A device that hides job names gets the masked name (the user's name and
+// an index) as the spooler job's document name too.
+void RenPsMaskJobName(XDevmode& roXDevmode, HANDLE hPrinter, DWORD dwJobId, const CXString& krcsJobName) {
+  CXString csUser;
+  roXDevmode.GetStringItem(kwHookPrivateItemUserName, csUser);
+  if (csUser.IsEmpty() || krcsJobName.Find(csUser.GetLpcwstr()) < 0) return;
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager oSettings(oPrinter);
+  bool fFound = false;
+  const bool kfHide = oSettings.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatHideJobName), &fFound);
+  if (!fFound || !kfHide) return;
+  PrintJob oJob(hPrinter, dwJobId, 1);
+  auto* pInfo = reinterpret_cast<JOB_INFO_1W*>(oJob.GetJobInfoPtr());
+  if (pInfo == nullptr) return;
+  JOB_INFO_1W oInfo = *pInfo;
+  oInfo.pDocument = const_cast<LPWSTR>(krcsJobName.GetLpcwstr());
+  oInfo.Position = 0;  // the job keeps its place
+  if (!SetJobW(hPrinter, dwJobId, 1, reinterpret_cast<LPBYTE>(&oInfo), 0))
+    ORDAN_CHECK_FAIL_(Assert, "SetJob", true, u"SetJob() API call is failed in RenderingHelper::MaskJobName()");
+}
+
 BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
   PDEVOBJ pdevobj = nullptr;
   XOemPdevPs* pPdev = nullptr;
@@ -257,6 +284,7 @@ BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
       const CXString kcsJobName = RenderingHelper::GetJobName(
           oXDevmode, pdevobj->hPrinter, pwszDocName == nullptr ? CXString() : CXString(pwszDocName));
       OutputDebugStringW(CXString::FormatString(u"Storing the document name: %s", kcsJobName).GetLpcwstr());
+      RenPsMaskJobName(oXDevmode, pdevobj->hPrinter, dwJobId, kcsJobName);
       pPdev->SetStringItem(kHookItemJobName, kcsJobName);
     } catch (const std::exception& e) {
       ShowHookException(&e, __LINE__, u"OEMStartDoc");
