@@ -860,4 +860,62 @@ TEST_F(OemRenderUniversalJobTest, EveryPageOfAnAllPagesJobGetsItsIdentificationA
   }
 }
 
+// Driver collation decided at the first page: a product that lets the driver
+// collate, a job of two collated copies: the device is asked for one copy,
+// the job is spooled from its first byte and its pages come out 1, 2, 3, 1,
+// 2, 3; one copy, or uncollated copies, go out as the job is.
+TEST_F(OemRenderUniversalJobTest, CollatedCopiesOfAProductThatLetsTheDriverCollateAreMadeFromTheSpoolFile) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  UseProduct(m_hDriverFlowplug, nullptr);
+  ResetProductData();
+  ProductData::m_sTransientPath = CXString(u"C:\\PsCommandProduct");
+  ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(
+      CXString(u"Ordan Ps Test"), CXString(u"CONTROLLERFAMILY=T;FAMPATH=UPD0;PDL=pdl.xml;DRIVERCOLLATION=yes;"));
+  m_apoProduct = std::make_unique<ProductData>(nullptr, CXString(u"Ps Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  UseProduct(m_hDriverFlowplug, m_apoProduct.get());
+  const struct Case {
+    const char* pszName;
+    short sCopies, sCollate;
+    std::vector<int> vPages;
+  } kCases[] = {{"two collated copies", 2, 1, {1, 2, 3, 1, 2, 3}},
+                {"one copy", 1, 1, {1, 2, 3}},
+                {"two uncollated copies", 2, 0, {1, 2, 3}}};
+  int iCase = 0;
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.pszName);
+    StoreJobDevmode(kValSpeed);
+    ByteBuffer oDevmodeBytes;
+    m_oPdev.GetItem(1, oDevmodeBytes);
+    auto* pDm = reinterpret_cast<DEVMODEW*>(oDevmodeBytes.getLpbyte());
+    pDm->dmFields |= DM_COPIES | DM_COLLATE;
+    pDm->dmCopies = kc.sCopies;
+    pDm->dmCollate = kc.sCollate;
+    auto pfnDevmode =
+        workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+    ASSERT_NE(nullptr, pfnDevmode);
+    pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+    std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+    CoreDriverPs oCore;
+    ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+    ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+    ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())));
+    ASSERT_TRUE(oCore.PrintJob(u"Copies", 0, 3));
+    std::vector<BYTE> vSpooled;
+    ASSERT_TRUE(plat::ReadJobData(oCore.SpoolJobId(), &vSpooled));
+    const std::string kstrJob(vSpooled.begin(), vSpooled.end());
+    std::vector<int> vPages;
+    const std::string kstrMark = "%%ODQInjectedPage: ";
+    for (size_t at = kstrJob.find(kstrMark); at != std::string::npos; at = kstrJob.find(kstrMark, at + 1))
+      vPages.push_back(std::atoi(kstrJob.c_str() + at + kstrMark.size()));
+    EXPECT_EQ(kc.vPages, vPages) << kstrJob;
+    const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(kstrJob);
+    const std::vector<std::filesystem::path> kvPages = pjlpostscriptjob::Render(
+        koJob.strPostScript.empty() ? kstrJob : koJob.strPostScript,
+        std::filesystem::path(m_oRoot.Root()) / ("gs-copies" + std::to_string(iCase++)));
+    EXPECT_EQ(kc.vPages.size(), kvPages.size());
+    EXPECT_EQ(S_OK, oCore.DisablePdev());
+    oCore.Unload();
+  }
+}
+
 }  // namespace oemrendercommandtest

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "Application.h"
 #include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
 #include "ClientJobDataVerticalFeature.h"
 #include "DebugOutput.h"
 #include "DeviceSettingsManager.h"
@@ -41,6 +43,17 @@ constexpr LONG kHookItemLastMarkedPage = 48;
 constexpr WORD kwHookPrivateItemApplicationName = 2;
 constexpr WORD kwHookPrivateItemUserName = 4;
 constexpr LONG kHookFeatHideJobName = 822;  // kvnd-device-hide-job-name
+constexpr LONG kHookFeatBooklet = 216;
+constexpr LONG kHookFeatSheetCollate = 45;
+constexpr LONG kHookFeatEffectiveCol = 477;
+constexpr LONG kHookFeatMediaCol = 210;
+constexpr LONG kHookFeatMediaSizeOption = 168;
+constexpr LONG kHookFeatJobType = 36;
+constexpr LONG kHookFeatHonorOutputSize = 751;
+constexpr LONG kHookFeatFitForceToPage = 219;
+constexpr LONG kHookFeatScaling = 160;
+constexpr LONG kHookValDarevi = 11322;
+constexpr LONG kHookValCollated = 5410;
 constexpr LONG kHookFeatPageLayout = 215;
 constexpr LONG kHookVal1Up = 7240;
 constexpr LONG kHookValUnspecified = 5001;
@@ -325,6 +338,65 @@ void RenPsStartPageLayout(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
   pPdev->m_oRotation.eCurrentMediaType = pPdev->m_ePageMediaType;
 }
 
+// The first page's driver-collation decision, for products that need or
+// allow the driver to make collated copies: a job of several collated copies
+// is redirected and asked of the device as one copy; the copies are made
+// from the spool file at the end of the job.
+void RenPsDecideDriverCollation(PDEVOBJ pdevobj, XOemPdevPs* pPdev, XDevmode& roXdm, MsFeatureManager& roFeatures) {
+  ProductData* pProduct = pPdev->m_pProductData;
+  if (pProduct == nullptr) return;
+  const bool kfRequired = pProduct->IsModelRequireDriverCollation();
+  if (!kfRequired && !pProduct->IsDriverCollationSupported()) return;
+  const auto option = [&](LONG lFeature) {
+    return static_cast<DataModelIds::tagValueEnum>(
+        roXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(lFeature), DataModelIds::VAL_UNSPECIFIED));
+  };
+  PsDriverCollationState& roState = pPdev->m_oDriverCollation;
+  const bool kfBooklet = roXdm.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatBooklet));
+  CXString csApplication;
+  roXdm.GetStringItem(kwHookPrivateItemApplicationName, csApplication);
+  const bool kfAcrobat = Application::IsApplicationFromAdobeAcrobatFamily(csApplication);
+  const DataModelIds::tagValueEnum keSheetCollate = option(kHookFeatSheetCollate);
+  roState.eOutputOption =
+      static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT));
+  roState.eHardDrive = DataModelIds::VAL_UNSPECIFIED;
+  if (pProduct->GetControllerFamily(true) == kHookValDarevi) {
+    roState.fCollationCandidate = true;
+    roState.eSheetCollate = DataModelIds::VAL_UNSPECIFIED;
+  } else {
+    roState.eSheetCollate = keSheetCollate;
+    roState.fCollationCandidate = keSheetCollate == DataModelIds::VAL_UNSPECIFIED || (kfRequired && !kfBooklet && kfAcrobat);
+  }
+  if (!roState.fCollationCandidate) return;
+  roState.lCopies = roFeatures.GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES);
+  roState.ePlatformCollate =
+      static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION));
+  roState.fDriverCollationActive = roState.lCopies > 1 && roState.ePlatformCollate == kHookValCollated;
+  if (!roState.fDriverCollationActive) return;
+  roState.eSides =
+      static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED));
+  roState.ePageLayout = option(kHookFeatPageLayout);
+  roState.fBooklet = kfBooklet;
+  AttributeBytesIndexedList oEffective, oMedia;
+  bool fFound = false;
+  if (roXdm.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kHookFeatEffectiveCol), oEffective) &&
+      oEffective.GetCollection(AttributeBytesFeatureId(kHookFeatMediaCol), oMedia))
+    roState.eMediaSizeOption = static_cast<DataModelIds::tagValueEnum>(
+        oMedia.GetOptionValue(AttributeBytesFeatureId(kHookFeatMediaSizeOption), &fFound));
+  roState.eJobType = option(kHookFeatJobType);
+  roState.eHonorOutputSize = option(kHookFeatHonorOutputSize);
+  roState.eFitForceToPage = option(kHookFeatFitForceToPage);
+  fFound = false;
+  const LONG klScaling = roXdm.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatScaling), &fFound);
+  roState.lScaling = fFound ? klScaling : 100;
+  // The device prints one copy; the plug-in makes the others.
+  roFeatures.SetMsIntegerFeatureValue(DataModelIds::FEAT_MS_COPIES, 1);
+  if (pdevobj->pPublicDM != nullptr) pdevobj->pPublicDM->dmCopies = 1;
+  pPdev->m_fDriverCollation = true;
+  pPdev->m_lCollationCopies = roState.lCopies;
+  pPdev->SetLongItem(kHookItemRedirected, 1);
+}
+
 // Whether the page to come is turned by 180 degrees: the rule asks with the
 // page counter one ahead for the duration of the call.
 bool RenPsAnswerRotate180(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
@@ -353,6 +425,16 @@ BOOL OEMStartPage(SURFOBJ* pso) {
     ++pPdev->m_lBlankRunCount;
     ++pPdev->m_lJobPageCount;
     if (pPdev->m_lJobPageCount == 1 && pPdev->m_fWalkup) RenPsRedirectWalkupJob(*pPdev);
+    if (pPdev->m_lJobPageCount == 1 && pdevobj->pPublicDM != nullptr) {
+      std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, pPdev));
+      std::unique_ptr<MsFeatureManager> apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+          pdevobj->hPrinter, *apoXdm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, pPdev->m_pCoreHelper, nullptr);
+      if (apoFeatures) RenPsDecideDriverCollation(pdevobj, pPdev, *apoXdm, *apoFeatures);
+    }
+    if (pPdev->m_oDriverCollation.fDriverCollationActive) {
+      ++pPdev->m_oDriverCollation.dwCollatedPages;
+      ++pPdev->m_oDriverCollation.dwPagesInMediaRun;
+    }
     pPdev->SetLongItem(kHookItemJobPageCount, pPdev->m_lJobPageCount);
     LONG lJobId = 0;
     if (pPdev->m_lJobPageCount == 1 && pPdev->GetLongItem(kHookItemJobId, lJobId) && lJobId != 0)
