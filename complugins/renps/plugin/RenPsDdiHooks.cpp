@@ -425,11 +425,19 @@ BOOL OEMStartPage(SURFOBJ* pso) {
     ++pPdev->m_lBlankRunCount;
     ++pPdev->m_lJobPageCount;
     if (pPdev->m_lJobPageCount == 1 && pPdev->m_fWalkup) RenPsRedirectWalkupJob(*pPdev);
-    if (pPdev->m_lJobPageCount == 1 && pdevobj->pPublicDM != nullptr) {
-      std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, pPdev));
-      std::unique_ptr<MsFeatureManager> apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
-          pdevobj->hPrinter, *apoXdm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, pPdev->m_pCoreHelper, nullptr);
-      if (apoFeatures) RenPsDecideDriverCollation(pdevobj, pPdev, *apoXdm, *apoFeatures);
+    ProductData* pProduct = pPdev->m_pProductData;
+    if (pPdev->m_lJobPageCount == 1 && pdevobj->pPublicDM != nullptr && pProduct != nullptr &&
+        (pProduct->IsModelRequireDriverCollation() || pProduct->IsDriverCollationSupported())) {
+      try {
+        std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, pPdev));
+        std::unique_ptr<MsFeatureManager> apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+            pdevobj->hPrinter, *apoXdm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, pPdev->m_pCoreHelper, nullptr);
+        if (apoFeatures) RenPsDecideDriverCollation(pdevobj, pPdev, *apoXdm, *apoFeatures);
+      } catch (const std::exception& e) {
+        // Settings that cannot be read leave the device to make the copies.
+        OutputDebugStringW(
+            CXString::FormatString(u"OEMStartPage: no driver-collation decision: %hs", e.what()).GetLpcwstr());
+      }
     }
     if (pPdev->m_oDriverCollation.fDriverCollationActive) {
       ++pPdev->m_oDriverCollation.dwCollatedPages;
