@@ -25,6 +25,7 @@
 #include "RenPsModule.h"
 #include "TextResourceLoader.h"
 #include "WatermarkVerticalFeature.h"
+#include "ZevOzeVerticalFeature.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -312,8 +313,11 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
     TextResourceLoader::Initialize(pdevobj->hPrinter, false);
     poPdev->m_pOemDriverPS = m_pOemDriverPS;
     poPdev->m_pWatermarkFeature = new WatermarkVerticalFeature();
-    poPdev->m_pWatermarkFeature->EnablePDEVHandler(pdevobj, &oXDevmode, pDevInfo, m_pOemDriverPS,
-                                                   PrintDriver().GetDriverCapability(pdevobj->hPrinter, 0x807C0));
+    const ULONGLONG kullCapability = PrintDriver().GetDriverCapability(pdevobj->hPrinter, 0x807C0);
+    poPdev->m_pWatermarkFeature->EnablePDEVHandler(pdevobj, &oXDevmode, pDevInfo, m_pOemDriverPS, kullCapability);
+    poPdev->m_pZevOzeFeature = new ZevOzeVerticalFeature();
+    poPdev->m_pZevOzeFeature->EnablePDEVHandler(pdevobj, &oXDevmode, m_pOemDriverPS, kullCapability,
+                                                poPdev->m_eControllerFamily, pDevInfo);
 
     // EMF spooling: an Acrobat-family application prints without it.
     if (fAcrobat && pDevInfo != nullptr) pDevInfo->flGraphicsCaps |= GCAPS_DONTJOURNAL;
@@ -341,6 +345,7 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
   // A failed call leaves no PDEV behind.
   if (poPdev != nullptr && !GetRenPsPdevTracker().IsTracked(poPdev)) {
     delete poPdev->m_pWatermarkFeature;
+    delete poPdev->m_pZevOzeFeature;
     delete poPdev;
   }
   return E_FAIL;
@@ -352,6 +357,8 @@ HRESULT RenPs::DisablePDEV(PDEVOBJ pdevobj) {
   try {
     delete poPdev->m_pWatermarkFeature;
     poPdev->m_pWatermarkFeature = nullptr;
+    if (poPdev->m_pZevOzeFeature != nullptr) poPdev->m_pZevOzeFeature->ReleaseFaxData();
+    delete poPdev->m_pZevOzeFeature;
     poPdev->m_pZevOzeFeature = nullptr;
     GetRenPsPdevTracker().StopTrackingThisObject(poPdev);
     pdevobj->pdevOEM = nullptr;
@@ -386,6 +393,8 @@ HRESULT RenPs::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) {
       poNew->PDLEncryption_InitializeState()->TakeOverFrom(*poOld->PDLEncryption_InitializeState());
       poNew->m_oDriverCollation = poOld->m_oDriverCollation;
       poNew->m_oJpeg.TakeDocumentStateFrom(poOld->m_oJpeg);
+      if (poOld->m_pZevOzeFeature != nullptr && poNew->m_pZevOzeFeature != nullptr)
+        poNew->m_pZevOzeFeature->TakeOverFaxDataFrom(*poOld->m_pZevOzeFeature);
     }
     if (poNew->m_oJpeg.IsEnabled()) poNew->m_oJpeg.ProcessAndSendBufferedPageData(pdevobjNew, false);
     X_ASSERT(pdevobjNew->pPublicDM);
