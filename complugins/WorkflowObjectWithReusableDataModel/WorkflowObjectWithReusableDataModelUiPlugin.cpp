@@ -16,8 +16,8 @@ bool WorkflowObjectWithReusableDataModel::PrepareDataSources(LONG lUsageKind, HA
   if (lUsageKind != klNoDevmodeWork) {
     MsFeatureManager* poManager = PeekMsFeatureManager();
     if (poManager == nullptr) {
-      poManager =
-          CreateMsFeatureManagerFromDevmode(hPrinter, pDevmode, klContextNonGui, pCoreHelper, poServices, false, true);
+      CreateMsFeatureManagerFromDevmode(hPrinter, pDevmode, klContextNonGui, pCoreHelper, poServices, false, true);
+      poManager = PeekMsFeatureManager();
     }
     fAdvancedPrintingFeatures =
         poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);

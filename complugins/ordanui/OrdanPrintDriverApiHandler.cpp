@@ -399,8 +399,9 @@ HRESULT OrdanPrintDriverApiHandler::InitializeDataSources() {
   // The data sources the property sheets give their model. An application
   // process has no core driver helper of the printer.
   ApplicationFeatureServices* poServices = m_oWorkflow.GetApplicationFeatureServices(m_hPrinter, pDevmode, poCaps);
-  MsFeatureManager* poManager = m_oWorkflow.CreateMsFeatureManagerFromDevmode(m_hPrinter, pDevmode, klContextNonGui,
-                                                                             nullptr, poServices, false, true);
+  m_oWorkflow.CreateMsFeatureManagerFromDevmode(m_hPrinter, pDevmode, klContextNonGui, nullptr, poServices, false,
+                                                true);
+  MsFeatureManager* poManager = m_oWorkflow.PeekMsFeatureManager();
   // The manager whose DEVMODE Apply writes: the session's.
   poFlow->m_pMsFeatureManager = poManager;
   const bool kfBooklet =

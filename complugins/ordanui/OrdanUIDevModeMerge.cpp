@@ -202,8 +202,9 @@ MsFeatureManager* OrdanUI::GetOrCreateMsFeatureManagerForDevmodeMerge(HANDLE hPr
     MSDeviceCapabilities* poCapabilities = m_oWorkflowWrapper.GetMSDeviceCapabilities();
     ApplicationFeatureServices* poServices =
         m_oWorkflowWrapper.GetApplicationFeatureServices(hPrinter, pDevmode, poCapabilities);
-    return m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(hPrinter, pDevmode, kMergeManagerKind, m_pCoreHelper,
-                                                                poServices, false, true);
+    m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(hPrinter, pDevmode, kMergeManagerKind, m_pCoreHelper,
+                                                         poServices, false, true);
+    return m_oWorkflowWrapper.PeekMsFeatureManager();
   } catch (const OrdanException& e) {
     ShowMergeException(&e, __LINE__);
     return nullptr;
