@@ -15,6 +15,7 @@
 #include "MsFeatureManager.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "OrdanException.h"
 #include "PlatformThreads.h"
 #include "PrintOemUI.h"
 #include "ProductData.h"
@@ -138,7 +139,13 @@ bool WorkflowObjectWithReusableDataModel::CreateMsFeatureManagerFromDevmode(
           u"the WHQL Devmode Corrupter stress test. pDm=%p, pDm->dmDriverExtra=%u\n\nWill try to fallback to a "
           u"default devmode in the hope of recovering gracefully. If that fails, an exception will be thrown.",
           static_cast<const void*>(pDevmode), DWORD(pDevmode != nullptr ? pDevmode->dmDriverExtra : 0));
-      if (!roXDevmode.InitializeWithUserDefaultDevmode(hPrinter) && !roXDevmode.HasPublicDevmode()) {
+      bool fFallback = false;
+      try {
+        fFallback = roXDevmode.InitializeWithUserDefaultDevmode(hPrinter);
+      } catch (const OrdanException&) {
+        // A printer without any default DEVMODE: the failure below says so.
+      }
+      if (!fFallback && !roXDevmode.HasPublicDevmode()) {
         X_THROW(ExceptionWorkflowObjectCreateMsFeatureMgrFailed,
                 u"WorkflowObjectWithReusableDataModel failed initializing the XDevmode for the MsFeatureManager. The "
                 u"devmode is invalid.\n\nTried to fallback and use a default devmode, but that failed too. This "
