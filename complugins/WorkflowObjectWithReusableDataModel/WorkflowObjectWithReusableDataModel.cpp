@@ -165,18 +165,6 @@ bool WorkflowObjectWithReusableDataModel::CreateMsFeatureManagerFromDevmode(
   return fResult;
 }
 
-MsFeatureManager* WorkflowObjectWithReusableDataModel::CreateMsFeatureManagerFromDevmodeForGui(
-    HANDLE hPrinter, DEVMODEW* pPublicDevmode, IPrintCoreHelper* pCoreHelper, IPrintOemDriverUI* /*pDriverUi*/,
-    POEMCUIPPARAM /*pOemCUIPParam*/, ApplicationFeatureServicesBase* pServices) {
-  if (pPublicDevmode == nullptr) {
-    X_DEBUG_MSG(DebugMessageCategories::devmode, u"XDevmode::Initialize(): pPublicDevmode is NULL.");
-    return nullptr;
-  }
-  CreateMsFeatureManagerFromDevmode(hPrinter, pPublicDevmode, MsDevmodeUsingIPrintCoreHelper::CONTEXT_DOCPROP_GUI,
-                                    pCoreHelper, pServices, true, true);
-  return m_apMsFeatureManager.get();
-}
-
 bool WorkflowObjectWithReusableDataModel::InitializeGenericDataSources(HANDLE hPrinter,
                                                                        ApplicationFeatureServices* pServices,
                                                                        bool fAdvancedPrintingFeatures,

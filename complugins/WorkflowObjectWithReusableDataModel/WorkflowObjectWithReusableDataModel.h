@@ -66,14 +66,18 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
                                                  bool fReleaseExistingWithoutAssert, bool fFlag);
 
   // The property sheets' platform feature manager over the provider's
-  // XDevmode, first re-read from pPublicDevmode (the sheets' DEVMODE), made
-  // in the document sheets' context and kept in place of an earlier one
-  // silently. Without a DEVMODE nothing is made (null). Needs the claim.
-  virtual MsFeatureManager* CreateMsFeatureManagerFromDevmodeForGui(HANDLE hPrinter, DEVMODEW* pPublicDevmode,
-                                                                    IPrintCoreHelper* pCoreHelper,
-                                                                    IPrintOemDriverUI* pDriverUi,
-                                                                    POEMCUIPPARAM pOemCUIPParam,
-                                                                    ApplicationFeatureServicesBase* pServices);
+  // XDevmode, bound to pPublicDevmode: through the core helper when given,
+  // else through the core driver's property-sheet items of pOemCUIPParam
+  // (the DEVMODE's fixed fields before the block is known); kept in place of
+  // an earlier one (reported) and handed to the bound workflow. Without a
+  // DEVMODE nothing is made (null). No fallback: a DEVMODE whose private
+  // part is foreign or damaged throws
+  // ExceptionWorkflowObjectCreateMsFeatureMgrFailed; unbound,
+  // ExceptionWorkflowObjectNotInitialized. The UI plug-in's build only.
+  MsFeatureManager* CreateMsFeatureManagerFromDevmodeForGui(HANDLE hPrinter, DEVMODEW* pPublicDevmode,
+                                                            IPrintCoreHelper* pCoreHelper,
+                                                            IPrintOemDriverUI* pDriverUi, POEMCUIPPARAM pOemCUIPParam,
+                                                            ApplicationFeatureServicesBase* pServices);
   // Binds the generic vertical-feature data sources of the provider to the
   // printer, the bound workflow and its product (secure print, smart card,
   // print warning, accounting, finishing, layout - the advanced-printing

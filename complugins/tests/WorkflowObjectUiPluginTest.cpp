@@ -16,6 +16,7 @@
 #include "XDevmode.h"
 #include "ZevOzeVerticalFeature.h"
 #include "MSDeviceCapabilities.h"
+#include "MsDevmodeUsingOptitems.h"
 #include "MsFeatureManager.h"
 #include "OrdanException.h"
 #include "SavedSettingsMgr.h"
@@ -144,6 +145,37 @@ TEST_F(WorkflowObjectUiPluginTest, AFeatureManagerSaysWhetherTheGivenDevmodeInit
             u"WorkflowObjectWithReusableDataModel failed initializing the XDevmode for the MsFeatureManager. The "
             u"devmode is invalid.\n\nTried to fallback and use a default devmode, but that failed too. This really "
             u"should never happen except during fuzz testing.");
+  EXPECT_EQ(oWorkflow.PeekMsFeatureManager(), nullptr);
+}
+
+TEST_F(WorkflowObjectUiPluginTest, TheSheetsManagerReadsTheCoreDriversItemsOnceTheirBlockIsKnownAndNeverFallsBack) {
+  const HANDLE khPrinter = AddFlowplugPrinter();
+  OEMCUIPPARAM oParam{};
+  oParam.cbSize = sizeof(OEMCUIPPARAM);
+  oParam.hPrinter = khPrinter;
+  for (bool fBlock : {false, true}) {
+    SCOPED_TRACE(fBlock);
+    CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
+    WorkflowObjectWithReusableDataModel oWorkflow;
+    ASSERT_TRUE(BindClaimed(oWorkflow, khPrinter));
+    MsFeatureManager* poManager = oWorkflow.CreateMsFeatureManagerFromDevmodeForGui(
+        khPrinter, oDm.Get(), nullptr, nullptr, fBlock ? &oParam : nullptr, nullptr);
+    ASSERT_NE(poManager, nullptr);
+    EXPECT_EQ(dynamic_cast<MsDevmodeUsingOptitems*>(&poManager->GetStrategy()) != nullptr, fBlock);
+    EXPECT_TRUE(poManager->OwnsApplicationFeatureServices()) << "made without services";
+    EXPECT_EQ(oWorkflow.GetWorkflowPtr()->m_pMsFeatureManager, poManager);
+  }
+  // A private part of another signature: no fallback to a default DEVMODE.
+  CoreDriverDevmode oForeign = ticketprinter::DevmodeWithPrivatePart();
+  oForeign.CorePart()[572 + 4] ^= 0xFF;
+  WorkflowObjectWithReusableDataModel oWorkflow;
+  ASSERT_TRUE(BindClaimed(oWorkflow, khPrinter));
+  EXPECT_EQ(MessageOf([&] {
+              oWorkflow.CreateMsFeatureManagerFromDevmodeForGui(khPrinter, oForeign.Get(), nullptr, nullptr, &oParam,
+                                                                nullptr);
+            }),
+            u"WorkflowObjectWithReusableDataModel failed initializing the XDevmode for the MsFeatureManager. The "
+            u"devmode is invalid. This is expected during the WHQL Devmode Corrupter stress test.");
   EXPECT_EQ(oWorkflow.PeekMsFeatureManager(), nullptr);
 }
 
