@@ -891,9 +891,11 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedKeywordValues(LPCWSTR pszName, L
     switch (oSetting.GetLeafSettingUniqueSyntax()) {
       case AttributeValue::AVTE_OPTION: {
         OdqUniquePtr<const OptionCapability> apoCaps = poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
+        // Keywords, as a get answers and a set takes them: a value's display
+        // string may be a localised text (the mixed-sizes value's) or none.
         if (apoCaps)
           for (int i = 0; i < apoCaps->GetNumberOfValues(); ++i)
-            vKeywords.push_back(apoCaps->GetOptionWithState(unsigned(i)).GetOptionDisplayString());
+            vKeywords.push_back(apoCaps->GetOptionWithState(unsigned(i)).GetValueId().GetAsQtsyString());
         break;
       }
       case AttributeValue::AVTE_LISTOFATTRIBUTES: {

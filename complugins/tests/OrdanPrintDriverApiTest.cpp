@@ -766,6 +766,17 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheSizeNameChoosesTheDevmodesPaperW
   for (const char16_t* kpszSize : {u"na-letter", u"iso-a4"})
     EXPECT_NE(std::find(vValues.begin(), vValues.end(), kpszSize), vValues.end()) << ordantest::Narrow(CXString(kpszSize));
   EXPECT_EQ(std::find(vValues.begin(), vValues.end(), u"iso-a3"), vValues.end());
+  // The mixed-sizes value is listed by its keyword, once, and no value by an
+  // empty text; the keyword reads back after a set.
+  EXPECT_EQ(std::count(vValues.begin(), vValues.end(), u"Mixed_Sizes"), 1);
+  EXPECT_EQ(std::count(vValues.begin(), vValues.end(), u""), 0);
+  ASSERT_EQ(apoHelper->GetSupportedKeywordValues(u"kvnd-application-col/media-col/kvnd-media-size-option",
+                                                 &ppszValues, &lCount),
+            S_OK);
+  std::vector<std::u16string> vOptions;
+  for (LONG i = 0; i < lCount; ++i) vOptions.emplace_back(ppszValues[i]);
+  EXPECT_EQ(std::count(vOptions.begin(), vOptions.end(), u""), 0);
+  EXPECT_EQ(std::count(vOptions.begin(), vOptions.end(), u"Mixed_Sizes"), 1);
 }
 
 // A setting the interface refuses names its reason, as the main job's
