@@ -23,6 +23,8 @@
 #include "ClassFactory.h"
 #include "DataSource.h"
 #include "FeatureId.h"
+#include "FinisherDatabase.h"
+#include "ProductData.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
 #include "SettingIdentifier.h"
@@ -1261,6 +1263,22 @@ TEST_F(OrdanPrintDriverApiHelperTest, ADeviceThatCannotStapleReportsTheHelperUns
   EXPECT_FALSE(fSupported);
   EXPECT_EQ(m_apoHelper->IsFeatureSupported(u"stapling.helper", &fSupported), S_OK);
   EXPECT_TRUE(fSupported);
+}
+
+// The stapling finishers are the installable output units the finisher
+// document lets staple: the sample product has no document of its own, so
+// the model library's built-in one answers (both fixture units staple).
+TEST_F(OrdanPrintDriverApiHelperTest, StaplingFinishersAreTheInstallableUnitsTheFinisherDocumentLetStaple) {
+  FinisherDatabase oBuiltIn;
+  ProductData oNoModel;
+  if (!oBuiltIn.initialize(oNoModel)) GTEST_SKIP() << "the model library carries no finisher document";
+  LPCWSTR* ppszFinishers = nullptr;
+  LONG lCount = 0;
+  ASSERT_EQ(m_apoHelper->GetSupportedStaplingFinishers(u"finishers", &ppszFinishers, &lCount), S_OK);
+  ASSERT_NE(ppszFinishers, nullptr);
+  EXPECT_EQ(std::vector<std::u16string>(ppszFinishers, ppszFinishers + lCount),
+            (std::vector<std::u16string>{u"office-finisher", u"standard-finisher"}));
+  EXPECT_EQ(ppszFinishers[lCount], nullptr);
 }
 
 // An installed option answers alike by its alias and by its path.
