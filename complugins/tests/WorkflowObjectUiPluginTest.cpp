@@ -15,6 +15,7 @@
 #include "PrivatePartDevmode.h"
 #include "XDevmode.h"
 #include "ZevOzeVerticalFeature.h"
+#include "Identity.h"
 #include "MSDeviceCapabilities.h"
 #include "MsDevmodeUsingOptitems.h"
 #include "MsFeatureManager.h"
@@ -265,6 +266,31 @@ TEST_F(PrepDataSourcesTest, ACaughtFamilyExceptionIsReportedAndKeptForACallerTha
       EXPECT_THROW(std::rethrow_exception(epCaught), OrdanException);
     }
   }
+}
+
+TEST_F(PrepDataSourcesTest, AUserAreaThatRefusesTheSavedSettingsLeavesAModelWithoutThem) {
+  const HANDLE khPrinter = AddFlowplugPrinter();
+  CoreDriverDevmode oDm{CoreDriverKind::PostScript, 724};
+  WorkflowObjectWithReusableDataModel oWorkflow;
+  oWorkflow.m_iLockCount = 1;
+  ASSERT_TRUE(oWorkflow.InitializeWorkflow(khPrinter));
+  ApplicationFeatureServices* poServices =
+      oWorkflow.GetApplicationFeatureServices(khPrinter, oDm.Get(), oWorkflow.GetMSDeviceCapabilities());
+  oWorkflow.CreateMsFeatureManagerFromDevmode(khPrinter, oDm.Get(), 5, nullptr, poServices, false, true);
+  recordedreports::ClearReports();
+  {
+    // A sandboxed process opens no key of the user's medium-integrity hive.
+    plat::Identity::ThreadScope oLow(plat::Identity::Process().AtIntegrityLevel(0x1000));
+    EXPECT_TRUE(oWorkflow.PrepDataSourcesInstantiateDataModelAndUpdateDevmode(oWorkflow, khPrinter, 2, poServices,
+                                                                              true));
+  }
+  EXPECT_EQ(CountReports(u"Creation of SavedSettingsManager failed with ExceptionUserFailure. DataModel "
+                         u"instantiation will continue without this."),
+            1u);
+  EXPECT_EQ(oWorkflow.GetSavedSettingsMgr(), nullptr);
+  // The preparation goes on to the model's build all the same.
+  EXPECT_EQ(CountReports(u"Create the Datamodel"), 1u);
+  EXPECT_EQ(CountReports(u"We returned from PrepDataSourcesInstantiateDataModelAndUpdateDevmode."), 1u);
 }
 
 TEST_F(PrepDataSourcesTest, WithoutAFeatureManagerNothingIsBuiltAndTheCallStillSucceeds) {
