@@ -310,10 +310,13 @@ void OrdanUI::PrepareConnectionDefaultDevmode(const CXString& krcsPrinterName, P
   ApplicationFeatureServices* poServices =
       m_oWorkflowWrapper.GetApplicationFeatureServices(hPrinter, pCopy, m_oWorkflowWrapper.GetMSDeviceCapabilities());
   m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(hPrinter, pCopy, 5, m_pCoreHelper, poServices, true, true);
+  // The connection's model, with the helper the core driver published and
+  // the user's saved settings and XML defaults applied.
+  if (!m_oWorkflowWrapper.PrepDataSourcesInstantiateDataModelAndUpdateDevmode(
+          m_oWorkflowWrapper, hPrinter, LONG(m_dwPublishState), poServices, false))
+    return;
   WorkflowBase* poFlow = m_oWorkflowWrapper.GetWorkflowPtr();
   if (poFlow == nullptr) return;
-  poFlow->LoadSettingsInitializeDataModelAndWriteDevmode(m_oWorkflowWrapper.PeekMsFeatureManager(), WF_DM_FULLBLOWN,
-                                                         DataModelIds::DM_MODE_DOCUMENT, false, true);
   const bool kfPublish = poFlow->LoadCommonlyUsedFeaturesFromXmlConfigFile(WorkflowBase::kFeatureAny);
   m_oWorkflowWrapper.UpdatePublicAndPrivateDevmodeWithDataModelData();
   if (kfPublish) PublishDevmode(krcsPrinterName, roXDm.GetPPublicDevmode(), iEvent);

@@ -8,12 +8,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ByteBuffer.h"
 #include "OrdanPtProviderTestSupport.h"
 #include "OrdanUI.h"
+#include "OrdanUiExports.h"
+#include "RecordedReports.h"
+#include "SavedSettingsMgr.h"
+#include "WorkflowObjectWithReusableDataModel.h"
 #include "PlatformPath.h"
 #include "PlatformSystemInfo.h"
 #include "PrintDriver.h"
@@ -149,4 +154,53 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, RegeneratedDevmodeClaimingMoreThanItHolds
   EXPECT_EQ(poUi->Release(), 0u);
   SpoolerSeamSetDriverDocumentPropertiesAnswer(kcsName.GetLpcwstr(), nullptr, nullptr);
   EXPECT_EQ(State(h), u"Phase1Done") << "no default DEVMODE, no later phase";
+}
+
+// A connection builds its model through the data-source preparation with
+// the saved settings applied; the print-time export builds one whose saved
+// settings apply neither the application nor the XML defaults again.
+TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionPreparesItsModelWithSavedSettingsAndThePrintTimeExportBypassesThem) {
+  const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
+  ASSERT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+  PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
+  CoreDriverDevmode oDefault = ptprovidertest::DevmodeWithPrivatePart();
+  PRINTER_INFO_8W oInfo8{oDefault.Get()};
+  ASSERT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
+  Printer oPrinter(h);
+  const CXString kcsName = oPrinter.GetPrinterName();
+  struct Road {
+    const char* pszName;
+    bool fBypassed;
+  } const kRoads[] = {{"connection", false}, {"print-time export", true}};
+  for (const Road& krRoad : kRoads) {
+    SCOPED_TRACE(krRoad.pszName);
+    recordedreports::ClearReports();
+    OrdanUI* poUi = nullptr;
+    std::unique_ptr<WorkflowObjectWithReusableDataModel> apoExported;
+    WorkflowObjectWithReusableDataModel* poWorkflow = nullptr;
+    if (!krRoad.fBypassed) {
+      poUi = new OrdanUI();
+      poUi->m_oWorkflowWrapper.m_iLockCount = 1;
+      poUi->PrinterEvent_Phase2Initialization(kcsName, oPrinter, 1);
+      poWorkflow = &poUi->m_oWorkflowWrapper;
+    } else {
+      CoreDriverDevmode oJob = ptprovidertest::DevmodeWithPrivatePart();
+      apoExported.reset(OrdanUiInstantiateDataModelAndValidatePrintTimeDevmode(h, oJob.Get(), nullptr));
+      poWorkflow = apoExported.get();
+    }
+    ASSERT_NE(poWorkflow, nullptr);
+    EXPECT_EQ(recordedreports::CountReports(u"We returned from PrepDataSourcesInstantiateDataModelAndUpdateDevmode."),
+              1u);
+    EXPECT_NE(poWorkflow->GetDataModelManager(), nullptr);
+    SavedSettingsMgr* poSaved = poWorkflow->GetSavedSettingsMgr();
+    ASSERT_NE(poSaved, nullptr);
+    EXPECT_EQ(poSaved->IsXmlPreConfigApplied(), krRoad.fBypassed);
+    apoExported.reset();
+    if (poUi != nullptr) {
+      poUi->m_oWorkflowWrapper.m_iLockCount = 0;
+      EXPECT_EQ(poUi->Release(), 0u);
+    }
+  }
 }

@@ -49,6 +49,15 @@ bool FindServedDriver(HANDLE hPrinter, ServedDriver& roDriver) {
   return false;
 }
 
+}  // namespace
+
+std::u16string CoreDriverUiPluginPath(HANDLE hPrinter) {
+  ServedDriver oDriver;
+  return FindServedDriver(hPrinter, oDriver) ? oDriver.strPluginPath : std::u16string();
+}
+
+namespace {
+
 // The printer's current default DEVMODE: the user's, else the global one.
 std::vector<BYTE> CurrentDefault(HANDLE hPrinter) {
   for (const DWORD kdwLevel : {9u, 8u}) {

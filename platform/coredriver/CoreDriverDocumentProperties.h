@@ -14,6 +14,8 @@
 // Prompting is refused (ERROR_NOT_SUPPORTED), so is a plug-in that does not
 // load (ERROR_MOD_NOT_FOUND) or answer (ERROR_INVALID_FUNCTION): -1.
 // Loading the library registers it with the spooler stand-in.
+#include <string>
+
 #include "PlatcoredrvExport.h"
 #include "PlatformTypes.h"
 
@@ -23,6 +25,11 @@ typedef struct _devicemodeW DEVMODEW;
 // *pfServed says whether the printer's driver is one the core driver serves.
 PLATCOREDRV_API LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
                                                   DEVMODEW* pDevModeInput, DWORD fMode, BOOL* pfServed);
+
+// The UI plug-in the core driver loads for the printer (its dependent file
+// "dlgplug.dll", by absolute path); empty when the driver is not one the
+// core driver serves or names none.
+PLATCOREDRV_API std::u16string CoreDriverUiPluginPath(HANDLE hPrinter);
 
 // The core part the core driver gives a DEVMODE it makes.
 constexpr WORD kcbCoreDriverCorePart = 572;
