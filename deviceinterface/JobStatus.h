@@ -24,6 +24,7 @@
 #include "ThreadedBidi.h"
 
 class SourceDataIntegratorInterfaces;
+struct SimpleOID;
 
 class HUBMODEL_API JobStatus : public ThreadedBidi, public DataSource {
  public:
@@ -76,9 +77,10 @@ class HUBMODEL_API JobStatus : public ThreadedBidi, public DataSource {
   // The maker's SNMP job state (with the state bits of a completed job) as a
   // "job-state" value; unspecified for states outside the table.
   static DataModelIds::tagValueEnum ConvertSnmpJobState(int iDeviceState, bool fCompleted, int iStateBits);
-  // An SNMP DateAndTime (one octet per unit) as "%Y-%m-%dT%H:%M:%S"; empty
-  // for fewer than seven octets or a date the formatter refuses.
-  static CXString ConvertSnmpDateAndTime(const WCHAR* kpszOctets);
+  // An SNMP DateAndTime answer (one octet per unit, iLength of them) as
+  // "%Y-%m-%dT%H:%M:%S"; empty for fewer than seven octets or a date the
+  // formatter refuses.
+  static CXString ConvertSnmpDateAndTime(const SimpleOID& kroAnswer);
   // Reads one of the device's two job pages into the list of its kind; false
   // when the page lacks its marker ("<activeJobs>" or "<completedJobs>").
   // Throws (a family exception) for a page that is not well-formed XML.

@@ -135,7 +135,7 @@ JdsRow JdsReadRow(CSNMPTransaction& roSnmp, const CXString& krcsAddress, const S
     oSecond.AddOID(JdsFormat(kszRowPattern, CXString(pszColumn), kro.iP1, kro.iP2, krcsRowTail).GetLpcwstr());
   roSnmp.ExecuteMultOID(krcsAddress.GetLpcwstr(), &oSecond);
   oRow.csOwner = CXString(oSecond[0].szValue);
-  oRow.csTime = JobStatus::ConvertSnmpDateAndTime(oSecond[2].szValue);
+  oRow.csTime = JobStatus::ConvertSnmpDateAndTime(oSecond[2]);
   if (fCompleted) {
     oRow.eState = JobStatus::ConvertSnmpJobState(oSecond[1].iValue, true, oSecond[3].iValue);
   } else {
@@ -191,12 +191,10 @@ DM::tagValueEnum JobStatus::ConvertSnmpJobState(int iDeviceState, bool fComplete
   }
 }
 
-CXString JobStatus::ConvertSnmpDateAndTime(const WCHAR* kpszOctets) {
+CXString JobStatus::ConvertSnmpDateAndTime(const SimpleOID& kroAnswer) {
+  if (kroAnswer.iLength < 7) return CXString();
   int aiOctet[7] = {};
-  for (int i = 0; i < 7; ++i) {
-    if (kpszOctets == nullptr || kpszOctets[i] == 0) return CXString();
-    aiOctet[i] = kpszOctets[i] & 0xFF;
-  }
+  for (int i = 0; i < 7; ++i) aiOctet[i] = kroAnswer.szValue[i] & 0xFF;
   struct tm tmTime = {};
   tmTime.tm_year = aiOctet[0] * 256 + aiOctet[1] - 1900;
   tmTime.tm_mon = aiOctet[2] - 1;
