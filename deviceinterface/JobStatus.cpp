@@ -242,6 +242,8 @@ bool JobStatus::GetQlnkJobStatus() {
     if (bufAnswer.size() != m_oQlnkJobsAnswer.size() ||
         JsWithoutCreationTime(bufAnswer).Compare(JsWithoutCreationTime(m_oQlnkJobsAnswer).GetLpcwstr()) != 0) {
       m_bJobDataChanged = true;
+      // A cancel on the monitor's thread asks whether there is an answer.
+      OwnedCriticalResource oLock(m_oCriticalResource);
       m_oQlnkJobsAnswer = bufAnswer;
     }
   } catch (const std::exception&) {

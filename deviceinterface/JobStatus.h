@@ -8,8 +8,9 @@
 // job data always come from a download. A cycle whose lists equal the last
 // ones leaves the model alone.
 //
-// Threads: the download thread fills new lists and swaps them in under
-// m_oCriticalResource; the model thread writes them; TerminateJob and
+// Threads: the download thread fills new lists and swaps them in (and
+// replaces the kept answer) under m_oCriticalResource; the model thread
+// writes them; TerminateJob and
 // FindTarvosCompletedJob run on the monitor's thread and hold the lock only
 // for their look-ups. A job number given to TerminateJob is resolved against
 // the active jobs the model last took, never against a list a later download

@@ -50,8 +50,17 @@ int JcDots(const std::u16string& krstr) {
 }  // namespace
 
 int JobStatus::TerminateJob(int iJob) {
-  if (IsQlnkProduct() && !m_oQlnkJobsAnswer.empty())
-    return TerminateJob_Qlnk(m_sPrinterUri, CXString::FormatString(u"%d", iJob));
+  if (IsQlnkProduct()) {
+    // The download and model threads replace the answer and the URI under the lock.
+    bool fAnswered = false;
+    CXString csPrinterUri;
+    {
+      OwnedCriticalResource oLock(m_oCriticalResource);
+      fAnswered = !m_oQlnkJobsAnswer.empty();
+      csPrinterUri = m_sPrinterUri;
+    }
+    if (fAnswered) return TerminateJob_Qlnk(csPrinterUri, CXString::FormatString(u"%d", iJob));
+  }
   const DM::tagValueEnum keFamily = ControllerFamily();
   switch (keFamily) {
     case DM::VAL_KVND_PELLOR:
