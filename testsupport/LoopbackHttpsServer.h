@@ -5,6 +5,7 @@
 // name on the server's port. Programs that include this link OpenSSL::SSL.
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -28,6 +29,9 @@ class LoopbackHttpsServer : public LoopbackHttpServer {
  public:
   LoopbackHttpsServer(const std::string& krstrCertificatePem, const std::string& krstrKeyPem)
       : LoopbackHttpServer(false) {
+    // OpenSSL writes with plain send: a client that went away must not end
+    // the test program.
+    signal(SIGPIPE, SIG_IGN);
     m_pContext = SSL_CTX_new(TLS_server_method());
     m_fReady = m_pContext != nullptr &&
                SSL_CTX_use_certificate_chain_file(m_pContext, krstrCertificatePem.c_str()) == 1 &&
