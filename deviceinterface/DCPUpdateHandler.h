@@ -91,6 +91,7 @@ class HUBMODEL_API DCPUpdateHandler {
   HANDLE GetActivityStoppedEvent() const { return m_hActivityStoppedEvent; }
 
  private:
+  friend class DCPUpdateHandlerTestAccess;
   bool HasActivityWindowStopped() const;
   bool GetCFSDirectory(LPCWSTR pszPath);
   void SetPlatform();
