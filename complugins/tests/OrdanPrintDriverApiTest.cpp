@@ -1448,3 +1448,23 @@ TEST_F(OrdanPrintDriverApiQueryTest, PackUpdatesNeedAFullPrinterPropertiesSessio
 }
 
 }  // namespace ordanprintdriverapitest
+
+namespace ordanprintdriverapitest {
+
+// A full printer-properties session searches the given folder for packs:
+// one holding none installs nothing and answers E_FAIL, the product data
+// staying as they were.
+TEST_F(OrdanPrintDriverApiQueryTest, APackFolderWithoutPacksInstallsNothing) {
+  HelperPtr apoProperties = NewHelper();
+  ASSERT_EQ(apoProperties->CreatePrinterPropertiesSessionObject(klFullKey, m_strPrinter.c_str()), S_OK);
+  LPCWSTR pszBefore = nullptr;
+  ASSERT_EQ(apoProperties->GetPrinterModelFromSysObjectId(u"1.3.6.1.4.1.253.8.1.999", &pszBefore),
+            OrdanSettingsApiResult::kNotFound);
+  EXPECT_EQ(apoProperties->UpdateDCPs(u"C:\\NoPacksHere"), E_FAIL);
+  LPCWSTR* ppszPdls = nullptr;
+  LONG lCount = 0;
+  EXPECT_EQ(apoProperties->GetSupportedPDLsFromModel(u"Ordan Sample 5000 Plus", &ppszPdls, &lCount), S_OK);
+  EXPECT_GT(lCount, 0);
+}
+
+}  // namespace ordanprintdriverapitest
