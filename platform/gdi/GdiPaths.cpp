@@ -373,6 +373,18 @@ COLORREF GetTextColor(HDC hdc) {
   return WithContext(hdc, CLR_INVALID, [](Context& rContext) { return rContext.state.crText; });
 }
 
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+  return WithContext(hdc, CLR_INVALID, [&](Context& rContext) {
+    const COLORREF crOld = rContext.state.crBk;
+    rContext.state.crBk = color;
+    return crOld;
+  });
+}
+
+COLORREF GetBkColor(HDC hdc) {
+  return WithContext(hdc, CLR_INVALID, [](Context& rContext) { return rContext.state.crBk; });
+}
+
 int SetROP2(HDC hdc, int rop2) {
   return WithContext(hdc, 0, [&](Context& rContext) {
     if (rop2 < R2_BLACK || rop2 > R2_WHITE) {
