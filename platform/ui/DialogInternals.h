@@ -88,6 +88,8 @@ std::shared_ptr<ControlState> ControlOf(HWND hwnd);
 void SetControl(HWND hwnd, std::shared_ptr<ControlState> sp);
 void ForgetControl(HWND hwnd);
 void RegisterControlClasses();
+// The system's classes (dialogs and controls), registered once per process.
+void EnsureSystemClasses();
 
 // Private messages the robot sends so that input is handled on the thread
 // that owns the window, as a user's would be.
