@@ -74,6 +74,7 @@ struct ControlState {
   UINT uCheck = BST_UNCHECKED;
   // Combo boxes.
   std::vector<std::u16string> vItems;
+  std::vector<ULONG_PTR> vItemData;  // beside vItems
   int iCurSel = CB_ERR;
   HWND hwndEdit = nullptr;
   // Pictures: the image set, and the bitmap the template named.
