@@ -6,6 +6,7 @@
 #include "GdiFonts.h"
 #include "GdiPaths.h"
 #include "GdiPens.h"
+#include "InfoButton.h"
 #include "OperatingSystem.h"
 #include "UIBitmapButtonControl.h"
 #include "UIControl.h"
@@ -168,8 +169,17 @@ bool UIMolecule::handleControlMessage(const _UIWindowsMessage& krMessage, UICont
         krMessage.result = TRUE;
         return true;
       }
-      // An info button draws itself; without one nothing is drawn.
-      if (kpItem->CtlType == ODT_BUTTON && kpItem->CtlID >= kuFirstInfoButtonId) return true;
+      // An info button, whichever molecule owns it, draws itself; without
+      // one nothing is drawn.
+      if (kpItem->CtlType == ODT_BUTTON && kpItem->CtlID >= kuFirstInfoButtonId) {
+        HWND hwndParent = kpItem->hwndItem != nullptr ? GetParent(kpItem->hwndItem) : nullptr;
+        HWND hwndButton = hwndParent != nullptr ? GetDlgItem(hwndParent, static_cast<int>(kpItem->CtlID)) : nullptr;
+        if (const auto* kpo = hwndButton != nullptr
+                                  ? reinterpret_cast<const InfoButton*>(GetWindowLongPtrW(hwndButton, GWLP_USERDATA))
+                                  : nullptr)
+          kpo->draw(kpItem, m_bThemeEnabled);
+        return true;
+      }
       if (kfOurs && kpItem->CtlType == ODT_BUTTON) {
         if (auto* po = dynamic_cast<UIBitmapButtonControl*>(pControl)) po->Draw(kpItem);
         return true;

@@ -9,7 +9,9 @@
 #include "ListOfFeaturesRef.h"
 #include "PanelkitTestModel.h"
 #include "TestWindowClass.h"
+#include "InfoButton.h"
 #include "UIComboBoxControl.h"
+#include "UITextControl.h"
 #include "UIEditControl.h"
 #include "UIMessageHandler.h"
 #include "UIMolecule.h"
@@ -170,6 +172,42 @@ TEST(UIMoleculeMessagesTest, ComboListAndEditColoursComeFromTheWindowBrushEditsN
   SelectObject(hdc, hOld);
   DeleteDC(hdc);
   DeleteObject(hbm);
+  DestroyWindow(hParent);
+}
+
+// The info button lies over its anchor and moves it right by the anchor's
+// height plus 2 pixels while it lives; the molecule draws it on request.
+TEST(UIMoleculeMessagesTest, AnInfoButtonShiftsItsAnchorWhileItLivesAndIsDrawnThroughAnyMolecule) {
+  UIServices oServices;
+  HWND hParent = MoleculeTestParent();
+  UITextControl oAnchor(hParent, 410, oServices, nullptr, nullptr, POINT{20, 20}, SIZE{40, 10}, true, 0);
+  const POINT kptBefore = oAnchor.getLocationInPixels();
+  const LONG kcy = oAnchor.getDimensionInPixels().cy;
+  MoleculeModel oModel;
+  BareMolecule oMolecule(oModel.Context());
+  {
+    InfoButton oButton(nullptr, hParent, &oAnchor, 60000, oServices, InfoButton::KIND_RESTRICTION);
+    ASSERT_NE(oButton.getHwnd(), nullptr);
+    EXPECT_EQ(oAnchor.getLocationInPixels().x, kptBefore.x + kcy + 2);
+    EXPECT_EQ(oButton.getLocationInPixels().x, kptBefore.x);
+    HBITMAP hbm = CreateBitmap(60, 20, 1, 32, nullptr);
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, hbm);
+    DRAWITEMSTRUCT oItem{};
+    oItem.CtlType = ODT_BUTTON;
+    oItem.CtlID = 60000;
+    oItem.hwndItem = oButton.getHwnd();
+    oItem.hDC = hdc;
+    oItem.rcItem = RECT{0, 0, 60, 20};
+    EXPECT_TRUE(oMolecule.handleControlMessage(
+        Message(hParent, WM_DRAWITEM, 60000, reinterpret_cast<LPARAM>(&oItem)), nullptr));
+    EXPECT_EQ(GetPixel(hdc, 1, 19), RGB(200, 0, 0)) << "the restriction mark at the left";
+    EXPECT_EQ(GetPixel(hdc, 59, 10), GetSysColor(COLOR_BTNFACE));
+    SelectObject(hdc, hOld);
+    DeleteDC(hdc);
+    DeleteObject(hbm);
+  }
+  EXPECT_EQ(oAnchor.getLocationInPixels().x, kptBefore.x);
   DestroyWindow(hParent);
 }
 
