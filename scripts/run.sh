@@ -35,3 +35,6 @@ scripts/setup-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$JOBS" >/dev/null
 build/bin/samplemodel
+# The sample printer's sheets opened headless: each page and off-tab saved
+# as PNG in build/uisheet (its folder is the last line printed).
+build/bin/uisheet build/uisheet

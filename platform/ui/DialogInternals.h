@@ -74,6 +74,7 @@ struct ControlState {
   UINT uCheck = BST_UNCHECKED;
   // Combo boxes.
   std::vector<std::u16string> vItems;
+  std::vector<ULONG_PTR> vItemData;  // beside vItems
   int iCurSel = CB_ERR;
   HWND hwndEdit = nullptr;
   // Pictures: the image set, and the bitmap the template named.
@@ -88,6 +89,8 @@ std::shared_ptr<ControlState> ControlOf(HWND hwnd);
 void SetControl(HWND hwnd, std::shared_ptr<ControlState> sp);
 void ForgetControl(HWND hwnd);
 void RegisterControlClasses();
+// The system's classes (dialogs and controls), registered once per process.
+void EnsureSystemClasses();
 
 // Private messages the robot sends so that input is handled on the thread
 // that owns the window, as a user's would be.

@@ -1,5 +1,7 @@
 #include "DialogRobot.h"
 
+#include "UiPaint.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +15,7 @@
 #include "GdiPens.h"
 #include "GdiSurface.h"
 #include "PlatformGlobalMemory.h"
+#include "UiPaint.h"
 #include "WindowManager.h"
 
 namespace {
@@ -243,6 +246,36 @@ std::u16string plat::DialogRobot::PictureName(HWND hDlg, int id) {
   return sp ? sp->strPicture : std::u16string();
 }
 
+namespace {
+
+std::u16string WithoutMnemonics(const std::u16string& krstr) {
+  std::u16string str;
+  for (size_t i = 0; i < krstr.size(); ++i) {
+    if (krstr[i] != u'&') {
+      str.push_back(krstr[i]);
+      continue;
+    }
+    if (i + 1 < krstr.size() && krstr[i + 1] == u'&') {
+      str.push_back(u'&');
+      ++i;
+    }
+  }
+  return str;
+}
+
+}  // namespace
+
+std::u16string plat::DialogRobot::ShownText(HWND hDlg, int id) {
+  HWND h = GetDlgItem(hDlg, id);
+  std::shared_ptr<uidialogs::ControlState> sp = h != nullptr ? uidialogs::ControlOf(h) : nullptr;
+  const std::u16string kstr = Text(hDlg, id);
+  if (!sp) return kstr;
+  const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+  const bool kfPrefix = sp->eKind == uidialogs::ControlKind::Button ||
+                        (sp->eKind == uidialogs::ControlKind::Static && (kdwStyle & SS_NOPREFIX) == 0);
+  return kfPrefix ? WithoutMnemonics(kstr) : kstr;
+}
+
 bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) {
   std::shared_ptr<GdiSurface> spSurface = WindowManager::Get().SurfaceOf(hDlg);
   HDC hdc = GetDC(hDlg);
@@ -265,7 +298,26 @@ bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) {
     GetWindowRect(h, &rc);
     rc = RECT{rc.left - rcDlg.left, rc.top - rcDlg.top, rc.right - rcDlg.left, rc.bottom - rcDlg.top};
     const DWORD dwStyle = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
-    std::u16string str = Text(hDlg, GetDlgCtrlID(h));
+    // An owner-drawn button or static is drawn by its parent, on the
+    // control's rectangle.
+    const bool kfOwnerDrawn = (sp->eKind == uidialogs::ControlKind::Button && (dwStyle & BS_TYPEMASK) == BS_OWNERDRAW) ||
+                              (sp->eKind == uidialogs::ControlKind::Static && (dwStyle & SS_TYPEMASK) == SS_OWNERDRAW);
+    if (kfOwnerDrawn) {
+      DRAWITEMSTRUCT oItem{};
+      oItem.CtlType = sp->eKind == uidialogs::ControlKind::Button ? ODT_BUTTON : ODT_STATIC;
+      oItem.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
+      oItem.itemAction = ODA_DRAWENTIRE;
+      oItem.itemState = (dwStyle & WS_DISABLED) != 0 ? ODS_DISABLED : 0u;
+      oItem.hwndItem = h;
+      oItem.hDC = hdc;
+      oItem.rcItem = RECT{0, 0, rc.right - rc.left, rc.bottom - rc.top};
+      POINT ptOld{};
+      SetViewportOrgEx(hdc, rc.left, rc.top, &ptOld);
+      SendMessageW(GetParent(h), WM_DRAWITEM, static_cast<WPARAM>(oItem.CtlID), reinterpret_cast<LPARAM>(&oItem));
+      SetViewportOrgEx(hdc, ptOld.x, ptOld.y, nullptr);
+      continue;
+    }
+    std::u16string str = ShownText(hDlg, GetDlgCtrlID(h));
     int xText = rc.left + 2;
     switch (sp->eKind) {
       case uidialogs::ControlKind::ComboBox:

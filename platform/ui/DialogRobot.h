@@ -47,6 +47,10 @@ class PLATUI_API DialogRobot {
 
   // Reading.
   std::u16string Text(HWND hDlg, int id = 0);  // 0: the caption
+  // The text as the control shows it: a button's or (without SS_NOPREFIX) a
+  // static's "&&" shows one "&", a single "&" marks the next letter and
+  // shows nothing.
+  std::u16string ShownText(HWND hDlg, int id);
   bool IsEnabled(HWND hDlg, int id);
   bool IsVisible(HWND hDlg, int id);
   bool IsChecked(HWND hDlg, int id);

@@ -297,6 +297,8 @@ LRESULT ComboProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       const int i = uMsg == CB_ADDSTRING || static_cast<int>(wParam) < 0 ? cItems : static_cast<int>(wParam);
       if (i > cItems) return CB_ERR;
       sp->vItems.insert(sp->vItems.begin() + i, std::u16string(reinterpret_cast<LPCWSTR>(lParam)));
+      sp->vItemData.resize(sp->vItems.size() - 1);
+      sp->vItemData.insert(sp->vItemData.begin() + i, 0);
       if (sp->iCurSel >= i) ++sp->iCurSel;
       return i;
     }
@@ -304,12 +306,14 @@ LRESULT ComboProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       const int i = static_cast<int>(wParam);
       if (i < 0 || i >= cItems) return CB_ERR;
       sp->vItems.erase(sp->vItems.begin() + i);
+      if (static_cast<size_t>(i) < sp->vItemData.size()) sp->vItemData.erase(sp->vItemData.begin() + i);
       if (sp->iCurSel == i) sp->iCurSel = CB_ERR;
       else if (sp->iCurSel > i) --sp->iCurSel;
       return cItems - 1;
     }
     case CB_RESETCONTENT:
       sp->vItems.clear();
+      sp->vItemData.clear();
       sp->iCurSel = CB_ERR;
       return TRUE;
     case CB_GETCOUNT:
@@ -329,6 +333,17 @@ LRESULT ComboProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       ShowSelection(hwnd, *sp);
       uidialogs::Notify(hwnd, CBN_SELCHANGE);
       return i;
+    }
+    case CB_GETITEMDATA:
+    case CB_SETITEMDATA: {
+      const int i = static_cast<int>(wParam);
+      if (i < 0 || i >= cItems) return CB_ERR;
+      sp->vItemData.resize(sp->vItems.size());
+      if (uMsg == CB_SETITEMDATA) {
+        sp->vItemData[static_cast<size_t>(i)] = static_cast<ULONG_PTR>(lParam);
+        return TRUE;
+      }
+      return static_cast<LRESULT>(sp->vItemData[static_cast<size_t>(i)]);
     }
     case CB_GETLBTEXTLEN:
     case CB_GETLBTEXT: {

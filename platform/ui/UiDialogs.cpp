@@ -112,6 +112,8 @@ void RegisterDialogClass() {
 
 namespace uidialogs {
 
+void EnsureSystemClasses() { RegisterDialogClass(); }
+
 std::shared_ptr<ControlState> ControlOf(HWND hwnd) {
   DialogTables& t = Tables();
   std::lock_guard<std::mutex> guard(t.mutex);

@@ -81,6 +81,7 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 #define SS_LEFT 0x0u
 #define SS_BITMAP 0xEu
+#define SS_NOPREFIX 0x80u
 #define SS_TYPEMASK 0x1Fu
 
 #define CBS_DROPDOWN 0x2u
@@ -103,6 +104,9 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 // Buttons; a bitmap button (BS_BITMAP) shows the image it was given.
 #define BS_BITMAP 0x80u
+#define BS_ICON 0x40u
+#define BS_CENTER 0x300u
+#define BS_OWNERDRAW 0xBu
 #define BM_GETIMAGE 0x00F6
 #define BM_SETIMAGE 0x00F7
 #define BM_GETCHECK 0x00F0
@@ -129,6 +133,8 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define CB_INSERTSTRING 0x014A
 #define CB_RESETCONTENT 0x014B
 #define CB_SETCURSEL 0x014E
+#define CB_GETITEMDATA 0x0150
+#define CB_SETITEMDATA 0x0151
 #define CB_FINDSTRINGEXACT 0x0158
 #define CBN_SELCHANGE 1
 #define CBN_EDITCHANGE 5
