@@ -105,6 +105,10 @@ constexpr char16_t kszDriver[] = u"Ordan S5K";
 constexpr char16_t kszPsPrinter[] = u"Ordan Universal PostScript";
 constexpr char16_t kszPsDriver[] = u"Ordan UPD PS";
 constexpr char16_t kszPsProductId[] = u"UPD0";
+// The driver's language package and the code by which the driver's set-up
+// names it in the printer data ("xResDll", from the .ini's [Defs]).
+constexpr char16_t kszLanguagePackage[] = u"textpack.cab";
+constexpr char16_t kszLanguagePackageCode[] = u"O";
 // The PostScript core driver's private data in its DEVMODE.
 constexpr WORD kcbPsCorePart = 724;
 // The GPD core driver's private data in the printer's DEVMODE; the plug-in's
@@ -159,8 +163,8 @@ bool AddSampleDriver(const CXString& kcsDriverFolder, const char16_t* pszDriver,
   // plug-ins which workflow the printer has.
   std::u16string strFiles;
   for (const char16_t* pszFile : {u"libtoolbase.so", u"libhubmodel.so", u"ticketsvc.dll", u"dlgplug.dll",
-                                  u"flowplug.dll", u"libpanelkit.so", fPostScript ? u"inkpath.dll" : nullptr,
-                                  fPostScript ? u"libdrawkit.so" : nullptr}) {
+                                  u"flowplug.dll", u"libpanelkit.so", kszLanguagePackage,
+                                  fPostScript ? u"inkpath.dll" : nullptr, fPostScript ? u"libdrawkit.so" : nullptr}) {
     if (pszFile == nullptr) continue;
     strFiles += strFolder + u"\\" + pszFile;
     strFiles.push_back(u'\0');
@@ -273,7 +277,21 @@ bool InstallPluginModules(const CXString& krcsDriverFolder) {
       if (ec) return false;
     }
   }
-  return true;
+  fs::copy_file(ProgramFolder() / platnet::Utf8(kszLanguagePackage), oTarget / platnet::Utf8(kszLanguagePackage),
+                fs::copy_options::overwrite_existing, ec);
+  return !ec;
+}
+
+// The printer's languages as its initialisation leaves them: the printer
+// data names the driver's language package, which is unpacked into the
+// machine's language data, where the plug-ins' threads find their texts
+// (the watermarks' among them). False when no library is there after.
+bool InstallLanguages(HANDLE hPrinter) {
+  if (!sampleproduct::SetDriverText(hPrinter, u"xResDll", kszLanguagePackageCode)) return false;
+  TextResourceLoader::UnpackLanguagesCabFile(hPrinter);
+  std::vector<CXString> vLanguages;
+  TextResourceLoader::DetermineInstalledLanguageList(hPrinter, vLanguages);
+  return !vLanguages.empty();
 }
 
 int Fail(const char* pszWhat) {
@@ -548,7 +566,8 @@ bool WriteXpsJobTicket(const fs::path& krPath, std::vector<BYTE> vDevmode, const
   HANDLE hPrinter = AddSampleDriver(krcsDriverFolder, kszXpsDriver)
                         ? AddSamplePrinter(kszXpsPrinter, kszXpsDriver, u"xps")
                         : nullptr;
-  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA))) {
+  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA)) ||
+      !InstallLanguages(hPrinter)) {
     if (hPrinter != nullptr) ClosePrinter(hPrinter);
     rstrWhy = "the sample printer of the XPS print path cannot be installed";
     return false;
@@ -670,7 +689,9 @@ bool PrintPostScriptJob(const fs::path& krOutput, const CXString& krcsDriverFold
   HANDLE hPrinter = AddSampleDriver(krcsDriverFolder, kszPsDriver, true)
                         ? AddSamplePrinter(kszPsPrinter, kszPsDriver, u"postscript")
                         : nullptr;
-  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_UNIVERSAL_PRODUCT_DATA))) {
+  if (hPrinter == nullptr ||
+      !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_UNIVERSAL_PRODUCT_DATA)) ||
+      !InstallLanguages(hPrinter)) {
     if (hPrinter != nullptr) ClosePrinter(hPrinter);
     rstrWhy = "the universal PostScript printer cannot be installed";
     return false;
@@ -758,7 +779,8 @@ bool AddMainDriver(const CXString& krcsDriverFolder) {
                  strData = kstrFolder + u"\\x" + kszProductId + u"Q06Z.ppd", strConfig = kstrFolder + u"\\ps5ui.dll",
                  strMaker = u"Ordan", strFiles;
   for (const char16_t* pszFile : {u"libtoolbase.so", u"libhubmodel.so", u"ticketsvc.dll", u"dlgplug.dll",
-                                  u"flowplug.dll", u"libpanelkit.so", u"inkpath.dll", u"libdrawkit.so"}) {
+                                  u"flowplug.dll", u"libpanelkit.so", u"inkpath.dll", u"libdrawkit.so",
+                                  kszLanguagePackage}) {
     strFiles += kstrFolder + u"\\" + pszFile;
     strFiles.push_back(u'\0');
   }
@@ -873,7 +895,8 @@ bool PrintDocument(const fs::path& krOutput, const CXString& krcsDriverFolder, c
   fs::create_directories(kDir, ec);
   rJob = kDir / "job.prn";
   HANDLE hPrinter = AddMainDriver(krcsDriverFolder) ? AddMainPrinter(rJob) : nullptr;
-  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA))) {
+  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA)) ||
+      !InstallLanguages(hPrinter)) {
     if (hPrinter != nullptr) ClosePrinter(hPrinter);
     rstrWhy = "the sample PostScript printer cannot be installed";
     return false;
@@ -961,6 +984,10 @@ int Run(const fs::path& krOutput) {
   if (!InstallPluginModules(csDriverFolder)) {
     ClosePrinter(hPrinter);
     return Fail("the plug-in modules cannot be installed in the driver folder");
+  }
+  if (!InstallLanguages(hPrinter)) {
+    ClosePrinter(hPrinter);
+    return Fail("the driver's languages cannot be installed");
   }
   if (!ConfigureDefaultPdlPassword()) {
     ClosePrinter(hPrinter);
