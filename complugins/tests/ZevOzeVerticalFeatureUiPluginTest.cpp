@@ -19,6 +19,7 @@
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
 #include "FreshPlatformRoot.h"
+#include "FreshProcessStatuses.h"
 #include "BytesFeatureRef.h"
 #include "DataCache.h"
 #include "DataEncrypter.h"
@@ -68,6 +69,7 @@ class ZevOzeUiPluginTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_oRoot.Enter("zevozeui", u"zevoze-ui-user", true));
+    ordantest::ForgetLowRightsStatuses();
     m_hPrinter = ordantest::AddTestPrinter(u"LAN Fax UI Printer");
     ASSERT_NE(nullptr, m_hPrinter);
     m_oFeature.Initialize(m_hPrinter);
@@ -661,9 +663,9 @@ TEST_F(ZevOzeUiPluginTest, TheFaxPasscodeGoesIntoTheJobAndProtectedIntoThePrefer
     m_oModel.GetStringFeature(SettingIdentifier(Feat(2407))).SetValue(CXString(c.pszPasscode));
     // The dialog's notification stores it (the printer's low-rights storage
     // takes writes directly in the spooler).
-    plat::SetProcessKind(plat::ProcessKind::Spooler);
+    ordantest::ContinueAsProcess(plat::ProcessKind::Spooler);
     m_oFeature.ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(21189)), nullptr), 0);
-    plat::SetProcessKind(plat::ProcessKind::Application);
+    ordantest::ContinueAsProcess(plat::ProcessKind::Application);
     EXPECT_EQ(c.fSpecified, m_oModel.GetBytesFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1019))).IsSpecified());
     EXPECT_EQ(c.fSpecified, m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1020))).IsSpecified());
     ByteBuffer bufStored;
@@ -705,7 +707,10 @@ TEST_F(ZevOzeUiPluginTest, ANewWatermarkIsListedAndSelectedAndADeletedOneGoesBac
   mediasizetests::SupportPath(m_oModel, SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(363), Feat(365)));
   const CXString kcsIni = m_oFeature.GetINIPath();
   m_oFeature.HandlePrinterEvent(10500);  // makes the user's folder
+  // The default watermarks take their texts from the thread's library.
+  ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
   ASSERT_EQ(3, Add3PreExistingWm(kcsIni));
+  TextResourceLoader::ForgetThreadsForTesting();
   portiontests::PortionTestIntegrator oIntegrator(m_oModel);
   m_oFeature.IntegrateSourceData(oIntegrator);
   m_oFeature.UpdateCurrentSettings(m_oModel);

@@ -105,10 +105,8 @@ constexpr char16_t kszDriver[] = u"Ordan S5K";
 constexpr char16_t kszPsPrinter[] = u"Ordan Universal PostScript";
 constexpr char16_t kszPsDriver[] = u"Ordan UPD PS";
 constexpr char16_t kszPsProductId[] = u"UPD0";
-// The driver's language package and the code by which the driver's set-up
-// names it in the printer data ("xResDll", from the .ini's [Defs]).
+// The driver's language package among its files.
 constexpr char16_t kszLanguagePackage[] = u"textpack.cab";
-constexpr char16_t kszLanguagePackageCode[] = u"O";
 // The PostScript core driver's private data in its DEVMODE.
 constexpr WORD kcbPsCorePart = 724;
 // The GPD core driver's private data in the printer's DEVMODE; the plug-in's
@@ -277,22 +275,11 @@ bool InstallPluginModules(const CXString& krcsDriverFolder) {
       if (ec) return false;
     }
   }
-  fs::copy_file(ProgramFolder() / platnet::Utf8(kszLanguagePackage), oTarget / platnet::Utf8(kszLanguagePackage),
-                fs::copy_options::overwrite_existing, ec);
-  return !ec;
+  return true;
 }
 
-// The printer's languages as its initialisation leaves them: the printer
-// data names the driver's language package, which is unpacked into the
-// machine's language data, where the plug-ins' threads find their texts
-// (the watermarks' among them). False when no library is there after.
-bool InstallLanguages(HANDLE hPrinter) {
-  if (!sampleproduct::SetDriverText(hPrinter, u"xResDll", kszLanguagePackageCode)) return false;
-  TextResourceLoader::UnpackLanguagesCabFile(hPrinter);
-  std::vector<CXString> vLanguages;
-  TextResourceLoader::DetermineInstalledLanguageList(hPrinter, vLanguages);
-  return !vLanguages.empty();
-}
+// The printer's languages as its set-up and initialisation leave them.
+bool InstallLanguages(HANDLE hPrinter) { return sampleproduct::InstallLanguages(hPrinter, ProgramFolder()); }
 
 int Fail(const char* pszWhat) {
   std::fprintf(stderr, "samplemodel: %s\n", pszWhat);
