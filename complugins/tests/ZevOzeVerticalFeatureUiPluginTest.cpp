@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../datamodel/Handlers/tests/SupportedPaths.h"
+#include "AttributeBytesDateTimeValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesIntegerValue.h"
@@ -20,6 +21,8 @@
 #include "AttributeBytesValueId.h"
 #include "FreshPlatformRoot.h"
 #include "FreshProcessStatuses.h"
+#include "PlatformTime.h"
+#include "UtcTime.h"
 #include "BytesFeatureRef.h"
 #include "DataCache.h"
 #include "DataEncrypter.h"
@@ -190,7 +193,8 @@ TEST_F(ZevOzeUiPluginTest, TheRecipientCountIsWhatIsHeldAndFieldsAreCutAndTermin
 
 // ---- the job's records from its DEVMODE ----
 
-std::vector<BYTE> FaxDevmode(LONG lJobType, LONG lCoverSheet, LONG lWidth, const std::u16string& krstrPrefix) {
+std::vector<BYTE> FaxDevmode(LONG lJobType, LONG lCoverSheet, LONG lWidth, const std::u16string& krstrPrefix,
+                             const UtcTime* kpoSendTime = nullptr) {
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesRawList oCover;
   oCover.AddAttributeBytes(AttributeBytesFeatureId(366), AttributeBytesStringValue(CXString(std::u16string(40, u's').c_str())));
@@ -201,6 +205,8 @@ std::vector<BYTE> FaxDevmode(LONG lJobType, LONG lCoverSheet, LONG lWidth, const
   oFax.AddAttributeBytes(AttributeBytesFeatureId(335), AttributeBytesOptionValue(AttributeBytesValueId(8360)));
   oFax.AddAttributeBytes(AttributeBytesFeatureId(348), AttributeBytesOptionValue(AttributeBytesValueId(4242)));
   oFax.AddAttributeBytes(AttributeBytesFeatureId(363), AttributeBytesListValue(1, oCover));
+  if (kpoSendTime != nullptr)
+    oFax.AddAttributeBytes(AttributeBytesFeatureId(827), AttributeBytesDateTimeValue(*kpoSendTime));
   AttributeBytesIndexedList oList;
   oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
   oList.SetAttributeBytes(AttributeBytesFeatureId(345), AttributeBytesStringValue(CXString(krstrPrefix.c_str())));
@@ -253,6 +259,34 @@ TEST_F(ZevOzeUiPluginTest, TheRecordsComeFromTheDevmode) {
     EXPECT_EQ(std::u16string(31, u's'), TextAt(krCover, 0, 32));  // cut, its NUL kept
     EXPECT_EQ(2100, At(krCover, 576));
     EXPECT_EQ(7172, At(krCover, 572));
+  }
+}
+
+// The send time of 14:05 on 2 January 2024 (the clock's local time is UTC)
+// is the hour and minute for the fennick family, all fourteen digits for the
+// others; the record says that a time was given.
+TEST_F(ZevOzeUiPluginTest, TheSendTimeIsWrittenInTheFamilysForm) {
+  plat::FakeClock oClock;
+  SYSTEMTIME oNow{};
+  oNow.wYear = 2024;
+  oNow.wMonth = 1;
+  oNow.wDay = 2;
+  oNow.wHour = 10;
+  ASSERT_TRUE(oClock.SetSystemTime(oNow));
+  plat::ScopedClockForTesting oUseClock(oClock);
+  const UtcTime koSendTime(CXString(u"2024-01-02T14:05:00Z"));
+  struct Case {
+    DM::tagValueEnum eFamily;
+    const char16_t* pszTime;
+  } cases[] = {{DM::VAL_KVND_FENNICK, u"14:05"}, {DM::VAL_UNSPECIFIED, u"20240102140500"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pszTime, c.pszTime + std::char_traits<char16_t>::length(c.pszTime)));
+    std::vector<BYTE> vDm = FaxDevmode(7894, 8210, 2100, u"", &koSendTime);
+    m_oFeature.SetControllerFamily(c.eFamily);
+    ASSERT_TRUE(m_oFeature.LoadFaxJobData(reinterpret_cast<DEVMODEW*>(vDm.data()), true, nullptr));
+    const ByteBuffer& krJob = m_oFeature.GetFaxJobRecord();
+    EXPECT_EQ(c.pszTime, TextAt(krJob, 72, 15));
+    EXPECT_EQ(1, krJob[28]);
   }
 }
 
