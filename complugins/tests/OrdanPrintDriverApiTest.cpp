@@ -107,6 +107,8 @@ class OrdanPrintDriverApiTest : public ptprovidertest::OrdanPtProviderTest {
     const HANDLE h = AddProviderPrinter(u"xps");
     EXPECT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
     EXPECT_TRUE(sampleproduct::InstallPackage(h, krPackage));
+    // Its languages: the default watermarks take their texts from them.
+    EXPECT_TRUE(sampleproduct::InstallLanguages(h, TestProgramFolder()));
     // The default DEVMODE the core driver gives a new printer.
     CoreDriverDevmode oDevmode = ptprovidertest::DevmodeWithPrivatePart();
     PRINTER_INFO_8W oInfo8{oDevmode.Get()};

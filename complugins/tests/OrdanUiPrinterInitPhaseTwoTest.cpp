@@ -23,6 +23,7 @@
 #include "PlatformSystemInfo.h"
 #include "PrintDriver.h"
 #include "Printer.h"
+#include "Registry.h"
 #include "SampleProductData.h"
 #include "SourceTree.h"
 #include "SpoolerFaultSeam.h"
@@ -43,6 +44,15 @@ class OrdanUiPrinterInitPhaseTwoTest : public ptprovidertest::OrdanPtProviderTes
     for (const char* pszFile : {"dlgplug.dll", "dlgplug.dll.rsrc"})
       std::filesystem::copy_file(TestProgramFolder() + "/" + pszFile, kstrDriver + "/" + pszFile,
                                  std::filesystem::copy_options::overwrite_existing);
+  }
+  static std::u16string ClassesDefault(const char16_t* pszKey) {
+    HKEY hKey = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, pszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return u"<none>";
+    char16_t sz[256] = {};
+    DWORD cb = sizeof sz, dwType = 0;
+    const LONG klStatus = RegQueryValueExW(hKey, nullptr, nullptr, &dwType, reinterpret_cast<BYTE*>(sz), &cb);
+    RegCloseKey(hKey);
+    return klStatus == ERROR_SUCCESS ? std::u16string(sz) : u"<no value>";
   }
   static std::u16string State(HANDLE h) {
     DWORD dwType = 0, cbNeeded = 0;
@@ -101,6 +111,9 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, InitializeAndUpgradeEndAtYesWithTheInstal
     LONG lIcm = 0;
     EXPECT_EQ(oXDm.GetLongItem(19, lIcm), kiEvent == 3) << "an initialise keeps the ICM method";
     EXPECT_EQ(std::filesystem::exists(kDriverCopy), kiEvent == 3) << "an initialise copies the keep-loader";
+    // The LAN fax feature's printer-event work ran: an initialise associates
+    // the phone book's files, an upgrade does not.
+    EXPECT_EQ(ClassesDefault(u".qbk2"), kiEvent == 3 ? u"OrdanPhoneBookV2.Document" : u"<none>");
   }
 }
 

@@ -3,8 +3,6 @@
 // core stand-in drives its plug-ins, the spooler job goes to the printer's
 // port. Settings asked for go through the driver's settings interface on
 // the job's DEVMODE first. It prints the job id and the file the port wrote.
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -19,6 +17,7 @@
 #include "PlainTextDocument.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
+#include "PlatformThreadCreation.h"
 #include "PortMonitorBroker.h"
 #include "PrintJobCommandLine.h"
 #include "PrintJobSettings.h"
@@ -134,11 +133,8 @@ int Run(int argc, char** argv) {
   return 0;
 }
 
-// The process ends as an application's does on the platform: the plug-in
-// modules it loaded are the platform's to tear down, and their static
-// objects are not destroyed one by one after some of the modules are gone.
-int main(int argc, char** argv) {
-  const int kiStatus = Run(argc, argv);
-  std::fflush(nullptr);
-  _exit(kiStatus);
-}
+// The process ends as an application's does on the platform, through
+// ExitProcess: the plug-ins' threads still running (the UI plug-in keeps
+// its module a while after the document) do not unload their modules under
+// the exit's destructors.
+int main(int argc, char** argv) { ExitProcess(static_cast<UINT>(Run(argc, argv))); }
