@@ -117,7 +117,16 @@ bool WorkflowObjectWithReusableDataModel::CreateMsFeatureManagerFromDevmode(
       pDevmode->dmDeviceName[CCHDEVICENAME - 1] = 0;
       pDevmode->dmFormName[CCHFORMNAME - 1] = 0;
     }
-    fResult = roXDevmode.Initialize(pDevmode);
+    if (roXDevmode.HasPublicDevmode() && roXDevmode.GetPPublicDevmode() == pDevmode) {
+      // Bound to this DEVMODE already: binding it again would drop the items
+      // the caller stored since (they reach the bytes only when written).
+      const OEMDEV* kpPart = roXDevmode.GetPOemDm();
+      fResult = kpPart != nullptr &&
+                (OemDevmodeLayout::ReadDword(kpPart->m_abBytes + XDevmode::kdwCrcOffset) != 0 ||
+                 OemDevmodeLayout::ReadWord(kpPart->m_abBytes + XDevmode::kdwItemCountOffset) != 0);
+    } else {
+      fResult = roXDevmode.Initialize(pDevmode);
+    }
   } else {
     X_DEBUG_MSG(DebugMessageCategories::devmode, u"XDevmode::Initialize(): pPublicDevmode is NULL.");
   }

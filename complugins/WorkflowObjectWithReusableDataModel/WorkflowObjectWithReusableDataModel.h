@@ -50,7 +50,8 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
   using DataSourceProviderWithDataSources::GetApplicationFeatureServices;
 
   // The platform feature manager over the provider's XDevmode, first bound
-  // to pDevmode (names cut at character 31), kept in place of an earlier one
+  // to pDevmode (names cut at character 31; an XDevmode bound to it already
+  // keeps its unwritten items), kept in place of an earlier one
   // (reported unless fReleaseExistingWithoutAssert) and handed to the bound
   // workflow. True when pDevmode's private part initialised the settings
   // record. An unbound XDevmode (no DEVMODE on a new object) is reported and

@@ -22,6 +22,7 @@
 #include "TestProcess.h"
 #include "PlatformThreads.h"
 #include "RecordedReports.h"
+#include "Registry.h"
 #include "VirtualizedPDevJobDataMgr.h"
 
 namespace {
@@ -106,6 +107,15 @@ TEST_F(IPrintCoreHelperManagerTest, TheCoreUiModulesBindGivesTheHelperOnceAndItI
   ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Core UI Driver", u"C:\\D\\unidrv.dll",
                                               std::u16string(u"C:\\D\\unidrv.dll\0C:\\D\\dlgplug.dll\0\0", 34),
                                               u"C:\\D\\unidrvui.dll"));
+  // No owner thread of the plug-in keeps it past its last object.
+  HKEY hKey = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &hKey, nullptr),
+            ERROR_SUCCESS);
+  const DWORD kdwDisabled = 1;
+  RegSetValueExW(hKey, u"DisableUiPluginOwnerThread", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kdwDisabled),
+                 sizeof(kdwDisabled));
+  RegCloseKey(hKey);
   const HANDLE khPrinter = ordantest::AddTestPrinter(u"Core UI Printer", u"LPT1:", u"Core UI Driver");
   ASSERT_NE(khPrinter, nullptr);
   plat::SetProcessKind(plat::ProcessKind::Application);
@@ -127,8 +137,11 @@ TEST_F(IPrintCoreHelperManagerTest, TheCoreUiModulesBindGivesTheHelperOnceAndItI
   }
   VirtualizedPDevJobDataMgr(khPrinter, khPrinter, 0, 1024).ReleaseVirtualPDevPropertyBag();
   ClosePrinter(khPrinter);
-  // The manager gave back the provider and freed the core UI module.
+  // The manager gave back the provider and freed the core UI module, and
+  // with them the plug-in went.
   EXPECT_EQ(GetModuleHandleW(u"C:\\D\\unidrvui.dll"), nullptr);
+  EXPECT_EQ(GetModuleHandleW(u"C:\\D\\dlgplug.dll"), nullptr);
+  EXPECT_EQ(GetModuleHandleW(u"C:\\D\\ticketsvc.dll"), nullptr);
 }
 
 }  // namespace

@@ -136,6 +136,21 @@ TEST_F(WorkflowObjectUiPluginTest, AFeatureManagerSaysWhetherTheGivenDevmodeInit
       EXPECT_EQ(roXDevmode.GetPPublicDevmode(), pDevmode);
     }
   }
+  // An XDevmode bound to the DEVMODE already keeps the items stored since.
+  {
+    CoreDriverDevmode oPrivate = ticketprinter::DevmodeWithPrivatePart();
+    WorkflowObjectWithReusableDataModel oWorkflow;
+    ASSERT_TRUE(BindClaimed(oWorkflow, khPrinter));
+    XDevmode& roXDevmode = *static_cast<XDevmode*>(oWorkflow.GetXDevmode());
+    roXDevmode.Initialize(oPrivate.Get());
+    roXDevmode.StoreItem(2, ByteBuffer(CXString(u"merge.exe")));
+    EXPECT_FALSE(oWorkflow.CreateMsFeatureManagerFromDevmode(khPrinter, oPrivate.Get(), 5, nullptr, nullptr, false,
+                                                             true))
+        << "the part's bytes hold no settings yet";
+    CXString csApplication;
+    EXPECT_TRUE(roXDevmode.GetStringItem(2, csApplication));
+    EXPECT_EQ(recordedreports::Str(csApplication), u"merge.exe");
+  }
   // A printer without any default DEVMODE: the fallback fails too.
   const HANDLE khBare = AddFlowplugPrinter();
   WorkflowObjectWithReusableDataModel oWorkflow;
