@@ -263,3 +263,30 @@ TEST_F(JobStatusTest, TheKeptAnswerWaitsForTheModelsIntegratorAndIsImportedThen)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(JobStatusTest, ADownloadOnItsOwnThreadReachesTheModel) {
+  MakeProduct(u"TST1", u"CONTROLLERFAMILY=T;PLATFORMVERSION=3.8;");
+  // One page answers both requests: each looks only for its own list.
+  m_oWeb.SetBody("/device.xml",
+                 "<device><completedJobs><job><clientjobID>12</clientjobID><jobName>done.txt</jobName>"
+                 "<completionReason>job-completed-successfully</completionReason><completionTime>0</completionTime>"
+                 "</job></completedJobs><activeJobs><job><jobName>a.txt</jobName><submissionTime>0</submissionTime>"
+                 "<activeReason>job-printing</activeReason><jobID>5</jobID></job></activeJobs></device>");
+  JobModelSource oSource;
+  std::unique_ptr<DataModelManager> apoModel = ModelWith(oSource, nullptr);
+  OpenJobStatus o;
+  o.SetRefreshRate(60000);
+  o.Initialize(ThreadedBidi::UPDATE_REPEATEDLY, CXString(kszJobDevice), m_apoProduct.get(), false);
+  o.UpdateDataModel(apoModel.get(), &apoModel->GetFeatureServices(), &apoModel->GetCapabilitiesIntegrator());
+  ASSERT_TRUE(biditest::PumpUntil([&] { return ModelJobs(Services(*apoModel)).size() == 2; }));
+  const std::vector<ModelJob> kv = ModelJobs(Services(*apoModel));
+  EXPECT_EQ("a.txt", kv[0].strName);
+  EXPECT_EQ("5", kv[0].strState);
+  EXPECT_EQ(12, kv[1].iJobId);
+  EXPECT_EQ("9", kv[1].strState);
+  EXPECT_FALSE(o.GetBidiSuccessStatus());  // nothing is ever cached
+}
+
+}  // namespace
