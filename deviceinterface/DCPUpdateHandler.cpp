@@ -134,6 +134,17 @@ long VersionPart(const std::vector<CXString>& krvParts, size_t i) {
   return l;
 }
 
+// "<product>_<platform>_" at the start of the name.
+bool PackNameBeginsWith(const CXString& krcsName, const CXString& krcsProduct, const CXString& krcsPlatform) {
+  const WCHAR* p = krcsName.GetLpcwstr();
+  for (const WCHAR* q = krcsProduct.GetLpcwstr(); *q != 0; ++p, ++q)
+    if (*p != *q) return false;
+  if (*p++ != u'_') return false;
+  for (const WCHAR* q = krcsPlatform.GetLpcwstr(); *q != 0; ++p, ++q)
+    if (*p != *q) return false;
+  return *p == u'_';
+}
+
 std::unique_ptr<XmlDomNode> ParseRootNode(MicrosoftXmlParser& roParser, const ByteBuffer& krbuf) {
   roParser.parse(krbuf.data(), static_cast<DWORD>(krbuf.size()));
   std::unique_ptr<XmlDomDocument> apoDocument = roParser.getDocument();
@@ -599,6 +610,9 @@ bool DCPUpdateHandler::SearchFolder(bool& rfFound, const CXString& krcsFolder, c
       continue;
     }
     if (fLink || csName.GetLength() < 4 || csName.Right(4).CompareNoCase(u".CAB") != 0) continue;
+    // A device search takes only its product's packs of this platform: the
+    // name's first two tokens tell before anything else is read.
+    if (!fAllProducts && !PackNameBeginsWith(csName, rcsProductId, m_sPlatform)) continue;
     if (!IsValidPackName(csName)) continue;
     CXString csFileProduct = GetProdIdFromFileName(csName);
     const CXString csVersion = GetDCPVersionFromFileName(csName);

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;  // the parser's refusal
       }
       for (const CXString& krcs : o.GetDcpFiles()) {
-        CHECK(krcs.Left(8).Compare(u"https://") == 0);
+        CHECK(krcs.Left(8).CompareNoCase(u"https://") == 0);  // a scheme in any case
         CHECK(DCPUpdateHandler::IsValidPackName(krcs.Mid(krcs.ReverseFind(u'/') + 1)));
       }
       break;

@@ -373,3 +373,45 @@ TEST_F(DCPUpdateHandlerTest, ARecordedIdIsFoundInAnyLetterCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// A client's copy from its print server: product folders that are missing
+// here or newer there, and "DCPVersion.txt" only when the server's root is
+// newer.
+TEST_F(DCPUpdateHandlerTest, AClientCopiesOnlyMissingOrNewerContent) {
+  const CXString csLocal = m_apoProduct->GetPublicDCPFolderPath(true);
+  CXString csShare = csLocal;
+  const int iDrivers = csShare.Find(u"DRIVERS");
+  if (iDrivers >= 0) csShare.Replace(csShare.Left(iDrivers + 7), u"print$");
+  csShare = u"\\\\srv\\" + csShare;
+  const std::string strServer = plat::ToHostPath(csShare.GetLpcwstr()), strLocal = plat::ToHostPath(csLocal.GetLpcwstr());
+  auto write = [](const std::string& krstrFolder, const std::string& krstrVersion) {
+    std::filesystem::create_directories(krstrFolder);
+    std::ofstream(krstrFolder + "/DCPVersion.txt") << krstrVersion;
+  };
+  write(strServer, "3.0.0.0");
+  write(strLocal, "2.0.0.0");
+  write(strServer + "/PRDA", "2.0.0.0");  // newer there
+  write(strLocal + "/PRDA", "1.0.0.0");
+  write(strServer + "/PRDB", "1.5.0.0");  // older there
+  write(strLocal + "/PRDB", "2.0.0.0");
+  write(strServer + "/PRDC", "1.0.0.0");  // missing here
+  ASSERT_FALSE(m_apoProduct->GetDCPServerRootPath(CXString(u"\\\\srv")).IsEmpty());
+  DCPUpdateHandler o(CXString(), *m_apoProduct, nullptr);
+  EXPECT_TRUE(o.CopyMissingOrNewDCPContent(CXString(u"\\\\srv"), csLocal));
+  EXPECT_EQ("2.0.0.0", ReadHostFile(strLocal + "/PRDA/DCPVersion.txt"));
+  EXPECT_EQ("2.0.0.0", ReadHostFile(strLocal + "/PRDB/DCPVersion.txt"));
+  EXPECT_EQ("1.0.0.0", ReadHostFile(strLocal + "/PRDC/DCPVersion.txt"));
+  // The root's newer "DCPVersion.txt" goes only where the product data take
+  // a copy: into "Product Data" they take family folders alone.
+  const bool fRootAccepted =
+      ProductData::IsValidProductDataSourcePath(csShare + u"\\DCPVersion.txt", csLocal + u"\\DCPVersion.txt");
+  EXPECT_EQ(fRootAccepted ? "3.0.0.0" : "2.0.0.0", ReadHostFile(strLocal + "/DCPVersion.txt"));
+  // Nothing newer now: nothing copied.
+  write(strServer, "1.0.0.0");
+  EXPECT_FALSE(o.CopyMissingOrNewDCPContent(CXString(u"\\\\srv"), csLocal));
+  EXPECT_EQ("2.0.0.0", ReadHostFile(strLocal + "/DCPVersion.txt"));
+}
+
+}  // namespace

@@ -66,7 +66,9 @@ TEST_F(DeviceInterfaceTest, WithoutBidiOrPortNothingIsDetected) {
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
   ordantest::SnmpdPeer oAgent;
   ASSERT_TRUE(oAgent.Start(kszInterfaceMib, m_oWeb.Port()));
-  MakeDeviceProduct(u"TST", u"PRINTERLANG=pscript;CBR_SUPPORT=1;Qlnk_SUPPORT=1;CONTROLLERFAMILY=T;PLATFORMVERSION=3.7;");
+  MakeDeviceProduct(u"TST", u"PRINTERLANG=pscript;CBR_SUPPORT=1;Qlnk_SUPPORT=1;CONTROLLERFAMILY=T;PLATFORMVERSION=3.7;"
+                            u"Dvcf=TST\\dvcf.xml;");
+  WriteProductFile(ProductData::PD_DVCF, "<dvcf/>");
   const struct {
     DeviceInterface::_BidiFlag eFlag;
     const char16_t* pszPort;
@@ -80,6 +82,8 @@ TEST_F(DeviceInterfaceTest, WithoutBidiOrPortNothingIsDetected) {
     EXPECT_EQ(2, apo->GetDeviceModelCheckState());
     EXPECT_EQ(nullptr, apo->GetDeviceStatus());
     EXPECT_EQ(0, apo->GetModelName().GetLength());
+    // The capabilities document is loaded all the same, without a device.
+    EXPECT_EQ("<dvcf/>", biditest::Text(apo->m_oDevCapInterface.m_oCapabilitiesDocument));
     apo.reset();
     EXPECT_TRUE(m_oWeb.Requests().empty());
   }
