@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
+#include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesFeatureId.h"
+#include "AttributeBytesStringValue.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
@@ -401,6 +403,55 @@ TEST_F(OemRenderWorkflowPdevTest, WalkupWorkflowPrintsEveryJobWithoutEmfSpooling
     EXPECT_NE(nullptr, poPdev->m_pProductData);
     m_oDevobj.pdevOEM = pvPdev;
     EXPECT_EQ(S_OK, poRenPs->DisablePDEV(&m_oDevobj));
+    poRenPs->Release();
+  }
+}
+
+// EMF spooling is turned off for jobs whose pages the plug-in must see:
+// several copies of an N-up job on a model that does not collate in the
+// driver, several copies with booklet set, and a fax job.
+TEST_F(OemRenderWorkflowPdevTest, SeveralCopiesOfNupOrBookletJobsAndFaxJobsPrintWithoutEmfSpooling) {
+  struct Case {
+    const char* pszWhat;
+    short sCopies;
+    LONG lLayout;  // 0: none
+    int iBooklet;  // -1: none
+    LONG lJobType; // 0: none
+    bool fDisabled;
+  };
+  for (const Case& k : {Case{"one copy of 2-up", 1, 7241, -1, 0, false}, Case{"two copies of 2-up", 2, 7241, -1, 0, true},
+                        Case{"two copies of 1-up", 2, 7240, -1, 0, false},
+                        Case{"two copies, booklet on", 2, 7240, 1, 0, true},
+                        Case{"two copies, booklet off", 2, 7240, 0, 0, false},
+                        Case{"one copy of a fax job", 1, 7240, -1, 7894, true}}) {
+    SCOPED_TRACE(k.pszWhat);
+    CoreDriverDevmode oDm(CoreDriverKind::PostScript, 724, static_cast<WORD>(xdevmodebytes::kcbPart));
+    const std::vector<uint8_t> kvPart = xdevmodebytes::Part({});
+    std::copy(kvPart.begin(), kvPart.end(), oDm.CorePart() + oDm.CorePartSize());
+    {
+      XDevmode oXDm(oDm.Get());
+      AttributeBytesIndexedList oList;
+      oList.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Job")));
+      if (k.lLayout != 0)
+        oList.SetAttributeBytes(AttributeBytesFeatureId(215), AttributeBytesOptionValue(AttributeBytesValueId(k.lLayout)));
+      if (k.iBooklet >= 0) oList.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(k.iBooklet != 0));
+      if (k.lJobType != 0)
+        oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(k.lJobType)));
+      oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    }
+    oDm.Get()->dmCopies = k.sCopies;
+    DEVOBJ oDevobj = m_oDevobj;
+    oDevobj.pPublicDM = oDm.Get();
+    RenPs* poRenPs = new RenPs();
+    DEVINFO oDevInfo{};
+    void* pvPdev = nullptr;
+    ASSERT_EQ(S_OK, poRenPs->EnablePDEV(&oDevobj, nullptr, 0, nullptr, 0, nullptr, sizeof(oDevInfo), &oDevInfo,
+                                        nullptr, &pvPdev));
+    auto* poPdev = static_cast<XOemPdevPs*>(pvPdev);
+    EXPECT_EQ(k.fDisabled, (oDevInfo.flGraphicsCaps & GCAPS_DONTJOURNAL) != 0);
+    EXPECT_EQ(k.fDisabled, poPdev->m_fEmfDisabled);
+    oDevobj.pdevOEM = pvPdev;
+    EXPECT_EQ(S_OK, poRenPs->DisablePDEV(&oDevobj));
     poRenPs->Release();
   }
 }
