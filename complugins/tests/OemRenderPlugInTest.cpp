@@ -480,7 +480,15 @@ TEST_F(OemRenderPdevTest, ResetHandsTheJobStateToTheNewPdev) {
   DEVMODEW oStored{};
   std::memcpy(&oStored, oItem.getLpbyte(), sizeof(oStored));
   EXPECT_EQ(4, oStored.dmCopies);
-  // The same PDEV as old and new keeps its items and takes the new DEVMODE.
+  // The job's items go on in the new PDEV.
+  LONG lMoved = 0;
+  EXPECT_TRUE(oNew.GetLongItem(16, lMoved));
+  EXPECT_EQ(77, lMoved);
+  EXPECT_EQ(XPdlInsertionData::LISTSTALE, oNew.m_oPdlInsertionData.m_eState);
+  // The same PDEV as old and new keeps its items and takes the new DEVMODE
+  // (the old one's went to the new PDEV above).
+  EXPECT_FALSE(oOld.GetLongItem(16, lMoved));
+  oOld.SetLongItem(16, 77);
   EXPECT_EQ(S_OK, poRenPs->ResetPDEV(&oOldDevobj, &oOldDevobj));
   LONG lJobId = 0;
   EXPECT_TRUE(oOld.GetLongItem(16, lJobId));

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 #include <new>
 
 #include "Application.h"
@@ -467,6 +468,15 @@ HRESULT RenPs::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) {
     auto* poOld = static_cast<XOemPdevPs*>(pdevobjOld->pdevOEM);
     auto* poNew = static_cast<XOemPdevPs*>(pdevobjNew->pdevOEM);
     if (poOld != poNew) {
+      // The job's items (its id, name, redirection) and queued insertions go
+      // on in the new PDEV, whose list is rebuilt for the new DEVMODE.
+      poNew->ExchangeJobItems(*poOld);
+      XPdlInsertionData& roNewList = poNew->m_oPdlInsertionData;
+      XPdlInsertionData& roOldList = poOld->m_oPdlInsertionData;
+      roNewList.m_lstItems.swap(roOldList.m_lstItems);
+      std::swap(roNewList.m_eState, roOldList.m_eState);
+      std::swap(roNewList.m_fInitialized, roOldList.m_fInitialized);
+      roNewList.m_eState = XPdlInsertionData::LISTSTALE;
       poNew->m_lBlankRunCount = poOld->m_lBlankRunCount;
       poNew->m_lJobPageCount = poOld->m_lJobPageCount;
       poNew->m_fDocumentEncryptionDecided = poOld->m_fDocumentEncryptionDecided;
