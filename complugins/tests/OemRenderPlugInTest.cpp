@@ -497,6 +497,32 @@ TEST_F(OemRenderPdevTest, ResetHandsTheJobStateToTheNewPdev) {
   poRenPs->Release();
 }
 
+// The job's own private items (the model name 16 among them) stay with the
+// job when the application resets its device context to a new DEVMODE.
+TEST_F(OemRenderPdevTest, AResetKeepsTheJobsPrivateItemsInTheNewDevmode) {
+  RenPs* poRenPs = new RenPs();
+  const std::vector<uint8_t> kvModel = {'M', 0, 'X', 0, 0, 0};
+  xdevmodebytes::Devmode oOldDm =
+      xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 200, xdevmodebytes::Part({{16, kvModel}}));
+  xdevmodebytes::Devmode oNewDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 200, xdevmodebytes::Part({}));
+  oNewDm.get()->dmCopies = 3;
+  XOemPdevPs oOld, oNew;
+  oOld.SetItem(XOemPdev::kJobSettingsItem, ByteBuffer(oOldDm.bytes.data(), DWORD(oOldDm.bytes.size())));
+  DEVOBJ oOldDevobj = m_oDevobj;
+  oOldDevobj.pdevOEM = &oOld;
+  oOldDevobj.pPublicDM = oOldDm.get();
+  DEVOBJ oNewDevobj = m_oDevobj;
+  oNewDevobj.pdevOEM = &oNew;
+  oNewDevobj.pPublicDM = oNewDm.get();
+  EXPECT_EQ(S_OK, poRenPs->ResetPDEV(&oOldDevobj, &oNewDevobj));
+  XDevmode oResult(oNewDm.get());
+  const ByteBuffer* kpModel = oResult.FindItem(16);
+  ASSERT_NE(nullptr, kpModel);
+  EXPECT_EQ(kvModel, std::vector<uint8_t>(kpModel->begin(), kpModel->end()));
+  EXPECT_EQ(3, oNewDm.get()->dmCopies);
+  poRenPs->Release();
+}
+
 TEST_F(OemRenderWorkflowPdevTest, ApplicationFeatureServicesAreKeptForTheSameCall) {
   RenPs* poRenPs = new RenPs();
   ApplicationFeatureServices* poFirst = poRenPs->GetApplicationFeatureServices(m_hPrinter, &m_oDevmode);

@@ -57,6 +57,8 @@ constexpr LONG kRenPsValEps = 5162;
 constexpr LONG kRenPsValArchive = 5163;
 constexpr LONG kRenPsValMsOff = 5150;
 constexpr LONG kRenPsValCollated = 5410;
+constexpr LONG kRenPsValTrueTypeDownload = 5051;  // ms-download
+constexpr LONG kRenPsValNative = 5213;            // ms-native
 constexpr LONG kRenPsItemWatermarkSideJob = 11;
 constexpr LONG kRenPsItemRedirected = 5;
 constexpr LONG kRenPsItemBooklet = 8;
@@ -411,8 +413,14 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
       OutputDebugStringW(u">>>>>>> EMF Disabled in OEMEnablePdev() >>>>>>>");
       OutputDebugStringW(kcsLine.GetLpcwstr());
     }
-    if (poPdev->m_pProductData != nullptr && !poPdev->m_pProductData->SupportsDeviceFonts() && pDevInfo != nullptr)
-      pDevInfo->cFonts = 0;
+    // A device without fonts of its own gets every TrueType font downloaded.
+    if (poPdev->m_pProductData != nullptr && !poPdev->m_pProductData->SupportsDeviceFonts()) {
+      if (pDevInfo != nullptr) pDevInfo->cFonts = 0;
+      if (apoFeatures) {
+        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_TRUE_TYPE_OPTION, kRenPsValTrueTypeDownload);
+        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_PS_TRUE_TYPE_DOWNLOAD_OPTION, kRenPsValNative);
+      }
+    }
 
     poPdev->m_ullOptions = kullRenPsPdevOptions;
     GetRenPsPdevTracker().StartTrackingThisObject(poPdev);
@@ -490,6 +498,21 @@ HRESULT RenPs::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) {
     }
     if (poNew->m_oJpeg.IsEnabled()) poNew->m_oJpeg.ProcessAndSendBufferedPageData(pdevobjNew, false);
     X_ASSERT(pdevobjNew->pPublicDM);
+    // The job's own private items (14, 15, 16 the model name, 18) stay with
+    // the job across the new DEVMODE.
+    ByteBuffer bbOld;
+    if (pdevobjNew->pPublicDM != nullptr && poNew->GetItem(XOemPdev::kJobSettingsItem, bbOld) &&
+        bbOld.getDword() >= sizeof(DEVMODEW)) {
+      auto* pOldDm = reinterpret_cast<DEVMODEW*>(bbOld.getLpbyte());
+      if (static_cast<DWORD>(pOldDm->dmSize) + pOldDm->dmDriverExtra <= bbOld.getDword()) {
+        XDevmode oOld(pOldDm);
+        XDevmode oNewDm(pdevobjNew->pPublicDM);
+        for (const WORD kwItem : {WORD(14), WORD(15), WORD(16), WORD(18)}) {
+          const ByteBuffer* kpItem = oOld.FindItem(kwItem);
+          if (kpItem != nullptr && oNewDm.StoreItem(kwItem, *kpItem)) oNewDm.GenerateBinary(oNewDm.GetPOemDm());
+        }
+      }
+    }
     poNew->SetItem(XOemPdev::kJobSettingsItem, RenPsDevmodeBytes(pdevobjNew->pPublicDM));
   } catch (const std::exception& e) {
     ShowRenPsException(&e, __LINE__, u"RenPs::ResetPDEV");
