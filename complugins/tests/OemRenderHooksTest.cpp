@@ -279,6 +279,26 @@ TEST_F(OemRenderHooksTest, InjectedCustomPageSizeIsRecordedForItsPage) {
   EXPECT_NEAR(684.0, m_oPdev.m_oPdlInsertionData.m_vPageSizes[3].oLength.GetValue(Dimension::UNITS_POINTS).GetDoubleValue(), 0.01);
 }
 
+// While the driver collates, every page counts, and a page on another paper
+// starts a new media run (read for documents started without a job id).
+TEST_F(OemRenderHooksTest, DriverCollatedPagesCountAndANewPaperStartsANewMediaRun) {
+  m_oPdev.m_oDriverCollation.fDriverCollationActive = true;
+  const struct {
+    short sPaper;
+    DWORD dwCollated, dwInRun;
+  } kPages[] = {{DMPAPER_A4, 1, 1}, {DMPAPER_A4, 2, 2}, {DMPAPER_LETTER, 3, 1}, {DMPAPER_LETTER, 4, 2}};
+  for (const auto& kp : kPages) {
+    SCOPED_TRACE(kp.dwCollated);
+    m_oDevmode.dmFields |= DM_PAPERSIZE;
+    m_oDevmode.dmPaperSize = kp.sPaper;
+    m_oPdev.m_fNoJobId = true;
+    StartPage();
+    EXPECT_EQ(kp.dwCollated, m_oPdev.m_oDriverCollation.dwCollatedPages);
+    EXPECT_EQ(kp.dwInRun, m_oPdev.m_oDriverCollation.dwPagesInMediaRun);
+    SendPage();
+  }
+}
+
 TEST_F(OemRenderHooksTest, HookWithoutPdevReportsAndLeavesTheCoreAlone) {
   recordedreports::ClearReports();
   m_oDevobj.pdevOEM = nullptr;

@@ -42,6 +42,13 @@ struct PsDriverCollationState {
   DataModelIds::tagValueEnum eRunTray = DataModelIds::VAL_UNSPECIFIED;
   DataModelIds::tagValueEnum eRunMediaType = DataModelIds::VAL_UNSPECIFIED;
   DataModelIds::tagValueEnum eRunMediaColor = DataModelIds::VAL_UNSPECIFIED;
+  // The paper of the last page (public DEVMODE values), for documents
+  // started without a job id.
+  bool fRunPaperKnown = false;
+  SHORT sRunPaperSize = 0;
+  DWORD dwRunPaperFields = 0;
+  SHORT sRunPaperLength = 0;
+  SHORT sRunPaperWidth = 0;
 };
 
 class XOemPdevPs : public XOemPdev {

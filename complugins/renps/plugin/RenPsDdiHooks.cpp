@@ -54,6 +54,10 @@ constexpr LONG kHookFeatFitForceToPage = 219;
 constexpr LONG kHookFeatScaling = 160;
 constexpr LONG kHookValDarevi = 11322;
 constexpr LONG kHookValCollated = 5410;
+constexpr LONG kHookFeatMediaType = 175;
+constexpr LONG kHookFeatMediaColor = 174;
+constexpr LONG kHookFeatInputTray = 193;
+constexpr LONG kHookValFax = 7894;
 constexpr LONG kHookFeatPageLayout = 215;
 constexpr LONG kHookVal1Up = 7240;
 constexpr LONG kHookValUnspecified = 5001;
@@ -397,6 +401,71 @@ void RenPsDecideDriverCollation(PDEVOBJ pdevobj, XOemPdevPs* pPdev, XDevmode& ro
   pPdev->SetLongItem(kHookItemRedirected, 1);
 }
 
+void RenPsReadMediaRunKey(PDEVOBJ pdevobj, XOemPdevPs* pPdev, DataModelIds::tagValueEnum& reTray,
+                          DataModelIds::tagValueEnum& reMediaType, DataModelIds::tagValueEnum& reMediaColor);
+
+// Every page of a driver-collated job: a new tray, media type, media colour
+// or paper starts a new media run.
+void RenPsTrackCollationMediaRun(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
+  PsDriverCollationState& roState = pPdev->m_oDriverCollation;
+  bool fPaperChanged = false;
+  if (pPdev->m_fNoJobId) {
+    const DEVMODEW& kroDm = *pdevobj->pPublicDM;
+    fPaperChanged = roState.fRunPaperKnown &&
+                    (kroDm.dmPaperSize != roState.sRunPaperSize || kroDm.dmFields != roState.dwRunPaperFields ||
+                     kroDm.dmPaperLength != roState.sRunPaperLength || kroDm.dmPaperWidth != roState.sRunPaperWidth);
+    roState.fRunPaperKnown = true;
+    roState.sRunPaperSize = kroDm.dmPaperSize;
+    roState.dwRunPaperFields = kroDm.dmFields;
+    roState.sRunPaperLength = kroDm.dmPaperLength;
+    roState.sRunPaperWidth = kroDm.dmPaperWidth;
+  }
+  // Settings that cannot be read keep the run's key; the page still counts.
+  DataModelIds::tagValueEnum eTray = roState.eRunTray, eMediaType = roState.eRunMediaType,
+                             eMediaColor = roState.eRunMediaColor;
+  try {
+    RenPsReadMediaRunKey(pdevobj, pPdev, eTray, eMediaType, eMediaColor);
+  } catch (const std::exception& e) {
+    OutputDebugStringW(CXString::FormatString(u"OEMStartPage: the media run's key is unread: %hs", e.what()).GetLpcwstr());
+  }
+  if (fPaperChanged || eTray != roState.eRunTray || eMediaType != roState.eRunMediaType ||
+      eMediaColor != roState.eRunMediaColor) {
+    roState.eRunTray = eTray;
+    roState.eRunMediaType = eMediaType;
+    roState.eRunMediaColor = eMediaColor;
+    roState.dwPagesInMediaRun = 0;
+  }
+  ++roState.dwCollatedPages;
+  ++roState.dwPagesInMediaRun;
+}
+
+void RenPsReadMediaRunKey(PDEVOBJ pdevobj, XOemPdevPs* pPdev, DataModelIds::tagValueEnum& reTray,
+                          DataModelIds::tagValueEnum& reMediaType, DataModelIds::tagValueEnum& reMediaColor) {
+  std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, pPdev));
+  const auto value = [](const AttributeBytesIndexedList& kro, LONG lFeature) {
+    bool fFound = false;
+    const LONG kl = kro.GetOptionValue(AttributeBytesFeatureId(lFeature), &fFound);
+    return static_cast<DataModelIds::tagValueEnum>(fFound ? kl : DataModelIds::VAL_UNSPECIFIED);
+  };
+  AttributeBytesIndexedList oEffective, oEffectiveMedia, oMedia;
+  if (apoXdm->GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kHookFeatEffectiveCol), oEffective))
+    oEffective.GetCollection(AttributeBytesFeatureId(kHookFeatMediaCol), oEffectiveMedia);
+  apoXdm->GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kHookFeatMediaCol), oMedia);
+  reMediaType = value(oEffectiveMedia, kHookFeatMediaType);
+  reMediaColor = value(oMedia, kHookFeatMediaColor);
+  DataModelIds::tagValueEnum eTray = DataModelIds::VAL_UNSPECIFIED;
+  if (apoXdm->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatJobType)) == kHookValFax) {
+    eTray = value(oMedia, kHookFeatInputTray);
+  } else {
+    std::unique_ptr<MsFeatureManager> apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        pdevobj->hPrinter, *apoXdm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, pPdev->m_pCoreHelper, nullptr);
+    if (apoFeatures)
+      eTray = apoFeatures->GetValuEnumFromMsInputBinId(static_cast<unsigned>(
+          apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE)));
+  }
+  reTray = eTray;
+}
+
 // Whether the page to come is turned by 180 degrees: the rule asks with the
 // page counter one ahead for the duration of the call.
 bool RenPsAnswerRotate180(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
@@ -439,10 +508,8 @@ BOOL OEMStartPage(SURFOBJ* pso) {
             CXString::FormatString(u"OEMStartPage: no driver-collation decision: %hs", e.what()).GetLpcwstr());
       }
     }
-    if (pPdev->m_oDriverCollation.fDriverCollationActive) {
-      ++pPdev->m_oDriverCollation.dwCollatedPages;
-      ++pPdev->m_oDriverCollation.dwPagesInMediaRun;
-    }
+    if (pPdev->m_oDriverCollation.fDriverCollationActive && pdevobj->pPublicDM != nullptr)
+      RenPsTrackCollationMediaRun(pdevobj, pPdev);
     pPdev->SetLongItem(kHookItemJobPageCount, pPdev->m_lJobPageCount);
     LONG lJobId = 0;
     if (pPdev->m_lJobPageCount == 1 && pPdev->GetLongItem(kHookItemJobId, lJobId) && lJobId != 0)
