@@ -28,18 +28,21 @@ struct LoadedFace {
   double dUnitsPerEm = 1;
   // Advances in font units by character, as measured: a text's extent is
   // asked for again and again with the same characters. False: the glyph
-  // has no advance (the character adds nothing).
+  // has no advance (the character adds nothing). The first characters
+  // measured are kept, a bounded number of them.
+  static constexpr size_t kcKeptAdvances = 4096;
   std::unordered_map<char32_t, std::pair<bool, FT_Fixed>> mapAdvances;
 
   bool Advance(char32_t c, FT_Fixed& rAdvance) {
-    auto it = mapAdvances.find(c);
-    if (it == mapAdvances.end()) {
-      FT_Fixed advance = 0;
-      const bool kfOk = FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE, &advance) == 0;
-      it = mapAdvances.emplace(c, std::make_pair(kfOk, advance)).first;
+    const auto it = mapAdvances.find(c);
+    if (it != mapAdvances.end()) {
+      rAdvance = it->second.second;
+      return it->second.first;
     }
-    rAdvance = it->second.second;
-    return it->second.first;
+    rAdvance = 0;
+    const bool kfOk = FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE, &rAdvance) == 0;
+    if (mapAdvances.size() < kcKeptAdvances) mapAdvances.emplace(c, std::make_pair(kfOk, rAdvance));
+    return kfOk;
   }
 };
 
