@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CoreDriverGdi.h"
+#include "CoreDriverUi.h"
 #include "Devmode.h"
 #include "Gdi.h"
 #include "GdiPrinting.h"
@@ -76,12 +77,15 @@ int Run(int argc, char** argv) {
   std::u16string strText;
   if (!ReadFile(oRequest.strTextFile, strBytes)) return Fail("the text file cannot be read");
   if (!PrintJobUtf16(strBytes, strText)) return Fail("the text file is not UTF-8");
+  // The UI plug-in the settings interface is taken from stays loaded
+  // until the job is printed.
+  CoreDriverUi oSettingsPlugin;
   std::vector<BYTE> vDevmode;
   if (!oRequest.strDevmodeFile.empty() && !ReadDevmode(oRequest.strDevmodeFile, vDevmode, strWhy)) return Fail(strWhy);
   // The job's settings on the DEVMODE through the driver's settings
   // interface; a refused one ends the run before any job.
   if (!oRequest.vSettings.empty() && FAILED(ApplyPrintJobSettings(oRequest.strPrinter, oRequest.vSettings, vDevmode,
-                                                                   strWhy)))
+                                                                   strWhy, oSettingsPlugin)))
     return Fail(strWhy);
 
   // Only a printer of the spooler: GDI would give any other name a context
