@@ -27,6 +27,7 @@ class MsFeatureManager;
 class PerformanceScopeDataType;
 class PerformanceScopes;
 class XDevmode;
+class ZevOzeVerticalFeature;
 struct _JOB_INFO_2W;
 typedef _JOB_INFO_2W JOB_INFO_2W;
 class IPrintCoreHelper;
@@ -274,6 +275,15 @@ class OrdanUI : public IPrintOemUI2 {
   // client job data 42, its measurement record as client job data value 43.
   // True when nothing was to do or all was stored; false after a failed
   // step (drawing steps also set *pfError to 1).
+  // The second look at a fax job after the workflow's start-of-job handler:
+  // E_FAIL for one still without recipients (beep and message box when a
+  // window may be shown).
+  HRESULT CheckFaxRecipientsAgain(ZevOzeVerticalFeature* poLanFax, HANDLE hDc, DEVMODEW* pJobDm, XDevmode& roJob,
+                                  bool fInteractive);
+  // The card holder's user name (before the at sign of the certificate's
+  // principal name) and domain (the subject's domain components, last
+  // first); false without a user name.
+  static bool ReadUserNameAndDomainNameFromSmartCard(CXString& rcsUserName, CXString& rcsDomainName);
   bool ProcessJobIdentificationData(HANDLE hPrinter, HDC hdc, WorkflowObjectWithReusableDataModel& roWorkflow,
                                     DWORD dwJobId, int* pfError);
 
