@@ -27,6 +27,7 @@ class MsFeatureManager;
 class PerformanceScopeDataType;
 class PerformanceScopes;
 class XDevmode;
+class VirtualizedPDevJobDataMgr;
 class ZevOzeVerticalFeature;
 struct _JOB_INFO_2W;
 typedef _JOB_INFO_2W JOB_INFO_2W;
@@ -115,6 +116,27 @@ class OrdanUI : public IPrintOemUI2 {
   // up to 31 one-second waits on an installation's phase 1; then every
   // event runs under m_oWorkflowWrapper's lock. The filter query lists 13
   // codes when it has room for them (result 1), else only says 13.
+  // XPS-class drivers: the device-context road and the XPS print path,
+  // whose events carry a property collection.
+  HRESULT GdiDocumentEventHandlerForXpsDrivers(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn,
+                                               ULONG cbOut, void* pvOut, INT* piResult);
+  HRESULT XpsDocumentEventHandlerForXpsDrivers(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn,
+                                               ULONG cbOut, void* pvOut, INT* piResult);
+  // A new job identifier starts a fresh bag (start handlers pending, no
+  // snapshot yet); the job name is kept as item 7.
+  void XpsPrepareVirtualPdevPropertyBag(VirtualizedPDevJobDataMgr& roBag, HANDLE hPrinter, HDC hdc, INT iEvent,
+                                        const struct PrintPropertiesCollection* kpCollection);
+  // The broadest ticket's DEVMODE snapshot becomes item 1 (job before
+  // document before page; the first of a level stays).
+  void XpsHandlePrintTicketDocEvents(VirtualizedPDevJobDataMgr& roBag, INT iEvent,
+                                     const struct PrintPropertiesCollection* kpCollection);
+  // S_OK with the DEVMODE of the last "PrintTicket" blob over 2000 bytes
+  // that holds one, S_FALSE when none does, or the extraction's failure.
+  static HRESULT GetPrintTicketDevmodeSnapshotIfPresent(const struct PrintPropertiesCollection* kpCollection,
+                                                        ByteBuffer& rbufDevmode);
+  // The start-of-document handlers with the bag's DEVMODE (the user's
+  // default when none), job name and identifier.
+  void CallStartDocEventsFromXpsPrintPath(HDC hdc, HANDLE hPrinter);
   HRESULT DocumentEventHandlerForNonXpsDrivers(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn,
                                                ULONG cbOut, void* pvOut, INT* piResult);
   // The device-context events; each returns 1. The PRE events hand the core
