@@ -92,6 +92,8 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
   // before (or without) a model build that would make it as a data source.
   WatermarkVerticalFeature* CreateWatermarkVerticalFeatureIfNone();
   virtual ZevOzeVerticalFeature* GetZevOzeVerticalFeature();
+  // The LAN fax feature, made when there is none yet.
+  ZevOzeVerticalFeature* CreateZevOzeVerticalFeatureIfNone();
 
   // ---- the UI plug-in's build (defined in dlgplug only) ----
   // Prepares every data source of a complete model (saved settings, device
