@@ -54,7 +54,7 @@ constexpr int kBaseUnitX = 6;
 constexpr int kBaseUnitY = 13;
 RECT UnitsToPixels(const RECT& krcUnits);
 
-enum class ControlKind { Static, Edit, Button, ComboBox, ToolTip };
+enum class ControlKind { Static, Edit, Button, ComboBox, ToolTip, ListBox, Trackbar, UpDown };
 
 struct Tool {
   HWND hwnd;
@@ -77,6 +77,10 @@ struct ControlState {
   std::vector<ULONG_PTR> vItemData;  // beside vItems
   int iCurSel = CB_ERR;
   HWND hwndEdit = nullptr;
+  // Trackbars and up-down controls: the range and the position.
+  int iRangeMin = 0;
+  int iRangeMax = 100;
+  int iPos = 0;
   // Pictures: the image set, and the bitmap the template named.
   HANDLE hImage = nullptr;
   std::u16string strPicture;
