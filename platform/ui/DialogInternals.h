@@ -95,6 +95,8 @@ void ForgetControl(HWND hwnd);
 void RegisterControlClasses();
 // The system's classes (dialogs and controls), registered once per process.
 void EnsureSystemClasses();
+// The tab control's class (with the sheet frame's).
+void RegisterTabControlClass();
 
 // Private messages the robot sends so that input is handled on the thread
 // that owns the window, as a user's would be.
