@@ -265,10 +265,14 @@ std::u16string WithoutMnemonics(const std::u16string& krstr) {
 
 }  // namespace
 
-std::u16string plat::DialogRobot::ShownText(HWND hDlg, int id) {
+namespace {
+
+std::u16string ShownTextOf(HWND hDlg, int id) {
   HWND h = GetDlgItem(hDlg, id);
-  std::shared_ptr<uidialogs::ControlState> sp = h != nullptr ? uidialogs::ControlOf(h) : nullptr;
-  const std::u16string kstr = Text(hDlg, id);
+  if (h == nullptr) return std::u16string();
+  std::u16string kstr(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, u'\0');
+  kstr.resize(static_cast<size_t>(GetWindowTextW(h, kstr.data(), static_cast<int>(kstr.size()))));
+  std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(h);
   if (!sp) return kstr;
   const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
   const bool kfPrefix = sp->eKind == uidialogs::ControlKind::Button ||
@@ -276,7 +280,13 @@ std::u16string plat::DialogRobot::ShownText(HWND hDlg, int id) {
   return kfPrefix ? WithoutMnemonics(kstr) : kstr;
 }
 
-bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) {
+}  // namespace
+
+std::u16string plat::DialogRobot::ShownText(HWND hDlg, int id) { return ShownTextOf(hDlg, id); }
+
+bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) { return SaveWindowPng(hDlg, krstrPath); }
+
+bool plat::SaveWindowPng(HWND hDlg, const std::string& krstrPath) {
   std::shared_ptr<GdiSurface> spSurface = WindowManager::Get().SurfaceOf(hDlg);
   HDC hdc = GetDC(hDlg);
   if (!spSurface || hdc == nullptr) return false;
@@ -317,7 +327,7 @@ bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) {
       SetViewportOrgEx(hdc, ptOld.x, ptOld.y, nullptr);
       continue;
     }
-    std::u16string str = ShownText(hDlg, GetDlgCtrlID(h));
+    std::u16string str = ShownTextOf(hDlg, GetDlgCtrlID(h));
     int xText = rc.left + 2;
     switch (sp->eKind) {
       case uidialogs::ControlKind::ListBox: {
