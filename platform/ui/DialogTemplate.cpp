@@ -131,7 +131,7 @@ bool uidialogs::ParseDialogTemplate(const uint8_t* pb, size_t cb, DialogTemplate
         return false;
       if (strClass != u"STATIC" && strClass != u"EDIT" && strClass != u"BUTTON" && strClass != u"COMBOBOX")
         return false;
-      ct.id = static_cast<int>(llId);
+      ct.id = llId == 65535 ? -1 : static_cast<int>(llId);  // as the binary form reads it
       ct.strClass = strClass;
       rTemplate.vControls.push_back(std::move(ct));
     } else {

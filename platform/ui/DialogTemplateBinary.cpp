@@ -129,7 +129,10 @@ bool uidialogs::ParseBinaryDialogTemplate(const uint8_t* pb, size_t cb, DialogTe
       if (!r.Dword(ct.dwStyle) || !r.Dword(dwExStyle) || !ReadRect(r, ct.rcUnits) || !r.Word(wId)) return false;
       dwId = wId;
     }
-    ct.id = static_cast<int>(static_cast<int16_t>(static_cast<WORD>(dwId)));
+    // A control id is a word: 0xFFFF is "no id" (-1), every other value
+    // stays positive (ids from 32768 up, such as the info buttons', too).
+    const WORD kwId = static_cast<WORD>(dwId);
+    ct.id = kwId == 0xFFFF ? -1 : static_cast<int>(kwId);
     if (!r.NameOrOrdinal(ct.strClass, wOrdinal)) return false;
     if (ct.strClass.empty()) {
       const char16_t* psz = ClassOfOrdinal(wOrdinal);
