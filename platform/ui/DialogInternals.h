@@ -30,6 +30,8 @@ struct DialogTemplate {
 };
 
 constexpr size_t kMaxControls = 256;
+// The longest text (caption, class, font, control text) either form holds.
+constexpr size_t kMaxTemplateText = 512;
 
 // False for any fault (see UiDialogs.h for the form). A resource that opens
 // with the extended template's words 1, 0xFFFF is read as binary.

@@ -93,6 +93,8 @@ bool ParseText(const std::string& krs, std::u16string& rstr) {
   rstr.resize(static_cast<size_t>(cch));
   if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, krs.data(), static_cast<int>(krs.size()), rstr.data(), cch) != cch)
     return false;
+  // No longer than the binary form holds, so that a template written reads back.
+  if (rstr.size() > uidialogs::kMaxTemplateText) return false;
   return std::none_of(rstr.begin(), rstr.end(), [](char16_t c) { return c < 0x20; });
 }
 

@@ -33,14 +33,14 @@ class TemplateReader {
     ++m_i;
     return true;
   }
-  // A zero-terminated text of at most 512 units.
+  // A zero-terminated text of at most kMaxTemplateText units.
   bool Text(std::u16string& rstr) {
     rstr.clear();
     for (;;) {
       WORD w = 0;
       if (!Word(w)) return false;
       if (w == 0) return true;
-      if (rstr.size() == 512) return false;
+      if (rstr.size() == uidialogs::kMaxTemplateText) return false;
       rstr.push_back(static_cast<char16_t>(w));
     }
   }

@@ -196,6 +196,9 @@ TEST(DialogTemplateTest, ParsesTheTextFormAndRefusesFaults) {
       {kHead + "CONTROL\t7\tSTATIC\t0\t0\t0\t1\t1\ta\x01" "b\n", false}, // control character
       {kHead + "CONTROL\t7\tSTATIC\t0\t0\t0\t1\t1\t\xC0\xAF\n", false},  // overlong UTF-8
       {"CONTROL\t7\tEDIT\t0\t0\t0\t1\t1\t\n" + kHead, false},           // control before the dialog
+      {kHead + "CONTROL\t7\tSTATIC\tWS_VISIBLE\t0\t0\t1\t1\t" + std::string(512, 'x') + "\n", true},
+      {kHead + "CONTROL\t7\tSTATIC\tWS_VISIBLE\t0\t0\t1\t1\t" + std::string(513, 'x') + "\n", false},  // longer than the binary form holds
+      {"DIALOG\t0\t0\t10\t10\t0x80C00000\t" + std::string(513, 'c') + "\n", false},
       {kHead + kHead, false},
       {"", false},
       {strMany, false},
