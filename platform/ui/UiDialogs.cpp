@@ -112,7 +112,10 @@ void RegisterDialogClass() {
 
 namespace uidialogs {
 
-void EnsureSystemClasses() { RegisterDialogClass(); }
+void EnsureSystemClasses() {
+  RegisterDialogClass();
+  RegisterTabControlClass();
+}
 
 std::shared_ptr<ControlState> ControlOf(HWND hwnd) {
   DialogTables& t = Tables();

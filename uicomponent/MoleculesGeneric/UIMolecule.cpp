@@ -158,6 +158,21 @@ HBITMAP UIMolecule::getItemBitmap(const tagDRAWITEMSTRUCT*) { return nullptr; }
 SIZE UIMolecule::getItemBitmapSize(const tagDRAWITEMSTRUCT*) { return SIZE{}; }
 
 bool UIMolecule::handleControlMessage(const _UIWindowsMessage& krMessage, UIControl* pControl) {
+  // Every molecule of a page hears every message: the few it shares stay
+  // off the common path.
+  switch (krMessage.message) {
+    case WM_DRAWITEM:
+    case WM_CTLCOLORSTATIC:
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED:
+    case WM_THEMECHANGED:
+      return handleSharedControlMessage(krMessage, pControl);
+    default:
+      return false;
+  }
+}
+
+bool UIMolecule::handleSharedControlMessage(const _UIWindowsMessage& krMessage, UIControl* pControl) {
   switch (krMessage.message) {
     case WM_DRAWITEM: {
       const auto* kpItem = reinterpret_cast<const DRAWITEMSTRUCT*>(krMessage.lParam);

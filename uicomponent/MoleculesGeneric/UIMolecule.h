@@ -110,4 +110,8 @@ class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
   UIMoleculeContainer* m_pContainer;
   ListOfFeaturesRef m_context;
   bool m_bShown = true;
+
+ private:
+  // The messages handleControlMessage shares, apart from its common path.
+  __attribute__((noinline)) bool handleSharedControlMessage(const _UIWindowsMessage& krMessage, UIControl* pControl);
 };
