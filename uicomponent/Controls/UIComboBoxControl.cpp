@@ -1,6 +1,7 @@
 #include "UIComboBoxControl.h"
 
 #include "OrdanDebugMsg.h"
+#include "UIComboListMessages.h"
 #include "UIOptionDataStruct.h"
 #include "UiDialogs.h"
 #include "UiPaint.h"
@@ -21,10 +22,6 @@
 #define VK_DOWN 0x28
 #endif
 
-namespace {
-constexpr int kcchOptionText = 259;
-}  // namespace
-
 IComboListControl::~IComboListControl() = default;
 
 void IComboListControl::setOptionEnabled(bool fEnabled, int iIndex) {
@@ -35,7 +32,9 @@ void IComboListControl::setOptionEnabled(bool fEnabled, int iIndex) {
   InvalidateRect(getHwnd(), nullptr, TRUE);
 }
 
-bool IComboListControl::getClearOnDisable() { return m_pControl != nullptr && m_pControl->getClearOnDisable(); }
+bool IComboListControl::getClearOnDisable() {
+  return m_pControl != nullptr && m_pControl->getClearOnDisable();
+}
 
 void IComboListControl::setClearOnDisable(bool fClear) {
   if (m_pControl != nullptr) m_pControl->setClearOnDisable(fClear);
@@ -47,29 +46,21 @@ void IComboListControl::dump() {
   if (m_pControl != nullptr) m_pControl->dump();
 }
 
-UIComboBoxControl::UIComboBoxControl(HWND hwndParent, int iId, UIServices& roServices, HFONT hFont, POINT ptLocation,
-                                     SIZE sizeControl)
+UIComboBoxControl::UIComboBoxControl(HWND hwndParent, int iId, UIServices& roServices, HFONT hFont,
+                                     POINT ptLocation, SIZE sizeControl)
     : UIControl(hwndParent, iId, roServices, hFont, ptLocation, sizeControl, false) {
   IComboListControl::setControl(this);
-  const DWORD kdwStyle =
-      WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+  const DWORD kdwStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST |
+                         CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
   adoptWindow(CreateWindowExW(0, u"COMBOBOX", u"", kdwStyle, m_ptPixels.x, m_ptPixels.y, m_sizePixels.cx,
                               m_sizePixels.cy, hwndParent,
-                              reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(static_cast<UINT>(iId))), nullptr,
-                              nullptr),
+                              reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(static_cast<UINT>(iId))),
+                              nullptr, nullptr),
               true);
-  if (m_hwnd == nullptr) return;
-  SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  m_pfnPreviousProcedure =
-      SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&UIComboBoxControl::ComboBoxSubClassProc));
+  m_pfnPreviousProcedure = uicombolist::Subclass(m_hwnd, this, &UIComboBoxControl::ComboBoxSubClassProc);
 }
 
-UIComboBoxControl::~UIComboBoxControl() {
-  if (m_hwnd == nullptr) return;
-  if (m_pfnPreviousProcedure != 0) SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, m_pfnPreviousProcedure);
-  SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
-  DestroyWindow(m_hwnd);
-}
+UIComboBoxControl::~UIComboBoxControl() { uicombolist::Unsubclass(m_hwnd, m_pfnPreviousProcedure); }
 
 void UIComboBoxControl::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIComboBoxControl dump");
@@ -80,65 +71,28 @@ void UIComboBoxControl::dump() const {
 }
 
 int UIComboBoxControl::getCurrentSelection(bool fRaw) {
-  const int ki = m_hwnd != nullptr ? static_cast<int>(SendMessageW(m_hwnd, CB_GETCURSEL, 0, 0)) : CB_ERR;
-  return fRaw ? ki : (ki < 0 ? 0 : ki);
+  return uicombolist::CurrentSelection(m_hwnd, uicombolist::kComboBox, fRaw);
 }
-
-int UIComboBoxControl::getCount() {
-  const int ki = m_hwnd != nullptr ? static_cast<int>(SendMessageW(m_hwnd, CB_GETCOUNT, 0, 0)) : 0;
-  return ki < 0 ? 0 : ki;
-}
-
+int UIComboBoxControl::getCount() { return uicombolist::Count(m_hwnd, uicombolist::kComboBox); }
 CXString UIComboBoxControl::getOptionText(int iIndex) {
-  if (m_hwnd == nullptr) return CXString();
-  // The length first: an entry too long for the buffer is never read.
-  const LRESULT klLength = SendMessageW(m_hwnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(iIndex), 0);
-  if (klLength < 0 || klLength >= kcchOptionText) return CXString();
-  WCHAR sz[kcchOptionText + 1] = {};
-  SendMessageW(m_hwnd, CB_GETLBTEXT, static_cast<WPARAM>(iIndex), reinterpret_cast<LPARAM>(sz));
-  return CXString(sz);
+  return uicombolist::OptionText(m_hwnd, uicombolist::kComboBox, iIndex);
 }
-
 void* UIComboBoxControl::getOptionData(int iIndex) {
-  if (m_hwnd == nullptr) return nullptr;
-  const LRESULT kl = SendMessageW(m_hwnd, CB_GETITEMDATA, static_cast<WPARAM>(iIndex), 0);
-  return kl == CB_ERR ? nullptr : reinterpret_cast<void*>(kl);
+  return uicombolist::OptionData(m_hwnd, uicombolist::kComboBox, iIndex);
 }
-
 int UIComboBoxControl::getOptionIndexByData(int32_t iData) {
-  for (int i = 0; i < getCount(); ++i) {
-    const auto* kpo = static_cast<const _UIOptionDataStruct*>(getOptionData(i));
-    if (kpo != nullptr && kpo->valueEnum == iData) return i;
-  }
-  X_DEBUG_MSG(DebugMessageCategories::guidll,
-              u"UIComboBoxControl::getOptionIndexByData: Requested data %ld not associated with any option; "
-              u"returning -1",
-              static_cast<long>(iData));
-  return -1;
+  return uicombolist::OptionIndexByData(*this, iData, u"UIComboBoxControl");
 }
-
-bool UIComboBoxControl::isOptionDisabled(int iIndex) {
-  const auto* kpo = static_cast<const _UIOptionDataStruct*>(getOptionData(iIndex));
-  return kpo != nullptr && !kpo->enabled;
-}
-
+bool UIComboBoxControl::isOptionDisabled(int iIndex) { return uicombolist::OptionDisabled(*this, iIndex); }
 void UIComboBoxControl::setCurrentSelection(int iIndex) {
-  if (m_hwnd != nullptr) SendMessageW(m_hwnd, CB_SETCURSEL, static_cast<WPARAM>(iIndex), 0);
+  uicombolist::SetCurrentSelection(m_hwnd, uicombolist::kComboBox, iIndex);
 }
-
 void UIComboBoxControl::setOptionData(int iIndex, void* pData) {
-  if (m_hwnd != nullptr)
-    SendMessageW(m_hwnd, CB_SETITEMDATA, static_cast<WPARAM>(iIndex), reinterpret_cast<LPARAM>(pData));
+  uicombolist::SetOptionData(m_hwnd, uicombolist::kComboBox, iIndex, pData);
 }
-
-void UIComboBoxControl::clearOptions() {
-  if (m_hwnd != nullptr) SendMessageW(m_hwnd, CB_RESETCONTENT, 0, 0);
-}
-
+void UIComboBoxControl::clearOptions() { uicombolist::Clear(m_hwnd, uicombolist::kComboBox); }
 int UIComboBoxControl::addOption(const CXString& krcsText) {
-  if (m_hwnd == nullptr) return 0;
-  const LRESULT kl = SendMessageW(m_hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(krcsText.GetLpcwstr()));
-  return kl < 0 ? 0 : static_cast<int>(kl);
+  return uicombolist::Add(m_hwnd, uicombolist::kComboBox, krcsText);
 }
 
 LRESULT UIComboBoxControl::ComboBoxSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
