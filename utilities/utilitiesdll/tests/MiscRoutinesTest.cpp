@@ -16,6 +16,8 @@
 #include "PlatformProcessLaunch.h"
 #include "PlatformTokens.h"
 #include "PlatformProcess.h"
+#include "UiDialogs.h"
+#include "UiWindows.h"
 
 namespace {
 
@@ -294,6 +296,41 @@ TEST_F(MiscRoutinesTest, SpecialFoldersAreKnownByTheirIds) {
   EXPECT_EQ(csPath.Compare(u"unchanged"), 0);
   EXPECT_TRUE(oRoutines.GetCSIDLPath(csPath, 0x1A));
   EXPECT_FALSE(csPath.IsEmpty());
+}
+
+TEST_F(MiscRoutinesTest, ATextTooWideForItsControlEndsInAnEllipsisWithTheFullTextAsTip) {
+  HWND hOwner = CreateWindowExW(0, u"Static", u"owner", 0, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND hControl = CreateWindowExW(0, u"Static", u"", WS_CHILD, 0, 0, 60, 20, hOwner, nullptr, nullptr, nullptr);
+  ASSERT_NE(hControl, nullptr);
+  struct Case {
+    const char16_t* pszText;
+    bool fStrip;
+    bool fShortened;
+    const char16_t* pszTip;
+  };
+  const Case kCases[] = {{u"ok", true, false, u""},
+                         {u"Save && &Print the whole long document", true, true, u"Save & Print the whole long document"},
+                         {u"Save && &Print the whole long document", false, true, u"Save && &Print the whole long document"}};
+  MiscRoutines oRoutines;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(CXString(c.pszText).GetLength());
+    CXString csText(c.pszText), csTip;
+    TOOLINFOW oTool{};
+    EXPECT_EQ(oRoutines.FormatStringToFitControlSize(hOwner, hControl, csText, csTip, true, true, &oTool, c.fStrip),
+              c.fShortened);
+    EXPECT_EQ(csTip.Compare(c.pszTip), 0);
+    WCHAR szShown[128] = {0};
+    GetWindowTextW(hControl, szShown, 128);
+    EXPECT_EQ(csText.Compare(szShown), 0);
+    if (!c.fShortened) continue;
+    EXPECT_EQ(csText.Right(3).Compare(u"..."), 0);
+    EXPECT_EQ(oTool.cbSize, 64u);
+    EXPECT_EQ(oTool.uFlags, 0x13u);
+    EXPECT_EQ(oTool.hwnd, hOwner);
+    EXPECT_EQ(oTool.uId, reinterpret_cast<UINT_PTR>(hControl));
+    EXPECT_EQ(oTool.lpszText, csTip.GetLpcwstr());
+  }
+  DestroyWindow(hOwner);
 }
 
 }  // namespace
