@@ -68,6 +68,19 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) 
       start = end + (kstrText[end] == u'\r' && end + 1 < kstrText.size() && kstrText[end + 1] == u'\n' ? 2 : 1);
     }
   }
+  if ((format & DT_END_ELLIPSIS) != 0) {
+    for (std::u16string& rLine : vLines) {
+      if (TextWidth(hdc, rLine) <= klWidth) continue;
+      std::u16string strCut = rLine;
+      while (!strCut.empty() && TextWidth(hdc, strCut + u"...") > klWidth) strCut.pop_back();
+      rLine = strCut + u"...";
+    }
+    if ((format & DT_MODIFYSTRING) != 0 && vLines.size() == 1 && lpchText != nullptr && vLines[0] != kstrText) {
+      LPWSTR pszOut = const_cast<LPWSTR>(lpchText);
+      std::copy(vLines[0].begin(), vLines[0].end(), pszOut);
+      pszOut[vLines[0].size()] = 0;
+    }
+  }
   const LONG klHeight = LONG(vLines.size()) * tm.tmHeight;
   if ((format & DT_CALCRECT) != 0) {
     LONG lMax = 0;

@@ -1,4 +1,8 @@
 #pragma once
+// DT_END_ELLIPSIS ends a line that is too wide with "..." (as many
+// characters as fit before it); with DT_MODIFYSTRING the text of a
+// one-line call is replaced by the shortened one (the buffer needs room
+// for four more characters).
 // DrawTextW of the GDI stand-in: formatted text in a rectangle through
 // TextOutW, one run per line. Lines end at CR LF, LF or CR; with
 // DT_WORDBREAK a line that is wider than the rectangle breaks after the last
@@ -20,6 +24,8 @@
 #define DT_NOCLIP 0x00000100u
 #define DT_CALCRECT 0x00000400u
 #define DT_NOPREFIX 0x00000800u
+#define DT_END_ELLIPSIS 0x00008000u
+#define DT_MODIFYSTRING 0x00010000u
 
 // The height of the text in logical units, 0 on failure; cchText -1 for a
 // NUL-terminated text.

@@ -12,6 +12,12 @@
 #include "PlatformPath.h"
 #include "PlatformPendingRenames.h"
 #include "PlatformRoot.h"
+#include "PlatformFiles.h"
+#include "PlatformProcessLaunch.h"
+#include "PlatformTokens.h"
+#include "PlatformProcess.h"
+#include "UiDialogs.h"
+#include "UiWindows.h"
 
 namespace {
 
@@ -119,6 +125,212 @@ TEST_F(MiscRoutinesTest, PrivilegesChangeOnlyWhenHeldAndNotYetSo) {
   EXPECT_FALSE(oRoutines.SetTokenPrivs(u"SeTcbPrivilege", 1));  // not held by an administrator
   EXPECT_FALSE(oRoutines.SetTokenPrivs(u"SeNoSuchPrivilege", 1));
   plat::Identity::SetProcess(oProcess);
+}
+
+TEST_F(MiscRoutinesTest, VersionTextsReadAsFourFields) {
+  struct Case {
+    const char16_t* pszText;
+    bool fOk;
+    uint64_t ullVersion;
+  };
+  const Case kCases[] = {
+      {u"5.979.3.0", true, 0x000503D300030000ull}, {u"1.2", true, 0x0001000200000000ull},
+      {u"1..3", true, 0x0001000000030000ull},       {u" 7", true, 0x0007000000000000ull},
+      {u"1.2.3.4.5", false, 0},                     {u"", false, 0},
+      {u"   ", false, 0},
+  };
+  MiscRoutines oRoutines;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(CXString(c.pszText).GetLength());
+    uint64_t ull = 99;
+    EXPECT_EQ(oRoutines.GetULLVersionFromStringVersion(CXString(c.pszText), ull), c.fOk);
+    EXPECT_EQ(ull, c.ullVersion);
+  }
+  struct Order {
+    const char16_t* pszFirst;
+    const char16_t* pszSecond;
+    MiscRoutines::VersionEnum eAnswer;
+  };
+  const Order kOrders[] = {{u"10.0", u"9.0", MiscRoutines::FirstIsNewer},
+                           {u"9.1", u"9.1.0.0", MiscRoutines::VersionsEqual},
+                           {u"1.2.3.4", u"1.2.3.5", MiscRoutines::FirstIsOlder},
+                           {u"  ", u"1.0", MiscRoutines::VersionInvalid},
+                           {u"1.0", u"1.2.3.4.5", MiscRoutines::VersionInvalid}};
+  for (const Order& o : kOrders)
+    EXPECT_EQ(oRoutines.CompareFileVersionStrings(CXString(o.pszFirst), CXString(o.pszSecond)), o.eAnswer);
+}
+
+TEST_F(MiscRoutinesTest, SourcesWithoutVersionsCopyByTheirTimes) {
+  struct Case {
+    int iSourceSeconds;  // the source's time against the destination's
+    MiscRoutines::OverwriteFilesEnum eRule;
+    MiscRoutines::CopyFileStatus eStatus;
+  };
+  const Case kCases[] = {{-100, MiscRoutines::ReplaceIfNewer, MiscRoutines::NothingCopied},
+                         {-100, MiscRoutines::ReplaceIfNewerOrSame, MiscRoutines::NothingCopied},
+                         {0, MiscRoutines::ReplaceIfNewer, MiscRoutines::NothingCopied},
+                         {0, MiscRoutines::ReplaceIfNewerOrSame, MiscRoutines::ReplacedNewerOrSame},
+                         {100, MiscRoutines::ReplaceIfNewer, MiscRoutines::ReplacedNewer},
+                         {100, MiscRoutines::ReplaceIfNewerOrSame, MiscRoutines::ReplacedNewerOrSame}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.iSourceSeconds);
+    Write(u"C:\\Dst\\t.txt", "dst", 0);
+    fs::last_write_time(plat::ToHostPath(u"C:\\Dst\\t.txt"), fs::file_time_type(std::chrono::seconds(1000000)));
+    Write(u"C:\\Src\\t.txt", "src", 0);
+    fs::last_write_time(plat::ToHostPath(u"C:\\Src\\t.txt"),
+                        fs::file_time_type(std::chrono::seconds(1000000 + c.iSourceSeconds)));
+    EXPECT_EQ(MiscRoutines().XCopyFile(CXString(u"C:\\Src\\t.txt"), CXString(u"C:\\Dst\\t.txt"), c.eRule, false,
+                                       false, false),
+              c.eStatus);
+  }
+}
+
+TEST_F(MiscRoutinesTest, AFailedCopyAfterTheMovePutsTheOldFileBack) {
+  Write(u"C:\\Dst\\c.dll", "old", 0);
+  // A source that is a folder cannot be copied as a file.
+  CXString csSource(u"C:\\Src"), csDestination(u"C:\\Dst\\c.dll");
+  EXPECT_EQ(MiscRoutines().CopyOnReboot(csSource, csDestination, MiscRoutines::ReplaceNewerFailed, false),
+            MiscRoutines::ReplaceNewerFailed);
+  EXPECT_EQ(Read(u"C:\\Dst\\c.dll"), "old");
+  EXPECT_FALSE(fs::exists(plat::ToHostPath(u"C:\\Dst\\c.dll.old")));
+  EXPECT_TRUE(plat::PendingFileRenameOperations().empty());
+}
+
+TEST_F(MiscRoutinesTest, PathsOf260CharactersOrMoreAreRefused) {
+  const CXString csLong(CXString(u"C:\\Src\\") + CXString(std::u16string(260, u'a').c_str()));
+  MiscRoutines oRoutines;
+  Write(u"C:\\Src\\a.txt", "a", 0);
+  EXPECT_EQ(oRoutines.XCopyFile(CXString(u"C:\\Src\\a.txt"), csLong, MiscRoutines::ReplaceAlways, false, false, false),
+            MiscRoutines::NothingCopied);
+  EXPECT_FALSE(oRoutines.DeleteDir(csLong, true, false, false));
+  EXPECT_FALSE(oRoutines.DoesThisFileOrFolderExist(csLong));
+  EXPECT_FALSE(oRoutines.LaunchBinary(csLong, CXString(), MiscRoutines::NoWait, nullptr, nullptr, 0));
+}
+
+TEST_F(MiscRoutinesTest, DeletingAFolderRemovesLinksAsLinks) {
+  fs::create_directories(plat::ToHostPath(u"C:\\Keep\\inner"));
+  Write(u"C:\\Keep\\precious.txt", "keep", 0);
+  fs::create_directories(plat::ToHostPath(u"C:\\Gone\\sub"));
+  Write(u"C:\\Gone\\a.txt", "a", 0);
+  Write(u"C:\\Gone\\sub\\b.txt", "b", 0);
+  fs::create_directory_symlink(plat::ToHostPath(u"C:\\Keep"), plat::ToHostPath(u"C:\\Gone\\link"));
+  fs::create_directory_symlink(plat::ToHostPath(u"C:\\Keep"), plat::ToHostPath(u"C:\\Link"));
+  MiscRoutines oRoutines;
+  // Trailing separators name the same folder.
+  EXPECT_TRUE(oRoutines.DeleteDir(CXString(u"C:\\Gone\\\\"), true, false, false));
+  EXPECT_FALSE(fs::exists(plat::ToHostPath(u"C:\\Gone")));
+  EXPECT_TRUE(oRoutines.DeleteDir(CXString(u"C:\\Link"), true, false, false));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(plat::ToHostPath(u"C:\\Link"))));
+  EXPECT_EQ(Read(u"C:\\Keep\\precious.txt"), "keep");
+  EXPECT_TRUE(fs::is_directory(plat::ToHostPath(u"C:\\Keep\\inner")));
+  // Kept folder, not recursive: files go, subfolders stay.
+  EXPECT_TRUE(oRoutines.DeleteDir(CXString(u"C:\\Keep"), false, false, true));
+  EXPECT_FALSE(fs::exists(plat::ToHostPath(u"C:\\Keep\\precious.txt")));
+  EXPECT_TRUE(fs::is_directory(plat::ToHostPath(u"C:\\Keep\\inner")));
+  EXPECT_FALSE(oRoutines.DeleteDir(CXString(u"C:\\Nowhere"), true, false, false));
+}
+
+TEST_F(MiscRoutinesTest, FolderCopiesUseFullPathsAndKeepTheCurrentDirectory) {
+  fs::create_directories(plat::ToHostPath(u"C:\\Elsewhere"));
+  ASSERT_TRUE(SetCurrentDirectoryW(u"C:\\Elsewhere"));
+  Write(u"C:\\Src\\one.txt", "1", 0);
+  Write(u"C:\\Src\\two.dat", "2", 0);
+  Write(u"C:\\Dst\\stale.txt", "s", 0);
+  MiscRoutines oRoutines;
+  EXPECT_TRUE(oRoutines.XCopyFileDir(CXString(u"C:\\Src\\"), CXString(u"C:\\Dst\\New"), CXString(u"*.txt"), true,
+                                     false, MiscRoutines::ReplaceAlways, false));
+  EXPECT_EQ(Read(u"C:\\Dst\\New\\one.txt"), "1");
+  EXPECT_FALSE(fs::exists(plat::ToHostPath(u"C:\\Dst\\New\\two.dat")));
+  EXPECT_TRUE(oRoutines.XCopyFileDir(CXString(u"C:\\Src"), CXString(u"C:\\Dst"), CXString(u"*.*"), false, true,
+                                     MiscRoutines::CopyPlain, false));
+  EXPECT_FALSE(fs::exists(plat::ToHostPath(u"C:\\Dst\\stale.txt")));
+  EXPECT_EQ(Read(u"C:\\Dst\\two.dat"), "2");
+  EXPECT_TRUE(fs::is_directory(plat::ToHostPath(u"C:\\Dst\\New")));
+  EXPECT_FALSE(oRoutines.XCopyFileDir(CXString(u"."), CXString(u"C:\\Dst"), CXString(u"*.*"), false, false,
+                                      MiscRoutines::CopyPlain, false));
+  EXPECT_FALSE(oRoutines.XCopyFileDir(CXString(u"C:\\Src"), CXString(u"C:\\Missing"), CXString(u"*.*"), false,
+                                      false, MiscRoutines::CopyPlain, false));
+  WCHAR szCurrent[MAX_PATH] = {0};
+  GetCurrentDirectoryW(MAX_PATH, szCurrent);
+  EXPECT_EQ(CXString(szCurrent).Compare(u"C:\\Elsewhere"), 0);
+}
+
+TEST_F(MiscRoutinesTest, ProgramsStartByTheirPathAndOnlyOwnOnesAreEnded) {
+  fs::copy_file("/bin/sleep", plat::ToHostPath(u"C:\\faxnap.exe"));
+  MiscRoutines oRoutines;
+  // No search: a program needs its path.
+  EXPECT_FALSE(oRoutines.LaunchBinary(CXString(u" "), CXString(u"faxnap.exe 30"), MiscRoutines::NoWait, nullptr,
+                                      nullptr, 1));
+  EXPECT_EQ(oRoutines.OdqKillProcess(CXString(u"nosuchprogram.exe"), 0, true, true), 0);
+  HANDLE hProcess = nullptr;
+  ASSERT_TRUE(oRoutines.LaunchBinary(CXString(u"C:\\faxnap.exe"), CXString(u"C:\\faxnap.exe 30"),
+                                     MiscRoutines::WaitInputIdle, &hProcess, nullptr, 1));
+  ASSERT_NE(hProcess, nullptr);
+  DWORD dwId = 0;
+  EXPECT_TRUE(oRoutines.OdqFindProcess(CXString(u"FAXNAP.EXE"), dwId));
+  EXPECT_EQ(dwId, GetProcessId(hProcess));
+  // Another user's process of that name is not ended.
+  HANDLE hToken = plat::CreateTokenForIdentity(plat::Identity::Account(u"someoneelse", false), 1);
+  std::u16string strLine = u"C:\\faxnap.exe 30";
+  STARTUPINFOW oStartup{};
+  oStartup.cb = sizeof(oStartup);
+  PROCESS_INFORMATION oOther{};
+  ASSERT_TRUE(CreateProcessAsUserW(hToken, nullptr, strLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                   &oStartup, &oOther));
+  CloseHandle(hToken);
+  EXPECT_EQ(oRoutines.OdqKillProcess(CXString(u"faxnap.exe"), 0, true, true), 2);
+  EXPECT_EQ(WaitForSingleObject(hProcess, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(WaitForSingleObject(oOther.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(oRoutines.OdqKillProcess(CXString(u"faxnap.exe"), 0, true, true), 0);
+  TerminateProcess(oOther.hProcess, 0);
+  WaitForSingleObject(oOther.hProcess, 5000);
+  CloseHandle(oOther.hProcess);
+  if (oOther.hThread != nullptr) CloseHandle(oOther.hThread);
+  CloseHandle(hProcess);
+}
+
+TEST_F(MiscRoutinesTest, SpecialFoldersAreKnownByTheirIds) {
+  MiscRoutines oRoutines;
+  CXString csPath(u"unchanged");
+  EXPECT_FALSE(oRoutines.GetCSIDLPath(csPath, 0x7777));
+  EXPECT_EQ(csPath.Compare(u"unchanged"), 0);
+  EXPECT_TRUE(oRoutines.GetCSIDLPath(csPath, 0x1A));
+  EXPECT_FALSE(csPath.IsEmpty());
+}
+
+TEST_F(MiscRoutinesTest, ATextTooWideForItsControlEndsInAnEllipsisWithTheFullTextAsTip) {
+  HWND hOwner = CreateWindowExW(0, u"Static", u"owner", 0, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND hControl = CreateWindowExW(0, u"Static", u"", WS_CHILD, 0, 0, 60, 20, hOwner, nullptr, nullptr, nullptr);
+  ASSERT_NE(hControl, nullptr);
+  struct Case {
+    const char16_t* pszText;
+    bool fStrip;
+    bool fShortened;
+    const char16_t* pszTip;
+  };
+  const Case kCases[] = {{u"ok", true, false, u""},
+                         {u"Save && &Print the whole long document", true, true, u"Save & Print the whole long document"},
+                         {u"Save && &Print the whole long document", false, true, u"Save && &Print the whole long document"}};
+  MiscRoutines oRoutines;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(CXString(c.pszText).GetLength());
+    CXString csText(c.pszText), csTip;
+    TOOLINFOW oTool{};
+    EXPECT_EQ(oRoutines.FormatStringToFitControlSize(hOwner, hControl, csText, csTip, true, true, &oTool, c.fStrip),
+              c.fShortened);
+    EXPECT_EQ(csTip.Compare(c.pszTip), 0);
+    WCHAR szShown[128] = {0};
+    GetWindowTextW(hControl, szShown, 128);
+    EXPECT_EQ(csText.Compare(szShown), 0);
+    if (!c.fShortened) continue;
+    EXPECT_EQ(csText.Right(3).Compare(u"..."), 0);
+    EXPECT_EQ(oTool.cbSize, 64u);
+    EXPECT_EQ(oTool.uFlags, 0x13u);
+    EXPECT_EQ(oTool.hwnd, hOwner);
+    EXPECT_EQ(oTool.uId, reinterpret_cast<UINT_PTR>(hControl));
+    EXPECT_EQ(oTool.lpszText, csTip.GetLpcwstr());
+  }
+  DestroyWindow(hOwner);
 }
 
 }  // namespace

@@ -1,0 +1,359 @@
+#include "UiListView.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "GdiFonts.h"
+#include "Gdi.h"
+#include "UiWindows.h"
+
+#ifndef WM_SETFONT
+#define WM_SETFONT 0x0030
+#endif
+#ifndef WM_GETFONT
+#define WM_GETFONT 0x0031
+#endif
+
+// (Named to sort last among this library's sources, so that its unity
+// batches stay as they are.)
+namespace {
+
+constexpr int kiRowHeight = 17;
+constexpr int kiHeaderHeight = 20;
+
+struct ListColumn {
+  std::u16string strTitle;
+  int iWidth = 0;
+  int iFormat = 0;
+};
+
+struct ListItem {
+  std::vector<std::u16string> vTexts;
+  int iImage = 0;
+  UINT uState = 0;
+  LPARAM lParam = 0;
+};
+
+struct ListData {
+  std::vector<ListColumn> vColumns;
+  std::vector<ListItem> vItems;
+  DWORD dwExStyle = 0;
+  HIMAGELIST hSmall = nullptr;
+  HFONT hFont = nullptr;
+  int iSelectionMark = -1;
+};
+
+struct ListTable {
+  std::mutex mutex;
+  std::map<HWND, ListData> lists;
+};
+
+ListTable& Lists() {
+  static ListTable* s_pTable = new ListTable;
+  return *s_pTable;
+}
+
+int ListTextWidth(HWND hWnd, HFONT hFont, const std::u16string& krText) {
+  HDC hdc = GetDC(hWnd);
+  if (hdc == nullptr) return static_cast<int>(krText.size()) * 6;
+  HGDIOBJ hOld = hFont != nullptr ? SelectObject(hdc, hFont) : nullptr;
+  SIZE size{};
+  GetTextExtentPoint32W(hdc, krText.c_str(), static_cast<int>(krText.size()), &size);
+  if (hOld != nullptr) SelectObject(hdc, hOld);
+  ReleaseDC(hWnd, hdc);
+  return size.cx;
+}
+
+void NotifyItemChanged(HWND hWnd, int iItem, UINT uOld, UINT uNew, LPARAM lParam) {
+  HWND hParent = GetParent(hWnd);
+  if (hParent == nullptr) return;
+  NMLISTVIEW nm{};
+  nm.hdr.hwndFrom = hWnd;
+  nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hWnd));
+  nm.hdr.code = LVN_ITEMCHANGED;
+  nm.iItem = iItem;
+  nm.uNewState = uNew;
+  nm.uOldState = uOld;
+  nm.uChanged = LVIF_STATE;
+  nm.lParam = lParam;
+  SendMessageW(hParent, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+void CopyOut(const std::u16string& krText, LPWSTR psz, int cch) {
+  if (psz == nullptr || cch <= 0) return;
+  const size_t n = std::min<size_t>(krText.size(), static_cast<size_t>(cch - 1));
+  krText.copy(psz, n);
+  psz[n] = 0;
+}
+
+// The answer of one message under the table's lock; notifications go out
+// afterwards, so that the parent may ask the list again.
+struct Pending {
+  int iItem;
+  UINT uOld;
+  UINT uNew;
+  LPARAM lParam;
+};
+
+LRESULT SetState(ListData& rData, int iItem, const LVITEMW& krItem, std::vector<Pending>& rPending) {
+  auto apply = [&](int i) {
+    ListItem& r = rData.vItems[static_cast<size_t>(i)];
+    const UINT uOld = r.uState;
+    r.uState = (r.uState & ~krItem.stateMask) | (krItem.state & krItem.stateMask);
+    if (r.uState != uOld) rPending.push_back(Pending{i, uOld, r.uState, r.lParam});
+  };
+  if (iItem == -1) {
+    for (int i = 0; i < static_cast<int>(rData.vItems.size()); ++i) apply(i);
+    return TRUE;
+  }
+  if (iItem < 0 || iItem >= static_cast<int>(rData.vItems.size())) return FALSE;
+  apply(iItem);
+  return TRUE;
+}
+
+LRESULT ListViewProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_NCDESTROY) {
+    std::lock_guard<std::mutex> lock(Lists().mutex);
+    Lists().lists.erase(hWnd);
+    return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+  }
+  if (uMsg == WM_CREATE) {
+    std::lock_guard<std::mutex> lock(Lists().mutex);
+    Lists().lists[hWnd] = ListData{};
+    return 0;
+  }
+  std::vector<Pending> vPending;
+  PFNLVCOMPARE pfnCompare = nullptr;
+  std::vector<ListItem> vToSort;
+  LRESULT lResult = 0;
+  {
+    std::unique_lock<std::mutex> lock(Lists().mutex);
+    auto it = Lists().lists.find(hWnd);
+    if (it == Lists().lists.end()) return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    ListData& r = it->second;
+    const int cItems = static_cast<int>(r.vItems.size());
+    const int iItem = static_cast<int>(wParam);
+    const bool fItem = iItem >= 0 && iItem < cItems;
+    switch (uMsg) {
+      case WM_SETFONT: r.hFont = reinterpret_cast<HFONT>(wParam); return 0;
+      case WM_GETFONT: return reinterpret_cast<LRESULT>(r.hFont);
+      case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+        const DWORD dwOld = r.dwExStyle;
+        const DWORD dwMask = wParam == 0 ? 0xFFFFFFFFu : static_cast<DWORD>(wParam);
+        r.dwExStyle = (r.dwExStyle & ~dwMask) | (static_cast<DWORD>(lParam) & dwMask);
+        return static_cast<LRESULT>(dwOld);
+      }
+      case LVM_GETEXTENDEDLISTVIEWSTYLE: return static_cast<LRESULT>(r.dwExStyle);
+      case LVM_SETIMAGELIST: {
+        HIMAGELIST hOld = r.hSmall;
+        if (static_cast<int>(wParam) == LVSIL_SMALL) r.hSmall = reinterpret_cast<HIMAGELIST>(lParam);
+        return reinterpret_cast<LRESULT>(hOld);
+      }
+      case LVM_GETITEMCOUNT: return cItems;
+      case LVM_GETSELECTEDCOUNT:
+        return std::count_if(r.vItems.begin(), r.vItems.end(),
+                             [](const ListItem& k) { return (k.uState & LVIS_SELECTED) != 0; });
+      case LVM_DELETEITEM:
+        if (!fItem) return FALSE;
+        r.vItems.erase(r.vItems.begin() + iItem);
+        return TRUE;
+      case LVM_DELETEALLITEMS: r.vItems.clear(); return TRUE;
+      case LVM_REDRAWITEMS: case LVM_ENSUREVISIBLE: case LVM_SCROLL: return TRUE;
+      case LVM_APPROXIMATEVIEWRECT: {
+        RECT rc{};
+        GetClientRect(hWnd, &rc);
+        int iWidth = 0;
+        for (const ListColumn& k : r.vColumns) iWidth += k.iWidth;
+        if (r.vColumns.empty()) iWidth = rc.right - rc.left;
+        const int cRows = static_cast<int>(wParam) < 0 ? cItems : static_cast<int>(wParam);
+        return static_cast<LRESULT>((static_cast<DWORD>(kiHeaderHeight + cRows * kiRowHeight) << 16) |
+                                    (static_cast<DWORD>(iWidth) & 0xFFFFu));
+      }
+      case LVM_INSERTCOLUMNW: {
+        const LVCOLUMNW* p = reinterpret_cast<const LVCOLUMNW*>(lParam);
+        if (p == nullptr) return -1;
+        ListColumn c;
+        if ((p->mask & LVCF_TEXT) != 0 && p->pszText != nullptr) c.strTitle = p->pszText;
+        if ((p->mask & LVCF_WIDTH) != 0) c.iWidth = p->cx;
+        if ((p->mask & LVCF_FMT) != 0) c.iFormat = p->fmt;
+        const int iAt = std::clamp(iItem, 0, static_cast<int>(r.vColumns.size()));
+        r.vColumns.insert(r.vColumns.begin() + iAt, c);
+        for (ListItem& k : r.vItems)
+          if (static_cast<int>(k.vTexts.size()) > iAt) k.vTexts.insert(k.vTexts.begin() + iAt, std::u16string());
+        return iAt;
+      }
+      case LVM_DELETECOLUMN:
+        if (iItem < 0 || iItem >= static_cast<int>(r.vColumns.size())) return FALSE;
+        r.vColumns.erase(r.vColumns.begin() + iItem);
+        for (ListItem& k : r.vItems)
+          if (static_cast<int>(k.vTexts.size()) > iItem) k.vTexts.erase(k.vTexts.begin() + iItem);
+        return TRUE;
+      case LVM_GETCOLUMNWIDTH:
+        return iItem >= 0 && iItem < static_cast<int>(r.vColumns.size()) ? r.vColumns[static_cast<size_t>(iItem)].iWidth
+                                                                         : 0;
+      case LVM_SETCOLUMNWIDTH: {
+        if (iItem < 0 || iItem >= static_cast<int>(r.vColumns.size())) return FALSE;
+        ListColumn& c = r.vColumns[static_cast<size_t>(iItem)];
+        const int cx = static_cast<short>(LOWORD(lParam));
+        if (cx == LVSCW_AUTOSIZE_USEHEADER || cx == LVSCW_AUTOSIZE) {
+          int iWidest = ListTextWidth(hWnd, r.hFont, c.strTitle) + 12;
+          if (cx == LVSCW_AUTOSIZE) {
+            iWidest = 0;
+            for (const ListItem& k : r.vItems)
+              if (static_cast<int>(k.vTexts.size()) > iItem)
+                iWidest = std::max(iWidest, ListTextWidth(hWnd, r.hFont, k.vTexts[static_cast<size_t>(iItem)]) + 12);
+          }
+          c.iWidth = iWidest;
+        } else {
+          c.iWidth = cx;
+        }
+        return TRUE;
+      }
+      case LVM_GETCOLUMNW: {
+        LVCOLUMNW* p = reinterpret_cast<LVCOLUMNW*>(lParam);
+        if (p == nullptr || iItem < 0 || iItem >= static_cast<int>(r.vColumns.size())) return FALSE;
+        const ListColumn& c = r.vColumns[static_cast<size_t>(iItem)];
+        if ((p->mask & LVCF_TEXT) != 0) CopyOut(c.strTitle, p->pszText, p->cchTextMax);
+        if ((p->mask & LVCF_WIDTH) != 0) p->cx = c.iWidth;
+        if ((p->mask & LVCF_FMT) != 0) p->fmt = c.iFormat;
+        if ((p->mask & LVCF_SUBITEM) != 0) p->iSubItem = iItem;
+        return TRUE;
+      }
+      case LVM_INSERTITEMW: {
+        const LVITEMW* p = reinterpret_cast<const LVITEMW*>(lParam);
+        if (p == nullptr || p->iSubItem != 0) return -1;
+        ListItem k;
+        if ((p->mask & LVIF_TEXT) != 0 && p->pszText != nullptr) k.vTexts.push_back(p->pszText);
+        if ((p->mask & LVIF_IMAGE) != 0) k.iImage = p->iImage;
+        if ((p->mask & LVIF_PARAM) != 0) k.lParam = p->lParam;
+        if ((p->mask & LVIF_STATE) != 0) k.uState = p->state & p->stateMask;
+        const int iAt = std::clamp(p->iItem, 0, cItems);
+        r.vItems.insert(r.vItems.begin() + iAt, k);
+        return iAt;
+      }
+      case LVM_SETITEMW: case LVM_SETITEMTEXTW: {
+        const LVITEMW* p = reinterpret_cast<const LVITEMW*>(lParam);
+        const int i = uMsg == LVM_SETITEMW ? (p != nullptr ? p->iItem : -1) : iItem;
+        if (p == nullptr || i < 0 || i >= cItems || p->iSubItem < 0) return FALSE;
+        ListItem& k = r.vItems[static_cast<size_t>(i)];
+        if (uMsg == LVM_SETITEMTEXTW || (p->mask & LVIF_TEXT) != 0) {
+          if (k.vTexts.size() <= static_cast<size_t>(p->iSubItem)) k.vTexts.resize(static_cast<size_t>(p->iSubItem) + 1);
+          k.vTexts[static_cast<size_t>(p->iSubItem)] = p->pszText != nullptr ? p->pszText : u"";
+        }
+        if (uMsg == LVM_SETITEMW && p->iSubItem == 0) {
+          if ((p->mask & LVIF_IMAGE) != 0) k.iImage = p->iImage;
+          if ((p->mask & LVIF_PARAM) != 0) k.lParam = p->lParam;
+          if ((p->mask & LVIF_STATE) != 0) SetState(r, i, *p, vPending);
+        }
+        lResult = TRUE;
+        break;
+      }
+      case LVM_GETITEMW: case LVM_GETITEMTEXTW: {
+        LVITEMW* p = reinterpret_cast<LVITEMW*>(lParam);
+        const int i = uMsg == LVM_GETITEMW ? (p != nullptr ? p->iItem : -1) : iItem;
+        if (p == nullptr || i < 0 || i >= cItems || p->iSubItem < 0) return uMsg == LVM_GETITEMW ? FALSE : 0;
+        const ListItem& k = r.vItems[static_cast<size_t>(i)];
+        const std::u16string strText =
+            static_cast<size_t>(p->iSubItem) < k.vTexts.size() ? k.vTexts[static_cast<size_t>(p->iSubItem)] : u"";
+        if (uMsg == LVM_GETITEMTEXTW) {
+          CopyOut(strText, p->pszText, p->cchTextMax);
+          return static_cast<LRESULT>(std::min<size_t>(strText.size(), p->cchTextMax > 0 ? size_t(p->cchTextMax - 1) : 0));
+        }
+        if ((p->mask & LVIF_TEXT) != 0) CopyOut(strText, p->pszText, p->cchTextMax);
+        if ((p->mask & LVIF_IMAGE) != 0) p->iImage = k.iImage;
+        if ((p->mask & LVIF_PARAM) != 0) p->lParam = k.lParam;
+        if ((p->mask & LVIF_STATE) != 0) p->state = k.uState & p->stateMask;
+        return TRUE;
+      }
+      case LVM_SETITEMSTATE: {
+        const LVITEMW* p = reinterpret_cast<const LVITEMW*>(lParam);
+        if (p == nullptr) return FALSE;
+        lResult = SetState(r, iItem, *p, vPending);
+        break;
+      }
+      case LVM_GETITEMSTATE: return fItem ? static_cast<LRESULT>(r.vItems[static_cast<size_t>(iItem)].uState & lParam) : 0;
+      case LVM_GETNEXTITEM: {
+        const UINT uFlags = static_cast<UINT>(lParam);
+        for (int i = iItem + 1; i < cItems; ++i) {
+          const UINT uState = r.vItems[static_cast<size_t>(i)].uState;
+          if ((uFlags & LVNI_SELECTED) != 0 && (uState & LVIS_SELECTED) == 0) continue;
+          if ((uFlags & LVNI_FOCUSED) != 0 && (uState & LVIS_FOCUSED) == 0) continue;
+          return i;
+        }
+        return -1;
+      }
+      case LVM_SETSELECTIONMARK: {
+        const int iOld = r.iSelectionMark;
+        r.iSelectionMark = static_cast<int>(lParam);
+        return iOld;
+      }
+      case LVM_GETSELECTIONMARK: return r.iSelectionMark;
+      case LVM_FINDITEMW: {
+        const LVFINDINFOW* p = reinterpret_cast<const LVFINDINFOW*>(lParam);
+        if (p == nullptr || (p->flags & LVFI_PARAM) == 0) return -1;
+        for (int i = iItem + 1; i < cItems; ++i)
+          if (r.vItems[static_cast<size_t>(i)].lParam == p->lParam) return i;
+        return -1;
+      }
+      case LVM_GETITEMRECT: case LVM_GETSUBITEMRECT: {
+        RECT* p = reinterpret_cast<RECT*>(lParam);
+        if (p == nullptr || !fItem) return FALSE;
+        const int iSub = uMsg == LVM_GETSUBITEMRECT ? p->top : 0;
+        const int iCode = p->left;
+        int x = 0, iWidth = 0;
+        for (int c = 0; c < static_cast<int>(r.vColumns.size()); ++c) {
+          if (uMsg == LVM_GETITEMRECT || c == iSub) {
+            if (uMsg == LVM_GETSUBITEMRECT) iWidth = r.vColumns[static_cast<size_t>(c)].iWidth;
+            if (uMsg == LVM_GETSUBITEMRECT) break;
+          }
+          x += r.vColumns[static_cast<size_t>(c)].iWidth;
+        }
+        const int iTop = kiHeaderHeight + iItem * kiRowHeight;
+        if (uMsg == LVM_GETITEMRECT) *p = RECT{0, iTop, x, iTop + kiRowHeight};
+        else *p = RECT{x, iTop, x + iWidth, iTop + kiRowHeight};
+        if (iCode == LVIR_ICON) p->right = p->left + (r.hSmall != nullptr ? 16 : 0);
+        return TRUE;
+      }
+      case LVM_SORTITEMS:
+        pfnCompare = reinterpret_cast<PFNLVCOMPARE>(lParam);
+        if (pfnCompare == nullptr) return FALSE;
+        vToSort = r.vItems;
+        break;
+      default: return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    }
+  }
+  if (pfnCompare != nullptr) {
+    // The comparison may ask the list about its items: it runs unlocked
+    // over a copy, and the order is put in afterwards.
+    std::stable_sort(vToSort.begin(), vToSort.end(), [&](const ListItem& a, const ListItem& b) {
+      return pfnCompare(a.lParam, b.lParam, static_cast<LPARAM>(wParam)) < 0;
+    });
+    std::lock_guard<std::mutex> lock(Lists().mutex);
+    auto it = Lists().lists.find(hWnd);
+    if (it != Lists().lists.end()) it->second.vItems = vToSort;
+    return TRUE;
+  }
+  for (const Pending& k : vPending) NotifyItemChanged(hWnd, k.iItem, k.uOld, k.uNew, k.lParam);
+  return lResult;
+}
+
+}  // namespace
+
+namespace plat {
+
+void EnsureListViewClass() {
+  static std::once_flag s_once;
+  std::call_once(s_once, [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = ListViewProc;
+    wc.lpszClassName = WC_LISTVIEWW;
+    RegisterClassExW(&wc);
+  });
+}
+
+}  // namespace plat

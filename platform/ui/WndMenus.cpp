@@ -1,0 +1,167 @@
+#include "UiMenus.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "LastError.h"
+#include "UiWindows.h"
+
+// (Named to sort last among this library's sources, so that its unity
+// batches stay as they are.)
+namespace {
+
+struct MenuEntry {
+  UINT uFlags;
+  UINT_PTR uId;
+  ULONG_PTR ulData;
+  std::u16string strText;
+};
+
+struct MenuTable {
+  std::mutex mutex;
+  std::map<HMENU, std::vector<MenuEntry>> menus;
+  uintptr_t uNext = 0x5000;
+  std::function<UINT(HMENU, POINT)> fnChooser;
+};
+
+MenuTable& Menus() {
+  static MenuTable* s_pTable = new MenuTable;
+  return *s_pTable;
+}
+
+const MenuEntry* FindMenuEntry(const std::vector<MenuEntry>& krEntries, UINT uId, UINT uFlags) {
+  if ((uFlags & MF_BYPOSITION) != 0) return uId < krEntries.size() ? &krEntries[uId] : nullptr;
+  for (const MenuEntry& k : krEntries)
+    if ((k.uFlags & MF_SEPARATOR) == 0 && k.uId == uId) return &k;
+  return nullptr;
+}
+
+}  // namespace
+
+HMENU CreatePopupMenu() {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  HMENU h = reinterpret_cast<HMENU>(Menus().uNext++);
+  Menus().menus[h];
+  return h;
+}
+
+BOOL DestroyMenu(HMENU hMenu) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  if (Menus().menus.erase(hMenu) == 0) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL IsMenu(HMENU hMenu) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  return Menus().menus.count(hMenu) != 0;
+}
+
+BOOL AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  auto it = Menus().menus.find(hMenu);
+  if (it == Menus().menus.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  MenuEntry e{uFlags, (uFlags & MF_SEPARATOR) != 0 ? 0 : uIDNewItem, 0, {}};
+  if ((uFlags & MF_OWNERDRAW) != 0)
+    e.ulData = reinterpret_cast<ULONG_PTR>(lpNewItem);
+  else if (lpNewItem != nullptr && (uFlags & MF_SEPARATOR) == 0)
+    e.strText = lpNewItem;
+  it->second.push_back(e);
+  return TRUE;
+}
+
+int GetMenuItemCount(HMENU hMenu) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  auto it = Menus().menus.find(hMenu);
+  return it == Menus().menus.end() ? -1 : static_cast<int>(it->second.size());
+}
+
+UINT GetMenuItemID(HMENU hMenu, int nPos) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  auto it = Menus().menus.find(hMenu);
+  if (it == Menus().menus.end() || nPos < 0 || static_cast<size_t>(nPos) >= it->second.size()) return 0xFFFFFFFFu;
+  return static_cast<UINT>(it->second[static_cast<size_t>(nPos)].uId);
+}
+
+UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  auto it = Menus().menus.find(hMenu);
+  if (it == Menus().menus.end()) return 0xFFFFFFFFu;
+  const MenuEntry* p = FindMenuEntry(it->second, uId, uFlags);
+  return p == nullptr ? 0xFFFFFFFFu : p->uFlags;
+}
+
+BOOL SetMenuItemBitmaps(HMENU hMenu, UINT uPosition, UINT uFlags, HBITMAP, HBITMAP) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  auto it = Menus().menus.find(hMenu);
+  return it != Menus().menus.end() && FindMenuEntry(it->second, uPosition, uFlags) != nullptr;
+}
+
+BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, const RECT*) {
+  std::vector<MenuEntry> vEntries;
+  std::function<UINT(HMENU, POINT)> fnChooser;
+  {
+    std::lock_guard<std::mutex> lock(Menus().mutex);
+    auto it = Menus().menus.find(hMenu);
+    if (it == Menus().menus.end() || !IsWindow(hWnd)) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    vEntries = it->second;
+    fnChooser = Menus().fnChooser;
+  }
+  for (const MenuEntry& k : vEntries) {
+    if ((k.uFlags & MF_OWNERDRAW) == 0) continue;
+    MEASUREITEMSTRUCT mis{};
+    mis.CtlType = ODT_MENU;
+    mis.itemID = static_cast<UINT>(k.uId);
+    mis.itemData = k.ulData;
+    SendMessageW(hWnd, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+  }
+  UINT uChosen = fnChooser ? fnChooser(hMenu, POINT{x, y}) : 0;
+  bool fKnown = false;
+  for (const MenuEntry& k : vEntries)
+    if ((k.uFlags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) == 0 && k.uId == uChosen) fKnown = true;
+  if (!fKnown) uChosen = 0;
+  if ((uFlags & TPM_RETURNCMD) != 0) return static_cast<BOOL>(uChosen);
+  if (uChosen != 0) PostMessageW(hWnd, WM_COMMAND, uChosen, 0);
+  return TRUE;
+}
+
+int GetSystemMetrics(int nIndex) {
+  switch (nIndex) {
+    case SM_CXMENUCHECK: case SM_CYMENUCHECK: return 15;
+    default: return 0;
+  }
+}
+
+BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint) {
+  RECT rc{};
+  if (lpPoint == nullptr || !GetWindowRect(hWnd, &rc)) return FALSE;
+  lpPoint->x += rc.left;
+  lpPoint->y += rc.top;
+  return TRUE;
+}
+
+namespace plat {
+
+void SetPopupMenuChooser(std::function<UINT(HMENU, POINT)> fnChooser) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  Menus().fnChooser = std::move(fnChooser);
+}
+
+ULONG_PTR GetMenuItemDataForTesting(HMENU hMenu, int nPos) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  auto it = Menus().menus.find(hMenu);
+  if (it == Menus().menus.end() || nPos < 0 || static_cast<size_t>(nPos) >= it->second.size()) return 0;
+  return it->second[static_cast<size_t>(nPos)].ulData;
+}
+
+}  // namespace plat
