@@ -19,6 +19,7 @@
 #include "DeviceCapabilitiesQlnk.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
+#include "JobStatus.h"
 #include "K52ColorPin.h"
 #include "K52CustomType.h"
 #include "TarvosVCDs.h"
@@ -55,9 +56,15 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   const CXString& GetPort();
   const CXString& GetModelName();
   bool IsValid();
-  // Stores the status interval (also as the status object's refresh rate);
-  // the previous status interval.
+  // Stores the status interval (also as the status object's refresh rate)
+  // and the job object's refresh rate; the previous status interval.
   int SetRefreshInterval(int iStatusIntervalMs, int iJobStatusIntervalMs);
+  // The job services answer false or -1 for a device that is not one of
+  // the driver's models, without asking it anything.
+  bool DoesPrinterTrackJobs();
+  // The job object's TerminateJob, then an immediate job refresh.
+  int DeleteActivePrintJob(int iJob);
+  bool FindCompletedTarvosJob(JobStatus::_CompletedJob& roJob);
   void UpdateDataModelWithAutoConfigInfo();
   void ForcedRefreshDeviceStatus();
   DeviceStatus* GetDeviceStatus() const { return m_pDeviceStatus.get(); }
@@ -84,6 +91,7 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   K52CustomType m_oK52CustomType;
   K52ColorPin m_oK52ColorPin;
   TarvosVCDs m_oTarvosVCDs;
+  JobStatus m_oJobStatus;
   DevCapInterface m_oDevCapInterface;
   BasicDeviceDetection m_oBasicDeviceDetection;
   ProductData* m_pProductData;
