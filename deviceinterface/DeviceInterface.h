@@ -25,6 +25,7 @@
 #include "TarvosVCDs.h"
 
 class DeviceStatus;
+class IConstraintsIntegratorMkII;
 class ICapabilitiesIntegrator;
 class ProductData;
 class SourceDataIntegratorInterfaces;
@@ -101,6 +102,10 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   ContextBasedRestrictions m_oContextBasedRestrictions;
 
  private:
+  friend class DeviceInterfaceTestAccess;
+  // The built-in rules for every device, and those of the universal driver.
+  void AddCommonConstraints(IConstraintsIntegratorMkII& roIntegrator);
+  void AddUniversalConstraints(IConstraintsIntegratorMkII& roIntegrator);
   void IdentifyDevice(bool fInstallationInProgress);
   void StartDownloads(bool fInstallationInProgress);
 };
