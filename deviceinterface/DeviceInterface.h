@@ -106,6 +106,13 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   // The built-in rules for every device, and those of the universal driver.
   void AddCommonConstraints(IConstraintsIntegratorMkII& roIntegrator);
   void AddUniversalConstraints(IConstraintsIntegratorMkII& roIntegrator);
+  // The Pellor tray rules and the Glinter rules (universal driver only);
+  // the Glinter call also makes the saved-settings value of text 4022.
+  void AddCommonPellorConstraints(IConstraintsIntegratorMkII& roIntegrator);
+  void AddPellorConstraints(SourceDataIntegratorInterfaces& roIntegratorInterfaces,
+                            IConstraintsIntegratorMkII& roIntegrator);
+  void AddGlinterConstraints1(SourceDataIntegratorInterfaces& roIntegratorInterfaces);
+  void AddGlinterConstraints(IConstraintsIntegratorMkII& roIntegrator);
   void IdentifyDevice(bool fInstallationInProgress);
   void StartDownloads(bool fInstallationInProgress);
 };

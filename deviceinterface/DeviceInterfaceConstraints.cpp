@@ -1,10 +1,11 @@
 // The constraints the device interface adds in code while a model is built:
-// the set for every device and the set of the universal driver.
+// the set for every device, the universal driver's and the families' sets.
 #include "ComplexConditionOptions.h"
 #include "Condition.h"
 #include "ConditionOptions.h"
 #include "ConfiguredProductCodes.h"
 #include "ConstrainableFeature.h"
+#include "ContextSet.h"
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
 #include "DeviceInterface.h"
@@ -16,6 +17,8 @@
 #include "Printer.h"
 #include "ProductData.h"
 #include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "TextResourceLoader.h"
 #include "ValSet.h"
 #include "ValueId.h"
 
@@ -47,6 +50,8 @@ void DiAdd(IConstraintsIntegratorMkII& ro, const Condition& kroTrigger, const Co
 
 constexpr ULONGLONG kullPrintProcessorYes = 0x10000;
 const char16_t kszMakersPrintProcessor[] = u"OrdanV5Print";
+constexpr unsigned int kuiA6OneSidedMessage = 2901;
+constexpr ULONGLONG kullSavedSettingsNameText = 4022;
 
 }  // namespace
 
@@ -128,4 +133,52 @@ void DeviceInterface::AddUniversalConstraints(IConstraintsIntegratorMkII& roInte
   DiAdd(roIntegrator, Condition(ConstrainableFeature(koModelId), DM::EQUAL_TO, oS2),
         Condition(DisableCondition(DiPath(u"kvnd-ms-resolution"), DM::IN_SET, ValSet())),
         DM::DBE_DISABLE_CONTROLS_AND_HIDE);
+}
+
+void DeviceInterface::AddCommonPellorConstraints(IConstraintsIntegratorMkII& roIntegrator) {
+  // Read from the product data as the universal and Glinter sets do, so the
+  // tray rules act for the universal driver.
+  if (m_pProductData == nullptr ||
+      !ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UNIVERSAL_DRIVER,
+                                        m_pProductData->GetPrinterProductUniqueId()))
+    return;
+  const ConstrainableFeature koTrays(DiFeature(u"input-tray"), ContextSet::AnyJobOrSpecialPageMediaCol(), DM::IN_SET);
+  const ConstrainableFeature koTrayOption =
+      DiPath(u"installable-options-actual-col", u"installable-input-paper-trays-actual");
+  DiAdd(roIntegrator,
+        Condition(koTrayOption, DM::EQUAL_TO, DiValue(u"installable-input-paper-trays-actual", u"2-trays")),
+        Condition(koTrays, DM::NOT_EQUAL_TO, DiValues(u"input-tray", {u"tray-5"})));
+  DiAdd(roIntegrator,
+        Condition(koTrayOption, DM::EQUAL_TO, DiValue(u"installable-input-paper-trays-actual", u"3-trays")),
+        Condition(koTrays, DM::NOT_EQUAL_TO, DiValues(u"input-tray", {u"tray-4", u"tray-5"})));
+}
+
+void DeviceInterface::AddPellorConstraints(SourceDataIntegratorInterfaces&, IConstraintsIntegratorMkII& roIntegrator) {
+  AddCommonPellorConstraints(roIntegrator);
+}
+
+void DeviceInterface::AddGlinterConstraints1(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
+  AddGlinterConstraints(roIntegratorInterfaces.GetConstraintsIntegrator());
+}
+
+void DeviceInterface::AddGlinterConstraints(IConstraintsIntegratorMkII& roIntegrator) {
+  if (m_pProductData != nullptr &&
+      ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UNIVERSAL_DRIVER,
+                                       m_pProductData->GetPrinterProductUniqueId())) {
+    const Condition koOneSided(DiPath(u"sides"), DM::EQUAL_TO, DiValue(u"sides", u"one-sided"));
+    DiAdd(roIntegrator,
+          Condition(DiPath(u"installable-options-actual-col", u"installable-duplex-unit-actual"), DM::EQUAL_TO,
+                    DiValue(u"installable-duplex-unit-actual", u"not-installed")),
+          koOneSided);
+    DiAdd(roIntegrator, Condition(DiPath(u"color-supported"), DM::EQUAL_TO, false),
+          Condition(DiPath(u"color-effects-type"), DM::EQUAL_TO, DM::VAL_MONOCHROME_GRAYSCALE));
+    DiAdd(roIntegrator,
+          Condition(ConstrainableFeature(DiFeature(u"kvnd-media-size-option"),
+                                         ContextSet::AnyJobOrCoverEffectiveMediaCol(), DM::IN_SET),
+                    DM::EQUAL_TO, DiValue(u"kvnd-media-size-option", u"iso-a6")),
+          koOneSided, ConstraintMkIIOptions(kuiA6OneSidedMessage));
+  }
+  // The saved-settings name of this text exists as a value from now on.
+  ValueId::GetValueIdForStringValue(DiFeature(u"kvnd-saved-settings"),
+                                    TextResourceLoader::LoadStringW(kullSavedSettingsNameText));
 }

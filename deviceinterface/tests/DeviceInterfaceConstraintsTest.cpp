@@ -12,6 +12,7 @@
 #include "FeatureId.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "Printer.h"
+#include "TextResourceLoader.h"
 #include "ValueId.h"
 
 class DeviceInterfaceTestAccess {
@@ -21,6 +22,12 @@ class DeviceInterfaceTestAccess {
   }
   static void AddUniversal(DeviceInterface& ro, IConstraintsIntegratorMkII& roIntegrator) {
     ro.AddUniversalConstraints(roIntegrator);
+  }
+  static void AddPellor(DeviceInterface& ro, IConstraintsIntegratorMkII& roIntegrator) {
+    ro.AddCommonPellorConstraints(roIntegrator);
+  }
+  static void AddGlinter(DeviceInterface& ro, IConstraintsIntegratorMkII& roIntegrator) {
+    ro.AddGlinterConstraints(roIntegrator);
   }
 };
 
@@ -120,6 +127,36 @@ TEST_F(DeviceInterfaceConstraintsTest, OnlyTheUniversalDriverGetsItsFourRules) {
   // The model families are values of kvnd-printer-model-id from then on.
   ValueId o;
   EXPECT_TRUE(ValueId::FindValueId(FeatureId(CXString(u"kvnd-printer-model-id")), CXString(u"kvnd-hyl-family_e"), o));
+}
+
+TEST_F(DeviceInterfaceConstraintsTest, TheFamilySetsActForTheUniversalDriverOnly) {
+  const struct {
+    const char16_t* pszCode;
+    size_t cPellor, cGlinter;
+  } kaCases[] = {{u"U5D0", 2, 3}, {u"TST", 0, 0}};
+  const FeatureId koSavedSettings(CXString(u"kvnd-saved-settings"));
+  const CXString kcsSavedName = TextResourceLoader::LoadStringW(4022);
+  ASSERT_FALSE(kcsSavedName.IsEmpty());
+  ValueId oFirst;
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(CXString(c.pszCode).GetAsMultiByte(0).data()));
+    MakeCodedProduct(c.pszCode);
+    auto apo = Make();
+    RecordingConstraintsIntegrator oPellor, oGlinter;
+    DeviceInterfaceTestAccess::AddPellor(*apo, oPellor);
+    EXPECT_EQ(c.cPellor, oPellor.m_vDefinitions.size());
+    DeviceInterfaceTestAccess::AddGlinter(*apo, oGlinter);
+    ASSERT_EQ(c.cGlinter, oGlinter.m_vDefinitions.size());
+    if (c.cGlinter == 3) {
+      EXPECT_EQ(2901u, oGlinter.m_vDefinitions[2]->GetConstraintOptions()->GetInfoBtnMsgId());
+      EXPECT_EQ(0u, oGlinter.m_vDefinitions[0]->GetConstraintOptions()->GetInfoBtnMsgId());
+    }
+    // The saved-settings value of text 4022 exists after either call, made once.
+    ValueId oNow;
+    ASSERT_TRUE(ValueId::FindValueId(koSavedSettings, kcsSavedName, oNow));
+    if (&c == &kaCases[0]) oFirst = oNow;
+    EXPECT_EQ(oFirst.GetValueEnum(), oNow.GetValueEnum());
+  }
 }
 
 }  // namespace
