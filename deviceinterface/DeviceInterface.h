@@ -113,6 +113,11 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
                             IConstraintsIntegratorMkII& roIntegrator);
   void AddGlinterConstraints1(SourceDataIntegratorInterfaces& roIntegratorInterfaces);
   void AddGlinterConstraints(IConstraintsIntegratorMkII& roIntegrator);
+  // The driver's own features for the product in use: which exist, their
+  // values and defaults; then the driver language the job-status monitor
+  // needs for a kvnd-darevi device whose capabilities name none.
+  void IntegrateProductCapabilities(SourceDataIntegratorInterfaces& roInterfaces);
+  void IntegrateDriverLanguageForMonitor(SourceDataIntegratorInterfaces& roInterfaces);
   void IdentifyDevice(bool fInstallationInProgress);
   void StartDownloads(bool fInstallationInProgress);
 };

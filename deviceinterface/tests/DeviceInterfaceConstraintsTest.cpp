@@ -9,27 +9,12 @@
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
 #include "DeviceInterface.h"
+#include "DeviceInterfaceTestAccess.h"
 #include "FeatureId.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "Printer.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
-
-class DeviceInterfaceTestAccess {
- public:
-  static void AddCommon(DeviceInterface& ro, IConstraintsIntegratorMkII& roIntegrator) {
-    ro.AddCommonConstraints(roIntegrator);
-  }
-  static void AddUniversal(DeviceInterface& ro, IConstraintsIntegratorMkII& roIntegrator) {
-    ro.AddUniversalConstraints(roIntegrator);
-  }
-  static void AddPellor(DeviceInterface& ro, IConstraintsIntegratorMkII& roIntegrator) {
-    ro.AddCommonPellorConstraints(roIntegrator);
-  }
-  static void AddGlinter(DeviceInterface& ro, IConstraintsIntegratorMkII& roIntegrator) {
-    ro.AddGlinterConstraints(roIntegrator);
-  }
-};
 
 namespace {
 
