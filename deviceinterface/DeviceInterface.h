@@ -118,6 +118,11 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   // needs for a kvnd-darevi device whose capabilities name none.
   void IntegrateProductCapabilities(SourceDataIntegratorInterfaces& roInterfaces);
   void IntegrateDriverLanguageForMonitor(SourceDataIntegratorInterfaces& roInterfaces);
+  // The administrator overrides, the fallback model, the pre-launch
+  // generation and the colour rules, with the constraints integrator.
+  void IntegrateSourceDataCommon(SourceDataIntegratorInterfaces& roInterfaces);
+  // The active default of color-supported.
+  bool IsColorDevice(SourceDataIntegratorInterfaces& roInterfaces);
   void IdentifyDevice(bool fInstallationInProgress);
   void StartDownloads(bool fInstallationInProgress);
 };

@@ -60,6 +60,9 @@ class DeviceInterfaceTestAccess {
   static void IntegrateProductCapabilities(DeviceInterface& ro, SourceDataIntegratorInterfaces& roInterfaces) {
     ro.IntegrateProductCapabilities(roInterfaces);
   }
+  static void IntegrateSourceDataCommon(DeviceInterface& ro, SourceDataIntegratorInterfaces& roInterfaces) {
+    ro.IntegrateSourceDataCommon(roInterfaces);
+  }
   static void IntegrateDriverLanguageForMonitor(DeviceInterface& ro, SourceDataIntegratorInterfaces& roInterfaces) {
     ro.IntegrateDriverLanguageForMonitor(roInterfaces);
   }
