@@ -133,11 +133,6 @@ void DeviceInterface::RegisterForIntegrateSourceDataChanges(DataModelObserverInt
   m_poDataModelObserverInterfaces = &roObserverInterfaces;
 }
 
-void DeviceInterface::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
-  OwnedCriticalResource oLock(m_oCriticalResource);
-  m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
-  m_poCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
-}
 
 void DeviceInterface::UpdateCurrentSettings(FeatureServices& roFeatureServices) { m_pFeatureServices = &roFeatureServices; }
 

@@ -123,6 +123,13 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   void IntegrateSourceDataCommon(SourceDataIntegratorInterfaces& roInterfaces);
   // The active default of color-supported.
   bool IsColorDevice(SourceDataIntegratorInterfaces& roInterfaces);
+  // The per-family routines of a model build.
+  void IntegrateSourceDataGlinter(SourceDataIntegratorInterfaces& roInterfaces);
+  void IntegrateSourceDataPellor(SourceDataIntegratorInterfaces& roInterfaces);
+  void IntegrateSourceDataProduction(SourceDataIntegratorInterfaces& roInterfaces);
+  void IntegrateSourceDataFennickController(SourceDataIntegratorInterfaces& roInterfaces);
+  void IntegrateSourceDataDiscovery(SourceDataIntegratorInterfaces& roInterfaces);
+  void IntegrateSourceDataUniversal(SourceDataIntegratorInterfaces& roInterfaces);
   void IdentifyDevice(bool fInstallationInProgress);
   void StartDownloads(bool fInstallationInProgress);
 };

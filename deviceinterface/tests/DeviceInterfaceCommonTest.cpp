@@ -36,6 +36,34 @@ class CountingIntegrator : public portiontests::PortionTestIntegrator, public IC
 
 class DeviceInterfaceCommonTest : public biditest::BidiTest {
  protected:
+  // The whole model build through IntegrateSourceData: rules added, and the
+  // family the model's defaults then carry.
+  size_t Integrated(const std::u16string& krstrCode, const std::u16string& krstrMapData, std::string& rstrFamily) {
+    MakeProduct(krstrCode, u"");
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_oProductMappings[CXString(u"Bidi Printer")].emplace_back(
+        CXString(u"Ordan Bidi Test"), CXString((u"FAMPATH=" + krstrCode + u";PRINTERLANG=pscript;" + krstrMapData).c_str()));
+    m_apoProduct = std::make_unique<ProductData>(m_hPrinter, CXString(u"Ordan Bidi Test"),
+                                                 ProductData::MT_MODEL_NAME_ONLY, CXString());
+    EXPECT_TRUE(m_apoProduct->IsValidated());
+    CXString csName(u"Bidi Printer"), csPort;
+    DeviceInterface oInterface(csName, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 2, m_apoProduct.get(),
+                               nullptr, CXString(), CXString(), false);
+    // No capabilities document: no translator is asked for (the test integrator would throw).
+    oInterface.m_oDevCapInterface.m_oCapabilitiesDocument.clear();
+    CapabilitiesTestModel oModel;
+    capabilitiestests::Support(oModel.Capabilities(), SettingIdentifier(), {ComTestFeature(u"color-supported")});
+    CountingIntegrator oIntegrator(oModel);
+    oIntegrator.GetDefaultSettings().GetBooleanFeatureFromContext(ComTestPath(u"color-supported")).SetValue(false);
+    oInterface.IntegrateSourceData(oIntegrator);
+    ValueId oFamily;
+    oIntegrator.GetDefaultSettings()
+        .GetOptionFeatureFromContext(ComTestPath(u"kvnd-printer-controller-family"))
+        .GetDefaultValue(oFamily, DataModelIds::E_UNSUPPORTED_OK);
+    rstrFamily = oFamily.GetValueName().GetAsMultiByte(0).data();
+    return oIntegrator.m_cRules;
+  }
   size_t Rules(const std::u16string& krstrCode, const std::u16string& krstrModel, const std::u16string& krstrMapData,
                bool fColour, bool fEffects, bool fForceColour, const char16_t* pszSysObjectId = u"") {
     MakeProduct(krstrCode, u"");
@@ -102,6 +130,31 @@ TEST_F(DeviceInterfaceCommonTest, TheRulesFollowProductDeviceAndColourProbes) {
     EXPECT_EQ(static_cast<int>(kcBase) + c.iDelta,
               static_cast<int>(Rules(c.pszCode, c.pszModel, c.pszMapData, c.fColour, c.fEffects, c.fForceColour,
                                      c.pszSysObjectId)));
+  }
+}
+
+TEST_F(DeviceInterfaceCommonTest, TheFamilyDecidesTheFamilySetAndTheUniversalCodeAddsItsOwnInAnyFamily) {
+  std::string strFamily;
+  const size_t kcBase = Integrated(u"TST", u"", strFamily);
+  EXPECT_EQ("unspecified", strFamily);
+  const struct {
+    const char16_t *pszCode, *pszMapData;
+    const char* pszFamily;
+    int iDelta;
+  } kaCases[] = {
+      {u"TST", u"CONTROLLERFAMILY=T;", "kvnd-tarvos", 0},  // the Glinter rules are the universal driver's only
+      {u"TST", u"CONTROLLERFAMILY=D;", "kvnd-darevi", 0},
+      // Universal: 4 of its own, 2 for the printer installed for it, and the family's set.
+      {u"U5D0", u"CONTROLLERFAMILY=T;", "kvnd-tarvos", 4 + 2 + 3},
+      {u"U5D0", u"CONTROLLERFAMILY=P;", "kvnd-pellor", 4 + 2 + 2},
+      {u"U5D0", u"CONTROLLERFAMILY=Q;", "kvnd-quillon", 4 + 2 - 2},  // no colour-mode synchronisation either
+      {u"U5D0", u"CONTROLLERFAMILY=D;", "kvnd-darevi", 4 + 2},
+      {u"U5D0", u"", "unspecified", 4 + 2},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(CXString(c.pszCode).GetAsMultiByte(0).data()) + " " + c.pszFamily);
+    EXPECT_EQ(static_cast<int>(kcBase) + c.iDelta, static_cast<int>(Integrated(c.pszCode, c.pszMapData, strFamily)));
+    EXPECT_EQ(c.pszFamily, strFamily);
   }
 }
 
