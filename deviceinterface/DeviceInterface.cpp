@@ -129,9 +129,6 @@ void DeviceInterface::StartDownloads(bool fInstallationInProgress) {
 
 void DeviceInterface::ProcessNotification(const INotification&, unsigned int) {}
 
-void DeviceInterface::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
-  m_poDataModelObserverInterfaces = &roObserverInterfaces;
-}
 
 
 void DeviceInterface::UpdateCurrentSettings(FeatureServices& roFeatureServices) { m_pFeatureServices = &roFeatureServices; }

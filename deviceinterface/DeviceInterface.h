@@ -8,6 +8,7 @@
 // integration, registration and current-settings rules are this object's
 // other operations (pointers only so far).
 #include <memory>
+#include <vector>
 
 #include "AutoConfig.h"
 #include "AutoConfigQlnk.h"
@@ -50,7 +51,10 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   void Dump() const override {}
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
+  void ProvideAdditionalDataSourceObjects(std::vector<DataSource*>& rvpoAdditionalSources) override;
   void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
+  void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
+  void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   bool ExportSettings(AttributeBytesNameSpacesId&, AttributeBytesRawList&) override { return false; }
 
   const CXString& GetName();
