@@ -131,7 +131,6 @@ void DeviceInterface::ProcessNotification(const INotification&, unsigned int) {}
 
 
 
-void DeviceInterface::UpdateCurrentSettings(FeatureServices& roFeatureServices) { m_pFeatureServices = &roFeatureServices; }
 
 const CXString& DeviceInterface::GetName() {
   { OwnedCriticalResource oLock(m_oCriticalResource); }
