@@ -9,6 +9,8 @@
 #include "DeviceInterface.h"
 #include "DeviceStatusQlnk.h"
 #include "DeviceStatusSnmp.h"
+#include "DataModelManager.h"
+#include "DownloadModelTestSupport.h"
 #include "LoopbackHttpServer.h"
 #include "PeerProgram.h"
 #include "SnmpdPeer.h"
@@ -231,6 +233,27 @@ TEST_F(DeviceInterfaceTest, WithoutADeviceOnlyTheFamilyMModelAutoConfiguresOverI
     for (size_t i = 0; i < vFeatures.size(); ++i)
       strPairs += std::string(vFeatures[i].GetAsMultiByte(0).data()) + "=" + vValues[i].GetAsMultiByte(0).data() + ";";
     EXPECT_EQ(c.pszPairs, strPairs);
+  }
+}
+
+TEST_F(DeviceInterfaceTest, TheModelCheckDecidesTheConnectionInTheModel) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(kszInterfaceMib, m_oWeb.Port()));
+  const struct {
+    const char16_t* pszMapData;
+    const char16_t* pszConnection;
+  } kaCases[] = {{u"PRINTERLANG=pscript;", u"device-connection-connected"},
+                 {u"PRINTERLANG=pcl6;", u"device-connection-none"}};  // not installed: nothing to disconnect
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(CXString(c.pszMapData).GetAsMultiByte(0).data()));
+    MakeDeviceProduct(u"TST", c.pszMapData);
+    auto apo = Make(DeviceInterface::BIDI_ENABLED_ONCE, kszInterfaceDevice);
+    DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader, nullptr, false,
+                            false);
+    std::vector<DataSource*> vpo{&m_oSource, apo.get()};
+    oModel.PopulateFromSourceData(vpo, false);
+    EXPECT_EQ(c.pszConnection, dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-device-connection"})));
   }
 }
 
