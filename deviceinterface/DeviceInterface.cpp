@@ -34,11 +34,11 @@ DeviceInterface::DeviceInterface(CXString& rcsPrinterName, CXString& rcsPort, HA
       m_pSourceDataIntegratorInterfaces(nullptr),
       m_poCapabilitiesIntegrator(nullptr),
       m_oAutoConfig(sReadCommunityName),
+      m_oJobStatus(sReadCommunityName, sWriteCommunityName),
       m_oBasicDeviceDetection(sReadCommunityName),
       m_pProductData(pProductData),
       m_dwCreationTickCount(GetTickCount()),
       m_bContextBasedRestrictionsInitialized(false) {
-  (void)sWriteCommunityName;  // the job status object takes it
   m_sPrinterName = rcsPrinterName;
   if (!rcsPort.IsBlank()) m_sPort = ThreadedBidi::NormalizePort(rcsPort);
   m_ullDriverPdlFlags = PrintDriver().GetDriverCapability(m_hPrinter, kullDriverPdlMask);
@@ -124,21 +124,13 @@ void DeviceInterface::StartDownloads(bool fInstallationInProgress) {
   m_oK52ColorPin.Initialize(fEnabled ? TB::UPDATE_REPEATEDLY : TB::UPDATE_ONCE, m_sPort, m_pProductData, false);
   if (!fEnabled) return;
   if (m_pDeviceStatus) m_pDeviceStatus->Initialize(TB::UPDATE_REPEATEDLY, m_sPort, m_pProductData, false);
+  if ((m_ullDeviceStatusFlags & 1) != 0) m_oJobStatus.Initialize(TB::UPDATE_REPEATEDLY, m_sPort, m_pProductData, false);
 }
 
 void DeviceInterface::ProcessNotification(const INotification&, unsigned int) {}
 
-void DeviceInterface::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) {
-  m_poDataModelObserverInterfaces = &roObserverInterfaces;
-}
 
-void DeviceInterface::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) {
-  OwnedCriticalResource oLock(m_oCriticalResource);
-  m_pSourceDataIntegratorInterfaces = &roIntegratorInterfaces;
-  m_poCapabilitiesIntegrator = &roIntegratorInterfaces.GetCapabilitiesIntegrator();
-}
 
-void DeviceInterface::UpdateCurrentSettings(FeatureServices& roFeatureServices) { m_pFeatureServices = &roFeatureServices; }
 
 const CXString& DeviceInterface::GetName() {
   { OwnedCriticalResource oLock(m_oCriticalResource); }
@@ -160,12 +152,30 @@ bool DeviceInterface::IsValid() {
   return m_iDeviceModelCheckState == 0;
 }
 
-int DeviceInterface::SetRefreshInterval(int iStatusIntervalMs, int) {
+int DeviceInterface::SetRefreshInterval(int iStatusIntervalMs, int iJobStatusIntervalMs) {
   OwnedCriticalResource oLock(m_oCriticalResource);
   const int iPrevious = m_iRefreshInterval;
   m_iRefreshInterval = iStatusIntervalMs;
   if (m_pDeviceStatus) m_pDeviceStatus->SetRefreshRate(iStatusIntervalMs);
+  m_oJobStatus.SetRefreshRate(iJobStatusIntervalMs);
   return iPrevious;
+}
+
+bool DeviceInterface::DoesPrinterTrackJobs() {
+  if (m_iDeviceModelCheckState != 0) return false;
+  return m_oJobStatus.DoesPrinterTrackJobs();
+}
+
+int DeviceInterface::DeleteActivePrintJob(int iJob) {
+  if (m_iDeviceModelCheckState != 0) return -1;
+  const int iResult = m_oJobStatus.TerminateJob(iJob);
+  m_oJobStatus.UpdateImmediately();
+  return iResult;
+}
+
+bool DeviceInterface::FindCompletedTarvosJob(JobStatus::_CompletedJob& roJob) {
+  if (m_iDeviceModelCheckState != 0) return false;
+  return m_oJobStatus.FindTarvosCompletedJob(roJob);
 }
 
 void DeviceInterface::UpdateDataModelWithAutoConfigInfo() {
@@ -173,5 +183,7 @@ void DeviceInterface::UpdateDataModelWithAutoConfigInfo() {
 }
 
 void DeviceInterface::ForcedRefreshDeviceStatus() {
-  if (m_pDeviceStatus) m_pDeviceStatus->UpdateImmediately();
+  if (!m_pDeviceStatus) return;
+  m_pDeviceStatus->UpdateImmediately();
+  if (m_pDeviceStatus->LastUpdateSucceeded()) m_oJobStatus.UpdateImmediately();
 }

@@ -8,6 +8,7 @@
 // integration, registration and current-settings rules are this object's
 // other operations (pointers only so far).
 #include <memory>
+#include <vector>
 
 #include "AutoConfig.h"
 #include "AutoConfigQlnk.h"
@@ -19,11 +20,13 @@
 #include "DeviceCapabilitiesQlnk.h"
 #include "HubmodelExport.h"
 #include "IObserver.h"
+#include "JobStatus.h"
 #include "K52ColorPin.h"
 #include "K52CustomType.h"
 #include "TarvosVCDs.h"
 
 class DeviceStatus;
+class IConstraintsIntegratorMkII;
 class ICapabilitiesIntegrator;
 class ProductData;
 class SourceDataIntegratorInterfaces;
@@ -48,16 +51,25 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   void Dump() const override {}
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
+  void ProvideAdditionalDataSourceObjects(std::vector<DataSource*>& rvpoAdditionalSources) override;
   void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
+  void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
+  void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   bool ExportSettings(AttributeBytesNameSpacesId&, AttributeBytesRawList&) override { return false; }
 
   const CXString& GetName();
   const CXString& GetPort();
   const CXString& GetModelName();
   bool IsValid();
-  // Stores the status interval (also as the status object's refresh rate);
-  // the previous status interval.
+  // Stores the status interval (also as the status object's refresh rate)
+  // and the job object's refresh rate; the previous status interval.
   int SetRefreshInterval(int iStatusIntervalMs, int iJobStatusIntervalMs);
+  // The job services answer false or -1 for a device that is not one of
+  // the driver's models, without asking it anything.
+  bool DoesPrinterTrackJobs();
+  // The job object's TerminateJob, then an immediate job refresh.
+  int DeleteActivePrintJob(int iJob);
+  bool FindCompletedTarvosJob(JobStatus::_CompletedJob& roJob);
   void UpdateDataModelWithAutoConfigInfo();
   void ForcedRefreshDeviceStatus();
   DeviceStatus* GetDeviceStatus() const { return m_pDeviceStatus.get(); }
@@ -84,6 +96,7 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   K52CustomType m_oK52CustomType;
   K52ColorPin m_oK52ColorPin;
   TarvosVCDs m_oTarvosVCDs;
+  JobStatus m_oJobStatus;
   DevCapInterface m_oDevCapInterface;
   BasicDeviceDetection m_oBasicDeviceDetection;
   ProductData* m_pProductData;
@@ -93,6 +106,34 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   ContextBasedRestrictions m_oContextBasedRestrictions;
 
  private:
+  friend class DeviceInterfaceTestAccess;
+  // The built-in rules for every device, and those of the universal driver.
+  void AddCommonConstraints(IConstraintsIntegratorMkII& roIntegrator);
+  void AddUniversalConstraints(IConstraintsIntegratorMkII& roIntegrator);
+  // The Pellor tray rules and the Glinter rules (universal driver only);
+  // the Glinter call also makes the saved-settings value of text 4022.
+  void AddCommonPellorConstraints(IConstraintsIntegratorMkII& roIntegrator);
+  void AddPellorConstraints(SourceDataIntegratorInterfaces& roIntegratorInterfaces,
+                            IConstraintsIntegratorMkII& roIntegrator);
+  void AddGlinterConstraints1(SourceDataIntegratorInterfaces& roIntegratorInterfaces);
+  void AddGlinterConstraints(IConstraintsIntegratorMkII& roIntegrator);
+  // The driver's own features for the product in use: which exist, their
+  // values and defaults; then the driver language the job-status monitor
+  // needs for a kvnd-darevi device whose capabilities name none.
+  void IntegrateProductCapabilities(SourceDataIntegratorInterfaces& roInterfaces);
+  void IntegrateDriverLanguageForMonitor(SourceDataIntegratorInterfaces& roInterfaces);
+  // The administrator overrides, the fallback model, the pre-launch
+  // generation and the colour rules, with the constraints integrator.
+  void IntegrateSourceDataCommon(SourceDataIntegratorInterfaces& roInterfaces);
+  // The active default of color-supported.
+  bool IsColorDevice(SourceDataIntegratorInterfaces& roInterfaces);
+  // The per-family routines of a model build.
+  void IntegrateSourceDataGlinter(SourceDataIntegratorInterfaces& roInterfaces);
+  void IntegrateSourceDataPellor(SourceDataIntegratorInterfaces& roInterfaces);
+  void IntegrateSourceDataProduction(SourceDataIntegratorInterfaces& roInterfaces);
+  void IntegrateSourceDataFennickController(SourceDataIntegratorInterfaces& roInterfaces);
+  void IntegrateSourceDataDiscovery(SourceDataIntegratorInterfaces& roInterfaces);
+  void IntegrateSourceDataUniversal(SourceDataIntegratorInterfaces& roInterfaces);
   void IdentifyDevice(bool fInstallationInProgress);
   void StartDownloads(bool fInstallationInProgress);
 };

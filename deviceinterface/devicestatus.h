@@ -106,6 +106,7 @@ class HUBMODEL_API DeviceStatus : public DataSource, public ThreadedBidi {
   const std::vector<_TrayState>& GetTrays() const { return m_voTrays; }
   const _LDAPServerData& GetLDAPData() const { return m_oLDAPServerData; }
   bool IsLDAPServerDataValid() const { return m_fLDAPServerDataValid; }
+  bool LastUpdateSucceeded() const { return m_fLastUpdateSucceeded; }
   const ByteBuffer& GetQlnkAnswer() const { return m_oQlnkAnswer; }
   const CXString& GetDeviceLocation() const { return m_sDeviceLocation; }
   DataModelIds::tagValueEnum GetSavedJobDiskAvailability() const { return m_eSavedJobDiskAvailability; }

@@ -9,6 +9,8 @@
 #include "DeviceInterface.h"
 #include "DeviceStatusQlnk.h"
 #include "DeviceStatusSnmp.h"
+#include "DataModelManager.h"
+#include "DownloadModelTestSupport.h"
 #include "LoopbackHttpServer.h"
 #include "PeerProgram.h"
 #include "SnmpdPeer.h"
@@ -42,9 +44,10 @@ class DeviceInterfaceTest : public biditest::BidiTest {
                                                  ProductData::MT_MODEL_NAME_ONLY, CXString());
     ASSERT_TRUE(m_apoProduct->IsValidated());
   }
-  std::unique_ptr<DeviceInterface> Make(DeviceInterface::_BidiFlag eFlag, const char16_t* pszPort) {
+  std::unique_ptr<DeviceInterface> Make(DeviceInterface::_BidiFlag eFlag, const char16_t* pszPort,
+                                        ULONGLONG ullFlags = 2) {
     CXString csName(u"Bidi Printer"), csPort(pszPort);
-    return std::make_unique<DeviceInterface>(csName, csPort, m_hPrinter, eFlag, 2, m_apoProduct.get(), nullptr,
+    return std::make_unique<DeviceInterface>(csName, csPort, m_hPrinter, eFlag, ullFlags, m_apoProduct.get(), nullptr,
                                              CXString(u"public"), CXString(u"private"), false);
   }
   bool Asked(const std::string& krstrPath, const std::string& krstrQueryPart = std::string()) {
@@ -154,6 +157,103 @@ TEST_F(DeviceInterfaceTest, TheBidiModeDecidesTheDownloads) {
     cRounds = 0;
     biditest::PumpUntil([&] { return ++cRounds == 40; });
     EXPECT_TRUE(m_oWeb.Requests().empty());
+  }
+}
+
+TEST_F(DeviceInterfaceTest, AModelNotInstalledWithTheDriverGetsNoStatusAndNoJobs) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(kszInterfaceMib, m_oWeb.Port()));
+  m_oWeb.SetBody("/get-jobs", "<GetJobsResponse/>");
+  m_oWeb.SetBody("/get-printer-attributes", "<GetPrinterElementsResponse/>");
+  const struct {
+    const char16_t* pszMapData;
+    bool fValid;
+  } kaCases[] = {{u"PRINTERLANG=pcl6;Qlnk_SUPPORT=1;", false}, {u"PRINTERLANG=pscript;Qlnk_SUPPORT=1;", true}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.fValid);
+    MakeDeviceProduct(u"TST", c.pszMapData);
+    m_oWeb.ClearRequests();
+    // As the job-status monitor makes it: job monitoring on.
+    auto apo = Make(DeviceInterface::BIDI_ENABLED, kszInterfaceDevice, 3);
+    EXPECT_EQ(c.fValid, apo->IsValid());
+    EXPECT_EQ(c.fValid, apo->GetDeviceStatus() != nullptr);
+    EXPECT_EQ(c.fValid, apo->DoesPrinterTrackJobs());
+    if (c.fValid) {
+      EXPECT_TRUE(biditest::PumpUntil([&] { return Asked("/get-jobs"); }));
+      continue;
+    }
+    int cRounds = 0;
+    biditest::PumpUntil([&] { return ++cRounds == 40; });
+    EXPECT_FALSE(Asked("/get-jobs"));
+    m_oWeb.ClearRequests();
+    EXPECT_EQ(-1, apo->DeleteActivePrintJob(1));
+    JobStatus::_CompletedJob oJob;
+    oJob.ClientJobId = u"7";
+    EXPECT_FALSE(apo->FindCompletedTarvosJob(oJob));
+    apo->ForcedRefreshDeviceStatus();
+    cRounds = 0;
+    biditest::PumpUntil([&] { return ++cRounds == 40; });
+    EXPECT_TRUE(m_oWeb.Requests().empty());
+    EXPECT_EQ("", oAgent.RecordedSets());
+  }
+}
+
+TEST_F(DeviceInterfaceTest, WithoutADeviceOnlyTheFamilyMModelAutoConfiguresOverItsPort) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(std::string(kszInterfaceMib) + ".1.3.6.1.2.1.43.5.1.1.1.1 integer 3\n", m_oWeb.Port()));
+  const struct {
+    const char16_t* pszModel;
+    DeviceInterface::_BidiFlag eFlag;
+    const char* pszPairs;
+  } kaCases[] = {
+      {u"kvnd-hyl-family_m", DeviceInterface::BIDI_DISABLED, "k1=fromdevice;"},
+      {u"Ordan Bidi Test", DeviceInterface::BIDI_DISABLED, ""},   // started without the port
+      {u"kvnd-hyl-family_m", DeviceInterface::BIDI_ENABLED, ""},  // no port to keep
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(CXString(c.pszModel).GetAsMultiByte(0).data()) + " " + std::to_string(c.eFlag));
+    MakeProduct(u"TST", u"");
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_oProductMappings[CXString(u"Bidi Printer")].emplace_back(
+        CXString(c.pszModel), CXString(u"FAMPATH=TST;PRINTERLANG=pscript;AUTO=TST\\auto.txt;"));
+    m_apoProduct = std::make_unique<ProductData>(m_hPrinter, CXString(c.pszModel), ProductData::MT_MODEL_NAME_ONLY,
+                                                 CXString());
+    ASSERT_TRUE(m_apoProduct->IsValidated());
+    WriteProductFile(ProductData::PD_AUTO,
+                     "ACF_VALUE_EQUALS_MAP;k1;1.3.6.1.2.1.43.5.1.1.1.1;\n3;fromdevice;\ndefault;d1;\nend;\n");
+    auto apo = Make(c.eFlag, c.eFlag == DeviceInterface::BIDI_DISABLED ? kszInterfaceDevice : u"");
+    EXPECT_FALSE(apo->IsValid());
+    // The one download ran within the constructor.
+    std::vector<CXString> vFeatures, vValues;
+    apo->m_oAutoConfig.GetFeatureValuePairs(vFeatures, vValues);
+    std::string strPairs;
+    for (size_t i = 0; i < vFeatures.size(); ++i)
+      strPairs += std::string(vFeatures[i].GetAsMultiByte(0).data()) + "=" + vValues[i].GetAsMultiByte(0).data() + ";";
+    EXPECT_EQ(c.pszPairs, strPairs);
+  }
+}
+
+TEST_F(DeviceInterfaceTest, TheModelCheckDecidesTheConnectionInTheModel) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(kszInterfaceMib, m_oWeb.Port()));
+  const struct {
+    const char16_t* pszMapData;
+    const char16_t* pszConnection;
+  } kaCases[] = {{u"PRINTERLANG=pscript;", u"device-connection-connected"},
+                 {u"PRINTERLANG=pcl6;", u"device-connection-none"}};  // not installed: nothing to disconnect
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(CXString(c.pszMapData).GetAsMultiByte(0).data()));
+    MakeDeviceProduct(u"TST", c.pszMapData);
+    auto apo = Make(DeviceInterface::BIDI_ENABLED_ONCE, kszInterfaceDevice);
+    DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader, nullptr, false,
+                            false);
+    std::vector<DataSource*> vpo{&m_oSource, apo.get()};
+    oModel.PopulateFromSourceData(vpo, false);
+    EXPECT_EQ(c.pszConnection, dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-device-connection"})));
   }
 }
 

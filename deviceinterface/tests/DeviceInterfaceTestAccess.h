@@ -7,6 +7,7 @@
 #include "AutoConfigQlnk.h"
 #include "ByteBuffer.h"
 #include "DeviceCapabilitiesQlnk.h"
+#include "DeviceInterface.h"
 
 class AutoConfigTestAccess {
  public:
@@ -39,4 +40,30 @@ class QlnkTestAccess {
   static size_t CachedAnswers(DeviceCapabilitiesQlnk& ro) { return ro.m_vCachedAnswers.size(); }
   static const std::vector<OdqSharedPtr<ByteBuffer>>& Cached(DeviceCapabilitiesQlnk& ro) { return ro.m_vCachedAnswers; }
   static bool Unpack(DeviceCapabilitiesQlnk& ro, ByteBuffer& rbuf) { return ro.UnpackCachedDataBytes(rbuf); }
+};
+
+// The device interface's model-building steps, one at a time.
+class DeviceInterfaceTestAccess {
+ public:
+  static void AddCommon(DeviceInterface& ro, IConstraintsIntegratorMkII& roIntegrator) {
+    ro.AddCommonConstraints(roIntegrator);
+  }
+  static void AddUniversal(DeviceInterface& ro, IConstraintsIntegratorMkII& roIntegrator) {
+    ro.AddUniversalConstraints(roIntegrator);
+  }
+  static void AddPellor(DeviceInterface& ro, IConstraintsIntegratorMkII& roIntegrator) {
+    ro.AddCommonPellorConstraints(roIntegrator);
+  }
+  static void AddGlinter(DeviceInterface& ro, IConstraintsIntegratorMkII& roIntegrator) {
+    ro.AddGlinterConstraints(roIntegrator);
+  }
+  static void IntegrateProductCapabilities(DeviceInterface& ro, SourceDataIntegratorInterfaces& roInterfaces) {
+    ro.IntegrateProductCapabilities(roInterfaces);
+  }
+  static void IntegrateSourceDataCommon(DeviceInterface& ro, SourceDataIntegratorInterfaces& roInterfaces) {
+    ro.IntegrateSourceDataCommon(roInterfaces);
+  }
+  static void IntegrateDriverLanguageForMonitor(DeviceInterface& ro, SourceDataIntegratorInterfaces& roInterfaces) {
+    ro.IntegrateDriverLanguageForMonitor(roInterfaces);
+  }
 };

@@ -1,0 +1,33 @@
+// A model built with the device interface as one of its data sources.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BidiTestSupport.h"
+#include "DataModelManager.h"
+#include "DeviceInterface.h"
+#include "DownloadModelTestSupport.h"
+#include "FeatureId.h"
+
+namespace {
+
+class DeviceInterfaceModelTest : public biditest::BidiTest {};
+
+TEST_F(DeviceInterfaceModelTest, WithoutAPortTheModelHasTheProductsFeaturesAndNoConnection) {
+  MakeProduct(u"TST", u"PRINTERLANG=pscript;COMPANYNAME=VM;");
+  CXString csName(u"Bidi Printer"), csPort;
+  DeviceInterface oInterface(csName, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 2, m_apoProduct.get(), nullptr,
+                             CXString(), CXString(), false);
+  DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader, nullptr, false, false);
+  std::vector<DataSource*> vpo{&m_oSource, &oInterface};
+  oModel.PopulateFromSourceData(vpo, false);
+  EXPECT_EQ(u"device-connection-none", dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-device-connection"})));
+  EXPECT_EQ(u"kvnd-printer-company-name-velmont",
+            dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-printer-company-name"})));
+  // Defaulted on, the preview is forced off by the common rule whose trigger
+  // holds without kvnd-driver-pdl in the model.
+  EXPECT_EQ(u"kvnd-printpreview-off", dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-printpreview"})));
+}
+
+}  // namespace
