@@ -108,9 +108,11 @@ void TelemetryUtil::SetInstrumentationKey() {
   m_fAnonymous = true;
   m_fDataFile = false;
   const char16_t* pszKey = kszProductionKey;
-  WCHAR szMode[8] = {};
-  const DWORD kcch = GetEnvironmentVariableW(u"xTelemetryMode", szMode, 8);
-  if (kcch > 0 && kcch < 8) {
+  // Room for the longest mode, "TestDump", and its terminator; a longer
+  // value is not read and counts as any other.
+  WCHAR szMode[9] = {};
+  const DWORD kcch = GetEnvironmentVariableW(u"xTelemetryMode", szMode, 9);
+  if (kcch > 0 && kcch < 9) {
     const CXString kcsMode(szMode);
     if (kcsMode.CompareNoCase(u"Dev") == 0 || kcsMode.CompareNoCase(u"DevDump") == 0) {
       pszKey = kszDevelopmentKey;
