@@ -4,6 +4,7 @@
 // is marked dead and stays in its place, so find positions stay valid.
 #include "Dialbook.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ struct BookHeader {
   uint16_t wFields;
   uint16_t wNextId;
   uint32_t dwRecords;
-  uint32_t dwReserved;
+  uint32_t dwGeneration;  // changes with every write
 };
 static_assert(sizeof(BookHeader) == kcbHeader, "header");
 
@@ -50,6 +51,20 @@ constexpr DWORD RecordBytes() {
   return static_cast<DWORD>(8 + (32 + 47 + kcFields * DIALBOOK_FIELD_UNITS) * sizeof(U));
 }
 
+// Records read ahead in blocks, per thread: a find walks the file one
+// entry per call. Valid while the handle and the header's generation stay.
+struct ReadAhead {
+  HANDLE h = nullptr;
+  uint32_t dwGeneration = 0;
+  uint32_t dwRecords = 0;
+  DWORD cbRecord = 0;
+  uint32_t dwFirst = 0;
+  uint32_t cRecords = 0;
+  std::vector<uint8_t> v;
+};
+thread_local ReadAhead t_oReadAhead;
+constexpr uint32_t kcReadAhead = 64;
+
 template <typename U>
 class Book {
  public:
@@ -61,6 +76,8 @@ class Book {
            cb == kcbHeader && (m_oHeader.wMagic == DIALBOOK_MAGIC_WIDE || m_oHeader.wMagic == DIALBOOK_MAGIC_MULTIBYTE);
   }
   bool WriteHeader() {
+    ++m_oHeader.dwGeneration;
+    t_oReadAhead.h = nullptr;
     DWORD cb = 0;
     return SetFilePointer(m_h, 0, nullptr, FILE_BEGIN) == 0 && WriteFile(m_h, &m_oHeader, kcbHeader, &cb, nullptr) &&
            cb == kcbHeader;
@@ -68,20 +85,33 @@ class Book {
   // False past the end of the file or for a record of the other format.
   bool Read(uint32_t i, BookRecord<U>& ro) {
     if (i >= m_oHeader.dwRecords) return false;
-    std::vector<uint8_t> v(RecordBytes<U>());
-    DWORD cb = 0;
-    const uint64_t kullOffset = kcbHeader + static_cast<uint64_t>(i) * RecordBytes<U>();
-    if (kullOffset > 0x7FFFFFFF) return false;
-    if (SetFilePointer(m_h, static_cast<LONG>(kullOffset), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
-        !ReadFile(m_h, v.data(), RecordBytes<U>(), &cb, nullptr) || cb != RecordBytes<U>())
-      return false;
-    std::memcpy(&ro.sId, v.data(), 2);
+    ReadAhead& r = t_oReadAhead;
+    if (r.h != m_h || r.dwGeneration != m_oHeader.dwGeneration || r.dwRecords != m_oHeader.dwRecords ||
+        r.cbRecord != RecordBytes<U>() || i < r.dwFirst || i >= r.dwFirst + r.cRecords) {
+      r.h = nullptr;
+      const uint64_t kullOffset = kcbHeader + static_cast<uint64_t>(i) * RecordBytes<U>();
+      if (kullOffset > 0x7FFFFFFF) return false;
+      const uint32_t kc = std::min<uint32_t>(kcReadAhead, m_oHeader.dwRecords - i);
+      r.v.resize(static_cast<size_t>(kc) * RecordBytes<U>());
+      DWORD cb = 0;
+      if (SetFilePointer(m_h, static_cast<LONG>(kullOffset), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+          !ReadFile(m_h, r.v.data(), static_cast<DWORD>(r.v.size()), &cb, nullptr) || cb < RecordBytes<U>())
+        return false;
+      r.h = m_h;
+      r.dwGeneration = m_oHeader.dwGeneration;
+      r.dwRecords = m_oHeader.dwRecords;
+      r.cbRecord = RecordBytes<U>();
+      r.dwFirst = i;
+      r.cRecords = cb / RecordBytes<U>();
+    }
+    const uint8_t* v = r.v.data() + static_cast<size_t>(i - r.dwFirst) * RecordBytes<U>();
+    std::memcpy(&ro.sId, v, 2);
     ro.bKind = v[2];
     ro.bLive = v[3];
-    std::memcpy(&ro.sGroup, v.data() + 4, 2);
-    std::memcpy(ro.szName, v.data() + 8, sizeof ro.szName);
-    std::memcpy(ro.szFax, v.data() + 8 + sizeof ro.szName, sizeof ro.szFax);
-    std::memcpy(ro.aszFields, v.data() + 8 + sizeof ro.szName + sizeof ro.szFax, sizeof ro.aszFields);
+    std::memcpy(&ro.sGroup, v + 4, 2);
+    std::memcpy(ro.szName, v + 8, sizeof ro.szName);
+    std::memcpy(ro.szFax, v + 8 + sizeof ro.szName, sizeof ro.szFax);
+    std::memcpy(ro.aszFields, v + 8 + sizeof ro.szName + sizeof ro.szFax, sizeof ro.aszFields);
     // Whatever the file says, every text ends inside its field.
     ro.szName[31] = 0;
     ro.szFax[46] = 0;
@@ -89,6 +119,7 @@ class Book {
     return true;
   }
   bool Write(uint32_t i, const BookRecord<U>& kro) {
+    t_oReadAhead.h = nullptr;
     std::vector<uint8_t> v(RecordBytes<U>(), 0);
     std::memcpy(v.data(), &kro.sId, 2);
     v[2] = kro.bKind;
@@ -462,7 +493,7 @@ void ModifyEntry(B* pBook, int16_t sId, E* pEntry, int* piStatus) {
     riStatus = DIALBOOK_STATUS_NAME_TAKEN;
     return;
   }
-  riStatus = oBook.Write(static_cast<uint32_t>(kl), oNew) ? 0 : static_cast<int>(GetLastError());
+  riStatus = oBook.Write(static_cast<uint32_t>(kl), oNew) && oBook.WriteHeader() ? 0 : static_cast<int>(GetLastError());
 }
 
 template <typename U, typename B>
@@ -485,6 +516,10 @@ void RemoveEntry(B* pBook, int16_t sId, int* piStatus) {
       return;
     }
   }
+  if (!oBook.WriteHeader()) {
+    riStatus = static_cast<int>(GetLastError());
+    return;
+  }
   riStatus = fFound ? 0 : kiStatusNotFound;
 }
 
@@ -498,7 +533,7 @@ void RemoveFromGroup(B* pBook, int16_t sGroup, int16_t sEntry, int* piStatus) {
   for (uint32_t i = 0; oBook.Read(i, o); ++i)
     if (o.bLive && o.bKind == kbKindMembership && o.sGroup == sGroup && o.sId == sEntry) {
       o.bLive = 0;
-      riStatus = oBook.Write(i, o) ? 0 : static_cast<int>(GetLastError());
+      riStatus = oBook.Write(i, o) && oBook.WriteHeader() ? 0 : static_cast<int>(GetLastError());
       return;
     }
   riStatus = kiStatusNotFound;
