@@ -226,17 +226,30 @@ TEST_F(SharedMemoryTest, TheMasterSendsInArrivalOrderAndEndsAfterTheLastEvent) {
   Master::SetWorkerWaitForTesting(100);
   Master oMaster;
   ASSERT_FALSE(oMaster.IsProcessStateRunning());
+  // The slaves use the named objects themselves: the class's state is the
+  // process's, which the master holds here.
   std::thread oSlaves([] {
     for (int i = 1; i <= 3; ++i) {
-      Master oSlave;
-      std::unique_ptr<XSharedMemory> upo;
-      for (int k = 0; k < 100 && !upo; ++k) {
-        upo = XSharedMemory::Initialize(true);
-        if (!upo) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      HANDLE hRead = nullptr;
+      for (int k = 0; k < 200 && hRead == nullptr; ++k) {
+        hRead = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, u"Odq.Org.Telem.XSMem.ReadEvent");
+        if (hRead == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
-      ASSERT_NE(nullptr, upo);
+      ASSERT_NE(nullptr, hRead);
+      const HANDLE hWrite = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, u"Odq.Org.Telem.XSMem.WriteEvent");
+      const HANDLE hMapping = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, u"Odq.Org.Telem.XSMem.Impl");
+      ASSERT_NE(nullptr, hWrite);
+      ASSERT_NE(nullptr, hMapping);
+      auto* p = static_cast<char16_t*>(MapViewOfFile(hMapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+      ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hRead, 5000));
       const std::u16string kstr = u"\"Run|RunEventType:V3\" \"\" \"n|" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u";\" \"\"";
-      EXPECT_TRUE(upo->Write(kstr));
+      std::copy(kstr.begin(), kstr.end(), p);
+      p[kstr.size()] = 0;
+      SetEvent(hWrite);
+      UnmapViewOfFile(p);
+      CloseHandle(hMapping);
+      CloseHandle(hWrite);
+      CloseHandle(hRead);
     }
   });
   EXPECT_TRUE(oMaster.ProcessMessageFromNewInstance(u"\"Run|RunEventType:V3\" \"\" \"n|0;\" \"\""));
