@@ -676,11 +676,11 @@ TEST_F(ZevOzeUiPluginTest, PrinterEventsAssociateThePhoneBookOnceAndLeaveOtherEv
   EXPECT_EQ(u"Other.Document", ClassesDefault(u".qbk"));
   EXPECT_EQ(u"OrdanPhoneBookV2.Document", ClassesDefault(u".qbk2"));
   EXPECT_EQ(u"faxdesk.exe,0", ClassesDefault(u"OrdanPhoneBook.Document\\DefaultIcon"));
-  // No phone book library: no phone book is made.
+  // The phone book library is installed beside toolbase: phone books can be made.
   PhonebookDB oPhonebook;
-  EXPECT_FALSE(oPhonebook.Initialize(nullptr, CXString(u"LAN Fax UI Printer"), false));
-  EXPECT_FALSE(oPhonebook.IsReady());
-  EXPECT_FALSE(oPhonebook.CreatePhonebook(CXString(u"C:\\default.qbk2"), true));
+  EXPECT_TRUE(oPhonebook.Initialize(nullptr, CXString(u"LAN Fax UI Printer"), false));
+  EXPECT_TRUE(oPhonebook.IsReady());
+  EXPECT_TRUE(oPhonebook.CreatePhonebook(CXString(u"C:\\default.qbk2"), true));
 }
 
 TEST_F(ZevOzeUiPluginTest, TheFaxPasscodeGoesIntoTheJobAndProtectedIntoThePreferences) {

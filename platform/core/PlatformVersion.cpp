@@ -16,7 +16,7 @@
 namespace plat {
 namespace {
 
-std::mutex g_lock;
+std::mutex g_versionLock;
 PlatformVersion g_version;
 std::u16string g_csd;
 std::map<LCTYPE, std::pair<bool, std::u16string>> g_localeOverrides;  // false: the read fails
@@ -25,7 +25,7 @@ std::map<LCTYPE, std::pair<bool, std::u16string>> g_localeOverrides;  // false: 
 char g_ntdll;
 
 PlatformVersion Current() {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_versionLock);
   return g_version;
 }
 
@@ -120,7 +120,7 @@ HMODULE PseudoModuleHandle(const char16_t* pszModuleName) {
 }
 
 void SetPlatformVersionForTesting(const PlatformVersion& version) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_versionLock);
   g_version = version;
   g_csd = version.pszCSDVersion ? version.pszCSDVersion : u"";
   g_version.pszCSDVersion = g_csd.c_str();
@@ -129,12 +129,12 @@ void SetPlatformVersionForTesting(const PlatformVersion& version) {
 void ResetPlatformVersionForTesting() { SetPlatformVersionForTesting(PlatformVersion()); }
 
 void SetLocaleInfoForTesting(LCTYPE type, const char16_t* value) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_versionLock);
   g_localeOverrides[type] = value ? std::make_pair(true, std::u16string(value)) : std::make_pair(false, std::u16string());
 }
 
 void ResetLocaleInfoForTesting() {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_versionLock);
   g_localeOverrides.clear();
 }
 
@@ -209,7 +209,7 @@ int GetLocaleInfoW(LCID Locale, LCTYPE LCType, LPWSTR lpLCData, int cchData) {
   }
   std::u16string value;
   {
-    std::lock_guard<std::mutex> guard(plat::g_lock);
+    std::lock_guard<std::mutex> guard(plat::g_versionLock);
     auto it = plat::g_localeOverrides.find(LCType);
     if (it != plat::g_localeOverrides.end()) {
       if (!it->second.first) {

@@ -4,7 +4,7 @@
 
 namespace {
 
-enum class Wanted { Files, Directories };
+enum class WantedEntries { Files, Directories };
 
 bool IsDotOrDotDot(LPCWSTR pszName) {
   return pszName[0] == u'.' && (pszName[1] == 0 || (pszName[1] == u'.' && pszName[2] == 0));
@@ -14,7 +14,7 @@ bool IsDotOrDotDot(LPCWSTR pszName) {
 // path without a trailing backslash), then descends into its subdirectories.
 // Paths are passed down whole, so the process's current directory is never
 // touched, and links are listed but never entered.
-void SearchFolder(const CXString& krcsFolder, const CXString& krcsPattern, bool fFullPaths, Wanted eWanted,
+void SearchFolder(const CXString& krcsFolder, const CXString& krcsPattern, bool fFullPaths, WantedEntries eWanted,
                   std::vector<CXString>& rvFound) {
   WCHAR awcPattern[MAX_PATH];
   const CXString csPatternPath = krcsFolder + u"\\" + krcsPattern;
@@ -29,7 +29,7 @@ void SearchFolder(const CXString& krcsFolder, const CXString& krcsPattern, bool 
   if (hFind != INVALID_HANDLE_VALUE) {
     do {
       const bool fDirectory = (oData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-      if (eWanted == Wanted::Files ? fDirectory : (!fDirectory || IsDotOrDotDot(oData.cFileName))) continue;
+      if (eWanted == WantedEntries::Files ? fDirectory : (!fDirectory || IsDotOrDotDot(oData.cFileName))) continue;
       rvFound.push_back(fFullPaths ? csPrefix + oData.cFileName
                                    : CXString(static_cast<LPCWSTR>(oData.cFileName)));
     } while (FindNextFileW(hFind, &oData));
@@ -50,7 +50,7 @@ void SearchFolder(const CXString& krcsFolder, const CXString& krcsPattern, bool 
     SearchFolder(csSubfolder, krcsPattern, fFullPaths, eWanted, rvFound);
 }
 
-bool Search(const CXString& krcsDirectory, const CXString& krcsPattern, bool fFullPaths, Wanted eWanted,
+bool Search(const CXString& krcsDirectory, const CXString& krcsPattern, bool fFullPaths, WantedEntries eWanted,
             std::vector<CXString>& rvFound) {
   if (CXString::CXStringEqualsWideString(krcsDirectory, u".") ||
       CXString::CXStringEqualsWideString(krcsDirectory, u".."))
@@ -105,12 +105,12 @@ CXString GetNameWithoutExtensionOrSpaces(const CXString& krcsName) {
 
 bool FindFilesInSubdirectories(const CXString& krcsDirectory, const CXString& krcsPattern, bool fFullPaths,
                                std::vector<CXString>& rvFound) {
-  return Search(krcsDirectory, krcsPattern, fFullPaths, Wanted::Files, rvFound);
+  return Search(krcsDirectory, krcsPattern, fFullPaths, WantedEntries::Files, rvFound);
 }
 
 bool FindDirsInSubdirectories(const CXString& krcsDirectory, const CXString& krcsPattern, bool fFullPaths,
                               std::vector<CXString>& rvFound) {
-  return Search(krcsDirectory, krcsPattern, fFullPaths, Wanted::Directories, rvFound);
+  return Search(krcsDirectory, krcsPattern, fFullPaths, WantedEntries::Directories, rvFound);
 }
 
 }  // namespace OrdanUtilities

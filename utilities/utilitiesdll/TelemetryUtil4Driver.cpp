@@ -3,10 +3,15 @@
 #include <atomic>
 #include <exception>
 
+#include "Application.h"
+#include "DriverLoadedContext.h"
+#include "OperatingSystem.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformFiles.h"
+#include "PlatformProcess.h"
 #include "PrintDriver.h"
 #include "Printer.h"
+#include "RevertToPrinterSelfWrapper.h"
 #include "XProcess.h"
 
 namespace {
@@ -15,7 +20,41 @@ std::atomic<TelemetryUtil4Driver::LaunchRecorder> g_pfnTelemetryLaunchRecorder{n
 
 constexpr char16_t kszRelayProgram[] = u"pulsesvc.exe";
 
-CXString Quoted(const CXString& krcs) { return CXString(u"\"") + krcs + CXString(u"\""); }
+// One argument by the platform's command-line rule: enclosed in quotes, a
+// quote inside written \" and the backslashes before it (and before the
+// closing quote) doubled, so the relay gets back exactly the text.
+CXString Quoted(const CXString& krcs) {
+  CXString cs(u"\"");
+  int iBackslashes = 0;
+  for (int i = 0; i < krcs.GetLength(); ++i) {
+    const WCHAR c = krcs[i];
+    if (c == u'\\') {
+      ++iBackslashes;
+      continue;
+    }
+    for (int k = 0; k < (c == u'"' ? 2 * iBackslashes + 1 : iBackslashes); ++k) cs += u'\\';
+    iBackslashes = 0;
+    cs += c;
+  }
+  for (int k = 0; k < 2 * iBackslashes; ++k) cs += u'\\';
+  return cs + CXString(u"\"");
+}
+
+CXString TelemetryRundll32Version() {
+  OperatingSystem oOs;
+  ULONGLONG ullVersion = 0;
+  if (!oOs.GetFileVersion(CXString(u"rundll32.exe"), ullVersion)) return CXString();
+  return CXString::FormatString(u"%ld.%ld.%ld.%ld", static_cast<long>((ullVersion >> 48) & 0xFFFF),
+                                static_cast<long>((ullVersion >> 32) & 0xFFFF),
+                                static_cast<long>((ullVersion >> 16) & 0xFFFF), static_cast<long>(ullVersion & 0xFFFF));
+}
+
+// The folder of toolbase itself, where the driver's files are installed.
+CXString TelemetryToolbaseFolder() {
+  const HMODULE hToolbase =
+      plat::GetModuleOfAddress(reinterpret_cast<const void*>(&TelemetryUtil4Driver::LaunchTelemetryHelperExe));
+  return hToolbase != nullptr ? OperatingSystem().GetModulePath(hToolbase) : CXString();
+}
 
 }  // namespace
 
@@ -27,8 +66,23 @@ bool TelemetryUtil4Driver::LaunchTelemetryHelperExe(HANDLE hPrinter, const CXStr
                                                     const TextProperties& krmapText,
                                                     const NumberProperties& krmapNumbers) {
   try {
+    TextProperties mapText = krmapText;
+    mapText.emplace(CXString(u"APP_PID"), Application::GetAppSesssionIdForTelemetry());
+    if (krcsEvent.Find(u"Print") >= 0 && mapText.find(CXString(u"CallingApplication")) == mapText.end()) {
+      const Application koApp;
+      CXString csApp = koApp.GetCallingApplicationFilename();
+      CXString csVersion;
+      if (csApp.Find(u"printui.dll") >= 0) {
+        csApp = u"rundll32.exe";
+        csVersion = TelemetryRundll32Version();
+      } else {
+        csVersion = koApp.GetCallingApplicationOrDllVersionString();
+      }
+      mapText[CXString(u"CallingApplication")] = csApp;
+      mapText.emplace(CXString(u"CallingAppVersion"), csVersion);
+    }
     CXString csText;
-    for (const auto& [krcsKey, krcsValue] : krmapText)
+    for (const auto& [krcsKey, krcsValue] : mapText)
       csText += krcsKey + CXString(u"|") + krcsValue + CXString(u";");
     CXString csNumbers;
     for (const auto& [krcsKey, kdValue] : krmapNumbers)
@@ -42,10 +96,8 @@ bool TelemetryUtil4Driver::LaunchTelemetryHelperExe(HANDLE hPrinter, const CXStr
       PrintDriver oDriver;
       csProgram = oDriver.GetDriverFiles(hPrinter, PrintDriver::FT_TELEMETRY_RELAY, CXString());
     } else {
-      WCHAR szFolder[260] = {};
-      const DWORD kcch = GetCurrentDirectoryW(260, szFolder);
-      csProgram = CXString::FormatString(u"%s\\%s", kcch < 260 ? CXString(szFolder) : CXString(),
-                                         CXString(kszRelayProgram));
+      // Never the current folder, which anyone may have filled.
+      csProgram = CXString::FormatString(u"%s\\%s", TelemetryToolbaseFolder(), CXString(kszRelayProgram));
     }
     const CXString kcsCommandLine = Quoted(csProgram) + CXString(u" ") + Quoted(krcsEvent) + CXString(u" ") +
                                     Quoted(csPrinterName) + CXString(u" ") + Quoted(csText) + CXString(u" ") +
@@ -57,8 +109,23 @@ bool TelemetryUtil4Driver::LaunchTelemetryHelperExe(HANDLE hPrinter, const CXStr
     // Only an installed relay is started.
     if (csProgram.IsEmpty() || GetFileAttributesW(csProgram.GetLpcwstr()) == INVALID_FILE_ATTRIBUTES)
       return false;
+    const DriverLoadedContext koContext;
     XProcess oProcess;
-    return oProcess.SpawnProcess(kcsCommandLine, 0, nullptr) != 0;
+    if (!koContext.IsSpoolerContext()) {
+      oProcess.SpawnProcess(kcsCommandLine, 0, nullptr);
+      return true;
+    }
+    // In the spooler the relay runs as the user logged on, not as the client
+    // being served nor as the spooler, when someone is logged on.
+    RevertToPrinterSelfWrapper oRevert;
+    oRevert.RemoveImpersonationToken();
+    const HANDLE hToken = oProcess.GetTokenForLoggedInUser();
+    if (hToken == INVALID_HANDLE_VALUE)
+      oProcess.SpawnProcess(kcsCommandLine, 0, nullptr);
+    else
+      oProcess.SpawnProcessAsUser(hToken, kcsCommandLine, 0, nullptr);
+    oRevert.RestoreImpersonationToken();
+    return true;
   } catch (const std::exception& e) {
     X_DEBUG_MSG(DebugMessageCategories::tracemsg,
                 u"TelemetryUtil4Driver::LaunchTelemetryHelperExe: exception");

@@ -15,10 +15,13 @@ class TOOLBASE_API TelemetryUtil4Driver {
   using NumberProperties = std::map<CXString, double, CXStringCodeUnitLess>;
 
   // Starts the relay program (the driver's telemetry-relay file of the
-  // printer; without a printer "pulsesvc.exe" in the current folder) with
-  // the quoted event, printer name, "key|value;" properties and
-  // "key|%f;" measurements. False when the program is not installed or
-  // does not start; a recorder, when set, takes the call instead.
+  // printer; without a printer "pulsesvc.exe" beside toolbase) with the
+  // event, printer name, "key|value;" properties (with "APP_PID" and, for
+  // print events, the calling application added where absent) and
+  // "key|%f;" measurements, each quoted by the platform's rule. In the
+  // spooler the relay runs as the logged-on user. False when the program is
+  // not installed or building the line failed; a recorder, when set, takes
+  // the call instead.
   static bool LaunchTelemetryHelperExe(HANDLE hPrinter, const CXString& krcsEvent,
                                        const TextProperties& krmapText, const NumberProperties& krmapNumbers);
 

@@ -324,3 +324,19 @@ CXString LDAPPhonebook::GetLDAPResult(ULONG ulCode) {
     if (kr.ulCode == ulCode) return CXString(kr.pszName);
   return CXString::FormatString(u"Unknown LDAP return value of %u", ulCode);
 }
+
+CXString LDAPPhonebook::EscapeFilterValue(const CXString& krcsValue) {
+  CXString cs;
+  for (int i = 0; i < krcsValue.GetLength(); ++i) {
+    const WCHAR c = krcsValue[i];
+    switch (c) {
+      case u'*': cs += u"\\2a"; break;
+      case u'(': cs += u"\\28"; break;
+      case u')': cs += u"\\29"; break;
+      case u'\\': cs += u"\\5c"; break;
+      case 0: cs += u"\\00"; break;
+      default: cs += c;
+    }
+  }
+  return cs;
+}

@@ -68,6 +68,11 @@ class HUBMODEL_API LDAPPhonebook {
   // Protocol 1 LDAP, 2 LDAPS.
   ULONG LDAPAttemptConnection(const CXString& krcsHost, ULONG ulPort, int iProtocol);
 
+  // A value as it goes into a search filter: "*", "(", ")", "\" and NUL
+  // written as "\2a", "\28", "\29", "\5c" and "\00" (RFC 4515), so typed
+  // text can never change the filter.
+  static CXString EscapeFilterValue(const CXString& krcsValue);
+
  private:
   // 2500 when the user's documents hold "default.qbk2", else 1000.
   void SetMaxLDAPSearchResults();

@@ -1,29 +1,148 @@
 #pragma once
 // The user's LAN fax phone books, kept by the phone book library
-// ("dialbook"). Without that library the object is never ready and makes
-// no phone book.
+// ("dialbook", found beside the printer's driver files, else beside
+// toolbase). One book is open at a time; its encoding (wide, or the older
+// multibyte books) picks the library's functions, its format the entry
+// limit (2500 for the latest format, else 1000). Used on the thread of the
+// owner window; warnings are modal over it.
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "CXString.h"
 #include "HubmodelExport.h"
+#include "OdqSharedPtr.h"
 #include "PlatformTypes.h"
+
+struct PBE;
+struct WPBE;
+struct FILTER;
+struct WFILTER;
+struct PHONEBOOK;
+struct WPHONEBOOK;
+class OperatingSystem;
+
+// The recipient kinds of the model.
+enum : int32_t {
+  kRecipientPersonalGroup = 10443,
+  kRecipientPersonalEntry = 10444,
+  kRecipientSharedGroup = 10445,
+  kRecipientSharedEntry = 10446,
+  kRecipientLdapEntry = 10447,
+};
+
+struct FAX_RECIPIENT {
+  int16_t sId;
+  WCHAR szName[32];
+  WCHAR szFaxNumber[47];
+  WCHAR szOrganization[60];
+  WCHAR szVoiceNumber[47];
+  WCHAR szEmail[60];
+  uint32_t dwMailbox;
+  int32_t iKind;
+};
+
+using FaxRecipientList = std::vector<OdqSharedPtr<FAX_RECIPIENT>>;
 
 class HUBMODEL_API PhonebookDB {
  public:
   PhonebookDB();
-  ~PhonebookDB();
+  virtual ~PhonebookDB();
   PhonebookDB(const PhonebookDB&) = delete;
   PhonebookDB& operator=(const PhonebookDB&) = delete;
 
-  // Loads the phone book library for the printer (the window owns its
-  // messages; may be null). False when it cannot be used.
+  // Stores the window (may be null), printer and shared flag; true when the
+  // library is installed.
   bool Initialize(HWND hWnd, const CXString& krcsPrinterName, bool fShared);
-  bool IsReady() const;
-  // An empty phone book file at the path; false when not ready.
-  bool CreatePhonebook(const CXString& krcsPath, bool fPersonal);
+  bool IsPhonebookDllPresent();
+  bool LoadPhonebookDll();
+  bool HasPhonebookDllBeenLoaded() { return LoadPhonebookDll(); }
+  bool IsReady() { return LoadPhonebookDll(); }
+  bool IsReady() const { return m_fFunctionsBound; }
+
+  void SetPhonebook(const CXString& krcsPath) { m_csPath = krcsPath; }
+  const CXString& GetPhonebook() const { return m_csPath; }
+  // Wide first; a book of the other encoding is opened again with the other
+  // functions (at most three attempts); a book that cannot be written opens
+  // read-only. A failure warns and leaves no book open.
+  bool OpenPhonebook(const CXString& krcsPath, bool fReadOnly);
+  bool OpenPhonebook(const CXString& krcsPath, int iDepth, bool fReadOnly);
+  bool CreatePhonebook(const CXString& krcsPath, bool fUnicode);
+  bool CreatePhonebook(bool fUnicode) { return CreatePhonebook(m_csPath, fUnicode); }
+  void ClosePhonebook();
+  // The stored book into the latest format beside it (".qbk2"), asking
+  // before it replaces a file there; refuses a read-only book.
+  bool ConvertPhonebook(bool fUnused);
+
+  bool isPhonebookOpen() const;
+  bool IsFileHandleValid() const;
+  bool IsPhonebookUnicode() const { return m_fUnicode; }
+  bool IsPhonebookLatestQBK() const { return m_fLatestFormat; }
+  bool isPhonebookReadOnly() const { return m_fReadOnly; }
+  int GetMaxEntryLimit() const { return m_iEntryLimit; }
+
+  // Words of the text become patterns ("word*", lower case, at most 31).
+  void SetPhonebookFilter(const CXString& krcsText);
+  size_t GetFilterCount() const;
+  CXString GetFilterPattern(size_t i) const;
+  void LoadPhonebook(FaxRecipientList& rvList, bool fIncludeGroups);
+
+  int AddEntry(WPBE* pEntry, bool fShowMessages);
+  int AddEntry(PBE* pEntry, bool fShowMessages);
+  // A group when the fax number is empty; mailbox "0" stores nothing.
+  bool AddEntry(const CXString& krcsName, const CXString& krcsFax, const CXString& krcsOrganization,
+                const CXString& krcsPhone, const CXString& krcsEmail, const CXString& krcsMailbox, bool fShowMessages);
+  int GetPhonebookEntryId(const CXString& krcsName, const CXString& krcsFax);
+  int DeleteEntryFromPhonebook(int iId);
+  // True when the count reaches the entry limit (with the warning if asked).
+  bool isPhonebookFull(int iCount, bool fShowMessage);
+  bool isPhonebookFull(const FaxRecipientList& krvList, bool fShowMessage) {
+    return isPhonebookFull(static_cast<int>(krvList.size()), fShowMessage);
+  }
+
+  // Groups: the current group record.
+  bool SetCurrentGroupId(int16_t sId);
+  void LoadGroupMembers(FaxRecipientList& rvList);
+  // An empty name becomes text 582 and a number (written back).
+  bool AddGroup(CXString& rcsName, int16_t* psNewId, bool fShowMessages);
+  bool AddEntryToGroup(int16_t sGroupId, int16_t sEntryId);
+  bool AddEntryToGroup(int16_t sGroupId, const CXString& krcsName, const CXString& krcsFax);
+  bool AddEntriesToGroup(int16_t sGroupId, const FaxRecipientList& krvList);
+  bool RemoveEntryFromGroup(int16_t sGroupId, int16_t sEntryId);
+  int GetGroupId() const;
+  int GetGroupMemberCount() const;
+
+  // The mailbox field as stored for a recipient ("%03d", empty for 0).
+  static CXString MailboxText(uint32_t dwMailbox);
 
  private:
-  using CreateFunction = BOOL (*)(LPCWSTR pszPath, BOOL fPersonal);
-  HMODULE m_hLibrary;
-  CreateFunction m_pfnCreate;
-  HWND m_hWnd;
+  struct Tables;
+  template <typename Mode>
+  friend struct PhonebookModeOps;
+  void ResetRecords();
+  void ShowWarning(UINT uTitle, UINT uMessage, const CXString& krcsMessage, bool fMessageBoxFallback);
+  void AddRecipient(FaxRecipientList& rvList, const void* pEntry);
+
+  std::unique_ptr<PHONEBOOK> m_upoBook;
+  std::unique_ptr<WPHONEBOOK> m_upoWBook;
+  std::unique_ptr<Tables> m_upoTables;
+  void* m_pGroupEntry;  // PBE or WPBE of the book's mode, with its buffers
+  bool m_fGroupEntryWide;
+  std::vector<OdqSharedPtr<FILTER>> m_vFilters;
+  std::vector<OdqSharedPtr<WFILTER>> m_vWFilters;
+  CXString m_csPath;
+  CXString m_csLibraryPath;
   CXString m_csPrinterName;
+  HWND m_hWnd;
+  HMODULE m_hLibrary;
+  bool m_fReadOnly;
+  bool m_fFunctionsBound;
+  bool m_fLibraryPresent;
+  bool m_fShared;
+  bool m_fUnicode;
+  bool m_fWideBound;
+  bool m_fLatestFormat;
+  bool m_fMultiByteBound;
+  bool m_fRightToLeft;
+  int m_iEntryLimit;
 };

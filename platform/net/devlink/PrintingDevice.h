@@ -19,6 +19,12 @@ class PLATNET_API PrintingDevice {
   const std::u16string& GetModelName() const { return m_strModelName; }
   const std::u16string& GetSysObjectId() const { return m_strSysObjectId; }
 
+  // The Printer MIB's serial number (prtGeneralSerialNumber.1); empty when
+  // the device does not say.
+  void GetDeviceSerialNumber(const std::u16string& krstrAddress, std::u16string& rstrSerialNumber);
+  // The address's name by reverse look-up; false (and empty) without one.
+  bool ConvertIPAddressToDNS(const std::u16string& krstrAddress, std::u16string& rstrDnsName);
+
   // True for identifiers below the maker's enterprise arc.
   static bool IsOrdanDevice(LPCWSTR pszSysObjectId);
 

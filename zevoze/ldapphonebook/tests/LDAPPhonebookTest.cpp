@@ -116,3 +116,22 @@ TEST_F(LDAPPhonebookTest, APlainServerIsReachedOnTheSecondAttemptOnceThenFirst) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LDAPFilterValueTest, TypedTextCannotChangeTheFilter) {
+  struct {
+    CXString csValue;
+    const char16_t* pszEscaped;
+  } kaCases[] = {
+      {u"Smith", u"Smith"},
+      {u"*)(uid=*", u"\\2a\\29\\28uid=\\2a"},
+      {u"a\\b", u"a\\5cb"},
+      {CXString(u"x\0y", 3), u"x\\00y"},
+      {u"", u""},
+  };
+  for (const auto& kro : kaCases)
+    EXPECT_EQ(std::u16string(kro.pszEscaped), std::u16string(LDAPPhonebook::EscapeFilterValue(kro.csValue).GetLpcwstr()));
+}
+
+}  // namespace

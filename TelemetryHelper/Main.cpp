@@ -1,0 +1,62 @@
+// pulsesvc: the telemetry relay. Started once per event with the event on
+// its command line; always ends with 0.
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "PlatformHandles.h"
+#include "PlatformProcessLaunch.h"
+#include "RelayDebug.h"
+#include "TelemetryMaster.h"
+#include "XSharedMemory.h"
+
+int wWinMain(HINSTANCE, HINSTANCE, LPWSTR pszCommandLine, int) {
+  const std::u16string kstrCommandLine = pszCommandLine != nullptr ? pszCommandLine : u"";
+  if (kstrCommandLine.empty()) return 0;
+  RELAY_DEBUG_MSG(u"wWinMain", u"START : TelemetryHelper::WinMain");
+  {
+    Master oMaster;
+    const auto kStart = std::chrono::steady_clock::now();
+    if (!oMaster.IsProcessStateRunning()) {
+      oMaster.ProcessMessageFromNewInstance(kstrCommandLine);
+      RELAY_DEBUG_MSG(u"wWinMain", u"TimeTaken to TelemetryHelper::WinMain::ProcessMessageFromNewInstance : %ld",
+                      static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                            std::chrono::steady_clock::now() - kStart)
+                                            .count()));
+    } else {
+      oMaster.SendMessageToExistingInstance(kstrCommandLine);
+      RELAY_DEBUG_MSG(u"wWinMain", u"TimeTaken to TelemetryHelper::WinMain::SendMessageToExistingInstance : %ld",
+                      static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                            std::chrono::steady_clock::now() - kStart)
+                                            .count()));
+    }
+    if (g_hInstanceMutex != nullptr) {
+      CloseHandle(g_hInstanceMutex);
+      g_hInstanceMutex = nullptr;
+    }
+    RELAY_DEBUG_MSG(u"wWinMain", u"END : TelemetryHelper::WinMain");
+  }
+  return 0;
+}
+
+int main() {
+  // The platform's command line without the program's own path, as the
+  // entry is given it.
+  const std::u16string kstrLine = GetCommandLineW();
+  size_t i = 0;
+  if (!kstrLine.empty() && kstrLine[0] == u'"') {
+    i = kstrLine.find(u'"', 1);
+    i = i == std::u16string::npos ? kstrLine.size() : i + 1;
+  } else {
+    while (i < kstrLine.size() && kstrLine[i] != u' ' && kstrLine[i] != u'\t') ++i;
+  }
+  while (i < kstrLine.size() && (kstrLine[i] == u' ' || kstrLine[i] == u'\t')) ++i;
+  std::u16string strArguments = kstrLine.substr(i);
+  // A faster clock for the tests that start the program.
+  if (const char* psz = std::getenv("ORDAN_TEST_PULSESVC_WAIT_MS"); psz != nullptr && std::atoi(psz) > 0) {
+    XSharedMemory::SetWaitForTesting(static_cast<DWORD>(std::atoi(psz)));
+    Master::SetWorkerWaitForTesting(std::atoi(psz));
+  }
+  wWinMain(nullptr, nullptr, strArguments.data(), 0);
+  return 0;
+}

@@ -1,0 +1,158 @@
+#include "XSharedMemory.h"
+
+#include <atomic>
+#include <stdexcept>
+
+#include "CXString.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUtilities.h"
+#include "PlatformFileMapping.h"
+#include "LastError.h"
+#include "PlatformHandles.h"
+#include "RelayDebug.h"
+
+HANDLE XSharedMemory::g_hSharedMemory = nullptr;
+void* XSharedMemory::g_pBuffer = nullptr;
+HANDLE XSharedMemory::g_hWriteEvent = nullptr;
+HANDLE XSharedMemory::g_hReadEvent = nullptr;
+
+namespace {
+
+const char16_t kszSharedMemoryName[] = u"Odq.Org.Telem.XSMem.Impl";
+const char16_t kszWriteEventName[] = u"Odq.Org.Telem.XSMem.WriteEvent";
+const char16_t kszReadEventName[] = u"Odq.Org.Telem.XSMem.ReadEvent";
+std::atomic<DWORD> g_dwSharedMemoryWait{30000};
+
+CXString LastErrorDisplay() { return OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), false); }
+
+}  // namespace
+
+void XSharedMemory::SetWaitForTesting(DWORD dwMilliseconds) { g_dwSharedMemoryWait = dwMilliseconds; }
+DWORD XSharedMemory::WaitMilliseconds() { return g_dwSharedMemoryWait; }
+
+void XSharedMemory::Release() {
+  if (g_pBuffer != nullptr) UnmapViewOfFile(g_pBuffer);
+  if (g_hSharedMemory != nullptr) CloseHandle(g_hSharedMemory);
+  if (g_hWriteEvent != nullptr) CloseHandle(g_hWriteEvent);
+  if (g_hReadEvent != nullptr) CloseHandle(g_hReadEvent);
+  g_pBuffer = nullptr;
+  g_hSharedMemory = g_hWriteEvent = g_hReadEvent = nullptr;
+}
+
+std::unique_ptr<XSharedMemory> XSharedMemory::Initialize(bool fSlave) {
+  try {
+    return std::make_unique<XSharedMemory>(fSlave);
+  } catch (const std::exception& e) {
+    Release();
+    RELAY_DEBUG_MSG(u"XSharedMemory::Initialize", u"++++OrdanException at XSharedMemory::Initialize : %s %s",
+                    CXString(e.what()), LastErrorDisplay());
+  }
+  return nullptr;
+}
+
+XSharedMemory::XSharedMemory(bool fSlave) {
+  if (!EventInitialize(fSlave) || !SharedMemInitialize()) {
+    RELAY_DEBUG_MSG(u"XSharedMemory::XSharedMemory", u"++++OrdanException at XSharedMemory::XSharedMemory : %s",
+                    LastErrorDisplay());
+    throw std::runtime_error("Init failed!!! XSharedMemory object can't be created ");
+  }
+}
+
+XSharedMemory::~XSharedMemory() { Release(); }
+
+bool XSharedMemory::EventInitialize(bool fSlave) {
+  g_hWriteEvent = CreateEventW(nullptr, FALSE, FALSE, kszWriteEventName);
+  DWORD dwError = GetLastError();
+  if (g_hWriteEvent == nullptr) {
+    RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
+                    u"++++OrdanException at XSharedMemory::EventInitialize g_hWriteEvent NULL: %s", LastErrorDisplay());
+    return false;
+  }
+  if (fSlave && dwError != ERROR_ALREADY_EXISTS) {
+    RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
+                    u"++++OrdanException at XSharedMemory::EventInitialize g_hWriteEvent Slave event NOT exists: %s",
+                    OrdanUtilities::FormatLastErrorDisplayString(dwError, false));
+    return false;
+  }
+  g_hReadEvent = CreateEventW(nullptr, FALSE, FALSE, kszReadEventName);
+  dwError = GetLastError();
+  if (g_hReadEvent == nullptr) {
+    RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
+                    u"++++OrdanException at XSharedMemory::EventInitialize g_hReadEvent NULL: %s", LastErrorDisplay());
+    return false;
+  }
+  if (fSlave && dwError != ERROR_ALREADY_EXISTS) {
+    RELAY_DEBUG_MSG(u"XSharedMemory::EventInitialize",
+                    u"++++OrdanException at XSharedMemory::EventInitialize g_hReadEvent Slave event NOT exists: %s",
+                    OrdanUtilities::FormatLastErrorDisplayString(dwError, false));
+    return false;
+  }
+  return true;
+}
+
+bool XSharedMemory::SharedMemInitialize() {
+  g_hSharedMemory = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kcbMapping, kszSharedMemoryName);
+  if (g_hSharedMemory == nullptr || g_hSharedMemory == INVALID_HANDLE_VALUE) {
+    g_hSharedMemory = nullptr;
+    RELAY_DEBUG_MSG(u"XSharedMemory::SharedMemInitialize",
+                    u"++++OrdanException at XSharedMemory::SharedMemInitialize g_hSharedMemory NULL: %s",
+                    LastErrorDisplay());
+    return false;
+  }
+  g_pBuffer = MapViewOfFile(g_hSharedMemory, FILE_MAP_ALL_ACCESS, 0, 0, 0);
+  if (g_pBuffer == nullptr) {
+    RELAY_DEBUG_MSG(u"XSharedMemory::SharedMemInitialize",
+                    u"++++OrdanException at XSharedMemory::SharedMemInitialize g_pBuffer NULL: %s", LastErrorDisplay());
+    return false;
+  }
+  return true;
+}
+
+bool XSharedMemory::IsReadEventHandleValid() {
+  const HANDLE h = OpenEventW(SYNCHRONIZE, FALSE, kszReadEventName);
+  if (h == nullptr) {
+    RELAY_DEBUG_MSG(u"XSharedMemory::IsReadEventHandleValid",
+                    u"++++OrdanException at XSharedMemory::IsReadEventHandleValid  rEvnt NULL: %s", LastErrorDisplay());
+    return false;
+  }
+  CloseHandle(h);
+  return true;
+}
+
+bool XSharedMemory::SetReadEvent() { return g_hReadEvent != nullptr && SetEvent(g_hReadEvent) != FALSE; }
+
+bool XSharedMemory::Write(std::u16string strText) {
+  if (!IsReadEventHandleValid()) {
+    RELAY_DEBUG_MSG(u"XSharedMemory::Write",
+                    u"++++OrdanException at XSharedMemory::Write  IsReadEventHandleValid() is not Valid");
+    return false;
+  }
+  // The slot holds 32,767 units and the terminator; a longer text is not cut.
+  if (strText.size() >= kcchMaxText || g_pBuffer == nullptr) return false;
+  if (WaitForSingleObject(g_hReadEvent, WaitMilliseconds()) != WAIT_OBJECT_0) {
+    RELAY_DEBUG_MSG(u"XSharedMemory::Write", u"XSharedMemory::Write() didn't receive write event in 30 sec wait...");
+    return false;
+  }
+  auto* p = static_cast<char16_t*>(g_pBuffer);
+  std::copy(strText.begin(), strText.end(), p);
+  p[strText.size()] = 0;
+  SetEvent(g_hWriteEvent);
+  RELAY_DEBUG_MSG(u"XSharedMemory::Write", u"XSharedMemory::Write() Writing Complete...");
+  return true;
+}
+
+bool XSharedMemory::Read(std::u16string& rstrText) {
+  if (g_pBuffer == nullptr || WaitForSingleObject(g_hWriteEvent, WaitMilliseconds()) != WAIT_OBJECT_0) {
+    RELAY_DEBUG_MSG(u"XSharedMemory::Read", u"XSharedMemory::Read Doesn't receive any event in 30 sec, hence exiting");
+    return false;
+  }
+  // Whatever another process left there: never past the slot, terminator
+  // or not.
+  const auto* p = static_cast<const char16_t*>(g_pBuffer);
+  size_t n = 0;
+  while (n < kcchMaxText && p[n] != 0) ++n;
+  rstrText.assign(p, n);
+  SetEvent(g_hReadEvent);
+  RELAY_DEBUG_MSG(u"XSharedMemory::Read", u"XSharedMemory::Read() Reading Complete...");
+  return true;
+}
