@@ -66,6 +66,17 @@ class PLATCOREDRV_API CoreDriverPs {
   // (a 16-bit count, then the bytes) joins the stream.
   ULONG Escape(ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, void* pvOut);
   bool TextOut(const plat::GdiPrinterText& kroText);
+  // An image: the source surface (1, 8, 24 or 32 bits per pixel) drawn into
+  // the page's rectangle (device pixels) through the stretch hook, or at its
+  // own size through the copy hook. The core driver writes the image
+  // procset's call for it.
+  bool StretchImage(SURFOBJ* psoSource, const RECTL& krclDest);
+  bool CopyImage(SURFOBJ* psoSource, const RECTL& krclDest);
+  // The job's output protocol ("%OutputProtocol" of the core helper): binary
+  // writes the image calls' operands as binary tokens and their data as
+  // bytes. Set before StartPlugin.
+  void SetBinaryProtocol(bool fBinary) { m_fBinaryProtocol = fBinary; }
+  bool BinaryProtocol() const { return m_fBinaryProtocol; }
   bool PaintPath(const GdiPathRecord& kroPath);
   // Each DDI function called through the hooks, by the name of who answered
   // ("OEMStartDoc" for the plug-in's hook, "DrvStartDoc" for the core's own),
@@ -133,7 +144,8 @@ class PLATCOREDRV_API CoreDriverPs {
   DWORD m_dwSpoolJobId;
   bool m_fSpoolWriteFailed;
   bool m_fPdevEnabled = false;
-  bool m_fPageSizes = false;  // each page sets its size (a device context's document)
+  bool m_fPageSizes = false;
+  bool m_fBinaryProtocol = false;  // each page sets its size (a device context's document)
   unsigned m_uPage = 0;
   // A device context's document writes its header at its first page (or its
   // end), as the platform's core driver does: what the application's
