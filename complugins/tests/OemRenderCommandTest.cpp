@@ -1048,4 +1048,60 @@ TEST_F(OemRenderUniversalJobTest, ImagesOfAPageAreReencodedAndRenderAsTheUnfilte
   }
 }
 
+// One plug-in object serving two device contexts, as when a job prints a
+// side job through the same driver while its own document has started: the
+// side job runs whole between the main job's start and its first page, and
+// each job gets its own framing and items in its own spooler job.
+TEST_F(OemRenderUniversalJobTest, ASideJobPrintedInsideAStartedJobLeavesTheMainJobItsItems) {
+  StoreJobDevmode(kValSpeed);
+  ByteBuffer oDevmodeBytes;
+  m_oPdev.GetItem(1, oDevmodeBytes);
+  auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+  ASSERT_NE(nullptr, pfnDevmode);
+  pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+  std::vector<BYTE> vMainDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+  std::vector<BYTE> vSideDevmode = vMainDevmode;
+  CoreDriverPs oMain;
+  ASSERT_TRUE(oMain.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+  ASSERT_EQ(S_OK, oMain.StartPlugin(u"Command printer"));
+  ASSERT_EQ(S_OK, oMain.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vMainDevmode.data())));
+  ASSERT_TRUE(oMain.StartDocument(u"Main job", nullptr));
+  {
+    // The side job's device context has a printer handle of its own.
+    std::u16string strPrinter = u"Command printer";
+    HANDLE hSidePrinter = nullptr;
+    ASSERT_TRUE(OpenPrinterW(strPrinter.data(), &hSidePrinter, nullptr));
+    m_vhPrinters.push_back(hSidePrinter);
+    CoreDriverPs oSide;
+    ASSERT_EQ(S_OK, oSide.StartPluginObject(oMain.Plugin(), u"Command printer"));
+    ASSERT_EQ(S_OK, oSide.EnablePdev(hSidePrinter, reinterpret_cast<DEVMODEW*>(vSideDevmode.data())));
+    ASSERT_TRUE(oSide.StartDocument(u"Side job", nullptr));
+    ASSERT_TRUE(oSide.StartPage());
+    ASSERT_TRUE(oSide.SendPage());
+    ASSERT_TRUE(oSide.EndDocument());
+    EXPECT_EQ(S_OK, oSide.DisablePdev());
+    std::vector<BYTE> vSide;
+    ASSERT_TRUE(plat::ReadJobData(oSide.SpoolJobId(), &vSide));
+    const pjlpostscriptjob::Job koSide = pjlpostscriptjob::SplitJob(std::string(vSide.begin(), vSide.end()));
+    EXPECT_TRUE(koSide.fFramed);
+    ASSERT_FALSE(koSide.vPjlLines.empty());
+    EXPECT_EQ("@PJL JOB NAME = \"Side job\"", koSide.vPjlLines.front());
+  }
+  ASSERT_TRUE(oMain.StartPage());
+  ASSERT_TRUE(oMain.SendPage());
+  EXPECT_TRUE(oMain.EndDocument());
+  EXPECT_FALSE(oMain.SpoolWriteFailed());
+  std::vector<BYTE> vMain;
+  ASSERT_TRUE(plat::ReadJobData(oMain.SpoolJobId(), &vMain));
+  const std::string kstrMain(vMain.begin(), vMain.end());
+  const pjlpostscriptjob::Job koMain = pjlpostscriptjob::SplitJob(kstrMain);
+  EXPECT_TRUE(koMain.fFramed) << kstrMain;
+  ASSERT_FALSE(koMain.vPjlLines.empty()) << kstrMain;
+  EXPECT_EQ("@PJL JOB NAME = \"Main job\"", koMain.vPjlLines.front());
+  EXPECT_EQ(std::string::npos, kstrMain.find("Side job"));
+  EXPECT_NE(std::string::npos, koMain.strPostScript.find("%%ODQBeginStream\n")) << kstrMain;
+  EXPECT_EQ(S_OK, oMain.DisablePdev());
+  oMain.Unload();
+}
+
 }  // namespace oemrendercommandtest

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "GdiPaths.h"
@@ -403,10 +405,11 @@ const char kszCorePsProlog[] =
 }  // namespace
 
 // The PostScript helper published to the plug-in: its writes join the
-// stream as the core driver's own do.
+// stream of the PDEV they name, as the core driver's own do (a plug-in object
+// serving two device contexts writes each one's job through one helper).
 class CoreDriverPsSpool : public IPrintOemDriverPS {
  public:
-  explicit CoreDriverPsSpool(CoreDriverPs& roOwner) : m_roOwner(roOwner) {}
+  CoreDriverPsSpool() = default;
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
     if (ppv == nullptr) return E_POINTER;
     if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IPrintOemDriverPS)) {
@@ -424,15 +427,15 @@ class CoreDriverPsSpool : public IPrintOemDriverPS {
     return static_cast<ULONG>(c);
   }
   HRESULT DrvGetDriverSetting(void*, PCSTR, void*, DWORD, PDWORD, PDWORD) override { return E_NOTIMPL; }
-  HRESULT DrvWriteSpoolBuf(PDEVOBJ, void* pBuffer, DWORD cbSize, DWORD* pdwBytesWritten) override {
-    if (pBuffer == nullptr && cbSize != 0) return E_POINTER;
-    m_roOwner.Emit(pBuffer, cbSize);
+  HRESULT DrvWriteSpoolBuf(PDEVOBJ pdevobj, void* pBuffer, DWORD cbSize, DWORD* pdwBytesWritten) override {
+    if ((pBuffer == nullptr && cbSize != 0) || pdevobj == nullptr) return E_POINTER;
+    // The DEVOBJ the core driver handed out leads a Devobj with its owner.
+    reinterpret_cast<CoreDriverPs::Devobj*>(pdevobj)->pOwner->Emit(pBuffer, cbSize);
     if (pdwBytesWritten != nullptr) *pdwBytesWritten = cbSize;
     return S_OK;
   }
 
  private:
-  CoreDriverPs& m_roOwner;
   LONG m_cRef = 1;
 };
 
@@ -482,15 +485,48 @@ HRESULT CoreDriverPs::StartPlugin(const std::u16string& krstrPrinterName) {
   return hr;
 }
 
+namespace {
+
+// The plug-in objects the core drivers of this process have started, with
+// the number of each one's users: an object a second device context shares
+// keeps the helpers it was given and is disabled by its last user.
+std::mutex gmutexCorePsPlugins;
+std::map<IPrintOemPS2*, unsigned> gmapCorePsPluginUsers;
+
+unsigned CorePsAddPluginUser(IPrintOemPS2* pPlugin) {
+  std::lock_guard<std::mutex> oLock(gmutexCorePsPlugins);
+  return ++gmapCorePsPluginUsers[pPlugin];
+}
+
+unsigned CorePsRemovePluginUser(IPrintOemPS2* pPlugin) {
+  std::lock_guard<std::mutex> oLock(gmutexCorePsPlugins);
+  const auto kit = gmapCorePsPluginUsers.find(pPlugin);
+  if (kit == gmapCorePsPluginUsers.end()) return 0;
+  if (--kit->second != 0) return kit->second;
+  gmapCorePsPluginUsers.erase(kit);
+  return 0;
+}
+
+}  // namespace
+
 HRESULT CoreDriverPs::StartPluginObject(IPrintOemPS2* pPlugin, const std::u16string& krstrPrinterName) {
   if (pPlugin == nullptr || m_pPlugin != nullptr) return E_FAIL;
   m_pPlugin = pPlugin;
   m_pPlugin->AddRef();
+  DRVENABLEDATA oHooks{};
+  if (CorePsAddPluginUser(m_pPlugin) > 1) {
+    // Started by another device context: its helpers serve this one too
+    // (their writes go to the PDEV they name); only the hooks are taken.
+    const HRESULT khr = m_pPlugin->EnableDriver(PRINTER_OEMINTF_VERSION, sizeof(oHooks), &oHooks);
+    if (FAILED(khr)) return khr;
+    if (oHooks.pdrvfn != nullptr) m_vHooks.assign(oHooks.pdrvfn, oHooks.pdrvfn + oHooks.c);
+    return S_OK;
+  }
   DWORD dwRequested = 0;
   DWORD dwNeeded = 0;
   if (FAILED(m_pPlugin->GetInfo(OEMGI_GETREQUESTEDHELPERINTERFACES, &dwRequested, sizeof(dwRequested), &dwNeeded)))
     dwRequested = 0;
-  m_pSpool = new CoreDriverPsSpool(*this);
+  m_pSpool = new CoreDriverPsSpool();
   HRESULT hr = m_pPlugin->PublishDriverInterface(m_pSpool);
   if (FAILED(hr)) return hr;
   if ((dwRequested & OEMPUBLISH_IPRINTCOREHELPER) != 0) {
@@ -498,7 +534,6 @@ HRESULT CoreDriverPs::StartPluginObject(IPrintOemPS2* pPlugin, const std::u16str
     m_pCoreHelper->AddFeature("%OutputProtocol", {"ASCII", "Binary"}, m_fBinaryProtocol ? "Binary" : "ASCII");
     m_pPlugin->PublishDriverInterface(m_pCoreHelper);
   }
-  DRVENABLEDATA oHooks{};
   hr = m_pPlugin->EnableDriver(PRINTER_OEMINTF_VERSION, sizeof(oHooks), &oHooks);
   if (FAILED(hr)) return hr;
   if (oHooks.pdrvfn != nullptr) m_vHooks.assign(oHooks.pdrvfn, oHooks.pdrvfn + oHooks.c);
@@ -813,7 +848,7 @@ HRESULT CoreDriverPs::DisablePdev() {
 
 void CoreDriverPs::Unload() {
   if (m_pPlugin != nullptr) {
-    m_pPlugin->DisableDriver();
+    if (CorePsRemovePluginUser(m_pPlugin) == 0) m_pPlugin->DisableDriver();
     m_pPlugin->Release();
     m_pPlugin = nullptr;
   }

@@ -42,7 +42,10 @@ class PLATCOREDRV_API CoreDriverPs {
   bool LoadPlugin(LPCWSTR pszFullPath);
   // Creates the plug-in object, publishes the helpers, takes the hook table.
   HRESULT StartPlugin(const std::u16string& krstrPrinterName);
-  // As StartPlugin with an object instead of the module's (held here).
+  // As StartPlugin with an object instead of the module's (held here). An
+  // object another core driver of the process has started is shared: it
+  // keeps the helpers that one published (each PDEV's writes still reach its
+  // own job) and the last of them to unload disables it.
   HRESULT StartPluginObject(IPrintOemPS2* pPlugin, const std::u16string& krstrPrinterName);
   // With no plug-in started the core driver's own PDEV alone (S_OK). The
   // DEVMODE stays the caller's.
@@ -52,7 +55,7 @@ class PLATCOREDRV_API CoreDriverPs {
   HRESULT DisablePdev();
 
   // A device context's document, a call at a time. StartDocument starts the
-  // spooler's job (its output file given to a "FILE:" port) and writes the
+  // spooler's job (printed to the output file when one is given) and writes the
   // header; false when the job cannot start.
   bool StartDocument(LPCWSTR pszDocumentName, LPCWSTR pszOutput);
   bool StartPage();
