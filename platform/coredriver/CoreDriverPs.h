@@ -4,7 +4,8 @@
 // (IPrintOemDriverPS, and IPrintCoreHelper for "%OutputProtocol"), takes the
 // plug-in's DDI hooks, enables a PDEV with its own 18 DDI functions and
 // prints a job: its own DSC output (a prolog defining featurebegin and
-// featurecleanup) with Command called at the injection points in their order
+// featurecleanup, and the image procset whose doNimage calls its image
+// functions write) with Command called at the injection points in their order
 // and the DDI calls going through the hooks. Every block, its own and the
 // plug-in's, is offered to the plug-in's WritePrinter first; the blocks the
 // plug-in does not take go through WritePrinter into the spooler's job
