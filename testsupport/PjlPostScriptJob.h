@@ -5,6 +5,7 @@
 // rendered by Ghostscript (gs -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m) into
 // one PNG file per page, whose sizes the test reads from the PNG headers.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,6 +102,38 @@ inline std::vector<std::filesystem::path> Render(const std::string& krstrPostScr
     vPages.push_back(krDir / sz);
   }
   return vPages;
+}
+
+// The first page's pixels (RGB, rows from the top) as Ghostscript renders
+// the PostScript at the resolution (ppmraw); empty when it fails.
+inline std::vector<unsigned char> RenderPixels(const std::string& krstrPostScript, const std::filesystem::path& krDir,
+                                               int iDpi = 72) {
+  std::filesystem::create_directories(krDir);
+  const std::filesystem::path kInput = krDir / "job.ps";
+  {
+    std::ofstream oOut(kInput, std::ios::binary);
+    oOut << krstrPostScript;
+  }
+  std::string strOut;
+  const int kiStatus = ordantest::RunProgram(
+      kGhostscript,
+      {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=ppmraw", "-dFirstPage=1", "-dLastPage=1",
+       "-r" + std::to_string(iDpi), "-sOutputFile=" + (krDir / "page.ppm").string(), kInput.string()},
+      &strOut);
+  if (kiStatus != 0) return {};
+  std::ifstream oIn(krDir / "page.ppm", std::ios::binary);
+  // "P6", width, height, maximum, each possibly after comment lines.
+  long alHeader[4] = {};
+  for (long& rlField : alHeader) {
+    std::string strToken;
+    while (oIn >> strToken && strToken[0] == '#') std::getline(oIn, strToken);
+    rlField = strToken == "P6" ? 6 : std::atol(strToken.c_str());
+  }
+  oIn.get();
+  if (alHeader[1] <= 0 || alHeader[2] <= 0) return {};
+  std::vector<unsigned char> v(static_cast<size_t>(alHeader[1]) * static_cast<size_t>(alHeader[2]) * 3);
+  oIn.read(reinterpret_cast<char*>(v.data()), static_cast<std::streamsize>(v.size()));
+  return oIn ? v : std::vector<unsigned char>{};
 }
 
 }  // namespace pjlpostscriptjob

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -916,6 +917,191 @@ TEST_F(OemRenderUniversalJobTest, CollatedCopiesOfAProductThatLetsTheDriverColla
     EXPECT_EQ(S_OK, oCore.DisablePdev());
     oCore.Unload();
   }
+}
+
+// A source surface of the image size and bits given (formats 1, 3 and 5),
+// its pixels smooth ramps (a checker board for 1 bit).
+struct ImageSurface {
+  std::vector<BYTE> vBits;
+  SURFOBJ oSurface{};
+  ImageSurface(LONG cx, LONG cy, ULONG ulFormat) {
+    const int kiBits = ulFormat == 1 ? 1 : (ulFormat == 3 ? 8 : 24);
+    const LONG klDelta = static_cast<LONG>(((cx * kiBits + 31) / 32) * 4);
+    vBits.assign(static_cast<size_t>(klDelta) * static_cast<size_t>(cy), 0);
+    for (LONG y = 0; y < cy; ++y)
+      for (LONG x = 0; x < cx; ++x) {
+        BYTE* pRow = vBits.data() + static_cast<size_t>(y) * static_cast<size_t>(klDelta);
+        if (kiBits == 1) {
+          if (((x / 8) + (y / 8)) % 2 != 0) pRow[x / 8] |= BYTE(0x80 >> (x % 8));
+        } else if (kiBits == 8) {
+          pRow[x] = BYTE(40 + (x + y) * 150 / (cx + cy));
+        } else {
+          pRow[x * 3] = BYTE(x * 255 / cx);
+          pRow[x * 3 + 1] = BYTE(y * 255 / cy);
+          pRow[x * 3 + 2] = BYTE(200 - (x + y) * 150 / (cx + cy));
+        }
+      }
+    oSurface.sizlBitmapCx = cx;
+    oSurface.sizlBitmapCy = cy;
+    oSurface.pvBits = vBits.data();
+    oSurface.pvScan0 = vBits.data();
+    oSurface.lDelta = klDelta;
+    oSurface.cjBits = static_cast<ULONG>(vBits.size());
+    oSurface.iBitmapFormat = ulFormat;
+  }
+};
+
+size_t CountOf(const std::string& krstr, const std::string& krstrWhat) {
+  size_t n = 0;
+  for (size_t pos = krstr.find(krstrWhat); pos != std::string::npos; pos = krstr.find(krstrWhat, pos + 1)) ++n;
+  return n;
+}
+
+// Images through the core driver and the module: with image compression the
+// PDEV's filter re-encodes both images of the page, sending its procset
+// first, and leaves the 1-bit image as the core driver wrote it, in the text
+// and the binary output protocol; Ghostscript renders the page as it renders
+// the job without compression.
+TEST_F(OemRenderUniversalJobTest, ImagesOfAPageAreReencodedAndRenderAsTheUnfilteredPage) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  const std::string kstrStartMarker =
+      "%abcdefghijklmnopqrstuvwxys@#$^&*()-_+=? ABC1DEF2GHI4JKL6MNO6PQR7STU8VWY9XZ0\r\n";
+  auto printPage = [&](bool fBinary, LONG lCompression, std::string& rstrPostScript, std::string& rstrCore) {
+    AttributeBytesIndexedList oSettings;
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Images")));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(1050),
+                                AttributeBytesOptionValue(AttributeBytesValueId(lCompression)));
+    StoreJobDevmode(kValSpeed, &oSettings);
+    ByteBuffer oDevmodeBytes;
+    m_oPdev.GetItem(1, oDevmodeBytes);
+    auto pfnDevmode =
+        workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+    ASSERT_NE(nullptr, pfnDevmode);
+    pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+    std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+    ImageSurface oMono(64, 64, 1), oColour(96, 64, 5), oGrey(128, 96, 3);
+    CoreDriverPs oCore;
+    oCore.SetBinaryProtocol(fBinary);
+    ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+    ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+    ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())));
+    ASSERT_TRUE(oCore.StartDocument(u"Images", nullptr));
+    ASSERT_TRUE(oCore.StartPage());
+    EXPECT_TRUE(oCore.StretchImage(&oMono.oSurface, RECTL{3600, 300, 4660, 1360}));
+    EXPECT_TRUE(oCore.StretchImage(&oColour.oSurface, RECTL{300, 300, 3400, 3400}));
+    EXPECT_TRUE(oCore.CopyImage(&oGrey.oSurface, RECTL{4000, 3000, 0, 0}));
+    EXPECT_TRUE(oCore.StretchImage(&oGrey.oSurface, RECTL{300, 3600, 4660, 6700}));
+    ASSERT_TRUE(oCore.SendPage());
+    ASSERT_TRUE(oCore.EndDocument());
+    std::vector<BYTE> vSpooled;
+    ASSERT_TRUE(plat::ReadJobData(oCore.SpoolJobId(), &vSpooled));
+    const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(std::string(vSpooled.begin(), vSpooled.end()));
+    EXPECT_TRUE(koJob.fFramed);
+    rstrPostScript = koJob.strPostScript;
+    rstrCore.assign(oCore.Output().begin(), oCore.Output().end());
+    EXPECT_EQ(S_OK, oCore.DisablePdev());
+    oCore.Unload();
+  };
+  for (const bool kfBinary : {false, true}) {
+    SCOPED_TRACE(kfBinary ? "binary" : "text");
+    std::string strPlain, strPlainCore, strJpeg, strJpegCore;
+    printPage(kfBinary, 11029, strPlain, strPlainCore);
+    printPage(kfBinary, 11031, strJpeg, strJpegCore);
+    if (HasFatalFailure()) return;
+    // Without compression the core driver's four calls go out as written.
+    EXPECT_EQ(4u, CountOf(strPlain, "doNimage\r\n"));
+    EXPECT_EQ(0u, CountOf(strPlain, "beginjpeg "));
+    EXPECT_EQ(0u, CountOf(strPlainCore, kstrStartMarker));
+    // With it the three deeper images were bracketed, the 1-bit one not.
+    EXPECT_EQ(3u, CountOf(strJpegCore, kstrStartMarker));
+    EXPECT_EQ(0u, CountOf(strJpeg, kstrStartMarker));
+    EXPECT_EQ(1u, CountOf(strJpeg, "doNimage\r\n")) << "only the 1-bit image keeps its call";
+    EXPECT_EQ(3u, CountOf(strJpeg, " endjpeg\r\n"));
+    const size_t kProcSet = strJpeg.find("/beginjpeg");
+    ASSERT_NE(std::string::npos, kProcSet);
+    EXPECT_LT(strJpeg.find("%%BeginResource: file Pscript_Win_Dib_L2 5.0 0\r\n"), kProcSet)
+        << "the core driver's procset is in the prolog";
+    EXPECT_EQ(kProcSet + 1, strJpeg.find("beginjpeg ")) << "the filter's procset before the first re-encoded image";
+    EXPECT_LT(strJpeg.size(), strPlain.size());
+    // The 1-bit image's call, byte for byte.
+    const size_t kCall = strPlain.find("doNimage\r\n");
+    const size_t kBegin = kfBinary ? kCall - 78 : strPlain.rfind("gsave\r\n", kCall);
+    const size_t kEnd = strPlain.find(" Z\r\ngrestore\r\n", kCall) + 14;
+    ASSERT_LT(kEnd, strPlain.size());
+    EXPECT_NE(std::string::npos, strJpeg.find(strPlain.substr(kBegin, kEnd - kBegin)));
+
+    const std::filesystem::path kDir = std::filesystem::path(m_oRoot.Root()) / (kfBinary ? "gs-binary" : "gs-text");
+    const std::vector<unsigned char> kvPlain = pjlpostscriptjob::RenderPixels(strPlain, kDir / "plain");
+    const std::vector<unsigned char> kvJpeg = pjlpostscriptjob::RenderPixels(strJpeg, kDir / "jpeg");
+    ASSERT_FALSE(kvPlain.empty());
+    ASSERT_EQ(kvPlain.size(), kvJpeg.size());
+    double dDifference = 0;
+    size_t nInk = 0;
+    for (size_t i = 0; i < kvPlain.size(); ++i) {
+      dDifference += std::abs(int(kvPlain[i]) - int(kvJpeg[i]));
+      if (kvPlain[i] != 255) ++nInk;
+    }
+    EXPECT_GT(nInk, kvPlain.size() / 2) << "the images cover the page";
+    const double kdMean = dDifference / static_cast<double>(kvPlain.size());
+    EXPECT_LE(kdMean, 4.0);
+    RecordProperty(kfBinary ? "MeanDifferenceBinary" : "MeanDifferenceText", std::to_string(kdMean));
+  }
+}
+
+// One plug-in object serving two device contexts, as when a job prints a
+// side job through the same driver while its own document has started: the
+// side job runs whole between the main job's start and its first page, and
+// each job gets its own framing and items in its own spooler job.
+TEST_F(OemRenderUniversalJobTest, ASideJobPrintedInsideAStartedJobLeavesTheMainJobItsItems) {
+  StoreJobDevmode(kValSpeed);
+  ByteBuffer oDevmodeBytes;
+  m_oPdev.GetItem(1, oDevmodeBytes);
+  auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+  ASSERT_NE(nullptr, pfnDevmode);
+  pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+  std::vector<BYTE> vMainDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+  std::vector<BYTE> vSideDevmode = vMainDevmode;
+  CoreDriverPs oMain;
+  ASSERT_TRUE(oMain.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+  ASSERT_EQ(S_OK, oMain.StartPlugin(u"Command printer"));
+  ASSERT_EQ(S_OK, oMain.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vMainDevmode.data())));
+  ASSERT_TRUE(oMain.StartDocument(u"Main job", nullptr));
+  {
+    // The side job's device context has a printer handle of its own.
+    std::u16string strPrinter = u"Command printer";
+    HANDLE hSidePrinter = nullptr;
+    ASSERT_TRUE(OpenPrinterW(strPrinter.data(), &hSidePrinter, nullptr));
+    m_vhPrinters.push_back(hSidePrinter);
+    CoreDriverPs oSide;
+    ASSERT_EQ(S_OK, oSide.StartPluginObject(oMain.Plugin(), u"Command printer"));
+    ASSERT_EQ(S_OK, oSide.EnablePdev(hSidePrinter, reinterpret_cast<DEVMODEW*>(vSideDevmode.data())));
+    ASSERT_TRUE(oSide.StartDocument(u"Side job", nullptr));
+    ASSERT_TRUE(oSide.StartPage());
+    ASSERT_TRUE(oSide.SendPage());
+    ASSERT_TRUE(oSide.EndDocument());
+    EXPECT_EQ(S_OK, oSide.DisablePdev());
+    std::vector<BYTE> vSide;
+    ASSERT_TRUE(plat::ReadJobData(oSide.SpoolJobId(), &vSide));
+    const pjlpostscriptjob::Job koSide = pjlpostscriptjob::SplitJob(std::string(vSide.begin(), vSide.end()));
+    EXPECT_TRUE(koSide.fFramed);
+    ASSERT_FALSE(koSide.vPjlLines.empty());
+    EXPECT_EQ("@PJL JOB NAME = \"Side job\"", koSide.vPjlLines.front());
+  }
+  ASSERT_TRUE(oMain.StartPage());
+  ASSERT_TRUE(oMain.SendPage());
+  EXPECT_TRUE(oMain.EndDocument());
+  EXPECT_FALSE(oMain.SpoolWriteFailed());
+  std::vector<BYTE> vMain;
+  ASSERT_TRUE(plat::ReadJobData(oMain.SpoolJobId(), &vMain));
+  const std::string kstrMain(vMain.begin(), vMain.end());
+  const pjlpostscriptjob::Job koMain = pjlpostscriptjob::SplitJob(kstrMain);
+  EXPECT_TRUE(koMain.fFramed) << kstrMain;
+  ASSERT_FALSE(koMain.vPjlLines.empty()) << kstrMain;
+  EXPECT_EQ("@PJL JOB NAME = \"Main job\"", koMain.vPjlLines.front());
+  EXPECT_EQ(std::string::npos, kstrMain.find("Side job"));
+  EXPECT_NE(std::string::npos, koMain.strPostScript.find("%%ODQBeginStream\n")) << kstrMain;
+  EXPECT_EQ(S_OK, oMain.DisablePdev());
+  oMain.Unload();
 }
 
 }  // namespace oemrendercommandtest

@@ -233,6 +233,39 @@ TEST(OemRenderObject, EnableDriverHandsOutTheHookTable) {
   poRenPs->Release();
 }
 
+// The first block is each job's own: a job whose PDEV writes after another
+// job's (a side job printed through the object first, or an earlier document
+// of the same PDEV) is still marked for its post-processing.
+TEST(OemRenderObject, EachJobsFirstBlockMarksItsOwnRedirection) {
+  struct Case {
+    const char* pszWhat;
+    bool fSamePdev;
+    LONG lFirstJobId, lSecondJobId;
+  };
+  for (const Case& k : {Case{"a side job of another PDEV first", false, 7, 8},
+                        Case{"an earlier document of the same PDEV", true, 7, 8},
+                        Case{"another PDEV without job ids", false, 0, 0}}) {
+    RenPs* poRenPs = new RenPs();
+    XOemPdevPs oFirst, oSecond;
+    XOemPdevPs& roSecond = k.fSamePdev ? oFirst : oSecond;
+    DEVOBJ oFirstDevobj{}, oSecondDevobj{};
+    oFirstDevobj.pdevOEM = &oFirst;
+    oSecondDevobj.pdevOEM = &roSecond;
+    BYTE abBlock[4] = {'%', '!', 'P', 'S'};
+    DWORD dwWritten = 0;
+    if (k.lFirstJobId != 0) oFirst.SetLongItem(16, k.lFirstJobId);
+    poRenPs->WritePrinter(&oFirstDevobj, abBlock, sizeof(abBlock), &dwWritten);
+    ByteBuffer oItem;
+    EXPECT_FALSE(oFirst.GetItem(5, oItem)) << k.pszWhat;
+    if (k.lSecondJobId != 0) roSecond.SetLongItem(16, k.lSecondJobId);
+    roSecond.SetLongItem(8, 1);  // booklet
+    poRenPs->WritePrinter(&oSecondDevobj, abBlock, sizeof(abBlock), &dwWritten);
+    EXPECT_TRUE(roSecond.GetItem(5, oItem)) << k.pszWhat;
+    EXPECT_TRUE(poRenPs->IsFirstWriteDone());
+    poRenPs->Release();
+  }
+}
+
 TEST(OemRenderObject, WatermarkSideJobNeverMarksRedirection) {
   struct Case {
     LONG lSideJob;

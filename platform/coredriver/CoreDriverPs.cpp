@@ -1,7 +1,10 @@
 #include "CoreDriverPs.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "GdiPaths.h"
@@ -10,6 +13,7 @@
 #include "ClassFactory.h"
 #include "CodeModules.h"
 #include "CoreDriverHelper.h"
+#include "Forms.h"
 #include "LastError.h"
 #include "PlatformVersion.h"
 #include "Spooler.h"
@@ -92,19 +96,114 @@ void OwnText(SURFOBJ* pso, const char* pszText) {
 
 // The core driver's own DDI functions: drawing writes a little PostScript,
 // the page and document functions their DSC lines.
-BOOL CorePsCopyBits(SURFOBJ* pso, SURFOBJ*, _CLIPOBJ*, _XLATEOBJ*, RECTL*, POINTL*) { return OwnText(pso, ""), TRUE; }
-BOOL CorePsBitBlt(SURFOBJ* pso, SURFOBJ*, SURFOBJ*, _CLIPOBJ*, _XLATEOBJ*, RECTL*, POINTL*, POINTL*, _BRUSHOBJ*,
-                  POINTL*, ROP4) {
-  return OwnText(pso, ""), TRUE;
-}
-BOOL CorePsStretchBlt(SURFOBJ* pso, SURFOBJ*, SURFOBJ*, _CLIPOBJ*, _XLATEOBJ*, _COLORADJUSTMENT*, POINTL*, RECTL*,
-                      RECTL*, POINTL*, ULONG) {
-  return OwnText(pso, ""), TRUE;
-}
 // A page point of a device pixel of the printable area.
 void CorePsPoint(const CoreDriverPs::Page& krPage, double dX, double dY, std::string& rstr) {
   rstr += CorePsNumber((dX + krPage.iOffsetX) * 72.0 / krPage.iDpiX) + " " +
           CorePsNumber((krPage.iHeight - (dY + krPage.iOffsetY)) * 72.0 / krPage.iDpiY);
+}
+
+// The source formats the image calls take: 1, 8 (grey) and 24 bits per pixel
+// (24- and 32-bit sources, blue first, go out as RGB).
+constexpr ULONG kulCorePs1Bpp = 1, kulCorePs8Bpp = 3, kulCorePs24Bpp = 5, kulCorePs32Bpp = 6;
+
+int CorePsImageBits(ULONG ulFormat) {
+  switch (ulFormat) {
+    case kulCorePs1Bpp: return 1;
+    case kulCorePs8Bpp: return 8;
+    case kulCorePs24Bpp:
+    case kulCorePs32Bpp: return 24;
+    default: return 0;
+  }
+}
+
+// The image's data rows as the image procset reads them: bottom row first
+// (the procedures' image matrix puts row 0 at the bottom), each padded to
+// whole bytes, RGB for colour.
+std::vector<BYTE> CorePsImageRows(const SURFOBJ& kroSource, int iBits) {
+  const LONG kcx = kroSource.sizlBitmapCx, kcy = kroSource.sizlBitmapCy;
+  const size_t kcbRow = (static_cast<size_t>(kcx) * static_cast<size_t>(iBits) + 7) / 8;
+  std::vector<BYTE> v;
+  v.reserve(kcbRow * static_cast<size_t>(kcy));
+  const BYTE* kpbScan0 = static_cast<const BYTE*>(kroSource.pvScan0);
+  for (LONG y = kcy - 1; y >= 0; --y) {
+    const BYTE* kpbRow = kpbScan0 + static_cast<ptrdiff_t>(y) * kroSource.lDelta;
+    if (iBits != 24) {
+      v.insert(v.end(), kpbRow, kpbRow + kcbRow);
+      continue;
+    }
+    const int kiStep = kroSource.iBitmapFormat == kulCorePs32Bpp ? 4 : 3;
+    for (LONG x = 0; x < kcx; ++x) {
+      const BYTE* kpb = kpbRow + static_cast<ptrdiff_t>(x) * kiStep;
+      v.push_back(kpb[2]);
+      v.push_back(kpb[1]);
+      v.push_back(kpb[0]);
+    }
+  }
+  return v;
+}
+
+void CorePsBinaryInteger(std::string& rstr, int32_t iValue) {
+  rstr += '\x85';
+  for (int i = 0; i < 4; ++i) rstr += static_cast<char>((static_cast<uint32_t>(iValue) >> (8 * i)) & 0xFF);
+}
+
+// The image call of the image procset for a source drawn into a rectangle of
+// the page: "doNimage" with its fourteen operands (width, height, bits,
+// polarity, placement x y dx dy in points, smoothing, mask, data form, mask
+// colour and two reserved), the data after its line, then the closing " Z".
+// The text protocol writes the operands after a ":" and the data as
+// hexadecimal (form 1); the binary protocol writes "gsave" and the operands
+// as binary tokens in a field of 78 bytes before "doNimage" and the data as
+// bytes (form 0).
+void CorePsImage(SURFOBJ* pso, const SURFOBJ* kpoSource, const RECTL* kprclDest) {
+  CoreDriverPs* pOwner = OwnerOf(pso);
+  if (pOwner == nullptr || kpoSource == nullptr || kprclDest == nullptr || kpoSource->pvScan0 == nullptr) return;
+  const int kiBits = CorePsImageBits(kpoSource->iBitmapFormat);
+  if (kiBits == 0 || kpoSource->sizlBitmapCx <= 0 || kpoSource->sizlBitmapCy <= 0) return;
+  const CoreDriverPs::Page& krPage = pOwner->PdevPage();
+  if (krPage.iDpiX <= 0 || krPage.iDpiY <= 0) return;
+  const auto kround = [](double d) { return static_cast<int32_t>(d < 0 ? d - 0.5 : d + 0.5); };
+  const int32_t kiX = kround((kprclDest->left + krPage.iOffsetX) * 72.0 / krPage.iDpiX);
+  const int32_t kiY = kround((krPage.iHeight - (kprclDest->bottom + krPage.iOffsetY)) * 72.0 / krPage.iDpiY);
+  const int32_t kiDx = kround((kprclDest->right - kprclDest->left) * 72.0 / krPage.iDpiX);
+  const int32_t kiDy = kround((kprclDest->bottom - kprclDest->top) * 72.0 / krPage.iDpiY);
+  const std::vector<BYTE> kvRows = CorePsImageRows(*kpoSource, kiBits);
+  const bool kfBinary = pOwner->BinaryProtocol();
+  const int32_t kaiOperands[] = {kpoSource->sizlBitmapCx, kpoSource->sizlBitmapCy, kiBits, 0, kiX, kiY, kiDx, kiDy,
+                                 0, 0, kfBinary ? 0 : 1, 0, 0, 0};
+  std::string str;
+  if (kfBinary) {
+    str.assign("\x92\x4e", 2);
+    for (int32_t i : kaiOperands) CorePsBinaryInteger(str, i);
+    str.append(78 - str.size(), ' ');
+    str += "doNimage\r\n";
+    str.append(reinterpret_cast<const char*>(kvRows.data()), kvRows.size());
+  } else {
+    str = "gsave\r\n:";
+    for (int32_t i : kaiOperands) str += " " + std::to_string(i);
+    str += " doNimage\r\n";
+    static const char kszHex[] = "0123456789abcdef";
+    const size_t kcbRow = kvRows.size() / static_cast<size_t>(kpoSource->sizlBitmapCy);
+    for (size_t i = 0; i < kvRows.size(); ++i) {
+      str += kszHex[kvRows[i] >> 4];
+      str += kszHex[kvRows[i] & 15];
+      if ((i + 1) % kcbRow == 0 || (i + 1) % 32 == 0) str += "\r\n";
+    }
+  }
+  str += " Z\r\ngrestore\r\n";
+  pOwner->Emit(str.data(), static_cast<DWORD>(str.size()));
+}
+
+BOOL CorePsCopyBits(SURFOBJ* pso, SURFOBJ* psoSrc, _CLIPOBJ*, _XLATEOBJ*, RECTL* prclDest, POINTL*) {
+  return CorePsImage(pso, psoSrc, prclDest), TRUE;
+}
+BOOL CorePsBitBlt(SURFOBJ* pso, SURFOBJ* psoSrc, SURFOBJ*, _CLIPOBJ*, _XLATEOBJ*, RECTL* prclTrg, POINTL*, POINTL*,
+                  _BRUSHOBJ*, POINTL*, ROP4) {
+  return CorePsImage(pso, psoSrc, prclTrg), TRUE;
+}
+BOOL CorePsStretchBlt(SURFOBJ* pso, SURFOBJ* psoSrc, SURFOBJ*, _CLIPOBJ*, _XLATEOBJ*, _COLORADJUSTMENT*, POINTL*,
+                      RECTL* prclDest, RECTL*, POINTL*, ULONG) {
+  return CorePsImage(pso, psoSrc, prclDest), TRUE;
 }
 
 BOOL CorePsTextOut(SURFOBJ* pso, _STROBJ* pstro, _FONTOBJ*, _CLIPOBJ*, RECTL*, RECTL*, _BRUSHOBJ*, _BRUSHOBJ*,
@@ -210,9 +309,9 @@ ULONG CorePsEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG, void
 }
 BOOL CorePsStartDoc(SURFOBJ*, LPWSTR, DWORD) { return TRUE; }
 BOOL CorePsEndDoc(SURFOBJ*, FLONG) { return TRUE; }
-BOOL CorePsStretchBltROP(SURFOBJ*, SURFOBJ*, SURFOBJ*, _CLIPOBJ*, _XLATEOBJ*, _COLORADJUSTMENT*, POINTL*, RECTL*,
-                         RECTL*, POINTL*, ULONG, _BRUSHOBJ*, ROP4) {
-  return TRUE;
+BOOL CorePsStretchBltROP(SURFOBJ* pso, SURFOBJ* psoSrc, SURFOBJ*, _CLIPOBJ*, _XLATEOBJ*, _COLORADJUSTMENT*, POINTL*,
+                         RECTL* prclDest, RECTL*, POINTL*, ULONG, _BRUSHOBJ*, ROP4) {
+  return CorePsImage(pso, psoSrc, prclDest), TRUE;
 }
 BOOL CorePsPlgBlt(SURFOBJ*, SURFOBJ*, SURFOBJ*, _CLIPOBJ*, _XLATEOBJ*, _COLORADJUSTMENT*, POINTL*, _POINTFIX*, RECTL*,
                   POINTL*, ULONG) {
@@ -270,18 +369,47 @@ const char* CorePsHookNameOf(ULONG ulIndex) {
   return nullptr;
 }
 
+// The prolog: the feature brackets and the image procset resource the image
+// calls use (lines ended by CR LF as the procset's readers expect). Its data
+// procedures are indexed by the calls' data form: bytes, hexadecimal,
+// run-length bytes, ASCII85 over run-length.
 const char kszCorePsProlog[] =
     "%%BeginProlog\n"
     "/featurebegin{countdictstack mark}bind def\n"
-    "/featurecleanup{cleartomark countdictstack exch sub dup 0 gt{{end}repeat}{pop}ifelse}bind def\n";
+    "/featurecleanup{cleartomark countdictstack exch sub dup 0 gt{{end}repeat}{pop}ifelse}bind def\n"
+    "%%BeginResource: file Pscript_Win_Dib_L2 5.0 0\r\n"
+    "userdict begin\r\n"
+    "/b {bind def} bind def\r\n"
+    "/iw 0 def /ih 0 def /im_save 0 def /s 0 def /polarity 0 def /smoothflag 0 def\r\n"
+    "/mystring 0 def /bpc 0 def /maskcolor 0 def /mask? false def\r\n"
+    "/setup1asciiproc {{currentfile mystring readhexstring pop}} b\r\n"
+    "/setup1binaryproc {{currentfile mystring readstring pop}} b\r\n"
+    "/setup2asciiproc {currentfile /ASCII85Decode filter /RunLengthDecode filter} b\r\n"
+    "/setup2binaryproc {currentfile /RunLengthDecode filter} b\r\n"
+    "/imageprocarray [/setup1binaryproc /setup1asciiproc /setup2binaryproc /setup2asciiproc] def\r\n"
+    "/mycolorspace {bpc 24 eq {/DeviceRGB} {/DeviceGray} ifelse} b\r\n"
+    "/myimagedict {<< /ImageType 1 /Width iw /Height ih /BitsPerComponent bpc 24 eq {8} {bpc} ifelse\r\n"
+    " /Decode bpc 24 eq {[0 1 0 1 0 1]} {[0 1]} ifelse /ImageMatrix [iw 0 0 ih 0 0]\r\n"
+    " /DataSource /s load >>} b\r\n"
+    "/: {} b\r\n"
+    "/doNimage {pop pop /maskcolor exch def /s exch def /mask? exch 0 ne def /smoothflag exch def\r\n"
+    " /dy exch def /dx exch def /y exch def /x exch def /polarity exch def /bpc exch def /ih exch def\r\n"
+    " /iw exch def /im_save save def x y translate dx dy scale mycolorspace setcolorspace\r\n"
+    " /mystring iw bpc mul 7 add 8 idiv string def /s imageprocarray s get load exec def myimagedict image} b\r\n"
+    "/doCMYKimage {doNimage} b /doclutimage {doNimage} b /doCMYKclutimage {doNimage} b\r\n"
+    "/Q {} b /X {} b /Y {} b\r\n"
+    "/Z {im_save restore} b\r\n"
+    "end\r\n"
+    "%%EndResource\r\n";
 
 }  // namespace
 
 // The PostScript helper published to the plug-in: its writes join the
-// stream as the core driver's own do.
+// stream of the PDEV they name, as the core driver's own do (a plug-in object
+// serving two device contexts writes each one's job through one helper).
 class CoreDriverPsSpool : public IPrintOemDriverPS {
  public:
-  explicit CoreDriverPsSpool(CoreDriverPs& roOwner) : m_roOwner(roOwner) {}
+  CoreDriverPsSpool() = default;
   HRESULT QueryInterface(REFIID riid, void** ppv) override {
     if (ppv == nullptr) return E_POINTER;
     if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IPrintOemDriverPS)) {
@@ -299,15 +427,15 @@ class CoreDriverPsSpool : public IPrintOemDriverPS {
     return static_cast<ULONG>(c);
   }
   HRESULT DrvGetDriverSetting(void*, PCSTR, void*, DWORD, PDWORD, PDWORD) override { return E_NOTIMPL; }
-  HRESULT DrvWriteSpoolBuf(PDEVOBJ, void* pBuffer, DWORD cbSize, DWORD* pdwBytesWritten) override {
-    if (pBuffer == nullptr && cbSize != 0) return E_POINTER;
-    m_roOwner.Emit(pBuffer, cbSize);
+  HRESULT DrvWriteSpoolBuf(PDEVOBJ pdevobj, void* pBuffer, DWORD cbSize, DWORD* pdwBytesWritten) override {
+    if ((pBuffer == nullptr && cbSize != 0) || pdevobj == nullptr) return E_POINTER;
+    // The DEVOBJ the core driver handed out leads a Devobj with its owner.
+    reinterpret_cast<CoreDriverPs::Devobj*>(pdevobj)->pOwner->Emit(pBuffer, cbSize);
     if (pdwBytesWritten != nullptr) *pdwBytesWritten = cbSize;
     return S_OK;
   }
 
  private:
-  CoreDriverPs& m_roOwner;
   LONG m_cRef = 1;
 };
 
@@ -357,22 +485,55 @@ HRESULT CoreDriverPs::StartPlugin(const std::u16string& krstrPrinterName) {
   return hr;
 }
 
+namespace {
+
+// The plug-in objects the core drivers of this process have started, with
+// the number of each one's users: an object a second device context shares
+// keeps the helpers it was given and is disabled by its last user.
+std::mutex gmutexCorePsPlugins;
+std::map<IPrintOemPS2*, unsigned> gmapCorePsPluginUsers;
+
+unsigned CorePsAddPluginUser(IPrintOemPS2* pPlugin) {
+  std::lock_guard<std::mutex> oLock(gmutexCorePsPlugins);
+  return ++gmapCorePsPluginUsers[pPlugin];
+}
+
+unsigned CorePsRemovePluginUser(IPrintOemPS2* pPlugin) {
+  std::lock_guard<std::mutex> oLock(gmutexCorePsPlugins);
+  const auto kit = gmapCorePsPluginUsers.find(pPlugin);
+  if (kit == gmapCorePsPluginUsers.end()) return 0;
+  if (--kit->second != 0) return kit->second;
+  gmapCorePsPluginUsers.erase(kit);
+  return 0;
+}
+
+}  // namespace
+
 HRESULT CoreDriverPs::StartPluginObject(IPrintOemPS2* pPlugin, const std::u16string& krstrPrinterName) {
   if (pPlugin == nullptr || m_pPlugin != nullptr) return E_FAIL;
   m_pPlugin = pPlugin;
   m_pPlugin->AddRef();
+  DRVENABLEDATA oHooks{};
+  if (CorePsAddPluginUser(m_pPlugin) > 1) {
+    // Started by another device context: its helpers serve this one too
+    // (their writes go to the PDEV they name); only the hooks are taken.
+    const HRESULT khr = m_pPlugin->EnableDriver(PRINTER_OEMINTF_VERSION, sizeof(oHooks), &oHooks);
+    if (FAILED(khr)) return khr;
+    if (oHooks.pdrvfn != nullptr) m_vHooks.assign(oHooks.pdrvfn, oHooks.pdrvfn + oHooks.c);
+    return S_OK;
+  }
   DWORD dwRequested = 0;
   DWORD dwNeeded = 0;
   if (FAILED(m_pPlugin->GetInfo(OEMGI_GETREQUESTEDHELPERINTERFACES, &dwRequested, sizeof(dwRequested), &dwNeeded)))
     dwRequested = 0;
-  m_pSpool = new CoreDriverPsSpool(*this);
+  m_pSpool = new CoreDriverPsSpool();
   HRESULT hr = m_pPlugin->PublishDriverInterface(m_pSpool);
   if (FAILED(hr)) return hr;
   if ((dwRequested & OEMPUBLISH_IPRINTCOREHELPER) != 0) {
     m_pCoreHelper = new CoreDriverHelper(krstrPrinterName);
+    m_pCoreHelper->AddFeature("%OutputProtocol", {"ASCII", "Binary"}, m_fBinaryProtocol ? "Binary" : "ASCII");
     m_pPlugin->PublishDriverInterface(m_pCoreHelper);
   }
-  DRVENABLEDATA oHooks{};
   hr = m_pPlugin->EnableDriver(PRINTER_OEMINTF_VERSION, sizeof(oHooks), &oHooks);
   if (FAILED(hr)) return hr;
   if (oHooks.pdrvfn != nullptr) m_vHooks.assign(oHooks.pdrvfn, oHooks.pdrvfn + oHooks.c);
@@ -638,6 +799,26 @@ bool CoreDriverPs::TextOut(const plat::GdiPrinterText& kroText) {
                                                nullptr, nullptr, 0);
 }
 
+bool CoreDriverPs::StretchImage(SURFOBJ* psoSource, const RECTL& krclDest) {
+  PFN pfn = nullptr;
+  RECTL rclDest = krclDest;
+  RECTL rclSource{0, 0, psoSource == nullptr ? 0 : psoSource->sizlBitmapCx,
+                  psoSource == nullptr ? 0 : psoSource->sizlBitmapCy};
+  return m_fPdevEnabled && psoSource != nullptr && CallHook(INDEX_DrvStretchBlt, pfn) &&
+         reinterpret_cast<PFN_DrvStretchBlt>(pfn)(&m_oSurface, psoSource, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                  &rclDest, &rclSource, nullptr, 0);
+}
+
+bool CoreDriverPs::CopyImage(SURFOBJ* psoSource, const RECTL& krclDest) {
+  PFN pfn = nullptr;
+  if (psoSource == nullptr) return false;
+  RECTL rclDest{krclDest.left, krclDest.top, krclDest.left + psoSource->sizlBitmapCx,
+                krclDest.top + psoSource->sizlBitmapCy};
+  POINTL ptlSource{0, 0};
+  return m_fPdevEnabled && CallHook(INDEX_DrvCopyBits, pfn) &&
+         reinterpret_cast<PFN_DrvCopyBits>(pfn)(&m_oSurface, psoSource, nullptr, nullptr, &rclDest, &ptlSource);
+}
+
 bool CoreDriverPs::PaintPath(const GdiPathRecord& kroPath) {
   PFN pfn = nullptr;
   _PATHOBJ oPath{&kroPath};
@@ -667,7 +848,7 @@ HRESULT CoreDriverPs::DisablePdev() {
 
 void CoreDriverPs::Unload() {
   if (m_pPlugin != nullptr) {
-    m_pPlugin->DisableDriver();
+    if (CorePsRemovePluginUser(m_pPlugin) == 0) m_pPlugin->DisableDriver();
     m_pPlugin->Release();
     m_pPlugin = nullptr;
   }

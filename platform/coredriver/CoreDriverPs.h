@@ -4,7 +4,8 @@
 // (IPrintOemDriverPS, and IPrintCoreHelper for "%OutputProtocol"), takes the
 // plug-in's DDI hooks, enables a PDEV with its own 18 DDI functions and
 // prints a job: its own DSC output (a prolog defining featurebegin and
-// featurecleanup) with Command called at the injection points in their order
+// featurecleanup, and the image procset whose doNimage calls its image
+// functions write) with Command called at the injection points in their order
 // and the DDI calls going through the hooks. Every block, its own and the
 // plug-in's, is offered to the plug-in's WritePrinter first; the blocks the
 // plug-in does not take go through WritePrinter into the spooler's job
@@ -42,7 +43,10 @@ class PLATCOREDRV_API CoreDriverPs {
   bool LoadPlugin(LPCWSTR pszFullPath);
   // Creates the plug-in object, publishes the helpers, takes the hook table.
   HRESULT StartPlugin(const std::u16string& krstrPrinterName);
-  // As StartPlugin with an object instead of the module's (held here).
+  // As StartPlugin with an object instead of the module's (held here). An
+  // object another core driver of the process has started is shared: it
+  // keeps the helpers that one published (each PDEV's writes still reach its
+  // own job) and the last of them to unload disables it.
   HRESULT StartPluginObject(IPrintOemPS2* pPlugin, const std::u16string& krstrPrinterName);
   // With no plug-in started the core driver's own PDEV alone (S_OK). The
   // DEVMODE stays the caller's.
@@ -52,7 +56,7 @@ class PLATCOREDRV_API CoreDriverPs {
   HRESULT DisablePdev();
 
   // A device context's document, a call at a time. StartDocument starts the
-  // spooler's job (its output file given to a "FILE:" port) and writes the
+  // spooler's job (printed to the output file when one is given) and writes the
   // header; false when the job cannot start.
   bool StartDocument(LPCWSTR pszDocumentName, LPCWSTR pszOutput);
   bool StartPage();
@@ -66,6 +70,17 @@ class PLATCOREDRV_API CoreDriverPs {
   // (a 16-bit count, then the bytes) joins the stream.
   ULONG Escape(ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, void* pvOut);
   bool TextOut(const plat::GdiPrinterText& kroText);
+  // An image: the source surface (1, 8, 24 or 32 bits per pixel) drawn into
+  // the page's rectangle (device pixels) through the stretch hook, or at its
+  // own size through the copy hook. The core driver writes the image
+  // procset's call for it.
+  bool StretchImage(SURFOBJ* psoSource, const RECTL& krclDest);
+  bool CopyImage(SURFOBJ* psoSource, const RECTL& krclDest);
+  // The job's output protocol ("%OutputProtocol" of the core helper): binary
+  // writes the image calls' operands as binary tokens and their data as
+  // bytes. Set before StartPlugin.
+  void SetBinaryProtocol(bool fBinary) { m_fBinaryProtocol = fBinary; }
+  bool BinaryProtocol() const { return m_fBinaryProtocol; }
   bool PaintPath(const GdiPathRecord& kroPath);
   // Each DDI function called through the hooks, by the name of who answered
   // ("OEMStartDoc" for the plug-in's hook, "DrvStartDoc" for the core's own),
@@ -133,7 +148,8 @@ class PLATCOREDRV_API CoreDriverPs {
   DWORD m_dwSpoolJobId;
   bool m_fSpoolWriteFailed;
   bool m_fPdevEnabled = false;
-  bool m_fPageSizes = false;  // each page sets its size (a device context's document)
+  bool m_fPageSizes = false;
+  bool m_fBinaryProtocol = false;  // each page sets its size (a device context's document)
   unsigned m_uPage = 0;
   // A device context's document writes its header at its first page (or its
   // end), as the platform's core driver does: what the application's

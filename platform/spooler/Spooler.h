@@ -451,10 +451,12 @@ PLATSPOOL_API BOOL StartPagePrinter(HANDLE hPrinter);
 PLATSPOOL_API BOOL EndPagePrinter(HANDLE hPrinter);
 PLATSPOOL_API BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten);
 // Records the job's page count ("TotalPages") and size, and ends the document.
-// The completed job goes to its port unless it is paused: a "FILE:" port
-// takes the document's output file (DOC_INFO_1W.pOutputFile), a port whose
-// name is a path ("C:\\...", "\\\\server\\...") that file; each is written
-// anew with the job's bytes. Other ports keep the job in the queue. A port
+// The completed job goes to its port unless it is paused: a document started
+// with an output file (DOC_INFO_1W.pOutputFile) is printed to that file on
+// any port, as printing to a file does; otherwise a port whose name is a path
+// ("C:\\...", "\\\\server\\...") gets that file; each is written anew with
+// the job's bytes. Other ports, and "FILE:" without an output file, keep the
+// job in the queue. A port
 // that cannot be written leaves the job undelivered and EndDocPrinter fails
 // with the file error (the job stays for a retry by JOB_CONTROL_RESUME).
 PLATSPOOL_API BOOL EndDocPrinter(HANDLE hPrinter);

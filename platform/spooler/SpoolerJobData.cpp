@@ -183,16 +183,6 @@ bool IsPathPort(const std::u16string& krPort) {
   return krPort.rfind(u"\\\\", 0) == 0;
 }
 
-bool EqualsNoCase(const std::u16string& a, const char16_t* b) {
-  size_t i = 0;
-  for (; i < a.size() && b[i] != 0; ++i) {
-    const char16_t x = a[i] >= u'a' && a[i] <= u'z' ? char16_t(a[i] - 32) : a[i];
-    const char16_t y = b[i] >= u'a' && b[i] <= u'z' ? char16_t(b[i] - 32) : b[i];
-    if (x != y) return false;
-  }
-  return i == a.size() && b[i] == 0;
-}
-
 // Copies the spool file to the port's file, written anew.
 bool CopySpoolFile(DWORD jobId, const std::u16string& krTarget) {
   std::vector<BYTE> vData;
@@ -228,9 +218,10 @@ bool DeliverJob(const std::u16string& printer, DWORD jobId) {
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, JobKeyPath(printer, jobId).c_str(), 0, KEY_READ | KEY_WRITE, &key) !=
       ERROR_SUCCESS)
     return true;
-  std::u16string target;
-  if (EqualsNoCase(port, u"FILE:")) target = ReadText(key, u"OutputFile").value_or(u"");
-  else if (IsPathPort(port)) target = port;
+  // A document started with an output file is printed to that file whatever
+  // the port (print to file); otherwise a port that is a path gets it.
+  std::u16string target = ReadText(key, u"OutputFile").value_or(u"");
+  if (target.empty() && IsPathPort(port)) target = port;
   bool ok = true;
   if (!target.empty()) {
     ok = CopySpoolFile(jobId, target);

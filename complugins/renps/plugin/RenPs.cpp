@@ -63,6 +63,7 @@ constexpr LONG kRenPsItemWatermarkSideJob = 11;
 constexpr LONG kRenPsItemRedirected = 5;
 constexpr LONG kRenPsItemBooklet = 8;
 constexpr LONG kRenPsItemEcoNup = 32;
+constexpr LONG kRenPsItemJobId = 16;
 
 const char16_t kszInvalidHandleAssertion[] =
     u"The printer handle failed a sanity-check spooler API test. The driver cannot handle this callback without a "
@@ -479,6 +480,8 @@ HRESULT RenPs::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) {
       // The job's items (its id, name, redirection) and queued insertions go
       // on in the new PDEV, whose list is rebuilt for the new DEVMODE.
       poNew->ExchangeJobItems(*poOld);
+      // The job's first block stays written.
+      if (m_pvFirstWritePdev == poOld) m_pvFirstWritePdev = poNew;
       XPdlInsertionData& roNewList = poNew->m_oPdlInsertionData;
       XPdlInsertionData& roOldList = poOld->m_oPdlInsertionData;
       roNewList.m_lstItems.swap(roOldList.m_lstItems);
@@ -536,7 +539,15 @@ HRESULT RenPs::WritePrinter(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* 
 
 HRESULT RenPs::HandleWritePrinterForPs(PDEVOBJ pdevobj, void* pBuf, DWORD cbBuffer, DWORD* pcbWritten,
                                        bool fEndOfJobByteWritten) {
-  if (cbBuffer != 0 && !m_fFirstWriteDone) {
+  // The flag is the job's: a block of another PDEV, or of another job of the
+  // same PDEV, is that job's first (a side job printed through this object
+  // before the job's first block, a later document of the device context).
+  const void* kpvPdev = pdevobj != nullptr ? pdevobj->pdevOEM : nullptr;
+  LONG lJobId = 0;
+  if (kpvPdev != nullptr) static_cast<const XOemPdevPs*>(kpvPdev)->GetLongItem(kRenPsItemJobId, lJobId);
+  if (cbBuffer != 0 && (!m_fFirstWriteDone || m_pvFirstWritePdev != kpvPdev || m_lFirstWriteJobId != lJobId)) {
+    m_pvFirstWritePdev = kpvPdev;
+    m_lFirstWriteJobId = lJobId;
     if (pdevobj != nullptr && pdevobj->pdevOEM != nullptr) {
       auto* poPdev = static_cast<XOemPdevPs*>(pdevobj->pdevOEM);
       LONG lSideJob = 0;

@@ -89,6 +89,9 @@ class RenPs : public IPrintOemPS2, public RenBase {
   HANDLE m_hServicesPrinter;
   DEVMODEW* m_pServicesDevmode;
   bool m_fFirstWriteDone;
+  // The job the flag is for: its PDEV and job id (item 16).
+  const void* m_pvFirstWritePdev = nullptr;
+  LONG m_lFirstWriteJobId = 0;
   bool m_fJobTicketPath;
   // The job's document attributes as its model left them at the start of
   // the stream, re-applied to the DEVMODE of every later call; empty when

@@ -1,5 +1,5 @@
-// A completed job reaching its port: a "FILE:" port with the document's
-// output file, a port that is a path, a port that is neither; a paused job
+// A completed job reaching its port: the document's output file on any port,
+// a port that is a path, a port that is neither; a paused job
 // held until it is resumed; an aborted document leaving no job behind.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -66,7 +66,7 @@ class SpoolerPortOutputTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SpoolerPortOutputTest, ACompletedJobGoesToAFilePortOnly) {
+TEST_F(SpoolerPortOutputTest, ACompletedJobGoesToItsOutputFileOnAnyPortElseToAPathPort) {
   struct Case {
     const char16_t* pszPort;
     const char16_t* pszOutput;
@@ -76,9 +76,11 @@ TEST_F(SpoolerPortOutputTest, ACompletedJobGoesToAFilePortOnly) {
       {u"FILE:", u"C:\\out\\doc.prn", u"C:\\out\\doc.prn"},
       {u"file:", u"C:\\out\\lower.prn", u"C:\\out\\lower.prn"},
       {u"C:\\out\\port.prn", nullptr, u"C:\\out\\port.prn"},
-      {u"C:\\out\\port2.prn", u"C:\\out\\ignored.prn", u"C:\\out\\port2.prn"},
+      {u"C:\\out\\port2.prn", u"C:\\out\\named.prn", u"C:\\out\\named.prn"},
       {u"FILE:", nullptr, nullptr},
-      {u"LPT1:", u"C:\\out\\lpt.prn", nullptr},
+      {u"LPT1:", u"C:\\out\\lpt.prn", u"C:\\out\\lpt.prn"},
+      {u"LPT1:", nullptr, nullptr},
+      {u"\\\\server\\queue", u"C:\\out\\unc.prn", u"C:\\out\\unc.prn"},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(std::string(k.pszPort, k.pszPort + std::char_traits<char16_t>::length(k.pszPort)));
@@ -96,6 +98,9 @@ TEST_F(SpoolerPortOutputTest, ACompletedJobGoesToAFilePortOnly) {
     }
     if (k.pszOutput != nullptr && (k.pszExpected == nullptr || std::u16string(k.pszOutput) != k.pszExpected)) {
       EXPECT_EQ("<none>", ReadHost(k.pszOutput));
+    }
+    if (std::u16string(k.pszPort).rfind(u"C:\\", 0) == 0 && std::u16string(k.pszPort) != k.pszExpected) {
+      EXPECT_EQ("<none>", ReadHost(k.pszPort)) << "the document's output file, not the port's";
     }
     DeletePrinter(m_hPrinter);
     ClosePrinter(m_hPrinter);

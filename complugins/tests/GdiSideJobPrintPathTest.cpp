@@ -1,0 +1,171 @@
+// A side job printed through the same driver while an application's job has
+// started, as the LAN fax cover sheet is: both device contexts share the
+// rendering plug-in object, the side job goes whole to the output file its
+// document names, and the main job still gets its own framing and items.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesStringValue.h"
+#include "CapabilityWordPrinter.h"
+#include "ClassFactory.h"
+#include "CoreDriverDevmode.h"
+#include "CoreDriverGdi.h"
+#include "Gdi.h"
+#include "GdiPrinting.h"
+#include "OrdanUI.h"
+#include "OrdanUiClassFactory.h"
+#include "PersistentAttributes.h"
+#include "PjlPostScriptJob.h"
+#include "PlatformPath.h"
+#include "PrintOemPS.h"
+#include "ProductData.h"
+#include "RenPsModule.h"
+#include "Spooler.h"
+#include "WorkflowTestSupport.h"
+#include "XDevmode.h"
+
+namespace gdisidejobprintpathtest {
+
+class GdiSideJobPrintPathTest : public workflowtest::WorkflowBindingTest {
+ protected:
+  void SetUp() override {
+    WorkflowBindingTest::SetUp();
+    m_hPrinter = AddInstalledFlowplugPrinter();
+    ASSERT_NE(m_hPrinter, nullptr);
+    BYTE abBase[8] = {};
+    for (int i = 0; i < 8; ++i) abBase[i] = BYTE((msdevmodetest::kPsColor & DRVCAP_BASE_DRIVER_MASK) >> (8 * i));
+    SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xBaseDriverCaps", REG_BINARY, abBase, sizeof(abBase));
+    const std::u16string kPdl(u"postscript\0", 11);
+    SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xPDL", REG_SZ, (LPBYTE)kPdl.data(), DWORD(kPdl.size() * 2));
+    m_hFlowplug = LoadLibraryExW(workflowtest::kFlowplugPath, nullptr, 0);
+    ASSERT_NE(nullptr, m_hFlowplug);
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_sTransientPath = CXString(u"C:\\SideJobProduct");
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(
+        CXString(u"Ordan Side Job Test"), CXString(u"CONTROLLERFAMILY=T;FAMPATH=UPD0;"));
+    m_apoProduct =
+        std::make_unique<ProductData>(nullptr, CXString(u"Side Job Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    UseProduct(m_apoProduct.get());
+    m_poUi = new OrdanUI();
+    GetOrdanUiTracker().StartTrackingThisObject(m_poUi);
+    IClassFactory* pFactory = nullptr;
+    ASSERT_EQ(S_OK, RenPsGetClassObject(CLSID_OEMRENDER, IID_IClassFactory, reinterpret_cast<void**>(&pFactory)));
+    ASSERT_EQ(S_OK, pFactory->CreateInstance(nullptr, IID_IPrintOemPS2, reinterpret_cast<void**>(&m_pRender)));
+    pFactory->Release();
+    CoreDriverGdi::Install();
+    CoreDriverGdi::SetPluginObjectsForTesting(m_poUi, m_pRender);
+  }
+  void TearDown() override {
+    CoreDriverGdi::SetPluginObjectsForTesting(nullptr, nullptr);
+    CoreDriverGdi::Uninstall();
+    if (m_pRender != nullptr) m_pRender->Release();
+    if (m_poUi != nullptr) EXPECT_EQ(m_poUi->Release(), 0u);
+    UseProduct(nullptr);
+    m_apoProduct.reset();
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_sTransientPath.Empty();
+    if (m_hFlowplug != nullptr) FreeLibrary(m_hFlowplug);
+    WorkflowBindingTest::TearDown();
+  }
+  void UseProduct(ProductData* pProduct) {
+    auto pfn = workflowtest::TestExport<void (*)(ProductData*)>(m_hFlowplug, "TestWorkflowUseProduct");
+    ASSERT_NE(nullptr, pfn);
+    pfn(pProduct);
+  }
+  // A job of A4 with the driver's private part.
+  static std::vector<BYTE> JobDevmode() {
+    CoreDriverDevmode oDm(CoreDriverKind::PostScript, 724, WORD(XDevmode::kdwOemDevmodeSize));
+    BYTE* pPart = oDm.CorePart() + oDm.CorePartSize();
+    for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
+                                    {4, XDevmode::kdwOemDevmodeSignature},
+                                    {8, XDevmode::kdwOemDevmodeVersion},
+                                    {12, XDevmode::kdwPropertyBagAreaSize}})
+      for (size_t i = 0; i < 4; ++i) pPart[kofs + i] = BYTE(kdw >> (8 * i));
+    DEVMODEW* pPublic = oDm.Get();
+    pPublic->dmFields |= DM_PAPERSIZE | DM_ORIENTATION | DM_PRINTQUALITY;
+    pPublic->dmPaperSize = DMPAPER_A4;
+    pPublic->dmOrientation = DMORIENT_PORTRAIT;
+    pPublic->dmPrintQuality = 300;
+    AttributeBytesIndexedList oList;
+    oList.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Job settings")));
+    XDevmode oXDm;
+    oXDm.Initialize(oDm.Get());
+    oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    oXDm.GenerateBinary(oXDm.GetPOemDm());
+    const auto* kpb = reinterpret_cast<const BYTE*>(oDm.Get());
+    return std::vector<BYTE>(kpb, kpb + XDevmode::GetDevmodeSize(oDm.Get()));
+  }
+  static std::string JobBytes(DWORD dwJob) {
+    std::vector<BYTE> v;
+    EXPECT_TRUE(plat::ReadJobData(dwJob, &v));
+    return std::string(v.begin(), v.end());
+  }
+
+  HANDLE m_hPrinter = nullptr;
+  HMODULE m_hFlowplug = nullptr;
+  std::unique_ptr<ProductData> m_apoProduct;
+  OrdanUI* m_poUi = nullptr;
+  IPrintOemPS2* m_pRender = nullptr;
+};
+
+TEST_F(GdiSideJobPrintPathTest, ASideJobInsideAStartedJobGoesToItsFileAndLeavesTheMainJobItsItems) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  const std::u16string kstrSideFile = u"C:\\out\\side-job.prn";
+  std::filesystem::create_directories(plat::ToHostPath(u"C:\\out"));
+  std::vector<BYTE> vMainDevmode = JobDevmode(), vSideDevmode = JobDevmode();
+  HDC hdcMain = CreateDCW(nullptr, u"Printer A", nullptr, reinterpret_cast<DEVMODEW*>(vMainDevmode.data()));
+  ASSERT_NE(hdcMain, nullptr);
+  DOCINFOW oMainDoc{sizeof(DOCINFOW), u"Main document", nullptr, nullptr, 0};
+  const int kiMainJob = StartDocW(hdcMain, &oMainDoc);
+  ASSERT_GT(kiMainJob, 0);
+
+  // The side job, whole, before the main job's first page.
+  HDC hdcSide = CreateDCW(nullptr, u"Printer A", nullptr, reinterpret_cast<DEVMODEW*>(vSideDevmode.data()));
+  ASSERT_NE(hdcSide, nullptr);
+  DOCINFOW oSideDoc{sizeof(DOCINFOW), u"Side job", kstrSideFile.c_str(), nullptr, 0};
+  const int kiSideJob = StartDocW(hdcSide, &oSideDoc);
+  ASSERT_GT(kiSideJob, 0);
+  ASSERT_GT(StartPage(hdcSide), 0);
+  EXPECT_TRUE(Rectangle(hdcSide, 300, 300, 900, 900));
+  ASSERT_GT(EndPage(hdcSide), 0);
+  ASSERT_GT(EndDoc(hdcSide), 0);
+  EXPECT_TRUE(DeleteDC(hdcSide));
+
+  ASSERT_GT(StartPage(hdcMain), 0);
+  EXPECT_TRUE(Rectangle(hdcMain, 300, 1800, 900, 2400));
+  ASSERT_GT(EndPage(hdcMain), 0);
+  ASSERT_GT(EndDoc(hdcMain), 0);
+  EXPECT_TRUE(DeleteDC(hdcMain));
+
+  // The side job's document named its output file: the job is in it though
+  // the printer's port is "LPT1:".
+  const std::string kstrSide = JobBytes(DWORD(kiSideJob));
+  std::ifstream oSideFile(plat::ToHostPath(kstrSideFile.c_str()), std::ios::binary);
+  ASSERT_TRUE(oSideFile.good());
+  EXPECT_EQ(kstrSide, std::string(std::istreambuf_iterator<char>(oSideFile), {}));
+  const pjlpostscriptjob::Job koSide = pjlpostscriptjob::SplitJob(kstrSide);
+  ASSERT_FALSE(koSide.vPjlLines.empty()) << kstrSide;
+  EXPECT_EQ("@PJL JOB NAME = \"Side job\"", koSide.vPjlLines.front());
+
+  // The main job: its own framing, nothing of the side job's.
+  const std::string kstrMain = JobBytes(DWORD(kiMainJob));
+  const pjlpostscriptjob::Job koMain = pjlpostscriptjob::SplitJob(kstrMain);
+  EXPECT_TRUE(koMain.fFramed) << kstrMain;
+  ASSERT_FALSE(koMain.vPjlLines.empty()) << kstrMain;
+  EXPECT_EQ("@PJL JOB NAME = \"Main document\"", koMain.vPjlLines.front());
+  EXPECT_EQ("@PJL EOJ", koMain.vPjlLines.back());
+  EXPECT_EQ(std::string::npos, kstrMain.find("Side job"));
+  const auto kvPages = pjlpostscriptjob::Render(koMain.strPostScript, std::filesystem::path(m_oRoot.Root()) / "gs-main");
+  EXPECT_EQ(1u, kvPages.size()) << koMain.strPostScript;
+}
+
+}  // namespace gdisidejobprintpathtest
