@@ -29,6 +29,7 @@ class PerformanceScopes;
 class XDevmode;
 class VirtualizedPDevJobDataMgr;
 class ZevOzeVerticalFeature;
+class ClientJobDataVerticalFeature;
 struct _JOB_INFO_2W;
 typedef _JOB_INFO_2W JOB_INFO_2W;
 class IPrintCoreHelper;
@@ -367,6 +368,18 @@ class OrdanUI : public IPrintOemUI2 {
   };
   // The fragment of a watermark section (items 37 and 38); 38 carries the draw mode.
   static CXString BuildWatermarkJobDataXml(LONG lItemId, LONG lDrawMode, const WatermarkSectionValues& kroValues);
+  // Hands an XPS-class rendering side the job's watermark (item 37), and for
+  // a fax job the cover-sheet fields (39), the compressed recipients file
+  // (44) and the cover-sheet watermark (38), into roClientData (the caller
+  // commits). True.
+  static bool SetWatermarkAndZevOzeDataForXpsDrivers(ClientJobDataVerticalFeature& roClientData,
+                                                     WorkflowObjectWithReusableDataModel& roWorkflow,
+                                                     XDevmode& roJobDevmode, const CXString& krcsPrinterName);
+  // The LAN fax data file of the printer, compressed, as item 44; a file that
+  // cannot be read (or over 10 MiB) leaves the item out. True.
+  static bool SetZevOzeRecipientsInClientJobDataForXpsDrivers(ClientJobDataVerticalFeature& roClientData,
+                                                              WorkflowObjectWithReusableDataModel& roWorkflow,
+                                                              const CXString& krcsPrinterName);
 
   // The process's loading context, made on first use.
   DriverLoadedContext& GetDriverLoadedContext();

@@ -6,6 +6,7 @@
 #include "PlatformFiles.h"
 #include "OrdanUIPrompts.h"
 #include "TextResourceLoader.h"
+#include "UiHelp.h"
 #include "UiShell.h"
 #include "UiWindows.h"
 
@@ -17,6 +18,7 @@ constexpr int kidUserLabel = 1000, kidUser = 1001, kidChoice = 1002, kidChoiceLa
               kidAccount = 1005, kidHelp = 1006, kidUserPasscode = 1008, kidBilling = 1010, kidBillingPasscode = 1012,
               kidSkip = 1013, kidEnter = 1014, kidToggle = 1035, kidAccountList = 2008;
 constexpr UINT kuTextFixedUser = 632;
+constexpr ULONG_PTR kuAcctHelpContext = 2;
 // The two products whose ids may hold braces and a bar but no apostrophe,
 // semicolon or comma.
 constexpr std::array<const WCHAR*, 2> kapszBraceProducts = {u"5310", u"5320"};
@@ -504,6 +506,15 @@ void AcctHelp(const AcctUiThreadData& krRecord) {
   ShellExecuteW(nullptr, u"open", csTarget, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+// The user and account boxes have a pop-up of the help file; other
+// controls and an empty help path have none.
+bool AcctContextHelp(const AcctUiThreadData& krRecord, HWND hControl, int id) {
+  if (id != kidUser && id != kidAccount) return false;
+  if (krRecord.pszHelpPath == nullptr || krRecord.pszHelpPath[0] == 0) return false;
+  WinHelpW(hControl, krRecord.pszHelpPath, HELP_CONTEXTPOPUP, kuAcctHelpContext);
+  return true;
+}
+
 bool ItemLengthNonZero(HWND hDlg, int id) { return prompts::ItemLength(hDlg, id) > 0; }
 
 void EnableAccountBoxes(HWND hDlg, const AcctPromptData& krData) {
@@ -615,6 +626,15 @@ INT_PTR AcctDialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       AcctCommand(hDlg, *pRecord, IDCANCEL, BN_CLICKED);
       return 1;
+    case WM_HELP: {
+      const auto* kpInfo = reinterpret_cast<const HELPINFO*>(lParam);
+      if (kpInfo == nullptr || kpInfo->iContextType != HELPINFO_WINDOW) return 0;
+      return AcctContextHelp(*pRecord, static_cast<HWND>(kpInfo->hItemHandle), kpInfo->iCtrlId) ? 1 : 0;
+    }
+    case WM_CONTEXTMENU: {
+      HWND hControl = reinterpret_cast<HWND>(wParam);
+      return AcctContextHelp(*pRecord, hControl, hControl != nullptr ? GetDlgCtrlID(hControl) : 0) ? 1 : 0;
+    }
     default:
       return 0;
   }

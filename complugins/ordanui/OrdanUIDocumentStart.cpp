@@ -16,6 +16,7 @@
 #include "RegistryKey.h"
 #include "CXString.h"
 #include "ClientJobDataReaderWriter.h"
+#include "ClientJobDataVerticalFeature.h"
 #include "CoreDriverDocumentEvents.h"
 #include "DeviceSettingsManager.h"
 #include "JobDataEscape.h"
@@ -42,6 +43,7 @@
 #include "CACVerticalFeature.h"
 #include "JobAccountingVerticalFeature.h"
 #include "LDAPPrintVerticalFeature.h"
+#include "LayoutFeatureManager.h"
 #include "OrdanUIPrompts.h"
 #include "PasscodeManager.h"
 #include "PrintTimeJobData.h"
@@ -356,6 +358,8 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
   bool fFound = false;
   const bool kfAdvanced = apoJob->GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureAdvancedPrinting),
                                                                     &fFound) || !fFound;
+  if (LayoutFeatureManager* poLayout = roWorkflow.GetLayoutFeatureManager())
+    poLayout->PrepareForStartDoc(hPrinter, kfAdvanced, *poProduct);
   const LONG klFamily = poProduct->GetControllerFamily(false);
   roWorkflow.CreateUserPreferenceVerticalFeature(klFamily);
   ApplicationFeatureServices* poServices =
@@ -392,6 +396,12 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
     if (poLanFax != nullptr) poLanFax->DrvDocumentEventHandler_STARTDOCPOST(poServices, hPrinter, khJob, m_pCoreHelper);
     if (WatermarkVerticalFeature* poWatermark = roWorkflow.GetWatermarkVerticalFeature())
       poWatermark->DrvDocumentEventHandler_STARTDOCPOST(hPrinter, khJob, m_pCoreHelper);
+    // XPS and PDF rendering sides read watermark and fax data from the job data.
+    if (pJobDm != nullptr && IsVirtualPdevLanguage(hPrinter)) {
+      ClientJobDataVerticalFeature oXpsData(hPrinter, kdwJobId, khJob);
+      SetWatermarkAndZevOzeDataForXpsDrivers(oXpsData, roWorkflow, *apoJob, oPrinter.GetPrinterName());
+      oXpsData.CommitAdditions();
+    }
   }
 
   const LONG klController = poProduct->GetControllerFamily(false);

@@ -2,9 +2,21 @@
 // LAN fax cover sheet and the watermarks. User texts are written as XML
 // entities so that a name holding markup stays one element's value.
 #include <cmath>
+#include <exception>
 
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "ByteBuffer.h"
 #include "CXString.h"
+#include "CabCompressedBuffer.h"
+#include "ClientJobDataVerticalFeature.h"
+#include "OrdanDebugMsg.h"
 #include "OrdanUI.h"
+#include "SimpleFile.h"
+#include "WatermarkIniApi.h"
+#include "WatermarkVerticalFeature.h"
+#include "XDevmode.h"
+#include "ZevOzeVerticalFeature.h"
 
 namespace {
 
@@ -38,6 +50,37 @@ void OrdanUiXpsAppendText(CXString& rcsXml, LPCWSTR kpszName, const CXString& kr
 LONG OrdanUiXpsTenthsMmTo96ths(LONG lTenthsMm) {
   return static_cast<LONG>(std::lround(static_cast<double>(lTenthsMm) / 254.0 * 96.0));
 }
+
+constexpr LONG klJobTypeFax = 7894;
+constexpr LONG klCoverSheetOn = 8211;
+constexpr LONG klDrawModeBlended = 7172;
+constexpr LONG kiCoverSheetItem = 39;
+constexpr LONG kiRecipientsItem = 44;
+constexpr DWORD kdwRecipientsFileLimit = 0xA00000;
+
+// A run-time value's text is the section number in decimal; anything else
+// (or nothing) is no section.
+int OrdanUiXpsSectionNumber(const CXString& krcsText) {
+  const int kcch = krcsText.GetLength();
+  if (kcch == 0 || kcch > 9) return 0;
+  int iNumber = 0;
+  for (int i = 0; i < kcch; ++i) {
+    if (krcsText[i] < u'0' || krcsText[i] > u'9') return 0;
+    iNumber = iNumber * 10 + (krcsText[i] - u'0');
+  }
+  return iNumber;
+}
+
+class OrdanUiXpsIniSection : public OrdanUI::WatermarkSectionValues {
+ public:
+  OrdanUiXpsIniSection(int iSection, const CXString& krcsIni) : m_iSection(iSection), m_csIni(krcsIni) {}
+  LONG GetInt(LPCWSTR pszKey) const override { return xWmGetIntFromIni(CXString(pszKey), m_iSection, m_csIni); }
+  CXString GetStr(LPCWSTR pszKey) const override { return xWmGetStrFromIni(CXString(pszKey), m_iSection, m_csIni); }
+
+ private:
+  int m_iSection;
+  CXString m_csIni;
+};
 
 }  // namespace
 
@@ -114,4 +157,79 @@ CXString OrdanUI::BuildWatermarkJobDataXml(LONG lItemId, LONG lDrawMode, const W
     OrdanUiXpsAppendText(csXml, u"ImageFile", strOf(u"BmpFile"), 0);
   }
   return csXml;
+}
+
+bool OrdanUI::SetZevOzeRecipientsInClientJobDataForXpsDrivers(ClientJobDataVerticalFeature& roClientData,
+                                                              WorkflowObjectWithReusableDataModel& roWorkflow,
+                                                              const CXString& krcsPrinterName) {
+  ZevOzeVerticalFeature* poLanFax = roWorkflow.CreateZevOzeVerticalFeatureIfNone();
+  poLanFax->GenerateDataFileName(krcsPrinterName);
+  const CXString kcsPath = poLanFax->GetLanFaxDataFileName();
+  // Without a readable file the rendering side finds no item 44.
+  try {
+    ByteBuffer bufFile;
+    SimpleFile(kcsPath, SimpleFile::CEM_AS_STORED).ReadTheFile(bufFile, kdwRecipientsFileLimit);
+    CabCompressedBuffer oCompressed;
+    oCompressed.Store(bufFile);
+    X_DEBUG_MSG(DebugMessageCategories::zevoze, u"Compressed data created (%ld bytes, down from %ld) for %s.",
+                long(oCompressed.GetCompressedBufferStateSize()), long(bufFile.size()), kcsPath.GetLpcwstr());
+    roClientData.AddClientJobDataValue(int(kiRecipientsItem), oCompressed.GetCompressedBufferState());
+  } catch (const std::exception&) {
+    X_DEBUG_MSG(DebugMessageCategories::zevoze, u"No LAN fax recipients data for %s.", kcsPath.GetLpcwstr());
+  }
+  return true;
+}
+
+bool OrdanUI::SetWatermarkAndZevOzeDataForXpsDrivers(ClientJobDataVerticalFeature& roClientData,
+                                                     WorkflowObjectWithReusableDataModel& roWorkflow,
+                                                     XDevmode& roJobDevmode, const CXString& krcsPrinterName) {
+  bool fFound = false;
+  const int kiWatermark =
+      OrdanUiXpsSectionNumber(roJobDevmode.GetNewValueIdFromAttributeBytes(AttributeBytesFeatureId(155), &fFound));
+  bool fCoverSheetOn = false;
+  int iCoverSheetWatermark = 0;
+  LONG lDrawMode = klDrawModeBlended;
+  if (roJobDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(36)) == klJobTypeFax) {
+    AttributeBytesIndexedList oFaxOut;
+    roJobDevmode.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(332), oFaxOut);
+    if (oFaxOut.GetOptionValue(AttributeBytesFeatureId(334)) == klCoverSheetOn) {
+      fCoverSheetOn = true;
+      ZevOzeCoverSheetFields oFields;
+      oFields.lSenderInfo = oFaxOut.GetOptionValue(AttributeBytesFeatureId(336));
+      oFields.lRecipientInfo = oFaxOut.GetOptionValue(AttributeBytesFeatureId(335));
+      AttributeBytesIndexedList oCover;
+      oFaxOut.GetCollection(AttributeBytesFeatureId(363), oCover);
+      oFields.lMediaWidth = oCover.GetIntegerValue(AttributeBytesFeatureId(375));
+      oFields.lMediaHeight = oCover.GetIntegerValue(AttributeBytesFeatureId(376));
+      bool fWatermarkFound = false;
+      const CXString kcsCoverWatermark = oCover.GetNewOptionValueId(AttributeBytesFeatureId(365), &fWatermarkFound);
+      if (fWatermarkFound) {
+        iCoverSheetWatermark = OrdanUiXpsSectionNumber(kcsCoverWatermark);
+        bool fDrawModeFound = false;
+        const LONG klMode = oCover.GetOptionValue(AttributeBytesFeatureId(372), &fDrawModeFound);
+        if (fDrawModeFound) lDrawMode = klMode;
+      }
+      oFields.csName = oCover.GetStringValue(AttributeBytesFeatureId(366));
+      oFields.csEmail = oCover.GetStringValue(AttributeBytesFeatureId(370));
+      oFields.csOrganization = oCover.GetStringValue(AttributeBytesFeatureId(367));
+      oFields.csFaxNumber = oCover.GetStringValue(AttributeBytesFeatureId(369));
+      oFields.csVoiceNumber = oCover.GetStringValue(AttributeBytesFeatureId(368));
+      oFields.csCustomRecipientText = oCover.GetStringValue(AttributeBytesFeatureId(364));
+      roClientData.AddClientJobDataString(int(kiCoverSheetItem), BuildZevOzeCoverSheetXml(oFields));
+    }
+    SetZevOzeRecipientsInClientJobDataForXpsDrivers(roClientData, roWorkflow, krcsPrinterName);
+    roWorkflow.CreateZevOzeVerticalFeatureIfNone()->ReloadPreferencesAndDataFile();
+  }
+  if (kiWatermark >= 1) {
+    const CXString kcsIni = roWorkflow.CreateWatermarkVerticalFeatureIfNone()->GetWatermarkINIPath();
+    roClientData.AddClientJobDataString(int(kiWatermarkItem),
+                                        BuildWatermarkJobDataXml(kiWatermarkItem, 0, OrdanUiXpsIniSection(kiWatermark, kcsIni)));
+  }
+  if (fCoverSheetOn && iCoverSheetWatermark >= 1) {
+    const CXString kcsIni = roWorkflow.CreateZevOzeVerticalFeatureIfNone()->GetINIPath();
+    roClientData.AddClientJobDataString(
+        int(kiCoverSheetWatermarkItem),
+        BuildWatermarkJobDataXml(kiCoverSheetWatermarkItem, lDrawMode, OrdanUiXpsIniSection(iCoverSheetWatermark, kcsIni)));
+  }
+  return true;
 }

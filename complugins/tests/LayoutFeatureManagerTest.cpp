@@ -400,6 +400,32 @@ TEST_F(LayoutFeatureManagerTest, IntegratingBeforeInitializeForDataSourceReports
   }
 }
 
+TEST_F(LayoutFeatureManagerTest, StartDocTakesTheDriversBitsAndAdvancedPrintingOrTheModelsCollation) {
+  const struct {
+    const char* pszName;
+    ULONGLONG ullCaps;
+    const char16_t* pszMapData;
+    bool fAdvanced;
+    bool fPostScript, fNeeded;
+  } kCases[] = {
+      {"XPS, advanced printing off", msdevmodetest::kXpsPsUiColor, u"CONTROLLERFAMILY=T;", false, false, false},
+      {"PCL XL, advanced printing on", msdevmodetest::kPclXlColor, u"CONTROLLERFAMILY=T;", true, false, true},
+      {"PostScript, the model collates by driver", msdevmodetest::kPsColor,
+       u"CONTROLLERFAMILY=T;MODELREQDRVCOLLATE=YES;", false, true, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    HANDLE hPrinter = CapsPrinter(c.ullCaps);
+    ASSERT_NE(hPrinter, nullptr);
+    LayoutFeatureManager oManager;
+    oManager.PrepareForStartDoc(hPrinter, c.fAdvanced, Product(c.pszMapData));
+    EXPECT_TRUE(oManager.IsInitializedForDataSource());
+    EXPECT_EQ(oManager.HasPostScriptConstraints(), c.fPostScript);
+    EXPECT_NE(oManager.GetPdlTypeWord(), 0u);
+    EXPECT_EQ(oManager.IsAdvancedPrintingNeeded(), c.fNeeded);
+  }
+}
+
 TEST_F(LayoutFeatureManagerTest, ANewManagerIsOneUpWithOneCopy) {
   LayoutFeatureManager oManager;
   EXPECT_EQ(oManager.GetPageLayout(), static_cast<DM::tagValueEnum>(7240));

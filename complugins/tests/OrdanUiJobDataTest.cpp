@@ -12,10 +12,16 @@
 #include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesIntegerValue.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesNewValueId.h"
+#include "AttributeBytesStringValue.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesRawList.h"
 #include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
+#include "CabCompressedBuffer.h"
+#include "CompressedBuffer.h"
 #include "CXString.h"
 #include "ClientJobDataVerticalFeature.h"
 #include "FreshPlatformRoot.h"
@@ -34,6 +40,9 @@
 #include "XmllintJudge.h"
 #include "User.h"
 #include "WatermarkIniApi.h"
+#include "WatermarkVerticalFeature.h"
+#include "WorkflowObjectWithReusableDataModel.h"
+#include "ZevOzeVerticalFeature.h"
 
 namespace {
 
@@ -399,3 +408,178 @@ TEST_F(OrdanUiJobDataPrinterTest, ClientJobDataValueTravelsAsBase64) {
 }
 
 }  // namespace
+
+// What an XPS-class job hands its rendering side: the job's settings read
+// from its DEVMODE, the watermark and fax files of the user.
+class OrdanUiXpsJobDataTest : public OrdanUiJobDataPrinterTest {
+ protected:
+  struct JobSettings {
+    const char16_t* pszWatermark = nullptr;  // run-time value text of kvnd-watermark
+    bool fFax = false;
+    bool fCoverSheetOn = false;
+    LONG lSenderInfo = 8370;
+    const char16_t* pszCoverWatermark = nullptr;
+    LONG lDrawMode = 0;  // 0: absent
+  };
+  void WriteJobSettings(XDevmode& roXDm, const JobSettings& krSettings) {
+    roXDm.Initialize(m_oDm.Get());
+    AttributeBytesIndexedList oList;
+    if (krSettings.pszWatermark != nullptr)
+      oList.SetAttributeBytes(AttributeBytesFeatureId(155),
+                              AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(krSettings.pszWatermark))));
+    if (krSettings.fFax) {
+      oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(7894)));
+      AttributeBytesRawList oCover;
+      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(375), AttributeBytesIntegerValue(2159)));
+      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(376), AttributeBytesIntegerValue(2794)));
+      oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(366),
+                                              AttributeBytesStringValue(CXString(u"0123456789012345678901234567890123456789"))));
+      if (krSettings.pszCoverWatermark != nullptr)
+        oCover.AddAttributeBytes(AttributeBytes(
+            AttributeBytesFeatureId(365),
+            AttributeBytesOptionValue(AttributeBytesNewValueId(CXString(krSettings.pszCoverWatermark)))));
+      if (krSettings.lDrawMode != 0)
+        oCover.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(372),
+                                                AttributeBytesOptionValue(AttributeBytesValueId(krSettings.lDrawMode))));
+      AttributeBytesRawList oFaxOut;
+      oFaxOut.AddAttributeBytes(AttributeBytes(
+          AttributeBytesFeatureId(334), AttributeBytesOptionValue(AttributeBytesValueId(krSettings.fCoverSheetOn ? 8211 : 8210))));
+      oFaxOut.AddAttributeBytes(
+          AttributeBytes(AttributeBytesFeatureId(336), AttributeBytesOptionValue(AttributeBytesValueId(krSettings.lSenderInfo))));
+      oFaxOut.AddAttributeBytes(
+          AttributeBytes(AttributeBytesFeatureId(335), AttributeBytesOptionValue(AttributeBytesValueId(8360))));
+      oFaxOut.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(363), AttributeBytesListValue(1, oCover)));
+      oList.SetAttributeBytes(AttributeBytesFeatureId(332), AttributeBytesListValue(1, oFaxOut));
+    }
+    roXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+  }
+  static void WriteHostFile(const CXString& krcsPlatformPath, const std::string& krText) {
+    const std::string kHost = plat::ToHostPath(krcsPlatformPath);
+    std::filesystem::create_directories(std::filesystem::path(kHost).parent_path());
+    std::ofstream(kHost, std::ios::binary) << krText;
+  }
+  DWORD StartJob() {
+    DOC_INFO_1W oDoc = {};
+    std::u16string strDocument = u"Report";
+    oDoc.pDocName = strDocument.data();
+    return StartDocPrinterW(m_hPrinter, 1, reinterpret_cast<LPBYTE>(&oDoc));
+  }
+  // The job's items after the routine ran and the additions were committed.
+  void Run(const JobSettings& krSettings, DWORD dwJob) {
+    XDevmode oXDm;
+    WriteJobSettings(oXDm, krSettings);
+    ClientJobDataVerticalFeature oData(m_hPrinter, dwJob);
+    EXPECT_TRUE(OrdanUI::SetWatermarkAndZevOzeDataForXpsDrivers(oData, m_oWorkflow, oXDm, CXString(u"Printer A")));
+    oData.CommitAdditions();
+  }
+  std::u16string Item(DWORD dwJob, int iId, bool& rfFound) {
+    ClientJobDataVerticalFeature oRead(m_hPrinter, dwJob);
+    CXString cs;
+    rfFound = oRead.GetStringFromParameterList(iId, cs);
+    return JobDataText(cs);
+  }
+  WorkflowObjectWithReusableDataModel m_oWorkflow;
+};
+
+TEST_F(OrdanUiXpsJobDataTest, ItemsByJobKind) {
+  WriteHostFile(m_oWorkflow.CreateWatermarkVerticalFeatureIfNone()->GetWatermarkINIPath(),
+                "[1]\r\nDensity=150\r\nText=Draft\r\n");
+  WriteHostFile(m_oWorkflow.CreateZevOzeVerticalFeatureIfNone()->GetINIPath(),
+                "[2]\r\nWatermark Type=2\r\nScale=50\r\nBmpFile=c:\\logo.bmp\r\n");
+  m_oWorkflow.GetZevOzeVerticalFeature()->GenerateDataFileName(CXString(u"Printer A"));
+  const std::string kRecipients = "[General]\r\nRecipients=1\r\n";
+  struct Case {
+    const char* pszName;
+    JobSettings settings;
+    bool afItems[4];  // 37, 38, 39, 44
+  };
+  auto fax = [](bool fCoverSheetOn, const char16_t* pszCoverWatermark, LONG lSenderInfo) {
+    JobSettings o;
+    o.fFax = true;
+    o.fCoverSheetOn = fCoverSheetOn;
+    o.pszCoverWatermark = pszCoverWatermark;
+    o.lSenderInfo = lSenderInfo;
+    return o;
+  };
+  JobSettings oWatermarkOnly;
+  oWatermarkOnly.pszWatermark = u"1";
+  JobSettings oNoSection;
+  oNoSection.pszWatermark = u"0";
+  const Case kaCases[] = {
+      {"a non-fax job with a watermark", oWatermarkOnly, {true, false, false, false}},
+      {"section 0 is no watermark", oNoSection, {false, false, false, false}},
+      {"fax with the cover sheet off", fax(false, u"2", 8370), {false, false, false, true}},
+      {"fax, cover sheet with its watermark", fax(true, u"2", 8371), {false, true, true, true}},
+      {"fax, cover sheet without a watermark", fax(true, nullptr, 8370), {false, false, true, true}},
+  };
+  const int kaiIds[] = {37, 38, 39, 44};
+  for (const Case& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszName);
+    WriteHostFile(m_oWorkflow.GetZevOzeVerticalFeature()->GetLanFaxDataFileName(), kRecipients);
+    const DWORD kdwJob = StartJob();
+    ASSERT_NE(kdwJob, 0u);
+    Run(krCase.settings, kdwJob);
+    for (int i = 0; i < 4; ++i) {
+      bool fFound = false;
+      Item(kdwJob, kaiIds[i], fFound);
+      EXPECT_EQ(fFound, krCase.afItems[i]) << "item " << kaiIds[i];
+    }
+    EndDocPrinter(m_hPrinter);
+  }
+}
+
+TEST_F(OrdanUiXpsJobDataTest, FaxItemsCarryTheCoverSheetTheDrawModeAndTheRecipientsFile) {
+  WriteHostFile(m_oWorkflow.CreateZevOzeVerticalFeatureIfNone()->GetINIPath(),
+                "[3]\r\nDensity=0\r\nText=Fax\r\n");
+  m_oWorkflow.GetZevOzeVerticalFeature()->GenerateDataFileName(CXString(u"Printer A"));
+  std::string strRecipients = "[General]\r\nRecipients=2\r\n";
+  for (int i = 0; i < 200; ++i) strRecipients += "Name" + std::to_string(i) + "=x\r\n";
+  struct Case {
+    LONG lDrawMode;
+    const char16_t* pszDrawMode;
+  } const kaCases[] = {{0, u"<DrawMode>7172</DrawMode>"}, {7170, u"<DrawMode>7170</DrawMode>"}};
+  for (const Case& krCase : kaCases) {
+    JobSettings oSettings;
+    oSettings.fFax = true;
+    oSettings.fCoverSheetOn = true;
+    oSettings.pszCoverWatermark = u"3";
+    oSettings.lDrawMode = krCase.lDrawMode;
+    WriteHostFile(m_oWorkflow.GetZevOzeVerticalFeature()->GetLanFaxDataFileName(), strRecipients);
+    const DWORD kdwJob = StartJob();
+    ASSERT_NE(kdwJob, 0u);
+    Run(oSettings, kdwJob);
+    bool fFound = false;
+    const std::u16string kCover = Item(kdwJob, 39, fFound);
+    EXPECT_EQ(kCover.find(u"<PaperSizeX>816</PaperSizeX><PaperSizeY>1056</PaperSizeY><SenderInfo>8370</SenderInfo>"
+                          u"<Name>0123456789012345678901234567890</Name>"),
+              0u)
+        << std::string(kCover.begin(), kCover.end());
+    const std::u16string kWatermark = Item(kdwJob, 38, fFound);
+    EXPECT_EQ(kWatermark.find(std::u16string(u"<IniDataType>38</IniDataType>") + krCase.pszDrawMode +
+                              u"<Type>0</Type><Density>25</Density>"),
+              0u)
+        << std::string(kWatermark.begin(), kWatermark.end());
+    ClientJobDataVerticalFeature oRead(m_hPrinter, kdwJob);
+    ByteBuffer oState;
+    ASSERT_TRUE(oRead.GetByteBufferFromParameterList(44, oState));
+    const DWORD kcbFooter = CompressedBuffer::GetSizeOfFooterInfo();
+    ASSERT_GT(oState.size(), kcbFooter);
+    ASSERT_LT(oState.size(), strRecipients.size());
+    ByteBuffer oData;
+    CabCompressedBuffer::UncompressBuffer(ByteBuffer(oState.data(), DWORD(oState.size() - kcbFooter)), oData);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(oData.data()), oData.size()), strRecipients);
+    EndDocPrinter(m_hPrinter);
+  }
+}
+
+TEST_F(OrdanUiXpsJobDataTest, AMissingRecipientsFileLeavesItem44Out) {
+  JobSettings oSettings;
+  oSettings.fFax = true;
+  const DWORD kdwJob = StartJob();
+  ASSERT_NE(kdwJob, 0u);
+  Run(oSettings, kdwJob);
+  bool fFound = true;
+  Item(kdwJob, 44, fFound);
+  EXPECT_FALSE(fFound);
+  EndDocPrinter(m_hPrinter);
+}

@@ -19,6 +19,7 @@
 #include "User.h"
 #include "XDevmode.h"
 #include "UiDesktop.h"
+#include "UiHelp.h"
 #include "UiShell.h"
 #include "PlatformResources.h"
 #include "Registry.h"
@@ -621,6 +622,45 @@ TEST_F(PromptsTest, AccountingHelpOpensOnlyWebAddressesAndExistingFiles) {
       EXPECT_EQ(v[0].strVerb, u"open");
       EXPECT_EQ(v[0].strFile, kc.strOpened);
       EXPECT_EQ(v[0].nShow, SW_SHOWNORMAL);
+    }
+  }
+}
+
+// F1 and the context menu on the user and account boxes pop up the help
+// file's context 2; other controls, and a prompt without a help path, none.
+TEST_F(PromptsTest, AccountingContextHelpOnTheUserAndAccountBoxes) {
+  for (const std::u16string& krstrHelp : {std::u16string(u"C:\\Help\\driver.hlp"), std::u16string()}) {
+    SCOPED_TRACE(std::string(krstrHelp.begin(), krstrHelp.end()));
+    plat::TakeContextHelpRequests();
+    std::vector<HWND> vControls;
+    plat::DialogRobot robot;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      for (int id : {1001, 1005, 1002}) {
+        HELPINFO oInfo = {};
+        oInfo.cbSize = sizeof(oInfo);
+        oInfo.iContextType = HELPINFO_WINDOW;
+        oInfo.iCtrlId = id;
+        oInfo.hItemHandle = GetDlgItem(hDlg, id);
+        SendMessageW(hDlg, WM_HELP, 0, reinterpret_cast<LPARAM>(&oInfo));
+      }
+      for (int id : {1005, 1006})
+        SendMessageW(hDlg, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetDlgItem(hDlg, id)), LPARAM(-1));
+      vControls = {GetDlgItem(hDlg, 1001), GetDlgItem(hDlg, 1005), GetDlgItem(hDlg, 1005)};
+      r.Click(hDlg, 2);
+    });
+    AcctPromptData oData;
+    EXPECT_FALSE(LaunchJobAccountingDlg(nullptr, m_hText, krstrHelp.c_str(), &oData));
+    const std::vector<plat::ContextHelpRequest> v = plat::TakeContextHelpRequests();
+    if (krstrHelp.empty()) {
+      EXPECT_TRUE(v.empty());
+      continue;
+    }
+    ASSERT_EQ(v.size(), 3u);
+    for (size_t i = 0; i < v.size(); ++i) {
+      EXPECT_EQ(v[i].hwnd, vControls[i]);
+      EXPECT_EQ(v[i].strHelpFile, krstrHelp);
+      EXPECT_EQ(v[i].uCommand, UINT(HELP_CONTEXTPOPUP));
+      EXPECT_EQ(v[i].dwContext, 2u);
     }
   }
 }

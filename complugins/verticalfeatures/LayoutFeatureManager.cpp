@@ -240,6 +240,13 @@ void LayoutFeatureManager::InitializeForDataSource(HANDLE hPrinter, bool fForceP
   m_fInitializedForDataSource = true;
 }
 
+void LayoutFeatureManager::PrepareForStartDoc(HANDLE hPrinter, bool fAdvancedPrinting, ProductData& roProductData) {
+  InitializeForDataSource(hPrinter, false, m_poApplicationFeatureServices);
+  m_fInboxMode = (PrintDriver().GetDriverCapability(hPrinter, DRVCAP_INBOX_MODE_MASK) & DRVCAP_INBOX) != 0;
+  m_fAdvancedPrintingNeeded =
+      fAdvancedPrinting || (roProductData.IsModelRequireDriverCollation() && !m_fDriverBooklet);
+}
+
 void LayoutFeatureManager::IntegrateSourceData(SourceDataIntegratorInterfaces&) {
   if (!m_fInitializedForDataSource) {
     X_ASSERT(false,

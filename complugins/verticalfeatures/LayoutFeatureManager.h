@@ -68,6 +68,11 @@ class LayoutFeatureManager : public DataSource {
   // PostScript constraints without asking the driver.
   void InitializeForDataSource(HANDLE hPrinter, bool fForcePostScript,
                                ApplicationFeatureServices* pApplicationFeatureServices);
+  // The job's start: the driver's bits read again (as InitializeForDataSource
+  // and Initialize read them, the services kept), and advanced printing as the
+  // platform's settings have it, or needed when the model wants the driver
+  // to collate and the PostScript driver imposes no booklet.
+  void PrepareForStartDoc(HANDLE hPrinter, bool fAdvancedPrinting, ProductData& roProductData);
 
   // Before the core driver makes a DC: collation and copies of the
   // feature manager's DEVMODE, then (not for XPS or PDF) the core driver's

@@ -104,6 +104,8 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
   // With a data file: reloads the persist preferences, then deletes or trims
   // the file by them. A failed delete leaves the file as it was.
   void ClearDataFile();
+  // The persist preferences and the data file (recipients included) read again.
+  void ReloadPreferencesAndDataFile();
   // Deletes or trims the data file by the persist flags as they stand.
   void UpdateFaxDataFileAfterUse();
   // Writes note, recipients and (with fWithConfirmationEmail) e-mail into

@@ -252,6 +252,11 @@ void ZevOzeVerticalFeature::ClearDataFile() {
   TrimOrDeleteDataFile();
 }
 
+void ZevOzeVerticalFeature::ReloadPreferencesAndDataFile() {
+  LoadPersistPreferences();
+  LoadDataFile(true, true);
+}
+
 void ZevOzeVerticalFeature::UpdateFaxDataFileAfterUse() { TrimOrDeleteDataFile(); }
 
 void ZevOzeVerticalFeature::TrimOrDeleteDataFile() {

@@ -1,5 +1,6 @@
 #include "IXMLDOMElement.h"
 
+#include <cstring>
 #include <vector>
 
 #include "IXMLDOMAttribute.h"
@@ -29,6 +30,13 @@ HRESULT IXMLDOMElement::getAttribute(const std::u16string& name, std::optional<s
   }
   xmlAttrPtr a = FindAttr(e, q);
   if (a == nullptr) return S_FALSE;
+  // A value of one text part (nearly all) is read in place, without a copy.
+  const xmlNode* only = a->children;
+  if (only != nullptr && only->next == nullptr && only->type == XML_TEXT_NODE) {
+    const char* kpsz = only->content != nullptr ? reinterpret_cast<const char*>(only->content) : "";
+    value = Utf8ToUtf16(kpsz, std::strlen(kpsz));
+    return S_OK;
+  }
   const std::string v = TextOf(State()->Doc(), reinterpret_cast<xmlNodePtr>(a));
   value = Utf8ToUtf16(v.data(), v.size());
   return S_OK;

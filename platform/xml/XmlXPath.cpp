@@ -62,6 +62,21 @@ bool TakeAttributeEqualsPredicate(const std::string& s, size_t& i) {
   return true;
 }
 
+// One predicate of the form [@name]: the attribute is there.
+bool TakeAttributeExistsPredicate(const std::string& s, size_t& i) {
+  size_t j = i;
+  if (j >= s.size() || s[j] != '[') return false;
+  ++j;
+  SkipBlanks(s, j);
+  if (j >= s.size() || s[j] != '@') return false;
+  ++j;
+  if (!TakeName(s, j, true)) return false;
+  SkipBlanks(s, j);
+  if (j >= s.size() || s[j] != ']') return false;
+  i = j + 1;
+  return true;
+}
+
 // libxml2 runs "//name[predicate]" as descendant-or-self::node() followed
 // by a child step from every node of the tree, and merges the sets; it
 // shortens "//" to one descendant step only for a step without predicates.
@@ -137,7 +152,7 @@ std::string WithDescendantSteps(const std::string& expr) {
 // document (or, for a path that does not start with '/', from the context
 // element: "psf:Value", "./psf:Option", ".//psf:Option"), each a child or a
 // descendant step with a name test and predicates that compare an attribute
-// in no name space with a literal
+// in no name space with a literal or ask that it be there ("//*[@name]")
 // ("/psf:PrintCapabilities//psf:Feature[@name = "psk:X"]/psf:Option"). They
 // are walked here, in document order, stopping at the first match when one
 // is wanted; everything else goes to the library.
@@ -224,6 +239,7 @@ class SimplePath {
   struct Predicate {
     std::string name;
     std::string literal;
+    bool exists = false;  // [@name]: any value
   };
   struct Step {
     bool descendant = false;
@@ -267,8 +283,9 @@ class SimplePath {
     return i >= s.size() || s[i] == '/' || s[i] == '[';
   }
 
-  // `text` is one "[@name = 'literal']" as TakeAttributeEqualsPredicate took it.
-  static bool TakePredicate(const std::string& text, Step& step) {
+  // `text` is one "[@name = 'literal']" as TakeAttributeEqualsPredicate took
+  // it, or with `exists` one "[@name]" as TakeAttributeExistsPredicate did.
+  static bool TakePredicate(const std::string& text, bool exists, Step& step) {
     size_t i = 1;
     SkipBlanks(text, i);
     ++i;  // '@'
@@ -278,6 +295,11 @@ class SimplePath {
     if (i < text.size() && text[i] == ':') return false;
     Predicate predicate;
     predicate.name = text.substr(from, i - from);
+    if (exists) {
+      predicate.exists = true;
+      step.predicates.push_back(std::move(predicate));
+      return true;
+    }
     SkipBlanks(text, i);
     ++i;  // '='
     SkipBlanks(text, i);
@@ -292,6 +314,7 @@ class SimplePath {
     for (const xmlAttr* a = e->properties; a != nullptr; a = a->next) {
       if (a->ns != nullptr || std::strcmp(reinterpret_cast<const char*>(a->name), predicate.name.c_str()) != 0)
         continue;
+      if (predicate.exists) return true;
       const xmlNode* only = a->children;
       if (only == nullptr) return predicate.literal.empty();
       if (only->next == nullptr && only->type == XML_TEXT_NODE)
@@ -353,8 +376,9 @@ class SimplePath {
     if (!TakeNameTest(s, i, bound, step)) return false;
     while (i < s.size() && s[i] == '[') {
       const size_t from = i;
-      if (!TakeAttributeEqualsPredicate(s, i)) return false;
-      if (!TakePredicate(s.substr(from, i - from), step)) return false;
+      const bool exists = !TakeAttributeEqualsPredicate(s, i);
+      if (exists && !TakeAttributeExistsPredicate(s, i)) return false;
+      if (!TakePredicate(s.substr(from, i - from), exists, step)) return false;
     }
     return true;
   }

@@ -857,6 +857,14 @@ TEST(XmlDomXPath, SimplePathsSelectAsTheLibrary) {
       {u"//p:Option[@missing = '']", u"/descendant::p:Option[@missing = '']", 0},
       {u"//p:Feature[@name = \"psk:A\"][@name = \"psk:B\"]", u"/descendant::p:Feature[@name = \"psk:A\"][@name = \"psk:B\"]",
        0},
+      // The attribute is there, in no name space.
+      {u"//*[@name]", u"/descendant::*[@name]", 8},
+      {u"//*[ @name ]", u"/descendant::*[@name]", 8},
+      {u"/p:PrintTicket/*[@name]", u"/child::p:PrintTicket/child::*[@name]", 4},
+      {u"//p:Option[@q:name]", u"/descendant::p:Option[@q:name]", 2},
+      {u"//p:Option[@v][@e = '']", u"/descendant::p:Option[@v][@e = '']", 1},
+      {u"//p:Option[@e][@name]", u"/descendant::p:Option[@e][@name]", 0},
+      {u"//*[@missing]", u"/descendant::*[@missing]", 0},
   };
   for (const auto& kroCase : kCases) {
     SCOPED_TRACE(Narrow(kroCase.pszQuery));
