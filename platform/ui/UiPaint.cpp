@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "Gdi.h"
 #include "GdiPaths.h"
 #include "GdiPens.h"
 #include "GdiPrinting.h"
