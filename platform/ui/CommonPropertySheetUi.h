@@ -71,6 +71,8 @@ static_assert(sizeof(OPTTYPE) == 48, "OPTTYPE layout");
 
 #define OPTIF_COLLAPSE 0x00000001u
 #define OPTIF_CALLBACK 0x00000004u
+#define OPTIF_CHANGED 0x00000008u
+#define OPTIF_DISABLED 0x00000020u
 
 typedef struct _CPSUICBPARAM {
   WORD cbSize;
