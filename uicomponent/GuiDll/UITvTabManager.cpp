@@ -16,7 +16,9 @@
 #include "SettingIdentifier.h"
 #include "UIDescriptors.h"
 #include "UIEventProcessor.h"
+#include "UITreeViewTab.h"
 #include "UITvControl.h"
+#include "UiDesktop.h"
 #include "UiDialogs.h"
 #include "ValueId.h"
 
@@ -167,9 +169,17 @@ LONG UITvTabManager::handleCallback(_CPSUICBPARAM* pParam) {
             if (m_pFeatureServices->IsFeatureSupported(oOneTouch, true))
               m_pFeatureServices->GetBooleanFeature(oOneTouch).SetValue(false);
           }
-          // The hosted molecule container comes with the tree-view tab; a
-          // page without one counts among the pages that must apply.
-          if (m_pEventProcessor != nullptr) m_pEventProcessor->incrementVisitedTabCount();
+          // A page without a hosted container counts among the pages that
+          // must apply; the hosted container's tab counts for itself.
+          if (m_pContainerData != nullptr && m_pFeatureServices != nullptr) {
+            m_apoTreeViewTab = std::make_unique<UITreeViewTab>(m_pFeatureServices, m_pStringGenerator, m_pEventProcessor,
+                                                               m_pServices, m_pFeatureServices->GetFeatures(),
+                                                               m_pProductData, false);
+            m_apoTreeViewTab->setTreeWindow(GetDlgItem(m_hwndPage, kTreeWindowId));
+            if (!m_apoTreeViewTab->initialize(*m_pContainerData)) m_apoTreeViewTab.reset();
+          } else if (m_pEventProcessor != nullptr) {
+            m_pEventProcessor->incrementVisitedTabCount();
+          }
         }
         krapo->activate();
         fFirst = false;
@@ -248,7 +258,25 @@ LRESULT UITvTabManager::SubClassTvTabWinProcProxie(HWND hwnd, UINT uMsg, WPARAM 
   return 0;
 }
 
-LRESULT UITvTabManager::processPageMessage(HWND hwnd, UINT uMsg, WPARAM, LPARAM lParam) {
+LRESULT UITvTabManager::processPageMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (m_apoTreeViewTab) {
+    _UIWindowsMessage oMessage;
+    oMessage.hwnd = hwnd;
+    oMessage.message = uMsg;
+    oMessage.wParam = wParam;
+    oMessage.lParam = lParam;
+    if (uMsg == kMsgActivated) {
+      m_apoTreeViewTab->initializeWindow(oMessage, m_pContainerData->getNumber());
+      SetForegroundWindow(GetParent(hwnd));
+      m_apoTreeViewTab->show();
+      if (m_pFeatureServices != nullptr)
+        m_pFeatureServices->ProcessEvent(EventNotification(EventId(TvEvent(kEventTabActivated)), hwnd));
+      if (m_pEventProcessor != nullptr) m_pEventProcessor->setHelpId(m_pContainerData->getHelpKey());
+      return 0;
+    }
+    if (uMsg == kMsgRefresh) refreshPage();
+    return m_apoTreeViewTab->handleMessage(oMessage) ? 1 : 0;
+  }
   switch (uMsg) {
     case kMsgActivated:
       if (m_pFeatureServices != nullptr)

@@ -15,6 +15,7 @@
 #include "PanelkitExport.h"
 #include "UITabManager.h"
 
+class UITreeViewTab;
 class UITvControl;
 class UITvTabData;
 struct _OPTITEM;
@@ -49,6 +50,7 @@ class PANELKIT_API UITvTabManager : public IObserver, public IDataUpdater {
   const std::vector<_OPTITEM>& getOptItems() const { return m_vOptItems; }
   HANDLE getPageHandle() const { return m_hPage; }
   HWND getPageWindow() const { return m_hwndPage; }
+  UITreeViewTab* getTreeViewTab() const { return m_apoTreeViewTab.get(); }
   const CXString& getPageName() const { return m_csPageName; }
   const CXString& getCallerName() const { return m_csCallerName; }
 
@@ -71,6 +73,7 @@ class PANELKIT_API UITvTabManager : public IObserver, public IDataUpdater {
   bool m_fPageSubclassed = false;
   UIMode m_eMode;
   const UIContainerData* m_pContainerData;
+  std::unique_ptr<UITreeViewTab> m_apoTreeViewTab;
   bool m_fShortcutHookWanted;
   int32_t m_iTvPageCount;
   int32_t m_iPageIndex;

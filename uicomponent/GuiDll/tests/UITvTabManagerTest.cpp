@@ -10,6 +10,8 @@
 #include "StringFeatureRef.h"
 #include "UIDescriptors.h"
 #include "UIEventProcessor.h"
+#include "UIServices.h"
+#include "UITreeViewTab.h"
 #include "UITvControl.h"
 #include "UITvTabManager.h"
 
@@ -153,4 +155,40 @@ TEST(UITvTabManager, APageOfTheCommonSheetWritesEditsAndTellsTheModelOk) {
   EXPECT_EQ(oFixture.Events().Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL), kiChangesBefore + 1);
   EXPECT_EQ(oFixture.Events().Count(DataModelIds::EVENT_DRIVER_UI_MAIN_OK), 1);
   EXPECT_FALSE(fApplyEnabled);
+}
+
+// A tab definition with container data hosts a tree-view tab on the page:
+// made at the first activation with the page's tree window, bound to the
+// page when the page's private activation message arrives.
+TEST(UITvTabManager, ContainerDataMakesATreeViewTabOnThePage) {
+  plat::DialogRobot robot;
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  DataModelManager& roModel = oFixture.Build();
+  const UIModeRecord* kpMode = FindUIModeRecord("M1");
+  ASSERT_NE(kpMode, nullptr);
+  const UIContainerRecord* kpContainer = &kpMode->pTabs[1];  // the paper/output tab's molecules
+  static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
+  const UITvControlRecord kaControls[] = {Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit)};
+  const UITvTabRecord koTab{kaControls, 2, kpContainer, reinterpret_cast<UITextField>(u"Advanced"), 0, 0};
+  const UITvTabData koData(&koTab);
+  plat::CommonPropertySheetUi oUi;
+  g_pTvSheetUi = &oUi;
+  UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+  UIServices oServices;
+  UITvTabManager oManager(koData, nullptr, nullptr, TvSheetFunction, &oEvents, &oServices, &roModel,
+                          UIMODE_DOCUMENT_PROPERTIES, nullptr, &oFixture.Product(), 0, 1, false);
+  g_pTvSheetUi = nullptr;
+  HWND hPage = nullptr;
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    hPage = reinterpret_cast<HWND>(SendMessageW(hFrame, PSM_GETCURRENTPAGEHWND, 0, 0));
+    SendMessageW(hPage, UITvTabManager::kMsgActivated, 0, 0);
+    robot.Click(hFrame, IDCANCEL);
+  });
+  EXPECT_EQ(oUi.Show(u"Preferences"), 0);  // cancelled
+  ASSERT_NE(oManager.getTreeViewTab(), nullptr);
+  EXPECT_EQ(oManager.getTreeViewTab()->getWindow(), hPage);
+  EXPECT_NE(oManager.getTreeViewTab()->getTreeWindow(), nullptr);
+  EXPECT_EQ(oEvents.getVisitedTabCount(), 0);  // the hosted tab is no visited tree page
+  EXPECT_EQ(oEvents.getHelpId().Compare(u"tab_paper_output"), 0);
+  EXPECT_GE(oFixture.Events().Count(21023), 1);  // EVENT_DRIVER_UI_TAB_ACTIVATED
 }
