@@ -32,7 +32,8 @@ LONG_PTR CoreDriverPropSheetGroup::ComPropSheet(HANDLE hComPropSheet, UINT uFunc
   CoreDriverPropSheetGroup* pGroup = g_pActiveGroup.load();
   if (pGroup == nullptr) return 0;
   pGroup->m_vecCalls.push_back(Call{hComPropSheet, uFunction, lParam1, lParam2});
-  if (uFunction == CPSFUNC_ADD_PROPSHEETPAGEW || uFunction == CPSFUNC_SET_HSTARTPAGE)
+  if (uFunction == CPSFUNC_ADD_PROPSHEETPAGEW || uFunction == CPSFUNC_ADD_PCOMPROPSHEETUIW ||
+      uFunction == CPSFUNC_SET_HSTARTPAGE)
     return pGroup->m_apoSheet->Call(uFunction, lParam1, lParam2);
   return 1;
 }

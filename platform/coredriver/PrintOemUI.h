@@ -5,6 +5,7 @@
 // calls, and the class and interface identifiers. Slots are in the order the
 // core driver calls them through.
 #include "ComBase.h"
+#include "CommonPropertySheetUi.h"
 #include "Devmode.h"
 #include "PlatcoredrvExport.h"
 #include "PlatformTypes.h"
@@ -56,25 +57,7 @@ typedef const char* PCSTR;
 #define DMPUB_TTOPTION 8
 #define DMPUB_FORMNAME 9
 
-// One item of the common property-sheet tree. pName is a text, or a
-// resource number when its value is below 0x10000.
-typedef struct _OPTITEM {
-  WORD cbSize;
-  BYTE Level;
-  BYTE DlgPageIdx;
-  DWORD Flags;
-  ULONG_PTR UserData;
-  LPWSTR pName;
-  LONG_PTR Sel;
-  void* pExtChkBox;
-  void* pOptType;
-  DWORD HelpIndex;
-  BYTE DMPubID;
-  BYTE UserItemID;
-  WORD wReserved;
-  void* pOIExt;
-  ULONG_PTR dwReserved[3];
-} OPTITEM, *POPTITEM;
+// OPTITEM: the common property-sheet UI's item (CommonPropertySheetUi.h).
 
 // An item's extension: the module whose resources its texts come from.
 typedef struct _OIEXT {

@@ -1,20 +1,130 @@
 #pragma once
 // The common property-sheet UI that a core driver hosts a plug-in's pages
 // in: pages come through its sheet function (1 adds a page from a
-// PROPSHEETPAGEW, 7 names the start page), and Show runs them as one
-// property sheet. Pages that are never shown are destroyed with it.
+// PROPSHEETPAGEW, 3 a tree-view page from a COMPROPSHEETUI, 7 names the
+// start page), and Show runs them as one property sheet. Pages that are
+// never shown are destroyed with it.
+//
+// A tree-view page holds one tree (item 9110) listing the description's
+// option items by level, each with its value; the description's callback
+// hears the page's activation (reason 10) and deactivation (11).
+#include <memory>
 #include <vector>
 
 #include "PropertySheets.h"
 
 #define CPSFUNC_ADD_PROPSHEETPAGEW 1
+#define CPSFUNC_ADD_PCOMPROPSHEETUIW 3
 #define CPSFUNC_SET_HSTARTPAGE 7
+
+// One item of the common property-sheet tree. pName is a text, or a
+// resource number when its value is below 0x10000.
+typedef struct _OPTITEM {
+  WORD cbSize;
+  BYTE Level;
+  BYTE DlgPageIdx;
+  DWORD Flags;
+  ULONG_PTR UserData;
+  LPWSTR pName;
+  LONG_PTR Sel;
+  void* pExtChkBox;
+  void* pOptType;
+  DWORD HelpIndex;
+  BYTE DMPubID;
+  BYTE UserItemID;
+  WORD wReserved;
+  void* pOIExt;
+  ULONG_PTR dwReserved[3];
+} OPTITEM, *POPTITEM;
+static_assert(sizeof(OPTITEM) == 88, "OPTITEM layout");
+
+typedef struct _OPTPARAM {
+  WORD cbSize;
+  BYTE Flags;
+  BYTE Style;
+  LPWSTR pData;
+  ULONG_PTR IconID;
+  LPARAM lParam;
+  ULONG_PTR dwReserved[2];
+} OPTPARAM, *POPTPARAM;
+static_assert(sizeof(OPTPARAM) == 48, "OPTPARAM layout");
+
+typedef struct _OPTTYPE {
+  WORD cbSize;
+  BYTE Type;
+  BYTE Flags;
+  WORD Count;
+  WORD BegCtrlID;
+  POPTPARAM pOptParam;
+  WORD Style;
+  WORD wReserved[3];
+  ULONG_PTR dwReserved[3];
+} OPTTYPE, *POPTTYPE;
+static_assert(sizeof(OPTTYPE) == 48, "OPTTYPE layout");
+
+// Option types.
+#define TVOT_UDARROW 2
+#define TVOT_LISTBOX 5
+#define TVOT_COMBOBOX 6
+#define TVOT_EDITBOX 7
+#define TVOT_PUSHBUTTON 8
+
+#define OPTIF_COLLAPSE 0x00000001u
+#define OPTIF_CALLBACK 0x00000004u
+#define OPTIF_CHANGED 0x00000008u
+#define OPTIF_DISABLED 0x00000020u
+
+typedef struct _CPSUICBPARAM {
+  WORD cbSize;
+  WORD Reason;
+  HWND hDlg;
+  POPTITEM pOptItem;
+  WORD cOptItem;
+  WORD Flags;
+  POPTITEM pCurItem;
+  LONG_PTR OldSel;
+  ULONG_PTR UserData;
+  ULONG_PTR Result;
+} CPSUICBPARAM, *PCPSUICBPARAM;
+
+#define CPSUICB_REASON_SEL_CHANGED 0
+#define CPSUICB_REASON_ITEMS_REVERTED 7
+#define CPSUICB_REASON_SETACTIVE 10
+#define CPSUICB_REASON_KILLACTIVE 11
+#define CPSUICB_ACTION_NONE 0
+#define CPSUICB_ACTION_REINIT_ITEMS 2
+
+typedef LONG (*_CPSUICALLBACK)(PCPSUICBPARAM pCPSUICBParam);
+
+typedef struct _COMPROPSHEETUI {
+  WORD cbSize;
+  WORD Flags;
+  HINSTANCE hInstCaller;
+  LPWSTR pCallerName;
+  ULONG_PTR UserData;
+  LPWSTR pHelpFile;
+  _CPSUICALLBACK pfnCallBack;
+  POPTITEM pOptItem;
+  void* pDlgPage;
+  WORD cOptItem;
+  WORD cDlgPage;
+  ULONG_PTR IconID;
+  LPWSTR pOptItemName;
+  WORD CallerVersion;
+  WORD OptItemVersion;
+  ULONG_PTR dwReserved[4];
+} COMPROPSHEETUI, *PCOMPROPSHEETUI;
+static_assert(sizeof(COMPROPSHEETUI) == 128, "COMPROPSHEETUI layout");
+
+#define CPSUIF_UPDATE_PERMISSION 0x0001u
+#define TVOT_DLGPAGE_TREEVIEWONLY 4
+#define IDD_TV_TREE 9110
 
 namespace plat {
 
 class PLATUI_API CommonPropertySheetUi {
  public:
-  CommonPropertySheetUi() = default;
+  CommonPropertySheetUi();
   ~CommonPropertySheetUi();
   CommonPropertySheetUi(const CommonPropertySheetUi&) = delete;
   CommonPropertySheetUi& operator=(const CommonPropertySheetUi&) = delete;
@@ -25,6 +135,8 @@ class PLATUI_API CommonPropertySheetUi {
   LONG_PTR Call(UINT uFunction, LPARAM lParam1, LPARAM lParam2);
   const std::vector<HPROPSHEETPAGE>& Pages() const { return m_vPages; }
   HPROPSHEETPAGE StartPage() const { return m_hStartPage; }
+  // The tree-view pages' state (opaque outside).
+  struct TreePage;
   // Runs the pages as one sheet (PropertySheetW's answer; -1 with no page);
   // the sheet takes the pages.
   INT_PTR Show(LPCWSTR pszCaption, HWND hwndParent = nullptr);
@@ -32,6 +144,7 @@ class PLATUI_API CommonPropertySheetUi {
  private:
   std::vector<HPROPSHEETPAGE> m_vPages;
   HPROPSHEETPAGE m_hStartPage = nullptr;
+  std::vector<std::unique_ptr<TreePage>> m_vTreePages;
 };
 
 }  // namespace plat

@@ -56,7 +56,7 @@ constexpr int kBaseUnitX = 6;
 constexpr int kBaseUnitY = 13;
 RECT UnitsToPixels(const RECT& krcUnits);
 
-enum class ControlKind { Static, Edit, Button, ComboBox, ToolTip, ListBox, Trackbar, UpDown };
+enum class ControlKind { Static, Edit, Button, ComboBox, ToolTip, ListBox, Trackbar, UpDown, TreeView };
 
 struct Tool {
   HWND hwnd;
@@ -88,6 +88,11 @@ struct ControlState {
   std::u16string strPicture;
   // Tooltips.
   std::vector<Tool> vTools;
+  // Tree views: beside vItems (display order) and vItemData, each item's
+  // depth and handle.
+  std::vector<int> vLevels;
+  std::vector<ULONG_PTR> vHandles;
+  ULONG_PTR uNextHandle = 1;
 };
 
 // Null for a window that is no control of ours.

@@ -203,6 +203,15 @@ UINT plat::DialogRobot::Limit(HWND hDlg, int id) {
   return h != nullptr ? static_cast<UINT>(SendMessageW(InputTarget(h), EM_GETLIMITTEXT, 0, 0)) : 0;
 }
 
+std::vector<std::u16string> plat::DialogRobot::TreeItems(HWND hTree) {
+  std::vector<std::u16string> v;
+  std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(hTree);
+  if (!sp || sp->eKind != uidialogs::ControlKind::TreeView) return v;
+  for (size_t i = 0; i < sp->vItems.size(); ++i)
+    v.push_back(std::u16string(static_cast<size_t>(sp->vLevels[i]) * 2, u' ') + sp->vItems[i]);
+  return v;
+}
+
 std::vector<std::u16string> plat::DialogRobot::Items(HWND hDlg, int id) {
   HWND h = Control(hDlg, id);
   std::vector<std::u16string> v;
@@ -360,6 +369,25 @@ bool plat::SaveWindowPng(HWND hDlg, const std::string& krstrPath) {
             DeleteObject(hBrush);
           }
         }
+        str.clear();
+        break;
+      }
+      case uidialogs::ControlKind::TreeView: {
+        // One text line per item, indented by depth.
+        Fill(*spSurface, rc, kWhite);
+        Frame(*spSurface, rc, kBorder);
+        const LONG kcyItem = 18;
+        HBRUSH hBrush = CreateSolidBrush(kText);
+        HGDIOBJ hOld = SelectObject(hdc, hBrush);
+        for (size_t i = 0; i < sp->vItems.size() && rc.top + 2 + LONG(i + 1) * kcyItem <= rc.bottom; ++i) {
+          BeginPath(hdc);
+          TextOutW(hdc, rc.left + 4 + 16 * sp->vLevels[i], rc.top + 2 + LONG(i) * kcyItem, sp->vItems[i].c_str(),
+                   static_cast<int>(sp->vItems[i].size()));
+          EndPath(hdc);
+          FillPath(hdc);
+        }
+        SelectObject(hdc, hOld);
+        DeleteObject(hBrush);
         str.clear();
         break;
       }

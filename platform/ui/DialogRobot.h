@@ -61,6 +61,8 @@ class PLATUI_API DialogRobot {
   DWORD Style(HWND hDlg, int id);
   UINT Limit(HWND hDlg, int id);  // of an edit or a combo box's edit
   std::vector<std::u16string> Items(HWND hDlg, int id);
+  // A tree view's items in display order, each indented two spaces a level.
+  static std::vector<std::u16string> TreeItems(HWND hTree);
   int Selection(HWND hDlg, int id);
   // The text a tooltip window holds for a control (a TTF_IDISHWND tool).
   std::u16string ToolText(HWND hToolTip, HWND hTool);

@@ -8,6 +8,7 @@
 #include "DialogInternals.h"
 #include "PlatformGlobalMemory.h"
 #include "PlatformResources.h"
+#include "UiTreeView.h"
 #include "WindowManager.h"
 
 namespace {
@@ -605,9 +606,89 @@ LRESULT UpDownProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   return RangeProc(hwnd, uMsg, wParam, lParam, ControlKind::UpDown);
 }
 
+// Tree views ---------------------------------------------------------------
+
+LRESULT TreeProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_NCCREATE) return CreateState(hwnd, ControlKind::TreeView, uMsg, wParam, lParam);
+  if (uMsg == WM_NCDESTROY) {
+    uidialogs::ForgetControl(hwnd);
+    return 0;
+  }
+  std::shared_ptr<ControlState> sp = uidialogs::ControlOf(hwnd);
+  if (!sp) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  const auto kFind = [&sp](LPARAM h) {
+    return static_cast<size_t>(std::find(sp->vHandles.begin(), sp->vHandles.end(), static_cast<ULONG_PTR>(h)) -
+                               sp->vHandles.begin());
+  };
+  switch (uMsg) {
+    case TVM_INSERTITEMW: {
+      const auto* pInsert = reinterpret_cast<const TVINSERTSTRUCTW*>(lParam);
+      if (pInsert == nullptr) return 0;
+      size_t iAt = sp->vItems.size();
+      int iLevel = 0;
+      if (pInsert->hParent != nullptr && pInsert->hParent != TVI_ROOT) {
+        const size_t kiParent = kFind(reinterpret_cast<LPARAM>(pInsert->hParent));
+        if (kiParent >= sp->vItems.size()) return 0;
+        iLevel = sp->vLevels[kiParent] + 1;
+        iAt = kiParent + 1;
+        while (iAt < sp->vItems.size() && sp->vLevels[iAt] >= iLevel) ++iAt;
+      }
+      const TVITEMW& krItem = pInsert->item;
+      std::u16string str;
+      if ((krItem.mask & TVIF_TEXT) != 0 && krItem.pszText != nullptr) str = krItem.pszText;
+      const auto kDiff = static_cast<std::ptrdiff_t>(iAt);
+      sp->vItems.insert(sp->vItems.begin() + kDiff, str);
+      sp->vItemData.insert(sp->vItemData.begin() + kDiff,
+                           (krItem.mask & TVIF_PARAM) != 0 ? static_cast<ULONG_PTR>(krItem.lParam) : 0);
+      sp->vLevels.insert(sp->vLevels.begin() + kDiff, iLevel);
+      const ULONG_PTR kuHandle = sp->uNextHandle++;
+      sp->vHandles.insert(sp->vHandles.begin() + kDiff, kuHandle);
+      return static_cast<LRESULT>(kuHandle);
+    }
+    case TVM_DELETEITEM: {
+      if (lParam == 0 || reinterpret_cast<HTREEITEM>(lParam) == TVI_ROOT) {
+        sp->vItems.clear();
+        sp->vItemData.clear();
+        sp->vLevels.clear();
+        sp->vHandles.clear();
+        return TRUE;
+      }
+      const size_t kiAt = kFind(lParam);
+      if (kiAt >= sp->vItems.size()) return FALSE;
+      size_t iEnd = kiAt + 1;
+      while (iEnd < sp->vItems.size() && sp->vLevels[iEnd] > sp->vLevels[kiAt]) ++iEnd;
+      const auto kFirst = static_cast<std::ptrdiff_t>(kiAt), kLast = static_cast<std::ptrdiff_t>(iEnd);
+      sp->vItems.erase(sp->vItems.begin() + kFirst, sp->vItems.begin() + kLast);
+      sp->vItemData.erase(sp->vItemData.begin() + kFirst, sp->vItemData.begin() + kLast);
+      sp->vLevels.erase(sp->vLevels.begin() + kFirst, sp->vLevels.begin() + kLast);
+      sp->vHandles.erase(sp->vHandles.begin() + kFirst, sp->vHandles.begin() + kLast);
+      return TRUE;
+    }
+    case TVM_GETCOUNT:
+      return static_cast<LRESULT>(sp->vItems.size());
+    case TVM_GETITEMW: {
+      auto* pItem = reinterpret_cast<TVITEMW*>(lParam);
+      if (pItem == nullptr) return FALSE;
+      const size_t kiAt = kFind(reinterpret_cast<LPARAM>(pItem->hItem));
+      if (kiAt >= sp->vItems.size()) return FALSE;
+      if ((pItem->mask & TVIF_TEXT) != 0 && pItem->pszText != nullptr && pItem->cchTextMax > 0) {
+        const std::u16string& krstr = sp->vItems[kiAt];
+        const size_t kcch = std::min(krstr.size(), static_cast<size_t>(pItem->cchTextMax) - 1);
+        std::copy(krstr.begin(), krstr.begin() + static_cast<std::ptrdiff_t>(kcch), pItem->pszText);
+        pItem->pszText[kcch] = u'\0';
+      }
+      if ((pItem->mask & TVIF_PARAM) != 0) pItem->lParam = static_cast<LPARAM>(sp->vItemData[kiAt]);
+      return TRUE;
+    }
+    default:
+      return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  }
+}
+
 }  // namespace
 
 void uidialogs::RegisterControlClasses() {
+  RegisterGlobalClass(WC_TREEVIEWW, TreeProc);
   RegisterGlobalClass(u"ListBox", ListProc);
   RegisterGlobalClass(u"msctls_trackbar32", TrackbarProc);
   RegisterGlobalClass(u"msctls_updown32", UpDownProc);

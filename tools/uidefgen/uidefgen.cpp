@@ -119,6 +119,7 @@ class Generator {
   Generator(const std::string& krstrFolder, std::map<std::string, long> mapFeatures, std::map<std::string, long> mapValues)
       : m_mapFeatures(std::move(mapFeatures)), m_mapValues(std::move(mapValues)) {
     for (const char* psz : {"Modes", "Containers", "Columns", "Molecules", "Controls", "Actions", "TreeViewTabs",
+                            "TreeViewControls",
                             "PropertySheets"})
       m_mapTables.emplace(psz, ReadTable(krstrFolder, psz));
   }
@@ -284,16 +285,47 @@ class Generator {
     std::vector<std::string> v;
     for (const std::string& krstrName : Words(krs)) {
       const auto& kv = Row("TreeViewTabs", krstrName);
-      if (!Words(kv[1]).empty()) Fail("TreeViewTabs: " + krstrName + ": tree-view controls are not described yet");
+      std::vector<std::string> vControls;
+      for (const std::string& krstrControl : Words(kv[1])) vControls.push_back(TvControl(krstrControl));
+      const std::string strControls = Array("UITvControlRecord", vControls);
       std::string strContainer = "nullptr";
       if (!kv[2].empty()) {
         const std::string strName = "kContainer" + std::to_string(m_iNext++);
         m_os << "const UIContainerRecord " << strName << " = " << Container(kv[2]) << ";\n";
         strContainer = "&" + strName;
       }
-      v.push_back("{nullptr, 0, " + strContainer + "}");
+      const long lShortcut = Integer("TreeViewTabs", kv[5]);
+      if (lShortcut != 0 && lShortcut != 1) Fail("TreeViewTabs: " + krstrName + ": the shortcut flag is 0 or 1");
+      v.push_back("{" + strControls + ", " + strContainer + ", " + Text("TreeViewTabs", kv[3]) + ", " +
+                  std::to_string(Integer("TreeViewTabs", kv[4])) + ", " + std::to_string(lShortcut) + "}");
     }
     return Array("UITvTabRecord", v);
+  }
+
+  // Kinds 1 (header: icon) and 4 (edit box: maximum length, push-button
+  // flag and title) so far.
+  std::string TvControl(const std::string& krstrName) {
+    auto itKnown = m_mapTvControls.find(krstrName);
+    if (itKnown != m_mapTvControls.end()) return itKnown->second;
+    const auto& kv = Row("TreeViewControls", krstrName);
+    const long lKind = Integer("TreeViewControls", kv[1]);
+    const long lLevel = Integer("TreeViewControls", kv[2]);
+    if (lLevel < 0 || lLevel > 255) Fail("TreeViewControls: " + krstrName + ": a level past 255");
+    const std::string strRecord = "kTvControl_" + Ident(krstrName);
+    if (lKind == 1) {
+      m_os << "const UITvNodeRecord " << strRecord << " = {" << Integer("TreeViewControls", kv[7]) << "};\n";
+    } else if (lKind == 4) {
+      m_os << "const UITvEditRecord " << strRecord << " = {" << Integer("TreeViewControls", kv[8]) << ", "
+           << (kv[9] == "-" ? "0, UITextField{0}" : "1, " + Text("TreeViewControls", kv[9])) << ", 0};\n";
+    } else {
+      Fail("TreeViewControls: " + krstrName + " has a kind the tables do not describe yet: " + kv[1]);
+    }
+    const std::string kstr = "{" + std::to_string(lKind) + ", " + std::to_string(lLevel) + ", " +
+                             Text("TreeViewControls", kv[3]) + ", " + FeatureReference("TreeViewControls", kv[4]) + ", " +
+                             std::to_string(Integer("TreeViewControls", kv[5])) + ", " +
+                             std::to_string(Integer("TreeViewControls", kv[6])) + ", &" + strRecord + ", nullptr, 0}";
+    m_mapTvControls.emplace(krstrName, kstr);
+    return kstr;
   }
 
   std::string SheetList(const std::string& krs) {
@@ -312,6 +344,7 @@ class Generator {
   std::map<std::string, long> m_mapValues;
   std::map<std::string, Table> m_mapTables;
   std::map<std::string, std::string> m_mapContainers;
+  std::map<std::string, std::string> m_mapTvControls;
   std::ostringstream m_os;
   int m_iNext = 0;
 };

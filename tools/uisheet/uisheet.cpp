@@ -317,7 +317,7 @@ int Run(const fs::path& krFolder, bool fCancel) {
   out.close();
   ClosePrinter(hPrinter);
   std::printf("Printing Preferences: %s\n", klDocument == 1 ? "OK" : klDocument == 2 ? "Cancel" : "not shown");
-  std::printf("Printer properties: %s\n", kfPrinter ? "shown" : "not shown (no pages of their own yet)");
+  std::printf("Printer properties: %s\n", kfPrinter ? "shown" : "not shown");
   std::printf("%s\n", fs::absolute(krFolder).string().c_str());
   return klDocument > 0 ? 0 : 1;
 }

@@ -130,15 +130,38 @@ struct UIContainerRecord {
   int32_t iExtraFeatureCount;
 };
 
+// Tree-view control kind 1 (header).
+struct UITvNodeRecord {
+  int32_t iIcon;
+};
+
+// Tree-view control kind 4 (edit box).
+struct UITvEditRecord {
+  int32_t iMaxLength;
+  uint8_t bPushButton;
+  UITextField pushButtonTitle;
+  int32_t iUnused;
+};
+
 struct UITvControlRecord {
   int32_t iKind;
-  const void* pKindRecord;
+  uint8_t bLevel;
+  UITextField name;
+  UIFeatureReference feature;
+  int32_t iHelpIndex;
+  int32_t iStringRequest;
+  const void* pKindRecord;  // by kind: UITvNodeRecord, UITvEditRecord
+  const UIOptionRecord* pOptions;
+  int32_t iOptionCount;
 };
 
 struct UITvTabRecord {
   const UITvControlRecord* pControls;
   int32_t iControlCount;
   const UIContainerRecord* pContainer;
+  UITextField name;
+  int32_t iIcon;
+  uint8_t bShortcutHook;
 };
 
 struct UIPropertySheetRecord {

@@ -85,6 +85,11 @@ UIContainerData::UIContainerData(const UIContainerRecord* pRecord)
 UIContainerData::~UIContainerData() = default;
 
 UITvTabData::UITvTabData(const UITvTabRecord* pRecord) : m_pRecord(pRecord), m_pContainerRecord(pRecord->pContainer) {
+  // Kinds 0 and 10 and above are no tree-view controls.
+  for (int32_t i = 0; i < pRecord->iControlCount; ++i) {
+    const int32_t kiKind = pRecord->pControls[i].iKind;
+    if (kiKind >= 1 && kiKind <= 9) m_vControls.push_back(std::make_unique<UITvControlData>(&pRecord->pControls[i]));
+  }
   if (m_pContainerRecord != nullptr) m_apoContainer = std::make_unique<UIContainerData>(m_pContainerRecord);
 }
 

@@ -142,16 +142,38 @@ class PANELKIT_API UIContainerData {
   int m_iHeight;
 };
 
+// One item of a tree-view tab: kind, level, name, feature and the kind's
+// own record.
+class PANELKIT_API UITvControlData {
+ public:
+  explicit UITvControlData(const UITvControlRecord* pRecord) : m_pRecord(pRecord) {}
+  virtual ~UITvControlData() = default;
+  int32_t getKind() const { return m_pRecord->iKind; }
+  int getLevel() const { return m_pRecord->bLevel; }
+  UITextField getName() const { return m_pRecord->name; }
+  UIFeatureReference getFeature() const { return m_pRecord->feature; }
+  int32_t getHelpIndex() const { return m_pRecord->iHelpIndex; }
+  int32_t getStringRequest() const { return m_pRecord->iStringRequest; }
+  const void* getKindRecord() const { return m_pRecord->pKindRecord; }
+
+ private:
+  const UITvControlRecord* m_pRecord;
+};
+
 class PANELKIT_API UITvTabData {
  public:
   explicit UITvTabData(const UITvTabRecord* pRecord);
   virtual ~UITvTabData();
-  // Tree-view controls come with the tree-view controls' issue: none yet.
-  int getTvControlCount() const { return m_pRecord->iControlCount > 0 ? m_pRecord->iControlCount : 0; }
+  int getTvControlCount() const { return static_cast<int>(m_vControls.size()); }
+  const std::vector<std::unique_ptr<UITvControlData>>& getTvControls() const { return m_vControls; }
   const UIContainerData* getContainer() const { return m_apoContainer.get(); }
+  UITextField getName() const { return m_pRecord->name; }
+  int32_t getIconId() const { return m_pRecord->iIcon; }
+  bool getShortcutHook() const { return m_pRecord->bShortcutHook != 0; }
 
  private:
   const UITvTabRecord* m_pRecord;
+  std::vector<std::unique_ptr<UITvControlData>> m_vControls;
   const UIContainerRecord* m_pContainerRecord;
   std::unique_ptr<UIContainerData> m_apoContainer;
 };

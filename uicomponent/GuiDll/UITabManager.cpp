@@ -26,6 +26,7 @@
 #include "UIOffTab.h"
 #include "UIServices.h"
 #include "UITab.h"
+#include "UITvTabManager.h"
 #include "UiDesktop.h"
 #include "UiDialogs.h"
 #include "ValueId.h"
@@ -142,6 +143,7 @@ UITabManager::~UITabManager() {
     if (m_fSecondaryRegistered) m_pMessageManager->removeLastSecondaryHandler();
   }
   m_vTabs.clear();
+  m_vTvTabManagers.clear();
   m_vOffTabs.clear();
 }
 
@@ -230,7 +232,7 @@ void UITabManager::addPagesToPropertySheet(HWND hwndSheet, UIData& roData, HANDL
 }
 
 void UITabManager::addPagesForCPSUI(HANDLE hComPropSheet, UICpsuiCallback pfnCallback, UIData& roData, HANDLE hActCtx,
-                                    bool) {
+                                    bool fTvFlag) {
   if (m_pfnCallback == nullptr) {
     m_pfnCallback = pfnCallback;
     m_hComPropSheet = hComPropSheet;
@@ -258,7 +260,14 @@ void UITabManager::addPagesForCPSUI(HANDLE hComPropSheet, UICpsuiCallback pfnCal
     if (krap->getNumber() == kOneTouchTabId && !(fOneTouchDisplay && fAppDefaults)) continue;
     createAndAddPageForCPSUI(*krap, m_pFeatureServices->GetFeatures(), hActCtx);
   }
-  // Tree-view tab managers come with the advanced page.
+  // One advanced page per tree-view tab definition that has controls.
+  const int32_t kiTvPageCount = static_cast<int32_t>(roData.getTvTabs().size());
+  for (const auto& krap : roData.getTvTabs()) {
+    if (krap->getTvControlCount() == 0) continue;
+    m_vTvTabManagers.push_back(std::make_unique<UITvTabManager>(
+        *krap, m_hInstance, hComPropSheet, pfnCallback, m_pEventProcessor, m_pServices, m_pFeatureServices, m_eMode,
+        m_pStringGenerator, m_pProductData, static_cast<int32_t>(m_vTvTabManagers.size()), kiTvPageCount, fTvFlag));
+  }
   if (fAppDefaults && fOneTouchDisplay && !readBoolean(u"kvnd-priv-ui-one-touch-activated", false) &&
       m_vPageHandles.size() >= 2)
     m_pfnCallback(m_hComPropSheet, kCpsFuncSetStartPage, reinterpret_cast<LPARAM>(m_vPageHandles[1]), 0);

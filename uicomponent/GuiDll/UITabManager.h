@@ -23,6 +23,7 @@ class UIMessageManager;
 class UIOffTab;
 class UIServices;
 class UITab;
+class UITvTabManager;
 struct _PROPSHEETPAGEW;
 struct _PSP;
 
@@ -65,6 +66,7 @@ class PANELKIT_API UITabManager : public UIMessageHandler {
 
   const std::vector<std::unique_ptr<UITab>>& getTabs() const { return m_vTabs; }
   const std::vector<std::unique_ptr<UIOffTab>>& getOffTabs() const { return m_vOffTabs; }
+  const std::vector<std::unique_ptr<UITvTabManager>>& getTvTabManagers() const { return m_vTvTabManagers; }
   const std::vector<HANDLE>& getPageHandles() const { return m_vPageHandles; }
   HWND getPropertySheetWindow() const { return m_hwndPropertySheet; }
   HWND getOkButton() const { return m_hwndOk; }
@@ -83,6 +85,7 @@ class PANELKIT_API UITabManager : public UIMessageHandler {
   bool readBoolean(const char16_t* pszKeyword, bool fDefault);
 
   std::vector<std::unique_ptr<UITab>> m_vTabs;
+  std::vector<std::unique_ptr<UITvTabManager>> m_vTvTabManagers;
   std::vector<HANDLE> m_vPageHandles;
   UICpsuiCallback m_pfnCallback = nullptr;
   HANDLE m_hComPropSheet = nullptr;

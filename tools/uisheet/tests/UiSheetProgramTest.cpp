@@ -1,7 +1,9 @@
 // The sample printer's sheets, judged from outside: the program runs on a
 // fresh folder; each page's and off-tab's picture exists, has text pixels
-// inside each molecule's rectangle and none elsewhere, and the write through
-// a container enabled Apply.
+// inside each molecule's rectangle (a tree-view page: its tree) and none
+// elsewhere, the write through a container enabled Apply in the document
+// sheet, and the printer sheet shows its tree-view pages with Apply kept
+// disabled.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -77,16 +79,17 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     fs::remove_all(kFolder, ec);
     ASSERT_EQ(RunProgram(kFolder, k.fCancel), 0);
     const std::vector<std::vector<std::string>> kvRows = Rows(kFolder / "sheets.tsv");
-    std::vector<std::string> vPictures;
-    std::string strApplyBefore, strApplyAfter, strAnswer;
+    std::vector<std::string> vPictures, vPrinterPictures, vApplyBefore, vApplyAfter;
+    std::string strAnswer, strPrinterAnswer;
     for (const std::vector<std::string>& krRow : kvRows) {
       ASSERT_GE(krRow.size(), 2u);
-      if (krRow[0] == "apply-before") strApplyBefore = krRow[1];
-      if (krRow[0] == "apply-after") strApplyAfter = krRow[1];
+      if (krRow[0] == "apply-before") vApplyBefore.push_back(krRow[1]);
+      if (krRow[0] == "apply-after") vApplyAfter.push_back(krRow[1]);
       if (krRow[0] == "document-answer") strAnswer = krRow[1];
+      if (krRow[0] == "printer-answer") strPrinterAnswer = krRow[1];
       if (krRow[0].size() < 4 || krRow[0].substr(krRow[0].size() - 4) != ".png") continue;
       SCOPED_TRACE(krRow[0]);
-      vPictures.push_back(krRow[1]);
+      (krRow[0].rfind("printer-", 0) == 0 ? vPrinterPictures : vPictures).push_back(krRow[1]);
       std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng((kFolder / krRow[0]).c_str());
       ASSERT_TRUE(sp);
       std::vector<RECT> vRects;
@@ -113,9 +116,14 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     const std::vector<std::string> kvExpected = {"page Paper/Output", "page Layout", "page Image Options",
                                                  "offtab top", "offtab bottom"};
     EXPECT_EQ(vPictures, kvExpected);
-    EXPECT_EQ(strApplyBefore, "0");
-    EXPECT_EQ(strApplyAfter, "1");
+    // The printer's Properties: its two tree-view pages, named by their
+    // definitions; Apply stays disabled on them.
+    const std::vector<std::string> kvPrinterExpected = {"page Device Settings", "page Installable Options"};
+    EXPECT_EQ(vPrinterPictures, kvPrinterExpected);
+    EXPECT_EQ(vApplyBefore, (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(vApplyAfter, (std::vector<std::string>{"1", "0"}));
     EXPECT_EQ(strAnswer, k.pszAnswer);
+    EXPECT_EQ(strPrinterAnswer, "1");
     fs::remove_all(kFolder, ec);
   }
 }

@@ -74,6 +74,37 @@ TEST(UIDataSelection, RecordsKeepTheirTabOffTabAndTreeViewCounts) {
   EXPECT_EQ(FindUIModeRecord("X9"), nullptr);
 }
 
+// The printer sheet's advanced tabs: a header and its edit items each,
+// named, with the device tab's shortcut hook.
+TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) {
+  const UIModeRecord* p = FindUIModeRecord("M2");
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->iTvTabCount, 2);
+  struct Case {
+    const char16_t* pszName;
+    int iControls;
+    uint8_t bShortcut;
+  };
+  const Case kCases[] = {{u"Device Settings", 5, 1}, {u"Installable Options", 4, 0}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const UITvTabRecord& kr = p->pTvTabs[i];
+    EXPECT_EQ(UIDecodeTextField(kr.name).Compare(kCases[i].pszName), 0);
+    EXPECT_EQ(kr.bShortcutHook, kCases[i].bShortcut);
+    ASSERT_EQ(kr.iControlCount, kCases[i].iControls);
+    EXPECT_EQ(kr.pControls[0].iKind, 1);
+    EXPECT_EQ(kr.pControls[0].bLevel, 0);
+    EXPECT_EQ(kr.pControls[0].feature, UIFeatureReference{1});
+    for (int j = 1; j < kr.iControlCount; ++j) {
+      EXPECT_EQ(kr.pControls[j].iKind, 4);
+      EXPECT_EQ(kr.pControls[j].bLevel, 1);
+      ASSERT_NE(kr.pControls[j].pKindRecord, nullptr);
+      EXPECT_GT(static_cast<const UITvEditRecord*>(kr.pControls[j].pKindRecord)->iMaxLength, 0);
+    }
+    EXPECT_EQ(UITvTabData(&kr).getTvControlCount(), kCases[i].iControls);
+  }
+}
+
 TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   paneltest::UiModelFixture oFixture;
   UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);

@@ -1,0 +1,108 @@
+#pragma once
+// The items of the advanced (tree-view) page. A tree-view control has no
+// window: it describes its item to the common property-sheet UI as one
+// OPTITEM (with its OPTTYPE and OPTPARAM records), shows one setting of the
+// model and writes the user's choice back through the page's data updater.
+// The type record's control id carries the leaf feature number: that is how
+// a control knows its own item in a callback.
+#include <memory>
+#include <vector>
+
+#include "CXString.h"
+#include "IObserver.h"
+#include "PanelkitExport.h"
+#include "SettingIdentifier.h"
+
+class DataModelFeatureServices;
+class IDataUpdater;
+class UIDataDrivenStringGenerator;
+class UIEventProcessor;
+class UITvControlData;
+struct _OPTITEM;
+struct _OPTTYPE;
+struct _OPTPARAM;
+struct _CPSUICBPARAM;
+
+class PANELKIT_API UITvControl : public IObserver {
+ public:
+  UITvControl(const UITvControlData& krData, UIEventProcessor* pEventProcessor, IDataUpdater* pDataUpdater,
+              DataModelFeatureServices* pFeatureServices, UIDataDrivenStringGenerator* pStringGenerator);
+  ~UITvControl() override;
+  UITvControl(const UITvControl&) = delete;
+  UITvControl& operator=(const UITvControl&) = delete;
+
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+  // Stores the item; derived controls fill it.
+  virtual void initializeOptItem(_OPTITEM* pItem);
+  virtual LONG activate();
+  virtual LONG deactivate();
+  virtual LONG processSelectionChange(_OPTITEM* pCurrentItem, HWND hwnd);
+  virtual LONG processItemFocus(_CPSUICBPARAM* pParam);
+  virtual bool isToBeShown();
+  virtual void dump() const;
+
+  int32_t getKind() const;
+  int getLevel() const;
+  _OPTITEM* getOptItem() const { return m_pOptItem; }
+  const SettingIdentifier& getSettingId() const { return m_oSetting; }
+  // The leaf feature number, FEAT_ANY (1) for none.
+  int32_t getLeafFeature() const;
+
+ protected:
+  // The definition's name: a text, or a text of the library.
+  CXString definitionName() const;
+  // The current item's type record names this control's feature.
+  bool isOwnItem(const _OPTITEM* kpItem) const;
+
+  const UITvControlData& m_krData;
+  SettingIdentifier m_oSetting;
+  IDataUpdater* m_pDataUpdater;
+  DataModelFeatureServices* m_pFeatureServices;
+  UIDataDrivenStringGenerator* m_pStringGenerator;
+  UIEventProcessor* m_pEventProcessor;
+  _OPTITEM* m_pOptItem = nullptr;
+};
+
+// A header item (kind 1): the platform shows it without a type record; a
+// top-level header starts expanded, deeper ones collapsed.
+class PANELKIT_API UITvNodeControl : public UITvControl {
+ public:
+  using UITvControl::UITvControl;
+  ~UITvNodeControl() override;
+  void initializeOptItem(_OPTITEM* pItem) override;
+
+ private:
+  CXString m_csName;
+};
+
+// An edit box item (kind 4) for a string setting: the text buffer holds the
+// model's value, at most the record's maximum length.
+class PANELKIT_API UITvEditControl : public UITvControl {
+ public:
+  UITvEditControl(const UITvControlData& krData, UIEventProcessor* pEventProcessor, IDataUpdater* pDataUpdater,
+                  DataModelFeatureServices* pFeatureServices, UIDataDrivenStringGenerator* pStringGenerator);
+  ~UITvEditControl() override;
+  void initializeOptItem(_OPTITEM* pItem) override;
+  LONG activate() override;
+  LONG processSelectionChange(_OPTITEM* pCurrentItem, HWND hwnd) override;
+
+  int32_t getMaxLength() const { return m_iMaxLength; }
+  const std::vector<char16_t>& getBuffer() const { return m_vBuffer; }
+
+ private:
+  void readValue();
+
+  CXString m_csName;
+  int32_t m_iMaxLength;
+  std::vector<char16_t> m_vBuffer;
+  std::unique_ptr<_OPTTYPE> m_apoType;
+  std::unique_ptr<_OPTPARAM[]> m_apoParams;
+};
+
+// The control of a definition's kind: kinds 1 and 4 so far; null for any
+// other kind.
+PANELKIT_API std::unique_ptr<UITvControl> UICreateTvControl(const UITvControlData& krData,
+                                                            UIEventProcessor* pEventProcessor,
+                                                            IDataUpdater* pDataUpdater,
+                                                            DataModelFeatureServices* pFeatureServices,
+                                                            UIDataDrivenStringGenerator* pStringGenerator);

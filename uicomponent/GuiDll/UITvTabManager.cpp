@@ -1,0 +1,317 @@
+#include "UITvTabManager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "CommonPropertySheetUi.h"
+#include "DataModelFeatureServices.h"
+#include "EventNotification.h"
+#include "ExecutionContextStack.h"
+#include "FeatureId.h"
+#include "OptionFeatureRef.h"
+#include "BooleanFeatureRef.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "PropertySheets.h"
+#include "SettingIdentifier.h"
+#include "UIDescriptors.h"
+#include "UIEventProcessor.h"
+#include "UITreeViewTab.h"
+#include "UITvControl.h"
+#include "UiDesktop.h"
+#include "UiDialogs.h"
+#include "ValueId.h"
+
+namespace {
+
+constexpr unsigned int kTvEventPriority = 26023;  // OBSERVER_PRIORITY_EVENT_DEFAULT
+constexpr int32_t kEventCanUpdateTvTabNames = 21184;
+constexpr int32_t kEventSavedSettingsLoaded = 21020;
+constexpr int32_t kEventTvDefault = 21005;
+constexpr int32_t kEventTvDefaultAll = 21006;
+constexpr int32_t kEventTvHelp = 21068;
+constexpr int32_t kEventRefreshTreeView = 21159;
+constexpr int32_t kEventTabActivated = 21023;
+constexpr int32_t kEventShowOffTabs = 21198;
+constexpr int32_t kTvObservedEvents[] = {kEventCanUpdateTvTabNames, kEventSavedSettingsLoaded, kEventTvDefault,
+                                         kEventTvDefaultAll,        kEventTvHelp,              kEventRefreshTreeView};
+constexpr char16_t kszTvTabWin[] = u"TvTabWin";
+constexpr char16_t kszTvTabManager[] = u"TvTabManager";
+constexpr char16_t kszTvSource[] = u"uicomponent/GuiDll/UITvTabManager";
+
+DataModelIds::EventEnum TvEvent(int32_t i) { return static_cast<DataModelIds::EventEnum>(i); }
+SettingIdentifier TvSetting(const char16_t* psz) { return SettingIdentifier(FeatureId(CXString(psz))); }
+
+void ShowTvCaught(const std::exception* kpException, int iLine, HWND hwnd) {
+  ExecutionContextStack oStack;
+  OrdanException::DisplayExceptionMessage(false, false, kpException, CXString(kszTvSource), iLine,
+                                          CXString(u"SubClassTvTabWinProcProxie"), &oStack, hwnd, CXString(),
+                                          CXString());
+}
+
+}  // namespace
+
+UITvTabManager::UITvTabManager(const UITvTabData& krData, HINSTANCE hInstance, HANDLE hComPropSheet,
+                               UICpsuiCallback pfnCallback, UIEventProcessor* pEventProcessor, UIServices* pServices,
+                               DataModelFeatureServices* pFeatureServices, UIMode eMode,
+                               UIDataDrivenStringGenerator* pStringGenerator, ProductData* pProductData,
+                               int32_t iPageIndex, int32_t iTvPageCount, bool fReadOnly)
+    : IDataUpdater(pFeatureServices),
+      m_hInstance(hInstance),
+      m_pEventProcessor(pEventProcessor),
+      m_pServices(pServices),
+      m_pStringGenerator(pStringGenerator),
+      m_pProductData(pProductData),
+      m_hComPropSheet(hComPropSheet),
+      m_pfnCallback(pfnCallback),
+      m_eMode(eMode),
+      m_pContainerData(krData.getContainer()),
+      m_fShortcutHookWanted(krData.getShortcutHook()),
+      m_iTvPageCount(iTvPageCount),
+      m_iPageIndex(iPageIndex) {
+  if (m_pFeatureServices != nullptr) {
+    for (int32_t i : kTvObservedEvents)
+      m_pFeatureServices->RegisterObserver(*this, EventId(TvEvent(i)), kTvEventPriority);
+    m_fCanUpdateNamesRegistered = true;
+  }
+  for (const auto& krapoDefinition : krData.getTvControls()) {
+    std::unique_ptr<UITvControl> apoControl =
+        UICreateTvControl(*krapoDefinition, pEventProcessor, this, pFeatureServices, pStringGenerator);
+    if (apoControl && apoControl->isToBeShown()) m_vControls.push_back(std::move(apoControl));
+  }
+  // Headers left without an item of a greater level go; a header whose only
+  // items were such headers goes with them.
+  size_t i = 0;
+  while (i < m_vControls.size()) {
+    const bool kfHeader = m_vControls[i]->getKind() == 1;
+    const bool kfEmpty = i + 1 == m_vControls.size() || m_vControls[i + 1]->getLevel() <= m_vControls[i]->getLevel();
+    if (kfHeader && kfEmpty) {
+      m_vControls.erase(m_vControls.begin() + static_cast<std::ptrdiff_t>(i));
+      if (i > 0) --i;
+      continue;
+    }
+    ++i;
+  }
+  m_vOptItems.assign(m_vControls.size(), OPTITEM{});
+  for (size_t j = 0; j < m_vControls.size(); ++j) m_vControls[j]->initializeOptItem(&m_vOptItems[j]);
+  m_csPageName = UIDecodeTextField(krData.getName());
+  if (m_pFeatureServices != nullptr) {
+    const SettingIdentifier oName = TvSetting(u"kvnd-printer-name");
+    ValueId oValue;
+    if (m_pFeatureServices->IsFeatureSupported(oName, true) &&
+        m_pFeatureServices->GetOptionFeature(oName).GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK))
+      m_csCallerName = oValue.GetDisplayString();
+  }
+  COMPROPSHEETUI oSheet{};
+  oSheet.cbSize = sizeof(COMPROPSHEETUI);
+  oSheet.Flags = fReadOnly ? 0 : CPSUIF_UPDATE_PERMISSION;
+  oSheet.hInstCaller = hInstance;
+  oSheet.pCallerName = const_cast<LPWSTR>(m_csCallerName.GetLpcwstr());
+  oSheet.UserData = reinterpret_cast<ULONG_PTR>(this);
+  oSheet.pfnCallBack = &UITvTabManager::TvTabCallback;
+  oSheet.pOptItem = m_vOptItems.empty() ? nullptr : m_vOptItems.data();
+  oSheet.cOptItem = static_cast<WORD>(m_vOptItems.size());
+  oSheet.pDlgPage = reinterpret_cast<void*>(static_cast<ULONG_PTR>(TVOT_DLGPAGE_TREEVIEWONLY));
+  oSheet.IconID = static_cast<ULONG_PTR>(static_cast<uint32_t>(krData.getIconId()));
+  oSheet.pOptItemName = const_cast<LPWSTR>(m_csPageName.GetLpcwstr());
+  oSheet.CallerVersion = 0x100;
+  oSheet.OptItemVersion = 0x400;
+  if (m_pfnCallback != nullptr)
+    m_hPage = reinterpret_cast<HANDLE>(
+        m_pfnCallback(m_hComPropSheet, CPSFUNC_ADD_PCOMPROPSHEETUIW, reinterpret_cast<LPARAM>(&oSheet), 0));
+  if (m_hPage != nullptr) X_DEBUG_MSG(DebugMessageCategories::guidll, u"CREATED ADVANCED TREEVIEW SUCCESSFULLY");
+}
+
+UITvTabManager::~UITvTabManager() {
+  if (m_pFeatureServices != nullptr) {
+    for (int32_t i : kTvObservedEvents) {
+      if (i == kEventCanUpdateTvTabNames && !m_fCanUpdateNamesRegistered) continue;
+      m_pFeatureServices->UnregisterObserver(*this, EventId(TvEvent(i)), kTvEventPriority);
+    }
+  }
+}
+
+LONG UITvTabManager::TvTabCallback(_CPSUICBPARAM* pParam) {
+  if (pParam == nullptr || pParam->UserData == 0) return CPSUICB_ACTION_NONE;
+  return reinterpret_cast<UITvTabManager*>(pParam->UserData)->handleCallback(pParam);
+}
+
+LONG UITvTabManager::handleCallback(_CPSUICBPARAM* pParam) {
+  LONG lResult = CPSUICB_ACTION_NONE;
+  switch (pParam->Reason) {
+    case CPSUICB_REASON_SEL_CHANGED:
+      for (const auto& krapo : m_vControls) krapo->processSelectionChange(pParam->pCurItem, pParam->hDlg);
+      lResult = pParam->pCurItem != nullptr && pParam->pCurItem->pOptType != nullptr &&
+                        static_cast<const OPTTYPE*>(pParam->pCurItem->pOptType)->Type == TVOT_EDITBOX
+                    ? CPSUICB_ACTION_NONE
+                    : CPSUICB_ACTION_REINIT_ITEMS;
+      break;
+    case CPSUICB_REASON_ITEMS_REVERTED:  // the item-focus reason
+      for (const auto& krapo : m_vControls) {
+        lResult = std::max(lResult, krapo->processItemFocus(pParam));
+        if (krapo->getOptItem() == pParam->pCurItem) break;
+      }
+      break;
+    case CPSUICB_REASON_SETACTIVE: {
+      bool fFirst = true;
+      for (const auto& krapo : m_vControls) {
+        if (fFirst && !m_fPageSubclassed) {
+          m_fPageSubclassed = true;
+          m_hwndPage = pParam->hDlg;
+          SetPropW(m_hwndPage, kszTvTabWin,
+                   reinterpret_cast<HANDLE>(SetWindowLongPtrW(
+                       m_hwndPage, GWLP_WNDPROC,
+                       reinterpret_cast<LONG_PTR>(&UITvTabManager::SubClassTvTabWinProcProxie))));
+          SetPropW(m_hwndPage, kszTvTabManager, reinterpret_cast<HANDLE>(this));
+          PostMessageW(m_hwndPage, kMsgActivated, 0, 0);
+          if (m_eMode == UIMODE_DOCUMENT_PROPERTIES && m_pFeatureServices != nullptr) {
+            const SettingIdentifier oOneTouch = TvSetting(u"kvnd-priv-ui-one-touch-activated");
+            if (m_pFeatureServices->IsFeatureSupported(oOneTouch, true))
+              m_pFeatureServices->GetBooleanFeature(oOneTouch).SetValue(false);
+          }
+          // A page without a hosted container counts among the pages that
+          // must apply; the hosted container's tab counts for itself.
+          if (m_pContainerData != nullptr && m_pFeatureServices != nullptr) {
+            m_apoTreeViewTab = std::make_unique<UITreeViewTab>(m_pFeatureServices, m_pStringGenerator, m_pEventProcessor,
+                                                               m_pServices, m_pFeatureServices->GetFeatures(),
+                                                               m_pProductData, false);
+            m_apoTreeViewTab->setTreeWindow(GetDlgItem(m_hwndPage, kTreeWindowId));
+            if (!m_apoTreeViewTab->initialize(*m_pContainerData)) m_apoTreeViewTab.reset();
+          } else if (m_pEventProcessor != nullptr) {
+            m_pEventProcessor->incrementVisitedTabCount();
+          }
+        }
+        krapo->activate();
+        fFirst = false;
+      }
+      lResult = CPSUICB_ACTION_REINIT_ITEMS;
+      break;
+    }
+    case CPSUICB_REASON_KILLACTIVE:
+      for (const auto& krapo : m_vControls) krapo->deactivate();
+      break;
+    default:
+      break;
+  }
+  if (pParam->Reason == CPSUICB_REASON_SETACTIVE && m_eMode == UIMODE_DOCUMENT_PROPERTIES &&
+      m_pFeatureServices != nullptr)
+    m_pFeatureServices->ProcessEvent(EventNotification(EventId(TvEvent(kEventShowOffTabs))));
+  return lResult;
+}
+
+void UITvTabManager::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpEvent = dynamic_cast<const EventNotification*>(&kroNotification);
+  if (kpEvent == nullptr) return;
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Notification Received by UITvTabManager");
+  const int32_t kiEvent = kpEvent->GetEventId().GetEventEnum();
+  const bool kfThisPage = m_hwndPage != nullptr && kpEvent->GetParam() == static_cast<void*>(m_hwndPage);
+  switch (kiEvent) {
+    case kEventCanUpdateTvTabNames:
+      // Acted on once; the platform takes the page name as the page's title.
+      if (m_fCanUpdateNamesRegistered && m_pFeatureServices != nullptr) {
+        m_pFeatureServices->UnregisterObserver(*this, EventId(TvEvent(kiEvent)), kTvEventPriority);
+        m_fCanUpdateNamesRegistered = false;
+      }
+      break;
+    case kEventSavedSettingsLoaded:
+      if (m_hwndPage != nullptr && IsWindowVisible(GetDlgItem(m_hwndPage, kTreeWindowId)))
+        PostMessageW(m_hwndPage, kMsgRefresh, 0, 0);
+      break;
+    case kEventTvDefaultAll:
+      if (kfThisPage) PostMessageW(m_hwndPage, kMsgRefresh, 0, 0);
+      break;
+    case kEventRefreshTreeView:
+      if (m_hwndPage != nullptr) PostMessageW(m_hwndPage, kMsgRefresh, 0, 0);
+      break;
+    case kEventTvHelp:
+      if (kfThisPage && m_pEventProcessor != nullptr && m_pContainerData != nullptr)
+        m_pEventProcessor->launchHelp(m_pContainerData->getHelpKey());
+      break;
+    default:
+      break;
+  }
+}
+
+LRESULT UITvTabManager::SubClassTvTabWinProcProxie(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  try {
+    auto* pManager = reinterpret_cast<UITvTabManager*>(GetPropW(hwnd, kszTvTabManager));
+    if (pManager != nullptr && pManager->processPageMessage(hwnd, uMsg, wParam, lParam) == -1) return -1;
+    if (uMsg >= kMsgActivated && uMsg <= kMsgShortcut) return 0;
+    auto pfnPrevious = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kszTvTabWin));
+    if (pfnPrevious == nullptr) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+    if (uMsg == WM_DESTROY) {
+      RemovePropW(hwnd, kszTvTabWin);
+      RemovePropW(hwnd, kszTvTabManager);
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnPrevious));
+      return CallWindowProcW(pfnPrevious, hwnd, uMsg, wParam, lParam);
+    }
+    if (uMsg == WM_CONTEXTMENU) return 0;
+    const LRESULT klr = CallWindowProcW(pfnPrevious, hwnd, uMsg, wParam, lParam);
+    if (pManager != nullptr && pManager->m_eMode == UIMODE_PRINTER_PROPERTIES)
+      EnableWindow(GetDlgItem(GetParent(hwnd), kApplyButtonId), FALSE);
+    return klr;
+  } catch (const std::exception& kro) {
+    ShowTvCaught(&kro, __LINE__, hwnd);
+  } catch (...) {
+    ShowTvCaught(nullptr, __LINE__, hwnd);
+  }
+  return 0;
+}
+
+LRESULT UITvTabManager::processPageMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (m_apoTreeViewTab) {
+    _UIWindowsMessage oMessage;
+    oMessage.hwnd = hwnd;
+    oMessage.message = uMsg;
+    oMessage.wParam = wParam;
+    oMessage.lParam = lParam;
+    if (uMsg == kMsgActivated) {
+      m_apoTreeViewTab->initializeWindow(oMessage, m_pContainerData->getNumber());
+      SetForegroundWindow(GetParent(hwnd));
+      m_apoTreeViewTab->show();
+      if (m_pFeatureServices != nullptr)
+        m_pFeatureServices->ProcessEvent(EventNotification(EventId(TvEvent(kEventTabActivated)), hwnd));
+      if (m_pEventProcessor != nullptr) m_pEventProcessor->setHelpId(m_pContainerData->getHelpKey());
+      return 0;
+    }
+    if (uMsg == kMsgRefresh) refreshPage();
+    return m_apoTreeViewTab->handleMessage(oMessage) ? 1 : 0;
+  }
+  switch (uMsg) {
+    case kMsgActivated:
+      if (m_pFeatureServices != nullptr)
+        m_pFeatureServices->ProcessEvent(EventNotification(EventId(TvEvent(kEventTabActivated)), hwnd));
+      return 0;
+    case kMsgRefresh:
+      refreshPage();
+      return 0;
+    case WM_NOTIFY: {
+      if (lParam == 0) return 0;
+      const auto* kpNote = reinterpret_cast<const PSHNOTIFY*>(lParam);
+      if (kpNote->hdr.code == static_cast<UINT>(PSN_QUERYCANCEL)) {
+        if (m_pEventProcessor != nullptr) m_pEventProcessor->notifyDataModel(DataModelIds::EVENT_DRIVER_UI_MAIN_CANCEL, &m_eMode);
+      } else if (kpNote->hdr.code == static_cast<UINT>(PSN_APPLY)) {
+        if (m_pEventProcessor != nullptr && m_pEventProcessor->incrementNotificationCount())
+          m_pEventProcessor->notifyDataModel(kpNote->lParam == 1 ? DataModelIds::EVENT_DRIVER_UI_MAIN_OK
+                                                                 : DataModelIds::EVENT_DRIVER_UI_MAIN_APPLY,
+                                             &m_eMode);
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+// The previous procedure hears a kill-active and a set-active: the platform
+// calls back, every control re-reads the model and the items are shown anew.
+void UITvTabManager::refreshPage() {
+  auto pfnPrevious = reinterpret_cast<WNDPROC>(GetPropW(m_hwndPage, kszTvTabWin));
+  if (m_hwndPage == nullptr || pfnPrevious == nullptr) return;
+  PSHNOTIFY oNote{};
+  oNote.hdr.hwndFrom = m_hwndPage;
+  oNote.hdr.code = static_cast<UINT>(PSN_KILLACTIVE);
+  CallWindowProcW(pfnPrevious, m_hwndPage, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&oNote));
+  oNote.hdr.code = static_cast<UINT>(PSN_SETACTIVE);
+  CallWindowProcW(pfnPrevious, m_hwndPage, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&oNote));
+}

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CommonPropertySheetUi.h"
+#include "DialogRobot.h"
+#include "PanelkitTestModel.h"
+#include "PropertySheets.h"
+#include "StringFeatureRef.h"
+#include "UIDescriptors.h"
+#include "UIEventProcessor.h"
+#include "UIServices.h"
+#include "UITreeViewTab.h"
+#include "UITvControl.h"
+#include "UITvTabManager.h"
+
+namespace {
+
+constexpr int32_t kTvUnsupported = paneltest::kMpdPrinterDisplay;  // not in the test model
+
+// What the sheet function heard: function 3's description, copied.
+struct TvSheetLog {
+  int iCalls = 0;
+  COMPROPSHEETUI oSheet{};
+  std::vector<OPTITEM> vItems;
+};
+TvSheetLog* g_pTvSheetLog = nullptr;
+plat::CommonPropertySheetUi* g_pTvSheetUi = nullptr;
+
+LONG_PTR TvSheetFunction(HANDLE, UINT uFunction, LPARAM lParam1, LPARAM lParam2) {
+  if (g_pTvSheetUi != nullptr) return g_pTvSheetUi->Call(uFunction, lParam1, lParam2);
+  if (uFunction != CPSFUNC_ADD_PCOMPROPSHEETUIW || g_pTvSheetLog == nullptr) return 0;
+  ++g_pTvSheetLog->iCalls;
+  g_pTvSheetLog->oSheet = *reinterpret_cast<const COMPROPSHEETUI*>(lParam1);
+  const COMPROPSHEETUI& kr = g_pTvSheetLog->oSheet;
+  g_pTvSheetLog->vItems.assign(kr.pOptItem, kr.pOptItem + kr.cOptItem);
+  return 0x5000;
+}
+
+UITvControlRecord Header(uint8_t bLevel, const char16_t* pszName) {
+  static const UITvNodeRecord s_oNode{3};
+  return UITvControlRecord{1, bLevel, reinterpret_cast<UITextField>(pszName), UIFeatureReference{1}, 0, 0, &s_oNode,
+                           nullptr, 0};
+}
+
+UITvControlRecord Edit(uint8_t bLevel, const char16_t* pszName, int32_t iFeature, const UITvEditRecord* kpEdit) {
+  return UITvControlRecord{4, bLevel, reinterpret_cast<UITextField>(pszName), UIFeatureReference(iFeature), 7, 0,
+                           kpEdit, nullptr, 0};
+}
+
+std::u16string ItemName(const OPTITEM& kr) { return kr.pName != nullptr ? std::u16string(kr.pName) : u""; }
+
+}  // namespace
+
+// Headers without items go (at the end, before a sibling, and one whose
+// only item was such a header); unsupported items go; the edit shows the
+// model's text cut to its maximum length.
+TEST(UITvTabManager, EmptyHeadersAndUnsupportedItemsGoAndTheRestFillTheSheetDescription) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  DataModelManager& roModel = oFixture.Build();
+  const SettingIdentifier oJob(paneltest::F(paneltest::kJobName));
+  roModel.GetStringFeature(oJob).SetValue(CXString(u"quarterly-report"));
+  static const UITvEditRecord s_oShort{4, 0, UITextField{0}, 0};
+  const UITvControlRecord kaControls[] = {
+      Header(0, u"Job"),     Header(1, u"Empty inner"), Edit(2, u"Gone", kTvUnsupported, &s_oShort),
+      Edit(1, u"Job name", paneltest::kJobName, &s_oShort), Header(1, u"Trailing inner"),
+      Header(0, u"Trailing"), UITvControlRecord{12, 0, UITextField{0}, UIFeatureReference{1}, 0, 0, nullptr, nullptr, 0}};
+  const UITvTabRecord koTab{kaControls, 7, nullptr, reinterpret_cast<UITextField>(u"Device Settings"), 9, 0};
+  const UITvTabData koData(&koTab);
+  EXPECT_EQ(koData.getTvControlCount(), 6);  // kind 12 is no tree-view control
+  TvSheetLog oLog;
+  g_pTvSheetLog = &oLog;
+  UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+  UITvTabManager oManager(koData, nullptr, reinterpret_cast<HANDLE>(0x77), TvSheetFunction, &oEvents, nullptr, &roModel,
+                          UIMODE_PRINTER_PROPERTIES, nullptr, &oFixture.Product(), 0, 1, false);
+  g_pTvSheetLog = nullptr;
+  EXPECT_EQ(oManager.getPageHandle(), reinterpret_cast<HANDLE>(0x5000));
+  ASSERT_EQ(oLog.iCalls, 1);
+  const COMPROPSHEETUI& kr = oLog.oSheet;
+  EXPECT_EQ(kr.cbSize, 128);
+  EXPECT_EQ(kr.Flags, CPSUIF_UPDATE_PERMISSION);
+  EXPECT_EQ(kr.UserData, reinterpret_cast<ULONG_PTR>(&oManager));
+  EXPECT_EQ(kr.pDlgPage, reinterpret_cast<void*>(static_cast<ULONG_PTR>(TVOT_DLGPAGE_TREEVIEWONLY)));
+  EXPECT_EQ(kr.cDlgPage, 0);
+  EXPECT_EQ(kr.IconID, 9u);
+  EXPECT_EQ(std::u16string(kr.pOptItemName), u"Device Settings");
+  EXPECT_EQ(kr.CallerVersion, 0x100);
+  EXPECT_EQ(kr.OptItemVersion, 0x400);
+  ASSERT_EQ(oLog.vItems.size(), 2u);
+  EXPECT_EQ(ItemName(oLog.vItems[0]), u"Job");
+  EXPECT_EQ(oLog.vItems[0].Flags, OPTIF_CALLBACK);  // a top-level header starts expanded
+  EXPECT_EQ(oLog.vItems[0].Sel, 3);
+  EXPECT_EQ(oLog.vItems[0].pOptType, nullptr);
+  const OPTITEM& krEdit = oLog.vItems[1];
+  EXPECT_EQ(ItemName(krEdit), u"Job name");
+  EXPECT_EQ(krEdit.Level, 1);
+  EXPECT_EQ(krEdit.HelpIndex, 7u);
+  ASSERT_NE(krEdit.pOptType, nullptr);
+  const auto* kpType = static_cast<const OPTTYPE*>(krEdit.pOptType);
+  EXPECT_EQ(kpType->Type, TVOT_EDITBOX);
+  EXPECT_EQ(kpType->BegCtrlID, paneltest::kJobName);
+  EXPECT_EQ(kpType->pOptParam[1].IconID, 5u);  // the buffer the platform may fill
+  EXPECT_EQ(std::u16string(reinterpret_cast<LPCWSTR>(krEdit.Sel)), u"quar");
+  EXPECT_NE(krEdit.Flags & OPTIF_CHANGED, 0u);
+}
+
+// The platform's page: activation counts the page as visited, the edited
+// buffer reaches the model (with the user-change event), OK tells the model
+// once and the printer sheet's Apply stays disabled.
+TEST(UITvTabManager, APageOfTheCommonSheetWritesEditsAndTellsTheModelOk) {
+  plat::DialogRobot robot;
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  DataModelManager& roModel = oFixture.Build();
+  const SettingIdentifier oJob(paneltest::F(paneltest::kJobName));
+  roModel.GetStringFeature(oJob).SetValue(CXString(u"first"));
+  static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
+  const UITvControlRecord kaControls[] = {Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit)};
+  const UITvTabRecord koTab{kaControls, 2, nullptr, reinterpret_cast<UITextField>(u"Device Settings"), 0, 0};
+  const UITvTabData koData(&koTab);
+  plat::CommonPropertySheetUi oUi;
+  g_pTvSheetUi = &oUi;
+  UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+  UITvTabManager oManager(koData, nullptr, nullptr, TvSheetFunction, &oEvents, nullptr, &roModel,
+                          UIMODE_PRINTER_PROPERTIES, nullptr, &oFixture.Product(), 0, 1, false);
+  g_pTvSheetUi = nullptr;
+  ASSERT_NE(oManager.getPageHandle(), nullptr);
+  std::vector<std::u16string> vTree;
+  bool fApplyEnabled = true;
+  const int kiChangesBefore = oFixture.Events().Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL);
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    HWND hPage = reinterpret_cast<HWND>(SendMessageW(hFrame, PSM_GETCURRENTPAGEHWND, 0, 0));
+    vTree = plat::DialogRobot::TreeItems(GetDlgItem(hPage, UITvTabManager::kTreeWindowId));
+    // The user types into the item's buffer; the platform reports the change.
+    OPTITEM* pItem = oManager.getControls()[1]->getOptItem();
+    std::char_traits<char16_t>::copy(reinterpret_cast<LPWSTR>(pItem->Sel), u"second", 7);
+    CPSUICBPARAM oParam{};
+    oParam.cbSize = sizeof(oParam);
+    oParam.Reason = CPSUICB_REASON_SEL_CHANGED;
+    oParam.hDlg = hPage;
+    oParam.pCurItem = pItem;
+    oParam.UserData = reinterpret_cast<ULONG_PTR>(&oManager);
+    EXPECT_EQ(UITvTabManager::TvTabCallback(&oParam), CPSUICB_ACTION_NONE);  // an edit box item
+    SendMessageW(hPage, WM_PAINT, 0, 0);
+    fApplyEnabled = robot.IsEnabled(hFrame, 0x3021);
+    EXPECT_EQ(SendMessageW(hPage, WM_CONTEXTMENU, 0, 0), 0);
+    robot.Click(hFrame, IDOK);
+  });
+  EXPECT_EQ(oUi.Show(u"Properties"), IDOK);
+  EXPECT_EQ(vTree, (std::vector<std::u16string>{u"Job", u"  Job name: first"}));
+  EXPECT_EQ(oEvents.getVisitedTabCount(), 1);
+  CXString cs;
+  roModel.GetStringFeature(oJob).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"second");
+  EXPECT_EQ(oFixture.Events().Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL), kiChangesBefore + 1);
+  EXPECT_EQ(oFixture.Events().Count(DataModelIds::EVENT_DRIVER_UI_MAIN_OK), 1);
+  EXPECT_FALSE(fApplyEnabled);
+}
+
+// A tab definition with container data hosts a tree-view tab on the page:
+// made at the first activation with the page's tree window, bound to the
+// page when the page's private activation message arrives.
+TEST(UITvTabManager, ContainerDataMakesATreeViewTabOnThePage) {
+  plat::DialogRobot robot;
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  DataModelManager& roModel = oFixture.Build();
+  const UIModeRecord* kpMode = FindUIModeRecord("M1");
+  ASSERT_NE(kpMode, nullptr);
+  const UIContainerRecord* kpContainer = &kpMode->pTabs[1];  // the paper/output tab's molecules
+  static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
+  const UITvControlRecord kaControls[] = {Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit)};
+  const UITvTabRecord koTab{kaControls, 2, kpContainer, reinterpret_cast<UITextField>(u"Advanced"), 0, 0};
+  const UITvTabData koData(&koTab);
+  plat::CommonPropertySheetUi oUi;
+  g_pTvSheetUi = &oUi;
+  UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+  UIServices oServices;
+  UITvTabManager oManager(koData, nullptr, nullptr, TvSheetFunction, &oEvents, &oServices, &roModel,
+                          UIMODE_DOCUMENT_PROPERTIES, nullptr, &oFixture.Product(), 0, 1, false);
+  g_pTvSheetUi = nullptr;
+  HWND hPage = nullptr;
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    hPage = reinterpret_cast<HWND>(SendMessageW(hFrame, PSM_GETCURRENTPAGEHWND, 0, 0));
+    SendMessageW(hPage, UITvTabManager::kMsgActivated, 0, 0);
+    robot.Click(hFrame, IDCANCEL);
+  });
+  EXPECT_EQ(oUi.Show(u"Preferences"), 0);  // cancelled
+  ASSERT_NE(oManager.getTreeViewTab(), nullptr);
+  EXPECT_EQ(oManager.getTreeViewTab()->getWindow(), hPage);
+  EXPECT_NE(oManager.getTreeViewTab()->getTreeWindow(), nullptr);
+  EXPECT_EQ(oEvents.getVisitedTabCount(), 0);  // the hosted tab is no visited tree page
+  EXPECT_EQ(oEvents.getHelpId().Compare(u"tab_paper_output"), 0);
+  EXPECT_GE(oFixture.Events().Count(21023), 1);  // EVENT_DRIVER_UI_TAB_ACTIVATED
+}
