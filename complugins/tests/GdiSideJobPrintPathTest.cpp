@@ -67,7 +67,9 @@ class GdiSideJobPrintPathTest : public workflowtest::WorkflowBindingTest {
     CoreDriverGdi::SetPluginObjectsForTesting(nullptr, nullptr);
     CoreDriverGdi::Uninstall();
     if (m_pRender != nullptr) m_pRender->Release();
-    if (m_poUi != nullptr) EXPECT_EQ(m_poUi->Release(), 0u);
+    if (m_poUi != nullptr) {
+      EXPECT_EQ(m_poUi->Release(), 0u);
+    }
     UseProduct(nullptr);
     m_apoProduct.reset();
     ProductData::m_productMappings.clear();
