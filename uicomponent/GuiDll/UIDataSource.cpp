@@ -20,6 +20,7 @@
 #include "FeatureInfo.h"
 #include "Dimension.h"
 #include "EventId.h"
+#include "EventNotification.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
@@ -505,6 +506,8 @@ const FeatureChangeId kValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
 constexpr unsigned int kuiFeatureDefault = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT;
 constexpr unsigned int kuiFeatureSync = DM::OBSERVER_PRIORITY_FEATURE_SYNC;
 constexpr unsigned int kuiEventDefault = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
+// The device's restriction events.
+constexpr int kiColorRestricted = 21128, kiSidesRestricted = 21157, kiProofPrintRestricted = 21158;
 
 }  // namespace
 
@@ -592,9 +595,8 @@ void UIDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterf
   ro.RegisterObserver(*this, koCaps, Path(u"color-adjustment-set"), kValueChanged, kuiFeatureDefault);
   ro.RegisterObserver(*this, koCaps, Path(u"finishings-col", u"perfect-binding", u"perfect-bind-reference-edge"),
                       kSupportedChanged, kuiFeatureDefault);
-  ro.RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(21128)), kuiEventDefault);
-  ro.RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(21157)), kuiEventDefault);
-  ro.RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(21158)), kuiEventDefault);
+  for (int i : {kiColorRestricted, kiSidesRestricted, kiProofPrintRestricted})
+    ro.RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(i)), kuiEventDefault);
 }
 
 void UIDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
@@ -646,6 +648,7 @@ void UIDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegra
   roIntegratorInterfaces.GetSupplementalDefaultSettings()
       .GetOptionFeature(Feat(u"kvnd-priv-ui-color-type"))
       .SetValue(Val(u"kvnd-priv-ui-color-type", u"kvnd-priv-ui-color-type-srgb"), true, false);
+  addConstraints(roIntegratorInterfaces.GetConstraintsIntegrator(), eFamily);
   addIntegrationConstraints(eFamily, oInsert1565);
   addLaterSteps();
 }
@@ -910,6 +913,20 @@ void UIDataSource::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
 }
 
 void UIDataSource::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  if (const auto* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification)) {
+    if (m_pSourceDataIntegratorInterfaces == nullptr && m_pConstraintsIntegratorForTesting == nullptr) {
+      X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
+      return;
+    }
+    IConstraintsIntegratorMkII& roEngine = m_pConstraintsIntegratorForTesting != nullptr
+                                               ? *m_pConstraintsIntegratorForTesting
+                                               : m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
+    const int kiEvent = static_cast<int>(kpoEvent->GetEventId().GetEventEnum());
+    if (kiEvent == kiColorRestricted) addColorRestrictedConstraints(roEngine);
+    if (kiEvent == kiSidesRestricted) addSidesRestrictedConstraints(roEngine);
+    if (kiEvent == kiProofPrintRestricted) addProofPrintRestrictedConstraints(roEngine);
+    return;
+  }
   if (const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
     for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();)
       processFeatureChange(it.GetNext());

@@ -43,6 +43,15 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
 
   // The LAN-fax features, values, rules and defaults; runs once per source.
   void addZEVOzeUIFeatures();
+  // The interface's own rules: common ones, cover rules and the family's
+  // and product's; once per model build.
+  void addConstraints(IConstraintsIntegratorMkII& roIntegrator, DataModelIds::tagValueEnum eFamily);
+  // The rules of the device's restriction events, added on every arrival.
+  void addColorRestrictedConstraints(IConstraintsIntegratorMkII& roIntegrator);
+  void addSidesRestrictedConstraints(IConstraintsIntegratorMkII& roIntegrator);
+  void addProofPrintRestrictedConstraints(IConstraintsIntegratorMkII& roIntegrator);
+  // Restriction events add their rules here instead of the model's engine.
+  void setConstraintsIntegratorForTesting(IConstraintsIntegratorMkII* p) { m_pConstraintsIntegratorForTesting = p; }
 
   UITrayHandler& getTrayHandler() { return *m_pTrayHandler; }
   void setEventProcessor(UIEventProcessor* p) { m_pEventProcessor = p; }
@@ -71,6 +80,15 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
   static size_t zevozeRuleTableSize();
 
  private:
+  void addCommonConstraints(IConstraintsIntegratorMkII& ro);
+  void addCoverConstraints(IConstraintsIntegratorMkII& ro, DataModelIds::tagValueEnum eFamily);
+  void addTrayConstraintsForHallmere(IConstraintsIntegratorMkII& ro);
+  void addSeparatorColorConstraints(IConstraintsIntegratorMkII& ro);
+  void addPellorConstraints(IConstraintsIntegratorMkII& ro);
+  void addFennickColorConstraints(IConstraintsIntegratorMkII& ro);
+  void addFennickFinishingConstraints(IConstraintsIntegratorMkII& ro);
+  void addTarvosConstraints(IConstraintsIntegratorMkII& ro);
+  void addQuillonConstraints(IConstraintsIntegratorMkII& ro);
   void addFeatureLists(DataModelIds::tagValueEnum eFamily);
   void addOptionValues(const ValueId& kroInsert1565, const ValueId& kroInsert2399);
   void addFirstDefaults(const ValueId& kroInsert2399);
@@ -88,6 +106,7 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
   std::unique_ptr<UIImageShiftHandler> m_pImageShiftHandler;
   std::unique_ptr<UIMultiUnspecifiedHandler> m_pMultiUnspecifiedHandler;
   UIEventProcessor* m_pEventProcessor = nullptr;
+  IConstraintsIntegratorMkII* m_pConstraintsIntegratorForTesting = nullptr;
   [[maybe_unused]] bool m_bCurrentHandlersInitialized = false;
   [[maybe_unused]] bool m_bCapabilitiesInitialized = false;
   bool m_bPageOverridesSupported = false;
