@@ -15,6 +15,7 @@
 #include "ConstraintMkIIOptions.h"
 #include "ContextSet.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelManager.h"
 #include "DataModelObserverInterfaces.h"
 #include "DisableCondition.h"
 #include "FeatureInfo.h"
@@ -34,11 +35,13 @@
 #include "NotificationBundleIterator.h"
 #include "OrdanAssert.h"
 #include "OptionFeatureRef.h"
+#include "PasscodeModelRules.h"
 #include "ProductData.h"
 #include "Registry.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "SpecialPagesServices.h"
 #include "StringFeatureRef.h"
 #include "TestAutomationSupport.h"
 #include "TextResourceLoader.h"
@@ -910,6 +913,80 @@ void UIDataSource::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
   m_pImageShiftHandler = std::make_unique<UIImageShiftHandler>(roFeatureServices);
   m_pMultiUnspecifiedHandler = std::make_unique<UIMultiUnspecifiedHandler>(roFeatureServices);
   m_pMultiUnspecifiedHandler->registerForUiFeatures();
+  auto* poServices = dynamic_cast<DataModelFeatureServices*>(&roFeatureServices);
+  if (poServices == nullptr) return;
+  // The named-paper services are made on their first request.
+  if (poServices->IsFeatureSupported(Path(u"media"), true))
+    if (auto* poManager = dynamic_cast<DataModelManager*>(poServices)) poManager->GetNamedPaperServices();
+  updateBranchFeatures(*poServices);
+  excludeFeaturesFromSpecialPageCopies();
+}
+
+void UIDataSource::updateBranchFeatures(DataModelFeatureServices& ro) {
+  const auto set = [&ro](int iFeature, int iValue) {
+    ro.GetOptionFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature)))
+        .SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
+  };
+  if (ro.IsFeatureSupported(Path(u"job-password"), true)) {
+    // The model's own passcode rule: no workflow answers inside the sheets.
+    LONG lUnused = 0;
+    CXString csCharacters(u"0123456789");
+    PasscodeModelRules::GetRule(ro, PasscodeModelRules::KIND_SECURE_PRINT, PasscodeModelRules::RULE_CHARACTERS, lUnused,
+                                csCharacters);
+    set(2292, csCharacters.IsContainNumericCharsOnly() ? 9787 : 9788);
+  }
+  const CXString kcsProduct = m_pProductData->GetPrinterProductUniqueId();
+  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_JOB_NAME_OPTIONAL, kcsProduct)) set(2425, 11113);
+  const auto value = [&ro](int iFeature) {
+    ValueId o;
+    ro.GetOptionFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature))).GetValue(o, DM::E_UNSUPPORTED_OK);
+    return static_cast<int>(o.GetValueEnum());
+  };
+  const int kiFamily = value(285);
+  if (kiFamily == 8432) set(2429, 11139);
+  set(2369, imageOptionsBranch(kiFamily, value(231), value(233) == 7421, m_bHighlightColorSupported, kcsProduct));
+}
+
+int UIDataSource::imageOptionsBranch(int iFamily, int iLanguage, bool fMono, bool fHighlight,
+                                     const CXString& krcsProduct) {
+  const auto listed = [&krcsProduct](ConfiguredProductCodes::ListEnum e) {
+    return ConfiguredProductCodes::IsListed(e, krcsProduct);
+  };
+  if (iFamily == 8432) return fMono ? 10603 : fHighlight ? 10602 : 10601;
+  const bool kfPellorOrFennick = iFamily == 8431 || iFamily == 8433;
+  if (iLanguage == 7363) {
+    if (fMono) return 10597;
+    if (kfPellorOrFennick) return listed(ConfiguredProductCodes::UI_COLOR_ADJUSTMENT_PS) ? 11064 : 10599;
+    return 10595;
+  }
+  if (iLanguage == 7364) return fMono ? 10633 : 10634;
+  if (fMono) return 10598;
+  if (kfPellorOrFennick || iFamily == 11159 || iFamily == 11298 || iFamily == 11322) {
+    if (listed(ConfiguredProductCodes::UI_COLOR_ADJUSTMENT_PCL)) return 11066;
+    if (listed(ConfiguredProductCodes::UI_LOW_END_COLOR_ADJUSTMENT_PCL)) return 11328;
+    return 10600;
+  }
+  return 10596;
+}
+
+std::vector<int> UIDataSource::specialPageCopyExclusions(bool fExceptions) {
+  std::vector<int> v{2053, 2118, 2051, 2196, 2214, 2465, 435, 434, 436, 2087};
+  if (fExceptions) v.insert(v.end(), {2129, 2171, 2130, 2172, 2173, 2063, 2064, 2131, 2184, 1150, 2087});
+  return v;
+}
+
+void UIDataSource::excludeFeaturesFromSpecialPageCopies() {
+  auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (poServices == nullptr) return;
+  const auto ids = [](bool fExceptions) {
+    std::vector<OdqSharedPtr<SettingId>> v;
+    for (int i : specialPageCopyExclusions(fExceptions))
+      v.emplace_back(new FeatureId(static_cast<DM::tagFeatureEnum>(i)));
+    return v;
+  };
+  SpecialPagesServices& ro = poServices->GetSpecialPagesServices();
+  ro.AddInsertFeaturesToExcludeFromUICopy(ids(false));
+  ro.AddExceptionFeaturesToExcludeFromUICopy(ids(true));
 }
 
 void UIDataSource::ProcessNotification(const INotification& kroNotification, unsigned int) {

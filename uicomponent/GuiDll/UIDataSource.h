@@ -16,6 +16,7 @@
 #include "PlatformTypes.h"
 
 class CXString;
+class DataModelFeatureServices;
 class DataModelObserverInterfaces;
 class FeatureServices;
 class IConstraintsIntegratorMkII;
@@ -78,6 +79,11 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
   static size_t fixedListSize(char cList);
   // The LAN-fax rules always added (the one for the mailbox number aside).
   static size_t zevozeRuleTableSize();
+  // The image-options branch value of a family, a language and the product.
+  static int imageOptionsBranch(int iFamily, int iLanguage, bool fMono, bool fHighlight, const CXString& krcsProduct);
+  // The features insert pages (false) or exception pages (true) do not copy.
+  static std::vector<int> specialPageCopyExclusions(bool fExceptions);
+  void excludeFeaturesFromSpecialPageCopies();
 
  private:
   void addCommonConstraints(IConstraintsIntegratorMkII& ro);
@@ -89,6 +95,7 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
   void addFennickFinishingConstraints(IConstraintsIntegratorMkII& ro);
   void addTarvosConstraints(IConstraintsIntegratorMkII& ro);
   void addQuillonConstraints(IConstraintsIntegratorMkII& ro);
+  void updateBranchFeatures(DataModelFeatureServices& ro);
   void addFeatureLists(DataModelIds::tagValueEnum eFamily);
   void addOptionValues(const ValueId& kroInsert1565, const ValueId& kroInsert2399);
   void addFirstDefaults(const ValueId& kroInsert2399);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ struct DeviceFacts {
   std::vector<std::pair<const char16_t*, const char16_t*>> vNested;  // collection, member
   std::vector<const char16_t*> vMediaUserDefinable;          // of the job's media-col
   std::vector<const char16_t*> vJobTypes;                    // values of kvnd-job-type
+  const char16_t* pszPasswordCharacters = nullptr;            // job-password supported with these
 };
 DeviceFacts Facts(int32_t iFamily, std::vector<const char16_t*> vJob = {},
                   std::vector<std::pair<const char16_t*, const char16_t*>> vNested = {}) {
@@ -104,6 +106,12 @@ class DeviceSource : public DataSource {
       for (const char16_t* p : m_o.vJobTypes) v.push_back(Val(u"kvnd-job-type", p));
       roCaps.AddOptionsCapability(At(u"kvnd-job-type"), v, true);
       ro.GetDefaultSettings().GetOptionFeature(Feat(u"kvnd-job-type")).SetValue(v.front(), true, false);
+    }
+    if (m_o.pszPasswordCharacters != nullptr) {
+      FeatureIdList oPassword;
+      oPassword.AddFeature(Feat(u"job-password"));
+      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oPassword, true);
+      roCaps.AddSupportedCharactersCapability(At(u"job-password"), CXString(m_o.pszPasswordCharacters));
     }
     roCaps.AddOptionsCapability(At(u"kvnd-cover-options"),
                                 {Val(u"kvnd-cover-options", u"cover-none"), Val(u"kvnd-cover-options", u"cover-front-only")},
@@ -690,4 +698,77 @@ TEST(UIDataSourceModelTest, AnUnspecifiedColourOutputFillBecomesOnAndAValueStays
     EXPECT_TRUE(oFill.GetValue(o, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(Str(o.GetValueName()), psz != nullptr ? psz : u"On");
   }
+}
+
+namespace {
+int OptionNumber(DataModelFeatureServices& ro, int iFeature) {
+  ValueId o;
+  ro.GetOptionFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature))).GetValue(o, DM::E_UNSUPPORTED_OK);
+  return static_cast<int>(o.GetValueEnum());
+}
+}  // namespace
+
+TEST(UIDataSourceCurrentSettings, TheJobPasswordCharactersChooseTheSecurePrintBranch) {
+  const struct {
+    const char16_t* pszCharacters;  // null: no job-password
+    int iBranch;
+  } kaCases[] = {{u"0123456789", 9787}, {u"", 9788}, {u"0123456789ABCDEF", 9788}, {nullptr, 9787}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszCharacters != nullptr ? N(k.pszCharacters) : std::string("none"));
+    DeviceFacts o;
+    o.pszPasswordCharacters = k.pszCharacters;
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    // Without job-password the branch keeps its default, numeric.
+    EXPECT_EQ(OptionNumber(oModel.Services(), 2292), k.iBranch);
+  }
+}
+
+TEST(UIDataSourceCurrentSettings, TheFamilySetsTheSaveNameAndImageOptionsBranches) {
+  const struct {
+    int32_t iFamily;
+    int iSaveNameBranch, iImageBranch;
+  } kaCases[] = {{8432, 11139, 10601}, {8433, 11140, 10600}, {8434, 11140, 10596}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iFamily);
+    UIDataSourceModel oModel(Facts(k.iFamily));
+    oModel.Build();
+    EXPECT_EQ(OptionNumber(oModel.Services(), 2429) == 11139, k.iSaveNameBranch == 11139);
+    EXPECT_EQ(OptionNumber(oModel.Services(), 2369), k.iImageBranch);
+  }
+}
+
+TEST(UIDataSourceCurrentSettings, TheImageOptionsBranchFollowsFamilyLanguageColourAndProduct) {
+  // Product codes of the fixture's rows: A1C0 colour adjustment under
+  // PostScript and PCL, A3C0 under PCL only, L1C0 the low-end PCL list.
+  const struct {
+    int iFamily, iLanguage;
+    bool fMono, fHighlight;
+    const char16_t* pszProduct;
+    int iBranch;
+  } kaCases[] = {
+      {8432, 7363, true, true, u"A1C0", 10603},   {8432, 7361, false, true, u"X0X0", 10602},
+      {8432, 7364, false, false, u"X0X0", 10601}, {8433, 7363, true, false, u"A1C0", 10597},
+      {8430, 7363, true, false, u"X0X0", 10597},  {8431, 7363, false, false, u"A1C0", 11064},
+      {8433, 7363, false, false, u"A3C0", 10599}, {8434, 7363, false, false, u"A1C0", 10595},
+      {8433, 7364, true, false, u"X0X0", 10633},  {8433, 7364, false, false, u"A1C0", 10634},
+      {11322, 7361, true, false, u"A1C0", 10598}, {11322, 7361, false, false, u"A3C0", 11066},
+      {11159, 5001, false, false, u"L1C0", 11328}, {11298, 7361, false, false, u"X0X0", 10600},
+      {8434, 7361, false, false, u"A1C0", 10596}, {8430, 7361, false, false, u"L1C0", 10596},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(::testing::Message() << k.iFamily << " " << k.iLanguage << " " << N(k.pszProduct));
+    EXPECT_EQ(UIDataSource::imageOptionsBranch(k.iFamily, k.iLanguage, k.fMono, k.fHighlight, CXString(k.pszProduct)),
+              k.iBranch);
+  }
+}
+
+TEST(UIDataSourceCurrentSettings, SpecialPagesDoNotCopyTheInterfacesSizeTrayAndColourFeatures) {
+  const std::vector<int> kvInserts = UIDataSource::specialPageCopyExclusions(false);
+  const std::vector<int> kvExceptions = UIDataSource::specialPageCopyExclusions(true);
+  EXPECT_EQ(kvInserts.size(), 10u);
+  ASSERT_EQ(kvExceptions.size(), 21u);
+  EXPECT_TRUE(std::equal(kvInserts.begin(), kvInserts.end(), kvExceptions.begin()));
+  EXPECT_EQ(std::count(kvExceptions.begin(), kvExceptions.end(), 2087), 2);
+  EXPECT_EQ(kvExceptions.back(), 2087);
 }
