@@ -2,6 +2,9 @@
 
 #include <initializer_list>
 #include <string>
+#include <functional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Application.h"
@@ -480,9 +483,27 @@ constexpr ULONGLONG kullInsertBeforeText = 1565, kullInsertAfterText = 2399, kul
 constexpr char16_t kszPlaceholderValue[] = u"ColorAccessPlaceholder";
 constexpr char16_t kszSettingsApiKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\SettingsApi";
 
-FeatureId Feat(const char16_t* psz) { return FeatureId(CXString(psz)); }
+// Every keyword here is a literal or an entry of this file's static tables,
+// so its address names it for the life of the process: each thread resolves
+// a keyword through the dictionaries once.
+FeatureId Feat(const char16_t* psz) {
+  thread_local std::unordered_map<const char16_t*, FeatureId> tlsmapFeatures;
+  const auto it = tlsmapFeatures.find(psz);
+  if (it != tlsmapFeatures.end()) return it->second;
+  return tlsmapFeatures.emplace(psz, FeatureId(CXString(psz))).first->second;
+}
+struct UIDataSourceValueKeyHash {
+  size_t operator()(const std::pair<const char16_t*, const char16_t*>& kr) const {
+    return std::hash<const void*>()(kr.first) * 31u ^ std::hash<const void*>()(kr.second);
+  }
+};
 ValueId Val(const char16_t* pszFeature, const char16_t* pszValue) {
-  return ValueId(Feat(pszFeature), CXString(pszValue));
+  thread_local std::unordered_map<std::pair<const char16_t*, const char16_t*>, ValueId, UIDataSourceValueKeyHash>
+      tlsmapValues;
+  const std::pair<const char16_t*, const char16_t*> kKey(pszFeature, pszValue);
+  const auto it = tlsmapValues.find(kKey);
+  if (it != tlsmapValues.end()) return it->second;
+  return tlsmapValues.emplace(kKey, ValueId(Feat(pszFeature), CXString(pszValue))).first->second;
 }
 SettingIdentifier Path(const char16_t* a) { return SettingIdentifier(Feat(a)); }
 SettingIdentifier Path(const char16_t* a, const char16_t* b) { return SettingIdentifier(Feat(a), Feat(b)); }
