@@ -1037,28 +1037,6 @@ void UIDataSource::processFeatureChange(const INotification& kroNotification) {
   const auto* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&kroNotification);
   if (kpoChange == nullptr) return;
   const DM::SettingsEnum keInstance = kpoChange->GetSettingsInstanceId().GetSettingsEnum();
-  const DM::tagFeatureEnum keLeaf = kpoChange->GetSettingIdWithContext().GetLeafFeatureEnum();
-  if (keInstance == DM::SETTINGS_CAPABILITIES && keLeaf == static_cast<DM::tagFeatureEnum>(36)) {
-    if (m_pSourceDataIntegratorInterfaces == nullptr) {
-      X_ASSERT(false, u"UIDataSource: a job-type change before the integration interfaces were kept");
-      return;
-    }
-    std::vector<ValueId> vJobTypes;
-    m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedValues(Path(u"kvnd-job-type"), vJobTypes);
-    for (const ValueId& kro : vJobTypes)
-      if (kro.GetValueEnum() == static_cast<DM::tagValueEnum>(7894)) {
-        addZEVOzeUIFeatures();
-        break;
-      }
-    return;
-  }
-  if (keInstance == DM::SETTINGS_CURRENT && keLeaf == Feat(u"kvnd-ui-color-output-fill").GetFeatureEnum()) {
-    auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-    if (poServices == nullptr) return;
-    OptionFeatureRef oFill = poServices->GetOptionFeature(Path(u"kvnd-ui-color-output-fill"));
-    if (!poServices->IsFeatureSupported(Path(u"kvnd-ui-color-output-fill"), true)) return;
-    ValueId oValue;
-    if (!oFill.GetValue(oValue, DM::E_UNSUPPORTED_OK) || oValue.GetValueEnum() == DM::VAL_UNSPECIFIED)
-      oFill.SetValue(Val(u"kvnd-ui-color-output-fill", u"On"), true, false);
-  }
+  if (keInstance == DM::SETTINGS_CAPABILITIES) processCapabilitiesChange(*kpoChange);
+  if (keInstance == DM::SETTINGS_CURRENT) processCurrentSettingsChange(*kpoChange);
 }

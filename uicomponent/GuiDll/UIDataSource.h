@@ -18,6 +18,7 @@
 class CXString;
 class DataModelFeatureServices;
 class DataModelObserverInterfaces;
+class FeatureChangeNotification;
 class FeatureServices;
 class IConstraintsIntegratorMkII;
 class ProductData;
@@ -83,6 +84,12 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
   static int imageOptionsBranch(int iFamily, int iLanguage, bool fMono, bool fHighlight, const CXString& krcsProduct);
   // The features insert pages (false) or exception pages (true) do not copy.
   static std::vector<int> specialPageCopyExclusions(bool fExceptions);
+  // The ranges every capabilities change adds.
+  static size_t capabilityRangeCount();
+  bool areCurrentHandlersInitialized() const { return m_bCurrentHandlersInitialized; }
+  bool areCapabilitiesInitialized() const { return m_bCapabilitiesInitialized; }
+  bool isHighlightColorSupported() const { return m_bHighlightColorSupported; }
+  UIMiscHandler& getMiscHandler() { return *m_pMiscHandler; }
   void excludeFeaturesFromSpecialPageCopies();
 
  private:
@@ -102,6 +109,8 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
   void addIntegrationConstraints(DataModelIds::tagValueEnum eFamily, const ValueId& kroInsert1565);
   void addLaterSteps();
   void processFeatureChange(const INotification& kroNotification);
+  void processCapabilitiesChange(const FeatureChangeNotification& kro);
+  void processCurrentSettingsChange(const FeatureChangeNotification& kro);
 
   DataModelObserverInterfaces* m_pObserverInterfaces = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
@@ -114,9 +123,9 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
   std::unique_ptr<UIMultiUnspecifiedHandler> m_pMultiUnspecifiedHandler;
   UIEventProcessor* m_pEventProcessor = nullptr;
   IConstraintsIntegratorMkII* m_pConstraintsIntegratorForTesting = nullptr;
-  [[maybe_unused]] bool m_bCurrentHandlersInitialized = false;
-  [[maybe_unused]] bool m_bCapabilitiesInitialized = false;
+  bool m_bCurrentHandlersInitialized = false;
+  bool m_bCapabilitiesInitialized = false;
   bool m_bPageOverridesSupported = false;
   bool m_fZEVOzeUIFeaturesAdded = false;
-  [[maybe_unused]] bool m_bHighlightColorSupported = false;
+  bool m_bHighlightColorSupported = false;
 };

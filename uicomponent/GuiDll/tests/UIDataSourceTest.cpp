@@ -35,6 +35,7 @@
 #include "TextResourceLoader.h"
 #include "UIDataSource.h"
 #include "UIImageShiftHandler.h"
+#include "UIMiscHandler.h"
 #include "UIMultiUnspecifiedHandler.h"
 #include "User.h"
 #include "ValueId.h"
@@ -63,6 +64,8 @@ struct DeviceFacts {
   std::vector<const char16_t*> vMediaUserDefinable;          // of the job's media-col
   std::vector<const char16_t*> vJobTypes;                    // values of kvnd-job-type
   const char16_t* pszPasswordCharacters = nullptr;            // job-password supported with these
+  const char16_t* pszProductMapData = nullptr;                // the product's map data
+  const char16_t* pszPdl = nullptr;                           // default of kvnd-driver-pdl
 };
 DeviceFacts Facts(int32_t iFamily, std::vector<const char16_t*> vJob = {},
                   std::vector<std::pair<const char16_t*, const char16_t*>> vNested = {}) {
@@ -76,6 +79,7 @@ DeviceFacts Facts(int32_t iFamily, std::vector<const char16_t*> vJob = {},
 class DeviceSource : public DataSource {
  public:
   explicit DeviceSource(DeviceFacts o) : m_o(std::move(o)) {}
+  const DeviceFacts& Facts() const { return m_o; }
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
@@ -113,6 +117,11 @@ class DeviceSource : public DataSource {
       roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oPassword, true);
       roCaps.AddSupportedCharactersCapability(At(u"job-password"), CXString(m_o.pszPasswordCharacters));
     }
+    if (m_o.pszPdl != nullptr) {
+      const ValueId koPdl = Val(u"kvnd-driver-pdl", m_o.pszPdl);
+      roCaps.AddOptionsCapability(At(u"kvnd-driver-pdl"), {koPdl}, true);
+      ro.GetDefaultSettings().GetOptionFeature(Feat(u"kvnd-driver-pdl")).SetValue(koPdl, true, false);
+    }
     roCaps.AddOptionsCapability(At(u"kvnd-cover-options"),
                                 {Val(u"kvnd-cover-options", u"cover-none"), Val(u"kvnd-cover-options", u"cover-front-only")},
                                 true);
@@ -131,13 +140,27 @@ class UIDataSourceModel {
   explicit UIDataSourceModel(DeviceFacts o) : m_oDevice(std::move(o)) {
     m_fEntered = m_oRoot.Enter("panelkit", u"tester", false);
     TextResourceLoader::InitializeEnglishFromCurrentModulePath();
-    m_apoModel = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
-                                                    nullptr, false, false);
-    m_apoSource = std::make_unique<UIDataSource>(m_oProductData, nullptr);
+    ResetProducts();
+    if (m_oDevice.Facts().pszProductMapData != nullptr) {
+      ProductData::m_sTransientPath = CXString(u"C:\\UiProduct");
+      ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(
+          CXString(u"Ordan UI Source Test"), CXString(m_oDevice.Facts().pszProductMapData));
+      m_apoProductData = std::make_unique<ProductData>(nullptr, CXString(u"Ordan UI Source Test"),
+                                                       ProductData::MT_MODEL_NAME_ONLY, CXString());
+    } else {
+      m_apoProductData = std::make_unique<ProductData>();
+    }
+    m_apoLoader = std::make_unique<ProductStringLoader>(*m_apoProductData);
+    m_apoModel = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"),
+                                                    *m_apoLoader, nullptr, false, false);
+    m_apoSource = std::make_unique<UIDataSource>(*m_apoProductData, nullptr);
   }
   ~UIDataSourceModel() {
     m_apoModel.reset();
     m_apoSource.reset();
+    m_apoLoader.reset();
+    m_apoProductData.reset();
+    ResetProducts();
     TextResourceLoader::ForgetThreadsForTesting();
     m_oRoot.Leave();
   }
@@ -170,9 +193,14 @@ class UIDataSourceModel {
  private:
   ordantest::FreshPlatformRoot m_oRoot;
   bool m_fEntered = false;
-  ProductData m_oProductData;
-  ProductStringLoader m_oLoader{m_oProductData};
+  static void ResetProducts() {
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_sTransientPath.Empty();
+  }
   DeviceSource m_oDevice;
+  std::unique_ptr<ProductData> m_apoProductData;
+  std::unique_ptr<ProductStringLoader> m_apoLoader;
   std::unique_ptr<DataModelManager> m_apoModel;
   std::unique_ptr<UIDataSource> m_apoSource;
 };
@@ -267,9 +295,9 @@ TEST(UIDataSourceModelTest, TheListsFollowTheModelAndTheFamily) {
       {"all four image shifts, colour access, pre-cut tabs, mismatch policy",
        Facts(8434, {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift",
                     u"kvnd-color-access", u"pre-cut-tabs-image-shift", u"media-mismatch-property-policy"}),
+       // Colour access is offered here, and taken away again for a product
+       // that is not a colour one (see the colour reactions' test).
        {{kpszJob, u"kvnd-priv-ui-image-shift-summery"},
-        {kpszJob, u"kvnd-ui-color-access-ps"},
-        {kpszJob, u"kvnd-ui-color-access-pcl"},
         {kpszJob, u"kvnd-priv-ui-tab-margin"},
         {kpszJob, u"kvnd-priv-ui-pre-cut-tabs-margin-shift"},
         {kpszJob, u"kvnd-priv-ui-type-mismatch-resolution"}},
@@ -329,7 +357,10 @@ TEST(UIDataSourceModelTest, OptionValuesAndTheInsertChoices) {
 }
 
 TEST(UIDataSourceModelTest, DefaultsOfTheFirstAndSecondGroups) {
-  UIDataSourceModel oModel({});
+  // With a job type, so that the user-name information stays.
+  DeviceFacts oFacts;
+  oFacts.vJobTypes = {u"normal-print"};
+  UIDataSourceModel oModel(oFacts);
   oModel.Build();
   ListOfFeaturesRef oDefaults = oModel.Defaults();
   const struct {
@@ -771,4 +802,63 @@ TEST(UIDataSourceCurrentSettings, SpecialPagesDoNotCopyTheInterfacesSizeTrayAndC
   EXPECT_TRUE(std::equal(kvInserts.begin(), kvInserts.end(), kvExceptions.begin()));
   EXPECT_EQ(std::count(kvExceptions.begin(), kvExceptions.end(), 2087), 2);
   EXPECT_EQ(kvExceptions.back(), 2087);
+}
+
+TEST(UIDataSourceCapabilities, ColourAccessFollowsTheColourProductAndTheDefaultLanguage) {
+  const struct {
+    const char16_t* pszMapData;
+    const char16_t* pszPdl;
+    bool fPs, fPcl, fDiscColour;
+  } kaCases[] = {
+      {u"COLORCAPABLE=Monochrome;", u"pdl-pcl5", false, false, false},
+      {u"COLORCAPABLE=Monochrome;", u"pdl-ps", false, false, false},
+      {u"COLORCAPABLE=Color;", u"pdl-ps", true, false, false},
+      {u"COLORCAPABLE=Color;", u"pdl-pcl5", false, true, false},
+      // The comparison is exact.
+      {u"COLORCAPABLE=color;", u"pdl-ps", false, false, false},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(N(k.pszMapData) + N(k.pszPdl));
+    DeviceFacts o = Facts(8434, {u"kvnd-color-access"});
+    o.pszProductMapData = k.pszMapData;
+    o.pszPdl = k.pszPdl;
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    EXPECT_EQ(oModel.InJob(u"kvnd-ui-color-access-ps"), k.fPs);
+    EXPECT_EQ(oModel.InJob(u"kvnd-ui-color-access-pcl"), k.fPcl);
+    EXPECT_EQ(oModel.InJob(u"kvnd-priv-ui-disc-color-summary"), k.fDiscColour);
+  }
+}
+
+TEST(UIDataSourceCapabilities, TheJobTypeKeepsTheUserNameAndTheRangesAreAdded) {
+  for (bool fJobType : {false, true}) {
+    SCOPED_TRACE(fJobType);
+    DeviceFacts o;
+    if (fJobType) o.vJobTypes = {u"normal-print"};
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    EXPECT_EQ(oModel.InJob(u"kvnd-priv-ui-user-name-info"), fJobType);
+    EXPECT_TRUE(oModel.Source().areCapabilitiesInitialized());
+  }
+  EXPECT_EQ(UIDataSource::capabilityRangeCount(), 13u);
+  UIDataSourceModel oModel({});
+  DataModelManager& ro = oModel.Build();
+  int iLower = 0, iUpper = 0;
+  ASSERT_TRUE(ro.GetCapabilitiesIntegrator().GetIntegerRange(At(u"kvnd-priv-ui-copies"), iLower, iUpper));
+  EXPECT_EQ(iLower, 1);
+  EXPECT_EQ(iUpper, 99999);
+  ASSERT_TRUE(ro.GetCapabilitiesIntegrator().GetIntegerRange(At(u"kvnd-priv-ui-watermark-horizontal-milli"), iLower, iUpper));
+  EXPECT_EQ(iLower, -1000);
+  EXPECT_EQ(iUpper, 1000);
+}
+
+TEST(UIDataSourceCapabilities, TheHandlersArePrimedOnceAndTheMiscHandlerFollowsTheJob) {
+  UIDataSourceModel oModel({});
+  oModel.Build();
+  DataModelFeatureServices& ro = oModel.Services();
+  // The first current-settings change primes the handlers.
+  ro.GetOptionFeature(At(u"kvnd-ui-color-output-fill")).SetValue(Val(u"kvnd-ui-color-output-fill", u"Off"), true, false);
+  EXPECT_TRUE(oModel.Source().areCurrentHandlersInitialized());
+  EXPECT_TRUE(oModel.Source().getMiscHandler().isInitialized());
+  EXPECT_FALSE(oModel.Source().getMiscHandler().isPrintedCoverMappingOn());
 }
