@@ -294,10 +294,11 @@ void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification&
     if (kiUnits == 7491 || kiUnits == 7492) {
       Dimension oShift;
       ro.GetDimensionFeature(NfPath(936)).GetValue(oShift, DM::E_UNSUPPORTED_OK);
-      const double kd = oShift.GetDoubleValue(kiUnits == 7491 ? Dimension::UNITS_TENTHS_OF_MMS : Dimension::UNITS_TENTHS_OF_INCHES,
-                                              0, 0.499999);
-      ro.GetOptionFeature(NfPath(2184)).SetValue(NfV(TabMarginChoice(kd == 0.0, kd == 5.0 || kd == 127.0, kd == 127.0)),
-                                                 true, false);
+      // In whole tenths of the units shown.
+      const int ki = oShift.GetValue(kiUnits == 7491 ? Dimension::UNITS_TENTHS_OF_MMS : Dimension::UNITS_TENTHS_OF_INCHES)
+                         .GetIntValue(0.499999);
+      ro.GetOptionFeature(NfPath(2184)).SetValue(NfV(TabMarginChoice(ki == 0, ki == 5 || ki == 127, ki == 127)), true,
+                                                 false);
     }
     // Other units give no fresh reading: the choice stays as it is.
   }

@@ -16,6 +16,7 @@
 #include "DisableSettingsNotifications.h"
 #include "EventId.h"
 #include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
 #include "SettingsInstanceId.h"
 #include "DataSource.h"
 #include "FeatureId.h"
@@ -36,6 +37,9 @@
 #include "UIDataSource.h"
 #include "UIImageShiftHandler.h"
 #include "UIMiscHandler.h"
+#include "UITrayHandler.h"
+#include "Dimension.h"
+#include "DimensionFeatureRef.h"
 #include "UIMultiUnspecifiedHandler.h"
 #include "User.h"
 #include "ValueId.h"
@@ -66,6 +70,8 @@ struct DeviceFacts {
   const char16_t* pszPasswordCharacters = nullptr;            // job-password supported with these
   const char16_t* pszProductMapData = nullptr;                // the product's map data
   const char16_t* pszPdl = nullptr;                           // default of kvnd-driver-pdl
+  // Option settings ("a/b" paths) with their values, the first the default.
+  std::vector<std::pair<const char16_t*, std::vector<const char16_t*>>> vOptions;
 };
 DeviceFacts Facts(int32_t iFamily, std::vector<const char16_t*> vJob = {},
                   std::vector<std::pair<const char16_t*, const char16_t*>> vNested = {}) {
@@ -117,6 +123,28 @@ class DeviceSource : public DataSource {
       roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oPassword, true);
       roCaps.AddSupportedCharactersCapability(At(u"job-password"), CXString(m_o.pszPasswordCharacters));
     }
+    for (const auto& [kpszPath, kvValues] : m_o.vOptions) {
+      const std::u16string ks(kpszPath);
+      const size_t knSlash = ks.find(u'/');
+      const std::u16string ksLeaf = knSlash == std::u16string::npos ? ks : ks.substr(knSlash + 1);
+      const SettingIdentifier koSetting = knSlash == std::u16string::npos
+                                              ? At(kpszPath)
+                                              : SettingIdentifier(FeatureId(CXString(ks.substr(0, knSlash).c_str())),
+                                                                  FeatureId(CXString(ksLeaf.c_str())));
+      const FeatureId koLeaf{CXString(ksLeaf.c_str())};
+      std::vector<ValueId> v;
+      for (const char16_t* p : kvValues) v.emplace_back(koLeaf, CXString(p));
+      roCaps.AddOptionsCapability(koSetting, v, true);
+      ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
+      if (knSlash != std::u16string::npos)
+        oDefaults = oDefaults.GetListOfFeatures(FeatureId(CXString(ks.substr(0, knSlash).c_str())));
+      oDefaults.GetOptionFeature(koLeaf).SetValue(v.front(), true, false);
+    }
+    if (std::find_if(m_o.vJobFeatures.begin(), m_o.vJobFeatures.end(), [](const char16_t* p) {
+          return std::u16string(p) == u"pre-cut-tabs-image-shift";
+        }) != m_o.vJobFeatures.end())
+      roCaps.AddDimensionRangeCapability(At(u"pre-cut-tabs-image-shift"), Dimension(0.0, Dimension::UNITS_MMS),
+                                         Dimension(50.0, Dimension::UNITS_MMS));
     if (m_o.pszPdl != nullptr) {
       const ValueId koPdl = Val(u"kvnd-driver-pdl", m_o.pszPdl);
       roCaps.AddOptionsCapability(At(u"kvnd-driver-pdl"), {koPdl}, true);
@@ -861,4 +889,77 @@ TEST(UIDataSourceCapabilities, TheHandlersArePrimedOnceAndTheMiscHandlerFollowsT
   EXPECT_TRUE(oModel.Source().areCurrentHandlersInitialized());
   EXPECT_TRUE(oModel.Source().getMiscHandler().isInitialized());
   EXPECT_FALSE(oModel.Source().getMiscHandler().isPrintedCoverMappingOn());
+}
+
+TEST(UIDataSourceCapabilities, TheOfferedTraysFollowTheModelsInputTrays) {
+  DeviceFacts o = Facts(8434, {}, {{u"media-col", u"input-tray"}});
+  o.vOptions = {{u"media-col/input-tray", {u"tray-1", u"tray-2", u"bypass-tray", u"automatic"}}};
+  UIDataSourceModel oModel(o);
+  oModel.Build();
+  // Primed once, from the model's input trays: automatic offers nothing.
+  EXPECT_EQ(oModel.Source().getTrayHandler().getOfferedUITrays(),
+            (std::vector<DM::tagValueEnum>{static_cast<DM::tagValueEnum>(10406), static_cast<DM::tagValueEnum>(10407),
+                                           static_cast<DM::tagValueEnum>(10424)}));
+  EXPECT_EQ(oModel.Values(u"kvnd-priv-ui-tray"),
+            (std::vector<std::u16string>{u"kvnd-priv-ui-tray-1", u"kvnd-priv-ui-tray-2", u"kvnd-priv-ui-bypass"}));
+}
+
+TEST(UIDataSourceCapabilities, InputTraysAndInterfaceTraysMapBothWays) {
+  const struct {
+    int iFamily;
+    const char16_t* pszProduct;
+    int iInput;
+    bool fManual;
+    int iUI;
+  } kaCases[] = {
+      {8434, u"X0X0", 7153, false, 10406}, {8434, u"X0X0", 7161, true, 10423}, {8434, u"X0X0", 7151, true, 5001},
+      {8434, u"X0X0", 7151, false, 10424}, {8433, u"X0X0", 7151, false, 10427}, {8431, u"T1B0", 7151, false, 10425},
+      {8431, u"X0X0", 7151, false, 10424}, {8434, u"X0X0", 9163, false, 11323}, {8434, u"X0X0", 11007, false, 10593},
+      {8434, u"X0X0", 7165, false, 5001},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(::testing::Message() << k.iFamily << " " << k.iInput << " " << k.fManual);
+    const char16_t* pszFamily = k.iFamily == 8433 ? u"F" : k.iFamily == 8431 ? u"P" : u"W";
+    DeviceFacts o;
+    const std::u16string ksMap = u"FAMPATH=" + std::u16string(k.pszProduct) + u";CONTROLLERFAMILY=" + pszFamily + u";";
+    o.pszProductMapData = ksMap.c_str();
+    UIDataSourceModel oModel(o);
+    UITrayHandler& ro = oModel.Source().getTrayHandler();
+    EXPECT_EQ(static_cast<int>(ro.getUITrayForInputTray(static_cast<DM::tagValueEnum>(k.iInput), k.fManual)), k.iUI);
+    if (k.iUI != 5001 && k.iInput != 7165) {
+      EXPECT_EQ(static_cast<int>(UITrayHandler::getInputTrayForUITray(static_cast<DM::tagValueEnum>(k.iUI))), k.iInput);
+    }
+  }
+  EXPECT_EQ(static_cast<int>(UITrayHandler::getInputTrayForUITray(static_cast<DM::tagValueEnum>(10426))), 7151);
+}
+
+TEST(UIDataSourceCurrentSettings, TheJobsTabMarginFollowsItsImageShiftInTheUnitsShown) {
+  const struct {
+    const char16_t* pszUnits;
+    double dMillimetres;
+    const char16_t* pszMargin;
+  } kaCases[] = {
+      {u"drv-units-inches", 12.7, u"kvnd-priv-ui-tab-margin-inches"},
+      {u"drv-units-millimeters", 12.7, u"kvnd-priv-ui-tab-margin-mm"},
+      {u"drv-units-millimeters", 0.0, u"kvnd-priv-ui-tab-margin-none"},
+      {u"drv-units-inches", 10.0, u"kvnd-priv-ui-tab-margin-custom"},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(N(k.pszUnits) + " " + std::to_string(k.dMillimetres));
+    DeviceFacts o = Facts(8434, {u"pre-cut-tabs-image-shift", u"kvnd-image-shift-units"});
+    o.vOptions = {{u"kvnd-image-shift-units", {k.pszUnits}}};
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    DataModelFeatureServices& ro = oModel.Services();
+    ro.GetDimensionFeature(At(u"pre-cut-tabs-image-shift")).SetValue(Dimension(k.dMillimetres, Dimension::UNITS_MMS));
+    // The data source follows the image shift while the model populates;
+    // the change is handed to it as the model would then.
+    oModel.Source().ProcessNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                                                  At(u"pre-cut-tabs-image-shift"),
+                                                                  FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)),
+                                        0);
+    ValueId oMargin;
+    ro.GetOptionFeature(At(u"kvnd-priv-ui-tab-margin")).GetValue(oMargin, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(Str(oMargin.GetValueName()), k.pszMargin);
+  }
 }
