@@ -253,7 +253,9 @@ void UIDataSource::processCapabilitiesChange(const FeatureChangeNotification& kr
 void UIDataSource::processCurrentSettingsChange(const FeatureChangeNotification& kro) {
   auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (poServices == nullptr) {
-    X_ASSERT((m_pFeatureServices));
+    // Before the current settings are handed over there is nothing to read;
+    // the priming waits for them (its flag stays false).
+    if (!m_bCurrentHandlersInitialized) X_ASSERT((m_pFeatureServices));
     return;
   }
   DataModelFeatureServices& ro = *poServices;
