@@ -17,6 +17,7 @@
 
 #include "AttributeStringConverter.h"
 #include "BenchMain.h"
+#include "BenchFlowPrinter.h"
 #include "BenchPlatformRoot.h"
 #include "CXString.h"
 #include "ClassFactory.h"
@@ -76,12 +77,6 @@ class MediaTypeDevice : public DataSource {
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
-std::string ProgramFolder() {
-  std::error_code ec;
-  const std::filesystem::path oProgram = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : oProgram.parent_path().string();
-}
-
 struct Rig {
   bench::PlatformRootForRun oRoot{"settings-api-keyword"};
   std::u16string strPrinter = u"Settings Bench Printer";
@@ -94,27 +89,7 @@ struct Rig {
   std::string strError;
 
   Rig() {
-    plat::SetProcessKind(plat::ProcessKind::Application);
-    plat::PortMonitorBroker::Install();
-    std::filesystem::create_directories(oRoot.Folder() + "/drive_c/flow");
-    std::filesystem::copy_file(ProgramFolder() + "/flowplug.dll",
-                               oRoot.Folder() + "/drive_c/flow/flowplug.dll");
-    SetWorkflowDllFolderForTesting(CXString(u"C:\\flow\\"));
-    std::u16string strDriver = u"Settings Bench Driver", strPath = u"C:\\D\\unidrv.dll",
-                   strConfig = u"C:\\D\\unidrvui.dll",
-                   strFiles(u"C:\\D\\unidrv.dll\0C:\\D\\FLOWPLUG.DLL\0\0", 34), strPort = u"LPT1:";
-    DRIVER_INFO_3W oDriver{};
-    oDriver.cVersion = 3;
-    oDriver.pName = strDriver.data();
-    oDriver.pDriverPath = strPath.data();
-    oDriver.pConfigFile = strConfig.data();
-    oDriver.pDependentFiles = strFiles.data();
-    AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&oDriver));
-    PRINTER_INFO_2W oInfo{};
-    oInfo.pPrinterName = strPrinter.data();
-    oInfo.pPortName = strPort.data();
-    oInfo.pDriverName = strDriver.data();
-    hPrinter = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&oInfo));
+    hPrinter = bench::AddFlowPluginPrinter(oRoot.Folder(), strPrinter, u"Settings Bench Driver");
     if (hPrinter == nullptr) {
       Fail("no printer");
       return;

@@ -9,6 +9,7 @@
 
 #include "CXString.h"
 #include "DeviceStatusSnmp.h"
+#include "ProductData.h"
 
 namespace {
 
@@ -48,9 +49,18 @@ const std::vector<std::u16string>& DeviceTexts() {
   return s_v;
 }
 
+// A status object of a product of the kvnd-pellor family, as the driver's
+// always has one (without product data the family look-up of two texts
+// would be reported each time).
 class BenchStatus : public DeviceStatusSNMP {
  public:
-  BenchStatus() : DeviceStatusSNMP(nullptr, CXString(), CXString(), 0) {}
+  BenchStatus() : DeviceStatusSNMP(nullptr, CXString(), CXString(), 0) {
+    ProductData::m_sTransientPath = CXString(u"C:\\BenchSnmp");
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Snmp Bench"),
+                                                                          CXString(u"CONTROLLERFAMILY=P;FAMPATH=SN01;"));
+    ProductData oProduct(nullptr, CXString(u"Snmp Bench"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    m_oProductData.CopyFromAnother(oProduct, false, false);
+  }
   bool Update() override { return false; }
   bool GetLDAPServerData() override { return false; }
   using DeviceStatusSNMP::ConvertSNMPTypeToTrayType;

@@ -6,10 +6,12 @@
 // the feature bracket with its feature name and a number, as the generator's
 // formatting does, and kept in a vector. The generator alone, after one
 // initialisation, shows what the per-job reading of the printer's settings
-// adds.
+// adds. The printer has its text library unpacked, as an installed
+// printer does.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +32,14 @@
 #include "CoreDriverDevmode.h"
 #include "MsDevmodeUsingReverseEngineering.h"
 #include "MsDevmodeValueMapper.h"
+#include "OrdanUtilities.h"
 #include "PdlInsertion.h"
+#include "PlatformPath.h"
 #include "ProductData.h"
 #include "ProductWorkflow.h"
+#include "SimpleFile.h"
+#include "Spooler.h"
+#include "TextResourceLoader.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -71,6 +78,17 @@ class TarvosBenchJob : public AttributeBytesReader {
 struct TarvosJob {
   TarvosJob() : oRoot("tarvos-list") {
     hPrinter = msdevmodetest::AddPrinterWithCapabilities(msdevmodetest::kPsColor);
+    // The text library, as installing the printer leaves it: the driver's
+    // language package in its folder, named by the driver data, unpacked.
+    std::filesystem::create_directories(oRoot.Folder() + "/drive_c/D");
+    std::filesystem::copy_file(plat::ToHostPath(OrdanUtilities::getModulePath().GetLpcwstr()) + "/textpack.cab",
+                               oRoot.Folder() + "/drive_c/D/textpack.cab");
+    const std::u16string kstrResDll(u"O");
+    SetPrinterDataExW(hPrinter, u"PrinterDriverData", u"xResDll", REG_SZ,
+                      reinterpret_cast<LPBYTE>(const_cast<char16_t*>(kstrResDll.c_str())),
+                      DWORD((kstrResDll.size() + 1) * sizeof(char16_t)));
+    TextResourceLoader::UnpackLanguagesCabFile(hPrinter);
+    fTextLibrary = SimpleFile::DoesFileExist(TextResourceLoader::GenerateTextDllFilePath(hPrinter));
     ProductData::m_sTransientPath = CXString(u"C:\\BenchTarvos");
     ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(
         CXString(u"Ordan Ps Bench"),
@@ -137,6 +155,7 @@ struct TarvosJob {
   }
   bench::PlatformRootForRun oRoot;
   HANDLE hPrinter = nullptr;
+  bool fTextLibrary = false;
   std::unique_ptr<ProductData> apoProduct;
   std::unique_ptr<TarvosBenchWorkflow> apoWorkflow;
   CoreDriverDevmode oDm{CoreDriverKind::PostScript, 0};
@@ -154,6 +173,10 @@ TarvosJob& Job() {
 
 void BM_TarvosListBuild(benchmark::State& state) {
   TarvosJob& roJob = Job();
+  if (!roJob.fTextLibrary) {
+    state.SkipWithError("the printer's text library was not unpacked");
+    return;
+  }
   size_t uItems = 0;
   for (auto _ : state) {
     XPdlInsertionData oList;
@@ -168,6 +191,10 @@ BENCHMARK(BM_TarvosListBuild)->Unit(benchmark::kMicrosecond);
 // The generator alone, over one initialised insertion code object.
 void BM_TarvosGeneratorAlone(benchmark::State& state) {
   TarvosJob& roJob = Job();
+  if (!roJob.fTextLibrary) {
+    state.SkipWithError("the printer's text library was not unpacked");
+    return;
+  }
   XPdlInsertionData oFirst;
   XPSInsertionCode oCode(roJob.apoWorkflow.get());
   oCode.Initialize(roJob.hPrinter, &roJob.oPdev, roJob.oJob, roJob.apoDevmode.get(), oFirst, CXString(u"alice"), nullptr,

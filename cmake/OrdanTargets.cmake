@@ -137,6 +137,10 @@ function(ordan_add_library name)
     ordan_unity_sources(srcs ${name} BATCH ${ORDAN_UNITY_LIB_BATCH} ORDERED ${srcs})
   endif()
   add_library(${name} SHARED ${srcs})
+  # Once loaded (by a plug-in module among others) it stays for the life of
+  # the process: its statics made on first use and never destroyed outlive
+  # every user, and are not lost with each plug-in's unload.
+  target_link_options(${name} PRIVATE "LINKER:-z,nodelete")
   if(ORDAN_UNITY_LIBS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # As in the test batches: GCC takes the included sources for headers and
     # warns that a class of a source has a member of its unnamed namespace.
@@ -296,11 +300,26 @@ function(ordan_attach_version_block target)
     VERBATIM)
 endfunction()
 
-# ordan_unloadable_module(<target>)
+# ordan_unloadable_module(<target> [EXPORTS <pattern>...])
 # A plug-in module that must really leave the process at its last
 # FreeLibrary: GCC's unique symbols (inline and template statics the module
 # refers to by address) would mark it undeletable for the dynamic linker, so
-# its destructors - and the libraries they free - would never run.
+# its destructors - and the libraries they free - would never run. It also
+# exports its entry points alone, as a DLL's export table names them: its C
+# names and the C++ ones EXPORTS matches. The libraries loaded with it would
+# otherwise bind their own template, typeinfo and inline-variable references
+# to the module's copies, and the dynamic linker would keep the module until
+# those libraries go - which the module's own statics bring about, at process
+# exit, from inside the module.
 function(ordan_unloadable_module target)
+  cmake_parse_arguments(U "" "" "EXPORTS" ${ARGN})
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
+  set(map "${CMAKE_CURRENT_BINARY_DIR}/${target}-exports.map")
+  set(globals "[!_]*;")
+  foreach(pattern IN LISTS U_EXPORTS)
+    string(APPEND globals " ${pattern};")
+  endforeach()
+  file(CONFIGURE OUTPUT "${map}" CONTENT "{\n  global: ${globals}\n  local: *;\n};\n")
+  target_link_options(${target} PRIVATE "LINKER:--version-script=${map}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${map}")
 endfunction()

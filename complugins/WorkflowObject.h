@@ -73,9 +73,11 @@ class WorkflowObject {
   // loaded. Again: nothing.
   void ReleaseWorkflow();
 
- private:
+ protected:
   // Throws while no workflow is bound.
   void ThrowIfWorkflowNotInitialized() const;
+
+ private:
 
   bool m_fInitialized;
   HANDLE m_hPrinter;

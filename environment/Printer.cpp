@@ -537,6 +537,18 @@ CXString Printer::GetServerName() { return GetServerName(m_hPrinter); }
 // Names and connection kind.
 
 bool Printer::GetPrinterName(HANDLE hPrinter, CXString& rcsName) {
+  // Most names fit a small room: one read instead of a size query and a read.
+  {
+    alignas(8) BYTE room[sizeof(PRINTER_INFO_4W) + 2 * 260 * sizeof(WCHAR)];
+    DWORD cbNeeded = 0;
+    if (IsValidHandle(hPrinter) && GetPrinterW(hPrinter, 4, room, DWORD(sizeof(room)), &cbNeeded)) {
+      const auto* kpInfo = reinterpret_cast<const PRINTER_INFO_4W*>(room);
+      if (kpInfo->pPrinterName != nullptr) {
+        rcsName = kpInfo->pPrinterName;
+        return true;
+      }
+    }
+  }
   const auto* pPrinterInfo4 = static_cast<const PRINTER_INFO_4W*>(GetPrinterInfo(hPrinter, 4));
   if (pPrinterInfo4 == nullptr) {
     const DWORD dwError = GetLastError();

@@ -21,6 +21,15 @@ CXString LowerFileName(const CXString& krcsPath) {
   csName.MakeLower();
   return csName;
 }
+
+// This library's own file name, lower-cased: the same for the life of the
+// process (the library is never unloaded), and asked for on every driver
+// call that checks its handle.
+CXString OwnModuleFileName() {
+  static const CXString s_csName = LowerFileName(OrdanUtilities::getModuleName());
+  if (!s_csName.IsEmpty()) return s_csName;
+  return LowerFileName(OrdanUtilities::getModuleName());
+}
 }  // namespace
 
 const WCHAR Printer::kszRoamlineProductUniqueId[] = u"RMLN";
@@ -58,7 +67,7 @@ bool Printer::TestPrinterHandle(HANDLE hPrinter, CXString& sDetails) {
   bool fResult = false;
   try {
     // Whole file names only: "libtoolbase.so.old" is not this library.
-    const CXString csModule = LowerFileName(OrdanUtilities::getModuleName());
+    const CXString csModule = OwnModuleFileName();
     PrintDriver oDriver;
     const auto* pInfo3 = static_cast<const DRIVER_INFO_3W*>(oDriver.GetDriverInfo(hPrinter, 3));
     if (!csModule.IsEmpty() && pInfo3 != nullptr && pInfo3->pDependentFiles != nullptr) {

@@ -6,28 +6,29 @@
 #include "OrdanDebugMsg.h"
 #include "PlatformHandles.h"
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 constexpr DWORD kdwNoHandle = 6;  // ERROR_INVALID_HANDLE
 constexpr DWORD kdwUnlimited = 0xFFFFFFFFu;
 
+// Backslashes past the name-space prefix name no folder: they become '_'.
 CXString MakeKernelName(const CXString& krcsName) {
-  CXString csPrefix;
-  CXString csRest = krcsName;
-  for (LPCWSTR pszPrefix : {u"Global\\", u"Local\\"}) {
-    const CXString csCandidate(pszPrefix);
-    if (krcsName.GetLength() >= csCandidate.GetLength() && krcsName.Left(csCandidate.GetLength()).Compare(pszPrefix) == 0) {
-      csPrefix = csCandidate;
-      csRest = krcsName.Mid(csCandidate.GetLength());
+  const std::u16string_view kName(krcsName.GetLpcwstr(), size_t(krcsName.GetLength()));
+  size_t uPrefix = 0;
+  for (const std::u16string_view kPrefix : {std::u16string_view(u"Global\\"), std::u16string_view(u"Local\\")}) {
+    if (kName.substr(0, kPrefix.size()) == kPrefix) {
+      uPrefix = kPrefix.size();
       break;
     }
   }
-  CXString csResult = csPrefix;
-  for (int i = 0; i < csRest.GetLength(); ++i) {
-    const WCHAR wc = csRest.GetAt(i);
-    csResult += wc == u'\\' ? u'_' : wc;
-  }
-  return csResult;
+  if (kName.find(u'\\', uPrefix) == std::u16string_view::npos) return krcsName;
+  std::u16string strResult(kName);
+  for (size_t i = uPrefix; i < strResult.size(); ++i)
+    if (strResult[i] == u'\\') strResult[i] = u'_';
+  return CXString(strResult.c_str());
 }
 
 }  // namespace

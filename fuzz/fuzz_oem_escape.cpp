@@ -7,7 +7,8 @@
 // size belongs to the page the header named, and the job-data codes are the
 // PDEV's, storing no byte beyond their input; the settings queries read the
 // job's settings record of a DEVMODE with its private part; a watermark
-// macro is stored only with every part inside its input.
+// macro is stored only with every part inside its input; LAN fax recipients
+// and options only when their records fit the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "RenPsDdiHooks.h"
 #include "WatermarkVerticalFeature.h"
 #include "XOemPdevPs.h"
+#include "ZevOzeVerticalFeature.h"
 
 namespace {
 
@@ -63,9 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // The settings queries 0xF4357568 to 0xF4357571 and their neighbours.
       iEsc = 0xF4357568u + ((kbMode >> 3) & 15);
       break;
-    case 5:
-      iEsc = QUERYESCSUPPORT;
+    case 5: {
+      // Support queries, or the LAN fax data the UI plug-in sends.
+      static const ULONG kaulFax[4] = {0xF43575CCu, 0xF43575CFu, 0xF43575CDu, 0xF43575D0u};
+      iEsc = (kbMode & 0x20) != 0 ? kaulFax[(kbMode >> 3) & 3] : QUERYESCSUPPORT;
       break;
+    }
     case 6:
       // The hook's own codes, or the watermark macro the chain hands on.
       iEsc = (kbMode & 0x20) != 0 ? 0xF4357504u : 0xF4357630u + ((kbMode >> 3) & 3);
@@ -95,6 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   oDevobj.pdevOEM = &oPdev;
   WatermarkVerticalFeature oWatermark;
   oPdev.m_pWatermarkFeature = &oWatermark;
+  ZevOzeVerticalFeature oLanFax;
+  oPdev.m_pZevOzeFeature = &oLanFax;
   // The queries read the job's settings record.
   static CoreDriverDevmode* s_poDevmode = new CoreDriverDevmode(ticketprinter::DevmodeWithPrivatePart());
   if ((kbMode & 7) == 4) oDevobj.pPublicDM = s_poDevmode->Get();
@@ -125,6 +132,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const ByteBuffer* kpRecord : {&oWatermark.GetPerPageRecord(), &oWatermark.GetDefinitionRecord()})
       if (kpRecord->size() > kcbIn + 32) __builtin_trap();
     if (g_oCoreCall.cCalls != 0) __builtin_trap();
+  }
+  // The fax data is the feature's: never the core driver's, and a recipient
+  // list or an option record is taken only when its records fit the input.
+  if (iEsc >= 0xF43575CCu && iEsc <= 0xF43575D0u && iEsc != 0xF43575CEu) {
+    if (g_oCoreCall.cCalls != 0) __builtin_trap();
+    if (kulResult == static_cast<ULONG>(S_OK) && iEsc == 0xF43575CCu) {
+      int32_t lCount = 0;
+      std::memcpy(&lCount, apbIn.get(), sizeof(lCount));
+      if (kcbIn < 4 || lCount < 0 || 4ull + 102ull * static_cast<uint64_t>(lCount) > kcbIn) __builtin_trap();
+    }
+    if (kulResult == static_cast<ULONG>(S_OK) && iEsc == 0xF43575CFu && kcbIn < 88) __builtin_trap();
+    if (kulResult == static_cast<ULONG>(S_OK) && kcjOut != 0) __builtin_trap();  // a 4-byte output is refused
   }
   if (iEsc == POSTSCRIPT_INJECTION && kcbIn >= sizeof(PSINJECTDATA)) {
     PSINJECTDATA oHeader{};

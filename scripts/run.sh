@@ -19,12 +19,14 @@
 # job data is saved as build/samplemodel/job.prn, and Ghostscript renders its
 # PostScript part (the PJL cut off) into build/samplemodel/page-N.png.
 # Then a document prints end to end: the sample model installed as a
-# PostScript printer whose port is build/samplemodel/document/job.prn,
+# PostScript printer whose port is build/samplemodel/document/job.prn, with
+# the driver's languages unpacked as a printer's initialisation does,
 # printjob (the application) sets page size, 2 copies, two-sided long edge,
 # the user's first watermark and the user name through the driver settings
 # interface on the printer's DEVMODE and prints tools/samplemodel/data/
 # sample.txt through GDI, the core driver and the plug-ins; Ghostscript
-# renders the job into build/samplemodel/document/page-N.png.
+# renders the job into build/samplemodel/document/page-N.png, each page with
+# the user's first watermark in grey across its centre.
 # Prints the six files' paths, a line on the choices read back, one on the
 # print ticket's DEVMODE, then the job file's and the pages' paths of each
 # job.
@@ -35,3 +37,6 @@ scripts/setup-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$JOBS" >/dev/null
 build/bin/samplemodel
+# The sample printer's sheets opened headless: each page and off-tab saved
+# as PNG in build/uisheet (its folder is the last line printed).
+build/bin/uisheet build/uisheet

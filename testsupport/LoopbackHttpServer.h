@@ -4,7 +4,8 @@
 // credentials it insists on (401 with a challenge until they come). Every
 // request is recorded with its path, query and the credentials it carried.
 // Unknown paths answer 404. One thread serves the connections in turn;
-// the server ends with the object.
+// the server ends with the object. LoopbackHttpsServer.h serves the same
+// over TLS.
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -36,23 +37,9 @@ class LoopbackHttpServer {
     std::string strPassword;
   };
 
-  LoopbackHttpServer() {
-    m_fdListen = socket(AF_INET, SOCK_STREAM, 0);
-    const int iOn = 1;
-    setsockopt(m_fdListen, SOL_SOCKET, SO_REUSEADDR, &iOn, sizeof iOn);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(m_fdListen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t cb = sizeof a;
-    getsockname(m_fdListen, reinterpret_cast<sockaddr*>(&a), &cb);
-    m_iPort = ntohs(a.sin_port);
-    listen(m_fdListen, 16);
-    m_oThread = std::thread([this] { Serve(); });
-  }
-  ~LoopbackHttpServer() {
-    m_fStop = true;
-    m_oThread.join();
+  LoopbackHttpServer() : LoopbackHttpServer(true) {}
+  virtual ~LoopbackHttpServer() {
+    StopServing();
     close(m_fdListen);
   }
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
@@ -84,6 +71,38 @@ class LoopbackHttpServer {
     m_vRequests.clear();
   }
 
+ protected:
+  // A derived server starts serving once it is whole and stops before its
+  // own members go.
+  explicit LoopbackHttpServer(bool fStart) {
+    m_fdListen = socket(AF_INET, SOCK_STREAM, 0);
+    const int iOn = 1;
+    setsockopt(m_fdListen, SOL_SOCKET, SO_REUSEADDR, &iOn, sizeof iOn);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(m_fdListen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t cb = sizeof a;
+    getsockname(m_fdListen, reinterpret_cast<sockaddr*>(&a), &cb);
+    m_iPort = ntohs(a.sin_port);
+    listen(m_fdListen, 16);
+    if (fStart) Start();
+  }
+  void Start() { m_oThread = std::thread([this] { Serve(); }); }
+  void StopServing() {
+    m_fStop = true;
+    if (m_oThread.joinable()) m_oThread.join();
+  }
+  // The connection's transport: plain by default.
+  virtual bool BeginConnection(int) { return true; }
+  virtual void EndConnection(int) {}
+  virtual bool WaitReadable(int fd, int iMs) {
+    pollfd oPoll{fd, POLLIN, 0};
+    return poll(&oPoll, 1, iMs) > 0;
+  }
+  virtual ssize_t Read(int fd, char* pch, size_t cb) { return recv(fd, pch, cb, 0); }
+  virtual ssize_t Write(int fd, const char* pch, size_t cb) { return send(fd, pch, cb, MSG_NOSIGNAL); }
+
  private:
   static std::string DecodeBase64(const std::string& krstr) {
     static const std::string kstrAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -108,7 +127,8 @@ class LoopbackHttpServer {
       if (poll(&oPoll, 1, 20) <= 0) continue;
       const int fd = accept(m_fdListen, nullptr, nullptr);
       if (fd < 0) continue;
-      Handle(fd);
+      if (BeginConnection(fd)) Handle(fd);
+      EndConnection(fd);
       close(fd);
     }
   }
@@ -117,9 +137,8 @@ class LoopbackHttpServer {
     std::string strIn;
     char ach[4096];
     while (strIn.find("\r\n\r\n") == std::string::npos) {
-      pollfd oPoll{fd, POLLIN, 0};
-      if (poll(&oPoll, 1, 2000) <= 0) return;
-      const ssize_t cb = recv(fd, ach, sizeof ach, 0);
+      if (!WaitReadable(fd, 2000)) return;
+      const ssize_t cb = Read(fd, ach, sizeof ach);
       if (cb <= 0) return;
       strIn.append(ach, static_cast<size_t>(cb));
     }
@@ -172,7 +191,7 @@ class LoopbackHttpServer {
                                "\r\nConnection: close\r\n\r\n" + oAnswer.strBody;
     size_t iSent = 0;
     while (iSent < strOut.size()) {
-      const ssize_t cb = send(fd, strOut.data() + iSent, strOut.size() - iSent, MSG_NOSIGNAL);
+      const ssize_t cb = Write(fd, strOut.data() + iSent, strOut.size() - iSent);
       if (cb <= 0) return;
       iSent += static_cast<size_t>(cb);
     }

@@ -78,8 +78,8 @@ inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice =
     if (ProductData* poProduct = oObject.GetProductDataObj()) poCaps->SetProductData(*poProduct);
     poCaps->Initialize(hPrinter, oObject.GetWorkFlowType(), false);
     ApplicationFeatureServices* poServices = oObject.GetApplicationFeatureServices(hPrinter, pCopy, poCaps);
-    MsFeatureManager* poManager =
-        oObject.CreateMsFeatureManagerFromDevmode(hPrinter, pCopy, 2, nullptr, poServices, true, true);
+    oObject.CreateMsFeatureManagerFromDevmode(hPrinter, pCopy, 2, nullptr, poServices, true, true);
+    MsFeatureManager* poManager = oObject.PeekMsFeatureManager();
     const bool kfBooklet =
         poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
     oObject.InitializeGenericDataSources(hPrinter, poServices, kfBooklet, false);

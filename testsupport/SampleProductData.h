@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "CXString.h"
 #include "PlatformPath.h"
+#include "PrintDriver.h"
 #include "ProductData.h"
 #include "Spooler.h"
+#include "TextResourceLoader.h"
 
 namespace sampleproduct {
 
@@ -48,6 +51,33 @@ inline bool InstallPackage(HANDLE h, const std::filesystem::path& krPackage) {
   if (ec) return false;
   oScanner.UpdateRegistryMappings(csPublic, true);
   return true;
+}
+
+// The driver's languages as its set-up and the printer's initialisation
+// leave them: the printer's "xResDll" (from the set-up's [Defs]) names the
+// language package, the build's "textpack.cab" of krBuiltFolder stands among
+// the driver's files, and it is unpacked into the machine's language data,
+// where the plug-ins' threads find their texts. False when no library is
+// there after.
+inline bool InstallLanguages(HANDLE h, const std::filesystem::path& krBuiltFolder) {
+  if (!SetDriverText(h, u"xResDll", u"O")) return false;
+  CXString csPackage;
+  try {
+    csPackage = PrintDriver().GetDriverFiles(h, PrintDriver::FT_TEXT_CAB, CXString());
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (csPackage.IsEmpty()) return false;
+  const std::filesystem::path oPackage(plat::ToHostPath(csPackage.GetLpcwstr()));
+  std::error_code ec;
+  std::filesystem::create_directories(oPackage.parent_path(), ec);
+  std::filesystem::copy_file(krBuiltFolder / "textpack.cab", oPackage, std::filesystem::copy_options::overwrite_existing,
+                             ec);
+  if (ec) return false;
+  TextResourceLoader::UnpackLanguagesCabFile(h);
+  std::vector<CXString> vLanguages;
+  TextResourceLoader::DetermineInstalledLanguageList(h, vLanguages);
+  return !vLanguages.empty();
 }
 
 }  // namespace sampleproduct

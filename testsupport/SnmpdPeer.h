@@ -33,14 +33,15 @@ class SnmpdPeer {
   static bool Installed() { return access("/usr/sbin/snmpd", X_OK) == 0 && access("/usr/bin/python3", X_OK) == 0; }
 
   // Lines "<oid> <type> <value>" (integer, string, octet hex, objectid) and
-  // "@loop <prefix>" (see the helper).
-  bool Start(const std::string& krstrMib) {
+  // "@loop <prefix>" (see the helper). A port, when given, is the agent's
+  // UDP port (a device whose web server listens on the same TCP number).
+  bool Start(const std::string& krstrMib, int iPort = 0) {
     if (!Installed()) return false;
     char achDir[] = "/tmp/ordan-snmpd-XXXXXX";
     if (mkdtemp(achDir) == nullptr) return false;
     m_dir = achDir;
     std::ofstream(m_dir / "mib.txt") << krstrMib;
-    m_iPort = FreeUdpPort();
+    m_iPort = iPort != 0 ? iPort : FreeUdpPort();
     const std::string strHelper = SourceDir() + "/testsupport/peers/snmp_mib_pass.py";
     std::ofstream(m_dir / "snmpd.conf") << "agentaddress udp:127.0.0.1:" << m_iPort << "\n"
                                         << "rocommunity public 127.0.0.1\nrwcommunity private 127.0.0.1\n"

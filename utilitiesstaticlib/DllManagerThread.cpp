@@ -87,6 +87,7 @@ DllManagerThread::DllManagerThread(HMODULE hModule, const std::vector<std::u16st
       m_lOpenSessions(0),
       m_dwLastSessionEnd(0),
       m_fRunning(false),
+      m_fDestroying(false),
       m_hSelfReference(nullptr),
       m_hThread(nullptr),
       m_hSessionsEndedEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
@@ -104,6 +105,7 @@ DllManagerThread::DllManagerThread(HMODULE hModule, const std::vector<std::u16st
 }
 
 DllManagerThread::~DllManagerThread() {
+  StopWorkerThreadForDestruction();
   m_vBaseDriverLibraries.clear();
   if (m_hSessionsEndedEvent != nullptr) CloseHandle(m_hSessionsEndedEvent);
   if (m_hNewSessionEvent != nullptr) CloseHandle(m_hNewSessionEvent);
@@ -117,6 +119,18 @@ DllManagerThread::~DllManagerThread() {
   } catch (...) {
   }
   DeleteCriticalSection(&m_oLock);
+}
+
+void DllManagerThread::StopWorkerThreadForDestruction() {
+  EnterCriticalSection(&m_oLock);
+  const bool kfRunning = m_fRunning;
+  const HANDLE khThread = m_hThread;
+  m_fDestroying = true;
+  LeaveCriticalSection(&m_oLock);
+  if (!kfRunning || khThread == nullptr || GetThreadId(khThread) == GetCurrentThreadId()) return;
+  SetEvent(m_hNewSessionEvent);
+  SetEvent(m_hSessionsEndedEvent);
+  WaitForSingleObject(khThread, INFINITE);
 }
 
 void DllManagerThread::ReadTuningValues() {
@@ -269,6 +283,7 @@ void DllManagerThread::WorkerThread() {
     while (!fStop && !fTimedOut) {
       ++lPass;
       ResetEvent(m_hNewSessionEvent);
+      if (m_fDestroying.load()) break;
       if (m_lOpenSessions.load() == 0) {
         DWORD dwBudget = m_fPrinting ? m_dwTimeBudgetWhilePrinting : m_dwTimeBudget;
         const DWORD dwInterval = m_fPrinting ? m_dwCheckIntervalWhilePrinting : m_dwCheckInterval;
@@ -283,7 +298,9 @@ void DllManagerThread::WorkerThread() {
           }
           const DWORD dwWait = dwInterval != 0 && dwBudget >= dwInterval ? dwInterval : dwBudget;
           const DWORD dwResult = WaitForSingleObject(m_hNewSessionEvent, dwWait);
-          if (dwResult == WAIT_OBJECT_0) {
+          if (m_fDestroying.load()) {
+            fStop = true;
+          } else if (dwResult == WAIT_OBJECT_0) {
             fNewSession = true;
           } else if (dwResult == WAIT_TIMEOUT) {
             if (dwWait < dwBudget) {
@@ -304,7 +321,7 @@ void DllManagerThread::WorkerThread() {
       }
       ResetEvent(m_hSessionsEndedEvent);
       if (m_lOpenSessions.load() == 0) continue;
-      if (WaitForSingleObject(m_hSessionsEndedEvent, INFINITE) != WAIT_OBJECT_0) {
+      if (WaitForSingleObject(m_hSessionsEndedEvent, INFINITE) != WAIT_OBJECT_0 || m_fDestroying.load()) {
         fStop = true;
       } else if (AreUtilitiesAvailable()) {
         X_DEBUG_MSG(DebugMessageCategories::thread,
@@ -342,7 +359,12 @@ void DllManagerThread::EndWorkerThread() {
   const HMODULE hSelf = m_hSelfReference;
   m_hSelfReference = nullptr;
   m_fRunning = false;
+  const bool kfDestroying = m_fDestroying.load();
   LeaveCriticalSection(&m_oLock);
+  // The manager being destroyed is the process ending: the module is the
+  // process's to take down, and a release from here would unload it under
+  // the destructors running in it.
+  if (kfDestroying) ExitThread(1);
   // The last reference may unload the module: it is released by the
   // platform after this thread's frames are gone.
   FreeLibraryAndExitThread(hSelf, 1);

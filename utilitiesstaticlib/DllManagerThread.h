@@ -10,7 +10,10 @@
 // once when none of the core drivers' UI libraries is loaded any more. A new
 // session in time keeps everything loaded; otherwise the thread releases its
 // references and ends with FreeLibraryAndExitThread. Libraries are loaded by
-// full path only, from the module's own folder.
+// full path only, from the module's own folder. A worker still running when
+// the manager is destroyed (the process is ending: the worker's reference
+// keeps the module until then) is stopped and waited for first, and leaves
+// the module to the process.
 //
 // Tuning: "Software\Ordan\PrinterDriver\V5.0" of the machine, read once at
 // construction (REG_DWORD values only; anything else keeps the defaults):
@@ -50,7 +53,8 @@ class DllManagerThread {
   static DWORD ThreadFunctionForDllManagerThread(LPVOID pvManager);
   // The loop; ends the thread while it is marked running.
   void WorkerThread();
-  // Ends the worker thread (called on it): releases the module reference.
+  // Ends the worker thread (called on it): releases the module reference,
+  // unless the manager is being destroyed.
   void EndWorkerThread();
   // Debug report of the gaps, largest first, and their average.
   void ReportTimeGapsBetweenSessions();
@@ -71,6 +75,8 @@ class DllManagerThread {
 
  private:
   void ReadTuningValues();
+  // Stops a running worker and waits for its end (never on the worker).
+  void StopWorkerThreadForDestruction();
   bool IsAnyBaseDriverLibraryLoaded() const;
   // The module's full path in the ANSI code page; empty when it has none.
   std::string GetModulePathA() const;
@@ -86,6 +92,7 @@ class DllManagerThread {
   std::atomic<DWORD> m_dwLastSessionEnd;  // 0: never
   std::multiset<DWORD> m_msTimeGaps;
   bool m_fRunning;
+  std::atomic<bool> m_fDestroying;
   HMODULE m_hSelfReference;
   HANDLE m_hThread;
   HANDLE m_hSessionsEndedEvent;

@@ -1,6 +1,9 @@
 #include "PrintTicketQueryBuilder.h"
 
-#include "CXString.h"
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 #include "ComBstr.h"
 #include "OrdanComException.h"
 
@@ -19,6 +22,20 @@ BSTR CopyQueryText(BSTR bstr) {
   BSTR bstrCopy = SysAllocStringByteLen(reinterpret_cast<LPCSTR>(bstr), SysStringByteLen(bstr));
   if (bstrCopy == nullptr) ATL::AtlThrow(E_OUTOFMEMORY);
   return bstrCopy;
+}
+
+std::u16string_view ViewOfText(LPCWSTR psz) { return psz != nullptr ? std::u16string_view(psz) : std::u16string_view(); }
+
+// The fragments' patterns hold only "%s": each takes the next text, in order.
+void AppendPattern(std::u16string& rstrOut, std::u16string_view pattern, std::initializer_list<std::u16string_view> texts) {
+  auto next = texts.begin();
+  size_t from = 0;
+  for (size_t at = pattern.find(u"%s"); at != std::u16string_view::npos; at = pattern.find(u"%s", from)) {
+    rstrOut.append(pattern.substr(from, at - from));
+    if (next != texts.end()) rstrOut.append(*next++);
+    from = at + 2;
+  }
+  rstrOut.append(pattern.substr(from));
 }
 
 }  // namespace
@@ -91,18 +108,16 @@ void PrintTicketQueryBuilder::Append(const WCHAR* pszText) {
 
 void PrintTicketQueryBuilder::AppendFragment(LPCWSTR pszFormat, BSTR bstrNsPrefix, LPCWSTR pszName,
                                              bool fPrefixTwice) {
-  CXString csName;
-  if (SysStringLen(bstrNsPrefix) > 0) csName += static_cast<LPCWSTR>(bstrNsPrefix);
-  if (pszName != nullptr) csName += pszName;
-  CXString csFragment;
-  const LPCWSTR pszPrefix = m_bstrNsPrefix;
-  const LPCWSTR pszFullName = csName.IsEmpty() ? u"" : static_cast<LPCWSTR>(csName);
+  std::u16string strName(ViewOfText(bstrNsPrefix));
+  strName.append(ViewOfText(pszName));
+  const std::u16string_view kPrefix = ViewOfText(m_bstrNsPrefix);
+  std::u16string strFragment;
   if (fPrefixTwice) {
-    csFragment.Format(pszFormat, pszPrefix, pszFullName, pszPrefix);
+    AppendPattern(strFragment, pszFormat, {kPrefix, strName, kPrefix});
   } else {
-    csFragment.Format(pszFormat, pszPrefix, pszFullName);
+    AppendPattern(strFragment, pszFormat, {kPrefix, strName});
   }
-  Append(csFragment);
+  Append(strFragment.c_str());
 }
 
 #define PTQB_REQUIRE_PREFIX() \
@@ -152,7 +167,9 @@ void PrintTicketQueryBuilder::AddParameterInit(BSTR bstrNsPrefix, LPCWSTR pszNam
 
 void PrintTicketQueryBuilder::AddValue() {
   PTQB_REQUIRE_PREFIX();
-  Append(CXString::FormatString(u"/%sValue", static_cast<LPCWSTR>(m_bstrNsPrefix)));
+  std::u16string strValue;
+  AppendPattern(strValue, u"/%sValue", {ViewOfText(m_bstrNsPrefix)});
+  Append(strValue.c_str());
 }
 
 void PrintTicketQueryBuilder::AddChildOptionName(BSTR bstrNsPrefix, LPCWSTR pszName) {
@@ -162,12 +179,12 @@ void PrintTicketQueryBuilder::AddChildOptionName(BSTR bstrNsPrefix, LPCWSTR pszN
 
 void PrintTicketQueryBuilder::AddOption(BSTR bstrNsPrefix) {
   PTQB_REQUIRE_PREFIX();
-  const CXString csQuery(static_cast<LPCWSTR>(m_bstrQuery));
-  const LPCWSTR pszPrefix = m_bstrNsPrefix;
-  const LPCWSTR pszNsPrefix = bstrNsPrefix != nullptr ? static_cast<LPCWSTR>(bstrNsPrefix) : u"";
-  Append(CXString::FormatString(u"/%sOption", pszPrefix));
-  Append(u" | ");
-  if (!csQuery.IsEmpty()) Append(csQuery);
-  Append(CXString::FormatString(u"/%sScoredProperty[@name = \"%sOptionName\"]/%sValue", pszPrefix, pszNsPrefix,
-                                pszPrefix));
+  const std::u16string strQuery(ViewOfText(m_bstrQuery));
+  const std::u16string_view kPrefix = ViewOfText(m_bstrNsPrefix);
+  const std::u16string_view kNsPrefix = ViewOfText(bstrNsPrefix);
+  std::u16string strAdded;
+  AppendPattern(strAdded, u"/%sOption | ", {kPrefix});
+  strAdded += strQuery;
+  AppendPattern(strAdded, u"/%sScoredProperty[@name = \"%sOptionName\"]/%sValue", {kPrefix, kNsPrefix, kPrefix});
+  Append(strAdded.c_str());
 }

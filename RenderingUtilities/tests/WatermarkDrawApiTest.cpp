@@ -198,6 +198,23 @@ TEST_F(WatermarkDrawApiTest, ThreeDefaultTextWatermarks) {
   TextResourceLoader::ForgetThreadsForTesting();
 }
 
+// Without the texts (a thread whose text library failed to load) no
+// watermark is saved with an empty text: the file is not made, and a later
+// call that has the library writes the three.
+TEST_F(WatermarkDrawApiTest, NoDefaultWatermarksWithoutTheirTexts) {
+  TextResourceLoader::ForgetThreadsForTesting();
+  const CXString kcsPath(u"C:\\Users\\api\\Ordan\\Defaults\\OdqWmV5.ini");
+  const std::filesystem::path kHost(plat::ToHostPath(kcsPath.GetLpcwstr()));
+  std::filesystem::create_directories(kHost.parent_path());
+  EXPECT_EQ(0, Add3PreExistingWm(kcsPath));
+  EXPECT_FALSE(std::filesystem::exists(kHost));
+  ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
+  EXPECT_EQ(3, Add3PreExistingWm(kcsPath));
+  EXPECT_EQ(std::u16string(u"CONFIDENTIAL"), std::u16string(xWmGetStrFromIni(u"Text", 1, kcsPath).GetLpcwstr()));
+  EXPECT_EQ(4, CWaterMark::RestoreInt(u"General", u"NextID", kcsPath));
+  TextResourceLoader::ForgetThreadsForTesting();
+}
+
 TEST_F(WatermarkDrawApiTest, TextPrintPageInPostScript) {
   const CXString kcsPath(kszApiIni);
   CTxtWaterMark oMark(kiWmIdNew, kcsPath, nullptr, false);

@@ -74,6 +74,17 @@ class WmDrawOutputFile {
 
 int Add3PreExistingWm(const CXString& krcsIniPath) {
   if (krcsIniPath.IsEmpty()) return 0;
+  // The texts come first: a thread without its text library gets empty
+  // ones, and watermarks saved with them would stand in the user's file for
+  // good with the defaults lost. Then nothing is written, and a later call
+  // that has the texts makes the file.
+  CXString acsTexts[3];
+  const ULONGLONG kaullTexts[] = {58, 3053, 2304};
+  for (size_t i = 0; i < 3; ++i) {
+    acsTexts[i] = TextResourceLoader::LoadStringW(kaullTexts[i]);
+    if (acsTexts[i].IsEmpty()) return 0;
+    if (acsTexts[i].GetLength() > 256) acsTexts[i] = acsTexts[i].Left(256);
+  }
   CTxtWaterMark oMark(kiWmIdNew, krcsIniPath, nullptr, false);
   LOGFONTW lf{};
   lf.lfHeight = 72;
@@ -88,13 +99,11 @@ int Add3PreExistingWm(const CXString& krcsIniPath) {
   oMark.SetGreen(128);
   oMark.SetBlue(128);
   oMark.SetDateTimeAutoUpdate(0);
-  for (ULONGLONG ullText : {58ull, 3053ull, 2304ull}) {
-    CXString csText = TextResourceLoader::LoadStringW(ullText);
-    if (csText.GetLength() > 256) csText = csText.Left(256);
+  for (const CXString& krcsText : acsTexts) {
     // A failed allocation leaves -2, and the save then writes nothing.
     oMark.SetId(kiWmIdNew);
-    oMark.SetText(csText);
-    oMark.SetName(csText);
+    oMark.SetText(krcsText);
+    oMark.SetName(krcsText);
     oMark.Save();
   }
   return 3;

@@ -187,6 +187,10 @@ WatermarkVerticalFeature* DataSourceProviderWithDataSources::CreateWatermarkVert
   return MadeOnFirstCall(m_apWatermarkVerticalFeature);
 }
 
+ZevOzeVerticalFeature* DataSourceProviderWithDataSources::CreateZevOzeVerticalFeatureIfNone() {
+  return MadeOnFirstCall(m_apZevOzeVerticalFeature);
+}
+
 ZevOzeVerticalFeature* DataSourceProviderWithDataSources::GetZevOzeVerticalFeature() {
   return m_apZevOzeVerticalFeature.get();
 }

@@ -10,6 +10,7 @@
 // successive requests reuse them; the application feature services are
 // re-pointed at the current DEVMODE and printer instead of being rebuilt.
 // Failed checks report and go on. One thread at a time.
+#include <exception>
 #include <memory>
 
 #include "DataSourceProvider.h"
@@ -91,6 +92,8 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
   // before (or without) a model build that would make it as a data source.
   WatermarkVerticalFeature* CreateWatermarkVerticalFeatureIfNone();
   virtual ZevOzeVerticalFeature* GetZevOzeVerticalFeature();
+  // The LAN fax feature, made when there is none yet.
+  ZevOzeVerticalFeature* CreateZevOzeVerticalFeatureIfNone();
 
   // ---- the UI plug-in's build (defined in dlgplug only) ----
   // Prepares every data source of a complete model (saved settings, device
@@ -100,9 +103,12 @@ class DataSourceProviderWithDataSources : public DataSourceProvider {
   // core helper. With fBypass the saved settings apply neither application
   // nor XML defaults again. False when an OrdanException was caught (shown
   // and logged); others pass. True also when no workflow could be bound.
+  // With pepCaught the caught exception is also kept there, for a caller
+  // whose own contract passes exceptions on.
   bool PrepDataSourcesInstantiateDataModelAndUpdateDevmode(WorkflowObjectWithReusableDataModel& roWorkflow,
                                                            HANDLE hPrinter, LONG lCoreHelperKind,
-                                                           ApplicationFeatureServices* pServices, bool fBypass);
+                                                           ApplicationFeatureServices* pServices, bool fBypass,
+                                                           std::exception_ptr* pepCaught = nullptr);
   void PrepDataSourcesAndInstantiateDataModel(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter,
                                               LONG lCoreHelperKind, ApplicationFeatureServices* pServices,
                                               bool fConfiguredSettings, bool fBypass);

@@ -43,7 +43,7 @@ bool PrepIsAccessDenied(const CXString& krcsMessage) {
 
 bool DataSourceProviderWithDataSources::PrepDataSourcesInstantiateDataModelAndUpdateDevmode(
     WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, LONG lCoreHelperKind,
-    ApplicationFeatureServices* pServices, bool fBypass) {
+    ApplicationFeatureServices* pServices, bool fBypass, std::exception_ptr* pepCaught) {
   try {
     CommonConfigurationDataManager oConfiguration;
     std::vector<ConfigDataStruct> vRecords;
@@ -84,6 +84,7 @@ bool DataSourceProviderWithDataSources::PrepDataSourcesInstantiateDataModelAndUp
     X_DEBUG_MSG(DebugMessageCategories::devmode,
                 u"OrdanException caught in PrepDataSourcesInstantiateDataModelAndUpdateDevmode(): %s",
                 e.GetExceptionMesage().GetLpcwstr());
+    if (pepCaught != nullptr) *pepCaught = std::current_exception();
   }
   return false;
 }

@@ -6,6 +6,7 @@
 #include "ByteBuffer.h"
 #include "CXString.h"
 #include "ClassFactory.h"
+#include "CodeModules.h"
 #include "DriverLoadedContext.h"
 #include "OrdanAssert.h"
 #include "PlatformHandles.h"
@@ -62,7 +63,9 @@ IPrintCoreHelper* IPrintCoreHelperManager::GetIPrintCoreHelperPtr(HANDLE hPrinte
   ReleaseProviderAndModule();
 
   const CXString kcsConfigFile = PrintDriver().GetDriverFiles(hPrinter, PrintDriver::FT_CONFIG_FILE, CXString());
-  if (!kcsConfigFile.IsEmpty()) m_hCoreUiModule = LoadLibraryW(kcsConfigFile.GetLpcwstr());
+  // A code module by its absolute path (LoadLibraryW serves the system
+  // folder's built-in libraries only).
+  if (!kcsConfigFile.IsEmpty()) m_hCoreUiModule = LoadLibraryExW(kcsConfigFile.GetLpcwstr(), nullptr, 0);
   if (m_hCoreUiModule != nullptr) {
     // Through the generic function type, as every export is resolved.
     const auto pfnGetClassObject = reinterpret_cast<DllGetClassObjectFunction>(

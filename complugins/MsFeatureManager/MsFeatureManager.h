@@ -45,6 +45,13 @@ class MsFeatureManager : public MsDevmodeValueMapper, public DataSource, public 
       ApplicationFeatureServicesBase* pApplicationFeatureServices, bool fAssertOnUntestedBaseDriverVersion,
       const char* pszEntryPoint);
 
+  // The UI plug-in's build: a manager over the strategy given (taken);
+  // without services it makes its own over the XDevmode and the printer and
+  // owns them.
+  static std::unique_ptr<MsFeatureManager> CreateMsFeatureManagerOverStrategy(
+      std::unique_ptr<MsDevmodeBase> apoStrategy, HANDLE hPrinter, XDevmode& roDevmode,
+      ApplicationFeatureServicesBase* pApplicationFeatureServices);
+
   // Takes the strategy.
   MsFeatureManager(std::unique_ptr<MsDevmodeBase> apoStrategy, XDevmode& roDevmode,
                    ApplicationFeatureServicesBase* pApplicationFeatureServices);

@@ -62,6 +62,12 @@ std::unique_ptr<MsFeatureManager> MsFeatureManager::CreateMsFeatureManagerFromDe
     apoStrategy = std::make_unique<MsDevmodeUsingReverseEngineering>(hPrinter, pDm, lContext,
                                                                      fAssertOnUntestedBaseDriverVersion);
   }
+  return CreateMsFeatureManagerOverStrategy(std::move(apoStrategy), hPrinter, roDevmode, pApplicationFeatureServices);
+}
+
+std::unique_ptr<MsFeatureManager> MsFeatureManager::CreateMsFeatureManagerOverStrategy(
+    std::unique_ptr<MsDevmodeBase> apoStrategy, HANDLE hPrinter, XDevmode& roDevmode,
+    ApplicationFeatureServicesBase* pApplicationFeatureServices) {
   auto apoManager = std::make_unique<MsFeatureManager>(std::move(apoStrategy), roDevmode, pApplicationFeatureServices);
   if (pApplicationFeatureServices == nullptr) {
     apoManager->m_apoOwnedApplicationFeatureServices =

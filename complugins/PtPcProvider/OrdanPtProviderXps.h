@@ -41,3 +41,21 @@ HRESULT XpsImportCopiesAndCollation(PrintTicketXmlDocument& roTicket, _devicemod
 // (item 1) takes the change only while it stays within 5400 bytes, else it
 // stays as it was.
 void XpsApplyMediaType(XDevmode& roDevmode, DataModelIds::tagValueEnum eMediaType);
+
+// What the media-type answer needs of the printer beyond the job's settings,
+// asked for only when the answer gets that far.
+class XpsMediaTypeSources {
+ public:
+  virtual ~XpsMediaTypeSources() = default;
+  virtual DataModelIds::tagValueEnum GetTrayMediaType(DataModelIds::tagValueEnum eTray) = 0;
+  virtual bool IsTarvosController() = 0;
+  // The printer's cached default media type, "unspecified" when unknown.
+  virtual DataModelIds::tagValueEnum GetCachedDefaultMediaType() = 0;
+};
+// The media-type answer from the job's effective media type ("unspecified"
+// without one), whether its paper is an envelope (other than ISO B5) and its
+// tray: "envelope" for envelope paper, then a specific tray's loaded media
+// type, else (not on "kvnd-tarvos") the cached default when the job asks for
+// another media type. Writes *peMediaType only then.
+void XpsDecideMediaType(DataModelIds::tagValueEnum eWorking, bool fEnvelopePaper, DataModelIds::tagValueEnum eTray,
+                        XpsMediaTypeSources& roSources, DataModelIds::tagValueEnum* peMediaType);

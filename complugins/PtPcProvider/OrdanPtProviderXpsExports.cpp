@@ -174,6 +174,25 @@ void XpsApplyMediaType(XDevmode& roDevmode, DM::tagValueEnum eMediaType) {
   roDevmode.GenerateBinary(roDevmode.GetPOemDm());
 }
 
+void XpsDecideMediaType(DM::tagValueEnum eWorking, bool fEnvelopePaper, DM::tagValueEnum eTray,
+                        XpsMediaTypeSources& roSources, DM::tagValueEnum* peMediaType) {
+  if (fEnvelopePaper) {
+    eWorking = keXpsEnvelope;
+    *peMediaType = keXpsEnvelope;
+  }
+  if (eTray == DM::VAL_UNSPECIFIED || eTray == keXpsAutomaticTray) return;
+  const DM::tagValueEnum keLoaded = roSources.GetTrayMediaType(eTray);
+  if (keLoaded != DM::VAL_UNSPECIFIED) {
+    *peMediaType = keLoaded;
+    return;
+  }
+  if (roSources.IsTarvosController()) return;
+  DM::tagValueEnum eDefault = roSources.GetCachedDefaultMediaType();
+  // Values added at run time are no default of the printer's.
+  if (eDefault >= keXpsFirstRunTimeValue) eDefault = DM::VAL_UNSPECIFIED;
+  if (eWorking != eDefault && eWorking != keXpsUseReady && eWorking != DM::VAL_UNSPECIFIED) *peMediaType = eDefault;
+}
+
 TICKETSVC_API HRESULT GenerateJtkfFromXpsFilter(unsigned long ulJobId, HANDLE hThreadToken, HANDLE hPrinter,
                                                 IPrintCoreHelper* pCoreHelper, PrintTicketXmlDocument* pPtXmlDoc,
                                                 ByteBuffer& rbufJobTicket, DataModelIds::tagValueEnum eMediaType) {
@@ -274,6 +293,7 @@ TICKETSVC_API HRESULT GetMediaTypeFromXpsFilter(HANDLE hPrinter, IPrintCoreHelpe
     eJobType = keXpsSecurePrint;
 
   AttributeBytesIndexedList oEffective, oEffectiveMedia;
+  bool fEnvelopePaper = false;
   if (kroSettings.GetCollection(AttributeBytesFeatureId(klXpsEffectiveCol), oEffective) &&
       oEffective.GetCollection(AttributeBytesFeatureId(klXpsMediaCol), oEffectiveMedia)) {
     CXString csNewValue;
@@ -282,10 +302,7 @@ TICKETSVC_API HRESULT GetMediaTypeFromXpsFilter(HANDLE hPrinter, IPrintCoreHelpe
     const int kiPaper = static_cast<int>(apoFeatureManager->GetMsOptionFeatureCurrentValue(keXpsMsPaperSize));
     for (const PageSize& kroSize : oServices.GetPageSizes(kiPaper, false)) {
       if (kroSize.GetType() != DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE) continue;
-      if (kroSize.GetValueId().GetValueEnum() != keXpsIsoB5Envelope) {
-        eWorking = keXpsEnvelope;
-        *peMediaType = keXpsEnvelope;
-      }
+      fEnvelopePaper = kroSize.GetValueId().GetValueEnum() != keXpsIsoB5Envelope;
       break;
     }
   }
@@ -299,22 +316,29 @@ TICKETSVC_API HRESULT GetMediaTypeFromXpsFilter(HANDLE hPrinter, IPrintCoreHelpe
     eTray = apoFeatureManager->GetValuEnumFromMsInputBinId(
         static_cast<unsigned int>(apoFeatureManager->GetMsOptionFeatureCurrentValue(keXpsMsDefaultSource)));
   }
-  if (eTray == DM::VAL_UNSPECIFIED || eTray == keXpsAutomaticTray) return S_OK;
 
-  const DM::tagValueEnum keLoaded = oServices.GetTrayMediaType(ValueId(eTray));
-  if (keLoaded != DM::VAL_UNSPECIFIED) {
-    *peMediaType = keLoaded;
-    return S_OK;
-  }
-  if (apoProvider->GetControllerFamily() == keXpsTarvos) return S_OK;
-  CXString csDefault;
-  bool fFound = false;
-  pWorkflowBase->GetOptionFromCachedDataModelInfoNuggets(hPrinter, klXpsCachedDefaultMediaType, csDefault, fFound);
-  DM::tagValueEnum eDefault = DM::VAL_UNSPECIFIED;
-  ValueId oDefault;
-  if (fFound && ValueId::FindValueId(FeatureId(static_cast<DM::tagFeatureEnum>(klXpsMediaType)), csDefault, oDefault))
-    eDefault = oDefault.GetValueEnum();
-  if (eDefault >= keXpsFirstRunTimeValue) eDefault = DM::VAL_UNSPECIFIED;
-  if (eWorking != eDefault && eWorking != keXpsUseReady && eWorking != DM::VAL_UNSPECIFIED) *peMediaType = eDefault;
+  struct PrinterSources : XpsMediaTypeSources {
+    PrinterSources(ApplicationFeatureServices& ro, OrdanPtProvider& roP, WorkflowBase& roW, HANDLE h)
+        : roServices(ro), roProvider(roP), roWorkflow(roW), hPrinter(h) {}
+    DM::tagValueEnum GetTrayMediaType(DM::tagValueEnum eTray) override {
+      return roServices.GetTrayMediaType(ValueId(eTray));
+    }
+    bool IsTarvosController() override { return roProvider.GetControllerFamily() == keXpsTarvos; }
+    DM::tagValueEnum GetCachedDefaultMediaType() override {
+      CXString csDefault;
+      bool fFound = false;
+      roWorkflow.GetOptionFromCachedDataModelInfoNuggets(hPrinter, klXpsCachedDefaultMediaType, csDefault, fFound);
+      ValueId oDefault;
+      if (fFound &&
+          ValueId::FindValueId(FeatureId(static_cast<DM::tagFeatureEnum>(klXpsMediaType)), csDefault, oDefault))
+        return oDefault.GetValueEnum();
+      return DM::VAL_UNSPECIFIED;
+    }
+    ApplicationFeatureServices& roServices;
+    OrdanPtProvider& roProvider;
+    WorkflowBase& roWorkflow;
+    HANDLE hPrinter;
+  } oSources(oServices, *apoProvider, *pWorkflowBase, hPrinter);
+  XpsDecideMediaType(eWorking, fEnvelopePaper, eTray, oSources, peMediaType);
   return S_OK;
 }

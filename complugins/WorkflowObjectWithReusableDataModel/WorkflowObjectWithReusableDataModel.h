@@ -49,30 +49,47 @@ class WorkflowObjectWithReusableDataModel : public WorkflowObject, public DataSo
 
   using DataSourceProviderWithDataSources::GetApplicationFeatureServices;
 
-  // The platform feature manager over the provider's XDevmode (the caller
-  // has it over pDevmode), kept in place of an earlier one;
-  // an earlier one is reported unless fReplaceExisting. Needs the claim.
-  // Throws what the manager's creation throws; nothing is replaced then.
-  virtual MsFeatureManager* CreateMsFeatureManagerFromDevmode(HANDLE hPrinter, DEVMODEW* pDevmode, LONG lContext,
-                                                              IPrintCoreHelper* pCoreHelper,
-                                                              ApplicationFeatureServicesBase* pServices,
-                                                              bool fReplaceExisting, bool fFlag);
+  // The platform feature manager over the provider's XDevmode, first bound
+  // to pDevmode (names cut at character 31; an XDevmode bound to it already
+  // keeps its unwritten items), kept in place of an earlier one
+  // (reported unless fReleaseExistingWithoutAssert) and handed to the bound
+  // workflow. True when pDevmode's private part initialised the settings
+  // record. An unbound XDevmode (no DEVMODE on a new object) is reported and
+  // falls back to the user's default DEVMODE; an XDevmode bound already (an
+  // empty or damaged private part) goes on with an empty record. Needs the
+  // claim; an unbound object gets its manager too (handed to no workflow).
+  // Throws ExceptionWorkflowObjectCreateMsFeatureMgrFailed when even the
+  // fallback fails or no manager results, and what the creation throws
+  // (nothing is replaced then).
+  virtual bool CreateMsFeatureManagerFromDevmode(HANDLE hPrinter, DEVMODEW* pDevmode, LONG lContext,
+                                                 IPrintCoreHelper* pCoreHelper,
+                                                 ApplicationFeatureServicesBase* pServices,
+                                                 bool fReleaseExistingWithoutAssert, bool fFlag);
 
   // The property sheets' platform feature manager over the provider's
-  // XDevmode, first re-read from pPublicDevmode (the sheets' DEVMODE), made
-  // in the document sheets' context and kept in place of an earlier one
-  // silently. Without a DEVMODE nothing is made (null). Needs the claim.
-  virtual MsFeatureManager* CreateMsFeatureManagerFromDevmodeForGui(HANDLE hPrinter, DEVMODEW* pPublicDevmode,
-                                                                    IPrintCoreHelper* pCoreHelper,
-                                                                    IPrintOemDriverUI* pDriverUi,
-                                                                    POEMCUIPPARAM pOemCUIPParam,
-                                                                    ApplicationFeatureServicesBase* pServices);
-  // Makes the generic vertical-feature data sources of the provider (the
-  // user preferences for the product's controller family among them) and
-  // records the calling thread as theirs; true. (The workflow's interface
-  // manager for configured settings is not made here.)
+  // XDevmode, bound to pPublicDevmode: through the core helper when given,
+  // else through the core driver's property-sheet items of pOemCUIPParam
+  // (the DEVMODE's fixed fields before the block is known); kept in place of
+  // an earlier one (reported) and handed to the bound workflow. Without a
+  // DEVMODE nothing is made (null). No fallback: a DEVMODE whose private
+  // part is foreign or damaged throws
+  // ExceptionWorkflowObjectCreateMsFeatureMgrFailed; unbound,
+  // ExceptionWorkflowObjectNotInitialized. The UI plug-in's build only.
+  MsFeatureManager* CreateMsFeatureManagerFromDevmodeForGui(HANDLE hPrinter, DEVMODEW* pPublicDevmode,
+                                                            IPrintCoreHelper* pCoreHelper,
+                                                            IPrintOemDriverUI* pDriverUi, POEMCUIPPARAM pOemCUIPParam,
+                                                            ApplicationFeatureServicesBase* pServices);
+  // Binds the generic vertical-feature data sources of the provider to the
+  // printer, the bound workflow and its product (secure print, smart card,
+  // print warning, accounting, finishing, layout - the advanced-printing
+  // flag forcing its PostScript constraints -, user preferences for the
+  // product's controller family, LDAP print, watermark, LAN fax), hands the
+  // services to the workflow and records the calling thread as theirs; with
+  // fCreateUIManager the workflow builds its user-interface manager. A
+  // second call is reported and keeps the user preferences a live model may
+  // hold. Throws ExceptionWorkflowObjectNotInitialized when unbound; true.
   virtual bool InitializeGenericDataSources(HANDLE hPrinter, ApplicationFeatureServices* pServices,
-                                            bool fAdvancedPrintingFeatures, bool fConfiguredSettings);
+                                            bool fAdvancedPrintingFeatures, bool fCreateUIManager);
   // False when the data sources were made by another thread than this one.
   bool CanAccessFromCurrentThread() const;
   // A copy of the DEVMODE (public part and dmDriverExtra bytes) that lives

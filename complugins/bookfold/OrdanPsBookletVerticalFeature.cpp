@@ -131,8 +131,12 @@ HRESULT OrdanPsBookletVerticalFeature::PostProcessAndRespoolPSAdvLayoutJob(Produ
   oData.iCollate = 0;
   oData.iOutputDuplex = 0;
   oData.fDocumentSize = 1;
-  oData.iSheetWidth = (rPublic.dmPaperWidth * 72 + 127) / 254;
-  oData.iSheetHeight = (rPublic.dmPaperLength * 72 + 127) / 254;
+  // The sheet is the document's paper; a DEVMODE naming a standard paper
+  // without its extents gives the paper's own.
+  LONG lPaperWidth = rPublic.dmPaperWidth, lPaperLength = rPublic.dmPaperLength;
+  XPSInsertionCode::GetDevmodePaperExtents(&rPublic, lPaperWidth, lPaperLength);
+  oData.iSheetWidth = static_cast<int32_t>((lPaperWidth * 72 + 127) / 254);
+  oData.iSheetHeight = static_cast<int32_t>((lPaperLength * 72 + 127) / 254);
   {
     XPSInsertionCode oInsertionCode(nullptr);
     bool fHonor = false, fOutputUnlisted = false, fPageUnlisted = false;

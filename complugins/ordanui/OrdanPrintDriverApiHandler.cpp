@@ -399,8 +399,9 @@ HRESULT OrdanPrintDriverApiHandler::InitializeDataSources() {
   // The data sources the property sheets give their model. An application
   // process has no core driver helper of the printer.
   ApplicationFeatureServices* poServices = m_oWorkflow.GetApplicationFeatureServices(m_hPrinter, pDevmode, poCaps);
-  MsFeatureManager* poManager = m_oWorkflow.CreateMsFeatureManagerFromDevmode(m_hPrinter, pDevmode, klContextNonGui,
-                                                                             nullptr, poServices, false, true);
+  m_oWorkflow.CreateMsFeatureManagerFromDevmode(m_hPrinter, pDevmode, klContextNonGui, nullptr, poServices, false,
+                                                true);
+  MsFeatureManager* poManager = m_oWorkflow.PeekMsFeatureManager();
   // The manager whose DEVMODE Apply writes: the session's.
   poFlow->m_pMsFeatureManager = poManager;
   const bool kfBooklet =
@@ -890,9 +891,11 @@ HRESULT OrdanPrintDriverApiHandler::GetSupportedKeywordValues(LPCWSTR pszName, L
     switch (oSetting.GetLeafSettingUniqueSyntax()) {
       case AttributeValue::AVTE_OPTION: {
         OdqUniquePtr<const OptionCapability> apoCaps = poServices->GetOptionFeature(oSetting).GetOptionCapabilities();
+        // Keywords, as a get answers and a set takes them: a value's display
+        // string may be a localised text (the mixed-sizes value's) or none.
         if (apoCaps)
           for (int i = 0; i < apoCaps->GetNumberOfValues(); ++i)
-            vKeywords.push_back(apoCaps->GetOptionWithState(unsigned(i)).GetOptionDisplayString());
+            vKeywords.push_back(apoCaps->GetOptionWithState(unsigned(i)).GetValueId().GetAsQtsyString());
         break;
       }
       case AttributeValue::AVTE_LISTOFATTRIBUTES: {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CXString.h"
+#include "DCPUpdateHandler.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelIds.h"
 #include "FeatureId.h"
@@ -222,8 +223,21 @@ HRESULT OrdanPrintDriverApiHandler::UpdateDCPs(LPCWSTR pszFolder) {
     DataModelFeatureServices* poServices = nullptr;
     const HRESULT khr = CreateFeatureServicesOnFirstUse(&poServices);
     if (FAILED(khr)) return khr;
-    // The pack check and installation come with the device interface's
-    // update handler; until then no pack is installed from the folder.
-    return E_NOTIMPL;
+    ProductData* poProduct = m_oWorkflow.GetProductDataObj();
+    if (poProduct == nullptr) return R::kNoModel;
+    DCPUpdateHandler oDcp(CXString(), *poProduct, pszFolder);
+    if (!oDcp.CheckForAndInstallDCPUpdates(true, nullptr)) return E_FAIL;
+    poProduct->UpdateRegistryMappings(CXString(), true);
+    poProduct->UpdateCachedMapData(true);
+    // The session's model keeps its model: the product data are read again
+    // for it, so later look-ups see the new packs' models.
+    LPCWSTR pszModel = nullptr;
+    BOOLEAN fSpecified = FALSE;
+    CXString csModel;
+    if (SUCCEEDED(GetStringOrKeywordValue(u"kvnd-universal-driver-models", &pszModel, &fSpecified)) &&
+        pszModel != nullptr)
+      csModel = CXString(pszModel);
+    poProduct->Initialize(m_hPrinter, csModel, ProductData::MT_MODEL_NAME_ONLY, CXString());
+    return S_OK;
   })
 }

@@ -27,6 +27,8 @@ class MsFeatureManager;
 class PerformanceScopeDataType;
 class PerformanceScopes;
 class XDevmode;
+class VirtualizedPDevJobDataMgr;
+class ZevOzeVerticalFeature;
 struct _JOB_INFO_2W;
 typedef _JOB_INFO_2W JOB_INFO_2W;
 class IPrintCoreHelper;
@@ -114,6 +116,27 @@ class OrdanUI : public IPrintOemUI2 {
   // up to 31 one-second waits on an installation's phase 1; then every
   // event runs under m_oWorkflowWrapper's lock. The filter query lists 13
   // codes when it has room for them (result 1), else only says 13.
+  // XPS-class drivers: the device-context road and the XPS print path,
+  // whose events carry a property collection.
+  HRESULT GdiDocumentEventHandlerForXpsDrivers(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn,
+                                               ULONG cbOut, void* pvOut, INT* piResult);
+  HRESULT XpsDocumentEventHandlerForXpsDrivers(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn,
+                                               ULONG cbOut, void* pvOut, INT* piResult);
+  // A new job identifier starts a fresh bag (start handlers pending, no
+  // snapshot yet); the job name is kept as item 7.
+  void XpsPrepareVirtualPdevPropertyBag(VirtualizedPDevJobDataMgr& roBag, HANDLE hPrinter, HDC hdc, INT iEvent,
+                                        const struct PrintPropertiesCollection* kpCollection);
+  // The broadest ticket's DEVMODE snapshot becomes item 1 (job before
+  // document before page; the first of a level stays).
+  void XpsHandlePrintTicketDocEvents(VirtualizedPDevJobDataMgr& roBag, INT iEvent,
+                                     const struct PrintPropertiesCollection* kpCollection);
+  // S_OK with the DEVMODE of the last "PrintTicket" blob over 2000 bytes
+  // that holds one, S_FALSE when none does, or the extraction's failure.
+  static HRESULT GetPrintTicketDevmodeSnapshotIfPresent(const struct PrintPropertiesCollection* kpCollection,
+                                                        ByteBuffer& rbufDevmode);
+  // The start-of-document handlers with the bag's DEVMODE (the user's
+  // default when none), job name and identifier.
+  void CallStartDocEventsFromXpsPrintPath(HDC hdc, HANDLE hPrinter);
   HRESULT DocumentEventHandlerForNonXpsDrivers(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn,
                                                ULONG cbOut, void* pvOut, INT* piResult);
   // The device-context events; each returns 1. The PRE events hand the core
@@ -274,6 +297,15 @@ class OrdanUI : public IPrintOemUI2 {
   // client job data 42, its measurement record as client job data value 43.
   // True when nothing was to do or all was stored; false after a failed
   // step (drawing steps also set *pfError to 1).
+  // The second look at a fax job after the workflow's start-of-job handler:
+  // E_FAIL for one still without recipients (beep and message box when a
+  // window may be shown).
+  HRESULT CheckFaxRecipientsAgain(ZevOzeVerticalFeature* poLanFax, HANDLE hDc, DEVMODEW* pJobDm, XDevmode& roJob,
+                                  bool fInteractive);
+  // The card holder's user name (before the at sign of the certificate's
+  // principal name) and domain (the subject's domain components, last
+  // first); false without a user name.
+  static bool ReadUserNameAndDomainNameFromSmartCard(CXString& rcsUserName, CXString& rcsDomainName);
   bool ProcessJobIdentificationData(HANDLE hPrinter, HDC hdc, WorkflowObjectWithReusableDataModel& roWorkflow,
                                     DWORD dwJobId, int* pfError);
 

@@ -202,8 +202,9 @@ MsFeatureManager* OrdanUI::GetOrCreateMsFeatureManagerForDevmodeMerge(HANDLE hPr
     MSDeviceCapabilities* poCapabilities = m_oWorkflowWrapper.GetMSDeviceCapabilities();
     ApplicationFeatureServices* poServices =
         m_oWorkflowWrapper.GetApplicationFeatureServices(hPrinter, pDevmode, poCapabilities);
-    return m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(hPrinter, pDevmode, kMergeManagerKind, m_pCoreHelper,
-                                                                poServices, false, true);
+    m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(hPrinter, pDevmode, kMergeManagerKind, m_pCoreHelper,
+                                                         poServices, false, true);
+    return m_oWorkflowWrapper.PeekMsFeatureManager();
   } catch (const OrdanException& e) {
     ShowMergeException(&e, __LINE__);
     return nullptr;
@@ -294,7 +295,6 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
   const LONG klExpectedColor = pOut->dmColor == kMergeDmColorColor ? kMergeValueColor : kMergeValueMonochrome;
   bool fColorChanged = false;
   bool fChanged = false;
-  bool fAppDefaultsApplied = false;
   if (dwAppDefaultsHash != 0 && dwAppDefaultsHash != MergeDwordItem(roXDm, kwMergeItemAppDefaultsHash)) {
     const Application::ExplorerContext keContext = Application::GetDriverDefaultsContext(true);
     roXDm.StoreItem(kwMergeItemDefaultsContext, MergeDwordBytes(DWORD(keContext)));
@@ -305,7 +305,6 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
         roXDm.StoreItem(kwMergeItemSettings, bufAppDefaults);
         roXDm.StoreItem(kwMergeItemAppDefaultsHash, MergeDwordBytes(dwAppDefaultsHash));
         roXDm.StoreItem(kwMergeItemXmlHash, MergeDwordBytes(0));
-        fAppDefaultsApplied = true;
         if (poManager != nullptr) {
           poManager->GetCurrentSettingsFromSavedSettingsAttributeBytesAndWriteToMsDevmode(roXDm,
                                                                                           MsDevmodeValueMapper::MODE_ALL);
@@ -333,11 +332,13 @@ LONG OrdanUI::DevModeMergeForNormalContext(POEMDMPARAM pOemDMParam, const CXStri
     } else if (poManager != nullptr) {
       apoList = std::make_unique<AttributeBytesIndexedList>(
           roXDm.GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId()));
-      const bool kfAppDefaultsAfter = dwAppDefaultsHash != 0 && fAppDefaultsApplied &&
-                                      DeviceSettingsSelectAppDefaultsAfterPreConfig(khPrinter);
+      // Over the application's defaults only the enforced settings go.
+      const bool kfOnlyEnforced =
+          dwAppDefaultsHash != 0 && DeviceSettingsSelectAppDefaultsAfterPreConfig(khPrinter);
+      AttributeBytesIndexedList* pList = apoList.get();
       fChanged = SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(
-          roXDm, *apoList, *poManager, khPrinter, csModelName, krcsPrinterName, kfAppDefaultsAfter,
-          int(kdwWorkflowType), fColorChanged, oProduct.IsColorCapable());
+          roXDm, pList, *poManager, khPrinter, csModelName, krcsPrinterName, kfOnlyEnforced, int(kdwWorkflowType),
+          fColorChanged, oProduct.IsColorCapable());
       roXDm.StoreItem(kwMergeItemXmlHash, MergeDwordBytes(dwXmlHash));
     }
   }

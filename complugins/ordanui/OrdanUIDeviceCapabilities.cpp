@@ -275,8 +275,8 @@ HRESULT OrdanUI::SetupForDeviceCapabilitiesCollection(HANDLE hPrinter, LPCWSTR p
 
   ApplicationFeatureServices* poServices =
       m_oWorkflowWrapper.GetApplicationFeatureServices(hPrinter, pPublicDM, poCaps);
-  MsFeatureManager* poManager = m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(
-      hPrinter, pPublicDM, 5, m_pCoreHelper, poServices, false, true);
+  m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(hPrinter, pPublicDM, 5, m_pCoreHelper, poServices, false, true);
+  MsFeatureManager* poManager = m_oWorkflowWrapper.PeekMsFeatureManager();
   const bool kfBooklet =
       poManager != nullptr && poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES);
   m_oWorkflowWrapper.InitializeGenericDataSources(hPrinter, poServices, kfBooklet, false);

@@ -115,16 +115,14 @@ HRESULT OrdanUI::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, v
     }
     const ULONGLONG kullBase = PrintDriver().GetDriverCapability(hPrinter, kullDocEventBaseDriverMask);
     if ((kullBase & kullDocEventXpsClassBits) != 0) {
-      // The XPS-class drivers' own handling is not part of this module yet:
-      // such a driver hears the event is not supported and goes on alone.
-      if (hdc == reinterpret_cast<HDC>(INVALID_HANDLE_VALUE))
-        X_DEBUG_MSG(DebugMessageCategories::devmode, u"XPS Document event (%u) / %s", unsigned(iEsc),
-                    DocEventProcessKind(*this));
-      else
-        X_DEBUG_MSG(DebugMessageCategories::devmode, u"%s / %s", OrdanUtilities::DocumentEventString(iEsc),
-                    DocEventProcessKind(*this));
-      if (piResult != nullptr) *piResult = DOCUMENTEVENT_UNSUPPORTED;
-      return S_OK;
+      if (hdc == reinterpret_cast<HDC>(INVALID_HANDLE_VALUE)) {
+        X_DEBUG_MSG(DebugMessageCategories::devmode, u"XPS Document event (%s) / %s",
+                    OrdanUtilities::XpsDocumentEventString(iEsc), DocEventProcessKind(*this));
+        return XpsDocumentEventHandlerForXpsDrivers(hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut, piResult);
+      }
+      X_DEBUG_MSG(DebugMessageCategories::devmode, u"%s / %s", OrdanUtilities::DocumentEventString(iEsc),
+                  DocEventProcessKind(*this));
+      return GdiDocumentEventHandlerForXpsDrivers(hPrinter, hdc, iEsc, cbIn, pvIn, cbOut, pvOut, piResult);
     }
     X_DEBUG_MSG(DebugMessageCategories::devmode, u"%s / %s", OrdanUtilities::DocumentEventString(iEsc),
                 DocEventProcessKind(*this));

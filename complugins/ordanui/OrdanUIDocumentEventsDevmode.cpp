@@ -147,8 +147,9 @@ bool OrdanUI::AllocateNewDevmodeConvertAndMergeForDocEvent(WorkflowObjectWithReu
     MSDeviceCapabilities* poCaps = roWorkflow.GetMSDeviceCapabilities();
     ApplicationFeatureServices* poServices = roWorkflow.GetApplicationFeatureServices(hPrinter, pBlock, poCaps);
     if (poServices != nullptr) {
-      MsFeatureManager* poManager = roWorkflow.CreateMsFeatureManagerFromDevmode(
-          hPrinter, pBlock, klDocEventManagerContext, GetPrintCoreHelper(), poServices, false, true);
+      roWorkflow.CreateMsFeatureManagerFromDevmode(hPrinter, pBlock, klDocEventManagerContext, GetPrintCoreHelper(),
+                                                   poServices, false, true);
+      MsFeatureManager* poManager = roWorkflow.PeekMsFeatureManager();
       if (poManager != nullptr) {
         poManager->NormalizeAndMakeDevmodeInputBinValid();
         static_cast<XDevmode*>(roWorkflow.GetXDevmode())

@@ -36,12 +36,76 @@
 #include "WorkflowBase.h"
 #include "ZevOzeVerticalFeature.h"
 #include "XDevmode.h"
+#include "AdvSecurePrintVerticalFeature.h"
+#include "ApplicationFeatureServices.h"
+#include "AttributeBytesListOfValuesItemId.h"
+#include "CACVerticalFeature.h"
+#include "JobAccountingVerticalFeature.h"
+#include "LDAPPrintVerticalFeature.h"
+#include "OrdanUIPrompts.h"
+#include "PasscodeManager.h"
+#include "PrintTimeJobData.h"
+#include "TextResourceLoader.h"
+#include "UiDialogs.h"
+#include "UiWindows.h"
+#include "UserPreferenceVerticalFeature.h"
 
 namespace {
 
 constexpr ULONGLONG kullDocStartPdlMask = 0x807C0;
 constexpr int32_t kiFeatureHideJobName = 822;
 constexpr WORD kwPrivateItemDefaultSource = 11;
+constexpr WORD kwPrivateItemUserName = 4;
+constexpr DWORD kdwWideWorkflow = 2;
+constexpr UINT kuMessageBoxTopmost = 0x00040000u;
+constexpr int32_t kiFeatureAdvancedPrinting = 23;
+constexpr int32_t kiFeatureLdapPrint = 1029;
+constexpr int32_t kiFeatureJobType = 36;
+constexpr int32_t kiFeatureAccessAndVerification = 961;
+constexpr int32_t kiFeatureInstalledOptions = 926;
+constexpr int32_t kiFeatureAuthenticationModule = 814;
+constexpr int32_t kiFeatureHoldForAuthentication = 942;
+constexpr int32_t kiFeatureSecurePrintOnly = 486;
+constexpr int32_t kiFeatureJobPassword = 638;
+constexpr int32_t kiFeatureSaveJobPopupLaunched = 1164;
+constexpr int32_t kiFeatureConfigureNormal = 782;
+constexpr int32_t kiFeatureConfigureSecurePrint = 783;
+constexpr int32_t kiFeaturePasswordOverride = 960;
+constexpr int32_t kiFeatureAdvancedSecurePrint = 645;
+constexpr int32_t kiFeatureJobSaveDisposition = 202;
+constexpr int32_t kiFeatureSaveInfo = 203;
+constexpr int32_t kiFeatureSaveMailboxNumber = 839;
+constexpr int32_t kiFeatureSaveName = 65;
+constexpr LONG klJobTypeNormal = 7890;
+constexpr LONG klJobTypeSecurePrint = 7891;
+constexpr LONG klJobTypeFax = 7894;
+constexpr LONG klJobTypeSave = 7895;
+constexpr LONG klJobTypePersonalSavedPrint = 7898;
+constexpr LONG klJobTypeSavedPrint = 7900;
+constexpr LONG klCommonAccessCard = 9815;
+constexpr LONG klHoldUserId = 10216;
+constexpr LONG klSecurePrintOnlyEnabled = 8620;
+constexpr LONG klFamilyFennick = 8433;
+
+// The families whose saved jobs are named at print time.
+bool IsSavedJobFamily(LONG lFamily) {
+  return DWORD(lFamily) == kdwFamilyQuillon || DWORD(lFamily) == kdwFamilyOrsolan ||
+         DWORD(lFamily) == kdwFamilyVeltrane || DWORD(lFamily) == kdwFamilyTamsel ||
+         DWORD(lFamily) == kdwFamilyDarevi;
+}
+
+// Whether the first save-info entry of the job names a mailbox and a name.
+void SaveInfoPresence(const XDevmode& kroJob, bool& rfMailbox, bool& rfSaveName) {
+  rfMailbox = rfSaveName = false;
+  AttributeBytesIndexedList oDisposition, oSaveInfo, oFirst;
+  if (!kroJob.GetAttributeBytesIndexedListRef().GetCollection(AttributeBytesFeatureId(kiFeatureJobSaveDisposition),
+                                                             oDisposition) ||
+      !oDisposition.GetCollection(AttributeBytesFeatureId(kiFeatureSaveInfo), oSaveInfo) ||
+      !oSaveInfo.GetCollection(AttributeBytesListOfValuesItemId(0), oFirst))
+    return;
+  rfMailbox = oFirst.GetAttributeBytesPtr(AttributeBytesFeatureId(kiFeatureSaveMailboxNumber)) != nullptr;
+  rfSaveName = oFirst.GetAttributeBytesPtr(AttributeBytesFeatureId(kiFeatureSaveName)) != nullptr;
+}
 
 HANDLE JobDataKey(HANDLE hPrinter, HDC hdc) {
   return hdc == reinterpret_cast<HDC>(INVALID_HANDLE_VALUE) ? hPrinter : static_cast<HANDLE>(hdc);
@@ -204,6 +268,21 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
                                             HDC hdc, ULONG cbIn, void* pvIn, ULONG cbOut, void* pvOut) {
   BindAndPrepareForDocumentEvent(roWorkflow, hPrinter);
   roWorkflow.CreateWatermarkVerticalFeatureIfNone();
+  const bool kfBound = roWorkflow.IsWorkflowInitialized();
+  ProductData* poProduct = kfBound ? roWorkflow.GetProductDataObj() : nullptr;
+  // LAN fax is on for a product with a LAN fax entry and under the wide
+  // workflow; a feature a model build made takes part as well.
+  bool fLanFax = false;
+  if (poProduct != nullptr) {
+    CXString csLanFax;
+    if ((poProduct->GetInfo(ProductData::PD_LAN_FAX, csLanFax) && !csLanFax.IsEmpty()) ||
+        roWorkflow.GetWorkFlowType() == kdwWideWorkflow)
+      roWorkflow.CreateZevOzeVerticalFeatureIfNone();
+  }
+  if (ZevOzeVerticalFeature* poLanFax = roWorkflow.GetZevOzeVerticalFeature()) {
+    poLanFax->Initialize(hPrinter, poProduct, true, true);
+    fLanFax = true;
+  }
   const DWORD kdwJobId = pvIn != nullptr ? *static_cast<const DWORD*>(pvIn) : 0;
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"_STARTDOCPOST Called from '%s' for JobId=%u, hDC=%p",
               GetDriverLoadedContext().IsSpoolerContext() ? u"Spooler" : u"App", unsigned(kdwJobId),
@@ -212,6 +291,7 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
   ReadJobDataItem(hPrinter, hdc, 1, bufDevmode);
   if (IsVirtualPdevLanguage(hPrinter) && kdwJobId != 0) MaskJobName(hPrinter, hdc, kdwJobId);
   DEVMODEW* pJobDm = PrepareJobDevmode(bufDevmode);
+  std::unique_ptr<XDevmode> apoJob = pJobDm != nullptr ? std::make_unique<XDevmode>(pJobDm) : std::make_unique<XDevmode>();
 
   ClientJobDataReaderWriter oClientData(hPrinter, kdwJobId);
   auto StoreBoth = [&](LONG lItem, const CXString& krcsValue) {
@@ -229,22 +309,95 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
     StoreBoth(33, csAppName);
     StoreBoth(34, csAppVersion);
   }
+  // The printing user travels in the job's private DEVMODE.
+  CXString csUser;
+  if (User::GetCurrentUserName(csUser) && pJobDm != nullptr) {
+    apoJob->StoreItem(kwPrivateItemUserName, ByteBuffer(csUser));
+    if (apoJob->GetPOemDm() != nullptr)
+      apoJob->GenerateBinary(apoJob->GetPOemDm());
+    else
+      X_DEBUG_MSG(DebugMessageCategories::devmode, u"DEVMODE pointer is NULL in call to XDevmode.GenerateBinary");
+  }
   CXString csUserDomain;
   if (User::GetCurrentUsersDomain(csUserDomain)) StoreBoth(31, csUserDomain);
   oClientData.CommitAdditions();
 
-  // The workflow plug-in's own checks of the job; the prompts of the job
-  // features are not part of this module yet and let every job go on.
   HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_STARTDOCPOST, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut,
                               pJobDm);
-  // The LAN fax job's data and cover sheet go before the watermark.
-  if (ZevOzeVerticalFeature* poLanFax = roWorkflow.GetZevOzeVerticalFeature()) {
-    poLanFax->Initialize(hPrinter, roWorkflow.IsWorkflowInitialized() ? roWorkflow.GetProductDataObj() : nullptr, true,
-                         true);
-    poLanFax->DrvDocumentEventHandler_STARTDOCPOST(nullptr, hPrinter, static_cast<HANDLE>(hdc), m_pCoreHelper);
+  WorkflowBase* poWorkflow = kfBound ? roWorkflow.GetWorkflowPtr() : nullptr;
+  if (poWorkflow == nullptr || poProduct == nullptr) {
+    ProcessJobIdentificationData(hPrinter, hdc, roWorkflow, kdwJobId, nullptr);
+    return DOCUMENTEVENT_SUCCESS;
   }
+
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager oDevice(oPrinter);
+  if (pJobDm != nullptr)
+    roWorkflow.CreateMsFeatureManagerFromDevmode(hPrinter, pJobDm, 5, m_pCoreHelper, nullptr, false, true);
+  const bool kfInteractive = !OrdanUtilities::MayBeANonInteractiveProcess();
+  const HANDLE khJob = static_cast<HANDLE>(hdc);
+  auto EndRefusedJob = [&]() {
+    CancelPrintJob(hPrinter, hdc, kdwJobId);
+    X_DEBUG_MSG(DebugMessageCategories::zevoze, u"ZevOze: Job CANCELLED by user.");
+    if (fLanFax)
+      if (ZevOzeVerticalFeature* poLanFax = roWorkflow.GetZevOzeVerticalFeature()) poLanFax->AbortJob(pJobDm, m_pCoreHelper);
+    ProcessJobIdentificationData(hPrinter, hdc, roWorkflow, kdwJobId, nullptr);
+    return DOCUMENTEVENT_SUCCESS;
+  };
+  if (poWorkflow->CheckJobAtPrintTime(kfInteractive, true) != 0) return EndRefusedJob();
+
+  int iFaxState = 0;
+  bool fHasRecipients = false;
+  ZevOzeVerticalFeature* poLanFax = fLanFax ? roWorkflow.GetZevOzeVerticalFeature() : nullptr;
+  if (poLanFax != nullptr && poLanFax->VerifyFaxJobAndRecipients(khJob, pJobDm, fHasRecipients))
+    iFaxState = fHasRecipients ? 1 : 2;
+
+  // The job features, brought up for this job.
+  bool fFound = false;
+  const bool kfAdvanced = apoJob->GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureAdvancedPrinting),
+                                                                    &fFound) || !fFound;
+  const LONG klFamily = poProduct->GetControllerFamily(false);
+  roWorkflow.CreateUserPreferenceVerticalFeature(klFamily);
+  ApplicationFeatureServices* poServices =
+      roWorkflow.GetApplicationFeatureServices(hPrinter, pJobDm, roWorkflow.GetMSDeviceCapabilities());
+  roWorkflow.SetApplicationFeatureServicesBase(poServices);
   if (WatermarkVerticalFeature* poWatermark = roWorkflow.GetWatermarkVerticalFeature())
-    poWatermark->DrvDocumentEventHandler_STARTDOCPOST(hPrinter, static_cast<HANDLE>(hdc), m_pCoreHelper);
+    poWatermark->Initialize(hPrinter, kfAdvanced);
+  AdvSecurePrintVerticalFeature* poSecurePrint = roWorkflow.GetAdvSecurePrintVerticalFeature();
+  poSecurePrint->Initialize(hPrinter, *poProduct, &roWorkflow);
+  LDAPPrintVerticalFeature* poLdap = roWorkflow.GetLDAPPrintVerticalFeature();
+  poLdap->Initialize(hPrinter, *poProduct, &roWorkflow);
+  CACVerticalFeature* poCard = roWorkflow.GetCACVerticalFeature();
+  poCard->m_hPrinter = hPrinter;
+  *poCard->m_apoProductData = *poProduct;
+  JobAccountingVerticalFeature* poAccounting = roWorkflow.GetJobAccountingVerticalFeature();
+  poAccounting->Initialize(hPrinter, poProduct, poWorkflow);
+
+  HRESULT hrStatus = S_OK;
+  if (printtimejob::ReadBoolean(oDevice, kiFeatureLdapPrint) &&
+      !poLdap->Handle_STARTDOCPOST(khJob, kdwJobId, kfInteractive))
+    hrStatus = E_FAIL;
+  if (hrStatus == S_OK) {
+    hrStatus = HRESULT(poWorkflow->HandleStartDocPost(hPrinter, hdc, cbIn, pvIn, bufDevmode.data(),
+                                                      DWORD(bufDevmode.size()), iFaxState, kfInteractive));
+    if (hrStatus == S_OK && iFaxState != 0) hrStatus = CheckFaxRecipientsAgain(poLanFax, khJob, pJobDm, *apoJob,
+                                                                               kfInteractive);
+  }
+  if (hrStatus != S_OK) return EndRefusedJob();
+
+  if (!poAccounting->Handle_STARTDOCPOST(khJob, *apoJob, kdwJobId, kfInteractive)) {
+    // The refused job still records who printed it.
+    CancelPrintJob(hPrinter, hdc, kdwJobId);
+  } else {
+    if (poLanFax != nullptr) poLanFax->DrvDocumentEventHandler_STARTDOCPOST(poServices, hPrinter, khJob, m_pCoreHelper);
+    if (WatermarkVerticalFeature* poWatermark = roWorkflow.GetWatermarkVerticalFeature())
+      poWatermark->DrvDocumentEventHandler_STARTDOCPOST(hPrinter, khJob, m_pCoreHelper);
+  }
+
+  const LONG klController = poProduct->GetControllerFamily(false);
+  X_ASSERT(klController != DataModelIds::VAL_UNSPECIFIED,
+           u"ERROR: eControllerFamily = VAL_UNSPECIFIED at DrvDocumentEvent_STARTDOCPOST!");
+  UserPreferenceVerticalFeature oPreferences(klController);
 
   // The viewer check: a user who chose to fix the viewer's settings first
   // cancels the job.
@@ -253,23 +406,118 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
     return DOCUMENTEVENT_SUCCESS;
   }
 
+  AttributeBytesIndexedList oInstalled;
+  oDevice.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kiFeatureInstalledOptions), oInstalled);
   ClientJobDataReaderWriter oIdentity(hPrinter, kdwJobId);
   auto StoreIdentity = [&](LONG lItem, const CXString& krcsValue) {
     StoreJobDataText(hPrinter, hdc, lItem, krcsValue);
     oIdentity.RemoveFromParameterList(int(lItem));
     oIdentity.AddToParameterList(int(lItem), krcsValue);
   };
-  StoreIdentity(45, CXString());
+  bool fAccessFound = false;
+  const bool kfAccess =
+      apoJob->GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureAccessAndVerification), &fAccessFound);
+  const bool kfCardModule =
+      oInstalled.GetOptionValue(AttributeBytesFeatureId(kiFeatureAuthenticationModule)) == klCommonAccessCard;
+  const bool kfHoldUserId =
+      oInstalled.GetOptionValue(AttributeBytesFeatureId(kiFeatureHoldForAuthentication)) == klHoldUserId;
+  const bool kfSecurePrintOnly =
+      printtimejob::ReadOption(oDevice, kiFeatureSecurePrintOnly) == klSecurePrintOnlyEnabled;
+  const LONG klJobType = apoJob->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureJobType), LONG(0));
+  CXString csCardUser, csCardDomain;
+  if ((fAccessFound && kfAccess) || kfCardModule) {
+    if (!(poCard->Handle_STARTDOCPOST(khJob, kfInteractive) &&
+          ReadUserNameAndDomainNameFromSmartCard(csCardUser, csCardDomain))) {
+      if (kfHoldUserId && (kfSecurePrintOnly || klJobType == klJobTypeSecurePrint)) {
+        CancelPrintJob(hPrinter, hdc, kdwJobId);
+        return DOCUMENTEVENT_SUCCESS;
+      }
+      csCardUser = u"Unknown User";
+      csCardDomain = u"Unknown";
+    }
+  }
+  StoreIdentity(45, csCardUser);
   const CXString kcsComputer = User::GetFullComputerName();
   X_ASSERT(!kcsComputer.IsEmpty(), u"Failed to get computer name.");
   StoreIdentity(46, kcsComputer);
-  CXString csDomain;
-  if (!User::GetFullyQualifyDomainName(csDomain) || csDomain.IsEmpty()) User::GetCurrentUsersDomain(csDomain);
+  CXString csDomain = csCardDomain;
+  if (!(fAccessFound && kfCardModule)) {
+    csDomain.Empty();
+    if (!User::GetFullyQualifyDomainName(csDomain) || csDomain.IsEmpty()) User::GetCurrentUsersDomain(csDomain);
+    X_ASSERT(!csDomain.IsEmpty() || Application::IsCallingApplicationUniveralPrintAPP(), u"Failed to get domain name.");
+  }
   StoreIdentity(47, csDomain);
-  oIdentity.CommitAdditions();
 
+  // Secure print and stored jobs.
+  if (!m_fJobCancelled) {
+    CXString csPasscode;
+    {
+      PasscodeManager oPasscodes(nullptr, &roWorkflow, hPrinter);
+      oPasscodes.GetPasscode(csPasscode, static_cast<DataModelIds::tagFeatureEnum>(kiFeatureJobPassword),
+                             static_cast<DataModelIds::tagValueEnum>(klController));
+    }
+    bool fNormalFound = false, fSecureFound = false;
+    const bool kfNormalAllowed =
+        printtimejob::ReadBoolean(oDevice, kiFeatureConfigureNormal, &fNormalFound) || !fNormalFound;
+    const bool kfSecureAllowed = printtimejob::ReadBoolean(oDevice, kiFeatureConfigureSecurePrint, &fSecureFound);
+    const bool kfNeedsSecurePrint =
+        (klJobType == klJobTypeNormal && !kfNormalAllowed && fSecureFound && kfSecureAllowed) ||
+        (!kfHoldUserId && (kfSecurePrintOnly || klJobType == klJobTypeSecurePrint));
+    if (kfNeedsSecurePrint) {
+      const CXString kcsOverride =
+          apoJob->GetStringValueFromAttributeBytes(AttributeBytesFeatureId(kiFeaturePasswordOverride));
+      if ((csPasscode.IsEmpty() && kcsOverride.IsEmpty()) ||
+          printtimejob::ReadBoolean(oDevice, kiFeatureAdvancedSecurePrint)) {
+        if (!poSecurePrint->Handle_STARTDOCPOST(khJob, kdwJobId, kfInteractive, 0)) {
+          CancelPrintJob(hPrinter, hdc, kdwJobId);
+          return DOCUMENTEVENT_SUCCESS;
+        }
+        csPasscode.Empty();
+        CXString csPrinterName;
+        oPrinter.GetPrinterName(csPrinterName);
+        PasscodeManager oAgain(nullptr, &roWorkflow, hPrinter);
+        oAgain.GetPasscode(csPasscode, static_cast<DataModelIds::tagFeatureEnum>(kiFeatureJobPassword),
+                           static_cast<DataModelIds::tagValueEnum>(klController));
+      }
+      StoreIdentity(30, csPasscode);
+    } else if (!apoJob->GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureSaveJobPopupLaunched))) {
+      bool fMailbox = false, fSaveName = false;
+      SaveInfoPresence(*apoJob, fMailbox, fSaveName);
+      int iKind = -1;
+      if (klController == klFamilyFennick && klJobType == klJobTypeSave && !fMailbox && !fSaveName)
+        iKind = 1;
+      else if (!fSaveName && (klJobType == klJobTypePersonalSavedPrint || klJobType == klJobTypeSavedPrint) &&
+               IsSavedJobFamily(klController))
+        iKind = 2;
+      if (iKind >= 0 && !poSecurePrint->Handle_STARTDOCPOST(khJob, kdwJobId, kfInteractive, iKind)) {
+        CancelPrintJob(hPrinter, hdc, kdwJobId);
+        return DOCUMENTEVENT_SUCCESS;
+      }
+    }
+  }
+  oIdentity.CommitAdditions();
   LaunchJobStatusMonitorIfAllowed(roWorkflow, hPrinter, hdc, kdwJobId, pJobDm);
+  ProcessJobIdentificationData(hPrinter, hdc, roWorkflow, kdwJobId, nullptr);
   return DOCUMENTEVENT_SUCCESS;
+}
+
+HRESULT OrdanUI::CheckFaxRecipientsAgain(ZevOzeVerticalFeature* poLanFax, HANDLE hDc, DEVMODEW* pJobDm,
+                                         XDevmode& roJob, bool fInteractive) {
+  bool fHasRecipients = false;
+  if (poLanFax == nullptr || !poLanFax->VerifyFaxJobAndRecipients(hDc, pJobDm, fHasRecipients) || fHasRecipients)
+    return S_OK;
+  // A fax job without recipients cannot go on: in a service it is refused
+  // silently, else the user hears and reads why.
+  if (!fInteractive) return E_FAIL;
+  if (roJob.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureJobType), LONG(0)) != klJobTypeFax)
+    return S_OK;
+  MessageBeep(MB_ICONWARNING);
+  UINT uStyle = MB_ICONWARNING | MB_SETFOREGROUND | kuMessageBoxTopmost;
+  if (TextResourceLoader::IsRightToLeftLanguage()) uStyle |= MB_RTLREADING;
+  const CXString kcsCaption = TextResourceLoader::LoadStringW(3505);
+  const CXString kcsText = TextResourceLoader::LoadStringW(3858);
+  MessageBoxW(nullptr, kcsText.GetLpcwstr(), kcsCaption.GetLpcwstr(), uStyle);
+  return E_FAIL;
 }
 
 void OrdanUI::MaskJobName(HANDLE hPrinter, HDC hdc, DWORD dwJobId) {

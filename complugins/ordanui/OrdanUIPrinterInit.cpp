@@ -39,7 +39,9 @@
 #include "Registry.h"
 #include "SimpleFile.h"
 #include "User.h"
+#include "WatermarkVerticalFeature.h"
 #include "WorkflowDll.h"
+#include "ZevOzeVerticalFeature.h"
 #include "ApplicationFeatureServices.h"
 #include "DataModelIds.h"
 #include "Devmode.h"
@@ -116,8 +118,14 @@ void OrdanUI::PrinterEvent_Phase1Initialization(LPCWSTR pszPrinterName, Printer&
                                                         kdwInstallDiagnosticLimit);
     }
   }
-  if (GetDriverLoadedContext().IsSpoolerContext() || User::IsThreadRunningAsAdmin())
-    UnpackProductCabAndWriteProductMappings(hPrinter, iEvent);
+  const bool kfUnpacks = GetDriverLoadedContext().IsSpoolerContext() || User::IsThreadRunningAsAdmin();
+  if (kfUnpacks) UnpackProductCabAndWriteProductMappings(hPrinter, iEvent);
+  if (kfUnpacks && iEvent == 5) {
+    // A cache refresh gives the features their per-printer work at once.
+    if (m_oWorkflowWrapper.GetWatermarkVerticalFeature() != nullptr) WatermarkVerticalFeature::HandlePrinterEvent(iEvent);
+    if (ZevOzeVerticalFeature* poLanFax = m_oWorkflowWrapper.GetZevOzeVerticalFeature())
+      poLanFax->HandlePrinterEvent(5);
+  }
   if (iEvent != 5) {
     if (IsOneOf(iEvent, {3, 10500})) {
       if (m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(hPrinter)) {
@@ -310,10 +318,13 @@ void OrdanUI::PrepareConnectionDefaultDevmode(const CXString& krcsPrinterName, P
   ApplicationFeatureServices* poServices =
       m_oWorkflowWrapper.GetApplicationFeatureServices(hPrinter, pCopy, m_oWorkflowWrapper.GetMSDeviceCapabilities());
   m_oWorkflowWrapper.CreateMsFeatureManagerFromDevmode(hPrinter, pCopy, 5, m_pCoreHelper, poServices, true, true);
+  // The connection's model, with the helper the core driver published and
+  // the user's saved settings and XML defaults applied.
+  if (!m_oWorkflowWrapper.PrepDataSourcesInstantiateDataModelAndUpdateDevmode(
+          m_oWorkflowWrapper, hPrinter, LONG(m_dwPublishState), poServices, false))
+    return;
   WorkflowBase* poFlow = m_oWorkflowWrapper.GetWorkflowPtr();
   if (poFlow == nullptr) return;
-  poFlow->LoadSettingsInitializeDataModelAndWriteDevmode(m_oWorkflowWrapper.PeekMsFeatureManager(), WF_DM_FULLBLOWN,
-                                                         DataModelIds::DM_MODE_DOCUMENT, false, true);
   const bool kfPublish = poFlow->LoadCommonlyUsedFeaturesFromXmlConfigFile(WorkflowBase::kFeatureAny);
   m_oWorkflowWrapper.UpdatePublicAndPrivateDevmodeWithDataModelData();
   if (kfPublish) PublishDevmode(krcsPrinterName, roXDm.GetPPublicDevmode(), iEvent);
@@ -396,6 +407,9 @@ void OrdanUI::InitializeDefaultDevmode(const CXString& krcsPrinterName, Printer&
           iEvent == 3 ? DataModelIds::DM_MODE_DOC_AND_DEVICE : DataModelIds::DM_MODE_DEVICE, fRegenerated, true);
   }
   PrintDriver::SetInstallationState(hPrinter, INSTALLSTATE_PHASE2B_DONE);
+  if (m_oWorkflowWrapper.GetWatermarkVerticalFeature() != nullptr) WatermarkVerticalFeature::HandlePrinterEvent(iEvent);
+  if (ZevOzeVerticalFeature* poLanFax = m_oWorkflowWrapper.GetZevOzeVerticalFeature())
+    poLanFax->HandlePrinterEvent(iEvent);
   m_oWorkflowWrapper.UpdateRegistryWithDataModelData(true, iEvent == 10500);
   m_oWorkflowWrapper.UpdatePublicAndPrivateDevmodeWithDataModelData();
 

@@ -31,6 +31,7 @@ bool xffProcessINISectionFilenames(HANDLE hPrinter, LPCWSTR, LPCWSTR pszIniFile)
   size_t cchKeys = 0;
   bool fResult = true;
   size_t ofs = 0;
+  size_t uLine = 1;  // entries of the section, counted from 1
   while (ofs < cchRead && vSection[ofs] != 0) {
     const WCHAR* pszEntry = vSection.data() + ofs;
     const size_t cchEntry = TextLength(pszEntry, cchRead - ofs);
@@ -54,9 +55,15 @@ bool xffProcessINISectionFilenames(HANDLE hPrinter, LPCWSTR, LPCWSTR pszIniFile)
                                         DWORD((strValue.size() + 1) * 2)) &&
                 fResult;
     } else {
-      X_ASSERT(0, u"xffProcessINISectionFilenames Error: Bad .INI!");
+      // The line itself is named, so that whoever fixes the file finds it.
+      const std::u16string kstrLine(pszEntry, cchEntry);
+      X_ASSERT(0,
+               u"xffProcessINISectionFilenames Error: Bad .INI! Line %u of section [Defs] in %s is not of the "
+               u"form key=value and was not copied: \"%s\"",
+               DWORD(uLine), pszIniFile, kstrLine.c_str());
       fResult = false;
     }
+    ++uLine;
     ofs += cchEntry + 1;
   }
   fResult = oPrinter.SetPrinterData(u"Defs", REG_MULTI_SZ, vKeys.data(), DWORD(2 * cchKeys + 2)) && fResult;

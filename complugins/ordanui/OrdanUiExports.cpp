@@ -1,5 +1,6 @@
 #include "OrdanUiExports.h"
 
+#include <exception>
 #include <memory>
 
 #include "ApplicationFeatureServices.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr LONG kOuiFirstManagerKind = 3;      // made with the caller's core helper
 constexpr LONG kOuiValidatedManagerKind = 5;  // follows the validated DEVMODE
 constexpr WORD kOuiFullPublicSize = 220;
+constexpr LONG kOuiCoreHelperKind = 2;        // IPrintCoreHelper is available
 
 }  // namespace
 
@@ -58,12 +60,16 @@ WorkflowObjectWithReusableDataModel* OrdanUiInstantiateDataModelAndValidatePrint
       apoWorkflow->GetApplicationFeatureServices(hPrinter, pPublicDevmode, apoWorkflow->GetMSDeviceCapabilities());
   apoWorkflow->CreateMsFeatureManagerFromDevmode(hPrinter, pPublicDevmode, kOuiFirstManagerKind, pCoreHelper,
                                                  poServices, false, true);
-  // The model gets the services, as the data sources' preparation hands
-  // them over: without them it knows no page size to write into the DEVMODE.
-  if (poServices != nullptr) apoWorkflow->SetApplicationFeatureServicesBase(poServices);
-  WorkflowBase* poFlow = apoWorkflow->GetWorkflowPtr();
-  poFlow->LoadSettingsInitializeDataModelAndWriteDevmode(apoWorkflow->PeekMsFeatureManager(), WF_DM_FULLBLOWN,
-                                                         DataModelIds::DM_MODE_DOCUMENT, false, true);
+  // The print-time DEVMODE carries the user's settings already: neither the
+  // application nor the XML defaults are applied again. What the preparation
+  // caught (and reported) reaches the caller, as every exception on this
+  // road does.
+  std::exception_ptr epCaught;
+  if (!apoWorkflow->PrepDataSourcesInstantiateDataModelAndUpdateDevmode(*apoWorkflow, hPrinter, kOuiCoreHelperKind,
+                                                                        poServices, true, &epCaught) &&
+      epCaught) {
+    std::rethrow_exception(epCaught);
+  }
   apoWorkflow->CreateMsFeatureManagerFromDevmode(hPrinter, pPublicDevmode, kOuiValidatedManagerKind, nullptr,
                                                  poServices, true, false);
   apoWorkflow->UpdatePublicAndPrivateDevmodeWithDataModelData();

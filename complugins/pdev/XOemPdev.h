@@ -43,6 +43,9 @@ class XOemPdev {
   // Inserts or replaces the item with a shared copy of the bytes.
   virtual void SetItem(LONG lId, const ByteBuffer& krbufValue);
   virtual void ClearItems();
+  // The PostScript plug-in's PDEV reset (defined there): the item store and
+  // the telemetry properties change places with the other PDEV's.
+  void ExchangeJobItems(XOemPdev& roOther);
   virtual void Dump() const;
 
   // The PDL-encryption state, made on the first call and kept for the

@@ -167,9 +167,14 @@ void PasscodeUtility::GetSavedJobLengthInfo(DM::tagFeatureEnum eFeature, bool& r
       poWorkflow = nullptr;
     }
     if (poWorkflow == nullptr) return;
-    riMinimum = static_cast<int>(poWorkflow->GetIntegerFromCachedDataModelInfoNuggets(m_hPrinter, lMinimumItem, rfFromModel));
-    riMaximum =
-        static_cast<int>(poWorkflow->GetIntegerFromCachedDataModelInfoNuggets(m_hPrinter, lMinimumItem + 1, rfFromModel));
+    // A limit the cached information does not hold leaves its output alone.
+    bool fMinimumFound = false, fMaximumFound = false;
+    const LONG klMinimum = poWorkflow->GetIntegerFromCachedDataModelInfoNuggets(m_hPrinter, lMinimumItem, fMinimumFound);
+    const LONG klMaximum =
+        poWorkflow->GetIntegerFromCachedDataModelInfoNuggets(m_hPrinter, lMinimumItem + 1, fMaximumFound);
+    if (fMinimumFound) riMinimum = static_cast<int>(klMinimum);
+    if (fMaximumFound) riMaximum = static_cast<int>(klMaximum);
+    rfFromModel = fMaximumFound;
     return;
   }
   if (m_poFeatureServices == nullptr) return;

@@ -85,6 +85,30 @@ class SavedSettingsMgr : public DataSource, public IObserver {
                                                   const CXString& krcsModelName, const CXString& krcsPrinterName,
                                                   bool fApplyAppDefaultsAfterPreConfig, int iWorkflowType,
                                                   bool& rfColorChanged, bool fColorCapable);
+  // ---- the UI plug-in's build (defined in dlgplug only) ----
+  // The REG_BINARY value of that name below "ApplicationDefaults\<model key
+  // name>" of the user's driver root; empty when the key does not open.
+  static ByteBuffer GetAppSavedSettingsAttributeBytes(const CXString& krcsValueName, const CXString& krcsModelKeyName);
+  // The same bytes; a stored "<name>_hash" other than rdwHash (what the
+  // caller believes is stored) is rewritten with the bytes' hash, which
+  // rdwHash then holds. A registry failure is logged and leaves rdwHash.
+  static ByteBuffer GetAppSavedSettingsPersistedAttributeBytes(const CXString& krcsValueName,
+                                                               const CXString& krcsModelKeyName, DWORD& rdwHash);
+  // The administrator's configured document settings into a DEVMODE being
+  // merged, feature by feature: the platform features through the feature
+  // manager, the others into the private list (fetched from roDevmode into
+  // rpPrivateList on first use); with fOnlyEnforced only enforced settings,
+  // except the secure-print-only rule and the black-and-white entry, which
+  // act always (the latter kept per printer in the low-rights cache).
+  // rfColorEffectsEnforced is set, never cleared. True when the private
+  // list changed; a family exception is shown and the mark returned as it
+  // stood, the cache unwritten.
+  static bool ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode, AttributeBytesIndexedList*& rpPrivateList,
+                                                  MsFeatureManager& roFeatureManager, HANDLE hPrinter,
+                                                  const CXString& krcsConfiguration1,
+                                                  const CXString& krcsConfiguration2, bool fOnlyEnforced,
+                                                  int iWorkflowType, bool& rfColorEffectsEnforced,
+                                                  bool fColorCapable);
   // The application's saved defaults for the product (empty when none).
   static ByteBuffer ReadApplicationDefaults(const CXString& krcsApplicationName, const CXString& krcsProductUniqueId);
   // Deletes the application's persisted "_hash" value and reads its saved

@@ -3,15 +3,26 @@
 // by which the job-data items give the helper's address.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "ByteBuffer.h"
 #include "CapabilityWordPrinter.h"
 #include "FreshPlatformRoot.h"
 #include "IPrintCoreHelperManager.h"
 #include "PlatformProcess.h"
+#include "PlatformResources.h"
+#include "PrintCoreHelper.h"
+#include "PrintTicketProvider.h"
+#include "CodeModules.h"
+#include "Spooler.h"
+#include "TestPrinter.h"
+#include "TestProcess.h"
 #include "PlatformThreads.h"
 #include "RecordedReports.h"
+#include "Registry.h"
 #include "VirtualizedPDevJobDataMgr.h"
 
 namespace {
@@ -79,6 +90,58 @@ TEST_F(IPrintCoreHelperManagerTest, OnlyAnEightByteAddressOfThisProcessIsTheHelp
     EXPECT_EQ(reinterpret_cast<ULONG_PTR>(IPrintCoreHelperManager::ReadHelperFromJobData(m_hPrinter)),
               kroCase.fHelper ? ULONG_PTR(kullAddress) : 0u);
   }
+}
+
+// The driver's core UI module installed under its configuration-file name,
+// with the UI plug-in (and the provider library it loads) beside it.
+TEST_F(IPrintCoreHelperManagerTest, TheCoreUiModulesBindGivesTheHelperOnceAndItIsKeptForLaterCalls) {
+  const std::string kstrDriverFolder = m_oRoot.Root() + "/drive_c/D";
+  std::filesystem::create_directories(kstrDriverFolder);
+  const std::string kstrBuilt = ordantest::TestProgramFolder();
+  for (const auto& [kpszFrom, kpszTo] :
+       {std::pair<const char*, const char*>{"coreui.dll", "unidrvui.dll"}, {"dlgplug.dll", "dlgplug.dll"},
+        {"dlgplug.dll.rsrc", "dlgplug.dll.rsrc"}, {"ticketsvc.dll", "ticketsvc.dll"},
+        {"coreui.dll.rsrc", "unidrvui.dll.rsrc"}, {"ticketsvc.dll.rsrc", "ticketsvc.dll.rsrc"}})
+    std::filesystem::copy_file(kstrBuilt + "/" + kpszFrom, kstrDriverFolder + "/" + kpszTo,
+                               std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Core UI Driver", u"C:\\D\\unidrv.dll",
+                                              std::u16string(u"C:\\D\\unidrv.dll\0C:\\D\\dlgplug.dll\0\0", 34),
+                                              u"C:\\D\\unidrvui.dll"));
+  // No owner thread of the plug-in keeps it past its last object.
+  HKEY hKey = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &hKey, nullptr),
+            ERROR_SUCCESS);
+  const DWORD kdwDisabled = 1;
+  RegSetValueExW(hKey, u"DisableUiPluginOwnerThread", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kdwDisabled),
+                 sizeof(kdwDisabled));
+  RegCloseKey(hKey);
+  const HANDLE khPrinter = ordantest::AddTestPrinter(u"Core UI Printer", u"LPT1:", u"Core UI Driver");
+  ASSERT_NE(khPrinter, nullptr);
+  plat::SetProcessKind(plat::ProcessKind::Application);
+  {
+    IPrintCoreHelperManager oManager;
+    IPrintCoreHelper* pHelper = oManager.GetIPrintCoreHelperPtr(khPrinter);
+    ASSERT_NE(pHelper, nullptr);
+    EXPECT_EQ(CountReports(kszHelperManagerFailure), 0u);
+    // The helper answers as one.
+    void* pv = nullptr;
+    ASSERT_EQ(pHelper->QueryInterface(IID_IPrintCoreHelper, &pv), S_OK);
+    static_cast<IUnknown*>(pv)->Release();
+    // The loaded module names the core driver's property-sheet items.
+    WCHAR szName[64] = {};
+    EXPECT_GT(LoadStringW(reinterpret_cast<HINSTANCE>(GetModuleHandleW(u"C:\\D\\unidrvui.dll")), 419, szName, 64), 0);
+    EXPECT_EQ(std::u16string(szName), u"Enable &Advanced Printing Features");
+    // Kept: a second call binds nothing again.
+    EXPECT_EQ(oManager.GetIPrintCoreHelperPtr(khPrinter), pHelper);
+  }
+  VirtualizedPDevJobDataMgr(khPrinter, khPrinter, 0, 1024).ReleaseVirtualPDevPropertyBag();
+  ClosePrinter(khPrinter);
+  // The manager gave back the provider and freed the core UI module, and
+  // with them the plug-in went.
+  EXPECT_EQ(GetModuleHandleW(u"C:\\D\\unidrvui.dll"), nullptr);
+  EXPECT_EQ(GetModuleHandleW(u"C:\\D\\dlgplug.dll"), nullptr);
+  EXPECT_EQ(GetModuleHandleW(u"C:\\D\\ticketsvc.dll"), nullptr);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "XDevmode.h"
 #include "XDevmodeBytes.h"
 #include "XOemPdevPs.h"
+#include "XPSInsertionCode.h"
 
 namespace layoutpspluginfest {
 
@@ -206,6 +207,35 @@ TEST_F(LayoutPsPluginTest, AllSizesSubsequentRotationForcesOnThroughTheEntryPoin
     EXPECT_EQ(LayoutFeatureManager::IsInternalRotate180NeededForBrumetDevices(roProduct, *m_apoXdm, *m_apoDevmode,
                                                                               oPdev, hPrinter),
               c.fBrumet);
+  }
+}
+
+// The insertion code decides the turn of the common-print-ticket products by
+// their own rule, and the others' by the entry point; without the platform
+// feature manager it turns nothing.
+TEST_F(LayoutPsPluginTest, TheInsertionCodeTurnsByTheBrumetRuleOrTheEntryPoint) {
+  HANDLE hPrinter = CapsPrinter(msdevmodetest::kPsColor);
+  ASSERT_NE(hPrinter, nullptr);
+  ProductData& roProduct = Product(u"Q", u"VTKQ_SUPPORT=1.0;");
+  productworkflow::ProductWorkflow oWorkflow(&roProduct);
+  for (const LONG klLayout : {7241L, 7240L}) {
+    SCOPED_TRACE(klLayout);
+    Job(hPrinter, {{kLayout, klLayout}, {kSubsequent, 10240}, {kSizes, 6521}, {kOrientations, 10237}});
+    XOemPdevPs oPdev;
+    oPdev.m_lJobPageCount = 1;
+    XPSInsertionCode oCode(&oWorkflow);
+    EXPECT_EQ(LayoutFeatureManager::IsInternalRotate180NeededForBrumetDevices(roProduct, *m_apoXdm, *m_apoDevmode,
+                                                                              oPdev, hPrinter),
+              oCode.IsRotate180Needed(hPrinter, &oPdev, *m_apoXdm, m_apoDevmode.get(), true));
+    EXPECT_EQ(LayoutFeatureManager::IsInternalRotate180Needed(roProduct, *m_apoXdm, *m_apoDevmode, oPdev, hPrinter,
+                                                              false),
+              oCode.IsRotate180Needed(hPrinter, &oPdev, *m_apoXdm, m_apoDevmode.get(), false));
+    // 2-up already turned: the entry point says yes, the Brumet rule no.
+    if (klLayout == 7241) {
+      EXPECT_TRUE(oCode.IsRotate180Needed(hPrinter, &oPdev, *m_apoXdm, m_apoDevmode.get(), false));
+      EXPECT_FALSE(oCode.IsRotate180Needed(hPrinter, &oPdev, *m_apoXdm, m_apoDevmode.get(), true));
+    }
+    EXPECT_FALSE(oCode.IsRotate180Needed(hPrinter, &oPdev, *m_apoXdm, nullptr, false));
   }
 }
 

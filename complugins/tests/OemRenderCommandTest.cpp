@@ -14,10 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
+#include "AttributeBytesOptionValue.h"
 #include "AttributeBytesStringValue.h"
+#include "AttributeBytesValueId.h"
 #include "CapabilityWordPrinter.h"
+#include "ClientJobDataVerticalFeature.h"
 #include "CoreDriverDevmode.h"
 #include "CoreDriverPs.h"
 #include "PeerProgram.h"
@@ -284,6 +288,73 @@ TEST_F(OemRenderCommandTest, TheDocumentSetUpInitialisesFitToPageAfterItsProcset
   }
 }
 
+// The prolog's start sends the fit-to-page procset when the job scales to
+// its output paper, and marks the job for the page calls (item 18); a job
+// that does not, or a side job, gets neither. Ghostscript runs the procset:
+// an A4 page fitted to A5 paper comes out A5, its drawing scaled into it.
+TEST_F(OemRenderCommandTest, ThePrologStartSendsTheFitToPageProcsetThatGhostscriptRuns) {
+  struct Case {
+    const char* pszName;
+    LONG lFitForce;
+    LONG lSideJob;
+    bool fProcset;
+  };
+  const std::string kstrProcsetStart = "%%BeginResource: procset OdqRvkFtp";
+  std::string strProcset;
+  for (const Case& kc : {Case{"auto scale", 7260, 0, true}, Case{"no scale", 7261, 0, false},
+                         Case{"a side job", 7260, 1, false}}) {
+    SCOPED_TRACE(kc.pszName);
+    AttributeBytesIndexedList oSettings;
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Fit job")));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(219),
+                                AttributeBytesOptionValue(AttributeBytesValueId(kc.lFitForce)));
+    StoreJobDevmode(kValSpeed, &oSettings);
+    if (kc.lSideJob != 0) m_oPdev.SetLongItem(11, kc.lSideJob);
+    m_oSpool.m_str.clear();
+    DWORD dwResult = 12345;
+    EXPECT_EQ(S_OK, Command(PSINJECT_BEGINPROLOG, dwResult));
+    EXPECT_EQ(0u, dwResult);
+    LONG lItem = 0;
+    EXPECT_EQ(kc.fProcset, m_oPdev.GetLongItem(18, lItem) && lItem == 1);
+    EXPECT_EQ(kc.fProcset, m_oSpool.m_str.find(kstrProcsetStart) != std::string::npos) << m_oSpool.m_str;
+    if (kc.fProcset) strProcset = m_oSpool.m_str.substr(m_oSpool.m_str.find(kstrProcsetStart));
+    m_oPdev.ClearItems();
+  }
+  ASSERT_FALSE(strProcset.empty());
+  EXPECT_EQ(std::string::npos, strProcset.find('\0'));
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  // A black frame over the whole A4 page, fitted to A5 and anchored top left.
+  const std::string kstrJob = "%!PS-Adobe-3.0\n" + strProcset +
+                              "\n%ODQFitToPageInit\n/OdqRvkFtpInit where {pop 420 595 0 0 0 0 0 false false false -1 1 "
+                              "OdqRvkFtpInit} if\n<< /PageSize [595 842] >> setpagedevice\n"
+                              "/OdqRvkFtpPage where {pop OdqRvkFtpPage} if\n"
+                              "0 setgray 0 0 595 842 rectfill showpage\n";
+  const std::vector<std::filesystem::path> kvPages =
+      pjlpostscriptjob::Render(kstrJob, std::filesystem::path(m_oRoot.Root()) / "gs-fit");
+  ASSERT_EQ(1u, kvPages.size()) << kstrJob;
+  const pjlpostscriptjob::PngSize koSize = pjlpostscriptjob::ReadPngSize(kvPages[0]);
+  EXPECT_EQ(420u, koSize.uWidth);
+  EXPECT_EQ(595u, koSize.uHeight);
+  // Scaled by 420/595 the frame covers the whole width and 594 of the 595 points.
+  const std::vector<double> kvBlack = [&] {
+    const std::filesystem::path kFile = std::filesystem::path(m_oRoot.Root()) / "gs-fit" / "fit.ps";
+    std::ofstream(kFile, std::ios::binary | std::ios::trunc) << kstrJob;
+    std::vector<double> v;
+    const std::string kstrCommand = std::string(pjlpostscriptjob::kGhostscript) +
+                                    " -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=inkcov -o - " + kFile.string() +
+                                    " 2>/dev/null";
+    if (FILE* pf = popen(kstrCommand.c_str(), "r")) {
+      double dC = 0, dM = 0, dY = 0, dK = 0;
+      char acRest[64];
+      while (std::fscanf(pf, "%lf %lf %lf %lf %63s OK\n", &dC, &dM, &dY, &dK, acRest) == 5) v.push_back(dK);
+      pclose(pf);
+    }
+    return v;
+  }();
+  ASSERT_EQ(1u, kvBlack.size());
+  EXPECT_GT(kvBlack[0], 0.98);
+}
+
 TEST_F(OemRenderCommandTest, PointsOutsideThePlatformsAreNotImplemented) {
   StoreJobDevmode(kValSpeed);
   struct Case {
@@ -393,6 +464,8 @@ class OemRenderUniversalJobTest : public OemRenderCommandTest {
     const std::string kstrFolder = m_oRoot.Root() + "/drive_c/drivers/ordan";
     std::filesystem::create_directories(kstrFolder);
     std::filesystem::copy_file(TestProgramFolder() + "/inkpath.dll", kstrFolder + "/inkpath.dll");
+    // Its resources (the procsets) travel beside it.
+    std::filesystem::copy_file(TestProgramFolder() + "/inkpath.dll.rsrc", kstrFolder + "/inkpath.dll.rsrc");
     // The module binds the workflow library beside itself.
     std::filesystem::copy_file(TestProgramFolder() + "/ticketsvc-modules/exports/flowplug.dll",
                                kstrFolder + "/flowplug.dll");
@@ -562,6 +635,284 @@ TEST_F(OemRenderUniversalJobTest, AWatermarkThatCameByEscapeInksItsPagesAndAFirs
     for (size_t i = 0; i < 2; ++i) {
       EXPECT_EQ(c.vInked[i], kvCyan[i] > 0.001) << "page " << i + 1 << "\n" << krPs;
     }
+    EXPECT_EQ(S_OK, oCore.DisablePdev());
+    oCore.Unload();
+  }
+}
+
+// A fax job through the module: the UI plug-in's escapes come after the
+// document's start, as its document events send them; the job carries the
+// numbers in the family's attribute lines and the cover sheet as page 1.
+std::vector<BYTE> FaxRecipientList(const std::vector<std::u16string>& kvNumbers) {
+  std::vector<BYTE> v(4 + kvNumbers.size() * 102 + 108, 0);
+  const LONG klCount = static_cast<LONG>(kvNumbers.size());
+  std::memcpy(v.data(), &klCount, 4);
+  for (size_t i = 0; i < kvNumbers.size(); ++i)
+    for (size_t j = 0; j < kvNumbers[i].size(); ++j) v[4 + i * 102 + 2 * j] = BYTE(kvNumbers[i][j]);
+  return v;
+}
+
+TEST_F(OemRenderUniversalJobTest, AFaxJobCarriesItsNumbersInAttributeLinesAndItsCoverSheetAsPageOne) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  const struct Case {
+    const char* pszName;
+    const char16_t* pszMapping;
+    std::vector<std::string> vLines;
+    bool fInPjl;
+  } kCases[] = {
+      {"a universal driver product", u"CONTROLLERFAMILY=T;FAMPATH=UPD0;PDL=pdl.xml;",
+       {"%%OID_ATT_FAX_DESTINATION_PHONE \"9,555 0100\";", "%%OID_ATT_FAX_DESTINATION_PHONE \"9,555 0101\";"}, false},
+      {"a Fennick product", u"CONTROLLERFAMILY=F;FAMPATH=QXX1;PDL=pdl.xml;",
+       {"@PJL SET JOBATTR=\"@FAEN=9-555 0100{20}{30}\"", "@PJL SET JOBATTR=\"@FAEN=9-555 0101{20}{30}\""}, true},
+  };
+  int iCase = 0;
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.pszName);
+    UseProduct(m_hDriverFlowplug, nullptr);
+    ResetProductData();
+    ProductData::m_sTransientPath = CXString(u"C:\\PsCommandProduct");
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Ps Test"),
+                                                                       CXString(kc.pszMapping));
+    m_apoProduct =
+        std::make_unique<ProductData>(nullptr, CXString(u"Ps Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    UseProduct(m_hDriverFlowplug, m_apoProduct.get());
+    AttributeBytesIndexedList oSettings;
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Fax job")));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(7894)));
+    StoreJobDevmode(kValSpeed, &oSettings);
+    ByteBuffer oDevmodeBytes;
+    m_oPdev.GetItem(1, oDevmodeBytes);
+    auto pfnDevmode =
+        workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+    ASSERT_NE(nullptr, pfnDevmode);
+    pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+    std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+    CoreDriverPs oCore;
+    ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+    ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+    ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())));
+    ASSERT_TRUE(oCore.StartDocument(u"Fax job", nullptr));
+    std::vector<BYTE> vList = FaxRecipientList({u"555 0100", u"555 0101"});
+    std::vector<BYTE> vOptions(88, 0);
+    const LONG kalOptions[] = {8221, 8111, 8105};
+    std::memcpy(vOptions.data(), kalOptions, sizeof(kalOptions));
+    vOptions[14] = '9';
+    const std::string kstrCover = "%%Begin ZevOze Coversheet\rgsave 0 0 1 setrgbcolor 72 600 300 100 rectfill "
+                                  "grestore\r%%End ZevOze Coversheet\rshowpage\r";
+    std::vector<BYTE> vCover(kstrCover.begin(), kstrCover.end());
+    std::string strEmail = "a@b";
+    BYTE bOut = 0;
+    EXPECT_EQ(0u, oCore.Escape(0xF43575CCu, ULONG(vList.size()), vList.data(), 1, &bOut));
+    EXPECT_EQ(1, bOut);
+    EXPECT_EQ(0u, oCore.Escape(0xF43575CFu, ULONG(vOptions.size()), vOptions.data(), 1, &bOut));
+    EXPECT_EQ(0u, oCore.Escape(0xF43575D0u, ULONG(strEmail.size()), strEmail.data(), 1, &bOut));
+    EXPECT_EQ(0u, oCore.Escape(0xF43575CDu, ULONG(vCover.size()), vCover.data(), 1, &bOut));
+    // A second list is refused; the first one stays.
+    EXPECT_EQ(static_cast<ULONG>(E_FAIL), oCore.Escape(0xF43575CCu, ULONG(vList.size()), vList.data(), 1, &bOut));
+    EXPECT_EQ(0, bOut);
+    for (int iPage = 1; iPage <= 2; ++iPage) {
+      ASSERT_TRUE(oCore.StartPage());
+      ASSERT_TRUE(oCore.SendPage());
+    }
+    ASSERT_TRUE(oCore.EndDocument());
+    std::vector<BYTE> vSpooled;
+    ASSERT_TRUE(plat::ReadJobData(oCore.SpoolJobId(), &vSpooled));
+    const std::string kstrJob(vSpooled.begin(), vSpooled.end());
+    pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(kstrJob);
+    // The family writes its language switch without blanks.
+    const std::string kstrSwitch = "@PJL ENTER LANGUAGE=POSTSCRIPT\n";
+    if (kstrJob.find(kstrSwitch) != std::string::npos) {
+      const size_t kat = kstrJob.find(kstrSwitch) + kstrSwitch.size();
+      koJob.strPostScript = kstrJob.substr(kat, kstrJob.find("\x1B%-12345X", kat) - kat);
+    }
+    for (const std::string& krLine : kc.vLines) {
+      if (kc.fInPjl) {
+        EXPECT_NE(koJob.vPjlLines.end(), std::find(koJob.vPjlLines.begin(), koJob.vPjlLines.end(), krLine))
+            << krLine << "\n" << kstrJob;
+      } else {
+        EXPECT_NE(std::string::npos, koJob.strPostScript.find(krLine + "\n")) << krLine << "\n" << kstrJob;
+      }
+    }
+    // The cover sheet once, ahead of the document's first page.
+    const std::string& krPs = koJob.strPostScript;
+    EXPECT_EQ(krPs.find("%%Begin ZevOze Coversheet"), krPs.rfind("%%Begin ZevOze Coversheet"));
+    EXPECT_LT(krPs.find("%%Begin ZevOze Coversheet"), krPs.find("%%Page: 1 1")) << kstrJob;
+    const std::filesystem::path kDir = std::filesystem::path(m_oRoot.Root()) / ("gs-fax" + std::to_string(iCase++));
+    const std::vector<double> kvCyan = CyanPerPage(krPs, kDir);
+    ASSERT_EQ(3u, kvCyan.size()) << krPs;
+    EXPECT_GT(kvCyan[0], 0.001);
+    EXPECT_LT(kvCyan[1], 0.001);
+    EXPECT_LT(kvCyan[2], 0.001);
+    EXPECT_EQ(S_OK, oCore.DisablePdev());
+    oCore.Unload();
+  }
+}
+
+// A booklet job through the module: the page start asks for the booklet,
+// the first bytes of the job then go to a spool file, and the finished file
+// is re-spooled as booklet sheets: four pages, two sheet sides.
+TEST_F(OemRenderUniversalJobTest, ABookletJobIsSpooledFromItsFirstByteAndReSpooledAsSheets) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  AttributeBytesIndexedList oSettings;
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Booklet job")));
+  oSettings.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
+  StoreJobDevmode(kValSpeed, &oSettings);
+  ByteBuffer oDevmodeBytes;
+  m_oPdev.GetItem(1, oDevmodeBytes);
+  auto pfnDevmode = workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+  ASSERT_NE(nullptr, pfnDevmode);
+  pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+  std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+  CoreDriverPs oCore;
+  ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+  ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+  ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())));
+  ASSERT_TRUE(oCore.PrintJob(u"Booklet job", 0, 4));
+  std::vector<BYTE> vSpooled;
+  ASSERT_TRUE(plat::ReadJobData(oCore.SpoolJobId(), &vSpooled));
+  const std::string kstrJob(vSpooled.begin(), vSpooled.end());
+  // The whole job went through the booklet module: its procset is in, and
+  // the job starts as the job did, with the PJL framing.
+  EXPECT_NE(std::string::npos, kstrJob.find("JQXDBM")) << kstrJob;
+  const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(kstrJob);
+  EXPECT_TRUE(koJob.fFramed) << kstrJob;
+  const std::vector<std::filesystem::path> kvSides =
+      pjlpostscriptjob::Render(koJob.strPostScript, std::filesystem::path(m_oRoot.Root()) / "gs-booklet");
+  ASSERT_EQ(2u, kvSides.size()) << koJob.strPostScript;
+  // The sheets are the document's A4 paper, named with its extents though
+  // the DEVMODE carries only the paper's number.
+  EXPECT_EQ(std::string::npos, koJob.strPostScript.find("/PageSize [0 0]"));
+  for (const auto& krSide : kvSides) {
+    const pjlpostscriptjob::PngSize koSize = pjlpostscriptjob::ReadPngSize(krSide);
+    EXPECT_EQ(595u, koSize.uWidth);
+    EXPECT_EQ(842u, koSize.uHeight);
+  }
+  EXPECT_EQ(S_OK, oCore.DisablePdev());
+  oCore.Unload();
+}
+
+// The job identification annotation through the module: the text and its
+// measurements travel as the job's client job data, every page of an
+// "all pages" job gets the fragment at its end, and Ghostscript renders the
+// text with its parenthesis and backslash.
+TEST_F(OemRenderUniversalJobTest, EveryPageOfAnAllPagesJobGetsItsIdentificationAnnotation) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  const struct Case {
+    const char* pszName;
+    LONG lIdentification;
+    bool fMeasures;
+    size_t cFragments;
+  } kCases[] = {{"all pages", 10186, true, 2}, {"first page", 10185, true, 1}, {"none", 5001, true, 0},
+                {"no measurements", 10186, false, 0}};
+  int iCase = 0;
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.pszName);
+    AttributeBytesIndexedList oSettings;
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Id job")));
+    oSettings.SetAttributeBytes(AttributeBytesFeatureId(931),
+                                AttributeBytesOptionValue(AttributeBytesValueId(kc.lIdentification)));
+    StoreJobDevmode(kValSpeed, &oSettings);
+    ByteBuffer oDevmodeBytes;
+    m_oPdev.GetItem(1, oDevmodeBytes);
+    auto pfnDevmode =
+        workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+    ASSERT_NE(nullptr, pfnDevmode);
+    pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+    std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+    CoreDriverPs oCore;
+    ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+    ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+    ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())));
+    ASSERT_TRUE(oCore.StartDocument(u"Id job", nullptr));
+    {
+      // What the UI plug-in leaves with the job at its start.
+      ClientJobDataVerticalFeature oData(m_hPrinter, oCore.SpoolJobId());
+      oData.AddClientJobDataString(42, CXString(u"alice (x) \\ 1"));
+      if (kc.fMeasures) {
+        const int32_t kaiRecord[] = {600, 50, 10, 300, 300};
+        oData.AddClientJobDataValue(42 + 1, ByteBuffer(reinterpret_cast<const BYTE*>(kaiRecord), sizeof(kaiRecord)));
+      }
+      oData.CommitAdditions();
+    }
+    for (int iPage = 1; iPage <= 2; ++iPage) {
+      ASSERT_TRUE(oCore.StartPage());
+      ASSERT_TRUE(oCore.SendPage());
+    }
+    ASSERT_TRUE(oCore.EndDocument());
+    std::vector<BYTE> vSpooled;
+    ASSERT_TRUE(plat::ReadJobData(oCore.SpoolJobId(), &vSpooled));
+    const std::string kstrJob(vSpooled.begin(), vSpooled.end());
+    const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(kstrJob);
+    size_t cFragments = 0;
+    for (size_t at = koJob.strPostScript.find("(alice \\(x\\) \\\\ 1)show"); at != std::string::npos;
+         at = koJob.strPostScript.find("(alice \\(x\\) \\\\ 1)show", at + 1))
+      ++cFragments;
+    EXPECT_EQ(kc.cFragments, cFragments) << koJob.strPostScript;
+    // Each fragment comes before its page ends.
+    if (kc.cFragments != 0) {
+      EXPECT_LT(koJob.strPostScript.find(")show"), koJob.strPostScript.find("showpage")) << koJob.strPostScript;
+    }
+    const std::vector<std::filesystem::path> kvPages = pjlpostscriptjob::Render(
+        koJob.strPostScript, std::filesystem::path(m_oRoot.Root()) / ("gs-id" + std::to_string(iCase++)));
+    EXPECT_EQ(2u, kvPages.size()) << koJob.strPostScript;
+    EXPECT_EQ(S_OK, oCore.DisablePdev());
+    oCore.Unload();
+  }
+}
+
+// Driver collation decided at the first page: a product that lets the driver
+// collate, a job of two collated copies: the device is asked for one copy,
+// the job is spooled from its first byte and its pages come out 1, 2, 3, 1,
+// 2, 3; one copy, or uncollated copies, go out as the job is.
+TEST_F(OemRenderUniversalJobTest, CollatedCopiesOfAProductThatLetsTheDriverCollateAreMadeFromTheSpoolFile) {
+  if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
+  UseProduct(m_hDriverFlowplug, nullptr);
+  ResetProductData();
+  ProductData::m_sTransientPath = CXString(u"C:\\PsCommandProduct");
+  ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(
+      CXString(u"Ordan Ps Test"), CXString(u"CONTROLLERFAMILY=T;FAMPATH=UPD0;PDL=pdl.xml;DRIVERCOLLATION=yes;"));
+  m_apoProduct = std::make_unique<ProductData>(nullptr, CXString(u"Ps Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  UseProduct(m_hDriverFlowplug, m_apoProduct.get());
+  const struct Case {
+    const char* pszName;
+    short sCopies, sCollate;
+    std::vector<int> vPages;
+  } kCases[] = {{"two collated copies", 2, 1, {1, 2, 3, 1, 2, 3}},
+                {"one copy", 1, 1, {1, 2, 3}},
+                {"two uncollated copies", 2, 0, {1, 2, 3}}};
+  int iCase = 0;
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.pszName);
+    StoreJobDevmode(kValSpeed);
+    ByteBuffer oDevmodeBytes;
+    m_oPdev.GetItem(1, oDevmodeBytes);
+    auto* pDm = reinterpret_cast<DEVMODEW*>(oDevmodeBytes.getLpbyte());
+    pDm->dmFields |= DM_COPIES | DM_COLLATE;
+    pDm->dmCopies = kc.sCopies;
+    pDm->dmCollate = kc.sCollate;
+    auto pfnDevmode =
+        workflowtest::TestExport<void (*)(const BYTE*, DWORD)>(m_hDriverFlowplug, "TestWorkflowSetPdevDevmode");
+    ASSERT_NE(nullptr, pfnDevmode);
+    pfnDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getDword());
+    std::vector<BYTE> vDevmode(oDevmodeBytes.getLpbyte(), oDevmodeBytes.getLpbyte() + oDevmodeBytes.getDword());
+    CoreDriverPs oCore;
+    ASSERT_TRUE(oCore.LoadPlugin(u"C:\\drivers\\ordan\\inkpath.dll"));
+    ASSERT_EQ(S_OK, oCore.StartPlugin(u"Command printer"));
+    ASSERT_EQ(S_OK, oCore.EnablePdev(m_hPrinter, reinterpret_cast<DEVMODEW*>(vDevmode.data())));
+    ASSERT_TRUE(oCore.PrintJob(u"Copies", 0, 3));
+    std::vector<BYTE> vSpooled;
+    ASSERT_TRUE(plat::ReadJobData(oCore.SpoolJobId(), &vSpooled));
+    const std::string kstrJob(vSpooled.begin(), vSpooled.end());
+    std::vector<int> vPages;
+    const std::string kstrMark = "%%ODQInjectedPage: ";
+    for (size_t at = kstrJob.find(kstrMark); at != std::string::npos; at = kstrJob.find(kstrMark, at + 1))
+      vPages.push_back(std::atoi(kstrJob.c_str() + at + kstrMark.size()));
+    EXPECT_EQ(kc.vPages, vPages) << kstrJob;
+    const pjlpostscriptjob::Job koJob = pjlpostscriptjob::SplitJob(kstrJob);
+    const std::vector<std::filesystem::path> kvPages = pjlpostscriptjob::Render(
+        koJob.strPostScript.empty() ? kstrJob : koJob.strPostScript,
+        std::filesystem::path(m_oRoot.Root()) / ("gs-copies" + std::to_string(iCase++)));
+    EXPECT_EQ(kc.vPages.size(), kvPages.size());
     EXPECT_EQ(S_OK, oCore.DisablePdev());
     oCore.Unload();
   }

@@ -255,6 +255,10 @@ TEST_F(OemRenderHooksTest, InjectedCustomPageSizeIsRecordedForItsPage) {
       {PSINJECT_BEGINSETUP, "*CustomPageSize True 300.5 400", true},
       {PSINJECT_BEGINPAGESETUP, "*CustomPageSize 612 792", false},  // no "True"
       {PSINJECT_PAGENUMBER, "*CustomPageSize True 612 792", false},  // not a set-up point
+      {PSINJECT_BEGINPAGESETUP, "%%BeginFeature: *PageSize A4\n", true},
+      {PSINJECT_ENDSETUP, "*PageSize Env10", true},  // an envelope keyword
+      {PSINJECT_BEGINPAGESETUP, "*PageSize NoSuchPaper", false},
+      {PSINJECT_BEGINPAGESETUP, "*PageSize", false},
   };
   WORD wPage = 1;
   for (const Case& k : kaCases) {
@@ -266,9 +270,33 @@ TEST_F(OemRenderHooksTest, InjectedCustomPageSizeIsRecordedForItsPage) {
     EXPECT_EQ(k.fRecorded, m_oPdev.m_oPdlInsertionData.HasPSInjectionPageSize(wPage)) << k.pszText;
     ++wPage;
   }
-  ASSERT_EQ(2u, m_oPdev.m_oPdlInsertionData.m_vPageSizes.size());
+  ASSERT_EQ(4u, m_oPdev.m_oPdlInsertionData.m_vPageSizes.size());
   EXPECT_NEAR(612.0, m_oPdev.m_oPdlInsertionData.m_vPageSizes[0].oWidth.GetValue(Dimension::UNITS_POINTS).GetDoubleValue(), 0.01);
   EXPECT_NEAR(400.0, m_oPdev.m_oPdlInsertionData.m_vPageSizes[1].oLength.GetValue(Dimension::UNITS_POINTS).GetDoubleValue(), 0.01);
+  // A4 and the number 10 envelope by the dictionary's sizes.
+  EXPECT_NEAR(210.0, m_oPdev.m_oPdlInsertionData.m_vPageSizes[2].oWidth.GetValue(Dimension::UNITS_MMS).GetDoubleValue(), 0.01);
+  EXPECT_NEAR(297.0, m_oPdev.m_oPdlInsertionData.m_vPageSizes[2].oLength.GetValue(Dimension::UNITS_MMS).GetDoubleValue(), 0.01);
+  EXPECT_NEAR(684.0, m_oPdev.m_oPdlInsertionData.m_vPageSizes[3].oLength.GetValue(Dimension::UNITS_POINTS).GetDoubleValue(), 0.01);
+}
+
+// While the driver collates, every page counts, and a page on another paper
+// starts a new media run (read for documents started without a job id).
+TEST_F(OemRenderHooksTest, DriverCollatedPagesCountAndANewPaperStartsANewMediaRun) {
+  m_oPdev.m_oDriverCollation.fDriverCollationActive = true;
+  const struct {
+    short sPaper;
+    DWORD dwCollated, dwInRun;
+  } kPages[] = {{DMPAPER_A4, 1, 1}, {DMPAPER_A4, 2, 2}, {DMPAPER_LETTER, 3, 1}, {DMPAPER_LETTER, 4, 2}};
+  for (const auto& kp : kPages) {
+    SCOPED_TRACE(kp.dwCollated);
+    m_oDevmode.dmFields |= DM_PAPERSIZE;
+    m_oDevmode.dmPaperSize = kp.sPaper;
+    m_oPdev.m_fNoJobId = true;
+    StartPage();
+    EXPECT_EQ(kp.dwCollated, m_oPdev.m_oDriverCollation.dwCollatedPages);
+    EXPECT_EQ(kp.dwInRun, m_oPdev.m_oDriverCollation.dwPagesInMediaRun);
+    SendPage();
+  }
 }
 
 TEST_F(OemRenderHooksTest, HookWithoutPdevReportsAndLeavesTheCoreAlone) {

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "ApplicationFeatureServices.h"
+#include "AttributeBytesBooleanValue.h"
 #include "AttributeBytesFeatureId.h"
+#include "AttributeBytesStringValue.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
@@ -405,6 +407,55 @@ TEST_F(OemRenderWorkflowPdevTest, WalkupWorkflowPrintsEveryJobWithoutEmfSpooling
   }
 }
 
+// EMF spooling is turned off for jobs whose pages the plug-in must see:
+// several copies of an N-up job on a model that does not collate in the
+// driver, several copies with booklet set, and a fax job.
+TEST_F(OemRenderWorkflowPdevTest, SeveralCopiesOfNupOrBookletJobsAndFaxJobsPrintWithoutEmfSpooling) {
+  struct Case {
+    const char* pszWhat;
+    short sCopies;
+    LONG lLayout;  // 0: none
+    int iBooklet;  // -1: none
+    LONG lJobType; // 0: none
+    bool fDisabled;
+  };
+  for (const Case& k : {Case{"one copy of 2-up", 1, 7241, -1, 0, false}, Case{"two copies of 2-up", 2, 7241, -1, 0, true},
+                        Case{"two copies of 1-up", 2, 7240, -1, 0, false},
+                        Case{"two copies, booklet on", 2, 7240, 1, 0, true},
+                        Case{"two copies, booklet off", 2, 7240, 0, 0, false},
+                        Case{"one copy of a fax job", 1, 7240, -1, 7894, true}}) {
+    SCOPED_TRACE(k.pszWhat);
+    CoreDriverDevmode oDm(CoreDriverKind::PostScript, 724, static_cast<WORD>(xdevmodebytes::kcbPart));
+    const std::vector<uint8_t> kvPart = xdevmodebytes::Part({});
+    std::copy(kvPart.begin(), kvPart.end(), oDm.CorePart() + oDm.CorePartSize());
+    {
+      XDevmode oXDm(oDm.Get());
+      AttributeBytesIndexedList oList;
+      oList.SetAttributeBytes(AttributeBytesFeatureId(78), AttributeBytesStringValue(CXString(u"Job")));
+      if (k.lLayout != 0)
+        oList.SetAttributeBytes(AttributeBytesFeatureId(215), AttributeBytesOptionValue(AttributeBytesValueId(k.lLayout)));
+      if (k.iBooklet >= 0) oList.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(k.iBooklet != 0));
+      if (k.lJobType != 0)
+        oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(k.lJobType)));
+      oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    }
+    oDm.Get()->dmCopies = k.sCopies;
+    DEVOBJ oDevobj = m_oDevobj;
+    oDevobj.pPublicDM = oDm.Get();
+    RenPs* poRenPs = new RenPs();
+    DEVINFO oDevInfo{};
+    void* pvPdev = nullptr;
+    ASSERT_EQ(S_OK, poRenPs->EnablePDEV(&oDevobj, nullptr, 0, nullptr, 0, nullptr, sizeof(oDevInfo), &oDevInfo,
+                                        nullptr, &pvPdev));
+    auto* poPdev = static_cast<XOemPdevPs*>(pvPdev);
+    EXPECT_EQ(k.fDisabled, (oDevInfo.flGraphicsCaps & GCAPS_DONTJOURNAL) != 0);
+    EXPECT_EQ(k.fDisabled, poPdev->m_fEmfDisabled);
+    oDevobj.pdevOEM = pvPdev;
+    EXPECT_EQ(S_OK, poRenPs->DisablePDEV(&oDevobj));
+    poRenPs->Release();
+  }
+}
+
 TEST_F(OemRenderPdevTest, ResetHandsTheJobStateToTheNewPdev) {
   RenPs* poRenPs = new RenPs();
   XOemPdevPs oOld;
@@ -429,12 +480,46 @@ TEST_F(OemRenderPdevTest, ResetHandsTheJobStateToTheNewPdev) {
   DEVMODEW oStored{};
   std::memcpy(&oStored, oItem.getLpbyte(), sizeof(oStored));
   EXPECT_EQ(4, oStored.dmCopies);
-  // The same PDEV as old and new keeps its items and takes the new DEVMODE.
+  // The job's items go on in the new PDEV.
+  LONG lMoved = 0;
+  EXPECT_TRUE(oNew.GetLongItem(16, lMoved));
+  EXPECT_EQ(77, lMoved);
+  EXPECT_EQ(XPdlInsertionData::LISTSTALE, oNew.m_oPdlInsertionData.m_eState);
+  // The same PDEV as old and new keeps its items and takes the new DEVMODE
+  // (the old one's went to the new PDEV above).
+  EXPECT_FALSE(oOld.GetLongItem(16, lMoved));
+  oOld.SetLongItem(16, 77);
   EXPECT_EQ(S_OK, poRenPs->ResetPDEV(&oOldDevobj, &oOldDevobj));
   LONG lJobId = 0;
   EXPECT_TRUE(oOld.GetLongItem(16, lJobId));
   EXPECT_EQ(77, lJobId);
   EXPECT_TRUE(oOld.GetItem(1, oItem));
+  poRenPs->Release();
+}
+
+// The job's own private items (the model name 16 among them) stay with the
+// job when the application resets its device context to a new DEVMODE.
+TEST_F(OemRenderPdevTest, AResetKeepsTheJobsPrivateItemsInTheNewDevmode) {
+  RenPs* poRenPs = new RenPs();
+  const std::vector<uint8_t> kvModel = {'M', 0, 'X', 0, 0, 0};
+  xdevmodebytes::Devmode oOldDm =
+      xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 200, xdevmodebytes::Part({{16, kvModel}}));
+  xdevmodebytes::Devmode oNewDm = xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 200, xdevmodebytes::Part({}));
+  oNewDm.get()->dmCopies = 3;
+  XOemPdevPs oOld, oNew;
+  oOld.SetItem(XOemPdev::kJobSettingsItem, ByteBuffer(oOldDm.bytes.data(), DWORD(oOldDm.bytes.size())));
+  DEVOBJ oOldDevobj = m_oDevobj;
+  oOldDevobj.pdevOEM = &oOld;
+  oOldDevobj.pPublicDM = oOldDm.get();
+  DEVOBJ oNewDevobj = m_oDevobj;
+  oNewDevobj.pdevOEM = &oNew;
+  oNewDevobj.pPublicDM = oNewDm.get();
+  EXPECT_EQ(S_OK, poRenPs->ResetPDEV(&oOldDevobj, &oNewDevobj));
+  XDevmode oResult(oNewDm.get());
+  const ByteBuffer* kpModel = oResult.FindItem(16);
+  ASSERT_NE(nullptr, kpModel);
+  EXPECT_EQ(kvModel, std::vector<uint8_t>(kpModel->begin(), kpModel->end()));
+  EXPECT_EQ(3, oNewDm.get()->dmCopies);
   poRenPs->Release();
 }
 

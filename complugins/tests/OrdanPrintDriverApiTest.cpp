@@ -23,6 +23,8 @@
 #include "ClassFactory.h"
 #include "DataSource.h"
 #include "FeatureId.h"
+#include "FinisherDatabase.h"
+#include "ProductData.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
 #include "SettingIdentifier.h"
@@ -105,6 +107,8 @@ class OrdanPrintDriverApiTest : public ptprovidertest::OrdanPtProviderTest {
     const HANDLE h = AddProviderPrinter(u"xps");
     EXPECT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
     EXPECT_TRUE(sampleproduct::InstallPackage(h, krPackage));
+    // Its languages: the default watermarks take their texts from them.
+    EXPECT_TRUE(sampleproduct::InstallLanguages(h, TestProgramFolder()));
     // The default DEVMODE the core driver gives a new printer.
     CoreDriverDevmode oDevmode = ptprovidertest::DevmodeWithPrivatePart();
     PRINTER_INFO_8W oInfo8{oDevmode.Get()};
@@ -766,6 +770,17 @@ TEST_F(OrdanPrintDriverApiSamplePrinterTest, TheSizeNameChoosesTheDevmodesPaperW
   for (const char16_t* kpszSize : {u"na-letter", u"iso-a4"})
     EXPECT_NE(std::find(vValues.begin(), vValues.end(), kpszSize), vValues.end()) << ordantest::Narrow(CXString(kpszSize));
   EXPECT_EQ(std::find(vValues.begin(), vValues.end(), u"iso-a3"), vValues.end());
+  // The mixed-sizes value is listed by its keyword, once, and no value by an
+  // empty text; the keyword reads back after a set.
+  EXPECT_EQ(std::count(vValues.begin(), vValues.end(), u"Mixed_Sizes"), 1);
+  EXPECT_EQ(std::count(vValues.begin(), vValues.end(), u""), 0);
+  ASSERT_EQ(apoHelper->GetSupportedKeywordValues(u"kvnd-application-col/media-col/kvnd-media-size-option",
+                                                 &ppszValues, &lCount),
+            S_OK);
+  std::vector<std::u16string> vOptions;
+  for (LONG i = 0; i < lCount; ++i) vOptions.emplace_back(ppszValues[i]);
+  EXPECT_EQ(std::count(vOptions.begin(), vOptions.end(), u""), 0);
+  EXPECT_EQ(std::count(vOptions.begin(), vOptions.end(), u"Mixed_Sizes"), 1);
 }
 
 // A setting the interface refuses names its reason, as the main job's
@@ -1252,6 +1267,22 @@ TEST_F(OrdanPrintDriverApiHelperTest, ADeviceThatCannotStapleReportsTheHelperUns
   EXPECT_TRUE(fSupported);
 }
 
+// The stapling finishers are the installable output units the finisher
+// document lets staple: the sample product has no document of its own, so
+// the model library's built-in one answers (both fixture units staple).
+TEST_F(OrdanPrintDriverApiHelperTest, StaplingFinishersAreTheInstallableUnitsTheFinisherDocumentLetStaple) {
+  FinisherDatabase oBuiltIn;
+  ProductData oNoModel;
+  if (!oBuiltIn.initialize(oNoModel)) GTEST_SKIP() << "the model library carries no finisher document";
+  LPCWSTR* ppszFinishers = nullptr;
+  LONG lCount = 0;
+  ASSERT_EQ(m_apoHelper->GetSupportedStaplingFinishers(u"finishers", &ppszFinishers, &lCount), S_OK);
+  ASSERT_NE(ppszFinishers, nullptr);
+  EXPECT_EQ(std::vector<std::u16string>(ppszFinishers, ppszFinishers + lCount),
+            (std::vector<std::u16string>{u"office-finisher", u"standard-finisher"}));
+  EXPECT_EQ(ppszFinishers[lCount], nullptr);
+}
+
 // An installed option answers alike by its alias and by its path.
 TEST_F(OrdanPrintDriverApiHelperTest, AnInstalledOptionAnswersAlikeByAliasAndPath) {
   const std::vector<std::u16string> kvUnits{u"office-finisher", u"standard-finisher"};
@@ -1416,6 +1447,26 @@ TEST_F(OrdanPrintDriverApiQueryTest, PackUpdatesNeedAFullPrinterPropertiesSessio
   ClosePrinter(h);
   ASSERT_EQ(apoReader->CreatePrinterPropertiesSessionObject(klReadKey, m_strPrinter.c_str()), S_OK);
   EXPECT_EQ(apoReader->UpdateDCPs(u"C:\\packs"), R::kReadOnlySession);
+}
+
+}  // namespace ordanprintdriverapitest
+
+namespace ordanprintdriverapitest {
+
+// A full printer-properties session searches the given folder for packs:
+// one holding none installs nothing and answers E_FAIL, the product data
+// staying as they were.
+TEST_F(OrdanPrintDriverApiQueryTest, APackFolderWithoutPacksInstallsNothing) {
+  HelperPtr apoProperties = NewHelper();
+  ASSERT_EQ(apoProperties->CreatePrinterPropertiesSessionObject(klFullKey, m_strPrinter.c_str()), S_OK);
+  LPCWSTR pszBefore = nullptr;
+  ASSERT_EQ(apoProperties->GetPrinterModelFromSysObjectId(u"1.3.6.1.4.1.253.8.1.999", &pszBefore),
+            OrdanSettingsApiResult::kNotFound);
+  EXPECT_EQ(apoProperties->UpdateDCPs(u"C:\\NoPacksHere"), E_FAIL);
+  LPCWSTR* ppszPdls = nullptr;
+  LONG lCount = 0;
+  EXPECT_EQ(apoProperties->GetSupportedPDLsFromModel(u"Ordan Sample 5000 Plus", &ppszPdls, &lCount), S_OK);
+  EXPECT_GT(lCount, 0);
 }
 
 }  // namespace ordanprintdriverapitest

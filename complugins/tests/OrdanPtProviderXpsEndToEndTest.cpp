@@ -10,7 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesValueId.h"
 #include "ByteBuffer.h"
+#include "PersistentAttributes.h"
 #include "CoreDriverDevmode.h"
 #include "FiltkitTestSupport.h"
 #include "FreshProcessStatuses.h"
@@ -273,6 +280,46 @@ TEST_F(OrdanPtProviderXpsSampleDeviceTest, WithoutASnapshotTheTicketsCopiesAndCo
     const std::string kstrPath = m_oRoot.Root() + "/xps-ticket.xml";
     std::ofstream(kstrPath, std::ios::binary) << kstrTicket;
     EXPECT_EQ(ordantest::RunXmllint(kstrPath), 0) << kstrTicket;
+  }
+}
+
+
+// The media type the filter is told: envelope paper with an effective media
+// collection and an automatic tray reports "envelope"; letter paper leaves
+// the caller's value.
+TEST_F(OrdanPtProviderXpsSampleDeviceTest, AnEnvelopeSizeReportsEnvelope) {
+  const struct {
+    const char* pszCase;
+    short sPaper;
+    int iExpected;
+  } kaCases[] = {{"envelope #10", 20, 6806}, {"letter", 1, 1}};
+  for (const auto& krCase : kaCases) {
+    SCOPED_TRACE(krCase.pszCase);
+    const HANDLE khPrinter = AddSampleDevicePrinter();
+    std::vector<BYTE> vDevmode = ValidatedDevmode(khPrinter);
+    ASSERT_FALSE(vDevmode.empty());
+    DEVMODEW* pDevmode = reinterpret_cast<DEVMODEW*>(vDevmode.data());
+    pDevmode->dmPaperSize = krCase.sPaper;
+    pDevmode->dmDefaultSource = 7;  // automatic
+    {
+      XDevmode oWriter(pDevmode);
+      AttributeBytesIndexedList oSettings = oWriter.GetAttributeBytesIndexedListRef();
+      AttributeBytesRawList oMedia;
+      oMedia.AddAttributeBytes(
+          AttributeBytes(AttributeBytesFeatureId(175), AttributeBytesOptionValue(AttributeBytesValueId(6800), true)));
+      AttributeBytesRawList oMediaCol;
+      oMediaCol.AddAttributeBytes(AttributeBytes(AttributeBytesFeatureId(210), AttributeBytesListValue(BYTE(0), oMedia)));
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(477), AttributeBytesListValue(BYTE(0), oMediaCol));
+      oWriter.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+    }
+    XmlRef<IXMLDOMDocument2> dom = filtkittest::Load(filtkittest::Ticket("", "vq"));
+    PrintTicketXmlDocument oTicket(dom.get());
+    ASSERT_EQ(oTicket.AddOrReplacePageDevmodeSnapshotInPrintTicket(pDevmode), S_OK);
+    DataModelIds::tagValueEnum eMediaType = DataModelIds::tagValueEnum(1);
+    HRESULT hr = E_UNEXPECTED;
+    EXPECT_NO_THROW(hr = GetMediaTypeFromXpsFilter(khPrinter, nullptr, &oTicket, &eMediaType));
+    EXPECT_EQ(hr, S_OK);
+    EXPECT_EQ(int(eMediaType), krCase.iExpected);
   }
 }
 

@@ -345,4 +345,76 @@ TEST_F(OrdanPtProviderXpsTest, AFailureOfTheModelBuildIsAnsweredNotThrown) {
   EXPECT_EQ(m_apoProvider->GetOrdanJtkfJobTicket(kdwJob, oDevmode, bufTicket), S_FALSE);
 }
 
+
+// The media-type answer of an XPS job: envelope paper, a specific tray's
+// loaded media type, and the printer's cached default, asked for only as far
+// as the answer gets.
+struct XpsRecordingSources : XpsMediaTypeSources {
+  DataModelIds::tagValueEnum GetTrayMediaType(DataModelIds::tagValueEnum eTray) override {
+    strAsked += "tray " + std::to_string(int(eTray)) + ";";
+    return eLoaded;
+  }
+  bool IsTarvosController() override {
+    strAsked += "family;";
+    return fTarvos;
+  }
+  DataModelIds::tagValueEnum GetCachedDefaultMediaType() override {
+    strAsked += "default;";
+    return eDefault;
+  }
+  DataModelIds::tagValueEnum eLoaded = DataModelIds::VAL_UNSPECIFIED;
+  bool fTarvos = false;
+  DataModelIds::tagValueEnum eDefault = DataModelIds::VAL_UNSPECIFIED;
+  std::string strAsked;
+};
+
+TEST_F(OrdanPtProviderXpsTest, TheMediaTypeComesFromTheEnvelopeTheTrayOrTheCachedDefault) {
+  using DataModelIds::tagValueEnum;
+  constexpr int kUnspecified = 5001, kAutomatic = 7165, kTray2 = 7170, kEnvelope = 6806, kUseReady = 6884,
+                kPlain = 6800, kHeavy = 6810, kCaller = 1;
+  const struct {
+    const char* pszCase;
+    int iWorking;
+    bool fEnvelope;
+    int iTray;
+    int iLoaded;
+    bool fTarvos;
+    int iDefault;
+    int iExpected;
+    const char* pszAsked;
+  } kaCases[] = {
+      {"envelope paper, automatic tray", kPlain, true, kAutomatic, kHeavy, false, kPlain, kEnvelope, ""},
+      {"envelope paper, no tray", kUnspecified, true, kUnspecified, 0, false, 0, kEnvelope, ""},
+      {"envelope paper, a tray whose media is known", kPlain, true, kTray2, kHeavy, false, kPlain, kHeavy,
+       "tray 7170;"},
+      {"plain paper, automatic tray", kPlain, false, kAutomatic, kHeavy, false, kPlain, kCaller, ""},
+      {"a tray whose media is known", kPlain, false, kTray2, kHeavy, false, kPlain, kHeavy, "tray 7170;"},
+      {"unknown tray media, cached default", kHeavy, false, kTray2, kUnspecified, false, kPlain, kPlain,
+       "tray 7170;family;default;"},
+      {"unknown tray media on the tarvos family", kHeavy, false, kTray2, kUnspecified, true, kPlain, kCaller,
+       "tray 7170;family;"},
+      {"the job asks for the default already", kPlain, false, kTray2, kUnspecified, false, kPlain, kCaller,
+       "tray 7170;family;default;"},
+      {"the job uses what is loaded", kUseReady, false, kTray2, kUnspecified, false, kPlain, kCaller,
+       "tray 7170;family;default;"},
+      {"no effective media type", kUnspecified, false, kTray2, kUnspecified, false, kPlain, kCaller,
+       "tray 7170;family;default;"},
+      {"envelope paper, cached default", kPlain, true, kTray2, kUnspecified, false, kPlain, kPlain,
+       "tray 7170;family;default;"},
+      {"a run-time default counts as unknown", kHeavy, false, kTray2, kUnspecified, false, 11342, kUnspecified,
+       "tray 7170;family;default;"},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszCase);
+    XpsRecordingSources oSources;
+    oSources.eLoaded = tagValueEnum(c.iLoaded == 0 ? kUnspecified : c.iLoaded);
+    oSources.fTarvos = c.fTarvos;
+    oSources.eDefault = tagValueEnum(c.iDefault == 0 ? kUnspecified : c.iDefault);
+    tagValueEnum eResult = tagValueEnum(kCaller);
+    XpsDecideMediaType(tagValueEnum(c.iWorking), c.fEnvelope, tagValueEnum(c.iTray), oSources, &eResult);
+    EXPECT_EQ(int(eResult), c.iExpected);
+    EXPECT_EQ(oSources.strAsked, c.pszAsked);
+  }
+}
+
 }  // namespace ordanptproviderxpstest

@@ -13,6 +13,7 @@
 
 #include "CoreDriverDocumentProperties.h"
 #include "FreshPlatformRoot.h"
+#include "PlatformVersion.h"
 #include "PrintDriver.h"
 #include "Registry.h"
 #include "Spooler.h"
@@ -41,6 +42,7 @@ class OrdanUiDocumentPropertiesTest : public testing::Test {
     RegCloseKey(hKey);
   }
   void TearDown() override {
+    plat::ResetLocaleInfoForTesting();
     for (HANDLE h : m_vhPrinters) ClosePrinter(h);
     m_oRoot.Leave();
   }
@@ -86,6 +88,36 @@ TEST_F(OrdanUiDocumentPropertiesTest, CoreDriverSizesAndDefaultsThroughThePlugin
     // Prompting needs a user interface the core driver does not show here.
     EXPECT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), pOut, nullptr, DM_OUT_BUFFER | DM_IN_PROMPT), -1);
     EXPECT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), nullptr, nullptr, DM_OUT_BUFFER), -1);
+  }
+}
+
+// A printer without a default DEVMODE gets the paper of the user's country
+// from the plug-in's default: Letter for the codes 0-2, 50-59 and 500-599,
+// A4 elsewhere.
+TEST_F(OrdanUiDocumentPropertiesTest, TheDefaultDevmodeHasThePaperOfTheUsersCountry) {
+  std::u16string strName = u"Locale Queue";
+  const HANDLE h = AddPrinter(strName, u"unidrvui.dll");
+  ASSERT_NE(h, nullptr);
+  struct Case {
+    const char16_t* pszCountry;
+    SHORT sPaper, sLength, sWidth;
+    const char16_t* pszForm;
+  } const kCases[] = {{u"1", 1, 2794, 2159, u"Letter"},
+                      {u"52", 1, 2794, 2159, u"Letter"},
+                      {u"507", 1, 2794, 2159, u"Letter"},
+                      {u"44", 9, 2970, 2100, u"A4"},
+                      {u"49", 9, 2970, 2100, u"A4"}};
+  for (const Case& krCase : kCases) {
+    SCOPED_TRACE(std::string(krCase.pszCountry, krCase.pszCountry + std::char_traits<char16_t>::length(krCase.pszCountry)));
+    plat::SetLocaleInfoForTesting(LOCALE_ICOUNTRY, krCase.pszCountry);
+    std::vector<BYTE> vOut(size_t(klServedSize), 0);
+    auto* pOut = reinterpret_cast<DEVMODEW*>(vOut.data());
+    ASSERT_EQ(DocumentPropertiesW(nullptr, h, strName.data(), pOut, nullptr, DM_OUT_BUFFER), 1);
+    EXPECT_EQ(pOut->dmPaperSize, krCase.sPaper);
+    EXPECT_EQ(pOut->dmPaperLength, krCase.sLength);
+    EXPECT_EQ(pOut->dmPaperWidth, krCase.sWidth);
+    EXPECT_EQ(std::u16string(pOut->dmFormName), krCase.pszForm);
+    EXPECT_NE(pOut->dmFields & DM_PAPERSIZE, 0u);
   }
 }
 

@@ -17,6 +17,11 @@
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesOptionValue.h"
 #include "AttributeBytesValueId.h"
+#include "UiDialogs.h"
+#include "PlatformProcess.h"
+#include "MessageBoxPresenter.h"
+#include "DialogRobot.h"
+#include "AttributeBytesListValue.h"
 #include "CoreDriverDevmode.h"
 #include "PersistentAttributes.h"
 #include "PrivatePartDevmode.h"
@@ -39,54 +44,12 @@
 #include "Printer.h"
 #include "RecordedReports.h"
 #include "Spooler.h"
+#include "JobDataRenderingSide.h"
 #include "WorkflowTestSupport.h"
 
 namespace {
 
-// What the rendering side holds: items stored by escape, answered back.
-struct RenderingSide {
-  std::map<LONG, std::vector<BYTE>> mapItems;
-  int Answer(int iEscape, int cjIn, const char* pIn, int cjOut, char* pOut) {
-    if (DWORD(iEscape) == ODQ_ESC_PERSIST_DATA && cjIn >= 8) {
-      LONG lId = 0;
-      DWORD cb = 0;
-      std::memcpy(&lId, pIn, 4);
-      std::memcpy(&cb, pIn + 4, 4);
-      mapItems[lId].assign(pIn + 8, pIn + 8 + cb);
-      return 1;
-    }
-    if (cjIn < 4) return 0;
-    LONG lId = 0;
-    std::memcpy(&lId, pIn, 4);
-    auto it = mapItems.find(lId);
-    if (DWORD(iEscape) == ODQ_ESC_RETRIEVE_DATA_SIZE && cjOut >= 4) {
-      const DWORD cb = it != mapItems.end() ? DWORD(it->second.size()) : 0;
-      std::memcpy(pOut, &cb, 4);
-      return it != mapItems.end() ? 1 : 0;
-    }
-    if (DWORD(iEscape) == ODQ_ESC_RETRIEVE_DATA) {
-      std::memset(pOut, 0, size_t(cjOut));
-      if (it == mapItems.end() || it->second.size() > size_t(cjOut)) return 0;
-      std::memcpy(pOut, it->second.data(), it->second.size());
-      return 1;
-    }
-    return 0;
-  }
-  std::u16string Text(LONG lId) const {
-    auto it = mapItems.find(lId);
-    if (it == mapItems.end()) return u"<none>";
-    std::u16string str(it->second.size() / 2, u'\0');
-    std::memcpy(str.data(), it->second.data(), str.size() * 2);
-    if (!str.empty() && str.back() == 0) str.pop_back();
-    return str;
-  }
-  LONG Long(LONG lId) const {
-    auto it = mapItems.find(lId);
-    LONG l = -12345;
-    if (it != mapItems.end() && it->second.size() == 4) std::memcpy(&l, it->second.data(), 4);
-    return l;
-  }
-};
+using jobdatatest::RenderingSide;
 
 class OrdanUiDocumentStartTest : public workflowtest::WorkflowBindingTest {
  protected:
@@ -396,6 +359,159 @@ TEST_F(OrdanUiDocumentStartTest, AnIcaSessionRecordsItsIdOnceForTheCleanUp) {
   StartDoc();
   EXPECT_EQ(Stored(), 1);
   plat::ResetTerminalSessionsForTesting();
+}
+
+// ---- the job features at the start of a job
+
+class OrdanUiJobStartFeaturesTest : public OrdanUiDocumentStartTest {
+ protected:
+  void SetUp() override {
+    OrdanUiDocumentStartTest::SetUp();
+    m_oSide.SetLong(11, 0);  // the main job
+    m_fnPrevious = plat::SetMessageBoxPresenter([this](const plat::MessageBoxRequest& kr) {
+      m_vBoxes.push_back(kr.strText);
+      return IDOK;
+    });
+    plat::TakeRecordedBeeps();
+  }
+  void TearDown() override {
+    plat::SetProcessKind(plat::ProcessKind::Application);
+    plat::SetMessageBoxPresenter(m_fnPrevious);
+    SetWorkflowType(3);
+    OrdanUiDocumentStartTest::TearDown();
+  }
+  // The type every workflow object of the test library answers; the
+  // library is loaded by the first binding.
+  void SetWorkflowType(DWORD dwType) {
+    m_poUi->m_oWorkflowWrapper.InitializeWorkflowIfNotAlreadyInitialized(m_hPrinter);
+    HMODULE hFlowplug = GetModuleHandleW(workflowtest::kFlowplugPath);
+    ASSERT_NE(hFlowplug, nullptr);
+    workflowtest::TestExport<void (*)(DWORD)>(hFlowplug, "TestWorkflowSetWorkflowType")(dwType);
+  }
+  void DeviceSettings(const AttributeBytesIndexedList& krList) {
+    AttributeBytesRawList oRaw;
+    oRaw.ImportFromIndexedList(krList);
+    Printer oPrinter(m_hPrinter);
+    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(oRaw);
+  }
+  // The job's DEVMODE as the rendering side holds it (item 1).
+  void JobDevmode(LONG lJobType) {
+    CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
+    XDevmode oXDm;
+    oXDm.Initialize(oDm.Get());
+    AttributeBytesIndexedList oList;
+    oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
+    oXDm.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    oXDm.GenerateBinary(oXDm.GetPOemDm());
+    const auto* kpb = reinterpret_cast<const BYTE*>(oDm.Get());
+    m_oSide.mapItems[1].assign(kpb, kpb + XDevmode::GetDevmodeSize(oDm.Get()));
+  }
+  void StartDocPost(DWORD dwJob) {
+    INT iResult = 77;
+    EXPECT_EQ(Driver().DrvDocumentEvent(m_hdc, DOCUMENTEVENT_STARTDOCPOST, sizeof(dwJob), &dwJob, 0, nullptr, iResult),
+              S_OK);
+    EXPECT_EQ(iResult, DOCUMENTEVENT_SUCCESS) << "refusals cancel the job, never the event";
+  }
+  plat::MessageBoxPresenter m_fnPrevious;
+  std::vector<std::u16string> m_vBoxes;
+};
+
+TEST_F(OrdanUiJobStartFeaturesTest, AnAccountingRefusalCancelsTheJobYetRecordsWhoPrintedIt) {
+  AttributeBytesIndexedList oDevice, oInstalled;
+  oInstalled.SetAttributeBytes(AttributeBytesFeatureId(239), AttributeBytesOptionValue(AttributeBytesValueId(7623)));
+  AttributeBytesRawList oInstalledRaw;
+  oInstalledRaw.ImportFromIndexedList(oInstalled);
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(926), AttributeBytesListValue(1, oInstalledRaw));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(240), AttributeBytesOptionValue(AttributeBytesValueId(7641)));
+  oDevice.SetAttributeBytes(AttributeBytesFeatureId(1168), AttributeBytesOptionValue(AttributeBytesValueId(11296)));
+  DeviceSettings(oDevice);
+  JobDevmode(7890);
+  // An application may ask; a service (session 0) never does and sends the
+  // job with the ids it has.
+  for (bool fService : {false, true}) {
+    SCOPED_TRACE(fService);
+    plat::SetProcessKind(fService ? plat::ProcessKind::Spooler : plat::ProcessKind::Application);
+    ASSERT_EQ(OrdanUtilities::MayBeANonInteractiveProcess(), fService);
+    m_oSide.mapItems.erase(5);
+    m_oSide.mapItems.erase(13);
+    m_oSide.mapItems.erase(46);
+    m_poUi->m_fJobCancelled = false;
+    plat::DialogRobot robot;
+    int iPrompts = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      ++iPrompts;
+      robot.Click(hDlg, 2);
+    });
+    const DWORD kdwJob = StartJob(u"RAW");
+    StartDocPost(kdwJob);
+    EXPECT_EQ(iPrompts, fService ? 0 : 1);
+    EXPECT_EQ(m_poUi->m_fJobCancelled, !fService);
+    EXPECT_EQ(m_oSide.Long(5), fService ? -12345 : 1);
+    // The identity items are written either way.
+    EXPECT_EQ(m_oSide.Text(45), u"");
+    EXPECT_NE(m_oSide.Text(46), u"<none>");
+    EXPECT_NE(m_oSide.Text(47), u"<none>");
+    EXPECT_EQ(m_oSide.Text(13), fService ? u"" : u"<none>") << "a refused job carries no accounting ids";
+  }
+}
+
+TEST_F(OrdanUiJobStartFeaturesTest, ALanFaxJobWithoutRecipientsIsRefused) {
+  SetWorkflowType(2);  // the wide workflow: LAN fax on
+  for (bool fService : {false, true}) {
+    SCOPED_TRACE(fService);
+    plat::SetProcessKind(fService ? plat::ProcessKind::Spooler : plat::ProcessKind::Application);
+    m_oSide.mapItems.erase(5);
+    m_vBoxes.clear();
+    plat::TakeRecordedBeeps();
+    m_poUi->m_fJobCancelled = false;
+    JobDevmode(7894);
+    StartDocPost(StartJob(u"RAW"));
+    EXPECT_TRUE(m_poUi->m_fJobCancelled);
+    EXPECT_EQ(m_oSide.Long(5), 1);
+    EXPECT_EQ(m_oSide.Text(6), u"NUL");
+    // In a service nobody is told; at a desktop the user hears and reads why.
+    EXPECT_EQ(m_vBoxes.size(), fService ? 0u : 1u);
+    EXPECT_EQ(plat::TakeRecordedBeeps().size(), fService ? 0u : 1u);
+  }
+  // An ordinary job of the same printer goes on.
+  plat::SetProcessKind(plat::ProcessKind::Application);
+  m_oSide.mapItems.erase(5);
+  JobDevmode(7890);
+  m_poUi->m_fJobCancelled = false;
+  StartDocPost(StartJob(u"RAW"));
+  EXPECT_FALSE(m_poUi->m_fJobCancelled);
+  EXPECT_EQ(m_oSide.Long(5), -12345);
+}
+
+TEST_F(OrdanUiJobStartFeaturesTest, ASmartCardJobTakesTheCardHoldersNameOrRefusesASecurePrintJobWithoutIt) {
+  struct Case {
+    const char* pszName;
+    LONG lJobType;
+    LONG lHold;
+    bool fCancelled;
+    const char16_t* pszItem45;
+  } aCases[] = {
+      {"no card, normal job", 7890, 10216, false, u"Unknown User"},
+      {"no card, secure print held for the user id", 7891, 10216, true, u"<none>"},
+  };
+  for (const Case& krc : aCases) {
+    SCOPED_TRACE(krc.pszName);
+    AttributeBytesIndexedList oDevice, oInstalled;
+    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(814), AttributeBytesOptionValue(AttributeBytesValueId(9815)));
+    oInstalled.SetAttributeBytes(AttributeBytesFeatureId(942),
+                                 AttributeBytesOptionValue(AttributeBytesValueId(krc.lHold)));
+    AttributeBytesRawList oInstalledRaw;
+    oInstalledRaw.ImportFromIndexedList(oInstalled);
+    oDevice.SetAttributeBytes(AttributeBytesFeatureId(926), AttributeBytesListValue(1, oInstalledRaw));
+    DeviceSettings(oDevice);
+    m_oSide.mapItems.erase(45);
+    m_oSide.mapItems.erase(5);
+    JobDevmode(krc.lJobType);
+    m_poUi->m_fJobCancelled = false;
+    StartDocPost(StartJob(u"RAW"));
+    EXPECT_EQ(m_poUi->m_fJobCancelled, krc.fCancelled);
+    EXPECT_EQ(m_oSide.Text(45), krc.pszItem45);
+  }
 }
 
 }  // namespace

@@ -268,3 +268,30 @@ TEST_F(OrdanUiLifetimeManagerThreadTest, ThreadRoutineWithoutManagerAndManagerWi
   EXPECT_EQ(oManager.GetOpenSessions(), 1);
   oManager.SessionEnded();
 }
+
+// A manager destroyed while its worker waits (the process ends: the worker's
+// reference still holds the plug-in) stops the worker and waits for it, and
+// the worker keeps its reference: a release there would unload the plug-in
+// under the destructors running in it.
+TEST_F(OrdanUiLifetimeManagerThreadTest, DestroyedWhileItsWorkerWaitsTheWorkerEndsKeepingThePlugIn) {
+  WriteTuning({{u"DisableUiPluginOwnerThread", REG_DWORD, 0},
+               {u"UiMaxMillisecondsForPluginOwnerThread", REG_DWORD, 60000},
+               {u"UiCheckBaseDriverIntervalForPluginOwnerThread", REG_DWORD, 0}});
+  ASSERT_NE(LoadDlgplug(), nullptr);
+  WaitWatchingClock oClock;
+  plat::ScopedClockForTesting oUseClock(oClock);
+  {
+    DllManagerThread oManager(m_hDlgplug, {u"dlgplug.dll"});
+    oManager.SessionStarted();
+    oClock.HoldNextWait();
+    oManager.SessionEnded();
+    ASSERT_EQ(WaitForSingleObject(oClock.WaitBegan(), 10000), WAIT_OBJECT_0);
+    EXPECT_TRUE(oManager.IsRunning());
+  }
+  EXPECT_EQ(CountReports(u"Timed out. Waited long enough"), 0u);
+  EXPECT_EQ(CountReports(u"Dropped out of the loop after "), 1u);
+  FreeLibrary(m_hDlgplug);
+  EXPECT_TRUE(IsDlgplugLoaded()) << "the worker's reference is kept";
+  // The kept reference is the process's to drop; the test gives it back.
+  m_hDlgplug = GetModuleHandleA("dlgplug.dll");
+}

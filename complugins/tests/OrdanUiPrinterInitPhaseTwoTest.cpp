@@ -8,16 +8,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ByteBuffer.h"
 #include "OrdanPtProviderTestSupport.h"
 #include "OrdanUI.h"
+#include "OrdanUiExports.h"
+#include "RecordedReports.h"
+#include "SavedSettingsMgr.h"
+#include "WorkflowObjectWithReusableDataModel.h"
 #include "PlatformPath.h"
 #include "PlatformSystemInfo.h"
 #include "PrintDriver.h"
 #include "Printer.h"
+#include "Registry.h"
 #include "SampleProductData.h"
 #include "SourceTree.h"
 #include "SpoolerFaultSeam.h"
@@ -38,6 +44,15 @@ class OrdanUiPrinterInitPhaseTwoTest : public ptprovidertest::OrdanPtProviderTes
     for (const char* pszFile : {"dlgplug.dll", "dlgplug.dll.rsrc"})
       std::filesystem::copy_file(TestProgramFolder() + "/" + pszFile, kstrDriver + "/" + pszFile,
                                  std::filesystem::copy_options::overwrite_existing);
+  }
+  static std::u16string ClassesDefault(const char16_t* pszKey) {
+    HKEY hKey = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, pszKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS) return u"<none>";
+    char16_t sz[256] = {};
+    DWORD cb = sizeof sz, dwType = 0;
+    const LONG klStatus = RegQueryValueExW(hKey, nullptr, nullptr, &dwType, reinterpret_cast<BYTE*>(sz), &cb);
+    RegCloseKey(hKey);
+    return klStatus == ERROR_SUCCESS ? std::u16string(sz) : u"<no value>";
   }
   static std::u16string State(HANDLE h) {
     DWORD dwType = 0, cbNeeded = 0;
@@ -96,6 +111,9 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, InitializeAndUpgradeEndAtYesWithTheInstal
     LONG lIcm = 0;
     EXPECT_EQ(oXDm.GetLongItem(19, lIcm), kiEvent == 3) << "an initialise keeps the ICM method";
     EXPECT_EQ(std::filesystem::exists(kDriverCopy), kiEvent == 3) << "an initialise copies the keep-loader";
+    // The LAN fax feature's printer-event work ran: an initialise associates
+    // the phone book's files, an upgrade does not.
+    EXPECT_EQ(ClassesDefault(u".qbk2"), kiEvent == 3 ? u"OrdanPhoneBookV2.Document" : u"<none>");
   }
 }
 
@@ -149,4 +167,53 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, RegeneratedDevmodeClaimingMoreThanItHolds
   EXPECT_EQ(poUi->Release(), 0u);
   SpoolerSeamSetDriverDocumentPropertiesAnswer(kcsName.GetLpcwstr(), nullptr, nullptr);
   EXPECT_EQ(State(h), u"Phase1Done") << "no default DEVMODE, no later phase";
+}
+
+// A connection builds its model through the data-source preparation with
+// the saved settings applied; the print-time export builds one whose saved
+// settings apply neither the application nor the XML defaults again.
+TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionPreparesItsModelWithSavedSettingsAndThePrintTimeExportBypassesThem) {
+  const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
+  ASSERT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+  PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
+  CoreDriverDevmode oDefault = ptprovidertest::DevmodeWithPrivatePart();
+  PRINTER_INFO_8W oInfo8{oDefault.Get()};
+  ASSERT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
+  Printer oPrinter(h);
+  const CXString kcsName = oPrinter.GetPrinterName();
+  struct Road {
+    const char* pszName;
+    bool fBypassed;
+  } const kRoads[] = {{"connection", false}, {"print-time export", true}};
+  for (const Road& krRoad : kRoads) {
+    SCOPED_TRACE(krRoad.pszName);
+    recordedreports::ClearReports();
+    OrdanUI* poUi = nullptr;
+    std::unique_ptr<WorkflowObjectWithReusableDataModel> apoExported;
+    WorkflowObjectWithReusableDataModel* poWorkflow = nullptr;
+    if (!krRoad.fBypassed) {
+      poUi = new OrdanUI();
+      poUi->m_oWorkflowWrapper.m_iLockCount = 1;
+      poUi->PrinterEvent_Phase2Initialization(kcsName, oPrinter, 1);
+      poWorkflow = &poUi->m_oWorkflowWrapper;
+    } else {
+      CoreDriverDevmode oJob = ptprovidertest::DevmodeWithPrivatePart();
+      apoExported.reset(OrdanUiInstantiateDataModelAndValidatePrintTimeDevmode(h, oJob.Get(), nullptr));
+      poWorkflow = apoExported.get();
+    }
+    ASSERT_NE(poWorkflow, nullptr);
+    EXPECT_EQ(recordedreports::CountReports(u"We returned from PrepDataSourcesInstantiateDataModelAndUpdateDevmode."),
+              1u);
+    EXPECT_NE(poWorkflow->GetDataModelManager(), nullptr);
+    SavedSettingsMgr* poSaved = poWorkflow->GetSavedSettingsMgr();
+    ASSERT_NE(poSaved, nullptr);
+    EXPECT_EQ(poSaved->IsXmlPreConfigApplied(), krRoad.fBypassed);
+    apoExported.reset();
+    if (poUi != nullptr) {
+      poUi->m_oWorkflowWrapper.m_iLockCount = 0;
+      EXPECT_EQ(poUi->Release(), 0u);
+    }
+  }
 }

@@ -28,6 +28,7 @@
 #include "Printer.h"
 #include "ProductData.h"
 #include "Registry.h"
+#include "RecordedReports.h"
 #include "Spooler.h"
 #include "TestPrinter.h"
 #include "TestText.h"
@@ -143,6 +144,26 @@ TEST_F(OrdanUiPrinterInitTest, DefsSectionIsCopiedEntryByEntry) {
       EXPECT_EQ(vDefs, Utf16Bytes(krCase.strDefs));
     }
   }
+}
+
+TEST_F(OrdanUiPrinterInitTest, MalformedDefsLinesAreReportedWithTheirNumberFileAndText) {
+  const HANDLE h = AddPrinter(u"Ordan Bad Defs", "[Defs]\r\nA=1\r\nNoEquals\r\nD=\r\nB=2\r\n");
+  ASSERT_NE(h, nullptr);
+  const CXString csIni = PrintDriver().GetDriverFiles(h, PrintDriver::FT_INI_FILE, CXString());
+  recordedreports::ClearReports();
+  EXPECT_FALSE(xffProcessINISectionFilenames(h, nullptr, csIni.GetLpcwstr()));
+  EXPECT_EQ(recordedreports::CountReports(u"xffProcessINISectionFilenames Error: Bad .INI!"), 2u);
+  const std::u16string kstrFile = Str(csIni);
+  for (const std::u16string& krstr : {u"Line 2 of section [Defs] in " + kstrFile + u" is not of the form key=value and "
+                                                                                  u"was not copied: \"NoEquals\"",
+                                      u"Line 3 of section [Defs] in " + kstrFile + u" is not of the form key=value and "
+                                                                                  u"was not copied: \"D=\""}) {
+    SCOPED_TRACE(ordantest::Narrow(krstr));
+    EXPECT_EQ(recordedreports::CountReports(krstr.c_str()), 1u);
+  }
+  // The well-formed lines around them are copied all the same.
+  EXPECT_EQ(ReadText(h, u"A"), u"1");
+  EXPECT_EQ(ReadText(h, u"B"), u"2");
 }
 
 TEST_F(OrdanUiPrinterInitTest, DefsSectionTakesPartOnlyWithinItsFirst1024Characters) {

@@ -22,50 +22,19 @@
 #include "UiShell.h"
 #include "PlatformResources.h"
 #include "Registry.h"
+#include "JobStartPromptTexts.h"
 #include "TextResourceLoader.h"
 #include "UiWindows.h"
 
 namespace {
 
-const char kPromptTexts[] =
-    "ORDAN-RESOURCES\t1\n"
-    "S\t61\tPrivate\n"
-    "S\t83\tPasscode:\n"
-    "S\t197\t(%d characters)\n"
-    "S\t1031\t<Document Name>\n"
-    "S\t1169\tSecure Print\n"
-    "S\t1229\tPasscode (%d-%d):\n"
-    "S\t1312\tHelp\n"
-    "S\t1232\tA passcode holds at least four characters.\n"
-    "S\t1319\tThe job is cancelled.\n"
-    "S\t1339\t\\\\/:*?\"<>|\n"
-    "S\t1349\tThe secure-print job is cancelled.\n"
-    "S\t1447\t(%d Digits)\n"
-    "S\t1758\tThe saved job is cancelled.\n"
-    "S\t1802\tSaved Job\n"
-    "S\t1946\t<Default Folder>\n"
-    "S\t2017\t(%d-%d Digits)\n"
-    "S\t2283\tSaved Job\n"
-    "S\t2412\tPasscode\n"
-    "S\t2498\t0123456789\n"
-    "S\t2602\tFolder Number (%d-%d):\n"
-    "S\t2715\tJob Accounting\n"
-    "S\t2983\tThe passcode has %d digits (%s).\n"
-    "S\t3540\tJob Accounting\n"
-    "S\t3705\tOK\n"
-    "S\t4538\tLDAP Authenticated Printing\n"
-    "S\t4541\tThe job is cancelled: no login.\n"
-    "S\t4553\tThe directory refused the login.\n"
-    "S\t4567\tFix for version %s (Recommended)\n"
-    "S\t4641\tFolder Number\n"
-    "S\t4664\tThe folder number lies between %d and %d.\n";
 
 class PromptsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_oRoot.Enter("prompts", u"printuser", true));
     const std::string strTexts = plat::PlatformRoot::Get() + "/prompts.tbl";
-    std::ofstream(strTexts) << kPromptTexts;
+    std::ofstream(strTexts) << ordantest::kJobStartPromptTexts;
     const std::u16string strPath = plat::ToWindowsPath(strTexts);
     m_hText = LoadLibraryW(strPath.c_str());
     ASSERT_NE(m_hText, nullptr);

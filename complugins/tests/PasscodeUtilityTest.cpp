@@ -259,3 +259,25 @@ TEST_F(PasscodeUtilityWorkflowTest, AWorkflowObjectAnswersForThePrinterInsteadOf
 }
 
 }  // namespace
+
+namespace {
+
+// A workflow without cached saved-job limits gives none: the caller's
+// values stay, never a zero that would leave a prompt without room.
+TEST_F(PasscodeUtilityWorkflowTest, SavedJobLimitsTheWorkflowDoesNotHoldLeaveTheOutputsAlone) {
+  const HANDLE khPrinter = AddFlowplugPrinter();
+  WorkflowObject oWorkflow(khPrinter);
+  ASSERT_TRUE(oWorkflow.IsWorkflowInitialized());
+  PasscodeUtility oRules(nullptr, &oWorkflow, khPrinter);
+  for (int32_t iFeature : {65, 66, 839}) {
+    SCOPED_TRACE(iFeature);
+    bool fFromModel = true;
+    int iMin = 3, iMax = 16;
+    oRules.GetSavedJobLengthInfo(F(iFeature), fFromModel, iMin, iMax);
+    EXPECT_FALSE(fFromModel);
+    EXPECT_EQ(iMin, 3);
+    EXPECT_EQ(iMax, 16);
+  }
+}
+
+}  // namespace

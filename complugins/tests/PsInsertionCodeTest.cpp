@@ -713,4 +713,29 @@ TEST_F(PsInsertionCodeTest, TheBackgroundFillFollowsTheCustomColourCorrection) {
   }
 }
 
+// A DEVMODE naming a standard paper without its extents gets the paper's
+// own; its own extents win; a user-defined size without them has none.
+TEST(PsInsertionCodePaperExtentsTest, AStandardPaperNumberGivesItsExtents) {
+  const struct {
+    short sPaper, sWidth, sLength;
+    bool fFound;
+    LONG lWidth, lLength;
+  } kCases[] = {{9, 0, 0, true, 2100, 2970},     {1, 0, 0, true, 2159, 2794}, {11, 0, 0, true, 1480, 2100}, {9, 1480, 2100, true, 1480, 2100},
+                {256, 0, 0, false, 0, 0},         {0, 0, 0, false, 0, 0}};
+  for (const auto& kc : kCases) {
+    SCOPED_TRACE(kc.sPaper);
+    DEVMODEW dm{};
+    dm.dmSize = sizeof(DEVMODEW);
+    dm.dmPaperSize = kc.sPaper;
+    dm.dmPaperWidth = kc.sWidth;
+    dm.dmPaperLength = kc.sLength;
+    LONG lWidth = 0, lLength = 0;
+    EXPECT_EQ(kc.fFound, XPSInsertionCode::GetDevmodePaperExtents(&dm, lWidth, lLength));
+    EXPECT_EQ(kc.lWidth, lWidth);
+    EXPECT_EQ(kc.lLength, lLength);
+  }
+  LONG lWidth = 0, lLength = 0;
+  EXPECT_FALSE(XPSInsertionCode::GetDevmodePaperExtents(nullptr, lWidth, lLength));
+}
+
 }  // namespace psinsertioncodetest

@@ -10,6 +10,8 @@
 
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesReader.h"
+#include "ByteBuffer.h"
+#include "CbrServices.h"
 #include "CoreDriverDevmode.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
@@ -33,6 +35,8 @@
 #include "TestPrinter.h"
 #include "WorkflowObjectWithReusableDataModel.h"
 #include "XDevmode.h"
+#include "XMLConfigFileManager.h"
+#include "XMLConfigFileParser.h"
 #include "XOemPdev.h"
 
 namespace renbaseprinteventtest {
@@ -223,6 +227,52 @@ TEST_F(RenBasePrintEventTest, JobAttrEscapesItsQuotesForACommandLine) {
   EXPECT_EQ(ordantest::Narrow(RenBase::FormatTelemetryJobAttributes(kvPairs).GetLpcwstr()),
             "{\\\"a\\\":\\\"1\\\",\\\"b\\\":\\\"2\\\"}");
   EXPECT_TRUE(RenBase::FormatTelemetryJobAttributes(RenBase::TelemetryFeatureList()).IsEmpty());
+}
+
+
+// The configuration entries: the XML configuration file in use (with the
+// model identifier it names) and restrictions from the device.
+TEST_F(RenBasePrintEventTest, TheConfigurationFileAndRestrictionsAreReported) {
+  const HANDLE h = Printer(u"Pev Config", u"LPT1:");
+  XMLConfigFileManager oConfiguration(CXString(u"Pev Config"));
+  const CXString kcsUidBefore = XMLConfigFileParser::m_modelUIDName;
+  const struct {
+    const char* pszCase;
+    DWORD dwHash;
+    const char16_t* pszUid;
+    bool fRestriction;
+    const char* pszConfigXml;
+    const char* pszConfigXmlId;
+    const char* pszConfigCbr;
+  } kaCases[] = {
+      {"no file, no restriction", 0, u"{\\\"m\\\":1}", false, "(absent)", "(absent)", "(absent)"},
+      {"a file without identifier", 0x51, u"", false, "TRUE", "(absent)", "(absent)"},
+      {"a file naming its model", 0x51, u"uid-7", false, "TRUE", "uid-7", "(absent)"},
+      {"a restriction", 0, u"", true, "(absent)", "(absent)", "TRUE"},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszCase);
+    ASSERT_TRUE(oConfiguration.SetHashValueToRegistery(c.dwHash));
+    XMLConfigFileParser::m_modelUIDName = CXString(c.pszUid);
+    Model();
+    if (c.fRestriction) {
+      const std::string ks =
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GetPrintContextBasedRestrictionsResponse "
+          "qtsy-version=\"2.06\" version=\"2.0\"><context-based-restrictions syntax=\"1setOf\"><value "
+          "syntax=\"collection\"/></context-based-restrictions></GetPrintContextBasedRestrictionsResponse>";
+      ByteBuffer oDocument;
+      oDocument.assign(ks.begin(), ks.end());
+      m_apoModel->GetCbrServices().ImportCbrXmlData(oDocument);
+      ASSERT_TRUE(m_apoModel->GetCbrServices().IsCBRConfigured());
+    }
+    Fill(h, 0x200);
+    EXPECT_EQ(Property(u"ConfigXML"), c.pszConfigXml);
+    EXPECT_EQ(Property(u"ConfigXML_Id"), c.pszConfigXmlId);
+    EXPECT_EQ(Property(u"ConfigCBR"), c.pszConfigCbr);
+    // Not the universal driver's printer: no connected device.
+    EXPECT_EQ(Property(u"ConnectedTo"), "(absent)");
+  }
+  XMLConfigFileParser::m_modelUIDName = kcsUidBefore;
 }
 
 }  // namespace renbaseprinteventtest

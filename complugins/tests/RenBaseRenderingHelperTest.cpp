@@ -17,10 +17,14 @@
 #include "FreshPlatformRoot.h"
 #include "Printer.h"
 #include "RecordedReports.h"
+#include "PrintOemPS.h"
+#include "RenPsDdiHooks.h"
 #include "RenderingHelper.h"
+#include "Spooler.h"
 #include "User.h"
 #include "XDevmode.h"
 #include "XDevmodeBytes.h"
+#include "XOemPdevPs.h"
 
 namespace {
 
@@ -174,3 +178,38 @@ TEST_F(RenBaseRenderingHelperTest, AShownJobNameIsTheDocumentNameOnOneLine) {
 }
 
 }  // namespace
+
+// The plug-in's document start writes a hidden job name back to the spooler
+// job; a device that shows names leaves the job's own document name.
+TEST_F(RenBaseRenderingHelperTest, TheDocumentStartMasksTheSpoolerJobsNameWhenTheDeviceHidesNames) {
+  for (int iHide : {1, 0}) {
+    SCOPED_TRACE(iHide);
+    const HANDLE khPrinter = PrinterFor(msdevmodetest::kPsColor, {-1, 0, iHide});
+    StoreJobIndex(5);
+    DOC_INFO_1W oDoc{const_cast<LPWSTR>(u"Salaries.xlsx"), nullptr, const_cast<LPWSTR>(u"RAW")};
+    const DWORD kdwJob = StartDocPrinterW(khPrinter, 1, reinterpret_cast<LPBYTE>(&oDoc));
+    ASSERT_NE(0u, kdwJob);
+    xdevmodebytes::Devmode oDm = DevmodeWithUser(u"alice");
+    XOemPdevPs oPdev;
+    DEVOBJ oDevobj{};
+    oDevobj.pdevOEM = &oPdev;
+    oDevobj.hPrinter = khPrinter;
+    oDevobj.pPublicDM = oDm.get();
+    SURFOBJ oSurface{};
+    oSurface.dhpdev = &oDevobj;
+    PFN_DrvStartDoc pfnStartDoc = nullptr;
+    for (ULONG i = 0; i < RenPsHookCount(); ++i)
+      if (RenPsHookTable()[i].iFunc == INDEX_DrvStartDoc) pfnStartDoc = reinterpret_cast<PFN_DrvStartDoc>(RenPsHookTable()[i].pfn);
+    ASSERT_NE(nullptr, pfnStartDoc);
+    pfnStartDoc(&oSurface, const_cast<LPWSTR>(u"Salaries.xlsx"), kdwJob);
+    std::vector<BYTE> vInfo(4096);
+    DWORD cbNeeded = 0;
+    ASSERT_TRUE(GetJobW(khPrinter, kdwJob, 1, vInfo.data(), DWORD(vInfo.size()), &cbNeeded));
+    const auto* kpInfo = reinterpret_cast<const JOB_INFO_1W*>(vInfo.data());
+    EXPECT_EQ(iHide != 0 ? u"alice005" : u"Salaries.xlsx", std::u16string(kpInfo->pDocument));
+    CXString csItem;
+    oPdev.GetStringItem(7, csItem);
+    EXPECT_EQ(iHide != 0 ? u"alice005" : u"Salaries.xlsx", Str(csItem));
+    EndDocPrinter(khPrinter);
+  }
+}

@@ -19,6 +19,7 @@
 #include "StringFeatureRef.h"
 #include "ValueId.h"
 #include "FreshPlatformRoot.h"
+#include "FreshProcessStatuses.h"
 #include "OperatingSystem.h"
 #include "PlatformFiles.h"
 #include "PlatformProcess.h"
@@ -88,6 +89,7 @@ class ZevOzeVerticalFeatureTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_oRoot.Enter("zevoze", u"zevoze-user", true));
+    ordantest::ForgetLowRightsStatuses();
     m_hPrinter = ordantest::AddTestPrinter(kpszPrinter);
     ASSERT_NE(nullptr, m_hPrinter);
     recordedreports::ClearReports();
@@ -427,10 +429,10 @@ class ZevOzeVerticalFeatureModelTest : public ZevOzeVerticalFeatureTest {
   }
   // The printer's low-rights storage takes writes directly in the spooler.
   bool StoreInSpooler(const ByteBuffer& krbuf) {
-    plat::SetProcessKind(plat::ProcessKind::Spooler);
+    ordantest::ContinueAsProcess(plat::ProcessKind::Spooler);
     const bool kf = DataCache(m_hPrinter, OrdanUtilities::GetZevOzePreferencesKey(), false, 0xFFFFFFFF, true)
                         .SetCachedValue(u"XFaxPasscode", krbuf, false);
-    plat::SetProcessKind(plat::ProcessKind::Application);
+    ordantest::ContinueAsProcess(plat::ProcessKind::Application);
     return kf;
   }
   capabilitiestests::CapabilitiesTestModel m_oModel;

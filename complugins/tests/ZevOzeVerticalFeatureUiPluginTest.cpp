@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../datamodel/Handlers/tests/SupportedPaths.h"
+#include "AttributeBytesDateTimeValue.h"
 #include "AttributeBytesFeatureId.h"
 #include "AttributeBytesIndexedList.h"
 #include "AttributeBytesIntegerValue.h"
@@ -19,6 +20,9 @@
 #include "AttributeBytesStringValue.h"
 #include "AttributeBytesValueId.h"
 #include "FreshPlatformRoot.h"
+#include "FreshProcessStatuses.h"
+#include "PlatformTime.h"
+#include "UtcTime.h"
 #include "BytesFeatureRef.h"
 #include "DataCache.h"
 #include "DataEncrypter.h"
@@ -68,6 +72,7 @@ class ZevOzeUiPluginTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_oRoot.Enter("zevozeui", u"zevoze-ui-user", true));
+    ordantest::ForgetLowRightsStatuses();
     m_hPrinter = ordantest::AddTestPrinter(u"LAN Fax UI Printer");
     ASSERT_NE(nullptr, m_hPrinter);
     m_oFeature.Initialize(m_hPrinter);
@@ -188,7 +193,8 @@ TEST_F(ZevOzeUiPluginTest, TheRecipientCountIsWhatIsHeldAndFieldsAreCutAndTermin
 
 // ---- the job's records from its DEVMODE ----
 
-std::vector<BYTE> FaxDevmode(LONG lJobType, LONG lCoverSheet, LONG lWidth, const std::u16string& krstrPrefix) {
+std::vector<BYTE> FaxDevmode(LONG lJobType, LONG lCoverSheet, LONG lWidth, const std::u16string& krstrPrefix,
+                             const UtcTime* kpoSendTime = nullptr) {
   CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
   AttributeBytesRawList oCover;
   oCover.AddAttributeBytes(AttributeBytesFeatureId(366), AttributeBytesStringValue(CXString(std::u16string(40, u's').c_str())));
@@ -199,6 +205,8 @@ std::vector<BYTE> FaxDevmode(LONG lJobType, LONG lCoverSheet, LONG lWidth, const
   oFax.AddAttributeBytes(AttributeBytesFeatureId(335), AttributeBytesOptionValue(AttributeBytesValueId(8360)));
   oFax.AddAttributeBytes(AttributeBytesFeatureId(348), AttributeBytesOptionValue(AttributeBytesValueId(4242)));
   oFax.AddAttributeBytes(AttributeBytesFeatureId(363), AttributeBytesListValue(1, oCover));
+  if (kpoSendTime != nullptr)
+    oFax.AddAttributeBytes(AttributeBytesFeatureId(827), AttributeBytesDateTimeValue(*kpoSendTime));
   AttributeBytesIndexedList oList;
   oList.SetAttributeBytes(AttributeBytesFeatureId(36), AttributeBytesOptionValue(AttributeBytesValueId(lJobType)));
   oList.SetAttributeBytes(AttributeBytesFeatureId(345), AttributeBytesStringValue(CXString(krstrPrefix.c_str())));
@@ -251,6 +259,34 @@ TEST_F(ZevOzeUiPluginTest, TheRecordsComeFromTheDevmode) {
     EXPECT_EQ(std::u16string(31, u's'), TextAt(krCover, 0, 32));  // cut, its NUL kept
     EXPECT_EQ(2100, At(krCover, 576));
     EXPECT_EQ(7172, At(krCover, 572));
+  }
+}
+
+// The send time of 14:05 on 2 January 2024 (the clock's local time is UTC)
+// is the hour and minute for the fennick family, all fourteen digits for the
+// others; the record says that a time was given.
+TEST_F(ZevOzeUiPluginTest, TheSendTimeIsWrittenInTheFamilysForm) {
+  plat::FakeClock oClock;
+  SYSTEMTIME oNow{};
+  oNow.wYear = 2024;
+  oNow.wMonth = 1;
+  oNow.wDay = 2;
+  oNow.wHour = 10;
+  ASSERT_TRUE(oClock.SetSystemTime(oNow));
+  plat::ScopedClockForTesting oUseClock(oClock);
+  const UtcTime koSendTime(CXString(u"2024-01-02T14:05:00Z"));
+  struct Case {
+    DM::tagValueEnum eFamily;
+    const char16_t* pszTime;
+  } cases[] = {{DM::VAL_KVND_FENNICK, u"14:05"}, {DM::VAL_UNSPECIFIED, u"20240102140500"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pszTime, c.pszTime + std::char_traits<char16_t>::length(c.pszTime)));
+    std::vector<BYTE> vDm = FaxDevmode(7894, 8210, 2100, u"", &koSendTime);
+    m_oFeature.SetControllerFamily(c.eFamily);
+    ASSERT_TRUE(m_oFeature.LoadFaxJobData(reinterpret_cast<DEVMODEW*>(vDm.data()), true, nullptr));
+    const ByteBuffer& krJob = m_oFeature.GetFaxJobRecord();
+    EXPECT_EQ(c.pszTime, TextAt(krJob, 72, 15));
+    EXPECT_EQ(1, krJob[28]);
   }
 }
 
@@ -661,9 +697,9 @@ TEST_F(ZevOzeUiPluginTest, TheFaxPasscodeGoesIntoTheJobAndProtectedIntoThePrefer
     m_oModel.GetStringFeature(SettingIdentifier(Feat(2407))).SetValue(CXString(c.pszPasscode));
     // The dialog's notification stores it (the printer's low-rights storage
     // takes writes directly in the spooler).
-    plat::SetProcessKind(plat::ProcessKind::Spooler);
+    ordantest::ContinueAsProcess(plat::ProcessKind::Spooler);
     m_oFeature.ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(21189)), nullptr), 0);
-    plat::SetProcessKind(plat::ProcessKind::Application);
+    ordantest::ContinueAsProcess(plat::ProcessKind::Application);
     EXPECT_EQ(c.fSpecified, m_oModel.GetBytesFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1019))).IsSpecified());
     EXPECT_EQ(c.fSpecified, m_oModel.GetOptionFeature(SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(1020))).IsSpecified());
     ByteBuffer bufStored;
@@ -705,7 +741,10 @@ TEST_F(ZevOzeUiPluginTest, ANewWatermarkIsListedAndSelectedAndADeletedOneGoesBac
   mediasizetests::SupportPath(m_oModel, SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(363), Feat(365)));
   const CXString kcsIni = m_oFeature.GetINIPath();
   m_oFeature.HandlePrinterEvent(10500);  // makes the user's folder
+  // The default watermarks take their texts from the thread's library.
+  ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
   ASSERT_EQ(3, Add3PreExistingWm(kcsIni));
+  TextResourceLoader::ForgetThreadsForTesting();
   portiontests::PortionTestIntegrator oIntegrator(m_oModel);
   m_oFeature.IntegrateSourceData(oIntegrator);
   m_oFeature.UpdateCurrentSettings(m_oModel);

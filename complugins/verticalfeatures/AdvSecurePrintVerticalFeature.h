@@ -25,6 +25,14 @@ class AdvSecurePrintVerticalFeature : public DataSource {
   // check and stays null.
   void Initialize(HANDLE hPrinter, const ProductData& kroProductData, WorkflowObject* pWorkflow);
 
+  // The UI plug-in's start-of-document step (its build alone has it): asks
+  // for the job's secure-print passcode (kind 0), the job-type save details
+  // (1) or the saved-job details (2) when the device's rules want it, stores
+  // the answers as client job data and remembers a new passcode. A side job
+  // is never asked. False when the user cancelled or could not be asked.
+  // hDc may be -1 (the printer handle stands in).
+  bool Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobId, bool fInteractive, int iPromptKind);
+
   HANDLE m_hPrinter;
   std::unique_ptr<ProductData> m_apoProductData;  // an empty product until bound
   WorkflowObject* m_pWorkflow;

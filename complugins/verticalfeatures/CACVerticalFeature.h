@@ -20,6 +20,12 @@ class CACVerticalFeature : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
 
+  // The UI plug-in's start-of-document check (its build alone has it): true
+  // unless the smart-card readers cannot be listed once a smart-card context
+  // exists; then the user learns why (when a window may be shown) and the
+  // caller cancels the job.
+  bool Handle_STARTDOCPOST(HANDLE hDc, bool fInteractive);
+
   HANDLE m_hPrinter;
   std::unique_ptr<ProductData> m_apoProductData;  // an empty product until bound
 };

@@ -16,6 +16,7 @@ class AttributeBytesReader;
 class ProductData;
 class WorkflowBase;
 class XOemPdev;
+struct _devicemodeW;
 
 class JobAccountingVerticalFeature : public DataSource {
  public:
@@ -51,6 +52,33 @@ class JobAccountingVerticalFeature : public DataSource {
   // (false) when none is configured. The source manager is made again when
   // the printer's name changed.
   bool LoadAccountIDs(std::vector<CXString>& rvcsAccountIDs);
+
+  // ---- the UI plug-in's build (JobAccountingVerticalFeatureUiPlugin.cpp) ----
+  // At the start of a document: gathers the job's accounting ids (the
+  // driver's configuration, the device settings, the last user's ids, the
+  // account-id source), prompts when the device's rules ask for it and the
+  // caller allows it, remembers the ids and stores them with the job. A side
+  // job gets nothing. False only when the user cancelled. hDc may be -1.
+  bool Handle_STARTDOCPOST(HANDLE hDc, const AttributeBytesReader& kroJobSettings, DWORD dwJobId,
+                           bool fInteractive);
+  // The printer's remembered ids, in this order: user id, account id, billing
+  // id, user passcode, billing passcode (each assigned only when stored and
+  // decrypting to a non-empty text) and the list-chosen account id (plain,
+  // assigned when stored).
+  void ReadAndDecryptLastUserData(CXString& rcsUserId, CXString& rcsAccountId, CXString& rcsBillingId,
+                                  CXString& rcsUserPasscode, CXString& rcsBillingPasscode,
+                                  CXString& rcsListAccountId);
+  void EncryptAndWriteLastUserData(const CXString& krcsUserId, const CXString& krcsAccountId,
+                                   const CXString& krcsBillingId, const CXString& krcsUserPasscode,
+                                   const CXString& krcsBillingPasscode, const CXString& krcsListAccountId);
+  // "AcctTimeStamp": seconds since 1970 as 8 bytes; fewer read as 0.
+  void WriteAccountingTimeStamp(int64_t llTime);
+  int64_t ReadAccountingTimeStamp();
+  // Whether the prompt option (the given one when fUseGiven, else the
+  // device's) asks for this job.
+  static bool IsPromptRequiredForAccounting(const AttributeBytesReader& kroDevice,
+                                            const AttributeBytesReader& kroJobSettings, LONG lPromptOption,
+                                            bool fUseGiven, const _devicemodeW* kpPublicDevmode = nullptr);
 
   HANDLE GetPrinterHandle() const { return m_hPrinter; }
   ProductData* GetProductData() const { return m_poProductData; }

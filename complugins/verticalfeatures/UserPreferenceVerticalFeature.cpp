@@ -1,6 +1,7 @@
 #include "UserPreferenceVerticalFeature.h"
 
 #include <exception>
+#include <utility>
 
 #include "DataModelFeatureServices.h"
 #include "EventId.h"
@@ -223,6 +224,10 @@ PasscodeManager* UserPreferenceVerticalFeature::GetPasscodeManager() {
     m_apoPasscodeManager = std::make_unique<PasscodeManager>(
         dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices), nullptr, nullptr);
   return m_apoPasscodeManager.get();
+}
+
+void UserPreferenceVerticalFeature::SetPasscodeManager(std::unique_ptr<PasscodeManager> apoManager) {
+  m_apoPasscodeManager = std::move(apoManager);
 }
 
 void UserPreferenceVerticalFeature::ReadStoredPasscodes() {

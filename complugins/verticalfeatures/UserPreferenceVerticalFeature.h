@@ -69,6 +69,10 @@ class UserPreferenceVerticalFeature : public IObserver, public DataSource {
   // Owned by the feature; made on first use over the model the feature was
   // given, or none.
   PasscodeManager* GetPasscodeManager();
+  bool HasPasscodeManager() const { return m_apoPasscodeManager != nullptr; }
+  // Gives the feature a manager made elsewhere (over a printer rather than a
+  // model); it replaces any the feature had.
+  void SetPasscodeManager(std::unique_ptr<PasscodeManager> apoManager);
 
   // Writes the held preferences to the store (the job notes only for 8432).
   void StoreUserPreferences();

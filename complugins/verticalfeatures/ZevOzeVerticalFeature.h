@@ -12,6 +12,7 @@
 // recipient count is bounded by the "Recipient_n" keys present. A file above
 // 16 MiB is not read.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ByteBuffer.h"
@@ -31,6 +32,16 @@ struct _devicemodeW;
 class ListOfFeaturesRef;
 class ProductData;
 class SourceDataIntegratorInterfaces;
+class IPrintOemDriverPS;
+class XDevmode;
+class XOemPdev;
+class XPdlInsertionData;
+struct _DEVOBJ;
+typedef struct _DEVOBJ* PDEVOBJ;
+struct _SURFOBJ;
+typedef struct _SURFOBJ SURFOBJ;
+struct _DEVINFO;
+typedef struct _DEVINFO DEVINFO;
 
 class ZevOzeVerticalFeature : public DataSource, public IObserver {
  public:
@@ -231,6 +242,38 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
   void SetGraphicsMode(DataModelIds::tagValueEnum e) { m_eGraphicsMode = e; }
   void SetControllerFamily(DataModelIds::tagValueEnum e) { m_eControllerFamily = e; }
 
+  // ---- the rendering plug-in's build (inkpath only) ----
+  // The fax data of a job arrive by the private escapes while the
+  // application prints; the cover sheet goes into the stream at the prolog
+  // (or at once when it comes later), the job attribute lines into the
+  // insertion list. Escapes whose sizes do not fit their records are refused
+  // and store nothing.
+  // Keeps the writer and the capability word; a fax job turns EMF spooling
+  // off (GCAPS_DONTJOURNAL in the DEVINFO's graphics caps).
+  HRESULT EnablePDEVHandler(PDEVOBJ pdevobj, XDevmode* poXDevmode, IPrintOemDriverPS* pWriter,
+                            ULONGLONG ullDriverCapability, LONG lControllerFamily, DEVINFO* pDevInfo);
+  // S_OK, E_FAIL (bad sizes, data already held) or E_NOTIMPL (not a fax escape).
+  HRESULT EscapeHandler(SURFOBJ* pso, PDEVOBJ pdevobj, XOemPdev* poPdev, ULONG ulEscape, ULONG cjIn, const void* pvIn,
+                        ULONG cjOut, void* pvOut);
+  // The prolog of the main job: binds the printer, loads the persist
+  // preferences, marks the prolog reached and writes the cover sheet.
+  HRESULT CommandHandler_PSINJECT_BEGINPROLOG(PDEVOBJ pdevobj, XOemPdev* poPdev, ProductData* pProductData);
+  HRESULT WriteCoverSheet(PDEVOBJ pdevobj, XOemPdev* poPdev);
+  // The job attribute lines of a fax job with recipients and options.
+  bool AddJobAttributes(XOemPdev* poPdev, XDevmode& roXDevmode, XPdlInsertionData& roList, ProductData* pProductData);
+  void AddFennickJobAttributes(XDevmode& roXDevmode, XPdlInsertionData& roList);
+  void AddOidJobAttributes(XPdlInsertionData& roList);
+  static CXString NormalizeEmailList(const CXString& krcsText);
+  // A reset PDEV's feature takes over the fax data; its flags start cleared.
+  void TakeOverFaxDataFrom(const ZevOzeVerticalFeature& kroOld);
+  // Drops the fax data and forgets the DEVOBJ.
+  void ReleaseFaxData();
+  bool IsPrologReached() const { return m_fRdrReady; }
+  bool IsCoverSheetDone() const { return m_fRdrCoverSheetDone; }
+  bool HasCoverSheetToWrite() const { return m_fRdrHasCoverSheet; }
+  bool HasRenderingRecipients() const { return m_fRdrHasRecipients; }
+  const std::string& GetNotificationEmail() const { return m_strRdrNotificationEmail; }
+
   bool m_fPersistRecipients;
   bool m_fPersistCoverSheetNotes;
   bool m_fPersistConfirmationEmail;
@@ -280,4 +323,18 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
   bool m_fJobDataValid = false;
   bool m_fCoverSheetHasWatermark = false;
   HWND m_hWnd = nullptr;
+  // The rendering plug-in's job state (inkpath only).
+  PDEVOBJ m_pRdrDevobj = nullptr;
+  IPrintOemDriverPS* m_pRdrWriter = nullptr;
+  ULONGLONG m_ullRdrCapability = 0;
+  ByteBuffer m_bufRdrCoverSheet;
+  ByteBuffer m_bufRdrRecipients;
+  ByteBuffer m_bufRdrFaxOptions;
+  std::string m_strRdrNotificationEmail;
+  bool m_fRdrHasCoverSheet = false;
+  bool m_fRdrHasRecipients = false;
+  bool m_fRdrHasFaxOptions = false;
+  bool m_fRdrCoverSheetReceived = false;
+  bool m_fRdrReady = false;
+  bool m_fRdrCoverSheetDone = false;
 };

@@ -16,7 +16,9 @@
 #include "PlatformPath.h"
 #include "ProductData.h"
 #include "RecordedReports.h"
+#include "SourceTree.h"
 #include "ValueId.h"
+#include "XmllintJudge.h"
 
 namespace {
 
@@ -286,14 +288,76 @@ TEST_F(FinisherDatabaseTest, ASecondDocumentAddsOnlyUnitsNotYetKnown) {
   EXPECT_EQ(oDatabase.getFinisher(OutputUnit(u"oct-mailbox"))->getFinishingValues(), Finishings({u"28"}));
 }
 
-TEST_F(FinisherDatabaseTest, AProductWithoutAFinisherFileHasNoDatabase) {
-  // This library carries no built-in document, so without the product's
-  // file there is nothing to read.
+TEST_F(FinisherDatabaseTest, AProductWithoutAFinisherFileReadsTheBuiltInDocument) {
+  // The shipped document is well-formed for an outside judge too.
+  const int kiXmllint = ordantest::RunXmllint(ordantest::SourceDir() + "/deviceinterface/FinisherCapabilities.xml");
+  if (kiXmllint >= 0) {
+    EXPECT_EQ(0, kiXmllint);
+  }
   ProductData oNoModel;
   FinisherDatabase oDatabase;
-  EXPECT_FALSE(oDatabase.initialize(oNoModel));
+  ASSERT_TRUE(oDatabase.initialize(oNoModel));
   EXPECT_EQ(CountReports(kszParseFailure), 0u);
-  EXPECT_EQ(FinisherDatabaseTestAccess::FinisherCount(oDatabase), 0u);
+  // 107 output units, one of them empty; 14 punch units, one listed twice.
+  EXPECT_EQ(FinisherDatabaseTestAccess::FinisherCount(oDatabase), 106u);
+  EXPECT_EQ(FinisherDatabaseTestAccess::PuncherCount(oDatabase), 13u);
+  size_t cCustom = 0;
+  for (const auto& krEntry : FinisherDatabaseTestAccess::Finishers(oDatabase))
+    cCustom += krEntry.second->doesSupportCustomFinishing() ? 1 : 0;
+  EXPECT_EQ(cCustom, 35u);
+
+  const struct {
+    const char16_t* pszUnit;
+    std::vector<DM::tagValueEnum> vValues;
+    bool fCustom;
+  } kaRows[] = {
+      {u"not-installed", Finishings({u"3"}), false},
+      {u"main-tray", Finishings({u"3"}), false},
+      {u"simple-catch-tray", Finishings({u"3"}), false},
+      {u"offset-catch-tray", Finishings({u"3"}), false},
+      {u"installed", Finishings({u"3", u"20", u"28"}), false},
+      {u"office-finisher", Finishings({u"3", u"20", u"28"}), false},
+      {u"standard-finisher", Finishings({u"3", u"20", u"28", u"1008", u"1011"}), false},
+      {u"booklet-finisher", Finishings({u"3", u"20", u"28", u"110", u"111", u"1003", u"1004", u"1008", u"1011"}), false},
+      {u"dfa-compliant", Finishings({u"3"}), true},
+  };
+  for (const auto& c : kaRows) {
+    SCOPED_TRACE(recordedreports::Narrow(c.pszUnit));
+    const FinisherDBEntry* kpoEntry = oDatabase.getFinisher(OutputUnit(c.pszUnit));
+    ASSERT_NE(kpoEntry, nullptr);
+    EXPECT_EQ(kpoEntry->getFinishingValues(), c.vValues);
+    EXPECT_EQ(kpoEntry->doesSupportCustomFinishing(), c.fCustom);
+  }
+  const FinisherDBEntry& kroNone = *oDatabase.getFinisher(OutputUnit(u"not-installed"));
+  EXPECT_FALSE(kroNone.doesSupportStaple() || kroNone.doesSupportPunch() || kroNone.doesSupportFold() ||
+               kroNone.doesSupportBooklet() || kroNone.doesSupportBind() || kroNone.doesSupportZFold());
+  const FinisherDBEntry& kroBooklet = *oDatabase.getFinisher(OutputUnit(u"booklet-finisher"));
+  EXPECT_TRUE(kroBooklet.doesSupportStaple() && kroBooklet.doesSupport1Staple() && kroBooklet.doesSupport2Staple() &&
+              kroBooklet.doesSupportBooklet() && kroBooklet.doesSupportFold() && kroBooklet.doesSupportZFold());
+  EXPECT_FALSE(kroBooklet.doesSupportPunch() || kroBooklet.doesSupportBookletMaker());
+  std::vector<DM::tagValueEnum> vStapling;
+  kroBooklet.getSupportedStaplingValues(vStapling);
+  EXPECT_EQ(vStapling, Finishings({u"20", u"28", u"110"}));
+
+  const struct {
+    const char16_t* pszUnit;
+    std::vector<DM::tagValueEnum> vValues;
+  } kaPunches[] = {
+      {u"not-installed", {}},
+      {u"punch-2-and-3-hole-stack", Finishings({u"90", u"91"})},
+      {u"punch-unknown", Finishings({u"5", u"91"})},
+      {u"punch-4-hole-sheet", Finishings({u"92"})},  // its first listing
+  };
+  for (const auto& c : kaPunches) {
+    SCOPED_TRACE(recordedreports::Narrow(c.pszUnit));
+    const FinisherDBPunchEntry* kpoEntry = oDatabase.getPuncher(PunchUnit(c.pszUnit));
+    ASSERT_NE(kpoEntry, nullptr);
+    EXPECT_EQ(kpoEntry->getFinishingValues(), c.vValues);
+  }
+  std::vector<DM::tagValueEnum> vHoles;
+  oDatabase.getPuncher(PunchUnit(u"punch-2-and-3-hole-stack"))->getSupportedHolePunchValues(vHoles);
+  EXPECT_EQ(vHoles, Finishings({u"90", u"93", u"94", u"96", u"95", u"91", u"93", u"94", u"96", u"95"}));
+  EXPECT_TRUE(oDatabase.getPuncher(PunchUnit(u"punch-unknown"))->doesSupportPunchOn());
 }
 
 // Which flags each "finishings" value sets, one value per entry.

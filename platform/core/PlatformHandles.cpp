@@ -566,41 +566,49 @@ const char* KindFolder(Kind kind) {
 
 // The file of a named object: kernel/<kind>/<Global|Local>/<escaped name>.
 // Names are escaped byte by byte; long ones end in a hash of the whole name.
-// `rFolder` is the folder below the root; it is made only when a file is.
-bool NameToFile(Kind kind, const std::u16string& name, std::string& rFolder, std::string& rFile) {
-  std::u16string rest = name;
-  std::string space = "Local";
+// The name space and the escaped name are the same for every kind.
+void EscapeName(const std::u16string& name, const char*& rSpace, std::string& rEscaped) {
+  std::u16string_view rest(name);
+  rSpace = "Local";
   if (rest.compare(0, 7, u"Global\\") == 0) {
-    space = "Global";
-    rest = rest.substr(7);
+    rSpace = "Global";
+    rest.remove_prefix(7);
   } else if (rest.compare(0, 6, u"Local\\") == 0) {
-    rest = rest.substr(6);
+    rest.remove_prefix(6);
   }
-  const std::string bytes = Utf8(rest);
-  std::string escaped;
+  const std::string bytes = Utf8(std::u16string(rest));
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  rEscaped.clear();
+  rEscaped.reserve(bytes.size() + 16);
   for (unsigned char c : bytes) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-        (c == '.' && !escaped.empty())) {
-      escaped += static_cast<char>(c);
+        (c == '.' && !rEscaped.empty())) {
+      rEscaped += static_cast<char>(c);
     } else {
-      char hex[4];
-      std::snprintf(hex, sizeof(hex), "%%%02X", c);
-      escaped += hex;
+      const char hex[3] = {'%', kHex[c >> 4], kHex[c & 15]};
+      rEscaped.append(hex, 3);
     }
   }
-  if (escaped.empty()) escaped = "%";
-  if (escaped.size() > 200) {
+  if (rEscaped.empty()) rEscaped = "%";
+  if (rEscaped.size() > 200) {
     uint64_t hash = 1469598103934665603ull;
     for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
     char tail[24];
     std::snprintf(tail, sizeof(tail), "~%016llx", static_cast<unsigned long long>(hash));
-    escaped = escaped.substr(0, 150) + tail;
+    rEscaped = rEscaped.substr(0, 150) + tail;
   }
-  rFolder = std::string("kernel/") + KindFolder(kind) + "/" + space;
-  const std::string root = plat::PlatformRoot::Get();
-  if (root.empty()) return false;
-  rFile = root + "/" + rFolder + "/" + escaped;
-  return true;
+}
+
+// `rFolder` is the folder below the root; it is made only when a file is.
+void FileOfKind(const std::string& root, Kind kind, const char* pszSpace, const std::string& krEscaped,
+                std::string& rFolder, std::string& rFile) {
+  rFolder = std::string("kernel/") + KindFolder(kind) + "/" + pszSpace;
+  rFile.reserve(root.size() + rFolder.size() + krEscaped.size() + 2);
+  rFile = root;
+  rFile += '/';
+  rFile += rFolder;
+  rFile += '/';
+  rFile += krEscaped;
 }
 
 // True when some process has an object of this name and kind open.
@@ -621,11 +629,18 @@ bool FilesOf(Kind kind, const std::u16string& name, std::string& rMine, std::str
     return false;
   }
   std::string folder;
-  bool ok = NameToFile(kind, name, rMyFolder, rMine);
-  for (Kind other : kAllKinds) {
-    if (other == kind || !ok) continue;
-    rvOthers.emplace_back();
-    ok = NameToFile(other, name, folder, rvOthers.back());
+  const char* pszSpace = nullptr;
+  std::string escaped;
+  const std::string root = plat::PlatformRoot::Get();
+  const bool ok = !root.empty();
+  if (ok) {
+    EscapeName(name, pszSpace, escaped);
+    FileOfKind(root, kind, pszSpace, escaped, rMyFolder, rMine);
+    for (Kind other : kAllKinds) {
+      if (other == kind) continue;
+      rvOthers.emplace_back();
+      FileOfKind(root, other, pszSpace, escaped, folder, rvOthers.back());
+    }
   }
   if (!ok) {
     SetLastError(ERROR_PATH_NOT_FOUND);

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,21 @@ struct StartBlock {
   LPVOID parameter;
 };
 
+// The ending threads' library releases against ExitProcess, as the
+// platform's loader lock orders them: a release begun before the process
+// ends is waited for, one after it is not made (the process takes its
+// modules down itself). Never destroyed: threads may end during the exit.
+struct ThreadReleaseGate {
+  std::mutex lock;
+  std::condition_variable idle;
+  int cReleasing = 0;
+  bool fProcessEnding = false;
+};
+ThreadReleaseGate& ThreadReleaseGateOfProcess() {
+  static ThreadReleaseGate* const kp = new ThreadReleaseGate();
+  return *kp;
+}
+
 // What the ending thread still has to do: set by ExitThread and
 // FreeLibraryAndExitThread before they unwind.
 struct PendingExit {
@@ -51,7 +67,15 @@ struct PendingExit {
     if (library != nullptr) {
       const HMODULE hLibrary = library;
       library = nullptr;
+      ThreadReleaseGate& rGate = ThreadReleaseGateOfProcess();
+      {
+        std::lock_guard<std::mutex> guard(rGate.lock);
+        if (rGate.fProcessEnding) return;
+        ++rGate.cReleasing;
+      }
       FreeLibrary(hLibrary);
+      std::lock_guard<std::mutex> guard(rGate.lock);
+      if (--rGate.cReleasing == 0) rGate.idle.notify_all();
     }
   }
 };
@@ -158,4 +182,14 @@ void ExitThread(DWORD dwExitCode) {
 void FreeLibraryAndExitThread(HMODULE hLibModule, DWORD dwExitCode) {
   tlsPendingExit.library = hLibModule;
   ExitThread(dwExitCode);
+}
+
+void ExitProcess(UINT uExitCode) {
+  {
+    ThreadReleaseGate& rGate = ThreadReleaseGateOfProcess();
+    std::unique_lock<std::mutex> lock(rGate.lock);
+    rGate.fProcessEnding = true;
+    rGate.idle.wait(lock, [&] { return rGate.cReleasing == 0; });
+  }
+  std::exit(static_cast<int>(uExitCode));
 }

@@ -31,3 +31,8 @@ PLATCORE_API DWORD GetThreadId(HANDLE Thread);
 // released by platform code after the thread's own frames are gone, so a
 // thread of the library that the release unloads never returns into it.
 [[noreturn]] PLATCORE_API void FreeLibraryAndExitThread(HMODULE hLibModule, DWORD dwExitCode);
+// Ends the process with the code: its modules go down together with the
+// threads still running, so a thread that ends from here on keeps the library
+// it would release (FreeLibraryAndExitThread) - its module is not unloaded
+// under the exit's destructors running in it. Then the exit handlers run.
+[[noreturn]] PLATCORE_API void ExitProcess(UINT uExitCode);

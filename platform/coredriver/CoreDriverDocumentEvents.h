@@ -55,6 +55,57 @@ typedef struct _DOCEVENT_FILTER {
   DWORD aDocEventCall[1];
 } DOCEVENT_FILTER, *PDOCEVENT_FILTER;
 
+// The XPS print path's document events (the device context is all ones);
+// 14 stays DOCUMENTEVENT_QUERYFILTER.
+#define DOCUMENTEVENT_XPS_ADDFIXEDDOCUMENTSEQUENCEPRE 1
+#define DOCUMENTEVENT_XPS_ADDFIXEDDOCUMENTPRE 2
+#define DOCUMENTEVENT_XPS_ADDFIXEDPAGEEPRE 3
+#define DOCUMENTEVENT_XPS_ADDFIXEDPAGEPOST 4
+#define DOCUMENTEVENT_XPS_ADDFIXEDDOCUMENTPOST 5
+#define DOCUMENTEVENT_XPS_CANCELJOB 6
+#define DOCUMENTEVENT_XPS_ADDFIXEDDOCUMENTSEQUENCEPRINTTICKETPRE 7
+#define DOCUMENTEVENT_XPS_ADDFIXEDDOCUMENTPRINTTICKETPRE 8
+#define DOCUMENTEVENT_XPS_ADDFIXEDPAGEPRINTTICKETPRE 9
+#define DOCUMENTEVENT_XPS_ADDFIXEDPAGEPRINTTICKETPOST 10
+#define DOCUMENTEVENT_XPS_ADDFIXEDDOCUMENTPRINTTICKETPOST 11
+#define DOCUMENTEVENT_XPS_ADDFIXEDDOCUMENTSEQUENCEPRINTTICKETPOST 12
+#define DOCUMENTEVENT_XPS_ADDFIXEDDOCUMENTSEQUENCEPOST 13
+
+// The property collection an XPS document event carries as its input.
+typedef enum {
+  kPropertyTypeString = 1,
+  kPropertyTypeInt32 = 2,
+  kPropertyTypeInt64 = 3,
+  kPropertyTypeByte = 4,
+  kPropertyTypeTime = 5,
+  kPropertyTypeDevMode = 6,
+  kPropertyTypeSD = 7,
+  kPropertyTypeNotificationReply = 8,
+  kPropertyTypeNotificationOptions = 9,
+  kPropertyTypeBuffer = 10
+} EPrintPropertyType;
+typedef struct PrintPropertyValue {
+  EPrintPropertyType ePropertyType;
+  union {
+    BYTE propertyByte;
+    WCHAR* propertyString;
+    LONG propertyInt32;
+    LONGLONG propertyInt64;
+    struct {
+      DWORD cbBuf;
+      void* pBuf;
+    } propertyBlob;
+  } value;
+} PrintPropertyValue;
+typedef struct PrintNamedProperty {
+  WCHAR* propertyName;
+  PrintPropertyValue propertyValue;
+} PrintNamedProperty;
+typedef struct PrintPropertiesCollection {
+  ULONG numberOfProperties;
+  PrintNamedProperty* propertiesCollection;
+} PrintPropertiesCollection;
+
 class PLATCOREDRV_API CoreDriverDocumentEvents {
  public:
   // The plug-in is borrowed; the printer handle is the job's.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CoreDriverDevmode.h"
+#include "CoreDriverPropSheets.h"
 #include "CoreDriverUi.h"
 #include "LastError.h"
 #include "Spooler.h"
@@ -48,6 +49,15 @@ bool FindServedDriver(HANDLE hPrinter, ServedDriver& roDriver) {
   }
   return false;
 }
+
+}  // namespace
+
+std::u16string CoreDriverUiPluginPath(HANDLE hPrinter) {
+  ServedDriver oDriver;
+  return FindServedDriver(hPrinter, oDriver) ? oDriver.strPluginPath : std::u16string();
+}
+
+namespace {
 
 // The printer's current default DEVMODE: the user's, else the global one.
 std::vector<BYTE> CurrentDefault(HANDLE hPrinter) {
@@ -104,6 +114,39 @@ LONG Refuse(DWORD dwError) {
   return -1;
 }
 
+constexpr ULONG_PTR kuPluginGroup = 0x10002;  // the plug-in's group behind the core driver's page
+constexpr LRESULT kCpsuiCancel = 0, kCpsuiOk = 1;
+
+// One sheet session of the plug-in as the core driver runs it: its
+// initialisation adds the pages, the common property-sheet UI shows them,
+// then the plug-in hears the result and the destruction. The sheet's answer
+// (PropertySheetW's), -1 when the plug-in failed or nothing could be shown.
+INT_PTR RunPluginSheets(IPrintOemUI2& roPlugin, bool fDocument, HANDLE hPrinter, DEVMODEW* pDm, void* pPluginPart,
+                        LPCWSTR pszCaption, HWND hWnd) {
+  const auto kCall = [&](CoreDriverPropSheetGroup& roGroup, LPARAM lParam) {
+    roGroup.Param().pOEMDM = pPluginPart;
+    return fDocument ? roPlugin.DocumentPropertySheets(&roGroup.Info(), lParam)
+                     : roPlugin.DevicePropertySheets(&roGroup.Info(), lParam);
+  };
+  INT_PTR iResult = -1;
+  {
+    CoreDriverPropSheetGroup oGroup(kuPluginGroup, PROPSHEETUI_REASON_INIT, hPrinter, pDm, 0);
+    if (SUCCEEDED(kCall(oGroup, 0))) iResult = oGroup.Sheet().Show(pszCaption, hWnd);
+  }
+  SETRESULT_INFO oSetResult{};
+  oSetResult.cbSize = sizeof(oSetResult);
+  oSetResult.Result = iResult > 0 ? kCpsuiOk : kCpsuiCancel;
+  {
+    CoreDriverPropSheetGroup oGroup(kuPluginGroup, PROPSHEETUI_REASON_SET_RESULT, hPrinter, pDm, 0);
+    kCall(oGroup, reinterpret_cast<LPARAM>(&oSetResult));
+  }
+  {
+    CoreDriverPropSheetGroup oGroup(kuPluginGroup, PROPSHEETUI_REASON_DESTROY, hPrinter, pDm, 0);
+    kCall(oGroup, iResult > 0 ? 1 : 0);
+  }
+  return iResult;
+}
+
 }  // namespace
 
 LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
@@ -112,7 +155,6 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
   const bool kfServed = hPrinter != nullptr && FindServedDriver(hPrinter, oDriver);
   if (pfServed != nullptr) *pfServed = kfServed ? TRUE : FALSE;
   if (!kfServed) return -1;
-  if ((fMode & DM_IN_PROMPT) != 0) return Refuse(ERROR_NOT_SUPPORTED);
   if ((fMode & DM_OUT_BUFFER) != 0 && pDevModeOutput == nullptr) return Refuse(ERROR_INVALID_PARAMETER);
 
   CoreDriverUi oUi;
@@ -128,7 +170,7 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
   const DWORD kcbPlugin = std::min<DWORD>(oSize.cbBufSize, 0xFFFFu - kcbCoreDriverCorePart);
   const LONG klSize = LONG(sizeof(DEVMODEW) + kcbCoreDriverCorePart + kcbPlugin);
   if (fMode == 0) return klSize;
-  if ((fMode & DM_OUT_BUFFER) == 0) return 1;  // IDOK: nothing to hand back
+  if ((fMode & (DM_OUT_BUFFER | DM_IN_PROMPT)) == 0) return 1;  // IDOK: nothing to hand back
 
   CoreDriverDevmode oDevmode(oDriver.eKind, kcbCoreDriverCorePart, WORD(kcbPlugin));
   DEVMODEW* pDm = oDevmode.Get();
@@ -147,18 +189,66 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
     MergeInto(oUi, hPrinter, oDevmode, reinterpret_cast<DEVMODEW*>(vCurrent.data()), oDriver.eKind, kcbPlugin);
   if ((fMode & DM_IN_BUFFER) != 0 && pDevModeInput != nullptr)
     MergeInto(oUi, hPrinter, oDevmode, pDevModeInput, oDriver.eKind, kcbPlugin);
+  LONG lAnswer = 1;  // IDOK
+  if ((fMode & DM_IN_PROMPT) != 0) {
+    const INT_PTR kiSheets = RunPluginSheets(*oUi.Plugin(), true, hPrinter, oDevmode.Get(), oDefault.pOEMDMOut,
+                                             u"Printing Preferences", nullptr);
+    if (kiSheets < 0) {
+      oUi.ReleasePlugin();
+      return Refuse(ERROR_CANCELLED);
+    }
+    lAnswer = kiSheets > 0 ? 1 : 2;  // IDOK, IDCANCEL
+  }
   // The input and output may be one buffer: the result is written last.
-  std::memcpy(pDevModeOutput, oDevmode.Get(), oDevmode.Size());
+  if ((fMode & DM_OUT_BUFFER) != 0) std::memcpy(pDevModeOutput, oDevmode.Get(), oDevmode.Size());
   oUi.ReleasePlugin();
-  return 1;  // IDOK
+  return lAnswer;
+}
+
+BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed) {
+  ServedDriver oDriver;
+  const bool kfServed = hPrinter != nullptr && FindServedDriver(hPrinter, oDriver);
+  if (pfServed != nullptr) *pfServed = kfServed ? TRUE : FALSE;
+  if (!kfServed) return FALSE;
+  CoreDriverUi oUi;
+  if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str())) return Refuse(ERROR_MOD_NOT_FOUND), FALSE;
+  if (FAILED(oUi.CreatePlugin())) return Refuse(ERROR_INVALID_FUNCTION), FALSE;
+  std::u16string strName;
+  {
+    DWORD cbNeeded = 0;
+    GetPrinterW(hPrinter, 2, nullptr, 0, &cbNeeded);
+    std::vector<uint64_t> vBuffer((cbNeeded + 7) / 8 + 1);
+    if (cbNeeded != 0 && GetPrinterW(hPrinter, 2, reinterpret_cast<LPBYTE>(vBuffer.data()), cbNeeded, &cbNeeded)) {
+      const auto* kpInfo = reinterpret_cast<const PRINTER_INFO_2W*>(vBuffer.data());
+      if (kpInfo->pPrinterName != nullptr) strName = kpInfo->pPrinterName;
+    }
+  }
+  oUi.Publish(kCoreDriverOffersBoth, strName.empty() ? std::u16string(u"Printer") : strName);
+  std::vector<BYTE> vCurrent = CurrentDefault(hPrinter);
+  DEVMODEW* pDm = vCurrent.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(vCurrent.data());
+  OEMDMPARAM oSize{};
+  oSize.hPrinter = hPrinter;
+  const DWORD kcbPlugin = SUCCEEDED(oUi.DevMode(OEMDM_SIZE, oSize)) ? oSize.cbBufSize : 0;
+  void* pPluginPart = pDm != nullptr ? PluginPartOf(pDm, oDriver.eKind, kcbPlugin) : nullptr;
+  const std::u16string kstrCaption = (strName.empty() ? std::u16string(u"Printer") : strName) + u" Properties";
+  const INT_PTR kiSheets = RunPluginSheets(*oUi.Plugin(), false, hPrinter, pDm, pPluginPart, kstrCaption.c_str(), hWnd);
+  oUi.ReleasePlugin();
+  if (kiSheets < 0) return Refuse(ERROR_CANCELLED), FALSE;
+  return TRUE;
 }
 
 namespace {
 
 // The core driver answers the spooler's DEVMODE calls while it is loaded.
 struct CoreDriverUiRegistration {
-  CoreDriverUiRegistration() { SpoolerSetCoreDriverUi(CoreDriverDocumentProperties); }
-  ~CoreDriverUiRegistration() { SpoolerSetCoreDriverUi(nullptr); }
+  CoreDriverUiRegistration() {
+    SpoolerSetCoreDriverUi(CoreDriverDocumentProperties);
+    SpoolerSetCoreDriverUiPrinterProperties(CoreDriverPrinterProperties);
+  }
+  ~CoreDriverUiRegistration() {
+    SpoolerSetCoreDriverUi(nullptr);
+    SpoolerSetCoreDriverUiPrinterProperties(nullptr);
+  }
 } g_oCoreDriverUiRegistration;
 
 }  // namespace

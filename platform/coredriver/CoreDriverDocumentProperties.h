@@ -10,10 +10,20 @@
 // - DM_OUT_BUFFER: the driver's defaults (the plug-in's OEMDM_DEFAULT) with
 //   the printer's current default (the user's, else the global one) merged
 //   over them (OEMDM_MERGE), and with DM_IN_BUFFER the input merged last;
-//   IDOK.
-// Prompting is refused (ERROR_NOT_SUPPORTED), so is a plug-in that does not
-// load (ERROR_MOD_NOT_FOUND) or answer (ERROR_INVALID_FUNCTION): -1.
-// Loading the library registers it with the spooler stand-in.
+//   IDOK;
+// - DM_IN_PROMPT: that DEVMODE is the document sheets' (the plug-in's
+//   DocumentPropertySheets adds its pages to the common property-sheet UI,
+//   which shows them as "Printing Preferences"); after the sheets the
+//   plug-in hears the result (CPSUI_OK 1 or CPSUI_CANCEL 0) and the
+//   destruction, and with DM_OUT_BUFFER the DEVMODE as the sheets left it is
+//   written: IDOK when OK or Apply took changes, IDCANCEL (2) otherwise.
+//   Sheets that cannot be shown (no interactive desktop, no page) give -1.
+// A plug-in that does not load (ERROR_MOD_NOT_FOUND) or answer
+// (ERROR_INVALID_FUNCTION): -1.
+// Loading the library registers it with the spooler stand-in, for
+// DocumentPropertiesW and PrinterPropertiesW.
+#include <string>
+
 #include "PlatcoredrvExport.h"
 #include "PlatformTypes.h"
 
@@ -23,6 +33,17 @@ typedef struct _devicemodeW DEVMODEW;
 // *pfServed says whether the printer's driver is one the core driver serves.
 PLATCOREDRV_API LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
                                                   DEVMODEW* pDevModeInput, DWORD fMode, BOOL* pfServed);
+
+// The UI plug-in the core driver loads for the printer (its dependent file
+// "dlgplug.dll", by absolute path); empty when the driver is not one the
+// core driver serves or names none.
+PLATCOREDRV_API std::u16string CoreDriverUiPluginPath(HANDLE hPrinter);
+
+// The printer sheets: the plug-in's DevicePropertySheets adds its pages,
+// shown as "<printer> Properties" over the printer's current default DEVMODE;
+// TRUE once they closed (FALSE with the reasons above when they could not be
+// shown).
+PLATCOREDRV_API BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed);
 
 // The core part the core driver gives a DEVMODE it makes.
 constexpr WORD kcbCoreDriverCorePart = 572;

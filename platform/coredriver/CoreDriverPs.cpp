@@ -172,7 +172,10 @@ BOOL CorePsStrokeAndFillPath(SURFOBJ* pso, _PATHOBJ* ppo, _CLIPOBJ*, _XFORMOBJ*,
   if (ppo == nullptr) return OwnText(pso, "72 500 50 50 rectfill\n"), TRUE;
   return CorePsPaint(pso, ppo, true, true);
 }
-BOOL CorePsStartPage(SURFOBJ*) { return TRUE; }
+BOOL CorePsStartPage(SURFOBJ* pso) {
+  if (CoreDriverPs* p = OwnerOf(pso)) p->WritePendingHeader();
+  return TRUE;
+}
 BOOL CorePsSendPage(SURFOBJ* pso) {
   OwnText(pso, "showpage\n");
   return TRUE;
@@ -480,6 +483,18 @@ bool CoreDriverPs::DocumentHeader(LPCWSTR pszDocumentName, LPCWSTR pszOutput, DW
   if (m_dwSpoolJobId != 0) dwJobId = m_dwSpoolJobId;
   bool fOk = CallHook(INDEX_DrvStartDoc, pfn) &&
              reinterpret_cast<PFN_DrvStartDoc>(pfn)(&m_oSurface, const_cast<LPWSTR>(pszDocumentName), dwJobId);
+  if (m_fHeaderPending) return fOk;
+  DocumentHeaderText();
+  return fOk;
+}
+
+void CoreDriverPs::WritePendingHeader() {
+  if (!m_fHeaderPending) return;
+  m_fHeaderPending = false;
+  DocumentHeaderText();
+}
+
+void CoreDriverPs::DocumentHeaderText() {
   Command(PSINJECT_BEGINSTREAM);
   EmitText("%!PS-Adobe-3.0\n");
   for (DWORD dw : {PSINJECT_PSADOBE, PSINJECT_PAGESATEND, PSINJECT_PAGES, PSINJECT_DOCNEEDEDRES,
@@ -496,13 +511,14 @@ bool CoreDriverPs::DocumentHeader(LPCWSTR pszDocumentName, LPCWSTR pszOutput, DW
   Command(PSINJECT_BEGINSETUP);
   Command(PSINJECT_ENDSETUP);
   EmitText("%%EndSetup\n");
-  return fOk;
 }
 
 bool CoreDriverPs::BeginPage(unsigned uPage) {
   PFN pfn = nullptr;
   if (m_dwSpoolJobId != 0) StartPagePrinter(m_oDevobj.oDevobj.hPrinter);
   const bool kfOk = CallHook(INDEX_DrvStartPage, pfn) && reinterpret_cast<PFN_DrvStartPage>(pfn)(&m_oSurface);
+  // A hook that did not call the core's own page start still gets the header.
+  WritePendingHeader();
   Command(PSINJECT_PAGENUMBER);
   EmitText(("%%Page: " + std::to_string(uPage) + " " + std::to_string(uPage) + "\n").c_str());
   return kfOk;
@@ -533,6 +549,7 @@ bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPa
   if (m_pPlugin == nullptr || !m_fPdevEnabled) return false;
   PFN pfn = nullptr;
   m_fPageSizes = false;
+  m_fHeaderPending = uPages != 0;
   bool fOk = DocumentHeader(pszDocumentName, nullptr, dwJobId);
   for (unsigned u = 1; u <= uPages; ++u) {
     fOk = BeginPage(u) && fOk;
@@ -563,6 +580,7 @@ bool CoreDriverPs::PrintJob(LPCWSTR pszDocumentName, DWORD dwJobId, unsigned uPa
 bool CoreDriverPs::StartDocument(LPCWSTR pszDocumentName, LPCWSTR pszOutput) {
   if (!m_fPdevEnabled) return false;
   m_fPageSizes = true;
+  m_fHeaderPending = true;
   const bool kfOk = DocumentHeader(pszDocumentName, pszOutput, 0);
   return kfOk && m_dwSpoolJobId != 0;
 }
@@ -584,6 +602,7 @@ bool CoreDriverPs::SendPage() {
 
 bool CoreDriverPs::EndDocument() {
   PFN pfn = nullptr;
+  WritePendingHeader();
   DocumentTrailer(m_uPage);
   bool fOk = CallHook(INDEX_DrvEndDoc, pfn) && reinterpret_cast<PFN_DrvEndDoc>(pfn)(&m_oSurface, 0);
   if (m_dwSpoolJobId != 0) {
@@ -595,6 +614,7 @@ bool CoreDriverPs::EndDocument() {
 
 bool CoreDriverPs::AbortDocument() {
   PFN pfn = nullptr;
+  m_fHeaderPending = false;
   const bool kfOk = CallHook(INDEX_DrvEndDoc, pfn) && reinterpret_cast<PFN_DrvEndDoc>(pfn)(&m_oSurface, ED_ABORTDOC);
   if (m_dwSpoolJobId != 0) {
     AbortPrinter(m_oDevobj.oDevobj.hPrinter);

@@ -86,6 +86,10 @@ class PLATCOREDRV_API CoreDriverPs {
   // The stream's way in, for the helpers and the own DDI functions.
   void Emit(const void* kpvBytes, DWORD cb);
   void EmitText(const char* pszText);
+  // A device context's document header, when it is still to be written: the
+  // core's own start of a page writes it, after the plug-in's hook did its
+  // page-start work.
+  void WritePendingHeader();
 
   // The DEVOBJ with its owner, as the hooks hand it back.
   struct Devobj {
@@ -108,6 +112,8 @@ class PLATCOREDRV_API CoreDriverPs {
   bool CallHook(ULONG ulIndex, PFN& rpfn) const;
   void Step(const char* pszName) const;
   bool DocumentHeader(LPCWSTR pszDocumentName, LPCWSTR pszOutput, DWORD dwJobId);
+  // The header's text: the stream's start up to the end of the set-up.
+  void DocumentHeaderText();
   bool BeginPage(unsigned uPage);
   void PageSetup();
   void DocumentTrailer(unsigned uPages);
@@ -129,6 +135,11 @@ class PLATCOREDRV_API CoreDriverPs {
   bool m_fPdevEnabled = false;
   bool m_fPageSizes = false;  // each page sets its size (a device context's document)
   unsigned m_uPage = 0;
+  // A device context's document writes its header at its first page (or its
+  // end), as the platform's core driver does: what the application's
+  // document events send after the document's start reaches the plug-in
+  // before the stream begins.
+  bool m_fHeaderPending = false;
   Page m_oPage;
   std::function<void(const char*)> m_fnStep;
 };

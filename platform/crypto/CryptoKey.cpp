@@ -6,6 +6,7 @@
 
 #include "CryptoObjects.h"
 #include "LastError.h"
+#include "SmartCard.h"
 
 namespace {
 
@@ -133,6 +134,9 @@ BOOL CryptGetKeyParam(HCRYPTKEY hKey, DWORD dwParam, BYTE* pbData, DWORD* pdwDat
     case KP_ALGID: return CopyOutDword(key->algorithm, pbData, pdwDataLen);
     case KP_BLOCKLEN: return CopyOutDword(kdwBlockSize * 8, pbData, pdwDataLen);
     case KP_KEYLEN: return CopyOutDword(static_cast<DWORD>(key->key.size() * 8), pbData, pdwDataLen);
+    case KP_CERTIFICATE:
+      if (key->certificate.empty()) return Fail(static_cast<DWORD>(SCARD_E_NO_SUCH_CERTIFICATE));
+      return CopyOut(key->certificate.data(), static_cast<DWORD>(key->certificate.size()), pbData, pdwDataLen);
     default: return Fail(static_cast<DWORD>(NTE_BAD_TYPE));
   }
 }

@@ -11,7 +11,13 @@ struct evp_cipher_ctx_st;
 
 namespace platcrypto {
 
-struct ProviderObject {};
+struct ProviderObject {
+  // A smart card's provider: its default container's key-exchange
+  // certificate and its user certificate store (DER certificates).
+  bool card = false;
+  std::vector<BYTE> keyExchangeCertificate;
+  std::vector<std::vector<BYTE>> userStore;
+};
 
 struct HashObject {
   ~HashObject();
@@ -31,6 +37,8 @@ struct KeyObject {
   // The running stream; null between streams.
   evp_cipher_ctx_st* context = nullptr;
   bool encrypting = false;
+  // A card key's certificate (KP_CERTIFICATE); empty for other keys.
+  std::vector<BYTE> certificate;
 };
 
 ULONG_PTR AddProvider(std::shared_ptr<ProviderObject> object);

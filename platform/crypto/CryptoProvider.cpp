@@ -6,6 +6,7 @@
 
 #include "CryptoObjects.h"
 #include "LastError.h"
+#include "SmartCard.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ BOOL CryptAcquireContextW(HCRYPTPROV* phProv, LPCWSTR szContainer, LPCWSTR szPro
     return FALSE;
   }
   *phProv = 0;
+  if (platcrypto::IsCardProviderName(szProvider))
+    return platcrypto::AcquireCardProvider(phProv, szContainer, dwProvType, dwFlags);
   if (!IsAesProviderName(szProvider)) {
     SetLastError(static_cast<DWORD>(NTE_KEYSET_NOT_DEF));
     return FALSE;

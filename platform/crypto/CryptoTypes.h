@@ -28,6 +28,7 @@ typedef struct _PUBLICKEYSTRUC {
 } BLOBHEADER, PUBLICKEYSTRUC;
 
 // Providers.
+#define PROV_RSA_FULL 1
 #define PROV_RSA_AES 24
 #define MS_ENH_RSA_AES_PROV_W u"Microsoft Enhanced RSA and AES Cryptographic Provider"
 #define CRYPT_VERIFYCONTEXT 0xF0000000
@@ -60,6 +61,7 @@ typedef struct _PUBLICKEYSTRUC {
 #define KP_ALGID 7
 #define KP_BLOCKLEN 8
 #define KP_KEYLEN 9
+#define KP_CERTIFICATE 26
 #define PKCS5_PADDING 1
 #define CRYPT_MODE_CBC 1
 #define CRYPT_MODE_ECB 2

@@ -1,6 +1,8 @@
 #include "Gdi.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "GdiDib.h"
 #include "GdiObjectTable.h"
@@ -233,21 +235,68 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
   return pContext == nullptr ? CLR_INVALID : pContext->spSurface->GetPixel(x, y);
 }
 
-BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
-  if (rop != SRCCOPY) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+namespace {
+
+bool IsMonochrome(GdiObjectTable& rTable, const GdiObjectTable::DeviceContext& krContext) {
+  const GdiObjectTable::Bitmap* kpBitmap = krContext.fMemory ? rTable.FindBitmap(krContext.hbmSelected) : nullptr;
+  return kpBitmap != nullptr && kpBitmap->fMonochrome;
+}
+
+// The blits with a raster operation or between a monochrome and a colour
+// bitmap: the source, stretched to the destination's size, converted as the
+// platform converts (into a monochrome bitmap the source's background colour
+// becomes white and every other colour black; out of one white becomes the
+// destination's background colour and black its text colour), then combined.
+BOOL RasterBlit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
+                int hSrc, DWORD rop) {
+  GdiSurface::Raster eRaster = GdiSurface::Raster::Copy;
+  switch (rop) {
+    case SRCCOPY: break;
+    case SRCINVERT: eRaster = GdiSurface::Raster::Invert; break;
+    case SRCAND: eRaster = GdiSurface::Raster::And; break;
+    case SRCPAINT: eRaster = GdiSurface::Raster::Paint; break;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+  }
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  GdiObjectTable::DeviceContext* pDest = ContextOrError(rTable, hdcDest);
+  GdiObjectTable::DeviceContext* pSource = ContextOrError(rTable, hdcSrc);
+  if (pDest == nullptr || pSource == nullptr) return FALSE;
+  const bool kfDestMono = IsMonochrome(rTable, *pDest), kfSourceMono = IsMonochrome(rTable, *pSource);
+  const RECT* kpClip = pDest->state.fClip ? &pDest->state.rcClip : nullptr;
+  if (eRaster == GdiSurface::Raster::Copy && kfDestMono == kfSourceMono) {
+    GdiSurface::Draw(*pDest->spSurface, xDest, yDest, wDest, hDest, *pSource->spSurface, xSrc, ySrc, wSrc, hSrc, false,
+                     0, kpClip);
+    return TRUE;
+  }
+  if (wDest == 0 || hDest == 0) return TRUE;
+  const int kcx = wDest < 0 ? -wDest : wDest, kcy = hDest < 0 ? -hDest : hDest;
+  std::shared_ptr<GdiSurface> spPicture = GdiSurface::Create(kcx, kcy, false);
+  if (!spPicture) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return FALSE;
   }
-  return Blit(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, false, 0, false);
+  // Drawn into the picture with the same mirroring the extents ask for.
+  GdiSurface::Draw(*spPicture, wDest < 0 ? kcx : 0, hDest < 0 ? kcy : 0, wDest, hDest, *pSource->spSurface, xSrc,
+                   ySrc, wSrc, hSrc, false, 0, nullptr);
+  if (kfDestMono && !kfSourceMono) spPicture->MapColours(pSource->state.crBk, 0xFFFFFF, 0);
+  if (kfSourceMono && !kfDestMono) spPicture->MapColours(0xFFFFFF, pDest->state.crBk, pDest->state.crText);
+  GdiSurface::Combine(*pDest->spSurface, std::min(xDest, xDest + wDest), std::min(yDest, yDest + hDest), *spPicture,
+                      eRaster, kpClip);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+  return RasterBlit(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop);
 }
 
 BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
                 int hSrc, DWORD rop) {
-  if (rop != SRCCOPY) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  return Blit(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, wSrc, hSrc, false, 0, false);
+  return RasterBlit(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, wSrc, hSrc, rop);
 }
 
 BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hDest, HDC hdcSrc,

@@ -44,7 +44,10 @@ PLATGDI_API int GetObjectW(HANDLE h, int c, LPVOID pv);
 // CLR_INVALID outside the device context's surface.
 PLATGDI_API COLORREF GetPixel(HDC hdc, int x, int y);
 
-// Copies (SRCCOPY only; other operations fail with ERROR_INVALID_PARAMETER).
+// Copies (SRCCOPY) or combines (SRCINVERT, SRCAND, SRCPAINT); other
+// operations fail with ERROR_INVALID_PARAMETER. Into a monochrome bitmap the
+// source's background colour becomes white and all else black; out of one
+// white becomes the destination's background colour, black its text colour.
 // Pixels that fall outside either surface are left as they were.
 PLATGDI_API BOOL BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
 // As BitBlt, each destination pixel taking the nearest source pixel.

@@ -11,7 +11,6 @@
 struct HPALETTE__;
 typedef HPALETTE__* HPALETTE;
 
-#define SRCAND 0x008800C6u
 #define BLACKONWHITE 1
 #define WHITEONBLACK 2
 #define COLORONCOLOR 3

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <unordered_map>
+#include <utility>
 #include <mutex>
 #include <tuple>
 
@@ -24,6 +26,24 @@ struct LoadedFace {
   double dLineGap = 0;
   double dAveWidth = 0;
   double dUnitsPerEm = 1;
+  // Advances in font units by character, as measured: a text's extent is
+  // asked for again and again with the same characters. False: the glyph
+  // has no advance (the character adds nothing). The first characters
+  // measured are kept, a bounded number of them.
+  static constexpr size_t kcKeptAdvances = 4096;
+  std::unordered_map<char32_t, std::pair<bool, FT_Fixed>> mapAdvances;
+
+  bool Advance(char32_t c, FT_Fixed& rAdvance) {
+    const auto it = mapAdvances.find(c);
+    if (it != mapAdvances.end()) {
+      rAdvance = it->second.second;
+      return it->second.first;
+    }
+    rAdvance = 0;
+    const bool kfOk = FT_Get_Advance(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE, &rAdvance) == 0;
+    if (mapAdvances.size() < kcKeptAdvances) mapAdvances.emplace(c, std::make_pair(kfOk, rAdvance));
+    return kfOk;
+  }
 };
 
 std::string FaceNameUtf8(const LOGFONTW& krlf) {
@@ -218,7 +238,7 @@ bool GdiFontFaces::GetMetrics(const LOGFONTW& krlf, TEXTMETRICW& rtm) {
 
 bool GdiFontFaces::GetExtent(const LOGFONTW& krlf, const WCHAR* pszText, int cch, SIZE& rsize) {
   std::lock_guard<std::mutex> lock(m_pImpl->mutex);
-  const LoadedFace* pFace = m_pImpl->Find(krlf);
+  LoadedFace* pFace = m_pImpl->Find(krlf);
   if (!pFace) return false;
   const double dScale = Scale(*pFace, krlf.lfHeight);
   LONG lWidth = 0;
@@ -229,8 +249,7 @@ bool GdiFontFaces::GetExtent(const LOGFONTW& krlf, const WCHAR* pszText, int cch
       ++i;
     }
     FT_Fixed advance = 0;
-    if (FT_Get_Advance(pFace->face, FT_Get_Char_Index(pFace->face, c), FT_LOAD_NO_SCALE, &advance) == 0)
-      lWidth += Round(advance * dScale);
+    if (pFace->Advance(c, advance)) lWidth += Round(advance * dScale);
   }
   rsize.cx = lWidth;
   rsize.cy = Round(pFace->dAscent * dScale) + Round(pFace->dDescent * dScale);

@@ -23,6 +23,7 @@ class GdiObjectTable {
     std::shared_ptr<GdiSurface> spSurface;
     bool fDibSection = false;
     bool fStock = false;           // never deleted, selectable into any number of contexts
+    bool fMonochrome = false;      // one plane of 1 bit: only black and white
     HDC hdcSelectedInto = nullptr;
   };
   struct Font {

@@ -4,8 +4,11 @@
 #include <mutex>
 
 #include "GdiFontFaces.h"
+#include "Gdi.h"
+#include "GdiFonts.h"
 #include "GdiObjectTable.h"
 #include "GdiPenTable.h"
+#include "GdiPens.h"
 #include "GdiPrinting.h"
 #include "GdiRegionTable.h"
 
@@ -373,6 +376,18 @@ COLORREF GetTextColor(HDC hdc) {
   return WithContext(hdc, CLR_INVALID, [](Context& rContext) { return rContext.state.crText; });
 }
 
+COLORREF SetBkColor(HDC hdc, COLORREF color) {
+  return WithContext(hdc, CLR_INVALID, [&](Context& rContext) {
+    const COLORREF crOld = rContext.state.crBk;
+    rContext.state.crBk = color;
+    return crOld;
+  });
+}
+
+COLORREF GetBkColor(HDC hdc) {
+  return WithContext(hdc, CLR_INVALID, [](Context& rContext) { return rContext.state.crBk; });
+}
+
 int SetROP2(HDC hdc, int rop2) {
   return WithContext(hdc, 0, [&](Context& rContext) {
     if (rop2 < R2_BLACK || rop2 > R2_WHITE) {
@@ -504,10 +519,45 @@ BOOL DriverText(HDC hdc, int x, int y, LPCWSTR lpString, int c, const LOGFONTW& 
 
 }  // namespace
 
+namespace {
+
+// Text on a screen or memory context outside a path: its outline filled in
+// the text colour, in opaque mode over its cell in the background colour.
+BOOL PaintTextOnSurface(HDC hdc, int x, int y, LPCWSTR lpString, int c, COLORREF crText, COLORREF crBk, bool fOpaque) {
+  const int kiOldMode = SetBkMode(hdc, TRANSPARENT);
+  if (fOpaque) {
+    SIZE size{};
+    if (GetTextExtentPoint32W(hdc, lpString, c, &size)) {
+      HBRUSH hbrBack = CreateSolidBrush(crBk);
+      HGDIOBJ hOld = SelectObject(hdc, hbrBack);
+      BeginPath(hdc);
+      Rectangle(hdc, x, y, x + size.cx, y + size.cy);
+      EndPath(hdc);
+      FillPath(hdc);
+      SelectObject(hdc, hOld);
+      DeleteObject(hbrBack);
+    }
+  }
+  HBRUSH hbrText = CreateSolidBrush(crText);
+  HGDIOBJ hOld = SelectObject(hdc, hbrText);
+  BeginPath(hdc);
+  const BOOL kf = TextOutW(hdc, x, y, lpString, c);
+  EndPath(hdc);
+  FillPath(hdc);
+  SelectObject(hdc, hOld);
+  DeleteObject(hbrText);
+  SetBkMode(hdc, kiOldMode);
+  return kf;
+}
+
+}  // namespace
+
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
   GdiObjectTable& rTable = GdiObjectTable::Get();
   LOGFONTW lf{};
   std::shared_ptr<plat::GdiPrinterDriver> spDriver;
+  bool fPaint = false, fOpaque = false;
+  COLORREF crText = 0, crBk = 0;
   {
     PathLock lock(rTable.Mutex());
     Context* pContext = PathContextOrError(rTable, hdc);
@@ -516,10 +566,20 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
-    // Text outside a path is not drawn here; a printer's driver prints it.
+    // Text outside a path: a printer's driver prints it; a screen or memory
+    // context paints it; a printer without a driver and an information
+    // context draw nothing.
     if (pContext->state.iPathState != 1) {
-      if (!pContext->spDriver || c == 0) return TRUE;
-      spDriver = pContext->spDriver;
+      if (c == 0) return TRUE;
+      if (!pContext->spDriver) {
+        if (pContext->fPrinter || pContext->fInformation || pContext->state.iPathState != 0) return TRUE;
+        fPaint = true;
+        crText = pContext->state.crText;
+        crBk = pContext->state.crBk;
+        fOpaque = pContext->state.iBkMode == OPAQUE;
+      } else {
+        spDriver = pContext->spDriver;
+      }
     }
     const GdiObjectTable::Font* pFont = rTable.FindFont(pContext->hfontSelected);
     if (pFont == nullptr) {
@@ -528,6 +588,7 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     }
     lf = pFont->lf;
   }
+  if (fPaint) return PaintTextOnSurface(hdc, x, y, lpString, c, crText, crBk, fOpaque);
   // Faces are looked up outside the table's lock, as the measuring calls do.
   if (spDriver) {
     // The driver draws the glyphs itself: only the run's advance is needed.

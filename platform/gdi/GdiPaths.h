@@ -79,6 +79,10 @@ PLATGDI_API UINT SetTextAlign(HDC hdc, UINT align);
 PLATGDI_API UINT GetTextAlign(HDC hdc);
 PLATGDI_API COLORREF SetTextColor(HDC hdc, COLORREF color);
 PLATGDI_API COLORREF GetTextColor(HDC hdc);
+// The background colour of opaque text and of the monochrome conversions of
+// the blits (white at first); CLR_INVALID for a bad context.
+PLATGDI_API COLORREF SetBkColor(HDC hdc, COLORREF color);
+PLATGDI_API COLORREF GetBkColor(HDC hdc);
 PLATGDI_API int SetROP2(HDC hdc, int rop2);
 PLATGDI_API int GetROP2(HDC hdc);
 

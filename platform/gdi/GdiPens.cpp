@@ -206,6 +206,7 @@ HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, cons
   PenLock lock(rTable.Mutex());
   GdiObjectTable::Bitmap bitmap;
   bitmap.spSurface = std::move(spSurface);
+  bitmap.fMonochrome = nBitCount == 1;
   return rTable.AddBitmap(std::move(bitmap));
 }
 

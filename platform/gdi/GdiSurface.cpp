@@ -70,6 +70,46 @@ COLORREF GdiSurface::GetPixel(int x, int y) const {
   return SwapRedBlue(Row(y)[x]);
 }
 
+void GdiSurface::Combine(GdiSurface& rDest, LONGLONG x, LONGLONG y, const GdiSurface& krPicture, Raster eRaster,
+                         const RECT* pClip) {
+  const LONGLONG kxLow = std::max<LONGLONG>({x, 0, pClip != nullptr ? pClip->left : 0});
+  const LONGLONG kyLow = std::max<LONGLONG>({y, 0, pClip != nullptr ? pClip->top : 0});
+  LONGLONG xHigh = std::min<LONGLONG>(x + krPicture.m_cx, rDest.m_cx);
+  LONGLONG yHigh = std::min<LONGLONG>(y + krPicture.m_cy, rDest.m_cy);
+  if (pClip != nullptr) {
+    xHigh = std::min<LONGLONG>(xHigh, pClip->right);
+    yHigh = std::min<LONGLONG>(yHigh, pClip->bottom);
+  }
+  if (kxLow >= xHigh || kyLow >= yHigh) return;
+  cairo_surface_flush(krPicture.m_pSurface);
+  cairo_surface_flush(rDest.m_pSurface);
+  for (LONGLONG yd = kyLow; yd < yHigh; ++yd) {
+    DWORD* pdwTo = const_cast<DWORD*>(rDest.Row(static_cast<int>(yd)));
+    const DWORD* pdwFrom = krPicture.Row(static_cast<int>(yd - y));
+    for (LONGLONG xd = kxLow; xd < xHigh; ++xd) {
+      const DWORD kdwSource = pdwFrom[xd - x] & 0x00FFFFFFu;
+      DWORD& rdw = pdwTo[xd];
+      switch (eRaster) {
+        case Raster::Copy: rdw = kdwSource; break;
+        case Raster::Invert: rdw = (rdw ^ kdwSource) & 0x00FFFFFFu; break;
+        case Raster::And: rdw = rdw & kdwSource; break;
+        case Raster::Paint: rdw = (rdw | kdwSource) & 0x00FFFFFFu; break;
+      }
+    }
+  }
+  cairo_surface_mark_dirty(rDest.m_pSurface);
+}
+
+void GdiSurface::MapColours(COLORREF crMatch, COLORREF crIfMatch, COLORREF crElse) {
+  cairo_surface_flush(m_pSurface);
+  const DWORD kdwMatch = SwapRedBlue(crMatch & 0x00FFFFFFu), kdwIfMatch = SwapRedBlue(crIfMatch & 0x00FFFFFFu),
+              kdwElse = SwapRedBlue(crElse & 0x00FFFFFFu);
+  auto* pdw = reinterpret_cast<DWORD*>(m_pbBits);
+  const size_t kc = static_cast<size_t>(m_cx) * static_cast<size_t>(m_cy);
+  for (size_t i = 0; i < kc; ++i) pdw[i] = (pdw[i] & 0x00FFFFFFu) == kdwMatch ? kdwIfMatch : kdwElse;
+  cairo_surface_mark_dirty(m_pSurface);
+}
+
 void GdiSurface::Draw(GdiSurface& rDest, LONGLONG xDest, LONGLONG yDest, LONGLONG wDest, LONGLONG hDest,
                       const GdiSurface& krSource, LONGLONG xSrc, LONGLONG ySrc, LONGLONG wSrc, LONGLONG hSrc,
                       bool fKeyed, COLORREF crKey, const RECT* pClip) {

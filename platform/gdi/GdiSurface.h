@@ -35,6 +35,16 @@ class PLATGDI_API GdiSurface {
                    const GdiSurface& krSource, LONGLONG xSrc, LONGLONG ySrc, LONGLONG wSrc, LONGLONG hSrc,
                    bool fKeyed, COLORREF crKey, const RECT* pClip = nullptr);
 
+  // The raster operations of the blits on the colour bits: the picture
+  // replaces, is XORed (SRCINVERT), ANDed (SRCAND) or ORed (SRCPAINT) into
+  // the destination pixels it covers at (x, y); with pClip only inside it.
+  enum class Raster { Copy, Invert, And, Paint };
+  static void Combine(GdiSurface& rDest, LONGLONG x, LONGLONG y, const GdiSurface& krPicture, Raster eRaster,
+                      const RECT* pClip = nullptr);
+  // Every pixel of colour crMatch becomes crIfMatch, every other crElse
+  // (the colour and monochrome conversions of the blits).
+  void MapColours(COLORREF crMatch, COLORREF crIfMatch, COLORREF crElse);
+
   // PNG files of the surface, for tests and window snapshots.
   bool WritePng(const char* pszPath) const;
   static std::shared_ptr<GdiSurface> ReadPng(const char* pszPath);

@@ -146,6 +146,9 @@ static_assert(sizeof(TEXTMETRICW) == 60, "TEXTMETRICW layout");
 
 // Raster operations.
 #define SRCCOPY 0x00CC0020u
+#define SRCINVERT 0x00660046u
+#define SRCAND 0x008800C6u
+#define SRCPAINT 0x00EE0086u
 
 // Points: 32-bit and 16-bit coordinates.
 typedef struct _POINTL {

@@ -822,6 +822,8 @@ LSTATUS SHCopyKeyW(HKEY hkeySrc, LPCWSTR pszSrcSubKey, HKEY hkeyDest, DWORD fRes
 
 namespace plat {
 
+bool RegistryStateStamp(std::string& rStamp) { return platreg::RegistryHive::StateOfAll(&rStamp); }
+
 bool KeySecurityObjectName(HKEY hKey, std::u16string& rName) {
   OpenKey key;
   if (Resolve(hKey, &key) != ERROR_SUCCESS || key.hive == nullptr) return false;

@@ -195,4 +195,9 @@ namespace plat {
 // The name the descriptor of an open key (or a predefined key) is kept
 // under (PlatformSecurity.h); false for a handle that is not a key.
 PLATREG_API bool KeySecurityObjectName(HKEY hKey, std::u16string& rName);
+// The state of the registry as this process reads it, as an opaque text: two
+// equal texts mean that no change reached the registry, from any process,
+// between the two calls, so an answer read in between still holds. False
+// when that cannot be told; nothing may then be kept against it.
+PLATREG_API bool RegistryStateStamp(std::string& rStamp);
 }  // namespace plat

@@ -348,6 +348,29 @@ LONG RegistryHive::Connect() {
   return ERROR_SUCCESS;
 }
 
+bool RegistryHive::StateOfAll(std::string* state) {
+  std::vector<std::pair<std::string, std::shared_ptr<RegistryHive>>> hives;
+  uint64_t generation = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_hivesLock);
+    generation = g_hivesGeneration;
+    hives.assign(g_hives.begin(), g_hives.end());
+  }
+  state->assign(reinterpret_cast<const char*>(&generation), sizeof(generation));
+  const int pid = int(GetCurrentProcessId());
+  for (auto& entry : hives) {
+    RegistryHive& hive = *entry.second;
+    std::lock_guard<std::mutex> lock(hive.m_lock);
+    unsigned char header[48];
+    if (hive.m_db == nullptr || hive.m_pid != pid || !hive.SharedHeader(header)) return false;
+    *state += entry.first;
+    state->push_back('\0');
+    state->append(reinterpret_cast<const char*>(&hive.m_connection), sizeof(hive.m_connection));
+    state->append(reinterpret_cast<const char*>(header), sizeof(header));
+  }
+  return true;
+}
+
 bool RegistryHive::SharedHeader(unsigned char header[48]) {
   if (m_sharedIndex == nullptr) return false;
   // A commit writes the second copy, then the first: read them the other way

@@ -40,6 +40,10 @@ class RegistryHive {
   static LONG User(const std::u16string& name, bool create, std::shared_ptr<RegistryHive>* hive);
   // The names of the user hives that exist, ".DEFAULT" always among them.
   static std::vector<std::u16string> UserHiveNames();
+  // The state of every hive of this process as one text: equal texts mean no
+  // commit reached any of them, from any process, in between. False when a
+  // hive cannot tell (no shared index, a connection of another process).
+  static bool StateOfAll(std::string* state);
   // A user hive name must be a plain file name: letters, digits, '-', '_' and '.'.
   static bool IsValidUserHiveName(const std::u16string& name);
 

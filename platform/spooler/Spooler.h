@@ -353,6 +353,14 @@ typedef LONG (*SpoolerCoreDriverUiDocumentProperties)(HANDLE hPrinter, LPWSTR pD
                                                       DEVMODEW* pDevModeInput, DWORD fMode, BOOL* pfServed);
 PLATSPOOL_API void SpoolerSetCoreDriverUi(SpoolerCoreDriverUiDocumentProperties pfnDocumentProperties);
 
+// The printer's properties, shown as its driver's sheets: the core UI driver
+// loaded in the process answers for a driver it serves (TRUE once the sheets
+// closed); otherwise FALSE with ERROR_NOT_SUPPORTED, an unknown printer
+// FALSE with ERROR_INVALID_HANDLE.
+PLATSPOOL_API BOOL PrinterPropertiesW(HWND hWnd, HANDLE hPrinter);
+typedef BOOL (*SpoolerCoreDriverUiPrinterProperties)(HWND hWnd, HANDLE hPrinter, BOOL* pfServed);
+PLATSPOOL_API void SpoolerSetCoreDriverUiPrinterProperties(SpoolerCoreDriverUiPrinterProperties pfnPrinterProperties);
+
 // The printer-data calls answer a result code: ERROR_FILE_NOT_FOUND for a
 // missing key or value, ERROR_MORE_DATA with the size needed when the buffer
 // is too small. Under the key "DsDriver" the value "printLanguage" is what

@@ -30,6 +30,8 @@ struct DialogTemplate {
 };
 
 constexpr size_t kMaxControls = 256;
+// The longest text (caption, class, font, control text) either form holds.
+constexpr size_t kMaxTemplateText = 512;
 
 // False for any fault (see UiDialogs.h for the form). A resource that opens
 // with the extended template's words 1, 0xFFFF is read as binary.
@@ -54,7 +56,7 @@ constexpr int kBaseUnitX = 6;
 constexpr int kBaseUnitY = 13;
 RECT UnitsToPixels(const RECT& krcUnits);
 
-enum class ControlKind { Static, Edit, Button, ComboBox, ToolTip };
+enum class ControlKind { Static, Edit, Button, ComboBox, ToolTip, ListBox, Trackbar, UpDown };
 
 struct Tool {
   HWND hwnd;
@@ -74,8 +76,13 @@ struct ControlState {
   UINT uCheck = BST_UNCHECKED;
   // Combo boxes.
   std::vector<std::u16string> vItems;
+  std::vector<ULONG_PTR> vItemData;  // beside vItems
   int iCurSel = CB_ERR;
   HWND hwndEdit = nullptr;
+  // Trackbars and up-down controls: the range and the position.
+  int iRangeMin = 0;
+  int iRangeMax = 100;
+  int iPos = 0;
   // Pictures: the image set, and the bitmap the template named.
   HANDLE hImage = nullptr;
   std::u16string strPicture;
@@ -88,6 +95,10 @@ std::shared_ptr<ControlState> ControlOf(HWND hwnd);
 void SetControl(HWND hwnd, std::shared_ptr<ControlState> sp);
 void ForgetControl(HWND hwnd);
 void RegisterControlClasses();
+// The system's classes (dialogs and controls), registered once per process.
+void EnsureSystemClasses();
+// The tab control's class (with the sheet frame's).
+void RegisterTabControlClass();
 
 // Private messages the robot sends so that input is handled on the thread
 // that owns the window, as a user's would be.

@@ -1,5 +1,7 @@
 #include "DialogRobot.h"
 
+#include "UiPaint.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -13,6 +15,7 @@
 #include "GdiPens.h"
 #include "GdiSurface.h"
 #include "PlatformGlobalMemory.h"
+#include "UiPaint.h"
 #include "WindowManager.h"
 
 namespace {
@@ -243,7 +246,47 @@ std::u16string plat::DialogRobot::PictureName(HWND hDlg, int id) {
   return sp ? sp->strPicture : std::u16string();
 }
 
-bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) {
+namespace {
+
+std::u16string WithoutMnemonics(const std::u16string& krstr) {
+  std::u16string str;
+  for (size_t i = 0; i < krstr.size(); ++i) {
+    if (krstr[i] != u'&') {
+      str.push_back(krstr[i]);
+      continue;
+    }
+    if (i + 1 < krstr.size() && krstr[i + 1] == u'&') {
+      str.push_back(u'&');
+      ++i;
+    }
+  }
+  return str;
+}
+
+}  // namespace
+
+namespace {
+
+std::u16string ShownTextOf(HWND hDlg, int id) {
+  HWND h = GetDlgItem(hDlg, id);
+  if (h == nullptr) return std::u16string();
+  std::u16string kstr(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, u'\0');
+  kstr.resize(static_cast<size_t>(GetWindowTextW(h, kstr.data(), static_cast<int>(kstr.size()))));
+  std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(h);
+  if (!sp) return kstr;
+  const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
+  const bool kfPrefix = sp->eKind == uidialogs::ControlKind::Button ||
+                        (sp->eKind == uidialogs::ControlKind::Static && (kdwStyle & SS_NOPREFIX) == 0);
+  return kfPrefix ? WithoutMnemonics(kstr) : kstr;
+}
+
+}  // namespace
+
+std::u16string plat::DialogRobot::ShownText(HWND hDlg, int id) { return ShownTextOf(hDlg, id); }
+
+bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) { return SaveWindowPng(hDlg, krstrPath); }
+
+bool plat::SaveWindowPng(HWND hDlg, const std::string& krstrPath) {
   std::shared_ptr<GdiSurface> spSurface = WindowManager::Get().SurfaceOf(hDlg);
   HDC hdc = GetDC(hDlg);
   if (!spSurface || hdc == nullptr) return false;
@@ -265,9 +308,78 @@ bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) {
     GetWindowRect(h, &rc);
     rc = RECT{rc.left - rcDlg.left, rc.top - rcDlg.top, rc.right - rcDlg.left, rc.bottom - rcDlg.top};
     const DWORD dwStyle = static_cast<DWORD>(GetWindowLongW(h, GWL_STYLE));
-    std::u16string str = Text(hDlg, GetDlgCtrlID(h));
+    // An owner-drawn button or static is drawn by its parent, on the
+    // control's rectangle.
+    const bool kfOwnerDrawn = (sp->eKind == uidialogs::ControlKind::Button && (dwStyle & BS_TYPEMASK) == BS_OWNERDRAW) ||
+                              (sp->eKind == uidialogs::ControlKind::Static && (dwStyle & SS_TYPEMASK) == SS_OWNERDRAW);
+    if (kfOwnerDrawn) {
+      DRAWITEMSTRUCT oItem{};
+      oItem.CtlType = sp->eKind == uidialogs::ControlKind::Button ? ODT_BUTTON : ODT_STATIC;
+      oItem.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
+      oItem.itemAction = ODA_DRAWENTIRE;
+      oItem.itemState = (dwStyle & WS_DISABLED) != 0 ? ODS_DISABLED : 0u;
+      oItem.hwndItem = h;
+      oItem.hDC = hdc;
+      oItem.rcItem = RECT{0, 0, rc.right - rc.left, rc.bottom - rc.top};
+      POINT ptOld{};
+      SetViewportOrgEx(hdc, rc.left, rc.top, &ptOld);
+      SendMessageW(GetParent(h), WM_DRAWITEM, static_cast<WPARAM>(oItem.CtlID), reinterpret_cast<LPARAM>(&oItem));
+      SetViewportOrgEx(hdc, ptOld.x, ptOld.y, nullptr);
+      continue;
+    }
+    std::u16string str = ShownTextOf(hDlg, GetDlgCtrlID(h));
     int xText = rc.left + 2;
     switch (sp->eKind) {
+      case uidialogs::ControlKind::ListBox: {
+        // Entries of one text line each; owner-drawn ones by the parent.
+        Fill(*spSurface, rc, (dwStyle & WS_DISABLED) != 0 ? kFace : kWhite);
+        Frame(*spSurface, rc, kBorder);
+        const LONG kcyEntry = 16;
+        for (size_t i = 0; i < sp->vItems.size() && rc.top + 1 + LONG(i + 1) * kcyEntry <= rc.bottom; ++i) {
+          const RECT krcEntry{rc.left + 1, rc.top + 1 + LONG(i) * kcyEntry, rc.right - 1, rc.top + 1 + LONG(i + 1) * kcyEntry};
+          if ((dwStyle & LBS_OWNERDRAWFIXED) != 0) {
+            DRAWITEMSTRUCT oItem{};
+            oItem.CtlType = ODT_LISTBOX;
+            oItem.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
+            oItem.itemID = static_cast<UINT>(i);
+            oItem.itemAction = ODA_DRAWENTIRE;
+            oItem.itemState = (int(i) == sp->iCurSel ? ODS_SELECTED : 0u) | ((dwStyle & WS_DISABLED) != 0 ? ODS_DISABLED : 0u);
+            oItem.hwndItem = h;
+            oItem.hDC = hdc;
+            oItem.rcItem = krcEntry;
+            oItem.itemData = i < sp->vItemData.size() ? sp->vItemData[i] : 0;
+            SendMessageW(GetParent(h), WM_DRAWITEM, static_cast<WPARAM>(oItem.CtlID), reinterpret_cast<LPARAM>(&oItem));
+          } else {
+            HBRUSH hBrush = CreateSolidBrush(kText);
+            HGDIOBJ hOld = SelectObject(hdc, hBrush);
+            BeginPath(hdc);
+            TextOutW(hdc, krcEntry.left + 2, krcEntry.top, sp->vItems[i].c_str(), static_cast<int>(sp->vItems[i].size()));
+            EndPath(hdc);
+            FillPath(hdc);
+            SelectObject(hdc, hOld);
+            DeleteObject(hBrush);
+          }
+        }
+        str.clear();
+        break;
+      }
+      case uidialogs::ControlKind::Trackbar: {
+        const LONG kyMid = (rc.top + rc.bottom) / 2;
+        Fill(*spSurface, RECT{rc.left + 4, kyMid - 2, rc.right - 4, kyMid + 2}, kBorder);
+        const int kiSpan = sp->iRangeMax - sp->iRangeMin;
+        const LONG kxThumb = rc.left + 4 +
+                             (kiSpan > 0 ? LONG((long long)(sp->iPos - sp->iRangeMin) * (rc.right - rc.left - 8) / kiSpan) : 0);
+        Fill(*spSurface, RECT{kxThumb - 3, rc.top + 2, kxThumb + 3, rc.bottom - 2}, kText);
+        str.clear();
+        break;
+      }
+      case uidialogs::ControlKind::UpDown: {
+        const LONG kyMid = (rc.top + rc.bottom) / 2;
+        Frame(*spSurface, RECT{rc.left, rc.top, rc.right, kyMid}, kBorder);
+        Frame(*spSurface, RECT{rc.left, kyMid, rc.right, rc.bottom}, kBorder);
+        str.clear();
+        break;
+      }
       case uidialogs::ControlKind::ComboBox:
         rc.bottom = std::min<LONG>(rc.bottom, rc.top + 21);  // the list is not dropped down
         [[fallthrough]];

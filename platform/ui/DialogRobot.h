@@ -19,6 +19,10 @@ struct RecordedBeep {
 // The beeps since the last call, oldest first.
 PLATUI_API std::vector<RecordedBeep> TakeRecordedBeeps();
 
+// Draws a window and its child controls in the classic look (owner-drawn
+// ones through their parent) and writes the picture as PNG.
+PLATUI_API bool SaveWindowPng(HWND hwnd, const std::string& krstrPath);
+
 class PLATUI_API DialogRobot {
  public:
   DialogRobot();
@@ -47,6 +51,10 @@ class PLATUI_API DialogRobot {
 
   // Reading.
   std::u16string Text(HWND hDlg, int id = 0);  // 0: the caption
+  // The text as the control shows it: a button's or (without SS_NOPREFIX) a
+  // static's "&&" shows one "&", a single "&" marks the next letter and
+  // shows nothing.
+  std::u16string ShownText(HWND hDlg, int id);
   bool IsEnabled(HWND hDlg, int id);
   bool IsVisible(HWND hDlg, int id);
   bool IsChecked(HWND hDlg, int id);
@@ -60,7 +68,7 @@ class PLATUI_API DialogRobot {
   HANDLE Image(HWND hDlg, int id);
   std::u16string PictureName(HWND hDlg, int id);
 
-  // Draws the dialog and its controls and writes the picture.
+  // Draws the dialog and its controls and writes the picture (SaveWindowPng).
   bool SaveAsPng(HWND hDlg, const std::string& krstrPath);
 };
 

@@ -93,6 +93,8 @@ bool ParseText(const std::string& krs, std::u16string& rstr) {
   rstr.resize(static_cast<size_t>(cch));
   if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, krs.data(), static_cast<int>(krs.size()), rstr.data(), cch) != cch)
     return false;
+  // No longer than the binary form holds, so that a template written reads back.
+  if (rstr.size() > uidialogs::kMaxTemplateText) return false;
   return std::none_of(rstr.begin(), rstr.end(), [](char16_t c) { return c < 0x20; });
 }
 
@@ -131,7 +133,7 @@ bool uidialogs::ParseDialogTemplate(const uint8_t* pb, size_t cb, DialogTemplate
         return false;
       if (strClass != u"STATIC" && strClass != u"EDIT" && strClass != u"BUTTON" && strClass != u"COMBOBOX")
         return false;
-      ct.id = static_cast<int>(llId);
+      ct.id = llId == 65535 ? -1 : static_cast<int>(llId);  // as the binary form reads it
       ct.strClass = strClass;
       rTemplate.vControls.push_back(std::move(ct));
     } else {

@@ -33,14 +33,14 @@ class TemplateReader {
     ++m_i;
     return true;
   }
-  // A zero-terminated text of at most 512 units.
+  // A zero-terminated text of at most kMaxTemplateText units.
   bool Text(std::u16string& rstr) {
     rstr.clear();
     for (;;) {
       WORD w = 0;
       if (!Word(w)) return false;
       if (w == 0) return true;
-      if (rstr.size() == 512) return false;
+      if (rstr.size() == uidialogs::kMaxTemplateText) return false;
       rstr.push_back(static_cast<char16_t>(w));
     }
   }
@@ -129,7 +129,10 @@ bool uidialogs::ParseBinaryDialogTemplate(const uint8_t* pb, size_t cb, DialogTe
       if (!r.Dword(ct.dwStyle) || !r.Dword(dwExStyle) || !ReadRect(r, ct.rcUnits) || !r.Word(wId)) return false;
       dwId = wId;
     }
-    ct.id = static_cast<int>(static_cast<int16_t>(static_cast<WORD>(dwId)));
+    // A control id is a word: 0xFFFF is "no id" (-1), every other value
+    // stays positive (ids from 32768 up, such as the info buttons', too).
+    const WORD kwId = static_cast<WORD>(dwId);
+    ct.id = kwId == 0xFFFF ? -1 : static_cast<int>(kwId);
     if (!r.NameOrOrdinal(ct.strClass, wOrdinal)) return false;
     if (ct.strClass.empty()) {
       const char16_t* psz = ClassOfOrdinal(wOrdinal);

@@ -218,6 +218,13 @@ LRESULT TabProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
                        (pItem->mask & TCIF_TEXT) != 0 && pItem->pszText != nullptr ? pItem->pszText : u"");
       return static_cast<LRESULT>(i);
     }
+    case TCM_DELETEITEM: {
+      if (p == nullptr || wParam >= p->vItems.size()) return FALSE;
+      p->vItems.erase(p->vItems.begin() + static_cast<std::ptrdiff_t>(wParam));
+      if (p->iCurSel == static_cast<int>(wParam)) p->iCurSel = -1;
+      else if (p->iCurSel > static_cast<int>(wParam)) --p->iCurSel;
+      return TRUE;
+    }
     case TCM_GETITEMCOUNT:
       return p != nullptr ? static_cast<LRESULT>(p->vItems.size()) : 0;
     case TCM_GETCURSEL:
@@ -249,6 +256,12 @@ void RegisterSheetClasses() {
     InitCommonControlsEx(&icc);
   });
 }
+
+}  // namespace
+
+void uidialogs::RegisterTabControlClass() { RegisterSheetClasses(); }
+
+namespace {
 
 std::u16string TitleOf(const PROPSHEETPAGEW& krPage) {
   if ((krPage.dwFlags & PSP_USETITLE) == 0 || krPage.pszTitle == nullptr) return std::u16string();

@@ -138,6 +138,7 @@ static_assert(sizeof(PROPSHEETHEADERW) == 96, "PROPSHEETHEADERW layout");
 // sheet's selection.
 #define WC_TABCONTROLW u"SysTabControl32"
 #define TCM_GETITEMCOUNT 0x1304
+#define TCM_DELETEITEM 0x1308
 #define TCM_GETCURSEL 0x130B
 #define TCM_SETCURSEL 0x130C
 #define TCM_INSERTITEMW 0x133E

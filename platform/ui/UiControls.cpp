@@ -297,6 +297,8 @@ LRESULT ComboProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       const int i = uMsg == CB_ADDSTRING || static_cast<int>(wParam) < 0 ? cItems : static_cast<int>(wParam);
       if (i > cItems) return CB_ERR;
       sp->vItems.insert(sp->vItems.begin() + i, std::u16string(reinterpret_cast<LPCWSTR>(lParam)));
+      sp->vItemData.resize(sp->vItems.size() - 1);
+      sp->vItemData.insert(sp->vItemData.begin() + i, 0);
       if (sp->iCurSel >= i) ++sp->iCurSel;
       return i;
     }
@@ -304,12 +306,14 @@ LRESULT ComboProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       const int i = static_cast<int>(wParam);
       if (i < 0 || i >= cItems) return CB_ERR;
       sp->vItems.erase(sp->vItems.begin() + i);
+      if (static_cast<size_t>(i) < sp->vItemData.size()) sp->vItemData.erase(sp->vItemData.begin() + i);
       if (sp->iCurSel == i) sp->iCurSel = CB_ERR;
       else if (sp->iCurSel > i) --sp->iCurSel;
       return cItems - 1;
     }
     case CB_RESETCONTENT:
       sp->vItems.clear();
+      sp->vItemData.clear();
       sp->iCurSel = CB_ERR;
       return TRUE;
     case CB_GETCOUNT:
@@ -329,6 +333,17 @@ LRESULT ComboProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       ShowSelection(hwnd, *sp);
       uidialogs::Notify(hwnd, CBN_SELCHANGE);
       return i;
+    }
+    case CB_GETITEMDATA:
+    case CB_SETITEMDATA: {
+      const int i = static_cast<int>(wParam);
+      if (i < 0 || i >= cItems) return CB_ERR;
+      sp->vItemData.resize(sp->vItems.size());
+      if (uMsg == CB_SETITEMDATA) {
+        sp->vItemData[static_cast<size_t>(i)] = static_cast<ULONG_PTR>(lParam);
+        return TRUE;
+      }
+      return static_cast<LRESULT>(sp->vItemData[static_cast<size_t>(i)]);
     }
     case CB_GETLBTEXTLEN:
     case CB_GETLBTEXT: {
@@ -467,7 +482,135 @@ void RegisterGlobalClass(LPCWSTR pszName, WNDPROC pfn) {
 
 }  // namespace
 
+namespace {
+
+// A list box: the combo box's entries without the edit; owner-drawn entries
+// are drawn by the parent.
+LRESULT ListProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_NCCREATE) return CreateState(hwnd, ControlKind::ListBox, uMsg, wParam, lParam);
+  if (uMsg == WM_NCDESTROY) {
+    uidialogs::ForgetControl(hwnd);
+    return 0;
+  }
+  std::shared_ptr<ControlState> sp = uidialogs::ControlOf(hwnd);
+  if (!sp) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  const int cItems = static_cast<int>(sp->vItems.size());
+  const int i = static_cast<int>(wParam);
+  sp->vItemData.resize(sp->vItems.size());
+  switch (uMsg) {
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING: {
+      if (lParam == 0) return LB_ERR;
+      const int iAt = uMsg == LB_ADDSTRING || i < 0 ? cItems : i;
+      if (iAt > cItems) return LB_ERR;
+      sp->vItems.insert(sp->vItems.begin() + iAt, std::u16string(reinterpret_cast<LPCWSTR>(lParam)));
+      sp->vItemData.insert(sp->vItemData.begin() + iAt, 0);
+      if (sp->iCurSel >= iAt) ++sp->iCurSel;
+      return iAt;
+    }
+    case LB_DELETESTRING:
+      if (i < 0 || i >= cItems) return LB_ERR;
+      sp->vItems.erase(sp->vItems.begin() + i);
+      sp->vItemData.erase(sp->vItemData.begin() + i);
+      if (sp->iCurSel == i) sp->iCurSel = LB_ERR;
+      else if (sp->iCurSel > i) --sp->iCurSel;
+      return cItems - 1;
+    case LB_RESETCONTENT:
+      sp->vItems.clear();
+      sp->vItemData.clear();
+      sp->iCurSel = LB_ERR;
+      return 0;
+    case LB_GETCOUNT:
+      return cItems;
+    case LB_GETCURSEL:
+      return sp->iCurSel;
+    case LB_SETCURSEL:
+      sp->iCurSel = i >= 0 && i < cItems ? i : LB_ERR;
+      return i >= 0 && i < cItems ? i : LB_ERR;
+    case LB_GETITEMDATA:
+      return i >= 0 && i < cItems ? static_cast<LRESULT>(sp->vItemData[static_cast<size_t>(i)]) : LB_ERR;
+    case LB_SETITEMDATA:
+      if (i < 0 || i >= cItems) return LB_ERR;
+      sp->vItemData[static_cast<size_t>(i)] = static_cast<ULONG_PTR>(lParam);
+      return TRUE;
+    case LB_GETTEXTLEN:
+    case LB_GETTEXT: {
+      if (i < 0 || i >= cItems) return LB_ERR;
+      const std::u16string& kr = sp->vItems[static_cast<size_t>(i)];
+      if (uMsg == LB_GETTEXT) {
+        if (lParam == 0) return LB_ERR;
+        std::copy(kr.begin(), kr.end(), reinterpret_cast<LPWSTR>(lParam));
+        reinterpret_cast<LPWSTR>(lParam)[kr.size()] = u'\0';
+      }
+      return static_cast<LRESULT>(kr.size());
+    }
+    default:
+      return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  }
+}
+
+// Trackbars and up-down controls: a 32-bit range and a position kept inside it.
+LRESULT RangeProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam, ControlKind eKind) {
+  if (uMsg == WM_NCCREATE) return CreateState(hwnd, eKind, uMsg, wParam, lParam);
+  if (uMsg == WM_NCDESTROY) {
+    uidialogs::ForgetControl(hwnd);
+    return 0;
+  }
+  std::shared_ptr<ControlState> sp = uidialogs::ControlOf(hwnd);
+  if (!sp) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  const auto kClamp = [&sp](int i) {
+    const int kiLow = std::min(sp->iRangeMin, sp->iRangeMax), kiHigh = std::max(sp->iRangeMin, sp->iRangeMax);
+    return std::min(std::max(i, kiLow), kiHigh);
+  };
+  if (eKind == ControlKind::Trackbar) {
+    switch (uMsg) {
+      case TBM_GETPOS: return sp->iPos;
+      case TBM_GETRANGEMIN: return sp->iRangeMin;
+      case TBM_GETRANGEMAX: return sp->iRangeMax;
+      case TBM_SETPOS: sp->iPos = kClamp(static_cast<int>(lParam)); return 0;
+      case TBM_SETRANGEMIN: sp->iRangeMin = static_cast<int>(lParam); sp->iPos = kClamp(sp->iPos); return 0;
+      case TBM_SETRANGEMAX: sp->iRangeMax = static_cast<int>(lParam); sp->iPos = kClamp(sp->iPos); return 0;
+      default: break;
+    }
+  } else {
+    switch (uMsg) {
+      case UDM_SETRANGE32:
+        sp->iRangeMin = static_cast<int>(wParam);
+        sp->iRangeMax = static_cast<int>(lParam);
+        sp->iPos = kClamp(sp->iPos);
+        return 0;
+      case UDM_GETRANGE32:
+        if (wParam != 0) *reinterpret_cast<int*>(wParam) = sp->iRangeMin;
+        if (lParam != 0) *reinterpret_cast<int*>(lParam) = sp->iRangeMax;
+        return 0;
+      case UDM_SETPOS32: {
+        const int kiOld = sp->iPos;
+        sp->iPos = kClamp(static_cast<int>(lParam));
+        return kiOld;
+      }
+      case UDM_GETPOS32:
+        if (lParam != 0) *reinterpret_cast<BOOL*>(lParam) = FALSE;
+        return sp->iPos;
+      default: break;
+    }
+  }
+  return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+}
+
+LRESULT TrackbarProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  return RangeProc(hwnd, uMsg, wParam, lParam, ControlKind::Trackbar);
+}
+
+LRESULT UpDownProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  return RangeProc(hwnd, uMsg, wParam, lParam, ControlKind::UpDown);
+}
+
+}  // namespace
+
 void uidialogs::RegisterControlClasses() {
+  RegisterGlobalClass(u"ListBox", ListProc);
+  RegisterGlobalClass(u"msctls_trackbar32", TrackbarProc);
+  RegisterGlobalClass(u"msctls_updown32", UpDownProc);
   RegisterGlobalClass(u"Static", StaticProc);
   RegisterGlobalClass(u"Edit", EditProc);
   RegisterGlobalClass(u"Button", ButtonProc);

@@ -112,6 +112,11 @@ void RegisterDialogClass() {
 
 namespace uidialogs {
 
+void EnsureSystemClasses() {
+  RegisterDialogClass();
+  RegisterTabControlClass();
+}
+
 std::shared_ptr<ControlState> ControlOf(HWND hwnd) {
   DialogTables& t = Tables();
   std::lock_guard<std::mutex> guard(t.mutex);

@@ -76,11 +76,14 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define BS_CHECKBOX 0x2u
 #define BS_AUTOCHECKBOX 0x3u
 #define BS_RADIOBUTTON 0x4u
+#define BS_AUTO3STATE 0x6u
+#define BS_GROUPBOX 0x7u
 #define BS_AUTORADIOBUTTON 0x9u
 #define BS_TYPEMASK 0xFu
 
 #define SS_LEFT 0x0u
 #define SS_BITMAP 0xEu
+#define SS_NOPREFIX 0x80u
 #define SS_TYPEMASK 0x1Fu
 
 #define CBS_DROPDOWN 0x2u
@@ -103,6 +106,9 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 // Buttons; a bitmap button (BS_BITMAP) shows the image it was given.
 #define BS_BITMAP 0x80u
+#define BS_ICON 0x40u
+#define BS_CENTER 0x300u
+#define BS_OWNERDRAW 0xBu
 #define BM_GETIMAGE 0x00F6
 #define BM_SETIMAGE 0x00F7
 #define BM_GETCHECK 0x00F0
@@ -119,6 +125,33 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 // Combo boxes.
 #define CB_ERR (-1)
+#define LB_ERR (-1)
+#define LB_ADDSTRING 0x0180
+#define LB_INSERTSTRING 0x0181
+#define LB_DELETESTRING 0x0182
+#define LB_RESETCONTENT 0x0184
+#define LB_SETCURSEL 0x0186
+#define LB_GETCURSEL 0x0188
+#define LB_GETTEXT 0x0189
+#define LB_GETTEXTLEN 0x018A
+#define LB_GETCOUNT 0x018B
+#define LB_GETITEMDATA 0x0199
+#define LB_SETITEMDATA 0x019A
+#define LBS_NOTIFY 0x0001u
+#define LBS_MULTIPLESEL 0x0008u
+#define LBS_OWNERDRAWFIXED 0x0010u
+#define LBS_HASSTRINGS 0x0040u
+// Trackbars ("msctls_trackbar32") and up-down controls ("msctls_updown32").
+#define TBM_GETPOS 0x0400
+#define TBM_GETRANGEMIN 0x0401
+#define TBM_GETRANGEMAX 0x0402
+#define TBM_SETPOS 0x0405
+#define TBM_SETRANGEMIN 0x0407
+#define TBM_SETRANGEMAX 0x0408
+#define UDM_SETRANGE32 0x046F
+#define UDM_GETRANGE32 0x0470
+#define UDM_SETPOS32 0x0471
+#define UDM_GETPOS32 0x0472
 #define CB_LIMITTEXT 0x0141
 #define CB_ADDSTRING 0x0143
 #define CB_DELETESTRING 0x0144
@@ -129,6 +162,8 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define CB_INSERTSTRING 0x014A
 #define CB_RESETCONTENT 0x014B
 #define CB_SETCURSEL 0x014E
+#define CB_GETITEMDATA 0x0150
+#define CB_SETITEMDATA 0x0151
 #define CB_FINDSTRINGEXACT 0x0158
 #define CBN_SELCHANGE 1
 #define CBN_EDITCHANGE 5

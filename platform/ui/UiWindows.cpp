@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DialogInternals.h"
 #include "Gdi.h"
 #include "PlatformThreads.h"
 #include "PlatformTime.h"
@@ -151,6 +152,11 @@ HWND CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName,
     return nullptr;
   }
   std::shared_ptr<WindowClass> spClass = WindowManager::Get().FindClass(lpClassName, hInstance);
+  if (!spClass) {
+    // The system's classes exist from the start, as the platform's do.
+    uidialogs::EnsureSystemClasses();
+    spClass = WindowManager::Get().FindClass(lpClassName, hInstance);
+  }
   if (!spClass) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;

@@ -3,6 +3,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -132,41 +133,54 @@ std::string WithDescendantSteps(const std::string& expr) {
   return out;
 }
 
-// Paths the Print Schema documents select with most: child steps from the
-// document, then at most one descendant step last, each a name test with
-// predicates that compare an attribute in no name space with a literal
-// ("/psf:PrintCapabilities//psf:Feature[@name = "psk:X"]"). They are walked
-// here, in document order, stopping at the first match when one is wanted;
-// everything else goes to the library.
+// Paths the Print Schema documents select with most: steps from the
+// document (or, for a path that does not start with '/', from the context
+// element: "psf:Value", "./psf:Option", ".//psf:Option"), each a child or a
+// descendant step with a name test and predicates that compare an attribute
+// in no name space with a literal
+// ("/psf:PrintCapabilities//psf:Feature[@name = "psk:X"]/psf:Option"). They
+// are walked here, in document order, stopping at the first match when one
+// is wanted; everything else goes to the library.
 class SimplePath {
  public:
   // False when the expression is not of that form or names a prefix the
   // bindings lack (the library then reports it).
   bool Parse(const std::string& expr, const std::vector<std::pair<std::string, std::string>>& bound) {
     size_t i = 0;
+    if (expr.compare(0, 2, "./") == 0) {
+      m_relative = true;
+      i = 1;
+    } else if (!expr.empty() && expr[0] != '/') {
+      m_relative = true;
+      Step step;
+      if (!TakeStep(expr, i, bound, step)) return false;
+      m_steps.push_back(std::move(step));
+    }
     while (i < expr.size()) {
       if (expr[i] != '/') return false;
       Step step;
       step.descendant = i + 1 < expr.size() && expr[i + 1] == '/';
       i += step.descendant ? 2 : 1;
-      // A descendant step is the last: what follows it may come out of order.
-      if (!m_steps.empty() && m_steps.back().descendant) return false;
-      if (!TakeNameTest(expr, i, bound, step)) return false;
-      while (i < expr.size() && expr[i] == '[') {
-        const size_t from = i;
-        if (!TakeAttributeEqualsPredicate(expr, i)) return false;
-        if (!TakePredicate(expr.substr(from, i - from), step)) return false;
-      }
+      // Steps after a descendant step may come from nested elements: their
+      // nodes are put into document order at the end.
+      if (!m_steps.empty() && m_steps.back().descendant) m_mayNest = true;
+      if (!TakeStep(expr, i, bound, step)) return false;
       m_steps.push_back(std::move(step));
     }
     return !m_steps.empty();
   }
 
+  // Whether the walk starts at the context node rather than the document.
+  bool Relative() const { return m_relative; }
+
+  // From `start` (the document, or the context element of a relative path).
   // False when the tree holds what the walk does not follow (entity
   // references); `found` is then to be ignored.
-  bool Run(xmlDocPtr doc, bool firstOnly, std::vector<xmlNodePtr>& found) const {
+  bool Run(xmlNodePtr start, bool firstOnly, std::vector<xmlNodePtr>& found) const {
     found.clear();
-    std::vector<xmlNodePtr> contexts{reinterpret_cast<xmlNodePtr>(doc)};
+    // Nested contexts can put a later match first: then the whole set is made.
+    const bool stopEarly = firstOnly && !m_mayNest;
+    std::vector<xmlNodePtr> contexts{start};
     std::vector<xmlNodePtr> next;
     for (size_t k = 0; k < m_steps.size(); ++k) {
       const Step& step = m_steps[k];
@@ -178,19 +192,32 @@ class SimplePath {
             if (c->type == XML_ENTITY_REF_NODE) return false;
             if (Matches(step, c)) {
               next.push_back(c);
-              if (last && firstOnly) break;
+              if (last && stopEarly) break;
             }
           }
-        } else if (!WalkBelow(step, context, last && firstOnly, next)) {
+        } else if (!WalkBelow(step, context, last && stopEarly, next)) {
           return false;
         }
-        if (last && firstOnly && !next.empty()) break;
+        if (last && stopEarly && !next.empty()) break;
       }
       contexts.swap(next);
       if (contexts.empty()) break;
     }
     found.swap(contexts);
+    if (m_mayNest) PutInDocumentOrder(found);
+    if (firstOnly && found.size() > 1) found.resize(1);
     return true;
+  }
+
+  // Sorts elements into document order and drops repeats; a set already in
+  // order costs one comparison per node.
+  static void PutInDocumentOrder(std::vector<xmlNodePtr>& nodes) {
+    const auto before = [](xmlNodePtr a, xmlNodePtr b) { return a != b && xmlXPathCmpNodes(a, b) == 1; };
+    bool ordered = true;
+    for (size_t i = 1; i < nodes.size() && ordered; ++i) ordered = before(nodes[i - 1], nodes[i]);
+    if (ordered) return;
+    std::stable_sort(nodes.begin(), nodes.end(), before);
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
   }
 
  private:
@@ -321,7 +348,68 @@ class SimplePath {
     return true;
   }
 
+  static bool TakeStep(const std::string& s, size_t& i,
+                       const std::vector<std::pair<std::string, std::string>>& bound, Step& step) {
+    if (!TakeNameTest(s, i, bound, step)) return false;
+    while (i < s.size() && s[i] == '[') {
+      const size_t from = i;
+      if (!TakeAttributeEqualsPredicate(s, i)) return false;
+      if (!TakePredicate(s.substr(from, i - from), step)) return false;
+    }
+    return true;
+  }
+
   std::vector<Step> m_steps;
+  bool m_relative = false;
+  bool m_mayNest = false;
+};
+
+// Such paths joined by '|': each branch is walked and the sets are merged in
+// document order.
+class SimpleUnion {
+ public:
+  bool Parse(const std::string& expr, const std::vector<std::pair<std::string, std::string>>& bound) {
+    size_t from = 0;
+    for (size_t i = 0; i <= expr.size(); ++i) {
+      if (i < expr.size() && (expr[i] == '"' || expr[i] == '\'')) {
+        const size_t close = expr.find(expr[i], i + 1);
+        if (close == std::string::npos) return false;
+        i = close;
+        continue;
+      }
+      if (i < expr.size() && expr[i] != '|') continue;
+      size_t b = from, e = i;
+      SkipBlanks(expr, b);
+      while (e > b && (expr[e - 1] == ' ' || expr[e - 1] == '\t' || expr[e - 1] == '\r' || expr[e - 1] == '\n')) --e;
+      m_branches.emplace_back();
+      if (!m_branches.back().Parse(expr.substr(b, e - b), bound)) return false;
+      from = i + 1;
+    }
+    return !m_branches.empty();
+  }
+
+  // `context` is the node the selection is made on; a relative branch needs
+  // an element or the document there.
+  bool Run(xmlDocPtr doc, xmlNodePtr context, bool firstOnly, std::vector<xmlNodePtr>& found) const {
+    found.clear();
+    std::vector<xmlNodePtr> branch;
+    for (const SimplePath& path : m_branches) {
+      xmlNodePtr start = reinterpret_cast<xmlNodePtr>(doc);
+      if (path.Relative()) {
+        if (context == nullptr || (context->type != XML_ELEMENT_NODE && context->type != XML_DOCUMENT_NODE))
+          return false;
+        start = context;
+      }
+      if (!path.Run(start, firstOnly, branch)) return false;
+      found.insert(found.end(), branch.begin(), branch.end());
+    }
+    if (m_branches.size() > 1) SimplePath::PutInDocumentOrder(found);
+    if (firstOnly && found.size() > 1) found.resize(1);
+    return true;
+  }
+
+ private:
+  std::vector<SimplePath> m_branches;
 };
 
 }  // namespace
@@ -407,6 +495,42 @@ void HandOut(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr const* found
 
 }  // namespace
 
+namespace {
+
+// Callers ask the same few questions again and again: each thread keeps the
+// forms it parsed last, with the bindings they were parsed under. Null when
+// the expression is not a simple one.
+const SimpleUnion* ParsedSimplePath(const std::string& expr,
+                                    const std::vector<std::pair<std::string, std::string>>& bound) {
+  struct Parsed {
+    std::string expr;
+    std::vector<std::pair<std::string, std::string>> bound;
+    bool simple = false;
+    SimpleUnion path;
+  };
+  constexpr size_t kcKept = 16;
+  thread_local Parsed t_aKept[kcKept];
+  thread_local size_t t_uNext = 0;
+  thread_local size_t t_cUsed = 0;
+  for (size_t i = 0; i < t_cUsed; ++i) {
+    const Parsed& kept = t_aKept[i];
+    if (kept.expr == expr && kept.bound == bound) return kept.simple ? &kept.path : nullptr;
+  }
+  Parsed& slot = t_aKept[t_uNext];
+  t_uNext = (t_uNext + 1) % kcKept;
+  if (t_cUsed < kcKept) ++t_cUsed;
+  // Unusable until it is whole.
+  slot.simple = false;
+  slot.expr.clear();
+  slot.path = SimpleUnion();
+  slot.simple = slot.path.Parse(expr, bound);
+  slot.bound = bound;
+  slot.expr = expr;
+  return slot.simple ? &slot.path : nullptr;
+}
+
+}  // namespace
+
 HRESULT SelectNodes(IXMLDOMNode* context, const std::u16string& query, bool firstOnly,
                     std::vector<XmlRef<IXMLDOMNode>>& nodes) {
   nodes.clear();
@@ -419,9 +543,9 @@ HRESULT SelectNodes(IXMLDOMNode* context, const std::u16string& query, bool firs
   const auto& wanted = owner != nullptr ? owner->SelectionNamespaceList() : kNone;
   const std::string expr = Utf16ToUtf8(query);
   {
-    SimplePath path;
+    const SimpleUnion* path = ParsedSimplePath(expr, wanted);
     std::vector<xmlNodePtr> found;
-    if (path.Parse(expr, wanted) && path.Run(state->Doc(), firstOnly, found)) {
+    if (path != nullptr && path->Run(state->Doc(), node, firstOnly, found)) {
       HandOut(owner, state, found.data(), found.size(), firstOnly, nodes);
       return S_OK;
     }

@@ -105,6 +105,8 @@ constexpr char16_t kszDriver[] = u"Ordan S5K";
 constexpr char16_t kszPsPrinter[] = u"Ordan Universal PostScript";
 constexpr char16_t kszPsDriver[] = u"Ordan UPD PS";
 constexpr char16_t kszPsProductId[] = u"UPD0";
+// The driver's language package among its files.
+constexpr char16_t kszLanguagePackage[] = u"textpack.cab";
 // The PostScript core driver's private data in its DEVMODE.
 constexpr WORD kcbPsCorePart = 724;
 // The GPD core driver's private data in the printer's DEVMODE; the plug-in's
@@ -159,8 +161,8 @@ bool AddSampleDriver(const CXString& kcsDriverFolder, const char16_t* pszDriver,
   // plug-ins which workflow the printer has.
   std::u16string strFiles;
   for (const char16_t* pszFile : {u"libtoolbase.so", u"libhubmodel.so", u"ticketsvc.dll", u"dlgplug.dll",
-                                  u"flowplug.dll", u"libpanelkit.so", fPostScript ? u"inkpath.dll" : nullptr,
-                                  fPostScript ? u"libdrawkit.so" : nullptr}) {
+                                  u"flowplug.dll", u"libpanelkit.so", kszLanguagePackage,
+                                  fPostScript ? u"inkpath.dll" : nullptr, fPostScript ? u"libdrawkit.so" : nullptr}) {
     if (pszFile == nullptr) continue;
     strFiles += strFolder + u"\\" + pszFile;
     strFiles.push_back(u'\0');
@@ -275,6 +277,9 @@ bool InstallPluginModules(const CXString& krcsDriverFolder) {
   }
   return true;
 }
+
+// The printer's languages as its set-up and initialisation leave them.
+bool InstallLanguages(HANDLE hPrinter) { return sampleproduct::InstallLanguages(hPrinter, ProgramFolder()); }
 
 int Fail(const char* pszWhat) {
   std::fprintf(stderr, "samplemodel: %s\n", pszWhat);
@@ -548,7 +553,8 @@ bool WriteXpsJobTicket(const fs::path& krPath, std::vector<BYTE> vDevmode, const
   HANDLE hPrinter = AddSampleDriver(krcsDriverFolder, kszXpsDriver)
                         ? AddSamplePrinter(kszXpsPrinter, kszXpsDriver, u"xps")
                         : nullptr;
-  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA))) {
+  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA)) ||
+      !InstallLanguages(hPrinter)) {
     if (hPrinter != nullptr) ClosePrinter(hPrinter);
     rstrWhy = "the sample printer of the XPS print path cannot be installed";
     return false;
@@ -670,7 +676,9 @@ bool PrintPostScriptJob(const fs::path& krOutput, const CXString& krcsDriverFold
   HANDLE hPrinter = AddSampleDriver(krcsDriverFolder, kszPsDriver, true)
                         ? AddSamplePrinter(kszPsPrinter, kszPsDriver, u"postscript")
                         : nullptr;
-  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_UNIVERSAL_PRODUCT_DATA))) {
+  if (hPrinter == nullptr ||
+      !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_UNIVERSAL_PRODUCT_DATA)) ||
+      !InstallLanguages(hPrinter)) {
     if (hPrinter != nullptr) ClosePrinter(hPrinter);
     rstrWhy = "the universal PostScript printer cannot be installed";
     return false;
@@ -758,7 +766,8 @@ bool AddMainDriver(const CXString& krcsDriverFolder) {
                  strData = kstrFolder + u"\\x" + kszProductId + u"Q06Z.ppd", strConfig = kstrFolder + u"\\ps5ui.dll",
                  strMaker = u"Ordan", strFiles;
   for (const char16_t* pszFile : {u"libtoolbase.so", u"libhubmodel.so", u"ticketsvc.dll", u"dlgplug.dll",
-                                  u"flowplug.dll", u"libpanelkit.so", u"inkpath.dll", u"libdrawkit.so"}) {
+                                  u"flowplug.dll", u"libpanelkit.so", u"inkpath.dll", u"libdrawkit.so",
+                                  kszLanguagePackage}) {
     strFiles += kstrFolder + u"\\" + pszFile;
     strFiles.push_back(u'\0');
   }
@@ -873,7 +882,8 @@ bool PrintDocument(const fs::path& krOutput, const CXString& krcsDriverFolder, c
   fs::create_directories(kDir, ec);
   rJob = kDir / "job.prn";
   HANDLE hPrinter = AddMainDriver(krcsDriverFolder) ? AddMainPrinter(rJob) : nullptr;
-  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA))) {
+  if (hPrinter == nullptr || !sampleproduct::InstallPackage(hPrinter, fs::path(ORDAN_SAMPLE_PRODUCT_DATA)) ||
+      !InstallLanguages(hPrinter)) {
     if (hPrinter != nullptr) ClosePrinter(hPrinter);
     rstrWhy = "the sample PostScript printer cannot be installed";
     return false;
@@ -961,6 +971,10 @@ int Run(const fs::path& krOutput) {
   if (!InstallPluginModules(csDriverFolder)) {
     ClosePrinter(hPrinter);
     return Fail("the plug-in modules cannot be installed in the driver folder");
+  }
+  if (!InstallLanguages(hPrinter)) {
+    ClosePrinter(hPrinter);
+    return Fail("the driver's languages cannot be installed");
   }
   if (!ConfigureDefaultPdlPassword()) {
     ClosePrinter(hPrinter);

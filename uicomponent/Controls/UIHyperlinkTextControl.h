@@ -1,7 +1,8 @@
 #pragma once
-// A text that opens an address: a notifying static ("STATIC" with SS_NOTIFY)
-// whose clicks reach its parent as STN_CLICKED, with the link kind it was
-// given.
+// A text that opens an address: a notifying, owner-drawn static ("STATIC"
+// with SS_NOTIFY and SS_OWNERDRAW) whose clicks reach its parent as
+// STN_CLICKED, with the link kind it was given; its parent's owner-draw
+// handling calls drawText.
 #include "ITextControl.h"
 #include "UIControl.h"
 
@@ -21,6 +22,9 @@ class PANELKIT_API UIHyperlinkTextControl : public UIControl, public ITextContro
   void boldText(bool fBold) override;
   void setLinkKind(int iLinkKind) { m_iLinkKind = iLinkKind; }
   int getLinkKind() const { return m_iLinkKind; }
+  // Up to 259 characters of the text, bold and underlined, at the item's
+  // top-left corner: blue while enabled, grey text while not.
+  void drawText(const struct tagDRAWITEMSTRUCT* kpItem) const;
 
  private:
   HFONT m_hBoldFont;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "ListOfFeaturesRef.h"
 #include "OrdanAssert.h"
+#include "SettingIdentifier.h"
+#include "UIMenuItemData.h"
 
 int32_t UIControlIdGenerator::nextFallbackId() {
   m_iNextFallbackId += 10;
@@ -60,6 +63,39 @@ int32_t UIControlIdGenerator::counterValue() {
 }
 
 int32_t UIControlIdGenerator::getMenuItemId(int32_t iMenu) { return iMenu * 10000 + counterValue(); }
+
+int32_t UIControlIdGenerator::getMenuItemId(int32_t iMenu, const UIMenuItemBaseData* kpItem,
+                                            const ListOfFeaturesRef* kpFeatures) {
+  constexpr int kiUnspecified = 5001, kiFirstRunTimeValue = 11342;
+  if (kpItem == nullptr) return getMenuItemId(iMenu);
+  const int kiKind = kpItem->getKind();
+  switch (kiKind) {
+    case 0:
+    case 9:
+    case 10:
+    case 11: {
+      const int kiValue = kpItem->getValue();
+      if (kiValue == kiUnspecified || kiValue > kiFirstRunTimeValue) return getMenuItemId(iMenu);
+      ++m_iMenuItemCounter;
+      return iMenu * 10000 + m_iMenuItemCounter + 2000;
+    }
+    case 1:
+      return iMenu * 10000 +
+             (kpItem->getExtraNumber1() * 50 + kpItem->getExtraNumber2() % 50) % 4000 + 5000;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7: {
+      if (kpFeatures == nullptr) return getMenuItemId(iMenu);
+      const int kiLeaf = static_cast<int>(kpItem->getFeatureSetting(*kpFeatures).GetLeafFeatureEnum());
+      return kiLeaf == -1 ? getMenuItemId(iMenu) : iMenu * 10000 + kiLeaf;
+    }
+    default:
+      return getMenuItemId(iMenu);
+  }
+}
 
 int32_t UIControlIdGenerator::getInfoButtonId() {
   int32_t iId = 60000;

@@ -9,6 +9,9 @@
 
 #include "PanelkitExport.h"
 
+class ListOfFeaturesRef;
+class UIMenuItemBaseData;
+
 class PANELKIT_API UIControlIdGenerator {
  public:
   explicit UIControlIdGenerator(int32_t iBaseId = 0) : m_iNextFallbackId(iBaseId + 50000) {}
@@ -20,6 +23,11 @@ class PANELKIT_API UIControlIdGenerator {
                                              int32_t iSubIndex);
   // A menu item command without item data (the counter range).
   int32_t getMenuItemId(int32_t iMenu);
+  // By the item's kind: value items (0, 9, 10, 11) of built-in values
+  // 2001 and up, kind 1 from its two numbers in 5000 to 8999, kinds 2 to 7
+  // the leaf feature of its setting within the features, all else (and a
+  // missing feature list or leaf) the counter range from 9001.
+  int32_t getMenuItemId(int32_t iMenu, const UIMenuItemBaseData* kpItem, const ListOfFeaturesRef* kpFeatures);
   // The next free info-button id (60000, 60010, ...), registered at once.
   int32_t getInfoButtonId();
   bool isUsed(int32_t iId) const;

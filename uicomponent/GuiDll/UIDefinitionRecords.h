@@ -49,6 +49,34 @@ struct UIHyperlinkTextRecord {
   int32_t iStringRequest;
 };
 
+struct UIMenuSectionRecord;
+
+// A pop-up menu item: kind, feature reference, value field (a value number
+// for value items, a feature reference for action items), text and image
+// fields, action code and parameter, checkable flag, sub-menu sections,
+// string and image requests, two further numbers.
+struct UIMenuItemRecord {
+  int32_t iKind;
+  UIFeatureReference feature;
+  uint64_t value;
+  UITextField text;
+  uint64_t image;
+  int32_t iActionCode;
+  int32_t iActionParameter;
+  uint8_t bCheckable;
+  const UIMenuSectionRecord* pSections;
+  int32_t iSectionCount;
+  int32_t iStringRequest;
+  int32_t iImageRequest;
+  int32_t iExtraNumber1;
+  int32_t iExtraNumber2;
+};
+
+struct UIMenuSectionRecord {
+  const UIMenuItemRecord* pItems;
+  int32_t iItemCount;
+};
+
 struct UIControlRecord {
   int32_t iKind;
   UIFeatureReference feature;

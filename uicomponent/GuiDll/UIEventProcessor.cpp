@@ -8,6 +8,7 @@
 #include "SettingIdentifier.h"
 #include "StringFeatureRef.h"
 #include "UiShell.h"
+#include "UiWindows.h"
 
 namespace {
 

@@ -89,6 +89,13 @@ UIManager::UIManager(ProductData& roProductData, HANDLE hPrinter, UIMode eMode, 
   }
 }
 
+void UIManager::releaseInterface() {
+  m_apoTabManager.reset();
+  m_apoPopupLauncher.reset();
+  m_apoEventProcessor.reset();
+  m_apoMessageManager.reset();
+}
+
 UIManager::~UIManager() {
   // The data sources first (the handlers that stand last in the destruction
   // order are the last three of the construction order), then the tab
@@ -118,6 +125,10 @@ void UIManager::initializePartI(DataModelFeatureServices& roFeatureServices, Pro
   if (roFeatureServices.IsFeatureSupported(oFamily, true) &&
       roFeatureServices.GetOptionFeature(oFamily).GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK))
     iFamily = oValue.GetValueEnum();
+  // A model whose device data does not carry the family yet: the product
+  // data's, from which the device data takes it.
+  else if (m_pProductData != nullptr)
+    iFamily = static_cast<int32_t>(m_pProductData->GetControllerFamily(false));
   m_apoData = std::make_unique<UIData>(m_eMode, iFamily, m_eWorkflow, m_pProductData->GetPrinterProductUniqueId(),
                                        m_eExplorerContext);
   m_apoServices = std::make_unique<UIServices>();

@@ -47,6 +47,10 @@ class PANELKIT_API UIManager {
   // Posts the OK press to the running sheet.
   void TriggerMainUIOK();
   void ShowOffTabs();
+  // The shown interface goes (tabs, off-tabs, pop-ups: the model's
+  // observers) while the data sources stay: the owner calls it before the
+  // model its sources fed goes, then destroys the manager after the model.
+  void releaseInterface();
   virtual void dump() const;
 
   UIMode getMode() const { return m_eMode; }

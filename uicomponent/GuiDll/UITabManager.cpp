@@ -11,10 +11,13 @@
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "PerformanceEvents.h"
+#include "PerformanceScopes.h"
 #include "PlatformHandles.h"
 #include "PlatformResources.h"
 #include "PropertySheets.h"
 #include "SettingIdentifier.h"
+#include "TestAutomationSupport.h"
 #include "TextResourceLoader.h"
 #include "UIDataValidator.h"
 #include "UIDialogProcedure.h"
@@ -327,6 +330,9 @@ bool UITabManager::handlePrimaryMessage(const _UIWindowsMessage& krMessage) {
       if (!m_vOffTabs.empty()) handleSecondaryMessage(krMessage);
       if (!forwardToTabs(krMessage)) return false;
       if (m_pEventProcessor != nullptr) m_pEventProcessor->incrementVisitedTabCount();
+      // The frame as far as it is known: the page's parent once it is placed.
+      TestAutomationSupport().RecordPerformanceDataWhenDriverUiOpenedIfAutomationEnabled(
+          m_hwndPropertySheet != nullptr ? m_hwndPropertySheet : GetParent(krMessage.hwnd));
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"Done processing WM_INITDIALOG");
       return true;
     case kMsgFirstActivation:
@@ -349,6 +355,7 @@ bool UITabManager::handlePrimaryMessage(const _UIWindowsMessage& krMessage) {
         } else if (lResult == PSNRET_NOERROR && m_pEventProcessor != nullptr &&
                    m_pEventProcessor->incrementNotificationCount()) {
           const bool fOk = reinterpret_cast<const PSHNOTIFY*>(krMessage.lParam)->lParam == 1;
+          GetUtilsDllPerformanceScopes().AddEventToLastSession(PE_OK_OR_APPLY);
           m_pEventProcessor->notifyDataModel(fOk ? DataModelIds::EVENT_DRIVER_UI_MAIN_OK : DataModelIds::EVENT_DRIVER_UI_MAIN_APPLY,
                                              &m_eMode);
           const SettingIdentifier oResult = TabSetting(u"kvnd-ui-ok-or-apply-result");

@@ -1,5 +1,22 @@
 #include "UIMolecule.h"
 
+#include <algorithm>
+
+#include "Gdi.h"
+#include "GdiFonts.h"
+#include "GdiPaths.h"
+#include "GdiPens.h"
+#include "InfoButton.h"
+#include "OperatingSystem.h"
+#include "UIBitmapButtonControl.h"
+#include "UIControl.h"
+#include "UIHyperlinkTextControl.h"
+#include "UIImageUtility.h"
+#include "UIOptionDataStruct.h"
+#include "UiDialogs.h"
+#include "UiPaint.h"
+#include "UiWindows.h"
+
 #include "DataModelFeatureServices.h"
 #include "OrdanDebugMsg.h"
 #include "UIDescriptors.h"
@@ -52,12 +69,170 @@ void UIMolecule::setThemeEnabled(bool fEnabled) { m_bThemeEnabled = fEnabled; }
 void UIMolecule::setToolTips(UIToolTips* pToolTips) { m_pToolTips = pToolTips; }
 void UIMolecule::setReadOnly(bool fReadOnly) { m_bReadOnly = fReadOnly; }
 
-bool UIMolecule::handleControlMessage(const _UIWindowsMessage& krMessage, UIControl*) {
+namespace {
+
+constexpr UINT kuFirstInfoButtonId = 60000;
+constexpr size_t kcchEntryText = 1023;
+
+#ifndef LB_GETTEXT
+#define LB_GETTEXT 0x0189
+#define LB_GETTEXTLEN 0x018A
+#endif
+#ifndef WM_QUERYNEWPALETTE
+#define WM_QUERYNEWPALETTE 0x030F
+#endif
+#ifndef WM_PALETTECHANGED
+#define WM_PALETTECHANGED 0x0311
+#endif
+#ifndef WM_CTLCOLORSTATIC
+#define WM_CTLCOLORSTATIC 0x0138
+#endif
+
+std::u16string MoleculeClassLowered(const char16_t* psz) {
+  std::u16string str;
+  for (; *psz != 0; ++psz) str.push_back(*psz >= u'A' && *psz <= u'Z' ? char16_t(*psz - u'A' + u'a') : *psz);
+  return str;
+}
+
+bool MoleculeIsDescendant(HWND hwndParent, HWND hwnd) {
+  for (HWND h = hwnd != nullptr ? GetParent(hwnd) : nullptr; h != nullptr; h = GetParent(h))
+    if (h == hwndParent) return true;
+  return false;
+}
+
+// The owner-drawn entry of a combo or list box.
+void DrawListEntry(UIMolecule& roMolecule, const DRAWITEMSTRUCT& krItem, UIControl& roControl) {
+  HDC hdc = krItem.hDC;
+  const std::u16string kstrText =
+      UIMolecule::readListEntryText(krItem.hwndItem, krItem.CtlType == ODT_COMBOBOX, static_cast<int>(krItem.itemID));
+  const COLORREF kcrText = GetTextColor(hdc), kcrBack = GetBkColor(hdc);
+  if ((krItem.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) != 0) {
+    const bool kfWindowEnabled = IsWindowEnabled(krItem.hwndItem) != FALSE;
+    const auto* kpRecord = reinterpret_cast<const _UIOptionDataStruct*>(krItem.itemData);
+    const bool kfEnabled = kfWindowEnabled && (kpRecord == nullptr || kpRecord->enabled);
+    if (!kfEnabled) {
+      SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
+      SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+      if (!kfWindowEnabled && roControl.getClearOnDisable()) SetTextColor(hdc, GetSysColor(COLOR_WINDOW));
+    } else if ((krItem.itemState & ODS_SELECTED) != 0) {
+      SetTextColor(hdc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+      SetBkColor(hdc, GetSysColor(COLOR_HIGHLIGHT));
+    }
+    HBITMAP hbm = roMolecule.getItemBitmap(&krItem);
+    const SIZE kBitmap = roMolecule.getItemBitmapSize(&krItem);
+    const int kiIndent = hbm != nullptr ? krItem.rcItem.bottom - krItem.rcItem.top : 0;
+    SIZE sizeZero{};
+    GetTextExtentPoint32W(hdc, u"0", 1, &sizeZero);
+    // Opaque: the entry's rectangle in the background colour, then the text.
+    HBRUSH hbrBack = CreateSolidBrush(GetBkColor(hdc));
+    FillRect(hdc, &krItem.rcItem, hbrBack);
+    DeleteObject(hbrBack);
+    const int kiOldMode = SetBkMode(hdc, TRANSPARENT);
+    TextOutW(hdc, krItem.rcItem.left + kiIndent + sizeZero.cx / 3, krItem.rcItem.top, kstrText.c_str(),
+             static_cast<int>(kstrText.size()));
+    SetBkMode(hdc, kiOldMode);
+    if (hbm != nullptr)
+      UIImageUtility().TransBlt(hbm, hdc, krItem.rcItem.left, krItem.rcItem.top, kBitmap.cx, kBitmap.cy);
+    SetTextColor(hdc, kcrText);
+    SetBkColor(hdc, kcrBack);
+  }
+  if ((krItem.itemAction & ODA_FOCUS) != 0 || (krItem.itemState & ODS_FOCUS) != 0)
+    DrawFocusRect(hdc, &krItem.rcItem);
+}
+
+}  // namespace
+
+std::u16string UIMolecule::readListEntryText(HWND hwndList, bool fComboBox, int iItem) {
+  if (hwndList == nullptr || iItem < 0) return std::u16string();
+  const LRESULT klLength =
+      SendMessageW(hwndList, fComboBox ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(iItem), 0);
+  if (klLength <= 0) return std::u16string();
+  std::u16string str(static_cast<size_t>(klLength) + 1, u'\0');
+  const LRESULT klRead = SendMessageW(hwndList, fComboBox ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(iItem),
+                                      reinterpret_cast<LPARAM>(str.data()));
+  str.resize(klRead <= 0 ? 0 : std::min({static_cast<size_t>(klRead), static_cast<size_t>(klLength), kcchEntryText}));
+  return str;
+}
+
+HBITMAP UIMolecule::getItemBitmap(const tagDRAWITEMSTRUCT*) { return nullptr; }
+SIZE UIMolecule::getItemBitmapSize(const tagDRAWITEMSTRUCT*) { return SIZE{}; }
+
+bool UIMolecule::handleControlMessage(const _UIWindowsMessage& krMessage, UIControl* pControl) {
+  // Every molecule of a page hears every message: the few it shares stay
+  // off the common path.
   switch (krMessage.message) {
-    case WM_THEMECHANGED:
-      m_bThemeEnabled = IsThemeActive() != FALSE;
-      return false;
+    case WM_DRAWITEM:
+    case WM_CTLCOLORSTATIC:
+    case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED:
+    case WM_THEMECHANGED:
+      return handleSharedControlMessage(krMessage, pControl);
+    default:
+      return false;
+  }
+}
+
+bool UIMolecule::handleSharedControlMessage(const _UIWindowsMessage& krMessage, UIControl* pControl) {
+  switch (krMessage.message) {
+    case WM_DRAWITEM: {
+      const auto* kpItem = reinterpret_cast<const DRAWITEMSTRUCT*>(krMessage.lParam);
+      if (kpItem == nullptr) return false;
+      const bool kfOurs = pControl != nullptr && kpItem->CtlID == static_cast<UINT>(pControl->getId());
+      if (kfOurs && krMessage.wParam == static_cast<WPARAM>(pControl->getId()) &&
+          static_cast<int>(kpItem->itemID) >= 0 && (kpItem->CtlType == ODT_COMBOBOX || kpItem->CtlType == ODT_LISTBOX)) {
+        DrawListEntry(*this, *kpItem, *pControl);
+        krMessage.result = TRUE;
+        return true;
+      }
+      // An info button, whichever molecule owns it, draws itself; without
+      // one nothing is drawn.
+      if (kpItem->CtlType == ODT_BUTTON && kpItem->CtlID >= kuFirstInfoButtonId) {
+        HWND hwndParent = kpItem->hwndItem != nullptr ? GetParent(kpItem->hwndItem) : nullptr;
+        HWND hwndButton = hwndParent != nullptr ? GetDlgItem(hwndParent, static_cast<int>(kpItem->CtlID)) : nullptr;
+        if (const auto* kpo = hwndButton != nullptr
+                                  ? reinterpret_cast<const InfoButton*>(GetWindowLongPtrW(hwndButton, GWLP_USERDATA))
+                                  : nullptr)
+          kpo->draw(kpItem, m_bThemeEnabled);
+        return true;
+      }
+      if (kfOurs && kpItem->CtlType == ODT_BUTTON) {
+        if (auto* po = dynamic_cast<UIBitmapButtonControl*>(pControl)) po->Draw(kpItem);
+        return true;
+      }
+      if (kfOurs && kpItem->CtlType == ODT_STATIC) {
+        if (auto* po = dynamic_cast<UIHyperlinkTextControl*>(pControl)) po->drawText(kpItem);
+        return true;
+      }
+      return false;
+    }
+    case WM_CTLCOLORSTATIC: {
+      if (pControl == nullptr || reinterpret_cast<HWND>(krMessage.lParam) != pControl->getHwnd()) return false;
+      WCHAR szClass[20] = {};
+      GetClassNameW(pControl->getHwnd(), szClass, 20);
+      const std::u16string kstrClass = MoleculeClassLowered(szClass);
+      HIGHCONTRASTW oContrast{};
+      oContrast.cbSize = sizeof(oContrast);
+      const bool kfHighContrast = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(oContrast), &oContrast, 0) &&
+                                  (oContrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+      const bool kfClass = kstrClass == u"combobox" || kstrClass == u"listbox" || (kstrClass == u"edit" && !kfHighContrast);
+      HDC hdc = reinterpret_cast<HDC>(krMessage.wParam);
+      if (!kfClass || hdc == nullptr) return false;
+      SetBkMode(hdc, TRANSPARENT);
+      if (pControl->getClearOnDisable()) SetTextColor(hdc, GetSysColor(COLOR_WINDOW));
+      krMessage.result = reinterpret_cast<LONG_PTR>(GetSysColorBrush(COLOR_WINDOW));
+      return true;
+    }
+    case WM_QUERYNEWPALETTE:
+      InvalidateRect(krMessage.hwnd, nullptr, FALSE);
+      return true;
+    case WM_PALETTECHANGED: {
+      const auto khChanger = reinterpret_cast<HWND>(krMessage.wParam);
+      if (khChanger != krMessage.hwnd && !MoleculeIsDescendant(krMessage.hwnd, khChanger)) InvalidateRect(krMessage.hwnd, nullptr, FALSE);
+      return false;
+    }
+    case WM_THEMECHANGED:
+      m_bThemeEnabled = OperatingSystem().IsUiThemeEnabled();
+      krMessage.result = 0;
       return false;
     default:
       return false;

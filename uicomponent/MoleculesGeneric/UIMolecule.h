@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The base of every molecule: a small group of platform controls bound to
 // one feature of the model. The base keeps what the creating container
 // hands over (definition, id generator, services, the container's path),
@@ -39,6 +40,8 @@ struct PANELKIT_API _UIMoleculeInitStruct {
   UIMoleculeContainer* pContainer;
 };
 
+struct tagDRAWITEMSTRUCT;
+
 class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
  public:
   explicit UIMolecule(const _UIMoleculeInitStruct& krInit);
@@ -54,8 +57,10 @@ class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
   virtual void setToolTips(UIToolTips* pToolTips);
   virtual void setReadOnly(bool fReadOnly);
   virtual void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) = 0;
-  // Shared handling of the molecule's controls' messages: theme and palette
-  // changes are noted and never consumed, so every molecule sees them.
+  // Shared handling of the molecule's controls' messages: owner-drawn list
+  // entries, bitmap buttons and links, the colours of combo, list and edit
+  // controls, palette and theme changes (those two are never consumed, so
+  // every molecule sees them).
   virtual bool handleControlMessage(const _UIWindowsMessage& krMessage, UIControl* pControl);
   virtual bool validateData();
   virtual void commitData();
@@ -68,6 +73,14 @@ class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
   virtual void collectReachableTargets(SetOfSettingIds& roFeatures);
   virtual void doConstruction() = 0;
   virtual ListOfFeaturesRef getContext();
+  // A bitmap drawn before an owner-drawn list entry (none in the base).
+  virtual HBITMAP getItemBitmap(const tagDRAWITEMSTRUCT* kpItem);
+  virtual SIZE getItemBitmapSize(const tagDRAWITEMSTRUCT* kpItem);
+
+  // An entry's text as drawn: at most 1023 characters. Its length is asked
+  // first, so that a longer entry (a run-time value's text) is read whole
+  // into room of its size and then cut, never past a buffer.
+  static std::u16string readListEntryText(HWND hwndList, bool fComboBox, int iItem);
 
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
@@ -97,4 +110,8 @@ class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
   UIMoleculeContainer* m_pContainer;
   ListOfFeaturesRef m_context;
   bool m_bShown = true;
+
+ private:
+  // The messages handleControlMessage shares, apart from its common path.
+  __attribute__((noinline)) bool handleSharedControlMessage(const _UIWindowsMessage& krMessage, UIControl* pControl);
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "CabBufferAsFile.h"
 #include "CabCompressionContext.h"
@@ -55,6 +56,46 @@ DWORD ZlibTrailer(const ByteBuffer& krbufZlib) {
   const BYTE* kpb = krbufZlib.data() + krbufZlib.size() - 4;
   return (static_cast<DWORD>(kpb[0]) << 24) | (static_cast<DWORD>(kpb[1]) << 16) | (static_cast<DWORD>(kpb[2]) << 8) |
          kpb[3];
+}
+
+// The last cabinet made and the last one opened, with the data on the other
+// side: the model state of a DEVMODE is stored and read again and again with
+// the same bytes, and a cabinet depends on nothing but its data. Only inputs
+// up to this size are kept; read and written under the class's lock.
+constexpr size_t kcbKeptInput = 64 * 1024;
+
+struct KeptConversion {
+  bool fValid = false;
+  ByteBuffer bufInput;
+  ByteBuffer bufOutput;
+
+  bool Matches(const BYTE* kpb, size_t cb) const {
+    return fValid && bufInput.size() == cb && (cb == 0 || std::memcmp(bufInput.data(), kpb, cb) == 0);
+  }
+  // The input as it was before the conversion.
+  static ByteBuffer KeyOf(const BYTE* kpb, size_t cb) {
+    ByteBuffer bufKey;
+    if (cb <= kcbKeptInput) bufKey.assign(kpb, kpb + cb);
+    return bufKey;
+  }
+  void Keep(ByteBuffer&& rbufKey, size_t cbInput, const ByteBuffer& krbufOutput) {
+    fValid = false;
+    if (cbInput > kcbKeptInput) return;
+    bufInput = std::move(rbufKey);
+    bufOutput = krbufOutput;
+    fValid = true;
+  }
+};
+
+// Never destroyed: a compression may run while statics go at exit.
+KeptConversion& KeptCompression() {
+  static KeptConversion* s_poKept = new KeptConversion;
+  return *s_poKept;
+}
+
+KeptConversion& KeptDecompression() {
+  static KeptConversion* s_poKept = new KeptConversion;
+  return *s_poKept;
 }
 
 void PutLe16(ByteBuffer& rbuf, WORD w) {
@@ -133,6 +174,12 @@ void CabCompressedBuffer::CompressBuffer(const BYTE* kpbData, DWORD dwDataSize, 
             dwDataSize, kpbData, CabBufferAsFile::klMaxDataSize);
   }
   BYTE* pbData = dwDataSize != 0 ? const_cast<BYTE*>(kpbData) : &g_bEmptyData;
+  KeptConversion& roKept = KeptCompression();
+  if (roKept.Matches(pbData, dwDataSize)) {
+    rbufCabinet = roKept.bufOutput;
+    return;
+  }
+  ByteBuffer bufKey = KeptConversion::KeyOf(pbData, dwDataSize);
   rbufCabinet.clear();
   CabBufferAsFile cInputFile(UncompressedDataName(), pbData, static_cast<LONG>(dwDataSize),
                              static_cast<LONG>(dwDataSize));
@@ -147,6 +194,7 @@ void CabCompressedBuffer::CompressBuffer(const BYTE* kpbData, DWORD dwDataSize, 
   }
   // The output is exactly what was written.
   rbufCabinet.resize(static_cast<size_t>(cOutputFile.GetDataSize()));
+  roKept.Keep(std::move(bufKey), dwDataSize, rbufCabinet);
 }
 
 void CabCompressedBuffer::UncompressBuffer(const ByteBuffer& krbufCabinet, ByteBuffer& rbufData) {
@@ -163,12 +211,20 @@ void CabCompressedBuffer::DoUncompressBuffer(const ByteBuffer& krbufCabinet, Byt
   const LONG lCabinetSize = static_cast<LONG>(krbufCabinet.size());
   // Read only: no object but the output is ever opened for writing.
   BYTE* pbCabinet = lCabinetSize != 0 ? const_cast<BYTE*>(krbufCabinet.data()) : &g_bEmptyData;
+  const DWORD kdwLimit = dwMaximumSize > static_cast<DWORD>(CabBufferAsFile::klMaxDataSize)
+                             ? static_cast<DWORD>(CabBufferAsFile::klMaxDataSize)
+                             : dwMaximumSize;
+  // The same cabinet gives the same data, within this call's limit too.
+  KeptConversion& roKept = KeptDecompression();
+  if (roKept.Matches(pbCabinet, static_cast<size_t>(lCabinetSize)) && roKept.bufOutput.size() <= kdwLimit) {
+    rbufData = roKept.bufOutput;
+    return;
+  }
+  ByteBuffer bufKey = KeptConversion::KeyOf(pbCabinet, static_cast<size_t>(lCabinetSize));
   rbufData.clear();
   CabBufferAsFile cInputFile(CompressedDataName(), pbCabinet, lCabinetSize, lCabinetSize);
   CabBufferAsFile cOutputFile(CXString(UncompressedDataName()), rbufData);
-  cOutputFile.SetMaximumDataSize(static_cast<LONG>(
-      dwMaximumSize > static_cast<DWORD>(CabBufferAsFile::klMaxDataSize) ? CabBufferAsFile::klMaxDataSize
-                                                                          : dwMaximumSize));
+  cOutputFile.SetMaximumDataSize(static_cast<LONG>(kdwLimit));
   {
     CabDecompressionContext cContext(cInputFile, cOutputFile);
     cContext.OpenCabinetContext();
@@ -178,6 +234,7 @@ void CabCompressedBuffer::DoUncompressBuffer(const ByteBuffer& krbufCabinet, Byt
   }
   // Sized by what was really decompressed.
   rbufData.resize(static_cast<size_t>(cOutputFile.GetDataSize()));
+  roKept.Keep(std::move(bufKey), static_cast<size_t>(lCabinetSize), rbufData);
 }
 
 bool CabCompressedBuffer::TryToUncompressStateData(ByteBuffer& rbufState) {

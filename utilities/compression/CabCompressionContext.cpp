@@ -132,18 +132,15 @@ void CabCompressionContext::Dump() {
 
 void* CabCompressionContext::sfnFciAllocCallback(ULONG cb) {
   X_DEBUG_MSG(DebugMessageCategories(), u"%ld bytes", cb);
-  try {
-    return new BYTE[cb];
-  } catch (...) {
-    X_DEBUG_MSG(DebugMessageCategories::errors,
-                u"Exception throw by operator new() when allocating %ld bytes! Returning null.", cb);
-    return nullptr;
-  }
+  void* pv = AllocateWorkspace(cb);
+  if (pv == nullptr)
+    X_DEBUG_MSG(DebugMessageCategories::errors, u"No memory for %ld bytes! Returning null.", cb);
+  return pv;
 }
 
 void CabCompressionContext::sfnFciFreeCallback(void* pvMemory) {
   X_DEBUG_MSG(DebugMessageCategories(), u"Free 0x%p", pvMemory);
-  delete[] static_cast<BYTE*>(pvMemory);
+  FreeWorkspace(pvMemory);
 }
 
 int CabCompressionContext::sfnFciFilePlacedCallback(PCCAB pccab, LPSTR pszFile, LONG cbFile, BOOL fContinuation,

@@ -2,7 +2,11 @@
 #include "CabContext.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <exception>
+#include <mutex>
+#include <new>
+#include <vector>
 
 #include "CabAbstractFile.h"
 #include "DebugMessageManager.h"
@@ -116,3 +120,73 @@ void CabContext::Dump() {
 }
 
 #undef ORDAN_FILE_CATEGORIES
+
+namespace {
+
+// Each block starts with its size; what the caller gets follows.
+constexpr size_t kcbWorkspaceHeader =
+    alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t) : sizeof(size_t);
+// Smaller blocks are the heap's own business.
+constexpr size_t kcbWorkspaceKeptAtLeast = 16 * 1024;
+constexpr size_t kcWorkspaceKeptAtMost = 8;
+constexpr size_t kcbWorkspaceKeptInAll = 2 * 1024 * 1024;
+
+struct KeptWorkspace {
+  std::mutex lock;
+  std::vector<unsigned char*> blocks;
+  size_t cbInAll = 0;
+};
+
+// Never destroyed: a context may be closed while statics go at exit.
+KeptWorkspace& KeptWorkspaceBlocks() {
+  static KeptWorkspace* s_poKept = new KeptWorkspace;
+  return *s_poKept;
+}
+
+size_t WorkspaceBlockSize(const unsigned char* pbBlock) { return *reinterpret_cast<const size_t*>(pbBlock); }
+
+}  // namespace
+
+void* CabContext::AllocateWorkspace(ULONG cb) {
+  const size_t kcb = static_cast<size_t>(cb);
+  if (kcb >= kcbWorkspaceKeptAtLeast) {
+    KeptWorkspace& roKept = KeptWorkspaceBlocks();
+    std::lock_guard<std::mutex> oLock(roKept.lock);
+    for (size_t i = 0; i < roKept.blocks.size(); ++i) {
+      unsigned char* pbBlock = roKept.blocks[i];
+      if (WorkspaceBlockSize(pbBlock) != kcb) continue;
+      roKept.blocks.erase(roKept.blocks.begin() + static_cast<std::ptrdiff_t>(i));
+      roKept.cbInAll -= kcb;
+      return pbBlock + kcbWorkspaceHeader;
+    }
+  }
+  unsigned char* pbBlock = new (std::nothrow) unsigned char[kcbWorkspaceHeader + kcb];
+  if (pbBlock == nullptr) return nullptr;
+  *reinterpret_cast<size_t*>(pbBlock) = kcb;
+  return pbBlock + kcbWorkspaceHeader;
+}
+
+void CabContext::FreeWorkspace(void* pv) {
+  if (pv == nullptr) return;
+  unsigned char* pbBlock = static_cast<unsigned char*>(pv) - kcbWorkspaceHeader;
+  const size_t kcb = WorkspaceBlockSize(pbBlock);
+  if (kcb >= kcbWorkspaceKeptAtLeast) {
+    KeptWorkspace& roKept = KeptWorkspaceBlocks();
+    std::lock_guard<std::mutex> oLock(roKept.lock);
+    if (roKept.blocks.size() < kcWorkspaceKeptAtMost && roKept.cbInAll + kcb <= kcbWorkspaceKeptInAll) {
+      try {
+        roKept.blocks.push_back(pbBlock);
+        roKept.cbInAll += kcb;
+        return;
+      } catch (const std::bad_alloc&) {
+      }
+    }
+  }
+  delete[] pbBlock;
+}
+
+size_t CabContext::KeptWorkspaceBlockCount() {
+  KeptWorkspace& roKept = KeptWorkspaceBlocks();
+  std::lock_guard<std::mutex> oLock(roKept.lock);
+  return roKept.blocks.size();
+}

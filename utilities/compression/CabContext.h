@@ -33,6 +33,15 @@ class TOOLBASE_API CabContext {
   static void GetPathAndNameFromFileObject(const CabAbstractFile& krcFileObject, char* pszBuffer,
                                            const CXString& krcsContext);
 
+  // Memory for the library's contexts. Their work areas are a few large
+  // blocks of the same sizes each time: freed, a few are kept for the
+  // process and handed out again, so that a stream of small cabinets does
+  // not grow and shrink the heap for each one. Null when out of memory.
+  static void* AllocateWorkspace(ULONG cb);
+  static void FreeWorkspace(void* pv);
+  // How many freed blocks are kept now.
+  static size_t KeptWorkspaceBlockCount();
+
  protected:
   CabContext(CabAbstractFile& rcInputFile, CabAbstractFile& rcOutputFile);
   CabContext(const CabContext&) = delete;

@@ -218,18 +218,15 @@ INT_PTR CabDecompressionContext::DoFdiNotify(FDINOTIFICATIONTYPE fdint, PFDINOTI
 
 void* CabDecompressionContext::sfnFdiAllocCallback(ULONG cb) {
   X_DEBUG_MSG(DebugMessageCategories(), u"%ld bytes", cb);
-  try {
-    return new BYTE[cb];
-  } catch (...) {
-    X_DEBUG_MSG(DebugMessageCategories::errors,
-                u"Exception throw by operator new() when allocating %ld bytes! Returning null.", cb);
-    return nullptr;
-  }
+  void* pv = AllocateWorkspace(cb);
+  if (pv == nullptr)
+    X_DEBUG_MSG(DebugMessageCategories::errors, u"No memory for %ld bytes! Returning null.", cb);
+  return pv;
 }
 
 void CabDecompressionContext::sfnFdiFreeCallback(void* pvMemory) {
   X_DEBUG_MSG(DebugMessageCategories(), u"Freeing 0x%p", pvMemory);
-  delete[] static_cast<BYTE*>(pvMemory);
+  FreeWorkspace(pvMemory);
 }
 
 INT_PTR CabDecompressionContext::sfnFdiOpenCallback(char* pszFile, int oflag, int pmode) {

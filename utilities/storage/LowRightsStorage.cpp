@@ -1,5 +1,8 @@
 #include "LowRightsStorage.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "DataEncrypter.h"
 #include "DebugMessageCategories.h"
 #include "DriverLoadedContext.h"
@@ -21,6 +24,9 @@
 #include "UtilitiesStaticOrder.h"
 #include "XFolder.h"
 #include "XMutex.h"
+#include "Identity.h"
+#include "PlatformProcess.h"
+#include "Registry.h"
 
 ORDAN_STATIC_ORDER(ORDAN_ORDER_LOW_RIGHTS_STATUS_VARIABLES)
 GlobalStatusVariable<LowRightsStorage::_StatusCheckEnum> LowRightsStorage::m_eRegistryStatusCheck(
@@ -72,6 +78,10 @@ CXString AsString(LPCWSTR psz) { return psz != nullptr ? CXString(psz) : CXStrin
 // ---------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------
+
+struct LowRightsStorage::AbsentValues {
+  std::unordered_map<std::u16string, std::string> map;
+};
 
 LowRightsStorage::LowRightsStorage(HANDLE hPrinter, LPCWSTR pszPrinterName, LPCWSTR pszAreaName,
                                    LPCWSTR pszStorageKeyName, LPCWSTR pszExtension, _HKEYREGISTRY_ hKeyToUse)
@@ -128,6 +138,7 @@ void LowRightsStorage::TransferFrom(LowRightsStorage& roOther) {
   m_csRegistryKeyName = roOther.m_csRegistryKeyName;
   m_fInSpoolerContext = roOther.m_fInSpoolerContext;
   m_pPortMonitor = std::move(roOther.m_pPortMonitor);
+  m_apoAbsent.reset();
 }
 
 LowRightsStorage::~LowRightsStorage() {
@@ -348,6 +359,22 @@ ByteBuffer LowRightsStorage::GetEncryptedLowRightsDataValues(LPCWSTR pszDataName
 
 bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDataName) {
   LRS_CHECK_DATA_NAME(pszDataName);
+  // The state is read before the probe: a commit during it shows at the next.
+  std::string strState;
+  const bool fState = plat::RegistryStateStamp(strState);
+  std::u16string strWhich;
+  if (fState) {
+    if (pszKeyName != nullptr) strWhich = pszKeyName;
+    strWhich += u'\0';
+    strWhich += pszDataName;
+    strWhich += u'\0';
+    strWhich += plat::Identity::Current().Sid();
+    strWhich += char16_t(u'0' + int(plat::GetProcessKind()));
+    if (m_apoAbsent) {
+      const auto it = m_apoAbsent->map.find(strWhich);
+      if (it != m_apoAbsent->map.end() && it->second == strState) return false;
+    }
+  }
   XMutex oLock(MakeLockName(u"LowRightsStorage_DoesLowRightsDataExist"));
   if (!oLock.WaitWithRetry(kdwLockWait, kdwLockTries)) return false;
   if (IsRegistryReadOnly()) {
@@ -355,8 +382,15 @@ bool LowRightsStorage::DoesLowRightsDataExist(LPCWSTR pszKeyName, LPCWSTR pszDat
     return false;
   }
   RegistryKey oKey(m_eHive, false, true);
-  if (!OpenForReading(pszKeyName, oKey)) return false;
-  return oKey.DoesValueExist(AsString(pszDataName));
+  const bool fExists = OpenForReading(pszKeyName, oKey) && oKey.DoesValueExist(AsString(pszDataName));
+  if (fState) {
+    if (!m_apoAbsent) m_apoAbsent = std::make_unique<AbsentValues>();
+    if (fExists)
+      m_apoAbsent->map.erase(strWhich);
+    else if (m_apoAbsent->map.size() < 256)
+      m_apoAbsent->map[strWhich] = strState;
+  }
+  return fExists;
 }
 
 bool LowRightsStorage::WriteBlob(LPCWSTR pszMethod, LPCWSTR pszDataName, const ByteBuffer& krbufData,

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "ByteBuffer.h"
@@ -258,12 +259,11 @@ CXString ResourceAccessControl::GetNameBasedOnThreadOwner() {
 
 CXString ResourceAccessControl::CreateRegKeyNameBasedOnThreadOwner(bool fSystemAccountAsDefaultProfile) {
   const CXString csName = GetNameBasedOnThreadOwner();
-  const std::vector<CXString> vParts = csName.Tokenize(u'-');
-  if (vParts.size() == 4 && vParts[0].Compare(u"S") == 0 && vParts[1].Compare(u"1") == 0 &&
-      vParts[2].Compare(u"5") == 0 && vParts[3].GetLength() == 2 && vParts[3][0] >= u'0' &&
-      vParts[3][0] <= u'9' && vParts[3][1] >= u'0' && vParts[3][1] <= u'9') {
-    return GetRegKeyNameForSystemAccounts(fSystemAccountAsDefaultProfile && vParts[3].Compare(u"18") == 0);
-  }
+  // "S-1-5-NN", two digits: one of the system accounts.
+  const std::u16string_view kName(csName.GetLpcwstr(), static_cast<size_t>(csName.GetLength()));
+  const auto IsDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+  if (kName.size() == 8 && kName.substr(0, 6) == u"S-1-5-" && IsDigit(kName[6]) && IsDigit(kName[7]))
+    return GetRegKeyNameForSystemAccounts(fSystemAccountAsDefaultProfile && kName.substr(6) == u"18");
   return csName;
 }
 

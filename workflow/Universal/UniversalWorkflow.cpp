@@ -32,6 +32,7 @@
 #include "SettingIdentifier.h"
 #include "StringCapability.h"
 #include "StringFeatureRef.h"
+#include "UIManager.h"
 
 namespace DM = DataModelIds;
 
@@ -118,6 +119,10 @@ void AddLimits(DataModelManager& roModel, LONG lMinItem, LONG lMaxItem, const Se
 UniversalWorkflow::UniversalWorkflow() = default;
 
 UniversalWorkflow::~UniversalWorkflow() {
+  // The pages observe the model and the model holds the UI's data sources:
+  // the pages go first, the sources after the model.
+  if (m_spUIManager) m_spUIManager->releaseInterface();
+  for (const std::shared_ptr<UIManager>& krsp : m_vspRetiredUIManagers) krsp->releaseInterface();
   m_pDataModelManager = nullptr;
   m_apoDataModelManager.reset();
   m_apoMsFeatureManager.reset();

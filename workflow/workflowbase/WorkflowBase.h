@@ -158,6 +158,20 @@ class WorkflowBase {
     return 0;
   }
 
+  // The print-time check of a job, asked when its document starts (whether
+  // a window may be shown, and a flag the plug-in passes true): 0 lets the
+  // job go on, anything else cancels it. A workflow without checks says 0.
+  virtual LONG CheckJobAtPrintTime(bool /*fInteractive*/, bool /*fFlag*/) { return 0; }
+  // The start-of-job handler of STARTDOCPOST: the event's arguments, the
+  // job's DEVMODE bytes, its fax state (0 no fax job, 1 a fax job with
+  // recipients, 2 one without) and whether a window may be shown; 0 lets
+  // the job go on.
+  virtual LONG HandleStartDocPost(HANDLE /*hPrinter*/, void* /*hdc*/, ULONG /*cbIn*/, void* /*pvIn*/,
+                                  const BYTE* /*pbDevmode*/, DWORD /*cbDevmode*/, int /*iFaxState*/,
+                                  bool /*fInteractive*/) {
+    return 0;
+  }
+
   // A redirected job's finished spool file, offered by the rendering
   // plug-in's write path. Without the PDEV's driver-collation flag:
   // E_NOTIMPL, nothing done. Otherwise the file is taken (S_OK) and deleted:
@@ -167,6 +181,12 @@ class WorkflowBase {
   // (WorkflowBaseRedirectedJob.cc, in the shared plug-in code).
   virtual HRESULT ProcessRedirectedJob(HANDLE hPrinter, XOemPdev* poPdev, ProductData* poProductData,
                                        const CXString& krcsSpoolFile);
+
+  // The location of the driver's help for its dialogs' help buttons: a
+  // format with one %s for the topic (a local help path or a web address),
+  // the model's kvnd-help-path; empty when the driver has no help or no
+  // model is given (WorkflowBaseHelpFilePath.cc, in the shared plug-in code).
+  virtual CXString GetHelpFilePath(FeatureServices* poFeatureServices);
 
   // Makes the workflow's user-interface manager (replacing an earlier one)
   // without showing anything; its data sources join every model the

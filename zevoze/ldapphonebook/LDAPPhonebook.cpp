@@ -49,6 +49,24 @@ LDAPPhonebook::LDAPPhonebook(HANDLE hPrinter, const CXString& krcsPrinterName) :
   m_csRegistryKeyName = OrdanUtilities::ConvertPrinterNameToRegistryKey(krcsPrinterName, hPrinter);
 }
 
+bool LDAPPhonebook::SetLDAPServerData(const _XLDAPServerData* kpData) {
+  if (kpData == nullptr) return false;
+  auto Text = [](const char16_t* psz) { return psz != nullptr ? CXString(psz) : CXString(); };
+  m_csPrimaryIP = Text(kpData->pszPrimaryIP);
+  m_csBackupIP = Text(kpData->pszBackupIP);
+  m_csPrimaryHostName = Text(kpData->pszPrimaryHostName);
+  m_csBackupHostName = Text(kpData->pszBackupHostName);
+  m_ulPrimaryPort = kpData->ulPrimaryPort;
+  m_ulBackupPort = kpData->ulBackupPort;
+  m_csSearchRoot = Text(kpData->pszSearchRoot);
+  m_iServerType = int(kpData->ulServerType);
+  CXString* apcsFields[11] = {&m_csLoginNameField, &m_csNameField,  &m_csEmailAddressField, &m_csBusinessPhoneField,
+                              &m_csBusinessAddressField, &m_csOfficeField, &m_csCityField, &m_csStateField,
+                              &m_csZipCodeField, &m_csCountryField, &m_csInternetFaxField};
+  for (size_t i = 0; i < 11; ++i) *apcsFields[i] = Text(kpData->apszAttributes[i]);
+  return true;
+}
+
 LDAPPhonebook::~LDAPPhonebook() {
   if (m_poTrace) m_poTrace->CloseLogFile();
   CloseConnection();

@@ -6,6 +6,7 @@
 // kept per user and printer as "LDAP Port". An object is used by one thread
 // at a time; no LDAP call raises an exception, failures answer false or the
 // LDAP result code.
+#include <cstdint>
 #include <memory>
 
 #include "CXString.h"
@@ -23,6 +24,25 @@ class HUBMODEL_API LDAPPhonebook {
   ~LDAPPhonebook();
   LDAPPhonebook(const LDAPPhonebook&) = delete;
   LDAPPhonebook& operator=(const LDAPPhonebook&) = delete;
+
+  // The settings handed over from device data; null texts are empty.
+  struct _XLDAPServerData {
+    const char16_t* pszPrimaryIP = nullptr;
+    const char16_t* pszBackupIP = nullptr;
+    const char16_t* pszPrimaryHostName = nullptr;
+    const char16_t* pszBackupHostName = nullptr;
+    ULONG ulPrimaryPort = 0;
+    ULONG ulBackupPort = 0;
+    uint64_t ullUnused = 0;
+    const char16_t* pszSearchRoot = nullptr;
+    ULONG ulServerType = 0;
+    const char16_t* apszAttributes[11] = {};  // login name, name, e-mail, ... fax number
+  };
+  // Copies every field into the settings; true.
+  bool SetLDAPServerData(const _XLDAPServerData* kpData);
+  const CXString& GetSearchDirectoryRoot() const { return m_csSearchRoot; }
+  const CXString& GetLoginNameField() const { return m_csLoginNameField; }
+  const CXString& GetEmailAddressField() const { return m_csEmailAddressField; }
 
   // The host name, else the IP address.
   CXString GetHost() const;
@@ -77,7 +97,7 @@ class HUBMODEL_API LDAPPhonebook {
   CXString m_csBackupIP;
   ULONG m_ulBackupPort;
   CXString m_csSearchRoot;
-  [[maybe_unused]] int m_iServerType;
+  int m_iServerType;
   CXString m_csLoginNameField;
   CXString m_csNameField;
   CXString m_csEmailAddressField;

@@ -31,6 +31,24 @@ struct PsDriverCollationState {
   DataModelIds::tagValueEnum ePlatformCollate = DataModelIds::VAL_UNSPECIFIED;
   DWORD dwCollatedPages = 0;
   DWORD dwPagesInMediaRun = 0;
+  // Kept when driver collation starts: the effective media's size option,
+  // job type, honour output size, fit force to page and scaling.
+  DataModelIds::tagValueEnum eMediaSizeOption = DataModelIds::VAL_UNSPECIFIED;
+  DataModelIds::tagValueEnum eJobType = DataModelIds::VAL_UNSPECIFIED;
+  DataModelIds::tagValueEnum eHonorOutputSize = DataModelIds::VAL_UNSPECIFIED;
+  DataModelIds::tagValueEnum eFitForceToPage = DataModelIds::VAL_UNSPECIFIED;
+  LONG lScaling = 100;
+  // The media run key: tray, media type and media colour of the page.
+  DataModelIds::tagValueEnum eRunTray = DataModelIds::VAL_UNSPECIFIED;
+  DataModelIds::tagValueEnum eRunMediaType = DataModelIds::VAL_UNSPECIFIED;
+  DataModelIds::tagValueEnum eRunMediaColor = DataModelIds::VAL_UNSPECIFIED;
+  // The paper of the last page (public DEVMODE values), for documents
+  // started without a job id.
+  bool fRunPaperKnown = false;
+  SHORT sRunPaperSize = 0;
+  DWORD dwRunPaperFields = 0;
+  SHORT sRunPaperLength = 0;
+  SHORT sRunPaperWidth = 0;
 };
 
 class XOemPdevPs : public XOemPdev {
@@ -94,6 +112,7 @@ class XOemPdevPs : public XOemPdev {
   // The watermark's rendering end, made with the PDEV at its enabling and
   // deleted with it (RenPs::DisablePDEV).
   WatermarkVerticalFeature* m_pWatermarkFeature = nullptr;
-  // Not owned; null when the job has none.
+  // The LAN fax feature's rendering end, made and deleted with the PDEV as
+  // the watermark's is.
   ZevOzeVerticalFeature* m_pZevOzeFeature = nullptr;
 };

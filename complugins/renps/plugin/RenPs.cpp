@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 #include <new>
 
 #include "Application.h"
@@ -19,12 +20,15 @@
 #include "PrintCoreHelper.h"
 #include "PrintTicketProvider.h"
 #include "PrintDriver.h"
+#include "DeviceSettingsManager.h"
+#include "MsFeatureManager.h"
 #include "Printer.h"
 #include "ProductData.h"
 #include "RenPsDdiHooks.h"
 #include "RenPsModule.h"
 #include "TextResourceLoader.h"
 #include "WatermarkVerticalFeature.h"
+#include "ZevOzeVerticalFeature.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -44,6 +48,17 @@ constexpr LONG kRenPsValQuillon = 8432;
 constexpr DWORD kdwWorkflowTypeWalkup = 2;
 constexpr ULONGLONG kullRenPsPdevOptions = 0x200;
 constexpr WORD kwPrivateItemApplicationName = 2;
+constexpr WORD kwPrivateItemPhotoWizard = 25;
+constexpr LONG kRenPsFeatInstalledOptions = 926;  // installable-options-actual-col
+constexpr LONG kRenPsFeatHardDrive = 270;         // installable-hard-drive-actual
+constexpr LONG kRenPsFeatSheetCollate = 45;
+constexpr LONG kRenPsValNotInstalled = 7858;
+constexpr LONG kRenPsValEps = 5162;
+constexpr LONG kRenPsValArchive = 5163;
+constexpr LONG kRenPsValMsOff = 5150;
+constexpr LONG kRenPsValCollated = 5410;
+constexpr LONG kRenPsValTrueTypeDownload = 5051;  // ms-download
+constexpr LONG kRenPsValNative = 5213;            // ms-native
 constexpr LONG kRenPsItemWatermarkSideJob = 11;
 constexpr LONG kRenPsItemRedirected = 5;
 constexpr LONG kRenPsItemBooklet = 8;
@@ -241,6 +256,39 @@ HRESULT RenPs::PublishDriverInterface(IUnknown* pIUnknown) {
   return E_FAIL;
 }
 
+// The EMF decision of a new PDEV (GCAPS_DONTJOURNAL set: the job is rendered
+// at once, not spooled as EMF and played back).
+void RenPsDecideEmfSpooling(XDevmode& roXDevmode, MsFeatureManager* poFeatures, ProductData* poProduct,
+                            const CXString& krcsApplication, bool fAcrobat, DEVINFO& roDevInfo) {
+  const bool kfPhotoWizard = [&] {
+    if (!Application::IsCallingApplicationUsingPhotoWizDll()) return false;
+    const ByteBuffer* kpItem = roXDevmode.FindItem(kwPrivateItemPhotoWizard);
+    return kpItem != nullptr && !kpItem->empty() && (*kpItem)[0] == 1;
+  }();
+  const LONG klLayout = roXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatPageLayout));
+  const DEVMODEW* kpPublic = roXDevmode.GetPPublicDevmode();
+  if (kpPublic != nullptr && kpPublic->dmCopies > 1 && !kfPhotoWizard) {
+    if (klLayout != kRenPsVal1Up && (poProduct == nullptr || !poProduct->IsModelRequireDriverCollation()))
+      roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
+    bool fFound = false;
+    if (roXDevmode.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatBooklet), &fFound) && fFound)
+      roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
+  }
+  if ((roDevInfo.flGraphicsCaps & ~static_cast<FLONG>(GCAPS_DONTJOURNAL)) != 0 && poFeatures != nullptr &&
+      !kfPhotoWizard && poFeatures->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES) &&
+      poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES) == kRenPsValMsOff)
+    roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
+  if (fAcrobat) roDevInfo.flGraphicsCaps |= GCAPS_DONTJOURNAL;
+  // An office application's collated N-up copies on a product that
+  // collates in the driver keep EMF spooling.
+  if (poProduct != nullptr && poProduct->IsDriverCollationSupported() && poFeatures != nullptr &&
+      Application::IsApplicationFromApchaeOfficeFamily(krcsApplication) &&
+      poFeatures->GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES) > 1 && klLayout != kRenPsVal1Up &&
+      klLayout != kRenPsValUnspecified &&
+      poFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION) == kRenPsValCollated)
+    roDevInfo.flGraphicsCaps &= ~static_cast<FLONG>(GCAPS_DONTJOURNAL);
+}
+
 HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns, HANDLE* phsurfPatterns,
                           ULONG cjGdiInfo, GDIINFO* pGdiInfo, ULONG cjDevInfo, DEVINFO* pDevInfo,
                           DRVENABLEDATA* pded, void** pDevOem) {
@@ -299,10 +347,48 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
 
     poPdev->m_oJpeg.ProcessEnablePDEV(pdevobj->hPrinter, oXDevmode, this, poPdev, fAcrobat);
 
+    // The job's platform settings; a DEVMODE they cannot be read from
+    // leaves the decisions that need them out.
+    std::unique_ptr<MsFeatureManager> apoFeatures;
+    try {
+      apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(pdevobj->hPrinter, oXDevmode, 3, m_pCoreHelper,
+                                                                        nullptr);
+    } catch (const std::exception& e) {
+      OutputDebugStringW(CXString::FormatString(u"RenPs::EnablePDEV: no platform settings: %hs", e.what()).GetLpcwstr());
+    }
     poPdev->m_fWalkup = kfWorkflowBound && m_oWorkflowWrapper.GetWorkFlowType() == kdwWorkflowTypeWalkup;
+    ProductData* poProduct = poPdev->m_pProductData;
     if (poPdev->m_fWalkup) {
       if (pDevInfo != nullptr) pDevInfo->flGraphicsCaps |= GCAPS_DONTJOURNAL;
       poPdev->m_fPassThroughDisabled = true;
+    } else if (poProduct != nullptr && poProduct->IsDriverCollationSupported()) {
+      // A device without a hard drive, or one that does not say, may leave
+      // the collation to the driver: such a job is rendered here, not as EMF.
+      PsDriverCollationState& roState = poPdev->m_oDriverCollation;
+      roState.fWalkupCollation = true;
+      Printer oPrinter(pdevobj->hPrinter);
+      DeviceSettingsManager oSettings(oPrinter);
+      AttributeBytesIndexedList oInstalled;
+      bool fFound = false;
+      roState.eHardDrive = DataModelIds::VAL_UNSPECIFIED;
+      if (oSettings.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatInstalledOptions), oInstalled)) {
+        const LONG klDrive = oInstalled.GetOptionValue(AttributeBytesFeatureId(kRenPsFeatHardDrive), &fFound);
+        if (fFound) roState.eHardDrive = static_cast<DataModelIds::tagValueEnum>(klDrive);
+      }
+      roState.eSheetCollate = static_cast<DataModelIds::tagValueEnum>(
+          oXDevmode.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kRenPsFeatSheetCollate), kRenPsValUnspecified));
+      roState.eOutputOption = static_cast<DataModelIds::tagValueEnum>(
+          apoFeatures ? apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT)
+                      : kRenPsValUnspecified);
+      roState.fCollationCandidate =
+          roState.eSheetCollate == kRenPsValUnspecified &&
+          (roState.eHardDrive == kRenPsValUnspecified ||
+           (roState.eHardDrive == kRenPsValNotInstalled && roState.eOutputOption != kRenPsValEps &&
+            roState.eOutputOption != kRenPsValArchive));
+      if (roState.fCollationCandidate) {
+        if (pDevInfo != nullptr) pDevInfo->flGraphicsCaps |= GCAPS_DONTJOURNAL;
+        poPdev->m_fPassThroughDisabled = true;
+      }
     }
 
     if (kfWorkflowBound && m_oWorkflowWrapper.GetWorkflowPtr() != nullptr)
@@ -312,11 +398,14 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
     TextResourceLoader::Initialize(pdevobj->hPrinter, false);
     poPdev->m_pOemDriverPS = m_pOemDriverPS;
     poPdev->m_pWatermarkFeature = new WatermarkVerticalFeature();
-    poPdev->m_pWatermarkFeature->EnablePDEVHandler(pdevobj, &oXDevmode, pDevInfo, m_pOemDriverPS,
-                                                   PrintDriver().GetDriverCapability(pdevobj->hPrinter, 0x807C0));
+    const ULONGLONG kullCapability = PrintDriver().GetDriverCapability(pdevobj->hPrinter, 0x807C0);
+    poPdev->m_pWatermarkFeature->EnablePDEVHandler(pdevobj, &oXDevmode, pDevInfo, m_pOemDriverPS, kullCapability);
+    poPdev->m_pZevOzeFeature = new ZevOzeVerticalFeature();
+    poPdev->m_pZevOzeFeature->EnablePDEVHandler(pdevobj, &oXDevmode, m_pOemDriverPS, kullCapability,
+                                                poPdev->m_eControllerFamily, pDevInfo);
 
-    // EMF spooling: an Acrobat-family application prints without it.
-    if (fAcrobat && pDevInfo != nullptr) pDevInfo->flGraphicsCaps |= GCAPS_DONTJOURNAL;
+    // EMF spooling: off where the plug-in must see the job's pages itself.
+    if (pDevInfo != nullptr) RenPsDecideEmfSpooling(oXDevmode, apoFeatures.get(), poProduct, csApplication, fAcrobat, *pDevInfo);
     poPdev->m_fEmfDisabled = pDevInfo != nullptr && (pDevInfo->flGraphicsCaps & GCAPS_DONTJOURNAL) != 0;
     if (poPdev->m_fEmfDisabled) {
       const CXString kcsLine(u">>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>>");
@@ -324,8 +413,14 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
       OutputDebugStringW(u">>>>>>> EMF Disabled in OEMEnablePdev() >>>>>>>");
       OutputDebugStringW(kcsLine.GetLpcwstr());
     }
-    if (poPdev->m_pProductData != nullptr && !poPdev->m_pProductData->SupportsDeviceFonts() && pDevInfo != nullptr)
-      pDevInfo->cFonts = 0;
+    // A device without fonts of its own gets every TrueType font downloaded.
+    if (poPdev->m_pProductData != nullptr && !poPdev->m_pProductData->SupportsDeviceFonts()) {
+      if (pDevInfo != nullptr) pDevInfo->cFonts = 0;
+      if (apoFeatures) {
+        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_TRUE_TYPE_OPTION, kRenPsValTrueTypeDownload);
+        apoFeatures->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_PS_TRUE_TYPE_DOWNLOAD_OPTION, kRenPsValNative);
+      }
+    }
 
     poPdev->m_ullOptions = kullRenPsPdevOptions;
     GetRenPsPdevTracker().StartTrackingThisObject(poPdev);
@@ -341,6 +436,7 @@ HRESULT RenPs::EnablePDEV(PDEVOBJ pdevobj, LPWSTR pPrinterName, ULONG cPatterns,
   // A failed call leaves no PDEV behind.
   if (poPdev != nullptr && !GetRenPsPdevTracker().IsTracked(poPdev)) {
     delete poPdev->m_pWatermarkFeature;
+    delete poPdev->m_pZevOzeFeature;
     delete poPdev;
   }
   return E_FAIL;
@@ -352,6 +448,8 @@ HRESULT RenPs::DisablePDEV(PDEVOBJ pdevobj) {
   try {
     delete poPdev->m_pWatermarkFeature;
     poPdev->m_pWatermarkFeature = nullptr;
+    if (poPdev->m_pZevOzeFeature != nullptr) poPdev->m_pZevOzeFeature->ReleaseFaxData();
+    delete poPdev->m_pZevOzeFeature;
     poPdev->m_pZevOzeFeature = nullptr;
     GetRenPsPdevTracker().StopTrackingThisObject(poPdev);
     pdevobj->pdevOEM = nullptr;
@@ -378,6 +476,15 @@ HRESULT RenPs::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) {
     auto* poOld = static_cast<XOemPdevPs*>(pdevobjOld->pdevOEM);
     auto* poNew = static_cast<XOemPdevPs*>(pdevobjNew->pdevOEM);
     if (poOld != poNew) {
+      // The job's items (its id, name, redirection) and queued insertions go
+      // on in the new PDEV, whose list is rebuilt for the new DEVMODE.
+      poNew->ExchangeJobItems(*poOld);
+      XPdlInsertionData& roNewList = poNew->m_oPdlInsertionData;
+      XPdlInsertionData& roOldList = poOld->m_oPdlInsertionData;
+      roNewList.m_lstItems.swap(roOldList.m_lstItems);
+      std::swap(roNewList.m_eState, roOldList.m_eState);
+      std::swap(roNewList.m_fInitialized, roOldList.m_fInitialized);
+      roNewList.m_eState = XPdlInsertionData::LISTSTALE;
       poNew->m_lBlankRunCount = poOld->m_lBlankRunCount;
       poNew->m_lJobPageCount = poOld->m_lJobPageCount;
       poNew->m_fDocumentEncryptionDecided = poOld->m_fDocumentEncryptionDecided;
@@ -386,9 +493,26 @@ HRESULT RenPs::ResetPDEV(PDEVOBJ pdevobjOld, PDEVOBJ pdevobjNew) {
       poNew->PDLEncryption_InitializeState()->TakeOverFrom(*poOld->PDLEncryption_InitializeState());
       poNew->m_oDriverCollation = poOld->m_oDriverCollation;
       poNew->m_oJpeg.TakeDocumentStateFrom(poOld->m_oJpeg);
+      if (poOld->m_pZevOzeFeature != nullptr && poNew->m_pZevOzeFeature != nullptr)
+        poNew->m_pZevOzeFeature->TakeOverFaxDataFrom(*poOld->m_pZevOzeFeature);
     }
     if (poNew->m_oJpeg.IsEnabled()) poNew->m_oJpeg.ProcessAndSendBufferedPageData(pdevobjNew, false);
     X_ASSERT(pdevobjNew->pPublicDM);
+    // The job's own private items (14, 15, 16 the model name, 18) stay with
+    // the job across the new DEVMODE.
+    ByteBuffer bbOld;
+    if (pdevobjNew->pPublicDM != nullptr && poNew->GetItem(XOemPdev::kJobSettingsItem, bbOld) &&
+        bbOld.getDword() >= sizeof(DEVMODEW)) {
+      auto* pOldDm = reinterpret_cast<DEVMODEW*>(bbOld.getLpbyte());
+      if (static_cast<DWORD>(pOldDm->dmSize) + pOldDm->dmDriverExtra <= bbOld.getDword()) {
+        XDevmode oOld(pOldDm);
+        XDevmode oNewDm(pdevobjNew->pPublicDM);
+        for (const WORD kwItem : {WORD(14), WORD(15), WORD(16), WORD(18)}) {
+          const ByteBuffer* kpItem = oOld.FindItem(kwItem);
+          if (kpItem != nullptr && oNewDm.StoreItem(kwItem, *kpItem)) oNewDm.GenerateBinary(oNewDm.GetPOemDm());
+        }
+      }
+    }
     poNew->SetItem(XOemPdev::kJobSettingsItem, RenPsDevmodeBytes(pdevobjNew->pPublicDM));
   } catch (const std::exception& e) {
     ShowRenPsException(&e, __LINE__, u"RenPs::ResetPDEV");

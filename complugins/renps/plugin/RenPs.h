@@ -73,6 +73,9 @@ class RenPs : public IPrintOemPS2, public RenBase {
   // Through the core driver's DrvWriteSpoolBuf; nothing for no bytes.
   HRESULT WriteToSpool(PDEVOBJ pdevobj, const void* kpvBytes, DWORD cb);
   // A build of the job's insertion list, in the insertion code's order.
+  // The prolog's start: the LAN fax cover sheet, then the fit-to-page
+  // procset when the job needs it (item 18 marks it).
+  HRESULT BeginProlog(PDEVOBJ pdevobj, XOemPdevPs* poPdev, XDevmode& roWorking);
   void BuildInsertionList(HANDLE hPrinter, XOemPdevPs* poPdev, XDevmode& roXDevmode, MsFeatureManager& roFeatures,
                           WorkflowBase* poWorkflow, ApplicationFeatureServices* poServices);
   // Every item due at the point and page, each page-level one after the

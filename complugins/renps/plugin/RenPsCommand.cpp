@@ -2,6 +2,7 @@
 // insertion list is (re)built when due, the items due at the point and page
 // are written, then the point's own action runs. Everything goes out through
 // the core driver's DrvWriteSpoolBuf.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -11,6 +12,7 @@
 
 #include "LayoutFeatureManager.h"
 #include "WatermarkVerticalFeature.h"
+#include "ZevOzeVerticalFeature.h"
 #include "ApplicationFeatureServices.h"
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesRawList.h"
@@ -26,7 +28,9 @@
 #include "PrintDriver.h"
 #include "Printer.h"
 #include "ProductData.h"
+#include "PlatformProcess.h"
 #include "RenPs.h"
+#include "ResourceLoader.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
@@ -50,6 +54,8 @@ const char kszRenPsMixedSizeNup[] =
     "\r\n%%OdqMixedSizeNup\r\n/finalpage where{begin\r\ncurrentdict /finalpage_orig known not {/finalpage_orig "
     "/finalpage load def} if\r\nfinalpage_orig\r\n/finalpage {/finalpage /finalpage_orig load def} def\r\nend } "
     "if\r\n";
+constexpr WORD kRenPsFitToPageProcset = 107;
+void RenPsFitToPageAnchor() {}
 const char kszRenPsFitToPageCall[] = "%%ODQFitToPage\r\n/OdqRvkFtpPage where {pop OdqRvkFtpPage} if\r\n";
 const BYTE kbRenPsEndOfJob = 0x04;
 constexpr LONG kRenPsCmdValTarvos = 8430;
@@ -194,6 +200,8 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       if (fDeviceCommands) WriteDueItems(pdevobj, poPdev, PDLINSERT_AFTERLISTUPDATE, kdwPage, nullptr, rdwResult);
       LONG lSideJob = 0;
       poPdev->GetLongItem(kRenPsCmdItemWatermarkSideJob, lSideJob);
+      if (lSideJob == 0 && poPdev->m_pZevOzeFeature != nullptr)
+        poPdev->m_pZevOzeFeature->Initialize(khPrinter, poPdev->m_pProductData, false, false);
       if (lSideJob == 0 && fDeviceCommands && pWorking != nullptr) {
         ByteBuffer bbTicket;
         PrintDriver oDriver;
@@ -250,6 +258,9 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
         if (poPdev->m_pWatermarkFeature != nullptr) poPdev->m_pWatermarkFeature->OnEndDocument(pdevobj);
         break;
       case PSINJECT_BEGINPROLOG:
+        if (fDeviceCommands) hr = BeginProlog(pdevobj, poPdev, oXDevmode);
+        rdwResult = ERROR_SUCCESS;
+        break;
       case PSINJECT_BEGINSETUP:
       case PSINJECT_SHOWPAGE:
         rdwResult = ERROR_SUCCESS;
@@ -300,6 +311,40 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
   return E_FAIL;
 }
 
+HRESULT RenPs::BeginProlog(PDEVOBJ pdevobj, XOemPdevPs* poPdev, XDevmode& roWorking) {
+  HRESULT hr = S_OK;
+  if (poPdev->m_pZevOzeFeature != nullptr) {
+    OutputDebugStringW(u"ZevOzeVerticalFeature::CommandHandler_PSINJECT_BEGINPROLOG");
+    // Only a cover sheet that failed to reach the stream fails the call; a
+    // job without one goes on as any job.
+    const bool kfHadCoverSheet = poPdev->m_pZevOzeFeature->HasCoverSheetToWrite();
+    const HRESULT khrFax =
+        poPdev->m_pZevOzeFeature->CommandHandler_PSINJECT_BEGINPROLOG(pdevobj, poPdev, poPdev->m_pProductData);
+    if (kfHadCoverSheet) hr = khrFax;
+  }
+  LONG lSideJob = 0;
+  poPdev->GetLongItem(kRenPsCmdItemWatermarkSideJob, lSideJob);
+  if (lSideJob != 0) return hr;
+  // The job's settings as the PDEV caches them; the working copy without a
+  // public DEVMODE.
+  std::unique_ptr<XDevmode> apoXdm(
+      pdevobj->pPublicDM != nullptr ? XDevmode::XDevmodeWithCachingInPdev(pdevobj, poPdev) : nullptr);
+  if (!LayoutFeatureManager().IsPostScriptFitToPageNeeded(pdevobj->hPrinter, apoXdm ? *apoXdm : roWorking, *poPdev))
+    return hr;
+  ByteBuffer bbProcset;
+  const ResourceLoader koModule(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&RenPsFitToPageAnchor)));
+  if (SUCCEEDED(koModule.LoadCustomResource(kRenPsFitToPageProcset, u"PSPROC", bbProcset, false))) {
+    const BYTE* kpb = bbProcset.getLpbyte();
+    const DWORD kcb = static_cast<DWORD>(std::find(kpb, kpb + bbProcset.getDword(), BYTE(0)) - kpb);
+    WriteToSpool(pdevobj, kpb, kcb);
+  } else {
+    OutputDebugStringW(u"The fit-to-page procset could not be loaded.");
+  }
+  // The page calls test for the procedure, so the job stays valid without it.
+  poPdev->SetLongItem(kRenPsCmdItemFitToPage, 1);
+  return hr;
+}
+
 void RenPs::BuildInsertionList(HANDLE hPrinter, XOemPdevPs* poPdev, XDevmode& roXDevmode, MsFeatureManager& roFeatures,
                                WorkflowBase* poWorkflow, ApplicationFeatureServices* poServices) {
   XPdlInsertionData& roList = poPdev->m_oPdlInsertionData;
@@ -332,17 +377,24 @@ void RenPs::BuildInsertionList(HANDLE hPrinter, XOemPdevPs* poPdev, XDevmode& ro
     m_fJobTicketPath = oCode.m_fProductivityPackInstalled;
     ProductData* poProduct = oCode.GetProductData();
     const bool kfPjlFirst = oCode.UsesPjlStreamMarks();
+    const auto addFaxAttributes = [&] {
+      if (poPdev->m_pZevOzeFeature != nullptr)
+        poPdev->m_pZevOzeFeature->AddJobAttributes(poPdev, roXDevmode, roList, poProduct);
+    };
     if (poProduct != nullptr && poProduct->IsVTKQSupported() && m_fJobTicketPath) {
+      addFaxAttributes();
       oCode.GeneratePdlInsertions(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
     } else if (oCode.m_eControllerFamily == 8431 || oCode.m_eControllerFamily == 8434 ||
                oCode.IsUniversalDriverProduct()) {
       oCode.AddPjlJobFraming(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
       oCode.AddStreamStartMark(roList, kfPjlFirst);
       if (kfPjlFirst) oCode.AddPjlJobHeader(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
+      addFaxAttributes();
       oCode.GeneratePdlInsertions(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
       oCode.AddStreamEndMark(roList, kfPjlFirst);
     } else {
       oCode.GeneratePdlInsertions(hPrinter, poPdev, roXDevmode, &roFeatures, roList);
+      addFaxAttributes();
     }
   } catch (const std::exception& kroException) {
     roList.m_lstItems = klstBefore;

@@ -6,19 +6,28 @@
 #include <memory>
 #include <string>
 
+#include "Application.h"
 #include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
 #include "ClientJobDataVerticalFeature.h"
 #include "DebugOutput.h"
+#include "DeviceSettingsManager.h"
 #include "LayoutFeatureManager.h"
 #include "MsFeatureManager.h"
 #include "ProductData.h"
 #include "OrdanAssert.h"
 #include "OrdanException.h"
 #include "OrdanThrowSite.h"
+#include "PageSizeDictionary.h"
+#include "PageSizeDictionaryEntry.h"
 #include "PDLEncryption.h"
+#include "PrintJob.h"
+#include "Printer.h"
+#include "Spooler.h"
 #include "RenPsSettingsQuery.h"
 #include "RenderingHelper.h"
 #include "WatermarkVerticalFeature.h"
+#include "ZevOzeVerticalFeature.h"
 #include "XDevmode.h"
 #include "XOemPdevPs.h"
 
@@ -32,6 +41,23 @@ constexpr LONG kHookItemJobId = 16;
 constexpr LONG kHookItemJobPageCount = 17;
 constexpr LONG kHookItemLastMarkedPage = 48;
 constexpr WORD kwHookPrivateItemApplicationName = 2;
+constexpr WORD kwHookPrivateItemUserName = 4;
+constexpr LONG kHookFeatHideJobName = 822;  // kvnd-device-hide-job-name
+constexpr LONG kHookFeatBooklet = 216;
+constexpr LONG kHookFeatSheetCollate = 45;
+constexpr LONG kHookFeatEffectiveCol = 477;
+constexpr LONG kHookFeatMediaCol = 210;
+constexpr LONG kHookFeatMediaSizeOption = 168;
+constexpr LONG kHookFeatJobType = 36;
+constexpr LONG kHookFeatHonorOutputSize = 751;
+constexpr LONG kHookFeatFitForceToPage = 219;
+constexpr LONG kHookFeatScaling = 160;
+constexpr LONG kHookValDarevi = 11322;
+constexpr LONG kHookValCollated = 5410;
+constexpr LONG kHookFeatMediaType = 175;
+constexpr LONG kHookFeatMediaColor = 174;
+constexpr LONG kHookFeatInputTray = 193;
+constexpr LONG kHookValFax = 7894;
 constexpr LONG kHookFeatPageLayout = 215;
 constexpr LONG kHookVal1Up = 7240;
 constexpr LONG kHookValUnspecified = 5001;
@@ -235,6 +261,27 @@ BOOL OEMQueryDeviceSupport(SURFOBJ* pso, _XLATEOBJ* pxlo, _XFORMOBJ* pxo, ULONG 
 
 // ---- document and page hooks ----
 
+// A device that hides job names gets the masked name (the user's name and
+// an index) as the spooler job's document name too.
+void RenPsMaskJobName(XDevmode& roXDevmode, HANDLE hPrinter, DWORD dwJobId, const CXString& krcsJobName) {
+  CXString csUser;
+  roXDevmode.GetStringItem(kwHookPrivateItemUserName, csUser);
+  if (csUser.IsEmpty() || krcsJobName.Find(csUser.GetLpcwstr()) < 0) return;
+  Printer oPrinter(hPrinter);
+  DeviceSettingsManager oSettings(oPrinter);
+  bool fFound = false;
+  const bool kfHide = oSettings.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatHideJobName), &fFound);
+  if (!fFound || !kfHide) return;
+  PrintJob oJob(hPrinter, dwJobId, 1);
+  auto* pInfo = reinterpret_cast<JOB_INFO_1W*>(oJob.GetJobInfoPtr());
+  if (pInfo == nullptr) return;
+  JOB_INFO_1W oInfo = *pInfo;
+  oInfo.pDocument = const_cast<LPWSTR>(krcsJobName.GetLpcwstr());
+  oInfo.Position = 0;  // the job keeps its place
+  if (!SetJobW(hPrinter, dwJobId, 1, reinterpret_cast<LPBYTE>(&oInfo), 0))
+    ORDAN_CHECK_FAIL_(Assert, "SetJob", true, u"SetJob() API call is failed in RenderingHelper::MaskJobName()");
+}
+
 BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
   PDEVOBJ pdevobj = nullptr;
   XOemPdevPs* pPdev = nullptr;
@@ -254,6 +301,7 @@ BOOL OEMStartDoc(SURFOBJ* pso, LPWSTR pwszDocName, DWORD dwJobId) {
       const CXString kcsJobName = RenderingHelper::GetJobName(
           oXDevmode, pdevobj->hPrinter, pwszDocName == nullptr ? CXString() : CXString(pwszDocName));
       OutputDebugStringW(CXString::FormatString(u"Storing the document name: %s", kcsJobName).GetLpcwstr());
+      RenPsMaskJobName(oXDevmode, pdevobj->hPrinter, dwJobId, kcsJobName);
       pPdev->SetStringItem(kHookItemJobName, kcsJobName);
     } catch (const std::exception& e) {
       ShowHookException(&e, __LINE__, u"OEMStartDoc");
@@ -294,6 +342,130 @@ void RenPsStartPageLayout(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
   pPdev->m_oRotation.eCurrentMediaType = pPdev->m_ePageMediaType;
 }
 
+// The first page's driver-collation decision, for products that need or
+// allow the driver to make collated copies: a job of several collated copies
+// is redirected and asked of the device as one copy; the copies are made
+// from the spool file at the end of the job.
+void RenPsDecideDriverCollation(PDEVOBJ pdevobj, XOemPdevPs* pPdev, XDevmode& roXdm, MsFeatureManager& roFeatures) {
+  ProductData* pProduct = pPdev->m_pProductData;
+  if (pProduct == nullptr) return;
+  const bool kfRequired = pProduct->IsModelRequireDriverCollation();
+  if (!kfRequired && !pProduct->IsDriverCollationSupported()) return;
+  const auto option = [&](LONG lFeature) {
+    return static_cast<DataModelIds::tagValueEnum>(
+        roXdm.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(lFeature), DataModelIds::VAL_UNSPECIFIED));
+  };
+  PsDriverCollationState& roState = pPdev->m_oDriverCollation;
+  const bool kfBooklet = roXdm.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatBooklet));
+  CXString csApplication;
+  roXdm.GetStringItem(kwHookPrivateItemApplicationName, csApplication);
+  const bool kfAcrobat = Application::IsApplicationFromAdobeAcrobatFamily(csApplication);
+  const DataModelIds::tagValueEnum keSheetCollate = option(kHookFeatSheetCollate);
+  roState.eOutputOption =
+      static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_OUTPUT_FORMAT));
+  roState.eHardDrive = DataModelIds::VAL_UNSPECIFIED;
+  if (pProduct->GetControllerFamily(true) == kHookValDarevi) {
+    roState.fCollationCandidate = true;
+    roState.eSheetCollate = DataModelIds::VAL_UNSPECIFIED;
+  } else {
+    roState.eSheetCollate = keSheetCollate;
+    roState.fCollationCandidate = keSheetCollate == DataModelIds::VAL_UNSPECIFIED || (kfRequired && !kfBooklet && kfAcrobat);
+  }
+  if (!roState.fCollationCandidate) return;
+  roState.lCopies = roFeatures.GetMsIntegerFeatureCurrentValue(DataModelIds::FEAT_MS_COPIES);
+  roState.ePlatformCollate =
+      static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION));
+  roState.fDriverCollationActive = roState.lCopies > 1 && roState.ePlatformCollate == kHookValCollated;
+  if (!roState.fDriverCollationActive) return;
+  roState.eSides =
+      static_cast<DataModelIds::tagValueEnum>(roFeatures.GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_SIDES_IMAGED));
+  roState.ePageLayout = option(kHookFeatPageLayout);
+  roState.fBooklet = kfBooklet;
+  AttributeBytesIndexedList oEffective, oMedia;
+  bool fFound = false;
+  if (roXdm.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kHookFeatEffectiveCol), oEffective) &&
+      oEffective.GetCollection(AttributeBytesFeatureId(kHookFeatMediaCol), oMedia))
+    roState.eMediaSizeOption = static_cast<DataModelIds::tagValueEnum>(
+        oMedia.GetOptionValue(AttributeBytesFeatureId(kHookFeatMediaSizeOption), &fFound));
+  roState.eJobType = option(kHookFeatJobType);
+  roState.eHonorOutputSize = option(kHookFeatHonorOutputSize);
+  roState.eFitForceToPage = option(kHookFeatFitForceToPage);
+  fFound = false;
+  const LONG klScaling = roXdm.GetIntegerValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatScaling), &fFound);
+  roState.lScaling = fFound ? klScaling : 100;
+  // The device prints one copy; the plug-in makes the others.
+  roFeatures.SetMsIntegerFeatureValue(DataModelIds::FEAT_MS_COPIES, 1);
+  if (pdevobj->pPublicDM != nullptr) pdevobj->pPublicDM->dmCopies = 1;
+  pPdev->m_fDriverCollation = true;
+  pPdev->m_lCollationCopies = roState.lCopies;
+  pPdev->SetLongItem(kHookItemRedirected, 1);
+}
+
+void RenPsReadMediaRunKey(PDEVOBJ pdevobj, XOemPdevPs* pPdev, DataModelIds::tagValueEnum& reTray,
+                          DataModelIds::tagValueEnum& reMediaType, DataModelIds::tagValueEnum& reMediaColor);
+
+// Every page of a driver-collated job: a new tray, media type, media colour
+// or paper starts a new media run.
+void RenPsTrackCollationMediaRun(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
+  PsDriverCollationState& roState = pPdev->m_oDriverCollation;
+  bool fPaperChanged = false;
+  if (pPdev->m_fNoJobId) {
+    const DEVMODEW& kroDm = *pdevobj->pPublicDM;
+    fPaperChanged = roState.fRunPaperKnown &&
+                    (kroDm.dmPaperSize != roState.sRunPaperSize || kroDm.dmFields != roState.dwRunPaperFields ||
+                     kroDm.dmPaperLength != roState.sRunPaperLength || kroDm.dmPaperWidth != roState.sRunPaperWidth);
+    roState.fRunPaperKnown = true;
+    roState.sRunPaperSize = kroDm.dmPaperSize;
+    roState.dwRunPaperFields = kroDm.dmFields;
+    roState.sRunPaperLength = kroDm.dmPaperLength;
+    roState.sRunPaperWidth = kroDm.dmPaperWidth;
+  }
+  // Settings that cannot be read keep the run's key; the page still counts.
+  DataModelIds::tagValueEnum eTray = roState.eRunTray, eMediaType = roState.eRunMediaType,
+                             eMediaColor = roState.eRunMediaColor;
+  try {
+    RenPsReadMediaRunKey(pdevobj, pPdev, eTray, eMediaType, eMediaColor);
+  } catch (const std::exception& e) {
+    OutputDebugStringW(CXString::FormatString(u"OEMStartPage: the media run's key is unread: %hs", e.what()).GetLpcwstr());
+  }
+  if (fPaperChanged || eTray != roState.eRunTray || eMediaType != roState.eRunMediaType ||
+      eMediaColor != roState.eRunMediaColor) {
+    roState.eRunTray = eTray;
+    roState.eRunMediaType = eMediaType;
+    roState.eRunMediaColor = eMediaColor;
+    roState.dwPagesInMediaRun = 0;
+  }
+  ++roState.dwCollatedPages;
+  ++roState.dwPagesInMediaRun;
+}
+
+void RenPsReadMediaRunKey(PDEVOBJ pdevobj, XOemPdevPs* pPdev, DataModelIds::tagValueEnum& reTray,
+                          DataModelIds::tagValueEnum& reMediaType, DataModelIds::tagValueEnum& reMediaColor) {
+  std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, pPdev));
+  const auto value = [](const AttributeBytesIndexedList& kro, LONG lFeature) {
+    bool fFound = false;
+    const LONG kl = kro.GetOptionValue(AttributeBytesFeatureId(lFeature), &fFound);
+    return static_cast<DataModelIds::tagValueEnum>(fFound ? kl : DataModelIds::VAL_UNSPECIFIED);
+  };
+  AttributeBytesIndexedList oEffective, oEffectiveMedia, oMedia;
+  if (apoXdm->GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kHookFeatEffectiveCol), oEffective))
+    oEffective.GetCollection(AttributeBytesFeatureId(kHookFeatMediaCol), oEffectiveMedia);
+  apoXdm->GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kHookFeatMediaCol), oMedia);
+  reMediaType = value(oEffectiveMedia, kHookFeatMediaType);
+  reMediaColor = value(oMedia, kHookFeatMediaColor);
+  DataModelIds::tagValueEnum eTray = DataModelIds::VAL_UNSPECIFIED;
+  if (apoXdm->GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kHookFeatJobType)) == kHookValFax) {
+    eTray = value(oMedia, kHookFeatInputTray);
+  } else {
+    std::unique_ptr<MsFeatureManager> apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        pdevobj->hPrinter, *apoXdm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, pPdev->m_pCoreHelper, nullptr);
+    if (apoFeatures)
+      eTray = apoFeatures->GetValuEnumFromMsInputBinId(static_cast<unsigned>(
+          apoFeatures->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_INTERNAL_INPUT_TRAY_DEFSOURCE)));
+  }
+  reTray = eTray;
+}
+
 // Whether the page to come is turned by 180 degrees: the rule asks with the
 // page counter one ahead for the duration of the call.
 bool RenPsAnswerRotate180(PDEVOBJ pdevobj, XOemPdevPs* pPdev) {
@@ -322,6 +494,22 @@ BOOL OEMStartPage(SURFOBJ* pso) {
     ++pPdev->m_lBlankRunCount;
     ++pPdev->m_lJobPageCount;
     if (pPdev->m_lJobPageCount == 1 && pPdev->m_fWalkup) RenPsRedirectWalkupJob(*pPdev);
+    ProductData* pProduct = pPdev->m_pProductData;
+    if (pPdev->m_lJobPageCount == 1 && pdevobj->pPublicDM != nullptr && pProduct != nullptr &&
+        (pProduct->IsModelRequireDriverCollation() || pProduct->IsDriverCollationSupported())) {
+      try {
+        std::unique_ptr<XDevmode> apoXdm(XDevmode::XDevmodeWithCachingInPdev(pdevobj, pPdev));
+        std::unique_ptr<MsFeatureManager> apoFeatures = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+            pdevobj->hPrinter, *apoXdm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, pPdev->m_pCoreHelper, nullptr);
+        if (apoFeatures) RenPsDecideDriverCollation(pdevobj, pPdev, *apoXdm, *apoFeatures);
+      } catch (const std::exception& e) {
+        // Settings that cannot be read leave the device to make the copies.
+        OutputDebugStringW(
+            CXString::FormatString(u"OEMStartPage: no driver-collation decision: %hs", e.what()).GetLpcwstr());
+      }
+    }
+    if (pPdev->m_oDriverCollation.fDriverCollationActive && pdevobj->pPublicDM != nullptr)
+      RenPsTrackCollationMediaRun(pdevobj, pPdev);
     pPdev->SetLongItem(kHookItemJobPageCount, pPdev->m_lJobPageCount);
     LONG lJobId = 0;
     if (pPdev->m_lJobPageCount == 1 && pPdev->GetLongItem(kHookItemJobId, lJobId) && lJobId != 0)
@@ -365,6 +553,8 @@ BOOL OEMSendPage(SURFOBJ* pso) {
     pPdev->SetLongItem(kHookItemLastMarkedPage, pPdev->m_lJobPageCount - pPdev->m_lBlankRunCount);
     // A watermark drawn over the page goes before the page is shown.
     if (pPdev->m_pWatermarkFeature != nullptr) pPdev->m_pWatermarkFeature->DoWatermark(pdevobj, pPdev, false);
+    HRESULT hrAnnotation = S_OK;
+    ProcessAnnotation(pdevobj, &hrAnnotation, pPdev);
   } catch (const std::exception& e) {
     ShowHookException(&e, __LINE__, u"OEMSendPage");
   } catch (...) {
@@ -466,6 +656,34 @@ bool IsPassThroughEscape(ULONG ulEscape) {
   }
 }
 
+// A "*PageSize <keyword>" an application injects: the keyword's size among
+// the Adobe names of the page-size dictionary, standard sizes first, then
+// envelopes; a keyword of neither records nothing.
+void RecordInjectedPageSizeKeyword(XOemPdevPs* pPdev, WORD wPage, const std::string& krsText) {
+  const size_t kpos = krsText.find("*PageSize");
+  if (kpos == std::string::npos) return;
+  char szKeyword[41] = {};
+  if (std::sscanf(krsText.c_str() + kpos + 9, "%40s", szKeyword) != 1) {
+    ORDAN_CHECK_FAIL_(Assert, "ddihook::OEMEscape(): Error parsing the PageSize info from the POSTSCRIPT_INJECTION data",
+                      true);
+    return;
+  }
+  const CXString kcsKeyword(szKeyword);
+  PageSizeDictionary oDictionary(nullptr, true);
+  for (const DataModelIds::PageSizeTypeEnum keGroup :
+       {static_cast<DataModelIds::PageSizeTypeEnum>(25001), static_cast<DataModelIds::PageSizeTypeEnum>(25002)}) {
+    for (const PageSizeDictionaryEntry* kpEntry : oDictionary.GetPageSizeEntryRefs(keGroup)) {
+      if (kpEntry == nullptr || kpEntry->GetAdobeNameString().Compare(kcsKeyword.GetLpcwstr()) != 0) continue;
+      OutputDebugStringW(CXString::FormatString(u"PageSize keyword=%s, width='%s', length='%s'", kcsKeyword,
+                                                kpEntry->GetWidth().GetStringValue(Dimension::UNITS_POINTS, 2, 0.5, false, true),
+                                                kpEntry->GetLength().GetStringValue(Dimension::UNITS_POINTS, 2, 0.5, false, true))
+                             .GetLpcwstr());
+      pPdev->m_oPdlInsertionData.StorePSInjectionPageSize(wPage, kpEntry->GetWidth(), kpEntry->GetLength());
+      return;
+    }
+  }
+}
+
 // A custom page size an application injects at set-up time ("*CustomPageSize
 // True <width> <length>", points), recorded for its page. The text is read
 // within the escape's own input, whatever its header claims.
@@ -479,7 +697,10 @@ void RecordInjectedCustomPageSize(XOemPdevPs* pPdev, ULONG cjIn, const void* pvI
   const std::string ksText(static_cast<const char*>(pvIn) + sizeof(PSINJECTDATA), cjIn - sizeof(PSINJECTDATA));
   const std::string ksZeroCut = ksText.substr(0, ksText.find('\0'));
   const size_t kpos = ksZeroCut.find("*CustomPageSize");
-  if (kpos == std::string::npos) return;
+  if (kpos == std::string::npos) {
+    RecordInjectedPageSizeKeyword(pPdev, oHeader.PageNumber, ksZeroCut);
+    return;
+  }
   const size_t kposTrue = ksZeroCut.find("True", kpos);
   if (kposTrue == std::string::npos) return;
   float fWidth = 0;
@@ -519,6 +740,9 @@ ULONG OEMEscape(SURFOBJ* pso, ULONG iEsc, ULONG cjIn, void* pvIn, ULONG cjOut, v
       }
       if (ulAnswer == static_cast<ULONG>(E_NOTIMPL) && pPdev->m_pWatermarkFeature != nullptr)
         ulAnswer = pPdev->m_pWatermarkFeature->EscapeHandler(pso, pdevobj, pPdev, iEsc, cjIn, pvIn, cjOut, pvOut);
+      if (ulAnswer == static_cast<ULONG>(E_NOTIMPL) && pPdev->m_pZevOzeFeature != nullptr)
+        ulAnswer = static_cast<ULONG>(
+            pPdev->m_pZevOzeFeature->EscapeHandler(pso, pdevobj, pPdev, iEsc, cjIn, pvIn, cjOut, pvOut));
       if (ulAnswer != static_cast<ULONG>(E_NOTIMPL)) return ulAnswer;
     }
     switch (iEsc) {

@@ -23,6 +23,10 @@ class XOemPdevPs;
 // existing file, or "NUL", keeps the job; otherwise the job is redirected
 // (items 5 and 6) into a new owner-only file of an unguessable name.
 void RenPsRedirectWalkupJob(XOemPdevPs& roPdev);
+// The page's job identification annotation (PsAnnotationProcess.cpp), when
+// the job asks for it on this page; the write's result into the out value
+// (left alone when nothing is written). True.
+bool ProcessAnnotation(PDEVOBJ pdevobj, HRESULT* phrWrite, XOemPdevPs* pPdev);
 // True for a port name that opens as an existing file; nothing is created.
 bool RenPsIsPortAFile(const CXString& krcsPort);
 // A new, empty, owner-only spool file; empty when none could be made.

@@ -64,6 +64,7 @@ void XPSInsertionCode::Initialize(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeB
     m_eControllerFamily = pProduct->GetControllerFamily(true);
   }
   m_poApplicationFeatureServices = pApplicationFeatureServices;
+  m_pInitializeDevmode = pDevmode;
   TextResourceLoader::Initialize(hPrinter, false);
 
   bool fFound = false;

@@ -105,6 +105,10 @@ class XPSInsertionCode {
   // ---- page size, tray, media, rotation, copies ----
   void GetTrayAndMediaTypeFromTraySelection(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                                             MsDevmodeValueMapper* pDevmode);
+  // The extents (tenths of a millimetre) of a DEVMODE's paper: its own
+  // length and width when it has both, else those of its standard paper id
+  // in the page-size dictionary; false when neither gives a size.
+  static bool GetDevmodePaperExtents(const struct _devicemodeW* pPublic, LONG& rlWidth, LONG& rlLength);
   void GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesReader& roJob, bool& rfHonorOutputSize,
                               PaperRecord& roOutputRecord, PaperRecord& roPageRecord, bool& rfOutputUnlisted,
                               bool& rfPageUnlisted, CXString& rcsOutputName, CXString& rcsPageName, CXString& rcsNote);
@@ -177,6 +181,12 @@ class XPSInsertionCode {
   static CXString FormatNumCopies(LONG lCopies);
   // The third marker block, every N-up sheet or every sheet side.
   void QueueThirdMarker(XPdlInsertionData& roList, LONG lSides);
+  // The layout rule of the 180-degree turn for this job: the common-print-
+  // ticket products' own rule, or the family's rule of the plug-in's layout
+  // code. No when the product or the platform feature manager is missing, or
+  // when the settings cannot be read.
+  bool IsRotate180Needed(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                         MsDevmodeValueMapper* pDevmode, bool fBrumetRule);
   // The family's 180-degree turn decision and its items.
   void AddFamilyRotation(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob, PdlInsertion& roItem,
                          XPdlInsertionData& roList, const Dimension& kroWidth, const Dimension& kroLength);
@@ -237,6 +247,8 @@ class XPSInsertionCode {
   bool m_fProductivityPackInstalled = true;
   WorkflowBase* m_poWorkflowObject;
   ApplicationFeatureServicesBase* m_poApplicationFeatureServices = nullptr;
+  // The feature manager Initialize was given (the family rotation asks it).
+  MsDevmodeValueMapper* m_pInitializeDevmode = nullptr;
 };
 
 // Text helpers the family generators share.

@@ -449,12 +449,10 @@ CXString XPSInsertionCode::FormatNumCopies(LONG lCopies) {
                              u"roll put setpagedevice }{ userdict /#copies 3 -1 roll put } ifelse");
 }
 
-void XPSInsertionCode::AddFamilyRotation(HANDLE /*hPrinter*/, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+void XPSInsertionCode::AddFamilyRotation(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                                          PdlInsertion& roItem, XPdlInsertionData& roList, const Dimension& kroWidth,
                                          const Dimension& kroLength) {
-  // The layout rule that turns pages by 180 degrees is not part of this
-  // build: the decision is always no.
-  const bool fRotationRule = false;
+  const bool fRotationRule = IsRotate180Needed(hPrinter, pPdev, roJob, m_pInitializeDevmode, false);
   if (!fRotationRule)
     X_DEBUG_MSG(DebugMessageCategories::psrdll,
                 u"ROTATION: Not emitting PDL for Rotate 180.  No rotation, or rotations canceled out.");

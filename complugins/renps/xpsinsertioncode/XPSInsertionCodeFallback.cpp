@@ -116,9 +116,8 @@ bool XPSInsertionCode::GeneratePSStringsForFallbackMode(HANDLE hPrinter, XOemPde
                        PdlInsertion::PDLMODE_ONCE_AND_ON_ANY_CHANGE, 0))
     roList.AddOrUpdateItem(oItem);
 
-  // The layout rule of the 180-degree turn comes with the plug-in's layout
-  // feature manager; until then no job is turned.
-  bool fRotate = false;
+  // The layout rule of the 180-degree turn.
+  bool fRotate = IsRotate180Needed(hPrinter, pPdev, roJob, pDevmode, false);
   if (!fRotate)
     X_DEBUG_MSG(DebugMessageCategories::psrdll,
                 u"ROTATION: Not emitting PDL for Rotate 180.  No rotation, or rotations canceled out.");

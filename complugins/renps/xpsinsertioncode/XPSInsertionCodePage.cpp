@@ -1,6 +1,7 @@
 // The page look-ups of the insertion code: tray, media type and colour of the
 // page, the page size to request and its name, the 180-degree rotation and
 // the copies the printer is asked for.
+#include <exception>
 #include <memory>
 
 #include "ApplicationFeatureServicesBase.h"
@@ -16,7 +17,9 @@
 #include "Devmode.h"
 #include "FeatureId.h"
 #include "FormsInfoRec.h"
+#include "LayoutFeatureManager.h"
 #include "MSDeviceCapabilities.h"
+#include "MsFeatureManager.h"
 #include "MsDevmodeValueMapper.h"
 #include "Number.h"
 #include "OrdanAssert.h"
@@ -224,6 +227,15 @@ void XPSInsertionCode::GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesRea
                                   u"contained no data for ODQ_DC_PAPER_DATABASE.");
     MatchPaperRecords(vRecords, lOutputValue, pPublic, roOutputRecord, rfOutputUnlisted, roPageRecord, rfPageUnlisted);
   }
+  // A DEVMODE that names a standard paper without its extents, and no
+  // paper database entry for it, still gives the page its size.
+  if (pPublic != nullptr && (roPageRecord.lWidth <= 0 || roPageRecord.lLength <= 0)) {
+    LONG lWidth = 0, lLength = 0;
+    if (GetDevmodePaperExtents(pPublic, lWidth, lLength)) {
+      roPageRecord.lWidth = lWidth;
+      roPageRecord.lLength = lLength;
+    }
+  }
   PageSizeDictionary oDictionary(m_poWorkflowObject != nullptr ? m_poWorkflowObject->GetProductStringLoader() : nullptr,
                                  false);
   if (oDictionary.Exists(ValueId(V(lOutputValue))))
@@ -334,4 +346,40 @@ DataModelIds::tagValueEnum XPSInsertionCode::GetJobCollation(XOemPdevPs* pPdev, 
   if (pPdev != nullptr && pPdev->m_fCollatedCopiesOverride) return V(VAL_UNCOLLATED);
   return V(pDevmode != nullptr ? pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_COLLATION)
                                : VAL_UNSPECIFIED);
+}
+
+bool XPSInsertionCode::IsRotate180Needed(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
+                                         MsDevmodeValueMapper* pDevmode, bool fBrumetRule) {
+  ProductData* pProduct = GetProductData();
+  auto* pFeatures = dynamic_cast<MsFeatureManager*>(pDevmode);
+  if (pProduct == nullptr || pFeatures == nullptr || pPdev == nullptr) return false;
+  try {
+    return fBrumetRule ? LayoutFeatureManager::IsInternalRotate180NeededForBrumetDevices(*pProduct, roJob, *pFeatures,
+                                                                                         *pPdev, hPrinter)
+                       : LayoutFeatureManager::IsInternalRotate180Needed(*pProduct, roJob, *pFeatures, *pPdev,
+                                                                          hPrinter, false);
+  } catch (const std::exception& kro) {
+    // A rule that cannot read the settings turns nothing; the rest of the
+    // list is still built.
+    X_DEBUG_MSG(DebugMessageCategories::psrdll, u"ROTATION: no decision: %hs", kro.what());
+    return false;
+  }
+}
+
+bool XPSInsertionCode::GetDevmodePaperExtents(const DEVMODEW* pPublic, LONG& rlWidth, LONG& rlLength) {
+  if (pPublic == nullptr) return false;
+  if (pPublic->dmPaperWidth > 0 && pPublic->dmPaperLength > 0) {
+    rlWidth = pPublic->dmPaperWidth;
+    rlLength = pPublic->dmPaperLength;
+    return true;
+  }
+  if (pPublic->dmPaperSize <= 0 || pPublic->dmPaperSize == 256) return false;
+  PageSizeDictionary oDictionary(nullptr, true);
+  for (const PageSizeDictionaryEntry* kpEntry : oDictionary.GetPageSizeEntryRefs(static_cast<int>(pPublic->dmPaperSize))) {
+    if (kpEntry == nullptr) continue;
+    rlWidth = Tenths(kpEntry->GetWidth());
+    rlLength = Tenths(kpEntry->GetLength());
+    if (rlWidth > 0 && rlLength > 0) return true;
+  }
+  return false;
 }

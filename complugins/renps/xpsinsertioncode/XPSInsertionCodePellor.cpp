@@ -669,10 +669,9 @@ bool XPSInsertionCode::GeneratePSStringsForPellor(HANDLE hPrinter, XOemPdevPs* p
                     : u"(<<) cvx exec /LeadingEdge 0  (>>) cvx exec setpagedevice"));
   }
 
-  // Step 26: rotation. The layout rule that turns pages by 180 degrees is
-  // not part of this build: the decision is always no.
+  // Step 26: rotation, by the family's layout rule.
   {
-    const bool fRotationRule = false;
+    const bool fRotationRule = IsRotate180Needed(hPrinter, pPdev, roJob, pDevmode, false);
     bool fRotate = fRotationRule;
     if (!fRotate)
       X_DEBUG_MSG(DebugMessageCategories::psrdll,

@@ -95,9 +95,8 @@ bool XPSInsertionCode::GeneratePSStringsForQuillon(HANDLE hPrinter, XOemPdevPs* 
                           : static_cast<DataModelIds::tagValueEnum>(VAL_MS_PORTRAIT);
   if (pPdev != nullptr && pPdev->m_dwCurrentPage == 1) pPdev->SetLongItem(24, keOrientation);
 
-  // The family's rotation rule is not part of this build: no job asks for
-  // the turn here.
-  const bool kfRotationRule = false;
+  // The family's rotation rule.
+  const bool kfRotationRule = IsRotate180Needed(hPrinter, pPdev, roJob, pDevmode, false);
 
   // Paper, in whole points.
   PaperRecord oRecord;

@@ -1016,8 +1016,8 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   queue(DataModelIds::FEAT_MS_INTERNAL_PAPER_SIZE, csPage, PDLINSERT_ANYSETUP,
         PdlInsertion::PDLMODE_ONCE_AND_ON_ANY_CHANGE);
 
-  // Item 41: the turn. The family's rotation rule is not part of this build.
-  const bool fRotationRule = false;
+  // Item 41: the turn, by the family's rotation rule.
+  const bool fRotationRule = IsRotate180Needed(hPrinter, pPdev, roJob, pDevmode, false);
   bool fRotate = fRotationRule;
   if (roJob.GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_BOOKLET))) {
     if (pPdev != nullptr) pPdev->SetLongItem(20, fRotationRule ? 1 : 0);

@@ -258,9 +258,8 @@ bool XPSInsertionCode::GeneratePSStringsForBrumetDevices(HANDLE hPrinter, XOemPd
   QueueText(roList, kGuidMarkerFeature, m_sGuidMarker3, PSINJECT_BEGINPAGESETUP,
             lSides == VAL_ONE_SIDED ? PdlInsertion::PDLMODE_EVERY_NUP_SHEET : PdlInsertion::PDLMODE_EVERY_SHEET_SIDE, 0);
 
-  // Rotation. The family's rotation rule is not part of this build: no
-  // job asks for the turn here.
-  const bool fRotationRule = false;
+  // Rotation, by the common-print-ticket products' own rule.
+  const bool fRotationRule = IsRotate180Needed(hPrinter, pPdev, roJob, pDevmode, true);
   bool fRotate = fRotationRule;
   if (eOrientation != VAL_MS_LANDSCAPE && pDevmode != nullptr &&
       pDevmode->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_PS_MIRRORED_IMAGE) == VAL_MS_OFF_MIRRORED &&

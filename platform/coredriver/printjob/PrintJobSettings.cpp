@@ -116,13 +116,15 @@ HRESULT ApplyThroughHelper(IOrdanDriverSettingsHelper& ro, LONG lKey, const std:
 }  // namespace
 
 HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
-                              std::vector<BYTE>& rvDevmode, std::string& rstrWhy) {
+                              std::vector<BYTE>& rvDevmode, std::string& rstrWhy, CoreDriverUi& roPlugin) {
   std::u16string strPrinter = krPrinter;
   HANDLE hPrinter = nullptr;
   if (!OpenPrinterW(strPrinter.data(), &hPrinter, nullptr)) {
     rstrWhy = "the printer is not known";
     return E_INVALIDARG;
   }
+  const std::u16string kstrPlugin = SettingsPluginPath(hPrinter);
+  const bool kfPluginLoaded = !krvSettings.empty() && !kstrPlugin.empty() && roPlugin.LoadPlugin(kstrPlugin.c_str());
   DWORD dwError = 0;
   if (rvDevmode.empty()) {
     const LONG kcb = DocumentPropertiesW(nullptr, hPrinter, strPrinter.data(), nullptr, nullptr, 0);
@@ -134,7 +136,6 @@ HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector
     }
     if (rvDevmode.empty()) dwError = GetLastError();
   }
-  const std::u16string kstrPlugin = SettingsPluginPath(hPrinter);
   ClosePrinter(hPrinter);
   if (rvDevmode.empty()) {
     rstrWhy = "the printer's driver gives no DEVMODE (error " + std::to_string(dwError) + ")";
@@ -146,10 +147,9 @@ HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector
     rstrWhy = "the machine has no access key of the settings interface";
     return OrdanSettingsApiResult::kBadAccessKey;
   }
-  CoreDriverUi oModule;
   void* pvFactory = nullptr;
-  if (kstrPlugin.empty() || !oModule.LoadPlugin(kstrPlugin.c_str()) ||
-      FAILED(oModule.GetClassObject(CLSID_OEMUI, IID_IClassFactory, &pvFactory)) || pvFactory == nullptr) {
+  if (!kfPluginLoaded || FAILED(roPlugin.GetClassObject(CLSID_OEMUI, IID_IClassFactory, &pvFactory)) ||
+      pvFactory == nullptr) {
     rstrWhy = "the driver's UI plug-in offers no settings interface";
     return E_NOINTERFACE;
   }

@@ -10,8 +10,12 @@
 #include "PlatformTypes.h"
 #include "PrintJobCommandLine.h"
 
+class CoreDriverUi;
+
 // The DEVMODE (the printer's, through DocumentPropertiesW, when empty) with
 // the settings applied; S_OK, else the result code of the refused step and
-// what was refused.
+// what was refused. The UI plug-in is loaded into roPlugin before the
+// DEVMODE is taken: the application holds it as long as roPlugin lives, so
+// the driver's own loads of it in between find it loaded.
 HRESULT ApplyPrintJobSettings(const std::u16string& krPrinter, const std::vector<PrintJobSetting>& krvSettings,
-                              std::vector<BYTE>& rvDevmode, std::string& rstrWhy);
+                              std::vector<BYTE>& rvDevmode, std::string& rstrWhy, CoreDriverUi& roPlugin);

@@ -3,8 +3,6 @@
 // core stand-in drives its plug-ins, the spooler job goes to the printer's
 // port. Settings asked for go through the driver's settings interface on
 // the job's DEVMODE first. It prints the job id and the file the port wrote.
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "CoreDriverGdi.h"
+#include "CoreDriverUi.h"
 #include "Devmode.h"
 #include "Gdi.h"
 #include "GdiPrinting.h"
@@ -19,6 +18,7 @@
 #include "PlainTextDocument.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
+#include "PlatformThreadCreation.h"
 #include "PortMonitorBroker.h"
 #include "PrintJobCommandLine.h"
 #include "PrintJobSettings.h"
@@ -77,12 +77,15 @@ int Run(int argc, char** argv) {
   std::u16string strText;
   if (!ReadFile(oRequest.strTextFile, strBytes)) return Fail("the text file cannot be read");
   if (!PrintJobUtf16(strBytes, strText)) return Fail("the text file is not UTF-8");
+  // The UI plug-in the settings interface is taken from stays loaded
+  // until the job is printed.
+  CoreDriverUi oSettingsPlugin;
   std::vector<BYTE> vDevmode;
   if (!oRequest.strDevmodeFile.empty() && !ReadDevmode(oRequest.strDevmodeFile, vDevmode, strWhy)) return Fail(strWhy);
   // The job's settings on the DEVMODE through the driver's settings
   // interface; a refused one ends the run before any job.
   if (!oRequest.vSettings.empty() && FAILED(ApplyPrintJobSettings(oRequest.strPrinter, oRequest.vSettings, vDevmode,
-                                                                   strWhy)))
+                                                                   strWhy, oSettingsPlugin)))
     return Fail(strWhy);
 
   // Only a printer of the spooler: GDI would give any other name a context
@@ -134,11 +137,8 @@ int Run(int argc, char** argv) {
   return 0;
 }
 
-// The process ends as an application's does on the platform: the plug-in
-// modules it loaded are the platform's to tear down, and their static
-// objects are not destroyed one by one after some of the modules are gone.
-int main(int argc, char** argv) {
-  const int kiStatus = Run(argc, argv);
-  std::fflush(nullptr);
-  _exit(kiStatus);
-}
+// The process ends as an application's does on the platform, through
+// ExitProcess: the plug-ins' threads still running (the UI plug-in keeps
+// its module a while after the document) do not unload their modules under
+// the exit's destructors.
+int main(int argc, char** argv) { ExitProcess(static_cast<UINT>(Run(argc, argv))); }

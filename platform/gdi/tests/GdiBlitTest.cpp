@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "Gdi.h"
+#include "GdiPaths.h"
+#include "GdiPens.h"
 #include "GdiSurface.h"
 #include "GdiTestCanvas.h"
 #include "SourceTree.h"
@@ -187,7 +189,8 @@ TEST(GdiBitBltTest, OverlappingCopyOnOneSurfaceReadsTheOldPixels) {
 TEST(GdiBitBltTest, RefusesOtherRasterOperations) {
   GdiTestCanvas oSource(kvSource);
   GdiTestCanvas oDest(6, 5, '.');
-  const DWORD kadwOperations[] = {0x00EE0086u /* SRCPAINT */, 0x008800C6u /* SRCAND */, 0x00660046u /* SRCINVERT */};
+  const DWORD kadwOperations[] = {0x00330008u /* NOTSRCCOPY */, 0x00BB0226u /* MERGEPAINT */,
+                                  0x00F00021u /* PATCOPY */, 0x00440328u /* SRCERASE */};
   for (DWORD dwRop : kadwOperations) {
     SCOPED_TRACE(dwRop);
     SetLastError(0);
@@ -198,6 +201,55 @@ TEST(GdiBitBltTest, RefusesOtherRasterOperations) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   }
   EXPECT_EQ(oDest.Picture(), Picture(5, "......"));
+}
+
+TEST(GdiBitBltTest, CombinesTheColourBitsAndClips) {
+  struct Case {
+    const char* pszName;
+    DWORD dwRop;
+    int x, cx;
+    Picture vExpected;
+  };
+  const Case kaCases[] = {
+      {"SRCINVERT", SRCINVERT, 0, 4, {"RR00"}},
+      {"SRCAND", SRCAND, 0, 4, {"0GRW"}},
+      {"SRCPAINT", SRCPAINT, 0, 4, {"RYRW"}},
+      {"SRCINVERT past the right edge", SRCINVERT, 2, 4, {"0Y0K"}},
+  };
+  for (const Case& kr : kaCases) {
+    SCOPED_TRACE(kr.pszName);
+    GdiTestCanvas oSource({"RGRW"});
+    GdiTestCanvas oDest({"0YRW"});
+    EXPECT_TRUE(BitBlt(oDest.Dc(), kr.x, 0, kr.cx, 1, oSource.Dc(), 0, 0, kr.dwRop));
+    EXPECT_EQ(oDest.Picture(), kr.vExpected);
+    GdiTestCanvas oStretched({"0YRW"});
+    EXPECT_TRUE(StretchBlt(oStretched.Dc(), kr.x, 0, kr.cx, 1, oSource.Dc(), 0, 0, kr.cx, 1, kr.dwRop));
+    EXPECT_EQ(oStretched.Picture(), kr.vExpected);
+  }
+}
+
+// The mask of a transparent colour: into a monochrome bitmap the source's
+// background colour turns white, the rest black; out of it white takes the
+// destination's background colour and black its text colour.
+TEST(GdiBitBltTest, MonochromeBitmapsConvertThroughTheBackgroundAndTextColours) {
+  GdiTestCanvas oSource(kvSource);
+  HDC hdcMask = CreateCompatibleDC(nullptr);
+  HBITMAP hbmMask = CreateBitmap(4, 3, 1, 1, nullptr);
+  ASSERT_NE(hbmMask, nullptr);
+  HGDIOBJ hOld = SelectObject(hdcMask, hbmMask);
+  EXPECT_EQ(SetBkColor(oSource.Dc(), RGB(255, 0, 255)), RGB(255, 255, 255));
+  ASSERT_TRUE(BitBlt(hdcMask, 0, 0, 4, 3, oSource.Dc(), 0, 0, SRCCOPY));
+  GdiTestCanvas oMask(4, 3, '.');
+  ASSERT_TRUE(BitBlt(oMask.Dc(), 0, 0, 4, 3, hdcMask, 0, 0, SRCCOPY));  // white and black as they are
+  EXPECT_EQ(oMask.Picture(), (Picture{"00W0", "WW00", "00W0"}));
+  GdiTestCanvas oDest(4, 3, '.');
+  SetBkColor(oDest.Dc(), RGB(255, 0, 0));
+  SetTextColor(oDest.Dc(), RGB(0, 0, 255));
+  ASSERT_TRUE(BitBlt(oDest.Dc(), 0, 0, 4, 3, hdcMask, 0, 0, SRCCOPY));
+  EXPECT_EQ(oDest.Picture(), (Picture{"BBRB", "RRBB", "BBRB"}));
+  SelectObject(hdcMask, hOld);
+  DeleteObject(hbmMask);
+  DeleteDC(hdcMask);
 }
 
 // Extents and origins at the ends of int: no overflow, and only what lands

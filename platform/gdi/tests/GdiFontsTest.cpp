@@ -116,6 +116,20 @@ TEST(GdiFontsTest, ExtentsAddUpByCharacterAndGrowWithTheFont) {
   EXPECT_GT(small.Extent(u"\xD800").cx, 0);
 }
 
+// The face keeps the advances it measured, a bounded number of them: a text
+// measures the same before and after thousands of other characters, as does
+// a character first measured after the kept ones.
+TEST(GdiFontsTest, ExtentsStayTheSameWhenMeasuredAgainPastTheKeptCharacters) {
+  MeasuringContext context(Font(u"Liberation Mono", -100));
+  const LONG klBefore = context.Extent(u"Line 1 of a page").cx;
+  std::u16string strMany;
+  for (char16_t c = 0x4E00; c < 0x4E00 + 5000; ++c) strMany.push_back(c);
+  const LONG klMany = context.Extent(strMany).cx;
+  EXPECT_EQ(context.Extent(strMany).cx, klMany);
+  EXPECT_EQ(context.Extent(u"Line 1 of a page").cx, klBefore);
+  EXPECT_EQ(context.Extent(u"\u0416\u0416").cx, 2 * context.Extent(u"\u0416").cx);
+}
+
 TEST(GdiFontsTest, BadArgumentsFailWithTheirErrors) {
   MeasuringContext context(Font(u"Arial", -20));
   SIZE size{};

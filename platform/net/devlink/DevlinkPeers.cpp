@@ -16,6 +16,11 @@ std::map<std::u16string, int>& PeerMap() {
   return oMap;
 }
 
+std::string& TrustedAuthority() {
+  static std::string s_str;
+  return s_str;
+}
+
 int MappedPort(const std::u16string& krstrAddress) {
   std::lock_guard<std::mutex> oGuard(PeersLock());
   const auto it = PeerMap().find(krstrAddress);
@@ -65,6 +70,31 @@ void DevlinkPeers::MapAddressToLoopbackPort(const std::u16string& krstrAddress, 
 void DevlinkPeers::ClearMappings() {
   std::lock_guard<std::mutex> oGuard(PeersLock());
   PeerMap().clear();
+}
+
+int DevlinkPeers::LoopbackPortOf(const std::u16string& krstrAddress) { return MappedPort(krstrAddress); }
+
+void DevlinkPeers::TrustCertificateFileForTesting(const std::string& krstrPemPath) {
+  std::lock_guard<std::mutex> oGuard(PeersLock());
+  TrustedAuthority() = krstrPemPath;
+}
+
+std::string DevlinkPeers::TrustedCertificateFile() {
+  std::lock_guard<std::mutex> oGuard(PeersLock());
+  return TrustedAuthority();
+}
+
+std::string DevlinkPeers::HostOfUrl(const std::string& krstrUrl) {
+  const size_t iScheme = krstrUrl.find("://");
+  if (iScheme == std::string::npos) return std::string();
+  std::string strAuthority = krstrUrl.substr(iScheme + 3, krstrUrl.find_first_of("/?#", iScheme + 3) - (iScheme + 3));
+  const size_t iAt = strAuthority.rfind('@');
+  if (iAt != std::string::npos) strAuthority.erase(0, iAt + 1);
+  if (!strAuthority.empty() && strAuthority.front() == '[') {
+    const size_t iClose = strAuthority.find(']');
+    return iClose == std::string::npos ? std::string() : strAuthority.substr(1, iClose - 1);
+  }
+  return strAuthority.substr(0, strAuthority.find(':'));
 }
 
 std::string DevlinkPeers::SnmpPeerName(const std::u16string& krstrAddress) {

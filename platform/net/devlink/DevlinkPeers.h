@@ -16,6 +16,15 @@ class PLATNET_API DevlinkPeers {
   // the mapping). Process-wide, guarded by a lock.
   static void MapAddressToLoopbackPort(const std::u16string& krstrAddress, int iPort);
   static void ClearMappings();
+  // The mapped loopback port of an address, 0 when it is not mapped.
+  static int LoopbackPortOf(const std::u16string& krstrAddress);
+  // Test seam: the transport trusts the certificate authority in this PEM
+  // file besides the system's (empty: the system's only).
+  static void TrustCertificateFileForTesting(const std::string& krstrPemPath);
+  static std::string TrustedCertificateFile();
+  // The host of a full URL, without brackets, port or credentials; empty
+  // when there is none.
+  static std::string HostOfUrl(const std::string& krstrUrl);
   // The net-snmp peer name ("udp:host:161", "udp6:[v6]:161").
   static std::string SnmpPeerName(const std::u16string& krstrAddress);
   // The full URL of a path on the device; the path is used as given.

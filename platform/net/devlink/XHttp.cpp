@@ -106,7 +106,20 @@ HTTP_REQ_STATUS XHttp::Transfer(const std::string& krstrUrl, std::vector<BYTE>* 
     curl_easy_setopt(pCurl, CURLOPT_USERNAME, strUser.c_str());
     curl_easy_setopt(pCurl, CURLOPT_PASSWORD, strPassword.c_str());
   }
+  // The tests' seams: a mapped host is reached on its loopback port under
+  // its own name (so a certificate for the name still has to match), and a
+  // certificate authority of the test is trusted.
+  curl_slist* pConnectTo = nullptr;
+  const std::string strHost = DevlinkPeers::HostOfUrl(krstrUrl);
+  const int iMapped = strHost.empty() ? 0 : DevlinkPeers::LoopbackPortOf(std::u16string(strHost.begin(), strHost.end()));
+  if (iMapped != 0) {
+    pConnectTo = curl_slist_append(pConnectTo, (strHost + "::127.0.0.1:" + std::to_string(iMapped)).c_str());
+    curl_easy_setopt(pCurl, CURLOPT_CONNECT_TO, pConnectTo);
+  }
+  const std::string strAuthority = DevlinkPeers::TrustedCertificateFile();
+  if (!strAuthority.empty()) curl_easy_setopt(pCurl, CURLOPT_CAINFO, strAuthority.c_str());
   const CURLcode eResult = curl_easy_perform(pCurl);
+  if (pConnectTo != nullptr) curl_slist_free_all(pConnectTo);
   long lStatus = 0;
   curl_easy_getinfo(pCurl, CURLINFO_RESPONSE_CODE, &lStatus);
   curl_easy_cleanup(pCurl);
@@ -134,16 +147,14 @@ HTTP_REQ_STATUS XHttp::DownloadHttpContent(LPCWSTR pszHost, LPCWSTR pszPath, std
 bool XHttp::DownloadHttpContentToByteBufferUsingFullURL(LPCWSTR pszUrl, bool, LPCWSTR pszUser, LPCWSTR pszPassword,
                                                         DWORD, std::vector<BYTE>& rvBody) {
   rvBody.clear();
-  XHttp oHttp(nullptr, nullptr);
-  return oHttp.Transfer(Utf8(pszUrl), &rvBody, nullptr, pszUser, pszPassword) == HTTP_REQ_SUCCESS;
+  return Transfer(Utf8(pszUrl), &rvBody, nullptr, pszUser, pszPassword) == HTTP_REQ_SUCCESS;
 }
 
 bool XHttp::DownloadHttpContentToFileUsingFullURL(LPCWSTR pszUrl, LPCWSTR pszFilePath, bool, LPCWSTR pszUser,
                                                   LPCWSTR pszPassword, DWORD) {
   if (pszFilePath == nullptr) return false;
-  XHttp oHttp(nullptr, nullptr);
   const std::string strFile = plat::ToHostPath(pszFilePath);
-  return oHttp.Transfer(Utf8(pszUrl), nullptr, &strFile, pszUser, pszPassword) == HTTP_REQ_SUCCESS;
+  return Transfer(Utf8(pszUrl), nullptr, &strFile, pszUser, pszPassword) == HTTP_REQ_SUCCESS;
 }
 
 void XHttp::UnderscoreEncodeStringForUseAsUrlParameter(std::u16string& rstrText) {

@@ -30,12 +30,13 @@ class PLATNET_API XHttp {
   HTTP_REQ_STATUS DownloadHttpContent(LPCWSTR pszHost, LPCWSTR pszPath, std::vector<BYTE>& rvBody, bool fUnused,
                                       LPCWSTR pszUser, LPCWSTR pszPassword);
 
-  // A full URL into memory or a file (replaced); true on success.
-  static bool DownloadHttpContentToByteBufferUsingFullURL(LPCWSTR pszUrl, bool fUnused, LPCWSTR pszUser,
-                                                         LPCWSTR pszPassword, DWORD dwUnused,
-                                                         std::vector<BYTE>& rvBody);
-  static bool DownloadHttpContentToFileUsingFullURL(LPCWSTR pszUrl, LPCWSTR pszFilePath, bool fUnused,
-                                                    LPCWSTR pszUser, LPCWSTR pszPassword, DWORD dwUnused);
+  // A full URL (http or https) into memory or a file (replaced), under
+  // this object's stop event and time-out; true on success. An https
+  // server's certificate must be trusted and name the URL's host.
+  bool DownloadHttpContentToByteBufferUsingFullURL(LPCWSTR pszUrl, bool fUnused, LPCWSTR pszUser,
+                                                   LPCWSTR pszPassword, DWORD dwUnused, std::vector<BYTE>& rvBody);
+  bool DownloadHttpContentToFileUsingFullURL(LPCWSTR pszUrl, LPCWSTR pszFilePath, bool fUnused, LPCWSTR pszUser,
+                                             LPCWSTR pszPassword, DWORD dwUnused);
 
   // A query value in a form every server decodes: the text's UTF-8 bytes,
   // each outside RFC 3986's unreserved set (A-Z a-z 0-9 - . _ ~) written

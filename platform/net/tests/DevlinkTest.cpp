@@ -286,23 +286,23 @@ TEST_F(DevlinkHttpTest, FullUrlsReachMemoryAndFiles) {
   const std::string strPort = std::to_string(m_oWeb.Port());
   const std::u16string strUrl = u"http://127.0.0.1:" + std::u16string(strPort.begin(), strPort.end()) + u"/f.xml";
   std::vector<BYTE> vBody;
-  EXPECT_TRUE(XHttp::DownloadHttpContentToByteBufferUsingFullURL(strUrl.c_str(), false, nullptr, nullptr, 0, vBody));
+  EXPECT_TRUE(XHttp(nullptr, nullptr).DownloadHttpContentToByteBufferUsingFullURL(strUrl.c_str(), false, nullptr, nullptr, 0, vBody));
   EXPECT_EQ("file body", std::string(vBody.begin(), vBody.end()));
-  EXPECT_FALSE(XHttp::DownloadHttpContentToByteBufferUsingFullURL((strUrl + u"x").c_str(), false, nullptr, nullptr, 0,
+  EXPECT_FALSE(XHttp(nullptr, nullptr).DownloadHttpContentToByteBufferUsingFullURL((strUrl + u"x").c_str(), false, nullptr, nullptr, 0,
                                                                   vBody));
   EXPECT_TRUE(vBody.empty());
-  EXPECT_FALSE(XHttp::DownloadHttpContentToByteBufferUsingFullURL(u"file:///etc/hostname", false, nullptr, nullptr,
+  EXPECT_FALSE(XHttp(nullptr, nullptr).DownloadHttpContentToByteBufferUsingFullURL(u"file:///etc/hostname", false, nullptr, nullptr,
                                                                   0, vBody));
   char achDir[] = "/tmp/ordan-devlink-XXXXXX";
   ASSERT_NE(nullptr, mkdtemp(achDir));
   const std::string strFile = std::string(achDir) + "/got.xml";
   std::u16string strHostFile = u"Z:" + std::u16string(strFile.begin(), strFile.end());
   for (char16_t& c : strHostFile) c = c == u'/' ? u'\\' : c;
-  EXPECT_TRUE(XHttp::DownloadHttpContentToFileUsingFullURL(strUrl.c_str(), strHostFile.c_str(), false, nullptr,
+  EXPECT_TRUE(XHttp(nullptr, nullptr).DownloadHttpContentToFileUsingFullURL(strUrl.c_str(), strHostFile.c_str(), false, nullptr,
                                                            nullptr, 0));
   std::ifstream in(strFile, std::ios::binary);
   EXPECT_EQ("file body", std::string(std::istreambuf_iterator<char>(in), {}));
-  EXPECT_FALSE(XHttp::DownloadHttpContentToFileUsingFullURL((strUrl + u"x").c_str(), strHostFile.c_str(), false,
+  EXPECT_FALSE(XHttp(nullptr, nullptr).DownloadHttpContentToFileUsingFullURL((strUrl + u"x").c_str(), strHostFile.c_str(), false,
                                                             nullptr, nullptr, 0));
   EXPECT_FALSE(std::filesystem::exists(strFile));  // a failed download leaves no file
   std::filesystem::remove_all(achDir);

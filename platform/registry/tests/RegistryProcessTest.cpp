@@ -301,4 +301,39 @@ TEST_F(RegistryProcesses, RegtoolNeedsAnAdministratorForTheMachineHive) {
   EXPECT_EQ(3, RunRegtool({"export", "HKLM\\No\\Such\\Key"}));
 }
 
+TEST_F(RegistryProcesses, StateStampHoldsOverReadsAndMovesWithAnyProcessCommit) {
+  HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Stamped");
+  SetValue(key, u"First", REG_DWORD, DwordBytes(1));
+  std::string before;
+  ASSERT_TRUE(plat::RegistryStateStamp(before));
+  std::vector<BYTE> bytes;
+  DWORD type = 0;
+  EXPECT_EQ(ERROR_SUCCESS, ReadValue(key, u"First", &type, &bytes));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, ReadValue(key, u"Missing", &type, &bytes));
+  std::string again;
+  ASSERT_TRUE(plat::RegistryStateStamp(again));
+  EXPECT_EQ(before, again);
+  // A write of another process on its own connection.
+  pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    std::vector<BYTE> data = DwordBytes(7);
+    LONG status = RegSetValueExW(key, u"Missing", 0, REG_DWORD, data.data(), 4);
+    _exit(status == ERROR_SUCCESS ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  std::string after;
+  ASSERT_TRUE(plat::RegistryStateStamp(after));
+  EXPECT_NE(before, after);
+  // And one of this process.
+  SetValue(key, u"Second", REG_DWORD, DwordBytes(2));
+  std::string last;
+  ASSERT_TRUE(plat::RegistryStateStamp(last));
+  EXPECT_NE(after, last);
+  RegCloseKey(key);
+}
+
 }  // namespace

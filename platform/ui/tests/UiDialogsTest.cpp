@@ -196,6 +196,9 @@ TEST(DialogTemplateTest, ParsesTheTextFormAndRefusesFaults) {
       {kHead + "CONTROL\t7\tSTATIC\t0\t0\t0\t1\t1\ta\x01" "b\n", false}, // control character
       {kHead + "CONTROL\t7\tSTATIC\t0\t0\t0\t1\t1\t\xC0\xAF\n", false},  // overlong UTF-8
       {"CONTROL\t7\tEDIT\t0\t0\t0\t1\t1\t\n" + kHead, false},           // control before the dialog
+      {kHead + "CONTROL\t7\tSTATIC\tWS_VISIBLE\t0\t0\t1\t1\t" + std::string(512, 'x') + "\n", true},
+      {kHead + "CONTROL\t7\tSTATIC\tWS_VISIBLE\t0\t0\t1\t1\t" + std::string(513, 'x') + "\n", false},  // longer than the binary form holds
+      {"DIALOG\t0\t0\t10\t10\t0x80C00000\t" + std::string(513, 'c') + "\n", false},
       {kHead + kHead, false},
       {"", false},
       {strMany, false},
@@ -203,6 +206,27 @@ TEST(DialogTemplateTest, ParsesTheTextFormAndRefusesFaults) {
   for (const auto& [krs, fValid] : kCases)
     EXPECT_EQ(uidialogs::ParseDialogTemplate(reinterpret_cast<const uint8_t*>(krs.data()), krs.size(), t), fValid)
         << krs.substr(0, 80);
+}
+
+// A control id is a word: 0xFFFF (and -1 in the text form) is no id, every
+// other value reads back as itself, ids from 32768 up included.
+TEST(DialogTemplateTest, ControlIdsReadBackUnchangedThroughTheBinaryForm) {
+  const std::string kHead = "DIALOG\t0\t0\t10\t10\t0x80C00000\tA\n";
+  struct Case {
+    const char* pszId;
+    int iId;
+  };
+  for (const Case& k : {Case{"-1", -1}, Case{"0", 0}, Case{"7", 7}, Case{"32767", 32767}, Case{"32768", 32768},
+                        Case{"51429", 51429}, Case{"60000", 60000}, Case{"65534", 65534}, Case{"65535", -1}}) {
+    SCOPED_TRACE(k.pszId);
+    const std::string kstr = kHead + "CONTROL\t" + k.pszId + "\tSTATIC\tWS_VISIBLE\t0\t0\t1\t1\tx\n";
+    uidialogs::DialogTemplate t, tBack;
+    ASSERT_TRUE(uidialogs::ParseDialogTemplate(reinterpret_cast<const uint8_t*>(kstr.data()), kstr.size(), t));
+    EXPECT_EQ(t.vControls[0].id, k.iId);
+    const std::vector<uint8_t> kv = uidialogs::WriteDialogTemplateEx(t);
+    ASSERT_TRUE(uidialogs::ParseBinaryDialogTemplate(kv.data(), kv.size(), tBack));
+    EXPECT_EQ(tBack.vControls[0].id, k.iId);
+  }
 }
 
 TEST_F(UiDialogsTest, WithoutAnInteractiveDesktopOrTemplateNoDialogIsMade) {

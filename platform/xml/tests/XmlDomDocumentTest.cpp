@@ -890,6 +890,85 @@ TEST(XmlDomXPath, SimplePathsSelectAsTheLibrary) {
   EXPECT_TRUE(Select(doc.get(), u"/p:PrintTicket//other[@name = 'late']"));
 }
 
+// Steps after a descendant step, unions and paths from the context node are
+// walked too: with nested elements their nodes still come in document order,
+// each once, as the library's spelled-out forms select them.
+TEST(XmlDomXPath, NestedUnionAndRelativePathsSelectAsTheLibrary) {
+  XmlRef<IXMLDOMDocument2> doc = Load(
+      u"<psf:PrintTicket xmlns:psf=\"urn:psf\" xmlns:psk=\"urn:psk\">"
+      u"<psf:Feature name=\"psk:A\"><psf:Feature name=\"psk:A\"><psf:Option name=\"psk:Inner\"/></psf:Feature>"
+      u"<psf:Option name=\"psk:Outer\"/>"
+      u"<psf:ScoredProperty name=\"psk:OptionName\"><psf:Value>v</psf:Value></psf:ScoredProperty></psf:Feature>"
+      u"<psf:Feature name=\"psk:B\"><psf:ScoredProperty name=\"psk:OptionName\"><psf:Value>w</psf:Value>"
+      u"</psf:ScoredProperty></psf:Feature></psf:PrintTicket>");
+  ASSERT_EQ(S_OK, doc->setProperty(u"SelectionNamespaces", u"xmlns:p='urn:psf'"));
+  XmlRef<IXMLDOMNode> outer = Select(doc.get(), u"/p:PrintTicket/p:Feature[1]");
+  ASSERT_TRUE(outer);
+  const auto Selected = [](IXMLDOMNode* context, const std::u16string& query, LONG& count) {
+    XmlRef<IXMLDOMNodeList> list;
+    EXPECT_EQ(S_OK, context->selectNodes(query, list));
+    std::u16string all;
+    count = 0;
+    if (!list) return all;
+    list->get_length(count);
+    XmlRef<IXMLDOMNode> n;
+    while (list->nextNode(n) == S_OK) all += Xml(n.get()) + u"|";
+    return all;
+  };
+  const struct {
+    bool fFromOuter;
+    const char16_t* pszQuery;
+    const char16_t* pszSpelledOut;
+    LONG cExpected;
+  } kCases[] = {
+      {false, u"//p:Feature[@name = \"psk:A\"]/p:Option", u"/descendant::p:Feature[@name = \"psk:A\"]/child::p:Option", 2},
+      {false, u"//p:Feature[@name = \"psk:A\"]//p:Option",
+       u"/descendant::p:Feature[@name = \"psk:A\"]/descendant::p:Option", 2},
+      {false, u"//p:Feature//p:Feature/p:Option", u"/descendant::p:Feature/descendant::p:Feature/child::p:Option", 1},
+      {false,
+       u"//p:Feature[@name = \"psk:B\"]/p:Option | //p:Feature[@name = \"psk:B\"]/p:ScoredProperty[@name = "
+       u"\"psk:OptionName\"]/p:Value",
+       u"/descendant::p:Feature[@name = \"psk:B\"]/child::p:Option | /descendant::p:Feature[@name = \"psk:B\"]"
+       u"/child::p:ScoredProperty[@name = \"psk:OptionName\"]/child::p:Value",
+       1},
+      {false,
+       u"//p:Feature[@name = \"psk:A\"]/p:Option | //p:Feature[@name = \"psk:A\"]/p:ScoredProperty[@name = "
+       u"\"psk:OptionName\"]/p:Value",
+       u"/descendant::p:Feature[@name = \"psk:A\"]/child::p:Option | /descendant::p:Feature[@name = \"psk:A\"]"
+       u"/child::p:ScoredProperty[@name = \"psk:OptionName\"]/child::p:Value",
+       3},
+      {false, u"//p:Value | //p:Option", u"/descendant::p:Value | /descendant::p:Option", 4},
+      {false, u"//p:Option|//p:Option", u"/descendant::p:Option", 2},
+      {false, u"//p:Feature[@name = \"a|b\"] | //p:Option[@name = 'psk:Outer']",
+       u"/descendant::p:Feature[@name = \"a|b\"] | /descendant::p:Option[@name = 'psk:Outer']", 1},
+      {true, u"p:Option", u"child::p:Option", 1},
+      {true, u"./p:Option", u"self::node()/child::p:Option", 1},
+      {true, u".//p:Option", u"descendant::p:Option", 2},
+      {true, u"p:ScoredProperty[@name = \"psk:OptionName\"]/p:Value",
+       u"child::p:ScoredProperty[@name = \"psk:OptionName\"]/child::p:Value", 1},
+      {true, u"p:Feature/p:Option | p:Option", u"child::p:Feature/child::p:Option | child::p:Option", 2},
+      {true, u"p:Missing", u"child::p:Missing", 0},
+  };
+  for (const auto& kroCase : kCases) {
+    SCOPED_TRACE(Narrow(kroCase.pszQuery));
+    IXMLDOMNode* poContext = kroCase.fFromOuter ? outer.get() : static_cast<IXMLDOMNode*>(doc.get());
+    LONG cSimple = 0, cSpelledOut = 0;
+    EXPECT_EQ(Selected(poContext, kroCase.pszSpelledOut, cSpelledOut), Selected(poContext, kroCase.pszQuery, cSimple));
+    EXPECT_EQ(kroCase.cExpected, cSimple);
+    EXPECT_EQ(kroCase.cExpected, cSpelledOut);
+    XmlRef<IXMLDOMNode> first, firstSpelledOut;
+    EXPECT_EQ(poContext->selectSingleNode(kroCase.pszSpelledOut, firstSpelledOut),
+              poContext->selectSingleNode(kroCase.pszQuery, first));
+    EXPECT_EQ(firstSpelledOut ? Xml(firstSpelledOut.get()) : u"", first ? Xml(first.get()) : u"");
+  }
+  // A relative path from an attribute is the library's: the attribute has no children.
+  XmlRef<IXMLDOMNode> attribute = Select(outer.get(), u"@name");
+  ASSERT_TRUE(attribute);
+  LONG cFromAttribute = 0;
+  Selected(attribute.get(), u"p:Option", cFromAttribute);
+  EXPECT_EQ(0, cFromAttribute);
+}
+
 TEST(XmlDomLists, ChildListIsLiveAndElementsByTagNameInOrder) {
   XmlRef<IXMLDOMDocument2> doc = Load(u"<r><x i=\"1\"><x i=\"2\"/></x><y><x i=\"3\"/></y></r>");
   XmlRef<IXMLDOMNodeList> xs;

@@ -368,9 +368,12 @@ TEST_F(MainJobDocumentTest, GhostscriptRendersThreeA4PagesWithTheTextUpperLeft) 
   }
 }
 
-// Open: "kvnd-watermark" "1" is taken by the settings interface and travels
-// in the DEVMODE, but the PostScript plug-in draws no watermark yet.
-TEST_F(MainJobDocumentTest, DISABLED_TheWatermarkIsGreyAroundThePageCentre) {
+// The user's first default watermark, chosen through the settings
+// interface, is drawn on every page: its text is the installed language
+// library's, so the grey covers the page's centre. No model build makes the
+// watermark feature on this path: the UI plug-in makes it at the document's
+// start, or the mark would be skipped.
+TEST_F(MainJobDocumentTest, TheWatermarkIsGreyAroundThePageCentre) {
   const Outcome koRun = PrintJob(MainJobChoices(true));
   ASSERT_EQ(koRun.iStatus, 0) << koRun.strErr;
   std::string strErrors;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "ExceptionClasses.h"
 #include "GdiSurface.h"
 #include "PanelkitTestModel.h"
+#include "PerformanceEvents.h"
+#include "PerformanceScopes.h"
+#include "PerformanceSessionDataType.h"
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
@@ -138,7 +142,14 @@ TEST_F(SheetTest, TheDocumentSheetOpensWithItsPagesOffTabsTextsAndLinkAndOkReach
     fApplyAfterChange = robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
     robot.Click(hFrame, IDOK);
   });
+  // The OK that reaches the model is marked once in the open session.
+  auto apoSession = std::make_unique<PerformanceSessionDataType>();
+  PerformanceSessionDataType* poSession = GetUtilsDllPerformanceScopes().AddSessionEntry(apoSession);
   EXPECT_EQ(m_oHost.Show(u"Printing Preferences"), 1);
+  EXPECT_EQ(std::count(poSession->m_vPerformanceEvents.begin(), poSession->m_vPerformanceEvents.end(),
+                       LONG(PE_OK_OR_APPLY)),
+            1);
+  EXPECT_EQ(LONG(PE_OK_OR_APPLY), 50018);
   const std::vector<std::u16string> kvTitles = {u"One-Touch", u"Paper/Output", u"Layout", u"Image Options"};
   EXPECT_EQ(vTitles, kvTitles);
   const std::vector<std::u16string> kvTexts = {u"Choose a one-touch setting to print with.",

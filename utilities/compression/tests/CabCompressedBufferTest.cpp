@@ -164,6 +164,34 @@ TEST_F(CabCompressedBufferTest, FooterSizeBoundsTheOutput) {
   EXPECT_EQ(original, data);
 }
 
+// The last cabinet made and the last one opened are kept with their data: a
+// repeat gives the same bytes, a change of one byte is converted afresh, and
+// a kept cabinet still fails where its footer's size cannot hold its data.
+TEST_F(CabCompressedBufferTest, KeptConversionsFollowTheirData) {
+  const ByteBuffer first = MixedData(50000, 7);
+  ByteBuffer second = first;
+  second[25000] = static_cast<BYTE>(second[25000] ^ 0x5A);
+  const ByteBuffer firstCabinet = Compress(first);
+  EXPECT_EQ(Compress(first), firstCabinet);
+  const ByteBuffer secondCabinet = Compress(second);
+  EXPECT_NE(secondCabinet, firstCabinet);
+  EXPECT_EQ(Compress(first), firstCabinet);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(Uncompress(firstCabinet), first);
+    EXPECT_EQ(Uncompress(firstCabinet), first);
+    EXPECT_EQ(Uncompress(secondCabinet), second);
+  }
+  // The one just kept, read through a footer that claims less.
+  ByteBuffer claimsLess = secondCabinet;
+  AppendCurrentFooter(claimsLess, 2, -1, 40000);
+  ByteBuffer original;
+  EXPECT_THROW(CabCompressedBuffer::CreateWithBufferState(claimsLess)->GetOriginalData(original), ExceptionCompression);
+  EXPECT_EQ(Uncompress(secondCabinet), second);
+  EXPECT_EQ(Compress(second), secondCabinet);
+  EXPECT_EQ(Compress(first), firstCabinet);
+  EXPECT_EQ(CabFileObjectManager::GetEntryCount(), 0u);
+}
+
 TEST_F(CabCompressedBufferTest, NotACabinetFailsInValidation) {
   const CXString message = CabMessageOf<ExceptionCompression>([] { Uncompress(MixedData(500)); });
   EXPECT_TRUE(Contains(message, u"Cabinet Library returned FALSE from FDIIsCabinet()! Error 2: FDIERROR_NOT_A_CABINET"))

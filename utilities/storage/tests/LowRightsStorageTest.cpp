@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 
@@ -222,6 +225,37 @@ TEST_F(LowRightsStorageTest, TheDiskFormReadsDefaultsAndWritesNothing) {
   plat::SetWaitsTimeOutAtOnceForTesting(false);
   fDone = true;
   holder.join();
+}
+
+// A value found missing is answered from memory only while no process has
+// committed a change since: another process's write, this process's delete
+// and a write through another storage object are all seen at once.
+TEST_F(LowRightsStorageTest, MissingValueAnswerFollowsEveryProcessChange) {
+  SetKind(plat::ProcessKind::Spooler);
+  AddPrinter(u"Office", u"yes");
+  LowRightsStorage oStorage(nullptr, u"Office", u"PrinterPorts", u"Cfg", u".cache", HKeyRegistry::Hkey_Local_Machine);
+  ASSERT_FALSE(oStorage.IsReadOnly());
+  EXPECT_FALSE(oStorage.DoesLowRightsDataExist(nullptr, u"Later"));
+  EXPECT_FALSE(oStorage.DoesLowRightsDataExist(nullptr, u"Later"));
+  const ByteBuffer bufData(4, 5);
+  const pid_t child = fork();
+  ASSERT_NE(-1, child);
+  if (child == 0) {
+    LowRightsStorage oTheirs(nullptr, u"Office", u"PrinterPorts", u"Cfg", u".cache", HKeyRegistry::Hkey_Local_Machine);
+    _exit(oTheirs.SetLowRightsDataValues(u"Later", bufData, false, nullptr, nullptr) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(0, WEXITSTATUS(status));
+  EXPECT_TRUE(oStorage.DoesLowRightsDataExist(nullptr, u"Later"));
+  EXPECT_TRUE(oStorage.DeleteLowRightsData(u"Later", nullptr, u".cache"));
+  EXPECT_FALSE(oStorage.DoesLowRightsDataExist(nullptr, u"Later"));
+  LowRightsStorage oOther(nullptr, u"Office", u"PrinterPorts", u"Cfg", u".cache", HKeyRegistry::Hkey_Local_Machine);
+  EXPECT_TRUE(oOther.SetLowRightsDataValues(u"Later", bufData, false, nullptr, nullptr));
+  EXPECT_TRUE(oStorage.DoesLowRightsDataExist(nullptr, u"Later"));
+  // Another key of the same storage keeps its own answer.
+  EXPECT_FALSE(oStorage.DoesLowRightsDataExist(u"Elsewhere", u"Later"));
 }
 
 }  // namespace

@@ -1,0 +1,265 @@
+// What the UI plug-in's DEVMODE merge adds to the saved settings: the
+// application defaults read with the hash that guards them, and the
+// administrator's document settings written straight into a DEVMODE with
+// the per-printer black-and-white synchronisation cache. Compiled into
+// dlgplug only.
+#include <memory>
+#include <vector>
+
+#include "AttributeBytes.h"
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesListOfValuesItemId.h"
+#include "AttributeBytesListValue.h"
+#include "AttributeBytesOptionValue.h"
+#include "AttributeBytesRawList.h"
+#include "AttributeBytesValueId.h"
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "CommonFeatureConfigMgr.h"
+#include "ExceptionClasses.h"
+#include "Hash32.h"
+#include "LowRightsStorage.h"
+#include "MsFeatureManager.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "OrdanThrowSite.h"
+#include "OrdanUtilities.h"
+#include "Printer.h"
+#include "RegistryKey.h"
+#include "SavedSettingsMgr.h"
+#include "XDevmode.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+
+constexpr DWORD kdwAppDefaultsKeyRead = 0x20019;
+constexpr DWORD kdwAppDefaultsKeyWrite = 0x20006;
+constexpr const char16_t* kszAppDefaultsKey = u"ApplicationDefaults\\";
+constexpr const char16_t* kszAppDefaultsHashSuffix = u"_hash";
+
+constexpr LONG klCfgUnspecified = 5001;
+constexpr LONG klCfgTwoSidedAny = 5423;
+constexpr LONG klCfgOneSided = 5420;
+constexpr LONG klCfgTwoSidedLongEdge = 5421;
+constexpr LONG klCfgSecurePrintOnlyEnabled = 8620;
+constexpr LONG klCfgSecurePrint = 7891;
+constexpr LONG klCfgSyncBwOff = 10300;
+constexpr LONG klCfgSyncBwOn = 10301;
+constexpr int kiCfgEnforcedSetting = 2;
+constexpr int kiCfgDocumentMode = 1;
+constexpr BYTE kbyCfgListOfValues = 0;
+
+enum CfgFeature : LONG {
+  kCfgMsTrueTypeOpt = 11,
+  kCfgMsIcmMethod = 15,
+  kCfgMsDuplex = 10,
+  kCfgJobType = 36,
+  kCfgSides = 46,
+  kCfgColorEffectsType = 115,
+  kCfgFinishings = 144,
+  kCfgDeviceSecurePrintOnly = 486,
+  kCfgSyncAppAndDriverBlackAndWhite = 971,
+};
+
+// The features whose configured value replaces (or, unspecified, removes)
+// the private list's option.
+bool IsCfgGenericOptionFeature(LONG lFeature) {
+  switch (lFeature) {
+    case 52: case 54: case 150: case 215: case 673: case 706: case 799:
+    case 931: case 947: case 948: case 949: case 950: case 1050:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::unique_ptr<RegistryKey> OpenAppDefaultsKey(const CXString& krcsModelKeyName, bool fWrite) {
+  RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5, false, false);
+  const CXString kcsPath = CXString(kszAppDefaultsKey) + krcsModelKeyName;
+  LONG lStatus = 0;
+  if (fWrite) return RegistryKey::CreateRegistryKey(oRoot, kcsPath, kdwAppDefaultsKeyWrite, lStatus, false);
+  std::unique_ptr<RegistryKey> apoKey;
+  if (!RegistryKey::OpenRegistryKey(apoKey, oRoot, kcsPath, kdwAppDefaultsKeyRead, lStatus)) return nullptr;
+  return apoKey;
+}
+
+LONG CfgPrivateOption(const AttributeBytesIndexedList& kroList, LONG lFeature) {
+  return kroList.GetOptionValue(AttributeBytesFeatureId(DM::tagFeatureEnum(lFeature)));
+}
+
+void CfgSetPrivateOption(AttributeBytesIndexedList& roList, LONG lFeature, LONG lValue) {
+  roList.SetAttributeBytes(AttributeBytesFeatureId(DM::tagFeatureEnum(lFeature)),
+                           AttributeBytesOptionValue(AttributeBytesValueId(lValue)));
+}
+
+}  // namespace
+
+ByteBuffer SavedSettingsMgr::GetAppSavedSettingsAttributeBytes(const CXString& krcsValueName,
+                                                               const CXString& krcsModelKeyName) {
+  const std::unique_ptr<RegistryKey> kapoKey = OpenAppDefaultsKey(krcsModelKeyName, false);
+  ByteBuffer bufBytes;
+  if (kapoKey == nullptr || !kapoKey->GetValue(krcsValueName, bufBytes)) return ByteBuffer();
+  return bufBytes;
+}
+
+ByteBuffer SavedSettingsMgr::GetAppSavedSettingsPersistedAttributeBytes(const CXString& krcsValueName,
+                                                                        const CXString& krcsModelKeyName,
+                                                                        DWORD& rdwHash) {
+  const ByteBuffer kbufBytes = GetAppSavedSettingsAttributeBytes(krcsValueName, krcsModelKeyName);
+  const DWORD kdwComputed = Hash32::GetHash32(kbufBytes);
+  if (kdwComputed != rdwHash) {
+    try {
+      std::unique_ptr<RegistryKey> apoKey = OpenAppDefaultsKey(krcsModelKeyName, true);
+      if (apoKey == nullptr)
+        X_THROW(ExceptionRegistryRequest, u"The application defaults key of %s cannot be written.",
+                krcsModelKeyName.GetLpcwstr());
+      apoKey->SetLongValue(krcsValueName + kszAppDefaultsHashSuffix, LONG(kdwComputed));
+      rdwHash = kdwComputed;
+    } catch (const OrdanException& kroException) {
+      X_DEBUG_MSG(DebugMessageCategories::devmode, u"Exception thrown while attemping to write %s_hash - %s",
+                  krcsValueName.GetLpcwstr(), kroException.GetExceptionMesage().GetLpcwstr());
+    }
+  }
+  return kbufBytes;
+}
+
+bool SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(XDevmode& roDevmode,
+                                                           AttributeBytesIndexedList*& rpPrivateList,
+                                                           MsFeatureManager& roFeatureManager, HANDLE hPrinter,
+                                                           const CXString& krcsConfiguration1,
+                                                           const CXString& krcsConfiguration2, bool fOnlyEnforced,
+                                                           int iWorkflowType, bool& rfColorEffectsEnforced,
+                                                           bool fColorCapable) {
+  bool fChanged = false;
+  try {
+    CommonFeatureConfigMgr oConfiguration;
+    oConfiguration.Initialize(hPrinter, krcsConfiguration1, krcsConfiguration2, iWorkflowType);
+    std::vector<ConfigSettingEntry> vEntries;
+    oConfiguration.GetConfiguredSettings(vEntries);
+
+    // The black-and-white synchronisation remembered for the printer.
+    LONG lRememberedBw = klCfgSyncBwOff;
+    std::unique_ptr<LowRightsStorage> apoCache;
+    Printer oPrinter(hPrinter);
+    CXString csPrinterName;
+    if (hPrinter != nullptr && hPrinter != INVALID_HANDLE_VALUE && oPrinter.GetPrinterName(hPrinter, csPrinterName) &&
+        !csPrinterName.IsEmpty()) {
+      const CXString kcsSubPath = csPrinterName + u"\\" + OrdanUtilities::GetAdminKey();
+      apoCache = std::make_unique<LowRightsStorage>(csPrinterName.GetLpcwstr(), nullptr, kcsSubPath.GetLpcwstr(),
+                                                    nullptr, Hkey_None);
+      const ByteBuffer kbufBw = apoCache->GetLowRightsDataValues(OrdanUtilities::GetBWSyncKey().GetLpcwstr(),
+                                                                 ByteBuffer(), false, 0, nullptr, u".cache");
+      if (kbufBw.getDword() != 0 && kbufBw.getAsBoolValue()) lRememberedBw = klCfgSyncBwOn;
+    }
+    LONG lCurrentBw = lRememberedBw;
+
+    auto PrivateList = [&]() -> AttributeBytesIndexedList& {
+      if (rpPrivateList == nullptr) rpPrivateList = &roDevmode.GetAttributeBytesIndexedListRef();
+      return *rpPrivateList;
+    };
+    for (const ConfigSettingEntry& krEntry : vEntries) {
+      const LONG klFeature = LONG(krEntry.m_eFeature);
+      const LONG klValue = LONG(krEntry.m_eValue);
+      const bool kfApplies = krEntry.m_iEnforcement == kiCfgEnforcedSetting || !fOnlyEnforced;
+      switch (klFeature) {
+        case kCfgMsTrueTypeOpt:
+          if (kfApplies) roFeatureManager.SetMsOptionFeatureValue(DM::tagFeatureEnum(klFeature), klValue);
+          break;
+        case kCfgMsIcmMethod:
+          if (fColorCapable && kfApplies) roFeatureManager.SetMsOptionFeatureValue(DM::tagFeatureEnum(klFeature), klValue);
+          break;
+        case kCfgJobType:
+          if (kfApplies && CfgPrivateOption(PrivateList(), klFeature) != klValue) {
+            CfgSetPrivateOption(PrivateList(), klFeature, klValue);
+            fChanged = true;
+          }
+          break;
+        case kCfgSides:
+          if (kfApplies) {
+            LONG lTarget = klValue;
+            // "TwoSidedAny" keeps a two-sided DEVMODE as it is and makes a
+            // one-sided one long edge.
+            if (klValue == klCfgTwoSidedAny) {
+              lTarget = roFeatureManager.GetMsOptionFeatureCurrentValue(DM::tagFeatureEnum(kCfgMsDuplex));
+              if (lTarget == klCfgOneSided) lTarget = klCfgTwoSidedLongEdge;
+            }
+            roFeatureManager.SetMsOptionFeatureValue(DM::tagFeatureEnum(kCfgMsDuplex), lTarget);
+          }
+          break;
+        case kCfgColorEffectsType:
+          if (kfApplies) {
+            if (CfgPrivateOption(PrivateList(), klFeature) != klValue) {
+              if (klValue == klCfgUnspecified)
+                PrivateList().DeleteAttributesBytes(AttributeBytesFeatureId(DM::tagFeatureEnum(klFeature)));
+              else
+                CfgSetPrivateOption(PrivateList(), klFeature, klValue);
+              rfColorEffectsEnforced = true;
+              fChanged = true;
+            } else {
+              ByteBuffer bufAdminDefaults;
+              if (oPrinter.GetPrinterData(u"AdminDocDefaults", bufAdminDefaults) && bufAdminDefaults.getDword() != 0) {
+                rfColorEffectsEnforced = true;
+                fChanged = true;
+              }
+            }
+          }
+          break;
+        case kCfgFinishings:
+          if (kfApplies) {
+            AttributeBytesIndexedList oFinishings;
+            const bool kfHeld = PrivateList().GetCollection(
+                AttributeBytesFeatureId(DM::tagFeatureEnum(klFeature)), oFinishings);
+            if (!kfHeld || oFinishings.GetNumberOfAttributeBytes() != 1 ||
+                oFinishings.GetOptionValueByIndex(0) != klValue) {
+              AttributeBytesRawList oItems;
+              oItems.AddAttributeBytes(AttributeBytesListOfValuesItemId(0),
+                                       AttributeBytesOptionValue(AttributeBytesValueId(klValue)));
+              PrivateList().SetAttributeBytes(AttributeBytesFeatureId(DM::tagFeatureEnum(klFeature)),
+                                              AttributeBytesListValue(kbyCfgListOfValues, std::move(oItems)));
+              fChanged = true;
+            }
+          }
+          break;
+        case kCfgDeviceSecurePrintOnly:
+          if (CfgPrivateOption(PrivateList(), klFeature) == klCfgSecurePrintOnlyEnabled) {
+            CfgSetPrivateOption(PrivateList(), kCfgJobType, klCfgSecurePrint);
+            fChanged = true;
+          }
+          break;
+        case kCfgSyncAppAndDriverBlackAndWhite:
+          lCurrentBw = klValue;
+          break;
+        default:
+          if (IsCfgGenericOptionFeature(klFeature)) {
+            if (kfApplies && CfgPrivateOption(PrivateList(), klFeature) != klValue) {
+              if (klValue == klCfgUnspecified)
+                PrivateList().DeleteAttributesBytes(AttributeBytesFeatureId(DM::tagFeatureEnum(klFeature)));
+              else
+                CfgSetPrivateOption(PrivateList(), klFeature, klValue);
+              fChanged = true;
+            }
+          } else if (krEntry.m_iScope == kiCfgDocumentMode) {
+            X_ASSERT(0,
+                     u"No handler for FeatureEnum '%u' in SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode(). A "
+                     u"handler must be added to this method any time a new document feature is added to XML-Config.",
+                     DWORD(klFeature));
+          }
+          break;
+      }
+    }
+    if (lCurrentBw != lRememberedBw && apoCache) {
+      apoCache->SetLowRightsDataValues(OrdanUtilities::GetBWSyncKey().GetLpcwstr(),
+                                       ByteBuffer::createFromBoolValue(lCurrentBw == klCfgSyncBwOn), false, nullptr,
+                                       u".cache");
+    }
+  } catch (const OrdanException& kroException) {
+    OrdanException::DisplayExceptionMessage(
+        false, false, &kroException, OrdanThrowSite::GetSiteFileName(__FILE__), __LINE__,
+        CXString(u"SavedSettingsMgr::ApplyCommonFeatureSettingsToDevmode"), nullptr, nullptr, CXString(),
+        CXString(u"An exception was thrown while applying common feature settings to Devmode:"));
+  }
+  return fChanged;
+}

@@ -1,0 +1,247 @@
+// The secure-print and saved-job prompts at the start of a document.
+#include <memory>
+
+#include "AdvSecurePrintVerticalFeature.h"
+#include "ByteBuffer.h"
+#include "ClientJobDataVerticalFeature.h"
+#include "DataEncrypter.h"
+#include "DataModelIds.h"
+#include "DeviceSettingsManager.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUIPrompts.h"
+#include "OrdanUtilities.h"
+#include "PasscodeManager.h"
+#include "PasscodeUtility.h"
+#include "PlatformTime.h"
+#include "Printer.h"
+#include "PrintTimeJobData.h"
+#include "ProductData.h"
+#include "TextResourceLoader.h"
+#include "User.h"
+#include "UserPreferenceVerticalFeature.h"
+#include "WorkflowBase.h"
+#include "WorkflowObject.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+
+constexpr auto keJobPassword = static_cast<DM::tagFeatureEnum>(638);
+constexpr auto keSavePassword = static_cast<DM::tagFeatureEnum>(640);
+constexpr auto keSaveName = static_cast<DM::tagFeatureEnum>(65);
+constexpr auto keSaveLocation = static_cast<DM::tagFeatureEnum>(66);
+constexpr auto keSaveMailboxNumber = static_cast<DM::tagFeatureEnum>(839);
+constexpr int32_t kiAdvancedSecurePrint = 645;
+constexpr int32_t kiPasswordExpiration = 646;
+constexpr int32_t kiPasswordPrompt = 647;
+constexpr int32_t kiSaveAndPrintAllowed = 801;
+constexpr int32_t kiSavedPrintAllowed = 792;
+constexpr LONG klExpireNever = 8800;
+constexpr LONG klExpireEvery = 8801;
+constexpr LONG klPromptEvery = 8820;
+constexpr int64_t kllHour = 36000000000LL;
+
+// The validity of a stored passcode for a value of 646; 0 for none.
+int64_t ExpirationPeriod(LONG lValue) {
+  constexpr int64_t kllDay = 24 * kllHour;
+  switch (lValue) {
+    case 8802: return kllHour;
+    case 8803: return 2 * kllHour;
+    case 8804: return 3 * kllHour;
+    case 8805: return 4 * kllHour;
+    case 8806: return 8 * kllHour;
+    case 8807: return kllDay;
+    case 8808: return 5 * kllDay;
+    case 8809: return 7 * kllDay;
+    case 8810: return 14 * kllDay;
+    case 8811: return 21 * kllDay;
+    case 8812: return 30 * kllDay;
+    case 8813: return 60 * kllDay;
+    case 8814: return 90 * kllDay;
+    default: return 0;
+  }
+}
+
+// "PasscodeTime": the FILETIME the passcode was stored; fewer than 8 bytes
+// read as 0.
+int64_t StoredPasscodeTime() {
+  const ByteBuffer kbuf = User(CXString(u"PrinterDriver"))
+                              .GetUserDataBytesFromRegistry(CXString(u"UserPreferenceVerticalFeature"),
+                                                            CXString(u"PasscodeTime"), ByteBuffer(), true, false);
+  if (kbuf.size() < 8) return 0;
+  uint64_t ull = 0;
+  for (int i = 7; i >= 0; --i) ull = (ull << 8) | kbuf[size_t(i)];
+  return static_cast<int64_t>(ull);
+}
+
+bool PasscodeExpired(DeviceSettingsManager& roDevice) {
+  const LONG klExpiration = printtimejob::ReadOption(roDevice, kiPasswordExpiration);
+  if (klExpiration == klExpireNever) return false;
+  if (klExpiration == klExpireEvery) return true;
+  FILETIME ftNow = plat::Int64ToFileTime(printtimejob::NowFileTime());
+  FILETIME ftLimit = plat::Int64ToFileTime(StoredPasscodeTime() + ExpirationPeriod(klExpiration));
+  return CompareFileTime(&ftNow, &ftLimit) == 1;
+}
+
+int DecimalDigits(int i) { return OrdanUtilities::formatString(u"%d", i).GetLength(); }
+
+// Each rule of the printer must be specified; the value is used anyway.
+int Length(PasscodeUtility& roRules, DM::tagFeatureEnum eFeature, bool fMaximum) {
+  bool fIsSpecified = false;
+  const int ki = fMaximum ? roRules.GetMaximumPasscodeLength(eFeature, fIsSpecified)
+                          : roRules.GetMinimumPasscodeLength(eFeature, fIsSpecified);
+  X_ASSERT((fIsSpecified));
+  return ki;
+}
+
+CXString Characters(PasscodeUtility& roRules, DM::tagFeatureEnum eFeature) {
+  bool fIsSpecified = false;
+  CXString cs = roRules.GetValidCharacters(eFeature, fIsSpecified);
+  X_ASSERT((fIsSpecified));
+  return cs;
+}
+
+void RememberPasscode(PasscodeManager& roManager, const CXString& krcsPasscode) {
+  roManager.AddNewPasscode(CXString(), DataEncrypter::EncryptString(krcsPasscode), 0, keJobPassword, true, true);
+}
+
+}  // namespace
+
+bool AdvSecurePrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobId, bool fInteractive,
+                                                       int iPromptKind) {
+  X_ASSERT(m_hPrinter != 0, u"ERROR: Printer handle not initialized before calling a member that depends on it!");
+  if (printtimejob::IsSideJobOrUnknown(m_hPrinter, hDc)) return true;
+  if (iPromptKind < 0 || iPromptKind > 2) return true;
+
+  Printer oPrinter(m_hPrinter);
+  DeviceSettingsManager oDevice(oPrinter);
+  const LONG klFamily = m_apoProductData->GetControllerFamily(true);
+  TextResourceLoader::Initialize(m_hPrinter, false);
+  PasscodeUtility oRules(nullptr, m_pWorkflow, m_hPrinter);
+  UserPreferenceVerticalFeature oPreferences(klFamily);
+  if (!oPreferences.HasPasscodeManager())
+    oPreferences.SetPasscodeManager(std::make_unique<PasscodeManager>(nullptr, m_pWorkflow, m_hPrinter));
+  PasscodeManager& roManager = *oPreferences.GetPasscodeManager();
+  CXString csStored;
+  roManager.GetPasscode(csStored, keJobPassword, static_cast<DM::tagValueEnum>(klFamily));
+
+  const HINSTANCE khText = TextResourceLoader::GetInstance();
+  CXString csHelp;
+  if (m_pWorkflow != nullptr && m_pWorkflow->IsWorkflowInitialized())
+    if (WorkflowBase* poBase = m_pWorkflow->GetWorkflowPtr()) csHelp = poBase->GetHelpFilePath(poBase->m_pFeatureServices);
+  const LPCWSTR kpszHelp = csHelp.IsEmpty() ? nullptr : csHelp.GetLpcwstr();
+  const CXString kcsValidCharacters = Characters(oRules, keJobPassword);
+  const bool kfAlphanumeric = !kcsValidCharacters.IsContainNumericCharsOnly();
+  ClientJobDataVerticalFeature oJobData(m_hPrinter, dwJobId, hDc);
+
+  auto Cancelled = [&](const char16_t* kpszMessage) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"%s", kpszMessage);
+    return false;
+  };
+
+  if (iPromptKind == 0) {
+    SecurePrintPromptData oData;
+    oData.csUserName = oPreferences.GetCurrentUserName();
+    oData.fBeyondDigits = kfAlphanumeric ? 1 : 0;
+    oData.csValidCharacters = kcsValidCharacters;
+    oData.iMinLength = Length(oRules, keJobPassword, false);
+    oData.iMaxLength = Length(oRules, keJobPassword, true);
+    bool fReentry = false;
+    if (!csStored.IsEmpty()) {
+      if (!printtimejob::ReadBoolean(oDevice, kiAdvancedSecurePrint)) return true;
+      fReentry = true;
+      const bool kfExpired = PasscodeExpired(oDevice);
+      const bool kfPromptEvery = printtimejob::ReadOption(oDevice, kiPasswordPrompt) == klPromptEvery;
+      if (!kfExpired && !kfPromptEvery) {
+        CXString csAgain;
+        roManager.GetPasscode(csAgain, keJobPassword, static_cast<DM::tagValueEnum>(klFamily));
+        oJobData.AddClientJobDataString(30, csAgain);
+        oJobData.CommitAdditions();
+        return true;
+      }
+      if (!kfExpired) oData.csPasscode = csStored;
+    }
+    oData.fSavedJobWording = fReentry ? 1 : 0;
+    const CXString kcsPrevious = oData.csPasscode;
+    if (!fInteractive || !LaunchAdvSecurePrintDlg(m_hPrinter, khText, kpszHelp, oData))
+      return Cancelled(u"AdvSecurePrintVerticalFeature: Job CANCELED by user.");
+    oJobData.AddClientJobDataString(30, oData.csPasscode);
+    oJobData.CommitAdditions();
+    if (!oData.csPasscode.IsEmpty() && (!fReentry || oData.csPasscode.CompareNoCase(kcsPrevious) != 0))
+      RememberPasscode(roManager, oData.csPasscode);
+    return true;
+  }
+
+  if (iPromptKind == 1) {
+    JobTypePromptData oData;
+    oData.csPasscode = csStored;
+    oData.iPublic = 1;
+    oData.csValidFolderCharacters = kcsValidCharacters;
+    oData.iMinPasscodeLength = Length(oRules, keSavePassword, false);
+    oData.iMaxPasscodeLength = Length(oRules, keSavePassword, true);
+    bool fFromModel = false;
+    oRules.GetSavedJobLengthInfo(keSaveMailboxNumber, fFromModel, oData.iLowestFolder, oData.iHighestFolder);
+    oData.iMaxFolderLength = DecimalDigits(oData.iHighestFolder);
+    int iNameMinimum = 0;
+    oRules.GetSavedJobLengthInfo(keSaveName, fFromModel, iNameMinimum, oData.iMaxJobNameLength);
+    if (!fInteractive || !LaunchJobTypePrintDlg(m_hPrinter, khText, kpszHelp, oData))
+      return Cancelled(u"AdvSecurePrintVerticalFeature: Job CANCELED by user.");
+    oJobData.AddClientJobDataString(60, oData.csJobName);
+    oJobData.AddClientJobDataString(61, oData.csFolderNumber);
+    if (oData.iPrivate == 1) {
+      if (!oData.csPasscode.IsEmpty()) RememberPasscode(roManager, oData.csPasscode);
+      oJobData.AddClientJobDataString(62, oData.csPasscode);
+    } else {
+      oJobData.AddClientJobDataString(64, CXString(u"Public"));
+    }
+    oJobData.CommitAdditions();
+    return true;
+  }
+
+  // Saved job: the families with a saved-job dialog.
+  const DWORD kdwFamily = DWORD(klFamily);
+  const bool kfOrsolan = kdwFamily == kdwFamilyOrsolan;
+  const bool kfNameOnly = kdwFamily == kdwFamilyVeltrane || kdwFamily == kdwFamilyTamsel;
+  const bool kfQuillon = kdwFamily == kdwFamilyQuillon;
+  if (!kfOrsolan && !kfNameOnly && !kfQuillon) return true;
+  SavedJobPromptData oData;
+  oData.csPasscode = csStored;
+  oData.iPublic = 1;
+  oData.iPrivate = 0;
+  oData.iMinPasscodeLength = Length(oRules, keSavePassword, false);
+  oData.iMaxPasscodeLength = Length(oRules, keSavePassword, true);
+  bool fFromModel = false;
+  int iMinimum = 0;
+  oRules.GetSavedJobLengthInfo(keSaveLocation, fFromModel, iMinimum, oData.iMaxFolderNameLength);
+  oRules.GetSavedJobLengthInfo(keSaveName, fFromModel, iMinimum, oData.iMaxJobNameLength);
+  bool fFound = false;
+  const bool kfSaveAndPrint = printtimejob::ReadBoolean(oDevice, kiSaveAndPrintAllowed, &fFound) || !fFound;
+  const bool kfSavedPrint = printtimejob::ReadBoolean(oDevice, kiSavedPrintAllowed, &fFound) || !fFound;
+  oData.fPrintAndSaveLockedOff = kfSaveAndPrint ? 0 : 1;
+  oData.fPrintAndSaveLockedOn = kfSavedPrint ? 0 : 1;
+  if (!fInteractive || !LaunchAdvSavedJobDlg(m_hPrinter, khText, kpszHelp, oData, kdwFamily))
+    return Cancelled(kfQuillon ? u"AdvSaveJobVerticalFeature: Job CANCELED by user."
+                               : u"AdvSavedJobVerticalFeature: Job CANCELED by user.");
+  oJobData.AddClientJobDataString(60, oData.csJobName);
+  if (kfOrsolan) {
+    oJobData.AddClientJobDataString(61, oData.csFolderName);
+    oJobData.AddClientJobDataString(65, CXString(oData.iPrintAndSave == 1 ? u"True" : u"False"));
+    if (oData.iPrivate == 1) {
+      oJobData.AddClientJobDataString(64, CXString(u"Private"));
+      if (!oData.csPasscode.IsEmpty()) RememberPasscode(roManager, oData.csPasscode);
+      oJobData.AddClientJobDataString(62, oData.csPasscode);
+    } else {
+      oJobData.AddClientJobDataString(64, CXString(u"Public"));
+    }
+  } else if (kfQuillon) {
+    static const char16_t* const kapszFormats[] = {u"", u"application/X-single-page-tiff",
+                                                   u"application/X-multi-page-tiff", u"application/pdf"};
+    oJobData.AddClientJobDataString(61, CXString(u"file:///job-repository/"));
+    oJobData.AddClientJobDataString(65, CXString(oData.iPrintAndSave == 1 ? u"True" : u"False"));
+    if (oData.llFormatIndex >= 0 && oData.llFormatIndex <= 3)
+      oJobData.AddClientJobDataString(66, CXString(kapszFormats[oData.llFormatIndex]));
+  }
+  oJobData.CommitAdditions();
+  return true;
+}

@@ -1,0 +1,376 @@
+// Job accounting at the start of a document: the ids of the job, the prompt,
+// the last user's ids and the time of the last accounting decision.
+#include <vector>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesReader.h"
+#include "ByteBuffer.h"
+#include "ClientJobDataVerticalFeature.h"
+#include "CommonFeatureConfigMgr.h"
+#include "ConfiguredProductCodes.h"
+#include "DataCache.h"
+#include "DataEncrypter.h"
+#include "DeviceSettingsManager.h"
+#include "Devmode.h"
+#include "ExceptionClasses.h"
+#include "JobAccountingVerticalFeature.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUIPrompts.h"
+#include "Printer.h"
+#include "PrintTimeJobData.h"
+#include "ProductData.h"
+#include "TextResourceLoader.h"
+#include "VirtualizedPDevJobDataMgr.h"
+#include "XDevmode.h"
+#include "WorkflowBase.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+using printtimejob::ReadBoolean;
+using printtimejob::ReadInteger;
+using printtimejob::ReadOption;
+
+constexpr int32_t kiInstalledOptions = 926;
+constexpr int32_t kiSystem = 239;
+constexpr int32_t kiPromptOption = 240;
+constexpr int32_t kiSaveIds = 241;
+constexpr int32_t kiMaskUserId = 242;
+constexpr int32_t kiMaskAccountId = 243;
+constexpr int32_t kiMaskBillingId = 1002;
+constexpr int32_t kiEnterAtDeviceOption = 593;
+constexpr int32_t kiPromptToggled = 1168;
+constexpr int32_t kiProductFamily = 1022;
+constexpr int32_t kiSuspendMinutes = 733;
+constexpr int32_t kiSuspendEnable = 746;
+constexpr int32_t kiSyncBlackAndWhite = 971;
+constexpr int32_t kiColorEffects = 115;
+constexpr int32_t kiColorCorrection = 143;
+constexpr int32_t kiJobType = 36;
+constexpr int32_t kiUserId = 244;
+constexpr int32_t kiAccountId = 245;
+constexpr int32_t kiAccountType = 246;
+constexpr int32_t kiUserPasscode = 604;
+constexpr int32_t kiBillingPasscode = 605;
+constexpr int32_t kiBillingId = 606;
+constexpr int32_t kiXmlConfigAccountId = 1112;
+
+constexpr LONG klSystemNone = 7620;
+constexpr LONG klSystemStandard = 7621;
+constexpr LONG klSystemNetwork = 7622;
+constexpr LONG klPromptNever = 7640;
+constexpr LONG klPromptEveryJob = 7641;
+constexpr LONG klPromptForColor = 7644;
+constexpr LONG klPromptForFax = 7645;
+constexpr LONG klPromptForColorAndFax = 7647;
+constexpr LONG klPromptForMonochromeAndColor = 11286;
+constexpr LONG klSaveIdsOn = 7650;
+constexpr LONG klSaveIdsOff = 7651;
+constexpr LONG klToggledOff = 11297;
+constexpr LONG klEnterAtDeviceNotInstalled = 7642;
+constexpr LONG klEnterAtDeviceInstalled = 7643;
+constexpr LONG klSyncBwOn = 10301;
+constexpr LONG klMonochromeEffects = 5971;
+constexpr LONG klMonochromeCorrection = 6018;
+constexpr LONG klJobTypeFax = 7894;
+constexpr LONG klProductFamilyMfp = 10648;
+constexpr LONG klDefaultGroupAccount = 7680;
+constexpr LONG klGeneralAccount = 7681;
+constexpr LONG klGroupAccount = 7682;
+
+constexpr LONG klPellor = 8431, klQuillon = 8432, klFennick = 8433, klCorvane = 8434;
+constexpr LONG klTamsel = 11159, klTolve = 11298, klMarlet = 11322;
+
+constexpr const char16_t* kapszLastUserValues[] = {u"LastUserId", u"LastAcctId", u"LastBillId", u"LastUserPass",
+                                                   u"LastBillPass"};
+constexpr const char16_t* kapszDecryptFailures[] = {
+    u"ExceptionDataEncrypterFailure occurred while attempting to decrypt the UserId: %s",
+    u"ExceptionDataEncrypterFailure occurred while attempting to decrypt the AccountId: %s",
+    u"ExceptionDataEncrypterFailure occurred while attempting to decrypt the BillingId: %s",
+    u"ExceptionDataEncrypterFailure occurred while attempting to decrypt the User Passcode: %s",
+    u"ExceptionDataEncrypterFailure occurred while attempting to decrypt the Billing Passcode: %s"};
+
+DataCache PrinterCache(HANDLE hPrinter) { return DataCache(hPrinter, false, 0xFFFFFFFF, true); }
+
+bool IsColourJob(const AttributeBytesReader& kroDevice, const AttributeBytesReader& kroJob,
+                 const _devicemodeW* kpPublic) {
+  if (ReadOption(kroDevice, kiSyncBlackAndWhite) == klSyncBwOn)
+    return kpPublic == nullptr || kpPublic->dmColor != 1;
+  return ReadOption(kroJob, kiColorEffects) != klMonochromeEffects &&
+         ReadOption(kroJob, kiColorCorrection) != klMonochromeCorrection;
+}
+
+}  // namespace
+
+bool JobAccountingVerticalFeature::IsPromptRequiredForAccounting(const AttributeBytesReader& kroDevice,
+                                                                 const AttributeBytesReader& kroJobSettings,
+                                                                 LONG lPromptOption, bool fUseGiven,
+                                                                 const _devicemodeW* kpPublicDevmode) {
+  const LONG klOption = fUseGiven ? lPromptOption : ReadOption(kroDevice, kiPromptOption);
+  const bool kfFax = ReadOption(kroJobSettings, kiJobType) == klJobTypeFax;
+  switch (klOption) {
+    case klPromptEveryJob:
+      return true;
+    case klPromptForColor:
+      return IsColourJob(kroDevice, kroJobSettings, kpPublicDevmode);
+    case klPromptForColorAndFax:
+      return IsColourJob(kroDevice, kroJobSettings, kpPublicDevmode) || kfFax;
+    case klPromptForFax:
+      return kfFax;
+    case klPromptForMonochromeAndColor:
+      return !kfFax;
+    default:
+      return false;
+  }
+}
+
+void JobAccountingVerticalFeature::ReadAndDecryptLastUserData(CXString& rcsUserId, CXString& rcsAccountId,
+                                                              CXString& rcsBillingId, CXString& rcsUserPasscode,
+                                                              CXString& rcsBillingPasscode,
+                                                              CXString& rcsListAccountId) {
+  X_ASSERT(m_hPrinter != nullptr,
+           u"ERROR: Printer handle not initialized before calling a member that depends on it!");
+  DataCache oCache = PrinterCache(m_hPrinter);
+  CXString* apcsOut[] = {&rcsUserId, &rcsAccountId, &rcsBillingId, &rcsUserPasscode, &rcsBillingPasscode};
+  for (size_t i = 0; i < 5; ++i) {
+    ByteBuffer buf;
+    oCache.GetCachedBytesValue(kapszLastUserValues[i], buf, nullptr, false);
+    if (buf.empty()) continue;
+    try {
+      CXString cs = DataEncrypter::DecryptString(buf);
+      if (!cs.IsEmpty()) *apcsOut[i] = cs;
+    } catch (const ExceptionDataEncrypterFailure& kro) {
+      X_ASSERT(false, kapszDecryptFailures[i], CXString(kro.what()).GetLpcwstr());
+    }
+  }
+  if (oCache.DoesCacheExist(u"LastQuorvetTypeXMLConfig", false))
+    rcsListAccountId = oCache.GetCachedStringValue(u"LastQuorvetTypeXMLConfig", rcsListAccountId, nullptr);
+}
+
+void JobAccountingVerticalFeature::EncryptAndWriteLastUserData(const CXString& krcsUserId,
+                                                               const CXString& krcsAccountId,
+                                                               const CXString& krcsBillingId,
+                                                               const CXString& krcsUserPasscode,
+                                                               const CXString& krcsBillingPasscode,
+                                                               const CXString& krcsListAccountId) {
+  X_ASSERT(m_hPrinter != nullptr,
+           u"ERROR: Printer handle not initialized before calling a member that depends on it!");
+  DataCache oCache = PrinterCache(m_hPrinter);
+  const CXString* apkcsIn[] = {&krcsUserId, &krcsAccountId, &krcsBillingId, &krcsUserPasscode,
+                               &krcsBillingPasscode};
+  for (size_t i = 0; i < 5; ++i) {
+    // An empty id is remembered as none.
+    if (apkcsIn[i]->IsEmpty())
+      oCache.DeleteCache(kapszLastUserValues[i], false);
+    else
+      oCache.SetCachedValue(kapszLastUserValues[i], DataEncrypter::EncryptString(*apkcsIn[i]), false);
+  }
+  if (krcsListAccountId.IsEmpty())
+    oCache.DeleteCache(u"LastQuorvetTypeXMLConfig", false);
+  else
+    oCache.SetCachedValue(u"LastQuorvetTypeXMLConfig", krcsListAccountId, false);
+}
+
+void JobAccountingVerticalFeature::WriteAccountingTimeStamp(int64_t llTime) {
+  ByteBuffer buf(8, 0);
+  for (size_t i = 0; i < 8; ++i) buf[i] = BYTE(uint64_t(llTime) >> (8 * i));
+  PrinterCache(m_hPrinter).SetCachedValue(u"AcctTimeStamp", buf, false);
+}
+
+int64_t JobAccountingVerticalFeature::ReadAccountingTimeStamp() {
+  ByteBuffer buf;
+  PrinterCache(m_hPrinter).GetCachedBytesValue(u"AcctTimeStamp", buf, nullptr, false);
+  if (buf.size() < 8) return 0;
+  uint64_t ull = 0;
+  for (int i = 7; i >= 0; --i) ull = (ull << 8) | buf[size_t(i)];
+  return int64_t(ull);
+}
+
+bool JobAccountingVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, const AttributeBytesReader& kroJobSettings,
+                                                      DWORD dwJobId, bool fInteractive) {
+  X_ASSERT(m_hPrinter != nullptr,
+           u"ERROR: Printer handle not initialized before calling a member that depends on it!");
+  X_ASSERT(m_poProductData != nullptr,
+           u"ERROR: ProductData object not initialized before calling a member that depends on it!");
+  if (m_hPrinter == nullptr || m_poProductData == nullptr) return true;
+  if (printtimejob::IsSideJobOrUnknown(m_hPrinter, hDc)) return true;
+
+  Printer oPrinter(m_hPrinter);
+  DeviceSettingsManager oDevice(oPrinter);
+  const LONG klFamily = m_poProductData->GetControllerFamily(true);
+  AcctPromptData oData;
+  oData.iStandardChoice = -1;
+  oData.iControllerFamily = klFamily;
+
+  // The driver's configured ids.
+  {
+    CommonFeatureConfigMgr oConfig;
+    CXString csPrinterName;
+    oPrinter.GetPrinterName(csPrinterName);
+    oConfig.Initialize(m_hPrinter, m_poProductData->GetModelName(), csPrinterName,
+                       m_poWorkflow != nullptr ? int(m_poWorkflow->GetWorkFlowType()) : 0);
+    std::vector<ConfigSettingEntry> vEntries;
+    oConfig.GetConfiguredSettings(vEntries);
+    struct Configured {
+      int32_t iFeature;
+      uint8_t* pfFlag;
+      CXString* pcsValue;
+    } aConfigured[] = {{kiUserId, &oData.fUserIdSupplied, &oData.csSuppliedUserId},
+                       {kiAccountId, &oData.fAccountIdSupplied, &oData.csSuppliedAccountId},
+                       {kiBillingId, &oData.fBillingIdSupplied, &oData.csSuppliedBillingId},
+                       {kiUserPasscode, &oData.fUserPasscodeSupplied, &oData.csSuppliedUserPasscode},
+                       {kiBillingPasscode, &oData.fBillingPasscodeSupplied, &oData.csSuppliedBillingPasscode}};
+    for (const Configured& krc : aConfigured) {
+      ConfigSettingEntry oEntry;
+      if (oConfig.FindConfiguredSetting(static_cast<DM::tagFeatureEnum>(krc.iFeature), oEntry) &&
+          !oEntry.m_csStringValue.IsEmpty()) {
+        *krc.pfFlag = 1;
+        *krc.pcsValue = oEntry.m_csStringValue;
+      }
+    }
+  }
+
+  AttributeBytesIndexedList oInstalled;
+  oDevice.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kiInstalledOptions), oInstalled);
+  bool fSystemFound = false, fEnterOptionFound = false, fPromptFound = false;
+  LONG lSystem = oInstalled.GetOptionValue(AttributeBytesFeatureId(kiSystem), &fSystemFound);
+  LONG lEnterOption = oInstalled.GetOptionValue(AttributeBytesFeatureId(kiEnterAtDeviceOption), &fEnterOptionFound);
+  LONG lPrompt = ReadOption(oDevice, kiPromptOption, &fPromptFound);
+  bool fEnterAtDevice = PrinterCache(m_hPrinter).GetCachedLongValue(u"AcctEnterAtDevice", 1, nullptr) != 0;
+  oData.csProductCode = m_poProductData->GetPrinterProductUniqueId();
+  const bool kfMfpFax = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::ACCOUNTING_MFP_FAX_JOBS,
+                                                         oData.csProductCode) &&
+                        oInstalled.GetOptionValue(AttributeBytesFeatureId(kiProductFamily)) == klProductFamilyMfp &&
+                        ReadOption(kroJobSettings, kiJobType) == klJobTypeFax;
+  if (!fSystemFound || !fPromptFound || lSystem == klSystemNone || lSystem == DM::VAL_UNSPECIFIED || kfMfpFax) {
+    lSystem = klSystemNone;
+    lPrompt = klPromptNever;
+  }
+  LONG lSaveIds = ReadOption(oDevice, kiSaveIds);
+  bool fToggledFound = false;
+  const LONG klToggled = ReadOption(oDevice, kiPromptToggled, &fToggledFound);
+  if (klToggled == klToggledOff) lSaveIds = klSaveIdsOff;
+  const bool kfSavesIds = lSaveIds == klSaveIdsOn || lSaveIds == klSaveIdsOff;
+  if (kfSavesIds) {
+    oData.csUserId = printtimejob::ReadString(oDevice, kiUserId);
+    oData.csAccountId = printtimejob::ReadString(oDevice, kiAccountId);
+    oData.csBillingId = printtimejob::ReadString(oDevice, kiBillingId);
+    oData.csUserPasscode = printtimejob::ReadString(oDevice, kiUserPasscode);
+    oData.csBillingPasscode = printtimejob::ReadString(oDevice, kiBillingPasscode);
+    if (LoadAccountIDs(oData.vAccountList) && !oData.vAccountList.empty()) oData.fAccountListInUse = 1;
+    const CXString kcsListAccount = printtimejob::ReadString(oDevice, kiXmlConfigAccountId);
+    if (!kcsListAccount.IsEmpty()) oData.csSelectedAccount = kcsListAccount;
+    switch (ReadOption(oDevice, kiAccountType)) {
+      case klDefaultGroupAccount: oData.iStandardChoice = 0; break;
+      case klGeneralAccount: oData.iStandardChoice = 1; break;
+      case klGroupAccount: oData.iStandardChoice = 2; break;
+      default: break;
+    }
+    if (lSaveIds == klSaveIdsOn) {
+      CXString csListAccount = oData.csSelectedAccount;
+      ReadAndDecryptLastUserData(oData.csUserId, oData.csAccountId, oData.csBillingId, oData.csUserPasscode,
+                                 oData.csBillingPasscode, csListAccount);
+      if (oData.fAccountListInUse) oData.csSelectedAccount = csListAccount;
+      if (oData.csSelectedAccount.IsEmpty()) oData.csSelectedAccount = kcsListAccount;
+    }
+  }
+  if (lSystem == klSystemStandard) {
+    oData.fSingleChoice = m_poProductData->IsHideAccountType() ? 1 : 0;
+    oData.fTwoChoices = m_poProductData->IsHideGroupAccount() ? 1 : 0;
+  }
+  const bool kfEnterFamily = klFamily == klPellor || klFamily == klCorvane || klFamily == klTamsel ||
+                             klFamily == klTolve || klFamily == klMarlet;
+  if (!kfEnterFamily || lSystem != klSystemStandard) {
+    lEnterOption = klEnterAtDeviceNotInstalled;
+    fEnterAtDevice = false;
+  }
+  oData.iUserIdMasking = ReadOption(oDevice, kiMaskUserId);
+  oData.iAccountIdMasking = ReadOption(oDevice, kiMaskAccountId);
+  oData.iBillingIdMasking = ReadOption(oDevice, kiMaskBillingId);
+  const bool kfNetwork = lSystem == klSystemNetwork;
+  switch (klFamily) {
+    case klPellor:
+      oData.iMaxIdLength = 65;
+      oData.iCharacterRule = 0;
+      oData.fLongIds =
+          ConfiguredProductCodes::IsListed(ConfiguredProductCodes::ACCOUNTING_NO_LONG_IDS, oData.csProductCode) ? 0
+                                                                                                                 : 1;
+      break;
+    case klQuillon: oData.iMaxIdLength = 33; oData.iCharacterRule = 1; oData.fLongIds = 0; break;
+    case klFennick: oData.iMaxIdLength = 33; oData.iCharacterRule = 2; oData.fLongIds = 0; break;
+    case klCorvane: oData.iMaxIdLength = 33; oData.iCharacterRule = 3; oData.fLongIds = kfNetwork ? 0 : 1; break;
+    case klTamsel:
+    case klTolve:
+    case klMarlet: oData.iMaxIdLength = 33; oData.iCharacterRule = 4; oData.fLongIds = kfNetwork ? 0 : 1; break;
+    default:
+      // Families outside the table: the widest rule, as settled.
+      oData.iMaxIdLength = 33;
+      oData.iCharacterRule = 4;
+      oData.fLongIds = 0;
+      break;
+  }
+  oData.iMode = lSystem;
+  oData.iPrefill = lSaveIds;
+  oData.iInstalledOption = lEnterOption;
+  oData.fSkipAccounting = fEnterAtDevice ? 1 : 0;
+  TextResourceLoader::Initialize(m_hPrinter, false);
+
+  bool fSuspendEnableFound = false;
+  const bool kfSuspendEnabled = ReadBoolean(oDevice, kiSuspendEnable, &fSuspendEnableFound);
+  const LONG klWindowMinutes = kfSuspendEnabled ? ReadInteger(oDevice, kiSuspendMinutes) : 0;
+  const int64_t kllNow = (printtimejob::NowFileTime() - 116444736000000000LL) / 10000000LL;
+  int64_t llTimeStamp = 0;
+  bool fMayPrompt = false;
+  const DEVMODEW* kpPublic = nullptr;
+  if (const auto* kpXDevmode = dynamic_cast<const XDevmode*>(&kroJobSettings))
+    kpPublic = const_cast<XDevmode*>(kpXDevmode)->GetPPublicDevmode();
+  const bool kfRequired = lPrompt != klPromptNever &&
+                          IsPromptRequiredForAccounting(oDevice, kroJobSettings, lPrompt, fPromptFound, kpPublic);
+  if (fSystemFound && fPromptFound && fToggledFound && klToggled != klToggledOff && lSystem != klSystemNone &&
+      lSystem != DM::VAL_UNSPECIFIED) {
+    const int64_t kllLast = ReadAccountingTimeStamp();
+    const bool kfWithinWindow = kllNow - kllLast < int64_t(klWindowMinutes) * 60;
+    fMayPrompt = !(kfWithinWindow && kfRequired && lSaveIds == klSaveIdsOn);
+    llTimeStamp = kllNow;
+  }
+  WriteAccountingTimeStamp(llTimeStamp);
+
+  if (kfRequired) {
+    if (fInteractive && fMayPrompt) {
+      oData.fStartEmpty = kfSuspendEnabled ? 1 : 0;
+      CXString csHelp;
+      if (m_poWorkflow != nullptr) csHelp = m_poWorkflow->GetHelpFilePath(m_poWorkflow->m_pFeatureServices);
+      if (!LaunchJobAccountingDlg(m_hPrinter, TextResourceLoader::GetInstance(),
+                                  csHelp.IsEmpty() ? nullptr : csHelp.GetLpcwstr(), &oData)) {
+        WriteAccountingTimeStamp(0);
+        X_DEBUG_MSG(DebugMessageCategories::devmode, u"JobAccountingVerticalFeature: Job CANCELED by user.");
+        return false;
+      }
+    }
+    WriteAccountingTimeStamp(kllNow);
+    if (kfSavesIds)
+      EncryptAndWriteLastUserData(oData.csUserId, oData.csAccountId, oData.csBillingId, oData.csUserPasscode,
+                                  oData.csBillingPasscode,
+                                  oData.fAccountListInUse ? oData.csSelectedAccount : CXString());
+    if (lEnterOption == klEnterAtDeviceInstalled)
+      PrinterCache(m_hPrinter).SetCachedValue(u"AcctEnterAtDevice", LONG(oData.fSkipAccounting ? 1 : 0), false);
+    ClientJobDataVerticalFeature oJobData(m_hPrinter, dwJobId, hDc);
+    VirtualizedPDevJobDataMgr& roShared = oJobData.GetJobSharedData();
+    auto StoreLong = [&](int iId, LONG lValue) {
+      roShared.StorePDevItemViaVirtualizedPDev(LONG(iId), lValue);
+      oJobData.RemoveFromParameterList(iId);
+      oJobData.AddToParameterList(iId, lValue);
+    };
+    oJobData.AddClientJobDataString(13, oData.csUserId);
+    oJobData.AddClientJobDataString(14, oData.fAccountListInUse ? oData.csSelectedAccount : oData.csAccountId);
+    oJobData.AddClientJobDataString(25, oData.csBillingId);
+    StoreLong(15, oData.iStandardChoice);
+    oJobData.AddClientJobDataString(26, oData.csUserPasscode);
+    oJobData.AddClientJobDataString(27, oData.csBillingPasscode);
+    if (lEnterOption == klEnterAtDeviceInstalled) StoreLong(29, oData.fSkipAccounting ? 1 : 0);
+    oJobData.CommitAdditions();
+  }
+  return true;
+}

@@ -1,0 +1,303 @@
+// LDAP authenticated printing at the start of a document: the stored login,
+// its expiry, the login prompt and item 51.
+#include <cstring>
+
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "ClientJobDataVerticalFeature.h"
+#include "Crc32.h"
+#include "DataEncrypter.h"
+#include "DeviceSettingsManager.h"
+#include "LDAPPhonebook.h"
+#include "LDAPPrintVerticalFeature.h"
+#include "Logger.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUIPrompts.h"
+#include "OrdanUtilities.h"
+#include "PlatformTime.h"
+#include "Printer.h"
+#include "PrintTimeJobData.h"
+#include "TextResourceLoader.h"
+#include "User.h"
+#include "WorkflowBase.h"
+#include "WorkflowObject.h"
+
+namespace {
+
+constexpr int32_t kiLdapCollection = 1030;
+constexpr int32_t kiLdapPrint = 1029;
+constexpr int32_t kiAuthentication = 1045;
+constexpr int32_t kiPrompt = 1027;
+constexpr int32_t kiExpiration = 1028;
+constexpr int32_t kiPrimaryHost = 388, kiPrimaryPort = 389, kiBackupHost = 390, kiBackupPort = 391;
+constexpr int32_t kiSearchRoot = 394, kiLoginName = 395, kiEmailAddress = 397;
+constexpr LONG klKindLdapServer = 11018, klKindDomain = 11019;
+constexpr LONG klPromptEvery = 10995;
+constexpr LONG klExpireNever = 10962, klExpireEvery = 10963, klExpireLogon = 11020;
+constexpr int64_t kllMinute = 600000000LL;
+constexpr size_t kcbTail = 28;
+
+ILdapLoginDirectory* g_poTestDirectory = nullptr;
+
+// The phone book as the prompts' directory.
+class PhonebookLoginDirectory : public ILdapLoginDirectory {
+ public:
+  explicit PhonebookLoginDirectory(LDAPPhonebook& roBook) : m_roBook(roBook) {}
+  bool LDAPAuthentication(const CXString&, const CXString&, int) override {
+    // The phone book has no authentication of its own yet: no login passes.
+    (void)m_roBook;
+    return false;
+  }
+
+ private:
+  LDAPPhonebook& m_roBook;
+};
+
+User LoginStore() { return User(CXString(u"PrinterDriver")); }
+
+// A validity period in FILETIME units for a value of 1028; -1 for an unknown one.
+int64_t ExpirationPeriod(LONG lValue) {
+  switch (lValue) {
+    case 10964: return kllMinute;
+    case 10965: return 5 * kllMinute;
+    case 10966: return 10 * kllMinute;
+    case 10967: return 15 * kllMinute;
+    case 10968: return 20 * kllMinute;
+    case 10969: return 30 * kllMinute;
+    case 10970: return 45 * kllMinute;
+    default: break;
+  }
+  if (lValue >= 10971 && lValue <= 10994) return int64_t(lValue - 10970) * 60 * kllMinute;
+  return -1;
+}
+
+void PutBytes(ByteBuffer& rbuf, uint64_t ull, size_t cb) {
+  for (size_t i = 0; i < cb; ++i) rbuf.push_back(BYTE(ull >> (8 * i)));
+}
+
+uint64_t GetBytes(const BYTE* kpb, size_t cb) {
+  uint64_t ull = 0;
+  for (size_t i = cb; i-- > 0;) ull = (ull << 8) | kpb[i];
+  return ull;
+}
+
+DWORD ContinueCrc(DWORD dwCrc, const void* kpv, size_t cb) {
+  return Crc32::GetCrc(static_cast<const BYTE*>(kpv), DWORD(cb), dwCrc);
+}
+
+DWORD TextCrc(DWORD dwCrc, const CXString& krcs) {
+  return ContinueCrc(dwCrc, krcs.GetLpcwstr(), size_t(krcs.GetLength()) * 2);
+}
+
+}  // namespace
+
+void LDAPPrintVerticalFeature::SetLoginDirectoryForTesting(ILdapLoginDirectory* poDirectory) {
+  g_poTestDirectory = poDirectory;
+}
+
+void LDAPPrintVerticalFeature::ResetLDAPAuthentication(int iKind) {
+  if (iKind == 1)
+    m_csUserName.Empty();
+  else
+    User::GetCurrentUserName(m_csUserName);
+  m_ftSaveTime = FILETIME{};
+  m_ftLogonTime = FILETIME{};
+  m_dwTickCount = 0;
+  m_lAuthenticated = 0;
+  m_dwConfigurationChecksum = 0xFFFFFFFF;
+}
+
+bool LDAPPrintVerticalFeature::ReadLoginRecord(const ByteBuffer& krbufPlain) {
+  const size_t kcb = krbufPlain.size();
+  const BYTE* kpb = krbufPlain.data();
+  // The name ends at its first zero unit; a record without one is incomplete.
+  size_t cchName = 0;
+  bool fTerminated = false;
+  for (; 2 * cchName + 1 < kcb; ++cchName) {
+    if (kpb[2 * cchName] == 0 && kpb[2 * cchName + 1] == 0) {
+      fTerminated = true;
+      break;
+    }
+  }
+  if (!fTerminated || kcb < 2 * cchName + 2 + kcbTail) return false;
+  std::u16string strName(cchName, u'\0');
+  std::memcpy(strName.data(), kpb, 2 * cchName);
+  const BYTE* kpbTail = kpb + 2 * cchName + 2;
+  m_csUserName = CXString(strName.c_str());
+  m_ftSaveTime = plat::Int64ToFileTime(int64_t(GetBytes(kpbTail, 8)));
+  m_ftLogonTime = plat::Int64ToFileTime(int64_t(GetBytes(kpbTail + 8, 8)));
+  m_dwTickCount = DWORD(GetBytes(kpbTail + 16, 4));
+  m_dwConfigurationChecksum = DWORD(GetBytes(kpbTail + 20, 4));
+  m_lAuthenticated = LONG(GetBytes(kpbTail + 24, 4));
+  return true;
+}
+
+bool LDAPPrintVerticalFeature::LoadLDAPAuthentication(bool fLdapServerKind) {
+  const int kiKind = fLdapServerKind ? 1 : 0;
+  const ByteBuffer kbufStored = LoginStore().GetUserDataBytesFromRegistry(
+      CXString(u"UserPreferenceVerticalFeature"), CXString(u"LDAPAuthentication"), ByteBuffer(), true, false);
+  if (kbufStored.empty()) return false;
+  ByteBuffer bufPlain;
+  try {
+    bufPlain = DataEncrypter::DecryptBytes(kbufStored);
+  } catch (const std::exception&) {
+    bufPlain.clear();
+  }
+  if (bufPlain.empty() || !ReadLoginRecord(bufPlain)) {
+    ResetLDAPAuthentication(kiKind);
+    return false;
+  }
+  if (m_lAuthenticated == 1) return true;
+  ResetLDAPAuthentication(kiKind);
+  return false;
+}
+
+void LDAPPrintVerticalFeature::SaveLDAPAuthentication() {
+  User::GetCurrentUserLogonTime(&m_ftLogonTime, false);
+  m_dwTickCount = GetTickCount();
+  GetSystemTimeAsFileTime(&m_ftSaveTime);
+  ByteBuffer buf;
+  const size_t kcch = size_t(m_csUserName.GetLength());
+  const auto* kpb = reinterpret_cast<const BYTE*>(m_csUserName.GetLpcwstr());
+  buf.insert(buf.end(), kpb, kpb + 2 * kcch);
+  PutBytes(buf, 0, 2);
+  PutBytes(buf, uint64_t(plat::FileTimeToInt64(m_ftSaveTime)), 8);
+  PutBytes(buf, uint64_t(plat::FileTimeToInt64(m_ftLogonTime)), 8);
+  PutBytes(buf, m_dwTickCount, 4);
+  PutBytes(buf, m_dwConfigurationChecksum, 4);
+  PutBytes(buf, DWORD(m_lAuthenticated), 4);
+  LoginStore().StoreUserDataBytesInRegistry(CXString(u"UserPreferenceVerticalFeature"),
+                                            CXString(u"LDAPAuthentication"), false, DataEncrypter::EncryptBytes(buf),
+                                            true);
+}
+
+void LDAPPrintVerticalFeature::TraceLDAPUserName(const CXString& krcsUserName) {
+  CXString csLine = OrdanUtilities::formatString(u"Name of user being persisted from LDAP is %s\r\n",
+                                                 krcsUserName.GetLpcwstr());
+  if (!Logger::IsLoggingEnabledW(CXString(u"LDAP"))) return;
+  Logger oLog;
+  oLog.OpenFile(CXString(u"LDAPTraceLog.txt"), CXString(u"LDAPAuthentication"), false);
+  oLog.LogMessage(csLine);
+}
+
+bool LDAPPrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobId, bool fInteractive) {
+  bool fResult = fInteractive;
+  X_ASSERT(m_hPrinter != 0, u"ERROR: Printer handle not initialized before calling a member that depends on it!");
+  if (printtimejob::IsSideJobOrUnknown(m_hPrinter, hDc)) return fResult;
+  auto Fail = [](const char16_t* kpszMessage) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"%s", kpszMessage);
+    return false;
+  };
+  Printer oPrinter(m_hPrinter);
+  DeviceSettingsManager oDevice(oPrinter);
+  AttributeBytesIndexedList oServer;
+  if (!oDevice.GetCollectionFromAttributeBytes(AttributeBytesFeatureId(kiLdapCollection), oServer))
+    return Fail(u"LDAPPrintVerticalFeature: Job CANCELED by user.");
+  auto Text = [&](int32_t iMember) { return oServer.GetStringValue(AttributeBytesFeatureId(iMember)); };
+  auto Port = [&](int32_t iMember) {
+    const LONG kl = oServer.GetIntegerValue(AttributeBytesFeatureId(iMember));
+    return kl == 0 ? ULONG(389) : ULONG(kl);
+  };
+  const CXString kcsPrimary = Text(kiPrimaryHost), kcsBackup = Text(kiBackupHost), kcsRoot = Text(kiSearchRoot);
+  const CXString kcsLoginName = Text(kiLoginName), kcsEmail = Text(kiEmailAddress);
+  const ULONG kulPrimaryPort = Port(kiPrimaryPort), kulBackupPort = Port(kiBackupPort);
+  const LONG klKindValue = printtimejob::ReadOption(oDevice, kiAuthentication);
+  const int kiKind = klKindValue == klKindLdapServer ? 1 : klKindValue == klKindDomain ? 2 : 0;
+  DWORD dwChecksum = Crc32::GetCrc(reinterpret_cast<const BYTE*>(kcsPrimary.GetLpcwstr()),
+                                   DWORD(kcsPrimary.GetLength()) * 2);
+  for (const CXString* kpcs : {&kcsBackup, &kcsRoot, &kcsLoginName, &kcsEmail}) dwChecksum = TextCrc(dwChecksum, *kpcs);
+  const uint32_t kauNumbers[] = {uint32_t(kulPrimaryPort), uint32_t(kulBackupPort), uint32_t(kiKind)};
+  for (uint32_t u : kauNumbers) dwChecksum = ContinueCrc(dwChecksum, &u, 4);
+  if (kcsLoginName.IsEmpty() || kcsEmail.IsEmpty()) return Fail(u"LDAPPrintVerticalFeature: Job CANCELED by user.");
+
+  LDAPPhonebook::_XLDAPServerData oData;
+  oData.pszPrimaryHostName = kcsPrimary.GetLpcwstr();
+  oData.pszBackupHostName = kcsBackup.GetLpcwstr();
+  oData.ulPrimaryPort = kulPrimaryPort;
+  oData.ulBackupPort = kulBackupPort;
+  oData.pszSearchRoot = kcsRoot.GetLpcwstr();
+  oData.apszAttributes[0] = kcsLoginName.GetLpcwstr();
+  oData.apszAttributes[2] = kcsEmail.GetLpcwstr();
+  CXString csPrinterName;
+  oPrinter.GetPrinterName(csPrinterName);
+  LDAPPhonebook oBook(m_hPrinter, csPrinterName);
+  oBook.SetLDAPServerData(&oData);
+  PhonebookLoginDirectory oBookDirectory(oBook);
+  LdapLoginPromptData oPrompt;
+  oPrompt.fPasswordRequired = 1;
+  oPrompt.iMode = kiKind;
+  oPrompt.pDirectory = g_poTestDirectory != nullptr ? g_poTestDirectory : &oBookDirectory;
+  TextResourceLoader::Initialize(m_hPrinter, false);
+  const HINSTANCE khText = TextResourceLoader::GetInstance();
+  CXString csHelp;
+  if (m_pWorkflow != nullptr && m_pWorkflow->IsWorkflowInitialized())
+    if (WorkflowBase* poBase = m_pWorkflow->GetWorkflowPtr()) csHelp = poBase->GetHelpFilePath(poBase->m_pFeatureServices);
+  const LPCWSTR kpszHelp = csHelp.IsEmpty() ? nullptr : csHelp.GetLpcwstr();
+
+  const bool kfLdapPrint = printtimejob::ReadBoolean(oDevice, kiLdapPrint);
+  LoadLDAPAuthentication(kiKind == 1);
+  auto Authenticate = [&]() {
+    oPrompt.csAddress = m_csUserName;
+    if (kiKind == 1) return LaunchLDAPPrintDlg(m_hPrinter, khText, kpszHelp, &oPrompt);
+    LdapPrtUiThreadData oRecord;
+    oRecord.hPrinter = m_hPrinter;
+    oRecord.hTextLibrary = khText;
+    oRecord.pszHelpPath = kpszHelp;
+    oRecord.pData = &oPrompt;
+    oRecord.dwDialogId = 0;
+    return LDAPAuthentication(nullptr, &oRecord);
+  };
+  auto Accept = [&]() {
+    // The kinds without a dialog keep the platform user's name.
+    if (kiKind == 1) m_csUserName = oPrompt.csAddress;
+    m_dwConfigurationChecksum = dwChecksum;
+    m_lAuthenticated = 1;
+    TraceLDAPUserName(m_csUserName);
+    ClientJobDataVerticalFeature oJobData(m_hPrinter, dwJobId, hDc);
+    oJobData.AddClientJobDataString(51, m_csUserName);
+    oJobData.CommitAdditions();
+    SaveLDAPAuthentication();
+    return fResult;
+  };
+
+  if (m_csUserName.IsEmpty() || m_dwConfigurationChecksum != dwChecksum) {
+    ResetLDAPAuthentication(kiKind);
+    SaveLDAPAuthentication();
+    if (!fInteractive || !Authenticate()) return Fail(u"LDAPPrintVerticalFeature: Job CANCELLED by user.");
+    return Accept();
+  }
+  if (!kfLdapPrint) return fResult;
+  const LONG klPrompt = printtimejob::ReadOption(oDevice, kiPrompt);
+  const LONG klExpiration = printtimejob::ReadOption(oDevice, kiExpiration);
+  bool fExpired = false;
+  if (klExpiration != klExpireNever) {
+    FILETIME ftLogon{};
+    const bool kfLogonKnown = User::GetCurrentUserLogonTime(&ftLogon, false);
+    const bool kfLoggedOnAgain =
+        kfLogonKnown ? CompareFileTime(&ftLogon, &m_ftLogonTime) != 0 : GetTickCount() <= m_dwTickCount;
+    if (klExpiration == klExpireEvery || klPrompt == klPromptEvery || kfLoggedOnAgain) {
+      fExpired = true;
+    } else if (klExpiration == klExpireLogon) {
+      fExpired = kfLogonKnown && CompareFileTime(&ftLogon, &m_ftLogonTime) != 0;
+    } else {
+      int64_t llPeriod = ExpirationPeriod(klExpiration);
+      if (llPeriod < 0) {
+        X_ASSERT(false, u"ERROR: Unknown LDAP Expiration ValueEnum (%d)", int(klExpiration));
+        llPeriod = 0;
+      }
+      FILETIME ftNow = plat::Int64ToFileTime(printtimejob::NowFileTime());
+      FILETIME ftLimit = plat::Int64ToFileTime(plat::FileTimeToInt64(m_ftSaveTime) + llPeriod);
+      fExpired = CompareFileTime(&ftNow, &ftLimit) == 1;
+    }
+  }
+  if (!fExpired) {
+    ClientJobDataVerticalFeature oJobData(m_hPrinter, dwJobId, hDc);
+    oJobData.AddClientJobDataString(51, m_csUserName);
+    oJobData.CommitAdditions();
+    return fResult;
+  }
+  ResetLDAPAuthentication(kiKind);
+  if (!fInteractive || !Authenticate()) return Fail(u"LDAPPrintVerticalFeature: Job CANCELED by user.");
+  return Accept();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The device's context-based restrictions for the current user and the
+// calling application, fetched in the background and kept as received. The
+// only test applied is that the answer names the restrictions feature; the
+// owner hands the bytes to the model's import. The cache entry
+// ("XContextBasedRestrictions") is the application's name in the ANSI code
+// page, a TAB and the document bytes unchanged; an entry belongs to the
+// application whose name equals (ignoring case) the text before the TAB.
+#include "ByteBuffer.h"
+#include "CXString.h"
+#include "ThreadedBidi.h"
+
+class HUBMODEL_API ContextBasedRestrictions : public ThreadedBidi {
+ public:
+  ContextBasedRestrictions();
+  ~ContextBasedRestrictions() override;
+
+  bool ProceedWithBidi() override;
+  HANDLE RunDownloadThread() override;
+  bool UpdateDataModelWithBidiInfo() override { return false; }
+  bool UpdateDataModelWithCachedBidiInfo() override { return false; }
+  bool ProvideCacheDataBytes(ByteBuffer& rbufBytes) override;
+  bool UnpackCachedDataBytes(ByteBuffer& rbufBytes) override;
+
+  // One HTTP retrieval of the document; true when a valid one was stored.
+  bool LoadXCBRViaHTTP();
+  // The owner's hand-over: the downloaded document when the last download
+  // stored one, else the cached one; empty when none is known.
+  ByteBuffer GetRestrictions();
+
+  std::atomic<bool> m_bCbrsDownloaded;
+  ByteBuffer m_oDownloadedCbrs;
+  ByteBuffer m_oCachedCbrs;
+  CXString m_sApplicationName;
+
+ private:
+  static DWORD LoadCBRsFromDevice(LPVOID pvCbrObj);
+};

@@ -1,0 +1,160 @@
+// The device interface against snmpd and the tests' HTTP server on one
+// device address: detection, the model check, the status object it makes
+// and the downloads each bidi mode starts; destruction waits for them all.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BidiTestSupport.h"
+#include "DeviceInterface.h"
+#include "DeviceStatusQlnk.h"
+#include "DeviceStatusSnmp.h"
+#include "LoopbackHttpServer.h"
+#include "PeerProgram.h"
+#include "SnmpdPeer.h"
+#include "TestPrinter.h"
+
+namespace {
+
+const char16_t kszInterfaceDevice[] = u"192.0.2.89";
+const char kszInterfaceMib[] =
+    ".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.7.3\n.1.3.6.1.2.1.25.3.2.1.3.1 string Ordan Bidi Test\n";
+
+class DeviceInterfaceTest : public biditest::BidiTest {
+ protected:
+  void SetUp() override {
+    BidiTest::SetUp();
+    // The driver: a PostScript personality, whose module the spooler knows.
+    ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.ppd", u"C:\\D\\libtoolbase.so"));
+    const std::u16string strPdl = u"PostScript";
+    SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xPDL", REG_SZ,
+                      reinterpret_cast<LPBYTE>(const_cast<char16_t*>(strPdl.c_str())), DWORD((strPdl.size() + 1) * 2));
+    DevlinkPeers::MapAddressToLoopbackPort(kszInterfaceDevice, m_oWeb.Port());
+  }
+  // The model the device's sysObjectID names, with these map data.
+  void MakeDeviceProduct(const std::u16string& krstrCode, const std::u16string& krstrMapData) {
+    MakeProduct(krstrCode, u"");
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_oProductMappings[CXString(u"Bidi Printer")].emplace_back(
+        CXString(u"Ordan Bidi Test,1.3.6.1.4.1.253.8.7"), CXString((u"FAMPATH=" + krstrCode + u";" + krstrMapData).c_str()));
+    m_apoProduct = std::make_unique<ProductData>(m_hPrinter, CXString(u"Ordan Bidi Test"),
+                                                 ProductData::MT_MODEL_NAME_ONLY, CXString());
+    ASSERT_TRUE(m_apoProduct->IsValidated());
+  }
+  std::unique_ptr<DeviceInterface> Make(DeviceInterface::_BidiFlag eFlag, const char16_t* pszPort) {
+    CXString csName(u"Bidi Printer"), csPort(pszPort);
+    return std::make_unique<DeviceInterface>(csName, csPort, m_hPrinter, eFlag, 2, m_apoProduct.get(), nullptr,
+                                             CXString(u"public"), CXString(u"private"), false);
+  }
+  bool Asked(const std::string& krstrPath, const std::string& krstrQueryPart = std::string()) {
+    for (const auto& kr : m_oWeb.Requests())
+      if (kr.strPath == krstrPath && kr.strQuery.find(krstrQueryPart) != std::string::npos) return true;
+    return false;
+  }
+  ordantest::LoopbackHttpServer m_oWeb;
+};
+
+TEST_F(DeviceInterfaceTest, AFreshObjectAnswersTheDefaultInterval) {
+  MakeDeviceProduct(u"TST", u"PRINTERLANG=pscript;");
+  auto apo = Make(DeviceInterface::BIDI_DISABLED, kszInterfaceDevice);
+  EXPECT_EQ(3000, apo->SetRefreshInterval(5000, 5000));
+  EXPECT_EQ(5000, apo->SetRefreshInterval(7000, 7000));
+}
+
+TEST_F(DeviceInterfaceTest, WithoutBidiOrPortNothingIsDetected) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(kszInterfaceMib, m_oWeb.Port()));
+  MakeDeviceProduct(u"TST", u"PRINTERLANG=pscript;CBR_SUPPORT=1;Qlnk_SUPPORT=1;CONTROLLERFAMILY=T;PLATFORMVERSION=3.7;"
+                            u"Dvcf=TST\\dvcf.xml;");
+  WriteProductFile(ProductData::PD_DVCF, "<dvcf/>");
+  const struct {
+    DeviceInterface::_BidiFlag eFlag;
+    const char16_t* pszPort;
+  } kaCases[] = {{DeviceInterface::BIDI_DISABLED, kszInterfaceDevice}, {DeviceInterface::BIDI_ENABLED, u""},
+                 {DeviceInterface::BIDI_ENABLED, u"  "}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.eFlag);
+    m_oWeb.ClearRequests();
+    auto apo = Make(c.eFlag, c.pszPort);
+    EXPECT_FALSE(apo->IsValid());
+    EXPECT_EQ(2, apo->GetDeviceModelCheckState());
+    EXPECT_EQ(nullptr, apo->GetDeviceStatus());
+    EXPECT_EQ(0, apo->GetModelName().GetLength());
+    // The capabilities document is loaded all the same, without a device.
+    EXPECT_EQ("<dvcf/>", biditest::Text(apo->m_oDevCapInterface.m_oCapabilitiesDocument));
+    apo.reset();
+    EXPECT_TRUE(m_oWeb.Requests().empty());
+  }
+}
+
+TEST_F(DeviceInterfaceTest, TheModelCheckDecidesTheStatusObject) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(kszInterfaceMib, m_oWeb.Port()));
+  const struct {
+    const char16_t* pszCode;
+    const char16_t* pszMapData;
+    int iState;
+    const char* pszStatus;  // the status object's kind
+  } kaCases[] = {
+      {u"TST", u"PRINTERLANG=pscript;", 0, "snmp"},                 // blank Qlnk_SUPPORT
+      {u"TST", u"PRINTERLANG=pscript;Qlnk_SUPPORT=1;", 0, "qlnk"},
+      {u"TST", u"PRINTERLANG=pcl6;", 1, "none"},                    // not installed with the driver
+      {u"N1S0", u"PRINTERLANG=pscript;", 0, "none"},                // a code that gets no status object
+      {u"N2S0", u"PRINTERLANG=pscript;Qlnk_SUPPORT=1;", 0, "none"},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(c.pszStatus) + " " + std::to_string(c.iState));
+    MakeDeviceProduct(c.pszCode, c.pszMapData);
+    auto apo = Make(DeviceInterface::BIDI_ENABLED_ONCE, kszInterfaceDevice);
+    EXPECT_EQ(c.iState, apo->GetDeviceModelCheckState());
+    EXPECT_EQ(c.iState == 0, apo->IsValid());
+    EXPECT_EQ("Ordan Bidi Test", std::string(apo->GetModelName().GetAsMultiByte(0).data()));
+    DeviceStatus* p = apo->GetDeviceStatus();
+    const std::string strKind = p == nullptr                                ? "none"
+                                : dynamic_cast<DeviceStatusSNMP*>(p) != nullptr ? "snmp"
+                                : dynamic_cast<DeviceStatusQlnk*>(p) != nullptr ? "qlnk"
+                                                                                : "other";
+    EXPECT_EQ(c.pszStatus, strKind);
+  }
+}
+
+TEST_F(DeviceInterfaceTest, TheBidiModeDecidesTheDownloads) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(kszInterfaceMib, m_oWeb.Port()));
+  MakeDeviceProduct(u"TST", u"PRINTERLANG=pscript;CBR_SUPPORT=1;Qlnk_SUPPORT=1;CONTROLLERFAMILY=T;PLATFORMVERSION=3.7;");
+  m_oWeb.SetBody("/device.xml", "<customPaperTypes><version>0.1a</version><printer/></customPaperTypes>");
+  m_oWeb.SetBody("/get-context-based-restrictions", "<context-based-restrictions/>");
+  m_oWeb.SetBody("/get-printer-attributes", "<GetPrinterElementsResponse/>");
+  const struct {
+    DeviceInterface::_BidiFlag eFlag;
+    bool fRestrictions, fStatus;
+  } kaCases[] = {{DeviceInterface::BIDI_ENABLED, true, true}, {DeviceInterface::BIDI_ENABLED_ONCE, false, false}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.eFlag);
+    m_oWeb.ClearRequests();
+    auto apo = Make(c.eFlag, kszInterfaceDevice);
+    ASSERT_TRUE(apo->IsValid());
+    ASSERT_NE(nullptr, apo->GetDeviceStatus());
+    // The one-time downloads of both modes, and what only BIDI_ENABLED adds.
+    EXPECT_TRUE(biditest::PumpUntil([&] {
+      return Asked("/device.xml", "custompapertypes=1") && Asked("/get-printer-attributes") &&
+             (!c.fRestrictions || Asked("/get-context-based-restrictions")) &&
+             (!c.fStatus || Asked("/get-printer-attributes", "alert-status-col"));
+    }));
+    int cRounds = 0;
+    biditest::PumpUntil([&] { return ++cRounds == 40; });
+    EXPECT_EQ(c.fRestrictions, Asked("/get-context-based-restrictions"));
+    EXPECT_EQ(c.fStatus, Asked("/get-printer-attributes", "alert-status-col"));
+    apo.reset();  // returns once every download thread has ended
+    m_oWeb.ClearRequests();
+    cRounds = 0;
+    biditest::PumpUntil([&] { return ++cRounds == 40; });
+    EXPECT_TRUE(m_oWeb.Requests().empty());
+  }
+}
+
+}  // namespace

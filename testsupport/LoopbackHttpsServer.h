@@ -1,0 +1,76 @@
+#pragma once
+// The loopback HTTP server of the tests over TLS (OpenSSL), with a
+// certificate the test makes with the openssl program for a host name; the
+// transport is told to trust it through DevlinkPeers' seam and to reach the
+// name on the server's port. Programs that include this link OpenSSL::SSL.
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "LoopbackHttpServer.h"
+
+namespace ordantest {
+
+// A self-signed certificate and its key for the host, written into the
+// folder as cert.pem and key.pem; false when openssl failed.
+inline bool MakeTestCertificate(const std::string& krstrFolder, const std::string& krstrHost) {
+  const std::string strCommand = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -keyout '" + krstrFolder +
+                                 "/key.pem' -out '" + krstrFolder + "/cert.pem' -subj '/CN=" + krstrHost +
+                                 "' -addext 'subjectAltName=DNS:" + krstrHost + "' >/dev/null 2>&1";
+  return std::system(strCommand.c_str()) == 0;
+}
+
+class LoopbackHttpsServer : public LoopbackHttpServer {
+ public:
+  LoopbackHttpsServer(const std::string& krstrCertificatePem, const std::string& krstrKeyPem)
+      : LoopbackHttpServer(false) {
+    // OpenSSL writes with plain send: a client that went away must not end
+    // the test program.
+    signal(SIGPIPE, SIG_IGN);
+    m_pContext = SSL_CTX_new(TLS_server_method());
+    m_fReady = m_pContext != nullptr &&
+               SSL_CTX_use_certificate_chain_file(m_pContext, krstrCertificatePem.c_str()) == 1 &&
+               SSL_CTX_use_PrivateKey_file(m_pContext, krstrKeyPem.c_str(), SSL_FILETYPE_PEM) == 1;
+    Start();
+  }
+  ~LoopbackHttpsServer() override {
+    StopServing();
+    if (m_pContext != nullptr) SSL_CTX_free(m_pContext);
+  }
+  bool IsReady() const { return m_fReady; }
+
+ protected:
+  bool BeginConnection(int fd) override {
+    if (!m_fReady) return false;
+    timeval tv{2, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    m_pSsl = SSL_new(m_pContext);
+    SSL_set_fd(m_pSsl, fd);
+    if (SSL_accept(m_pSsl) == 1) return true;
+    ERR_clear_error();  // a client that refused our certificate
+    return false;
+  }
+  void EndConnection(int) override {
+    if (m_pSsl == nullptr) return;
+    SSL_shutdown(m_pSsl);
+    SSL_free(m_pSsl);
+    m_pSsl = nullptr;
+  }
+  bool WaitReadable(int fd, int iMs) override {
+    return (m_pSsl != nullptr && SSL_pending(m_pSsl) > 0) || LoopbackHttpServer::WaitReadable(fd, iMs);
+  }
+  ssize_t Read(int, char* pch, size_t cb) override { return SSL_read(m_pSsl, pch, static_cast<int>(cb)); }
+  ssize_t Write(int, const char* pch, size_t cb) override { return SSL_write(m_pSsl, pch, static_cast<int>(cb)); }
+
+ private:
+  SSL_CTX* m_pContext = nullptr;
+  SSL* m_pSsl = nullptr;
+  bool m_fReady = false;
+};
+
+}  // namespace ordantest

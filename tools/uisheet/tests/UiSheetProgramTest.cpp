@@ -1,0 +1,123 @@
+// The sample printer's sheets, judged from outside: the program runs on a
+// fresh folder; each page's and off-tab's picture exists, has text pixels
+// inside each molecule's rectangle and none elsewhere, and the write through
+// a container enabled Apply.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "GdiSurface.h"
+
+namespace fs = std::filesystem;
+
+namespace uisheettest {
+
+constexpr COLORREF kFace = 0x00F0F0F0;
+
+fs::path ProgramFolder() {
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+std::vector<std::vector<std::string>> Rows(const fs::path& krPath) {
+  std::vector<std::vector<std::string>> v;
+  std::ifstream in(krPath);
+  for (std::string strLine; std::getline(in, strLine);) {
+    std::vector<std::string> vFields;
+    std::istringstream fields(strLine);
+    for (std::string str; std::getline(fields, str, '\t');) vFields.push_back(str);
+    v.push_back(vFields);
+  }
+  return v;
+}
+
+// Runs the program on the folder; its exit status, its output in the folder.
+int RunProgram(const fs::path& krFolder, bool fCancel) {
+  const std::string kstrProgram = (ProgramFolder() / "uisheet").string(), kstrFolder = krFolder.string();
+  const pid_t kPid = fork();
+  if (kPid == 0) {
+    const std::string kstrOut = (krFolder.parent_path() / (krFolder.filename().string() + ".out")).string();
+    if (freopen(kstrOut.c_str(), "w", stdout) == nullptr || freopen((kstrOut + ".err").c_str(), "w", stderr) == nullptr)
+      _exit(126);
+    execl(kstrProgram.c_str(), kstrProgram.c_str(), kstrFolder.c_str(), fCancel ? "--cancel" : nullptr,
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int iStatus = 0;
+  if (kPid < 0 || waitpid(kPid, &iStatus, 0) != kPid || !WIFEXITED(iStatus)) return -1;
+  return WEXITSTATUS(iStatus);
+}
+
+RECT ParseRect(const std::string& krstr) {
+  RECT rc{};
+  std::sscanf(krstr.c_str(), "%d,%d,%d,%d", &rc.left, &rc.top, &rc.right, &rc.bottom);
+  return rc;
+}
+
+TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEnablesApply) {
+  struct Case {
+    bool fCancel;
+    const char* pszAnswer;
+  };
+  for (const Case& k : {Case{false, "1"}, Case{true, "2"}}) {
+    SCOPED_TRACE(k.fCancel ? "cancel" : "ok");
+    const fs::path kFolder = fs::temp_directory_path() / ("uisheet-test-" + std::to_string(getpid()) +
+                                                          (k.fCancel ? "-cancel" : "-ok"));
+    std::error_code ec;
+    fs::remove_all(kFolder, ec);
+    ASSERT_EQ(RunProgram(kFolder, k.fCancel), 0);
+    const std::vector<std::vector<std::string>> kvRows = Rows(kFolder / "sheets.tsv");
+    std::vector<std::string> vPictures;
+    std::string strApplyBefore, strApplyAfter, strAnswer;
+    for (const std::vector<std::string>& krRow : kvRows) {
+      ASSERT_GE(krRow.size(), 2u);
+      if (krRow[0] == "apply-before") strApplyBefore = krRow[1];
+      if (krRow[0] == "apply-after") strApplyAfter = krRow[1];
+      if (krRow[0] == "document-answer") strAnswer = krRow[1];
+      if (krRow[0].size() < 4 || krRow[0].substr(krRow[0].size() - 4) != ".png") continue;
+      SCOPED_TRACE(krRow[0]);
+      vPictures.push_back(krRow[1]);
+      std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng((kFolder / krRow[0]).c_str());
+      ASSERT_TRUE(sp);
+      std::vector<RECT> vRects;
+      for (size_t i = 2; i < krRow.size(); ++i) vRects.push_back(ParseRect(krRow[i]));
+      ASSERT_FALSE(vRects.empty()) << "each picture shows a molecule";
+      std::vector<bool> vInked(vRects.size(), false);
+      bool fOutsideClean = true;
+      for (int y = 0; y < sp->Height(); ++y)
+        for (int x = 0; x < sp->Width(); ++x) {
+          if (sp->GetPixel(x, y) == kFace) continue;
+          bool fIn = false;
+          for (size_t i = 0; i < vRects.size(); ++i)
+            if (x >= vRects[i].left && x < vRects[i].right && y >= vRects[i].top && y < vRects[i].bottom) {
+              vInked[i] = true;
+              fIn = true;
+            }
+          if (!fIn) fOutsideClean = false;
+        }
+      for (size_t i = 0; i < vInked.size(); ++i) EXPECT_TRUE(vInked[i]) << "no text in molecule " << i;
+      EXPECT_TRUE(fOutsideClean) << "pixels outside the molecules";
+    }
+    // An application's preferences (not the application-defaults context)
+    // have no one-touch page.
+    const std::vector<std::string> kvExpected = {"page Paper/Output", "page Layout", "page Image Options",
+                                                 "offtab top", "offtab bottom"};
+    EXPECT_EQ(vPictures, kvExpected);
+    EXPECT_EQ(strApplyBefore, "0");
+    EXPECT_EQ(strApplyAfter, "1");
+    EXPECT_EQ(strAnswer, k.pszAnswer);
+    fs::remove_all(kFolder, ec);
+  }
+}
+
+}  // namespace uisheettest

@@ -1,0 +1,106 @@
+#include "UIComboBoxControl.h"
+
+#include "OrdanDebugMsg.h"
+#include "UIComboListMessages.h"
+#include "UIOptionDataStruct.h"
+#include "UiDialogs.h"
+#include "UiPaint.h"
+
+#ifndef CBS_OWNERDRAWFIXED
+#define CBS_OWNERDRAWFIXED 0x0010u
+#endif
+#ifndef CBS_HASSTRINGS
+#define CBS_HASSTRINGS 0x0200u
+#endif
+#ifndef WM_KEYDOWN
+#define WM_KEYDOWN 0x0100
+#endif
+#ifndef VK_LEFT
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#endif
+
+IComboListControl::~IComboListControl() = default;
+
+void IComboListControl::setOptionEnabled(bool fEnabled, int iIndex) {
+  auto* po = static_cast<_UIOptionDataStruct*>(getOptionData(iIndex));
+  if (po == nullptr || po->enabled == fEnabled) return;
+  po->enabled = fEnabled;
+  setOptionData(iIndex, po);
+  InvalidateRect(getHwnd(), nullptr, TRUE);
+}
+
+bool IComboListControl::getClearOnDisable() {
+  return m_pControl != nullptr && m_pControl->getClearOnDisable();
+}
+
+void IComboListControl::setClearOnDisable(bool fClear) {
+  if (m_pControl != nullptr) m_pControl->setClearOnDisable(fClear);
+}
+
+HWND IComboListControl::getHwnd() { return m_pControl != nullptr ? m_pControl->getHwnd() : nullptr; }
+
+void IComboListControl::dump() {
+  if (m_pControl != nullptr) m_pControl->dump();
+}
+
+UIComboBoxControl::UIComboBoxControl(HWND hwndParent, int iId, UIServices& roServices, HFONT hFont,
+                                     POINT ptLocation, SIZE sizeControl)
+    : UIControl(hwndParent, iId, roServices, hFont, ptLocation, sizeControl, false) {
+  IComboListControl::setControl(this);
+  const DWORD kdwStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST |
+                         CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+  adoptWindow(CreateWindowExW(0, u"COMBOBOX", u"", kdwStyle, m_ptPixels.x, m_ptPixels.y, m_sizePixels.cx,
+                              m_sizePixels.cy, hwndParent,
+                              reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(static_cast<UINT>(iId))),
+                              nullptr, nullptr),
+              true);
+  m_pfnPreviousProcedure = uicombolist::Subclass(m_hwnd, this, &UIComboBoxControl::ComboBoxSubClassProc);
+}
+
+UIComboBoxControl::~UIComboBoxControl() { uicombolist::Unsubclass(m_hwnd, m_pfnPreviousProcedure); }
+
+void UIComboBoxControl::dump() const {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIComboBoxControl dump");
+  UIControl::dump();
+  if (m_hwnd == nullptr) return;
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Selected index =%ld",
+              static_cast<long>(SendMessageW(m_hwnd, CB_GETCURSEL, 0, 0)));
+}
+
+int UIComboBoxControl::getCurrentSelection(bool fRaw) {
+  return uicombolist::CurrentSelection(m_hwnd, uicombolist::kComboBox, fRaw);
+}
+int UIComboBoxControl::getCount() { return uicombolist::Count(m_hwnd, uicombolist::kComboBox); }
+CXString UIComboBoxControl::getOptionText(int iIndex) {
+  return uicombolist::OptionText(m_hwnd, uicombolist::kComboBox, iIndex);
+}
+void* UIComboBoxControl::getOptionData(int iIndex) {
+  return uicombolist::OptionData(m_hwnd, uicombolist::kComboBox, iIndex);
+}
+int UIComboBoxControl::getOptionIndexByData(int32_t iData) {
+  return uicombolist::OptionIndexByData(*this, iData, u"UIComboBoxControl");
+}
+bool UIComboBoxControl::isOptionDisabled(int iIndex) { return uicombolist::OptionDisabled(*this, iIndex); }
+void UIComboBoxControl::setCurrentSelection(int iIndex) {
+  uicombolist::SetCurrentSelection(m_hwnd, uicombolist::kComboBox, iIndex);
+}
+void UIComboBoxControl::setOptionData(int iIndex, void* pData) {
+  uicombolist::SetOptionData(m_hwnd, uicombolist::kComboBox, iIndex, pData);
+}
+void UIComboBoxControl::clearOptions() { uicombolist::Clear(m_hwnd, uicombolist::kComboBox); }
+int UIComboBoxControl::addOption(const CXString& krcsText) {
+  return uicombolist::Add(m_hwnd, uicombolist::kComboBox, krcsText);
+}
+
+LRESULT UIComboBoxControl::ComboBoxSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  auto* po = reinterpret_cast<UIComboBoxControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (po == nullptr) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  if (uMsg == WM_KEYDOWN) {
+    if (wParam == VK_LEFT || wParam == VK_UP) po->m_fDirection = false;
+    if (wParam == VK_RIGHT || wParam == VK_DOWN) po->m_fDirection = true;
+  }
+  return CallWindowProcW(reinterpret_cast<WNDPROC>(po->m_pfnPreviousProcedure), hwnd, uMsg, wParam, lParam);
+}
