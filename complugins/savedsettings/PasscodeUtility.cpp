@@ -9,6 +9,7 @@
 #include "IntegerFeatureRef.h"
 #include "RangeCapability.h"
 #include "OrdanAssert.h"
+#include "PasscodeModelRules.h"
 #include "SettingIdentifier.h"
 #include "StringCapability.h"
 #include "StringFeatureRef.h"
@@ -27,7 +28,6 @@ constexpr DM::tagFeatureEnum kPcuSavePassword = PasscodeFeature(640);
 constexpr DM::tagFeatureEnum kPcuSavePasscode = PasscodeFeature(2318);
 constexpr DM::tagFeatureEnum kPcuJobSaveDisposition = PasscodeFeature(202);
 constexpr DM::tagFeatureEnum kPcuSaveInfo = PasscodeFeature(203);
-constexpr DM::tagFeatureEnum kPcuDeviceSecurePrint = PasscodeFeature(978);
 constexpr DM::tagFeatureEnum kPcuPrinterProductUid = PasscodeFeature(543);
 
 constexpr LONG klSecurePrintFirstKind = 2;
@@ -36,7 +36,6 @@ constexpr LONG klSavedJobFirstKind = 5;
 constexpr int kiDefaultMinimum = 0;
 constexpr int kiDefaultSecurePrintMaximum = 12;
 constexpr int kiDefaultSavedJobMaximum = 20;
-constexpr int kiSixCharacterPasscode = 6;
 constexpr char16_t kszDefaultCharacters[] = u"0123456789";
 
 }  // namespace
@@ -79,42 +78,10 @@ bool PasscodeUtility::GetRuleFromWorkflow(PasscodeKindEnum eKind, RuleEnum eRule
 bool PasscodeUtility::GetRuleFromModel(PasscodeKindEnum eKind, RuleEnum eRule, LONG& rlLength,
                                        CXString& rcsCharacters) {
   if (m_poFeatureServices == nullptr) return false;
-  const SettingIdentifier koFeature = eKind == PASSCODE_SECURE_PRINT
-                                          ? SettingIdentifier(kPcuJobPassword)
-                                          : SettingIdentifier(kPcuJobSaveDisposition, kPcuSaveInfo, kPcuSavePassword);
-  try {
-    if (!m_poFeatureServices->IsFeatureSupported(koFeature, false)) return false;
-    const OdqUniquePtr<StringCapability> kapoCapability =
-        m_poFeatureServices->GetBytesFeature(koFeature).GetStringCapabilities();
-    if (!kapoCapability) return false;
-    switch (eRule) {
-      case RULE_MINIMUM:
-        rlLength = IsSixCharacterPasscodeDevice() ? kiSixCharacterPasscode : kapoCapability->GetMinCharacters();
-        break;
-      case RULE_MAXIMUM:
-        rlLength = IsSixCharacterPasscodeDevice() ? kiSixCharacterPasscode : kapoCapability->GetMaxCharacters();
-        break;
-      case RULE_CHARACTERS:
-        rcsCharacters = kapoCapability->GetSupportedCharacters();
-        break;
-    }
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-bool PasscodeUtility::IsSixCharacterPasscodeDevice() {
-  const SettingIdentifier koSecurePrint(kPcuDeviceSecurePrint);
-  if (!m_poFeatureServices->IsFeatureSupported(koSecurePrint, false)) return false;
-  bool fSecurePrint = false;
-  m_poFeatureServices->GetBooleanFeature(koSecurePrint).GetValue(fSecurePrint, DM::E_UNSUPPORTED_OK);
-  if (!fSecurePrint) return false;
-  CXString csProductCode;
-  m_poFeatureServices->GetStringFeature(SettingIdentifier(kPcuPrinterProductUid))
-      .GetValue(csProductCode, DM::E_UNSUPPORTED_OK);
-  return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SIX_CHARACTER_SECURE_PRINT_PASSCODE,
-                                          csProductCode);
+  return PasscodeModelRules::GetRule(
+      *m_poFeatureServices,
+      eKind == PASSCODE_SECURE_PRINT ? PasscodeModelRules::KIND_SECURE_PRINT : PasscodeModelRules::KIND_SAVED_JOB,
+      static_cast<PasscodeModelRules::RuleEnum>(eRule), rlLength, rcsCharacters);
 }
 
 int PasscodeUtility::GetLength(DM::tagFeatureEnum ePasscodeFeature, RuleEnum eRule, bool& rfFound) {

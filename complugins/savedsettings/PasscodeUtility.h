@@ -54,8 +54,6 @@ class PasscodeUtility {
   bool GetRule(PasscodeKindEnum eKind, RuleEnum eRule, LONG& rlLength, CXString& rcsCharacters);
   bool GetRuleFromWorkflow(PasscodeKindEnum eKind, RuleEnum eRule, LONG& rlLength, CXString& rcsCharacters);
   bool GetRuleFromModel(PasscodeKindEnum eKind, RuleEnum eRule, LONG& rlLength, CXString& rcsCharacters);
-  // The two products whose secure-print device takes six-character passcodes.
-  bool IsSixCharacterPasscodeDevice();
   int GetLength(DataModelIds::tagFeatureEnum ePasscodeFeature, RuleEnum eRule, bool& rfFound);
 
   DataModelFeatureServices* m_poFeatureServices;

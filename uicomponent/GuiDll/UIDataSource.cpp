@@ -2,6 +2,9 @@
 
 #include <initializer_list>
 #include <string>
+#include <functional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Application.h"
@@ -15,11 +18,13 @@
 #include "ConstraintMkIIOptions.h"
 #include "ContextSet.h"
 #include "DataModelFeatureServices.h"
+#include "DataModelManager.h"
 #include "DataModelObserverInterfaces.h"
 #include "DisableCondition.h"
 #include "FeatureInfo.h"
 #include "Dimension.h"
 #include "EventId.h"
+#include "EventNotification.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureId.h"
@@ -33,11 +38,13 @@
 #include "NotificationBundleIterator.h"
 #include "OrdanAssert.h"
 #include "OptionFeatureRef.h"
+#include "PasscodeModelRules.h"
 #include "ProductData.h"
 #include "Registry.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "SpecialPagesServices.h"
 #include "StringFeatureRef.h"
 #include "TestAutomationSupport.h"
 #include "TextResourceLoader.h"
@@ -476,9 +483,27 @@ constexpr ULONGLONG kullInsertBeforeText = 1565, kullInsertAfterText = 2399, kul
 constexpr char16_t kszPlaceholderValue[] = u"ColorAccessPlaceholder";
 constexpr char16_t kszSettingsApiKey[] = u"Software\\Ordan\\PrinterDriver\\V5.0\\SettingsApi";
 
-FeatureId Feat(const char16_t* psz) { return FeatureId(CXString(psz)); }
+// Every keyword here is a literal or an entry of this file's static tables,
+// so its address names it for the life of the process: each thread resolves
+// a keyword through the dictionaries once.
+FeatureId Feat(const char16_t* psz) {
+  thread_local std::unordered_map<const char16_t*, FeatureId> tlsmapFeatures;
+  const auto it = tlsmapFeatures.find(psz);
+  if (it != tlsmapFeatures.end()) return it->second;
+  return tlsmapFeatures.emplace(psz, FeatureId(CXString(psz))).first->second;
+}
+struct UIDataSourceValueKeyHash {
+  size_t operator()(const std::pair<const char16_t*, const char16_t*>& kr) const {
+    return std::hash<const void*>()(kr.first) * 31u ^ std::hash<const void*>()(kr.second);
+  }
+};
 ValueId Val(const char16_t* pszFeature, const char16_t* pszValue) {
-  return ValueId(Feat(pszFeature), CXString(pszValue));
+  thread_local std::unordered_map<std::pair<const char16_t*, const char16_t*>, ValueId, UIDataSourceValueKeyHash>
+      tlsmapValues;
+  const std::pair<const char16_t*, const char16_t*> kKey(pszFeature, pszValue);
+  const auto it = tlsmapValues.find(kKey);
+  if (it != tlsmapValues.end()) return it->second;
+  return tlsmapValues.emplace(kKey, ValueId(Feat(pszFeature), CXString(pszValue))).first->second;
 }
 SettingIdentifier Path(const char16_t* a) { return SettingIdentifier(Feat(a)); }
 SettingIdentifier Path(const char16_t* a, const char16_t* b) { return SettingIdentifier(Feat(a), Feat(b)); }
@@ -505,6 +530,8 @@ const FeatureChangeId kValueChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
 constexpr unsigned int kuiFeatureDefault = DM::OBSERVER_PRIORITY_FEATURE_DEFAULT;
 constexpr unsigned int kuiFeatureSync = DM::OBSERVER_PRIORITY_FEATURE_SYNC;
 constexpr unsigned int kuiEventDefault = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
+// The device's restriction events.
+constexpr int kiColorRestricted = 21128, kiSidesRestricted = 21157, kiProofPrintRestricted = 21158;
 
 }  // namespace
 
@@ -592,9 +619,8 @@ void UIDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterf
   ro.RegisterObserver(*this, koCaps, Path(u"color-adjustment-set"), kValueChanged, kuiFeatureDefault);
   ro.RegisterObserver(*this, koCaps, Path(u"finishings-col", u"perfect-binding", u"perfect-bind-reference-edge"),
                       kSupportedChanged, kuiFeatureDefault);
-  ro.RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(21128)), kuiEventDefault);
-  ro.RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(21157)), kuiEventDefault);
-  ro.RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(21158)), kuiEventDefault);
+  for (int i : {kiColorRestricted, kiSidesRestricted, kiProofPrintRestricted})
+    ro.RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(i)), kuiEventDefault);
 }
 
 void UIDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
@@ -646,6 +672,7 @@ void UIDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegra
   roIntegratorInterfaces.GetSupplementalDefaultSettings()
       .GetOptionFeature(Feat(u"kvnd-priv-ui-color-type"))
       .SetValue(Val(u"kvnd-priv-ui-color-type", u"kvnd-priv-ui-color-type-srgb"), true, false);
+  addConstraints(roIntegratorInterfaces.GetConstraintsIntegrator(), eFamily);
   addIntegrationConstraints(eFamily, oInsert1565);
   addLaterSteps();
 }
@@ -907,9 +934,97 @@ void UIDataSource::UpdateCurrentSettings(FeatureServices& roFeatureServices) {
   m_pImageShiftHandler = std::make_unique<UIImageShiftHandler>(roFeatureServices);
   m_pMultiUnspecifiedHandler = std::make_unique<UIMultiUnspecifiedHandler>(roFeatureServices);
   m_pMultiUnspecifiedHandler->registerForUiFeatures();
+  auto* poServices = dynamic_cast<DataModelFeatureServices*>(&roFeatureServices);
+  if (poServices == nullptr) return;
+  // The named-paper services are made on their first request.
+  if (poServices->IsFeatureSupported(Path(u"media"), true))
+    if (auto* poManager = dynamic_cast<DataModelManager*>(poServices)) poManager->GetNamedPaperServices();
+  updateBranchFeatures(*poServices);
+  excludeFeaturesFromSpecialPageCopies();
+}
+
+void UIDataSource::updateBranchFeatures(DataModelFeatureServices& ro) {
+  const auto set = [&ro](int iFeature, int iValue) {
+    ro.GetOptionFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature)))
+        .SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
+  };
+  if (ro.IsFeatureSupported(Path(u"job-password"), true)) {
+    // The model's own passcode rule: no workflow answers inside the sheets.
+    LONG lUnused = 0;
+    CXString csCharacters(u"0123456789");
+    PasscodeModelRules::GetRule(ro, PasscodeModelRules::KIND_SECURE_PRINT, PasscodeModelRules::RULE_CHARACTERS, lUnused,
+                                csCharacters);
+    set(2292, csCharacters.IsContainNumericCharsOnly() ? 9787 : 9788);
+  }
+  const CXString kcsProduct = m_pProductData->GetPrinterProductUniqueId();
+  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_JOB_NAME_OPTIONAL, kcsProduct)) set(2425, 11113);
+  const auto value = [&ro](int iFeature) {
+    ValueId o;
+    ro.GetOptionFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature))).GetValue(o, DM::E_UNSUPPORTED_OK);
+    return static_cast<int>(o.GetValueEnum());
+  };
+  const int kiFamily = value(285);
+  if (kiFamily == 8432) set(2429, 11139);
+  set(2369, imageOptionsBranch(kiFamily, value(231), value(233) == 7421, m_bHighlightColorSupported, kcsProduct));
+}
+
+int UIDataSource::imageOptionsBranch(int iFamily, int iLanguage, bool fMono, bool fHighlight,
+                                     const CXString& krcsProduct) {
+  const auto listed = [&krcsProduct](ConfiguredProductCodes::ListEnum e) {
+    return ConfiguredProductCodes::IsListed(e, krcsProduct);
+  };
+  if (iFamily == 8432) return fMono ? 10603 : fHighlight ? 10602 : 10601;
+  const bool kfPellorOrFennick = iFamily == 8431 || iFamily == 8433;
+  if (iLanguage == 7363) {
+    if (fMono) return 10597;
+    if (kfPellorOrFennick) return listed(ConfiguredProductCodes::UI_COLOR_ADJUSTMENT_PS) ? 11064 : 10599;
+    return 10595;
+  }
+  if (iLanguage == 7364) return fMono ? 10633 : 10634;
+  if (fMono) return 10598;
+  if (kfPellorOrFennick || iFamily == 11159 || iFamily == 11298 || iFamily == 11322) {
+    if (listed(ConfiguredProductCodes::UI_COLOR_ADJUSTMENT_PCL)) return 11066;
+    if (listed(ConfiguredProductCodes::UI_LOW_END_COLOR_ADJUSTMENT_PCL)) return 11328;
+    return 10600;
+  }
+  return 10596;
+}
+
+std::vector<int> UIDataSource::specialPageCopyExclusions(bool fExceptions) {
+  std::vector<int> v{2053, 2118, 2051, 2196, 2214, 2465, 435, 434, 436, 2087};
+  if (fExceptions) v.insert(v.end(), {2129, 2171, 2130, 2172, 2173, 2063, 2064, 2131, 2184, 1150, 2087});
+  return v;
+}
+
+void UIDataSource::excludeFeaturesFromSpecialPageCopies() {
+  auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (poServices == nullptr) return;
+  const auto ids = [](bool fExceptions) {
+    std::vector<OdqSharedPtr<SettingId>> v;
+    for (int i : specialPageCopyExclusions(fExceptions))
+      v.emplace_back(new FeatureId(static_cast<DM::tagFeatureEnum>(i)));
+    return v;
+  };
+  SpecialPagesServices& ro = poServices->GetSpecialPagesServices();
+  ro.AddInsertFeaturesToExcludeFromUICopy(ids(false));
+  ro.AddExceptionFeaturesToExcludeFromUICopy(ids(true));
 }
 
 void UIDataSource::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  if (const auto* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification)) {
+    if (m_pSourceDataIntegratorInterfaces == nullptr && m_pConstraintsIntegratorForTesting == nullptr) {
+      X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
+      return;
+    }
+    IConstraintsIntegratorMkII& roEngine = m_pConstraintsIntegratorForTesting != nullptr
+                                               ? *m_pConstraintsIntegratorForTesting
+                                               : m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
+    const int kiEvent = static_cast<int>(kpoEvent->GetEventId().GetEventEnum());
+    if (kiEvent == kiColorRestricted) addColorRestrictedConstraints(roEngine);
+    if (kiEvent == kiSidesRestricted) addSidesRestrictedConstraints(roEngine);
+    if (kiEvent == kiProofPrintRestricted) addProofPrintRestrictedConstraints(roEngine);
+    return;
+  }
   if (const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
     for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();)
       processFeatureChange(it.GetNext());
@@ -922,28 +1037,6 @@ void UIDataSource::processFeatureChange(const INotification& kroNotification) {
   const auto* kpoChange = dynamic_cast<const FeatureChangeNotification*>(&kroNotification);
   if (kpoChange == nullptr) return;
   const DM::SettingsEnum keInstance = kpoChange->GetSettingsInstanceId().GetSettingsEnum();
-  const DM::tagFeatureEnum keLeaf = kpoChange->GetSettingIdWithContext().GetLeafFeatureEnum();
-  if (keInstance == DM::SETTINGS_CAPABILITIES && keLeaf == static_cast<DM::tagFeatureEnum>(36)) {
-    if (m_pSourceDataIntegratorInterfaces == nullptr) {
-      X_ASSERT(false, u"UIDataSource: a job-type change before the integration interfaces were kept");
-      return;
-    }
-    std::vector<ValueId> vJobTypes;
-    m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetSupportedValues(Path(u"kvnd-job-type"), vJobTypes);
-    for (const ValueId& kro : vJobTypes)
-      if (kro.GetValueEnum() == static_cast<DM::tagValueEnum>(7894)) {
-        addZEVOzeUIFeatures();
-        break;
-      }
-    return;
-  }
-  if (keInstance == DM::SETTINGS_CURRENT && keLeaf == Feat(u"kvnd-ui-color-output-fill").GetFeatureEnum()) {
-    auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
-    if (poServices == nullptr) return;
-    OptionFeatureRef oFill = poServices->GetOptionFeature(Path(u"kvnd-ui-color-output-fill"));
-    if (!poServices->IsFeatureSupported(Path(u"kvnd-ui-color-output-fill"), true)) return;
-    ValueId oValue;
-    if (!oFill.GetValue(oValue, DM::E_UNSUPPORTED_OK) || oValue.GetValueEnum() == DM::VAL_UNSPECIFIED)
-      oFill.SetValue(Val(u"kvnd-ui-color-output-fill", u"On"), true, false);
-  }
+  if (keInstance == DM::SETTINGS_CAPABILITIES) processCapabilitiesChange(*kpoChange);
+  if (keInstance == DM::SETTINGS_CURRENT) processCurrentSettingsChange(*kpoChange);
 }

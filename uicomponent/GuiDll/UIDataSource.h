@@ -16,7 +16,9 @@
 #include "PlatformTypes.h"
 
 class CXString;
+class DataModelFeatureServices;
 class DataModelObserverInterfaces;
+class FeatureChangeNotification;
 class FeatureServices;
 class IConstraintsIntegratorMkII;
 class ProductData;
@@ -43,6 +45,15 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
 
   // The LAN-fax features, values, rules and defaults; runs once per source.
   void addZEVOzeUIFeatures();
+  // The interface's own rules: common ones, cover rules and the family's
+  // and product's; once per model build.
+  void addConstraints(IConstraintsIntegratorMkII& roIntegrator, DataModelIds::tagValueEnum eFamily);
+  // The rules of the device's restriction events, added on every arrival.
+  void addColorRestrictedConstraints(IConstraintsIntegratorMkII& roIntegrator);
+  void addSidesRestrictedConstraints(IConstraintsIntegratorMkII& roIntegrator);
+  void addProofPrintRestrictedConstraints(IConstraintsIntegratorMkII& roIntegrator);
+  // Restriction events add their rules here instead of the model's engine.
+  void setConstraintsIntegratorForTesting(IConstraintsIntegratorMkII* p) { m_pConstraintsIntegratorForTesting = p; }
 
   UITrayHandler& getTrayHandler() { return *m_pTrayHandler; }
   void setEventProcessor(UIEventProcessor* p) { m_pEventProcessor = p; }
@@ -69,14 +80,37 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
   static size_t fixedListSize(char cList);
   // The LAN-fax rules always added (the one for the mailbox number aside).
   static size_t zevozeRuleTableSize();
+  // The image-options branch value of a family, a language and the product.
+  static int imageOptionsBranch(int iFamily, int iLanguage, bool fMono, bool fHighlight, const CXString& krcsProduct);
+  // The features insert pages (false) or exception pages (true) do not copy.
+  static std::vector<int> specialPageCopyExclusions(bool fExceptions);
+  // The ranges every capabilities change adds.
+  static size_t capabilityRangeCount();
+  bool areCurrentHandlersInitialized() const { return m_bCurrentHandlersInitialized; }
+  bool areCapabilitiesInitialized() const { return m_bCapabilitiesInitialized; }
+  bool isHighlightColorSupported() const { return m_bHighlightColorSupported; }
+  UIMiscHandler& getMiscHandler() { return *m_pMiscHandler; }
+  void excludeFeaturesFromSpecialPageCopies();
 
  private:
+  void addCommonConstraints(IConstraintsIntegratorMkII& ro);
+  void addCoverConstraints(IConstraintsIntegratorMkII& ro, DataModelIds::tagValueEnum eFamily);
+  void addTrayConstraintsForHallmere(IConstraintsIntegratorMkII& ro);
+  void addSeparatorColorConstraints(IConstraintsIntegratorMkII& ro);
+  void addPellorConstraints(IConstraintsIntegratorMkII& ro);
+  void addFennickColorConstraints(IConstraintsIntegratorMkII& ro);
+  void addFennickFinishingConstraints(IConstraintsIntegratorMkII& ro);
+  void addTarvosConstraints(IConstraintsIntegratorMkII& ro);
+  void addQuillonConstraints(IConstraintsIntegratorMkII& ro);
+  void updateBranchFeatures(DataModelFeatureServices& ro);
   void addFeatureLists(DataModelIds::tagValueEnum eFamily);
   void addOptionValues(const ValueId& kroInsert1565, const ValueId& kroInsert2399);
   void addFirstDefaults(const ValueId& kroInsert2399);
   void addIntegrationConstraints(DataModelIds::tagValueEnum eFamily, const ValueId& kroInsert1565);
   void addLaterSteps();
   void processFeatureChange(const INotification& kroNotification);
+  void processCapabilitiesChange(const FeatureChangeNotification& kro);
+  void processCurrentSettingsChange(const FeatureChangeNotification& kro);
 
   DataModelObserverInterfaces* m_pObserverInterfaces = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
@@ -88,9 +122,10 @@ class PANELKIT_API UIDataSource : public DataSource, public IObserver {
   std::unique_ptr<UIImageShiftHandler> m_pImageShiftHandler;
   std::unique_ptr<UIMultiUnspecifiedHandler> m_pMultiUnspecifiedHandler;
   UIEventProcessor* m_pEventProcessor = nullptr;
-  [[maybe_unused]] bool m_bCurrentHandlersInitialized = false;
-  [[maybe_unused]] bool m_bCapabilitiesInitialized = false;
+  IConstraintsIntegratorMkII* m_pConstraintsIntegratorForTesting = nullptr;
+  bool m_bCurrentHandlersInitialized = false;
+  bool m_bCapabilitiesInitialized = false;
   bool m_bPageOverridesSupported = false;
   bool m_fZEVOzeUIFeaturesAdded = false;
-  [[maybe_unused]] bool m_bHighlightColorSupported = false;
+  bool m_bHighlightColorSupported = false;
 };

@@ -1,9 +1,17 @@
 // The LAN-fax part of the user interface's data source: its features,
 // values, rules and defaults, added once fax becomes a supported job type.
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
+#include "BasicConstraintExecutionContext.h"
 #include "BooleanFeatureRef.h"
+#include "CalculatedCondition.h"
+#include "ConfiguredProductCodes.h"
+#include "ConstraintExecutionContextLifetime.h"
+#include "ContextSet.h"
+#include "Expression.h"
 #include "CXString.h"
 #include "Condition.h"
 #include "ConditionOptions.h"
@@ -20,10 +28,13 @@
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
+#include "ProductData.h"
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
 #include "UIDataSource.h"
+#include "UtilitiesDllPerThreadStorage.h"
 #include "ValSet.h"
 #include "ValueId.h"
 
@@ -248,4 +259,209 @@ void UIDataSource::addZEVOzeUIFeatures() {
   IntegerFeatureRef oMailbox = oRecipient.GetIntegerFeature(F(384));
   oMailbox.SetValue(0);
   oMailbox.SetIsSpecified(false, false);
+}
+
+// The interface's own rules per controller family and product, and the rules
+// that follow the device's restriction events.
+namespace {
+
+FeatureId RcF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
+DM::tagValueEnum RcV(int i) { return static_cast<DM::tagValueEnum>(i); }
+ConstrainableFeature RcFeature(int i) { return ConstrainableFeature(static_cast<DM::tagFeatureEnum>(i)); }
+ConstrainableFeature RcFeature(int a, int b) { return ConstrainableFeature(SettingIdentifier(RcF(a), RcF(b))); }
+ConstrainableFeature RcFeature(int a, int b, int c) {
+  return ConstrainableFeature(SettingIdentifier(RcF(a), RcF(b), RcF(c)));
+}
+Condition RcDisable(const ConstrainableFeature& kro) { return Condition(DisableCondition(kro, DM::IN_SET, ValSet())); }
+ValSet RcSet(std::initializer_list<int> il) {
+  std::vector<ValueId> v;
+  for (int i : il) v.emplace_back(RcV(i));
+  return ValSet(v);
+}
+// The value of a text-valued option feature whose text is krcs.
+ValueId RcNamed(int iFeature, const CXString& krcs) { return ValueId::GetValueIdForStringValue(RcF(iFeature), krcs); }
+
+// While pad printing is on and both numbers are set, kiTarget is their product.
+void RcAddPadCopies(IConstraintsIntegratorMkII& ro, int iTarget) {
+  const SettingIdentifier koPad(RcF(739));
+  const Condition koWhen = Condition(RcFeature(2321), DM::EQUAL_TO, RcV(10573)) |
+                           Condition(RcFeature(739, 2322), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED) |
+                           Condition(RcFeature(739, 741), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED);
+  const Expression koProduct(ConstrainableFeature(RcF(2322), koPad), Expression::OPERATOR_MULTIPLY,
+                             ConstrainableFeature(RcF(741), koPad));
+  ZAdd(ro, koWhen,
+       Condition(CalculatedCondition(RcFeature(iTarget), DM::EQUAL_TO, koProduct, ConditionOptions())),
+       ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING));
+}
+
+// Hides colour effects under any language (also with none supported).
+void RcAddColorEffectsHidden(IConstraintsIntegratorMkII& ro) {
+  ZAdd(ro,
+       Condition(RcFeature(231), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
+                 ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED)),
+       RcDisable(RcFeature(115)), ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
+}
+
+bool RcListed(ConfiguredProductCodes::ListEnum e, ProductData& ro) {
+  return ConfiguredProductCodes::IsListed(e, ro.GetPrinterProductUniqueId());
+}
+
+// The reason a restriction rule is added, carried in its origin.
+std::unique_ptr<ConstraintExecutionContextLifetime> RcReason(const char16_t* psz) {
+  if (psz == nullptr) return nullptr;
+  return std::make_unique<ConstraintExecutionContextLifetime>(std::make_unique<BasicConstraintExecutionContext>(
+      UtilitiesDllPerThreadStorage::GetConstraintExecutionContextStack().GetMostRecentContext(), CXString(psz)));
+}
+
+// A restricted user has feature iTarget disabled.
+void RcAddRestricted(IConstraintsIntegratorMkII& ro, int iTarget, const char16_t* pszReason) {
+  const auto apoReason = RcReason(pszReason);
+  ZAdd(ro, Condition(RcFeature(625), DM::EQUAL_TO, true), RcDisable(RcFeature(iTarget)),
+       ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS));
+}
+
+}  // namespace
+
+void UIDataSource::addConstraints(IConstraintsIntegratorMkII& ro, DM::tagValueEnum eFamily) {
+  addCommonConstraints(ro);
+  addCoverConstraints(ro, eFamily);
+  switch (static_cast<int>(eFamily)) {
+    case 8430:  // kvnd-tarvos
+      addTarvosConstraints(ro);
+      addTrayConstraintsForHallmere(ro);
+      break;
+    case 8431:  // kvnd-pellor
+      addPellorConstraints(ro);
+      addTrayConstraintsForHallmere(ro);
+      addSeparatorColorConstraints(ro);
+      break;
+    case 8434:   // kvnd-brisane
+    case 11159:  // kvnd-tolvek
+    case 11298:  // kvnd-ovra
+    case 11322:  // kvnd-darevi
+      addTrayConstraintsForHallmere(ro);
+      addSeparatorColorConstraints(ro);
+      break;
+    case 8432:  // kvnd-quillon
+      addQuillonConstraints(ro);
+      break;
+    case 8433:  // kvnd-fennick
+      addFennickColorConstraints(ro);
+      addFennickFinishingConstraints(ro);
+      addSeparatorColorConstraints(ro);
+      addTrayConstraintsForHallmere(ro);
+      break;
+    default:
+      X_ASSERT((false), u"Unknown controller!");
+      break;
+  }
+}
+
+void UIDataSource::addCommonConstraints(IConstraintsIntegratorMkII& ro) {
+  RcAddPadCopies(ro, 43);
+  const CXString kcsStapleEntry = TextResourceLoader::LoadStringW(4648);
+  const CXString kcsFaxEntry = TextResourceLoader::LoadStringW(4651);
+  const Condition koStapleOff(RcFeature(2430), DM::EQUAL_TO, RcV(11144));
+  const Condition koFaxOff(RcFeature(2431), DM::EQUAL_TO, RcV(11148));
+  const ConstraintMkIIOptions koKeep(DM::CRE_PREVENT_CAPABILITY_REMOVAL);
+  for (int iSettings : {220, 2464}) {
+    ZAdd(ro, koStapleOff, Condition(RcFeature(iSettings), DM::NOT_EQUAL_TO, RcNamed(iSettings, kcsStapleEntry)), koKeep);
+    ZAdd(ro, koFaxOff, Condition(RcFeature(iSettings), DM::NOT_EQUAL_TO, RcNamed(iSettings, kcsFaxEntry)), koKeep);
+  }
+}
+
+void UIDataSource::addCoverConstraints(IConstraintsIntegratorMkII& ro, DM::tagValueEnum eFamily) {
+  const ProductData::PrintVtkqAttributesEnum keType =
+      ProductData::GetPrintVtkqAttributesType(m_pProductData->GetInfo(CXString(u"VTKQPARTIALSUPPORT")));
+  const Condition koBooklet(RcFeature(216), DM::EQUAL_TO, true);
+  const ConditionOptions koPrefer(RcV(7763));
+  const auto add = [&](std::initializer_list<int> ilValues, unsigned int uiMessage) {
+    ZAdd(ro, koBooklet, Condition(RcFeature(272), DM::NOT_EQUAL_TO, RcSet(ilValues), koPrefer),
+         ConstraintMkIIOptions(uiMessage));
+  };
+  if (static_cast<int>(eFamily) != 8433) {
+    add({7761, 7762, 7764}, static_cast<int>(eFamily) == 8430 ? 2762u : 1584u);
+    return;
+  }
+  if (static_cast<int>(keType) != 7) add({7761, 7762, 7764}, 1584u);
+  if (RcListed(ConfiguredProductCodes::UI_BOOKLET_TWO_COVER, *m_pProductData))
+    add({7761, 7762}, 1584u);
+  else
+    add({7761, 7762, 7764}, 1584u);
+}
+
+void UIDataSource::addTrayConstraintsForHallmere(IConstraintsIntegratorMkII& ro) {
+  if (!RcListed(ConfiguredProductCodes::UI_HALLMERE_PRODUCT, *m_pProductData)) return;
+  ZAdd(ro, Condition(RcFeature(926, 262), DM::EQUAL_TO, RcV(7871)),
+       Condition(RcFeature(2087), DM::NOT_EQUAL_TO, RcV(10410)), ConstraintMkIIOptions());
+}
+
+void UIDataSource::addSeparatorColorConstraints(IConstraintsIntegratorMkII& ro) {
+  const std::vector<ValueId> kvModels{RcNamed(542, CXString(u"kvnd-hyl-family_e_mono")),
+                                      RcNamed(542, CXString(u"kvnd-hyl-family_e"))};
+  const Condition koModel(RcFeature(542), DM::EQUAL_TO, ValSet(kvModels));
+  const ConstrainableFeature koColor = RcFeature(420, 210, 174);
+  const ConstraintMkIIOptions koOptions(DM::DBE_DISABLE_CONTROLS);
+  ZAdd(ro, koModel | Condition(RcFeature(420), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), RcDisable(koColor), koOptions);
+  const Condition koNoTransparency = koModel | Condition(RcFeature(420, 419), DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
+  ZAdd(ro, koNoTransparency, RcDisable(koColor), koOptions);
+  ZAdd(ro, koNoTransparency, Condition(koColor, DM::EQUAL_TO, DM::VAL_UNSPECIFIED), koOptions);
+}
+
+void UIDataSource::addPellorConstraints(IConstraintsIntegratorMkII& ro) {
+  if (!RcListed(ConfiguredProductCodes::UI_HALLMERE_PRODUCT, *m_pProductData)) return;
+  ZAdd(ro, Condition(RcFeature(115), DM::EQUAL_TO, RcV(5970)), RcDisable(RcFeature(8)),
+       ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE));
+}
+
+void UIDataSource::addFennickColorConstraints(IConstraintsIntegratorMkII& ro) {
+  if (!RcListed(ConfiguredProductCodes::UI_COLOR_EFFECTS_EXCEPTION, *m_pProductData)) RcAddColorEffectsHidden(ro);
+}
+
+void UIDataSource::addFennickFinishingConstraints(IConstraintsIntegratorMkII& ro) {
+  if (!RcListed(ConfiguredProductCodes::UI_MULTI_FINISHING, *m_pProductData)) {
+    RcAddPadCopies(ro, 5);
+    return;
+  }
+  ZAdd(ro, Condition(RcFeature(329), DM::EQUAL_TO, true) | Condition(RcFeature(327), DM::EQUAL_TO, RcV(8067)),
+       Condition(RcFeature(802), DM::EQUAL_TO, RcV(9785)), ConstraintMkIIOptions());
+}
+
+void UIDataSource::addTarvosConstraints(IConstraintsIntegratorMkII& ro) {
+  if (!RcListed(ConfiguredProductCodes::UI_HALLMERE_PRODUCT, *m_pProductData)) RcAddColorEffectsHidden(ro);
+}
+
+void UIDataSource::addQuillonConstraints(IConstraintsIntegratorMkII& ro) {
+  if (RcListed(ConfiguredProductCodes::UI_COLOR_EFFECTS_HIDDEN, *m_pProductData)) RcAddColorEffectsHidden(ro);
+  if (!RcListed(ConfiguredProductCodes::UI_Z_FOLD_FINISHER, *m_pProductData)) return;
+  const Condition koMulti(RcFeature(329), DM::EQUAL_TO, true);
+  const ConstrainableFeature koSize(RcF(168), ContextSet::AnyJobSpecialPagePadPrintingEffectiveMediaCol(), DM::IN_SET);
+  ZAdd(ro,
+       koMulti | Condition(RcFeature(926, 263), DM::EQUAL_TO, RcSet({11059, 11060})) |
+           Condition(koSize, DM::NOT_EQUAL_TO, RcSet({6485, 6484, 6438, 6435, 6436, 6431, 6430, 6732, 6439, 6486, 6487, 5001})) |
+           Condition(RcFeature(323), DM::NOT_EQUAL_TO, RcSet({8046, 8047})),
+       Condition(RcFeature(802), DM::EQUAL_TO, RcV(9785)), ConstraintMkIIOptions());
+  ZAdd(ro, koMulti | Condition(RcFeature(327), DM::EQUAL_TO, RcV(8067)),
+       Condition(RcFeature(328), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), ConstraintMkIIOptions());
+}
+
+void UIDataSource::addColorRestrictedConstraints(IConstraintsIntegratorMkII& ro) {
+  RcAddRestricted(ro, 2330, nullptr);
+  ZAdd(ro, Condition(RcFeature(625), DM::EQUAL_TO, true), Condition(RcFeature(1150), DM::EQUAL_TO, true),
+       ConstraintMkIIOptions());
+  ZAdd(ro,
+       Condition(RcFeature(231), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED,
+                 ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED)),
+       Condition(RcFeature(2369), DM::EQUAL_TO, RcSet({11039})), ConstraintMkIIOptions());
+}
+
+void UIDataSource::addSidesRestrictedConstraints(IConstraintsIntegratorMkII& ro) {
+  RcAddRestricted(ro, 2285,
+                  u"Fix for Rvtz00438556 :1-sided print is allowed in Ecotide window when permissions are enabled for "
+                  u"1-sided printing.");
+}
+
+void UIDataSource::addProofPrintRestrictedConstraints(IConstraintsIntegratorMkII& ro) {
+  RcAddRestricted(ro, 2289, u"When Sample-set is restricted in HWPX, disable Sample-set in Ecotide setting");
+  RcAddRestricted(ro, 800, u"When Sample-set is restricted in HWPX,disable Sample-set in Advance tab");
 }

@@ -1,23 +1,61 @@
 #pragma once
-// Owned by the UI data source. This portion keeps what the UI manager hands
-// it (string generator, event processor); its rules come with its Parts.
+// Owned by the UI data source (and a second one by the exceptions-and-
+// inserts source): ties the interface's tray choice (kvnd-priv-ui-tray) of
+// each tray holder - the job, the covers, the separators, the wrap cover, the
+// separator sheets and the two temporary collections - to the holder's input
+// tray, and offers the trays the device or the model names.
+#include <vector>
+
+#include "DataModelIds.h"
+#include "IObserver.h"
 #include "PanelkitExport.h"
 
+class FeatureServices;
+class ListOfFeaturesRef;
 class ProductData;
+class SettingIdentifier;
+class SourceDataIntegratorInterfaces;
 class UIDataDrivenStringGenerator;
 class UIEventProcessor;
 
-class PANELKIT_API UITrayHandler {
+class PANELKIT_API UITrayHandler : public IObserver {
  public:
-  explicit UITrayHandler(ProductData* pProductData) : m_pProductData(pProductData) {}
+  explicit UITrayHandler(ProductData* pProductData);
+  ~UITrayHandler() override;
+  UITrayHandler(const UITrayHandler&) = delete;
+  UITrayHandler& operator=(const UITrayHandler&) = delete;
+
   void setStringGenerator(UIDataDrivenStringGenerator* p) { m_pStringGenerator = p; }
   void setEventProcessor(UIEventProcessor* p) { m_pEventProcessor = p; }
+  void setSourceDataIntegratorInterfaces(SourceDataIntegratorInterfaces* p) { m_pSourceDataIntegratorInterfaces = p; }
   UIDataDrivenStringGenerator* getStringGenerator() const { return m_pStringGenerator; }
   UIEventProcessor* getEventProcessor() const { return m_pEventProcessor; }
   ProductData* getProductData() const { return m_pProductData; }
+  DataModelIds::tagValueEnum getPreferredUITray() const { return m_ePreferredUITray; }
+
+  // Starts the tray handling of one holder (its list of features).
+  void initializeForContext(const ListOfFeaturesRef& kroContext, FeatureServices* pFeatureServices);
+  // Recomputes the trays offered for the interface's tray choice; true when
+  // the UI data source asks.
+  void updateUITrayCapabilities(bool fFromDataSource);
+  // The offered trays as the last update set them.
+  const std::vector<DataModelIds::tagValueEnum>& getOfferedUITrays() const { return m_vOffered; }
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+
+  DataModelIds::tagValueEnum getUITrayForInputTray(DataModelIds::tagValueEnum eInputTray, bool fManualFeed) const;
+  static DataModelIds::tagValueEnum getInputTrayForUITray(DataModelIds::tagValueEnum eUITray);
 
  private:
-  ProductData* m_pProductData;
-  UIDataDrivenStringGenerator* m_pStringGenerator = nullptr;
+  void updateUIValue(const SettingIdentifier& kroHolder);
+
+  FeatureServices* m_pFeatureServices = nullptr;
+  SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   UIEventProcessor* m_pEventProcessor = nullptr;
+  UIDataDrivenStringGenerator* m_pStringGenerator = nullptr;
+  DataModelIds::tagValueEnum m_eControllerFamily;
+  ProductData* m_pProductData;
+  [[maybe_unused]] bool m_bIgnoreNextTrayFeedChange = false;
+  DataModelIds::tagFeatureEnum m_eSeparatorFeature;
+  DataModelIds::tagValueEnum m_ePreferredUITray = DataModelIds::VAL_UNSPECIFIED;
+  std::vector<DataModelIds::tagValueEnum> m_vOffered;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "DisableSettingsNotifications.h"
 #include "EventId.h"
 #include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
 #include "SettingsInstanceId.h"
 #include "DataSource.h"
 #include "FeatureId.h"
@@ -34,6 +36,10 @@
 #include "TextResourceLoader.h"
 #include "UIDataSource.h"
 #include "UIImageShiftHandler.h"
+#include "UIMiscHandler.h"
+#include "UITrayHandler.h"
+#include "Dimension.h"
+#include "DimensionFeatureRef.h"
 #include "UIMultiUnspecifiedHandler.h"
 #include "User.h"
 #include "ValueId.h"
@@ -61,6 +67,11 @@ struct DeviceFacts {
   std::vector<std::pair<const char16_t*, const char16_t*>> vNested;  // collection, member
   std::vector<const char16_t*> vMediaUserDefinable;          // of the job's media-col
   std::vector<const char16_t*> vJobTypes;                    // values of kvnd-job-type
+  const char16_t* pszPasswordCharacters = nullptr;            // job-password supported with these
+  const char16_t* pszProductMapData = nullptr;                // the product's map data
+  const char16_t* pszPdl = nullptr;                           // default of kvnd-driver-pdl
+  // Option settings ("a/b" paths) with their values, the first the default.
+  std::vector<std::pair<const char16_t*, std::vector<const char16_t*>>> vOptions;
 };
 DeviceFacts Facts(int32_t iFamily, std::vector<const char16_t*> vJob = {},
                   std::vector<std::pair<const char16_t*, const char16_t*>> vNested = {}) {
@@ -74,6 +85,7 @@ DeviceFacts Facts(int32_t iFamily, std::vector<const char16_t*> vJob = {},
 class DeviceSource : public DataSource {
  public:
   explicit DeviceSource(DeviceFacts o) : m_o(std::move(o)) {}
+  const DeviceFacts& Facts() const { return m_o; }
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
@@ -105,6 +117,39 @@ class DeviceSource : public DataSource {
       roCaps.AddOptionsCapability(At(u"kvnd-job-type"), v, true);
       ro.GetDefaultSettings().GetOptionFeature(Feat(u"kvnd-job-type")).SetValue(v.front(), true, false);
     }
+    if (m_o.pszPasswordCharacters != nullptr) {
+      FeatureIdList oPassword;
+      oPassword.AddFeature(Feat(u"job-password"));
+      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oPassword, true);
+      roCaps.AddSupportedCharactersCapability(At(u"job-password"), CXString(m_o.pszPasswordCharacters));
+    }
+    for (const auto& [kpszPath, kvValues] : m_o.vOptions) {
+      const std::u16string ks(kpszPath);
+      const size_t knSlash = ks.find(u'/');
+      const std::u16string ksLeaf = knSlash == std::u16string::npos ? ks : ks.substr(knSlash + 1);
+      const SettingIdentifier koSetting = knSlash == std::u16string::npos
+                                              ? At(kpszPath)
+                                              : SettingIdentifier(FeatureId(CXString(ks.substr(0, knSlash).c_str())),
+                                                                  FeatureId(CXString(ksLeaf.c_str())));
+      const FeatureId koLeaf{CXString(ksLeaf.c_str())};
+      std::vector<ValueId> v;
+      for (const char16_t* p : kvValues) v.emplace_back(koLeaf, CXString(p));
+      roCaps.AddOptionsCapability(koSetting, v, true);
+      ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
+      if (knSlash != std::u16string::npos)
+        oDefaults = oDefaults.GetListOfFeatures(FeatureId(CXString(ks.substr(0, knSlash).c_str())));
+      oDefaults.GetOptionFeature(koLeaf).SetValue(v.front(), true, false);
+    }
+    if (std::find_if(m_o.vJobFeatures.begin(), m_o.vJobFeatures.end(), [](const char16_t* p) {
+          return std::u16string(p) == u"pre-cut-tabs-image-shift";
+        }) != m_o.vJobFeatures.end())
+      roCaps.AddDimensionRangeCapability(At(u"pre-cut-tabs-image-shift"), Dimension(0.0, Dimension::UNITS_MMS),
+                                         Dimension(50.0, Dimension::UNITS_MMS));
+    if (m_o.pszPdl != nullptr) {
+      const ValueId koPdl = Val(u"kvnd-driver-pdl", m_o.pszPdl);
+      roCaps.AddOptionsCapability(At(u"kvnd-driver-pdl"), {koPdl}, true);
+      ro.GetDefaultSettings().GetOptionFeature(Feat(u"kvnd-driver-pdl")).SetValue(koPdl, true, false);
+    }
     roCaps.AddOptionsCapability(At(u"kvnd-cover-options"),
                                 {Val(u"kvnd-cover-options", u"cover-none"), Val(u"kvnd-cover-options", u"cover-front-only")},
                                 true);
@@ -123,13 +168,27 @@ class UIDataSourceModel {
   explicit UIDataSourceModel(DeviceFacts o) : m_oDevice(std::move(o)) {
     m_fEntered = m_oRoot.Enter("panelkit", u"tester", false);
     TextResourceLoader::InitializeEnglishFromCurrentModulePath();
-    m_apoModel = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
-                                                    nullptr, false, false);
-    m_apoSource = std::make_unique<UIDataSource>(m_oProductData, nullptr);
+    ResetProducts();
+    if (m_oDevice.Facts().pszProductMapData != nullptr) {
+      ProductData::m_sTransientPath = CXString(u"C:\\UiProduct");
+      ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(
+          CXString(u"Ordan UI Source Test"), CXString(m_oDevice.Facts().pszProductMapData));
+      m_apoProductData = std::make_unique<ProductData>(nullptr, CXString(u"Ordan UI Source Test"),
+                                                       ProductData::MT_MODEL_NAME_ONLY, CXString());
+    } else {
+      m_apoProductData = std::make_unique<ProductData>();
+    }
+    m_apoLoader = std::make_unique<ProductStringLoader>(*m_apoProductData);
+    m_apoModel = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"),
+                                                    *m_apoLoader, nullptr, false, false);
+    m_apoSource = std::make_unique<UIDataSource>(*m_apoProductData, nullptr);
   }
   ~UIDataSourceModel() {
     m_apoModel.reset();
     m_apoSource.reset();
+    m_apoLoader.reset();
+    m_apoProductData.reset();
+    ResetProducts();
     TextResourceLoader::ForgetThreadsForTesting();
     m_oRoot.Leave();
   }
@@ -162,9 +221,14 @@ class UIDataSourceModel {
  private:
   ordantest::FreshPlatformRoot m_oRoot;
   bool m_fEntered = false;
-  ProductData m_oProductData;
-  ProductStringLoader m_oLoader{m_oProductData};
+  static void ResetProducts() {
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_sTransientPath.Empty();
+  }
   DeviceSource m_oDevice;
+  std::unique_ptr<ProductData> m_apoProductData;
+  std::unique_ptr<ProductStringLoader> m_apoLoader;
   std::unique_ptr<DataModelManager> m_apoModel;
   std::unique_ptr<UIDataSource> m_apoSource;
 };
@@ -259,9 +323,9 @@ TEST(UIDataSourceModelTest, TheListsFollowTheModelAndTheFamily) {
       {"all four image shifts, colour access, pre-cut tabs, mismatch policy",
        Facts(8434, {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift",
                     u"kvnd-color-access", u"pre-cut-tabs-image-shift", u"media-mismatch-property-policy"}),
+       // Colour access is offered here, and taken away again for a product
+       // that is not a colour one (see the colour reactions' test).
        {{kpszJob, u"kvnd-priv-ui-image-shift-summery"},
-        {kpszJob, u"kvnd-ui-color-access-ps"},
-        {kpszJob, u"kvnd-ui-color-access-pcl"},
         {kpszJob, u"kvnd-priv-ui-tab-margin"},
         {kpszJob, u"kvnd-priv-ui-pre-cut-tabs-margin-shift"},
         {kpszJob, u"kvnd-priv-ui-type-mismatch-resolution"}},
@@ -321,7 +385,10 @@ TEST(UIDataSourceModelTest, OptionValuesAndTheInsertChoices) {
 }
 
 TEST(UIDataSourceModelTest, DefaultsOfTheFirstAndSecondGroups) {
-  UIDataSourceModel oModel({});
+  // With a job type, so that the user-name information stays.
+  DeviceFacts oFacts;
+  oFacts.vJobTypes = {u"normal-print"};
+  UIDataSourceModel oModel(oFacts);
   oModel.Build();
   ListOfFeaturesRef oDefaults = oModel.Defaults();
   const struct {
@@ -689,5 +756,210 @@ TEST(UIDataSourceModelTest, AnUnspecifiedColourOutputFillBecomesOnAndAValueStays
     ValueId o;
     EXPECT_TRUE(oFill.GetValue(o, DM::E_UNSUPPORTED_OK));
     EXPECT_EQ(Str(o.GetValueName()), psz != nullptr ? psz : u"On");
+  }
+}
+
+namespace {
+int OptionNumber(DataModelFeatureServices& ro, int iFeature) {
+  ValueId o;
+  ro.GetOptionFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(iFeature))).GetValue(o, DM::E_UNSUPPORTED_OK);
+  return static_cast<int>(o.GetValueEnum());
+}
+}  // namespace
+
+TEST(UIDataSourceCurrentSettings, TheJobPasswordCharactersChooseTheSecurePrintBranch) {
+  const struct {
+    const char16_t* pszCharacters;  // null: no job-password
+    int iBranch;
+  } kaCases[] = {{u"0123456789", 9787}, {u"", 9788}, {u"0123456789ABCDEF", 9788}, {nullptr, 9787}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszCharacters != nullptr ? N(k.pszCharacters) : std::string("none"));
+    DeviceFacts o;
+    o.pszPasswordCharacters = k.pszCharacters;
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    // Without job-password the branch keeps its default, numeric.
+    EXPECT_EQ(OptionNumber(oModel.Services(), 2292), k.iBranch);
+  }
+}
+
+TEST(UIDataSourceCurrentSettings, TheFamilySetsTheSaveNameAndImageOptionsBranches) {
+  const struct {
+    int32_t iFamily;
+    int iSaveNameBranch, iImageBranch;
+  } kaCases[] = {{8432, 11139, 10601}, {8433, 11140, 10600}, {8434, 11140, 10596}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iFamily);
+    UIDataSourceModel oModel(Facts(k.iFamily));
+    oModel.Build();
+    EXPECT_EQ(OptionNumber(oModel.Services(), 2429) == 11139, k.iSaveNameBranch == 11139);
+    EXPECT_EQ(OptionNumber(oModel.Services(), 2369), k.iImageBranch);
+  }
+}
+
+TEST(UIDataSourceCurrentSettings, TheImageOptionsBranchFollowsFamilyLanguageColourAndProduct) {
+  // Product codes of the fixture's rows: A1C0 colour adjustment under
+  // PostScript and PCL, A3C0 under PCL only, L1C0 the low-end PCL list.
+  const struct {
+    int iFamily, iLanguage;
+    bool fMono, fHighlight;
+    const char16_t* pszProduct;
+    int iBranch;
+  } kaCases[] = {
+      {8432, 7363, true, true, u"A1C0", 10603},   {8432, 7361, false, true, u"X0X0", 10602},
+      {8432, 7364, false, false, u"X0X0", 10601}, {8433, 7363, true, false, u"A1C0", 10597},
+      {8430, 7363, true, false, u"X0X0", 10597},  {8431, 7363, false, false, u"A1C0", 11064},
+      {8433, 7363, false, false, u"A3C0", 10599}, {8434, 7363, false, false, u"A1C0", 10595},
+      {8433, 7364, true, false, u"X0X0", 10633},  {8433, 7364, false, false, u"A1C0", 10634},
+      {11322, 7361, true, false, u"A1C0", 10598}, {11322, 7361, false, false, u"A3C0", 11066},
+      {11159, 5001, false, false, u"L1C0", 11328}, {11298, 7361, false, false, u"X0X0", 10600},
+      {8434, 7361, false, false, u"A1C0", 10596}, {8430, 7361, false, false, u"L1C0", 10596},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(::testing::Message() << k.iFamily << " " << k.iLanguage << " " << N(k.pszProduct));
+    EXPECT_EQ(UIDataSource::imageOptionsBranch(k.iFamily, k.iLanguage, k.fMono, k.fHighlight, CXString(k.pszProduct)),
+              k.iBranch);
+  }
+}
+
+TEST(UIDataSourceCurrentSettings, SpecialPagesDoNotCopyTheInterfacesSizeTrayAndColourFeatures) {
+  const std::vector<int> kvInserts = UIDataSource::specialPageCopyExclusions(false);
+  const std::vector<int> kvExceptions = UIDataSource::specialPageCopyExclusions(true);
+  EXPECT_EQ(kvInserts.size(), 10u);
+  ASSERT_EQ(kvExceptions.size(), 21u);
+  EXPECT_TRUE(std::equal(kvInserts.begin(), kvInserts.end(), kvExceptions.begin()));
+  EXPECT_EQ(std::count(kvExceptions.begin(), kvExceptions.end(), 2087), 2);
+  EXPECT_EQ(kvExceptions.back(), 2087);
+}
+
+TEST(UIDataSourceCapabilities, ColourAccessFollowsTheColourProductAndTheDefaultLanguage) {
+  const struct {
+    const char16_t* pszMapData;
+    const char16_t* pszPdl;
+    bool fPs, fPcl, fDiscColour;
+  } kaCases[] = {
+      {u"COLORCAPABLE=Monochrome;", u"pdl-pcl5", false, false, false},
+      {u"COLORCAPABLE=Monochrome;", u"pdl-ps", false, false, false},
+      {u"COLORCAPABLE=Color;", u"pdl-ps", true, false, false},
+      {u"COLORCAPABLE=Color;", u"pdl-pcl5", false, true, false},
+      // The comparison is exact.
+      {u"COLORCAPABLE=color;", u"pdl-ps", false, false, false},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(N(k.pszMapData) + N(k.pszPdl));
+    DeviceFacts o = Facts(8434, {u"kvnd-color-access"});
+    o.pszProductMapData = k.pszMapData;
+    o.pszPdl = k.pszPdl;
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    EXPECT_EQ(oModel.InJob(u"kvnd-ui-color-access-ps"), k.fPs);
+    EXPECT_EQ(oModel.InJob(u"kvnd-ui-color-access-pcl"), k.fPcl);
+    EXPECT_EQ(oModel.InJob(u"kvnd-priv-ui-disc-color-summary"), k.fDiscColour);
+  }
+}
+
+TEST(UIDataSourceCapabilities, TheJobTypeKeepsTheUserNameAndTheRangesAreAdded) {
+  for (bool fJobType : {false, true}) {
+    SCOPED_TRACE(fJobType);
+    DeviceFacts o;
+    if (fJobType) o.vJobTypes = {u"normal-print"};
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    EXPECT_EQ(oModel.InJob(u"kvnd-priv-ui-user-name-info"), fJobType);
+    EXPECT_TRUE(oModel.Source().areCapabilitiesInitialized());
+  }
+  EXPECT_EQ(UIDataSource::capabilityRangeCount(), 13u);
+  UIDataSourceModel oModel({});
+  DataModelManager& ro = oModel.Build();
+  int iLower = 0, iUpper = 0;
+  ASSERT_TRUE(ro.GetCapabilitiesIntegrator().GetIntegerRange(At(u"kvnd-priv-ui-copies"), iLower, iUpper));
+  EXPECT_EQ(iLower, 1);
+  EXPECT_EQ(iUpper, 99999);
+  ASSERT_TRUE(ro.GetCapabilitiesIntegrator().GetIntegerRange(At(u"kvnd-priv-ui-watermark-horizontal-milli"), iLower, iUpper));
+  EXPECT_EQ(iLower, -1000);
+  EXPECT_EQ(iUpper, 1000);
+}
+
+TEST(UIDataSourceCapabilities, TheHandlersArePrimedOnceAndTheMiscHandlerFollowsTheJob) {
+  UIDataSourceModel oModel({});
+  oModel.Build();
+  DataModelFeatureServices& ro = oModel.Services();
+  // The first current-settings change primes the handlers.
+  ro.GetOptionFeature(At(u"kvnd-ui-color-output-fill")).SetValue(Val(u"kvnd-ui-color-output-fill", u"Off"), true, false);
+  EXPECT_TRUE(oModel.Source().areCurrentHandlersInitialized());
+  EXPECT_TRUE(oModel.Source().getMiscHandler().isInitialized());
+  EXPECT_FALSE(oModel.Source().getMiscHandler().isPrintedCoverMappingOn());
+}
+
+TEST(UIDataSourceCapabilities, TheOfferedTraysFollowTheModelsInputTrays) {
+  DeviceFacts o = Facts(8434, {}, {{u"media-col", u"input-tray"}});
+  o.vOptions = {{u"media-col/input-tray", {u"tray-1", u"tray-2", u"bypass-tray", u"automatic"}}};
+  UIDataSourceModel oModel(o);
+  oModel.Build();
+  // Primed once, from the model's input trays: automatic offers nothing.
+  EXPECT_EQ(oModel.Source().getTrayHandler().getOfferedUITrays(),
+            (std::vector<DM::tagValueEnum>{static_cast<DM::tagValueEnum>(10406), static_cast<DM::tagValueEnum>(10407),
+                                           static_cast<DM::tagValueEnum>(10424)}));
+  EXPECT_EQ(oModel.Values(u"kvnd-priv-ui-tray"),
+            (std::vector<std::u16string>{u"kvnd-priv-ui-tray-1", u"kvnd-priv-ui-tray-2", u"kvnd-priv-ui-bypass"}));
+}
+
+TEST(UIDataSourceCapabilities, InputTraysAndInterfaceTraysMapBothWays) {
+  const struct {
+    int iFamily;
+    const char16_t* pszProduct;
+    int iInput;
+    bool fManual;
+    int iUI;
+  } kaCases[] = {
+      {8434, u"X0X0", 7153, false, 10406}, {8434, u"X0X0", 7161, true, 10423}, {8434, u"X0X0", 7151, true, 5001},
+      {8434, u"X0X0", 7151, false, 10424}, {8433, u"X0X0", 7151, false, 10427}, {8431, u"T1B0", 7151, false, 10425},
+      {8431, u"X0X0", 7151, false, 10424}, {8434, u"X0X0", 9163, false, 11323}, {8434, u"X0X0", 11007, false, 10593},
+      {8434, u"X0X0", 7165, false, 5001},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(::testing::Message() << k.iFamily << " " << k.iInput << " " << k.fManual);
+    const char16_t* pszFamily = k.iFamily == 8433 ? u"F" : k.iFamily == 8431 ? u"P" : u"W";
+    DeviceFacts o;
+    const std::u16string ksMap = u"FAMPATH=" + std::u16string(k.pszProduct) + u";CONTROLLERFAMILY=" + pszFamily + u";";
+    o.pszProductMapData = ksMap.c_str();
+    UIDataSourceModel oModel(o);
+    UITrayHandler& ro = oModel.Source().getTrayHandler();
+    EXPECT_EQ(static_cast<int>(ro.getUITrayForInputTray(static_cast<DM::tagValueEnum>(k.iInput), k.fManual)), k.iUI);
+    if (k.iUI != 5001 && k.iInput != 7165) {
+      EXPECT_EQ(static_cast<int>(UITrayHandler::getInputTrayForUITray(static_cast<DM::tagValueEnum>(k.iUI))), k.iInput);
+    }
+  }
+  EXPECT_EQ(static_cast<int>(UITrayHandler::getInputTrayForUITray(static_cast<DM::tagValueEnum>(10426))), 7151);
+}
+
+TEST(UIDataSourceCurrentSettings, TheJobsTabMarginFollowsItsImageShiftInTheUnitsShown) {
+  const struct {
+    const char16_t* pszUnits;
+    double dMillimetres;
+    const char16_t* pszMargin;
+  } kaCases[] = {
+      {u"drv-units-inches", 12.7, u"kvnd-priv-ui-tab-margin-inches"},
+      {u"drv-units-millimeters", 12.7, u"kvnd-priv-ui-tab-margin-mm"},
+      {u"drv-units-millimeters", 0.0, u"kvnd-priv-ui-tab-margin-none"},
+      {u"drv-units-inches", 10.0, u"kvnd-priv-ui-tab-margin-custom"},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(N(k.pszUnits) + " " + std::to_string(k.dMillimetres));
+    DeviceFacts o = Facts(8434, {u"pre-cut-tabs-image-shift", u"kvnd-image-shift-units"});
+    o.vOptions = {{u"kvnd-image-shift-units", {k.pszUnits}}};
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    DataModelFeatureServices& ro = oModel.Services();
+    ro.GetDimensionFeature(At(u"pre-cut-tabs-image-shift")).SetValue(Dimension(k.dMillimetres, Dimension::UNITS_MMS));
+    // The data source follows the image shift while the model populates;
+    // the change is handed to it as the model would then.
+    oModel.Source().ProcessNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                                                  At(u"pre-cut-tabs-image-shift"),
+                                                                  FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)),
+                                        0);
+    ValueId oMargin;
+    ro.GetOptionFeature(At(u"kvnd-priv-ui-tab-margin")).GetValue(oMargin, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(Str(oMargin.GetValueName()), k.pszMargin);
   }
 }

@@ -1,0 +1,144 @@
+#include "UIMiscHandler.h"
+
+#include "BooleanFeatureRef.h"
+#include "CapabilitiesNode.h"
+#include "DataModelFeatureServices.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "InterpretedState.h"
+#include "ListOfFeaturesRef.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+FeatureId MhF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
+SettingIdentifier MhPath(int a) { return SettingIdentifier(MhF(a)); }
+SettingIdentifier MhPath(int a, int b) { return SettingIdentifier(MhF(a), MhF(b)); }
+SettingIdentifier MhPath(int a, int b, int c) { return SettingIdentifier(MhF(a), MhF(b), MhF(c)); }
+constexpr int kiMhFrontCover = 197, kiMhBackCover = 198, kiMhCoverType = 186, kiMhPrintedCover = 2210;
+
+int MhOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
+  ValueId o;
+  ro.GetOptionFeature(kro).GetValue(o, DM::E_UNSUPPORTED_OK);
+  return static_cast<int>(o.GetValueEnum());
+}
+void MhSetOption(DataModelFeatureServices& ro, const SettingIdentifier& kro, int iValue) {
+  ro.GetOptionFeature(kro).SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
+}
+bool MhDisabled(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
+  const OdqUniquePtr<CapabilitiesNode> kapo = ro.GetOptionFeature(kro).GetCapabilities();
+  return kapo && kapo->GetInterpretedState().IsDisabled();
+}
+
+}  // namespace
+
+UIMiscHandler::~UIMiscHandler() = default;
+
+void UIMiscHandler::initialize(const ListOfFeaturesRef&, FeatureServices* pFeatureServices) {
+  m_pFeatureServices = pFeatureServices;
+  auto* po = dynamic_cast<DataModelFeatureServices*>(pFeatureServices);
+  if (po == nullptr) return;
+  // Front covers printed on both sides but never on the back alone show a
+  // simpler printed/not-printed choice.
+  if (po->IsFeatureSupported(MhPath(kiMhFrontCover, kiMhCoverType), true)) {
+    const OdqUniquePtr<const OptionCapability> kapo =
+        po->GetOptionFeature(MhPath(kiMhFrontCover, kiMhCoverType)).GetOptionCapabilities();
+    m_bPrintedCoverMapping = kapo && kapo->ValueIsSupported(ValueId(static_cast<DM::tagValueEnum>(5953))) &&
+                             !kapo->ValueIsSupported(ValueId(static_cast<DM::tagValueEnum>(5952)));
+  }
+  const SettingsInstanceId koAny(DM::SETTINGS_ANY);
+  for (int i : {46, 2195, 410, 1077}) po->RegisterObserver(*this, koAny, MhPath(i), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  syncDuplexOneSidedAndDisabled();
+  if (m_bPrintedCoverMapping) {
+    for (int i : {kiMhCoverType, kiMhPrintedCover})
+      po->RegisterObserver(*this, koAny, SettingIdentifier(FeatureId(DM::FEAT_ANY), MhF(i)),
+                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    applyCoverTypeToPrintedCover();
+  }
+}
+
+void UIMiscHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr || m_pFeatureServices == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpo == nullptr) continue;
+    switch (static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum())) {
+      case 46:
+        syncBookletFinishingNotAllowed();
+        syncDuplexOneSidedAndDisabled();
+        applyPrintedCoverToCoverType();
+        break;
+      case 410: syncBookletFinishingNotAllowed(); break;
+      case 1077: restoreBookletMedia(); break;
+      case 2195: rememberBookletMedia(); break;
+      case kiMhCoverType: applyCoverTypeToPrintedCover(); break;
+      case kiMhPrintedCover: applyPrintedCoverToCoverType(); break;
+      default: break;
+    }
+  }
+}
+
+bool UIMiscHandler::isSidesLockedOneSided() {
+  auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  return MhDisabled(ro, MhPath(46)) && MhOption(ro, MhPath(46)) == 5420;
+}
+
+void UIMiscHandler::syncBookletFinishingNotAllowed() {
+  auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  const bool kf = ro.IsFeatureSupported(MhPath(410), true) ? MhDisabled(ro, MhPath(410)) : isSidesLockedOneSided();
+  ro.GetBooleanFeature(MhPath(2414)).SetValue(kf);
+}
+
+void UIMiscHandler::syncDuplexOneSidedAndDisabled() {
+  auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  bool fPreConfigured = false;
+  ro.GetBooleanFeature(MhPath(1090)).GetValue(fPreConfigured, DM::E_UNSUPPORTED_OK);
+  if (!fPreConfigured || MhOption(ro, MhPath(36)) == 7895)
+    ro.GetBooleanFeature(MhPath(2211)).SetValue(isSidesLockedOneSided());
+}
+
+void UIMiscHandler::rememberBookletMedia() {
+  auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  bool fOpen = false;
+  ro.GetBooleanFeature(MhPath(2195)).GetValue(fOpen, DM::E_UNSUPPORTED_OK);
+  m_eBookletMediaSize = fOpen ? static_cast<DM::tagValueEnum>(MhOption(ro, MhPath(477, 210, 168))) : DM::VAL_UNSPECIFIED;
+  m_eBookletMediaType = fOpen ? static_cast<DM::tagValueEnum>(MhOption(ro, MhPath(477, 210, 175))) : DM::VAL_UNSPECIFIED;
+}
+
+void UIMiscHandler::restoreBookletMedia() {
+  auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  if (MhOption(ro, MhPath(1077)) != 10641 || m_eBookletMediaSize == DM::VAL_UNSPECIFIED) return;
+  MhSetOption(ro, MhPath(477, 210, 168), m_eBookletMediaSize);
+  MhSetOption(ro, MhPath(477, 210, 175), m_eBookletMediaType);
+  if (!ro.IsFeatureSupported(MhPath(410), true)) ro.GetBooleanFeature(MhPath(216)).SetValue(true);
+}
+
+void UIMiscHandler::applyCoverTypeToPrintedCover() {
+  if (!m_bPrintedCoverMapping) return;
+  auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  for (int iCover : {kiMhFrontCover, kiMhBackCover}) {
+    const int kiType = MhOption(ro, MhPath(iCover, kiMhCoverType));
+    const int kiPrinted = kiType == DM::VAL_UNSPECIFIED ? DM::VAL_UNSPECIFIED : kiType == 5950 ? 10468 : 10469;
+    MhSetOption(ro, MhPath(iCover, kiMhPrintedCover), kiPrinted);
+  }
+}
+
+void UIMiscHandler::applyPrintedCoverToCoverType() {
+  if (!m_bPrintedCoverMapping) return;
+  auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  for (int iCover : {kiMhFrontCover, kiMhBackCover}) {
+    if (!ro.IsFeatureSupported(MhPath(iCover, kiMhCoverType), true)) continue;
+    const int kiPrinted = MhOption(ro, MhPath(iCover, kiMhPrintedCover));
+    if (kiPrinted == 10468) MhSetOption(ro, MhPath(iCover, kiMhCoverType), 5950);
+    if (kiPrinted == 10469) MhSetOption(ro, MhPath(iCover, kiMhCoverType), MhOption(ro, MhPath(46)) == 5420 ? 5951 : 5953);
+  }
+}

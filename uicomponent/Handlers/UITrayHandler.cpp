@@ -1,0 +1,277 @@
+#include "UITrayHandler.h"
+
+#include "CXString.h"
+#include "ConfiguredProductCodes.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelManager.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FeatureRef.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "MediaHandler.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "EventId.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "ProductData.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+FeatureId ThF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
+DM::tagValueEnum ThV(int i) { return static_cast<DM::tagValueEnum>(i); }
+SettingIdentifier ThPath(int a) { return SettingIdentifier(ThF(a)); }
+SettingIdentifier ThPath(int a, int b) { return SettingIdentifier(ThF(a), ThF(b)); }
+SettingIdentifier ThUnder(const SettingIdentifier& kro, int i) { return SettingIdentifier(kro, ThF(i)); }
+
+constexpr int kiThJob = 2, kiThMediaCol = 210, kiThInputTray = 193, kiThUITray = 2087, kiThTrayFeed = 711,
+              kiThInputTrays = 192;
+
+// The holder's input tray: holder/media-col/input-tray, or holder/input-tray
+// when the holder is itself a media collection.
+SettingIdentifier ThInputTray(const SettingIdentifier& kroHolder) {
+  if (static_cast<int>(kroHolder.GetLeafFeatureEnum()) == kiThMediaCol) return ThUnder(kroHolder, kiThInputTray);
+  return ThUnder(ThUnder(kroHolder, kiThMediaCol), kiThInputTray);
+}
+// The job is the empty path here.
+SettingIdentifier ThHolder(const ListOfFeaturesRef& kro) {
+  const SettingIdentifier& k = kro.GetFeatureIdWithContextRef();
+  return static_cast<int>(k.GetLeafFeatureEnum()) == kiThJob ? SettingIdentifier() : k;
+}
+bool ThIsJob(const SettingIdentifier& kro) {
+  return kro == SettingIdentifier() || static_cast<int>(kro.GetLeafFeatureEnum()) == kiThJob;
+}
+
+// The alias blocks: the input-tray value for each interface tray value.
+struct ThAlias {
+  int iInputTray, iUITray;
+};
+void ThAddTrayAliases(std::vector<ThAlias>& rv) {
+  for (int i = 0; i < 9; ++i) rv.push_back({7153 + i, 10406 + i});
+  for (int i = 0; i < 9; ++i) rv.push_back({7153 + i, 10415 + i});
+  for (int i = 10424; i <= 10427; ++i) rv.push_back({7151, i});
+}
+
+}  // namespace
+
+UITrayHandler::UITrayHandler(ProductData* pProductData)
+    : m_eControllerFamily(pProductData != nullptr ? pProductData->GetControllerFamily(true) : DM::VAL_UNSPECIFIED),
+      m_pProductData(pProductData),
+      m_eSeparatorFeature(static_cast<DM::tagFeatureEnum>(418)) {}
+
+UITrayHandler::~UITrayHandler() = default;
+
+DM::tagValueEnum UITrayHandler::getUITrayForInputTray(DM::tagValueEnum eInputTray, bool fManualFeed) const {
+  const int ki = static_cast<int>(eInputTray);
+  if (ki >= 7153 && ki <= 7161) return ThV((fManualFeed ? 10415 : 10406) + ki - 7153);
+  if (fManualFeed) return DM::VAL_UNSPECIFIED;
+  switch (ki) {
+    case 7151:
+      if (static_cast<int>(m_eControllerFamily) == 8433) return ThV(10427);
+      if (static_cast<int>(m_eControllerFamily) == 8431 && m_pProductData != nullptr &&
+          ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_TRAY_1_BYPASS,
+                                           m_pProductData->GetPrinterProductUniqueId()))
+        return ThV(10425);
+      return ThV(10424);
+    case 9163: return ThV(11323);
+    case 11007: return ThV(10593);
+    default: return DM::VAL_UNSPECIFIED;
+  }
+}
+
+DM::tagValueEnum UITrayHandler::getInputTrayForUITray(DM::tagValueEnum eUITray) {
+  const int ki = static_cast<int>(eUITray);
+  if (ki >= 10406 && ki <= 10414) return ThV(7153 + ki - 10406);
+  if (ki >= 10415 && ki <= 10423) return ThV(7153 + ki - 10415);
+  if (ki >= 10424 && ki <= 10427) return ThV(7151);
+  if (ki == 10593) return ThV(11007);
+  if (ki == 11323) return ThV(9163);
+  return DM::VAL_UNSPECIFIED;
+}
+
+void UITrayHandler::initializeForContext(const ListOfFeaturesRef& kroContext, FeatureServices* pFeatureServices) {
+  m_pFeatureServices = pFeatureServices;
+  auto* po = dynamic_cast<DataModelFeatureServices*>(pFeatureServices);
+  if (po == nullptr) return;
+  const SettingIdentifier koHolder = ThHolder(kroContext);
+  if (!po->IsFeatureSupported(ThInputTray(koHolder), true)) return;
+  // The aliases let the engine read interface trays as input trays.
+  if (auto* poManager = dynamic_cast<DataModelManager*>(po)) {
+    const auto declare = [poManager](const SettingIdentifier& koX, const std::vector<ThAlias>& kv) {
+      const SettingIdentifier koInput(SettingIdentifier(koX, ThF(kiThMediaCol)), ThF(kiThInputTray));
+      const SettingIdentifier koUI(koX, ThF(kiThUITray));
+      for (const ThAlias& k : kv) poManager->AddOptionConstrAlias(koInput, ValueId(ThV(k.iInputTray)), koUI, ValueId(ThV(k.iUITray)));
+    };
+    std::vector<ThAlias> vAny{{7165, DM::VAL_UNSPECIFIED}};
+    ThAddTrayAliases(vAny);
+    vAny.push_back({11007, 10593});
+    vAny.push_back({9163, 11323});
+    declare(ThPath(DM::FEAT_ANY), vAny);
+    std::vector<ThAlias> vSeparator{{DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED}};
+    ThAddTrayAliases(vSeparator);
+    std::vector<ThAlias> vWrap = vSeparator;
+    vWrap.push_back({11007, 10593});
+    declare(ThPath(420), vSeparator);
+    declare(ThPath(994), vWrap);
+    declare(ThPath(208), vSeparator);
+  }
+  updateUIValue(koHolder);
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  po->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_ANY), ThInputTray(koHolder),
+                       DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH);
+  po->RegisterObserver(*this, koCurrent, ThUnder(koHolder, kiThUITray), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  po->RegisterObserver(*this, koCurrent, ThUnder(ThUnder(koHolder, kiThMediaCol), kiThTrayFeed),
+                       DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  po->RegisterObserver(*this, koCurrent, ThUnder(koHolder, kiThInputTrays), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  if (ThIsJob(koHolder)) {
+    if (po->IsFeatureSupported(ThPath(420, 418), true))
+      po->RegisterObserver(*this, koCurrent, ThPath(420, 418), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    else if (po->IsFeatureSupported(ThPath(420, 419), true))
+      m_eSeparatorFeature = static_cast<DM::tagFeatureEnum>(419);
+    if (po->IsFeatureSupported(SettingIdentifier(SettingIdentifier(ThF(197), ThF(kiThMediaCol)), ThF(kiThInputTray)), true))
+      po->RegisterObserver(*this, koCurrent, ThPath(272), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
+  // The first tray is the one a new separator takes.
+  if (m_ePreferredUITray == DM::VAL_UNSPECIFIED) {
+    const OdqUniquePtr<const OptionCapability> kapo = po->GetOptionFeature(ThPath(kiThMediaCol, kiThInputTray)).GetOptionCapabilities();
+    if (kapo && kapo->ValueIsSupported(ValueId(ThV(7153)))) m_ePreferredUITray = getUITrayForInputTray(ThV(7153), false);
+  }
+  const int kiLeaf = static_cast<int>(koHolder.GetLeafFeatureEnum());
+  const bool kfNoRequiredTray = ThIsJob(koHolder) || kiLeaf == 994 || kiLeaf == 208 || kiLeaf == 805 || kiLeaf == 804 ||
+                                kiLeaf == 197 || kiLeaf == 198;
+  if (!kfNoRequiredTray) {
+    if (m_pSourceDataIntegratorInterfaces == nullptr) {
+      X_ASSERT(m_pSourceDataIntegratorInterfaces, u"UITrayHandler::initializeForContext: a required tray before the integration interfaces");
+    } else {
+      FeatureIdList oTray;
+      oTray.AddFeature(ThF(kiThUITray));
+      m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().AddListOfFeaturesRequiredCapability(koHolder, oTray, true);
+      m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings()
+          .GetListOfFeaturesFromContext(koHolder)
+          .GetOptionFeature(ThF(kiThUITray))
+          .SetValue(ValueId(m_ePreferredUITray), true, false);
+    }
+  }
+  po->RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(21123)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+}
+
+void UITrayHandler::updateUIValue(const SettingIdentifier& kroHolder) {
+  auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  const SettingIdentifier koInput = ThInputTray(kroHolder);
+  ValueId oTray;
+  bool fSpecified = ro.GetOptionFeature(koInput).GetValue(oTray, DM::E_UNSUPPORTED_OK);
+  const DM::tagValueEnum keTray = oTray.GetValueEnum();
+  DM::tagValueEnum eUI = DM::VAL_UNSPECIFIED;
+  bool fTrayMedia = false;
+  if (m_pSourceDataIntegratorInterfaces != nullptr)
+    fTrayMedia = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().GetMediaHandlerRef().IsTrayMediaType(ValueId(keTray));
+  if (keTray == DM::VAL_UNSPECIFIED || static_cast<int>(keTray) == 7165 || fTrayMedia) {
+    fSpecified = false;
+  } else {
+    const SettingIdentifier koFeed = ThUnder(ThUnder(kroHolder, kiThMediaCol), kiThTrayFeed);
+    ValueId oFeed;
+    const bool kfManual = ro.IsFeatureSupported(koFeed, true) && ro.GetOptionFeature(koFeed).GetValue(oFeed, DM::E_UNSUPPORTED_OK) &&
+                          static_cast<int>(oFeed.GetValueEnum()) == 9605;
+    eUI = getUITrayForInputTray(keTray, kfManual);
+  }
+  const SettingIdentifier koUI = ThUnder(kroHolder, kiThUITray);
+  if (eUI != DM::VAL_UNSPECIFIED) ro.GetOptionFeature(koUI).SetValue(ValueId(eUI), true, false);
+  using DM::VAL_UNSPECIFIED;
+  const DM::tagValueEnum eTray = keTray;
+  X_ASSERT((VAL_UNSPECIFIED != eTray),
+           u"The bool OptionFeatureRef::GetValue(ValueId) overload returned VAL_UNSPECIFIED for FEAT_INPUT_TRAY. This is "
+           u"unexpected. It means that FEAT_INPUT_TRAY doesn't have a default value or any supported values. Are we running "
+           u"this method for product that doesn't support FEAT_INPUT_TRAY? If this feature is supported then we might have "
+           u"trouble later if the feature is also required. %s",
+           static_cast<LPCWSTR>(koInput.GetDumpDisplayString()));
+  if (!(eUI != DM::VAL_UNSPECIFIED && fSpecified)) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Setting the specified state for FEAT_PRIV_UI_TRAY to %s",
+                fSpecified ? u"True" : u"False");
+    if (const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(koUI)) kapo->SetIsSpecified(fSpecified, false);
+  }
+}
+
+void UITrayHandler::updateUITrayCapabilities(bool fFromDataSource) {
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  std::vector<DM::tagValueEnum> v;
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  bool fDevice = false;
+  if (po != nullptr) {
+    ValueId oConnection;
+    po->GetOptionFeature(ThPath(421)).GetValue(oConnection, DM::E_UNSUPPORTED_OK);
+    if (static_cast<int>(oConnection.GetValueEnum()) == 8202) {
+      const ListOfValuesRef koTrays = po->GetListOfValues(ThPath(kiThInputTrays));
+      for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i) {
+        const ListOfFeaturesRef koEntry = koTrays.GetListOfFeatures(i);
+        ValueId oName, oFuser;
+        koEntry.GetOptionFeature(ThF(710)).GetValue(oName, DM::E_UNSUPPORTED_OK);
+        if (!koEntry.GetOptionFeature(ThF(855)).GetValue(oFuser, DM::E_UNSUPPORTED_OK)) oFuser = ValueId(DM::VAL_UNSPECIFIED);
+        if (oName.GetValueEnum() != DM::VAL_UNSPECIFIED && static_cast<int>(oFuser.GetValueEnum()) != 9849)
+          v.push_back(getUITrayForInputTray(oName.GetValueEnum(), false));
+      }
+      fDevice = koTrays.GetNumItems() != 0;
+    }
+  }
+  if (!fDevice) {
+    std::vector<ValueId> vTrays;
+    roCaps.GetSupportedValues(ThPath(kiThMediaCol, kiThInputTray), vTrays);
+    for (const ValueId& k : vTrays) {
+      const DM::tagValueEnum ke = getUITrayForInputTray(k.GetValueEnum(), false);
+      if (ke != DM::VAL_UNSPECIFIED) v.push_back(ke);
+    }
+  }
+  // Trays that feed by hand offer their manual-feed choice too.
+  const ListOfValuesRef koDefaultTrays = m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetListOfValues(ThF(kiThInputTrays));
+  for (unsigned int i = 0; i < koDefaultTrays.GetNumItems(); ++i) {
+    const ListOfFeaturesRef koEntry = koDefaultTrays.GetListOfFeatures(i);
+    ValueId oName;
+    koEntry.GetOptionFeature(ThF(710)).GetDefaultValue(oName, DM::E_UNSUPPORTED_OK);
+    const int kiName = static_cast<int>(oName.GetValueEnum());
+    if (kiName < 7153 || kiName > 7161) continue;
+    const ListOfValuesRef koFeeds = koEntry.GetListOfValues(ThF(854));
+    bool fManual = false;
+    for (unsigned int j = 0; j < koFeeds.GetNumItems(); ++j) {
+      ValueId oFeed;
+      koFeeds.GetOptionFeature(j).GetDefaultValue(oFeed, DM::E_UNSUPPORTED_OK);
+      fManual = fManual || static_cast<int>(oFeed.GetValueEnum()) == 9605 || static_cast<int>(oFeed.GetValueEnum()) == 9607;
+    }
+    if (fManual) v.push_back(getUITrayForInputTray(oName.GetValueEnum(), true));
+  }
+  std::vector<ValueId> vValues;
+  for (DM::tagValueEnum ke : v) vValues.emplace_back(ke);
+  roCaps.AddOptionsCapability(ThPath(kiThUITray), vValues, false);
+  m_vOffered = v;
+  if (fFromDataSource || po == nullptr) return;
+  for (int iHolder : {197, 198, 420, 208, 804, 805})
+    if (po->IsFeatureSupported(ThPath(iHolder, kiThUITray), true))
+      roCaps.AddOptionsCapability(ThPath(iHolder, kiThUITray), vValues, false);
+}
+
+void UITrayHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpo == nullptr) continue;
+    const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
+    const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
+    if ((keInstance == DM::SETTINGS_CURRENT && kiLeaf == kiThInputTrays) ||
+        (keInstance == DM::SETTINGS_CAPABILITIES &&
+         kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_VALUE_CHANGED))
+      updateUITrayCapabilities(false);
+  }
+}
