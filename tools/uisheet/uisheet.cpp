@@ -27,6 +27,7 @@
 #include "Identity.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
+#include "PlatformThreadCreation.h"
 #include "PortMonitorBroker.h"
 #include "PrintDriver.h"
 #include "Registry.h"
@@ -322,9 +323,7 @@ int Run(const fs::path& krFolder, bool fCancel) {
   return klDocument > 0 ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "--cancel")) {
     std::fprintf(stderr, "usage: uisheet <output folder> [--cancel]\n");
     return 2;
@@ -334,3 +333,10 @@ int main(int argc, char** argv) {
   if (ec) return Fail("the output folder cannot be made");
   return Run(fs::path(argv[1]), argc == 3);
 }
+
+}  // namespace
+
+// The process ends as an application's does, through ExitProcess: the UI
+// plug-in's thread, still releasing its workflow module after the sheets,
+// must not unload it under the exit's destructors.
+int main(int argc, char** argv) { ExitProcess(static_cast<UINT>(Main(argc, argv))); }
