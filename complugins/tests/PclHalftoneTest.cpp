@@ -11,6 +11,7 @@
 
 #include "ByteBuffer.h"
 #include "FreshPlatformRoot.h"
+#include "PlatformFiles.h"
 #include "PlatformPath.h"
 #include "RecordedReports.h"
 #include "Registry.h"
