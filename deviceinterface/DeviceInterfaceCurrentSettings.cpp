@@ -137,7 +137,9 @@ void DeviceInterface::UpdateCurrentSettings(FeatureServices& roFeatureServices) 
       oRoot.GetOptionFeature(FeatureId(CXString(u"kvnd-device-printrateunit")))
           .SetValue(CurValue(u"kvnd-device-printrateunit", u"pages-per-min"), true, false);
     }
-    const auto* kpInfo2 = static_cast<const PRINTER_INFO_2W*>(Printer().GetPrinterInfo(m_hPrinter, 2));
+    // The information lives in the wrapper's buffer: the wrapper outlives its use.
+    Printer oPrinter;
+    const auto* kpInfo2 = static_cast<const PRINTER_INFO_2W*>(oPrinter.GetPrinterInfo(m_hPrinter, 2));
     oRoot.GetBooleanFeature(FeatureId(CXString(u"kvnd-ms-separator")))
         .SetValue(kpInfo2 != nullptr && kpInfo2->pSepFile != nullptr && kpInfo2->pSepFile[0] != 0);
     if (m_pProductData != nullptr)
