@@ -174,6 +174,9 @@ class OrdanUI : public IPrintOemUI2 {
   void MaskJobName(HANDLE hPrinter, HDC hdc, DWORD dwJobId);
   // Job data of the context (the printer's bag for hdc -1); texts carry
   // their terminating zero.
+  // The filter query of the document events: the events this path wants, or
+  // how many it needs when the caller's room is too small (false, no result).
+  static bool AnswerDocEventFilter(void* pvOut, const DWORD* kadwEvents, UINT cEvents, LONG& rlResult);
   static void StoreJobDataText(HANDLE hPrinter, HDC hdc, LONG lItemId, const CXString& krcsText);
   static void StoreJobDataLong(HANDLE hPrinter, HDC hdc, LONG lItemId, LONG lValue);
   static bool ReadJobDataItem(HANDLE hPrinter, HDC hdc, LONG lItemId, ByteBuffer& rbufValue);

@@ -135,6 +135,19 @@ HRESULT OrdanUI::DocumentEvent(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, v
   return E_FAIL;
 }
 
+bool OrdanUI::AnswerDocEventFilter(void* pvOut, const DWORD* kadwEvents, UINT cEvents, LONG& rlResult) {
+  if (pvOut == nullptr) return false;
+  auto* pFilter = static_cast<DOCEVENT_FILTER*>(pvOut);
+  if (pFilter->cElementsAllocated < cEvents) {
+    pFilter->cElementsNeeded = cEvents;
+    return false;
+  }
+  for (UINT i = 0; i < cEvents; ++i) pFilter->aDocEventCall[i] = kadwEvents[i];
+  pFilter->cElementsReturned = cEvents;
+  rlResult = DOCUMENTEVENT_SUCCESS;
+  return true;
+}
+
 HRESULT OrdanUI::DocumentEventHandlerForNonXpsDrivers(HANDLE hPrinter, HDC hdc, INT iEsc, ULONG cbIn, void* pvIn,
                                                       ULONG cbOut, void* pvOut, INT* piResult) {
   PrintDriver oDriver;
@@ -189,20 +202,9 @@ HRESULT OrdanUI::DocumentEventHandlerForNonXpsDrivers(HANDLE hPrinter, HDC hdc, 
     case DOCUMENTEVENT_DELETEDC:
       lResult = DrvDocumentEvent_DELETEDC(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
       break;
-    case DOCUMENTEVENT_QUERYFILTER: {
-      fResultSet = false;
-      if (pvOut == nullptr) break;
-      auto* pFilter = static_cast<DOCEVENT_FILTER*>(pvOut);
-      if (pFilter->cElementsAllocated >= kcDocEventFilter) {
-        for (UINT i = 0; i < kcDocEventFilter; ++i) pFilter->aDocEventCall[i] = kadwDocEventFilter[i];
-        pFilter->cElementsReturned = kcDocEventFilter;
-        lResult = DOCUMENTEVENT_SUCCESS;
-        fResultSet = true;
-      } else {
-        pFilter->cElementsNeeded = kcDocEventFilter;
-      }
+    case DOCUMENTEVENT_QUERYFILTER:
+      fResultSet = AnswerDocEventFilter(pvOut, kadwDocEventFilter, kcDocEventFilter, lResult);
       break;
-    }
     case DOCUMENTEVENT_STARTDOC:
       GetUtilsDllPerformanceScopes().AddEventToLastSession(PE_PRINT_JOB);
       lResult = DrvDocumentEvent_STARTDOCPRE(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);

@@ -123,20 +123,9 @@ HRESULT OrdanUI::GdiDocumentEventHandlerForXpsDrivers(HANDLE hPrinter, HDC hdc, 
     case DOCUMENTEVENT_STARTDOCPOST:
       lResult = DrvDocumentEvent_STARTDOCPOST(roWorkflow, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut);
       break;
-    case DOCUMENTEVENT_QUERYFILTER: {
-      fResultSet = false;
-      if (pvOut == nullptr) break;
-      auto* pFilter = static_cast<DOCEVENT_FILTER*>(pvOut);
-      if (pFilter->cElementsAllocated >= kcGdiXpsFilter) {
-        for (UINT i = 0; i < kcGdiXpsFilter; ++i) pFilter->aDocEventCall[i] = kadwGdiXpsFilter[i];
-        pFilter->cElementsReturned = kcGdiXpsFilter;
-        lResult = DOCUMENTEVENT_SUCCESS;
-        fResultSet = true;
-      } else {
-        pFilter->cElementsNeeded = kcGdiXpsFilter;
-      }
+    case DOCUMENTEVENT_QUERYFILTER:
+      fResultSet = AnswerDocEventFilter(pvOut, kadwGdiXpsFilter, kcGdiXpsFilter, lResult);
       break;
-    }
     default:
       lResult = DOCUMENTEVENT_UNSUPPORTED;
       break;
