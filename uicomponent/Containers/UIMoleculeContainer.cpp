@@ -17,6 +17,7 @@
 #include "UiDesktop.h"
 #include "UIComboBoxMolecule.h"
 #include "UIListBoxMolecule.h"
+#include "UICheckBoxMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -66,6 +67,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 6:  // list box
         apoMolecule = std::make_unique<UIListBoxMolecule>(oInit);
+        break;
+      case 201:  // check box (a number of the project's own)
+        apoMolecule = std::make_unique<UICheckBoxMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
