@@ -10,6 +10,7 @@ class DataModelFeatureServices;
 class ListOfFeaturesRef;
 class ProductData;
 class ProductStringLoader;
+class UIOptionData;
 
 class PANELKIT_API UIDataDrivenStringGenerator {
  public:
@@ -20,12 +21,15 @@ class PANELKIT_API UIDataDrivenStringGenerator {
       : m_pFeatureServices(pFeatureServices), m_pStringLoader(pStringLoader), m_pProductData(pProductData) {}
   CXString generateString(const ListOfFeaturesRef& kroContext, const CXString& krcsText, int32_t iRequest,
                           int32_t iFeature) const;
+  // The display string of a definition's option: its own text, else the
+  // value's display string (the product's, else the dictionary's).
+  CXString generateString(const ListOfFeaturesRef& kroContext, const UIOptionData& kroOption) const;
 
   DataModelFeatureServices* getFeatureServices() const { return m_pFeatureServices; }
   ProductData* getProductData() const { return m_pProductData; }
 
  private:
   DataModelFeatureServices* m_pFeatureServices;
-  [[maybe_unused]] ProductStringLoader* m_pStringLoader;
+  ProductStringLoader* m_pStringLoader;
   ProductData* m_pProductData;
 };
