@@ -9,6 +9,7 @@
 #include "SettingIdentifier.h"
 #include "UIColumn.h"
 #include "UIDescriptors.h"
+#include "UIEditMolecule.h"
 #include "UIHyperlinkTextMolecule.h"
 #include "UIMessageHandler.h"
 #include "UIMolecule.h"
@@ -58,6 +59,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case MOLECULE_HYPERLINK_TEXT:
         apoMolecule = std::make_unique<UIHyperlinkTextMolecule>(oInit);
+        break;
+      case 41:  // the edit molecule (the project's kind number)
+        apoMolecule = std::make_unique<UIEditMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
