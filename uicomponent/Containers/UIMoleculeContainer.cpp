@@ -10,6 +10,7 @@
 #include "UIColumn.h"
 #include "UIDescriptors.h"
 #include "UIEditMolecule.h"
+#include "UISpinMolecule.h"
 #include "UIHyperlinkTextMolecule.h"
 #include "UIMessageHandler.h"
 #include "UIMolecule.h"
@@ -62,6 +63,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 41:  // the edit molecule (the project's kind number)
         apoMolecule = std::make_unique<UIEditMolecule>(oInit);
+        break;
+      case 12:
+        apoMolecule = std::make_unique<UISpinMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.

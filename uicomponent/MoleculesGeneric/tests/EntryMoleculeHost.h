@@ -6,6 +6,7 @@
 // moves the focus on it; the model's events are counted.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../../GuiDll/tests/PanelkitTestModel.h"
@@ -170,6 +171,11 @@ inline UIControlRecord Control(int32_t iKind, int32_t iFeature, const void* pKin
 inline UIMoleculeRecord Molecule(int32_t iKind, const UIControlRecord* pControls, int32_t iCount,
                                  uint8_t bExistence = 1) {
   return UIMoleculeRecord{iKind, 0, 0, bExistence, 0, 0, 0, pControls, iCount, nullptr, 0, nullptr};
+}
+
+inline std::u16string Digits(int i) {
+  const std::string str = std::to_string(i);
+  return std::u16string(str.begin(), str.end());
 }
 
 inline UITextField Literal(const char16_t* psz) { return reinterpret_cast<UITextField>(psz); }
