@@ -11,6 +11,7 @@
 #include "UIDescriptors.h"
 #include "UIEditMolecule.h"
 #include "UISpinMolecule.h"
+#include "UIDimensionSpinMolecule.h"
 #include "UIHyperlinkTextMolecule.h"
 #include "UIMessageHandler.h"
 #include "UIMolecule.h"
@@ -66,6 +67,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 12:
         apoMolecule = std::make_unique<UISpinMolecule>(oInit);
+        break;
+      case 24:
+        apoMolecule = std::make_unique<UIDimensionSpinMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.

@@ -38,6 +38,7 @@ namespace entrytest {
 namespace DM = DataModelIds;
 using paneltest::F;
 using paneltest::V;
+constexpr int32_t kUnitsInText = UIDataDrivenStringGenerator::STRING_REQUEST_UNITS_IN_TEXT;
 
 // The features, capabilities and defaults of one test.
 class EntrySource : public DataSource {
