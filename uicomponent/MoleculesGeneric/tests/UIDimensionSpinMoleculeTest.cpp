@@ -120,15 +120,28 @@ TEST(UIDimensionSpinMoleculeTest, ADimensionRangeInInchUnitsAndOneMillimetreRoun
   EXPECT_EQ(iHigh, 1700);
   EXPECT_EQ(p->getEditControl()->getMinimum(), 300);
   EXPECT_EQ(p->getEditControl()->getMaximum(), 1700);
-  // 1 mm is 3.937 hundredths of an inch: position 4 (kept inside the range
-  // by the control, shown as the edit gets it).
+  p->deactivate();
+  // 1 mm is 3.937 hundredths of an inch: position 4, shown as 0.04.
+  EntryHost oPlain([](SourceDataIntegratorInterfaces& ro) {
+    Units(ro, kInches);
+    entrytest::Support(ro, {kTrimWidth});
+    ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(SettingIdentifier(entrytest::F(kTrimWidth)),
+                                                               Dimension(0.0, Dimension::UNITS_MMS),
+                                                               Dimension(1000.0, Dimension::UNITS_MMS));
+    ro.GetDefaultSettings().GetDimensionFeature(FeatureId(entrytest::F(kTrimWidth)))
+        .SetValue(Dimension(1.0, Dimension::UNITS_MMS));
+  });
+  DimensionDefinition oPlainDefinition(kTrimWidth, kUnits);
+  auto* pPlain = dynamic_cast<UIDimensionSpinMolecule*>(oPlain.Make(oPlainDefinition.oRecord));
+  ASSERT_NE(pPlain, nullptr);
+  EXPECT_EQ(Position(*pPlain), 4);
   plat::DialogRobot oRobot;
-  EXPECT_EQ(oRobot.Text(oHost.Window(), p->getEditControl()->getId()), u"0.04");
+  EXPECT_EQ(oRobot.Text(oPlain.Window(), pPlain->getEditControl()->getId()), u"0.04");
+  pPlain->deactivate();
   EXPECT_EQ(UIDimensionSpinMolecule::toUnits(1000, 2), 4);
   EXPECT_EQ(UIDimensionSpinMolecule::toUnits(1270, 2), 5) << "one half rounds away from zero";
   EXPECT_EQ(UIDimensionSpinMolecule::toUnits(-1270, 2), -5);
   EXPECT_EQ(UIDimensionSpinMolecule::toUnits(215900, 7), 21590);
-  p->deactivate();
 }
 
 TEST(UIDimensionSpinMoleculeTest, WithoutAUnitsFeatureEverythingCountsThousandthsOfAMillimetre) {
