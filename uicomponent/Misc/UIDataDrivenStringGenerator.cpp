@@ -5,11 +5,13 @@
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
 #include "ProductData.h"
+#include "DataModelIds.h"
 #include "ProductStringLoader.h"
-#include "UIPickOneControlData.h"
 #include "SettingIdentifier.h"
 #include "TextResourceLoader.h"
 #include "UIDescriptors.h"
+#include "UIPickOneControlData.h"
+#include "UITrayHandler.h"
 #include "ValueId.h"
 
 namespace {
@@ -65,6 +67,15 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef&, c
     if (!cs.IsEmpty()) return cs;
   }
   return ValueId(keValue).GetDisplayString();
+}
+
 CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeaturesRef&, bool, void*) const {
   return TextResourceLoader::LoadStringW(kStringsUnspecifiedText);
+}
+
+CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iUITray, bool) const {
+  const DataModelIds::tagValueEnum keInput =
+      UITrayHandler::getInputTrayForUITray(static_cast<DataModelIds::tagValueEnum>(iUITray));
+  if (keInput == DataModelIds::VAL_UNSPECIFIED) return CXString();
+  return ValueId(keInput).GetDisplayString();
 }

@@ -38,6 +38,9 @@ class PANELKIT_API UIDataDrivenStringGenerator {
 
   DataModelFeatureServices* getFeatureServices() const { return m_pFeatureServices; }
   ProductData* getProductData() const { return m_pProductData; }
+  // The name of an interface tray value (kvnd-priv-ui-tray): the display
+  // string of the input tray it stands for; empty for one that stands for none.
+  CXString GetInputTrayDisplayString(int32_t iUITray, bool fUnused) const;
 
  private:
   DataModelFeatureServices* m_pFeatureServices;
