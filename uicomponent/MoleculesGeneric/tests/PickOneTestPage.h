@@ -16,6 +16,7 @@
 #include "ConstraintMkIIOptions.h"
 #include "DisableCondition.h"
 #include "FeatureInfo.h"
+#include "Gdi.h"
 #include "GdiFonts.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "IDataUpdater.h"
@@ -28,6 +29,7 @@
 #include "UIMolecule.h"
 #include "UIServices.h"
 #include "UiDialogs.h"
+#include "UiPaint.h"
 #include "UiWindows.h"
 #include "ValSet.h"
 
