@@ -24,6 +24,7 @@
 #include "UIData.h"
 #include "UIDataDrivenStringGenerator.h"
 #include "UIDialogProcedure.h"
+#include "UIManager.h"
 #include "UIEventProcessor.h"
 #include "UIMessageManager.h"
 #include "UIPopupDialog.h"
@@ -384,6 +385,52 @@ TEST(UIPopupLauncherTest, TheEnvelopeWarningAndUnknownDialogsOpenNothing) {
   // A request without a rule is shown as itself, through the launcher.
   EXPECT_FALSE(oLaunch.Events().calculateAndDisplayDialog(44, roModel.GetFeatures(), nullptr));
   EXPECT_EQ(iShown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIManagerRunTest, ThePrintTimeDialogRunsOnlyInItsModeAndReportsHowItEnded) {
+  struct Case {
+    const char* pszName;
+    UIMode eMode;
+    int iEnd;  // 0: nothing is shown
+    bool fExpected;
+    int iOkEvents;
+    int iCancelEvents;
+  } const kaCases[] = {
+      {"printer properties", UIMODE_PRINTER_PROPERTIES, 0, false, 0, 0},
+      {"OK", UIMODE_PRINT_TIME_DIALOG, IDOK, true, 1, 0},
+      {"Cancel", UIMODE_PRINT_TIME_DIALOG, IDCANCEL, false, 0, 1},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    auto apoManager = std::make_unique<UIManager>(oFixture.Product(), nullptr, k.eMode, 0, WORKFLOW_DEFAULT,
+                                                  Application::APP_DEFAULTS_CONTEXT);
+    std::vector<DataSource*> v;
+    apoManager->addDataSources(v);
+    DataModelManager& roModel = oFixture.Build(v);
+    plat::DialogRobot robot;
+    int iShown = 0;
+    std::u16string strCaption;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      ++iShown;
+      strCaption = robot.Text(hDlg);
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(k.iEnd, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, -1);
+    });
+    EXPECT_EQ(apoManager->runAsDialog(roModel, oFixture.Loader(), nullptr), k.fExpected);
+    EXPECT_EQ(iShown, k.iEnd != 0 ? 1 : 0);
+    if (k.iEnd != 0) {
+      EXPECT_EQ(strCaption, u"Fax Confirmation");
+    }
+    EXPECT_EQ(oFixture.Events().Count(21150), k.iOkEvents);
+    EXPECT_EQ(oFixture.Events().Count(21151), k.iCancelEvents);
+    apoManager->releaseInterface();
+    apoManager.reset();
+  }
 }
 
 }  // namespace
