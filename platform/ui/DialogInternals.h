@@ -77,6 +77,7 @@ struct ControlState {
   // Combo boxes.
   std::vector<std::u16string> vItems;
   std::vector<ULONG_PTR> vItemData;  // beside vItems
+  std::vector<bool> vSelected;       // beside vItems: multiple-selection list boxes
   int iCurSel = CB_ERR;
   HWND hwndEdit = nullptr;
   // Trackbars and up-down controls: the range and the position.
