@@ -129,6 +129,7 @@ void UIMoleculeContainer::makeMoleculeWindows(HWND hwndParent) {
 }
 
 bool UIMoleculeContainer::runAction(const UIDialogActionData& krAction) {
+  if (isFinishingAction(krAction.record().iCode)) return runFinishingAction(krAction);
   if (krAction.record().iCode != kActionWatermarkPreviewOff || m_pFeatureServices == nullptr) return true;
   const SettingIdentifier oSetting = krAction.getSettingIdentifier(m_oFeaturePath);
   if (m_pFeatureServices->IsFeatureSupported(oSetting, true))

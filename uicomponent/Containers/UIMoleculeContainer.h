@@ -17,6 +17,7 @@
 class DataModelFeatureServices;
 class ProductData;
 class SetOfSettingIds;
+class SettingIdentifier;
 class UIColumn;
 class UIContainerData;
 class UIDataDrivenStringGenerator;
@@ -67,6 +68,15 @@ class PANELKIT_API UIMoleculeContainer : public IDataUpdater {
   virtual void collectSettings(SetOfSettingIds& roSettings);
   virtual int32_t getId() const;
   virtual void handleLostFocus();
+  // Clears the single finishing choices that conflict with what was just
+  // set (never the changed setting's own feature, never an unsupported one).
+  void reconcileFinishingSelections(const SettingIdentifier& kroChanged, bool fForceReset, bool fMultiRule);
+  // The finishing dialog actions: the setting takes the action's value, then
+  // the choices are reconciled with the flags of the action's kind.
+  static constexpr int32_t kActionFinishingForceReset = 901;
+  static constexpr int32_t kActionFinishingMultiRule = 902;
+  static constexpr int32_t kActionFinishingPadOrTrim = 903;
+  static bool isFinishingAction(int32_t iCode) { return iCode >= kActionFinishingForceReset && iCode <= kActionFinishingPadOrTrim; }
 
   // Fields read by the tab manager and layout.
   const UIContainerData* getContainerData() const { return m_pContainerData; }
@@ -88,6 +98,7 @@ class PANELKIT_API UIMoleculeContainer : public IDataUpdater {
   void makeFonts();
   void makeMoleculeWindows(HWND hwndParent);
   bool runAction(const UIDialogActionData& krAction);
+  bool runFinishingAction(const UIDialogActionData& krAction);
 
   DataModelFeatureServices* m_pFeatureServices;
   UIDataDrivenStringGenerator* m_pStringGenerator;

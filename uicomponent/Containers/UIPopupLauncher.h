@@ -1,7 +1,11 @@
 #pragma once
-// The one way to open pop-up dialogs and pop-up property sheets. This
-// portion holds what the UI manager gives it; the launches come with their
-// Part.
+// The one way to open pop-up dialogs and pop-up property sheets: each runs
+// modally inside the model's open group transaction, which OK keeps and
+// Cancel (or a launch that fails) undoes. A number without a record opens
+// nothing and takes no transaction.
+#include <memory>
+
+#include "ListOfFeaturesRef.h"
 #include "PanelkitExport.h"
 #include "UIData.h"
 #include "UiTypes.h"
@@ -11,24 +15,16 @@ class ProductData;
 class UIDataDrivenStringGenerator;
 class UIEventProcessor;
 class UIMessageManager;
+class UIMoreColorAdjustmentsHandler;
+class UIPopupDialog;
 class UIServices;
 
 class PANELKIT_API UIPopupLauncher {
  public:
   UIPopupLauncher(UIMessageManager* pMessageManager, HINSTANCE hInstance, DataModelFeatureServices* pFeatureServices,
                   UIDataDrivenStringGenerator* pStringGenerator, ProductData* pProductData, UIData* pData,
-                  UIEventProcessor* pEventProcessor, UIServices* pServices, HANDLE hActCtx, UIMode eMode)
-      : m_pMessageManager(pMessageManager),
-        m_hInstance(hInstance),
-        m_pFeatureServices(pFeatureServices),
-        m_pStringGenerator(pStringGenerator),
-        m_pProductData(pProductData),
-        m_pData(pData),
-        m_pEventProcessor(pEventProcessor),
-        m_pServices(pServices),
-        m_hActCtx(hActCtx),
-        m_eMode(eMode) {}
-  virtual ~UIPopupLauncher() = default;
+                  UIEventProcessor* pEventProcessor, UIServices* pServices, HANDLE hActCtx, UIMode eMode);
+  virtual ~UIPopupLauncher();
   UIPopupLauncher(const UIPopupLauncher&) = delete;
   UIPopupLauncher& operator=(const UIPopupLauncher&) = delete;
 
@@ -45,6 +41,21 @@ class PANELKIT_API UIPopupLauncher {
   UIServices* getServices() const { return m_pServices; }
   HANDLE getActivationContext() const { return m_hActCtx; }
   UIMode getMode() const { return m_eMode; }
+  virtual void dump() const;
+
+  // True when the user closed the dialog (sheet) with OK.
+  bool doLaunchDialog(int32_t iDialog, ListOfFeaturesRef oFeatures, HWND hwndParent, void* pvCustomData);
+  bool launchPropertySheet(int32_t iSheet, ListOfFeaturesRef oFeatures, HWND hwndParent, void* pvCustomData);
+  // A new dialog container of the class the number asks for (the caller's).
+  std::unique_ptr<UIPopupDialog> createDialog(int32_t iDialog, const ListOfFeaturesRef& kroFeatures,
+                                              const UIContainerData* pkData, void* pvCustomData,
+                                              bool fBuildForDisplay, HWND hwndParent);
+  ListOfFeaturesRef adjustFeaturePath(const ListOfFeaturesRef& kroFeatures, int32_t iDialog, bool fKeepPending);
+  // False when the user cancelled the fax passcode prompt.
+  bool runFaxPreCheck(HWND hwndParent);
+  // False when the device rejects the fax passcode; an unreachable device
+  // accepts it.
+  bool checkFaxPasscodeOnDevice(HWND hwndParent);
 
  private:
   UIMessageManager* m_pMessageManager;
@@ -56,6 +67,7 @@ class PANELKIT_API UIPopupLauncher {
   UIEventProcessor* m_pEventProcessor;
   UIServices* m_pServices;
   HANDLE m_hActCtx;
+  std::unique_ptr<UIMoreColorAdjustmentsHandler> m_apoPendingColorHandler;
   UIMode m_eMode;
   bool m_fRunAsDialog = false;
 };

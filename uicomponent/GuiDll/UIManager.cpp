@@ -2,6 +2,7 @@
 
 #include "DataModelFeatureServices.h"
 #include "FeatureId.h"
+#include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformProcess.h"
@@ -182,6 +183,42 @@ void UIManager::initialize(HWND hwndSheet, DataModelFeatureServices& roFeatureSe
   initializePartI(roFeatureServices, roStringLoader, hActCtx, true);
   m_apoTabManager->addPagesToPropertySheet(hwndSheet, *m_apoData, hActCtx);
   initializePartII(roFeatureServices);
+}
+
+bool UIManager::runAsPropertySheet(DataModelFeatureServices& roFeatureServices, ProductStringLoader& roStringLoader,
+                                   HANDLE hActCtx) {
+  initializePartI(roFeatureServices, roStringLoader, hActCtx, true);
+  const ListOfFeaturesRef oJob = roFeatureServices.GetFeatures(FeatureId(CXString(u"kvnd-job")));
+  if (m_eMode == UIMODE_PRINT_TIME_SHEET && !m_apoPopupLauncher->runFaxPreCheck(nullptr)) return false;
+  std::vector<const UIContainerData*> vTabs;
+  for (const auto& krap : m_apoData->getTabs()) vTabs.push_back(krap.get());
+  std::vector<HPROPSHEETPAGE> vPages(vTabs.size() + 1, nullptr);
+  PROPSHEETHEADERW oHeader{};
+  oHeader.dwSize = PROPSHEETHEADERW_V2_SIZE;
+  oHeader.dwFlags = PSH_NOAPPLYNOW;
+  oHeader.hInstance = m_hInstance;
+  oHeader.pszCaption = m_apoData->getTitle().GetLpcwstr();
+  oHeader.nStartPage = 0;
+  oHeader.phpage = vPages.data();
+  oHeader.nPages = static_cast<UINT>(m_apoTabManager->createPropertySheetPages(vPages.data(), vTabs, oJob, hActCtx));
+  initializePartII(roFeatureServices);
+  return PropertySheetW(&oHeader) > 0;
+}
+
+bool UIManager::runAsDialog(DataModelFeatureServices& roFeatureServices, ProductStringLoader& roStringLoader,
+                            HANDLE hActCtx) {
+  initializePartI(roFeatureServices, roStringLoader, hActCtx, false);
+  roFeatureServices.RecordTransactions();
+  if (m_eMode != UIMODE_PRINT_TIME_DIALOG) return false;
+  if (!m_apoPopupLauncher->runFaxPreCheck(nullptr)) {
+    m_apoEventProcessor->notifyDataModel(DataModelIds::EVENT_DRIVER_UI_RUN_AS_DIALOG_CANCEL, nullptr);
+    return false;
+  }
+  m_apoPopupLauncher->setRunAsDialog(true);
+  const bool fOk = m_apoPopupLauncher->doLaunchDialog(104, roFeatureServices.GetFeatures(), nullptr, nullptr);
+  m_apoEventProcessor->notifyDataModel(
+      fOk ? DataModelIds::EVENT_DRIVER_UI_RUN_AS_DIALOG_OK : DataModelIds::EVENT_DRIVER_UI_RUN_AS_DIALOG_CANCEL, nullptr);
+  return fOk;
 }
 
 void UIManager::TriggerMainUIOK() {

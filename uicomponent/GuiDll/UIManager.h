@@ -44,6 +44,12 @@ class PANELKIT_API UIManager {
                           ProductStringLoader& roStringLoader, HANDLE hActCtx, bool fTvFlag);
   void initialize(HWND hwndSheet, DataModelFeatureServices& roFeatureServices, ProductStringLoader& roStringLoader,
                   HANDLE hActCtx);
+  // The print-time forms: a modal sheet of its own (mode 4) or the fax
+  // confirmation dialog (mode 3); true when the user closed it with OK.
+  bool runAsPropertySheet(DataModelFeatureServices& roFeatureServices, ProductStringLoader& roStringLoader,
+                          HANDLE hActCtx);
+  bool runAsDialog(DataModelFeatureServices& roFeatureServices, ProductStringLoader& roStringLoader, HANDLE hActCtx);
+  UIPopupLauncher* getPopupLauncher() const { return m_apoPopupLauncher.get(); }
   // Posts the OK press to the running sheet.
   void TriggerMainUIOK();
   void ShowOffTabs();

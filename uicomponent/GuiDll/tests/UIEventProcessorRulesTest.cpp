@@ -1,0 +1,436 @@
+// The event processor's decisions: which dialog a request stands for, what
+// a button action sends to the model, when a removal is confirmed, the
+// monitor's command line, the configuration file's save dialog; and the
+// launcher's dialogs inside the model's transactions, driven by the robot.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ByteBuffer.h"
+#include "BytesFeatureRef.h"
+#include "DialogRobot.h"
+#include "MessageBoxPresenter.h"
+#include "NetworkInterfaces.h"
+#include "PanelkitTestModel.h"
+#include "PlatformFiles.h"
+#include "PlatformProcess.h"
+#include "PlatformProcessLaunch.h"
+#include "RecordedReports.h"
+#include "StringFeatureRef.h"
+#include "UIData.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIDialogProcedure.h"
+#include "UIManager.h"
+#include "UIEventProcessor.h"
+#include "UIMessageManager.h"
+#include "UIPopupDialog.h"
+#include "UIPopupLauncher.h"
+#include "UIServices.h"
+#include "UiFileDialogs.h"
+#include "UiShell.h"
+
+namespace {
+
+using paneltest::UiModelFixture;
+using ordantest::F;
+using ordantest::V;
+namespace DM = DataModelIds;
+
+// Features the rules read, each supported with the values given; the
+// defaults set are the case's.
+class RuleSource : public DataSource {
+ public:
+  struct Option {
+    int32_t iFeature;
+    std::vector<int32_t> viValues;
+  };
+  RuleSource(std::vector<Option> vOptions, std::vector<int32_t> viOthers, std::map<int32_t, int32_t> mapDefaults,
+             std::function<void(ListOfFeaturesRef&)> fnMore = nullptr)
+      : m_vOptions(std::move(vOptions)), m_viOthers(std::move(viOthers)), m_mapDefaults(std::move(mapDefaults)),
+        m_fnMore(std::move(fnMore)) {}
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList oList;
+    for (const Option& k : m_vOptions) oList.AddFeature(F(k.iFeature));
+    for (int32_t i : m_viOthers) oList.AddFeature(F(i));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oList, true);
+    for (const Option& k : m_vOptions) {
+      std::vector<ValueId> v;
+      for (int32_t i : k.viValues) v.push_back(ValueId(V(i)));
+      roCaps.AddOptionsCapability(SettingIdentifier(F(k.iFeature)), v, true);
+    }
+    ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
+    for (const auto& kr : m_mapDefaults) oDefaults.GetOptionFeature(FeatureId(F(kr.first))).SetValue(ValueId(V(kr.second)), true, false);
+    if (m_fnMore) m_fnMore(oDefaults);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  std::vector<Option> m_vOptions;
+  std::vector<int32_t> m_viOthers;
+  std::map<int32_t, int32_t> m_mapDefaults;
+  std::function<void(ListOfFeaturesRef&)> m_fnMore;
+};
+
+constexpr int32_t kConnection = 421, kFamily = 285, kSendTicket = 58, kPrintWithPasscode = 2156, kMode = 797;
+constexpr int32_t kWatermark = 155, kSavedSettings = 220, kAdminOverride = 487, kAdminLocation = 488;
+
+RuleSource StandardSource(std::map<int32_t, int32_t> mapDefaults, std::function<void(ListOfFeaturesRef&)> fnMore = nullptr) {
+  return RuleSource({{kConnection, {8200, 8201, 8202, 8203}},
+                     {kFamily, {8434, 11322, 8432}},
+                     {kSendTicket, {5500, 5501}},
+                     {kMode, {9775, 9776, 9777}},
+                     {kWatermark, {}},
+                     {kSavedSettings, {7280}},
+                     {kAdminOverride, {8625}}},
+                    {kPrintWithPasscode, kAdminLocation, 257}, std::move(mapDefaults), std::move(fnMore));
+}
+
+TEST(UIEventProcessorRulesTest, ARequestStandsForTheDialogTheModelAsksFor) {
+  struct Case {
+    const char* pszName;
+    std::map<int32_t, int32_t> mapDefaults;
+    bool fPasscodeBytes;
+    int32_t iRequested;
+    int32_t iShown;  // 0: nothing is shown
+  } const kaCases[] = {
+      {"41 connected shows 42", {{kConnection, 8201}}, false, 41, 42},
+      {"41 connected with data shows 41", {{kConnection, 8202}}, false, 41, 41},
+      {"45 disconnected shows 46", {{kConnection, 8203}}, false, 45, 46},
+      {"72 on darevi shows nothing", {{kFamily, 11322}}, false, 72, 0},
+      {"72 elsewhere with the ticket off shows nothing", {{kSendTicket, 5501}}, false, 72, 0},
+      {"83 with the ticket on shows 83", {{kSendTicket, 5500}}, false, 83, 83},
+      {"86 with the ticket off shows nothing", {{kSendTicket, 5501}}, false, 86, 0},
+      {"90 with passcode bytes shows nothing", {}, true, 90, 0},
+      {"90 without shows 90", {}, false, 90, 90},
+      {"224 in the administrator's defaults shows 225", {{kMode, 9775}}, false, 224, 225},
+      {"224 in the user's defaults shows 225", {{kMode, 9776}}, false, 224, 225},
+      {"224 in the application shows 224", {{kMode, 9777}}, false, 224, 224},
+      {"127 outside the page overrides shows nothing", {}, false, 127, 0},
+      {"238 on another product shows nothing", {}, false, 238, 0},
+      {"an id without a rule shows itself", {}, false, 500, 500},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    RuleSource oSource = StandardSource(k.mapDefaults, [&](ListOfFeaturesRef& ro) {
+      if (k.fPasscodeBytes) ro.GetBytesFeature(FeatureId(F(kPrintWithPasscode))).SetValue(ByteBuffer(3, 0x31));
+    });
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
+    bool fConditional = true;
+    EXPECT_EQ(oEvents.calculateDialogId(k.iRequested, roModel.GetFeatures(), fConditional), k.iShown);
+    EXPECT_FALSE(fConditional);
+  }
+}
+
+TEST(UIEventProcessorRulesTest, ButtonActionsSendTheirEventsAndARemovalAsksOnlyForItsFeatures) {
+  UiModelFixture oFixture;
+  RuleSource oSource = StandardSource({});
+  DataModelManager& roModel = oFixture.Build({&oSource});
+  UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
+  const SettingIdentifier kJobName(F(paneltest::kJobName));
+  struct Row {
+    int32_t iAction;
+    int32_t iEvent;
+  } const kaRows[] = {{3, 21016},  {12, 21026}, {16, 21007}, {17, 21008}, {19, 21008}, {20, 21010}, {21, 21011},
+                      {22, 21200}, {23, 21012}, {24, 21013}, {36, 21015}, {40, 21056}, {41, 21014}, {43, 21054},
+                      {44, 21055}, {47, 21113}, {48, 21071}, {49, 21115}, {99, 21001}};
+  int iBoxes = 0;
+  plat::MessageBoxPresenter fnOld = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest&) {
+    ++iBoxes;
+    return IDNO;
+  });
+  const CXString csParameter(u"name");
+  for (const Row& k : kaRows) {
+    SCOPED_TRACE(k.iAction);
+    const int iBefore = oFixture.Events().Count(k.iEvent);
+    oEvents.notifyDataModel(static_cast<ButtonAction>(k.iAction), kJobName, const_cast<CXString*>(&csParameter));
+    EXPECT_EQ(oFixture.Events().Count(k.iEvent), iBefore + 1);
+  }
+  EXPECT_EQ(iBoxes, 0) << "a removal of another feature asks nothing";
+  // Removing the watermark asks; No sends nothing, Yes the removal.
+  const SettingIdentifier kWatermarkSetting(F(kWatermark));
+  const int iRemovals = oFixture.Events().Count(21008);
+  oEvents.notifyDataModel(static_cast<ButtonAction>(17), kWatermarkSetting, const_cast<CXString*>(&csParameter));
+  EXPECT_EQ(oFixture.Events().Count(21008), iRemovals);
+  std::u16string strAsked;
+  plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    strAsked = kr.strCaption;
+    return IDYES;
+  });
+  oEvents.notifyDataModel(static_cast<ButtonAction>(18), kWatermarkSetting, nullptr, nullptr);
+  EXPECT_EQ(oFixture.Events().Count(21009), 1);
+  EXPECT_EQ(strAsked, u"Watermark");
+  // The tray check takes the window; other actions with a window send nothing.
+  HWND hwnd = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x77));
+  oEvents.notifyDataModel(static_cast<ButtonAction>(57), kJobName, nullptr, hwnd);
+  oEvents.notifyDataModel(static_cast<ButtonAction>(3), kJobName, nullptr, hwnd);
+  EXPECT_EQ(oFixture.Events().Count(21123), 1);
+  EXPECT_EQ(oFixture.Events().Count(21016), 1);
+  plat::SetMessageBoxPresenter(fnOld);
+}
+
+TEST(UIEventProcessorRulesTest, TheMonitorsCommandLineIsPassedWholeWithEachArgumentQuoted) {
+  struct Case {
+    const char16_t* pszProgram;
+    const char16_t* pszPrinter;
+    const char16_t* pszAddress;
+  } const kaCases[] = {
+      {u"C:\\Program Files\\Ordan\\mondesk.exe", u"Office Printer", u"192.168.1.20"},
+      {u"C:\\Ordan\\mondesk.exe", u"My \"best\" printer", u"fe80::1"},
+      {u"C:\\Ordan\\mondesk.exe", u"ends with \\", u""},
+  };
+  for (const Case& k : kaCases) {
+    const CXString cs = UIEventProcessor::buildTrackwellCommandLine(k.pszProgram, k.pszPrinter, k.pszAddress);
+    std::u16string strProgram;
+    std::vector<std::u16string> v;
+    ASSERT_TRUE(plat::SplitCommandLine(cs.GetLpcwstr(), strProgram, v));
+    EXPECT_EQ(strProgram, k.pszProgram);
+    EXPECT_EQ(v, (std::vector<std::u16string>{k.pszPrinter, u"/s ", u"", k.pszAddress}));
+  }
+}
+
+TEST(UIEventProcessorRulesTest, ThePageDescriptionBitsGiveTheProductSuffix) {
+  struct Case {
+    ULONGLONG ull;
+    const char16_t* psz;
+  } const kaCases[] = {{0x240, u" PS"}, {0x40, u" PCL6"}, {0x400, u" XPS"}, {0x80000, u" PDF"}, {0x480, u" XPS"}, {0, u""}};
+  for (const Case& k : kaCases) EXPECT_EQ(recordedreports::Str(UIEventProcessor::getPdlSuffix(k.ull)), k.psz);
+}
+
+TEST(UIEventProcessorRulesTest, WebLinksOpenOnlyAsHttpAndProgramsOnlyByFullPath) {
+  UIEventProcessor oEvents(nullptr, nullptr, nullptr, nullptr);
+  plat::TakeShellExecutions();
+  EXPECT_TRUE(oEvents.launchBrowser(CXString(u"http://fe80::1/jobs"), nullptr));
+  EXPECT_FALSE(oEvents.launchBrowser(CXString(u"file:///etc/passwd"), nullptr));
+  EXPECT_TRUE(oEvents.launchApp(nullptr, CXString(u"C:\\Ordan\\tool.exe"), CXString(u"/x")));
+  EXPECT_FALSE(oEvents.launchApp(nullptr, CXString(u"tool.exe"), CXString()));
+  const std::vector<plat::ShellExecution> v = plat::TakeShellExecutions();
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0].strFile, u"http://[fe80::1]/jobs");
+  EXPECT_EQ(v[1].strFile, u"C:\\Ordan\\tool.exe");
+  EXPECT_EQ(v[1].strParameters, u"/x");
+}
+
+TEST(UIEventProcessorRulesTest, HelpOverHttpWithoutTheInternetSaysSoAndOpensNothing) {
+  UiModelFixture oFixture;
+  RuleSource oSource({}, {696}, {}, [](ListOfFeaturesRef& ro) {
+    ro.GetStringFeature(FeatureId(F(696))).SetValue(CXString(u"http://help.example/%s.htm"));
+  });
+  DataModelManager& roModel = oFixture.Build({&oSource});
+  UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
+  plat::TakeShellExecutions();
+  std::vector<std::u16string> vBoxes;
+  plat::MessageBoxPresenter fnOld = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr.strText);
+    return IDOK;
+  });
+  NetworkInterfaces::SetInternetAccessForTesting(0);
+  EXPECT_FALSE(oEvents.launchHelp(CXString(u"db_passcode")));
+  NetworkInterfaces::SetInternetAccessForTesting(1);
+  EXPECT_TRUE(oEvents.launchHelp(CXString(u"db_passcode")));
+  NetworkInterfaces::SetInternetAccessForTesting(-1);
+  plat::SetMessageBoxPresenter(fnOld);
+  ASSERT_EQ(vBoxes.size(), 1u);
+  EXPECT_EQ(vBoxes[0], u"Help on the internet cannot be reached from this computer.");
+  const std::vector<plat::ShellExecution> v = plat::TakeShellExecutions();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].strFile, u"http://help.example/db_passcode.htm");
+}
+
+TEST(UIEventProcessorRulesTest, TheConfigurationFileDialogLocksTheNameToTheChosenType) {
+  UiModelFixture oFixture;
+  RuleSource oSource = StandardSource({});
+  DataModelManager& roModel = oFixture.Build({&oSource});
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\Configs", nullptr));
+  UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
+  plat::DialogRobot robot;
+  std::u16string strLabel, strOk, strTypedName;
+  bool fNameEnabledAtStart = true, fNameEnabledAfterType = true, fRecentEnabled = true;
+  std::vector<std::u16string> vTypes;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    strLabel = robot.Text(hDlg, IDC_FILEDLG_NAMELABEL);
+    strOk = robot.Text(hDlg, IDOK);
+    vTypes = robot.Items(hDlg, IDC_FILEDLG_TYPES);
+    fNameEnabledAtStart = robot.IsEnabled(hDlg, IDC_FILEDLG_NAME);
+    // Type index 2 is the family file.
+    robot.Pick(hDlg, IDC_FILEDLG_TYPES, 1);
+    fNameEnabledAfterType = robot.IsEnabled(hDlg, IDC_FILEDLG_NAME);
+    fRecentEnabled = robot.IsEnabled(hDlg, IDC_FILEDLG_RECENT);
+    strTypedName = robot.Text(hDlg, IDC_FILEDLG_NAME);
+    robot.SetSelection(hDlg, IDC_FILEDLG_FOLDER, 0, -1);
+    robot.Type(hDlg, IDC_FILEDLG_FOLDER, u"C:\\Configs");
+    SetWindowTextW(GetDlgItem(hDlg, IDC_FILEDLG_NAME), u"family");  // as the name the hook gave
+    robot.Click(hDlg, IDOK);
+    if (IsWindowVisible(hDlg)) robot.Click(hDlg, IDCANCEL);
+  });
+  EXPECT_TRUE(oEvents.launchConfigFileSetup(nullptr));
+  EXPECT_EQ(strLabel, u"Folder:");
+  EXPECT_EQ(strOk, u"Save");
+  EXPECT_EQ(vTypes, (std::vector<std::u16string>{u"Model configuration (.mdl)", u"Family configuration (.fam)",
+                                                 u"Configuration file (.cfg)"}));
+  EXPECT_FALSE(fNameEnabledAtStart);
+  EXPECT_FALSE(fNameEnabledAfterType);
+  EXPECT_FALSE(fRecentEnabled);
+  CXString csLocation;
+  roModel.GetStringFeature(SettingIdentifier(F(kAdminLocation))).GetValue(csLocation, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(recordedreports::Str(csLocation), u"C:\\Configs\\family.fam");
+  ValueId oOverride;
+  roModel.GetOptionFeature(SettingIdentifier(F(kAdminOverride))).GetValue(oOverride, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(oOverride.GetValueEnum(), V(8625));
+}
+
+// A launcher over the sample definitions, with the robot at hand.
+class LauncherFixture {
+ public:
+  explicit LauncherFixture(UiModelFixture& roFixture, DataModelManager& roModel)
+      : m_oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+                Application::APP_DEFAULTS_CONTEXT),
+        m_oStrings(&roModel, &roFixture.Loader(), &roFixture.Product()),
+        m_oLauncher(&m_oMessages,
+                    reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                    &roModel, &m_oStrings, &roFixture.Product(), &m_oData, nullptr, &m_oServices, nullptr,
+                    UIMODE_DOCUMENT_PROPERTIES),
+        m_oEvents(&m_oLauncher, &roModel, &roFixture.Product(), &m_oStrings) {
+    m_oLauncher.setEventProcessor(&m_oEvents);
+  }
+  UIPopupLauncher& Launcher() { return m_oLauncher; }
+  UIEventProcessor& Events() { return m_oEvents; }
+  // The dialog shown now (the last dialog handler).
+  UIPopupDialog* Current() {
+    const auto& kv = m_oMessages.dialogHandlers();
+    return kv.empty() ? nullptr : dynamic_cast<UIPopupDialog*>(kv.back());
+  }
+
+ private:
+  UIData m_oData;
+  UIServices m_oServices;
+  UIMessageManager m_oMessages;
+  UIDataDrivenStringGenerator m_oStrings;
+  UIPopupLauncher m_oLauncher;
+  UIEventProcessor m_oEvents;
+};
+
+CXString JobName(DataModelManager& ro) {
+  CXString cs;
+  ro.GetStringFeature(SettingIdentifier(F(paneltest::kJobName))).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  return cs;
+}
+
+TEST(UIPopupLauncherTest, OkKeepsWhatTheDialogChangedAndCancelOrTheCloseBoxUndoesIt) {
+  struct Case {
+    const char* pszName;
+    int32_t iDialog;
+    int iEnd;  // IDOK, IDCANCEL, 0 the close box, 1000
+    bool fExpected;
+    bool fKept;
+    int iChangedEvents;
+  } const kaCases[] = {
+      {"OK", 42, IDOK, true, true, 1},
+      {"Cancel", 42, IDCANCEL, false, false, 0},
+      {"close box", 42, 0, false, false, 0},
+      {"1000 is OK without onOk", 42, 1000, true, true, 0},
+      {"331 never marks changed", 331, IDOK, true, true, 0},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    DataModelManager& roModel = oFixture.Build();
+    roModel.RecordTransactions();
+    LauncherFixture oLaunch(oFixture, roModel);
+    plat::DialogRobot robot;
+    UINT uShown = 0;
+    std::u16string strCaption;
+    robot.OnDialogShown([&](HWND hDlg, UINT uId) {
+      uShown = uId;
+      strCaption = robot.Text(hDlg);
+      oLaunch.Current()->updateStringValue(SettingIdentifier(F(paneltest::kJobName)), CXString(u"changed"), true);
+      if (k.iEnd == 0)
+        robot.CloseBox(hDlg);
+      else if (k.iEnd == 1000)
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0);
+      else  // the dialog's buttons are molecules of their own: their command
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(k.iEnd, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, -1);
+    });
+    const int iBefore = oFixture.Events().Count(21019);
+    EXPECT_EQ(oLaunch.Launcher().doLaunchDialog(k.iDialog, roModel.GetFeatures(), nullptr, nullptr), k.fExpected);
+    EXPECT_EQ(uShown, 101u);
+    EXPECT_EQ(strCaption, k.iDialog == 42 ? u"Paper Selection" : u"Printer Mimic");
+    EXPECT_EQ(recordedreports::Str(JobName(roModel)) == u"changed", k.fKept);
+    EXPECT_EQ(oFixture.Events().Count(21019) - iBefore, k.iChangedEvents);
+    EXPECT_EQ(oLaunch.Current(), nullptr) << "the dialog's handler is gone";
+  }
+}
+
+TEST(UIPopupLauncherTest, TheEnvelopeWarningAndUnknownDialogsOpenNothing) {
+  UiModelFixture oFixture;
+  DataModelManager& roModel = oFixture.Build();
+  LauncherFixture oLaunch(oFixture, roModel);
+  plat::DialogRobot robot;
+  int iShown = 0;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    ++iShown;
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  });
+  recordedreports::ClearReports();
+  EXPECT_FALSE(oLaunch.Launcher().doLaunchDialog(319, roModel.GetFeatures(), nullptr, nullptr)) << "the product says no";
+  EXPECT_FALSE(oLaunch.Launcher().doLaunchDialog(4242, roModel.GetFeatures(), nullptr, nullptr));
+  EXPECT_EQ(iShown, 0);
+  // A request without a rule is shown as itself, through the launcher.
+  EXPECT_FALSE(oLaunch.Events().calculateAndDisplayDialog(44, roModel.GetFeatures(), nullptr));
+  EXPECT_EQ(iShown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIManagerRunTest, ThePrintTimeDialogRunsOnlyInItsModeAndReportsHowItEnded) {
+  struct Case {
+    const char* pszName;
+    UIMode eMode;
+    int iEnd;  // 0: nothing is shown
+    bool fExpected;
+    int iOkEvents;
+    int iCancelEvents;
+  } const kaCases[] = {
+      {"printer properties", UIMODE_PRINTER_PROPERTIES, 0, false, 0, 0},
+      {"OK", UIMODE_PRINT_TIME_DIALOG, IDOK, true, 1, 0},
+      {"Cancel", UIMODE_PRINT_TIME_DIALOG, IDCANCEL, false, 0, 1},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    auto apoManager = std::make_unique<UIManager>(oFixture.Product(), nullptr, k.eMode, 0, WORKFLOW_DEFAULT,
+                                                  Application::APP_DEFAULTS_CONTEXT);
+    std::vector<DataSource*> v;
+    apoManager->addDataSources(v);
+    DataModelManager& roModel = oFixture.Build(v);
+    plat::DialogRobot robot;
+    int iShown = 0;
+    std::u16string strCaption;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      ++iShown;
+      strCaption = robot.Text(hDlg);
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(k.iEnd, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, -1);
+    });
+    EXPECT_EQ(apoManager->runAsDialog(roModel, oFixture.Loader(), nullptr), k.fExpected);
+    EXPECT_EQ(iShown, k.iEnd != 0 ? 1 : 0);
+    if (k.iEnd != 0) {
+      EXPECT_EQ(strCaption, u"Fax Confirmation");
+    }
+    EXPECT_EQ(oFixture.Events().Count(21150), k.iOkEvents);
+    EXPECT_EQ(oFixture.Events().Count(21151), k.iCancelEvents);
+    apoManager->releaseInterface();
+    apoManager.reset();
+  }
+}
+
+}  // namespace
