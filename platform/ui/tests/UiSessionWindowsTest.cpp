@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
@@ -42,6 +44,12 @@ TEST(UiSessionWindowsPeer, AnswersUntilItGetsData) {
   HWND hwnd = CreateWindowExW(0, kpszPeerClass, u"Peer", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   ASSERT_NE(hwnd, nullptr);
   FindWindowW(u"OrdanNoSuchClass", nullptr);  // joins the session's lookup
+  // A peer whose test went away ends too.
+  const pid_t kParent = getppid();
+  std::thread([kParent] {
+    while (getppid() == kParent) usleep(100000);
+    _exit(0);
+  }).detach();
   MSG msg{};
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
 }
