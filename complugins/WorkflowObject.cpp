@@ -90,3 +90,12 @@ void WorkflowObject::ReleaseWorkflow() {
   m_hPrinter = nullptr;
   m_fInitialized = false;
 }
+
+bool WorkflowObject::LoadCommonlyUsedDeviceFeaturesFromXmlConfigFile() {
+  if (m_pWorkflowObj == nullptr) {
+    X_THROW(ExceptionWorkflowObjectNotInitialized,
+            u"Attempted to use a WorkflowObject that has not bee successfully initialized.");
+  }
+  constexpr LONG klJobNotification = 1043;
+  return m_pWorkflowObj->ApplyCommonFeatureConfiguration(klJobNotification);
+}

@@ -68,6 +68,9 @@ class WorkflowObject {
                                                       bool fApplyAdminDocDefaults, bool fWriteDevmode);
   // True when any commonly used feature setting was applied.
   bool LoadCommonlyUsedFeaturesFromXmlConfigFile();
+  // True when the plug-in's common device-feature configuration supplies
+  // the job-notification feature; throws while no workflow is bound.
+  bool LoadCommonlyUsedDeviceFeaturesFromXmlConfigFile();
 
   // Hands the workflow back and clears the handles; the library stays
   // loaded. Again: nothing.

@@ -13,10 +13,10 @@ constexpr UINT kuVersionText = 1821;
 constexpr UINT kuCopyrightText = 4825;
 }  // namespace
 
-bool MakeTrackerAboutBoxParameters(const CXString& krcsModelName, ProductData& roProductData,
-                                   _AboutBoxParameters& rParameters, std::vector<CXString>& rvLines) {
+bool MakeTrackerAboutBoxParameters(const CXString& krcsModelName, int iCompanyName, _AboutBoxParameters& rParameters,
+                                   std::vector<CXString>& rvLines) {
   bool fBrand = false;
-  switch (static_cast<int>(roProductData.GetCompanyName())) {
+  switch (iCompanyName) {
     case 8725:
     case 8727:
     case 8728:
@@ -42,7 +42,8 @@ bool MakeTrackerAboutBoxParameters(const CXString& krcsModelName, ProductData& r
 void ShowTrackerAboutBox(const CXString& krcsModelName, ProductData& roProductData, HWND hwndTracker) {
   _AboutBoxParameters oParameters;
   std::vector<CXString> vLines;
-  if (!MakeTrackerAboutBoxParameters(krcsModelName, roProductData, oParameters, vLines)) return;
+  if (!MakeTrackerAboutBoxParameters(krcsModelName, static_cast<int>(roProductData.GetCompanyName()), oParameters, vLines))
+    return;
   AboutBox oBox(hwndTracker);
   oBox.Display(&oParameters);
 }

@@ -11,8 +11,8 @@ struct _AboutBoxParameters;
 
 // The about box parameters for the printer's brand: layout 1 for company
 // 8726, 0 for 8725, 8727 and 8728; false (no box) for any other company.
-bool MakeTrackerAboutBoxParameters(const CXString& krcsModelName, ProductData& roProductData,
-                                   _AboutBoxParameters& rParameters, std::vector<CXString>& rvLines);
+bool MakeTrackerAboutBoxParameters(const CXString& krcsModelName, int iCompanyName, _AboutBoxParameters& rParameters,
+                                   std::vector<CXString>& rvLines);
 // Shows the about box for the tracker window; nothing for an unknown brand.
 void ShowTrackerAboutBox(const CXString& krcsModelName, ProductData& roProductData, HWND hwndTracker);
 

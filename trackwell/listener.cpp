@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "DataModelFeatureServices.h"
+#include "FeatureServices.h"
 #include "DataModelIds.h"
 #include "EventId.h"
 #include "EventNotification.h"
@@ -32,7 +32,7 @@ bool ListenerSettingNames(const SettingIdentifier& kroSetting, DM::tagFeatureEnu
 
 }  // namespace
 
-Listener::Listener(HWND hwnd, DataModelFeatureServices* pFeatureServices)
+Listener::Listener(HWND hwnd, FeatureServices* pFeatureServices)
     : m_hwnd(hwnd), m_pFeatureServices(pFeatureServices) {
   if (m_pFeatureServices == nullptr) return;
   m_pFeatureServices->RegisterObserver(*this, EventId(DM::EVENT_DEVICE_DATA_MODEL_UPDATE_COMPLETE),

@@ -6,7 +6,7 @@
 #include "IObserver.h"
 #include "UiTypes.h"
 
-class DataModelFeatureServices;
+class FeatureServices;
 
 #define WM_APP_DEVICE_UPDATED (WM_APP + 0x202)
 #define WM_APP_STATUS_CHANGED (WM_APP + 0x203)
@@ -17,12 +17,12 @@ class DataModelFeatureServices;
 class Listener : public IObserver {
  public:
   // Registers at once for the update event and the watched features.
-  Listener(HWND hwnd, DataModelFeatureServices* pFeatureServices);
+  Listener(HWND hwnd, FeatureServices* pFeatureServices);
   ~Listener() override;
   // Never lets an exception out.
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
  private:
   HWND m_hwnd;
-  DataModelFeatureServices* m_pFeatureServices;
+  FeatureServices* m_pFeatureServices;
 };

@@ -1,4 +1,5 @@
 #include "PlatformProcessLaunch.h"
+#include "PlatformExactCommandLine.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -227,6 +228,7 @@ BOOL Launch(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, DWORD dwCreationFla
   for (auto& a : argStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> envStrings = EnvironmentOf(lpEnvironment, (dwCreationFlags & CREATE_UNICODE_ENVIRONMENT) != 0);
+  plat::internal::PassExactCommandLine(lpCommandLine, envStrings);
   std::vector<char*> envp;
   for (auto& e : envStrings) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -518,6 +520,7 @@ LPWSTR GetCommandLineW() {
     g_commandLine = g_commandLineOverride;
     return g_commandLine.data();
   }
+  if (plat::internal::ReceivedExactCommandLine(g_commandLine)) return g_commandLine.data();
   const std::string raw = plat::internal::ReadKernelFile("/proc/self/cmdline");
   std::vector<std::string> args;
   for (size_t i = 0; i < raw.size();) {

@@ -457,7 +457,10 @@ LRESULT ToolTipProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   }
   std::shared_ptr<ControlState> sp = uidialogs::ControlOf(hwnd);
   if (!sp) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
-  const TOOLINFOW* pInfo = reinterpret_cast<const TOOLINFOW*>(lParam);
+  // Only the tool messages carry a tool record; others (a maximum width, a
+  // relayed message) are never read as one.
+  const bool kfToolMessage = uMsg == TTM_ADDTOOLW || uMsg == TTM_DELTOOLW || uMsg == TTM_UPDATETIPTEXTW || uMsg == TTM_GETTEXTW;
+  const TOOLINFOW* pInfo = kfToolMessage ? reinterpret_cast<const TOOLINFOW*>(lParam) : nullptr;
   const bool fInfo = pInfo != nullptr && pInfo->cbSize >= TTTOOLINFOW_V1_SIZE && pInfo->cbSize <= sizeof(TOOLINFOW);
   auto find = [&]() {
     return std::find_if(sp->vTools.begin(), sp->vTools.end(),

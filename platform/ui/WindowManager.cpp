@@ -330,3 +330,12 @@ void WindowManager::ThreadEnded(DWORD dwThreadId) {
   }
   if (spQueue) spQueue->Close();
 }
+
+std::vector<HWND> WindowManager::AllWindows() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  std::vector<HWND> v;
+  for (const auto& kr : m_mapWindows)
+    if (!kr.second->m_fDestroying) v.push_back(kr.second->GetHandle());
+  std::sort(v.begin(), v.end());
+  return v;
+}

@@ -68,6 +68,9 @@ class WindowManager {
   std::shared_ptr<ThreadMessageQueue> QueueOf(DWORD dwThreadId);
   void ThreadEnded(DWORD dwThreadId);
 
+  // Every live window, message-only ones included, in handle order.
+  std::vector<HWND> AllWindows();
+
  private:
   WindowManager() = default;
   void UnlinkLocked(Window& rWindow);

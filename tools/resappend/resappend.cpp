@@ -1,10 +1,10 @@
 // Build-time tool: adds custom resources to a binary's resource data file
 // (the "<binary>.rsrc" that verstamp writes), one line per resource.
 //
-//   resappend <data file> [<type> <name> <file>]...
+//   resappend <data file> [<type> <name> <file>]... [S <id> <text>]...
 //
 // `type` and `name` are "#<number>" or a name of printable characters
-// without tabs; a resource the file already holds is an error of the
+// without tabs; the type S adds a string of the string table instead; a resource the file already holds is an error of the
 // platform's reader, so run it once after each verstamp.
 #include <cstdio>
 #include <fstream>
@@ -55,6 +55,12 @@ int main(int argc, char** argv) {
     if (!IsName(argv[i]) || !IsName(argv[i + 1])) {
       std::fprintf(stderr, "resappend: %s %s is no resource name\n", argv[i], argv[i + 1]);
       return 1;
+    }
+    if (std::string(argv[i]) == "S") {
+      std::string strText;
+      for (const char* p = argv[i + 2]; *p != 0; ++p) strText += *p == '\\' ? std::string("\\\\") : std::string(1, *p);
+      strLines += std::string("S\t") + argv[i + 1] + "\t" + strText + "\n";
+      continue;
     }
     std::ifstream in(argv[i + 2], std::ios::binary);
     if (!in) {

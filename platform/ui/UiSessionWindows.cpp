@@ -1,0 +1,341 @@
+#include "UiSessionWindows.h"
+
+#include <dirent.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Identity.h"
+#include "PlatformRoot.h"
+#include "UiWindows.h"
+#include "WindowManager.h"
+
+namespace {
+
+constexpr const char16_t* kpszProxyClass = u"OrdanSessionWindowProxy";
+constexpr uint32_t kuFind = 1;
+constexpr uint32_t kuSend = 2;
+
+struct RemoteWindow {
+  DWORD dwProcessId;
+  uint64_t uRemoteHwnd;
+};
+
+struct SessionState {
+  std::mutex lock;
+  bool fServing = false;
+  std::string strFolder;
+  std::map<HWND, RemoteWindow> proxies;
+};
+
+SessionState& Session() {
+  static SessionState* p = new SessionState();
+  return *p;
+}
+
+uint64_t SessionHash(const std::string& krstr) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : krstr) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+std::string Utf8OfSid(const std::u16string& krstr) {
+  std::string s;
+  for (char16_t c : krstr) s += c < 0x80 ? static_cast<char>(c) : '?';
+  return s;
+}
+
+// /tmp/ordan-ui-<uid>/<root hash>-<user hash>, each level 0700 and ours.
+std::string MakeFolder() {
+  const char* pszTmp = std::getenv("TMPDIR");
+  std::string strBase = (pszTmp != nullptr && *pszTmp == '/' ? std::string(pszTmp) : std::string("/tmp")) + "/ordan-ui-" +
+                        std::to_string(getuid());
+  char szLeaf[40];
+  std::snprintf(szLeaf, sizeof(szLeaf), "%08llx-%08llx",
+                static_cast<unsigned long long>(SessionHash(plat::PlatformRoot::Get()) & 0xFFFFFFFFull),
+                static_cast<unsigned long long>(SessionHash(Utf8OfSid(plat::Identity::Process().Sid())) & 0xFFFFFFFFull));
+  for (const std::string& krstr : {strBase, strBase + "/" + szLeaf}) {
+    mkdir(krstr.c_str(), 0700);
+    struct stat st {};
+    if (lstat(krstr.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0)
+      return std::string();
+  }
+  return strBase + "/" + szLeaf;
+}
+
+bool SessionWriteAll(int fd, const void* pv, size_t cb) {
+  const char* p = static_cast<const char*>(pv);
+  while (cb > 0) {
+    const ssize_t n = send(fd, p, cb, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    cb -= size_t(n);
+  }
+  return true;
+}
+
+bool SessionReadAll(int fd, void* pv, size_t cb) {
+  char* p = static_cast<char*>(pv);
+  while (cb > 0) {
+    const ssize_t n = recv(fd, p, cb, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    cb -= size_t(n);
+  }
+  return true;
+}
+
+bool PeerIsSameUser(int fd) {
+  struct ucred cred {};
+  socklen_t len = sizeof(cred);
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == getuid();
+}
+
+void SetTimeouts(int fd) {
+  struct timeval tv {10, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
+}
+
+bool IsProxy(HWND h) {
+  SessionState& s = Session();
+  std::lock_guard<std::mutex> g(s.lock);
+  return s.proxies.count(h) != 0;
+}
+
+bool ClassMatches(HWND h, LPCWSTR pszClass) {
+  if (pszClass == nullptr) return true;
+  WCHAR sz[257] = {};
+  const int kcch = GetClassNameW(h, sz, 257);
+  std::u16string a(sz, size_t(kcch > 0 ? kcch : 0)), b(pszClass);
+  auto upper = [](std::u16string& r) {
+    for (char16_t& c : r)
+      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+  };
+  upper(a);
+  upper(b);
+  return a == b;
+}
+
+HWND FindLocal(LPCWSTR pszClass, LPCWSTR pszTitle) {
+  for (HWND h : WindowManager::Get().AllWindows()) {
+    if (IsProxy(h) || !ClassMatches(h, pszClass)) continue;
+    if (pszTitle != nullptr) {
+      std::u16string str;
+      if (!WindowManager::Get().GetText(h, str) || str != pszTitle) continue;
+    }
+    return h;
+  }
+  return nullptr;
+}
+
+// One request of a peer, answered on the serving thread.
+void ServeOne(int fd) {
+  SetTimeouts(fd);
+  uint32_t uKind = 0;
+  if (!PeerIsSameUser(fd) || !SessionReadAll(fd, &uKind, 4)) return;
+  if (uKind == kuFind) {
+    uint32_t acch[2] = {};
+    if (!SessionReadAll(fd, acch, 8)) return;
+    std::u16string strClass, strTitle;
+    for (int i = 0; i < 2; ++i) {
+      if (acch[i] == 0xFFFFFFFFu) continue;
+      if (acch[i] > 1024) return;
+      std::u16string& r = i == 0 ? strClass : strTitle;
+      r.resize(acch[i]);
+      if (!SessionReadAll(fd, r.data(), 2 * size_t(acch[i]))) return;
+    }
+    HWND h = FindLocal(acch[0] == 0xFFFFFFFFu ? nullptr : strClass.c_str(), acch[1] == 0xFFFFFFFFu ? nullptr : strTitle.c_str());
+    const uint64_t u = reinterpret_cast<uint64_t>(h);
+    SessionWriteAll(fd, &u, 8);
+  } else if (uKind == kuSend) {
+    uint64_t auHeader[4] = {};  // hwnd, message, wParam, lParam
+    uint32_t cbData = 0;
+    uint64_t uDataTag = 0;
+    if (!SessionReadAll(fd, auHeader, sizeof(auHeader)) || !SessionReadAll(fd, &cbData, 4) ||
+        !SessionReadAll(fd, &uDataTag, 8) || cbData > plat::kcbMaxCopyData)
+      return;
+    std::vector<unsigned char> v(cbData);
+    if (cbData != 0 && !SessionReadAll(fd, v.data(), cbData)) return;
+    HWND h = reinterpret_cast<HWND>(auHeader[0]);
+    const UINT kuMessage = static_cast<UINT>(auHeader[1]);
+    LRESULT l = 0;
+    if (IsWindow(h) && !IsProxy(h)) {
+      if (kuMessage == WM_COPYDATA) {
+        COPYDATASTRUCT cds{static_cast<ULONG_PTR>(uDataTag), cbData, cbData != 0 ? v.data() : nullptr};
+        l = SendMessageW(h, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
+      } else if (kuMessage >= WM_USER && kuMessage <= 0xBFFF) {
+        l = SendMessageW(h, kuMessage, static_cast<WPARAM>(auHeader[2]), static_cast<LPARAM>(auHeader[3]));
+      }
+    }
+    const uint64_t u = static_cast<uint64_t>(l);
+    SessionWriteAll(fd, &u, 8);
+  }
+}
+
+std::string SocketOf(const std::string& krstrFolder, long lPid) { return krstrFolder + "/" + std::to_string(lPid) + ".sock"; }
+
+void StartServing() {
+  SessionState& s = Session();
+  std::lock_guard<std::mutex> g(s.lock);
+  if (s.fServing) return;
+  s.fServing = true;
+  s.strFolder = MakeFolder();
+  if (s.strFolder.empty()) return;
+  const std::string kstrPath = SocketOf(s.strFolder, long(getpid()));
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  if (kstrPath.size() >= sizeof(addr.sun_path)) return;
+  std::memcpy(addr.sun_path, kstrPath.c_str(), kstrPath.size() + 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  unlink(kstrPath.c_str());
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || listen(fd, 16) != 0) {
+    close(fd);
+    return;
+  }
+  std::thread([fd, kstrPath] {
+    for (;;) {
+      const int c = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+      if (c < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      ServeOne(c);
+      close(c);
+    }
+  }).detach();
+  // The socket goes with the process.
+  static std::string s_strSocket = kstrPath;
+  std::atexit([] { unlink(s_strSocket.c_str()); });
+}
+
+int ConnectTo(const std::string& krstrPath) {
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  if (krstrPath.size() >= sizeof(addr.sun_path)) return -1;
+  std::memcpy(addr.sun_path, krstrPath.c_str(), krstrPath.size() + 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+    if (errno == ECONNREFUSED) unlink(krstrPath.c_str());  // a process that ended
+    close(fd);
+    return -1;
+  }
+  SetTimeouts(fd);
+  if (!PeerIsSameUser(fd)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+LRESULT ProxyProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  RemoteWindow oRemote{};
+  std::string strFolder;
+  {
+    SessionState& s = Session();
+    std::lock_guard<std::mutex> g(s.lock);
+    auto it = s.proxies.find(hwnd);
+    if (it == s.proxies.end()) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+    oRemote = it->second;
+    strFolder = s.strFolder;
+  }
+  if (uMsg != WM_COPYDATA && (uMsg < WM_USER || uMsg > 0xBFFF)) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  const auto* pcds = uMsg == WM_COPYDATA ? reinterpret_cast<const COPYDATASTRUCT*>(lParam) : nullptr;
+  if (uMsg == WM_COPYDATA && (pcds == nullptr || pcds->cbData > plat::kcbMaxCopyData || (pcds->cbData != 0 && pcds->lpData == nullptr)))
+    return 0;
+  const int fd = ConnectTo(SocketOf(strFolder, long(oRemote.dwProcessId)));
+  if (fd < 0) return 0;
+  const uint32_t kuKind = kuSend;
+  const uint64_t auHeader[4] = {oRemote.uRemoteHwnd, uMsg, static_cast<uint64_t>(wParam), pcds != nullptr ? 0 : static_cast<uint64_t>(lParam)};
+  const uint32_t kcbData = pcds != nullptr ? pcds->cbData : 0;
+  const uint64_t kuTag = pcds != nullptr ? static_cast<uint64_t>(pcds->dwData) : 0;
+  uint64_t uResult = 0;
+  const bool kf = SessionWriteAll(fd, &kuKind, 4) && SessionWriteAll(fd, auHeader, sizeof(auHeader)) &&
+                  SessionWriteAll(fd, &kcbData, 4) && SessionWriteAll(fd, &kuTag, 8) &&
+                  (kcbData == 0 || SessionWriteAll(fd, pcds->lpData, kcbData)) && SessionReadAll(fd, &uResult, 8);
+  close(fd);
+  return kf ? static_cast<LRESULT>(uResult) : 0;
+}
+
+HWND ProxyFor(DWORD dwProcessId, uint64_t uRemoteHwnd) {
+  {
+    SessionState& s = Session();
+    std::lock_guard<std::mutex> g(s.lock);
+    for (const auto& kr : s.proxies)
+      if (kr.second.dwProcessId == dwProcessId && kr.second.uRemoteHwnd == uRemoteHwnd && IsWindow(kr.first)) return kr.first;
+  }
+  static const ATOM s_atom = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &ProxyProc;
+    wc.lpszClassName = kpszProxyClass;
+    return RegisterClassExW(&wc);
+  }();
+  (void)s_atom;
+  HWND h = CreateWindowExW(0, kpszProxyClass, u"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  if (h == nullptr) return nullptr;
+  {
+    SessionState& s = Session();
+    std::lock_guard<std::mutex> g(s.lock);
+    s.proxies[h] = RemoteWindow{dwProcessId, uRemoteHwnd};
+  }
+  plat::SetWindowProcessForTesting(h, dwProcessId);
+  return h;
+}
+
+}  // namespace
+
+std::string plat::SessionWindowFolder() {
+  StartServing();
+  SessionState& s = Session();
+  std::lock_guard<std::mutex> g(s.lock);
+  return s.strFolder;
+}
+
+HWND FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
+  StartServing();
+  if (HWND h = FindLocal(lpClassName, lpWindowName)) return h;
+  const std::string kstrFolder = plat::SessionWindowFolder();
+  if (kstrFolder.empty()) return nullptr;
+  std::vector<long> vPids;
+  if (DIR* pDir = opendir(kstrFolder.c_str())) {
+    while (dirent* p = readdir(pDir)) {
+      char* pEnd = nullptr;
+      const long l = std::strtol(p->d_name, &pEnd, 10);
+      if (l > 0 && l != long(getpid()) && pEnd != nullptr && std::strcmp(pEnd, ".sock") == 0) vPids.push_back(l);
+    }
+    closedir(pDir);
+  }
+  for (long lPid : vPids) {
+    const int fd = ConnectTo(SocketOf(kstrFolder, lPid));
+    if (fd < 0) continue;
+    const uint32_t kuKind = kuFind;
+    const std::u16string kstrClass = lpClassName != nullptr ? lpClassName : u"";
+    const std::u16string kstrTitle = lpWindowName != nullptr ? lpWindowName : u"";
+    const uint32_t acch[2] = {lpClassName != nullptr ? uint32_t(std::min<size_t>(kstrClass.size(), 1024)) : 0xFFFFFFFFu,
+                              lpWindowName != nullptr ? uint32_t(std::min<size_t>(kstrTitle.size(), 1024)) : 0xFFFFFFFFu};
+    uint64_t uHwnd = 0;
+    const bool kf = SessionWriteAll(fd, &kuKind, 4) && SessionWriteAll(fd, acch, 8) &&
+                    (acch[0] == 0xFFFFFFFFu || SessionWriteAll(fd, kstrClass.data(), 2 * size_t(acch[0]))) &&
+                    (acch[1] == 0xFFFFFFFFu || SessionWriteAll(fd, kstrTitle.data(), 2 * size_t(acch[1]))) &&
+                    SessionReadAll(fd, &uHwnd, 8);
+    close(fd);
+    if (kf && uHwnd != 0) return ProxyFor(static_cast<DWORD>(lPid), uHwnd);
+  }
+  SetLastError(0);
+  return nullptr;
+}

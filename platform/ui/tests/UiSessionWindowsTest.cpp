@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "PlatformHandles.h"
+#include "PlatformProcess.h"
+#include "PlatformProcessLaunch.h"
+#include "PlatformThreads.h"
+#include "UiSessionWindows.h"
+#include "UiWindows.h"
+
+namespace {
+
+constexpr const char* kpszPeerOut = "ORDAN_TEST_SESSION_PEER_OUT";
+constexpr const char16_t* kpszPeerClass = u"OrdanSessionPeerTarget";
+
+LRESULT PeerProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_COPYDATA) {
+    const auto* pcds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    std::ofstream(std::getenv(kpszPeerOut), std::ios::binary)
+        .write(static_cast<const char*>(pcds->lpData), static_cast<std::streamsize>(pcds->cbData));
+    return 1;
+  }
+  if (uMsg == WM_USER + 5) PostQuitMessage(0);
+  if (uMsg == WM_USER + 4) return static_cast<LRESULT>(wParam + static_cast<WPARAM>(lParam));
+  return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+}
+
+// Runs as the other process of the session: a window that answers until a
+// WM_USER + 5 arrives.
+TEST(UiSessionWindowsPeer, AnswersUntilItGetsData) {
+  if (std::getenv(kpszPeerOut) == nullptr) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &PeerProc;
+  wc.lpszClassName = kpszPeerClass;
+  ASSERT_NE(RegisterClassExW(&wc), 0);
+  HWND hwnd = CreateWindowExW(0, kpszPeerClass, u"Peer", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwnd, nullptr);
+  FindWindowW(u"OrdanNoSuchClass", nullptr);  // joins the session's lookup
+  // A peer whose test went away ends too.
+  const pid_t kParent = getppid();
+  std::thread([kParent] {
+    while (getppid() == kParent) usleep(100000);
+    _exit(0);
+  }).detach();
+  MSG msg{};
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+}
+
+TEST(UiSessionWindowsTest, AWindowOfAnotherProcessOfTheSessionIsFoundAndTakesDataAndUserMessages) {
+  const std::string kstrFolder = plat::SessionWindowFolder();
+  ASSERT_FALSE(kstrFolder.empty());
+  struct stat st {};
+  ASSERT_EQ(stat(kstrFolder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(FindWindowW(kpszPeerClass, nullptr), nullptr);
+
+  WCHAR szSelf[1024] = {};
+  const DWORD kcch = GetModuleFileNameW(nullptr, szSelf, 1024);
+  const std::string kstrOut = ::testing::TempDir() + "session-peer.bin";
+  std::remove(kstrOut.c_str());
+  setenv(kpszPeerOut, kstrOut.c_str(), 1);
+  std::u16string strLine = u"\"" + std::u16string(szSelf, kcch) + u"\" --gtest_filter=UiSessionWindowsPeer.*";
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(nullptr, strLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  unsetenv(kpszPeerOut);
+  HWND hPeer = nullptr;
+  for (int i = 0; i < 1000 && hPeer == nullptr; ++i) {
+    hPeer = FindWindowW(kpszPeerClass, u"Peer");
+    if (hPeer == nullptr) Sleep(10);
+  }
+  ASSERT_NE(hPeer, nullptr);
+  DWORD dwProcess = 0;
+  GetWindowThreadProcessId(hPeer, &dwProcess);
+  EXPECT_EQ(dwProcess, GetProcessId(pi.hProcess));
+  EXPECT_EQ(FindWindowW(kpszPeerClass, u"Other title"), nullptr);
+  EXPECT_EQ(SendMessageW(hPeer, WM_USER + 4, 5, 6), 11);
+  const char kabData[] = "job\0key";
+  COPYDATASTRUCT cds{0, sizeof(kabData), const_cast<char*>(kabData)};
+  EXPECT_EQ(SendMessageW(hPeer, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)), 1);
+  SendMessageW(hPeer, WM_USER + 5, 0, 0);  // ends the peer; its answer may not come back
+  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 60000), WAIT_OBJECT_0);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  std::ifstream in(kstrOut, std::ios::binary);
+  const std::string kstrGot((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kstrGot, std::string(kabData, sizeof(kabData)));
+  // The peer is gone: nothing answers.
+  EXPECT_EQ(SendMessageW(hPeer, WM_USER + 4, 5, 6), 0);
+  std::remove(kstrOut.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#pragma once
+// The tracker window object: everything the monitor knows about its
+// printer (model, device interface, listener, product data, the jobs it
+// follows) and the rules of its window: saved position, pages, caption,
+// showing and closing. One per monitor process.
+#include <ctime>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "CXString.h"
+#include "ProductData.h"
+#include "User.h"
+#include "UiTypes.h"
+#include "WorkflowObject.h"
+
+class ApplicationFeatureServices;
+class CActivityIndicator;
+class DataModelManager;
+class DeviceInterface;
+class Listener;
+class ProductStringLoader;
+class TabBase;
+class UserPreferenceVerticalFeature;
+
+#define WM_APP_EXIT (WM_APP + 1)
+#define WM_APP_POPUP_CLOSED (WM_APP + 2)
+#define WM_APP_SHOW_TRACKER (WM_APP + 3)
+#define WM_APP_TRACKER_KEY (WM_APP + 4)
+
+// The monitor's hidden main window, the target of WM_APP_EXIT.
+extern HWND g_hMonitorMainWindow;
+
+struct TrackedJob {
+  CXString m_strJobKey;  // double quotes removed
+  CXString m_strDocumentName;
+  struct tm m_addedAt {};
+  bool m_bNotified = false;
+  bool m_bCancelRequested = false;
+};
+
+// The pop-up window's state; open while it holds a window.
+struct PopupDlg {
+  HWND m_hWnd = nullptr;
+};
+
+// How a finished job is announced.
+enum class JobAnnouncement {
+  None,
+  Completed,
+  CompletedWithErrors,        // text 4748
+  CompletedWithRestrictions,  // with the job-state-message
+  Canceled,
+  AbortedWithRestrictions,    // with the job-state-message
+  Unknown,                    // reported as a failed check
+};
+
+class TrackerDlg {
+ public:
+  TrackerDlg();
+  ~TrackerDlg();
+  TrackerDlg(const TrackerDlg&) = delete;
+  TrackerDlg& operator=(const TrackerDlg&) = delete;
+
+  bool OpenPrinterInterface(CXString strPrinterName, CXString strDeviceAddress);
+  void ShowTracker(int iTabKind);
+  void OnClose();
+  CXString GetTrackerCaption();
+  void AddJobToTrack(CXString strDocumentName, CXString strJobKey, CXString strWindowHandle);
+  void CheckJobsToTrack();
+  void SendUsageEvent() { m_bUsageEventSent = true; }
+
+  // The status page's form of a device address: a shortened IPv6 address
+  // written out in full and bracketed; others unchanged.
+  static CXString StatusPageAddress(const CXString& krcsAddress);
+  // Whether a saved position (the registry's PosTL and PosBR) may be
+  // applied on a screen of that size; the rectangle it gives.
+  static bool SavedPositionUsable(LONG lTopLeft, LONG lBottomRight, int cxScreen, int cyScreen, RECT& rrc);
+  // Which job pages a printer gets: the active-jobs page, and with it the
+  // completed-jobs page.
+  static void JobPagesFor(bool fTracksJobs, DataModelIds::tagValueEnum eControllerFamily, double dPlatformVersion,
+                          const CXString& krcsProductId, bool& rfActiveJobs, bool& rfCompletedJobs);
+  // The outcome of a final job on the Qlnk path; false while the job runs.
+  static bool QlnkOutcome(const CXString& krcsJobState, const std::vector<CXString>& krvReasons,
+                          JobAnnouncement& reAnnouncement);
+  // Whether a job added at that time is dropped now (after 600 seconds).
+  static bool JobAgedOut(const struct tm& krAddedAt, const struct tm& krNow);
+  // Saves the window rectangle under "Trackwell" (PosTL, PosBR).
+  void SaveWindowPosition();
+
+  bool m_bVisible = false;
+  bool m_bCancelRequested = false;
+  bool m_bUsageEventSent = false;
+  std::map<int, std::shared_ptr<TabBase>> m_tabsByIndex;
+  std::map<int, std::shared_ptr<TabBase>> m_tabsByKind;
+  HWND m_hWnd = nullptr;
+  HWND m_hTabCtrl = nullptr;
+  bool m_bTabsReady = false;
+  CActivityIndicator* m_pActivityIndicator = nullptr;
+  WNDPROC m_pfnTabCtrlProc = nullptr;
+  bool m_bLaunchedByUser = false;
+  bool m_bJobNotificationOn = true;
+  CXString m_strPrinterName;
+  CXString m_strDeviceAddress;
+  std::list<TrackedJob> m_jobsToTrack;
+  DataModelManager* m_pDataModelManager = nullptr;
+  ApplicationFeatureServices* m_pApplicationFeatureServices = nullptr;
+  Listener* m_pListener = nullptr;
+  WorkflowObject m_workflowObject;
+  PopupDlg m_popupDlg;
+  ProductStringLoader* m_pProductStringLoader = nullptr;
+  User m_user;
+  HGLOBAL m_hDialogResource = nullptr;
+  DeviceInterface* m_pDeviceInterface = nullptr;
+  ProductData m_productData;
+  bool m_bHasQueuelookPath = false;
+  HANDLE m_hPrinter;
+  unsigned int m_idleRefreshInterval = 30000;
+  HMENU m_hMenu = nullptr;
+  bool m_bRightToLeft = false;
+
+ private:
+  // The model's data sources outlive it.
+  std::unique_ptr<UserPreferenceVerticalFeature> m_apUserPreferences;
+};

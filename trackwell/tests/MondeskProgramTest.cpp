@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FreshPlatformRoot.h"
+#include "PeerProgram.h"
+#include "TestProcess.h"
+
+extern char** environ;
+
+namespace {
+
+// The program itself, started as its starters start it.
+class MondeskProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("mondesk", u"monitoruser", false));
+    m_strProgram = ordantest::TestProgramFolder() + "/mondesk.exe";
+  }
+  void TearDown() override { m_oRoot.Leave(); }
+  int Run(const std::vector<std::string>& krvArguments) {
+    std::vector<char*> vArgv{const_cast<char*>(m_strProgram.c_str())};
+    for (const auto& krstr : krvArguments) vArgv.push_back(const_cast<char*>(krstr.c_str()));
+    vArgv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, m_strProgram.c_str(), nullptr, nullptr, vArgv.data(), environ) != 0) return -2;
+    int iStatus = 0;
+    waitpid(pid, &iStatus, 0);
+    return WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+  }
+  ordantest::FreshPlatformRoot m_oRoot;
+  std::string m_strProgram;
+};
+
+TEST_F(MondeskProgramTest, ABlankLineOrAPrinterTheSpoolerDoesNotKnowEndsTheProgramWithZero) {
+  // A blank line shows its message (answered headless) and ends; an unknown
+  // printer ends without a window.
+  for (const std::vector<std::string>& krv : {std::vector<std::string>{}, std::vector<std::string>{" "},
+                                              std::vector<std::string>{"No Such Printer", "/c", "", "10.0.0.9"}}) {
+    EXPECT_EQ(Run(krv), 0) << (krv.empty() ? std::string("(none)") : krv[0]);
+  }
+}
+
+}  // namespace
