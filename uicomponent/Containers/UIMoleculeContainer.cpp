@@ -18,6 +18,7 @@
 #include "UIComboBoxMolecule.h"
 #include "UIListBoxMolecule.h"
 #include "UICheckBoxMolecule.h"
+#include "UICompositeMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -51,7 +52,7 @@ UIMolecule* UIMoleculeContainer::createCustomMolecule(const _UIMoleculeInitStruc
 
 UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefinition, UIColumn& roColumn,
                                                 IDataUpdater* pUpdater) {
-  const _UIMoleculeInitStruct oInit{&krDefinition,      &m_oIdGenerator,    m_pEventProcessor, m_pServices, pUpdater,
+  const _UIMoleculeInitStruct oInit{&krDefinition,      childControlIdGenerator(), m_pEventProcessor, m_pServices, pUpdater,
                                     m_pFeatureServices, m_pStringGenerator, m_pProductData,    m_oFeaturePath, this};
   std::unique_ptr<UIMolecule> apoMolecule(createCustomMolecule(oInit));
   if (!apoMolecule) {
@@ -70,6 +71,16 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 201:  // check box (a number of the project's own)
         apoMolecule = std::make_unique<UICheckBoxMolecule>(oInit);
+        break;
+      case 1:  // composites: stacked children
+      case 2:  // ... or columns
+        apoMolecule = std::make_unique<UICompositeMolecule>(oInit);
+        break;
+      case 4:  // branch
+        apoMolecule = std::make_unique<UIBranchMolecule>(oInit);
+        break;
+      case 25:  // group box
+        apoMolecule = std::make_unique<UIGroupBoxMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
@@ -182,3 +193,5 @@ void UIMoleculeContainer::collectSettings(SetOfSettingIds& roSettings) {
 int32_t UIMoleculeContainer::getId() const { return m_iNumber; }
 
 void UIMoleculeContainer::handleLostFocus() {}
+
+UIControlIdGenerator* UIMoleculeContainer::childControlIdGenerator() { return &m_oIdGenerator; }

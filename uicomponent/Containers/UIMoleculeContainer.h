@@ -67,6 +67,9 @@ class PANELKIT_API UIMoleculeContainer : public IDataUpdater {
   virtual void collectSettings(SetOfSettingIds& roSettings);
   virtual int32_t getId() const;
   virtual void handleLostFocus();
+  // The generator the molecules made here draw their ids from: the
+  // container's own; a composite molecule's children take their page's.
+  virtual UIControlIdGenerator* childControlIdGenerator();
 
   // Fields read by the tab manager and layout.
   const UIContainerData* getContainerData() const { return m_pContainerData; }
