@@ -19,6 +19,7 @@
 #include "UIListBoxMolecule.h"
 #include "UICheckBoxMolecule.h"
 #include "UICompositeMolecule.h"
+#include "UIRadioBaseMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -81,6 +82,15 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 25:  // group box
         apoMolecule = std::make_unique<UIGroupBoxMolecule>(oInit);
+        break;
+      case 202:  // radio buttons (numbers of the project's own)
+        apoMolecule = std::make_unique<UIRadioButtonMolecule>(oInit);
+        break;
+      case 203:  // radio buttons with pictures
+        apoMolecule = std::make_unique<UIRadioImageMolecule>(oInit);
+        break;
+      case 204:  // push-like radio buttons
+        apoMolecule = std::make_unique<UIRadioPushButtonMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.

@@ -41,6 +41,7 @@ constexpr int32_t kSides = 46, kOneSided = 5420, kLongEdge = 5421, kShortEdge = 
 constexpr int32_t kColor = 102, kRed = 5800, kGreen = 5801, kBlue = 5802, kCyan = 5803;  // highlight-map-color
 constexpr int32_t kBooklet = 216;
 constexpr int32_t kImposition = 59, kImpositionNone = 5510;  // one value offered
+constexpr int32_t kPageLayout = 215, kOneUp = 7240, kTwoUp = 7241;
 
 // The features of the page and their rules.
 class PickOneSource : public DataSource {
@@ -54,6 +55,7 @@ class PickOneSource : public DataSource {
                                 {ValueId(V(kRed)), ValueId(V(kGreen)), ValueId(V(kBlue)), ValueId(V(kCyan))}, true);
     roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(), FeatureId(F(kColor)), true);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kImposition)), {ValueId(V(kImpositionNone))}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kPageLayout)), {ValueId(V(kOneUp)), ValueId(V(kTwoUp))}, true);
     ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kSides))).SetValue(ValueId(V(kOneSided)), true, false);
     ro.GetDefaultSettings().GetBooleanFeature(FeatureId(F(kBooklet))).SetValue(false);
     IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
@@ -133,7 +135,7 @@ class TestPage {
 // Model, services and page; molecules are made with init().
 class PickOneFixture {
  public:
-  PickOneFixture() : m_oFixture(paneltest::kAppDefaults, {kSides, kColor, kBooklet, kImposition}) {
+  PickOneFixture() : m_oFixture(paneltest::kAppDefaults, {kSides, kColor, kBooklet, kImposition, kPageLayout}) {
     m_oFixture.Build({&m_oSource});
   }
   DataModelManager& model() { return m_oFixture.Model(); }
