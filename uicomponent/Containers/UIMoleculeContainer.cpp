@@ -20,6 +20,7 @@
 #include "UICheckBoxMolecule.h"
 #include "UICompositeMolecule.h"
 #include "UIRadioBaseMolecule.h"
+#include "UIPickOneRadioMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -91,6 +92,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 204:  // push-like radio buttons
         apoMolecule = std::make_unique<UIRadioPushButtonMolecule>(oInit);
+        break;
+      case 205:  // a pick-one alternative behind its radio button
+        apoMolecule = std::make_unique<UIPickOneRadioMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
