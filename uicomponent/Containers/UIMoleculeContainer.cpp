@@ -21,6 +21,7 @@
 #include "UICompositeMolecule.h"
 #include "UIRadioBaseMolecule.h"
 #include "UIPickOneRadioMolecule.h"
+#include "UITabMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -95,6 +96,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 205:  // a pick-one alternative behind its radio button
         apoMolecule = std::make_unique<UIPickOneRadioMolecule>(oInit);
+        break;
+      case 32:  // tabbed sub-pages
+        apoMolecule = std::make_unique<UITabMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.

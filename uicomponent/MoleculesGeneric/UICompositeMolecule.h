@@ -62,6 +62,7 @@ class PANELKIT_API UIBranchMolecule : public UICompositeMolecule {
   std::unique_ptr<UIContainerData> m_apoChosen;
 };
 
+class UIControlData;
 class UIGroupBoxControl;
 
 // A labelled frame around stacked children.

@@ -16,7 +16,10 @@
 #include "ConstraintMkIIOptions.h"
 #include "DisableCondition.h"
 #include "FeatureInfo.h"
+#include "Gdi.h"
 #include "GdiFonts.h"
+#include "PropertySheets.h"
+#include "UiPaint.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "IDataUpdater.h"
 #include "OptionFeatureRef.h"
@@ -160,6 +163,7 @@ class PickOneFixture {
   TestPage& page() { return m_oPage; }
   CountingUpdater& updater() { return m_oUpdater; }
   UIControlIdGenerator& ids() { return m_oIds; }
+  UIEventProcessor& events() { return m_oEvents; }
 
  private:
   paneltest::UiModelFixture m_oFixture;
