@@ -45,6 +45,7 @@ constexpr int32_t kColor = 102, kRed = 5800, kGreen = 5801, kBlue = 5802, kCyan 
 constexpr int32_t kBooklet = 216;
 constexpr int32_t kImposition = 59, kImpositionNone = 5510;  // one value offered
 constexpr int32_t kPageLayout = 215, kOneUp = 7240, kTwoUp = 7241;
+constexpr int32_t kCopies = ordantest::kCopies;  // an integer: the tests' selection count
 
 // The features of the page and their rules.
 class PickOneSource : public DataSource {
@@ -59,6 +60,7 @@ class PickOneSource : public DataSource {
     roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(), FeatureId(F(kColor)), true);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kImposition)), {ValueId(V(kImpositionNone))}, true);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kPageLayout)), {ValueId(V(kOneUp)), ValueId(V(kTwoUp))}, true);
+    roCaps.AddIntegerRangeCapability(SettingIdentifier(F(kCopies)), 0, 999);
     ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kSides))).SetValue(ValueId(V(kOneSided)), true, false);
     ro.GetDefaultSettings().GetBooleanFeature(FeatureId(F(kBooklet))).SetValue(false);
     IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
@@ -138,7 +140,7 @@ class TestPage {
 // Model, services and page; molecules are made with init().
 class PickOneFixture {
  public:
-  PickOneFixture() : m_oFixture(paneltest::kAppDefaults, {kSides, kColor, kBooklet, kImposition, kPageLayout}) {
+  PickOneFixture() : m_oFixture(paneltest::kAppDefaults, {kSides, kColor, kBooklet, kImposition, kPageLayout, kCopies}) {
     m_oFixture.Build({&m_oSource});
   }
   DataModelManager& model() { return m_oFixture.Model(); }
