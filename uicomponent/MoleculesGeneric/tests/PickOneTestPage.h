@@ -65,12 +65,20 @@ class PickOneSource : public DataSource {
     ro.GetDefaultSettings().GetBooleanFeature(FeatureId(F(kBooklet))).SetValue(false);
     IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
     const Condition koBooklet(ConstrainableFeature(F(kBooklet)), DM::EQUAL_TO, true);
-    // Booklet: short-edge and green cannot be chosen.
+    // Booklet: short-edge and green cannot be chosen;
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
         koBooklet, Condition(ConstrainableFeature(F(kSides)), DM::NOT_EQUAL_TO, V(kShortEdge)), ConstraintMkIIOptions())));
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
         koBooklet, Condition(ConstrainableFeature(F(kColor)), DM::NOT_EQUAL_TO, V(kGreen)),
         ConstraintMkIIOptions())));
+    // Booklet hides page layout ...
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        koBooklet, Condition(DisableCondition(ConstrainableFeature(F(kPageLayout)), DM::IN_SET, ValSet())),
+        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE))));
+    // ... and imposition disabled and cleared.
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        koBooklet, Condition(DisableCondition(ConstrainableFeature(F(kImposition)), DM::IN_SET, ValSet())),
+        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_CLEAR))));
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
