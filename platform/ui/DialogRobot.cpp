@@ -414,6 +414,25 @@ bool plat::SaveWindowPng(HWND hDlg, const std::string& krstrPath) {
       case uidialogs::ControlKind::Edit:
         Fill(*spSurface, rc, (dwStyle & (WS_DISABLED | ES_READONLY)) != 0 ? kFace : kWhite);
         Frame(*spSurface, rc, kBorder);
+        // An owner-drawn combo box's field is drawn by its parent, as the
+        // selected entry with the edit-field state.
+        if (sp->eKind == uidialogs::ControlKind::ComboBox && (dwStyle & 0x0010u) != 0) {
+          if (sp->iCurSel >= 0 && static_cast<size_t>(sp->iCurSel) < sp->vItems.size()) {
+            DRAWITEMSTRUCT oItem{};
+            oItem.CtlType = ODT_COMBOBOX;
+            oItem.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
+            oItem.itemID = static_cast<UINT>(sp->iCurSel);
+            oItem.itemAction = ODA_DRAWENTIRE;
+            oItem.itemState = 0x1000u | ((dwStyle & WS_DISABLED) != 0 ? ODS_DISABLED : 0u);  // ODS_COMBOBOXEDIT
+            oItem.hwndItem = h;
+            oItem.hDC = hdc;
+            oItem.rcItem = RECT{rc.left + 1, rc.top + 1, rc.right - 17, rc.bottom - 1};
+            const size_t kiSel = static_cast<size_t>(sp->iCurSel);
+            oItem.itemData = kiSel < sp->vItemData.size() ? sp->vItemData[kiSel] : 0;
+            SendMessageW(GetParent(h), WM_DRAWITEM, static_cast<WPARAM>(oItem.CtlID), reinterpret_cast<LPARAM>(&oItem));
+          }
+          str.clear();
+        }
         if (sp->eKind == uidialogs::ControlKind::Edit && (dwStyle & ES_PASSWORD) != 0)
           str.assign(str.size(), static_cast<char16_t>(SendMessageW(h, EM_GETPASSWORDCHAR, 0, 0)));
         break;

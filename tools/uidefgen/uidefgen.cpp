@@ -120,7 +120,7 @@ class Generator {
       : m_mapFeatures(std::move(mapFeatures)), m_mapValues(std::move(mapValues)) {
     for (const char* psz : {"Modes", "Containers", "Columns", "Molecules", "Controls", "Actions", "TreeViewTabs",
                             "TreeViewControls",
-                            "PropertySheets"})
+                            "PropertySheets", "PickOneControls", "Options", "SubTabs", "Placements"})
       m_mapTables.emplace(psz, ReadTable(krstrFolder, psz));
   }
 
@@ -209,6 +209,9 @@ class Generator {
   }
 
   std::string Control(const std::string& krstrName) {
+    if (m_mapTables.at("Controls").mapRows.count(krstrName) == 0 &&
+        m_mapTables.at("PickOneControls").mapRows.count(krstrName) != 0)
+      return PickOneControl(krstrName);
     const auto& kv = Row("Controls", krstrName);
     const long lKind = Integer("Controls", kv[1]);
     const std::string strFeature = FeatureReference("Controls", kv[2]);
@@ -236,9 +239,87 @@ class Generator {
     for (const std::string& krs : Words(kv[6])) vChildren.push_back(Molecule(krs, iDepth + 1));
     const std::string strControls = Array("UIControlRecord", vControls);
     const std::string strChildren = Array("UIMoleculeRecord", vChildren);
-    return "{" + std::to_string(Integer("Molecules", kv[1])) + ", 0, 0, " + std::to_string(Integer("Molecules", kv[2])) +
+    // Placement inside a composite: alignment, spacing, space above and below.
+    std::string strPlace = "0, 0", strSpaces;
+    if (auto it = m_mapTables.at("Placements").mapRows.find(krstrName); it != m_mapTables.at("Placements").mapRows.end()) {
+      strPlace = std::to_string(Integer("Placements", it->second[1])) + ", " + std::to_string(Integer("Placements", it->second[2]));
+      strSpaces = ", " + std::to_string(Integer("Placements", it->second[3])) + ", " +
+                  std::to_string(Integer("Placements", it->second[4]));
+    }
+    return "{" + std::to_string(Integer("Molecules", kv[1])) + ", " + strPlace + ", " + std::to_string(Integer("Molecules", kv[2])) +
            ", " + std::to_string(Integer("Molecules", kv[3])) + ", " + std::to_string(Integer("Molecules", kv[4])) +
-           ", 0, " + strControls + ", " + strChildren + ", nullptr}";
+           ", 0, " + strControls + ", " + strChildren + ", nullptr" + strSpaces + "}";
+  }
+
+  // A value: its number, or a keyword of the value table.
+  long Value(const std::string& krstrTable, const std::string& krs) {
+    if (IsDigits(krs)) return std::stol(krs);
+    auto it = m_mapValues.find(krs);
+    if (it == m_mapValues.end()) Fail(krstrTable + ": unknown value keyword " + krs);
+    return it->second;
+  }
+
+  // The option list of a pick-one control: "pointer, count".
+  std::string OptionList(const std::string& krs) {
+    std::vector<std::string> v;
+    for (const std::string& krstrName : Words(krs)) {
+      const auto& kv = Row("Options", krstrName);
+      v.push_back("{" + std::to_string(Value("Options", kv[1])) + ", " +
+                  (kv[2] == "-" ? std::string("UITextField{0}") : Text("Options", kv[2])) + ", " +
+                  std::to_string(Integer("Options", kv[3])) + ", " + std::to_string(Integer("Options", kv[4])) + ", " +
+                  std::to_string(Integer("Options", kv[5])) + ", 0, " + std::to_string(Integer("Options", kv[6])) + "}");
+    }
+    return Array("UIOptionDataRecord", v);
+  }
+
+  // Combo and list boxes, radio groups, check boxes, group boxes and tab
+  // controls; flags: bit 0 include unlisted options (combo, list) or no
+  // third state (check box), bit 1 hide with fewer than two options or
+  // bold (check box), bit 2 remove when hidden (combo) or validate on
+  // change (radio).
+  std::string PickOneControl(const std::string& krstrName) {
+    const char* kpszTable = "PickOneControls";
+    const auto& kv = Row(kpszTable, krstrName);
+    const long lKind = Integer(kpszTable, kv[1]);
+    const std::string strFeature = FeatureReference(kpszTable, kv[2]);
+    const std::string strRecord = "kPickOne_" + Ident(krstrName);
+    const long lFlags = Integer(kpszTable, kv[9]);
+    const std::string strText = kv[4] == "-" ? std::string("UITextField{0}") : Text(kpszTable, kv[4]);
+    const auto kBit = [lFlags](int i) { return std::to_string((lFlags >> i) & 1); };
+    std::string strBody;
+    if (lKind == 1 || lKind == 2 || (lKind >= 3 && lKind <= 6)) {
+      const std::string strOptions = OptionList(kv[3]);
+      if (lKind == 1) {
+        m_os << "const UIComboRecord " << strRecord << " = {" << strOptions << ", " << kBit(0) << ", " << kBit(1) << ", "
+             << Integer(kpszTable, kv[8]) << ", " << kBit(2) << "};\n";
+      } else if (lKind == 2) {
+        m_os << "const UIListRecord " << strRecord << " = {" << strOptions << ", " << kBit(0) << ", "
+             << Integer(kpszTable, kv[5]) << "};\n";
+      } else if (lKind == 6) {
+        m_os << "const UICheckRecord " << strRecord << " = {" << strOptions << ", " << strText << ", 0, 0, " << kBit(0)
+             << ", " << kBit(1) << ", 0, 0};\n";
+      } else {
+        m_os << "const UIRadioRecord " << strRecord << " = {" << strOptions << ", " << Integer(kpszTable, kv[5]) << ", "
+             << Integer(kpszTable, kv[6]) << ", 0, " << kBit(1) << ", " << Integer(kpszTable, kv[7]) << ", " << kBit(2)
+             << "};\n";
+      }
+    } else if (lKind == 20) {
+      m_os << "const UIGroupBoxRecord " << strRecord << " = {" << strText << ", " << Integer(kpszTable, kv[5]) << "};\n";
+    } else if (lKind == 32) {
+      std::vector<std::string> vTabs;
+      for (const std::string& krstrTab : Words(kv[10])) {
+        const auto& kvTab = Row("SubTabs", krstrTab);
+        const std::string strPage = "kSubTabPage" + std::to_string(m_iNext++);
+        const std::string strMolecule = Molecule(kvTab[3]);
+        m_os << "const UIMoleculeRecord " << strPage << " = " << strMolecule << ";\n";
+        vTabs.push_back("{&" + strPage + ", " + Text("SubTabs", kvTab[1]) + ", " + Literal(kvTab[2]) + ", nullptr}");
+      }
+      const std::string strTabs = Array("UISubTabRecord", vTabs);
+      m_os << "const UITabControlRecord " << strRecord << " = {" << Integer(kpszTable, kv[5]) << ", " << strTabs << "};\n";
+    } else {
+      Fail(std::string(kpszTable) + ": " + krstrName + " has a kind the tables do not describe: " + kv[1]);
+    }
+    return "{" + std::to_string(lKind) + ", " + strFeature + ", &" + strRecord + "}";
   }
 
   std::string Column(const std::string& krstrName) {

@@ -21,6 +21,10 @@
 #include "UIComboBoxMolecule.h"
 #include "UIListBoxMolecule.h"
 #include "UICheckBoxMolecule.h"
+#include "UICompositeMolecule.h"
+#include "UIRadioBaseMolecule.h"
+#include "UIPickOneRadioMolecule.h"
+#include "UITabMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -54,7 +58,7 @@ UIMolecule* UIMoleculeContainer::createCustomMolecule(const _UIMoleculeInitStruc
 
 UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefinition, UIColumn& roColumn,
                                                 IDataUpdater* pUpdater) {
-  const _UIMoleculeInitStruct oInit{&krDefinition,      &m_oIdGenerator,    m_pEventProcessor, m_pServices, pUpdater,
+  const _UIMoleculeInitStruct oInit{&krDefinition,      childControlIdGenerator(), m_pEventProcessor, m_pServices, pUpdater,
                                     m_pFeatureServices, m_pStringGenerator, m_pProductData,    m_oFeaturePath, this};
   std::unique_ptr<UIMolecule> apoMolecule(createCustomMolecule(oInit));
   if (!apoMolecule) {
@@ -82,6 +86,31 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 24:
         apoMolecule = std::make_unique<UIDimensionSpinMolecule>(oInit);
+        break;
+      case 1:  // composites: stacked children
+      case 2:  // ... or columns
+        apoMolecule = std::make_unique<UICompositeMolecule>(oInit);
+        break;
+      case 4:  // branch
+        apoMolecule = std::make_unique<UIBranchMolecule>(oInit);
+        break;
+      case 25:  // group box
+        apoMolecule = std::make_unique<UIGroupBoxMolecule>(oInit);
+        break;
+      case 202:  // radio buttons (numbers of the project's own)
+        apoMolecule = std::make_unique<UIRadioButtonMolecule>(oInit);
+        break;
+      case 203:  // radio buttons with pictures
+        apoMolecule = std::make_unique<UIRadioImageMolecule>(oInit);
+        break;
+      case 204:  // push-like radio buttons
+        apoMolecule = std::make_unique<UIRadioPushButtonMolecule>(oInit);
+        break;
+      case 205:  // a pick-one alternative behind its radio button
+        apoMolecule = std::make_unique<UIPickOneRadioMolecule>(oInit);
+        break;
+      case 32:  // tabbed sub-pages
+        apoMolecule = std::make_unique<UITabMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
@@ -195,3 +224,5 @@ void UIMoleculeContainer::collectSettings(SetOfSettingIds& roSettings) {
 int32_t UIMoleculeContainer::getId() const { return m_iNumber; }
 
 void UIMoleculeContainer::handleLostFocus() {}
+
+UIControlIdGenerator* UIMoleculeContainer::childControlIdGenerator() { return &m_oIdGenerator; }

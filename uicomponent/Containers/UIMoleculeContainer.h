@@ -77,6 +77,9 @@ class PANELKIT_API UIMoleculeContainer : public IDataUpdater {
   static constexpr int32_t kActionFinishingMultiRule = 902;
   static constexpr int32_t kActionFinishingPadOrTrim = 903;
   static bool isFinishingAction(int32_t iCode) { return iCode >= kActionFinishingForceReset && iCode <= kActionFinishingPadOrTrim; }
+  // The generator the molecules made here draw their ids from: the
+  // container's own; a composite molecule's children take their page's.
+  virtual UIControlIdGenerator* childControlIdGenerator();
 
   // Fields read by the tab manager and layout.
   const UIContainerData* getContainerData() const { return m_pContainerData; }

@@ -1,5 +1,7 @@
 #include "UIOptionFeatureInitializer.h"
 
+#include <unordered_map>
+
 #include "DataModelFeatureServices.h"
 #include "InterpretedState.h"
 #include "OptionCapability.h"
@@ -40,17 +42,24 @@ void UIOptionFeatureInitializer::initializeOptions(UIOptionEntryList& rl, Settin
       fAnySelected = !kfValueSet;
     }
   }
+  // The first entry of each value, found once.
+  std::unordered_map<int, UIOptionEntry*> mapFirst;
+  mapFirst.reserve(rl.size());
+  for (UIOptionEntry* p : rl)
+    if (p != nullptr) mapFirst.emplace(p->valueEnum, p);
   for (int i = 0; i < kroCapability.GetNumberOfValues(); ++i) {
     const OptionWithState& kroOption = kroCapability.GetOptionWithState(static_cast<unsigned int>(i));
     const int kiValue = kroOption.GetValueId().GetValueEnum();
     const bool kfSelected = kfValueSet && kiValue == kiCurrent;
-    UIOptionEntry* p = FirstEntryWithValue(rl, kiValue);
+    auto itFirst = mapFirst.find(kiValue);
+    UIOptionEntry* p = itFirst != mapFirst.end() ? itFirst->second : nullptr;
     if (p == nullptr) {
       if (!fAddMissingOptions) continue;
       p = new UIOptionEntry;
       p->text = kroOption.GetOptionDisplayString();
       p->valueEnum = kiValue;
       rl.push_back(p);
+      mapFirst.emplace(kiValue, p);
     }
     p->visible = true;
     p->enabled = !kroOption.GetInterpretedState().IsDisabled();

@@ -170,9 +170,10 @@ void UIComboListBaseMolecule::addOptions() {
   UIOptionEntry* pFirst = nullptr;
   UIOptionEntry* pLast = nullptr;
   const int kiSort = getSortOrder();
+  const ListOfFeaturesRef koContext = getContext();
   for (const UIOptionData* kp : krOptions) {
     auto* po = new UIOptionEntry;
-    po->text = m_pStringGenerator != nullptr ? m_pStringGenerator->generateString(getContext(), *kp)
+    po->text = m_pStringGenerator != nullptr ? m_pStringGenerator->generateString(koContext, *kp)
                                              : UIDecodeTextField(kp->getText());
     po->valueEnum = kp->getValueEnum();
     po->optionFlags = kp->getOptionFlags();
@@ -184,14 +185,20 @@ void UIComboListBaseMolecule::addOptions() {
       } else if (kp->getPosition() == 2) {
         delete std::exchange(pLast, po);
       } else {
-        auto it = std::find_if(lEntries.begin(), lEntries.end(),
-                               [po](const UIOptionEntry* k) { return k->text.Compare(po->text) > 0; });
-        lEntries.insert(it, po);
+        lEntries.push_back(po);  // ordered below
       }
     } else {
       X_UNREACHABLE(u"unreachable code");
       lEntries.push_back(po);
     }
+  }
+  if (kiSort == 1) {
+    // Each entry before the first whose text compares greater: a stable
+    // sort, equal texts in definition order.
+    std::vector<UIOptionEntry*> v(lEntries.begin(), lEntries.end());
+    std::stable_sort(v.begin(), v.end(),
+                     [](const UIOptionEntry* kpA, const UIOptionEntry* kpB) { return kpA->text.Compare(kpB->text) < 0; });
+    lEntries.assign(v.begin(), v.end());
   }
   if (pFirst != nullptr) lEntries.push_front(pFirst);
   if (pLast != nullptr) lEntries.push_back(pLast);
@@ -211,7 +218,8 @@ void UIComboListBaseMolecule::addOptions() {
     auto* pData = new _UIOptionDataStruct{po->valueEnum, true, (po->optionFlags & 1) != 0, nullptr};
     m_itemData.push_back(pData);
     m_pListControl->setOptionData(kiIndex, pData);
-    m_pListControl->setOptionEnabled(po->enabled, kiIndex);
+    // The record starts enabled: only a disabled entry changes it.
+    if (!po->enabled) m_pListControl->setOptionEnabled(false, kiIndex);
   }
   const bool kfSuppressed = m_featureId.GetLeafFeatureEnum() == kiMediaType && CustomMediaTypesInForce(m_pFeatureServices);
   if (pUserDefined != nullptr && pUserDefined->visible && !kfSuppressed) {

@@ -18,6 +18,8 @@
 #include "FeatureInfo.h"
 #include "Gdi.h"
 #include "GdiFonts.h"
+#include "PropertySheets.h"
+#include "UiPaint.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "IDataUpdater.h"
 #include "OptionFeatureRef.h"
@@ -43,6 +45,8 @@ constexpr int32_t kSides = 46, kOneSided = 5420, kLongEdge = 5421, kShortEdge = 
 constexpr int32_t kColor = 102, kRed = 5800, kGreen = 5801, kBlue = 5802, kCyan = 5803;  // highlight-map-color
 constexpr int32_t kBooklet = 216;
 constexpr int32_t kImposition = 59, kImpositionNone = 5510;  // one value offered
+constexpr int32_t kPageLayout = 215, kOneUp = 7240, kTwoUp = 7241;
+constexpr int32_t kCopies = ordantest::kCopies;  // an integer: the tests' selection count
 
 // The features of the page and their rules.
 class PickOneSource : public DataSource {
@@ -56,16 +60,26 @@ class PickOneSource : public DataSource {
                                 {ValueId(V(kRed)), ValueId(V(kGreen)), ValueId(V(kBlue)), ValueId(V(kCyan))}, true);
     roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(), FeatureId(F(kColor)), true);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kImposition)), {ValueId(V(kImpositionNone))}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kPageLayout)), {ValueId(V(kOneUp)), ValueId(V(kTwoUp))}, true);
+    roCaps.AddIntegerRangeCapability(SettingIdentifier(F(kCopies)), 0, 999);
     ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kSides))).SetValue(ValueId(V(kOneSided)), true, false);
     ro.GetDefaultSettings().GetBooleanFeature(FeatureId(F(kBooklet))).SetValue(false);
     IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
     const Condition koBooklet(ConstrainableFeature(F(kBooklet)), DM::EQUAL_TO, true);
-    // Booklet: short-edge and green cannot be chosen.
+    // Booklet: short-edge and green cannot be chosen;
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
         koBooklet, Condition(ConstrainableFeature(F(kSides)), DM::NOT_EQUAL_TO, V(kShortEdge)), ConstraintMkIIOptions())));
     roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
         koBooklet, Condition(ConstrainableFeature(F(kColor)), DM::NOT_EQUAL_TO, V(kGreen)),
         ConstraintMkIIOptions())));
+    // Booklet hides page layout ...
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        koBooklet, Condition(DisableCondition(ConstrainableFeature(F(kPageLayout)), DM::IN_SET, ValSet())),
+        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_HIDE))));
+    // ... and imposition disabled and cleared.
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        koBooklet, Condition(DisableCondition(ConstrainableFeature(F(kImposition)), DM::IN_SET, ValSet())),
+        ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS_AND_CLEAR))));
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -135,7 +149,7 @@ class TestPage {
 // Model, services and page; molecules are made with init().
 class PickOneFixture {
  public:
-  PickOneFixture() : m_oFixture(paneltest::kAppDefaults, {kSides, kColor, kBooklet, kImposition}) {
+  PickOneFixture() : m_oFixture(paneltest::kAppDefaults, {kSides, kColor, kBooklet, kImposition, kPageLayout, kCopies}) {
     m_oFixture.Build({&m_oSource});
   }
   DataModelManager& model() { return m_oFixture.Model(); }
@@ -160,6 +174,7 @@ class PickOneFixture {
   TestPage& page() { return m_oPage; }
   CountingUpdater& updater() { return m_oUpdater; }
   UIControlIdGenerator& ids() { return m_oIds; }
+  UIEventProcessor& events() { return m_oEvents; }
 
  private:
   paneltest::UiModelFixture m_oFixture;

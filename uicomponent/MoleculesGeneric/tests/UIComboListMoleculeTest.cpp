@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
 #include <string>
 #include <vector>
 
 #include "DialogRobot.h"
+#include "GdiSurface.h"
+#include "InterpretedState.h"
 #include "IComboListControl.h"
 #include "PickOneTestPage.h"
 #include "UIComboBoxMolecule.h"
@@ -194,6 +202,69 @@ TEST(UIComboListMoleculeTest, AListBoxWritesEveryChoiceAndReselectsADisabledOne)
   EXPECT_EQ(oFixture.value(kSides), kOneSided);
   EXPECT_EQ(oList.getComboListControl()->getCurrentSelection(true), 0);
   oList.deactivate();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIComboListMoleculeTest, AHiddenFeatureRemovesTheMoleculeOnlyWithRemoveWhenHidden) {
+  struct Case {
+    bool fBooklet;
+    bool fRemoveWhenHidden;
+    int iExpected;
+  };
+  for (const Case& k : {Case{true, true, 0}, Case{true, false, 1}, Case{false, true, 1}}) {
+    SCOPED_TRACE(testing::Message() << k.fBooklet << " " << k.fRemoveWhenHidden);
+    PickOneFixture oFixture;
+    oFixture.booklet(k.fBooklet);  // hides page layout
+    ComboDefinition oDef(kPageLayout, {Option(kOneUp), Option(kTwoUp)}, 0, false, false, k.fRemoveWhenHidden);
+    UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
+    EXPECT_EQ(oCombo.needsToExist(), k.iExpected);
+    if (k.iExpected == 1 && k.fBooklet) {
+      oFixture.show(oCombo);
+      EXPECT_FALSE(IsWindowVisible(oCombo.getComboListControl()->getHwnd())) << "kept, its controls hidden";
+      oCombo.deactivate();
+    }
+  }
+}
+
+// Dark pixels inside the closed combo's text area.
+int TextPixels(HWND hwndPage, HWND hwndCombo) {
+  const std::string kstrPath = testing::TempDir() + "/pickone-combo-" + std::to_string(getpid()) + ".png";
+  if (!plat::SaveWindowPng(hwndPage, kstrPath)) return -1;
+  std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPath.c_str());
+  if (std::getenv("PICKONE_KEEP") == nullptr) std::remove(kstrPath.c_str());
+  if (!sp) return -1;
+  RECT rcPage{}, rc{};
+  GetWindowRect(hwndPage, &rcPage);
+  GetWindowRect(hwndCombo, &rc);
+  int iDark = 0;
+  // Inside the frame of the closed box, left of its arrow: ink, not fill.
+  for (int y = rc.top - rcPage.top + 2; y < rc.top - rcPage.top + 18; ++y)
+    for (int x = rc.left - rcPage.left + 2; x < rc.left - rcPage.left + 120; ++x) {
+      const COLORREF kcr = sp->GetPixel(x, y);
+      if (GetRValue(kcr) + GetGValue(kcr) + GetBValue(kcr) < 450) ++iDark;
+    }
+  return iDark;
+}
+
+TEST(UIComboListMoleculeTest, ADisabledAndClearedComboShowsNoEntryText) {
+  PickOneFixture oFixture;
+  ComboDefinition oDef(kImposition, {Option(kImpositionNone, u"No imposition")});
+  UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
+  oFixture.set(kImposition, kImpositionNone);
+  oFixture.show(oCombo);
+  HWND hwndCombo = oCombo.getComboListControl()->getHwnd();
+  EXPECT_GT(TextPixels(oFixture.page().hwnd(), hwndCombo), 0) << "the entry's text";
+  oFixture.booklet(true);
+  EXPECT_FALSE(IsWindowEnabled(hwndCombo));
+  EXPECT_TRUE(oCombo.GetFeatureState().IsCleared());
+  EXPECT_TRUE(oCombo.getComboListControl()->getClearOnDisable());
+  EXPECT_EQ(TextPixels(oFixture.page().hwnd(), hwndCombo), 0);
+  oFixture.booklet(false);
+  EXPECT_GT(TextPixels(oFixture.page().hwnd(), hwndCombo), 0) << "shown again when no longer cleared";
+  oCombo.deactivate();
 }
 
 }  // namespace
