@@ -12,6 +12,7 @@
 #include "UIEditMolecule.h"
 #include "UISpinMolecule.h"
 #include "UIDimensionSpinMolecule.h"
+#include "UISummaryMolecule.h"
 #include "UIHyperlinkTextMolecule.h"
 #include "UIMessageHandler.h"
 #include "UIMolecule.h"
@@ -70,6 +71,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 24:
         apoMolecule = std::make_unique<UIDimensionSpinMolecule>(oInit);
+        break;
+      case 15:
+        apoMolecule = std::make_unique<UISummaryMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
