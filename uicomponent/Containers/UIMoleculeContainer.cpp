@@ -13,6 +13,7 @@
 #include "UISpinMolecule.h"
 #include "UIDimensionSpinMolecule.h"
 #include "UISummaryMolecule.h"
+#include "UISliderMolecule.h"
 #include "UIHyperlinkTextMolecule.h"
 #include "UIMessageHandler.h"
 #include "UIMolecule.h"
@@ -74,6 +75,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 15:
         apoMolecule = std::make_unique<UISummaryMolecule>(oInit);
+        break;
+      case 14:
+        apoMolecule = std::make_unique<UISliderMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
