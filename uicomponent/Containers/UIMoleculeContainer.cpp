@@ -20,6 +20,9 @@
 #include "UITextMolecule.h"
 #include "UIToolTips.h"
 #include "UiDesktop.h"
+#include "UIComboBoxMolecule.h"
+#include "UIListBoxMolecule.h"
+#include "UICheckBoxMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -63,6 +66,15 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case MOLECULE_HYPERLINK_TEXT:
         apoMolecule = std::make_unique<UIHyperlinkTextMolecule>(oInit);
+        break;
+      case 5:  // combo box
+        apoMolecule = std::make_unique<UIComboBoxMolecule>(oInit);
+        break;
+      case 6:  // list box
+        apoMolecule = std::make_unique<UIListBoxMolecule>(oInit);
+        break;
+      case 201:  // check box (a number of the project's own)
+        apoMolecule = std::make_unique<UICheckBoxMolecule>(oInit);
         break;
       case 41:  // the edit molecule (the project's kind number)
         apoMolecule = std::make_unique<UIEditMolecule>(oInit);

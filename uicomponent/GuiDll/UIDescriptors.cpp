@@ -1,5 +1,7 @@
 #include "UIDescriptors.h"
 
+#include "UIPickOneControlData.h"
+
 #include <algorithm>
 
 #include "ListOfFeaturesRef.h"
@@ -42,10 +44,25 @@ std::unique_ptr<UIControlData> UIControlData::create(const UIControlRecord* pRec
       return std::make_unique<UITextControlData>(pRecord);
     case 13:
       return std::make_unique<UIHyperlinkTextControlData>(pRecord);
-    // The entry controls' kinds; a record without its kind part stays generic.
+    case 1:
+      return std::make_unique<UIComboControlData>(pRecord);
+    case 2:
+      return std::make_unique<UIListControlData>(pRecord);
+    case 3:
+      return std::make_unique<UIRadioControlData>(pRecord);
+    case 4:
+      return std::make_unique<UIRadioPushControlData>(pRecord);
+    case 5:
+      return std::make_unique<UIRadioImageControlData>(pRecord);
     case 6:
-      if (pRecord->pKindRecord == nullptr) break;
       return std::make_unique<UICheckControlData>(pRecord);
+    case 20:
+      return std::make_unique<UIGroupBoxControlData>(pRecord);
+    case 24:
+      return std::make_unique<UINonDataModelListControlData>(pRecord);
+    case 32:
+      return std::make_unique<UITabControlData>(pRecord);
+    // The entry controls' kinds; a record without its kind part stays generic.
     case 7:
       if (pRecord->pKindRecord == nullptr) break;
       return std::make_unique<UISpinControlData>(pRecord);

@@ -1,8 +1,8 @@
 #pragma once
 // Descriptors of the entry controls' definition records
-// (UIEntryDefinitionRecords.h) and of the check box record: read-only
+// (UIEntryDefinitionRecords.h), with the pick-one ones: read-only
 // views, one per control kind.
-#include "UICheckControlData.h"
+#include "UIPickOneControlData.h"
 #include "UIDescriptors.h"
 #include "UIEntryDefinitionRecords.h"
 

@@ -5,9 +5,13 @@
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
 #include "ProductData.h"
+#include "DataModelIds.h"
+#include "ProductStringLoader.h"
 #include "SettingIdentifier.h"
 #include "TextResourceLoader.h"
 #include "UIDescriptors.h"
+#include "UIPickOneControlData.h"
+#include "UITrayHandler.h"
 #include "ValueId.h"
 
 namespace {
@@ -52,6 +56,26 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kr
   return krcsText;
 }
 
+CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef&, const UIOptionData& kroOption) const {
+  if (kroOption.getText() != 0) {
+    const CXString csText = UIDecodeTextField(kroOption.getText());
+    if (!csText.IsEmpty()) return csText;
+  }
+  const auto keValue = static_cast<DataModelIds::tagValueEnum>(kroOption.getValueEnum());
+  if (m_pStringLoader != nullptr) {
+    const CXString cs = m_pStringLoader->GetStringForValue(keValue);
+    if (!cs.IsEmpty()) return cs;
+  }
+  return ValueId(keValue).GetDisplayString();
+}
+
 CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeaturesRef&, bool, void*) const {
   return TextResourceLoader::LoadStringW(kStringsUnspecifiedText);
+}
+
+CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iUITray, bool) const {
+  const DataModelIds::tagValueEnum keInput =
+      UITrayHandler::getInputTrayForUITray(static_cast<DataModelIds::tagValueEnum>(iUITray));
+  if (keInput == DataModelIds::VAL_UNSPECIFIED) return CXString();
+  return ValueId(keInput).GetDisplayString();
 }

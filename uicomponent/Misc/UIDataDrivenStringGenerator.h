@@ -12,6 +12,7 @@ class DataModelFeatureServices;
 class ListOfFeaturesRef;
 class ProductData;
 class ProductStringLoader;
+class UIOptionData;
 
 class PANELKIT_API UIDataDrivenStringGenerator {
  public:
@@ -29,14 +30,20 @@ class PANELKIT_API UIDataDrivenStringGenerator {
       : m_pFeatureServices(pFeatureServices), m_pStringLoader(pStringLoader), m_pProductData(pProductData) {}
   CXString generateString(const ListOfFeaturesRef& kroContext, const CXString& krcsText, int32_t iRequest,
                           int32_t iFeature) const;
+  // The display string of a definition's option: its own text, else the
+  // value's display string (the product's, else the dictionary's).
+  CXString generateString(const ListOfFeaturesRef& kroContext, const UIOptionData& kroOption) const;
   // The text that stands for "no value".
   CXString generateUnspecifiedString(const ListOfFeaturesRef& kroContext, bool fFlag, void* pvUnused) const;
 
   DataModelFeatureServices* getFeatureServices() const { return m_pFeatureServices; }
   ProductData* getProductData() const { return m_pProductData; }
+  // The name of an interface tray value (kvnd-priv-ui-tray): the display
+  // string of the input tray it stands for; empty for one that stands for none.
+  CXString GetInputTrayDisplayString(int32_t iUITray, bool fUnused) const;
 
  private:
   DataModelFeatureServices* m_pFeatureServices;
-  [[maybe_unused]] ProductStringLoader* m_pStringLoader;
+  ProductStringLoader* m_pStringLoader;
   ProductData* m_pProductData;
 };
