@@ -47,10 +47,25 @@ bool CanTakeInput(HWND h) { return h != nullptr && IsWindowVisible(h) != FALSE &
 }  // namespace
 
 bool uirange::HandleMessage(HWND hwnd, bool fTrackbar, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& rlResult) {
+  rlResult = 0;
+  if (fTrackbar && uMsg == TBM_GETNUMTICS) {
+    // The ticks of TBS_AUTOTICKS: one per frequency step, both ends included.
+    // The range is asked outside the table's lock (the same procedure answers).
+    int iFrequency = 1;
+    {
+      RangeTable& t = Table();
+      std::lock_guard<std::mutex> guard(t.mutex);
+      iFrequency = t.map[hwnd].iTicFrequency;
+    }
+    const int kiMin = static_cast<int>(SendMessageW(hwnd, TBM_GETRANGEMIN, 0, 0));
+    const int kiMax = static_cast<int>(SendMessageW(hwnd, TBM_GETRANGEMAX, 0, 0));
+    const long long llSpan = std::max(0LL, static_cast<long long>(kiMax) - kiMin);
+    rlResult = static_cast<LRESULT>(llSpan / iFrequency + 1 + (llSpan % iFrequency != 0 ? 1 : 0));
+    return true;
+  }
   RangeTable& t = Table();
   std::lock_guard<std::mutex> guard(t.mutex);
   RangeExtras& r = t.map[hwnd];
-  rlResult = 0;
   if (!fTrackbar) {
     if (uMsg == UDM_SETBUDDY) {
       rlResult = reinterpret_cast<LRESULT>(r.hBuddy);
@@ -83,14 +98,6 @@ bool uirange::HandleMessage(HWND hwnd, bool fTrackbar, UINT uMsg, WPARAM wParam,
     case TBM_GETBUDDY:
       rlResult = reinterpret_cast<LRESULT>(wParam != 0 ? r.hLeftBuddy : r.hRightBuddy);
       return true;
-    case TBM_GETNUMTICS: {
-      // The ticks of TBS_AUTOTICKS: one per frequency step, both ends included.
-      const int kiMin = static_cast<int>(SendMessageW(hwnd, TBM_GETRANGEMIN, 0, 0));
-      const int kiMax = static_cast<int>(SendMessageW(hwnd, TBM_GETRANGEMAX, 0, 0));
-      const long long llSpan = std::max(0LL, static_cast<long long>(kiMax) - kiMin);
-      rlResult = static_cast<LRESULT>(llSpan / r.iTicFrequency + 1 + (llSpan % r.iTicFrequency != 0 ? 1 : 0));
-      return true;
-    }
     default:
       return false;
   }

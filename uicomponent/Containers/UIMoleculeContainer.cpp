@@ -12,6 +12,8 @@
 #include "UIEditMolecule.h"
 #include "UISpinMolecule.h"
 #include "UIDimensionSpinMolecule.h"
+#include "UISummaryMolecule.h"
+#include "UISliderMolecule.h"
 #include "UIHyperlinkTextMolecule.h"
 #include "UIMessageHandler.h"
 #include "UIMolecule.h"
@@ -111,6 +113,12 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 32:  // tabbed sub-pages
         apoMolecule = std::make_unique<UITabMolecule>(oInit);
+        break;
+      case 15:
+        apoMolecule = std::make_unique<UISummaryMolecule>(oInit);
+        break;
+      case 14:
+        apoMolecule = std::make_unique<UISliderMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.

@@ -17,7 +17,8 @@ UISummaryGenerator::UISummaryGenerator(const UIControlData* pDefinition, DataMod
       m_pFeatureServices(pFeatureServices),
       m_pStringGenerator(pStringGenerator),
       m_context(kroContext),
-      m_iKind(iKind) {}
+      m_iKind(iKind),
+      m_oSummaryFeature(DataModelIds::FEAT_ANY) {}
 
 UISummaryGenerator::~UISummaryGenerator() = default;
 

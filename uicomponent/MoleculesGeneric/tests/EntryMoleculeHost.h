@@ -38,6 +38,15 @@ namespace entrytest {
 namespace DM = DataModelIds;
 using paneltest::F;
 using paneltest::V;
+// Features the tests bind (their syntax in the feature table).
+namespace features {
+constexpr int32_t kJobName = 78, kRecipient = 83, kNewName = 2002;            // strings
+constexpr int32_t kCopies = 43, kContrast = 121, kTrapFast = 118, kTrapSlow = 119;  // integers
+constexpr int32_t kPasscode = 2055;                                           // bytes
+constexpr int32_t kTrimWidth = 759;                                           // a dimension
+constexpr int32_t kUnitsFeature = 436, kMillimetres = 7491, kInches = 7492;   // units, its values
+constexpr int32_t kUnsupported = 1038;                                        // never supported here
+}  // namespace features
 constexpr int32_t kUnitsInText = UIDataDrivenStringGenerator::STRING_REQUEST_UNITS_IN_TEXT;
 
 // The features, capabilities and defaults of one test.
@@ -59,13 +68,18 @@ inline void Support(SourceDataIntegratorInterfaces& ro, std::initializer_list<in
   ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), o, true);
 }
 
-// The feature is disabled while the settings mode is explorer-app-defaults.
-inline void DisableInExplorerMode(SourceDataIntegratorInterfaces& ro, int32_t iFeature) {
+// The constraint acts on the feature (disabling, hiding or clearing it by
+// the behaviour) while the settings mode is explorer-app-defaults.
+inline void Constrain(SourceDataIntegratorInterfaces& ro, int32_t iFeature, DM::DisableBehaviorEnum eBehaviour) {
   ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
       new ConstraintMkIIDefinition(
           Condition(ConstrainableFeature(F(paneltest::kSettingsMode)), DM::EQUAL_TO, V(paneltest::kExplorerAppDefaults)),
           Condition(DisableCondition(ConstrainableFeature(F(iFeature)), DM::IN_SET, ValSet())),
-          ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS))));
+          ConstraintMkIIOptions(eBehaviour))));
+}
+
+inline void DisableInExplorerMode(SourceDataIntegratorInterfaces& ro, int32_t iFeature) {
+  Constrain(ro, iFeature, DM::DBE_DISABLE_CONTROLS);
 }
 
 // The window messages of the page go to the molecule being tested.

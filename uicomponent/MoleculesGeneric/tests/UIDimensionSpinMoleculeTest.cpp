@@ -20,12 +20,9 @@ using entrytest::EntryHost;
 using entrytest::Literal;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
+using namespace entrytest::features;
 
 constexpr int32_t kDimensionSpinKind = 24;
-constexpr int32_t kWidth = 121;     // an integer feature of thousandths of a millimetre here
-constexpr int32_t kTrimWidth = 759; // booklet-trim-width, a dimension feature
-constexpr int32_t kUnits = 436;     // kvnd-media-size-custom-units
-constexpr int32_t kMillimetres = 7491, kInches = 7492;
 
 struct DimensionDefinition {
   UIDimensionSpinRecord oSpin;
@@ -46,11 +43,11 @@ struct DimensionDefinition {
 };
 
 void Units(SourceDataIntegratorInterfaces& ro, int32_t iValue) {
-  entrytest::Support(ro, {kUnits});
+  entrytest::Support(ro, {kUnitsFeature});
   ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-      SettingIdentifier(entrytest::F(kUnits)), {ValueId(entrytest::V(kMillimetres)), ValueId(entrytest::V(kInches))},
+      SettingIdentifier(entrytest::F(kUnitsFeature)), {ValueId(entrytest::V(kMillimetres)), ValueId(entrytest::V(kInches))},
       true);
-  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kUnits))).SetValue(ValueId(entrytest::V(iValue)), true,
+  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kUnitsFeature))).SetValue(ValueId(entrytest::V(iValue)), true,
                                                                                      false);
 }
 
@@ -61,11 +58,11 @@ int Position(UIDimensionSpinMolecule& ro) {
 TEST(UIDimensionSpinMoleculeTest, ALengthShowsInTheUnitOfTheUnitsFeatureWithItsDecimalsAndLabel) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
     Units(ro, kMillimetres);
-    entrytest::Support(ro, {kWidth});
-    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kWidth)), 76200, 431800);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kWidth))).SetValue(215900);
+    entrytest::Support(ro, {kContrast});
+    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kContrast)), 76200, 431800);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kContrast))).SetValue(215900);
   });
-  DimensionDefinition oDefinition(kWidth, kUnits);
+  DimensionDefinition oDefinition(kContrast, kUnitsFeature);
   auto* p = dynamic_cast<UIDimensionSpinMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   plat::DialogRobot oRobot;
@@ -79,7 +76,7 @@ TEST(UIDimensionSpinMoleculeTest, ALengthShowsInTheUnitOfTheUnitsFeatureWithItsD
                         Case{kInches, u"8.50", 850, 300, 1700, u"in"},
                         Case{kMillimetres, u"215.90", 21590, 7620, 43180, u"mm"}}) {
     SCOPED_TRACE(k.iUnits);
-    oHost.Model().GetOptionFeature(oHost.S(kUnits)).SetValue(ValueId(entrytest::V(k.iUnits)), true, false);
+    oHost.Model().GetOptionFeature(oHost.S(kUnitsFeature)).SetValue(ValueId(entrytest::V(k.iUnits)), true, false);
     p->updateFromDataModel();
     EXPECT_EQ(oRobot.Text(oHost.Window(), p->getEditControl()->getId()), k.pszShown);
     EXPECT_EQ(Position(*p), k.iPosition);
@@ -95,7 +92,7 @@ TEST(UIDimensionSpinMoleculeTest, ALengthShowsInTheUnitOfTheUnitsFeatureWithItsD
   // An arrow click writes the length back in thousandths of a millimetre.
   ASSERT_TRUE(plat::ClickUpDownArrow(p->getSpinControl()->getHwnd(), true));
   int iValue = 0;
-  EXPECT_TRUE(oHost.Integer(kWidth, iValue));
+  EXPECT_TRUE(oHost.Integer(kContrast, iValue));
   EXPECT_EQ(iValue, 215910);
   p->deactivate();
 }
@@ -110,7 +107,7 @@ TEST(UIDimensionSpinMoleculeTest, ADimensionRangeInInchUnitsAndOneMillimetreRoun
     ro.GetDefaultSettings().GetDimensionFeature(FeatureId(entrytest::F(kTrimWidth)))
         .SetValue(Dimension(1.0, Dimension::UNITS_MMS));
   });
-  DimensionDefinition oDefinition(kTrimWidth, kUnits);
+  DimensionDefinition oDefinition(kTrimWidth, kUnitsFeature);
   auto* p = dynamic_cast<UIDimensionSpinMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   int iLow = 0, iHigh = 0;
@@ -131,7 +128,7 @@ TEST(UIDimensionSpinMoleculeTest, ADimensionRangeInInchUnitsAndOneMillimetreRoun
     ro.GetDefaultSettings().GetDimensionFeature(FeatureId(entrytest::F(kTrimWidth)))
         .SetValue(Dimension(1.0, Dimension::UNITS_MMS));
   });
-  DimensionDefinition oPlainDefinition(kTrimWidth, kUnits);
+  DimensionDefinition oPlainDefinition(kTrimWidth, kUnitsFeature);
   auto* pPlain = dynamic_cast<UIDimensionSpinMolecule*>(oPlain.Make(oPlainDefinition.oRecord));
   ASSERT_NE(pPlain, nullptr);
   EXPECT_EQ(Position(*pPlain), 4);
@@ -146,11 +143,11 @@ TEST(UIDimensionSpinMoleculeTest, ADimensionRangeInInchUnitsAndOneMillimetreRoun
 
 TEST(UIDimensionSpinMoleculeTest, WithoutAUnitsFeatureEverythingCountsThousandthsOfAMillimetre) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    entrytest::Support(ro, {kWidth});
-    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kWidth)), 76200, 431800);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kWidth))).SetValue(215900);
+    entrytest::Support(ro, {kContrast});
+    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kContrast)), 76200, 431800);
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kContrast))).SetValue(215900);
   });
-  DimensionDefinition oDefinition(kWidth, 1, 7, 2, 0x1 | 0x20);
+  DimensionDefinition oDefinition(kContrast, 1, 7, 2, 0x1 | 0x20);
   auto* p = dynamic_cast<UIDimensionSpinMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->getDisplayUnits(), 8);

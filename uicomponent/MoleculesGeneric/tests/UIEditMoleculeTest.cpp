@@ -21,9 +21,9 @@ using entrytest::EntryHost;
 using entrytest::Literal;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
+using namespace entrytest::features;
 
 constexpr int32_t kEditKind = 41;
-constexpr int32_t kJobName = 78, kCopies = 43, kNewName = 2002, kPasscode = 2055, kRecipient = 83;
 
 UIEditRecord EditRecord(uint32_t uOptions, int32_t iLimit = 40, int32_t iWidth = 100, const WCHAR* pszFace = nullptr) {
   return UIEditRecord{iWidth, 11, iLimit, 0, uOptions, UITextField{0}, pszFace, UITextField{0}};

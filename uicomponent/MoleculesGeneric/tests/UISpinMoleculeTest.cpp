@@ -18,9 +18,9 @@ using entrytest::EntryHost;
 using entrytest::Literal;
 using entrytest::Molecule;
 namespace DM = DataModelIds;
+using namespace entrytest::features;
 
 constexpr int32_t kSpinKind = 12;
-constexpr int32_t kContrast = 121, kTrapFast = 118, kTrapSlow = 119;
 
 // A spin of the feature with an edit (error code 1 for a value out of range),
 // a label, and a check box unless the placement is 0.

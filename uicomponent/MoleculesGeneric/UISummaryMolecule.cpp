@@ -1,0 +1,391 @@
+#include "UISummaryMolecule.h"
+
+#include "BooleanFeatureRef.h"
+#include "DataModelFeatureServices.h"
+#include "EventNotification.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "FeatureRef.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUtilities.h"
+#include "SettingsInstanceId.h"
+#include "UIControlIdGenerator.h"
+#include "UIEditControl.h"
+#include "UIEntryControlData.h"
+#include "UIEntryMoleculeSupport.h"
+#include "UINeedsToExistOrObserveRequestProcessor.h"
+#include "UIServices.h"
+#include "UISummaryGenerator.h"
+#include "UITextControl.h"
+#include "UiPaint.h"
+#include "UiRangeControls.h"
+#include "ValueId.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+
+constexpr unsigned int kSumEventPriority = 26023;     // OBSERVER_PRIORITY_EVENT_DEFAULT
+constexpr unsigned int kSumReadOnlyPriority = 26021;  // OBSERVER_PRIORITY_FEATURE_READ_ONLY
+constexpr DM::EventEnum kSumEventCopy = static_cast<DM::EventEnum>(21028);     // EVENT_COPY_CONTENTS_TO_CLIPBOARD
+constexpr DM::EventEnum kSumEventRefresh = static_cast<DM::EventEnum>(21190);  // EVENT_UI_UPDATE_SUMMERY_EDIT_CONTENTS
+constexpr int kSumMoleculeType = 15;
+constexpr DWORD kSumStyle = 0x40801800;  // WS_CHILD | WS_BORDER | ES_READONLY | ES_WANTRETURN
+constexpr int32_t kSumFinishingSummary = 2128;  // kvnd-priv-ui-finishing-summery
+constexpr int32_t kSumTrimUpdate = 2441, kSumPadUpdate = 2445;
+constexpr int32_t kSumTrimDialog = 1120, kSumPadDialog = 1123, kSumPadStatus = 2321;
+constexpr int32_t kSumPadEnabled = 10573, kSumPadDisabled = 10572, kSumTrimTopBottom = 11181;
+constexpr int32_t kSumTrimSelection[] = {209, 1103, 1100};  // finishings-col / trimming-col / trim top-bottom
+constexpr int32_t kSumFinishingTemplate[] = {209, 146};      // finishings-col / finishing-template
+constexpr UIFeaturePathRecord kSumTrimSelectionPath = {kSumTrimSelection, 3};
+constexpr UIFeaturePathRecord kSumFinishingTemplatePath = {kSumFinishingTemplate, 2};
+
+DM::tagFeatureEnum SumFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
+
+}  // namespace
+
+UISummaryMolecule::UISummaryMolecule(const _UIMoleculeInitStruct& krInit)
+    : UIMolecule(krInit), m_headerFeatureId(DM::FEAT_ANY) {
+  m_pRequestProcessor = std::make_unique<UINeedsToExistOrObserveRequestProcessor>(m_pFeatureServices);
+  UISummaryMolecule::doConstruction();
+}
+
+UISummaryMolecule::~UISummaryMolecule() = default;
+
+std::unique_ptr<UISummaryGenerator> UISummaryMolecule::createGenerator(int iKind, const UIControlData* pDefinition,
+                                                                       DataModelFeatureServices* pFeatureServices,
+                                                                       UIDataDrivenStringGenerator* pStringGenerator,
+                                                                       const ListOfFeaturesRef& kroContext,
+                                                                       ProductData* pProductData) {
+  // Kinds 1, 2, 23 and any unknown kind are the base generator itself.
+  const bool kfKnown = (iKind >= 0 && iKind <= 28) && iKind != 1 && iKind != 2 && iKind != 23;
+  auto apo = std::make_unique<UISummaryGenerator>(pDefinition, pFeatureServices, pStringGenerator, kroContext,
+                                                  kfKnown ? iKind : 1);
+  switch (iKind) {
+    case 0:
+    case 22:
+      apo->setProductData(pProductData);
+      break;
+    case 3:
+      apo->setProductData(pProductData);
+      apo->setSummaryFeature(SettingIdentifier(FeatureId(SumFeature(477)), FeatureId(SumFeature(210)),
+                                               FeatureId(SumFeature(168))));
+      apo->setShowUnspecified(false);
+      break;
+    case 4:
+    case 5:
+      apo->setOnlyJobTicketSettings(iKind == 4);
+      apo->setQuantity(1);
+      break;
+    case 6:
+    case 7:
+    case 16:
+    case 17:
+    case 21:
+    case 27:
+      apo->setShowUnspecified(false);
+      break;
+    case 18:
+    case 19:
+    case 20:
+      apo->setVariant(iKind);
+      break;
+    default:
+      break;
+  }
+  return apo;
+}
+
+ListOfFeaturesRef UISummaryMolecule::getContext() {
+  ListOfFeaturesRef oContext = UIMolecule::getContext();
+  X_ASSERT((m_pSummaryControlData), u"m_pSummaryControlData");
+  if (m_pSummaryControlData == nullptr) return oContext;
+  const UISummaryRecord& kr = m_pSummaryControlData->kind();
+  for (int32_t i = 0; i < kr.iContextCount && kr.piContext != nullptr; ++i)
+    oContext = oContext.GetListOfFeatures(FeatureId(SumFeature(kr.piContext[i])));
+  return oContext;
+}
+
+void UISummaryMolecule::doConstruction() {
+  if (m_pMoleculeData == nullptr) return;
+  m_fHasLabel = false;
+  m_summaryHeight = 0;
+  for (const auto& krap : m_pMoleculeData->getControls()) {
+    const UIControlData* p = krap.get();
+    if (const auto* pText = dynamic_cast<const UITextControlData*>(p)) {
+      m_pLabelControlData = pText;
+      m_fHasLabel = true;
+    } else if (p->getKind() == 18) {
+      m_fHasImage = true;
+    } else if (const auto* pSummary = dynamic_cast<const UISummaryControlData*>(p)) {
+      m_pSummaryControlData = pSummary;
+      const UISummaryRecord& kr = pSummary->kind();
+      m_summaryHeight = kr.iHeight;
+      const ListOfFeaturesRef koContext = getContext();
+      for (int32_t i = 0; i < kr.iItemCount && kr.pItems != nullptr; ++i) {
+        const SettingIdentifier koFeature = makeSettingIdentifierFromReference(koContext, kr.pItems[i].feature);
+        // The set observed is decided here once.
+        if (kr.pItems[i].iRequest == 0 ||
+            m_pRequestProcessor->needsToObserveOrExist(koFeature, kr.pItems[i].iRequest))
+          m_summaryFeatures.push_back(koFeature);
+      }
+      m_pGenerator =
+          createGenerator(kr.iGenerator, pSummary, m_pFeatureServices, m_pStringGenerator, koContext, m_pProductData);
+      m_pGenerator->setFeatures(m_summaryFeatures);
+      m_headerFeatureId = makeSettingIdentifierFromReference(koContext, pSummary->getFeature());
+    }
+  }
+  m_size = SIZE{0, m_summaryHeight + (m_fHasLabel ? 9 : 0)};
+}
+
+void UISummaryMolecule::dump() const {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"UISummaryMolecule dump");
+  UIMolecule::dump();
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Features");
+  for (const SettingIdentifier& kro : m_summaryFeatures)
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Summarizing feature %d", static_cast<int>(kro.GetLeafFeatureEnum()));
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Controls");
+  if (m_pEditControl) m_pEditControl->dump();
+  if (m_pLabel) m_pLabel->dump();
+}
+
+void UISummaryMolecule::setLocation(POINT ptLocation) {
+  const POINT ptOffset{ptLocation.x - m_location.x, ptLocation.y - m_location.y};
+  m_location = ptLocation;
+  if (m_pEditControl) m_pEditControl->move(ptOffset, false);
+  if (m_pLabel) m_pLabel->move(ptOffset, false);
+}
+
+bool UISummaryMolecule::initializeOtherControl(const UIControlData*, int, HWND, HFONT, HFONT, UIToolTips*) {
+  return false;
+}
+
+void UISummaryMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
+  if (m_pServices == nullptr || m_pMoleculeData == nullptr) return;
+  const int kiBase =
+      m_pControlIdGenerator != nullptr
+          ? m_pControlIdGenerator->getBaseControlId(m_headerFeatureId.GetLeafFeatureEnum(), kSumMoleculeType, -1, -1)
+          : 1000;
+  const int y = m_location.y + (m_fHasLabel ? 9 : 0);
+  for (const auto& krap : m_pMoleculeData->getControls()) {
+    const UIControlData* p = krap.get();
+    if (const auto* pSummary = dynamic_cast<const UISummaryControlData*>(p)) {
+      const int kiKind = pSummary->kind().iGenerator;
+      DWORD dwStyle = kSumStyle | pSummary->kind().uStyle;
+      if (kiKind != 10 && kiKind != 12) dwStyle |= ES_MULTILINE;
+      m_pEditControl = std::make_unique<UIEditControl>(hwndParent, kiBase, *m_pServices, hFont, POINT{m_location.x, y},
+                                                       SIZE{m_width, m_summaryHeight}, dwStyle, 0, 256, CXString(),
+                                                       false);
+    } else if (const auto* pText = dynamic_cast<const UITextControlData*>(p)) {
+      m_pLabel = std::make_unique<UITextControl>(hwndParent, kiBase + 1, *m_pServices, hFont, hBoldFont, m_location,
+                                                 SIZE{m_width, 8}, true, 0);
+      m_pLabel->boldText(pText->kind().bBold != 0);
+      UIEntryMoleculeSupport::setWindowText(
+          m_pLabel->getHwnd(), UIEntryMoleculeSupport::definitionText(m_pStringGenerator, getContext(), pText->kind().text,
+                                                                      pText->kind().iStringRequest, 1));
+    } else if (p->getKind() == 18 || p->getKind() == 14 || p->getKind() == 15) {
+      // Pictures and buttons come with their controls' work.
+    } else if (!initializeOtherControl(p, kiBase, hwndParent, hFont, hBoldFont, pToolTips)) {
+      X_ASSERT((false), u"Unknown control type in UISummaryMolecule");
+    }
+  }
+  if (m_headerFeatureId.GetLeafFeatureEnum() != DM::FEAT_ANY)
+    m_bReadOnly = UIEntryMoleculeSupport::readFacts(m_pFeatureServices, m_headerFeatureId).fReadOnly;
+}
+
+void UISummaryMolecule::activate() {
+  if (m_pFeatureServices == nullptr) return;
+  m_pFeatureServices->RegisterObserver(*this, EventId(kSumEventCopy), kSumEventPriority);
+  m_pFeatureServices->RegisterObserver(*this, EventId(kSumEventRefresh), kSumEventPriority);
+  for (const SettingIdentifier& kro : m_summaryFeatures) {
+    m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), kro,
+                                         FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), kSumReadOnlyPriority);
+    m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), kro,
+                                         FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kSumReadOnlyPriority);
+  }
+  if (m_headerFeatureId.GetLeafFeatureEnum() != DM::FEAT_ANY)
+    m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), m_headerFeatureId,
+                                         FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kSumReadOnlyPriority);
+  updateSummary();
+  updateState();
+}
+
+void UISummaryMolecule::deactivate() {
+  if (m_pFeatureServices == nullptr) return;
+  m_pFeatureServices->UnregisterObserver(*this, EventId(kSumEventCopy), kSumEventPriority);
+  m_pFeatureServices->UnregisterObserver(*this, EventId(kSumEventRefresh), kSumEventPriority);
+  for (const SettingIdentifier& kro : m_summaryFeatures) {
+    m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), kro,
+                                           FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), kSumReadOnlyPriority);
+    m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), kro,
+                                           FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kSumReadOnlyPriority);
+  }
+  if (m_headerFeatureId.GetLeafFeatureEnum() != DM::FEAT_ANY)
+    m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), m_headerFeatureId,
+                                           FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kSumReadOnlyPriority);
+}
+
+int UISummaryMolecule::needsToExist() {
+  if (m_pFeatureServices == nullptr) return 0;
+  if (m_headerFeatureId.GetLeafFeatureEnum() != DM::FEAT_ANY)
+    return m_pFeatureServices->IsFeatureSupported(m_headerFeatureId, true) ? 1 : 0;
+  for (const SettingIdentifier& kro : m_summaryFeatures)
+    if (m_pFeatureServices->IsFeatureSupported(kro, true)) return 1;
+  return 0;
+}
+
+void UISummaryMolecule::setShow(bool fShow) {
+  m_bShown = fShow;
+  if (m_pLabel) m_pLabel->setShow(fShow);
+  if (m_pEditControl) m_pEditControl->setShow(fShow);
+}
+
+void UISummaryMolecule::setFocus() {}
+
+void UISummaryMolecule::CopyEditContentsToClipboard() {
+  if (!m_pEditControl) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Edit Control is not yet created!");
+    return;
+  }
+  const CXString kcs = UIEntryMoleculeSupport::windowText(m_pEditControl->getHwnd());
+  // A blank summary is never copied.
+  if (UIEntryMoleculeSupport::isBlank(kcs)) return;
+  OrdanUtilities::PutStringOnClipboard(kcs.GetLpcwstr(), nullptr);
+}
+
+void UISummaryMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  if (const auto* pEvent = dynamic_cast<const EventNotification*>(&kroNotification)) {
+    const DM::EventEnum keEvent = pEvent->GetEventId().GetEventEnum();
+    if (keEvent == kSumEventCopy) CopyEditContentsToClipboard();
+    if (keEvent == kSumEventRefresh) updateSummary();
+    return;
+  }
+  const auto* pBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  X_ASSERT((pBundle != 0));
+  if (pBundle == nullptr) return;
+  for (NotificationBundleIterator it = pBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* pChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (pChange == nullptr) continue;
+    const DM::SettingsEnum keInstance = pChange->GetSettingsInstanceId().GetSettingsEnum();
+    const DM::FeatureChangeEnum keChange = pChange->GetFeatureChangeId().GetFeatureChangeEnum();
+    if (keInstance == DM::SETTINGS_CURRENT && keChange == DM::FEAT_CHANGE_VALUE_CHANGED) {
+      X_DEBUG_MSG(DebugMessageCategories::guidll, u"Processing a value change notification");
+      updateSummary();
+    } else if (keInstance == DM::SETTINGS_CAPABILITIES) {
+      if (pChange->GetSettingIdWithContext().GetLeafFeatureEnum() == m_headerFeatureId.GetLeafFeatureEnum() &&
+          keChange == DM::FEAT_CHANGE_STATE_CHANGED)
+        updateState();
+      updateSummary();
+    }
+  }
+}
+
+void UISummaryMolecule::clearTrimConflict(int32_t iFeature, bool fBoolean, bool fTrimDialog, bool fTrimUnspecified) {
+  const SettingIdentifier koFeature = makeSettingIdentifier(getContext(), iFeature);
+  if (!m_pFeatureServices->IsFeatureSupported(koFeature, true) || !fTrimDialog || !fTrimUnspecified) return;
+  if (fBoolean) {
+    bool f = false;
+    BooleanFeatureRef oBoolean = m_pFeatureServices->GetBooleanFeature(koFeature);
+    if (oBoolean.GetValue(f, DM::E_UNSUPPORTED_OK) && f) oBoolean.SetValue(false);
+    return;
+  }
+  OptionFeatureRef oOption = m_pFeatureServices->GetOptionFeature(koFeature);
+  ValueId oValue;
+  if (!oOption.GetValue(oValue, DM::E_UNSUPPORTED_OK) || oValue.GetValueEnum() == DM::VAL_UNSPECIFIED) return;
+  const int32_t kiTarget = iFeature == kSumPadStatus ? kSumPadDisabled : DM::VAL_UNSPECIFIED;
+  oOption.SetValue(ValueId(static_cast<DM::tagValueEnum>(kiTarget)), true, false);
+}
+
+void UISummaryMolecule::clearPadConflict(int32_t iFeature, bool fBoolean, bool fPadDisabled) {
+  const SettingIdentifier koFeature = makeSettingIdentifier(getContext(), iFeature);
+  if (!fPadDisabled || !m_pFeatureServices->IsFeatureSupported(koFeature, true)) return;
+  if (fBoolean)
+    m_pFeatureServices->GetBooleanFeature(koFeature).SetValue(false);
+  else
+    m_pFeatureServices->GetOptionFeature(koFeature).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+}
+
+void UISummaryMolecule::updateFinishingFlags() {
+  if (m_pFeatureServices == nullptr) return;
+  const ListOfFeaturesRef koContext = getContext();
+  const auto kBoolean = [&](const SettingIdentifier& kro) {
+    bool f = false;
+    return m_pFeatureServices->IsFeatureSupported(kro, true) &&
+           m_pFeatureServices->GetBooleanFeature(kro).GetValue(f, DM::E_UNSUPPORTED_OK) && f;
+  };
+  const auto kOption = [&](const SettingIdentifier& kro) {
+    ValueId o;
+    if (!m_pFeatureServices->IsFeatureSupported(kro, true)) return static_cast<int32_t>(DM::VAL_UNSPECIFIED);
+    m_pFeatureServices->GetOptionFeature(kro).GetValue(o, DM::E_UNSUPPORTED_OK);
+    return static_cast<int32_t>(o.GetValueEnum());
+  };
+  const auto kSetFlag = [&](int32_t iFeature, bool f) {
+    const SettingIdentifier koFlag = makeSettingIdentifier(koContext, iFeature);
+    if (m_pFeatureServices->IsFeatureSupported(koFlag, true)) m_pFeatureServices->GetBooleanFeature(koFlag).SetValue(f);
+  };
+  const bool kfFinishing = m_headerFeatureId.GetLeafFeatureEnum() == kSumFinishingSummary;
+  const int32_t kiSelection = kOption(makeSettingIdentifierFromPath(koContext, &kSumTrimSelectionPath));
+  const bool kfTrimDialog = kBoolean(makeSettingIdentifier(koContext, kSumTrimDialog));
+  if (kfFinishing && (kfTrimDialog || kiSelection == kSumTrimTopBottom)) {
+    kSetFlag(kSumTrimUpdate, true);
+    const bool kfUnspecified = kiSelection == DM::VAL_UNSPECIFIED;
+    for (int32_t i : {317, 319, 955, 318, 326, 320, 321, 322, 323, 761, 146})
+      clearTrimConflict(i, false, kfTrimDialog, kfUnspecified);
+    clearTrimConflict(2379, true, kfTrimDialog, kfUnspecified);
+    for (int32_t i : {410, 2321}) clearTrimConflict(i, false, kfTrimDialog, kfUnspecified);
+    const SettingIdentifier koTemplate = makeSettingIdentifierFromPath(koContext, &kSumFinishingTemplatePath);
+    if (m_pFeatureServices->IsFeatureSupported(koTemplate, true) && kfTrimDialog && kfUnspecified &&
+        kOption(koTemplate) != DM::VAL_UNSPECIFIED)
+      m_pFeatureServices->GetOptionFeature(koTemplate).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+  } else {
+    kSetFlag(kSumTrimUpdate, false);
+  }
+  const bool kfPadDialog = kBoolean(makeSettingIdentifier(koContext, kSumPadDialog));
+  const int32_t kiStatus = kOption(makeSettingIdentifier(koContext, kSumPadStatus));
+  if (kfFinishing && (kfPadDialog || kiStatus == kSumPadEnabled)) {
+    kSetFlag(kSumPadUpdate, true);
+    for (int32_t i : {317, 319, 955, 318, 320, 321, 322, 761}) clearPadConflict(i, false, kiStatus == kSumPadDisabled);
+    clearPadConflict(329, true, kiStatus == kSumPadDisabled);
+  } else {
+    kSetFlag(kSumPadUpdate, false);
+  }
+}
+
+void UISummaryMolecule::updateSummary() {
+  if (m_pEditControl) UIEntryMoleculeSupport::setWindowText(m_pEditControl->getHwnd(), CXString());
+  const bool kfCleared = m_headerFeatureId.GetLeafFeatureEnum() != DM::FEAT_ANY &&
+                         UIEntryMoleculeSupport::readFacts(m_pFeatureServices, m_headerFeatureId).fCleared;
+  updateFinishingFlags();
+  if (!kfCleared && m_pEditControl && m_pGenerator)
+    UIEntryMoleculeSupport::setWindowText(m_pEditControl->getHwnd(), m_pGenerator->generateSummary());
+}
+
+void UISummaryMolecule::updateState() {
+  if (m_headerFeatureId.GetLeafFeatureEnum() == DM::FEAT_ANY) return;
+  const UIFeatureFacts koFacts = UIEntryMoleculeSupport::readFacts(m_pFeatureServices, m_headerFeatureId);
+  const bool kfEnabled = !m_bReadOnly && !koFacts.fDisabled;
+  if (m_pLabel) m_pLabel->setEnable(kfEnabled);
+  if (m_pEditControl) {
+    if (koFacts.fCleared) UIEntryMoleculeSupport::setWindowText(m_pEditControl->getHwnd(), CXString());
+    m_pEditControl->setEnable(kfEnabled);
+    m_pEditControl->setShow(!koFacts.fHidden);
+  }
+  if (m_pLabel) m_pLabel->setShow(!koFacts.fHidden);
+}
+
+bool UISummaryMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
+  bool fHandled = false;
+  if (krMessage.message == WM_COMMAND && m_pEditControl) {
+    const int kiCode = HIWORD(krMessage.wParam);
+    if (kiCode >= 2 && LOWORD(krMessage.wParam) == m_pEditControl->getId()) {
+      fHandled = true;
+      if (kiCode == EN_VSCROLL) InvalidateRect(reinterpret_cast<HWND>(krMessage.lParam), nullptr, TRUE);
+    }
+  }
+  return handleControlMessage(krMessage, m_pEditControl.get()) || fHandled;
+}

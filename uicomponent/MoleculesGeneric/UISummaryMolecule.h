@@ -1,0 +1,78 @@
+#pragma once
+// A read-only text that summarises the current settings of a group of
+// features, typically beside the button that opens their dialog. The text
+// comes from the summary generator the definition's generator kind names;
+// the molecule observes every summarised feature and makes the text again
+// when one changes value or state. It copies its text to the clipboard on
+// the model's request (never a blank text) and keeps the finishing
+// summary's trimming and pad-printing flags consistent.
+#include <memory>
+#include <vector>
+
+#include "SettingIdentifier.h"
+#include "UIMolecule.h"
+
+class UIControlData;
+class UIEditControl;
+class UINeedsToExistOrObserveRequestProcessor;
+class UISummaryControlData;
+class UISummaryGenerator;
+class UITextControl;
+class UITextControlData;
+
+class PANELKIT_API UISummaryMolecule : public UIMolecule {
+ public:
+  explicit UISummaryMolecule(const _UIMoleculeInitStruct& krInit);
+  ~UISummaryMolecule() override;
+
+  bool handleMessage(const _UIWindowsMessage& krMessage) override;
+  void dump() const override;
+  bool hasImage() override { return m_fHasImage; }
+  void setLocation(POINT ptLocation) override;
+  void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) override;
+  void activate() override;
+  void deactivate() override;
+  int needsToExist() override;
+  void setShow(bool fShow) override;
+  void setFocus() override;
+  void doConstruction() override;
+  ListOfFeaturesRef getContext() override;
+  // A control kind this class does not know; false here.
+  virtual bool initializeOtherControl(const UIControlData* pDefinition, int iBaseId, HWND hwndParent, HFONT hFont,
+                                      HFONT hBoldFont, UIToolTips* pToolTips);
+
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+
+  void updateSummary();
+  void updateState();
+  void CopyEditContentsToClipboard();
+
+  // The generator made for a generator kind, with the kind's settings.
+  static std::unique_ptr<UISummaryGenerator> createGenerator(int iKind, const UIControlData* pDefinition,
+                                                             DataModelFeatureServices* pFeatureServices,
+                                                             UIDataDrivenStringGenerator* pStringGenerator,
+                                                             const ListOfFeaturesRef& kroContext,
+                                                             ProductData* pProductData);
+
+  UIEditControl* getEditControl() const { return m_pEditControl.get(); }
+  UISummaryGenerator* getGenerator() const { return m_pGenerator.get(); }
+  const std::vector<SettingIdentifier>& getSummaryFeatures() const { return m_summaryFeatures; }
+  const SettingIdentifier& getHeaderFeatureId() const { return m_headerFeatureId; }
+
+ protected:
+  void clearTrimConflict(int32_t iFeature, bool fBoolean, bool fTrimDialog, bool fTrimUnspecified);
+  void clearPadConflict(int32_t iFeature, bool fBoolean, bool fPadDisabled);
+  void updateFinishingFlags();
+
+  std::unique_ptr<UIEditControl> m_pEditControl;
+  std::unique_ptr<UITextControl> m_pLabel;
+  const UISummaryControlData* m_pSummaryControlData = nullptr;
+  const UITextControlData* m_pLabelControlData = nullptr;
+  std::vector<SettingIdentifier> m_summaryFeatures;
+  SettingIdentifier m_headerFeatureId;
+  std::unique_ptr<UISummaryGenerator> m_pGenerator;
+  bool m_fHasLabel = false;
+  bool m_fHasImage = false;
+  int m_summaryHeight = 0;
+  std::unique_ptr<UINeedsToExistOrObserveRequestProcessor> m_pRequestProcessor;
+};

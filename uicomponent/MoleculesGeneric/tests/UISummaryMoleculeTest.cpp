@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BooleanFeatureRef.h"
+#include "Clipboard.h"
+#include "DialogRobot.h"
+#include "EntryMoleculeHost.h"
+#include "EventNotification.h"
+#include "OrdanUtilities.h"
+#include "PlatformGlobalMemory.h"
+#include "UIEditControl.h"
+#include "UIEntryControlData.h"
+#include "UISummaryGenerator.h"
+#include "UISummaryMolecule.h"
+
+namespace {
+
+using entrytest::Control;
+using entrytest::EntryHost;
+using entrytest::Molecule;
+namespace DM = DataModelIds;
+using namespace entrytest::features;
+
+constexpr int32_t kSummaryKind = 15;
+
+struct SummaryDefinition {
+  UISummaryItemRecord aItems[3];
+  UISummaryRecord oSummary;
+  UIControlRecord aControls[1];
+  UIMoleculeRecord oRecord;
+  SummaryDefinition(int32_t iHeader, int iGenerator, std::initializer_list<UISummaryItemRecord> il = {})
+      : aItems{}, oSummary{40, iGenerator, 0, nullptr, 0, aItems, 0} {
+    for (const UISummaryItemRecord& kr : il) aItems[oSummary.iItemCount++] = kr;
+    aControls[0] = Control(10, iHeader, &oSummary);
+    oRecord = Molecule(kSummaryKind, aControls, 1);
+  }
+};
+
+UISummaryItemRecord Item(int32_t iFeature, int32_t iRequest = 0) {
+  return UISummaryItemRecord{static_cast<UIFeatureReference>(iFeature), iRequest};
+}
+
+std::u16string ClipboardText() {
+  std::u16string str;
+  if (!OpenClipboard(nullptr)) return str;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* p = static_cast<const char16_t*>(GlobalLock(h))) str = p;
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return str;
+}
+
+TEST(UISummaryMoleculeTest, TheGeneratorKindPicksTheGeneratorItsSettingsAndALineOrABox) {
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {kJobName}); });
+  int y = 0;
+  for (int iKind = 0; iKind <= 31; ++iKind) {
+    SCOPED_TRACE(iKind);
+    static std::vector<std::unique_ptr<SummaryDefinition>> s_v;
+    s_v.push_back(std::make_unique<SummaryDefinition>(kJobName, iKind, std::initializer_list<UISummaryItemRecord>{Item(kJobName)}));
+    auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(s_v.back()->oRecord, POINT{10, y += 5}));
+    ASSERT_NE(p, nullptr);
+    const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(p->getEditControl()->getHwnd(), GWL_STYLE));
+    EXPECT_EQ((kdwStyle & ES_MULTILINE) != 0, iKind != 10 && iKind != 12);
+    EXPECT_EQ(kdwStyle & 0x40801800u, 0x40801800u);
+    const UISummaryGenerator& kr = *p->getGenerator();
+    const bool kfBase = iKind == 1 || iKind == 2 || iKind == 23 || iKind > 28;
+    EXPECT_EQ(kr.getKind(), kfBase ? 1 : iKind);
+    const bool kfHidesUnspecified = iKind == 3 || iKind == 6 || iKind == 7 || iKind == 16 || iKind == 17 ||
+                                    iKind == 21 || iKind == 27;
+    EXPECT_EQ(kr.getShowUnspecified(), !kfHidesUnspecified);
+    EXPECT_EQ(kr.getOnlyJobTicketSettings(), iKind == 4);
+    EXPECT_EQ(kr.getQuantity(), iKind == 4 || iKind == 5 ? 1 : 0);
+    EXPECT_EQ(kr.getVariant(), iKind >= 18 && iKind <= 20 ? iKind : 0);
+    EXPECT_EQ(kr.getProductData() != nullptr, iKind == 0 || iKind == 3 || iKind == 22);
+    EXPECT_EQ(kr.getSummaryFeature().GetLeafFeatureEnum(), iKind == 3 ? 168 : DM::FEAT_ANY);
+    p->deactivate();
+  }
+}
+
+TEST(UISummaryMoleculeTest, ARequestItemIsKeptOnlyWhenTheProcessorAgreedAtConstruction) {
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {kJobName, kCopies}); });
+  SummaryDefinition oDefinition(kJobName, 1, {Item(kCopies, 5), Item(kUnsupported, 5), Item(kUnsupported, 0)});
+  auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(oDefinition.oRecord));
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->getSummaryFeatures().size(), 2u);
+  EXPECT_EQ(p->getSummaryFeatures()[0].GetLeafFeatureEnum(), kCopies);
+  EXPECT_EQ(p->getSummaryFeatures()[1].GetLeafFeatureEnum(), kUnsupported);
+  p->deactivate();
+}
+
+TEST(UISummaryMoleculeTest, TheTextFollowsTheFeaturesAndACleardHeaderEmptiesTheBox) {
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    entrytest::Support(ro, {kJobName, kCopies, kRecipient});
+    ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kJobName))).SetValue(CXString(u"Report"));
+    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kCopies))).SetValue(3);
+    entrytest::Constrain(ro, kRecipient, DM::DBE_DISABLE_CONTROLS_AND_CLEAR);
+  });
+  plat::DialogRobot oRobot;
+  SummaryDefinition oDefinition(kRecipient, 1, {Item(kJobName), Item(kCopies)});
+  auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(oDefinition.oRecord));
+  ASSERT_NE(p, nullptr);
+  const int kiBox = p->getEditControl()->getId();
+  EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"Report\r\n3");
+  oHost.Model().GetIntegerFeature(oHost.S(kCopies)).SetValue(5);
+  EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"Report\r\n5") << "a value change makes the text again";
+  oHost.SetSettingsMode(paneltest::kExplorerAppDefaults);  // clears the header feature
+  p->updateSummary();
+  EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"");
+  p->updateState();
+  EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"");
+  EXPECT_FALSE(oRobot.IsEnabled(oHost.Window(), kiBox));
+  p->deactivate();
+}
+
+TEST(UISummaryMoleculeTest, TheTrimAndPadFlagsAreClearedUnlessTheHeaderIsTheFinishingSummary) {
+  constexpr int32_t kFinishingSummary = 2128, kTrimFlag = 2441, kPadFlag = 2445, kTrimDialog = 1120;
+  for (int32_t iHeader : {kJobName, kFinishingSummary}) {
+    SCOPED_TRACE(iHeader);
+    EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+      entrytest::Support(ro, {kJobName, kFinishingSummary, kTrimFlag, kPadFlag, kTrimDialog});
+      for (int32_t i : {kTrimFlag, kPadFlag, kTrimDialog})
+        ro.GetDefaultSettings().GetBooleanFeature(FeatureId(entrytest::F(i))).SetValue(true);
+    });
+    SummaryDefinition oDefinition(iHeader, 6, {Item(kJobName)});
+    auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(oDefinition.oRecord));
+    ASSERT_NE(p, nullptr);
+    bool fTrim = true, fPad = true;
+    oHost.Model().GetBooleanFeature(oHost.S(kTrimFlag)).GetValue(fTrim, DM::E_UNSUPPORTED_OK);
+    oHost.Model().GetBooleanFeature(oHost.S(kPadFlag)).GetValue(fPad, DM::E_UNSUPPORTED_OK);
+    // The finishing summary keeps the trim flag while its trimming dialog is
+    // set; no pad dialog and no pad printing clear the pad flag.
+    EXPECT_EQ(fTrim, iHeader == kFinishingSummary);
+    EXPECT_FALSE(fPad);
+    p->deactivate();
+  }
+}
+
+TEST(UISummaryMoleculeTest, TheCopyRequestPutsTheTextOnTheClipboardButNeverABlankText) {
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    entrytest::Support(ro, {kJobName});
+    ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kJobName))).SetValue(CXString(u"   "));
+  });
+  SummaryDefinition oDefinition(kJobName, 10, {Item(kJobName)});
+  auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(oDefinition.oRecord));
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(OrdanUtilities::PutStringOnClipboard(u"before", nullptr), 1);
+  oHost.Model().ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21028))));
+  EXPECT_EQ(ClipboardText(), u"before") << "a blank summary is not copied";
+  oHost.Model().GetStringFeature(oHost.S(kJobName)).SetValue(CXString(u"Quarterly"));
+  oHost.Model().ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21028))));
+  EXPECT_EQ(ClipboardText(), u"Quarterly");
+  p->deactivate();
+}
+
+}  // namespace
