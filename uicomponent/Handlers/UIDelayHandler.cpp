@@ -1,11 +1,276 @@
 #include "UIDelayHandler.h"
 
-UIDelayHandler::UIDelayHandler() {}
+#include <ctime>
+
+#include "CXString.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
+#include "DataModelObserverInterfaces.h"
+#include "DateTimeFeatureRef.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FeatureRef.h"
+#include "ICapabilitiesIntegrator.h"
+#include "ListOfFeaturesRef.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "Number.h"
+#include "OptionFeatureRef.h"
+#include "OrdanDebugMsg.h"
+#include "PlatformVersion.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "StringFeatureRef.h"
+#include "UtcTime.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr int kiDlTime = 827, kiDlFax = 332, kiDlHour = 2324, kiDlMinute = 2325, kiDlAmPm = 2326, kiDlSend = 2327;
+constexpr int kiDlAm = 10580, kiDlPm = 10581, kiDlSendNow = 10582, kiDlSendAt = 10583;
+DM::tagFeatureEnum DlF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+ValueId DlV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
+SettingIdentifier DlAt(int i) { return SettingIdentifier(DlF(i)); }
+SettingIdentifier DlFax(int i) { return SettingIdentifier(DlF(kiDlFax), DlF(i)); }
+FeatureIdList DlList(std::initializer_list<int> il) {
+  FeatureIdList o;
+  for (int i : il) o.AddFeature(FeatureId(DlF(i)));
+  return o;
+}
+// The user's clock: LOCALE_ITIME "1" is 24-hour, anything else 12-hour.
+bool DlTwentyFourHours() {
+  WCHAR sz[3] = {};
+  return GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ITIME, sz, 3) > 0 && sz[0] == u'1' && sz[1] == 0;
+}
+// A whole number of one or two digits (surrounding blanks allowed); false
+// for anything else, which then counts as a missing value.
+bool DlReadNumber(const CXString& krcs, LONG& rl) {
+  CXString cs(krcs);
+  cs.TrimLeft();
+  cs.TrimRight();
+  const int kn = cs.GetLength();
+  if (kn < 1 || kn > 2) return false;
+  for (int i = 0; i < kn; ++i)
+    if (cs.GetAt(i) < u'0' || cs.GetAt(i) > u'9') return false;
+  rl = Number(cs, false).GetLongValue(0.499999);
+  return true;
+}
+bool DlSpecified(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
+  const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(kro);
+  return kapo && kapo->IsSpecified();
+}
+
+}  // namespace
+
+UIDelayHandler::UIDelayHandler() = default;
 
 UIDelayHandler::~UIDelayHandler() = default;
 
-void UIDelayHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+void UIDelayHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
+  for (const SettingIdentifier& kro : {DlAt(kiDlTime), DlFax(kiDlTime)})
+    ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), kro, FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+}
 
-void UIDelayHandler::UpdateCurrentSettings(FeatureServices&) {}
+void UIDelayHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m_pSourceDataIntegratorInterfaces = &ro; }
 
-void UIDelayHandler::ProcessNotification(const INotification&, unsigned int) {}
+void UIDelayHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
+  for (const SettingIdentifier& kro : {DlAt(kiDlTime), DlFax(kiDlTime)}) {
+    ro.UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), kro, FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+                          DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
+  for (const SettingIdentifier& kro : {DlAt(kiDlTime), DlFax(kiDlTime)})
+    ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), kro, FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                        DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+}
+
+void UIDelayHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
+
+void UIDelayHandler::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
+  if (m_fJobDelayFeaturesEstablished) {
+    for (int i : {kiDlHour, kiDlMinute, kiDlAmPm}) ro.RegisterObserver(*this, koCurrent, DlAt(i), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  } else {
+    ro.UnregisterObserver(*this, koCurrent, DlAt(kiDlTime), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
+  if (m_fFaxDelayFeaturesEstablished) {
+    for (int i : {kiDlHour, kiDlMinute, kiDlAmPm, kiDlSend})
+      ro.RegisterObserver(*this, koCurrent, DlFax(i), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  } else {
+    ro.UnregisterObserver(*this, koCurrent, DlFax(kiDlTime), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  }
+}
+
+bool UIDelayHandler::ExportSettings(AttributeBytesNameSpacesId&, AttributeBytesRawList&) { return false; }
+
+void UIDelayHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) return;
+  bool fTime = false, fPrivate = false, fFaxTime = false, fFaxPrivate = false, fFaxSend = false;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpo == nullptr) continue;
+    const SettingIdentifier& kroSetting = kpo->GetSettingIdWithContext();
+    const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
+    const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
+    const bool kfInFax = kroSetting.GetNumberOfComponents() == 2 && kroSetting.GetContextCopy() == DlAt(kiDlFax);
+    if (keInstance == DM::SETTINGS_CAPABILITIES &&
+        kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
+      if (kroSetting == DlAt(kiDlTime)) establishJob();
+      else if (kroSetting == DlFax(kiDlTime)) establishFax();
+      continue;
+    }
+    if (keInstance != DM::SETTINGS_CURRENT) continue;
+    if (kiLeaf == kiDlTime) (kfInFax ? fFaxTime : fTime) = true;
+    else if (kiLeaf == kiDlHour || kiLeaf == kiDlMinute || kiLeaf == kiDlAmPm) (kfInFax ? fFaxPrivate : fPrivate) = true;
+    else if (kiLeaf == kiDlSend) fFaxSend = true;
+  }
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  if (fTime) {
+    StringFeatureRef oHour = po->GetStringFeature(DlAt(kiDlHour)), oMinute = po->GetStringFeature(DlAt(kiDlMinute));
+    OptionFeatureRef oAmPm = po->GetOptionFeature(DlAt(kiDlAmPm));
+    setDriverPrivateTimeValues(po->GetDateTimeFeature(DlAt(kiDlTime)), oHour, oMinute, oAmPm);
+  } else if (fPrivate) {
+    po->BeginMassSet();
+    DateTimeFeatureRef oTime = po->GetDateTimeFeature(DlAt(kiDlTime));
+    setQtysValueFromDriverPrivateTimeValues(po->GetStringFeature(DlAt(kiDlHour)), po->GetStringFeature(DlAt(kiDlMinute)),
+                                            po->GetOptionFeature(DlAt(kiDlAmPm)), oTime);
+    po->EndMassSet();
+  }
+  if (fFaxTime) faxTimeToPrivate();
+  else if (fFaxSend || fFaxPrivate) faxPrivateToTime();
+}
+
+bool UIDelayHandler::setDriverPrivateTimeValues(const DateTimeFeatureRef& kroTime, StringFeatureRef& roHour,
+                                                StringFeatureRef& roMinute, OptionFeatureRef& roAmPm) {
+  UtcTime oTime;
+  const bool kfValue = kroTime.GetValue(oTime, DM::E_UNSUPPORTED_OK);
+  const bool kf24 = DlTwentyFourHours();
+  if (kfValue) {
+    const struct tm ktmLocal = oTime.GetTimeInCurrentTimeZone();
+    const int kiHour = kf24 ? ktmLocal.tm_hour : (ktmLocal.tm_hour % 12 == 0 ? 12 : ktmLocal.tm_hour % 12);
+    const CXString kcsHour = CXString::FormatString(u"%02d", kiHour);
+    const CXString kcsMinute = CXString::FormatString(u"%02d", ktmLocal.tm_min);
+    const bool kfPm = ktmLocal.tm_hour > 11;
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Setting driver private hold time features to %s:%s %s %s from %s",
+                static_cast<LPCWSTR>(kcsHour), static_cast<LPCWSTR>(kcsMinute), kfPm ? u"PM" : u"AM", u"<Specified>",
+                static_cast<LPCWSTR>(oTime.GetDumpDisplayString(false)));
+    roHour.SetValue(kcsHour);
+    roMinute.SetValue(kcsMinute);
+    roAmPm.SetValue(DlV(kfPm ? kiDlPm : kiDlAm), true, false);
+    return true;
+  }
+  // The midnight reset belongs to the fax form: on the job's own time it
+  // would turn a cleared time into midnight of the next day.
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po != nullptr && kroTime.GetFeatureIdWithContextRef() == DlFax(kiDlTime) && DlSpecified(*po, DlAt(kiDlFax))) {
+    roHour.SetValue(CXString(kf24 ? u"00" : u"12"));
+    roMinute.SetValue(CXString(u"00"));
+    roAmPm.SetValue(DlV(kiDlAm), true, false);
+  }
+  return false;
+}
+
+void UIDelayHandler::setQtysValueFromDriverPrivateTimeValues(const StringFeatureRef& kroHour, const StringFeatureRef& kroMinute,
+                                                             const OptionFeatureRef& kroAmPm, DateTimeFeatureRef& roTime) {
+  CXString csHour, csMinute;
+  ValueId oAmPm;
+  const bool kfHour = kroHour.GetValue(csHour, DM::E_UNSUPPORTED_OK);
+  const bool kfMinute = kroMinute.GetValue(csMinute, DM::E_UNSUPPORTED_OK);
+  const bool kfAmPm = kroAmPm.GetValue(oAmPm, DM::E_UNSUPPORTED_OK) && oAmPm.GetValueEnum() != DM::VAL_UNSPECIFIED;
+  LONG lHour = 0, lMinute = 0;
+  bool fValid = kfHour && kfMinute && kfAmPm && DlReadNumber(csHour, lHour) && DlReadNumber(csMinute, lMinute);
+  if (fValid && !DlTwentyFourHours()) {
+    const int kiAmPm = static_cast<int>(oAmPm.GetValueEnum());
+    if (kiAmPm == kiDlPm && lHour < 12) lHour += 12;
+    if (lHour >= 24) lHour = 0;
+    if (kiAmPm == kiDlAm && lHour >= 12) lHour -= 12;
+  }
+  // Out of the day's range counts as missing: the time would roll into another day.
+  fValid = fValid && lHour >= 0 && lHour <= 23 && lMinute >= 0 && lMinute <= 59;
+  if (!fValid) {
+    roTime.SetIsSpecified(false, false);
+    return;
+  }
+  UtcTime oNow;
+  struct tm tmLocal = oNow.GetTimeInCurrentTimeZone();
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Set the job-hold-until-time value (%s) with %ld hours and %ld minutes",
+              static_cast<LPCWSTR>(oNow.GetDumpDisplayString(false)), lHour, lMinute);
+  tmLocal.tm_hour = static_cast<int>(lHour);
+  tmLocal.tm_min = static_cast<int>(lMinute);
+  tmLocal.tm_sec = 0;
+  UtcTime oTime;
+  oTime.SetWithTmStructInCurrentTimeZone(tmLocal);
+  oTime.EnsureTimeIsWithinOneDayAfterCurrentTime();
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Setting QTSY job-hold-until-time feature to %s %s from %s:%s %s",
+              static_cast<LPCWSTR>(oTime.GetDumpDisplayString(false)), u"<Specified>", static_cast<LPCWSTR>(csHour),
+              static_cast<LPCWSTR>(csMinute), static_cast<int>(oAmPm.GetValueEnum()) == kiDlPm ? u"PM" : u"AM");
+  roTime.SetValue(oTime);
+}
+
+void UIDelayHandler::establishJob() {
+  // Before the integration interfaces are stored nothing is added.
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  const FeatureIdList koList = DlList({kiDlHour, kiDlMinute, kiDlAmPm});
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), koList, true);
+  roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_JOB), koList, true);
+  roCaps.AddOptionsCapability(DlAt(kiDlAmPm), {DlV(kiDlAm), DlV(kiDlPm)}, false);
+  ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
+  oDefaults.GetStringFeature(FeatureId(DlF(kiDlHour))).SetValue(CXString(u"12"));
+  oDefaults.GetStringFeature(FeatureId(DlF(kiDlMinute))).SetValue(CXString(u"00"));
+  oDefaults.GetOptionFeature(FeatureId(DlF(kiDlAmPm))).SetValue(DlV(kiDlAm), true, false);
+  m_fJobDelayFeaturesEstablished = true;
+}
+
+void UIDelayHandler::establishFax() {
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  roCaps.AddListOfFeaturesSupportedCapability(DlAt(kiDlFax), DlList({kiDlHour, kiDlMinute, kiDlAmPm, kiDlSend}), true);
+  roCaps.AddOptionsCapability(DlFax(kiDlAmPm), {DlV(kiDlAm), DlV(kiDlPm)}, false);
+  roCaps.AddOptionsCapability(DlFax(kiDlSend), {DlV(kiDlSendNow), DlV(kiDlSendAt)}, false);
+  ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
+  oDefaults.GetOptionFeatureFromContext(DlFax(kiDlSend)).SetValue(DlV(kiDlSendNow), true, false);
+  oDefaults.GetStringFeatureFromContext(DlFax(kiDlHour)).SetValue(CXString(u"12"));
+  oDefaults.GetStringFeatureFromContext(DlFax(kiDlMinute)).SetValue(CXString(u"00"));
+  oDefaults.GetOptionFeatureFromContext(DlFax(kiDlAmPm)).SetValue(DlV(kiDlAm), true, false);
+  m_fFaxDelayFeaturesEstablished = true;
+}
+
+void UIDelayHandler::faxTimeToPrivate() {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  StringFeatureRef oHour = po->GetStringFeature(DlFax(kiDlHour)), oMinute = po->GetStringFeature(DlFax(kiDlMinute));
+  OptionFeatureRef oAmPm = po->GetOptionFeature(DlFax(kiDlAmPm));
+  OptionFeatureRef oSend = po->GetOptionFeature(DlFax(kiDlSend));
+  if (setDriverPrivateTimeValues(po->GetDateTimeFeature(DlFax(kiDlTime)), oHour, oMinute, oAmPm)) {
+    oSend.SetValue(DlV(kiDlSendAt), true, false);
+  } else if (DlSpecified(*po, DlAt(kiDlFax))) {
+    oSend.SetValue(DlV(kiDlSendNow), true, false);
+  } else {
+    po->BeginMassSet();
+    oSend.SetValue(DlV(kiDlSendNow), true, false);
+    po->GetListOfFeatures(DlAt(kiDlFax)).SetIsSpecified(false, false);
+    po->EndMassSet();
+  }
+}
+
+void UIDelayHandler::faxPrivateToTime() {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  po->BeginMassSet();
+  DateTimeFeatureRef oTime = po->GetDateTimeFeature(DlFax(kiDlTime));
+  if (static_cast<int>(po->GetOptionFeature(DlFax(kiDlSend)).GetValue().GetValueEnum()) == kiDlSendAt)
+    setQtysValueFromDriverPrivateTimeValues(po->GetStringFeature(DlFax(kiDlHour)), po->GetStringFeature(DlFax(kiDlMinute)),
+                                            po->GetOptionFeature(DlFax(kiDlAmPm)), oTime);
+  else
+    oTime.SetIsSpecified(false, false);
+  po->EndMassSet();
+}

@@ -1,11 +1,321 @@
 #include "UIExceptionsAndInsertsDataSource.h"
 
-UIExceptionsAndInsertsDataSource::UIExceptionsAndInsertsDataSource(ProductData& roProductData) : m_pProductData(&roProductData) {}
+#include <vector>
+
+#include "BooleanFeatureRef.h"
+#include "ConfiguredProductCodes.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
+#include "DataModelObserverInterfaces.h"
+#include "DebugMessageManager.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IDefaultSettings.h"
+#include "ListOfFeaturesRef.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "OrdanDebugMsg.h"
+#include "ProductData.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "UITrayHandler.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr int kiEiInserts = 200, kiEiExceptions = 199, kiEiInsertsTemp = 805, kiEiExceptionsTemp = 804, kiEiTrapping = 117,
+              kiEiX1 = 95, kiEiPreCutTabs = 936;
+DM::tagFeatureEnum EiF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+ValueId EiV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
+SettingIdentifier EiAt(int i) { return SettingIdentifier(EiF(i)); }
+SettingIdentifier EiAt(int a, int b) { return SettingIdentifier(EiF(a), EiF(b)); }
+SettingIdentifier EiAt(int a, int b, int c) { return SettingIdentifier(EiAt(a, b), FeatureId(EiF(c))); }
+FeatureIdList EiList(const std::vector<int>& kvi) {
+  FeatureIdList o;
+  for (int i : kvi) o.AddFeature(FeatureId(EiF(i)));
+  return o;
+}
+const char16_t* EiChange(bool fChanged) { return fChanged ? u" (Change!)" : u""; }
+// Raises the debug indentation for a scope.
+class EiIndent {
+ public:
+  EiIndent() { GetDebugMessageManager().IncrementIndentLevel(); }
+  ~EiIndent() { GetDebugMessageManager().DecrementIndentLevel(); }
+  EiIndent(const EiIndent&) = delete;
+  EiIndent& operator=(const EiIndent&) = delete;
+};
+constexpr const char16_t* kpszEiAddFullColour =
+    u"Adding support for full color feature(s) in exceptions collection: FEAT_PRIV_UI_FULLCOLOR_ENABLED and "
+    u"FEAT_PRIV_UI_COLOR_SUMMERY and FEAT_PRIV_UI_CUSTOM_COLOR_MENU_STATE";
+constexpr const char16_t* kpszEiAddImageShift =
+    u"Adding support for image shift feature(s) in exceptions collection: FEAT_PRIV_UI_TAB_MARGIN";
+constexpr const char16_t* kpszEiRevoked =
+    u"Support for this feature has been revoked unexpectedly. This class only expects support for the feature to be "
+    u"added, not to be added and then removed: every feature would have to come and go with it.\r\n\r\n%s";
+
+}  // namespace
+
+UIExceptionsAndInsertsDataSource::UIExceptionsAndInsertsDataSource(ProductData& roProductData)
+    : m_poTrayHandler(std::make_unique<UITrayHandler>(&roProductData)), m_poProductData(&roProductData) {}
 
 UIExceptionsAndInsertsDataSource::~UIExceptionsAndInsertsDataSource() = default;
 
-void UIExceptionsAndInsertsDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+void UIExceptionsAndInsertsDataSource::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
+  m_poDataModelObserverInterfaces = &ro;
+  for (const SettingIdentifier& kro : {EiAt(kiEiInserts), EiAt(kiEiExceptions), EiAt(kiEiExceptions, kiEiX1), EiAt(kiEiPreCutTabs),
+                                       EiAt(kiEiTrapping)})
+    ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), kro, FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+                        DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+}
 
-void UIExceptionsAndInsertsDataSource::UpdateCurrentSettings(FeatureServices&) {}
+void UIExceptionsAndInsertsDataSource::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
+  m_pSourceDataIntegratorInterfaces = &ro;
+}
 
-void UIExceptionsAndInsertsDataSource::ProcessNotification(const INotification&, unsigned int) {}
+// The capability observations stay for the life of the model.
+void UIExceptionsAndInsertsDataSource::UnregisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) {}
+
+void UIExceptionsAndInsertsDataSource::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
+  ro.RegisterObserver(*this, koCurrent, EiAt(kiEiInserts), koValue, DM::OBSERVER_PRIORITY_SEND_DEFERRED_NOTIFICATIONS);
+  ro.RegisterObserver(*this, koCurrent, EiAt(kiEiExceptions), koValue, DM::OBSERVER_PRIORITY_SEND_DEFERRED_NOTIFICATIONS);
+  ro.RegisterObserver(*this, koCurrent, EiAt(kiEiExceptionsTemp, 140), koValue, DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH);
+}
+
+void UIExceptionsAndInsertsDataSource::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
+
+void UIExceptionsAndInsertsDataSource::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  bool fInsertsChanged = false, fExceptionsChanged = false, fAddFullColour = false, fRemoveFullColour = false,
+       fAddImageShift = false, fRemoveImageShift = false;
+  if (const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"There are %ld incoming notifications.",
+                static_cast<LONG>(kpoBundle->GetNumberOfNotifications()));
+    LONG lNumber = 0;
+    for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+      const INotification& kro = it.GetNext();
+      X_DEBUG_MSG(DebugMessageCategories::guidll, u"Notification %ld:", ++lNumber);
+      const EiIndent koIndent;
+      const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&kro);
+      if (kpo == nullptr) continue;
+      const SettingIdentifier& kroSetting = kpo->GetSettingIdWithContext();
+      const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
+      if (keInstance == DM::SETTINGS_CAPABILITIES) {
+        X_VERIFY(0 != m_pSourceDataIntegratorInterfaces);
+        if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+        if (kpo->GetFeatureChangeId().GetFeatureChangeEnum() != DM::FEAT_CHANGE_SUPPORTED_CHANGED) continue;
+        ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+        if (kroSetting == EiAt(kiEiInserts) || kroSetting == EiAt(kiEiExceptions)) {
+          const bool kfInserts = kroSetting == EiAt(kiEiInserts);
+          bool& rfFlag = kfInserts ? m_fInsertsSupported : m_fExceptionsSupported;
+          if (roCaps.IsSupported(kroSetting, true, true)) {
+            X_DEBUG_MSG(DebugMessageCategories::guidll,
+                        kfInserts ? u"FEAT_PAGE_INSERT is notified that it's supported%s"
+                                  : u"FEAT_PAGE_EXCEPTION is notified that it's supported%s",
+                        EiChange(!rfFlag));
+            rfFlag = true;
+          } else {
+            // Support is only ever added: a withdrawal leaves the flag and the collections.
+            X_ASSERT(!rfFlag, kpszEiRevoked, static_cast<LPCWSTR>(kroSetting.GetDumpDisplayString()));
+          }
+        } else if (kroSetting == EiAt(kiEiExceptions, kiEiX1) || kroSetting == EiAt(kiEiPreCutTabs)) {
+          const bool kfNow = roCaps.IsSupported(EiAt(kiEiExceptions, kiEiX1), true, true) ||
+                             roCaps.IsSupported(EiAt(kiEiPreCutTabs), true, true);
+          const bool kfChanged = kfNow != m_fImageShiftSupported;
+          if (kfNow) {
+            fAddImageShift = fAddImageShift || !m_fImageShiftSupported;
+            X_DEBUG_MSG(DebugMessageCategories::guidll, u"FEAT_PAGE_EXCEPTION|FEAT_X1_IMAGE_SHIFT is notified that it's supported%s",
+                        EiChange(kfChanged));
+            X_DEBUG_MSG(DebugMessageCategories::guidll, u"FEAT_PRE_CUT_TABS_IMAGE_SHIFT is notified that it's supported%s",
+                        EiChange(kfChanged));
+          } else {
+            fRemoveImageShift = fRemoveImageShift || m_fImageShiftSupported;
+            X_DEBUG_MSG(DebugMessageCategories::guidll,
+                        u"FEAT_PAGE_EXCEPTION|FEAT_X1_IMAGE_SHIFT is notified that it's NOT supported%s", EiChange(kfChanged));
+            X_DEBUG_MSG(DebugMessageCategories::guidll, u"FEAT_PRE_CUT_TABS_IMAGE_SHIFT is notified that it's NOT supported%s",
+                        EiChange(kfChanged));
+          }
+          m_fImageShiftSupported = kfNow;
+          m_fImageShiftSupportKnown = true;
+        } else if (kroSetting == EiAt(kiEiTrapping)) {
+          const bool kfNow = roCaps.IsSupported(EiAt(kiEiTrapping), true, true);
+          const bool kfChanged = kfNow != m_fTrappingSupported;
+          if (kfNow) {
+            fAddFullColour = fAddFullColour || !m_fTrappingSupported;
+            X_DEBUG_MSG(DebugMessageCategories::guidll, u"FEAT_TRAPPING is notified that it's supported%s", EiChange(kfChanged));
+          } else {
+            fRemoveFullColour = fRemoveFullColour || m_fTrappingSupported;
+            X_DEBUG_MSG(DebugMessageCategories::guidll, u"FEAT_TRAPPING is notified that it's NOT supported%s", EiChange(kfChanged));
+          }
+          m_fTrappingSupported = kfNow;
+          m_fTrappingSupportKnown = true;
+        }
+      } else if (keInstance == DM::SETTINGS_CURRENT) {
+        X_DEBUG_MSG(DebugMessageCategories::guidll,
+                    u"Received a Current Settings notification. Must be for one of the Special Pages root features: %s",
+                    static_cast<LPCWSTR>(kroSetting.GetDumpDisplayString()));
+        if (kroSetting == EiAt(kiEiInserts)) fInsertsChanged = true;
+        else if (kroSetting == EiAt(kiEiExceptions)) fExceptionsChanged = true;
+      }
+    }
+  }
+  const EiIndent koIndent;
+  X_VERIFY(0 != m_poDataModelObserverInterfaces);
+  if (m_poDataModelObserverInterfaces == nullptr) return;
+  X_VERIFY(0 != m_pSourceDataIntegratorInterfaces);
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+  m_poDataModelObserverInterfaces->BeginMassSet();
+  if ((fInsertsChanged || fExceptionsChanged) && (m_fInsertsSupported || m_fExceptionsSupported) &&
+      (!m_fInsertsCollectionEstablished || !m_fExceptionsCollectionEstablished)) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll,
+                u"Current Settings notification. At least one of the QTSY features is supported and we still have "
+                u"capabilities and defaults to establish...");
+    const EiIndent koInner;
+    EstablishSupportAndCapabilitiesAndDefaultsForTemporaryCollections(fInsertsChanged, fExceptionsChanged);
+  }
+  if (m_fExceptionsSupported && m_fExceptionsCollectionEstablished) {
+    ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+    const auto removeMember = [&roCaps](int i) {
+      if (roCaps.IsSupported(EiAt(kiEiExceptionsTemp, i), true, true)) roCaps.RemoveFeatureCapability(EiAt(kiEiExceptionsTemp, i));
+    };
+    if (fRemoveFullColour) {
+      X_DEBUG_MSG(DebugMessageCategories::guidll,
+                  u"Removing support for full color feature(s) from exceptions collection: FEAT_PRIV_UI_FULLCOLOR_ENABLED and "
+                  u"FEAT_PRIV_UI_COLOR_SUMMERY and FEAT_PRIV_UI_CUSTOM_COLOR_MENU_STATE");
+      for (int i : {2171, 2129, 2402}) removeMember(i);
+    }
+    if (fRemoveImageShift) {
+      X_DEBUG_MSG(DebugMessageCategories::guidll,
+                  u"Removing support for image shift feature(s) from exceptions collection: FEAT_PRIV_UI_TAB_MARGIN");
+      removeMember(2184);
+    }
+    std::vector<int> vi;
+    if (fAddFullColour) {
+      X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddFullColour);
+      vi.insert(vi.end(), {2171, 2129, 2402});
+    }
+    if (fAddImageShift) {
+      X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddImageShift);
+      vi.push_back(2184);
+    }
+    if (!vi.empty()) roCaps.AddListOfFeaturesSupportedCapability(EiAt(kiEiExceptionsTemp), EiList(vi), true);
+  }
+  m_poDataModelObserverInterfaces->EndMassSet();
+}
+
+void UIExceptionsAndInsertsDataSource::EstablishSupportAndCapabilitiesAndDefaultsForTemporaryCollections(bool fInsertsChanged,
+                                                                                                        bool fExceptionsChanged) {
+  X_VERIFY(0 != m_pSourceDataIntegratorInterfaces);
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+  const bool kfNewInserts = fInsertsChanged && m_fInsertsSupported && !m_fInsertsCollectionEstablished;
+  const bool kfNewExceptions = fExceptionsChanged && m_fExceptionsSupported && !m_fExceptionsCollectionEstablished;
+  std::vector<int> vi;
+  if (kfNewInserts) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll,
+                u"FEAT_PAGE_INSERT just became supported. Add support for FEAT_UI_PAGE_INSERT_TEMP_COL.");
+    vi.push_back(kiEiInsertsTemp);
+  }
+  if (kfNewExceptions) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll,
+                u"FEAT_PAGE_EXCEPTION just became supported. Add support for FEAT_UI_PAGE_EXCEPTION_TEMP_COL.");
+    vi.push_back(kiEiExceptionsTemp);
+  }
+  if (!vi.empty()) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Job-level feature support for %ld new features", static_cast<LONG>(vi.size()));
+    m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB),
+                                                                                                       EiList(vi), true);
+  }
+  if (kfNewInserts) {
+    EstablishCapabilitiesAndDefaultsForASpecificTemporaryCollection(EiAt(kiEiInsertsTemp), EiAt(kiEiInserts),
+                                                                    SettingIdentifier(EiF(kiEiInserts), 0u));
+    m_fInsertsCollectionEstablished = true;
+  }
+  if (kfNewExceptions) {
+    EstablishCapabilitiesAndDefaultsForASpecificTemporaryCollection(EiAt(kiEiExceptionsTemp), EiAt(kiEiExceptions),
+                                                                    SettingIdentifier(EiF(kiEiExceptions), 0u));
+    m_fExceptionsCollectionEstablished = true;
+  }
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Adjust capabilities and defaults for temporary collections: Inserts(%s) and/or Exceptions(%s)",
+              fInsertsChanged ? u"True" : u"False", fExceptionsChanged ? u"True" : u"False");
+  const EiIndent koIndent;
+  MakeCapabilitiesAndDefaultsAdjustmentsOnlyForTemporaryCollections(fInsertsChanged, fExceptionsChanged);
+}
+
+void UIExceptionsAndInsertsDataSource::EstablishCapabilitiesAndDefaultsForASpecificTemporaryCollection(
+    const SettingIdentifier& kroTemporary, const SettingIdentifier& kroList, const SettingIdentifier& kroFirstItem) {
+  X_VERIFY((0 != m_pSourceDataIntegratorInterfaces) && (0 != m_pFeatureServices));
+  if (m_pSourceDataIntegratorInterfaces == nullptr || m_pFeatureServices == nullptr) return;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  IDefaultSettings& roDefaults = m_pSourceDataIntegratorInterfaces->GetAdvancedDefaultSettingsInterface();
+  // Once established, the job-level list is no longer watched.
+  m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), kroList,
+                                         FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                                         DM::OBSERVER_PRIORITY_SEND_DEFERRED_NOTIFICATIONS);
+  X_DEBUG_MSG(DebugMessageCategories::guidll,
+              u"Copy the Capabilities and Default Values for %s to the corresponding temporary collection feature, %s",
+              static_cast<LPCWSTR>(kroList.GetDumpDisplayString()), static_cast<LPCWSTR>(kroTemporary.GetDumpDisplayString()));
+  roCaps.CopyListOfAttributesCapabilities(kroFirstItem, kroTemporary);
+  roDefaults.CopyDefaultValue(kroFirstItem, kroTemporary);
+}
+
+void UIExceptionsAndInsertsDataSource::MakeCapabilitiesAndDefaultsAdjustmentsOnlyForTemporaryCollections(bool fInserts,
+                                                                                                        bool fExceptions) {
+  X_VERIFY((0 != m_pSourceDataIntegratorInterfaces) && (0 != m_pFeatureServices));
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (m_pSourceDataIntegratorInterfaces == nullptr || po == nullptr) return;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  const CXString kcsProduct = m_poProductData->GetPrinterProductUniqueId();
+  std::vector<int> viPaper{2053, 2118, 2051, 2196};
+  if (static_cast<int>(m_poProductData->GetControllerFamily(true)) == 8432) viPaper.push_back(2214);
+  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAPER_CATALOG, kcsProduct)) viPaper.push_back(2465);
+  viPaper.insert(viPaper.end(), {2087, 435, 434, 436});
+  std::vector<int> viExceptions = viPaper;
+  if (fInserts) roCaps.AddListOfFeaturesSupportedCapability(EiAt(kiEiInsertsTemp), EiList(viPaper), true);
+  if (fExceptions) {
+    const bool kfTrapping = m_fTrappingSupportKnown ? m_fTrappingSupported : roCaps.IsSupported(EiAt(kiEiTrapping), true, true);
+    if (kfTrapping || ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_FULL_COLOR_EXCEPTIONS, kcsProduct)) {
+      X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddFullColour);
+      viExceptions.insert(viExceptions.end(), {2129, 2171, 2402});
+    }
+    viExceptions.insert(viExceptions.end(), {1150, 2173, 2063, 2064, 2131, 2446, 2447});
+    const bool kfImageShift = m_fImageShiftSupportKnown ? m_fImageShiftSupported
+                                                        : roCaps.IsSupported(EiAt(kiEiExceptions, kiEiX1), true, true) ||
+                                                              roCaps.IsSupported(EiAt(kiEiPreCutTabs), true, true);
+    if (kfImageShift) {
+      X_DEBUG_MSG(DebugMessageCategories::guidll, kpszEiAddImageShift);
+      viExceptions.push_back(2184);
+    }
+    roCaps.AddListOfFeaturesRequiredCapability(EiAt(kiEiExceptionsTemp), EiList({1150}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(EiAt(kiEiExceptionsTemp), EiList(viExceptions), true);
+  }
+  const FeatureIdList koUserDefined = EiList({2196});
+  if (fInserts) roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(EiAt(kiEiInsertsTemp), koUserDefined, true);
+  if (fExceptions) {
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(EiAt(kiEiExceptionsTemp), koUserDefined, true);
+    roCaps.AddOptionsCapability(EiAt(kiEiExceptionsTemp, 2184), {EiV(10450), EiV(10451), EiV(10452), EiV(10453)}, false);
+    ListOfFeaturesRef oSupplemental = m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings();
+    const OdqUniquePtr<SettingIdentifier> kapoDefaults = oSupplemental.GetAppropriateFeatureForDefaults(EiAt(kiEiExceptionsTemp));
+    const SettingIdentifier koTemp = kapoDefaults ? *kapoDefaults : EiAt(kiEiExceptionsTemp);
+    oSupplemental.GetBooleanFeatureFromContext(SettingIdentifier(koTemp, FeatureId(EiF(1150)))).SetValue(true);
+    oSupplemental.GetOptionFeatureFromContext(SettingIdentifier(koTemp, FeatureId(EiF(2184)))).SetValue(EiV(10450), true, false);
+    m_pSourceDataIntegratorInterfaces->GetSupplementalDefaultSettings()
+        .GetOptionFeatureFromContext(EiAt(kiEiExceptionsTemp, 2173))
+        .SetValue(EiV(10448), true, false);
+    ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
+    oDefaults.GetBooleanFeatureFromContext(EiAt(kiEiExceptionsTemp, 969)).SetValue(true);
+    oDefaults.GetOptionFeatureFromContext(EiAt(kiEiExceptionsTemp, 2184)).SetValue(EiV(10450), true, false);
+  }
+  // Whatever the marks: the collections' trays follow the interface's tray choice.
+  if (po->IsFeatureSupported(EiAt(kiEiInserts, 210, 193), true))
+    m_poTrayHandler->initializeForContext(po->GetListOfFeatures(EiAt(kiEiInsertsTemp)), po);
+  if (po->IsFeatureSupported(EiAt(kiEiExceptions, 210, 193), true))
+    m_poTrayHandler->initializeForContext(po->GetListOfFeatures(EiAt(kiEiExceptionsTemp)), po);
+}

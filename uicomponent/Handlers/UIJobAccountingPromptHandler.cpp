@@ -1,11 +1,129 @@
 #include "UIJobAccountingPromptHandler.h"
 
-UIJobAccountingPromptHandler::UIJobAccountingPromptHandler() {}
+#include <vector>
+
+#include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
+#include "DataModelObserverInterfaces.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "ICapabilitiesIntegrator.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+constexpr int kiJaRequired = 1006, kiJaPrompt = 240;
+DM::tagFeatureEnum JaF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+SettingIdentifier JaAny(int i) { return SettingIdentifier(DM::FEAT_ANY, JaF(i)); }
+SettingIdentifier JaIn(const SettingIdentifier& kroContext, int i) { return SettingIdentifier(kroContext, FeatureId(JaF(i))); }
+}  // namespace
+
+UIJobAccountingPromptHandler::UIJobAccountingPromptHandler() = default;
 
 UIJobAccountingPromptHandler::~UIJobAccountingPromptHandler() = default;
 
-void UIJobAccountingPromptHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+void UIJobAccountingPromptHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
+  const SettingsInstanceId koCaps(DM::SETTINGS_CAPABILITIES);
+  ro.RegisterObserver(*this, koCaps, JaAny(kiJaRequired), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                      DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+  ro.RegisterObserver(*this, koCaps, SettingIdentifier(JaF(kiJaRequired)), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+                      DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+  ro.RegisterObserver(*this, koCaps, SettingIdentifier(JaF(kiJaRequired)), FeatureChangeId(DM::FEAT_CHANGE_REQUIRED_CHANGED),
+                      DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+}
 
-void UIJobAccountingPromptHandler::UpdateCurrentSettings(FeatureServices&) {}
+void UIJobAccountingPromptHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m_pSourceDataIntegratorInterfaces = &ro; }
 
-void UIJobAccountingPromptHandler::ProcessNotification(const INotification&, unsigned int) {}
+// The capability registrations stay in force (no withdrawal that would match nothing).
+void UIJobAccountingPromptHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
+  for (int i : {kiJaRequired, kiJaPrompt})
+    ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), JaAny(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+}
+
+void UIJobAccountingPromptHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
+
+bool UIJobAccountingPromptHandler::ExportSettings(AttributeBytesNameSpacesId&, AttributeBytesRawList&) { return false; }
+
+void UIJobAccountingPromptHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpo == nullptr) continue;
+    const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
+    const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
+    if (keInstance == DM::SETTINGS_CAPABILITIES &&
+        kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
+      X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
+      if (m_pSourceDataIntegratorInterfaces != nullptr && kiLeaf == kiJaRequired)
+        m_fAccountingRequiredSupported =
+            m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(SettingIdentifier(JaF(kiJaRequired)), true, true);
+    } else if (keInstance == DM::SETTINGS_CURRENT && m_fAccountingRequiredSupported && m_pFeatureServices != nullptr) {
+      if (kiLeaf == kiJaRequired) syncPromptFromRequired(kpo->GetSettingIdWithContext().GetContextCopy());
+      else if (kiLeaf == kiJaPrompt) syncRequiredFromPrompt(kpo->GetSettingIdWithContext().GetContextCopy());
+    }
+  }
+}
+
+void UIJobAccountingPromptHandler::syncPromptFromRequired(const SettingIdentifier& kroContext) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  const SettingIdentifier koPrompt = JaIn(kroContext, kiJaPrompt);
+  if (po == nullptr || !po->IsFeatureSupported(koPrompt, true)) return;
+  const ListOfValuesRef koList = po->GetListOfValues(JaIn(kroContext, kiJaRequired));
+  bool fColour = false, fFax = false, fMono = false;
+  int iPrompt = 0;
+  for (unsigned int i = 0; i < koList.GetNumItems() && iPrompt == 0; ++i) {
+    switch (static_cast<int>(koList.GetOptionFeature(i).GetValue().GetValueEnum())) {
+      case DM::VAL_UNSPECIFIED:
+      case 10327: iPrompt = 7640; break;
+      case 10328: iPrompt = 7641; break;
+      case 10329: fColour = true; break;
+      case 10330: fFax = true; break;
+      case 11285: fMono = true; break;
+      default: break;
+    }
+  }
+  if (iPrompt == 0) {
+    if (fColour && fFax) iPrompt = 7647;
+    else if (fMono) iPrompt = 11286;
+    else if (fColour) iPrompt = 7644;
+    else if (fFax) iPrompt = 7645;
+  }
+  ValueId oPrompt(static_cast<DM::tagValueEnum>(iPrompt));
+  if (iPrompt == 0) {
+    if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+    m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeatureFromContext(koPrompt).GetDefaultValue(oPrompt,
+                                                                                                                 DM::E_UNSUPPORTED_OK);
+  }
+  OptionFeatureRef o = po->GetOptionFeature(koPrompt);
+  if (o.GetValue() != oPrompt) o.SetValue(oPrompt, true, false);
+}
+
+void UIJobAccountingPromptHandler::syncRequiredFromPrompt(const SettingIdentifier& kroContext) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  std::vector<int> vi;
+  switch (static_cast<int>(po->GetOptionFeature(JaIn(kroContext, kiJaPrompt)).GetValue().GetValueEnum())) {
+    case 7640: vi = {10327}; break;
+    case 7641: vi = {10328}; break;
+    case 7644: vi = {10329}; break;
+    case 7645: vi = {10330}; break;
+    case 7647: vi = {10329, 10330}; break;
+    case 11286: vi = {11285, 10329}; break;
+    default: break;
+  }
+  ListOfValuesRef oList = po->GetListOfValues(JaIn(kroContext, kiJaRequired));
+  for (unsigned int i = oList.GetNumItems(); i > 0; --i) oList.DeleteItem(i - 1);
+  for (int i : vi) oList.CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
+}

@@ -1,16 +1,14 @@
 #pragma once
 // A data source of the user interface, handed to the model by the UI
-// manager. This portion takes part in no phase yet: what it adds to the
-// model comes with its own Parts.
-#include <cstdint>
-
+// manager: keeps for which jobs the device requires accounting codes
+// (job-accounting-required, a list) and when the driver prompts for them
+// (kvnd-dev-accounting-prompt-option) in step both ways, once the
+// capabilities have reported the list supported.
 #include "DataSource.h"
 #include "IObserver.h"
 #include "PanelkitExport.h"
-#include "PlatformTypes.h"
 
-class ProductData;
-class UIEventProcessor;
+class SettingIdentifier;
 
 class PANELKIT_API UIJobAccountingPromptHandler : public DataSource, public IObserver {
  public:
@@ -19,7 +17,20 @@ class PANELKIT_API UIJobAccountingPromptHandler : public DataSource, public IObs
   UIJobAccountingPromptHandler(const UIJobAccountingPromptHandler&) = delete;
   UIJobAccountingPromptHandler& operator=(const UIJobAccountingPromptHandler&) = delete;
 
+  void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
+  bool ExportSettings(AttributeBytesNameSpacesId& roNameSpacesId, AttributeBytesRawList& roRawList) override;
+  void Dump() const override {}
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+  bool isAccountingRequiredSupported() const { return m_fAccountingRequiredSupported; }
+
+ private:
+  void syncPromptFromRequired(const SettingIdentifier& kroContext);
+  void syncRequiredFromPrompt(const SettingIdentifier& kroContext);
+
+  SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
+  FeatureServices* m_pFeatureServices = nullptr;
+  bool m_fAccountingRequiredSupported = false;
 };

@@ -1,11 +1,129 @@
 #include "UIZEVOzeConfirmationSheetHandler.h"
 
-UIZEVOzeConfirmationSheetHandler::UIZEVOzeConfirmationSheetHandler() {}
+#include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
+#include "DataModelObserverInterfaces.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FeatureRef.h"
+#include "ICapabilitiesIntegrator.h"
+#include "ListOfFeaturesRef.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionFeatureRef.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+constexpr int kiZcFax = 332, kiZcSheet = 337, kiZcEmail = 1059, kiZcChoice = 1060;
+DM::tagFeatureEnum ZcF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+ValueId ZcV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
+SettingIdentifier ZcAny(int i) { return SettingIdentifier(DM::FEAT_ANY, ZcF(i)); }
+SettingIdentifier ZcInFax(int i) { return SettingIdentifier(ZcF(kiZcFax), ZcF(i)); }
+int ZcOption(DataModelFeatureServices& ro, int i) {
+  if (!ro.IsFeatureSupported(ZcInFax(i), true)) return DM::VAL_UNSPECIFIED;
+  return static_cast<int>(ro.GetOptionFeature(ZcInFax(i)).GetValue().GetValueEnum());
+}
+void ZcSet(DataModelFeatureServices& ro, int i, int iValue) {
+  OptionFeatureRef o = ro.GetOptionFeature(ZcInFax(i));
+  if (static_cast<int>(o.GetValue().GetValueEnum()) != iValue) o.SetValue(ZcV(iValue), true, false);
+}
+void ZcClear(DataModelFeatureServices& ro, int i) {
+  ro.GetOptionFeature(ZcInFax(i)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+  if (const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(ZcInFax(i))) kapo->SetIsSpecified(false, false);
+}
+}  // namespace
+
+UIZEVOzeConfirmationSheetHandler::UIZEVOzeConfirmationSheetHandler() = default;
 
 UIZEVOzeConfirmationSheetHandler::~UIZEVOzeConfirmationSheetHandler() = default;
 
-void UIZEVOzeConfirmationSheetHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+void UIZEVOzeConfirmationSheetHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
+  for (int i : {kiZcSheet, kiZcEmail})
+    ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), ZcAny(i), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+                        DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+}
 
-void UIZEVOzeConfirmationSheetHandler::UpdateCurrentSettings(FeatureServices&) {}
+void UIZEVOzeConfirmationSheetHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
+  m_pSourceDataIntegratorInterfaces = &ro;
+}
 
-void UIZEVOzeConfirmationSheetHandler::ProcessNotification(const INotification&, unsigned int) {}
+void UIZEVOzeConfirmationSheetHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
+  for (int i : {kiZcSheet, kiZcChoice, kiZcEmail})
+    ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), ZcAny(i), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+}
+
+void UIZEVOzeConfirmationSheetHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
+
+void UIZEVOzeConfirmationSheetHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpo == nullptr) continue;
+    const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
+    const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
+    if (keInstance == DM::SETTINGS_CAPABILITIES) {
+      if (kiLeaf == kiZcSheet && kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED)
+        addConfirmationSheetChoice();
+      continue;
+    }
+    auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+    if (keInstance != DM::SETTINGS_CURRENT || po == nullptr) continue;
+    if (kiLeaf == kiZcSheet) syncChoiceFromJob();
+    else if (kiLeaf == kiZcChoice) syncJobFromChoice();
+    else if (kiLeaf == kiZcEmail && ZcOption(*po, kiZcEmail) == 11049 && po->IsFeatureSupported(ZcInFax(kiZcChoice), true))
+      ZcSet(*po, kiZcChoice, 11052);
+  }
+}
+
+void UIZEVOzeConfirmationSheetHandler::addConfirmationSheetChoice() {
+  // Before the interfaces are stored nothing can be declared.
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  FeatureIdList oChoice;
+  oChoice.AddFeature(FeatureId(ZcF(kiZcChoice)));
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(ZcF(kiZcFax)), oChoice, true);
+  roCaps.AddOptionsCapability(SettingIdentifier(ZcF(kiZcChoice)), {ZcV(11050), ZcV(11051), ZcV(11052)}, true);
+  m_pSourceDataIntegratorInterfaces->GetDefaultSettings().GetOptionFeatureFromContext(ZcInFax(kiZcChoice)).SetValue(ZcV(11051), true,
+                                                                                                                     false);
+}
+
+void UIZEVOzeConfirmationSheetHandler::syncChoiceFromJob() {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr || !po->IsFeatureSupported(ZcInFax(kiZcChoice), true)) return;
+  switch (ZcOption(*po, kiZcSheet)) {
+    case 8220: ZcSet(*po, kiZcChoice, 11050); break;
+    case 8221: ZcSet(*po, kiZcChoice, 11051); break;
+    case 11028: ZcSet(*po, kiZcChoice, 11052); break;
+    default: break;
+  }
+}
+
+void UIZEVOzeConfirmationSheetHandler::syncJobFromChoice() {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  const bool kfEmail = po->IsFeatureSupported(ZcInFax(kiZcEmail), true);
+  switch (ZcOption(*po, kiZcChoice)) {
+    case 11050:
+    case 11051:
+      ZcSet(*po, kiZcSheet, ZcOption(*po, kiZcChoice) == 11050 ? 8220 : 8221);
+      if (kfEmail) ZcClear(*po, kiZcEmail);
+      break;
+    case 11052:
+      if (kfEmail) {
+        ZcSet(*po, kiZcEmail, 11049);
+        ZcClear(*po, kiZcSheet);
+      } else {
+        ZcSet(*po, kiZcSheet, 11028);
+      }
+      break;
+    default: break;
+  }
+}

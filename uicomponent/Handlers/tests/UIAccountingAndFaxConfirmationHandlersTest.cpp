@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../../../testsupport/RecordedReports.h"
+#include "HandlerTestModel.h"
+#include "ListOfValuesRef.h"
+#include "UIJobAccountingPromptHandler.h"
+#include "UIZEVOzeConfirmationSheetHandler.h"
+
+using namespace handlertest;
+
+namespace {
+
+void AccountingFacts(SourceDataIntegratorInterfaces& ro) {
+  Supported(ro, u"", {u"job-accounting-required", u"kvnd-dev-accounting-prompt-option"});
+  NumOptions(ro, u"job-accounting-required", {10327, 10328, 10329, 10330, 11285}, 0);
+  NumOptions(ro, u"kvnd-dev-accounting-prompt-option", {7640, 7641, 7644, 7645, 7647, 11286}, 7641);
+}
+
+void SetItems(DataModelManager& ro, const std::vector<int>& kvi) {
+  // One edit, as the sheet makes it; one change at least, also when the
+  // list ends empty.
+  ro.BeginMassSet();
+  ListOfValuesRef o = ro.GetListOfValues(Path(u"job-accounting-required"));
+  o.CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(10330)), true, false);
+  for (unsigned int i = o.GetNumItems(); i > 0; --i) o.DeleteItem(i - 1);
+  for (int i : kvi) o.CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
+  ro.EndMassSet();
+}
+
+std::vector<int> Items(DataModelManager& ro) {
+  std::vector<int> v;
+  const ListOfValuesRef ko = ro.GetListOfValues(Path(u"job-accounting-required"));
+  for (unsigned int i = 0; i < ko.GetNumItems(); ++i) v.push_back(Num(ko.GetOptionFeature(i).GetValue()));
+  return v;
+}
+
+}  // namespace
+
+TEST(UIJobAccountingPromptHandler, TheRequiredListChoosesThePrompt) {
+  const struct {
+    std::vector<int> viItems;
+    int iPrompt;
+  } kaCases[] = {
+      {{10329, 11285}, 11286}, {{10330, 11285}, 11286}, {{10329, 10327}, 7640}, {{10329, 10330}, 7647},
+      {{10330}, 7645},         {{10329}, 7644},         {{10328, 10329}, 7641}, {{}, 7641},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.viItems.size());
+    HandlerModel o;
+    UIJobAccountingPromptHandler oHandler;
+    DataModelManager& ro = o.Build(AccountingFacts, {&oHandler});
+    ASSERT_TRUE(oHandler.isAccountingRequiredSupported());
+    o.SetOptionNum(u"kvnd-dev-accounting-prompt-option", 7640);
+    SetItems(ro, k.viItems);
+    EXPECT_EQ(o.Option(u"kvnd-dev-accounting-prompt-option"), k.iPrompt);
+  }
+}
+
+TEST(UIJobAccountingPromptHandler, ThePromptRebuildsTheRequiredList) {
+  const struct {
+    int iPrompt;
+    std::vector<int> viItems;
+  } kaCases[] = {{7647, {10329, 10330}}, {11286, {11285, 10329}}, {7640, {10327}}, {7641, {10328}}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iPrompt);
+    HandlerModel o;
+    UIJobAccountingPromptHandler oHandler;
+    DataModelManager& ro = o.Build(AccountingFacts, {&oHandler});
+    o.SetOptionNum(u"kvnd-dev-accounting-prompt-option", k.iPrompt == 7641 ? 7640 : 7641);
+    o.SetOptionNum(u"kvnd-dev-accounting-prompt-option", k.iPrompt);
+    EXPECT_EQ(Items(ro), k.viItems);
+  }
+}
+
+TEST(UIJobAccountingPromptHandler, ASupportChangeBeforeTheIntegrationIsReportedAndNotActedOn) {
+  recordedreports::ClearReports();
+  UIJobAccountingPromptHandler oHandler;
+  oHandler.ProcessNotification(
+      CurrentChanges({u"job-accounting-required"}, DM::SETTINGS_CAPABILITIES, DM::FEAT_CHANGE_SUPPORTED_CHANGED), 0);
+  EXPECT_EQ(recordedreports::CountReports(u"0 != m_pSourceDataIntegratorInterfaces"), 1u);
+  EXPECT_FALSE(oHandler.isAccountingRequiredSupported());
+}
+
+namespace {
+
+void FaxFacts(SourceDataIntegratorInterfaces& ro, bool fEmail) {
+  Supported(ro, u"", {u"fax-out-col"});
+  if (fEmail)
+    Supported(ro, u"fax-out-col", {u"confirmation-sheet", u"notification-email-confirmation"});
+  else
+    Supported(ro, u"fax-out-col", {u"confirmation-sheet"});
+  NumOptions(ro, u"fax-out-col/confirmation-sheet", {8220, 8221, 11028}, 8220);
+  if (fEmail) NumOptions(ro, u"fax-out-col/notification-email-confirmation", {11049}, 0);
+}
+
+}  // namespace
+
+TEST(UIZEVOzeConfirmationSheetHandler, TheChoiceSetsTheConfirmationFeatures) {
+  const struct {
+    bool fEmail;
+    int iChoice;
+    int iSheet;  // 5001: unspecified
+    bool fSheetSpecified;
+    int iEmail;
+  } kaCases[] = {
+      {true, 11052, 5001, false, 11049}, {false, 11052, 11028, true, 0},
+      {true, 11051, 8221, true, 5001},   {true, 11050, 8220, true, 5001},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(::testing::Message() << k.fEmail << " " << k.iChoice);
+    HandlerModel o;
+    UIZEVOzeConfirmationSheetHandler oHandler;
+    const bool kfEmail = k.fEmail;
+    o.Build([kfEmail](SourceDataIntegratorInterfaces& ro) { FaxFacts(ro, kfEmail); }, {&oHandler});
+    ASSERT_TRUE(o.Supports(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet"));
+    if (k.iChoice == 11051) o.SetOptionNum(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet", 11050);
+    o.SetOptionNum(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet", k.iChoice);
+    EXPECT_EQ(o.Option(u"fax-out-col/confirmation-sheet"), k.iSheet);
+    EXPECT_EQ(o.Specified(u"fax-out-col/confirmation-sheet"), k.fSheetSpecified);
+    if (k.iEmail != 0) {
+      EXPECT_EQ(o.Option(u"fax-out-col/notification-email-confirmation"), k.iEmail);
+    }
+  }
+}
+
+TEST(UIZEVOzeConfirmationSheetHandler, TheJobFeaturesSetTheChoice) {
+  HandlerModel o;
+  UIZEVOzeConfirmationSheetHandler oHandler;
+  o.Build([](SourceDataIntegratorInterfaces& ro) { FaxFacts(ro, true); }, {&oHandler});
+  o.SetOptionNum(u"fax-out-col/confirmation-sheet", 8221);
+  EXPECT_EQ(o.Option(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet"), 11051);
+  o.SetOptionNum(u"fax-out-col/notification-email-confirmation", 11049);
+  EXPECT_EQ(o.Option(u"fax-out-col/kvnd-ui-zevoze-confirmation-sheet"), 11052);
+}

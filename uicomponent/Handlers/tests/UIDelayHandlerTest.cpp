@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "CXString.h"
+#include "DateTimeFeatureRef.h"
+#include "HandlerTestModel.h"
+#include "PlatformTime.h"
+#include "PlatformVersion.h"
+#include "StringFeatureRef.h"
+#include "UIDelayHandler.h"
+#include "UtcTime.h"
+
+using namespace handlertest;
+
+namespace {
+
+// The job and the fax hold-until times; the clock at 2024-03-15 10:00 UTC,
+// local time UTC, the user's clock 12-hour or 24-hour.
+class DelayModel {
+ public:
+  explicit DelayModel(bool f24) : m_oClockScope(m_oClock) {
+    const char* kpszZone = std::getenv("TZ");
+    m_fHadZone = kpszZone != nullptr;
+    if (m_fHadZone) m_sZone = kpszZone;
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const SYSTEMTIME kst{2024, 3, 0, 15, 10, 0, 0, 0};
+    m_oClock.SetSystemTime(kst);
+    plat::SetLocaleInfoForTesting(LOCALE_ITIME, f24 ? u"1" : u"0");
+    m_o.Build(
+        [](SourceDataIntegratorInterfaces& ro) {
+          Supported(ro, u"", {u"job-hold-until-time", u"fax-out-col"});
+          Supported(ro, u"fax-out-col", {u"job-hold-until-time"});
+        },
+        {&m_oHandler});
+  }
+  ~DelayModel() {
+    m_fHadZone ? setenv("TZ", m_sZone.c_str(), 1) : unsetenv("TZ");
+    tzset();
+    plat::ResetLocaleInfoForTesting();
+  }
+  DelayModel(const DelayModel&) = delete;
+  DelayModel& operator=(const DelayModel&) = delete;
+
+  DataModelManager& R() { return m_o.Model(); }
+  HandlerModel& M() { return m_o; }
+  UIDelayHandler& H() { return m_oHandler; }
+  std::u16string Text(const std::u16string& ks) {
+    CXString cs;
+    R().GetStringFeature(Path(ks)).GetValue(cs, DM::E_UNSUPPORTED_OK);
+    return std::u16string(cs.GetLpcwstr());
+  }
+  void SetText(const std::u16string& ks, const char16_t* psz) { R().GetStringFeature(Path(ks)).SetValue(CXString(psz)); }
+  // The hold time as local day, hour and minute; false when unspecified.
+  bool Time(const std::u16string& ks, int& riDay, int& riHour, int& riMinute) {
+    UtcTime o;
+    if (!R().GetDateTimeFeature(Path(ks)).GetValue(o, DM::E_UNSUPPORTED_OK)) return false;
+    const struct tm ktm = o.GetTimeInCurrentTimeZone();
+    riDay = ktm.tm_mday;
+    riHour = ktm.tm_hour;
+    riMinute = ktm.tm_min;
+    return true;
+  }
+
+ private:
+  plat::FakeClock m_oClock;
+  plat::ScopedClockForTesting m_oClockScope;
+  bool m_fHadZone = false;
+  std::string m_sZone;
+  UIDelayHandler m_oHandler;
+  HandlerModel m_o;
+};
+
+}  // namespace
+
+TEST(UIDelayHandler, TheHoldTimeShowsOnTheUsersClock) {
+  const struct {
+    bool f24;
+    const char16_t* pszTime;
+    const char16_t* pszHour;
+    const char16_t* pszMinute;
+    int iHalf;
+  } kaCases[] = {
+      {false, u"2024-03-15T00:05:00Z", u"12", u"05", 10580}, {false, u"2024-03-15T12:30:00Z", u"12", u"30", 10581},
+      {false, u"2024-03-15T23:59:00Z", u"11", u"59", 10581}, {true, u"2024-03-15T00:05:00Z", u"00", u"05", 10580},
+      {true, u"2024-03-15T13:00:00Z", u"13", u"00", 10581},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(::testing::Message() << k.f24 << " " << std::string(k.pszTime, k.pszTime + 16).c_str());
+    DelayModel o(k.f24);
+    ASSERT_TRUE(o.H().areJobDelayFeaturesEstablished());
+    o.R().GetDateTimeFeature(Path(u"job-hold-until-time")).SetValue(UtcTime(CXString(k.pszTime)));
+    EXPECT_EQ(o.Text(u"kvnd-priv-ui-delay-hour"), k.pszHour);
+    EXPECT_EQ(o.Text(u"kvnd-priv-ui-delay-minute"), k.pszMinute);
+    EXPECT_EQ(o.M().Option(u"kvnd-priv-ui-delay-am-pm"), k.iHalf);
+  }
+}
+
+TEST(UIDelayHandler, TheInterfaceTimeSetsTheHoldTimeWithinTheNextDay) {
+  const struct {
+    bool f24;
+    const char16_t* pszHour;
+    const char16_t* pszMinute;
+    int iHalf;
+    bool fSpecified;  // false: the hold time becomes unspecified
+    int iDay, iHour, iMinute;
+  } kaCases[] = {
+      {false, u"12", u"30", 10580, true, 16, 0, 30},  // past today: tomorrow
+      {false, u"11", u"15", 10581, true, 15, 23, 15},
+      {false, u"12", u"30", 10581, true, 15, 12, 30},
+      {true, u"13", u"00", 10580, true, 15, 13, 0},
+      {true, u"09", u"59", 10580, true, 16, 9, 59},
+      // Out of range or no number: missing, never a day later.
+      {true, u"25", u"00", 10580, false, 0, 0, 0},
+      {false, u"13", u"00", 10581, true, 15, 13, 0},  // 13 after the 12-hour rule is in the day
+      {true, u"10", u"60", 10580, false, 0, 0, 0},
+      {true, u"ab", u"00", 10580, false, 0, 0, 0},
+      {true, u"-1", u"00", 10580, false, 0, 0, 0},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(::testing::Message() << k.f24 << " " << std::string(k.pszHour, k.pszHour + 2).c_str());
+    DelayModel o(k.f24);
+    // A time first, so that every case changes it.
+    o.R().GetDateTimeFeature(Path(u"job-hold-until-time")).SetValue(UtcTime(CXString(u"2024-03-15T11:11:00Z")));
+    o.R().BeginMassSet();
+    o.SetText(u"kvnd-priv-ui-delay-hour", k.pszHour);
+    o.SetText(u"kvnd-priv-ui-delay-minute", k.pszMinute);
+    o.M().SetOptionNum(u"kvnd-priv-ui-delay-am-pm", k.iHalf);
+    o.R().EndMassSet();
+    int iDay = 0, iHour = 0, iMinute = 0;
+    ASSERT_EQ(o.Time(u"job-hold-until-time", iDay, iHour, iMinute), k.fSpecified);
+    if (!k.fSpecified) continue;
+    EXPECT_EQ(iDay, k.iDay);
+    EXPECT_EQ(iHour, k.iHour);
+    EXPECT_EQ(iMinute, k.iMinute);
+  }
+}
+
+TEST(UIDelayHandler, ClearingTheMinuteMakesTheHoldTimeUnspecified) {
+  DelayModel o(true);
+  o.R().GetDateTimeFeature(Path(u"job-hold-until-time")).SetValue(UtcTime(CXString(u"2024-03-15T18:20:00Z")));
+  int iDay = 0, iHour = 0, iMinute = 0;
+  ASSERT_TRUE(o.Time(u"job-hold-until-time", iDay, iHour, iMinute));
+  o.SetText(u"kvnd-priv-ui-delay-minute", u"");
+  EXPECT_FALSE(o.Time(u"job-hold-until-time", iDay, iHour, iMinute));
+}
+
+TEST(UIDelayHandler, FaxSendNowClearsTheFaxTimeAndSendAtSetsIt) {
+  DelayModel o(true);
+  ASSERT_TRUE(o.H().areFaxDelayFeaturesEstablished());
+  o.R().BeginMassSet();
+  o.SetText(u"fax-out-col/kvnd-priv-ui-delay-hour", u"20");
+  o.SetText(u"fax-out-col/kvnd-priv-ui-delay-minute", u"45");
+  o.M().SetOptionNum(u"fax-out-col/kvnd-priv-ui-delay-am-pm", 10581);
+  o.M().SetOptionNum(u"fax-out-col/kvnd-priv-ui-fax-send", 10583);
+  o.R().EndMassSet();
+  int iDay = 0, iHour = 0, iMinute = 0;
+  ASSERT_TRUE(o.Time(u"fax-out-col/job-hold-until-time", iDay, iHour, iMinute));
+  EXPECT_EQ(iHour, 20);
+  EXPECT_EQ(iMinute, 45);
+  o.M().SetOptionNum(u"fax-out-col/kvnd-priv-ui-fax-send", 10582);
+  EXPECT_FALSE(o.Time(u"fax-out-col/job-hold-until-time", iDay, iHour, iMinute));
+}
