@@ -12,7 +12,10 @@
 #include "DataModelManager.h"
 #include "DownloadModelTestSupport.h"
 #include "LoopbackHttpServer.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
 #include "PeerProgram.h"
+#include "RecordedReports.h"
 #include "SnmpdPeer.h"
 #include "TestPrinter.h"
 
@@ -331,6 +334,64 @@ TEST_F(DeviceInterfaceTest, TheLinksNameTheDeviceTheBrandingAndTheLanguage) {
     EXPECT_EQ(kr.pszSupportPath != nullptr ? kstrBase + kr.pszSupportPath : u"", fnString(u"web-link-support"));
     EXPECT_EQ(kstrBase + u"/sharedsavedjobs.html", fnString(u"web-link-saved-jobs"));
     EXPECT_EQ(u"http://reg/" + kstrCodes, fnString(u"web-link-registration"));
+  }
+}
+
+TEST_F(DeviceInterfaceTest, AnUnknownDeviceDisconnectsADeviceWithDataAndTheSpeedComesFromTheProduct) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(kszInterfaceMib, m_oWeb.Port()));
+  const struct {
+    const char16_t* pszMapData;
+    int iState;
+    const char16_t* pszBefore;
+    const char16_t* pszAfter;
+    int cFailedEvents;
+    int iSpeed;
+  } kaCases[] = {
+      {u"PRINTERLANG=pscript;RATEDSPEED=45;", 0, u"device-connection-connected-with-data",
+       u"device-connection-connected-with-data", 0, 45},
+      {u"PRINTERLANG=pscript;RATEDSPEED=45;", 0, u"device-connection-none", u"device-connection-connected", 0, 45},
+      {u"PRINTERLANG=pcl6;RATEDSPEED=30;", 1, u"device-connection-connected-with-data",
+       u"device-connection-disconnected", 1, 30},
+      {u"PRINTERLANG=pcl6;", 1, u"device-connection-connected", u"device-connection-connected", 1, 0},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(std::string(CXString(kr.pszMapData).GetAsMultiByte(0).data()) + " " +
+                 CXString(kr.pszBefore).GetAsMultiByte(0).data());
+    recordedreports::ClearReports();
+    MakeDeviceProduct(u"TST", kr.pszMapData);
+    auto apo = Make(DeviceInterface::BIDI_ENABLED_ONCE, kszInterfaceDevice, 0);
+    ASSERT_EQ(kr.iState, apo->GetDeviceModelCheckState());
+    dlmodel::TableSource oTable({{{u"kvnd-device-connection"},
+                                  {u"device-connection-none", u"device-connection-connected",
+                                   u"device-connection-connected-with-data", u"device-connection-disconnected"}},
+                                 {{u"kvnd-device-printrateunit"}, {u"pages-per-min"}}});
+    DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader, nullptr, false,
+                            false);
+    std::vector<DataSource*> vpo{&m_oSource, apo.get(), &oTable};
+    oModel.PopulateFromSourceData(vpo, false);
+    DataModelFeatureServices& roServices = dlmodel::Services(oModel);
+    dlmodel::EventCounter oFailed;
+    roServices.RegisterObserver(oFailed, EventId(static_cast<DataModelIds::EventEnum>(21053)),
+                                DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
+    roServices.GetOptionFeature(dlmodel::Path({u"kvnd-device-connection"}))
+        .SetValue(dlmodel::V(u"kvnd-device-connection", kr.pszBefore), true, false);
+    recordedreports::ClearReports();
+    apo->UpdateCurrentSettings(oModel.GetFeatureServices());
+    EXPECT_EQ(kr.pszAfter, dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-device-connection"})));
+    EXPECT_EQ(kr.cFailedEvents, oFailed.m_c);
+    int iRate = -1, iPpm = -1;
+    ListOfFeaturesRef oRoot = roServices.GetFeatures();
+    oRoot.GetIntegerFeature(FeatureId(CXString(u"kvnd-device-printrate"))).GetValue(iRate, DataModelIds::E_UNSUPPORTED_OK);
+    oRoot.GetIntegerFeature(FeatureId(CXString(u"kvnd-device-printrateppm"))).GetValue(iPpm, DataModelIds::E_UNSUPPORTED_OK);
+    EXPECT_EQ(kr.iSpeed, iRate);
+    EXPECT_EQ(kr.iSpeed, iPpm);
+    EXPECT_EQ(kr.iSpeed == 0 ? 1u : 0u,
+              recordedreports::CountReports(
+                  u"ProductData::GetRatedSpeed() failed.  Rated speed must be specified in the product data."));
+    roServices.UnregisterObserver(oFailed, EventId(static_cast<DataModelIds::EventEnum>(21053)),
+                                  DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
   }
 }
 
