@@ -92,10 +92,11 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   bool GetStockLibraryDataFromDevice(CXString& rcsTargetPath);
 
   enum _PaperCatalogAnswer : int { PCA_NOT_AN_ANSWER = 0, PCA_NO_CATALOG = 1, PCA_CATALOG = 2 };
-  // The cut of an answer: with PCA_CATALOG the file's bytes (the catalog
-  // element verbatim inside the document frame), else rbufFile is empty. A
-  // closing tag only before the opening one is no catalog.
-  static _PaperCatalogAnswer BuildPaperCatalogFile(const ByteBuffer& krbufAnswer, ByteBuffer& rbufFile);
+  // The cut of an answer, in place: with PCA_CATALOG the buffer holds the
+  // file's bytes (the catalog element verbatim inside the document frame),
+  // else it is left as it was. A closing tag only before the opening one is
+  // no catalog.
+  static _PaperCatalogAnswer BuildPaperCatalogFile(ByteBuffer& rbufAnswer);
   // The fetcher's command line, every argument quoted by the platform's
   // rule; empty when the address is neither an IP address (brackets
   // allowed) nor a host name of letters, digits, "-" and ".".

@@ -28,6 +28,8 @@ namespace {
 
 constexpr int32_t kiEventObtainZevozeRegistryValues = 21052;
 constexpr int32_t kiEventBidiAttemptsFailed = 21053;
+constexpr int32_t kiBrandingGlinterSmart = 9830;
+constexpr int32_t kiBrandingKelvarine = 9831;
 
 SettingIdentifier CurSetting(const char16_t* psz) { return SettingIdentifier(FeatureId(CXString(psz))); }
 SettingIdentifier CurPath(const char16_t* psz1, const char16_t* psz2, const char16_t* psz3) {
@@ -96,9 +98,10 @@ void DeviceInterface::UpdateCurrentSettings(FeatureServices& roFeatureServices) 
       ValueId oBranding;
       roServices.GetOptionFeature(CurSetting(u"web-link-support-branding")).GetValue(oBranding, DM::E_UNSUPPORTED_OK);
       CXString csLink;
-      if (oBranding == CurValue(u"web-link-support-branding", u"glinter-smart"))
+      // By number: the second branding's keyword differs between sources.
+      if (oBranding.GetValueEnum() == kiBrandingGlinterSmart)
         csLink = CXString::FormatString(u"http://%s/ordan_upr_tech_post", kcsWrapped.GetLpcwstr());
-      else if (oBranding == CurValue(u"web-link-support-branding", u"kelvarine"))
+      else if (oBranding.GetValueEnum() == kiBrandingKelvarine)
         csLink = CXString::FormatString(u"http://%s/support/ma", kcsWrapped.GetLpcwstr());
       fnSetLink(u"web-link-support", csLink);
     }

@@ -1,6 +1,9 @@
 // What the device interface fetches for other parts of the driver: the
 // directory-server and LAN fax values, the paper catalog file and the stock
 // library file (through the maker's fetcher program).
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +33,15 @@ constexpr std::string_view kszvCatalogHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><dvcf version=\"2.0\" qtsy-version=\"2.07\" "
     "xml:lang=\"en-us\"><current-settings>";
 constexpr std::string_view kszvCatalogTail = "</current-settings></dvcf>";
+
+// The first occurrence at or after the start; long answers are searched
+// with a skip table rather than character by character.
+size_t FindMarker(std::string_view kszvText, std::string_view kszvMarker, size_t iStart = 0) {
+  if (iStart > kszvText.size()) return std::string_view::npos;
+  const auto kitFound = std::search(kszvText.begin() + iStart, kszvText.end(),
+                                    std::boyer_moore_horspool_searcher(kszvMarker.begin(), kszvMarker.end()));
+  return kitFound == kszvText.end() ? std::string_view::npos : static_cast<size_t>(kitFound - kszvText.begin());
+}
 
 CXString& StockFetchFolderForTesting() {
   static CXString s_cs;
@@ -88,21 +100,23 @@ void DeviceInterface::UpdateZEVOzeRegistryInfo() {
   for (const auto& kr : kaStrings) oStorage.SetStringValue(pszSection, kr.first, *kr.second);
 }
 
-DeviceInterface::_PaperCatalogAnswer DeviceInterface::BuildPaperCatalogFile(const ByteBuffer& krbufAnswer,
-                                                                            ByteBuffer& rbufFile) {
-  rbufFile.clear();
+DeviceInterface::_PaperCatalogAnswer DeviceInterface::BuildPaperCatalogFile(ByteBuffer& rbufAnswer) {
   // The markers are ASCII: found in the bytes as in their ANSI text, and
-  // the catalog is copied byte for byte.
-  const std::string_view kszvAnswer(reinterpret_cast<const char*>(krbufAnswer.data()), krbufAnswer.size());
-  if (kszvAnswer.find(kszvAttributeAnswer) == std::string_view::npos) return PCA_NOT_AN_ANSWER;
-  const size_t kiOpen = kszvAnswer.find(kszvCatalogOpen);
+  // the catalog is kept byte for byte, in the answer's own storage.
+  const std::string_view kszvAnswer(reinterpret_cast<const char*>(rbufAnswer.data()), rbufAnswer.size());
+  if (FindMarker(kszvAnswer, kszvAttributeAnswer) == std::string_view::npos) return PCA_NOT_AN_ANSWER;
+  const size_t kiOpen = FindMarker(kszvAnswer, kszvCatalogOpen);
   if (kiOpen == std::string_view::npos) return PCA_NO_CATALOG;
-  const size_t kiClose = kszvAnswer.find(kszvCatalogClose, kiOpen);
+  const size_t kiClose = FindMarker(kszvAnswer, kszvCatalogClose, kiOpen);
   if (kiClose == std::string_view::npos) return PCA_NO_CATALOG;
-  const std::string_view kszvCatalog = kszvAnswer.substr(kiOpen, kiClose + kszvCatalogClose.size() - kiOpen);
-  rbufFile.reserve(kszvCatalogHead.size() + kszvCatalog.size() + kszvCatalogTail.size());
-  for (std::string_view kszv : {kszvCatalogHead, kszvCatalog, kszvCatalogTail})
-    rbufFile.insert(rbufFile.end(), kszv.begin(), kszv.end());
+  const size_t kcbCatalog = kiClose + kszvCatalogClose.size() - kiOpen;
+  const size_t kcbFile = kszvCatalogHead.size() + kcbCatalog + kszvCatalogTail.size();
+  if (rbufAnswer.size() < kcbFile) rbufAnswer.resize(kcbFile);
+  BYTE* pb = rbufAnswer.data();
+  std::memmove(pb + kszvCatalogHead.size(), pb + kiOpen, kcbCatalog);
+  std::memcpy(pb, kszvCatalogHead.data(), kszvCatalogHead.size());
+  std::memcpy(pb + kszvCatalogHead.size() + kcbCatalog, kszvCatalogTail.data(), kszvCatalogTail.size());
+  rbufAnswer.resize(kcbFile);
   return PCA_CATALOG;
 }
 
@@ -116,12 +130,11 @@ bool DeviceInterface::GetPaperCatalogFromDevice(CXString& rcsTargetPath) {
                                                                       CXString(u"media-col-database"));
     ByteBuffer bufAnswer;
     if (QlnkRequest::Send(hNeverSet, false, m_sPort, csPath, bufAnswer)) {
-      ByteBuffer bufFile;
-      const _PaperCatalogAnswer keAnswer = BuildPaperCatalogFile(bufAnswer, bufFile);
+      const _PaperCatalogAnswer keAnswer = BuildPaperCatalogFile(bufAnswer);
       if (keAnswer != PCA_NOT_AN_ANSWER) {
         DeleteFileW(rcsTargetPath.GetLpcwstr());
         if (keAnswer == PCA_CATALOG)
-          SimpleFile(rcsTargetPath, SimpleFile::CEM_AS_STORED).WriteTheFile(bufFile, SimpleFile::FAA_LEAVE_ATTRIBUTES);
+          SimpleFile(rcsTargetPath, SimpleFile::CEM_AS_STORED).WriteTheFile(bufAnswer, SimpleFile::FAA_LEAVE_ATTRIBUTES);
         fResult = true;
       }
     }

@@ -102,6 +102,7 @@ TEST_F(DeviceInterfaceDeviceFilesTest, TheCatalogIsCutFromAnAttributeAnswerOnly)
   const struct {
     std::string strAnswer;
     DeviceInterface::_PaperCatalogAnswer eAnswer;
+    std::string strCatalog = kszCatalog;
   } kaCases[] = {
       {"", DeviceInterface::PCA_NOT_AN_ANSWER},
       {"<html>" + kstrCatalog, DeviceInterface::PCA_NOT_AN_ANSWER},
@@ -111,21 +112,24 @@ TEST_F(DeviceInterfaceDeviceFilesTest, TheCatalogIsCutFromAnAttributeAnswerOnly)
       {kstrResponse + "</media-col-database><media-col-database>", DeviceInterface::PCA_NO_CATALOG},
       {kstrResponse + "x" + kstrCatalog + "</GetPrinterElementsResponse>", DeviceInterface::PCA_CATALOG},
       {kstrCatalog + kstrResponse, DeviceInterface::PCA_CATALOG},
+      // A catalog shorter than the frame grows the buffer.
+      {kstrResponse + "<media-col-database/></media-col-database>", DeviceInterface::PCA_CATALOG,
+       "<media-col-database/></media-col-database>"},
   };
   for (const auto& kr : kaCases) {
     SCOPED_TRACE(kr.strAnswer);
-    ByteBuffer bufAnswer, bufFile;
-    bufAnswer.assign(kr.strAnswer.begin(), kr.strAnswer.end());
-    EXPECT_EQ(kr.eAnswer, DeviceInterface::BuildPaperCatalogFile(bufAnswer, bufFile));
+    ByteBuffer bufFile;
+    bufFile.assign(kr.strAnswer.begin(), kr.strAnswer.end());
+    EXPECT_EQ(kr.eAnswer, DeviceInterface::BuildPaperCatalogFile(bufFile));
     if (kr.eAnswer != DeviceInterface::PCA_CATALOG) {
-      EXPECT_TRUE(bufFile.empty());
+      EXPECT_EQ(kr.strAnswer, biditest::Text(bufFile));
       continue;
     }
     const std::string kstrFile = biditest::Text(bufFile);
     EXPECT_EQ(0u, kstrFile.find("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><dvcf version=\"2.0\" "
                                 "qtsy-version=\"2.07\" xml:lang=\"en-us\"><current-settings>"));
-    EXPECT_NE(std::string::npos, kstrFile.find("<current-settings>" + kstrCatalog + "</current-settings></dvcf>"));
-    EXPECT_EQ('>', kstrFile.back());
+    EXPECT_NE(std::string::npos, kstrFile.find("<current-settings>" + kr.strCatalog + "</current-settings></dvcf>"));
+    EXPECT_EQ(kstrFile.size(), kstrFile.find("</dvcf>") + 7);
   }
 }
 

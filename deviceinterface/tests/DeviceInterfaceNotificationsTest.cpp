@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BidiTestSupport.h"
+#include "BooleanFeatureRef.h"
 #include "DataModelManager.h"
 #include "DeviceInterface.h"
 #include "DeviceInterfaceTestAccess.h"
@@ -42,7 +43,8 @@ class NotifTestSource : public DataSource {
     for (const char16_t* psz :
          {u"kvnd-device-bidi-refresh-rate", u"kvnd-tab-image-margin-shift", u"kvnd-tab-image-shift-units",
           u"kvnd-priv-ui-bypass-tab-margin", u"kvnd-ad-color-access-control", u"kvnd-ad-color-group-list",
-          u"kvnd-privileged-color-print", u"kvnd-device-optional-memory", u"installable-options-actual-col"})
+          u"kvnd-privileged-color-print", u"kvnd-device-optional-memory", u"installable-options-actual-col",
+          u"color-supported", u"kvnd-ms-color-mode", u"color-effects-type"})
       oTop.AddFeature(F(psz));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oTop, true);
     FeatureIdList oOptions;
@@ -57,6 +59,9 @@ class NotifTestSource : public DataSource {
                          std::initializer_list<const char16_t*> il) {
       roCaps.AddOptionsCapability(kro, dlmodel::Values(pszFeature, il), false);
     };
+    fnOptions(Path({u"kvnd-ms-color-mode"}), u"kvnd-ms-color-mode", {u"color", u"monochrome-grayscale"});
+    fnOptions(Path({u"color-effects-type"}), u"color-effects-type", {u"color", u"monochrome-grayscale"});
+    ro.GetDefaultSettings().GetBooleanFeatureFromContext(Path({u"color-supported"})).SetValue(true);
     fnOptions(Path({u"kvnd-tab-image-shift-units"}), u"kvnd-tab-image-shift-units",
               {u"drv-units-inches", u"drv-units-millimeters"});
     fnOptions(Path({u"kvnd-priv-ui-bypass-tab-margin"}), u"kvnd-priv-ui-bypass-tab-margin",
@@ -74,8 +79,8 @@ class NotifTestSource : public DataSource {
 
 class DeviceInterfaceNotificationsTest : public biditest::BidiTest {
  protected:
-  void Build() {
-    MakeProduct(u"TST", u"PRINTERLANG=pscript;");
+  void Build(const std::u16string& krstrMapData = u"PRINTERLANG=pscript;") {
+    MakeProduct(u"TST", krstrMapData);
     CXString csName(u"Bidi Printer"), csPort;
     m_apoInterface = std::make_unique<DeviceInterface>(csName, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 2,
                                                        m_apoProduct.get(), nullptr, CXString(), CXString(), false);
@@ -192,6 +197,19 @@ TEST_F(DeviceInterfaceNotificationsTest, AnEventReachesItsRuleOnlyWhenItIsNotIns
   EXPECT_TRUE(std::filesystem::exists(koHost));
   m_apoInterface->ProcessNotification(koEvent, DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   EXPECT_FALSE(std::filesystem::exists(koHost));
+}
+
+TEST_F(DeviceInterfaceNotificationsTest, TheHeldJobDefaultsToAPinWhenTheOptionsChangeAndNoneIsSet) {
+  Build();
+  const std::initializer_list<const char16_t*> kilHold = {u"installable-options-actual-col",
+                                                          u"installable-hold-for-authentication-actual"};
+  S().GetOptionFeature(Path(kilHold)).SetIsSpecified(false, false);
+  Deliver(DM::SETTINGS_CURRENT, Path({u"installable-options-actual-col"}));
+  EXPECT_EQ(u"pin", dlmodel::OptionOf(*m_apoModel, Path(kilHold)));
+  EXPECT_TRUE(S().GetOptionFeature(Path(kilHold)).IsSpecified());
+  SetOption(kilHold, u"user-id");
+  Deliver(DM::SETTINGS_CURRENT, Path({u"installable-options-actual-col"}));
+  EXPECT_EQ(u"user-id", dlmodel::OptionOf(*m_apoModel, Path(kilHold)));
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include "DataModelManager.h"
 #include "DownloadModelTestSupport.h"
 #include "LoopbackHttpServer.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
 #include "PeerProgram.h"
+#include "RecordedReports.h"
 #include "SnmpdPeer.h"
 #include "TestPrinter.h"
 
@@ -254,6 +257,141 @@ TEST_F(DeviceInterfaceTest, TheModelCheckDecidesTheConnectionInTheModel) {
     std::vector<DataSource*> vpo{&m_oSource, apo.get()};
     oModel.PopulateFromSourceData(vpo, false);
     EXPECT_EQ(c.pszConnection, dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-device-connection"})));
+  }
+}
+
+TEST_F(DeviceInterfaceTest, AModelOnALoopbackDeviceEndsConnectedWithTheDevicesData) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(kszInterfaceMib, m_oWeb.Port()));
+  MakeDeviceProduct(u"TST", u"PRINTERLANG=pscript;");
+  dlmodel::TableSource oTable({{{u"kvnd-device-connection"},
+                                {u"device-connection-none", u"device-connection-connected",
+                                 u"device-connection-connected-with-data", u"device-connection-disconnected"}}});
+  // No status groups asked (flags 0): the status walk needs no tables of the agent.
+  auto apo = Make(DeviceInterface::BIDI_ENABLED, kszInterfaceDevice, 0);
+  ASSERT_EQ(0, apo->GetDeviceModelCheckState());
+  DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader, nullptr, false, false);
+  std::vector<DataSource*> vpo{&m_oSource, &oTable, apo.get()};
+  oModel.PopulateFromSourceData(vpo, false);
+  // The status object's first update on the model's thread brings the data.
+  EXPECT_TRUE(biditest::PumpUntil([&] {
+    return dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-device-connection"})) ==
+           u"device-connection-connected-with-data";
+  }));
+  EXPECT_NE(nullptr, apo->GetDeviceStatus());
+  EXPECT_TRUE(apo->GetDeviceStatus()->LastUpdateSucceeded());
+}
+
+TEST_F(DeviceInterfaceTest, TheLinksNameTheDeviceTheBrandingAndTheLanguage) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(kszInterfaceMib, m_oWeb.Port()));
+  DevlinkPeers::MapAddressToLoopbackPort(u"[2001:db8:0:0:0:0:0:89]", m_oWeb.Port());
+  const struct {
+    const char16_t* pszPort;
+    const char16_t* pszBranding;  // null: neither of the two
+    const char16_t* pszHost;
+    const char16_t* pszSupportPath;
+  } kaCases[] = {
+      {kszInterfaceDevice, u"glinter-smart", u"192.0.2.89", u"/ordan_upr_tech_post"},
+      {kszInterfaceDevice, u"smart-tallorin", u"192.0.2.89", u"/support/ma"},
+      {kszInterfaceDevice, nullptr, u"192.0.2.89", nullptr},
+      {u"2001:db8::89", u"glinter-smart", u"[2001:db8:0:0:0:0:0:89]", u"/ordan_upr_tech_post"},
+  };
+  MakeDeviceProduct(u"TST", u"PRINTERLANG=pscript;");
+  const std::u16string kstrCodes = TextResourceLoader::GetHyperlinkLanguageCodes().GetLpcwstr();
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(std::string(CXString(kr.pszPort).GetAsMultiByte(0).data()) + " " +
+                 (kr.pszBranding != nullptr ? CXString(kr.pszBranding).GetAsMultiByte(0).data() : "none"));
+    auto apo = Make(DeviceInterface::BIDI_ENABLED_ONCE, kr.pszPort, 0);
+    ASSERT_EQ(0, apo->GetDeviceModelCheckState());
+    dlmodel::TableSource oTable({{{u"web-link-support-branding"}, {u"glinter-smart", u"smart-tallorin"}}});
+    DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader, nullptr, false,
+                            false);
+    std::vector<DataSource*> vpo{&m_oSource, apo.get(), &oTable};
+    oModel.PopulateFromSourceData(vpo, false);
+    DataModelFeatureServices& roServices = dlmodel::Services(oModel);
+    // The links are the device's status: present once the device named them.
+    for (const char16_t* psz : {u"web-link-system", u"web-link-support", u"web-link-saved-jobs"})
+      roServices.GetStringFeature(dlmodel::Path({psz})).SetValue(CXString(u"http://old/"));
+    roServices.GetStringFeature(dlmodel::Path({u"web-link-registration"})).SetValue(CXString(u"http://reg/"));
+    if (kr.pszBranding != nullptr) {
+      roServices.GetOptionFeature(dlmodel::Path({u"web-link-support-branding"}))
+          .SetValue(dlmodel::V(u"web-link-support-branding", kr.pszBranding), true, false);
+    } else {
+      roServices.GetOptionFeature(dlmodel::Path({u"web-link-support-branding"}))
+          .SetValue(ValueId(DataModelIds::VAL_UNSPECIFIED), false, false);
+    }
+    apo->UpdateCurrentSettings(oModel.GetFeatureServices());
+    auto fnString = [&](const char16_t* psz) {
+      CXString cs;
+      roServices.GetStringFeature(dlmodel::Path({psz})).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+      return std::u16string(cs.GetLpcwstr());
+    };
+    const std::u16string kstrBase = u"http://" + std::u16string(kr.pszHost);
+    EXPECT_EQ(kstrBase, fnString(u"web-link-system"));
+    EXPECT_EQ(kr.pszSupportPath != nullptr ? kstrBase + kr.pszSupportPath : u"", fnString(u"web-link-support"));
+    EXPECT_EQ(kstrBase + u"/sharedsavedjobs.html", fnString(u"web-link-saved-jobs"));
+    EXPECT_EQ(u"http://reg/" + kstrCodes, fnString(u"web-link-registration"));
+  }
+}
+
+TEST_F(DeviceInterfaceTest, AnUnknownDeviceDisconnectsADeviceWithDataAndTheSpeedComesFromTheProduct) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(kszInterfaceMib, m_oWeb.Port()));
+  const struct {
+    const char16_t* pszMapData;
+    int iState;
+    const char16_t* pszBefore;
+    const char16_t* pszAfter;
+    int cFailedEvents;
+    int iSpeed;
+  } kaCases[] = {
+      {u"PRINTERLANG=pscript;RATEDSPEED=45;", 0, u"device-connection-connected-with-data",
+       u"device-connection-connected-with-data", 0, 45},
+      {u"PRINTERLANG=pscript;RATEDSPEED=45;", 0, u"device-connection-none", u"device-connection-connected", 0, 45},
+      {u"PRINTERLANG=pcl6;RATEDSPEED=30;", 1, u"device-connection-connected-with-data",
+       u"device-connection-disconnected", 1, 30},
+      {u"PRINTERLANG=pcl6;", 1, u"device-connection-connected", u"device-connection-connected", 1, 0},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(std::string(CXString(kr.pszMapData).GetAsMultiByte(0).data()) + " " +
+                 CXString(kr.pszBefore).GetAsMultiByte(0).data());
+    recordedreports::ClearReports();
+    MakeDeviceProduct(u"TST", kr.pszMapData);
+    auto apo = Make(DeviceInterface::BIDI_ENABLED_ONCE, kszInterfaceDevice, 0);
+    ASSERT_EQ(kr.iState, apo->GetDeviceModelCheckState());
+    dlmodel::TableSource oTable({{{u"kvnd-device-connection"},
+                                  {u"device-connection-none", u"device-connection-connected",
+                                   u"device-connection-connected-with-data", u"device-connection-disconnected"}},
+                                 {{u"kvnd-device-printrateunit"}, {u"pages-per-min"}}});
+    DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader, nullptr, false,
+                            false);
+    std::vector<DataSource*> vpo{&m_oSource, apo.get(), &oTable};
+    oModel.PopulateFromSourceData(vpo, false);
+    DataModelFeatureServices& roServices = dlmodel::Services(oModel);
+    dlmodel::EventCounter oFailed;
+    roServices.RegisterObserver(oFailed, EventId(static_cast<DataModelIds::EventEnum>(21053)),
+                                DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
+    roServices.GetOptionFeature(dlmodel::Path({u"kvnd-device-connection"}))
+        .SetValue(dlmodel::V(u"kvnd-device-connection", kr.pszBefore), true, false);
+    recordedreports::ClearReports();
+    apo->UpdateCurrentSettings(oModel.GetFeatureServices());
+    EXPECT_EQ(kr.pszAfter, dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-device-connection"})));
+    EXPECT_EQ(kr.cFailedEvents, oFailed.m_c);
+    int iRate = -1, iPpm = -1;
+    ListOfFeaturesRef oRoot = roServices.GetFeatures();
+    oRoot.GetIntegerFeature(FeatureId(CXString(u"kvnd-device-printrate"))).GetValue(iRate, DataModelIds::E_UNSUPPORTED_OK);
+    oRoot.GetIntegerFeature(FeatureId(CXString(u"kvnd-device-printrateppm"))).GetValue(iPpm, DataModelIds::E_UNSUPPORTED_OK);
+    EXPECT_EQ(kr.iSpeed, iRate);
+    EXPECT_EQ(kr.iSpeed, iPpm);
+    EXPECT_EQ(kr.iSpeed == 0 ? 1u : 0u,
+              recordedreports::CountReports(
+                  u"ProductData::GetRatedSpeed() failed.  Rated speed must be specified in the product data."));
+    roServices.UnregisterObserver(oFailed, EventId(static_cast<DataModelIds::EventEnum>(21053)),
+                                  DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
   }
 }
 
