@@ -20,6 +20,10 @@ void SetVersion(void* pHandle, int iVersion);
 // The server's result code, or -1 when the exchange failed.
 int SimpleBind(void* pHandle, const std::string& krstrName, const std::string& krstrPassword);
 void Close(void* pHandle);
+// Turns a plain connection into TLS (the server's certificate and name
+// checked as for ldaps); the server's result code, or a negative one of the
+// client's.
+int StartTls(void* pHandle, const std::string& krstrTrustedPem);
 
 struct Entry {
   std::string strDn;
