@@ -10,7 +10,7 @@ namespace platldap {
 struct ConnectOptions {
   int iVersion = 3;
   int iTimeoutSeconds = 5;      // the connection and each exchange
-  std::string strTrustedPem;    // for ldaps: certificates trusted besides the system's
+  std::string strTrustedPem;    // for ldaps: the authorities trusted instead of the system's
 };
 
 // A connected handle to the URI, or null. An ldaps URI checks the server's

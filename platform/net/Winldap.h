@@ -117,8 +117,8 @@ namespace plat {
 
 // Port ulWellKnown of any host reaches port iReal instead (0: the mapping goes).
 PLATNET_API void MapLdapPortForTesting(ULONG ulWellKnown, int iReal);
-// LDAPS sessions also trust the certificates of this PEM file (empty: only
-// the system's).
+// LDAPS and StartTLS sessions trust the authorities of this PEM file
+// instead of the system's (empty: the system's again).
 PLATNET_API void TrustLdapCertificatesForTesting(const std::string& krstrPemPath);
 // No network wait lasts longer than this many seconds (0: no cap).
 PLATNET_API void LimitLdapWaitForTesting(int iSeconds);
