@@ -38,31 +38,31 @@ constexpr LONG klCheckConnectSeconds = 10;
 constexpr DWORD kdwCheckJoinMs = 15000;
 
 // The server types: the setting, the model's value and its text.
-struct ServerType {
+struct LdapServerType {
   int iSetting;
   int iValue;
   ULONGLONG ullText;
 };
-constexpr ServerType kaServerTypes[] = {
+constexpr LdapServerType kaLdapServerTypes[] = {
     {0, 8252, 3219}, {1, 8253, 359}, {2, 8251, 2778}, {3, 8254, 4131}, {4, 8250, 1090},
 };
-constexpr ServerType koOtherServerType = {5, 8255, 559};
+constexpr LdapServerType koOtherLdapServerType = {5, 8255, 559};
 
-const ServerType& FindServerType(int iSetting) {
-  for (const ServerType& kr : kaServerTypes)
+const LdapServerType& FindLdapServerType(int iSetting) {
+  for (const LdapServerType& kr : kaLdapServerTypes)
     if (kr.iSetting == iSetting) return kr;
-  return koOtherServerType;
+  return koOtherLdapServerType;
 }
 
 // Up to cchMax units of the text into a zeroed field of cchMax + 1.
-void CopyField(WCHAR* pszField, const CXString& krcs, int cchMax) {
+void CopyRecipientField(WCHAR* pszField, const CXString& krcs, int cchMax) {
   const int cch = std::min(krcs.GetLength(), cchMax);
   std::memcpy(pszField, krcs.GetLpcwstr(), size_t(cch) * sizeof(WCHAR));
   pszField[cch] = 0;
 }
 
 // An attribute list for the search calls, ending with a null.
-class AttributeList {
+class LdapAttributeList {
  public:
   void Add(const CXString& krcs) { m_vTexts.emplace_back(krcs.GetLpcwstr(), size_t(krcs.GetLength()) + 1); }
   LPWSTR* Get() {
@@ -77,7 +77,7 @@ class AttributeList {
   std::vector<LPWSTR> m_vPointers;
 };
 
-CXString FirstValue(LDAP* pld, LDAPMessage* pEntry, LPCWSTR pszName) {
+CXString FirstLdapValue(LDAP* pld, LDAPMessage* pEntry, LPCWSTR pszName) {
   CXString cs;
   if (LPWSTR* ppszValues = ldap_get_valuesW(pld, pEntry, pszName)) {
     if (ppszValues[0] != nullptr) cs = CXString::FormatString(u"%s", ppszValues[0]);
@@ -86,7 +86,7 @@ CXString FirstValue(LDAP* pld, LDAPMessage* pEntry, LPCWSTR pszName) {
   return cs;
 }
 
-bool IsBlank(const CXString& krcs) {
+bool IsBlankLdapText(const CXString& krcs) {
   for (int i = 0; i < krcs.GetLength(); ++i)
     if (krcs[i] != u' ' && krcs[i] != u'\t') return false;
   return true;
@@ -241,10 +241,10 @@ CXString LDAPPhonebook::GetBackupHostDisplayName() const {
   return DisplayName(m_csBackupHostName, m_csBackupIP, m_ulBackupPort);
 }
 
-int LDAPPhonebook::GetLDAPServerType() const { return FindServerType(m_iServerType).iValue; }
+int LDAPPhonebook::GetLDAPServerType() const { return FindLdapServerType(m_iServerType).iValue; }
 
 CXString LDAPPhonebook::GetLDAPServerTypeDisplay() const {
-  return TextResourceLoader::LoadStringW(FindServerType(m_iServerType).ullText);
+  return TextResourceLoader::LoadStringW(FindLdapServerType(m_iServerType).ullText);
 }
 
 CXString LDAPPhonebook::PreferencesKey() const {
@@ -647,7 +647,7 @@ int LDAPPhonebook::SearchLDAPPhonebook(CXString csPrefix, std::vector<OdqSharedP
   if (!IsLDAPConnectionUp()) return 0;
   const CXString csFilter = CXString::FormatString(u"(%s=%s*)", m_csNameField.GetLpcwstr(),
                                                    EscapeFilterValue(csPrefix).GetLpcwstr());
-  AttributeList oAttributes;
+  LdapAttributeList oAttributes;
   for (const CXString* kpcs : {&m_csNameField, &m_csEmailAddressField, &m_csBusinessPhoneField, &m_csInternetFaxField})
     if (!kpcs->IsEmpty()) oAttributes.Add(*kpcs);
   const ULONG kulLimit = m_ulMaxSearchResults;
@@ -681,19 +681,19 @@ int LDAPPhonebook::SearchLDAPPhonebook(CXString csPrefix, std::vector<OdqSharedP
     BerElement* pBer = nullptr;
     for (LPWSTR pszName = ldap_first_attributeW(m_pLDAPConnection, pEntry, &pBer); pszName != nullptr;
          pszName = ldap_next_attributeW(m_pLDAPConnection, pEntry, pBer)) {
-      CXString csValue = FirstValue(m_pLDAPConnection, pEntry, pszName);
+      CXString csValue = FirstLdapValue(m_pLDAPConnection, pEntry, pszName);
       const CXString csName(pszName);
       ldap_memfreeW(pszName);
       auto Is = [&](const CXString& krcsField) { return !krcsField.IsEmpty() && csName.CompareNoCase(krcsField) == 0; };
       if (Is(m_csNameField)) {
         if (csValue.GetLength() > 32) csValue.Remove(u' ');
-        CopyField(r.szName, csValue, 31);
+        CopyRecipientField(r.szName, csValue, 31);
       } else if (Is(m_csInternetFaxField)) {
-        CopyField(r.szFaxNumber, csValue, 46);
+        CopyRecipientField(r.szFaxNumber, csValue, 46);
       } else if (Is(m_csBusinessPhoneField)) {
-        CopyField(r.szVoiceNumber, csValue, 46);
+        CopyRecipientField(r.szVoiceNumber, csValue, 46);
       } else if (Is(m_csEmailAddressField)) {
-        CopyField(r.szEmail, csValue, 59);
+        CopyRecipientField(r.szEmail, csValue, 59);
       }
     }
     if (pBer != nullptr) ber_free(pBer, 0);
@@ -707,7 +707,7 @@ bool LDAPPhonebook::Search(LPCWSTR pszAttribute, LPCWSTR pszValue, const std::ve
                            AttributeMap& rmap) {
   rmap.clear();
   if (m_pLDAPConnection == nullptr) return false;
-  AttributeList oWanted;
+  LdapAttributeList oWanted;
   for (size_t i = 0; i < krvWanted.size(); ++i) {
     Trace(CXString::FormatString(u"Search - Attribute #%u is %s", unsigned(i + 1), krvWanted[i].GetLpcwstr()));
     oWanted.Add(krvWanted[i]);
@@ -720,11 +720,11 @@ bool LDAPPhonebook::Search(LPCWSTR pszAttribute, LPCWSTR pszValue, const std::ve
   ULONG ulResult = ldap_set_optionW(m_pLDAPConnection, LDAP_OPT_SIZELIMIT, &kulOne);
   Trace(CXString::FormatString(u"Search - ldap_set_option(LDAP_OPT_SIZELIMIT) returned %s",
                                GetLDAPResult(ulResult).GetLpcwstr()));
-  if (IsBlank(m_csSearchRoot)) {
+  if (IsBlankLdapText(m_csSearchRoot)) {
     LDAPMessage* pRoot = nullptr;
     if (ldap_search_sW(m_pLDAPConnection, u"", LDAP_SCOPE_BASE, nullptr, nullptr, 0, &pRoot) == LDAP_SUCCESS) {
       if (LDAPMessage* pEntry = ldap_first_entry(m_pLDAPConnection, pRoot))
-        m_csSearchRoot = FirstValue(m_pLDAPConnection, pEntry, u"defaultNamingContext");
+        m_csSearchRoot = FirstLdapValue(m_pLDAPConnection, pEntry, u"defaultNamingContext");
     }
     if (pRoot != nullptr) ldap_msgfree(pRoot);
   }
@@ -753,7 +753,7 @@ bool LDAPPhonebook::Search(LPCWSTR pszAttribute, LPCWSTR pszValue, const std::ve
   BerElement* pBer = nullptr;
   for (LPWSTR pszName = ldap_first_attributeW(m_pLDAPConnection, pEntry, &pBer); pszName != nullptr;
        pszName = ldap_next_attributeW(m_pLDAPConnection, pEntry, pBer)) {
-    const CXString csValue = FirstValue(m_pLDAPConnection, pEntry, pszName);
+    const CXString csValue = FirstLdapValue(m_pLDAPConnection, pEntry, pszName);
     Trace(CXString::FormatString(u"Search - the attempt to get an attribute returned (%s) returned %s", pszName,
                                  csValue.GetLpcwstr()));
     if (!csValue.IsEmpty()) {
@@ -771,7 +771,7 @@ bool LDAPPhonebook::TryBasicSearch() {
   if (m_pLDAPConnection == nullptr) return false;
   const ULONG kulTwo = 2;
   ldap_set_optionW(m_pLDAPConnection, LDAP_OPT_SIZELIMIT, &kulTwo);
-  AttributeList oAttributes;
+  LdapAttributeList oAttributes;
   for (const CXString* kpcs : {&m_csNameField, &m_csEmailAddressField, &m_csBusinessPhoneField, &m_csInternetFaxField})
     oAttributes.Add(*kpcs);
   const CXString csFilter = CXString::FormatString(u"(%s=*)", m_csNameField.GetLpcwstr());

@@ -28,7 +28,7 @@
 #include "User.h"
 #include "Winldap.h"
 
-namespace {
+namespace ldapdirectorytest {
 
 constexpr const char16_t* kpszPrinter = u"Floor3-Fax";
 constexpr const char16_t* kpszPort = u"IP_10.0.0.5";
@@ -354,4 +354,4 @@ TEST_F(LDAPDirectoryTest, DestroyingTheBookDuringACheckEndsItAndNothingIsPostedA
   close(fdSilent);
 }
 
-}  // namespace
+}  // namespace ldapdirectorytest
