@@ -668,3 +668,91 @@ TEST_F(LdapHandlerTest, PortsZeroCountAs389AndAnIncompleteRecordIsNoLogin) {
 }
 
 }  // namespace
+
+// ---- LDAP login against the printer's directory (a private slapd over LDAPS)
+
+#include "PeerProgram.h"
+#include "SlapdServer.h"
+#include "Winldap.h"
+
+namespace {
+
+class LdapDirectoryLoginTest : public LdapHandlerTest {
+ protected:
+  void SetUp() override {
+    LdapHandlerTest::SetUp();
+    if (HasFatalFailure()) return;
+    LDAPPrintVerticalFeature::SetLoginDirectoryForTesting(nullptr);
+    if (!m_server.Start(true)) ORDAN_PEER_MISSING("slapd with ldap-utils and openssl");
+    if (IsSkipped()) return;
+    CXString csUser;
+    User::GetCurrentUserName(csUser);
+    const std::string kstrUser = recordedreports::Narrow(recordedreports::Str(csUser));
+    ASSERT_TRUE(m_server.Add(
+        "dn: dc=corp,dc=example\nobjectClass: dcObject\nobjectClass: organization\no: corp\ndc: corp\n\n"
+        "dn: cn=Ann Lee,dc=corp,dc=example\nobjectClass: inetOrgPerson\ncn: Ann Lee\nsn: Lee\nuid: ann\n"
+        "mail: ann@corp.example\nuserPassword: secret\n\n"
+        "dn: cn=Logged On,dc=corp,dc=example\nobjectClass: inetOrgPerson\ncn: Logged On\nsn: On\nuid: lon\n"
+        "mail: " + kstrUser + "\n"));
+    plat::TrustLdapCertificatesForTesting(m_server.CertificateAuthority());
+    plat::MapLdapPortForTesting(636, m_server.LdapsPort());
+    plat::MapLdapPortForTesting(3269, 1);  // the backup: closed
+  }
+  void TearDown() override {
+    plat::MapLdapPortForTesting(636, 0);
+    plat::MapLdapPortForTesting(3269, 0);
+    plat::TrustLdapCertificatesForTesting("");
+    LdapHandlerTest::TearDown();
+  }
+  void Directory(LONG lKind) {
+    AttributeBytesIndexedList oDevice, oServer;
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(388), AttributeBytesStringValue(CXString(u"127.0.0.1")));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(389), AttributeBytesIntegerValue(636));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(390), AttributeBytesStringValue(CXString(u"127.0.0.1")));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(391), AttributeBytesIntegerValue(3269));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(394), AttributeBytesStringValue(CXString(u"dc=corp,dc=example")));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(395), AttributeBytesStringValue(CXString(u"uid")));
+    oServer.SetAttributeBytes(AttributeBytesFeatureId(397), AttributeBytesStringValue(CXString(u"mail")));
+    Collection(oDevice, 1030, oServer);
+    Boolean(oDevice, 1029, true);
+    Option(oDevice, 1045, lKind);
+    Option(oDevice, 1027, 10996);
+    Option(oDevice, 1028, 10962);
+    DeviceSettings(oDevice);
+  }
+  ordantest::SlapdServer m_server;
+};
+
+TEST_F(LdapDirectoryLoginTest, TheServerKindBindsAsTheUsersEntryAndARefusalKeepsThePromptOpen) {
+  Directory(11018);
+  // A wrong password: the prompt warns and stays; the user then cancels.
+  int iPrompts = 0;
+  plat::DialogRobot robot;
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+    ++iPrompts;
+    r.Type(hDlg, 1023, u"ann@corp.example");
+    r.Type(hDlg, 1019, u"wrong");
+    r.Click(hDlg, 1);
+    r.PressKey(hDlg, VK_ESCAPE);
+  });
+  DWORD dwJob = StartJob();
+  EXPECT_FALSE(Feature().Handle_STARTDOCPOST(m_hdc, dwJob, true));
+  EXPECT_EQ(iPrompts, 1);
+  EXPECT_EQ(m_vBoxes.size(), 2u);  // the refusal, then the cancel
+  EXPECT_EQ(ClientData(dwJob, 51), u"<none>");
+  // The right one: the job carries the address.
+  EXPECT_TRUE(RunJob(true, u"ann@corp.example", iPrompts, dwJob));
+  EXPECT_EQ(iPrompts, 2);
+  EXPECT_EQ(ClientData(dwJob, 51), u"ann@corp.example");
+}
+
+TEST_F(LdapDirectoryLoginTest, TheDomainKindLooksTheLoggedOnUserUpAndKeepsTheLoginName) {
+  Directory(11019);
+  int iPrompts = 0;
+  DWORD dwJob = 0;
+  EXPECT_TRUE(RunJob(true, nullptr, iPrompts, dwJob));
+  EXPECT_EQ(iPrompts, 0);
+  EXPECT_EQ(ClientData(dwJob, 51), u"lon");
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "Logger.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
+#include "OrdanUIPromptCommon.h"
 #include "OrdanUIPrompts.h"
 #include "OrdanUtilities.h"
 #include "PlatformTime.h"
@@ -40,18 +41,28 @@ constexpr size_t kcbTail = 28;
 
 ILdapLoginDirectory* g_poTestDirectory = nullptr;
 
-// The phone book as the prompts' directory.
+// The phone book as the prompts' directory. The kinds without a password
+// look the user's entry up and keep the login name it gives.
 class PhonebookLoginDirectory : public ILdapLoginDirectory {
  public:
   explicit PhonebookLoginDirectory(LDAPPhonebook& roBook) : m_roBook(roBook) {}
-  bool LDAPAuthentication(const CXString&, const CXString&, int) override {
-    // The phone book has no authentication of its own yet: no login passes.
-    (void)m_roBook;
-    return false;
+  bool LDAPAuthentication(const CXString& krcsAddress, const CXString& krcsPassword, int iMode) override {
+    CXString csUser = krcsAddress;
+    CXString csSecond = krcsPassword;
+    const bool kfAccepted = m_roBook.LDAPAuthentication(csUser, csSecond, iMode);
+    if (iMode == 1) {
+      prompts::WipeText(csSecond);  // the password's copy goes with the call
+      m_csResolvedName.Empty();
+    } else {
+      m_csResolvedName = kfAccepted ? csSecond : CXString();
+    }
+    return kfAccepted;
   }
+  const CXString& ResolvedName() const { return m_csResolvedName; }
 
  private:
   LDAPPhonebook& m_roBook;
+  CXString m_csResolvedName;
 };
 
 User LoginStore() { return User(CXString(u"PrinterDriver")); }
@@ -249,8 +260,12 @@ bool LDAPPrintVerticalFeature::Handle_STARTDOCPOST(HANDLE hDc, DWORD dwJobId, bo
     return LDAPAuthentication(nullptr, &oRecord);
   };
   auto Accept = [&]() {
-    // The kinds without a dialog keep the platform user's name.
-    if (kiKind == 1) m_csUserName = oPrompt.csAddress;
+    // The kinds without a dialog keep the platform user's name unless the
+    // directory gave a login name.
+    if (kiKind == 1)
+      m_csUserName = oPrompt.csAddress;
+    else if (oPrompt.pDirectory == &oBookDirectory && !oBookDirectory.ResolvedName().IsEmpty())
+      m_csUserName = oBookDirectory.ResolvedName();
     m_dwConfigurationChecksum = dwChecksum;
     m_lAuthenticated = 1;
     TraceLDAPUserName(m_csUserName);

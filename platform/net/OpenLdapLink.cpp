@@ -1,7 +1,99 @@
 #include "OpenLdapLink.h"
 
 #include <ldap.h>
+#include <sys/socket.h>
 #include <sys/time.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Ends a connection attempt that outlives its time: with a server that takes
+// the connection and never answers, the client library's TLS handshake
+// would retry without end. The socket is shut down, so the handshake fails.
+class ConnectWatch {
+ public:
+  explicit ConnectWatch(int iSeconds)
+      : m_thread([this, iSeconds] {
+          std::unique_lock<std::mutex> lock(m_mutex);
+          if (m_cv.wait_for(lock, std::chrono::seconds(iSeconds), [this] { return m_fDone; })) return;
+          m_fFired = true;
+          if (m_fd >= 0) shutdown(m_fd, SHUT_RDWR);
+        }) {}
+  ~ConnectWatch() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_fDone = true;
+    }
+    m_cv.notify_all();
+    m_thread.join();
+  }
+  ConnectWatch(const ConnectWatch&) = delete;
+  ConnectWatch& operator=(const ConnectWatch&) = delete;
+  void SetSocket(int fd) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fd = fd;
+    if (m_fFired && fd >= 0) shutdown(fd, SHUT_RDWR);
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  bool m_fDone = false;
+  bool m_fFired = false;
+  int m_fd = -1;
+  std::thread m_thread;  // last: starts once the members above exist
+};
+
+// The watch of the attempt this thread is making, if any.
+thread_local ConnectWatch* t_poWatch = nullptr;
+
+class WatchedAttempt {
+ public:
+  explicit WatchedAttempt(int iSeconds) : m_oWatch(iSeconds) { t_poWatch = &m_oWatch; }
+  ~WatchedAttempt() { t_poWatch = nullptr; }
+  WatchedAttempt(const WatchedAttempt&) = delete;
+  WatchedAttempt& operator=(const WatchedAttempt&) = delete;
+  void SetSocket(int fd) { m_oWatch.SetSocket(fd); }
+
+ private:
+  ConnectWatch m_oWatch;
+};
+
+// Every read and write on the connection's socket waits at most the network
+// time: a server that takes the connection and never answers (a TLS
+// handshake left hanging) cannot hold the caller.
+int BoundSocketWaits(LDAP* pld, Sockbuf* pSockbuf, LDAPURLDesc*, sockaddr*, ldap_conncb*) {
+  int fd = -1;
+  if (ber_sockbuf_ctrl(pSockbuf, LBER_SB_OPT_GET_FD, &fd) != 1 || fd < 0) return 0;
+  timeval* ptv = nullptr;
+  if (ldap_get_option(pld, LDAP_OPT_NETWORK_TIMEOUT, &ptv) != LDAP_OPT_SUCCESS || ptv == nullptr) return 0;
+  const timeval tv = *ptv;
+  ldap_memfree(ptv);
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+  if (t_poWatch != nullptr) t_poWatch->SetSocket(fd);
+  return 0;
+}
+
+void ForgetSocket(LDAP*, Sockbuf*, ldap_conncb*) {
+  if (t_poWatch != nullptr) t_poWatch->SetSocket(-1);
+}
+
+ldap_conncb g_oBoundWaits = {&BoundSocketWaits, &ForgetSocket, nullptr};
+
+void DemandCertificate(LDAP* pld, const std::string& krstrTrustedPem) {
+  int iDemand = LDAP_OPT_X_TLS_DEMAND;
+  ldap_set_option(pld, LDAP_OPT_X_TLS_REQUIRE_CERT, &iDemand);
+  if (!krstrTrustedPem.empty()) ldap_set_option(pld, LDAP_OPT_X_TLS_CACERTFILE, krstrTrustedPem.c_str());
+  int iServer = 0;
+  ldap_set_option(pld, LDAP_OPT_X_TLS_NEWCTX, &iServer);
+}
+
+}  // namespace
 
 void* platldap::Connect(const std::string& krstrUri, const ConnectOptions& kroOptions) {
   LDAP* pld = nullptr;
@@ -13,15 +105,14 @@ void* platldap::Connect(const std::string& krstrUri, const ConnectOptions& kroOp
   // A server that accepts but never answers holds no caller longer.
   ldap_set_option(pld, LDAP_OPT_TIMEOUT, &tv);
   ldap_set_option(pld, LDAP_OPT_REFERRALS, LDAP_OPT_OFF);
-  if (krstrUri.rfind("ldaps://", 0) == 0) {
-    int iDemand = LDAP_OPT_X_TLS_DEMAND;
-    ldap_set_option(pld, LDAP_OPT_X_TLS_REQUIRE_CERT, &iDemand);
-    if (!kroOptions.strTrustedPem.empty())
-      ldap_set_option(pld, LDAP_OPT_X_TLS_CACERTFILE, kroOptions.strTrustedPem.c_str());
-    int iServer = 0;
-    ldap_set_option(pld, LDAP_OPT_X_TLS_NEWCTX, &iServer);
+  ldap_set_option(pld, LDAP_OPT_CONNECT_CB, &g_oBoundWaits);
+  if (krstrUri.rfind("ldaps://", 0) == 0) DemandCertificate(pld, kroOptions.strTrustedPem);
+  int iConnect = 0;
+  {
+    const WatchedAttempt oWatch(kroOptions.iTimeoutSeconds);
+    iConnect = ldap_connect(pld);
   }
-  if (ldap_connect(pld) != LDAP_SUCCESS) {
+  if (iConnect != LDAP_SUCCESS) {
     ldap_unbind_ext_s(pld, nullptr, nullptr);
     return nullptr;
   }
@@ -37,6 +128,21 @@ int platldap::SimpleBind(void* pHandle, const std::string& krstrName, const std:
   const int i = ldap_sasl_bind_s(static_cast<LDAP*>(pHandle), krstrName.c_str(), LDAP_SASL_SIMPLE, &bv, nullptr,
                                  nullptr, nullptr);
   return i < 0 ? -1 : i;
+}
+
+int platldap::StartTls(void* pHandle, const std::string& krstrTrustedPem) {
+  auto* pld = static_cast<LDAP*>(pHandle);
+  DemandCertificate(pld, krstrTrustedPem);
+  timeval* ptv = nullptr;
+  int iSeconds = 5;
+  if (ldap_get_option(pld, LDAP_OPT_NETWORK_TIMEOUT, &ptv) == LDAP_OPT_SUCCESS && ptv != nullptr) {
+    iSeconds = static_cast<int>(ptv->tv_sec > 0 ? ptv->tv_sec : 1);
+    ldap_memfree(ptv);
+  }
+  WatchedAttempt oWatch(iSeconds);
+  int fd = -1;
+  if (ldap_get_option(pld, LDAP_OPT_DESC, &fd) == LDAP_OPT_SUCCESS) oWatch.SetSocket(fd);
+  return ldap_start_tls_s(pld, nullptr, nullptr);
 }
 
 void platldap::Close(void* pHandle) {

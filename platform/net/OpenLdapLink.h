@@ -10,7 +10,7 @@ namespace platldap {
 struct ConnectOptions {
   int iVersion = 3;
   int iTimeoutSeconds = 5;      // the connection and each exchange
-  std::string strTrustedPem;    // for ldaps: certificates trusted besides the system's
+  std::string strTrustedPem;    // for ldaps: the authorities trusted instead of the system's
 };
 
 // A connected handle to the URI, or null. An ldaps URI checks the server's
@@ -20,6 +20,10 @@ void SetVersion(void* pHandle, int iVersion);
 // The server's result code, or -1 when the exchange failed.
 int SimpleBind(void* pHandle, const std::string& krstrName, const std::string& krstrPassword);
 void Close(void* pHandle);
+// Turns a plain connection into TLS (the server's certificate and name
+// checked as for ldaps); the server's result code, or a negative one of the
+// client's.
+int StartTls(void* pHandle, const std::string& krstrTrustedPem);
 
 struct Entry {
   std::string strDn;

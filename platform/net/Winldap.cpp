@@ -1,5 +1,7 @@
 #include "Winldap.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -181,6 +183,23 @@ ULONG ldap_bind_sW(LDAP* ld, LPCWSTR dn, LPCWSTR cred, ULONG method) {
 
 ULONG ldap_simple_bind_sW(LDAP* ld, LPCWSTR dn, LPCWSTR passwd) { return ldap_bind_sW(ld, dn, passwd, LDAP_AUTH_SIMPLE); }
 
+ULONG ldap_start_tls_sW(LDAP* ExternalHandle, ULONG* ServerReturnValue, LDAPMessage** result, void*, void*) {
+  if (result != nullptr) *result = nullptr;
+  if (ServerReturnValue != nullptr) *ServerReturnValue = 0;
+  if (ExternalHandle == nullptr) return LDAP_PARAM_ERROR;
+  const ULONG ulConnect = Connect(ExternalHandle, nullptr);
+  if (ulConnect != LDAP_SUCCESS) return ulConnect;
+  std::string strTrusted;
+  {
+    std::lock_guard<std::mutex> lock(g_portLock);
+    strTrusted = g_strTrustedPem;
+  }
+  const int iResult = platldap::StartTls(ExternalHandle->pld, strTrusted);
+  if (iResult < 0) return iResult >= -12 ? static_cast<ULONG>(0x50 - iResult) : static_cast<ULONG>(LDAP_SERVER_DOWN);
+  if (ServerReturnValue != nullptr) *ServerReturnValue = static_cast<ULONG>(iResult);
+  return static_cast<ULONG>(iResult);
+}
+
 ULONG ldap_unbind(LDAP* ld) {
   if (ld == nullptr) return LDAP_PARAM_ERROR;
   platldap::Close(ld->pld);
@@ -218,6 +237,10 @@ bool SameName(const std::u16string& krstrA, LPCWSTR pszB) {
   return i == krstrA.size() && pszB[i] == 0;
 }
 
+bool SameText(const std::string& krstrA, const char* pszB) {
+  return krstrA.size() == std::strlen(pszB) && strncasecmp(krstrA.c_str(), pszB, krstrA.size()) == 0;
+}
+
 bool IsEntry(const LDAPMessage* kp) { return kp != nullptr && kp->pResult != nullptr; }
 
 }  // namespace
@@ -231,15 +254,41 @@ ULONG ldap_search_sW(LDAP* ld, LPCWSTR base, ULONG scope, LPCWSTR filter, LPWSTR
   std::vector<std::string> vAttributes;
   if (attrs != nullptr)
     for (LPWSTR* pp = attrs; *pp != nullptr; ++pp) vAttributes.push_back(Utf8(*pp));
+  // The root entry names its default naming context as a domain's directory
+  // does: the first naming context.
+  const bool kfRootEntry = scope == LDAP_SCOPE_BASE && (base == nullptr || base[0] == 0);
+  bool fDefaultContext = false;
+  if (kfRootEntry) {
+    fDefaultContext = attrs == nullptr;
+    for (const std::string& kr : vAttributes) fDefaultContext = fDefaultContext || SameText(kr, "defaultNamingContext");
+    if (fDefaultContext) {
+      if (attrs == nullptr) vAttributes.push_back("*");
+      vAttributes.push_back("namingContexts");
+    }
+  }
   std::vector<platldap::Entry> vEntries;
   const int iSizeLimit = ld->ulSizeLimit > 0x7FFFFFFFu ? 0 : static_cast<int>(ld->ulSizeLimit);
   const int iTimeLimit = ld->ulTimeLimit > 0x7FFFFFFFu ? 0 : static_cast<int>(ld->ulTimeLimit);
   const int iResult = platldap::Search(ld->pld, Utf8(base), static_cast<int>(scope), Utf8(filter),
-                                       attrs != nullptr ? &vAttributes : nullptr, attrsonly != 0, iSizeLimit,
+                                       attrs != nullptr || fDefaultContext ? &vAttributes : nullptr, attrsonly != 0,
+                                       iSizeLimit,
                                        iTimeLimit, vEntries);
   // The client's own failures: OpenLDAP counts them down from -1, the
   // platform up from LDAP_SERVER_DOWN in the same order.
   if (iResult < 0) return iResult >= -12 ? static_cast<ULONG>(0x50 - iResult) : static_cast<ULONG>(LDAP_SERVER_DOWN);
+  if (fDefaultContext && vEntries.size() == 1) {
+    auto& rvAttributes = vEntries[0].vAttributes;
+    const std::vector<std::string>* kpvContexts = nullptr;
+    bool fHasDefault = false;
+    for (const auto& kr : rvAttributes) {
+      if (SameText(kr.first, "namingContexts")) kpvContexts = &kr.second;
+      fHasDefault = fHasDefault || SameText(kr.first, "defaultNamingContext");
+    }
+    if (!fHasDefault && kpvContexts != nullptr && !kpvContexts->empty()) {
+      std::vector<std::string> vDefault{kpvContexts->front()};
+      rvAttributes.emplace_back("defaultNamingContext", std::move(vDefault));
+    }
+  }
   auto apoResult = std::make_unique<PlatLdapMessage>();
   for (platldap::Entry& ro : vEntries) {
     auto apoEntry = std::make_unique<PlatLdapMessage>();

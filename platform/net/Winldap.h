@@ -79,6 +79,12 @@ PLATNET_API ULONG ldap_get_optionW(LDAP* ld, int option, void* outvalue);
 PLATNET_API ULONG ldap_connect(LDAP* ld, l_timeval* timeout);
 PLATNET_API ULONG ldap_bind_sW(LDAP* ld, LPCWSTR dn, LPCWSTR cred, ULONG method);
 PLATNET_API ULONG ldap_simple_bind_sW(LDAP* ld, LPCWSTR dn, LPCWSTR passwd);
+// StartTLS on the session's connection (made first when there is none); the
+// server's certificate is checked as for SSL sessions. The controls are not
+// taken (pass null); *ServerReturnValue receives the server's code and
+// *result null.
+PLATNET_API ULONG ldap_start_tls_sW(LDAP* ExternalHandle, ULONG* ServerReturnValue, LDAPMessage** result,
+                                    void* ServerControls, void* ClientControls);
 // Ends the session and frees it.
 PLATNET_API ULONG ldap_unbind(LDAP* ld);
 
@@ -111,8 +117,8 @@ namespace plat {
 
 // Port ulWellKnown of any host reaches port iReal instead (0: the mapping goes).
 PLATNET_API void MapLdapPortForTesting(ULONG ulWellKnown, int iReal);
-// LDAPS sessions also trust the certificates of this PEM file (empty: only
-// the system's).
+// LDAPS and StartTLS sessions trust the authorities of this PEM file
+// instead of the system's (empty: the system's again).
 PLATNET_API void TrustLdapCertificatesForTesting(const std::string& krstrPemPath);
 // No network wait lasts longer than this many seconds (0: no cap).
 PLATNET_API void LimitLdapWaitForTesting(int iSeconds);

@@ -1,5 +1,9 @@
 #include "LDAPPhonebook.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
+
 #include "ByteBuffer.h"
 #include "CryptoHash.h"
 #include "CryptoProvider.h"
@@ -8,8 +12,14 @@
 #include "Logger.h"
 #include "OperatingSystem.h"
 #include "OrdanDebugMsg.h"
+#include "LowRightsStorage.h"
+#include "OrdanAssert.h"
 #include "OrdanUtilities.h"
-#include "TextResourceLoader.h"
+#include "PhonebookDB.h"
+#include "PlatformHandles.h"
+#include "PlatformThreadCreation.h"
+#include "Printer.h"
+#include "UiWindows.h"
 #include "User.h"
 #include "Winldap.h"
 
@@ -21,6 +31,66 @@ constexpr int kiProtocolLdaps = 2;
 constexpr ULONGLONG kullUnknownServerText = 4554;
 
 LPCWSTR ProtocolName(int iProtocol) { return iProtocol == kiProtocolLdaps ? u"LDAPS" : u"LDAP"; }
+
+// The check's connections wait at most this long, and so does the
+// destructor for a check still under way (plus a margin).
+constexpr LONG klCheckConnectSeconds = 10;
+constexpr DWORD kdwCheckJoinMs = 15000;
+
+// The server types: the setting, the model's value and its text.
+struct LdapServerType {
+  int iSetting;
+  int iValue;
+  ULONGLONG ullText;
+};
+constexpr LdapServerType kaLdapServerTypes[] = {
+    {0, 8252, 3219}, {1, 8253, 359}, {2, 8251, 2778}, {3, 8254, 4131}, {4, 8250, 1090},
+};
+constexpr LdapServerType koOtherLdapServerType = {5, 8255, 559};
+
+const LdapServerType& FindLdapServerType(int iSetting) {
+  for (const LdapServerType& kr : kaLdapServerTypes)
+    if (kr.iSetting == iSetting) return kr;
+  return koOtherLdapServerType;
+}
+
+// Up to cchMax units of the text into a zeroed field of cchMax + 1.
+void CopyRecipientField(WCHAR* pszField, const CXString& krcs, int cchMax) {
+  const int cch = std::min(krcs.GetLength(), cchMax);
+  std::memcpy(pszField, krcs.GetLpcwstr(), size_t(cch) * sizeof(WCHAR));
+  pszField[cch] = 0;
+}
+
+// An attribute list for the search calls, ending with a null.
+class LdapAttributeList {
+ public:
+  void Add(const CXString& krcs) { m_vTexts.emplace_back(krcs.GetLpcwstr(), size_t(krcs.GetLength()) + 1); }
+  LPWSTR* Get() {
+    m_vPointers.clear();
+    for (std::u16string& r : m_vTexts) m_vPointers.push_back(r.data());
+    m_vPointers.push_back(nullptr);
+    return m_vPointers.data();
+  }
+
+ private:
+  std::vector<std::u16string> m_vTexts;
+  std::vector<LPWSTR> m_vPointers;
+};
+
+CXString FirstLdapValue(LDAP* pld, LDAPMessage* pEntry, LPCWSTR pszName) {
+  CXString cs;
+  if (LPWSTR* ppszValues = ldap_get_valuesW(pld, pEntry, pszName)) {
+    if (ppszValues[0] != nullptr) cs = CXString::FormatString(u"%s", ppszValues[0]);
+    ldap_value_freeW(ppszValues);
+  }
+  return cs;
+}
+
+bool IsBlankLdapText(const CXString& krcs) {
+  for (int i = 0; i < krcs.GetLength(); ++i)
+    if (krcs[i] != u' ' && krcs[i] != u'\t') return false;
+  return true;
+}
 
 }  // namespace
 
@@ -37,7 +107,10 @@ LDAPPhonebook::LDAPPhonebook()
       m_ulDefaultPort(0),
       m_fConnectionFailed(false),
       m_ulMaxSearchResults(0),
-      m_fTraceEnabled(false) {
+      m_fTraceEnabled(false),
+      m_hCheckThreadToJoin(nullptr),
+      m_lConnectSeconds(0),
+      m_fStopCheck(false) {
   SetMaxLDAPSearchResults();
   m_fTraceEnabled = Logger::IsLoggingEnabledW(CXString(u"LDAP"));
   if (m_fTraceEnabled)
@@ -47,6 +120,14 @@ LDAPPhonebook::LDAPPhonebook()
 LDAPPhonebook::LDAPPhonebook(HANDLE hPrinter, const CXString& krcsPrinterName) : LDAPPhonebook() {
   m_csPrinterName = krcsPrinterName;
   m_csRegistryKeyName = OrdanUtilities::ConvertPrinterNameToRegistryKey(krcsPrinterName, hPrinter);
+}
+
+LDAPPhonebook::LDAPPhonebook(HANDLE hPrinter, const CXString& krcsPrinterName, const CXString& krcsPortName,
+                             ULONG ulDefaultPort)
+    : LDAPPhonebook(hPrinter, krcsPrinterName) {
+  m_csPortName = krcsPortName;
+  m_ulDefaultPort = ulDefaultPort;
+  GetLDAPSettings();
 }
 
 bool LDAPPhonebook::SetLDAPServerData(const _XLDAPServerData* kpData) {
@@ -68,8 +149,64 @@ bool LDAPPhonebook::SetLDAPServerData(const _XLDAPServerData* kpData) {
 }
 
 LDAPPhonebook::~LDAPPhonebook() {
+  // The check works on this object: it is asked to end and waited for, not
+  // killed. Each of its network waits is bounded, so it ends soon.
+  m_fStopCheck = true;
+  if (m_hCheckThreadToJoin != nullptr) {
+    const bool kfRunning = m_hCheckThread.load() != nullptr;
+    if (WaitForSingleObject(m_hCheckThreadToJoin, kdwCheckJoinMs) != WAIT_OBJECT_0) {
+      X_ASSERT(false, u"~LDAPPhonebook(): ERROR:  Unable to terminate Thread");
+      // Its members must outlive it.
+      WaitForSingleObject(m_hCheckThreadToJoin, INFINITE);
+    } else if (kfRunning) {
+      X_DEBUG_MSG(DebugMessageCategories::zevoze, u"===== ~LDAPPhonebook(): Terminated  Thread");
+    }
+    CloseHandle(m_hCheckThreadToJoin);
+    m_hCheckThreadToJoin = nullptr;
+  }
   if (m_poTrace) m_poTrace->CloseLogFile();
   CloseConnection();
+}
+
+bool LDAPPhonebook::GetLDAPSettings(const CXString& krcsPrinterName, const CXString& krcsPortName, bool) {
+  try {
+    Printer oPrinter(krcsPrinterName.GetLpcwstr(), false);
+    LowRightsStorage oStore(oPrinter.GetPrinterHandle(false), krcsPrinterName.GetLpcwstr(),
+                            OrdanUtilities::GetPrinterPortsKey().GetLpcwstr(), krcsPortName.GetLpcwstr(), nullptr,
+                            Hkey_Local_Machine);
+    const CXString csSection = OrdanUtilities::GetZevOzeKey();
+    const LPCWSTR kpszSection = csSection.GetLpcwstr();
+    auto Text = [&](LPCWSTR pszName) { return oStore.GetStringValue(kpszSection, pszName, CXString()); };
+    auto Number = [&](LPCWSTR pszName, LONG lDefault) { return oStore.GetLongValue(kpszSection, pszName, lDefault); };
+    m_csPrimaryHostName = Text(u"XLDAPPriHostName");
+    m_csPrimaryIP = Text(u"XLDAPPriIP");
+    m_ulPrimaryPort = ULONG(Number(u"XLDAPPriPort", LDAP_PORT));
+    if (m_ulPrimaryPort == 0) m_ulPrimaryPort = ULONG(GetLDAPPort(LONG(m_ulDefaultPort), true));
+    m_csBackupHostName = Text(u"XLDAPBackHostName");
+    m_csBackupIP = Text(u"XLDAPBackIP");
+    m_ulBackupPort = ULONG(Number(u"XLDAPBackPort", LDAP_PORT));
+    if (m_ulBackupPort == 0) m_ulBackupPort = ULONG(GetLDAPPort(LONG(m_ulDefaultPort), true));
+    m_iServerType = int(Number(u"XLDAPServerType", 5));
+    m_csSearchRoot = Text(u"XLDAPDirRoot");
+    struct Field {
+      LPCWSTR pszValue;
+      CXString* pcs;
+    } const kaFields[] = {
+        {u"XLDAPAttribLoginName", &m_csLoginNameField}, {u"XLDAPAttribName", &m_csNameField},
+        {u"XLDAPAttribEMail", &m_csEmailAddressField},  {u"XLDAPAttribPhone", &m_csBusinessPhoneField},
+        {u"XLDAPAttribAddress", &m_csBusinessAddressField}, {u"XLDAPAttribOffice", &m_csOfficeField},
+        {u"XLDAPAttribCity", &m_csCityField},           {u"XLDAPAttribState", &m_csStateField},
+        {u"XLDAPAttribZip", &m_csZipCodeField},         {u"XLDAPAttribCountry", &m_csCountryField},
+        {u"XLDAPAttribFax", &m_csInternetFaxField},
+    };
+    for (const Field& kr : kaFields) *kr.pcs = Text(kr.pszValue);
+    m_ulFaxMemory = ULONG(Number(u"XZEVOzeMem", 0));
+  } catch (const ExceptionUserFailure& e) {
+    X_DEBUG_MSG(DebugMessageCategories::zevoze, u"LDAPPhonebook::GetLDAPSettings: failed because %s",
+                e.GetExceptionMesage());
+    return false;
+  }
+  return true;
 }
 
 void LDAPPhonebook::SetMaxLDAPSearchResults() {
@@ -88,6 +225,26 @@ CXString LDAPPhonebook::GetHost() const { return m_csPrimaryHostName.IsEmpty() ?
 
 CXString LDAPPhonebook::GetBackupHost() const {
   return m_csBackupHostName.IsEmpty() ? m_csBackupIP : m_csBackupHostName;
+}
+
+CXString LDAPPhonebook::DisplayName(const CXString& krcsHost, const CXString& krcsIP, ULONG ulPort) const {
+  CXString cs = GetLDAPHostNameForDisplay(krcsHost.IsEmpty() ? krcsIP : krcsHost);
+  if (ulPort != 0) cs += CXString::FormatString(u":%d", int(ulPort));
+  return cs;
+}
+
+CXString LDAPPhonebook::GetHostDisplayName() const {
+  return DisplayName(m_csPrimaryHostName, m_csPrimaryIP, m_ulPrimaryPort);
+}
+
+CXString LDAPPhonebook::GetBackupHostDisplayName() const {
+  return DisplayName(m_csBackupHostName, m_csBackupIP, m_ulBackupPort);
+}
+
+int LDAPPhonebook::GetLDAPServerType() const { return FindLdapServerType(m_iServerType).iValue; }
+
+CXString LDAPPhonebook::GetLDAPServerTypeDisplay() const {
+  return TextResourceLoader::LoadStringW(FindLdapServerType(m_iServerType).ullText);
 }
 
 CXString LDAPPhonebook::PreferencesKey() const {
@@ -170,7 +327,8 @@ ULONG LDAPPhonebook::LDAPAttemptConnection(const CXString& krcsHost, ULONG ulPor
   } else if (ulResult != LDAP_SUCCESS) {
     return ulResult;
   }
-  ulResult = ldap_connect(m_pLDAPConnection, nullptr);
+  l_timeval tvWait{m_lConnectSeconds, 0};
+  ulResult = ldap_connect(m_pLDAPConnection, m_lConnectSeconds > 0 ? &tvWait : nullptr);
   Trace(CXString::FormatString(u"ldap_connect(...) returned %s", GetLDAPResult(ulResult).GetLpcwstr()));
   return ulResult;
 }
@@ -209,7 +367,7 @@ ULONG LDAPPhonebook::LDAPConnectionUsingPreferredMethod(const CXString& krcsHost
   }
   Trace(CXString(u"\r\nLDAPAttemptConnection - trying alternate method of connecting..."));
   for (int iTry : {kiProtocolLdap, kiProtocolLdaps}) {
-    if (iTry == iProtocol) continue;
+    if (iTry == iProtocol || StopRequested()) continue;
     ulResult = attempt(iTry);
     if (ulResult == LDAP_SUCCESS) {
       Trace(CXString::FormatString(u"LDAPAttemptConnection - preferred method is %s\r\n", ProtocolName(iTry)));
@@ -265,8 +423,10 @@ bool LDAPPhonebook::MakeSHA256(const CXString& krcsText, CXString& rcsOut) {
   bool fDone = false;
   HCRYPTHASH hHash = 0;
   if (CryptCreateHash(hProv, CALG_SHA_256, 0, 0, &hHash)) {
-    // As many bytes of the UTF-16LE text as it has characters: the value
-    // name only has to be of fixed length, it keeps no secret.
+    // The whole UTF-16LE text. Hashing only as many bytes as it has
+    // characters gave one host's LDAP and LDAPS ports one preference: once
+    // plain LDAP worked on 389, the LDAPS port was tried in plain first,
+    // whose connect succeeds and whose bind never can.
     ByteBuffer oText;
     for (int i = 0; i < krcsText.GetLength(); ++i) {
       const WCHAR ch = krcsText.GetLpcwstr()[i];
@@ -275,7 +435,7 @@ bool LDAPPhonebook::MakeSHA256(const CXString& krcsText, CXString& rcsOut) {
     }
     BYTE abDigest[32] = {};
     DWORD cbDigest = sizeof abDigest;
-    if (CryptHashData(hHash, oText.data(), static_cast<DWORD>(krcsText.GetLength()), 0) &&
+    if (CryptHashData(hHash, oText.data(), static_cast<DWORD>(oText.size()), 0) &&
         CryptGetHashParam(hHash, HP_HASHVAL, abDigest, &cbDigest, 0) && cbDigest == sizeof abDigest) {
       const ByteBuffer oHalf(abDigest, 16);
       rcsOut = oHalf.getAsHexBinaryString();
@@ -339,4 +499,344 @@ CXString LDAPPhonebook::EscapeFilterValue(const CXString& krcsValue) {
     }
   }
   return cs;
+}
+
+bool LDAPPhonebook::IsLDAPConnectionUp() {
+  if (m_fConnectionFailed) return false;
+  if (EstablishLDAPConnection(GetHost(), m_ulPrimaryPort, false)) return true;
+  if (!StopRequested() && EstablishLDAPConnection(GetBackupHost(), m_ulBackupPort, false)) return true;
+  m_fConnectionFailed = true;
+  return false;
+}
+
+bool LDAPPhonebook::LDAPAuthentication(CXString& rcsUser, CXString& rcsSecond, int iMethod) {
+  m_fAuthenticationFailed = false;
+  auto Ask = [&](const CXString& krcsHost, ULONG ulPort) {
+    return iMethod == 1 ? LDAPServerAuthentication(krcsHost, ulPort, rcsUser, rcsSecond)
+                        : SimpleLDAPAuthentication(krcsHost, ulPort, iMethod, rcsUser, rcsSecond);
+  };
+  if (Ask(GetHost(), m_ulPrimaryPort)) return true;
+  m_fAuthenticationFailed = true;
+  return Ask(GetBackupHost(), m_ulBackupPort);
+}
+
+bool LDAPPhonebook::LDAPServerAuthentication(const CXString& krcsHost, ULONG ulPort, const CXString& krcsUser,
+                                             const CXString& krcsPassword) {
+  CloseConnection();
+  const CXString csHost = GetLDAPHostNameForDisplay(krcsHost);
+  Trace(CXString::FormatString(u"\r\n\r\nLDAPServerAuthentication (%s:%u), Search String = %s", csHost.GetLpcwstr(),
+                               ulPort, krcsUser.GetLpcwstr()));
+  if (ulPort == 0 || krcsUser.IsEmpty()) return false;
+  bool fFound = false, fBound = false;
+  ULONG ulResult = LDAPConnectionUsingPreferredMethod(krcsHost, ulPort);
+  if (ulResult == LDAP_SUCCESS) {
+    ulResult = ldap_simple_bind_sW(m_pLDAPConnection, u"", u"");
+    Trace(CXString::FormatString(u"LDAPServerAuthentication - ldap_simple_bind_s(LDAPConnection, null, null) = %s",
+                                 GetLDAPResult(ulResult).GetLpcwstr()));
+  }
+  if (ulResult == LDAP_SUCCESS) {
+    const std::vector<CXString> kvWanted = {m_csLoginNameField, CXString(u"c"), CXString(u"ou"), CXString(u"o")};
+    AttributeMap map;
+    fFound = Search(m_csEmailAddressField.GetLpcwstr(), krcsUser.GetLpcwstr(), kvWanted, map);
+    Trace(CXString::FormatString(u"LDAPServerAuthentication - Search(%s, %s) returned %s",
+                                 m_csEmailAddressField.GetLpcwstr(), krcsUser.GetLpcwstr(),
+                                 fFound ? u"Success" : u"Failure"));
+    if (!fFound) {
+      Trace(CXString::FormatString(u"LDAPServerAuthentication - returning %s", GetLDAPResult(94).GetLpcwstr()));
+    } else {
+      const CXString csDn = map[CXString(u"distinguishedname")];
+      ulResult = TryAuthentication(krcsHost, ulPort, csDn, krcsPassword);
+      Trace(CXString::FormatString(
+          u"LDAPServerAuthentication - TryAuthentication with DistinguishedName(%s, %u, %s) returned %s",
+          csHost.GetLpcwstr(), ulPort, csDn.GetLpcwstr(), GetLDAPResult(ulResult).GetLpcwstr()));
+      fBound = ulResult == LDAP_SUCCESS;
+      if (!fBound && !StopRequested()) {
+        // The name made of the login-name, country, unit and organisation
+        // values the entry has.
+        CXString csName;
+        for (const CXString& krcsWanted : kvWanted) {
+          CXString csKey = krcsWanted;
+          csKey.MakeLower();
+          const auto it = map.find(csKey);
+          if (krcsWanted.IsEmpty() || it == map.end()) continue;
+          if (!csName.IsEmpty()) csName += u",";
+          csName += CXString::FormatString(u"%s=%s", krcsWanted.GetLpcwstr(), it->second.GetLpcwstr());
+        }
+        ulResult = TryAuthentication(krcsHost, ulPort, csName, krcsPassword);
+        Trace(CXString::FormatString(
+            u"LDAPServerAuthentication - TryAuthentication with UIDCountryOrgUnitOrg(%s, %u, %s) returned %s",
+            csHost.GetLpcwstr(), ulPort, csName.GetLpcwstr(), GetLDAPResult(ulResult).GetLpcwstr()));
+        fBound = ulResult == LDAP_SUCCESS;
+      }
+    }
+  }
+  m_fConnectionFailed = !fBound;
+  CloseConnection();
+  return fFound && fBound;
+}
+
+ULONG LDAPPhonebook::ConnectEncrypted(const CXString& krcsHost, ULONG ulPort) {
+  // The password goes over an encrypted connection or not at all: LDAPS,
+  // else StartTLS on the plain port, never a clear-text retry.
+  ULONG ulResult = LDAPAttemptConnection(krcsHost, ulPort, kiProtocolLdaps);
+  if (ulResult == LDAP_SUCCESS || StopRequested()) return ulResult;
+  ulResult = LDAPAttemptConnection(krcsHost, ulPort, kiProtocolLdap);
+  if (ulResult != LDAP_SUCCESS) return ulResult;
+  ULONG ulServer = 0;
+  ulResult = ldap_start_tls_sW(m_pLDAPConnection, &ulServer, nullptr, nullptr, nullptr);
+  Trace(CXString::FormatString(u"ldap_start_tls_s(...) returned %s", GetLDAPResult(ulResult).GetLpcwstr()));
+  if (ulResult != LDAP_SUCCESS) CloseConnection();
+  return ulResult;
+}
+
+ULONG LDAPPhonebook::TryAuthentication(const CXString& krcsHost, ULONG ulPort, const CXString& krcsName,
+                                       const CXString& krcsPassword) {
+  CloseConnection();
+  if (krcsName.IsEmpty()) {
+    Trace(CXString::FormatString(u"TryAuthentication - returning %s", GetLDAPResult(1).GetLpcwstr()));
+    return 1;
+  }
+  ULONG ulResult = ConnectEncrypted(krcsHost, ulPort);
+  Trace(CXString::FormatString(u"\r\n\r\nTryAuthentication - returned %s", GetLDAPResult(ulResult).GetLpcwstr()));
+  if (ulResult == LDAP_SUCCESS) {
+    ulResult = ldap_simple_bind_sW(m_pLDAPConnection, krcsName.GetLpcwstr(), krcsPassword.GetLpcwstr());
+    Trace(CXString::FormatString(u"TryAuthentication - ldap_simple_bind_s(%s) returned %s", krcsName.GetLpcwstr(),
+                                 GetLDAPResult(ulResult).GetLpcwstr()));
+  }
+  CloseConnection();
+  return ulResult;
+}
+
+bool LDAPPhonebook::SimpleLDAPAuthentication(const CXString& krcsHost, ULONG ulPort, int iMethod,
+                                             const CXString& krcsUser, CXString& rcsLoginName) {
+  CloseConnection();
+  if (ulPort == 0 || krcsUser.IsEmpty()) return false;
+  bool fFound = false;
+  if (EstablishLDAPConnection(krcsHost, ulPort, iMethod == 0)) {
+    AttributeMap map;
+    fFound = Search(m_csEmailAddressField.GetLpcwstr(), krcsUser.GetLpcwstr(), {m_csLoginNameField}, map);
+    Trace(CXString::FormatString(u"SimpleLDAPAuthentication - Search(%s, %s) returned %s",
+                                 m_csEmailAddressField.GetLpcwstr(), krcsUser.GetLpcwstr(),
+                                 fFound ? u"Success" : u"Failure"));
+    if (fFound) {
+      Trace(CXString::FormatString(u"SimpleLDAPAuthentication - Returned the %d map entries", int(map.size())));
+      int i = 0;
+      for (const auto& kr : map)
+        Trace(CXString::FormatString(u"Entry %d - (%s, %s)", ++i, kr.first.GetLpcwstr(), kr.second.GetLpcwstr()));
+      Trace(CXString());
+      CXString csKey = m_csLoginNameField;
+      csKey.MakeLower();
+      const auto it = map.find(csKey);
+      if (it != map.end()) {
+        rcsLoginName = it->second;
+        Trace(CXString::FormatString(u"SimpleLDAPAuthentication - Mapping search of (%s) returned (%s)",
+                                     m_csLoginNameField.GetLpcwstr(), rcsLoginName.GetLpcwstr()));
+      } else {
+        Trace(CXString::FormatString(
+            u"SimpleLDAPAuthentication - Mapping search of (%s) returned no results, so we are using (%s) instead!",
+            m_csLoginNameField.GetLpcwstr(), rcsLoginName.GetLpcwstr()));
+      }
+    }
+  }
+  CloseConnection();
+  return fFound;
+}
+
+int LDAPPhonebook::SearchLDAPPhonebook(CXString csPrefix, std::vector<OdqSharedPtr<FAX_RECIPIENT>>& rvRecipients) {
+  rvRecipients.clear();
+  if (!IsLDAPConnectionUp()) return 0;
+  const CXString csFilter = CXString::FormatString(u"(%s=%s*)", m_csNameField.GetLpcwstr(),
+                                                   EscapeFilterValue(csPrefix).GetLpcwstr());
+  LdapAttributeList oAttributes;
+  for (const CXString* kpcs : {&m_csNameField, &m_csEmailAddressField, &m_csBusinessPhoneField, &m_csInternetFaxField})
+    if (!kpcs->IsEmpty()) oAttributes.Add(*kpcs);
+  const ULONG kulLimit = m_ulMaxSearchResults;
+  ldap_set_optionW(m_pLDAPConnection, LDAP_OPT_SIZELIMIT, &kulLimit);
+  LDAPMessage* pResult = nullptr;
+  const ULONG kulResult = ldap_search_sW(m_pLDAPConnection, m_csSearchRoot.GetLpcwstr(), LDAP_SCOPE_SUBTREE,
+                                         csFilter.GetLpcwstr(), oAttributes.Get(), 0, &pResult);
+  Trace(CXString::FormatString(u"SearchLDAPPhonebook - ldap_search_s(%s, LDAP_SCOPE_SUBTREE, %s, ...) returned %s",
+                               m_csSearchRoot.GetLpcwstr(), csFilter.GetLpcwstr(),
+                               GetLDAPResult(kulResult).GetLpcwstr()));
+  auto Done = [&](int iAnswer) {
+    if (pResult != nullptr) ldap_msgfree(pResult);
+    return iAnswer;
+  };
+  if (kulResult != LDAP_SUCCESS && kulResult != LDAP_SIZELIMIT_EXCEEDED) return Done(0);
+  const ULONG kulCount = ldap_count_entries(m_pLDAPConnection, pResult);
+  if (kulCount == 0 || kulCount == ULONG(-1)) return Done(0);
+  rvRecipients.reserve(kulCount);
+  LDAPMessage* pEntry = nullptr;
+  for (ULONG ul = 0; ul < kulCount; ++ul) {
+    pEntry = ul == 0 ? ldap_first_entry(m_pLDAPConnection, pResult) : ldap_next_entry(m_pLDAPConnection, pEntry);
+    if (pEntry == nullptr) {
+      rvRecipients.clear();
+      return Done(0);
+    }
+    auto shpo = OdqSharedPtr<FAX_RECIPIENT>::Make();
+    FAX_RECIPIENT& r = *shpo;
+    std::memset(&r, 0, sizeof r);
+    r.sId = int16_t(ul + 1);
+    r.iKind = kRecipientLdapEntry;
+    BerElement* pBer = nullptr;
+    for (LPWSTR pszName = ldap_first_attributeW(m_pLDAPConnection, pEntry, &pBer); pszName != nullptr;
+         pszName = ldap_next_attributeW(m_pLDAPConnection, pEntry, pBer)) {
+      CXString csValue = FirstLdapValue(m_pLDAPConnection, pEntry, pszName);
+      const CXString csName(pszName);
+      ldap_memfreeW(pszName);
+      auto Is = [&](const CXString& krcsField) { return !krcsField.IsEmpty() && csName.CompareNoCase(krcsField) == 0; };
+      if (Is(m_csNameField)) {
+        if (csValue.GetLength() > 32) csValue.Remove(u' ');
+        CopyRecipientField(r.szName, csValue, 31);
+      } else if (Is(m_csInternetFaxField)) {
+        CopyRecipientField(r.szFaxNumber, csValue, 46);
+      } else if (Is(m_csBusinessPhoneField)) {
+        CopyRecipientField(r.szVoiceNumber, csValue, 46);
+      } else if (Is(m_csEmailAddressField)) {
+        CopyRecipientField(r.szEmail, csValue, 59);
+      }
+    }
+    if (pBer != nullptr) ber_free(pBer, 0);
+    if (r.szName[0] != 0 && r.szFaxNumber[0] != 0) rvRecipients.push_back(shpo);
+  }
+  const int kiCount = int(rvRecipients.size());
+  return Done(kiCount + (ULONG(kiCount) == kulLimit && kulResult == LDAP_SIZELIMIT_EXCEEDED ? 1 : 0));
+}
+
+bool LDAPPhonebook::Search(LPCWSTR pszAttribute, LPCWSTR pszValue, const std::vector<CXString>& krvWanted,
+                           AttributeMap& rmap) {
+  rmap.clear();
+  if (m_pLDAPConnection == nullptr) return false;
+  LdapAttributeList oWanted;
+  for (size_t i = 0; i < krvWanted.size(); ++i) {
+    Trace(CXString::FormatString(u"Search - Attribute #%u is %s", unsigned(i + 1), krvWanted[i].GetLpcwstr()));
+    oWanted.Add(krvWanted[i]);
+  }
+  const CXString csFilter =
+      CXString::FormatString(u"(%s=%s)", pszAttribute != nullptr ? pszAttribute : u"",
+                             EscapeFilterValue(CXString(pszValue != nullptr ? pszValue : u"")).GetLpcwstr());
+  Trace(CXString::FormatString(u"Search - Search filter is %s", csFilter.GetLpcwstr()));
+  const ULONG kulOne = 1;
+  ULONG ulResult = ldap_set_optionW(m_pLDAPConnection, LDAP_OPT_SIZELIMIT, &kulOne);
+  Trace(CXString::FormatString(u"Search - ldap_set_option(LDAP_OPT_SIZELIMIT) returned %s",
+                               GetLDAPResult(ulResult).GetLpcwstr()));
+  if (IsBlankLdapText(m_csSearchRoot)) {
+    LDAPMessage* pRoot = nullptr;
+    if (ldap_search_sW(m_pLDAPConnection, u"", LDAP_SCOPE_BASE, nullptr, nullptr, 0, &pRoot) == LDAP_SUCCESS) {
+      if (LDAPMessage* pEntry = ldap_first_entry(m_pLDAPConnection, pRoot))
+        m_csSearchRoot = FirstLdapValue(m_pLDAPConnection, pEntry, u"defaultNamingContext");
+    }
+    if (pRoot != nullptr) ldap_msgfree(pRoot);
+  }
+  LDAPMessage* pResult = nullptr;
+  ulResult = ldap_search_sW(m_pLDAPConnection, m_csSearchRoot.GetLpcwstr(), LDAP_SCOPE_SUBTREE,
+                            csFilter.GetLpcwstr(), oWanted.Get(), 0, &pResult);
+  Trace(CXString::FormatString(u"Search - ldap_search_s(%s, LDAP_SCOPE_SUBTREE, %s, ...) returned %s",
+                               m_csSearchRoot.GetLpcwstr(), csFilter.GetLpcwstr(), GetLDAPResult(ulResult).GetLpcwstr()));
+  auto Done = [&](bool fAnswer) {
+    if (pResult != nullptr) ldap_msgfree(pResult);
+    return fAnswer;
+  };
+  if (ulResult != LDAP_SUCCESS && ulResult != LDAP_SIZELIMIT_EXCEEDED) return Done(false);
+  const ULONG kulCount = ldap_count_entries(m_pLDAPConnection, pResult);
+  Trace(CXString::FormatString(u"Search - ldap_count_entries(...) returned %d", int(kulCount)));
+  if (kulCount == 0 || kulCount == ULONG(-1)) return Done(false);
+  LDAPMessage* pEntry = ldap_first_entry(m_pLDAPConnection, pResult);
+  Trace(CXString::FormatString(u"Search - ldap_first_entry(...) returned %s", pEntry != nullptr ? u"an entry" : u"null"));
+  if (pEntry == nullptr) return Done(false);
+  LPWSTR pszDn = ldap_get_dnW(m_pLDAPConnection, pEntry);
+  Trace(CXString::FormatString(u"Search - ldap_get_dn(...) returned %s", pszDn != nullptr ? pszDn : u"null"));
+  if (pszDn != nullptr) {
+    rmap.emplace(CXString(u"distinguishedname"), CXString(pszDn));
+    ldap_memfreeW(pszDn);
+  }
+  BerElement* pBer = nullptr;
+  for (LPWSTR pszName = ldap_first_attributeW(m_pLDAPConnection, pEntry, &pBer); pszName != nullptr;
+       pszName = ldap_next_attributeW(m_pLDAPConnection, pEntry, pBer)) {
+    const CXString csValue = FirstLdapValue(m_pLDAPConnection, pEntry, pszName);
+    Trace(CXString::FormatString(u"Search - the attempt to get an attribute returned (%s) returned %s", pszName,
+                                 csValue.GetLpcwstr()));
+    if (!csValue.IsEmpty()) {
+      CXString csKey(pszName);
+      csKey.MakeLower();
+      rmap.emplace(csKey, csValue);  // a key already there keeps its first value
+    }
+    ldap_memfreeW(pszName);
+  }
+  if (pBer != nullptr) ber_free(pBer, 0);
+  return Done(!rmap.empty());
+}
+
+bool LDAPPhonebook::TryBasicSearch() {
+  if (m_pLDAPConnection == nullptr) return false;
+  const ULONG kulTwo = 2;
+  ldap_set_optionW(m_pLDAPConnection, LDAP_OPT_SIZELIMIT, &kulTwo);
+  LdapAttributeList oAttributes;
+  for (const CXString* kpcs : {&m_csNameField, &m_csEmailAddressField, &m_csBusinessPhoneField, &m_csInternetFaxField})
+    oAttributes.Add(*kpcs);
+  const CXString csFilter = CXString::FormatString(u"(%s=*)", m_csNameField.GetLpcwstr());
+  LDAPMessage* pResult = nullptr;
+  const ULONG kulResult = ldap_search_sW(m_pLDAPConnection, m_csSearchRoot.GetLpcwstr(), LDAP_SCOPE_SUBTREE,
+                                         csFilter.GetLpcwstr(), oAttributes.Get(), 0, &pResult);
+  if (pResult != nullptr) ldap_msgfree(pResult);
+  return kulResult == LDAP_SUCCESS || kulResult == LDAP_SIZELIMIT_EXCEEDED;
+}
+
+void LDAPPhonebook::Initialize(HWND hOwner, const CXString& krcsPrinterName, const CXString& krcsPortName) {
+  m_hOwnerWindow = hOwner;
+  m_csPrinterName = krcsPrinterName;
+  m_csPortName = OrdanUtilities::GetPrinterPortNameCompatibleWithRegistryAndFiles(krcsPortName, false);
+  Printer oPrinter(krcsPrinterName.GetLpcwstr(), false);
+  m_csRegistryKeyName =
+      OrdanUtilities::ConvertPrinterNameToRegistryKey(krcsPrinterName, oPrinter.GetPrinterHandle(false));
+  m_fInitialized = true;
+}
+
+void LDAPPhonebook::CheckLDAPSettings() {
+  if (m_hCheckThread.load() != nullptr || !m_fInitialized || m_fStopCheck) return;
+  // A check that ended has cleared its mark; its thread is gone or about to be.
+  if (m_hCheckThreadToJoin != nullptr) {
+    WaitForSingleObject(m_hCheckThreadToJoin, kdwCheckJoinMs);
+    CloseHandle(m_hCheckThreadToJoin);
+    m_hCheckThreadToJoin = nullptr;
+  }
+  // A mark is set before the thread runs, so the thread sees a check under
+  // way; the handle replaces it unless the check already ended.
+  HANDLE hMark = reinterpret_cast<HANDLE>(this);
+  m_hCheckThread = hMark;
+  const HANDLE h = CreateThread(nullptr, 0, &LDAPPhonebook::CheckLDAPSettingsWorkerThread, this, 0, nullptr);
+  if (h == nullptr) {
+    m_hCheckThread = nullptr;
+    return;
+  }
+  m_hCheckThreadToJoin = h;
+  m_hCheckThread.compare_exchange_strong(hMark, h);
+}
+
+DWORD LDAPPhonebook::CheckLDAPSettingsWorkerThread(LPVOID pvThis) {
+  auto* poThis = static_cast<LDAPPhonebook*>(pvThis);
+  if (poThis == nullptr || poThis->m_hCheckThread.load() == nullptr) return 0;
+  try {
+    Printer oPrinter(poThis->m_csPrinterName.GetLpcwstr(), false);
+    TextResourceLoader::Initialize(oPrinter.GetPrinterHandle(false), false);
+    poThis->m_lConnectSeconds = klCheckConnectSeconds;
+    poThis->GetLDAPSettings(poThis->m_csPrinterName, poThis->m_csPortName, false);
+    const bool kfUp = !poThis->StopRequested() && poThis->IsLDAPConnectionUp();
+    poThis->m_lConnectSeconds = 0;
+    // A check its owner stopped posts nothing.
+    if (!poThis->StopRequested())
+      PostMessageW(poThis->m_hOwnerWindow, kfUp ? kuMessageConnected : kuMessageNotConnected, 0, 0);
+    poThis->m_hCheckThread = nullptr;
+  } catch (const std::exception& e) {
+    // std::bad_alloc included. The mark stays: this object starts no
+    // further check.
+    OrdanException::DisplayExceptionMessage(false, false, &e, CXString(u"LDAPPhonebook.cpp"), __LINE__,
+                                            CXString(u"CheckLDAPSettingsWorkerThread"), nullptr,
+                                            poThis->m_hOwnerWindow, CXString(), CXString());
+  } catch (...) {
+    OrdanException::DisplayExceptionMessage(false, false, nullptr, CXString(u"LDAPPhonebook.cpp"), __LINE__,
+                                            CXString(u"CheckLDAPSettingsWorkerThread"), nullptr,
+                                            poThis->m_hOwnerWindow, CXString(), CXString());
+  }
+  return 0;
 }

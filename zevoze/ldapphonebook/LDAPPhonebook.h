@@ -3,24 +3,40 @@
 // printer: the directory settings (primary and backup server, search root,
 // the attribute names of a person's data), connection and bind with the
 // protocol that last worked on a server, and the port found by probing,
-// kept per user and printer as "LDAP Port". An object is used by one thread
-// at a time; no LDAP call raises an exception, failures answer false or the
-// LDAP result code.
+// kept per user and printer as "LDAP Port"; the search for fax recipients
+// and for one entry; the login of LDAP-authenticated printing; a settings
+// check on a thread of its own that posts its outcome to a window. An object
+// is used by one thread at a time (its check thread while that runs); no
+// LDAP call raises an exception, failures answer false or the LDAP result
+// code. A password is only ever sent over an encrypted connection (LDAPS,
+// else StartTLS on the plain port); without one the login fails.
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "CXString.h"
 #include "HubmodelExport.h"
+#include "OdqSharedPtr.h"
 #include "PlatformTypes.h"
+#include "TextResourceLoader.h"
 
 class Logger;
 struct PlatLdapSession;
+struct FAX_RECIPIENT;
 
 class HUBMODEL_API LDAPPhonebook {
  public:
+  using AttributeMap = std::map<CXString, CXString, CXStringCodeUnitLess>;
+
   LDAPPhonebook();
   // Stores the printer name and its registry key (an invalid handle throws).
   LDAPPhonebook(HANDLE hPrinter, const CXString& krcsPrinterName);
+  // As above with the port name, then reads the settings.
+  LDAPPhonebook(HANDLE hPrinter, const CXString& krcsPrinterName, const CXString& krcsPortName, ULONG ulDefaultPort);
+  // Stops a running check and waits for it (each of its network waits is
+  // bounded); nothing is posted afterwards.
   ~LDAPPhonebook();
   LDAPPhonebook(const LDAPPhonebook&) = delete;
   LDAPPhonebook& operator=(const LDAPPhonebook&) = delete;
@@ -40,16 +56,41 @@ class HUBMODEL_API LDAPPhonebook {
   };
   // Copies every field into the settings; true.
   bool SetLDAPServerData(const _XLDAPServerData* kpData);
-  const CXString& GetSearchDirectoryRoot() const { return m_csSearchRoot; }
-  const CXString& GetLoginNameField() const { return m_csLoginNameField; }
-  const CXString& GetEmailAddressField() const { return m_csEmailAddressField; }
+  // The printer's LAN fax directory settings ("XLDAP..." values of the
+  // port's "Fax" key in the low-rights store); a port of 0 is probed. False
+  // when the store refused (members read so far keep their new values).
+  bool GetLDAPSettings(const CXString& krcsPrinterName, const CXString& krcsPortName, bool fUnused);
+  bool GetLDAPSettings() { return GetLDAPSettings(m_csPrinterName, m_csPortName, false); }
 
   // The host name, else the IP address.
   CXString GetHost() const;
   CXString GetBackupHost() const;
+  // As GetHost, else text 4554; ":port" follows a port that is not 0.
+  CXString GetHostDisplayName() const;
+  CXString GetBackupHostDisplayName() const;
+  const CXString& GetHostName() const { return m_csPrimaryHostName; }
+  const CXString& GetHostIP() const { return m_csPrimaryIP; }
   ULONG GetHostPort() const { return m_ulPrimaryPort; }
+  const CXString& GetBackupHostName() const { return m_csBackupHostName; }
+  const CXString& GetBackupIP() const { return m_csBackupIP; }
   ULONG GetBackupPort() const { return m_ulBackupPort; }
+  const CXString& GetSearchDirectoryRoot() const { return m_csSearchRoot; }
   const CXString& GetAssociatedPrinter() const { return m_csPrinterName; }
+  const CXString& GetLoginNameField() const { return m_csLoginNameField; }
+  const CXString& GetNameField() const { return m_csNameField; }
+  const CXString& GetEmailAddressField() const { return m_csEmailAddressField; }
+  const CXString& GetBusinessPhoneField() const { return m_csBusinessPhoneField; }
+  const CXString& GetBusinessAddressField() const { return m_csBusinessAddressField; }
+  const CXString& GetOfficeField() const { return m_csOfficeField; }
+  const CXString& GetCityField() const { return m_csCityField; }
+  const CXString& GetStateField() const { return m_csStateField; }
+  const CXString& GetZipCodeField() const { return m_csZipCodeField; }
+  const CXString& GetCountryField() const { return m_csCountryField; }
+  const CXString& GetInternetFaxField() const { return m_csInternetFaxField; }
+  // The model's value for the server type (8250-8255), and its text.
+  int GetLDAPServerType() const;
+  CXString GetLDAPServerTypeDisplay() const;
+  ULONG GetFaxMemory() const { return m_ulFaxMemory; }
 
   // With port 0 and probe: the stored "LDAP Port", else the first of 389,
   // 636, 3268 and 3269 that connects to the primary server, then stored; when
@@ -61,6 +102,9 @@ class HUBMODEL_API LDAPPhonebook {
   // Connected and bound (the platform user's log-on, then anonymous when
   // that is refused with LDAP_INVALID_CREDENTIALS; anonymous only when asked).
   bool EstablishLDAPConnection(const CXString& krcsHost, ULONG ulPort, bool fAnonymousOnly);
+  // A bound connection to the primary, else the backup server; once both
+  // failed, false without trying until a connection succeeds again.
+  bool IsLDAPConnectionUp();
   void CloseConnection();
   // Tries the protocol that last worked on host and port first (LDAPS when
   // none is stored), then the other, and remembers the one that worked.
@@ -68,33 +112,67 @@ class HUBMODEL_API LDAPPhonebook {
   // Protocol 1 LDAP, 2 LDAPS.
   ULONG LDAPAttemptConnection(const CXString& krcsHost, ULONG ulPort, int iProtocol);
 
+  // The login of LDAP-authenticated printing, primary server first, then
+  // the backup. Method 1: rcsSecond is the password, checked by a bind as
+  // the entry whose e-mail attribute is the user text; other methods look
+  // the entry up (anonymously for 0) and rcsSecond receives its login name.
+  bool LDAPAuthentication(CXString& rcsUser, CXString& rcsSecond, int iMethod);
+  bool LDAPServerAuthentication(const CXString& krcsHost, ULONG ulPort, const CXString& krcsUser,
+                                const CXString& krcsPassword);
+  // A bind as the name over an encrypted connection only; 1 for an empty
+  // name, else the last LDAP code.
+  ULONG TryAuthentication(const CXString& krcsHost, ULONG ulPort, const CXString& krcsName,
+                          const CXString& krcsPassword);
+  bool SimpleLDAPAuthentication(const CXString& krcsHost, ULONG ulPort, int iMethod, const CXString& krcsUser,
+                                CXString& rcsLoginName);
+
+  // Directory recipients whose name begins with the prefix (name and fax
+  // number both present), at most the result limit; the answer is their
+  // number, plus 1 when the directory had more.
+  int SearchLDAPPhonebook(CXString csPrefix, std::vector<OdqSharedPtr<FAX_RECIPIENT>>& rvRecipients);
+  // The first entry whose attribute equals the value: its distinguished
+  // name (key "distinguishedname") and the first value of each wanted
+  // attribute, keyed in lower case. An empty search root becomes the
+  // directory's default naming context first.
+  bool Search(LPCWSTR pszAttribute, LPCWSTR pszValue, const std::vector<CXString>& krvWanted, AttributeMap& rmap);
+  // 2500 when the user's documents hold "default.qbk2", else 1000.
+  void SetMaxLDAPSearchResults();
+  int GetMaxLDAPSearchResults() const { return static_cast<int>(m_ulMaxSearchResults); }
+
   // A value as it goes into a search filter: "*", "(", ")", "\" and NUL
   // written as "\2a", "\28", "\29", "\5c" and "\00" (RFC 4515), so typed
   // text can never change the filter.
   static CXString EscapeFilterValue(const CXString& krcsValue);
 
- private:
-  // 2500 when the user's documents hold "default.qbk2", else 1000.
-  void SetMaxLDAPSearchResults();
-  int GetMaxLDAPSearchResults() const { return static_cast<int>(m_ulMaxSearchResults); }
+  // The settings check: the window that receives WM_APP + 1000 (connected)
+  // or WM_APP + 1001 (neither server), the printer and its port.
+  void Initialize(HWND hOwner, const CXString& krcsPrinterName, const CXString& krcsPortName);
+  // Starts the check thread once initialized, unless a check runs.
+  void CheckLDAPSettings();
+  static constexpr UINT kuMessageConnected = 0x8000 + 1000;
+  static constexpr UINT kuMessageNotConnected = 0x8000 + 1001;
 
  private:
+  bool TryBasicSearch();
   bool MakeSHA256(const CXString& krcsText, CXString& rcsOut);
   static CXString GetLDAPResult(ULONG ulCode);
   static CXString GetLDAPHostNameForDisplay(const CXString& krcsHost);
+  static DWORD CheckLDAPSettingsWorkerThread(LPVOID pvThis);
   void Trace(const CXString& krcsLine);
   CXString PreferencesKey() const;
+  CXString DisplayName(const CXString& krcsHost, const CXString& krcsIP, ULONG ulPort) const;
+  // A connection over LDAPS, else StartTLS on the plain port.
+  ULONG ConnectEncrypted(const CXString& krcsHost, ULONG ulPort);
+  bool StopRequested() const { return m_fStopCheck.load(); }
 
-  // Members marked unused are read by the settings check, the authentication
-  // and the searches, which the phone book's own work adds.
-  [[maybe_unused]] HANDLE m_hCheckThread;
+  std::atomic<HANDLE> m_hCheckThread;
   PlatLdapSession* m_pLDAPConnection;
-  [[maybe_unused]] bool m_fInitialized;
-  [[maybe_unused]] bool m_fAuthenticationFailed;
+  bool m_fInitialized;
+  bool m_fAuthenticationFailed;
   CXString m_csRegistryKeyName;
   CXString m_csPrinterName;
   CXString m_csPortName;
-  [[maybe_unused]] HWND m_hOwnerWindow;
+  HWND m_hOwnerWindow;
   CXString m_csPrimaryHostName;
   CXString m_csPrimaryIP;
   ULONG m_ulPrimaryPort;
@@ -114,11 +192,16 @@ class HUBMODEL_API LDAPPhonebook {
   CXString m_csZipCodeField;
   CXString m_csCountryField;
   CXString m_csInternetFaxField;
-  [[maybe_unused]] ULONG m_ulFaxMemory;
-  [[maybe_unused]] ULONG m_ulDefaultPort;
+  ULONG m_ulFaxMemory;
+  ULONG m_ulDefaultPort;
   bool m_fConnectionFailed;
   ULONG m_ulMaxSearchResults;
   CXString m_csTraceLine;
   std::unique_ptr<Logger> m_poTrace;
   bool m_fTraceEnabled;
+  // The check thread's own handle, kept for the join; its network wait; the
+  // destructor's request to end.
+  HANDLE m_hCheckThreadToJoin;
+  LONG m_lConnectSeconds;
+  std::atomic<bool> m_fStopCheck;
 };

@@ -127,6 +127,28 @@ TEST_F(WinldapDirectoryTest, LdapsAcceptsOnlyACertificateOfATrustedAuthorityForT
   }
 }
 
+TEST_F(WinldapDirectoryTest, StartTlsEncryptsAPlainSessionWithATrustedCertificateOnly) {
+  for (bool fTrusted : {false, true}) {
+    SCOPED_TRACE(fTrusted ? "trusted" : "untrusted");
+    plat::TrustLdapCertificatesForTesting(fTrusted ? m_server.CertificateAuthority() : "");
+    LDAP* ld = ldap_initW(u"127.0.0.1", LDAP_PORT);
+    ASSERT_NE(nullptr, ld);
+    EXPECT_EQ(LDAP_SUCCESS, ldap_set_optionW(ld, LDAP_OPT_PROTOCOL_VERSION, &kiVersion3));
+    ULONG ulServer = 99;
+    LDAPMessage* pResult = reinterpret_cast<LDAPMessage*>(&ulServer);
+    const ULONG kul = ldap_start_tls_sW(ld, &ulServer, &pResult, nullptr, nullptr);
+    EXPECT_EQ(nullptr, pResult);
+    if (fTrusted) {
+      EXPECT_EQ(LDAP_SUCCESS, kul);
+      EXPECT_EQ(0u, ulServer);
+      EXPECT_EQ(LDAP_SUCCESS, ldap_simple_bind_sW(ld, u"cn=admin,dc=corp,dc=example", u"secret"));
+    } else {
+      EXPECT_NE(LDAP_SUCCESS, kul);
+    }
+    ldap_unbind(ld);
+  }
+}
+
 TEST_F(WinldapDirectoryTest, SearchesWalkEntriesAttributesAndValuesWithinTheSizeLimit) {
   plat::TrustLdapCertificatesForTesting(m_server.CertificateAuthority());
   LDAP* ld = ldap_sslinitW(u"127.0.0.1", LDAP_SSL_PORT, 1);

@@ -1,0 +1,357 @@
+// The directory side of the LAN fax phone book against a private slapd on
+// loopback that speaks LDAP and LDAPS: settings, recipient and entry
+// searches, the print-time login, and the background check.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FreshPlatformRoot.h"
+#include "HKeyRegistry.h"
+#include "LDAPPhonebook.h"
+#include "LowRightsStorage.h"
+#include "MessageOnlyWindow.h"
+#include "OrdanUtilities.h"
+#include "PeerProgram.h"
+#include "PhonebookDB.h"
+#include "SlapdServer.h"
+#include "Spooler.h"
+#include "TestPrinter.h"
+#include "TextResourceLoader.h"
+#include "UiWindows.h"
+#include "User.h"
+#include "Winldap.h"
+
+namespace ldapdirectorytest {
+
+constexpr const char16_t* kpszPrinter = u"Floor3-Fax";
+constexpr const char16_t* kpszPort = u"IP_10.0.0.5";
+
+std::string Person(const std::string& krstrRdn, const std::string& krstrCn, const std::string& krstrMore) {
+  return "dn: " + krstrRdn + ",dc=corp,dc=example\nobjectClass: inetOrgPerson\ncn: " + krstrCn + "\nsn: x\n" +
+         krstrMore + "\n";
+}
+
+const std::string kstrBase =
+    "dn: dc=corp,dc=example\nobjectClass: dcObject\nobjectClass: organization\no: corp\ndc: corp\n\n"
+    "dn: ou=people,dc=corp,dc=example\nobjectClass: organizationalUnit\nou: people\n\n";
+
+// Ann binds as her own entry; Cy's entry holds no password, but the name
+// made of its uid and ou values is the entry that does.
+const std::string kstrPeople =
+    Person("cn=Ann Lee", "Ann Lee",
+           "uid: ann\nmail: ann@corp.example\nfacsimileTelephoneNumber: 555 0100\ntelephoneNumber: 555 0200\n"
+           "userPassword: annpw\n") +
+    Person("cn=Andre Roy", "Andre Roy", "mail: andre@corp.example\n") +
+    Person("cn=Anna Maria Theresa Von Habsburg Lorraine", "Anna Maria Theresa Von Habsburg Lorraine",
+           "facsimileTelephoneNumber: 555 0300\n") +
+    Person("cn=Anthony James Robert Martin Ed", "Anthony James Robert Martin Ed", "facsimileTelephoneNumber: 555 0400\n") +
+    Person("cn=Cy Dee", "Cy Dee", "uid: cy\nou: people,dc=corp,dc=example\nmail: cy@corp.example\n") +
+    "dn: uid=cy,ou=people,dc=corp,dc=example\nobjectClass: account\nobjectClass: simpleSecurityObject\nuid: cy\n"
+    "userPassword: cypw\n\n";
+
+// Receives the check's outcome on the test's thread.
+class OutcomeWindow : public MessageOnlyWindow {
+ public:
+  LRESULT MessageOnlyWinProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override {
+    return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+  }
+  // The outcomes already posted, taken from the queue.
+  std::vector<UINT> Posted() {
+    std::vector<UINT> v;
+    MSG msg;
+    while (PeekMessageW(&msg, GetMessageWindowHandle(), LDAPPhonebook::kuMessageConnected,
+                        LDAPPhonebook::kuMessageNotConnected, PM_REMOVE))
+      v.push_back(msg.message);
+    return v;
+  }
+  // Waits for the next outcome.
+  UINT Next() {
+    MSG msg;
+    while (GetMessageW(&msg, GetMessageWindowHandle(), 0, 0) > 0)
+      if (msg.message == LDAPPhonebook::kuMessageConnected || msg.message == LDAPPhonebook::kuMessageNotConnected)
+        return msg.message;
+    return 0;
+  }
+};
+
+class LDAPDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_root.Enter("ldapdirectory", u"alice", true));
+    m_hPrinter = ordantest::AddTestPrinter(kpszPrinter);
+    ASSERT_NE(nullptr, m_hPrinter);
+    if (!m_server.Start(true)) ORDAN_PEER_MISSING("slapd with ldap-utils and openssl");
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(m_server.Add(kstrBase + kstrPeople));
+    plat::TrustLdapCertificatesForTesting(m_server.CertificateAuthority());
+    // 389 plain, 636 LDAPS of the server; 3268 and 3269 closed.
+    Route(m_server);
+  }
+  void TearDown() override {
+    for (ULONG ul : {389u, 636u, 3268u, 3269u}) plat::MapLdapPortForTesting(ul, 0);
+    plat::TrustLdapCertificatesForTesting("");
+    plat::LimitLdapWaitForTesting(0);
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    m_root.Leave();
+  }
+  static void Route(const ordantest::SlapdServer& kroServer) {
+    plat::MapLdapPortForTesting(389, kroServer.Port());
+    plat::MapLdapPortForTesting(636, kroServer.LdapsPort() != 0 ? kroServer.LdapsPort() : 1);
+    plat::MapLdapPortForTesting(3268, 1);
+    plat::MapLdapPortForTesting(3269, 1);
+  }
+  // The settings of the printer's port, as the LAN fax feature stores them.
+  void Store(const std::vector<std::pair<const char16_t*, std::u16string>>& krvTexts,
+             const std::vector<std::pair<const char16_t*, LONG>>& krvNumbers) {
+    LowRightsStorage oStore(m_hPrinter, kpszPrinter, u"PrinterPorts", kpszPort, nullptr, Hkey_Local_Machine);
+    for (const auto& kr : krvTexts) ASSERT_TRUE(oStore.SetStringValue(u"Fax", kr.first, CXString(kr.second.c_str())));
+    for (const auto& kr : krvNumbers) ASSERT_TRUE(oStore.SetLongValue(u"Fax", kr.first, kr.second));
+  }
+  // A book on the server: LDAPS primary, names and fax numbers of inetOrgPerson.
+  void Configure(LDAPPhonebook& roBook, ULONG ulPrimaryPort, ULONG ulBackupPort, const char16_t* pszRoot) {
+    LDAPPhonebook::_XLDAPServerData oData;
+    oData.pszPrimaryIP = u"127.0.0.1";
+    oData.pszBackupIP = u"127.0.0.1";
+    oData.ulPrimaryPort = ulPrimaryPort;
+    oData.ulBackupPort = ulBackupPort;
+    oData.pszSearchRoot = pszRoot;
+    const char16_t* kapszFields[11] = {u"uid", u"cn", u"mail", u"telephoneNumber", u"street", u"roomNumber",
+                                       u"l", u"st", u"postalCode", u"c", u"facsimileTelephoneNumber"};
+    for (int i = 0; i < 11; ++i) oData.apszAttributes[i] = kapszFields[i];
+    ASSERT_TRUE(roBook.SetLDAPServerData(&oData));
+  }
+
+  ordantest::FreshPlatformRoot m_root;
+  ordantest::SlapdServer m_server;
+  HANDLE m_hPrinter = nullptr;
+};
+
+TEST_F(LDAPDirectoryTest, SettingsComeFromThePortsFaxKeyAndAZeroPortIsProbed) {
+  Store({{u"XLDAPPriIP", u"127.0.0.1"}, {u"XLDAPBackHostName", u"dir2.corp.example"}, {u"XLDAPDirRoot", u"dc=corp"},
+         {u"XLDAPAttribName", u"cn"}, {u"XLDAPAttribFax", u"facsimileTelephoneNumber"}},
+        {{u"XLDAPPriPort", 0}, {u"XLDAPBackPort", 3269}, {u"XLDAPServerType", 1}, {u"XZEVOzeMem", 64}});
+  LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter), CXString(kpszPort), 0);
+  EXPECT_EQ(std::u16string(u"127.0.0.1"), oBook.GetHost().GetLpcwstr());
+  EXPECT_EQ(389u, oBook.GetHostPort());  // probed: the first port that connects
+  EXPECT_EQ(std::u16string(u"127.0.0.1:389"), oBook.GetHostDisplayName().GetLpcwstr());
+  EXPECT_EQ(std::u16string(u"dir2.corp.example:3269"), oBook.GetBackupHostDisplayName().GetLpcwstr());
+  EXPECT_EQ(std::u16string(u"dc=corp"), oBook.GetSearchDirectoryRoot().GetLpcwstr());
+  EXPECT_EQ(std::u16string(u"cn"), oBook.GetNameField().GetLpcwstr());
+  EXPECT_EQ(std::u16string(u"facsimileTelephoneNumber"), oBook.GetInternetFaxField().GetLpcwstr());
+  EXPECT_TRUE(oBook.GetLoginNameField().IsEmpty());
+  EXPECT_EQ(64u, oBook.GetFaxMemory());
+  EXPECT_EQ(8253, oBook.GetLDAPServerType());
+
+  // Nothing stored: the defaults, and no server shows as text 4554.
+  LDAPPhonebook oEmpty(m_hPrinter, CXString(kpszPrinter), CXString(u"IP_10.0.0.6"), 0);
+  EXPECT_EQ(389u, oEmpty.GetHostPort());
+  EXPECT_EQ(389u, oEmpty.GetBackupPort());
+  const CXString kcsUnknown = TextResourceLoader::LoadStringW(4554);
+  EXPECT_EQ(std::u16string((kcsUnknown + CXString(u":389")).GetLpcwstr()), oEmpty.GetHostDisplayName().GetLpcwstr());
+  EXPECT_EQ(8255, oEmpty.GetLDAPServerType());
+  EXPECT_EQ(std::u16string(TextResourceLoader::LoadStringW(559).GetLpcwstr()),
+            oEmpty.GetLDAPServerTypeDisplay().GetLpcwstr());
+}
+
+TEST_F(LDAPDirectoryTest, RecipientsNeedANameAndAFaxNumberAndLongNamesLoseTheirBlanks) {
+  LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+  Configure(oBook, 636, 636, u"dc=corp,dc=example");
+  std::vector<OdqSharedPtr<FAX_RECIPIENT>> vRecipients;
+  ASSERT_EQ(3, oBook.SearchLDAPPhonebook(CXString(u"An"), vRecipients));
+  std::vector<std::u16string> vNames;
+  for (const auto& kshpo : vRecipients) {
+    EXPECT_EQ(kRecipientLdapEntry, kshpo->iKind);
+    EXPECT_GE(kshpo->sId, 1);
+    vNames.push_back(kshpo->szName);
+    if (vNames.back() == u"Ann Lee") {
+      EXPECT_EQ(std::u16string(u"555 0100"), kshpo->szFaxNumber);
+      EXPECT_EQ(std::u16string(u"555 0200"), kshpo->szVoiceNumber);
+      EXPECT_EQ(std::u16string(u"ann@corp.example"), kshpo->szEmail);
+    }
+  }
+  std::sort(vNames.begin(), vNames.end());
+  // Andre has no fax number; a 40-character name loses its blanks and is cut
+  // to 31 characters, a 30-character name keeps them.
+  EXPECT_EQ((std::vector<std::u16string>{u"Ann Lee", u"AnnaMariaTheresaVonHabsburgLorr", u"Anthony James Robert Martin Ed"}),
+            vNames);
+  // Typed text stays a value: no entry's name begins with "*".
+  for (const char16_t* kpsz : {u"*", u"*)(cn=*", u"An\\"}) {
+    SCOPED_TRACE(std::u16string(kpsz).size());
+    EXPECT_EQ(0, oBook.SearchLDAPPhonebook(CXString(kpsz), vRecipients));
+    EXPECT_TRUE(vRecipients.empty());
+  }
+}
+
+TEST_F(LDAPDirectoryTest, ASizeLimitedSearchAnswersOneMoreThanTheLimit) {
+  std::string strMany;
+  for (int i = 0; i < 1001; ++i)
+    strMany += Person("cn=Zed " + std::to_string(i), "Zed " + std::to_string(i), "facsimileTelephoneNumber: 1\n");
+  ASSERT_TRUE(m_server.Add(strMany));
+  LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+  ASSERT_EQ(1000, oBook.GetMaxLDAPSearchResults());
+  Configure(oBook, 636, 636, u"dc=corp,dc=example");
+  std::vector<OdqSharedPtr<FAX_RECIPIENT>> vRecipients;
+  EXPECT_EQ(1001, oBook.SearchLDAPPhonebook(CXString(u"Zed"), vRecipients));
+  EXPECT_EQ(1000u, vRecipients.size());
+  EXPECT_EQ(1000, vRecipients.back()->sId);
+  EXPECT_EQ(1, oBook.SearchLDAPPhonebook(CXString(u"Zed 1000"), vRecipients));
+}
+
+TEST_F(LDAPDirectoryTest, AnEmptyRootBecomesTheDefaultNamingContext) {
+  LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+  Configure(oBook, 636, 636, u" ");
+  ASSERT_TRUE(oBook.EstablishLDAPConnection(oBook.GetHost(), 636, true));
+  LDAPPhonebook::AttributeMap map;
+  ASSERT_TRUE(oBook.Search(u"mail", u"ann@corp.example", {CXString(u"uid"), CXString(u"cn")}, map));
+  EXPECT_EQ(std::u16string(u"dc=corp,dc=example"), oBook.GetSearchDirectoryRoot().GetLpcwstr());
+  EXPECT_EQ(std::u16string(u"cn=Ann Lee,dc=corp,dc=example"), map[CXString(u"distinguishedname")].GetLpcwstr());
+  EXPECT_EQ(std::u16string(u"ann"), map[CXString(u"uid")].GetLpcwstr());
+  EXPECT_EQ(std::u16string(u"Ann Lee"), map[CXString(u"cn")].GetLpcwstr());
+  // A value that would widen the filter matches nothing.
+  EXPECT_FALSE(oBook.Search(u"mail", u"*", {CXString(u"uid")}, map));
+  EXPECT_TRUE(map.empty());
+}
+
+TEST_F(LDAPDirectoryTest, LoginsByPasswordAndByLookUp) {
+  struct Case {
+    const char* pszName;
+    int iMethod;
+    const char16_t* pszUser;
+    const char16_t* pszSecond;
+    ULONG ulPort;
+    bool fAccepted;
+    const char16_t* pszSecondAfter;
+  } kaCases[] = {
+      {"password over LDAPS", 1, u"ann@corp.example", u"annpw", 636, true, u"annpw"},
+      {"password over StartTLS", 1, u"ann@corp.example", u"annpw", 389, true, u"annpw"},
+      {"wrong password", 1, u"ann@corp.example", u"nope", 636, false, u"nope"},
+      {"the uid, country, unit, organisation name", 1, u"cy@corp.example", u"cypw", 636, true, u"cypw"},
+      {"no such address", 1, u"zoe@corp.example", u"annpw", 636, false, u"annpw"},
+      {"look-up as the user's log-on", 2, u"ann@corp.example", u"", 389, true, u"ann"},
+      {"anonymous look-up", 0, u"ann@corp.example", u"", 636, true, u"ann"},
+      {"look-up of an entry without uid", 2, u"andre@corp.example", u"kept", 636, true, u"kept"},
+      {"look-up of no entry", 0, u"zoe@corp.example", u"", 636, false, u""},
+  };
+  for (const Case& kc : kaCases) {
+    SCOPED_TRACE(kc.pszName);
+    LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+    Configure(oBook, kc.ulPort, kc.ulPort, u"dc=corp,dc=example");
+    CXString csUser(kc.pszUser), csSecond(kc.pszSecond);
+    EXPECT_EQ(kc.fAccepted, oBook.LDAPAuthentication(csUser, csSecond, kc.iMethod));
+    EXPECT_EQ(std::u16string(kc.pszSecondAfter), csSecond.GetLpcwstr());
+  }
+}
+
+TEST_F(LDAPDirectoryTest, OneHostsPlainAndLdapsPortsKeepTheirOwnPreference) {
+  LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+  // 389 answers only in plain: LDAP becomes its preference.
+  ASSERT_TRUE(oBook.EstablishLDAPConnection(CXString(u"127.0.0.1"), 389, false));
+  // The LDAPS port is still tried with LDAPS first, and connects.
+  EXPECT_TRUE(oBook.EstablishLDAPConnection(CXString(u"127.0.0.1"), 636, false));
+  oBook.CloseConnection();
+  User oUser(CXString(u"PrinterDriver"));
+  const CXString csKey = OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(kpszPrinter), m_hPrinter) +
+                         CXString(u"\\LDAP Connection");
+  std::vector<CXString> vNames;
+  oUser.EnumUserValueNames(csKey, vNames, false);
+  ASSERT_EQ(1u, vNames.size());  // 636 worked at the first attempt: nothing to store
+  EXPECT_EQ(1, oUser.GetUserDataLongFromRegistry(csKey, vNames[0], 0, false));
+}
+
+TEST_F(LDAPDirectoryTest, APasswordIsNeverSentToAServerWithoutEncryption) {
+  // A plain server only: the right password is refused rather than sent
+  // in the clear; the look-up without a password still works.
+  ordantest::SlapdServer oPlain;
+  ASSERT_TRUE(oPlain.Start(false));
+  ASSERT_TRUE(oPlain.Add(kstrBase + kstrPeople));
+  Route(oPlain);
+  LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+  Configure(oBook, 389, 389, u"dc=corp,dc=example");
+  CXString csUser(u"ann@corp.example"), csPassword(u"annpw"), csLogin;
+  EXPECT_FALSE(oBook.LDAPAuthentication(csUser, csPassword, 1));
+  EXPECT_TRUE(oBook.LDAPAuthentication(csUser, csLogin, 2));
+  EXPECT_EQ(std::u16string(u"ann"), csLogin.GetLpcwstr());
+}
+
+TEST_F(LDAPDirectoryTest, AnAddressUnknownToThePrimaryServerIsAskedOfTheBackup) {
+  ordantest::SlapdServer oBackup;
+  ASSERT_TRUE(oBackup.Start(true));
+  ASSERT_TRUE(oBackup.Add(kstrBase + Person("cn=Zoe Ma", "Zoe Ma", "uid: zoe\nmail: zoe@corp.example\nuserPassword: zoepw\n")));
+  // Primary on 636 (the first server), backup on 3269 (the second).
+  plat::MapLdapPortForTesting(3269, oBackup.LdapsPort());
+  // Each server has its own authority: trust both through one file.
+  const std::string kstrBoth = m_server.CertificateAuthority() + ".both";
+  ASSERT_EQ(0, std::system(("cat '" + m_server.CertificateAuthority() + "' '" + oBackup.CertificateAuthority() +
+                            "' > '" + kstrBoth + "'").c_str()));
+  plat::TrustLdapCertificatesForTesting(kstrBoth);
+  LDAPPhonebook oBook(m_hPrinter, CXString(kpszPrinter));
+  Configure(oBook, 636, 3269, u"dc=corp,dc=example");
+  CXString csUser(u"zoe@corp.example"), csPassword(u"zoepw");
+  EXPECT_TRUE(oBook.LDAPAuthentication(csUser, csPassword, 1));
+  CXString csAnn(u"ann@corp.example"), csAnnPassword(u"annpw");
+  EXPECT_TRUE(oBook.LDAPAuthentication(csAnn, csAnnPassword, 1));
+}
+
+TEST_F(LDAPDirectoryTest, TheCheckPostsItsOutcomeOnlyOnceInitialized) {
+  OutcomeWindow oWindow;
+  oWindow.CreateMessageWindow(CXString(u"LDAP Check Test"));
+  Store({{u"XLDAPPriIP", u"127.0.0.1"}, {u"XLDAPBackIP", u"127.0.0.1"}}, {{u"XLDAPPriPort", 636}, {u"XLDAPBackPort", 3268}});
+  {
+    LDAPPhonebook oBook;
+    oBook.CheckLDAPSettings();
+  }
+  EXPECT_TRUE(oWindow.Posted().empty());
+  {
+    LDAPPhonebook oBook;
+    oBook.Initialize(oWindow.GetMessageWindowHandle(), CXString(kpszPrinter), CXString(kpszPort));
+    oBook.CheckLDAPSettings();
+    EXPECT_EQ(LDAPPhonebook::kuMessageConnected, oWindow.Next());
+  }
+  // Neither server answers now.
+  for (ULONG ul : {636u, 3268u}) plat::MapLdapPortForTesting(ul, 1);
+  {
+    LDAPPhonebook oBook;
+    oBook.Initialize(oWindow.GetMessageWindowHandle(), CXString(kpszPrinter), CXString(kpszPort));
+    oBook.CheckLDAPSettings();
+    EXPECT_EQ(LDAPPhonebook::kuMessageNotConnected, oWindow.Next());
+  }
+  EXPECT_TRUE(oWindow.Posted().empty());
+  oWindow.DestroyMessageWindow();
+}
+
+TEST_F(LDAPDirectoryTest, DestroyingTheBookDuringACheckEndsItAndNothingIsPostedAfterwards) {
+  // A server that takes connections and never answers.
+  const int fdSilent = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(0, bind(fdSilent, reinterpret_cast<sockaddr*>(&a), sizeof a));
+  socklen_t cb = sizeof a;
+  getsockname(fdSilent, reinterpret_cast<sockaddr*>(&a), &cb);
+  ASSERT_EQ(0, listen(fdSilent, 8));
+  for (ULONG ul : {636u, 3268u}) plat::MapLdapPortForTesting(ul, ntohs(a.sin_port));
+  plat::LimitLdapWaitForTesting(1);
+  Store({{u"XLDAPPriIP", u"127.0.0.1"}, {u"XLDAPBackIP", u"127.0.0.1"}}, {{u"XLDAPPriPort", 636}, {u"XLDAPBackPort", 3268}});
+  OutcomeWindow oWindow;
+  oWindow.CreateMessageWindow(CXString(u"LDAP Check Test"));
+  {
+    LDAPPhonebook oBook;
+    oBook.Initialize(oWindow.GetMessageWindowHandle(), CXString(kpszPrinter), CXString(kpszPort));
+    oBook.CheckLDAPSettings();
+    // The check waits on the silent server.
+    pollfd p{fdSilent, POLLIN, 0};
+    ASSERT_EQ(1, poll(&p, 1, 30000));
+  }
+  EXPECT_TRUE(oWindow.Posted().empty());
+  oWindow.DestroyMessageWindow();
+  close(fdSilent);
+}
+
+}  // namespace ldapdirectorytest
