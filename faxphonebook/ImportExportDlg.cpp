@@ -76,9 +76,8 @@ uint64_t EncodedSize(const CXString& krcs, bool fUtf8, bool fWide) {
 int FindNth(const CXString& krcs, const CXString& krcsWhat, int iNth) {
   int iAt = -1;
   for (int i = 0; i < iNth; ++i) {
-    iAt = krcs.Find(krcsWhat.GetLpcwstr(), iAt + (i == 0 ? 0 : krcsWhat.GetLength()));
+    iAt = krcs.Find(krcsWhat.GetLpcwstr(), i == 0 ? 0 : iAt + krcsWhat.GetLength());
     if (iAt < 0) return -1;
-    if (i == 0 && iAt < 0) return -1;
   }
   return iAt;
 }
