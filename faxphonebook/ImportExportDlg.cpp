@@ -11,6 +11,7 @@
 #include "PlatformFiles.h"
 #include "PlatformHandles.h"
 #include "TextResourceLoader.h"
+#include "UIFileSelectionDialog.h"
 #include "UiCursors.h"
 #include "UiDialogs.h"
 #include "UiListView.h"
@@ -595,6 +596,12 @@ INT_PTR CImportExportDlg::OnMessage(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM 
         }
       } else if (kwId == 1400) {
         m_fUtf8 = IsDlgButtonChecked(hDlg, 1400) == BST_CHECKED;
+      } else if (kwId == 1223) {
+        UIFileSelectionDialog oDialog(0, u".csv", CXString(), m_iMode == 1 ? 0x4u : 0x8806u,
+                                      BuildFileFilter({2570, 2818, 3682}, {u"*.csv", u"*.txt", u"*.*"}), hDlg);
+        oDialog.setTitle(TextResourceLoader::LoadStringW(m_iMode == 1 ? 1630 : 1425));
+        unsigned uError = 0;
+        if (oDialog.doDialog(uError)) SetDlgItemTextW(hDlg, 1210, oDialog.getPathName().GetLpcwstr());
       } else if (kwId == 1396) {
         ShowHelpTopic(m_iMode == 1 ? u"db_import_book" : u"db_export_book");
       } else if (kwId == IDOK) {

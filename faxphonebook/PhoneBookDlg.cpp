@@ -2,18 +2,22 @@
 
 #include "AddMembersDlg.h"
 #include "CPhonebook.h"
+#include "MessageText.h"
 #include "GdiDeviceCaps.h"
 #include "GdiFonts.h"
 #include "ImportExportDlg.h"
 #include "PhonebookEntryDlg.h"
 #include "PhonebookGroupDlg.h"
 #include "PlatformFiles.h"
+#include "PlatformHandles.h"
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
 #include "Printer.h"
 #include "Registry.h"
 #include "ResourceLoader.h"
 #include "TextResourceLoader.h"
+#include "UIFileSelectionDialog.h"
+#include "OrdanUtilities.h"
 #include "UiCursors.h"
 #include "UiDesktop.h"
 #include "UiDialogs.h"
@@ -539,19 +543,76 @@ bool CPhoneBookDlg::OpenPhonebookFile(const CXString& krcsPath) {
   return true;
 }
 
+namespace {
+// A file chosen in the platform's file dialog; false when cancelled.
+bool ChooseFile(int iSave, const CXString& krcsExtension, DWORD dwFlags, const ByteBuffer& krFilter, UINT uTitle,
+                HWND hOwner, CXString& rcsPath) {
+  UIFileSelectionDialog oDialog(iSave, krcsExtension, CXString(), dwFlags, krFilter, hOwner);
+  oDialog.setTitle(TextResourceLoader::LoadStringW(uTitle));
+  unsigned uError = 0;
+  if (!oDialog.doDialog(uError)) return false;
+  rcsPath = oDialog.getPathName();
+  return !rcsPath.IsEmpty();
+}
+}  // namespace
+
 void CPhoneBookDlg::OnNewPhonebook() {
-  // Choosing the new book's file needs the platform's file dialogs.
   if (m_fFixedBook || !m_fEditable) return;
+  PhonebookDB& rDb = m_upoPhonebook->Database();
+  CXString csPath;
+  if (ChooseFile(0, u".qbk2", 0x8806, BuildFileFilter({4620, 3682}, {u"*.qbk2;*.qbk; *.pb", u"*.*"}), 522, m_hDlg,
+                 csPath)) {
+    m_upoPhonebook->Close();
+    if (rDb.CreatePhonebook(csPath, true)) {
+      m_csFile = csPath;
+      m_upoPhonebook->m_csFilter.Empty();
+      rDb.SetPhonebookFilter(CXString());
+    } else {
+      rDb.OpenPhonebook(m_csFile, false);
+      // The reopened book is listed again (its rows went with the close).
+      m_upoPhonebook->Reload(true);
+    }
+  }
   SetControlTexts();
   UpdateTitle();
   m_iLocation = 1;
-  m_fEditable = !m_upoPhonebook->Database().isPhonebookReadOnly();
+  m_fEditable = !rDb.isPhonebookReadOnly();
   SetEditButtons();
 }
 
-bool CPhoneBookDlg::OnOpenPhonebook() { return false; }
+bool CPhoneBookDlg::OnOpenPhonebook() {
+  if (m_fFixedBook) return false;
+  CXString csPath;
+  if (!ChooseFile(0, u".qbk2", 0x1804, BuildFileFilter({4620, 3682}, {u"*.qbk2; *.qbk; *.pb", u"*.*"}), 515, m_hDlg,
+                  csPath))
+    return false;
+  return OpenPhonebookFile(csPath);
+}
 
-void CPhoneBookDlg::OnSaveAs() {}
+void CPhoneBookDlg::OnSaveAs() {
+  if (m_fFixedBook || !IsBookOpen()) return;
+  PhonebookDB& rDb = m_upoPhonebook->Database();
+  const bool kfUnicode = rDb.IsPhonebookUnicode();
+  const bool kfLatest = rDb.IsPhonebookLatestQBK();
+  const CXString kcsPattern = !kfUnicode ? CXString(u"*.pb") : kfLatest ? CXString(u"*.qbk2") : CXString(u"*.qbk");
+  const CXString kcsExtension = !kfUnicode ? CXString(u".pb") : kfLatest ? CXString(u".qbk2") : CXString(u".qbk");
+  CXString csPath;
+  if (!ChooseFile(1, kcsExtension, 0x8806, BuildSingleFileFilter(kcsPattern), 4344, m_hDlg, csPath)) return;
+  m_upoPhonebook->Close();
+  if (CopyFileW(m_csFile.GetLpcwstr(), csPath.GetLpcwstr(), FALSE)) {
+    m_csFile = csPath;
+  } else {
+    WCHAR szError[512] = {};
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, GetLastError(), 0, szError, 512,
+                   nullptr);
+    const CXString kcsError(szError);
+    MessageBeep(MB_ICONWARNING);
+    MessageBoxW(m_hDlg, kcsError.GetLpcwstr(), nullptr, MB_OK | MB_ICONWARNING | (m_fRightToLeft ? MB_RTLREADING : 0));
+  }
+  rDb.OpenPhonebook(m_csFile, false);
+  m_upoPhonebook->Reload(true);
+  UpdateTitle();
+}
 
 void CPhoneBookDlg::OnImport() {
   PhonebookDB& rDb = m_upoPhonebook->Database();
