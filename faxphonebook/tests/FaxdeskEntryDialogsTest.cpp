@@ -1,0 +1,201 @@
+#include "FaxdeskFixture.h"
+
+namespace faxdesktest {
+
+class FaxdeskDialogsTest : public FaxdeskTest {
+ protected:
+  // The entry dialog of the selected row (or a new one), through the queue.
+  HWND OpenEntry(int iRow) {
+    if (iRow >= 0) {
+      plat::DoubleClickListRow(List(m_hMain), iRow);
+      return m_oRobot.WaitForDialog(iRow >= 0 && IsGroupRow(iRow) ? 190 : 186);
+    }
+    plat::PressQueuedKey(m_hMain, 'R', true);
+    return m_oRobot.WaitForDialog(186);
+  }
+  bool IsGroupRow(int iRow) { return Rows(List(m_hMain))[static_cast<size_t>(iRow)][0] == u'['; }
+  void CloseModal(HWND hDlg, int iButton) {
+    m_oRobot.Click(hDlg, iButton);
+    EXPECT_TRUE(m_oRobot.WaitForClose(hDlg));
+    plat::WaitForQueue(m_hMain);
+  }
+};
+
+TEST_F(FaxdeskDialogsTest, ANewEntryNeedsANameAndAFaxNumberOfItsCharacters) {
+  StartWith(SampleBook());
+  const HWND kh = OpenEntry(-1);
+  ASSERT_NE(nullptr, kh);
+  const std::u16string kstrPlaceholder = U(TextResourceLoader::LoadStringW(1785));
+  EXPECT_EQ(kstrPlaceholder, m_oRobot.Text(kh, 1226));
+  EXPECT_EQ(kstrPlaceholder, m_oRobot.Text(kh, 1227));
+  EXPECT_FALSE(m_oRobot.IsEnabled(kh, IDOK));
+  EXPECT_FALSE(m_oRobot.IsVisible(kh, 1250)) << "no next for a new entry";
+  SetDlgItemTextW(kh, 1226, u"");
+  SetDlgItemTextW(kh, 1227, u"");
+  m_oRobot.Type(kh, 1226, u"Dee [x]");
+  EXPECT_EQ(u"Dee x", m_oRobot.Text(kh, 1226)) << "brackets cannot be typed";
+  plat::TakeRecordedBeeps();
+  m_oRobot.Type(kh, 1227, u"12a3");
+  EXPECT_EQ(u"123", m_oRobot.Text(kh, 1227));
+  EXPECT_EQ(1u, plat::TakeRecordedBeeps().size()) << "the letter beeps";
+  SendDlgItemMessageW(kh, 1227, WM_CHAR, 22, 0);
+  EXPECT_EQ(u"123", m_oRobot.Text(kh, 1227)) << "Ctrl+V does nothing";
+  EXPECT_TRUE(m_oRobot.IsEnabled(kh, IDOK));
+  // Pasted letters stay until the field is left.
+  m_oRobot.Paste(kh, 1229, u"55x5");
+  EXPECT_EQ(u"55x5", m_oRobot.Text(kh, 1229));
+  plat::TakeRecordedBeeps();
+  plat::LeaveField(GetDlgItem(kh, 1229));
+  EXPECT_EQ(u"555", m_oRobot.Text(kh, 1229));
+  EXPECT_EQ(1u, plat::TakeRecordedBeeps().size());
+  // A fax number "()" is the placeholder again.
+  SetDlgItemTextW(kh, 1227, u"");
+  m_oRobot.Type(kh, 1227, u"()");
+  EXPECT_EQ(kstrPlaceholder, m_oRobot.Text(kh, 1227));
+  EXPECT_FALSE(m_oRobot.IsEnabled(kh, IDOK));
+  SetDlgItemTextW(kh, 1227, u"");
+  m_oRobot.Type(kh, 1227, u"+49 4");
+  EXPECT_TRUE(m_oRobot.SaveAsPng(kh, PngPath("entry")));
+  CloseModal(kh, IDOK);
+  EXPECT_EQ((std::vector<std::u16string>{u"Bob", u"Cid", u"Dee x", u"[Sales]", u"smith"}), Rows(List(m_hMain)));
+}
+
+TEST_F(FaxdeskDialogsTest, TheMailboxIsANumberFromOneTo999) {
+  StartWith(SampleBook());
+  const HWND kh = OpenEntry(3);  // smith
+  ASSERT_NE(nullptr, kh);
+  EXPECT_EQ(u"smith", m_oRobot.Text(kh, 1226));
+  EXPECT_EQ(u"7", m_oRobot.Text(kh, 1231));
+  const struct {
+    const char16_t* pszTyped;
+    const char16_t* pszLeft;
+  } kaCases[] = {{u"0", u"1"}, {u"1500", u"999"}, {u"000", u"1"}, {u"42", u"42"}, {u"", u""},
+                 // Letters are outside the mailbox's set: they go as the field is left.
+                 {u"abc", u""}};
+  for (const auto& kro : kaCases) {
+    SCOPED_TRACE(N(kro.pszTyped));
+    SetDlgItemTextW(kh, 1231, kro.pszTyped);
+    plat::LeaveField(GetDlgItem(kh, 1231));
+    EXPECT_EQ(std::u16string(kro.pszLeft), m_oRobot.Text(kh, 1231));
+  }
+  CloseModal(kh, IDCANCEL);
+}
+
+TEST_F(FaxdeskDialogsTest, NextAndPreviousWalkThePersonsAndSaveOnTheWay) {
+  StartWith(SampleBook());
+  const HWND kh = OpenEntry(3);  // smith, the last row
+  ASSERT_NE(nullptr, kh);
+  m_oRobot.Click(kh, 1250);
+  EXPECT_EQ(u"Bob", m_oRobot.Text(kh, 1226)) << "next wraps to the first";
+  m_oRobot.Click(kh, 1248);
+  EXPECT_EQ(u"smith", m_oRobot.Text(kh, 1226)) << "previous wraps to the last";
+  m_oRobot.Click(kh, 1248);
+  EXPECT_EQ(u"Cid", m_oRobot.Text(kh, 1226)) << "the group is skipped";
+  // A taken name: the save is refused and the dialog stays on its person.
+  m_iAnswer = IDOK;
+  SetDlgItemTextW(kh, 1226, u"Bob");
+  SetDlgItemTextW(kh, 1227, u"+49 2");
+  m_oRobot.Click(kh, 1250);
+  EXPECT_EQ(u"Bob", m_oRobot.Text(kh, 1226));
+  EXPECT_EQ(u"+49 2", m_oRobot.Text(kh, 1227));
+  ASSERT_FALSE(m_vBoxes.empty());
+  EXPECT_EQ(U(TextResourceLoader::LoadStringW(3148)), m_vBoxes.back().strCaption);
+  // A change, then next: saved first.
+  SetDlgItemTextW(kh, 1226, u"Cyd");
+  SetDlgItemTextW(kh, 1227, u"+49 3");
+  m_oRobot.Click(kh, 1250);
+  EXPECT_EQ(u"[Sales]", Rows(List(m_hMain))[2]) << "the list keeps its order";
+  CloseModal(kh, IDCANCEL);
+  EXPECT_EQ((std::vector<std::u16string>{u"Bob", u"Cyd", u"[Sales]", u"smith"}), Rows(List(m_hMain)));
+}
+
+TEST_F(FaxdeskDialogsTest, ANewGroupStartsWithTheSelectedPeopleAndKeepsOkOffForThePlaceholder) {
+  const CXString kcsBook = SampleBook();
+  StartWith(kcsBook);
+  plat::SelectListRows(List(m_hMain), {0, 1, 3});
+  plat::PressQueuedKey(m_hMain, 'G', true);
+  const HWND kh = m_oRobot.WaitForDialog(190);
+  ASSERT_NE(nullptr, kh);
+  EXPECT_EQ((std::vector<std::u16string>{u"Bob", u"Cid", u"smith"}), Rows(List(kh, 1262)));
+  EXPECT_FALSE(m_oRobot.IsEnabled(kh, IDOK));
+  SetDlgItemTextW(kh, 1259, u"");
+  m_oRobot.Type(kh, 1259, U(TextResourceLoader::LoadStringW(1785)));
+  EXPECT_FALSE(m_oRobot.IsEnabled(kh, IDOK)) << "the placeholder is no name";
+  SetDlgItemTextW(kh, 1259, u"");
+  m_oRobot.Type(kh, 1259, u"[Team]");
+  EXPECT_EQ(u"Team", m_oRobot.Text(kh, 1259));
+  EXPECT_TRUE(m_oRobot.IsEnabled(kh, IDOK));
+  EXPECT_TRUE(m_oRobot.SaveAsPng(kh, PngPath("group")));
+  CloseModal(kh, IDOK);
+  EXPECT_EQ(5u, Rows(List(m_hMain)).size());
+  Close();
+  PhonebookDB o;
+  o.Initialize(nullptr, CXString(), false);
+  ASSERT_TRUE(o.OpenPhonebook(kcsBook, true));
+  ASSERT_TRUE(o.SetCurrentGroupId(static_cast<int16_t>(o.GetPhonebookEntryId(u"Team", u""))));
+  EXPECT_EQ(3, o.GetCurrentGroupSize());
+}
+
+TEST_F(FaxdeskDialogsTest, RemovingAMemberAndCancelLeavesTheGroupAndAddingTwiceAddsOnce) {
+  const CXString kcsBook = SampleBook();
+  StartWith(kcsBook);
+  HWND kh = OpenEntry(2);  // [Sales]
+  ASSERT_NE(nullptr, kh);
+  EXPECT_EQ(u"Sales", m_oRobot.Text(kh, 1259));
+  EXPECT_EQ(2u, Rows(List(kh, 1262)).size());
+  plat::SelectListRows(List(kh, 1262), {0});
+  m_oRobot.Click(kh, 1018);
+  EXPECT_EQ(1u, Rows(List(kh, 1262)).size());
+  CloseModal(kh, IDCANCEL);
+  {
+    PhonebookDB o;
+    o.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(o.OpenPhonebook(kcsBook, true));
+    ASSERT_TRUE(o.SetCurrentGroupId(static_cast<int16_t>(o.GetPhonebookEntryId(u"Sales", u""))));
+    EXPECT_EQ(2, o.GetCurrentGroupSize()) << "Cancel changes nothing";
+  }
+  kh = OpenEntry(2);
+  ASSERT_NE(nullptr, kh);
+  PostClick(kh, 1046);
+  const HWND khAdd = m_oRobot.WaitForDialog(191);
+  ASSERT_NE(nullptr, khAdd);
+  EXPECT_EQ((std::vector<std::u16string>{u"Bob", u"Cid", u"smith"}), Rows(List(khAdd, 1279))) << "persons only";
+  const int kiCid = RowOf(List(khAdd, 1279), u"Cid");
+  for (int i = 0; i < 2; ++i) {
+    plat::SelectListRows(List(khAdd, 1279), {kiCid});
+    m_oRobot.Click(khAdd, 1046);
+  }
+  EXPECT_EQ(3u, Rows(List(khAdd, 1280)).size()) << "Cid once";
+  m_oRobot.Click(khAdd, IDOK);
+  ASSERT_TRUE(m_oRobot.WaitForClose(khAdd));
+  EXPECT_EQ(3u, Rows(List(kh, 1262)).size());
+  CloseModal(kh, IDOK);
+  Close();
+  PhonebookDB o;
+  o.Initialize(nullptr, CXString(), false);
+  ASSERT_TRUE(o.OpenPhonebook(kcsBook, true));
+  ASSERT_TRUE(o.SetCurrentGroupId(static_cast<int16_t>(o.GetPhonebookEntryId(u"Sales", u""))));
+  EXPECT_EQ(3, o.GetCurrentGroupSize());
+}
+
+TEST_F(FaxdeskDialogsTest, AGroupWithId255DoesNotOpen) {
+  PhonebookDB o;
+  o.Initialize(nullptr, CXString(), false);
+  const CXString kcsBook = Path(u"ids.qbk2");
+  ASSERT_TRUE(o.CreatePhonebook(kcsBook, true));
+  for (int i = 1; i < 255; ++i)
+    ASSERT_TRUE(o.AddEntry(CXString::FormatString(u"p%03d", i), u"1", u"", u"", u"", u"", false));
+  CXString csGroup = u"Late";
+  int16_t sId = 0;
+  ASSERT_TRUE(o.AddGroup(csGroup, &sId, false));
+  ASSERT_EQ(255, sId);
+  o.ClosePhonebook();
+  StartWith(kcsBook);
+  const int kiRow = RowOf(List(m_hMain), u"[Late]");
+  ASSERT_GE(kiRow, 0);
+  plat::DoubleClickListRow(List(m_hMain), kiRow);
+  plat::WaitForQueue(m_hMain);
+  EXPECT_EQ(nullptr, m_oRobot.WaitForDialog(190, 0));
+}
+
+}  // namespace faxdesktest

@@ -1,0 +1,133 @@
+#include <fstream>
+#include <iterator>
+
+#include "CPhonebook.h"
+#include "FaxdeskFixture.h"
+#include "ImportExportDlg.h"
+
+namespace faxdesktest {
+
+namespace {
+PhonebookTextFormat Format(const char16_t* pszRecord, const char16_t* pszField, std::vector<int> vFields) {
+  PhonebookTextFormat o;
+  o.csRecord = pszRecord;
+  o.csField = pszField;
+  o.vFields = std::move(vFields);
+  return o;
+}
+const std::vector<int> kvExportFields = {kFieldName, kFieldFax, kFieldOrganization, kFieldPhone, kFieldEmail, kFieldMailbox};
+
+std::vector<CXString> ReadRecords(const PhonebookTextFormat& krFormat, const std::string& krsBytes) {
+  std::vector<CXString> v;
+  ReadPhonebookText(
+      krFormat, krsBytes.size(),
+      [&](uint64_t ull, BYTE* pb, DWORD cb) -> DWORD {
+        if (ull >= krsBytes.size()) return 0;
+        const DWORD kn = static_cast<DWORD>(std::min<uint64_t>(cb, krsBytes.size() - ull));
+        std::copy_n(krsBytes.data() + ull, kn, pb);
+        return kn;
+      },
+      [&](const CXString& krcs) {
+        v.push_back(krcs);
+        return !krcs.IsEmpty();
+      });
+  return v;
+}
+}  // namespace
+
+TEST(FaxdeskTextFiles, RecordsQuoteValuesHoldingTheFieldDelimiter) {
+  PhonebookValues a;
+  a[kFieldName] = u"Smith, Ann";
+  a[kFieldFax] = u"+49 1";
+  a[kFieldMailbox] = u"7";
+  EXPECT_EQ(u"\"Smith, Ann\",+49 1,,,,7\r\n", U(BuildPhonebookRecord(Format(u"\r\n", u",", kvExportFields), a)));
+  EXPECT_EQ(u"Smith, Ann\t+49 1\t\t\t\t7\r\n", U(BuildPhonebookRecord(Format(u"\r\n", u"\t", kvExportFields), a)));
+  const struct {
+    const char16_t* pszIn;
+    const char16_t* pszOut;
+  } kaPaths[] = {{u"C:\\book.", u"C:\\book.csv"}, {u"C:\\book", u"C:\\book.csv"}, {u"C:\\BOOK.TXT", u"C:\\BOOK.TXT"},
+                 {u"C:\\b.Csv", u"C:\\b.Csv"}};
+  for (const auto& kro : kaPaths) EXPECT_EQ(std::u16string(kro.pszOut), U(ExportPathOf(kro.pszIn)));
+}
+
+TEST(FaxdeskTextFiles, ImportSplitsRecordsAndValues) {
+  PhonebookValues a;
+  ASSERT_TRUE(SplitPhonebookRecord(Format(u"\r\n", u",", {kFieldName, kFieldFax}), u"\"Smith, Ann\",+49-1-2", a));
+  EXPECT_EQ(u"Smith, Ann", U(a[kFieldName]));
+  EXPECT_EQ(u"+4912", U(a[kFieldFax]));
+  ASSERT_TRUE(SplitPhonebookRecord(Format(u"\r\n", u",", {kFieldFirstName, kFieldLastName, kFieldFax}), u"Ann , Smith,12", a));
+  EXPECT_EQ(u"Ann Smith", U(a[kFieldName]));
+  ASSERT_TRUE(SplitPhonebookRecord(Format(u"\r\n", u",", {kFieldFirstName, kFieldLastName, kFieldFax}), u",Smith,12", a));
+  EXPECT_EQ(u" Smith", U(a[kFieldName]));
+  EXPECT_FALSE(SplitPhonebookRecord(Format(u"\r\n", u",", {kFieldName, kFieldFax}), u"", a)) << "an empty record";
+  // One delimiter for records and fields: six values, three fields, two records.
+  const auto kv = ReadRecords(Format(u";", u";", {kFieldName, kFieldFax, kFieldMailbox}), "a;1;2;b;3;4;");
+  ASSERT_EQ(2u, kv.size());
+  EXPECT_EQ(u"a;1;2", U(kv[0]));
+  EXPECT_EQ(u"b;3;4", U(kv[1]));
+  // A last record without its delimiter is read; an empty line stops.
+  EXPECT_EQ(2u, ReadRecords(Format(u"\r\n", u",", {kFieldName, kFieldFax}), "a,1\r\nb,2").size());
+  EXPECT_EQ(2u, ReadRecords(Format(u"\r\n", u",", {kFieldName, kFieldFax}), "a,1\r\n\r\nb,2\r\n").size());
+  // Bytes that decode to nothing end the reading (the offset never stalls).
+  EXPECT_TRUE(ReadRecords(Format(u"\r\n", u",", {kFieldName}), std::string("\0\0\0a,1\r\n", 8)).empty());
+}
+
+class FaxdeskTransferTest : public FaxdeskTest {
+ protected:
+  HWND OpenTransfer(UINT uCommand) {
+    PostMessageW(m_hMain, WM_COMMAND, MAKEWPARAM(uCommand, 0), 0);
+    return m_oRobot.WaitForDialog(156);
+  }
+  static std::string FileBytes(const CXString& krcs) {
+    std::ifstream in(plat::ToHostPath(krcs.GetLpcwstr()), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(FaxdeskTransferTest, TheDefaultExportWritesPersonsWithCommasAndCrLf) {
+  StartWith(SampleBook());
+  const HWND kh = OpenTransfer(32772);
+  ASSERT_NE(nullptr, kh);
+  EXPECT_TRUE(m_oRobot.SaveAsPng(kh, PngPath("export")));
+  m_oRobot.Type(kh, 1210, U(Path(u"book.")));
+  m_oRobot.Click(kh, IDOK);
+  ASSERT_TRUE(m_oRobot.WaitForClose(kh));
+  EXPECT_EQ("Bob,+49 2,,,,\r\nCid,+49 3,,,,\r\nsmith,+49 1,Org,555,s@x.org,7\r\n", FileBytes(Path(u"book.csv")));
+}
+
+TEST_F(FaxdeskTransferTest, ImportAddsValidRecordsAndSummarisesTheRest) {
+  StartWith(SampleBook());
+  {
+    std::ofstream out(plat::ToHostPath(Path(u"in.csv").GetLpcwstr()), std::ios::binary);
+    out << "\"Doe, Jane\",+49-5-6\r\nBad,12ab\r\nBob,+49 2\r\n\r\nLate,9\r\n";
+  }
+  const HWND kh = OpenTransfer(32777);
+  ASSERT_NE(nullptr, kh);
+  m_oRobot.Type(kh, 1210, U(Path(u"in.csv")));
+  // Only name and fax number: the list's other items unchecked by space.
+  for (int i = 4; i < 8; ++i) {
+    SendDlgItemMessageW(kh, 1219, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    SendDlgItemMessageW(kh, 1219, WM_KEYDOWN, VK_SPACE, 0);
+  }
+  PostClick(kh, IDOK);
+  const HWND khSummary = m_oRobot.WaitForDialog(187);
+  ASSERT_NE(nullptr, khSummary);
+  const std::u16string kstrSummary = m_oRobot.Text(khSummary, 1258);
+  EXPECT_NE(std::u16string::npos, kstrSummary.find(u"3 of 4")) << N(kstrSummary);
+  m_oRobot.Click(khSummary, 1257);
+  ASSERT_TRUE(m_oRobot.WaitForClose(kh));
+  plat::WaitForQueue(m_hMain);
+  EXPECT_EQ((std::vector<std::u16string>{u"Bob", u"Cid", u"Doe, Jane", u"[Sales]", u"smith"}), Rows(List(m_hMain)))
+      << "the empty line stops before Late";
+  EXPECT_EQ(u"+4956", Rows(List(m_hMain), 1)[2]);
+}
+
+TEST_F(FaxdeskTest, ABlankNameAddsNothingAndAnswersOne) {
+  CPhonebook o(nullptr);
+  ASSERT_TRUE(o.Database().CreatePhonebook(SampleBook(u"blank.qbk2"), true));
+  EXPECT_EQ(1, o.AddEntry(u"   ", u"1", u"", u"", u"", u"", false, false));
+  EXPECT_EQ(0, o.AddEntry(u"Eve", u"1", u"", u"", u"", u"", false, false));
+  EXPECT_EQ(18, o.AddEntry(u"Eve", u"1", u"", u"", u"", u"", false, false));
+}
+
+}  // namespace faxdesktest

@@ -1,0 +1,205 @@
+#include <filesystem>
+#include <fstream>
+
+#include "FaxdeskFixture.h"
+#include "Registry.h"
+#include "UiMenus.h"
+
+namespace faxdesktest {
+
+namespace {
+DWORD StoredSize(const char16_t* pszValue) {
+  HKEY hKey = nullptr;
+  const CXString kcsKey = CXString(u"Software\\Ordan\\") + TextResourceLoader::LoadStringW(3182);
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kcsKey.GetLpcwstr(), 0, KEY_READ, &hKey) != ERROR_SUCCESS) return 0;
+  DWORD dw = 0, cb = sizeof dw, dwType = 0;
+  RegQueryValueExW(hKey, pszValue, nullptr, &dwType, reinterpret_cast<BYTE*>(&dw), &cb);
+  RegCloseKey(hKey);
+  return dw;
+}
+void SetHelpPath(const CXString& krcs) {
+  HKEY hKey = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"PhoneBookAppHelpPath", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                           KEY_ALL_ACCESS, nullptr, &hKey, nullptr));
+  RegSetValueExW(hKey, u"HelpPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(krcs.GetLpcwstr()),
+                 static_cast<DWORD>((krcs.GetLength() + 1) * sizeof(WCHAR)));
+  RegCloseKey(hKey);
+}
+}  // namespace
+
+TEST_F(FaxdeskTest, ListsTheBookSortedAndSortsByHeaderClicks) {
+  StartWith(SampleBook());
+  const HWND khList = List(m_hMain);
+  EXPECT_EQ((std::vector<std::u16string>{u"Bob", u"Cid", u"[Sales]", u"smith"}), Rows(khList))
+      << "brackets and case do not count";
+  EXPECT_EQ((std::vector<std::u16string>{u"+49 2", u"+49 3", u"", u"+49 1"}), Rows(khList, 1));
+  const std::vector<std::u16string> kvUp = Rows(khList);
+  const std::vector<std::u16string> kvDown(kvUp.rbegin(), kvUp.rend());
+  for (const auto* kpv : {&kvUp, &kvDown, &kvUp}) {
+    plat::ClickListColumn(khList, 0);
+    EXPECT_EQ(*kpv, Rows(khList));
+  }
+  EXPECT_EQ(U(TextResourceLoader::LoadStringW(1707)), m_oRobot.Text(m_hMain));
+  EXPECT_TRUE(m_oRobot.IsEnabled(m_hMain, 1398));
+  EXPECT_TRUE(m_oRobot.SaveAsPng(m_hMain, PngPath("main")));
+}
+
+TEST_F(FaxdeskTest, ClosingStoresTheSizeAndTheNextStartHasItsOwnAgain) {
+  for (int iRun = 0; iRun < 2; ++iRun) {
+    StartWith(SampleBook());
+    RECT rc{};
+    GetWindowRect(m_hMain, &rc);
+    EXPECT_EQ(374, rc.right - rc.left);
+    EXPECT_EQ(288, rc.bottom - rc.top);
+    MoveWindow(m_hMain, 0, 0, 600, 400, FALSE);
+    Close();
+    EXPECT_EQ(0, m_iExit);
+    EXPECT_EQ(600u, StoredSize(u"InitSize_X"));
+    EXPECT_EQ(400u, StoredSize(u"InitSize_Y"));
+  }
+}
+
+TEST_F(FaxdeskTest, TheCommandLineSetsFixedBookModeAndTheHelpPath) {
+  const CXString kcsBook = SampleBook();
+  std::filesystem::create_directories(plat::ToHostPath(Path(u"help").GetLpcwstr()));
+  const CXString kcsHelpFile = Path(u"help\\wi_fax_phonebook.htm");
+  { std::ofstream(plat::ToHostPath(kcsHelpFile.GetLpcwstr())) << "help"; }
+  SetHelpPath(Path(u"help\\%s.htm"));
+  struct {
+    CXString csLine;
+    bool fBook;    // the book is listed
+    bool fFixed;   // New, Open and Save As greyed
+    bool fHelp;    // the registry's help path is used
+  } kaCases[] = {
+      {CXString(u" -f \"") + kcsBook + CXString(u"\" -t \"x\""), true, true, true},
+      {CXString(u" -t \"x\" -f \"") + kcsBook + CXString(u"\""), true, true, true},
+      {CXString(u" -f \"  ") + kcsBook + CXString(u"  \""), true, false, true},
+      // Unquoted, the name is no value: no book, no other option read.
+      {CXString(u" -f ") + kcsBook, false, false, false},
+  };
+  for (const auto& kro : kaCases) {
+    SCOPED_TRACE(N(U(kro.csLine)));
+    Start(kro.csLine);
+    EXPECT_EQ(kro.fBook ? 4u : 0u, Rows(List(m_hMain)).size());
+    EXPECT_EQ(kro.fBook, m_oRobot.IsEnabled(m_hMain, 1398)) << "new entry";
+    std::vector<bool> vGreyed;
+    plat::SetPopupMenuChooser([&](HMENU h, POINT) -> UINT {
+      for (int i = 0; i < GetMenuItemCount(h); ++i) vGreyed.push_back((GetMenuState(h, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0);
+      return 0;
+    });
+    PostClick(m_hMain, 1409);
+    plat::WaitForQueue(m_hMain);
+    ASSERT_EQ(5u, vGreyed.size());
+    EXPECT_EQ(kro.fFixed, static_cast<bool>(vGreyed[1])) << "open";
+    EXPECT_EQ(!kro.fBook, static_cast<bool>(vGreyed[4])) << "export";
+    plat::PressQueuedKey(m_hMain, VK_F1, false);
+    const auto kvShell = plat::TakeShellExecutions();
+    ASSERT_EQ(kro.fHelp ? 1u : 0u, kvShell.size());
+    if (kro.fHelp) {
+      EXPECT_EQ(u"open", kvShell[0].strVerb);
+      EXPECT_EQ(U(kcsHelpFile), kvShell[0].strFile);
+    }
+    Close();
+  }
+}
+
+TEST_F(FaxdeskTest, HelpTopicsAreTextAndOnlyWebAddressesOrHelpFilesOpen) {
+  const CXString kcsBook = SampleBook();
+  struct {
+    const char16_t* pszHelp;
+    const char16_t* pszOpened;  // null: nothing opened
+  } kaCases[] = {
+      {u"https://help.example/%s?x=%d%n", u"https://help.example/wi_fax_phonebook?x=%d%n"},
+      {u"http://help.example/%s%s", u"http://help.example/wi_fax_phonebook%s"},
+      {u"C:\\nohelp\\%s.htm", nullptr},
+      {u"ftp://help.example/%s", nullptr},
+  };
+  for (const auto& kro : kaCases) {
+    SCOPED_TRACE(N(kro.pszHelp));
+    Start(CXString(u" -f \"") + kcsBook + CXString(u"\" -h \"") + CXString(kro.pszHelp) + CXString(u"\""));
+    PostClick(m_hMain, 9);
+    plat::WaitForQueue(m_hMain);
+    const auto kvShell = plat::TakeShellExecutions();
+    ASSERT_EQ(kro.pszOpened != nullptr ? 1u : 0u, kvShell.size());
+    if (kro.pszOpened != nullptr) {
+      EXPECT_EQ(std::u16string(kro.pszOpened), kvShell[0].strFile);
+    }
+    Close();
+  }
+}
+
+TEST_F(FaxdeskTest, OneDroppedBookOpensAndTwoDoNothing) {
+  StartWith(SampleBook());
+  PhonebookDB o;
+  o.Initialize(nullptr, CXString(), false);
+  ASSERT_TRUE(o.CreatePhonebook(Path(u"other.qbk2"), true));
+  ASSERT_TRUE(o.AddEntry(u"Zed", u"9", u"", u"", u"", u"", false));
+  o.ClosePhonebook();
+  ASSERT_TRUE(plat::DropFiles(m_hMain, {U(Path(u"other.qbk2")), U(Path(u"sample.qbk2"))}));
+  EXPECT_EQ(4u, Rows(List(m_hMain)).size());
+  ASSERT_TRUE(plat::DropFiles(m_hMain, {U(Path(u"other.qbk2"))}));
+  EXPECT_EQ((std::vector<std::u16string>{u"Zed"}), Rows(List(m_hMain)));
+}
+
+TEST_F(FaxdeskTest, ABookOnANetworkShareOpensWritableButCannotBeChanged) {
+  std::filesystem::create_directories(plat::ToHostPath(u"\\\\server\\share\\"));
+  PhonebookDB o;
+  o.Initialize(nullptr, CXString(), false);
+  ASSERT_TRUE(o.CreatePhonebook(u"\\\\server\\share\\net.qbk2", true));
+  ASSERT_TRUE(o.AddEntry(u"Ann", u"1", u"", u"", u"", u"", false));
+  o.ClosePhonebook();
+  StartWith(u"\\\\server\\share\\net.qbk2");
+  EXPECT_EQ(1u, Rows(List(m_hMain)).size());
+  EXPECT_EQ(U(TextResourceLoader::LoadStringW(1707)), m_oRobot.Text(m_hMain)) << "not read-only";
+  EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1398));
+  EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1399));
+  plat::SelectListRows(List(m_hMain), {0});
+  EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1400)) << "delete";
+}
+
+TEST_F(FaxdeskTest, OldBooksAreConvertedOnlyWhenAskedAndNoTargetExists) {
+  PhonebookDB o;
+  o.Initialize(nullptr, CXString(), false);
+  ASSERT_TRUE(o.CreatePhonebook(Path(u"old.pb"), false));
+  ASSERT_TRUE(o.AddEntry(u"Ann", u"1", u"", u"", u"", u"", false));
+  o.ClosePhonebook();
+  // Declined: the old book is listed and stays editable.
+  m_oThread = std::thread([this] {
+    m_iExit = FaxdeskMain(GetModuleHandleW(nullptr), CXString(u" -f \"") + Path(u"old.pb") + CXString(u"\""));
+  });
+  const HWND khAsk = m_oRobot.WaitForDialog(245);
+  ASSERT_NE(nullptr, khAsk);
+  EXPECT_TRUE(m_oRobot.SaveAsPng(khAsk, PngPath("convert")));
+  m_oRobot.CloseBox(khAsk);
+  m_oRobot.PressKey(khAsk, VK_ESCAPE);
+  EXPECT_TRUE(IsWindowVisible(khAsk)) << "only Yes or No end it";
+  m_oRobot.Click(khAsk, IDNO);
+  m_hMain = m_oRobot.WaitForDialog(103);
+  ASSERT_NE(nullptr, m_hMain);
+  EXPECT_EQ((std::vector<std::u16string>{u"Ann"}), Rows(List(m_hMain)));
+  EXPECT_TRUE(m_oRobot.IsEnabled(m_hMain, 1398));
+  Close();
+  EXPECT_FALSE(std::filesystem::exists(plat::ToHostPath(Path(u"old.qbk2").GetLpcwstr())));
+
+  // A ".qbk2" of the same name beside it: no question.
+  ASSERT_TRUE(o.CreatePhonebook(Path(u"old.qbk2"), true));
+  o.ClosePhonebook();
+  StartWith(Path(u"old.pb"));
+  EXPECT_EQ((std::vector<std::u16string>{u"Ann"}), Rows(List(m_hMain)));
+  Close();
+  std::filesystem::remove(plat::ToHostPath(Path(u"old.qbk2").GetLpcwstr()));
+
+  // Yes: the converted book is listed.
+  m_oThread = std::thread([this] {
+    m_iExit = FaxdeskMain(GetModuleHandleW(nullptr), CXString(u" -f \"") + Path(u"old.pb") + CXString(u"\""));
+  });
+  const HWND khYes = m_oRobot.WaitForDialog(245);
+  ASSERT_NE(nullptr, khYes);
+  m_oRobot.Click(khYes, IDYES);
+  m_hMain = m_oRobot.WaitForDialog(103);
+  ASSERT_NE(nullptr, m_hMain);
+  EXPECT_EQ((std::vector<std::u16string>{u"Ann"}), Rows(List(m_hMain)));
+  EXPECT_TRUE(std::filesystem::exists(plat::ToHostPath(Path(u"old.qbk2").GetLpcwstr())));
+}
+
+}  // namespace faxdesktest
