@@ -271,7 +271,7 @@ TEST(UIEventProcessorRulesTest, TheConfigurationFileDialogLocksTheNameToTheChose
   });
   EXPECT_TRUE(oEvents.launchConfigFileSetup(nullptr));
   EXPECT_EQ(strLabel, u"Folder:");
-  EXPECT_EQ(strOk, u"Save");
+  EXPECT_EQ(strOk, u"OK");
   EXPECT_EQ(vTypes, (std::vector<std::u16string>{u"Model configuration (.mdl)", u"Family configuration (.fam)",
                                                  u"Configuration file (.cfg)"}));
   EXPECT_FALSE(fNameEnabledAtStart);
