@@ -10,6 +10,7 @@
 
 #include "Gdi.h"
 #include "GdiPictures.h"
+#include "UiDialogs.h"
 #include "ISequentialStream.h"
 #include "PlatformResources.h"
 

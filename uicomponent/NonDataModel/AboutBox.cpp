@@ -3,6 +3,7 @@
 #include "DialogConversion.h"
 #include "GdiDeviceCaps.h"
 #include "GdiFonts.h"
+#include "GdiPaths.h"
 #include "PlatformArithmetic.h"
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
