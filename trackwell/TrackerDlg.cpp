@@ -13,7 +13,12 @@
 #include "DeviceInterface.h"
 #include "DeviceSettingsManager.h"
 #include "ExceptionClasses.h"
+#include "JobStatus.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
+#include "StringFeatureRef.h"
+#include "FeatureId.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
@@ -234,14 +239,127 @@ bool TrackerDlg::JobAgedOut(const struct tm& krAddedAt, const struct tm& krNow) 
   return kNow - kAdded > 600;
 }
 
+void TrackerDlg::Announce(JobAnnouncement eKind, const CXString& krcsJobName, const CXString& krcsDetail) {
+  if (eKind == JobAnnouncement::None || eKind == JobAnnouncement::Unknown) return;
+  m_vPendingAnnouncements.push_back(PendingAnnouncement{eKind, krcsJobName, krcsDetail});
+}
+
+JobAnnouncement TrackerDlg::TarvosOutcome(const CXString& krcsCode) {
+  if (krcsCode.Compare(u"job-canceled-at-device") == 0 || krcsCode.Compare(u"8") == 0) return JobAnnouncement::Canceled;
+  if (krcsCode.Compare(u"aborted-by-system-with-restrictions") == 0) return JobAnnouncement::AbortedWithRestrictions;
+  if (krcsCode.Compare(u"job-completed-with-restrictions") == 0) return JobAnnouncement::CompletedWithRestrictions;
+  if (krcsCode.Compare(u"9") == 0 || krcsCode.Compare(u"job-completed-successfully") == 0) return JobAnnouncement::Completed;
+  return JobAnnouncement::Unknown;
+}
+
+TrackerDlg::JobVerdict TrackerDlg::CheckTarvosJob(const TrackedJob& krJob) {
+  if (m_pDeviceInterface == nullptr) return JobVerdict::Running;
+  JobStatus::_CompletedJob oJob;
+  oJob.ClientJobId = krJob.m_strJobKey;
+  if (!m_pDeviceInterface->FindCompletedTarvosJob(oJob)) return JobVerdict::Running;
+  X_DEBUG_MSG(DebugMessageCategories::xtrackwell, u"Tarvos job completed: %s %s", krJob.m_strJobKey.GetLpcwstr(),
+              krJob.m_strDocumentName.GetLpcwstr());
+  CXString csCode;
+  try {
+    csCode = ValueId(oJob.JobStateReason).GetValueName();
+  } catch (...) {
+  }
+  const JobAnnouncement keKind = TarvosOutcome(csCode);
+  X_ASSERT(keKind != JobAnnouncement::Unknown,
+           u"Unknown or unhandled job state reason in TrackerDlg::CheckJobsToTrack() for Tarvos devices.  Need to handle %s",
+           csCode.GetLpcwstr());
+  Announce(keKind, krJob.m_strDocumentName, CXString());
+  return JobVerdict::Finished;
+}
+
+namespace {
+
+// One entry of the device's job list as the checks read it.
+struct DeviceJobEntry {
+  CXString csClientId, csName, csUser, csState, csMessage;
+  std::vector<CXString> vReasons;
+};
+
+std::vector<DeviceJobEntry> ReadDeviceJobs(DataModelManager& roModel) {
+  std::vector<DeviceJobEntry> v;
+  ListOfValuesRef oJobs = roModel.GetListOfValues(SettingIdentifier(FeatureId(CXString(u"job-object-attributes"))));
+  for (unsigned int i = 0; i < oJobs.GetNumItems(); ++i) {
+    ListOfFeaturesRef oItem = oJobs.GetListOfFeatures(i);
+    DeviceJobEntry o;
+    oItem.GetStringFeature(FeatureId(CXString(u"job-id-from-client"))).GetValue(o.csClientId, DM::E_UNSUPPORTED_OK);
+    oItem.GetStringFeature(FeatureId(CXString(u"job-name"))).GetValue(o.csName, DM::E_UNSUPPORTED_OK);
+    oItem.GetStringFeature(FeatureId(CXString(u"job-originating-user-name"))).GetValue(o.csUser, DM::E_UNSUPPORTED_OK);
+    oItem.GetStringFeature(FeatureId(CXString(u"job-state-message"))).GetValue(o.csMessage, DM::E_UNSUPPORTED_OK);
+    ValueId oState(DM::VAL_UNSPECIFIED);
+    oItem.GetOptionFeature(FeatureId(CXString(u"job-state"))).GetValue(oState, DM::E_UNSUPPORTED_OK);
+    o.csState = oState.GetValueName();
+    ListOfValuesRef oReasons = oItem.GetListOfValues(FeatureId(CXString(u"job-state-reasons")));
+    for (unsigned int k = 0; k < oReasons.GetNumItems(); ++k) {
+      ValueId oReason(DM::VAL_UNSPECIFIED);
+      oReasons.GetOptionFeature(k).GetValue(oReason, DM::E_UNSUPPORTED_OK);
+      o.vReasons.push_back(oReason.GetValueName());
+    }
+    v.push_back(std::move(o));
+  }
+  return v;
+}
+
+}  // namespace
+
+TrackerDlg::JobVerdict TrackerDlg::CheckQlnkJob(const TrackedJob& krJob) {
+  const std::vector<DeviceJobEntry> kv = ReadDeviceJobs(*m_pDataModelManager);
+  auto it = std::find_if(kv.begin(), kv.end(), [&](const DeviceJobEntry& kr) {
+    return kr.csClientId.CompareNoCase(krJob.m_strJobKey.GetLpcwstr()) == 0;
+  });
+  if (it == kv.end()) return JobVerdict::Running;
+  JobAnnouncement eKind = JobAnnouncement::None;
+  if (!QlnkOutcome(it->csState, it->vReasons, eKind)) return JobVerdict::Running;
+  if (eKind == JobAnnouncement::Unknown) {
+    CXString csReasons;
+    for (const CXString& krcs : it->vReasons) csReasons += krcs + CXString(u"\n\t\t\t");
+    const CXString kcsDetail = OrdanUtilities::SafeFormatString(u"Job State = %s", it->csState.GetLpcwstr()) +
+                               CXString(u"\nJob State Reasons = ") + csReasons;
+    X_ASSERT(false, u"Unknown Combination of job-state and job-state-reasons. \n\n %s", kcsDetail.GetLpcwstr());
+  }
+  const CXString kcsDetail =
+      eKind == JobAnnouncement::CompletedWithErrors ? TextResourceLoader::LoadStringW(4748) : it->csMessage;
+  Announce(eKind, krJob.m_strDocumentName, kcsDetail);
+  return JobVerdict::Finished;
+}
+
+TrackerDlg::JobVerdict TrackerDlg::CheckGenericJob(const TrackedJob& krJob, const CXString& krcsUser) {
+  bool fFinal = false;
+  CXString csFinalState;
+  for (const DeviceJobEntry& kr : ReadDeviceJobs(*m_pDataModelManager)) {
+    if (kr.csName.Compare(krJob.m_strDocumentName.GetLpcwstr()) != 0 || kr.csUser.Compare(krcsUser.GetLpcwstr()) != 0)
+      continue;
+    const bool kfEnded = kr.csState.Compare(u"7") == 0 || kr.csState.Compare(u"8") == 0 || kr.csState.Compare(u"9") == 0;
+    if (!kfEnded) return JobVerdict::Running;
+    // Several final entries: the last in the device's list decides.
+    fFinal = true;
+    csFinalState = kr.csState;
+  }
+  if (!fFinal) return JobVerdict::Running;
+  Announce(csFinalState.Compare(u"9") == 0 ? JobAnnouncement::Completed : JobAnnouncement::Canceled, krJob.m_strDocumentName,
+           CXString());
+  return JobVerdict::Finished;
+}
+
 void TrackerDlg::CheckJobsToTrack() {
   if (m_pDataModelManager == nullptr || m_jobsToTrack.empty()) return;
   m_bCancelRequested = m_jobsToTrack.front().m_bCancelRequested;
+  const bool kfTarvos = m_productData.GetControllerFamily(true) == DM::VAL_KVND_TARVOS;
+  const bool kfQlnk = !kfTarvos && !m_productData.GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank();
+  const CXString kcsUser = kfTarvos || kfQlnk ? CXString() : User::GetUserNameW();
   const struct tm kNow = XDateTime::GetTickCount();
   for (auto it = m_jobsToTrack.begin(); it != m_jobsToTrack.end();) {
-    // The device's job list is read by the job pages' issue; until then a
-    // job ends only by its age.
-    if (JobAgedOut(it->m_addedAt, kNow)) {
+    JobVerdict eVerdict = JobVerdict::Running;
+    try {
+      eVerdict = kfTarvos ? CheckTarvosJob(*it) : kfQlnk ? CheckQlnkJob(*it) : CheckGenericJob(*it, kcsUser);
+    } catch (...) {
+      eVerdict = JobVerdict::Running;
+    }
+    if (JobAgedOut(it->m_addedAt, kNow) || eVerdict == JobVerdict::Finished) {
       it = m_jobsToTrack.erase(it);
       if (m_jobsToTrack.empty() && m_pDeviceInterface != nullptr)
         m_pDeviceInterface->SetRefreshInterval(static_cast<int>(m_idleRefreshInterval), static_cast<int>(m_idleRefreshInterval));

@@ -56,6 +56,13 @@ enum class JobAnnouncement {
   Unknown,                    // reported as a failed check
 };
 
+// An announcement the completion check made, waiting for the pop-up.
+struct PendingAnnouncement {
+  JobAnnouncement eKind;
+  CXString strJobName;
+  CXString strDetail;  // the device's job-state-message, or text 4748
+};
+
 class TrackerDlg {
  public:
   TrackerDlg();
@@ -86,6 +93,8 @@ class TrackerDlg {
                           JobAnnouncement& reAnnouncement);
   // Whether a job added at that time is dropped now (after 600 seconds).
   static bool JobAgedOut(const struct tm& krAddedAt, const struct tm& krNow);
+  // The outcome of a final Tarvos job by its completion code keyword.
+  static JobAnnouncement TarvosOutcome(const CXString& krcsCode);
   // Saves the window rectangle under "Trackwell" (PosTL, PosBR).
   void SaveWindowPosition();
 
@@ -119,8 +128,16 @@ class TrackerDlg {
   unsigned int m_idleRefreshInterval = 30000;
   HMENU m_hMenu = nullptr;
   bool m_bRightToLeft = false;
+  // What the completion checks announced; the pop-up takes them in order.
+  std::vector<PendingAnnouncement> m_vPendingAnnouncements;
 
  private:
+  enum class JobVerdict { Running, Finished };
+  JobVerdict CheckTarvosJob(const TrackedJob& krJob);
+  JobVerdict CheckQlnkJob(const TrackedJob& krJob);
+  JobVerdict CheckGenericJob(const TrackedJob& krJob, const CXString& krcsUser);
+  void Announce(JobAnnouncement eKind, const CXString& krcsJobName, const CXString& krcsDetail);
+
   // The model's data sources outlive it.
   std::unique_ptr<UserPreferenceVerticalFeature> m_apUserPreferences;
 };

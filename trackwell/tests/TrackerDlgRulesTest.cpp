@@ -160,3 +160,31 @@ TEST(TrackerDlgRulesTest, AHandedOverJobKeyLosesItsQuotes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TrackerDlgRulesTest, TarvosCompletionCodesChooseTheAnnouncement) {
+  struct Case {
+    const char16_t* pszCode;
+    JobAnnouncement eAnnouncement;
+  };
+  for (const Case& k : {Case{u"job-canceled-at-device", JobAnnouncement::Canceled}, Case{u"8", JobAnnouncement::Canceled},
+                        Case{u"aborted-by-system-with-restrictions", JobAnnouncement::AbortedWithRestrictions},
+                        Case{u"job-completed-with-restrictions", JobAnnouncement::CompletedWithRestrictions},
+                        Case{u"9", JobAnnouncement::Completed}, Case{u"job-completed-successfully", JobAnnouncement::Completed},
+                        Case{u"7", JobAnnouncement::Unknown}}) {
+    EXPECT_EQ(TrackerDlg::TarvosOutcome(CXString(k.pszCode)), k.eAnnouncement);
+  }
+}
+
+TEST(TrackerDlgRulesTest, WithoutAModelTheCompletionCheckKeepsItsJobs) {
+  TrackerDlg oTracker;
+  oTracker.m_jobsToTrack.push_back(TrackedJob{});
+  oTracker.m_jobsToTrack.front().m_bCancelRequested = true;
+  oTracker.CheckJobsToTrack();
+  EXPECT_EQ(oTracker.m_jobsToTrack.size(), 1u);
+  EXPECT_FALSE(oTracker.m_bCancelRequested);  // no pass ran
+  EXPECT_TRUE(oTracker.m_vPendingAnnouncements.empty());
+}
+
+}  // namespace

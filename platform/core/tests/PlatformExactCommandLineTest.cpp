@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "NarrowText.h"
 #include "PlatformHandles.h"
@@ -13,6 +15,27 @@
 #include "PlatformThreads.h"
 
 namespace {
+
+// Keeps the test runner's shard settings from the program a test starts.
+class ShardEnvironmentAside {
+ public:
+  ShardEnvironmentAside() {
+    for (const char* psz : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"}) {
+      const char* pszValue = std::getenv(psz);
+      m_vSaved.emplace_back(psz, pszValue != nullptr ? std::string(pszValue) : std::string("\x01"));
+      unsetenv(psz);
+    }
+  }
+  ~ShardEnvironmentAside() {
+    for (const auto& kr : m_vSaved)
+      if (kr.second != "\x01") setenv(kr.first.c_str(), kr.second.c_str(), 1);
+  }
+  ShardEnvironmentAside(const ShardEnvironmentAside&) = delete;
+  ShardEnvironmentAside& operator=(const ShardEnvironmentAside&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> m_vSaved;
+};
 
 constexpr const char* kpszLineFile = "ORDAN_TEST_EXACT_LINE_OUT";
 
@@ -29,6 +52,8 @@ TEST(PlatformExactCommandLineTest, AProgramStartedWithALineReadsThatLineBlanksAn
   ASSERT_GT(kcch, 0u);
   const std::string kstrOut = ::testing::TempDir() + "exact-line.txt";
   setenv(kpszLineFile, kstrOut.c_str(), 1);
+  // The started test program runs its one test whatever shard this one is.
+  const ShardEnvironmentAside koShards;
   for (const std::u16string& krstrArguments :
        {std::u16string(u"  --gtest_filter=PlatformExactCommandLineChild.*   \"Office Printer\" \"/s \"  \"\" \"port\""),
         std::u16string(u" --gtest_filter=PlatformExactCommandLineChild.* \"P\" \"doc\" \"\" \"port\" 77\"")}) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include "PlatformHandles.h"
@@ -16,6 +18,27 @@
 #include "UiWindows.h"
 
 namespace {
+
+// Keeps the test runner's shard settings from the program a test starts.
+class ShardEnvironmentAside {
+ public:
+  ShardEnvironmentAside() {
+    for (const char* psz : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"}) {
+      const char* pszValue = std::getenv(psz);
+      m_vSaved.emplace_back(psz, pszValue != nullptr ? std::string(pszValue) : std::string("\x01"));
+      unsetenv(psz);
+    }
+  }
+  ~ShardEnvironmentAside() {
+    for (const auto& kr : m_vSaved)
+      if (kr.second != "\x01") setenv(kr.first.c_str(), kr.second.c_str(), 1);
+  }
+  ShardEnvironmentAside(const ShardEnvironmentAside&) = delete;
+  ShardEnvironmentAside& operator=(const ShardEnvironmentAside&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> m_vSaved;
+};
 
 constexpr const char* kpszPeerOut = "ORDAN_TEST_SESSION_PEER_OUT";
 constexpr const char16_t* kpszPeerClass = u"OrdanSessionPeerTarget";
@@ -67,6 +90,8 @@ TEST(UiSessionWindowsTest, AWindowOfAnotherProcessOfTheSessionIsFoundAndTakesDat
   const std::string kstrOut = ::testing::TempDir() + "session-peer.bin";
   std::remove(kstrOut.c_str());
   setenv(kpszPeerOut, kstrOut.c_str(), 1);
+  // The started test program runs its one test whatever shard this one is.
+  const ShardEnvironmentAside koShards;
   std::u16string strLine = u"\"" + std::u16string(szSelf, kcch) + u"\" --gtest_filter=UiSessionWindowsPeer.*";
   STARTUPINFOW si{};
   si.cb = sizeof(si);
