@@ -127,11 +127,6 @@ void DeviceInterface::StartDownloads(bool fInstallationInProgress) {
   if ((m_ullDeviceStatusFlags & 1) != 0) m_oJobStatus.Initialize(TB::UPDATE_REPEATEDLY, m_sPort, m_pProductData, false);
 }
 
-void DeviceInterface::ProcessNotification(const INotification&, unsigned int) {}
-
-
-
-
 const CXString& DeviceInterface::GetName() {
   { OwnedCriticalResource oLock(m_oCriticalResource); }
   return m_sPrinterName;

@@ -16,6 +16,7 @@
 #include "CXString.h"
 #include "ContextBasedRestrictions.h"
 #include "CriticalResource.h"
+#include "DataModelIds.h"
 #include "DataSource.h"
 #include "DeviceCapabilitiesQlnk.h"
 #include "HubmodelExport.h"
@@ -27,8 +28,10 @@
 
 class DeviceStatus;
 class IConstraintsIntegratorMkII;
+class ListOfFeaturesRef;
 class ICapabilitiesIntegrator;
 class ProductData;
+class SettingIdentifier;
 class SourceDataIntegratorInterfaces;
 
 class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
@@ -73,6 +76,39 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
   void UpdateDataModelWithAutoConfigInfo();
   void ForcedRefreshDeviceStatus();
   DeviceStatus* GetDeviceStatus() const { return m_pDeviceStatus.get(); }
+
+  // The device's directory-server record and LAN fax memory into the
+  // printer's low-rights storage (section "Fax"); nothing is written while
+  // the status object has no valid record.
+  void UpdateZEVOzeRegistryInfo();
+  // The data service's media catalog as a small capabilities document at
+  // the path. An answer of another kind (or none) answers false and leaves
+  // the file alone; an attribute answer without a catalog deletes the file,
+  // writes none and answers true.
+  bool GetPaperCatalogFromDevice(CXString& rcsTargetPath);
+  // Runs the stock-library fetcher (at most 45 s) and moves the file it
+  // wrote to the path. The path is deleted first in every case; an address
+  // that is no IP address or host name starts nothing and answers false.
+  bool GetStockLibraryDataFromDevice(CXString& rcsTargetPath);
+
+  enum _PaperCatalogAnswer : int { PCA_NOT_AN_ANSWER = 0, PCA_NO_CATALOG = 1, PCA_CATALOG = 2 };
+  // The cut of an answer: with PCA_CATALOG the file's bytes (the catalog
+  // element verbatim inside the document frame), else rbufFile is empty. A
+  // closing tag only before the opening one is no catalog.
+  static _PaperCatalogAnswer BuildPaperCatalogFile(const ByteBuffer& krbufAnswer, ByteBuffer& rbufFile);
+  // The fetcher's command line, every argument quoted by the platform's
+  // rule; empty when the address is neither an IP address (brackets
+  // allowed) nor a host name of letters, digits, "-" and ".".
+  static CXString BuildStockFetchCommandLine(const CXString& krcsProgram, const CXString& krcsAddress,
+                                             const CXString& krcsOutputPath);
+  // Tests run their own fetcher from another folder and wait less for it
+  // (an empty folder and 0: the library's folder and 45 s again).
+  static void SetStockFetchForTesting(const CXString& krcsProgramFolder, DWORD dwWaitMs);
+
+  // Copies one stand-alone installable option, value and specified state,
+  // into its entry of installable-options-actual-col in the same settings.
+  void ProcessInstallableOptionsUpgradeInParticularSettings(ListOfFeaturesRef& roSettings,
+                                                            DataModelIds::tagFeatureEnum eFeature);
   int GetDeviceModelCheckState() const { return m_iDeviceModelCheckState; }
 
   CXString m_sPort;
@@ -107,6 +143,12 @@ class HUBMODEL_API DeviceInterface : public IObserver, public DataSource {
 
  private:
   friend class DeviceInterfaceTestAccess;
+  // The colour features in line with a black-and-white colour mode.
+  void InitializeDriverColorFeatures();
+  // The rules of one changed setting of the defaults and of the current
+  // settings (by the last feature of its path).
+  void ProcessDefaultsChange(const SettingIdentifier& kroSetting, DataModelIds::tagFeatureEnum eLeaf);
+  void ProcessCurrentSettingsChange(DataModelIds::tagFeatureEnum eLeaf);
   // The built-in rules for every device, and those of the universal driver.
   void AddCommonConstraints(IConstraintsIntegratorMkII& roIntegrator);
   void AddUniversalConstraints(IConstraintsIntegratorMkII& roIntegrator);

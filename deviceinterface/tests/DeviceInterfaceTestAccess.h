@@ -67,3 +67,9 @@ class DeviceInterfaceTestAccess {
     ro.IntegrateDriverLanguageForMonitor(roInterfaces);
   }
 };
+
+// The refresh rate a download object was given (protected in the framework).
+class RefreshRateOf : public ThreadedBidi {
+ public:
+  static int Of(ThreadedBidi& ro) { return (ro.*(&RefreshRateOf::m_iRefreshRate)).load(); }
+};

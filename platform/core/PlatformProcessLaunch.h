@@ -30,6 +30,8 @@
 #define PROCESS_QUERY_INFORMATION 0x0400u
 #define PROCESS_QUERY_LIMITED_INFORMATION 0x1000u
 #define TH32CS_SNAPPROCESS 0x00000002u
+// There are no consoles: the flag changes nothing.
+#define CREATE_NO_WINDOW 0x08000000u
 
 typedef struct _STARTUPINFOW {
   DWORD cb;

@@ -120,4 +120,9 @@ void SetInteractive(bool f);
 void DialogShown(HWND hDlg, UINT uTemplateId);
 void DialogClosed(HWND hDlg);
 
+// Runs a dialog made from a template modally (the robot sees it under the
+// id given); -1 when it cannot be made.
+INT_PTR RunModalDialog(const DialogTemplate& krTemplate, HINSTANCE hInstance, HWND hWndParent, DLGPROC lpDialogFunc,
+                       LPARAM dwInitParam, UINT uTemplateId);
+
 }  // namespace uidialogs

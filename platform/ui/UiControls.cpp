@@ -9,6 +9,7 @@
 #include "UiListNotifications.h"
 #include "PlatformGlobalMemory.h"
 #include "PlatformResources.h"
+#include "UiRangeControls.h"
 #include "UiTreeView.h"
 #include "WindowManager.h"
 
@@ -613,8 +614,11 @@ LRESULT RangeProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam, ControlKin
   if (uMsg == WM_NCCREATE) return CreateState(hwnd, eKind, uMsg, wParam, lParam);
   if (uMsg == WM_NCDESTROY) {
     uidialogs::ForgetControl(hwnd);
+    uirange::Forget(hwnd);
     return 0;
   }
+  LRESULT lExtra = 0;
+  if (uirange::HandleMessage(hwnd, eKind == ControlKind::Trackbar, uMsg, wParam, lParam, lExtra)) return lExtra;
   std::shared_ptr<ControlState> sp = uidialogs::ControlOf(hwnd);
   if (!sp) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
   const auto kClamp = [&sp](int i) {

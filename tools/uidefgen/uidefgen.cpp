@@ -297,7 +297,7 @@ class Generator {
              << Integer(kpszTable, kv[5]) << "};\n";
       } else if (lKind == 6) {
         m_os << "const UICheckRecord " << strRecord << " = {" << strOptions << ", " << strText << ", 0, 0, " << kBit(0)
-             << ", " << kBit(1) << ", 0, 0};\n";
+             << ", " << kBit(1) << ", 0, 0, 0};\n";
       } else {
         m_os << "const UIRadioRecord " << strRecord << " = {" << strOptions << ", " << Integer(kpszTable, kv[5]) << ", "
              << Integer(kpszTable, kv[6]) << ", 0, " << kBit(1) << ", " << Integer(kpszTable, kv[7]) << ", " << kBit(2)

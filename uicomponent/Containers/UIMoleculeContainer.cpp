@@ -9,6 +9,9 @@
 #include "SettingIdentifier.h"
 #include "UIColumn.h"
 #include "UIDescriptors.h"
+#include "UIEditMolecule.h"
+#include "UISpinMolecule.h"
+#include "UIDimensionSpinMolecule.h"
 #include "UIHyperlinkTextMolecule.h"
 #include "UIMessageHandler.h"
 #include "UIMolecule.h"
@@ -99,6 +102,15 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 32:  // tabbed sub-pages
         apoMolecule = std::make_unique<UITabMolecule>(oInit);
+        break;
+      case 41:  // the edit molecule (the project's kind number)
+        apoMolecule = std::make_unique<UIEditMolecule>(oInit);
+        break;
+      case 12:
+        apoMolecule = std::make_unique<UISpinMolecule>(oInit);
+        break;
+      case 24:
+        apoMolecule = std::make_unique<UIDimensionSpinMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.

@@ -250,6 +250,8 @@ struct UICheckRecord {
   uint8_t bBold;
   int32_t iAction;    // boolean features: 27 asks the dialog first
   int32_t iDialogId;
+  // The box's place among a spin molecule's controls.
+  int32_t iPlacement;
 };
 
 // Control kind 20 (group box).

@@ -86,6 +86,10 @@ class PANELKIT_API UICheckControlData : public UIOptionListControlData {
  public:
   explicit UICheckControlData(const UIControlRecord* pRecord);
   const UICheckRecord& kind() const { return *m_pKind; }
+  bool isBold() const { return m_pKind->bBold != 0; }
+  int getPlacement() const { return m_pKind->iPlacement; }
+  int getStringRequest() const { return m_pKind->iStringRequest; }
+  CXString getText() const { return UIDecodeTextField(m_pKind->text); }
 
  private:
   const UICheckRecord* m_pKind;

@@ -22,7 +22,7 @@ struct CheckDefinition {
   CheckDefinition(int32_t iFeature, std::vector<UIOptionDataRecord> v, bool fNoThirdState = false)
       : vOptions(std::move(v)) {
     oCheck = UICheckRecord{vOptions.empty() ? nullptr : vOptions.data(), static_cast<int32_t>(vOptions.size()),
-                           reinterpret_cast<UITextField>(u"Booklet"), 0, 0, static_cast<uint8_t>(fNoThirdState), 0, 0, 0};
+                           reinterpret_cast<UITextField>(u"Booklet"), 0, 0, static_cast<uint8_t>(fNoThirdState), 0, 0, 0, 0};
     aControls[0] = UIControlRecord{6, static_cast<UIFeatureReference>(iFeature), &oCheck};
     oMolecule = UIMoleculeRecord{201, 6, 0, 1, 0, 0, 0, aControls, 1, nullptr, 0, nullptr};
     apoData = std::make_unique<UIMoleculeData>(&oMolecule);

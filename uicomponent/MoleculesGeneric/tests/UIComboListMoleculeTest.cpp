@@ -268,3 +268,45 @@ TEST(UIComboListMoleculeTest, ADisabledAndClearedComboShowsNoEntryText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UIComboListMoleculeTest, TheAccountIdListIsInvalidOnlyWhenAccountingAsksAndItShowsNoText) {
+  struct Case {
+    int32_t iSystem;
+    int32_t iToggle;
+    bool fShown;
+    int32_t iAccount;
+    bool fValid;
+  };
+  // Network accounting, prompt toggle off, no text: false; hidden, toggled on, no accounting or a text: true.
+  for (const Case& k : {Case{kNetworkAccounting, kToggleOff, true, kGroupAccount, false},
+                        Case{kNetworkAccounting, kToggleOff, false, kGroupAccount, true},
+                        Case{kNetworkAccounting, kToggleOn, true, kGroupAccount, true},
+                        Case{kNoAccounting, kToggleOff, true, kGroupAccount, true},
+                        Case{kNetworkAccounting, kToggleOff, true, kGeneralAccount, true}}) {
+    SCOPED_TRACE(testing::Message() << k.iSystem << " " << k.iToggle << " " << k.fShown << " " << k.iAccount);
+    PickOneFixture oFixture;
+    SettingIdentifier oSystem(F(kInstalled));
+    oSystem.PushFeature(F(kAccountingSystem));
+    oFixture.model().GetOptionFeature(oSystem).SetValue(ValueId(V(k.iSystem)), true, false);
+    oFixture.set(kPromptToggled, k.iToggle);
+    oFixture.set(kAccountId, k.iAccount);
+    ComboDefinition oDef(kAccountId, {Option(kGeneralAccount, u"General")});  // the group account has no entry
+    UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
+    oFixture.show(oCombo);
+    oCombo.setShow(k.fShown);
+    EXPECT_EQ(oCombo.validateData(), k.fValid);
+    oCombo.deactivate();
+  }
+}
+
+TEST(UIComboListMoleculeTest, WithoutRestrictionMessagesNoValueIsRestrictedOfferedOrNot) {
+  PickOneFixture oFixture;
+  ComboDefinition oDef(kSides, {Option(kOneSided)});
+  UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
+  EXPECT_EQ(oCombo.getCurrentValueEnum(), kOneSided);
+  for (int32_t i : {kOneSided, kShortEdge, 9999}) EXPECT_FALSE(oCombo.optionIsRestricted(i)) << i;
+}
+
+}  // namespace
