@@ -114,7 +114,7 @@ struct Definitions {
     oRadio = UIRadioRecord{vSides.data(), 3, 10, 2, 0, 0, 0, 0};
     oPush = UIRadioRecord{vColors.data(), 4, 13, 0, 0, 0, -1, 0};
     oImage = UIRadioRecord{vColors.data(), 4, 10, 1, 0, 0, 0, 1};
-    oCheck = UICheckRecord{nullptr, 0, Text(u"Booklet"), 0, 0, 0, 0, 0, 0};
+    oCheck = UICheckRecord{nullptr, 0, Text(u"Booklet"), 0, 0, 0, 0, 0, 0, 0};
     aControls[0] = UIControlRecord{1, Ref(kColor), &oCombo};
     aControls[1] = UIControlRecord{2, Ref(kSides), &oList};
     aControls[2] = UIControlRecord{3, Ref(kSides), &oRadio};

@@ -1,6 +1,7 @@
 #include "UIDescriptors.h"
 
 #include "UIPickOneControlData.h"
+#include "UIBitmapButtonControlData.h"
 
 #include <algorithm>
 
@@ -62,6 +63,8 @@ std::unique_ptr<UIControlData> UIControlData::create(const UIControlRecord* pRec
       return std::make_unique<UINonDataModelListControlData>(pRecord);
     case 32:
       return std::make_unique<UITabControlData>(pRecord);
+    case 15:
+      return std::make_unique<UIBitmapButtonControlData>(pRecord);
     // The entry controls' kinds; a record without its kind part stays generic.
     case 7:
       if (pRecord->pKindRecord == nullptr) break;

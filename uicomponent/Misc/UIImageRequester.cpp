@@ -23,3 +23,5 @@ bool UIImageRequester::getButtonImagePair(DataModelFeatureServices*, ListOfFeatu
 }
 
 void UIImageRequester::dump() const {}
+
+LONGLONG UIImageRequester::getOptionImage(DataModelFeatureServices*, ProductData*, int, int, bool) const { return 0; }

@@ -30,4 +30,10 @@ class PANELKIT_API UIImageRequester {
                           const UIBitmapButtonControlData* pkButtonData, LONGLONG& rllFirst, LONGLONG& rllSecond) const;
 
   virtual void dump() const;
+
+  // The picture of one option value of a feature (image sources 34), 0 for
+  // none; the option pictures come with their work, so this portion
+  // answers none.
+  LONGLONG getOptionImage(DataModelFeatureServices* pFeatureServices, ProductData* pProductData, int iFeature,
+                          int iValue, bool fEnabled) const;
 };

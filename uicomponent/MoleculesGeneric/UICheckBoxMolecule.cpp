@@ -30,6 +30,7 @@
 #include "UiListNotifications.h"
 #include "UiWindows.h"
 #include "User.h"
+#include "UINeedsToExistOrObserveRequestProcessor.h"
 #include "ValueId.h"
 
 namespace {
@@ -61,6 +62,7 @@ CXString FillPlaceholders(const CXString& krcsTemplate, const CXString& krcsArgu
 UICheckBoxMolecule::UICheckBoxMolecule(const _UIMoleculeInitStruct& krInit)
     : UIMolecule(krInit), m_featureId(DM::FEAT_ANY) {
   UICheckBoxMolecule::doConstruction();
+  m_pRequestProcessor = new UINeedsToExistOrObserveRequestProcessor(m_pFeatureServices);
 }
 
 UICheckBoxMolecule::~UICheckBoxMolecule() {
@@ -68,6 +70,7 @@ UICheckBoxMolecule::~UICheckBoxMolecule() {
   m_pInfoButton = nullptr;
   delete m_pLabel;
   delete m_pCheckBox;
+  delete m_pRequestProcessor;
 }
 
 void UICheckBoxMolecule::dump() const {
@@ -338,6 +341,8 @@ void UICheckBoxMolecule::deactivate() {
 int UICheckBoxMolecule::needsToExist() {
   if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_ANY) return 2;
   if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(m_featureId, true)) return 0;
+  if (m_pMoleculeData->record().bExistence == 8 && m_pRequestProcessor != nullptr)
+    return m_pRequestProcessor->processRequest(m_featureId, 8) ? 1 : 0;
   if (m_fOptionFeature == 1) {
     OdqUniquePtr<const OptionCapability> apo = m_pFeatureServices->GetOptionFeature(m_featureId).GetOptionCapabilities();
     const auto kOffered = [&apo](int i) {

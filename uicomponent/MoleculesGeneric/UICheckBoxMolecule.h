@@ -12,6 +12,7 @@ class ITextControl;
 class UICheckBoxControl;
 class UICheckControlData;
 class UIControlData;
+class UINeedsToExistOrObserveRequestProcessor;
 
 class PANELKIT_API UICheckBoxMolecule : public UIMolecule {
  public:
@@ -69,4 +70,5 @@ class PANELKIT_API UICheckBoxMolecule : public UIMolecule {
   bool m_bVisible = true;
   bool m_bThreeState = false;
   HWND m_hWndParent = nullptr;
+  UINeedsToExistOrObserveRequestProcessor* m_pRequestProcessor = nullptr;
 };

@@ -11,6 +11,8 @@
 #include "GdiBitmapResources.h"
 #include "GdiPens.h"
 #include "IButtonControl.h"
+#include "UIBitmapButtonControl.h"
+#include "UIBitmapButtonControlData.h"
 #include "IComboListControl.h"
 #include "IDataUpdater.h"
 #include "InfoButton.h"
@@ -141,6 +143,14 @@ void UIComboListBaseMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBo
         cs = m_pStringGenerator->generateString(getContext(), cs, krText.kind().iStringRequest,
                                                 m_featureId.GetLeafFeatureEnum());
       SetDlgItemTextW(hwndParent, m_iBaseId + 1, cs);
+    } else if (kiKind == 15 && m_bHasOptionButton) {
+      m_pOptionButtonControlData = krap.get();
+      const UIBitmapButtonRecord& krButton = static_cast<const UIBitmapButtonControlData&>(*krap).kind();
+      const POINT kpt{m_location.x + m_width - krButton.iBitmapWidth - 4, m_location.y + (m_bHasLabel ? 9 : 0)};
+      auto* po = new UIBitmapButtonControl(hwndParent, m_iBaseId + 6, *m_pServices, hFont, krButton.enabledBitmap,
+                                           krButton.disabledBitmap, kpt,
+                                           SIZE{krButton.iBitmapWidth + 4, krButton.iBitmapHeight + 4}, true);
+      m_pOptionButton = po;
     }
   }
   (void)pToolTips;

@@ -63,6 +63,7 @@ class PANELKIT_API UIComboListBaseMolecule : public UIPickOneMolecule {
   void updateUnspecifiedState();
 
   int getLastValidSelection() const { return m_lastValidSelection; }
+  IButtonControl* getOptionButton() const { return m_pOptionButton; }
   static constexpr int kRestrictionBitmapId = 304;
 
  protected:

@@ -112,11 +112,16 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(oData.getTabs()[0]->getNumber(), 324);
   EXPECT_EQ(oData.getTabs()[1]->getNumber(), 24);
   EXPECT_EQ(oData.getTabs()[1]->getHelpKey().Compare(u"tab_paper_output"), 0);
-  for (const auto& krap : oData.getTabs()) {
+  // A text molecule first on each; Paper/Output adds a combo box, Layout a
+  // radio group, a check box and tabs.
+  const std::vector<std::vector<int>> kvKinds = {{16}, {16, 5}, {16, 202, 201, 32}, {16}};
+  for (size_t i = 0; i < oData.getTabs().size(); ++i) {
+    const auto& krap = oData.getTabs()[i];
     SCOPED_TRACE(krap->getNumber());
     ASSERT_EQ(krap->getColumns().size(), 1u);
-    ASSERT_EQ(krap->getColumns()[0]->getMolecules().size(), 1u);
-    EXPECT_EQ(krap->getColumns()[0]->getMolecules()[0]->getKind(), 16);  // a text molecule each
+    std::vector<int> vKinds;
+    for (const auto& krapMolecule : krap->getColumns()[0]->getMolecules()) vKinds.push_back(krapMolecule->getKind());
+    EXPECT_EQ(vKinds, kvKinds[i]);
   }
   ASSERT_EQ(oData.getOffTabs().size(), 2u);
   EXPECT_EQ(oData.getOffTabs()[0]->getNumber(), 1);

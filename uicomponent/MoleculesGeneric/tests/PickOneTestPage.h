@@ -47,6 +47,10 @@ constexpr int32_t kBooklet = 216;
 constexpr int32_t kImposition = 59, kImpositionNone = 5510;  // one value offered
 constexpr int32_t kPageLayout = 215, kOneUp = 7240, kTwoUp = 7241;
 constexpr int32_t kCopies = ordantest::kCopies;  // an integer: the tests' selection count
+// Accounting: the account-id list, the accounting system under the installed options, the prompt toggle.
+constexpr int32_t kAccountId = 1112, kGeneralAccount = 11202, kGroupAccount = 11203, kInstalled = 926,
+                  kAccountingSystem = 239, kNoAccounting = 7620, kNetworkAccounting = 7622, kPromptToggled = 1168,
+                  kToggleOn = 11296, kToggleOff = 11297;
 
 // The features of the page and their rules.
 class PickOneSource : public DataSource {
@@ -62,6 +66,15 @@ class PickOneSource : public DataSource {
     roCaps.AddOptionsCapability(SettingIdentifier(F(kImposition)), {ValueId(V(kImpositionNone))}, true);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kPageLayout)), {ValueId(V(kOneUp)), ValueId(V(kTwoUp))}, true);
     roCaps.AddIntegerRangeCapability(SettingIdentifier(F(kCopies)), 0, 999);
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kAccountId)), {ValueId(V(kGeneralAccount)), ValueId(V(kGroupAccount))},
+                                true);
+    FeatureIdList oInstalled;
+    oInstalled.AddFeature(F(kAccountingSystem));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(F(kInstalled)), oInstalled, true);
+    SettingIdentifier oSystem(F(kInstalled));
+    oSystem.PushFeature(F(kAccountingSystem));
+    roCaps.AddOptionsCapability(oSystem, {ValueId(V(kNoAccounting)), ValueId(V(kNetworkAccounting))}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kPromptToggled)), {ValueId(V(kToggleOn)), ValueId(V(kToggleOff))}, true);
     ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kSides))).SetValue(ValueId(V(kOneSided)), true, false);
     ro.GetDefaultSettings().GetBooleanFeature(FeatureId(F(kBooklet))).SetValue(false);
     IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
@@ -149,7 +162,7 @@ class TestPage {
 // Model, services and page; molecules are made with init().
 class PickOneFixture {
  public:
-  PickOneFixture() : m_oFixture(paneltest::kAppDefaults, {kSides, kColor, kBooklet, kImposition, kPageLayout, kCopies}) {
+  PickOneFixture() : m_oFixture(paneltest::kAppDefaults, {kSides, kColor, kBooklet, kImposition, kPageLayout, kCopies, kAccountId, kInstalled, kPromptToggled}) {
     m_oFixture.Build({&m_oSource});
   }
   DataModelManager& model() { return m_oFixture.Model(); }

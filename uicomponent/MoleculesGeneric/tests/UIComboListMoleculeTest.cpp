@@ -14,7 +14,10 @@
 #include "InterpretedState.h"
 #include "IComboListControl.h"
 #include "PickOneTestPage.h"
+#include "IButtonControl.h"
+#include "UIBitmapButtonControlData.h"
 #include "UIComboBoxMolecule.h"
+#include "UIControl.h"
 #include "UIDescriptors.h"
 #include "UIListBoxMolecule.h"
 #include "UIOptionDataStruct.h"
@@ -265,6 +268,94 @@ TEST(UIComboListMoleculeTest, ADisabledAndClearedComboShowsNoEntryText) {
   oFixture.booklet(false);
   EXPECT_GT(TextPixels(oFixture.page().hwnd(), hwndCombo), 0) << "shown again when no longer cleared";
   oCombo.deactivate();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIComboListMoleculeTest, TheAccountIdListIsInvalidOnlyWhenAccountingAsksAndItShowsNoText) {
+  struct Case {
+    int32_t iSystem;
+    int32_t iToggle;
+    bool fShown;
+    int32_t iAccount;
+    bool fValid;
+  };
+  // Network accounting, prompt toggle off, no text: false; hidden, toggled on, no accounting or a text: true.
+  for (const Case& k : {Case{kNetworkAccounting, kToggleOff, true, kGroupAccount, false},
+                        Case{kNetworkAccounting, kToggleOff, false, kGroupAccount, true},
+                        Case{kNetworkAccounting, kToggleOn, true, kGroupAccount, true},
+                        Case{kNoAccounting, kToggleOff, true, kGroupAccount, true},
+                        Case{kNetworkAccounting, kToggleOff, true, kGeneralAccount, true}}) {
+    SCOPED_TRACE(testing::Message() << k.iSystem << " " << k.iToggle << " " << k.fShown << " " << k.iAccount);
+    PickOneFixture oFixture;
+    SettingIdentifier oSystem(F(kInstalled));
+    oSystem.PushFeature(F(kAccountingSystem));
+    oFixture.model().GetOptionFeature(oSystem).SetValue(ValueId(V(k.iSystem)), true, false);
+    oFixture.set(kPromptToggled, k.iToggle);
+    oFixture.set(kAccountId, k.iAccount);
+    ComboDefinition oDef(kAccountId, {Option(kGeneralAccount, u"General")});  // the group account has no entry
+    UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
+    oFixture.show(oCombo);
+    oCombo.setShow(k.fShown);
+    EXPECT_EQ(oCombo.validateData(), k.fValid);
+    oCombo.deactivate();
+  }
+}
+
+TEST(UIComboListMoleculeTest, WithoutRestrictionMessagesNoValueIsRestrictedOfferedOrNot) {
+  PickOneFixture oFixture;
+  ComboDefinition oDef(kSides, {Option(kOneSided)});
+  UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
+  EXPECT_EQ(oCombo.getCurrentValueEnum(), kOneSided);
+  for (int32_t i : {kOneSided, kShortEdge, 9999}) EXPECT_FALSE(oCombo.optionIsRestricted(i)) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// A combo box with an option button beside it.
+struct ComboWithButton : ComboDefinition {
+  explicit ComboWithButton(std::vector<UIOptionDataRecord> v) : ComboDefinition(kSides, std::move(v)) {
+    oButton = UIBitmapButtonRecord{0, 0, 11, 11};
+    aTwo[0] = aControls[0];
+    aTwo[1] = UIControlRecord{15, 1, &oButton};
+    oMolecule.pControls = aTwo;
+    oMolecule.iControlCount = 2;
+    apoData = std::make_unique<UIMoleculeData>(&oMolecule);
+  }
+  UIBitmapButtonRecord oButton{};
+  UIControlRecord aTwo[2]{};
+};
+
+TEST(UIComboListMoleculeTest, AnOptionButtonOnlyWhenAnOfferedOptionHasAnActionAndItFollowsTheChosenOption) {
+  struct Case {
+    int iLongEdgeAction;
+    bool fButton;
+    LONG lComboWidth;
+  };
+  for (const Case& k : {Case{0, false, 200}, Case{27, true, 185}}) {
+    SCOPED_TRACE(k.iLongEdgeAction);
+    PickOneFixture oFixture;
+    ComboWithButton oDef({Option(kOneSided), Option(kLongEdge, nullptr, 0, k.iLongEdgeAction)});
+    RecordingCombo oCombo(oFixture.init(*oDef.apoData));
+    oFixture.show(oCombo);
+    ASSERT_EQ(oCombo.getOptionButton() != nullptr, k.fButton);
+    EXPECT_EQ(oCombo.getComboListControl()->getControlPtr()->getDimensionInDialogUnits().cx, k.lComboWidth);
+    if (k.fButton) {
+      HWND hwndButton = oCombo.getOptionButton()->getControlPtr()->getHwnd();
+      EXPECT_FALSE(IsWindowEnabled(hwndButton)) << "one-sided has no action";
+      plat::DialogRobot oRobot;
+      oRobot.Pick(oFixture.page().hwnd(), oCombo.getSelectedControlId(oFixture.page().hwnd()), 1);
+      EXPECT_TRUE(IsWindowEnabled(hwndButton));
+      EXPECT_EQ(oCombo.m_iDialogs, 1);
+      oRobot.Click(oFixture.page().hwnd(), oCombo.getOptionButton()->getControlPtr()->getId());
+      EXPECT_EQ(oCombo.m_iDialogs, 2) << "the button runs the selected option's action";
+    }
+    oCombo.deactivate();
+  }
 }
 
 }  // namespace

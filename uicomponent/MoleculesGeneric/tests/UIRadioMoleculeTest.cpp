@@ -138,3 +138,16 @@ TEST(UIRadioMoleculeTest, SetSelectedIndexAtOrPastTheNumberOfButtonsDoesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UIRadioMoleculeTest, ABooleanGroupsCurrentOptionValueIsUnspecifiedAndNoValueIsRestricted) {
+  PickOneFixture oFixture;
+  RadioDefinition oDef(kBooklet, {0, 1});
+  UIRadioButtonMolecule oRadio(oFixture.init(*oDef.apoData));
+  EXPECT_EQ(oRadio.getCurrentValueEnum(), static_cast<int>(DM::VAL_UNSPECIFIED));
+  for (int i : {0, 1, 5001}) EXPECT_FALSE(oRadio.optionIsRestricted(i)) << i;
+  EXPECT_EQ(oRadio.needsToExist(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "OptionCapability.h"
+#include "PickOneTestPage.h"
+#include "UIOptionCapabilityCache.h"
+#include "UIOptionEntry.h"
+#include "UIOptionFeatureInitializer.h"
+
+namespace {
+
+using namespace pickonetest;
+
+struct Row {
+  int iValue;
+  bool fVisible, fEnabled, fSelected;
+  bool operator==(const Row&) const = default;
+};
+
+std::vector<Row> Initialized(PickOneFixture& ro, std::vector<int> viValues, int iKind, bool fAddMissing) {
+  UIOptionEntryList l;
+  for (int i : viValues) {
+    auto* p = new UIOptionEntry;
+    p->valueEnum = i;
+    l.push_back(p);
+  }
+  UIOptionCapabilityCache oCache(SettingIdentifier(F(kColor)), ro.model());
+  UIOptionFeatureInitializer::initializeOptions(l, SettingIdentifier(F(kColor)), ro.model(), *oCache.getOptionCapability(),
+                                                iKind, fAddMissing);
+  std::vector<Row> v;
+  for (UIOptionEntry* p : l) {
+    v.push_back(Row{p->valueEnum, p->visible, p->enabled, p->selected});
+    delete p;
+  }
+  return v;
+}
+
+TEST(UIOptionFeatureInitializerTest, RowsFollowTheCapabilityTheStatesAndTheCurrentValue) {
+  PickOneFixture oFixture;
+  // Unspecified, not required: the 5001 row is selected, the user-defined row is not.
+  EXPECT_EQ(Initialized(oFixture, {5001, kRed, 1}, 5, false),
+            (std::vector<Row>{{5001, true, true, true}, {kRed, true, true, false}, {1, true, true, false}}));
+  // A disabled option keeps its row, not enabled; kind 8 is called without adding rows. (The booklet's
+  // rule also moves the value off green.)
+  oFixture.set(kColor, kGreen);
+  oFixture.booklet(true);
+  const int kiNow = oFixture.value(kColor);
+  EXPECT_EQ(Initialized(oFixture, {kRed, kGreen}, 8, false),
+            (std::vector<Row>{{kRed, true, true, kiNow == kRed}, {kGreen, true, false, kiNow == kGreen}}));
+  // Kind 5 asked to add the offered options without a row appends them in capability order.
+  EXPECT_EQ(Initialized(oFixture, {kGreen}, 5, true),
+            (std::vector<Row>{{kGreen, true, false, kiNow == kGreen}, {kRed, true, true, kiNow == kRed},
+                              {kBlue, true, true, kiNow == kBlue}, {kCyan, true, true, kiNow == kCyan}}));
+  // Another kind: the list is left as it was.
+  EXPECT_EQ(Initialized(oFixture, {kRed}, 13, true), (std::vector<Row>{{kRed, false, true, false}}));
+}
+
+TEST(UIOptionFeatureInitializerTest, AValueMadeAtRunTimeSelectsTheUserDefinedRow) {
+  PickOneFixture oFixture;
+  oFixture.model().GetOptionFeature(SettingIdentifier(F(kColor))).SetValue(CXString(u"my-own-colour"), true);
+  const int kiValue = oFixture.value(kColor);
+  ASSERT_GE(kiValue, static_cast<int>(DM::VAL_FIRST_DYNAMIC_ENUM_VALUE));
+  EXPECT_EQ(Initialized(oFixture, {kRed, 1}, 5, false),
+            (std::vector<Row>{{kRed, true, true, false}, {1, true, true, true}}));
+}
+
+}  // namespace
