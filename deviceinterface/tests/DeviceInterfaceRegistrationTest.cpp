@@ -9,6 +9,7 @@
 #include "DataModelObserverInterfaces.h"
 #include "DeferSettingsNotifications.h"
 #include "DeviceInterface.h"
+#include "DeviceInterfaceTestAccess.h"
 #include "DisableSettingsNotifications.h"
 #include "EventId.h"
 #include "FeatureChangeId.h"
@@ -158,6 +159,26 @@ TEST_F(DeviceInterfaceRegistrationTest, DefaultsAndCurrentSettingsAreWatchedAsTh
   EXPECT_EQ("-R " + kstrCurrent + " kvnd-ms-color-mode " + std::to_string(DM::FEAT_CHANGE_VALUE_CHANGED) + " " +
                 std::to_string(DM::OBSERVER_PRIORITY_FEATURE_SYNC),
             oEnd.m_v[0]);
+}
+
+TEST_F(DeviceInterfaceRegistrationTest, ARecognisedModelAlsoHasItsDownloadObjectsRegister) {
+  auto apo = Make();
+  // The colour PIN object as it is after starting on a device.
+  ProceedWithBidiOf::Set(apo->m_oK52ColorPin, true);
+  RegistrationRecorder oUnknown;
+  apo->RegisterForCurrentSettingsChanges(oUnknown);
+  apo->m_iDeviceModelCheckState = 0;
+  RegistrationRecorder oKnown;
+  apo->RegisterForCurrentSettingsChanges(oKnown);
+  EXPECT_GT(oKnown.m_v.size(), oUnknown.m_v.size());
+  const std::string kstrCurrent = std::to_string(DM::SETTINGS_CURRENT);
+  for (const char* psz : {"kvnd-login-name", "kvnd-device-bidi-ip-address", "kvnd-color-access"}) {
+    SCOPED_TRACE(psz);
+    EXPECT_EQ(0u, oUnknown.Count("R " + kstrCurrent + " " + psz + " "));
+    EXPECT_EQ(1u, oKnown.Count("R " + kstrCurrent + " " + psz + " "));
+  }
+  // Everything the unknown model registered is registered again.
+  for (const std::string& kr : oUnknown.m_v) EXPECT_TRUE(oKnown.Has(kr)) << kr;
 }
 
 }  // namespace

@@ -73,3 +73,9 @@ class RefreshRateOf : public ThreadedBidi {
  public:
   static int Of(ThreadedBidi& ro) { return (ro.*(&RefreshRateOf::m_iRefreshRate)).load(); }
 };
+
+// Whether a download object goes on with the device (protected in the framework).
+class ProceedWithBidiOf : public ThreadedBidi {
+ public:
+  static void Set(ThreadedBidi& ro, bool f) { ro.*(&ProceedWithBidiOf::m_bProceedWithBidi) = f; }
+};
