@@ -158,4 +158,39 @@ TEST_F(DeviceInterfaceCommonTest, TheFamilyDecidesTheFamilySetAndTheUniversalCod
   }
 }
 
+TEST_F(DeviceInterfaceCommonTest, TheBidiFlagDecidesHowTheColourModeNamesAreFetched) {
+  // An address that refuses at once, should anything ask it.
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.90", 9);
+  const struct {
+    int iState;
+    DeviceInterface::_BidiFlag eFlag;
+    bool fStarted;
+    ThreadedBidi::_TerminationMode eMode;
+  } kaCases[] = {
+      {0, DeviceInterface::BIDI_ENABLED, true, ThreadedBidi::UPDATE_ONCE_IN_BACKGROUND},
+      {0, DeviceInterface::BIDI_ENABLED_ONCE, true, ThreadedBidi::UPDATE_ONCE},
+      {0, DeviceInterface::BIDI_DISABLED, false, ThreadedBidi::UPDATE_ONCE},
+      {1, DeviceInterface::BIDI_ENABLED, false, ThreadedBidi::UPDATE_ONCE},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::to_string(c.iState) + " " + std::to_string(static_cast<int>(c.eFlag)));
+    MakeProduct(u"TST", u"PRINTERLANG=pscript;");
+    CXString csName(u"Bidi Printer"), csPort;
+    DeviceInterface oInterface(csName, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 2, m_apoProduct.get(),
+                               nullptr, CXString(), CXString(), false);
+    oInterface.m_oDevCapInterface.m_oCapabilitiesDocument.clear();
+    // As a detection would have left it.
+    oInterface.m_sPort = CXString(u"192.0.2.90");
+    oInterface.m_eBidiFlag = c.eFlag;
+    oInterface.m_iDeviceModelCheckState = c.iState;
+    CapabilitiesTestModel oModel;
+    capabilitiestests::Support(oModel.Capabilities(), SettingIdentifier(), {ComTestFeature(u"color-supported")});
+    CountingIntegrator oIntegrator(oModel);
+    oIntegrator.GetDefaultSettings().GetBooleanFeatureFromContext(ComTestPath(u"color-supported")).SetValue(false);
+    oInterface.IntegrateSourceData(oIntegrator);
+    EXPECT_EQ(c.fStarted ? u"192.0.2.90" : u"", std::u16string(StartOf::Port(oInterface.m_oTarvosVCDs).GetLpcwstr()));
+    EXPECT_EQ(static_cast<int>(c.eMode), StartOf::Mode(oInterface.m_oTarvosVCDs));
+  }
+}
+
 }  // namespace
