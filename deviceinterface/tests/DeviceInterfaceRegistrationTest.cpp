@@ -13,7 +13,9 @@
 #include "DisableSettingsNotifications.h"
 #include "EventId.h"
 #include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
 #include "FeatureId.h"
+#include "NotificationBundle.h"
 #include "SettingsInstanceId.h"
 
 namespace {
@@ -179,6 +181,38 @@ TEST_F(DeviceInterfaceRegistrationTest, ARecognisedModelAlsoHasItsDownloadObject
   }
   // Everything the unknown model registered is registered again.
   for (const std::string& kr : oUnknown.m_v) EXPECT_TRUE(oKnown.Has(kr)) << kr;
+}
+
+TEST_F(DeviceInterfaceRegistrationTest, TheRestrictionsAndTheRefreshRateRulesUnregisterThemselves) {
+  const std::string kstrDefault = std::to_string(DM::SETTINGS_DEFAULT), kstrCurrent = std::to_string(DM::SETTINGS_CURRENT);
+  const struct {
+    DM::SettingsEnum eSettings;
+    SettingIdentifier oSetting;
+    std::string strUnregistered;
+  } kaCases[] = {
+      {DM::SETTINGS_DEFAULT, SettingIdentifier(FeatureId(CXString(u"kvnd-cbr-user-restricted"))),
+       "-R " + kstrDefault + " kvnd-cbr-user-restricted " + std::to_string(DM::FEAT_CHANGE_VALUE_CHANGED) + " " +
+           std::to_string(DM::OBSERVER_PRIORITY_DELAYED)},
+      // Without feature services the rate is not read, and the rule goes all the same.
+      {DM::SETTINGS_CURRENT, SettingIdentifier(FeatureId(CXString(u"kvnd-device-bidi-refresh-rate"))),
+       "-R " + kstrCurrent + " */kvnd-device-bidi-refresh-rate " + std::to_string(DM::FEAT_CHANGE_VALUE_CHANGED) + " " +
+           std::to_string(DM::OBSERVER_PRIORITY_FEATURE_SYNC)},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.strUnregistered);
+    auto apo = Make();
+    RegistrationRecorder oRecorder;
+    apo->RegisterForIntegrateSourceDataChanges(oRecorder);
+    oRecorder.m_v.clear();
+    NotificationBundle oBundle;
+    oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(kr.eSettings), kr.oSetting,
+                                                      FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+    apo->ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    ASSERT_EQ(1u, oRecorder.m_v.size());
+    EXPECT_EQ(kr.strUnregistered, oRecorder.m_v[0]);
+    EXPECT_EQ(kr.eSettings == DM::SETTINGS_DEFAULT, apo->m_bContextBasedRestrictionsInitialized);
+    EXPECT_EQ(DeviceInterface::kiDefaultRefreshInterval, apo->m_iRefreshInterval);
+  }
 }
 
 }  // namespace
