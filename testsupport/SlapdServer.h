@@ -6,7 +6,11 @@
 // ldap-utils are missing; the server ends with the object, and any still
 // running when the test program exits ends then. The server holds none of the
 // program's output streams, so a test program that dies without stopping it
-// leaves no runner waiting on them.
+// leaves no runner waiting on them. Start(true) also listens for LDAPS with
+// a certificate for 127.0.0.1 and localhost that a test authority of the
+// server's own signed (CertificateAuthority() names its PEM file). The
+// directory answers searches of any size, and knows the person schemas
+// (inetOrgPerson: mail, facsimileTelephoneNumber, telephoneNumber, uid).
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -38,12 +42,13 @@ class SlapdServer {
     return std::system("test -x /usr/sbin/slapd && command -v ldapadd >/dev/null 2>&1") == 0;
   }
 
-  bool Start() {
+  bool Start(bool fLdaps = false) {
     if (!Installed()) return false;
     char achDir[] = "/tmp/ordan-slapd-XXXXXX";
     if (mkdtemp(achDir) == nullptr) return false;
     m_dir = achDir;
     std::filesystem::create_directories(m_dir / "db");
+    if (fLdaps && !MakeCertificates()) return false;
     std::ofstream(m_dir / "ad.schema")
         << "attributetype ( 1.3.6.1.4.1.99999.1.1 NAME 'sAMAccountName' EQUALITY caseIgnoreMatch "
            "SYNTAX 1.3.6.1.4.1.1466.115.121.1.15 SINGLE-VALUE )\n"
@@ -53,17 +58,32 @@ class SlapdServer {
            "MAY ( sAMAccountName $ objectSid ) )\n"
            "objectclass ( 1.3.6.1.4.1.99999.2.2 NAME 'group' SUP top STRUCTURAL MUST cn "
            "MAY ( sAMAccountName $ objectSid $ member ) )\n";
-    std::ofstream(m_dir / "slapd.conf") << "include /etc/ldap/schema/core.schema\n"
-                                        << "include " << (m_dir / "ad.schema").string() << "\n"
-                                        << "modulepath /usr/lib/ldap\nmoduleload back_mdb\nmoduleload memberof\n"
-                                        << "database mdb\nsuffix \"" << kSuffix << "\"\nrootdn \"" << kAdmin
-                                        << "\"\nrootpw " << kPassword << "\ndirectory " << (m_dir / "db").string()
-                                        << "\noverlay memberof\nmemberof-group-oc group\n"
-                                        << "memberof-member-ad member\nmemberof-memberof-ad memberOf\n"
-                                        << "memberof-refint TRUE\n";
+    std::ofstream oConf(m_dir / "slapd.conf");
+    oConf << "include /etc/ldap/schema/core.schema\n"
+          << "include /etc/ldap/schema/cosine.schema\ninclude /etc/ldap/schema/inetorgperson.schema\n"
+          << "sizelimit unlimited\n";
+    if (fLdaps)
+      oConf << "TLSCACertificateFile " << (m_dir / "ca.pem").string() << "\nTLSCertificateFile "
+            << (m_dir / "server.pem").string() << "\nTLSCertificateKeyFile " << (m_dir / "server.key").string()
+            << "\n";
+    oConf << "include " << (m_dir / "ad.schema").string() << "\n"
+          << "modulepath /usr/lib/ldap\nmoduleload back_mdb\nmoduleload memberof\n"
+          << "database mdb\nsuffix \"" << kSuffix << "\"\nrootdn \"" << kAdmin
+          << "\"\nrootpw " << kPassword << "\ndirectory " << (m_dir / "db").string()
+          << "\noverlay memberof\nmemberof-group-oc group\n"
+          << "memberof-member-ad member\nmemberof-memberof-ad memberOf\n"
+          << "memberof-refint TRUE\n";
+    oConf.close();
     m_iPort = FreePort();
     m_strUri = "ldap://127.0.0.1:" + std::to_string(m_iPort);
-    const std::string strConf = (m_dir / "slapd.conf").string(), strListen = m_strUri + "/";
+    std::string strListen = m_strUri + "/";
+    if (fLdaps) {
+      do m_iLdapsPort = FreePort();
+      while (m_iLdapsPort == m_iPort);
+      m_strLdapsUri = "ldaps://127.0.0.1:" + std::to_string(m_iLdapsPort);
+      strListen += " " + m_strLdapsUri + "/";
+    }
+    const std::string strConf = (m_dir / "slapd.conf").string();
     const char* argv[] = {"slapd", "-d", "0", "-f", strConf.c_str(), "-h", strListen.c_str(), nullptr};
     posix_spawn_file_actions_t oActions;
     posix_spawn_file_actions_init(&oActions);
@@ -94,6 +114,11 @@ class SlapdServer {
   }
 
   const std::string& Uri() const { return m_strUri; }
+  int Port() const { return m_iPort; }
+  // Empty, and 0, without LDAPS.
+  const std::string& LdapsUri() const { return m_strLdapsUri; }
+  int LdapsPort() const { return m_iLdapsPort; }
+  std::string CertificateAuthority() const { return (m_dir / "ca.pem").string(); }
 
   void Stop() {
     if (m_pid > 0) {
@@ -138,6 +163,17 @@ class SlapdServer {
   }
 
   static bool Run(const std::string& krstrCommand) { return std::system(krstrCommand.c_str()) == 0; }
+  // A test authority and the server's certificate it signs (EC keys: quick).
+  bool MakeCertificates() const {
+    const std::string d = m_dir.string();
+    std::ofstream(m_dir / "san.ext") << "subjectAltName=IP:127.0.0.1,DNS:localhost\n";
+    const std::string strKey = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
+    return Run("cd '" + d + "' && openssl req -x509" + strKey +
+               " -days 2 -keyout ca.key -out ca.pem -subj '/CN=Ordan Test Authority' >/dev/null 2>&1 && "
+               "openssl req" + strKey + " -keyout server.key -out server.csr -subj '/CN=localhost' "
+               ">/dev/null 2>&1 && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial "
+               "-days 2 -extfile san.ext -out server.pem >/dev/null 2>&1 && chmod 0644 server.key");
+  }
   static int FreePort() {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -152,7 +188,9 @@ class SlapdServer {
 
   std::filesystem::path m_dir;
   std::string m_strUri;
+  std::string m_strLdapsUri;
   int m_iPort = 0;
+  int m_iLdapsPort = 0;
   pid_t m_pid = 0;
 };
 

@@ -200,6 +200,8 @@ class MSDeviceCapabilities : public IObserver, public DataSource {
   // Whether a model was integrated into this object (the update steps need
   // one).
   bool HasModel() const { return m_poSourceDataIntegratorInterfaces != nullptr; }
+  // The model this object was integrated into, or null.
+  SourceDataIntegratorInterfaces* GetSourceDataIntegratorInterfaces() const { return m_poSourceDataIntegratorInterfaces; }
   // Media ready is refreshed once per object, after which only a completed
   // device update refreshes it again.
   bool IsMediaReadyRefreshed() const { return m_fMediaReadyUpdated; }

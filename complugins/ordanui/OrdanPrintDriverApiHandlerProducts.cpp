@@ -10,10 +10,12 @@
 #include "DataModelFeatureServices.h"
 #include "DataModelIds.h"
 #include "FeatureId.h"
+#include "MSDeviceCapabilities.h"
 #include "OrdanPrintDriverApiHandler.h"
 #include "OrdanPrintDriverApiHandlerGuard.h"
 #include "ProductData.h"
 #include "ValueId.h"
+#include "WorkflowBase.h"
 
 namespace R = OrdanSettingsApiResult;
 namespace DM = DataModelIds;
@@ -238,6 +240,11 @@ HRESULT OrdanPrintDriverApiHandler::UpdateDCPs(LPCWSTR pszFolder) {
         pszModel != nullptr)
       csModel = CXString(pszModel);
     poProduct->Initialize(m_hPrinter, csModel, ProductData::MT_MODEL_NAME_ONLY, CXString());
+    // The model list offers the new packs' models; the chosen one stays.
+    WorkflowBase* poFlow = m_oWorkflow.GetWorkflowPtr();
+    MSDeviceCapabilities* poCaps = m_oWorkflow.GetMSDeviceCapabilities();
+    if (poFlow != nullptr && poCaps != nullptr)
+      poFlow->UpdateUniversalDriverModels(poCaps->GetSourceDataIntegratorInterfaces(), false);
     return S_OK;
   })
 }

@@ -258,6 +258,32 @@ TEST_F(PrepDataSourcesTest, TheExportsBypassesReachTheSavedSettingsAndASecondCal
   }
 }
 
+// A workflow of type 2 reads no common configuration and always has its
+// user-interface manager built; type 3 only when the configuration names
+// settings for the printer, which this one's names none.
+TEST_F(PrepDataSourcesTest, TypeTwoSkipsTheCommonConfigurationAndAlwaysBuildsTheUIManager) {
+  const HANDLE khPrinter = AddFlowplugPrinter();
+  for (DWORD dwType : {DWORD(3), DWORD(2)}) {
+    SCOPED_TRACE(dwType);
+    CoreDriverDevmode oDm{CoreDriverKind::PostScript, 724};
+    WorkflowObjectWithReusableDataModel oWorkflow;
+    oWorkflow.m_iLockCount = 1;
+    ASSERT_TRUE(oWorkflow.InitializeWorkflow(khPrinter));
+    const HMODULE khFlowplug = GetModuleHandleW(workflowtest::kFlowplugPath);
+    ASSERT_NE(khFlowplug, nullptr);
+    workflowtest::TestExport<void (*)(DWORD)>(khFlowplug, "TestWorkflowSetWorkflowType")(dwType);
+    const auto pfnRequests = workflowtest::TestExport<int (*)()>(khFlowplug, "TestWorkflowUIManagerRequests");
+    ApplicationFeatureServices* poServices =
+        oWorkflow.GetApplicationFeatureServices(khPrinter, oDm.Get(), oWorkflow.GetMSDeviceCapabilities());
+    oWorkflow.CreateMsFeatureManagerFromDevmode(khPrinter, oDm.Get(), 5, nullptr, poServices, false, true);
+    const int kiBefore = pfnRequests();
+    EXPECT_TRUE(oWorkflow.PrepDataSourcesInstantiateDataModelAndUpdateDevmode(oWorkflow, khPrinter, 1, poServices,
+                                                                              false));
+    EXPECT_EQ(pfnRequests() - kiBefore, dwType == 2 ? 1 : 0);
+    workflowtest::TestExport<void (*)(DWORD)>(khFlowplug, "TestWorkflowSetWorkflowType")(3);
+  }
+}
+
 TEST_F(PrepDataSourcesTest, ACaughtFamilyExceptionIsReportedAndKeptForACallerThatPassesItOn) {
   const HANDLE khPrinter = AddFlowplugPrinter();
   CoreDriverDevmode oDm{CoreDriverKind::PostScript, 724};

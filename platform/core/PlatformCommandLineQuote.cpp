@@ -1,23 +1,18 @@
 #include "PlatformCommandLineQuote.h"
 
-namespace plat {
-
-std::u16string QuoteCommandLineArgument(const std::u16string& krstrArgument) {
+std::u16string plat::QuoteCommandLineArgument(const std::u16string& krstrArgument) {
   std::u16string str(1, u'"');
-  size_t cBackslashes = 0;
-  for (char16_t c : krstrArgument) {
+  size_t nBackslashes = 0;
+  for (const char16_t c : krstrArgument) {
     if (c == u'\\') {
-      ++cBackslashes;
+      ++nBackslashes;
       continue;
     }
-    // Backslashes before a quotation mark are doubled, and the mark escaped.
-    str.append(c == u'"' ? cBackslashes * 2 + 1 : cBackslashes, u'\\');
-    cBackslashes = 0;
-    str.push_back(c);
+    str.append(c == u'"' ? 2 * nBackslashes + 1 : nBackslashes, u'\\');
+    nBackslashes = 0;
+    str += c;
   }
-  str.append(cBackslashes * 2, u'\\');
-  str.push_back(u'"');
+  str.append(2 * nBackslashes, u'\\');
+  str += u'"';
   return str;
 }
-
-}  // namespace plat

@@ -29,6 +29,9 @@ class PLATNET_API CIPAddress {
   static void ClearHostInterfaceForTesting();
   // The text as given (blanks trimmed).
   const std::u16string& GetAddressText() const { return m_strText; }
+  // A URL whose host is a bare IPv6 address ("http://fe80::1/x") comes back
+  // with the host in brackets ("http://[fe80::1]/x"); any other text as given.
+  static std::u16string WrapIPv6URLIfNeeded(const std::u16string& krstrUrl);
 
  private:
   std::u16string m_strText;

@@ -2,14 +2,36 @@
 // The few OpenLDAP calls behind Winldap.cpp, kept apart because the two
 // client libraries name their types and constants alike.
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platldap {
 
-// A connected handle to the URI, or null; waits at most iTimeoutSeconds.
-void* Connect(const std::string& krstrUri, int iVersion, int iTimeoutSeconds);
+struct ConnectOptions {
+  int iVersion = 3;
+  int iTimeoutSeconds = 5;      // the connection and each exchange
+  std::string strTrustedPem;    // for ldaps: certificates trusted besides the system's
+};
+
+// A connected handle to the URI, or null. An ldaps URI checks the server's
+// certificate and name.
+void* Connect(const std::string& krstrUri, const ConnectOptions& kroOptions);
 void SetVersion(void* pHandle, int iVersion);
 // The server's result code, or -1 when the exchange failed.
 int SimpleBind(void* pHandle, const std::string& krstrName, const std::string& krstrPassword);
 void Close(void* pHandle);
+
+struct Entry {
+  std::string strDn;
+  std::vector<std::pair<std::string, std::vector<std::string>>> vAttributes;  // in the server's order
+};
+
+// The server's result code, or OpenLDAP's own negative code of the client's
+// failure (-1 the server is down, -7 a bad filter, ...); the entries received
+// are kept also when the size limit cut the answer short. An empty filter
+// takes every entry; a null attribute list asks for all of them.
+int Search(void* pHandle, const std::string& krstrBase, int iScope, const std::string& krstrFilter,
+           const std::vector<std::string>* kpvAttributes, bool fTypesOnly, int iSizeLimit, int iTimeLimit,
+           std::vector<Entry>& rvEntries);
 
 }  // namespace platldap

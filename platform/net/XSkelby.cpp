@@ -48,6 +48,13 @@ bool XSkelby::IsPasswordRequired() {
   return fAnswered && oAnswer.fPasswordRequired;
 }
 
+bool XSkelby::IsPasswordValid(const char16_t* pszPasscode) {
+  plat::SimulatedDeviceService oAnswer{};
+  const bool fAnswered = AskDevice(m_strAddress, oAnswer);
+  SetStatus(fAnswered ? STATUS_SUCCESS : STATUS_NO_ANSWER);
+  return fAnswered && oAnswer.strValidPasscode == (pszPasscode != nullptr ? pszPasscode : u"");
+}
+
 namespace plat {
 
 void SetSimulatedDeviceServiceForTesting(const char16_t* pszAddress, const SimulatedDeviceService* pService) {

@@ -26,6 +26,8 @@ class PLATNET_API XSkelby {
   bool IsReady();
   // The device answered that LAN fax needs a passcode; false when it did not answer.
   bool IsPasswordRequired();
+  // The device accepts the LAN fax passcode; false when it did not answer.
+  bool IsPasswordValid(const char16_t* pszPasscode);
   E_STATUS GetStatus() const { return m_eStatus; }
 
  private:
@@ -42,6 +44,8 @@ namespace plat {
 struct SimulatedDeviceService {
   bool fReady;
   bool fPasswordRequired;
+  // The passcode it accepts (compared exactly).
+  std::u16string strValidPasscode = std::u16string();
 };
 
 // Registers (or, with null, removes) the device at the address.

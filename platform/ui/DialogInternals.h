@@ -77,6 +77,7 @@ struct ControlState {
   // Combo boxes.
   std::vector<std::u16string> vItems;
   std::vector<ULONG_PTR> vItemData;  // beside vItems
+  std::vector<bool> vSelected;       // beside vItems: multiple-selection list boxes
   int iCurSel = CB_ERR;
   HWND hwndEdit = nullptr;
   // Trackbars and up-down controls: the range and the position.
@@ -118,5 +119,10 @@ void SetInteractive(bool f);
 // Called with each dialog once it is initialised and shown, on its thread.
 void DialogShown(HWND hDlg, UINT uTemplateId);
 void DialogClosed(HWND hDlg);
+
+// Runs a dialog made from a template modally (the robot sees it under the
+// id given); -1 when it cannot be made.
+INT_PTR RunModalDialog(const DialogTemplate& krTemplate, HINSTANCE hInstance, HWND hWndParent, DLGPROC lpDialogFunc,
+                       LPARAM dwInitParam, UINT uTemplateId);
 
 }  // namespace uidialogs

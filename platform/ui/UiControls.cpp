@@ -6,8 +6,10 @@
 
 #include "Clipboard.h"
 #include "DialogInternals.h"
+#include "UiListNotifications.h"
 #include "PlatformGlobalMemory.h"
 #include "PlatformResources.h"
+#include "UiRangeControls.h"
 #include "UiTreeView.h"
 #include "WindowManager.h"
 
@@ -209,9 +211,15 @@ LRESULT ButtonProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case BM_GETCHECK:
     case BM_GETSTATE:
       return sp->uCheck;
-    case BM_SETCHECK:
-      sp->uCheck = static_cast<UINT>(wParam) == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK: {
+      const DWORD kdwType = StyleOf(hwnd) & BS_TYPEMASK;
+      const bool kfThreeState = kdwType == BS_3STATE || kdwType == BS_AUTO3STATE;
+      const UINT kuState = static_cast<UINT>(wParam);
+      sp->uCheck = kuState == BST_CHECKED ? BST_CHECKED
+                   : kuState == BST_INDETERMINATE && kfThreeState ? BST_INDETERMINATE
+                                                                 : BST_UNCHECKED;
       return 0;
+    }
     case BM_SETIMAGE:
       if (wParam != IMAGE_BITMAP) return 0;
       return reinterpret_cast<LRESULT>(std::exchange(sp->hImage, reinterpret_cast<HANDLE>(lParam)));
@@ -221,6 +229,11 @@ LRESULT ButtonProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (!IsWindowEnabled(hwnd)) return 0;
       const DWORD dwType = StyleOf(hwnd) & BS_TYPEMASK;
       if (dwType == BS_AUTOCHECKBOX) sp->uCheck = sp->uCheck == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+      // Unchecked, checked, indeterminate, and round again.
+      if (dwType == BS_AUTO3STATE)
+        sp->uCheck = sp->uCheck == BST_UNCHECKED ? BST_CHECKED
+                     : sp->uCheck == BST_CHECKED ? BST_INDETERMINATE
+                                                 : BST_UNCHECKED;
       if (dwType == BS_AUTORADIOBUTTON) {
         for (HWND h : RadioGroupOf(hwnd))
           if (std::shared_ptr<ControlState> spOther = uidialogs::ControlOf(h)) spOther->uCheck = BST_UNCHECKED;
@@ -332,8 +345,21 @@ LRESULT ComboProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (i < 0 || i >= cItems || !IsWindowEnabled(hwnd)) return CB_ERR;
       sp->iCurSel = i;
       ShowSelection(hwnd, *sp);
+      // As a mouse choice in the dropped list.
+      uidialogs::Notify(hwnd, CBN_SELENDOK);
+      uidialogs::Notify(hwnd, CBN_CLOSEUP);
       uidialogs::Notify(hwnd, CBN_SELCHANGE);
       return i;
+    }
+    case WM_KEYDOWN: {
+      const int kiStep = wParam == VK_DOWN || wParam == VK_RIGHT ? 1 : wParam == VK_UP || wParam == VK_LEFT ? -1 : 0;
+      if (kiStep == 0 || cItems == 0 || !IsWindowEnabled(hwnd)) return 0;
+      const int kiNew = sp->iCurSel < 0 ? 0 : std::clamp(sp->iCurSel + kiStep, 0, cItems - 1);
+      if (kiNew == sp->iCurSel) return 0;
+      sp->iCurSel = kiNew;
+      ShowSelection(hwnd, *sp);
+      uidialogs::Notify(hwnd, CBN_SELCHANGE);
+      return 0;
     }
     case CB_GETITEMDATA:
     case CB_SETITEMDATA: {
@@ -498,6 +524,7 @@ LRESULT ListProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   const int cItems = static_cast<int>(sp->vItems.size());
   const int i = static_cast<int>(wParam);
   sp->vItemData.resize(sp->vItems.size());
+  sp->vSelected.resize(sp->vItems.size());
   switch (uMsg) {
     case LB_ADDSTRING:
     case LB_INSERTSTRING: {
@@ -506,6 +533,8 @@ LRESULT ListProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (iAt > cItems) return LB_ERR;
       sp->vItems.insert(sp->vItems.begin() + iAt, std::u16string(reinterpret_cast<LPCWSTR>(lParam)));
       sp->vItemData.insert(sp->vItemData.begin() + iAt, 0);
+      sp->vSelected.resize(sp->vItems.size() - 1);
+      sp->vSelected.insert(sp->vSelected.begin() + iAt, false);
       if (sp->iCurSel >= iAt) ++sp->iCurSel;
       return iAt;
     }
@@ -513,12 +542,14 @@ LRESULT ListProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (i < 0 || i >= cItems) return LB_ERR;
       sp->vItems.erase(sp->vItems.begin() + i);
       sp->vItemData.erase(sp->vItemData.begin() + i);
+      if (static_cast<size_t>(i) < sp->vSelected.size()) sp->vSelected.erase(sp->vSelected.begin() + i);
       if (sp->iCurSel == i) sp->iCurSel = LB_ERR;
       else if (sp->iCurSel > i) --sp->iCurSel;
       return cItems - 1;
     case LB_RESETCONTENT:
       sp->vItems.clear();
       sp->vItemData.clear();
+      sp->vSelected.clear();
       sp->iCurSel = LB_ERR;
       return 0;
     case LB_GETCOUNT:
@@ -534,6 +565,34 @@ LRESULT ListProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       if (i < 0 || i >= cItems) return LB_ERR;
       sp->vItemData[static_cast<size_t>(i)] = static_cast<ULONG_PTR>(lParam);
       return TRUE;
+    case uidialogs::kMsgRobotSelect: {
+      if (i < 0 || i >= cItems || !IsWindowEnabled(hwnd)) return LB_ERR;
+      if ((StyleOf(hwnd) & LBS_MULTIPLESEL) != 0) {
+        sp->vSelected.resize(sp->vItems.size());
+        sp->vSelected[static_cast<size_t>(i)] = !sp->vSelected[static_cast<size_t>(i)];
+      }
+      sp->iCurSel = i;
+      if ((StyleOf(hwnd) & LBS_NOTIFY) != 0) uidialogs::Notify(hwnd, LBN_SELCHANGE);
+      return i;
+    }
+    case LB_SETSEL:
+      sp->vSelected.resize(sp->vItems.size());
+      if (static_cast<int>(lParam) == -1) {
+        std::fill(sp->vSelected.begin(), sp->vSelected.end(), wParam != 0);
+        return 0;
+      }
+      if (static_cast<int>(lParam) < 0 || static_cast<int>(lParam) >= cItems) return LB_ERR;
+      sp->vSelected[static_cast<size_t>(lParam)] = wParam != 0;
+      return 0;
+    case LB_GETSEL:
+      if (i < 0 || i >= cItems) return LB_ERR;
+      sp->vSelected.resize(sp->vItems.size());
+      return (StyleOf(hwnd) & LBS_MULTIPLESEL) != 0 ? (sp->vSelected[static_cast<size_t>(i)] ? 1 : 0)
+                                                   : (sp->iCurSel == i ? 1 : 0);
+    case LB_GETSELCOUNT:
+      if ((StyleOf(hwnd) & LBS_MULTIPLESEL) == 0) return LB_ERR;
+      sp->vSelected.resize(sp->vItems.size());
+      return static_cast<LRESULT>(std::count(sp->vSelected.begin(), sp->vSelected.end(), true));
     case LB_GETTEXTLEN:
     case LB_GETTEXT: {
       if (i < 0 || i >= cItems) return LB_ERR;
@@ -555,8 +614,11 @@ LRESULT RangeProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam, ControlKin
   if (uMsg == WM_NCCREATE) return CreateState(hwnd, eKind, uMsg, wParam, lParam);
   if (uMsg == WM_NCDESTROY) {
     uidialogs::ForgetControl(hwnd);
+    uirange::Forget(hwnd);
     return 0;
   }
+  LRESULT lExtra = 0;
+  if (uirange::HandleMessage(hwnd, eKind == ControlKind::Trackbar, uMsg, wParam, lParam, lExtra)) return lExtra;
   std::shared_ptr<ControlState> sp = uidialogs::ControlOf(hwnd);
   if (!sp) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
   const auto kClamp = [&sp](int i) {

@@ -201,6 +201,36 @@ void SetInteractive(bool f) {
   t.fInteractive = f;
 }
 
+
+INT_PTR RunModalDialog(const DialogTemplate& krTemplate, HINSTANCE hInstance, HWND hWndParent, DLGPROC lpDialogFunc,
+                       LPARAM dwInitParam, UINT uTemplateId) {
+  HWND hDlg = CreateDialogWindow(krTemplate, hInstance, hWndParent, lpDialogFunc, dwInitParam, false, 0, 0);
+  if (hDlg == nullptr) return -1;
+  std::shared_ptr<DialogState> spState = DialogOf(hDlg);
+  ShowWindow(hDlg, SW_SHOW);
+  DialogShown(hDlg, uTemplateId);
+  MSG msg{};
+  bool fQuit = false;
+  int nQuitCode = 0;
+  while (!spState->fEnded.load()) {
+    const BOOL f = GetMessageW(&msg, nullptr, 0, 0);
+    if (f == -1) break;
+    if (f == FALSE) {
+      fQuit = true;
+      nQuitCode = static_cast<int>(msg.wParam);
+      break;
+    }
+    if (IsDialogKeyMessage(hDlg, msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  DialogClosed(hDlg);
+  const INT_PTR nResult = spState->fEnded.load() ? spState->nResult.load() : 0;
+  DestroyWindow(hDlg);
+  ForgetDialog(hDlg);
+  if (fQuit) PostQuitMessage(nQuitCode);  // the application's loop ends too
+  return nResult;
+}
 }  // namespace uidialogs
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
@@ -225,33 +255,10 @@ INT_PTR DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndPa
     SetLastError(ERROR_INVALID_DATA);
     return -1;
   }
-  auto spState = std::make_shared<DialogState>();
-  HWND hDlg = uidialogs::CreateDialogWindow(tmpl, hInstance, hWndParent, lpDialogFunc, dwInitParam, false, 0, 0);
-  if (hDlg == nullptr) return -1;
-  spState = DialogOf(hDlg);
-  ShowWindow(hDlg, SW_SHOW);
-  uidialogs::DialogShown(hDlg, IS_INTRESOURCE(lpTemplateName) ? static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpTemplateName)) : 0);
-  MSG msg{};
-  bool fQuit = false;
-  int nQuitCode = 0;
-  while (!spState->fEnded.load()) {
-    const BOOL f = GetMessageW(&msg, nullptr, 0, 0);
-    if (f == -1) break;
-    if (f == FALSE) {
-      fQuit = true;
-      nQuitCode = static_cast<int>(msg.wParam);
-      break;
-    }
-    if (IsDialogKeyMessage(hDlg, msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  uidialogs::DialogClosed(hDlg);
-  const INT_PTR nResult = spState->fEnded.load() ? spState->nResult.load() : 0;
-  DestroyWindow(hDlg);
-  uidialogs::ForgetDialog(hDlg);
-  if (fQuit) PostQuitMessage(nQuitCode);  // the application's loop ends too
-  return nResult;
+  return uidialogs::RunModalDialog(tmpl, hInstance, hWndParent, lpDialogFunc, dwInitParam,
+                                   IS_INTRESOURCE(lpTemplateName)
+                                       ? static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpTemplateName))
+                                       : 0);
 }
 
 BOOL EndDialog(HWND hDlg, INT_PTR nResult) {

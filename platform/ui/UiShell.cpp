@@ -1,6 +1,12 @@
 #include "UiShell.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <mutex>
+#include <string>
 
 namespace {
 struct ShellLog {
@@ -11,14 +17,64 @@ ShellLog& Log() {
   static ShellLog* s_p = new ShellLog;
   return *s_p;
 }
+
+std::atomic<bool> g_fLaunching{false};
+
+bool IsWebAddress(const std::u16string& krs) {
+  std::u16string s = krs.substr(0, 8);
+  for (char16_t& c : s)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return s.rfind(u"http://", 0) == 0 || s.rfind(u"https://", 0) == 0;
+}
+
+std::string Utf8(const std::u16string& krs) {
+  std::string s;
+  for (size_t i = 0; i < krs.size(); ++i) {
+    uint32_t c = krs[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < krs.size() && krs[i + 1] >= 0xDC00 && krs[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (krs[++i] - 0xDC00);
+    else if (c >= 0xD800 && c < 0xE000)
+      c = 0xFFFD;
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | (c >> 18));
+      s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return s;
+}
+
+// The browser opens the address; the launcher is not waited for beyond its
+// own start (xdg-open hands over and ends).
+void OpenInBrowser(const std::u16string& krsUrl) {
+  static const char kszOpener[] = "/usr/bin/xdg-open";
+  if (access(kszOpener, X_OK) != 0) return;
+  std::string strUrl = Utf8(krsUrl);
+  char* argv[] = {const_cast<char*>(kszOpener), strUrl.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, kszOpener, nullptr, nullptr, argv, environ) == 0) waitpid(pid, nullptr, 0);
+}
 }  // namespace
 
 HINSTANCE ShellExecuteW(HWND, LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR, INT nShowCmd) {
   if (lpFile == nullptr) return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(2));  // file not found
-  ShellLog& r = Log();
-  std::lock_guard<std::mutex> guard(r.mutex);
-  r.v.push_back(plat::ShellExecution{lpOperation != nullptr ? lpOperation : u"", lpFile,
-                                     lpParameters != nullptr ? lpParameters : u"", nShowCmd});
+  const std::u16string strVerb = lpOperation != nullptr ? lpOperation : u"";
+  {
+    ShellLog& r = Log();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    r.v.push_back(plat::ShellExecution{strVerb, lpFile, lpParameters != nullptr ? lpParameters : u"", nShowCmd});
+  }
+  if (g_fLaunching.load() && (strVerb.empty() || strVerb == u"open") && IsWebAddress(lpFile)) OpenInBrowser(lpFile);
   return reinterpret_cast<HINSTANCE>(static_cast<ULONG_PTR>(42));
 }
 
@@ -29,3 +85,5 @@ std::vector<plat::ShellExecution> plat::TakeShellExecutions() {
   v.swap(r.v);
   return v;
 }
+
+void plat::EnableShellLaunching(bool fEnable) { g_fLaunching = fEnable; }

@@ -1,7 +1,9 @@
 #pragma once
-// The shell's verbs on a file or address (ShellExecuteW). Headless, nothing
-// is started: each request is recorded for tests and answers success (a
-// value above 32).
+// The shell's verbs on a file or address (ShellExecuteW). Each request is
+// recorded for tests and answers success (a value above 32). Only when a front
+// end enables it is anything started: an "open" of an http or https address
+// goes to xdg-open as its one argument (an argument vector, never a shell);
+// other files and programs are never started here.
 #include <string>
 #include <vector>
 
@@ -19,4 +21,6 @@ struct ShellExecution {
 };
 // The requests since the last call, oldest first.
 PLATUI_API std::vector<ShellExecution> TakeShellExecutions();
+// Front ends (not tests) let web addresses open in the user's browser.
+PLATUI_API void EnableShellLaunching(bool fEnable);
 }  // namespace plat

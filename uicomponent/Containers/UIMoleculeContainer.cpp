@@ -9,12 +9,18 @@
 #include "SettingIdentifier.h"
 #include "UIColumn.h"
 #include "UIDescriptors.h"
+#include "UIEditMolecule.h"
+#include "UISpinMolecule.h"
+#include "UIDimensionSpinMolecule.h"
 #include "UIHyperlinkTextMolecule.h"
 #include "UIMessageHandler.h"
 #include "UIMolecule.h"
 #include "UITextMolecule.h"
 #include "UIToolTips.h"
 #include "UiDesktop.h"
+#include "UIComboBoxMolecule.h"
+#include "UIListBoxMolecule.h"
+#include "UICheckBoxMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -58,6 +64,24 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case MOLECULE_HYPERLINK_TEXT:
         apoMolecule = std::make_unique<UIHyperlinkTextMolecule>(oInit);
+        break;
+      case 5:  // combo box
+        apoMolecule = std::make_unique<UIComboBoxMolecule>(oInit);
+        break;
+      case 6:  // list box
+        apoMolecule = std::make_unique<UIListBoxMolecule>(oInit);
+        break;
+      case 201:  // check box (a number of the project's own)
+        apoMolecule = std::make_unique<UICheckBoxMolecule>(oInit);
+        break;
+      case 41:  // the edit molecule (the project's kind number)
+        apoMolecule = std::make_unique<UIEditMolecule>(oInit);
+        break;
+      case 12:
+        apoMolecule = std::make_unique<UISpinMolecule>(oInit);
+        break;
+      case 24:
+        apoMolecule = std::make_unique<UIDimensionSpinMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.

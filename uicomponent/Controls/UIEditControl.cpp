@@ -14,6 +14,8 @@
 namespace {
 
 // The error codes of the options, in the order they are applied.
+constexpr WORD kwSetFocus = 0x0100, kwKillFocus = 0x0200;  // EN_SETFOCUS, EN_KILLFOCUS
+
 constexpr std::pair<DWORD, int> kErrorCodes[] = {{0x10000, 1}, {0x20000, 2}, {0x40000, 3},
                                                  {0x80000, 4}, {0x80000000, 5}, {0x40000000, 6}};
 
@@ -44,7 +46,7 @@ void UIEditControl::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIEditControl dump");
   UIControl::dump();
   // A password never reaches the log: its length is hidden too.
-  const CXString cs = m_fPassword ? CXString(u"********") : getText();
+  const CXString cs = m_fPassword || m_fSecret ? CXString(u"********") : getText();
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"String =        %s", cs.GetLpcwstr());
 }
 
@@ -95,6 +97,9 @@ bool UIEditControl::isTextAllowed(const CXString& krcsText) const {
 
 bool UIEditControl::handleMessage(const _UIWindowsMessage& krMessage) {
   if (krMessage.message != WM_COMMAND || LOWORD(krMessage.wParam) != m_iId) return false;
+  // The focus is followed so that a refresh leaves a number being typed alone.
+  if (HIWORD(krMessage.wParam) == kwSetFocus) m_bHasFocus = true;
+  if (HIWORD(krMessage.wParam) == kwKillFocus) m_bHasFocus = false;
   if (HIWORD(krMessage.wParam) == EN_UPDATE || HIWORD(krMessage.wParam) == EN_CHANGE) {
     const CXString cs = getText();
     if (isTextAllowed(cs)) {
@@ -155,5 +160,8 @@ void UIEditControl::setEditInt(int iValue, bool fForce) {
     std::snprintf(sz, sizeof sz, "%.*f", iDecimals, iValue / std::pow(10.0, iDecimals));
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Updating edit: m_bHasFocus = %s", m_bHasFocus ? u"true" : u"false");
   std::u16string str(sz, sz + std::char_traits<char>::length(sz));
+  // The same text is not set again: every setting of the text notifies the
+  // parent, whose handling may show the number once more.
+  if (getText().Compare(str.c_str()) == 0) return;
   SetDlgItemTextW(m_hwndParent, m_iId, str.c_str());
 }

@@ -46,7 +46,15 @@ class PANELKIT_API UIEditControl : public UIControl {
   // Whether the text passes the edit's checks.
   bool isTextAllowed(const CXString& krcsText) const;
   bool isPassword() const { return m_fPassword; }
+  // A secret's edit (a passcode feature) dumps the mask as a password does.
+  void setSecret(bool f) { m_fSecret = f; }
   bool isReadOnly() const { return m_fReadOnly; }
+  bool hasFocus() const { return m_bHasFocus; }
+  int getMinimum() const { return m_iMinimum; }
+  int getMaximum() const { return m_iMaximum; }
+  // The mark a cleared, disabled edit is drawn with (no text shown).
+  void setCleared(bool f) { m_fCleared = f; }
+  bool isCleared() const { return m_fCleared; }
 
  private:
   int decimals() const;
@@ -59,4 +67,6 @@ class PANELKIT_API UIEditControl : public UIControl {
   bool m_fPassword;
   bool m_fReadOnly;
   bool m_bHasFocus = false;
+  bool m_fCleared = false;
+  bool m_fSecret = false;
 };

@@ -84,6 +84,7 @@ struct UIControlRecord {
 };
 
 struct UIContainerRecord;
+struct UIBranchRecord;
 
 struct UIMoleculeRecord {
   int32_t iKind;
@@ -98,6 +99,10 @@ struct UIMoleculeRecord {
   const UIMoleculeRecord* pChildren;
   int32_t iChildCount;
   const UIContainerRecord* pContainer;  // container molecules (kinds 2, 3, 76, 79)
+  int32_t iSpaceAbove = 0;  // placement inside composites
+  int32_t iSpaceBelow = 0;
+  const UIBranchRecord* pBranches = nullptr;  // kind 4: the layouts it chooses from
+  int32_t iBranchCount = 0;
 };
 
 struct UIColumnRecord {
@@ -185,6 +190,106 @@ struct UIModeRecord {
   int32_t iSheetCount;
   const UIContainerRecord* pDialogs;
   int32_t iDialogCount;
+};
+
+// One option of a pick-one control: its value (1: the user-defined value),
+// text (0: the value's display string), the action run when it is chosen
+// with its parameter (a dialog, sheet or event number), flags (bit 0: a
+// click on an image passes it over), its image and, in sorted lists, its
+// place (1 first, 2 last, else by text).
+struct UIOptionDataRecord {
+  int32_t iValue;
+  UITextField text;
+  int32_t iAction;
+  int32_t iActionParameter;
+  int32_t iOptionFlags;
+  uint64_t image;
+  int32_t iPosition;
+};
+
+// Control kind 1 (drop-down combo box).
+struct UIComboRecord {
+  const UIOptionDataRecord* pOptions;
+  int32_t iOptionCount;
+  uint8_t bIncludeUnlisted;      // capability values the list does not name are shown too
+  uint8_t bHideWhenFewerThanTwo;
+  int32_t iSortOrder;            // 0 definition order, 1 by text
+  uint8_t bRemoveWhenHidden;
+};
+
+// Control kind 2 (list box).
+struct UIListRecord {
+  const UIOptionDataRecord* pOptions;
+  int32_t iOptionCount;
+  uint8_t bIncludeUnlisted;
+  int32_t iHeight;
+};
+
+// Control kinds 3 (radio buttons), 4 (push-like radio buttons) and 5 (radio
+// buttons with images).
+struct UIRadioRecord {
+  const UIOptionDataRecord* pOptions;
+  int32_t iOptionCount;
+  int32_t iButtonHeight;
+  int32_t iGap;
+  uint32_t dwExtraStyle;
+  uint8_t bHideWhenFewerThanTwo;
+  int32_t iPushWidth;           // kind 4; -1: the width shared out
+  uint8_t bValidateOnChange;    // kind 5
+};
+
+// Control kind 6 (check box): the first option stands for unchecked, the
+// second for checked (option features).
+struct UICheckRecord {
+  const UIOptionDataRecord* pOptions;
+  int32_t iOptionCount;
+  UITextField text;
+  int32_t iStringRequest;
+  int32_t iIndent;
+  uint8_t bNoThirdState;
+  uint8_t bBold;
+  int32_t iAction;    // boolean features: 27 asks the dialog first
+  int32_t iDialogId;
+  // The box's place among a spin molecule's controls.
+  int32_t iPlacement;
+};
+
+// Control kind 20 (group box).
+struct UIGroupBoxRecord {
+  UITextField text;
+  int32_t iHeight;  // -1: grows with the children
+};
+
+// One sub-tab of a tab control: its page's molecule, title, help id and the
+// container whose pre-launch actions it carries.
+struct UISubTabRecord {
+  const UIMoleculeRecord* pMolecule;
+  UITextField title;
+  const WCHAR* pszHelpId;
+  const UIContainerRecord* pContainer;
+};
+
+// Control kind 32 (tab control).
+struct UITabControlRecord {
+  int32_t iHeight;
+  const UISubTabRecord* pTabs;
+  int32_t iTabCount;
+};
+
+// Control kind 24 (a list not fed by the model): the feature whose change
+// refreshes it, the integer feature that receives the selection count.
+struct UINonDataModelListRecord {
+  UIFeatureReference sourceFeature;
+  UIFeatureReference countFeature;
+  uint8_t bEmptySelectionAllowed;
+};
+
+// One layout of a branch molecule: chosen when the switch feature has the
+// value.
+struct UIBranchRecord {
+  const UIFeaturePathRecord* pFeature;
+  int32_t iValue;
+  const UIContainerRecord* pContainer;
 };
 
 // The mode records by their names in Modes.tsv ("T1", "M1P", "PTD", ...);

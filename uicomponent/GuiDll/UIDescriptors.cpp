@@ -1,10 +1,13 @@
 #include "UIDescriptors.h"
 
+#include "UIPickOneControlData.h"
+
 #include <algorithm>
 
 #include "ListOfFeaturesRef.h"
 #include "SettingIdentifier.h"
 #include "TextResourceLoader.h"
+#include "UIEntryControlData.h"
 
 namespace {
 
@@ -41,10 +44,51 @@ std::unique_ptr<UIControlData> UIControlData::create(const UIControlRecord* pRec
       return std::make_unique<UITextControlData>(pRecord);
     case 13:
       return std::make_unique<UIHyperlinkTextControlData>(pRecord);
+    case 1:
+      return std::make_unique<UIComboControlData>(pRecord);
+    case 2:
+      return std::make_unique<UIListControlData>(pRecord);
+    case 3:
+      return std::make_unique<UIRadioControlData>(pRecord);
+    case 4:
+      return std::make_unique<UIRadioPushControlData>(pRecord);
+    case 5:
+      return std::make_unique<UIRadioImageControlData>(pRecord);
+    case 6:
+      return std::make_unique<UICheckControlData>(pRecord);
+    case 20:
+      return std::make_unique<UIGroupBoxControlData>(pRecord);
+    case 24:
+      return std::make_unique<UINonDataModelListControlData>(pRecord);
+    case 32:
+      return std::make_unique<UITabControlData>(pRecord);
+    // The entry controls' kinds; a record without its kind part stays generic.
+    case 7:
+      if (pRecord->pKindRecord == nullptr) break;
+      return std::make_unique<UISpinControlData>(pRecord);
+    case 8:
+      if (pRecord->pKindRecord == nullptr) break;
+      return std::make_unique<UISliderControlData>(pRecord);
+    case 9:
+      if (pRecord->pKindRecord == nullptr) break;
+      return std::make_unique<UIEditControlData>(pRecord);
+    case 10:
+      if (pRecord->pKindRecord == nullptr) break;
+      return std::make_unique<UISummaryControlData>(pRecord);
+    case 21:
+      if (pRecord->pKindRecord == nullptr) break;
+      return std::make_unique<UIDimensionSpinControlData>(pRecord);
+    case 22:
+      if (pRecord->pKindRecord == nullptr) break;
+      return std::make_unique<UIEditableListControlData>(pRecord);
+    case 26:
+      if (pRecord->pKindRecord == nullptr) break;
+      return std::make_unique<UIMRUControlData>(pRecord);
     default:
       // The other kinds' descriptors come with their controls.
       return std::make_unique<UIControlData>(pRecord);
   }
+  return std::make_unique<UIControlData>(pRecord);
 }
 
 UIMoleculeData::UIMoleculeData(const UIMoleculeRecord* pRecord) : m_pRecord(pRecord) {

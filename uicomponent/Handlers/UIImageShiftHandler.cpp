@@ -1,33 +1,198 @@
 #include "UIImageShiftHandler.h"
 
+#include <vector>
+
+#include "DataModelFeatureServices.h"
 #include "DataModelIds.h"
+#include "Dimension.h"
+#include "DimensionFeatureRef.h"
 #include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
 #include "FeatureId.h"
+#include "FeatureRef.h"
 #include "FeatureServices.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionFeatureRef.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
 
 namespace {
-const char16_t* const kaImageShiftFeatures[] = {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift",
-                                                 u"y-side2-image-shift"};
+
+constexpr int kiIsX1 = 95, kiIsY1 = 96, kiIsX2 = 97, kiIsY2 = 98, kiIsOption = 431, kiIsSides = 46;
+constexpr int kaiIsRegistered[] = {kiIsOption, kiIsX1, kiIsX2, kiIsY1, kiIsY2, kiIsSides};
+
+SettingIdentifier IsIn(const SettingIdentifier& kroContext, int i) {
+  SettingIdentifier o(kroContext);
+  o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
+  return o;
+}
+bool IsShift(int i) { return i >= kiIsX1 && i <= kiIsY2; }
+// An unreadable option or sides counts as unspecified.
+int IsOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
+  if (!ro.IsFeatureSupported(kro, true)) return DM::VAL_UNSPECIFIED;
+  return static_cast<int>(ro.GetOptionFeature(kro).GetValue().GetValueEnum());
+}
+bool IsRead(DataModelFeatureServices& ro, const SettingIdentifier& kro, Dimension& roValue) {
+  return ro.IsFeatureSupported(kro, true) && ro.GetDimensionFeature(kro).GetValue(roValue, DM::E_UNSUPPORTED_OK);
+}
+void IsMark(DataModelFeatureServices& ro, const SettingIdentifier& kro, bool fSpecified) {
+  if (!ro.IsFeatureSupported(kro, true)) return;
+  if (const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(kro)) kapo->SetIsSpecified(fSpecified, false);
+}
+// Side 2 of each option per axis: 0 free, -1 mirrored, 1 in tandem.
+void IsRule(int iOption, int& riX, int& riY) {
+  riX = riY = 0;
+  switch (iOption) {
+    case 8171: riX = -1; break;
+    case 8172: riY = -1; break;
+    case 8173: riX = riY = -1; break;
+    case 8174: riX = -1; riY = 1; break;
+    case 8175: riX = 1; riY = -1; break;
+    case 8176: riX = 1; break;
+    case 8177: riY = 1; break;
+    case 8178: riX = riY = 1; break;
+    default: break;
+  }
+}
+bool IsMirrorOrTandem(int iOption) { return iOption >= 8171 && iOption <= 8178; }
+
 }  // namespace
 
 UIImageShiftHandler::UIImageShiftHandler(FeatureServices& roFeatureServices) : m_pFeatureServices(&roFeatureServices) {
-  for (const char16_t* p : kaImageShiftFeatures)
-    m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
-                                         SettingIdentifier(FeatureId(CXString(p))),
-                                         FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED),
-                                         DataModelIds::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  for (int i : kaiIsRegistered)
+    m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                         SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)),
+                                         DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
 UIImageShiftHandler::~UIImageShiftHandler() = default;
 
 void UIImageShiftHandler::unregisterObservations() {
-  for (const char16_t* p : kaImageShiftFeatures)
-    m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
-                                           SettingIdentifier(FeatureId(CXString(p))),
-                                           FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED),
-                                           DataModelIds::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  for (int i : kaiIsRegistered)
+    m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                           SettingIdentifier(DM::FEAT_ANY, static_cast<DM::tagFeatureEnum>(i)),
+                                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
 }
 
-void UIImageShiftHandler::ProcessNotification(const INotification&, unsigned int) { ++m_iNotifications; }
+void UIImageShiftHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  ++m_iNotifications;
+  const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) return;
+  SettingIdentifier oOption, oSides, oShift;
+  bool fOption = false, fSides = false;
+  int iShifts = 0;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
+    const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
+    if (kiLeaf == kiIsOption) {
+      oOption = kpo->GetSettingIdWithContext();
+      fOption = true;
+    } else if (kiLeaf == kiIsSides) {
+      oSides = kpo->GetSettingIdWithContext();
+      fSides = true;
+    } else if (IsShift(kiLeaf)) {
+      oShift = kpo->GetSettingIdWithContext();
+      ++iShifts;
+    }
+  }
+  if (fOption) applyImageShiftChange(oOption);
+  else if (fSides && iShifts > 4) deriveImageShiftOptions(*kpoBundle);
+  else if (fSides) applyImageShiftChange(oSides);
+  else if (iShifts > 0) applyImageShiftChange(oShift);
+}
+
+void UIImageShiftHandler::applyImageShiftChange(const SettingIdentifier& kroSetting) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  const SettingIdentifier koContext = kroSetting.GetContextCopy();
+  const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
+  if (kiLeaf == kiIsOption) {
+    const int kiOption = IsOption(*po, kroSetting);
+    if (kiOption == DM::VAL_UNSPECIFIED) {
+      for (int i : {kiIsX1, kiIsX2, kiIsY1, kiIsY2})
+        if (po->IsFeatureSupported(IsIn(koContext, i), true))
+          po->GetDimensionFeature(IsIn(koContext, i)).SetValue(Dimension(0.0, Dimension::UNITS_THOUSANDTHS_OF_MMS));
+      for (int i : {kiIsX1, kiIsX2, kiIsY1, kiIsY2}) IsMark(*po, IsIn(koContext, i), false);
+    } else if (kiOption == 8170) {
+      IsMark(*po, IsIn(koContext, kiIsX1), true);
+      IsMark(*po, IsIn(koContext, kiIsY1), true);
+      int iSides = IsOption(*po, IsIn(koContext, kiIsSides));
+      if (iSides == DM::VAL_UNSPECIFIED) iSides = IsOption(*po, SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiIsSides)));
+      IsMark(*po, IsIn(koContext, kiIsX2), iSides != 5420);
+      IsMark(*po, IsIn(koContext, kiIsY2), iSides != 5420);
+    } else if (IsMirrorOrTandem(kiOption)) {
+      for (int i : {kiIsX1, kiIsX2, kiIsY1, kiIsY2}) IsMark(*po, IsIn(koContext, i), true);
+      copyImageShiftValues(kiOption, koContext);
+    }
+  } else if (kiLeaf == kiIsSides) {
+    const int kiSides = IsOption(*po, kroSetting);
+    const SettingIdentifier koOption = IsIn(koContext, kiIsOption);
+    if (IsOption(*po, koOption) == DM::VAL_UNSPECIFIED) return;
+    po->GetOptionFeature(koOption).SetValue(ValueId(static_cast<DM::tagValueEnum>(8170)), true, false);
+    IsMark(*po, IsIn(koContext, kiIsX2), kiSides != 5420);
+    IsMark(*po, IsIn(koContext, kiIsY2), kiSides != 5420);
+  } else if (IsShift(kiLeaf)) {
+    copyImageShiftValues(IsOption(*po, IsIn(koContext, kiIsOption)), koContext);
+  }
+}
+
+void UIImageShiftHandler::copyImageShiftValues(int iOption, const SettingIdentifier& kroContext) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  int iX = 0, iY = 0;
+  IsRule(iOption, iX, iY);
+  const auto copy = [po, &kroContext](int iRule, int iFrom, int iTo) {
+    Dimension o;
+    // A side-1 value that cannot be read leaves side 2 as it is.
+    if (iRule == 0 || !IsRead(*po, IsIn(kroContext, iFrom), o) || !po->IsFeatureSupported(IsIn(kroContext, iTo), true)) return;
+    if (iRule < 0) o.ReverseSign();
+    DimensionFeatureRef oTo = po->GetDimensionFeature(IsIn(kroContext, iTo));
+    Dimension oNow;
+    if (oTo.GetValue(oNow, DM::E_UNSUPPORTED_OK) && oNow == o) return;
+    oTo.SetValue(o);
+  };
+  copy(iX, kiIsX1, kiIsX2);
+  copy(iY, kiIsY1, kiIsY2);
+}
+
+void UIImageShiftHandler::deriveImageShiftOptions(const NotificationBundle& kroBundle) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  std::vector<SettingIdentifier> vDone;
+  const Dimension koZero(0.0, Dimension::UNITS_THOUSANDTHS_OF_MMS);
+  for (NotificationBundleIterator it = kroBundle.GetIterator(); it.MoreNotifications();) {
+    const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpo == nullptr) continue;
+    const SettingIdentifier koContext = kpo->GetSettingIdWithContext().GetContextCopy();
+    bool fDone = false;
+    for (const SettingIdentifier& k : vDone) fDone = fDone || k == koContext;
+    if (fDone) continue;
+    int iOption = DM::VAL_UNSPECIFIED;
+    Dimension oX1, oY1, oX2, oY2;
+    if (IsRead(*po, IsIn(koContext, kiIsX1), oX1)) {
+      IsRead(*po, IsIn(koContext, kiIsY1), oY1);
+      IsRead(*po, IsIn(koContext, kiIsX2), oX2);
+      IsRead(*po, IsIn(koContext, kiIsY2), oY2);
+      const int kiSides = IsOption(*po, IsIn(koContext, kiIsSides));
+      Dimension oMinusX1(oX1), oMinusY1(oY1);
+      oMinusX1.ReverseSign();
+      oMinusY1.ReverseSign();
+      const bool kfXt = oX1 == oX2 && oX1 != koZero, kfXm = oX2 == oMinusX1 && oX1 != koZero;
+      const bool kfYt = oY1 == oY2 && oY1 != koZero, kfYm = oY2 == oMinusY1 && oY1 != koZero;
+      if (kiSides == 5420 || kiSides == DM::VAL_UNSPECIFIED) iOption = 8170;
+      else if (oX1 == koZero && oY1 == koZero && oX2 == koZero && oY2 == koZero) iOption = 8170;
+      else if (kfXt) iOption = kfYt ? 8178 : kfYm ? 8175 : 8176;
+      else if (kfXm) iOption = kfYt ? 8174 : kfYm ? 8173 : 8171;
+      else iOption = kfYt ? 8177 : kfYm ? 8172 : 8170;
+    }
+    const SettingIdentifier koOption = IsIn(koContext, kiIsOption);
+    if (po->IsFeatureSupported(koOption, true))
+      po->GetOptionFeature(koOption).SetValue(ValueId(static_cast<DM::tagValueEnum>(iOption)), true, false);
+    vDone.push_back(koContext);
+  }
+}

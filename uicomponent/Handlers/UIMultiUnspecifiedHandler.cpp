@@ -1,37 +1,194 @@
 #include "UIMultiUnspecifiedHandler.h"
 
+#include <vector>
+
+#include "CXString.h"
+#include "DataModelFeatureServices.h"
 #include "DataModelIds.h"
+#include "EventId.h"
+#include "EventWithFeatureNotification.h"
+#include "FeatureChangeNotification.h"
 #include "FeatureId.h"
+#include "FeatureRef.h"
 #include "FeatureServices.h"
+#include "IntegerFeatureRef.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionFeatureRef.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "ValueId.h"
+#include "WideString.h"
+
+namespace DM = DataModelIds;
 
 namespace {
-const char16_t* const kaSaveNameFeatures[] = {u"kvnd-ui-save-name", u"kvnd-ui-form-save-name", u"kvnd-ui-save-location",
-                                               u"kvnd-priv-ui-job-name"};
+
+constexpr int kaiMuEntries[] = {467, 541, 721, 2178};
+DM::tagFeatureEnum MuF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+// The job feature in the first item of a collection's list: a/b[0]/c.
+SettingIdentifier MuItem(const SettingIdentifier& kroContext, int iCol, int iList, int iLeaf) {
+  SettingIdentifier o(kroContext);
+  o.PushFeature(MuF(iCol));
+  o.PushFeature(MuF(iList), 0);
+  o.PushFeature(MuF(iLeaf));
+  return o;
+}
+std::vector<SettingIdentifier> MuJobFeatures() {
+  const SettingIdentifier koJob;
+  return {MuItem(koJob, 202, 203, 65), MuItem(koJob, 204, 205, 69), MuItem(koJob, 202, 203, 66), MuItem(koJob, 202, 203, 839)};
+}
+bool MuSpecified(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
+  const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(kro);
+  return kapo && kapo->IsSpecified();
+}
+void MuMark(DataModelFeatureServices& ro, const SettingIdentifier& kro, bool f) {
+  if (const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(kro)) kapo->SetIsSpecified(f, false);
+}
+int MuJobType(DataModelFeatureServices& ro) {
+  const SettingIdentifier ko(MuF(36));
+  return ro.IsFeatureSupported(ko, true) ? static_cast<int>(ro.GetOptionFeature(ko).GetValue().GetValueEnum())
+                                         : static_cast<int>(DM::VAL_UNSPECIFIED);
+}
+// An entry's text: the display string of its value (empty when unspecified).
+CXString MuEntryText(DataModelFeatureServices& ro, const SettingIdentifier& kro, bool& rfSpecifiedValue) {
+  const ValueId ko = ro.GetOptionFeature(kro).GetValue();
+  rfSpecifiedValue = ko.GetValueEnum() != DM::VAL_UNSPECIFIED;
+  return rfSpecifiedValue ? ko.GetDisplayString() : CXString();
+}
+void MuSetEntry(DataModelFeatureServices& ro, const SettingIdentifier& kro, const CXString& krcs) {
+  if (ro.IsFeatureSupported(kro, true)) ro.GetOptionFeature(kro).SetValue(krcs, true);
+}
+
 }  // namespace
 
 UIMultiUnspecifiedHandler::UIMultiUnspecifiedHandler(FeatureServices& roFeatureServices)
-    : m_pFeatureServices(&roFeatureServices) {}
+    : m_pFeatureServices(&roFeatureServices) {
+  for (const SettingIdentifier& kro : MuJobFeatures())
+    m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), kro, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  m_pFeatureServices->RegisterObserver(*this, EventId(DM::EVENT_DRIVER_UI_USE_JOB_NAME), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+}
 
 UIMultiUnspecifiedHandler::~UIMultiUnspecifiedHandler() = default;
 
 void UIMultiUnspecifiedHandler::unregisterObservations() {
+  for (const SettingIdentifier& kro : MuJobFeatures())
+    m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), kro, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  m_pFeatureServices->UnregisterObserver(*this, EventId(DM::EVENT_DRIVER_UI_USE_JOB_NAME), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   if (!m_fRegistered) return;
-  for (const char16_t* p : kaSaveNameFeatures)
-    m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
-                                           SettingIdentifier(FeatureId(CXString(p))),
-                                           DataModelIds::OBSERVER_PRIORITY_FEATURE_SYNC);
+  for (int i : kaiMuEntries)
+    m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(MuF(i)),
+                                           DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   m_fRegistered = false;
 }
 
 void UIMultiUnspecifiedHandler::registerForUiFeatures() {
   if (m_fRegistered) return;
-  for (const char16_t* p : kaSaveNameFeatures)
-    m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DataModelIds::SETTINGS_CURRENT),
-                                         SettingIdentifier(FeatureId(CXString(p))),
-                                         DataModelIds::OBSERVER_PRIORITY_FEATURE_SYNC);
+  for (int i : kaiMuEntries)
+    m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(MuF(i)),
+                                         DM::OBSERVER_PRIORITY_FEATURE_SYNC);
   m_fRegistered = true;
 }
 
-void UIMultiUnspecifiedHandler::ProcessNotification(const INotification&, unsigned int) { ++m_iNotifications; }
+void UIMultiUnspecifiedHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  ++m_iNotifications;
+  if (const auto* kpoEvent = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
+    if (kpoEvent->GetEventId().GetEventEnum() == DM::EVENT_DRIVER_UI_USE_JOB_NAME) useJobName(kpoEvent->GetFeatureIdWithContext());
+    return;
+  }
+  const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT) continue;
+    const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
+    if (kiLeaf == 467 || kiLeaf == 541 || kiLeaf == 721) copyUiToJob(kpo->GetSettingIdWithContext());
+    else copyJobToUi(kpo->GetSettingIdWithContext());
+  }
+}
+
+void UIMultiUnspecifiedHandler::copyUiToJob(const SettingIdentifier& kroSetting) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  const SettingIdentifier koContext = kroSetting.GetContextCopy();
+  const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
+  bool fValue = false;
+  const CXString kcsText = MuEntryText(*po, kroSetting, fValue);
+  if (kiLeaf == 467 || kiLeaf == 541) {
+    const SettingIdentifier koJob = kiLeaf == 467 ? MuItem(koContext, 202, 203, 65) : MuItem(koContext, 204, 205, 69);
+    if (!po->IsFeatureSupported(koJob, true)) return;
+    const CXString kcsDocumentName = TextResourceLoader::LoadStringW(1031);
+    const bool kfPlaceholder = kcsText.Compare(kcsDocumentName) == 0;
+    StringFeatureRef oJob = po->GetStringFeature(koJob);
+    if (fValue && !kfPlaceholder) {
+      oJob.SetValue(kcsText);
+      oJob.SetIsSpecified(true, false);
+    } else {
+      // The placeholder stays in the job feature, unspecified.
+      oJob.SetValue(kfPlaceholder ? kcsDocumentName : CXString());
+      oJob.SetIsSpecified(false, false);
+    }
+    return;
+  }
+  const SettingIdentifier koLocation = MuItem(koContext, 202, 203, 66), koMailbox = MuItem(koContext, 202, 203, 839);
+  const bool kfLocation = po->IsFeatureSupported(koLocation, true);
+  if (!kfLocation && !po->IsFeatureSupported(koMailbox, true)) return;
+  const SettingIdentifier& kroJob = kfLocation ? koLocation : koMailbox;
+  if (!fValue || kcsText.Compare(TextResourceLoader::LoadStringW(1946)) == 0) {
+    MuMark(*po, kroJob, false);
+    return;
+  }
+  if (kfLocation) po->GetOptionFeature(koLocation).SetValue(kcsText, true);
+  else po->GetIntegerFeature(koMailbox).SetValue(plat::_wtoi(kcsText));
+}
+
+void UIMultiUnspecifiedHandler::copyJobToUi(const SettingIdentifier& kroSetting) {
+  if (m_fRegistered) return;
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
+  const bool kfSpecified = MuSpecified(*po, kroSetting);
+  const int kiType = MuJobType(*po);
+  CXString cs;
+  switch (kiLeaf) {
+    case 65:
+    case 69: {
+      const bool kfName = kiLeaf == 65;
+      if (kfSpecified) {
+        po->GetStringFeature(kroSetting).GetValue(cs, DM::E_UNSUPPORTED_OK);
+        MuSetEntry(*po, SettingIdentifier(MuF(kfName ? 467 : 541)), cs);
+      } else if (kfName ? (kiType == 7895 || kiType == 7898 || kiType == 7900) : kiType == 7903) {
+        MuSetEntry(*po, SettingIdentifier(MuF(kfName ? 467 : 541)), TextResourceLoader::LoadStringW(1031));
+      }
+      break;
+    }
+    case 66:
+      if (kfSpecified) MuSetEntry(*po, SettingIdentifier(MuF(721)), po->GetOptionFeature(kroSetting).GetValue().GetDisplayString());
+      break;
+    case 839:
+      if (kfSpecified) {
+        int i = 0;
+        po->GetIntegerFeature(kroSetting).GetValue(i, DM::E_UNSUPPORTED_OK);
+        MuSetEntry(*po, SettingIdentifier(MuF(721)), CXString::FormatString(u"%d", i));
+      }
+      break;
+    default: break;
+  }
+}
+
+void UIMultiUnspecifiedHandler::useJobName(const SettingIdentifier& kroSetting) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
+  const CXString kcsDocumentName = TextResourceLoader::LoadStringW(1031);
+  const auto clearRecent = [po](int iRecent) {
+    const SettingIdentifier ko(MuF(iRecent));
+    if (po->IsFeatureSupported(ko, true)) po->GetOptionFeature(ko).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+  };
+  if (kiLeaf == 467) clearRecent(2141);
+  else if (kiLeaf == 541) clearRecent(2135);
+  else if (kiLeaf != 2178) return;
+  MuSetEntry(*po, SettingIdentifier(MuF(kiLeaf)), kcsDocumentName);
+}

@@ -1,11 +1,66 @@
 #include "UIPadPrintingHandler.h"
 
-UIPadPrintingHandler::UIPadPrintingHandler() {}
+#include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
+#include "DataModelObserverInterfaces.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "FeatureRef.h"
+#include "ICapabilitiesIntegrator.h"
+#include "ListOfFeaturesRef.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionFeatureRef.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+SettingIdentifier PpPath(int a, int b) {
+  return SettingIdentifier(static_cast<DM::tagFeatureEnum>(a), static_cast<DM::tagFeatureEnum>(b));
+}
+SettingIdentifier PpPath(int a, int b, int c) {
+  return SettingIdentifier(PpPath(a, b), FeatureId(static_cast<DM::tagFeatureEnum>(c)));
+}
+}  // namespace
+
+UIPadPrintingHandler::UIPadPrintingHandler() = default;
 
 UIPadPrintingHandler::~UIPadPrintingHandler() = default;
 
-void UIPadPrintingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+void UIPadPrintingHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces&) {}
 
-void UIPadPrintingHandler::UpdateCurrentSettings(FeatureServices&) {}
+void UIPadPrintingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
+  m_pSourceDataIntegratorInterfaces = &ro;
+  m_pCapabilitiesIntegrator = &ro.GetCapabilitiesIntegrator();
+}
 
-void UIPadPrintingHandler::ProcessNotification(const INotification&, unsigned int) {}
+void UIPadPrintingHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), PpPath(739, 740), DM::OBSERVER_PRIORITY_FEATURE_SYNC_HIGH);
+}
+
+void UIPadPrintingHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
+
+void UIPadPrintingHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (kpoBundle == nullptr || po == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CURRENT ||
+        static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum()) != 740)
+      continue;
+    if (static_cast<int>(po->GetOptionFeature(PpPath(739, 740)).GetValue().GetValueEnum()) != 9666) continue;
+    po->GetListOfFeatures(PpPath(739, 743, 210)).SetIsSpecified(true, false);
+    // A productivity pack reported and not installed keeps the cover's media.
+    bool fKeepMedia = false;
+    if (m_pCapabilitiesIntegrator != nullptr && m_pCapabilitiesIntegrator->IsSupported(PpPath(926, 494), true, true))
+      fKeepMedia = static_cast<int>(po->GetOptionFeature(PpPath(926, 494)).GetValue().GetValueEnum()) != 8681;
+    if (!fKeepMedia)
+      if (const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(PpPath(739, 743, 162)))
+        kapo->SetIsSpecified(false, false);
+  }
+}

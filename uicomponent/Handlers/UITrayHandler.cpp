@@ -25,6 +25,12 @@
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "CapabilitiesNode.h"
+#include "EventWithFeatureNotification.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIEventProcessor.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
@@ -262,16 +268,207 @@ void UITrayHandler::updateUITrayCapabilities(bool fFromDataSource) {
 }
 
 void UITrayHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  if (const auto* kpoEvent = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
+    if (kpoEvent->GetEventId().GetEventEnum() == DM::EVENT_DRIVER_UI_CHECK_TRAY_IN_USE)
+      checkTrayInUse(kpoEvent->GetFeatureIdWithContext(), static_cast<HWND>(kpoEvent->GetParam()));
+    return;
+  }
   const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
   if (kpoBundle == nullptr) return;
+  // The reactions write through the feature services the holders were
+  // started with: none before the first holder.
+  if (m_pFeatureServices == nullptr) return;
+  bool fSeparatorChanged = false;
   for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
     const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
     if (kpo == nullptr) continue;
     const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
-    const int kiLeaf = static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum());
-    if ((keInstance == DM::SETTINGS_CURRENT && kiLeaf == kiThInputTrays) ||
-        (keInstance == DM::SETTINGS_CAPABILITIES &&
-         kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_VALUE_CHANGED))
+    const SettingIdentifier& kroChanged = kpo->GetSettingIdWithContext();
+    const int kiLeaf = static_cast<int>(kroChanged.GetLeafFeatureEnum());
+    if (keInstance == DM::SETTINGS_CURRENT) {
+      if (kiLeaf == kiThInputTrays) updateUITrayCapabilities(false);
+      else if (kiLeaf == kiThInputTray) onInputTrayChanged(kroChanged);
+      else if (kiLeaf == kiThTrayFeed) onTrayFeedChanged(kroChanged);
+      else if (kiLeaf == kiThUITray) onUITrayChanged(kroChanged);
+      else if (kiLeaf == 418) fSeparatorChanged = true;
+    } else if (keInstance == DM::SETTINGS_CAPABILITIES &&
+               kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_VALUE_CHANGED) {
       updateUITrayCapabilities(false);
+    }
   }
+  if (fSeparatorChanged) onSeparatorChanged();
+}
+
+namespace {
+
+// The holder of a changed input tray or tray feed: the setting's context,
+// once more when that is the media collection.
+SettingIdentifier ThHolderOfChange(const SettingIdentifier& kroChanged) {
+  SettingIdentifier o = kroChanged.GetContextCopy();
+  if (static_cast<int>(o.GetLeafFeatureEnum()) == kiThMediaCol) o = o.GetContextCopy();
+  return o;
+}
+SettingIdentifier ThTrayFeed(const SettingIdentifier& kroHolder) {
+  return ThUnder(ThUnder(kroHolder, kiThMediaCol), kiThTrayFeed);
+}
+bool ThIsManualFeedUITray(DM::tagValueEnum e) {
+  return static_cast<int>(e) >= 10415 && static_cast<int>(e) <= 10423;
+}
+bool ThKeepsUITrayWithoutCounterpart(const SettingIdentifier& kroHolder) {
+  const int ki = static_cast<int>(kroHolder.GetLeafFeatureEnum());
+  return !ThIsJob(kroHolder) && (ki == 208 || ki == 420);
+}
+// An option write only when the value differs.
+void ThSetOption(DataModelFeatureServices& ro, const SettingIdentifier& kro, DM::tagValueEnum e) {
+  OptionFeatureRef o = ro.GetOptionFeature(kro);
+  if (o.GetValue().GetValueEnum() != e) o.SetValue(ValueId(e), true, false);
+}
+
+}  // namespace
+
+void UITrayHandler::onInputTrayChanged(const SettingIdentifier& kroChanged) {
+  auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  const SettingIdentifier koHolder = ThHolderOfChange(kroChanged);
+  const DM::tagValueEnum keInput = ro.GetOptionFeature(kroChanged).GetValue().GetValueEnum();
+  const SettingIdentifier koUI = ThUnder(koHolder, kiThUITray);
+  if (!ro.IsFeatureSupported(koUI, true)) return;
+  const DM::tagValueEnum keUI = ro.GetOptionFeature(koUI).GetValue().GetValueEnum();
+  // A tray on manual feed stays on manual feed.
+  const DM::tagValueEnum keNew = getUITrayForInputTray(keInput, ThIsManualFeedUITray(keUI));
+  if (keNew == keUI) return;
+  if (keNew != DM::VAL_UNSPECIFIED || !ThKeepsUITrayWithoutCounterpart(koHolder))
+    ro.GetOptionFeature(koUI).SetValue(ValueId(keNew), true, false);
+  const SettingIdentifier koFeed = ThTrayFeed(koHolder);
+  if (ro.IsFeatureSupported(koFeed, true)) ThSetOption(ro, koFeed, ThV(9606));
+}
+
+void UITrayHandler::onTrayFeedChanged(const SettingIdentifier& kroChanged) {
+  if (m_bIgnoreNextTrayFeedChange) {
+    m_bIgnoreNextTrayFeedChange = false;
+    return;
+  }
+  auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  const SettingIdentifier koHolder = ThHolderOfChange(kroChanged);
+  const SettingIdentifier koUI = ThUnder(koHolder, kiThUITray);
+  if (!ro.IsFeatureSupported(koUI, true)) return;
+  const bool kfManual = static_cast<int>(ro.GetOptionFeature(kroChanged).GetValue().GetValueEnum()) == 9605;
+  const DM::tagValueEnum keInput = ro.GetOptionFeature(ThInputTray(koHolder)).GetValue().GetValueEnum();
+  const DM::tagValueEnum keNew = getUITrayForInputTray(keInput, kfManual);
+  if (keNew == ro.GetOptionFeature(koUI).GetValue().GetValueEnum()) return;
+  if (keNew != DM::VAL_UNSPECIFIED || !ThKeepsUITrayWithoutCounterpart(koHolder))
+    ro.GetOptionFeature(koUI).SetValue(ValueId(keNew), true, false);
+}
+
+void UITrayHandler::onUITrayChanged(const SettingIdentifier& kroChanged) {
+  auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  const SettingIdentifier koHolder = kroChanged.GetContextCopy();
+  const DM::tagValueEnum keUI = ro.GetOptionFeature(kroChanged).GetValue().GetValueEnum();
+  DM::tagValueEnum eInput = getInputTrayForUITray(keUI);
+  const SettingIdentifier koInput = ThInputTray(koHolder);
+  if (eInput == DM::VAL_UNSPECIFIED) {
+    if (ThIsJob(koHolder)) {
+      if (static_cast<int>(m_eControllerFamily) != 8430) {
+        const SettingIdentifier koType(SettingIdentifier(ThPath(477, kiThMediaCol)), ThF(175));
+        if (const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(koType)) kapo->SetIsSpecified(true, false);
+      }
+      eInput = ThV(7165);
+    } else {
+      const OdqUniquePtr<FeatureRef> kapoInput = ro.GetFeature(koInput);
+      const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapoInput ? kapoInput->GetCapabilities() : nullptr;
+      if (kapoCaps && kapoCaps->IsRequired()) return;
+    }
+  }
+  if (ro.IsFeatureSupported(koInput, true)) {
+    OptionFeatureRef oInput = ro.GetOptionFeature(koInput);
+    if (oInput.GetValue().GetValueEnum() != eInput) {
+      oInput.SetValue(ValueId(eInput), true, false);
+      ro.GetListOfFeatures(ThUnder(koHolder, kiThMediaCol)).SetIsSpecified(true, false);
+    }
+  }
+  const SettingIdentifier koFeed = ThTrayFeed(koHolder);
+  if (ro.IsFeatureSupported(koFeed, true)) {
+    const DM::tagValueEnum keFeed = keUI == DM::VAL_UNSPECIFIED ? DM::VAL_UNSPECIFIED
+                                    : ThIsManualFeedUITray(keUI) ? ThV(9605)
+                                                                 : ThV(9606);
+    OptionFeatureRef oFeed = ro.GetOptionFeature(koFeed);
+    if (oFeed.GetValue().GetValueEnum() != keFeed) {
+      oFeed.SetValue(ValueId(keFeed), true, false);
+      // The feed notification this write causes comes back later: skip it.
+      m_bIgnoreNextTrayFeedChange = true;
+    }
+  }
+}
+
+void UITrayHandler::onSeparatorChanged() {
+  auto& ro = static_cast<DataModelFeatureServices&>(*m_pFeatureServices);
+  if (ro.GetOptionFeature(ThPath(420, m_eSeparatorFeature)).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED) return;
+  OptionFeatureRef oUI = ro.GetOptionFeature(ThPath(420, kiThUITray));
+  if (oUI.GetValue().GetValueEnum() != DM::VAL_UNSPECIFIED) return;
+  oUI.SetValue(ValueId(m_ePreferredUITray), true, false);
+  ro.GetOptionFeature(ThInputTray(ThPath(420))).SetValue(ValueId(getInputTrayForUITray(m_ePreferredUITray)), true, false);
+}
+
+void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, [[maybe_unused]] HWND hwnd) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
+  int iChanged;  // the changed holder: 2 (job), 197, 198, 208, 420 or another
+  if (kiLeaf == 272) iChanged = 197;
+  else if (kiLeaf == 418 || kiLeaf == 419) iChanged = 420;
+  else {
+    const SettingIdentifier koContext = kroSetting.GetContextCopy();
+    iChanged = ThIsJob(koContext) ? kiThJob : static_cast<int>(koContext.GetLeafFeatureEnum());
+    if (!ThIsJob(koContext) && koContext.GetNumberOfComponents() != 1) iChanged = 0;
+  }
+  const auto uiTrayOf = [po](int iHolder) {
+    const SettingIdentifier koUI = iHolder == kiThJob ? ThPath(kiThUITray) : ThPath(iHolder, kiThUITray);
+    if (!po->IsFeatureSupported(koUI, true)) return DM::VAL_UNSPECIFIED;
+    return po->GetOptionFeature(koUI).GetValue().GetValueEnum();
+  };
+  const DM::tagValueEnum keTray = uiTrayOf(iChanged);
+  if (keTray == DM::VAL_UNSPECIFIED) return;
+  std::vector<int> viOthers;
+  switch (iChanged) {
+    case kiThJob: viOthers = {197, 198, 420, 208}; break;
+    case 197:
+    case 198: viOthers = {kiThJob, 420, 208}; break;
+    case 208: viOthers = {197, 198, kiThJob, 420}; break;
+    case 420: viOthers = {197, 198, kiThJob, 208}; break;
+    default: break;
+  }
+  int iConflict = 0;
+  for (int i : viOthers) {
+    if (uiTrayOf(i) != keTray) continue;
+    // A separator collection without separators uses no tray.
+    if (i == 420 && po->GetOptionFeature(ThPath(420, m_eSeparatorFeature)).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED)
+      continue;
+    iConflict = i;
+    break;
+  }
+  if (iConflict != 0 && m_pStringGenerator != nullptr) {
+    const int kiTray = static_cast<int>(keTray);
+    int iAsked = 0;
+    if (kiTray >= 10406 && kiTray <= 10414) iAsked = kiTray;
+    else if (ThIsManualFeedUITray(keTray)) iAsked = kiTray - 9;
+    else if (kiTray >= 10424 && kiTray <= 10427) iAsked = 10424;
+    else if (kiTray == 10593 || kiTray == 11323) iAsked = kiTray;
+    CXString csTray;
+    if (iAsked == 0) {
+      X_ASSERT((false), u"Unknown tray!");
+    } else {
+      csTray = m_pStringGenerator->GetInputTrayDisplayString(iAsked, true);
+    }
+    const auto holderName = [](int iHolder) {
+      const ULONGLONG kullId = iHolder == kiThJob ? 2923 : (iHolder == 197 || iHolder == 198) ? 2934 : 1625;
+      return TextResourceLoader::LoadStringW(kullId);
+    };
+    CXString csMessage;
+    csMessage.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(2453)), static_cast<LPCWSTR>(csTray),
+                     static_cast<LPCWSTR>(holderName(iConflict)), static_cast<LPCWSTR>(csTray),
+                     static_cast<LPCWSTR>(holderName(iChanged)));
+    m_csLastTrayInUse = csMessage;
+    po->GetStringFeature(ThPath(2215)).SetValue(csMessage);
+  }
+  if (static_cast<int>(keTray) == 10427)
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"User selected special Fennick bypass tray");
 }

@@ -6,9 +6,12 @@
 // tray, and offers the trays the device or the model names.
 #include <vector>
 
+#include "CXString.h"
+
 #include "DataModelIds.h"
 #include "IObserver.h"
 #include "PanelkitExport.h"
+#include "UiTypes.h"
 
 class FeatureServices;
 class ListOfFeaturesRef;
@@ -32,6 +35,10 @@ class PANELKIT_API UITrayHandler : public IObserver {
   UIEventProcessor* getEventProcessor() const { return m_pEventProcessor; }
   ProductData* getProductData() const { return m_pProductData; }
   DataModelIds::tagValueEnum getPreferredUITray() const { return m_ePreferredUITray; }
+  DataModelIds::tagFeatureEnum getSeparatorFeature() const { return m_eSeparatorFeature; }
+  bool ignoresNextTrayFeedChange() const { return m_bIgnoreNextTrayFeedChange; }
+  // The message of the last tray-in-use warning (empty before one).
+  const CXString& getLastTrayInUseMessage() const { return m_csLastTrayInUse; }
 
   // Starts the tray handling of one holder (its list of features).
   void initializeForContext(const ListOfFeaturesRef& kroContext, FeatureServices* pFeatureServices);
@@ -47,6 +54,13 @@ class PANELKIT_API UITrayHandler : public IObserver {
 
  private:
   void updateUIValue(const SettingIdentifier& kroHolder);
+  void onInputTrayChanged(const SettingIdentifier& kroChanged);
+  void onTrayFeedChanged(const SettingIdentifier& kroChanged);
+  void onUITrayChanged(const SettingIdentifier& kroChanged);
+  void onSeparatorChanged();
+  // Warns when the holder's tray is already another holder's; shows nothing
+  // without a string generator.
+  void checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwnd);
 
   FeatureServices* m_pFeatureServices = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
@@ -54,8 +68,9 @@ class PANELKIT_API UITrayHandler : public IObserver {
   UIDataDrivenStringGenerator* m_pStringGenerator = nullptr;
   DataModelIds::tagValueEnum m_eControllerFamily;
   ProductData* m_pProductData;
-  [[maybe_unused]] bool m_bIgnoreNextTrayFeedChange = false;
+  bool m_bIgnoreNextTrayFeedChange = false;
   DataModelIds::tagFeatureEnum m_eSeparatorFeature;
   DataModelIds::tagValueEnum m_ePreferredUITray = DataModelIds::VAL_UNSPECIFIED;
   std::vector<DataModelIds::tagValueEnum> m_vOffered;
+  CXString m_csLastTrayInUse;
 };

@@ -17,7 +17,11 @@
 #include "UiPaint.h"
 #include "UiWindows.h"
 
+#include "CapabilitiesNode.h"
 #include "DataModelFeatureServices.h"
+#include "FeatureRef.h"
+#include "InterpretedState.h"
+#include "UIToolTips.h"
 #include "OrdanDebugMsg.h"
 #include "UIDescriptors.h"
 #include "UIMessageHandler.h"
@@ -263,3 +267,44 @@ ListOfFeaturesRef UIMolecule::getContext() {
 void UIMolecule::ProcessNotification(const INotification&, unsigned int) {}
 
 int UIMolecule::getKind() const { return m_pMoleculeData != nullptr ? m_pMoleculeData->getKind() : 0; }
+
+void UIMolecule::updateInfoButton(SettingIdentifier oFeature, const InterpretedState& kroState, UIControl* pAnchor) {
+  const bool kfRestriction = hasRestrictionMessage(kroState);
+  const bool kfInformation = !kfRestriction && hasInfoButtonMessage(kroState);
+  if (m_pInfoButton == nullptr) {
+    if (m_pMoleculeData == nullptr || m_pMoleculeData->record().bInfoButton == 0 || m_pToolTips == nullptr ||
+        pAnchor == nullptr || m_pServices == nullptr || m_pControlIdGenerator == nullptr)
+      return;
+    if (!kfRestriction && !kfInformation) return;
+    const int kiId = m_pControlIdGenerator->getInfoButtonId();
+    m_pInfoButton = new InfoButton(m_pToolTips->getWindow(), GetParent(pAnchor->getHwnd()), pAnchor, kiId, *m_pServices,
+                                   kfRestriction ? InfoButton::KIND_RESTRICTION : InfoButton::KIND_INFORMATION);
+    SetWindowPos(m_pInfoButton->getHwnd(), pAnchor->getHwnd(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    m_pInfoButton->m_oFeature = oFeature;
+    if (!pAnchor->getIsVisable()) m_pInfoButton->setShow(false);
+    return;
+  }
+  if (kfRestriction || kfInformation) {
+    m_pInfoButton->m_bMessageShown = false;
+    m_pInfoButton->m_iKind = kfRestriction ? InfoButton::KIND_RESTRICTION : InfoButton::KIND_INFORMATION;
+    m_pInfoButton->repaint();
+    return;
+  }
+  if (m_pToolTips != nullptr) m_pToolTips->DeleteToolFromToolTip(m_pInfoButton->getHwnd());
+  delete m_pInfoButton;
+  m_pInfoButton = nullptr;
+}
+
+bool UIMolecule::hasInfoButtonMessage(const InterpretedState& kroState) { return kroState.HasInfoBtnMsg(); }
+bool UIMolecule::hasRestrictionMessage(const InterpretedState& kroState) { return kroState.HasCbrBtnMsg(); }
+
+CXString UIMolecule::getInfoButtonMessage(InfoButton* pButton) {
+  if (pButton == nullptr || m_pFeatureServices == nullptr) return CXString();
+  OdqUniquePtr<FeatureRef> apoFeature = m_pFeatureServices->GetFeature(pButton->m_oFeature);
+  OdqUniquePtr<CapabilitiesNode> apoCaps = apoFeature ? apoFeature->GetCapabilities() : nullptr;
+  if (!apoCaps) return CXString();
+  const InterpretedState& kroState = apoCaps->GetInterpretedState();
+  return hasRestrictionMessage(kroState) ? kroState.GetCbrBtnMsg() : kroState.GetInfoBtnMsg();
+}
+
+CXString UIMolecule::adjustInfoButtonMessage(const CXString& krcsText) { return krcsText; }

@@ -16,6 +16,9 @@
 
 class DataModelFeatureServices;
 class IDataUpdater;
+class InfoButton;
+class InterpretedState;
+class SettingIdentifier;
 class ProductData;
 class SetOfSettingIds;
 class UIControl;
@@ -84,6 +87,18 @@ class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
 
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
+  // The info button beside the anchor follows the state's messages: made
+  // when one shows up (the definition allowing it and the tooltips there),
+  // its kind updated while they stay, deleted when they go.
+  virtual void updateInfoButton(SettingIdentifier oFeature, const InterpretedState& kroState, UIControl* pAnchor);
+  virtual bool hasInfoButtonMessage(const InterpretedState& kroState);
+  virtual bool hasRestrictionMessage(const InterpretedState& kroState);
+  // The text shown for the button: its feature's restriction message when
+  // there is one, else its information message.
+  virtual CXString getInfoButtonMessage(InfoButton* pButton);
+  virtual CXString adjustInfoButtonMessage(const CXString& krcsText);
+
+  InfoButton* getInfoButton() const { return m_pInfoButton; }
   const UIMoleculeData* getMoleculeData() const { return m_pMoleculeData; }
   int getKind() const;
   POINT getLocation() const { return m_location; }
@@ -110,6 +125,7 @@ class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
   UIMoleculeContainer* m_pContainer;
   ListOfFeaturesRef m_context;
   bool m_bShown = true;
+  InfoButton* m_pInfoButton = nullptr;
 
  private:
   // The messages handleControlMessage shares, apart from its common path.

@@ -106,6 +106,10 @@ class UniversalWorkflow : public WorkflowBase {
   HRESULT HandleDocumentPropertySheets(struct _PROPSHEETUI_INFO* pPSUIInfo, LPARAM lParam) override;
   HRESULT HandleDevicePropertySheets(struct _PROPSHEETUI_INFO* pPSUIInfo, LPARAM lParam) override;
   void CreateUIManager(bool fDocumentPropertySheets) override;
+  // The installed models of the driver's language, families first as the
+  // product data lists them; models without a dictionary value get values
+  // of their own names.
+  void UpdateUniversalDriverModels(SourceDataIntegratorInterfaces* poIntegrator, bool fSetCurrentValue) override;
   UIManager* GetUIManager() const { return m_spUIManager.get(); }
 
   HANDLE GetPrinterHandle() const { return m_hPrinter; }

@@ -15,8 +15,17 @@
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DataSourceProvider.h"
+#include "FeatureId.h"
+#include "ICapabilitiesIntegrator.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OptionWithState.h"
 #include "MsFeatureManager.h"
+#include "ProductData.h"
+#include "SettingIdentifier.h"
+#include "TestText.h"
 #include "UniversalWorkflow.h"
+#include "ValueId.h"
 #include "WorkflowTestSupport.h"
 #include "XDevmode.h"
 
@@ -242,3 +251,57 @@ TEST_F(UniversalWorkflowTest, PasscodeRulesNeedAModel) {
 }
 
 }  // namespace
+
+// After new device packs the model list offers every installed model of the
+// driver's language: the families by their dictionary values, the other
+// models by values of their names. The chosen model changes only on request.
+TEST_F(UniversalWorkflowTest, TheModelListOffersTheInstalledModelsOfTheDriversLanguage) {
+  const std::u16string kstrPdl = std::u16string(u"PostScript") + u'\0';
+  ASSERT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xPDL", REG_SZ, (LPBYTE)kstrPdl.data(),
+                              DWORD(kstrPdl.size() * sizeof(char16_t))),
+            0u);
+  ListProvider oProvider({DataSourceProvider::DSK_DEVICE_CAPABILITIES});
+  WorkflowBase* pWorkflow = Bind();
+  ASSERT_NE(pWorkflow, nullptr);
+  pWorkflow->m_pDataSourceProvider = &oProvider;
+  ASSERT_TRUE(pWorkflow->InstantiateDatamodel(DataModelIds::DM_MODE_DEVICE, WF_DM_DEVICECAPABILITIESONLY));
+  DataModelManager* pModel = pWorkflow->GetDataModelManager();
+  ASSERT_NE(pModel, nullptr);
+  ProductData* pProduct = pWorkflow->GetProductDataObj();
+  ASSERT_NE(pProduct, nullptr);
+  auto& rvMappings = ProductData::m_oProductMappings[CXString(u"Printer A")];
+  rvMappings.clear();
+  rvMappings.emplace_back(CXString(u"Ordan Newpack 7"), CXString(u"PRINTERLANG=PScript;"));
+  rvMappings.emplace_back(CXString(u"kvnd-hyl-family_m"), CXString(u"PRINTERLANG=PScript;"));
+  rvMappings.emplace_back(CXString(u"Ordan Pcl Only"), CXString(u"PRINTERLANG=PCL6;"));
+
+  const FeatureId koFeature(CXString(u"kvnd-universal-driver-models"));
+  const SettingIdentifier koSetting(koFeature);
+  // The device's source supports the feature.
+  pModel->GetCapabilitiesIntegrator().AddSupportedFeatureCapability(SettingIdentifier(), koFeature, true);
+  pWorkflow->UpdateUniversalDriverModels(nullptr, true);  // no model: nothing to do
+  pWorkflow->UpdateUniversalDriverModels(pModel, false);
+  OdqUniquePtr<const OptionCapability> apoOffered = pModel->GetOptionFeature(koSetting).GetOptionCapabilities();
+  ASSERT_TRUE(apoOffered);
+  std::vector<std::u16string> vOffered;
+  for (int i = 0; i < apoOffered->GetNumberOfValues(); ++i)
+    vOffered.push_back(ordantest::Str(apoOffered->GetOptionWithState(i).GetValueId().GetValueName()));
+  EXPECT_EQ(vOffered, (std::vector<std::u16string>{u"kvnd-hyl-family_m", u"Ordan Newpack 7"}));
+  EXPECT_EQ(pModel->GetOptionFeature(koSetting).GetValue().GetValueEnum(), DataModelIds::VAL_UNSPECIFIED);
+  ValueId oModel;
+  ASSERT_TRUE(ValueId::FindValueId(koFeature, CXString(u"Ordan Newpack 7"), oModel));
+  EXPECT_EQ(ordantest::Str(oModel.GetDisplayString()), u"Ordan Newpack 7");
+
+  // Asked to, the product data's model becomes the choice (a product read
+  // from unpacked data, which needs no installed product).
+  ProductData::m_oProductMappings[CXString(u"Transient")] = rvMappings;
+  *pProduct = ProductData(nullptr, CXString(u"Ordan Newpack 7"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  ASSERT_TRUE(pProduct->IsValidated());
+  pWorkflow->UpdateUniversalDriverModels(pModel, true);
+  EXPECT_TRUE(pModel->GetOptionFeature(koSetting).GetValue() == oModel);
+  ProductData::m_oProductMappings[CXString(u"Transient")].clear();
+  rvMappings.clear();
+  ReleaseWorkflowObject(m_hModule, m_pWorkflow);
+  m_pWorkflow = nullptr;
+  oProvider.ReleaseDataCache();
+}

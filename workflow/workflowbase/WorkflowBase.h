@@ -23,6 +23,7 @@ class MsFeatureManager;
 class ProductData;
 class ProductStringLoader;
 class SavedSettingsMgr;
+class SourceDataIntegratorInterfaces;
 class XDevmode;
 class XOemPdev;
 namespace DataModelIds {
@@ -187,6 +188,13 @@ class WorkflowBase {
   // the model's kvnd-help-path; empty when the driver has no help or no
   // model is given (WorkflowBaseHelpFilePath.cc, in the shared plug-in code).
   virtual CXString GetHelpFilePath(FeatureServices* poFeatureServices);
+
+  // Rebuilds the models offered by "kvnd-universal-driver-models" from the
+  // driver models installed now (after new device packs came in); with
+  // fSetCurrentValue the product data's model becomes the current value
+  // too. A workflow with one fixed model does nothing.
+  virtual void UpdateUniversalDriverModels(SourceDataIntegratorInterfaces* /*poIntegrator*/,
+                                           bool /*fSetCurrentValue*/) {}
 
   // Makes the workflow's user-interface manager (replacing an earlier one)
   // without showing anything; its data sources join every model the

@@ -1,5 +1,11 @@
 #include "PhonebookDB.h"
 
+#ifndef PHONEBOOK_PROGRAM_BUILD
+#include "LDAPPhonebook.h"
+#include "OldPhonebook.h"
+#endif
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -21,6 +27,7 @@
 #include "PrintDriver.h"
 #include "Printer.h"
 #include "TextResourceLoader.h"
+#include "UiCursors.h"
 #include "UiDialogs.h"
 #include "UiWindows.h"
 
@@ -133,20 +140,35 @@ struct PhonebookModeOps {
   static Book& BookOf(PhonebookDB& ro);
   static PhonebookFunctionTable<M>* TableOf(PhonebookDB& ro);
 
-  static Entry* NewEntry(const PhonebookDB& kro, uint16_t wFields) {
-    auto* p = new Entry();
+  // The member list has room for the largest book: a record made before an
+  // open (limit 0) or for an older book must not overflow when the library
+  // fills it from a latest-format book.
+  static void AllocBuffers(const PhonebookDB& kro, Entry* p, uint16_t wFields) {
+    (void)kro;
     p->ppszFields = new U*[wFields ? wFields : 1]();
     for (uint16_t i = 0; i < wFields; ++i) p->ppszFields[i] = new U[DIALBOOK_FIELD_UNITS]();
-    p->psMembers = new int16_t[kro.m_iEntryLimit > 0 ? kro.m_iEntryLimit : 1]();
+    p->psMembers = new int16_t[std::max(kro.m_iEntryLimit, 2500)]();
     p->wReserved = wFields;  // how many buffers it has
     p->bKind = DIALBOOK_KIND_PERSON;
+  }
+  static void FreeBuffers(Entry* p) {
+    if (p == nullptr) return;
+    if (p->ppszFields != nullptr)
+      for (uint16_t i = 0; i < p->wReserved; ++i) delete[] p->ppszFields[i];
+    delete[] p->ppszFields;
+    delete[] p->psMembers;
+    p->ppszFields = nullptr;
+    p->psMembers = nullptr;
+    p->wReserved = 0;
+  }
+  static Entry* NewEntry(const PhonebookDB& kro, uint16_t wFields) {
+    auto* p = new Entry();
+    AllocBuffers(kro, p, wFields);
     return p;
   }
   static void FreeEntry(Entry* p) {
     if (p == nullptr) return;
-    for (uint16_t i = 0; i < p->wReserved; ++i) delete[] p->ppszFields[i];
-    delete[] p->ppszFields;
-    delete[] p->psMembers;
+    FreeBuffers(p);
     delete p;
   }
   static void Reset(Entry* p) {
@@ -364,7 +386,12 @@ bool PhonebookDB::IsPhonebookDllPresent() {
       }
     }
   }
+#ifdef PHONEBOOK_PROGRAM_BUILD
+  // The program's build: beside the program's own executable.
+  if (fFromProgram) csPath = OrdanUtilities::getModulePath(nullptr) + CXString(u"dialbook.dll");
+#else
   if (fFromProgram) csPath = OrdanUtilities::getModulePath() + CXString(u"dialbook.dll");
+#endif
   m_csLibraryPath = csPath;
   m_fLibraryPresent = !csPath.IsEmpty() && OperatingSystem().FileExists(csPath);
   return m_fLibraryPresent;
@@ -821,3 +848,253 @@ void PhonebookDB::ShowWarning(UINT uTitle, UINT, const CXString& krcsMessage, bo
     MessageBoxW(m_hWnd, oTexts.csMessage.GetLpcwstr(), oTexts.csTitle.GetLpcwstr(),
                 MB_OK | MB_ICONWARNING | (m_fRightToLeft ? MB_RTLREADING : 0));
 }
+
+// ---- entry records, look-ups, changes and the current group ----
+
+void PhonebookDB::AllocFieldsMemory(WPBE* pEntry) {
+  if (pEntry != nullptr) PhonebookWideOps::AllocBuffers(*this, pEntry, m_upoWBook->wExtraFields);
+}
+void PhonebookDB::AllocFieldsMemory(PBE* pEntry) {
+  if (pEntry != nullptr) PhonebookMultiByteOps::AllocBuffers(*this, pEntry, m_upoBook->wExtraFields);
+}
+void PhonebookDB::FreeFieldsMemory(WPBE* pEntry) { PhonebookWideOps::FreeBuffers(pEntry); }
+void PhonebookDB::FreeFieldsMemory(PBE* pEntry) { PhonebookMultiByteOps::FreeBuffers(pEntry); }
+void PhonebookDB::ResetAllFields(WPBE* pEntry) {
+  if (pEntry != nullptr) PhonebookWideOps::Reset(pEntry);
+}
+void PhonebookDB::ResetAllFields(PBE* pEntry) {
+  if (pEntry != nullptr) PhonebookMultiByteOps::Reset(pEntry);
+}
+void PhonebookDB::ResetAllFields(void* pEntry) {
+  if (m_fUnicode)
+    ResetAllFields(static_cast<WPBE*>(pEntry));
+  else
+    ResetAllFields(static_cast<PBE*>(pEntry));
+}
+void PhonebookDB::fillEntry(WPBE* pEntry, const FAX_RECIPIENT* pRecipient) {
+  if (pEntry != nullptr && pRecipient != nullptr) PhonebookWideOps::FromRecipient(pEntry, *pRecipient);
+}
+void PhonebookDB::fillEntry(PBE* pEntry, const FAX_RECIPIENT* pRecipient) {
+  if (pEntry != nullptr && pRecipient != nullptr) PhonebookMultiByteOps::FromRecipient(pEntry, *pRecipient);
+}
+void PhonebookDB::AddEntryToVector(FaxRecipientList& rvList, const WPBE* pEntry) {
+  auto shpo = OdqSharedPtr<FAX_RECIPIENT>::Make();
+  std::memset(shpo.get(), 0, sizeof(FAX_RECIPIENT));
+  PhonebookWideOps::ToRecipient(*this, pEntry, *shpo);
+  rvList.push_back(shpo);
+}
+void PhonebookDB::AddEntryToVector(FaxRecipientList& rvList, const PBE* pEntry) {
+  auto shpo = OdqSharedPtr<FAX_RECIPIENT>::Make();
+  std::memset(shpo.get(), 0, sizeof(FAX_RECIPIENT));
+  PhonebookMultiByteOps::ToRecipient(*this, pEntry, *shpo);
+  rvList.push_back(shpo);
+}
+
+int PhonebookDB::GetPhonebookEntry(WPBE* pEntry, const CXString& krcsName, const CXString& krcsFax, int iId) {
+  if (!LoadPhonebookDll() || !m_fWideBound || pEntry == nullptr) return -1;
+  return PhonebookWideOps::Get(*this, pEntry, krcsName, krcsFax, static_cast<int16_t>(iId));
+}
+int PhonebookDB::GetPhonebookEntry(PBE* pEntry, const CXString& krcsName, const CXString& krcsFax, int iId) {
+  if (!LoadPhonebookDll() || !m_fMultiByteBound || pEntry == nullptr) return -1;
+  return PhonebookMultiByteOps::Get(*this, pEntry, krcsName, krcsFax, static_cast<int16_t>(iId));
+}
+
+void PhonebookDB::WarnNameTaken(bool fGroup, const CXString& krcsName, const CXString& krcsFax) {
+  MessageBeep(MB_ICONWARNING);
+  const CXString kcsMessage =
+      fGroup ? CXString::FormatString(TextResourceLoader::LoadStringW(1798), krcsName)
+             : CXString::FormatString(TextResourceLoader::LoadStringW(1872), krcsName, krcsFax);
+  MessageBoxW(m_hWnd, kcsMessage.GetLpcwstr(), TextResourceLoader::LoadStringW(fGroup ? 3457 : 3148).GetLpcwstr(),
+              MB_OK | MB_ICONWARNING | (m_fRightToLeft ? MB_RTLREADING : 0));
+}
+
+void PhonebookDB::ModifySelectedEntry(int iId, WPBE* pEntry, int* piStatus) {
+  int iStatus = -1;
+  if (m_fWideBound && pEntry != nullptr)
+    m_upoTables->upoWide->pfnModify(m_upoWBook.get(), static_cast<int16_t>(iId), pEntry, &iStatus);
+  if (iStatus == DIALBOOK_STATUS_NAME_TAKEN)
+    WarnNameTaken(pEntry->bKind == DIALBOOK_KIND_GROUP, PhonebookText(pEntry->szName, 32), PhonebookText(pEntry->szFax, 47));
+  if (piStatus != nullptr) *piStatus = iStatus;
+}
+void PhonebookDB::ModifySelectedEntry(int iId, PBE* pEntry, int* piStatus) {
+  int iStatus = -1;
+  if (m_fMultiByteBound && pEntry != nullptr)
+    m_upoTables->upoMultiByte->pfnModify(m_upoBook.get(), static_cast<int16_t>(iId), pEntry, &iStatus);
+  if (iStatus == DIALBOOK_STATUS_NAME_TAKEN)
+    WarnNameTaken(pEntry->bKind == DIALBOOK_KIND_GROUP, PhonebookText(pEntry->szName, 32), PhonebookText(pEntry->szFax, 47));
+  if (piStatus != nullptr) *piStatus = iStatus;
+}
+
+void PhonebookDB::DeletePhonebookEntries(FaxRecipientList& rvList, std::vector<std::pair<int, bool>>& rvResults) {
+  if (!LoadPhonebookDll() || rvList.empty()) return;
+  const UINT kuAsk = MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2 | (m_fRightToLeft ? MB_RTLREADING : 0);
+  if (rvList.size() > 1) {
+    MessageBeep(MB_ICONWARNING);
+    const CXString kcsMessage =
+        CXString::FormatString(TextResourceLoader::LoadStringW(4023), static_cast<int>(rvList.size()));
+    if (MessageBoxW(m_hWnd, kcsMessage.GetLpcwstr(), TextResourceLoader::LoadStringW(2034).GetLpcwstr(), kuAsk) != IDOK)
+      return;
+  }
+  const HCURSOR khOld = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+  const bool kfWide = m_fUnicode;
+  WPBE* pWide = kfWide ? PhonebookWideOps::NewEntry(*this, m_upoWBook->wExtraFields) : nullptr;
+  PBE* pNarrow = kfWide ? nullptr : PhonebookMultiByteOps::NewEntry(*this, m_upoBook->wExtraFields);
+  for (size_t i = 0; i < rvList.size(); ++i) {
+    const FAX_RECIPIENT& krRecipient = *rvList[i];
+    const CXString kcsName = PhonebookText(krRecipient.szName, 32);
+    const CXString kcsFax = PhonebookText(krRecipient.szFaxNumber, 47);
+    int iStatus = -1;
+    bool fGroup = false;
+    if (kfWide) {
+      PhonebookWideOps::Reset(pWide);
+      iStatus = GetPhonebookEntry(pWide, kcsName, kcsFax, krRecipient.sId);
+      fGroup = pWide->bKind == DIALBOOK_KIND_GROUP;
+    } else {
+      PhonebookMultiByteOps::Reset(pNarrow);
+      iStatus = GetPhonebookEntry(pNarrow, kcsName, kcsFax, krRecipient.sId);
+      fGroup = pNarrow->bKind == DIALBOOK_KIND_GROUP;
+    }
+    if (iStatus != 0) continue;
+    if (rvList.size() == 1) {
+      CXString csMessage;
+      if (fGroup) {
+        CXString csGroup = kcsName.Left(31);
+        const int kiOpen = csGroup.Find(u'[');
+        if (kiOpen >= 0) {
+          csGroup = csGroup.Mid(kiOpen + 1);
+          const int kiClose = csGroup.Find(u']');
+          if (kiClose >= 0) csGroup = csGroup.Left(kiClose);
+        }
+        csMessage = CXString::FormatString(TextResourceLoader::LoadStringW(538), csGroup);
+      } else {
+        csMessage = CXString::FormatString(TextResourceLoader::LoadStringW(314), kcsName, kcsFax);
+      }
+      MessageBeep(MB_ICONWARNING);
+      if (MessageBoxW(m_hWnd, csMessage.GetLpcwstr(), TextResourceLoader::LoadStringW(3035).GetLpcwstr(), kuAsk) != IDOK)
+        break;
+    }
+    const int kiStatus = DeleteEntryFromPhonebook(kfWide ? pWide->sId : pNarrow->sId);
+    if (i < rvResults.size()) rvResults[i].second = kiStatus == 0;
+  }
+  PhonebookWideOps::FreeEntry(pWide);
+  PhonebookMultiByteOps::FreeEntry(pNarrow);
+  SetCursor(khOld);
+  rvList.clear();
+}
+
+bool PhonebookDB::EnsureGroupEntry() {
+  if (m_pGroupEntry != nullptr && m_fGroupEntryWide == m_fUnicode) return true;
+  AllocGroupEntry();
+  return m_pGroupEntry != nullptr;
+}
+
+void PhonebookDB::AllocGroupEntry() {
+  if (m_pGroupEntry != nullptr && m_fGroupEntryWide == m_fUnicode) {
+    ResetAllFields(m_pGroupEntry);
+    return;
+  }
+  RemoveGroupEntry();
+  m_fGroupEntryWide = m_fUnicode;
+  if (m_fUnicode)
+    m_pGroupEntry = PhonebookWideOps::NewEntry(*this, m_upoWBook->wExtraFields);
+  else
+    m_pGroupEntry = PhonebookMultiByteOps::NewEntry(*this, m_upoBook->wExtraFields);
+}
+
+void PhonebookDB::RemoveGroupEntry() {
+  if (m_pGroupEntry == nullptr) return;
+  if (m_fGroupEntryWide)
+    PhonebookWideOps::FreeEntry(static_cast<WPBE*>(m_pGroupEntry));
+  else
+    PhonebookMultiByteOps::FreeEntry(static_cast<PBE*>(m_pGroupEntry));
+  m_pGroupEntry = nullptr;
+}
+
+void PhonebookDB::GetCurrentGroupMemberIds(int16_t* psIds) const {
+  if (m_pGroupEntry == nullptr || psIds == nullptr) return;
+  const int16_t* kpsMembers = m_fGroupEntryWide ? static_cast<const WPBE*>(m_pGroupEntry)->psMembers
+                                                : static_cast<const PBE*>(m_pGroupEntry)->psMembers;
+  std::memcpy(psIds, kpsMembers, static_cast<size_t>(GetGroupMemberCount()) * sizeof(int16_t));
+}
+
+int PhonebookDB::GetCurrentGroupEntryMember(int iIndex) const {
+  if (m_pGroupEntry == nullptr || iIndex < 0 || iIndex >= GetGroupMemberCount()) return -1;
+  return m_fGroupEntryWide ? static_cast<const WPBE*>(m_pGroupEntry)->psMembers[iIndex]
+                           : static_cast<const PBE*>(m_pGroupEntry)->psMembers[iIndex];
+}
+
+bool PhonebookDB::ModifyGroupName(const CXString& krcsName) {
+  if (krcsName.IsEmpty() || !LoadPhonebookDll()) return true;
+  if (m_pGroupEntry == nullptr) return false;
+  CXString cs = krcsName;
+  cs.Remove(u'[');
+  cs.Remove(u']');
+  cs = cs.Left(31);
+  int iStatus = -1;
+  if (m_fGroupEntryWide) {
+    auto* p = static_cast<WPBE*>(m_pGroupEntry);
+    PhonebookCopy(p->szName, 31, cs);
+    if (m_fWideBound) m_upoTables->upoWide->pfnModify(m_upoWBook.get(), p->sId, p, &iStatus);
+  } else {
+    auto* p = static_cast<PBE*>(m_pGroupEntry);
+    PhonebookCopy(p->szName, 31, cs);
+    if (m_fMultiByteBound) m_upoTables->upoMultiByte->pfnModify(m_upoBook.get(), p->sId, p, &iStatus);
+  }
+  if (iStatus == DIALBOOK_STATUS_NAME_TAKEN) {
+    WarnNameTaken(true, cs, CXString());
+    return false;
+  }
+  return true;
+}
+
+bool PhonebookDB::AddEntryToGroup(const CXString& krcsName, const CXString& krcsFax) {
+  if (m_pGroupEntry == nullptr) return false;
+  return AddEntryToGroup(static_cast<int16_t>(GetGroupId()), krcsName, krcsFax);
+}
+
+bool PhonebookDB::AddEntryToGroup(const CXString& krcsName, const CXString& krcsFax, const CXString& krcsOrganization,
+                                  const CXString& krcsPhone, const CXString& krcsEmail, const CXString& krcsMailbox,
+                                  bool fShowMessages) {
+  if (m_pGroupEntry == nullptr || krcsName.IsEmpty() || krcsFax.IsEmpty() || !LoadPhonebookDll()) return false;
+  const int16_t ksGroup = static_cast<int16_t>(GetGroupId());
+  int iId = GetPhonebookEntryId(krcsName, krcsFax);
+  if (iId < 0) {
+    AddEntry(krcsName, krcsFax, krcsOrganization, krcsPhone, krcsEmail, krcsMailbox, fShowMessages);
+    iId = GetPhonebookEntryId(krcsName, krcsFax);
+  }
+  if (iId < 0) return false;
+  const bool kfAdded = AddEntryToGroup(ksGroup, static_cast<int16_t>(iId));
+  SetCurrentGroupId(ksGroup);
+  return kfAdded;
+}
+
+bool PhonebookDB::AddEntriesToGroup(const FaxRecipientList& krvList) {
+  if (m_pGroupEntry == nullptr) return false;
+  return AddEntriesToGroup(static_cast<int16_t>(GetGroupId()), krvList);
+}
+
+void PhonebookDB::RemoveEntriesFromGroup(FaxRecipientList& rvList, int iGroupId) {
+  if (rvList.empty() || !LoadPhonebookDll()) return;
+  for (const auto& krshpo : rvList)
+    if (krshpo) RemoveEntryFromGroup(static_cast<int16_t>(iGroupId), krshpo->sId);
+  SetCurrentGroupId(static_cast<int16_t>(iGroupId));
+  LoadGroupMembers(rvList);
+}
+
+int PhonebookDB::ResetCurrentGroup() {
+  if (m_pGroupEntry == nullptr) return 0;
+  const int16_t ksGroup = static_cast<int16_t>(GetGroupId());
+  int iRemoved = 0;
+  for (int i = 0; i < GetGroupMemberCount(); ++i)
+    if (RemoveEntryFromGroup(ksGroup, static_cast<int16_t>(GetCurrentGroupEntryMember(i)))) ++iRemoved;
+  return iRemoved;
+}
+
+#ifndef PHONEBOOK_PROGRAM_BUILD
+// Keeps the three phone book classes referenced from the library's exports.
+void _PhonebookStaticLibReferenceHelper() {
+  { LDAPPhonebook o; }
+  { OldPhonebook o; }
+  { PhonebookDB o; }
+}
+#endif

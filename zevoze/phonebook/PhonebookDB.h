@@ -115,6 +115,55 @@ class HUBMODEL_API PhonebookDB {
   // The mailbox field as stored for a recipient ("%03d", empty for 0).
   static CXString MailboxText(uint32_t dwMailbox);
 
+  // Looking up and changing entries. Id -1 looks up by name and fax number;
+  // the status is the library's (-1 without it).
+  int GetPhonebookEntry(WPBE* pEntry, const CXString& krcsName, const CXString& krcsFax, int iId);
+  int GetPhonebookEntry(PBE* pEntry, const CXString& krcsName, const CXString& krcsFax, int iId);
+  // A name already taken (status 18) beeps and warns.
+  void ModifySelectedEntry(int iId, WPBE* pEntry, int* piStatus);
+  void ModifySelectedEntry(int iId, PBE* pEntry, int* piStatus);
+  // Asks once for several recipients (or per recipient for one), deletes
+  // and sets each pair's second member to the outcome (pairs by position);
+  // the list is emptied. A recipient the book no longer has is skipped.
+  void DeletePhonebookEntries(FaxRecipientList& rvList, std::vector<std::pair<int, bool>>& rvResults);
+
+  // The current group: renaming (an empty name changes nothing), members.
+  bool ModifyGroupName(const CXString& krcsName);
+  bool AddEntryToGroup(const CXString& krcsName, const CXString& krcsFax);
+  // Adds a person the book lacks first; then re-reads the current group.
+  bool AddEntryToGroup(const CXString& krcsName, const CXString& krcsFax, const CXString& krcsOrganization,
+                       const CXString& krcsPhone, const CXString& krcsEmail, const CXString& krcsMailbox,
+                       bool fShowMessages);
+  bool AddEntriesToGroup(const FaxRecipientList& krvList);
+  // Removes the recipients from the group, re-reads it and reloads the list
+  // with its members.
+  void RemoveEntriesFromGroup(FaxRecipientList& rvList, int iGroupId);
+  void RemoveEntriesFromGroup(FaxRecipientList& rvList) { RemoveEntriesFromGroup(rvList, GetGroupId()); }
+  // Removes every member of the current group record; the removals that
+  // succeeded. The record itself is not read again.
+  int ResetCurrentGroup();
+  void AllocGroupEntry();
+  void RemoveGroupEntry();
+  int GetCurrentGroupSize() const { return GetGroupMemberCount(); }
+  void GetCurrentGroupMemberIds(int16_t* psIds) const;
+  void* GetCurrentGroupEntry() const { return m_pGroupEntry; }
+  // One member id; -1 outside the member list.
+  int GetCurrentGroupEntryMember(int iIndex) const;
+
+  // Entry records of the caller: buffers for the open book's extra fields
+  // and a member list for the largest book, cleared, converted.
+  void AllocFieldsMemory(WPBE* pEntry);
+  void AllocFieldsMemory(PBE* pEntry);
+  void FreeFieldsMemory(WPBE* pEntry);
+  void FreeFieldsMemory(PBE* pEntry);
+  void ResetAllFields(WPBE* pEntry);
+  void ResetAllFields(PBE* pEntry);
+  void ResetAllFields(void* pEntry);
+  void fillEntry(WPBE* pEntry, const FAX_RECIPIENT* pRecipient);
+  void fillEntry(PBE* pEntry, const FAX_RECIPIENT* pRecipient);
+  void AddEntryToVector(FaxRecipientList& rvList, const WPBE* pEntry);
+  void AddEntryToVector(FaxRecipientList& rvList, const PBE* pEntry);
+
  private:
   struct Tables;
   template <typename Mode>
@@ -122,6 +171,8 @@ class HUBMODEL_API PhonebookDB {
   void ResetRecords();
   void ShowWarning(UINT uTitle, UINT uMessage, const CXString& krcsMessage, bool fMessageBoxFallback);
   void AddRecipient(FaxRecipientList& rvList, const void* pEntry);
+  void WarnNameTaken(bool fGroup, const CXString& krcsName, const CXString& krcsFax);
+  bool EnsureGroupEntry();
 
   std::unique_ptr<PHONEBOOK> m_upoBook;
   std::unique_ptr<WPHONEBOOK> m_upoWBook;
@@ -146,3 +197,6 @@ class HUBMODEL_API PhonebookDB {
   bool m_fRightToLeft;
   int m_iEntryLimit;
 };
+
+// Constructs and destroys one object of each phone book class; nothing else.
+HUBMODEL_API void _PhonebookStaticLibReferenceHelper();

@@ -29,6 +29,7 @@ HRESULT g_hrPsCommand = E_NOTIMPL;
 ProductData* g_pProduct = nullptr;
 ByteBuffer g_bbPdevDevmode;
 bool g_fKeepRedirectedJobs = false;
+int g_iUIManagerRequests = 0;
 
 // The provider's objects that exist, one bit each: watermark, LAN fax,
 // application feature services, user preferences, saved settings.
@@ -56,6 +57,7 @@ class ModelWorkflow : public TestWorkflow {
   }
   ProductStringLoader* GetProductStringLoader() override { return &m_oLoader; }
   DWORD GetWorkFlowType() override { return g_dwWorkflowType; }
+  void CreateUIManager(bool) override { ++g_iUIManagerRequests; }
   // A walk-up workflow takes every redirected file and holds it.
   HRESULT ProcessRedirectedJob(HANDLE hPrinter, XOemPdev* poPdev, ProductData* poProductData,
                                const CXString& krcsSpoolFile) override {
@@ -87,6 +89,8 @@ class ModelWorkflow : public TestWorkflow {
 }  // namespace
 
 TEST_WORKFLOW_EXPORT int TestWorkflowLiveObjects() { return g_iLiveTestWorkflows; }
+// How often any object was asked for its user-interface manager.
+TEST_WORKFLOW_EXPORT int TestWorkflowUIManagerRequests() { return g_iUIManagerRequests; }
 // The type every object answers from now on (3 until set).
 TEST_WORKFLOW_EXPORT void TestWorkflowSetWorkflowType(DWORD dwType) { g_dwWorkflowType = dwType; }
 // What every object answers to a PostScript command from now on (E_NOTIMPL until set).

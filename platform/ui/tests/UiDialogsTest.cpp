@@ -14,6 +14,7 @@
 #include "PlatformPath.h"
 #include "PlatformResources.h"
 #include "UiDialogs.h"
+#include "UiListNotifications.h"
 
 namespace {
 
@@ -266,11 +267,13 @@ TEST_F(UiDialogsTest, TypingThroughASubclassedComboEditAndConfirming) {
   EXPECT_EQ(record.strJobName, u"Report");
   EXPECT_TRUE(record.fForegroundMessage);
   EXPECT_TRUE(record.fFilterRestored);
-  // Each typed or pasted change of the edit reaches the dialog as the combo's update and change.
+  // Each typed or pasted change of the edit reaches the dialog as the combo's update and change; the
+  // pick closes the dropped list as a mouse choice does.
   const std::vector<std::pair<int, int>> kExpected = {
       {kJobName, CBN_EDITUPDATE}, {kJobName, CBN_EDITCHANGE}, {kJobName, CBN_EDITUPDATE}, {kJobName, CBN_EDITCHANGE},
       {kJobName, CBN_EDITUPDATE}, {kJobName, CBN_EDITCHANGE}, {kJobName, CBN_EDITUPDATE}, {kJobName, CBN_EDITCHANGE},
-      {kJobName, CBN_EDITUPDATE}, {kJobName, CBN_EDITCHANGE}, {kJobName, CBN_SELCHANGE},  {kOk, BN_CLICKED}};
+      {kJobName, CBN_EDITUPDATE}, {kJobName, CBN_EDITCHANGE}, {kJobName, CBN_SELENDOK},   {kJobName, CBN_CLOSEUP},
+      {kJobName, CBN_SELCHANGE},  {kOk, BN_CLICKED}};
   EXPECT_EQ(record.vCommands, kExpected);
 }
 

@@ -4,6 +4,8 @@
 
 #include "CodeModules.h"
 #include "FreshPlatformRoot.h"
+#include "DialogRobot.h"
+#include "DialbookRecords.h"
 #include "MessageBoxPresenter.h"
 #include "OperatingSystem.h"
 #include "PhonebookDB.h"
@@ -19,6 +21,12 @@
 namespace phonebooktest {
 
 std::u16string U(const CXString& krcs) { return std::u16string(krcs.GetLpcwstr()); }
+template <size_t N>
+void PhonebookCopy(WCHAR (&rsz)[N], const std::u16string& krstr) {
+  const size_t n = std::min(krstr.size(), N - 1);
+  std::copy_n(krstr.data(), n, rsz);
+  rsz[n] = 0;
+}
 
 class PhonebookDBTest : public ::testing::Test {
  protected:
@@ -204,6 +212,164 @@ TEST_F(PhonebookDBTest, AnUnwritableBookOpensReadOnlyAndIsNotConverted) {
   m_oBook.SetPhonebook(kcsOld);
   EXPECT_FALSE(m_oBook.ConvertPhonebook(false));
   EXPECT_FALSE(std::filesystem::exists(plat::ToHostPath(Path(u"locked.qbk2").GetLpcwstr())));
+}
+
+// A book of three persons and one group (Ann and Bob members), open.
+class PhonebookChangesTest : public PhonebookDBTest {
+ protected:
+  void SetUp() override {
+    PhonebookDBTest::SetUp();
+    ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
+    ASSERT_FALSE(TextResourceLoader::LoadStringW(538).IsEmpty());
+    ASSERT_TRUE(m_oBook.CreatePhonebook(Path(u"changes.qbk2"), true));
+    ASSERT_TRUE(m_oBook.OpenPhonebook(Path(u"changes.qbk2"), false));
+    for (const char16_t* psz : {u"Ann", u"Bob", u"Cid"})
+      ASSERT_TRUE(m_oBook.AddEntry(psz, CXString(psz) + CXString(u" 1"), u"", u"", u"", u"", false));
+    CXString csGroup = u"Team";
+    ASSERT_TRUE(m_oBook.AddGroup(csGroup, &m_sGroup, false));
+    ASSERT_TRUE(m_oBook.AddEntryToGroup(m_sGroup, CXString(u"Ann"), CXString(u"Ann 1")));
+    ASSERT_TRUE(m_oBook.AddEntryToGroup(m_sGroup, CXString(u"Bob"), CXString(u"Bob 1")));
+    plat::SetMessageBoxPresenter([this](const plat::MessageBoxRequest& kro) {
+      m_vBoxes.push_back(kro);
+      return m_iAnswer;
+    });
+    plat::TakeRecordedBeeps();
+  }
+  FaxRecipientList All() {
+    FaxRecipientList v;
+    m_oBook.SetPhonebookFilter(CXString());
+    m_oBook.LoadPhonebook(v, true);
+    return v;
+  }
+  FaxRecipientList Named(std::initializer_list<const char16_t*> names) {
+    FaxRecipientList vOut;
+    for (const auto& krshpo : All())
+      for (const char16_t* psz : names)
+        if (std::u16string(krshpo->szName) == psz) vOut.push_back(krshpo);
+    return vOut;
+  }
+  int16_t m_sGroup = 0;
+  int m_iAnswer = IDOK;
+  std::vector<plat::MessageBoxRequest> m_vBoxes;
+};
+
+TEST_F(PhonebookChangesTest, DeletingAsksOnceForSeveralAndForOneByName) {
+  struct {
+    std::vector<const char16_t*> vNames;
+    int iAnswer;
+    UINT uMessage;  // the question's text
+    std::u16string strArgument;
+    size_t cLeft;  // entries of the book afterwards
+  } kaCases[] = {
+      {{u"Ann", u"Bob"}, IDCANCEL, 4023, u"", 4},
+      {{u"[Team]"}, IDCANCEL, 538, u"Team", 4},
+      {{u"Cid"}, IDOK, 314, u"Cid", 3},
+      {{u"Ann", u"[Team]"}, IDOK, 4023, u"", 1},
+  };
+  for (const auto& kro : kaCases) {
+    SCOPED_TRACE(static_cast<int>(kro.uMessage));
+    m_iAnswer = kro.iAnswer;
+    m_vBoxes.clear();
+    FaxRecipientList vList;
+    for (const char16_t* psz : kro.vNames) {
+      FaxRecipientList v = Named({psz});
+      ASSERT_EQ(1u, v.size());
+      vList.push_back(v[0]);
+    }
+    std::vector<std::pair<int, bool>> vResults;
+    for (size_t i = 0; i < vList.size(); ++i) vResults.emplace_back(static_cast<int>(i), false);
+    m_oBook.DeletePhonebookEntries(vList, vResults);
+    EXPECT_EQ(kro.iAnswer == IDCANCEL && kro.vNames.size() > 1, !vList.empty()) << "emptied after the walk";
+    ASSERT_EQ(1u, m_vBoxes.size());
+    EXPECT_EQ(static_cast<UINT>(MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2), m_vBoxes[0].uType);
+    EXPECT_NE(std::u16string::npos, m_vBoxes[0].strText.find(kro.strArgument));
+    EXPECT_EQ(U(TextResourceLoader::LoadStringW(kro.uMessage == 4023 ? 2034 : 3035)), m_vBoxes[0].strCaption);
+    for (const auto& kroResult : vResults) EXPECT_EQ(kro.iAnswer == IDOK, kroResult.second);
+    EXPECT_EQ(kro.cLeft, All().size());
+  }
+  // A recipient the book no longer has is skipped; the others go.
+  FaxRecipientList vList = Named({u"Bob"});
+  ASSERT_EQ(1u, vList.size());
+  auto shpoGone = OdqSharedPtr<FAX_RECIPIENT>::Make();
+  *shpoGone = *vList[0];
+  shpoGone->sId = 999;
+  PhonebookCopy(shpoGone->szName, u"Zed");
+  vList.insert(vList.begin(), shpoGone);
+  std::vector<std::pair<int, bool>> vResults = {{0, false}, {1, false}};
+  m_oBook.DeletePhonebookEntries(vList, vResults);
+  EXPECT_FALSE(vResults[0].second);
+  EXPECT_TRUE(vResults[1].second);
+  EXPECT_TRUE(All().empty());
+}
+
+TEST_F(PhonebookChangesTest, RenamesAndChangesWarnOnTakenNames) {
+  ASSERT_TRUE(m_oBook.SetCurrentGroupId(m_sGroup));
+  EXPECT_TRUE(m_oBook.ModifyGroupName(CXString())) << "an empty name changes nothing";
+  CXString csOther = u"Other";
+  int16_t sOther = 0;
+  ASSERT_TRUE(m_oBook.AddGroup(csOther, &sOther, false));
+  ASSERT_TRUE(m_oBook.SetCurrentGroupId(m_sGroup));
+  EXPECT_FALSE(m_oBook.ModifyGroupName(u"[Other]"));
+  ASSERT_EQ(1u, m_vBoxes.size());
+  EXPECT_EQ(U(TextResourceLoader::LoadStringW(3457)), m_vBoxes[0].strCaption);
+  EXPECT_EQ(1u, plat::TakeRecordedBeeps().size());
+  EXPECT_TRUE(m_oBook.ModifyGroupName(u"[Sales]"));
+  EXPECT_EQ(1u, Named({u"[Sales]"}).size()) << "stored without the brackets";
+
+  // A person renamed to a taken name and fax: status 18, title 3148.
+  WPBE oEntry{};
+  m_oBook.AllocFieldsMemory(&oEntry);
+  ASSERT_EQ(0, m_oBook.GetPhonebookEntry(&oEntry, u"Cid", u"Cid 1", -1));
+  EXPECT_EQ(-1, m_oBook.GetPhonebookEntry(static_cast<WPBE*>(nullptr), u"Cid", u"Cid 1", -1));
+  PhonebookCopy(oEntry.szName, u"Ann");
+  PhonebookCopy(oEntry.szFax, u"Ann 1");
+  int iStatus = 0;
+  m_oBook.ModifySelectedEntry(oEntry.sId, &oEntry, &iStatus);
+  EXPECT_EQ(18, iStatus);
+  ASSERT_EQ(2u, m_vBoxes.size());
+  EXPECT_EQ(U(TextResourceLoader::LoadStringW(3148)), m_vBoxes[1].strCaption);
+  PhonebookCopy(oEntry.szName, u"Dee");
+  m_oBook.ModifySelectedEntry(oEntry.sId, &oEntry, &iStatus);
+  EXPECT_EQ(0, iStatus);
+  EXPECT_EQ(1u, Named({u"Dee"}).size());
+  m_oBook.FreeFieldsMemory(&oEntry);
+}
+
+TEST_F(PhonebookChangesTest, TheCurrentGroupGainsLosesAndEmpties) {
+  ASSERT_TRUE(m_oBook.SetCurrentGroupId(m_sGroup));
+  ASSERT_EQ(2, m_oBook.GetCurrentGroupSize());
+  int16_t asIds[2] = {};
+  m_oBook.GetCurrentGroupMemberIds(asIds);
+  EXPECT_EQ(asIds[1], m_oBook.GetCurrentGroupEntryMember(1));
+  EXPECT_EQ(-1, m_oBook.GetCurrentGroupEntryMember(2));
+  EXPECT_NE(nullptr, m_oBook.GetCurrentGroupEntry());
+
+  // Six texts: a person the book lacks is added first, then joins.
+  EXPECT_TRUE(m_oBook.AddEntryToGroup(u"Eve", u"Eve 1", u"Org", u"555", u"e@x", u"12", false));
+  EXPECT_EQ(3, m_oBook.GetCurrentGroupSize());
+  EXPECT_TRUE(m_oBook.AddEntryToGroup(CXString(u"Cid"), CXString(u"Cid 1")));
+  EXPECT_TRUE(m_oBook.AddEntryToGroup(CXString(u"Cid"), CXString(u"Cid 1"))) << "twice is one membership";
+  EXPECT_EQ(4, m_oBook.GetCurrentGroupSize());
+  EXPECT_FALSE(m_oBook.AddEntryToGroup(u"Nobody", u"", u"", u"", u"", u"", false));
+
+  FaxRecipientList vMembers;
+  m_oBook.LoadGroupMembers(vMembers);
+  FaxRecipientList vRemove;
+  for (const auto& krshpo : vMembers)
+    if (std::u16string(krshpo->szName) == u"Ann" || std::u16string(krshpo->szName) == u"Eve") vRemove.push_back(krshpo);
+  ASSERT_EQ(2u, vRemove.size());
+  m_oBook.RemoveEntriesFromGroup(vRemove);
+  ASSERT_EQ(2u, vRemove.size()) << "reloaded with the members left";
+  EXPECT_EQ(2, m_oBook.GetCurrentGroupSize());
+
+  EXPECT_EQ(2, m_oBook.ResetCurrentGroup());
+  EXPECT_EQ(2, m_oBook.GetCurrentGroupSize()) << "the record is not read again";
+  ASSERT_TRUE(m_oBook.SetCurrentGroupId(m_sGroup));
+  EXPECT_EQ(0, m_oBook.GetCurrentGroupSize());
+  EXPECT_EQ(5u, All().size()) << "persons stay in the book";
+  m_oBook.RemoveGroupEntry();
+  EXPECT_EQ(nullptr, m_oBook.GetCurrentGroupEntry());
+  EXPECT_FALSE(m_oBook.AddEntriesToGroup(vMembers));
 }
 
 }  // namespace phonebooktest

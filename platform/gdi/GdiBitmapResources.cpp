@@ -1,0 +1,33 @@
+#include "GdiBitmapResources.h"
+
+#include <cstring>
+
+#include "Gdi.h"
+#include "PlatformResources.h"
+
+HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
+  HMODULE hModule = reinterpret_cast<HMODULE>(hInstance);
+  HRSRC hRes = FindResourceW(hModule, lpBitmapName, MAKEINTRESOURCEW(2));
+  if (hRes == nullptr) return nullptr;
+  HGLOBAL hData = LoadResource(hModule, hRes);
+  const auto* pb = static_cast<const BYTE*>(LockResource(hData));
+  const DWORD kcb = SizeofResource(hModule, hRes);
+  if (pb == nullptr || kcb < sizeof(BITMAPINFOHEADER)) return nullptr;
+  BITMAPINFOHEADER oHeader{};
+  std::memcpy(&oHeader, pb, sizeof(oHeader));
+  if (oHeader.biSize < sizeof(BITMAPINFOHEADER) || oHeader.biSize > kcb || oHeader.biCompression != BI_RGB ||
+      (oHeader.biBitCount != 24 && oHeader.biBitCount != 32) || oHeader.biWidth <= 0 || oHeader.biWidth > 4096 ||
+      oHeader.biHeight == 0 || oHeader.biHeight > 4096 || oHeader.biHeight < -4096)
+    return nullptr;
+  const size_t kcbRow = ((static_cast<size_t>(oHeader.biWidth) * oHeader.biBitCount + 31) / 32) * 4;
+  const size_t kcRows = static_cast<size_t>(oHeader.biHeight < 0 ? -oHeader.biHeight : oHeader.biHeight);
+  if (kcb - oHeader.biSize < kcbRow * kcRows) return nullptr;
+  BITMAPINFO oInfo{};
+  oInfo.bmiHeader = oHeader;
+  oInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  void* pvBits = nullptr;
+  HBITMAP hbm = CreateDIBSection(nullptr, &oInfo, DIB_RGB_COLORS, &pvBits, nullptr, 0);
+  if (hbm == nullptr || pvBits == nullptr) return hbm;
+  std::memcpy(pvBits, pb + oHeader.biSize, kcbRow * kcRows);
+  return hbm;
+}

@@ -1,0 +1,120 @@
+#include "UiPainting.h"
+
+#include <memory>
+
+#include "DialogInternals.h"
+#include "DialogRobot.h"
+#include "GdiSurface.h"
+#include "UiDialogs.h"
+#include "Window.h"
+#include "WindowClass.h"
+#include "WindowManager.h"
+
+namespace {
+
+bool PaintsItselfOnSnapshot(HWND h) {
+  std::shared_ptr<Window> sp = WindowManager::Get().FindWindow(h);
+  if (!sp) return false;
+  if (!uidialogs::ControlOf(h)) return true;
+  return sp->GetClass() && sp->GetWindowProc() != sp->GetClass()->GetWindowProc();
+}
+
+// Lets the children of hwnd paint themselves and lays their pixels over
+// rSurface, whose origin is at the screen point ptOrigin.
+void PaintChildrenOnSnapshot(HWND hwnd, GdiSurface& rSurface, POINT ptOrigin) {
+  for (HWND h : WindowManager::Get().ChildrenOf(hwnd)) {
+    if (!IsWindowVisible(h)) continue;
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    if (PaintsItselfOnSnapshot(h)) {
+      // As on a screen, the child paints over what its parent shows there.
+      std::shared_ptr<GdiSurface> spChild = WindowManager::Get().SurfaceOf(h);
+      if (spChild) {
+        GdiSurface::Draw(*spChild, 0, 0, spChild->Width(), spChild->Height(), rSurface, rc.left - ptOrigin.x,
+                         rc.top - ptOrigin.y, spChild->Width(), spChild->Height(), false, 0);
+      }
+      SendMessageW(h, WM_PAINT, 0, 0);
+      if (spChild) {
+        GdiSurface::Draw(rSurface, rc.left - ptOrigin.x, rc.top - ptOrigin.y, spChild->Width(), spChild->Height(),
+                         *spChild, 0, 0, spChild->Width(), spChild->Height(), false, 0);
+      }
+    }
+    PaintChildrenOnSnapshot(h, rSurface, ptOrigin);
+  }
+}
+
+std::shared_ptr<GdiSurface> PaintWindowTree(HWND hwnd, const std::string& krstrPath) {
+  if (!plat::SaveWindowPng(hwnd, krstrPath)) return nullptr;
+  std::shared_ptr<GdiSurface> sp = WindowManager::Get().SurfaceOf(hwnd);
+  if (!sp) return nullptr;
+  RECT rc{};
+  GetWindowRect(hwnd, &rc);
+  PaintChildrenOnSnapshot(hwnd, *sp, POINT{rc.left, rc.top});
+  return sp;
+}
+
+}  // namespace
+
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
+  if (lpPaint == nullptr) return nullptr;
+  *lpPaint = PAINTSTRUCT{};
+  HDC hdc = GetDC(hWnd);
+  if (hdc == nullptr) return nullptr;
+  lpPaint->hdc = hdc;
+  GetClientRect(hWnd, &lpPaint->rcPaint);
+  return hdc;
+}
+
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
+  if (lpPaint == nullptr || lpPaint->hdc == nullptr) return FALSE;
+  ReleaseDC(hWnd, lpPaint->hdc);
+  return TRUE;
+}
+
+int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints) {
+  RECT rcFrom{}, rcTo{};
+  if (hWndFrom != nullptr && !GetWindowRect(hWndFrom, &rcFrom)) return 0;
+  if (hWndTo != nullptr && !GetWindowRect(hWndTo, &rcTo)) return 0;
+  const LONG dx = rcFrom.left - rcTo.left, dy = rcFrom.top - rcTo.top;
+  for (UINT i = 0; lpPoints != nullptr && i < cPoints; ++i) {
+    lpPoints[i].x += dx;
+    lpPoints[i].y += dy;
+  }
+  SetLastError(0);
+  return static_cast<int>((static_cast<DWORD>(static_cast<WORD>(dx))) | (static_cast<DWORD>(static_cast<WORD>(dy)) << 16));
+}
+
+BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint) {
+  RECT rc{};
+  if (lpPoint == nullptr || !GetWindowRect(hWnd, &rc)) return FALSE;
+  lpPoint->x -= rc.left;
+  lpPoint->y -= rc.top;
+  return TRUE;
+}
+
+bool plat::SaveWindowTreePng(HWND hwnd, const std::string& krstrPath) {
+  std::shared_ptr<GdiSurface> sp = PaintWindowTree(hwnd, krstrPath);
+  return sp && sp->WritePng(krstrPath.c_str());
+}
+
+COLORREF plat::PaintedPixel(HWND hwnd, int x, int y) {
+  std::shared_ptr<GdiSurface> sp = WindowManager::Get().SurfaceOf(hwnd);
+  return sp ? sp->GetPixel(x, y) : CLR_INVALID;
+}
+
+bool plat::ClickWindow(HWND hwnd) {
+  if (hwnd == nullptr || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)) return false;
+  std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(hwnd);
+  const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  if (sp && sp->eKind == uidialogs::ControlKind::Static) {
+    if ((kdwStyle & SS_NOTIFY) != 0) uidialogs::Notify(hwnd, STN_CLICKED);
+    return true;
+  }
+  if (sp && sp->eKind == uidialogs::ControlKind::Button) {
+    SendMessageW(hwnd, BM_CLICK, 0, 0);
+    return true;
+  }
+  SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+  SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+  return true;
+}

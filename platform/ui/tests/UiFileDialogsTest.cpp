@@ -1,0 +1,195 @@
+// The common file dialogs: what the robot's choices give back in the request,
+// and what an explorer-style hook hears and may change.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DialogRobot.h"
+#include "FreshPlatformRoot.h"
+#include "MessageBoxPresenter.h"
+#include "PlatformFiles.h"
+#include "UiFileDialogs.h"
+
+namespace {
+
+class UiFileDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("uifiledlg", u"alice", false));
+    ASSERT_TRUE(CreateDirectoryW(u"C:\\Dialogs", nullptr));
+    HANDLE h = CreateFileW(u"C:\\Dialogs\\there.mdl", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+  }
+  void TearDown() override { m_oRoot.Leave(); }
+
+  OPENFILENAMEW Request(DWORD nMaxFile) {
+    OPENFILENAMEW o{};
+    o.lStructSize = sizeof(o);
+    o.lpstrFilter = u"Models (.mdl)\0*.mdl\0Families (.fam)\0*.fam\0";
+    m_vFile.assign(300, u'\0');
+    o.lpstrFile = m_vFile.data();
+    o.nMaxFile = nMaxFile;
+    m_vTitle.assign(64, u'\0');
+    o.lpstrFileTitle = m_vTitle.data();
+    o.nMaxFileTitle = 64;
+    o.lpstrInitialDir = u"C:\\Dialogs";
+    o.lpstrDefExt = u".mdl";
+    o.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    return o;
+  }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  std::vector<WCHAR> m_vFile;
+  std::vector<WCHAR> m_vTitle;
+};
+
+TEST_F(UiFileDialogsTest, TheChosenNameComesBackAsAPathWithItsParts) {
+  struct Case {
+    const char16_t* pwzTyped;
+    bool fSave;
+    DWORD dwExtraFlags;
+    DWORD nMaxFile;
+    BOOL fExpected;
+    const char16_t* pwzPath;  // or the error expected
+    DWORD dwError;
+  } const kaCases[] = {
+      {u"printer", true, 0, 261, TRUE, u"C:\\Dialogs\\printer.mdl", 0},
+      {u"printer.fam", true, 0, 261, TRUE, u"C:\\Dialogs\\printer.fam", 0},
+      {u"C:\\Dialogs\\there.mdl", false, OFN_FILEMUSTEXIST, 261, TRUE, u"C:\\Dialogs\\there.mdl", 0},
+      {u"a-name-that-cannot-fit", true, 0, 20, FALSE, nullptr, FNERR_BUFFERTOOSMALL},
+      {nullptr, true, 0, 261, FALSE, nullptr, 0},  // Cancel
+  };
+  plat::DialogRobot robot;
+  for (const Case& c : kaCases) {
+    SCOPED_TRACE(c.pwzTyped != nullptr ? std::string(c.pwzTyped, c.pwzTyped + std::char_traits<char16_t>::length(c.pwzTyped)) : "cancel");
+    OPENFILENAMEW o = Request(c.nMaxFile);
+    o.Flags |= c.dwExtraFlags;
+    UINT uShown = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT uId) {
+      uShown = uId;
+      if (c.pwzTyped == nullptr) {
+        robot.Click(hDlg, IDCANCEL);
+        return;
+      }
+      robot.Type(hDlg, IDC_FILEDLG_NAME, c.pwzTyped);
+      robot.Click(hDlg, IDOK);
+    });
+    const BOOL f = c.fSave ? GetSaveFileNameW(&o) : GetOpenFileNameW(&o);
+    EXPECT_EQ(uShown, UINT(NEWFILEOPENORD));
+    EXPECT_EQ(f, c.fExpected);
+    EXPECT_EQ(CommDlgExtendedError(), c.dwError);
+    if (c.pwzPath == nullptr) continue;
+    const std::u16string strPath(o.lpstrFile);
+    EXPECT_EQ(strPath, c.pwzPath);
+    EXPECT_EQ(strPath.substr(o.nFileOffset), std::u16string(o.lpstrFileTitle));
+    EXPECT_EQ(strPath.substr(o.nFileExtension), strPath.substr(strPath.size() - 3));
+  }
+  // The path that could not fit says how much room it needs.
+  OPENFILENAMEW o = Request(20);
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    robot.Type(hDlg, IDC_FILEDLG_NAME, u"a-name-that-cannot-fit");
+    robot.Click(hDlg, IDOK);
+  });
+  EXPECT_FALSE(GetSaveFileNameW(&o));
+  EXPECT_EQ(o.lpstrFile[0], WCHAR(std::u16string(u"C:\\Dialogs\\a-name-that-cannot-fit.mdl").size() + 1));
+}
+
+TEST_F(UiFileDialogsTest, AMissingFileOrFolderKeepsTheDialogOpen) {
+  plat::DialogRobot robot;
+  struct Case {
+    const char16_t* pwzTyped;
+    bool fSave;
+    DWORD dwFlags;
+  } const kaCases[] = {
+      {u"missing.mdl", false, OFN_FILEMUSTEXIST},
+      {u"C:\\Nowhere\\x.mdl", true, OFN_PATHMUSTEXIST},
+      {u"there", true, OFN_OVERWRITEPROMPT},  // the user answers No
+  };
+  int iBoxes = 0;
+  plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest&) {
+    ++iBoxes;
+    return IDNO;
+  });
+  for (const Case& c : kaCases) {
+    OPENFILENAMEW o = Request(261);
+    o.Flags |= c.dwFlags;
+    bool fStillOpen = false;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      robot.Type(hDlg, IDC_FILEDLG_NAME, c.pwzTyped);
+      robot.Click(hDlg, IDOK);
+      fStillOpen = IsWindowVisible(hDlg) != FALSE;
+      robot.Click(hDlg, IDCANCEL);
+    });
+    EXPECT_FALSE(c.fSave ? GetSaveFileNameW(&o) : GetOpenFileNameW(&o));
+    EXPECT_TRUE(fStillOpen);
+  }
+  EXPECT_EQ(iBoxes, 3);
+  plat::SetMessageBoxPresenter(fnPrevious);
+}
+
+struct HookLog {
+  std::vector<UINT> vCodes;
+  std::vector<DWORD> vFilterIndexes;
+  LPARAM lInitParam = 0;
+  bool fPropertyKeptUntilDestroy = false;
+};
+HookLog* g_pHookLog = nullptr;
+
+UINT_PTR TestHook(HWND hwnd, UINT uMsg, WPARAM, LPARAM lParam) {
+  if (uMsg == WM_INITDIALOG) {
+    g_pHookLog->lInitParam = reinterpret_cast<LPOPENFILENAMEW>(lParam)->lCustData;
+    SetPropW(hwnd, u"TestHookProperty", reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(7)));
+  } else if (uMsg == WM_NOTIFY) {
+    const OFNOTIFYW* p = reinterpret_cast<const OFNOTIFYW*>(lParam);
+    g_pHookLog->vCodes.push_back(p->hdr.code);
+    g_pHookLog->vFilterIndexes.push_back(p->lpOFN->nFilterIndex);
+    if (p->hdr.code == CDN_TYPECHANGE) {
+      HWND hDlg = GetParent(hwnd);
+      SendMessageW(hDlg, CDM_SETCONTROLTEXT, IDC_FILEDLG_NAME, reinterpret_cast<LPARAM>(u"family.fam"));
+      EnableWindow(GetDlgItem(hDlg, IDC_FILEDLG_NAME), FALSE);
+    }
+  } else if (uMsg == WM_NCDESTROY) {
+    g_pHookLog->fPropertyKeptUntilDestroy = GetPropW(hwnd, u"TestHookProperty") != nullptr;
+    RemovePropW(hwnd, u"TestHookProperty");
+  }
+  return 0;
+}
+
+TEST_F(UiFileDialogsTest, TheHookHearsInitialisationAndTypeChangesAndMayLockTheName) {
+  HookLog oLog;
+  g_pHookLog = &oLog;
+  plat::DialogRobot robot;
+  OPENFILENAMEW o = Request(261);
+  o.Flags |= OFN_ENABLEHOOK;
+  o.lpfnHook = TestHook;
+  o.lCustData = 0x5150;
+  bool fTypedWhileLocked = true;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    robot.Pick(hDlg, IDC_FILEDLG_TYPES, 1);
+    fTypedWhileLocked = robot.Type(hDlg, IDC_FILEDLG_NAME, u"other");
+    robot.Click(hDlg, IDOK);
+  });
+  EXPECT_TRUE(GetSaveFileNameW(&o));
+  EXPECT_FALSE(fTypedWhileLocked);
+  EXPECT_EQ(std::u16string(o.lpstrFile), u"C:\\Dialogs\\family.fam");
+  EXPECT_EQ(o.nFilterIndex, 2u);
+  EXPECT_EQ(oLog.lInitParam, 0x5150);
+  EXPECT_EQ(oLog.vCodes, (std::vector<UINT>{CDN_INITDONE, CDN_TYPECHANGE, CDN_FILEOK}));
+  EXPECT_EQ(oLog.vFilterIndexes, (std::vector<DWORD>{1, 2, 2}));
+  EXPECT_TRUE(oLog.fPropertyKeptUntilDestroy);
+  g_pHookLog = nullptr;
+}
+
+TEST(UiFileDialogsNoDesktopTest, WithoutAnInteractiveDesktopTheDialogFails) {
+  OPENFILENAMEW o{};
+  o.lStructSize = sizeof(o);
+  EXPECT_FALSE(GetOpenFileNameW(&o));
+  EXPECT_EQ(CommDlgExtendedError(), DWORD(CDERR_INITIALIZATION));
+  o.lStructSize = 76;
+  EXPECT_FALSE(GetOpenFileNameW(&o));
+  EXPECT_EQ(CommDlgExtendedError(), DWORD(CDERR_STRUCTSIZE));
+}
+
+}  // namespace

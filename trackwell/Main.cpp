@@ -1,0 +1,2 @@
+// mondesk: the job-status monitor program.
+int main() { return 0; }

@@ -1,0 +1,95 @@
+#include "UIStaplePositionHandler.h"
+
+#include "BooleanFeatureRef.h"
+#include "DataModelFeatureServices.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+DM::tagFeatureEnum SpF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+DM::tagValueEnum SpV(int i) { return static_cast<DM::tagValueEnum>(i); }
+const SettingIdentifier& SpEffectiveSize() {
+  static const SettingIdentifier ko(SettingIdentifier(SpF(477), SpF(210)), FeatureId(SpF(168)));
+  return ko;
+}
+int SpOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
+  if (!ro.IsFeatureSupported(kro, true)) return DM::VAL_UNSPECIFIED;
+  return static_cast<int>(ro.GetOptionFeature(kro).GetValue().GetValueEnum());
+}
+}  // namespace
+
+UIStaplePositionHandler::UIStaplePositionHandler() = default;
+
+UIStaplePositionHandler::~UIStaplePositionHandler() = default;
+
+void UIStaplePositionHandler::registerObservers(FeatureServices* pFeatureServices) {
+  m_pFeatureServices = pFeatureServices;
+  if (pFeatureServices == nullptr) return;
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  const FeatureChangeId koValue(DM::FEAT_CHANGE_VALUE_CHANGED);
+  for (const SettingIdentifier& kro : {SpEffectiveSize(), SettingIdentifier(SpF(215)), SettingIdentifier(SpF(216)),
+                                       SettingIdentifier(SpF(3)), SettingIdentifier(SpF(314))})
+    pFeatureServices->RegisterObserver(*this, koCurrent, kro, koValue, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+}
+
+void UIStaplePositionHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr || m_pFeatureServices == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpo == nullptr) continue;
+    switch (static_cast<int>(kpo->GetSettingIdWithContext().GetLeafFeatureEnum())) {
+      case 3:
+      case 168:
+      case 215:
+      case 216:
+      case 314: updateStaplePosition(); break;
+      default: break;
+    }
+  }
+}
+
+void UIStaplePositionHandler::updateStaplePosition() {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  const int kiChoice = SpOption(*po, SettingIdentifier(SpF(314)));
+  if (kiChoice == 8066) return;
+  const DM::tagValueEnum keNew = kiChoice == 8061 ? getDefaultStaplePosition() : DM::VAL_UNSPECIFIED;
+  OptionFeatureRef o = po->GetOptionFeature(SettingIdentifier(SpF(661)));
+  if (o.GetValue().GetValueEnum() != keNew) o.SetValue(ValueId(keNew), true, false);
+}
+
+DM::tagValueEnum UIStaplePositionHandler::getDefaultStaplePosition() {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return DM::VAL_UNSPECIFIED;
+  int iOrientation = SpOption(*po, SettingIdentifier(SpF(3)));
+  const int kiLayout = SpOption(*po, SettingIdentifier(SpF(215)));
+  bool fBooklet = false;
+  if (po->IsFeatureSupported(SettingIdentifier(SpF(216)), true))
+    po->GetBooleanFeature(SettingIdentifier(SpF(216))).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
+  // Two or six pages on a sheet, or a booklet, turn the page.
+  if (kiLayout == 7241 || kiLayout == 7243 || fBooklet) iOrientation = iOrientation == 5010 ? 5011 : 5010;
+  const int kiSize = SpOption(*po, SpEffectiveSize());
+  const bool kfPortrait = iOrientation == 5010;
+  const bool kfListed = kiSize == 6430 || kiSize == 6436 || kiSize == 6455;
+  return SpV(kfListed == kfPortrait ? 9500 : 9501);
+}
+
+DM::tagValueEnum UIStaplePositionHandler::getSimpleStapleInitialValue() {
+  X_ASSERT((m_pFeatureServices));
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return SpV(8061);
+  const DM::tagValueEnum keCurrent = static_cast<DM::tagValueEnum>(SpOption(*po, SettingIdentifier(SpF(661))));
+  if (keCurrent == DM::VAL_UNSPECIFIED || keCurrent == getDefaultStaplePosition()) return SpV(8061);
+  return SpV(8066);
+}

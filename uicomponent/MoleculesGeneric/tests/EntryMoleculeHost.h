@@ -1,0 +1,184 @@
+#pragma once
+// A page for one entry molecule at a time: the UI test model with the
+// features, ranges and defaults a test gives, a container (the molecules'
+// data updater and factory), an event processor, and a parent window whose
+// messages go to the molecule, as a page's do. The robot types, clicks and
+// moves the focus on it; the model's events are counted.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../GuiDll/tests/PanelkitTestModel.h"
+#include "Condition.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "DataModelManager.h"
+#include "DisableCondition.h"
+#include "FeatureInfo.h"
+#include "ValueId.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "IntegerFeatureRef.h"
+#include "ProductData.h"
+#include "StringFeatureRef.h"
+#include "UIColumn.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIDescriptors.h"
+#include "UIEventProcessor.h"
+#include "UIMolecule.h"
+#include "UIMoleculeContainer.h"
+#include "UIServices.h"
+#include "UiRangeControls.h"
+#include "UiWindows.h"
+#include "ValSet.h"
+
+namespace entrytest {
+
+namespace DM = DataModelIds;
+using paneltest::F;
+using paneltest::V;
+constexpr int32_t kUnitsInText = UIDataDrivenStringGenerator::STRING_REQUEST_UNITS_IN_TEXT;
+
+// The features, capabilities and defaults of one test.
+class EntrySource : public DataSource {
+ public:
+  explicit EntrySource(std::function<void(SourceDataIntegratorInterfaces&)> fn) : m_fn(std::move(fn)) {}
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    if (m_fn) m_fn(ro);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  std::function<void(SourceDataIntegratorInterfaces&)> m_fn;
+};
+
+inline void Support(SourceDataIntegratorInterfaces& ro, std::initializer_list<int32_t> il) {
+  FeatureIdList o;
+  for (int32_t i : il) o.AddFeature(F(i));
+  ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), o, true);
+}
+
+// The feature is disabled while the settings mode is explorer-app-defaults.
+inline void DisableInExplorerMode(SourceDataIntegratorInterfaces& ro, int32_t iFeature) {
+  ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
+      new ConstraintMkIIDefinition(
+          Condition(ConstrainableFeature(F(paneltest::kSettingsMode)), DM::EQUAL_TO, V(paneltest::kExplorerAppDefaults)),
+          Condition(DisableCondition(ConstrainableFeature(F(iFeature)), DM::IN_SET, ValSet())),
+          ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS))));
+}
+
+// The window messages of the page go to the molecule being tested.
+inline UIMessageHandler*& HostHandler() {
+  static thread_local UIMessageHandler* s_p = nullptr;
+  return s_p;
+}
+
+inline LRESULT HostProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (UIMessageHandler* p = HostHandler()) {
+    _UIWindowsMessage o;
+    o.hwnd = hwnd;
+    o.message = uMsg;
+    o.wParam = wParam;
+    o.lParam = lParam;
+    if (uMsg == WM_COMMAND || uMsg == WM_NOTIFY || uMsg == WM_VSCROLL || uMsg == WM_HSCROLL) {
+      if (p->handleMessage(o)) return o.result;
+    }
+  }
+  return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+}
+
+inline HWND MakeHostWindow() {
+  static const bool s_fRegistered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = HostProc;
+    wc.lpszClassName = u"EntryMoleculeHost";
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)s_fRegistered;
+  return CreateWindowExW(0, u"EntryMoleculeHost", u"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                         nullptr, nullptr);
+}
+
+class EntryHost {
+ public:
+  explicit EntryHost(std::function<void(SourceDataIntegratorInterfaces&)> fn, ProductData* pProduct = nullptr)
+      : m_oSource(std::move(fn)) {
+    m_pModel = &m_oFixture.Build({&m_oSource});
+    m_pProduct = pProduct != nullptr ? pProduct : &m_oFixture.Product();
+    m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(m_pModel, &m_oFixture.Loader(), m_pProduct);
+    m_apoEvents = std::make_unique<UIEventProcessor>(nullptr, m_pModel, m_pProduct, m_apoStrings.get());
+    m_apoContainer = std::make_unique<UIMoleculeContainer>(m_pModel, m_apoStrings.get(), m_apoEvents.get(),
+                                                           &m_oServices, m_pModel->GetFeatures(), m_pProduct, 0);
+    m_hwnd = MakeHostWindow();
+  }
+  ~EntryHost() {
+    HostHandler() = nullptr;
+    m_apoContainer.reset();
+    if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
+  }
+
+  // Creates, lays out (at the location, with the width), initialises and
+  // activates the molecule; null when the factory makes none.
+  UIMolecule* Make(const UIMoleculeRecord& krRecord, POINT pt = POINT{10, 20}, int iWidth = 150,
+                   bool fActivate = true) {
+    m_vapoData.push_back(std::make_unique<UIMoleculeData>(&krRecord));
+    UIMolecule* p = m_apoContainer->createMolecule(*m_vapoData.back(), m_oColumn, m_apoContainer.get());
+    if (p == nullptr) return nullptr;
+    p->setLocationAndWidth(pt, iWidth);
+    p->initialize(m_hwnd, nullptr, nullptr, nullptr);
+    HostHandler() = p;
+    if (fActivate) p->activate();
+    return p;
+  }
+
+  DataModelManager& Model() { return *m_pModel; }
+  HWND Window() const { return m_hwnd; }
+  const paneltest::EventCounter& Events() const { return m_oFixture.Events(); }
+  UIEventProcessor& EventProcessor() { return *m_apoEvents; }
+  UIMoleculeContainer& Container() { return *m_apoContainer; }
+
+  void SetSettingsMode(int32_t iValue) {
+    m_pModel->GetOptionFeature(SettingIdentifier(F(paneltest::kSettingsMode))).SetValue(ValueId(V(iValue)), true, false);
+  }
+  SettingIdentifier S(int32_t i) const { return SettingIdentifier(F(i)); }
+  bool Integer(int32_t iFeature, int& ri) {
+    return m_pModel->GetIntegerFeature(S(iFeature)).GetValue(ri, DM::E_UNSUPPORTED_OK);
+  }
+  bool String(int32_t iFeature, CXString& rcs) {
+    return m_pModel->GetStringFeature(S(iFeature)).GetValue(rcs, DM::E_UNSUPPORTED_OK);
+  }
+
+ private:
+  paneltest::UiModelFixture m_oFixture;
+  EntrySource m_oSource;
+  DataModelManager* m_pModel = nullptr;
+  ProductData* m_pProduct = nullptr;
+  UIServices m_oServices;
+  std::unique_ptr<UIDataDrivenStringGenerator> m_apoStrings;
+  std::unique_ptr<UIEventProcessor> m_apoEvents;
+  std::unique_ptr<UIMoleculeContainer> m_apoContainer;
+  UIColumn m_oColumn;
+  std::vector<std::unique_ptr<UIMoleculeData>> m_vapoData;
+  HWND m_hwnd = nullptr;
+};
+
+// Record builders: one control record of a kind.
+inline UIControlRecord Control(int32_t iKind, int32_t iFeature, const void* pKind) {
+  return UIControlRecord{iKind, static_cast<UIFeatureReference>(iFeature), pKind};
+}
+
+inline UIMoleculeRecord Molecule(int32_t iKind, const UIControlRecord* pControls, int32_t iCount,
+                                 uint8_t bExistence = 1) {
+  return UIMoleculeRecord{iKind, 0, 0, bExistence, 0, 0, 0, pControls, iCount, nullptr, 0, nullptr};
+}
+
+inline std::u16string Digits(int i) {
+  const std::string str = std::to_string(i);
+  return std::u16string(str.begin(), str.end());
+}
+
+inline UITextField Literal(const char16_t* psz) { return reinterpret_cast<UITextField>(psz); }
+
+}  // namespace entrytest

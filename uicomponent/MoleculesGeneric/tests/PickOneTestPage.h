@@ -1,0 +1,175 @@
+#pragma once
+// A page for the pick-one molecule tests: a model with sides (required, three
+// values), highlight-map-color (not required, user-defined values), the booklet
+// Boolean and a job name, constraints that disable options or hide a feature
+// while the booklet is on, and a window whose commands, notifications and
+// owner drawing go to the molecules placed on it.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "../../../constraintengine/Condition.h"
+#include "../../../constraintengine/ConstrainableFeature.h"
+#include "../../../uicomponent/GuiDll/tests/PanelkitTestModel.h"
+#include "BooleanFeatureRef.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "DisableCondition.h"
+#include "FeatureInfo.h"
+#include "Gdi.h"
+#include "GdiFonts.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "IDataUpdater.h"
+#include "OptionFeatureRef.h"
+#include "StringFeatureRef.h"
+#include "UIControlIdGenerator.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIEventProcessor.h"
+#include "UIMessageHandler.h"
+#include "UIMolecule.h"
+#include "UIServices.h"
+#include "UiDialogs.h"
+#include "UiPaint.h"
+#include "UiWindows.h"
+#include "ValSet.h"
+
+namespace pickonetest {
+
+using paneltest::F;
+using paneltest::V;
+namespace DM = DataModelIds;
+
+constexpr int32_t kSides = 46, kOneSided = 5420, kLongEdge = 5421, kShortEdge = 5422;
+constexpr int32_t kColor = 102, kRed = 5800, kGreen = 5801, kBlue = 5802, kCyan = 5803;  // highlight-map-color
+constexpr int32_t kBooklet = 216;
+constexpr int32_t kImposition = 59, kImpositionNone = 5510;  // one value offered
+
+// The features of the page and their rules.
+class PickOneSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kSides)), {ValueId(V(kOneSided)), ValueId(V(kLongEdge)), ValueId(V(kShortEdge))},
+                                true);
+    roCaps.AddRequiredFeatureCapability(SettingIdentifier(), FeatureId(F(kSides)), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kColor)),
+                                {ValueId(V(kRed)), ValueId(V(kGreen)), ValueId(V(kBlue)), ValueId(V(kCyan))}, true);
+    roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(), FeatureId(F(kColor)), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kImposition)), {ValueId(V(kImpositionNone))}, true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kSides))).SetValue(ValueId(V(kOneSided)), true, false);
+    ro.GetDefaultSettings().GetBooleanFeature(FeatureId(F(kBooklet))).SetValue(false);
+    IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
+    const Condition koBooklet(ConstrainableFeature(F(kBooklet)), DM::EQUAL_TO, true);
+    // Booklet: short-edge and green cannot be chosen.
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        koBooklet, Condition(ConstrainableFeature(F(kSides)), DM::NOT_EQUAL_TO, V(kShortEdge)), ConstraintMkIIOptions())));
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        koBooklet, Condition(ConstrainableFeature(F(kColor)), DM::NOT_EQUAL_TO, V(kGreen)),
+        ConstraintMkIIOptions())));
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// Writes as a container does (the default behaviour) and counts the writes.
+class CountingUpdater : public IDataUpdater {
+ public:
+  using IDataUpdater::IDataUpdater;
+  void userChangedDataModel() override {
+    ++m_iSignals;
+    IDataUpdater::userChangedDataModel();
+  }
+  int m_iSignals = 0;
+};
+
+// The page window: messages go to the molecules in order.
+class TestPage {
+ public:
+  TestPage() {
+    static const bool s_fRegistered = [] {
+      WNDCLASSEXW wc{};
+      wc.cbSize = sizeof(wc);
+      wc.lpfnWndProc = &TestPage::Proc;
+      wc.lpszClassName = u"PickOneTestPage";
+      return RegisterClassExW(&wc) != 0;
+    }();
+    (void)s_fRegistered;
+    m_hwnd = CreateWindowExW(0, u"PickOneTestPage", u"", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr,
+                             nullptr, nullptr);
+    SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    LOGFONTW lf{};
+    lf.lfHeight = -11;
+    lf.lfWeight = 400;
+    const char16_t kszFace[] = u"Microsoft Sans Serif";
+    std::copy(std::begin(kszFace), std::end(kszFace), lf.lfFaceName);
+    m_hFont = CreateFontIndirectW(&lf);
+  }
+  ~TestPage() {
+    SetWindowLongPtrW(m_hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(m_hwnd);
+    DeleteObject(m_hFont);
+  }
+  HWND hwnd() const { return m_hwnd; }
+  HFONT font() const { return m_hFont; }
+  void add(UIMessageHandler* p) { m_vpHandlers.push_back(p); }
+  void clear() { m_vpHandlers.clear(); }
+
+ private:
+  static LRESULT Proc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    auto* p = reinterpret_cast<TestPage*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (p != nullptr && (uMsg == WM_COMMAND || uMsg == WM_NOTIFY || uMsg == WM_DRAWITEM)) {
+      _UIWindowsMessage oMessage;
+      oMessage.hwnd = hwnd;
+      oMessage.message = uMsg;
+      oMessage.wParam = wParam;
+      oMessage.lParam = lParam;
+      for (UIMessageHandler* ph : std::vector<UIMessageHandler*>(p->m_vpHandlers))
+        if (ph->handleMessage(oMessage)) return oMessage.result;
+    }
+    return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  }
+  HWND m_hwnd = nullptr;
+  HFONT m_hFont = nullptr;
+  std::vector<UIMessageHandler*> m_vpHandlers;
+};
+
+// Model, services and page; molecules are made with init().
+class PickOneFixture {
+ public:
+  PickOneFixture() : m_oFixture(paneltest::kAppDefaults, {kSides, kColor, kBooklet, kImposition}) {
+    m_oFixture.Build({&m_oSource});
+  }
+  DataModelManager& model() { return m_oFixture.Model(); }
+  _UIMoleculeInitStruct init(const UIMoleculeData& kro) {
+    return _UIMoleculeInitStruct{&kro,     &m_oIds,   &m_oEvents, &m_oServices, &m_oUpdater, &model(), &m_oStrings,
+                                 &m_oFixture.Product(), model().GetFeatures(), nullptr};
+  }
+  // Layout, windows and activation, as a page does.
+  void show(UIMolecule& ro, int iWidth = 200) {
+    ro.setLocationAndWidth(POINT{10, 10}, iWidth);
+    ro.initialize(m_oPage.hwnd(), m_oPage.font(), m_oPage.font(), nullptr);
+    m_oPage.add(&ro);
+    ro.activate();
+  }
+  int value(int32_t iFeature) {
+    return model().GetOptionFeature(SettingIdentifier(F(iFeature))).GetValue().GetValueEnum();
+  }
+  void set(int32_t iFeature, int32_t iValue) {
+    model().GetOptionFeature(SettingIdentifier(F(iFeature))).SetValue(ValueId(V(iValue)), true, false);
+  }
+  void booklet(bool f) { model().GetBooleanFeature(SettingIdentifier(F(kBooklet))).SetValue(f); }
+  TestPage& page() { return m_oPage; }
+  CountingUpdater& updater() { return m_oUpdater; }
+  UIControlIdGenerator& ids() { return m_oIds; }
+
+ private:
+  paneltest::UiModelFixture m_oFixture;
+  PickOneSource m_oSource;
+  UIControlIdGenerator m_oIds;
+  UIServices m_oServices;
+  UIEventProcessor m_oEvents{nullptr, &m_oFixture.Model(), &m_oFixture.Product(), nullptr};
+  CountingUpdater m_oUpdater{&m_oFixture.Model()};
+  UIDataDrivenStringGenerator m_oStrings{&m_oFixture.Model(), &m_oFixture.Loader(), &m_oFixture.Product()};
+  TestPage m_oPage;
+};
+
+}  // namespace pickonetest
