@@ -4,9 +4,11 @@
 // creates the device-status object and starts every download object with
 // the policy its bidi mode asks for. Destroying it returns only after every
 // download thread has ended (each download object stops its threads in its
-// own destructor, in the reverse order of the members below). The model
-// integration, registration and current-settings rules are this object's
-// other operations (pointers only so far).
+// own destructor, in the reverse order of the members below). As a data
+// source it brings the product's and the device's data into the model and
+// keeps dependent settings in step; on the model's events it fetches the
+// paper catalog and stock library files and stores the LAN fax values.
+// Everything but the download threads runs on the model's thread.
 #include <memory>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "PrintWith.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -141,6 +142,7 @@ void PrintWith::ProcessNotification(const INotification& kroNotification, unsign
 }
 
 void PrintWith::OfferPrintWithForConnection() {
+  if (m_pCapabilitiesIntegrator == nullptr) return;  // never integrated: nothing is offered
   std::vector<ValueId> vJobTypes;
   m_pCapabilitiesIntegrator->GetSupportedValues(PwSetting(u"kvnd-job-type"), vJobTypes);
   X_ASSERT(m_pFeatureServices);

@@ -12,6 +12,8 @@
 #include "FeatureId.h"
 #include "ICapabilitiesIntegrator.h"
 #include "OptionFeatureRef.h"
+#include "PlatformProcess.h"
+#include "TestPrinter.h"
 #include "ValueId.h"
 
 namespace {
@@ -141,6 +143,32 @@ TEST_F(DeviceInterfaceCapabilitiesTest, CompanyAndPrintQualityDefaults) {
     EXPECT_EQ(c.pszQuality, fQuality && oQuality.GetValueEnum() != DataModelIds::VAL_UNSPECIFIED
                                 ? std::string(oQuality.GetValueName().GetAsMultiByte(0).data())
                                 : std::string());
+  }
+}
+
+TEST_F(DeviceInterfaceCapabilitiesTest, TheDriverLanguageIsDeclaredForTheJobStatusMonitorOnly) {
+  const struct {
+    const char16_t* pszProgram;
+    const char16_t* pszFamily;
+    bool fDeclared;
+  } kaCases[] = {
+      {u"C:\\Program Files\\Ordan\\mondesk.exe", u"CONTROLLERFAMILY=D;", true},
+      {u"C:\\Program Files\\Ordan\\MonDesk.exe", u"CONTROLLERFAMILY=D;", true},
+      {u"C:\\Program Files\\Office\\WinWord.exe", u"CONTROLLERFAMILY=D;", false},
+      {u"C:\\Program Files\\Ordan\\mondesk.exe", u"CONTROLLERFAMILY=T;", false},
+  };
+  // The driver the language comes from: a PostScript personality.
+  ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.ppd", u"C:\\D\\libtoolbase.so"));
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(std::string(CXString(kr.pszProgram).GetAsMultiByte(0).data()) + " " +
+                 CXString(kr.pszFamily).GetAsMultiByte(0).data());
+    plat::SetExecutablePathForTesting(kr.pszProgram);
+    Make(u"TST", kr.pszFamily, 0x200);
+    CapabilitiesTestModel oModel;
+    portiontests::PortionTestIntegrator oIntegrator(oModel);
+    DeviceInterfaceTestAccess::IntegrateDriverLanguageForMonitor(*m_apoInterface, oIntegrator);
+    EXPECT_EQ(kr.fDeclared, oIntegrator.GetCapabilitiesIntegrator().IsSupported(CapTestPath(u"kvnd-driver-pdl"), true, true));
+    plat::SetExecutablePathForTesting(nullptr);
   }
 }
 

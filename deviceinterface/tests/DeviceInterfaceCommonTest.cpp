@@ -12,6 +12,11 @@
 #include "DeviceInterface.h"
 #include "DeviceInterfaceTestAccess.h"
 #include "FeatureId.h"
+#include "SettingsInstanceId.h"
+#include "RecordedReports.h"
+#include "NotificationBundle.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureChangeId.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "OptionFeatureRef.h"
@@ -155,6 +160,85 @@ TEST_F(DeviceInterfaceCommonTest, TheFamilyDecidesTheFamilySetAndTheUniversalCod
     SCOPED_TRACE(std::string(CXString(c.pszCode).GetAsMultiByte(0).data()) + " " + c.pszFamily);
     EXPECT_EQ(static_cast<int>(kcBase) + c.iDelta, static_cast<int>(Integrated(c.pszCode, c.pszMapData, strFamily)));
     EXPECT_EQ(c.pszFamily, strFamily);
+  }
+}
+
+TEST_F(DeviceInterfaceCommonTest, TheBidiFlagDecidesHowTheColourModeNamesAreFetched) {
+  // An address that refuses at once, should anything ask it.
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.90", 9);
+  const struct {
+    int iState;
+    DeviceInterface::_BidiFlag eFlag;
+    bool fStarted;
+    ThreadedBidi::_TerminationMode eMode;
+  } kaCases[] = {
+      {0, DeviceInterface::BIDI_ENABLED, true, ThreadedBidi::UPDATE_ONCE_IN_BACKGROUND},
+      {0, DeviceInterface::BIDI_ENABLED_ONCE, true, ThreadedBidi::UPDATE_ONCE},
+      {0, DeviceInterface::BIDI_DISABLED, false, ThreadedBidi::UPDATE_ONCE},
+      {1, DeviceInterface::BIDI_ENABLED, false, ThreadedBidi::UPDATE_ONCE},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::to_string(c.iState) + " " + std::to_string(static_cast<int>(c.eFlag)));
+    MakeProduct(u"TST", u"PRINTERLANG=pscript;");
+    CXString csName(u"Bidi Printer"), csPort;
+    DeviceInterface oInterface(csName, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 2, m_apoProduct.get(),
+                               nullptr, CXString(), CXString(), false);
+    oInterface.m_oDevCapInterface.m_oCapabilitiesDocument.clear();
+    // As a detection would have left it.
+    oInterface.m_sPort = CXString(u"192.0.2.90");
+    oInterface.m_eBidiFlag = c.eFlag;
+    oInterface.m_iDeviceModelCheckState = c.iState;
+    CapabilitiesTestModel oModel;
+    capabilitiestests::Support(oModel.Capabilities(), SettingIdentifier(), {ComTestFeature(u"color-supported")});
+    CountingIntegrator oIntegrator(oModel);
+    oIntegrator.GetDefaultSettings().GetBooleanFeatureFromContext(ComTestPath(u"color-supported")).SetValue(false);
+    oInterface.IntegrateSourceData(oIntegrator);
+    EXPECT_EQ(c.fStarted ? u"192.0.2.90" : u"", std::u16string(StartOf::Port(oInterface.m_oTarvosVCDs).GetLpcwstr()));
+    EXPECT_EQ(static_cast<int>(c.eMode), StartOf::Mode(oInterface.m_oTarvosVCDs));
+  }
+}
+
+// Records the restriction documents the model is given.
+class CbrRecordingIntegrator : public CountingIntegrator {
+ public:
+  using CountingIntegrator::CountingIntegrator;
+  void ImportCBRs(const ByteBuffer& krbuf) override { m_vDocuments.push_back(biditest::Text(krbuf)); }
+  std::vector<std::string> m_vDocuments;
+};
+
+TEST_F(DeviceInterfaceCommonTest, TheRestrictionsReachTheModelOnceTheirDefaultIsKnown) {
+  const struct {
+    const char* pszName;
+    std::string strCached;
+    size_t cImports;
+  } kaCases[] = {{"a cached document", "<cbrs version=\"1\"/>", 1}, {"none", "", 0}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    MakeProduct(u"TST", u"PRINTERLANG=pscript;");
+    CXString csName(u"Bidi Printer"), csPort;
+    DeviceInterface oInterface(csName, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 2, m_apoProduct.get(),
+                               nullptr, CXString(), CXString(), false);
+    oInterface.m_oDevCapInterface.m_oCapabilitiesDocument.clear();
+    CapabilitiesTestModel oModel;
+    capabilitiestests::Support(oModel.Capabilities(), SettingIdentifier(), {ComTestFeature(u"color-supported")});
+    CbrRecordingIntegrator oIntegrator(oModel);
+    oIntegrator.GetDefaultSettings().GetBooleanFeatureFromContext(ComTestPath(u"color-supported")).SetValue(false);
+    oInterface.IntegrateSourceData(oIntegrator);
+    // The restrictions object as it stands after its own start.
+    oInterface.m_bContextBasedRestrictionsInitialized = true;
+    oInterface.m_oContextBasedRestrictions.m_oCachedCbrs.assign(c.strCached.begin(), c.strCached.end());
+    NotificationBundle oBundle;
+    oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DataModelIds::SETTINGS_DEFAULT),
+                                                      ComTestPath(u"kvnd-cbr-user-restricted"),
+                                                      FeatureChangeId(DataModelIds::FEAT_CHANGE_VALUE_CHANGED)));
+    recordedreports::ClearReports();
+    oInterface.ProcessNotification(oBundle, DataModelIds::OBSERVER_PRIORITY_DELAYED);
+    ASSERT_EQ(c.cImports, oIntegrator.m_vDocuments.size());
+    if (c.cImports == 1) {
+      EXPECT_EQ(c.strCached, oIntegrator.m_vDocuments[0]);
+    }
+    // No observer interfaces were handed over: the unregistration is reported and skipped.
+    EXPECT_EQ(1u, recordedreports::CountReports(u"0 != m_poDataModelObserverInterfaces"));
   }
 }
 

@@ -12,6 +12,8 @@
 
 #include "BidiTestSupport.h"
 #include "DeviceInterface.h"
+#include "EventId.h"
+#include "EventNotification.h"
 #include "LoopbackHttpServer.h"
 #include "LowRightsStorage.h"
 #include "OrdanUtilities.h"
@@ -169,6 +171,14 @@ TEST_F(DeviceInterfaceDeviceFilesTest, TheCatalogFileFollowsTheDevicesAnswer) {
   }
   ASSERT_FALSE(m_oWeb.Requests().empty());
   EXPECT_NE(std::string::npos, m_oWeb.Requests().back().strQuery.find("requested-attributes=media-col-database"));
+
+  // The model's event names the file.
+  m_oWeb.SetBody("/get-printer-attributes", "<GetPrinterElementsResponse>" + std::string(kszCatalog));
+  fs::path oHost;
+  CXString csTarget = Target(oHost);
+  ro.ProcessNotification(EventNotification(EventId(DataModelIds::EVENT_LOAD_PAPER_CATALOG_FROM_DEVICE), &csTarget),
+                         DataModelIds::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  EXPECT_NE(std::string::npos, FilesRead(oHost).find(kszCatalog));
 }
 
 TEST_F(DeviceInterfaceDeviceFilesTest, TheFetchersCommandLineQuotesEveryArgumentAndRefusesOtherAddresses) {

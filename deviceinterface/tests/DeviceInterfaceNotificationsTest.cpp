@@ -44,11 +44,13 @@ class NotifTestSource : public DataSource {
          {u"kvnd-device-bidi-refresh-rate", u"kvnd-tab-image-margin-shift", u"kvnd-tab-image-shift-units",
           u"kvnd-priv-ui-bypass-tab-margin", u"kvnd-ad-color-access-control", u"kvnd-ad-color-group-list",
           u"kvnd-privileged-color-print", u"kvnd-device-optional-memory", u"installable-options-actual-col",
-          u"color-supported", u"kvnd-ms-color-mode", u"color-effects-type"})
+          u"color-supported", u"kvnd-ms-color-mode", u"color-effects-type", u"kvnd-manual-tray-configured",
+          u"media-col"})
       oTop.AddFeature(F(psz));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oTop, true);
     FeatureIdList oOptions;
-    for (const char16_t* psz : {u"installable-memory-actual", u"installable-hold-for-authentication-actual"})
+    for (const char16_t* psz : {u"installable-memory-actual", u"installable-hold-for-authentication-actual",
+                                u"installable-input-paper-trays-actual"})
       oOptions.AddFeature(F(psz));
     roCaps.AddListOfFeaturesSupportedCapability(Path({u"installable-options-actual-col"}), oOptions, true);
     roCaps.AddIntegerRangeCapability(Path({u"kvnd-device-bidi-refresh-rate"}), 0, 2147483647);
@@ -59,6 +61,10 @@ class NotifTestSource : public DataSource {
                          std::initializer_list<const char16_t*> il) {
       roCaps.AddOptionsCapability(kro, dlmodel::Values(pszFeature, il), false);
     };
+    roCaps.AddSupportedFeatureCapability(Path({u"media-col"}), F(u"input-tray"), true);
+    fnOptions(Path({u"media-col", u"input-tray"}), u"input-tray", {u"tray-1", u"tray-3"});
+    fnOptions(Path({u"installable-options-actual-col", u"installable-input-paper-trays-actual"}),
+              u"installable-input-paper-trays-actual", {u"2-trays", u"3-trays"});
     fnOptions(Path({u"kvnd-ms-color-mode"}), u"kvnd-ms-color-mode", {u"color", u"monochrome-grayscale"});
     fnOptions(Path({u"color-effects-type"}), u"color-effects-type", {u"color", u"monochrome-grayscale"});
     ro.GetDefaultSettings().GetBooleanFeatureFromContext(Path({u"color-supported"})).SetValue(true);
@@ -79,8 +85,15 @@ class NotifTestSource : public DataSource {
 
 class DeviceInterfaceNotificationsTest : public biditest::BidiTest {
  protected:
-  void Build(const std::u16string& krstrMapData = u"PRINTERLANG=pscript;") {
-    MakeProduct(u"TST", krstrMapData);
+  void Build(const std::u16string& krstrMapData = u"PRINTERLANG=pscript;", const std::u16string& krstrCode = u"TST") {
+    MakeProduct(krstrCode, u"");
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_oProductMappings[CXString(u"Bidi Printer")].emplace_back(
+        CXString(u"Ordan Bidi Test"), CXString((u"FAMPATH=" + krstrCode + u";" + krstrMapData).c_str()));
+    m_apoProduct = std::make_unique<ProductData>(m_hPrinter, CXString(u"Ordan Bidi Test"),
+                                                 ProductData::MT_MODEL_NAME_ONLY, CXString());
+    ASSERT_TRUE(m_apoProduct->IsValidated());
     CXString csName(u"Bidi Printer"), csPort;
     m_apoInterface = std::make_unique<DeviceInterface>(csName, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 2,
                                                        m_apoProduct.get(), nullptr, CXString(), CXString(), false);
@@ -210,6 +223,37 @@ TEST_F(DeviceInterfaceNotificationsTest, TheHeldJobDefaultsToAPinWhenTheOptionsC
   SetOption(kilHold, u"user-id");
   Deliver(DM::SETTINGS_CURRENT, Path({u"installable-options-actual-col"}));
   EXPECT_EQ(u"user-id", dlmodel::OptionOf(*m_apoModel, Path(kilHold)));
+}
+
+TEST_F(DeviceInterfaceNotificationsTest, TheConfiguredManualTrayOfOneProductOffersTheSecondTray) {
+  const struct {
+    const char16_t* pszCode;
+    bool fManual;
+    const char16_t* pszTrays;
+    const char16_t* pszOffered;
+  } kaCases[] = {
+      {u"M2T0", true, u"2-trays", u"tray-1 tray-3 tray-2"},
+      {u"m2t0", true, u"2-trays", u"tray-1 tray-3 tray-2"},  // the code compared without regard to case
+      {u"M2T0", false, u"2-trays", u"tray-1 tray-3"},
+      {u"TST", true, u"2-trays", u"tray-1 tray-3"},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(std::string(CXString(kr.pszCode).GetAsMultiByte(0).data()) + (kr.fManual ? " manual" : " none"));
+    Build(u"PRINTERLANG=pscript;", kr.pszCode);
+    SetOption({u"installable-options-actual-col", u"installable-input-paper-trays-actual"}, kr.pszTrays);
+    S().GetBooleanFeature(Path({u"kvnd-manual-tray-configured"})).SetValue(kr.fManual);
+    Deliver(DM::SETTINGS_CURRENT, Path({u"kvnd-manual-tray-configured"}));
+    EXPECT_EQ(kr.pszOffered, dlmodel::OptionsOf(*m_apoModel, Path({u"media-col", u"input-tray"})));
+    TearDownModel();
+  }
+  // Three trays without the manual tray take the second away again.
+  Build(u"PRINTERLANG=pscript;", u"M2T0");
+  S().GetBooleanFeature(Path({u"kvnd-manual-tray-configured"})).SetValue(true);
+  Deliver(DM::SETTINGS_CURRENT, Path({u"kvnd-manual-tray-configured"}));
+  SetOption({u"installable-options-actual-col", u"installable-input-paper-trays-actual"}, u"3-trays");
+  S().GetBooleanFeature(Path({u"kvnd-manual-tray-configured"})).SetValue(false);
+  Deliver(DM::SETTINGS_CURRENT, Path({u"kvnd-manual-tray-configured"}));
+  EXPECT_EQ(u"tray-1 tray-3", dlmodel::OptionsOf(*m_apoModel, Path({u"media-col", u"input-tray"})));
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include "DataModelObserverInterfaces.h"
 #include "DeferSettingsNotifications.h"
 #include "DeviceInterface.h"
+#include "DeviceInterfaceTestAccess.h"
 #include "DisableSettingsNotifications.h"
 #include "EventId.h"
 #include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
 #include "FeatureId.h"
+#include "NotificationBundle.h"
 #include "SettingsInstanceId.h"
 
 namespace {
@@ -158,6 +161,58 @@ TEST_F(DeviceInterfaceRegistrationTest, DefaultsAndCurrentSettingsAreWatchedAsTh
   EXPECT_EQ("-R " + kstrCurrent + " kvnd-ms-color-mode " + std::to_string(DM::FEAT_CHANGE_VALUE_CHANGED) + " " +
                 std::to_string(DM::OBSERVER_PRIORITY_FEATURE_SYNC),
             oEnd.m_v[0]);
+}
+
+TEST_F(DeviceInterfaceRegistrationTest, ARecognisedModelAlsoHasItsDownloadObjectsRegister) {
+  auto apo = Make();
+  // The colour PIN object as it is after starting on a device.
+  ProceedWithBidiOf::Set(apo->m_oK52ColorPin, true);
+  RegistrationRecorder oUnknown;
+  apo->RegisterForCurrentSettingsChanges(oUnknown);
+  apo->m_iDeviceModelCheckState = 0;
+  RegistrationRecorder oKnown;
+  apo->RegisterForCurrentSettingsChanges(oKnown);
+  EXPECT_GT(oKnown.m_v.size(), oUnknown.m_v.size());
+  const std::string kstrCurrent = std::to_string(DM::SETTINGS_CURRENT);
+  for (const char* psz : {"kvnd-login-name", "kvnd-device-bidi-ip-address", "kvnd-color-access"}) {
+    SCOPED_TRACE(psz);
+    EXPECT_EQ(0u, oUnknown.Count("R " + kstrCurrent + " " + psz + " "));
+    EXPECT_EQ(1u, oKnown.Count("R " + kstrCurrent + " " + psz + " "));
+  }
+  // Everything the unknown model registered is registered again.
+  for (const std::string& kr : oUnknown.m_v) EXPECT_TRUE(oKnown.Has(kr)) << kr;
+}
+
+TEST_F(DeviceInterfaceRegistrationTest, TheRestrictionsAndTheRefreshRateRulesUnregisterThemselves) {
+  const std::string kstrDefault = std::to_string(DM::SETTINGS_DEFAULT), kstrCurrent = std::to_string(DM::SETTINGS_CURRENT);
+  const struct {
+    DM::SettingsEnum eSettings;
+    SettingIdentifier oSetting;
+    std::string strUnregistered;
+  } kaCases[] = {
+      {DM::SETTINGS_DEFAULT, SettingIdentifier(FeatureId(CXString(u"kvnd-cbr-user-restricted"))),
+       "-R " + kstrDefault + " kvnd-cbr-user-restricted " + std::to_string(DM::FEAT_CHANGE_VALUE_CHANGED) + " " +
+           std::to_string(DM::OBSERVER_PRIORITY_DELAYED)},
+      // Without feature services the rate is not read, and the rule goes all the same.
+      {DM::SETTINGS_CURRENT, SettingIdentifier(FeatureId(CXString(u"kvnd-device-bidi-refresh-rate"))),
+       "-R " + kstrCurrent + " */kvnd-device-bidi-refresh-rate " + std::to_string(DM::FEAT_CHANGE_VALUE_CHANGED) + " " +
+           std::to_string(DM::OBSERVER_PRIORITY_FEATURE_SYNC)},
+  };
+  for (const auto& kr : kaCases) {
+    SCOPED_TRACE(kr.strUnregistered);
+    auto apo = Make();
+    RegistrationRecorder oRecorder;
+    apo->RegisterForIntegrateSourceDataChanges(oRecorder);
+    oRecorder.m_v.clear();
+    NotificationBundle oBundle;
+    oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(kr.eSettings), kr.oSetting,
+                                                      FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+    apo->ProcessNotification(oBundle, DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    ASSERT_EQ(1u, oRecorder.m_v.size());
+    EXPECT_EQ(kr.strUnregistered, oRecorder.m_v[0]);
+    EXPECT_EQ(kr.eSettings == DM::SETTINGS_DEFAULT, apo->m_bContextBasedRestrictionsInitialized);
+    EXPECT_EQ(DeviceInterface::kiDefaultRefreshInterval, apo->m_iRefreshInterval);
+  }
 }
 
 }  // namespace

@@ -73,3 +73,17 @@ class RefreshRateOf : public ThreadedBidi {
  public:
   static int Of(ThreadedBidi& ro) { return (ro.*(&RefreshRateOf::m_iRefreshRate)).load(); }
 };
+
+// Whether a download object goes on with the device (protected in the framework).
+class ProceedWithBidiOf : public ThreadedBidi {
+ public:
+  static void Set(ThreadedBidi& ro, bool f) { ro.*(&ProceedWithBidiOf::m_bProceedWithBidi) = f; }
+};
+
+// How a download object was last started (protected in the framework): its
+// port and its termination mode.
+class StartOf : public ThreadedBidi {
+ public:
+  static CXString Port(ThreadedBidi& ro) { return ro.*(&StartOf::m_sPort); }
+  static int Mode(ThreadedBidi& ro) { return static_cast<int>(ro.*(&StartOf::m_eTerminationMode)); }
+};
