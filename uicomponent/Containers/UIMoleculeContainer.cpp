@@ -120,15 +120,6 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
       case 14:
         apoMolecule = std::make_unique<UISliderMolecule>(oInit);
         break;
-      case 41:  // the edit molecule (the project's kind number)
-        apoMolecule = std::make_unique<UIEditMolecule>(oInit);
-        break;
-      case 12:
-        apoMolecule = std::make_unique<UISpinMolecule>(oInit);
-        break;
-      case 24:
-        apoMolecule = std::make_unique<UIDimensionSpinMolecule>(oInit);
-        break;
       default:
         // The other kinds come with their molecules' issues.
         X_DEBUG_MSG(DebugMessageCategories::guidll, u"No molecule of kind %d yet", krDefinition.getKind());

@@ -73,6 +73,22 @@ void ThAddTrayAliases(std::vector<ThAlias>& rv) {
 
 }  // namespace
 
+std::vector<UITrayHandler::TrayAlias> UITrayHandler::trayAliases() {
+  std::vector<ThAlias> vAny{{7165, DM::VAL_UNSPECIFIED}};
+  ThAddTrayAliases(vAny);
+  vAny.push_back({11007, 10593});
+  vAny.push_back({9163, 11323});
+  std::vector<ThAlias> vSeparator{{DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED}};
+  ThAddTrayAliases(vSeparator);
+  std::vector<ThAlias> vWrap = vSeparator;
+  vWrap.push_back({11007, 10593});
+  std::vector<TrayAlias> v;
+  for (const auto& [kiHolder, kv] : {std::pair<int, const std::vector<ThAlias>*>{DM::FEAT_ANY, &vAny}, {420, &vSeparator},
+                                     {994, &vWrap}, {208, &vSeparator}})
+    for (const ThAlias& k : *kv) v.push_back({kiHolder, k.iInputTray, k.iUITray});
+  return v;
+}
+
 UITrayHandler::UITrayHandler(ProductData* pProductData)
     : m_eControllerFamily(pProductData != nullptr ? pProductData->GetControllerFamily(true) : DM::VAL_UNSPECIFIED),
       m_pProductData(pProductData),
@@ -116,23 +132,11 @@ void UITrayHandler::initializeForContext(const ListOfFeaturesRef& kroContext, Fe
   if (!po->IsFeatureSupported(ThInputTray(koHolder), true)) return;
   // The aliases let the engine read interface trays as input trays.
   if (auto* poManager = dynamic_cast<DataModelManager*>(po)) {
-    const auto declare = [poManager](const SettingIdentifier& koX, const std::vector<ThAlias>& kv) {
-      const SettingIdentifier koInput(SettingIdentifier(koX, ThF(kiThMediaCol)), ThF(kiThInputTray));
-      const SettingIdentifier koUI(koX, ThF(kiThUITray));
-      for (const ThAlias& k : kv) poManager->AddOptionConstrAlias(koInput, ValueId(ThV(k.iInputTray)), koUI, ValueId(ThV(k.iUITray)));
-    };
-    std::vector<ThAlias> vAny{{7165, DM::VAL_UNSPECIFIED}};
-    ThAddTrayAliases(vAny);
-    vAny.push_back({11007, 10593});
-    vAny.push_back({9163, 11323});
-    declare(ThPath(DM::FEAT_ANY), vAny);
-    std::vector<ThAlias> vSeparator{{DM::VAL_UNSPECIFIED, DM::VAL_UNSPECIFIED}};
-    ThAddTrayAliases(vSeparator);
-    std::vector<ThAlias> vWrap = vSeparator;
-    vWrap.push_back({11007, 10593});
-    declare(ThPath(420), vSeparator);
-    declare(ThPath(994), vWrap);
-    declare(ThPath(208), vSeparator);
+    for (const TrayAlias& k : trayAliases()) {
+      const SettingIdentifier koX = ThPath(k.iHolder);
+      poManager->AddOptionConstrAlias(SettingIdentifier(SettingIdentifier(koX, ThF(kiThMediaCol)), ThF(kiThInputTray)),
+                                      ValueId(ThV(k.iInputTray)), SettingIdentifier(koX, ThF(kiThUITray)), ValueId(ThV(k.iUITray)));
+    }
   }
   updateUIValue(koHolder);
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);

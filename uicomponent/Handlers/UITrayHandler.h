@@ -49,6 +49,13 @@ class PANELKIT_API UITrayHandler : public IObserver {
   const std::vector<DataModelIds::tagValueEnum>& getOfferedUITrays() const { return m_vOffered; }
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
+  // The constraint aliases each holder declares, in their order: the holder
+  // (1 the wildcard), the input tray and the interface tray they tie.
+  struct TrayAlias {
+    int iHolder, iInputTray, iUITray;
+  };
+  static std::vector<TrayAlias> trayAliases();
+
   DataModelIds::tagValueEnum getUITrayForInputTray(DataModelIds::tagValueEnum eInputTray, bool fManualFeed) const;
   static DataModelIds::tagValueEnum getInputTrayForUITray(DataModelIds::tagValueEnum eUITray);
 

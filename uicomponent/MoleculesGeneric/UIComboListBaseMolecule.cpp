@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Gdi.h"
 #include "CapabilitiesNode.h"
 #include "DataModelFeatureServices.h"
 #include "EventNotification.h"

@@ -164,3 +164,13 @@ TEST(UIDelayHandler, FaxSendNowClearsTheFaxTimeAndSendAtSetsIt) {
   o.M().SetOptionNum(u"fax-out-col/kvnd-priv-ui-fax-send", 10582);
   EXPECT_FALSE(o.Time(u"fax-out-col/job-hold-until-time", iDay, iHour, iMinute));
 }
+
+TEST(UIDelayHandler, ASupportChangeBeforeTheIntegrationEstablishesNothing) {
+  UIDelayHandler oHandler;
+  oHandler.ProcessNotification(CurrentChanges({u"job-hold-until-time", u"fax-out-col/job-hold-until-time"},
+                                              DM::SETTINGS_CAPABILITIES, DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+                               0);
+  oHandler.ProcessNotification(CurrentChanges({u"kvnd-priv-ui-delay-hour"}), 0);
+  EXPECT_FALSE(oHandler.areJobDelayFeaturesEstablished());
+  EXPECT_FALSE(oHandler.areFaxDelayFeaturesEstablished());
+}

@@ -8,6 +8,7 @@
 #include "EventId.h"
 #include "EventWithFeatureNotification.h"
 #include "HandlerTestModel.h"
+#include "ListOfValuesRef.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "UIDataDrivenStringGenerator.h"
@@ -216,4 +217,65 @@ TEST(UITrayHandler, ATrayChosenForTwoPartsOfTheJobWarnsWithBothNames) {
       EXPECT_EQ(std::u16string(o.Handler().getLastTrayInUseMessage().GetLpcwstr()), std::u16string(csExpected.GetLpcwstr()));
     }
   }
+}
+
+TEST(UITrayHandler, EachHolderTiesItsInterfaceTraysToInputTraysInFourBlocks) {
+  const std::vector<UITrayHandler::TrayAlias> kv = UITrayHandler::trayAliases();
+  ASSERT_EQ(kv.size(), 95u);
+  const struct {
+    int iHolder;
+    size_t nCount;
+    int iFirstInput, iLastUI;
+  } kaBlocks[] = {{1, 25, 7165, 11323}, {420, 23, 5001, 10427}, {994, 24, 5001, 10593}, {208, 23, 5001, 10427}};
+  size_t n = 0;
+  for (const auto& k : kaBlocks) {
+    SCOPED_TRACE(k.iHolder);
+    EXPECT_EQ(kv[n].iHolder, k.iHolder);
+    EXPECT_EQ(kv[n].iInputTray, k.iFirstInput);
+    EXPECT_EQ(kv[n].iUITray, 5001);
+    EXPECT_EQ(kv[n + k.nCount - 1].iUITray, k.iLastUI);
+    for (size_t i = n; i < n + k.nCount; ++i) {
+      EXPECT_EQ(kv[i].iHolder, k.iHolder);
+      // Every alias ties an interface tray to the input tray it stands for.
+      if (kv[i].iUITray != 5001) {
+        EXPECT_EQ(static_cast<int>(UITrayHandler::getInputTrayForUITray(static_cast<DM::tagValueEnum>(kv[i].iUITray))),
+                  kv[i].iInputTray);
+      }
+    }
+    n += k.nCount;
+  }
+}
+
+TEST(UITrayHandler, TheDevicesTraysBeforeTheFuserAreOffered) {
+  HandlerModel o(u"CONTROLLERFAMILY=W;");
+  DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) {
+    TrayFacts(r, false);
+    Supported(r, u"", {u"kvnd-device-connection", u"input-trays-col"});
+    Supported(r, u"input-trays-col", {u"tray-name", u"tray-fuser-position"});
+    NumOptions(r, u"kvnd-device-connection", {8200, 8202}, 8200);
+    NumOptions(r, u"input-trays-col/tray-name", {7153, 7154, 7155, 7147}, 0);
+    NumOptions(r, u"input-trays-col/tray-fuser-position", {9849, 9850}, 0);
+  });
+  UITrayHandler oHandler(&o.Product());
+  oHandler.setSourceDataIntegratorInterfaces(&o.Interfaces());
+  oHandler.initializeForContext(ro.GetFeatures(), &ro);
+  const struct {
+    int iName, iFuser;  // 0: none of its own
+  } kaTrays[] = {{7153, 9850}, {7154, 9849}, {7147, 0}, {7155, 0}};
+  ListOfValuesRef oTrays = ro.GetListOfValues(Path(u"input-trays-col"));
+  for (const auto& k : kaTrays) {
+    ListOfFeaturesRef oTray = oTrays.CreateListOfFeatures();
+    oTray.GetOptionFeature(Feat(u"tray-name")).SetValue(ValueId(static_cast<DM::tagValueEnum>(k.iName)), true, false);
+    if (k.iFuser != 0)
+      oTray.GetOptionFeature(Feat(u"tray-fuser-position")).SetValue(ValueId(static_cast<DM::tagValueEnum>(k.iFuser)), true, false);
+  }
+  // Without the device's data the model's input trays are offered.
+  oHandler.updateUITrayCapabilities(false);
+  EXPECT_EQ(oHandler.getOfferedUITrays().size(), 5u);  // trays 1-3 and 5, and the bypass
+  o.SetOptionNum(u"kvnd-device-connection", 8202);
+  oHandler.updateUITrayCapabilities(false);
+  // The tray after the fuser is left out; top has no interface tray.
+  EXPECT_EQ(oHandler.getOfferedUITrays(),
+            (std::vector<DM::tagValueEnum>{static_cast<DM::tagValueEnum>(10406), DM::VAL_UNSPECIFIED,
+                                           static_cast<DM::tagValueEnum>(10408)}));
 }

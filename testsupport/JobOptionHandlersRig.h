@@ -1,0 +1,143 @@
+#pragma once
+// A model with the job option handlers attached: a device source that
+// supports what they watch (trays and feeds, offsets and subsets, staples,
+// eco features, image shifts, accounting, the fax confirmation, hold times,
+// booklet trims, exception pages and inserts), the handlers as data sources
+// and the observers the UI data source would start. Without handlers the
+// same device source alone builds the model, for comparisons.
+#include <memory>
+#include <vector>
+
+#include "DataModelManager.h"
+#include "DataSource.h"
+#include "Dimension.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "ProductData.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "UIBookletTrimWidthCapabilitiesHandler.h"
+#include "UIBookletTwoSidedTrimCapabilitiesHandler.h"
+#include "UIDelayHandler.h"
+#include "UIExceptionsAndInsertsDataSource.h"
+#include "UIGreenFeaturesHandler.h"
+#include "UIImageShiftHandler.h"
+#include "UIJobAccountingPromptHandler.h"
+#include "UIMultiUnspecifiedHandler.h"
+#include "UIOffsetHandler.h"
+#include "UIPadPrintingHandler.h"
+#include "UIStaplePositionHandler.h"
+#include "UITrayHandler.h"
+#include "UIZEVOzeConfirmationSheetHandler.h"
+#include "ValueId.h"
+
+namespace joboptionrig {
+
+namespace DM = DataModelIds;
+
+inline SettingIdentifier RigPath(std::initializer_list<const char16_t*> il) {
+  SettingIdentifier o;
+  for (const char16_t* p : il) o.PushFeature(FeatureId(CXString(p)));
+  return o;
+}
+
+class RigDevice : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    const auto supported = [&roCaps](std::initializer_list<const char16_t*> ilParent, std::initializer_list<const char16_t*> il) {
+      FeatureIdList o;
+      for (const char16_t* p : il) o.AddFeature(FeatureId(CXString(p)));
+      roCaps.AddListOfFeaturesSupportedCapability(RigPath(ilParent), o, true);
+    };
+    const auto options = [&ro, &roCaps](std::initializer_list<const char16_t*> ilPath, std::vector<int> vi) {
+      std::vector<ValueId> v;
+      for (int i : vi) v.emplace_back(static_cast<DM::tagValueEnum>(i));
+      roCaps.AddOptionsCapability(RigPath(ilPath), v, true);
+      ro.GetDefaultSettings().GetOptionFeatureFromContext(RigPath(ilPath)).SetValue(v.front(), true, false);
+    };
+    supported({}, {u"media-col", u"kvnd-priv-ui-tray", u"cover-front", u"cover-back", u"kvnd-separator-col", u"job-offset",
+                   u"pages-per-subset", u"sides", u"job-sheets", u"kvnd-page-layout", u"kvnd-job-type", u"toner-saver",
+                   u"kvnd-image-shift-options", u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift",
+                   u"y-side2-image-shift", u"job-accounting-required", u"kvnd-dev-accounting-prompt-option", u"fax-out-col",
+                   u"job-hold-until-time", u"finishings-col", u"kvnd-effective-col", u"page-overrides", u"insert-sheet",
+                   u"trapping", u"kvnd-ms-orientation", u"kvnd-ui-finshing-simple-staple", u"kvnd-staple-position"});
+    supported({u"media-col"}, {u"input-tray", u"tray-feed"});
+    for (const char16_t* p : {u"cover-front", u"cover-back", u"kvnd-separator-col"}) {
+      supported({p}, {u"media-col", u"kvnd-priv-ui-tray"});
+      supported({p, u"media-col"}, {u"input-tray"});
+      options({p, u"media-col", u"input-tray"}, {7165, 7153, 7154, 7151});
+    }
+    options({u"media-col", u"input-tray"}, {7165, 7153, 7154, 7155, 7151});
+    options({u"media-col", u"tray-feed"}, {9606, 9605});
+    options({u"job-sheets"}, {9586, 9585});
+    options({u"sides"}, {5420, 5421});
+    options({u"kvnd-page-layout"}, {7240, 7241});
+    options({u"kvnd-job-type"}, {7890, 7899});
+    options({u"kvnd-image-shift-options"}, {8170, 8171, 8173, 8178});
+    options({u"kvnd-ms-orientation"}, {5010, 5011});
+    options({u"kvnd-ui-finshing-simple-staple"}, {8061, 8066});
+    std::vector<ValueId> vOffset;
+    for (int i : {6360, 6361, 6362, 6363}) vOffset.emplace_back(static_cast<DM::tagValueEnum>(i));
+    roCaps.AddOptionsCapability(RigPath({u"job-offset"}), vOffset, true);
+    roCaps.AddIntegerRangeCapability(RigPath({u"pages-per-subset"}), 1, 999);
+    for (const char16_t* p : {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift", u"y-side2-image-shift"})
+      roCaps.AddDimensionRangeCapability(RigPath({p}), Dimension(-100.0, Dimension::UNITS_MMS), Dimension(100.0, Dimension::UNITS_MMS));
+    supported({u"fax-out-col"}, {u"confirmation-sheet", u"notification-email-confirmation", u"job-hold-until-time"});
+    options({u"fax-out-col", u"confirmation-sheet"}, {8220, 8221, 11028});
+    supported({u"finishings-col"}, {u"booklet-making", u"trimming-col"});
+    supported({u"finishings-col", u"booklet-making"}, {u"booklet-trim-width"});
+    supported({u"finishings-col", u"trimming-col"}, {u"trim-final-height"});
+    supported({u"kvnd-effective-col"}, {u"media-col"});
+    supported({u"kvnd-effective-col", u"media-col"}, {u"media-size", u"kvnd-media-size-option", u"media-type"});
+    supported({u"kvnd-effective-col", u"media-col", u"media-size"}, {u"x-dimension", u"y-dimension"});
+    options({u"kvnd-effective-col", u"media-col", u"kvnd-media-size-option"}, {6436, 6430});
+    supported({u"page-overrides"}, {u"sides", u"media-col"});
+    supported({u"page-overrides", u"media-col"}, {u"input-tray"});
+    supported({u"insert-sheet"}, {u"media-col"});
+    supported({u"insert-sheet", u"media-col"}, {u"input-tray"});
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// The handlers a UI manager would make, the tray handler and observers of
+// the UI data source included.
+class RigHandlers {
+ public:
+  explicit RigHandlers(ProductData& roProduct)
+      : m_oTray(&roProduct), m_oExceptions(roProduct) {}
+  std::vector<DataSource*> Sources() {
+    return {&m_oOffset, &m_oPad, &m_oGreen, &m_oAccounting, &m_oFax, &m_oDelay, &m_oWidth, &m_oHeight, &m_oExceptions};
+  }
+  // After the model is populated: what the UI data source starts.
+  void Start(DataModelManager& ro) {
+    m_oTray.setSourceDataIntegratorInterfaces(&ro);
+    m_oTray.initializeForContext(ro.GetFeatures(), &ro);
+    for (const char16_t* p : {u"cover-front", u"cover-back", u"kvnd-separator-col"})
+      m_oTray.initializeForContext(ro.GetListOfFeatures(RigPath({p})), &ro);
+    m_apoShift = std::make_unique<UIImageShiftHandler>(ro);
+    m_apoUnspecified = std::make_unique<UIMultiUnspecifiedHandler>(ro);
+    m_apoUnspecified->registerForUiFeatures();
+    m_oStaple.registerObservers(&ro);
+  }
+
+ private:
+  UITrayHandler m_oTray;
+  UIOffsetHandler m_oOffset;
+  UIPadPrintingHandler m_oPad;
+  UIGreenFeaturesHandler m_oGreen;
+  UIJobAccountingPromptHandler m_oAccounting;
+  UIZEVOzeConfirmationSheetHandler m_oFax;
+  UIDelayHandler m_oDelay;
+  UIBookletTrimWidthCapabilitiesHandler m_oWidth;
+  UIBookletTwoSidedTrimCapabilitiesHandler m_oHeight;
+  UIExceptionsAndInsertsDataSource m_oExceptions;
+  UIStaplePositionHandler m_oStaple;
+  std::unique_ptr<UIImageShiftHandler> m_apoShift;
+  std::unique_ptr<UIMultiUnspecifiedHandler> m_apoUnspecified;
+};
+
+}  // namespace joboptionrig
