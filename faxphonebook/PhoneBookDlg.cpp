@@ -3,6 +3,7 @@
 #include "AddMembersDlg.h"
 #include "CPhonebook.h"
 #include "MessageText.h"
+#include "NetworkInterfaces.h"
 #include "GdiDeviceCaps.h"
 #include "GdiFonts.h"
 #include "ImportExportDlg.h"
@@ -117,6 +118,11 @@ LONG StoreWindowSizeValue(const CXString& krcsKey, const CXString& krcsValueName
 
 void ShowHelpTopic(const CXString& krcsTopic) {
   const CXString& krcsPath = Faxdesk().csHelpPath;
+  if (krcsPath.Find(u"http:") >= 0 && !NetworkInterfaces::CanUserAccessInternet()) {
+    MessageBoxW(nullptr, TextResourceLoader::LoadStringW(1768).GetLpcwstr(),
+                TextResourceLoader::LoadStringW(1312).GetLpcwstr(), MB_OK | MB_ICONWARNING);
+    return;
+  }
   // The topic is text put in place of the first "%s"; the path is never used
   // as a format (a "%n" or "%s%s" in it would read arguments that are not there).
   CXString csTarget = krcsPath;
