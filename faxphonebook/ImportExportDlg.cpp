@@ -391,6 +391,9 @@ INT_PTR CImportExportDlg::OnMessage(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM 
   switch (uMsg) {
     case WM_INITDIALOG: {
       m_oFields.Attach(GetDlgItem(hDlg, 1219));
+      AddToolTip(GetDlgItem(hDlg, 1223), 2619);
+      AddToolTip(GetDlgItem(hDlg, 1221), 1939);
+      AddToolTip(GetDlgItem(hDlg, 1222), 4031);
       SetWindowTextW(hDlg, TextResourceLoader::LoadStringW(m_iMode == 1 ? 613 : 1234).GetLpcwstr());
       const std::pair<int, UINT> kaTexts[] = {{1208, 1207}, {1223, 2619}, {1213, 1142}, {1215, 2333}, {1218, 2460},
                                               {1221, 1939}, {1222, 4031}, {1400, 1062}, {1396, 1312}, {1, 3705}, {2, 2433}};
