@@ -108,6 +108,8 @@ INT_PTR CAddGroupMemberDlg::OnMessage(HWND hDlg, UINT uMsg, WPARAM wParam, LPARA
       m_oHelp.SetBitmaps(248, 0);
       m_oHelp.Attach(hDlg, GetDlgItem(hDlg, 9));
       UpdateButtons();
+      AddToolTip(GetDlgItem(hDlg, 1046), 3567);
+      AddToolTip(GetDlgItem(hDlg, 1018), 3435);
       m_fSetUp = true;
       return TRUE;
     }

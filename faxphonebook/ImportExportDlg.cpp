@@ -1,6 +1,7 @@
 #include "ImportExportDlg.h"
 
 #include <cstring>
+#include <map>
 
 #include "CPhonebook.h"
 #include "Gdi.h"
@@ -198,6 +199,45 @@ void CImportExportDlg::ShowMessage(UINT uCaption, const CXString& krcsMessage) {
   FaxdeskDialog(187, 32803, m_fRightToLeft, m_hDlg, Proc, reinterpret_cast<LPARAM>(&o));
 }
 
+void WritePhonebookRows(CPhonebook& rBook, HANDLE hFile, const PhonebookTextFormat& krFormat) {
+  ListViewUIControl* pList = rBook.GetMainList();
+  if (pList == nullptr) return;
+  // The values of the listed entries, read when the list was filled: a row
+  // looked up in the book field by field would read the book four times a
+  // row. A row without one (the book changed meanwhile) is looked up.
+  std::map<int16_t, const FAX_RECIPIENT*> mapLoaded;
+  for (const auto& krshpo : rBook.Recipients())
+    if (krshpo) mapLoaded.emplace(krshpo->sId, krshpo.get());
+  for (int i = 0; i < pList->GetItemCount(); ++i) {
+    if (!rBook.IsPersonRow(i)) continue;
+    PhonebookValues aValues;
+    aValues[kFieldName] = rBook.GetEntryName(i);
+    aValues[kFieldFax] = rBook.GetColumnText(i, 1);
+    const auto kit = mapLoaded.find(static_cast<int16_t>(pList->GetItemData(i)));
+    if (kit != mapLoaded.end() && aValues[kFieldName].Compare(kit->second->szName) == 0 &&
+        aValues[kFieldFax].Compare(kit->second->szFaxNumber) == 0) {
+      aValues[kFieldOrganization] = CXString(kit->second->szOrganization);
+      aValues[kFieldPhone] = CXString(kit->second->szVoiceNumber);
+      aValues[kFieldEmail] = CXString(kit->second->szEmail);
+      // The stored mailbox as its number (a stored "007" is written "7").
+      aValues[kFieldMailbox] =
+          kit->second->dwMailbox != 0 ? CXString::FormatString(u"%u", kit->second->dwMailbox) : CXString();
+    } else {
+      for (int k = 2; k <= 5; ++k) aValues[static_cast<size_t>(kaiExportFields[k])] = rBook.GetColumnText(i, k);
+    }
+    const CXString kcsRecord = BuildPhonebookRecord(krFormat, aValues);
+    ByteBuffer oBytes;
+    if (krFormat.fUtf8) {
+      oBytes = OrdanUtilities::UTF8_Encode(kcsRecord.GetLpcwstr(), static_cast<DWORD>(kcsRecord.GetLength()));
+    } else {
+      const std::vector<char> kv = kcsRecord.GetAsMultiByte(0);
+      if (kv.size() > 1) oBytes.appendLpbyte(reinterpret_cast<const BYTE*>(kv.data()), static_cast<DWORD>(kv.size() - 1));
+    }
+    DWORD dwWritten = 0;
+    if (oBytes.getDword() > 0) WriteFile(hFile, oBytes.getLpbyte(), oBytes.getDword(), &dwWritten, nullptr);
+  }
+}
+
 bool CImportExportDlg::Export(const CXString& krcsPath) {
   const CXString kcsPath = ExportPathOf(krcsPath);
   const UINT kuRtl = m_fRightToLeft ? MB_RTLREADING : 0;
@@ -227,22 +267,7 @@ bool CImportExportDlg::Export(const CXString& krcsPath) {
   m_pPhonebook->SetSelector(1);
   const PhonebookTextFormat koFormat = Format();
   if (pList != nullptr) SendMessageW(pList->GetWindow(), WM_SETREDRAW, FALSE, 0);
-  for (int i = 0; pList != nullptr && i < pList->GetItemCount(); ++i) {
-    if (!m_pPhonebook->IsPersonRow(i)) continue;
-    PhonebookValues aValues;
-    aValues[kFieldName] = m_pPhonebook->GetEntryName(i);
-    for (int k = 1; k <= 5; ++k) aValues[static_cast<size_t>(kaiExportFields[k])] = m_pPhonebook->GetColumnText(i, k);
-    const CXString kcsRecord = BuildPhonebookRecord(koFormat, aValues);
-    ByteBuffer oBytes;
-    if (koFormat.fUtf8) {
-      oBytes = OrdanUtilities::UTF8_Encode(kcsRecord.GetLpcwstr(), static_cast<DWORD>(kcsRecord.GetLength()));
-    } else {
-      const std::vector<char> kv = kcsRecord.GetAsMultiByte(0);
-      if (kv.size() > 1) oBytes.appendLpbyte(reinterpret_cast<const BYTE*>(kv.data()), static_cast<DWORD>(kv.size() - 1));
-    }
-    DWORD dwWritten = 0;
-    if (oBytes.getDword() > 0) WriteFile(kh, oBytes.getLpbyte(), oBytes.getDword(), &dwWritten, nullptr);
-  }
+  WritePhonebookRows(*m_pPhonebook, kh, koFormat);
   CloseHandle(kh);
   m_pPhonebook->SetSelector(kiSelector);
   SetCursor(khOld);
@@ -366,6 +391,9 @@ INT_PTR CImportExportDlg::OnMessage(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM 
   switch (uMsg) {
     case WM_INITDIALOG: {
       m_oFields.Attach(GetDlgItem(hDlg, 1219));
+      AddToolTip(GetDlgItem(hDlg, 1223), 2619);
+      AddToolTip(GetDlgItem(hDlg, 1221), 1939);
+      AddToolTip(GetDlgItem(hDlg, 1222), 4031);
       SetWindowTextW(hDlg, TextResourceLoader::LoadStringW(m_iMode == 1 ? 613 : 1234).GetLpcwstr());
       const std::pair<int, UINT> kaTexts[] = {{1208, 1207}, {1223, 2619}, {1213, 1142}, {1215, 2333}, {1218, 2460},
                                               {1221, 1939}, {1222, 4031}, {1400, 1062}, {1396, 1312}, {1, 3705}, {2, 2433}};

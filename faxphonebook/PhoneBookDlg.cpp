@@ -3,6 +3,7 @@
 #include "AddMembersDlg.h"
 #include "CPhonebook.h"
 #include "MessageText.h"
+#include "NetworkInterfaces.h"
 #include "GdiDeviceCaps.h"
 #include "GdiFonts.h"
 #include "ImportExportDlg.h"
@@ -81,8 +82,7 @@ HWND CreateToolTip(HWND hControl) {
   return h;
 }
 
-namespace {
-void AddTool(HWND hControl, UINT uText) {
+void AddToolTip(HWND hControl, UINT uText) {
   if (hControl == nullptr) return;
   HWND hTip = CreateToolTip(hControl);
   WCHAR sz[260] = {};
@@ -99,7 +99,6 @@ void AddTool(HWND hControl, UINT uText) {
   ti.lpszText = sz;
   SendMessageW(hTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
 }
-}  // namespace
 
 LONG StoreWindowSizeValue(const CXString& krcsKey, const CXString& krcsValueName, DWORD dwValue) {
   const CXString kcsPath = CXString(u"Software\\Ordan\\") + krcsKey;
@@ -117,6 +116,11 @@ LONG StoreWindowSizeValue(const CXString& krcsKey, const CXString& krcsValueName
 
 void ShowHelpTopic(const CXString& krcsTopic) {
   const CXString& krcsPath = Faxdesk().csHelpPath;
+  if (krcsPath.Find(u"http:") >= 0 && !NetworkInterfaces::CanUserAccessInternet()) {
+    MessageBoxW(nullptr, TextResourceLoader::LoadStringW(1768).GetLpcwstr(),
+                TextResourceLoader::LoadStringW(1312).GetLpcwstr(), MB_OK | MB_ICONWARNING);
+    return;
+  }
   // The topic is text put in place of the first "%s"; the path is never used
   // as a format (a "%n" or "%s%s" in it would read arguments that are not there).
   CXString csTarget = krcsPath;
@@ -325,7 +329,7 @@ INT_PTR CPhoneBookDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPa
       m_upoList->Attach(this);
       m_upoPhonebook = std::make_unique<CPhonebook>(hWnd);
       m_upoPhonebook->AttachList(m_upoList.get());
-      for (int i = 0; i < 7; ++i) AddTool(GetDlgItem(hWnd, kawButtonIds[i]), kauTips[i]);
+      for (int i = 0; i < 7; ++i) AddToolTip(GetDlgItem(hWnd, kawButtonIds[i]), kauTips[i]);
       m_csCloseText = TextResourceLoader::LoadStringW(2995);
       SetDlgItemTextW(hWnd, 1408, m_csCloseText.GetLpcwstr());
       SetControlTexts();

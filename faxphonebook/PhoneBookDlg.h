@@ -30,6 +30,8 @@ CXString GetCommandLineOption(const CXString& krcsOption, const CXString& krcsCo
 int FaxdeskMain(HINSTANCE hInstance, const CXString& krcsCommandLine);
 LRESULT MainWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 HWND CreateToolTip(HWND hControl);
+// A tooltip window for the control with one tool: the text of the id.
+void AddToolTip(HWND hControl, UINT uText);
 LONG StoreWindowSizeValue(const CXString& krcsKey, const CXString& krcsValueName, DWORD dwValue);
 // The topic goes into the help path's first "%s" as text; only web
 // addresses (http, https) and existing help files are opened.

@@ -257,6 +257,8 @@ INT_PTR CPhonebookEntryDlg::OnMessage(HWND hDlg, UINT uMsg, WPARAM wParam, LPARA
         const int kiRow = m_pPhonebook->GetSelectedRow();
         if (kiRow >= 0) LoadRow(kiRow);
       }
+      AddToolTip(GetDlgItem(hDlg, 1250), 2788);
+      AddToolTip(GetDlgItem(hDlg, 1248), 1033);
       UpdateOkButton(false);
       return TRUE;
     }

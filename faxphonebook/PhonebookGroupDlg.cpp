@@ -165,6 +165,8 @@ INT_PTR CPhonebookGroupDlg::OnMessage(HWND hDlg, UINT uMsg, WPARAM wParam, LPARA
       LoadMembers();
       UpdateButtons();
       m_pPhonebook->SetSelector(0);
+      AddToolTip(GetDlgItem(hDlg, 1018), 3435);
+      AddToolTip(GetDlgItem(hDlg, 1046), 1461);
       return TRUE;
     }
     case WM_NOTIFY:

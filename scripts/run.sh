@@ -40,3 +40,7 @@ build/bin/samplemodel
 # The sample printer's sheets opened headless: each page and off-tab saved
 # as PNG in build/uisheet (its folder is the last line printed).
 build/bin/uisheet build/uisheet
+# The fax phone book program on a sample book (three persons, one group)
+# under the robot: it opens an entry, adds one, opens the group and exports
+# the book; the PNG paths of the main, entry and group dialogs and the CSV.
+build/bin/faxdeskdemo build/faxdesk

@@ -51,6 +51,12 @@ TEST_F(FaxdeskTest, NewCreatesAnEmptyBookAndAFailedOneRelistsThePreviousBook) {
   }
   EXPECT_TRUE(std::filesystem::is_regular_file(plat::ToHostPath(Path(u"fresh.qbk2").GetLpcwstr())));
   EXPECT_TRUE(m_oRobot.IsEnabled(m_hMain, 1398));
+  // The new book is not full: a new entry opens its dialog.
+  plat::PressQueuedKey(m_hMain, 'R', true);
+  const HWND khEntry = m_oRobot.WaitForDialog(186);
+  ASSERT_NE(nullptr, khEntry);
+  m_oRobot.Click(khEntry, IDCANCEL);
+  EXPECT_TRUE(m_oRobot.WaitForClose(khEntry));
 }
 
 TEST_F(FaxdeskTest, FixedBookModeRefusesNewOpenAndSaveAs) {

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "FaxdeskFixture.h"
+#include "NetworkInterfaces.h"
 #include "Registry.h"
 #include "UiMenus.h"
 
@@ -114,6 +115,7 @@ TEST_F(FaxdeskTest, HelpTopicsAreTextAndOnlyWebAddressesOrHelpFilesOpen) {
       {u"C:\\nohelp\\%s.htm", nullptr},
       {u"ftp://help.example/%s", nullptr},
   };
+  NetworkInterfaces::SetInternetAccessForTesting(1);
   for (const auto& kro : kaCases) {
     SCOPED_TRACE(N(kro.pszHelp));
     Start(CXString(u" -f \"") + kcsBook + CXString(u"\" -h \"") + CXString(kro.pszHelp) + CXString(u"\""));
@@ -126,6 +128,15 @@ TEST_F(FaxdeskTest, HelpTopicsAreTextAndOnlyWebAddressesOrHelpFilesOpen) {
     }
     Close();
   }
+  // A web address without internet access: the warning, nothing opened.
+  NetworkInterfaces::SetInternetAccessForTesting(0);
+  Start(CXString(u" -f \"") + kcsBook + CXString(u"\" -h \"http://help.example/%s\""));
+  PostClick(m_hMain, 9);
+  plat::WaitForQueue(m_hMain);
+  EXPECT_TRUE(plat::TakeShellExecutions().empty());
+  ASSERT_EQ(1u, m_vBoxes.size());
+  EXPECT_EQ(U(TextResourceLoader::LoadStringW(1768)), m_vBoxes[0].strText);
+  NetworkInterfaces::SetInternetAccessForTesting(-1);
 }
 
 TEST_F(FaxdeskTest, OneDroppedBookOpensAndTwoDoNothing) {

@@ -221,7 +221,12 @@ struct PhonebookModeOps {
     const auto kvPath = PhonebookPath(krcsPath, static_cast<U*>(nullptr));
     int iStatus = 0;
     TableOf(ro)->pfnCreate(&rBook, kvPath.data(), &iStatus);
-    return iStatus == 0 && rBook.wMagic == M::kwMagic;
+    if (iStatus != 0 || rBook.wMagic != M::kwMagic) return false;
+    // The new book stays open: its format gives the limit, as an open does
+    // (with the limit left at 0 the empty book would count as full).
+    ro.m_fLatestFormat = rBook.bVersionMajor == 2 && rBook.bVersionMinor == 2;
+    ro.m_iEntryLimit = ro.m_fLatestFormat ? 2500 : 1000;
+    return true;
   }
 
   static void SetFilter(PhonebookDB& ro, const std::vector<CXString>& krvPatterns);

@@ -148,6 +148,27 @@ TEST_F(PhonebookDBTest, EntriesGroupsAndMailboxes) {
   EXPECT_EQ(u"123", U(PhonebookDB::MailboxText(1234)));
 }
 
+TEST_F(PhonebookDBTest, ANewBookTakesItsFormatsLimitAndIsNotFull) {
+  struct {
+    const char16_t* pszName;
+    bool fWide;
+    int iLimit;
+  } kaCases[] = {{u"new.qbk2", true, 2500}, {u"new.pb", false, 1000}};
+  for (const auto& kro : kaCases) {
+    PhonebookDB o;
+    o.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(o.CreatePhonebook(Path(kro.pszName), kro.fWide));
+    EXPECT_EQ(kro.iLimit, o.GetMaxEntryLimit());
+    EXPECT_FALSE(o.isPhonebookFull(0, false));
+    ASSERT_TRUE(o.AddEntry(u"Ann", u"1", u"", u"", u"", u"", false));
+    ASSERT_TRUE(o.AddEntry(u"Bob", u"2", u"", u"", u"", u"", false));
+    FaxRecipientList v;
+    o.SetPhonebookFilter(CXString());
+    o.LoadPhonebook(v, false);
+    EXPECT_EQ(2u, v.size()) << "listed without reopening";
+  }
+}
+
 TEST_F(PhonebookDBTest, AnEmptyFaxMakesAGroupAndAnUnnamedGroupGetsAName) {
   ASSERT_TRUE(m_oBook.CreatePhonebook(Path(u"groups.qbk2"), true));
   ASSERT_TRUE(m_oBook.OpenPhonebook(Path(u"groups.qbk2"), false));

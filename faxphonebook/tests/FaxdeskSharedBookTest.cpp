@@ -1,0 +1,72 @@
+#include <fstream>
+
+#include "AddMembersDlg.h"
+#include "FaxdeskFixture.h"
+#include "UiModeless.h"
+#include "UiProgress.h"
+
+namespace faxdesktest {
+
+TEST_F(FaxdeskTest, EntriesOfTheSharedBookAreCopiedIntoThePersonalBookInItsFormat) {
+  const CXString kcsShared = SampleBook(u"shared.qbk2");
+  PhonebookDB o;
+  o.Initialize(nullptr, CXString(), false);
+  ASSERT_TRUE(o.CreatePhonebook(Path(u"personal.pb"), false));
+  o.ClosePhonebook();
+  Start(CXString(u" -f \"") + kcsShared + CXString(u"\" -^ \"shared\" -p \"") + Path(u"personal.pb") +
+        CXString(u"\" -t \"x\""));
+  EXPECT_EQ(U(TextResourceLoader::LoadStringW(2579)), m_oRobot.Text(m_hMain)) << "shared: read-only";
+  plat::SelectListRows(List(m_hMain), {3});  // smith
+  EXPECT_TRUE(m_oRobot.IsEnabled(m_hMain, 1410));
+  PostClick(m_hMain, 1410);
+  plat::WaitForQueue(m_hMain);
+  Close();
+  const FaxRecipientList kv = BookEntries(Path(u"personal.pb"));
+  ASSERT_EQ(1u, kv.size());
+  EXPECT_EQ(u"smith", std::u16string(kv[0]->szName));
+  EXPECT_EQ(u"Org", std::u16string(kv[0]->szOrganization));
+  EXPECT_EQ(7u, kv[0]->dwMailbox);
+  EXPECT_EQ(4u, BookEntries(kcsShared).size()) << "the shared book keeps its entries";
+}
+
+TEST_F(FaxdeskTest, AnImportOfOnlyValidRecordsShowsNoSummary) {
+  StartWith(SampleBook());
+  {
+    std::ofstream out(plat::ToHostPath(Path(u"ok.txt").GetLpcwstr()), std::ios::binary);
+    out << "Eve,1,,,,\r\nFay,2,,,,3\r\n";
+  }
+  PostMessageW(m_hMain, WM_COMMAND, MAKEWPARAM(32777, 0), 0);
+  const HWND kh = m_oRobot.WaitForDialog(156);
+  ASSERT_NE(nullptr, kh);
+  m_oRobot.Type(kh, 1210, U(Path(u"ok.txt")));
+  PostClick(kh, IDOK);
+  ASSERT_TRUE(m_oRobot.WaitForClose(kh));
+  plat::WaitForQueue(m_hMain);
+  EXPECT_EQ(nullptr, m_oRobot.WaitForDialog(187, 0));
+  EXPECT_EQ(6u, Rows(List(m_hMain)).size());
+}
+
+TEST_F(FaxdeskTest, TheActivityDialogRunsOnItsThreadAndAnEarlyStopStillEndsIt) {
+  Faxdesk().hInstance = GetModuleHandleW(nullptr);
+  plat::EnsureProgressClass();
+  {
+    CActivityDlg o(u"Working", u"", nullptr);
+    o.m_iInterval = 0;
+    o.Start();
+    const HWND kh = m_oRobot.WaitForDialog(174);
+    ASSERT_NE(nullptr, kh);
+    EXPECT_EQ(u"Working", m_oRobot.Text(kh));
+    o.Stop();
+    EXPECT_TRUE(m_oRobot.WaitForClose(kh));
+  }
+  {
+    CActivityDlg o(u"Working", u"a message", nullptr);
+    o.m_iInterval = 0;
+    o.Start();
+    o.Stop();  // perhaps before the dialog is up
+    EXPECT_EQ(nullptr, o.GetWindow());
+  }
+  Faxdesk().hInstance = nullptr;
+}
+
+}  // namespace faxdesktest

@@ -1,0 +1,134 @@
+// faxdeskdemo <folder>: faxdesk on a sample book (three persons, one group)
+// under a platform root in the folder, driven by the dialog robot: it opens
+// an entry, adds one, opens the group and exports the book as CSV. Prints
+// the PNG paths of the main, entry and group dialogs and the CSV's path.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "CXString.h"
+#include "DialogRobot.h"
+#include "PhoneBookDlg.h"
+#include "PhonebookDB.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
+#include "PlatformProcess.h"
+#include "PlatformRoot.h"
+#include "TextResourceLoader.h"
+#include "UiDialogs.h"
+#include "UiListView.h"
+#include "UiModeless.h"
+
+namespace {
+
+bool Fail(const char* pszWhat) {
+  std::cerr << "faxdeskdemo: " << pszWhat << "\n";
+  return false;
+}
+
+bool Run(const std::filesystem::path& krFolder) {
+  WCHAR sz[261] = {};
+  GetTempPathW(261, sz);
+  const CXString kcsBook = CXString(sz) + CXString(u"sample.qbk2");
+  const CXString kcsCsv = CXString(sz) + CXString(u"sample.csv");
+  {
+    PhonebookDB o;
+    o.Initialize(nullptr, CXString(), false);
+    if (!o.CreatePhonebook(kcsBook, true)) return Fail("the sample book cannot be made");
+    o.AddEntry(u"Ann Smith", u"+49 89 1001", u"Ordan", u"555 0101", u"ann@example.com", u"7", false);
+    o.AddEntry(u"Bob Jones", u"+49 89 1002", u"", u"", u"", u"", false);
+    o.AddEntry(u"Cid Brown", u"+49 89 1003", u"", u"", u"", u"", false);
+    CXString csGroup = u"Sales";
+    int16_t sGroup = 0;
+    o.AddGroup(csGroup, &sGroup, false);
+    o.AddEntryToGroup(sGroup, CXString(u"Ann Smith"), CXString(u"+49 89 1001"));
+    o.AddEntryToGroup(sGroup, CXString(u"Bob Jones"), CXString(u"+49 89 1002"));
+  }
+  plat::DialogRobot oRobot;
+  std::thread oProgram([&] {
+    FaxdeskMain(GetModuleHandleW(nullptr), CXString(u" -f \"") + kcsBook + CXString(u"\" -t \"Fax\""));
+  });
+  bool fOk = true;
+  const HWND khMain = oRobot.WaitForDialog(103);
+  auto Png = [&](HWND h, const char* pszName) {
+    const std::string kPath = (krFolder / pszName).string();
+    if (h == nullptr || !oRobot.SaveAsPng(h, kPath)) return Fail(pszName);
+    std::cout << kPath << "\n";
+    return true;
+  };
+  if (khMain == nullptr) {
+    fOk = Fail("the main dialog did not open");
+  } else {
+    const HWND khList = GetDlgItem(khMain, 1045);
+    fOk = Png(khMain, "faxdesk-main.png") && fOk;
+    plat::DoubleClickListRow(khList, 0);  // Ann Smith
+    HWND kh = oRobot.WaitForDialog(186);
+    fOk = Png(kh, "faxdesk-entry.png") && fOk;
+    if (kh != nullptr) {
+      oRobot.Click(kh, IDCANCEL);
+      oRobot.WaitForClose(kh);
+    }
+    plat::PressQueuedKey(khMain, 'R', true);
+    kh = oRobot.WaitForDialog(186);
+    if (kh != nullptr) {
+      SetDlgItemTextW(kh, 1226, u"");
+      SetDlgItemTextW(kh, 1227, u"");
+      oRobot.Type(kh, 1226, u"Dee White");
+      oRobot.Type(kh, 1227, u"+49 89 1004");
+      oRobot.Click(kh, IDOK);
+      oRobot.WaitForClose(kh);
+    } else {
+      fOk = Fail("no new entry");
+    }
+    plat::WaitForQueue(khMain);
+    int iGroup = -1;
+    for (int i = 0; i < static_cast<int>(SendMessageW(khList, LVM_GETITEMCOUNT, 0, 0)); ++i) {
+      WCHAR szRow[64] = {};
+      LVITEMW item{};
+      item.pszText = szRow;
+      item.cchTextMax = 64;
+      SendMessageW(khList, LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+      if (szRow[0] == u'[') iGroup = i;
+    }
+    plat::DoubleClickListRow(khList, iGroup);
+    kh = iGroup >= 0 ? oRobot.WaitForDialog(190) : nullptr;
+    fOk = Png(kh, "faxdesk-group.png") && fOk;
+    if (kh != nullptr) {
+      oRobot.Click(kh, IDCANCEL);
+      oRobot.WaitForClose(kh);
+    }
+    plat::WaitForQueue(khMain);
+    PostMessageW(khMain, WM_COMMAND, MAKEWPARAM(32772, 0), 0);
+    kh = oRobot.WaitForDialog(156);
+    if (kh != nullptr) {
+      oRobot.Type(kh, 1210, kcsCsv.GetLpcwstr());
+      oRobot.Click(kh, IDOK);
+      oRobot.WaitForClose(kh);
+    } else {
+      fOk = Fail("no export dialog");
+    }
+    plat::WaitForQueue(khMain);
+    PostMessageW(khMain, WM_COMMAND, MAKEWPARAM(1408, 0), 0);
+  }
+  oProgram.join();
+  const std::filesystem::path kCsv = krFolder / "faxdesk-sample.csv";
+  std::error_code ec;
+  std::filesystem::copy_file(plat::ToHostPath(kcsCsv.GetLpcwstr()), kCsv, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) return Fail("no CSV was written");
+  std::cout << kCsv.string() << "\n";
+  return fOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: faxdeskdemo <folder>\n";
+    return 2;
+  }
+  const std::filesystem::path kFolder = std::filesystem::absolute(argv[1]);
+  std::filesystem::create_directories(kFolder / "root");
+  plat::PlatformRoot::Set((kFolder / "root").string());
+  return Run(kFolder) ? 0 : 1;
+}
