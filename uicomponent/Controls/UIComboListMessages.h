@@ -3,6 +3,7 @@
 // requests, each control answering its own window messages.
 #include "CXString.h"
 #include "PlatformTypes.h"
+#include "UiTypes.h"
 
 class IComboListControl;
 
