@@ -61,8 +61,9 @@ enum : int32_t {
   kValPdlPcl5 = 7361, kValPdlPs = 7363, kValPdlXps = 7364, kValPdlPdf = 7365, kValAccountingOff = 11284,
   kValPromptNever = 7640, kValBidiOff = 7751, kValCompanyVelmont = 8726, kValUnspecified = 5001,
 };
-// Features the dictionary does not list yet: the save-info collection, the
-// accounting-required flag and the two insert and override collections.
+// The saved job's information list (an item of save-disposition's list).
+// The dictionary does not list job-accounting-required, insert-sheet and
+// page-overrides yet: the rules that need them treat them as unsupported.
 constexpr int32_t kFeatSaveInfo = 203;
 
 // Product codes of the maker (the catalogue's): the two models whose
