@@ -1,6 +1,7 @@
 #include "UIPopupDialog.h"
 
 #include "DataModelFeatureServices.h"
+#include "UIEventIds.h"
 #include "DialogConversion.h"
 #include "EventNotification.h"
 #include "FeatureId.h"

@@ -1,6 +1,7 @@
 #include "UIPopupLauncher.h"
 
 #include "BooleanFeatureRef.h"
+#include "UIEventIds.h"
 #include "BytesFeatureRef.h"
 #include "CActivityIndicator.h"
 #include "DataModelFeatureServices.h"

@@ -1,6 +1,7 @@
 #include "UIPopupTabManager.h"
 
 #include "DataModelFeatureServices.h"
+#include "UIEventIds.h"
 #include "DialogConversion.h"
 #include "EventNotification.h"
 #include "OrdanDebugMsg.h"

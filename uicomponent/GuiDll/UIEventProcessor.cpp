@@ -1,5 +1,7 @@
 #include "UIEventProcessor.h"
 
+#include "AboutBox.h"
+#include "UIEventIds.h"
 #include "BooleanFeatureRef.h"
 #include "BytesFeatureRef.h"
 #include "CIPAddress.h"
@@ -59,8 +61,9 @@ enum : int32_t {
   kValPdlPcl5 = 7361, kValPdlPs = 7363, kValPdlXps = 7364, kValPdlPdf = 7365, kValAccountingOff = 11284,
   kValPromptNever = 7640, kValBidiOff = 7751, kValCompanyVelmont = 8726, kValUnspecified = 5001,
 };
-// Features the dictionary does not list yet: the save-info collection, the
-// accounting-required flag and the two insert and override collections.
+// The saved job's information list (an item of save-disposition's list).
+// The dictionary does not list job-accounting-required, insert-sheet and
+// page-overrides yet: the rules that need them treat them as unsupported.
 constexpr int32_t kFeatSaveInfo = 203;
 
 // Product codes of the maker (the catalogue's): the two models whose
@@ -579,9 +582,59 @@ UINT_PTR UIEventProcessor::ProcessOFNHookProc(HWND hwnd, UINT uMsg, WPARAM, LPAR
   return 0;
 }
 
-void UIEventProcessor::displayAboutBox(HWND) {
-  // The about box comes with the non-data-model dialogs.
-  X_DEBUG_MSG(DebugMessageCategories::guidll, u"The about box is not available");
+CXString UIEventProcessor::getAboutBoxTitle() {
+  CXString csName(u"Roamline Driver");
+  if (eventprocessor::Supported(m_pFeatureServices, eventprocessor::Setting({eventprocessor::kFeatPrinterName})) &&
+      m_pStringGenerator != nullptr)
+    csName = m_pStringGenerator->generateString(getRootFeatures(), CXString(), 7, eventprocessor::kFeatPrinterName);
+  // The joint venture's models carry its two-letter brand and a blank first.
+  if (m_pProductData != nullptr &&
+      static_cast<int32_t>(m_pProductData->GetCompanyName()) == eventprocessor::kValCompanyVelmont &&
+      csName.GetLength() > 3 && csName[2] == u' ')
+    csName = csName.Mid(3);
+  const int32_t iPdl = eventprocessor::Option(m_pFeatureServices, eventprocessor::Setting({eventprocessor::kFeatDriverPdl}));
+  switch (iPdl) {
+    case eventprocessor::kValPdlPclXl:
+      csName += CXString(u" PCL6");
+      break;
+    case eventprocessor::kValPdlPs:
+      csName += CXString(u" PS");
+      break;
+    case eventprocessor::kValPdlXps:
+      csName += CXString(u" XPS");
+      break;
+    case eventprocessor::kValPdlPdf:
+      csName += CXString(u" PDF");
+      break;
+    case eventprocessor::kValPdlPcl5:
+    case 0:
+    case eventprocessor::kValUnspecified:
+      break;
+    default:
+      X_ASSERT((false), u"Unexpected PDL.  Please add a new case statement when adding a new PDL.");
+      break;
+  }
+  return csName;
+}
+
+void UIEventProcessor::displayAboutBox(HWND hwndParent) {
+  _AboutBoxParameters oParameters;
+  oParameters.title = getAboutBoxTitle();
+  // The version label and the first year go in as values, never as formats.
+  const CXString csVersionTemplate = eventprocessor::Text(1821);
+  const int iAt = csVersionTemplate.Find(u"%s");
+  oParameters.version = iAt < 0 ? csVersionTemplate
+                                : csVersionTemplate.Left(iAt) + PrintDriver::GetDisplayableDriverVersion() +
+                                      csVersionTemplate.Mid(iAt + 2);
+  const CXString csYearTemplate = eventprocessor::Text(4825);
+  const int iYear = csYearTemplate.Find(u"%d");
+  std::vector<CXString> vLines{iYear < 0 ? csYearTemplate
+                                         : csYearTemplate.Left(iYear) +
+                                               CXString::FormatString(u"%d", eventprocessor::kFirstProductYear) +
+                                               csYearTemplate.Mid(iYear + 2)};
+  oParameters.lines = &vLines;
+  AboutBox oBox(hwndParent);
+  oBox.Display(&oParameters);
 }
 
 void UIEventProcessor::displayDCPUpdate(HWND hwndParent) {

@@ -71,6 +71,9 @@ class PANELKIT_API UIEventProcessor {
   // The product suffix of the driver's page-description bits.
   static CXString getPdlSuffix(ULONGLONG ullCapabilities);
   void displayAboutBox(HWND hwndParent);
+  // The about box's title: the model name (or the driver's name) with the
+  // page-description language's suffix.
+  CXString getAboutBoxTitle();
   void displayDCPUpdate(HWND hwndParent);
   void initializeStringFromCurrentValue(ListOfFeaturesRef oFeatures, const SettingIdentifier& kroString,
                                         const SettingIdentifier& kroOption);

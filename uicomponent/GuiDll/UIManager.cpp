@@ -1,6 +1,7 @@
 #include "UIManager.h"
 
 #include "DataModelFeatureServices.h"
+#include "UIEventIds.h"
 #include "FeatureId.h"
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"

@@ -1,6 +1,7 @@
 #include "UIComboBoxMolecule.h"
 
 #include "IDataUpdater.h"
+#include "InfoButton.h"
 #include "OptionCapability.h"
 #include "OrdanDebugMsg.h"
 #include "UIComboBoxControl.h"

@@ -9,6 +9,7 @@
 #include "EventWithFeatureNotification.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureRef.h"
+#include "Gdi.h"
 #include "GdiBitmapResources.h"
 #include "GdiPens.h"
 #include "IButtonControl.h"

@@ -25,6 +25,11 @@
 #include "UIDataDrivenStringGenerator.h"
 #include "UIDialogProcedure.h"
 #include "UIManager.h"
+#include "User.h"
+#include "OrdanUtilities.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include "UIEventProcessor.h"
 #include "UIMessageManager.h"
 #include "UIPopupDialog.h"
@@ -430,6 +435,119 @@ TEST(UIManagerRunTest, ThePrintTimeDialogRunsOnlyInItsModeAndReportsHowItEnded) 
     EXPECT_EQ(oFixture.Events().Count(21151), k.iCancelEvents);
     apoManager->releaseInterface();
     apoManager.reset();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIEventProcessorAboutBoxTest, TheTitleCarriesTheLanguageSuffixAndTheBoxShows) {
+  struct Case {
+    int32_t iPdl;
+    const char16_t* pszSuffix;
+  } const kaCases[] = {{7363, u" PS"}, {7360, u" PCL6"}, {7364, u" XPS"}, {7365, u" PDF"}, {7361, u""}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.iPdl);
+    UiModelFixture oFixture;
+    RuleSource oSource({{231, {7360, 7361, 7363, 7364, 7365}}}, {}, {{231, k.iPdl}});
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
+    EXPECT_EQ(recordedreports::Str(oEvents.getAboutBoxTitle()), std::u16string(u"Roamline Driver") + k.pszSuffix);
+  }
+  UiModelFixture oFixture;
+  RuleSource oSource({{231, {7363}}}, {}, {{231, 7363}});
+  DataModelManager& roModel = oFixture.Build({&oSource});
+  UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
+  plat::DialogRobot robot;
+  UINT uShown = 0;
+  robot.OnDialogShown([&](HWND hDlg, UINT uId) {
+    uShown = uId;
+    robot.CloseBox(hDlg);
+  });
+  oEvents.displayAboutBox(nullptr);
+  EXPECT_EQ(uShown, 113u);
+}
+
+TEST(UIEventProcessorConditionalDialogTest, ADialogTheUserTurnedOffAnswersAtOnceAndItsBoxStartsClearOtherwise) {
+  UiModelFixture oFixture;
+  RuleSource oSource({}, {2070}, {});
+  DataModelManager& roModel = oFixture.Build({&oSource});
+  LauncherFixture oLaunch(oFixture, roModel);
+  const SettingIdentifier kDoNotShow(F(2070));
+  roModel.GetBooleanFeature(kDoNotShow).SetValue(true);
+  plat::DialogRobot robot;
+  int iShown = 0;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    ++iShown;
+    // The user ticks "do not show again" and confirms.
+    roModel.GetBooleanFeature(kDoNotShow).SetValue(true);
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  bool fBoxAtShow = true;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    ++iShown;
+    roModel.GetBooleanFeature(kDoNotShow).GetValue(fBoxAtShow, DM::E_UNSUPPORTED_OK);
+    roModel.GetBooleanFeature(kDoNotShow).SetValue(true);
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  });
+  EXPECT_TRUE(oLaunch.Events().displayConditionalDialog(42, roModel.GetFeatures(), nullptr));
+  EXPECT_EQ(iShown, 1);
+  EXPECT_FALSE(fBoxAtShow) << "the box starts clear";
+  EXPECT_TRUE(oLaunch.Events().displayConditionalDialog(42, roModel.GetFeatures(), nullptr));
+  EXPECT_EQ(iShown, 1) << "turned off: answered without a dialog";
+  EXPECT_FALSE(User(CXString(u"PrinterDriver"))
+                   .GetUserDataBooleanFromRegistry(OrdanUtilities::ConvertPrinterNameToRegistryKey(CXString(), nullptr),
+                                                   CXString(u"ShowDialog42"), true, false));
+}
+
+}  // namespace
+
+namespace {
+
+// The named paper's replace confirmation, drawn for a person to look at
+// (kept in the test folder as dialog230.png when UI89_KEEP_PNG is set).
+TEST(UIPopupLauncherPictureTest, TheReplacePaperDialogDrawsItsQuestion) {
+  UiModelFixture oFixture;
+  DataModelManager& roModel = oFixture.Build();
+  LauncherFixture oLaunch(oFixture, roModel);
+  plat::DialogRobot robot;
+  bool fSaved = false;
+  std::u16string strCaption;
+  const std::string kstrPng = ::testing::TempDir() + "dialog230.png";
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    strCaption = robot.Text(hDlg);
+    fSaved = robot.SaveAsPng(hDlg, kstrPng);
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  });
+  EXPECT_FALSE(oLaunch.Launcher().doLaunchDialog(230, roModel.GetFeatures(), nullptr, nullptr));
+  EXPECT_EQ(strCaption, u"Replace Paper");
+  ASSERT_TRUE(fSaved);
+  FILE* pFile = std::fopen(kstrPng.c_str(), "rb");
+  ASSERT_NE(pFile, nullptr);
+  unsigned char ab[8] = {};
+  EXPECT_EQ(std::fread(ab, 1, 8, pFile), 8u);
+  std::fclose(pFile);
+  EXPECT_EQ(ab[1], 'P');
+  EXPECT_EQ(ab[2], 'N');
+  EXPECT_EQ(ab[3], 'G');
+  if (std::getenv("UI89_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIServicesHelpTest, TheHelpFileIsTheModelsHelpLocationOrNothing) {
+  for (const char16_t* psz : {u"C:\\Help\\%s.html", u"  ", u""}) {
+    UiModelFixture oFixture;
+    const std::u16string kstr(psz);
+    RuleSource oSource({}, {696}, {}, [&](ListOfFeaturesRef& ro) {
+      if (!kstr.empty()) ro.GetStringFeature(FeatureId(F(696))).SetValue(CXString(psz));
+    });
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    const std::u16string kstrTrimmed = kstr.find_first_not_of(u' ') == std::u16string::npos ? u"" : kstr;
+    EXPECT_EQ(recordedreports::Str(UIServices::GetHelpFile(roModel, oFixture.Product())), kstrTrimmed);
   }
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+// The model events the interface's buttons, dialogs and sheets send, by
+// the names the event table gives them; the numbers are the table's.
+#include "DataModelIds.h"
+
+namespace DataModelIds {
+constexpr EventEnum EVENT_DRIVER_UI_DEFAULT = static_cast<EventEnum>(21005);
+constexpr EventEnum EVENT_DRIVER_UI_ADD = static_cast<EventEnum>(21007);
+constexpr EventEnum EVENT_DRIVER_UI_WM_REMOVE = static_cast<EventEnum>(21009);
+constexpr EventEnum EVENT_DRIVER_UI_REMOVE_ALL = static_cast<EventEnum>(21010);
+constexpr EventEnum EVENT_DRIVER_UI_MODIFY = static_cast<EventEnum>(21011);
+constexpr EventEnum EVENT_DRIVER_UI_SAVE = static_cast<EventEnum>(21013);
+constexpr EventEnum EVENT_DRIVER_UI_INITIALIZE = static_cast<EventEnum>(21015);
+constexpr EventEnum EVENT_DRIVER_UI_SET_TO_UNSPECIFIED = static_cast<EventEnum>(21016);
+constexpr EventEnum EVENT_DRIVER_UI_VALIDATE = static_cast<EventEnum>(21024);
+constexpr EventEnum EVENT_DRIVER_UI_VALIDATION_UPDATE = static_cast<EventEnum>(21025);
+constexpr EventEnum EVENT_DRIVER_UI_LAUNCH_MENU = static_cast<EventEnum>(21026);
+constexpr EventEnum EVENT_DRIVER_UI_MOVE_UP = static_cast<EventEnum>(21054);
+constexpr EventEnum EVENT_DRIVER_UI_MOVE_DOWN = static_cast<EventEnum>(21055);
+constexpr EventEnum EVENT_DRIVER_UI_HELP = static_cast<EventEnum>(21068);
+constexpr EventEnum EVENT_DRIVER_UI_UNSPECIFY = static_cast<EventEnum>(21071);
+constexpr EventEnum EVENT_DRIVER_UI_EDITABLE_LIST_SPECIAL = static_cast<EventEnum>(21113);
+constexpr EventEnum EVENT_DRIVER_UI_POPUP_PROPERTY_SHEET_OK = static_cast<EventEnum>(21118);
+constexpr EventEnum EVENT_DRIVER_UI_POPUP_PROPERTY_SHEET_CANCEL = static_cast<EventEnum>(21119);
+constexpr EventEnum EVENT_DRIVER_UI_REQUEST_DRAW_WATERMARK = static_cast<EventEnum>(21146);
+constexpr EventEnum EVENT_DRIVER_UI_RUN_AS_DIALOG_OK = static_cast<EventEnum>(21150);
+constexpr EventEnum EVENT_DRIVER_UI_RUN_AS_DIALOG_CANCEL = static_cast<EventEnum>(21151);
+constexpr EventEnum EVENT_CUSTOM_AUTOMATIC_COLOR = static_cast<EventEnum>(21164);
+constexpr EventEnum EVENT_UI_FAX_PASSCODE_UPDATED = static_cast<EventEnum>(21189);
+constexpr EventEnum EVENT_FORCE_PORT_CHANGE = static_cast<EventEnum>(21194);
+constexpr EventEnum EVENT_PROCESS_AL_MANAGE_SUGGESTIONS = static_cast<EventEnum>(21208);
+}  // namespace DataModelIds
