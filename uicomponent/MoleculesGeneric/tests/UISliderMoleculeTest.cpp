@@ -30,7 +30,7 @@ struct SliderDefinition {
   UITextRecord aScales[3] = {{0, 0, 8, 0, Literal(u"Low"), 0, 0},
                              {0, 0, 8, 1, Literal(u"Normal"), 0, 0},
                              {0, 0, 8, 0, Literal(u"High"), 0, 0}};
-  UICheckRecord oCheck{0, Literal(u"Printer default"), 0, 0, 0, nullptr, 0};
+  UICheckRecord oCheck{nullptr, 0, Literal(u"Printer default"), 0, 0, 0, 0, 0, 0, 0};
   std::vector<UIControlRecord> vControls;
   UIMoleculeRecord oRecord{};
   SliderDefinition(int32_t iFeature, bool fEdit, bool fEditLeft, bool fCompact, bool fCheck) {
