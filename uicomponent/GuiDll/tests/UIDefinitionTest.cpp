@@ -115,8 +115,13 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   for (const auto& krap : oData.getTabs()) {
     SCOPED_TRACE(krap->getNumber());
     ASSERT_EQ(krap->getColumns().size(), 1u);
-    ASSERT_EQ(krap->getColumns()[0]->getMolecules().size(), 1u);
-    EXPECT_EQ(krap->getColumns()[0]->getMolecules()[0]->getKind(), 16);  // a text molecule each
+    // A text molecule each; the layout page (26) also an edit, a spin, a
+    // dimension spin, a slider and a summary.
+    const std::vector<int> kviKinds = krap->getNumber() == 26 ? std::vector<int>{16, 12, 14, 41, 24, 15}
+                                                              : std::vector<int>{16};
+    ASSERT_EQ(krap->getColumns()[0]->getMolecules().size(), kviKinds.size());
+    for (size_t i = 0; i < kviKinds.size(); ++i)
+      EXPECT_EQ(krap->getColumns()[0]->getMolecules()[i]->getKind(), kviKinds[i]);
   }
   ASSERT_EQ(oData.getOffTabs().size(), 2u);
   EXPECT_EQ(oData.getOffTabs()[0]->getNumber(), 1);
