@@ -13,6 +13,7 @@
 #include "GdiFonts.h"
 #include "GdiPaths.h"
 #include "GdiPens.h"
+#include "GdiRegions.h"
 #include "GdiSurface.h"
 #include "PlatformGlobalMemory.h"
 #include "UiPaint.h"
@@ -464,10 +465,15 @@ bool plat::SaveWindowPng(HWND hDlg, const std::string& krstrPath) {
       // Text is drawn as filled outlines.
       HBRUSH hBrush = CreateSolidBrush((dwStyle & WS_DISABLED) != 0 ? kGrey : kText);
       HGDIOBJ hOld = SelectObject(hdc, hBrush);
+      // As on the platform, a control's text is clipped to its window.
+      HRGN hClip = CreateRectRgn(rc.left, rc.top, rc.right, rc.bottom);
+      SelectClipRgn(hdc, hClip);
       BeginPath(hdc);
       TextOutW(hdc, xText, rc.top + 2, str.c_str(), static_cast<int>(str.size()));
       EndPath(hdc);
       FillPath(hdc);
+      SelectClipRgn(hdc, nullptr);
+      DeleteObject(hClip);
       SelectObject(hdc, hOld);
       DeleteObject(hBrush);
     }

@@ -122,6 +122,8 @@ class Generator {
                             "TreeViewControls",
                             "PropertySheets", "PickOneControls", "Options", "SubTabs", "Placements"})
       m_mapTables.emplace(psz, ReadTable(krstrFolder, psz));
+    // The entry controls (edits, spins, sliders, summaries) with their kinds' own columns.
+    m_mapTables.emplace("EntryControls", ReadTable(krstrFolder, "EntryControls"));
   }
 
   std::string Run() {
@@ -208,7 +210,42 @@ class Generator {
     return strName + ", " + std::to_string(kvInits.size());
   }
 
+  // Kinds 7 (spin), 8 (slider), 9 (edit), 10 (summary) and 21 (dimension
+  // spin), from EntryControls.tsv.
+  std::string EntryControl(const std::string& krstrName) {
+    const auto& kv = Row("EntryControls", krstrName);
+    const std::string kstrTable = "EntryControls";
+    const long lKind = Integer(kstrTable, kv[1]);
+    const std::string strFeature = FeatureReference(kstrTable, kv[2]);
+    const std::string strRecord = "kControl_" + Ident(krstrName);
+    const auto kI = [&](size_t i) { return std::to_string(Integer(kstrTable, kv[i])); };
+    const std::string kstrSpin = "{" + kI(9) + ", " + kI(10) + ", " + kI(6) + "u, " + kI(11) + "u}";
+    if (lKind == 9) {
+      m_os << "const UIEditRecord " << strRecord << " = {" << kI(3) << ", " << kI(4) << ", " << kI(5) << ", " << kI(6)
+           << "u, " << kI(7) << "u, " << (kv[8] == "-" ? std::string("UITextField{0}") : Text(kstrTable, kv[8]))
+           << ", nullptr, UITextField{0}};\n";
+    } else if (lKind == 7) {
+      m_os << "const UISpinRecord " << strRecord << " = " << kstrSpin << ";\n";
+    } else if (lKind == 21) {
+      m_os << "const UIDimensionSpinRecord " << strRecord << " = {" << kstrSpin << ", "
+           << FeatureReference(kstrTable, kv[12]) << ", " << kI(13) << ", " << kI(14) << "};\n";
+    } else if (lKind == 8) {
+      m_os << "const UISliderRecord " << strRecord << " = {" << kI(9) << ", " << kI(10) << ", " << kI(15) << ", "
+           << kI(16) << ", " << kI(17) << ", " << kI(6) << "u, " << kI(11) << "u};\n";
+    } else if (lKind == 10) {
+      std::vector<std::string> vItems;
+      for (const std::string& krs : Words(kv[19])) vItems.push_back("{" + FeatureReference(kstrTable, krs) + ", 0}");
+      const std::string strItems = Array("UISummaryItemRecord", vItems);
+      m_os << "const UISummaryRecord " << strRecord << " = {" << kI(4) << ", " << kI(18) << ", " << kI(6)
+           << "u, nullptr, 0, " << strItems << "};\n";
+    } else {
+      Fail(kstrTable + ": " + krstrName + " has a kind the table does not describe: " + kv[1]);
+    }
+    return "{" + std::to_string(lKind) + ", " + strFeature + ", &" + strRecord + "}";
+  }
+
   std::string Control(const std::string& krstrName) {
+    if (m_mapTables.at("EntryControls").mapRows.count(krstrName) != 0) return EntryControl(krstrName);
     if (m_mapTables.at("Controls").mapRows.count(krstrName) == 0 &&
         m_mapTables.at("PickOneControls").mapRows.count(krstrName) != 0)
       return PickOneControl(krstrName);

@@ -14,6 +14,9 @@
 #include "UIDimensionSpinMolecule.h"
 #include "UISummaryMolecule.h"
 #include "UISliderMolecule.h"
+#include "UIRangeOfIntegerMolecule.h"
+#include "UIEditableListMolecule.h"
+#include "UIMRUSummaryMolecule.h"
 #include "UIHyperlinkTextMolecule.h"
 #include "UIMessageHandler.h"
 #include "UIMolecule.h"
@@ -119,6 +122,15 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 14:
         apoMolecule = std::make_unique<UISliderMolecule>(oInit);
+        break;
+      case 29:
+        apoMolecule = std::make_unique<UIRangeOfIntegerMolecule>(oInit);
+        break;
+      case 44:  // the editable list molecule (the project's kind number)
+        apoMolecule = std::make_unique<UIEditableListMolecule>(oInit);
+        break;
+      case 30:
+        apoMolecule = std::make_unique<UIMRUSummaryMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.

@@ -54,8 +54,9 @@ CXString UIEditControl::getText() const {
   if (m_hwnd == nullptr) return CXString();
   const int cch = GetWindowTextLengthW(m_hwnd);
   std::u16string str(static_cast<size_t>(cch) + 1, u'\0');
-  const UINT cchRead = GetDlgItemTextW(m_hwndParent, m_iId, str.data(), cch + 1);
-  str.resize(cchRead);
+  // Straight from the edit's own window, not looked up by id in the parent.
+  const int cchRead = GetWindowTextW(m_hwnd, str.data(), cch + 1);
+  str.resize(static_cast<size_t>(cchRead > 0 ? cchRead : 0));
   return CXString(str.c_str());
 }
 
@@ -129,9 +130,11 @@ int UIEditControl::getNumericValue(bool fUpdate, int& riError) {
     double d = std::strtod(strNumber.c_str(), nullptr);
     const int iDecimals = decimals();
     if (iDecimals > 0) {
-      const double kdOffset = std::pow(10.0, -(iDecimals + 1));
+      static constexpr double kadScale[] = {1.0, 10.0, 100.0, 1000.0};
+      static constexpr double kadOffset[] = {0.1, 0.01, 0.001, 0.0001};
+      const double kdOffset = kadOffset[iDecimals];
       d = d > 0 ? d + kdOffset : d - kdOffset;
-      d *= std::pow(10.0, iDecimals);
+      d *= kadScale[iDecimals];
     }
     if (d > static_cast<double>(INT_MAX))
       llValue = std::max(m_iMinimum, m_iMaximum);

@@ -21,6 +21,7 @@
 #include "TextResourceLoader.h"
 #include "ValueId.h"
 #include "WideString.h"
+#include "UIEventIds.h"
 
 namespace DM = DataModelIds;
 

@@ -32,6 +32,7 @@
 #include "UIDataDrivenStringGenerator.h"
 #include "UIEventProcessor.h"
 #include "ValueId.h"
+#include "UIEventIds.h"
 
 namespace DM = DataModelIds;
 

@@ -406,8 +406,16 @@ void UIEditMolecule::updateDataModel() {
         m_pFeatureServices->GetBytesFeature(m_featureId).SetIsSpecified(false, false);
     }
   } else {
-    m_pDataUpdater->updateStringValue(m_featureId, kcsText, true);
-    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Setting value of feature %d to %s", kiLeaf, kcsLogged.GetLpcwstr());
+    // An unset string whose edit still shows what stands for no value is
+    // left unset: leaving the page is no change of the user's.
+    CXString csStored;
+    const bool kfStored = m_pFeatureServices != nullptr &&
+                          m_pFeatureServices->GetStringFeature(m_featureId).GetValue(csStored, DM::E_UNSUPPORTED_OK);
+    const CXString kcsUnspecified = m_pEditControlData != nullptr ? m_pEditControlData->getUnspecifiedText() : CXString();
+    if (kfStored || kcsText.Compare(kcsUnspecified.GetLpcwstr()) != 0) {
+      m_pDataUpdater->updateStringValue(m_featureId, kcsText, true);
+      X_DEBUG_MSG(DebugMessageCategories::guidll, u"Setting value of feature %d to %s", kiLeaf, kcsLogged.GetLpcwstr());
+    }
   }
   m_fWriting = false;
 }

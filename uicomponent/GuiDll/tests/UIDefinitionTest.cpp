@@ -113,8 +113,9 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(oData.getTabs()[1]->getNumber(), 24);
   EXPECT_EQ(oData.getTabs()[1]->getHelpKey().Compare(u"tab_paper_output"), 0);
   // A text molecule first on each; Paper/Output adds a combo box, Layout a
-  // radio group, a check box and tabs.
-  const std::vector<std::vector<int>> kvKinds = {{16}, {16, 5}, {16, 202, 201, 32}, {16}};
+  // radio group, a check box, tabs, a spin, a slider, an edit, a dimension
+  // spin and a summary.
+  const std::vector<std::vector<int>> kvKinds = {{16}, {16, 5}, {16, 202, 201, 32, 12, 14, 41, 24, 15}, {16}};
   for (size_t i = 0; i < oData.getTabs().size(); ++i) {
     const auto& krap = oData.getTabs()[i];
     SCOPED_TRACE(krap->getNumber());

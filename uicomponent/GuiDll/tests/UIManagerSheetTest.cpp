@@ -124,13 +124,25 @@ TEST_F(SheetTest, TheDocumentSheetOpensWithItsPagesOffTabsTextsAndLinkAndOkReach
       RECT rcPage{}, rcText{};
       GetWindowRect(hPage, &rcPage);
       GetWindowRect(hText, &rcText);
+      // A page's other molecules (the layout page's entry molecules) draw
+      // inside their own windows.
+      std::vector<RECT> vrcMolecules;
+      for (HWND h = GetWindow(hPage, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+        RECT rc{};
+        GetWindowRect(h, &rc);
+        vrcMolecules.push_back(rc);
+      }
       bool fInside = false, fOutsideClean = true;
       for (int y = 0; sp && y < sp->Height(); ++y)
         for (int x = 0; x < sp->Width(); ++x) {
-          const bool fIn = x >= rcText.left - rcPage.left && x < rcText.right - rcPage.left &&
-                           y >= rcText.top - rcPage.top && y < rcText.bottom - rcPage.top;
+          const bool fInText = x >= rcText.left - rcPage.left && x < rcText.right - rcPage.left &&
+                               y >= rcText.top - rcPage.top && y < rcText.bottom - rcPage.top;
+          bool fIn = fInText;
+          for (const RECT& krc : vrcMolecules)
+            fIn = fIn || (x >= krc.left - rcPage.left && x < krc.right - rcPage.left && y >= krc.top - rcPage.top &&
+                          y < krc.bottom - rcPage.top);
           const bool fInk = sp->GetPixel(x, y) != 0x00F0F0F0;
-          if (fIn && fInk) fInside = true;
+          if (fInText && fInk) fInside = true;
           if (!fIn && fInk) fOutsideClean = false;
         }
       vPixels.emplace_back(fInside, fOutsideClean);

@@ -29,6 +29,7 @@
 #include "SettingsInstanceId.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "TextResourceLoader.h"
+#include "UIEventIds.h"
 #include "ValueId.h"
 
 namespace handlertest {

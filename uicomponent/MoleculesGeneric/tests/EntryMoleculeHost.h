@@ -154,9 +154,10 @@ class EntryHost {
   UIMoleculeContainer& Container() { return *m_apoContainer; }
 
   void SetSettingsMode(int32_t iValue) {
-    m_pModel->GetOptionFeature(SettingIdentifier(F(paneltest::kSettingsMode))).SetValue(ValueId(V(iValue)), true, false);
+    m_pModel->GetOptionFeature(S(paneltest::kSettingsMode)).SetValue(ValueId(V(iValue)), true, false);
   }
-  SettingIdentifier S(int32_t i) const { return SettingIdentifier(F(i)); }
+  // The setting as the molecules name it: resolved in the root list.
+  SettingIdentifier S(int32_t i) const { return makeSettingIdentifier(m_pModel->GetFeatures(), i); }
   bool Integer(int32_t iFeature, int& ri) {
     return m_pModel->GetIntegerFeature(S(iFeature)).GetValue(ri, DM::E_UNSUPPORTED_OK);
   }

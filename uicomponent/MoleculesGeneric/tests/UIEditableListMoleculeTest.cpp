@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DialogRobot.h"
+#include "EntryMoleculeHost.h"
+#include "OptionFeatureRef.h"
+#include "UIEditControl.h"
+#include "UIEditableListMolecule.h"
+#include "UIEntryControlData.h"
+#include "UITextControl.h"
+
+namespace {
+
+using entrytest::Control;
+using entrytest::EntryHost;
+using entrytest::Literal;
+using entrytest::Molecule;
+namespace DM = DataModelIds;
+using namespace entrytest::features;
+
+constexpr int32_t kEditableListKind = 44;
+constexpr int32_t kSaveNameUi = 467, kJobNameUi = 2178, kMediaOrKey = 573;
+
+struct ListDefinition {
+  UIEditRecord oEdit{-1, 11, 40, 0, 0, UITextField{0}, nullptr, UITextField{0}};
+  UIEditableListRecord oList{kUnitsFeature, 0, Literal(u"<none>"), 0, 0, 0};
+  UIControlRecord aControls[2];
+  UIMoleculeRecord oRecord;
+  ListDefinition(int32_t iFeature, uint32_t uOptions = 0, int32_t iLimit = 40, uint8_t bResetStatic = 0,
+                 int32_t iSelector = kUnitsFeature) {
+    oEdit.uOptions = uOptions;
+    oEdit.iTextLimit = iLimit;
+    oList.bResetStaticValue = bResetStatic;
+    oList.iSelector = iSelector;
+    aControls[0] = Control(9, iFeature, &oEdit);
+    aControls[1] = Control(22, 1, &oList);
+    oRecord = Molecule(kEditableListKind, aControls, 2);
+  }
+};
+
+void Selector(SourceDataIntegratorInterfaces& ro) {
+  entrytest::Support(ro, {kUnitsFeature});
+  ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+      SettingIdentifier(entrytest::F(kUnitsFeature)),
+      {ValueId(entrytest::V(kMillimetres)), ValueId(entrytest::V(kInches))}, true);
+}
+
+int32_t SelectorValue(EntryHost& ro) {
+  ValueId o;
+  ro.Model().GetOptionFeature(ro.S(kUnitsFeature)).GetValue(o, DM::E_UNSUPPORTED_OK);
+  return o.GetValueEnum();
+}
+
+void RetypeList(EntryHost& roHost, UIEditableListMolecule& ro, const std::u16string& krstr) {
+  plat::DialogRobot oRobot;
+  plat::MoveFocus(ro.getEditControl()->getHwnd());
+  oRobot.SetSelection(roHost.Window(), ro.getEditControl()->getId(), 0, -1);
+  SendMessageW(ro.getEditControl()->getHwnd(), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(u""));
+  oRobot.Type(roHost.Window(), ro.getEditControl()->getId(), krstr);
+  plat::MoveFocus(nullptr);
+}
+
+TEST(UIEditableListMoleculeTest, AMenuChoiceFillsAndWritesWithTheSelectorKeptAndTypingResetsIt) {
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    Selector(ro);
+    entrytest::Support(ro, {kJobName});
+  });
+  ListDefinition oDefinition(kJobName);
+  auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(oDefinition.oRecord));
+  ASSERT_NE(p, nullptr);
+  plat::DialogRobot oRobot;
+  // The choice arrives as a menu writes it: through the container's updater.
+  oHost.Container().updateOptionValue(oHost.S(kUnitsFeature), entrytest::V(kInches));
+  const std::u16string kstrChosen(ValueId(entrytest::V(kInches)).GetDisplayString().GetLpcwstr());
+  ASSERT_FALSE(kstrChosen.empty());
+  EXPECT_EQ(oRobot.Text(oHost.Window(), p->getEditControl()->getId()), kstrChosen);
+  CXString cs;
+  EXPECT_TRUE(oHost.String(kJobName, cs));
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), kstrChosen);
+  EXPECT_EQ(SelectorValue(oHost), kInches) << "the selector stays on the chosen entry";
+  RetypeList(oHost, *p, u"Mine");
+  EXPECT_TRUE(oHost.String(kJobName, cs));
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"Mine");
+  EXPECT_EQ(SelectorValue(oHost), DM::VAL_UNSPECIFIED) << "the user's own text resets the selector";
+  p->deactivate();
+}
+
+TEST(UIEditableListMoleculeTest, TheUnspecifiedTextWritesNothingAndIsRefusedAlsoWhenRequired) {
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    Selector(ro);
+    entrytest::Support(ro, {kJobName});
+    ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kJobName))).SetValue(CXString(u"Stored"));
+  });
+  for (uint32_t uOptions : {0u, 0x100u}) {
+    SCOPED_TRACE(uOptions);
+    static std::vector<std::unique_ptr<ListDefinition>> s_v;
+    s_v.push_back(std::make_unique<ListDefinition>(kJobName, uOptions));
+    auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(s_v.back()->oRecord));
+    ASSERT_NE(p, nullptr);
+    SetWindowTextW(p->getEditControl()->getHwnd(), u"<none>");
+    EXPECT_FALSE(p->validateData());
+    const int kiChanges = oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL);
+    p->updateDataModel(false);
+    EXPECT_EQ(oHost.Events().Count(DM::EVENT_USER_CHANGED_DATA_MODEL), kiChanges);
+    CXString cs;
+    oHost.String(kJobName, cs);
+    EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"Stored");
+    SetWindowTextW(p->getEditControl()->getHwnd(), u"   ");
+    EXPECT_EQ(p->validateData(), uOptions == 0) << "blank is refused only when required";
+    p->deactivate();
+  }
+}
+
+TEST(UIEditableListMoleculeTest, ResetStaticActivationUnspecifiesStaticValuesButNeverTheMediaKeyName) {
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    Selector(ro);
+    entrytest::Support(ro, {kMediaOrKey});
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(kMediaOrKey)),
+                                                        {ValueId(entrytest::V(kMillimetres))}, true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kMediaOrKey)))
+        .SetValue(ValueId(entrytest::V(kMillimetres)), true, false);
+  });
+  struct Case {
+    int32_t iFeature;
+    uint8_t bReset;
+    int32_t iAfter;
+  };
+  const Case kaCases[] = {{paneltest::kSettingsMode, 0, paneltest::kAppDefaults},
+                          {paneltest::kSettingsMode, 1, DM::VAL_UNSPECIFIED},
+                          {kMediaOrKey, 1, kMillimetres}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(::testing::Message() << k.iFeature << " reset " << int(k.bReset));
+    static std::vector<std::unique_ptr<ListDefinition>> s_v;
+    s_v.push_back(std::make_unique<ListDefinition>(k.iFeature, 0, 40, k.bReset, 1));
+    auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(s_v.back()->oRecord));
+    ASSERT_NE(p, nullptr);
+    ValueId o;
+    oHost.Model().GetOptionFeature(oHost.S(k.iFeature)).GetValue(o, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(o.GetValueEnum(), k.iAfter);
+    p->deactivate();
+  }
+}
+
+TEST(UIEditableListMoleculeTest, SaveNameWithoutCharactersRefusesTheTenDefaultsAndJobNameTakesJobNamesLimit) {
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    Selector(ro);
+    entrytest::Support(ro, {kSaveNameUi, kJobNameUi, kJobName});
+    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kJobName)), 0, 33);
+  });
+  for (int32_t iFeature : {kSaveNameUi, kJobNameUi}) {
+    SCOPED_TRACE(iFeature);
+    static std::vector<std::unique_ptr<ListDefinition>> s_v;
+    s_v.push_back(std::make_unique<ListDefinition>(iFeature, 0x800u, -2, 0, 1));
+    auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(s_v.back()->oRecord));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getEditOptions() & 0xC00u, 0x400u) << "allowed characters turned into refused ones";
+    EXPECT_EQ(std::u16string(p->getCharacters().GetLpcwstr()), u"/?|<>;:*\\\"");
+    for (const char16_t* psz : {u"a/b", u"x?", u"|", u"<", u">", u";", u":", u"*", u"\\", u"\""})
+      EXPECT_FALSE(p->getEditControl()->isTextAllowed(CXString(psz)));
+    EXPECT_TRUE(p->getEditControl()->isTextAllowed(CXString(u"Quarterly report 2")));
+    if (iFeature == kJobNameUi) {
+      EXPECT_EQ(p->getTextLimit(), 33) << "from job-name";
+    }
+    p->deactivate();
+  }
+}
+
+TEST(UIEditableListMoleculeTest, OkApplyAndSheetOkAskForTheListUpdateOnceEach) {
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    Selector(ro);
+    entrytest::Support(ro, {kJobName});
+  });
+  ListDefinition oDefinition(kJobName);
+  auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(oDefinition.oRecord, POINT{10, 20}, 150, false));
+  ASSERT_NE(p, nullptr);
+  int iExpected = oHost.Events().Count(21069);
+  for (int32_t iEvent : {21002, 21004, 21118}) {
+    SCOPED_TRACE(iEvent);
+    oHost.Model().ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(iEvent))));
+    EXPECT_EQ(oHost.Events().Count(21069), ++iExpected);
+  }
+}
+
+}  // namespace
