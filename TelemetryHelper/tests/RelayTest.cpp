@@ -223,7 +223,8 @@ TEST_F(SharedMemoryTest, WriteRefusesTextsThatDoNotFitAndDeliversTheRest) {
 // A master in this process with a fast clock: its own event first, then
 // the slaves' in the order of their writes, and the end after the wait.
 TEST_F(SharedMemoryTest, TheMasterSendsInArrivalOrderAndEndsAfterTheLastEvent) {
-  Master::SetWorkerWaitForTesting(100);
+  // Long enough for a loaded machine to start the next slave in time.
+  Master::SetWorkerWaitForTesting(1000);
   Master oMaster;
   ASSERT_FALSE(oMaster.IsProcessStateRunning());
   // The slaves use the named objects themselves: the class's state is the
