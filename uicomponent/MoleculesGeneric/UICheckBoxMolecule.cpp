@@ -368,18 +368,5 @@ void UICheckBoxMolecule::collectReachableTargets(SetOfSettingIds& roFeatures) {
 }
 
 void UICheckBoxMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
-  if (kpBundle == nullptr) return;
-  for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {
-    const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
-    if (kp == nullptr) continue;
-    const DM::SettingsEnum keInstance = kp->GetSettingsInstanceId().GetSettingsEnum();
-    if (keInstance == DM::SETTINGS_CURRENT) {
-      X_DEBUG_MSG(DebugMessageCategories::guidll, u"Processing a value change notification");
-      updateFromModel();
-    } else if (keInstance == DM::SETTINGS_CAPABILITIES &&
-               kp->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_STATE_CHANGED) {
-      updateState();
-    }
-  }
+  forEachFeatureChange(kroNotification, [this](bool fValueChanged) { fValueChanged ? updateFromModel() : updateState(); });
 }

@@ -19,8 +19,10 @@
 
 #include "CapabilitiesNode.h"
 #include "DataModelFeatureServices.h"
+#include "FeatureChangeNotification.h"
 #include "FeatureRef.h"
 #include "InterpretedState.h"
+#include "NotificationBundle.h"
 #include "UIToolTips.h"
 #include "OrdanDebugMsg.h"
 #include "UIDescriptors.h"
@@ -308,3 +310,21 @@ CXString UIMolecule::getInfoButtonMessage(InfoButton* pButton) {
 }
 
 CXString UIMolecule::adjustInfoButtonMessage(const CXString& krcsText) { return krcsText; }
+
+void UIMolecule::forEachFeatureChange(const INotification& kroNotification,
+                                      const std::function<void(bool fValueChanged)>& krfnChange) {
+  const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpBundle == nullptr) return;
+  for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kpChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpChange == nullptr) continue;
+    const DataModelIds::SettingsEnum keInstance = kpChange->GetSettingsInstanceId().GetSettingsEnum();
+    if (keInstance == DataModelIds::SETTINGS_CURRENT) {
+      X_DEBUG_MSG(DebugMessageCategories::guidll, u"Processing a value change notification");
+      krfnChange(true);
+    } else if (keInstance == DataModelIds::SETTINGS_CAPABILITIES &&
+               kpChange->GetFeatureChangeId().GetFeatureChangeEnum() == DataModelIds::FEAT_CHANGE_STATE_CHANGED) {
+      krfnChange(false);
+    }
+  }
+}

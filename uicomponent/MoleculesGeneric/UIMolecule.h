@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 // The base of every molecule: a small group of platform controls bound to
 // one feature of the model. The base keeps what the creating container
@@ -108,6 +109,11 @@ class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
   bool isThemeEnabled() const { return m_bThemeEnabled; }
 
  protected:
+  // Calls krfnChange(true) for each current-value change in a notification
+  // bundle and krfnChange(false) for each capability state change; other
+  // notifications call nothing.
+  static void forEachFeatureChange(const INotification& kroNotification,
+                                   const std::function<void(bool fValueChanged)>& krfnChange);
   const UIMoleculeData* m_pMoleculeData;
   UIControlIdGenerator* m_pControlIdGenerator;
   POINT m_location{};

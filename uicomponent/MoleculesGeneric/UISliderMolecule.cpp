@@ -357,20 +357,7 @@ void UISliderMolecule::deactivate() {
 }
 
 void UISliderMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
-  const auto* pBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
-  if (pBundle == nullptr) return;
-  for (NotificationBundleIterator it = pBundle->GetIterator(); it.MoreNotifications();) {
-    const auto* pChange = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
-    if (pChange == nullptr) continue;
-    const DM::SettingsEnum keInstance = pChange->GetSettingsInstanceId().GetSettingsEnum();
-    if (keInstance == DM::SETTINGS_CURRENT) {
-      X_DEBUG_MSG(DebugMessageCategories::guidll, u"Processing a value change notification");
-      updateFromDataModel();
-    } else if (keInstance == DM::SETTINGS_CAPABILITIES &&
-               pChange->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_STATE_CHANGED) {
-      updateState();
-    }
-  }
+  forEachFeatureChange(kroNotification, [this](bool fValueChanged) { fValueChanged ? updateFromDataModel() : updateState(); });
 }
 
 int UISliderMolecule::needsToExist() {
