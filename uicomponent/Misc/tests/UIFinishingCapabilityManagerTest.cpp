@@ -15,7 +15,9 @@
 #include "ByteBuffer.h"
 #include "ConditionOptions.h"
 #include "ConstraintMkIIDefinition.h"
+#include "FeatureChangeNotification.h"
 #include "FeatureId.h"
+#include "OptionFeatureRef.h"
 #include "FinisherDatabase.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "ProductData.h"
@@ -292,6 +294,50 @@ TEST_F(UIFinishingCapabilityManagerTest, WritingWithoutFeatureServicesChangesNot
   // Before the current settings exist there is nothing to write to.
   m_oManager.Helper().setOptionValueIfSupported(FID::kSimple, FinishingsValue(u"20"));
   EXPECT_EQ(m_oInterfaces.Count(), 0u);
+}
+
+class FinishingChangeCounter : public IObserver {
+ public:
+  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
+    FeatureChangeNotification::ForEachInBundle(kroNotification, [this](const FeatureChangeNotification&) {
+      ++m_cChanges;
+      return true;
+    });
+  }
+  int m_cChanges = 0;
+};
+
+TEST_F(UIFinishingCapabilityManagerTest, OnlyASupportedFeatureWithAnotherValueIsWrittenAndNotified) {
+  capabilitiestests::CapabilitiesTestModel& ro = m_oInterfaces.m_oModel;
+  ro.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(FID::kSimpleStaple), true);
+  ro.m_oCapabilities.AddOptionsCapability(SettingIdentifier(FID::kSimpleStaple),
+                                          {ValueId(static_cast<DM::tagValueEnum>(8061)),
+                                           ValueId(static_cast<DM::tagValueEnum>(8066))},
+                                          true);
+  ro.m_oFeatureChanges.NotifyObservers();
+  m_oManager.Helper().setFeatureServices(ro);
+  FinishingChangeCounter oChanges;
+  ro.RegisterObserver(oChanges, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(FID::kSimpleStaple),
+                      FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  const struct {
+    const char* pszName;
+    DM::tagFeatureEnum eFeature;
+    int iValue;
+    int cChanges;
+  } kaCases[] = {
+      {"a new value", FID::kSimpleStaple, 8066, 1},
+      {"the same value again", FID::kSimpleStaple, 8066, 0},
+      {"an unsupported feature", FID::kFold, 8040, 0},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    oChanges.m_cChanges = 0;
+    m_oManager.Helper().setOptionValueIfSupported(c.eFeature, static_cast<DM::tagValueEnum>(c.iValue));
+    ro.m_oFeatureChanges.NotifyObservers();
+    EXPECT_EQ(oChanges.m_cChanges, c.cChanges);
+  }
+  EXPECT_EQ(ro.GetOptionFeature(SettingIdentifier(FID::kSimpleStaple)).GetValue().GetValueEnum(), 8066);
+  EXPECT_FALSE(ro.IsFeatureSupported(SettingIdentifier(FID::kFold), true));
 }
 
 }  // namespace
