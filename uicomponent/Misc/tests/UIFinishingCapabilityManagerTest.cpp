@@ -20,6 +20,7 @@
 #include "OptionFeatureRef.h"
 #include "FinisherDatabase.h"
 #include "IConstraintsIntegratorMkII.h"
+#include "ListOfValuesRef.h"
 #include "ProductData.h"
 #include "RecordedReports.h"
 #include "SettingIdentifier.h"
@@ -119,6 +120,7 @@ class TestFinishingManager : public UIFinishingCapabilityManager {
   using UIFinishingCapabilityManager::addCapabilityConstraints;
   using UIFinishingCapabilityManager::addUnsupportedSettingConstraint;
   using UIFinishingCapabilityManager::initializeFinisherDatabase;
+  using UIFinishingCapabilityManager::normalizeValueList;
 
   void addSupportedFinishingUIFeatures(SourceDataIntegratorInterfaces& ro) override {
     m_pSourceDataIntegratorInterfaces = &ro;
@@ -338,6 +340,41 @@ TEST_F(UIFinishingCapabilityManagerTest, OnlyASupportedFeatureWithAnotherValueIs
   }
   EXPECT_EQ(ro.GetOptionFeature(SettingIdentifier(FID::kSimpleStaple)).GetValue().GetValueEnum(), 8066);
   EXPECT_FALSE(ro.IsFeatureSupported(SettingIdentifier(FID::kFold), true));
+}
+
+TEST_F(UIFinishingCapabilityManagerTest, TidyingTheFinishingsListLeavesNoLoneUnspecifiedItem) {
+  capabilitiestests::CapabilitiesTestModel& ro = m_oInterfaces.m_oModel;
+  ro.m_oCapabilities.AddSupportedFeatureCapability(SettingIdentifier(), FeatureId(FID::kFinishings), true);
+  ro.m_oCapabilities.AddOptionsCapability(SettingIdentifier(FID::kFinishings),
+                                          {ValueId(FinishingsValue(u"3")), ValueId(FinishingsValue(u"20"))}, true);
+  ro.m_oFeatureChanges.NotifyObservers();
+  const ValueId koUnspecified(DM::VAL_UNSPECIFIED);
+  const struct {
+    const char* pszName;
+    std::vector<ValueId> vItems;
+    bool fSpecified;
+    unsigned int cItems;
+    bool fSpecifiedAfter;
+  } kaCases[] = {
+      {"one unspecified item", {koUnspecified}, true, 0, false},
+      {"empty and specified", {}, true, 0, false},
+      {"two items, specified", {ValueId(FinishingsValue(u"3")), ValueId(FinishingsValue(u"20"))}, true, 2, true},
+      {"one item, specified", {ValueId(FinishingsValue(u"20"))}, true, 1, true},
+      {"items, not specified", {ValueId(FinishingsValue(u"3")), ValueId(FinishingsValue(u"20"))}, false, 0, false},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    ListOfValuesRef oList = ro.GetListOfValues(SettingIdentifier(FID::kFinishings));
+    oList.DeleteAllItems();
+    for (const ValueId& kro : c.vItems) oList.GetOptionFeature(oList.GetNumItems()).SetValue(kro, true, false);
+    oList.SetIsSpecified(c.fSpecified, false);
+    ro.m_oFeatureChanges.NotifyObservers();
+    ASSERT_EQ(ro.GetListOfValues(SettingIdentifier(FID::kFinishings)).GetNumItems(), c.vItems.size());
+    m_oManager.normalizeValueList(ro.GetListOfValues(SettingIdentifier(FID::kFinishings)));
+    const ListOfValuesRef koAfter = ro.GetListOfValues(SettingIdentifier(FID::kFinishings));
+    EXPECT_EQ(koAfter.GetNumItems(), c.cItems);
+    EXPECT_EQ(koAfter.IsSpecified(), c.fSpecifiedAfter);
+  }
 }
 
 }  // namespace
