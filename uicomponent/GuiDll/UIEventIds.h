@@ -32,3 +32,6 @@ constexpr EventEnum EVENT_UI_FAX_PASSCODE_UPDATED = static_cast<EventEnum>(21189
 constexpr EventEnum EVENT_FORCE_PORT_CHANGE = static_cast<EventEnum>(21194);
 constexpr EventEnum EVENT_PROCESS_AL_MANAGE_SUGGESTIONS = static_cast<EventEnum>(21208);
 }  // namespace DataModelIds
+namespace DataModelIds {
+constexpr EventEnum EVENT_UPDATE_ORDAN_CUSTOM_COLOR = static_cast<EventEnum>(21125);
+}  // namespace DataModelIds

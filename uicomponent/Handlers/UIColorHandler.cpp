@@ -1,11 +1,301 @@
 #include "UIColorHandler.h"
 
+#include <climits>
+#include <vector>
+
+#include "BooleanFeatureRef.h"
+#include "CapabilitiesNode.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
+#include "DataModelObserverInterfaces.h"
+#include "DefaultSettings.h"
+#include "EventId.h"
+#include "EventWithFeatureNotification.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FeatureRef.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "Number.h"
+#include "OptionFeatureRef.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "UIEventIds.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr unsigned int kuiOcPriority = DM::OBSERVER_PRIORITY_FEATURE_SYNC;
+FeatureId OcF(int i) { return FeatureId(static_cast<DM::tagFeatureEnum>(i)); }
+DM::tagFeatureEnum OcE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+ValueId OcV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
+SettingIdentifier OcAt(int i) { return SettingIdentifier(OcF(i)); }
+SettingIdentifier OcAny(int i) { return SettingIdentifier(DM::FEAT_ANY, OcE(i)); }
+SettingIdentifier OcIn(const SettingIdentifier& kroContext, int i) { return SettingIdentifier(kroContext, OcE(i)); }
+bool OcContains(const SettingIdentifier& kro, int i) {
+  for (const auto& kr : kro.GetFeatIndexPairs())
+    if (static_cast<int>(kr.first) == i) return true;
+  return false;
+}
+int OcOption(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
+  return static_cast<int>(ro.GetOptionFeature(kro).GetValue().GetValueEnum());
+}
+bool OcIntensDiffer(DataModelFeatureServices& ro, const SettingIdentifier& kroContext) {
+  const int kiText = OcOption(ro, OcIn(kroContext, 136));
+  return kiText != OcOption(ro, OcIn(kroContext, 137)) || kiText != OcOption(ro, OcIn(kroContext, 135));
+}
+void OcSetBool(DataModelFeatureServices& ro, const SettingIdentifier& kro, bool f) { ro.GetBooleanFeature(kro).SetValue(f); }
+
+// The private highlight component of a real one (and its scale).
+int OcPrivateOf(int iReal, int& riScale) {
+  riScale = iReal <= 107 ? 257 : 100;
+  switch (iReal) {
+    case 105: return 2179;
+    case 106: return 2180;
+    case 107: return 2181;
+    case 108: return 2182;
+    case 109: return 2183;
+    case 110: return 2279;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+// The private feature F beside a setting: in the page overrides, in the
+// temporary page-override collection, or at the top.
+SettingIdentifier getCustomHighlightColorFeatureId(SettingIdentifier oId, int iFeature) {
+  if (OcContains(oId, 199)) return SettingIdentifier(OcE(199), OcE(iFeature));
+  if (OcContains(oId, 804)) return SettingIdentifier(OcE(804), OcE(iFeature));
+  return OcAt(iFeature);
+}
+
 UIColorHandler::UIColorHandler(ProductData& roProductData) : m_pProductData(&roProductData) {}
 
 UIColorHandler::~UIColorHandler() = default;
 
-void UIColorHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+void UIColorHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
+  const SettingsInstanceId koCaps(DM::SETTINGS_CAPABILITIES);
+  const FeatureChangeId koSupported(DM::FEAT_CHANGE_SUPPORTED_CHANGED);
+  ro.RegisterObserver(*this, koCaps, OcAt(211), koSupported, kuiOcPriority);
+  ro.RegisterObserver(*this, koCaps, OcAny(723), koSupported, kuiOcPriority);
+  ro.RegisterObserver(*this, koCaps, OcAt(133), koSupported, kuiOcPriority);
+}
 
-void UIColorHandler::UpdateCurrentSettings(FeatureServices&) {}
+void UIColorHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m_pSourceDataIntegratorInterfaces = &ro; }
 
-void UIColorHandler::ProcessNotification(const INotification&, unsigned int) {}
+void UIColorHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
+  const SettingsInstanceId koCaps(DM::SETTINGS_CAPABILITIES), koCurrent(DM::SETTINGS_CURRENT);
+  const FeatureChangeId koSupported(DM::FEAT_CHANGE_SUPPORTED_CHANGED);
+  ro.UnregisterObserver(*this, koCaps, OcAt(211), koSupported, kuiOcPriority);
+  ro.UnregisterObserver(*this, koCaps, OcAt(133), koSupported, kuiOcPriority);
+  for (int i : {140, 141, 142}) ro.RegisterObserver(*this, koCurrent, OcAt(i), kuiOcPriority);
+  for (int i : {136, 137, 135}) ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
+  if (!m_bCustomHighlightColorFeaturesAdded) return;
+  ro.RegisterObserver(*this, EventId(DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  for (int i = 105; i <= 110; ++i) ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
+  for (int i = 105; i <= 110; ++i)
+    ro.RegisterObserver(*this, koCaps, OcAny(i), FeatureChangeId(DM::FEAT_CHANGE_STATE_CHANGED), kuiOcPriority);
+  for (int i : {102, 101, 212, 213}) ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
+}
+
+void UIColorHandler::UpdateCurrentSettings(FeatureServices& ro) {
+  m_pFeatureServices = &ro;
+  auto* po = dynamic_cast<DataModelFeatureServices*>(&ro);
+  if (po == nullptr || !po->IsFeatureSupported(OcAt(2320), true)) return;
+  if (OcIntensDiffer(*po, SettingIdentifier(DM::FEAT_JOB))) OcSetBool(*po, OcAt(2320), false);
+  const SettingIdentifier koOverrides = OcAt(199);
+  for (unsigned int ui = 0; ui < po->GetListOfValues(koOverrides).GetNumItems(); ++ui) {
+    const SettingIdentifier koItem(OcE(199), ui);
+    if (OcIntensDiffer(*po, koItem)) OcSetBool(*po, OcIn(koItem, 2320), false);
+  }
+}
+
+void UIColorHandler::UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
+  const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT);
+  for (int i : {140, 141, 142}) ro.UnregisterObserver(*this, koCurrent, OcAt(i), kuiOcPriority);
+  for (int i : {136, 137, 135}) ro.UnregisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
+  if (!m_bCustomHighlightColorFeaturesAdded) return;
+  for (int i : {2179, 2180, 2181, 2182, 2183, 2279}) ro.RegisterObserver(*this, koCurrent, OcAny(i), kuiOcPriority);
+}
+
+void UIColorHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (const auto* kpoEvent = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification)) {
+    const int kiFeature = static_cast<int>(kpoEvent->GetFeatureEnum());
+    if (kpoEvent->GetEventId().GetEventEnum() != DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR || (kiFeature != 2174 && kiFeature != 2175) ||
+        po == nullptr || kpoEvent->GetParam() == nullptr)
+      return;
+    if (*static_cast<const int*>(kpoEvent->GetParam()) != 0) updateColorOptionFromCustomColorNumber(kpoEvent->GetFeatureIdWithContext());
+    else po->GetIntegerFeature(kpoEvent->GetFeatureIdWithContext()).SetIsSpecified(true, false);
+    return;
+  }
+  const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpo == nullptr) continue;
+    const SettingIdentifier& kroId = kpo->GetSettingIdWithContext();
+    const int kiLeaf = static_cast<int>(kroId.GetLeafFeatureEnum());
+    const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
+    const DM::FeatureChangeEnum keChange = kpo->GetFeatureChangeId().GetFeatureChangeEnum();
+    if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
+      if (kiLeaf == 211 && !m_bCustomHighlightColorFeaturesAdded) {
+        addSupportedCustomHighlightColorFeatures();
+        m_bCustomHighlightColorFeaturesAdded = true;
+      } else if (kiLeaf == 723) {
+        addSupportedMoreColorAdjustmentsFeature(kroId);
+      } else if (kiLeaf == 133) {
+        addSupportedProductionColorFeatures();
+      }
+    }
+    if (keInstance == DM::SETTINGS_CAPABILITIES && keChange == DM::FEAT_CHANGE_STATE_CHANGED && kiLeaf >= 105 && kiLeaf <= 110) {
+      updateCustomHighlightColorSpecifiedState(kroId);
+      continue;
+    }
+    // Current settings are read only once the feature services are stored.
+    if (keInstance != DM::SETTINGS_CURRENT || po == nullptr) continue;
+    switch (kiLeaf) {
+      case 2179: case 2180: case 2181: case 2182: case 2183: case 2279: updateColorComponentFromCustomHighlightColor(kroId); break;
+      case 105: case 106: case 107: case 108: case 109: case 110: updateCustomHighlightColorFromColorComponent(kroId); break;
+      case 2174: case 2175: updateColorOptionFromCustomColorNumber(kroId); break;
+      case 101: case 102: updateCustomColorNumberFromColorOption(kroId); break;
+      case 140: case 141: case 142: {
+        int i = 0;
+        if (po->GetIntegerFeature(kroId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED) && i != 0)
+          OcSetBool(*po, OcIn(kroId.GetContextCopy(), 2054), false);
+        break;
+      }
+      case 212: case 213: updateColorTypeFromColorSpace(kroId); break;
+      case 135: case 136: case 137: updateSameRenderingFromRenderingIntents(kroId); break;
+      default: break;
+    }
+  }
+}
+
+void UIColorHandler::addSupportedCustomHighlightColorFeatures() {
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  FeatureIdList oList;
+  for (int i : {2179, 2180, 2181, 2182, 2183, 2279, 2174, 2175}) oList.AddFeature(OcF(i));
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
+  roCaps.AddListOfFeaturesSupportedCapability(OcAt(199), oList, true);
+  const struct { int iFeature, iLow, iHigh; } kaRanges[] = {{2179, 0, 255}, {2180, 0, 255}, {2181, 0, 255}, {2182, 0, 360},
+                                                          {2183, 0, 100}, {2279, 0, 100}, {2174, 12, 254}, {2175, 12, 254}};
+  for (const auto& kr : kaRanges) roCaps.AddIntegerRangeCapability(OcAt(kr.iFeature), kr.iLow, kr.iHigh);
+  ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
+  for (int i : {2179, 2180, 2181, 2182, 2183, 2279}) oDefaults.GetIntegerFeature(OcF(i)).SetValue(0);
+  for (int i : {2174, 2175}) oDefaults.GetIntegerFeature(OcF(i)).SetValue(12);
+}
+
+void UIColorHandler::addSupportedMoreColorAdjustmentsFeature(SettingIdentifier oId) {
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  FeatureIdList oList;
+  oList.AddFeature(OcF(2319));
+  roCaps.AddListOfFeaturesSupportedCapability(oId, oList, true);
+  roCaps.AddOptionsCapability(OcAt(2319), {OcV(10571)}, true);
+}
+
+void UIColorHandler::addSupportedProductionColorFeatures() {
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  FeatureIdList oList;
+  oList.AddFeature(OcF(2320));
+  for (const SettingIdentifier& kro : {SettingIdentifier(DM::FEAT_JOB), OcAt(199)}) {
+    roCaps.AddListOfFeaturesSupportedCapability(kro, oList, true);
+    roCaps.AddListOfFeaturesRequiredCapability(kro, oList, true);
+  }
+  ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
+  oDefaults.GetBooleanFeature(OcF(2320)).SetValue(true);
+  if (const OdqUniquePtr<SettingIdentifier> kapo = oDefaults.GetAppropriateFeatureForDefaults(OcAt(199)))
+    oDefaults.GetListOfFeaturesFromContext(*kapo).GetBooleanFeature(OcF(2320)).SetValue(true);
+}
+
+void UIColorHandler::updateCustomHighlightColorFromColorComponent(SettingIdentifier oId) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  int i = 0, iScale = 1;
+  if (po == nullptr || !po->GetIntegerFeature(oId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED)) return;
+  const int kiPrivate = OcPrivateOf(static_cast<int>(oId.GetLeafFeatureEnum()), iScale);
+  if (kiPrivate != 0) po->GetIntegerFeature(getCustomHighlightColorFeatureId(oId, kiPrivate)).SetValue(i / iScale);
+}
+
+void UIColorHandler::updateColorComponentFromCustomHighlightColor(SettingIdentifier oId) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  int i = 0;
+  if (po == nullptr || !po->GetIntegerFeature(oId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED)) return;
+  int iReal = 0;
+  switch (static_cast<int>(oId.GetLeafFeatureEnum())) {
+    case 2179: iReal = 105; break;
+    case 2180: iReal = 106; break;
+    case 2181: iReal = 107; break;
+    case 2182: iReal = 108; break;
+    case 2183: iReal = 109; break;
+    case 2279: iReal = 110; break;
+    default: return;
+  }
+  const SettingIdentifier koSpace(oId.GetContextCopy(), OcE(211), OcE(iReal <= 107 ? 212 : 213));
+  po->GetIntegerFeature(OcIn(koSpace, iReal)).SetValue(i * (iReal <= 107 ? 257 : 100));
+}
+
+void UIColorHandler::updateCustomHighlightColorSpecifiedState(SettingIdentifier oId) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
+  int iScale = 1;
+  const int kiPrivate = OcPrivateOf(kiLeaf, iScale);
+  const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(OcIn(oId.GetContextCopy(), kiLeaf));
+  const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapo ? kapo->GetCapabilities() : nullptr;
+  const bool kfDisabled = kapoCaps && kapoCaps->GetInterpretedState().IsDisabled();
+  if (kiPrivate != 0) po->GetIntegerFeature(getCustomHighlightColorFeatureId(oId, kiPrivate)).SetIsSpecified(!kfDisabled, false);
+}
+
+void UIColorHandler::updateCustomColorNumberFromColorOption(SettingIdentifier oId) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  const CXString ks = po->GetOptionFeature(oId).GetValue().GetDisplayString();
+  const int kiHyphen = ks.ReverseFind(u'-');
+  if (kiHyphen <= 0) return;
+  // A number too large for an int counts as none.
+  const Number koNumber(ks.Mid(kiHyphen + 1), false);
+  const double kd = koNumber.GetDoubleValue();
+  if (!(kd < static_cast<double>(INT_MAX))) return;
+  const int ki = koNumber.GetIntValue(0.499999);
+  if (ki <= 0) return;
+  const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
+  po->GetIntegerFeature(OcIn(oId.GetContextCopy(), kiLeaf == 102 ? 2174 : 2175)).SetValue(ki);
+}
+
+void UIColorHandler::updateColorOptionFromCustomColorNumber(SettingIdentifier oId) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  int i = 0;
+  if (po == nullptr || !po->GetIntegerFeature(oId).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED)) return;
+  const CXString ks = CXString::FormatString(u"ordan-custom-color-%d", i);
+  const int kiLeaf = static_cast<int>(oId.GetLeafFeatureEnum());
+  po->GetOptionFeature(OcIn(oId.GetContextCopy(), kiLeaf == 2174 ? 102 : 101)).SetValue(ks, true);
+}
+
+void UIColorHandler::updateSameRenderingFromRenderingIntents(SettingIdentifier oId) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  const SettingIdentifier koContext = oId.GetContextCopy();
+  if (OcIntensDiffer(*po, koContext)) OcSetBool(*po, OcIn(koContext, 2320), false);
+}
+
+void UIColorHandler::updateColorTypeFromColorSpace(SettingIdentifier oId) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr || OcContains(oId, 199)) return;
+  const OdqUniquePtr<FeatureRef> kapo = po->GetFeature(oId);
+  if (!kapo || !kapo->IsSpecified()) return;
+  const SettingIdentifier koType = getCustomHighlightColorFeatureId(oId, 2173);
+  const int kiWanted = static_cast<int>(oId.GetLeafFeatureEnum()) == 212 ? 10448 : 10449;
+  if (OcOption(*po, koType) != kiWanted) po->GetOptionFeature(koType).SetValue(OcV(kiWanted), true, false);
+}

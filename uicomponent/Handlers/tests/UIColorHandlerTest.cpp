@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "BooleanFeatureRef.h"
+#include "EventId.h"
+#include "EventWithFeatureNotification.h"
+#include "HandlerTestModel.h"
+#include "IntegerFeatureRef.h"
+#include "UIColorHandler.h"
+
+using namespace handlertest;
+
+namespace {
+
+// The custom highlight colour and the colour features around it; without
+// the collection the device has no custom highlight colour.
+void ColorFacts(SourceDataIntegratorInterfaces& ro, bool fCustom) {
+  Supported(ro, u"", {u"highlight-map-color", u"highlight-colorant", u"adjust-cyan-red", u"kvnd-priv-ui-zid-color-options-prn-def",
+                      u"rendering-intent-text", u"rendering-intent-graphics", u"rendering-intent-images"});
+  if (fCustom) {
+    Supported(ro, u"", {u"highlight-map-color-custom-col"});
+    Supported(ro, u"highlight-map-color-custom-col", {u"color-srgb-col", u"color-hsv-col"});
+    Supported(ro, u"highlight-map-color-custom-col/color-srgb-col", {u"color-srgb-red", u"color-srgb-green", u"color-srgb-blue"});
+    Supported(ro, u"highlight-map-color-custom-col/color-hsv-col", {u"color-hsv-hue", u"color-hsv-saturation", u"color-hsv-value"});
+  }
+  Options(ro, u"highlight-map-color", {u"red", u"blue"});
+  Options(ro, u"highlight-colorant", {u"red", u"blue"});
+  for (const char16_t* p : {u"rendering-intent-text", u"rendering-intent-graphics", u"rendering-intent-images"})
+    Options(ro, p, {u"perceptual", u"saturation"});
+  ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"adjust-cyan-red"), -100, 100);
+  ro.GetDefaultSettings().GetIntegerFeature(Feat(u"adjust-cyan-red")).SetValue(0);
+  ro.GetDefaultSettings().GetBooleanFeature(Feat(u"kvnd-priv-ui-zid-color-options-prn-def")).SetValue(true);
+}
+
+int Int(DataModelManager& ro, const char16_t* psz) {
+  int i = -1;
+  ro.GetIntegerFeature(Path(psz)).GetValue(i, DM::E_UNSUPPORTED_OK);
+  return i;
+}
+bool Flag(DataModelManager& ro, const char16_t* psz) {
+  bool f = false;
+  ro.GetBooleanFeature(Path(psz)).GetValue(f, DM::E_UNSUPPORTED_OK);
+  return f;
+}
+std::u16string OptionText(DataModelManager& ro, const char16_t* psz) {
+  return std::u16string(static_cast<LPCWSTR>(ro.GetOptionFeature(Path(psz)).GetValue().GetDisplayString()));
+}
+
+// Writes the colour balance while the model starts, after the handler.
+class StartupWriter : public DataSource {
+ public:
+  int m_iBalance = 0;
+  void IntegrateSourceData(SourceDataIntegratorInterfaces&) override {}
+  void UpdateCurrentSettings(FeatureServices& ro) override {
+    dynamic_cast<DataModelFeatureServices&>(ro).GetIntegerFeature(Path(u"adjust-cyan-red")).SetValue(m_iBalance);
+  }
+};
+
+constexpr const char16_t* kpszRed = u"highlight-map-color-custom-col/color-srgb-col/color-srgb-red";
+constexpr const char16_t* kpszHue = u"highlight-map-color-custom-col/color-hsv-col/color-hsv-hue";
+
+}  // namespace
+
+TEST(UIColorHandler, PrivateHighlightFeaturesOnlyWithTheCustomColourCollection) {
+  for (bool fCustom : {false, true}) {
+    SCOPED_TRACE(fCustom);
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build([fCustom](SourceDataIntegratorInterfaces& r) { ColorFacts(r, fCustom); }, {&oHandler});
+    for (const char16_t* p : {u"kvnd-priv-ui-custom-highlight-color-red", u"kvnd-priv-ui-custom-highlight-color-val",
+                              u"kvnd-priv-ui-custom-mapping-color", u"kvnd-priv-ui-custom-printing-color"})
+      EXPECT_EQ(o.Supports(p), fCustom);
+    if (!fCustom) continue;
+    EXPECT_EQ(Int(ro, u"kvnd-priv-ui-custom-mapping-color"), 12);
+    // A later support change declares nothing again: the user's value stays.
+    ro.GetIntegerFeature(Path(u"kvnd-priv-ui-custom-mapping-color")).SetValue(40);
+    Supported(o.Interfaces(), u"", {u"highlight-map-color-custom-col"});
+    EXPECT_EQ(Int(ro, u"kvnd-priv-ui-custom-mapping-color"), 40);
+  }
+}
+
+TEST(UIColorHandler, ComponentsConvertBetweenTheScales) {
+  const struct {
+    const char16_t* pszSet;
+    int iValue;
+    const char16_t* pszRead;
+    int iExpected;
+  } kaCases[] = {
+      {kpszRed, 65535, u"kvnd-priv-ui-custom-highlight-color-red", 255},
+      {u"kvnd-priv-ui-custom-highlight-color-red", 255, kpszRed, 65535},
+      {kpszHue, 35999, u"kvnd-priv-ui-custom-highlight-color-hue", 359},
+      {u"kvnd-priv-ui-custom-highlight-color-hue", 360, kpszHue, 36000},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iValue);
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); }, {&oHandler});
+    ro.GetIntegerFeature(Path(k.pszSet)).SetValue(k.iValue);
+    EXPECT_EQ(Int(ro, k.pszRead), k.iExpected);
+  }
+}
+
+TEST(UIColorHandler, CustomColourNumbersAndOptionKeywordsFollowEachOther) {
+  {
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); }, {&oHandler});
+    // The numbers reach the options when a dialog closes.
+    ro.GetIntegerFeature(Path(u"kvnd-priv-ui-custom-printing-color")).SetValue(12);
+    int iAfter = 1;
+    ro.ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR),
+                                                 Path(u"kvnd-priv-ui-custom-printing-color"), &iAfter));
+    EXPECT_EQ(OptionText(ro, u"highlight-colorant"), std::u16string(u"ordan-custom-color-12"));
+  }
+  const struct {
+    const char16_t* pszKeyword;
+    int iNumber;  // of the mapping colour afterwards
+  } kaCases[] = {{u"my-7", 7}, {u"my-0", 30}, {u"plain", 30}, {u"-5", 30}, {u"my-99999999999", 30}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(std::u16string(k.pszKeyword).size());
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); }, {&oHandler});
+    ro.GetIntegerFeature(Path(u"kvnd-priv-ui-custom-mapping-color")).SetValue(30);
+    ro.GetOptionFeature(Path(u"highlight-map-color")).SetValue(CXString(k.pszKeyword), true);
+    EXPECT_EQ(Int(ro, u"kvnd-priv-ui-custom-mapping-color"), k.iNumber);
+  }
+}
+
+TEST(UIColorHandler, ANonZeroColourBalanceAtStartUpClearsThePrinterDefaultsFlag) {
+  const struct {
+    int iBalance;
+    bool fFlag;
+  } kaCases[] = {{0, true}, {5, false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iBalance);
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    StartupWriter oWriter;
+    oWriter.m_iBalance = k.iBalance;
+    DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); }, {&oHandler, &oWriter});
+    EXPECT_EQ(Flag(ro, u"kvnd-priv-ui-zid-color-options-prn-def"), k.fFlag);
+    // After start-up the balance is no longer followed.
+    ro.GetBooleanFeature(Path(u"kvnd-priv-ui-zid-color-options-prn-def")).SetValue(true);
+    ro.GetIntegerFeature(Path(u"adjust-cyan-red")).SetValue(9);
+    EXPECT_TRUE(Flag(ro, u"kvnd-priv-ui-zid-color-options-prn-def"));
+  }
+}
+
+TEST(UIColorHandler, TheCustomColourEventMarksOrRewrites) {
+  HandlerModel o;
+  UIColorHandler oHandler(o.Product());
+  DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); }, {&oHandler});
+  ro.GetIntegerFeature(Path(u"kvnd-priv-ui-custom-mapping-color")).SetIsSpecified(false, false);
+  ASSERT_FALSE(o.Specified(u"kvnd-priv-ui-custom-mapping-color"));
+  int iBefore = 0;
+  ro.ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR),
+                                               Path(u"kvnd-priv-ui-custom-mapping-color"), &iBefore));
+  EXPECT_TRUE(o.Specified(u"kvnd-priv-ui-custom-mapping-color"));
+  EXPECT_NE(OptionText(ro, u"highlight-map-color"), std::u16string(u"ordan-custom-color-12"));
+  int iAfter = 1;
+  ro.ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR),
+                                               Path(u"kvnd-priv-ui-custom-mapping-color"), &iAfter));
+  EXPECT_EQ(OptionText(ro, u"highlight-map-color"), std::u16string(u"ordan-custom-color-12"));
+}
+
+TEST(UIColorHandler, NotificationsBeforeTheFeatureServicesAreNotActedOn) {
+  HandlerModel o;
+  UIColorHandler oHandler(o.Product());
+  oHandler.ProcessNotification(CurrentChanges({u"kvnd-priv-ui-custom-highlight-color-red", u"highlight-map-color", u"adjust-cyan-red",
+                                               u"rendering-intent-text", u"color-srgb-col"}),
+                               0);
+  oHandler.ProcessNotification(CurrentChanges({u"color-srgb-red"}, DM::SETTINGS_CAPABILITIES, DM::FEAT_CHANGE_STATE_CHANGED), 0);
+  int i = 1;
+  oHandler.ProcessNotification(EventWithFeatureNotification(EventId(DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR),
+                                                            Path(u"kvnd-priv-ui-custom-mapping-color"), &i),
+                               0);
+  SUCCEED();
+}
