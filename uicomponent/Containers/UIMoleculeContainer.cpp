@@ -17,6 +17,7 @@
 #include "UIRangeOfIntegerMolecule.h"
 #include "UIEditableListMolecule.h"
 #include "UIMRUSummaryMolecule.h"
+#include "UIButtonMolecule.h"
 #include "UIHyperlinkTextMolecule.h"
 #include "UIMessageHandler.h"
 #include "UIMolecule.h"
@@ -131,6 +132,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 30:
         apoMolecule = std::make_unique<UIMRUSummaryMolecule>(oInit);
+        break;
+      case 19:  // push button
+        apoMolecule = std::make_unique<UIButtonMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.

@@ -1,5 +1,7 @@
 #include "UIDescriptors.h"
 
+#include "UIButtonControlData.h"
+
 #include "UIPickOneControlData.h"
 #include "UIBitmapButtonControlData.h"
 
@@ -87,6 +89,9 @@ std::unique_ptr<UIControlData> UIControlData::create(const UIControlRecord* pRec
     case 26:
       if (pRecord->pKindRecord == nullptr) break;
       return std::make_unique<UIMRUControlData>(pRecord);
+    case 14:
+      if (pRecord->pKindRecord == nullptr) break;
+      return std::make_unique<UIButtonControlData>(pRecord);
     default:
       // The other kinds' descriptors come with their controls.
       return std::make_unique<UIControlData>(pRecord);

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "DialogRobot.h"
+#include "PickOneTestPage.h"
+#include "TextResourceLoader.h"
+#include "UIButtonControl.h"
+#include "UIButtonControlData.h"
+#include "UIButtonMolecule.h"
+#include "UIDescriptors.h"
+#include "UIServices.h"
+
+namespace {
+
+using namespace pickonetest;
+
+constexpr int32_t kDocumentFormat = 236;  // not in the fixture's model
+
+// A push-button molecule: optional label (placement, height) and the button.
+struct ButtonDefinition {
+  ButtonDefinition(int32_t iAction, uint64_t parameter, int32_t iFeature = 0, int32_t iWidth = 60,
+                   const char16_t* kszName = u"Defaults", int iLabelPlacement = -1, int32_t iLabelHeight = 8,
+                   uint8_t bExistence = 0) {
+    oButton = UIButtonRecord{reinterpret_cast<UITextField>(kszName), iAction, iWidth, parameter, 0};
+    int c = 0;
+    if (iLabelPlacement >= 0) {
+      oLabel = UITextRecord{0, iLabelPlacement, iLabelHeight, 0, reinterpret_cast<UITextField>(u"Settings"), 0, 0};
+      aControls[c++] = UIControlRecord{12, 0, &oLabel};
+    }
+    aControls[c++] = UIControlRecord{14, static_cast<UIFeatureReference>(iFeature), &oButton};
+    oMolecule = UIMoleculeRecord{19, 0, 0, bExistence, 0, 0, 0, aControls, c, nullptr, 0, nullptr};
+    apoData = std::make_unique<UIMoleculeData>(&oMolecule);
+  }
+  UIButtonRecord oButton{};
+  UITextRecord oLabel{};
+  UIControlRecord aControls[2]{};
+  UIMoleculeRecord oMolecule{};
+  std::unique_ptr<UIMoleculeData> apoData;
+};
+
+// Records the commands a click sends to its window, and the unknown-action box.
+class RecordingPage : public UIMessageHandler {
+ public:
+  bool handleMessage(const _UIWindowsMessage& kr) override {
+    if (kr.message != WM_COMMAND) return false;
+    const int kiId = LOWORD(kr.wParam);
+    if (kiId != IDOK && kiId != IDCANCEL && kiId != 1000) return false;
+    vCommands.push_back(kiId);
+    return true;
+  }
+  std::vector<int> vCommands;
+};
+
+class RecordingButton : public UIButtonMolecule {
+ public:
+  using UIButtonMolecule::UIButtonMolecule;
+  int cUnknown = 0;
+
+ protected:
+  void showUnknownAction(HWND) override { ++cUnknown; }
+};
+
+TEST(UIButtonMoleculeTest, EachClickActionSendsItsCommandToTheWindowOrNothing) {
+  struct Case {
+    int32_t iAction;
+    std::vector<int> vCommands;
+    int cUnknown;
+  };
+  const Case kaCases[] = {{8, {IDOK}, 0}, {9, {IDOK}, 0}, {10, {IDCANCEL}, 0}, {11, {1000}, 0},
+                          {56, {}, 0},     {99, {}, 1},    {80, {IDOK}, 0}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.iAction);
+    PickOneFixture oFixture;
+    ButtonDefinition oDef(k.iAction, 0);
+    RecordingButton oButton(oFixture.init(*oDef.apoData));
+    RecordingPage oRecorder;
+    oFixture.page().add(&oRecorder);
+    oFixture.show(oButton);
+    plat::DialogRobot oRobot;
+    ASSERT_TRUE(oRobot.Click(oFixture.page().hwnd(), oButton.getButton()->getId()));
+    EXPECT_EQ(oRecorder.vCommands, k.vCommands);
+    EXPECT_EQ(oButton.cUnknown, k.cUnknown);
+    oButton.deactivate();
+    oFixture.page().clear();
+  }
+}
+
+TEST(UIButtonMoleculeTest, ExistenceFollowsTheFlagTheFeatureAndTheHelpFile) {
+  PickOneFixture oProbe;
+  const ButtonDefinition koProbe(8, 0);
+  const bool kfHelp = UIServices::GetHelpFile(oProbe.model(), *oProbe.init(*koProbe.apoData).pProductData).GetLength() != 0;
+  struct Case {
+    int32_t iAction;
+    int32_t iFeature;
+    uint8_t bExistence;
+    int iExpected;
+  };
+  const Case kaCases[] = {{8, 0, 0, 2},       {8, kSides, 0, 2}, {8, kDocumentFormat, 0, 0}, {8, kDocumentFormat, 1, 1},
+                          {25, 0, 0, kfHelp ? 2 : 0}, {26, 0, 1, 1}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.iAction << " " << k.iFeature << " " << int(k.bExistence));
+    PickOneFixture oFixture;
+    ButtonDefinition oDef(k.iAction, 0, k.iFeature, 60, u"Help", -1, 8, k.bExistence);
+    UIButtonMolecule oButton(oFixture.init(*oDef.apoData));
+    EXPECT_EQ(oButton.needsToExist(), k.iExpected);
+  }
+}
+
+TEST(UIButtonMoleculeTest, LabelAboveOrBelowSizesTheMoleculeAndPlacesTheButton) {
+  struct Case {
+    int iPlacement;
+    int32_t iLabelHeight;
+    LONG lHeight;
+    LONG lButtonDown;
+  };
+  const Case kaCases[] = {{-1, 8, 13, 0}, {0, 8, 22, 9}, {1, 12, 26, 0}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.iPlacement);
+    PickOneFixture oFixture;
+    ButtonDefinition oDef(8, 0, 0, -1, u"OK", k.iPlacement, k.iLabelHeight);
+    UIButtonMolecule oButton(oFixture.init(*oDef.apoData));
+    EXPECT_EQ(oButton.getSize().cy, k.lHeight);
+    oFixture.show(oButton, 120);
+    RECT rcButton{}, rcPage{};
+    GetWindowRect(oButton.getButton()->getHwnd(), &rcButton);
+    GetWindowRect(oFixture.page().hwnd(), &rcPage);
+    RECT rcExpected{10, 10 + k.lButtonDown, 130, 23 + k.lButtonDown};
+    MapDialogRect(oFixture.page().hwnd(), &rcExpected);
+    EXPECT_EQ(rcButton.top - rcPage.top, rcExpected.top);
+    EXPECT_EQ(rcButton.right - rcButton.left, rcExpected.right - rcExpected.left) << "the granted width";
+    oButton.deactivate();
+  }
+}
+
+TEST(UIButtonMoleculeTest, ACaptionTooWideIsCutWithTheEllipsisAndOneThatFitsStays) {
+  struct Case {
+    const char16_t* ksz;
+    int32_t iWidth;
+    bool fCut;
+  };
+  const Case kaCases[] = {{u"OK", 60, false}, {u"Restore all the printing defaults of this printer", 40, true}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.iWidth);
+    PickOneFixture oFixture;
+    const CXString kcsEllipsis = TextResourceLoader::LoadStringW(2575);
+    ASSERT_FALSE(kcsEllipsis.IsEmpty());
+    ButtonDefinition oDef(2, 0, 0, k.iWidth, k.ksz);
+    UIButtonMolecule oButton(oFixture.init(*oDef.apoData));
+    oFixture.show(oButton);
+    const std::u16string kstrShown(static_cast<LPCWSTR>(oButton.getButton()->getButtonDisplayName()));
+    const std::u16string kstrFull(k.ksz), kstrEllipsis(static_cast<LPCWSTR>(kcsEllipsis));
+    if (!k.fCut) {
+      EXPECT_EQ(kstrShown, kstrFull);
+    } else {
+      ASSERT_GT(kstrShown.size(), kstrEllipsis.size());
+      EXPECT_LT(kstrShown.size(), kstrFull.size());
+      EXPECT_EQ(kstrShown.substr(kstrShown.size() - kstrEllipsis.size()), kstrEllipsis);
+      EXPECT_EQ(kstrFull.substr(0, kstrShown.size() - kstrEllipsis.size()),
+                kstrShown.substr(0, kstrShown.size() - kstrEllipsis.size()));
+    }
+    oButton.deactivate();
+  }
+}
+
+TEST(UIButtonMoleculeTest, ABoundButtonIsHiddenAndDisabledWithItsFeatureAndAnUnboundOneFollowsShow) {
+  PickOneFixture oFixture;
+  ButtonDefinition oDef(27, 5, kPageLayout);
+  UIButtonMolecule oButton(oFixture.init(*oDef.apoData));
+  oFixture.show(oButton);
+  HWND h = oButton.getButton()->getHwnd();
+  EXPECT_TRUE(IsWindowVisible(h));
+  EXPECT_TRUE(IsWindowEnabled(h));
+  oFixture.booklet(true);
+  EXPECT_FALSE(IsWindowVisible(h)) << "booklet hides page layout";
+  EXPECT_FALSE(IsWindowEnabled(h));
+  oFixture.booklet(false);
+  EXPECT_TRUE(IsWindowVisible(h));
+  oButton.setShow(false);
+  EXPECT_FALSE(IsWindowVisible(h)) << "the wish wins over the state";
+  oButton.deactivate();
+
+  ButtonDefinition oUnbound(8, 0);
+  UIButtonMolecule oFree(oFixture.init(*oUnbound.apoData));
+  oFixture.show(oFree);
+  oFree.setShow(false);
+  EXPECT_FALSE(IsWindowVisible(oFree.getButton()->getHwnd()));
+  oFree.setShow(true);
+  EXPECT_TRUE(IsWindowVisible(oFree.getButton()->getHwnd()));
+  oFree.deactivate();
+}
+
+TEST(UIButtonMoleculeTest, DialogAndSheetActionsAreReachableTargets) {
+  struct Case {
+    int32_t iAction;
+    std::set<int> setDialogs, setSheets;
+  };
+  const Case kaCases[] = {{27, {5}, {}}, {28, {5}, {}}, {37, {}, {5}}, {29, {}, {}}, {75, {}, {}}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.iAction);
+    PickOneFixture oFixture;
+    ButtonDefinition oDef(k.iAction, 5);
+    UIButtonMolecule oButton(oFixture.init(*oDef.apoData));
+    std::set<int> setDialogs, setSheets;
+    oButton.collectReachableTargets(setDialogs, setSheets);
+    EXPECT_EQ(setDialogs, k.setDialogs);
+    EXPECT_EQ(setSheets, k.setSheets);
+  }
+}
+
+}  // namespace
