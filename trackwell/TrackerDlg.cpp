@@ -19,6 +19,9 @@
 #include "OptionFeatureRef.h"
 #include "StringFeatureRef.h"
 #include "FeatureId.h"
+#include "HelpTopic.h"
+#include "NetworkInterfaces.h"
+#include "UiShell.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
@@ -443,4 +446,23 @@ bool TrackerDlg::QlnkOutcome(const CXString& krcsJobState, const std::vector<CXS
   else
     reAnnouncement = JobAnnouncement::Unknown;
   return true;
+}
+
+void TrackerDlg::OpenHelpTopic(CXString strTopic) {
+  if (strTopic.IsBlank() || m_pDataModelManager == nullptr) return;
+  try {
+    WorkflowBase* pWorkflow = m_workflowObject.GetWorkflowPtr();
+    const CXString csLocation = pWorkflow->GetHelpFilePath(&m_pDataModelManager->GetFeatureServices());
+    CXString csTarget;
+    const HelpTarget eTarget = ResolveHelpTopic(csLocation, strTopic, csTarget);
+    if (eTarget == HelpTarget::None) return;
+    if (eTarget == HelpTarget::Web && !NetworkInterfaces::CanUserAccessInternet()) {
+      MessageBoxW(nullptr, TextResourceLoader::LoadStringW(1768).GetLpcwstr(),
+                  TextResourceLoader::LoadStringW(1312).GetLpcwstr(), MB_ICONWARNING);
+      return;
+    }
+    ShellExecuteW(nullptr, u"open", csTarget.GetLpcwstr(), nullptr, nullptr, SW_SHOWNORMAL);
+  } catch (...) {
+    SendMessageW(g_hMonitorMainWindow, WM_APP_EXIT, 0, 0);
+  }
 }

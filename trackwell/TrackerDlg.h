@@ -77,6 +77,8 @@ class TrackerDlg {
   void AddJobToTrack(CXString strDocumentName, CXString strJobKey, CXString strWindowHandle);
   void CheckJobsToTrack();
   void SendUsageEvent() { m_bUsageEventSent = true; }
+  // Opens a page's help topic; web help without internet access warns.
+  void OpenHelpTopic(CXString strTopic);
 
   // The status page's form of a device address: a shortened IPv6 address
   // written out in full and bracketed; others unchanged.
