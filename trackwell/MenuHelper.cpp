@@ -4,7 +4,9 @@
 #include "DataModelIds.h"
 #include "OrdanUtilities.h"
 #include "ProductData.h"
+#include "OrdanAssert.h"
 #include "TextResourceLoader.h"
+#include "UiMenus.h"
 
 const char16_t kszTrackwellVersion[] = u"5.979.3.0N 2023.12.14";
 
@@ -46,4 +48,26 @@ void ShowTrackerAboutBox(const CXString& krcsModelName, ProductData& roProductDa
     return;
   AboutBox oBox(hwndTracker);
   oBox.Display(&oParameters);
+}
+
+void MenuHelper::InsertMenuItemW(HMENU hMenu, const CXString& krcsText, UINT uPosition, UINT uId, UINT uState) {
+  if (hMenu == nullptr) return;
+  std::u16string strText(krcsText.GetLpcwstr());
+  MENUITEMINFOW oItem{};
+  oItem.cbSize = sizeof(oItem) - sizeof(oItem.hbmpItem);
+  oItem.fMask = MIIM_ID | MIIM_STATE | MIIM_TYPE;
+  oItem.fType = MFT_STRING;
+  oItem.fState = uState;
+  oItem.wID = uId;
+  oItem.dwTypeData = strText.data();
+  oItem.cch = static_cast<UINT>(strText.size());
+  if (!::InsertMenuItemW(hMenu, uPosition, TRUE, &oItem)) X_ASSERT(0, u"InsertMenuItem Failed");
+}
+
+void MenuHelper::InsertSeparator(HMENU hMenu, UINT uPosition) {
+  MENUITEMINFOW oItem{};
+  oItem.cbSize = sizeof(oItem) - sizeof(oItem.hbmpItem);
+  oItem.fMask = MIIM_TYPE;
+  oItem.fType = MFT_SEPARATOR;
+  if (!::InsertMenuItemW(hMenu, uPosition, TRUE, &oItem)) X_ASSERT(0, u"InsertSeparator Failed");
 }

@@ -7,6 +7,15 @@
 #include "UiTypes.h"
 
 class ProductData;
+
+// Items of the menus the tracker window and its pages build at run time.
+class MenuHelper {
+ public:
+  // A string item with that id and state, by position; nothing for a null
+  // menu; a failed insertion is reported and the menu stays as it was.
+  static void InsertMenuItemW(HMENU hMenu, const CXString& krcsText, UINT uPosition, UINT uId, UINT uState);
+  static void InsertSeparator(HMENU hMenu, UINT uPosition);
+};
 struct _AboutBoxParameters;
 
 // The about box parameters for the printer's brand: layout 1 for company

@@ -19,11 +19,16 @@
 #include "OptionFeatureRef.h"
 #include "StringFeatureRef.h"
 #include "FeatureId.h"
+#include "HelpTopic.h"
+#include "NetworkInterfaces.h"
+#include "UiShell.h"
+#include "UiThreadHooks.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanUtilities.h"
 #include "PlatformProcess.h"
 #include "PlatformResources.h"
+#include "PlatformThreads.h"
 #include "PrintDriver.h"
 #include "Printer.h"
 #include "PrintingDevice.h"
@@ -42,6 +47,11 @@
 #include "listener.h"
 
 HWND g_hMonitorMainWindow = nullptr;
+HWND g_hTrackerHookDialog = nullptr;
+
+namespace {
+HHOOK g_hTrackerKeyboardHook = nullptr;
+}  // namespace
 
 namespace {
 
@@ -67,10 +77,15 @@ bool ReasonsInclude(const std::vector<CXString>& krv, const char16_t* psz) {
 
 TrackerDlg::TrackerDlg() : m_user(CXString(u"PrinterDriver")), m_hPrinter(INVALID_HANDLE_VALUE) {
   m_bRightToLeft = TextResourceLoader::IsRightToLeftLanguage();
+  g_hTrackerKeyboardHook = SetWindowsHookExW(WH_KEYBOARD, &TrackerDlg::KeyboardHookProc, nullptr, GetCurrentThreadId());
 }
 
 TrackerDlg::~TrackerDlg() {
   m_bTabsReady = false;
+  if (g_hTrackerKeyboardHook != nullptr) {
+    UnhookWindowsHookEx(g_hTrackerKeyboardHook);
+    g_hTrackerKeyboardHook = nullptr;
+  }
   m_bVisible = false;
   if (m_hWnd != nullptr) ShowWindow(m_hWnd, SW_HIDE);
   delete m_pListener;
@@ -443,4 +458,33 @@ bool TrackerDlg::QlnkOutcome(const CXString& krcsJobState, const std::vector<CXS
   else
     reAnnouncement = JobAnnouncement::Unknown;
   return true;
+}
+
+void TrackerDlg::OpenHelpTopic(CXString strTopic) {
+  if (strTopic.IsBlank() || m_pDataModelManager == nullptr) return;
+  try {
+    WorkflowBase* pWorkflow = m_workflowObject.GetWorkflowPtr();
+    const CXString csLocation = pWorkflow->GetHelpFilePath(&m_pDataModelManager->GetFeatureServices());
+    CXString csTarget;
+    const HelpTarget eTarget = ResolveHelpTopic(csLocation, strTopic, csTarget);
+    if (eTarget == HelpTarget::None) return;
+    if (eTarget == HelpTarget::Web && !NetworkInterfaces::CanUserAccessInternet()) {
+      MessageBoxW(nullptr, TextResourceLoader::LoadStringW(1768).GetLpcwstr(),
+                  TextResourceLoader::LoadStringW(1312).GetLpcwstr(), MB_ICONWARNING);
+      return;
+    }
+    ShellExecuteW(nullptr, u"open", csTarget.GetLpcwstr(), nullptr, nullptr, SW_SHOWNORMAL);
+  } catch (...) {
+    SendMessageW(g_hMonitorMainWindow, WM_APP_EXIT, 0, 0);
+  }
+}
+
+LRESULT TrackerDlg::KeyboardHookProc(int nCode, WPARAM wVirtualKey, LPARAM lKeyData) {
+  if (nCode >= 0 && nCode != HC_NOREMOVE && (wVirtualKey == 9 || wVirtualKey == 112 || wVirtualKey == 116)) {
+    // Bit 30: the key was down before (a repeat); bit 31: released.
+    if ((static_cast<unsigned long long>(lKeyData) & 0xC0000000ull) != 0)
+      PostMessageW(g_hTrackerHookDialog, WM_APP_TRACKER_KEY, wVirtualKey, 0);
+    return 1;
+  }
+  return CallNextHookEx(g_hTrackerKeyboardHook, nCode, wVirtualKey, lKeyData);
 }

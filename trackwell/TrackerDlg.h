@@ -31,6 +31,8 @@ class UserPreferenceVerticalFeature;
 
 // The monitor's hidden main window, the target of WM_APP_EXIT.
 extern HWND g_hMonitorMainWindow;
+// The tracker dialog the keyboard hook posts its keys to.
+extern HWND g_hTrackerHookDialog;
 
 struct TrackedJob {
   CXString m_strJobKey;  // double quotes removed
@@ -77,6 +79,11 @@ class TrackerDlg {
   void AddJobToTrack(CXString strDocumentName, CXString strJobKey, CXString strWindowHandle);
   void CheckJobsToTrack();
   void SendUsageEvent() { m_bUsageEventSent = true; }
+  // Tab, F1 and F5 never reach a window of the main thread; their repeats
+  // and releases go to the tracker dialog as WM_APP_TRACKER_KEY.
+  static LRESULT KeyboardHookProc(int nCode, WPARAM wVirtualKey, LPARAM lKeyData);
+  // Opens a page's help topic; web help without internet access warns.
+  void OpenHelpTopic(CXString strTopic);
 
   // The status page's form of a device address: a shortened IPv6 address
   // written out in full and bracketed; others unchanged.

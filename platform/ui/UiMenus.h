@@ -67,3 +67,43 @@ namespace plat {
 PLATUI_API void SetPopupMenuChooser(std::function<UINT(HMENU, POINT)> fnChooser);
 PLATUI_API ULONG_PTR GetMenuItemDataForTesting(HMENU hMenu, int nPos);
 }  // namespace plat
+
+// Item insertion by description (InsertMenuItemW) and an item's text.
+#define MIIM_STATE 0x0001u
+#define MIIM_ID 0x0002u
+#define MIIM_SUBMENU 0x0004u
+#define MIIM_CHECKMARKS 0x0008u
+#define MIIM_TYPE 0x0010u
+#define MIIM_DATA 0x0020u
+#define MIIM_STRING 0x0040u
+#define MIIM_BITMAP 0x0080u
+#define MIIM_FTYPE 0x0100u
+#define MFT_STRING MF_STRING
+#define MFT_SEPARATOR MF_SEPARATOR
+#define MFS_ENABLED 0x0000u
+#define MFS_GRAYED 0x0003u
+#define MFS_DISABLED MFS_GRAYED
+#define MFS_CHECKED MF_CHECKED
+
+typedef struct tagMENUITEMINFOW {
+  UINT cbSize;
+  UINT fMask;
+  UINT fType;
+  UINT fState;
+  UINT wID;
+  HMENU hSubMenu;
+  HBITMAP hbmpChecked;
+  HBITMAP hbmpUnchecked;
+  ULONG_PTR dwItemData;
+  LPWSTR dwTypeData;
+  UINT cch;
+  HBITMAP hbmpItem;
+} MENUITEMINFOW, *LPMENUITEMINFOW;
+typedef const MENUITEMINFOW* LPCMENUITEMINFOW;
+
+// By position (fByPosition true) a position past the end appends; by
+// command the new item goes before the item with that id. Submenus and
+// bitmaps are not kept.
+PLATUI_API BOOL InsertMenuItemW(HMENU hMenu, UINT uItem, BOOL fByPosition, LPCMENUITEMINFOW lpmii);
+// The item's text into the buffer (cut to its size); the text's length.
+PLATUI_API int GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax, UINT uFlags);

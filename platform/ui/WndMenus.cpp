@@ -165,3 +165,55 @@ ULONG_PTR GetMenuItemDataForTesting(HMENU hMenu, int nPos) {
 }
 
 }  // namespace plat
+
+BOOL InsertMenuItemW(HMENU hMenu, UINT uItem, BOOL fByPosition, LPCMENUITEMINFOW lpmii) {
+  if (lpmii == nullptr || lpmii->cbSize < sizeof(MENUITEMINFOW) - sizeof(HBITMAP)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  auto it = Menus().menus.find(hMenu);
+  if (it == Menus().menus.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::vector<MenuEntry>& rEntries = it->second;
+  size_t iAt = rEntries.size();
+  if (fByPosition) {
+    if (uItem < rEntries.size()) iAt = uItem;
+  } else {
+    iAt = rEntries.size() + 1;
+    for (size_t i = 0; i < rEntries.size(); ++i)
+      if ((rEntries[i].uFlags & MF_SEPARATOR) == 0 && rEntries[i].uId == uItem) {
+        iAt = i;
+        break;
+      }
+    if (iAt > rEntries.size()) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+  }
+  const UINT uType = (lpmii->fMask & (MIIM_FTYPE | MIIM_TYPE)) != 0 ? lpmii->fType : MFT_STRING;
+  const bool fSeparator = (uType & MFT_SEPARATOR) != 0;
+  MenuEntry e{uType | ((lpmii->fMask & MIIM_STATE) != 0 ? lpmii->fState : 0u), 0, 0, {}};
+  if (!fSeparator && (lpmii->fMask & MIIM_ID) != 0) e.uId = lpmii->wID;
+  if ((lpmii->fMask & MIIM_DATA) != 0) e.ulData = lpmii->dwItemData;
+  if (!fSeparator && (lpmii->fMask & (MIIM_STRING | MIIM_TYPE)) != 0 && lpmii->dwTypeData != nullptr)
+    e.strText = lpmii->dwTypeData;
+  rEntries.insert(rEntries.begin() + static_cast<std::ptrdiff_t>(iAt), e);
+  return TRUE;
+}
+
+int GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax, UINT uFlags) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  auto it = Menus().menus.find(hMenu);
+  if (it == Menus().menus.end()) return 0;
+  const MenuEntry* pEntry = FindMenuEntry(it->second, uIDItem, uFlags);
+  if (pEntry == nullptr) return 0;
+  const int cchText = static_cast<int>(pEntry->strText.size());
+  if (lpString == nullptr || cchMax <= 0) return cchText;
+  const int cchCopy = cchText < cchMax - 1 ? cchText : cchMax - 1;
+  pEntry->strText.copy(lpString, static_cast<size_t>(cchCopy));
+  lpString[cchCopy] = 0;
+  return cchCopy;
+}
