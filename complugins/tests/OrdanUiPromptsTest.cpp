@@ -451,6 +451,7 @@ TEST_F(PromptsTest, LdapLoginRetriesARefusalAndWipesThePassword) {
   plat::DialogRobot robot;
   bool fOkWithoutPassword = true;
   Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT uId) {
+    if (uId >= 173u && uId <= 176u) return;  // the activity indicator comes and goes by itself
     EXPECT_EQ(uId, 1030u);
     EXPECT_EQ(r.Text(hDlg, 1023), u"user@example.com");
     r.SetSelection(hDlg, 1023, 0, -1);

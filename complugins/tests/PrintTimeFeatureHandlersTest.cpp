@@ -577,6 +577,8 @@ class LdapHandlerTest : public PrintTimeFeatureTest {
   bool RunJob(bool fInteractive, const char16_t* pszLogin, int& riPrompts, DWORD& rdwJob) {
     plat::DialogRobot robot;
     Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT uId) {
+      // The activity indicator's dialog comes and goes by itself.
+      if (uId >= 173u && uId <= 176u) return;
       ++riPrompts;
       EXPECT_EQ(uId, 1030u);
       if (pszLogin == nullptr) {
@@ -728,7 +730,8 @@ TEST_F(LdapDirectoryLoginTest, TheServerKindBindsAsTheUsersEntryAndARefusalKeeps
   // A wrong password: the prompt warns and stays; the user then cancels.
   int iPrompts = 0;
   plat::DialogRobot robot;
-  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT uId) {
+    if (uId >= 173u && uId <= 176u) return;  // the activity indicator
     ++iPrompts;
     r.Type(hDlg, 1023, u"ann@corp.example");
     r.Type(hDlg, 1019, u"wrong");

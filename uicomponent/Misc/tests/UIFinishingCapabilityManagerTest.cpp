@@ -12,6 +12,7 @@
 
 #include "../../../datamodel/datamodeldll/tests/CapabilitiesTestModel.h"
 #include "../../../deviceinterface/tests/FinisherDatabaseTestAccess.h"
+#include "ListOfFeaturesRef.h"
 #include "ByteBuffer.h"
 #include "ConditionOptions.h"
 #include "ConstraintMkIIDefinition.h"
