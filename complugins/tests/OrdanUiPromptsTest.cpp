@@ -1008,10 +1008,12 @@ TEST_F(PromptsTest, ThePromptPicturesShowTheModulesBitmaps) {
 TEST_F(PromptsTest, TheUserIdToggleSwitchesBetweenItsTwoFaces) {
   plat::DialogRobot robot;
   std::vector<HANDLE> vFaces;
+  BITMAP bm = {};
   Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
     vFaces.push_back(r.Image(hDlg, 1035));
     r.Click(hDlg, 1035);
     vFaces.push_back(r.Image(hDlg, 1035));
+    GetObjectW(vFaces.back(), sizeof(bm), &bm);
     r.Click(hDlg, 1035);
     vFaces.push_back(r.Image(hDlg, 1035));
     r.Click(hDlg, 2);
@@ -1024,6 +1026,9 @@ TEST_F(PromptsTest, TheUserIdToggleSwitchesBetweenItsTwoFaces) {
   EXPECT_NE(vFaces[1], nullptr);
   EXPECT_NE(vFaces[0], vFaces[1]);
   EXPECT_EQ(vFaces[2], vFaces[0]);
+  // The faces are 24-bit bitmaps, widened by the loader.
+  EXPECT_EQ(bm.bmWidth, 16);
+  EXPECT_EQ(bm.bmBitsPixel, 32);
 }
 
 }  // namespace
