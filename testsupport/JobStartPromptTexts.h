@@ -34,6 +34,7 @@ inline constexpr char kJobStartPromptTexts[] =
     "S\t4553\tThe directory refused the login.\n"
     "S\t4567\tFix for version %s (Recommended)\n"
     "S\t4641\tFolder Number\n"
-    "S\t4664\tThe folder number lies between %d and %d.\n";
+    "S\t4664\tThe folder number lies between %d and %d.\n"
+    "S\t1768\tHelp on the internet cannot be reached from this computer.\n";
 
 }  // namespace ordantest

@@ -2,8 +2,12 @@
 // charged to, in one of seven dialogs chosen by the accounting mode.
 #include <array>
 
+#include "Gdi.h"
+#include "GdiBitmapResources.h"
+#include "NetworkInterfaces.h"
 #include "OrdanUIPromptCommon.h"
 #include "PlatformFiles.h"
+#include "PlatformResources.h"
 #include "OrdanUIPrompts.h"
 #include "TextResourceLoader.h"
 #include "UiHelp.h"
@@ -33,6 +37,9 @@ struct AcctUiThreadData {
   LONG lCancelled = 0;
   WORD wHotKeyId = 0;
   DWORD dwDialogId = 1;
+  // The user-id toggle's faces (fixed, the user's), loaded on first use and
+  // deleted when the prompt is over.
+  mutable HBITMAP ahToggleFaces[2] = {};
 };
 
 // The accounting prompt of the process.
@@ -244,7 +251,9 @@ void ApplyMasking(HWND hDlg, const AcctPromptData& krData) {
 void SetToggle(HWND hDlg, const AcctUiThreadData& krRecord, bool fFixed) {
   HWND hButton = GetDlgItem(hDlg, kidToggle);
   if (hButton == nullptr) return;
-  SendMessageW(hButton, BM_SETIMAGE, IMAGE_BITMAP, static_cast<LPARAM>(fFixed ? 113 : 114));
+  HBITMAP& rhFace = krRecord.ahToggleFaces[fFixed ? 0 : 1];
+  if (rhFace == nullptr) rhFace = LoadBitmapW(krRecord.hModule, MAKEINTRESOURCEW(fFixed ? 113 : 114));
+  SendMessageW(hButton, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(rhFace));
   if (ghAcctToolTip != nullptr) {
     const CXString csTip = prompts::LoadText(krRecord.hTextLibrary, fFixed ? 4346 : kuTextFixedUser);
     TOOLINFOW ti{};
@@ -498,6 +507,12 @@ void AcctOk(HWND hDlg, AcctUiThreadData& rRecord) {
 
 void AcctHelp(const AcctUiThreadData& krRecord) {
   if (krRecord.pszHelpPath == nullptr || krRecord.pszHelpPath[0] == 0) return;
+  // A web help page the user cannot reach gets a warning instead.
+  if (CXString(krRecord.pszHelpPath).Find(u"http:") >= 0 && !NetworkInterfaces::CanUserAccessInternet()) {
+    prompts::InitializeThreadTexts(krRecord.hPrinter);
+    prompts::WarningBox(nullptr, krRecord.hTextLibrary, 1312, prompts::LoadText(krRecord.hTextLibrary, 1768));
+    return;
+  }
   // The placeholder is replaced as text: the path is never a format.
   CXString csTarget(krRecord.pszHelpPath);
   csTarget.Replace(u"%s", u"db_accounting");
@@ -660,6 +675,8 @@ bool LaunchJobAccountingDlg(HANDLE hPrinter, HINSTANCE hTextLibrary, LPCWSTR psz
   oRecord.pData = pData;
   oRecord.dwDialogId = AcctDialogFor(*pData);
   prompts::RunOnOwnThread(AcctThread, &oRecord, prompts::Wait::Unbounded, u"JobAccounting:");
+  for (HBITMAP hFace : oRecord.ahToggleFaces)
+    if (hFace != nullptr) DeleteObject(hFace);
   if (oRecord.lCancelled == 0) return true;
   for (CXString* pcs : {&pData->csUserId, &pData->csAccountId, &pData->csBillingId, &pData->csUserPasscode,
                         &pData->csBillingPasscode, &pData->csSelectedAccount})

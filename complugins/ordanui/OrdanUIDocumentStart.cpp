@@ -44,6 +44,8 @@
 #include "JobAccountingVerticalFeature.h"
 #include "LDAPPrintVerticalFeature.h"
 #include "LayoutFeatureManager.h"
+#include "MsFeatureManager.h"
+#include "OrdanException.h"
 #include "OrdanUIPrompts.h"
 #include "PasscodeManager.h"
 #include "PrintTimeJobData.h"
@@ -60,7 +62,21 @@ constexpr WORD kwPrivateItemDefaultSource = 11;
 constexpr WORD kwPrivateItemUserName = 4;
 constexpr DWORD kdwWideWorkflow = 2;
 constexpr UINT kuMessageBoxTopmost = 0x00040000u;
-constexpr int32_t kiFeatureAdvancedPrinting = 23;
+constexpr LONG klAdvancedPrintingOn = 5151;  // ms-on
+
+// Advanced printing as the job's platform settings have it: off when the
+// core driver has no such feature (it needs metafile spooling) or no
+// feature manager was made for the job.
+bool IsAdvancedPrintingOn(MsFeatureManager* poManager) {
+  if (poManager == nullptr || !poManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES)) return false;
+  try {
+    return poManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES) == klAdvancedPrintingOn;
+  } catch (const OrdanException& kroException) {
+    X_DEBUG_MSG(DebugMessageCategories::devmode, u"Advanced printing cannot be read: %s",
+                kroException.GetExceptionMesage().GetLpcwstr());
+    return false;
+  }
+}
 constexpr int32_t kiFeatureLdapPrint = 1029;
 constexpr int32_t kiFeatureJobType = 36;
 constexpr int32_t kiFeatureAccessAndVerification = 961;
@@ -355,9 +371,7 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPOST(WorkflowObjectWithReusableDataModel&
     iFaxState = fHasRecipients ? 1 : 2;
 
   // The job features, brought up for this job.
-  bool fFound = false;
-  const bool kfAdvanced = apoJob->GetBooleanValueFromAttributeBytes(AttributeBytesFeatureId(kiFeatureAdvancedPrinting),
-                                                                    &fFound) || !fFound;
+  const bool kfAdvanced = IsAdvancedPrintingOn(roWorkflow.PeekMsFeatureManager());
   if (LayoutFeatureManager* poLayout = roWorkflow.GetLayoutFeatureManager())
     poLayout->PrepareForStartDoc(hPrinter, kfAdvanced, *poProduct);
   const LONG klFamily = poProduct->GetControllerFamily(false);

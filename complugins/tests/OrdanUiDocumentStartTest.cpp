@@ -28,6 +28,9 @@
 #include "RegistryKey.h"
 #include "TerminalSessions.h"
 #include "XDevmode.h"
+#include "LayoutFeatureManager.h"
+#include "MsFeatureManager.h"
+#include "OrdanException.h"
 #include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
 #include "CXString.h"
@@ -512,6 +515,32 @@ TEST_F(OrdanUiJobStartFeaturesTest, ASmartCardJobTakesTheCardHoldersNameOrRefuse
     EXPECT_EQ(m_poUi->m_fJobCancelled, krc.fCancelled);
     EXPECT_EQ(m_oSide.Text(45), krc.pszItem45);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The job's start brings the layout up with advanced printing as the job's
+// platform settings have it: the sample's core driver keeps no such setting
+// (its strategy cannot read or write it), so the job starts with it off
+// rather than on by default.
+TEST_F(OrdanUiJobStartFeaturesTest, AdvancedPrintingIsOffWhenThePlatformSettingsLackIt) {
+  CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
+  {
+    XDevmode oXDm;
+    oXDm.Initialize(oDm.Get());
+    std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        m_hPrinter, oXDm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
+    EXPECT_THROW(apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES),
+                 OrdanException);
+  }
+  const auto* kpb = reinterpret_cast<const BYTE*>(oDm.Get());
+  m_oSide.mapItems[1].assign(kpb, kpb + XDevmode::GetDevmodeSize(oDm.Get()));
+  StartDocPost(StartJob(u"RAW"));
+  LayoutFeatureManager* poLayout = m_poUi->m_oWorkflowWrapper.GetLayoutFeatureManager();
+  ASSERT_NE(poLayout, nullptr);
+  EXPECT_FALSE(poLayout->IsAdvancedPrintingNeeded());
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "DialogRobot.h"
 #include "FreshPlatformRoot.h"
 #include "HotKeyHandler.h"
+#include "Gdi.h"
 #include "MessageBoxPresenter.h"
+#include "NetworkInterfaces.h"
 #include "OrdanUIPrompts.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
@@ -49,6 +51,7 @@ class PromptsTest : public ::testing::Test {
   }
   void TearDown() override {
     plat::SetMessageBoxPresenter(m_fnPrevious);
+    NetworkInterfaces::SetInternetAccessForTesting(-1);
     TextResourceLoader::ForgetThreadsForTesting();
     if (m_hText != nullptr) FreeLibrary(m_hText);
     m_oRoot.Leave();
@@ -605,6 +608,7 @@ TEST_F(PromptsTest, AccountingHelpOpensOnlyWebAddressesAndExistingFiles) {
       {strMissing, u""},
       {strExisting, plat::ToWindowsPath(strHelpFile)},
   };
+  NetworkInterfaces::SetInternetAccessForTesting(1);
   for (const Case& kc : kCases) {
     SCOPED_TRACE(std::string(kc.strHelp.begin(), kc.strHelp.end()));
     plat::TakeShellExecutions();
@@ -920,6 +924,112 @@ TEST_F(PromptsTest, SecurePrintCancelWordingAndHintFollowTheRecord) {
     EXPECT_EQ(m_vBoxes[0], kc.strMessage);
     EXPECT_EQ(vCaptions[0], kc.strCaption);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Without internet access a help path naming "http:" shows the ownerless
+// warning instead of opening; other paths and a reachable internet open.
+TEST_F(PromptsTest, AccountingHelpWithoutInternetWarnsInstead) {
+  struct Case {
+    int iAccess;
+    std::u16string strHelp;
+    bool fWarned;
+  };
+  const Case kCases[] = {
+      {0, u"http://help.example/%s.htm", true},
+      {0, u"https://help.example/%s.htm", false},
+      {1, u"http://help.example/%s.htm", false},
+  };
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.iAccess);
+    NetworkInterfaces::SetInternetAccessForTesting(kc.iAccess);
+    std::vector<plat::MessageBoxRequest> vBoxes;
+    plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+      vBoxes.push_back(kr);
+      return IDOK;
+    });
+    plat::TakeShellExecutions();
+    plat::DialogRobot robot;
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      r.Click(hDlg, 1006);
+      r.Click(hDlg, 2);
+    });
+    AcctPromptData oData;
+    EXPECT_FALSE(LaunchJobAccountingDlg(nullptr, m_hText, kc.strHelp.c_str(), &oData));
+    const std::vector<plat::ShellExecution> v = plat::TakeShellExecutions();
+    EXPECT_EQ(v.empty(), kc.fWarned);
+    // The cancel adds its own box; the warning is the one of the help.
+    std::erase_if(vBoxes, [](const plat::MessageBoxRequest& kr) { return kr.strCaption != u"Help"; });
+    ASSERT_EQ(vBoxes.size(), kc.fWarned ? 1u : 0u);
+    if (kc.fWarned) {
+      EXPECT_EQ(vBoxes[0].hwndOwner, nullptr);
+      EXPECT_EQ(vBoxes[0].strText, u"Help on the internet cannot be reached from this computer.");
+      EXPECT_EQ(vBoxes[0].uType & MB_ICONWARNING, static_cast<UINT>(MB_ICONWARNING));
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures the templates name come from the module's bitmaps.
+TEST_F(PromptsTest, ThePromptPicturesShowTheModulesBitmaps) {
+  struct Case {
+    UINT uDialog;
+    int idPicture;
+  };
+  const Case kCases[] = {{104, 1027}, {1030, 1028}, {8, 2003}};
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.uDialog);
+    plat::DialogRobot robot;
+    BITMAP bm = {};
+    Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+      HANDLE hImage = r.Image(hDlg, kc.idPicture);
+      EXPECT_NE(hImage, nullptr);
+      if (hImage != nullptr) GetObjectW(hImage, sizeof(bm), &bm);
+      r.CloseBox(hDlg);
+    });
+    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kc.uDialog), nullptr,
+                    [](HWND hDlg, UINT uMsg, WPARAM, LPARAM) -> INT_PTR {
+                      if (uMsg == WM_CLOSE) EndDialog(hDlg, IDCANCEL);
+                      return uMsg == WM_INITDIALOG || uMsg == WM_CLOSE;
+                    },
+                    0);
+    EXPECT_EQ(bm.bmWidth, 20);
+    EXPECT_EQ(bm.bmHeight, 20);
+  }
+}
+
+// The accounting user-id toggle shows the user's face, the fixed face once
+// pressed, and the user's again.
+TEST_F(PromptsTest, TheUserIdToggleSwitchesBetweenItsTwoFaces) {
+  plat::DialogRobot robot;
+  std::vector<HANDLE> vFaces;
+  BITMAP bm = {};
+  Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
+    vFaces.push_back(r.Image(hDlg, 1035));
+    r.Click(hDlg, 1035);
+    vFaces.push_back(r.Image(hDlg, 1035));
+    GetObjectW(vFaces.back(), sizeof(bm), &bm);
+    r.Click(hDlg, 1035);
+    vFaces.push_back(r.Image(hDlg, 1035));
+    r.Click(hDlg, 2);
+  });
+  AcctPromptData oData;
+  oData.iMode = kiAcctAll;
+  EXPECT_FALSE(LaunchJobAccountingDlg(nullptr, m_hText, nullptr, &oData));
+  ASSERT_EQ(vFaces.size(), 3u);
+  EXPECT_NE(vFaces[0], nullptr);
+  EXPECT_NE(vFaces[1], nullptr);
+  EXPECT_NE(vFaces[0], vFaces[1]);
+  EXPECT_EQ(vFaces[2], vFaces[0]);
+  // The faces are 24-bit bitmaps, widened by the loader.
+  EXPECT_EQ(bm.bmWidth, 16);
+  EXPECT_EQ(bm.bmBitsPixel, 32);
 }
 
 }  // namespace

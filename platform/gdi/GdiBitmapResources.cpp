@@ -22,12 +22,30 @@ HBITMAP LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
   const size_t kcbRow = ((static_cast<size_t>(oHeader.biWidth) * oHeader.biBitCount + 31) / 32) * 4;
   const size_t kcRows = static_cast<size_t>(oHeader.biHeight < 0 ? -oHeader.biHeight : oHeader.biHeight);
   if (kcb - oHeader.biSize < kcbRow * kcRows) return nullptr;
+  // Sections are 32-bit: a 24-bit bitmap is widened, each pixel opaque.
   BITMAPINFO oInfo{};
   oInfo.bmiHeader = oHeader;
   oInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  oInfo.bmiHeader.biBitCount = 32;
+  oInfo.bmiHeader.biSizeImage = 0;
   void* pvBits = nullptr;
   HBITMAP hbm = CreateDIBSection(nullptr, &oInfo, DIB_RGB_COLORS, &pvBits, nullptr, 0);
   if (hbm == nullptr || pvBits == nullptr) return hbm;
-  std::memcpy(pvBits, pb + oHeader.biSize, kcbRow * kcRows);
+  const BYTE* kpbSource = pb + oHeader.biSize;
+  if (oHeader.biBitCount == 32) {
+    std::memcpy(pvBits, kpbSource, kcbRow * kcRows);
+    return hbm;
+  }
+  auto* pbTarget = static_cast<BYTE*>(pvBits);
+  const size_t kcx = static_cast<size_t>(oHeader.biWidth);
+  for (size_t y = 0; y < kcRows; ++y)
+    for (size_t x = 0; x < kcx; ++x) {
+      const BYTE* kpbPixel = kpbSource + y * kcbRow + x * 3;
+      BYTE* pbOut = pbTarget + (y * kcx + x) * 4;
+      pbOut[0] = kpbPixel[0];
+      pbOut[1] = kpbPixel[1];
+      pbOut[2] = kpbPixel[2];
+      pbOut[3] = 0xFF;
+    }
   return hbm;
 }

@@ -87,6 +87,9 @@ struct ControlState {
   // Pictures: the image set, and the bitmap the template named.
   HANDLE hImage = nullptr;
   std::u16string strPicture;
+  // The bitmap a picture loaded from its module for the name; it goes with
+  // the control.
+  HANDLE hLoadedImage = nullptr;
   // Tooltips.
   std::vector<Tool> vTools;
   // Tree views: beside vItems (display order) and vItemData, each item's

@@ -6,6 +6,8 @@
 
 #include "Clipboard.h"
 #include "DialogInternals.h"
+#include "Gdi.h"
+#include "GdiBitmapResources.h"
 #include "UiListNotifications.h"
 #include "PlatformGlobalMemory.h"
 #include "PlatformResources.h"
@@ -40,8 +42,12 @@ LRESULT CreateState(HWND hwnd, ControlKind eKind, UINT uMsg, WPARAM wParam, LPAR
   if (eKind == ControlKind::Edit && (StyleOf(hwnd) & ES_PASSWORD) != 0) sp->wcPassword = u'*';
   const CREATESTRUCTW* pcs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
   if (eKind == ControlKind::Static && (StyleOf(hwnd) & SS_TYPEMASK) == SS_BITMAP && pcs != nullptr &&
-      pcs->lpszName != nullptr && !IS_INTRESOURCE(pcs->lpszName))
+      pcs->lpszName != nullptr && !IS_INTRESOURCE(pcs->lpszName)) {
     sp->strPicture = pcs->lpszName;
+    // As the platform's pictures do, the named bitmap of the dialog's module
+    // is shown; a name the module lacks leaves the picture empty.
+    if (HBITMAP hBitmap = LoadBitmapW(pcs->hInstance, pcs->lpszName)) sp->hImage = sp->hLoadedImage = hBitmap;
+  }
   uidialogs::SetControl(hwnd, sp);
   return DefWindowProcW(hwnd, uMsg, wParam, lParam);
 }
@@ -252,6 +258,8 @@ LRESULT ButtonProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
 LRESULT StaticProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg == WM_NCCREATE) return CreateState(hwnd, ControlKind::Static, uMsg, wParam, lParam);
   if (uMsg == WM_NCDESTROY) {
+    if (std::shared_ptr<ControlState> spGone = uidialogs::ControlOf(hwnd); spGone && spGone->hLoadedImage != nullptr)
+      DeleteObject(static_cast<HGDIOBJ>(spGone->hLoadedImage));
     uidialogs::ForgetControl(hwnd);
     return 0;
   }

@@ -24,3 +24,12 @@ foreach(line IN LISTS prompt_dialog_lines)
   endif()
 endforeach()
 prompt_dialog_flush()
+
+# The prompts' pictures (bitmap resources): the padlock of the passcode and
+# login prompts, the viewer warning's sign and the accounting user-id
+# toggle's two faces.
+list(APPEND DLGPLUG_DIALOG_RESOURCES
+     "#2" "#106" ${CMAKE_CURRENT_LIST_DIR}/PromptPicture106.dib
+     "#2" "#107" ${CMAKE_CURRENT_LIST_DIR}/PromptPicture107.dib
+     "#2" "#113" ${CMAKE_CURRENT_LIST_DIR}/ToggleButton113.dib
+     "#2" "#114" ${CMAKE_CURRENT_LIST_DIR}/ToggleButton114.dib)
