@@ -79,6 +79,8 @@ class TrackerDlg {
   void AddJobToTrack(CXString strDocumentName, CXString strJobKey, CXString strWindowHandle);
   void CheckJobsToTrack();
   void SendUsageEvent() { m_bUsageEventSent = true; }
+  // The dialog procedure: WM_INITDIALOG's lParam is the object.
+  static INT_PTR StaticDlgHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
   // The tracker window's message table.
   int WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
   // Whether the device has stayed disconnected long enough (10 minutes,

@@ -6,7 +6,11 @@
 #include "PlatformTime.h"
 #include "PropertySheets.h"
 #include "SettingIdentifier.h"
+#include "MenuHelper.h"
 #include "TabBase.h"
+#include "TextResourceLoader.h"
+#include "UiDesktop.h"
+#include "UiMenus.h"
 #include "TrackerDlg.h"
 #include "UiDialogs.h"
 #include "UiProgress.h"
@@ -20,8 +24,32 @@ constexpr UINT_PTR kuTimerJobPoll = 33284;
 constexpr UINT_PTR kuTimerConnection = 33285;
 constexpr UINT kuCommandClose = 5044;
 constexpr DWORD kdwConnectionLimit = 600000;
+constexpr UINT kuMenuFile = 5461;
+constexpr UINT kuMenuView = 5462;
+constexpr UINT kuCommandRefresh = 5475;
+constexpr UINT kuCommandExit = 5476;
+
+// Tracks a drop-down menu of the menu bar under the caption and returns the
+// chosen command (0: none). The stand-in has no menu-bar item rectangles:
+// the menus open at the window's left edge.
+UINT TrackMenuBarDropDown(HWND hwnd, HMENU hMenu) {
+  RECT rc{};
+  GetWindowRect(hwnd, &rc);
+  const int y = rc.top + GetSystemMetrics(SM_CYMENUSIZE) + GetSystemMetrics(SM_CYEDGE) + GetSystemMetrics(SM_CYCAPTION);
+  SetForegroundWindow(hwnd);
+  const UINT uCommand = static_cast<UINT>(TrackPopupMenu(hMenu, TPM_RETURNCMD, rc.left, y, 0, hwnd, nullptr));
+  DestroyMenu(hMenu);
+  return uCommand;
+}
 DWORD g_dwDisconnectedAt = 0;
 }  // namespace
+
+INT_PTR TrackerDlg::StaticDlgHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_INITDIALOG) SetWindowLongPtrW(hwnd, GWLP_USERDATA, lParam);
+  if (uMsg == WM_GETDLGCODE) return 1;  // DLGC_WANTARROWS
+  auto* pTracker = reinterpret_cast<TrackerDlg*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  return pTracker != nullptr ? pTracker->WndProcHandler(hwnd, uMsg, wParam, lParam) : 0;
+}
 
 bool TrackerDlg::ConnectionWaitExpired(DWORD dwDisconnectedAt, DWORD dwNow) {
   return static_cast<DWORD>(dwNow - dwDisconnectedAt) >= kdwConnectionLimit;
@@ -45,6 +73,12 @@ TabBase* TrackerDlg::CurrentPage() {
 
 int TrackerDlg::WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM) {
   switch (uMsg) {
+    case WM_INITDIALOG:
+      m_hWnd = hwnd;
+      g_hTrackerHookDialog = hwnd;
+      if (m_pDataModelManager != nullptr && m_pListener == nullptr)
+        m_pListener = new Listener(m_hWnd, &m_pDataModelManager->GetFeatureServices());
+      return 1;
     case WM_CLOSE:
       OnClose();
       return 0;
@@ -52,6 +86,21 @@ int TrackerDlg::WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM) {
       if (LOWORD(wParam) == kuCommandClose) {
         OnClose();
         return 1;
+      }
+      if (LOWORD(wParam) == kuMenuFile) {
+        HMENU hMenu = CreatePopupMenu();
+        MenuHelper::InsertMenuItemW(hMenu, TextResourceLoader::LoadStringW(1883), 0, kuCommandRefresh, MFS_ENABLED);
+        MenuHelper::InsertSeparator(hMenu, 1);
+        MenuHelper::InsertMenuItemW(hMenu, TextResourceLoader::LoadStringW(20), 2, kuCommandExit, MFS_ENABLED);
+        const UINT uCommand = TrackMenuBarDropDown(hwnd, hMenu);
+        if (uCommand == kuCommandRefresh && m_pDeviceInterface != nullptr) m_pDeviceInterface->ForcedRefreshDeviceStatus();
+        if (uCommand == kuCommandExit) SendMessageW(hwnd, WM_COMMAND, kuCommandClose, 0);
+      } else if (LOWORD(wParam) == kuMenuView) {
+        HMENU hMenu = CreatePopupMenu();
+        TabBase* pCurrent = CurrentPage();
+        for (auto& rEntry : m_tabsByIndex) rEntry.second->AddViewMenuItems(hMenu, rEntry.second.get() == pCurrent);
+        const UINT uCommand = TrackMenuBarDropDown(hwnd, hMenu);
+        if (uCommand != 0 && m_hTabCtrl != nullptr) SendMessageW(m_hTabCtrl, WM_COMMAND, uCommand, 0);
       }
       return 0;
     case WM_TIMER:

@@ -5,6 +5,7 @@
 #include "TestWindowClass.h"
 #include "TrackerDlg.h"
 #include "UiDialogs.h"
+#include "UiMenus.h"
 #include "UiWindows.h"
 #include "listener.h"
 
@@ -66,6 +67,56 @@ TEST(TrackerMessagesTest, WithoutAModelOrWindowTheMessagesAskOnlyWhatTheyMay) {
     EXPECT_EQ(PostedTo(hMain), k.vToMain);
   }
   g_hMonitorMainWindow = hPrevious;
+  DestroyWindow(hMain);
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog's creation messages are the dialog manager's; only then the
+// tracker's procedure.
+LRESULT TrackerTestProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg != WM_INITDIALOG && GetWindowLongPtrW(hwnd, GWLP_USERDATA) == 0) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+  return TrackerDlg::StaticDlgHandler(hwnd, uMsg, wParam, lParam);
+}
+
+TEST(TrackerMessagesTest, TheFileMenuOffersRefreshAndExitAndExitEndsTheProgram) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &TrackerTestProc;
+  wc.lpszClassName = u"TrackwellMenuTracker";
+  static const bool s_f = RegisterClassExW(&wc) != 0 && ordantest::RegisterDefaultWindowClass(u"TrackwellMenuMain", nullptr);
+  (void)s_f;
+  HWND hMain = CreateWindowExW(0, u"TrackwellMenuMain", u"", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  HWND hTracker = CreateWindowExW(0, u"TrackwellMenuTracker", u"", 0, 40, 30, 470, 330, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hTracker, nullptr);
+  HWND hPrevious = g_hMonitorMainWindow;
+  g_hMonitorMainWindow = hMain;
+  TrackerDlg oTracker;
+  EXPECT_EQ(SendMessageW(hTracker, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&oTracker)), 1);
+  EXPECT_EQ(oTracker.m_hWnd, hTracker);
+  EXPECT_EQ(g_hTrackerHookDialog, hTracker);
+  EXPECT_EQ(SendMessageW(hTracker, WM_GETDLGCODE, 0, 0), 1);
+  for (UINT uChoice : {0u, 5475u, 5476u}) {
+    SCOPED_TRACE(uChoice);
+    std::vector<UINT> vIds;
+    POINT ptAt{};
+    plat::SetPopupMenuChooser([&](HMENU hMenu, POINT pt) {
+      ptAt = pt;
+      for (int i = 0; i < GetMenuItemCount(hMenu); ++i)
+        vIds.push_back(GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION) == MF_SEPARATOR ? 0u : GetMenuItemID(hMenu, i));
+      return uChoice;
+    });
+    SendMessageW(hTracker, WM_COMMAND, 5461, 0);
+    EXPECT_EQ(vIds, (std::vector<UINT>{5475, 0, 5476}));
+    EXPECT_EQ(ptAt.x, 40);
+    EXPECT_EQ(PostedTo(hMain), uChoice == 5476 ? std::vector<UINT>{WM_APP_EXIT} : std::vector<UINT>{});
+  }
+  plat::SetPopupMenuChooser(nullptr);
+  g_hMonitorMainWindow = hPrevious;
+  g_hTrackerHookDialog = nullptr;
+  DestroyWindow(hTracker);
   DestroyWindow(hMain);
 }
 
