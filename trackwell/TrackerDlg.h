@@ -79,6 +79,13 @@ class TrackerDlg {
   void AddJobToTrack(CXString strDocumentName, CXString strJobKey, CXString strWindowHandle);
   void CheckJobsToTrack();
   void SendUsageEvent() { m_bUsageEventSent = true; }
+  // The dialog procedure: WM_INITDIALOG's lParam is the object.
+  static INT_PTR StaticDlgHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // The tracker window's message table.
+  int WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // Whether the device has stayed disconnected long enough (10 minutes,
+  // unsigned tick difference) for the monitor to end.
+  static bool ConnectionWaitExpired(DWORD dwDisconnectedAt, DWORD dwNow);
   // Tab, F1 and F5 never reach a window of the main thread; their repeats
   // and releases go to the tracker dialog as WM_APP_TRACKER_KEY.
   static LRESULT KeyboardHookProc(int nCode, WPARAM wVirtualKey, LPARAM lKeyData);
@@ -143,6 +150,9 @@ class TrackerDlg {
   JobVerdict CheckTarvosJob(const TrackedJob& krJob);
   JobVerdict CheckQlnkJob(const TrackedJob& krJob);
   JobVerdict CheckGenericJob(const TrackedJob& krJob, const CXString& krcsUser);
+  // "kvnd-device-connection" is connected (8201, 8202); false without a model.
+  bool IsDeviceConnected();
+  TabBase* CurrentPage();
   void Announce(JobAnnouncement eKind, const CXString& krcsJobName, const CXString& krcsDetail);
 
   // The model's data sources outlive it.

@@ -261,3 +261,8 @@ PLATUI_API LRESULT DefDlgProcW(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam
 // Beeps are recorded, never sounded.
 PLATUI_API BOOL Beep(DWORD dwFreq, DWORD dwDuration);
 PLATUI_API BOOL MessageBeep(UINT uType);
+
+// What a dialog control asks its procedure for.
+#ifndef WM_GETDLGCODE
+#define WM_GETDLGCODE 0x0087
+#endif

@@ -107,3 +107,8 @@ typedef const MENUITEMINFOW* LPCMENUITEMINFOW;
 PLATUI_API BOOL InsertMenuItemW(HMENU hMenu, UINT uItem, BOOL fByPosition, LPCMENUITEMINFOW lpmii);
 // The item's text into the buffer (cut to its size); the text's length.
 PLATUI_API int GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax, UINT uFlags);
+
+// Heights a drop-down menu under the caption is placed by.
+#define SM_CYCAPTION 4
+#define SM_CYEDGE 46
+#define SM_CYMENUSIZE 55

@@ -1,0 +1,150 @@
+// The tracker window's messages, commands and timers.
+#include "CActivityIndicator.h"
+#include "DataModelManager.h"
+#include "DeviceInterface.h"
+#include "OptionFeatureRef.h"
+#include "PlatformTime.h"
+#include "PropertySheets.h"
+#include "SettingIdentifier.h"
+#include "MenuHelper.h"
+#include "TabBase.h"
+#include "TextResourceLoader.h"
+#include "UiDesktop.h"
+#include "UiMenus.h"
+#include "TrackerDlg.h"
+#include "UiDialogs.h"
+#include "UiProgress.h"
+#include "UiWindows.h"
+#include "ValueId.h"
+#include "listener.h"
+
+namespace {
+constexpr UINT_PTR kuTimerActivity = 3;
+constexpr UINT_PTR kuTimerJobPoll = 33284;
+constexpr UINT_PTR kuTimerConnection = 33285;
+constexpr UINT kuCommandClose = 5044;
+constexpr DWORD kdwConnectionLimit = 600000;
+constexpr UINT kuMenuFile = 5461;
+constexpr UINT kuMenuView = 5462;
+constexpr UINT kuCommandRefresh = 5475;
+constexpr UINT kuCommandExit = 5476;
+
+// Tracks a drop-down menu of the menu bar under the caption and returns the
+// chosen command (0: none). The stand-in has no menu-bar item rectangles:
+// the menus open at the window's left edge.
+UINT TrackMenuBarDropDown(HWND hwnd, HMENU hMenu) {
+  RECT rc{};
+  GetWindowRect(hwnd, &rc);
+  const int y = rc.top + GetSystemMetrics(SM_CYMENUSIZE) + GetSystemMetrics(SM_CYEDGE) + GetSystemMetrics(SM_CYCAPTION);
+  SetForegroundWindow(hwnd);
+  const UINT uCommand = static_cast<UINT>(TrackPopupMenu(hMenu, TPM_RETURNCMD, rc.left, y, 0, hwnd, nullptr));
+  DestroyMenu(hMenu);
+  return uCommand;
+}
+DWORD g_dwDisconnectedAt = 0;
+}  // namespace
+
+INT_PTR TrackerDlg::StaticDlgHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_INITDIALOG) SetWindowLongPtrW(hwnd, GWLP_USERDATA, lParam);
+  if (uMsg == WM_GETDLGCODE) return 1;  // DLGC_WANTARROWS
+  auto* pTracker = reinterpret_cast<TrackerDlg*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  return pTracker != nullptr ? pTracker->WndProcHandler(hwnd, uMsg, wParam, lParam) : 0;
+}
+
+bool TrackerDlg::ConnectionWaitExpired(DWORD dwDisconnectedAt, DWORD dwNow) {
+  return static_cast<DWORD>(dwNow - dwDisconnectedAt) >= kdwConnectionLimit;
+}
+
+bool TrackerDlg::IsDeviceConnected() {
+  if (m_pDataModelManager == nullptr) return false;
+  ValueId oValue(DataModelIds::VAL_UNSPECIFIED);
+  m_pDataModelManager->GetOptionFeature(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(421)))
+      .GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK);
+  const int iValue = static_cast<int>(oValue.GetValueEnum());
+  return iValue == 8201 || iValue == 8202;
+}
+
+TabBase* TrackerDlg::CurrentPage() {
+  if (!m_bTabsReady || m_hTabCtrl == nullptr) return nullptr;
+  const int iIndex = static_cast<int>(SendMessageW(m_hTabCtrl, TCM_GETCURSEL, 0, 0));
+  auto it = m_tabsByIndex.find(iIndex);
+  return it != m_tabsByIndex.end() ? it->second.get() : nullptr;
+}
+
+int TrackerDlg::WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM) {
+  switch (uMsg) {
+    case WM_INITDIALOG:
+      m_hWnd = hwnd;
+      g_hTrackerHookDialog = hwnd;
+      if (m_pDataModelManager != nullptr && m_pListener == nullptr)
+        m_pListener = new Listener(m_hWnd, &m_pDataModelManager->GetFeatureServices());
+      return 1;
+    case WM_CLOSE:
+      OnClose();
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kuCommandClose) {
+        OnClose();
+        return 1;
+      }
+      if (LOWORD(wParam) == kuMenuFile) {
+        HMENU hMenu = CreatePopupMenu();
+        MenuHelper::InsertMenuItemW(hMenu, TextResourceLoader::LoadStringW(1883), 0, kuCommandRefresh, MFS_ENABLED);
+        MenuHelper::InsertSeparator(hMenu, 1);
+        MenuHelper::InsertMenuItemW(hMenu, TextResourceLoader::LoadStringW(20), 2, kuCommandExit, MFS_ENABLED);
+        const UINT uCommand = TrackMenuBarDropDown(hwnd, hMenu);
+        if (uCommand == kuCommandRefresh && m_pDeviceInterface != nullptr) m_pDeviceInterface->ForcedRefreshDeviceStatus();
+        if (uCommand == kuCommandExit) SendMessageW(hwnd, WM_COMMAND, kuCommandClose, 0);
+      } else if (LOWORD(wParam) == kuMenuView) {
+        HMENU hMenu = CreatePopupMenu();
+        TabBase* pCurrent = CurrentPage();
+        for (auto& rEntry : m_tabsByIndex) rEntry.second->AddViewMenuItems(hMenu, rEntry.second.get() == pCurrent);
+        const UINT uCommand = TrackMenuBarDropDown(hwnd, hMenu);
+        if (uCommand != 0 && m_hTabCtrl != nullptr) SendMessageW(m_hTabCtrl, WM_COMMAND, uCommand, 0);
+      }
+      return 0;
+    case WM_TIMER:
+      if (wParam == kuTimerActivity) {
+        KillTimer(hwnd, kuTimerActivity);
+        delete m_pActivityIndicator;
+        m_pActivityIndicator = nullptr;
+      }
+      if (wParam == kuTimerJobPoll) SendMessageW(hwnd, WM_APP_JOBS_CHANGED, 0, 0);
+      if (m_pDataModelManager != nullptr && wParam == kuTimerConnection && IsDeviceConnected())
+        KillTimer(hwnd, kuTimerConnection);
+      if (wParam == kuTimerConnection) SendMessageW(hwnd, WM_APP_CONNECTION_WAIT, 0, 0);
+      return 0;
+    case WM_APP_POPUP_CLOSED:
+      if (!m_bVisible) OnClose();
+      return 0;
+    case WM_APP_TRACKER_KEY:
+      if (wParam == 9) {
+        if (TabBase* pPage = CurrentPage()) pPage->HandleTabMessage(WM_APP_TRACKER_KEY, 9, reinterpret_cast<LPARAM>(m_hTabCtrl));
+      } else if (wParam == 112) {
+        if (TabBase* pPage = CurrentPage()) OpenHelpTopic(pPage->GetHelpTopic());
+      } else if (wParam == 116 && m_pDeviceInterface != nullptr) {
+        m_pDeviceInterface->ForcedRefreshDeviceStatus();
+      }
+      return 0;
+    case WM_APP_JOBS_CHANGED:
+      CheckJobsToTrack();
+      if (TabBase* pPage = CurrentPage()) pPage->RefreshJobs();
+      if (m_jobsToTrack.empty() && !m_bVisible && m_popupDlg.m_hWnd == nullptr) OnClose();
+      return 1;
+    case WM_APP_CONNECTION_WAIT:
+      if (m_pDataModelManager != nullptr && !IsDeviceConnected() &&
+          ConnectionWaitExpired(g_dwDisconnectedAt, GetTickCount())) {
+        PostMessageW(g_hMonitorMainWindow, WM_APP_EXIT, 0, 0);
+        KillTimer(hwnd, kuTimerConnection);
+      }
+      return 1;
+    case WM_APP_CONNECTION_CHANGED:
+      if (m_pDataModelManager != nullptr && !IsDeviceConnected()) {
+        g_dwDisconnectedAt = GetTickCount();
+        SetTimer(hwnd, kuTimerConnection, 0, nullptr);
+      }
+      return 1;
+    default:
+      return 0;
+  }
+}
