@@ -145,6 +145,27 @@ class GdiFaxPrintPathTest : public workflowtest::WorkflowBindingTest {
     return std::vector<BYTE>(kpb, kpb + XDevmode::GetDevmodeSize(oDm.Get()));
   }
 
+  // Prints a one-page fax document with a rectangle in the page's lower
+  // half through both plug-ins; the job file's bytes.
+  std::string PrintFaxJob() {
+    WriteDataFile();
+    std::vector<BYTE> vDevmode = FaxDevmode();
+    HDC hdc = CreateDCW(nullptr, u"Printer A", nullptr, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
+    EXPECT_NE(hdc, nullptr);
+    if (hdc == nullptr) return std::string();
+    DOCINFOW oDoc{sizeof(DOCINFOW), u"Fax document", nullptr, nullptr, 0};
+    const int kiJob = StartDocW(hdc, &oDoc);
+    EXPECT_GT(kiJob, 0);
+    EXPECT_GT(StartPage(hdc), 0);
+    EXPECT_TRUE(Rectangle(hdc, 300, 1800, 900, 2400));
+    EXPECT_GT(EndPage(hdc), 0);
+    EXPECT_GT(EndDoc(hdc), 0);
+    EXPECT_TRUE(DeleteDC(hdc));
+    std::vector<BYTE> vJob;
+    EXPECT_TRUE(plat::ReadJobData(DWORD(kiJob), &vJob));
+    return std::string(vJob.begin(), vJob.end());
+  }
+
   HANDLE m_hPrinter = nullptr;
   HMODULE m_hFlowplug = nullptr;
   std::unique_ptr<ProductData> m_apoProduct;
@@ -154,22 +175,8 @@ class GdiFaxPrintPathTest : public workflowtest::WorkflowBindingTest {
 
 TEST_F(GdiFaxPrintPathTest, TheJobFileCarriesBothNumbersAndTheCoverSheetAsPageOne) {
   if (!ordantest::ProgramExists(pjlpostscriptjob::kGhostscript)) ORDAN_PEER_MISSING("Ghostscript");
-  WriteDataFile();
-  std::vector<BYTE> vDevmode = FaxDevmode();
-  HDC hdc = CreateDCW(nullptr, u"Printer A", nullptr, reinterpret_cast<DEVMODEW*>(vDevmode.data()));
-  ASSERT_NE(hdc, nullptr);
-  DOCINFOW oDoc{sizeof(DOCINFOW), u"Fax document", nullptr, nullptr, 0};
-  const int kiJob = StartDocW(hdc, &oDoc);
-  ASSERT_GT(kiJob, 0);
-  ASSERT_GT(StartPage(hdc), 0);
-  EXPECT_TRUE(Rectangle(hdc, 300, 1800, 900, 2400));
-  ASSERT_GT(EndPage(hdc), 0);
-  ASSERT_GT(EndDoc(hdc), 0);
-  EXPECT_TRUE(DeleteDC(hdc));
-
-  std::vector<BYTE> vJob;
-  ASSERT_TRUE(plat::ReadJobData(DWORD(kiJob), &vJob));
-  const std::string kstrJob(vJob.begin(), vJob.end());
+  const std::string kstrJob = PrintFaxJob();
+  ASSERT_FALSE(kstrJob.empty());
   for (const char* pszLine : {"%%OID_ATT_FAX_DESTINATION_PHONE \"555 0100\";\n",
                               "%%OID_ATT_FAX_DESTINATION_PHONE \"555 0101\";\n", "%%OID_ATT_FAX_COVER_SHEET TRUE;\n"})
     EXPECT_NE(std::string::npos, kstrJob.find(pszLine)) << pszLine << "\n" << kstrJob;
@@ -192,6 +199,21 @@ TEST_F(GdiFaxPrintPathTest, TheJobFileCarriesBothNumbersAndTheCoverSheetAsPageOn
         if ((kspPage->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++acInk[2 * y / kspPage->Height()];
     EXPECT_GT(acInk[i == 0 ? 0 : 1], 50u) << i;
   }
+}
+
+// A product without a LAN fax entry makes no fax job of the same DEVMODE.
+TEST_F(GdiFaxPrintPathTest, AProductWithoutLanFaxSendsNeitherNumbersNorACoverSheet) {
+  ProductData::m_oProductMappings[CXString(u"Transient")].clear();
+  ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(
+      CXString(u"Ordan Fax Test"), CXString(u"CONTROLLERFAMILY=T;FAMPATH=UPD0;"));
+  auto apoPlain =
+      std::make_unique<ProductData>(nullptr, CXString(u"Fax Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  UseProduct(apoPlain.get());
+  m_apoProduct = std::move(apoPlain);
+  const std::string kstrJob = PrintFaxJob();
+  ASSERT_FALSE(kstrJob.empty());
+  EXPECT_EQ(std::string::npos, kstrJob.find("OID_ATT_FAX_DESTINATION_PHONE")) << kstrJob;
+  EXPECT_EQ(std::string::npos, kstrJob.find("%%Begin ZevOze Coversheet")) << kstrJob;
 }
 
 }  // namespace gdifaxprintpathtest
