@@ -152,6 +152,18 @@ ByteBuffer JobDataText(const CXString& krcsText) {
 
 LPCWSTR OrNothing(LPCWSTR psz) { return psz != nullptr ? psz : u""; }
 
+// A product with a LAN fax entry has its fax feature from the document's
+// start on, model or no model: without it the start marker is never written
+// and the fax data never reach the job.
+void PrepareLanFaxFeatureForDocumentEvent(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter) {
+  ProductData* poProduct = roWorkflow.IsWorkflowInitialized() ? roWorkflow.GetProductDataObj() : nullptr;
+  if (poProduct == nullptr) return;
+  CXString csLanFax;
+  if (!poProduct->GetInfo(ProductData::PD_LAN_FAX, csLanFax) || csLanFax.IsEmpty()) return;
+  if (ZevOzeVerticalFeature* poLanFax = roWorkflow.CreateZevOzeVerticalFeatureIfNone())
+    poLanFax->Initialize(hPrinter, poProduct, true, false);
+}
+
 // False when the print-warning feature asks to cancel the job.
 bool CheckViewerSettings(WorkflowObjectWithReusableDataModel& roWorkflow, HANDLE hPrinter, HDC hdc, DEVMODEW* pJobDm) {
   ProductData* poProduct = roWorkflow.IsWorkflowInitialized() ? roWorkflow.GetProductDataObj() : nullptr;
@@ -222,6 +234,7 @@ LONG OrdanUI::DrvDocumentEvent_STARTDOCPRE(WorkflowObjectWithReusableDataModel& 
   // model build nothing else makes it, and STARTDOCPOST would skip the mark.
   WatermarkVerticalFeature* poWatermark = roWorkflow.CreateWatermarkVerticalFeatureIfNone();
   if (hPrinter != nullptr && hPrinter != INVALID_HANDLE_VALUE) poWatermark->Initialize(hPrinter, true);
+  PrepareLanFaxFeatureForDocumentEvent(roWorkflow, hPrinter);
   HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_STARTDOC, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut, pJobDm);
   if (roWorkflow.GetWatermarkVerticalFeature() != nullptr)
     WatermarkVerticalFeature::DrvDocumentEventHandler_STARTDOCPRE(hPrinter, static_cast<HANDLE>(hdc));
@@ -600,9 +613,10 @@ LONG OrdanUI::DrvDocumentEvent_ENDDOCPOST(WorkflowObjectWithReusableDataModel& r
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"_ENDDOCPOST Called from '%s', hDC=%p",
               GetDriverLoadedContext().IsSpoolerContext() ? u"Spooler" : u"App", static_cast<void*>(hdc));
   BindAndPrepareForDocumentEvent(roWorkflow, hPrinter);
-  HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_ENDDOCPOST, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut, nullptr);
+  PrepareLanFaxFeatureForDocumentEvent(roWorkflow, hPrinter);
   if (roWorkflow.GetZevOzeVerticalFeature() != nullptr)
     ZevOzeVerticalFeature::DrvDocumentEventHandler_ENDDOCPOST(hPrinter, static_cast<HANDLE>(hdc));
+  HandDocumentEventToWorkflow(roWorkflow, DOCUMENTEVENT_ENDDOCPOST, hPrinter, hdc, cbIn, pvIn, cbOut, pvOut, nullptr);
   X_DEBUG_MSG(DebugMessageCategories::devmode, u"----------- End of Document -----------\n");
   OrdanUtilities::IncrementProcmonDiagnosticCounter(hPrinter, ProcmonDiagnosticCounterIds::PDC_ENDDOC, 1000);
   return DOCUMENTEVENT_SUCCESS;

@@ -383,7 +383,9 @@ int Escape(HDC hdc, int iEscape, int cjIn, LPCSTR pvIn, LPVOID pvOut) {
   if (spDriver) {
     const BYTE* kpb = reinterpret_cast<const BYTE*>(pvIn);
     const int kcb = kpb[0] | kpb[1] << 8;
-    if (spDriver->Escape(hdc, PASSTHROUGH, cjIn, pvIn, 0, static_cast<char*>(pvOut)) < 0) return SP_ERROR;
+    // As on the platform, the pass-through's size is its leading count (and
+    // the count itself), whatever input size the caller gave.
+    if (spDriver->Escape(hdc, PASSTHROUGH, kcb + 2, pvIn, 0, static_cast<char*>(pvOut)) < 0) return SP_ERROR;
     GdiObjectTable& rTable = GdiObjectTable::Get();
     Lock lock(rTable.Mutex());
     if (GdiObjectTable::DeviceContext* pContext = ContextOrError(rTable, hdc))

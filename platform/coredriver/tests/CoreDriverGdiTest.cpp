@@ -328,6 +328,24 @@ TEST_F(CoreDriverGdiTest, EscapesJoinTheStreamInOrder) {
   EXPECT_LT(kPassed, kstrJob.find("showpage"));
 }
 
+// The old escape call's pass-through is sized by its leading count, whatever
+// input size the caller gives.
+TEST_F(CoreDriverGdiTest, APassThroughByEscapeIsSizedByItsCount) {
+  AddPrinter(nullptr, u"C:\\out\\counted.prn");
+  HDC hdc = Context();
+  ASSERT_GT(Start(hdc, nullptr), 0);
+  ASSERT_GT(StartPage(hdc), 0);
+  const char achPass[] = {13, 0, '%', '%', 'C', 'o', 'u', 'n', 't', 'e', 'd', ':', ' ', '1', '\n'};
+  for (const int kcjIn : {0, 2, int(sizeof achPass)}) EXPECT_EQ(13, Escape(hdc, PASSTHROUGH, kcjIn, achPass, nullptr));
+  ASSERT_GT(EndPage(hdc), 0);
+  ASSERT_GT(EndDoc(hdc), 0);
+  Delete(hdc);
+  const std::string kstrJob = ReadHost(u"C:\\out\\counted.prn");
+  size_t c = 0;
+  for (size_t at = kstrJob.find("%%Counted: 1\n"); at != std::string::npos; at = kstrJob.find("%%Counted: 1\n", at + 1)) ++c;
+  EXPECT_EQ(3u, c) << kstrJob;
+}
+
 TEST_F(CoreDriverGdiTest, PluginsComeFromTheDriversPluginFile) {
   // A plug-in file naming modules that do not load fails the context.
   AddPrinter("[OEMFiles]\r\nOEMConfigFile1=missingui.dll\r\nOEMDriverFile1=missingps.dll\r\n");
