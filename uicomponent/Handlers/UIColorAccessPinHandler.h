@@ -1,7 +1,8 @@
 #pragma once
 // A data source of the user interface, handed to the model by the UI
-// manager. This portion takes part in no phase yet: what it adds to the
-// model comes with its own Parts.
+// manager: keeps the job's colour access PIN and the entry field of the
+// page-description language in use in step. The PIN is passed on as typed
+// and never written to a debug line or dump.
 #include <cstdint>
 
 #include "DataSource.h"
@@ -19,7 +20,16 @@ class PANELKIT_API UIColorAccessPinHandler : public DataSource, public IObserver
   UIColorAccessPinHandler(const UIColorAccessPinHandler&) = delete;
   UIColorAccessPinHandler& operator=(const UIColorAccessPinHandler&) = delete;
 
+  void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
+  void Dump() const override {}
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+
+ private:
+  void CopyPinToPdlEntry();
+
+  SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
+  FeatureServices* m_pFeatureServices = nullptr;
 };

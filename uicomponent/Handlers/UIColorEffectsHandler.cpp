@@ -1,11 +1,185 @@
 #include "UIColorEffectsHandler.h"
 
+#include <set>
+#include <vector>
+
+#include "DataModelFeatureServices.h"
+#include "DataModelIds.h"
+#include "DataModelObserverInterfaces.h"
+#include "DefaultSettings.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FeatureRef.h"
+#include "ICapabilitiesIntegrator.h"
+#include "ListOfFeaturesRef.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "ProductData.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr int kiCePrintServerFamily = 8432;
+DM::tagFeatureEnum CeE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+ValueId CeV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
+SettingIdentifier CeAt(int i) { return SettingIdentifier(CeE(i)); }
+SettingIdentifier CeAny(int i) { return SettingIdentifier(DM::FEAT_ANY, CeE(i)); }
+SettingIdentifier CeIn(const SettingIdentifier& kroContext, int i) { return SettingIdentifier(kroContext, CeE(i)); }
+bool CeContains(const SettingIdentifier& kro, int i) {
+  for (const auto& kr : kro.GetFeatIndexPairs())
+    if (static_cast<int>(kr.first) == i) return true;
+  return false;
+}
+bool CeSpecified(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
+  const OdqUniquePtr<FeatureRef> kapo = ro.GetFeature(kro);
+  return kapo && kapo->IsSpecified();
+}
+// The value of a specified option, else unspecified.
+int CeSpecifiedValue(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
+  if (!CeSpecified(ro, kro)) return DM::VAL_UNSPECIFIED;
+  return static_cast<int>(ro.GetOptionFeature(kro).GetValue().GetValueEnum());
+}
+int CeValue(DataModelFeatureServices& ro, const SettingIdentifier& kro) {
+  return static_cast<int>(ro.GetOptionFeature(kro).GetValue().GetValueEnum());
+}
+void CeSet(DataModelFeatureServices& ro, const SettingIdentifier& kro, int i) { ro.GetOptionFeature(kro).SetValue(CeV(i), true, false); }
+
+}  // namespace
+
 UIColorEffectsHandler::UIColorEffectsHandler(ProductData& roProductData) : m_pProductData(&roProductData) {}
 
 UIColorEffectsHandler::~UIColorEffectsHandler() = default;
 
-void UIColorEffectsHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+bool UIColorEffectsHandler::isPrintServerFamily() {
+  return static_cast<int>(m_pProductData->GetControllerFamily(true)) == kiCePrintServerFamily;
+}
 
-void UIColorEffectsHandler::UpdateCurrentSettings(FeatureServices&) {}
+void UIColorEffectsHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES), CeAny(115), FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED),
+                      DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_DEFAULT), CeAny(115), FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED),
+                      DM::OBSERVER_PRIORITY_FEATURES_SUPPORTED_SYNC);
+}
 
-void UIColorEffectsHandler::ProcessNotification(const INotification&, unsigned int) {}
+void UIColorEffectsHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m_pSourceDataIntegratorInterfaces = &ro; }
+
+void UIColorEffectsHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(115), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(1098), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+}
+
+void UIColorEffectsHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
+
+void UIColorEffectsHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  std::set<SettingIdentifier> oIds;
+  if (kpoBundle != nullptr)
+    for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();)
+      if (const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext())) oIds.insert(kpo->GetSettingIdWithContext());
+  const SettingIdentifier koItem0(CeE(199), 0u);
+  const bool kfBothInItem0 = oIds.count(CeIn(koItem0, 115)) != 0 && oIds.count(CeIn(koItem0, 1098)) != 0;
+  const bool kfBothAtTop = oIds.count(CeAt(115)) != 0 && oIds.count(CeAt(1098)) != 0;
+  X_ASSERT(0 != m_pSourceDataIntegratorInterfaces);
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  const bool kfApply = m_pProductData->IsColorCapable() && (isPrintServerFamily() || roCaps.IsSupported(CeAt(673), true, true));
+  if (!kfApply || kpoBundle == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpo == nullptr) continue;
+    const SettingIdentifier& kroId = kpo->GetSettingIdWithContext();
+    const int kiLeaf = static_cast<int>(kroId.GetLeafFeatureEnum());
+    const DM::SettingsEnum keInstance = kpo->GetSettingsInstanceId().GetSettingsEnum();
+    if (kiLeaf == 115 && keInstance == DM::SETTINGS_CAPABILITIES &&
+        kpo->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_SUPPORTED_CHANGED) {
+      if (roCaps.IsSupported(kroId, true, true)) addSupportedColorEffectsFeatures(kroId);
+    } else if (keInstance == DM::SETTINGS_DEFAULT && CeContains(kroId, 115)) {
+      ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
+      oDefaults.GetOptionFeature(FeatureId(CeE(1098))).SetValue(CeV(11172), true, false);
+      if (isPrintServerFamily())
+        oDefaults.GetOptionFeatureFromContext(SettingIdentifier(CeE(804), CeE(1098))).SetValue(CeV(11171), true, false);
+    } else if (keInstance == DM::SETTINGS_CURRENT) {
+      // Current settings are read only once the feature services are stored.
+      if (m_pFeatureServices == nullptr) continue;
+      if (kiLeaf == 115 && !CeContains(kroId, 199)) updateUIColorEffectsFromColorEffectsType(kroId);
+      else if (kiLeaf == 1098 && !kfBothInItem0 && !kfBothAtTop) updateColorEffectsTypeFromUIColorEffects(kroId);
+    }
+  }
+}
+
+void UIColorEffectsHandler::addSupportedColorEffectsFeatures(SettingIdentifier oId) {
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  const SettingIdentifier koContext = oId.GetContextCopy();
+  FeatureIdList oList;
+  oList.AddFeature(FeatureId(CeE(1098)));
+  roCaps.AddListOfFeaturesSupportedCapability(koContext, oList, true);
+  std::vector<ValueId> v{CeV(11172), CeV(11173)};
+  const bool kfPrintServer = isPrintServerFamily();
+  if (kfPrintServer) {
+    v.push_back(CeV(11171));
+    v.push_back(CeV(11174));
+  }
+  roCaps.AddOptionsCapability(CeIn(koContext, 1098), v, true);
+  ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
+  oDefaults.GetOptionFeature(FeatureId(CeE(1098))).SetValue(CeV(11172), true, false);
+  if (kfPrintServer) oDefaults.GetOptionFeatureFromContext(SettingIdentifier(CeE(804), CeE(1098))).SetValue(CeV(11171), true, false);
+}
+
+void UIColorEffectsHandler::updateUIColorEffectsFromColorEffectsType(SettingIdentifier oId) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  const SettingIdentifier koContext = oId.GetContextCopy();
+  const SettingIdentifier koPreset = CeIn(koContext, 1098);
+  switch (CeSpecifiedValue(*po, CeIn(koContext, 115))) {
+    case DM::VAL_UNSPECIFIED: CeSet(*po, koPreset, 11171); break;
+    case 5970: CeSet(*po, koPreset, 11172); break;
+    case 5971: CeSet(*po, koPreset, 11173); break;
+    default: break;
+  }
+  if (!isPrintServerFamily()) return;
+  for (int i : {123, 125, 129, 131, 126, 128, 135, 136, 137, 133, 1158, 1157})
+    if (CeSpecified(*po, CeIn(koContext, i))) {
+      CeSet(*po, koPreset, 11174);
+      break;
+    }
+  const SettingIdentifier koSetName(koContext, CeE(1078), CeE(1080));
+  if (po->IsFeatureSupported(koSetName, true)) {
+    const int kiSet = CeValue(*po, koSetName);
+    if (kiSet == 11153 || kiSet == 11154 || kiSet == 11155) CeSet(*po, koPreset, 11174);
+  }
+}
+
+void UIColorEffectsHandler::updateColorEffectsTypeFromUIColorEffects(SettingIdentifier oId) {
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr) return;
+  po->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(115), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  po->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), CeAny(1098), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  // The registrations come back on every way out, a throwing write included.
+  struct Restore {
+    UIColorEffectsHandler& m_ro;
+    FeatureServices& m_roServices;
+    ~Restore() { m_ro.RegisterForCurrentSettingsChanges(m_roServices); }
+  } oRestore{*this, *m_pFeatureServices};
+  const SettingIdentifier koContext = oId.GetContextCopy();
+  const SettingIdentifier koType = CeIn(koContext, 115);
+  switch (CeSpecifiedValue(*po, CeIn(koContext, 1098))) {
+    case 11171: CeSet(*po, koType, DM::VAL_UNSPECIFIED); break;
+    case 11172:
+    case 11174: CeSet(*po, koType, 5970); break;
+    case 11173: CeSet(*po, koType, 5971); break;
+    default: break;
+  }
+  const SettingIdentifier koSet = CeIn(koContext, 673);
+  if (po->IsFeatureSupported(koSet, true) && CeSpecified(*po, koSet)) {
+    if (CeValue(*po, koType) == 5970) CeSet(*po, koSet, 6087);
+    if (CeValue(*po, koType) == 5971) CeSet(*po, koSet, 6018);
+  }
+}

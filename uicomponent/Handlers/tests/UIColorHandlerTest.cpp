@@ -31,22 +31,22 @@ void ColorFacts(SourceDataIntegratorInterfaces& ro, bool fCustom) {
   ro.GetDefaultSettings().GetBooleanFeature(Feat(u"kvnd-priv-ui-zid-color-options-prn-def")).SetValue(true);
 }
 
-int Int(DataModelManager& ro, const char16_t* psz) {
+int OcInt(DataModelManager& ro, const char16_t* psz) {
   int i = -1;
   ro.GetIntegerFeature(Path(psz)).GetValue(i, DM::E_UNSUPPORTED_OK);
   return i;
 }
-bool Flag(DataModelManager& ro, const char16_t* psz) {
+bool OcFlag(DataModelManager& ro, const char16_t* psz) {
   bool f = false;
   ro.GetBooleanFeature(Path(psz)).GetValue(f, DM::E_UNSUPPORTED_OK);
   return f;
 }
-std::u16string OptionText(DataModelManager& ro, const char16_t* psz) {
+std::u16string OcOptionText(DataModelManager& ro, const char16_t* psz) {
   return std::u16string(static_cast<LPCWSTR>(ro.GetOptionFeature(Path(psz)).GetValue().GetDisplayString()));
 }
 
 // Writes the colour balance while the model starts, after the handler.
-class StartupWriter : public DataSource {
+class OcStartupWriter : public DataSource {
  public:
   int m_iBalance = 0;
   void IntegrateSourceData(SourceDataIntegratorInterfaces&) override {}
@@ -55,8 +55,8 @@ class StartupWriter : public DataSource {
   }
 };
 
-constexpr const char16_t* kpszRed = u"highlight-map-color-custom-col/color-srgb-col/color-srgb-red";
-constexpr const char16_t* kpszHue = u"highlight-map-color-custom-col/color-hsv-col/color-hsv-hue";
+constexpr const char16_t* kpszOcRed = u"highlight-map-color-custom-col/color-srgb-col/color-srgb-red";
+constexpr const char16_t* kpszOcHue = u"highlight-map-color-custom-col/color-hsv-col/color-hsv-hue";
 
 }  // namespace
 
@@ -70,11 +70,11 @@ TEST(UIColorHandler, PrivateHighlightFeaturesOnlyWithTheCustomColourCollection) 
                               u"kvnd-priv-ui-custom-mapping-color", u"kvnd-priv-ui-custom-printing-color"})
       EXPECT_EQ(o.Supports(p), fCustom);
     if (!fCustom) continue;
-    EXPECT_EQ(Int(ro, u"kvnd-priv-ui-custom-mapping-color"), 12);
+    EXPECT_EQ(OcInt(ro, u"kvnd-priv-ui-custom-mapping-color"), 12);
     // A later support change declares nothing again: the user's value stays.
     ro.GetIntegerFeature(Path(u"kvnd-priv-ui-custom-mapping-color")).SetValue(40);
     Supported(o.Interfaces(), u"", {u"highlight-map-color-custom-col"});
-    EXPECT_EQ(Int(ro, u"kvnd-priv-ui-custom-mapping-color"), 40);
+    EXPECT_EQ(OcInt(ro, u"kvnd-priv-ui-custom-mapping-color"), 40);
   }
 }
 
@@ -85,10 +85,10 @@ TEST(UIColorHandler, ComponentsConvertBetweenTheScales) {
     const char16_t* pszRead;
     int iExpected;
   } kaCases[] = {
-      {kpszRed, 65535, u"kvnd-priv-ui-custom-highlight-color-red", 255},
-      {u"kvnd-priv-ui-custom-highlight-color-red", 255, kpszRed, 65535},
-      {kpszHue, 35999, u"kvnd-priv-ui-custom-highlight-color-hue", 359},
-      {u"kvnd-priv-ui-custom-highlight-color-hue", 360, kpszHue, 36000},
+      {kpszOcRed, 65535, u"kvnd-priv-ui-custom-highlight-color-red", 255},
+      {u"kvnd-priv-ui-custom-highlight-color-red", 255, kpszOcRed, 65535},
+      {kpszOcHue, 35999, u"kvnd-priv-ui-custom-highlight-color-hue", 359},
+      {u"kvnd-priv-ui-custom-highlight-color-hue", 360, kpszOcHue, 36000},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.iValue);
@@ -96,7 +96,7 @@ TEST(UIColorHandler, ComponentsConvertBetweenTheScales) {
     UIColorHandler oHandler(o.Product());
     DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); }, {&oHandler});
     ro.GetIntegerFeature(Path(k.pszSet)).SetValue(k.iValue);
-    EXPECT_EQ(Int(ro, k.pszRead), k.iExpected);
+    EXPECT_EQ(OcInt(ro, k.pszRead), k.iExpected);
   }
 }
 
@@ -110,7 +110,7 @@ TEST(UIColorHandler, CustomColourNumbersAndOptionKeywordsFollowEachOther) {
     int iAfter = 1;
     ro.ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR),
                                                  Path(u"kvnd-priv-ui-custom-printing-color"), &iAfter));
-    EXPECT_EQ(OptionText(ro, u"highlight-colorant"), std::u16string(u"ordan-custom-color-12"));
+    EXPECT_EQ(OcOptionText(ro, u"highlight-colorant"), std::u16string(u"ordan-custom-color-12"));
   }
   const struct {
     const char16_t* pszKeyword;
@@ -123,7 +123,7 @@ TEST(UIColorHandler, CustomColourNumbersAndOptionKeywordsFollowEachOther) {
     DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); }, {&oHandler});
     ro.GetIntegerFeature(Path(u"kvnd-priv-ui-custom-mapping-color")).SetValue(30);
     ro.GetOptionFeature(Path(u"highlight-map-color")).SetValue(CXString(k.pszKeyword), true);
-    EXPECT_EQ(Int(ro, u"kvnd-priv-ui-custom-mapping-color"), k.iNumber);
+    EXPECT_EQ(OcInt(ro, u"kvnd-priv-ui-custom-mapping-color"), k.iNumber);
   }
 }
 
@@ -136,14 +136,14 @@ TEST(UIColorHandler, ANonZeroColourBalanceAtStartUpClearsThePrinterDefaultsFlag)
     SCOPED_TRACE(k.iBalance);
     HandlerModel o;
     UIColorHandler oHandler(o.Product());
-    StartupWriter oWriter;
+    OcStartupWriter oWriter;
     oWriter.m_iBalance = k.iBalance;
     DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); }, {&oHandler, &oWriter});
-    EXPECT_EQ(Flag(ro, u"kvnd-priv-ui-zid-color-options-prn-def"), k.fFlag);
+    EXPECT_EQ(OcFlag(ro, u"kvnd-priv-ui-zid-color-options-prn-def"), k.fFlag);
     // After start-up the balance is no longer followed.
     ro.GetBooleanFeature(Path(u"kvnd-priv-ui-zid-color-options-prn-def")).SetValue(true);
     ro.GetIntegerFeature(Path(u"adjust-cyan-red")).SetValue(9);
-    EXPECT_TRUE(Flag(ro, u"kvnd-priv-ui-zid-color-options-prn-def"));
+    EXPECT_TRUE(OcFlag(ro, u"kvnd-priv-ui-zid-color-options-prn-def"));
   }
 }
 
@@ -157,11 +157,11 @@ TEST(UIColorHandler, TheCustomColourEventMarksOrRewrites) {
   ro.ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR),
                                                Path(u"kvnd-priv-ui-custom-mapping-color"), &iBefore));
   EXPECT_TRUE(o.Specified(u"kvnd-priv-ui-custom-mapping-color"));
-  EXPECT_NE(OptionText(ro, u"highlight-map-color"), std::u16string(u"ordan-custom-color-12"));
+  EXPECT_NE(OcOptionText(ro, u"highlight-map-color"), std::u16string(u"ordan-custom-color-12"));
   int iAfter = 1;
   ro.ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR),
                                                Path(u"kvnd-priv-ui-custom-mapping-color"), &iAfter));
-  EXPECT_EQ(OptionText(ro, u"highlight-map-color"), std::u16string(u"ordan-custom-color-12"));
+  EXPECT_EQ(OcOptionText(ro, u"highlight-map-color"), std::u16string(u"ordan-custom-color-12"));
 }
 
 TEST(UIColorHandler, NotificationsBeforeTheFeatureServicesAreNotActedOn) {

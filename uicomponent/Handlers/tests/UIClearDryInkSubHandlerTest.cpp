@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "HandlerTestModel.h"
+#include "ListOfValuesRef.h"
+#include "UIClearDryInkSubHandler.h"
+
+using namespace handlertest;
+
+namespace {
+
+void ClearFacts(SourceDataIntegratorInterfaces& ro) {
+  Supported(ro, u"", {u"output-gloss", u"output-gloss-col"});
+  Supported(ro, u"output-gloss-col", {u"output-gloss-scope", u"output-gloss-level"});
+  Options(ro, u"output-gloss", {u"off", u"on", u"use-pdl-clear-commands"});
+  Options(ro, u"output-gloss-col/output-gloss-scope", {u"full-page-flood", u"images", u"text", u"graphics"});
+  Options(ro, u"output-gloss-col/output-gloss-level", {u"standard", u"high-gloss"});
+}
+
+}  // namespace
+
+TEST(UIClearDryInkSubHandler, WithoutPassesOnlyGlossScopeAndLevelAreDeclared) {
+  HandlerModel o;
+  UIClearDryInkSubHandler oHandler;
+  o.Build(ClearFacts, {&oHandler});
+  for (const char16_t* p : {u"kvnd-ui-cdr-output-gloss", u"kvnd-ui-cdr-output-gloss-scope", u"kvnd-ui-cdr-output-gloss-level"})
+    EXPECT_TRUE(o.Supports(p));
+  for (const char16_t* p : {u"kvnd-ui-number-of-passes", u"kvnd-ui-output-gloss-print-multi-pass", u"kvnd-ui-clear-lower-range"})
+    EXPECT_FALSE(o.Supports(p));
+}
+
+TEST(UIClearDryInkSubHandler, TheScopeRebuildsTheDeviceList) {
+  const struct {
+    const char16_t* pszScope;
+    int iItems;   // after the choice, -1: not rebuilt
+    int iFirst;   // scope of the first item
+    int iGloss;   // output-gloss afterwards
+  } kaCases[] = {{u"kvnd-ui-cdr-clearcoat-no-graphics", 2, 10174, 10179},
+                 {u"kvnd-ui-cdr-clearcoat-no-images", 2, 10175, 10179},
+                 {u"kvnd-ui-cdr-clearcoat-suppress-clear", -1, 0, 10177}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iFirst);
+    HandlerModel o;
+    UIClearDryInkSubHandler oHandler;
+    DataModelManager& ro = o.Build(ClearFacts, {&oHandler});
+    ListOfValuesRef oList = ro.GetListOfValues(Path(u"output-gloss-col"));
+    oList.CreateListOfFeatures().GetOptionFeature(Feat(u"output-gloss-scope")).SetValue(Val(u"output-gloss-scope", u"full-page-flood"), true, false);
+    const unsigned int kuiBefore = ro.GetListOfValues(Path(u"output-gloss-col")).GetNumItems();
+    o.SetOption(u"kvnd-ui-cdr-output-gloss-level", u"kvnd-ui-cdr-clearcoat-level-high");
+    o.SetOption(u"kvnd-ui-cdr-output-gloss-scope", k.pszScope);
+    const ListOfValuesRef koAfter = ro.GetListOfValues(Path(u"output-gloss-col"));
+    if (k.iItems < 0) {
+      EXPECT_EQ(koAfter.GetNumItems(), kuiBefore);
+    } else {
+      ASSERT_EQ(static_cast<int>(koAfter.GetNumItems()), k.iItems);
+      EXPECT_EQ(o.Option(u"output-gloss-col[0]/output-gloss-scope"), k.iFirst);
+      EXPECT_EQ(o.Option(u"output-gloss-col[0]/output-gloss-level"), 10170);
+    }
+    EXPECT_EQ(o.Option(u"output-gloss"), k.iGloss);
+  }
+}
+
+TEST(UIClearDryInkSubHandler, CurrentChangesBeforeTheFeatureServicesAreNotActedOn) {
+  UIClearDryInkSubHandler oHandler;
+  oHandler.ProcessNotification(CurrentChanges({u"kvnd-ui-cdr-output-gloss-scope", u"output-gloss"}), 0);
+  SUCCEED();
+}

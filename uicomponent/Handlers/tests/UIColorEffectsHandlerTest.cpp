@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "DataModelObserverInterfaces.h"
+#include "HandlerTestModel.h"
+#include "UIColorEffectsHandler.h"
+
+using namespace handlertest;
+
+namespace {
+
+constexpr const char16_t* kpszColorPrintServer = u"COLORCAPABLE=Color;CONTROLLERFAMILY=Q;";
+
+void EffectsFacts(SourceDataIntegratorInterfaces& ro, bool fAdjustmentSet) {
+  Supported(ro, u"", {u"color-effects-type", u"rendering-intent-text"});
+  Options(ro, u"color-effects-type", {u"color", u"monochrome-grayscale"});
+  Options(ro, u"rendering-intent-text", {u"perceptual", u"saturation"});
+  ro.GetDefaultSettings().GetOptionFeatureFromContext(Path(u"color-effects-type")).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
+  ro.GetDefaultSettings().GetOptionFeatureFromContext(Path(u"rendering-intent-text")).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
+  if (fAdjustmentSet) {
+    Supported(ro, u"", {u"color-adjustment-set"});
+    NumOptions(ro, u"color-adjustment-set", {6087, 6018}, 0);
+  }
+}
+
+}  // namespace
+
+TEST(UIColorEffectsHandler, PresetsOnlyWhereColourEffectsApply) {
+  const struct {
+    const char16_t* pszMap;
+    bool fAdjustmentSet;
+    bool fPresets;
+    int iValues;
+    int iPreset;  // in force after start-up, colour effects unspecified
+  } kaCases[] = {{u"COLORCAPABLE=Mono;CONTROLLERFAMILY=Q;", true, false, 0, 0},
+                 {u"COLORCAPABLE=Color;CONTROLLERFAMILY=W;", false, false, 0, 0},
+                 {u"COLORCAPABLE=Color;CONTROLLERFAMILY=W;", true, true, 2, 11172},
+                 {kpszColorPrintServer, false, true, 4, 11171}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(std::u16string(k.pszMap).size() + k.iValues);
+    HandlerModel o(k.pszMap);
+    UIColorEffectsHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build([&k](SourceDataIntegratorInterfaces& r) { EffectsFacts(r, k.fAdjustmentSet); }, {&oHandler});
+    EXPECT_EQ(o.Supports(u"kvnd-ui-color-effects"), k.fPresets);
+    if (!k.fPresets) continue;
+    std::vector<ValueId> v;
+    ro.GetCapabilitiesIntegrator().GetSupportedValues(Path(u"kvnd-ui-color-effects"), v);
+    EXPECT_EQ(static_cast<int>(v.size()), k.iValues);
+    EXPECT_EQ(o.Option(u"kvnd-ui-color-effects"), k.iPreset);
+  }
+}
+
+TEST(UIColorEffectsHandler, ColourEffectsChoosesThePreset) {
+  const struct {
+    const char16_t* pszType;
+    bool fIntentSpecified;
+    int iPreset;
+  } kaCases[] = {{u"color", true, 11174}, {u"color", false, 11172}, {u"monochrome-grayscale", false, 11173}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iPreset);
+    HandlerModel o(kpszColorPrintServer);
+    UIColorEffectsHandler oHandler(o.Product());
+    o.Build([](SourceDataIntegratorInterfaces& r) { EffectsFacts(r, true); }, {&oHandler});
+    if (k.fIntentSpecified) o.SetOption(u"rendering-intent-text", u"saturation");
+    o.SetOption(u"color-effects-type", k.pszType);
+    EXPECT_EQ(o.Option(u"kvnd-ui-color-effects"), k.iPreset);
+  }
+}
+
+TEST(UIColorEffectsHandler, ThePresetChoosesColourEffectsAndTheAdjustmentSet) {
+  const struct {
+    int iPreset;
+    int iType;
+    int iSet;
+  } kaCases[] = {{11174, 5970, 6087}, {11171, DM::VAL_UNSPECIFIED, 6018}, {11173, 5971, 6018}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iPreset);
+    HandlerModel o(kpszColorPrintServer);
+    UIColorEffectsHandler oHandler(o.Product());
+    o.Build([](SourceDataIntegratorInterfaces& r) { EffectsFacts(r, true); }, {&oHandler});
+    o.SetOption(u"color-effects-type", u"color");
+    o.SetOptionNum(u"color-adjustment-set", 6018);
+    o.SetOptionNum(u"kvnd-ui-color-effects", k.iPreset);
+    EXPECT_EQ(o.Option(u"color-effects-type"), k.iType);
+    EXPECT_EQ(o.Option(u"color-adjustment-set"), k.iSet);
+    // The handler stays registered: the real side still reaches the preset.
+    o.SetOption(u"color-effects-type", u"monochrome-grayscale");
+    EXPECT_EQ(o.Option(u"kvnd-ui-color-effects"), 11173);
+  }
+}
+
+TEST(UIColorEffectsHandler, ABundleWithBothTopLevelFeaturesRunsNoPresetStep) {
+  const struct {
+    bool fBoth;
+    int iType;
+  } kaCases[] = {{true, 5970}, {false, 5971}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.fBoth);
+    HandlerModel o(kpszColorPrintServer);
+    UIColorEffectsHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { EffectsFacts(r, true); }, {&oHandler});
+    o.SetOption(u"color-effects-type", u"color");
+    for (const char16_t* p : {u"color-effects-type", u"kvnd-ui-color-effects"})
+      static_cast<DataModelObserverInterfaces&>(ro).UnregisterObserver(oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                                                       SettingIdentifier(DM::FEAT_ANY, Feat(p).GetFeatureEnum()),
+                                                                       DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    o.SetOptionNum(u"kvnd-ui-color-effects", 11173);
+    oHandler.ProcessNotification(k.fBoth ? CurrentChanges({u"color-effects-type", u"kvnd-ui-color-effects"})
+                                         : CurrentChanges({u"kvnd-ui-color-effects"}),
+                                 0);
+    EXPECT_EQ(o.Option(u"color-effects-type"), k.iType);
+  }
+}
+
+TEST(UIColorEffectsHandler, CurrentChangesBeforeTheFeatureServicesAreNotActedOn) {
+  HandlerModel o(kpszColorPrintServer);
+  UIColorEffectsHandler oHandler(o.Product());
+  oHandler.IntegrateSourceData(o.Interfaces());
+  oHandler.ProcessNotification(CurrentChanges({u"color-effects-type", u"page-overrides/kvnd-ui-color-effects"}), 0);
+  SUCCEED();
+}

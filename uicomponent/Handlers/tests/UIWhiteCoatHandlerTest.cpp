@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "HandlerTestModel.h"
+#include "ListOfValuesRef.h"
+#include "UIWhiteCoatHandler.h"
+
+using namespace handlertest;
+
+namespace {
+
+void WhiteFacts(SourceDataIntegratorInterfaces& ro) {
+  Supported(ro, u"", {u"output-white", u"output-white-col"});
+  Supported(ro, u"output-white-col", {u"output-white-scope", u"output-white-level"});
+  Options(ro, u"output-white", {u"off", u"on", u"use-pdl-white-commands"});
+  Options(ro, u"output-white-col/output-white-scope", {u"full-page-flood", u"images", u"text", u"graphics"});
+  Options(ro, u"output-white-col/output-white-level", {u"high-white", u"maximum-white"});
+}
+
+}  // namespace
+
+TEST(UIWhiteCoatHandler, WithoutPassesOnlyLevelAndScopeAreDeclared) {
+  HandlerModel o;
+  UIWhiteCoatHandler oHandler;
+  o.Build(WhiteFacts, {&oHandler});
+  EXPECT_TRUE(o.Supports(u"kvnd-ui-output-white-level"));
+  EXPECT_TRUE(o.Supports(u"kvnd-ui-output-white-scope"));
+  EXPECT_FALSE(o.Supports(u"kvnd-ui-output-white-print-multi-pass"));
+  EXPECT_FALSE(o.Supports(u"kvnd-ui-white-lower-range"));
+}
+
+TEST(UIWhiteCoatHandler, TheScopeChoiceRebuildsTheWhiteLayers) {
+  const struct {
+    const char16_t* pszScope;
+    int iLayers;
+    int iFirst;   // scope of layer 0 (two layers) or unspecified
+    int iOutput;  // output-white afterwards
+  } kaCases[] = {{u"kvnd-ui-cdr-clearcoat-no-text", 2, 11242, 11250},
+                 {u"kvnd-ui-cdr-clearcoat-no-graphics", 2, 11240, 11250},
+                 {u"kvnd-ui-cdr-clearcoat-suppress-clear", -1, DM::VAL_UNSPECIFIED, 11248}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iFirst);
+    HandlerModel o;
+    UIWhiteCoatHandler oHandler;
+    DataModelManager& ro = o.Build(WhiteFacts, {&oHandler});
+    o.SetOption(u"kvnd-ui-output-white-level", u"kvnd-ui-cdr-clearcoat-level-high");
+    o.SetOption(u"kvnd-ui-output-white-scope", k.pszScope);
+    EXPECT_EQ(o.Option(u"output-white"), k.iOutput);
+    if (k.iLayers > 0) {
+      ASSERT_EQ(static_cast<int>(ro.GetListOfValues(Path(u"output-white-col")).GetNumItems()), k.iLayers);
+      EXPECT_EQ(o.Option(u"output-white-col[0]/output-white-scope"), k.iFirst);
+      EXPECT_EQ(o.Option(u"output-white-col[1]/output-white-level"), 11236);
+    } else {
+      EXPECT_FALSE(o.Specified(u"output-white-col/output-white-scope"));
+      EXPECT_FALSE(o.Specified(u"output-white-col/output-white-level"));
+    }
+    // The model shows the same choice back.
+    EXPECT_EQ(o.Option(u"kvnd-ui-output-white-scope"), Num(Val(u"kvnd-ui-output-white-scope", k.pszScope)));
+  }
+}
+
+TEST(UIWhiteCoatHandler, CurrentChangesBeforeTheFeatureServicesAreNotActedOn) {
+  UIWhiteCoatHandler oHandler;
+  oHandler.ProcessNotification(CurrentChanges({u"kvnd-ui-output-white-scope", u"output-white"}), 0);
+  SUCCEED();
+}
