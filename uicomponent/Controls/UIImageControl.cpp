@@ -20,11 +20,14 @@ UIImageControl::UIImageControl(HWND hwndParent, int iId, UIServices& roServices,
       m_fRightToLeft(TextResourceLoader::IsRightToLeftLanguage()) {}
 
 UIImageControl::~UIImageControl() {
-  if (m_hwnd != nullptr) {
-    auto* p = static_cast<IPicture*>(GetPropW(m_hwnd, kpszPictureProperty));
-    if (p != nullptr && p != kpNoPicture) p->Release();
+  // The picture is the control's, whether or not its window is still there
+  // (a dialog destroys its children before their objects go).
+  IPicture* p = m_pPicture;
+  if (m_hwnd != nullptr && IsWindow(m_hwnd)) {
+    if (auto* pShown = static_cast<IPicture*>(GetPropW(m_hwnd, kpszPictureProperty))) p = pShown;
     RemovePropW(m_hwnd, kpszPictureProperty);
   }
+  if (p != nullptr && p != kpNoPicture) p->Release();
   m_pPicture = nullptr;
   delete m_pImageUtility;
 }

@@ -78,12 +78,15 @@ TEST(UIEditMoleculeTest, AMaskedEditOnlyWhenAValueIsStoredAndPasscodesNeverReach
     });
     const UIEditRecord koMasked = EditRecord(UIEditMolecule::EDIT_OPT_MASK_STORED_VALUE);
     const UIControlRecord kaMasked[] = {Control(9, kRecipient, &koMasked)};
-    auto* pMasked = dynamic_cast<UIEditMolecule*>(oHost.Make(Molecule(kEditKind, kaMasked, 1)));
+    // The records outlive the molecules: a dump reads them.
+    const UIMoleculeRecord koMaskedMolecule = Molecule(kEditKind, kaMasked, 1);
+    auto* pMasked = dynamic_cast<UIEditMolecule*>(oHost.Make(koMaskedMolecule));
     ASSERT_NE(pMasked, nullptr);
     EXPECT_EQ((GetWindowLongW(pMasked->getEditControl()->getHwnd(), GWL_STYLE) & ES_PASSWORD) != 0, fStored);
     const UIEditRecord koPasscode = EditRecord(0, -2);
     const UIControlRecord kaPasscode[] = {Control(9, kPasscode, &koPasscode)};
-    auto* pPasscode = dynamic_cast<UIEditMolecule*>(oHost.Make(Molecule(kEditKind, kaPasscode, 1), POINT{10, 40}));
+    const UIMoleculeRecord koPasscodeMolecule = Molecule(kEditKind, kaPasscode, 1);
+    auto* pPasscode = dynamic_cast<UIEditMolecule*>(oHost.Make(koPasscodeMolecule, POINT{10, 40}));
     ASSERT_NE(pPasscode, nullptr);
     EXPECT_EQ(Text(oHost.Window(), *pPasscode), fStored ? u"4711" : u"");
     pMasked->dump();
