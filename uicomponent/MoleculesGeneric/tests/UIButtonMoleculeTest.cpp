@@ -9,7 +9,10 @@
 #include "TextResourceLoader.h"
 #include "UIButtonControl.h"
 #include "UIButtonControlData.h"
+#include "UIBitmapButtonControlData.h"
+#include "UIBitmapButtonMolecule.h"
 #include "UIButtonMolecule.h"
+#include "UIOptionButtonMolecule.h"
 #include "UIDescriptors.h"
 #include "UIServices.h"
 
@@ -207,6 +210,79 @@ TEST(UIButtonMoleculeTest, DialogAndSheetActionsAreReachableTargets) {
     oButton.collectReachableTargets(setDialogs, setSheets);
     EXPECT_EQ(setDialogs, k.setDialogs);
     EXPECT_EQ(setSheets, k.setSheets);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An option button over sides: two of its three values have texts.
+struct OptionButtonDefinition {
+  OptionButtonDefinition() {
+    aOptions[0] = UIOptionRecord{kOneSided, reinterpret_cast<UITextField>(u"One-sided")};
+    aOptions[1] = UIOptionRecord{kLongEdge, reinterpret_cast<UITextField>(u"Long edge")};
+    oButton = UIOptionButtonRecord{27, 80, 5, aOptions, 2};
+    aControls[0] = UIControlRecord{17, static_cast<UIFeatureReference>(kSides), &oButton};
+    oMolecule = UIMoleculeRecord{22, 0, 0, 0, 0, 0, 0, aControls, 1, nullptr, 0, nullptr};
+    apoData = std::make_unique<UIMoleculeData>(&oMolecule);
+  }
+  UIOptionRecord aOptions[2]{};
+  UIOptionButtonRecord oButton{};
+  UIControlRecord aControls[1]{};
+  UIMoleculeRecord oMolecule{};
+  std::unique_ptr<UIMoleculeData> apoData;
+};
+
+TEST(UIButtonMoleculeTest, AnOptionButtonShowsTheCurrentValuesTextAndKeepsItForAValueWithoutOne) {
+  PickOneFixture oFixture;
+  OptionButtonDefinition oDef;
+  UIOptionButtonMolecule oButton(oFixture.init(*oDef.apoData));
+  EXPECT_EQ(oButton.getSize().cy, 13);
+  oFixture.show(oButton);
+  const auto Caption = [&oButton] { return std::u16string(static_cast<LPCWSTR>(oButton.getButton()->getButtonDisplayName())); };
+  EXPECT_EQ(Caption(), u"One-sided");
+  struct Step {
+    int32_t iValue;
+    const char16_t* kszCaption;
+  };
+  for (const Step& k : {Step{kLongEdge, u"Long edge"}, Step{kShortEdge, u"Long edge"}, Step{kOneSided, u"One-sided"}}) {
+    SCOPED_TRACE(k.iValue);
+    oFixture.set(kSides, k.iValue);
+    EXPECT_EQ(Caption(), k.kszCaption);
+  }
+  oButton.deactivate();
+  oFixture.set(kSides, kLongEdge);
+  EXPECT_EQ(Caption(), u"One-sided") << "no longer observing";
+}
+
+TEST(UIButtonMoleculeTest, ABitmapButtonIsSizedByItsImagesAndItsLabel) {
+  struct Case {
+    int iPlacement;
+    LONG lHeight;
+    int iButtonHeight;
+  };
+  for (const Case& k : {Case{-1, 20, 20}, Case{0, 29, 20}, Case{1, 31, 20}}) {
+    SCOPED_TRACE(k.iPlacement);
+    PickOneFixture oFixture;
+    UIBitmapButtonRecord oImages{0, 0, 16, 16};
+    oImages.iAction = 27;
+    oImages.parameter = 325;
+    UITextRecord oLabel{0, k.iPlacement, 10, 0, reinterpret_cast<UITextField>(u"Save"), 0, 0};
+    UIControlRecord aControls[2]{};
+    int c = 0;
+    if (k.iPlacement >= 0) aControls[c++] = UIControlRecord{12, 0, &oLabel};
+    aControls[c++] = UIControlRecord{15, 0, &oImages};
+    const UIMoleculeRecord koMolecule{20, 0, 0, 0, 0, 0, 0, aControls, c, nullptr, 0, nullptr};
+    const UIMoleculeData koData(&koMolecule);
+    UIBitmapButtonMolecule oButton(oFixture.init(koData));
+    EXPECT_EQ(oButton.getSize().cx, 20);
+    EXPECT_EQ(oButton.getSize().cy, k.lHeight);
+    EXPECT_EQ(oButton.getButtonHeight(), k.iButtonHeight);
+    EXPECT_EQ(oButton.needsToExist(), 2) << "saved settings unreadable: the dialog stays reachable";
+    std::set<int> setDialogs, setSheets;
+    oButton.collectReachableTargets(setDialogs, setSheets);
+    EXPECT_EQ(setDialogs, std::set<int>{325});
   }
 }
 
