@@ -287,3 +287,56 @@ TEST(UIButtonMoleculeTest, ABitmapButtonIsSizedByItsImagesAndItsLabel) {
 }
 
 }  // namespace
+
+#include <fstream>
+#include <sstream>
+
+#include "PlatformFiles.h"
+#include "UiFileDialogs.h"
+
+namespace {
+
+TEST(UIButtonMoleculeTest, ExportWritesTheTicketTheUserNamesClosesWithOkAndLeavesTheSettings) {
+  struct Case {
+    const char16_t* kszTyped;  // null: Cancel
+    bool fWritten;
+  };
+  for (const Case& k : {Case{nullptr, false}, Case{u"C:\\Tickets\\saved.jtk", true}}) {
+    SCOPED_TRACE(k.fWritten);
+    PickOneFixture oFixture;
+    CreateDirectoryW(u"C:\\Tickets", nullptr);
+    oFixture.set(kSides, kLongEdge);
+    ButtonDefinition oDef(7, 0);
+    UIButtonMolecule oButton(oFixture.init(*oDef.apoData));
+    RecordingPage oRecorder;
+    oFixture.page().add(&oRecorder);
+    oFixture.show(oButton);
+    plat::DialogRobot oRobot;
+    std::u16string strCaption;
+    oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+      strCaption = oRobot.Text(hDlg);
+      if (k.kszTyped == nullptr) {
+        oRobot.Click(hDlg, IDCANCEL);
+        return;
+      }
+      oRobot.Type(hDlg, IDC_FILEDLG_NAME, k.kszTyped);
+      oRobot.Click(hDlg, IDOK);
+    });
+    ASSERT_TRUE(oRobot.Click(oFixture.page().hwnd(), oButton.getButton()->getId()));
+    EXPECT_EQ(strCaption, std::u16string(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(332))));
+    EXPECT_EQ(oRecorder.vCommands, k.fWritten ? std::vector<int>{IDOK} : std::vector<int>{});
+    const std::string kstrHost = plat::ResolveHostPath(u"C:\\Tickets\\saved.jtk");
+    std::ifstream oFile(kstrHost);
+    EXPECT_EQ(oFile.good(), k.fWritten);
+    if (k.fWritten) {
+      std::stringstream ss;
+      ss << oFile.rdbuf();
+      EXPECT_NE(ss.str().find("<?xml"), std::string::npos) << ss.str().substr(0, 200);
+    }
+    EXPECT_EQ(oFixture.value(kSides), kLongEdge);
+    oButton.deactivate();
+    oFixture.page().clear();
+  }
+}
+
+}  // namespace
