@@ -20,6 +20,7 @@
 #include "UIButtonMolecule.h"
 #include "UIBitmapButtonMolecule.h"
 #include "UIOptionButtonMolecule.h"
+#include "UIOptionBitmapButtonMolecule.h"
 #include "UIHyperlinkTextMolecule.h"
 #include "UIMessageHandler.h"
 #include "UIMolecule.h"
@@ -140,6 +141,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 20:  // bitmap button
         apoMolecule = std::make_unique<UIBitmapButtonMolecule>(oInit);
+        break;
+      case 21:  // a bitmap button that toggles its option
+        apoMolecule = std::make_unique<UIOptionBitmapButtonMolecule>(oInit);
         break;
       case 22:  // option button
         apoMolecule = std::make_unique<UIOptionButtonMolecule>(oInit);

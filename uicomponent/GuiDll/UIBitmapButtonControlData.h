@@ -18,6 +18,9 @@ struct UIBitmapButtonRecord {
   int32_t iImageSource = 0;
   const UIOptionRecord* pImageFeatures = nullptr;  // each entry's value is a feature number
   int32_t iImageFeatureCount = 0;
+  // The option-bitmap kind: one entry per value, its text field the value's bitmap.
+  const UIOptionRecord* pValueBitmaps = nullptr;
+  int32_t iValueBitmapCount = 0;
 };
 
 class PANELKIT_API UIBitmapButtonControlData : public UIControlData {

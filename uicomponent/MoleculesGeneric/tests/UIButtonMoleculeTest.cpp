@@ -9,9 +9,11 @@
 #include "TextResourceLoader.h"
 #include "UIButtonControl.h"
 #include "UIButtonControlData.h"
+#include "UIBitmapButtonControl.h"
 #include "UIBitmapButtonControlData.h"
 #include "UIBitmapButtonMolecule.h"
 #include "UIButtonMolecule.h"
+#include "UIOptionBitmapButtonMolecule.h"
 #include "UIOptionButtonMolecule.h"
 #include "UIDescriptors.h"
 #include "UIServices.h"
@@ -337,6 +339,59 @@ TEST(UIButtonMoleculeTest, ExportWritesTheTicketTheUserNamesClosesWithOkAndLeave
     oButton.deactivate();
     oFixture.page().clear();
   }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int32_t kUserIdEdit = 1010, kAllowEdit = 10095, kDisallowEdit = 10096;
+
+class UserIdEditSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(F(kUserIdEdit)),
+                                                        {ValueId(V(kAllowEdit)), ValueId(V(kDisallowEdit))}, true);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+TEST(UIButtonMoleculeTest, AnOptionBitmapButtonFlipsAllowAndDisallowEditWithEachClick) {
+  paneltest::UiModelFixture oModel(paneltest::kAppDefaults, {kUserIdEdit});
+  UserIdEditSource oSource;
+  oModel.Build({&oSource});
+  UIControlIdGenerator oIds;
+  UIServices oServices;
+  UIEventProcessor oEvents{nullptr, &oModel.Model(), &oModel.Product(), nullptr};
+  CountingUpdater oUpdater{&oModel.Model()};
+  TestPage oPage;
+  UIOptionRecord aBitmaps[2]{{kAllowEdit, 0}, {kDisallowEdit, 0}};
+  UIBitmapButtonRecord oImages{0, 0, 16, 16};
+  oImages.pValueBitmaps = aBitmaps;
+  oImages.iValueBitmapCount = 2;
+  UIControlRecord aControls[1]{UIControlRecord{15, static_cast<UIFeatureReference>(kUserIdEdit), &oImages}};
+  const UIMoleculeRecord koMolecule{21, 0, 0, 0, 0, 0, 0, aControls, 1, nullptr, 0, nullptr};
+  const UIMoleculeData koData(&koMolecule);
+  UIOptionBitmapButtonMolecule oButton(_UIMoleculeInitStruct{&koData, &oIds, &oEvents, &oServices, &oUpdater, &oModel.Model(),
+                                                             nullptr, &oModel.Product(), oModel.Model().GetFeatures(), nullptr});
+  oButton.setLocationAndWidth(POINT{10, 10}, 100);
+  oButton.initialize(oPage.hwnd(), oPage.font(), oPage.font(), nullptr);
+  oPage.add(&oButton);
+  oButton.activate();
+  const SettingIdentifier koEdit(F(kUserIdEdit));
+  const auto Value = [&] {
+    ValueId o(static_cast<DataModelIds::tagValueEnum>(5001));
+    oModel.Model().GetOptionFeature(koEdit).GetValue(o, DataModelIds::E_UNSUPPORTED_OK);
+    return o.GetValueEnum();
+  };
+  plat::DialogRobot oRobot;
+  oModel.Model().GetOptionFeature(koEdit).SetValue(ValueId(V(kAllowEdit)), true, false);
+  for (const int32_t kiExpected : {kDisallowEdit, kAllowEdit, kDisallowEdit}) {
+    ASSERT_TRUE(oRobot.Click(oPage.hwnd(), oButton.getBitmapButton()->getId()));
+    EXPECT_EQ(Value(), kiExpected);
+  }
+  oButton.deactivate();
+  oPage.clear();
 }
 
 }  // namespace
