@@ -18,6 +18,9 @@
 #include "UIEditableListMolecule.h"
 #include "UIMRUSummaryMolecule.h"
 #include "UIButtonMolecule.h"
+#include "UIBitmapButtonMolecule.h"
+#include "UIOptionButtonMolecule.h"
+#include "UIOptionBitmapButtonMolecule.h"
 #include "UIHyperlinkTextMolecule.h"
 #include "UIMessageHandler.h"
 #include "UIMolecule.h"
@@ -135,6 +138,15 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 19:  // push button
         apoMolecule = std::make_unique<UIButtonMolecule>(oInit);
+        break;
+      case 20:  // bitmap button
+        apoMolecule = std::make_unique<UIBitmapButtonMolecule>(oInit);
+        break;
+      case 21:  // a bitmap button that toggles its option
+        apoMolecule = std::make_unique<UIOptionBitmapButtonMolecule>(oInit);
+        break;
+      case 22:  // option button
+        apoMolecule = std::make_unique<UIOptionButtonMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.

@@ -20,3 +20,22 @@ class PANELKIT_API UIButtonControlData : public UIControlData {
  private:
   const UIButtonRecord* m_pKind;
 };
+
+// Control kind 17 (a button captioned with the bound option's current value).
+struct UIOptionButtonRecord {
+  int32_t iAction;
+  int32_t iWidth;
+  uint64_t parameter;
+  const UIOptionRecord* pOptions;  // value and its display text
+  int32_t iOptionCount;
+};
+
+class PANELKIT_API UIOptionButtonControlData : public UIControlData {
+ public:
+  explicit UIOptionButtonControlData(const UIControlRecord* pRecord)
+      : UIControlData(pRecord), m_pKind(static_cast<const UIOptionButtonRecord*>(pRecord->pKindRecord)) {}
+  const UIOptionButtonRecord& kind() const { return *m_pKind; }
+
+ private:
+  const UIOptionButtonRecord* m_pKind;
+};

@@ -92,6 +92,9 @@ std::unique_ptr<UIControlData> UIControlData::create(const UIControlRecord* pRec
     case 14:
       if (pRecord->pKindRecord == nullptr) break;
       return std::make_unique<UIButtonControlData>(pRecord);
+    case 17:
+      if (pRecord->pKindRecord == nullptr) break;
+      return std::make_unique<UIOptionButtonControlData>(pRecord);
     default:
       // The other kinds' descriptors come with their controls.
       return std::make_unique<UIControlData>(pRecord);

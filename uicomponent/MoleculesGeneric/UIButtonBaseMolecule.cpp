@@ -7,10 +7,18 @@
 #include "EventWithFeatureNotification.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeNotification.h"
+#include "AttributeTranslatorForXml.h"
+#include "BasicExecutionContext.h"
+#include "ExecutionContextLifetime.h"
 #include "FeatureRef.h"
 #include "Gdi.h"
 #include "GdiFonts.h"
 #include "IButtonControl.h"
+#include "JobTicketUserMessage.h"
+#include "JtkfTranslator.h"
+#include "TransactionRef.h"
+#include "UIFileSelectionDialog.h"
+#include "User.h"
 #include "InfoButton.h"
 #include "InterpretedState.h"
 #include "NotificationBundle.h"
@@ -223,6 +231,27 @@ bool UIButtonBaseMolecule::handleButtonClick(const _UIWindowsMessage& krMessage)
     case 2:
       pEvents->notifyDataModel(ButtonEvent(21005), ButtonWindowParameter(hwnd));
       break;
+    case 5:
+      loadDefaultSavedSettings();
+      break;
+    case 7:
+      exportSettings(hwnd);
+      break;
+    case 50:
+      if (getParam() == 636 && pEvents->displayDialog(90, getContext(), hwnd) && pEvents->getFeatureServices() != nullptr)
+        pEvents->getFeatureServices()->ProcessEvent(
+            EventWithFeatureNotification(EventId(ButtonEvent(21116)), ButtonFeature(636), nullptr));
+      break;
+    case 68:
+    case 69:
+      customColorCorrection(kiAction == 68, hwnd);
+      break;
+    case 79: {
+      if (m_pFeatureServices != nullptr) m_pFeatureServices->GetBooleanFeature(ButtonFeature(2467)).SetValue(true);
+      CXString csDocument(u"DOCUMENT");
+      pEvents->notifyDataModel(ButtonEvent(21208), &csDocument);
+      break;
+    }
     case 6:
       if (m_pFeatureServices != nullptr) m_pFeatureServices->ProcessEvent(EventNotification(EventId(ButtonEvent(21028))));
       break;
@@ -331,6 +360,91 @@ bool UIButtonBaseMolecule::handleButtonClick(const _UIWindowsMessage& krMessage)
       break;
   }
   return true;
+}
+
+void UIButtonBaseMolecule::loadDefaultSavedSettings() {
+  if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return;
+  OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
+  m_pFeatureServices->GetOptionFeature(ButtonFeature(220))
+      .SetValue(ValueId(static_cast<DM::tagValueEnum>(7280)), true, false);
+  int iValue = 7280;
+  if (DataModelFeatureServices* p = m_pEventProcessor->getFeatureServices())
+    p->ProcessEvent(EventWithFeatureNotification(EventId(ButtonEvent(21012)), ButtonFeature(220), &iValue));
+  if (m_pFeatureServices->IsFeatureSupported(ButtonFeature(2022), true))
+    m_pFeatureServices->GetBooleanFeature(ButtonFeature(2022)).SetValue(false);
+  if (apoTransaction) apoTransaction->Close(true);
+}
+
+void UIButtonBaseMolecule::customColorCorrection(bool fSheet, HWND hwnd) {
+  if (m_pFeatureServices == nullptr || m_pEventProcessor == nullptr) return;
+  OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenGroupTransactionRef();
+  const SettingIdentifier koCorrection = ButtonFeature(673);
+  const bool kfSupported = m_pFeatureServices->IsFeatureSupported(koCorrection, true);
+  if (!kfSupported)
+    X_ASSERT((false), u"(m_rFeatureServices.IsFeatureSupported(SettingIdentifier(FEAT_DISPLAY_COLOR_CORRECTION)))");
+  if (kfSupported)
+    m_pFeatureServices->GetOptionFeature(koCorrection).SetValue(ValueId(static_cast<DM::tagValueEnum>(6087)), true, false);
+  const bool kfOk = fSheet ? m_pEventProcessor->displayPropertySheet(getParam(), getContext(), hwnd, nullptr)
+                           : m_pEventProcessor->displayDialog(getParam(), getContext(), hwnd);
+  if (apoTransaction) apoTransaction->Close(kfOk);
+}
+
+bool UIButtonBaseMolecule::chooseExportFile(HWND hwnd, CXString& rcsPath) {
+  UIFileSelectionDialog oDialog(1, CXString(u"jtk"), CXString(u""), 0x180E, makeFileFilter(4330, CXString(u"*.jtk")),
+                                hwnd);
+  oDialog.setTitle(TextResourceLoader::LoadStringW(332));
+  unsigned uError = 0;
+  if (!oDialog.doDialog(uError)) return false;
+  rcsPath = oDialog.getPathName();
+  return true;
+}
+
+void UIButtonBaseMolecule::exportSettings(HWND hwnd) {
+  CXString csPath;
+  if (!chooseExportFile(hwnd, csPath)) return;
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Got the file name from the user: %s", csPath.GetLpcwstr());
+  if (m_pFeatureServices == nullptr) return;
+  DataModelFeatureServices& ro = *m_pFeatureServices;
+  const SettingIdentifier koFormat = ButtonFeature(236);
+  bool fUnspecified = false;
+  bool fMassSet = false;
+  OdqUniquePtr<TransactionRef> apoTransaction;
+  try {
+    if (ro.IsFeatureSupported(koFormat, true)) {
+      OdqUniquePtr<FeatureRef> apoFormat = ro.GetFeature(koFormat);
+      if (apoFormat && apoFormat->IsSpecified()) {
+        apoFormat->SetIsSpecified(false, false);
+        fUnspecified = true;
+      }
+    }
+    ro.BeginMassSet();
+    fMassSet = true;
+    apoTransaction = ro.GetOpenTransactionRef();
+    // The login names go into the file only; the transaction drops them after.
+    if (readBooleanFeature(&ro, 439, false)) ro.GetStringFeature(ButtonFeature(82)).SetValue(User::GetUserNameW());
+    if (readBooleanFeature(&ro, 440, false)) ro.GetStringFeature(ButtonFeature(83)).SetValue(User::GetUserNameW());
+    {
+      ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+          static_cast<ExecutionContextIdType>(31574), CXString(u"" __FILE__), CXString(u"UIButtonBaseMolecule::exportSettings"),
+          __LINE__, false, CXString::FormatString(u"File: %s", csPath.GetLpcwstr())));
+      OdqUniquePtr<JtkfTranslator> apoTranslator = ro.GetJtkfTranslator(DM::FPE_JTKF_FILE_FEATURES);
+      if (apoTranslator) apoTranslator->ExportFile(csPath, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+    }
+  } catch (const std::exception& kro) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Caught exception for %s!\r\n", csPath.GetLpcwstr());
+    reportExportFailure(hwnd, csPath, kro);
+  }
+  if (apoTransaction) apoTransaction->Close(false);
+  if (fMassSet) ro.EndMassSet();
+  if (fUnspecified) {
+    OdqUniquePtr<FeatureRef> apoFormat = ro.GetFeature(koFormat);
+    if (apoFormat) apoFormat->SetIsSpecified(true, false);
+  }
+  SendMessageW(hwnd, WM_COMMAND, IDOK, 0);
+}
+
+void UIButtonBaseMolecule::reportExportFailure(HWND hwnd, const CXString& krcsPath, const std::exception& kro) {
+  JobTicketUserMessage(hwnd, 1694, krcsPath, kro).Display();
 }
 
 void UIButtonBaseMolecule::activate() {

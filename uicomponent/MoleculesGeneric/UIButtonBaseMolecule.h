@@ -4,6 +4,7 @@
 // follows, and the action a click performs. The kinds read their own
 // definition records, create the platform button and answer the parameter
 // queries.
+#include <exception>
 #include <set>
 
 #include "SettingIdentifier.h"
@@ -63,6 +64,16 @@ class PANELKIT_API UIButtonBaseMolecule : public UIMolecule {
   // A caption too wide for the text area keeps what fits, less three
   // characters, and ends in the ellipsis text.
   void shortenCaption(HFONT hFont, const CXString& krcsCaption, LONG lAvailable);
+  // Loads the driver's default saved settings in one transaction.
+  void loadDefaultSavedSettings();
+  // Custom colour correction in a sheet or a dialog; kept only on OK.
+  void customColorCorrection(bool fSheet, HWND hwnd);
+  // Writes the settings to a job-ticket file the user names; the current
+  // settings end as they were, also when the export fails.
+  void exportSettings(HWND hwnd);
+  // The save dialog; false when the user cancels.
+  virtual bool chooseExportFile(HWND hwnd, CXString& rcsPath);
+  virtual void reportExportFailure(HWND hwnd, const CXString& krcsPath, const std::exception& kro);
   // The message box of an action without a meaning.
   virtual void showUnknownAction(HWND hwnd);
 

@@ -9,7 +9,12 @@
 #include "TextResourceLoader.h"
 #include "UIButtonControl.h"
 #include "UIButtonControlData.h"
+#include "UIBitmapButtonControl.h"
+#include "UIBitmapButtonControlData.h"
+#include "UIBitmapButtonMolecule.h"
 #include "UIButtonMolecule.h"
+#include "UIOptionBitmapButtonMolecule.h"
+#include "UIOptionButtonMolecule.h"
 #include "UIDescriptors.h"
 #include "UIServices.h"
 
@@ -208,6 +213,185 @@ TEST(UIButtonMoleculeTest, DialogAndSheetActionsAreReachableTargets) {
     EXPECT_EQ(setDialogs, k.setDialogs);
     EXPECT_EQ(setSheets, k.setSheets);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An option button over sides: two of its three values have texts.
+struct OptionButtonDefinition {
+  OptionButtonDefinition() {
+    aOptions[0] = UIOptionRecord{kOneSided, reinterpret_cast<UITextField>(u"One-sided")};
+    aOptions[1] = UIOptionRecord{kLongEdge, reinterpret_cast<UITextField>(u"Long edge")};
+    oButton = UIOptionButtonRecord{27, 80, 5, aOptions, 2};
+    aControls[0] = UIControlRecord{17, static_cast<UIFeatureReference>(kSides), &oButton};
+    oMolecule = UIMoleculeRecord{22, 0, 0, 0, 0, 0, 0, aControls, 1, nullptr, 0, nullptr};
+    apoData = std::make_unique<UIMoleculeData>(&oMolecule);
+  }
+  UIOptionRecord aOptions[2]{};
+  UIOptionButtonRecord oButton{};
+  UIControlRecord aControls[1]{};
+  UIMoleculeRecord oMolecule{};
+  std::unique_ptr<UIMoleculeData> apoData;
+};
+
+TEST(UIButtonMoleculeTest, AnOptionButtonShowsTheCurrentValuesTextAndKeepsItForAValueWithoutOne) {
+  PickOneFixture oFixture;
+  OptionButtonDefinition oDef;
+  UIOptionButtonMolecule oButton(oFixture.init(*oDef.apoData));
+  EXPECT_EQ(oButton.getSize().cy, 13);
+  oFixture.show(oButton);
+  const auto Caption = [&oButton] { return std::u16string(static_cast<LPCWSTR>(oButton.getButton()->getButtonDisplayName())); };
+  EXPECT_EQ(Caption(), u"One-sided");
+  struct Step {
+    int32_t iValue;
+    const char16_t* kszCaption;
+  };
+  for (const Step& k : {Step{kLongEdge, u"Long edge"}, Step{kShortEdge, u"Long edge"}, Step{kOneSided, u"One-sided"}}) {
+    SCOPED_TRACE(k.iValue);
+    oFixture.set(kSides, k.iValue);
+    EXPECT_EQ(Caption(), k.kszCaption);
+  }
+  oButton.deactivate();
+  oFixture.set(kSides, kLongEdge);
+  EXPECT_EQ(Caption(), u"One-sided") << "no longer observing";
+}
+
+TEST(UIButtonMoleculeTest, ABitmapButtonIsSizedByItsImagesAndItsLabel) {
+  struct Case {
+    int iPlacement;
+    LONG lHeight;
+    int iButtonHeight;
+  };
+  for (const Case& k : {Case{-1, 20, 20}, Case{0, 29, 20}, Case{1, 31, 20}}) {
+    SCOPED_TRACE(k.iPlacement);
+    PickOneFixture oFixture;
+    UIBitmapButtonRecord oImages{0, 0, 16, 16};
+    oImages.iAction = 27;
+    oImages.parameter = 325;
+    UITextRecord oLabel{0, k.iPlacement, 10, 0, reinterpret_cast<UITextField>(u"Save"), 0, 0};
+    UIControlRecord aControls[2]{};
+    int c = 0;
+    if (k.iPlacement >= 0) aControls[c++] = UIControlRecord{12, 0, &oLabel};
+    aControls[c++] = UIControlRecord{15, 0, &oImages};
+    const UIMoleculeRecord koMolecule{20, 0, 0, 0, 0, 0, 0, aControls, c, nullptr, 0, nullptr};
+    const UIMoleculeData koData(&koMolecule);
+    UIBitmapButtonMolecule oButton(oFixture.init(koData));
+    EXPECT_EQ(oButton.getSize().cx, 20);
+    EXPECT_EQ(oButton.getSize().cy, k.lHeight);
+    EXPECT_EQ(oButton.getButtonHeight(), k.iButtonHeight);
+    EXPECT_EQ(oButton.needsToExist(), 2) << "saved settings unreadable: the dialog stays reachable";
+    std::set<int> setDialogs, setSheets;
+    oButton.collectReachableTargets(setDialogs, setSheets);
+    EXPECT_EQ(setDialogs, std::set<int>{325});
+  }
+}
+
+}  // namespace
+
+#include <fstream>
+#include <sstream>
+
+#include "PlatformFiles.h"
+#include "UiFileDialogs.h"
+
+namespace {
+
+TEST(UIButtonMoleculeTest, ExportWritesTheTicketTheUserNamesClosesWithOkAndLeavesTheSettings) {
+  struct Case {
+    const char16_t* kszTyped;  // null: Cancel
+    bool fWritten;
+  };
+  for (const Case& k : {Case{nullptr, false}, Case{u"C:\\Tickets\\saved.jtk", true}}) {
+    SCOPED_TRACE(k.fWritten);
+    PickOneFixture oFixture;
+    CreateDirectoryW(u"C:\\Tickets", nullptr);
+    oFixture.set(kSides, kLongEdge);
+    ButtonDefinition oDef(7, 0);
+    UIButtonMolecule oButton(oFixture.init(*oDef.apoData));
+    RecordingPage oRecorder;
+    oFixture.page().add(&oRecorder);
+    oFixture.show(oButton);
+    plat::DialogRobot oRobot;
+    std::u16string strCaption;
+    oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+      strCaption = oRobot.Text(hDlg);
+      if (k.kszTyped == nullptr) {
+        oRobot.Click(hDlg, IDCANCEL);
+        return;
+      }
+      oRobot.Type(hDlg, IDC_FILEDLG_NAME, k.kszTyped);
+      oRobot.Click(hDlg, IDOK);
+    });
+    ASSERT_TRUE(oRobot.Click(oFixture.page().hwnd(), oButton.getButton()->getId()));
+    EXPECT_EQ(strCaption, std::u16string(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(332))));
+    EXPECT_EQ(oRecorder.vCommands, k.fWritten ? std::vector<int>{IDOK} : std::vector<int>{});
+    const std::string kstrHost = plat::ResolveHostPath(u"C:\\Tickets\\saved.jtk");
+    std::ifstream oFile(kstrHost);
+    EXPECT_EQ(oFile.good(), k.fWritten);
+    if (k.fWritten) {
+      std::stringstream ss;
+      ss << oFile.rdbuf();
+      EXPECT_NE(ss.str().find("<?xml"), std::string::npos) << ss.str().substr(0, 200);
+    }
+    EXPECT_EQ(oFixture.value(kSides), kLongEdge);
+    oButton.deactivate();
+    oFixture.page().clear();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int32_t kUserIdEdit = 1010, kAllowEdit = 10095, kDisallowEdit = 10096;
+
+class UserIdEditSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(F(kUserIdEdit)),
+                                                        {ValueId(V(kAllowEdit)), ValueId(V(kDisallowEdit))}, true);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+TEST(UIButtonMoleculeTest, AnOptionBitmapButtonFlipsAllowAndDisallowEditWithEachClick) {
+  paneltest::UiModelFixture oModel(paneltest::kAppDefaults, {kUserIdEdit});
+  UserIdEditSource oSource;
+  oModel.Build({&oSource});
+  UIControlIdGenerator oIds;
+  UIServices oServices;
+  UIEventProcessor oEvents{nullptr, &oModel.Model(), &oModel.Product(), nullptr};
+  CountingUpdater oUpdater{&oModel.Model()};
+  TestPage oPage;
+  UIOptionRecord aBitmaps[2]{{kAllowEdit, 0}, {kDisallowEdit, 0}};
+  UIBitmapButtonRecord oImages{0, 0, 16, 16};
+  oImages.pValueBitmaps = aBitmaps;
+  oImages.iValueBitmapCount = 2;
+  UIControlRecord aControls[1]{UIControlRecord{15, static_cast<UIFeatureReference>(kUserIdEdit), &oImages}};
+  const UIMoleculeRecord koMolecule{21, 0, 0, 0, 0, 0, 0, aControls, 1, nullptr, 0, nullptr};
+  const UIMoleculeData koData(&koMolecule);
+  UIOptionBitmapButtonMolecule oButton(_UIMoleculeInitStruct{&koData, &oIds, &oEvents, &oServices, &oUpdater, &oModel.Model(),
+                                                             nullptr, &oModel.Product(), oModel.Model().GetFeatures(), nullptr});
+  oButton.setLocationAndWidth(POINT{10, 10}, 100);
+  oButton.initialize(oPage.hwnd(), oPage.font(), oPage.font(), nullptr);
+  oPage.add(&oButton);
+  oButton.activate();
+  const SettingIdentifier koEdit(F(kUserIdEdit));
+  const auto Value = [&] {
+    ValueId o(static_cast<DataModelIds::tagValueEnum>(5001));
+    oModel.Model().GetOptionFeature(koEdit).GetValue(o, DataModelIds::E_UNSUPPORTED_OK);
+    return o.GetValueEnum();
+  };
+  plat::DialogRobot oRobot;
+  oModel.Model().GetOptionFeature(koEdit).SetValue(ValueId(V(kAllowEdit)), true, false);
+  for (const int32_t kiExpected : {kDisallowEdit, kAllowEdit, kDisallowEdit}) {
+    ASSERT_TRUE(oRobot.Click(oPage.hwnd(), oButton.getBitmapButton()->getId()));
+    EXPECT_EQ(Value(), kiExpected);
+  }
+  oButton.deactivate();
+  oPage.clear();
 }
 
 }  // namespace
