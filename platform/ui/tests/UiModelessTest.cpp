@@ -14,6 +14,7 @@
 #include "UiDialogs.h"
 #include "UiListView.h"
 #include "UiModeless.h"
+#include "UiDialogUnits.h"
 #include "UiProgress.h"
 
 namespace uimodelesstest {
@@ -196,3 +197,14 @@ TEST(UiListInput, SelectionsAndHeaderClicksReachTheParent) {
 }
 
 }  // namespace uimodelesstest
+
+// A dialog maps its units with its own font's base units.
+TEST(UiDialogUnits, OnlyADialogTakesPositiveBaseUnits) {
+  HWND hPlain = CreateWindowExW(0, u"Static", u"plain", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hPlain, nullptr);
+  EXPECT_FALSE(plat::SetDialogBaseUnits(hPlain, 7, 15));
+  EXPECT_FALSE(plat::SetDialogBaseUnits(nullptr, 7, 15));
+  RECT rc{0, 0, 4, 8};
+  EXPECT_FALSE(MapDialogRect(hPlain, &rc));
+  DestroyWindow(hPlain);
+}
