@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LastError.h"
+#include "UiDialogs.h"
 #include "UiWindows.h"
 
 // (Named to sort last among this library's sources, so that its unity
