@@ -8,6 +8,9 @@
 #include "UiListView.h"
 #include "UiModeless.h"
 #include "Gdi.h"
+#include "GdiBitmapResources.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
 #include "UiWindows.h"
 
 namespace faxdesktest {
@@ -164,6 +167,16 @@ TEST(FaxdeskTransparentBitmap, PaintsAtTheControlsPlaceLeavingItsColourShowing) 
   for (int i = 0; i < 4; ++i) EXPECT_EQ(GetPixel(hdc, 10 + i, 20), kacrExpected[i]) << i;
   ReleaseDC(hDlg, hdc);
   DestroyWindow(hDlg);
+}
+
+TEST(FaxdeskTransparentBitmap, TheConvertPictureIsTheProgramsBitmap) {
+  HBITMAP hBitmap = LoadBitmapW(nullptr, MAKEINTRESOURCEW(247));
+  ASSERT_NE(hBitmap, nullptr);
+  BITMAP bm{};
+  ASSERT_NE(GetObjectW(hBitmap, sizeof(bm), &bm), 0);
+  EXPECT_EQ(bm.bmWidth, 32);
+  EXPECT_EQ(bm.bmHeight, 30);
+  DeleteObject(hBitmap);
 }
 
 }  // namespace faxdesktest
