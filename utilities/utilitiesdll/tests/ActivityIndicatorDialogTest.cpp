@@ -157,6 +157,7 @@ INT_PTR PlainDialogProc(HWND, UINT uMsg, WPARAM, LPARAM) { return uMsg == WM_INI
 // A modeless dialog from the indicator's bar-only template, with the base
 // units of its font given.
 HWND MakeUnitsDialog(int iBaseX, int iBaseY) {
+  plat::EnsureProgressClass();
   HWND hDlg = CreateDialogParamW(ghUtilitiesDllModule, MAKEINTRESOURCEW(174), nullptr, &PlainDialogProc, 0);
   if (hDlg != nullptr) plat::SetDialogBaseUnits(hDlg, iBaseX, iBaseY);
   return hDlg;
