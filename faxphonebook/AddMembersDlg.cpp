@@ -1,5 +1,7 @@
 #include "AddMembersDlg.h"
 
+#include "GdiBitmapResources.h"
+
 #include "CPhonebook.h"
 #include "PhoneBookDlg.h"
 #include "PhonebookEntryDlg.h"
@@ -196,8 +198,12 @@ INT_PTR CConvertPhonebookDlg::DialogProc(HWND hDlg, UINT uMsg, WPARAM wParam, LP
       for (const auto& kro : kaTexts) SetDlgItemTextW(hDlg, kro.first, TextResourceLoader::LoadStringW(kro.second).GetLpcwstr());
       p->m_oHelp.SetBitmaps(248, 0);
       p->m_oHelp.Attach(hDlg, GetDlgItem(hDlg, 9));
+      p->m_oPicture.SetBitmap(LoadBitmapW(Faxdesk().hInstance, MAKEINTRESOURCEW(247)));
       return TRUE;
     }
+    case WM_PAINT:
+      p->m_oPicture.Paint(hDlg, GetDlgItem(hDlg, 1404));
+      return 0;
     case WM_DRAWITEM: {
       const auto* kp = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (kp != nullptr && kp->CtlID == 9) p->m_oHelp.DrawItem(kp);

@@ -47,6 +47,7 @@ class CConvertPhonebookDlg {
  private:
   HWND m_hDlg = nullptr;
   BitmapButton m_oHelp;
+  TransparentBitmap m_oPicture;
 };
 
 // The activity dialog's record and its thread. A stop before the dialog is

@@ -339,3 +339,44 @@ HFONT SetBoldFont(HWND hControl) {
   SendMessageW(hControl, 0x0030 /* WM_SETFONT */, reinterpret_cast<WPARAM>(hBold), TRUE);
   return hBold;
 }
+
+// ---- the transparent bitmap ----
+
+TransparentBitmap::TransparentBitmap(HBITMAP hBitmap) : m_hBitmap(hBitmap) {}
+
+TransparentBitmap::~TransparentBitmap() {
+  if (m_hBitmap != nullptr) DeleteObject(m_hBitmap);
+}
+
+void TransparentBitmap::SetBitmap(HBITMAP hBitmap) {
+  if (m_hBitmap != nullptr && m_hBitmap != hBitmap) DeleteObject(m_hBitmap);
+  m_hBitmap = hBitmap;
+}
+
+POINT TransparentBitmap::PlaceOf(HWND hDlg, HWND hControl, bool fRightToLeft) {
+  RECT rcDlg{}, rcClient{}, rcControl{};
+  GetWindowRect(hDlg, &rcDlg);
+  GetClientRect(hDlg, &rcClient);
+  GetWindowRect(hControl, &rcControl);
+  // The client area ends at the window's bottom: its top lies the client
+  // height above.
+  const LONG klTop = rcDlg.bottom - (rcClient.bottom - rcClient.top);
+  const LONG klX = fRightToLeft ? rcControl.right - rcDlg.right + 20 : rcControl.left - rcDlg.left;
+  return POINT{klX, rcControl.top - klTop};
+}
+
+void TransparentBitmap::Paint(HWND hDlg, HWND hControl) const {
+  if (m_hBitmap == nullptr || hControl == nullptr) return;
+  BITMAP bm{};
+  if (GetObjectW(m_hBitmap, sizeof(bm), &bm) == 0) return;
+  const POINT kpt = PlaceOf(hDlg, hControl, TextResourceLoader::IsRightToLeftLanguage());
+  HDC hdc = GetDC(hDlg);
+  if (hdc == nullptr) return;
+  HDC hdcBitmap = CreateCompatibleDC(hdc);
+  HGDIOBJ hOld = SelectObject(hdcBitmap, m_hBitmap);
+  TransparentBlt(hdc, kpt.x, kpt.y, bm.bmWidth, bm.bmHeight, hdcBitmap, 0, 0, bm.bmWidth, bm.bmHeight,
+                 static_cast<UINT>(m_crTransparent));
+  SelectObject(hdcBitmap, hOld);
+  DeleteDC(hdcBitmap);
+  ReleaseDC(hDlg, hdc);
+}

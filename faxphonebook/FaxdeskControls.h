@@ -132,3 +132,24 @@ class BitmapButton {
 ByteBuffer BuildFileFilter(const std::vector<int>& krvTextIds, const std::vector<CXString>& krvPatterns);
 ByteBuffer BuildSingleFileFilter(const CXString& krcsPattern);
 HFONT SetBoldFont(HWND hControl);
+
+// A bitmap painted over a dialog at the place of one of its controls, with
+// the pixels of its transparent colour left showing the dialog.
+class TransparentBitmap {
+ public:
+  // Takes the bitmap (deleted with the object; null paints nothing).
+  explicit TransparentBitmap(HBITMAP hBitmap = nullptr);
+  ~TransparentBitmap();
+  TransparentBitmap(const TransparentBitmap&) = delete;
+  TransparentBitmap& operator=(const TransparentBitmap&) = delete;
+  void SetBitmap(HBITMAP hBitmap);
+  void Paint(HWND hDlg, HWND hControl) const;
+  // The control's place in the dialog's client area.
+  static POINT PlaceOf(HWND hDlg, HWND hControl, bool fRightToLeft);
+  static constexpr COLORREF kcrTransparent = 0x8000;
+
+ private:
+  HBITMAP m_hBitmap = nullptr;
+  COLORREF m_crTransparent = kcrTransparent;
+  int m_iFlag = 1;
+};

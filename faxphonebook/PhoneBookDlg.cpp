@@ -1,6 +1,7 @@
 #include "PhoneBookDlg.h"
 
 #include "AddMembersDlg.h"
+#include "UiSystemMenu.h"
 #include "CPhonebook.h"
 #include "MessageText.h"
 #include "NetworkInterfaces.h"
@@ -333,6 +334,14 @@ INT_PTR CPhoneBookDlg::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPa
       m_csCloseText = TextResourceLoader::LoadStringW(2995);
       SetDlgItemTextW(hWnd, 1408, m_csCloseText.GetLpcwstr());
       SetControlTexts();
+      {
+        const CXString kcsAbout = TextResourceLoader::LoadStringW(3712);
+        if (!kcsAbout.IsEmpty()) {
+          HMENU hSystemMenu = GetSystemMenu(hWnd, FALSE);
+          AppendMenuW(hSystemMenu, MF_SEPARATOR, 0, nullptr);
+          AppendMenuW(hSystemMenu, MF_STRING, 16, kcsAbout.GetLpcwstr());
+        }
+      }
       DragAcceptFiles(hWnd, TRUE);
       if (!m_csFile.IsEmpty()) {
         m_iLocation = 1;

@@ -59,7 +59,11 @@ class PromptsTest : public ::testing::Test {
 
   // Drives every dialog that opens with the steps given for its template.
   void Drive(plat::DialogRobot& rRobot, std::function<void(plat::DialogRobot&, HWND, UINT)> fn) {
-    rRobot.OnDialogShown([&rRobot, fn](HWND hDlg, UINT uId) { fn(rRobot, hDlg, uId); });
+    // The activity indicator's dialogs (toolbase's 173-176) show while the
+    // login is checked; they are not the user's to answer.
+    rRobot.OnDialogShown([&rRobot, fn](HWND hDlg, UINT uId) {
+      if (uId < 173 || uId > 176) fn(rRobot, hDlg, uId);
+    });
   }
 
   ordantest::FreshPlatformRoot m_oRoot;

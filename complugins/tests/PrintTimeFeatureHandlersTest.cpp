@@ -190,7 +190,11 @@ class PrintTimeFeatureTest : public workflowtest::WorkflowBindingTest {
     return ll;
   }
   void Drive(plat::DialogRobot& rRobot, std::function<void(plat::DialogRobot&, HWND, UINT)> fn) {
-    rRobot.OnDialogShown([&rRobot, fn](HWND hDlg, UINT uId) { fn(rRobot, hDlg, uId); });
+    // The activity indicator's dialogs (toolbase's 173-176) show while the
+    // login is checked; they are not the user's to answer.
+    rRobot.OnDialogShown([&rRobot, fn](HWND hDlg, UINT uId) {
+      if (uId < 173 || uId > 176) fn(rRobot, hDlg, uId);
+    });
   }
   AdvSecurePrintVerticalFeature& SecurePrint() {
     m_oSecurePrint.Initialize(m_hPrinter, *m_apoProduct, m_apoWorkflow.get());

@@ -7,6 +7,10 @@
 #include "PropertySheets.h"
 #include "UiListView.h"
 #include "UiModeless.h"
+#include "Gdi.h"
+#include "GdiBitmapResources.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
 #include "UiWindows.h"
 
 namespace faxdesktest {
@@ -125,6 +129,54 @@ TEST(FaxdeskControls, TheActivityBarStepsFurtherEachTickAndStartsOver) {
   EXPECT_EQ(0, v[20]) << "199, then 0";
   EXPECT_EQ(1, v[21]);
   o.Stop();  // never started: nothing to do
+}
+
+TEST(FaxdeskTransparentBitmap, PaintsAtTheControlsPlaceLeavingItsColourShowing) {
+  HWND hDlg = CreateWindowExW(0, u"Static", u"dlg", WS_POPUP, 100, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hDlg, nullptr);
+  HWND hPlace = CreateWindowExW(0, u"Static", u"", WS_CHILD, 10, 20, 32, 30, hDlg, nullptr, nullptr, nullptr);
+  ASSERT_NE(hPlace, nullptr);
+  struct Case {
+    bool fRightToLeft;
+    POINT pt;
+  };
+  for (const Case& k : {Case{false, {10, 20}}, Case{true, {-238, 20}}}) {
+    const POINT kpt = TransparentBitmap::PlaceOf(hDlg, hPlace, k.fRightToLeft);
+    EXPECT_EQ(kpt.x, k.pt.x);
+    EXPECT_EQ(kpt.y, k.pt.y);
+  }
+  // Red, the transparent green, blue, green.
+  BITMAPINFO bmi{};
+  bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+  bmi.bmiHeader.biWidth = 4;
+  bmi.bmiHeader.biHeight = -1;
+  bmi.bmiHeader.biPlanes = 1;
+  bmi.bmiHeader.biBitCount = 32;
+  bmi.bmiHeader.biCompression = BI_RGB;
+  void* pvBits = nullptr;
+  HBITMAP hBitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pvBits, nullptr, 0);
+  ASSERT_NE(hBitmap, nullptr);
+  const DWORD kadwPixels[4] = {0x00FF0000, 0x00008000, 0x000000FF, 0x00008000};
+  std::copy(std::begin(kadwPixels), std::end(kadwPixels), static_cast<DWORD*>(pvBits));
+  {
+    TransparentBitmap oPicture(hBitmap);
+    oPicture.Paint(hDlg, hPlace);
+  }
+  HDC hdc = GetDC(hDlg);
+  const COLORREF kacrExpected[4] = {0x0000FF, 0x000000, 0xFF0000, 0x000000};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(GetPixel(hdc, 10 + i, 20), kacrExpected[i]) << i;
+  ReleaseDC(hDlg, hdc);
+  DestroyWindow(hDlg);
+}
+
+TEST(FaxdeskTransparentBitmap, TheConvertPictureIsTheProgramsBitmap) {
+  HBITMAP hBitmap = LoadBitmapW(nullptr, MAKEINTRESOURCEW(247));
+  ASSERT_NE(hBitmap, nullptr);
+  BITMAP bm{};
+  ASSERT_NE(GetObjectW(hBitmap, sizeof(bm), &bm), 0);
+  EXPECT_EQ(bm.bmWidth, 32);
+  EXPECT_EQ(bm.bmHeight, 30);
+  DeleteObject(hBitmap);
 }
 
 }  // namespace faxdesktest

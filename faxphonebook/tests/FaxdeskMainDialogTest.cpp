@@ -5,6 +5,7 @@
 #include "NetworkInterfaces.h"
 #include "Registry.h"
 #include "UiMenus.h"
+#include "UiSystemMenu.h"
 
 namespace faxdesktest {
 
@@ -211,6 +212,23 @@ TEST_F(FaxdeskTest, OldBooksAreConvertedOnlyWhenAskedAndNoTargetExists) {
   ASSERT_NE(nullptr, m_hMain);
   EXPECT_EQ((std::vector<std::u16string>{u"Ann"}), Rows(List(m_hMain)));
   EXPECT_TRUE(std::filesystem::exists(plat::ToHostPath(Path(u"old.qbk2").GetLpcwstr())));
+}
+
+TEST_F(FaxdeskTest, TheSystemMenuEndsWithTheAboutItem) {
+  StartWith(SampleBook());
+  HMENU hMenu = GetSystemMenu(m_hMain, FALSE);
+  const int kc = GetMenuItemCount(hMenu);
+  ASSERT_GE(kc, 2);
+  EXPECT_EQ(16u, GetMenuItemID(hMenu, kc - 1));
+  EXPECT_NE(0u, GetMenuState(hMenu, static_cast<UINT>(kc - 2), MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_NE(0u, GetMenuState(hMenu, SC_CLOSE, MF_BYCOMMAND) + 1) << "the standard entries stay";
+  ASSERT_TRUE(plat::ChooseSystemMenuItem(m_hMain, 16));
+  const HWND khAbout = m_oRobot.WaitForDialog(100);
+  ASSERT_NE(nullptr, khAbout);
+  EXPECT_TRUE(m_oRobot.SaveAsPng(khAbout, PngPath("about")));
+  m_oRobot.CloseBox(khAbout);
+  EXPECT_TRUE(m_oRobot.WaitForClose(khAbout));
+  EXPECT_FALSE(plat::ChooseSystemMenuItem(m_hMain, 17));
 }
 
 }  // namespace faxdesktest

@@ -1,4 +1,5 @@
 #include "UiDialogs.h"
+#include "UiDialogUnits.h"
 
 #include <algorithm>
 #include <utility>
@@ -21,6 +22,9 @@ struct DialogState {
   LONG_PTR lUser = 0;
   std::atomic<bool> fEnded{false};
   std::atomic<INT_PTR> nResult{0};
+  // The base units of the dialog's font (UiDialogUnits.h).
+  std::atomic<int> iBaseUnitX{uidialogs::kBaseUnitX};
+  std::atomic<int> iBaseUnitY{uidialogs::kBaseUnitY};
 };
 
 struct DialogTables {
@@ -292,8 +296,19 @@ BOOL MapDialogRect(HWND hDlg, LPRECT lpRect) {
     SetLastError(lpRect == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  *lpRect = uidialogs::UnitsToPixels(*lpRect);
+  const std::shared_ptr<DialogState> kspState = DialogOf(hDlg);
+  const LONG klX = kspState->iBaseUnitX.load(), klY = kspState->iBaseUnitY.load();
+  const RECT krc = *lpRect;
+  *lpRect = RECT{krc.left * klX / 4, krc.top * klY / 8, krc.right * klX / 4, krc.bottom * klY / 8};
   return TRUE;
+}
+
+bool plat::SetDialogBaseUnits(HWND hDlg, int iBaseUnitX, int iBaseUnitY) {
+  const std::shared_ptr<DialogState> kspState = DialogOf(hDlg);
+  if (!kspState || iBaseUnitX <= 0 || iBaseUnitY <= 0) return false;
+  kspState->iBaseUnitX = iBaseUnitX;
+  kspState->iBaseUnitY = iBaseUnitY;
+  return true;
 }
 
 UINT GetDlgItemTextW(HWND hDlg, int nIDDlgItem, LPWSTR lpString, int cchMax) {

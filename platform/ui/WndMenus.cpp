@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LastError.h"
+#include "UiDialogs.h"
 #include "UiWindows.h"
 
 // (Named to sort last among this library's sources, so that its unity
@@ -216,4 +217,69 @@ int GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax, UINT 
   pEntry->strText.copy(lpString, static_cast<size_t>(cchCopy));
   lpString[cchCopy] = 0;
   return cchCopy;
+}
+
+// ---- system menus ----
+
+#include "UiSystemMenu.h"
+
+namespace {
+
+struct SystemMenuTable {
+  std::mutex mutex;
+  std::map<HWND, HMENU> menus;
+};
+
+SystemMenuTable& SystemMenus() {
+  static SystemMenuTable* s_p = new SystemMenuTable;  // outlives every window
+  return *s_p;
+}
+
+void FillStandardSystemMenu(HMENU hMenu) {
+  AppendMenuW(hMenu, MF_STRING, SC_RESTORE, u"&Restore");
+  AppendMenuW(hMenu, MF_STRING, SC_MOVE, u"&Move");
+  AppendMenuW(hMenu, MF_STRING, SC_SIZE, u"&Size");
+  AppendMenuW(hMenu, MF_STRING, SC_MINIMIZE, u"Mi&nimize");
+  AppendMenuW(hMenu, MF_STRING, SC_MAXIMIZE, u"Ma&ximize");
+  AppendMenuW(hMenu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(hMenu, MF_STRING, SC_CLOSE, u"&Close\tAlt+F4");
+}
+
+}  // namespace
+
+HMENU GetSystemMenu(HWND hWnd, BOOL bRevert) {
+  if (!IsWindow(hWnd)) return nullptr;
+  HMENU hOld = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(SystemMenus().mutex);
+    auto it = SystemMenus().menus.find(hWnd);
+    if (it != SystemMenus().menus.end()) {
+      if (!bRevert) return it->second;
+      hOld = it->second;
+      SystemMenus().menus.erase(it);
+    }
+  }
+  if (hOld != nullptr) DestroyMenu(hOld);
+  if (bRevert) return nullptr;
+  HMENU hMenu = CreatePopupMenu();
+  FillStandardSystemMenu(hMenu);
+  std::lock_guard<std::mutex> lock(SystemMenus().mutex);
+  SystemMenus().menus[hWnd] = hMenu;
+  return hMenu;
+}
+
+bool plat::ChooseSystemMenuItem(HWND hWnd, UINT uId) {
+  HMENU hMenu = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(SystemMenus().mutex);
+    auto it = SystemMenus().menus.find(hWnd);
+    if (it != SystemMenus().menus.end()) hMenu = it->second;
+  }
+  if (hMenu == nullptr) hMenu = GetSystemMenu(hWnd, FALSE);
+  if (hMenu == nullptr) return false;
+  const int kc = GetMenuItemCount(hMenu);
+  bool fFound = false;
+  for (int i = 0; i < kc && !fFound; ++i) fFound = GetMenuItemID(hMenu, i) == uId;
+  if (!fFound) return false;
+  return PostMessageW(hWnd, WM_SYSCOMMAND, uId, 0) != FALSE;
 }

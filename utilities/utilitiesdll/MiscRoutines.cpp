@@ -23,6 +23,8 @@
 #include "UiDesktop.h"
 #include "UiDialogs.h"
 #include "UiWindows.h"
+#include "UiSystemRestart.h"
+#include "TextResourceLoader.h"
 
 #ifndef STARTF_USESHOWWINDOW
 #define STARTF_USESHOWWINDOW 0x00000001u
@@ -529,4 +531,18 @@ MiscRoutines::CopyFileStatus MiscRoutines::CopyOnReboot(CXString& rcsSource, CXS
   }
   if (!MoveFileExW(csOld.GetLpcwstr(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) return eFailStatus;
   return ReplacedAtRestart;
+}
+
+void MiscRoutines::OdqRebootDlg(CXString csText, CXString csCaption) {
+  SetTokenPrivs(u"SeShutdownPrivilege", 1);
+  if (csText.IsEmpty()) csText = TextResourceLoader::LoadStringW(2767);
+  if (csCaption.IsEmpty()) csCaption = TextResourceLoader::LoadStringW(163);
+  UINT uType = MB_YESNO;
+  if (TextResourceLoader::IsRightToLeftLanguage()) uType |= MB_RTLREADING;
+  if (MessageBoxW(nullptr, csText.GetLpcwstr(), csCaption.GetLpcwstr(), uType) == IDYES) ExitWindowsEx(EWX_REBOOT, 0);
+}
+
+bool MiscRoutines::IsFileValidExe(CXString csPath) {
+  SHFILEINFOW oInfo{};
+  return SHGetFileInfoW(csPath.GetLpcwstr(), 0, &oInfo, sizeof(oInfo), SHGFI_EXETYPE) != 0;
 }

@@ -77,6 +77,11 @@ class TOOLBASE_API MiscRoutines {
   // (else the thread's). True only when the privilege was changed: false
   // when it was already so, is not held, or a step failed.
   bool SetTokenPrivs(LPCWSTR pszPrivilege, int iEnable);
+  // Asks the user (Yes / No) whether to restart Windows and, on Yes, asks
+  // for the restart. Empty texts take the library's question and caption.
+  void OdqRebootDlg(CXString csText, CXString csCaption);
+  // True when the shell reports an executable type for the path.
+  bool IsFileValidExe(CXString csPath);
   // Copies a file under the rule (newer: by version resource, else by
   // last-write time); a folder is copied through the shell and answers
   // NothingCopied. A failed

@@ -14,6 +14,8 @@
 #include "UiDialogs.h"
 #include "UiListView.h"
 #include "UiModeless.h"
+#include "UiDialogUnits.h"
+#include "UiSystemMenu.h"
 #include "UiProgress.h"
 
 namespace uimodelesstest {
@@ -196,3 +198,37 @@ TEST(UiListInput, SelectionsAndHeaderClicksReachTheParent) {
 }
 
 }  // namespace uimodelesstest
+
+// A dialog maps its units with its own font's base units.
+TEST(UiDialogUnits, OnlyADialogTakesPositiveBaseUnits) {
+  HWND hPlain = CreateWindowExW(0, u"Static", u"plain", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hPlain, nullptr);
+  EXPECT_FALSE(plat::SetDialogBaseUnits(hPlain, 7, 15));
+  EXPECT_FALSE(plat::SetDialogBaseUnits(nullptr, 7, 15));
+  RECT rc{0, 0, 4, 8};
+  EXPECT_FALSE(MapDialogRect(hPlain, &rc));
+  DestroyWindow(hPlain);
+}
+
+// A window's system menu: the standard entries, the caller's additions, a
+// revert, and a choice posted as WM_SYSCOMMAND.
+TEST(UiSystemMenu, KeepsItsEntriesUntilRevertedAndPostsTheChoice) {
+  EXPECT_EQ(GetSystemMenu(nullptr, FALSE), nullptr);
+  HWND hWnd = CreateWindowExW(0, u"Static", u"w", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hWnd, nullptr);
+  HMENU hMenu = GetSystemMenu(hWnd, FALSE);
+  ASSERT_NE(hMenu, nullptr);
+  EXPECT_EQ(GetMenuItemCount(hMenu), 7);
+  EXPECT_EQ(GetMenuItemID(hMenu, 6), SC_CLOSE);
+  AppendMenuW(hMenu, MF_STRING, 16, u"About");
+  EXPECT_EQ(GetSystemMenu(hWnd, FALSE), hMenu);
+  EXPECT_EQ(GetMenuItemCount(hMenu), 8);
+  EXPECT_TRUE(plat::ChooseSystemMenuItem(hWnd, 16));
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageW(&msg, hWnd, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 16u);
+  EXPECT_EQ(GetSystemMenu(hWnd, TRUE), nullptr);
+  EXPECT_EQ(GetMenuItemCount(GetSystemMenu(hWnd, FALSE)), 7);
+  EXPECT_FALSE(plat::ChooseSystemMenuItem(hWnd, 16));
+  DestroyWindow(hWnd);
+}

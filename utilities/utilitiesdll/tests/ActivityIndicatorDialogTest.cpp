@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "CActivityIndicator.h"
+#include "DialogConversion.h"
 #include "DialogRobot.h"
 #include "PlatformHandles.h"
 #include "PlatformResources.h"
+#include "UiDialogUnits.h"
+#include "UiModeless.h"
 #include "UiProgress.h"
+#include "dllentry.h"
 
 namespace {
 
@@ -144,4 +148,69 @@ TEST(ActivityIndicatorDialog, StopsWithoutADialogAndBeforeItIsUp) {
     EXPECT_EQ(indicator.GetWindow(), nullptr);
   }
   CloseHandle(hClose);
+}
+
+namespace {
+
+INT_PTR PlainDialogProc(HWND, UINT uMsg, WPARAM, LPARAM) { return uMsg == WM_INITDIALOG ? TRUE : FALSE; }
+
+// A modeless dialog from the indicator's bar-only template, with the base
+// units of its font given.
+HWND MakeUnitsDialog(int iBaseX, int iBaseY) {
+  plat::EnsureProgressClass();
+  HWND hDlg = CreateDialogParamW(ghUtilitiesDllModule, MAKEINTRESOURCEW(174), nullptr, &PlainDialogProc, 0);
+  if (hDlg != nullptr) plat::SetDialogBaseUnits(hDlg, iBaseX, iBaseY);
+  return hDlg;
+}
+
+}  // namespace
+
+TEST(DialogConversionUnits, PixelsBecomeUnitsThroughTheDialogsFont) {
+  struct Case {
+    int iBaseX, iBaseY;  // 7 x 15: 1.75 and 1.875 pixels per unit
+    double dX, dY;
+    SIZE sizePixels, sizeUnits;
+    RECT rcUnits, rcPixels;
+  };
+  const Case kaCases[] = {
+      {7, 15, 1.75, 1.875, {100, 100}, {57, 53}, {4, 8, 8, 16}, {7, 15, 14, 30}},
+      {6, 13, 1.5, 1.625, {100, 100}, {66, 61}, {4, 8, 8, 16}, {6, 13, 12, 26}},
+  };
+  plat::DialogRobot robot;
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.iBaseX);
+    HWND hDlg = MakeUnitsDialog(k.iBaseX, k.iBaseY);
+    ASSERT_NE(hDlg, nullptr);
+    DialogConversion oConversion;
+    oConversion.initDialogConversions(hDlg);
+    EXPECT_DOUBLE_EQ(oConversion.getPixelsPerUnitX(), k.dX);
+    EXPECT_DOUBLE_EQ(oConversion.getPixelsPerUnitY(), k.dY);
+    const SIZE kSize = oConversion.pixelsToDialogUnits(k.sizePixels);
+    EXPECT_EQ(kSize.cx, k.sizeUnits.cx);
+    EXPECT_EQ(kSize.cy, k.sizeUnits.cy);
+    const RECT kRc = oConversion.dialogUnitsToPixels(k.rcUnits);
+    EXPECT_EQ(kRc.left, k.rcPixels.left);
+    EXPECT_EQ(kRc.top, k.rcPixels.top);
+    EXPECT_EQ(kRc.right, k.rcPixels.right);
+    EXPECT_EQ(kRc.bottom, k.rcPixels.bottom);
+    DestroyWindow(hDlg);
+  }
+}
+
+TEST(DialogConversionUnits, TheFirstDialogStaysInForceWhileItExists) {
+  plat::DialogRobot robot;
+  HWND hFirst = MakeUnitsDialog(7, 15);
+  HWND hSecond = MakeUnitsDialog(6, 13);
+  ASSERT_NE(hFirst, nullptr);
+  ASSERT_NE(hSecond, nullptr);
+  DialogConversion oConversion;
+  oConversion.initDialogConversions(hFirst);
+  oConversion.initDialogConversions(hSecond);
+  EXPECT_DOUBLE_EQ(oConversion.getPixelsPerUnitX(), 1.75);
+  EXPECT_EQ(oConversion.dialogUnitsToPixels(SIZE{4, 8}).cy, 15);
+  DestroyWindow(hFirst);
+  oConversion.initDialogConversions(hSecond);
+  EXPECT_DOUBLE_EQ(oConversion.getPixelsPerUnitX(), 1.5);
+  EXPECT_EQ(oConversion.dialogUnitsToPixels(SIZE{4, 8}).cy, 13);
+  DestroyWindow(hSecond);
 }

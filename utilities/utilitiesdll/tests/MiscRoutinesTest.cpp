@@ -16,7 +16,9 @@
 #include "PlatformProcessLaunch.h"
 #include "PlatformTokens.h"
 #include "PlatformProcess.h"
+#include "MessageBoxPresenter.h"
 #include "UiDialogs.h"
+#include "UiSystemRestart.h"
 #include "UiWindows.h"
 
 namespace {
@@ -334,3 +336,76 @@ TEST_F(MiscRoutinesTest, ATextTooWideForItsControlEndsInAnEllipsisWithTheFullTex
 }
 
 }  // namespace
+
+namespace {
+
+// A Windows image: "MZ", the "PE" header at 0x40 and the optional header's
+// subsystem version and subsystem.
+std::string WindowsImage(unsigned char ucSubsystem) {
+  std::string s(0x40 + 24 + 96, '\0');
+  s[0] = 'M';
+  s[1] = 'Z';
+  s[0x3C] = 0x40;
+  s.replace(0x40, 4, std::string("PE\0\0", 4));
+  s[0x40 + 24 + 48] = 6;  // 6.0
+  s[0x40 + 24 + 68] = static_cast<char>(ucSubsystem);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(MiscRoutinesTest, ExecutableFilesAreKnownByTheShellsType) {
+  struct Case {
+    const char16_t* pszPath;
+    std::string strBytes;  // empty: not written
+    bool fExe;
+    DWORD dwType;
+  };
+  const Case kaCases[] = {
+      {u"C:\\Src\\gui.exe", WindowsImage(2), true, 0x06004550},
+      {u"C:\\Src\\console.EXE", WindowsImage(3), true, 0x4550},
+      {u"C:\\Src\\dos.exe", std::string("MZ") + std::string(100, 'x'), true, 0x5A4D},
+      {u"C:\\Src\\tool.exe", std::string("\x7F" "ELF") + std::string(60, '\0'), true, 0x4550},
+      {u"C:\\Src\\run.bat", "@echo off", true, 0x5A4D},
+      {u"C:\\Src\\text.exe", "just text", false, 0},
+      {u"C:\\Src\\image.txt", WindowsImage(2), false, 0},
+      {u"C:\\Src\\gone.exe", "", false, 0},
+  };
+  MiscRoutines oRoutines;
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(plat::ToHostPath(k.pszPath));
+    if (!k.strBytes.empty()) std::ofstream(plat::ToHostPath(k.pszPath), std::ios::binary) << k.strBytes;
+    EXPECT_EQ(oRoutines.IsFileValidExe(CXString(k.pszPath)), k.fExe);
+    SHFILEINFOW oInfo{};
+    EXPECT_EQ(SHGetFileInfoW(k.pszPath, 0, &oInfo, sizeof(oInfo), SHGFI_EXETYPE), k.dwType);
+  }
+  fs::create_directories(plat::ToHostPath(u"C:\\Src\\folder.bat"));
+  EXPECT_FALSE(oRoutines.IsFileValidExe(CXString(u"C:\\Src\\folder.bat")));
+}
+
+TEST_F(MiscRoutinesTest, TheRestartQuestionRestartsOnlyOnYes) {
+  struct Case {
+    int iAnswer;
+    size_t cRestarts;
+  };
+  plat::TakeRecordedRestarts();
+  for (const Case& k : {Case{IDYES, 1}, Case{IDNO, 0}}) {
+    plat::MessageBoxRequest oSeen{};
+    plat::MessageBoxPresenter fnOld = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+      oSeen = kr;
+      return k.iAnswer;
+    });
+    MiscRoutines().OdqRebootDlg(CXString(u"Restart now?"), CXString(u"Setup"));
+    plat::SetMessageBoxPresenter(fnOld);
+    EXPECT_EQ(oSeen.strText, u"Restart now?");
+    EXPECT_EQ(oSeen.strCaption, u"Setup");
+    EXPECT_EQ(oSeen.hwndOwner, nullptr);
+    EXPECT_EQ(oSeen.uType & 0xFu, MB_YESNO);
+    const std::vector<plat::RecordedRestart> kv = plat::TakeRecordedRestarts();
+    ASSERT_EQ(kv.size(), k.cRestarts);
+    if (k.cRestarts == 1) {
+      EXPECT_EQ(kv[0].uFlags, EWX_REBOOT);
+      EXPECT_EQ(kv[0].dwReason, 0u);
+    }
+  }
+}
