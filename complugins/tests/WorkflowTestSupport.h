@@ -80,6 +80,9 @@ class WorkflowBindingTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_oRoot.Enter("workflow", u"workflow-admin", true));
     ordantest::ForgetLowRightsStatuses();
+    // Each test's printers are new: a driver name an earlier test used keeps
+    // no capabilities of that test's printer.
+    PrintDriver::m_CapabilityCaches.ClearCache();
     const std::string strModules = TestProgramFolder() + "/ticketsvc-modules/";
     for (const auto& [variant, folder] : {std::pair<const char*, const char*>{"exports", "flow"},
                                           std::pair<const char*, const char*>{"noexports", "noexports"}}) {

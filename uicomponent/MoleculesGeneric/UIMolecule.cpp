@@ -23,6 +23,8 @@
 #include "FeatureRef.h"
 #include "InterpretedState.h"
 #include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "UIControlIdGenerator.h"
 #include "UIToolTips.h"
 #include "OrdanDebugMsg.h"
 #include "UIDescriptors.h"
