@@ -46,7 +46,7 @@ void UIEditControl::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIEditControl dump");
   UIControl::dump();
   // A password never reaches the log: its length is hidden too.
-  const CXString cs = m_fPassword || m_fSecret ? CXString(u"********") : getText();
+  const CXString cs = m_fPassword || m_fSecret ? CXString(kszMaskedText) : getText();
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"String =        %s", cs.GetLpcwstr());
 }
 

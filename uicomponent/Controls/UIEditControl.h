@@ -9,6 +9,8 @@
 
 class PANELKIT_API UIEditControl : public UIControl {
  public:
+  // What dumps and debug lines show for a secret text, whatever its length.
+  static constexpr char16_t kszMaskedText[] = u"********";
   enum OptionsEnum : DWORD {
     OPT_NUMERIC = 0x1,
     OPT_LOCALIZED = 0x2,

@@ -51,7 +51,6 @@ constexpr int32_t kEditSavePasswordPath[] = {202, 203, 640};  // job-save-dispos
 constexpr UIFeaturePathRecord kEditSavePasswordPathRecord = {kEditSavePasswordPath, 3};
 constexpr int kEditLabelOffset = 9;
 constexpr size_t kEditFaceNameRoom = 25;  // the face name's room, terminator included
-constexpr WCHAR kszEditMask[] = u"********";
 
 DM::tagFeatureEnum EditFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
@@ -119,7 +118,7 @@ void UIEditMolecule::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Name =       %s", csName.GetLpcwstr());
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Feature ID = %ld", static_cast<int>(m_featureId.GetLeafFeatureEnum()));
   // A passcode or a masked edit shows the mask, never its text or length.
-  const CXString csText = isMasked() ? CXString(kszEditMask) : (m_pEditControl ? m_pEditControl->getText() : CXString());
+  const CXString csText = isMasked() ? CXString(UIEditControl::kszMaskedText) : (m_pEditControl ? m_pEditControl->getText() : CXString());
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Edit String =       %s", csText.GetLpcwstr());
   UIMolecule::dump();
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Controls");
@@ -374,7 +373,7 @@ void UIEditMolecule::updateDataModel() {
   const bool kfIfChanged = (kdwOptions & EDIT_OPT_WRITE_IF_CHANGED) != 0;
   const int kiLeaf = m_featureId.GetLeafFeatureEnum();
   const CXString kcsText = m_pEditControl->getText();
-  const CXString kcsLogged = isMasked() ? CXString(kszEditMask) : kcsText;
+  const CXString kcsLogged = isMasked() ? CXString(UIEditControl::kszMaskedText) : kcsText;
   if (m_featureKind == FEATURE_REF_INTEGER_FEATURE || m_featureKind == FEATURE_REF_DIMENSION_FEATURE) {
     if (kfIfChanged && kcsText.Compare(getValueAsString().GetLpcwstr()) == 0) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"Feature %d remains unchanged with value of %s", kiLeaf,

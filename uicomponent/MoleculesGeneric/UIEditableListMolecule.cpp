@@ -106,7 +106,7 @@ void UIEditableListMolecule::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Name =       %s", csName.GetLpcwstr());
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Feature ID = %ld", static_cast<int>(m_featureId.GetLeafFeatureEnum()));
   const bool kfSecret = m_featureKind == FEATURE_REF_BYTES_FEATURE || (m_pEditControl && m_pEditControl->isPassword());
-  const CXString csText = kfSecret ? CXString(u"********") : (m_pEditControl ? m_pEditControl->getText() : CXString());
+  const CXString csText = kfSecret ? CXString(UIEditControl::kszMaskedText) : (m_pEditControl ? m_pEditControl->getText() : CXString());
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Edit String =       %s", csText.GetLpcwstr());
   UIMolecule::dump();
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Controls");

@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <exception>
+#include <string>
 
 #include "Application.h"
 #include "DriverLoadedContext.h"
 #include "OperatingSystem.h"
 #include "OrdanDebugMsg.h"
+#include "PlatformCommandLineQuote.h"
 #include "PlatformFiles.h"
 #include "PlatformProcess.h"
 #include "PrintDriver.h"
@@ -20,24 +22,11 @@ std::atomic<TelemetryUtil4Driver::LaunchRecorder> g_pfnTelemetryLaunchRecorder{n
 
 constexpr char16_t kszRelayProgram[] = u"pulsesvc.exe";
 
-// One argument by the platform's command-line rule: enclosed in quotes, a
-// quote inside written \" and the backslashes before it (and before the
-// closing quote) doubled, so the relay gets back exactly the text.
+// One argument by the platform's command-line rule, so the relay gets back
+// exactly the text.
 CXString Quoted(const CXString& krcs) {
-  CXString cs(u"\"");
-  int iBackslashes = 0;
-  for (int i = 0; i < krcs.GetLength(); ++i) {
-    const WCHAR c = krcs[i];
-    if (c == u'\\') {
-      ++iBackslashes;
-      continue;
-    }
-    for (int k = 0; k < (c == u'"' ? 2 * iBackslashes + 1 : iBackslashes); ++k) cs += u'\\';
-    iBackslashes = 0;
-    cs += c;
-  }
-  for (int k = 0; k < 2 * iBackslashes; ++k) cs += u'\\';
-  return cs + CXString(u"\"");
+  const std::u16string kstr(krcs.GetLpcwstr(), static_cast<size_t>(krcs.GetLength()));
+  return CXString(plat::QuoteCommandLineArgument(kstr).c_str());
 }
 
 CXString TelemetryRundll32Version() {

@@ -14,11 +14,6 @@
 #include "SourceDataIntegratorInterfaces.h"
 #include "ValueId.h"
 
-namespace {
-// The driver's page-description languages among its capabilities.
-constexpr ULONGLONG kullDriverPdlMask = 0x807C0;
-}  // namespace
-
 void UniversalWorkflow::UpdateUniversalDriverModels(SourceDataIntegratorInterfaces* poIntegrator,
                                                     bool fSetCurrentValue) {
   if (poIntegrator == nullptr) return;
@@ -26,7 +21,7 @@ void UniversalWorkflow::UpdateUniversalDriverModels(SourceDataIntegratorInterfac
   if (poProduct == nullptr) return;
   std::set<CXString, CXStringCodeUnitLess> setModels;
   poProduct->EnumerateInstalledDriverModels(setModels,
-                                            PrintDriver().GetDriverCapability(m_hPrinter, kullDriverPdlMask));
+                                            PrintDriver().GetDriverCapability(m_hPrinter, DRVCAP_PDL_MASK));
   const FeatureId koFeature(CXString(u"kvnd-universal-driver-models"));
   // Family keywords are the dictionary's values; a model name becomes a
   // value of its own that shows the name.
