@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,7 +51,7 @@ TEST(PlatformExactCommandLineTest, AProgramStartedWithALineReadsThatLineBlanksAn
   WCHAR szSelf[1024] = {};
   const DWORD kcch = GetModuleFileNameW(nullptr, szSelf, 1024);
   ASSERT_GT(kcch, 0u);
-  const std::string kstrOut = ::testing::TempDir() + "exact-line.txt";
+  const std::string kstrOut = ::testing::TempDir() + "exact-line-" + std::to_string(getpid()) + ".txt";
   setenv(kpszLineFile, kstrOut.c_str(), 1);
   // The started test program runs its one test whatever shard this one is.
   const ShardEnvironmentAside koShards;

@@ -87,7 +87,7 @@ TEST(UiSessionWindowsTest, AWindowOfAnotherProcessOfTheSessionIsFoundAndTakesDat
 
   WCHAR szSelf[1024] = {};
   const DWORD kcch = GetModuleFileNameW(nullptr, szSelf, 1024);
-  const std::string kstrOut = ::testing::TempDir() + "session-peer.bin";
+  const std::string kstrOut = ::testing::TempDir() + "session-peer-" + std::to_string(getpid()) + ".bin";
   std::remove(kstrOut.c_str());
   setenv(kpszPeerOut, kstrOut.c_str(), 1);
   // The started test program runs its one test whatever shard this one is.

@@ -3,6 +3,7 @@
 // monitor's command line, the configuration file's save dialog; and the
 // launcher's dialogs inside the model's transactions, driven by the robot.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -514,7 +515,7 @@ TEST(UIPopupLauncherPictureTest, TheReplacePaperDialogDrawsItsQuestion) {
   plat::DialogRobot robot;
   bool fSaved = false;
   std::u16string strCaption;
-  const std::string kstrPng = ::testing::TempDir() + "dialog230.png";
+  const std::string kstrPng = ::testing::TempDir() + "dialog230-" + std::to_string(getpid()) + ".png";
   robot.OnDialogShown([&](HWND hDlg, UINT) {
     strCaption = robot.Text(hDlg);
     fSaved = robot.SaveAsPng(hDlg, kstrPng);

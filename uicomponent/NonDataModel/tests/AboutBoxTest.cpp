@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +53,7 @@ Shown ShowAboutBox(_AboutBoxParameters& rParameters, const std::function<void(pl
     const size_t kcLines = rParameters.lines != nullptr ? rParameters.lines->size() : 0;
     for (size_t i = 0; i < kcLines; ++i) o.vLineUnits.push_back(UnitsOf(hDlg, GetDlgItem(hDlg, kiFirstText + 1 + int(i))));
     o.rcVersionUnits = UnitsOf(hDlg, GetDlgItem(hDlg, kiFirstText + 1 + int(kcLines)));
-    const std::string kstrPng = ::testing::TempDir() + "aboutbox.png";
+    const std::string kstrPng = ::testing::TempDir() + "aboutbox-" + std::to_string(getpid()) + ".png";
     if (plat::SaveWindowTreePng(hDlg, kstrPng)) {
       std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());
       DialogConversion oConversion;
