@@ -1,5 +1,7 @@
 #include "PrintDriver.h"
 
+#include "FileNameDecoration.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -267,8 +269,8 @@ CXString PrintDriver::GetDriverFiles(HANDLE hPrinter, DWORD eFileType, CXString 
       return CXString::FormatString(u"%s\\%s", csDriverDirectory.GetLpcwstr(), pszFile);
     };
     auto Decorated = [&](const CXString& krcsMiddle) {
-      return CXString::FormatString(u"%s\\%s%s%s.cab", csDriverDirectory.GetLpcwstr(), u"jqx", krcsMiddle.GetLpcwstr(),
-                                    u"kq5");
+      return CXString::FormatString(u"%s\\%s%s%s.cab", csDriverDirectory.GetLpcwstr(), kszFileNameDecorationPrefix,
+                                    krcsMiddle.GetLpcwstr(), kszFileNameDecorationSuffix);
     };
     switch (eFileType) {
       case FT_DATA_FILE: {
