@@ -154,6 +154,15 @@ class LayoutFeatureManagerTest : public recordedreports::RecordingTest {
     SaveDeviceSettings(oList);
   }
 
+  // The layout manager at CreateDC over a feature manager of the DEVMODE;
+  // the feature manager for the checks that follow.
+  std::unique_ptr<MsFeatureManager> AtCreateDc(HANDLE hPrinter, XDevmode& roXDevmode, LayoutFeatureManager& roManager) {
+    std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        hPrinter, roXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
+    if (apoManager) roManager.Handle_CREATEDCPRE_RESETDCPRE(hPrinter, nullptr, nullptr, *apoManager, nullptr, nullptr);
+    return apoManager;
+  }
+
   // One printer per capability word and test.
   HANDLE CapsPrinter(ULONGLONG ullCaps) {
     HANDLE& rh = m_mapCapsPrinters[ullCaps];
@@ -634,11 +643,9 @@ TEST_F(LayoutFeatureManagerTest, APostScriptBookletIsTheDriversAtCreateDc) {
   AttributeBytesIndexedList oSettings;
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
   oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
-  std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
-      hPrinter, oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
-  ASSERT_TRUE(apoManager);
   LayoutFeatureManager oManager;
-  oManager.Handle_CREATEDCPRE_RESETDCPRE(hPrinter, nullptr, nullptr, *apoManager, nullptr, nullptr);
+  std::unique_ptr<MsFeatureManager> apoManager = AtCreateDc(hPrinter, oXDevmode, oManager);
+  ASSERT_TRUE(apoManager);
   EXPECT_TRUE(oManager.IsDriverBooklet());
   EXPECT_FALSE(oManager.IsEmfBooklet());
   const struct {
@@ -705,11 +712,9 @@ TEST_F(LayoutFeatureManagerTest, ACollatingDeviceCollatesASingleCopy) {
     if (c.lDriverCopies != 0)
       oSettings.SetAttributeBytes(AttributeBytesFeatureId(43), AttributeBytesIntegerValue(c.lDriverCopies));
     oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
-    std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
-        hPrinter, oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
-    ASSERT_TRUE(apoManager);
     LayoutFeatureManager oManager;
-    oManager.Handle_CREATEDCPRE_RESETDCPRE(hPrinter, nullptr, nullptr, *apoManager, nullptr, nullptr);
+    std::unique_ptr<MsFeatureManager> apoManager = AtCreateDc(hPrinter, oXDevmode, oManager);
+    ASSERT_TRUE(apoManager);
     const DEVMODEW* kpDevmode = apoManager->GetXDevmode().GetPPublicDevmode();
     ASSERT_NE(kpDevmode, nullptr);
     EXPECT_EQ(c.sExpectedCollate, kpDevmode->dmCollate);

@@ -528,6 +528,16 @@ namespace {
 // rather than on by default; a PostScript core driver keeps it in its
 // private part, and the job starts with what the DEVMODE says.
 TEST_F(OrdanUiJobStartFeaturesTest, AdvancedPrintingIsTheJobsPlatformSetting) {
+  // The job's start with the DEVMODE; whether the layout asks for advanced printing.
+  auto StartsAdvanced = [this](CoreDriverDevmode& roDm) {
+    const auto* kpb = reinterpret_cast<const BYTE*>(roDm.Get());
+    m_oSide.mapItems[1].assign(kpb, kpb + XDevmode::GetDevmodeSize(roDm.Get()));
+    // Held, the event's objects outlive it.
+    WorkflowObjectWithReusableDataModelLock oLock(m_poUi->m_oWorkflowWrapper);
+    StartDocPost(StartJob(u"RAW"));
+    LayoutFeatureManager* poLayout = m_poUi->m_oWorkflowWrapper.GetLayoutFeatureManager();
+    return poLayout != nullptr && poLayout->IsAdvancedPrintingNeeded();
+  };
   {
     CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
     XDevmode oXDm;
@@ -537,14 +547,8 @@ TEST_F(OrdanUiJobStartFeaturesTest, AdvancedPrintingIsTheJobsPlatformSetting) {
     EXPECT_FALSE(apoManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES));
     EXPECT_THROW(apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES),
                  OrdanException);
-    const auto* kpb = reinterpret_cast<const BYTE*>(oDm.Get());
-    m_oSide.mapItems[1].assign(kpb, kpb + XDevmode::GetDevmodeSize(oDm.Get()));
-    // Held, the event's objects outlive it.
-    WorkflowObjectWithReusableDataModelLock oLock(m_poUi->m_oWorkflowWrapper);
-    StartDocPost(StartJob(u"RAW"));
-    LayoutFeatureManager* poLayout = m_poUi->m_oWorkflowWrapper.GetLayoutFeatureManager();
-    ASSERT_NE(poLayout, nullptr);
-    EXPECT_FALSE(poLayout->IsAdvancedPrintingNeeded());
+    apoManager.reset();
+    EXPECT_FALSE(StartsAdvanced(oDm));
   }
 
   // The same printer with a PostScript core driver.
@@ -568,14 +572,7 @@ TEST_F(OrdanUiJobStartFeaturesTest, AdvancedPrintingIsTheJobsPlatformSetting) {
       apoManager->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES, klSetting);
       EXPECT_EQ(klSetting, apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES));
     }
-    const auto* kpb = reinterpret_cast<const BYTE*>(oDm.Get());
-    m_oSide.mapItems[1].assign(kpb, kpb + XDevmode::GetDevmodeSize(oDm.Get()));
-    // Held, the event's objects outlive it.
-    WorkflowObjectWithReusableDataModelLock oLock(m_poUi->m_oWorkflowWrapper);
-    StartDocPost(StartJob(u"RAW"));
-    LayoutFeatureManager* poLayout = m_poUi->m_oWorkflowWrapper.GetLayoutFeatureManager();
-    ASSERT_NE(poLayout, nullptr);
-    EXPECT_EQ(klSetting == klOn, poLayout->IsAdvancedPrintingNeeded());
+    EXPECT_EQ(klSetting == klOn, StartsAdvanced(oDm));
   }
 }
 
