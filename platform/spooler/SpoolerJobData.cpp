@@ -29,7 +29,16 @@ struct OpenDocument {
   DWORD pages = 0;
   DWORD size = 0;
   bool inPage = false;
+  // The spool file, opened for appending at the first write and kept for
+  // the document: reopening it for each of a job's thousands of writes cost
+  // more than the writes.
+  HANDLE file = INVALID_HANDLE_VALUE;
 };
+
+void CloseSpoolFile(OpenDocument& rDocument) {
+  if (rDocument.file != INVALID_HANDLE_VALUE) CloseHandle(rDocument.file);
+  rDocument.file = INVALID_HANDLE_VALUE;
+}
 
 std::mutex g_documentsLock;
 std::map<HANDLE, OpenDocument> g_documents;
@@ -63,6 +72,7 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId) {
   CloseHandle(hFile);
   std::lock_guard<std::mutex> lock(g_documentsLock);
   OpenDocument& document = g_documents[hPrinter];
+  CloseSpoolFile(document);
   document = OpenDocument{};
   document.printer = printer;
   document.jobId = jobId;
@@ -72,7 +82,10 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId) {
 // A closed handle's document ends with it.
 void ForgetJobData(HANDLE hPrinter) {
   std::lock_guard<std::mutex> lock(g_documentsLock);
-  g_documents.erase(hPrinter);
+  auto it = g_documents.find(hPrinter);
+  if (it == g_documents.end()) return;
+  CloseSpoolFile(it->second);
+  g_documents.erase(it);
 }
 
 }  // namespace platspool
@@ -113,17 +126,19 @@ BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) 
     return FALSE;
   }
   if (cbBuf == 0) return TRUE;
-  AsSpooler self;
-  // Appended to the file the document's start made; never one made here.
-  const HANDLE hFile = CreateFileW(SpoolFileOf(it->second.jobId).c_str(), FILE_APPEND_DATA, 0, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (hFile == INVALID_HANDLE_VALUE) return FALSE;
+  OpenDocument& document = it->second;
+  if (document.file == INVALID_HANDLE_VALUE) {
+    AsSpooler self;
+    // Appended to the file the document's start made; never one made here.
+    document.file = CreateFileW(SpoolFileOf(document.jobId).c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (document.file == INVALID_HANDLE_VALUE) return FALSE;
+  }
+  // Unbuffered: a reader of the job's data sees each write at once.
   DWORD written = 0;
-  SetFilePointer(hFile, 0, nullptr, FILE_END);
-  const BOOL ok = WriteFile(hFile, pBuf, cbBuf, &written, nullptr);
+  const BOOL ok = WriteFile(document.file, pBuf, cbBuf, &written, nullptr);
   const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
-  CloseHandle(hFile);
-  it->second.size += written;
+  document.size += written;
   if (pcWritten != nullptr) *pcWritten = written;
   if (!ok) SetLastError(error);
   return ok && written == cbBuf;
@@ -138,6 +153,7 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
       SetLastError(NameOf(hPrinter, nullptr) ? ERROR_SPL_NO_STARTDOC : ERROR_INVALID_HANDLE);
       return FALSE;
     }
+    CloseSpoolFile(it->second);
     document = it->second;
     g_documents.erase(it);
   }
@@ -166,6 +182,7 @@ BOOL AbortPrinter(HANDLE hPrinter) {
       SetLastError(NameOf(hPrinter, nullptr) ? ERROR_SPL_NO_STARTDOC : ERROR_INVALID_HANDLE);
       return FALSE;
     }
+    CloseSpoolFile(it->second);
     document = it->second;
     g_documents.erase(it);
   }
