@@ -4,6 +4,15 @@
 #include <initializer_list>
 
 #include "BooleanFeatureRef.h"
+#include "Condition.h"
+#include "ConditionOptions.h"
+#include "ConfiguredProductCodes.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "ProductData.h"
+#include "ValSet.h"
 #include "DataModelFeatureServices.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
@@ -551,6 +560,165 @@ bool UISimpleFinishingCapabilityManager::isFeatureSupported(DM::tagFeatureEnum e
   return false;
 }
 
+namespace {
+
+void SfmAddRule(IConstraintsIntegratorMkII& ro, const Condition& kroTrigger, const Condition& kroTarget,
+                const ConstraintMkIIOptions& kroOptions = ConstraintMkIIOptions()) {
+  ro.AddConstraintMkIIDefinition(
+      OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(kroTrigger, kroTarget, kroOptions)));
+}
+
+ValSet SfmSet(DM::tagFeatureEnum eFeature, std::initializer_list<const char16_t*> il) {
+  ValSet o;
+  for (const char16_t* psz : il) o.Add(ValueId(SfmV(eFeature, psz)));
+  return o;
+}
+
+}  // namespace
+
 void UISimpleFinishingCapabilityManager::addCapabilityConstraints(ICapabilitiesIntegrator& roCapabilities) {
-  static_cast<void>(roCapabilities);
+  const bool bIsDatabaseInitialized = m_pProductData != nullptr && m_pFinisherDatabase->initialize(*m_pProductData);
+  X_ASSERT((bIsDatabaseInitialized), u"Unable to initialize finisher database.");
+  if (!bIsDatabaseInitialized || m_pSourceDataIntegratorInterfaces == nullptr || m_pFinishingHelper == nullptr) return;
+
+  const SettingIdentifier koUnit(FID::kInstalledOptions, FID::kOutputDeliveryUnit);
+  const SettingIdentifier koPuncher(FID::kInstalledOptions, FID::kHolePunchUnit);
+  const SettingIdentifier koTriFold(FID::kInstalledOptions, FID::kTriFoldUnit);
+  const SettingIdentifier koBookletModule(FID::kInstalledOptions, FID::kBookletModule);
+  std::vector<ValueId> vUnits;
+  roCapabilities.GetSupportedValues(koUnit, vUnits);
+  IConstraintsIntegratorMkII& roRules = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
+  UIFinishingHelper& roHelper = *m_pFinishingHelper;
+  // A finishing value with no interface value gets no rule: a rule against
+  // "unspecified" would force a choice on the user.
+  const auto kValueRule = [this](const SettingIdentifier& kroTrigger, DM::tagValueEnum eTrigger, DM::tagFeatureEnum eTarget,
+                                 DM::tagValueEnum eValue) {
+    if (eValue != DM::VAL_UNSPECIFIED) addUnsupportedValueConstraint(kroTrigger, eTrigger, eTarget, eValue);
+  };
+
+  if (m_bStapleSupported) {
+    UIFinishingCapabilityManager::addCapabilityConstraints(FID::kSimple, vUnits, m_vStapleValues);
+    UIFinishingCapabilityManager::addCapabilityConstraints(FID::kSimpleStaple, vUnits, m_vStapleValues);
+  }
+
+  if (m_bHolePunchSupported) {
+    std::vector<ValueId> vPunchers;
+    roCapabilities.GetSupportedValues(koPuncher, vPunchers);
+    for (const ValueId& kroUnit : vPunchers) {
+      const DM::tagValueEnum keUnit = kroUnit.GetValueEnum();
+      const FinisherDBPunchEntry* kpoEntry = m_pFinisherDatabase->getPuncher(keUnit);
+      if (kpoEntry == nullptr) continue;
+      if (!kpoEntry->doesSupportPunch()) {
+        addUnsupportedFeatureConstraint(koPuncher, keUnit, FID::kHolePunch);
+        for (const char16_t* psz : {u"kvnd-90", u"kvnd-91", u"kvnd-92", u"kvnd-holepunch-on"})
+          kValueRule(koPuncher, keUnit, FID::kSimple, SfmV(FID::kSimple, psz));
+        continue;
+      }
+      const bool kfPunchOn = kpoEntry->doesSupportPunchOn();
+      for (const ValueId& kroPunch : m_vHolePunchValues) {
+        if (kfPunchOn ? kroPunch.GetValueEnum() == DM::VAL_FINISHINGS_5 : kpoEntry->doesSupportValue(kroPunch.GetValueEnum()))
+          continue;
+        kValueRule(koPuncher, keUnit, FID::kSimple, roHelper.getUIValueForFinishingValue(kroPunch, FID::kSimple));
+        kValueRule(koPuncher, keUnit, FID::kHolePunch, roHelper.getUIValueForFinishingValue(kroPunch, DM::FEAT_ANY));
+      }
+      if (kfPunchOn) continue;
+      kValueRule(koPuncher, keUnit, FID::kHolePunch, SfmV(FID::kHolePunch, u"kvnd-holepunch-on"));
+      kValueRule(koPuncher, keUnit, FID::kSimple, SfmV(FID::kSimple, u"kvnd-holepunch-on"));
+    }
+  }
+
+  const bool kfTriFoldOption = roCapabilities.IsSupported(koTriFold, true, true);
+  const DM::tagValueEnum keFolding = SfmV(FID::kSimple, u"kvnd-folding");
+  const Condition koNoFolding(ConstrainableFeature(FID::kSimple), DM::NOT_EQUAL_TO, keFolding);
+  const ConstrainableFeature koTriFoldFeature(koTriFold);
+  const DM::tagValueEnum keTriFoldOut = SfmV(FID::kTriFoldUnit, u"not-installed");
+  const ConditionOptions koTrueIfUnsupported(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED);
+  if (m_bFoldSupported && !kfTriFoldOption) {
+    for (const ValueId& kroUnit : vUnits) {
+      const DM::tagValueEnum keUnit = kroUnit.GetValueEnum();
+      const FinisherDBEntry* kpoEntry = m_pFinisherDatabase->getFinisher(keUnit);
+      if (kpoEntry == nullptr) continue;
+      if (!kpoEntry->doesSupportFold()) {
+        addUnsupportedFeatureConstraint(koUnit, keUnit, FID::kFold);
+        addUnsupportedFeatureConstraint(koUnit, keUnit, FID::kZFold);
+        addUnsupportedValueConstraint(koUnit, keUnit, FID::kSimple, keFolding);
+        continue;
+      }
+      for (const ValueId& kroFold : m_vFoldValues)
+        if (!kpoEntry->doesSupportValue(kroFold.GetValueEnum()))
+          kValueRule(koUnit, keUnit, FID::kFold, roHelper.getUIValueForFinishingValue(kroFold, FID::kFold));
+      if (m_eZFoldValue != DM::VAL_UNSPECIFIED && !kpoEntry->doesSupportValue(m_eZFoldValue)) {
+        addUnsupportedValueConstraint(koUnit, keUnit, FID::kZFold, SfmV(FID::kZFold, u"kvnd-z-fold-on"));
+        addUnsupportedValueConstraint(koUnit, keUnit, FID::kFold, SfmV(FID::kFold, u"kvnd-z-fold-on"));
+        addUnsupportedFeatureConstraint(koUnit, keUnit, FID::kZFold);
+      }
+    }
+  } else {
+    const Condition koTriFoldOut(koTriFoldFeature, DM::EQUAL_TO, keTriFoldOut);
+    if (!SfmHas(m_vFoldValues, SfmFin(u"113"))) {
+      if (!kfTriFoldOption) {
+        SfmAddRule(roRules, Condition(ConstrainableFeature(FID::kDriverPdl), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED, koTrueIfUnsupported),
+                   koNoFolding);
+      } else if (m_pProductData == nullptr ||
+                 !ConfiguredProductCodes::IsListed(ConfiguredProductCodes::SIMPLE_FOLDING_WITHOUT_TRI_FOLD,
+                                                   m_pProductData->GetPrinterProductUniqueId())) {
+        SfmAddRule(roRules, koTriFoldOut, koNoFolding);
+      }
+    } else {
+      SfmAddRule(roRules,
+                 Condition(ConstrainableFeature(koUnit), DM::NOT_EQUAL_TO,
+                           SfmSet(FID::kOutputDeliveryUnit,
+                                  {u"hvf-bm", u"office-finisher-booklet-maker", u"type-sb-booklet-maker",
+                                   u"c-class-finisher-professional", u"booklet-finisher", u"c-type-finisher-booklet-maker",
+                                   u"br-finisher-booklet-maker", u"office-finisher-staple-free-staple-booklet-maker"})) |
+                     Condition(koTriFoldFeature, DM::EQUAL_TO, keTriFoldOut, koTrueIfUnsupported),
+                 koNoFolding);
+      SfmAddRule(roRules,
+                 Condition(ConstrainableFeature(koUnit), DM::EQUAL_TO, SfmV(FID::kOutputDeliveryUnit, u"d-class-finisher")),
+                 Condition(ConstrainableFeature(FID::kFold), DM::NOT_EQUAL_TO,
+                           SfmSet(FID::kFold, {u"1003", u"1004", u"kvnd-bifold-multi-staple", u"kvnd-113"})));
+      SfmAddRule(roRules, koTriFoldOut,
+                 Condition(ConstrainableFeature(FID::kFold), DM::NOT_EQUAL_TO,
+                           SfmSet(FID::kFold, {u"1000", u"1005", u"1001", u"1012", u"kvnd-z-fold-on", u"kvnd-1008",
+                                               u"kvnd-1011"})));
+      SfmAddRule(roRules, koTriFoldOut, Condition(ConstrainableFeature(FID::kMultiZFold), DM::EQUAL_TO, DM::VAL_UNSPECIFIED));
+    }
+    SfmAddRule(roRules, Condition(koTriFoldFeature, DM::EQUAL_TO, keTriFoldOut, koTrueIfUnsupported),
+               Condition(ConstrainableFeature(FID::kZFold), DM::EQUAL_TO, DM::VAL_UNSPECIFIED));
+  }
+
+  if (!m_vBookletValues.empty()) {
+    if (m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator().IsSupported(koBookletModule, true, true)) {
+      const DM::tagValueEnum keOut = SfmV(FID::kBookletModule, u"not-installed");
+      addUnsupportedFeatureConstraint(koBookletModule, keOut, FID::kBooklet);
+      addUnsupportedFeatureConstraint(koBookletModule, keOut, FID::kBookletCreation);
+    } else {
+      for (const ValueId& kroUnit : vUnits) {
+        const DM::tagValueEnum keUnit = kroUnit.GetValueEnum();
+        const FinisherDBEntry* kpoEntry = m_pFinisherDatabase->getFinisher(keUnit);
+        if (kpoEntry == nullptr) continue;
+        if (!kpoEntry->doesSupportBooklet()) {
+          addUnsupportedFeatureConstraint(koUnit, keUnit, FID::kBooklet);
+          addUnsupportedFeatureConstraint(koUnit, keUnit, FID::kBookletCreation);
+          continue;
+        }
+        for (const ValueId& kroBooklet : m_vBookletValues)
+          if (!kpoEntry->doesSupportValue(kroBooklet.GetValueEnum()))
+            kValueRule(koUnit, keUnit, FID::kBooklet, roHelper.getUIValueForFinishingValue(kroBooklet, FID::kBooklet));
+      }
+    }
+  }
+
+  const std::pair<DM::tagFeatureEnum, const char16_t*> kaEnabling[] = {
+      {FID::k1StapleEnabled, u"kvnd-20"},           {FID::k2StapleEnabled, u"kvnd-28"},
+      {FID::k4StapleEnabled, u"kvnd-2000"},         {FID::kMultipleStapleEnabled, u"kvnd-2001"},
+      {FID::k1StapleFreeStapleEnabled, u"kvnd-259"}, {FID::k2StapleFreeStapleEnabled, u"kvnd-263"},
+      {FID::k2HolePunchEnabled, u"kvnd-90"},        {FID::k3HolePunchEnabled, u"kvnd-91"},
+      {FID::k4HolePunchEnabled, u"kvnd-92"},        {FID::kHolePunchOnEnabled, u"kvnd-holepunch-on"}};
+  for (const auto& kro : kaEnabling)
+    SfmAddRule(roRules, Condition(ConstrainableFeature(kro.first), DM::EQUAL_TO, false),
+               Condition(ConstrainableFeature(FID::kSimple), DM::NOT_EQUAL_TO, SfmV(FID::kSimple, kro.second)));
+  SfmAddRule(roRules, Condition(ConstrainableFeature(FID::kZFoldHalfSheetOnEnabled), DM::EQUAL_TO, false),
+             Condition(ConstrainableFeature(FID::kZFold), DM::NOT_EQUAL_TO, SfmV(FID::kZFold, u"kvnd-z-fold-on")),
+             ConstraintMkIIOptions(DM::DBE_DISABLE_CONTROLS));
 }
