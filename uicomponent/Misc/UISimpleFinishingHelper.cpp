@@ -101,6 +101,9 @@ Condition SfhIsNoneOf(DM::tagFeatureEnum eFeature, std::initializer_list<const c
   return Condition(ConstrainableFeature(eFeature), DM::NOT_EQUAL_TO, SfhSet(eFeature, il));
 }
 
+// Controller families by number: their keywords differ between sources.
+DM::tagValueEnum SfhFamily(int i) { return static_cast<DM::tagValueEnum>(i); }
+
 // The square-fold trimmer installed, or not installed (true while the
 // installed-option feature is unsupported).
 Condition SfhTrimmer(bool fInstalled) {
@@ -157,12 +160,13 @@ void UISimpleFinishingHelper::addExclusionConstraints() {
   SfhAdd(ro,
          (Condition(koUnit, DM::NOT_EQUAL_TO,
                     SfhSet(FID::kOutputDeliveryUnit, {u"c-type-finisher", u"c-type-finisher-booklet-maker"})) |
-          SfhIsNoneOf(FID::kControllerFamily, {u"kvnd-corvane", u"kvnd-brolleth", u"kvnd-tovik", u"kvnd-pimbrel"})) |
+          Condition(ConstrainableFeature(FID::kControllerFamily), DM::NOT_EQUAL_TO,
+                    ValSet(SfhFamily(8434), SfhFamily(11159), SfhFamily(11298), SfhFamily(11322)))) |
              SfhIs(FID::kSimpleStaple, u"kvnd-2000"),
          koPunchUnspecified, SfhDbeOnly());
   SfhAdd(ro,
          (Condition(koUnit, DM::EQUAL_TO, SfhSet(FID::kOutputDeliveryUnit, {u"hvf", u"hvf-bm"})) |
-          SfhIsNot(FID::kControllerFamily, u"kvnd-corvane")) |
+          Condition(ConstrainableFeature(FID::kControllerFamily), DM::NOT_EQUAL_TO, SfhFamily(8434))) |
              SfhIs(FID::kSimpleStaple, u"kvnd-2001"),
          koPunchUnspecified, SfhDbeOnly());
   addExclusionConstraint(FID::kSimpleStaple, FID::kPbRefEdge);
