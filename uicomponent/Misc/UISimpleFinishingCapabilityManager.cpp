@@ -270,7 +270,9 @@ void UISimpleFinishingCapabilityManager::addSupportedFinishingUIFeatures(SourceD
   SfmOptions(roCaps, FID::kBranch, vBranch);
   SfmDeclare(roCaps, FID::kNone);
   oDefaults.GetBooleanFeature(FeatureId(FID::kNone)).SetValue(true);
-  for (DM::tagFeatureEnum e : kaSfmEnablingFlags) oDefaults.GetBooleanFeature(FeatureId(e)).SetValue(false);
+  // The flags enable by default: with false every choice they guard would be
+  // taken away from the start.
+  for (DM::tagFeatureEnum e : kaSfmEnablingFlags) oDefaults.GetBooleanFeature(FeatureId(e)).SetValue(true);
 }
 
 void UISimpleFinishingCapabilityManager::removeSupportedFinishingUIFeatures(SourceDataIntegratorInterfaces& roInterfaces) {
