@@ -12,7 +12,9 @@
 #include "AttributeBytesListTranslator.h"
 #include "ByteBuffer.h"
 #include "ConstrainableFeature.h"
+#include "ConstraintMkIIOptions.h"
 #include "SpecialPagesServices.h"
+#include "ValSet.h"
 #include "ConstraintMkIIDefinition.h"
 #include "FinisherDatabase.h"
 #include "IConstraintsIntegratorMkII.h"
@@ -196,5 +198,49 @@ inline size_t CountTargets(const std::vector<OdqSharedPtr<ConstraintMkIIDefiniti
   }
   return c;
 }
+
+// Rules whose trigger is a single condition on the feature (a leaf number).
+inline size_t CountTriggeredBy(const std::vector<OdqSharedPtr<ConstraintMkIIDefinition>>& krv,
+                               DM::tagFeatureEnum eTrigger) {
+  size_t c = 0;
+  for (const auto& kro : krv)
+    if (View(kro->GetTriggerCondition()).iFeature == static_cast<int>(eTrigger)) ++c;
+  return c;
+}
+
+// The current "finishings" items by keyword.
+inline std::vector<std::u16string> FinishingsList(DataModelManager& ro) {
+  std::vector<std::u16string> v;
+  const ListOfValuesRef koList = ro.GetListOfValues(SettingIdentifier(FID::kFinishings));
+  for (unsigned int ui = 0; ui < koList.GetNumItems(); ++ui) {
+    const ValueId koValue = koList.GetOptionFeature(ui).GetValue();
+    v.emplace_back(koValue.GetValueEnum() == DM::VAL_UNSPECIFIED ? u"" : koValue.GetValueName().GetLpcwstr());
+  }
+  return v;
+}
+
+// Units of the tests' finisher document: "hvf" does everything, the others
+// what their names say.
+inline const char kSimpleFinisherDocument[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<finisher-capabilities>
+  <installable-output-delivery-unit-actual><name>hvf</name>
+    <finishings><value>3</value><value>20</value><value>28</value><value>2000</value><value>44</value><value>259</value>
+    <value>263</value><value>1000</value><value>1001</value><value>1003</value><value>1004</value><value>1005</value>
+    <value>1012</value><value>1008</value><value>1011</value><value>110</value><value>111</value><value>113</value>
+    <value>254</value></finishings></installable-output-delivery-unit-actual>
+  <installable-output-delivery-unit-actual><name>office-finisher</name>
+    <finishings><value>3</value><value>20</value></finishings></installable-output-delivery-unit-actual>
+  <installable-output-delivery-unit-actual><name>hvf-bm</name>
+    <finishings><value>3</value><value>1000</value><value>110</value></finishings></installable-output-delivery-unit-actual>
+  <installable-hole-punch-unit-actual><name>punch-2-hole-stack</name>
+    <finishings><value>5</value></finishings></installable-hole-punch-unit-actual>
+  <installable-hole-punch-unit-actual><name>punch-3-hole-stack</name>
+    <finishings></finishings></installable-hole-punch-unit-actual>
+  <installable-hole-punch-unit-actual><name>punch-4-hole-stack</name>
+    <finishings><value>92</value></finishings></installable-hole-punch-unit-actual>
+  <installable-hole-punch-unit-actual><name>punch-2-3-4-hole-stack</name>
+    <finishings><value>90</value><value>91</value><value>92</value><value>5</value></finishings></installable-hole-punch-unit-actual>
+</finisher-capabilities>
+)";
 
 }  // namespace simplefinishingtest
