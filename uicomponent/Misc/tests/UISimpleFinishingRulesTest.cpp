@@ -270,7 +270,9 @@ TEST_F(UISimpleFinishingRulesTest, AnEnablingFlagSetFalseTakesAwayItsOneChoice) 
     SetFlag(c.eFlag, false);
     EXPECT_TRUE(Disabled(c.eFeature, c.pszChoice));
     for (const auto& kroOther : kaCases) {
-      if (kroOther.pszChoice != c.pszChoice) EXPECT_FALSE(Disabled(kroOther.eFeature, kroOther.pszChoice));
+      if (kroOther.pszChoice != c.pszChoice) {
+        EXPECT_FALSE(Disabled(kroOther.eFeature, kroOther.pszChoice));
+      }
     }
     SetFlag(c.eFlag, true);
   }
