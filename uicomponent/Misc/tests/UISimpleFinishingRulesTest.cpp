@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "../../../testsupport/SourceTree.h"
+#include "DvcfTranslator.h"
 #include "EventId.h"
+#include "OrdanException.h"
+#include <fstream>
+#include <iterator>
 #include "EventNotification.h"
 #include "EventWithFeatureNotification.h"
 #include "RecordedReports.h"
@@ -445,6 +450,43 @@ TEST_F(UIFinishingImageClickProcessorTest, DisabledChoicesAreSkipped) {
   Set(FID::kSimple, u"kvnd-259");
   Click();
   EXPECT_EQ(Current(FID::kSimple), V(FID::kSimple, u"kvnd-28"));
+}
+
+
+// The device's capabilities document, read as the device interface reads
+// it, gives the page its choices and installed units.
+class SimpleFinishingDvcfSource : public DataSource {
+ public:
+  ByteBuffer m_oDocument;
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ro.GetDvcfTranslator(DvcfTranslator::EDVCF_DRIVER)
+        ->ImportFromBuffer(m_oDocument, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                           AttributeTranslator::E_ACTION_REPLACE);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+TEST_F(UISimpleFinishingRulesTest, ADeviceCapabilitiesDocumentGivesThePageItsChoices) {
+  std::ifstream oFile(ordantest::SourceDir() + "/fuzz/corpus/fuzz_simple_finishing_capabilities/staple_punch_fold",
+                      std::ios::binary);
+  ASSERT_TRUE(oFile.good());
+  const std::string ks((std::istreambuf_iterator<char>(oFile)), std::istreambuf_iterator<char>());
+  m_apoModel = std::make_unique<handlertest::HandlerModel>(u"CONTROLLERFAMILY=T");
+  m_apoSource = std::make_unique<SimpleFinishingSource>(&m_apoModel->Product());
+  m_apoSource->m_sFinisherDocument = kSimpleFinisherDocument;
+  SimpleFinishingDvcfSource oDevice;
+  oDevice.m_oDocument.assign(reinterpret_cast<const BYTE*>(ks.data()), reinterpret_cast<const BYTE*>(ks.data()) + ks.size());
+  std::vector<DataSource*> v{&oDevice, m_apoSource.get()};
+  m_apoModel->Model().PopulateFromSourceData(v, false);
+  EXPECT_TRUE(m_apoSource->m_oManager.isStapleSupported());
+  EXPECT_TRUE(m_apoSource->m_oManager.isHolePunchSupported());
+  EXPECT_TRUE(m_apoSource->m_oManager.isFoldSupported());
+  // The installed three-hole unit leaves 91 of the hole counts.
+  const Keywords kvOffered = OfferedKeywords(m_apoModel->Interfaces(), FID::kFinishings);
+  EXPECT_NE(std::find(kvOffered.begin(), kvOffered.end(), u"91"), kvOffered.end());
+  EXPECT_EQ(std::find(kvOffered.begin(), kvOffered.end(), u"90"), kvOffered.end());
+  EXPECT_EQ(std::find(kvOffered.begin(), kvOffered.end(), u"110"), kvOffered.end()) << "no booklet module installed";
+  EXPECT_EQ(Current(FID::kSimpleStaple), V(FID::kSimpleStaple, u"kvnd-20")) << "from the default finishings";
 }
 
 }  // namespace
