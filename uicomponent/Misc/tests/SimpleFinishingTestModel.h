@@ -18,6 +18,7 @@
 #include "ConstraintMkIIDefinition.h"
 #include "FinisherDatabase.h"
 #include "IConstraintsIntegratorMkII.h"
+#include "ListOfValuesRef.h"
 #include "MultiValueCondition.h"
 #include "OptionValue.h"
 #include "SingleValueCondition.h"
