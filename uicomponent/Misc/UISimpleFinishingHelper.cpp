@@ -142,7 +142,8 @@ void UISimpleFinishingHelper::ProcessNotification(const INotification& kroNotifi
   const DM::EventEnum keEvent = kpoEvent->GetEventId().GetEventEnum();
   if (keEvent == DM::EVENT_STAPLE_POSITION_CHANGED &&
       po->GetOptionFeature(SettingIdentifier(FID::kStaplePosition)).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED) {
-    po->GetOptionFeature(SettingIdentifier(FID::kSimpleStaple)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+    if (po->IsFeatureSupported(SettingIdentifier(FID::kSimpleStaple), true))
+      po->GetOptionFeature(SettingIdentifier(FID::kSimpleStaple)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
     po->ProcessEvent(EventNotification(EventId(DM::EVENT_USER_CHANGED_DATA_MODEL)));
   }
   if (keEvent == DM::EVENT_DRIVER_UI_MULTI_FINISHING) {
