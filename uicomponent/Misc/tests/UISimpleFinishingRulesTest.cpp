@@ -37,8 +37,9 @@ class SimpleFinishingEventCounter : public IObserver {
 
 class UISimpleFinishingRulesTest : public recordedreports::RecordingTest {
  public:
-  SimpleFinishingSource& Build(const Facts& kroFacts, bool fRules, bool fProduct = true) {
-    m_apoModel = std::make_unique<handlertest::HandlerModel>(u"CONTROLLERFAMILY=T");
+  SimpleFinishingSource& Build(const Facts& kroFacts, bool fRules, bool fProduct = true,
+                               const char16_t* pszMapData = u"CONTROLLERFAMILY=T") {
+    m_apoModel = std::make_unique<handlertest::HandlerModel>(pszMapData);
     m_apoSource = std::make_unique<SimpleFinishingSource>(fProduct ? &m_apoModel->Product() : nullptr);
     m_apoSource->m_sFinisherDocument = kSimpleFinisherDocument;
     m_apoSource->m_oInterfaces.m_fForward = fRules;
@@ -127,6 +128,24 @@ TEST_F(UISimpleFinishingRulesTest, TheInstalledUnitsGetTheirCapabilityRules) {
     ro.m_oManager.addCapabilityConstraints(Model().GetCapabilitiesIntegrator());
     EXPECT_EQ(CountTriggeredBy(Rules(), c.eTrigger), c.cTriggered);
     EXPECT_EQ(Rules().size(), c.cAll);
+  }
+}
+
+// The configured products whose folding does not wait for the tri-fold unit
+// skip rule B; rule G stays.
+TEST_F(UISimpleFinishingRulesTest, ConfiguredProductsSkipTheTriFoldRule) {
+  const struct {
+    const char16_t* pszMapData;
+    size_t cTriggered;
+  } kaCases[] = {{u"CONTROLLERFAMILY=T;FAMPATH=B2F0", 1}, {u"CONTROLLERFAMILY=T;FAMPATH=Q9Z0", 2}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(c.pszMapData, c.pszMapData + std::char_traits<char16_t>::length(c.pszMapData)));
+    Facts oFacts = SimpleFacts({u"1000"});
+    oFacts.pszTriFold = u"not-installed";
+    SimpleFinishingSource& ro = Build(oFacts, false, true, c.pszMapData);
+    Rules().clear();
+    ro.m_oManager.addCapabilityConstraints(Model().GetCapabilitiesIntegrator());
+    EXPECT_EQ(CountTriggeredBy(Rules(), FID::kTriFoldUnit), c.cTriggered);
   }
 }
 
