@@ -1,6 +1,7 @@
 #include "UISimpleFinishingHelper.h"
 
 #include <initializer_list>
+#include <vector>
 
 #include "BooleanFeatureRef.h"
 #include "Condition.h"
@@ -272,44 +273,57 @@ void UISimpleFinishingHelper::addSynchronizationConstraints() {
   SfhAdd(ro, Condition(koUnit, DM::EQUAL_TO, keNotInstalled), SfhLacks(u"28"), SfhStd());
 }
 
+namespace {
+
+// One finishing value with the value the menu takes for it and the value of
+// the feature of its kind.
+struct SfhMapping {
+  DM::tagValueEnum eFinishing;
+  DM::tagValueEnum eForSimple;
+  DM::tagValueEnum eForOthers;
+};
+
+// The mapping table, resolved once: the values are the dictionary's own and
+// numbered alike on every thread.
+const std::vector<SfhMapping>& SfhMappings() {
+  static const std::vector<SfhMapping> kv = [] {
+    std::vector<SfhMapping> v;
+    const auto kKind = [&v](std::initializer_list<const char16_t*> il, DM::tagFeatureEnum eKind, const char16_t* psz) {
+      for (const char16_t* pszFinishing : il)
+        v.push_back({SfhFin(pszFinishing), SfhV(FID::kSimple, psz), SfhV(eKind, psz)});
+    };
+    kKind({u"20", u"21", u"22", u"23"}, FID::kSimpleStaple, u"kvnd-20");
+    kKind({u"28", u"29", u"30", u"31"}, FID::kSimpleStaple, u"kvnd-28");
+    kKind({u"2000"}, FID::kSimpleStaple, u"kvnd-2000");
+    kKind({u"44", u"45", u"46", u"47"}, FID::kSimpleStaple, u"kvnd-2001");
+    kKind({u"259", u"260", u"261", u"262"}, FID::kSimpleStaple, u"kvnd-259");
+    kKind({u"263", u"264", u"265", u"266"}, FID::kSimpleStaple, u"kvnd-263");
+    kKind({u"90"}, FID::kHolePunch, u"kvnd-90");
+    kKind({u"91"}, FID::kHolePunch, u"kvnd-91");
+    kKind({u"92"}, FID::kHolePunch, u"kvnd-92");
+    kKind({u"5"}, FID::kHolePunch, u"kvnd-holepunch-on");
+    kKind({u"254"}, FID::kSimple, u"254");
+    // Values of one feature whatever is asked.
+    const auto kFixed = [&v](const char16_t* pszFinishing, DM::tagFeatureEnum eFeature, const char16_t* psz) {
+      const DM::tagValueEnum ke = SfhV(eFeature, psz);
+      v.push_back({SfhFin(pszFinishing), ke, ke});
+    };
+    kFixed(u"110", FID::kBooklet, u"kvnd-110");
+    kFixed(u"113", FID::kFold, u"kvnd-113");
+    for (const char16_t* psz : {u"1000", u"1001", u"1003", u"1004", u"1005", u"1012"}) kFixed(psz, FID::kFold, psz);
+    kFixed(u"1011", FID::kFold, u"kvnd-1008");
+    kFixed(u"1008", FID::kFold, u"kvnd-1011");
+    return v;
+  }();
+  return kv;
+}
+
+}  // namespace
+
 DM::tagValueEnum UISimpleFinishingHelper::getUIValueForFinishingValue(ValueId oFinishing, DM::tagFeatureEnum eUIFeature) {
   const DM::tagValueEnum keFinishing = oFinishing.GetValueEnum();
-  const bool kfSimple = eUIFeature == FID::kSimple;
-  struct Row {
-    std::initializer_list<const char16_t*> ilFinishings;
-    DM::tagFeatureEnum eOther;  // the feature of that kind; kSimple for all
-    const char16_t* pszValue;
-  };
-  static const Row kaRows[] = {
-      {{u"20", u"21", u"22", u"23"}, FID::kSimpleStaple, u"kvnd-20"},
-      {{u"28", u"29", u"30", u"31"}, FID::kSimpleStaple, u"kvnd-28"},
-      {{u"2000"}, FID::kSimpleStaple, u"kvnd-2000"},
-      {{u"44", u"45", u"46", u"47"}, FID::kSimpleStaple, u"kvnd-2001"},
-      {{u"259", u"260", u"261", u"262"}, FID::kSimpleStaple, u"kvnd-259"},
-      {{u"263", u"264", u"265", u"266"}, FID::kSimpleStaple, u"kvnd-263"},
-      {{u"90"}, FID::kHolePunch, u"kvnd-90"},
-      {{u"91"}, FID::kHolePunch, u"kvnd-91"},
-      {{u"92"}, FID::kHolePunch, u"kvnd-92"},
-      {{u"5"}, FID::kHolePunch, u"kvnd-holepunch-on"},
-      {{u"254"}, FID::kSimple, u"254"},
-  };
-  for (const Row& kro : kaRows)
-    for (const char16_t* psz : kro.ilFinishings)
-      if (SfhFin(psz) == keFinishing) return SfhV(kfSimple ? FID::kSimple : kro.eOther, kro.pszValue);
-  // Values of one feature whatever is asked.
-  struct Fixed {
-    const char16_t* pszFinishing;
-    DM::tagFeatureEnum eFeature;
-    const char16_t* pszValue;
-  };
-  static const Fixed kaFixed[] = {
-      {u"110", FID::kBooklet, u"kvnd-110"}, {u"113", FID::kFold, u"kvnd-113"}, {u"1000", FID::kFold, u"1000"},
-      {u"1001", FID::kFold, u"1001"},       {u"1003", FID::kFold, u"1003"},    {u"1004", FID::kFold, u"1004"},
-      {u"1005", FID::kFold, u"1005"},       {u"1012", FID::kFold, u"1012"},    {u"1011", FID::kFold, u"kvnd-1008"},
-      {u"1008", FID::kFold, u"kvnd-1011"},
-  };
-  for (const Fixed& kro : kaFixed)
-    if (SfhFin(kro.pszFinishing) == keFinishing) return SfhV(kro.eFeature, kro.pszValue);
+  for (const SfhMapping& kro : SfhMappings())
+    if (kro.eFinishing == keFinishing) return eUIFeature == FID::kSimple ? kro.eForSimple : kro.eForOthers;
   if (keFinishing != SfhFin(u"111")) return DM::VAL_UNSPECIFIED;
   if (eUIFeature == FID::kFold) return SfhV(FID::kFold, u"kvnd-bifold-multi-staple");
   if (eUIFeature == FID::kBooklet) return SfhV(FID::kBooklet, u"kvnd-111");
