@@ -35,3 +35,17 @@ constexpr EventEnum EVENT_PROCESS_AL_MANAGE_SUGGESTIONS = static_cast<EventEnum>
 namespace DataModelIds {
 constexpr EventEnum EVENT_UPDATE_ORDAN_CUSTOM_COLOR = static_cast<EventEnum>(21125);
 }  // namespace DataModelIds
+// The finishing page's events and the finisher profile actions.
+namespace DataModelIds {
+constexpr EventEnum EVENT_DRIVER_UI_MULTI_FINISHING = static_cast<EventEnum>(21061);
+constexpr EventEnum EVENT_DRIVER_UI_SINGLE_FINISHING = static_cast<EventEnum>(21062);
+constexpr EventEnum EVENT_DRIVER_UI_FINISHING_NONE = static_cast<EventEnum>(21063);
+constexpr EventEnum EVENT_DRIVER_UI_FINISHING_DEFAULT = static_cast<EventEnum>(21064);
+constexpr EventEnum EVENT_STAPLE_POSITION_CHANGED = static_cast<EventEnum>(21129);
+constexpr EventEnum EVENT_INCREMENT_FINISHING_SELECTION = static_cast<EventEnum>(21130);
+constexpr EventEnum EVENT_DRIVER_UI_DFA_FINISHER_ADD_PROFILE_INIT = static_cast<EventEnum>(21179);
+constexpr EventEnum EVENT_DRIVER_UI_DFA_FINISHER_EDIT_PROFILE_INIT = static_cast<EventEnum>(21180);
+constexpr EventEnum EVENT_DRIVER_UI_DFA_FINISHER_REMOVE_PROFILE = static_cast<EventEnum>(21181);
+constexpr EventEnum EVENT_DRIVER_UI_DFA_FINISHER_DEFAULT_PROFILE_NAME = static_cast<EventEnum>(21182);
+constexpr EventEnum EVENT_DRIVER_UI_UPDATE_DFA_FINISHER_PROFILE = static_cast<EventEnum>(21183);
+}  // namespace DataModelIds
