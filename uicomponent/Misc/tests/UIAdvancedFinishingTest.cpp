@@ -1,0 +1,318 @@
+// The advanced and multiple finishing managers and helpers over a real
+// model: what they declare, the rule counts of their tables, the values of
+// the interface features set from "finishings", the preferred values the
+// engine asks for, and the open/close handling of a multiple selection.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../../testsupport/RecordedReports.h"
+#include "../../Handlers/tests/HandlerTestModel.h"
+#include "AttributeBytesListTranslator.h"
+#include "AttributeValue.h"
+#include "BooleanFeatureRef.h"
+#include "DisableSettingsNotifications.h"
+#include "ConditionOptions.h"
+#include "ConstraintMkIIDefinition.h"
+#include "EventId.h"
+#include "EventWithFeatureNotification.h"
+#include "FinishingConditionOptions.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "ListOfValuesRef.h"
+#include "OptionValue.h"
+#include "SpecialPagesServices.h"
+#include "UIAdvancedFinishingCapabilityManager.h"
+#include "UIAdvancedFinishingHelper.h"
+#include "UIAdvancedFinishingIds.h"
+#include "UIFinishingFeatureIds.h"
+#include "UIMultiFinishingCapabilityManager.h"
+#include "UIMultiFinishingHelper.h"
+
+using namespace handlertest;
+
+namespace {
+
+namespace FID = UIFinishingFeatureIds;
+namespace AID = UIAdvancedFinishingIds;
+
+// Counts the rules it passes on to the model's engine.
+class AdvRuleCounter : public IConstraintsIntegratorMkII {
+ public:
+  explicit AdvRuleCounter(IConstraintsIntegratorMkII* pEngine) : m_pEngine(pEngine) {}
+  void AddConstraintMkIIDefinition(const OdqSharedPtr<ConstraintMkIIDefinition>& kshpo) override {
+    ++m_cRules;
+    if (m_pEngine != nullptr) m_pEngine->AddConstraintMkIIDefinition(kshpo);
+  }
+  void AddConstraintMkIIDefinitionToBeRemoved(const OdqSharedPtr<ConstraintMkIIDefinition>& kshpo) override {
+    if (m_pEngine != nullptr) m_pEngine->AddConstraintMkIIDefinitionToBeRemoved(kshpo);
+  }
+  void AddConstraintMsgGenerator(const OdqSharedPtr<IConstraintMsgGenerator>& kshpo) override {
+    if (m_pEngine != nullptr) m_pEngine->AddConstraintMsgGenerator(kshpo);
+  }
+  IConstraintsIntegratorMkII* m_pEngine;
+  size_t m_cRules = 0;
+};
+
+// The model's integration interfaces with the rules counted on the way.
+class AdvCountingInterfaces : public SourceDataIntegratorInterfaces {
+ public:
+  explicit AdvCountingInterfaces(SourceDataIntegratorInterfaces& ro)
+      : m_ro(ro), m_oCounter(&ro.GetConstraintsIntegrator()) {}
+  IConstraintsIntegratorMkII& GetConstraintsIntegrator() override { return m_oCounter; }
+  ICapabilitiesIntegrator& GetCapabilitiesIntegrator() override { return m_ro.GetCapabilitiesIntegrator(); }
+  ListOfFeaturesRef GetDefaultSettings() override { return m_ro.GetDefaultSettings(); }
+  void ImportKmsfDocument(const ByteBuffer& kro, bool f, const std::vector<CXString>& krv, const ValueId& kroOp,
+                          AttributeTranslator::SourceOfTranslatorDataEnum e1,
+                          AttributeTranslator::ImportListOfValuesActionEnum e2) override {
+    m_ro.ImportKmsfDocument(kro, f, krv, kroOp, e1, e2);
+  }
+  OdqUniquePtr<DvcfTranslator> GetDvcfTranslator(DvcfTranslator::DvcfContentsOfInterestEnum e) override {
+    return m_ro.GetDvcfTranslator(e);
+  }
+  void ImportCBRs(const ByteBuffer& kro) override { m_ro.ImportCBRs(kro); }
+  void ImportXmlConstraints(const CXString& kcs) override { m_ro.ImportXmlConstraints(kcs); }
+  void ImportXmlConstraints(const ByteBuffer& kro) override { m_ro.ImportXmlConstraints(kro); }
+  ListOfFeaturesRef GetSupplementalDefaultSettings() override { return m_ro.GetSupplementalDefaultSettings(); }
+  IDefaultSettings& GetAdvancedDefaultSettingsInterface() override { return m_ro.GetAdvancedDefaultSettingsInterface(); }
+  MediaHandler& GetMediaHandler() override { return m_ro.GetMediaHandler(); }
+  MediaSizeRangeConditionHandler& GetMediaSizeRangeConditionHandler() override {
+    return m_ro.GetMediaSizeRangeConditionHandler();
+  }
+  MediaSizeTypeConditionHandler& GetMediaSizeTypeConditionHandler() override {
+    return m_ro.GetMediaSizeTypeConditionHandler();
+  }
+  TrayMediaTypeHandler& GetTrayMediaTypeHandler() override { return m_ro.GetTrayMediaTypeHandler(); }
+  UpgradeServices& GetUpgradeServices() override { return m_ro.GetUpgradeServices(); }
+  OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForCapabilities(
+      DataModelIds::FeaturesParticipatingInFormatEnum e) override {
+    return m_ro.GetAttributeBytesListTranslatorForCapabilities(e);
+  }
+  OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForActiveDefaults(
+      DataModelIds::FeaturesParticipatingInFormatEnum e) override {
+    return m_ro.GetAttributeBytesListTranslatorForActiveDefaults(e);
+  }
+  OdqUniquePtr<SpecialPagesServices> GetTemporarySpecialPagesServicesForDefaultSettings(
+      const SettingsInstanceId& kro) override {
+    return m_ro.GetTemporarySpecialPagesServicesForDefaultSettings(kro);
+  }
+  size_t Rules() const { return m_oCounter.m_cRules; }
+
+  SourceDataIntegratorInterfaces& m_ro;
+  AdvRuleCounter m_oCounter;
+};
+
+// A manager whose interface-feature support a test decides.
+template <class Base>
+class AdvChosenSupport : public Base {
+ public:
+  using Base::Base;
+  // With m_fAll: everything a manager can report, less m_set.
+  bool isFeatureSupported(DataModelIds::tagFeatureEnum e) override {
+    if (!m_fAll) return m_set.count(e) != 0;
+    return e != AID::kEnableBookletTrimTopBottom && e != FID::k1StapleFreeStaple && e != FID::k2StapleFreeStaples &&
+           m_set.count(e) == 0;
+  }
+  bool m_fAll = false;
+  std::set<DataModelIds::tagFeatureEnum> m_set;
+};
+
+// kUngated: an advanced manager that reports no feature to its helper, so
+// that no gated rule acts on what the manager writes.
+enum class AdvKind { kAdvanced, kMulti, kUngated, kChosenMulti };
+
+// The product's facts, then a manager of the kind asked for as a data
+// source of its own; its rules reach the engine through the counter.
+class AdvManagerSource : public DataSource {
+ public:
+  explicit AdvManagerSource(AdvKind e, ProductData* pProduct) {
+    if (e == AdvKind::kMulti)
+      m_apoManager = std::make_unique<UIMultiFinishingCapabilityManager>(pProduct);
+    else if (e == AdvKind::kChosenMulti)
+      m_apoManager = std::make_unique<AdvChosenSupport<UIMultiFinishingCapabilityManager>>(pProduct);
+    else if (e == AdvKind::kUngated)
+      m_apoManager = std::make_unique<AdvChosenSupport<UIAdvancedFinishingCapabilityManager>>(pProduct);
+    else
+      m_apoManager = std::make_unique<UIAdvancedFinishingCapabilityManager>(pProduct);
+  }
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    m_apoInterfaces = std::make_unique<AdvCountingInterfaces>(ro);
+    m_apoManager->addSupportedFinishingUIFeatures(*m_apoInterfaces);
+    m_apoManager->addFinishingConstraints(*m_apoInterfaces);
+  }
+  void UpdateCurrentSettings(FeatureServices& ro) override { m_pServices = &ro; }
+  std::unique_ptr<UIFinishingCapabilityManager> m_apoManager;
+  std::unique_ptr<AdvCountingInterfaces> m_apoInterfaces;
+  FeatureServices* m_pServices = nullptr;
+};
+
+struct AdvProduct {
+  std::vector<const char16_t*> vFinishings;
+  std::vector<const char16_t*> vFinishers = {u"d-booklet-maker-fold", u"pr-finisher-ftm"};
+  std::vector<const char16_t*> vPunchers = {u"punch-2-and-4-hole-stack", u"punch-2-and-3-hole-stack"};
+  std::vector<const char16_t*> vJob = {};
+};
+
+void AdvFacts(SourceDataIntegratorInterfaces& ro, const AdvProduct& kro) {
+  FeatureIdList oJob;
+  for (const char16_t* p : {u"finishings", u"installable-options-actual-col", u"kvnd-booklet", u"kvnd-media-size-option"})
+    oJob.AddFeature(Feat(p));
+  for (const char16_t* p : kro.vJob) oJob.AddFeature(Feat(p));
+  ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(Path(u""), oJob, true);
+  Supported(ro, u"installable-options-actual-col",
+            {u"installable-output-delivery-unit-actual", u"installable-hole-punch-unit-actual"});
+  std::vector<ValueId> v;
+  for (const char16_t* p : kro.vFinishings) v.push_back(Val(u"finishings", p));
+  ro.GetCapabilitiesIntegrator().AddOptionsCapability(Path(u"finishings"), v, true);
+  const auto kfnUnits = [&](const char16_t* pszLeaf, const std::vector<const char16_t*>& kv) {
+    std::vector<ValueId> vUnits;
+    for (const char16_t* p : kv) vUnits.push_back(Val(pszLeaf, p));
+    const SettingIdentifier ko = Path(std::u16string(u"installable-options-actual-col/") + pszLeaf);
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(ko, vUnits, true);
+    ro.GetDefaultSettings().GetOptionFeatureFromContext(ko).SetValue(vUnits.front(), true, false);
+  };
+  kfnUnits(u"installable-output-delivery-unit-actual", kro.vFinishers);
+  kfnUnits(u"installable-hole-punch-unit-actual", kro.vPunchers);
+}
+
+class AdvModel {
+ public:
+  // Without product data the finisher database cannot be read: no rule
+  // per finisher takes values away.
+  AdvModel(AdvKind e, AdvProduct oProduct, const char16_t* pszMap = u"CONTROLLERFAMILY=W;", bool fProduct = true)
+      : m_oModel(pszMap), m_oProduct(std::move(oProduct)), m_oSource(e, fProduct ? &m_oModel.Product() : nullptr) {
+    m_oModel.Build([this](SourceDataIntegratorInterfaces& ro) { AdvFacts(ro, m_oProduct); }, {&m_oSource});
+  }
+  UIFinishingCapabilityManager& Manager() { return *m_oSource.m_apoManager; }
+  void Initialize() { Manager().initializeCurrentSettings(m_oModel.Model()); }
+  // The job's list as an import leaves it, before any rule has acted.
+  void SetListQuietly(std::initializer_list<const char16_t*> il) {
+    DataModelManager& ro = m_oModel.Model();
+    const OdqUniquePtr<DisableSettingsNotifications> kapo = ro.GetDisableSettingsNotificationsAutoPtr(DataModelIds::SETTINGS_CURRENT);
+    ListOfValuesRef oList = ro.GetListOfValues(Path(u"finishings"));
+    for (unsigned int i = oList.GetNumItems(); i > 0; --i) oList.DeleteItem(i - 1);
+    for (const char16_t* p : il) oList.CreateOptionFeature().SetValue(Val(u"finishings", p), true, false);
+  }
+  bool Supports(const char16_t* psz) { return m_oModel.Supports(psz); }
+  std::vector<int> Offered(const char16_t* psz) {
+    std::vector<ValueId> v;
+    m_oModel.Model().GetCapabilitiesIntegrator().GetSupportedValues(Path(psz), v);
+    std::vector<int> vi;
+    for (const ValueId& kro : v) vi.push_back(Num(kro));
+    return vi;
+  }
+  std::vector<int> Values(const char16_t* pszFeature, std::initializer_list<const char16_t*> il) {
+    std::vector<int> v;
+    for (const char16_t* p : il) v.push_back(Num(Val(pszFeature, p)));
+    return v;
+  }
+  HandlerModel m_oModel;
+  AdvProduct m_oProduct;
+  AdvManagerSource m_oSource;
+};
+
+TEST(UIAdvancedFinishingCapabilityManager, OneStapleValueDeclaresItsFeatureTheBranchAndThePrinterDefault) {
+  const struct {
+    const char16_t* pszMap;
+    bool fPrinterDefault;
+  } kaCases[] = {{u"CONTROLLERFAMILY=W;", true}, {u"CONTROLLERFAMILY=F;", false}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.fPrinterDefault);
+    AdvModel o(AdvKind::kAdvanced, {{u"20"}}, c.pszMap);
+    EXPECT_EQ(o.Offered(u"kvnd-ui-finshing-1-staple"), o.Values(u"kvnd-ui-finshing-1-staple", {u"kvnd-20"}));
+    EXPECT_TRUE(o.Supports(u"kvnd-ui-finshing-none"));
+    EXPECT_EQ(o.Offered(u"kvnd-ui-finshing-branch"), o.Values(u"kvnd-ui-finshing-branch", {u"kvnd-branch-zid-menu"}));
+    EXPECT_EQ(o.Supports(u"kvnd-ui-finshing-printer-def"), c.fPrinterDefault);
+    EXPECT_EQ(o.m_oModel.Model().GetCapabilitiesIntegrator().IsRequired(Path(u"kvnd-ui-finshing-printer-def"), true),
+              c.fPrinterDefault);
+    if (c.fPrinterDefault) {
+      o.Initialize();
+      bool f = false;
+      o.m_oModel.Model().GetBooleanFeature(Path(u"kvnd-ui-finshing-printer-def")).GetValue(f, DataModelIds::E_UNSUPPORTED_OK);
+      EXPECT_TRUE(f);
+    }
+  }
+}
+
+TEST(UIAdvancedFinishingCapabilityManager, OfferedValuesDecideTheFeaturesAndTheirFixedOrder) {
+  recordedreports::ClearReports();
+  {
+    AdvModel o(AdvKind::kAdvanced, {{u"90"}});
+    EXPECT_FALSE(o.Supports(u"kvnd-ui-finshing-2-hole-punch"));
+    EXPECT_TRUE(o.Manager().isFeatureSupported(FID::k2HolePunch));
+  }
+  {
+    AdvModel o(AdvKind::kAdvanced, {{u"50"}});
+    EXPECT_EQ(recordedreports::CountReports(u"only supports bind left or bind right"), 1u);
+    EXPECT_FALSE(o.Supports(u"kvnd-ui-finshing-bind"));
+    EXPECT_TRUE(o.Manager().isFeatureSupported(FID::kBind));
+  }
+  {
+    AdvModel o(AdvKind::kAdvanced, {{u"111"}});
+    EXPECT_TRUE(o.Supports(u"kvnd-ui-finshing-booklet-creation"));
+    EXPECT_EQ(o.Offered(u"kvnd-ui-finshing-booklet"),
+              o.Values(u"kvnd-ui-finshing-booklet", {u"kvnd-booklet-layout", u"kvnd-111"}));
+    EXPECT_FALSE(o.Supports(u"kvnd-ui-finshing-fold"));
+  }
+  {
+    AdvModel o(AdvKind::kAdvanced, {{u"35", u"34", u"33", u"32"}}, u"CONTROLLERFAMILY=W;", false);
+    EXPECT_EQ(o.Offered(u"kvnd-ui-finshing-center-staple"),
+              o.Values(u"kvnd-ui-finshing-center-staple", {u"kvnd-32", u"kvnd-33", u"kvnd-35", u"kvnd-34"}));
+  }
+  {
+    AdvModel o(AdvKind::kAdvanced, {{u"1011"}});
+    EXPECT_EQ(o.Offered(u"kvnd-ui-finshing-fold"), o.Values(u"kvnd-ui-finshing-fold", {u"kvnd-1008", u"kvnd-z-fold-on"}));
+  }
+}
+
+TEST(UIAdvancedFinishingCapabilityManager, TheJobsFinishingsSetTheInterfaceFeatures) {
+  AdvModel o(AdvKind::kUngated, {{u"20", u"21", u"90", u"92", u"93", u"96"}});
+  o.Initialize();
+  DataModelManager& ro = o.m_oModel.Model();
+  o.SetListQuietly({u"20", u"92", u"96"});
+  o.Manager().updateFinishingUIFeatures(true);
+  EXPECT_EQ(o.m_oModel.Option(u"kvnd-ui-finshing-1-staple"), Num(Val(u"kvnd-ui-finshing-1-staple", u"kvnd-20")));
+  EXPECT_EQ(o.m_oModel.Option(u"kvnd-ui-finshing-4-hole-punch"), Num(Val(u"kvnd-ui-finshing-4-hole-punch", u"kvnd-96")));
+  bool f = true;
+  ro.GetBooleanFeature(Path(u"kvnd-ui-finshing-printer-def")).GetValue(f, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_FALSE(f);
+}
+
+}  // namespace
+// Rule counts of the tables, each beyond the table it builds on.
+TEST(UIFinishingRuleTables, RuleCountsFollowWhatTheManagerReports) {
+  AdvModel o(AdvKind::kChosenMulti, {{u"20"}}, u"CONTROLLERFAMILY=W;", false);
+  auto& roManager = static_cast<AdvChosenSupport<UIMultiFinishingCapabilityManager>&>(o.Manager());
+  auto& roHelper = *static_cast<UIMultiFinishingHelper*>(roManager.getFinishingHelper());
+  AdvCountingInterfaces& roCounter = *o.m_oSource.m_apoInterfaces;
+  roCounter.m_oCounter.m_pEngine = nullptr;  // the engine is initialised: count only
+  const auto kfnCount = [&](const std::function<void()>& kfn) {
+    const size_t kc = roCounter.Rules();
+    kfn();
+    return roCounter.Rules() - kc;
+  };
+  const struct {
+    const char* pszName;
+    bool fAll;
+    std::set<DataModelIds::tagFeatureEnum> set;
+    size_t cAdvancedSync, cMultiSync, cMultiExclusion;
+  } kaCases[] = {
+      {"nothing supported", false, {}, 43, 3, 12 + 5},
+      {"everything, with booklet trimming", true, {}, 109, 89, 89},
+      {"everything but the multi z-fold", true, {FID::kMultiZFold}, 109, 89, 65},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    roManager.m_fAll = c.fAll;
+    roManager.m_set = c.set;
+    const size_t kcBase = kfnCount([&] { roHelper.UIFinishingHelper::addSynchronizationConstraints(); });
+    const size_t kcAdvanced = kfnCount([&] { roHelper.UIAdvancedFinishingHelper::addSynchronizationConstraints(); });
+    EXPECT_EQ(kcAdvanced - kcBase, c.cAdvancedSync);
+    EXPECT_EQ(kfnCount([&] { roHelper.addSynchronizationConstraints(); }) - kcAdvanced, c.cMultiSync);
+    const size_t kcAdvancedExclusion = kfnCount([&] { roHelper.UIAdvancedFinishingHelper::addExclusionConstraints(); });
+    EXPECT_EQ(kfnCount([&] { roHelper.addExclusionConstraints(); }) - kcAdvancedExclusion, c.cMultiExclusion);
+  }
+}
