@@ -141,12 +141,13 @@ class AdvManagerSource : public DataSource {
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     m_apoInterfaces = std::make_unique<AdvCountingInterfaces>(ro);
     m_apoManager->addSupportedFinishingUIFeatures(*m_apoInterfaces);
-    m_apoManager->addFinishingConstraints(*m_apoInterfaces);
+    if (m_fRules) m_apoManager->addFinishingConstraints(*m_apoInterfaces);
   }
   void UpdateCurrentSettings(FeatureServices& ro) override { m_pServices = &ro; }
   std::unique_ptr<UIFinishingCapabilityManager> m_apoManager;
   std::unique_ptr<AdvCountingInterfaces> m_apoInterfaces;
   FeatureServices* m_pServices = nullptr;
+  bool m_fRules = true;
 };
 
 struct AdvProduct {
@@ -182,8 +183,11 @@ class AdvModel {
  public:
   // Without product data the finisher database cannot be read: no rule
   // per finisher takes values away.
-  AdvModel(AdvKind e, AdvProduct oProduct, const char16_t* pszMap = u"CONTROLLERFAMILY=W;", bool fProduct = true)
+  // Without rules the manager's own writes stay as it makes them.
+  AdvModel(AdvKind e, AdvProduct oProduct, const char16_t* pszMap = u"CONTROLLERFAMILY=W;", bool fProduct = true,
+           bool fRules = true)
       : m_oModel(pszMap), m_oProduct(std::move(oProduct)), m_oSource(e, fProduct ? &m_oModel.Product() : nullptr) {
+    m_oSource.m_fRules = fRules;
     m_oModel.Build([this](SourceDataIntegratorInterfaces& ro) { AdvFacts(ro, m_oProduct); }, {&m_oSource});
   }
   UIFinishingCapabilityManager& Manager() { return *m_oSource.m_apoManager; }
@@ -209,10 +213,27 @@ class AdvModel {
     for (const char16_t* p : il) v.push_back(Num(Val(pszFeature, p)));
     return v;
   }
+  int Option(const char16_t* psz) { return m_oModel.Option(psz); }
+  int V(const char16_t* pszFeature, const char16_t* pszValue) { return Num(Val(pszFeature, pszValue)); }
+  bool Bool(const char16_t* psz) {
+    bool f = false;
+    m_oModel.Model().GetBooleanFeature(Path(psz)).GetValue(f, DataModelIds::E_UNSUPPORTED_OK);
+    return f;
+  }
+  UIMultiFinishingHelper& MultiHelper() { return *dynamic_cast<UIMultiFinishingHelper*>(Manager().getFinishingHelper()); }
   HandlerModel m_oModel;
   AdvProduct m_oProduct;
   AdvManagerSource m_oSource;
 };
+
+int AdvPreferred(const OdqSharedPtr<const AttributeValue>& kshpo) {
+  const auto* kpo = dynamic_cast<const OptionValue*>(kshpo.get());
+  return kpo == nullptr ? -1 : Num(kpo->GetValueIdValueIncludeUnspecified());
+}
+
+const std::vector<const char16_t*> kvAdvEverything = {u"13", u"20", u"21", u"22", u"23", u"28", u"29", u"30", u"31",
+                                                       u"32", u"33", u"34", u"35", u"40", u"41", u"42", u"43", u"90",
+                                                       u"91", u"92", u"93", u"94", u"95", u"96", u"1011", u"1008"};
 
 TEST(UIAdvancedFinishingCapabilityManager, OneStapleValueDeclaresItsFeatureTheBranchAndThePrinterDefault) {
   const struct {
@@ -315,4 +336,127 @@ TEST(UIFinishingRuleTables, RuleCountsFollowWhatTheManagerReports) {
     const size_t kcAdvancedExclusion = kfnCount([&] { roHelper.UIAdvancedFinishingHelper::addExclusionConstraints(); });
     EXPECT_EQ(kfnCount([&] { roHelper.addExclusionConstraints(); }) - kcAdvancedExclusion, c.cMultiExclusion);
   }
+}
+
+TEST(UIMultiFinishingCapabilityManager, StapleAndPunchKindsDeclareTheMultiFeatures) {
+  {
+    AdvModel o(AdvKind::kMulti, {{u"20", u"90", u"93"}}, u"CONTROLLERFAMILY=W;", false);
+    EXPECT_TRUE(o.Supports(u"kvnd-ui-finshing-multi-flag"));
+    EXPECT_EQ(o.Offered(u"kvnd-ui-finshing-multi-staple"), o.Values(u"kvnd-ui-finshing-multi-staple", {u"kvnd-multi-staple-1"}));
+    EXPECT_EQ(o.Offered(u"kvnd-ui-finshing-multi-punch"), o.Values(u"kvnd-ui-finshing-multi-punch", {u"kvnd-multi-punch-2"}));
+    EXPECT_FALSE(o.Supports(u"kvnd-ui-finshing-multi-z-fold"));
+  }
+  {
+    AdvModel o(AdvKind::kMulti, {{u"40", u"90"}}, u"CONTROLLERFAMILY=W;", false);
+    EXPECT_TRUE(o.Supports(u"kvnd-ui-finshing-multi-flag"));
+    EXPECT_FALSE(o.Supports(u"kvnd-ui-finshing-multi-staple"));
+    EXPECT_FALSE(o.Manager().isFeatureSupported(FID::kMultiFlag));
+  }
+}
+
+TEST(UIMultiFinishingCapabilityManager, AListOfSeveralKindsSetsMultipleFinishing) {
+  const struct {
+    const char* pszName;
+    std::vector<const char16_t*> vList;
+    const char16_t* pszStaple;
+    const char16_t* pszPunch;
+    const char16_t* pszZFold;
+    bool fMultiple;
+  } kaCases[] = {
+      {"staple and punch", {u"20", u"90"}, u"kvnd-multi-staple-1", u"kvnd-multi-punch-2", nullptr, true},
+      {"z-fold and punch", {u"1011", u"90"}, nullptr, u"kvnd-multi-punch-2", u"kvnd-1008", true},
+      {"one staple alone", {u"20"}, nullptr, nullptr, nullptr, false},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    AdvModel o(AdvKind::kMulti, {kvAdvEverything}, u"CONTROLLERFAMILY=W;", false, false);
+    o.Initialize();
+    o.SetListQuietly({});
+    for (const char16_t* p : c.vList) (void)p;
+    {
+      DataModelManager& ro = o.m_oModel.Model();
+      ListOfValuesRef oList = ro.GetListOfValues(Path(u"finishings"));
+      for (const char16_t* p : c.vList) oList.CreateOptionFeature().SetValue(Val(u"finishings", p), true, false);
+    }
+    o.Manager().updateFinishingUIFeatures(true);
+    const auto kfnExpect = [&](const char16_t* pszFeature, const char16_t* pszValue) {
+      EXPECT_EQ(o.Option(pszFeature), pszValue == nullptr ? 5001 : o.V(pszFeature, pszValue)) << recordedreports::Narrow(pszFeature);
+    };
+    kfnExpect(u"kvnd-ui-finshing-multi-staple", c.pszStaple);
+    kfnExpect(u"kvnd-ui-finshing-multi-punch", c.pszPunch);
+    kfnExpect(u"kvnd-ui-finshing-multi-z-fold", c.pszZFold);
+    EXPECT_EQ(o.Bool(u"kvnd-ui-finshing-multi-flag"), c.fMultiple);
+    EXPECT_EQ(o.Bool(u"kvnd-priv-ui-is-multiple-finishing"), c.fMultiple);
+  }
+}
+
+TEST(UIMultiFinishingCapabilityManager, AFinisherThatCannotStapleKeepsTheMultiFeaturesUnspecified) {
+  AdvModel o(AdvKind::kMulti, {kvAdvEverything, {u"d-booklet-maker-fold", u"offset-catch-tray"}});
+  o.Initialize();
+  DataModelManager& ro = o.m_oModel.Model();
+  ro.GetBooleanFeature(Path(u"kvnd-ui-finshing-multi-flag")).SetValue(true);
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-multi-staple", u"kvnd-multi-staple-2");
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-multi-punch", u"kvnd-multi-punch-2");
+  ASSERT_EQ(o.Option(u"kvnd-ui-finshing-multi-staple"), o.V(u"kvnd-ui-finshing-multi-staple", u"kvnd-multi-staple-2"));
+  o.m_oModel.SetOption(u"installable-options-actual-col/installable-output-delivery-unit-actual", u"offset-catch-tray");
+  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-multi-staple"), 5001);
+  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-multi-punch"), 5001);
+  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-multi-z-fold"), 5001);
+}
+
+// The preferred values the engine asks for, and what a clone of the rules'
+// options answers once the helper is gone.
+TEST(FinishingConditionOptions, PreferredValuesFollowTheOtherKindsChosen) {
+  AdvModel o(AdvKind::kMulti, {kvAdvEverything}, u"CONTROLLERFAMILY=W;", false, false);
+  UIMultiFinishingHelper& roHelper = o.MultiHelper();
+  // Before the current settings exist nothing is preferred.
+  EXPECT_EQ(AdvPreferred(roHelper.getPreferredAlternateValue(FID::k1Staple)), 5001);
+  o.Initialize();
+  const struct {
+    const char* pszName;
+    const char16_t* pszMultiPunch;
+    const char16_t* pszPunchFeature;
+    const char16_t* pszEdge;
+    DataModelIds::tagFeatureEnum eAsked;
+    const char16_t* pszPreferred;
+  } kaCases[] = {
+      {"no punch: 1 staple", nullptr, nullptr, nullptr, FID::k1Staple, u"kvnd-20"},
+      {"no punch: centre", nullptr, nullptr, nullptr, FID::kCenterStaple, u"kvnd-32"},
+      {"no punch: 2 staples", nullptr, nullptr, nullptr, FID::k2Staples, u"kvnd-28"},
+      {"no punch: 4 staples", nullptr, nullptr, nullptr, FID::k4Staples, u"kvnd-40"},
+      {"3 holes right: 1 staple", u"kvnd-multi-punch-3", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-95", FID::k1Staple, u"kvnd-22"},
+      {"3 holes right: 2 staples", u"kvnd-multi-punch-3", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-95", FID::k2Staples, u"kvnd-30"},
+      {"2 holes top: centre", u"kvnd-multi-punch-2", u"kvnd-ui-finshing-2-hole-punch", u"kvnd-94", FID::kCenterStaple, u"kvnd-33"},
+  };
+  const auto kfnName = [](DataModelIds::tagFeatureEnum e) { return FeatureId(e).GetFeatureLeafName(); };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    o.m_oModel.SetOptionNum(u"kvnd-ui-finshing-multi-punch", 5001);
+    if (c.pszMultiPunch != nullptr) {
+      o.m_oModel.SetOption(c.pszPunchFeature, c.pszEdge);
+      o.m_oModel.SetOption(u"kvnd-ui-finshing-multi-punch", c.pszMultiPunch);
+    }
+    const CXString kcsAsked = kfnName(c.eAsked);
+    EXPECT_EQ(AdvPreferred(roHelper.getPreferredAlternateValue(c.eAsked)), o.V(kcsAsked.GetLpcwstr(), c.pszPreferred));
+  }
+  // Punch features with no staple chosen prefer the left edge.
+  EXPECT_EQ(AdvPreferred(roHelper.getPreferredAlternateValue(FID::k3HolePunch)), o.V(u"kvnd-ui-finshing-3-hole-punch", u"kvnd-93"));
+  recordedreports::ClearReports();
+  EXPECT_EQ(AdvPreferred(roHelper.getPreferredAlternateValue(FID::kBind)), 5001);
+  EXPECT_EQ(recordedreports::CountReports(u"unreachable code"), 1u);
+}
+
+TEST(FinishingConditionOptions, ACloneOutlivingItsHelperAnswersUnspecified) {
+  std::unique_ptr<ConditionOptions> apoClone;
+  {
+    AdvModel o(AdvKind::kMulti, {kvAdvEverything}, u"CONTROLLERFAMILY=W;", false, false);
+    o.Initialize();
+    const FinishingConditionOptions koOptions(o.MultiHelper().getToken(), FID::kFold);
+    apoClone.reset(koOptions.Clone().release());
+    o.m_oModel.SetOption(u"kvnd-ui-finshing-multi-z-fold", u"kvnd-1011");
+    EXPECT_EQ(AdvPreferred(apoClone->GetPreferredAlternateValue()), o.V(u"kvnd-ui-finshing-fold", u"kvnd-1011"));
+    EXPECT_EQ(AdvPreferred(koOptions.GetPreferredAlternateValue()), AdvPreferred(apoClone->GetPreferredAlternateValue()));
+  }
+  // The manager and its helper are gone; the engine may still ask.
+  EXPECT_EQ(AdvPreferred(apoClone->GetPreferredAlternateValue()), 5001);
 }
