@@ -4,6 +4,7 @@
 // engine asks for, and the open/close handling of a multiple selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -459,4 +460,117 @@ TEST(FinishingConditionOptions, ACloneOutlivingItsHelperAnswersUnspecified) {
   }
   // The manager and its helper are gone; the engine may still ask.
   EXPECT_EQ(AdvPreferred(apoClone->GetPreferredAlternateValue()), 5001);
+}
+
+// Opening and closing a multiple selection, as the finishing controls send it.
+class AdvMultiSelection {
+ public:
+  AdvMultiSelection() : m_o(AdvKind::kMulti, {kvAdvEverything}, u"CONTROLLERFAMILY=W;", false, false) { m_o.Initialize(); }
+  void Send(DataModelIds::EventEnum e, bool fParameter) {
+    bool f = true;
+    m_o.m_oModel.Model().ProcessEvent(
+        EventWithFeatureNotification(EventId(e), Path(u"finishings"), fParameter ? &f : nullptr));
+  }
+  AdvModel m_o;
+};
+
+TEST(UIMultiFinishingHelper, ClosingASelectionSetsOrClearsMultipleFinishing) {
+  const struct {
+    const char* pszName;
+    const char16_t* pszStaple;
+    const char16_t* pszZFold;
+    const char16_t* pszFold;  // the fold afterwards
+    bool fMultiple;
+  } kaCases[] = {
+      {"staple kind and z-fold 1011", u"kvnd-multi-staple-2", u"kvnd-1011", u"kvnd-1011", true},
+      {"staple kind and z-fold 1008", u"kvnd-multi-staple-2", u"kvnd-1008", u"kvnd-1008", true},
+      {"a staple kind alone", u"kvnd-multi-staple-2", nullptr, nullptr, false},
+      {"z-fold off is no kind", u"kvnd-multi-staple-2", u"kvnd-multi-z-fold-off", nullptr, false},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    AdvMultiSelection o;
+    AdvModel& ro = o.m_o;
+    o.Send(AID::kEventMultiFinishing, true);
+    EXPECT_TRUE(ro.MultiHelper().isMultiFinishingSelectionOpen());
+    EXPECT_TRUE(ro.Bool(u"kvnd-ui-finshing-multi-flag"));
+    ro.m_oModel.SetOption(u"kvnd-ui-finshing-multi-staple", c.pszStaple);
+    if (c.pszZFold != nullptr) ro.m_oModel.SetOption(u"kvnd-ui-finshing-multi-z-fold", c.pszZFold);
+    // While the selection is open the changes decide nothing.
+    EXPECT_FALSE(ro.Bool(u"kvnd-priv-ui-is-multiple-finishing"));
+    o.Send(AID::kEventMultiFinishing, false);
+    EXPECT_FALSE(ro.MultiHelper().isMultiFinishingSelectionOpen());
+    EXPECT_EQ(ro.Option(u"kvnd-ui-finshing-fold"), c.pszFold == nullptr ? 5001 : ro.V(u"kvnd-ui-finshing-fold", c.pszFold));
+    EXPECT_EQ(ro.Bool(u"kvnd-ui-finshing-multi-flag"), c.fMultiple);
+    EXPECT_EQ(ro.Bool(u"kvnd-priv-ui-is-multiple-finishing"), c.fMultiple);
+  }
+}
+
+TEST(UIMultiFinishingHelper, AfterASelectionMultiChangesDecideAgainAndSingleEventsEndIt) {
+  AdvMultiSelection o;
+  AdvModel& ro = o.m_o;
+  o.Send(AID::kEventMultiFinishing, true);
+  ro.m_oModel.SetOption(u"kvnd-ui-finshing-multi-staple", u"kvnd-multi-staple-1");
+  ro.m_oModel.SetOption(u"kvnd-ui-finshing-multi-punch", u"kvnd-multi-punch-2");
+  o.Send(AID::kEventMultiFinishing, false);
+  ASSERT_TRUE(ro.Bool(u"kvnd-priv-ui-is-multiple-finishing"));
+  // One kind left: multiple finishing ends.
+  ro.m_oModel.SetOptionNum(u"kvnd-ui-finshing-multi-punch", 5001);
+  EXPECT_FALSE(ro.Bool(u"kvnd-ui-finshing-multi-flag"));
+  EXPECT_FALSE(ro.m_oModel.Specified(u"kvnd-priv-ui-is-multiple-finishing"));
+  // No finishing: the flag goes and "none" is set.
+  ro.m_oModel.Model().GetBooleanFeature(Path(u"kvnd-ui-finshing-multi-flag")).SetValue(true);
+  o.Send(AID::kEventFinishingNone, false);
+  EXPECT_FALSE(ro.Bool(u"kvnd-ui-finshing-multi-flag"));
+  EXPECT_TRUE(ro.Bool(u"kvnd-ui-finshing-none"));
+}
+
+TEST(UIAdvancedFinishingHelper, FinishingValuesMapToTheirInterfaceValues) {
+  AdvModel o(AdvKind::kAdvanced, {{u"20", u"110", u"111"}}, u"CONTROLLERFAMILY=W;", false, false);
+  UIFinishingHelper& ro = *o.Manager().getFinishingHelper();
+  const auto kfnMap = [&](const char16_t* psz, DataModelIds::tagFeatureEnum e) {
+    return static_cast<int>(ro.getUIValueForFinishingValue(Val(u"finishings", psz), e));
+  };
+  const DataModelIds::tagFeatureEnum keAny = DataModelIds::FEAT_ANY;
+  EXPECT_EQ(kfnMap(u"1011", keAny), o.V(u"kvnd-ui-finshing-fold", u"kvnd-1008"));
+  EXPECT_EQ(kfnMap(u"1008", FID::kFold), o.V(u"kvnd-ui-finshing-fold", u"kvnd-1011"));
+  EXPECT_EQ(kfnMap(u"45", keAny), 5001);
+  EXPECT_EQ(kfnMap(u"111", FID::kFold), o.V(u"kvnd-ui-finshing-fold", u"kvnd-bifold-multi-staple"));
+  EXPECT_EQ(kfnMap(u"111", keAny), o.V(u"kvnd-ui-finshing-booklet", u"kvnd-111"));  // no services yet
+  o.Initialize();
+  EXPECT_EQ(kfnMap(u"111", keAny), o.V(u"kvnd-ui-finshing-fold", u"kvnd-bifold-multi-staple"));
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-booklet", u"kvnd-booklet-layout");
+  EXPECT_EQ(kfnMap(u"111", keAny), o.V(u"kvnd-ui-finshing-booklet", u"kvnd-111"));
+}
+
+// With every rule of the managers in the engine.
+TEST(UIFinishingRulesEndToEnd, PunchChoicesReachTheListAndTheListPrefersPositions) {
+  AdvModel o(AdvKind::kAdvanced, {kvAdvEverything});
+  o.Initialize();
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-2-hole-punch", u"kvnd-93");
+  const std::vector<int> kv = [&] {
+    std::vector<int> v;
+    const ListOfValuesRef ko = o.m_oModel.Model().GetListOfValues(Path(u"finishings"));
+    for (unsigned int i = 0; i < ko.GetNumItems(); ++i) v.push_back(Num(ko.GetOptionFeature(i).GetValue()));
+    return v;
+  }();
+  EXPECT_NE(std::find(kv.begin(), kv.end(), o.V(u"finishings", u"93")), kv.end());
+  EXPECT_NE(std::find(kv.begin(), kv.end(), o.V(u"finishings", u"90")), kv.end());
+}
+
+TEST(UIFinishingRulesEndToEnd, OnTheMultiProductStaplesAndPunchesSettleOnOneEdge) {
+  AdvModel o(AdvKind::kMulti, {kvAdvEverything});
+  o.Initialize();
+  DataModelManager& ro = o.m_oModel.Model();
+  ro.GetBooleanFeature(Path(u"kvnd-ui-finshing-multi-flag")).SetValue(true);
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-multi-staple", u"kvnd-multi-staple-2");
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-2-staples", u"kvnd-28");
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-multi-punch", u"kvnd-multi-punch-2");
+  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-2-hole-punch"), o.V(u"kvnd-ui-finshing-2-hole-punch", u"kvnd-93"));
+  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-2-staples"), o.V(u"kvnd-ui-finshing-2-staples", u"kvnd-28"));
+  // A booklet ends multiple finishing and its kinds.
+  ro.GetBooleanFeature(Path(u"kvnd-booklet")).SetValue(true);
+  EXPECT_FALSE(o.Bool(u"kvnd-ui-finshing-multi-flag"));
+  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-multi-staple"), 5001);
+  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-multi-punch"), 5001);
 }
