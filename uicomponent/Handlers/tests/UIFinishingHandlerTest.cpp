@@ -9,6 +9,7 @@
 
 #include "../../../testsupport/RecordedReports.h"
 #include "BooleanFeatureRef.h"
+#include "DisableSettingsNotifications.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "EventWithFeatureNotification.h"
@@ -50,8 +51,6 @@ void FinishingFacts(SourceDataIntegratorInterfaces& ro, const FinishingProduct& 
   std::vector<ValueId> v;
   for (const char16_t* p : kro.vFinishings) v.push_back(Val(u"finishings", p));
   if (!v.empty()) ro.GetCapabilitiesIntegrator().AddOptionsCapability(Path(u"finishings"), v, true);
-  std::initializer_list<const char16_t*> il{};
-  (void)il;
   std::vector<ValueId> vUnits;
   for (const char16_t* p : kro.vFinishers) vUnits.push_back(Val(u"installable-output-delivery-unit-actual", p));
   ro.GetCapabilitiesIntegrator().AddOptionsCapability(
@@ -68,6 +67,17 @@ void FinishingFacts(SourceDataIntegratorInterfaces& ro, const FinishingProduct& 
       .SetValue(vPunches.front(), true, false);
   ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"copies"), 1, 9999);
   ro.GetDefaultSettings().GetIntegerFeature(Feat(u"copies")).SetValue(1);
+  for (const char16_t* p : kro.vJobFeatures) {
+    const std::u16string ks(p);
+    if (ks == u"kvnd-priv-ui-select-booklet-layout")
+      Options(ro, ks, {u"kvnd-priv-ui-imposed-by-driver", u"kvnd-priv-ui-pre-imposed-by-app"});
+    else if (ks == u"kvnd-ui-booklet-fold-selected")
+      Options(ro, ks, {u"fold-off", u"fold-on"});
+    else if (ks == u"pad-printing") {
+      Supported(ro, u"pad-printing", {u"number-of-sheets-per-pad"});
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"pad-printing/number-of-sheets-per-pad"), 0, 9999);
+    }
+  }
 }
 
 class FinishingModel {
@@ -123,6 +133,103 @@ TEST(UIFinishingHandler, TheOfferedFinishingsPickTheManager) {
                                                                                            : 0;
     EXPECT_EQ(kiKind, c.iKind);
   }
+}
+
+TEST(UIFinishingHandler, ABookletChoiceSetsTheFoldSelectionAndTheBookletAsItsLayoutSays) {
+  const struct {
+    const char* pszName;
+    const char16_t* pszLayout;
+    int iFoldSelected;
+    bool fBooklet;
+  } kaCases[] = {
+      {"pre-imposed by the application", u"kvnd-priv-ui-pre-imposed-by-app", 11089, false},
+      {"imposed by the driver", u"kvnd-priv-ui-imposed-by-driver", 11090, true},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    FinishingProduct oProduct{{u"13", u"110", u"111"}};
+    oProduct.vFinishers = {u"d-booklet-maker-fold", u"pr-finisher-booklet-maker"};
+    oProduct.vJobFeatures = {u"kvnd-priv-ui-select-booklet-layout", u"kvnd-ui-booklet-fold-selected"};
+    FinishingModel o(oProduct);
+    o.m_oModel.SetOption(u"kvnd-priv-ui-select-booklet-layout", c.pszLayout);
+    o.m_oModel.SetOption(u"kvnd-ui-finshing-booklet", u"kvnd-111");
+    EXPECT_EQ(o.Option(u"kvnd-ui-booklet-fold-selected"), c.iFoldSelected);
+    EXPECT_EQ(o.Bool(u"kvnd-booklet"), c.fBooklet);
+  }
+}
+
+TEST(UIFinishingHandler, ThePadCountFollowsTheCopies) {
+  const struct {
+    const char* pszName;
+    const char16_t* pszMap;
+    int iCopies, iSheets, iPads, iMaximum;
+  } kaCases[] = {
+      {"5 copies at 2 sheets", u"CONTROLLERFAMILY=W;", 5, 2, 2, 500},
+      {"1 copy at 2 sheets", u"CONTROLLERFAMILY=W;", 1, 2, 1, 500},
+      {"no sheets counts as 1", u"CONTROLLERFAMILY=W;", 3, 0, 3, 500},
+      {"a listed product", u"CONTROLLERFAMILY=W;FAMPATH=P2D0;", 5, 1, 5, 9999},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    FinishingProduct oProduct{{u"20", u"28"}};
+    oProduct.vJobFeatures = {u"pad-printing"};
+    FinishingModel o(oProduct, c.pszMap);
+    int iLow = 0, iHigh = 0;
+    ASSERT_TRUE(o.Model().GetCapabilitiesIntegrator().GetIntegerRange(Path(u"pad-printing/kvnd-priv-ui-number-of-pads"), iLow,
+                                                                      iHigh));
+    EXPECT_EQ(iHigh, c.iMaximum);
+    o.Model().GetIntegerFeature(Path(u"copies")).SetValue(c.iCopies);
+    o.Model().GetIntegerFeature(Path(u"pad-printing/number-of-sheets-per-pad")).SetValue(c.iSheets);
+    int iPads = 0;
+    o.Model().GetIntegerFeature(Path(u"pad-printing/kvnd-priv-ui-number-of-pads")).GetValue(iPads, DataModelIds::E_UNSUPPORTED_OK);
+    EXPECT_EQ(iPads, c.iPads);
+    EXPECT_EQ(o.Option(u"kvnd-priv-ui-pad-print-status"), 10573);
+  }
+}
+
+TEST(UIFinishingHandler, RemovingFinishingsDeletesTheManagerAndAddingItBackBuildsANewOne) {
+  FinishingModel o({{u"13", u"20", u"28"}});
+  ASSERT_NE(o.m_oHandler.getFinishingCapabilityManager(), nullptr);
+  EXPECT_TRUE(o.m_oHandler.isCapabilityManagerInitialized());
+  ICapabilitiesIntegrator& roCaps = o.Model().GetCapabilitiesIntegrator();
+  roCaps.RemoveFeatureCapability(Path(u"finishings"));
+  o.Model().ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL)));
+  EXPECT_EQ(o.m_oHandler.getFinishingCapabilityManager(), nullptr);
+  EXPECT_FALSE(o.m_oModel.Supports(u"kvnd-ui-finshing-1-staple"));
+  roCaps.AddSupportedFeatureCapability(Path(u""), Feat(u"finishings"), true);
+  roCaps.AddOptionsCapability(Path(u"finishings"), {Val(u"finishings", u"13"), Val(u"finishings", u"20")}, true);
+  o.Model().ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL)));
+  ASSERT_NE(o.m_oHandler.getFinishingCapabilityManager(), nullptr);
+  EXPECT_TRUE(o.m_oModel.Supports(u"kvnd-ui-finshing-1-staple"));
+  // The new manager gets the feature services with the next change the
+  // handler hears of.
+  EXPECT_FALSE(o.m_oHandler.isCapabilityManagerInitialized());
+  o.Model().GetBooleanFeature(Path(u"kvnd-booklet")).SetValue(true);
+  EXPECT_TRUE(o.m_oHandler.isCapabilityManagerInitialized());
+}
+
+TEST(UIFinishingHandler, ImportedDefaultsRefreshTheFeatures) {
+  FinishingProduct oProduct{{u"13", u"20", u"28"}};
+  oProduct.vFinishers = {u"d-booklet-maker-fold", u"pr-finisher-booklet-maker"};
+  FinishingModel o(oProduct);
+  {
+    const OdqUniquePtr<DisableSettingsNotifications> kapo =
+        o.Model().GetDisableSettingsNotificationsAutoPtr(DataModelIds::SETTINGS_CURRENT);
+    o.SetList({u"28"});
+  }
+  o.Model().ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_DEFAULT_ALL_COMPLETED)));
+  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-2-staples"), o.V(u"kvnd-ui-finshing-2-staples", u"kvnd-28"));
+}
+
+TEST(UIFinishingHandler, AChangeBeforeTheInterfacesAreStoredIsReportedAndNotActedOn) {
+  HandlerModel oModel(u"CONTROLLERFAMILY=W;");
+  UIFinishingHandler oHandler(oModel.Product());
+  recordedreports::ClearReports();
+  oHandler.ProcessNotification(CurrentChanges({u"finishings"}, DataModelIds::SETTINGS_CAPABILITIES,
+                                              DataModelIds::FEAT_CHANGE_SUPPORTED_CHANGED),
+                               0);
+  EXPECT_EQ(recordedreports::CountReports(u"0 != m_pSourceDataIntegratorInterfaces"), 1u);
+  EXPECT_EQ(oHandler.getFinishingCapabilityManager(), nullptr);
 }
 
 }  // namespace
