@@ -156,6 +156,7 @@ struct AdvProduct {
   std::vector<const char16_t*> vFinishers = {u"d-booklet-maker-fold", u"pr-finisher-ftm"};
   std::vector<const char16_t*> vPunchers = {u"punch-2-and-4-hole-stack", u"punch-2-and-3-hole-stack"};
   std::vector<const char16_t*> vJob = {};
+  std::function<void(SourceDataIntegratorInterfaces&)> fnMore = {};
 };
 
 void AdvFacts(SourceDataIntegratorInterfaces& ro, const AdvProduct& kro) {
@@ -178,6 +179,7 @@ void AdvFacts(SourceDataIntegratorInterfaces& ro, const AdvProduct& kro) {
   };
   kfnUnits(u"installable-output-delivery-unit-actual", kro.vFinishers);
   kfnUnits(u"installable-hole-punch-unit-actual", kro.vPunchers);
+  if (kro.fnMore) kro.fnMore(ro);
 }
 
 class AdvModel {
@@ -573,4 +575,73 @@ TEST(UIFinishingRulesEndToEnd, OnTheMultiProductStaplesAndPunchesSettleOnOneEdge
   EXPECT_FALSE(o.Bool(u"kvnd-ui-finshing-multi-flag"));
   EXPECT_EQ(o.Option(u"kvnd-ui-finshing-multi-staple"), 5001);
   EXPECT_EQ(o.Option(u"kvnd-ui-finshing-multi-punch"), 5001);
+}
+
+TEST(UIFinishingRulesEndToEnd, TheSlipSheetSwitchDrivesTheSeparatorSheets) {
+  AdvProduct oProduct{{u"20", u"28"}};
+  oProduct.vJob = {u"separator-sheets"};
+  oProduct.fnMore = [](SourceDataIntegratorInterfaces& ro) {
+    Supported(ro, u"separator-sheets", {u"separator-sheets-type"});
+    Options(ro, u"separator-sheets/separator-sheets-type", {u"none", u"slip-sheets"});
+  };
+  AdvModel o(AdvKind::kAdvanced, oProduct);
+  o.Initialize();
+  ASSERT_TRUE(o.Supports(u"kvnd-ui-finshing-slipsheet"));
+  o.m_oModel.Model().GetBooleanFeature(Path(u"kvnd-ui-finshing-slipsheet")).SetValue(true);
+  EXPECT_TRUE(o.m_oModel.Specified(u"separator-sheets"));
+  EXPECT_EQ(o.Option(u"separator-sheets/separator-sheets-type"), o.V(u"separator-sheets-type", u"slip-sheets"));
+  o.m_oModel.Model().GetBooleanFeature(Path(u"kvnd-ui-finshing-slipsheet")).SetValue(false);
+  EXPECT_FALSE(o.m_oModel.Specified(u"separator-sheets"));
+}
+
+// An imported list with an edge and a punch kind: the manager puts the edge
+// on that punch (the last kind and edge of the list win).
+TEST(UIAdvancedFinishingCapabilityManager, AListWithAnEdgeAndAPunchKindSetsThatPunchAtThatEdge) {
+  const struct {
+    std::vector<const char16_t*> vList;
+    const char16_t* pszFeature;
+    const char16_t* pszEdge;
+  } kaCases[] = {
+      {{u"94", u"91"}, u"kvnd-ui-finshing-3-hole-punch", u"kvnd-94"},
+      {{u"90", u"93", u"92", u"95"}, u"kvnd-ui-finshing-4-hole-punch", u"kvnd-95"},
+      {{u"92"}, u"kvnd-ui-finshing-4-hole-punch", nullptr},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(recordedreports::Narrow(c.pszFeature));
+    AdvModel o(AdvKind::kUngated, {kvAdvEverything}, u"CONTROLLERFAMILY=W;", false);
+    o.Initialize();
+    DataModelManager& ro = o.m_oModel.Model();
+    {
+      const OdqUniquePtr<DisableSettingsNotifications> kapo = ro.GetDisableSettingsNotificationsAutoPtr(DataModelIds::SETTINGS_CURRENT);
+      ListOfValuesRef oList = ro.GetListOfValues(Path(u"finishings"));
+      for (const char16_t* p : c.vList) oList.CreateOptionFeature().SetValue(Val(u"finishings", p), true, false);
+    }
+    o.Manager().updateFinishingUIFeatures(true);
+    EXPECT_EQ(o.Option(c.pszFeature), c.pszEdge == nullptr ? 5001 : o.V(c.pszFeature, c.pszEdge));
+  }
+}
+
+TEST(UIAdvancedFinishingCapabilityManager, WithoutTheTwoSidedTrimmerTheTrimSettingsLoseTheirCapabilities) {
+  const std::vector<const char16_t*> kvTrim = {
+      u"finishings-col/trimming-col/trim-final-height", u"finishings-col/trimming-col/trim-position-offset",
+      u"finishings-col/booklet-making/kvnd-ui-booklet-trim-height", u"pad-printing/kvnd-ui-booklet-trim-position"};
+  for (const char16_t* pszTrimmer : {u"not-installed", u"installed"}) {
+    SCOPED_TRACE(recordedreports::Narrow(pszTrimmer));
+    AdvProduct oProduct{{u"20"}};
+    oProduct.vJob = {u"finishings-col", u"pad-printing"};
+    oProduct.fnMore = [pszTrimmer](SourceDataIntegratorInterfaces& ro) {
+      Supported(ro, u"installable-options-actual-col", {u"installable-two-sided-trimmer-actual"});
+      Options(ro, u"installable-options-actual-col/installable-two-sided-trimmer-actual", {u"installed", u"not-installed"},
+              pszTrimmer);
+      Supported(ro, u"finishings-col", {u"trimming-col", u"booklet-making"});
+      Supported(ro, u"finishings-col/trimming-col", {u"trim-final-height", u"trim-position-offset"});
+      Supported(ro, u"finishings-col/booklet-making", {u"kvnd-ui-booklet-trim-height"});
+      Supported(ro, u"pad-printing", {u"kvnd-ui-booklet-trim-position"});
+    };
+    AdvModel o(AdvKind::kAdvanced, oProduct);
+    for (const char16_t* p : kvTrim) ASSERT_TRUE(o.Supports(p)) << recordedreports::Narrow(p);
+    o.Initialize();
+    for (const char16_t* p : kvTrim)
+      EXPECT_EQ(o.Supports(p), std::u16string(pszTrimmer) == u"installed") << recordedreports::Narrow(p);
+  }
 }
