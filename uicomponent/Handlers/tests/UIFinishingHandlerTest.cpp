@@ -9,6 +9,8 @@
 
 #include "../../../testsupport/RecordedReports.h"
 #include "BooleanFeatureRef.h"
+#include "ByteBuffer.h"
+#include "DvcfTranslator.h"
 #include "DisableSettingsNotifications.h"
 #include "EventId.h"
 #include "EventNotification.h"
@@ -230,6 +232,33 @@ TEST(UIFinishingHandler, AChangeBeforeTheInterfacesAreStoredIsReportedAndNotActe
                                0);
   EXPECT_EQ(recordedreports::CountReports(u"0 != m_pSourceDataIntegratorInterfaces"), 1u);
   EXPECT_EQ(oHandler.getFinishingCapabilityManager(), nullptr);
+}
+
+// A printer's capabilities document offering finishings, as the device
+// reports them.
+class FinishingDocumentFacts : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    const char kszDocument[] =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><dvcf qtsy-version=\"2.07\" version=\"3.0\" xml:lang=\"en-US\">"
+        "<capabilities-attributes><job-creation-attributes-supported syntax=\"1setOf\"><value syntax=\"keyword\">finishings"
+        "</value></job-creation-attributes-supported><finishings-supported syntax=\"1setOf\"><value syntax=\"enum\">13</value>"
+        "<value syntax=\"enum\">20</value><value syntax=\"enum\">90</value></finishings-supported></capabilities-attributes>"
+        "</dvcf>";
+    ByteBuffer oDocument(reinterpret_cast<const BYTE*>(kszDocument), DWORD(sizeof kszDocument - 1));
+    ro.GetDvcfTranslator(DvcfTranslator::EDVCF_PRINTER)
+        ->ImportFromBuffer(oDocument, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                           AttributeTranslator::E_ACTION_REPLACE);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+TEST(UIFinishingHandler, FinishingsFromTheDevicesDocumentPickTheManager) {
+  HandlerModel oModel(u"CONTROLLERFAMILY=W;");
+  FinishingDocumentFacts oFacts;
+  UIFinishingHandler oHandler(oModel.Product());
+  oModel.Build(nullptr, {&oFacts, &oHandler});
+  EXPECT_NE(dynamic_cast<UIMultiFinishingCapabilityManager*>(oHandler.getFinishingCapabilityManager()), nullptr);
 }
 
 }  // namespace
