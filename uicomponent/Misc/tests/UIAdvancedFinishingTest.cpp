@@ -17,6 +17,7 @@
 #include "AttributeValue.h"
 #include "BooleanFeatureRef.h"
 #include "DisableSettingsNotifications.h"
+#include "CapabilitiesNode.h"
 #include "ConditionOptions.h"
 #include "ConstraintMkIIDefinition.h"
 #include "EventId.h"
@@ -24,7 +25,9 @@
 #include "FinishingConditionOptions.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "ListOfValuesRef.h"
+#include "OptionCapability.h"
 #include "OptionValue.h"
+#include "OptionWithState.h"
 #include "SpecialPagesServices.h"
 #include "UIAdvancedFinishingCapabilityManager.h"
 #include "UIAdvancedFinishingHelper.h"
@@ -644,4 +647,34 @@ TEST(UIAdvancedFinishingCapabilityManager, WithoutTheTwoSidedTrimmerTheTrimSetti
     for (const char16_t* p : kvTrim)
       EXPECT_EQ(o.Supports(p), std::u16string(pszTrimmer) == u"installed") << recordedreports::Narrow(p);
   }
+}
+
+TEST(UIFinishingRulesEndToEnd, LargeJobMediaWithoutMultipleFinishingDisablesTheSideStaples) {
+  AdvProduct oProduct{kvAdvEverything};
+  oProduct.vJob = {u"kvnd-effective-col"};
+  oProduct.fnMore = [](SourceDataIntegratorInterfaces& ro) {
+    Supported(ro, u"kvnd-effective-col", {u"media-col"});
+    Supported(ro, u"kvnd-effective-col/media-col", {u"kvnd-media-size-option"});
+    Options(ro, u"kvnd-effective-col/media-col/kvnd-media-size-option", {u"na-letter", u"ledger"});
+  };
+  AdvModel o(AdvKind::kMulti, oProduct);
+  o.Initialize();
+  DataModelManager& ro = o.m_oModel.Model();
+  ro.GetBooleanFeature(Path(u"kvnd-ui-finshing-multi-flag")).SetValue(false);
+  const auto kfnDisabled = [&]() {
+    std::set<int> set;
+    const OdqUniquePtr<CapabilitiesNode> kapo = ro.GetOptionFeature(Path(u"kvnd-ui-finshing-2-staples")).GetCapabilities();
+    const auto* kpo = dynamic_cast<const OptionCapability*>(kapo.get());
+    if (kpo != nullptr)
+      for (int i = 0; i < kpo->GetNumberOfValues(); ++i)
+        if (kpo->GetOptionWithState(static_cast<unsigned int>(i)).GetInterpretedState().IsDisabled())
+          set.insert(Num(kpo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId()));
+    return set;
+  };
+  EXPECT_EQ(kfnDisabled().count(o.V(u"kvnd-ui-finshing-2-staples", u"kvnd-28")), 0u);
+  o.m_oModel.SetOption(u"kvnd-effective-col/media-col/kvnd-media-size-option", u"ledger");
+  const std::set<int> kset = kfnDisabled();
+  EXPECT_EQ(kset.count(o.V(u"kvnd-ui-finshing-2-staples", u"kvnd-28")), 1u);
+  EXPECT_EQ(kset.count(o.V(u"kvnd-ui-finshing-2-staples", u"kvnd-30")), 1u);
+  EXPECT_EQ(kset.count(o.V(u"kvnd-ui-finshing-2-staples", u"kvnd-29")), 0u);
 }
