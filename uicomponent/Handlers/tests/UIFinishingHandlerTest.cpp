@@ -73,6 +73,8 @@ void FinishingFacts(SourceDataIntegratorInterfaces& ro, const FinishingProduct& 
     const std::u16string ks(p);
     if (ks == u"kvnd-priv-ui-select-booklet-layout")
       Options(ro, ks, {u"kvnd-priv-ui-imposed-by-driver", u"kvnd-priv-ui-pre-imposed-by-app"});
+    else if (ks == u"kvnd-staple-position")
+      Options(ro, ks, {u"kvnd-staple-position-front", u"kvnd-staple-position-rear"});
     else if (ks == u"kvnd-ui-booklet-fold-selected")
       Options(ro, ks, {u"fold-off", u"fold-on"});
     else if (ks == u"pad-printing") {
@@ -232,6 +234,60 @@ TEST(UIFinishingHandler, AChangeBeforeTheInterfacesAreStoredIsReportedAndNotActe
                                0);
   EXPECT_EQ(recordedreports::CountReports(u"0 != m_pSourceDataIntegratorInterfaces"), 1u);
   EXPECT_EQ(oHandler.getFinishingCapabilityManager(), nullptr);
+}
+
+// A simple product: the simple menu and the individual features it stands
+// for, kept in step by the handler.
+class SimpleFinishingModel : public FinishingModel {
+ public:
+  SimpleFinishingModel() : FinishingModel(SimpleProduct()) {}
+  static FinishingProduct SimpleProduct() {
+    FinishingProduct o{{u"20", u"28", u"2000", u"90", u"91", u"93", u"111", u"110"}};
+    o.vFinishers = {u"pr-finisher-booklet-maker", u"d-booklet-maker-fold"};
+    o.vJobFeatures = {u"kvnd-staple-position"};
+    return o;
+  }
+  bool Ready() { return m_oHandler.getFinishingCapabilityManager() != nullptr && m_oHandler.finisherSupportsStaple(); }
+  int Menu(const char16_t* psz) { return V(u"kvnd-ui-finshing-simple", psz); }
+};
+
+TEST(UIFinishingHandlerSimpleMenu, AMenuChoiceSetsTheIndividualFeatures) {
+  SimpleFinishingModel o;
+  ASSERT_TRUE(o.m_oHandler.isSimpleFinishing());
+  if (!o.Ready()) GTEST_SKIP() << "no simple finishing manager in this build";
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-hole-punch", u"kvnd-91");
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-simple", u"kvnd-20");
+  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-simple-staple"), o.V(u"kvnd-ui-finshing-simple-staple", u"kvnd-20"));
+  for (const char16_t* p : {u"kvnd-staple-position", u"kvnd-ui-finshing-hole-punch", u"kvnd-ui-finshing-fold",
+                            u"kvnd-ui-finshing-z-fold", u"kvnd-ui-finshing-booklet"})
+    EXPECT_EQ(o.Option(p), 5001) << recordedreports::Narrow(p);
+}
+
+TEST(UIFinishingHandlerSimpleMenu, IndividualChangesSetTheMenuUnlessItShows254) {
+  SimpleFinishingModel o;
+  if (!o.Ready()) GTEST_SKIP() << "no simple finishing manager in this build";
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-simple-staple", u"kvnd-28");
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-hole-punch", u"kvnd-91");
+  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-simple"), o.Menu(u"kvnd-multiple-finishing"));
+  o.m_oModel.SetOptionNum(u"kvnd-ui-finshing-simple-staple", 5001);
+  o.m_oModel.SetOptionNum(u"kvnd-ui-finshing-hole-punch", 5001);
+  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-simple"), 5001);
+  EXPECT_TRUE(o.Bool(u"kvnd-ui-finshing-none"));
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-simple", u"254");
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-simple-staple", u"kvnd-20");
+  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-simple"), o.Menu(u"254"));
+}
+
+TEST(UIFinishingHandlerSimpleMenu, ALoneBookletFoldBecomesNoFinishingWhenPruned) {
+  SimpleFinishingModel o;
+  if (!o.Ready()) GTEST_SKIP() << "no simple finishing manager in this build";
+  {
+    const OdqUniquePtr<DisableSettingsNotifications> kapo =
+        o.Model().GetDisableSettingsNotificationsAutoPtr(DataModelIds::SETTINGS_CURRENT);
+    o.SetList({u"111"});
+  }
+  o.m_oModel.SetOptionNum(u"kvnd-ui-finshing-fold", 5001);
+  EXPECT_EQ(o.List(), std::vector<int>{o.V(u"finishings", u"3")});
 }
 
 // A printer's capabilities document offering finishings, as the device
