@@ -42,7 +42,7 @@ struct FinishingProduct {
 
 void FinishingFacts(SourceDataIntegratorInterfaces& ro, const FinishingProduct& kro) {
   std::vector<const char16_t*> vJob = {u"installable-options-actual-col", u"copies", u"kvnd-page-layout", u"kvnd-booklet",
-                                       u"kvnd-device-staple"};
+                                       u"kvnd-device-staple", u"kvnd-priv-ui-is-multiple-finishing", u"kvnd-priv-ui-booklet"};
   if (!kro.vFinishings.empty()) vJob.push_back(u"finishings");
   FeatureIdList oJob;
   for (const char16_t* p : vJob) oJob.AddFeature(Feat(p));

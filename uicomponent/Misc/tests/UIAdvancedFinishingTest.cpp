@@ -164,7 +164,9 @@ struct AdvProduct {
 
 void AdvFacts(SourceDataIntegratorInterfaces& ro, const AdvProduct& kro) {
   FeatureIdList oJob;
-  for (const char16_t* p : {u"finishings", u"installable-options-actual-col", u"kvnd-booklet", u"kvnd-media-size-option"})
+  // The private flags the interface's data source declares on a sheet.
+  for (const char16_t* p : {u"finishings", u"installable-options-actual-col", u"kvnd-booklet", u"kvnd-media-size-option",
+                            u"kvnd-priv-ui-is-multiple-finishing", u"kvnd-priv-ui-booklet"})
     oJob.AddFeature(Feat(p));
   for (const char16_t* p : kro.vJob) oJob.AddFeature(Feat(p));
   ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(Path(u""), oJob, true);
@@ -677,4 +679,15 @@ TEST(UIFinishingRulesEndToEnd, LargeJobMediaWithoutMultipleFinishingDisablesTheS
   EXPECT_EQ(kset.count(o.V(u"kvnd-ui-finshing-2-staples", u"kvnd-28")), 1u);
   EXPECT_EQ(kset.count(o.V(u"kvnd-ui-finshing-2-staples", u"kvnd-30")), 1u);
   EXPECT_EQ(kset.count(o.V(u"kvnd-ui-finshing-2-staples", u"kvnd-29")), 0u);
+}
+
+TEST(UIMultiFinishingHelper, ASelectionOnASheetRaisesNoReport) {
+  recordedreports::ClearReports();
+  AdvMultiSelection o;
+  o.Send(AID::kEventMultiFinishing, true);
+  o.m_o.m_oModel.SetOption(u"kvnd-ui-finshing-multi-staple", u"kvnd-multi-staple-2");
+  o.Send(AID::kEventMultiFinishing, false);
+  o.m_o.m_oModel.SetOption(u"kvnd-ui-finshing-multi-punch", u"kvnd-multi-punch-2");
+  EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
+  EXPECT_TRUE(o.m_o.Supports(u"kvnd-priv-ui-is-multiple-finishing"));
 }
