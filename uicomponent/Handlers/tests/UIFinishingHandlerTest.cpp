@@ -129,7 +129,9 @@ TEST(UIFinishingHandler, TheOfferedFinishingsPickTheManager) {
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
+    recordedreports::ClearReports();
     FinishingModel o({c.vFinishings});
+    EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
     UIFinishingCapabilityManager* po = o.m_oHandler.getFinishingCapabilityManager();
     const int kiKind = dynamic_cast<UIMultiFinishingCapabilityManager*>(po) != nullptr      ? 3
                        : dynamic_cast<UIAdvancedFinishingCapabilityManager*>(po) != nullptr ? 2
