@@ -278,6 +278,12 @@ TEST(UIAdvancedFinishingCapabilityManager, OfferedValuesDecideTheFeaturesAndThei
     EXPECT_EQ(recordedreports::CountReports(u"only supports bind left or bind right"), 1u);
     EXPECT_FALSE(o.Supports(u"kvnd-ui-finshing-bind"));
     EXPECT_TRUE(o.Manager().isFeatureSupported(FID::kBind));
+    // The bind rules per finisher are still added: neither finisher binds.
+    AdvCountingInterfaces& roCounter = *o.m_oSource.m_apoInterfaces;
+    roCounter.m_oCounter.m_pEngine = nullptr;
+    const size_t kcBefore = roCounter.Rules();
+    o.Manager().addCapabilityConstraints(roCounter.GetCapabilitiesIntegrator());
+    EXPECT_EQ(roCounter.Rules() - kcBefore, 2u);
   }
   {
     AdvModel o(AdvKind::kAdvanced, {{u"111"}});
