@@ -505,7 +505,7 @@ DM::tagValueEnum UIFinishingHandler::getSimpleFinishingValue(DM::tagValueEnum eV
     if (eValue == FhV(FID::kSimpleStaple, psz)) return FhMenu(psz);
   for (const char16_t* psz : {u"kvnd-90", u"kvnd-91", u"kvnd-92", u"kvnd-holepunch-on"})
     if (eValue == FhV(FID::kHolePunch, psz)) return FhMenu(psz);
-  if (eValue == FhV(FID::kSimpleStaple, u"kvnd-2002") && supported(AID::kStaplePosition)) {
+  if (eValue == FhV(FID::kSimpleStaple, u"kvnd-2002") && capabilitiesSupport(AID::kStaplePosition)) {
     const DM::tagValueEnum keP = option(AID::kStaplePosition);
     if (keP == FhV(AID::kStaplePosition, u"kvnd-staple-position-front") ||
         keP == FhV(AID::kStaplePosition, u"kvnd-staple-position-rear"))
