@@ -34,6 +34,7 @@
 #include "UIRadioBaseMolecule.h"
 #include "UIPickOneRadioMolecule.h"
 #include "UITabMolecule.h"
+#include "UINaturalLanguageListMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -147,6 +148,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 22:  // option button
         apoMolecule = std::make_unique<UIOptionButtonMolecule>(oInit);
+        break;
+      case 297:  // the colour-by-words sentence list (a number of the project's own)
+        apoMolecule = std::make_unique<UINaturalLanguageListMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.

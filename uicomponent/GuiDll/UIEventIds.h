@@ -35,3 +35,9 @@ constexpr EventEnum EVENT_PROCESS_AL_MANAGE_SUGGESTIONS = static_cast<EventEnum>
 namespace DataModelIds {
 constexpr EventEnum EVENT_UPDATE_ORDAN_CUSTOM_COLOR = static_cast<EventEnum>(21125);
 }  // namespace DataModelIds
+namespace DataModelIds {
+// The colour-by-words sentence list: start a new sentence, delete the selected one, a new colour chosen.
+constexpr EventEnum EVENT_DRIVER_UI_CBW_NEW_SENTENCE = static_cast<EventEnum>(21034);
+constexpr EventEnum EVENT_DRIVER_UI_CBW_REMOVE = static_cast<EventEnum>(21192);
+constexpr EventEnum EVENT_CBW_COLOR_CHANGE = static_cast<EventEnum>(21163);
+}  // namespace DataModelIds

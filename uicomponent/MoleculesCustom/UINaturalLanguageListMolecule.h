@@ -1,5 +1,8 @@
 #pragma once
-// The colour-by-words sentence list: its static string operations turn the
+// The colour-by-words sentence list: a list box of the stored sentences and
+// the editing cycle (colour, strength, adjustment picked in the component
+// menus store a sentence; a selected sentence is rewritten by their changes,
+// deleted or moved). Its static string operations turn the
 // stored sentences of natural-language-adjustment-col/-string (four
 // keywords joined by colons, "light:red colors:a lot more:vivid") into
 // menu texts, phrases and display sentences, and the menus' values into
@@ -13,8 +16,10 @@
 #include "DataModelIds.h"
 #include "PanelkitExport.h"
 #include "PlatformTypes.h"
+#include "UIMolecule.h"
 
 class ListOfValuesRef;
+class UIListBoxControl;
 
 // One row of a sentence component table: the model value, its menu text,
 // its phrase in a sentence, and its stored keyword.
@@ -31,8 +36,33 @@ struct UICBWColorPhrase {
   UINT uiSentenceTextId;
 };
 
-class PANELKIT_API UINaturalLanguageListMolecule {
+class PANELKIT_API UINaturalLanguageListMolecule : public UIMolecule {
  public:
+  explicit UINaturalLanguageListMolecule(const _UIMoleculeInitStruct& krInit);
+  ~UINaturalLanguageListMolecule() override;
+  UINaturalLanguageListMolecule(const UINaturalLanguageListMolecule&) = delete;
+  UINaturalLanguageListMolecule& operator=(const UINaturalLanguageListMolecule&) = delete;
+
+  bool handleMessage(const _UIWindowsMessage& krMessage) override;
+  void dump() const override {}
+  void setLocation(POINT ptLocation) override;
+  void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) override;
+  void activate() override;
+  void deactivate() override;
+  int needsToExist() override;
+  void setShow(bool fShow) override;
+  void doConstruction() override;
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+
+  // 0 without the sentence list or outside the seven languages, else 1.
+  static int needsToExistForColorByWords(DataModelFeatureServices* pFeatureServices);
+
+  UIListBoxControl* getListControl() const { return m_pListControl; }
+  int getStep() const { return m_iStep; }
+  bool isListening() const { return m_bListening; }
+  long getSelectedItemIndex() const { return m_lSelectedItemIndex; }
+  long getPendingRow() const { return m_lPendingRow; }
+
   static constexpr int kiModifierRows = 5;
   static constexpr int kiColorRows = 17;
   static constexpr int kiStrengthRows = 7;
@@ -65,4 +95,36 @@ class PANELKIT_API UINaturalLanguageListMolecule {
   static CXString BuildCBWSentence(const ListOfValuesRef& kroList, unsigned int uiIndex, bool fLast);
   // The same from a stored string.
   static CXString BuildCBWSentence(const CXString& kcsStored, bool fLast);
+
+ private:
+  int startNewSentence();
+  void fillList();
+  void addPendingRow();
+  void storeSentenceCount();
+  void updateButtonStates();
+  void commitSentence(long lPosition);
+  void enterEditState();
+  void processEdit();
+  void moveItemUp();
+  void moveItemDown();
+  void deleteItem();
+  void refill();
+  void selectAndRedraw(long lRow);
+  void showControls(bool fShow);
+  void emptyList();
+  int rowCount() const;
+  bool listSpecified() const;
+  ListOfValuesRef sentenceList() const;
+  int componentValue(int iFeature) const;
+  void setComponent(int iFeature, int iValue);
+  void processFeatureChange(int iLeaf);
+
+  UIListBoxControl* m_pListControl = nullptr;
+  long m_lSelectedItemIndex = -1;
+  long m_lPendingRow = -1;
+  int m_iStep = 1;
+  bool m_bListening = false;
+  bool m_bVisible = true;
+  // Set while the molecule handles a notification or a click.
+  bool m_bBusy = false;
 };

@@ -167,3 +167,239 @@ TEST_F(UINaturalLanguageListMoleculeTest, ReadsTheItemsOfTheModelsList) {
   EXPECT_EQ(NlStr(NlMolecule::BuildCBWSentence(koRef, 0, false)), NlSentence(1340, 1072, 3411, 1830));
   EXPECT_EQ(NlStr(NlMolecule::BuildCBWSentence(koRef, 1, true)), NlSentence(1490, 3596, 333, 1307));
 }
+
+// ---- the editing cycle -------------------------------------------------------
+
+#include "../../MoleculesGeneric/tests/PickOneTestPage.h"
+#include "DialogRobot.h"
+#include "EventNotification.h"
+#include "IntegerFeatureRef.h"
+#include "UIDefinitionRecords.h"
+#include "UIDescriptors.h"
+#include "UIListBoxControl.h"
+#include "UINaturalLanguageColorHandler.h"
+
+namespace {
+
+// A page with the sentence list on the handler's features; n sentences stored before it shows.
+class NlListPage {
+ public:
+  explicit NlListPage(int iStored = 0) {
+    using namespace handlertest;
+    m_oModel.Build(
+        [](SourceDataIntegratorInterfaces& ro) {
+          Supported(ro, u"", {u"natural-language-adjustment-col", u"natural-language-adjustment-version"});
+          Supported(ro, u"natural-language-adjustment-col", {u"natural-language-adjustment-string"});
+        },
+        {&m_oHandler});
+    for (int i = 0; i < iStored; ++i) store(i % 2 == 0 ? u":red colors:more:warm" : u"light:blue colors:less:cool");
+    m_oRecord = UIMoleculeRecord{297, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+    m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
+    m_apoList = std::make_unique<UINaturalLanguageListMolecule>(_UIMoleculeInitStruct{
+        m_apoData.get(), &m_oIds, nullptr, &m_oServices, nullptr, &model(), nullptr, &m_oModel.Product(),
+        model().GetFeatures(), nullptr});
+    m_apoList->setLocationAndWidth(POINT{10, 10}, 200);
+    m_apoList->initialize(m_oPage.hwnd(), m_oPage.font(), m_oPage.font(), nullptr);
+    m_oPage.add(m_apoList.get());
+    m_apoList->activate();
+  }
+  ~NlListPage() {
+    m_oPage.clear();
+    m_apoList->deactivate();
+    m_apoList.reset();
+  }
+  DataModelManager& model() { return m_oModel.Model(); }
+  UINaturalLanguageListMolecule& list() { return *m_apoList; }
+  void store(const char16_t* psz) {
+    model().GetFeature(handlertest::Path(u"natural-language-adjustment-col"))->SetIsSpecified(true, false);
+    model().GetListOfValues(listId()).CreateStringFeature().SetValue(CXString(psz));
+  }
+  static SettingIdentifier listId() {
+    return handlertest::Path(u"natural-language-adjustment-col/natural-language-adjustment-string");
+  }
+  std::vector<std::u16string> stored() {
+    std::vector<std::u16string> v;
+    const ListOfValuesRef ko = model().GetListOfValues(listId());
+    for (unsigned int ui = 0; ui < ko.GetNumItems(); ++ui) {
+      CXString cs;
+      ko.GetStringFeature(ui).GetValue(cs, NlDM::E_UNSUPPORTED_AND_UNSPECIFIED_OK);
+      v.push_back(NlStr(cs));
+    }
+    return v;
+  }
+  std::vector<std::u16string> rows() {
+    std::vector<std::u16string> v;
+    UIListBoxControl* p = m_apoList->getListControl();
+    for (int i = 0; i < p->getCount(); ++i) v.push_back(NlStr(p->getOptionText(i)));
+    return v;
+  }
+  int selection() { return m_apoList->getListControl()->getCurrentSelection(true); }
+  void set(const char16_t* pszFeature, int iValue) { m_oModel.SetOptionNum(pszFeature, iValue); }
+  int option(const char16_t* pszFeature) { return m_oModel.Option(pszFeature); }
+  int integer(const char16_t* pszFeature) {
+    int i = -1;
+    model().GetIntegerFeature(handlertest::Path(pszFeature)).GetValue(i, NlDM::E_UNSUPPORTED_OK);
+    return i;
+  }
+  bool flag(const char16_t* pszFeature) {
+    bool f = true;
+    model().GetBooleanFeature(handlertest::Path(pszFeature)).GetValue(f, NlDM::E_UNSUPPORTED_OK);
+    return f;
+  }
+  void event(int iEvent) { model().ProcessEvent(EventNotification(EventId(static_cast<NlDM::EventEnum>(iEvent)))); }
+  bool click(int iRow) {
+    plat::DialogRobot oRobot;
+    return oRobot.Pick(m_oPage.hwnd(), m_apoList->getListControl()->getId(), iRow);
+  }
+  bool listSpecified() { return m_oModel.Specified(u"natural-language-adjustment-col"); }
+  // One sentence through the menus: colour, strength, adjustment.
+  void compose(int iColor, int iStrength, int iAdjustment) {
+    set(u"kvnd-priv-nl-colors", iColor);
+    set(u"kvnd-priv-nl-magnitude", iStrength);
+    set(u"kvnd-priv-nl-adjustment", iAdjustment);
+  }
+
+ private:
+  handlertest::HandlerModel m_oModel;
+  UINaturalLanguageColorHandler m_oHandler{m_oModel.Product()};
+  UIControlIdGenerator m_oIds;
+  UIServices m_oServices;
+  pickonetest::TestPage m_oPage;
+  UIMoleculeRecord m_oRecord{};
+  std::unique_ptr<UIMoleculeData> m_apoData;
+  std::unique_ptr<UINaturalLanguageListMolecule> m_apoList;
+};
+
+constexpr int kiNlRed = 10512, kiNlBlue = 10508, kiNlMore = 10524, kiNlALotMore = 10521, kiNlWarm = 10541,
+              kiNlCool = 10552, kiNlLight = 10488;
+
+}  // namespace
+
+TEST_F(UINaturalLanguageListMoleculeTest, ColourStrengthAndAdjustmentStoreOneSentenceThatAStrengthChangeRewrites) {
+  NlListPage o;
+  EXPECT_EQ(o.list().getStep(), 1);
+  EXPECT_TRUE(o.rows().empty());
+  o.set(u"kvnd-priv-nl-colors", kiNlRed);
+  EXPECT_EQ(o.list().getStep(), 2);
+  EXPECT_EQ(o.rows(), std::vector<std::u16string>{NlStr(CXString::FormatString(TextResourceLoader::LoadStringW(290),
+                                                                                u"reds"))});
+  EXPECT_EQ(o.list().getPendingRow(), 0);
+  EXPECT_EQ(o.integer(u"kvnd-priv-nl-cbwsentence-count"), 0);
+  o.set(u"kvnd-priv-nl-magnitude", kiNlMore);
+  EXPECT_EQ(o.list().getStep(), 3);
+  EXPECT_EQ(o.rows(), std::vector<std::u16string>{u"Make reds more ..."});
+  o.set(u"kvnd-priv-nl-adjustment", kiNlWarm);
+  EXPECT_EQ(o.list().getStep(), 5);
+  EXPECT_EQ(o.stored(), std::vector<std::u16string>{u":red colors:more:warm"});
+  EXPECT_EQ(o.rows(), std::vector<std::u16string>{NlSentence(1490, 2653, 333, 1307)});
+  EXPECT_EQ(o.selection(), 0);
+  EXPECT_TRUE(o.listSpecified());
+  EXPECT_EQ(o.integer(u"kvnd-priv-nl-cbwsentence-count"), 1);
+  // A strength change rewrites the sentence in place.
+  o.set(u"kvnd-priv-nl-magnitude", kiNlALotMore);
+  EXPECT_EQ(o.stored(), std::vector<std::u16string>{u":red colors:a lot more:warm"});
+  EXPECT_EQ(o.rows().size(), 1u);
+  // A second sentence is stored after it, shown last; the first loses the last-row format.
+  o.event(NlDM::EVENT_DRIVER_UI_CBW_NEW_SENTENCE);
+  o.compose(kiNlBlue, kiNlMore, kiNlCool);
+  EXPECT_EQ(o.stored(), (std::vector<std::u16string>{u":red colors:a lot more:warm", u":blue colors:more:cool"}));
+  EXPECT_EQ(o.rows(), (std::vector<std::u16string>{NlSentence(1340, 2653, 3411, 1307), NlSentence(1490, 1096, 333, 482)}));
+  EXPECT_EQ(o.selection(), 1);
+  EXPECT_EQ(o.integer(u"kvnd-priv-nl-selection-count"), 1);
+}
+
+TEST_F(UINaturalLanguageListMoleculeTest, ANewColourClearsTheModifier) {
+  NlListPage o;
+  o.set(u"kvnd-priv-nl-colors", kiNlRed);
+  o.set(u"kvnd-priv-nl-modifier", kiNlLight);
+  EXPECT_EQ(o.rows(), std::vector<std::u16string>{u"Make light reds ..."});
+  o.set(u"kvnd-priv-nl-colors", kiNlBlue);
+  EXPECT_EQ(o.option(u"kvnd-priv-nl-modifier"), NlDM::VAL_UNSPECIFIED);
+  EXPECT_EQ(o.rows(), std::vector<std::u16string>{u"Make blues ..."});
+  o.set(u"kvnd-priv-nl-modifier", kiNlLight);
+  o.event(NlDM::EVENT_CBW_COLOR_CHANGE);
+  EXPECT_EQ(o.option(u"kvnd-priv-nl-modifier"), NlDM::VAL_UNSPECIFIED);
+}
+
+TEST_F(UINaturalLanguageListMoleculeTest, SelectingDeletingAndMoving) {
+  NlListPage o(3);
+  EXPECT_EQ(o.rows().size(), 3u);
+  EXPECT_EQ(o.integer(u"kvnd-priv-nl-cbwsentence-count"), 3);
+  // A click loads the sentence's components and enables the buttons that apply.
+  ASSERT_TRUE(o.click(1));
+  EXPECT_EQ(o.list().getStep(), 5);
+  EXPECT_EQ(o.option(u"kvnd-priv-nl-colors"), kiNlBlue);
+  EXPECT_EQ(o.option(u"kvnd-priv-nl-modifier"), kiNlLight);
+  EXPECT_EQ(o.integer(u"kvnd-priv-nl-selection-count"), 1);
+  o.event(NlDM::EVENT_DRIVER_UI_MOVE_UP);
+  EXPECT_EQ(o.stored()[0], u"light:blue colors:less:cool");
+  EXPECT_EQ(o.list().getSelectedItemIndex(), 0);
+  o.event(NlDM::EVENT_DRIVER_UI_MOVE_DOWN);
+  o.event(NlDM::EVENT_DRIVER_UI_MOVE_DOWN);
+  EXPECT_EQ(o.stored()[2], u"light:blue colors:less:cool");
+  // Moving beyond the end is reported and changes nothing.
+  recordedreports::ClearReports();
+  o.event(NlDM::EVENT_DRIVER_UI_MOVE_DOWN);
+  EXPECT_EQ(recordedreports::CountReports(u"(m_lSelectedItemIndex >= 0 && m_lSelectedItemIndex < lItemCount-1)"), 1u);
+  EXPECT_EQ(o.stored()[2], u"light:blue colors:less:cool");
+  o.event(NlDM::EVENT_DRIVER_UI_CBW_REMOVE);
+  EXPECT_EQ(o.stored().size(), 2u);
+  EXPECT_EQ(o.list().getSelectedItemIndex(), 1);
+  o.event(NlDM::EVENT_DRIVER_UI_CBW_REMOVE);
+  o.event(NlDM::EVENT_DRIVER_UI_CBW_REMOVE);
+  // Deleting the only sentence leaves the list unspecified and starts over.
+  EXPECT_TRUE(o.stored().empty());
+  EXPECT_FALSE(o.listSpecified());
+  EXPECT_EQ(o.list().getStep(), 1);
+  EXPECT_FALSE(o.flag(u"kvnd-priv-nl-delete-enabled"));
+}
+
+TEST_F(UINaturalLanguageListMoleculeTest, ThePendingRowMovesWithTheMoveButtons) {
+  NlListPage o(2);
+  o.set(u"kvnd-priv-nl-colors", kiNlRed);
+  EXPECT_EQ(o.list().getPendingRow(), 2);
+  o.event(NlDM::EVENT_DRIVER_UI_MOVE_UP);
+  EXPECT_EQ(o.list().getPendingRow(), 1);
+  EXPECT_EQ(o.rows()[1], u"Make reds ...");
+  EXPECT_EQ(o.stored(), (std::vector<std::u16string>{u":red colors:more:warm", u"light:blue colors:less:cool"}));
+  o.set(u"kvnd-priv-nl-magnitude", kiNlMore);
+  o.set(u"kvnd-priv-nl-adjustment", kiNlCool);
+  EXPECT_EQ(o.stored(), (std::vector<std::u16string>{u":red colors:more:warm", u":red colors:more:cool",
+                                                      u"light:blue colors:less:cool"}));
+}
+
+TEST_F(UINaturalLanguageListMoleculeTest, OverAHundredStoredShowAHundredRowsAndNoPendingRow) {
+  NlListPage o(101);
+  EXPECT_EQ(o.rows().size(), 100u);
+  EXPECT_EQ(o.integer(u"kvnd-priv-nl-cbwsentence-count"), 100);
+  EXPECT_EQ(o.list().getPendingRow(), -1);
+}
+
+TEST_F(UINaturalLanguageListMoleculeTest, AfterTheCancelEventNothingIsHandledUntilAClick) {
+  NlListPage o(1);
+  o.event(NlDM::EVENT_DRIVER_UI_POPUP_PROPERTY_SHEET_CANCEL);
+  EXPECT_FALSE(o.list().isListening());
+  o.set(u"kvnd-priv-nl-colors", kiNlRed);
+  EXPECT_EQ(o.list().getStep(), 1);
+  EXPECT_EQ(o.rows().size(), 1u);
+  o.event(NlDM::EVENT_DRIVER_UI_CBW_REMOVE);
+  EXPECT_EQ(o.stored().size(), 1u);
+  ASSERT_TRUE(o.click(0));
+  EXPECT_TRUE(o.list().isListening());
+  EXPECT_EQ(o.list().getStep(), 5);
+}
+
+TEST_F(UINaturalLanguageListMoleculeTest, LoadAndDefaultsStartOver) {
+  NlListPage o(2);
+  ASSERT_TRUE(o.click(0));
+  o.event(NlDM::EVENT_DRIVER_DEFAULT_ALL);
+  EXPECT_EQ(o.list().getStep(), 1);
+  EXPECT_TRUE(o.rows().empty());
+  EXPECT_EQ(o.option(u"kvnd-priv-nl-colors"), NlDM::VAL_UNSPECIFIED);
+  // A list written from outside shows; the defaults event refills it.
+  o.store(u":gray colors:less:flat");
+  EXPECT_EQ(o.rows().size(), 1u);
+  o.event(NlDM::EVENT_DRIVER_UI_DEFAULT);
+  EXPECT_EQ(o.rows(), std::vector<std::u16string>{NlSentence(1490, 1959, 3685, 3788)});
+  EXPECT_FALSE(o.flag(u"kvnd-priv-nl-delete-enabled"));
+}
