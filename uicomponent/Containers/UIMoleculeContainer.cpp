@@ -35,6 +35,7 @@
 #include "UIPickOneRadioMolecule.h"
 #include "UITabMolecule.h"
 #include "UINaturalLanguageListMolecule.h"
+#include "UIColorAdjustmentImageMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -151,6 +152,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 297:  // the colour-by-words sentence list (a number of the project's own)
         apoMolecule = std::make_unique<UINaturalLanguageListMolecule>(oInit);
+        break;
+      case 68:  // the colour adjustments' preview
+        apoMolecule = std::make_unique<UIColorAdjustmentImageMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
