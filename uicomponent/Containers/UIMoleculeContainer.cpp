@@ -36,6 +36,7 @@
 #include "UITabMolecule.h"
 #include "UINaturalLanguageListMolecule.h"
 #include "UIColorAdjustmentImageMolecule.h"
+#include "UIColorAdjustmentsMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -155,6 +156,12 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 68:  // the colour adjustments' preview
         apoMolecule = std::make_unique<UIColorAdjustmentImageMolecule>(oInit);
+        break;
+      case 79:  // the basic and advanced colour adjustment groups
+        apoMolecule = std::make_unique<UIColorAdjustmentsMolecule>(oInit);
+        break;
+      case 70:  // the black-and-white sliders
+        apoMolecule = std::make_unique<UIBWSlidersMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
