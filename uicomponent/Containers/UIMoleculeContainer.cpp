@@ -37,6 +37,7 @@
 #include "UINaturalLanguageListMolecule.h"
 #include "UIColorAdjustmentImageMolecule.h"
 #include "UIColorAdjustmentsMolecule.h"
+#include "UIBWAdjustmentImageMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -162,6 +163,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 70:  // the black-and-white sliders
         apoMolecule = std::make_unique<UIBWSlidersMolecule>(oInit);
+        break;
+      case 69:  // the black-and-white preview
+        apoMolecule = std::make_unique<UIBWAdjustmentImageMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
