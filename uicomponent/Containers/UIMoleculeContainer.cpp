@@ -38,6 +38,7 @@
 #include "UIColorAdjustmentImageMolecule.h"
 #include "UIColorAdjustmentsMolecule.h"
 #include "UIBWAdjustmentImageMolecule.h"
+#include "UICustomColorMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -166,6 +167,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 69:  // the black-and-white preview
         apoMolecule = std::make_unique<UIBWAdjustmentImageMolecule>(oInit);
+        break;
+      case 64:  // a custom colour in RGB or HSV with its swatch
+        apoMolecule = std::make_unique<UICustomColorMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
