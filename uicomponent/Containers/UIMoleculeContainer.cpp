@@ -39,6 +39,7 @@
 #include "UIColorAdjustmentsMolecule.h"
 #include "UIBWAdjustmentImageMolecule.h"
 #include "UICustomColorMolecule.h"
+#include "UIDisplayColorCorrectionRadioMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -170,6 +171,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 64:  // a custom colour in RGB or HSV with its swatch
         apoMolecule = std::make_unique<UICustomColorMolecule>(oInit);
+        break;
+      case 299:  // the colour correction as radio buttons (a number of the project's own)
+        apoMolecule = std::make_unique<UIDisplayColorCorrectionRadioMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
