@@ -40,6 +40,7 @@
 #include "UIBWAdjustmentImageMolecule.h"
 #include "UICustomColorMolecule.h"
 #include "UIDisplayColorCorrectionRadioMolecule.h"
+#include "UIBlackAndWhiteSyncMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -174,6 +175,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 299:  // the colour correction as radio buttons (a number of the project's own)
         apoMolecule = std::make_unique<UIDisplayColorCorrectionRadioMolecule>(oInit);
+        break;
+      case 96:  // the offer of the driver's grey scale
+        apoMolecule = std::make_unique<UIBlackAndWhiteSyncMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
