@@ -41,6 +41,7 @@
 #include "UICustomColorMolecule.h"
 #include "UIDisplayColorCorrectionRadioMolecule.h"
 #include "UIBlackAndWhiteSyncMolecule.h"
+#include "UICustomColorSliderMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -178,6 +179,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 96:  // the offer of the driver's grey scale
         apoMolecule = std::make_unique<UIBlackAndWhiteSyncMolecule>(oInit);
+        break;
+      case 81:  // a slider that keeps its initial value while more adjustments are off
+        apoMolecule = std::make_unique<UICustomColorSliderMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
