@@ -403,3 +403,15 @@ TEST_F(UINaturalLanguageListMoleculeTest, LoadAndDefaultsStartOver) {
   EXPECT_EQ(o.rows(), std::vector<std::u16string>{NlSentence(1490, 1959, 3685, 3788)});
   EXPECT_FALSE(o.flag(u"kvnd-priv-nl-delete-enabled"));
 }
+
+TEST_F(UINaturalLanguageListMoleculeTest, ExistsWithTheSentenceListInItsLanguages) {
+  {
+    NlListPage o;
+    EXPECT_EQ(o.list().needsToExist(), 1);
+    EXPECT_EQ(o.list().getSize().cy, 126);
+  }
+  handlertest::HandlerModel oBare;
+  DataModelManager& ro = oBare.Build([](SourceDataIntegratorInterfaces&) {});
+  EXPECT_EQ(UINaturalLanguageListMolecule::needsToExistForColorByWords(&ro), 0);
+  EXPECT_EQ(UINaturalLanguageListMolecule::needsToExistForColorByWords(nullptr), 0);
+}
