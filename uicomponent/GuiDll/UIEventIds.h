@@ -49,3 +49,15 @@ constexpr EventEnum EVENT_DRIVER_UI_DFA_FINISHER_REMOVE_PROFILE = static_cast<Ev
 constexpr EventEnum EVENT_DRIVER_UI_DFA_FINISHER_DEFAULT_PROFILE_NAME = static_cast<EventEnum>(21182);
 constexpr EventEnum EVENT_DRIVER_UI_UPDATE_DFA_FINISHER_PROFILE = static_cast<EventEnum>(21183);
 }  // namespace DataModelIds
+namespace DataModelIds {
+// The colour-by-words sentence list: start a new sentence, delete the selected one, a new colour chosen.
+constexpr EventEnum EVENT_DRIVER_UI_CBW_NEW_SENTENCE = static_cast<EventEnum>(21034);
+constexpr EventEnum EVENT_DRIVER_UI_CBW_REMOVE = static_cast<EventEnum>(21192);
+constexpr EventEnum EVENT_CBW_COLOR_CHANGE = static_cast<EventEnum>(21163);
+}  // namespace DataModelIds
+namespace DataModelIds {
+// The colour pages: previous and next sample picture, the colour-mode toggle.
+constexpr EventEnum EVENT_DRIVER_UI_NEXT = static_cast<EventEnum>(21035);
+constexpr EventEnum EVENT_DRIVER_UI_PREVIOUS = static_cast<EventEnum>(21036);
+constexpr EventEnum EVENT_CHANGE_COLOR_MODE = static_cast<EventEnum>(21140);
+}  // namespace DataModelIds
