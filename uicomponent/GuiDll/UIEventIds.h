@@ -35,3 +35,13 @@ constexpr EventEnum EVENT_PROCESS_AL_MANAGE_SUGGESTIONS = static_cast<EventEnum>
 namespace DataModelIds {
 constexpr EventEnum EVENT_UPDATE_ORDAN_CUSTOM_COLOR = static_cast<EventEnum>(21125);
 }  // namespace DataModelIds
+namespace DataModelIds {
+// The special-feature buttons, the recently-used lists and the suggestions
+// to save a job.
+constexpr EventEnum EVENT_SPECIAL_FEATURE_SET_CODE = static_cast<EventEnum>(21133);
+constexpr EventEnum EVENT_SPECIAL_FEATURE_SETUP = static_cast<EventEnum>(21134);
+constexpr EventEnum EVENT_SPECIAL_FEATURE_DISABLE = static_cast<EventEnum>(21135);
+constexpr EventEnum EVENT_DRIVER_UI_UPDATE_MRU = static_cast<EventEnum>(21069);
+constexpr EventEnum EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE = static_cast<EventEnum>(21070);
+constexpr EventEnum EVENT_PROCESS_AL_LOAD_DIALOG = static_cast<EventEnum>(21205);
+}  // namespace DataModelIds
