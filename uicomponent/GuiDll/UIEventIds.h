@@ -45,3 +45,10 @@ constexpr EventEnum EVENT_DRIVER_UI_UPDATE_MRU = static_cast<EventEnum>(21069);
 constexpr EventEnum EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE = static_cast<EventEnum>(21070);
 constexpr EventEnum EVENT_PROCESS_AL_LOAD_DIALOG = static_cast<EventEnum>(21205);
 }  // namespace DataModelIds
+namespace DataModelIds {
+// The tray-mapping page's molecules and handler.
+constexpr EventEnum EVENT_DRIVER_UI_ADD_INSTALLED_PRINTERS = static_cast<EventEnum>(21166);
+constexpr EventEnum EVENT_DRIVER_UI_USER_CHANGED_DOCUMENT_PRINTER = static_cast<EventEnum>(21167);
+constexpr EventEnum EVENT_DRIVER_UI_UPDATE_DOCUMENT_TRAYS = static_cast<EventEnum>(21168);
+constexpr EventEnum EVENT_DRIVER_UI_ADD_DEVICE_TRAYS = static_cast<EventEnum>(21172);
+}  // namespace DataModelIds
