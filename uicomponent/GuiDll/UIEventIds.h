@@ -52,3 +52,6 @@ constexpr EventEnum EVENT_DRIVER_UI_USER_CHANGED_DOCUMENT_PRINTER = static_cast<
 constexpr EventEnum EVENT_DRIVER_UI_UPDATE_DOCUMENT_TRAYS = static_cast<EventEnum>(21168);
 constexpr EventEnum EVENT_DRIVER_UI_ADD_DEVICE_TRAYS = static_cast<EventEnum>(21172);
 }  // namespace DataModelIds
+namespace DataModelIds {
+constexpr EventEnum EVENT_DRIVER_UI_USED_BACKGROUND_FORM_SETUP = static_cast<EventEnum>(21173);
+}  // namespace DataModelIds
