@@ -36,11 +36,16 @@ bool AlHoldsTag(const CXString& kro) {
 // Through the ANSI code page and back: what the file can hold.
 std::string AlToAnsi(const std::u16string& krstr) {
   if (krstr.empty()) return std::string();
-  const int kn = OrdanUtilities::WideCharStrToMultiByteStr(reinterpret_cast<LPCWSTR>(krstr.c_str()), nullptr, 0);
-  if (kn <= 0) return std::string();
-  std::string str(static_cast<size_t>(kn), '\0');
-  if (OrdanUtilities::WideCharStrToMultiByteStr(reinterpret_cast<LPCWSTR>(krstr.c_str()), str.data(), str.size()) <= 0)
-    return std::string();
+  // One pass into room for the widest code page (four bytes a unit).
+  std::string str(krstr.size() * 4 + 1, '\0');
+  int kn = OrdanUtilities::WideCharStrToMultiByteStr(reinterpret_cast<LPCWSTR>(krstr.c_str()), str.data(), str.size());
+  if (kn <= 0) {
+    kn = OrdanUtilities::WideCharStrToMultiByteStr(reinterpret_cast<LPCWSTR>(krstr.c_str()), nullptr, 0);
+    if (kn <= 0) return std::string();
+    str.assign(static_cast<size_t>(kn), '\0');
+    if (OrdanUtilities::WideCharStrToMultiByteStr(reinterpret_cast<LPCWSTR>(krstr.c_str()), str.data(), str.size()) <= 0)
+      return std::string();
+  }
   str.resize(static_cast<size_t>(kn) - 1);
   return str;
 }
@@ -142,6 +147,12 @@ void AdaptiveLearningFileUtil::BuildDriverIndex() {
 }
 
 bool AdaptiveLearningFileUtil::IsDateExpired(const CXString& krcsKey, const CXString& krcsListType) {
+  SYSTEMTIME stNow{};
+  GetLocalTime(&stNow);
+  return isDateExpiredAt(krcsKey, krcsListType, AlFileTimeOf(stNow));
+}
+
+bool AdaptiveLearningFileUtil::isDateExpiredAt(const CXString& krcsKey, const CXString& krcsListType, int64_t llNow) {
   const std::u16string kstr = AlStr(krcsKey);
   std::vector<int> vi;
   size_t n = 0;
@@ -170,9 +181,7 @@ bool AdaptiveLearningFileUtil::IsDateExpired(const CXString& krcsKey, const CXSt
   stThen.wHour = static_cast<WORD>(vi[3]);
   stThen.wMinute = static_cast<WORD>(vi[4]);
   stThen.wSecond = static_cast<WORD>(vi[5]);
-  SYSTEMTIME stNow{};
-  GetLocalTime(&stNow);
-  const int64_t kllThen = AlFileTimeOf(stThen), kllNow = AlFileTimeOf(stNow);
+  const int64_t kllThen = AlFileTimeOf(stThen), kllNow = llNow;
   if (kllThen == 0) return false;
   const int64_t kllLimit = krcsListType.Compare(CXString(u"CDeclined")) == 0 ? kllDeclinedComplexSeconds : kllSeenSeconds;
   return (kllNow - kllThen) / 10000000 > kllLimit;
@@ -180,9 +189,12 @@ bool AdaptiveLearningFileUtil::IsDateExpired(const CXString& krcsKey, const CXSt
 
 bool AdaptiveLearningFileUtil::PurgeExpiredRecords() {
   bool fRemoved = false;
-  auto fnPurge = [&fRemoved](RecordMap& ro, const CXString& krcsType) {
+  SYSTEMTIME stNow{};
+  GetLocalTime(&stNow);
+  const int64_t kllNow = AlFileTimeOf(stNow);
+  auto fnPurge = [&fRemoved, kllNow](RecordMap& ro, const CXString& krcsType) {
     for (auto it = ro.begin(); it != ro.end();) {
-      if (IsDateExpired(it->first, krcsType)) {
+      if (isDateExpiredAt(it->first, krcsType, kllNow)) {
         it = ro.erase(it);
         fRemoved = true;
       } else {

@@ -72,6 +72,7 @@ class PANELKIT_API AdaptiveLearningFileUtil {
   CXString m_csDeclinedList;
 
  private:
+  static bool isDateExpiredAt(const CXString& krcsKey, const CXString& krcsListType, int64_t llNow);
   void parse(const std::u16string& krstrText);
   void merge(const PendingMap& kroPending, RecordMap& roRecords) const;
   bool isKnownText(const CXString& krcsText) const;
