@@ -20,7 +20,9 @@
 #include "PlatformTypes.h"
 #include "RegistryKey.h"
 
+class DataModelFeatureServices;
 class ProductData;
+class SettingIdentifier;
 class UIEventProcessor;
 
 class PANELKIT_API UIALHandler : public DataSource, public IObserver {
@@ -33,6 +35,7 @@ class PANELKIT_API UIALHandler : public DataSource, public IObserver {
   UIALHandler& operator=(const UIALHandler&) = delete;
 
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
   void setEventProcessor(UIEventProcessor* pEventProcessor) { m_pEventProcessor = pEventProcessor; }
@@ -46,6 +49,11 @@ class PANELKIT_API UIALHandler : public DataSource, public IObserver {
   bool hasAdaptiveLearningKey() const { return m_dwKeyAccess != 0; }
   DWORD getAdaptiveLearningKeyAccess() const { return m_dwKeyAccess; }
   bool isWriteAllowed() const { return m_fWriteAllowed; }
+  // The watched settings that differ from their defaults, by leaf feature,
+  // each with the text of its current value.
+  void ProcessCurrentSettingNotifications(const SettingIdentifier& kroSetting);
+  void ProcessDefaultSettingNotifications(const SettingIdentifier& kroSetting);
+  const std::map<int, CXString>& getChangedSettings() const { return m_mapChangedSettings; }
   // Joins the file's worker thread before the file is touched.
   AdaptiveLearningFileUtil& getAdaptiveLearningFile();
 
@@ -62,4 +70,7 @@ class PANELKIT_API UIALHandler : public DataSource, public IObserver {
   ProductData* m_pProductData;
   UIEventProcessor* m_pEventProcessor = nullptr;
   DWORD m_dwKeyAccess = 0;
+  std::map<int, CXString> m_mapChangedSettings;
+
+  void processChange(const SettingIdentifier& kroSetting, bool fDefaultRoutine);
 };
