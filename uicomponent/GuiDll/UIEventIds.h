@@ -55,3 +55,8 @@ constexpr EventEnum EVENT_DRIVER_UI_ADD_DEVICE_TRAYS = static_cast<EventEnum>(21
 namespace DataModelIds {
 constexpr EventEnum EVENT_DRIVER_UI_USED_BACKGROUND_FORM_SETUP = static_cast<EventEnum>(21173);
 }  // namespace DataModelIds
+namespace DataModelIds {
+constexpr EventEnum EVENT_PROCESS_AL_SKIP_AND_CONTINUE = static_cast<EventEnum>(21206);
+constexpr EventEnum EVENT_PROCESS_AL_SETTINGS_SAVED = static_cast<EventEnum>(21207);
+constexpr EventEnum EVENT_PROCESS_AL_SAVE_OPTIONS = static_cast<EventEnum>(21209);
+}  // namespace DataModelIds

@@ -2,10 +2,24 @@
 
 #include <set>
 
+#include "AttributeBytesFeatureId.h"
 #include "AttributeValue.h"
 #include "BooleanFeatureRef.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelObserverInterfaces.h"
+#include "DebugMessageManager.h"
+#include "DeviceSettingsManager.h"
+#include "OrdanDebugMsg.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "Printer.h"
+#include "TelemetryUtil4Driver.h"
+#include "TextResourceLoader.h"
+#include "UIEventIds.h"
+#include "UIEventProcessor.h"
+#include "UiDesktop.h"
 #include "Dimension.h"
 #include "DimensionFeatureRef.h"
 #include "FeatureChangeId.h"
@@ -37,6 +51,10 @@ constexpr int kaiAlTracked[] = {36,  52,  139, 115, 673, 120, 121, 122, 140, 142
 constexpr unsigned short kusAlInstallationComplete = 32;
 constexpr int kiAlPageLayout = 215, kiAlJobIdentification = 931, kiAlJobSheets = 706, kiAlSavedWatermark = 1091;
 constexpr int kiAlWatermark = 155, kiAlFinishings = 144, kiAlMediaSizeOption = 168;
+constexpr int kiAlJobType = 2473, kiAlComplexJob = 11334, kiAlRepeatedJob = 11335, kiAlSaveTheseSettings = 2466;
+constexpr int kiAlSaveOptions = 2475, kiAlRepeatDoc = 2469, kiAlComplexDoc = 2468, kiAlRepeatDev = 2471, kiAlComplexDev = 2470;
+constexpr int kiAlShareDiagnostics = 1154, kiAlShareEnabled = 11287, kiAlLanguage = 860;
+constexpr int kiAlSuggestionDialog = 338, kiAlManageDocDialog = 339, kiAlManageDevDialog = 340, kiAlSaveOptionsDialog = 341;
 DM::tagFeatureEnum AlF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 // The nested watched settings, outermost list first.
 const std::vector<std::vector<int>>& AlNestedPaths() {
@@ -100,11 +118,31 @@ AdaptiveLearningFileUtil& UIALHandler::getAdaptiveLearningFile() {
   return m_oAdaptiveLearningFile;
 }
 
-void UIALHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) { m_pSourceDataIntegratorInterfaces = &ro; }
+void UIALHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
+  m_pSourceDataIntegratorInterfaces = &ro;
+  ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+  FeatureIdList oList;
+  for (int i : {2473, 2467, 2466, 2475, 2472, 2469, 2468, 2471, 2470}) oList.AddFeature(FeatureId(AlF(i)));
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
+  roCaps.AddListOfFeaturesRequiredCapability(SettingIdentifier(DM::FEAT_JOB), oList, true);
+  roCaps.AddOptionsCapability(SettingIdentifier(AlF(kiAlJobType)),
+                              {ValueId(static_cast<DM::tagValueEnum>(kiAlComplexJob)), ValueId(static_cast<DM::tagValueEnum>(kiAlRepeatedJob))},
+                              false);
+  const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
+  koDefaults.GetOptionFeatureFromContext(SettingIdentifier(AlF(kiAlJobType)))
+      .SetValue(ValueId(static_cast<DM::tagValueEnum>(kiAlRepeatedJob)), true, false);
+  for (int i : {2467, 2466, 2475, 2472}) koDefaults.GetBooleanFeatureFromContext(SettingIdentifier(AlF(i))).SetValue(false);
+  for (int i : {2469, 2468, 2471, 2470}) koDefaults.GetBooleanFeatureFromContext(SettingIdentifier(AlF(i))).SetValue(true);
+}
 
 void UIALHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
 
+void UIALHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) { m_poDataModelObserverInterfaces = &ro; }
+
 void UIALHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
+  for (DM::EventEnum e : {DM::EVENT_PROCESS_AL_LOAD_DIALOG, DM::EVENT_PROCESS_AL_SKIP_AND_CONTINUE, DM::EVENT_PROCESS_AL_SETTINGS_SAVED,
+                          DM::EVENT_PROCESS_AL_MANAGE_SUGGESTIONS, DM::EVENT_PROCESS_AL_SAVE_OPTIONS})
+    ro.RegisterObserver(*this, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
   const SettingsInstanceId koCurrent(DM::SETTINGS_CURRENT), koDefault(DM::SETTINGS_DEFAULT);
   const FeatureChangeId koChanged(DM::FEAT_CHANGE_VALUE_CHANGED);
   for (DM::tagFeatureEnum e : m_veTrackedFeatures)
@@ -116,6 +154,22 @@ void UIALHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces&
 }
 
 void UIALHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  if (const auto* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification)) {
+    m_oAdaptiveLearningFile.JoinLoader();
+    switch (static_cast<int>(kpoEvent->GetEventId().GetEventEnum())) {
+      case DM::EVENT_PROCESS_AL_LOAD_DIALOG: processLoadDialog(); break;
+      case DM::EVENT_PROCESS_AL_SKIP_AND_CONTINUE: processSkipAndContinue(); break;
+      case DM::EVENT_PROCESS_AL_SETTINGS_SAVED: processSettingsSaved(); break;
+      case DM::EVENT_PROCESS_AL_MANAGE_SUGGESTIONS: {
+        const auto* kpcs = static_cast<const CXString*>(kpoEvent->GetParam());
+        processManageSuggestions(kpcs != nullptr ? *kpcs : CXString());
+        break;
+      }
+      case DM::EVENT_PROCESS_AL_SAVE_OPTIONS: processSaveOptions(); break;
+      default: break;
+    }
+    return;
+  }
   const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
   if (kpoBundle == nullptr) return;
   for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
@@ -236,4 +290,174 @@ void UIALHandler::processChange(const SettingIdentifier& kroSetting, bool fDefau
       break;
   }
   fnRecord(kiLeaf);
+}
+
+bool UIALHandler::readBoolean(int iFeature) const {
+  auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  bool f = false;
+  if (p != nullptr) p->GetBooleanFeature(SettingIdentifier(AlF(iFeature))).GetValue(f, DM::E_ASSERT_IF_UNSUPPORTED);
+  return f;
+}
+
+void UIALHandler::setBoolean(int iFeature, bool fValue) {
+  if (auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices)) p->GetBooleanFeature(SettingIdentifier(AlF(iFeature))).SetValue(fValue);
+}
+
+void UIALHandler::setJobType(int iValue) {
+  if (auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices))
+    p->GetOptionFeature(SettingIdentifier(AlF(kiAlJobType))).SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false);
+}
+
+bool UIALHandler::showDialog(int32_t iDialog) {
+  auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (m_pEventProcessor == nullptr || p == nullptr) return false;
+  return m_pEventProcessor->displayDialog(iDialog, p->GetFeatures(), GetForegroundWindow());
+}
+
+bool UIALHandler::ProcessAlLoadDialogEventForRepeatedJob(const std::map<int, CXString>& kroMap) {
+  const CXString kcsText = AdaptiveLearningFileUtil::joinEntries(kroMap);
+  for (const auto& kr : m_oAdaptiveLearningFile.m_mapDriverIndex) {
+    if (kr.first.CompareNoCase(kcsText.GetLpcwstr()) != 0 || kr.second.size() < 3) continue;
+    X_ASSERT((m_pEventProcessor));
+    if (m_pEventProcessor == nullptr) return false;
+    m_mapSuggestedSettings = kroMap;
+    setJobType(kiAlRepeatedJob);
+    showDialog(kiAlSuggestionDialog);
+    return true;
+  }
+  return false;
+}
+
+void UIALHandler::processLoadDialog() {
+  AdaptiveLearningFileUtil& ro = m_oAdaptiveLearningFile;
+  const bool kfKnown = ro.IsSettingKnown(m_mapChangedSettings);
+  if (m_mapChangedSettings.empty() || kfKnown) {
+    if (ro.m_mapDriver.size() != ro.m_nDriverCount || ro.m_mapCDeclined.size() + ro.m_mapRDeclined.size() != ro.m_nDeclinedCount)
+      ro.WriteIntoPersistentFile();
+    return;
+  }
+  const bool kfComplex = readBoolean(kiAlComplexDoc), kfRepeat = readBoolean(kiAlRepeatDoc);
+  if (kfRepeat && ProcessAlLoadDialogEventForRepeatedJob(m_mapChangedSettings)) return;
+  if (kfComplex && m_mapChangedSettings.size() > 5) {
+    X_ASSERT((m_pEventProcessor));
+    if (m_pEventProcessor != nullptr) {
+      m_mapSuggestedSettings = m_mapChangedSettings;
+      setJobType(kiAlComplexJob);
+      if (showDialog(kiAlSuggestionDialog)) return;
+    }
+  }
+  if (!kfRepeat) return;
+  ro.m_mapPendingDriver.emplace(AdaptiveLearningFileUtil::kiActionAdd,
+                                std::make_pair(AdaptiveLearningFileUtil::MakeKey(), AdaptiveLearningFileUtil::joinEntries(m_mapChangedSettings)));
+  ro.WriteIntoPersistentFile();
+}
+
+void UIALHandler::processSkipAndContinue() {
+  auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (!m_mapSuggestedSettings.empty() && p != nullptr) {
+    const int kiType = static_cast<int>(p->GetOptionFeature(SettingIdentifier(AlF(kiAlJobType))).GetValue().GetValueEnum());
+    AdaptiveLearningFileUtil& ro = m_oAdaptiveLearningFile;
+    ro.QueueDriverRemoval(m_mapSuggestedSettings);
+    ro.m_mapPendingDeclined.emplace(AdaptiveLearningFileUtil::kiActionAdd,
+                                    std::make_pair(AdaptiveLearningFileUtil::MakeKey(), AdaptiveLearningFileUtil::joinEntries(m_mapSuggestedSettings)));
+    ro.m_csDeclinedList = CXString(kiType == kiAlComplexJob ? u"CDeclined" : u"RDeclined");
+    ro.WriteIntoPersistentFile();
+  }
+  SendUsageEvent(CXString(u"SKIP_AND_CONTINUE"));
+}
+
+void UIALHandler::processSettingsSaved() {
+  if (m_mapChangedSettings.empty()) return;
+  AdaptiveLearningFileUtil& ro = m_oAdaptiveLearningFile;
+  const CXString kcsText = AdaptiveLearningFileUtil::joinEntries(m_mapChangedSettings);
+  bool fFound = false;
+  for (const auto& kr : ro.m_mapSaved) fFound = fFound || kr.second.CompareNoCase(kcsText.GetLpcwstr()) == 0;
+  if (!fFound) ro.m_mapPendingSaved.emplace(AdaptiveLearningFileUtil::kiActionAdd, std::make_pair(AdaptiveLearningFileUtil::MakeKey(), kcsText));
+  ro.QueueDriverRemoval(m_mapChangedSettings);
+  if (!fFound) ro.WriteIntoPersistentFile();
+}
+
+void UIALHandler::processManageSuggestions(const CXString& krcsParam) {
+  try {
+    const bool kfDevice = krcsParam.Compare(CXString(u"DEVICE")) == 0;
+    const int kiRepeat = kfDevice ? kiAlRepeatDev : kiAlRepeatDoc, kiComplex = kfDevice ? kiAlComplexDev : kiAlComplexDoc;
+    const bool kfRepeatBefore = readBoolean(kiRepeat), kfComplexBefore = readBoolean(kiComplex);
+    setBoolean(kiAlSaveTheseSettings, false);
+    if (!kfDevice) SendUsageEvent(CXString(u"MANAGE_SUGGESTION"));
+    if (!showDialog(kfDevice ? kiAlManageDevDialog : kiAlManageDocDialog)) return;
+    const bool kfRepeat = readBoolean(kiRepeat), kfComplex = readBoolean(kiComplex);
+    const char16_t* pszCode = kfRepeat ? (kfComplex ? u"1" : u"3") : (kfComplex ? u"2" : u"4");
+    const char16_t* pszWord = kfRepeat ? (kfComplex ? u"BOTH_ENABLED" : u"ONLY_REPETITIVE_JOB_ENABLED")
+                                       : (kfComplex ? u"ONLY_COMPLEX_JOB_ENABLED" : u"BOTH_DISABLED");
+    if (!kfDevice) {
+      CXString cs;
+      cs.Format(u"MS_DIALOG_WITH_%s", pszWord);
+      SendUsageEvent(cs);
+    }
+    if (kfRepeat == kfRepeatBefore && kfComplex == kfComplexBefore) return;
+    if (m_fWriteAllowed && m_oAdaptiveLearningKey.IsKeyValid()) {
+      m_oAdaptiveLearningKey.SetStringValue(CXString(u"TrackUserData"), CXString(pszCode));
+      if (!kfRepeat) {
+        m_oAdaptiveLearningFile.m_mapDriver.clear();
+        m_oAdaptiveLearningFile.m_mapDriverIndex.clear();
+        m_oAdaptiveLearningFile.WriteIntoPersistentFile();
+      }
+    } else {
+      X_DEBUG_MSG(DebugMessageCategories::guidll,
+                  u"Skipping EVENT_PROCESS_AL_MANAGE_SUGGESTIONS Event notification because the thread does not have permission to write to HKCU!");
+    }
+  } catch (const std::exception&) {
+    X_ASSERT((false), u"Caught an exception while processing EVENT_PROCESS_AL_MANAGE_SUGGESTIONS Event notification");
+  }
+}
+
+void UIALHandler::processSaveOptions() {
+  SendUsageEvent(CXString(u"SAVE_OPTIONS_DIALOG"));
+  setBoolean(kiAlSaveTheseSettings, false);
+  setBoolean(kiAlSaveOptions, true);
+  showDialog(kiAlSaveOptionsDialog);
+}
+
+void UIALHandler::SendUsageEvent(CXString csAction) {
+  auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  Printer oPrinter(m_hPrinter);
+  const DeviceSettingsManager koDevice(oPrinter);
+  bool fFound = false;
+  bool fShare = koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kiAlShareDiagnostics), &fFound) == kiAlShareEnabled && fFound;
+  if (!fShare && p != nullptr && p->IsFeatureSupported(SettingIdentifier(AlF(kiAlShareDiagnostics)), true))
+    fShare = static_cast<int>(p->GetOptionFeature(SettingIdentifier(AlF(kiAlShareDiagnostics))).GetValue().GetValueEnum()) == kiAlShareEnabled;
+  if (!fShare) return;
+  TelemetryUtil4Driver::TextProperties mapText;
+  auto fnSet = [&mapText](const char16_t* pszKey, const char16_t* pszValue) { mapText[CXString(pszKey)] = CXString(pszValue); };
+  const std::u16string kstrAction = csAction.GetLpcwstr() != nullptr ? std::u16string(csAction.GetLpcwstr()) : std::u16string();
+  if (kstrAction == u"SAVE_OPTIONS_DIALOG") {
+    fnSet(u"ScreenNameId", u"38");
+    fnSet(u"UserActionId", u"");
+    const bool kfComplex = p != nullptr &&
+                           static_cast<int>(p->GetOptionFeature(SettingIdentifier(AlF(kiAlJobType))).GetValue().GetValueEnum()) == kiAlComplexJob;
+    fnSet(u"SuggestionThreshold", kfComplex ? u"{\"1\":\"Complex\"}" : u"{\"2\":\"Repetitive\"}");
+  } else if (kstrAction == u"MANAGE_SUGGESTION") {
+    fnSet(u"ScreenNameId", u"38");
+    fnSet(u"UserActionId", u"122");
+  } else if (kstrAction == u"SKIP_AND_CONTINUE") {
+    fnSet(u"ScreenNameId", u"38");
+    fnSet(u"UserActionId", u"123");
+  } else if (kstrAction == u"MS_DIALOG_WITH_ONLY_COMPLEX_JOB_ENABLED") {
+    fnSet(u"ScreenNameId", u"39");
+    fnSet(u"UserActionAttr", u"{\"2\":\"Complex enabled\"}");
+  } else if (kstrAction == u"MS_DIALOG_WITH_ONLY_REPETITIVE_JOB_ENABLED") {
+    fnSet(u"ScreenNameId", u"39");
+    fnSet(u"UserActionAttr", u"{\"3\":\"Repetitive enabled\"}");
+  } else if (kstrAction == u"MS_DIALOG_WITH_BOTH_DISABLED") {
+    fnSet(u"ScreenNameId", u"39");
+    fnSet(u"UserActionAttr", u"{\"4\":\"None enabled\"}");
+  } else if (kstrAction == u"MS_DIALOG_WITH_BOTH_ENABLED") {
+    fnSet(u"ScreenNameId", u"39");
+    fnSet(u"UserActionAttr", u"{\"1\":\"Both enabled\"}");
+  }
+  const LONG klLanguage = koDevice.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(kiAlLanguage), &fFound);
+  mapText[CXString(u"ClientAppLang")] =
+      TextResourceLoader::GetTelemetryStringForLanguage(fFound ? ValueId(static_cast<DM::tagValueEnum>(klLanguage)).GetAsQtsyString() : CXString());
+  TelemetryUtil4Driver::LaunchTelemetryHelperExe(m_hPrinter, CXString(u"PageView|RunEventType:V3"), mapText,
+                                                 TelemetryUtil4Driver::NumberProperties());
 }

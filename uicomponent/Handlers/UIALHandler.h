@@ -34,7 +34,9 @@ class PANELKIT_API UIALHandler : public DataSource, public IObserver {
   UIALHandler(const UIALHandler&) = delete;
   UIALHandler& operator=(const UIALHandler&) = delete;
 
+  void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  void Dump() const override {}
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
@@ -54,6 +56,11 @@ class PANELKIT_API UIALHandler : public DataSource, public IObserver {
   void ProcessCurrentSettingNotifications(const SettingIdentifier& kroSetting);
   void ProcessDefaultSettingNotifications(const SettingIdentifier& kroSetting);
   const std::map<int, CXString>& getChangedSettings() const { return m_mapChangedSettings; }
+  const std::map<int, CXString>& getSuggestedSettings() const { return m_mapSuggestedSettings; }
+  // True when it showed the repeated-job suggestion.
+  bool ProcessAlLoadDialogEventForRepeatedJob(const std::map<int, CXString>& kroMap);
+  // At most one usage event, and only when the user shares diagnostic data.
+  void SendUsageEvent(CXString csAction);
   // Joins the file's worker thread before the file is touched.
   AdaptiveLearningFileUtil& getAdaptiveLearningFile();
 
@@ -61,16 +68,25 @@ class PANELKIT_API UIALHandler : public DataSource, public IObserver {
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
   FeatureServices* m_pFeatureServices = nullptr;
   std::vector<DataModelIds::tagFeatureEnum> m_veTrackedFeatures;
-  std::map<int, CXString> m_mapFirstStore;
+  std::map<int, CXString> m_mapChangedSettings;
   RegistryKey m_oAdaptiveLearningKey;
   bool m_fWriteAllowed = false;
-  std::map<int, CXString> m_mapSecondStore;
+  std::map<int, CXString> m_mapSuggestedSettings;
   AdaptiveLearningFileUtil m_oAdaptiveLearningFile;
   HANDLE m_hPrinter;
   ProductData* m_pProductData;
   UIEventProcessor* m_pEventProcessor = nullptr;
   DWORD m_dwKeyAccess = 0;
-  std::map<int, CXString> m_mapChangedSettings;
 
   void processChange(const SettingIdentifier& kroSetting, bool fDefaultRoutine);
+  void processLoadDialog();
+  void processSkipAndContinue();
+  void processSettingsSaved();
+  void processManageSuggestions(const CXString& krcsParam);
+  void processSaveOptions();
+  bool readBoolean(int iFeature) const;
+  void setBoolean(int iFeature, bool fValue);
+  void setJobType(int iValue);
+  bool showDialog(int32_t iDialog);
+  DataModelObserverInterfaces* m_poDataModelObserverInterfaces = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "ListOfFeaturesRef.h"
 #include "MediaHandler.h"
 #include "OptionFeatureRef.h"
+#include "OrdanDebugMsg.h"
 #include "OrdanAssert.h"
 #include "OrdanException.h"
 #include "Printer.h"

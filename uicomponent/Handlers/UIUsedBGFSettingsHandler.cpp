@@ -27,6 +27,7 @@
 #include "NotificationBundleIterator.h"
 #include "OperatingSystem.h"
 #include "OptionFeatureRef.h"
+#include "OrdanDebugMsg.h"
 #include "OrdanException.h"
 #include "OrdanUtilities.h"
 #include "SettingIdentifier.h"

@@ -10,7 +10,11 @@
 #include "Identity.h"
 #include "PrintDriver.h"
 #include "Spooler.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "TelemetryUtil4Driver.h"
 #include "UIALHandler.h"
+#include "UIEventProcessor.h"
 
 using namespace handlertest;
 
@@ -125,4 +129,138 @@ TEST(UIALHandler, ARunTimeMediaSizeIsRecordedByTheTextBeforeItsSeparator) {
   o.m_oModel.Model().GetOptionFeature(koAt).SetValue(koSize, true, false);
   o.m_oHandler.ProcessCurrentSettingNotifications(koAt);
   EXPECT_EQ(o.Changed(), (std::map<int, std::u16string>{{168, u"A4"}}));
+}
+
+namespace {
+
+std::vector<std::u16string> g_vAlLaunches;
+void AlRecordLaunch(const CXString&, const CXString& krcsLine) { g_vAlLaunches.push_back(recordedreports::Str(krcsLine)); }
+
+// Six watched options beside the job type; their defaults are the first values.
+void AlSuggestionFacts(SourceDataIntegratorInterfaces& ro) {
+  Supported(ro, u"", {u"kvnd-job-type", u"sides", u"kvnd-page-layout", u"kvnd-booklet", u"output-bin", u"print-quality-level",
+                      u"color-effects-type", u"kvnd-share-diagnostic-data"});
+  NumOptions(ro, u"kvnd-job-type", {7891, 7893}, 7891);
+  Options(ro, u"sides", {u"one-sided", u"two-sided-long-edge"});
+  Options(ro, u"kvnd-page-layout", {u"1-up", u"2-up"});
+  NumOptions(ro, u"output-bin", {6380, 10290}, 6380);
+  NumOptions(ro, u"print-quality-level", {5471, 5470}, 5471);
+  NumOptions(ro, u"color-effects-type", {5970, 5971}, 5970);
+  NumOptions(ro, u"kvnd-share-diagnostic-data", {11287, 11288}, 11288);
+}
+
+class AlSuggestionRig {
+ public:
+  AlSuggestionRig() : m_oHandler(m_oModel.Product(), nullptr) {
+    m_oModel.Build(AlSuggestionFacts, {&m_oHandler});
+    m_apoEvents = std::make_unique<UIEventProcessor>(nullptr, &m_oModel.Model(), &m_oModel.Product(), nullptr);
+    m_oHandler.setEventProcessor(m_apoEvents.get());
+  }
+  HandlerModel m_oModel;
+  UIALHandler m_oHandler;
+  std::unique_ptr<UIEventProcessor> m_apoEvents;
+  // Changes n watched settings away from their defaults.
+  void Change(int n) {
+    const std::vector<std::pair<const char16_t*, const char16_t*>> kv = {
+        {u"kvnd-job-type", nullptr}, {u"sides", u"two-sided-long-edge"}, {u"kvnd-page-layout", u"2-up"},
+        {u"output-bin", nullptr},    {u"print-quality-level", nullptr},  {u"color-effects-type", nullptr}};
+    const int kaiSecond[] = {7893, 0, 0, 10290, 5470, 5971};
+    for (int i = 0; i < n; ++i) {
+      if (kv[i].second != nullptr) m_oModel.SetOption(kv[i].first, kv[i].second);
+      else m_oModel.SetOptionNum(kv[i].first, kaiSecond[i]);
+    }
+  }
+  void Event(DM::EventEnum e, void* pv = nullptr) { m_oModel.Model().ProcessEvent(EventNotification(EventId(e), pv)); }
+  AdaptiveLearningFileUtil& File() { return m_oHandler.getAdaptiveLearningFile(); }
+  void SeedDriverRecords(int n) {
+    const CXString kcsText = AdaptiveLearningFileUtil::joinEntries(m_oHandler.getChangedSettings());
+    for (int i = 0; i < n; ++i) {
+      CXString csKey;
+      csKey.Format(u"2099:01:01:00:00:%02d", i);
+      File().m_mapDriver.emplace(csKey, kcsText);
+      File().m_mapDriverIndex[kcsText].push_back(csKey);
+    }
+  }
+  size_t Shown338() { return recordedreports::CountReports(u"User launching dialog with Id = 338"); }
+};
+
+}  // namespace
+
+TEST(UIALHandler, ThreeSeenRecordsOfferTheRepeatedJobAndTwoRecordAThird) {
+  for (int iSeen : {3, 2}) {
+    SCOPED_TRACE(iSeen);
+    AlSuggestionRig o;
+    o.Change(2);
+    o.SeedDriverRecords(iSeen);
+    recordedreports::ClearReports();
+    o.Event(DM::EVENT_PROCESS_AL_LOAD_DIALOG);
+    EXPECT_EQ(o.Shown338(), iSeen == 3 ? 1u : 0u);
+    EXPECT_EQ(o.m_oModel.Option(u"kvnd-priv-ui-al-job-type"), 11335);
+    EXPECT_EQ(o.File().m_mapDriver.size(), 3u) << "a repeated offer writes nothing; two become three";
+  }
+}
+
+TEST(UIALHandler, SixChangedSettingsOfferTheComplexJobAndFiveDoNot) {
+  for (int iChanged : {6, 5}) {
+    SCOPED_TRACE(iChanged);
+    AlSuggestionRig o;
+    o.Change(iChanged);
+    ASSERT_EQ(o.m_oHandler.getChangedSettings().size(), static_cast<size_t>(iChanged));
+    recordedreports::ClearReports();
+    o.Event(DM::EVENT_PROCESS_AL_LOAD_DIALOG);
+    EXPECT_EQ(o.Shown338(), iChanged == 6 ? 1u : 0u);
+    EXPECT_EQ(o.m_oModel.Option(u"kvnd-priv-ui-al-job-type"), iChanged == 6 ? 11334 : 11335);
+  }
+}
+
+TEST(UIALHandler, ASavedOrDeclinedCombinationIsNeverOffered) {
+  for (const char16_t* pszKind : {u"Saved", u"CDeclined", u"RDeclined"}) {
+    SCOPED_TRACE(recordedreports::Narrow(CXString(pszKind)));
+    AlSuggestionRig o;
+    o.Change(6);
+    const CXString kcsText = AdaptiveLearningFileUtil::joinEntries(o.m_oHandler.getChangedSettings());
+    AdaptiveLearningFileUtil& ro = o.File();
+    AdaptiveLearningFileUtil::RecordMap& roRecords = CXString(pszKind).Compare(CXString(u"Saved")) == 0 ? ro.m_mapSaved
+                                                     : CXString(pszKind).Compare(CXString(u"CDeclined")) == 0 ? ro.m_mapCDeclined
+                                                                                                               : ro.m_mapRDeclined;
+    roRecords.emplace(CXString(u"2099:01:01:00:00:00"), kcsText);
+    recordedreports::ClearReports();
+    o.Event(DM::EVENT_PROCESS_AL_LOAD_DIALOG);
+    EXPECT_EQ(o.Shown338(), 0u);
+    EXPECT_TRUE(ro.m_mapDriver.empty()) << "not recorded again";
+  }
+}
+
+TEST(UIALHandler, SkipAfterAComplexOfferDeclinesItAndDropsTheHistory) {
+  AlSuggestionRig o;
+  o.Change(6);
+  o.SeedDriverRecords(1);
+  o.Event(DM::EVENT_PROCESS_AL_LOAD_DIALOG);  // the offer is cancelled: a second record joins
+  ASSERT_EQ(o.m_oModel.Option(u"kvnd-priv-ui-al-job-type"), 11334);
+  ASSERT_FALSE(o.m_oHandler.getSuggestedSettings().empty());
+  o.Event(DM::EVENT_PROCESS_AL_SKIP_AND_CONTINUE);
+  EXPECT_EQ(o.File().m_mapCDeclined.size(), 1u);
+  EXPECT_TRUE(o.File().m_mapDriver.empty());
+  EXPECT_EQ(recordedreports::Str(o.File().m_mapCDeclined.begin()->second),
+            recordedreports::Str(AdaptiveLearningFileUtil::joinEntries(o.m_oHandler.getChangedSettings())));
+}
+
+TEST(UIALHandler, UsageEventsGoOutOnlyWhenTheUserSharesDiagnosticData) {
+  for (bool fShare : {false, true}) {
+    SCOPED_TRACE(fShare);
+    AlSuggestionRig o;
+    if (fShare) o.m_oModel.SetOptionNum(u"kvnd-share-diagnostic-data", 11287);
+    g_vAlLaunches.clear();
+    TelemetryUtil4Driver::SetLaunchRecorderForTesting(&AlRecordLaunch);
+    o.Event(DM::EVENT_PROCESS_AL_SKIP_AND_CONTINUE);
+    CXString csDevice(u"DEVICE");
+    o.Event(DM::EVENT_PROCESS_AL_MANAGE_SUGGESTIONS, &csDevice);
+    TelemetryUtil4Driver::SetLaunchRecorderForTesting(nullptr);
+    ASSERT_EQ(g_vAlLaunches.size(), fShare ? 1u : 0u) << "DEVICE sends no usage event";
+    if (fShare) {
+      EXPECT_NE(g_vAlLaunches[0].find(u"PageView|RunEventType:V3"), std::u16string::npos) << recordedreports::Narrow(CXString(g_vAlLaunches[0].c_str()));
+      EXPECT_NE(g_vAlLaunches[0].find(u"ScreenNameId|38;"), std::u16string::npos);
+      EXPECT_NE(g_vAlLaunches[0].find(u"UserActionId|123;"), std::u16string::npos);
+    }
+  }
 }
