@@ -61,3 +61,28 @@ constexpr EventEnum EVENT_DRIVER_UI_NEXT = static_cast<EventEnum>(21035);
 constexpr EventEnum EVENT_DRIVER_UI_PREVIOUS = static_cast<EventEnum>(21036);
 constexpr EventEnum EVENT_CHANGE_COLOR_MODE = static_cast<EventEnum>(21140);
 }  // namespace DataModelIds
+namespace DataModelIds {
+// The special-feature buttons, the recently-used lists and the suggestions
+// to save a job.
+constexpr EventEnum EVENT_SPECIAL_FEATURE_SET_CODE = static_cast<EventEnum>(21133);
+constexpr EventEnum EVENT_SPECIAL_FEATURE_SETUP = static_cast<EventEnum>(21134);
+constexpr EventEnum EVENT_SPECIAL_FEATURE_DISABLE = static_cast<EventEnum>(21135);
+constexpr EventEnum EVENT_DRIVER_UI_UPDATE_MRU = static_cast<EventEnum>(21069);
+constexpr EventEnum EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE = static_cast<EventEnum>(21070);
+constexpr EventEnum EVENT_PROCESS_AL_LOAD_DIALOG = static_cast<EventEnum>(21205);
+}  // namespace DataModelIds
+namespace DataModelIds {
+// The tray-mapping page's molecules and handler.
+constexpr EventEnum EVENT_DRIVER_UI_ADD_INSTALLED_PRINTERS = static_cast<EventEnum>(21166);
+constexpr EventEnum EVENT_DRIVER_UI_USER_CHANGED_DOCUMENT_PRINTER = static_cast<EventEnum>(21167);
+constexpr EventEnum EVENT_DRIVER_UI_UPDATE_DOCUMENT_TRAYS = static_cast<EventEnum>(21168);
+constexpr EventEnum EVENT_DRIVER_UI_ADD_DEVICE_TRAYS = static_cast<EventEnum>(21172);
+}  // namespace DataModelIds
+namespace DataModelIds {
+constexpr EventEnum EVENT_DRIVER_UI_USED_BACKGROUND_FORM_SETUP = static_cast<EventEnum>(21173);
+}  // namespace DataModelIds
+namespace DataModelIds {
+constexpr EventEnum EVENT_PROCESS_AL_SKIP_AND_CONTINUE = static_cast<EventEnum>(21206);
+constexpr EventEnum EVENT_PROCESS_AL_SETTINGS_SAVED = static_cast<EventEnum>(21207);
+constexpr EventEnum EVENT_PROCESS_AL_SAVE_OPTIONS = static_cast<EventEnum>(21209);
+}  // namespace DataModelIds
