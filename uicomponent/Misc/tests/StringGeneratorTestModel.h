@@ -32,7 +32,7 @@ class TestGenerator : public UIDataDrivenStringGenerator {
 class GeneratorModel {
  public:
   // pszMapData: the product's map data ("FAMPATH=FA01;" gives its code).
-  explicit GeneratorModel(const char16_t* pszMapData = u"FAMPATH=X0X0;") : m_oModel(pszMapData) {}
+  explicit GeneratorModel(const char16_t* pszMapData = u"FAMPATH=X0X0;CONTROLLERFAMILY=W;") : m_oModel(pszMapData) {}
   // The generator over the model as built; rebuilt on every call.
   TestGenerator& Build(std::function<void(SourceDataIntegratorInterfaces&)> fnFacts) {
     m_oModel.Build(std::move(fnFacts));
