@@ -741,12 +741,21 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
                                                 const UIMenuItemBaseData* kpItem) const {
   DataModelFeatureServices* const p = m_pFeatureServices;
   const bool kfObserver = iOverload == 0, kfOption = iOverload == 1, kfMenu = iOverload == 2;
-  const CXString kcsProduct = productCode();
+  // The product code only for the rules that ask it.
+  CXString csProductCache;
+  bool fProductRead = false;
+  const auto fnProduct = [&]() -> const CXString& {
+    if (!fProductRead) {
+      csProductCache = productCode();
+      fProductRead = true;
+    }
+    return csProductCache;
+  };
   const auto fnDisplay = [&] { return ValueId(DsgV(iValue)).GetDisplayString(); };
   const auto fnFamily = [&] { return DsgControllerFamily(p); };
   const auto fnUnit = [&] { return DsgOption(p, DsgTop({926, 263})); };
   const auto fnB5C5 = [&] {
-    if (!DsgSupported(p, DsgTop({926, 263})) || !DsgListed(PC::UI_B5_C5_FINISHERS, kcsProduct)) return false;
+    if (!DsgSupported(p, DsgTop({926, 263})) || !DsgListed(PC::UI_B5_C5_FINISHERS, fnProduct())) return false;
     const int32_t kiUnit = fnUnit();
     return kiUnit == 11339 || kiUnit == 11341;
   };
@@ -755,16 +764,16 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     const bool kfModule = DsgOption(p, DsgTop({926, 265})) == 7835;
     if (kiUnit == 8890) return true;
     if (kfObserver) {
-      if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SHORT, kcsProduct) && kiUnit == 8895) return true;
+      if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SHORT, fnProduct()) && kiUnit == 8895) return true;
       if (kiUnit == 11264) return true;
       return kiUnit == 8889 && kfModule;
     }
-    if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHERS, kcsProduct) && (kiUnit == 8895 || kiUnit == 11264)) return true;
+    if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHERS, fnProduct()) && (kiUnit == 8895 || kiUnit == 11264)) return true;
     if (kiUnit == 8889 && kfModule) return true;
-    if (kiUnit == 7796 && (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_FIRST, kcsProduct) ||
-                           DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SECOND, kcsProduct)))
+    if (kiUnit == 7796 && (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_FIRST, fnProduct()) ||
+                           DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SECOND, fnProduct())))
       return true;
-    if (kiUnit == 11338 || kiUnit == 11339) return DsgListed(PC::UI_B5_C5_FINISHERS, kcsProduct);
+    if (kiUnit == 11338 || kiUnit == 11339) return DsgListed(PC::UI_B5_C5_FINISHERS, fnProduct());
     return false;
   };
   const auto fnVtkq = [&] { return m_pProductData != nullptr && m_pProductData->IsVTKQSupported(); };
@@ -830,22 +839,22 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       if (kfOption) {
         if (fnVtkq()) return productValueString(iValue);
         if (fnFamily() != 8433) return CXString();
-        if (DsgListed(PC::UI_FINISHER_OUTPUT_STACKER, kcsProduct)) return DsgText(1199);
-        if (DsgListed(PC::UI_FINISHER_OUTPUT_CENTER, kcsProduct)) return DsgText(3968);
+        if (DsgListed(PC::UI_FINISHER_OUTPUT_STACKER, fnProduct())) return DsgText(1199);
+        if (DsgListed(PC::UI_FINISHER_OUTPUT_CENTER, fnProduct())) return DsgText(3968);
         return krcsOwnText;
       }
       break;
     case 31:
       if (kfOption) {
         if (fnVtkq()) return productValueString(iValue);
-        if (DsgListed(PC::UI_FINISHER_LOWER_RIGHT, kcsProduct)) return DsgText(2037);
-        if (DsgListed(PC::UI_FINISHER_SECOND_STACKER, kcsProduct)) return DsgText(1199);
+        if (DsgListed(PC::UI_FINISHER_LOWER_RIGHT, fnProduct())) return DsgText(2037);
+        if (DsgListed(PC::UI_FINISHER_SECOND_STACKER, fnProduct())) return DsgText(1199);
         const int32_t kiUnit = p != nullptr ? static_cast<int32_t>(p->GetFeatures()
                                                                         .GetOptionFeatureFromContext(DsgTop({926, 263}))
                                                                         .GetValue()
                                                                         .GetValueEnum())
                                             : kDsgUnspecified;
-        if (kiUnit == 8888 || (kiUnit == 8897 && DsgListed(PC::UI_GA_TYPE_FINISHER, kcsProduct))) return DsgText(3968);
+        if (kiUnit == 8888 || (kiUnit == 8897 && DsgListed(PC::UI_GA_TYPE_FINISHER, fnProduct()))) return DsgText(3968);
         if (kiUnit == 7866) return DsgText(1199);
         return krcsOwnText;
       }
@@ -863,14 +872,14 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
     case 36:
       if (kfOption) {
         if (fnFamily() != 8431) return CXString();
-        return DsgListed(PC::UI_PELLOR_FINISHER_TRAY, kcsProduct) ? DsgText(453) : krcsOwnText;
+        return DsgListed(PC::UI_PELLOR_FINISHER_TRAY, fnProduct()) ? DsgText(453) : krcsOwnText;
       }
       break;
     case 37:
     case 38:
       if (kfOption) {
         if (fnFamily() != 8431) return CXString();
-        return DsgListed(PC::UI_PELLOR_LEFT_RIGHT_TRAYS, kcsProduct) ? DsgText(iRequest == 37 ? 3582 : 3413) : krcsOwnText;
+        return DsgListed(PC::UI_PELLOR_LEFT_RIGHT_TRAYS, fnProduct()) ? DsgText(iRequest == 37 ? 3582 : 3413) : krcsOwnText;
       }
       break;
     case 39:
@@ -950,10 +959,10 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       }
       break;
     case 101:
-      if (kfObserver) return DsgText(DsgListed(PC::UI_TONER_ADJUSTMENT, kcsProduct) ? 4844 : 3187);
+      if (kfObserver) return DsgText(DsgListed(PC::UI_TONER_ADJUSTMENT, fnProduct()) ? 4844 : 3187);
       break;
     case 102:
-      if (!kfOption) return generateStringForTonerAdjustmentOptions(kcsProduct, DsgV(iValue));
+      if (!kfOption) return generateStringForTonerAdjustmentOptions(fnProduct(), DsgV(iValue));
       break;
     case 103:
       if (kfMenu) return DsgText(4891) + u"...";
