@@ -10,6 +10,7 @@
 #include "StringFeatureRef.h"
 #include "StringGeneratorTestModel.h"
 #include "UIFeatureObserverData.h"
+#include "UIMenuItemData.h"
 
 namespace {
 
@@ -143,6 +144,63 @@ TEST(UIStringRequestTableTest, OptionRulesFollowTheFamilyTheProductAndTheSetting
     EXPECT_EQ(S(ro.GetDraftModeOrTonerSaverString()), T(std::get<2>(k)));
     EXPECT_EQ(o.Request(62), T(std::get<2>(k)));
   }
+}
+
+}  // namespace
+
+namespace {
+
+void FinisherFacts(SourceDataIntegratorInterfaces& ro, int iUnit) {
+  Supported(ro, u"", {u"installable-options-actual-col", u"kvnd-ui-finshing-fold", u"kvnd-priv-ui-zevoze-old-phonebook-location",
+                      u"kvnd-priv-ui-zevoze-moved-phonebook-location", u"kvnd-priv-ui-zevoze-new-phonebook-location",
+                      u"kvnd-printer-controller-family"});
+  Supported(ro, u"installable-options-actual-col", {u"installable-output-delivery-unit-actual"});
+  NumOptions(ro, u"installable-options-actual-col/installable-output-delivery-unit-actual", {iUnit}, iUnit);
+  NumOptions(ro, u"kvnd-ui-finshing-fold", {8040, 8044, 8041}, 0);
+  NumOptions(ro, u"kvnd-printer-controller-family", {8431, 8432}, 8432);
+}
+
+TEST(UIStringRequestTableTest, FinisherOutputFoldAndPhoneBookRulesOfTheOptions) {
+  const UITextField kOwn = reinterpret_cast<UITextField>(u"Own");
+  const UITextField kFormat = reinterpret_cast<UITextField>(u"Book at %s");
+  const struct {
+    const char16_t* pszProduct;
+    int iUnit, iRequest, iValue;
+    UITextField text;
+    ULONGLONG ullText;  // 0: the own text
+    const char16_t* pszOwn;
+  } kaCases[] = {
+      {u"P9L2", 7798, 31, 0, kOwn, 2037, nullptr},       {u"PAS1", 7798, 31, 0, kOwn, 1199, nullptr},
+      {u"X0X0", 8888, 31, 0, kOwn, 3968, nullptr},       {u"X0X0", 8897, 31, 0, kOwn, 0, u"Own"},
+      {u"PBG0", 8897, 31, 0, kOwn, 3968, nullptr},       {u"X0X0", 7866, 31, 0, kOwn, 1199, nullptr},
+      {u"X0X0", 7798, 31, 0, kOwn, 0, u"Own"},           {u"X0X0", 7866, 32, 0, kOwn, 3968, nullptr},
+      {u"X0X0", 7798, 32, 0, kOwn, 3158, nullptr},       {u"X0X0", 8890, 59, 8039, kOwn, 2748, nullptr},
+      {u"P5F0", 11341, 108, 0, kOwn, 4798, nullptr},     {u"X0X0", 11341, 108, 0, kOwn, 2315, nullptr},
+      {u"X0X0", 7798, 50, 0, kOwn, 4135, nullptr},       {u"X0X0", 7798, 49, 0, kOwn, 2225, nullptr},
+      {u"X0X0", 7798, 15, 0, kFormat, 0, u"Book at C:\\Moved"},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(recordedreports::Narrow(CXString(k.pszProduct)) + " " + std::to_string(k.iRequest));
+    GeneratorModel o((u"FAMPATH=" + std::u16string(k.pszProduct) + u";CONTROLLERFAMILY=W;").c_str());
+    TestGenerator& ro = o.Build([&](SourceDataIntegratorInterfaces& r) { FinisherFacts(r, k.iUnit); });
+    o.Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-moved-phonebook-location")).SetValue(CXString(u"C:\\Moved"));
+    EXPECT_EQ(S(ro.generateOptionString(o.Root(), k.iValue, k.text, k.iRequest)),
+              k.ullText != 0 ? T(k.ullText) : std::u16string(k.pszOwn));
+  }
+  // The menu items' fold texts follow the family alone.
+  GeneratorModel o;
+  TestGenerator& ro = o.Build([](SourceDataIntegratorInterfaces& r) { FinisherFacts(r, 7798); });
+  class FoldItem : public UIMenuItemBaseData {
+   public:
+    explicit FoldItem(int i) : m_i(i) {}
+    int getStringRequestId() const override { return m_i; }
+
+   private:
+    int m_i;
+  };
+  const FoldItem koZ(49), koC(50);
+  EXPECT_EQ(S(ro.generateString(o.Root(), &koZ)), T(1098));
+  EXPECT_EQ(S(ro.generateString(o.Root(), &koC)), T(2110));
 }
 
 }  // namespace
