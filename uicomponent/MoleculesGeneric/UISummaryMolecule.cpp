@@ -57,14 +57,14 @@ UISummaryMolecule::UISummaryMolecule(const _UIMoleculeInitStruct& krInit)
 
 UISummaryMolecule::~UISummaryMolecule() = default;
 
-std::unique_ptr<UISummaryGenerator> UISummaryMolecule::createGenerator(int iKind, const UIControlData* pDefinition,
+std::unique_ptr<UISummaryGenerator> UISummaryMolecule::createGenerator(int iKind, const UISummaryControlData* pControlData,
                                                                        DataModelFeatureServices* pFeatureServices,
                                                                        UIDataDrivenStringGenerator* pStringGenerator,
                                                                        const ListOfFeaturesRef& kroContext,
                                                                        ProductData* pProductData) {
   // Kinds 1, 2, 23 and any unknown kind are the base generator itself.
   const bool kfKnown = (iKind >= 0 && iKind <= 28) && iKind != 1 && iKind != 2 && iKind != 23;
-  auto apo = std::make_unique<UISummaryGenerator>(pDefinition, pFeatureServices, pStringGenerator, kroContext,
+  auto apo = std::make_unique<UISummaryGenerator>(pControlData, pFeatureServices, pStringGenerator, kroContext,
                                                   kfKnown ? iKind : 1);
   switch (iKind) {
     case 0:
