@@ -72,32 +72,43 @@ const UISummaryItemRecord* UISummaryGenerator::findItem(DM::tagFeatureEnum eFeat
   return m_pControlData->findItemForFeature(m_context, static_cast<int32_t>(eFeature));
 }
 
-CXString UISummaryGenerator::labelOf(const UISummaryItemRecord* pItem, DM::tagFeatureEnum eFeature,
-                                     bool fFallback) const {
+CXString UISummaryGenerator::itemLabel(const UISummaryItemRecord* pItem, DM::tagFeatureEnum eFeature, bool fFallback) {
   CXString cs = pItem != nullptr ? UIDecodeTextField(pItem->label) : CXString();
   if (cs.IsEmpty() && fFallback) cs = FeatureId(eFeature).GetUniqueName();
   return cs;
 }
 
-CXString UISummaryGenerator::valueText(const UISummaryItemRecord* pItem, const ValueId& kroValue,
-                                       bool fFallback) const {
+CXString UISummaryGenerator::itemValueText(UIDataDrivenStringGenerator* pStringGenerator,
+                                           const ListOfFeaturesRef& kroContext, const UISummaryItemRecord* pItem,
+                                           const ValueId& kroValue, bool fFallback) {
   CXString cs;
-  // The item's own text of the value, through its request.
-  if (pItem != nullptr && m_pStringGenerator != nullptr) {
+  // The item's own text of the value, through its request; a value without
+  // one shows its display string.
+  if (pItem != nullptr && pStringGenerator != nullptr) {
     for (int32_t i = 0; i < pItem->iValueTextCount && pItem->pValueTexts != nullptr; ++i) {
       const UISummaryValueTextRecord& kr = pItem->pValueTexts[i];
       if (kr.iValue != static_cast<int32_t>(kroValue.GetValueEnum())) continue;
       const CXString kcsOwn = UIDecodeTextField(kr.text);
       cs = kr.iStringRequest == 0 ? kcsOwn
-                                  : m_pStringGenerator->generateString(m_context, kcsOwn, kr.iStringRequest,
-                                                                       static_cast<int32_t>(pItem->feature));
+                                  : pStringGenerator->generateString(kroContext, kcsOwn, kr.iStringRequest,
+                                                                     static_cast<int32_t>(pItem->feature));
       if (kr.iStringRequest == 0 && cs.IsEmpty()) cs = kroValue.GetDisplayString();
-      break;
+      return cs.IsEmpty() && fFallback ? kroValue.GetDisplayString() : cs;
     }
-    if (cs.IsEmpty()) cs = kroValue.GetDisplayString();
+    cs = kroValue.GetDisplayString();
   }
   if (cs.IsEmpty() && fFallback) cs = kroValue.GetDisplayString();
   return cs;
+}
+
+CXString UISummaryGenerator::labelOf(const UISummaryItemRecord* pItem, DM::tagFeatureEnum eFeature,
+                                     bool fFallback) const {
+  return itemLabel(pItem, eFeature, fFallback);
+}
+
+CXString UISummaryGenerator::valueText(const UISummaryItemRecord* pItem, const ValueId& kroValue,
+                                       bool fFallback) const {
+  return itemValueText(m_pStringGenerator, m_context, pItem, kroValue, fFallback);
 }
 
 bool UISummaryGenerator::passesRequest(const UISummaryItemRecord* pItem) {
@@ -111,9 +122,10 @@ MediaHandler* UISummaryGenerator::mediaHandler() const {
   return p != nullptr ? &p->GetMediaHandler() : nullptr;
 }
 
-CXString UISummaryGenerator::pageSizeName(const ValueId& kroValue) {
+CXString UISummaryGenerator::pageSizeName(DataModelFeatureServices* pFeatureServices, const ValueId& kroValue) {
   CXString cs;
-  if (MediaHandler* p = mediaHandler()) cs = p->GetPageSize(kroValue).GetDisplayString();
+  if (auto* p = dynamic_cast<SourceDataIntegratorInterfaces*>(pFeatureServices))
+    cs = p->GetMediaHandler().GetPageSize(kroValue).GetDisplayString();
   if (cs.IsEmpty()) cs = kroValue.GetDisplayString();
   return cs;
 }

@@ -72,6 +72,14 @@ class PANELKIT_API UISummaryGenerator {
 
   // ": ", or " " after a label that ends in ':'.
   static CXString labelSeparator(const CXString& krcsLabel);
+  // An item's label; with fFallback an empty one is the feature's keyword.
+  static CXString itemLabel(const UISummaryItemRecord* pItem, DataModelIds::tagFeatureEnum eFeature, bool fFallback);
+  // The string generator's text of the value for the item (none: empty);
+  // with fFallback an empty one is the value's display string.
+  static CXString itemValueText(UIDataDrivenStringGenerator* pStringGenerator, const ListOfFeaturesRef& kroContext,
+                                const UISummaryItemRecord* pItem, const ValueId& kroValue, bool fFallback);
+  // The name of a size value: the page size's, else the value's display string.
+  static CXString pageSizeName(DataModelFeatureServices* pFeatureServices, const ValueId& kroValue);
 
  protected:
   // The item of the control data for the feature; null when there is none.
@@ -83,8 +91,7 @@ class PANELKIT_API UISummaryGenerator {
   CXString valueText(const UISummaryItemRecord* pItem, const ValueId& kroValue, bool fFallback) const;
   // False when the item's request says the line is not to be written.
   bool passesRequest(const UISummaryItemRecord* pItem);
-  // The name of a size value: the page size's, else the value's display string.
-  CXString pageSizeName(const ValueId& kroValue);
+  CXString pageSizeName(const ValueId& kroValue) { return pageSizeName(m_pFeatureServices, kroValue); }
   CXString unspecifiedText() const;
   MediaHandler* mediaHandler() const;
   bool readOption(const SettingIdentifier& kroSetting, ValueId& roValue) const;
