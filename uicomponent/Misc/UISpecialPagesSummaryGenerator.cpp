@@ -147,29 +147,8 @@ CXString UISpecialPagesSummaryGenerator::generateItemString(const ListOfFeatures
 
 CXString UISpecialPagesSummaryGenerator::imageShiftString(const ListOfFeaturesRef& kroItem,
                                                           const SettingIdentifier& kroSetting) {
-  ValueId oShift;
-  readOption(kroSetting, oShift);
-  if (oShift.GetValueEnum() == DM::VAL_UNSPECIFIED) return CXString();
-  UISummaryGeneratorHelper oHelper(m_pControlData, m_pFeatureServices, m_pStringGenerator, kroItem);
-  const auto kDistance = [&](int32_t iFeature) {
-    SettingIdentifier o = kroItem.GetFeatureIdWithContextRef();
-    o.PushFeature(SpFeature(iFeature));
-    return oHelper.generateImageShiftString(o);
-  };
-  const CXString kcsLabel = TextResourceLoader::LoadStringW(697);
-  CXString cs = kcsLabel + labelSeparator(kcsLabel) + TextResourceLoader::LoadStringW(716) + u" " +
-                TextResourceLoader::LoadStringW(2937) + u" " + kDistance(95) + u",  " +
-                TextResourceLoader::LoadStringW(745) + u" " + kDistance(96);
-  SettingIdentifier oSides = kroItem.GetFeatureIdWithContextRef();
-  oSides.PushFeature(SpFeature(46));
-  ValueId oValue;
-  if (m_pFeatureServices->IsFeatureSupported(oSides, true)) readOption(oSides, oValue);
-  // A page that leaves the sides open follows the job's.
-  if (oValue.GetValueEnum() == DM::VAL_UNSPECIFIED) readOption(SettingIdentifier(SpFeature(46)), oValue);
-  if (oValue.GetValueEnum() == 5421 || oValue.GetValueEnum() == 5422)
-    cs += CXString(u", ") + TextResourceLoader::LoadStringW(3286) + u" " + TextResourceLoader::LoadStringW(2937) + u" " +
-          kDistance(97) + u",  " + TextResourceLoader::LoadStringW(745) + u" " + kDistance(98);
-  return cs;
+  return UISummaryGeneratorHelper(m_pControlData, m_pFeatureServices, m_pStringGenerator, kroItem)
+      .generateImageShiftText(kroItem, kroSetting);
 }
 
 CXString UISpecialPagesSummaryGenerator::generateValueString(OptionFeatureRef oOption, DM::tagFeatureEnum eFeature) {

@@ -78,6 +78,24 @@ CXString UISummaryGeneratorHelper::generateImageShiftString(const SettingIdentif
   return oDistance.GetStringValue(Dimension::UNITS_INCHES, 2, 0.499999, false, true) + HelperLoad(539);
 }
 
+CXString UISummaryGeneratorHelper::generateImageShiftText(const ListOfFeaturesRef& kroList,
+                                                          const SettingIdentifier& kroShiftOption) {
+  if (HelperOption(m_pFeatureServices, kroShiftOption) == DM::VAL_UNSPECIFIED) return CXString();
+  const auto kDistance = [&](int32_t iFeature) { return generateImageShiftString(HelperUnder(kroList, {iFeature})); };
+  const CXString kcsLabel = HelperLoad(697);
+  CXString cs = kcsLabel + UISummaryGenerator::labelSeparator(kcsLabel) + HelperLoad(716) + u" " + HelperLoad(2937) + u" " +
+                kDistance(95) + u",  " + HelperLoad(745) + u" " + kDistance(96);
+  const SettingIdentifier koSides = HelperUnder(kroList, {46});
+  int32_t iSides = m_pFeatureServices->IsFeatureSupported(koSides, true) ? HelperOption(m_pFeatureServices, koSides)
+                                                                          : static_cast<int32_t>(DM::VAL_UNSPECIFIED);
+  // A list that leaves the sides open follows the job's.
+  if (iSides == DM::VAL_UNSPECIFIED) iSides = HelperOption(m_pFeatureServices, SettingIdentifier(HelperFeature(46)));
+  if (iSides == 5421 || iSides == 5422)
+    cs += CXString(u", ") + HelperLoad(3286) + u" " + HelperLoad(2937) + u" " + kDistance(97) + u",  " + HelperLoad(745) +
+          u" " + kDistance(98);
+  return cs;
+}
+
 CXString UISummaryGeneratorHelper::generateInkString(const InkFamily& krFamily, const ListOfFeaturesRef& kroItem,
                                                      const SettingIdentifier& kroSetting) {
   const int32_t kiLeaf = static_cast<int32_t>(kroSetting.GetLeafFeatureEnum());

@@ -28,6 +28,10 @@ class PANELKIT_API UISummaryGeneratorHelper {
   // In millimetres with 1 decimal or inches with 2, after the context's
   // image-shift units.
   CXString generateImageShiftString(const SettingIdentifier& kroDistance);
+  // The list's image shift: side 1, and side 2 when the list's sides (the
+  // job's when the list leaves them open) are two-sided; "" when
+  // kroShiftOption is unspecified.
+  CXString generateImageShiftText(const ListOfFeaturesRef& kroList, const SettingIdentifier& kroShiftOption);
   CXString generateGlossString(const ListOfFeaturesRef& kroItem, const SettingIdentifier& kroSetting);
   CXString generateWhiteString(const ListOfFeaturesRef& kroItem, const SettingIdentifier& kroSetting);
   // Text 5 for a set of four colorants (or fewer) and for the normal set;

@@ -20,6 +20,7 @@
 #include "UIEntryMoleculeSupport.h"
 #include "UINeedsToExistOrObserveRequestProcessor.h"
 #include "UIServices.h"
+#include "UIJobTicketSettingsSummaryGenerator.h"
 #include "UISummaryGenerator.h"
 #include "UITextControl.h"
 #include "UiPaint.h"
@@ -64,8 +65,13 @@ std::unique_ptr<UISummaryGenerator> UISummaryMolecule::createGenerator(int iKind
                                                                        ProductData* pProductData) {
   // Kinds 1, 2, 23 and any unknown kind are the base generator itself.
   const bool kfKnown = (iKind >= 0 && iKind <= 28) && iKind != 1 && iKind != 2 && iKind != 23;
-  auto apo = std::make_unique<UISummaryGenerator>(pControlData, pFeatureServices, pStringGenerator, kroContext,
-                                                  kfKnown ? iKind : 1);
+  std::unique_ptr<UISummaryGenerator> apo;
+  if (iKind == 4 || iKind == 5)
+    apo = std::make_unique<UIJobTicketSettingsSummaryGenerator>(pControlData, pFeatureServices, pStringGenerator,
+                                                                kroContext, iKind);
+  else
+    apo = std::make_unique<UISummaryGenerator>(pControlData, pFeatureServices, pStringGenerator, kroContext,
+                                               kfKnown ? iKind : 1);
   switch (iKind) {
     case 0:
     case 22:
