@@ -5,6 +5,7 @@
 #include "Dimension.h"
 #include "DimensionFeatureRef.h"
 #include "ListOfValuesRef.h"
+#include "RangeFeatureRef.h"
 #include "SummaryTestModel.h"
 #include "UIJobTicketSettingsSummaryGenerator.h"
 #include "UISummaryTables.h"
@@ -173,6 +174,38 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, TheImageShiftAddsSideTwoOnlyOnATwo
                 Text(2493));
   oHost.Option({kJtShift}, DataModelIds::VAL_UNSPECIFIED);
   EXPECT_EQ(Str(oGenerator.generateFeatureString(oHost.Top(), koItem)), u"");
+}
+
+TEST(UIJobTicketSettingsSummaryGeneratorTest, EachExceptionPageGetsANumberedBlockWithItsPagesLine) {
+  constexpr int32_t kOverrides = 199, kMedia = 162, kPages = 188;
+  Facts o = JtFacts(true, {kOverrides});
+  o.vLists.push_back({{kOverrides}, {kMedia, kPages}});
+  o.vOptions.push_back({{kOverrides, kMedia}, {7120, 7121, 7122}});
+  Host oHost(o);
+  oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
+  ListOfValuesRef oList = oHost.Model().GetListOfValues(At({kOverrides}));
+  for (int i = 0; i < 3; ++i) {
+    ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
+    oItem.GetListOfValues(FeatureId(F(kPages))).CreateRangeFeature().SetValue(2 * i + 1, 2 * i + 2);
+    oItem.GetOptionFeature(FeatureId(F(kMedia))).SetValue(ValueId(V(7120 + i)), true, false);
+  }
+  Control oControl({{kMedia, u"Media"}}, 5);
+  UIJobTicketSettingsSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
+  const std::u16string kstr = Str(oGenerator.generateSummary());
+  std::u16string strExpected = Text(3953) + u"\r\n";
+  for (int i = 0; i < 3; ++i) {
+    if (i != 0) strExpected += u"\r\n\r\n" + kJt8;
+    else strExpected += kJt8;
+    const std::u16string kstrPages = Str(CXString::FormatString(u"%d-%d", 2 * i + 1, 2 * i + 2));
+    strExpected += Text(4298) + u" " + Str(CXString::FormatString(u"%d", i + 1)) + u":\r\n" + kJt16 + Text(3854) +
+                   u": " + kstrPages;
+    strExpected += u"\r\n" + kJt16 + Text(2247) + u"\r\n" + std::u16string(24, u' ') + u"Media: " +
+                               Display(7120 + i);
+  }
+  EXPECT_EQ(kstr, strExpected + u"\r\n");
 }
 
 }  // namespace
