@@ -21,6 +21,7 @@
 #include "UINeedsToExistOrObserveRequestProcessor.h"
 #include "UIServices.h"
 #include "UIJobTicketSettingsSummaryGenerator.h"
+#include "UIPaperSummaryGenerator.h"
 #include "UISummaryGenerator.h"
 #include "UITextControl.h"
 #include "UiPaint.h"
@@ -66,7 +67,13 @@ std::unique_ptr<UISummaryGenerator> UISummaryMolecule::createGenerator(int iKind
   // Kinds 1, 2, 23 and any unknown kind are the base generator itself.
   const bool kfKnown = (iKind >= 0 && iKind <= 28) && iKind != 1 && iKind != 2 && iKind != 23;
   std::unique_ptr<UISummaryGenerator> apo;
-  if (iKind == 4 || iKind == 5)
+  if (iKind == 0)
+    apo = std::make_unique<UIPaperSummaryGenerator>(pControlData, pFeatureServices, pStringGenerator, kroContext,
+                                                    pProductData, 0);
+  else if (iKind == 3)
+    apo = std::make_unique<UISPPaperSummaryGenerator>(pControlData, pFeatureServices, pStringGenerator, kroContext,
+                                                      pProductData, 3);
+  else if (iKind == 4 || iKind == 5)
     apo = std::make_unique<UIJobTicketSettingsSummaryGenerator>(pControlData, pFeatureServices, pStringGenerator,
                                                                 kroContext, iKind);
   else
