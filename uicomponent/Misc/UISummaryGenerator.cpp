@@ -1,6 +1,8 @@
 #include "UISummaryGenerator.h"
 
 #include "BooleanFeatureRef.h"
+#include "DimensionFeatureRef.h"
+#include "ExceptionClasses.h"
 #include "DataModelFeatureServices.h"
 #include "FeatureId.h"
 #include "FeatureRef.h"
@@ -15,6 +17,7 @@
 #include "UIDataDrivenStringGenerator.h"
 #include "UIDescriptors.h"
 #include "UIEntryControlData.h"
+#include "UISummaryGeneratorHelper.h"
 #include "UINeedsToExistOrObserveRequestProcessor.h"
 #include "ValueId.h"
 
@@ -136,7 +139,69 @@ CXString UISummaryGenerator::unspecifiedText() const {
 }
 
 bool UISummaryGenerator::readOption(const SettingIdentifier& kroSetting, ValueId& roValue) const {
-  return m_pFeatureServices->GetOptionFeature(kroSetting).GetValue(roValue, DM::E_ASSERT_IF_UNSUPPORTED);
+  // A definition that puts another kind of feature where a form reads an
+  // option is misuse: reported, and the setting counts as unspecified, so
+  // that the sheet stays usable.
+  try {
+    return m_pFeatureServices->GetOptionFeature(kroSetting).GetValue(roValue, DM::E_ASSERT_IF_UNSUPPORTED);
+  } catch (const ExceptionFeatureIsOfADifferentType&) {
+    X_ASSERT((false), u"Summary item %d is not an option feature", static_cast<int>(kroSetting.GetLeafFeatureEnum()));
+    roValue = ValueId();
+    return false;
+  }
+}
+
+std::vector<UISummaryGenerator::SummaryEntry> UISummaryGenerator::entries() {
+  std::vector<SummaryEntry> v;
+  if (m_pControlData == nullptr || m_pFeatureServices == nullptr) return v;
+  const UISummaryRecord& krKind = m_pControlData->kind();
+  for (int32_t i = 0; i < krKind.iItemCount && krKind.pItems != nullptr; ++i) {
+    SettingIdentifier oSetting = makeSettingIdentifierFromReference(m_context, krKind.pItems[i].feature);
+    OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(oSetting);
+    if (!apo || !m_pFeatureServices->IsFeatureSupported(oSetting, true)) continue;
+    const int kiType = static_cast<int>(apo->GetFeatureRefType());
+    v.push_back(SummaryEntry{&krKind.pItems[i], std::move(oSetting), kiType});
+  }
+  return v;
+}
+
+SettingIdentifier UISummaryGenerator::underContext(int32_t iFeature) const {
+  SettingIdentifier o = m_context.GetFeatureIdWithContextRef();
+  o.PushFeature(SumFeature(iFeature));
+  return o;
+}
+
+int32_t UISummaryGenerator::optionValue(const SettingIdentifier& kroSetting) const {
+  ValueId o;
+  if (m_pFeatureServices->IsFeatureSupported(kroSetting, true)) readOption(kroSetting, o);
+  return static_cast<int32_t>(o.GetValueEnum());
+}
+
+bool UISummaryGenerator::isSupported(const SettingIdentifier& kroSetting) const {
+  return m_pFeatureServices->IsFeatureSupported(kroSetting, true);
+}
+
+bool UISummaryGenerator::isDimensionSpecified(const SettingIdentifier& kroSetting) const {
+  return m_pFeatureServices->IsFeatureSupported(kroSetting, true) &&
+         m_pFeatureServices->GetDimensionFeature(kroSetting).IsSpecified();
+}
+
+CXString UISummaryGenerator::optionLine(const SettingIdentifier& kroSetting, int32_t iValue) const {
+  const UISummaryItemRecord* kpItem = findItem(kroSetting.GetLeafFeatureEnum());
+  if (kpItem == nullptr) return CXString();
+  const CXString kcsLabel = labelOf(kpItem, kroSetting.GetLeafFeatureEnum(), false);
+  return kcsLabel + labelSeparator(kcsLabel) + valueText(kpItem, ValueId(static_cast<DM::tagValueEnum>(iValue)), false) +
+         u"\r\n";
+}
+
+CXString UISummaryGenerator::unspecifiedRequestText() const {
+  if (m_pStringGenerator == nullptr) return CXString();
+  return m_pStringGenerator->generateString(m_context, TextResourceLoader::LoadStringW(4244), 1, 1);
+}
+
+CXString UISummaryGenerator::amountText(const SettingIdentifier& kroSetting) const {
+  return UISummaryGeneratorHelper(m_pControlData, m_pFeatureServices, m_pStringGenerator, m_context)
+      .generateImageShiftString(kroSetting);
 }
 
 CXString UISummaryGenerator::generateSummary() {

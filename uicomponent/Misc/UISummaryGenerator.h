@@ -82,6 +82,28 @@ class PANELKIT_API UISummaryGenerator {
   static CXString pageSizeName(DataModelFeatureServices* pFeatureServices, const ValueId& kroValue);
 
  protected:
+  // An item of the control data whose setting the model supports.
+  struct SummaryEntry {
+    const UISummaryItemRecord* pItem;
+    SettingIdentifier oSetting;
+    int iRefType;  // FeatureRef::FeatureRefEnum
+  };
+  // The supported items, in list order.
+  std::vector<SummaryEntry> entries();
+  // The context's identifier followed by the feature.
+  SettingIdentifier underContext(int32_t iFeature) const;
+  // The option's value; unspecified when it is not supported.
+  int32_t optionValue(const SettingIdentifier& kroSetting) const;
+  bool isSupported(const SettingIdentifier& kroSetting) const;
+  bool isDimensionSpecified(const SettingIdentifier& kroSetting) const;
+  // Label (no fallback), separator, value text (no fallback) and line end of
+  // the value for the leaf feature's item; "" without an item.
+  CXString optionLine(const SettingIdentifier& kroSetting, int32_t iValue) const;
+  // The wording of an unspecified value (string request 1).
+  CXString unspecifiedRequestText() const;
+  // A length in the image-shift units with the unit's text.
+  CXString amountText(const SettingIdentifier& kroSetting) const;
+
   // The item of the control data for the feature; null when there is none.
   const UISummaryItemRecord* findItem(DataModelIds::tagFeatureEnum eFeature) const;
   // The item's label; with fFallback an empty one is the feature's keyword.

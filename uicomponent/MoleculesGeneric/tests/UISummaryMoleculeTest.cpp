@@ -143,7 +143,7 @@ TEST(UISummaryMoleculeTest, TheCopyRequestPutsTheTextOnTheClipboardButNeverABlan
     // No job name yet: the summary is empty.
     entrytest::Support(ro, {kJobName});
   });
-  SummaryDefinition oDefinition(kJobName, 10, {Item(kJobName)});
+  SummaryDefinition oDefinition(kJobName, 1, {Item(kJobName)});  // the generic summary writes a string as it is
   auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(OrdanUtilities::PutStringOnClipboard(u"before", nullptr), 1);
