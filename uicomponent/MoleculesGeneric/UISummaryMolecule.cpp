@@ -21,6 +21,7 @@
 #include "UINeedsToExistOrObserveRequestProcessor.h"
 #include "UIServices.h"
 #include "UIFeatureSummaryGenerators.h"
+#include "UIFinishingSummaryGenerator.h"
 #include "UIJobTicketSettingsSummaryGenerator.h"
 #include "UIPaperSummaryGenerator.h"
 #include "UISummaryGenerator.h"
@@ -69,6 +70,10 @@ std::unique_ptr<UISummaryGenerator> createGroupGenerator(int iKind, const UISumm
                                                          UIDataDrivenStringGenerator* pStrings,
                                                          const ListOfFeaturesRef& kro) {
   switch (iKind) {
+    case 6:
+      return std::make_unique<UIFinishingSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 7:
+      return std::make_unique<UIPSGFinishingSummaryGenerator>(p, pServices, pStrings, kro, iKind);
     case 8:
       return std::make_unique<UIImageShiftSummaryGenerator>(p, pServices, pStrings, kro, iKind);
     case 9:
