@@ -4,6 +4,9 @@
 
 #include "Dimension.h"
 #include "DimensionFeatureRef.h"
+#include "InsertList.h"
+#include "IntegerFeatureRef.h"
+#include "SpecialPagesServices.h"
 #include "ListOfValuesRef.h"
 #include "RangeFeatureRef.h"
 #include "SummaryTestModel.h"
@@ -206,6 +209,31 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, EachExceptionPageGetsANumberedBloc
                                Display(7120 + i);
   }
   EXPECT_EQ(kstr, strExpected + u"\r\n");
+}
+
+TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertShowsItsQuantityInItsSpecifiedCountLine) {
+  constexpr int32_t kInsertSheet = 200, kAfterPage = 189, kCount = 190;
+  Facts o = JtFacts(true, {kInsertSheet});
+  o.vLists.push_back({{kInsertSheet}, {162, kAfterPage, kCount}});
+  o.vOptions.push_back({{kInsertSheet, 162}, {7120, 7121}});
+  Host oHost(o);
+  oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
+  // The older form: after page and count on the insert itself.
+  ListOfFeaturesRef oInsert = oHost.Model().GetListOfValues(At({kInsertSheet})).CreateListOfFeatures();
+  oInsert.GetIntegerFeature(FeatureId(F(kCount))).SetValue(3);
+  oInsert.GetIntegerFeature(FeatureId(F(kAfterPage))).SetValue(0);
+  oInsert.GetOptionFeature(FeatureId(F(162))).SetValue(ValueId(V(7121)), true, false);
+  Control oControl({{162, u"Media"}}, 5);
+  UIJobTicketSettingsSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
+  const std::u16string kstr = Str(oGenerator.generateSummary());
+  ASSERT_EQ(oHost.Model().GetSpecialPagesServices().GetInserts().GetTotalInserts(), 1u);
+  EXPECT_EQ(kstr, Text(3953) + u"\r\n" + kJt8 + Text(4035) + u" 1:\r\n" + kJt16 + Text(1565) + u"\r\n" + kJt16 +
+                      Text(3103) + u": 3\r\n" + kJt16 + Text(2247) + u"\r\n" + std::u16string(24, u' ') + u"Media: " +
+                      Display(7121) + u"\r\n");
+  EXPECT_EQ(oGenerator.getInsertQuantity(), 3);
 }
 
 }  // namespace
