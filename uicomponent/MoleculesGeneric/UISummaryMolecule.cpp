@@ -206,7 +206,7 @@ void UISummaryMolecule::doConstruction() {
         const SettingIdentifier koFeature = makeSettingIdentifierFromReference(koContext, kr.pItems[i].feature);
         // The set observed is decided here once.
         if (kr.pItems[i].iRequest == 0 ||
-            m_pRequestProcessor->needsToObserveOrExist(koFeature, kr.pItems[i].iRequest))
+            m_pRequestProcessor->processSummaryRequest(koFeature, kr.pItems[i].iRequest))
           m_summaryFeatures.push_back(koFeature);
       }
       m_pGenerator =

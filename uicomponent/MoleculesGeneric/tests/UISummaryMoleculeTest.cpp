@@ -81,7 +81,9 @@ TEST(UISummaryMoleculeTest, TheGeneratorKindPicksTheGeneratorItsSettingsAndALine
 
 TEST(UISummaryMoleculeTest, ARequestItemIsKeptOnlyWhenTheProcessorAgreedAtConstruction) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {kJobName, kCopies}); });
-  SummaryDefinition oDefinition(kJobName, 1, {Item(kCopies, 5), Item(kUnsupported, 5), Item(kUnsupported, 0)});
+  // Requests 1 and 2 ask whether the device offers "offset-subset" (this one
+  // does not); 0 asks nothing.
+  SummaryDefinition oDefinition(kJobName, 1, {Item(kCopies, 2), Item(kCopies, 1), Item(kUnsupported, 0)});
   auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->getSummaryFeatures().size(), 2u);
