@@ -60,9 +60,13 @@ bool EqualsNoCase(View a, View b) {
   return true;
 }
 
-// A picture name names a file of the product's folder only.
+// A picture name names a file of the product's folder only; a control
+// character (a NUL above all) would cut it short for every reader of it as
+// a C string.
 bool IsPlainFileName(View v) {
   if (v.empty() || v == u"." || v == u"..") return false;
+  for (char16_t c : v)
+    if (c < 0x20 || c == 0x7F) return false;
   return v.find_first_of(u"\\/:") == View::npos;
 }
 

@@ -50,7 +50,7 @@ TEST_F(UIPrinterMimicTest, SectionsAndConditionsPickThePicture) {
   o.SetOptionNum(u"installable-options-actual-col/installable-output-delivery-unit-actual", 8890);
   const struct {
     const char* pszWhat;
-    const char* pszFile;
+    std::string strFile;
     int iQuery;  // 0 base, 1 tray overlay, 2 output overlay
     const char16_t* pszName;
   } kaCases[] = {
@@ -72,13 +72,15 @@ TEST_F(UIPrinterMimicTest, SectionsAndConditionsPickThePicture) {
       {"a name with a folder", "[BASE_MIMIC]\nsub/x.png\nB.png\n", 0, u"B.png"},
       {"a name with a drive", "[BASE_MIMIC]\nC:x.png\nB.png\n", 0, u"B.png"},
       {"the name ..", "[BASE_MIMIC]\n..\nB.png\n", 0, u"B.png"},
+      {"a name with a NUL in it", std::string("[BASE_MIMIC]\n..\0x.png\nB.png\n", 28), 0, u"B.png"},
+      {"a name with a tab in it", "[BASE_MIMIC]\nA\tx.png\nB.png\n", 0, u"B.png"},
       {"a keyword the dictionaries lack", "[BASE_MIMIC]\nA.png; no-such-feature-kw=unspecified\nB.png\n", 0, u"B.png"},
       {"a condition without a value", "[BASE_MIMIC]\nA.png; sides\nB.png\n", 0, u"B.png"},
       {"a feature that is no option", "[BASE_MIMIC]\nA.png; media-col=unspecified\nB.png\n", 0, u"B.png"},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszWhat);
-    UIPrinterMimic oMimic(Bytes(k.pszFile));
+    UIPrinterMimic oMimic(Bytes(k.strFile));
     const CXString kcs = k.iQuery == 0 ? oMimic.getImage(ro) : k.iQuery == 1 ? oMimic.getTrayOverlay(ro) : oMimic.getOutputOverlay(ro);
     EXPECT_EQ(Name(kcs), k.pszName);
   }
