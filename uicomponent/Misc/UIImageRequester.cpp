@@ -116,9 +116,11 @@ LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataM
     case 27:
       return getSeparatorColorImage(ro, oContext);
     case 28: {
+      // A look-up only: a text that names no value of the feature makes none.
       const int kiCurrent = Opt(ro, Top({2036}));
-      const ValueId koInsert(FeatureId(Feat(2036)), TextResourceLoader::LoadStringW(1565));
-      return kiCurrent != kUnspecified && kiCurrent == static_cast<int>(koInsert.GetValueEnum()) ? 10188 : 10187;
+      ValueId oInsert;
+      const bool kfKnown = ValueId::FindValueId(FeatureId(Feat(2036)), TextResourceLoader::LoadStringW(1565), oInsert);
+      return kfKnown && kiCurrent != kUnspecified && kiCurrent == static_cast<int>(oInsert.GetValueEnum()) ? 10188 : 10187;
     }
     case 29:
       return getPageLayoutImage(ro, oContext);

@@ -68,6 +68,7 @@ void ImageFacts(SourceDataIntegratorInterfaces& ro, const Facts& krFacts) {
   Sup(ro, {477}, {210});
   Sup(ro, {477, 210}, {175, 168});
   ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(Ids({477, 210}), FeatureId(static_cast<DM::tagFeatureEnum>(175)), true);
+  ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(), FeatureId(static_cast<DM::tagFeatureEnum>(2036)), true);
   Sup(ro, {192}, {710, 856});
   Sup(ro, {209}, {769, 1103, 146});
   Sup(ro, {209, 769}, {758, 1100});
@@ -162,6 +163,16 @@ class UIImageRequesterTest : public recordedreports::RecordingTest {};
 
 TEST_F(UIImageRequesterTest, TheDispatchAnswersEachRequestKind) {
   EXPECT_EQ(UIImageRequester().getImage(nullptr, nullptr, Model().Job(), nullptr), 0);
+  {
+    // Asking for the insert picture makes no value of the text's keyword
+    // (on a thread of its own: run-time values stay in a thread's dictionary).
+    recordedreports::OnNewThread([] {
+      Model o;
+      EXPECT_EQ(Dispatch(o, 28), 10187);
+      ValueId oFound;
+      EXPECT_FALSE(ValueId::FindValueId(FeatureId(static_cast<DM::tagFeatureEnum>(2036)), CXString(u"Before Page 1"), oFound));
+    });
+  }
   const struct {
     const char* pszWhat;
     int iKind;
@@ -196,6 +207,8 @@ TEST_F(UIImageRequesterTest, TheDispatchAnswersEachRequestKind) {
       {"booklet trimming", 53, {}, [](Model& o) { o.Set({209, 769, 1100}, 11181); }, 11850},
       {"trimming unset", 54, {}, [](Model&) {}, 11849},
       {"outside the table", 56, {}, [](Model&) {}, 0},
+      {"the insert option before page 1", 28, {}, [](Model& o) { o.Own({2036}, u"Before Page 1"); }, 10188},
+      {"another insert option", 28, {}, [](Model& o) { o.Own({2036}, u"After Page 2"); }, 10187},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszWhat);
