@@ -221,3 +221,28 @@ TEST(UITrayMappingHandler, DefaultsAndTheAccountDecideTheRules) {
     EXPECT_EQ(o.Disabled(u"kvnd-priv-ui-button-remove-tray-mapping"), true);
   }
 }
+
+TEST(UITrayMappingHandler, TrayNamesMakePrivateValuesOnlyUpToTheListsCap) {
+  TmRig o;
+  plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
+  TmAddPrinter(u"Many Trays");
+  const size_t kn = UITrayMappingHandler::kuiMaxNamesPerList + 5;
+  std::vector<WORD> vBins;
+  std::u16string strNames;
+  for (size_t i = 0; i < kn; ++i) {
+    vBins.push_back(static_cast<WORD>(260 + i));
+    std::u16string s = u"Tray ";
+    for (size_t n = i + 1; n > 0; n /= 10) s.insert(s.begin() + 5, static_cast<char16_t>(u'0' + n % 10));
+    s.resize(24, u'\0');
+    strNames += s;
+  }
+  SpoolerSeamSetPrinterBins(u"Many Trays", vBins.data(), strNames.c_str(), DWORD(kn), 0);
+  o.Build();
+  o.Event(DM::EVENT_DRIVER_UI_ADD_INSTALLED_PRINTERS);
+  o.ChooseDocumentPrinter(o.PrinterValue(u"Many Trays"));
+  const std::vector<int> kvi = o.Numbers(u"kvnd-priv-ui-tray-mapping-document-tray");
+  ASSERT_EQ(kvi.size(), UITrayMappingHandler::kuiMaxNamesPerList + 2u);
+  EXPECT_EQ(kvi[kvi.size() - 2], 10586);
+  EXPECT_EQ(kvi.back(), 10585);
+  EXPECT_EQ(o.m_oListener.m_vNames.size(), UITrayMappingHandler::kuiMaxNamesPerList);
+}
