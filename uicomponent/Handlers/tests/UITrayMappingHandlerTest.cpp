@@ -246,3 +246,30 @@ TEST(UITrayMappingHandler, TrayNamesMakePrivateValuesOnlyUpToTheListsCap) {
   EXPECT_EQ(kvi.back(), 10585);
   EXPECT_EQ(o.m_oListener.m_vNames.size(), UITrayMappingHandler::kuiMaxNamesPerList);
 }
+
+TEST(UITrayMappingHandler, TheDeviceTraysComeFromThePclSourcesWhenTheyAreSupported) {
+  for (bool fPcl : {true, false}) {
+    SCOPED_TRACE(fPcl);
+    HandlerModel oModel;
+    UITrayMappingHandler oHandler(nullptr);
+    oModel.Build(
+        [fPcl](SourceDataIntegratorInterfaces& ro) {
+          Supported(ro, u"", {u"input-trays-col", u"pcl-paper-source-col"});
+          Supported(ro, u"input-trays-col", {u"tray-name"});
+          NumOptions(ro, u"input-trays-col/tray-name", {7121, 7122}, 0);
+          if (fPcl) {
+            Supported(ro, u"pcl-paper-source-col", {u"paper-source-number"});
+            NumOptions(ro, u"pcl-paper-source-col/paper-source-number", {7123, 7124, 7125}, 0);
+          } else {
+            ro.GetCapabilitiesIntegrator().RemoveFeatureCapability(Path(u"pcl-paper-source-col"));
+          }
+        },
+        {&oHandler});
+    oModel.Model().ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_ADD_DEVICE_TRAYS), nullptr));
+    std::vector<ValueId> v;
+    oModel.Model().GetCapabilitiesIntegrator().GetSupportedValues(Path(u"kvnd-priv-ui-tray-mapping-device-tray"), v);
+    std::vector<int> vi;
+    for (const ValueId& kro : v) vi.push_back(Num(kro));
+    EXPECT_EQ(vi, fPcl ? (std::vector<int>{7123, 7124, 7125}) : (std::vector<int>{7121, 7122}));
+  }
+}
