@@ -67,7 +67,7 @@ struct SpFixture {
                      {{kSpMediaCol}, {kSpColor, kSpTray, kSpCoating, kSpCoated}}},
                     {{{kSpSides}, {5420, kSpTwoLong}},
                      {{kSpMediaCol, kSpColor}, {kSpWhite, 11299}},
-                     {{kSpMedia}, {7120, 7121}},
+                     {{kSpMedia}, {7120, 7121, 8260, 11007}},
                      {{kSpMediaCol, kSpCoated}, {6980, 6981, 6982}},
                      {{kSpMediaCol, kSpCoating}, {6931, 6932}}},
                     [](SourceDataIntegratorInterfaces& ro) {
@@ -137,6 +137,15 @@ TEST(UISpecialPagesSummaryGeneratorTest, AStockIsItsLabelAndNameAndCoatingUncoat
   EXPECT_EQ(Str(oGenerator.generateMediaString(o.oHost.Top())), Text(2446) + u" " + Display(7121));
   o.oHost.Option({kSpMedia}, DataModelIds::VAL_UNSPECIFIED);
   EXPECT_EQ(Str(oGenerator.generateMediaString(o.oHost.Top())), u"");
+  // An inserter is its finisher-specific name alone (none on this product).
+  for (int32_t iInserter : {8260, 11007}) {
+    SCOPED_TRACE(iInserter);
+    o.oHost.Option({kSpMedia}, iInserter);
+    bool fFound = false;
+    const std::u16string kstrName =
+        Str(o.oHost.Strings()->generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(iInserter), fFound));
+    EXPECT_EQ(Str(oGenerator.generateMediaString(o.oHost.Top())), kstrName);
+  }
 
   UISummaryGeneratorHelper oHelper(o.oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top());
   struct Case {
