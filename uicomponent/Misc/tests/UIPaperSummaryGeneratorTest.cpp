@@ -34,7 +34,7 @@ Facts PsFacts(const PsPrinter& kro) {
                 {{kPsKeyName}, {kPsStock, 9002, 8260}},
                 {{kPsTray}, {10406, kPsTray2}},
                 {{kPsTicket}, {5500, 5501}},
-                {{kPsMedia}, {kPsStock, 9002}},
+                {{kPsMedia}, {kPsStock, 9002, 8260}},
                 {{kPsMediaCol, kPsColor}, {kPsWhite, 11299}},
                 {{kPsMediaCol, kPsWeightOption}, {8510, 8511}},
                 {{kPsEffective, kPsMediaCol, kPsSize}, {kPsLetter, 6432}},
@@ -166,6 +166,27 @@ TEST(UIPaperSummaryGeneratorTest, ATabStockTypeShowsItsOrderCountAndAnUnsetCount
   cs = CXString();
   oGenerator.addPaperType(cs, oType, CXString());
   EXPECT_EQ(Str(cs), u"Type: " + Display(kPsTabs) + u" (7)\r\n");
+}
+
+TEST(UIPaperSummaryGeneratorTest, LoosePaperByMediaIsTheInserterNameAndACatalogPrinterMakesItThePostFuserInserter) {
+  for (bool fCatalog : {false, true}) {
+    SCOPED_TRACE(fCatalog);
+    PsPrinter oPrinter;
+    oPrinter.fCatalog = fCatalog;
+    Host oHost(PsFacts(oPrinter));
+    PsJob(oHost, DataModelIds::VAL_UNSPECIFIED, false);
+    oHost.Option({kPsMedia}, kPsStock);
+    const Control koControl = PsControl();
+    UIPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr);
+    bool fFound = false;
+    const int32_t kiAfter = fCatalog ? 8260 : kPsStock;
+    const std::u16string kstrName =
+        Str(oHost.Strings()->generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(kiAfter), fFound));
+    EXPECT_EQ(Str(oGenerator.generateSummary()), u"-" + kstrName);
+    ValueId oMedia;
+    oHost.Model().GetOptionFeature(At({kPsMedia})).GetValue(oMedia, DataModelIds::E_UNSUPPORTED_OK);
+    EXPECT_EQ(static_cast<int32_t>(oMedia.GetValueEnum()), kiAfter);
+  }
 }
 
 }  // namespace
