@@ -189,4 +189,15 @@ TEST(UIPaperSummaryGeneratorTest, LoosePaperByMediaIsTheInserterNameAndACatalogP
   }
 }
 
+TEST(UIPaperSummaryGeneratorTest, TheNamedPaperGeneratorGivesTheGenericSummary) {
+  SumHost oHost(PsFacts(PsPrinter{}));
+  PsJob(oHost, kPsStock, false);
+  const SumControl koControl = PsControl();
+  UINamedPaperSummaryGenerator oNamed(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Model().GetFeatures(), 1);
+  oNamed.setShowUnspecified(false);
+  UISummaryGenerator oGeneric(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Model().GetFeatures(), 1);
+  EXPECT_EQ(SumStr(oNamed.generateSummary()), SumStr(oGeneric.generateSummary()));
+  EXPECT_NE(SumStr(oNamed.generateSummary()), u"");
+}
+
 }  // namespace
