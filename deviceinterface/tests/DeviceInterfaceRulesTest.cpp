@@ -260,4 +260,44 @@ TEST_F(DeviceInterfaceRulesTest, BelowTicketLevelOneTheColourChoiceAloneDecidesT
   }
 }
 
+// The universal driver's fallback product forces its targets only while the
+// fallback model is selected; any other model keeps its choices.
+TEST_F(DeviceInterfaceRulesTest, TheFallbackRulesActOnlyForTheFallbackModel) {
+  const struct {
+    const char16_t* pszModel;
+    bool fForced;
+  } kCases[] = {{u"kvnd-hyl-fallback-vtkq", true}, {u"kvnd-hyl-family_e", false}};
+  for (const auto& c : kCases) {
+    const std::u16string kstrModel = c.pszModel;
+    SCOPED_TRACE(std::string(kstrModel.begin(), kstrModel.end()));
+    MakeProduct(u"U5F0", u"");
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_oProductMappings[CXString(u"Bidi Printer")].emplace_back(
+        CXString(u"Ordan Bidi Test"), CXString(u"FAMPATH=U5F0;PRINTERLANG=pscript;"));
+    m_apoProduct = std::make_unique<ProductData>(m_hPrinter, CXString(u"Ordan Bidi Test"),
+                                                 ProductData::MT_MODEL_NAME_ONLY, CXString());
+    ASSERT_TRUE(m_apoProduct->IsValidated());
+    CXString csName(u"Bidi Printer"), csPort;
+    m_apoInterface.reset();
+    m_apoInterface = std::make_unique<DeviceInterface>(csName, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 2,
+                                                       m_apoProduct.get(), nullptr, CXString(), CXString(), false);
+    Build({{{u"kvnd-printer-model-id"}, {}},
+           {{u"sides"}, {u"two-sided-long-edge", u"one-sided"}},
+           {{u"sheet-collate"}, {u"collated", u"uncollated"}},
+           {{u"media-col"}, {}},
+           {{u"media-col", u"input-tray"}, {u"tray-1", u"automatic"}}},
+          [](IConstraintsIntegratorMkII&) {}, {{u"kvnd-printer-model-id", c.pszModel}}, {{u"color-supported", false}},
+          [&](SourceDataIntegratorInterfaces& ro) {
+            DeviceInterfaceTestAccess::IntegrateSourceDataCommon(*m_apoInterface, ro);
+          });
+    EXPECT_EQ(c.fForced ? u"one-sided" : u"two-sided-long-edge", Get({u"sides"}));
+    EXPECT_EQ(c.fForced ? u"uncollated" : u"collated", Get({u"sheet-collate"}));
+    EXPECT_EQ(c.fForced ? u"automatic" : u"tray-1", Get({u"media-col", u"input-tray"}));
+    // A later choice is corrected the same way.
+    Set({u"sides"}, u"two-sided-long-edge");
+    EXPECT_EQ(c.fForced ? u"one-sided" : u"two-sided-long-edge", Get({u"sides"}));
+  }
+}
+
 }  // namespace
