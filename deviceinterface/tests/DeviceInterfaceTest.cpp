@@ -334,10 +334,28 @@ TEST_F(DeviceInterfaceTest, AModelOnALoopbackDeviceEndsWithItsOptionsStatusJobsA
   if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
   ordantest::SnmpdPeer oAgent;
   ASSERT_TRUE(oAgent.Start(kszPathDeviceMib, m_oWeb.Port()));
+  // A Glinter device gives its jobs on its own page.
+  m_oWeb.SetBody("/device.xml",
+                 "<device><completedJobs></completedJobs><activeJobs><job><jobName>report.pdf</jobName>"
+                 "<jobOwner>alice</jobOwner><activeReason>job-printing</activeReason><copies>2</copies>"
+                 "<submissionTime>0</submissionTime></job></activeJobs></device>");
+  const struct {
+    const char* pszName;
+    const char16_t* pszFamily;
+    ULONGLONG ullFlags;  // 1 jobs, 2 the status groups
+    const char16_t* pszAddress;  // one per device: the status caches by port
+    const char16_t* pszLocation;  // read with the status groups
+  } kaDevices[] = {
+      {"Pellor: status groups and jobs over SNMP", u"CONTROLLERFAMILY=P;", 3, kszInterfaceDevice, u"Lab"},
+      {"Tarvos: jobs from the device's page", u"CONTROLLERFAMILY=T;PLATFORMVERSION=3.7;", 1, u"192.0.2.88", u""},
+  };
+  for (const auto& kd : kaDevices) {
   for (const bool kfPort : {true, false}) {
-    SCOPED_TRACE(kfPort ? "on the device" : "without a port");
-    MakeDeviceProduct(u"TST", u"PRINTERLANG=pscript;CONTROLLERFAMILY=P;TONERTYPE=MonoSingleBlack;RATEDSPEED=45;"
-                              u"AUTO=TST\\auto.txt;");
+    SCOPED_TRACE(std::string(kd.pszName) + (kfPort ? ", on the device" : ", without a port"));
+    DevlinkPeers::MapAddressToLoopbackPort(kd.pszAddress, m_oWeb.Port());
+    m_oWeb.ClearRequests();
+    MakeDeviceProduct(u"TST", std::u16string(u"PRINTERLANG=pscript;TONERTYPE=MonoSingleBlack;RATEDSPEED=45;"
+                                             u"AUTO=TST\\auto.txt;") + kd.pszFamily);
     WriteProductFile(ProductData::PD_AUTO,
                      "ACF_VALUE_EQUALS_MAP;installable-output-delivery-unit-actual;1.3.6.1.2.1.43.9.2.1.4.1.3;\n"
                      "Finisher X;office-finisher;\nend;\n");
@@ -353,7 +371,7 @@ TEST_F(DeviceInterfaceTest, AModelOnALoopbackDeviceEndsWithItsOptionsStatusJobsA
     jobstatustest::JobModelSource oJobs;
     LoopbackPathLinkSource oLinks;
     // As the job-status monitor makes it: status and job monitoring on.
-    auto apo = Make(DeviceInterface::BIDI_ENABLED, kfPort ? kszInterfaceDevice : u"", 3);
+    auto apo = Make(DeviceInterface::BIDI_ENABLED, kfPort ? kd.pszAddress : u"", kd.ullFlags);
     ASSERT_EQ(kfPort ? 0 : 2, apo->GetDeviceModelCheckState());
     DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader, nullptr, false,
                             false);
@@ -390,22 +408,25 @@ TEST_F(DeviceInterfaceTest, AModelOnALoopbackDeviceEndsWithItsOptionsStatusJobsA
       EXPECT_EQ(nullptr, apo->GetDeviceStatus());
       continue;
     }
-    EXPECT_EQ(u"http://192.0.2.89", fnString(u"web-link-system"));
+    EXPECT_EQ(u"http://" + std::u16string(kd.pszAddress), fnString(u"web-link-system"));
     // The downloads' first updates on the model's thread bring the device's data.
     EXPECT_TRUE(biditest::PumpUntil([&] {
       return dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-device-connection"})) ==
                  u"device-connection-connected-with-data" &&
-             dlmodel::OptionOf(oModel, koDelivery) == u"office-finisher" && !fnJobs().empty();
+             dlmodel::OptionOf(oModel, koDelivery) == u"office-finisher" && !fnJobs().empty() &&
+             apo->GetDeviceStatus() != nullptr && apo->GetDeviceStatus()->LastUpdateSucceeded();
     }));
     EXPECT_EQ(u"device-connection-connected-with-data",
               dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-device-connection"})));
     EXPECT_EQ(u"office-finisher", dlmodel::OptionOf(oModel, koDelivery));
-    EXPECT_EQ(u"Lab", fnString(u"printer-location"));
+    EXPECT_EQ(kd.pszLocation, fnString(u"printer-location"));
     EXPECT_EQ(u"disk-space-ample", dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-saved-job-disk-avail"})));
     EXPECT_EQ("[report.pdf|alice|5|2]", fnJobs());
     ASSERT_NE(nullptr, apo->GetDeviceStatus());
     EXPECT_TRUE(apo->GetDeviceStatus()->LastUpdateSucceeded());
     EXPECT_TRUE(apo->DoesPrinterTrackJobs());
+    EXPECT_EQ(kd.ullFlags == 1, Asked("/device.xml", "activejobstatus=1"));
+  }
   }
 }
 
