@@ -68,7 +68,8 @@ void DeviceInterface::UpdateCurrentSettings(FeatureServices& roFeatureServices) 
   // The system link from the printer's address.
   if (!(m_iDeviceModelCheckState == 1 && m_eBidiFlag != BIDI_DISABLED) && fnSupported(u"web-link-system")) {
     CXString csAddress;
-    if (m_eBidiFlag == BIDI_ENABLED) {
+    // No device address names no link: "http://" alone would replace the product's.
+    if (m_eBidiFlag == BIDI_ENABLED && !kcsWrapped.IsBlank()) {
       csAddress = kcsWrapped;
       fnSetLink(u"web-link-system", CXString::FormatString(u"http://%s", csAddress.GetLpcwstr()));
     }

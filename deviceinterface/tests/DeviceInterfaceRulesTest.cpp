@@ -12,6 +12,7 @@
 #include "DeviceInterface.h"
 #include "DeviceInterfaceTestAccess.h"
 #include "DownloadModelTestSupport.h"
+#include "BooleanFeatureRef.h"
 #include "IConstraintsIntegratorMkII.h"
 
 namespace {
@@ -40,10 +41,21 @@ class RulesSource : public dlmodel::TableSource {
       ro.GetDefaultSettings().GetOptionFeatureFromContext(oPath).SetValue(dlmodel::V(kr.vPath.back(), kr.vValues[0]),
                                                                           true, false);
     }
+    for (const auto& [kpszFeature, kf] : m_vFlags) {
+      FeatureIdList oList;
+      oList.AddFeature(dlmodel::F(kpszFeature));
+      ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oList, true);
+      ro.GetDefaultSettings().GetBooleanFeatureFromContext(Path({kpszFeature})).SetValue(kf);
+    }
+    // Rules that probe the model's capabilities and defaults come last.
+    if (m_fnAfterDefaults) m_fnAfterDefaults(ro);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
   // A top-level text feature's default.
   std::vector<std::pair<const char16_t*, const char16_t*>> m_vTexts;
+  // A top-level flag feature, supported, with its default.
+  std::vector<std::pair<const char16_t*, bool>> m_vFlags;
+  std::function<void(SourceDataIntegratorInterfaces&)> m_fnAfterDefaults;
 
  private:
   std::vector<FeatureRow> m_vRows;
@@ -74,10 +86,14 @@ class DeviceInterfaceRulesTest : public biditest::BidiTest {
     BidiTest::TearDown();
   }
   void Build(std::vector<FeatureRow> vRows, std::function<void(IConstraintsIntegratorMkII&)> fnRules,
-             std::vector<std::pair<const char16_t*, const char16_t*>> vTexts = {}) {
+             std::vector<std::pair<const char16_t*, const char16_t*>> vTexts = {},
+             std::vector<std::pair<const char16_t*, bool>> vFlags = {},
+             std::function<void(SourceDataIntegratorInterfaces&)> fnAfterDefaults = {}) {
     m_apoRulesModel.reset();
     m_apoRules = std::make_unique<RulesSource>(std::move(vRows), std::move(fnRules));
     m_apoRules->m_vTexts = std::move(vTexts);
+    m_apoRules->m_vFlags = std::move(vFlags);
+    m_apoRules->m_fnAfterDefaults = std::move(fnAfterDefaults);
     m_apoRulesModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
                                                          nullptr, false, false);
     std::vector<DataSource*> vpo{&m_oSource, m_apoRules.get()};
@@ -187,6 +203,100 @@ TEST_F(DeviceInterfaceRulesTest, S1ModelsLoseThePunchBehindAnOfficeFinisher) {
           [&](IConstraintsIntegratorMkII& ro) { DeviceInterfaceTestAccess::AddUniversal(*m_apoInterface, ro); },
           {{u"kvnd-printer-model-id", c.pszModel}});
     EXPECT_EQ(c.pszPunch, Get({u"installable-options-actual-col", u"installable-hole-punch-unit-actual"}));
+  }
+}
+
+// The DEVMODE colour mode follows the colour choice: below job-ticket level
+// 1.0, and for the two-way code at any level, the two-way rules hold: the
+// choice alone moves the mode, whichever way the switch that synchronises
+// application and driver black-and-white stands.
+TEST_F(DeviceInterfaceRulesTest, BelowTicketLevelOneTheColourChoiceAloneDecidesTheColourMode) {
+  const struct {
+    const char* pszName;
+    const char16_t* pszCode;
+    const char16_t* pszMapData;
+    const char16_t* pszSync;
+    const char16_t* pszChoice;
+  } kCases[] = {
+      {"no level, switch on, colour", u"U5D0", u"", u"sync-bw-on", u"color"},
+      {"no level, switch on, grey", u"U5D0", u"", u"sync-bw-on", u"monochrome-grayscale"},
+      {"no level, switch off, grey", u"U5D0", u"", u"sync-bw-off", u"monochrome-grayscale"},
+      {"level 0.9, switch on, colour", u"U5D0", u"VTKQ_SUPPORT=0.9;", u"sync-bw-on", u"color"},
+      {"level 0.9, switch off, grey", u"U5D0", u"VTKQ_SUPPORT=0.9;", u"sync-bw-off", u"monochrome-grayscale"},
+      {"code G at level 1.0, switch on, colour", u"G1C0", u"VTKQ_SUPPORT=1.0;", u"sync-bw-on", u"color"},
+      {"code G at level 1.0, switch on, grey", u"G1C0", u"VTKQ_SUPPORT=1.0;", u"sync-bw-on", u"monochrome-grayscale"},
+      {"code G at level 1.0, switch off, grey", u"G1C0", u"VTKQ_SUPPORT=1.0;", u"sync-bw-off",
+       u"monochrome-grayscale"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    MakeProduct(c.pszCode, u"");
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_oProductMappings[CXString(u"Bidi Printer")].emplace_back(
+        CXString(u"Ordan Bidi Test"),
+        CXString((std::u16string(u"FAMPATH=") + c.pszCode + u";PRINTERLANG=pscript;" + c.pszMapData).c_str()));
+    m_apoProduct = std::make_unique<ProductData>(m_hPrinter, CXString(u"Ordan Bidi Test"),
+                                                 ProductData::MT_MODEL_NAME_ONLY, CXString());
+    ASSERT_TRUE(m_apoProduct->IsValidated());
+    CXString csName(u"Bidi Printer"), csPort;
+    m_apoInterface.reset();
+    m_apoInterface = std::make_unique<DeviceInterface>(csName, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 2,
+                                                       m_apoProduct.get(), nullptr, CXString(), CXString(), false);
+    Build({{{u"color-effects-type"}, {u"color", u"monochrome-grayscale"}},
+           {{u"kvnd-ms-color-mode"}, {u"color", u"monochrome-grayscale"}},
+           {{u"kvnd-sync-app-and-driver-black-and-white"}, {u"sync-bw-off", u"sync-bw-on"}}},
+          [](IConstraintsIntegratorMkII&) {}, {}, {{u"color-supported", true}},
+          [&](SourceDataIntegratorInterfaces& ro) {
+            DeviceInterfaceTestAccess::IntegrateSourceDataCommon(*m_apoInterface, ro);
+          });
+    Set({u"kvnd-sync-app-and-driver-black-and-white"}, c.pszSync);
+    // From the other choice to this one, so the change is seen.
+    const std::u16string kstrChoice = c.pszChoice;
+    Set({u"color-effects-type"}, kstrChoice == u"color" ? u"monochrome-grayscale" : u"color");
+    Set({u"color-effects-type"}, c.pszChoice);
+    EXPECT_EQ(kstrChoice, Get({u"color-effects-type"}));
+    EXPECT_EQ(kstrChoice, Get({u"kvnd-ms-color-mode"}));
+  }
+}
+
+// The universal driver's fallback product forces its targets only while the
+// fallback model is selected; any other model keeps its choices.
+TEST_F(DeviceInterfaceRulesTest, TheFallbackRulesActOnlyForTheFallbackModel) {
+  const struct {
+    const char16_t* pszModel;
+    bool fForced;
+  } kCases[] = {{u"kvnd-hyl-fallback-vtkq", true}, {u"kvnd-hyl-family_e", false}};
+  for (const auto& c : kCases) {
+    const std::u16string kstrModel = c.pszModel;
+    SCOPED_TRACE(std::string(kstrModel.begin(), kstrModel.end()));
+    MakeProduct(u"U5F0", u"");
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_oProductMappings[CXString(u"Bidi Printer")].emplace_back(
+        CXString(u"Ordan Bidi Test"), CXString(u"FAMPATH=U5F0;PRINTERLANG=pscript;"));
+    m_apoProduct = std::make_unique<ProductData>(m_hPrinter, CXString(u"Ordan Bidi Test"),
+                                                 ProductData::MT_MODEL_NAME_ONLY, CXString());
+    ASSERT_TRUE(m_apoProduct->IsValidated());
+    CXString csName(u"Bidi Printer"), csPort;
+    m_apoInterface.reset();
+    m_apoInterface = std::make_unique<DeviceInterface>(csName, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 2,
+                                                       m_apoProduct.get(), nullptr, CXString(), CXString(), false);
+    Build({{{u"kvnd-printer-model-id"}, {}},
+           {{u"sides"}, {u"two-sided-long-edge", u"one-sided"}},
+           {{u"sheet-collate"}, {u"collated", u"uncollated"}},
+           {{u"media-col"}, {}},
+           {{u"media-col", u"input-tray"}, {u"tray-1", u"automatic"}}},
+          [](IConstraintsIntegratorMkII&) {}, {{u"kvnd-printer-model-id", c.pszModel}}, {{u"color-supported", false}},
+          [&](SourceDataIntegratorInterfaces& ro) {
+            DeviceInterfaceTestAccess::IntegrateSourceDataCommon(*m_apoInterface, ro);
+          });
+    EXPECT_EQ(c.fForced ? u"one-sided" : u"two-sided-long-edge", Get({u"sides"}));
+    EXPECT_EQ(c.fForced ? u"uncollated" : u"collated", Get({u"sheet-collate"}));
+    EXPECT_EQ(c.fForced ? u"automatic" : u"tray-1", Get({u"media-col", u"input-tray"}));
+    // A later choice is corrected the same way.
+    Set({u"sides"}, u"two-sided-long-edge");
+    EXPECT_EQ(c.fForced ? u"one-sided" : u"two-sided-long-edge", Get({u"sides"}));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "DownloadModelTestSupport.h"
 #include "LoopbackHttpServer.h"
 #include "IntegerFeatureRef.h"
+#include "JobStatusTestSupport.h"
 #include "ListOfFeaturesRef.h"
 #include "PeerProgram.h"
 #include "RecordedReports.h"
@@ -281,6 +282,154 @@ TEST_F(DeviceInterfaceTest, AModelOnALoopbackDeviceEndsConnectedWithTheDevicesDa
   }));
   EXPECT_NE(nullptr, apo->GetDeviceStatus());
   EXPECT_TRUE(apo->GetDeviceStatus()->LastUpdateSucceeded());
+}
+
+// A Pellor device whose agent answers the auto-configuration, the status
+// groups and the job table as well as its identity.
+const char kszPathDeviceMib[] =
+    ".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.7.3\n"
+    ".1.3.6.1.2.1.1.6.0 string Lab\n"
+    ".1.3.6.1.2.1.25.3.2.1.3.1 string Ordan Bidi Test\n"
+    // the auto-configuration's answer
+    ".1.3.6.1.2.1.43.9.2.1.4.1.3 string Finisher X\n"
+    // an alert, one black toner, one tray
+    ".1.3.6.1.2.1.43.18.1.1.2.1.7 integer 4\n.1.3.6.1.2.1.43.18.1.1.8.1.7 string Toner low\n"
+    ".1.3.6.1.2.1.43.11.1.1.8.1.1 integer 100\n.1.3.6.1.2.1.43.11.1.1.9.1.1 integer 60\n"
+    ".1.3.6.1.2.1.43.8.2.1.11.1.1 integer 0\n.1.3.6.1.2.1.43.8.2.1.10.1.1 integer 15\n"
+    ".1.3.6.1.2.1.43.8.2.1.9.1.1 integer 100\n.1.3.6.1.2.1.43.8.2.1.13.1.1 string Tray 2\n"
+    ".1.3.6.1.2.1.43.8.2.1.21.1.1 string Plain\n.1.3.6.1.2.1.43.8.2.1.3.1.1 integer 3\n"
+    ".1.3.6.1.2.1.43.8.2.1.7.1.1 integer 85000\n.1.3.6.1.2.1.43.8.2.1.6.1.1 integer 110000\n"
+    // the saved-job storage level: ample
+    ".1.3.6.1.4.1.253.8.74.6.2.1.7.22.600.348.1 integer 4\n"
+    // the job table: one active job in partition 7, the completed jobs device elsewhere
+    ".1.3.6.1.2.1.25.3.2.1.2.1 objectid .1.3.6.1.2.1.25.3.1.5\n"
+    ".1.3.6.1.2.1.25.3.2.1.2.8 objectid .1.3.6.1.4.1.253.8.52.2.55\n"
+    ".1.3.6.1.4.1.253.8.59.6.1.1.5.7.1.3.58.100 integer 5\n"
+    ".1.3.6.1.4.1.253.8.59.6.1.1.6.7.1.3.58.100 integer 6\n"
+    ".1.3.6.1.4.1.253.8.51.5.1.1.4.7.5.3 string report.pdf\n"
+    ".1.3.6.1.4.1.253.8.51.5.1.1.4.7.6.3 string alice\n"
+    ".1.3.6.1.4.1.253.8.59.6.1.1.9.7.1.3.58.100 integer 3\n"
+    ".1.3.6.1.4.1.253.8.59.6.1.1.10.7.1.3.58.100 integer 0\n"
+    ".1.3.6.1.4.1.253.8.59.10.1.1.10.7.1.3.58.100 octet 07 ea 03 04 09 00 05 00 2b 00 00\n"
+    ".1.3.6.1.4.1.253.8.59.10.1.1.4.7.1.3.58.100 integer 2\n";
+
+// The links are status features, present where the product's capabilities
+// give them a value; the device then names itself in them.
+class LoopbackPathLinkSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    FeatureIdList oList;
+    oList.AddFeature(dlmodel::F(u"web-link-system"));
+    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oList, true);
+    ro.GetDefaultSettings()
+        .GetStringFeatureFromContext(dlmodel::Path({u"web-link-system"}))
+        .SetValue(CXString(u"http://product/"));
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// The whole path: a model with the device interface on a loopback device
+// ends with the device's installable options, status, jobs and links, and
+// connected with data; the same printer without a port keeps the product's
+// facts and no connection.
+TEST_F(DeviceInterfaceTest, AModelOnALoopbackDeviceEndsWithItsOptionsStatusJobsAndLinks) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(kszPathDeviceMib, m_oWeb.Port()));
+  // A Tarvos device gives its jobs on its own page.
+  m_oWeb.SetBody("/device.xml",
+                 "<device><completedJobs></completedJobs><activeJobs><job><jobName>report.pdf</jobName>"
+                 "<jobOwner>alice</jobOwner><activeReason>job-printing</activeReason><copies>2</copies>"
+                 "<submissionTime>0</submissionTime></job></activeJobs></device>");
+  const struct {
+    const char* pszName;
+    const char16_t* pszFamily;
+    ULONGLONG ullFlags;  // 1 jobs, 2 the status groups
+    const char16_t* pszAddress;  // one per device: the status caches by port
+    const char16_t* pszLocation;  // read with the status groups
+  } kaDevices[] = {
+      {"Pellor: status groups and jobs over SNMP", u"CONTROLLERFAMILY=P;", 3, kszInterfaceDevice, u"Lab"},
+      {"Tarvos: jobs from the device's page", u"CONTROLLERFAMILY=T;PLATFORMVERSION=3.7;", 1, u"192.0.2.88", u""},
+  };
+  for (const auto& kd : kaDevices) {
+    for (const bool kfPort : {true, false}) {
+      SCOPED_TRACE(std::string(kd.pszName) + (kfPort ? ", on the device" : ", without a port"));
+      DevlinkPeers::MapAddressToLoopbackPort(kd.pszAddress, m_oWeb.Port());
+      m_oWeb.ClearRequests();
+      MakeDeviceProduct(u"TST", std::u16string(u"PRINTERLANG=pscript;TONERTYPE=MonoSingleBlack;RATEDSPEED=45;"
+                                               u"AUTO=TST\\auto.txt;") + kd.pszFamily);
+      WriteProductFile(ProductData::PD_AUTO,
+                       "ACF_VALUE_EQUALS_MAP;installable-output-delivery-unit-actual;1.3.6.1.2.1.43.9.2.1.4.1.3;\n"
+                       "Finisher X;office-finisher;\nend;\n");
+      dlmodel::TableSource oTable(
+          {{{u"kvnd-device-connection"},
+            {u"device-connection-none", u"device-connection-connected", u"device-connection-connected-with-data",
+             u"device-connection-disconnected"}},
+           {{u"installable-options-actual-col"}, {}},
+           {{u"installable-options-actual-col", u"installable-output-delivery-unit-actual"},
+            {u"not-installed", u"office-finisher"}},
+           {{u"kvnd-saved-job-disk-avail"}, {u"disk-space-too-low", u"disk-space-warning", u"disk-space-ample"}},
+           {{u"printer-location"}, {}}});
+      jobstatustest::JobModelSource oJobs;
+      LoopbackPathLinkSource oLinks;
+      // As the job-status monitor makes it: status and job monitoring on.
+      auto apo = Make(DeviceInterface::BIDI_ENABLED, kfPort ? kd.pszAddress : u"", kd.ullFlags);
+      ASSERT_EQ(kfPort ? 0 : 2, apo->GetDeviceModelCheckState());
+      DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader, nullptr, false,
+                              false);
+      std::vector<DataSource*> vpo{&m_oSource, &oLinks, &oTable, &oJobs, apo.get()};
+      oModel.PopulateFromSourceData(vpo, false);
+      DataModelFeatureServices& roServices = dlmodel::Services(oModel);
+      auto fnString = [&](const char16_t* psz) {
+        CXString cs;
+        roServices.GetStringFeature(dlmodel::Path({psz})).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+        return std::u16string(cs.GetLpcwstr());
+      };
+      const SettingIdentifier koDelivery =
+          dlmodel::Path({u"installable-options-actual-col", u"installable-output-delivery-unit-actual"});
+      auto fnJobs = [&] {
+        std::string str;
+        for (const jobstatustest::ModelJob& kro : jobstatustest::ModelJobs(roServices))
+          str += "[" + kro.strName + "|" + kro.strOwner + "|" + kro.strState + "|" + std::to_string(kro.iCopies) + "]";
+        return str;
+      };
+      // The product's facts either way.
+      int iSpeed = 0;
+      roServices.GetIntegerFeature(dlmodel::Path({u"kvnd-device-printrate"}))
+          .GetValue(iSpeed, DataModelIds::E_UNSUPPORTED_OK);
+      EXPECT_EQ(45, iSpeed);
+      if (!kfPort) {
+        int cRounds = 0;
+        biditest::PumpUntil([&] { return ++cRounds == 40; });
+        EXPECT_EQ(u"device-connection-none", dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-device-connection"})));
+        EXPECT_EQ(u"not-installed", dlmodel::OptionOf(oModel, koDelivery));
+        EXPECT_EQ("", fnJobs());
+        EXPECT_EQ(u"", fnString(u"printer-location"));
+        // No address names no link: the product's stays.
+        EXPECT_EQ(u"http://product/", fnString(u"web-link-system"));
+        EXPECT_EQ(nullptr, apo->GetDeviceStatus());
+        continue;
+      }
+      EXPECT_EQ(u"http://" + std::u16string(kd.pszAddress), fnString(u"web-link-system"));
+      // The downloads' first updates on the model's thread bring the device's data.
+      EXPECT_TRUE(biditest::PumpUntil([&] {
+        return dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-device-connection"})) ==
+                   u"device-connection-connected-with-data" &&
+               dlmodel::OptionOf(oModel, koDelivery) == u"office-finisher" && !fnJobs().empty() &&
+               apo->GetDeviceStatus() != nullptr && apo->GetDeviceStatus()->LastUpdateSucceeded();
+      }));
+      EXPECT_EQ(u"device-connection-connected-with-data",
+                dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-device-connection"})));
+      EXPECT_EQ(u"office-finisher", dlmodel::OptionOf(oModel, koDelivery));
+      EXPECT_EQ(kd.pszLocation, fnString(u"printer-location"));
+      EXPECT_EQ(u"disk-space-ample", dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-saved-job-disk-avail"})));
+      EXPECT_EQ("[report.pdf|alice|5|2]", fnJobs());
+      ASSERT_NE(nullptr, apo->GetDeviceStatus());
+      EXPECT_TRUE(apo->GetDeviceStatus()->LastUpdateSucceeded());
+      EXPECT_TRUE(apo->DoesPrinterTrackJobs());
+      EXPECT_EQ(kd.ullFlags == 1, Asked("/device.xml", "activejobstatus=1"));
+    }
+  }
 }
 
 TEST_F(DeviceInterfaceTest, TheLinksNameTheDeviceTheBrandingAndTheLanguage) {
