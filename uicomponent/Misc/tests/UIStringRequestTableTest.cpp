@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "CurrentBuildDriverVersion.h"
+#include "DimensionFeatureRef.h"
 #include "FeatureIdList.h"
 #include "IntegerFeatureRef.h"
+#include "PageSizeDictionaryEntry.h"
 #include "StringFeatureRef.h"
 #include "StringGeneratorTestModel.h"
 #include "UIFeatureObserverData.h"
@@ -201,6 +203,34 @@ TEST(UIStringRequestTableTest, FinisherOutputFoldAndPhoneBookRulesOfTheOptions) 
   const FoldItem koZ(49), koC(50);
   EXPECT_EQ(S(ro.generateString(o.Root(), &koZ)), T(1098));
   EXPECT_EQ(S(ro.generateString(o.Root(), &koC)), T(2110));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIStringRequestTableTest, ThePrinterNameAndTheCustomSizeName) {
+  GeneratorModel o;
+  o.Build([](SourceDataIntegratorInterfaces& ro) {
+    Supported(ro, u"", {u"kvnd-printer-name", u"kvnd-media-size-custom-width", u"kvnd-media-size-custom-length",
+                        u"kvnd-media-size-custom-units"});
+    ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(), Feat(u"kvnd-printer-name"),
+                                                                                   true);
+    Options(ro, u"kvnd-media-size-custom-units", {u"drv-units-millimeters", u"drv-units-inches"}, u"drv-units-inches");
+  });
+  o.Model().GetOptionFeature(Path(u"kvnd-printer-name")).SetValue(CXString(u"Office Printer"), true);
+  EXPECT_EQ(o.Request(8), u"Office Printer");
+  CXString cs;
+  cs.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(1501)), u"Office Printer");
+  EXPECT_EQ(o.Request(9), S(cs));
+  const Dimension koWidth(8.5, Dimension::UNITS_INCHES), koLength(11.0, Dimension::UNITS_INCHES);
+  o.Model().GetDimensionFeature(Path(u"kvnd-media-size-custom-width")).SetValue(koWidth);
+  o.Model().GetDimensionFeature(Path(u"kvnd-media-size-custom-length")).SetValue(koLength);
+  const CXString kcsSize =
+      PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(koWidth, koLength, Val(u"kvnd-media-size-custom-units", u"drv-units-inches"), true);
+  ASSERT_FALSE(kcsSize.IsEmpty());
+  cs.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(545)), static_cast<LPCWSTR>(kcsSize));
+  EXPECT_EQ(o.Request(28), S(cs));
 }
 
 }  // namespace
