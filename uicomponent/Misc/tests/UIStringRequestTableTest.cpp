@@ -8,6 +8,8 @@
 #include "DimensionFeatureRef.h"
 #include "FeatureIdList.h"
 #include "IntegerFeatureRef.h"
+#include "MediaHandler.h"
+#include "PageSize.h"
 #include "PageSizeDictionaryEntry.h"
 #include "StringFeatureRef.h"
 #include "StringGeneratorTestModel.h"
@@ -231,6 +233,25 @@ TEST(UIStringRequestTableTest, ThePrinterNameAndTheCustomSizeName) {
   ASSERT_FALSE(kcsSize.IsEmpty());
   cs.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(545)), static_cast<LPCWSTR>(kcsSize));
   EXPECT_EQ(o.Request(28), S(cs));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIStringRequestTableTest, TheEffectivePageSizeIsNamedByTheMediaHandler) {
+  GeneratorModel o;
+  o.Build([](SourceDataIntegratorInterfaces& ro) {
+    Supported(ro, u"", {u"kvnd-effective-col"});
+    Supported(ro, u"kvnd-effective-col", {u"media-col"});
+    Supported(ro, u"kvnd-effective-col/media-col", {u"kvnd-media-size-option"});
+    NumOptions(ro, u"kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6432}, 6432);
+  });
+  // The name as the model's media handler gives it for the effective size.
+  const CXString kcsName = o.M().Interfaces().GetMediaHandler().GetPageSize(ValueId(static_cast<DM::tagValueEnum>(6432))).GetDisplayString();
+  CXString cs;
+  cs.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(545)), static_cast<LPCWSTR>(kcsName));
+  EXPECT_EQ(o.Request(27), S(cs));
 }
 
 }  // namespace
