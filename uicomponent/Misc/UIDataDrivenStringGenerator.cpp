@@ -701,7 +701,9 @@ CXString UIDataDrivenStringGenerator::getPrinterName() const {
 
 // ---- options, feature observers, menu items ----------------------------
 
-CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef&, const UIOptionData& kroOption) const {
+CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kroContext, const UIOptionData& kroOption) const {
+  if (kroOption.getStringRequest() != 0)
+    return generateOptionString(kroContext, kroOption.getValueEnum(), kroOption.getText(), kroOption.getStringRequest());
   if (kroOption.getText() != 0) {
     const CXString csText = UIDecodeTextField(kroOption.getText());
     if (!csText.IsEmpty()) return csText;
