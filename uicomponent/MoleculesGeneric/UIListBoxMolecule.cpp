@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "InfoButton.h"
 #include "UIListBoxControl.h"
 #include "UIOptionDataStruct.h"
 #include "UIServices.h"

@@ -1,0 +1,106 @@
+// Building the model of a multi-finisher product: a device source offering
+// staples, centre and four staples, 2-, 3- and 4-hole punches at four edges,
+// z-folds, folds, booklets, binding and the booklet maker, with three
+// finishers and two punch units installable, against the same model without
+// the finishing handler:
+//
+//   BuildWithFinishingHandler     the handler picks the multi manager, which
+//                                 declares its features and integrates every
+//                                 rule of the three tables; the engine is
+//                                 initialised with them
+//   BuildWithoutFinishingHandler  the device's source alone
+//
+// Goal: with the handler at most 3x without it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "DataModelManager.h"
+#include "DataSource.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FreshPlatformRoot.h"
+#include "ICapabilitiesIntegrator.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "TextResourceLoader.h"
+#include "UIFinishingHandler.h"
+#include "ValueId.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+
+FeatureId BfmFeature(const char16_t* psz) { return FeatureId(CXString(psz)); }
+
+class BfmDevice : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList oJob;
+    for (const char16_t* p : {u"finishings", u"installable-options-actual-col", u"kvnd-booklet", u"copies"})
+      oJob.AddFeature(BfmFeature(p));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(DM::FEAT_JOB), oJob, true);
+    const FeatureId koInstalled = BfmFeature(u"installable-options-actual-col");
+    FeatureIdList oUnits;
+    oUnits.AddFeature(BfmFeature(u"installable-output-delivery-unit-actual"));
+    oUnits.AddFeature(BfmFeature(u"installable-hole-punch-unit-actual"));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(koInstalled), oUnits, true);
+    std::vector<ValueId> v;
+    for (const char16_t* p : {u"13",   u"20",   u"21",  u"22",  u"23",  u"28",  u"29",  u"30",  u"31",  u"32",
+                              u"33",   u"34",   u"35",  u"40",  u"41",  u"42",  u"43",  u"90",  u"91",  u"92",
+                              u"93",   u"94",   u"95",  u"96",  u"1011", u"1008", u"1000", u"1003", u"110", u"111",
+                              u"50",   u"52",   u"255", u"257"})
+      v.emplace_back(BfmFeature(u"finishings"), CXString(p));
+    roCaps.AddOptionsCapability(SettingIdentifier(BfmFeature(u"finishings").GetFeatureEnum()), v, true);
+    const auto kfnUnits = [&](const char16_t* pszLeaf, std::initializer_list<const char16_t*> il) {
+      const FeatureId koLeaf = BfmFeature(pszLeaf);
+      std::vector<ValueId> vUnits;
+      for (const char16_t* p : il) vUnits.emplace_back(koLeaf, CXString(p));
+      const SettingIdentifier koSetting(koInstalled, koLeaf);
+      roCaps.AddOptionsCapability(koSetting, vUnits, true);
+      ro.GetDefaultSettings().GetOptionFeatureFromContext(koSetting).SetValue(vUnits.front(), true, false);
+    };
+    kfnUnits(u"installable-output-delivery-unit-actual", {u"d-booklet-maker-fold", u"pr-finisher-ftm", u"offset-catch-tray"});
+    kfnUnits(u"installable-hole-punch-unit-actual", {u"punch-2-and-4-hole-stack", u"punch-2-and-3-hole-stack"});
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+void Run(benchmark::State& state, bool fHandler) {
+  ordantest::FreshPlatformRoot oRoot;
+  if (!oRoot.Enter("bench-finishing", u"bencher", false)) {
+    state.SkipWithError("no platform root");
+    return;
+  }
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+  {
+    ProductData oProduct;
+    ProductStringLoader oLoader(oProduct);
+    for (auto _ : state) {
+      BfmDevice oDevice;
+      UIFinishingHandler oHandler(oProduct);
+      std::vector<DataSource*> v{&oDevice};
+      if (fHandler) v.push_back(&oHandler);
+      DataModelManager oModel(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), oLoader, nullptr, false, false);
+      oModel.PopulateFromSourceData(v, true);
+      benchmark::DoNotOptimize(oHandler.getFinishingCapabilityManager());
+    }
+  }
+  TextResourceLoader::ForgetThreadsForTesting();
+  oRoot.Leave();
+}
+
+void BM_BuildWithFinishingHandler(benchmark::State& state) { Run(state, true); }
+void BM_BuildWithoutFinishingHandler(benchmark::State& state) { Run(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_BuildWithFinishingHandler)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildWithoutFinishingHandler)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
