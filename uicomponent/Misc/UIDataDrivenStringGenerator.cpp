@@ -40,6 +40,7 @@
 #include "UIDescriptors.h"
 #include "UIFeatureObserverData.h"
 #include "UIMenuItemData.h"
+#include "UINaturalLanguageListMolecule.h"
 #include "UIOptionCapabilityCache.h"
 #include "UIPickOneControlData.h"
 #include "UTF8Ini.h"
@@ -924,6 +925,10 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       break;
     case 70:
       if (kfOption) return DsgText(DsgSupported(p, DsgTop({410})) ? 4166 : 3632);
+      break;
+    case 75:
+      if (kfMenu)
+        return UINaturalLanguageListMolecule::getColorPhrase(DsgV(DsgOption(p, DsgTop({2258}))), DsgV(iValue));
       break;
     case 78:
       if (kfOption) {
