@@ -78,3 +78,21 @@ TEST(InfoButtonTest, HoveringAsksForTheLeaveNoticeAndADoubleClickIsASecondPress)
   EXPECT_EQ(oAnchor.getLocationInPixels().y, kptBefore.y);
   DestroyWindow(hParent);
 }
+
+TEST(InfoButtonTest, LosingTheFocusOrTheMouseTakesTheButtonsTipAway) {
+  UIServices oServices;
+  HWND hParent = infobuttontest::Parent();
+  UIToolTips oTips(hParent);
+  UITextControl oAnchor(hParent, 410, oServices, nullptr, nullptr, POINT{20, 20}, SIZE{40, 10}, true, 0);
+  InfoButton oButton(&oTips, hParent, &oAnchor, 60020, oServices, InfoButton::KIND_RESTRICTION);
+  for (UINT uMessage : {UINT(WM_KILLFOCUS), UINT(WM_MOUSELEAVE)}) {
+    SCOPED_TRACE(uMessage);
+    oTips.AddToolAndTipMessage(oButton.getHwnd(), CXString(u"Not with this paper."));
+    ASSERT_EQ(SendMessageW(oTips.getWindow(), TTM_GETTOOLCOUNT, 0, 0), 1);
+    oButton.m_bHover = true;
+    SendMessageW(oButton.getHwnd(), uMessage, 0, 0);
+    EXPECT_EQ(SendMessageW(oTips.getWindow(), TTM_GETTOOLCOUNT, 0, 0), 0);
+    EXPECT_EQ(oButton.m_bHover, uMessage == WM_KILLFOCUS);
+  }
+  DestroyWindow(hParent);
+}
