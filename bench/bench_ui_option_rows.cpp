@@ -120,7 +120,7 @@ static void BM_InitializeOptionsAndTexts(benchmark::State& state) {
     }
   });
 }
-BENCHMARK(BM_InitializeOptionsAndTexts)->Iterations(300);
+BENCHMARK(BM_InitializeOptionsAndTexts)->Iterations(3000);
 
 static void BM_HandWrittenRows(benchmark::State& state) {
   WithRowsModel(state, [&](DataModelManager& roModel, const SettingIdentifier& kroFeature, const OptionCapability& kroCapability,
@@ -140,5 +140,5 @@ static void BM_HandWrittenRows(benchmark::State& state) {
     }
   });
 }
-BENCHMARK(BM_HandWrittenRows)->Iterations(300);
+BENCHMARK(BM_HandWrittenRows)->Iterations(3000);
 BENCHMARK_MAIN();

@@ -17,6 +17,7 @@
 #include "GdiSurface.h"
 #include "PlatformGlobalMemory.h"
 #include "UiPaint.h"
+#include "UiToolTipTracking.h"
 #include "WindowManager.h"
 
 namespace {
@@ -296,6 +297,51 @@ std::u16string plat::DialogRobot::ShownText(HWND hDlg, int id) { return ShownTex
 
 bool plat::DialogRobot::SaveAsPng(HWND hDlg, const std::string& krstrPath) { return SaveWindowPng(hDlg, krstrPath); }
 
+namespace {
+
+// The window's tooltips that show a tracking tip: a framed box at the tip's
+// position with the tracked tool's text, a line for each "\r\n".
+void DrawTrackingTips(HWND hDlg, const RECT& krcDlg, HDC hdc, GdiSurface& rSurface) {
+  for (HWND h : WindowManager::Get().ChildrenOf(hDlg)) {
+    std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(h);
+    if (!sp || sp->eKind != uidialogs::ControlKind::ToolTip) continue;
+    const plat::ToolTipTracking koTip = plat::ToolTipTrackingOf(h);
+    if (!koTip.fActive) continue;
+    std::u16string strTip;
+    for (const uidialogs::Tool& kro : sp->vTools)
+      if (kro.hwnd == koTip.hwndTool && kro.uId == koTip.uIdTool) strTip = kro.strText;
+    if (strTip.empty()) continue;
+    std::vector<std::u16string> vLines;
+    for (size_t n = 0;;) {
+      const size_t kn = strTip.find(u"\r\n", n);
+      vLines.push_back(strTip.substr(n, kn == std::u16string::npos ? std::u16string::npos : kn - n));
+      if (kn == std::u16string::npos) break;
+      n = kn + 2;
+    }
+    LONG cxMax = 0;
+    for (const std::u16string& kr : vLines) {
+      SIZE size{};
+      GetTextExtentPoint32W(hdc, kr.c_str(), static_cast<int>(kr.size()), &size);
+      cxMax = std::max(cxMax, size.cx);
+    }
+    const LONG x = koTip.pt.x - krcDlg.left, y = koTip.pt.y - krcDlg.top;
+    const RECT krc{x, y, x + cxMax + 8, y + static_cast<LONG>(vLines.size()) * 16 + 4};
+    Fill(rSurface, krc, 0x00E1FFFF);
+    Frame(rSurface, krc, kBorder);
+    HBRUSH hBrush = CreateSolidBrush(kText);
+    HGDIOBJ hOld = SelectObject(hdc, hBrush);
+    BeginPath(hdc);
+    for (size_t i = 0; i < vLines.size(); ++i)
+      TextOutW(hdc, x + 4, y + 2 + static_cast<int>(i) * 16, vLines[i].c_str(), static_cast<int>(vLines[i].size()));
+    EndPath(hdc);
+    FillPath(hdc);
+    SelectObject(hdc, hOld);
+    DeleteObject(hBrush);
+  }
+}
+
+}  // namespace
+
 bool plat::SaveWindowPng(HWND hDlg, const std::string& krstrPath) {
   std::shared_ptr<GdiSurface> spSurface = WindowManager::Get().SurfaceOf(hDlg);
   HDC hdc = GetDC(hDlg);
@@ -478,6 +524,7 @@ bool plat::SaveWindowPng(HWND hDlg, const std::string& krstrPath) {
       DeleteObject(hBrush);
     }
   }
+  DrawTrackingTips(hDlg, rcDlg, hdc, *spSurface);
   if (hFont != nullptr) {
     SelectObject(hdc, hOldFont);
     DeleteObject(hFont);

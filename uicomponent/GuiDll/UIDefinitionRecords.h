@@ -205,6 +205,7 @@ struct UIOptionDataRecord {
   int32_t iOptionFlags;
   uint64_t image;
   int32_t iPosition;
+  int32_t iStringRequest = 0;  // the string generator's rule for the text; 0 none
 };
 
 // Control kind 1 (drop-down combo box).

@@ -22,6 +22,7 @@ class PANELKIT_API UIOptionData {
   int32_t getOptionFlags() const { return m_pRecord->iOptionFlags; }
   uint64_t getImage() const { return m_pRecord->image; }
   int32_t getPosition() const { return m_pRecord->iPosition; }
+  int32_t getStringRequest() const { return m_pRecord->iStringRequest; }
 
  private:
   const UIOptionDataRecord* m_pRecord;

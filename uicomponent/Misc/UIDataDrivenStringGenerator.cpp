@@ -40,6 +40,7 @@
 #include "UIDescriptors.h"
 #include "UIFeatureObserverData.h"
 #include "UIMenuItemData.h"
+#include "UINaturalLanguageListMolecule.h"
 #include "UIOptionCapabilityCache.h"
 #include "UIPickOneControlData.h"
 #include "UTF8Ini.h"
@@ -701,7 +702,9 @@ CXString UIDataDrivenStringGenerator::getPrinterName() const {
 
 // ---- options, feature observers, menu items ----------------------------
 
-CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef&, const UIOptionData& kroOption) const {
+CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kroContext, const UIOptionData& kroOption) const {
+  if (kroOption.getStringRequest() != 0)
+    return generateOptionString(kroContext, kroOption.getValueEnum(), kroOption.getText(), kroOption.getStringRequest());
   if (kroOption.getText() != 0) {
     const CXString csText = UIDecodeTextField(kroOption.getText());
     if (!csText.IsEmpty()) return csText;
@@ -922,6 +925,10 @@ CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest
       break;
     case 70:
       if (kfOption) return DsgText(DsgSupported(p, DsgTop({410})) ? 4166 : 3632);
+      break;
+    case 75:
+      if (kfMenu)
+        return UINaturalLanguageListMolecule::getColorPhrase(DsgV(DsgOption(p, DsgTop({2258}))), DsgV(iValue));
       break;
     case 78:
       if (kfOption) {

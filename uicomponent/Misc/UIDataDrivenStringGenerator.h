@@ -44,9 +44,9 @@ class PANELKIT_API UIDataDrivenStringGenerator {
   // The text of a control: its own text unless the request computes one.
   CXString generateString(const ListOfFeaturesRef& kroContext, const CXString& krcsText, int32_t iRequest,
                           int32_t iFeature) const;
-  // A definition's option as the pick-one molecules fill their rows (option
-  // records carry no request): its own text, else the value's display string
-  // (the product's, else the dictionary's).
+  // A definition's option as the pick-one molecules fill their rows: by its
+  // string request when it has one; without one its own text, else the
+  // value's display string (the product's, else the dictionary's).
   CXString generateString(const ListOfFeaturesRef& kroContext, const UIOptionData& kroOption) const;
   // One value of a feature-observer list; "" for no data.
   CXString generateString(const ListOfFeaturesRef& kroContext, const UIFeatureObserverData* kpData,

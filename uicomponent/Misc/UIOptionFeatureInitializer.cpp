@@ -50,8 +50,9 @@ void UIOptionFeatureInitializer::initializeOptions(UIOptionEntryList& rl, Settin
   vFirst.reserve(rl.size());
   for (UIOptionEntry* p : rl)
     if (p != nullptr) vFirst.emplace_back(p->valueEnum, p);
-  std::stable_sort(vFirst.begin(), vFirst.end(),
-                   [](const auto& kroA, const auto& kroB) { return kroA.first < kroB.first; });
+  const auto kfnByValue = [](const auto& kroA, const auto& kroB) { return kroA.first < kroB.first; };
+  // Rows made in value order need no sort.
+  if (!std::is_sorted(vFirst.begin(), vFirst.end(), kfnByValue)) std::stable_sort(vFirst.begin(), vFirst.end(), kfnByValue);
   const size_t knExisting = vFirst.size();
   std::vector<std::pair<int, UIOptionEntry*>> vAdded;
   const auto fnFirst = [&](int iValue) -> UIOptionEntry* {

@@ -157,7 +157,9 @@ LONGLONG Dispatch(Model& ro, int iKind, std::vector<int64_t> vImages = {}) {
 
 }  // namespace imagerequestertest
 
-using namespace imagerequestertest;
+// The tests stay in the fixtures' namespace: in a unity batch a directive
+// here would reach the files after this one.
+namespace imagerequestertest {
 
 class UIImageRequesterTest : public recordedreports::RecordingTest {};
 
@@ -507,3 +509,5 @@ TEST_F(UIImageRequesterTest, TheEcoLevelCountsSavingSettingsAndPicksTheGauge) {
   EXPECT_TRUE(pair(oSix, {{46, 0}, {215, 0}, {150, 0}, {36, 0}, {706, 0}, {1013, 0}}, ll));
   EXPECT_EQ(ll, 1234);
 }
+
+}  // namespace imagerequestertest

@@ -7,6 +7,8 @@
 #include "StringGeneratorTestModel.h"
 #include "UIFeatureObserverData.h"
 #include "UIMenuItemData.h"
+#include "UINaturalLanguageListMolecule.h"
+#include "UIPickOneControlData.h"
 
 namespace {
 
@@ -162,6 +164,46 @@ TEST(UIOptionAndTrayStringsTest, FoldNamesFollowTheFoldTypesOffered) {
     EXPECT_EQ(S(UIDataDrivenStringGenerator::GetBiFoldMultipleDisplayString(o.Model())), fnOr(k.ullBi));
     EXPECT_EQ(CountReports(u"as feature is not supported"), k.viFolds.empty() ? 2u : 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIOptionAndTrayStringsTest, ADefinitionsOptionUsesItsStringRequestWhenItHasOne) {
+  GeneratorModel o;
+  TestGenerator& ro = o.Build([](SourceDataIntegratorInterfaces& r) {
+    Supported(r, u"", {u"kvnd-ui-finshing-booklet"});
+    NumOptions(r, u"kvnd-ui-finshing-booklet", {8060}, 0);
+  });
+  const UIOptionDataRecord koPlain{7153, 0, 0, 0, 0, 0, 0};
+  const UIOptionDataRecord koRequest{7153, 0, 0, 0, 0, 0, 0, 70};
+  // Without a request: the value's display string (the product's first).
+  const CXString kcsProduct = ProductStringLoader(o.M().Product()).GetStringForValue(static_cast<DM::tagValueEnum>(7153));
+  EXPECT_EQ(S(ro.generateString(o.Root(), UIOptionData(&koPlain))),
+            kcsProduct.IsEmpty() ? S(ValueId(static_cast<DM::tagValueEnum>(7153)).GetDisplayString()) : S(kcsProduct));
+  EXPECT_EQ(S(ro.generateString(o.Root(), UIOptionData(&koRequest))), T(4166));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIOptionAndTrayStringsTest, AColourMenuItemNamesTheChosenColourWithItsModifier) {
+  GeneratorModel o;
+  TestGenerator& ro = o.Build([](SourceDataIntegratorInterfaces& r) {
+    Supported(r, u"", {u"kvnd-priv-nl-colors"});
+    NumOptions(r, u"kvnd-priv-nl-colors", {10503, 10510, 10519}, 0);
+  });
+  const RequestMenuItem koLight(10488, 75), koNone(5001, 75);
+  // Without a colour: text 3136.
+  EXPECT_EQ(S(ro.generateString(o.Root(), &koLight)), T(3136));
+  o.M().SetOptionNum(u"kvnd-priv-nl-colors", 10510);
+  const auto keColor = static_cast<DM::tagValueEnum>(10510);
+  EXPECT_EQ(S(ro.generateString(o.Root(), &koLight)),
+            S(UINaturalLanguageListMolecule::getColorPhrase(keColor, static_cast<DM::tagValueEnum>(10488))));
+  EXPECT_EQ(S(ro.generateString(o.Root(), &koNone)), S(UINaturalLanguageListMolecule::getColorPhrase(keColor, DM::VAL_UNSPECIFIED)));
+  EXPECT_NE(S(ro.generateString(o.Root(), &koLight)), S(ro.generateString(o.Root(), &koNone)));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BooleanFeatureRef.h"
 #include "../../../testsupport/SourceTree.h"
 #include "DvcfTranslator.h"
 #include "EventId.h"

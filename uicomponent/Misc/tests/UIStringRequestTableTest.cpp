@@ -4,9 +4,14 @@
 
 #include <functional>
 
+#include "BooleanFeatureRef.h"
 #include "CurrentBuildDriverVersion.h"
+#include "DimensionFeatureRef.h"
 #include "FeatureIdList.h"
 #include "IntegerFeatureRef.h"
+#include "MediaHandler.h"
+#include "PageSize.h"
+#include "PageSizeDictionaryEntry.h"
 #include "StringFeatureRef.h"
 #include "StringGeneratorTestModel.h"
 #include "UIFeatureObserverData.h"
@@ -201,6 +206,53 @@ TEST(UIStringRequestTableTest, FinisherOutputFoldAndPhoneBookRulesOfTheOptions) 
   const FoldItem koZ(49), koC(50);
   EXPECT_EQ(S(ro.generateString(o.Root(), &koZ)), T(1098));
   EXPECT_EQ(S(ro.generateString(o.Root(), &koC)), T(2110));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIStringRequestTableTest, ThePrinterNameAndTheCustomSizeName) {
+  GeneratorModel o;
+  o.Build([](SourceDataIntegratorInterfaces& ro) {
+    Supported(ro, u"", {u"kvnd-printer-name", u"kvnd-media-size-custom-width", u"kvnd-media-size-custom-length",
+                        u"kvnd-media-size-custom-units"});
+    ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(), Feat(u"kvnd-printer-name"),
+                                                                                   true);
+    Options(ro, u"kvnd-media-size-custom-units", {u"drv-units-millimeters", u"drv-units-inches"}, u"drv-units-inches");
+  });
+  o.Model().GetOptionFeature(Path(u"kvnd-printer-name")).SetValue(CXString(u"Office Printer"), true);
+  EXPECT_EQ(o.Request(8), u"Office Printer");
+  CXString cs;
+  cs.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(1501)), u"Office Printer");
+  EXPECT_EQ(o.Request(9), S(cs));
+  const Dimension koWidth(8.5, Dimension::UNITS_INCHES), koLength(11.0, Dimension::UNITS_INCHES);
+  o.Model().GetDimensionFeature(Path(u"kvnd-media-size-custom-width")).SetValue(koWidth);
+  o.Model().GetDimensionFeature(Path(u"kvnd-media-size-custom-length")).SetValue(koLength);
+  const CXString kcsSize =
+      PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(koWidth, koLength, Val(u"kvnd-media-size-custom-units", u"drv-units-inches"), true);
+  ASSERT_FALSE(kcsSize.IsEmpty());
+  cs.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(545)), static_cast<LPCWSTR>(kcsSize));
+  EXPECT_EQ(o.Request(28), S(cs));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIStringRequestTableTest, TheEffectivePageSizeIsNamedByTheMediaHandler) {
+  GeneratorModel o;
+  o.Build([](SourceDataIntegratorInterfaces& ro) {
+    Supported(ro, u"", {u"kvnd-effective-col"});
+    Supported(ro, u"kvnd-effective-col", {u"media-col"});
+    Supported(ro, u"kvnd-effective-col/media-col", {u"kvnd-media-size-option"});
+    NumOptions(ro, u"kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6432}, 6432);
+  });
+  // The name as the model's media handler gives it for the effective size.
+  const CXString kcsName = o.M().Interfaces().GetMediaHandler().GetPageSize(ValueId(static_cast<DM::tagValueEnum>(6432))).GetDisplayString();
+  CXString cs;
+  cs.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(545)), static_cast<LPCWSTR>(kcsName));
+  EXPECT_EQ(o.Request(27), S(cs));
 }
 
 }  // namespace

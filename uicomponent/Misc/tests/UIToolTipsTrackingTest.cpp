@@ -3,6 +3,8 @@
 // the delays, the maximum width and removal.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "CXString.h"
@@ -12,6 +14,7 @@
 #include "TestWindowClass.h"
 #include "TextResourceLoader.h"
 #include "UIToolTips.h"
+#include "UiPainting.h"
 #include "UiDialogs.h"
 #include "UiToolTipTracking.h"
 #include "UiWindows.h"
@@ -112,6 +115,34 @@ TEST_F(TipsWindows, WithoutTheContainersProcedureTimerFourHidesATrackingTip) {
   SendMessageW(hwndTip, WM_TIMER, 4, 0);
   EXPECT_FALSE(plat::ToolTipTrackingOf(hwndTip).fActive);
   DestroyWindow(hwndTip);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TipsWindows, AnActiveTrackingTipIsDrawnInTheOwnersPicture) {
+  UIToolTips oTips(m_hwndOwner);
+  static const char16_t kszTip[] = u"Tracked tip\r\nSecond line";
+  RECT rcOwner{};
+  GetWindowRect(m_hwndOwner, &rcOwner);
+  const std::string kstrPng = std::string(::testing::TempDir()) + "/tracking-tip-" + std::to_string(GetCurrentProcessId()) + ".png";
+  ASSERT_TRUE(plat::SaveWindowPng(m_hwndOwner, kstrPng));
+  const COLORREF kcrBefore = plat::PaintedPixel(m_hwndOwner, 150, 55);
+  oTips.AddToolAndTrackingTipMessage(m_hwndControl, nullptr, reinterpret_cast<INT_PTR>(kszTip), rcOwner.left + 140,
+                                     rcOwner.top + 50);
+  ASSERT_TRUE(plat::SaveWindowPng(m_hwndOwner, kstrPng));
+  if (std::getenv("UI99_KEEP_PNG") != nullptr) plat::SaveWindowPng(m_hwndOwner, std::getenv("UI99_KEEP_PNG"));
+  // The tip's background inside its box; its text pixels are dark.
+  EXPECT_NE(plat::PaintedPixel(m_hwndOwner, 141, 51), kcrBefore);
+  int cDark = 0;
+  for (int x = 140; x < 220; ++x)
+    for (int y = 50; y < 86; ++y) cDark += plat::PaintedPixel(m_hwndOwner, x, y) == 0 ? 1 : 0;
+  EXPECT_GT(cDark, 20);
+  oTips.DeleteToolFromToolTip(m_hwndControl);
+  ASSERT_TRUE(plat::SaveWindowPng(m_hwndOwner, kstrPng));
+  EXPECT_EQ(plat::PaintedPixel(m_hwndOwner, 141, 51), kcrBefore);
+  std::remove(kstrPng.c_str());
 }
 
 }  // namespace
