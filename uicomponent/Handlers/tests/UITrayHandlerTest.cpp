@@ -325,13 +325,16 @@ TEST(UITrayHandler, TheTrayInUseDialogShowsTheWarningAndClosesWithOk) {
     int iJob, iFront;
     bool fEvents;  // the event processor is attached (the first instance)
     bool fShown;
+    int iAction;  // the event processor's button action raising the check; 0: the model's event itself
   } kaCases[] = {
-      {10406, 10406, true, true},    // the job on the front cover's tray
-      {10407, 10406, true, false},   // no conflict: no dialog
-      {10406, 10406, false, false},  // the second instance never shows it
+      {10406, 10406, true, true, 0},    // the job on the front cover's tray
+      {10406, 10406, true, true, 57},   // both buttons that raise the check
+      {10406, 10406, true, true, 58},
+      {10407, 10406, true, false, 57},  // no conflict: no dialog
+      {10406, 10406, false, false, 0},  // the second instance never shows it
   };
   for (const auto& k : kaCases) {
-    SCOPED_TRACE(k.iJob * 10 + (k.fEvents ? 1 : 0));
+    SCOPED_TRACE(::testing::Message() << k.iJob << " " << k.fEvents << " " << k.iAction);
     TrayModel o;
     trayinusetest::TrayInUseLaunching oLaunch(o.M().Model(), o.M().Product());
     o.Handler().setStringGenerator(&oLaunch.Strings());
@@ -355,8 +358,12 @@ TEST(UITrayHandler, TheTrayInUseDialogShowsTheWarningAndClosesWithOk) {
       fClosedWithOk = !IsWindowVisible(hDlg);
       if (!fClosedWithOk) EndDialog(hDlg, -1);
     });
-    o.M().Model().ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_CHECK_TRAY_IN_USE),
-                                                            Path(u"kvnd-priv-ui-tray"), nullptr));
+    if (k.iAction == 0)
+      o.M().Model().ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_CHECK_TRAY_IN_USE),
+                                                              Path(u"kvnd-priv-ui-tray"), nullptr));
+    else
+      oLaunch.Events().notifyDataModel(static_cast<ButtonAction>(k.iAction), Path(u"kvnd-priv-ui-tray"), nullptr,
+                                       nullptr);
     EXPECT_EQ(cShown, k.fShown ? 1 : 0);
     if (!k.fShown) continue;
     EXPECT_EQ(strCaption, u"Tray in Use");
