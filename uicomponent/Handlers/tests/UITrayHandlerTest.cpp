@@ -375,3 +375,30 @@ TEST(UITrayHandler, TheTrayInUseDialogShowsTheWarningAndClosesWithOk) {
     EXPECT_TRUE(fText);
   }
 }
+
+TEST(UITrayHandler, TheWarningNamesATrayFedByHandOrABypassByItsPlainTray) {
+  const struct {
+    int iTray;   // the job's and the front cover's interface tray
+    int iNamed;  // the tray whose display name the warning carries
+  } kaCases[] = {{10417, 10408}, {10424, 10424}, {10410, 10410}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iTray);
+    TrayModel o;
+    UIDataDrivenStringGenerator oStrings(&o.M().Model(), nullptr, &o.M().Product());
+    o.Handler().setStringGenerator(&oStrings);
+    o.Quietly([&] {
+      o.M().SetOptionNum(u"kvnd-priv-ui-tray", k.iTray);
+      o.M().SetOptionNum(u"cover-front/kvnd-priv-ui-tray", k.iTray);
+      o.M().SetOptionNum(u"cover-back/kvnd-priv-ui-tray", 10407);
+    });
+    o.M().Model().ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_CHECK_TRAY_IN_USE),
+                                                            Path(u"cover-front/kvnd-priv-ui-tray"), nullptr));
+    const CXString csTray = oStrings.GetInputTrayDisplayString(k.iNamed, true);
+    ASSERT_FALSE(csTray.IsEmpty());
+    CXString csExpected;
+    csExpected.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(2453)), static_cast<LPCWSTR>(csTray),
+                      static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(2923)), static_cast<LPCWSTR>(csTray),
+                      static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(2934)));
+    EXPECT_EQ(std::u16string(o.Handler().getLastTrayInUseMessage().GetLpcwstr()), std::u16string(csExpected.GetLpcwstr()));
+  }
+}
