@@ -101,3 +101,29 @@ TEST(UIStaplePositionInFinishingModel, TheCreatedHandlerKeepsThePositionInStepWi
     EXPECT_EQ(static_cast<int>(o.Handler()->getSimpleStapleInitialValue()), 8066);
   }
 }
+
+TEST(UIStaplePositionInFinishingModel, TheManagerStartsTheSimpleStapleFromTheHandlersAnswer) {
+  const struct {
+    bool fOwnPosition;  // the user moved the staple away from the computed position
+    int iSimpleStaple;  // 8061 follows the computed position, 8066 keeps the position set
+  } kaCases[] = {{false, 8061}, {true, 8066}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.fOwnPosition);
+    staplepositionmodeltest::StaplePositionFinishingModel o({u"20"}, true);
+    ASSERT_NE(o.Handler(), nullptr);
+    handlertest::HandlerModel& roModel = *o.apoModel;
+    roModel.SetOption(u"kvnd-ms-orientation", u"ms-portrait");
+    roModel.SetOption(u"kvnd-page-layout", u"1-up");
+    roModel.SetOption(u"kvnd-effective-col/media-col/kvnd-media-size-option", u"iso-a4");
+    roModel.SetOption(u"kvnd-ui-finshing-simple-staple", u"kvnd-20");
+    ASSERT_EQ(roModel.Option(u"kvnd-staple-position"), 9500);
+    if (k.fOwnPosition) {
+      roModel.SetOption(u"kvnd-ui-finshing-simple-staple", u"kvnd-2002");
+      roModel.SetOptionNum(u"kvnd-staple-position", 9501);
+    }
+    // The page is set again (not cleared first) from the finishings list,
+    // which holds "20".
+    o.apoSource->m_oManager.updateFinishingUIFeatures(false);
+    EXPECT_EQ(roModel.Option(u"kvnd-ui-finshing-simple-staple"), k.iSimpleStaple);
+  }
+}
