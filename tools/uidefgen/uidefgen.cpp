@@ -234,7 +234,15 @@ class Generator {
            << kI(16) << ", " << kI(17) << ", " << kI(6) << "u, " << kI(11) << "u};\n";
     } else if (lKind == 10) {
       std::vector<std::string> vItems;
-      for (const std::string& krs : Words(kv[19])) vItems.push_back("{" + FeatureReference(kstrTable, krs) + ", 0}");
+      // An item is a feature (keyword or path), optionally "=" and its
+      // label (a text id or the text).
+      for (const std::string& krs : Words(kv[19])) {
+        const size_t knEquals = krs.find('=');
+        const std::string kstrFeature = krs.substr(0, knEquals);
+        const std::string kstrLabel =
+            knEquals == std::string::npos ? std::string("UITextField{0}") : Text(kstrTable, krs.substr(knEquals + 1));
+        vItems.push_back("{" + FeatureReference(kstrTable, kstrFeature) + ", 0, " + kstrLabel + "}");
+      }
       const std::string strItems = Array("UISummaryItemRecord", vItems);
       m_os << "const UISummaryRecord " << strRecord << " = {" << kI(4) << ", " << kI(18) << ", " << kI(6)
            << "u, nullptr, 0, " << strItems << "};\n";

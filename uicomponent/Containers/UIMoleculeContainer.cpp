@@ -42,6 +42,7 @@
 #include "UIDisplayColorCorrectionRadioMolecule.h"
 #include "UIBlackAndWhiteSyncMolecule.h"
 #include "UICustomColorSliderMolecule.h"
+#include "UIColorAdjustmentsSummaryMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -182,6 +183,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 81:  // a slider that keeps its initial value while more adjustments are off
         apoMolecule = std::make_unique<UICustomColorSliderMolecule>(oInit);
+        break;
+      case 77:  // the colour adjustments' summary
+        apoMolecule = std::make_unique<UIColorAdjustmentsSummaryMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.

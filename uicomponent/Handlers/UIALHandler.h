@@ -37,6 +37,7 @@ class PANELKIT_API UIALHandler : public DataSource, public IObserver {
   void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
   void Dump() const override {}
+  using IObserver::Dump;
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;

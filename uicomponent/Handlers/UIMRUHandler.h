@@ -43,6 +43,7 @@ class PANELKIT_API UIMRUHandler : public DataSource, public IObserver {
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   bool ExportSettings(AttributeBytesNameSpacesId& roNameSpaces, AttributeBytesRawList& roList) override;
   void Dump() const override {}
+  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
   const MRUDataEntry* findMRUDataByMRU(int32_t iMRUFeature) const;

@@ -58,6 +58,7 @@ class PANELKIT_API UISpecialFeatureHandler : public DataSource, public IObserver
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   bool ExportSettings(AttributeBytesNameSpacesId& roNameSpaces, AttributeBytesRawList& roList) override;
   void Dump() const override {}
+  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
   // Publishes (server, local printer) or caches (client copy) the driver's

@@ -48,6 +48,7 @@ class PANELKIT_API UIUsedBGFSettingsHandler : public DataSource, public IObserve
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   bool ExportSettings(AttributeBytesNameSpacesId& roNameSpaces, AttributeBytesRawList& roList) override;
   void Dump() const override {}
+  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
   void setEventProcessor(UIEventProcessor* pEventProcessor) { m_pEventProcessor = pEventProcessor; }
   UIEventProcessor* getEventProcessor() const { return m_pEventProcessor; }

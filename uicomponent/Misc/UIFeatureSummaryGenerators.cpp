@@ -5,12 +5,14 @@
 #include "FeatureRef.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "UIDataDrivenStringGenerator.h"
 #include "UIDescriptors.h"
 #include "UIEntryControlData.h"
+#include "UINaturalLanguageListMolecule.h"
 #include "UISummaryGeneratorHelper.h"
 #include "ValueId.h"
 
@@ -119,9 +121,15 @@ CXString UIColorCorrectionSummaryGenerator::generateSummary() {
 }
 
 CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
-  // The colour-by-words sentences come with the natural-language molecule.
   CXString csSentences;
-  const bool kfSentences = isSupported(FsIds({728, 730}));
+  const SettingIdentifier koSentences = FsIds({728, 730});
+  const bool kfSentences = isSupported(koSentences);
+  if (kfSentences) {
+    const ListOfValuesRef koList = m_pFeatureServices->GetListOfValues(koSentences);
+    const unsigned int kuiCount = koList.GetNumItems();
+    for (unsigned int i = 0; i < kuiCount; ++i)
+      csSentences += UINaturalLanguageListMolecule::BuildCBWSentence(koList, i, i + 1 == kuiCount) + u"\r\n";
+  }
   CXString csCorrection;
   CXString csAdjustments;
   const bool kfBlackAndWhite =
@@ -192,15 +200,24 @@ CXString UIColorEffectsSummaryGenerator::generateSummary() {
 }
 
 CXString UICBWMenuSummaryGenerator::generateSummary() {
-  // The menus' phrase tables come with the natural-language molecule: until
-  // then a set choice has no text of its own.
+  using NL = UINaturalLanguageListMolecule;
   switch (m_iVariant != 0 ? m_iVariant : m_iKind) {
-    case 18:
-      return optionValue(FsIds({2258})) == DM::VAL_UNSPECIFIED ? FsLoad(3136) : CXString();
-    case 19:
-      return optionValue(FsIds({2259})) == DM::VAL_UNSPECIFIED ? FsLoad(1572) : CXString();
-    case 20:
-      return optionValue(FsIds({2260})) == DM::VAL_UNSPECIFIED ? FsLoad(3594) : CXString();
+    case 18: {
+      const int32_t kiColors = optionValue(FsIds({2258}));
+      if (kiColors == DM::VAL_UNSPECIFIED) return FsLoad(3136);
+      return NL::getColorPhrase(static_cast<DM::tagValueEnum>(kiColors),
+                                static_cast<DM::tagValueEnum>(optionValue(FsIds({2257}))));
+    }
+    case 19: {
+      const int32_t ki = optionValue(FsIds({2259}));
+      if (ki == DM::VAL_UNSPECIFIED) return FsLoad(1572);
+      return NL::getMenuString(NL::s_aoStrengthTable, NL::kiStrengthRows, static_cast<DM::tagValueEnum>(ki));
+    }
+    case 20: {
+      const int32_t ki = optionValue(FsIds({2260}));
+      if (ki == DM::VAL_UNSPECIFIED) return FsLoad(3594);
+      return NL::getMenuString(NL::s_aoAdjustmentTable, NL::kiAdjustmentRows, static_cast<DM::tagValueEnum>(ki));
+    }
     default:
       return CXString();
   }

@@ -18,9 +18,13 @@ DM::tagFeatureEnum PaperFeature(int32_t i) { return static_cast<DM::tagFeatureEn
 
 constexpr int32_t kPaperTabStocks[] = {6803, 6865, 6879, 6881, 6885, 6886, 6887};
 
-// The name of an inserter's output by the installed finishers: none until
-// the string generator names them by product.
-CXString PaperFinisherSpecificString(UIDataDrivenStringGenerator*, int32_t) { return CXString(); }
+// The name of an inserter's output by the installed finishers; "" where the
+// product has none.
+CXString PaperFinisherSpecificString(UIDataDrivenStringGenerator* p, int32_t iValue) {
+  bool fFound = false;
+  return p != nullptr ? p->generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(iValue), fFound)
+                      : CXString();
+}
 
 }  // namespace
 

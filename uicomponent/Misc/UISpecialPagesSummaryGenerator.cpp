@@ -39,9 +39,13 @@ CXString SpWhole(int i, double dOffset, bool fGroup) {
   return Number(i).GetStringValue(0, dOffset, fGroup, false, true);
 }
 
-// The name of an inserter's output by the installed finishers: none until
-// the string generator names them by product.
-CXString SpFinisherSpecificString(UIDataDrivenStringGenerator*, int32_t) { return CXString(); }
+// The name of an inserter's output by the installed finishers; "" where the
+// product has none.
+CXString SpFinisherSpecificString(UIDataDrivenStringGenerator* p, int32_t iValue) {
+  bool fFound = false;
+  return p != nullptr ? p->generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(iValue), fFound)
+                      : CXString();
+}
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "UIDataDrivenStringGenerator.h"
 #include "UIDescriptors.h"
 #include "UIEntryControlData.h"
+#include "UIFeatureObserverData.h"
 #include "UISummaryGeneratorHelper.h"
 #include "UINeedsToExistOrObserveRequestProcessor.h"
 #include "ValueId.h"
@@ -42,10 +43,11 @@ bool SumIsOneOf(int32_t i, std::initializer_list<int32_t> il) {
 
 DM::tagFeatureEnum SumFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
 
-// The fold types' own names (C-fold, Z-fold, bi-fold multiple): the value's
-// display string until the string generator names folds by product.
-CXString SumFoldDisplayString(DataModelFeatureServices&, int32_t iValue) {
-  return ValueId(static_cast<DM::tagValueEnum>(iValue)).GetDisplayString();
+// The fold types' own names (C-fold, Z-fold, bi-fold multiple).
+CXString SumFoldDisplayString(DataModelFeatureServices& ro, int32_t iValue) {
+  return iValue == kSumCFold   ? UIDataDrivenStringGenerator::GetCFoldDisplayString(ro)
+         : iValue == kSumZFold ? UIDataDrivenStringGenerator::GetZFoldDisplayString(ro)
+                               : UIDataDrivenStringGenerator::GetBiFoldMultipleDisplayString(ro);
 }
 
 }  // namespace
@@ -85,20 +87,14 @@ CXString UISummaryGenerator::itemValueText(UIDataDrivenStringGenerator* pStringG
                                            const ListOfFeaturesRef& kroContext, const UISummaryItemRecord* pItem,
                                            const ValueId& kroValue, bool fFallback) {
   CXString cs;
-  // The item's own text of the value, through its request; a value without
-  // one shows its display string.
+  // The item's own texts of its values make its feature-observer data.
   if (pItem != nullptr && pStringGenerator != nullptr) {
-    for (int32_t i = 0; i < pItem->iValueTextCount && pItem->pValueTexts != nullptr; ++i) {
-      const UISummaryValueTextRecord& kr = pItem->pValueTexts[i];
-      if (kr.iValue != static_cast<int32_t>(kroValue.GetValueEnum())) continue;
-      const CXString kcsOwn = UIDecodeTextField(kr.text);
-      cs = kr.iStringRequest == 0 ? kcsOwn
-                                  : pStringGenerator->generateString(kroContext, kcsOwn, kr.iStringRequest,
-                                                                     static_cast<int32_t>(pItem->feature));
-      if (kr.iStringRequest == 0 && cs.IsEmpty()) cs = kroValue.GetDisplayString();
-      return cs.IsEmpty() && fFallback ? kroValue.GetDisplayString() : cs;
-    }
-    cs = kroValue.GetDisplayString();
+    std::vector<UIFeatureObserverData::ValueEntry> v;
+    for (int32_t i = 0; i < pItem->iValueTextCount && pItem->pValueTexts != nullptr; ++i)
+      v.push_back(UIFeatureObserverData::ValueEntry{pItem->pValueTexts[i].iValue, pItem->pValueTexts[i].text,
+                                                    pItem->pValueTexts[i].iStringRequest});
+    const UIFeatureObserverData koData(std::move(v));
+    cs = pStringGenerator->generateString(kroContext, &koData, kroValue.GetValueEnum());
   }
   if (cs.IsEmpty() && fFallback) cs = kroValue.GetDisplayString();
   return cs;
@@ -116,7 +112,7 @@ CXString UISummaryGenerator::valueText(const UISummaryItemRecord* pItem, const V
 
 bool UISummaryGenerator::passesRequest(const UISummaryItemRecord* pItem) {
   if (pItem == nullptr || pItem->iRequest == 0) return true;
-  return m_pRequestProcessor->needsToObserveOrExist(makeSettingIdentifierFromReference(m_context, pItem->feature),
+  return m_pRequestProcessor->processSummaryRequest(makeSettingIdentifierFromReference(m_context, pItem->feature),
                                                     pItem->iRequest);
 }
 

@@ -10,6 +10,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCpSanitizedHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kCpSanitizedHeap = true;
+#else
+constexpr bool kCpSanitizedHeap = false;
+#endif
+#else
+constexpr bool kCpSanitizedHeap = false;
+#endif
+
 // One sentence parsed from one text; the list is the caller's to free.
 nl_mutation* CpParseOne(const char* text) {
   const char* texts[] = {text, nullptr};
@@ -183,11 +195,14 @@ TEST(CpNatlangTest, ReportsOnStandardOutput) {
   EXPECT_EQ(m->first, nullptr);
   free_nl_mutation(m);
 
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(cp_malloc(std::numeric_limits<std::size_t>::max() / 2), nullptr);
-  out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("cp_mem.cpp line 78  v==NULL\n\ncp_error cp_malloc failure ("), std::string::npos) << out;
-  EXPECT_NE(out.find(" byte request)\n"), std::string::npos) << out;
+  // A request the heap refuses (the sanitizers' heap aborts on it instead).
+  if (!kCpSanitizedHeap) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cp_malloc(std::numeric_limits<std::size_t>::max() / 2), nullptr);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("cp_mem.cpp line 78  v==NULL\n\ncp_error cp_malloc failure ("), std::string::npos) << out;
+    EXPECT_NE(out.find(" byte request)\n"), std::string::npos) << out;
+  }
 }
 
 TEST(CpNatlangTest, ListsKeepTheirOrderAndReferenceCount) {

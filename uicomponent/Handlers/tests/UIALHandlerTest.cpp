@@ -264,3 +264,14 @@ TEST(UIALHandler, UsageEventsGoOutOnlyWhenTheUserSharesDiagnosticData) {
     }
   }
 }
+
+TEST(UIALHandler, WithoutAnEventProcessorASuggestionIsReportedAndTheJobRecorded) {
+  AlSuggestionRig o;
+  o.m_oHandler.setEventProcessor(nullptr);
+  o.Change(6);
+  recordedreports::ClearReports();
+  o.Event(DM::EVENT_PROCESS_AL_LOAD_DIALOG);
+  EXPECT_EQ(recordedreports::CountReports(u"(m_pEventProcessor)"), 1u);
+  EXPECT_EQ(o.Shown338(), 0u);
+  EXPECT_EQ(o.File().m_mapDriver.size(), 1u) << "skipped as if cancelled";
+}

@@ -221,3 +221,55 @@ TEST(UITrayMappingHandler, DefaultsAndTheAccountDecideTheRules) {
     EXPECT_EQ(o.Disabled(u"kvnd-priv-ui-button-remove-tray-mapping"), true);
   }
 }
+
+TEST(UITrayMappingHandler, TrayNamesMakePrivateValuesOnlyUpToTheListsCap) {
+  TmRig o;
+  plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
+  TmAddPrinter(u"Many Trays");
+  const size_t kn = UITrayMappingHandler::kuiMaxNamesPerList + 5;
+  std::vector<WORD> vBins;
+  std::u16string strNames;
+  for (size_t i = 0; i < kn; ++i) {
+    vBins.push_back(static_cast<WORD>(260 + i));
+    std::u16string s = u"Tray ";
+    for (size_t n = i + 1; n > 0; n /= 10) s.insert(s.begin() + 5, static_cast<char16_t>(u'0' + n % 10));
+    s.resize(24, u'\0');
+    strNames += s;
+  }
+  SpoolerSeamSetPrinterBins(u"Many Trays", vBins.data(), strNames.c_str(), DWORD(kn), 0);
+  o.Build();
+  o.Event(DM::EVENT_DRIVER_UI_ADD_INSTALLED_PRINTERS);
+  o.ChooseDocumentPrinter(o.PrinterValue(u"Many Trays"));
+  const std::vector<int> kvi = o.Numbers(u"kvnd-priv-ui-tray-mapping-document-tray");
+  ASSERT_EQ(kvi.size(), UITrayMappingHandler::kuiMaxNamesPerList + 2u);
+  EXPECT_EQ(kvi[kvi.size() - 2], 10586);
+  EXPECT_EQ(kvi.back(), 10585);
+  EXPECT_EQ(o.m_oListener.m_vNames.size(), UITrayMappingHandler::kuiMaxNamesPerList);
+}
+
+TEST(UITrayMappingHandler, TheDeviceTraysComeFromThePclSourcesWhenTheyAreSupported) {
+  for (bool fPcl : {true, false}) {
+    SCOPED_TRACE(fPcl);
+    HandlerModel oModel;
+    UITrayMappingHandler oHandler(nullptr);
+    oModel.Build(
+        [fPcl](SourceDataIntegratorInterfaces& ro) {
+          Supported(ro, u"", {u"input-trays-col", u"pcl-paper-source-col"});
+          Supported(ro, u"input-trays-col", {u"tray-name"});
+          NumOptions(ro, u"input-trays-col/tray-name", {7121, 7122}, 0);
+          if (fPcl) {
+            Supported(ro, u"pcl-paper-source-col", {u"paper-source-number"});
+            NumOptions(ro, u"pcl-paper-source-col/paper-source-number", {7123, 7124, 7125}, 0);
+          } else {
+            ro.GetCapabilitiesIntegrator().RemoveFeatureCapability(Path(u"pcl-paper-source-col"));
+          }
+        },
+        {&oHandler});
+    oModel.Model().ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_ADD_DEVICE_TRAYS), nullptr));
+    std::vector<ValueId> v;
+    oModel.Model().GetCapabilitiesIntegrator().GetSupportedValues(Path(u"kvnd-priv-ui-tray-mapping-device-tray"), v);
+    std::vector<int> vi;
+    for (const ValueId& kro : v) vi.push_back(Num(kro));
+    EXPECT_EQ(vi, fPcl ? (std::vector<int>{7123, 7124, 7125}) : (std::vector<int>{7121, 7122}));
+  }
+}

@@ -30,44 +30,44 @@ using SumPath = std::vector<int32_t>;
 
 // What a test's printer supports: lists (the empty path is the top) with
 // their members, option capabilities by path.
-struct SummaryFacts {
+struct SumFacts {
   std::vector<std::pair<SumPath, SumPath>> vLists;
   std::vector<std::pair<SumPath, std::vector<int32_t>>> vOptions;
   std::function<void(SourceDataIntegratorInterfaces&)> fnMore = nullptr;
 };
 
-inline SettingIdentifier At(const SumPath& kv) {
+inline SettingIdentifier SumAt(const SumPath& kv) {
   SettingIdentifier o;
   for (int32_t i : kv) o.PushFeature(F(i));
   return o;
 }
 
-class FactsSource : public DataSource {
+class SumFactsSource : public DataSource {
  public:
-  explicit FactsSource(SummaryFacts o) : m_o(std::move(o)) {}
+  explicit SumFactsSource(SumFacts o) : m_o(std::move(o)) {}
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     for (const auto& [kvList, kvMembers] : m_o.vLists) {
       FeatureIdList o;
       for (int32_t i : kvMembers) o.AddFeature(F(i));
-      roCaps.AddListOfFeaturesSupportedCapability(At(kvList), o, true);
+      roCaps.AddListOfFeaturesSupportedCapability(SumAt(kvList), o, true);
     }
     for (const auto& [kvPath, kvValues] : m_o.vOptions) {
       std::vector<ValueId> v;
       for (int32_t i : kvValues) v.push_back(ValueId(V(i)));
-      roCaps.AddOptionsCapability(At(kvPath), v, true);
+      roCaps.AddOptionsCapability(SumAt(kvPath), v, true);
     }
     if (m_o.fnMore) m_o.fnMore(ro);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 
  private:
-  SummaryFacts m_o;
+  SumFacts m_o;
 };
 
-class Host {
+class SumHost {
  public:
-  explicit Host(SummaryFacts o) : m_oSource(std::move(o)) {
+  explicit SumHost(SumFacts o) : m_oSource(std::move(o)) {
     m_pModel = &m_oFixture.Build({&m_oSource});
     m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(m_pModel, &m_oFixture.Loader(), &m_oFixture.Product());
   }
@@ -75,27 +75,27 @@ class Host {
   UIDataDrivenStringGenerator* Strings() { return m_apoStrings.get(); }
   ListOfFeaturesRef Top() { return m_pModel->GetFeatures(); }
   void Option(const SumPath& kv, int32_t iValue) {
-    m_pModel->GetOptionFeature(At(kv)).SetValue(ValueId(V(iValue)), true, false);
+    m_pModel->GetOptionFeature(SumAt(kv)).SetValue(ValueId(V(iValue)), true, false);
   }
-  void Integer(const SumPath& kv, int i) { m_pModel->GetIntegerFeature(At(kv)).SetValue(i); }
-  void String(const SumPath& kv, const char16_t* psz) { m_pModel->GetStringFeature(At(kv)).SetValue(CXString(psz)); }
+  void Integer(const SumPath& kv, int i) { m_pModel->GetIntegerFeature(SumAt(kv)).SetValue(i); }
+  void String(const SumPath& kv, const char16_t* psz) { m_pModel->GetStringFeature(SumAt(kv)).SetValue(CXString(psz)); }
 
  private:
   paneltest::UiModelFixture m_oFixture;
-  FactsSource m_oSource;
+  SumFactsSource m_oSource;
   DataModelManager* m_pModel = nullptr;
   std::unique_ptr<UIDataDrivenStringGenerator> m_apoStrings;
 };
 
 // A summary control (kind 10) with its items; the records live as long as it.
-class Control {
+class SumControl {
  public:
   struct Item {
     int32_t iFeature;
     const char16_t* pszLabel = nullptr;  // null: no label
     int32_t iRequest = 0;
   };
-  Control(std::initializer_list<Item> il, int iGenerator = 1) {
+  SumControl(std::initializer_list<Item> il, int iGenerator = 1) {
     for (const Item& kr : il) {
       UISummaryItemRecord o{static_cast<UIFeatureReference>(kr.iFeature), kr.iRequest};
       o.label = kr.pszLabel != nullptr ? reinterpret_cast<UITextField>(kr.pszLabel) : 0;
@@ -114,10 +114,10 @@ class Control {
   std::unique_ptr<UISummaryControlData> m_apoData;
 };
 
-inline std::u16string Str(const CXString& krcs) {
+inline std::u16string SumStr(const CXString& krcs) {
   return std::u16string(krcs.GetLpcwstr(), static_cast<size_t>(krcs.GetLength()));
 }
-inline std::u16string Text(UINT uId) { return Str(TextResourceLoader::LoadStringW(uId)); }
-inline std::u16string Display(int32_t iValue) { return Str(ValueId(V(iValue)).GetDisplayString()); }
+inline std::u16string SumText(UINT uId) { return SumStr(TextResourceLoader::LoadStringW(uId)); }
+inline std::u16string SumDisplay(int32_t iValue) { return SumStr(ValueId(V(iValue)).GetDisplayString()); }
 
 }  // namespace summarytest

@@ -15,10 +15,10 @@ constexpr int32_t kFnStaple = 314, kFnPunch = 315, kFnOneStaple = 317, kFnTwoHol
 constexpr int32_t kFnMultiPunch = 328, kFnBind = 326, kFnPerfectBind = 2379, kFnFinishingsCol = 209;
 constexpr int32_t kFnTrimming = 1103, kFnTrimMode = 1100, kFnTrimUpdate = 2441, kFnMenuSelection = 2443;
 
-std::u16string FnLine(UINT u) { return u"- " + Text(u) + u"\r\n"; }
+std::u16string FnLine(UINT u) { return u"- " + SumText(u) + u"\r\n"; }
 
-SummaryFacts FnFacts(std::vector<int32_t> vTop) {
-  return SummaryFacts{{{{}, vTop}, {{kFnFinishingsCol}, {kFnTrimming}}, {{kFnFinishingsCol, kFnTrimming}, {kFnTrimMode}}},
+SumFacts FnFacts(std::vector<int32_t> vTop) {
+  return SumFacts{{{{}, vTop}, {{kFnFinishingsCol}, {kFnTrimming}}, {{kFnFinishingsCol, kFnTrimming}, {kFnTrimMode}}},
                {{{kFnBooklet}, {8060, 8039}},
                 {{kFnFold}, {8040, 8041}},
                 {{kFnSimple}, {10625, 10618, 10630}},
@@ -33,76 +33,76 @@ SummaryFacts FnFacts(std::vector<int32_t> vTop) {
                 {{kFnFinishingsCol, kFnTrimming, kFnTrimMode}, {11181}}}};
 }
 
-void FnClear(Host& ro, std::initializer_list<int32_t> il) {
+void FnClear(SumHost& ro, std::initializer_list<int32_t> il) {
   for (int32_t i : il) ro.Option({i}, DataModelIds::VAL_UNSPECIFIED);
 }
 
 TEST(UIFinishingSummaryGeneratorTest, TheSimpleSummaryFollowsTheBookletAndTheSimpleChoice) {
-  Host oHost(FnFacts({kFnBooklet, kFnFold, kFnSimple, kFnEdge, kFnPad}));
-  const Control koControl({{kFnFold, u"Fold"}, {kFnSimple, u"Simple"}});
+  SumHost oHost(FnFacts({kFnBooklet, kFnFold, kFnSimple, kFnEdge, kFnPad}));
+  const SumControl koControl({{kFnFold, u"Fold"}, {kFnSimple, u"Simple"}});
   UIFinishingSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 6);
   oGenerator.setShowUnspecified(false);
   FnClear(oHost, {kFnFold, kFnSimple});
   oHost.Option({kFnEdge}, 10574);
   oHost.Option({kFnPad}, 10573);
   oHost.Option({kFnBooklet}, 8060);
-  EXPECT_EQ(Str(oGenerator.generateSummary()), FnLine(4166)) << "the booklet line alone";
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()), FnLine(4166)) << "the booklet line alone";
   oHost.Option({kFnBooklet}, 8039);
-  EXPECT_EQ(Str(oGenerator.generateSummary()), FnLine(4166) + FnLine(2719) + FnLine(196));
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()), FnLine(4166) + FnLine(2719) + FnLine(196));
   oHost.Option({kFnBooklet}, DataModelIds::VAL_UNSPECIFIED);
   FnClear(oHost, {kFnEdge});
   oHost.Option({kFnPad}, 10572);
   oHost.Option({kFnSimple}, 10625);
-  EXPECT_EQ(Str(oGenerator.generateSummary()), FnLine(4036));
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()), FnLine(4036));
   // Nothing set: the supported items' "not set" lines.
   FnClear(oHost, {kFnSimple});
-  EXPECT_EQ(Str(oGenerator.generateSummary()), FnLine(3501));
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()), FnLine(3501));
 }
 
 TEST(UIFinishingSummaryGeneratorTest, TheProductionSummaryNamesOnlyTheFirstByPrecedence) {
-  Host oHost(FnFacts({kFnOneStaple, kFnTwoHoles, kFnMultiStaple, kFnMultiPunch, kFnFold, kFnBind, kFnPerfectBind}));
-  const Control koControl({{kFnFold, u"Fold"}, {kFnBind, u"Bind"}, {kFnPerfectBind, u"Perfect binding"}});
+  SumHost oHost(FnFacts({kFnOneStaple, kFnTwoHoles, kFnMultiStaple, kFnMultiPunch, kFnFold, kFnBind, kFnPerfectBind}));
+  const SumControl koControl({{kFnFold, u"Fold"}, {kFnBind, u"Bind"}, {kFnPerfectBind, u"Perfect binding"}});
   FnClear(oHost, {kFnOneStaple, kFnTwoHoles, kFnMultiStaple, kFnMultiPunch, kFnFold, kFnBind});
   UIPSGFinishingSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 7);
   oGenerator.setShowUnspecified(false);
   // Nothing set: the staple and punch "not set" lines, the last without its line end.
-  EXPECT_EQ(Str(oGenerator.generateSummary()), FnLine(1621) + FnLine(3644) + u"- " + Text(3501));
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()), FnLine(1621) + FnLine(3644) + u"- " + SumText(3501));
   oHost.Option({kFnOneStaple}, 8023);
   oHost.Option({kFnTwoHoles}, 8035);
-  EXPECT_EQ(Str(oGenerator.generateSummary()), u"- " + Text(644));
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"- " + SumText(644));
   oHost.Option({kFnMultiStaple}, 8052);
   oHost.Option({kFnMultiPunch}, 8055);
-  EXPECT_EQ(Str(oGenerator.generateSummary()), u"- " + Text(4036));
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"- " + SumText(4036));
 }
 
 TEST(UIFinishingSummaryGeneratorTest, TheTrimmingSummaryLeavesOutFoldBindAndPerfectBind) {
-  Host oHost(FnFacts({kFnFold, kFnBind, kFnPerfectBind, 2440}));
+  SumHost oHost(FnFacts({kFnFold, kFnBind, kFnPerfectBind, 2440}));
   oHost.Option({kFnFold}, 8041);
   oHost.Option({kFnBind}, 8050);
-  oHost.Model().GetBooleanFeature(At({kFnPerfectBind})).SetValue(true);
+  oHost.Model().GetBooleanFeature(SumAt({kFnPerfectBind})).SetValue(true);
   for (int32_t iOwn : {1, 2440}) {
     SCOPED_TRACE(iOwn);
-    Control oControl({{kFnFold, u"Fold"}, {kFnBind, u"Bind"}, {kFnPerfectBind, u"Perfect binding"}}, 7);
+    SumControl oControl({{kFnFold, u"Fold"}, {kFnBind, u"Bind"}, {kFnPerfectBind, u"Perfect binding"}}, 7);
     UIPSGFinishingSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 7);
     oGenerator.setShowUnspecified(false);
     // The control's own feature names the summary.
     const_cast<UIControlRecord&>(oControl.Data()->record()).feature = static_cast<UIFeatureReference>(iOwn);
-    EXPECT_EQ(Str(oGenerator.generateSummary()),
-              iOwn == 2440 ? u"- " + Text(3501)
-                           : u"- " + Display(8041) + u"\r\n- " + Display(8050) + u"\r\n- Perfect binding");
+    EXPECT_EQ(SumStr(oGenerator.generateSummary()),
+              iOwn == 2440 ? u"- " + SumText(3501)
+                           : u"- " + SumDisplay(8041) + u"\r\n- " + SumDisplay(8050) + u"\r\n- Perfect binding");
   }
 }
 
 TEST(UIFinishingSummaryGeneratorTest, TheTopAndBottomTrimClearsTheMenuSelectionFlag) {
-  Host oHost(FnFacts({kFnFinishingsCol, kFnTrimUpdate, kFnMenuSelection}));
+  SumHost oHost(FnFacts({kFnFinishingsCol, kFnTrimUpdate, kFnMenuSelection}));
   oHost.Option({kFnFinishingsCol, kFnTrimming, kFnTrimMode}, 11181);
-  oHost.Model().GetBooleanFeature(At({kFnTrimUpdate})).SetValue(true);
-  oHost.Model().GetBooleanFeature(At({kFnMenuSelection})).SetValue(true);
-  const Control koControl({});
+  oHost.Model().GetBooleanFeature(SumAt({kFnTrimUpdate})).SetValue(true);
+  oHost.Model().GetBooleanFeature(SumAt({kFnMenuSelection})).SetValue(true);
+  const SumControl koControl({});
   UIPSGFinishingSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 7);
-  EXPECT_EQ(Str(oGenerator.generateSummary()), FnLine(4725));
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()), FnLine(4725));
   bool f = true;
-  oHost.Model().GetBooleanFeature(At({kFnMenuSelection})).GetValue(f, DataModelIds::E_UNSUPPORTED_OK);
+  oHost.Model().GetBooleanFeature(SumAt({kFnMenuSelection})).GetValue(f, DataModelIds::E_UNSUPPORTED_OK);
   EXPECT_FALSE(f);
 }
 

@@ -22,19 +22,19 @@ struct PsPrinter {
   bool fOrderCount = false;
 };
 
-SummaryFacts PsFacts(const PsPrinter& kro) {
+SumFacts PsFacts(const PsPrinter& kro) {
   std::vector<int32_t> vTop{kPsKeyName, kPsByName, kPsTray, kPsTicket, kPsMedia, kPsMediaCol, kPsEffective, kPsCovers};
   if (kro.fCatalog) vTop.push_back(kPsCatalog);
   if (kro.fInsertSheets) vTop.push_back(kPsInsertSheet);
   std::vector<int32_t> vMedia{kPsColor, kPsWeight, kPsWeightOption};
   if (kro.fOrderCount) vMedia.push_back(kPsOrderCount);
-  return SummaryFacts{{{{}, vTop}, {{kPsMediaCol}, vMedia}, {{kPsEffective}, {kPsMediaCol}},
+  return SumFacts{{{{}, vTop}, {{kPsMediaCol}, vMedia}, {{kPsEffective}, {kPsMediaCol}},
                 {{kPsEffective, kPsMediaCol}, {kPsSize, kPsType}}},
                {{{kPsFamily}, {kPsMorvel, kPsQuillon}},
                 {{kPsKeyName}, {kPsStock, 9002, 8260}},
                 {{kPsTray}, {10406, kPsTray2}},
                 {{kPsTicket}, {5500, 5501}},
-                {{kPsMedia}, {kPsStock, 9002}},
+                {{kPsMedia}, {kPsStock, 9002, 8260}},
                 {{kPsMediaCol, kPsColor}, {kPsWhite, 11299}},
                 {{kPsMediaCol, kPsWeightOption}, {8510, 8511}},
                 {{kPsEffective, kPsMediaCol, kPsSize}, {kPsLetter, 6432}},
@@ -42,8 +42,8 @@ SummaryFacts PsFacts(const PsPrinter& kro) {
                 {{kPsCovers}, {7760, 7761}}}};
 }
 
-Control PsControl() {
-  return Control({{kPsKeyName, u"Stock"},
+SumControl PsControl() {
+  return SumControl({{kPsKeyName, u"Stock"},
                   {kPsTray, u"Tray"},
                   {kPsSize, u"Size"},
                   {kPsColor, u"Color"},
@@ -54,9 +54,9 @@ Control PsControl() {
 }
 
 // A job on plain letter paper, white, by the stock the catalog names.
-void PsJob(Host& ro, int32_t iKey, bool fByName) {
+void PsJob(SumHost& ro, int32_t iKey, bool fByName) {
   ro.Option({kPsKeyName}, iKey);
-  ro.Model().GetBooleanFeature(At({kPsByName})).SetValue(fByName);
+  ro.Model().GetBooleanFeature(SumAt({kPsByName})).SetValue(fByName);
   ro.Option({kPsTray}, DataModelIds::VAL_UNSPECIFIED);
   ro.Option({kPsTicket}, 5500);
   ro.Option({kPsMedia}, DataModelIds::VAL_UNSPECIFIED);
@@ -67,7 +67,7 @@ void PsJob(Host& ro, int32_t iKey, bool fByName) {
   ro.Option({kPsCovers}, 7760);
 }
 
-std::u16string PsSize(Host& ro) { return Str(UISummaryGenerator::pageSizeName(&ro.Model(), ValueId(V(kPsLetter)))); }
+std::u16string PsSize(SumHost& ro) { return SumStr(UISummaryGenerator::pageSizeName(&ro.Model(), ValueId(V(kPsLetter)))); }
 
 TEST(UIPaperSummaryGeneratorTest, TheViewFollowsTheFamilyTheCatalogAndTheStockChoice) {
   struct Case {
@@ -88,30 +88,30 @@ TEST(UIPaperSummaryGeneratorTest, TheViewFollowsTheFamilyTheCatalogAndTheStockCh
     SCOPED_TRACE(krc.pszName);
     PsPrinter oPrinter;
     oPrinter.fCatalog = krc.fCatalog;
-    Host oHost(PsFacts(oPrinter));
+    SumHost oHost(PsFacts(oPrinter));
     oHost.Option({kPsFamily}, krc.iFamily);
     PsJob(oHost, krc.iKey, krc.fByName);
-    const Control koControl = PsControl();
+    const SumControl koControl = PsControl();
     UIPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr);
-    const std::u16string kstrAttributes = u"Size: " + PsSize(oHost) + u"\r\nColor: " + Display(kPsWhite) +
-                                          u"\r\nType: " + Display(kPsPlain) + u"\r\nWeight: " + Display(8511);
-    const std::u16string kstrStock = krc.iKey == DataModelIds::VAL_UNSPECIFIED ? u"" : u"Stock: " + Display(krc.iKey) + u"\r\n";
-    const std::u16string kstrLoose = u"-" + PsSize(oHost) + u"\r\n-" + Display(kPsWhite) + u"\r\n-" + Display(kPsPlain) +
+    const std::u16string kstrAttributes = u"Size: " + PsSize(oHost) + u"\r\nColor: " + SumDisplay(kPsWhite) +
+                                          u"\r\nType: " + SumDisplay(kPsPlain) + u"\r\nWeight: " + SumDisplay(8511);
+    const std::u16string kstrStock = krc.iKey == DataModelIds::VAL_UNSPECIFIED ? u"" : u"Stock: " + SumDisplay(krc.iKey) + u"\r\n";
+    const std::u16string kstrLoose = u"-" + PsSize(oHost) + u"\r\n-" + SumDisplay(kPsWhite) + u"\r\n-" + SumDisplay(kPsPlain) +
                                      u"\r\n";
-    EXPECT_EQ(Str(oGenerator.generateSummary()), krc.fAttributeView ? kstrStock + kstrAttributes : kstrLoose)
+    EXPECT_EQ(SumStr(oGenerator.generateSummary()), krc.fAttributeView ? kstrStock + kstrAttributes : kstrLoose)
         << "the weight line ends the attribute view without a line end";
   }
 }
 
 TEST(UIPaperSummaryGeneratorTest, WithoutTheJobTicketOnlyStockTrayAndSizeAreShown) {
-  Host oHost(PsFacts(PsPrinter{}));
+  SumHost oHost(PsFacts(PsPrinter{}));
   PsJob(oHost, kPsStock, false);
   oHost.Option({kPsTicket}, 5501);
   oHost.Option({kPsTray}, kPsTray2);
-  const Control koControl = PsControl();
+  const SumControl koControl = PsControl();
   UIPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr);
-  EXPECT_EQ(Str(oGenerator.generateSummary()),
-            u"Stock: " + Display(kPsStock) + u"\r\n-" + Display(kPsTray2) + u"\r\nSize: " + PsSize(oHost) + u"\r\n");
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()),
+            u"Stock: " + SumDisplay(kPsStock) + u"\r\n-" + SumDisplay(kPsTray2) + u"\r\nSize: " + PsSize(oHost) + u"\r\n");
 }
 
 TEST(UIPaperSummaryGeneratorTest, LoosePaperWithATrayShowsTrayThenSizeAndCoversOnlyWithoutInsertSheets) {
@@ -120,52 +120,84 @@ TEST(UIPaperSummaryGeneratorTest, LoosePaperWithATrayShowsTrayThenSizeAndCoversO
     PsPrinter oPrinter;
     oPrinter.fCatalog = false;
     oPrinter.fInsertSheets = fInsertSheets;
-    Host oHost(PsFacts(oPrinter));
+    SumHost oHost(PsFacts(oPrinter));
     PsJob(oHost, DataModelIds::VAL_UNSPECIFIED, false);
     oHost.Option({kPsTray}, kPsTray2);
     oHost.Option({kPsCovers}, 7761);
-    const Control koControl = PsControl();
+    const SumControl koControl = PsControl();
     UIPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr);
-    EXPECT_EQ(Str(oGenerator.generateSummary()), u"-" + Display(kPsTray2) + u"\r\n-" + PsSize(oHost) + u"\r\n" +
-                                                     (fInsertSheets ? u"" : u"-" + Text(2934)));
+    EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"-" + SumDisplay(kPsTray2) + u"\r\n-" + PsSize(oHost) + u"\r\n" +
+                                                     (fInsertSheets ? u"" : u"-" + SumText(2934)));
   }
 }
 
 TEST(UIPaperSummaryGeneratorTest, TheSpecialPagePaperWithNothingToSayIsTheUnspecifiedWording) {
-  Host oHost(PsFacts(PsPrinter{}));
+  SumHost oHost(PsFacts(PsPrinter{}));
   PsJob(oHost, kPsStock, false);
   oHost.Option({kPsTicket}, 5501);
   oHost.Option({kPsEffective, kPsMediaCol, kPsSize}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kPsKeyName}, 9002);
-  const Control koControl({{kPsKeyName, u"Stock"}, {kPsSize, u"Size"}}, 3);
+  const SumControl koControl({{kPsKeyName, u"Stock"}, {kPsSize, u"Size"}}, 3);
   UISPPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr, 3);
   oGenerator.setShowUnspecified(false);
-  EXPECT_EQ(Str(oGenerator.generateSummary()), u"Stock: " + Display(9002) + u"\r\n");
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"Stock: " + SumDisplay(9002) + u"\r\n");
   oHost.Option({kPsKeyName}, DataModelIds::VAL_UNSPECIFIED);
-  oHost.Model().GetBooleanFeature(At({kPsByName})).SetValue(false);
+  oHost.Model().GetBooleanFeature(SumAt({kPsByName})).SetValue(false);
   // Loose paper, nothing set: the wording of an unspecified setting.
   oHost.Option({kPsEffective, kPsMediaCol, kPsType}, DataModelIds::VAL_UNSPECIFIED);
   oHost.Option({kPsMediaCol, kPsColor}, DataModelIds::VAL_UNSPECIFIED);
-  EXPECT_EQ(Str(oGenerator.generateSummary()),
-            Str(oHost.Strings()->generateUnspecifiedString(oHost.Top(), false, nullptr)));
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()),
+            SumStr(oHost.Strings()->generateUnspecifiedString(oHost.Top(), false, nullptr)));
 }
 
 TEST(UIPaperSummaryGeneratorTest, ATabStockTypeShowsItsOrderCountAndAnUnsetCountEmptyBrackets) {
   PsPrinter oPrinter;
   oPrinter.fOrderCount = true;
-  Host oHost(PsFacts(oPrinter));
+  SumHost oHost(PsFacts(oPrinter));
   PsJob(oHost, kPsStock, false);
   oHost.Option({kPsEffective, kPsMediaCol, kPsType}, kPsTabs);
-  const Control koControl = PsControl();
+  const SumControl koControl = PsControl();
   UIPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr);
-  SettingIdentifier oType = At({kPsEffective, kPsMediaCol, kPsType});
+  SettingIdentifier oType = SumAt({kPsEffective, kPsMediaCol, kPsType});
   CXString cs;
   oGenerator.addPaperType(cs, oType, CXString());
-  EXPECT_EQ(Str(cs), u"Type: " + Display(kPsTabs) + u" ()\r\n");
+  EXPECT_EQ(SumStr(cs), u"Type: " + SumDisplay(kPsTabs) + u" ()\r\n");
   oHost.Integer({kPsMediaCol, kPsOrderCount}, 7);
   cs = CXString();
   oGenerator.addPaperType(cs, oType, CXString());
-  EXPECT_EQ(Str(cs), u"Type: " + Display(kPsTabs) + u" (7)\r\n");
+  EXPECT_EQ(SumStr(cs), u"Type: " + SumDisplay(kPsTabs) + u" (7)\r\n");
+}
+
+TEST(UIPaperSummaryGeneratorTest, LoosePaperByMediaIsTheInserterNameAndACatalogPrinterMakesItThePostFuserInserter) {
+  for (bool fCatalog : {false, true}) {
+    SCOPED_TRACE(fCatalog);
+    PsPrinter oPrinter;
+    oPrinter.fCatalog = fCatalog;
+    SumHost oHost(PsFacts(oPrinter));
+    PsJob(oHost, DataModelIds::VAL_UNSPECIFIED, false);
+    oHost.Option({kPsMedia}, kPsStock);
+    const SumControl koControl = PsControl();
+    UIPaperSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), nullptr);
+    bool fFound = false;
+    const int32_t kiAfter = fCatalog ? 8260 : kPsStock;
+    const std::u16string kstrName =
+        SumStr(oHost.Strings()->generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(kiAfter), fFound));
+    EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"-" + kstrName);
+    ValueId oMedia;
+    oHost.Model().GetOptionFeature(SumAt({kPsMedia})).GetValue(oMedia, DataModelIds::E_UNSUPPORTED_OK);
+    EXPECT_EQ(static_cast<int32_t>(oMedia.GetValueEnum()), kiAfter);
+  }
+}
+
+TEST(UIPaperSummaryGeneratorTest, TheNamedPaperGeneratorGivesTheGenericSummary) {
+  SumHost oHost(PsFacts(PsPrinter{}));
+  PsJob(oHost, kPsStock, false);
+  const SumControl koControl = PsControl();
+  UINamedPaperSummaryGenerator oNamed(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Model().GetFeatures(), 1);
+  oNamed.setShowUnspecified(false);
+  UISummaryGenerator oGeneric(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Model().GetFeatures(), 1);
+  EXPECT_EQ(SumStr(oNamed.generateSummary()), SumStr(oGeneric.generateSummary()));
+  EXPECT_NE(SumStr(oNamed.generateSummary()), u"");
 }
 
 }  // namespace

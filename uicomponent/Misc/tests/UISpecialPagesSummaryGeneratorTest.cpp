@@ -59,15 +59,15 @@ TEST(UISpecialPagesSummaryTablesTest, TheTablesHaveTheirSectionsAndItems) {
 }
 
 struct SpFixture {
-  Host oHost;
-  Control oControl{{{kSpSides, u"Sides"}, {kSpCopies, u"Copies:"}, {kSpLightness, u"Light"}, {kSpColor, u"Color"},
+  SumHost oHost;
+  SumControl oControl{{{kSpSides, u"Sides"}, {kSpCopies, u"Copies:"}, {kSpLightness, u"Light"}, {kSpColor, u"Color"},
                     {kSpTray, u"Tray"}, {kSpCoating, u"Coating"}, {kSpInsertCount, u"Count"}}};
   SpFixture()
-      : oHost(SummaryFacts{{{{}, {kSpSides, kSpCopies, kSpLightness, kSpMediaCol, kSpMedia}},
+      : oHost(SumFacts{{{{}, {kSpSides, kSpCopies, kSpLightness, kSpMediaCol, kSpMedia}},
                      {{kSpMediaCol}, {kSpColor, kSpTray, kSpCoating, kSpCoated}}},
                     {{{kSpSides}, {5420, kSpTwoLong}},
                      {{kSpMediaCol, kSpColor}, {kSpWhite, 11299}},
-                     {{kSpMedia}, {7120, 7121}},
+                     {{kSpMedia}, {7120, 7121, 8260, 11007}},
                      {{kSpMediaCol, kSpCoated}, {6980, 6981, 6982}},
                      {{kSpMediaCol, kSpCoating}, {6931, 6932}}},
                     [](SourceDataIntegratorInterfaces& ro) {
@@ -75,7 +75,7 @@ struct SpFixture {
                       o.AddFeature(F(kSpColor));
                       o.AddFeature(F(kSpTray));
                       ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
-                          At({kSpMediaCol}), o, true);
+                          SumAt({kSpMediaCol}), o, true);
                     }}) {}
   UIExceptionSummaryGenerator Generator() {
     return UIExceptionSummaryGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top());
@@ -93,11 +93,11 @@ TEST(UISpecialPagesSummaryGeneratorTest, HeadingsStandOnlyBeforeSectionsWithText
   const SummaryItem kaThird[] = {SpItem(s_aeNone, 1, SUMMARY_ITEM_OPTION)};
   const SummarySection kaSections[] = {{0, kaFirst, 2}, {1409, kaSecond, 2}, {4104, kaThird, 1}};
   UIExceptionSummaryGenerator oGenerator = o.Generator();
-  EXPECT_EQ(Str(oGenerator.generateItemSummary(o.oHost.Top(), kaSections, 3)),
-            Display(kSpTwoLong) + u";  " + Text(1409) + u";  Copies: 3");
+  EXPECT_EQ(SumStr(oGenerator.generateItemSummary(o.oHost.Top(), kaSections, 3)),
+            SumDisplay(kSpTwoLong) + u";  " + SumText(1409) + u";  Copies: 3");
   o.oHost.Integer({kSpLightness}, -5);
-  EXPECT_EQ(Str(oGenerator.generateItemSummary(o.oHost.Top(), kaSections, 3)),
-            Display(kSpTwoLong) + u";  " + Text(1409) + u";  Copies: 3, Light: -5");
+  EXPECT_EQ(SumStr(oGenerator.generateItemSummary(o.oHost.Top(), kaSections, 3)),
+            SumDisplay(kSpTwoLong) + u";  " + SumText(1409) + u";  Copies: 3, Light: -5");
 }
 
 TEST(UISpecialPagesSummaryGeneratorTest, AnExceptionPageSettingOnlySidesGivesItsValueText) {
@@ -108,35 +108,44 @@ TEST(UISpecialPagesSummaryGeneratorTest, AnExceptionPageSettingOnlySidesGivesIts
   o.oHost.Option({kSpMedia}, DataModelIds::VAL_UNSPECIFIED);
   o.oHost.Option({kSpMediaCol, kSpColor}, DataModelIds::VAL_UNSPECIFIED);
   o.oHost.Option({kSpMediaCol, kSpCoated}, DataModelIds::VAL_UNSPECIFIED);
-  EXPECT_EQ(Str(oGenerator.generateItemSummary(o.oHost.Top(), koTable.pSections, koTable.iSectionCount)),
-            Display(kSpTwoLong));
+  EXPECT_EQ(SumStr(oGenerator.generateItemSummary(o.oHost.Top(), koTable.pSections, koTable.iSectionCount)),
+            SumDisplay(kSpTwoLong));
 }
 
 TEST(UISpecialPagesSummaryGeneratorTest, ABuiltInColourShowsItsNameARunTimeOneItsLabelToo) {
   SpFixture o;
   UIExceptionSummaryGenerator oGenerator = o.Generator();
   o.oHost.Option({kSpMediaCol, kSpColor}, kSpWhite);
-  EXPECT_EQ(Str(oGenerator.generateMediaColorString(o.oHost.Model().GetOptionFeature(At({kSpMediaCol, kSpColor})),
+  EXPECT_EQ(SumStr(oGenerator.generateMediaColorString(o.oHost.Model().GetOptionFeature(SumAt({kSpMediaCol, kSpColor})),
                                                     F(kSpColor))),
-            Display(kSpWhite));
-  const ValueId koSunset = o.oHost.Model().GetOptionFeature(At({kSpMediaCol, kSpColor})).SetValue(CXString(u"sunset"), true);
+            SumDisplay(kSpWhite));
+  const ValueId koSunset = o.oHost.Model().GetOptionFeature(SumAt({kSpMediaCol, kSpColor})).SetValue(CXString(u"sunset"), true);
   ASSERT_GE(static_cast<int32_t>(koSunset.GetValueEnum()), 11342);
-  EXPECT_EQ(Str(oGenerator.generateMediaColorString(o.oHost.Model().GetOptionFeature(At({kSpMediaCol, kSpColor})),
+  EXPECT_EQ(SumStr(oGenerator.generateMediaColorString(o.oHost.Model().GetOptionFeature(SumAt({kSpMediaCol, kSpColor})),
                                                     F(kSpColor))),
-            u"Color: " + Str(koSunset.GetDisplayString()));
-  const ValueId koTray = o.oHost.Model().GetOptionFeature(At({kSpMediaCol, kSpTray})).SetValue(CXString(u"drawer-9"), true);
-  EXPECT_EQ(Str(oGenerator.generatePaperTrayString(o.oHost.Model().GetOptionFeature(At({kSpMediaCol, kSpTray})),
+            u"Color: " + SumStr(koSunset.GetDisplayString()));
+  const ValueId koTray = o.oHost.Model().GetOptionFeature(SumAt({kSpMediaCol, kSpTray})).SetValue(CXString(u"drawer-9"), true);
+  EXPECT_EQ(SumStr(oGenerator.generatePaperTrayString(o.oHost.Model().GetOptionFeature(SumAt({kSpMediaCol, kSpTray})),
                                                    F(kSpTray))),
-            u"Tray: " + Str(koTray.GetDisplayString()));
+            u"Tray: " + SumStr(koTray.GetDisplayString()));
 }
 
 TEST(UISpecialPagesSummaryGeneratorTest, AStockIsItsLabelAndNameAndCoatingUncoatedIsOneText) {
   SpFixture o;
   UIExceptionSummaryGenerator oGenerator = o.Generator();
   o.oHost.Option({kSpMedia}, 7121);
-  EXPECT_EQ(Str(oGenerator.generateMediaString(o.oHost.Top())), Text(2446) + u" " + Display(7121));
+  EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())), SumText(2446) + u" " + SumDisplay(7121));
   o.oHost.Option({kSpMedia}, DataModelIds::VAL_UNSPECIFIED);
-  EXPECT_EQ(Str(oGenerator.generateMediaString(o.oHost.Top())), u"");
+  EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())), u"");
+  // An inserter is its finisher-specific name alone (none on this product).
+  for (int32_t iInserter : {8260, 11007}) {
+    SCOPED_TRACE(iInserter);
+    o.oHost.Option({kSpMedia}, iInserter);
+    bool fFound = false;
+    const std::u16string kstrName =
+        SumStr(o.oHost.Strings()->generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(iInserter), fFound));
+    EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())), kstrName);
+  }
 
   UISummaryGeneratorHelper oHelper(o.oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top());
   struct Case {
@@ -145,13 +154,13 @@ TEST(UISpecialPagesSummaryGeneratorTest, AStockIsItsLabelAndNameAndCoatingUncoat
   };
   o.oHost.Option({kSpMediaCol, kSpCoating}, 6931);
   const Case kaCases[] = {{DataModelIds::VAL_UNSPECIFIED, u""},
-                          {6980, Text(2916)},
-                          {6981, u"Coating: " + Display(6931) + u" - " + Text(27)},
-                          {6982, u"Coating: " + Display(6931) + u" - " + Text(364)}};
+                          {6980, SumText(2916)},
+                          {6981, u"Coating: " + SumDisplay(6931) + u" - " + SumText(27)},
+                          {6982, u"Coating: " + SumDisplay(6931) + u" - " + SumText(364)}};
   for (const Case& krc : kaCases) {
     SCOPED_TRACE(krc.iSides);
     o.oHost.Option({kSpMediaCol, kSpCoated}, krc.iSides);
-    EXPECT_EQ(Str(oHelper.generateCoatingString(o.oHost.Top())), krc.str);
+    EXPECT_EQ(SumStr(oHelper.generateCoatingString(o.oHost.Top())), krc.str);
   }
 }
 
@@ -161,15 +170,15 @@ TEST(UISpecialPagesSummaryGeneratorTest, TheInsertGeneratorWritesItsQuantityText
   UIExceptionSummaryGenerator oPlain = o.Generator();
   o.oHost.Integer({kSpCopies}, 4);
   oInsert.setQuantityText(CXString(u"Sheets [3]"));
-  IntegerFeatureRef oCount = o.oHost.Model().GetIntegerFeature(At({kSpCopies}));
-  EXPECT_EQ(Str(oInsert.generateQuantityString(oCount, o.oHost.Top(), F(kSpCopies))), u"Sheets [3]");
-  EXPECT_EQ(Str(oPlain.generateQuantityString(oCount, o.oHost.Top(), F(kSpCopies))), Text(3103) + u" [4]");
+  IntegerFeatureRef oCount = o.oHost.Model().GetIntegerFeature(SumAt({kSpCopies}));
+  EXPECT_EQ(SumStr(oInsert.generateQuantityString(oCount, o.oHost.Top(), F(kSpCopies))), u"Sheets [3]");
+  EXPECT_EQ(SumStr(oPlain.generateQuantityString(oCount, o.oHost.Top(), F(kSpCopies))), SumText(3103) + u" [4]");
 }
 
 TEST(UISpecialPagesSummaryGeneratorTest, TwoGlossEntriesNameTheirScopesByTheLastRuleThatMatches) {
-  Host oHost(SummaryFacts{{{{}, {kSpGlossCol}}, {{kSpGlossCol}, {kSpGlossScope}}},
+  SumHost oHost(SumFacts{{{{}, {kSpGlossCol}}, {{kSpGlossCol}, {kSpGlossScope}}},
                    {{{kSpGlossCol, kSpGlossScope}, {kSpImages, kSpText, 10176}}}});
-  Control oControl({{kSpGlossScope, u"Scope"}});
+  SumControl oControl({{kSpGlossScope, u"Scope"}});
   UISummaryGeneratorHelper oHelper(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top());
   struct Case {
     std::vector<int32_t> viScopes;
@@ -179,37 +188,37 @@ TEST(UISpecialPagesSummaryGeneratorTest, TwoGlossEntriesNameTheirScopesByTheLast
                           {{kSpImages, kSpImages}, 1655}, {{kSpImages, kSpText}, 1218}, {{10176, kSpText}, 2206}};
   for (const Case& krc : kaCases) {
     SCOPED_TRACE(krc.viScopes.size() * 100000 + static_cast<size_t>(krc.viScopes.back()));
-    ListOfValuesRef oList = oHost.Model().GetListOfValues(At({kSpGlossCol}));
+    ListOfValuesRef oList = oHost.Model().GetListOfValues(SumAt({kSpGlossCol}));
     oList.DeleteAllItems();
     for (int32_t i : krc.viScopes)
       oList.CreateListOfFeatures().GetOptionFeature(FeatureId(F(kSpGlossScope))).SetValue(ValueId(V(i)), true, false);
     SettingIdentifier oScope(F(kSpGlossCol), 0u, F(kSpGlossScope));
-    EXPECT_EQ(Str(oHelper.generateGlossString(oHost.Top(), oScope)), Text(4643) + Text(krc.uText));
+    EXPECT_EQ(SumStr(oHelper.generateGlossString(oHost.Top(), oScope)), SumText(4643) + SumText(krc.uText));
   }
 }
 
 // Sound form: a set of fewer than five colorants that is not the normal set
 // gives text 5, as four do; no entry past the list is read.
 TEST(UISpecialPagesSummaryGeneratorTest, AColorantSetOfFourOrFewerOrTheNormalSetIsText5) {
-  Host oHost(SummaryFacts{{{{}, {kSpColorantSet}}, {{kSpColorantSet}, {kSpSetName, kSpColorants}},
+  SumHost oHost(SumFacts{{{{}, {kSpColorantSet}}, {{kSpColorantSet}, {kSpSetName, kSpColorants}},
                     {{kSpColorantSet, kSpColorants}, {kSpColorantName, 1084}}},
                    {{{kSpColorantSet, kSpSetName}, {11091, 11092}},
                     {{kSpColorantSet, kSpColorants, kSpColorantName}, {11150, 11097, 11098}},
                     {{kSpColorantSet, kSpColorants, 1084}, {11102, 11103}}}});
-  Control oControl({{kSpColorantName, u"Colorant"}});
+  SumControl oControl({{kSpColorantName, u"Colorant"}});
   UISummaryGeneratorHelper oHelper(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top());
   struct Case {
     int32_t iSet;
     unsigned int uiCount;
     std::u16string str;
   };
-  const Case kaCases[] = {{11092, 1, Text(5)},  {11092, 3, Text(5)}, {11092, 4, Text(5)},
-                          {11092, 5, Text(4647) + Text(4633)}, {11092, 6, Text(4647) + Text(4633)},
-                          {11091, 6, Text(5)}};
+  const Case kaCases[] = {{11092, 1, SumText(5)},  {11092, 3, SumText(5)}, {11092, 4, SumText(5)},
+                          {11092, 5, SumText(4647) + SumText(4633)}, {11092, 6, SumText(4647) + SumText(4633)},
+                          {11091, 6, SumText(5)}};
   for (const Case& krc : kaCases) {
     SCOPED_TRACE(krc.uiCount);
     oHost.Option({kSpColorantSet, kSpSetName}, krc.iSet);
-    ListOfValuesRef oList = oHost.Model().GetListOfValues(At({kSpColorantSet, kSpColorants}));
+    ListOfValuesRef oList = oHost.Model().GetListOfValues(SumAt({kSpColorantSet, kSpColorants}));
     oList.DeleteAllItems();
     for (unsigned int i = 0; i < krc.uiCount; ++i) {
       ListOfFeaturesRef o = oList.CreateListOfFeatures();
@@ -218,7 +227,7 @@ TEST(UISpecialPagesSummaryGeneratorTest, AColorantSetOfFourOrFewerOrTheNormalSet
     }
     SettingIdentifier oName(F(kSpColorantSet), F(kSpColorants), 0u);
     oName.PushFeature(F(kSpColorantName));
-    EXPECT_EQ(Str(oHelper.generateColorantString(oHost.Top(), oName)), krc.str);
+    EXPECT_EQ(SumStr(oHelper.generateColorantString(oHost.Top(), oName)), krc.str);
   }
 }
 

@@ -16,9 +16,9 @@ constexpr int32_t kSimpleStaple = 314, kStaple2002 = 8066, kStaplePosition = 661
 constexpr int32_t kNotSupported = 1038;
 
 struct BaseFixture {
-  Host oHost;
+  SumHost oHost;
   BaseFixture()
-      : oHost(SummaryFacts{{{{}, {kSides, kCopies, kJobName, kBooklet, kMediaCol, kSimpleStaple, kStaplePosition}},
+      : oHost(SumFacts{{{{}, {kSides, kCopies, kJobName, kBooklet, kMediaCol, kSimpleStaple, kStaplePosition}},
                      {{kMediaCol}, {kMediaType, kOrderCount, kSizeOption}}},
                     {{{kSides}, {kOneSided, kTwoLong}},
                      {{kMediaCol, kMediaType}, {kTabs, kPlain}},
@@ -34,7 +34,7 @@ TEST(UISummaryGeneratorTest, ALabelEndingInAColonTakesOneSpaceAnyOtherAColonAndA
     std::u16string strFeatureAndValue;  // addFeatureAndValue: label with fallback
     std::u16string strGeneric;          // the generic summary: label without fallback
   };
-  const std::u16string kstrValue = Display(kTwoLong);
+  const std::u16string kstrValue = SumDisplay(kTwoLong);
   const Case kaCases[] = {
       {u"Sides:", u"Sides: " + kstrValue + u"\r\n", u"Sides: " + kstrValue + u"\r\n"},
       {u"Sides", u"Sides: " + kstrValue + u"\r\n", u"Sides: " + kstrValue + u"\r\n"},
@@ -42,79 +42,79 @@ TEST(UISummaryGeneratorTest, ALabelEndingInAColonTakesOneSpaceAnyOtherAColonAndA
       {nullptr, u"sides: " + kstrValue + u"\r\n", u": " + kstrValue + u"\r\n"},
   };
   for (const Case& krc : kaCases) {
-    SCOPED_TRACE(krc.pszLabel != nullptr ? Str(CXString(krc.pszLabel)).size() : 99);
-    Control oControl({{kSides, krc.pszLabel}});
+    SCOPED_TRACE(krc.pszLabel != nullptr ? SumStr(CXString(krc.pszLabel)).size() : 99);
+    SumControl oControl({{kSides, krc.pszLabel}});
     UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
     CXString cs(u"before\r\n");
-    oGenerator.addFeatureAndValue(cs, At({kSides}), CXString());
-    EXPECT_EQ(Str(cs), u"before\r\n" + krc.strFeatureAndValue) << "appended, never replaced";
-    EXPECT_EQ(Str(oGenerator.generateSummary()), krc.strGeneric);
+    oGenerator.addFeatureAndValue(cs, SumAt({kSides}), CXString());
+    EXPECT_EQ(SumStr(cs), u"before\r\n" + krc.strFeatureAndValue) << "appended, never replaced";
+    EXPECT_EQ(SumStr(oGenerator.generateSummary()), krc.strGeneric);
   }
-  EXPECT_EQ(Str(UISummaryGenerator::labelSeparator(CXString(u"A:"))), u" ");
-  EXPECT_EQ(Str(UISummaryGenerator::labelSeparator(CXString(u":A"))), u": ");
+  EXPECT_EQ(SumStr(UISummaryGenerator::labelSeparator(CXString(u"A:"))), u" ");
+  EXPECT_EQ(SumStr(UISummaryGenerator::labelSeparator(CXString(u":A"))), u": ");
 }
 
 TEST(UISummaryGeneratorTest, WithoutShowUnspecifiedAnUnspecifiedOptionAddsNothingButTheGenericSummaryWritesIt) {
   BaseFixture o;
   o.oHost.Option({kSides}, kUnspecified);
   o.oHost.Option({kMediaCol, kSizeOption}, kUnspecified);
-  Control oControl({{kSides, u"Sides"}, {kSizeOption, u"Size"}});
+  SumControl oControl({{kSides, u"Sides"}, {kSizeOption, u"Size"}});
   for (bool fShow : {true, false}) {
     SCOPED_TRACE(fShow);
     UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
     oGenerator.setShowUnspecified(fShow);
-    const std::u16string kstrUnspecified = Display(kUnspecified);
-    const std::u16string kstrWord = Text(2685);
+    const std::u16string kstrUnspecified = SumDisplay(kUnspecified);
+    const std::u16string kstrWord = SumText(2685);
     struct Form {
       const char* pszName;
       std::function<void(CXString&)> fn;
       std::u16string strShown;
     };
     const Form kaForms[] = {
-        {"addFeatureAndValue", [&](CXString& r) { oGenerator.addFeatureAndValue(r, At({kSides}), CXString(u"> ")); },
+        {"addFeatureAndValue", [&](CXString& r) { oGenerator.addFeatureAndValue(r, SumAt({kSides}), CXString(u"> ")); },
          u"> Sides: " + kstrUnspecified + u"\r\n"},
-        {"addFinishingFeature", [&](CXString& r) { oGenerator.addFinishingFeature(r, At({kSides}), CXString(u"> ")); },
+        {"addFinishingFeature", [&](CXString& r) { oGenerator.addFinishingFeature(r, SumAt({kSides}), CXString(u"> ")); },
          u"> " + kstrUnspecified + u"\r\n"},
         {"addPageSizeValue",
-         [&](CXString& r) { oGenerator.addPageSizeValue(r, At({kMediaCol, kSizeOption}), true, CXString()); },
+         [&](CXString& r) { oGenerator.addPageSizeValue(r, SumAt({kMediaCol, kSizeOption}), true, CXString()); },
          u"Size: " + kstrWord + u"\r\n"},
         {"addPageSizeValue without label",
-         [&](CXString& r) { oGenerator.addPageSizeValue(r, At({kMediaCol, kSizeOption}), false, CXString()); },
+         [&](CXString& r) { oGenerator.addPageSizeValue(r, SumAt({kMediaCol, kSizeOption}), false, CXString()); },
          kstrWord + u"\r\n"},
         {"addPageSizeFeatureAndValue",
-         [&](CXString& r) { oGenerator.addPageSizeFeatureAndValue(r, At({kMediaCol, kSizeOption}), CXString()); },
+         [&](CXString& r) { oGenerator.addPageSizeFeatureAndValue(r, SumAt({kMediaCol, kSizeOption}), CXString()); },
          u"Size: " + kstrWord + u"\r\n"},
         {"addFeatureAndValueText",
-         [&](CXString& r) { oGenerator.addFeatureAndValueText(r, At({kSides}), CXString()); }, u"Sides: " + kstrWord},
+         [&](CXString& r) { oGenerator.addFeatureAndValueText(r, SumAt({kSides}), CXString()); }, u"Sides: " + kstrWord},
     };
     for (const Form& krf : kaForms) {
       SCOPED_TRACE(krf.pszName);
       CXString cs;
       krf.fn(cs);
-      EXPECT_EQ(Str(cs), fShow ? krf.strShown : u"");
+      EXPECT_EQ(SumStr(cs), fShow ? krf.strShown : u"");
     }
-    EXPECT_EQ(Str(oGenerator.generateSummary()),
+    EXPECT_EQ(SumStr(oGenerator.generateSummary()),
               u"Sides: " + kstrUnspecified + u"\r\nSize: " + kstrUnspecified + u"\r\n");
   }
 }
 
 TEST(UISummaryGeneratorTest, AnIntegerWithoutValueShowsTheUnspecifiedWordOnlyWhileAskedTo) {
   BaseFixture o;
-  Control oControl({{kCopies, u"Copies"}});
+  SumControl oControl({{kCopies, u"Copies"}});
   for (bool fShow : {true, false}) {
     UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
     oGenerator.setShowUnspecified(fShow);
     CXString cs;
-    oGenerator.addIntegerFeatureAndValue(cs, At({kCopies}));
-    EXPECT_EQ(Str(cs), fShow ? u"Copies: " + Text(2685) + u"\r\n" : u"");
+    oGenerator.addIntegerFeatureAndValue(cs, SumAt({kCopies}));
+    EXPECT_EQ(SumStr(cs), fShow ? u"Copies: " + SumText(2685) + u"\r\n" : u"");
   }
   o.oHost.Integer({kCopies}, 12);
   UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
   oGenerator.setShowUnspecified(false);
   CXString cs;
-  oGenerator.addIntegerFeatureAndValue(cs, At({kCopies}));
-  oGenerator.addIntegerValue(cs, At({kCopies}));
-  EXPECT_EQ(Str(cs), u"Copies: 12\r\n12");
+  oGenerator.addIntegerFeatureAndValue(cs, SumAt({kCopies}));
+  oGenerator.addIntegerValue(cs, SumAt({kCopies}));
+  EXPECT_EQ(SumStr(cs), u"Copies: 12\r\n12");
 }
 
 TEST(UISummaryGeneratorTest, ATabStockLosesItsEllipsisAndGainsTheOrderCount) {
@@ -124,21 +124,21 @@ TEST(UISummaryGeneratorTest, ATabStockLosesItsEllipsisAndGainsTheOrderCount) {
     SCOPED_TRACE(fCount);
     // The type under the effective media; the count three levels up, in the
     // top media-col.
-    Host oHost(SummaryFacts{{{{}, {kEffective, kMediaCol}},
+    SumHost oHost(SumFacts{{{{}, {kEffective, kMediaCol}},
                       {{kEffective}, {kMediaCol}},
                       {{kEffective, kMediaCol}, {kMediaType}},
                       {{kMediaCol}, fCount ? SumPath{kOrderCount} : SumPath{kMediaType}}},
                      {{{kEffective, kMediaCol, kMediaType}, {kTabs, kPlain}}}});
     oHost.Option({kEffective, kMediaCol, kMediaType}, kTabs);
     if (fCount) oHost.Integer({kMediaCol, kOrderCount}, 5);
-    Control oControl({{kMediaType, u"Type"}, {kOrderCount, u"Count"}});
+    SumControl oControl({{kMediaType, u"Type"}, {kOrderCount, u"Count"}});
     auto& rItem = const_cast<UISummaryItemRecord&>(oControl.Data()->kind().pItems[0]);
     rItem.pValueTexts = s_aTexts;
     rItem.iValueTextCount = 1;
     UISummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 1);
     CXString cs;
-    oGenerator.addFeatureValue(cs, At({kEffective, kMediaCol, kMediaType}), false, CXString(u"- "));
-    EXPECT_EQ(Str(cs), fCount ? u"- Tabs(precut) (5)\r\n" : u"- Tabs(precut)\r\n");
+    oGenerator.addFeatureValue(cs, SumAt({kEffective, kMediaCol, kMediaType}), false, CXString(u"- "));
+    EXPECT_EQ(SumStr(cs), fCount ? u"- Tabs(precut) (5)\r\n" : u"- Tabs(precut)\r\n");
   }
 }
 
@@ -146,45 +146,45 @@ TEST(UISummaryGeneratorTest, TheSimpleStaple2002NamesTheStaplePositionState) {
   BaseFixture o;
   o.oHost.Option({kSimpleStaple}, kStaple2002);
   o.oHost.Option({kStaplePosition}, kUnspecified);
-  Control oControl({{kSimpleStaple, u"Staple"}});
+  SumControl oControl({{kSimpleStaple, u"Staple"}});
   UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
   CXString cs(u"first\r\n");
-  oGenerator.addFeatureValue(cs, At({kSimpleStaple}), false, CXString(u"  "));
-  EXPECT_EQ(Str(cs), u"first\r\n  " + Text(1006) + u"\r\n");
+  oGenerator.addFeatureValue(cs, SumAt({kSimpleStaple}), false, CXString(u"  "));
+  EXPECT_EQ(SumStr(cs), u"first\r\n  " + SumText(1006) + u"\r\n");
   o.oHost.Option({kStaplePosition}, 9501);
   cs = CXString();
-  oGenerator.addFeatureValue(cs, At({kSimpleStaple}), false, CXString());
-  EXPECT_EQ(Str(cs), Text(487) + u"\r\n");
-  EXPECT_NE(Text(487), Text(1006));
+  oGenerator.addFeatureValue(cs, SumAt({kSimpleStaple}), false, CXString());
+  EXPECT_EQ(SumStr(cs), SumText(487) + u"\r\n");
+  EXPECT_NE(SumText(487), SumText(1006));
 }
 
 TEST(UISummaryGeneratorTest, UnsupportedItemsGiveAnEmptySummaryAndAMissingItemIsReportedAndSkipped) {
   BaseFixture o;
-  Control oNone({{kNotSupported, u"X"}, {1039, u"Y"}});
+  SumControl oNone({{kNotSupported, u"X"}, {1039, u"Y"}});
   UISummaryGenerator oEmpty(oNone.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
-  EXPECT_EQ(Str(oEmpty.generateSummary()), u"");
+  EXPECT_EQ(SumStr(oEmpty.generateSummary()), u"");
 
   recordedreports::ClearReports();
   o.oHost.Option({kSides}, kOneSided);
   o.oHost.String({kJobName}, u"Report");
-  Control oControl({{kJobName, u"Name"}});
+  SumControl oControl({{kJobName, u"Name"}});
   UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
   CXString cs;
-  oGenerator.addFeatureAndValue(cs, At({kSides}), CXString());
-  oGenerator.addFeatureValue(cs, At({kSides}), true, CXString());
-  oGenerator.addStringValue(cs, At({kJobName}));
-  EXPECT_EQ(Str(cs), u"Report\r\n") << "the rest is built";
+  oGenerator.addFeatureAndValue(cs, SumAt({kSides}), CXString());
+  oGenerator.addFeatureValue(cs, SumAt({kSides}), true, CXString());
+  oGenerator.addStringValue(cs, SumAt({kJobName}));
+  EXPECT_EQ(SumStr(cs), u"Report\r\n") << "the rest is built";
   EXPECT_EQ(recordedreports::CountReports(u"SummaryGenerator unable to find feature data for requested feature"), 2u);
   EXPECT_GE(recordedreports::CountReports(u"UISummaryGenerator::addFeatureValue"), 1u);
 }
 
 TEST(UISummaryGeneratorTest, ABooleanThatIsOnWritesItsLabel) {
   BaseFixture o;
-  Control oControl({{kBooklet, u"Booklet"}});
+  SumControl oControl({{kBooklet, u"Booklet"}});
   UISummaryGenerator oGenerator(oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top(), 1);
-  EXPECT_EQ(Str(oGenerator.generateSummary()), u"");
-  o.oHost.Model().GetBooleanFeature(At({kBooklet})).SetValue(true);
-  EXPECT_EQ(Str(oGenerator.generateSummary()), u"Booklet\r\n");
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"");
+  o.oHost.Model().GetBooleanFeature(SumAt({kBooklet})).SetValue(true);
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"Booklet\r\n");
 }
 
 }  // namespace
