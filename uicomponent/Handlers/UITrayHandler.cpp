@@ -413,7 +413,7 @@ void UITrayHandler::onSeparatorChanged() {
   ro.GetOptionFeature(ThInputTray(ThPath(420))).SetValue(ValueId(getInputTrayForUITray(m_ePreferredUITray)), true, false);
 }
 
-void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, [[maybe_unused]] HWND hwnd) {
+void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, HWND hwnd) {
   auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
   if (po == nullptr) return;
   const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
@@ -473,6 +473,8 @@ void UITrayHandler::checkTrayInUse(const SettingIdentifier& kroSetting, [[maybe_
                      static_cast<LPCWSTR>(holderName(iChanged)));
     m_csLastTrayInUse = csMessage;
     po->GetStringFeature(ThPath(2215)).SetValue(csMessage);
+    // The tray-in-use dialog shows the message just stored.
+    if (m_pEventProcessor != nullptr) m_pEventProcessor->displayDialog(236, po->GetFeatures(), hwnd);
   }
   if (static_cast<int>(keTray) == 10427)
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"User selected special Fennick bypass tray");

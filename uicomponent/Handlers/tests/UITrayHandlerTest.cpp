@@ -1,18 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../../../testsupport/RecordedReports.h"
 #include "CXString.h"
+#include "DialogRobot.h"
 #include "DisableSettingsNotifications.h"
 #include "EventId.h"
 #include "EventWithFeatureNotification.h"
 #include "HandlerTestModel.h"
 #include "ListOfValuesRef.h"
+#include "PlatformProcess.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
+#include "UIData.h"
 #include "UIDataDrivenStringGenerator.h"
+#include "UIDialogProcedure.h"
+#include "UIEventProcessor.h"
+#include "UIMessageManager.h"
+#include "UIPopupLauncher.h"
+#include "UIServices.h"
 #include "UITrayHandler.h"
+#include "UiWindows.h"
 
 using namespace handlertest;
 
@@ -278,4 +288,117 @@ TEST(UITrayHandler, TheDevicesTraysBeforeTheFuserAreOffered) {
   EXPECT_EQ(oHandler.getOfferedUITrays(),
             (std::vector<DM::tagValueEnum>{static_cast<DM::tagValueEnum>(10406), DM::VAL_UNSPECIFIED,
                                            static_cast<DM::tagValueEnum>(10408)}));
+}
+
+namespace trayinusetest {
+
+// The interface's launcher and event processor over the definitions, as the
+// UI manager hands them to the first tray handler.
+class TrayInUseLaunching {
+ public:
+  TrayInUseLaunching(DataModelManager& roModel, ProductData& roProduct)
+      : m_oData(UIMODE_DOCUMENT_PROPERTIES, 8434, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT),
+        m_oStrings(&roModel, nullptr, &roProduct),
+        m_oLauncher(&m_oMessages,
+                    reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                    &roModel, &m_oStrings, &roProduct, &m_oData, nullptr, &m_oServices, nullptr,
+                    UIMODE_DOCUMENT_PROPERTIES),
+        m_oEvents(&m_oLauncher, &roModel, &roProduct, &m_oStrings) {
+    m_oLauncher.setEventProcessor(&m_oEvents);
+  }
+  UIDataDrivenStringGenerator& Strings() { return m_oStrings; }
+  UIEventProcessor& Events() { return m_oEvents; }
+
+ private:
+  UIData m_oData;
+  UIServices m_oServices;
+  UIMessageManager m_oMessages;
+  UIDataDrivenStringGenerator m_oStrings;
+  UIPopupLauncher m_oLauncher;
+  UIEventProcessor m_oEvents;
+};
+
+}  // namespace trayinusetest
+
+TEST(UITrayHandler, TheTrayInUseDialogShowsTheWarningAndClosesWithOk) {
+  const struct {
+    int iJob, iFront;
+    bool fEvents;  // the event processor is attached (the first instance)
+    bool fShown;
+    int iAction;  // the event processor's button action raising the check; 0: the model's event itself
+  } kaCases[] = {
+      {10406, 10406, true, true, 0},    // the job on the front cover's tray
+      {10406, 10406, true, true, 57},   // both buttons that raise the check
+      {10406, 10406, true, true, 58},
+      {10407, 10406, true, false, 57},  // no conflict: no dialog
+      {10406, 10406, false, false, 0},  // the second instance never shows it
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(::testing::Message() << k.iJob << " " << k.fEvents << " " << k.iAction);
+    TrayModel o;
+    trayinusetest::TrayInUseLaunching oLaunch(o.M().Model(), o.M().Product());
+    o.Handler().setStringGenerator(&oLaunch.Strings());
+    if (k.fEvents) o.Handler().setEventProcessor(&oLaunch.Events());
+    o.Quietly([&] {
+      o.M().SetOptionNum(u"kvnd-priv-ui-tray", k.iJob);
+      o.M().SetOptionNum(u"cover-front/kvnd-priv-ui-tray", k.iFront);
+      o.M().SetOptionNum(u"cover-back/kvnd-priv-ui-tray", 10408);
+    });
+    plat::DialogRobot robot;
+    int cShown = 0;
+    std::u16string strCaption;
+    std::vector<std::u16string> vTexts;
+    bool fClosedWithOk = false;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      ++cShown;
+      strCaption = robot.Text(hDlg);
+      for (HWND h = GetWindow(hDlg, GW_CHILD); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) vTexts.push_back(robot.Text(h));
+      // OK is the dialog's own command (the definitions hold no button).
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      fClosedWithOk = !IsWindowVisible(hDlg);
+      if (!fClosedWithOk) EndDialog(hDlg, -1);
+    });
+    if (k.iAction == 0)
+      o.M().Model().ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_CHECK_TRAY_IN_USE),
+                                                              Path(u"kvnd-priv-ui-tray"), nullptr));
+    else
+      oLaunch.Events().notifyDataModel(static_cast<ButtonAction>(k.iAction), Path(u"kvnd-priv-ui-tray"), nullptr,
+                                       nullptr);
+    EXPECT_EQ(cShown, k.fShown ? 1 : 0);
+    if (!k.fShown) continue;
+    EXPECT_EQ(strCaption, u"Tray in Use");
+    EXPECT_TRUE(fClosedWithOk);
+    const std::u16string kstrMessage(o.Handler().getLastTrayInUseMessage().GetLpcwstr());
+    EXPECT_FALSE(kstrMessage.empty());
+    bool fText = false;
+    for (const std::u16string& kr : vTexts) fText = fText || kr == kstrMessage;
+    EXPECT_TRUE(fText);
+  }
+}
+
+TEST(UITrayHandler, TheWarningNamesATrayFedByHandOrABypassByItsPlainTray) {
+  const struct {
+    int iTray;   // the job's and the front cover's interface tray
+    int iNamed;  // the tray whose display name the warning carries
+  } kaCases[] = {{10417, 10408}, {10424, 10424}, {10410, 10410}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iTray);
+    TrayModel o;
+    UIDataDrivenStringGenerator oStrings(&o.M().Model(), nullptr, &o.M().Product());
+    o.Handler().setStringGenerator(&oStrings);
+    o.Quietly([&] {
+      o.M().SetOptionNum(u"kvnd-priv-ui-tray", k.iTray);
+      o.M().SetOptionNum(u"cover-front/kvnd-priv-ui-tray", k.iTray);
+      o.M().SetOptionNum(u"cover-back/kvnd-priv-ui-tray", 10407);
+    });
+    o.M().Model().ProcessEvent(EventWithFeatureNotification(EventId(DM::EVENT_DRIVER_UI_CHECK_TRAY_IN_USE),
+                                                            Path(u"cover-front/kvnd-priv-ui-tray"), nullptr));
+    const CXString csTray = oStrings.GetInputTrayDisplayString(k.iNamed, true);
+    ASSERT_FALSE(csTray.IsEmpty());
+    CXString csExpected;
+    csExpected.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(2453)), static_cast<LPCWSTR>(csTray),
+                      static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(2923)), static_cast<LPCWSTR>(csTray),
+                      static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(2934)));
+    EXPECT_EQ(std::u16string(o.Handler().getLastTrayInUseMessage().GetLpcwstr()), std::u16string(csExpected.GetLpcwstr()));
+  }
 }
