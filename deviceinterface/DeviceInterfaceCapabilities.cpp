@@ -11,6 +11,7 @@
 #include "DimensionFeatureRef.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
+#include "FileNameDecoration.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
@@ -281,6 +282,9 @@ void DeviceInterface::IntegrateProductCapabilities(SourceDataIntegratorInterface
     gkoCurrentBuildDriverVersion.GetLongComponents(lHigh, lLow);
     oDefaults.GetIntegerFeatureFromContext(CapPath(u"kvnd-driver-version-high")).SetValue(static_cast<int>(lHigh));
     oDefaults.GetIntegerFeatureFromContext(CapPath(u"kvnd-driver-version-low")).SetValue(static_cast<int>(lLow));
+    // What every decorated file name of the driver shares: its prefix, then its suffix.
+    oDefaults.GetStringFeatureFromContext(CapPath(u"kvnd-driver-unique-filename-chars"))
+        .SetValue(CXString(kszFileNameDecorationPrefix) + CXString(kszFileNameDecorationSuffix));
     oDefaults.GetBooleanFeatureFromContext(CapPath(u"kvnd-ms-separator")).SetValue(false);
     fnOptionDefault(CapPath(u"kvnd-device-connection"), CapValue(u"kvnd-device-connection", u"device-connection-none"));
     if (fnSupported(CapPath(u"kvnd-job-notification")))

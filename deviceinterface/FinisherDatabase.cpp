@@ -1,5 +1,6 @@
 #include "FinisherDatabase.h"
 
+#include <mutex>
 #include <utility>
 
 #include "ByteBuffer.h"
@@ -66,10 +67,26 @@ bool FinisherDatabase::initialize(ProductData& roProductData) {
   ByteBuffer bufDocument;
   if (roProductData.LoadFile(ProductData::PD_FINISHER_DATABASE, bufDocument))
     return ParseandBuildFinisherDBEntries(bufDocument);
-  const ResourceLoader oLibrary(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&FinisherDbModuleAnchor)));
-  if (SUCCEEDED(oLibrary.LoadCustomResource(kFinisherDbResourceId, u"XMLFILE", bufDocument, false)))
-    return ParseandBuildFinisherDBEntries(bufDocument);
-  return false;
+  // The built-in document is the same for every model, and its keywords are
+  // the dictionary's own (numbered alike on every thread): it is read once
+  // per process and its entries copied. A failed read is tried again.
+  static std::mutex s_oBuiltInLock;
+  static std::unique_ptr<FinisherDatabase> s_apoBuiltIn;
+  std::lock_guard<std::mutex> oLock(s_oBuiltInLock);
+  if (!s_apoBuiltIn) {
+    const ResourceLoader oLibrary(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&FinisherDbModuleAnchor)));
+    if (FAILED(oLibrary.LoadCustomResource(kFinisherDbResourceId, u"XMLFILE", bufDocument, false))) return false;
+    auto apoRead = std::make_unique<FinisherDatabase>();
+    if (!apoRead->ParseandBuildFinisherDBEntries(bufDocument)) return false;
+    s_apoBuiltIn = std::move(apoRead);
+  }
+  for (const auto& krEntry : s_apoBuiltIn->m_mFinishers)
+    if (m_mFinishers.find(krEntry.first) == m_mFinishers.end())
+      m_mFinishers.emplace(krEntry.first, std::make_unique<FinisherDBEntry>(*krEntry.second));
+  for (const auto& krEntry : s_apoBuiltIn->m_mPunchers)
+    if (m_mPunchers.find(krEntry.first) == m_mPunchers.end())
+      m_mPunchers.emplace(krEntry.first, std::make_unique<FinisherDBPunchEntry>(*krEntry.second));
+  return true;
 }
 
 bool FinisherDatabase::ParseandBuildFinisherDBEntries(const ByteBuffer& krbufDocument) {

@@ -1,5 +1,9 @@
 #include "DeviceSettingsManager.h"
 
+#include <map>
+#include <mutex>
+#include <string>
+
 #include <exception>
 
 #include "AttributeBytesIndexedList.h"
@@ -10,13 +14,16 @@
 #include "DebugMessageCategories.h"
 #include "DriverLoadedContext.h"
 #include "DriverVersion.h"
+#include "Identity.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "OrdanException.h"
 #include "OrdanTiming.h"
 #include "PersistentAttributes.h"
+#include "PlatformProcess.h"
 #include "Printer.h"
 #include "PrinterSupport.h"
+#include "Registry.h"
 
 namespace {
 
@@ -51,6 +58,20 @@ bool DecodeSettings(const ByteBuffer& krbufState, AttributeBytesRawList& roRawLi
 // The cache lies in storage that processes of lower rights can write: the
 // spooler reads the settings from the printer only.
 bool MayUseCache() { return !DriverLoadedContext().IsSpoolerContext(); }
+
+// The settings bytes last read for a printer, by whom and how, kept against
+// the registry's state: every generator, colour check and text-library look-up
+// of a job reads them anew, and they change only with the registry.
+struct RememberedSettings {
+  std::string strState;
+  bool fFound = false;  // false: the printer had none that decode
+  ByteBuffer bufData;
+};
+std::mutex g_rememberedLock;
+std::map<std::u16string, RememberedSettings>& RememberedSettingsByReader() {
+  static auto* s_pMap = new std::map<std::u16string, RememberedSettings>();  // outlives every static user
+  return *s_pMap;
+}
 
 }  // namespace
 
@@ -96,17 +117,57 @@ bool DeviceSettingsManager::ReadPrinterDataSettings(ByteBuffer& rbufData) const 
 }
 
 bool DeviceSettingsManager::GetDeviceSettingsRawListForDataModel(AttributeBytesRawList& roRawList) const {
+  const bool kfMayUseCache = MayUseCache();
+  // The state is taken before the reads: a change made during them leaves a
+  // state that no later one matches.
+  std::string strState;
+  std::u16string strReader;
+  if (plat::RegistryStateStamp(strState)) {
+    CXString csName;
+    const HANDLE khPrinter = m_oPrinter.GetPrinterHandle(false);
+    if (Printer::IsValidHandle(khPrinter) && m_oPrinter.GetPrinterName(khPrinter, csName) && !csName.IsEmpty()) {
+      strReader = csName.GetLpcwstr();
+      strReader += u'\0';
+      strReader += plat::Identity::Current().Sid();
+      strReader += char16_t(u'0' + int(plat::GetProcessKind()));
+      strReader += kfMayUseCache ? u'c' : u'd';
+      strReader += Printer::GetflagToRestrictPrinterDriverDataOnRendering() ? u'r' : u'a';
+    }
+  }
+  if (!strReader.empty()) {
+    bool fRemembered = false;
+    RememberedSettings oRemembered;
+    {
+      std::lock_guard<std::mutex> oLock(g_rememberedLock);
+      const auto it = RememberedSettingsByReader().find(strReader);
+      fRemembered = it != RememberedSettingsByReader().end() && it->second.strState == strState;
+      if (fRemembered) oRemembered = it->second;
+    }
+    if (fRemembered && !oRemembered.fFound) {
+      SetCrc(nullptr);
+      return false;
+    }
+    if (fRemembered && DecodeSettings(oRemembered.bufData, roRawList)) {
+      SetCrc(&oRemembered.bufData);
+      return true;
+    }
+  }
   ByteBuffer bufData;
-  if (MayUseCache() && m_oPrinter.GetCachedDeviceSettingsFromRegistry(bufData) && DecodeSettings(bufData, roRawList)) {
-    SetCrc(&bufData);
-    return true;
+  const bool kfRead =
+      (kfMayUseCache && m_oPrinter.GetCachedDeviceSettingsFromRegistry(bufData) && DecodeSettings(bufData, roRawList)) ||
+      (ReadPrinterDataSettings(bufData) && DecodeSettings(bufData, roRawList));
+  if (!strReader.empty()) {
+    std::lock_guard<std::mutex> oLock(g_rememberedLock);
+    auto& roMap = RememberedSettingsByReader();
+    if (roMap.size() >= 64 && roMap.find(strReader) == roMap.end()) roMap.clear();
+    roMap[strReader] = RememberedSettings{std::move(strState), kfRead, kfRead ? bufData : ByteBuffer()};
   }
-  if (ReadPrinterDataSettings(bufData) && DecodeSettings(bufData, roRawList)) {
-    SetCrc(&bufData);
-    return true;
+  if (!kfRead) {
+    SetCrc(nullptr);
+    return false;
   }
-  SetCrc(nullptr);
-  return false;
+  SetCrc(&bufData);
+  return true;
 }
 
 bool DeviceSettingsManager::GetDeviceSettingsDataFromStorage(ByteBuffer& rbufData, DWORD& rdwCrc,

@@ -1,5 +1,7 @@
 #include "PrintDriver.h"
 
+#include "FileNameDecoration.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -89,17 +91,29 @@ void* PrintDriver::GetDriverInfo(HANDLE hPrinter, DWORD dwLevel) {
     m_dwDriverInfoLevel = kNoLevel;
     m_oDriverInfoBuffer.clear();
   }
+  // One call in the common case: the information is read into room that
+  // usually suffices, and only a larger one is asked for again (the handle
+  // checks of the drivers' entry points ask for it on nearly every call).
+  constexpr DWORD kcbFirstRead = 2048;
   DWORD cbNeeded = 0;
-  if (!GetPrinterDriverW(hPrinter, nullptr, dwLevel, nullptr, 0, &cbNeeded) && cbNeeded == 0) {
-    const CXString csError = OrdanUtilities::FormatLastErrorDisplayString(GetLastError(), true);
+  m_oDriverInfoBuffer.assign(kcbFirstRead, 0);
+  BOOL fRead = GetPrinterDriverW(hPrinter, nullptr, dwLevel, m_oDriverInfoBuffer.data(), kcbFirstRead, &cbNeeded);
+  DWORD dwError = fRead ? DWORD(ERROR_SUCCESS) : GetLastError();
+  if (!fRead && cbNeeded > kcbFirstRead) {
+    m_oDriverInfoBuffer.assign(cbNeeded, 0);
+    fRead = GetPrinterDriverW(hPrinter, nullptr, dwLevel, m_oDriverInfoBuffer.data(), cbNeeded, &cbNeeded);
+    dwError = fRead ? DWORD(ERROR_SUCCESS) : GetLastError();
+  } else if (!fRead && cbNeeded == 0) {
+    const CXString csError = OrdanUtilities::FormatLastErrorDisplayString(dwError, true);
+    m_oDriverInfoBuffer.clear();
     X_THROW(ExceptionPrintDriverFailure,
             u"PrintDriver::GetDriverInfo(HANDLE, DWORD): Unable to get size of PRINTER_INFO_%d do to Windows error %s",
             int(dwLevel), csError.GetLpcwstr());
   }
-  m_oDriverInfoBuffer.assign(cbNeeded, 0);
-  if (!GetPrinterDriverW(hPrinter, nullptr, dwLevel, m_oDriverInfoBuffer.empty() ? nullptr : m_oDriverInfoBuffer.data(),
-                         cbNeeded, &cbNeeded)) {
-    const DWORD dwError = GetLastError();
+  // The information's own size: its texts lie inside it, and damaged
+  // information is judged within it alone.
+  if (cbNeeded != 0 && cbNeeded < m_oDriverInfoBuffer.size()) m_oDriverInfoBuffer.resize(cbNeeded);
+  if (!fRead) {
     if (dwError != ERROR_INVALID_DATA || !PatchInvalidDriverInfo(dwLevel)) {
       const CXString csError = OrdanUtilities::FormatLastErrorDisplayString(dwError, true);
       m_oDriverInfoBuffer.clear();
@@ -267,8 +281,8 @@ CXString PrintDriver::GetDriverFiles(HANDLE hPrinter, DWORD eFileType, CXString 
       return CXString::FormatString(u"%s\\%s", csDriverDirectory.GetLpcwstr(), pszFile);
     };
     auto Decorated = [&](const CXString& krcsMiddle) {
-      return CXString::FormatString(u"%s\\%s%s%s.cab", csDriverDirectory.GetLpcwstr(), u"jqx", krcsMiddle.GetLpcwstr(),
-                                    u"kq5");
+      return CXString::FormatString(u"%s\\%s%s%s.cab", csDriverDirectory.GetLpcwstr(), kszFileNameDecorationPrefix,
+                                    krcsMiddle.GetLpcwstr(), kszFileNameDecorationSuffix);
     };
     switch (eFileType) {
       case FT_DATA_FILE: {

@@ -27,6 +27,7 @@ BENCH_PKGS=(
   libcups2-dev
   enscript  # the PostScript reference of the text-job benchmark
 )
+BENCH_PKGS+=(liblcms2-dev)  # the colour-by-words benchmark's reference
 [ "${ORDAN_BENCH:-ON}" = "OFF" ] || PKGS+=("${BENCH_PKGS[@]}")
 missing=()
 for p in "${PKGS[@]}"; do

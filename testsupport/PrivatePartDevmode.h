@@ -1,6 +1,6 @@
 #pragma once
-// A DEVMODE of the GPD core driver with the driver's empty private part, as
-// the caller's and the user's default ones start.
+// A DEVMODE of the GPD (or the given) core driver with the driver's empty
+// private part, as the caller's and the user's default ones start.
 #include <cstddef>
 #include <utility>
 
@@ -9,8 +9,8 @@
 
 namespace ticketprinter {
 
-inline CoreDriverDevmode DevmodeWithPrivatePart(WORD cbCorePart = 572) {
-  CoreDriverDevmode oDm(CoreDriverKind::Gpd, cbCorePart, WORD(XDevmode::kdwOemDevmodeSize));
+inline CoreDriverDevmode DevmodeWithPrivatePart(WORD cbCorePart = 572, CoreDriverKind eKind = CoreDriverKind::Gpd) {
+  CoreDriverDevmode oDm(eKind, cbCorePart, WORD(XDevmode::kdwOemDevmodeSize));
   BYTE* pPart = oDm.CorePart() + cbCorePart;
   for (const auto& [kofs, kdw] : {std::pair<size_t, DWORD>{0, XDevmode::kdwOemDevmodeSize},
                                   {4, XDevmode::kdwOemDevmodeSignature},

@@ -275,4 +275,8 @@ void MsDevmodeUsingReverseEngineering::SetMsFeatureValue(tagFeatureEnum eFeature
   }
 }
 
-bool MsDevmodeUsingReverseEngineering::IsMsFeatureAvailable(tagFeatureEnum) { return true; }
+// Every feature the driver kind has a record for: the base's pruning keeps
+// them all, and a feature without a record cannot be read or written here.
+bool MsDevmodeUsingReverseEngineering::IsMsFeatureAvailable(tagFeatureEnum eFeature) {
+  return FindVectorRow(eFeature) != nullptr;
+}

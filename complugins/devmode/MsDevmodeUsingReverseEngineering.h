@@ -31,7 +31,8 @@ class MsDevmodeUsingReverseEngineering : public MsDevmodeBase {
   void Reinitialize(DEVMODEW* pDm) override;
   LONG GetMsFeatureValue(DataModelIds::tagFeatureEnum eFeature, bool fAsValueEnum) override;
   void SetMsFeatureValue(DataModelIds::tagFeatureEnum eFeature, LONG lValue, bool fIsValueEnum) override;
-  // Always true: the base's pruning keeps every feature.
+  // True for every feature the driver kind has a record for, so the base's
+  // pruning removes nothing; false for one it cannot read or write.
   bool IsMsFeatureAvailable(DataModelIds::tagFeatureEnum eFeature) override;
 
   // The word at the position (with a mask: 1 when any mask bit is set).

@@ -27,6 +27,7 @@
 #include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
 #include "CoreDriverJobAttributes.h"
+#include "DeviceCapabilityRecords.h"
 #include "DeviceSettingsManager.h"
 #include "FeatureIdList.h"
 #include "Forms.h"
@@ -45,6 +46,7 @@
 #include "TestPrinter.h"
 #include "XOemPdev.h"
 #include "ValueId.h"
+#include "SpoolerFaultSeam.h"
 #include "XDevmode.h"
 #include "XDevmodeBytes.h"
 
@@ -150,6 +152,15 @@ class LayoutFeatureManagerTest : public recordedreports::RecordingTest {
          {std::pair<LONG, LONG>{422, lLeft}, {424, lTop}, {423, lRight}, {425, lBottom}})
       oList.SetAttributeBytes(AttributeBytesFeatureId(klFeature), AttributeBytesIntegerValue(klValue));
     SaveDeviceSettings(oList);
+  }
+
+  // The layout manager at CreateDC over a feature manager of the DEVMODE;
+  // the feature manager for the checks that follow.
+  std::unique_ptr<MsFeatureManager> AtCreateDc(HANDLE hPrinter, XDevmode& roXDevmode, LayoutFeatureManager& roManager) {
+    std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+        hPrinter, roXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
+    if (apoManager) roManager.Handle_CREATEDCPRE_RESETDCPRE(hPrinter, nullptr, nullptr, *apoManager, nullptr, nullptr);
+    return apoManager;
   }
 
   // One printer per capability word and test.
@@ -632,11 +643,9 @@ TEST_F(LayoutFeatureManagerTest, APostScriptBookletIsTheDriversAtCreateDc) {
   AttributeBytesIndexedList oSettings;
   oSettings.SetAttributeBytes(AttributeBytesFeatureId(216), AttributeBytesBooleanValue(true));
   oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
-  std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
-      hPrinter, oXDevmode, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
-  ASSERT_TRUE(apoManager);
   LayoutFeatureManager oManager;
-  oManager.Handle_CREATEDCPRE_RESETDCPRE(hPrinter, nullptr, nullptr, *apoManager, nullptr, nullptr);
+  std::unique_ptr<MsFeatureManager> apoManager = AtCreateDc(hPrinter, oXDevmode, oManager);
+  ASSERT_TRUE(apoManager);
   EXPECT_TRUE(oManager.IsDriverBooklet());
   EXPECT_FALSE(oManager.IsEmfBooklet());
   const struct {
@@ -654,6 +663,63 @@ TEST_F(LayoutFeatureManagerTest, APostScriptBookletIsTheDriversAtCreateDc) {
   EXPECT_GT(iChecked, 0);
   EXPECT_EQ(1u, recordedreports::CountReports(u"pDmRawIn is NULL"));
   apoManager.reset();
+}
+
+namespace layoutcollate {
+int g_iDeviceCollates = 0;
+int DeviceCollateAnswer(void*, LPCWSTR, LPCWSTR, WORD fwCapability, LPWSTR, DWORD, const DEVMODEW*) {
+  return fwCapability == ODQ_DC_DEVICECOLLATE ? g_iDeviceCollates : -1;
+}
+}  // namespace layoutcollate
+
+// A device that collates gets a single uncollated copy as collated: the
+// application's copy count with one copy, or the driver's own count of one.
+TEST_F(LayoutFeatureManagerTest, ACollatingDeviceCollatesASingleCopy) {
+  constexpr LONG kUseApplication = 5400, kOverride = 5401, kPrinterDefault = 5402, kNone = 0;
+  const struct {
+    const char* pszName;
+    int iDeviceCollates;
+    LONG lSelection;  // 0: no copies selection in the settings
+    LONG lDriverCopies;
+    short sDmCopies;
+    short sExpectedCollate;
+  } kCases[] = {
+      {"no selection, one copy", 1, kNone, 0, 1, 1},
+      {"application copies, one copy", 1, kUseApplication, 0, 1, 1},
+      {"application copies, two copies", 1, kUseApplication, 0, 2, 0},
+      {"device does not collate", 0, kUseApplication, 0, 1, 0},
+      {"the driver's count of one", 1, kOverride, 1, 3, 1},
+      {"the driver's count of two", 1, kOverride, 2, 1, 0},
+      {"printer default copies", 1, kPrinterDefault, 0, 1, 0},
+  };
+  HANDLE hPrinter = CapsPrinter(msdevmodetest::kPsColor);
+  ASSERT_NE(hPrinter, nullptr);
+  const std::u16string kstrName = u"Printer " + msdevmodetest::CapsText(msdevmodetest::kPsColor);
+  SpoolerSeamSetDriverCapabilitiesAnswer(kstrName.c_str(), layoutcollate::DeviceCollateAnswer, nullptr);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pszName);
+    layoutcollate::g_iDeviceCollates = c.iDeviceCollates;
+    xdevmodebytes::Devmode oDm =
+        xdevmodebytes::MakeDevmode(xdevmodebytes::Core::PostScript, 724, xdevmodebytes::Part({}));
+    oDm.get()->dmFields |= DM_COPIES | DM_COLLATE;
+    oDm.get()->dmCopies = c.sDmCopies;
+    oDm.get()->dmCollate = 0;
+    XDevmode oXDevmode(oDm.get());
+    AttributeBytesIndexedList oSettings;
+    if (c.lSelection != kNone)
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(44),
+                                  AttributeBytesOptionValue(AttributeBytesValueId(c.lSelection)));
+    if (c.lDriverCopies != 0)
+      oSettings.SetAttributeBytes(AttributeBytesFeatureId(43), AttributeBytesIntegerValue(c.lDriverCopies));
+    oXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oSettings);
+    LayoutFeatureManager oManager;
+    std::unique_ptr<MsFeatureManager> apoManager = AtCreateDc(hPrinter, oXDevmode, oManager);
+    ASSERT_TRUE(apoManager);
+    const DEVMODEW* kpDevmode = apoManager->GetXDevmode().GetPPublicDevmode();
+    ASSERT_NE(kpDevmode, nullptr);
+    EXPECT_EQ(c.sExpectedCollate, kpDevmode->dmCollate);
+  }
+  SpoolerSeamSetDriverCapabilitiesAnswer(kstrName.c_str(), nullptr, nullptr);
 }
 
 TEST_F(LayoutFeatureManagerTest, TheFitToPageProcsetIsNeededForScaledOneUpPostScriptJobs) {

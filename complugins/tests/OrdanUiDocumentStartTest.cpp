@@ -48,6 +48,7 @@
 #include "RecordedReports.h"
 #include "Spooler.h"
 #include "JobDataRenderingSide.h"
+#include "WorkflowObjectWithReusableDataModelLock.h"
 #include "WorkflowTestSupport.h"
 
 namespace {
@@ -522,25 +523,57 @@ TEST_F(OrdanUiJobStartFeaturesTest, ASmartCardJobTakesTheCardHoldersNameOrRefuse
 namespace {
 
 // The job's start brings the layout up with advanced printing as the job's
-// platform settings have it: the sample's core driver keeps no such setting
+// platform settings have it. The sample's core driver keeps no such setting
 // (its strategy cannot read or write it), so the job starts with it off
-// rather than on by default.
-TEST_F(OrdanUiJobStartFeaturesTest, AdvancedPrintingIsOffWhenThePlatformSettingsLackIt) {
-  CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
+// rather than on by default; a PostScript core driver keeps it in its
+// private part, and the job starts with what the DEVMODE says.
+TEST_F(OrdanUiJobStartFeaturesTest, AdvancedPrintingIsTheJobsPlatformSetting) {
+  // The job's start with the DEVMODE; whether the layout asks for advanced printing.
+  auto StartsAdvanced = [this](CoreDriverDevmode& roDm) {
+    const auto* kpb = reinterpret_cast<const BYTE*>(roDm.Get());
+    m_oSide.mapItems[1].assign(kpb, kpb + XDevmode::GetDevmodeSize(roDm.Get()));
+    // Held, the event's objects outlive it.
+    WorkflowObjectWithReusableDataModelLock oLock(m_poUi->m_oWorkflowWrapper);
+    StartDocPost(StartJob(u"RAW"));
+    LayoutFeatureManager* poLayout = m_poUi->m_oWorkflowWrapper.GetLayoutFeatureManager();
+    return poLayout != nullptr && poLayout->IsAdvancedPrintingNeeded();
+  };
   {
+    CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart();
     XDevmode oXDm;
     oXDm.Initialize(oDm.Get());
     std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
         m_hPrinter, oXDm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
+    EXPECT_FALSE(apoManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES));
     EXPECT_THROW(apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES),
                  OrdanException);
+    apoManager.reset();
+    EXPECT_FALSE(StartsAdvanced(oDm));
   }
-  const auto* kpb = reinterpret_cast<const BYTE*>(oDm.Get());
-  m_oSide.mapItems[1].assign(kpb, kpb + XDevmode::GetDevmodeSize(oDm.Get()));
-  StartDocPost(StartJob(u"RAW"));
-  LayoutFeatureManager* poLayout = m_poUi->m_oWorkflowWrapper.GetLayoutFeatureManager();
-  ASSERT_NE(poLayout, nullptr);
-  EXPECT_FALSE(poLayout->IsAdvancedPrintingNeeded());
+
+  // The same printer with a PostScript core driver.
+  BYTE abBase[8] = {};
+  for (int i = 0; i < 8; ++i) abBase[i] = BYTE((DRVCAP_BASE_PSCRIPT & DRVCAP_BASE_DRIVER_MASK) >> (8 * i));
+  SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xBaseDriverCaps", REG_BINARY, abBase, sizeof(abBase));
+  const std::u16string kstrPdl(u"postscript", 11);
+  SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xPDL", REG_SZ,
+                    reinterpret_cast<LPBYTE>(const_cast<char16_t*>(kstrPdl.data())), DWORD(kstrPdl.size() * 2));
+  PrintDriver::m_CapabilityCaches.ClearCache();
+  constexpr LONG klOn = 5151, klOff = 5150;
+  for (const LONG klSetting : {klOn, klOff}) {
+    SCOPED_TRACE(klSetting);
+    CoreDriverDevmode oDm = ticketprinter::DevmodeWithPrivatePart(724, CoreDriverKind::PostScript);
+    {
+      XDevmode oXDm;
+      oXDm.Initialize(oDm.Get());
+      std::unique_ptr<MsFeatureManager> apoManager = MsFeatureManager::CreateMsFeatureManagerFromDevmode(
+          m_hPrinter, oXDm, MsFeatureManager::CONTEXT_PROVIDER_AND_WORKFLOW, nullptr, nullptr);
+      ASSERT_TRUE(apoManager->IsMsFeatureAvailable(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES));
+      apoManager->SetMsOptionFeatureValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES, klSetting);
+      EXPECT_EQ(klSetting, apoManager->GetMsOptionFeatureCurrentValue(DataModelIds::FEAT_MS_ADV_PRINTING_FEATURES));
+    }
+    EXPECT_EQ(klSetting == klOn, StartsAdvanced(oDm));
+  }
 }
 
 }  // namespace

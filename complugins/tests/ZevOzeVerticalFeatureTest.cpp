@@ -29,6 +29,7 @@
 #include "RecordedReports.h"
 #include "TestPrinter.h"
 #include "User.h"
+#include "EventNotification.h"
 #include "ZevOzeVerticalFeature.h"
 
 namespace {
@@ -488,6 +489,29 @@ TEST_F(ZevOzeVerticalFeatureModelTest, TheCoverSheetWatermarkIsUnspecifiedWithou
   EXPECT_EQ(DM::VAL_UNSPECIFIED, Feature().GetCoverSheetWatermarkValue());
   Feature().ClearDataModelReferences();
   EXPECT_EQ(DM::VAL_UNSPECIFIED, Feature().GetCoverSheetWatermarkValue());
+}
+
+// The directory's enable and disable events set the interface's LDAP state;
+// without services or the feature nothing is set.
+TEST_F(ZevOzeVerticalFeatureModelTest, TheDirectoryEventsSetTheLdapState) {
+  const SettingIdentifier koStatus(Feat(2298));
+  auto Event = [this](int32_t iEvent) {
+    Feature().ProcessNotification(EventNotification(EventId(static_cast<DM::EventEnum>(iEvent))),
+                                  DM::OBSERVER_PRIORITY_FEATURE_READ_ONLY);
+  };
+  EXPECT_FALSE(Feature().UpdateLDAPSettings(static_cast<DM::tagValueEnum>(10441)));
+  Feature().UpdateCurrentSettings(m_oModel);
+  EXPECT_FALSE(Feature().UpdateLDAPSettings(static_cast<DM::tagValueEnum>(10441))) << "not supported";
+  mediasizetests::SupportPath(m_oModel, koStatus);
+  const struct {
+    int32_t iEvent;
+    int32_t iState;
+  } kCases[] = {{21104, 10441}, {21105, 10440}, {21104, 10441}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.iEvent);
+    Event(c.iEvent);
+    EXPECT_EQ(c.iState, int32_t(m_oModel.GetOptionFeature(koStatus).GetValue().GetValueEnum()));
+  }
 }
 
 }  // namespace zevozemodel

@@ -93,8 +93,26 @@ void ZevOzeVerticalFeature::ProcessNotification(const INotification& kroNotifica
     // EVENT_UPDATE_ZEVOZE_WATERMARK_LIST_NEW and _UPDATE carry the watermark's number.
     if (kiEvent == 21152 || kiEvent == 21153)
       OnWatermarkListChanged(static_cast<int>(reinterpret_cast<intptr_t>(kpoEvent->GetParam())));
+    // EVENT_ENABLE_ZEVOZE_LDAP_COLLECTION and EVENT_DISABLE_ZEVOZE_LDAP_COLLECTION.
+    if (kiEvent == 21104 || kiEvent == 21105)
+      UpdateLDAPSettings(static_cast<DM::tagValueEnum>(kiEvent == 21104 ? 10441 : 10440));
   }
   if (s_pfnUiNotification != nullptr) s_pfnUiNotification(*this, kroNotification);
+}
+
+bool ZevOzeVerticalFeature::UpdateLDAPSettings(DM::tagValueEnum eStatus) {
+  auto* poServices = dynamic_cast<DataModelFeatureServices*>(m_poFeatureServices);
+  if (poServices == nullptr) return false;
+  const SettingIdentifier koStatus(static_cast<DM::tagFeatureEnum>(2298));  // kvnd-priv-ui-zevoze-ldap-status
+  try {
+    if (!poServices->IsFeatureSupported(koStatus, false)) return false;
+    poServices->GetOptionFeature(koStatus).SetValue(ValueId(eStatus), true, false);
+  } catch (const OrdanException& kroException) {
+    X_DEBUG_MSG(DebugMessageCategories::zevoze, u"ZevOze: the directory state cannot be set: %s",
+                kroException.GetExceptionMesage().GetLpcwstr());
+    return false;
+  }
+  return true;
 }
 
 void ZevOzeVerticalFeature::ClearDataModelReferences() {

@@ -127,6 +127,11 @@ class ZevOzeVerticalFeature : public DataSource, public IObserver {
   // no watermark (number 0) and one value per watermark of the fax
   // watermark INI file, named by its number. False without the integrator.
   bool RebuildWatermarkValues();
+  // The LAN fax directory's state as the interface shows it
+  // ("kvnd-priv-ui-zevoze-ldap-status"): enabled or disabled by the LDAP
+  // collection's events. False when the model has no such feature or no
+  // feature services were handed over.
+  bool UpdateLDAPSettings(DataModelIds::tagValueEnum eStatus);
   // The value that stands for no watermark (after a rebuild; else unspecified).
   DataModelIds::tagValueEnum GetNoWatermarkValue() const { return m_eNoWatermarkValue; }
   // The watermark list events: the new or changed watermark's number; the

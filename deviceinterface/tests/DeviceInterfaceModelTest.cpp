@@ -9,6 +9,7 @@
 #include "DeviceInterface.h"
 #include "DownloadModelTestSupport.h"
 #include "FeatureId.h"
+#include "StringFeatureRef.h"
 
 namespace {
 
@@ -28,6 +29,12 @@ TEST_F(DeviceInterfaceModelTest, WithoutAPortTheModelHasTheProductsFeaturesAndNo
   // Defaulted on, the preview is forced off by the common rule whose trigger
   // holds without kvnd-driver-pdl in the model.
   EXPECT_EQ(u"kvnd-printpreview-off", dlmodel::OptionOf(oModel, dlmodel::Path({u"kvnd-printpreview"})));
+  // The decoration every maker's file name carries, prefix then suffix.
+  CXString csChars;
+  dlmodel::Services(oModel)
+      .GetStringFeature(dlmodel::Path({u"kvnd-driver-unique-filename-chars"}))
+      .GetValue(csChars, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(u"jqxkq5", std::u16string(csChars.GetLpcwstr()));
 }
 
 }  // namespace

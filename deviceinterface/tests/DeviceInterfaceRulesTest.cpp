@@ -31,6 +31,8 @@ class RulesSource : public dlmodel::TableSource {
     // The rules first: they make the run-time values the table names.
     m_fnRules(ro.GetConstraintsIntegrator());
     TableSource::IntegrateSourceData(ro);
+    for (const auto& [kpszFeature, kpszText] : m_vTexts)
+      ro.GetDefaultSettings().GetStringFeatureFromContext(Path({kpszFeature})).SetValue(CXString(kpszText));
     for (const FeatureRow& kr : m_vRows) {
       if (kr.vValues.empty()) continue;
       SettingIdentifier oPath;
@@ -40,6 +42,8 @@ class RulesSource : public dlmodel::TableSource {
     }
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
+  // A top-level text feature's default.
+  std::vector<std::pair<const char16_t*, const char16_t*>> m_vTexts;
 
  private:
   std::vector<FeatureRow> m_vRows;
@@ -69,9 +73,11 @@ class DeviceInterfaceRulesTest : public biditest::BidiTest {
     m_apoInterface.reset();
     BidiTest::TearDown();
   }
-  void Build(std::vector<FeatureRow> vRows, std::function<void(IConstraintsIntegratorMkII&)> fnRules) {
+  void Build(std::vector<FeatureRow> vRows, std::function<void(IConstraintsIntegratorMkII&)> fnRules,
+             std::vector<std::pair<const char16_t*, const char16_t*>> vTexts = {}) {
     m_apoRulesModel.reset();
     m_apoRules = std::make_unique<RulesSource>(std::move(vRows), std::move(fnRules));
+    m_apoRules->m_vTexts = std::move(vTexts);
     m_apoRulesModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
                                                          nullptr, false, false);
     std::vector<DataSource*> vpo{&m_oSource, m_apoRules.get()};
@@ -97,6 +103,91 @@ TEST_F(DeviceInterfaceRulesTest, WithoutADuplexUnitEveryJobIsOneSided) {
   EXPECT_EQ(u"one-sided", Get({u"sides"}));
   Set({u"sides"}, u"two-sided-long-edge");
   EXPECT_EQ(u"one-sided", Get({u"sides"}));
+}
+
+// A6 paper on the job or a cover leaves the job one-sided.
+TEST_F(DeviceInterfaceRulesTest, AnA6JobIsOneSided) {
+  for (const bool kfCover : {false, true}) {
+    SCOPED_TRACE(kfCover);
+    std::vector<FeatureRow> vRows = {{{u"sides"}, {u"two-sided-long-edge", u"one-sided"}},
+                                     {{u"installable-options-actual-col"}, {}},
+                                     {{u"installable-options-actual-col", u"installable-duplex-unit-actual"},
+                                      {u"installed", u"not-installed"}}};
+    const std::vector<const char16_t*> kvParent =
+        kfCover ? std::vector<const char16_t*>{u"cover-front", u"kvnd-effective-col", u"media-col"}
+                : std::vector<const char16_t*>{u"kvnd-effective-col", u"media-col"};
+    for (size_t c = 1; c <= kvParent.size(); ++c)
+      vRows.push_back({std::vector<const char16_t*>(kvParent.begin(), kvParent.begin() + c), {}});
+    std::vector<const char16_t*> vSize = kvParent;
+    vSize.push_back(u"kvnd-media-size-option");
+    vRows.push_back({vSize, {u"iso-a4", u"iso-a6"}});
+    Build(vRows, [&](IConstraintsIntegratorMkII& ro) { DeviceInterfaceTestAccess::AddGlinter(*m_apoInterface, ro); });
+    EXPECT_EQ(u"two-sided-long-edge", Get({u"sides"})) << "A4 prints two-sided";
+    SettingIdentifier oSize;
+    for (const char16_t* psz : vSize) oSize.PushFeature(dlmodel::F(psz));
+    dlmodel::Services(*m_apoRulesModel)
+        .GetOptionFeature(oSize)
+        .SetValue(dlmodel::V(u"kvnd-media-size-option", u"iso-a6"), true, false);
+    EXPECT_EQ(u"one-sided", Get({u"sides"}));
+  }
+}
+
+// Two trays: tray 5 is refused for the job and its covers; three trays
+// refuse trays 4 and 5.
+TEST_F(DeviceInterfaceRulesTest, TheInstalledTraysBoundTheTraysOfJobsAndCovers) {
+  const struct {
+    const char16_t* pszTrays;
+    const char16_t* pszAsked;
+    bool fRefused;
+  } kCases[] = {{u"2-trays", u"tray-5", true},
+                {u"2-trays", u"tray-4", false},
+                {u"3-trays", u"tray-4", true},
+                {u"4-trays", u"tray-5", false}};
+  for (const auto& c : kCases) {
+    for (const bool kfCover : {false, true}) {
+      const std::u16string kstrTrace = std::u16string(c.pszTrays) + u" " + c.pszAsked + (kfCover ? u" cover" : u" job");
+      SCOPED_TRACE(std::string(kstrTrace.begin(), kstrTrace.end()));
+      Build({{{u"installable-options-actual-col"}, {}},
+             {{u"installable-options-actual-col", u"installable-input-paper-trays-actual"},
+              {c.pszTrays, u"2-trays", u"3-trays", u"4-trays"}},
+             {{u"media-col"}, {}},
+             {{u"media-col", u"input-tray"}, {u"tray-1", u"tray-4", u"tray-5"}},
+             {{u"cover-front"}, {}},
+             {{u"cover-front", u"media-col"}, {}},
+             {{u"cover-front", u"media-col", u"input-tray"}, {u"tray-1", u"tray-4", u"tray-5"}}},
+            [&](IConstraintsIntegratorMkII& ro) { DeviceInterfaceTestAccess::AddPellor(*m_apoInterface, ro); });
+      const std::initializer_list<const char16_t*> kilJob = {u"media-col", u"input-tray"};
+      const std::initializer_list<const char16_t*> kilCover = {u"cover-front", u"media-col", u"input-tray"};
+      Set(kfCover ? kilCover : kilJob, c.pszAsked);
+      EXPECT_EQ(!c.fRefused, Get(kfCover ? kilCover : kilJob) == c.pszAsked);
+    }
+  }
+}
+
+// The S1 models' punch unit is not installed behind the offset tray or an
+// office finisher; other models and other delivery units keep it.
+TEST_F(DeviceInterfaceRulesTest, S1ModelsLoseThePunchBehindAnOfficeFinisher) {
+  const struct {
+    const char16_t* pszModel;
+    const char16_t* pszDelivery;
+    const char16_t* pszPunch;
+  } kCases[] = {{u"kvnd-hyl-family_e", u"office-finisher", u"not-installed"},
+                {u"kvnd-hyl-family_e_mono", u"offset-catch-tray", u"not-installed"},
+                {u"kvnd-hyl-family_e", u"not-installed", u"punch-3-hole-stack"},
+                {u"kvnd-hyl-family_m", u"office-finisher", u"punch-3-hole-stack"}};
+  for (const auto& c : kCases) {
+    const std::u16string kstrTrace = std::u16string(c.pszModel) + u" " + c.pszDelivery;
+    SCOPED_TRACE(std::string(kstrTrace.begin(), kstrTrace.end()));
+    Build({{{u"kvnd-printer-model-id"}, {}},
+           {{u"installable-options-actual-col"}, {}},
+           {{u"installable-options-actual-col", u"installable-output-delivery-unit-actual"},
+            {c.pszDelivery, u"not-installed", u"offset-catch-tray", u"office-finisher"}},
+           {{u"installable-options-actual-col", u"installable-hole-punch-unit-actual"},
+            {u"punch-3-hole-stack", u"not-installed"}}},
+          [&](IConstraintsIntegratorMkII& ro) { DeviceInterfaceTestAccess::AddUniversal(*m_apoInterface, ro); },
+          {{u"kvnd-printer-model-id", c.pszModel}});
+    EXPECT_EQ(c.pszPunch, Get({u"installable-options-actual-col", u"installable-hole-punch-unit-actual"}));
+  }
 }
 
 }  // namespace

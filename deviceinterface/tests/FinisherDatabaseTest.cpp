@@ -439,3 +439,34 @@ TEST(FinisherDBEntryTest, EachFinishingSetsItsFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+// The built-in document is read once per process; every database gets its
+// own copies of the entries, and what a database already knows stays.
+TEST(FinisherDatabaseBuiltInTest, EveryDatabaseGetsItsOwnCopyOfTheBuiltInEntries) {
+  ordantest::FreshPlatformRoot oRoot;
+  ASSERT_TRUE(oRoot.Enter("hubmodel", u"tester", false));
+  {
+    ProductData oNoModel;
+    FinisherDatabase oFirst;
+    FinisherDatabase oSecond;
+    const char kszOwn[] =
+        "<f><installable-output-delivery-unit-actual><name>hvf</name><finishings><value>20</value></finishings>"
+        "</installable-output-delivery-unit-actual></f>";
+    ASSERT_TRUE(FinisherDatabaseTestAccess::ParseandBuildFinisherDBEntries(
+        oSecond, ByteBuffer(reinterpret_cast<const BYTE*>(kszOwn), DWORD(sizeof kszOwn - 1))));
+    ASSERT_TRUE(oFirst.initialize(oNoModel));
+    ASSERT_TRUE(oSecond.initialize(oNoModel));
+    EXPECT_EQ(FinisherDatabaseTestAccess::FinisherCount(oFirst), FinisherDatabaseTestAccess::FinisherCount(oSecond));
+    EXPECT_EQ(FinisherDatabaseTestAccess::PuncherCount(oFirst), FinisherDatabaseTestAccess::PuncherCount(oSecond));
+    const DataModelIds::tagValueEnum keHvf =
+        ValueId(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(263)), CXString(u"hvf")).GetValueEnum();
+    ASSERT_NE(oFirst.getFinisher(keHvf), nullptr);
+    EXPECT_NE(oFirst.getFinisher(keHvf), oSecond.getFinisher(keHvf));
+    EXPECT_FALSE(oSecond.getFinisher(keHvf)->doesSupportValue(DataModelIds::VAL_FINISHINGS_28)) << "its own listing stays";
+  }
+  oRoot.Leave();
+}
+
+}  // namespace

@@ -256,7 +256,7 @@ TEST_F(ProductDataFixture, MapFilesFillBothCaches) {
   ASSERT_NE(it, kroMappings.end());
   EXPECT_EQ(Str(it->second),
             u"CONTROLLERFAMILY=T;COMPANYNAME=OR;PLATFORMVERSION=2.5;VTKQ_SUPPORT=1.0;VTKQPARTIALSUPPORT=full-support;"
-            u"SETHIGHRESOLUTION1200=Yes;SETHIGHQUALITY300=no;FAMPATH=S5K;XMLCONSTRAINT=S5K\\constraints.roz;PRINTERLANG=PScript, PCL6;");
+            u"SETHIGHRESOLUTION1200=Yes;SETHIGHQUALITY300=no;FAMPATH=S5K;XMLCONSTRAINT=S5K\\constraints.roz;PMM=DCP Alpha\\S5K.pmm;PRINTERLANG=PScript, PCL6;");
   const auto it7000 = kroMappings.find(CXString(u"Ordan Sample 7000"));
   ASSERT_NE(it7000, kroMappings.end());
   EXPECT_NE(Str(it7000->second).find(u"PRINTERLANG=PScript, PCL6;"), std::u16string::npos);

@@ -127,7 +127,10 @@ HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags) {
   }
   if ((dwFlags & kDataFlags) != 0 || !IsSharedObjectFile(host)) return LoadLibraryW(lpLibFileName);
   // Unlocked: the module's constructors may load modules of their own.
-  void* pDl = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Functions bind at their first call: binding the thousands a plug-in
+  // imports at each load cost more than most jobs print. Data imports still
+  // bind here, and the modules are linked with every import defined.
+  void* pDl = dlopen(host.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (pDl == nullptr) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;

@@ -434,8 +434,15 @@ class NamedMutex : public MutexBase {
  protected:
   bool TakeOwnership(bool& rAbandoned) override {
     if (!LockByte(m_fd, kOwnerByte, F_WRLCK, false)) return false;
+    // The decimal process id and a line feed, written by hand: a writer
+    // takes the mutex for every block it writes.
     char mark[kMarkSize] = {};
-    std::snprintf(mark, sizeof(mark), "%d\n", static_cast<int>(GetCurrentProcessId()));
+    char digits[16];
+    int cDigits = 0;
+    for (unsigned u = static_cast<unsigned>(GetCurrentProcessId()); cDigits == 0 || u != 0; u /= 10)
+      digits[cDigits++] = static_cast<char>('0' + u % 10);
+    for (int i = 0; i < cDigits && size_t(i) + 2 <= kMarkSize; ++i) mark[i] = digits[cDigits - 1 - i];
+    if (size_t(cDigits) + 1 < kMarkSize) mark[cDigits] = '\n';
     if (m_mark != nullptr) {
       rAbandoned = m_mark[0] != 0;
       std::memcpy(m_mark, mark, kMarkSize);

@@ -31,6 +31,14 @@ HBITMAP AddSurfaceBitmap(GdiObjectTable& rTable, std::shared_ptr<GdiSurface> spS
 }
 
 // The common road of the three blits: handles checked, then the drawing.
+// Blits take logical coordinates: the viewport and window origins of each
+// context move them (an owner-drawn control painted on its parent's context
+// sees its own corner at 0, 0).
+void OffsetByOrigins(const GdiObjectTable::DeviceContext& kr, int& rx, int& ry) {
+  rx += kr.state.ptViewportOrg.x - kr.state.ptWindowOrg.x;
+  ry += kr.state.ptViewportOrg.y - kr.state.ptWindowOrg.y;
+}
+
 BOOL Blit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
           int hSrc, bool fKeyed, COLORREF crKey, bool fWholeSourceOnly) {
   GdiObjectTable& rTable = GdiObjectTable::Get();
@@ -38,6 +46,8 @@ BOOL Blit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, i
   GdiObjectTable::DeviceContext* pDest = ContextOrError(rTable, hdcDest);
   GdiObjectTable::DeviceContext* pSource = ContextOrError(rTable, hdcSrc);
   if (pDest == nullptr || pSource == nullptr) return FALSE;
+  OffsetByOrigins(*pDest, xDest, yDest);
+  OffsetByOrigins(*pSource, xSrc, ySrc);
   if (fWholeSourceOnly) {
     const GdiSurface& krSource = *pSource->spSurface;
     if (xSrc < 0 || ySrc < 0 || static_cast<LONGLONG>(xSrc) + wSrc > krSource.Width() ||
@@ -264,6 +274,8 @@ BOOL RasterBlit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
   GdiObjectTable::DeviceContext* pDest = ContextOrError(rTable, hdcDest);
   GdiObjectTable::DeviceContext* pSource = ContextOrError(rTable, hdcSrc);
   if (pDest == nullptr || pSource == nullptr) return FALSE;
+  OffsetByOrigins(*pDest, xDest, yDest);
+  OffsetByOrigins(*pSource, xSrc, ySrc);
   const bool kfDestMono = IsMonochrome(rTable, *pDest), kfSourceMono = IsMonochrome(rTable, *pSource);
   const RECT* kpClip = pDest->state.fClip ? &pDest->state.rcClip : nullptr;
   if (eRaster == GdiSurface::Raster::Copy && kfDestMono == kfSourceMono) {

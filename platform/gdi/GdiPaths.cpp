@@ -719,3 +719,19 @@ void GdiDeviceToLogicalPoint(const GdiObjectTable::DeviceContext& krContext, dou
                              double& rdX, double& rdY) {
   DeviceToLogical(krContext, dX, dY, rdX, rdY);
 }
+
+BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c) {
+  if (lppt == nullptr || c < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return WithContext(hdc, FALSE, [&](Context& rContext) -> BOOL {
+    for (int i = 0; i < c; ++i) {
+      double dX = 0, dY = 0;
+      LogicalToDevice(rContext, lppt[i].x, lppt[i].y, dX, dY);
+      lppt[i].x = static_cast<LONG>(std::lround(dX));
+      lppt[i].y = static_cast<LONG>(std::lround(dY));
+    }
+    return TRUE;
+  });
+}

@@ -66,6 +66,8 @@ PLATGDI_API BOOL OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt);
 // Extents count only in MM_ANISOTROPIC; zero extents fail.
 PLATGDI_API BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
 PLATGDI_API BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE lpsz);
+// Logical points to device points through the mapping and world transform.
+PLATGDI_API BOOL LPtoDP(HDC hdc, LPPOINT lppt, int c);
 
 PLATGDI_API int SetGraphicsMode(HDC hdc, int iMode);
 PLATGDI_API int GetGraphicsMode(HDC hdc);

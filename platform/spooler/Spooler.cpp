@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -873,7 +874,65 @@ size_t DriverInfoSize(DWORD level) {
                       : sizeof(DRIVER_INFO_6W);
 }
 
+}  // namespace platspool
+
+namespace {
+
+// A driver's entry as last read at a level, kept against the registry's
+// state: the drivers' handle checks ask for it on nearly every call they
+// serve, and it changes only when the registry does.
+struct CachedDriverEntry {
+  std::string stamp;
+  DRIVER_INFO_6W info{};
+  std::vector<std::pair<size_t, std::optional<std::u16string>>> texts;  // field offset in info
+};
+std::mutex g_driverEntriesLock;
+std::map<std::pair<std::u16string, DWORD>, CachedDriverEntry> g_driverEntries;
+
+bool ReadStoredDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& info,
+                           platspool::DriverTexts& texts);
+
+}  // namespace
+
+namespace platspool {
+
 bool ReadDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& info, DriverTexts& texts) {
+  // Taken before the read: a change made while it reads leaves a stamp that
+  // no later state matches.
+  std::string stamp;
+  const bool fStamped = plat::RegistryStateStamp(stamp);
+  const auto kKey = std::make_pair(name, level);
+  if (fStamped) {
+    std::lock_guard<std::mutex> lock(g_driverEntriesLock);
+    const auto it = g_driverEntries.find(kKey);
+    if (it != g_driverEntries.end() && it->second.stamp == stamp) {
+      info = it->second.info;
+      texts.clear();
+      for (const auto& [offset, text] : it->second.texts)
+        texts.emplace_back(reinterpret_cast<LPWSTR*>(reinterpret_cast<BYTE*>(&info) + offset), text);
+      return true;
+    }
+  }
+  if (!ReadStoredDriverEntry(name, level, info, texts)) return false;
+  if (fStamped) {
+    CachedDriverEntry entry;
+    entry.stamp = std::move(stamp);
+    entry.info = info;
+    for (const auto& [field, text] : texts)
+      entry.texts.emplace_back(size_t(reinterpret_cast<BYTE*>(field) - reinterpret_cast<BYTE*>(&info)), text);
+    std::lock_guard<std::mutex> lock(g_driverEntriesLock);
+    g_driverEntries[kKey] = std::move(entry);
+  }
+  return true;
+}
+
+}  // namespace platspool
+
+namespace {
+
+bool ReadStoredDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& info,
+                           platspool::DriverTexts& texts) {
+  using namespace platspool;
   HKEY key = nullptr;
   const std::u16string path = std::u16string(kDriversKey) + u"\\" + name;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
@@ -920,4 +979,4 @@ bool ReadDriverEntry(const std::u16string& name, DWORD level, DRIVER_INFO_6W& in
   return true;
 }
 
-}  // namespace platspool
+}  // namespace

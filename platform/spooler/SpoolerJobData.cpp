@@ -29,7 +29,40 @@ struct OpenDocument {
   DWORD pages = 0;
   DWORD size = 0;
   bool inPage = false;
+  // The spool file, opened for appending at the first write and kept for
+  // the document: reopening it for each of a job's thousands of writes cost
+  // more than the writes.
+  HANDLE file = INVALID_HANDLE_VALUE;
+  // Small writes gather here and reach the file together: before any read
+  // of the job's data, at the document's end and when a write would not fit.
+  std::vector<BYTE> held;
+  // A gathered write the file refused: every later write and the document's
+  // end fail with it.
+  DWORD heldError = ERROR_SUCCESS;
 };
+
+constexpr size_t kcbHeldWrites = 256 * 1024;
+
+// Writes what is held; false when the file refuses it (the error is kept).
+bool WriteHeld(OpenDocument& rDocument) {
+  if (rDocument.held.empty()) return rDocument.heldError == ERROR_SUCCESS;
+  DWORD written = 0;
+  const BOOL ok = rDocument.file != INVALID_HANDLE_VALUE &&
+                  WriteFile(rDocument.file, rDocument.held.data(), DWORD(rDocument.held.size()), &written, nullptr);
+  if (!ok || written != rDocument.held.size())
+    rDocument.heldError = !ok && GetLastError() != ERROR_SUCCESS ? GetLastError() : DWORD(ERROR_DISK_FULL);
+  rDocument.held.clear();
+  return rDocument.heldError == ERROR_SUCCESS;
+}
+
+// Writes what is held and closes the file; false when the file refused
+// data a write had accepted.
+bool CloseSpoolFile(OpenDocument& rDocument) {
+  const bool ok = WriteHeld(rDocument);
+  if (rDocument.file != INVALID_HANDLE_VALUE) CloseHandle(rDocument.file);
+  rDocument.file = INVALID_HANDLE_VALUE;
+  return ok;
+}
 
 std::mutex g_documentsLock;
 std::map<HANDLE, OpenDocument> g_documents;
@@ -63,6 +96,7 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId) {
   CloseHandle(hFile);
   std::lock_guard<std::mutex> lock(g_documentsLock);
   OpenDocument& document = g_documents[hPrinter];
+  CloseSpoolFile(document);
   document = OpenDocument{};
   document.printer = printer;
   document.jobId = jobId;
@@ -72,7 +106,10 @@ bool BeginJobData(HANDLE hPrinter, const std::u16string& printer, DWORD jobId) {
 // A closed handle's document ends with it.
 void ForgetJobData(HANDLE hPrinter) {
   std::lock_guard<std::mutex> lock(g_documentsLock);
-  g_documents.erase(hPrinter);
+  auto it = g_documents.find(hPrinter);
+  if (it == g_documents.end()) return;
+  CloseSpoolFile(it->second);
+  g_documents.erase(it);
 }
 
 }  // namespace platspool
@@ -113,17 +150,34 @@ BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) 
     return FALSE;
   }
   if (cbBuf == 0) return TRUE;
-  AsSpooler self;
-  // Appended to the file the document's start made; never one made here.
-  const HANDLE hFile = CreateFileW(SpoolFileOf(it->second.jobId).c_str(), FILE_APPEND_DATA, 0, nullptr,
-                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (hFile == INVALID_HANDLE_VALUE) return FALSE;
+  OpenDocument& document = it->second;
+  if (document.file == INVALID_HANDLE_VALUE) {
+    AsSpooler self;
+    // Appended to the file the document's start made; never one made here.
+    document.file = CreateFileW(SpoolFileOf(document.jobId).c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (document.file == INVALID_HANDLE_VALUE) return FALSE;
+  }
+  if (document.heldError != ERROR_SUCCESS) {
+    SetLastError(document.heldError);
+    return FALSE;
+  }
+  if (document.held.size() + cbBuf <= kcbHeldWrites) {
+    if (document.held.capacity() < kcbHeldWrites) document.held.reserve(kcbHeldWrites);
+    const BYTE* const kpb = static_cast<const BYTE*>(pBuf);
+    document.held.insert(document.held.end(), kpb, kpb + cbBuf);
+    document.size += cbBuf;
+    if (pcWritten != nullptr) *pcWritten = cbBuf;
+    return TRUE;
+  }
+  if (!WriteHeld(document)) {
+    SetLastError(document.heldError);
+    return FALSE;
+  }
   DWORD written = 0;
-  SetFilePointer(hFile, 0, nullptr, FILE_END);
-  const BOOL ok = WriteFile(hFile, pBuf, cbBuf, &written, nullptr);
+  const BOOL ok = WriteFile(document.file, pBuf, cbBuf, &written, nullptr);
   const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
-  CloseHandle(hFile);
-  it->second.size += written;
+  document.size += written;
   if (pcWritten != nullptr) *pcWritten = written;
   if (!ok) SetLastError(error);
   return ok && written == cbBuf;
@@ -131,6 +185,8 @@ BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) 
 
 BOOL EndDocPrinter(HANDLE hPrinter) {
   OpenDocument document;
+  bool fWritten = true;
+  DWORD writeError = ERROR_SUCCESS;
   {
     std::lock_guard<std::mutex> lock(g_documentsLock);
     auto it = g_documents.find(hPrinter);
@@ -138,6 +194,8 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
       SetLastError(NameOf(hPrinter, nullptr) ? ERROR_SPL_NO_STARTDOC : ERROR_INVALID_HANDLE);
       return FALSE;
     }
+    fWritten = CloseSpoolFile(it->second);
+    writeError = it->second.heldError;
     document = it->second;
     g_documents.erase(it);
   }
@@ -154,6 +212,11 @@ BOOL EndDocPrinter(HANDLE hPrinter) {
   } else {
     return TRUE;  // the job went (deleted) while it was written
   }
+  if (!fWritten) {
+    // Bytes a write accepted never reached the file: the job is not sent.
+    SetLastError(writeError);
+    return FALSE;
+  }
   return fPaused || DeliverJob(document.printer, document.jobId);
 }
 
@@ -166,6 +229,8 @@ BOOL AbortPrinter(HANDLE hPrinter) {
       SetLastError(NameOf(hPrinter, nullptr) ? ERROR_SPL_NO_STARTDOC : ERROR_INVALID_HANDLE);
       return FALSE;
     }
+    it->second.held.clear();  // the job's data goes with it
+    CloseSpoolFile(it->second);
     document = it->second;
     g_documents.erase(it);
   }
@@ -240,6 +305,13 @@ namespace plat {
 BOOL ReadJobData(DWORD dwJobId, std::vector<BYTE>* pData) {
   if (pData == nullptr) return FALSE;
   pData->clear();
+  {
+    // A document of this process still being written: what its writes
+    // accepted is read too.
+    std::lock_guard<std::mutex> lock(g_documentsLock);
+    for (auto& entry : g_documents)
+      if (entry.second.jobId == dwJobId) WriteHeld(entry.second);
+  }
   AsSpooler self;
   const HANDLE hFile = CreateFileW(SpoolFileOf(dwJobId).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

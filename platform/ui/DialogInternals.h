@@ -129,3 +129,12 @@ INT_PTR RunModalDialog(const DialogTemplate& krTemplate, HINSTANCE hInstance, HW
                        LPARAM dwInitParam, UINT uTemplateId);
 
 }  // namespace uidialogs
+
+namespace uidialogs {
+
+// The tooltip window's tracking, width, delay and current-tool messages and
+// its timers (UiToolTipTracking.cpp); false for a message it does not take.
+bool ToolTipTrackingMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& rlResult);
+void ForgetToolTipTracking(HWND hwnd);
+
+}  // namespace uidialogs

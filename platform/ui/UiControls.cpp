@@ -460,9 +460,11 @@ bool ToolText(const TOOLINFOW& krInfo, std::u16string& rstr) {
 LRESULT ToolTipProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg == WM_NCCREATE) return CreateState(hwnd, ControlKind::ToolTip, uMsg, wParam, lParam);
   if (uMsg == WM_NCDESTROY) {
+    uidialogs::ForgetToolTipTracking(hwnd);
     uidialogs::ForgetControl(hwnd);
     return 0;
   }
+  if (LRESULT lTracking = 0; uidialogs::ToolTipTrackingMessage(hwnd, uMsg, wParam, lParam, lTracking)) return lTracking;
   std::shared_ptr<ControlState> sp = uidialogs::ControlOf(hwnd);
   if (!sp) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
   // Only the tool messages carry a tool record; others (a maximum width, a

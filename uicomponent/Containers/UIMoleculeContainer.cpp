@@ -34,6 +34,14 @@
 #include "UIRadioBaseMolecule.h"
 #include "UIPickOneRadioMolecule.h"
 #include "UITabMolecule.h"
+#include "UINaturalLanguageListMolecule.h"
+#include "UIColorAdjustmentImageMolecule.h"
+#include "UIColorAdjustmentsMolecule.h"
+#include "UIBWAdjustmentImageMolecule.h"
+#include "UICustomColorMolecule.h"
+#include "UIDisplayColorCorrectionRadioMolecule.h"
+#include "UIBlackAndWhiteSyncMolecule.h"
+#include "UICustomColorSliderMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -147,6 +155,33 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 22:  // option button
         apoMolecule = std::make_unique<UIOptionButtonMolecule>(oInit);
+        break;
+      case 297:  // the colour-by-words sentence list (a number of the project's own)
+        apoMolecule = std::make_unique<UINaturalLanguageListMolecule>(oInit);
+        break;
+      case 68:  // the colour adjustments' preview
+        apoMolecule = std::make_unique<UIColorAdjustmentImageMolecule>(oInit);
+        break;
+      case 79:  // the basic and advanced colour adjustment groups
+        apoMolecule = std::make_unique<UIColorAdjustmentsMolecule>(oInit);
+        break;
+      case 70:  // the black-and-white sliders
+        apoMolecule = std::make_unique<UIBWSlidersMolecule>(oInit);
+        break;
+      case 69:  // the black-and-white preview
+        apoMolecule = std::make_unique<UIBWAdjustmentImageMolecule>(oInit);
+        break;
+      case 64:  // a custom colour in RGB or HSV with its swatch
+        apoMolecule = std::make_unique<UICustomColorMolecule>(oInit);
+        break;
+      case 299:  // the colour correction as radio buttons (a number of the project's own)
+        apoMolecule = std::make_unique<UIDisplayColorCorrectionRadioMolecule>(oInit);
+        break;
+      case 96:  // the offer of the driver's grey scale
+        apoMolecule = std::make_unique<UIBlackAndWhiteSyncMolecule>(oInit);
+        break;
+      case 81:  // a slider that keeps its initial value while more adjustments are off
+        apoMolecule = std::make_unique<UICustomColorSliderMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.

@@ -87,6 +87,11 @@ class PANELKIT_API UIMoleculeContainer : public IDataUpdater {
   HWND getWindow() const { return m_hwnd; }
   int32_t getWidth() const { return m_iWidth; }
   int32_t getHeight() const { return m_iHeight; }
+  // The layout's size of the container when it sizes it to its content.
+  void setContainerSize(int32_t iWidth, int32_t iHeight) {
+    m_iWidth = iWidth;
+    m_iHeight = iHeight;
+  }
   int32_t getLayoutOffset1() const { return m_iLayoutOffset1; }
   int32_t getLayoutOffset2() const { return m_iLayoutOffset2; }
   const std::vector<std::unique_ptr<UIColumn>>& getColumns() const { return m_vColumns; }

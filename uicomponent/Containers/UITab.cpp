@@ -1,5 +1,10 @@
 #include "UITab.h"
 
+#include <set>
+
+#include "UIDoNotShowProcessor.h"
+#include "UIPopupLauncher.h"
+
 #include "BooleanFeatureRef.h"
 #include "DataModelFeatureServices.h"
 #include "EventNotification.h"
@@ -155,7 +160,16 @@ void UITab::ProcessNotification(const INotification& kroNotification, unsigned i
     if (m_hwnd != nullptr) SendMessageW(GetParent(m_hwnd), PSM_CHANGED, reinterpret_cast<WPARAM>(m_hwnd), 0);
   } else if (iEvent == kEventDriverUiDefault && fForThisTab) {
     if (!m_fSettingsCollected) {
-      collectSettings(m_oSettings);
+      // The tab's own settings and those of every dialog and sheet it can
+      // open, wildcards left out.
+      std::set<int32_t> oDialogs, oSheets;
+      UIReachableDialogSource::collectFromContainer(*this, m_oSettings, oDialogs, oSheets);
+      UIPopupLauncher* pLauncher = m_pEventProcessor != nullptr ? m_pEventProcessor->getPopupLauncher() : nullptr;
+      if (pLauncher != nullptr) {
+        UIReachableDialogSource oSource(*pLauncher);
+        collectReachableDialogs(m_oSettings, oDialogs, oSheets, oSource, m_oFeaturePath);
+      }
+      m_oSettings.RemoveEachThatContainsWildcards();
       m_fSettingsCollected = true;
     }
     if (m_pFeatureServices == nullptr) return;

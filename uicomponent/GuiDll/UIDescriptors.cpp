@@ -1,5 +1,7 @@
 #include "UIDescriptors.h"
 
+#include "UIImageControlData.h"
+
 #include "UIButtonControlData.h"
 
 #include "UIPickOneControlData.h"
@@ -95,6 +97,14 @@ std::unique_ptr<UIControlData> UIControlData::create(const UIControlRecord* pRec
     case 17:
       if (pRecord->pKindRecord == nullptr) break;
       return std::make_unique<UIOptionButtonControlData>(pRecord);
+    case 18:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 33:
+      if (pRecord->pKindRecord == nullptr) break;
+      return std::make_unique<UIImageControlData>(pRecord);
     default:
       // The other kinds' descriptors come with their controls.
       return std::make_unique<UIControlData>(pRecord);

@@ -82,6 +82,9 @@ class PANELKIT_API UISummaryControlData : public UIControlData {
   explicit UISummaryControlData(const UIControlRecord* pRecord)
       : UIControlData(pRecord), m_pKind(static_cast<const UISummaryRecord*>(pRecord->pKindRecord)) {}
   const UISummaryRecord& kind() const { return *m_pKind; }
+  // The first item, in list order, whose feature (a path's last number) is
+  // iFeature; null when none is. The list is not read.
+  const UISummaryItemRecord* findItemForFeature(const ListOfFeaturesRef& kroUnused, int32_t iFeature) const;
 
  private:
   const UISummaryRecord* m_pKind;

@@ -55,10 +55,22 @@ struct UIEditableListRecord {
   uint8_t bGenerateUnspecifiedText;
 };
 
-// One item of a summary: its feature and request number (0: always).
+// A value's own text in a summary item: the value number, its text field and
+// the string request that computes it (0: none).
+struct UISummaryValueTextRecord {
+  int32_t iValue;
+  UITextField text;
+  int32_t iStringRequest;
+};
+
+// One item of a summary: its feature, request number (0: always), label (a
+// text field; 0: none) and the own texts of its values.
 struct UISummaryItemRecord {
   UIFeatureReference feature;
   int32_t iRequest;
+  UITextField label = 0;
+  const UISummaryValueTextRecord* pValueTexts = nullptr;
+  int32_t iValueTextCount = 0;
 };
 
 // Control kind 10 (summary).

@@ -35,3 +35,54 @@ constexpr EventEnum EVENT_PROCESS_AL_MANAGE_SUGGESTIONS = static_cast<EventEnum>
 namespace DataModelIds {
 constexpr EventEnum EVENT_UPDATE_ORDAN_CUSTOM_COLOR = static_cast<EventEnum>(21125);
 }  // namespace DataModelIds
+// The finishing page's events and the finisher profile actions.
+namespace DataModelIds {
+constexpr EventEnum EVENT_DRIVER_UI_MULTI_FINISHING = static_cast<EventEnum>(21061);
+constexpr EventEnum EVENT_DRIVER_UI_SINGLE_FINISHING = static_cast<EventEnum>(21062);
+constexpr EventEnum EVENT_DRIVER_UI_FINISHING_NONE = static_cast<EventEnum>(21063);
+constexpr EventEnum EVENT_DRIVER_UI_FINISHING_DEFAULT = static_cast<EventEnum>(21064);
+constexpr EventEnum EVENT_STAPLE_POSITION_CHANGED = static_cast<EventEnum>(21129);
+constexpr EventEnum EVENT_INCREMENT_FINISHING_SELECTION = static_cast<EventEnum>(21130);
+constexpr EventEnum EVENT_DRIVER_UI_DFA_FINISHER_ADD_PROFILE_INIT = static_cast<EventEnum>(21179);
+constexpr EventEnum EVENT_DRIVER_UI_DFA_FINISHER_EDIT_PROFILE_INIT = static_cast<EventEnum>(21180);
+constexpr EventEnum EVENT_DRIVER_UI_DFA_FINISHER_REMOVE_PROFILE = static_cast<EventEnum>(21181);
+constexpr EventEnum EVENT_DRIVER_UI_DFA_FINISHER_DEFAULT_PROFILE_NAME = static_cast<EventEnum>(21182);
+constexpr EventEnum EVENT_DRIVER_UI_UPDATE_DFA_FINISHER_PROFILE = static_cast<EventEnum>(21183);
+}  // namespace DataModelIds
+namespace DataModelIds {
+// The colour-by-words sentence list: start a new sentence, delete the selected one, a new colour chosen.
+constexpr EventEnum EVENT_DRIVER_UI_CBW_NEW_SENTENCE = static_cast<EventEnum>(21034);
+constexpr EventEnum EVENT_DRIVER_UI_CBW_REMOVE = static_cast<EventEnum>(21192);
+constexpr EventEnum EVENT_CBW_COLOR_CHANGE = static_cast<EventEnum>(21163);
+}  // namespace DataModelIds
+namespace DataModelIds {
+// The colour pages: previous and next sample picture, the colour-mode toggle.
+constexpr EventEnum EVENT_DRIVER_UI_NEXT = static_cast<EventEnum>(21035);
+constexpr EventEnum EVENT_DRIVER_UI_PREVIOUS = static_cast<EventEnum>(21036);
+constexpr EventEnum EVENT_CHANGE_COLOR_MODE = static_cast<EventEnum>(21140);
+}  // namespace DataModelIds
+namespace DataModelIds {
+// The special-feature buttons, the recently-used lists and the suggestions
+// to save a job.
+constexpr EventEnum EVENT_SPECIAL_FEATURE_SET_CODE = static_cast<EventEnum>(21133);
+constexpr EventEnum EVENT_SPECIAL_FEATURE_SETUP = static_cast<EventEnum>(21134);
+constexpr EventEnum EVENT_SPECIAL_FEATURE_DISABLE = static_cast<EventEnum>(21135);
+constexpr EventEnum EVENT_DRIVER_UI_UPDATE_MRU = static_cast<EventEnum>(21069);
+constexpr EventEnum EVENT_DRIVER_UI_UPDATE_MRU_MULTIPLE = static_cast<EventEnum>(21070);
+constexpr EventEnum EVENT_PROCESS_AL_LOAD_DIALOG = static_cast<EventEnum>(21205);
+}  // namespace DataModelIds
+namespace DataModelIds {
+// The tray-mapping page's molecules and handler.
+constexpr EventEnum EVENT_DRIVER_UI_ADD_INSTALLED_PRINTERS = static_cast<EventEnum>(21166);
+constexpr EventEnum EVENT_DRIVER_UI_USER_CHANGED_DOCUMENT_PRINTER = static_cast<EventEnum>(21167);
+constexpr EventEnum EVENT_DRIVER_UI_UPDATE_DOCUMENT_TRAYS = static_cast<EventEnum>(21168);
+constexpr EventEnum EVENT_DRIVER_UI_ADD_DEVICE_TRAYS = static_cast<EventEnum>(21172);
+}  // namespace DataModelIds
+namespace DataModelIds {
+constexpr EventEnum EVENT_DRIVER_UI_USED_BACKGROUND_FORM_SETUP = static_cast<EventEnum>(21173);
+}  // namespace DataModelIds
+namespace DataModelIds {
+constexpr EventEnum EVENT_PROCESS_AL_SKIP_AND_CONTINUE = static_cast<EventEnum>(21206);
+constexpr EventEnum EVENT_PROCESS_AL_SETTINGS_SAVED = static_cast<EventEnum>(21207);
+constexpr EventEnum EVENT_PROCESS_AL_SAVE_OPTIONS = static_cast<EventEnum>(21209);
+}  // namespace DataModelIds

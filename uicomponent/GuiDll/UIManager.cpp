@@ -65,7 +65,11 @@ UIManager::UIManager(ProductData& roProductData, HANDLE hPrinter, UIMode eMode, 
   v.push_back({std::make_unique<UIColorHandler>(roProductData), 17});
   v.push_back({std::make_unique<UIDelayHandler>(), 18});
   v.push_back({std::make_unique<UIMRUHandler>(), 19});
-  v.push_back({std::make_unique<UISpecialFeatureHandler>(roProductData, hPrinter, static_cast<int32_t>(eWorkflow)), 20});
+  {
+    auto apoSpecialFeatures = std::make_unique<UISpecialFeatureHandler>(roProductData, hPrinter, static_cast<int32_t>(eWorkflow));
+    apoSpecialFeatures->GetSpecialFeaturesFromXMLPreconfig();
+    v.push_back({std::move(apoSpecialFeatures), 20});
+  }
   v.push_back({std::make_unique<UIUsedBGFSettingsHandler>(), 21});
   v.push_back({std::make_unique<UINaturalLanguageColorHandler>(roProductData), 22});
   v.push_back({std::make_unique<UIGreenFeaturesHandler>(), 23});

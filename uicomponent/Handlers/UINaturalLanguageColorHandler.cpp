@@ -1,11 +1,146 @@
 #include "UINaturalLanguageColorHandler.h"
 
-UINaturalLanguageColorHandler::UINaturalLanguageColorHandler(ProductData& roProductData) : m_pProductData(&roProductData) {}
+#include <vector>
+
+#include "BooleanFeatureRef.h"
+#include "Condition.h"
+#include "ConditionOptions.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "CXString.h"
+#include "DataModelIds.h"
+#include "DataModelObserverInterfaces.h"
+#include "DisableCondition.h"
+#include "FeatureChangeId.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FeatureInfo.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionFeatureRef.h"
+#include "ProductData.h"
+#include "SettingIdentifier.h"
+#include "SettingsInstanceId.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "TextResourceLoader.h"
+#include "ValSet.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr int kiNlSentenceList = 728;
+constexpr int kiNlSentenceCount = 2424;
+constexpr int kiNlTarvosFamily = 8430;
+
+DM::tagFeatureEnum NlcE(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+ValueId NlcV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
+ConstrainableFeature NlcFeature(int i) { return ConstrainableFeature(NlcE(i)); }
+Condition NlcDisable(int i) { return Condition(DisableCondition(NlcFeature(i), DM::IN_SET, ValSet())); }
+
+FeatureIdList NlcList(std::initializer_list<int> il) {
+  FeatureIdList o;
+  for (int i : il) o.AddFeature(FeatureId(NlcE(i)));
+  return o;
+}
+
+void NlcOptions(ICapabilitiesIntegrator& ro, int iFeature, std::initializer_list<int> il, bool fAndWhite = false) {
+  std::vector<ValueId> v;
+  for (int i : il) v.push_back(NlcV(i));
+  if (fAndWhite) v.push_back(NlcV(10516));
+  ro.AddOptionsCapability(SettingIdentifier(NlcE(iFeature)), v, true);
+}
+
+void NlcAdd(IConstraintsIntegratorMkII& ro, const Condition& kroIf, const Condition& kroThen,
+            const ConstraintMkIIOptions& kroOptions) {
+  ro.AddConstraintMkIIDefinition(
+      OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(kroIf, kroThen, kroOptions)));
+}
+
+}  // namespace
+
+UINaturalLanguageColorHandler::UINaturalLanguageColorHandler(ProductData& roProductData)
+    : m_pProductData(&roProductData) {}
 
 UINaturalLanguageColorHandler::~UINaturalLanguageColorHandler() = default;
 
-void UINaturalLanguageColorHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+void UINaturalLanguageColorHandler::RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& ro) {
+  ro.RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CAPABILITIES),
+                      SettingIdentifier(DM::FEAT_ANY, NlcE(kiNlSentenceList)),
+                      FeatureChangeId(DM::FEAT_CHANGE_SUPPORTED_CHANGED), DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+}
 
-void UINaturalLanguageColorHandler::UpdateCurrentSettings(FeatureServices&) {}
+void UINaturalLanguageColorHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
+  m_pSourceDataIntegratorInterfaces = &ro;
+  ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(),
+                                                                      NlcList({2261, 2263, 2265, 2267}), true);
+}
 
-void UINaturalLanguageColorHandler::ProcessNotification(const INotification&, unsigned int) {}
+void UINaturalLanguageColorHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
+
+void UINaturalLanguageColorHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
+  if (kpoBundle == nullptr) return;
+  for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kpo == nullptr || kpo->GetSettingsInstanceId().GetSettingsEnum() != DM::SETTINGS_CAPABILITIES) continue;
+    if (m_bColorByWordsSetUp) return;
+    setUpColorByWords();
+    m_bColorByWordsSetUp = true;
+    return;
+  }
+}
+
+bool UINaturalLanguageColorHandler::isColorByWordsLanguage(const CXString& kcsLanguage) {
+  for (const char16_t* psz : {u"en-us", u"de", u"fr", u"it", u"es", u"ru", u"pt-br"}) {
+    if (kcsLanguage.CompareNoCase(psz) == 0) return true;
+  }
+  return false;
+}
+
+void UINaturalLanguageColorHandler::setUpColorByWords() {
+  if (m_bColorByWordsSetUp || m_pSourceDataIntegratorInterfaces == nullptr) return;
+  if (!isColorByWordsLanguage(TextResourceLoader::GetCurrentLanguage())) return;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  roCaps.AddListOfFeaturesSupportedCapability(
+      SettingIdentifier(), NlcList({2257, 2258, 2259, 2260, 2262, 2264, 2266, 2271, kiNlSentenceCount, 2272}), true);
+  NlcOptions(roCaps, 2257, {10488, 10490, 10489, 10491});
+  NlcOptions(roCaps, 2258,
+             {10503, 10512, 10508, 10515, 10517, 10505, 10506, 10504, 10509, 10513, 10507, 10511, 10514, 10518, 10510,
+              10519},
+             static_cast<int>(m_pProductData->GetControllerFamily(true)) == kiNlTarvosFamily);
+  NlcOptions(roCaps, 2259, {10521, 10524, 10525, 10526, 10528, 10530, 10531});
+  NlcOptions(roCaps, 2260, {10532, 10533, 10534, 10535, 10538, 10540, 10541, 10542, 10543, 10544, 10545, 10546, 10547,
+                            10548, 10551, 10552, 10554, 10557, 10558, 10559, 10560, 10561, 10562, 10563, 10564});
+  NlcOptions(roCaps, 2272, {10565, 10566});
+
+  ListOfFeaturesRef oDefaults = m_pSourceDataIntegratorInterfaces->GetDefaultSettings();
+  for (int i : {2262, 2264, 2266}) oDefaults.GetBooleanFeature(FeatureId(NlcE(i))).SetValue(false);
+  for (int i : {2271, kiNlSentenceCount}) oDefaults.GetIntegerFeature(FeatureId(NlcE(i))).SetValue(0);
+  oDefaults.GetOptionFeature(FeatureId(NlcE(2272))).SetValue(NlcV(10565), true, false);
+
+  IConstraintsIntegratorMkII& roRules = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
+  const ConstraintMkIIOptions koDisable(DM::DBE_DISABLE_CONTROLS);
+  const ConstraintMkIIOptions koHide(DM::DBE_DISABLE_CONTROLS_AND_HIDE);
+  NlcAdd(roRules, Condition(NlcFeature(2266), DM::EQUAL_TO, false), NlcDisable(2265), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(2262), DM::EQUAL_TO, false), NlcDisable(2261), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(2264), DM::EQUAL_TO, false), NlcDisable(2263), koDisable);
+  for (int i : {2258, 2259, 2260})
+    NlcAdd(roRules, Condition(NlcFeature(i), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2267), koHide);
+  NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2259), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2260), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2257), koHide);
+  NlcAdd(roRules, Condition(NlcFeature(2259), DM::EQUAL_TO, DM::VAL_UNSPECIFIED), NlcDisable(2260), koDisable);
+  NlcAdd(roRules, Condition(NlcFeature(2258), DM::EQUAL_TO, static_cast<DM::tagValueEnum>(10503)),
+         Condition(NlcFeature(2257), DM::NOT_EQUAL_TO, static_cast<DM::tagValueEnum>(10487)), ConstraintMkIIOptions());
+  for (int i : {2267, 2258, 2259, 2260})
+    NlcAdd(roRules, Condition(NlcFeature(kiNlSentenceCount), DM::GREATER_THAN_OR_EQUAL_TO, 100), NlcDisable(i),
+           koDisable);
+}

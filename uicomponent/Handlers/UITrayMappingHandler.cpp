@@ -1,11 +1,248 @@
 #include "UITrayMappingHandler.h"
 
+#include <cstring>
+#include <memory>
+
+#include "BooleanFeatureRef.h"
+#include "ByteBuffer.h"
+#include "Condition.h"
+#include "ConditionOptions.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "DataModelFeatureServices.h"
+#include "DataModelObserverInterfaces.h"
+#include "DebugMessageManager.h"
+#include "DisableCondition.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "FeatureId.h"
+#include "FeatureInfo.h"
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "MediaHandler.h"
+#include "OptionFeatureRef.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanAssert.h"
+#include "OrdanException.h"
+#include "Printer.h"
+#include "RangeOfInteger.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "StringFeatureRef.h"
+#include "UIEventIds.h"
+#include "User.h"
+#include "ValSet.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+constexpr int kiTmPrinter = 2333, kiTmDocumentTray = 2334, kiTmDeviceTray = 2335, kiTmRemove = 2336, kiTmCreate = 2337;
+constexpr int kiTmPrinterName = 2341, kiTmUnsupportedSelection = 2345, kiTmSelectionCount = 2346;
+constexpr int kiTmTransactionComplete = 2347, kiTmDocTrayComplete = 2348, kiTmSelectAllEnabled = 2354;
+constexpr int kiTmOther = 10584, kiTmManualEntry = 10585, kiTmSelectAll = 10586;
+constexpr int kiTmFormSourceBin = 15;  // DMBIN_FORMSOURCE
+constexpr size_t knTmTrayNameChars = 24;
+
+DM::tagFeatureEnum TmF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+SettingIdentifier TmAt(int i) { return SettingIdentifier(TmF(i)); }
+SettingIdentifier TmIn(int iContext, int i) { return SettingIdentifier(SettingIdentifier(TmF(iContext)), FeatureId(TmF(i))); }
+ConstrainableFeature TmC(int i) { return ConstrainableFeature(TmF(i)); }
+Condition TmDisable(int i) { return Condition(DisableCondition(TmC(i), DM::IN_SET, ValSet())); }
+FeatureIdList TmList(std::initializer_list<int> il) {
+  FeatureIdList o;
+  for (int i : il) o.AddFeature(FeatureId(TmF(i)));
+  return o;
+}
+void TmAdd(SourceDataIntegratorInterfaces& ro, const Condition& kroIf, const Condition& kroThen, DM::DisableBehaviorEnum e) {
+  ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(
+      OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(kroIf, kroThen, ConstraintMkIIOptions(e))));
+}
+
+// The named private value of a list, unless the list is full or the
+// model's run-time numbers are used up (then the list ends there).
+bool TmNamedValue(ICapabilitiesIntegrator& ro, int iFeature, const CXString& krcsName, uint32_t& ruiMade, ValueId& roValue) {
+  if (ruiMade >= UITrayMappingHandler::kuiMaxNamesPerList) return false;
+  try {
+    roValue = ro.GetOrDefineValue(FeatureId(TmF(iFeature)), krcsName, &krcsName);
+  } catch (const OrdanException&) {
+    return false;
+  }
+  ++ruiMade;
+  return true;
+}
+
+}  // namespace
+
 UITrayMappingHandler::UITrayMappingHandler(HANDLE hPrinter) : m_hPrinter(hPrinter) {}
 
 UITrayMappingHandler::~UITrayMappingHandler() = default;
 
-void UITrayMappingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces&) {}
+void UITrayMappingHandler::IntegrateSourceData(SourceDataIntegratorInterfaces& ro) {
+  m_pSourceDataIntegratorInterfaces = &ro;
+  Printer oPrinter(m_hPrinter);
+  oPrinter.GetPrinterName(m_hPrinter, m_csPrinterName);
+  ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+  const SettingIdentifier koJob(DM::FEAT_JOB);
+  roCaps.AddListOfFeaturesSupportedCapability(
+      koJob, TmList({2333, 2334, 2335, 2336, 2337, 2338, 2339, 2340, 2341, 2342, 2343, 2344, 2346, 2347, 2354, 2348}), true);
+  roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(koJob, TmList({kiTmPrinter, kiTmDocumentTray, kiTmDeviceTray}),
+                                                                true);
+  roCaps.AddListOfFeaturesSupportedCapability(koJob, TmList({kiTmUnsupportedSelection}), true);
+  roCaps.AddOptionsCapability(TmAt(kiTmUnsupportedSelection),
+                              {ValueId(static_cast<DM::tagValueEnum>(10587)), ValueId(static_cast<DM::tagValueEnum>(10588))}, false);
+  const ListOfFeaturesRef koDefaults = ro.GetDefaultSettings();
+  koDefaults.GetOptionFeatureFromContext(TmAt(kiTmUnsupportedSelection)).SetValue(ValueId(static_cast<DM::tagValueEnum>(10587)), true, false);
+  koDefaults.GetIntegerFeatureFromContext(TmAt(kiTmSelectionCount)).SetValue(0);
+  koDefaults.GetBooleanFeatureFromContext(TmAt(kiTmTransactionComplete)).SetValue(false);
+  koDefaults.GetBooleanFeatureFromContext(TmAt(kiTmSelectAllEnabled)).SetValue(true);
+  koDefaults.GetBooleanFeatureFromContext(TmAt(kiTmDocTrayComplete)).SetValue(false);
+  for (int i : {2342, 2343, 2344}) koDefaults.GetStringFeatureFromContext(TmAt(i)).SetValue(CXString());
+  koDefaults.GetStringFeatureFromContext(TmAt(kiTmPrinterName)).SetValue(m_csPrinterName);
+  try {
+    addConstraints(ro);
+  } catch (const OrdanException& e) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"OrdanException caught in UITraymappingHandler::IntegrateSourceData(): %s",
+                e.GetExceptionMesage().GetLpcwstr());
+  }
+}
 
-void UITrayMappingHandler::UpdateCurrentSettings(FeatureServices&) {}
+void UITrayMappingHandler::addConstraints(SourceDataIntegratorInterfaces& ro) {
+  const auto keControls = DM::DBE_DISABLE_CONTROLS;
+  if (!User::IsUserAdmin()) {
+    const ConditionOptions koUnsupportedTrue(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED);
+    for (int i : {kiTmPrinter, kiTmDocumentTray, kiTmDeviceTray, kiTmCreate, kiTmRemove})
+      TmAdd(ro, Condition(TmC(231), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED, koUnsupportedTrue), TmDisable(i), keControls);
+    return;
+  }
+  const Condition koNoPrinter(TmC(kiTmPrinter), DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
+  const Condition koManyOrNotAll = Condition(TmC(kiTmSelectionCount), DM::NOT_EQUAL_TO, RangeOfInteger(0, 1)) |
+                                   Condition(TmC(kiTmDocumentTray), DM::NOT_EQUAL_TO, static_cast<DM::tagValueEnum>(kiTmSelectAll));
+  TmAdd(ro, koNoPrinter, TmDisable(kiTmDocumentTray), keControls);
+  TmAdd(ro, koNoPrinter, TmDisable(kiTmDeviceTray), keControls);
+  TmAdd(ro, Condition(TmC(kiTmDocTrayComplete), DM::EQUAL_TO, false), TmDisable(kiTmDeviceTray), keControls);
+  TmAdd(ro, Condition(TmC(kiTmSelectionCount), DM::EQUAL_TO, 0), TmDisable(kiTmRemove), keControls);
+  TmAdd(ro, koManyOrNotAll, TmDisable(kiTmDocumentTray), keControls);
+  TmAdd(ro,
+        Condition(TmC(kiTmSelectionCount), DM::NOT_EQUAL_TO, RangeOfInteger(0, 1)) |
+            Condition(TmC(kiTmSelectAllEnabled), DM::EQUAL_TO, false),
+        TmDisable(kiTmDocumentTray), keControls);
+  TmAdd(ro, koManyOrNotAll, TmDisable(kiTmDeviceTray), keControls);
+  TmAdd(ro, Condition(TmC(kiTmTransactionComplete), DM::EQUAL_TO, false), TmDisable(kiTmCreate), DM::DBE_DISABLE_CONTROLS_AND_HIDE);
+  TmAdd(ro, Condition(TmC(kiTmSelectAllEnabled), DM::EQUAL_TO, false),
+        Condition(TmC(kiTmDocumentTray), DM::NOT_EQUAL_TO, static_cast<DM::tagValueEnum>(kiTmSelectAll)), DM::DBE_DISABLE_VALUES_ONLY);
+}
 
-void UITrayMappingHandler::ProcessNotification(const INotification&, unsigned int) {}
+void UITrayMappingHandler::RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& ro) {
+  for (DM::EventEnum e : {DM::EVENT_DRIVER_UI_ADD_INSTALLED_PRINTERS, DM::EVENT_DRIVER_UI_USER_CHANGED_DOCUMENT_PRINTER,
+                          DM::EVENT_DRIVER_UI_ADD_DEVICE_TRAYS})
+    ro.RegisterObserver(*this, EventId(e), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+}
+
+void UITrayMappingHandler::UpdateCurrentSettings(FeatureServices& ro) { m_pFeatureServices = &ro; }
+
+bool UITrayMappingHandler::ExportSettings(AttributeBytesNameSpacesId&, AttributeBytesRawList&) { return false; }
+
+void UITrayMappingHandler::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification);
+  if (kpoEvent == nullptr) return;
+  switch (static_cast<int>(kpoEvent->GetEventId().GetEventEnum())) {
+    case DM::EVENT_DRIVER_UI_ADD_INSTALLED_PRINTERS: AddInstalledPrinters(); break;
+    case DM::EVENT_DRIVER_UI_USER_CHANGED_DOCUMENT_PRINTER: AddDocumentTraysOfSelectedPrinter(); break;
+    case DM::EVENT_DRIVER_UI_ADD_DEVICE_TRAYS: AddDeviceTrays(); break;
+    default: break;
+  }
+}
+
+void UITrayMappingHandler::AddInstalledPrinters() {
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  std::vector<ValueId> vValues;
+  if (m_hPrinter != nullptr) {
+    Printer oPrinter(m_hPrinter);
+    CXString csOwn;
+    oPrinter.GetPrinterName(m_hPrinter, csOwn);
+    ByteBuffer bufRecords;
+    const int kn = Printer::EnumLocalAndNetworkPrinters(bufRecords);
+    // Level-4 records: the name pointer first, 24 bytes each.
+    uint32_t uiMade = 0;
+    for (int i = 0; i < kn && static_cast<size_t>(i + 1) * 24 <= bufRecords.size(); ++i) {
+      LPCWSTR psz = nullptr;
+      memcpy(&psz, bufRecords.data() + static_cast<size_t>(i) * 24, sizeof(psz));
+      if (psz == nullptr || *psz == 0) continue;
+      const CXString csName(psz);
+      if (csName.Compare(csOwn) == 0) continue;
+      ValueId oValue;
+      if (!TmNamedValue(roCaps, kiTmPrinter, csName, uiMade, oValue)) break;
+      vValues.push_back(oValue);
+    }
+  }
+  vValues.emplace_back(static_cast<DM::tagValueEnum>(kiTmOther));
+  roCaps.AddOptionsCapability(TmAt(kiTmPrinter), vValues, false);
+}
+
+void UITrayMappingHandler::AddDocumentTraysOfSelectedPrinter() {
+  auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (m_pSourceDataIntegratorInterfaces == nullptr || p == nullptr) return;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  std::vector<ValueId> vOld;
+  roCaps.GetSupportedValues(TmAt(kiTmDocumentTray), vOld);
+  roCaps.RemoveOptionsCapability(TmAt(kiTmDocumentTray), vOld);
+  const ValueId koPrinter = p->GetFeatures().GetOptionFeatureFromContext(TmAt(kiTmPrinter)).GetValue();
+  const int kiPrinter = static_cast<int>(koPrinter.GetValueEnum());
+  if (kiPrinter == DM::VAL_UNSPECIFIED) return;
+  if (kiPrinter == kiTmOther) {
+    roCaps.AddOptionsCapability(TmAt(kiTmDocumentTray), {ValueId(static_cast<DM::tagValueEnum>(kiTmManualEntry))}, false);
+    return;
+  }
+  const CXString csName = koPrinter.GetDisplayString();
+  Printer oDocumentPrinter(csName.GetLpcwstr(), false);
+  std::vector<WORD> vBins;
+  ByteBuffer bufNames;
+  const DWORD dwNumBins = oDocumentPrinter.GetSupportedTrays(csName, vBins, bufNames);
+  if (dwNumBins == 0) {
+    X_ASSERT((dwNumBins > 0), u"No tray supported for this driver %s", csName.GetLpcwstr());
+    return;
+  }
+  std::vector<ValueId> vValues;
+  std::vector<DocumentTrayEntry> vEntries;
+  uint32_t uiMade = 0;
+  for (size_t i = 0; i < dwNumBins && i < vBins.size(); ++i) {
+    const size_t knOffset = i * knTmTrayNameChars * 2;
+    if (knOffset + knTmTrayNameChars * 2 > bufNames.size()) break;
+    std::u16string str;
+    for (size_t n = 0; n < knTmTrayNameChars; ++n) {
+      const char16_t ch = static_cast<char16_t>(bufNames[knOffset + 2 * n] | (bufNames[knOffset + 2 * n + 1] << 8));
+      if (ch == 0) break;
+      str.push_back(ch);
+    }
+    if (str.empty() || vBins[i] == kiTmFormSourceBin) continue;
+    const CXString csTray(str.c_str());
+    ValueId oValue;
+    if (!TmNamedValue(roCaps, kiTmDocumentTray, csTray, uiMade, oValue)) break;
+    vValues.push_back(oValue);
+    vEntries.push_back({csTray, static_cast<int32_t>(vBins[i]), oValue});
+  }
+  if (vEntries.size() > 1) vValues.emplace_back(static_cast<DM::tagValueEnum>(kiTmSelectAll));
+  vValues.emplace_back(static_cast<DM::tagValueEnum>(kiTmManualEntry));
+  roCaps.AddOptionsCapability(TmAt(kiTmDocumentTray), vValues, false);
+  p->ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_UPDATE_DOCUMENT_TRAYS), &vEntries));
+}
+
+void UITrayMappingHandler::AddDeviceTrays() {
+  auto* p = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (m_pSourceDataIntegratorInterfaces == nullptr || p == nullptr) return;
+  ICapabilitiesIntegrator& roCaps = m_pSourceDataIntegratorInterfaces->GetCapabilitiesIntegrator();
+  MediaHandler& roMedia = roCaps.GetMediaHandlerRef();
+  std::vector<ValueId> vValues;
+  if (roCaps.IsSupported(TmAt(201), true, true))
+    roCaps.GetSupportedValues(TmIn(201, 191), vValues);
+  else
+    roCaps.GetSupportedValues(TmIn(192, 710), vValues);
+  for (const ValueId& kro : vValues) kro.ChangeAssociatedDisplayString(roMedia.GetTrayName(kro, true));
+  roCaps.AddOptionsCapability(TmAt(kiTmDeviceTray), vValues, false);
+}

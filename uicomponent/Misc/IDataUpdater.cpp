@@ -24,17 +24,64 @@ bool IsWildcard(const SettingIdentifier& kro) { return kro.GetLeafFeatureEnum() 
 
 }  // namespace
 
+namespace {
+
+// Ends the mass set and closes the transaction on every way out; the signal
+// runs while both are still open.
+class UpdaterTransaction {
+ public:
+  explicit UpdaterTransaction(DataModelFeatureServices& ro) : m_ro(ro), m_apo(ro.GetOpenTransactionRef()) {
+    m_ro.BeginMassSet();
+    m_fMassSet = true;
+  }
+  ~UpdaterTransaction() {
+    try {
+      endMassSet();
+      if (m_apo && !m_apo->IsClosed()) m_apo->Close(true);
+    } catch (...) {
+      // Already on the way out with the model's exception.
+    }
+  }
+  UpdaterTransaction(const UpdaterTransaction&) = delete;
+  UpdaterTransaction& operator=(const UpdaterTransaction&) = delete;
+  void endMassSet() {
+    if (!m_fMassSet) return;
+    m_fMassSet = false;
+    m_ro.EndMassSet();
+  }
+  void close() {
+    if (m_apo && !m_apo->IsClosed()) m_apo->Close(true);
+  }
+
+ private:
+  DataModelFeatureServices& m_ro;
+  OdqUniquePtr<TransactionRef> m_apo;
+  bool m_fMassSet = false;
+};
+
+constexpr DataModelIds::tagFeatureEnum kUpdaterMediaCol = static_cast<DataModelIds::tagFeatureEnum>(210);
+constexpr DataModelIds::tagFeatureEnum kUpdaterEffectiveCol = static_cast<DataModelIds::tagFeatureEnum>(477);
+
+}  // namespace
+
 void IDataUpdater::updateOptionValue(SettingIdentifier oSetting, DataModelIds::tagValueEnum eValue) {
   if (IsWildcard(oSetting) || m_pFeatureServices == nullptr) return;
   OptionFeatureRef oOption = m_pFeatureServices->GetOptionFeature(oSetting);
   ValueId oCurrent;
   if (oOption.GetValue(oCurrent, kPolicy) && oCurrent.GetValueEnum() == eValue) return;
-  OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
-  m_pFeatureServices->BeginMassSet();
+  UpdaterTransaction oTransaction(*m_pFeatureServices);
+  // A member of a media collection: the plain media collection at the same
+  // level (also for a change inside the effective one) becomes specified.
+  if (oSetting.GetContextFeatureEnum() == kUpdaterMediaCol) {
+    SettingIdentifier oCollection = oSetting.GetContextCopy().GetContextCopy();
+    if (oCollection.GetLeafFeatureEnum() == kUpdaterEffectiveCol) oCollection = oCollection.GetContextCopy();
+    oCollection.PushFeature(kUpdaterMediaCol);
+    m_pFeatureServices->GetListOfFeatures(oCollection).SetIsSpecified(true, false);
+  }
   oOption.SetValue(ValueId(eValue), true, false);
-  m_pFeatureServices->EndMassSet();
+  oTransaction.endMassSet();
   userChangedDataModel();
-  if (apoTransaction) apoTransaction->Close(true);
+  oTransaction.close();
 }
 
 void IDataUpdater::updateOptionValueByKeyword(SettingIdentifier oSetting, const CXString& krcsKeyword) {

@@ -1,67 +1,712 @@
 #include "UIDataDrivenStringGenerator.h"
 
+#include <initializer_list>
+
+#include "BooleanFeatureRef.h"
+#include "ConfiguredProductCodes.h"
+#include "CurrentBuildDriverVersion.h"
 #include "DataModelFeatureServices.h"
-#include "FeatureRef.h"
-#include "ListOfFeaturesRef.h"
-#include "OptionFeatureRef.h"
-#include "ProductData.h"
 #include "DataModelIds.h"
+#include "Dimension.h"
+#include "DimensionFeatureRef.h"
+#include "FeatureId.h"
+#include "FeatureRef.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "MediaHandler.h"
+#include "Number.h"
+#include "OperatingSystem.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OptionWithState.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUtilities.h"
+#include "PageSize.h"
+#include "PageSizeDictionaryEntry.h"
+#include "PasscodeModelRules.h"
+#include "PlatformVersion.h"
+#include "PrintDriver.h"
+#include "ProductData.h"
 #include "ProductStringLoader.h"
+#include "RangeCapability.h"
+#include "RangeFeatureRef.h"
+#include "RangeOfDimensionCapability.h"
+#include "RangeOfInteger.h"
 #include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "UIDescriptors.h"
+#include "UIFeatureObserverData.h"
+#include "UIMenuItemData.h"
+#include "UIOptionCapabilityCache.h"
 #include "UIPickOneControlData.h"
-#include "UITrayHandler.h"
+#include "UTF8Ini.h"
+#include "User.h"
 #include "ValueId.h"
 
 namespace {
 
-constexpr int32_t kStringsCustomUnitsFeature = 436;  // kvnd-media-size-custom-units
-constexpr int32_t kStringsMillimetres = 7491;        // drv-units-millimeters
-constexpr UINT kStringsUnspecifiedText = 2685;
+namespace DM = DataModelIds;
+using PC = ConfiguredProductCodes;
+
+constexpr int32_t kDsgCustomUnitsFeature = 436;  // kvnd-media-size-custom-units
+constexpr int32_t kDsgMillimetres = 7491;        // drv-units-millimeters
+constexpr int32_t kDsgInches = 7492;             // drv-units-inches
+constexpr int32_t kDsgControllerFamily = 285;
+constexpr int32_t kDsgUnspecified = 5001;
+constexpr double kDsgRounding = 0.499999;
+
+DM::tagFeatureEnum DsgF(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
+DM::tagValueEnum DsgV(int32_t i) { return static_cast<DM::tagValueEnum>(i); }
+
+// A path from the top of the model.
+SettingIdentifier DsgTop(std::initializer_list<int32_t> il) {
+  SettingIdentifier o;
+  for (int32_t i : il) o.PushFeature(DsgF(i));
+  return o;
+}
+// The context's own identifier with the features after it.
+SettingIdentifier DsgIn(const ListOfFeaturesRef& kroContext, std::initializer_list<int32_t> il) {
+  SettingIdentifier o(kroContext.GetFeatureIdWithContextRef());
+  for (int32_t i : il) o.PushFeature(DsgF(i));
+  return o;
+}
+
+CXString DsgText(UINT uId) { return TextResourceLoader::LoadStringW(uId); }
+
+template <class... A>
+CXString DsgFormat(const CXString& krcsFormat, const A&... a) {
+  CXString cs;
+  cs.Format(static_cast<LPCWSTR>(krcsFormat), a...);
+  return cs;
+}
+
+bool DsgSupported(DataModelFeatureServices* p, const SettingIdentifier& kro) {
+  return p != nullptr && p->IsFeatureSupported(kro, true);
+}
+
+int32_t DsgOption(DataModelFeatureServices* p, const SettingIdentifier& kro) {
+  if (p == nullptr) return kDsgUnspecified;
+  return static_cast<int32_t>(p->GetOptionFeature(kro).GetValue().GetValueEnum());
+}
+
+int32_t DsgControllerFamily(DataModelFeatureServices* p) {
+  if (p == nullptr) return kDsgUnspecified;
+  return static_cast<int32_t>(p->GetFeatures().GetOptionFeature(FeatureId(DsgF(kDsgControllerFamily))).GetValue().GetValueEnum());
+}
+
+CXString DsgString(DataModelFeatureServices* p, const SettingIdentifier& kro) {
+  CXString cs;
+  if (p != nullptr) p->GetStringFeature(kro).GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED);
+  return cs;
+}
+
+// The smallest and largest value of an integer feature's range.
+bool DsgIntegerRange(DataModelFeatureServices* p, const SettingIdentifier& kro, int& riLow, int& riHigh) {
+  riLow = riHigh = 0;
+  if (p == nullptr) return false;
+  OdqUniquePtr<RangeCapability> apo = p->GetIntegerFeature(kro).GetRangeCapabilities();
+  if (!apo) return false;
+  apo->GetRangeValues(riLow, riHigh);
+  return true;
+}
+
+bool DsgLengthRange(DataModelFeatureServices* p, const SettingIdentifier& kro, Dimension& roLow, Dimension& roHigh) {
+  if (p == nullptr) return false;
+  OdqUniquePtr<RangeOfDimensionCapability> apo = p->GetDimensionFeature(kro).GetRangeOfDimensionCapabilities();
+  if (!apo) return false;
+  apo->GetRangeValues(roLow, roHigh);
+  return true;
+}
+
+bool DsgIsInches(DataModelFeatureServices* p, int32_t iUnitFeature) {
+  return DsgOption(p, DsgTop({iUnitFeature})) == kDsgInches;
+}
+
+CXString DsgLength(const Dimension& kro, bool fInches) {
+  return fInches ? kro.GetStringValue(Dimension::UNITS_INCHES, 2, kDsgRounding, false, true)
+                 : kro.GetStringValue(Dimension::UNITS_MMS, 1, kDsgRounding, false, true);
+}
+
+// "low - high" with the unit: the inch mark or a blank and text 2493.
+CXString DsgRangeOfLengths(DataModelFeatureServices* p, const SettingIdentifier& kro, int32_t iUnitFeature,
+                           bool fBracketed) {
+  Dimension oLow, oHigh;
+  DsgLengthRange(p, kro, oLow, oHigh);
+  const bool kfInches = DsgIsInches(p, iUnitFeature);
+  CXString cs = fBracketed ? CXString(u"(") : CXString();
+  cs += DsgLength(oLow, kfInches);
+  cs += u" - ";
+  cs += DsgLength(oHigh, kfInches);
+  if (kfInches) {
+    cs += u"\"";
+  } else {
+    cs += u" ";
+    cs += DsgText(2493);
+  }
+  if (fBracketed) cs += u")";
+  return cs;
+}
+
+// Text N formatted with smallest, largest and largest again.
+CXString DsgLengthsInFormat(DataModelFeatureServices* p, UINT uFormat, const SettingIdentifier& kro, bool fInches) {
+  Dimension oLow, oHigh;
+  DsgLengthRange(p, kro, oLow, oHigh);
+  const CXString kcsLow = DsgLength(oLow, fInches), kcsHigh = DsgLength(oHigh, fInches);
+  return DsgFormat(DsgText(uFormat), static_cast<LPCWSTR>(kcsLow), static_cast<LPCWSTR>(kcsHigh),
+                   static_cast<LPCWSTR>(kcsHigh));
+}
 
 // Whether the units feature of the context (or the feature asked, when it
 // is an option feature itself) holds millimetres.
-bool StringsContextIsMetric(DataModelFeatureServices* pServices, const ListOfFeaturesRef& kroContext, int32_t iFeature) {
+bool DsgContextIsMetric(DataModelFeatureServices* pServices, const ListOfFeaturesRef& kroContext, int32_t iFeature) {
   if (pServices == nullptr) return false;
-  for (int32_t i : {iFeature, kStringsCustomUnitsFeature}) {
+  for (int32_t i : {iFeature, kDsgCustomUnitsFeature}) {
     if (i <= 1) continue;
     const SettingIdentifier koSetting = makeSettingIdentifier(kroContext, i);
     if (!pServices->IsFeatureSupported(koSetting, true)) continue;
     OdqUniquePtr<FeatureRef> apo = pServices->GetFeature(koSetting);
     if (!apo || apo->GetFeatureRefType() != FEATURE_REF_OPTION_FEATURE) continue;
     ValueId oValue;
-    if (pServices->GetOptionFeature(koSetting).GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK))
-      return oValue.GetValueEnum() == kStringsMillimetres;
+    if (pServices->GetOptionFeature(koSetting).GetValue(oValue, DM::E_UNSUPPORTED_OK))
+      return oValue.GetValueEnum() == kDsgMillimetres;
   }
   return false;
 }
 
+bool DsgListed(PC::ListEnum e, const CXString& krcsCode) { return PC::IsListed(e, krcsCode); }
+
+// The finisher tables: a text id per output bin, 0 for none.
+constexpr int32_t kaDsgBinsA[] = {6381, 6386, 6403, 6404, 6411, 6412, 6413};
+struct DsgRowA {
+  std::initializer_list<int32_t> units;
+  int32_t aTexts[7];
+};
+const DsgRowA kaDsgTableA[] = {
+    {{7789, 7790, 7798, 7807, 7808, 7809, 7810, 7811, 7812, 8891, 10287, 10288, 11184, 11185, 11186},
+     {674, 3006, 0, 0, 0, 0, 0}},
+    {{7801}, {4280, 529, 0, 0, 0, 0, 0}},
+    {{7821, 10292, 10293, 11015, 11188, 11189}, {4280, 529, 529, 3006, 0, 674, 0}},
+    {{10289, 11016, 11187}, {4280, 0, 529, 3006, 0, 674, 0}},
+    {{8892}, {965, 1847, 1847, 3006, 0, 674, 0}},
+    {{7949, 7951}, {3690, 3723, 1812, 1190, 3006, 2193, 674}},
+    {{7950, 10341, 10342, 10609, 11190, 11191, 11192}, {3690, 3723, 1812, 1190, 3006, 2193, 2686}},
+};
+// Table B: the same names for its three stacker units.
+constexpr int32_t kaDsgBinsB[][2] = {{6386, 3723}, {6403, 224},  {6404, 2428}, {6411, 1815},
+                                     {6412, 451},  {6413, 2907}, {6419, 1834}};
+// Table C: 1..7 the tray sequence, 11..17 the stacker sequence (both move on
+// by one with the inserter), other numbers text ids.
+constexpr int32_t kaDsgBinsC[] = {6381, 6386, 6403, 6404, 6411, 6421, 6422, 6423, 6412, 6413, 6419, 6420};
+constexpr int32_t kaDsgTraySequence[] = {451, 2907, 1834, 1807, 4410, 4429, 4431, 0};
+constexpr int32_t kaDsgStackerSequence[] = {224, 2428, 1815, 1619, 4435, 4409, 4430, 0};
+struct DsgRowC {
+  std::initializer_list<int32_t> units;
+  int32_t aEntries[12];
+};
+const DsgRowC kaDsgTableC[] = {
+    {{7824, 7825, 7942}, {1, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{7826}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{7828}, {2, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{7827, 7944}, {2, 3723, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{7829}, {3, 3723, 11, 12, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {{7943, 7945, 7952, 7953, 7954, 7955}, {1, 3723, 11, 12, 13, 14, 0, 0, 2, 3, 4, 0}},
+    {{7946, 7956, 7957, 7958, 7959}, {2, 3723, 11, 12, 13, 14, 15, 0, 3, 4, 5, 0}},
+    {{7947, 7960, 7961, 7962, 7963}, {3, 3723, 11, 12, 13, 14, 15, 16, 4, 5, 6, 0}},
+    {{7964, 7965, 7966}, {0, 3723, 11, 12, 13, 14, 15, 0, 2, 3, 4, 5}},
+};
+
+bool DsgIn(std::initializer_list<int32_t> il, int32_t i) {
+  for (int32_t k : il)
+    if (k == i) return true;
+  return false;
+}
+
+int DsgColumn(const int32_t* kp, size_t n, int32_t iValue) {
+  for (size_t i = 0; i < n; ++i)
+    if (kp[i] == iValue) return static_cast<int>(i);
+  return -1;
+}
+
+int32_t DsgFinisherTextId(const CXString& krcsProduct, int32_t iUnit, int32_t iValue, bool fInserter) {
+  if (DsgListed(PC::UI_FINISHER_FAMILY_A, krcsProduct)) {
+    const int kiColumn = DsgColumn(kaDsgBinsA, std::size(kaDsgBinsA), iValue);
+    if (kiColumn < 0) return 0;
+    for (const DsgRowA& kro : kaDsgTableA)
+      if (DsgIn(kro.units, iUnit)) return kro.aTexts[kiColumn];
+    return 0;
+  }
+  if (DsgListed(PC::UI_FINISHER_FAMILY_B, krcsProduct)) {
+    if (iUnit != 7952 && iUnit != 7953 && iUnit != 7954) return 0;
+    for (const auto& kro : kaDsgBinsB)
+      if (kro[0] == iValue) return kro[1];
+    return 0;
+  }
+  const int kiColumn = DsgColumn(kaDsgBinsC, std::size(kaDsgBinsC), iValue);
+  if (kiColumn < 0) return 0;
+  for (const DsgRowC& kro : kaDsgTableC) {
+    if (!DsgIn(kro.units, iUnit)) continue;
+    const int32_t kiEntry = kro.aEntries[kiColumn];
+    const int kiShift = fInserter ? 1 : 0;
+    if (kiEntry >= 1 && kiEntry <= 7) return kaDsgTraySequence[kiEntry - 1 + kiShift];
+    if (kiEntry >= 11 && kiEntry <= 17) return kaDsgStackerSequence[kiEntry - 11 + kiShift];
+    return kiEntry;
+  }
+  return 0;
+}
+
+// A range capability that may be missing: then it holds no ranges.
+struct DsgRangeView {
+  const RangeCapability* kp;
+  unsigned int GetNumberOfValues() const { return kp != nullptr ? kp->GetNumberOfValues() : 0u; }
+  const DsgRangeView* operator->() const { return this; }
+};
+
+// The passcode rule the model gives, with the defaults of its kind.
+bool DsgPasscodeRule(DataModelFeatureServices* p, int32_t iFeature, PasscodeModelRules::RuleEnum eRule, LONG& rlLength,
+                     CXString& rcsCharacters) {
+  PasscodeModelRules::KindEnum eKind = PasscodeModelRules::KIND_SECURE_PRINT;
+  rlLength = 12;
+  if (iFeature == 640 || iFeature == 2318) {
+    eKind = PasscodeModelRules::KIND_SAVED_JOB;
+    rlLength = 20;
+  }
+  if (eRule == PasscodeModelRules::RULE_MINIMUM) rlLength = 0;
+  rcsCharacters = CXString(u"0123456789");
+  if (p == nullptr) return false;
+  return PasscodeModelRules::GetRule(*p, eKind, eRule, rlLength, rcsCharacters);
+}
+
 }  // namespace
+
+// ---- the request table ------------------------------------------------
+
+CXString UIDataDrivenStringGenerator::productCode() const {
+  return m_pProductData != nullptr ? m_pProductData->GetPrinterProductUniqueId() : CXString();
+}
+
+CXString UIDataDrivenStringGenerator::productText(UINT uId) const {
+  return m_pStringLoader != nullptr ? m_pStringLoader->LoadStringW(uId) : TextResourceLoader::LoadStringW(uId);
+}
+
+CXString UIDataDrivenStringGenerator::productValueString(int32_t iValue) const {
+  return m_pStringLoader != nullptr ? m_pStringLoader->GetStringForValue(DsgV(iValue)) : CXString();
+}
+
+CXString UIDataDrivenStringGenerator::modelName() const {
+  if (m_pProductData == nullptr) return CXString();
+  const CXString csModel = m_pProductData->GetModelName();
+  static const struct {
+    const char16_t* pszFamily;
+    UINT uText;
+  } kaFamilies[] = {{u"kvnd-hyl-family_m", 444},      {u"kvnd-hyl-family_e", 3311}, {u"kvnd-hyl-family_e_mono", 566},
+                    {u"kvnd-hyl-family_d", 904},      {u"kvnd-hyl-family_g", 3491}, {u"kvnd-hyl-family_v", 1221},
+                    {u"kvnd-hyl-fallback-vtkq", 1274}};
+  for (const auto& k : kaFamilies)
+    if (csModel.Compare(k.pszFamily) == 0) return DsgText(k.uText);
+  return csModel;
+}
+
+CXString UIDataDrivenStringGenerator::faxSendTime(const ListOfFeaturesRef& kroContext) const {
+  const ListOfFeaturesRef koFax = kroContext.GetListOfFeatures(FeatureId(DsgF(332)));
+  ValueId oSend(DM::VAL_UNSPECIFIED);
+  koFax.GetOptionFeature(FeatureId(DsgF(2327))).GetValue(oSend, DM::E_ASSERT_IF_UNSUPPORTED);
+  if (oSend.GetValueEnum() != 10583) return DsgText(3363);
+  CXString csHour, csMinute;
+  koFax.GetStringFeature(FeatureId(DsgF(2324))).GetValue(csHour, DM::E_ASSERT_IF_UNSUPPORTED);
+  koFax.GetStringFeature(FeatureId(DsgF(2325))).GetValue(csMinute, DM::E_ASSERT_IF_UNSUPPORTED);
+  int iHour = Number(csHour, false).GetIntValue(kDsgRounding) & 0xFFFF;
+  const int kiMinute = Number(csMinute, false).GetIntValue(kDsgRounding) & 0xFFFF;
+  if (iHour == 0) iHour = 12;
+  WCHAR szClock[3] = {};
+  CXString csTime;
+  if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_ITIME, szClock, 3) > 0 && Number(CXString(szClock), false).GetIntValue(0.0) == 1) {
+    csTime.Format(u"%d:%02d", iHour, kiMinute);
+  } else {
+    ValueId oHalf(DM::VAL_UNSPECIFIED);
+    koFax.GetOptionFeature(FeatureId(DsgF(2326))).GetValue(oHalf, DM::E_ASSERT_IF_UNSUPPORTED);
+    csTime.Format(oHalf.GetValueEnum() == 10581 ? u"%d:%02d PM" : u"%d:%02d AM", iHour, kiMinute);
+  }
+  return DsgFormat(DsgText(4137), static_cast<LPCWSTR>(csTime));
+}
+
+CXString UIDataDrivenStringGenerator::passcodeLength(int32_t iFeature) const {
+  LONG lMinimum = 0, lMaximum = 0;
+  CXString csCharacters, csUnused;
+  DsgPasscodeRule(m_pFeatureServices, iFeature, PasscodeModelRules::RULE_MINIMUM, lMinimum, csUnused);
+  DsgPasscodeRule(m_pFeatureServices, iFeature, PasscodeModelRules::RULE_MAXIMUM, lMaximum, csUnused);
+  LONG lUnused = 0;
+  DsgPasscodeRule(m_pFeatureServices, iFeature, PasscodeModelRules::RULE_CHARACTERS, lUnused, csCharacters);
+  const bool kfDigits = csCharacters.IsContainNumericCharsOnly() != 0;
+  const int kiMinimum = static_cast<int>(lMinimum), kiMaximum = static_cast<int>(lMaximum);
+  if (kiMinimum == kiMaximum) return DsgFormat(DsgText(kfDigits ? 1194 : 3196), kiMinimum);
+  return DsgFormat(DsgText(kfDigits ? 1229 : 2674), kiMinimum, kiMaximum);
+}
+
+CXString UIDataDrivenStringGenerator::sheetsSaved() const {
+  LONG lSum = 0;
+  if (m_pProductData != nullptr) {
+    const CXString kcsPrinter = m_pProductData->GetPrinterName();
+    const CXString kcsKey =
+        OrdanUtilities::ConvertPrinterNameToRegistryKey(kcsPrinter, m_pProductData->GetAssociatedPrinterHandle());
+    const CXString kcsLogin = DsgString(m_pFeatureServices, DsgTop({441}));
+    User oUser(CXString(u"PrinterDriver"));
+    lSum += oUser.GetUserDataLongFromRegistry(CXString::FormatString(u"Ecotide\\%s", kcsKey.GetLpcwstr()),
+                                              CXString(u"SheetsSaved"), 0, true);
+    OperatingSystem oSystem;
+    auto fnCounter = [&](const CXString& krcsServer, const CXString& krcsSection) {
+      const CXString kcsFolder =
+          CXString::FormatString(u"%s\\Ecotide", PrintDriver::GetOrdanDriverDataFilePath(krcsServer).GetLpcwstr());
+      const CXString kcsFile = CXString::FormatString(u"%s\\OdqEcotide.ini", kcsFolder.GetLpcwstr());
+      if (!oSystem.FileExists(kcsFile)) return;
+      UTF8Ini oIni;
+      lSum += static_cast<LONG>(oIni.GetPrivateProfileIntW(krcsSection, kcsLogin, 0, kcsFile));
+    };
+    fnCounter(CXString(), kcsKey);
+    if (!m_pProductData->GetIsPrinterLocal()) {
+      const int kiSlash = kcsPrinter.ReverseFind(u'\\');
+      const CXString kcsShort = kiSlash < 0 ? kcsPrinter : kcsPrinter.Mid(kiSlash + 1, kcsPrinter.GetLength() - kiSlash - 1);
+      fnCounter(m_pProductData->GetServerName(), kcsShort);
+    }
+  }
+  return DsgFormat(DsgText(3675), static_cast<int>(lSum));
+}
 
 CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kroContext, const CXString& krcsText,
                                                      int32_t iRequest, int32_t iFeature) const {
-  if (iRequest == STRING_REQUEST_MODEL_NAME && m_pProductData != nullptr) {
-    const CXString csModel = m_pProductData->GetModelName();
-    if (!csModel.IsEmpty()) return csModel;
+  DataModelFeatureServices* const p = m_pFeatureServices;
+  const auto fnIntegerRange = [&](UINT uFormat, const SettingIdentifier& kro) {
+    int iLow = 0, iHigh = 0;
+    DsgIntegerRange(p, kro, iLow, iHigh);
+    return DsgFormat(DsgText(uFormat), iLow, iHigh);
+  };
+  const auto fnFamilyIn = [&](std::initializer_list<int32_t> il) { return DsgIn(il, DsgControllerFamily(p)); };
+  switch (iRequest) {
+    case 1:
+      return generateUnspecifiedString(kroContext, false, nullptr);
+    case 6:
+      return generateRangeString(kroContext, DsgF(iFeature));
+    case 7: {
+      // A product without a model name keeps the control's text.
+      const CXString kcs = modelName();
+      return kcs.IsEmpty() ? krcsText : kcs;
+    }
+    case 8:
+      return getPrinterName();
+    case 9:
+      return DsgFormat(DsgText(1501), static_cast<LPCWSTR>(getPrinterName()));
+    case 10:
+      return DsgFormat(DsgText(1821), gkszCurrentBuildDriverVersionText);
+    case 11:
+      // The text library's copyright line takes the year as a number.
+      return DsgFormat(DsgText(4825), 2000);
+    case 12:
+      return m_pStringLoader != nullptr ? m_pStringLoader->GetStringForFeature(DsgF(iFeature)) : CXString();
+    case 17:
+      return faxSendTime(kroContext);
+    case 19:
+      return DsgText(4317) + u" " + DsgString(p, DsgTop({441}));
+    case 20:
+      return DsgFormat(DsgText(4185), static_cast<LPCWSTR>(DsgString(p, DsgTop({437}))));
+    case 21:
+      return DsgFormat(DsgText(467), static_cast<LPCWSTR>(DsgString(p, DsgTop({2002}))));
+    case 22: {
+      SettingIdentifier o;
+      o.PushFeature(DsgF(206), 0u);
+      o.PushFeature(DsgF(74));
+      int iLow = 0, iHigh = 0;
+      DsgIntegerRange(p, o, iLow, iHigh);
+      return DsgText(3542) + u" " + CXString::FormatString(u"(%d-%d)", 2, iHigh);
+    }
+    case 25:
+      return DsgString(p, DsgTop({2215}));
+    case 26:
+      if (p == nullptr) return CXString();
+      return GetInputTrayDisplayString(DsgOption(p, DsgTop({iFeature})), true);
+    case 27: {
+      if (p == nullptr) return krcsText;
+      const int32_t kiSize = DsgOption(p, DsgIn(kroContext, {477, 210, 168}));
+      // The model's media handler, as the model hands it to its data sources.
+      auto* pIntegrator = dynamic_cast<SourceDataIntegratorInterfaces*>(p);
+      CXString csName;
+      if (pIntegrator != nullptr) csName = pIntegrator->GetMediaHandler().GetPageSize(ValueId(DsgV(kiSize))).GetDisplayString();
+      return DsgFormat(DsgText(545), static_cast<LPCWSTR>(csName));
+    }
+    case 28: {
+      if (p == nullptr) return krcsText;
+      Dimension oWidth, oLength;
+      p->GetDimensionFeature(DsgIn(kroContext, {434})).GetValue(oWidth, DM::E_ASSERT_IF_UNSUPPORTED);
+      p->GetDimensionFeature(DsgIn(kroContext, {435})).GetValue(oLength, DM::E_ASSERT_IF_UNSUPPORTED);
+      const ValueId koUnits(DsgV(DsgOption(p, DsgIn(kroContext, {436}))));
+      return DsgFormat(DsgText(545), static_cast<LPCWSTR>(
+                                         PageSizeDictionaryEntry::GetPageSizeStringFromDimensions(oWidth, oLength, koUnits, true)));
+    }
+    case 29:
+      return DsgText(DsgOption(p, DsgTop({231})) == 7363 ? 2295 : 1988);
+    case 33: {
+      if (DsgSupported(p, DsgTop({619}))) {
+        OdqUniquePtr<const OptionCapability> apo = p->GetOptionFeature(DsgTop({619})).GetOptionCapabilities();
+        if (apo && !apo->GetCombinedOptionCbrButtonMsg().IsEmpty()) return apo->GetCombinedOptionCbrButtonMsg();
+      }
+      if (DsgSupported(p, DsgTop({36})) && DsgOption(p, DsgTop({36})) == 7904) return DsgText(2443);
+      if (DsgSupported(p, DsgTop({2087})) && DsgOption(p, DsgTop({2087})) == kDsgUnspecified) return DsgText(659);
+      X_UNREACHABLE();
+      return CXString();
+    }
+    case 54:
+      return DsgFormat(DsgText(1705), 1);
+    case 55:
+      return fnIntegerRange(4252, DsgTop({739, 2322}));
+    case 56:
+      return fnIntegerRange(4194, DsgTop({739, 741}));
+    case 57:
+      return DsgRangeOfLengths(p, DsgTop({209, 769, 759}), 762, false);
+    case 58: {
+      int iLow = 0, iHigh = 0;
+      DsgIntegerRange(p, DsgTop({120}), iLow, iHigh);
+      return DsgText(iHigh == 100 ? 1073 : 2553);
+    }
+    case 60: {
+      const CXString kcs = productValueString(7899);
+      return DsgFormat(DsgText(1857), static_cast<LPCWSTR>(kcs), static_cast<LPCWSTR>(kcs));
+    }
+    case 61:
+      return DsgFormat(DsgText(1285), static_cast<LPCWSTR>(productValueString(7899)));
+    case 62:
+    case 63:
+      return GetDraftModeOrTonerSaverString();
+    case 64:
+    case 65:
+      return productValueString(7899);
+    case 66:
+      return DsgText(DsgSupported(p, DsgTop({332, 823, 346})) ? 4043 : 1557);
+    case 67:
+      return DsgLengthsInFormat(p, 606, DsgTop({209, 769, 759}), DsgIsInches(p, 762));
+    case 68:
+    case 69: {
+      const bool kfInches = DsgIsInches(p, 1119) || DsgIsInches(p, 1121) || DsgIsInches(p, 762);
+      return DsgLengthsInFormat(p, iRequest == 68 ? 4712 : 4713, DsgTop({209, 1103, iRequest == 68 ? 1104 : 1105}),
+                                kfInches);
+    }
+    case 71: {
+      int iPads = 0, iLow = 0, iHigh = 0;
+      if (p != nullptr) p->GetIntegerFeature(DsgTop({739, 2322})).GetValue(iPads, DM::E_ASSERT_IF_UNSUPPORTED);
+      DsgIntegerRange(p, DsgTop({43}), iLow, iHigh);
+      return DsgFormat(DsgText(325), iPads, iHigh);
+    }
+    case 72:
+      return passcodeLength(iFeature);
+    case 73:
+      if (DsgOption(p, DsgTop({830})) == 9831) return DsgText(fnFamilyIn({8433, 11159, 11298, 11322}) ? 4562 : 584);
+      return DsgText(3537);
+    case 74:
+      return DsgText(DsgOption(p, DsgTop({830})) == 9831 ? 4563 : 4010);
+    case 76: {
+      int iLow = 0, iHigh = 0;
+      DsgIntegerRange(p, DsgTop({152}), iLow, iHigh);
+      return CXString::FormatString(u"%d                           0                           %d", iLow, iHigh);
+    }
+    case 77:
+      return fnIntegerRange(2602, DsgTop({502, 503, 839}));
+    case 81:
+      return DsgText(fnFamilyIn({8434, 11159, 11298, 11322}) ? 2829 : 1995);
+    case 83:
+      return sheetsSaved();
+    case 84:
+      return DsgRangeOfLengths(p, DsgTop({209, 984, 988, 990}), 1000, true);
+    case 85:
+      return DsgRangeOfLengths(p, DsgTop({209, 984, 988, 991}), 1000, true);
+    case 86:
+    case 87:
+    case 88:
+    case 89:
+    case 90:
+    case 91:
+      return DsgRangeOfLengths(p, DsgTop({209, 984, 1033 + (iRequest - 86)}), 432, true);
+    case 93: {
+      CXString cs = m_pStringLoader != nullptr ? m_pStringLoader->GetStringForFeature(DsgF(iFeature)) : CXString();
+      if (cs.IsEmpty()) cs = krcsText;
+      return CXString::FormatString(u"%s %s", cs.GetLpcwstr(), DsgText(4579).GetLpcwstr());
+    }
+    case 94:
+      return DsgRangeOfLengths(p, DsgTop({209, 1103, 1104}), 762, true);
+    case 95:
+      return DsgRangeOfLengths(p, DsgTop({209, 1103, 1105}), 762, true);
+    case 96:
+      return DsgRangeOfLengths(p, DsgTop({209, 1103, 1104}), 1119, true);
+    case 97:
+      return DsgRangeOfLengths(p, DsgTop({209, 1103, 1105}), 1119, true);
+    case 98:
+      return DsgRangeOfLengths(p, DsgTop({209, 1103, 1104}), 1121, true);
+    case 99:
+      return DsgRangeOfLengths(p, DsgTop({209, 1103, 1105}), 1121, true);
+    case 100:
+      if (DsgListed(PC::UI_SINGLE_PASS_COLOR, productCode())) return DsgText(4844);
+      return DsgText(iFeature == 652 ? 3258 : iFeature == 1098 ? 4907 : 4706);
+    case 104:
+      return replaceTokens(u'%', DsgText(4888));
+    case 105:
+      return DsgText(4886) + u":";
+    case 106:
+      return DsgText(DsgOption(p, DsgTop({2473})) == 11334 ? 4935 : 4934);
+    case STRING_REQUEST_UNITS_LABEL:
+    case STRING_REQUEST_UNITS_IN_TEXT: {
+      // The entry molecules' unit labels.
+      const CXString csUnit(DsgContextIsMetric(p, kroContext, iFeature) ? u"mm" : u"in");
+      if (iRequest == STRING_REQUEST_UNITS_LABEL) return csUnit;
+      const int kiAt = krcsText.Find(u"%s", 0);
+      if (kiAt < 0) return krcsText;
+      return krcsText.Left(kiAt) + csUnit + krcsText.Mid(kiAt + 2, krcsText.GetLength() - kiAt - 2);
+    }
+    default:
+      return krcsText;
   }
-  if (iRequest == STRING_REQUEST_UNITS_LABEL || iRequest == STRING_REQUEST_UNITS_IN_TEXT) {
-    const CXString csUnit(StringsContextIsMetric(m_pFeatureServices, kroContext, iFeature) ? u"mm" : u"in");
-    if (iRequest == STRING_REQUEST_UNITS_LABEL) return csUnit;
-    CXString cs = krcsText;
-    const int kiAt = cs.Find(u"%s");
-    if (kiAt < 0) return cs;
-    return cs.Left(kiAt) + csUnit + cs.Mid(kiAt + 2);
+}
+
+// ---- ranges, unspecified wording, ellipses, tokens ---------------------
+
+CXString UIDataDrivenStringGenerator::generatePageRangeString(const RangeCapability* kpCapability) {
+  const DsgRangeView apRange{kpCapability};
+  X_ASSERT((apRange->GetNumberOfValues() >= 1));
+  // Without ranges the bounds read 0 to 0; nothing is read past the empty list.
+  RangeOfInteger oRange(0, 0);
+  if (apRange->GetNumberOfValues() >= 1) oRange = kpCapability->GetLargestAndSmallestRangeValues();
+  const CXString kcsLow = Number(static_cast<int>(oRange.GetLowerBound())).GetStringValue(0, kDsgRounding, true, false, true);
+  const CXString kcsHigh = Number(static_cast<int>(oRange.GetUpperBound())).GetStringValue(0, kDsgRounding, true, false, true);
+  return DsgFormat(DsgText(2253), static_cast<LPCWSTR>(kcsLow), static_cast<LPCWSTR>(kcsHigh));
+}
+
+CXString UIDataDrivenStringGenerator::generateRangeString(const ListOfFeaturesRef& kroContext,
+                                                          DM::tagFeatureEnum eFeature) const {
+  const int32_t kiFeature = static_cast<int32_t>(eFeature);
+  if (kiFeature == 60) {
+    // The page ranges are a list: its capability is the list's.
+    const OdqUniquePtr<const RangeCapability> kapoCapability =
+        kroContext.GetListOfValues(FeatureId(eFeature)).GetRangeCapabilities();
+    return generatePageRangeString(kapoCapability.get());
   }
+  if (kiFeature == 312 || kiFeature == 313) {
+    Dimension oLow, oHigh;
+    OdqUniquePtr<RangeCapability> apo = kroContext.GetIntegerFeature(FeatureId(eFeature)).GetRangeCapabilities();
+    if (apo) apo->GetDimensionRangeValues(oLow, oHigh);
+    const DWORD kdwDecimals = kiFeature == 312 ? 0 : 1;
+    return oLow.GetStringValue(Dimension::UNITS_POINTS, kdwDecimals, kDsgRounding, false, true) + u" - " +
+           oHigh.GetStringValue(Dimension::UNITS_POINTS, kdwDecimals, kDsgRounding, false, true) + u" " + DsgText(3163);
+  }
+  X_ASSERT((false), u"Unhandled feature %s in UIDataDrivenStringGenerator::generateRangeString",
+           FeatureId(eFeature).GetDisplayString().GetLpcwstr());
+  return CXString();
+}
+
+CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeaturesRef& kroContext, bool fAlternative,
+                                                                const UIMenuItemBaseData* kpMenuItem) const {
+  if (m_pFeatureServices == nullptr) return DsgText(fAlternative ? 2273 : 2685);
+  const ListOfFeaturesRef koRoot = m_pFeatureServices->GetFeatures();
+  const SettingIdentifier& kroContextId = kroContext.GetFeatureIdWithContextRef();
+  const int32_t kiLeaf = static_cast<int32_t>(kroContextId.GetLeafFeatureEnum());
+  const bool kfPlain = kroContextId == koRoot.GetFeatureIdWithContextRef() || DsgIn({208, 567, 597, 816}, kiLeaf);
+  const int32_t kiFamily =
+      static_cast<int32_t>(koRoot.GetOptionFeature(FeatureId(DsgF(kDsgControllerFamily))).GetValue().GetValueEnum());
+  UINT uText = 0;
+  if (kfPlain) {
+    if (kiFamily == 8432)
+      uText = fAlternative ? 2273 : 2685;
+    else
+      uText = fAlternative ? 1361 : 1860;
+  } else {
+    bool fMulti = false;
+    koRoot.GetBooleanFeature(FeatureId(DsgF(2025))).GetValue(fMulti, DM::E_ASSERT_IF_UNSUPPORTED);
+    if (fMulti)
+      uText = fAlternative ? 2562 : 1907;
+    else
+      uText = fAlternative ? 4343 : 4244;
+    // The item code of the menu's tray item.
+    if (kiFamily == 8433 && kpMenuItem != nullptr && kpMenuItem->getKind() == 100 &&
+        static_cast<int32_t>(kpMenuItem->getFeatureSetting(kroContext).GetLeafFeatureEnum()) == 2087)
+      uText = 100;
+  }
+  return DsgText(uText);
+}
+
+CXString UIDataDrivenStringGenerator::addEllipsesIfNecessary(const ListOfFeaturesRef& kroContext, const CXString& krcsText,
+                                                             DM::tagValueEnum eValue) const {
+  const int32_t kiValue = static_cast<int32_t>(eValue);
+  if (kiValue == 6865) return krcsText + DsgText(2575);
+  if (!DsgIn({6803, 6885, 6886, 6887}, kiValue)) return krcsText;
+  const bool kfInMedia = static_cast<int32_t>(kroContext.GetFeatureIdWithContextRef().GetLeafFeatureEnum()) == 210;
+  if (DsgSupported(m_pFeatureServices, DsgIn(kroContext, {95})) ||
+      DsgSupported(m_pFeatureServices, kfInMedia ? DsgIn(kroContext, {176}) : DsgIn(kroContext, {210, 176})) ||
+      DsgSupported(m_pFeatureServices, DsgIn(kroContext, {2184})))
+    return krcsText + DsgText(2575);
   return krcsText;
 }
+
+CXString UIDataDrivenStringGenerator::replaceTokens(wchar_t chDelimiter, CXString csText) const {
+  const int kiFirst = csText.Find(static_cast<WCHAR>(chDelimiter));
+  if (kiFirst < 0) return csText;
+  const int kiSecond = csText.Find(static_cast<WCHAR>(chDelimiter), kiFirst + 1);
+  if (kiSecond < 0) return csText;
+  const CXString kcsToken = csText.Mid(kiFirst, kiSecond - kiFirst + 1);
+  if (kcsToken.Compare(u"%APPNAME%") == 0) {
+    const CXString kcsName = DsgString(m_pFeatureServices, DsgTop({221}));
+    csText.Replace(kcsToken, kcsName);
+  }
+  return csText;
+}
+
+// ---- finisher-specific and product strings ------------------------------
+
+bool UIDataDrivenStringGenerator::requiresFinisherSpecificString() const {
+  const CXString kcs = productCode();
+  return DsgListed(PC::UI_FINISHER_FAMILY_A, kcs) || DsgListed(PC::UI_FINISHER_FAMILY_B, kcs) ||
+         DsgListed(PC::UI_FINISHER_FAMILY_C, kcs);
+}
+
+CXString UIDataDrivenStringGenerator::generateFinisherSpecificString(DM::tagValueEnum eValue, bool& rfFound) const {
+  rfFound = false;
+  const int32_t kiValue = static_cast<int32_t>(eValue);
+  if (!requiresFinisherSpecificString()) {
+    if (kiValue != 8260) return CXString();
+    rfFound = true;
+    return productValueString(8260);
+  }
+  if (m_pFeatureServices == nullptr) return CXString();
+  const CXString kcsProduct = productCode();
+  const int32_t kiUnit = DsgOption(m_pFeatureServices, DsgTop({926, 263}));
+  const bool kfInserter = DsgListed(PC::UI_FINISHER_FAMILY_C, kcsProduct) &&
+                          DsgOption(m_pFeatureServices, DsgTop({926, 458})) == 8301;
+  const int32_t kiText = DsgFinisherTextId(kcsProduct, kiUnit, kiValue, kfInserter);
+  if (kiText == 0) return CXString();
+  rfFound = true;
+  return productText(static_cast<UINT>(kiText));
+}
+
+CXString UIDataDrivenStringGenerator::generateProductSpecificString(DM::tagValueEnum eValue) const {
+  return productValueString(static_cast<int32_t>(eValue));
+}
+
+CXString UIDataDrivenStringGenerator::generateMultiPasscodeString(const CXString& krcsLabel, const CXString& krcsPasscode) {
+  CXString cs = krcsLabel;
+  cs += u" ";
+  for (int i = 0; i < krcsPasscode.GetLength(); ++i) cs += u"*";
+  return cs;
+}
+
+CXString UIDataDrivenStringGenerator::getPrinterName() const {
+  if (m_pFeatureServices == nullptr) return CXString();
+  return m_pFeatureServices->GetFeatures().GetOptionFeature(FeatureId(DsgF(255))).GetValue().GetDisplayString();
+}
+
+// ---- options, feature observers, menu items ----------------------------
 
 CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef&, const UIOptionData& kroOption) const {
   if (kroOption.getText() != 0) {
     const CXString csText = UIDecodeTextField(kroOption.getText());
     if (!csText.IsEmpty()) return csText;
   }
-  const auto keValue = static_cast<DataModelIds::tagValueEnum>(kroOption.getValueEnum());
+  const auto keValue = static_cast<DM::tagValueEnum>(kroOption.getValueEnum());
   if (m_pStringLoader != nullptr) {
     const CXString cs = m_pStringLoader->GetStringForValue(keValue);
     if (!cs.IsEmpty()) return cs;
@@ -69,13 +714,432 @@ CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef&, c
   return ValueId(keValue).GetDisplayString();
 }
 
-CXString UIDataDrivenStringGenerator::generateUnspecifiedString(const ListOfFeaturesRef&, bool, void*) const {
-  return TextResourceLoader::LoadStringW(kStringsUnspecifiedText);
+CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kroContext, const UIFeatureObserverData* kpData,
+                                                     DM::tagValueEnum eValue) const {
+  if (kpData == nullptr) return CXString();
+  const UIFeatureObserverData::ValueEntry* kpEntry = kpData->findEntry(static_cast<int32_t>(eValue));
+  if (kpEntry == nullptr) return ValueId(eValue).GetDisplayString();
+  const CXString kcsOwn = kpEntry->text != 0 ? UIDecodeTextField(kpEntry->text) : CXString();
+  return valueText(static_cast<int32_t>(eValue), kpEntry->iStringRequest, kcsOwn, 0, kroContext, nullptr);
 }
 
-CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iUITray, bool) const {
-  const DataModelIds::tagValueEnum keInput =
-      UITrayHandler::getInputTrayForUITray(static_cast<DataModelIds::tagValueEnum>(iUITray));
-  if (keInput == DataModelIds::VAL_UNSPECIFIED) return CXString();
-  return ValueId(keInput).GetDisplayString();
+CXString UIDataDrivenStringGenerator::generateOptionString(const ListOfFeaturesRef& kroContext, int32_t iValue,
+                                                           uint64_t ullText, int32_t iRequest) const {
+  const CXString kcsOwn = ullText != 0 ? UIDecodeTextField(ullText) : CXString();
+  return valueText(iValue, iRequest, kcsOwn, 1, kroContext, nullptr);
+}
+
+CXString UIDataDrivenStringGenerator::generateString(const ListOfFeaturesRef& kroContext,
+                                                     const UIMenuItemBaseData* kpItem) const {
+  if (kpItem == nullptr) return CXString();
+  return valueText(kpItem->getValue(), kpItem->getStringRequestId(), CXString(), 2, kroContext, kpItem);
+}
+
+// iOverload: 0 feature-observer entry, 1 option, 2 menu item.
+CXString UIDataDrivenStringGenerator::valueText(int32_t iValue, int32_t iRequest, const CXString& krcsOwnText, int iOverload,
+                                                const ListOfFeaturesRef& kroContext,
+                                                const UIMenuItemBaseData* kpItem) const {
+  DataModelFeatureServices* const p = m_pFeatureServices;
+  const bool kfObserver = iOverload == 0, kfOption = iOverload == 1, kfMenu = iOverload == 2;
+  // The product code only for the rules that ask it.
+  CXString csProductCache;
+  bool fProductRead = false;
+  const auto fnProduct = [&]() -> const CXString& {
+    if (!fProductRead) {
+      csProductCache = productCode();
+      fProductRead = true;
+    }
+    return csProductCache;
+  };
+  const auto fnDisplay = [&] { return ValueId(DsgV(iValue)).GetDisplayString(); };
+  const auto fnFamily = [&] { return DsgControllerFamily(p); };
+  const auto fnUnit = [&] { return DsgOption(p, DsgTop({926, 263})); };
+  const auto fnB5C5 = [&] {
+    if (!DsgSupported(p, DsgTop({926, 263})) || !DsgListed(PC::UI_B5_C5_FINISHERS, fnProduct())) return false;
+    const int32_t kiUnit = fnUnit();
+    return kiUnit == 11339 || kiUnit == 11341;
+  };
+  const auto fnBookletMaker = [&] {
+    const int32_t kiUnit = fnUnit();
+    const bool kfModule = DsgOption(p, DsgTop({926, 265})) == 7835;
+    if (kiUnit == 8890) return true;
+    if (kfObserver) {
+      if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SHORT, fnProduct()) && kiUnit == 8895) return true;
+      if (kiUnit == 11264) return true;
+      return kiUnit == 8889 && kfModule;
+    }
+    if (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHERS, fnProduct()) && (kiUnit == 8895 || kiUnit == 11264)) return true;
+    if (kiUnit == 8889 && kfModule) return true;
+    if (kiUnit == 7796 && (DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_FIRST, fnProduct()) ||
+                           DsgListed(PC::UI_BOOKLET_OFFICE_FINISHER_SECOND, fnProduct())))
+      return true;
+    if (kiUnit == 11338 || kiUnit == 11339) return DsgListed(PC::UI_B5_C5_FINISHERS, fnProduct());
+    return false;
+  };
+  const auto fnVtkq = [&] { return m_pProductData != nullptr && m_pProductData->IsVTKQSupported(); };
+  switch (iRequest) {
+    case 0:
+      if (kfObserver) return krcsOwnText.IsEmpty() ? fnDisplay() : krcsOwnText;
+      if (kfOption) return krcsOwnText;
+      break;
+    case 1:
+      return generateUnspecifiedString(kroContext, false, nullptr);
+    case 2:
+      if (!kfObserver) return generateUnspecifiedString(kroContext, false, nullptr);
+      break;
+    case 3:
+      if (kfOption) return generateUnspecifiedString(kroContext, false, nullptr);
+      if (kfMenu) return generateUnspecifiedString(kroContext, false, kpItem);
+      break;
+    case 5:
+      return fnDisplay();
+    case 12: {
+      bool fFound = false;
+      if (requiresFinisherSpecificString()) {
+        CXString cs = generateFinisherSpecificString(DsgV(iValue), fFound);
+        if (fFound) return cs;
+      }
+      const CXString kcs = productValueString(iValue);
+      return kcs.IsEmpty() ? fnDisplay() : kcs;
+    }
+    case 13:
+      return addEllipsesIfNecessary(kroContext, productValueString(iValue), DsgV(iValue));
+    case 14:
+    case 15:
+    case 16:
+      if (kfOption) {
+        static const int32_t kaiLocations[] = {2154, 2155, 2153};
+        CXString csLocation;
+        kroContext.GetStringFeature(FeatureId(DsgF(kaiLocations[iRequest - 14]))).GetValue(csLocation, DM::E_ASSERT_IF_UNSUPPORTED);
+        return DsgFormat(krcsOwnText, static_cast<LPCWSTR>(csLocation));
+      }
+      break;
+    case 18:
+      if (!kfMenu) {
+        bool fBooklet = false;
+        if (p != nullptr) p->GetBooleanFeature(DsgTop({216})).GetValue(fBooklet, DM::E_UNSUPPORTED_OK);
+        return DsgText(fBooklet ? 3451 : 2926);
+      }
+      break;
+    case 23:
+      if (kfOption) {
+        if (fnFamily() != 8430) return DsgText(4227);
+        bool fColor = true;
+        if (DsgSupported(p, DsgTop({247})))
+          p->GetFeatures().GetBooleanFeature(FeatureId(DsgF(247))).GetValue(fColor, DM::E_ASSERT_IF_UNSUPPORTED);
+        return DsgText(fColor ? 4227 : 789);
+      }
+      break;
+    case 24:
+      if (kfOption) return krcsOwnText;
+      break;
+    case 26:
+      return GetInputTrayDisplayString(iValue, true);
+    case 30:
+      if (kfOption) {
+        if (fnVtkq()) return productValueString(iValue);
+        if (fnFamily() != 8433) return CXString();
+        if (DsgListed(PC::UI_FINISHER_OUTPUT_STACKER, fnProduct())) return DsgText(1199);
+        if (DsgListed(PC::UI_FINISHER_OUTPUT_CENTER, fnProduct())) return DsgText(3968);
+        return krcsOwnText;
+      }
+      break;
+    case 31:
+      if (kfOption) {
+        if (fnVtkq()) return productValueString(iValue);
+        if (DsgListed(PC::UI_FINISHER_LOWER_RIGHT, fnProduct())) return DsgText(2037);
+        if (DsgListed(PC::UI_FINISHER_SECOND_STACKER, fnProduct())) return DsgText(1199);
+        const int32_t kiUnit = p != nullptr ? static_cast<int32_t>(p->GetFeatures()
+                                                                        .GetOptionFeatureFromContext(DsgTop({926, 263}))
+                                                                        .GetValue()
+                                                                        .GetValueEnum())
+                                            : kDsgUnspecified;
+        if (kiUnit == 8888 || (kiUnit == 8897 && DsgListed(PC::UI_GA_TYPE_FINISHER, fnProduct()))) return DsgText(3968);
+        if (kiUnit == 7866) return DsgText(1199);
+        return krcsOwnText;
+      }
+      break;
+    case 32:
+      if (kfOption) {
+        if (fnVtkq()) return productValueString(iValue);
+        return DsgText(fnUnit() == 7866 ? 3968 : 3158);
+      }
+      break;
+    case 34:
+    case 35:
+      if (kfOption) return fnFamily() == 8433 ? krcsOwnText : CXString();
+      break;
+    case 36:
+      if (kfOption) {
+        if (fnFamily() != 8431) return CXString();
+        return DsgListed(PC::UI_PELLOR_FINISHER_TRAY, fnProduct()) ? DsgText(453) : krcsOwnText;
+      }
+      break;
+    case 37:
+    case 38:
+      if (kfOption) {
+        if (fnFamily() != 8431) return CXString();
+        return DsgListed(PC::UI_PELLOR_LEFT_RIGHT_TRAYS, fnProduct()) ? DsgText(iRequest == 37 ? 3582 : 3413) : krcsOwnText;
+      }
+      break;
+    case 39:
+    case 40:
+    case 41:
+      if (kfOption) return fnFamily() == 8431 ? krcsOwnText : CXString();
+      break;
+    case 42:
+      if (kfObserver) {
+        const int32_t kiPosition = DsgOption(p, DsgTop({661}));
+        return DsgText(kiPosition == kDsgUnspecified ? 1621 : kiPosition == 9501 ? 2945 : 1548);
+      }
+      break;
+    case 44:
+    case 45:
+      if (kfOption) {
+        const int32_t kiPdl = DsgOption(p, DsgTop({231}));
+        return DsgText(kiPdl == 7363 || (iRequest == 45 && kiPdl == 7360) ? 3680 : 2398);
+      }
+      break;
+    case 46:
+    case 47:
+    case 48:
+      if (kfOption) return productValueString(iRequest == 46 ? 6381 : iRequest == 47 ? 6386 : 6391);
+      break;
+    case 49:
+      if (kfMenu) return DsgText(fnFamily() == 8432 ? 1098 : 2225);
+      return p != nullptr ? GetZFoldDisplayString(*p) : CXString();
+    case 50:
+      if (kfMenu) return DsgText(fnFamily() == 8432 ? 2110 : 3204);
+      return p != nullptr ? GetCFoldDisplayString(*p) : CXString();
+    case 51:
+      if (kfOption) return p != nullptr ? GetBiFoldMultipleDisplayString(*p) : CXString();
+      break;
+    case 59:
+      if (!kfMenu) {
+        if (!fnBookletMaker()) return krcsOwnText;
+        return DsgText(iValue == 8039 ? 2748 : 3822);
+      }
+      break;
+    case 70:
+      if (kfOption) return DsgText(DsgSupported(p, DsgTop({410})) ? 4166 : 3632);
+      break;
+    case 78:
+      if (kfOption) {
+        const SettingIdentifier ko = DsgTop({926, 942});
+        return DsgText(DsgSupported(p, ko) && DsgOption(p, ko) == 10216 ? 1169 : 1806);
+      }
+      break;
+    case 79:
+      if (kfOption) {
+        int iCount = 0;
+        if (p != nullptr) {
+          OdqUniquePtr<const OptionCapability> apo = p->GetOptionFeature(DsgTop({926, 653})).GetOptionCapabilities();
+          if (apo) iCount = apo->GetNumberOfValues();
+        }
+        return DsgText(iCount > 2 ? 1266 : 3937);
+      }
+      break;
+    case 80:
+      if (kfOption) {
+        const int32_t kiAssist = DsgOption(p, DsgTop({958}));
+        return DsgText(kiAssist == 10248 ? 3299 : kiAssist == 10249 ? 746 : kiAssist == 10251 ? 3940 : 2108);
+      }
+      break;
+    case 92:
+      if (kfOption) {
+        if (iValue == 10964) return productText(4543);
+        if (iValue >= 10965 && iValue <= 10970) {
+          static const int kaiMinutes[] = {5, 10, 15, 20, 30, 45};
+          return DsgFormat(productText(4548), kaiMinutes[iValue - 10965]);
+        }
+        if (iValue == 10971) return productText(4127);
+        if (iValue >= 10972 && iValue <= 10994) return DsgFormat(productText(4550), iValue - 10970);
+        X_ASSERT((false), u"Unknown expiration request enum");
+        return CXString();
+      }
+      break;
+    case 101:
+      if (kfObserver) return DsgText(DsgListed(PC::UI_TONER_ADJUSTMENT, fnProduct()) ? 4844 : 3187);
+      break;
+    case 102:
+      if (!kfOption) return generateStringForTonerAdjustmentOptions(fnProduct(), DsgV(iValue));
+      break;
+    case 103:
+      if (kfMenu) return DsgText(4891) + u"...";
+      break;
+    case 107:
+      return DsgText(fnB5C5() ? 4797 : 644);
+    case 108:
+      return DsgText(fnB5C5() ? 4798 : 2315);
+    default:
+      break;
+  }
+  X_ASSERT((false), u"Unknown string request enum");
+  return CXString();
+}
+
+CXString UIDataDrivenStringGenerator::generateStringForTonerAdjustmentOptions(const CXString& krcsProductCode,
+                                                                              DM::tagValueEnum eValue) const {
+  if (DsgListed(PC::UI_TONER_ADJUSTMENT, krcsProductCode)) {
+    static const int32_t kaiTexts[][2] = {{11310, 4911}, {11309, 4912}, {11303, 4913}, {11304, 4914}, {11305, 4915},
+                                          {11306, 4916}, {11307, 4917}, {11311, 4918}, {11312, 4919}, {11313, 4920},
+                                          {11314, 4921}, {11308, 4922}, {11329, 4930}};
+    for (const auto& k : kaiTexts)
+      if (k[0] == static_cast<int32_t>(eValue)) return DsgText(static_cast<UINT>(k[1]));
+  }
+  X_ASSERT((false), u"Unknown string request enum");
+  return CXString();
+}
+
+CXString UIDataDrivenStringGenerator::GetDraftModeOrTonerSaverString() const {
+  if (DsgSupported(m_pFeatureServices, DsgTop({150}))) return DsgText(1337);
+  return DsgText(DsgControllerFamily(m_pFeatureServices) == 8431 ? 1337 : 4022);
+}
+
+// ---- trays and folds ----------------------------------------------------
+
+bool UIDataDrivenStringGenerator::IsManualFeedPrivateTray(DM::tagValueEnum eTray) {
+  const int32_t ki = static_cast<int32_t>(eTray);
+  return (ki >= 10415 && ki <= 10423) || ki == 11323;
+}
+
+DM::tagValueEnum UIDataDrivenStringGenerator::LookupTray(DM::tagValueEnum eTray) const {
+  const int32_t ki = static_cast<int32_t>(eTray);
+  if (ki == kDsgUnspecified) return DM::VAL_UNSPECIFIED;
+  if (ki >= 10406 && ki <= 10414) return DsgV(7153 + (ki - 10406));
+  if (ki >= 10415 && ki <= 10423) return DsgV(7153 + (ki - 10415));
+  if (ki >= 10424 && ki <= 10427) return DsgV(7151);
+  if (ki == 10593) return DsgV(11007);
+  if (ki == 11323) return DsgV(9163);
+  X_ASSERT((false), u"Unhandled tray %s in UIDataDrivenStringGenerator::lookupTray",
+           ValueId(eTray).GetDisplayString().GetLpcwstr());
+  return DM::VAL_UNSPECIFIED;
+}
+
+CXString UIDataDrivenStringGenerator::GetInputTrayDisplayString(int32_t iTray, bool fMapPrivateTrays) const {
+  DataModelFeatureServices* const p = m_pFeatureServices;
+  int32_t iValue = iTray;
+  bool fManualFeed = false;
+  std::vector<int32_t> viFeeds;
+  int32_t iPaperPath = kDsgUnspecified, iFuser = kDsgUnspecified;
+  if (p != nullptr) {
+    SettingIdentifier oOffered = DsgTop({210, 193});
+    if (DsgSupported(p, DsgTop({192, 710}))) oOffered = DsgTop({192, 710});
+    bool fOffered = false;
+    if (OdqUniquePtr<const OptionCapability> apo = p->GetOptionFeature(oOffered).GetOptionCapabilities()) {
+      for (int i = 0; i < apo->GetNumberOfValues() && !fOffered; ++i)
+        fOffered = static_cast<int32_t>(apo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum()) == iValue;
+    }
+    if (fMapPrivateTrays && !fOffered && DsgSupported(p, DsgTop({2087}))) {
+      fManualFeed = IsManualFeedPrivateTray(DsgV(iValue));
+      iValue = static_cast<int32_t>(LookupTray(DsgV(iValue)));
+    }
+    if (DsgSupported(p, DsgTop({192}))) {
+      const ListOfValuesRef koTrays = p->GetListOfValues(DsgTop({192}));
+      for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i) {
+        const ListOfFeaturesRef koTray = koTrays.GetListOfFeatures(i);
+        if (static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(710))).GetValue().GetValueEnum()) != iValue) continue;
+        if (DsgSupported(p, DsgTop({192, 854}))) {
+          const ListOfValuesRef koFeeds = koTray.GetListOfValues(FeatureId(DsgF(854)));
+          for (unsigned int j = 0; j < koFeeds.GetNumItems(); ++j)
+            viFeeds.push_back(static_cast<int32_t>(koFeeds.GetOptionFeature(j).GetValue().GetValueEnum()));
+        }
+        if (DsgSupported(p, DsgTop({192, 856})))
+          iPaperPath = static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(856))).GetValue().GetValueEnum());
+        if (DsgSupported(p, DsgTop({192, 855})))
+          iFuser = static_cast<int32_t>(koTray.GetOptionFeature(FeatureId(DsgF(855))).GetValue().GetValueEnum());
+        break;
+      }
+    }
+  }
+  const CXString kcsProduct = productCode();
+  const auto fnProductOr = [&](bool fDisplayFallback) {
+    const CXString kcs = productValueString(iValue);
+    if (!kcs.IsEmpty() || !fDisplayFallback) return kcs;
+    return ValueId(DsgV(iValue)).GetDisplayString();
+  };
+  switch (iValue) {
+    case 7151:
+      return DsgText(DsgListed(PC::UI_BYPASS_MULTI_PURPOSE, kcsProduct) ? 4909 : 1130);
+    case 7153: {
+      if (m_pProductData != nullptr && m_pProductData->GetControllerFamily(true) == 8430)
+        return DsgText(fManualFeed ? 3480 : 4155);
+      if (m_pProductData != nullptr) {
+        // The listed model number is the model name's last word.
+        const CXString kcsModel = m_pProductData->GetModelName();
+        const int kiBlank = kcsModel.ReverseFind(u' ');
+        if (DsgListed(PC::UI_TRAY_1_BYPASS_NAME_MODEL, kcsModel.Mid(kiBlank + 1, kcsModel.GetLength() - kiBlank - 1)))
+          return DsgText(4155);
+      }
+      for (int32_t i : viFeeds)
+        if (i == 9605 || i == 9607) return DsgText(3480);
+      if (iPaperPath == 9854) return DsgText(DsgListed(PC::UI_TRAY_1_BYPASS_PATH, kcsProduct) ? 684 : 4347);
+      if (iFuser == 9849) return DsgText(1120);
+      return DsgText(fManualFeed ? 3480 : 4085);
+    }
+    case 7156:
+      if (DsgListed(PC::UI_TRAY_4_PLAIN, kcsProduct)) return DsgText(1596);
+      return DsgText(iPaperPath == 9854 ? 826 : 1596);
+    case 7157:
+      return DsgText(iPaperPath == 9854 ? 123 : 609);
+    case 7158:
+      return iFuser == 9849 ? DsgText(2331) : fnProductOr(false);
+    case 7160:
+      if (DsgListed(PC::UI_TRAY_8_INSERTER, kcsProduct)) return DsgText(381);
+      return DsgText(DsgListed(PC::UI_TRAY_8_T1, kcsProduct) ? 4646 : 2197);
+    case 8260:
+      return DsgListed(PC::UI_INSERTER_NAMES, kcsProduct) ? DsgText(381) : fnProductOr(false);
+    case 9163:
+      return DsgText(DsgListed(PC::UI_BYPASS_MULTI_PURPOSE, kcsProduct) ? 4908 : 2199);
+    case 11007:
+      return DsgListed(PC::UI_INSERTER_NAMES, kcsProduct) ? DsgText(4529) : fnProductOr(false);
+    case 11137:
+      return DsgText(DsgListed(PC::UI_TRAY_T1_TRAY_8, kcsProduct) ? 2197 : 4646);
+    default:
+      return fnProductOr(true);
+  }
+}
+
+namespace {
+
+// Which of the values the fold feature offers; false when it is not supported.
+bool DsgFoldsOffered(DataModelFeatureServices& ro, std::initializer_list<int32_t> il) {
+  UIOptionCapabilityCache oCache(DsgTop({323}), ro);
+  const OptionCapability* kp = oCache.getOptionCapability();
+  if (kp == nullptr) return false;
+  for (int32_t iWanted : il) {
+    bool fFound = false;
+    for (int i = 0; i < kp->GetNumberOfValues() && !fFound; ++i)
+      fFound = static_cast<int32_t>(kp->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum()) == iWanted;
+    if (!fFound) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CXString UIDataDrivenStringGenerator::GetCFoldDisplayString(DataModelFeatureServices& roServices) {
+  if (!roServices.IsFeatureSupported(DsgTop({323}), true)) {
+    X_ASSERT((false), u"Unable to generate display string for C Fold as feature is not supported");
+    return CXString();
+  }
+  return DsgText(DsgFoldsOffered(roServices, {8040, 8044}) ? 4135 : 3204);
+}
+
+CXString UIDataDrivenStringGenerator::GetZFoldDisplayString(DataModelFeatureServices& roServices) {
+  if (!roServices.IsFeatureSupported(DsgTop({323}), true)) {
+    X_ASSERT((false), u"Unable to generate display string for Z Fold as feature is not supported");
+    return CXString();
+  }
+  return DsgText(DsgFoldsOffered(roServices, {8041, 8045}) ? 2624 : 2225);
+}
+
+CXString UIDataDrivenStringGenerator::GetBiFoldMultipleDisplayString(DataModelFeatureServices& roServices) {
+  const bool kfFold = roServices.IsFeatureSupported(DsgTop({323}), true);
+  if (!kfFold && !roServices.IsFeatureSupported(DsgTop({410}), true)) {
+    X_ASSERT((false), u"Unable to generate display string for Bi Fold Multiple as feature is not supported");
+    return CXString();
+  }
+  if (!kfFold) return DsgText(3563);
+  return DsgText(DsgFoldsOffered(roServices, {8068}) ? 1824 : 3563);
 }

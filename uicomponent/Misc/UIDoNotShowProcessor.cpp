@@ -13,6 +13,13 @@
 #include "OrdanUtilities.h"
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
+#include "SetOfSettingIds.h"
+#include "UIButtonBaseMolecule.h"
+#include "UICompositeMolecule.h"
+#include "UIData.h"
+#include "UIMoleculeContainer.h"
+#include "UIPopupDialog.h"
+#include "UIPopupLauncher.h"
 #include "User.h"
 #include "ValueId.h"
 
@@ -86,6 +93,95 @@ void UIDoNotShowProcessor::ProcessNotification(const INotification& kroNotificat
       User oUser(CXString(u"PrinterDriver"));
       oUser.StoreUserDataBooleanInRegistry(getPath(), getKey(), false, !fDoNotShow, false);
     } catch (const OrdanException&) {
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Reachable dialogs
+
+IReachableDialogSource::~IReachableDialogSource() = default;
+
+namespace reachabledialogs {
+
+void CollectFromMolecules(const std::vector<std::unique_ptr<UIMolecule>>& krvMolecules, std::set<int32_t>& roDialogs,
+                          std::set<int32_t>& roSheets) {
+  for (const auto& krap : krvMolecules) {
+    if (auto* po = dynamic_cast<UIButtonBaseMolecule*>(krap.get())) {
+      std::set<int> oDialogs, oSheets;
+      po->collectReachableTargets(oDialogs, oSheets);
+      roDialogs.insert(oDialogs.begin(), oDialogs.end());
+      roSheets.insert(oSheets.begin(), oSheets.end());
+    }
+    if (auto* po = dynamic_cast<UICompositeMolecule*>(krap.get())) CollectFromMolecules(po->getChildren(), roDialogs, roSheets);
+  }
+}
+
+}  // namespace reachabledialogs
+
+void UIReachableDialogSource::collectFromContainer(UIMoleculeContainer& roContainer, SetOfSettingIds& roSettings,
+                                                   std::set<int32_t>& roDialogs, std::set<int32_t>& roSheets) {
+  roContainer.collectSettings(roSettings);
+  reachabledialogs::CollectFromMolecules(roContainer.getMolecules(), roDialogs, roSheets);
+}
+
+bool UIReachableDialogSource::collectFromDialog(int32_t iDialog, const ListOfFeaturesRef& kroFeatures,
+                                                SetOfSettingIds& roSettings, std::set<int32_t>& roDialogs,
+                                                std::set<int32_t>& roSheets) {
+  if (m_roLauncher.getData() == nullptr) return false;
+  const std::unique_ptr<UIContainerData> kapoData(m_roLauncher.getData()->getDialog(iDialog));
+  if (!kapoData) return false;
+  std::unique_ptr<UIPopupDialog> apoDialog = m_roLauncher.createDialog(
+      iDialog, m_roLauncher.adjustFeaturePath(kroFeatures, iDialog, true), kapoData.get(), nullptr, false, nullptr);
+  if (!apoDialog) return false;
+  collectFromContainer(*apoDialog, roSettings, roDialogs, roSheets);
+  return true;
+}
+
+bool UIReachableDialogSource::collectFromSheet(int32_t iSheet, const ListOfFeaturesRef& kroFeatures,
+                                               SetOfSettingIds& roSettings, std::set<int32_t>& roDialogs,
+                                               std::set<int32_t>& roSheets) {
+  if (m_roLauncher.getData() == nullptr) return false;
+  std::vector<UIContainerData*> vTabs, vOffTabs;
+  if (!m_roLauncher.getData()->getPropertySheetTabsAndOfftabs(iSheet, vTabs, vOffTabs)) return false;
+  vTabs.insert(vTabs.end(), vOffTabs.begin(), vOffTabs.end());
+  for (UIContainerData* p : vTabs) {
+    const std::unique_ptr<UIContainerData> kapoData(p);
+    if (kapoData->getNumber() == 0) continue;
+    // A tab is collected through a dialog container over its definition:
+    // the molecules are the same, no page is made.
+    std::unique_ptr<UIPopupDialog> apoTab =
+        m_roLauncher.createDialog(kapoData->getNumber(), kroFeatures, kapoData.get(), nullptr, false, nullptr);
+    if (apoTab) collectFromContainer(*apoTab, roSettings, roDialogs, roSheets);
+  }
+  return true;
+}
+
+void collectReachableDialogs(SetOfSettingIds& roSettings, std::set<int32_t>& roDialogs, std::set<int32_t>& roSheets,
+                             IReachableDialogSource& roSource, ListOfFeaturesRef oFeatures) {
+  std::set<int32_t> oVisitedDialogs, oVisitedSheets;
+  const auto enqueue = [&](const std::set<int32_t>& krDialogs, const std::set<int32_t>& krSheets) {
+    for (int32_t i : krDialogs)
+      if (oVisitedDialogs.count(i) == 0) roDialogs.insert(i);
+    for (int32_t i : krSheets)
+      if (oVisitedSheets.count(i) == 0) roSheets.insert(i);
+  };
+  while (!roDialogs.empty() || !roSheets.empty()) {
+    while (!roDialogs.empty()) {
+      const int32_t kiDialog = *roDialogs.begin();
+      roDialogs.erase(roDialogs.begin());
+      if (kiDialog != 0) {
+        std::set<int32_t> oDialogs, oSheets;
+        if (roSource.collectFromDialog(kiDialog, oFeatures, roSettings, oDialogs, oSheets)) enqueue(oDialogs, oSheets);
+      }
+      oVisitedDialogs.insert(kiDialog);
+    }
+    while (!roSheets.empty()) {
+      const int32_t kiSheet = *roSheets.begin();
+      roSheets.erase(roSheets.begin());
+      std::set<int32_t> oDialogs, oSheets;
+      if (roSource.collectFromSheet(kiSheet, oFeatures, roSettings, oDialogs, oSheets)) enqueue(oDialogs, oSheets);
+      oVisitedSheets.insert(kiSheet);
     }
   }
 }

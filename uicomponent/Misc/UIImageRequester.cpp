@@ -1,27 +1,380 @@
 #include "UIImageRequester.h"
 
+#include "ConfiguredProductCodes.h"
+#include "OptionCapability.h"
+#include "OptionWithState.h"
+#include "OrdanAssert.h"
+#include "ProductData.h"
+#include "TextResourceLoader.h"
+#include "UIBitmapButtonControlData.h"
+#include "UIDescriptors.h"
+#include "UIImageControlData.h"
+#include "UIImageRequesterReads.h"
 #include "UIMenuItemData.h"
+#include "UIOptionCapabilityCache.h"
+
+using namespace imagereads;
 
 UIImageRequester::~UIImageRequester() = default;
 
-LONGLONG UIImageRequester::getImage(const UIImageControlData*, DataModelFeatureServices*, ListOfFeaturesRef,
-                                    ProductData*) const {
-  return 0;
+void UIImageRequester::dump() const {}
+
+namespace imagedispatch {
+
+// Kind 7: mirrored (1) and negative (2) pages index the image list.
+LONGLONG MirrorNegative(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext, const UIImageRecord& kr) {
+  int iIndex = 0;
+  SettingIdentifier o(kroContext.GetFeatureIdWithContextRef());
+  o.SetFeatureId(Feat(27));
+  if (Supported(ro, o) && Opt(ro, o) == 5191) iIndex += 1;
+  o.SetFeatureId(Feat(28));
+  if (Supported(ro, o) && Opt(ro, o) == 5201) iIndex += 2;
+  return kr.pImages != nullptr && iIndex < kr.iImageCount ? kr.pImages[iIndex] : 0;
 }
 
-LONGLONG UIImageRequester::getMenuItemImage(const UIMenuItemBaseData* pkItemData, DataModelFeatureServices*,
+// Kinds 51 and 52: the tray of a cover or of the separator sheets.
+LONGLONG CoverTray(int iTray, bool fSeparator, ProductData* pProduct) {
+  if (iTray == 10406) {
+    if (!fSeparator || pProduct == nullptr) return 12084;
+    return ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_SEPARATOR_TRAY_1_PICTURE, pProduct->GetPrinterProductUniqueId()) ? 11755
+                                                                                                                 : 12084;
+  }
+  if (iTray >= 10407 && iTray <= 10413) return 11756 + (iTray - 10407);
+  if (iTray == 10414) return 12023;
+  return 12084;
+}
+
+}  // namespace imagedispatch
+
+LONGLONG UIImageRequester::getImage(const UIImageControlData* pkImageData, DataModelFeatureServices* pFeatureServices,
+                                    ListOfFeaturesRef oContext, ProductData* pProductData) const {
+  if (pkImageData == nullptr || !pkImageData->hasKind()) return 0;
+  const UIImageRecord& kr = pkImageData->kind();
+  const int kiKind = kr.iRequestKind;
+  if (kiKind < 1 || kiKind > 54) return 0;
+  const auto firstListed = [&kr](int iIndex) -> LONGLONG {
+    return kr.pImages != nullptr && iIndex >= 0 && iIndex < kr.iImageCount ? kr.pImages[iIndex] : 0;
+  };
+  // The constant answers need no model.
+  switch (kiKind) {
+    case 2: case 4: case 5: case 6: case 34: case 39: case 42: case 45: case 50:
+      return 0;
+    case 3:
+      return firstListed(0);
+    case 30:
+      return 11024;
+    case 44:
+      return 10807;
+    case 47:
+      return 12073;
+    case 48:
+      return 12067;
+    case 49:
+      return 12068;
+    default:
+      break;
+  }
+  if (pFeatureServices == nullptr) return 0;
+  DataModelFeatureServices& ro = *pFeatureServices;
+  switch (kiKind) {
+    case 1:
+      return firstListed(getEcoLevel(ro, oContext, pkImageData->getFeatureReferences()));
+    case 7:
+      return imagedispatch::MirrorNegative(ro, oContext, kr);
+    case 8:
+      return getPaperTrayImage(ro, oContext, pProductData);
+    case 9:
+      return getMediaTypeImage(ro, oContext, pProductData);
+    case 10:
+    case 20:
+      return getSimpleFinishingImage(ro, oContext,
+                                     pProductData != nullptr ? pProductData->GetPrinterProductUniqueId() : CXString());
+    case 11:
+    case 21:
+      return getAdvancedFinishingImage(ro, oContext);
+    case 12:
+    case 22:
+      return getSimpleStapleImage(ro, oContext, kiKind == 12);
+    case 13:
+    case 23:
+      return getSimpleHolePunchImage(ro, oContext, kiKind == 13);
+    case 14:
+    case 24:
+      return getOfficeFinishingCoilPunchImage(ro, oContext, kiKind == 14);
+    case 15:
+    case 25:
+      return getZIDFinishingStapleImage(ro, oContext, kiKind == 15);
+    case 16:
+    case 26:
+      return getZIDFinishingPunchImage(ro, oContext, kiKind == 16);
+    case 17:
+      return getFinishingOrientationImage(ro, oContext);
+    case 18:
+      return getMultiStapleImage(ro, oContext);
+    case 19:
+      return getMultiPunchImage(ro, oContext);
+    case 27:
+      return getSeparatorColorImage(ro, oContext);
+    case 28: {
+      // A look-up only: a text that names no value of the feature makes none.
+      const int kiCurrent = Opt(ro, Top({2036}));
+      ValueId oInsert;
+      const bool kfKnown = ValueId::FindValueId(FeatureId(Feat(2036)), TextResourceLoader::LoadStringW(1565), oInsert);
+      return kfKnown && kiCurrent != kUnspecified && kiCurrent == static_cast<int>(oInsert.GetValueEnum()) ? 10188 : 10187;
+    }
+    case 29:
+      return getPageLayoutImage(ro, oContext);
+    case 31: {
+      const int kiOrientation = Opt(ro, Under(oContext, {3}));
+      return kiOrientation == 5010 ? 11588 : kiOrientation == 5011 ? 11589 : 11590;
+    }
+    case 32:
+      return Opt(ro, Under(oContext, {207, 138})) == kUnspecified ? 11286 : 11197;
+    case 33:
+      return getFinishingsHolePunchImage(ro, oContext);
+    case 35:
+      switch (Opt(ro, Top({209, 769, 758}))) {
+        case 9710: return 11844;
+        case 9711: return 11843;
+        case 9712: return 11841;
+        case 9713: return 11839;
+        case 9714: return 11840;
+        default: return 11842;
+      }
+    case 36:
+      return Opt(ro, Top({970})) == 10297 ? 11846 : 11845;
+    case 37:
+      return ro.GetFeature(Top({206})) && ro.GetFeature(Top({206}))->IsSpecified() ? 11848 : 11847;
+    case 38:
+      return pProductData != nullptr && pProductData->GetCompanyName() == static_cast<DataModelIds::tagValueEnum>(8726)
+                 ? 11529
+                 : 11366;
+    case 40:
+      return getMedConfigImage(ro, oContext);
+    case 41:
+      return getMedConfigStapleImage(ro, oContext);
+    case 43:
+      return Bool(ro, Top({2233})) ? 11836 : 11835;
+    case 46:
+      return foldOffers(ro, 8068) ? 12055 : 11292;
+    case 51:
+      return imagedispatch::CoverTray(Opt(ro, Top({197, 2087})), false, pProductData);
+    case 52:
+      return imagedispatch::CoverTray(Opt(ro, Top({420, 2087})), true, pProductData);
+    case 53:
+      return Opt(ro, Top({209, 769, 1100})) == 11181 || Opt(ro, Top({739, 1100})) == 11181 ? 11850 : 11849;
+    case 54:
+      return Opt(ro, Top({209, 1103, 1100})) == 11181 ? 11850 : 11849;
+    default:
+      return 0;
+  }
+}
+
+LONGLONG UIImageRequester::getMenuItemImage(const UIMenuItemBaseData* pkItemData, DataModelFeatureServices* pFeatureServices,
                                             ListOfFeaturesRef) const {
-  return pkItemData != nullptr ? static_cast<LONGLONG>(pkItemData->getImageName() & 0xFFFF) : 0;
+  if (pkItemData == nullptr) return 0;
+  const LONGLONG kllOwn = static_cast<LONGLONG>(pkItemData->getImageName());
+  if (pkItemData->getImageRequest() == 39 && kllOwn >= 1365 && kllOwn <= 1368 && pFeatureServices != nullptr) {
+    const int kiColor = Opt(*pFeatureServices, Top({2258}));
+    if (kiColor >= 10503 && kiColor <= 10518) return kllOwn + 6 * (kiColor - 10503);
+    if (kiColor == 10519) return kllOwn + 95;
+  }
+  X_ASSERT((false), u"Unhandled request for image");
+  return kllOwn;
 }
 
-bool UIImageRequester::getButtonImagePair(DataModelFeatureServices*, ListOfFeaturesRef,
-                                          const UIBitmapButtonControlData*, LONGLONG& rllFirst,
-                                          LONGLONG& rllSecond) const {
-  rllFirst = 0;
-  rllSecond = 0;
+// ---------------------------------------------------------------------------
+// Shared tests
+
+bool UIImageRequester::foldOffers(DataModelFeatureServices& ro, int iValue) {
+  const SettingIdentifier koFold(Top({323}));
+  if (!Supported(ro, koFold)) return false;
+  UIOptionCapabilityCache oCache(koFold, ro);
+  oCache.refresh();
+  const OptionCapability* kpCapability = oCache.getOptionCapability();
+  if (kpCapability == nullptr) return false;
+  for (int i = 0; i < kpCapability->GetNumberOfValues(); ++i)
+    if (static_cast<int>(kpCapability->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum()) == iValue)
+      return true;
   return false;
 }
 
-void UIImageRequester::dump() const {}
+bool UIImageRequester::hasBookletMaker(DataModelFeatureServices& ro, const CXString& krcsProductId) {
+  const SettingIdentifier koUnit(Top({926, 263}));
+  if (Opt(ro, koUnit) == 8890) return true;
+  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_OFFICE_FINISHER_BOOKLET_MAKER, krcsProductId) && Opt(ro, koUnit) == 8895) return true;
+  if (Opt(ro, koUnit) == 11264) return true;
+  if (Opt(ro, koUnit) == 8889) return Opt(ro, Top({926, 265})) == 7835;
+  return false;
+}
 
-LONGLONG UIImageRequester::getOptionImage(DataModelFeatureServices*, ProductData*, int, int, bool) const { return 0; }
+// ---------------------------------------------------------------------------
+// Option values
+
+LONGLONG UIImageRequester::getOptionImage(DataModelFeatureServices* pFeatureServices, ProductData* pProductData,
+                                          int iFeature, int iValue, bool) const {
+  const CXString kcsProduct = pProductData != nullptr ? pProductData->GetPrinterProductUniqueId() : CXString();
+  const auto booklet = [&](bool fMaker) -> LONGLONG { return fMaker ? 11830 : 11832; };
+  const auto bookletStaple = [&](bool fMaker) -> LONGLONG { return fMaker ? 11831 : 11833; };
+  const auto maker = [&]() { return pFeatureServices != nullptr && hasBookletMaker(*pFeatureServices, kcsProduct); };
+  const auto offers = [&](int i) { return pFeatureServices != nullptr && foldOffers(*pFeatureServices, i); };
+  if (iValue == kUnspecified) {
+    if (iFeature == 46) return 10246;
+    if (iFeature == 410) {
+      if (pFeatureServices == nullptr || !Supported(*pFeatureServices, Top({410}))) return 11834;
+      const int kiCurrent = Opt(*pFeatureServices, Top({410}));
+      if (kiCurrent == 8039) return booklet(maker());
+      if (kiCurrent == 8059) return bookletStaple(maker());
+      return 11834;
+    }
+    if (iFeature == 215) return 11834;
+    return 11260;
+  }
+  if (iValue >= 8035 && iValue <= 8038) {
+    const int kiColumn = iFeature == 320 ? 0 : iFeature == 321 ? 1 : iFeature == 322 ? 2 : -1;
+    if (kiColumn < 0) return 11260;
+    static const LONGLONG kaPunch[4][3] = {
+        {10198, 10202, 10206}, {10200, 10204, 10208}, {10197, 10201, 10205}, {10199, 10203, 10207}};
+    return kaPunch[iValue - 8035][kiColumn];
+  }
+  switch (iValue) {
+    case 5420: return 10005;
+    case 5421: return 10006;
+    case 5422: return 10007;
+    case 7240: case 7241: case 7242: case 7243: case 7244: case 7245:
+      return 11776 + (iValue - 7240);
+    case 8020: return 10198;
+    case 8021: return 10202;
+    case 8022: return 10206;
+    case 8065:
+      return pFeatureServices != nullptr ? getFinishingsHolePunchImage(*pFeatureServices, pFeatureServices->GetFeatures())
+                                         : 11260;
+    case 8023: return 10212;
+    case 8024: return 10210;
+    case 8025: return 10209;
+    case 8026: return 10211;
+    case 8027: return 10218;
+    case 8028: return 10220;
+    case 8029: return 10219;
+    case 8030: return 10217;
+    case 8031: return 10214;
+    case 8032: return 10216;
+    case 8033: return 10215;
+    case 8034: return 10213;
+    case 8039: return booklet(maker());
+    case 8059: return bookletStaple(maker());
+    case 8060: return 11834;
+    case 8040: return offers(8044) ? 10191 : 10024;
+    case 8041: return offers(8045) ? 10193 : 10025;
+    case 8042: return 10189;
+    case 8043: return 10190;
+    case 8044: return 10192;
+    case 8045: return 10194;
+    case 8046: return 10196;
+    case 8047: return 10195;
+    case 8048: return 10196;
+    case 8058: return offers(8068) ? 12055 : 11292;
+    case 8068: return 12054;
+    case 8049: return 11004;
+    case 8050: return 11005;
+    case 8061: case 8066: return 10212;
+    case 8062: return 10214;
+    case 8063: return 11475;
+    case 8064: return 11457;
+    case 11265: return 12124;
+    case 11266: return 12126;
+    case 9725: return 11465;
+    case 9726: return 11462;
+    case 9727: return 11463;
+    case 9728: return 11464;
+    case 10242: return 11475;
+    case 10243: return 11477;
+    case 10244: return 11476;
+    case 10245: return 11474;
+    default:
+      break;
+  }
+  X_ASSERT((false), u"Request to Lookup Option Value failed for option %d.  Did you forget to add it?", iValue);
+  return 11260;
+}
+
+// ---------------------------------------------------------------------------
+// Eco level and the gauge button
+
+int UIImageRequester::getEcoLevel(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
+                                  const std::vector<UIFeatureReference>& kvFeatures) {
+  int iActive = 0;
+  int iUnavailable = 0;
+  bool fSaving = false;
+  bool fSeen = false;
+  for (UIFeatureReference ref : kvFeatures) {
+    const SettingIdentifier koFeature = makeSettingIdentifierFromReference(oContext, ref);
+    const int kiLeaf = static_cast<int>(koFeature.GetLeafFeatureEnum());
+    if (!Supported(ro, koFeature)) {
+      if (kiLeaf != 54 && kiLeaf != 150) ++iUnavailable;
+      continue;
+    }
+    const int kiValue = Opt(ro, koFeature);
+    switch (kiLeaf) {
+      case 36:
+        if (Supported(ro, Top({2289}))) {
+          if (kiValue == 7899) ++iActive;
+        } else {
+          ++iUnavailable;
+        }
+        break;
+      case 46:
+        if (kiValue != 5420 && kiValue != kUnspecified) {
+          ++iActive;
+        } else {
+          const OdqUniquePtr<const OptionCapability> kapo = ro.GetOptionFeature(koFeature).GetOptionCapabilities();
+          if (!kapo || !kapo->ValueIsSupported(ValueId(static_cast<DataModelIds::tagValueEnum>(5421)))) ++iUnavailable;
+        }
+        break;
+      case 54:
+        fSeen = true;
+        if (kiValue == 8391) fSaving = true;
+        break;
+      case 150:
+        fSeen = true;
+        if (kiValue == 7060) fSaving = true;
+        break;
+      case 215:
+        if (kiValue == 7241) ++iActive;
+        break;
+      case 706:
+        if (Supported(ro, Top({2286}))) {
+          if (kiValue != 9587) ++iActive;
+        } else {
+          ++iUnavailable;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (!kvFeatures.empty()) {
+    if (fSaving)
+      ++iActive;
+    else if (!fSeen)
+      ++iUnavailable;
+  }
+  if (iUnavailable != 0 && (iActive > 1 || (iActive == 1 && iUnavailable == 4))) return iActive + iUnavailable;
+  return iActive;
+}
+
+bool UIImageRequester::getButtonImagePair(DataModelFeatureServices* pFeatureServices, ListOfFeaturesRef oContext,
+                                          const UIBitmapButtonControlData* pkButtonData, LONGLONG& rllFirst,
+                                          LONGLONG& rllSecond) const {
+  if (pkButtonData == nullptr || pFeatureServices == nullptr || pkButtonData->kind().iImageSource != 2) return false;
+  const UIBitmapButtonRecord& kr = pkButtonData->kind();
+  std::vector<UIFeatureReference> v;
+  for (int32_t i = 0; kr.pImageFeatures != nullptr && i < kr.iImageFeatureCount; ++i)
+    v.push_back(static_cast<UIFeatureReference>(static_cast<uint32_t>(kr.pImageFeatures[i].iValue)));
+  const int kiLevel = getEcoLevel(*pFeatureServices, oContext, v);
+  if (kiLevel >= 0 && kiLevel <= 5) {
+    rllFirst = 446 + kiLevel;
+    rllSecond = 446 + kiLevel;
+  }
+  return true;
+}

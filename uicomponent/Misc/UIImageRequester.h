@@ -1,15 +1,20 @@
 #pragma once
-// Decides which picture of the library a control, a menu item or a bitmap
-// button shows for the current settings. It holds no data: callers make one
-// for a request and drop it. This portion knows no picture yet: every
-// request answers "none" (0, or false for a button pair), so the molecules
-// leave their controls as they are; a menu item keeps its own bitmap.
+// Decides which picture of the library a control, an option, a menu item or
+// a bitmap button shows for the current settings. It holds no data: callers
+// make one for a request and drop it. Image ids are numeric resources of
+// panelkit ("GIFS" for controls and options, bitmaps for menus and buttons);
+// 0 means no image, 11260 is the blank finishing picture.
+#include <vector>
+
 #include "ListOfFeaturesRef.h"
 #include "PanelkitExport.h"
 #include "PlatformTypes.h"
+#include "UIDefinitionRecords.h"
 
+class CXString;
 class DataModelFeatureServices;
 class ProductData;
+class SettingIdentifier;
 class UIBitmapButtonControlData;
 class UIImageControlData;
 class UIMenuItemBaseData;
@@ -28,12 +33,56 @@ class PANELKIT_API UIImageRequester {
   // True with the normal and hot bitmaps when the button's state decides them.
   bool getButtonImagePair(DataModelFeatureServices* pFeatureServices, ListOfFeaturesRef oContext,
                           const UIBitmapButtonControlData* pkButtonData, LONGLONG& rllFirst, LONGLONG& rllSecond) const;
+  // The picture of one value of an option feature (never 0); the last
+  // argument is not read.
+  LONGLONG getOptionImage(DataModelFeatureServices* pFeatureServices, ProductData* pProductData, int iFeature,
+                          int iValue, bool fUnused) const;
 
   virtual void dump() const;
 
-  // The picture of one option value of a feature (image sources 34), 0 for
-  // none; the option pictures come with their work, so this portion
-  // answers none.
-  LONGLONG getOptionImage(DataModelFeatureServices* pFeatureServices, ProductData* pProductData, int iFeature,
-                          int iValue, bool fEnabled) const;
+  // How many of the saving settings named by the features are in effect.
+  static int getEcoLevel(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext,
+                         const std::vector<UIFeatureReference>& kvFeatures);
+
+  // Shared tests: the fold feature offers a value; a booklet maker is there.
+  static bool foldOffers(DataModelFeatureServices& roServices, int iValue);
+  static bool hasBookletMaker(DataModelFeatureServices& roServices, const CXString& krcsProductId);
+
+  // Paper and media.
+  LONGLONG getPaperTrayImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext,
+                             ProductData* pProductData) const;
+  LONGLONG getMediaTypeImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext,
+                             ProductData* pProductData) const;
+  // Finishing summaries.
+  LONGLONG getSimpleFinishingImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext,
+                                   const CXString& krcsProductId) const;
+  LONGLONG getAdvancedFinishingImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext) const;
+  LONGLONG getFoldImage(DataModelFeatureServices& roServices, int iFold) const;
+  LONGLONG getStaplePunchFoldImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext) const;
+  bool getMultiFinishingImage(DataModelFeatureServices& roServices, LONGLONG& rllImage) const;
+  LONGLONG getAdvancedFinishingOptionImage(DataModelFeatureServices& roServices, int iFeature, int iValue) const;
+  // Finishing tab pictures; fFirstSet picks the first or second image set.
+  LONGLONG getSimpleStapleImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext, bool fFirstSet) const;
+  LONGLONG getSimpleHolePunchImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext,
+                                   bool fFirstSet) const;
+  LONGLONG getOfficeFinishingCoilPunchImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext,
+                                            bool fFirstSet) const;
+  LONGLONG getZIDFinishingStapleImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext,
+                                      bool fFirstSet) const;
+  LONGLONG getZIDFinishingPunchImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext,
+                                     bool fFirstSet) const;
+  LONGLONG getFinishingOrientationImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext) const;
+  LONGLONG getHalfSheetZFoldOrientationImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext) const;
+  LONGLONG getMultiStapleImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext) const;
+  LONGLONG getMultiPunchImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext) const;
+  LONGLONG getSeparatorColorImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext) const;
+  LONGLONG getPageLayoutImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext) const;
+  LONGLONG getFinishingsHolePunchImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext) const;
+  // Configuration previews.
+  LONGLONG getMedConfigImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext) const;
+  LONGLONG getMedConfigStapleImage(DataModelFeatureServices& roServices, ListOfFeaturesRef oContext) const;
+
+  // The offset of a media colour among the coloured sheet pictures (10 for
+  // white and every colour without one).
+  static int mediaColorOffset(int iColor);
 };

@@ -1,17 +1,110 @@
 #include "UINeedsToExistOrObserveRequestProcessor.h"
 
+#include "BooleanFeatureRef.h"
 #include "DataModelFeatureServices.h"
+#include "FeatureId.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OrdanDebugMsg.h"
 #include "SettingIdentifier.h"
+#include "ValueId.h"
 
-bool UINeedsToExistOrObserveRequestProcessor::isSupported(const SettingIdentifier& kroSetting) {
-  if (m_pFeatureServices == nullptr || kroSetting.GetLeafFeatureEnum() == DataModelIds::FEAT_ANY) return false;
-  return m_pFeatureServices->IsFeatureSupported(kroSetting, true);
+namespace {
+
+namespace DM = DataModelIds;
+
+DM::tagFeatureEnum NeedsF(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+
+bool NeedsOffers(const OptionCapability* kp, int iValue) {
+  return kp != nullptr && kp->ValueIsSupported(ValueId(static_cast<DM::tagValueEnum>(iValue)));
 }
 
-bool UINeedsToExistOrObserveRequestProcessor::processRequest(const SettingIdentifier& kroSetting, int) {
-  return isSupported(kroSetting);
+}  // namespace
+
+UINeedsToExistOrObserveRequestProcessor::UINeedsToExistOrObserveRequestProcessor(DataModelFeatureServices* pFeatureServices)
+    : m_pFeatureServices(pFeatureServices),
+      m_mapMoleculeRequests{{0, NEEDS_TO_OBSERVE_OR_EXIST_NO_REQUEST},
+                            {3, NEEDS_TO_OBSERVE_OR_EXIST_IF_OFFSET_SUBSET},
+                            {4, NEEDS_TO_OBSERVE_OR_EXIST_IF_NO_OFFSET_SUBSET}},
+      m_mapSummaryRequests{{0, NEEDS_TO_OBSERVE_OR_EXIST_NO_REQUEST},
+                           {1, NEEDS_TO_OBSERVE_OR_EXIST_IF_OFFSET_SUBSET},
+                           {2, NEEDS_TO_OBSERVE_OR_EXIST_IF_NO_OFFSET_SUBSET}} {}
+
+int UINeedsToExistOrObserveRequestProcessor::typeOf(std::map<int, int>& rmap, int iRequest) {
+  // A request met for the first time asks for nothing.
+  return rmap.emplace(iRequest, NEEDS_TO_OBSERVE_OR_EXIST_NO_REQUEST).first->second;
 }
 
-bool UINeedsToExistOrObserveRequestProcessor::needsToObserveOrExist(const SettingIdentifier& kroSetting, int) {
-  return isSupported(kroSetting);
+bool UINeedsToExistOrObserveRequestProcessor::processRequest(const SettingIdentifier& kroSetting, int iRequest) {
+  if (m_pFeatureServices == nullptr) return true;
+  DataModelFeatureServices& ro = *m_pFeatureServices;
+  bool fColor = true;
+  const SettingIdentifier koColor(NeedsF(247));
+  if (ro.IsFeatureSupported(koColor, true)) ro.GetBooleanFeature(koColor).GetValue(fColor, DM::E_ASSERT_IF_UNSUPPORTED);
+  const int kiLeaf = static_cast<int>(kroSetting.GetLeafFeatureEnum());
+  switch (kiLeaf) {
+    case 120:
+      return iRequest == 5 && !fColor;
+    case 121:
+      return iRequest == 6 && !fColor;
+    case 33:
+      return iRequest == 7 && !fColor;
+    case 638:
+    case 2055: {
+      if (iRequest != 10) return true;
+      const SettingIdentifier koAuthentication(NeedsF(926), NeedsF(942));
+      return static_cast<int>(ro.GetOptionFeature(koAuthentication).GetValue().GetValueEnum()) != 10216;
+    }
+    case 1085:
+      if (iRequest == 9) {
+        const int kiContext = static_cast<int>(kroSetting.GetContextCopy().GetLeafFeatureEnum());
+        return kiContext == 199 || kiContext == 804;
+      }
+      break;
+    case 2286: {
+      OdqUniquePtr<const OptionCapability> apo = ro.GetOptionFeature(SettingIdentifier(NeedsF(931))).GetOptionCapabilities();
+      return NeedsOffers(apo.get(), 10184);
+    }
+    default:
+      break;
+  }
+  return needsToObserveOrExist(kroSetting, typeOf(m_mapMoleculeRequests, iRequest));
+}
+
+bool UINeedsToExistOrObserveRequestProcessor::processSummaryRequest(const SettingIdentifier& kroSetting, int iRequest) {
+  return needsToObserveOrExist(kroSetting, typeOf(m_mapSummaryRequests, iRequest));
+}
+
+bool UINeedsToExistOrObserveRequestProcessor::needsToObserveOrExist(const SettingIdentifier& kroSetting, int iType) {
+  constexpr DM::tagFeatureEnum FEAT_JOB_OFFSET = static_cast<DM::tagFeatureEnum>(147);
+  constexpr DM::tagFeatureEnum FEAT_UI_OFFSET = static_cast<DM::tagFeatureEnum>(459);
+  constexpr DM::tagFeatureEnum FEAT_UI_SUBSET = static_cast<DM::tagFeatureEnum>(460);
+  const DM::tagFeatureEnum eSourceFeatureEnum = kroSetting.GetLeafFeatureEnum();
+  X_ASSERT(((eSourceFeatureEnum == FEAT_JOB_OFFSET) || (eSourceFeatureEnum == FEAT_UI_OFFSET) || (eSourceFeatureEnum == FEAT_UI_SUBSET)),
+           u"UINeedsToExistOrObserveRequestProcessor is currently designed to handle FEAT_JOB_OFFSET, FEAT_UI_OFFSET and "
+           u"FEAT_UI_SUBSET only, time to upgrade - %s",
+           FeatureId(eSourceFeatureEnum).GetDumpDisplayString(false).GetLpcwstr());
+  bool fSupported = false;
+  if (m_pFeatureServices != nullptr) {
+    // The job offset is a list: the capability of its first option.
+    OdqUniquePtr<const OptionCapability> apo =
+        m_pFeatureServices->GetOptionFeature(SettingIdentifier(FEAT_JOB_OFFSET, 0u)).GetOptionCapabilities();
+    fSupported = NeedsOffers(apo.get(), 6363);
+  }
+  switch (iType) {
+    case NEEDS_TO_OBSERVE_OR_EXIST_IF_OFFSET_SUBSET:
+      return fSupported;
+    case NEEDS_TO_OBSERVE_OR_EXIST_IF_NO_OFFSET_SUBSET:
+      return !fSupported;
+    case NEEDS_TO_OBSERVE_OR_EXIST_NO_REQUEST:
+      X_ASSERT((false), u"UINeedsToExistOrObserveRequestProcessor - NEEDS_TO_OBSERVE_OR_EXIST_NO_REQUEST is passed to "
+                        u"\"needsToObserveOrExist\" method simply returning true");
+      return true;
+    default:
+      X_ASSERT((false), u"UINeedsToExistOrObserveRequestProcessor - Unsupported NeedsToObserveOrExistRequest - %ld",
+               static_cast<long>(iType));
+      return true;
+  }
 }

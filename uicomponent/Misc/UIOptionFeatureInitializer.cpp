@@ -1,6 +1,8 @@
 #include "UIOptionFeatureInitializer.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "DataModelFeatureServices.h"
 #include "InterpretedState.h"
@@ -42,24 +44,37 @@ void UIOptionFeatureInitializer::initializeOptions(UIOptionEntryList& rl, Settin
       fAnySelected = !kfValueSet;
     }
   }
-  // The first entry of each value, found once.
-  std::unordered_map<int, UIOptionEntry*> mapFirst;
-  mapFirst.reserve(rl.size());
+  // The first entry of each value, found once: the entries by value, list
+  // order kept among equal values.
+  std::vector<std::pair<int, UIOptionEntry*>> vFirst;
+  vFirst.reserve(rl.size());
   for (UIOptionEntry* p : rl)
-    if (p != nullptr) mapFirst.emplace(p->valueEnum, p);
+    if (p != nullptr) vFirst.emplace_back(p->valueEnum, p);
+  std::stable_sort(vFirst.begin(), vFirst.end(),
+                   [](const auto& kroA, const auto& kroB) { return kroA.first < kroB.first; });
+  const size_t knExisting = vFirst.size();
+  std::vector<std::pair<int, UIOptionEntry*>> vAdded;
+  const auto fnFirst = [&](int iValue) -> UIOptionEntry* {
+    const auto kitEnd = vFirst.begin() + static_cast<std::ptrdiff_t>(knExisting);
+    const auto kit = std::lower_bound(vFirst.begin(), kitEnd, iValue,
+                                      [](const auto& kro, int i) { return kro.first < i; });
+    if (kit != kitEnd && kit->first == iValue) return kit->second;
+    for (const auto& kro : vAdded)
+      if (kro.first == iValue) return kro.second;
+    return nullptr;
+  };
   for (int i = 0; i < kroCapability.GetNumberOfValues(); ++i) {
     const OptionWithState& kroOption = kroCapability.GetOptionWithState(static_cast<unsigned int>(i));
     const int kiValue = kroOption.GetValueId().GetValueEnum();
     const bool kfSelected = kfValueSet && kiValue == kiCurrent;
-    auto itFirst = mapFirst.find(kiValue);
-    UIOptionEntry* p = itFirst != mapFirst.end() ? itFirst->second : nullptr;
+    UIOptionEntry* p = fnFirst(kiValue);
     if (p == nullptr) {
       if (!fAddMissingOptions) continue;
       p = new UIOptionEntry;
       p->text = kroOption.GetOptionDisplayString();
       p->valueEnum = kiValue;
       rl.push_back(p);
-      mapFirst.emplace(kiValue, p);
+      vAdded.emplace_back(kiValue, p);
     }
     p->visible = true;
     p->enabled = !kroOption.GetInterpretedState().IsDisabled();

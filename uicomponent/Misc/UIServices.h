@@ -13,6 +13,9 @@ class ProductData;
 class PANELKIT_API UIServices {
  public:
   UIServices() : m_spDialogConversion(std::make_shared<DialogConversion>()) {}
+  virtual ~UIServices() = default;
+  UIServices(const UIServices&) = default;
+  UIServices& operator=(const UIServices&) = default;
   DialogConversion* getDialogConversion() const { return m_spDialogConversion.get(); }
   // The driver's help location (a template with one "%s" for the topic);
   // empty when the driver has none.

@@ -1,71 +1,415 @@
 #include "UISummaryGenerator.h"
 
 #include "BooleanFeatureRef.h"
+#include "DimensionFeatureRef.h"
+#include "ExceptionClasses.h"
 #include "DataModelFeatureServices.h"
+#include "FeatureId.h"
 #include "FeatureRef.h"
 #include "IntegerFeatureRef.h"
-#include "Number.h"
+#include "MediaHandler.h"
 #include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "PageSize.h"
+#include "SourceDataIntegratorInterfaces.h"
 #include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
 #include "UIDataDrivenStringGenerator.h"
+#include "UIDescriptors.h"
+#include "UIEntryControlData.h"
+#include "UISummaryGeneratorHelper.h"
+#include "UINeedsToExistOrObserveRequestProcessor.h"
 #include "ValueId.h"
 
-UISummaryGenerator::UISummaryGenerator(const UIControlData* pDefinition, DataModelFeatureServices* pFeatureServices,
+namespace {
+
+namespace DM = DataModelIds;
+
+constexpr int32_t kSumUseReadyA = 6776, kSumUseReadyB = 6884;
+constexpr int32_t kSumFoldFeature = 323, kSumSimpleStaple = 314, kSumStaplePosition = 661;
+constexpr int32_t kSumCFold = 8040, kSumZFold = 8041, kSumBiFoldMultiple = 8058, kSumStaple2002 = 8066;
+constexpr int32_t kSumMediaCol = 210, kSumOrderCount = 176;
+constexpr int32_t kSumTabStocks[] = {6803, 6865, 6879, 6881, 6885, 6886, 6887};
+constexpr int32_t kSumOwnNameSizes[] = {6732, 6521, 6520, 10322};
+constexpr int32_t kSumMixedSizes = 6732;
+constexpr UINT kSumStapleUnspecifiedText = 1006, kSumStapleText = 487, kSumIntegerUnspecifiedText = 2685;
+
+bool SumIsOneOf(int32_t i, std::initializer_list<int32_t> il) {
+  for (int32_t k : il)
+    if (k == i) return true;
+  return false;
+}
+
+DM::tagFeatureEnum SumFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
+
+// The fold types' own names (C-fold, Z-fold, bi-fold multiple): the value's
+// display string until the string generator names folds by product.
+CXString SumFoldDisplayString(DataModelFeatureServices&, int32_t iValue) {
+  return ValueId(static_cast<DM::tagValueEnum>(iValue)).GetDisplayString();
+}
+
+}  // namespace
+
+UISummaryGenerator::UISummaryGenerator(const UISummaryControlData* pControlData,
+                                       DataModelFeatureServices* pFeatureServices,
                                        UIDataDrivenStringGenerator* pStringGenerator,
                                        const ListOfFeaturesRef& kroContext, int iKind)
-    : m_pDefinition(pDefinition),
+    : m_pControlData(pControlData),
       m_pFeatureServices(pFeatureServices),
       m_pStringGenerator(pStringGenerator),
       m_context(kroContext),
+      m_oAuxiliary(DM::CAPTYPE_NO_MORE_ENUMS),
+      m_pRequestProcessor(new UINeedsToExistOrObserveRequestProcessor(pFeatureServices)),
       m_iKind(iKind),
-      m_oSummaryFeature(DataModelIds::FEAT_ANY) {}
+      m_oSummaryFeature(DM::FEAT_ANY) {}
 
-UISummaryGenerator::~UISummaryGenerator() = default;
+UISummaryGenerator::~UISummaryGenerator() { delete m_pRequestProcessor; }
 
-CXString UISummaryGenerator::displayString(const SettingIdentifier& kroFeature, bool& rfSpecified) {
-  rfSpecified = false;
-  if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(kroFeature, true)) return CXString();
-  OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(kroFeature);
-  if (!apo) return CXString();
-  switch (apo->GetFeatureRefType()) {
-    case FEATURE_REF_OPTION_FEATURE: {
-      ValueId oValue;
-      rfSpecified = m_pFeatureServices->GetOptionFeature(kroFeature).GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK) &&
-                    oValue.GetValueEnum() != DataModelIds::VAL_UNSPECIFIED;
-      return rfSpecified ? oValue.GetDisplayString() : CXString();
+CXString UISummaryGenerator::labelSeparator(const CXString& krcsLabel) {
+  const int kcch = krcsLabel.GetLength();
+  return CXString(kcch > 0 && krcsLabel[kcch - 1] == u':' ? u" " : u": ");
+}
+
+const UISummaryItemRecord* UISummaryGenerator::findItem(DM::tagFeatureEnum eFeature) const {
+  if (m_pControlData == nullptr) return nullptr;
+  return m_pControlData->findItemForFeature(m_context, static_cast<int32_t>(eFeature));
+}
+
+CXString UISummaryGenerator::itemLabel(const UISummaryItemRecord* pItem, DM::tagFeatureEnum eFeature, bool fFallback) {
+  CXString cs = pItem != nullptr ? UIDecodeTextField(pItem->label) : CXString();
+  if (cs.IsEmpty() && fFallback) cs = FeatureId(eFeature).GetUniqueName();
+  return cs;
+}
+
+CXString UISummaryGenerator::itemValueText(UIDataDrivenStringGenerator* pStringGenerator,
+                                           const ListOfFeaturesRef& kroContext, const UISummaryItemRecord* pItem,
+                                           const ValueId& kroValue, bool fFallback) {
+  CXString cs;
+  // The item's own text of the value, through its request; a value without
+  // one shows its display string.
+  if (pItem != nullptr && pStringGenerator != nullptr) {
+    for (int32_t i = 0; i < pItem->iValueTextCount && pItem->pValueTexts != nullptr; ++i) {
+      const UISummaryValueTextRecord& kr = pItem->pValueTexts[i];
+      if (kr.iValue != static_cast<int32_t>(kroValue.GetValueEnum())) continue;
+      const CXString kcsOwn = UIDecodeTextField(kr.text);
+      cs = kr.iStringRequest == 0 ? kcsOwn
+                                  : pStringGenerator->generateString(kroContext, kcsOwn, kr.iStringRequest,
+                                                                     static_cast<int32_t>(pItem->feature));
+      if (kr.iStringRequest == 0 && cs.IsEmpty()) cs = kroValue.GetDisplayString();
+      return cs.IsEmpty() && fFallback ? kroValue.GetDisplayString() : cs;
     }
-    case FEATURE_REF_INTEGER_FEATURE: {
-      int i = 0;
-      rfSpecified = m_pFeatureServices->GetIntegerFeature(kroFeature).GetValue(i, DataModelIds::E_UNSUPPORTED_OK);
-      return rfSpecified ? Number(i).GetStringValue(0, 0.5, false, true, false) : CXString();
-    }
-    case FEATURE_REF_STRING_FEATURE: {
-      CXString cs;
-      rfSpecified = m_pFeatureServices->GetStringFeature(kroFeature).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
-      return cs;
-    }
-    case FEATURE_REF_BOOLEAN_FEATURE: {
-      bool f = false;
-      rfSpecified = m_pFeatureServices->GetBooleanFeature(kroFeature).GetValue(f, DataModelIds::E_UNSUPPORTED_OK);
-      return rfSpecified ? CXString(f ? u"On" : u"Off") : CXString();
-    }
-    default:
-      rfSpecified = apo->IsSpecified();
-      return CXString();
+    cs = kroValue.GetDisplayString();
   }
+  if (cs.IsEmpty() && fFallback) cs = kroValue.GetDisplayString();
+  return cs;
+}
+
+CXString UISummaryGenerator::labelOf(const UISummaryItemRecord* pItem, DM::tagFeatureEnum eFeature,
+                                     bool fFallback) const {
+  return itemLabel(pItem, eFeature, fFallback);
+}
+
+CXString UISummaryGenerator::valueText(const UISummaryItemRecord* pItem, const ValueId& kroValue,
+                                       bool fFallback) const {
+  return itemValueText(m_pStringGenerator, m_context, pItem, kroValue, fFallback);
+}
+
+bool UISummaryGenerator::passesRequest(const UISummaryItemRecord* pItem) {
+  if (pItem == nullptr || pItem->iRequest == 0) return true;
+  return m_pRequestProcessor->needsToObserveOrExist(makeSettingIdentifierFromReference(m_context, pItem->feature),
+                                                    pItem->iRequest);
+}
+
+MediaHandler* UISummaryGenerator::mediaHandler() const {
+  auto* p = dynamic_cast<SourceDataIntegratorInterfaces*>(m_pFeatureServices);
+  return p != nullptr ? &p->GetMediaHandler() : nullptr;
+}
+
+CXString UISummaryGenerator::pageSizeName(DataModelFeatureServices* pFeatureServices, const ValueId& kroValue) {
+  CXString cs;
+  if (auto* p = dynamic_cast<SourceDataIntegratorInterfaces*>(pFeatureServices))
+    cs = p->GetMediaHandler().GetPageSize(kroValue).GetDisplayString();
+  if (cs.IsEmpty()) cs = kroValue.GetDisplayString();
+  return cs;
+}
+
+CXString UISummaryGenerator::unspecifiedText() const {
+  return m_pStringGenerator != nullptr ? m_pStringGenerator->generateUnspecifiedString(m_context, false, nullptr)
+                                       : TextResourceLoader::LoadStringW(kSumIntegerUnspecifiedText);
+}
+
+bool UISummaryGenerator::readOption(const SettingIdentifier& kroSetting, ValueId& roValue) const {
+  // A definition that puts another kind of feature where a form reads an
+  // option is misuse: reported, and the setting counts as unspecified, so
+  // that the sheet stays usable.
+  try {
+    return m_pFeatureServices->GetOptionFeature(kroSetting).GetValue(roValue, DM::E_ASSERT_IF_UNSUPPORTED);
+  } catch (const ExceptionFeatureIsOfADifferentType&) {
+    X_ASSERT((false), u"Summary item %d is not an option feature", static_cast<int>(kroSetting.GetLeafFeatureEnum()));
+    roValue = ValueId();
+    return false;
+  }
+}
+
+std::vector<UISummaryGenerator::SummaryEntry> UISummaryGenerator::entries() {
+  std::vector<SummaryEntry> v;
+  if (m_pControlData == nullptr || m_pFeatureServices == nullptr) return v;
+  const UISummaryRecord& krKind = m_pControlData->kind();
+  for (int32_t i = 0; i < krKind.iItemCount && krKind.pItems != nullptr; ++i) {
+    SettingIdentifier oSetting = makeSettingIdentifierFromReference(m_context, krKind.pItems[i].feature);
+    OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(oSetting);
+    if (!apo || !m_pFeatureServices->IsFeatureSupported(oSetting, true)) continue;
+    const int kiType = static_cast<int>(apo->GetFeatureRefType());
+    v.push_back(SummaryEntry{&krKind.pItems[i], std::move(oSetting), kiType});
+  }
+  return v;
+}
+
+SettingIdentifier UISummaryGenerator::underContext(int32_t iFeature) const {
+  SettingIdentifier o = m_context.GetFeatureIdWithContextRef();
+  o.PushFeature(SumFeature(iFeature));
+  return o;
+}
+
+int32_t UISummaryGenerator::optionValue(const SettingIdentifier& kroSetting) const {
+  ValueId o;
+  if (m_pFeatureServices->IsFeatureSupported(kroSetting, true)) readOption(kroSetting, o);
+  return static_cast<int32_t>(o.GetValueEnum());
+}
+
+bool UISummaryGenerator::isSupported(const SettingIdentifier& kroSetting) const {
+  return m_pFeatureServices->IsFeatureSupported(kroSetting, true);
+}
+
+bool UISummaryGenerator::isDimensionSpecified(const SettingIdentifier& kroSetting) const {
+  return m_pFeatureServices->IsFeatureSupported(kroSetting, true) &&
+         m_pFeatureServices->GetDimensionFeature(kroSetting).IsSpecified();
+}
+
+CXString UISummaryGenerator::optionLine(const SettingIdentifier& kroSetting, int32_t iValue) const {
+  const UISummaryItemRecord* kpItem = findItem(kroSetting.GetLeafFeatureEnum());
+  if (kpItem == nullptr) return CXString();
+  const CXString kcsLabel = labelOf(kpItem, kroSetting.GetLeafFeatureEnum(), false);
+  return kcsLabel + labelSeparator(kcsLabel) + valueText(kpItem, ValueId(static_cast<DM::tagValueEnum>(iValue)), false) +
+         u"\r\n";
+}
+
+CXString UISummaryGenerator::unspecifiedRequestText() const {
+  if (m_pStringGenerator == nullptr) return CXString();
+  return m_pStringGenerator->generateString(m_context, TextResourceLoader::LoadStringW(4244), 1, 1);
+}
+
+CXString UISummaryGenerator::amountText(const SettingIdentifier& kroSetting) const {
+  return UISummaryGeneratorHelper(m_pControlData, m_pFeatureServices, m_pStringGenerator, m_context)
+      .generateImageShiftString(kroSetting);
 }
 
 CXString UISummaryGenerator::generateSummary() {
   CXString csText;
-  for (const SettingIdentifier& kro : m_vFeatures) {
-    bool fSpecified = false;
-    CXString cs = displayString(kro, fSpecified);
-    if (!fSpecified) {
-      if (!m_fShowUnspecified) continue;
-      if (m_pStringGenerator != nullptr) cs = m_pStringGenerator->generateUnspecifiedString(m_context, false, nullptr);
+  if (m_pControlData == nullptr || m_pFeatureServices == nullptr) return csText;
+  const UISummaryRecord& krKind = m_pControlData->kind();
+  for (int32_t i = 0; i < krKind.iItemCount && krKind.pItems != nullptr; ++i) {
+    const SettingIdentifier koSetting = makeSettingIdentifierFromReference(m_context, krKind.pItems[i].feature);
+    OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(koSetting);
+    if (!apo || !m_pFeatureServices->IsFeatureSupported(koSetting, true)) continue;
+    switch (apo->GetFeatureRefType()) {
+      case FEATURE_REF_OPTION_FEATURE: {
+        ValueId oValue;
+        readOption(koSetting, oValue);
+        const UISummaryItemRecord* kpItem = findItem(koSetting.GetLeafFeatureEnum());
+        if (kpItem == nullptr) break;
+        const CXString kcsLabel = labelOf(kpItem, koSetting.GetLeafFeatureEnum(), false);
+        csText += kcsLabel + labelSeparator(kcsLabel) + valueText(kpItem, oValue, false) + u"\r\n";
+        break;
+      }
+      case FEATURE_REF_INTEGER_FEATURE:
+        addIntegerFeatureAndValue(csText, koSetting);
+        break;
+      case FEATURE_REF_STRING_FEATURE:
+        addStringValue(csText, koSetting);
+        break;
+      case FEATURE_REF_BOOLEAN_FEATURE:
+        addBooleanFeature(csText, koSetting, CXString());
+        break;
+      default:
+        break;
     }
-    if (!csText.IsEmpty()) csText += CXString(u"\r\n");
-    csText += cs;
   }
   return csText;
+}
+
+void UISummaryGenerator::addFeatureValue(CXString& rcsText, SettingIdentifier oSetting, bool fUnspecifiedWithLabel,
+                                         CXString csPrefix) {
+  const DM::tagFeatureEnum keLeaf = oSetting.GetLeafFeatureEnum();
+  const UISummaryItemRecord* kpItem = findItem(keLeaf);
+  if (kpItem == nullptr) {
+    X_ASSERT((false), u"SummaryGenerator unable to find feature data for requested feature");
+    return;
+  }
+  ValueId oValue;
+  readOption(oSetting, oValue);
+  const int32_t kiValue = static_cast<int32_t>(oValue.GetValueEnum());
+  if (kiValue == DM::VAL_UNSPECIFIED || kiValue == kSumUseReadyA || kiValue == kSumUseReadyB) {
+    if (fUnspecifiedWithLabel) addFeatureAndValue(rcsText, oSetting, csPrefix);
+    return;
+  }
+  CXString csValue;
+  if (keLeaf == kSumFoldFeature && m_pFeatureServices != nullptr &&
+      SumIsOneOf(kiValue, {kSumCFold, kSumZFold, kSumBiFoldMultiple})) {
+    csValue = SumFoldDisplayString(*m_pFeatureServices, kiValue);
+  } else if (keLeaf == kSumSimpleStaple && kiValue == kSumStaple2002) {
+    ValueId oPosition;
+    readOption(SettingIdentifier(SumFeature(kSumStaplePosition)), oPosition);
+    rcsText += csPrefix +
+               TextResourceLoader::LoadStringW(oPosition.GetValueEnum() == DM::VAL_UNSPECIFIED ? kSumStapleUnspecifiedText
+                                                                                              : kSumStapleText) +
+               u"\r\n";
+    return;
+  } else {
+    csValue = valueText(kpItem, oValue, true);
+  }
+  bool fTabStock = false;
+  for (int32_t i : kSumTabStocks) fTabStock = fTabStock || i == kiValue;
+  if (fTabStock) {
+    csValue.Replace(u"...", u"");
+    SettingIdentifier oCount = oSetting.GetContextCopy().GetContextCopy().GetContextCopy();
+    oCount.PushFeature(SumFeature(kSumMediaCol));
+    oCount.PushFeature(SumFeature(kSumOrderCount));
+    if (m_pFeatureServices->IsFeatureSupported(oCount, true)) {
+      CXString csCount;
+      addIntegerValue(csCount, oCount);
+      csValue += CXString(u" (") + csCount + u")";
+    }
+  }
+  rcsText += csPrefix + csValue + u"\r\n";
+}
+
+void UISummaryGenerator::addSpecifiedFeatureValue(CXString& rcsText, SettingIdentifier oSetting, CXString csPrefix) {
+  addFeatureValue(rcsText, std::move(oSetting), false, std::move(csPrefix));
+}
+
+void UISummaryGenerator::addFeatureAndValue(CXString& rcsText, SettingIdentifier oSetting, CXString csPrefix) {
+  const DM::tagFeatureEnum keLeaf = oSetting.GetLeafFeatureEnum();
+  const UISummaryItemRecord* kpItem = findItem(keLeaf);
+  if (kpItem == nullptr) {
+    X_ASSERT((false), u"SummaryGenerator unable to find feature data for requested feature");
+    return;
+  }
+  if (!passesRequest(kpItem)) return;
+  const CXString kcsLabel = labelOf(kpItem, keLeaf, true);
+  ValueId oValue;
+  readOption(oSetting, oValue);
+  if (oValue.GetValueEnum() == DM::VAL_UNSPECIFIED && !m_fShowUnspecified) return;
+  rcsText += csPrefix + kcsLabel + labelSeparator(kcsLabel) + valueText(kpItem, oValue, true) + u"\r\n";
+}
+
+void UISummaryGenerator::addIntegerFeatureAndValue(CXString& rcsText, SettingIdentifier oSetting) {
+  if (!m_pFeatureServices->IsFeatureSupported(oSetting, true)) return;
+  const DM::tagFeatureEnum keLeaf = oSetting.GetLeafFeatureEnum();
+  const UISummaryItemRecord* kpItem = findItem(keLeaf);
+  if (kpItem == nullptr) {
+    X_ASSERT((false), u"SummaryGenerator unable to find feature data for requested feature");
+    return;
+  }
+  if (!passesRequest(kpItem)) return;
+  const CXString kcsLabel = labelOf(kpItem, keLeaf, true);
+  int i = 0;
+  if (m_pFeatureServices->GetIntegerFeature(oSetting).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED))
+    rcsText += kcsLabel + labelSeparator(kcsLabel) + CXString::FormatString(u"%d\r\n", i);
+  else if (m_fShowUnspecified)
+    rcsText += kcsLabel + labelSeparator(kcsLabel) + TextResourceLoader::LoadStringW(kSumIntegerUnspecifiedText) +
+               u"\r\n";
+}
+
+void UISummaryGenerator::addIntegerValue(CXString& rcsText, SettingIdentifier oSetting) {
+  if (!m_pFeatureServices->IsFeatureSupported(oSetting, true)) return;
+  if (findItem(oSetting.GetLeafFeatureEnum()) == nullptr) {
+    X_ASSERT((false), u"SummaryGenerator unable to find feature data for requested feature");
+    return;
+  }
+  int i = 0;
+  if (m_pFeatureServices->GetIntegerFeature(oSetting).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED))
+    rcsText += CXString::FormatString(u"%d", i);
+}
+
+void UISummaryGenerator::addBooleanFeature(CXString& rcsText, SettingIdentifier oSetting, CXString csPrefix) {
+  if (!m_pFeatureServices->IsFeatureSupported(oSetting, true)) return;
+  const DM::tagFeatureEnum keLeaf = oSetting.GetLeafFeatureEnum();
+  const UISummaryItemRecord* kpItem = findItem(keLeaf);
+  if (kpItem == nullptr) {
+    X_ASSERT((false), u"SummaryGenerator unable to find feature data for requested feature");
+    return;
+  }
+  const CXString kcsLabel = labelOf(kpItem, keLeaf, true);
+  bool f = false;
+  if (m_pFeatureServices->GetBooleanFeature(oSetting).GetValue(f, DM::E_ASSERT_IF_UNSUPPORTED) && f)
+    rcsText += csPrefix + kcsLabel + u"\r\n";
+}
+
+void UISummaryGenerator::addStringValue(CXString& rcsText, SettingIdentifier oSetting) {
+  if (!m_pFeatureServices->IsFeatureSupported(oSetting, true)) return;
+  CXString cs;
+  if (m_pFeatureServices->GetStringFeature(oSetting).GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED))
+    rcsText += cs + u"\r\n";
+}
+
+void UISummaryGenerator::addPageSizeValue(CXString& rcsText, SettingIdentifier oSetting, bool fUnspecifiedWithLabel,
+                                          CXString csPrefix) {
+  ValueId oValue;
+  readOption(oSetting, oValue);
+  const int32_t kiValue = static_cast<int32_t>(oValue.GetValueEnum());
+  if (kiValue != DM::VAL_UNSPECIFIED) {
+    bool fOwnName = false;
+    for (int32_t i : kSumOwnNameSizes) fOwnName = fOwnName || i == kiValue;
+    rcsText += csPrefix + (fOwnName ? oValue.GetDisplayString() : pageSizeName(oValue)) + u"\r\n";
+    return;
+  }
+  if (!m_fShowUnspecified) return;
+  if (fUnspecifiedWithLabel)
+    addPageSizeFeatureAndValue(rcsText, std::move(oSetting), std::move(csPrefix));
+  else
+    rcsText += csPrefix + unspecifiedText() + u"\r\n";  // a line like every other
+}
+
+void UISummaryGenerator::addPageSizeFeatureAndValue(CXString& rcsText, SettingIdentifier oSetting, CXString csPrefix) {
+  const DM::tagFeatureEnum keLeaf = oSetting.GetLeafFeatureEnum();
+  const UISummaryItemRecord* kpItem = findItem(keLeaf);
+  const CXString kcsLabel = kpItem != nullptr ? labelOf(kpItem, keLeaf, true) : CXString();
+  ValueId oValue;
+  readOption(oSetting, oValue);
+  if (oValue.GetValueEnum() != DM::VAL_UNSPECIFIED) {
+    const CXString kcsName = oValue.GetValueEnum() == kSumMixedSizes ? oValue.GetDisplayString() : pageSizeName(oValue);
+    rcsText += csPrefix + kcsLabel + labelSeparator(kcsLabel) + kcsName + u"\r\n";
+  } else if (m_fShowUnspecified) {
+    rcsText += csPrefix + kcsLabel + labelSeparator(kcsLabel) + unspecifiedText() + u"\r\n";
+  }
+}
+
+void UISummaryGenerator::addFeatureAndValueText(CXString& rcsText, SettingIdentifier oSetting, CXString csPrefix) {
+  const DM::tagFeatureEnum keLeaf = oSetting.GetLeafFeatureEnum();
+  const UISummaryItemRecord* kpItem = findItem(keLeaf);
+  const CXString kcsLabel = kpItem != nullptr ? labelOf(kpItem, keLeaf, true) : CXString();
+  ValueId oValue;
+  readOption(oSetting, oValue);
+  if (oValue.GetValueEnum() != DM::VAL_UNSPECIFIED)
+    rcsText += csPrefix + kcsLabel + labelSeparator(kcsLabel) + valueText(kpItem, oValue, true);
+  else if (m_fShowUnspecified)
+    rcsText += csPrefix + kcsLabel + labelSeparator(kcsLabel) + unspecifiedText();
+}
+
+void UISummaryGenerator::addFinishingFeature(CXString& rcsText, SettingIdentifier oSetting, CXString csPrefix) {
+  const DM::tagFeatureEnum keLeaf = oSetting.GetLeafFeatureEnum();
+  const UISummaryItemRecord* kpItem = findItem(keLeaf);
+  if (kpItem == nullptr) {
+    X_ASSERT((false), u"SummaryGenerator unable to find feature data for requested feature");
+    return;
+  }
+  if (!passesRequest(kpItem)) return;
+  ValueId oValue;
+  readOption(oSetting, oValue);
+  if (oValue.GetValueEnum() == DM::VAL_UNSPECIFIED && !m_fShowUnspecified) return;
+  const CXString kcsValue = keLeaf == kSumFoldFeature && oValue.GetValueEnum() == kSumBiFoldMultiple
+                                ? SumFoldDisplayString(*m_pFeatureServices, kSumBiFoldMultiple)
+                                : valueText(kpItem, oValue, true);
+  rcsText += csPrefix + kcsValue + u"\r\n";
 }

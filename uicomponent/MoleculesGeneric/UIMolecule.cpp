@@ -200,7 +200,7 @@ bool UIMolecule::handleSharedControlMessage(const _UIWindowsMessage& krMessage, 
         if (const auto* kpo = hwndButton != nullptr
                                   ? reinterpret_cast<const InfoButton*>(GetWindowLongPtrW(hwndButton, GWLP_USERDATA))
                                   : nullptr)
-          kpo->draw(kpItem, m_bThemeEnabled);
+          kpo->drawItem(kpItem, m_bThemeEnabled);
         return true;
       }
       if (kfOurs && kpItem->CtlType == ODT_BUTTON) {
@@ -281,7 +281,7 @@ void UIMolecule::updateInfoButton(SettingIdentifier oFeature, const InterpretedS
       return;
     if (!kfRestriction && !kfInformation) return;
     const int kiId = m_pControlIdGenerator->getInfoButtonId();
-    m_pInfoButton = new InfoButton(m_pToolTips->getWindow(), GetParent(pAnchor->getHwnd()), pAnchor, kiId, *m_pServices,
+    m_pInfoButton = new InfoButton(m_pToolTips, GetParent(pAnchor->getHwnd()), pAnchor, kiId, *m_pServices,
                                    kfRestriction ? InfoButton::KIND_RESTRICTION : InfoButton::KIND_INFORMATION);
     SetWindowPos(m_pInfoButton->getHwnd(), pAnchor->getHwnd(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     m_pInfoButton->m_oFeature = oFeature;
@@ -291,7 +291,7 @@ void UIMolecule::updateInfoButton(SettingIdentifier oFeature, const InterpretedS
   if (kfRestriction || kfInformation) {
     m_pInfoButton->m_bMessageShown = false;
     m_pInfoButton->m_iKind = kfRestriction ? InfoButton::KIND_RESTRICTION : InfoButton::KIND_INFORMATION;
-    m_pInfoButton->repaint();
+    m_pInfoButton->invalidateArea();
     return;
   }
   if (m_pToolTips != nullptr) m_pToolTips->DeleteToolFromToolTip(m_pInfoButton->getHwnd());

@@ -20,6 +20,10 @@
 #include "UIEntryMoleculeSupport.h"
 #include "UINeedsToExistOrObserveRequestProcessor.h"
 #include "UIServices.h"
+#include "UIFeatureSummaryGenerators.h"
+#include "UIFinishingSummaryGenerator.h"
+#include "UIJobTicketSettingsSummaryGenerator.h"
+#include "UIPaperSummaryGenerator.h"
 #include "UISummaryGenerator.h"
 #include "UITextControl.h"
 #include "UiPaint.h"
@@ -57,15 +61,86 @@ UISummaryMolecule::UISummaryMolecule(const _UIMoleculeInitStruct& krInit)
 
 UISummaryMolecule::~UISummaryMolecule() = default;
 
-std::unique_ptr<UISummaryGenerator> UISummaryMolecule::createGenerator(int iKind, const UIControlData* pDefinition,
+namespace {
+
+// The generators of one group of settings each, by summary kind; null for
+// the kinds that have none of their own.
+std::unique_ptr<UISummaryGenerator> createGroupGenerator(int iKind, const UISummaryControlData* p,
+                                                         DataModelFeatureServices* pServices,
+                                                         UIDataDrivenStringGenerator* pStrings,
+                                                         const ListOfFeaturesRef& kro) {
+  switch (iKind) {
+    case 6:
+      return std::make_unique<UIFinishingSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 7:
+      return std::make_unique<UIPSGFinishingSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 8:
+      return std::make_unique<UIImageShiftSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 9:
+      return std::make_unique<UIImageShiftDlgSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 10:
+      return std::make_unique<UISingleValueSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 11:
+      return std::make_unique<UIDoubleValueSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 12:
+      return std::make_unique<UISavedSettingsSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 13:
+      return std::make_unique<UIFormNameSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 14:
+      return std::make_unique<UIColorAdjustmentsSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 15:
+      return std::make_unique<UIColorCorrectionSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 16:
+      return std::make_unique<UIPSGFullColorSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 17:
+      return std::make_unique<UIPSGHighlightColorSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 18:
+    case 19:
+    case 20:
+      return std::make_unique<UICBWMenuSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 21:
+      return std::make_unique<UITrappingSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 22:
+      return std::make_unique<UITrayMappingSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 24:
+      return std::make_unique<UIImageObjectClearSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 25:
+      return std::make_unique<UIPBCoverPostionSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 26:
+      return std::make_unique<UIPBTrimmingAdjustmentsSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 27:
+      return std::make_unique<UIColorEffectsSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    case 28:
+      return std::make_unique<UIAdditionalSpotColorSummaryGenerator>(p, pServices, pStrings, kro, iKind);
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<UISummaryGenerator> UISummaryMolecule::createGenerator(int iKind, const UISummaryControlData* pControlData,
                                                                        DataModelFeatureServices* pFeatureServices,
                                                                        UIDataDrivenStringGenerator* pStringGenerator,
                                                                        const ListOfFeaturesRef& kroContext,
                                                                        ProductData* pProductData) {
   // Kinds 1, 2, 23 and any unknown kind are the base generator itself.
   const bool kfKnown = (iKind >= 0 && iKind <= 28) && iKind != 1 && iKind != 2 && iKind != 23;
-  auto apo = std::make_unique<UISummaryGenerator>(pDefinition, pFeatureServices, pStringGenerator, kroContext,
-                                                  kfKnown ? iKind : 1);
+  std::unique_ptr<UISummaryGenerator> apo;
+  if (iKind == 0)
+    apo = std::make_unique<UIPaperSummaryGenerator>(pControlData, pFeatureServices, pStringGenerator, kroContext,
+                                                    pProductData, 0);
+  else if (iKind == 3)
+    apo = std::make_unique<UISPPaperSummaryGenerator>(pControlData, pFeatureServices, pStringGenerator, kroContext,
+                                                      pProductData, 3);
+  else if (iKind == 4 || iKind == 5)
+    apo = std::make_unique<UIJobTicketSettingsSummaryGenerator>(pControlData, pFeatureServices, pStringGenerator,
+                                                                kroContext, iKind);
+  else
+    apo = createGroupGenerator(iKind, pControlData, pFeatureServices, pStringGenerator, kroContext);
+  if (!apo)
+    apo = std::make_unique<UISummaryGenerator>(pControlData, pFeatureServices, pStringGenerator, kroContext,
+                                               kfKnown ? iKind : 1);
   switch (iKind) {
     case 0:
     case 22:
@@ -131,7 +206,7 @@ void UISummaryMolecule::doConstruction() {
         const SettingIdentifier koFeature = makeSettingIdentifierFromReference(koContext, kr.pItems[i].feature);
         // The set observed is decided here once.
         if (kr.pItems[i].iRequest == 0 ||
-            m_pRequestProcessor->needsToObserveOrExist(koFeature, kr.pItems[i].iRequest))
+            m_pRequestProcessor->processSummaryRequest(koFeature, kr.pItems[i].iRequest))
           m_summaryFeatures.push_back(koFeature);
       }
       m_pGenerator =

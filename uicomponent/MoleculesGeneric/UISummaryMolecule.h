@@ -48,7 +48,7 @@ class PANELKIT_API UISummaryMolecule : public UIMolecule {
   void CopyEditContentsToClipboard();
 
   // The generator made for a generator kind, with the kind's settings.
-  static std::unique_ptr<UISummaryGenerator> createGenerator(int iKind, const UIControlData* pDefinition,
+  static std::unique_ptr<UISummaryGenerator> createGenerator(int iKind, const UISummaryControlData* pControlData,
                                                              DataModelFeatureServices* pFeatureServices,
                                                              UIDataDrivenStringGenerator* pStringGenerator,
                                                              const ListOfFeaturesRef& kroContext,

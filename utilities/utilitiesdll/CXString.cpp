@@ -1304,6 +1304,19 @@ int CXString::GetAsMultiByte(char* pszBuffer, size_t cbSize) const {
 
 std::vector<char> CXString::GetAsMultiByte(UINT uCodePage) const {
   const int nUnits = GetLength() < INT_MAX ? GetLength() + 1 : INT_MAX;
+  // A short text is converted once, into room that holds it in nearly every
+  // code page (three bytes a unit), and cut to what it took; a text that
+  // needs more is measured first.
+  constexpr int knOnePassUnits = 4096;
+  if (nUnits <= knOnePassUnits) {
+    std::vector<char> vResult(static_cast<size_t>(nUnits) * 3, 0);
+    const int iResult = ::WideCharToMultiByte(uCodePage, 0, m_pchData, nUnits, vResult.data(),
+                                              static_cast<int>(vResult.size()), nullptr, nullptr);
+    if (iResult > 0) {
+      vResult.resize(static_cast<size_t>(iResult));
+      return vResult;
+    }
+  }
   const int nNeeded = ::WideCharToMultiByte(uCodePage, 0, m_pchData, nUnits, nullptr, 0, nullptr, nullptr);
   std::vector<char> vResult(nNeeded > 0 ? static_cast<size_t>(nNeeded) : 0, 0);
   const int iResult =

@@ -1,5 +1,7 @@
 #include "HorspoolMatch.h"
 
+#include <cstring>
+
 HorspoolMatch::HorspoolMatch(const char* pszPattern, int iLength)
     : m_iPatternLength(pszPattern != nullptr && iLength > 0 ? iLength : 0) {
   if (m_iPatternLength > 0)
@@ -25,8 +27,17 @@ int HorspoolMatch::Search(const BYTE* pbData, DWORD dwLength, int iStart) const 
   const long long n = dwLength;
   if (pbData == nullptr || n == 0 || m == 0 || iStart < 0 || iStart > n || m > n || n - iStart < m) return -1;
   const BYTE* pbPattern = m_bufPattern.getLpbyte();
+  const BYTE bFirst = pbPattern[0];
   const BYTE bLast = pbPattern[m - 1];
   for (long long pos = iStart; n - pos >= m;) {
+    // No match starts before the next copy of the pattern's first byte:
+    // the markers searched for are rare in page descriptions, and memchr
+    // passes over such data many times faster than the shifts do.
+    if (pbData[pos] != bFirst) {
+      const void* kpvNext = std::memchr(pbData + pos, bFirst, static_cast<size_t>(n - pos - m + 1));
+      if (kpvNext == nullptr) return -1;
+      pos = static_cast<const BYTE*>(kpvNext) - pbData;
+    }
     const BYTE bWindowLast = pbData[pos + m - 1];
     if (bWindowLast == bLast) {
       long long k = m - 2;

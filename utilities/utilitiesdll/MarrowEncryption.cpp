@@ -1,6 +1,7 @@
 #define ORDAN_FILE_CATEGORIES DebugMessageCategories::utils
 #include "MarrowEncryption.h"
 
+#include <cstddef>
 #include <cstring>
 #include <exception>
 
@@ -282,7 +283,7 @@ bool MarrowEncryption::AES_Encrypt(const BYTE* kpbIn, DWORD dwLength, ByteBuffer
                                    bool fFinal, bool) {
   rbufOut.clear();
   DestroyHash();
-  if (kpbIn != nullptr) m_bufPending.insert(m_bufPending.end(), kpbIn, kpbIn + dwLength);
+  if (kpbIn == nullptr) dwLength = 0;
   // The key stays between the calls of a stream: it carries the chaining.
   if (m_hKey == 0 && !ImportKey(true)) {
     m_bufPending.clear();
@@ -293,10 +294,16 @@ bool MarrowEncryption::AES_Encrypt(const BYTE* kpbIn, DWORD dwLength, ByteBuffer
     rbufOut.insert(rbufOut.end(), m_abSalt, m_abSalt + sizeof(m_abSalt));
     if (m_bufRecordedSalt.size() >= 8) std::memcpy(rbufOut.data() + 8, m_bufRecordedSalt.data(), 8);
   }
-  // Whole blocks go at once; a final call pads what is left.
-  const DWORD cbNow = fFinal ? static_cast<DWORD>(m_bufPending.size())
-                             : static_cast<DWORD>(m_bufPending.size() / kdwBlock * kdwBlock);
-  if (cbNow == 0 && !fFinal) return true;
+  // Whole blocks go at once; a final call pads what is left. The bytes held
+  // from the last call come first, then the new ones, copied once, straight
+  // into the output where they are encrypted in place.
+  const size_t kcbHeld = m_bufPending.size();
+  const size_t kcbAll = kcbHeld + dwLength;
+  const DWORD cbNow = fFinal ? static_cast<DWORD>(kcbAll) : static_cast<DWORD>(kcbAll / kdwBlock * kdwBlock);
+  if (cbNow == 0 && !fFinal) {
+    m_bufPending.insert(m_bufPending.end(), kpbIn, kpbIn + dwLength);
+    return true;
+  }
   DWORD cbOut = cbNow;
   if (!CryptEncrypt(m_hKey, 0, fFinal, 0, nullptr, &cbOut, 0)) {
     RecordError(GetLastError());
@@ -308,8 +315,12 @@ bool MarrowEncryption::AES_Encrypt(const BYTE* kpbIn, DWORD dwLength, ByteBuffer
   }
   if (cbOut % kdwBlock != 0) cbOut += kdwBlock - cbOut % kdwBlock;
   const size_t cbHeader = rbufOut.size();
+  const size_t kcbFromHeld = kcbHeld < cbNow ? kcbHeld : cbNow;
+  const size_t kcbFromIn = cbNow - kcbFromHeld;
+  rbufOut.reserve(cbHeader + cbOut);
+  rbufOut.insert(rbufOut.end(), m_bufPending.begin(), m_bufPending.begin() + static_cast<std::ptrdiff_t>(kcbFromHeld));
+  if (kcbFromIn != 0) rbufOut.insert(rbufOut.end(), kpbIn, kpbIn + kcbFromIn);
   rbufOut.resize(cbHeader + cbOut);
-  if (cbNow != 0) std::memcpy(rbufOut.data() + cbHeader, m_bufPending.data(), cbNow);
   DWORD cbData = cbNow;
   if (!CryptEncrypt(m_hKey, 0, fFinal, 0, rbufOut.data() + cbHeader, &cbData, cbOut)) {
     RecordError(GetLastError());
@@ -320,7 +331,9 @@ bool MarrowEncryption::AES_Encrypt(const BYTE* kpbIn, DWORD dwLength, ByteBuffer
     return false;
   }
   rbufOut.resize(cbHeader + cbData);
-  m_bufPending.erase(m_bufPending.begin(), m_bufPending.begin() + cbNow);
+  // What is left of a block waits for the next call.
+  m_bufPending.erase(m_bufPending.begin(), m_bufPending.begin() + static_cast<std::ptrdiff_t>(kcbFromHeld));
+  if (kcbFromIn < dwLength) m_bufPending.insert(m_bufPending.end(), kpbIn + kcbFromIn, kpbIn + dwLength);
   if (fFinal) DestroyKey();
   return fFinal ? !rbufOut.empty() : true;
 }

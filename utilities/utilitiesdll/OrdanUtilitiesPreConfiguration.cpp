@@ -61,6 +61,9 @@ void SetPreConfigDataForClientQueue(void* hPrinter) {
                                             __LINE__, CXString(u"OrdanUtilities::SetPreConfigDataForClientQueue"),
                                             &UtilitiesDllPerThreadStorage::GetExecutionContextStack(), nullptr,
                                             CXString(), csMessage);
+    // What a failed decompression left behind is no configuration: the
+    // cached copy stays as it was.
+    return;
   }
 
   const bool fServerHasNoFile = IsNotFoundMarker(bufConfiguration.getAsStringValue());

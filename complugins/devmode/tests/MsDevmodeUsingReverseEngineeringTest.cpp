@@ -294,8 +294,14 @@ TEST_F(MsDevmodeUsingReverseEngineeringTest, DriversWithoutAnOffsetTableUseThePu
   EXPECT_EQ(CountReports(u"MsDevmodeUsingReverseEngineering(): No OEM-defined GPD Feature Offset table has been "
                          u"provided for this PDL.  Please add one in MsDevmodeUsingReverseEngineering.cpp!"),
             1u);
-  // Every feature is available: the vector keeps every fitting row.
-  EXPECT_TRUE(pRaster->IsMsFeatureAvailable(FEAT_MS_ADV_PRINTING_FEATURES));
+  // Available are the features the driver kind has a record for; advanced
+  // printing has none on a raster driver, so it cannot be read and is not.
+  EXPECT_TRUE(pRaster->IsMsFeatureAvailable(FEAT_MS_COPIES));
+  EXPECT_FALSE(pRaster->IsMsFeatureAvailable(FEAT_MS_ADV_PRINTING_FEATURES));
+  EXPECT_THROW(pRaster->GetMsFeatureValue(FEAT_MS_ADV_PRINTING_FEATURES, true), OrdanException);
+  CoreDriverDevmode oPsDm(CoreDriverKind::PostScript, 724);
+  auto pPs = Make(msdevmodetest::kPsColor, oPsDm);
+  EXPECT_TRUE(pPs->IsMsFeatureAvailable(FEAT_MS_ADV_PRINTING_FEATURES));
 }
 
 TEST_F(MsDevmodeUsingReverseEngineeringTest, WritingUnsafelyWarns) {

@@ -35,10 +35,9 @@ bool WriteRaw(HANDLE hTarget, const BYTE* kpb, DWORD cb, bool fToFile) {
 
 // The length of the longest tail of the bytes that begins an exit
 // sequence: held back, so that a sequence split over two writes stays clear.
-DWORD ExitSequencePrefixAtEnd(const ByteBuffer& krbuf) {
-  const DWORD kcb = static_cast<DWORD>(krbuf.size());
+DWORD ExitSequencePrefixAtEnd(const BYTE* kpb, DWORD kcb) {
   for (DWORD cch = std::min<DWORD>(kcb, kcchExitSequence - 1); cch > 0; --cch)
-    if (std::memcmp(krbuf.data() + kcb - cch, kszExitSequence, cch) == 0) return cch;
+    if (std::memcmp(kpb + kcb - cch, kszExitSequence, cch) == 0) return cch;
   return 0;
 }
 
@@ -145,7 +144,11 @@ HRESULT PDLEncryption::HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer,
     if (!m_apoExitMatch) m_apoExitMatch = std::make_unique<HorspoolMatch>(kszExitSequence, kcchExitSequence);
     if (!m_spHeldBytes) m_spHeldBytes = OdqSharedPtr<ByteBuffer>(new ByteBuffer());
     ByteBuffer& rbufHeld = *m_spHeldBytes;
-    rbufHeld.appendLpbyte(kpb, cbBuffer);
+    // Past the header with nothing held, the buffer is worked on where it
+    // lies; only what must wait (the start of a possible exit sequence) is
+    // copied into the held bytes.
+    const bool kfDirect = !m_fInHeader && rbufHeld.empty();
+    if (!kfDirect) rbufHeld.appendLpbyte(kpb, cbBuffer);
 
     if (m_fInHeader) {
       const int kiMarker = m_apoLanguageMatch->Search(rbufHeld, m_lSearchOffset);
@@ -172,26 +175,30 @@ HRESULT PDLEncryption::HandleWritePrinter(HANDLE hTarget, const void* kpvBuffer,
       m_lSearchOffset = 0;
     }
 
-    const int kiExit = m_apoExitMatch->Search(rbufHeld, 0);
+    const BYTE* const kpbWork = kfDirect ? kpb : rbufHeld.data();
+    const DWORD kcbWork = kfDirect ? cbBuffer : static_cast<DWORD>(rbufHeld.size());
+    const int kiExit = m_apoExitMatch->Search(kpbWork, kcbWork, 0);
     const bool kfFinal = kiExit >= 0;
-    const DWORD kcbEncrypt = kfFinal
-                                 ? static_cast<DWORD>(kiExit)
-                                 : static_cast<DWORD>(rbufHeld.size()) - ExitSequencePrefixAtEnd(rbufHeld);
+    const DWORD kcbEncrypt =
+        kfFinal ? static_cast<DWORD>(kiExit) : kcbWork - ExitSequencePrefixAtEnd(kpbWork, kcbWork);
     if (kcbEncrypt > 0 || kfFinal) {
       static const BYTE kbNothing = 0;
       ByteBuffer bufOut;
-      if (!GetEncryption()->EncryptByteBuffer(kcbEncrypt == 0 ? &kbNothing : rbufHeld.data(), kcbEncrypt,
-                                              bufOut, m_csPassword, kfFinal))
+      if (!GetEncryption()->EncryptByteBuffer(kcbEncrypt == 0 ? &kbNothing : kpbWork, kcbEncrypt, bufOut,
+                                              m_csPassword, kfFinal))
         return E_FAIL;
       if (!WriteRaw(hTarget, bufOut.data(), static_cast<DWORD>(bufOut.size()), fToFile)) return E_FAIL;
-      rbufHeld.erase(rbufHeld.begin(), rbufHeld.begin() + kcbEncrypt);
     }
     if (kfFinal) {
       // The exit sequence and the trailer leave as they are; nothing stays held.
-      const bool kfOk = WriteRaw(hTarget, rbufHeld.data(), static_cast<DWORD>(rbufHeld.size()), fToFile);
+      const bool kfOk = WriteRaw(hTarget, kpbWork + kcbEncrypt, kcbWork - kcbEncrypt, fToFile);
       rbufHeld.clear();
       m_fAfterExit = true;
       if (!kfOk) return E_FAIL;
+    } else if (kfDirect) {
+      rbufHeld.assign(kpbWork + kcbEncrypt, kpbWork + kcbWork);
+    } else {
+      rbufHeld.erase(rbufHeld.begin(), rbufHeld.begin() + kcbEncrypt);
     }
     if (pcbWritten != nullptr) *pcbWritten = cbBuffer;
     return S_OK;

@@ -105,6 +105,9 @@ class XOemPdevPs : public XOemPdev {
   DataModelIds::tagValueEnum m_ePageMediaType = static_cast<DataModelIds::tagValueEnum>(5001);
   DataModelIds::tagValueEnum m_ePageInputTray = static_cast<DataModelIds::tagValueEnum>(5001);
   bool m_fResetDC = false;
+  // The job's printer handle once the command hook found it to be one of
+  // this driver's: it stays open, and the driver it names, for the PDEV's life.
+  HANDLE m_hOwnPrinterChecked = nullptr;
   XPdlInsertionData m_oPdlInsertionData;
   // The job's image re-encoding; its buffer file lives from the document
   // start to its end.

@@ -97,6 +97,10 @@ class RenPs : public IPrintOemPS2, public RenBase {
   // the stream, re-applied to the DEVMODE of every later call; empty when
   // that model could not be built.
   ByteBuffer m_bbPersistentDocAttributes;
+  // The last working DEVMODE those attributes were applied to, before and
+  // after: the same DEVMODE on the next call takes the result as it is.
+  ByteBuffer m_bbDocAttributesAppliedFrom;
+  ByteBuffer m_bbDocAttributesAppliedTo;
 };
 
 // The live RenPs objects and the server locks of the module.

@@ -117,13 +117,19 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
     poPdev->GetItem(XOemPdev::kJobSettingsItem, bbWorking);
     const HANDLE khPrinter = pdevobj->hPrinter;
     CXString csHandleDetails;
-    const bool kfValidPrinter = khPrinter != nullptr && Printer::TestPrinterHandle(khPrinter, csHandleDetails);
+    // Asked once per PDEV: every injection point of every page comes here.
+    const bool kfValidPrinter =
+        khPrinter != nullptr &&
+        (poPdev->m_hOwnPrinterChecked == khPrinter || Printer::TestPrinterHandle(khPrinter, csHandleDetails));
+    if (kfValidPrinter) poPdev->m_hOwnPrinterChecked = khPrinter;
 
     // 2. The job's full model, once, at the start of the stream.
     bool fDatamodelSucceeded = false;
     if (dwIndex == PSINJECT_BEGINSTREAM) {
       Printer::SetflagToRestrictPrinterDriverDataOnRendering(true);
       m_bbPersistentDocAttributes.clear();
+      m_bbDocAttributesAppliedFrom.clear();
+      m_bbDocAttributesAppliedTo.clear();
       DEVMODEW* pWorking = WorkingDevmode(bbWorking);
       fDatamodelSucceeded = pWorking != nullptr && kfValidPrinter &&
                     InstantiateDataModelAndValidatePrintTimeDevmode(khPrinter, pWorking, m_pCoreHelper);
@@ -162,7 +168,15 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
         pWorking != nullptr ? GetApplicationFeatureServices(khPrinter, pWorking) : nullptr;
     if (poWorkflow != nullptr) poWorkflow->m_pApplicationFeatureServices = poServices;
 
-    // 5. The job's settings, with the document attributes of its start.
+    // 5. The job's settings, with the document attributes of its start. The
+    // same working DEVMODE as last time takes last time's result in place
+    // (the services above hold its address).
+    const bool kfApplyDocAttributes = !fDatamodelSucceeded && !m_bbPersistentDocAttributes.empty() && pWorking != nullptr;
+    const bool kfAppliedBefore = kfApplyDocAttributes && !m_bbDocAttributesAppliedFrom.empty() &&
+                                 m_bbDocAttributesAppliedTo.size() == bbWorking.size() &&
+                                 m_bbDocAttributesAppliedFrom == bbWorking;
+    if (kfAppliedBefore)
+      std::copy(m_bbDocAttributesAppliedTo.begin(), m_bbDocAttributesAppliedTo.end(), bbWorking.begin());
     XDevmode oXDevmode(pWorking);
     if (fDatamodelSucceeded) {
       AttributeBytesRawList oRawList;
@@ -170,9 +184,15 @@ HRESULT RenPs::Command(PDEVOBJ pdevobj, DWORD dwIndex, void* pData, DWORD cbSize
       AttributeBytesNameSpaces oNameSpaces;
       oNameSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), std::move(oRawList));
       m_bbPersistentDocAttributes = PersistentAttributes(oNameSpaces).GetPersistentAttributesState();
-    } else if (!m_bbPersistentDocAttributes.empty() && pWorking != nullptr) {
-      if (oXDevmode.StoreItem(DEVMODE_KEY_DATAMODEL_DATA, m_bbPersistentDocAttributes))
-        oXDevmode.GenerateBinary(oXDevmode.GetPOemDm());
+    } else if (kfApplyDocAttributes && !kfAppliedBefore) {
+      ByteBuffer bbFrom(bbWorking);
+      m_bbDocAttributesAppliedFrom.clear();
+      m_bbDocAttributesAppliedTo.clear();
+      if (oXDevmode.StoreItem(DEVMODE_KEY_DATAMODEL_DATA, m_bbPersistentDocAttributes) &&
+          oXDevmode.GenerateBinary(oXDevmode.GetPOemDm())) {
+        m_bbDocAttributesAppliedFrom = std::move(bbFrom);
+        m_bbDocAttributesAppliedTo = bbWorking;
+      }
     }
 
     // 6. EPS and archive jobs take no device commands.

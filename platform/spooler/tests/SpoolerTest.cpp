@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -576,5 +577,44 @@ TEST_F(SpoolerTest, ADocumentsPagesAndBytesGoIntoItsJobsSpoolFile) {
   EXPECT_EQ(0u, StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc)));
   EXPECT_FALSE(GetJobW(h, kdwNext, 2, vInfo.data(), DWORD(vInfo.size()), &cbNeeded));
   EXPECT_FALSE(WritePrinter(h, abBlock, 5, &dwWritten));
+  ClosePrinter(h);
+}
+
+TEST_F(SpoolerTest, ADocumentsBytesReachItsReadersInOrderBeforeItsEnd) {
+  HANDLE h = Add(u"Gathering");
+  ASSERT_NE(h, nullptr);
+  std::u16string strDocument = u"Long report";
+  DOC_INFO_1W oDoc{strDocument.data(), nullptr, nullptr};
+  const DWORD kdwJob = StartDocPrinterW(h, 1, reinterpret_cast<LPBYTE>(&oDoc));
+  ASSERT_NE(0u, kdwJob);
+  // Small writes, one larger than the spooler gathers, then small ones again.
+  std::string strExpected;
+  const struct {
+    size_t cb;
+    char ch;
+  } kaWrites[] = {{5, 'a'}, {8192, 'b'}, {1, 'c'}, {600 * 1024, 'd'}, {3, 'e'}, {70000, 'f'}};
+  std::vector<BYTE> vData;
+  for (const auto& krWrite : kaWrites) {
+    std::string strBlock(krWrite.cb, krWrite.ch);
+    DWORD dwWritten = 0;
+    ASSERT_TRUE(WritePrinter(h, strBlock.data(), DWORD(strBlock.size()), &dwWritten));
+    EXPECT_EQ(DWORD(strBlock.size()), dwWritten);
+    strExpected += strBlock;
+    // A reader of the job's data sees every byte a write accepted.
+    ASSERT_TRUE(plat::ReadJobData(kdwJob, &vData));
+    ASSERT_EQ(strExpected.size(), vData.size());
+    EXPECT_TRUE(std::equal(vData.begin(), vData.end(), strExpected.begin()));
+  }
+  const std::string kstrTail = "tail";
+  DWORD dwWritten = 0;
+  ASSERT_TRUE(WritePrinter(h, const_cast<char*>(kstrTail.data()), DWORD(kstrTail.size()), &dwWritten));
+  strExpected += kstrTail;
+  ASSERT_TRUE(EndDocPrinter(h));
+  ASSERT_TRUE(plat::ReadJobData(kdwJob, &vData));
+  EXPECT_EQ(strExpected, std::string(vData.begin(), vData.end()));
+  std::vector<BYTE> vInfo(4096);
+  DWORD cbNeeded = 0;
+  ASSERT_TRUE(GetJobW(h, kdwJob, 2, vInfo.data(), DWORD(vInfo.size()), &cbNeeded));
+  EXPECT_EQ(DWORD(strExpected.size()), reinterpret_cast<JOB_INFO_2W*>(vInfo.data())->Size);
   ClosePrinter(h);
 }

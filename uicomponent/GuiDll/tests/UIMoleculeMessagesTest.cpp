@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "Gdi.h"
+#include "GdiBitmapResources.h"
 #include "GdiPens.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
 #include "DataModelManager.h"
 #include "ListOfFeaturesRef.h"
 #include "PanelkitTestModel.h"
@@ -14,6 +17,7 @@
 #include "UITextControl.h"
 #include "UIEditControl.h"
 #include "UIMessageHandler.h"
+#include "UIImageUtility.h"
 #include "UIMolecule.h"
 #include "UIOptionDataStruct.h"
 #include "UIServices.h"
@@ -175,6 +179,20 @@ TEST(UIMoleculeMessagesTest, ComboListAndEditColoursComeFromTheWindowBrushEditsN
   DestroyWindow(hParent);
 }
 
+// A pixel of the library's padlock bitmap (304) as it lands on black.
+COLORREF LockFacePixel(int x, int y) {
+  HBITMAP hbm = LoadBitmapW(reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&InfoButton::bitmapId))),
+                            MAKEINTRESOURCEW(304));
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HGDIOBJ hOld = SelectObject(hdc, hbm);
+  COLORREF kcr = GetPixel(hdc, x, y);
+  if (kcr == UIImageUtility::kcrTransparent) kcr = 0;  // the background shows through
+  SelectObject(hdc, hOld);
+  DeleteDC(hdc);
+  DeleteObject(hbm);
+  return kcr;
+}
+
 // The info button lies over its anchor and moves it right by the anchor's
 // height plus 2 pixels while it lives; the molecule draws it on request.
 TEST(UIMoleculeMessagesTest, AnInfoButtonShiftsItsAnchorWhileItLivesAndIsDrawnThroughAnyMolecule) {
@@ -201,8 +219,10 @@ TEST(UIMoleculeMessagesTest, AnInfoButtonShiftsItsAnchorWhileItLivesAndIsDrawnTh
     oItem.rcItem = RECT{0, 0, 60, 20};
     EXPECT_TRUE(oMolecule.handleControlMessage(
         Message(hParent, WM_DRAWITEM, 60000, reinterpret_cast<LPARAM>(&oItem)), nullptr));
-    EXPECT_EQ(GetPixel(hdc, 1, 19), RGB(200, 0, 0)) << "the restriction mark at the left";
-    EXPECT_EQ(GetPixel(hdc, 59, 10), GetSysColor(COLOR_BTNFACE));
+    // The padlock's face stretched to a square of the button's height at
+    // its left; nothing beside it.
+    EXPECT_EQ(GetPixel(hdc, 1, 19), LockFacePixel(0, 15)) << "the restriction mark at the left";
+    EXPECT_EQ(GetPixel(hdc, 59, 10), 0u);
     SelectObject(hdc, hOld);
     DeleteDC(hdc);
     DeleteObject(hbm);

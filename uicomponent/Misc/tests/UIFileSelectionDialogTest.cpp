@@ -112,4 +112,33 @@ TEST_F(UIFileSelectionDialogTest, TheHookIsKeptOnlyWithItsFlag) {
   }
 }
 
+TEST_F(UIFileSelectionDialogTest, SavedSettingsFilesAreChosenByNameInTheirFolder) {
+  ASSERT_TRUE(CreateDirectoryW(u"C:\\dir", nullptr));
+  plat::DialogRobot robot;
+  const struct {
+    const char16_t* pwzTyped;
+    const char16_t* pwzPath;
+    const char16_t* pwzName;
+  } kaCases[] = {
+      {u"C:\\dir\\name.qzd", u"C:\\dir\\name.qzd", u"name.qzd"},
+      {u"C:\\dir\\other", u"C:\\dir\\other.qzd", u"other.qzd"},  // the default extension
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(recordedreports::Narrow(std::u16string(k.pwzTyped)));
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      robot.Type(hDlg, IDC_FILEDLG_NAME, k.pwzTyped);
+      robot.Click(hDlg, IDOK);
+    });
+    // The save flags of the saved-settings export.
+    UIFileSelectionDialog oDialog(1, u"qzd", u"", 6158, makeFileFilter(4330, u"*.qzd"), nullptr);
+    unsigned uError = 77;
+    ASSERT_TRUE(oDialog.doDialog(uError));
+    EXPECT_EQ(recordedreports::Str(oDialog.getPathName()), k.pwzPath);
+    EXPECT_EQ(recordedreports::Str(oDialog.getFileName()), k.pwzName);
+  }
+  // The phone book filter names its three patterns.
+  const ByteBuffer koBooks = makeFileFilter(4620, u"*.qbk2; *.qbk; *.pb");
+  EXPECT_EQ(koBooks.size(), (std::u16string(u"Phone Books").size() + 1 + std::u16string(u"*.qbk2; *.qbk; *.pb").size() + 2) * 2);
+}
+
 }  // namespace

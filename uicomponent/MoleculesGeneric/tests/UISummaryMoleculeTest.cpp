@@ -81,7 +81,9 @@ TEST(UISummaryMoleculeTest, TheGeneratorKindPicksTheGeneratorItsSettingsAndALine
 
 TEST(UISummaryMoleculeTest, ARequestItemIsKeptOnlyWhenTheProcessorAgreedAtConstruction) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {kJobName, kCopies}); });
-  SummaryDefinition oDefinition(kJobName, 1, {Item(kCopies, 5), Item(kUnsupported, 5), Item(kUnsupported, 0)});
+  // Requests 1 and 2 ask whether the device offers "offset-subset" (this one
+  // does not); 0 asks nothing.
+  SummaryDefinition oDefinition(kJobName, 1, {Item(kCopies, 2), Item(kCopies, 1), Item(kUnsupported, 0)});
   auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->getSummaryFeatures().size(), 2u);
@@ -102,9 +104,10 @@ TEST(UISummaryMoleculeTest, TheTextFollowsTheFeaturesAndACleardHeaderEmptiesTheB
   auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   const int kiBox = p->getEditControl()->getId();
-  EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"Report\r\n3");
+  // The string alone, the integer under its keyword (the items carry no label).
+  EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"Report\r\ncopies: 3\r\n");
   oHost.Model().GetIntegerFeature(oHost.S(kCopies)).SetValue(5);
-  EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"Report\r\n5") << "a value change makes the text again";
+  EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"Report\r\ncopies: 5\r\n") << "a value change makes the text again";
   oHost.SetSettingsMode(paneltest::kExplorerAppDefaults);  // clears the header feature
   p->updateSummary();
   EXPECT_EQ(oRobot.Text(oHost.Window(), kiBox), u"");
@@ -139,10 +142,10 @@ TEST(UISummaryMoleculeTest, TheTrimAndPadFlagsAreClearedUnlessTheHeaderIsTheFini
 
 TEST(UISummaryMoleculeTest, TheCopyRequestPutsTheTextOnTheClipboardButNeverABlankText) {
   EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    // No job name yet: the summary is empty.
     entrytest::Support(ro, {kJobName});
-    ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kJobName))).SetValue(CXString(u"   "));
   });
-  SummaryDefinition oDefinition(kJobName, 10, {Item(kJobName)});
+  SummaryDefinition oDefinition(kJobName, 1, {Item(kJobName)});  // the generic summary writes a string as it is
   auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(OrdanUtilities::PutStringOnClipboard(u"before", nullptr), 1);
@@ -150,7 +153,7 @@ TEST(UISummaryMoleculeTest, TheCopyRequestPutsTheTextOnTheClipboardButNeverABlan
   EXPECT_EQ(ClipboardText(), u"before") << "a blank summary is not copied";
   oHost.Model().GetStringFeature(oHost.S(kJobName)).SetValue(CXString(u"Quarterly"));
   oHost.Model().ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21028))));
-  EXPECT_EQ(ClipboardText(), u"Quarterly");
+  EXPECT_EQ(ClipboardText(), u"Quarterly\r\n");
   p->deactivate();
 }
 

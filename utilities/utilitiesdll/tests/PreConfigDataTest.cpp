@@ -116,3 +116,29 @@ TEST_F(PreConfigDataForClientQueueTest, DataThatDoesNotDecompressIsReportedOnceA
                 u"std::exception thrown during call to uncompress the buffer, CommonConfiguration.xml"),
             1u);
 }
+
+TEST_F(PreConfigDataForClientQueueTest, ACabinetThatBreaksPartWayNeitherReplacesNorDeletesTheCopy) {
+  // Several blocks of text that does not compress away; the last block is
+  // damaged, so the first ones decompress before the cabinet fails.
+  std::string strText;
+  unsigned int uiSeed = 7;
+  while (strText.size() < 200000) {
+    uiSeed = uiSeed * 1103515245u + 12345u;
+    strText.push_back(static_cast<char>('a' + (uiSeed >> 16) % 26));
+  }
+  const ByteBuffer kbufText = PreConfigBytes(strText);
+  ByteBuffer bufCabinet;
+  CabCompressedBuffer::CompressBuffer(kbufText.getLpbyte(), kbufText.getDword(), bufCabinet, -1);
+  for (size_t i = bufCabinet.size() - 600; i < bufCabinet.size() - 100; ++i) bufCabinet[i] = BYTE(bufCabinet[i] ^ 0x5A);
+  ByteBuffer bufPartial;
+  EXPECT_ANY_THROW(CabCompressedBuffer::UncompressBuffer(bufCabinet, bufPartial));
+  for (const char* pszCopy : {"copy", ""}) {
+    SCOPED_TRACE(pszCopy);
+    if (*pszCopy != 0) Store(pszCopy);
+    else Storage().DeleteLowRightsData(u"CommonConfigFile", nullptr, u".xcache");
+    Publish(bufCabinet, false);
+    OrdanUtilities::SetPreConfigDataForClientQueue(m_hPrinter);
+    const std::string strStored = Stored();
+    EXPECT_TRUE(strStored == pszCopy) << strStored.size() << " bytes stored";
+  }
+}

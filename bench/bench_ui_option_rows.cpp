@@ -1,0 +1,144 @@
+// The rows of a 300-option feature (tray-name) as an option molecule makes
+// them: UIOptionFeatureInitializer::initializeOptions over the molecule's
+// rows, then the string generator's text for each row; against a loop
+// written by hand that builds the same value, text and flags rows from the
+// same capability into a std::vector. Goal: at most 3x.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "DataModelManager.h"
+#include "DataSource.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FreshPlatformRoot.h"
+#include "ICapabilitiesIntegrator.h"
+#include "InterpretedState.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OptionWithState.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIOptionCapabilityCache.h"
+#include "UIOptionEntry.h"
+#include "UIOptionFeatureInitializer.h"
+#include "ValueId.h"
+
+namespace {
+
+constexpr int32_t kRowsTrayName = 710;
+constexpr int kRowsValues = 300;
+
+// 300 values the dictionary knows, from 5400 on.
+const std::vector<int32_t>& RowsValues() {
+  static const std::vector<int32_t> s_v = [] {
+    std::vector<int32_t> v;
+    for (int32_t i = 5400; v.size() < static_cast<size_t>(kRowsValues) && i < 12000; ++i) {
+      try {
+        (void)ValueId(static_cast<DataModelIds::tagValueEnum>(i)).GetDisplayString();
+        v.push_back(i);
+      } catch (...) {
+        // Not a value of the dictionary.
+      }
+    }
+    return v;
+  }();
+  return s_v;
+}
+
+class RowsTraySource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    FeatureIdList oJob;
+    oJob.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kRowsTrayName)));
+    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    std::vector<ValueId> v;
+    for (int32_t i : RowsValues()) v.emplace_back(static_cast<DataModelIds::tagValueEnum>(i));
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+        SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kRowsTrayName)), v, true);
+  }
+  void UpdateCurrentSettings(FeatureServices& ro) override {
+    static_cast<DataModelFeatureServices&>(ro)
+        .GetOptionFeature(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kRowsTrayName)))
+        .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(RowsValues()[150])), true, false);
+  }
+};
+
+struct HandRow {
+  int iValue;
+  CXString csText;
+  bool fPresent, fEnabled, fSelected;
+};
+
+// The model, its capability and a generator for both measurements.
+template <class Body>
+void WithRowsModel(benchmark::State& state, Body body) {
+  ordantest::FreshPlatformRoot oRoot;
+  if (!oRoot.Enter("bench-ui-option-rows", u"bencher", false)) {
+    state.SkipWithError("no platform root");
+    return;
+  }
+  {
+    ProductData oProduct;
+    ProductStringLoader oLoader(oProduct);
+    RowsTraySource oSource;
+    DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), oLoader, nullptr, false, false);
+    std::vector<DataSource*> vpoSources{&oSource};
+    oModel.PopulateFromSourceData(vpoSources, false);
+    const SettingIdentifier koFeature(static_cast<DataModelIds::tagFeatureEnum>(kRowsTrayName));
+    UIOptionCapabilityCache oCache(koFeature, oModel);
+    UIDataDrivenStringGenerator oStrings(&oModel, &oLoader, &oProduct);
+    if (oCache.getOptionCapability() == nullptr || oCache.getOptionCapability()->GetNumberOfValues() != kRowsValues) {
+      state.SkipWithError("the capability did not fill");
+      return;
+    }
+    body(oModel, koFeature, *oCache.getOptionCapability(), oStrings);
+  }
+  oRoot.Leave();
+}
+
+}  // namespace
+
+static void BM_InitializeOptionsAndTexts(benchmark::State& state) {
+  WithRowsModel(state, [&](DataModelManager& roModel, const SettingIdentifier& kroFeature, const OptionCapability& kroCapability,
+                           UIDataDrivenStringGenerator& roStrings) {
+    const ListOfFeaturesRef koRoot = roModel.GetFeatures();
+    for (auto _ : state) {
+      UIOptionEntryList l;
+      std::vector<UIOptionEntry> vEntries(kRowsValues);
+      for (int i = 0; i < kRowsValues; ++i) {
+        vEntries[static_cast<size_t>(i)].valueEnum = RowsValues()[static_cast<size_t>(i)];
+        l.push_back(&vEntries[static_cast<size_t>(i)]);
+      }
+      UIOptionFeatureInitializer::initializeOptions(l, kroFeature, roModel, kroCapability, 5, false);
+      for (UIOptionEntry* p : l) p->text = roStrings.generateOptionString(koRoot, p->valueEnum, 0, 5);
+      benchmark::DoNotOptimize(vEntries.data());
+    }
+  });
+}
+BENCHMARK(BM_InitializeOptionsAndTexts)->Iterations(300);
+
+static void BM_HandWrittenRows(benchmark::State& state) {
+  WithRowsModel(state, [&](DataModelManager& roModel, const SettingIdentifier& kroFeature, const OptionCapability& kroCapability,
+                           UIDataDrivenStringGenerator&) {
+    for (auto _ : state) {
+      ValueId oCurrent(DataModelIds::VAL_UNSPECIFIED);
+      const bool kfSet = roModel.GetOptionFeature(kroFeature).GetValue(oCurrent, DataModelIds::E_ASSERT_IF_UNSUPPORTED);
+      std::vector<HandRow> v;
+      v.reserve(static_cast<size_t>(kRowsValues));
+      for (int i = 0; i < kroCapability.GetNumberOfValues(); ++i) {
+        const OptionWithState& kro = kroCapability.GetOptionWithState(static_cast<unsigned int>(i));
+        const ValueId& kroValue = kro.GetValueId();
+        v.push_back(HandRow{static_cast<int>(kroValue.GetValueEnum()), kroValue.GetDisplayString(), true,
+                            !kro.GetInterpretedState().IsDisabled(), kfSet && kroValue.GetValueEnum() == oCurrent.GetValueEnum()});
+      }
+      benchmark::DoNotOptimize(v.data());
+    }
+  });
+}
+BENCHMARK(BM_HandWrittenRows)->Iterations(300);
+BENCHMARK_MAIN();

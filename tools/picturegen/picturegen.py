@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Draws panelkit's pictures from Pictures.tsv: every picture shows its
+subject (a small drawing and the subject's word) and its id, at the size of
+its row. GIFS pictures are written as PNG bytes, bitmaps as packed 24-bit
+DIBs whose background is the transparent colour RGB(0, 128, 0).
+
+    picturegen.py <Pictures.tsv> <output folder> <stamp file>
+"""
+import os
+import struct
+import sys
+import zlib
+
+# A 3 x 5 font: rows top to bottom, three bits each.
+FONT = {
+    "0": "111101101101111", "1": "010110010010111", "2": "111001111100111", "3": "111001111001111",
+    "4": "101101111001001", "5": "111100111001111", "6": "111100111101111", "7": "111001010010010",
+    "8": "111101111101111", "9": "111101111001111", "A": "010101111101101", "B": "110101110101110",
+    "C": "011100100100011", "D": "110101101101110", "E": "111100110100111", "F": "111100110100100",
+    "G": "011100101101011", "H": "101101111101101", "I": "111010010010111", "J": "001001001101010",
+    "K": "101101110101101", "L": "100100100100111", "M": "101111111101101", "N": "110101101101101",
+    "O": "010101101101010", "P": "110101110100100", "Q": "010101101110011", "R": "110101110101101",
+    "S": "011100010001110", "T": "111010010010010", "U": "101101101101111", "V": "101101101101010",
+    "W": "101101111111101", "X": "101101010101101", "Y": "101101010010010", "Z": "111001010100111",
+    " ": "000000000000000", "-": "000000111000000",
+}
+
+WHITE = (255, 255, 255)
+FRAME = (160, 160, 160)
+INK = (0, 0, 0)
+WORD = (0, 60, 140)
+TRANSPARENT = (0, 128, 0)
+
+
+class Canvas:
+    def __init__(self, width, height, background):
+        self.w, self.h = width, height
+        self.px = [[background] * width for _ in range(height)]
+
+    def put(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = c
+
+    def rect(self, x0, y0, x1, y1, c, fill=False):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                if fill or x in (x0, x1) or y in (y0, y1):
+                    self.put(x, y, c)
+
+    def text(self, x, y, s, c):
+        for ch in s.upper():
+            glyph = FONT.get(ch, FONT[" "])
+            for i, bit in enumerate(glyph):
+                if bit == "1":
+                    self.put(x + i % 3, y + i // 3, c)
+            x += 4
+
+    def png(self):
+        raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in self.px)
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+    def dib(self):
+        stride = (self.w * 3 + 3) & ~3
+        rows = b""
+        for row in reversed(self.px):
+            line = b"".join(bytes((b, g, r)) for (r, g, b) in row)
+            rows += line + b"\0" * (stride - len(line))
+        return struct.pack("<IiiHHIIiiII", 40, self.w, self.h, 1, 24, 0, len(rows), 2835, 2835, 0, 0) + rows
+
+
+def colour_of(ident):
+    # A colour of its own for every menu bitmap.
+    return ((ident * 67) % 200 + 30, (ident * 131) % 200 + 30, (ident * 29) % 200 + 30)
+
+
+def sheet(c, x, y, w, h):
+    c.rect(x, y, x + w, y + h, WHITE, fill=True)
+    c.rect(x, y, x + w, y + h, INK)
+
+
+def draw_subject(c, subject, ident, first):
+    """The drawing of the subject in the free area of the picture."""
+    w, h = c.w, c.h
+    n = ident - first
+    if subject in ("STAPLE", "MULTI STAPLE", "CFG STAPLE"):
+        sheet(c, 4, 10, 20, 24)
+        corner = n % 4
+        sx = 7 if corner in (0, 1) else 17
+        sy = 13 if corner in (0, 2) else 29
+        c.rect(sx, sy, sx + 3, sy, INK, fill=True)
+    elif subject in ("PUNCH", "MULTI PUNCH", "COIL PUNCH"):
+        sheet(c, 4, 10, 20, 24)
+        for k in range(2 + n % 3):
+            c.rect(7, 13 + k * 6, 8, 14 + k * 6, INK, fill=True)
+    elif subject in ("TRAY", "COVER TRAY", "AUTO TRAY", "MANUAL"):
+        c.rect(4, 18, 30, 32, INK)
+        c.rect(14, 24, 20, 26, INK, fill=True)
+        c.text(32, 22, str(n + 1) if subject != "AUTO TRAY" else "A", INK)
+    elif subject in ("PAPER", "ENVELOPE", "POSTCARD", "PRE TABS", "FULL TABS", "TRANSPARENCY", "BLANK SEP",
+                     "PRINTED SEP", "MEDIA", "CUSTOM", "ARCHIVAL"):
+        sheet(c, 4, 10, 20, 24)
+        c.rect(5, 11, 23, 33, colour_of(ident), fill=True)
+        if subject == "ENVELOPE":
+            for k in range(10):
+                c.put(5 + k, 11 + k, INK)
+                c.put(23 - k, 11 + k, INK)
+    elif subject in ("FOLD", "BIFOLD", "SQUARE FOLD", "BOOKLET", "BOOKLET TRIM", "TRIM", "BIND", "LAYOUT", "N UP",
+                     "CFG PAGE", "SIDES", "FINISHING", "ARRANGEMENT", "ORIENTATION", "EDGE", "PAD", "DEFAULT",
+                     "FORMS", "INSERT", "TRC", "BANNER", "INFO"):
+        pw, ph = (max(6, w // 3), max(8, h // 2))
+        sheet(c, 4, h - ph - 8, pw, ph)
+        cells = 1 + n % 4
+        for k in range(cells):
+            c.rect(6 + k * 3, h - ph - 5, 7 + k * 3, h - 11, FRAME, fill=True)
+    elif subject == "INFO_BMP":
+        pass
+
+
+def draw(row, ident):
+    first, last, kind, w, h, subject = row
+    if kind == "BMP":
+        c = Canvas(w, h, TRANSPARENT)
+        if subject == "INFO":
+            face = (0, 90, 200) if ident in (104, 106) else (40, 140, 255)
+            c.rect(1, 1, 14, 10, face, fill=True)
+            c.rect(7, 2, 8, 3, WHITE, fill=True)
+            c.rect(7, 5, 8, 9, WHITE, fill=True)
+            if ident in (105,):
+                c.rect(1, 1, 14, 10, INK)
+        elif subject == "LOCK":
+            c.rect(4, 1, 11, 6, (90, 90, 90))
+            c.rect(2, 6, 13, 10, (200, 0, 0) if ident != 305 else (120, 0, 0), fill=True)
+        elif subject == "GAUGE":
+            level = ident - first
+            for k in range(5):
+                c.rect(2 + k * 9, 2, 8 + k * 9, 9, (0, 160, 60) if k < level else FRAME, fill=k < level)
+        elif subject == "COLOUR":
+            c.rect(1, 1, 14, 9, colour_of(ident), fill=True)
+        c.text(0, 11, str(ident)[-4:], INK)
+        return c.dib()
+    c = Canvas(w, h, WHITE)
+    if subject == "BLANK":
+        return c.png()
+    c.rect(0, 0, w - 1, h - 1, FRAME)
+    c.text(2, 2, subject, WORD)
+    draw_subject(c, subject, ident, first)
+    digits = str(ident)
+    c.text(w - 2 - 4 * len(digits), h - 7, digits, INK)
+    return c.png()
+
+
+def main():
+    table, folder, stamp = sys.argv[1:4]
+    os.makedirs(folder, exist_ok=True)
+    drawn = set()
+    skipped = {304, 11528, 12121, 12128}
+    with open(table, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or line.startswith("first") or not line.strip():
+                continue
+            first, last, kind, w, h, subject = line.rstrip("\n").split("\t")
+            row = (int(first), int(last), kind, int(w), int(h), subject)
+            for ident in range(row[0], row[1] + 1):
+                if ident in drawn or ident in skipped:
+                    continue
+                drawn.add(ident)
+                name = "%s%d.%s" % ("g" if kind == "GIFS" else "b", ident, "png" if kind == "GIFS" else "dib")
+                data = draw(row, ident)
+                path = os.path.join(folder, name)
+                old = open(path, "rb").read() if os.path.exists(path) else None
+                if old != data:
+                    with open(path, "wb") as out:
+                        out.write(data)
+    with open(stamp, "w") as out:
+        out.write("%d pictures\n" % len(drawn))
+
+
+if __name__ == "__main__":
+    main()

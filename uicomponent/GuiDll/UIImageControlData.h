@@ -1,0 +1,34 @@
+#pragma once
+// Control kinds 18, 28 to 31 and 33 (images): the picture's resource type,
+// the features it follows, how it is chosen (the request kind, 0: the
+// current option's own picture) and a fixed list of pictures some kinds
+// pick from. One feature descriptor per entry of the feature list.
+#include <memory>
+#include <vector>
+
+#include "UIDescriptors.h"
+
+struct UIImageRecord {
+  int32_t iImageType;
+  uint64_t controlData;
+  const UIFeatureReference* pFeatures;  // below 5000 a feature number, else a feature path
+  int32_t iFeatureCount;
+  int32_t iRequestKind;
+  const int64_t* pImages;
+  int32_t iImageCount;
+};
+
+class PANELKIT_API UIImageControlData : public UIControlData {
+ public:
+  explicit UIImageControlData(const UIControlRecord* pRecord);
+  ~UIImageControlData() override;
+  bool hasKind() const { return m_pKind != nullptr; }
+  const UIImageRecord& kind() const { return *m_pKind; }
+  const std::vector<std::unique_ptr<UISimpleFeatureData>>& getFeatures() const { return m_vFeatures; }
+  // The feature entries, as the requester's index computations take them.
+  std::vector<UIFeatureReference> getFeatureReferences() const;
+
+ private:
+  const UIImageRecord* m_pKind;
+  std::vector<std::unique_ptr<UISimpleFeatureData>> m_vFeatures;
+};

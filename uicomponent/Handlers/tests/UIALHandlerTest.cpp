@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "../../../testsupport/RecordedReports.h"
+#include "../../../testsupport/TestPrinter.h"
+#include <map>
+
+#include "Dimension.h"
+#include "DimensionFeatureRef.h"
+#include "HandlerTestModel.h"
+#include "Identity.h"
+#include "PrintDriver.h"
+#include "Spooler.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "TelemetryUtil4Driver.h"
+#include "UIALHandler.h"
+#include "UIEventProcessor.h"
+
+using namespace handlertest;
+
+TEST(UIALHandler, TheKeyWaitsForACompleteInstallationAndTheFileThreadStartsAnyway) {
+  struct Case {
+    unsigned short usState;
+    bool fKey;
+  } const kaCases[] = {{32, true}, {4, false}, {1, false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.usState);
+    HandlerModel oModel;
+    plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
+    ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.ppd", u"C:\\D\\libtoolbase.so"));
+    const HANDLE h = ordantest::AddTestPrinter(u"AL Printer");
+    ASSERT_NE(h, nullptr);
+    PrintDriver::SetInstallationState(h, k.usState);
+    {
+      UIALHandler oHandler(oModel.Product(), h);
+      EXPECT_EQ(oHandler.getTrackedFeatures().size(), 35u);
+      EXPECT_EQ(static_cast<int>(oHandler.getTrackedFeatures().front()), 36);
+      EXPECT_EQ(static_cast<int>(oHandler.getTrackedFeatures().back()), 144);
+      EXPECT_EQ(oHandler.hasAdaptiveLearningKey(), k.fKey);
+      if (k.fKey) {
+        EXPECT_EQ(oHandler.getAdaptiveLearningKeyAccess(),
+                  oHandler.isWriteAllowed() ? UIALHandler::kdwReadWrite : UIALHandler::kdwReadOnly);
+      }
+      EXPECT_TRUE(oHandler.getAdaptiveLearningFile().m_mapDriver.empty()) << "the thread ran and was joined";
+    }
+    ClosePrinter(h);
+  }
+}
+
+namespace {
+
+void AlFacts(SourceDataIntegratorInterfaces& ro) {
+  Supported(ro, u"", {u"kvnd-job-type", u"kvnd-ui-saved-watermark-setting", u"kvnd-watermark", u"x-side1-image-shift",
+                      u"kvnd-effective-col", u"kvnd-page-layout"});
+  Supported(ro, u"kvnd-effective-col", {u"media-col"});
+  Supported(ro, u"kvnd-effective-col/media-col", {u"kvnd-media-size-option"});
+  NumOptions(ro, u"kvnd-job-type", {7891, 7893}, 7891);
+  Options(ro, u"kvnd-page-layout", {u"1-up", u"2-up"});
+  ro.GetCapabilitiesIntegrator().AddDimensionRangeCapability(Path(u"x-side1-image-shift"), Dimension(-100.0, Dimension::UNITS_MMS),
+                                                              Dimension(100.0, Dimension::UNITS_MMS));
+}
+
+class AlRig {
+ public:
+  AlRig() : m_oHandler(m_oModel.Product(), nullptr) { m_oModel.Build(AlFacts, {&m_oHandler}); }
+  HandlerModel m_oModel;
+  UIALHandler m_oHandler;
+  std::map<int, std::u16string> Changed() {
+    std::map<int, std::u16string> m;
+    for (const auto& kr : m_oHandler.getChangedSettings()) m[kr.first] = recordedreports::Str(kr.second);
+    return m;
+  }
+};
+
+}  // namespace
+
+TEST(UIALHandler, AWildcardOptionIsUnchangedForTheSheetAndChangedForTheDefaults) {
+  AlRig o;
+  o.m_oModel.SetOptionNum(u"kvnd-job-type", 7893);
+  o.m_oHandler.ProcessCurrentSettingNotifications(Path(u"kvnd-job-type"));
+  EXPECT_EQ(o.Changed(), (std::map<int, std::u16string>{{36, u"7893"}}));
+  o.m_oModel.SetOptionNum(u"kvnd-job-type", DM::VAL_UNSPECIFIED);
+  o.m_oHandler.ProcessCurrentSettingNotifications(Path(u"kvnd-job-type"));
+  EXPECT_TRUE(o.Changed().empty()) << "the current routine erases a wildcard value";
+  o.m_oHandler.ProcessDefaultSettingNotifications(Path(u"kvnd-job-type"));
+  EXPECT_EQ(o.Changed(), (std::map<int, std::u16string>{{36, u"5001"}}));
+}
+
+TEST(UIALHandler, TheSavedWatermarkSettingCountsAsTheDraftWatermark) {
+  AlRig o;
+  const SettingIdentifier koAt = Path(u"kvnd-ui-saved-watermark-setting");
+  const ValueId koNone = ValueId::CreateNewValue(Feat(u"kvnd-ui-saved-watermark-setting"), CXString(u"None"), DM::VAL_UNSPECIFIED);
+  const ValueId koOther = ValueId::CreateNewValue(Feat(u"kvnd-ui-saved-watermark-setting"), CXString(u"Confidential"), DM::VAL_UNSPECIFIED);
+  o.m_oModel.Model().GetCapabilitiesIntegrator().AddOptionsCapability(koAt, {koNone, koOther}, false);
+  o.m_oModel.Interfaces().GetDefaultSettings().GetOptionFeatureFromContext(koAt).SetValue(koNone, true, false);
+  o.m_oModel.Model().GetOptionFeature(koAt).SetValue(koOther, true, false);
+  o.m_oHandler.ProcessCurrentSettingNotifications(koAt);
+  EXPECT_EQ(o.Changed(), (std::map<int, std::u16string>{{155, u"Draft"}}));
+  // Back to the default: no kvnd-watermark entry is erased.
+  o.m_oModel.Model().GetOptionFeature(koAt).SetValue(koNone, true, false);
+  o.m_oHandler.ProcessCurrentSettingNotifications(koAt);
+  EXPECT_EQ(o.Changed(), (std::map<int, std::u16string>{{155, u"Draft"}}));
+}
+
+TEST(UIALHandler, DimensionsCompareInWholeTenthsOfAMillimetre) {
+  struct Case {
+    double dCurrent, dDefault;
+    bool fChanged;
+  } const kaCases[] = {{10.02, 10.04, false}, {10.04, 10.06, true}, {0.0, 0.0, false}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.dCurrent);
+    AlRig o;
+    o.m_oModel.Interfaces().GetDefaultSettings().GetDimensionFeatureFromContext(Path(u"x-side1-image-shift"))
+        .SetValue(Dimension(k.dDefault, Dimension::UNITS_MMS));
+    o.m_oModel.Model().GetDimensionFeature(Path(u"x-side1-image-shift")).SetValue(Dimension(k.dCurrent, Dimension::UNITS_MMS));
+    o.m_oHandler.ProcessCurrentSettingNotifications(Path(u"x-side1-image-shift"));
+    EXPECT_EQ(o.Changed().count(95), k.fChanged ? 1u : 0u);
+  }
+}
+
+TEST(UIALHandler, ARunTimeMediaSizeIsRecordedByTheTextBeforeItsSeparator) {
+  AlRig o;
+  const SettingIdentifier koAt = Path(u"kvnd-effective-col/media-col/kvnd-media-size-option");
+  const ValueId koSize = ValueId::CreateNewValue(Feat(u"kvnd-media-size-option"), CXString(u"A4\\|x"), CXString(u"A4\\|x"),
+                                                 DM::VAL_UNSPECIFIED);
+  const ValueId koLetter = ValueId::CreateNewValue(Feat(u"kvnd-media-size-option"), CXString(u"Letter"), DM::VAL_UNSPECIFIED);
+  o.m_oModel.Model().GetCapabilitiesIntegrator().AddOptionsCapability(koAt, {koLetter, koSize}, false);
+  o.m_oModel.Interfaces().GetDefaultSettings().GetOptionFeatureFromContext(koAt).SetValue(koLetter, true, false);
+  o.m_oModel.Model().GetOptionFeature(koAt).SetValue(koSize, true, false);
+  o.m_oHandler.ProcessCurrentSettingNotifications(koAt);
+  EXPECT_EQ(o.Changed(), (std::map<int, std::u16string>{{168, u"A4"}}));
+}
+
+namespace {
+
+std::vector<std::u16string> g_vAlLaunches;
+void AlRecordLaunch(const CXString&, const CXString& krcsLine) { g_vAlLaunches.push_back(recordedreports::Str(krcsLine)); }
+
+// Six watched options beside the job type; their defaults are the first values.
+void AlSuggestionFacts(SourceDataIntegratorInterfaces& ro) {
+  Supported(ro, u"", {u"kvnd-job-type", u"sides", u"kvnd-page-layout", u"kvnd-booklet", u"output-bin", u"print-quality-level",
+                      u"color-effects-type", u"kvnd-share-diagnostic-data"});
+  NumOptions(ro, u"kvnd-job-type", {7891, 7893}, 7891);
+  Options(ro, u"sides", {u"one-sided", u"two-sided-long-edge"});
+  Options(ro, u"kvnd-page-layout", {u"1-up", u"2-up"});
+  NumOptions(ro, u"output-bin", {6380, 10290}, 6380);
+  NumOptions(ro, u"print-quality-level", {5471, 5470}, 5471);
+  NumOptions(ro, u"color-effects-type", {5970, 5971}, 5970);
+  NumOptions(ro, u"kvnd-share-diagnostic-data", {11287, 11288}, 11288);
+}
+
+class AlSuggestionRig {
+ public:
+  AlSuggestionRig() : m_oHandler(m_oModel.Product(), nullptr) {
+    m_oModel.Build(AlSuggestionFacts, {&m_oHandler});
+    m_apoEvents = std::make_unique<UIEventProcessor>(nullptr, &m_oModel.Model(), &m_oModel.Product(), nullptr);
+    m_oHandler.setEventProcessor(m_apoEvents.get());
+  }
+  HandlerModel m_oModel;
+  UIALHandler m_oHandler;
+  std::unique_ptr<UIEventProcessor> m_apoEvents;
+  // Changes n watched settings away from their defaults.
+  void Change(int n) {
+    const std::vector<std::pair<const char16_t*, const char16_t*>> kv = {
+        {u"kvnd-job-type", nullptr}, {u"sides", u"two-sided-long-edge"}, {u"kvnd-page-layout", u"2-up"},
+        {u"output-bin", nullptr},    {u"print-quality-level", nullptr},  {u"color-effects-type", nullptr}};
+    const int kaiSecond[] = {7893, 0, 0, 10290, 5470, 5971};
+    for (int i = 0; i < n; ++i) {
+      if (kv[i].second != nullptr) m_oModel.SetOption(kv[i].first, kv[i].second);
+      else m_oModel.SetOptionNum(kv[i].first, kaiSecond[i]);
+    }
+  }
+  void Event(DM::EventEnum e, void* pv = nullptr) { m_oModel.Model().ProcessEvent(EventNotification(EventId(e), pv)); }
+  AdaptiveLearningFileUtil& File() { return m_oHandler.getAdaptiveLearningFile(); }
+  void SeedDriverRecords(int n) {
+    const CXString kcsText = AdaptiveLearningFileUtil::joinEntries(m_oHandler.getChangedSettings());
+    for (int i = 0; i < n; ++i) {
+      CXString csKey;
+      csKey.Format(u"2099:01:01:00:00:%02d", i);
+      File().m_mapDriver.emplace(csKey, kcsText);
+      File().m_mapDriverIndex[kcsText].push_back(csKey);
+    }
+  }
+  size_t Shown338() { return recordedreports::CountReports(u"User launching dialog with Id = 338"); }
+};
+
+}  // namespace
+
+TEST(UIALHandler, ThreeSeenRecordsOfferTheRepeatedJobAndTwoRecordAThird) {
+  for (int iSeen : {3, 2}) {
+    SCOPED_TRACE(iSeen);
+    AlSuggestionRig o;
+    o.Change(2);
+    o.SeedDriverRecords(iSeen);
+    recordedreports::ClearReports();
+    o.Event(DM::EVENT_PROCESS_AL_LOAD_DIALOG);
+    EXPECT_EQ(o.Shown338(), iSeen == 3 ? 1u : 0u);
+    EXPECT_EQ(o.m_oModel.Option(u"kvnd-priv-ui-al-job-type"), 11335);
+    EXPECT_EQ(o.File().m_mapDriver.size(), 3u) << "a repeated offer writes nothing; two become three";
+  }
+}
+
+TEST(UIALHandler, SixChangedSettingsOfferTheComplexJobAndFiveDoNot) {
+  for (int iChanged : {6, 5}) {
+    SCOPED_TRACE(iChanged);
+    AlSuggestionRig o;
+    o.Change(iChanged);
+    ASSERT_EQ(o.m_oHandler.getChangedSettings().size(), static_cast<size_t>(iChanged));
+    recordedreports::ClearReports();
+    o.Event(DM::EVENT_PROCESS_AL_LOAD_DIALOG);
+    EXPECT_EQ(o.Shown338(), iChanged == 6 ? 1u : 0u);
+    EXPECT_EQ(o.m_oModel.Option(u"kvnd-priv-ui-al-job-type"), iChanged == 6 ? 11334 : 11335);
+  }
+}
+
+TEST(UIALHandler, ASavedOrDeclinedCombinationIsNeverOffered) {
+  for (const char16_t* pszKind : {u"Saved", u"CDeclined", u"RDeclined"}) {
+    SCOPED_TRACE(recordedreports::Narrow(CXString(pszKind)));
+    AlSuggestionRig o;
+    o.Change(6);
+    const CXString kcsText = AdaptiveLearningFileUtil::joinEntries(o.m_oHandler.getChangedSettings());
+    AdaptiveLearningFileUtil& ro = o.File();
+    AdaptiveLearningFileUtil::RecordMap& roRecords = CXString(pszKind).Compare(CXString(u"Saved")) == 0 ? ro.m_mapSaved
+                                                     : CXString(pszKind).Compare(CXString(u"CDeclined")) == 0 ? ro.m_mapCDeclined
+                                                                                                               : ro.m_mapRDeclined;
+    roRecords.emplace(CXString(u"2099:01:01:00:00:00"), kcsText);
+    recordedreports::ClearReports();
+    o.Event(DM::EVENT_PROCESS_AL_LOAD_DIALOG);
+    EXPECT_EQ(o.Shown338(), 0u);
+    EXPECT_TRUE(ro.m_mapDriver.empty()) << "not recorded again";
+  }
+}
+
+TEST(UIALHandler, SkipAfterAComplexOfferDeclinesItAndDropsTheHistory) {
+  AlSuggestionRig o;
+  o.Change(6);
+  o.SeedDriverRecords(1);
+  o.Event(DM::EVENT_PROCESS_AL_LOAD_DIALOG);  // the offer is cancelled: a second record joins
+  ASSERT_EQ(o.m_oModel.Option(u"kvnd-priv-ui-al-job-type"), 11334);
+  ASSERT_FALSE(o.m_oHandler.getSuggestedSettings().empty());
+  o.Event(DM::EVENT_PROCESS_AL_SKIP_AND_CONTINUE);
+  EXPECT_EQ(o.File().m_mapCDeclined.size(), 1u);
+  EXPECT_TRUE(o.File().m_mapDriver.empty());
+  EXPECT_EQ(recordedreports::Str(o.File().m_mapCDeclined.begin()->second),
+            recordedreports::Str(AdaptiveLearningFileUtil::joinEntries(o.m_oHandler.getChangedSettings())));
+}
+
+TEST(UIALHandler, UsageEventsGoOutOnlyWhenTheUserSharesDiagnosticData) {
+  for (bool fShare : {false, true}) {
+    SCOPED_TRACE(fShare);
+    AlSuggestionRig o;
+    if (fShare) o.m_oModel.SetOptionNum(u"kvnd-share-diagnostic-data", 11287);
+    g_vAlLaunches.clear();
+    TelemetryUtil4Driver::SetLaunchRecorderForTesting(&AlRecordLaunch);
+    o.Event(DM::EVENT_PROCESS_AL_SKIP_AND_CONTINUE);
+    CXString csDevice(u"DEVICE");
+    o.Event(DM::EVENT_PROCESS_AL_MANAGE_SUGGESTIONS, &csDevice);
+    TelemetryUtil4Driver::SetLaunchRecorderForTesting(nullptr);
+    ASSERT_EQ(g_vAlLaunches.size(), fShare ? 1u : 0u) << "DEVICE sends no usage event";
+    if (fShare) {
+      EXPECT_NE(g_vAlLaunches[0].find(u"PageView|RunEventType:V3"), std::u16string::npos) << recordedreports::Narrow(CXString(g_vAlLaunches[0].c_str()));
+      EXPECT_NE(g_vAlLaunches[0].find(u"ScreenNameId|38;"), std::u16string::npos);
+      EXPECT_NE(g_vAlLaunches[0].find(u"UserActionId|123;"), std::u16string::npos);
+    }
+  }
+}

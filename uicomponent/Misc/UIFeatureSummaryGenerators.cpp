@@ -1,0 +1,297 @@
+#include "UIFeatureSummaryGenerators.h"
+
+#include "DataModelFeatureServices.h"
+#include "DimensionFeatureRef.h"
+#include "FeatureRef.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIDescriptors.h"
+#include "UIEntryControlData.h"
+#include "UISummaryGeneratorHelper.h"
+#include "ValueId.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+
+DM::tagFeatureEnum FsFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
+
+CXString FsLoad(UINT u) { return TextResourceLoader::LoadStringW(u); }
+
+const char16_t kszFsSeparatorLine[] = u"------------------------------------------\r\n";
+
+SettingIdentifier FsIds(std::initializer_list<int32_t> il) {
+  SettingIdentifier o;
+  for (int32_t i : il) o.PushFeature(FsFeature(i));
+  return o;
+}
+
+// "    (rows of value, text)": the text of the value, 0 when none.
+UINT FsTextFor(std::initializer_list<std::pair<int32_t, UINT>> il, int32_t iValue) {
+  for (const auto& kr : il)
+    if (kr.first == iValue) return kr.second;
+  return 0;
+}
+
+CXString FsLoadOrEmpty(UINT u) { return u != 0 ? FsLoad(u) : CXString(); }
+
+}  // namespace
+
+CXString UISingleValueSummaryGenerator::generateSummary() {
+  CXString cs;
+  if (m_pControlData == nullptr || m_pControlData->kind().iItemCount < 1 || m_pControlData->kind().pItems == nullptr)
+    return cs;
+  const SettingIdentifier koSetting = makeSettingIdentifierFromReference(m_context, m_pControlData->kind().pItems[0].feature);
+  const int32_t kiLeaf = static_cast<int32_t>(koSetting.GetLeafFeatureEnum());
+  if (kiLeaf != 168 && kiLeaf != 374 && kiLeaf != 947 && kiLeaf != 999) {
+    addFeatureValue(cs, koSetting, true, CXString());
+  } else {
+    ValueId oValue;
+    readOption(koSetting, oValue);
+    if (oValue.GetValueEnum() == 6732)
+      cs = koSetting == FsIds({478, 210, 168}) ? FsLoad(2698) : oValue.GetDisplayString();
+    else
+      addPageSizeValue(cs, koSetting, false, CXString());
+  }
+  const int kcch = cs.GetLength();
+  if (kcch >= 2 && cs[kcch - 2] == u'\r' && cs[kcch - 1] == u'\n') cs = cs.Left(kcch - 2);
+  return cs;
+}
+
+CXString UIDoubleValueSummaryGenerator::generateSummary() {
+  CXString cs;
+  for (const SummaryEntry& kr : entries()) {
+    const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
+    if ((kiLeaf != 143 && kiLeaf != 1172) || kr.iRefType != FEATURE_REF_OPTION_FEATURE) continue;
+    ValueId oValue;
+    readOption(kr.oSetting, oValue);
+    const UISummaryItemRecord* kpItem = findItem(kr.oSetting.GetLeafFeatureEnum());
+    if (oValue.GetValueEnum() == DM::VAL_UNSPECIFIED || kpItem == nullptr) continue;
+    cs += CXString(u"-") + valueText(kpItem, oValue, false) + u"\r\n";
+  }
+  return cs;
+}
+
+CXString UISavedSettingsSummaryGenerator::generateSummary() {
+  CXString cs;
+  const SettingIdentifier ko = underContext(2106);
+  if (!m_pFeatureServices->IsFeatureSupported(ko, true)) return cs;
+  if (!m_pFeatureServices->GetStringFeature(ko).GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED)) cs.Empty();
+  return cs;
+}
+
+CXString UIFormNameSummaryGenerator::generateSummary() {
+  CXString cs;
+  const SettingIdentifier koForms(FsFeature(206)), koForm(FsFeature(206), 0u);
+  const auto kSpecified = [&](const SettingIdentifier& kro) {
+    if (!m_pFeatureServices->IsFeatureSupported(kro, true)) return false;
+    OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(kro);
+    return apo && apo->IsSpecified();
+  };
+  if (kSpecified(koForms) && kSpecified(koForm)) {
+    SettingIdentifier oName = m_context.GetFeatureIdWithContextRef();
+    oName.PushFeature(FsFeature(206), 0u);
+    oName.PushFeature(FsFeature(71));
+    if (m_pFeatureServices->IsFeatureSupported(oName, true) &&
+        !m_pFeatureServices->GetStringFeature(oName).GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED))
+      cs.Empty();
+  }
+  if (cs.IsEmpty()) cs = FsLoad(1044);
+  return cs;
+}
+
+CXString UIColorCorrectionSummaryGenerator::generateSummary() {
+  const SettingIdentifier ko(FsFeature(143));
+  if (isSupported(ko) && optionValue(ko) != 6087) return CXString();
+  CXString cs;
+  for (const SummaryEntry& kr : entries()) {
+    if (kr.oSetting.GetLeafFeatureEnum() == FsFeature(143) ||
+        kr.iRefType != FEATURE_REF_OPTION_FEATURE)
+      continue;
+    const int32_t ki = optionValue(kr.oSetting);
+    if (ki != DM::VAL_UNSPECIFIED) cs += optionLine(kr.oSetting, ki);
+  }
+  return cs;
+}
+
+CXString UIColorAdjustmentsSummaryGenerator::generateSummary() {
+  // The colour-by-words sentences come with the natural-language molecule.
+  CXString csSentences;
+  const bool kfSentences = isSupported(FsIds({728, 730}));
+  CXString csCorrection;
+  CXString csAdjustments;
+  const bool kfBlackAndWhite =
+      isSupported(FsIds({652})) && optionValue(FsIds({652})) == 9430;
+  for (const SummaryEntry& kr : entries()) {
+    const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
+    const int keKind = kr.iRefType;
+    if (kiLeaf == 143) {
+      if (keKind == FEATURE_REF_OPTION_FEATURE && findItem(FsFeature(143)) != nullptr)
+        csCorrection = optionLine(kr.oSetting, optionValue(kr.oSetting));
+      continue;
+    }
+    if (kfBlackAndWhite && (kiLeaf == 122 || kiLeaf == 140 || kiLeaf == 141 || kiLeaf == 142)) continue;
+    if (keKind == FEATURE_REF_OPTION_FEATURE) {
+      csAdjustments += optionLine(kr.oSetting, optionValue(kr.oSetting));
+    } else if (keKind == FEATURE_REF_INTEGER_FEATURE) {
+      int i = 0;
+      if (m_pFeatureServices->GetIntegerFeature(kr.oSetting).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED))
+        addIntegerFeatureAndValue(csAdjustments, kr.oSetting);
+    }
+  }
+  CXString cs = csSentences.IsEmpty() ? csCorrection : csSentences + kszFsSeparatorLine + csCorrection;
+  if (!csAdjustments.IsEmpty()) cs += kfSentences ? CXString(kszFsSeparatorLine) + csAdjustments : csAdjustments;
+  return cs;
+}
+
+CXString UIPSGFullColorSummaryGenerator::generateSummary() {
+  CXString cs;
+  for (int32_t i : {120, 121, 122, 140, 141, 142}) addIntegerFeatureAndValue(cs, underContext(i));
+  addFeatureAndValue(cs, underContext(117), CXString());
+  if (optionValue(underContext(117)) != 6001)
+    for (int32_t i : {118, 119}) addIntegerFeatureAndValue(cs, underContext(i));
+  for (int32_t i : {116, 123, 125, 57, 129, 131, 126, 128, 1158, 1157, 133, 135, 136, 137})
+    addFeatureAndValue(cs, underContext(i), CXString());
+  if (cs.IsEmpty())
+    cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(199) ? 4244 : 2685);
+  return cs;
+}
+
+CXString UIPSGHighlightColorSummaryGenerator::generateSummary() {
+  CXString cs;
+  const SettingIdentifier koEffects = underContext(115);
+  if (isSupported(koEffects) && optionValue(koEffects) == 5971) cs = FsLoad(3187) + u"\r\n";
+  for (int32_t i : {103, 102, 101, 104}) addFeatureAndValue(cs, underContext(i), CXString());
+  if (cs.IsEmpty())
+    cs = FsLoad(m_context.GetFeatureIdWithContextRef().GetLeafFeatureEnum() == FsFeature(199) ? 4244 : 2685);
+  return cs;
+}
+
+CXString UITrappingSummaryGenerator::generateSummary() {
+  CXString cs;
+  const SettingIdentifier koTrapping = underContext(117);
+  if (isSupported(koTrapping)) {
+    addFeatureValue(cs, koTrapping, true, CXString());
+    if (optionValue(koTrapping) != 6001)
+      for (int32_t i : {118, 119}) addIntegerFeatureAndValue(cs, underContext(i));
+  }
+  if (cs.IsEmpty()) cs = unspecifiedRequestText();
+  return cs;
+}
+
+CXString UIColorEffectsSummaryGenerator::generateSummary() {
+  CXString cs;
+  const SettingIdentifier ko = underContext(1098);
+  if (isSupported(ko)) addFeatureValue(cs, ko, true, CXString());
+  if (cs.IsEmpty()) cs = unspecifiedRequestText();
+  return cs;
+}
+
+CXString UICBWMenuSummaryGenerator::generateSummary() {
+  // The menus' phrase tables come with the natural-language molecule: until
+  // then a set choice has no text of its own.
+  switch (m_iVariant != 0 ? m_iVariant : m_iKind) {
+    case 18:
+      return optionValue(FsIds({2258})) == DM::VAL_UNSPECIFIED ? FsLoad(3136) : CXString();
+    case 19:
+      return optionValue(FsIds({2259})) == DM::VAL_UNSPECIFIED ? FsLoad(1572) : CXString();
+    case 20:
+      return optionValue(FsIds({2260})) == DM::VAL_UNSPECIFIED ? FsLoad(3594) : CXString();
+    default:
+      return CXString();
+  }
+}
+
+CXString UITrayMappingSummaryGenerator::generateSummary() {
+  CXString cs(u"Unknow Option");
+  for (const SummaryEntry& kr : entries()) {
+    if (kr.iRefType != FEATURE_REF_OPTION_FEATURE) continue;
+    const int32_t kiLeaf = static_cast<int32_t>(kr.oSetting.GetLeafFeatureEnum());
+    ValueId oValue;
+    readOption(kr.oSetting, oValue);
+    const int32_t ki = static_cast<int32_t>(oValue.GetValueEnum());
+    if (ki == DM::VAL_UNSPECIFIED) {
+      const UINT ku = FsTextFor({{2333, 1314}, {2334, 3325}, {2335, 1495}}, kiLeaf);
+      if (ku != 0) cs = FsLoad(ku);
+    } else if (const UINT ku = FsTextFor({{10584, 692}, {10585, 1762}, {10586, 1506}}, ki)) {
+      cs = FsLoad(ku);
+    } else {
+      cs = valueText(kr.pItem, oValue, false);
+    }
+  }
+  return cs;
+}
+
+CXString UIImageObjectClearSummaryGenerator::generateSummary() {
+  const int32_t kiScope = optionValue(underContext(966));
+  const int32_t kiGloss = optionValue(underContext(968));
+  const int32_t kiLevel = optionValue(underContext(841));
+  if (kiScope == DM::VAL_UNSPECIFIED && kiGloss == DM::VAL_UNSPECIFIED && kiLevel == DM::VAL_UNSPECIFIED)
+    return unspecifiedText();
+  const UINT kuScope =
+      FsTextFor({{9845, 97}, {10258, 1243}, {10259, 499}, {10260, 4123}, {10261, 2206}, {10262, 1655}, {10263, 1218}},
+                kiScope);
+  const UINT kuGloss = FsTextFor({{10269, 2933}, {10264, 2859}}, kiGloss);
+  const UINT kuLevel = FsTextFor({{10266, 2855}, {10265, 2723}, {10267, 1392}, {10268, 2638}}, kiLevel);
+  return FsLoadOrEmpty(kuScope) + FsLoadOrEmpty(kuGloss) + u"\r\n" + FsLoadOrEmpty(kuLevel);
+}
+
+CXString UIAdditionalSpotColorSummaryGenerator::generateSummary() {
+  const int32_t ki = optionValue(underContext(1085));
+  if (ki == DM::VAL_UNSPECIFIED) return unspecifiedText();
+  return FsLoadOrEmpty(FsTextFor({{11108, 5},
+                                  {11106, 4633},
+                                  {11107, 4634},
+                                  {11105, 4645},
+                                  {11156, 3538},
+                                  {11157, 752},
+                                  {11158, 1148},
+                                  {11222, 4763}},
+                                 ki));
+}
+
+CXString UIImageShiftSummaryGenerator::generateSummary() {
+  if (optionValue(underContext(431)) == DM::VAL_UNSPECIFIED) return unspecifiedText();
+  const auto kSide = [&](int32_t iX, int32_t iY) {
+    return labelOf(findItem(FsFeature(iX)), FsFeature(iX), false) + u":    " + FsLoad(2937) + u" " +
+           amountText(underContext(iX)) + u",  " + FsLoad(745) + u" " + amountText(underContext(iY));
+  };
+  CXString cs = kSide(95, 96) + u"\r\n";
+  int32_t iSides = optionValue(underContext(46));
+  if (iSides == DM::VAL_UNSPECIFIED) iSides = optionValue(FsIds({46}));
+  if (iSides != 5420) cs += kSide(97, 98);
+  return cs;
+}
+
+CXString UIPBCoverPostionSummaryGenerator::generateSummary() {
+  const SettingIdentifier koX = FsIds({209, 984, 1033}), koY = FsIds({209, 984, 1034});
+  if (!isDimensionSpecified(koX) && !isDimensionSpecified(koY)) return unspecifiedText();
+  return CXString(u" ") + amountText(koX) + u",  " + u" " + amountText(koY) + u"\r\n";
+}
+
+CXString UIPBTrimmingAdjustmentsSummaryGenerator::generateSummary() {
+  const SettingIdentifier kaoAdjustments[] = {FsIds({209, 984, 1035}), FsIds({209, 984, 1036}),
+                                              FsIds({209, 984, 1037}), FsIds({209, 984, 1038})};
+  bool fAny = false;
+  for (const SettingIdentifier& kro : kaoAdjustments) fAny = fAny || isDimensionSpecified(kro);
+  if (!fAny) return unspecifiedText();
+  CXString cs(u" ");
+  for (size_t i = 0; i < 4; ++i) {
+    if (i != 0) cs += u",   ";
+    cs += amountText(kaoAdjustments[i]);
+  }
+  return cs + u"\r\n";
+}
+
+CXString UIImageShiftDlgSummaryGenerator::generateSummary() {
+  CXString cs;
+  SettingIdentifier oSize = m_context.GetFeatureIdWithContextRef();
+  for (int32_t i : {477, 210, 168}) oSize.PushFeature(FsFeature(i));
+  addPageSizeFeatureAndValue(cs, oSize, CXString());
+  addFeatureAndValue(cs, underContext(46), CXString());
+  return cs;
+}

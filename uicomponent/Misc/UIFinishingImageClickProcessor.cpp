@@ -1,0 +1,94 @@
+#include "UIFinishingImageClickProcessor.h"
+
+#include <iterator>
+
+#include "CXString.h"
+#include "DataModelFeatureServices.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "SettingIdentifier.h"
+#include "UIEventIds.h"
+#include "UIFinishingFeatureIds.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+namespace FID = UIFinishingFeatureIds;
+
+namespace {
+
+constexpr int kaClickOrder[] = {5001,  11277, 11278, 10610, 10611, 10612,
+                                10613, 10614, 10615, 10616, 10617, 10618};
+constexpr int kiLastClickable = 9;
+
+DataModelFeatureServices* UIClickServices(FeatureServices* p) { return dynamic_cast<DataModelFeatureServices*>(p); }
+
+}  // namespace
+
+UIFinishingImageClickProcessor::UIFinishingImageClickProcessor(FeatureServices& roFeatureServices)
+    : m_pFeatureServices(&roFeatureServices) {
+  roFeatureServices.RegisterObserver(*this, EventId(DM::EVENT_INCREMENT_FINISHING_SELECTION),
+                                     DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+}
+
+UIFinishingImageClickProcessor::~UIFinishingImageClickProcessor() = default;
+
+void UIFinishingImageClickProcessor::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpo = dynamic_cast<const EventNotification*>(&kroNotification);
+  if (kpo == nullptr || kpo->GetEventId().GetEventEnum() != DM::EVENT_INCREMENT_FINISHING_SELECTION) return;
+  incrementFinishingSelection();
+}
+
+void UIFinishingImageClickProcessor::incrementFinishingSelection() {
+  DataModelFeatureServices* po = UIClickServices(m_pFeatureServices);
+  if (po == nullptr) return;
+  const DM::tagValueEnum keCurrent = po->GetOptionFeature(SettingIdentifier(FID::kSimple)).GetValue().GetValueEnum();
+  const int kiStart = keCurrent == DM::VAL_UNSPECIFIED ? 0 : getStartingIndexOfFinishingEnum(keCurrent);
+  bool fChosen = false;
+  for (int i = kiStart + 1; i >= 1 && i <= kiLastClickable; ++i) {
+    const auto keValue = static_cast<DM::tagValueEnum>(kaClickOrder[i]);
+    if (!isFinishingValueEnabled(keValue)) continue;
+    setOptionValueIfDifferent(FID::kSimple, keValue);
+    fChosen = true;
+    break;
+  }
+  if (!fChosen) {
+    for (DM::tagFeatureEnum e : {FID::kSimple, FID::kZFold, FID::kSimpleStaple, FID::kHolePunch, FID::kFold, FID::kBooklet})
+      setOptionValueIfDifferent(e, DM::VAL_UNSPECIFIED);
+  }
+  po->ProcessEvent(EventNotification(EventId(DM::EVENT_USER_CHANGED_DATA_MODEL)));
+}
+
+bool UIFinishingImageClickProcessor::isFinishingValueEnabled(DM::tagValueEnum eValue) {
+  DataModelFeatureServices* po = UIClickServices(m_pFeatureServices);
+  const SettingIdentifier koSimple(FID::kSimple);
+  if (po == nullptr || !po->IsFeatureSupported(koSimple, true)) return false;
+  const OdqUniquePtr<CapabilitiesNode> kapoNode = po->GetOptionFeature(koSimple).GetCapabilities();
+  const auto* kpoOptions = dynamic_cast<const OptionCapability*>(kapoNode.get());
+  if (kpoOptions == nullptr) return false;
+  for (int i = 0; i < kpoOptions->GetNumberOfValues(); ++i) {
+    const OptionWithState& kro = kpoOptions->GetOptionWithState(static_cast<unsigned int>(i));
+    if (kro.GetValueId().GetValueEnum() == eValue) return !kro.GetInterpretedState().IsDisabled();
+  }
+  return false;
+}
+
+int UIFinishingImageClickProcessor::getStartingIndexOfFinishingEnum(DM::tagValueEnum eValue) {
+  const int ki = static_cast<int>(eValue);
+  // kvnd-folding, kvnd-z-fold-half-sheet, kvnd-multiple-finishing, kvnd-fin-other
+  if ((ki >= 10623 && ki <= 10625) || ki == 10800) return -1;
+  for (size_t n = 0; n < std::size(kaClickOrder); ++n)
+    if (kaClickOrder[n] == ki) return static_cast<int>(n);
+  X_ASSERT((false), u"Unexpected Finishing Value %s", ValueId(eValue).GetDisplayString().GetLpcwstr());
+  return 0;
+}
+
+void UIFinishingImageClickProcessor::setOptionValueIfDifferent(DM::tagFeatureEnum eFeature, DM::tagValueEnum eValue) {
+  DataModelFeatureServices* po = UIClickServices(m_pFeatureServices);
+  if (po == nullptr) return;
+  OptionFeatureRef oFeature = po->GetOptionFeature(SettingIdentifier(eFeature));
+  if (oFeature.GetValue().GetValueEnum() == eValue) return;
+  oFeature.SetValue(ValueId(eValue), true, false);
+}

@@ -1,0 +1,185 @@
+#include "UIFinishingSummaryGenerator.h"
+
+#include "BooleanFeatureRef.h"
+#include "DataModelFeatureServices.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "UIDescriptors.h"
+#include "UIEntryControlData.h"
+#include "ValueId.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+
+DM::tagFeatureEnum FinFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
+
+SettingIdentifier FinIds(std::initializer_list<int32_t> il) {
+  SettingIdentifier o;
+  for (int32_t i : il) o.PushFeature(FinFeature(i));
+  return o;
+}
+
+SettingIdentifier FinId(int32_t i) { return SettingIdentifier(FinFeature(i)); }
+
+CXString FinLine(UINT u) { return CXString(u"- ") + TextResourceLoader::LoadStringW(u) + u"\r\n"; }
+
+const CXString& FinPrefix() {
+  static const CXString s_cs(u"- ");
+  return s_cs;
+}
+
+}  // namespace
+
+CXString UIFinishingSummaryGenerator::generateSummary() {
+  CXString cs;
+  const bool kfBookletSupported = isSupported(FinId(410));
+  const int32_t kiBooklet = optionValue(FinId(410));
+  if (kfBookletSupported && isSupported(FinId(323)) && kiBooklet == 8039) {
+    cs = FinLine(4166);
+  } else {
+    if (kfBookletSupported && kiBooklet != DM::VAL_UNSPECIFIED) return FinLine(4166);
+    const int32_t kiSimple = optionValue(FinId(1013));
+    if (kiSimple != 10625 && kiSimple != 10630)
+      for (int32_t i : {314, 315, 323}) addFinishingFeature(cs, FinId(i), FinPrefix());
+    if (cs.IsEmpty()) {
+      if (kiSimple == 10618)
+        cs = FinPrefix() + valueText(findItem(FinFeature(1013)), ValueId(static_cast<DM::tagValueEnum>(kiSimple)), true) +
+             u"\r\n";
+      else if (kiSimple == 10625)
+        cs = FinLine(4036);
+      else if (kiSimple == 10630)
+        cs = FinLine(487);
+    }
+  }
+  if (optionValue(FinId(2380)) != DM::VAL_UNSPECIFIED) cs += FinLine(2719);
+  if (optionValue(FinId(2321)) == 10573) cs += FinLine(196);
+  const SettingIdentifier koTemplate = FinIds({209, 146});
+  if (isSupported(koTemplate)) {
+    const int32_t kiTemplate = optionValue(koTemplate);
+    if (kiTemplate != DM::VAL_UNSPECIFIED)
+      cs += FinPrefix() + TextResourceLoader::LoadStringW(3083) + u" " +
+            ValueId(static_cast<DM::tagValueEnum>(kiTemplate)).GetDisplayString();
+  }
+  if (cs.IsEmpty() && optionValue(FinId(36)) != 7894) {
+    if (isSupported(FinId(314))) cs += FinLine(1621);
+    if (isSupported(FinId(315))) cs += FinLine(3644);
+    if (isSupported(FinId(323))) cs += FinLine(3501);
+  }
+  return cs;
+}
+
+bool UIPSGFinishingSummaryGenerator::isMultipleFinishing() {
+  const int32_t kiStaple = optionValue(FinId(327));
+  const int32_t kiPunch = optionValue(FinId(328));
+  const int32_t kiZFold = optionValue(FinId(802));
+  const int kiCount = (kiStaple != DM::VAL_UNSPECIFIED ? 1 : 0) + (kiPunch != DM::VAL_UNSPECIFIED ? 1 : 0) +
+                      (kiZFold != DM::VAL_UNSPECIFIED && kiZFold != 9785 ? 1 : 0);
+  return kiCount >= 2;
+}
+
+CXString UIPSGFinishingSummaryGenerator::generateSummary() {
+  CXString cs;
+  const auto kBoolean = [&](int32_t i) {
+    bool f = false;
+    if (isSupported(FinId(i))) m_pFeatureServices->GetBooleanFeature(FinId(i)).GetValue(f, DM::E_ASSERT_IF_UNSUPPORTED);
+    return f;
+  };
+  const auto kSet = [&](int32_t i) { return optionValue(FinId(i)) != DM::VAL_UNSPECIFIED; };
+  const auto kAnySupported = [&](std::initializer_list<int32_t> il) {
+    for (int32_t i : il)
+      if (isSupported(FinId(i))) return true;
+    return false;
+  };
+  const bool kfTrimUpdate = kBoolean(2441);
+  const int32_t kiTrimMode = optionValue(FinIds({209, 1103, 1100}));
+  const bool kfTrimDialog = kBoolean(1120);
+  // A: the top-and-bottom trim.
+  if (kfTrimUpdate && kiTrimMode == 11181) {
+    if (isSupported(FinId(2443))) m_pFeatureServices->GetBooleanFeature(FinId(2443)).SetValue(false);
+    return FinLine(4725);
+  }
+  // B: the trimming dialog.
+  if (!kfTrimUpdate && kfTrimDialog) {
+    const std::pair<int32_t, UINT> kaLines[] = {{955, 2815}, {320, 1554}, {321, 3851}, {322, 1880}};
+    for (const auto& kr : kaLines)
+      if (kSet(kr.first)) {
+        cs = FinLine(kr.second);
+        break;
+      }
+    if (cs.IsEmpty() && kAnySupported({320, 321, 322, 761})) cs += FinLine(3644);
+    return cs;
+  }
+  // C: the main form.
+  if (m_pControlData != nullptr) m_oAuxiliary = makeSettingIdentifierFromReference(m_context, m_pControlData->getFeature());
+  const int32_t kiOwn = static_cast<int32_t>(m_oAuxiliary.GetLeafFeatureEnum());
+  const bool kfPadDialog = kBoolean(1123);
+  const bool kfPadUpdate = kBoolean(2445);
+  if (optionValue(FinId(2321)) == 10573 && kfPadUpdate) return FinLine(196);
+  if (kfPadUpdate || !kfPadDialog) {
+    const bool kfBiFold = isSupported(FinId(410)) && isSupported(FinId(323)) && optionValue(FinId(410)) == 8039 &&
+                          optionValue(FinId(323)) == 8058;
+    if (kfBiFold) {
+      const CXString kcsFold = TextResourceLoader::LoadStringW(4662);
+      cs = kcsFold + labelSeparator(kcsFold) + TextResourceLoader::LoadStringW(3288) + u" / " +
+           TextResourceLoader::LoadStringW(3572) + u"\r\n";
+    } else {
+      addBooleanFeature(cs, FinId(409), FinPrefix());
+      if (isSupported(FinId(410)) && kSet(410)) cs = FinLine(4166);
+      const bool kfMultiFlag = kBoolean(329);
+      if (isMultipleFinishing()) {
+        cs = FinLine(4036);
+      } else {
+        const int32_t kiZFold = isSupported(FinId(802)) ? optionValue(FinId(802)) : 9785;
+        const std::pair<int32_t, UINT> kaLines[] = {{317, 644},  {319, 2315}, {318, 185},  {955, 2815},
+                                                    {320, 1554}, {321, 3851}, {322, 1880}, {761, 1435}};
+        bool fLine = false;
+        for (const auto& kr : kaLines)
+          if (kSet(kr.first)) {
+            cs = FinLine(kr.second);
+            fLine = true;
+            break;
+          }
+        if (!fLine) {
+          if (kSet(323) && kiOwn != 2440)
+            addFinishingFeature(cs, FinId(323), FinPrefix());
+          else if (!kSet(323) && kfMultiFlag && isSupported(FinId(802)) && kiZFold == 9786)
+            cs = FinLine(4259);
+        }
+      }
+    }
+    if (kiOwn != 2444 && kiOwn != 2440) addFinishingFeature(cs, FinId(326), FinPrefix());
+    addBooleanFeature(cs, FinId(407), FinPrefix());
+    if (optionValue(FinIds({209, 146})) != DM::VAL_UNSPECIFIED) cs += FinLine(4286);
+    if (kiOwn != 2444 && kiOwn != 2440) addBooleanFeature(cs, FinId(2379), FinPrefix());
+    if (cs.IsEmpty()) {
+      if (kAnySupported({317, 319, 955, 318})) cs += FinLine(1621);
+      if (kAnySupported({320, 321, 322, 761})) cs += FinLine(3644);
+      if (isSupported(FinId(323))) cs += FinLine(3501);
+      if (cs.IsEmpty()) cs += FinLine(1006);
+    }
+    const int kcch = cs.GetLength();
+    if (kcch >= 2 && cs[kcch - 2] == u'\r' && cs[kcch - 1] == u'\n') cs = cs.Left(kcch - 2);
+    return cs;
+  }
+  // The pad form.
+  for (const auto& kr : {std::pair<int32_t, UINT>{317, 644}, {319, 2315}, {955, 2815}})
+    if (kSet(kr.first)) cs = FinLine(kr.second);
+  if (kSet(318)) {
+    cs = FinLine(185);
+  } else {
+    for (const auto& kr : {std::pair<int32_t, UINT>{320, 1554}, {321, 3851}, {322, 1880}, {761, 1402}})
+      if (kSet(kr.first)) {
+        cs = FinLine(kr.second);
+        break;
+      }
+  }
+  if (isMultipleFinishing()) cs = FinLine(4036);
+  if (cs.IsEmpty()) {
+    if (kAnySupported({317, 319, 955, 318})) cs += FinLine(1621);
+    if (kAnySupported({320, 321, 322, 761})) cs += FinLine(3644);
+    if (cs.IsEmpty()) cs += FinLine(1006);
+  }
+  return cs;
+}

@@ -1,0 +1,428 @@
+// The finishing pictures: the summary of the chosen finishing, and the
+// staple, punch, fold, separator and page-layout pictures of the finishing
+// tab. The choosers read a few settings and walk fixed tables.
+#include "OrdanAssert.h"
+#include "UIImageRequester.h"
+#include "UIImageRequesterReads.h"
+
+using namespace imagereads;
+
+namespace imagefinishing {
+
+// The first of the features under the context that is set, else 5001.
+int FirstSet(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext, std::initializer_list<int> il,
+             int* piFeature = nullptr) {
+  for (int i : il) {
+    const int kiValue = Opt(ro, Under(kroContext, {i}));
+    if (kiValue != kUnspecified) {
+      if (piFeature != nullptr) *piFeature = i;
+      return kiValue;
+    }
+  }
+  return kUnspecified;
+}
+
+// The fold as the simple choosers tell it: 0 none, 1 "kvnd-1011", 2 any other.
+int SimpleFold(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext) {
+  if (!Supported(ro, Top({323})) || Opt(ro, Top({323})) == kUnspecified) return 0;
+  return Opt(ro, Under(kroContext, {323})) == 8047 ? 1 : 2;
+}
+
+bool HalfSheetFold(DataModelFeatureServices& ro, const ListOfFeaturesRef& kroContext) {
+  const int kiFold = Opt(ro, Under(kroContext, {323}));
+  return kiFold == 8046 || kiFold == 8047;
+}
+
+struct Pair {
+  LONGLONG llFirst;
+  LONGLONG llSecond;
+  LONGLONG pick(bool fFirst) const { return fFirst ? llFirst : llSecond; }
+};
+
+}  // namespace imagefinishing
+
+using imagefinishing::Pair;
+
+// ---------------------------------------------------------------------------
+// Summary pictures
+
+LONGLONG UIImageRequester::getSimpleFinishingImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
+                                                   const CXString& krcsProductId) const {
+  const int kiFold = Opt(ro, Under(oContext, {323}));
+  const int kiSimple = Opt(ro, Under(oContext, {1013}));
+  if (kiSimple == kUnspecified || kiSimple == 10800) {
+    const int kiBooklet = Opt(ro, Under(oContext, {410}));
+    if (kiBooklet == kUnspecified) return 10009;
+    const bool kfMaker = hasBookletMaker(ro, krcsProductId);
+    if (kiBooklet == 8060) return 10021;
+    if (kiBooklet == 8039) return kfMaker ? 11830 : 10020;
+    return kfMaker ? 11831 : 10018;
+  }
+  switch (kiSimple) {
+    case 10610: case 10630: return 10010;
+    case 10611: return 10011;
+    case 10612: return 10012;
+    case 10613: return 10013;
+    case 10614: return 10014;
+    case 10615: case 10617: return 10015;
+    case 10616: return 10016;
+    case 10618: return 11954;
+    case 10623: return getFoldImage(ro, kiFold);
+    case 10625: return getStaplePunchFoldImage(ro, oContext);
+    case 11277: return 12124;
+    case 11278: return 12126;
+    default: return 10009;
+  }
+}
+
+LONGLONG UIImageRequester::getFoldImage(DataModelFeatureServices& ro, int iFold) const {
+  switch (iFold) {
+    case 8040: return foldOffers(ro, 8044) ? 10191 : 10024;
+    case 8041: return foldOffers(ro, 8045) ? 10193 : 10025;
+    case 8042: return 10189;
+    case 8043: return 10190;
+    case 8044: return 10192;
+    case 8045: return 10194;
+    case 8046: return 10196;
+    case 8047: return 10195;
+    case 8048: {
+      bool fHalf = false;
+      ForEachListValue(ro, Top({144}), [&fHalf](int i) { fHalf = fHalf || i == 6273 || i == 6274; });
+      return fHalf ? 10196 : 11955;
+    }
+    case 8058: return foldOffers(ro, 8068) ? 12055 : 11292;
+    case 8068: return 12054;
+    default: return 11955;
+  }
+}
+
+LONGLONG UIImageRequester::getStaplePunchFoldImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
+  const bool kfStaple = Opt(ro, Under(oContext, {314})) != kUnspecified;
+  const bool kfPunch = Opt(ro, Under(oContext, {315})) != kUnspecified;
+  const bool kfFold = Opt(ro, Under(oContext, {324})) != kUnspecified;
+  static const LONGLONG kaImages[8] = {11955, 11958, 11957, 11961, 11956, 11960, 11959, 11962};
+  return kaImages[(kfStaple ? 4 : 0) + (kfPunch ? 2 : 0) + (kfFold ? 1 : 0)];
+}
+
+bool UIImageRequester::getMultiFinishingImage(DataModelFeatureServices& ro, LONGLONG& rllImage) const {
+  rllImage = 10009;
+  const bool kfStaple = Opt(ro, Top({327})) != kUnspecified;
+  const bool kfPunch = Opt(ro, Top({328})) != kUnspecified;
+  const int kiFold = Opt(ro, Top({802}));
+  const bool kfFold = kiFold == 11056 || kiFold == 11057;
+  if (!kfStaple && !kfPunch) return false;
+  if (kfStaple && kfPunch) {
+    rllImage = kfFold ? 11962 : 11959;
+    return true;
+  }
+  if (!kfFold) return false;
+  rllImage = kfStaple ? 11960 : 11961;
+  return true;
+}
+
+LONGLONG UIImageRequester::getAdvancedFinishingImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
+  if (Bool(ro, Top({2441})) && Opt(ro, Top({209, 1103, 1100})) == 11181) return 11850;
+  if (Bool(ro, Under(oContext, {409}))) return 11258;
+  const int kiBooklet = Opt(ro, Under(oContext, {410}));
+  if (kiBooklet != kUnspecified) return kiBooklet == 8060 ? 10021 : kiBooklet == 8039 ? 10020 : 10018;
+  if (Bool(ro, Top({2445})) && Opt(ro, Under(oContext, {2321})) == 10573) return 11965;
+  const bool kfMulti = Supported(ro, Top({329})) && Bool(ro, Top({329}));
+  LONGLONG llMulti = 0;
+  if (getMultiFinishingImage(ro, llMulti)) return llMulti;
+  const int kiMultiFold = Supported(ro, Top({802})) ? Opt(ro, Under(oContext, {802})) : 9785;
+  static const int kaOrder[] = {317, 319, 318, 955, 320, 321, 322, 761, 323, 2380};
+  for (int iFeature : kaOrder) {
+    const int kiValue = Opt(ro, Top({iFeature}));
+    if (kiValue != kUnspecified) return getAdvancedFinishingOptionImage(ro, iFeature, kiValue);
+  }
+  const int kiBind = Opt(ro, Under(oContext, {326}));
+  if (kiBind != kUnspecified) return getAdvancedFinishingOptionImage(ro, 326, kiBind);
+  const bool kfTemplate = Opt(ro, Top({209, 146})) != kUnspecified;
+  bool fRead = false;
+  const bool kfBookletMaker = Bool(ro, Under(oContext, {407}), &fRead);
+  if ((fRead && kfBookletMaker) || kfTemplate) return 11207;
+  if (kfMulti && Supported(ro, Top({802})) && kiMultiFold == 9786) return getAdvancedFinishingOptionImage(ro, 802, 9786);
+  return 10009;
+}
+
+LONGLONG UIImageRequester::getAdvancedFinishingOptionImage(DataModelFeatureServices& ro, int iFeature, int iValue) const {
+  if (iValue >= 8035 && iValue <= 8038) {
+    static const LONGLONG kaPunch[4][3] = {
+        {10198, 10202, 10206}, {10200, 10204, 10208}, {10197, 10201, 10205}, {10199, 10203, 10207}};
+    const int kiColumn = iFeature == 320 ? 0 : iFeature == 321 ? 1 : iFeature == 322 ? 2 : -1;
+    return kiColumn < 0 ? 10189 : kaPunch[iValue - 8035][kiColumn];
+  }
+  switch (iValue) {
+    case 8023: return 10212;
+    case 8024: return 10210;
+    case 8025: return 10209;
+    case 8026: return 10211;
+    case 8027: return 10218;
+    case 8028: return 10220;
+    case 8029: return 10219;
+    case 8030: return 10217;
+    case 8031: return 10214;
+    case 8032: return 10216;
+    case 8033: return 10215;
+    case 8034: return 10213;
+    case 8040: return 10191;
+    case 8041: return 10193;
+    case 8042: return 10189;
+    case 8043: return 10190;
+    case 8044: return 10192;
+    case 8045: return 10194;
+    case 8046: return 10196;
+    case 8047: return 10195;
+    case 8048: {
+      LONGLONG ll = 10009;
+      ForEachListValue(ro, Top({144}), [&ll](int i) {
+        if (i == 6273) ll = 10196;
+        if (i == 6274) ll = 10195;
+      });
+      return ll;
+    }
+    case 8049: return 11004;
+    case 8050: return 11005;
+    case 8058: return foldOffers(ro, 8068) ? 12055 : 11292;
+    case 8068: return 12054;
+    case 9725: return 11465;
+    case 9726: return 11462;
+    case 9727: return 11463;
+    case 9728: return 11464;
+    case 9786: return 10196;
+    case 10242: return 11475;
+    case 10243: return 11477;
+    case 10244: return 11476;
+    case 10245: return 11474;
+    case 10574: return 12024;
+    case 10575: return 12025;
+    case 10576: return 12026;
+    case 10577: return 12027;
+    default: return 10009;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Finishing tab pictures
+
+LONGLONG UIImageRequester::getSimpleStapleImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
+                                                bool fFirstSet) const {
+  const int kiStaple = Opt(ro, Under(oContext, {314}));
+  const int kiFold = imagefinishing::SimpleFold(ro, oContext);
+  // Columns: no fold, fold "kvnd-1011", other fold.
+  static const Pair kaRows[][3] = {
+      {{10212, 11386}, {11384, 10211}, {11386, 10209}},
+      {{10214, 11390}, {11389, 10213}, {11388, 10216}},
+      {{11475, 11481}, {11480, 11474}, {11479, 11477}},
+      {{11457, 11456}, {11457, 11456}, {11457, 11456}}};
+  int iRow = -1;
+  switch (kiStaple) {
+    case 8061: case 8066: iRow = 0; break;
+    case 8062: iRow = 1; break;
+    case 8063: iRow = 2; break;
+    case 8064: iRow = 3; break;
+    default: return 11260;
+  }
+  return kaRows[iRow][kiFold].pick(fFirstSet);
+}
+
+LONGLONG UIImageRequester::getSimpleHolePunchImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
+                                                   bool fFirstSet) const {
+  int iPunch = Opt(ro, Under(oContext, {315}));
+  if (iPunch == 8065) {
+    int iCount = kUnspecified;
+    ForEachListValue(ro, Top({144}), [&iCount](int i) {
+      if (i == 6270) iCount = 8020;
+      if (i == 6271) iCount = 8021;
+      if (i == 6272) iCount = 8022;
+    });
+    if (iCount == kUnspecified) iCount = Opt(ro, Top({210, 238})) == 7491 ? 8020 : 8021;
+    iPunch = iCount;
+  }
+  static const Pair kaRows[][3] = {
+      {{10198, 11374}, {11373, 10197}, {11372, 10200}},
+      {{10202, 11378}, {11377, 10201}, {11376, 10204}},
+      {{10206, 11382}, {11381, 10205}, {11380, 10208}}};
+  if (iPunch < 8020 || iPunch > 8022) return 11260;
+  return kaRows[iPunch - 8020][imagefinishing::SimpleFold(ro, oContext)].pick(fFirstSet);
+}
+
+LONGLONG UIImageRequester::getOfficeFinishingCoilPunchImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
+                                                            bool fFirstSet) const {
+  const int eCoilPunch = Opt(ro, Under(oContext, {761}));
+  if (eCoilPunch == 9727) return fFirstSet ? 11463 : 11458;
+  X_ASSERT((eCoilPunch == kUnspecified),
+           u"Currently Office finishing supports only PLLT value of coil punch, this is unexpected !!!");
+  return 11260;
+}
+
+LONGLONG UIImageRequester::getZIDFinishingStapleImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
+                                                      bool fFirstSet) const {
+  const int kiStaple = imagefinishing::FirstSet(ro, oContext, {317, 319, 955, 318});
+  if (kiStaple == kUnspecified) return 11260;
+  if (Opt(ro, Under(oContext, {324})) != kUnspecified) return 11260;
+  static const struct {
+    int iValue;
+    Pair o;
+  } kaTable[] = {{8023, {10212, 11384}}, {8024, {10210, 11386}}, {8025, {10209, 11383}}, {8026, {10211, 11385}},
+                 {8027, {10218, 11394}}, {8028, {10220, 11393}}, {8029, {10219, 11391}}, {8030, {10217, 11392}},
+                 {8031, {10214, 11390}}, {8032, {10216, 11389}}, {8033, {10215, 11387}}, {8034, {10213, 11388}},
+                 {10242, {11475, 11481}}, {10243, {11477, 11480}}, {10244, {11476, 11478}}, {10245, {11474, 11479}}};
+  for (const auto& kr : kaTable)
+    if (kr.iValue == kiStaple) return kr.o.pick(fFirstSet);
+  X_UNREACHABLE(u"Unhandled Fold/Staple combination");
+  return 11260;
+}
+
+LONGLONG UIImageRequester::getZIDFinishingPunchImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
+                                                     bool fFirstSet) const {
+  int iFeature = 0;
+  const int kiPunch = imagefinishing::FirstSet(ro, oContext, {320, 321, 322}, &iFeature);
+  if (kiPunch == kUnspecified) {
+    switch (Opt(ro, Under(oContext, {761}))) {
+      case 9725: return fFirstSet ? 11465 : 11460;
+      case 9726: return fFirstSet ? 11462 : 11459;
+      case 9727: return fFirstSet ? 11463 : 11458;
+      case 9728: return fFirstSet ? 11464 : 11461;
+      default: return 11260;
+    }
+  }
+  if (Opt(ro, Under(oContext, {324})) != kUnspecified) return 11260;
+  static const Pair kaPunch[4][3] = {{{10198, 11374}, {10202, 11378}, {10206, 11382}},
+                                     {{10200, 11373}, {10204, 11377}, {10208, 11381}},
+                                     {{10197, 11372}, {10201, 11376}, {10205, 11380}},
+                                     {{10199, 11371}, {10203, 11375}, {10207, 11379}}};
+  if (kiPunch >= 8035 && kiPunch <= 8038) return kaPunch[kiPunch - 8035][iFeature - 320].pick(fFirstSet);
+  X_UNREACHABLE(u"Unhandled Fold/Punch combination");
+  return 11260;
+}
+
+LONGLONG UIImageRequester::getFinishingOrientationImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
+  if (imagefinishing::HalfSheetFold(ro, oContext)) return getHalfSheetZFoldOrientationImage(ro, oContext);
+  const int s = imagefinishing::FirstSet(ro, oContext, {317, 319, 955, 318});
+  const int p = imagefinishing::FirstSet(ro, oContext, {320, 321, 322});
+  constexpr LONGLONG kLeft = 11543, kRight = 11544, kTop = 11545, kBottom = 11546;
+  if (p == kUnspecified) {
+    if (s == 8023 || s == 8024) return kLeft;
+    if (s == 8025 || s == 8026) return kRight;
+  } else {
+    if (s == 8023 && p == 8035) return kLeft;
+    if (s == 8023 && p == 8036) return kTop;
+    if (s == 8024 && p == 8035) return kLeft;
+    if (s == 8024 && p == 8037) return kBottom;
+    if (s == 8025 && p == 8036) return kTop;
+    if (s == 8025 && p == 8038) return kRight;
+    if (s == 8026 && p == 8038) return kRight;
+    if (s == 8026 && p == 8037) return kBottom;
+  }
+  if (s == 8031 || s == 10242 || s == 8027 || p == 8035) return kLeft;
+  if (s == 8032 || s == 10243 || s == 8028 || p == 8036) return kTop;
+  if (s == 8034 || s == 10245 || s == 8030 || p == 8037) return kBottom;
+  if (s == 8033 || s == 10244 || s == 8029 || p == 8038) return kRight;
+  return kLeft;
+}
+
+LONGLONG UIImageRequester::getHalfSheetZFoldOrientationImage(DataModelFeatureServices& ro,
+                                                             ListOfFeaturesRef oContext) const {
+  int aiPunch[3];
+  for (int i = 0; i < 3; ++i) aiPunch[i] = Opt(ro, Under(oContext, {320 + i}));
+  const auto punchOn = [&aiPunch](int iEdge) { return aiPunch[0] == iEdge || aiPunch[1] == iEdge || aiPunch[2] == iEdge; };
+  const int kiOne = Opt(ro, Under(oContext, {317}));
+  const int kiCenter = Opt(ro, Under(oContext, {318}));
+  const int kiTwo = Opt(ro, Under(oContext, {319}));
+  const int kiFour = Opt(ro, Under(oContext, {955}));
+  if (kiOne == 8025) return punchOn(8036) ? 11547 : 11548;
+  // Bottom right with a bottom punch mirrors the top-right rule.
+  if (kiOne == 8026) return punchOn(8037) ? 11547 : 11548;
+  if (kiOne == 8023) return punchOn(8036) ? 11548 : 11547;
+  if (kiOne == 8024) return punchOn(8037) ? 11548 : 11547;
+  if (kiCenter == 8029 || kiTwo == 8033 || kiFour == 10244 || punchOn(8038)) return 11548;
+  if (kiCenter == 8027 || kiTwo == 8031 || kiFour == 10242 || punchOn(8035)) return 11547;
+  if (kiCenter == 8028 || kiTwo == 8032 || kiFour == 10243 || punchOn(8036)) return 11548;
+  return 11547;
+}
+
+LONGLONG UIImageRequester::getMultiStapleImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
+  if (!Supported(ro, Top({327}))) return 11260;
+  int iFeature = 0;
+  switch (Opt(ro, Top({327}))) {
+    case 8052: iFeature = 317; break;
+    case 8053: iFeature = 319; break;
+    case 8054: iFeature = 318; break;
+    case 8067: iFeature = 955; break;
+    case 11279: iFeature = 1152; break;
+    case 11280: iFeature = 1153; break;
+    default: return 11260;
+  }
+  const int s = Opt(ro, Under(oContext, {iFeature}));
+  if (s == kUnspecified) return 11260;
+  const bool kfHalf = Supported(ro, Top({323})) && imagefinishing::HalfSheetFold(ro, oContext);
+  const int p = kfHalf ? kUnspecified : imagefinishing::FirstSet(ro, oContext, {320, 321, 322});
+  switch (s) {
+    case 8023: return kfHalf ? 11552 : p == 8036 ? 11555 : 11552;
+    case 8024: return kfHalf ? 11551 : p == 8037 ? 11550 : 11551;
+    case 8025: return kfHalf ? 11554 : p == 8036 ? 11556 : 11554;
+    case 8026: return kfHalf ? 11553 : p == 8037 ? 11549 : 11553;
+    case 8027: return 11566;
+    case 8028: return kfHalf ? 11512 : 11568;
+    case 8029: return 11567;
+    case 8030: return kfHalf ? 11509 : 11565;
+    case 8031: return 11558;
+    case 8032: return kfHalf ? 11508 : 11560;
+    case 8033: return 11559;
+    case 8034: return kfHalf ? 11505 : 11557;
+    case 10242: return 11582;
+    case 10243: return kfHalf ? 11542 : 11584;
+    case 10244: return 11583;
+    case 10245: return kfHalf ? 11539 : 11581;
+    default: return 11260;
+  }
+}
+
+LONGLONG UIImageRequester::getMultiPunchImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
+  int iFeature = 0;
+  const int kiPunch = imagefinishing::FirstSet(ro, oContext, {320, 321, 322}, &iFeature);
+  if (kiPunch == kUnspecified) return 11260;
+  static const LONGLONG kaPunch[3][3] = {{11570, 11574, 11578}, {11572, 11576, 11580}, {11569, 11573, 11577}};
+  const int kiRow = kiPunch == 8035 ? 0 : kiPunch == 8036 ? 1 : kiPunch == 8037 ? 2 : -1;
+  static const LONGLONG kaOther[3] = {11571, 11575, 11579};
+  return kiRow < 0 ? kaOther[iFeature - 320] : kaPunch[kiRow][iFeature - 320];
+}
+
+LONGLONG UIImageRequester::getSeparatorColorImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext) const {
+  const int kiType = Opt(ro, Under(oContext, {420, 419}));
+  const int kiOffset = mediaColorOffset(Opt(ro, Under(oContext, {420, 210, 174})));
+  if (kiType == 8140) return 10146 + kiOffset;
+  if (kiType == 8141) return 10158 + kiOffset;
+  return 10176;
+}
+
+LONGLONG UIImageRequester::getPageLayoutImage(DataModelFeatureServices& ro, ListOfFeaturesRef) const {
+  const bool kfBooklet = Bool(ro, Top({216}));
+  const int kiFinishing = Opt(ro, Top({410}));
+  const int k = Opt(ro, Top({217})) == 7610 ? 0 : 1;
+  const int kiLayout = Opt(ro, Top({215}));
+  const int kiSides = Opt(ro, Top({46}));
+  if (kiFinishing == kUnspecified) {
+    if (kfBooklet) return 11820 + k;
+    if (kiLayout < 7240 || kiLayout > 7245) return 11782;
+    const int kiDuplex = kiSides == 5421 ? 1 : kiSides == 5422 ? 2 : 0;
+    return 11782 + 6 * (kiLayout - 7240) + 2 * kiDuplex + k;
+  }
+  const int kiUnit = Opt(ro, Top({926, 263}));
+  const bool kfMaker = kiUnit == 8890 || (kiUnit == 8889 && Opt(ro, Top({926, 265})) == 7835);
+  if (kiFinishing == 8039) return (kfMaker ? 11822 : 11826) + k;
+  if (kiFinishing == 8059) return (kfMaker ? 11824 : 11828) + k;
+  return 11820 + k;
+}
+
+LONGLONG UIImageRequester::getFinishingsHolePunchImage(DataModelFeatureServices& ro, ListOfFeaturesRef) const {
+  LONGLONG ll = 0;
+  ForEachListValue(ro, Top({144}), [&ll](int i) {
+    if (ll != 0) return;
+    if (i == 6270) ll = 10198;
+    if (i == 6271 || i == 6299) ll = 10202;
+    if (i == 6272) ll = 10206;
+  });
+  return ll != 0 ? ll : 11260;
+}

@@ -1,0 +1,189 @@
+// The paper pictures: the tray the sheets come from, else a sheet in the
+// colour and kind of the chosen media.
+#include "ConfiguredProductCodes.h"
+#include "ProductData.h"
+#include "UIImageRequester.h"
+#include "UIImageRequesterReads.h"
+
+using namespace imagereads;
+
+namespace imagemedia {
+
+struct ContextKinds {
+  bool fCover = false;
+  bool fSeparator = false;
+  bool fWrap = false;
+};
+
+ContextKinds KindsOf(const ListOfFeaturesRef& kroContext) {
+  const SettingIdentifier& kro = kroContext.GetFeatureIdWithContextRef();
+  const auto under = [&kro](int i) { return !kro.IsFeatJob() && kro.Contains(FeatureId(Feat(i))); };
+  ContextKinds o;
+  o.fCover = under(197) || under(198) || under(743) || under(805) || under(804);
+  o.fSeparator = under(208);
+  o.fWrap = under(994);
+  return o;
+}
+
+// The bypass tray among trays 1, 4 and 5 (0 for none): the paper path
+// carries over from item to item until an item names its own.
+int BypassTray(DataModelFeatureServices& ro) {
+  const ListOfValuesRef koTrays = ro.GetListOfValues(Top({192}));
+  const unsigned int kuiCount = koTrays.GetNumItems();
+  int iPath = kUnspecified;
+  for (unsigned int i = 0; i < kuiCount; ++i) {
+    const ListOfFeaturesRef koItem = koTrays.GetListOfFeatures(i);
+    const int kiPath = static_cast<int>(koItem.GetOptionFeature(FeatureId(Feat(856))).GetValue().GetValueEnum());
+    if (kiPath != kUnspecified) iPath = kiPath;
+    const int kiName = static_cast<int>(koItem.GetOptionFeature(FeatureId(Feat(710))).GetValue().GetValueEnum());
+    if (iPath == 9854 && (kiName == 7153 || kiName == 7156 || kiName == 7157))
+      return kiName == 7153 ? 10406 : kiName == 7156 ? 10409 : 10410;
+  }
+  return 0;
+}
+
+bool IsListed(ConfiguredProductCodes::ListEnum e, ProductData* pProduct) {
+  return pProduct != nullptr && ConfiguredProductCodes::IsListed(e, pProduct->GetPrinterProductUniqueId());
+}
+
+}  // namespace imagemedia
+
+int UIImageRequester::mediaColorOffset(int iColor) {
+  switch (iColor) {
+    case 6754: return 0;
+    case 6756: return 1;
+    case 6757: return 3;
+    case 6759: return 4;
+    case 6755: return 5;
+    case 6760: return 6;
+    case 6761: return 7;
+    case 6752: return 8;
+    case 6758: return 9;
+    case 6753: return 11;
+    case 11299: return 12;
+    case 11300: return 13;
+    case 11301: return 14;
+    case 11302: return 15;
+    default: return 10;
+  }
+}
+
+LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
+                                             ProductData* pProductData) const {
+  const imagemedia::ContextKinds koKinds = imagemedia::KindsOf(oContext);
+  int iTray = Opt(ro, Under(oContext, {2087}));
+  const int kiMedia = Opt(ro, Under(oContext, {162}));
+  const int kiSeparatorType = Opt(ro, Top({208, 145}));
+  if (koKinds.fSeparator && kiSeparatorType != 6351) iTray = Opt(ro, Top({208, 2087}));
+  int iBypass = 0;
+  if (iTray == 10406 || iTray == 10409 || iTray == 10410) iBypass = imagemedia::BypassTray(ro);
+  if (iTray != kUnspecified && kiMedia == kUnspecified) {
+    switch (iTray) {
+      case 10406: {
+        if (iBypass == 10406) return 12084;
+        const bool kfTarvos = pProductData != nullptr && pProductData->GetControllerFamily(true) == 8430;
+        if (kfTarvos) return imagemedia::IsListed(ConfiguredProductCodes::UI_TRAY_1_PICTURE_TARVOS, pProductData) ? 12035 : 12084;
+        return imagemedia::IsListed(ConfiguredProductCodes::UI_TRAY_1_AUTOMATIC_PICTURE, pProductData) ? 12084 : 12035;
+      }
+      case 10407: case 10416: return 12036;
+      case 10408: case 10417: return 12037;
+      case 10409: return iBypass == 10409 ? 12084 : 12038;
+      case 10418: return 12038;
+      case 10410: return iBypass == 10410 ? 12084 : 12039;
+      case 10419: return 12039;
+      case 10411: case 10420: return 12040;
+      case 10412: case 10421: return 12041;
+      case 10413: case 10422: return 12042;
+      case 10414: case 10423: return 12043;
+      case 10415: case 11323: return 12076;
+      default: return 12084;
+    }
+  }
+  if (!(iTray == kUnspecified && kiMedia == kUnspecified) && !(koKinds.fSeparator && kiSeparatorType == 6351))
+    return 12084;
+  // The media picture.
+  const int kiType = Opt(ro, Under(oContext, {477, 210, 175}));
+  int iColor = kUnspecified;
+  int iSizeOption = kUnspecified;
+  int iOffset = 10;
+  if (Supported(ro, Under(oContext, {210, 174}))) {
+    iColor = Opt(ro, Under(oContext, {210, 174}));
+    iOffset = mediaColorOffset(iColor);
+    if (Supported(ro, Under(oContext, {477, 210, 168}))) iSizeOption = Opt(ro, Under(oContext, {477, 210, 168}));
+  }
+  if (koKinds.fCover && kiType == kUnspecified && iColor == kUnspecified && iSizeOption == kUnspecified) return 12087;
+  switch (kiType) {
+    case 6801: return 10134 + iOffset;
+    case 6803: case 6879: case 6885: case 6886: case 6887: return 10110 + iOffset;
+    case 6804: case 6880: return 10055 + iOffset;
+    case 6806: return 10039 + iOffset;
+    case 6869: return 11347 + iOffset;
+    default: return 10094 + iOffset;
+  }
+}
+
+LONGLONG UIImageRequester::getMediaTypeImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
+                                             ProductData* pProductData) const {
+  const int kiType = Opt(ro, Under(oContext, {477, 210, 175}));
+  const int kiColor = Opt(ro, Under(oContext, {210, 174}));
+  const int kiTray = Opt(ro, Under(oContext, {2087}));
+  const int kiMedia = Opt(ro, Under(oContext, {162}));
+  const int kiSeparatorType = Opt(ro, Top({208, 145}));
+  const int kiEdge = Opt(ro, Top({2380}));
+  const imagemedia::ContextKinds koKinds = imagemedia::KindsOf(oContext);
+  if (kiType >= 11342) return 10067;
+  if (kiTray != kUnspecified || kiMedia != kUnspecified)
+    return koKinds.fSeparator && kiSeparatorType == 6351 ? 11454 : 10175;
+  const bool kfCustomColor = kiColor >= 6764 && kiColor <= 6770;
+  switch (kiType) {
+    case kUnspecified: {
+      const int kiFamily = pProductData != nullptr ? static_cast<int>(pProductData->GetControllerFamily(true)) : 0;
+      LONGLONG ll = koKinds.fWrap && kiEdge == kUnspecified ? 10175 : kiFamily == 8432 ? 11500 : 11454;
+      if (koKinds.fCover && kiColor != 6776) ll = 10175;
+      switch (kiFamily) {
+        case 8431: case 8433: case 8434: case 11159: case 11298: case 11322:
+          if (kiColor == 6762) ll = 10089;
+          if (kfCustomColor) ll = 10068 + (kiColor - 6764);
+          break;
+        default:
+          break;
+      }
+      return ll;
+    }
+    case 6809: return 10089;
+    case 6800: case 6810: case 6884:
+      if (kiColor == 6762) return 10089;
+      if (kfCustomColor) return 10068 + (kiColor - 6764);
+      if (kiColor == 6775) return 11500;
+      if (kiColor == 6776) return 11454;
+      return kiType == 6810 ? 11500 : kiType == 6800 ? 10175 : 11454;
+    case 6805: case 6813: case 11326: return 10081;
+    case 6807: case 6877: case 6878: return 10076;
+    case 6814: return 12090;
+    case 6820: case 6825: case 6882: case 10151: return 10075;
+    case 6821: return 10083;
+    case 6822: return 12091;
+    case 6833: return 10080;
+    case 6834: return 10090;
+    case 6838: return 12088;
+    case 6839: return 10092;
+    case 6840: case 6841: case 6842: case 6843: case 6844: case 6845: case 6846: {
+      const int kiNumber = kiType - 6840;
+      if (kiColor == 6762 || (kfCustomColor && kiColor - 6764 != kiNumber)) return 10067;
+      return 10068 + kiNumber;
+    }
+    case 6851: case 6853: case 6863: case 10153: return 10079;
+    case 6854: case 6855: return 10082;
+    case 6856: return 10085;
+    case 6857: case 10152: return 12089;
+    case 6859: case 6861: return 10078;
+    case 6860: return 10077;
+    case 6864: return 10248;
+    case 6865: case 6881: return 10088;
+    case 6868: return 11296;
+    case 6883: return 12099;
+    case 10083: return 10086;
+    case 10146: return 12100;
+    default: return 10175;
+  }
+}

@@ -1,0 +1,436 @@
+#include "UIJobTicketSettingsSummaryGenerator.h"
+
+#include "DataModelFeatureServices.h"
+#include "ExceptionList.h"
+#include "FeatureId.h"
+#include "FeatureRef.h"
+#include "InsertList.h"
+#include "InsertSummaryItem.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesCapability.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "MediaHandler.h"
+#include "Number.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "RangeFeatureRef.h"
+#include "ResolutionFeatureRef.h"
+#include "SpecialPageSummaryItem.h"
+#include "SpecialPagesServices.h"
+#include "SpecialPagesSummaryItemList.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "UIEntryControlData.h"
+#include "UISummaryGeneratorHelper.h"
+#include "UISummaryTables.h"
+#include "ValueId.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+
+DM::tagFeatureEnum JtFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
+
+CXString JtLoad(UINT u) { return TextResourceLoader::LoadStringW(u); }
+
+CXString JtWhole(int i) { return Number(i).GetStringValue(0, 0.499999, false, false, true); }
+
+// 8 spaces for each level from 0 up to iLevel.
+CXString JtIndent(int iLevel) { return CXString(u' ', 8 * (iLevel + 1)); }
+
+// Members that stand in their list as its item 0.
+bool JtIsItemZero(int32_t i) { return i == 203 || i == 206 || i == 951 || i == 952; }
+
+void JtPush(SettingIdentifier& ro, int32_t i) {
+  if (JtIsItemZero(i))
+    ro.PushFeature(JtFeature(i), 0u);
+  else
+    ro.PushFeature(JtFeature(i));
+}
+
+bool JtIn(int32_t i, int32_t iFirst, int32_t iLast) { return i >= iFirst && i <= iLast; }
+
+bool JtSpecified(DataModelFeatureServices* p, const SettingIdentifier& kro) {
+  OdqUniquePtr<FeatureRef> apo = p->GetFeature(kro);
+  return apo && apo->IsSpecified();
+}
+
+}  // namespace
+
+UIJobTicketSettingsSummaryGenerator::UIJobTicketSettingsSummaryGenerator(const UISummaryControlData* pControlData,
+                                                                         DataModelFeatureServices* pFeatureServices,
+                                                                         UIDataDrivenStringGenerator* pStringGenerator,
+                                                                         const ListOfFeaturesRef& kroContext, int iKind)
+    : UISummaryGenerator(pControlData, pFeatureServices, pStringGenerator, kroContext, iKind) {
+  m_iQuantity = 1;
+}
+
+UIJobTicketSettingsSummaryGenerator::~UIJobTicketSettingsSummaryGenerator() = default;
+
+SettingIdentifier UIJobTicketSettingsSummaryGenerator::top(std::initializer_list<int32_t> il) const {
+  SettingIdentifier o;
+  for (int32_t i : il) JtPush(o, i);
+  return o;
+}
+
+CXString UIJobTicketSettingsSummaryGenerator::labelled(UINT uLabel, const CXString& krcsValue) const {
+  const CXString kcsLabel = JtLoad(uLabel);
+  return kcsLabel + labelSeparator(kcsLabel) + krcsValue;
+}
+
+CXString UIJobTicketSettingsSummaryGenerator::generateSummary() {
+  if (m_pFeatureServices == nullptr) return CXString();
+  const SummaryTable koTop = getSummaryTable("JtTop");
+  return generateJobTicketSectionListString(m_pFeatureServices->GetFeatures(), koTop.pSections, koTop.iSectionCount,
+                                            u"\r\n\r\n", 0);
+}
+
+CXString UIJobTicketSettingsSummaryGenerator::generateJobTicketSectionListString(const ListOfFeaturesRef& kroList,
+                                                                                 const SummarySection* pSections,
+                                                                                 int iCount,
+                                                                                 const char16_t* pszSeparator,
+                                                                                 int iLevel) {
+  CXString cs;
+  bool fFirst = true;
+  for (int i = 0; i < iCount && pSections != nullptr; ++i) {
+    const CXString kcs = generateJobTicketSectionString(kroList, pSections[i], iLevel, true, nullptr);
+    if (kcs.IsEmpty()) continue;
+    if (!fFirst) cs += pszSeparator;
+    cs += kcs;
+    fFirst = false;
+  }
+  return cs;
+}
+
+CXString UIJobTicketSettingsSummaryGenerator::generateJobTicketSectionString(const ListOfFeaturesRef& kroList,
+                                                                             const SummarySection& krSection,
+                                                                             int iLevel, bool fWithHeading,
+                                                                             const SpecialPageSummaryItem* pPage) {
+  std::vector<CXString> v;
+  for (int32_t i = 0; i < krSection.iItemCount && krSection.pItems != nullptr; ++i) {
+    const SummaryItem& kr = krSection.pItems[i];
+    CXString cs;
+    switch (kr.eType) {
+      case SUMMARY_ITEM_EXCEPTION_PAGES_LABEL:
+      case SUMMARY_ITEM_INSERT_LABEL:
+        if (pPage != nullptr) {
+          const CXString kcsPages = pPage->GetPagesControlString();
+          cs = kcsPages.IsEmpty() ? JtLoad(1565)
+                                  : labelled(kr.eType == SUMMARY_ITEM_EXCEPTION_PAGES_LABEL ? 3854 : 812, kcsPages);
+        }
+        break;
+      case SUMMARY_ITEM_FINISHING_LIST:
+        cs = generateFinishingListString(iLevel);
+        break;
+      case SUMMARY_ITEM_BOOKLET_LIST:
+        cs = generateBookletListString(iLevel);
+        break;
+      case SUMMARY_ITEM_NESTED_SECTIONS:
+        cs = generateJobTicketSectionListString(kroList, kr.pSections, kr.iPathLength, u"\r\n", iLevel + 1);
+        break;
+      case SUMMARY_ITEM_FRONT_COVER:
+      case SUMMARY_ITEM_BACK_COVER: {
+        ValueId oCovers;
+        const SettingIdentifier koOptions = top({272});
+        if (m_pFeatureServices->IsFeatureSupported(koOptions, true)) readOption(koOptions, oCovers);
+        const int32_t ki = static_cast<int32_t>(oCovers.GetValueEnum());
+        const bool kfFront = kr.eType == SUMMARY_ITEM_FRONT_COVER;
+        const bool kfShown = ki == 7763 || ki == 7764 || ki == (kfFront ? 7761 : 7762);
+        const SettingIdentifier koCover = top({kfFront ? 197 : 198});
+        if (kfShown && m_pFeatureServices->IsFeatureSupported(koCover, true)) {
+          cs = generateJobTicketSectionListString(m_pFeatureServices->GetListOfFeatures(koCover), kr.pSections,
+                                                  kr.iPathLength, u"\r\n", iLevel + 1);
+          if (!cs.IsEmpty()) cs += u"\r\n";
+        }
+        break;
+      }
+      case SUMMARY_ITEM_EXCEPTION_PAGES:
+      case SUMMARY_ITEM_INSERTS: {
+        if (kr.pSections == nullptr || kr.iPathLength < 1) break;
+        SpecialPagesSummaryItemList oList;
+        SpecialPagesServices& roServices = m_pFeatureServices->GetSpecialPagesServices();
+        if (kr.eType == SUMMARY_ITEM_EXCEPTION_PAGES)
+          roServices.GetExceptions().AddSummaryItemsToSummaryItemList(oList);
+        else
+          roServices.GetInserts().AddSummaryItemsToSummaryItemList(oList);
+        cs = generateSpecialPagesString(oList, kr.pSections[0]);
+        if (!cs.IsEmpty()) cs += u"\r\n";
+        break;
+      }
+      default:
+        cs = generateFeatureString(kroList, kr);
+        break;
+    }
+    if (!cs.IsEmpty()) v.push_back(std::move(cs));
+  }
+  if (v.empty()) return CXString();
+  CXString csOut;
+  if (fWithHeading && krSection.iHeading != 0) csOut = JtLoad(static_cast<UINT>(krSection.iHeading)) + u"\r\n";
+  const CXString kcsIndent = JtIndent(iLevel);
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (i != 0) csOut += u"\r\n";
+    csOut += kcsIndent + v[i];
+  }
+  return csOut;
+}
+
+CXString UIJobTicketSettingsSummaryGenerator::generateSpecialPagesString(SpecialPagesSummaryItemList& roList,
+                                                                         const SummarySection& krSection) {
+  if (roList.GetSize() == 0) return CXString();
+  SpecialPagesServices& roServices = m_pFeatureServices->GetSpecialPagesServices();
+  CXString cs;
+  int iNumber = 0;
+  roList.ResetIndex();
+  for (uint32_t i = 0; i < roList.GetSize(); ++i) {
+    SpecialPageSummaryItem& roEntry = roList.GetNextItem();
+    if (roEntry.GetSamePageOrderEnum() == SpecialPageSummaryItem::ORDER_INSERT)
+      if (const auto* kp = dynamic_cast<const InsertSummaryItem*>(&roEntry)) m_iQuantity = static_cast<int>(kp->GetQuantity());
+    const CXString kcsText = generateJobTicketSectionString(roServices.GetSpecialPageFeatureRef(roEntry), krSection, 1,
+                                                            false, &roEntry);
+    if (kcsText.IsEmpty()) continue;
+    ++iNumber;
+    if (iNumber > 1) cs += CXString(u"\r\n\r\n") + CXString(u' ', 8);
+    cs += JtLoad(static_cast<UINT>(krSection.iHeading)) + u" " + JtWhole(iNumber) + u":\r\n" + kcsText;
+  }
+  return cs;
+}
+
+CXString UIJobTicketSettingsSummaryGenerator::generateFinishingValueString(UINT uLabel, int32_t iValue) {
+  const UISummaryItemRecord* kpItem = findItem(JtFeature(144));
+  if (kpItem == nullptr) return CXString();
+  return labelled(uLabel, valueText(kpItem, ValueId(static_cast<DM::tagValueEnum>(iValue)), true));
+}
+
+CXString UIJobTicketSettingsSummaryGenerator::generateFinishingListString(int iLevel) {
+  std::vector<CXString> v;
+  const SettingIdentifier koFinishings = top({144});
+  int32_t iFirstFold = 0, iSecondFold = 0;
+  if (m_pFeatureServices->IsFeatureSupported(koFinishings, true)) {
+    ListOfValuesRef oList = m_pFeatureServices->GetListOfValues(koFinishings);
+    for (unsigned int i = 0; i < oList.GetNumItems(); ++i) {
+      ValueId oValue;
+      oList.GetOptionFeature(i).GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED);
+      const int32_t k = static_cast<int32_t>(oValue.GetValueEnum());
+      UINT uLabel = 0;
+      CXString cs;
+      if (k == 6252) cs = JtLoad(2766);
+      else if (k == 6277) cs = JtLoad(3686);
+      else if (k == 6278) cs = JtLoad(3288);
+      else if (JtIn(k, 6254, 6257) || k == 11257 || k == 11258 || k == 11281 || k == 11282) uLabel = 644;
+      else if (JtIn(k, 6258, 6261) || JtIn(k, 11259, 11262)) uLabel = 2315;
+      else if (JtIn(k, 6262, 6265)) uLabel = 185;
+      else if (k == 6273 || k == 6274) uLabel = 4259;
+      else if (k == 6275 || k == 6276) uLabel = 395;
+      else if (JtIn(k, 6279, 6284)) uLabel = 4662;
+      else if (JtIn(k, 6287, 6290)) uLabel = 1402;
+      else if (JtIn(k, 6291, 6294)) uLabel = 2815;
+      else if (JtIn(k, 6266, 6269)) iSecondFold = k;
+      else if (JtIn(k, 6270, 6272)) iFirstFold = k;
+      if (uLabel != 0) cs = generateFinishingValueString(uLabel, k);
+      if (!cs.IsEmpty()) v.push_back(std::move(cs));
+    }
+  }
+  const UISummaryItemRecord* kpFinishings = findItem(JtFeature(144));
+  if (iFirstFold != 0 && iSecondFold != 0 && kpFinishings != nullptr) {
+    const CXString kcsFirst = valueText(kpFinishings, ValueId(static_cast<DM::tagValueEnum>(iFirstFold)), false);
+    v.push_back(kcsFirst + labelSeparator(kcsFirst) +
+                valueText(kpFinishings, ValueId(static_cast<DM::tagValueEnum>(iSecondFold)), true));
+  }
+  const SettingIdentifier koTemplate = top({209, 146});
+  if (m_pFeatureServices->IsFeatureSupported(koTemplate, true)) {
+    CXString cs = generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(koTemplate), JtFeature(146));
+    if (!cs.IsEmpty()) v.push_back(std::move(cs));
+  }
+  CXString csOut;
+  for (size_t i = 0; i < v.size(); ++i) csOut += i == 0 ? v[i] : CXString(u"\r\n") + JtIndent(iLevel) + v[i];
+  return csOut;
+}
+
+CXString UIJobTicketSettingsSummaryGenerator::generateBookletListString(int iLevel) {
+  const SettingIdentifier koFinishingsCol = top({209});
+  if (!m_pFeatureServices->IsFeatureSupported(koFinishingsCol, true) ||
+      !JtSpecified(m_pFeatureServices, koFinishingsCol))
+    return CXString();
+  const auto kOption = [&](std::initializer_list<int32_t> il) {
+    const SettingIdentifier ko = top(il);
+    ValueId o;
+    if (m_pFeatureServices->IsFeatureSupported(ko, true)) readOption(ko, o);
+    return static_cast<int32_t>(o.GetValueEnum());
+  };
+  std::vector<CXString> v;
+  const int32_t kiFold = kOption({209, 769, 770});
+  if (kiFold == 9750) v.push_back(JtLoad(kOption({209, 769, 771}) == 9755 ? 3288 : 3686));
+  else if (kiFold == 9751) v.push_back(generateFinishingValueString(4662, 6282));
+  else if (kiFold == 9752) v.push_back(generateFinishingValueString(4662, 6281));
+  const int32_t kiSquare = kOption({209, 769, 758});
+  if (kiSquare != DM::VAL_UNSPECIFIED && kiSquare != 9712) v.push_back(JtLoad(2488));
+  if (kOption({970}) != DM::VAL_UNSPECIFIED) v.push_back(JtLoad(1046));
+  const SettingIdentifier koEdge = top({209, 984, 987});
+  if (m_pFeatureServices->IsFeatureSupported(koEdge, true) && JtSpecified(m_pFeatureServices, koEdge))
+    v.push_back(JtLoad(2719));
+  CXString csOut;
+  bool fFirst = true;
+  for (const CXString& krcs : v) {
+    if (krcs.IsEmpty()) continue;
+    csOut += fFirst ? krcs : CXString(u"\r\n") + JtIndent(iLevel) + krcs;
+    fFirst = false;
+  }
+  return csOut;
+}
+
+CXString UIJobTicketSettingsSummaryGenerator::saveDispositionString() {
+  const auto kSupported = [&](std::initializer_list<int32_t> il) {
+    return m_pFeatureServices->IsFeatureSupported(top(il), true);
+  };
+  if (kSupported({202, 63}) && kSupported({202, 203}) && JtSpecified(m_pFeatureServices, top({202, 203}))) {
+    ValueId o;
+    readOption(top({202, 63}), o);
+    if (o.GetValueEnum() == 5531) return labelled(1789, JtLoad(1958));
+    if (o.GetValueEnum() == 5532) return labelled(1789, JtLoad(2854));
+  }
+  if (kSupported({204}) && JtSpecified(m_pFeatureServices, top({204}))) {
+    ValueId o;
+    if (kSupported({204, 67})) readOption(top({204, 67}), o);
+    if (o.GetValueEnum() != 5530) return labelled(1789, JtLoad(8));
+  }
+  if (kSupported({153})) {
+    ValueId o;
+    readOption(top({153}), o);
+    if (o.GetValueEnum() == 7090) return labelled(1789, JtLoad(2567));
+  }
+  return CXString();
+}
+
+CXString UIJobTicketSettingsSummaryGenerator::generateFeatureString(const ListOfFeaturesRef& kroList,
+                                                                    const SummaryItem& krItem) {
+  if (krItem.eType == SUMMARY_ITEM_VALUE || krItem.eType == SUMMARY_ITEM_MEDIA_COLOR) {
+    X_ASSERT((false), u"Invalid summary type for job ticket summary");
+    return CXString();
+  }
+  SettingIdentifier oSetting = kroList.GetFeatureIdWithContextRef();
+  for (int32_t i = 0; i < krItem.iPathLength && krItem.peFeatures != nullptr; ++i) JtPush(oSetting, krItem.peFeatures[i]);
+  // An unsupported setting has nothing to show (and no list to ask).
+  if (!m_pFeatureServices->IsFeatureSupported(oSetting, true)) return CXString();
+  const DM::tagFeatureEnum keLeaf = oSetting.GetLeafFeatureEnum();
+  if (!krItem.fAlwaysShow) {
+    OdqUniquePtr<const ListOfFeaturesCapability> apoCaps =
+        m_pFeatureServices->GetListOfFeatures(oSetting.GetContextCopy()).GetListOfFeaturesCapabilities();
+    const bool kfInTicket = apoCaps && (m_fOnlyJobTicketSettings ? apoCaps->IsLoadedFromJtkf(FeatureId(keLeaf))
+                                                      : apoCaps->IsSavedInJtkf(FeatureId(keLeaf)));
+    if (!kfInTicket) return CXString();
+  }
+  MediaHandler* pMedia = mediaHandler();
+  UISummaryGeneratorHelper oHelper(m_pControlData, m_pFeatureServices, m_pStringGenerator, kroList);
+  const auto kRange = [&](const SettingIdentifier& kro, UINT uLabel) {
+    RangeFeatureRef o = m_pFeatureServices->GetRangeFeature(kro);
+    int iLower = 0, iUpper = 0;
+    if (!o.IsSpecified() || !o.GetValue(iLower, iUpper, DM::E_ASSERT_IF_UNSUPPORTED)) return CXString();
+    return labelled(uLabel, JtWhole(iLower) + u" - " + JtWhole(iUpper));
+  };
+  switch (krItem.eType) {
+    case SUMMARY_ITEM_OPTION:
+      return generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(oSetting), keLeaf);
+    case SUMMARY_ITEM_STRING: {
+      CXString cs;
+      StringFeatureRef o = m_pFeatureServices->GetStringFeature(oSetting);
+      if (!o.GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED) || cs.IsEmpty()) return CXString();
+      return generateStringFeatureString(o, keLeaf);
+    }
+    case SUMMARY_ITEM_INTEGER:
+      return generateIntegerFeatureString(m_pFeatureServices->GetIntegerFeature(oSetting), keLeaf);
+    case SUMMARY_ITEM_MEDIA_SIZE: {
+      SettingIdentifier oSize = kroList.GetFeatureIdWithContextRef();
+      for (int32_t i : {477, 210, 168}) oSize.PushFeature(JtFeature(i));
+      if (!m_pFeatureServices->IsFeatureSupported(oSize, true)) return CXString();
+      return generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(oSize), JtFeature(168));
+    }
+    case SUMMARY_ITEM_COATING:
+      if (pMedia == nullptr || !pMedia->IsCoatingIndependentFromMediaType()) return CXString();
+      return oHelper.generateCoatingString(kroList);
+    case SUMMARY_ITEM_HOLE_COUNT:
+      if (pMedia == nullptr || !pMedia->IsDrilledIndependentFromMediaType()) return CXString();
+      return generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(oSetting), keLeaf);
+    case SUMMARY_ITEM_IMAGE_SHIFT:
+      return oHelper.generateImageShiftText(kroList, oSetting);
+    case SUMMARY_ITEM_QUANTITY:
+      if (!m_pFeatureServices->GetIntegerFeature(oSetting).IsSpecified()) return CXString();
+      return labelled(3103, JtWhole(m_iQuantity));
+    case SUMMARY_ITEM_NON_ZERO_INTEGER: {
+      int i = 0;
+      IntegerFeatureRef o = m_pFeatureServices->GetIntegerFeature(oSetting);
+      if (!o.GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED) || i == 0) return CXString();
+      return generateIntegerFeatureString(o, keLeaf);
+    }
+    case SUMMARY_ITEM_OPTION_UNLESS_NONE:
+      return generateFeatureAndValueString(m_pFeatureServices->GetOptionFeature(oSetting), keLeaf, {6351});
+    case SUMMARY_ITEM_PAGE_RANGES:
+      if (!m_pFeatureServices->IsFeatureSupported(top({60}), true)) return CXString();
+      return kRange(top({60}), 2763);
+    case SUMMARY_ITEM_RESOLUTION: {
+      const SettingIdentifier ko = top({94});
+      ResolutionFeatureRef o = m_pFeatureServices->GetResolutionFeature(ko);
+      int iCross = 0, iFeed = 0, iUnits = 0;
+      if (!o.IsSpecified() || !o.GetValue(iCross, iFeed, iUnits, DM::E_ASSERT_IF_UNSUPPORTED)) return CXString();
+      CXString csValue;
+      csValue.Format(JtLoad(3715).GetLpcwstr(), iCross, iFeed);
+      return labelled(1780, csValue);
+    }
+    case SUMMARY_ITEM_SAVE_DISPOSITION:
+      return saveDispositionString();
+    case SUMMARY_ITEM_GLOSS:
+      return oHelper.generateGlossString(kroList, oSetting);
+    case SUMMARY_ITEM_COLORANT:
+      return oHelper.generateColorantString(kroList, oSetting);
+    case SUMMARY_ITEM_WHITE:
+      return oHelper.generateWhiteString(kroList, oSetting);
+    case SUMMARY_ITEM_PAGE_RANGE:
+      return kRange(oSetting, 4769);
+    default:
+      return CXString();
+  }
+}
+
+CXString UIJobTicketSettingsSummaryGenerator::generateFeatureAndValueString(const OptionFeatureRef& kroOption,
+                                                                            DM::tagFeatureEnum eFeature,
+                                                                            const std::vector<int32_t>& krvExcluded) {
+  ValueId oValue;
+  kroOption.GetValue(oValue, DM::E_ASSERT_IF_UNSUPPORTED);
+  const int32_t kiValue = static_cast<int32_t>(oValue.GetValueEnum());
+  if (kiValue == DM::VAL_UNSPECIFIED) return CXString();
+  for (int32_t i : krvExcluded)
+    if (i == kiValue) return CXString();
+  const UISummaryItemRecord* kpItem = findItem(eFeature);
+  if (kpItem == nullptr) {
+    X_ASSERT((false), u"Feature %d not found in summary data", static_cast<int>(eFeature));
+    return CXString();
+  }
+  const CXString kcsLabel = labelOf(kpItem, eFeature, true);
+  return kcsLabel + labelSeparator(kcsLabel) + valueText(kpItem, oValue, true);
+}
+
+CXString UIJobTicketSettingsSummaryGenerator::generateIntegerFeatureString(const IntegerFeatureRef& kroInteger,
+                                                                           DM::tagFeatureEnum eFeature) {
+  const UISummaryItemRecord* kpItem = findItem(eFeature);
+  if (kpItem == nullptr) {
+    X_ASSERT((false), u"Feature %d not found in summary data", static_cast<int>(eFeature));
+    return CXString();
+  }
+  int i = 0;
+  if (!kroInteger.GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED)) return CXString();
+  const CXString kcsLabel = labelOf(kpItem, eFeature, true);
+  return kcsLabel + labelSeparator(kcsLabel) + JtWhole(i);
+}
+
+CXString UIJobTicketSettingsSummaryGenerator::generateStringFeatureString(const StringFeatureRef& kroString,
+                                                                          DM::tagFeatureEnum eFeature) {
+  const UISummaryItemRecord* kpItem = findItem(eFeature);
+  if (kpItem == nullptr) {
+    X_ASSERT((false), u"Feature %d not found in summary data", static_cast<int>(eFeature));
+    return CXString();
+  }
+  CXString cs;
+  if (!kroString.GetValue(cs, DM::E_ASSERT_IF_UNSUPPORTED)) return CXString();
+  const CXString kcsLabel = labelOf(kpItem, eFeature, true);
+  return kcsLabel + labelSeparator(kcsLabel) + cs;
+}

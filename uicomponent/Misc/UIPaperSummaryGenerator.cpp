@@ -1,0 +1,187 @@
+#include "UIPaperSummaryGenerator.h"
+
+#include "BooleanFeatureRef.h"
+#include "DataModelFeatureServices.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "TextResourceLoader.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIEntryControlData.h"
+#include "ValueId.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+
+DM::tagFeatureEnum PaperFeature(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
+
+constexpr int32_t kPaperTabStocks[] = {6803, 6865, 6879, 6881, 6885, 6886, 6887};
+
+// The name of an inserter's output by the installed finishers: none until
+// the string generator names them by product.
+CXString PaperFinisherSpecificString(UIDataDrivenStringGenerator*, int32_t) { return CXString(); }
+
+}  // namespace
+
+UIPaperSummaryGenerator::UIPaperSummaryGenerator(const UISummaryControlData* pControlData,
+                                                 DataModelFeatureServices* pFeatureServices,
+                                                 UIDataDrivenStringGenerator* pStringGenerator,
+                                                 ListOfFeaturesRef oContext, ProductData* pProductData, int iKind)
+    : UISummaryGenerator(pControlData, pFeatureServices, pStringGenerator, oContext, iKind),
+      m_oPaperIdentifier(oContext.GetFeatureIdWithContextRef()) {
+  for (int32_t i : {477, 210, 168}) m_oPaperIdentifier.PushFeature(PaperFeature(i));
+  m_pProductData = pProductData;
+}
+
+UIPaperSummaryGenerator::~UIPaperSummaryGenerator() = default;
+
+SettingIdentifier UIPaperSummaryGenerator::under(int32_t iFeature) const {
+  SettingIdentifier o = m_context.GetFeatureIdWithContextRef();
+  o.PushFeature(PaperFeature(iFeature));
+  return o;
+}
+
+SettingIdentifier UIPaperSummaryGenerator::inMediaCol(int32_t iFeature) const {
+  SettingIdentifier o = m_context.GetFeatureIdWithContextRef();
+  if (o.GetLeafFeatureEnum() != PaperFeature(210)) o.PushFeature(PaperFeature(210));
+  o.PushFeature(PaperFeature(iFeature));
+  return o;
+}
+
+void UIPaperSummaryGenerator::addPaperType(CXString& rcsText, SettingIdentifier oSetting, CXString csPrefix) {
+  const DM::tagFeatureEnum keLeaf = oSetting.GetLeafFeatureEnum();
+  const UISummaryItemRecord* kpItem = findItem(keLeaf);
+  ValueId oValue;
+  if (kpItem != nullptr) {
+    const CXString kcsLabel = labelOf(kpItem, keLeaf, true);
+    readOption(oSetting, oValue);
+    if (oValue.GetValueEnum() == DM::VAL_UNSPECIFIED && !m_fShowUnspecified) return;
+    rcsText += csPrefix + kcsLabel + labelSeparator(kcsLabel) + valueText(kpItem, oValue, true);
+  } else {
+    X_ASSERT((false), u"SummaryGenerator unable to find feature data for requested feature");
+  }
+  bool fTabStock = false;
+  for (int32_t i : kPaperTabStocks) fTabStock = fTabStock || i == static_cast<int32_t>(oValue.GetValueEnum());
+  if (fTabStock) {
+    SettingIdentifier oCount = oSetting.GetContextCopy().GetContextCopy().GetContextCopy();
+    oCount.PushFeature(PaperFeature(210));
+    oCount.PushFeature(PaperFeature(176));
+    if (m_pFeatureServices->IsFeatureSupported(oCount, true)) {
+      CXString csCount;
+      addIntegerValue(csCount, oCount);
+      rcsText += CXString(u" (") + csCount + u")";
+    }
+  }
+  rcsText += u"\r\n";
+}
+
+CXString UIPaperSummaryGenerator::generateSummary() {
+  CXString csText;
+  if (m_pFeatureServices == nullptr) return csText;
+  const CXString kcsDash(u"-");
+  if (!m_fFactsRead) {
+    SettingIdentifier oColor = m_context.GetFeatureIdWithContextRef(), oWeight = m_context.GetFeatureIdWithContextRef();
+    oColor.PushFeature(PaperFeature(210)).PushFeature(PaperFeature(174));
+    oWeight.PushFeature(PaperFeature(210)).PushFeature(PaperFeature(179));
+    m_fMediaColorSupported = m_pFeatureServices->IsFeatureSupported(oColor, true);
+    m_fMediaWeightSupported = m_pFeatureServices->IsFeatureSupported(oWeight, true);
+    ValueId oFamily;
+    const SettingIdentifier koFamily(PaperFeature(285));
+    if (m_pFeatureServices->IsFeatureSupported(koFamily, true)) readOption(koFamily, oFamily);
+    m_eControllerFamily = oFamily.GetValueEnum();
+    m_fInsertSheetsSupported = m_pFeatureServices->IsFeatureSupported(SettingIdentifier(PaperFeature(200)), true);
+    m_fFactsRead = true;
+  }
+  ValueId oKeyName;
+  bool fByName = false;
+  if (m_pFeatureServices->IsFeatureSupported(under(573), true)) {
+    readOption(under(573), oKeyName);
+    if (m_pFeatureServices->IsFeatureSupported(under(572), true))
+      m_pFeatureServices->GetBooleanFeature(under(572)).GetValue(fByName, DM::E_ASSERT_IF_UNSUPPORTED);
+  }
+  const int32_t kiKey = static_cast<int32_t>(oKeyName.GetValueEnum());
+  const bool kfLoosePaper = kiKey == 8260 || kiKey == DM::VAL_UNSPECIFIED || fByName;
+  const bool kfCatalog = m_pFeatureServices->IsFeatureSupported(SettingIdentifier(PaperFeature(2465)), true);
+  const bool kfAttributeView = m_eControllerFamily == 8432 || (kfCatalog && !kfLoosePaper);
+  const auto kTray = [&]() {
+    ValueId o;
+    if (m_pFeatureServices->IsFeatureSupported(under(2087), true)) readOption(under(2087), o);
+    return o.GetValueEnum();
+  };
+  if (kfAttributeView) {
+    if (kiKey != DM::VAL_UNSPECIFIED) addFeatureAndValue(csText, under(573), CXString());
+    if (kTray() != DM::VAL_UNSPECIFIED) addFeatureValue(csText, under(2087), true, kcsDash);
+    if (!fByName) {
+      ValueId oTicket;
+      const SettingIdentifier koTicket(PaperFeature(58));
+      if (m_pFeatureServices->IsFeatureSupported(koTicket, true)) readOption(koTicket, oTicket);
+      addPageSizeFeatureAndValue(csText, m_oPaperIdentifier, CXString());
+      if (oTicket.GetValueEnum() != 5501) {
+        if (m_fMediaColorSupported) addFeatureAndValue(csText, inMediaCol(174), CXString());
+        SettingIdentifier oType = under(477);
+        oType.PushFeature(PaperFeature(210)).PushFeature(PaperFeature(175));
+        addPaperType(csText, oType, CXString());
+        if (m_fMediaWeightSupported) addFeatureAndValueText(csText, inMediaCol(483), CXString());
+      }
+    }
+    return csText;
+  }
+  ValueId oMedia;
+  if (m_pFeatureServices->IsFeatureSupported(under(162), true)) readOption(under(162), oMedia);
+  if (oMedia.GetValueEnum() == DM::VAL_UNSPECIFIED) {
+    SettingIdentifier oType = under(477);
+    oType.PushFeature(PaperFeature(210)).PushFeature(PaperFeature(175));
+    if (kTray() == DM::VAL_UNSPECIFIED) {
+      addPageSizeValue(csText, m_oPaperIdentifier, true, kcsDash);
+      if (m_fMediaColorSupported) addFeatureValue(csText, inMediaCol(174), true, kcsDash);
+      addFeatureValue(csText, oType, true, kcsDash);
+    } else {
+      addFeatureValue(csText, under(2087), true, kcsDash);
+      addPageSizeValue(csText, m_oPaperIdentifier, true, kcsDash);
+    }
+  } else {
+    csText += kcsDash;
+    const CXString kcsName = PaperFinisherSpecificString(m_pStringGenerator, static_cast<int32_t>(oMedia.GetValueEnum()));
+    if (kcsName.IsEmpty() && kfCatalog) {
+      m_pFeatureServices->GetOptionFeature(under(162)).SetValue(ValueId(static_cast<DM::tagValueEnum>(8260)), true, false);
+      readOption(under(162), oMedia);
+    }
+    csText += PaperFinisherSpecificString(m_pStringGenerator, static_cast<int32_t>(oMedia.GetValueEnum()));
+  }
+  if (!addsCoverAndSeparatorLine()) return csText;
+  bool fCovers = false;
+  const SettingIdentifier koCovers(PaperFeature(272));
+  if (!m_fInsertSheetsSupported && m_pFeatureServices->IsFeatureSupported(koCovers, true)) {
+    ValueId o;
+    readOption(koCovers, o);
+    fCovers = o.GetValueEnum() != 7760;
+  }
+  bool fSeparators = false;
+  SettingIdentifier oTransparency = under(420), oGlinter = under(420);
+  oTransparency.PushFeature(PaperFeature(419));
+  oGlinter.PushFeature(PaperFeature(418));
+  if (m_pFeatureServices->IsFeatureSupported(oTransparency, true)) {
+    ValueId o, oJobType;
+    readOption(oTransparency, o);
+    SettingIdentifier oJob(PaperFeature(477));
+    oJob.PushFeature(PaperFeature(210)).PushFeature(PaperFeature(175));
+    if (m_pFeatureServices->IsFeatureSupported(oJob, true)) readOption(oJob, oJobType);
+    fSeparators = o.GetValueEnum() != DM::VAL_UNSPECIFIED && oJobType.GetValueEnum() == 6801;
+  } else if (m_pFeatureServices->IsFeatureSupported(oGlinter, true)) {
+    ValueId o;
+    readOption(oGlinter, o);
+    fSeparators = o.GetValueEnum() != DM::VAL_UNSPECIFIED;
+  }
+  if (fCovers)
+    csText += kcsDash + TextResourceLoader::LoadStringW(fSeparators ? 810 : 2934);
+  else if (fSeparators)
+    csText += kcsDash + TextResourceLoader::LoadStringW(1625);
+  return csText;
+}
+
+CXString UISPPaperSummaryGenerator::generateSummary() {
+  CXString cs = UIPaperSummaryGenerator::generateSummary();
+  if (cs.IsEmpty() && m_pStringGenerator != nullptr) cs = m_pStringGenerator->generateUnspecifiedString(m_context, false, nullptr);
+  return cs;
+}

@@ -1,0 +1,336 @@
+#include "UISimpleFinishingHelper.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include "BooleanFeatureRef.h"
+#include "Condition.h"
+#include "ConditionOptions.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
+#include "CXString.h"
+#include "DataModelFeatureServices.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "EventWithFeatureNotification.h"
+#include "FeatureId.h"
+#include "IConstraintsIntegratorMkII.h"
+#include "OdqSharedPtr.h"
+#include "OptionFeatureRef.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "UIEventIds.h"
+#include "UIFinishingCapabilityManager.h"
+#include "UIFinishingFeatureIds.h"
+#include "UIFinishingImageClickProcessor.h"
+#include "ValSet.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+namespace FID = UIFinishingFeatureIds;
+
+namespace {
+
+// A value of a feature by its keyword.
+DM::tagValueEnum SfhV(DM::tagFeatureEnum eFeature, const char16_t* pszKeyword) {
+  return ValueId(FeatureId(eFeature), CXString(pszKeyword)).GetValueEnum();
+}
+DM::tagValueEnum SfhFin(const char16_t* pszKeyword) { return SfhV(FID::kFinishings, pszKeyword); }
+
+ValSet SfhSet(DM::tagFeatureEnum eFeature, std::initializer_list<const char16_t*> il) {
+  ValSet o;
+  for (const char16_t* psz : il) o.Add(ValueId(SfhV(eFeature, psz)));
+  return o;
+}
+ValSet SfhFinSet(const char16_t* pszKeyword) { return SfhSet(FID::kFinishings, {pszKeyword}); }
+ValSet SfhUnspecifiedSet() {
+  ValSet o;
+  o.Add(ValueId(DM::VAL_UNSPECIFIED));
+  return o;
+}
+
+ConditionOptions SfhNotUnspecified() { return ConditionOptions(ConditionOptions::AND_VALUE_IS_NOT_UNSPECIFIED); }
+ConditionOptions SfhTrueIfUnsupported() {
+  return ConditionOptions(ConditionOptions::CONDITION_TRUE_IF_FEATURE_UNSUPPORTED);
+}
+
+ConstraintMkIIOptions SfhStd() {
+  return ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING) |
+         ConstraintMkIIOptions(DM::OBSERVER_PRIORITY_CONSTRAINTS_PRIVILEGED);
+}
+ConstraintMkIIOptions SfhKeep() {
+  return (ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING) | ConstraintMkIIOptions(DM::CRE_PREVENT_CAPABILITY_REMOVAL)) |
+         ConstraintMkIIOptions(DM::OBSERVER_PRIORITY_CONSTRAINTS_PRIVILEGED);
+}
+ConstraintMkIIOptions SfhDbeOnly() { return ConstraintMkIIOptions(DM::DBE_DISABLE_NOTHING); }
+
+void SfhAdd(IConstraintsIntegratorMkII& ro, const Condition& kroTrigger, const Condition& kroTarget,
+            const ConstraintMkIIOptions& kroOptions) {
+  ro.AddConstraintMkIIDefinition(
+      OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(kroTrigger, kroTarget, kroOptions)));
+}
+
+ConstrainableFeature SfhMember(DM::tagFeatureEnum eCollection, DM::tagFeatureEnum eMember) {
+  return ConstrainableFeature(SettingIdentifier(eCollection, eMember));
+}
+ConstrainableFeature SfhBookletMember(DM::tagFeatureEnum eMember) {
+  return ConstrainableFeature(SettingIdentifier(FID::kFinishingsCol, FID::kBookletMaking, eMember));
+}
+
+// "finishings" CONTAINS / DOES_NOT_CONTAIN / = a set.
+Condition SfhContains(const char16_t* pszKeyword) {
+  return Condition(ConstrainableFeature(FID::kFinishings), DM::CONTAINS, SfhFinSet(pszKeyword), SfhNotUnspecified());
+}
+Condition SfhLacks(const char16_t* pszKeyword, bool fNotUnspecified = false) {
+  return fNotUnspecified ? Condition(ConstrainableFeature(FID::kFinishings), DM::DOES_NOT_CONTAIN,
+                                     SfhFinSet(pszKeyword), SfhNotUnspecified())
+                         : Condition(ConstrainableFeature(FID::kFinishings), DM::DOES_NOT_CONTAIN,
+                                     SfhFinSet(pszKeyword));
+}
+
+Condition SfhIs(DM::tagFeatureEnum eFeature, const char16_t* pszKeyword) {
+  return Condition(ConstrainableFeature(eFeature), DM::EQUAL_TO, SfhV(eFeature, pszKeyword));
+}
+Condition SfhIsNot(DM::tagFeatureEnum eFeature, const char16_t* pszKeyword) {
+  return Condition(ConstrainableFeature(eFeature), DM::NOT_EQUAL_TO, SfhV(eFeature, pszKeyword));
+}
+Condition SfhIsOneOf(DM::tagFeatureEnum eFeature, std::initializer_list<const char16_t*> il) {
+  return Condition(ConstrainableFeature(eFeature), DM::EQUAL_TO, SfhSet(eFeature, il));
+}
+Condition SfhIsNoneOf(DM::tagFeatureEnum eFeature, std::initializer_list<const char16_t*> il) {
+  return Condition(ConstrainableFeature(eFeature), DM::NOT_EQUAL_TO, SfhSet(eFeature, il));
+}
+
+// Controller families by number: their keywords differ between sources.
+DM::tagValueEnum SfhFamily(int i) { return static_cast<DM::tagValueEnum>(i); }
+
+// The square-fold trimmer installed, or not installed (true while the
+// installed-option feature is unsupported).
+Condition SfhTrimmer(bool fInstalled) {
+  const ConstrainableFeature koTrimmer = SfhMember(FID::kInstalledOptions, FID::kSquareFoldTrimmer);
+  const DM::tagValueEnum keValue = SfhV(FID::kSquareFoldTrimmer, fInstalled ? u"installed" : u"not-installed");
+  return fInstalled ? Condition(koTrimmer, DM::EQUAL_TO, keValue)
+                    : Condition(koTrimmer, DM::EQUAL_TO, keValue, SfhTrueIfUnsupported());
+}
+
+}  // namespace
+
+UISimpleFinishingHelper::UISimpleFinishingHelper(SourceDataIntegratorInterfaces* pInterfaces,
+                                                 UIFinishingCapabilityManager* pCapabilityManager)
+    : UIFinishingHelper(pInterfaces, pCapabilityManager) {}
+
+UISimpleFinishingHelper::~UISimpleFinishingHelper() { delete m_pImageClickProcessor; }
+
+void UISimpleFinishingHelper::setFeatureServices(FeatureServices& roFeatureServices) {
+  m_pFeatureServices = &roFeatureServices;
+  roFeatureServices.RegisterObserver(*this, EventId(DM::EVENT_DRIVER_UI_MULTI_FINISHING),
+                                     DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  roFeatureServices.RegisterObserver(*this, EventId(DM::EVENT_STAPLE_POSITION_CHANGED),
+                                     DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  // A second call replaces the processor rather than leaking the first.
+  delete m_pImageClickProcessor;
+  m_pImageClickProcessor = nullptr;
+  m_pImageClickProcessor = new UIFinishingImageClickProcessor(roFeatureServices);
+  roFeatureServices.RegisterObserver(*this, EventId(DM::EVENT_DRIVER_UI_SINGLE_FINISHING),
+                                     DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+}
+
+void UISimpleFinishingHelper::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoEvent = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification);
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (kpoEvent == nullptr || po == nullptr) return;
+  const DM::EventEnum keEvent = kpoEvent->GetEventId().GetEventEnum();
+  if (keEvent == DM::EVENT_STAPLE_POSITION_CHANGED &&
+      po->GetOptionFeature(SettingIdentifier(FID::kStaplePosition)).GetValue().GetValueEnum() == DM::VAL_UNSPECIFIED) {
+    if (po->IsFeatureSupported(SettingIdentifier(FID::kSimpleStaple), true))
+      po->GetOptionFeature(SettingIdentifier(FID::kSimpleStaple)).SetValue(ValueId(DM::VAL_UNSPECIFIED), true, false);
+    po->ProcessEvent(EventNotification(EventId(DM::EVENT_USER_CHANGED_DATA_MODEL)));
+  }
+  if (keEvent == DM::EVENT_DRIVER_UI_MULTI_FINISHING) {
+    const auto* kpf = static_cast<const bool*>(kpoEvent->GetParam());
+    po->GetBooleanFeature(SettingIdentifier(FID::kMultiFlag)).SetValue(kpf != nullptr && *kpf);
+  }
+}
+
+void UISimpleFinishingHelper::addExclusionConstraints() {
+  UIFinishingHelper::addExclusionConstraints();
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+  IConstraintsIntegratorMkII& ro = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
+  const ConstrainableFeature koUnit = SfhMember(FID::kInstalledOptions, FID::kOutputDeliveryUnit);
+  const Condition koPunchUnspecified(ConstrainableFeature(FID::kHolePunch), DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
+  SfhAdd(ro,
+         (Condition(koUnit, DM::NOT_EQUAL_TO,
+                    SfhSet(FID::kOutputDeliveryUnit, {u"c-type-finisher", u"c-type-finisher-booklet-maker"})) |
+          Condition(ConstrainableFeature(FID::kControllerFamily), DM::NOT_EQUAL_TO,
+                    ValSet(SfhFamily(8434), SfhFamily(11159), SfhFamily(11298), SfhFamily(11322)))) |
+             SfhIs(FID::kSimpleStaple, u"kvnd-2000"),
+         koPunchUnspecified, SfhDbeOnly());
+  SfhAdd(ro,
+         (Condition(koUnit, DM::EQUAL_TO, SfhSet(FID::kOutputDeliveryUnit, {u"hvf", u"hvf-bm"})) |
+          Condition(ConstrainableFeature(FID::kControllerFamily), DM::NOT_EQUAL_TO, SfhFamily(8434))) |
+             SfhIs(FID::kSimpleStaple, u"kvnd-2001"),
+         koPunchUnspecified, SfhDbeOnly());
+  addExclusionConstraint(FID::kSimpleStaple, FID::kPbRefEdge);
+  addExclusionConstraint(FID::kHolePunch, FID::kPbRefEdge);
+  addExclusionConstraint(FID::kFold, FID::kPbRefEdge);
+  addExclusionConstraint(FID::kBooklet, FID::kPbRefEdge);
+  addExclusionConstraint(FID::kPbRefEdge, FID::kNone);
+  addExclusionConstraint(FID::kBooklet, FID::kSimpleStaple);
+  addExclusionConstraint(FID::kBooklet, FID::kHolePunch);
+}
+
+void UISimpleFinishingHelper::addSynchronizationConstraints() {
+  UIFinishingHelper::addSynchronizationConstraints();
+  if (m_pSourceDataIntegratorInterfaces == nullptr) return;
+  IConstraintsIntegratorMkII& ro = m_pSourceDataIntegratorInterfaces->GetConstraintsIntegrator();
+  const auto kPair = [this](DM::tagFeatureEnum eFeature, const char16_t* pszUIValue, const char16_t* pszFinishing) {
+    addFinishingSyncConstraints(eFeature, SfhV(eFeature, pszUIValue), SfhFin(pszFinishing));
+  };
+  const auto kFoldType = [](const char16_t* psz) {
+    return Condition(SfhBookletMember(FID::kBookletFoldType), DM::EQUAL_TO, SfhV(FID::kBookletFoldType, psz));
+  };
+  const auto kStapleType = [](const char16_t* psz) {
+    return Condition(SfhBookletMember(FID::kBookletStapleType), DM::EQUAL_TO, SfhV(FID::kBookletStapleType, psz));
+  };
+  const Condition koFoldTypeUnspecified(SfhBookletMember(FID::kBookletFoldType), DM::EQUAL_TO, DM::VAL_UNSPECIFIED);
+  const Condition koStapleTypeUnspecified(SfhBookletMember(FID::kBookletStapleType), DM::EQUAL_TO,
+                                          DM::VAL_UNSPECIFIED);
+
+  if (m_pCapabilityManager->isFeatureSupported(FID::kBookletSquareFoldType)) {
+    // Block S: with the square-fold trimmer installed the booklet members
+    // carry the booklet and fold choices.
+    SfhAdd(ro, SfhTrimmer(true) | Condition(ConstrainableFeature(FID::kBooklet), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED),
+           Condition(ConstrainableFeature(FID::kFinishings), DM::EQUAL_TO, SfhUnspecifiedSet()), SfhStd());
+    SfhAdd(ro, SfhIs(FID::kFold, u"kvnd-bifold-multi-staple"), SfhContains(u"111"), SfhStd());
+    SfhAdd(ro, SfhTrimmer(false) | SfhIs(FID::kBooklet, u"kvnd-111"), SfhContains(u"111"), SfhStd());
+    SfhAdd(ro, SfhTrimmer(false) | SfhIs(FID::kBooklet, u"kvnd-110"), SfhLacks(u"111"), SfhStd());
+    SfhAdd(ro, SfhTrimmer(false) | SfhIs(FID::kBooklet, u"kvnd-110"), SfhContains(u"110"), SfhStd());
+    SfhAdd(ro, SfhIsNot(FID::kBooklet, u"kvnd-110"), SfhLacks(u"110"), SfhStd());
+    SfhAdd(ro, SfhIs(FID::kFold, u"1004"), SfhContains(u"1004"), SfhStd());
+    SfhAdd(ro, SfhIsNot(FID::kFold, u"1004"), SfhLacks(u"1004"), SfhStd());
+    SfhAdd(ro, SfhIs(FID::kFold, u"1003"), SfhContains(u"1003"), SfhStd());
+    SfhAdd(ro, SfhIsNot(FID::kFold, u"1003"), SfhLacks(u"1003"), SfhStd());
+    SfhAdd(ro, SfhTrimmer(true) | SfhIsOneOf(FID::kBooklet, {u"kvnd-111", u"kvnd-110"}),
+           kFoldType(u"short-edge-n-sheet-convex"), SfhStd());
+    SfhAdd(ro, SfhTrimmer(true) | SfhIs(FID::kBooklet, u"kvnd-111"), kStapleType(u"none"), SfhStd());
+    SfhAdd(ro, SfhTrimmer(true) | SfhIs(FID::kBooklet, u"kvnd-110"), kStapleType(u"standard"), SfhStd());
+    SfhAdd(ro, SfhTrimmer(true) | SfhIs(FID::kFold, u"1004"), kFoldType(u"short-edge-single-sheet-convex"), SfhStd());
+    SfhAdd(ro, SfhTrimmer(true) | SfhIs(FID::kFold, u"1003"), kFoldType(u"short-edge-single-sheet-concave"), SfhStd());
+    SfhAdd(ro, SfhTrimmer(true) | SfhIs(FID::kFold, u"kvnd-bifold-multi-staple"),
+           kFoldType(u"short-edge-n-sheet-convex"), SfhStd());
+    SfhAdd(ro, SfhTrimmer(true) | SfhIsOneOf(FID::kFold, {u"1004", u"1003"}), koStapleTypeUnspecified, SfhStd());
+    const auto kNeither = [] {
+      return (SfhTrimmer(true) | SfhIsNoneOf(FID::kBooklet, {u"kvnd-111", u"kvnd-110"})) |
+             SfhIsNoneOf(FID::kFold, {u"1004", u"1003", u"kvnd-bifold-multi-staple"});
+    };
+    SfhAdd(ro, kNeither(), koFoldTypeUnspecified, SfhDbeOnly());
+    SfhAdd(ro, kNeither(), koStapleTypeUnspecified, SfhStd());
+  } else {
+    // Block P: booklet and fold choices go straight into the list.
+    kPair(FID::kBooklet, u"kvnd-110", u"110");
+    kPair(FID::kFold, u"1003", u"1003");
+    kPair(FID::kFold, u"1004", u"1004");
+    kPair(FID::kFold, u"kvnd-113", u"113");
+    SfhAdd(ro, SfhIs(FID::kFold, u"kvnd-bifold-multi-staple"), SfhContains(u"111"), SfhStd());
+    SfhAdd(ro, SfhIs(FID::kBooklet, u"kvnd-111"), SfhContains(u"111"), SfhStd());
+  }
+
+  // Block C: staples, punching, z-folds, no finishing and the menu.
+  kPair(FID::kSimpleStaple, u"kvnd-28", u"28");
+  kPair(FID::kSimpleStaple, u"kvnd-2000", u"2000");
+  kPair(FID::kSimpleStaple, u"kvnd-2001", u"44");
+  kPair(FID::kSimpleStaple, u"kvnd-259", u"259");
+  kPair(FID::kSimpleStaple, u"kvnd-263", u"263");
+  SfhAdd(ro, SfhIs(FID::kSimpleStaple, u"kvnd-20"), SfhContains(u"20"), SfhStd());
+  SfhAdd(ro, SfhIs(FID::kSimpleStaple, u"kvnd-2002"), SfhContains(u"20"), SfhStd());
+  SfhAdd(ro, SfhIsNoneOf(FID::kSimpleStaple, {u"kvnd-20", u"kvnd-2002"}), SfhLacks(u"20", true), SfhStd());
+  SfhAdd(ro, SfhIs(FID::kHolePunch, u"kvnd-90"), SfhContains(u"90"), SfhStd());
+  SfhAdd(ro, SfhIs(FID::kHolePunch, u"kvnd-91"), SfhContains(u"91"), SfhStd());
+  SfhAdd(ro, SfhIs(FID::kHolePunch, u"kvnd-92"), SfhContains(u"92"), SfhStd());
+  for (const char16_t* psz : {u"90", u"91", u"92", u"5"})
+    SfhAdd(ro, SfhIs(FID::kHolePunch, u"kvnd-holepunch-on"), SfhContains(psz), SfhKeep());
+  SfhAdd(ro, SfhIsNoneOf(FID::kHolePunch, {u"kvnd-90", u"kvnd-holepunch-on"}), SfhLacks(u"90"), SfhStd());
+  SfhAdd(ro, SfhIsNoneOf(FID::kHolePunch, {u"kvnd-91", u"kvnd-holepunch-on"}), SfhLacks(u"91"), SfhStd());
+  SfhAdd(ro, SfhIsNoneOf(FID::kHolePunch, {u"kvnd-92", u"kvnd-holepunch-on"}), SfhLacks(u"92"), SfhStd());
+  SfhAdd(ro, SfhIsNot(FID::kHolePunch, u"kvnd-holepunch-on"), SfhLacks(u"5"), SfhStd());
+  SfhAdd(ro, SfhIs(FID::kFold, u"kvnd-1008"), SfhContains(u"1011"), SfhStd());
+  SfhAdd(ro, SfhIs(FID::kFold, u"kvnd-1011"), SfhContains(u"1008"), SfhStd());
+  SfhAdd(ro, SfhIs(FID::kFold, u"kvnd-z-fold-on"), SfhContains(u"1011"), SfhStd());
+  SfhAdd(ro, SfhIs(FID::kFold, u"kvnd-z-fold-on"), SfhContains(u"1008"), SfhStd());
+  SfhAdd(ro, SfhIsNoneOf(FID::kFold, {u"kvnd-1008", u"kvnd-z-fold-on"}), SfhLacks(u"1011"), SfhStd());
+  SfhAdd(ro, SfhIsNoneOf(FID::kFold, {u"kvnd-1011", u"kvnd-z-fold-on"}), SfhLacks(u"1008"), SfhStd());
+  for (DM::tagFeatureEnum e : {FID::kSimpleStaple, FID::kHolePunch, FID::kFold})
+    SfhAdd(ro, Condition(ConstrainableFeature(e), DM::NOT_EQUAL_TO, DM::VAL_UNSPECIFIED), SfhLacks(u"3"), SfhStd());
+  SfhAdd(ro, SfhIsOneOf(FID::kBooklet, {u"kvnd-111", u"kvnd-110"}), SfhLacks(u"3"), SfhStd());
+  SfhAdd(ro, Condition(ConstrainableFeature(FID::kNone), DM::EQUAL_TO, true),
+         Condition(ConstrainableFeature(FID::kFinishings), DM::EQUAL_TO, SfhFinSet(u"3")), SfhStd());
+  SfhAdd(ro, Condition(ConstrainableFeature(FID::kNone), DM::NOT_EQUAL_TO, true), SfhLacks(u"3"), SfhStd());
+  kPair(FID::kSimple, u"254", u"254");
+  const ConstrainableFeature koUnit = SfhMember(FID::kInstalledOptions, FID::kOutputDeliveryUnit);
+  const DM::tagValueEnum keNotInstalled = SfhV(FID::kOutputDeliveryUnit, u"not-installed");
+  SfhAdd(ro, Condition(koUnit, DM::EQUAL_TO, keNotInstalled), SfhLacks(u"20"), SfhStd());
+  SfhAdd(ro, Condition(koUnit, DM::EQUAL_TO, keNotInstalled), SfhLacks(u"28"), SfhStd());
+}
+
+namespace {
+
+// One finishing value with the value the menu takes for it and the value of
+// the feature of its kind.
+struct SfhMapping {
+  DM::tagValueEnum eFinishing;
+  DM::tagValueEnum eForSimple;
+  DM::tagValueEnum eForOthers;
+};
+
+// The mapping table, resolved once: the values are the dictionary's own and
+// numbered alike on every thread.
+const std::vector<SfhMapping>& SfhMappings() {
+  static const std::vector<SfhMapping> kv = [] {
+    std::vector<SfhMapping> v;
+    const auto kKind = [&v](std::initializer_list<const char16_t*> il, DM::tagFeatureEnum eKind, const char16_t* psz) {
+      for (const char16_t* pszFinishing : il)
+        v.push_back({SfhFin(pszFinishing), SfhV(FID::kSimple, psz), SfhV(eKind, psz)});
+    };
+    kKind({u"20", u"21", u"22", u"23"}, FID::kSimpleStaple, u"kvnd-20");
+    kKind({u"28", u"29", u"30", u"31"}, FID::kSimpleStaple, u"kvnd-28");
+    kKind({u"2000"}, FID::kSimpleStaple, u"kvnd-2000");
+    kKind({u"44", u"45", u"46", u"47"}, FID::kSimpleStaple, u"kvnd-2001");
+    kKind({u"259", u"260", u"261", u"262"}, FID::kSimpleStaple, u"kvnd-259");
+    kKind({u"263", u"264", u"265", u"266"}, FID::kSimpleStaple, u"kvnd-263");
+    kKind({u"90"}, FID::kHolePunch, u"kvnd-90");
+    kKind({u"91"}, FID::kHolePunch, u"kvnd-91");
+    kKind({u"92"}, FID::kHolePunch, u"kvnd-92");
+    kKind({u"5"}, FID::kHolePunch, u"kvnd-holepunch-on");
+    kKind({u"254"}, FID::kSimple, u"254");
+    // Values of one feature whatever is asked.
+    const auto kFixed = [&v](const char16_t* pszFinishing, DM::tagFeatureEnum eFeature, const char16_t* psz) {
+      const DM::tagValueEnum ke = SfhV(eFeature, psz);
+      v.push_back({SfhFin(pszFinishing), ke, ke});
+    };
+    kFixed(u"110", FID::kBooklet, u"kvnd-110");
+    kFixed(u"113", FID::kFold, u"kvnd-113");
+    for (const char16_t* psz : {u"1000", u"1001", u"1003", u"1004", u"1005", u"1012"}) kFixed(psz, FID::kFold, psz);
+    kFixed(u"1011", FID::kFold, u"kvnd-1008");
+    kFixed(u"1008", FID::kFold, u"kvnd-1011");
+    return v;
+  }();
+  return kv;
+}
+
+}  // namespace
+
+DM::tagValueEnum UISimpleFinishingHelper::getUIValueForFinishingValue(ValueId oFinishing, DM::tagFeatureEnum eUIFeature) {
+  const DM::tagValueEnum keFinishing = oFinishing.GetValueEnum();
+  for (const SfhMapping& kro : SfhMappings())
+    if (kro.eFinishing == keFinishing) return eUIFeature == FID::kSimple ? kro.eForSimple : kro.eForOthers;
+  if (keFinishing != SfhFin(u"111")) return DM::VAL_UNSPECIFIED;
+  if (eUIFeature == FID::kFold) return SfhV(FID::kFold, u"kvnd-bifold-multi-staple");
+  if (eUIFeature == FID::kBooklet) return SfhV(FID::kBooklet, u"kvnd-111");
+  auto* po = dynamic_cast<DataModelFeatureServices*>(m_pFeatureServices);
+  if (po == nullptr ||
+      po->GetOptionFeature(SettingIdentifier(FID::kBooklet)).GetValue().GetValueEnum() ==
+          SfhV(FID::kBooklet, u"kvnd-booklet-layout"))
+    return SfhV(FID::kBooklet, u"kvnd-111");
+  return SfhV(FID::kFold, u"kvnd-bifold-multi-staple");
+}

@@ -1,0 +1,100 @@
+#include "UITraySorter.h"
+
+#include <vector>
+
+#include "DataModelFeatureServices.h"
+#include "FeatureId.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
+#include "OrdanDebugMsg.h"
+#include "SettingIdentifier.h"
+#include "ValueId.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+
+// The feeds of trays 1 to 4, feed 1 to 8 each.
+constexpr int32_t kaaTraySorterFeeds[4][8] = {
+    {9450, 9454, 10997, 11067, 11071, 11075, 11079, 11083},
+    {9451, 9455, 10998, 11068, 11072, 11076, 11080, 11084},
+    {9452, 9456, 10999, 11069, 11073, 11077, 11081, 11085},
+    {9453, 9457, 11000, 11070, 11074, 11078, 11082, 11086},
+};
+
+struct TraySorterEntry {
+  int32_t iIndex;
+  DM::tagValueEnum eTray;
+  DM::tagValueEnum eFamily;
+};
+
+}  // namespace
+
+int32_t UITraySorter::getSortPosition(DM::tagValueEnum eTray, DM::tagValueEnum eControllerFamily) {
+  const int32_t ki = static_cast<int32_t>(eTray);
+  if (ki == 7151) return static_cast<int32_t>(eControllerFamily) == 8434 ? 0 : 9;
+  if (ki >= 7153 && ki <= 7160) return ki - 7152;
+  if (ki == 8260) return 10;
+  if (ki == 7161) return 11;
+  if (ki == 11007) return 12;
+  if (ki >= 9480 && ki <= 9487) return 13 + (ki - 9480);
+  for (int n = 0; n < 4; ++n)
+    for (int m = 0; m < 8; ++m)
+      if (kaaTraySorterFeeds[n][m] == ki) return 21 + 8 * n + m;
+  // Inserts a of trays 1 to 4 are 9458 to 9461, inserts b 9462 to 9465.
+  if (ki >= 9458 && ki <= 9461) return 53 + 2 * (ki - 9458);
+  if (ki >= 9462 && ki <= 9465) return 54 + 2 * (ki - 9462);
+  if (ki == 9488 || ki == 9489) return 61 + (ki - 9488);
+  if (ki >= 11135 && ki <= 11138) return 63 + (ki - 11135);
+  if (ki == 9490) return 67;
+  if (ki == 9163) return 68;
+  if (ki == 5001) return 69;
+  const ValueId koTray(eTray);
+  X_ASSERT((false), u"Unknown tray (%ld, 0x%lx) %s", static_cast<long>(ki), static_cast<unsigned long>(ki),
+           koTray.GetDumpDisplayString(false).GetLpcwstr());
+  return 69;
+}
+
+void UITraySorter::sortTrayList() {
+  m_liSorted.clear();
+  const auto keFamily =
+      m_roServices.GetOptionFeature(SettingIdentifier(static_cast<DM::tagFeatureEnum>(285))).GetValue().GetValueEnum();
+  const ListOfValuesRef koTrays = m_roServices.GetListOfValues(SettingIdentifier(static_cast<DM::tagFeatureEnum>(192)));
+  const FeatureId koName(static_cast<DM::tagFeatureEnum>(710));
+  std::list<TraySorterEntry> lWorking;
+  for (unsigned int i = 0; i < koTrays.GetNumItems(); ++i) {
+    const DM::tagValueEnum keTray = koTrays.GetListOfFeatures(i).GetOptionFeature(koName).GetValue().GetValueEnum();
+    lWorking.push_back(TraySorterEntry{static_cast<int32_t>(i), keTray, keFamily});
+  }
+  // std::list::sort is a stable merge sort: trays of one position keep the
+  // device's order.
+  lWorking.sort([](const TraySorterEntry& kroA, const TraySorterEntry& kroB) {
+    return getSortPosition(kroA.eTray, kroA.eFamily) < getSortPosition(kroB.eTray, kroB.eFamily);
+  });
+  for (const TraySorterEntry& kro : lWorking) m_liSorted.push_back(kro.iIndex);
+}
+
+const std::list<int32_t>& UITraySorter::getSortedTrayList(bool fResort) {
+  if (fResort) sortTrayList();
+  return m_liSorted;
+}
+
+int UITraySorter::getNthItemFromList(int n) {
+  if (n >= 0 && static_cast<size_t>(n) < m_liSorted.size()) {
+    auto it = m_liSorted.begin();
+    std::advance(it, n);
+    return *it;
+  }
+  X_ASSERT((false), u"Asking for element beyond end of list!");
+  return -1;
+}
+
+int UITraySorter::getListPositionOfItemN(int iPosition) {
+  int i = 0;
+  for (int32_t k : m_liSorted) {
+    if (k == iPosition) return i;
+    ++i;
+  }
+  return -1;
+}

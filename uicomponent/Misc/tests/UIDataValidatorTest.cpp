@@ -1,0 +1,236 @@
+// The apply check of the property sheets: which job types refuse to apply
+// with their data missing or breaking the passcode rules, the message in
+// its feature and the dialogs opened in order, and the page's result.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../../testsupport/RecordedReports.h"
+#include "../../Handlers/tests/HandlerTestModel.h"
+#include "BooleanFeatureRef.h"
+#include "ByteBuffer.h"
+#include "BytesFeatureRef.h"
+#include "DebugMessageManager.h"
+#include "PropertySheets.h"
+#include "StringFeatureRef.h"
+#include "TestWindowClass.h"
+#include "TextResourceLoader.h"
+#include "UIDataValidator.h"
+#include "UIDescriptors.h"
+#include "UIEventProcessor.h"
+#include "UIMessageHandler.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
+#include "UiDialogs.h"
+#include "UiModeless.h"
+#include "UiWindows.h"
+
+namespace datavalidatortest {
+
+using namespace handlertest;
+
+struct Rules {
+  bool fNameRequired = true;
+  bool fContextSupported = true;
+  int iMinimum = -1;  // -1: no passcode rules at all
+  int iMaximum = 8;
+  const char16_t* pszCharacters = u"0123456789";
+};
+
+void ValidatorFacts(SourceDataIntegratorInterfaces& ro, const Rules& krRules) {
+  Supported(ro, u"", {u"kvnd-job-type", u"job-save-disposition", u"kvnd-ui-save-location", u"kvnd-secure-saved-job",
+                      u"job-password", u"installable-options-actual-col", u"kvnd-device-advanced-secure-print",
+                      u"form-save", u"kvnd-priv-ui-passcode-required-msg"});
+  Supported(ro, u"job-save-disposition", {u"save-info"});
+  if (krRules.fContextSupported)
+    Supported(ro, u"job-save-disposition/save-info", {u"save-name", u"save-context", u"save-password"});
+  else
+    Supported(ro, u"job-save-disposition/save-info", {u"save-name", u"save-password"});
+  Supported(ro, u"installable-options-actual-col", {u"installable-hold-for-authentication-actual"});
+  Supported(ro, u"form-save", {u"form-save-info"});
+  Supported(ro, u"form-save/form-save-info", {u"form-save-name"});
+  NumOptions(ro, u"kvnd-job-type", {7890, 7891, 7895, 7896, 7898, 7900, 7903}, 7890);
+  NumOptions(ro, u"job-save-disposition/save-info/save-context", {8785, 8786}, 0);
+  NumOptions(ro, u"kvnd-ui-save-location", {9655}, 0);
+  NumOptions(ro, u"installable-options-actual-col/installable-hold-for-authentication-actual", {10215, 10216}, 0);
+  ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+  if (krRules.fNameRequired) {
+    roCaps.AddRequiredFeatureCapability(Path(u"job-save-disposition/save-info"), Feat(u"save-name"), true);
+    roCaps.AddRequiredFeatureCapability(Path(u"form-save/form-save-info"), Feat(u"form-save-name"), true);
+  }
+  if (krRules.iMinimum >= 0) {
+    for (const char16_t* p : {u"job-save-disposition/save-info/save-password", u"job-password"}) {
+      roCaps.AddIntegerRangeCapability(Path(p), krRules.iMinimum, krRules.iMaximum);
+      roCaps.AddSupportedCharactersCapability(Path(p), CXString(krRules.pszCharacters));
+    }
+  }
+}
+
+void SetBytes(DataModelManager& ro, const char16_t* pszPath, const char* pszText) {
+  ByteBuffer o;
+  for (const char* p = pszText; *p != 0; ++p) o.push_back(static_cast<BYTE>(*p));
+  ro.GetBytesFeature(Path(pszPath)).SetValue(o);
+}
+
+// The dialogs opened since the record was cleared, in order.
+std::vector<int> Dialogs() {
+  std::vector<int> v;
+  const std::u16string kstrMark = u"User launching dialog with Id = ";
+  for (const auto& kr : GetDebugMessageManager().GetRecordedLines()) {
+    const std::u16string kstr = ordantest::Str(kr.csLine);
+    const size_t kn = kstr.find(kstrMark);
+    if (kn != std::u16string::npos) v.push_back(std::stoi(std::string(kstr.begin() + static_cast<long>(kn + kstrMark.size()), kstr.end())));
+  }
+  return v;
+}
+
+INT_PTR PageProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// A sheet page: panelkit's page template as a modeless dialog.
+HWND Page() {
+  const HMODULE khModule = plat::GetModuleOfAddress(reinterpret_cast<const void*>(&UIDecodeTextField));
+  return CreateDialogParamW(reinterpret_cast<HINSTANCE>(khModule), MAKEINTRESOURCEW(101), nullptr, PageProc, 0);
+}
+
+}  // namespace datavalidatortest
+
+using namespace datavalidatortest;
+
+class UIDataValidatorTest : public recordedreports::RecordingTest {};
+
+TEST_F(UIDataValidatorTest, OnlyTheApplyNotificationIsExamined) {
+  HandlerModel o;
+  DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ValidatorFacts(r, Rules()); });
+  o.SetOptionNum(u"kvnd-job-type", 7900);  // a saved print with no name: it would fail
+  UIDataValidator oValidator(&ro, nullptr);
+  NMHDR oOther{nullptr, 0, static_cast<UINT>(PSN_APPLY + 1)};
+  _UIWindowsMessage oMessage;
+  oMessage.message = WM_NOTIFY;
+  oMessage.lParam = reinterpret_cast<LPARAM>(&oOther);
+  EXPECT_TRUE(oValidator.validateOnApply(oMessage));
+  NMHDR oApply{nullptr, 0, static_cast<UINT>(PSN_APPLY)};
+  oMessage.message = WM_COMMAND;
+  oMessage.lParam = reinterpret_cast<LPARAM>(&oApply);
+  EXPECT_TRUE(oValidator.validateOnApply(oMessage));
+  EXPECT_TRUE(Dialogs().empty());
+}
+
+TEST_F(UIDataValidatorTest, EachJobTypeChecksItsDataAndOpensItsDialogs) {
+  const struct {
+    const char* pszWhat;
+    Rules oRules;
+    std::function<void(HandlerModel&)> fnSet;
+    bool fValid;
+    std::vector<int> viDialogs;
+    int iMessage;  // the text in the message feature, 0: none written
+  } kaCases[] = {
+      {"normal print", Rules(), [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", 7890); }, true, {}, 0},
+      {"print and save", Rules(), [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", 7896); }, true, {}, 0},
+      {"saved print with a required empty name: the passcode is not read", Rules{true, true, 4, 8},
+       [](HandlerModel& o) {
+         o.SetOptionNum(u"kvnd-job-type", 7900);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", 8786);
+       },
+       false, {247, 72}, 911},
+      {"saved print, private, a passcode too short", Rules{false, true, 4, 8},
+       [](HandlerModel& o) {
+         o.SetOptionNum(u"kvnd-job-type", 7900);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", 8786);
+         SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "12");
+       },
+       false, {247, 72}, 2899},
+      {"saved print without save-context: valid whatever the passcode", Rules{false, false, 4, 8},
+       [](HandlerModel& o) {
+         o.SetOptionNum(u"kvnd-job-type", 7900);
+         SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "12");
+       },
+       true, {}, 0},
+      {"saved print, private, letters not allowed: the general text", Rules{false, true, 4, 8, u"abc"},
+       [](HandlerModel& o) {
+         o.SetOptionNum(u"kvnd-job-type", 7900);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", 8786);
+         SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "abcz");
+       },
+       false, {247, 72}, 4003},
+      {"save without a location, a passcode set", Rules{false, true, 4, 8},
+       [](HandlerModel& o) {
+         o.SetOptionNum(u"kvnd-job-type", 7895);
+         SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "1234");
+       },
+       false, {247, 83}, 268},
+      {"save, secure, passcode too long", Rules{false, true, 4, 8},
+       [](HandlerModel& o) {
+         o.SetOptionNum(u"kvnd-job-type", 7895);
+         o.SetOptionNum(u"kvnd-ui-save-location", 9655);
+         o.Model().GetBooleanFeature(Path(u"kvnd-secure-saved-job")).SetValue(true);
+         SetBytes(o.Model(), u"job-save-disposition/save-info/save-password", "123456789");
+       },
+       false, {247, 83}, 2899},
+      {"personal saved print, digits only: 2983", Rules{false, true, 4, 8},
+       [](HandlerModel& o) {
+         o.SetOptionNum(u"kvnd-job-type", 7898);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", 8786);
+       },
+       false, {247, 72}, 2983},
+      {"no passcode rules: the empty passcode passes", Rules{false, true, -1},
+       [](HandlerModel& o) {
+         o.SetOptionNum(u"kvnd-job-type", 7898);
+         o.SetOptionNum(u"job-save-disposition/save-info/save-context", 8786);
+       },
+       true, {}, 0},
+      {"secure print held by user id: valid without a passcode", Rules{false, true, 4, 8},
+       [](HandlerModel& o) {
+         o.SetOptionNum(u"kvnd-job-type", 7891);
+         o.SetOptionNum(u"installable-options-actual-col/installable-hold-for-authentication-actual", 10216);
+       },
+       true, {}, 0},
+      {"secure print with a short passcode: the secure-print dialog alone", Rules{false, true, 4, 8},
+       [](HandlerModel& o) {
+         o.SetOptionNum(u"kvnd-job-type", 7891);
+         SetBytes(o.Model(), u"job-password", "1");
+       },
+       false, {66}, 0},
+      {"secure print, advanced secure print on", Rules{false, true, 4, 8},
+       [](HandlerModel& o) {
+         o.SetOptionNum(u"kvnd-job-type", 7891);
+         o.Model().GetBooleanFeature(Path(u"kvnd-device-advanced-secure-print")).SetValue(true);
+       },
+       true, {}, 0},
+      {"background form without its required name", Rules(), [](HandlerModel& o) { o.SetOptionNum(u"kvnd-job-type", 7903); },
+       false, {247, 86}, 2188},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszWhat);
+    HandlerModel o;
+    const Rules koRules = k.oRules;
+    DataModelManager& ro = o.Build([koRules](SourceDataIntegratorInterfaces& r) { ValidatorFacts(r, koRules); });
+    k.fnSet(o);
+    UIEventProcessor oEvents(nullptr, &ro, &o.Product(), nullptr);
+    UIDataValidator oValidator(&ro, &oEvents);
+    HWND hwndPage = Page();
+    SetWindowLongPtrW(hwndPage, DWLP_MSGRESULT, PSNRET_NOERROR);
+    NMHDR oApply{hwndPage, 0, static_cast<UINT>(PSN_APPLY)};
+    _UIWindowsMessage oMessage;
+    oMessage.hwnd = hwndPage;
+    oMessage.message = WM_NOTIFY;
+    oMessage.lParam = reinterpret_cast<LPARAM>(&oApply);
+    recordedreports::ClearReports();
+    EXPECT_EQ(oValidator.validateOnApply(oMessage), k.fValid);
+    EXPECT_EQ(Dialogs(), k.viDialogs);
+    EXPECT_EQ(GetWindowLongPtrW(hwndPage, DWLP_MSGRESULT), k.fValid ? PSNRET_NOERROR : PSNRET_INVALID);
+    CXString csMessage;
+    ro.GetStringFeature(Path(u"kvnd-priv-ui-passcode-required-msg")).GetValue(csMessage, DM::E_UNSUPPORTED_OK);
+    if (k.iMessage == 0) {
+      EXPECT_TRUE(csMessage.IsEmpty()) << ordantest::Narrow(csMessage);
+    } else {
+      // The rule texts are formats: their opening words are in the message.
+      const std::u16string kstrFormat = ordantest::Str(TextResourceLoader::LoadStringW(static_cast<UINT>(k.iMessage)));
+      const std::u16string kstrStart = kstrFormat.substr(0, kstrFormat.find(u'%'));
+      EXPECT_FALSE(kstrStart.empty());
+      EXPECT_EQ(ordantest::Str(csMessage).rfind(kstrStart, 0), 0u) << ordantest::Narrow(csMessage);
+    }
+    DestroyWindow(hwndPage);
+  }
+}

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BooleanFeatureRef.h"
+#include "SummaryTestModel.h"
+#include "UIFinishingSummaryGenerator.h"
+
+namespace {
+
+using namespace summarytest;
+
+constexpr int32_t kFnBooklet = 410, kFnFold = 323, kFnSimple = 1013, kFnEdge = 2380, kFnPad = 2321;
+constexpr int32_t kFnStaple = 314, kFnPunch = 315, kFnOneStaple = 317, kFnTwoHoles = 320, kFnMultiStaple = 327;
+constexpr int32_t kFnMultiPunch = 328, kFnBind = 326, kFnPerfectBind = 2379, kFnFinishingsCol = 209;
+constexpr int32_t kFnTrimming = 1103, kFnTrimMode = 1100, kFnTrimUpdate = 2441, kFnMenuSelection = 2443;
+
+std::u16string FnLine(UINT u) { return u"- " + Text(u) + u"\r\n"; }
+
+Facts FnFacts(std::vector<int32_t> vTop) {
+  return Facts{{{{}, vTop}, {{kFnFinishingsCol}, {kFnTrimming}}, {{kFnFinishingsCol, kFnTrimming}, {kFnTrimMode}}},
+               {{{kFnBooklet}, {8060, 8039}},
+                {{kFnFold}, {8040, 8041}},
+                {{kFnSimple}, {10625, 10618, 10630}},
+                {{kFnEdge}, {10574, 10575}},
+                {{kFnPad}, {10572, 10573}},
+                {{kFnStaple}, {8066}},
+                {{kFnOneStaple}, {8023, 8024}},
+                {{kFnTwoHoles}, {8035, 8036}},
+                {{kFnMultiStaple}, {8052, 11279}},
+                {{kFnMultiPunch}, {8055, 8056}},
+                {{kFnBind}, {8049, 8050}},
+                {{kFnFinishingsCol, kFnTrimming, kFnTrimMode}, {11181}}}};
+}
+
+void FnClear(Host& ro, std::initializer_list<int32_t> il) {
+  for (int32_t i : il) ro.Option({i}, DataModelIds::VAL_UNSPECIFIED);
+}
+
+TEST(UIFinishingSummaryGeneratorTest, TheSimpleSummaryFollowsTheBookletAndTheSimpleChoice) {
+  Host oHost(FnFacts({kFnBooklet, kFnFold, kFnSimple, kFnEdge, kFnPad}));
+  const Control koControl({{kFnFold, u"Fold"}, {kFnSimple, u"Simple"}});
+  UIFinishingSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 6);
+  oGenerator.setShowUnspecified(false);
+  FnClear(oHost, {kFnFold, kFnSimple});
+  oHost.Option({kFnEdge}, 10574);
+  oHost.Option({kFnPad}, 10573);
+  oHost.Option({kFnBooklet}, 8060);
+  EXPECT_EQ(Str(oGenerator.generateSummary()), FnLine(4166)) << "the booklet line alone";
+  oHost.Option({kFnBooklet}, 8039);
+  EXPECT_EQ(Str(oGenerator.generateSummary()), FnLine(4166) + FnLine(2719) + FnLine(196));
+  oHost.Option({kFnBooklet}, DataModelIds::VAL_UNSPECIFIED);
+  FnClear(oHost, {kFnEdge});
+  oHost.Option({kFnPad}, 10572);
+  oHost.Option({kFnSimple}, 10625);
+  EXPECT_EQ(Str(oGenerator.generateSummary()), FnLine(4036));
+  // Nothing set: the supported items' "not set" lines.
+  FnClear(oHost, {kFnSimple});
+  EXPECT_EQ(Str(oGenerator.generateSummary()), FnLine(3501));
+}
+
+TEST(UIFinishingSummaryGeneratorTest, TheProductionSummaryNamesOnlyTheFirstByPrecedence) {
+  Host oHost(FnFacts({kFnOneStaple, kFnTwoHoles, kFnMultiStaple, kFnMultiPunch, kFnFold, kFnBind, kFnPerfectBind}));
+  const Control koControl({{kFnFold, u"Fold"}, {kFnBind, u"Bind"}, {kFnPerfectBind, u"Perfect binding"}});
+  FnClear(oHost, {kFnOneStaple, kFnTwoHoles, kFnMultiStaple, kFnMultiPunch, kFnFold, kFnBind});
+  UIPSGFinishingSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 7);
+  oGenerator.setShowUnspecified(false);
+  // Nothing set: the staple and punch "not set" lines, the last without its line end.
+  EXPECT_EQ(Str(oGenerator.generateSummary()), FnLine(1621) + FnLine(3644) + u"- " + Text(3501));
+  oHost.Option({kFnOneStaple}, 8023);
+  oHost.Option({kFnTwoHoles}, 8035);
+  EXPECT_EQ(Str(oGenerator.generateSummary()), u"- " + Text(644));
+  oHost.Option({kFnMultiStaple}, 8052);
+  oHost.Option({kFnMultiPunch}, 8055);
+  EXPECT_EQ(Str(oGenerator.generateSummary()), u"- " + Text(4036));
+}
+
+TEST(UIFinishingSummaryGeneratorTest, TheTrimmingSummaryLeavesOutFoldBindAndPerfectBind) {
+  Host oHost(FnFacts({kFnFold, kFnBind, kFnPerfectBind, 2440}));
+  oHost.Option({kFnFold}, 8041);
+  oHost.Option({kFnBind}, 8050);
+  oHost.Model().GetBooleanFeature(At({kFnPerfectBind})).SetValue(true);
+  for (int32_t iOwn : {1, 2440}) {
+    SCOPED_TRACE(iOwn);
+    Control oControl({{kFnFold, u"Fold"}, {kFnBind, u"Bind"}, {kFnPerfectBind, u"Perfect binding"}}, 7);
+    UIPSGFinishingSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 7);
+    oGenerator.setShowUnspecified(false);
+    // The control's own feature names the summary.
+    const_cast<UIControlRecord&>(oControl.Data()->record()).feature = static_cast<UIFeatureReference>(iOwn);
+    EXPECT_EQ(Str(oGenerator.generateSummary()),
+              iOwn == 2440 ? u"- " + Text(3501)
+                           : u"- " + Display(8041) + u"\r\n- " + Display(8050) + u"\r\n- Perfect binding");
+  }
+}
+
+TEST(UIFinishingSummaryGeneratorTest, TheTopAndBottomTrimClearsTheMenuSelectionFlag) {
+  Host oHost(FnFacts({kFnFinishingsCol, kFnTrimUpdate, kFnMenuSelection}));
+  oHost.Option({kFnFinishingsCol, kFnTrimming, kFnTrimMode}, 11181);
+  oHost.Model().GetBooleanFeature(At({kFnTrimUpdate})).SetValue(true);
+  oHost.Model().GetBooleanFeature(At({kFnMenuSelection})).SetValue(true);
+  const Control koControl({});
+  UIPSGFinishingSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 7);
+  EXPECT_EQ(Str(oGenerator.generateSummary()), FnLine(4725));
+  bool f = true;
+  oHost.Model().GetBooleanFeature(At({kFnMenuSelection})).GetValue(f, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_FALSE(f);
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Dimension.h"
+#include "DimensionFeatureRef.h"
+#include "InsertList.h"
+#include "IntegerFeatureRef.h"
+#include "SpecialPagesServices.h"
+#include "ListOfValuesRef.h"
+#include "RangeFeatureRef.h"
+#include "SummaryTestModel.h"
+#include "UIJobTicketSettingsSummaryGenerator.h"
+#include "UISummaryTables.h"
+
+namespace {
+
+using namespace summarytest;
+
+constexpr int32_t kJtCopies = 43, kJtSides = 46, kJtTwoLong = 5421, kJtMediaCol = 210, kJtColor = 174, kJtWhite = 6751;
+constexpr int32_t kJtJobName = 78, kJtOffset = 459, kJtPrintJtkf = 286, kJtCoverOptions = 272, kJtFront = 197;
+constexpr int32_t kJtBack = 198, kJtCoverType = 186, kJtFinishings = 144;
+constexpr int32_t kJtShift = 431, kJtShiftUnits = 432;
+const std::u16string kJt8(8, u' '), kJt16(16, u' ');
+
+Facts JtFacts(bool fJobTicket, std::vector<int32_t> viMore = {}) {
+  std::vector<int32_t> v{kJtCopies, kJtSides, kJtMediaCol, kJtJobName, kJtOffset, kJtCoverOptions, kJtFront, kJtBack};
+  if (fJobTicket) v.push_back(kJtPrintJtkf);
+  v.insert(v.end(), viMore.begin(), viMore.end());
+  return Facts{{{{}, v}, {{kJtMediaCol}, {kJtColor}}, {{kJtFront}, {kJtCoverType}}, {{kJtBack}, {kJtCoverType}}},
+               {{{kJtSides}, {5420, kJtTwoLong}},
+                {{kJtMediaCol, kJtColor}, {kJtWhite, 11299}},
+                {{kJtOffset}, {8380, 8381}},
+                {{kJtCoverOptions}, {7761, 7762, 7763, 7764}},
+                {{kJtFront, kJtCoverType}, {5950, 5951}},
+                {{kJtBack, kJtCoverType}, {5950, 5951}},
+                {{kJtShift}, {8170, 8171}},
+                {{kJtShiftUnits}, {7491, 7492}}}};
+}
+
+Control JtControl() {
+  return Control({{kJtCopies, u"Copies"},
+                  {kJtSides, u"Sides:"},
+                  {kJtColor, u"Color"},
+                  {kJtJobName, u"Name"},
+                  {kJtOffset, u"Offset"},
+                  {kJtCoverType, u"Cover"},
+                  {kJtFinishings, u"Finishing"}},
+                 4);
+}
+
+std::u16string JtSummary(Host& roHost, const Control& kroControl, bool fLoaded) {
+  UIJobTicketSettingsSummaryGenerator oGenerator(kroControl.Data(), &roHost.Model(), roHost.Strings(), roHost.Top(),
+                                                 fLoaded ? 4 : 5);
+  oGenerator.setLoadedMode(fLoaded);
+  return Str(oGenerator.generateSummary());
+}
+
+TEST(UIJobTicketSettingsSummaryGeneratorTest, ASettingOutsideTheJobTicketGivesNoTextNoHeadingNoBlankLine) {
+  for (bool fLoaded : {true, false}) {
+    SCOPED_TRACE(fLoaded);
+    Host oHost(JtFacts(false));
+    oHost.Integer({kJtCopies}, 2);
+    oHost.Option({kJtSides}, kJtTwoLong);
+    oHost.String({kJtJobName}, u"Q");
+    oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
+    oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
+    const Control koControl = JtControl();
+    EXPECT_EQ(JtSummary(oHost, koControl, fLoaded), u"");
+  }
+}
+
+TEST(UIJobTicketSettingsSummaryGeneratorTest, TopSectionsStandOneEmptyLineApartWithItemsIndentedByLevel) {
+  Host oHost(JtFacts(true));
+  oHost.Integer({kJtCopies}, 2);
+  oHost.Option({kJtSides}, kJtTwoLong);
+  oHost.Option({kJtMediaCol, kJtColor}, kJtWhite);
+  oHost.String({kJtJobName}, u"Q");
+  oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
+  const Control koControl = JtControl();
+  for (bool fLoaded : {true, false}) {
+    SCOPED_TRACE(fLoaded);
+    EXPECT_EQ(JtSummary(oHost, koControl, fLoaded),
+              Text(567) + u"\r\n" + kJt8 + u"Copies: 2\r\n" + kJt8 + Text(2247) + u"\r\n" + kJt16 + u"Color: " +
+                  Display(kJtWhite) + u"\r\n" + kJt8 + u"Sides: " + Display(kJtTwoLong) + u"\r\n\r\n" + Text(74) +
+                  u"\r\n" + kJt8 + u"Name: Q");
+  }
+}
+
+TEST(UIJobTicketSettingsSummaryGeneratorTest, TheOffsetShowsInLoadedModeThoughTheJobTicketDoesNotCarryIt) {
+  Host oHost(JtFacts(true));
+  oHost.Option({kJtOffset}, 8381);
+  oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
+  const Control koControl = JtControl();
+  EXPECT_EQ(JtSummary(oHost, koControl, true), Text(567) + u"\r\n" + kJt8 + u"Offset: " + Display(8381));
+}
+
+TEST(UIJobTicketSettingsSummaryGeneratorTest, CoversShowTheBlocksTheCoverOptionNames) {
+  Host oHost(JtFacts(true));
+  oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
+  const Control koControl = JtControl();
+  const std::u16string kstrFront = kJt8 + Text(948) + u"\r\n" + kJt16 + u"Cover: " + Display(5951) + u"\r\n";
+  const std::u16string kstrBack = kJt8 + Text(1494) + u"\r\n" + kJt16 + u"Cover: " + Display(5951) + u"\r\n";
+  struct Case {
+    int32_t iOption;
+    std::u16string str;
+  };
+  const Case kaCases[] = {{7763, Text(3953) + u"\r\n" + kstrFront + u"\r\n" + kstrBack},
+                          {7761, Text(3953) + u"\r\n" + kstrFront},
+                          {7762, Text(3953) + u"\r\n" + kstrBack},
+                          {DataModelIds::VAL_UNSPECIFIED, u""}};
+  for (const Case& krc : kaCases) {
+    SCOPED_TRACE(krc.iOption);
+    oHost.Option({kJtCoverOptions}, krc.iOption);
+    oHost.Option({kJtFront, kJtCoverType}, 5951);
+    oHost.Option({kJtBack, kJtCoverType}, 5951);
+    EXPECT_EQ(JtSummary(oHost, koControl, false), krc.str);
+  }
+}
+
+TEST(UIJobTicketSettingsSummaryGeneratorTest, TwoFoldValuesGiveOneLineAndTheFinishingsTheirLabels) {
+  Host oHost(JtFacts(true, {kJtFinishings}));
+  oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
+  ListOfValuesRef oList = oHost.Model().GetListOfValues(At({kJtFinishings}));
+  for (int32_t i : {6270, 6254, 6269, 6252})  // "90", "20", "95", "13"
+    oList.CreateOptionFeature().SetValue(ValueId(V(i)), true, false);
+  const Control koControl = JtControl();
+  UIJobTicketSettingsSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
+  const std::u16string kstrFold = Display(6270);
+  // The finishing section is nested one level: its later lines carry 16.
+  const std::u16string kstrExpected = Text(567) + u"\r\n" + kJt8 + Text(767) + u"\r\n" + kJt16 + Text(644) + u": " +
+                                      Display(6254) + u"\r\n" + kJt16 + Text(2766) + u"\r\n" + kJt16 + kstrFold +
+                                      u": " + Display(6269);
+  EXPECT_EQ(Str(oGenerator.generateSummary()), kstrExpected);
+}
+
+TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInvalidItemTypeIsReportedAndGivesNoText) {
+  Host oHost(JtFacts(true));
+  const Control koControl = JtControl();
+  UIJobTicketSettingsSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
+  recordedreports::ClearReports();
+  static const DataModelIds::tagFeatureEnum s_ae[] = {F(kJtSides)};
+  oHost.Option({kJtSides}, kJtTwoLong);
+  for (SummaryItemType e : {SUMMARY_ITEM_VALUE, SUMMARY_ITEM_MEDIA_COLOR}) {
+    EXPECT_EQ(Str(oGenerator.generateFeatureString(oHost.Top(), SummaryItem{s_ae, 1, e, false, nullptr})), u"");
+  }
+  EXPECT_EQ(recordedreports::CountReports(u"Invalid summary type for job ticket summary"), 2u);
+  EXPECT_EQ(Str(oGenerator.generateFeatureString(oHost.Top(), SummaryItem{s_ae, 1, SUMMARY_ITEM_OPTION, false, nullptr})),
+            u"Sides: " + Display(kJtTwoLong));
+}
+
+TEST(UIJobTicketSettingsSummaryGeneratorTest, TheImageShiftAddsSideTwoOnlyOnATwoSidedJob) {
+  Host oHost(JtFacts(true, {kJtShift, kJtShiftUnits, 95, 96, 97, 98}));
+  oHost.Option({kJtShift}, 8171);
+  oHost.Option({kJtShiftUnits}, 7491);
+  for (int32_t i : {95, 96, 97, 98})
+    oHost.Model().GetDimensionFeature(At({i})).SetValue(Dimension(static_cast<double>(i - 90), Dimension::UNITS_MMS));
+  const Control koControl = JtControl();
+  UIJobTicketSettingsSummaryGenerator oGenerator(koControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
+  static const DataModelIds::tagFeatureEnum s_ae[] = {F(kJtShift)};
+  const SummaryItem koItem{s_ae, 1, SUMMARY_ITEM_IMAGE_SHIFT, true, nullptr};
+  const std::u16string kstrSide1 = Text(697) + u": " + Text(716) + u" " + Text(2937) + u" 5.0 " + Text(2493) + u",  " +
+                                   Text(745) + u" 6.0 " + Text(2493);
+  oHost.Option({kJtSides}, 5420);
+  EXPECT_EQ(Str(oGenerator.generateFeatureString(oHost.Top(), koItem)), kstrSide1);
+  oHost.Option({kJtSides}, kJtTwoLong);
+  EXPECT_EQ(Str(oGenerator.generateFeatureString(oHost.Top(), koItem)),
+            kstrSide1 + u", " + Text(3286) + u" " + Text(2937) + u" 7.0 " + Text(2493) + u",  " + Text(745) + u" 8.0 " +
+                Text(2493));
+  oHost.Option({kJtShift}, DataModelIds::VAL_UNSPECIFIED);
+  EXPECT_EQ(Str(oGenerator.generateFeatureString(oHost.Top(), koItem)), u"");
+}
+
+TEST(UIJobTicketSettingsSummaryGeneratorTest, EachExceptionPageGetsANumberedBlockWithItsPagesLine) {
+  constexpr int32_t kOverrides = 199, kMedia = 162, kPages = 188;
+  Facts o = JtFacts(true, {kOverrides});
+  o.vLists.push_back({{kOverrides}, {kMedia, kPages}});
+  o.vOptions.push_back({{kOverrides, kMedia}, {7120, 7121, 7122}});
+  Host oHost(o);
+  oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
+  ListOfValuesRef oList = oHost.Model().GetListOfValues(At({kOverrides}));
+  for (int i = 0; i < 3; ++i) {
+    ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
+    oItem.GetListOfValues(FeatureId(F(kPages))).CreateRangeFeature().SetValue(2 * i + 1, 2 * i + 2);
+    oItem.GetOptionFeature(FeatureId(F(kMedia))).SetValue(ValueId(V(7120 + i)), true, false);
+  }
+  Control oControl({{kMedia, u"Media"}}, 5);
+  UIJobTicketSettingsSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
+  const std::u16string kstr = Str(oGenerator.generateSummary());
+  std::u16string strExpected = Text(3953) + u"\r\n";
+  for (int i = 0; i < 3; ++i) {
+    if (i != 0) strExpected += u"\r\n\r\n" + kJt8;
+    else strExpected += kJt8;
+    const std::u16string kstrPages = Str(CXString::FormatString(u"%d-%d", 2 * i + 1, 2 * i + 2));
+    strExpected += Text(4298) + u" " + Str(CXString::FormatString(u"%d", i + 1)) + u":\r\n" + kJt16 + Text(3854) +
+                   u": " + kstrPages;
+    strExpected += u"\r\n" + kJt16 + Text(2247) + u"\r\n" + std::u16string(24, u' ') + u"Media: " +
+                               Display(7120 + i);
+  }
+  EXPECT_EQ(kstr, strExpected + u"\r\n");
+}
+
+TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertShowsItsQuantityInItsSpecifiedCountLine) {
+  constexpr int32_t kInsertSheet = 200, kAfterPage = 189, kCount = 190;
+  Facts o = JtFacts(true, {kInsertSheet});
+  o.vLists.push_back({{kInsertSheet}, {162, kAfterPage, kCount}});
+  o.vOptions.push_back({{kInsertSheet, 162}, {7120, 7121}});
+  Host oHost(o);
+  oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
+  // The older form: after page and count on the insert itself.
+  ListOfFeaturesRef oInsert = oHost.Model().GetListOfValues(At({kInsertSheet})).CreateListOfFeatures();
+  oInsert.GetIntegerFeature(FeatureId(F(kCount))).SetValue(3);
+  oInsert.GetIntegerFeature(FeatureId(F(kAfterPage))).SetValue(0);
+  oInsert.GetOptionFeature(FeatureId(F(162))).SetValue(ValueId(V(7121)), true, false);
+  Control oControl({{162, u"Media"}}, 5);
+  UIJobTicketSettingsSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
+  const std::u16string kstr = Str(oGenerator.generateSummary());
+  ASSERT_EQ(oHost.Model().GetSpecialPagesServices().GetInserts().GetTotalInserts(), 1u);
+  EXPECT_EQ(kstr, Text(3953) + u"\r\n" + kJt8 + Text(4035) + u" 1:\r\n" + kJt16 + Text(1565) + u"\r\n" + kJt16 +
+                      Text(3103) + u": 3\r\n" + kJt16 + Text(2247) + u"\r\n" + std::u16string(24, u' ') + u"Media: " +
+                      Display(7121) + u"\r\n");
+  EXPECT_EQ(oGenerator.getInsertQuantity(), 3);
+}
+
+}  // namespace

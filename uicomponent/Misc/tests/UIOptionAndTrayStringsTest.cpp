@@ -1,0 +1,167 @@
+// The texts of option, feature-observer and menu-item descriptors, the tray
+// names after the device's trays and the fold-type names.
+#include <gtest/gtest.h>
+
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
+#include "StringGeneratorTestModel.h"
+#include "UIFeatureObserverData.h"
+#include "UIMenuItemData.h"
+
+namespace {
+
+using namespace stringgentest;
+using recordedreports::CountReports;
+namespace DM = DataModelIds;
+
+// A menu item with a value and a string request.
+class RequestMenuItem : public UIMenuItemBaseData {
+ public:
+  RequestMenuItem(int iValue, int iRequest) : m_iValue(iValue), m_iRequest(iRequest) {}
+  int getValue() const override { return m_iValue; }
+  int getStringRequestId() const override { return m_iRequest; }
+
+ private:
+  int m_iValue, m_iRequest;
+};
+
+void DeliveryUnit(SourceDataIntegratorInterfaces& ro, int iUnit) {
+  Supported(ro, u"", {u"installable-options-actual-col"});
+  Supported(ro, u"installable-options-actual-col", {u"installable-output-delivery-unit-actual"});
+  NumOptions(ro, u"installable-options-actual-col/installable-output-delivery-unit-actual", {iUnit}, iUnit);
+}
+
+TEST(UIOptionAndTrayStringsTest, DescriptorsOfEachKindGetTheirRequestsText) {
+  GeneratorModel o;
+  TestGenerator& ro = o.Build([](SourceDataIntegratorInterfaces&) {});
+  recordedreports::ClearReports();
+  const ListOfFeaturesRef koRoot = o.Root();
+  const auto keValue = static_cast<DM::tagValueEnum>(7153);
+  const std::u16string kstrDisplay = S(ValueId(keValue).GetDisplayString());
+  // No data, no entry for the value, an entry with request 0 and no text.
+  EXPECT_EQ(S(ro.generateString(koRoot, static_cast<const UIFeatureObserverData*>(nullptr), keValue)), u"");
+  const UIFeatureObserverData koData({{7154, 0, 0}, {7153, 0, 0}, {7155, 0, 103}});
+  EXPECT_EQ(S(ro.generateString(koRoot, &koData, static_cast<DM::tagValueEnum>(7160))),
+            S(ValueId(static_cast<DM::tagValueEnum>(7160)).GetDisplayString()));
+  EXPECT_EQ(S(ro.generateString(koRoot, &koData, keValue)), kstrDisplay);
+  // The option's own text, even empty.
+  EXPECT_EQ(S(ro.generateOptionString(koRoot, 7153, 0, 0)), u"");
+  EXPECT_EQ(S(ro.generateOptionString(koRoot, 7153, 4085, 0)), T(4085));
+  EXPECT_EQ(CountReports(u"Unknown string request enum"), 0u);
+  // A request one overload does not handle is reported and gives "".
+  EXPECT_EQ(S(ro.generateString(koRoot, &koData, static_cast<DM::tagValueEnum>(7155))), u"");
+  EXPECT_EQ(CountReports(u"Unknown string request enum"), 1u);
+  const RequestMenuItem koMore(7153, 103);
+  EXPECT_EQ(S(ro.generateString(koRoot, &koMore)), T(4891) + u"...");
+  // The expiration values.
+  const struct {
+    int iValue;
+    ULONGLONG ullText;
+    int iArgument;  // -1: none
+  } kaExpirations[] = {{10964, 4543, -1}, {10966, 4548, 10}, {10971, 4127, -1}, {10980, 4550, 10}, {10994, 4550, 24}};
+  for (const auto& k : kaExpirations) {
+    SCOPED_TRACE(k.iValue);
+    CXString cs = TextResourceLoader::LoadStringW(k.ullText);
+    if (k.iArgument >= 0) cs.Format(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(k.ullText)), k.iArgument);
+    EXPECT_EQ(S(ro.generateOptionString(koRoot, k.iValue, 0, 92)), S(cs));
+  }
+  recordedreports::ClearReports();
+  EXPECT_EQ(S(ro.generateOptionString(koRoot, 10995, 0, 92)), u"");
+  EXPECT_EQ(CountReports(u"Unknown expiration request enum"), 1u);
+}
+
+TEST(UIOptionAndTrayStringsTest, TheBookletMakerAndFinisherTrayRulesFollowTheProductLists) {
+  const struct {
+    const char16_t* pszProduct;
+    int iUnit;
+    ULONGLONG ullShort, ullLong, ull107;  // 0: the own text
+  } kaCases[] = {
+      {u"X0X0", 11264, 3822, 0, 644},
+      {u"P2B3", 11264, 3822, 3822, 644},
+      {u"P1B0", 8895, 3822, 0, 644},
+      {u"P2B1", 8895, 0, 3822, 644},
+      {u"P5F0", 11339, 0, 3822, 4797},
+      {u"X0X0", 11339, 0, 0, 644},
+      {u"X0X0", 8890, 3822, 3822, 644},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(recordedreports::Narrow(CXString(k.pszProduct)) + " " + std::to_string(k.iUnit));
+    GeneratorModel o((u"FAMPATH=" + std::u16string(k.pszProduct) + u";").c_str());
+    TestGenerator& ro = o.Build([&](SourceDataIntegratorInterfaces& r) { DeliveryUnit(r, k.iUnit); });
+    const UIFeatureObserverData koData({{8040, reinterpret_cast<UITextField>(u"Own"), 59}});
+    EXPECT_EQ(S(ro.generateString(o.Root(), &koData, static_cast<DM::tagValueEnum>(8040))),
+              k.ullShort != 0 ? T(k.ullShort) : u"Own");
+    EXPECT_EQ(S(ro.generateOptionString(o.Root(), 8040, reinterpret_cast<UITextField>(u"Own"), 59)),
+              k.ullLong != 0 ? T(k.ullLong) : u"Own");
+    EXPECT_EQ(S(ro.generateOptionString(o.Root(), 8040, 0, 107)), T(k.ull107));
+  }
+}
+
+TEST(UIOptionAndTrayStringsTest, TraysAreNamedAfterTheDeviceTrayTheyStandFor) {
+  GeneratorModel o;
+  TestGenerator& ro = o.Build([](SourceDataIntegratorInterfaces& r) {
+    Supported(r, u"", {u"media-col", u"kvnd-priv-ui-tray", u"input-trays-col"});
+    Supported(r, u"media-col", {u"input-tray"});
+    Supported(r, u"input-trays-col", {u"tray-name", u"tray-feed-allowable"});
+    NumOptions(r, u"media-col/input-tray", {7153, 7154}, 7153);
+    NumOptions(r, u"kvnd-priv-ui-tray", {10406, 10407}, 10406);
+    NumOptions(r, u"input-trays-col/tray-name", {7153, 7154}, 0);
+    NumOptions(r, u"input-trays-col/tray-feed-allowable", {9605, 9607}, 0);
+  });
+  recordedreports::ClearReports();
+  // Private trays the device does not offer, mapped or not.
+  EXPECT_EQ(S(ro.GetInputTrayDisplayString(10415, true)), T(3480));
+  EXPECT_EQ(S(ro.GetInputTrayDisplayString(10406, true)), T(4085));
+  EXPECT_EQ(S(ro.GetInputTrayDisplayString(10406, false)),
+            S(ProductStringLoader(o.M().Product()).GetStringForValue(static_cast<DM::tagValueEnum>(10406))));
+  EXPECT_EQ(S(ro.GetInputTrayDisplayString(7151, false)), T(1130));
+  EXPECT_EQ(CountReports(u"Failure!"), 0u);
+  // The look-up of a tray that stands for none.
+  EXPECT_EQ(static_cast<int>(ro.LookupTray(static_cast<DM::tagValueEnum>(7151))), 5001);
+  EXPECT_EQ(CountReports(u"Unhandled tray"), 1u);
+  EXPECT_EQ(CountReports(u"in UIDataDrivenStringGenerator::lookupTray"), 1u);
+  EXPECT_TRUE(TestGenerator::IsManualFeedPrivateTray(static_cast<DM::tagValueEnum>(11323)));
+  EXPECT_FALSE(TestGenerator::IsManualFeedPrivateTray(static_cast<DM::tagValueEnum>(10424)));
+  // The device's tray 1 allows a manual feed.
+  const ListOfFeaturesRef koTray = o.Model().GetListOfValues(Path(u"input-trays-col")).CreateListOfFeatures();
+  koTray.GetOptionFeature(Feat(u"tray-name")).SetValue(ValueId(static_cast<DM::tagValueEnum>(7153)), true, false);
+  koTray.GetListOfValues(Feat(u"tray-feed-allowable")).CreateOptionFeature().SetValue(
+      ValueId(static_cast<DM::tagValueEnum>(9607)), true, false);
+  EXPECT_EQ(S(ro.GetInputTrayDisplayString(7153, false)), T(3480));
+  // Request 26 names the current value of the feature asked.
+  EXPECT_EQ(o.Request(26, CXString(), 2087), T(3480));
+}
+
+TEST(UIOptionAndTrayStringsTest, FoldNamesFollowTheFoldTypesOffered) {
+  const struct {
+    std::vector<int> viFolds;  // empty: no fold feature
+    bool fBooklet;
+    ULONGLONG ullC, ullZ, ullBi;
+  } kaCases[] = {
+      {{8040}, false, 3204, 2225, 3563},
+      {{8040, 8044, 8041, 8045}, false, 4135, 2624, 3563},
+      {{8068, 8041}, true, 3204, 2225, 1824},
+      {{}, true, 0, 0, 3563},
+  };
+  for (const auto& k : kaCases) {
+    GeneratorModel o;
+    o.Build([&](SourceDataIntegratorInterfaces& r) {
+      if (!k.viFolds.empty()) {
+        Supported(r, u"", {u"kvnd-ui-finshing-fold"});
+        NumOptions(r, u"kvnd-ui-finshing-fold", k.viFolds, 0);
+      }
+      if (k.fBooklet) {
+        Supported(r, u"", {u"kvnd-ui-finshing-booklet"});
+        NumOptions(r, u"kvnd-ui-finshing-booklet", {8060}, 0);
+      }
+    });
+    recordedreports::ClearReports();
+    const auto fnOr = [](ULONGLONG ull) { return ull != 0 ? T(ull) : u""; };
+    EXPECT_EQ(S(UIDataDrivenStringGenerator::GetCFoldDisplayString(o.Model())), fnOr(k.ullC));
+    EXPECT_EQ(S(UIDataDrivenStringGenerator::GetZFoldDisplayString(o.Model())), fnOr(k.ullZ));
+    EXPECT_EQ(S(UIDataDrivenStringGenerator::GetBiFoldMultipleDisplayString(o.Model())), fnOr(k.ullBi));
+    EXPECT_EQ(CountReports(u"as feature is not supported"), k.viFolds.empty() ? 2u : 0u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ListOfValuesRef.h"
+#include "SummaryTestModel.h"
+#include "UISpecialPagesSummaryGenerator.h"
+#include "UISummaryGeneratorHelper.h"
+#include "UISummaryTables.h"
+
+namespace {
+
+using namespace summarytest;
+
+constexpr int32_t kSpSides = 46, kSpTwoLong = 5421, kSpCopies = 43, kSpLightness = 120, kSpMediaCol = 210;
+constexpr int32_t kSpMedia = 162, kSpColor = 174, kSpWhite = 6751, kSpTray = 193, kSpCoating = 444, kSpCoated = 443;
+constexpr int32_t kSpGlossCol = 818, kSpGlossScope = 819, kSpImages = 10174, kSpText = 10175;
+constexpr int32_t kSpColorantSet = 1078, kSpSetName = 1080, kSpColorants = 1081, kSpColorantName = 1083;
+constexpr int32_t kSpInsertCount = 190;
+
+SummaryItem SpItem(const DataModelIds::tagFeatureEnum* pe, int32_t n, SummaryItemType e) {
+  return SummaryItem{pe, n, e, false, nullptr};
+}
+
+TEST(UISpecialPagesSummaryTablesTest, TheTablesHaveTheirSectionsAndItems) {
+  struct Case {
+    const char* pszTable;
+    int32_t iSections;
+    int32_t iSection;  // one section whose items are counted
+    int32_t iItems;
+    int32_t iHeading;
+  };
+  const Case kaCases[] = {
+      {"SpCovers", 2, 1, 11, 0},      {"SpInserts", 2, 1, 11, 0},    {"SpExceptions", 7, 1, 11, 0},
+      {"SpExceptions", 7, 3, 17, 1720}, {"SpExceptions", 7, 4, 18, 2398}, {"JtTop", 5, 0, 13, 567},
+      {"JtTop", 5, 2, 22, 3604},      {"JtPaper", 1, 0, 15, 2247},   {"JtColour", 1, 0, 22, 3604},
+      {"JtTop", 5, 4, 4, 3953},
+  };
+  for (const Case& krc : kaCases) {
+    SCOPED_TRACE(std::string(krc.pszTable) + " " + std::to_string(krc.iSection));
+    const SummaryTable ko = getSummaryTable(krc.pszTable);
+    ASSERT_EQ(ko.iSectionCount, krc.iSections);
+    EXPECT_EQ(ko.pSections[krc.iSection].iItemCount, krc.iItems);
+    EXPECT_EQ(ko.pSections[krc.iSection].iHeading, krc.iHeading);
+  }
+  EXPECT_EQ(getSummaryTable("nothing").iSectionCount, 0);
+  // The paper section is one table, shared by its users.
+  EXPECT_EQ(getSummaryTable("SpCovers").pSections[1].pItems, getSummaryTable("SpExceptions").pSections[1].pItems);
+  const SummaryTable koTop = getSummaryTable("JtTop");
+  EXPECT_EQ(koTop.pSections[0].pItems[2].pSections, getSummaryTable("JtPaper").pSections);
+  EXPECT_EQ(koTop.pSections[4].pItems[2].eType, SUMMARY_ITEM_EXCEPTION_PAGES);
+  int iAlways = 0;
+  for (const char* psz : {"JtTop", "JtPaper", "JtImage", "JtColour", "JtException", "JtInsert", "SpExceptions"}) {
+    const SummaryTable ko = getSummaryTable(psz);
+    for (int32_t i = 0; i < ko.iSectionCount; ++i)
+      for (int32_t k = 0; k < ko.pSections[i].iItemCount; ++k) iAlways += ko.pSections[i].pItems[k].fAlwaysShow ? 1 : 0;
+  }
+  EXPECT_EQ(iAlways, 3) << "kvnd-ui-offset and the image shift of top section 2 and of the image section";
+}
+
+struct SpFixture {
+  Host oHost;
+  Control oControl{{{kSpSides, u"Sides"}, {kSpCopies, u"Copies:"}, {kSpLightness, u"Light"}, {kSpColor, u"Color"},
+                    {kSpTray, u"Tray"}, {kSpCoating, u"Coating"}, {kSpInsertCount, u"Count"}}};
+  SpFixture()
+      : oHost(Facts{{{{}, {kSpSides, kSpCopies, kSpLightness, kSpMediaCol, kSpMedia}},
+                     {{kSpMediaCol}, {kSpColor, kSpTray, kSpCoating, kSpCoated}}},
+                    {{{kSpSides}, {5420, kSpTwoLong}},
+                     {{kSpMediaCol, kSpColor}, {kSpWhite, 11299}},
+                     {{kSpMedia}, {7120, 7121}},
+                     {{kSpMediaCol, kSpCoated}, {6980, 6981, 6982}},
+                     {{kSpMediaCol, kSpCoating}, {6931, 6932}}},
+                    [](SourceDataIntegratorInterfaces& ro) {
+                      FeatureIdList o;
+                      o.AddFeature(F(kSpColor));
+                      o.AddFeature(F(kSpTray));
+                      ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportingUserDefinedValuesCapability(
+                          At({kSpMediaCol}), o, true);
+                    }}) {}
+  UIExceptionSummaryGenerator Generator() {
+    return UIExceptionSummaryGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top());
+  }
+};
+
+TEST(UISpecialPagesSummaryGeneratorTest, HeadingsStandOnlyBeforeSectionsWithTextAndTheJoinsTakeOnlyTexts) {
+  SpFixture o;
+  o.oHost.Option({kSpSides}, kSpTwoLong);
+  o.oHost.Integer({kSpCopies}, 3);
+  static const DataModelIds::tagFeatureEnum s_aeSides[] = {F(kSpSides)}, s_aeCopies[] = {F(kSpCopies)},
+                                            s_aeLight[] = {F(kSpLightness)}, s_aeNone[] = {F(1038)};
+  const SummaryItem kaFirst[] = {SpItem(s_aeSides, 1, SUMMARY_ITEM_VALUE), SpItem(s_aeNone, 1, SUMMARY_ITEM_OPTION)};
+  const SummaryItem kaSecond[] = {SpItem(s_aeCopies, 1, SUMMARY_ITEM_INTEGER), SpItem(s_aeLight, 1, SUMMARY_ITEM_INTEGER)};
+  const SummaryItem kaThird[] = {SpItem(s_aeNone, 1, SUMMARY_ITEM_OPTION)};
+  const SummarySection kaSections[] = {{0, kaFirst, 2}, {1409, kaSecond, 2}, {4104, kaThird, 1}};
+  UIExceptionSummaryGenerator oGenerator = o.Generator();
+  EXPECT_EQ(Str(oGenerator.generateItemSummary(o.oHost.Top(), kaSections, 3)),
+            Display(kSpTwoLong) + u";  " + Text(1409) + u";  Copies: 3");
+  o.oHost.Integer({kSpLightness}, -5);
+  EXPECT_EQ(Str(oGenerator.generateItemSummary(o.oHost.Top(), kaSections, 3)),
+            Display(kSpTwoLong) + u";  " + Text(1409) + u";  Copies: 3, Light: -5");
+}
+
+TEST(UISpecialPagesSummaryGeneratorTest, AnExceptionPageSettingOnlySidesGivesItsValueText) {
+  SpFixture o;
+  const SummaryTable koTable = getSummaryTable("SpExceptions");
+  UIExceptionSummaryGenerator oGenerator = o.Generator();
+  o.oHost.Option({kSpSides}, kSpTwoLong);
+  o.oHost.Option({kSpMedia}, DataModelIds::VAL_UNSPECIFIED);
+  o.oHost.Option({kSpMediaCol, kSpColor}, DataModelIds::VAL_UNSPECIFIED);
+  o.oHost.Option({kSpMediaCol, kSpCoated}, DataModelIds::VAL_UNSPECIFIED);
+  EXPECT_EQ(Str(oGenerator.generateItemSummary(o.oHost.Top(), koTable.pSections, koTable.iSectionCount)),
+            Display(kSpTwoLong));
+}
+
+TEST(UISpecialPagesSummaryGeneratorTest, ABuiltInColourShowsItsNameARunTimeOneItsLabelToo) {
+  SpFixture o;
+  UIExceptionSummaryGenerator oGenerator = o.Generator();
+  o.oHost.Option({kSpMediaCol, kSpColor}, kSpWhite);
+  EXPECT_EQ(Str(oGenerator.generateMediaColorString(o.oHost.Model().GetOptionFeature(At({kSpMediaCol, kSpColor})),
+                                                    F(kSpColor))),
+            Display(kSpWhite));
+  const ValueId koSunset = o.oHost.Model().GetOptionFeature(At({kSpMediaCol, kSpColor})).SetValue(CXString(u"sunset"), true);
+  ASSERT_GE(static_cast<int32_t>(koSunset.GetValueEnum()), 11342);
+  EXPECT_EQ(Str(oGenerator.generateMediaColorString(o.oHost.Model().GetOptionFeature(At({kSpMediaCol, kSpColor})),
+                                                    F(kSpColor))),
+            u"Color: " + Str(koSunset.GetDisplayString()));
+  const ValueId koTray = o.oHost.Model().GetOptionFeature(At({kSpMediaCol, kSpTray})).SetValue(CXString(u"drawer-9"), true);
+  EXPECT_EQ(Str(oGenerator.generatePaperTrayString(o.oHost.Model().GetOptionFeature(At({kSpMediaCol, kSpTray})),
+                                                   F(kSpTray))),
+            u"Tray: " + Str(koTray.GetDisplayString()));
+}
+
+TEST(UISpecialPagesSummaryGeneratorTest, AStockIsItsLabelAndNameAndCoatingUncoatedIsOneText) {
+  SpFixture o;
+  UIExceptionSummaryGenerator oGenerator = o.Generator();
+  o.oHost.Option({kSpMedia}, 7121);
+  EXPECT_EQ(Str(oGenerator.generateMediaString(o.oHost.Top())), Text(2446) + u" " + Display(7121));
+  o.oHost.Option({kSpMedia}, DataModelIds::VAL_UNSPECIFIED);
+  EXPECT_EQ(Str(oGenerator.generateMediaString(o.oHost.Top())), u"");
+
+  UISummaryGeneratorHelper oHelper(o.oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top());
+  struct Case {
+    int32_t iSides;
+    std::u16string str;
+  };
+  o.oHost.Option({kSpMediaCol, kSpCoating}, 6931);
+  const Case kaCases[] = {{DataModelIds::VAL_UNSPECIFIED, u""},
+                          {6980, Text(2916)},
+                          {6981, u"Coating: " + Display(6931) + u" - " + Text(27)},
+                          {6982, u"Coating: " + Display(6931) + u" - " + Text(364)}};
+  for (const Case& krc : kaCases) {
+    SCOPED_TRACE(krc.iSides);
+    o.oHost.Option({kSpMediaCol, kSpCoated}, krc.iSides);
+    EXPECT_EQ(Str(oHelper.generateCoatingString(o.oHost.Top())), krc.str);
+  }
+}
+
+TEST(UISpecialPagesSummaryGeneratorTest, TheInsertGeneratorWritesItsQuantityTextInPlaceOfTheCount) {
+  SpFixture o;
+  UIInsertSummaryGenerator oInsert(o.oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top());
+  UIExceptionSummaryGenerator oPlain = o.Generator();
+  o.oHost.Integer({kSpCopies}, 4);
+  oInsert.setQuantityText(CXString(u"Sheets [3]"));
+  IntegerFeatureRef oCount = o.oHost.Model().GetIntegerFeature(At({kSpCopies}));
+  EXPECT_EQ(Str(oInsert.generateQuantityString(oCount, o.oHost.Top(), F(kSpCopies))), u"Sheets [3]");
+  EXPECT_EQ(Str(oPlain.generateQuantityString(oCount, o.oHost.Top(), F(kSpCopies))), Text(3103) + u" [4]");
+}
+
+TEST(UISpecialPagesSummaryGeneratorTest, TwoGlossEntriesNameTheirScopesByTheLastRuleThatMatches) {
+  Host oHost(Facts{{{{}, {kSpGlossCol}}, {{kSpGlossCol}, {kSpGlossScope}}},
+                   {{{kSpGlossCol, kSpGlossScope}, {kSpImages, kSpText, 10176}}}});
+  Control oControl({{kSpGlossScope, u"Scope"}});
+  UISummaryGeneratorHelper oHelper(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top());
+  struct Case {
+    std::vector<int32_t> viScopes;
+    UINT uText;  // after the heading
+  };
+  const Case kaCases[] = {{{kSpText}, 499},           {{kSpImages}, 1243},         {{kSpText, kSpText}, 2206},
+                          {{kSpImages, kSpImages}, 1655}, {{kSpImages, kSpText}, 1218}, {{10176, kSpText}, 2206}};
+  for (const Case& krc : kaCases) {
+    SCOPED_TRACE(krc.viScopes.size() * 100000 + static_cast<size_t>(krc.viScopes.back()));
+    ListOfValuesRef oList = oHost.Model().GetListOfValues(At({kSpGlossCol}));
+    oList.DeleteAllItems();
+    for (int32_t i : krc.viScopes)
+      oList.CreateListOfFeatures().GetOptionFeature(FeatureId(F(kSpGlossScope))).SetValue(ValueId(V(i)), true, false);
+    SettingIdentifier oScope(F(kSpGlossCol), 0u, F(kSpGlossScope));
+    EXPECT_EQ(Str(oHelper.generateGlossString(oHost.Top(), oScope)), Text(4643) + Text(krc.uText));
+  }
+}
+
+// Sound form: a set of fewer than five colorants that is not the normal set
+// gives text 5, as four do; no entry past the list is read.
+TEST(UISpecialPagesSummaryGeneratorTest, AColorantSetOfFourOrFewerOrTheNormalSetIsText5) {
+  Host oHost(Facts{{{{}, {kSpColorantSet}}, {{kSpColorantSet}, {kSpSetName, kSpColorants}},
+                    {{kSpColorantSet, kSpColorants}, {kSpColorantName, 1084}}},
+                   {{{kSpColorantSet, kSpSetName}, {11091, 11092}},
+                    {{kSpColorantSet, kSpColorants, kSpColorantName}, {11150, 11097, 11098}},
+                    {{kSpColorantSet, kSpColorants, 1084}, {11102, 11103}}}});
+  Control oControl({{kSpColorantName, u"Colorant"}});
+  UISummaryGeneratorHelper oHelper(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top());
+  struct Case {
+    int32_t iSet;
+    unsigned int uiCount;
+    std::u16string str;
+  };
+  const Case kaCases[] = {{11092, 1, Text(5)},  {11092, 3, Text(5)}, {11092, 4, Text(5)},
+                          {11092, 5, Text(4647) + Text(4633)}, {11092, 6, Text(4647) + Text(4633)},
+                          {11091, 6, Text(5)}};
+  for (const Case& krc : kaCases) {
+    SCOPED_TRACE(krc.uiCount);
+    oHost.Option({kSpColorantSet, kSpSetName}, krc.iSet);
+    ListOfValuesRef oList = oHost.Model().GetListOfValues(At({kSpColorantSet, kSpColorants}));
+    oList.DeleteAllItems();
+    for (unsigned int i = 0; i < krc.uiCount; ++i) {
+      ListOfFeaturesRef o = oList.CreateListOfFeatures();
+      o.GetOptionFeature(FeatureId(F(kSpColorantName))).SetValue(ValueId(V(i == 4 ? 11097 : 11150)), true, false);
+      o.GetOptionFeature(FeatureId(F(1084))).SetValue(ValueId(V(11103)), true, false);
+    }
+    SettingIdentifier oName(F(kSpColorantSet), F(kSpColorants), 0u);
+    oName.PushFeature(F(kSpColorantName));
+    EXPECT_EQ(Str(oHelper.generateColorantString(oHost.Top(), oName)), krc.str);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// The display order of the device's input trays.
+#include <gtest/gtest.h>
+
+#include <list>
+
+#include "../../Handlers/tests/HandlerTestModel.h"
+#include "ListOfValuesRef.h"
+#include "RecordedReports.h"
+#include "UITraySorter.h"
+
+namespace {
+
+using namespace handlertest;
+namespace DM = DataModelIds;
+
+int32_t TrayPosition(int iTray, int iFamily = 8431) {
+  return UITraySorter::getSortPosition(static_cast<DM::tagValueEnum>(iTray), static_cast<DM::tagValueEnum>(iFamily));
+}
+
+TEST(UITraySorterTest, SortPositionsFollowTheTable) {
+  const struct {
+    int iTray, iFamily, iPosition;
+  } kaCases[] = {{7151, 8434, 0}, {7151, 8431, 9},   {7153, 8431, 1},   {7160, 8431, 8},   {8260, 8431, 10},
+                 {7161, 8431, 11}, {11007, 8431, 12}, {9480, 8431, 13},  {9487, 8431, 20},  {9450, 8431, 21},
+                 {11083, 8431, 28}, {9451, 8431, 29}, {11086, 8431, 52}, {9458, 8431, 53},  {9462, 8431, 54},
+                 {9461, 8431, 59}, {9465, 8431, 60},  {9488, 8431, 61},  {9489, 8431, 62},  {11135, 8431, 63},
+                 {11138, 8431, 66}, {9490, 8431, 67}, {9163, 8431, 68},  {5001, 8431, 69}};
+  recordedreports::ClearReports();
+  for (const auto& k : kaCases) EXPECT_EQ(TrayPosition(k.iTray, k.iFamily), k.iPosition) << k.iTray;
+  EXPECT_EQ(recordedreports::CountReports(u"Unknown tray"), 0u);
+  EXPECT_EQ(TrayPosition(7162), 69);
+  EXPECT_EQ(recordedreports::CountReports(u"Unknown tray (7162, 0x1bfa)"), 1u);
+}
+
+TEST(UITraySorterTest, TheDevicesTraysAreListedInDisplayOrderAndUnknownOnesKeepTheirOrderAtTheEnd) {
+  for (int iFamily : {8434, 8431}) {
+    SCOPED_TRACE(iFamily);
+    HandlerModel o;
+    o.Build([](SourceDataIntegratorInterfaces& ro) {
+      Supported(ro, u"", {u"input-trays-col", u"kvnd-printer-controller-family"});
+      Supported(ro, u"input-trays-col", {u"tray-name"});
+      NumOptions(ro, u"kvnd-printer-controller-family", {8431, 8434}, 8431);
+      NumOptions(ro, u"input-trays-col/tray-name", {7163, 9163, 7153, 7151, 7162}, 0);
+    });
+    o.SetOptionNum(u"kvnd-printer-controller-family", iFamily);
+    UITraySorter oSorter(o.Model());
+    EXPECT_TRUE(oSorter.getSortedTrayList(false).empty());
+    recordedreports::ClearReports();
+    EXPECT_EQ(oSorter.getNthItemFromList(0), -1);
+    EXPECT_EQ(recordedreports::CountReports(u"Asking for element beyond end of list!"), 1u);
+    const ListOfValuesRef koTrays = o.Model().GetListOfValues(Path(u"input-trays-col"));
+    for (int i : {7163, 9163, 7153, 7151, 7162})
+      koTrays.CreateListOfFeatures().GetOptionFeature(Feat(u"tray-name")).SetValue(ValueId(static_cast<DM::tagValueEnum>(i)),
+                                                                                  true, false);
+    // Device order: 0 large-format, 1 manual, 2 tray-1, 3 bypass, 4 high-capacity-feeder.
+    const std::list<int32_t> klExpected = iFamily == 8434 ? std::list<int32_t>{3, 2, 1, 0, 4} : std::list<int32_t>{2, 3, 1, 0, 4};
+    EXPECT_EQ(oSorter.getSortedTrayList(true), klExpected);
+    EXPECT_EQ(oSorter.getNthItemFromList(1), iFamily == 8434 ? 2 : 3);
+    EXPECT_EQ(oSorter.getListPositionOfItemN(4), 4);
+    EXPECT_EQ(oSorter.getListPositionOfItemN(7), -1);
+    recordedreports::ClearReports();
+    EXPECT_EQ(oSorter.getNthItemFromList(5), -1);
+    EXPECT_EQ(oSorter.getNthItemFromList(-1), -1);
+    EXPECT_EQ(recordedreports::CountReports(u"Asking for element beyond end of list!"), 2u);
+  }
+}
+
+}  // namespace

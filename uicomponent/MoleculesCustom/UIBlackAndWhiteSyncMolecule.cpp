@@ -1,0 +1,92 @@
+#include "UIBlackAndWhiteSyncMolecule.h"
+
+#include "BooleanFeatureRef.h"
+#include "ConfiguredProductCodes.h"
+#include "DataModelFeatureServices.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "OptionFeatureRef.h"
+#include "ProductData.h"
+#include "SettingIdentifier.h"
+#include "UIEventIds.h"
+#include "UIEventProcessor.h"
+#include "UiWindows.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+constexpr int kiBsCorrection = 673, kiBsSync = 972, kiBsSyncOn = 10301, kiBsAppColorMode = 9, kiBsAppGrey = 5971,
+              kiBsJobType = 36, kiBsFax = 7894, kiBsUseOrdan = 2372, kiBsGreyCorrection = 6018, kiBsUseEvent = 21175;
+SettingIdentifier BsAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+int BsValue(DataModelFeatureServices& ro, int i) {
+  if (!ro.IsFeatureSupported(BsAt(i), true)) return DM::VAL_UNSPECIFIED;
+  return static_cast<int>(ro.GetOptionFeature(BsAt(i)).GetValue().GetValueEnum());
+}
+}  // namespace
+
+UIBlackAndWhiteSyncMolecule::UIBlackAndWhiteSyncMolecule(const _UIMoleculeInitStruct& krInit) : UIMolecule(krInit) {
+  UIBlackAndWhiteSyncMolecule::doConstruction();
+}
+
+UIBlackAndWhiteSyncMolecule::~UIBlackAndWhiteSyncMolecule() = default;
+
+void UIBlackAndWhiteSyncMolecule::doConstruction() { m_size = SIZE{0, 0}; }
+
+void UIBlackAndWhiteSyncMolecule::initialize(HWND hwndParent, HFONT, HFONT, UIToolTips* pToolTips) {
+  m_hwndParent = hwndParent;
+  m_pToolTips = pToolTips;
+}
+
+int UIBlackAndWhiteSyncMolecule::needsToExist() {
+  if (m_pFeatureServices == nullptr || m_pProductData == nullptr) return 0;
+  DataModelFeatureServices& ro = *m_pFeatureServices;
+  if (m_pProductData->GetInfo(CXString(u"COLORCAPABLE")).Compare(u"Color") != 0) return 0;
+  if (!ro.IsFeatureSupported(BsAt(kiBsCorrection), true)) return 0;
+  if (BsValue(ro, kiBsSync) == kiBsSyncOn) return 0;
+  if (!m_pProductData->IsAcceptableMinimumVTKQLevel(1.0)) return 0;
+  if (BsValue(ro, kiBsAppColorMode) != kiBsAppGrey) return 0;
+  if (BsValue(ro, kiBsJobType) == kiBsFax) return 0;
+  return 1;
+}
+
+void UIBlackAndWhiteSyncMolecule::activate() {
+  if (m_pFeatureServices != nullptr)
+    m_pFeatureServices->RegisterObserver(*this, EventId(static_cast<DM::EventEnum>(kiBsUseEvent)),
+                                         DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  // The offer comes after the messages already queued.
+  if (m_hwndParent != nullptr) PostMessageW(m_hwndParent, kuiOfferMessage, 0, 0);
+}
+
+void UIBlackAndWhiteSyncMolecule::deactivate() {
+  if (m_pFeatureServices != nullptr)
+    m_pFeatureServices->UnregisterObserver(*this, EventId(static_cast<DM::EventEnum>(kiBsUseEvent)),
+                                           DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+}
+
+void UIBlackAndWhiteSyncMolecule::useGreyScale() {
+  if (m_pFeatureServices == nullptr) return;
+  m_pFeatureServices->GetOptionFeature(BsAt(kiBsCorrection))
+      .SetValue(ValueId(static_cast<DM::tagValueEnum>(kiBsGreyCorrection)), true, false);
+}
+
+bool UIBlackAndWhiteSyncMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
+  if (krMessage.message != kuiOfferMessage) return false;
+  if (m_pProductData != nullptr &&
+      ConfiguredProductCodes::IsListed(ConfiguredProductCodes::BW_SYNC_WITHOUT_ASKING, m_pProductData->GetPrinterProductUniqueId())) {
+    useGreyScale();
+  } else if (m_pEventProcessor != nullptr) {
+    m_pEventProcessor->displayConditionalDialog(kiOfferDialog, getContext(), m_hwndParent);
+  }
+  return true;
+}
+
+void UIBlackAndWhiteSyncMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification);
+  if (kpoEvent == nullptr || static_cast<int>(kpoEvent->GetEventId().GetEventEnum()) != kiBsUseEvent) return;
+  if (m_pFeatureServices == nullptr) return;
+  bool f = true;
+  if (m_pFeatureServices->IsFeatureSupported(BsAt(kiBsUseOrdan), true))
+    m_pFeatureServices->GetBooleanFeature(BsAt(kiBsUseOrdan)).GetValue(f, DM::E_UNSUPPORTED_OK);
+  if (f) useGreyScale();
+}

@@ -1,0 +1,105 @@
+#include "UIColorAdjustmentsMolecule.h"
+
+#include <algorithm>
+
+#include "DataModelFeatureServices.h"
+#include "EventId.h"
+#include "EventNotification.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "SettingIdentifier.h"
+#include "UIColumn.h"
+#include "UIDescriptors.h"
+#include "UIEventIds.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+constexpr int kiCmColorMode = 2272, kiCmBasic = 10565, kiCmAdvanced = 10566;
+SettingIdentifier CmAt(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+}  // namespace
+
+UIColorAdjustmentsMolecule::UIColorAdjustmentsMolecule(const _UIMoleculeInitStruct& krInit) : UICompositeMolecule(krInit) {
+  UIColorAdjustmentsMolecule::doConstruction();
+}
+
+UIColorAdjustmentsMolecule::~UIColorAdjustmentsMolecule() = default;
+
+void UIColorAdjustmentsMolecule::doConstruction() {
+  // Without a container definition the children are stacked ones.
+  if (m_vMolecules.empty() && UIMolecule::m_pMoleculeData != nullptr && UIMolecule::m_pMoleculeData->getContainer() == nullptr) {
+    UIColumn oStack;
+    for (const auto& krapChild : UIMolecule::m_pMoleculeData->getChildren()) createMolecule(*krapChild, oStack, UIMolecule::m_pDataUpdater);
+  }
+  m_pFirstChild = m_pSecondChild = nullptr;
+  int iCount = 0;
+  for (const auto& krap : m_vMolecules) {
+    auto* p = dynamic_cast<UICompositeMolecule*>(krap.get());
+    if (p == nullptr) continue;
+    if (iCount == 0) m_pFirstChild = p;
+    if (iCount == 1) m_pSecondChild = p;
+    ++iCount;
+  }
+  X_ASSERT((iCount == 2));
+  int iHeight = 0;
+  for (UICompositeMolecule* p : {m_pFirstChild, m_pSecondChild})
+    if (p != nullptr) iHeight = std::max<int>(iHeight, p->getSize().cy);
+  m_size = SIZE{0, iHeight};
+}
+
+void UIColorAdjustmentsMolecule::setLocationAndWidth(POINT ptLocation, int iWidth) {
+  m_location = ptLocation;
+  m_width = iWidth;
+  // Both groups take the same place.
+  if (m_pSecondChild != nullptr) m_pSecondChild->setLocationAndWidth(ptLocation, iWidth);
+  if (m_pFirstChild != nullptr) m_pFirstChild->setLocationAndWidth(ptLocation, iWidth);
+}
+
+void UIColorAdjustmentsMolecule::activate() {
+  if (UIMolecule::m_pFeatureServices != nullptr)
+    UIMolecule::m_pFeatureServices->RegisterObserver(*this, EventId(DM::EVENT_CHANGE_COLOR_MODE), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  for (const auto& krap : m_vMolecules) krap->activate();
+  showModeChild();
+}
+
+void UIColorAdjustmentsMolecule::deactivate() {
+  if (UIMolecule::m_pFeatureServices != nullptr)
+    UIMolecule::m_pFeatureServices->UnregisterObserver(*this, EventId(DM::EVENT_CHANGE_COLOR_MODE), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  for (const auto& krap : m_vMolecules) krap->deactivate();
+}
+
+void UIColorAdjustmentsMolecule::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
+  const auto* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification);
+  if (kpoEvent != nullptr && kpoEvent->GetEventId().GetEventEnum() == DM::EVENT_CHANGE_COLOR_MODE) {
+    toggleColorMode();
+    showModeChild();
+  }
+  UIMolecule::ProcessNotification(kroNotification, uiPriority);
+}
+
+void UIColorAdjustmentsMolecule::toggleColorMode() {
+  if (UIMolecule::m_pFeatureServices == nullptr || !UIMolecule::m_pFeatureServices->IsFeatureSupported(CmAt(kiCmColorMode), true)) return;
+  OptionFeatureRef oMode = UIMolecule::m_pFeatureServices->GetOptionFeature(CmAt(kiCmColorMode));
+  const bool kfBasic = static_cast<int>(oMode.GetValue().GetValueEnum()) == kiCmBasic;
+  oMode.SetValue(ValueId(static_cast<DM::tagValueEnum>(kfBasic ? kiCmAdvanced : kiCmBasic)), true, false);
+}
+
+void UIColorAdjustmentsMolecule::showModeChild() {
+  const bool kfBasic = UIMolecule::m_pFeatureServices != nullptr && UIMolecule::m_pFeatureServices->IsFeatureSupported(CmAt(kiCmColorMode), true) &&
+                       static_cast<int>(UIMolecule::m_pFeatureServices->GetOptionFeature(CmAt(kiCmColorMode)).GetValue().GetValueEnum()) ==
+                           kiCmBasic;
+  if (m_pFirstChild != nullptr) m_pFirstChild->setShow(kfBasic);
+  if (m_pSecondChild != nullptr) m_pSecondChild->setShow(!kfBasic);
+}
+
+int UIBWSlidersMolecule::needsToExist() {
+  if (UIMolecule::m_pFeatureServices == nullptr) return 0;
+  const SettingIdentifier koCapability = CmAt(233);
+  if (UIMolecule::m_pFeatureServices->IsFeatureSupported(koCapability, true) &&
+      static_cast<int>(UIMolecule::m_pFeatureServices->GetOptionFeature(koCapability).GetValue().GetValueEnum()) == 7420)
+    return 0;
+  return UIMolecule::m_pFeatureServices->IsFeatureSupported(CmAt(120), true) || UIMolecule::m_pFeatureServices->IsFeatureSupported(CmAt(152), true)
+             ? 1
+             : 0;
+}
