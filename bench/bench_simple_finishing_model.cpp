@@ -28,8 +28,8 @@ namespace {
 namespace DM = DataModelIds;
 using namespace simplefinishingtest;
 
-Facts BenchFacts() {
-  Facts o;
+SfmFacts BenchFacts() {
+  SfmFacts o;
   o.vFinishings = {u"3", u"20", u"28", u"2000", u"44", u"90", u"91", u"92", u"5", u"1000", u"1003", u"1004", u"1011",
                    u"110", u"111", u"254"};
   o.vOutputUnits = {u"hvf", u"office-finisher", u"hvf-bm", u"not-installed"};
@@ -56,7 +56,7 @@ void Run(benchmark::State& state, bool fFinishing) {
   {
     ProductData oProduct;
     ProductStringLoader oLoader(oProduct);
-    const Facts koFacts = BenchFacts();
+    const SfmFacts koFacts = BenchFacts();
     size_t cRules = 0;
     for (auto _ : state) {
       handlertest::FactsSource oFacts;

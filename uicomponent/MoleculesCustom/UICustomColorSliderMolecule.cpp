@@ -13,6 +13,7 @@
 #include "SettingsInstanceId.h"
 #include "UIEventIds.h"
 #include "UISliderControl.h"
+#include "UiDialogs.h"
 #include "UiPaint.h"
 #include "UiWindows.h"
 #include "ValueId.h"

@@ -118,7 +118,7 @@ class SimpleFinishingSource : public DataSource {
 };
 
 // What a product offers and has installed.
-struct Facts {
+struct SfmFacts {
   std::vector<const char16_t*> vFinishings;
   std::vector<const char16_t*> vOutputUnits = {u"not-installed"};  // the first is installed
   std::vector<const char16_t*> vPunchUnits;                       // the first is installed
@@ -129,7 +129,7 @@ struct Facts {
   std::function<void(SourceDataIntegratorInterfaces&)> fnMore;
 };
 
-inline void AddFacts(SourceDataIntegratorInterfaces& ro, const Facts& kro) {
+inline void AddFacts(SourceDataIntegratorInterfaces& ro, const SfmFacts& kro) {
   using handlertest::Options;
   using handlertest::Supported;
   Supported(ro, u"", {u"finishings", u"installable-options-actual-col"});

@@ -30,7 +30,7 @@ using SumPath = std::vector<int32_t>;
 
 // What a test's printer supports: lists (the empty path is the top) with
 // their members, option capabilities by path.
-struct Facts {
+struct SummaryFacts {
   std::vector<std::pair<SumPath, SumPath>> vLists;
   std::vector<std::pair<SumPath, std::vector<int32_t>>> vOptions;
   std::function<void(SourceDataIntegratorInterfaces&)> fnMore = nullptr;
@@ -44,7 +44,7 @@ inline SettingIdentifier At(const SumPath& kv) {
 
 class FactsSource : public DataSource {
  public:
-  explicit FactsSource(Facts o) : m_o(std::move(o)) {}
+  explicit FactsSource(SummaryFacts o) : m_o(std::move(o)) {}
   void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     for (const auto& [kvList, kvMembers] : m_o.vLists) {
@@ -62,12 +62,12 @@ class FactsSource : public DataSource {
   void UpdateCurrentSettings(FeatureServices&) override {}
 
  private:
-  Facts m_o;
+  SummaryFacts m_o;
 };
 
 class Host {
  public:
-  explicit Host(Facts o) : m_oSource(std::move(o)) {
+  explicit Host(SummaryFacts o) : m_oSource(std::move(o)) {
     m_pModel = &m_oFixture.Build({&m_oSource});
     m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(m_pModel, &m_oFixture.Loader(), &m_oFixture.Product());
   }

@@ -25,7 +25,7 @@ std::u16string FsSummary(Host& ro, const Control& kroControl, ListOfFeaturesRef 
 }
 
 TEST(UIFeatureSummaryGeneratorsTest, TheSingleValueIsOneLineAndMixedSizesInTheApplicationSizeIsText2698) {
-  Host oHost(Facts{{{{}, {kFsMediaCol, kFsApplication, kFsSides}},
+  Host oHost(SummaryFacts{{{{}, {kFsMediaCol, kFsApplication, kFsSides}},
                     {{kFsMediaCol}, {kFsSize}},
                     {{kFsApplication}, {kFsMediaCol}},
                     {{kFsApplication, kFsMediaCol}, {kFsSize}}},
@@ -53,7 +53,7 @@ TEST(UIFeatureSummaryGeneratorsTest, TheSingleValueIsOneLineAndMixedSizesInTheAp
 TEST(UIFeatureSummaryGeneratorsTest, ColourCorrectionAndAdjustmentsFollowTheCorrectionAndTheDevice) {
   for (bool fBlackAndWhite : {false, true}) {
     SCOPED_TRACE(fBlackAndWhite);
-    Host oHost(Facts{{{{}, {kFsCorrection, kFsBlackAndWhite, kFsTrapping, kFsLightness, kFsSaturation, kFsCyanRed,
+    Host oHost(SummaryFacts{{{{}, {kFsCorrection, kFsBlackAndWhite, kFsTrapping, kFsLightness, kFsSaturation, kFsCyanRed,
                             kFsMagentaGreen, kFsYellowBlue}}},
                      {{{kFsCorrection}, {kFsRgb, kFsCustom}},
                       {{kFsBlackAndWhite}, {9430, 9431}},
@@ -84,7 +84,7 @@ TEST(UIFeatureSummaryGeneratorsTest, ColourCorrectionAndAdjustmentsFollowTheCorr
 
 TEST(UIFeatureSummaryGeneratorsTest, FullColourAndTrappingShowWidthsOnlyWhenTrappingIsOn) {
   constexpr int32_t kOverrides = 199;
-  Host oHost(Facts{{{{}, {kFsTrapping, kFsTrapFast, kFsTrapSlow, kFsContrast, kOverrides}}, {{kOverrides}, {kFsTrapping}}},
+  Host oHost(SummaryFacts{{{{}, {kFsTrapping, kFsTrapFast, kFsTrapSlow, kFsContrast, kOverrides}}, {{kOverrides}, {kFsTrapping}}},
                    {{{kFsTrapping}, {6000, 6001}}, {{kOverrides, kFsTrapping}, {6000, 6001}}}});
   const Control koControl({{kFsTrapping, u"Trapping"}, {kFsTrapFast, u"Fast"}, {kFsTrapSlow, u"Slow"},
                            {kFsContrast, u"Contrast"}});
@@ -120,7 +120,7 @@ TEST(UIFeatureSummaryGeneratorsTest, FullColourAndTrappingShowWidthsOnlyWhenTrap
 
 TEST(UIFeatureSummaryGeneratorsTest, TrayMappingClearCoatAndSpotColourTexts) {
   constexpr int32_t kPrinter = 2333, kScope = 966, kGloss = 968, kLevel = 841, kSpot = 1085;
-  Host oHost(Facts{{{{}, {kPrinter, kScope, kGloss, kLevel, kSpot}}},
+  Host oHost(SummaryFacts{{{{}, {kPrinter, kScope, kGloss, kLevel, kSpot}}},
                    {{{kPrinter}, {10584, 10585}},
                     {{kScope}, {9845, 10258}},
                     {{kGloss}, {10269, 10264}},
@@ -150,7 +150,7 @@ TEST(UIFeatureSummaryGeneratorsTest, TrayMappingClearCoatAndSpotColourTexts) {
 
 TEST(UIFeatureSummaryGeneratorsTest, ImageShiftWritesSideTwoOnlyWhenTwoSidedAndCoverPositionBothAmounts) {
   constexpr int32_t kShift = 431, kUnits = 432, kFinishingsCol = 209, kPerfectBinding = 984;
-  Host oHost(Facts{{{{}, {kShift, kUnits, kFsSides, 95, 96, 97, 98, kFinishingsCol}},
+  Host oHost(SummaryFacts{{{{}, {kShift, kUnits, kFsSides, 95, 96, 97, 98, kFinishingsCol}},
                     {{kFinishingsCol}, {kPerfectBinding}},
                     {{kFinishingsCol, kPerfectBinding}, {1033, 1034}}},
                    {{{kShift}, {8170, 8171}}, {{kUnits}, {7491, 7492}}, {{kFsSides}, {kFsOneSided, kFsTwoLong}}}});

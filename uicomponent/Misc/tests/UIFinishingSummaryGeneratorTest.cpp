@@ -17,8 +17,8 @@ constexpr int32_t kFnTrimming = 1103, kFnTrimMode = 1100, kFnTrimUpdate = 2441, 
 
 std::u16string FnLine(UINT u) { return u"- " + Text(u) + u"\r\n"; }
 
-Facts FnFacts(std::vector<int32_t> vTop) {
-  return Facts{{{{}, vTop}, {{kFnFinishingsCol}, {kFnTrimming}}, {{kFnFinishingsCol, kFnTrimming}, {kFnTrimMode}}},
+SummaryFacts FnFacts(std::vector<int32_t> vTop) {
+  return SummaryFacts{{{{}, vTop}, {{kFnFinishingsCol}, {kFnTrimming}}, {{kFnFinishingsCol, kFnTrimming}, {kFnTrimMode}}},
                {{{kFnBooklet}, {8060, 8039}},
                 {{kFnFold}, {8040, 8041}},
                 {{kFnSimple}, {10625, 10618, 10630}},

@@ -37,13 +37,13 @@ void Offer(SourceDataIntegratorInterfaces& ro, std::initializer_list<int> ilPath
 
 // What the cases may ask for; the fold's offered values vary (empty: the
 // fold is not supported).
-struct Facts {
+struct ImgFacts {
   std::vector<int> viFold{8040, 8044, 8046, 8047};
   bool fSidesTwoSided = true;
   std::vector<int> viUnsupported;
 };
 
-void ImageFacts(SourceDataIntegratorInterfaces& ro, const Facts& krFacts) {
+void ImageFacts(SourceDataIntegratorInterfaces& ro, const ImgFacts& krFacts) {
   std::vector<int> vTop = {46,  215, 217, 216, 3,   27,  28,   144,  314,  315,  317,  318,  319,  320,  321,
                            322, 324, 326, 327, 328, 329, 407,  409,  410,  761,  802,  955,  1013, 1152, 1153,
                            2380, 197, 420, 208, 926, 919, 920,  922,  924,  2258, 210,  477,  2087, 162,  192,
@@ -79,7 +79,7 @@ void ImageFacts(SourceDataIntegratorInterfaces& ro, const Facts& krFacts) {
 
 class Model {
  public:
-  explicit Model(const Facts& krFacts = Facts(), const char16_t* pszMap = u"CONTROLLERFAMILY=T;COMPANYNAME=OR;")
+  explicit Model(const ImgFacts& krFacts = ImgFacts(), const char16_t* pszMap = u"CONTROLLERFAMILY=T;COMPANYNAME=OR;")
       : m_o(pszMap) {
     m_o.Build([krFacts](SourceDataIntegratorInterfaces& ro) { ImageFacts(ro, krFacts); });
   }
@@ -212,7 +212,7 @@ TEST_F(UIImageRequesterTest, TheDispatchAnswersEachRequestKind) {
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszWhat);
-    Model o(Facts(), k.pszMap);
+    Model o(ImgFacts(), k.pszMap);
     k.fnSet(o);
     EXPECT_EQ(Dispatch(o, k.iKind, k.vImages), k.llImage);
   }
@@ -245,27 +245,27 @@ TEST_F(UIImageRequesterTest, OptionValuesHaveTheirPicturesRefinedByTheFinisher) 
   const struct {
     const char* pszWhat;
     int iFeature, iValue;
-    Facts oFacts;
+    ImgFacts oFacts;
     std::function<void(Model&)> fnSet;
     LONGLONG llImage;
     bool fReport;
   } kaCases[] = {
-      {"unspecified sides", 46, 5001, Facts(), [](Model&) {}, 10246, false},
-      {"unspecified of another feature", 317, 5001, Facts(), [](Model&) {}, 11260, false},
-      {"kvnd-93 for three holes", 321, 8035, Facts(), [](Model&) {}, 10202, false},
-      {"kvnd-93 for a staple feature", 317, 8035, Facts(), [](Model&) {}, 11260, false},
-      {"1000 when the fold offers 1005", 323, 8040, Facts(), [](Model&) {}, 10191, false},
-      {"1000 when it does not", 323, 8040, Facts{{8040, 8046}, true, {}}, [](Model&) {}, 10024, false},
-      {"1000 without a fold feature", 323, 8040, Facts{{}, true, {}}, [](Model&) {}, 10024, false},
-      {"kvnd-111 with a booklet maker", 410, 8039, Facts(), [](Model& o) { o.Set({926, 263}, 8890); }, 11830, false},
-      {"kvnd-111 with a type-sb unit and no module", 410, 8039, Facts(), [](Model& o) { o.Set({926, 263}, 8889); }, 11832,
+      {"unspecified sides", 46, 5001, ImgFacts(), [](Model&) {}, 10246, false},
+      {"unspecified of another feature", 317, 5001, ImgFacts(), [](Model&) {}, 11260, false},
+      {"kvnd-93 for three holes", 321, 8035, ImgFacts(), [](Model&) {}, 10202, false},
+      {"kvnd-93 for a staple feature", 317, 8035, ImgFacts(), [](Model&) {}, 11260, false},
+      {"1000 when the fold offers 1005", 323, 8040, ImgFacts(), [](Model&) {}, 10191, false},
+      {"1000 when it does not", 323, 8040, ImgFacts{{8040, 8046}, true, {}}, [](Model&) {}, 10024, false},
+      {"1000 without a fold feature", 323, 8040, ImgFacts{{}, true, {}}, [](Model&) {}, 10024, false},
+      {"kvnd-111 with a booklet maker", 410, 8039, ImgFacts(), [](Model& o) { o.Set({926, 263}, 8890); }, 11830, false},
+      {"kvnd-111 with a type-sb unit and no module", 410, 8039, ImgFacts(), [](Model& o) { o.Set({926, 263}, 8889); }, 11832,
        false},
-      {"unspecified booklet reads the booklet", 410, 5001, Facts(), [](Model& o) { o.Set({410}, 8059); }, 11833, false},
-      {"two-up", 215, 7241, Facts(), [](Model&) {}, 11777, false},
-      {"punch on without a finishings list", 315, 8065, Facts(), [](Model&) {}, 11260, false},
-      {"punch on with a 3-hole finishing", 315, 8065, Facts(), [](Model& o) { o.Finishings({6271}); }, 10202, false},
-      {"a multi-staple value is not in the table", 327, 8052, Facts(), [](Model&) {}, 11260, true},
-      {"a run-time value", 317, 11400, Facts(), [](Model&) {}, 11260, true},
+      {"unspecified booklet reads the booklet", 410, 5001, ImgFacts(), [](Model& o) { o.Set({410}, 8059); }, 11833, false},
+      {"two-up", 215, 7241, ImgFacts(), [](Model&) {}, 11777, false},
+      {"punch on without a finishings list", 315, 8065, ImgFacts(), [](Model&) {}, 11260, false},
+      {"punch on with a 3-hole finishing", 315, 8065, ImgFacts(), [](Model& o) { o.Finishings({6271}); }, 10202, false},
+      {"a multi-staple value is not in the table", 327, 8052, ImgFacts(), [](Model&) {}, 11260, true},
+      {"a run-time value", 317, 11400, ImgFacts(), [](Model&) {}, 11260, true},
   };
   for (const auto& k : kaCases) {
     SCOPED_TRACE(k.pszWhat);
@@ -463,18 +463,18 @@ TEST_F(UIImageRequesterTest, ConfigurationPreviews) {
 TEST_F(UIImageRequesterTest, TheEcoLevelCountsSavingSettingsAndPicksTheGauge) {
   const struct {
     const char* pszWhat;
-    Facts oFacts;
+    ImgFacts oFacts;
     std::vector<UIFeatureReference> vFeatures;
     std::function<void(Model&)> fnSet;
     int iLevel;
   } kaCases[] = {
-      {"two-sided, 2-up, no draft mode, toner saver standard", Facts{{8040}, true, {54}}, {46, 215, 54, 150},
+      {"two-sided, 2-up, no draft mode, toner saver standard", ImgFacts{{8040}, true, {54}}, {46, 215, 54, 150},
        [](Model& o) { o.Set({46}, 5421).Set({215}, 7241).Set({150}, 7060); }, 3},
-      {"one-sided on a device without two-sided printing", Facts{{8040}, false, {}}, {46, 54},
+      {"one-sided on a device without two-sided printing", ImgFacts{{8040}, false, {}}, {46, 54},
        [](Model& o) { o.Set({46}, 5420); }, 0},
-      {"one active and four unavailable", Facts{{8040}, true, {36, 706, 215, 54, 150}}, {46, 36, 706, 215},
+      {"one active and four unavailable", ImgFacts{{8040}, true, {36, 706, 215, 54, 150}}, {46, 36, 706, 215},
        [](Model& o) { o.Set({46}, 5421); }, 5},
-      {"one active and three unavailable", Facts{{8040}, true, {36, 706, 54, 150}}, {46, 36, 706, 215},
+      {"one active and three unavailable", ImgFacts{{8040}, true, {36, 706, 54, 150}}, {46, 36, 706, 215},
        [](Model& o) { o.Set({46}, 5421); }, 1},
   };
   for (const auto& k : kaCases) {
@@ -496,12 +496,12 @@ TEST_F(UIImageRequesterTest, TheEcoLevelCountsSavingSettingsAndPicksTheGauge) {
     EXPECT_EQ(llHot, rll);
     return kf;
   };
-  Model o(Facts{{8040}, true, {54}});
+  Model o(ImgFacts{{8040}, true, {54}});
   o.Set({46}, 5421).Set({215}, 7241).Set({150}, 7060);
   LONGLONG ll = 0;
   EXPECT_TRUE(pair(o, {{46, 0}, {215, 0}, {54, 0}, {150, 0}}, ll));
   EXPECT_EQ(ll, 449);
-  Model oSix(Facts{{8040}, true, {36, 706, 1013}});
+  Model oSix(ImgFacts{{8040}, true, {36, 706, 1013}});
   oSix.Set({46}, 5421).Set({215}, 7241).Set({150}, 7060);
   ll = 1234;
   EXPECT_TRUE(pair(oSix, {{46, 0}, {215, 0}, {150, 0}, {36, 0}, {706, 0}, {1013, 0}}, ll));

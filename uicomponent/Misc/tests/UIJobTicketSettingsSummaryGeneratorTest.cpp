@@ -23,11 +23,11 @@ constexpr int32_t kJtBack = 198, kJtCoverType = 186, kJtFinishings = 144;
 constexpr int32_t kJtShift = 431, kJtShiftUnits = 432;
 const std::u16string kJt8(8, u' '), kJt16(16, u' ');
 
-Facts JtFacts(bool fJobTicket, std::vector<int32_t> viMore = {}) {
+SummaryFacts JtFacts(bool fJobTicket, std::vector<int32_t> viMore = {}) {
   std::vector<int32_t> v{kJtCopies, kJtSides, kJtMediaCol, kJtJobName, kJtOffset, kJtCoverOptions, kJtFront, kJtBack};
   if (fJobTicket) v.push_back(kJtPrintJtkf);
   v.insert(v.end(), viMore.begin(), viMore.end());
-  return Facts{{{{}, v}, {{kJtMediaCol}, {kJtColor}}, {{kJtFront}, {kJtCoverType}}, {{kJtBack}, {kJtCoverType}}},
+  return SummaryFacts{{{{}, v}, {{kJtMediaCol}, {kJtColor}}, {{kJtFront}, {kJtCoverType}}, {{kJtBack}, {kJtCoverType}}},
                {{{kJtSides}, {5420, kJtTwoLong}},
                 {{kJtMediaCol, kJtColor}, {kJtWhite, 11299}},
                 {{kJtOffset}, {8380, 8381}},
@@ -181,7 +181,7 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, TheImageShiftAddsSideTwoOnlyOnATwo
 
 TEST(UIJobTicketSettingsSummaryGeneratorTest, EachExceptionPageGetsANumberedBlockWithItsPagesLine) {
   constexpr int32_t kOverrides = 199, kMedia = 162, kPages = 188;
-  Facts o = JtFacts(true, {kOverrides});
+  SummaryFacts o = JtFacts(true, {kOverrides});
   o.vLists.push_back({{kOverrides}, {kMedia, kPages}});
   o.vOptions.push_back({{kOverrides, kMedia}, {7120, 7121, 7122}});
   Host oHost(o);
@@ -213,7 +213,7 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, EachExceptionPageGetsANumberedBloc
 
 TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertShowsItsQuantityInItsSpecifiedCountLine) {
   constexpr int32_t kInsertSheet = 200, kAfterPage = 189, kCount = 190;
-  Facts o = JtFacts(true, {kInsertSheet});
+  SummaryFacts o = JtFacts(true, {kInsertSheet});
   o.vLists.push_back({{kInsertSheet}, {162, kAfterPage, kCount}});
   o.vOptions.push_back({{kInsertSheet, 162}, {7120, 7121}});
   Host oHost(o);

@@ -22,13 +22,13 @@ struct PsPrinter {
   bool fOrderCount = false;
 };
 
-Facts PsFacts(const PsPrinter& kro) {
+SummaryFacts PsFacts(const PsPrinter& kro) {
   std::vector<int32_t> vTop{kPsKeyName, kPsByName, kPsTray, kPsTicket, kPsMedia, kPsMediaCol, kPsEffective, kPsCovers};
   if (kro.fCatalog) vTop.push_back(kPsCatalog);
   if (kro.fInsertSheets) vTop.push_back(kPsInsertSheet);
   std::vector<int32_t> vMedia{kPsColor, kPsWeight, kPsWeightOption};
   if (kro.fOrderCount) vMedia.push_back(kPsOrderCount);
-  return Facts{{{{}, vTop}, {{kPsMediaCol}, vMedia}, {{kPsEffective}, {kPsMediaCol}},
+  return SummaryFacts{{{{}, vTop}, {{kPsMediaCol}, vMedia}, {{kPsEffective}, {kPsMediaCol}},
                 {{kPsEffective, kPsMediaCol}, {kPsSize, kPsType}}},
                {{{kPsFamily}, {kPsMorvel, kPsQuillon}},
                 {{kPsKeyName}, {kPsStock, 9002, 8260}},

@@ -21,7 +21,7 @@ class UISimpleFinishingCapabilityManagerTest : public recordedreports::Recording
   // A model of the facts with the manager as its second data source.
   // fRules false: the rules are kept but not handed to the engine, so that
   // the declared capabilities are read as declared.
-  SimpleFinishingSource& Build(const Facts& kroFacts, bool fRules = true, const std::string& ksFinishers = std::string()) {
+  SimpleFinishingSource& Build(const SfmFacts& kroFacts, bool fRules = true, const std::string& ksFinishers = std::string()) {
     m_apoModel = std::make_unique<handlertest::HandlerModel>(u"CONTROLLERFAMILY=T");
     m_apoSource = std::make_unique<SimpleFinishingSource>(&m_apoModel->Product());
     m_apoSource->m_sFinisherDocument = ksFinishers;
@@ -79,7 +79,7 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, TheChoicesFollowTheOfferedFinishi
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    Facts oFacts;
+    SfmFacts oFacts;
     oFacts.vFinishings = c.vFinishings;
     oFacts.fStaplePosition = c.fStaplePosition;
     SimpleFinishingSource& ro = Build(oFacts, false);
@@ -118,7 +118,7 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, TheInstalledUnitsNarrowTheOffered
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    Facts oFacts;
+    SfmFacts oFacts;
     oFacts.vFinishings = c.vFinishings;
     oFacts.vPunchUnits = c.vPunchUnits;
     oFacts.pszBookletModule = c.pszBookletModule;
@@ -158,7 +158,7 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, ThePageFollowsTheFinishingsList) 
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    Facts oFacts;
+    SfmFacts oFacts;
     oFacts.vFinishings = c.vOffered;
     SimpleFinishingSource& ro = Build(oFacts, false);
     ListOfValuesRef oList = m_apoModel->Model().GetListOfValues(SettingIdentifier(FID::kFinishings));
@@ -188,7 +188,7 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, ThePageFollowsTheFinishingsList) 
 TEST_F(UISimpleFinishingCapabilityManagerTest, WithoutStaplingPadPrintingGivesTheOtherChoice) {
   for (const bool kfPad : {true, false}) {
     SCOPED_TRACE(kfPad ? "pad printing specified" : "no pad printing");
-    Facts oFacts;
+    SfmFacts oFacts;
     oFacts.vFinishings = {u"90", u"91"};
     oFacts.fPadPrinting = true;
     SimpleFinishingSource& ro = Build(oFacts, false);
@@ -200,7 +200,7 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, WithoutStaplingPadPrintingGivesTh
 
 // Before the current settings are known there is nothing to read or write.
 TEST_F(UISimpleFinishingCapabilityManagerTest, UpdatingBeforeTheCurrentSettingsChangesNothing) {
-  Facts oFacts;
+  SfmFacts oFacts;
   oFacts.vFinishings = {u"20", u"90", u"91"};
   m_apoModel = std::make_unique<handlertest::HandlerModel>(u"CONTROLLERFAMILY=T");
   m_apoSource = std::make_unique<SimpleFinishingSource>(&m_apoModel->Product());
@@ -218,7 +218,7 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, UpdatingBeforeTheCurrentSettingsC
 }
 
 TEST_F(UISimpleFinishingCapabilityManagerTest, SupportAnswersFollowWhatWasDeclared) {
-  Facts oFacts;
+  SfmFacts oFacts;
   oFacts.vFinishings = {u"90", u"110"};
   SimpleFinishingSource& ro = Build(oFacts, false);
   UISimpleFinishingCapabilityManager& roManager = ro.m_oManager;
@@ -244,7 +244,7 @@ TEST_F(UISimpleFinishingCapabilityManagerTest, SupportAnswersFollowWhatWasDeclar
 
 // Removing the page's features takes the page away but leaves the flags.
 TEST_F(UISimpleFinishingCapabilityManagerTest, RemovingThePageKeepsTheFlags) {
-  Facts oFacts;
+  SfmFacts oFacts;
   oFacts.vFinishings = {u"20", u"90", u"91", u"1000", u"110"};
   SimpleFinishingSource& ro = Build(oFacts, false);
   ro.m_oManager.removeSupportedFinishingUIFeatures(m_apoModel->Interfaces());

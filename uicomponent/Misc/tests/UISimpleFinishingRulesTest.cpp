@@ -37,7 +37,7 @@ class SimpleFinishingEventCounter : public IObserver {
 
 class UISimpleFinishingRulesTest : public recordedreports::RecordingTest {
  public:
-  SimpleFinishingSource& Build(const Facts& kroFacts, bool fRules, bool fProduct = true,
+  SimpleFinishingSource& Build(const SfmFacts& kroFacts, bool fRules, bool fProduct = true,
                                const char16_t* pszMapData = u"CONTROLLERFAMILY=T") {
     m_apoModel = std::make_unique<handlertest::HandlerModel>(pszMapData);
     m_apoSource = std::make_unique<SimpleFinishingSource>(fProduct ? &m_apoModel->Product() : nullptr);
@@ -71,8 +71,8 @@ class UISimpleFinishingRulesTest : public recordedreports::RecordingTest {
   std::unique_ptr<SimpleFinishingSource> m_apoSource;
 };
 
-Facts SimpleFacts(std::vector<const char16_t*> vFinishings) {
-  Facts o;
+SfmFacts SimpleFacts(std::vector<const char16_t*> vFinishings) {
+  SfmFacts o;
   o.vFinishings = std::move(vFinishings);
   return o;
 }
@@ -81,44 +81,44 @@ TEST_F(UISimpleFinishingRulesTest, TheInstalledUnitsGetTheirCapabilityRules) {
   const std::vector<const char16_t*> kvPunches = {u"90", u"91", u"92", u"5"};
   const struct {
     const char* pszName;
-    Facts oFacts;
+    SfmFacts oFacts;
     DM::tagFeatureEnum eTrigger;  // the rules counted are triggered by it
     size_t cTriggered;
     size_t cAll;
   } kaCases[] = {
       // Nothing offered: the tri-fold path (rules A and G) and the eleven flags.
       {"nothing offered", SimpleFacts({u"3"}), FID::kOutputDeliveryUnit, 0, 13},
-      {"plain-punch unit", [&] { Facts o = SimpleFacts(kvPunches); o.vPunchUnits = {u"punch-2-hole-stack"}; return o; }(),
+      {"plain-punch unit", [&] { SfmFacts o = SimpleFacts(kvPunches); o.vPunchUnits = {u"punch-2-hole-stack"}; return o; }(),
        FID::kHolePunchUnit, 6, 19},
-      {"empty punch entry", [&] { Facts o = SimpleFacts(kvPunches); o.vPunchUnits = {u"punch-3-hole-stack"}; return o; }(),
+      {"empty punch entry", [&] { SfmFacts o = SimpleFacts(kvPunches); o.vPunchUnits = {u"punch-3-hole-stack"}; return o; }(),
        FID::kHolePunchUnit, 5, 18},
-      {"four-hole unit", [&] { Facts o = SimpleFacts(kvPunches); o.vPunchUnits = {u"punch-4-hole-stack"}; return o; }(),
+      {"four-hole unit", [&] { SfmFacts o = SimpleFacts(kvPunches); o.vPunchUnits = {u"punch-4-hole-stack"}; return o; }(),
        FID::kHolePunchUnit, 8, 21},
       // A unit with plain punching has its hole counts taken away, whatever else it lists.
       {"unit that punches everything",
-       [&] { Facts o = SimpleFacts(kvPunches); o.vPunchUnits = {u"punch-2-3-4-hole-stack"}; return o; }(),
+       [&] { SfmFacts o = SimpleFacts(kvPunches); o.vPunchUnits = {u"punch-2-3-4-hole-stack"}; return o; }(),
        FID::kHolePunchUnit, 6, 19},
-      {"finisher that cannot fold", [] { Facts o = SimpleFacts({u"1000", u"1011"}); o.vOutputUnits = {u"office-finisher"}; return o; }(),
+      {"finisher that cannot fold", [] { SfmFacts o = SimpleFacts({u"1000", u"1011"}); o.vOutputUnits = {u"office-finisher"}; return o; }(),
        FID::kOutputDeliveryUnit, 3, 14},
-      {"finisher lacking the z-fold", [] { Facts o = SimpleFacts({u"1000", u"1011"}); o.vOutputUnits = {u"hvf-bm"}; return o; }(),
+      {"finisher lacking the z-fold", [] { SfmFacts o = SimpleFacts({u"1000", u"1011"}); o.vOutputUnits = {u"hvf-bm"}; return o; }(),
        FID::kOutputDeliveryUnit, 4, 15},
-      {"finisher doing every fold", [] { Facts o = SimpleFacts({u"1000", u"1011"}); o.vOutputUnits = {u"hvf"}; return o; }(),
+      {"finisher doing every fold", [] { SfmFacts o = SimpleFacts({u"1000", u"1011"}); o.vOutputUnits = {u"hvf"}; return o; }(),
        FID::kOutputDeliveryUnit, 0, 11},
-      {"tri-fold option without 113", [] { Facts o = SimpleFacts({u"1000"}); o.pszTriFold = u"not-installed"; return o; }(),
+      {"tri-fold option without 113", [] { SfmFacts o = SimpleFacts({u"1000"}); o.pszTriFold = u"not-installed"; return o; }(),
        FID::kTriFoldUnit, 2, 13},
       // Rules C to G; C's trigger is a compound, D's the output unit.
-      {"tri-fold option with 113", [] { Facts o = SimpleFacts({u"113"}); o.pszTriFold = u"not-installed"; return o; }(),
+      {"tri-fold option with 113", [] { SfmFacts o = SimpleFacts({u"113"}); o.pszTriFold = u"not-installed"; return o; }(),
        FID::kTriFoldUnit, 3, 16},
-      {"booklet module option", [] { Facts o = SimpleFacts({u"110", u"111"}); o.pszBookletModule = u"installed"; return o; }(),
+      {"booklet module option", [] { SfmFacts o = SimpleFacts({u"110", u"111"}); o.pszBookletModule = u"installed"; return o; }(),
        FID::kBookletModule, 2, 15},
       {"finisher that cannot make booklets",
-       [] { Facts o = SimpleFacts({u"110", u"111"}); o.vOutputUnits = {u"office-finisher"}; return o; }(),
+       [] { SfmFacts o = SimpleFacts({u"110", u"111"}); o.vOutputUnits = {u"office-finisher"}; return o; }(),
        FID::kOutputDeliveryUnit, 2, 15},
-      {"booklet finisher lacking 111", [] { Facts o = SimpleFacts({u"110", u"111"}); o.vOutputUnits = {u"hvf-bm"}; return o; }(),
+      {"booklet finisher lacking 111", [] { SfmFacts o = SimpleFacts({u"110", u"111"}); o.vOutputUnits = {u"hvf-bm"}; return o; }(),
        FID::kOutputDeliveryUnit, 1, 14},
-      {"finisher lacking one staple", [] { Facts o = SimpleFacts({u"20", u"28"}); o.vOutputUnits = {u"office-finisher"}; return o; }(),
+      {"finisher lacking one staple", [] { SfmFacts o = SimpleFacts({u"20", u"28"}); o.vOutputUnits = {u"office-finisher"}; return o; }(),
        FID::kOutputDeliveryUnit, 2, 15},
-      {"finisher that cannot staple", [] { Facts o = SimpleFacts({u"20", u"28"}); o.vOutputUnits = {u"hvf-bm"}; return o; }(),
+      {"finisher that cannot staple", [] { SfmFacts o = SimpleFacts({u"20", u"28"}); o.vOutputUnits = {u"hvf-bm"}; return o; }(),
        FID::kOutputDeliveryUnit, 3, 16},
   };
   for (const auto& c : kaCases) {
@@ -140,7 +140,7 @@ TEST_F(UISimpleFinishingRulesTest, ConfiguredProductsSkipTheTriFoldRule) {
   } kaCases[] = {{u"CONTROLLERFAMILY=T;FAMPATH=B2F0", 1}, {u"CONTROLLERFAMILY=T;FAMPATH=Q9Z0", 2}};
   for (const auto& c : kaCases) {
     SCOPED_TRACE(std::string(c.pszMapData, c.pszMapData + std::char_traits<char16_t>::length(c.pszMapData)));
-    Facts oFacts = SimpleFacts({u"1000"});
+    SfmFacts oFacts = SimpleFacts({u"1000"});
     oFacts.pszTriFold = u"not-installed";
     SimpleFinishingSource& ro = Build(oFacts, false, true, c.pszMapData);
     Rules().clear();
@@ -150,7 +150,7 @@ TEST_F(UISimpleFinishingRulesTest, ConfiguredProductsSkipTheTriFoldRule) {
 }
 
 TEST_F(UISimpleFinishingRulesTest, APlainPunchUnitTakesEveryHoleCountAway) {
-  Facts oFacts = SimpleFacts({u"90", u"91", u"92", u"5"});
+  SfmFacts oFacts = SimpleFacts({u"90", u"91", u"92", u"5"});
   oFacts.vPunchUnits = {u"punch-2-hole-stack"};
   SimpleFinishingSource& ro = Build(oFacts, false);
   Rules().clear();
@@ -198,7 +198,7 @@ TEST_F(UISimpleFinishingRulesTest, TheMirrorBlocksFollowTheSquareFoldTrimmer) {
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    Facts oFacts = SimpleFacts(c.vFinishings);
+    SfmFacts oFacts = SimpleFacts(c.vFinishings);
     if (c.fSquareFold) oFacts.fnMore = kSquareFold;
     Build(oFacts, false);
     Rules().clear();
@@ -225,7 +225,7 @@ TEST_F(UISimpleFinishingRulesTest, ExclusionsNeedTheirFeaturesButThePunchRulesDo
   };
   for (const auto& c : kaCases) {
     SCOPED_TRACE(c.pszName);
-    Facts oFacts = SimpleFacts(c.vFinishings);
+    SfmFacts oFacts = SimpleFacts(c.vFinishings);
     if (c.fPerfectBinding) oFacts.fnMore = kPerfectBinding;
     Build(oFacts, false);
     Rules().clear();
@@ -236,7 +236,7 @@ TEST_F(UISimpleFinishingRulesTest, ExclusionsNeedTheirFeaturesButThePunchRulesDo
 
 // The engine, given the page's rules, keeps "finishings" in step.
 TEST_F(UISimpleFinishingRulesTest, TheEngineMirrorsThePageIntoTheFinishingsList) {
-  Facts oFacts = SimpleFacts({u"3", u"20", u"28", u"90", u"91", u"92", u"5", u"1011", u"1008"});
+  SfmFacts oFacts = SimpleFacts({u"3", u"20", u"28", u"90", u"91", u"92", u"5", u"1011", u"1008"});
   oFacts.vOutputUnits = {u"hvf", u"not-installed"};
   const struct {
     const char* pszName;
@@ -274,7 +274,7 @@ TEST_F(UISimpleFinishingRulesTest, TheEngineMirrorsThePageIntoTheFinishingsList)
 }
 
 TEST_F(UISimpleFinishingRulesTest, AnEnablingFlagSetFalseTakesAwayItsOneChoice) {
-  Facts oFacts = SimpleFacts({u"20", u"28", u"2000", u"44", u"259", u"263", u"90", u"91", u"92", u"1011"});
+  SfmFacts oFacts = SimpleFacts({u"20", u"28", u"2000", u"44", u"259", u"263", u"90", u"91", u"92", u"1011"});
   oFacts.vOutputUnits = {u"hvf"};
   const struct {
     DM::tagFeatureEnum eFlag;
@@ -311,7 +311,7 @@ TEST_F(UISimpleFinishingRulesTest, AnEnablingFlagSetFalseTakesAwayItsOneChoice) 
 
 // End to end on a simple-finisher product with every rule in the engine.
 TEST_F(UISimpleFinishingRulesTest, AFinisherThatCannotFoldKeepsFoldingAway) {
-  Facts oFacts = SimpleFacts({u"20", u"1000", u"1011", u"90", u"91", u"92", u"5"});
+  SfmFacts oFacts = SimpleFacts({u"20", u"1000", u"1011", u"90", u"91", u"92", u"5"});
   oFacts.vOutputUnits = {u"office-finisher", u"hvf"};
   Build(oFacts, true);
   EXPECT_EQ(Current(FID::kFold), 5001);
@@ -355,7 +355,7 @@ TEST_F(UISimpleFinishingRulesTest, TheHelperMapsFinishingValuesForTheFeatureAske
 }
 
 TEST_F(UISimpleFinishingRulesTest, TheHelperHandlesTheStaplePositionAndMultiFinishingEvents) {
-  Facts oFacts = SimpleFacts({u"20", u"28"});
+  SfmFacts oFacts = SimpleFacts({u"20", u"28"});
   oFacts.fStaplePosition = true;
   Build(oFacts, false);
   SimpleFinishingEventCounter oChanges;
@@ -401,8 +401,8 @@ TEST_F(UISimpleFinishingRulesTest, TheHelperHandlesTheStaplePositionAndMultiFini
 class UIFinishingImageClickProcessorTest : public UISimpleFinishingRulesTest {
  protected:
   void Click() { Model().ProcessEvent(EventNotification(EventId(DM::EVENT_INCREMENT_FINISHING_SELECTION))); }
-  static Facts EveryChoice() {
-    Facts o = SimpleFacts({u"259", u"263", u"20", u"28", u"2000", u"44", u"90", u"91", u"92", u"254", u"1000", u"1011", u"110"});
+  static SfmFacts EveryChoice() {
+    SfmFacts o = SimpleFacts({u"259", u"263", u"20", u"28", u"2000", u"44", u"90", u"91", u"92", u"254", u"1000", u"1011", u"110"});
     o.vOutputUnits = {u"hvf"};
     return o;
   }

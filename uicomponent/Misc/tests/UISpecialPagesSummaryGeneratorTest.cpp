@@ -63,7 +63,7 @@ struct SpFixture {
   Control oControl{{{kSpSides, u"Sides"}, {kSpCopies, u"Copies:"}, {kSpLightness, u"Light"}, {kSpColor, u"Color"},
                     {kSpTray, u"Tray"}, {kSpCoating, u"Coating"}, {kSpInsertCount, u"Count"}}};
   SpFixture()
-      : oHost(Facts{{{{}, {kSpSides, kSpCopies, kSpLightness, kSpMediaCol, kSpMedia}},
+      : oHost(SummaryFacts{{{{}, {kSpSides, kSpCopies, kSpLightness, kSpMediaCol, kSpMedia}},
                      {{kSpMediaCol}, {kSpColor, kSpTray, kSpCoating, kSpCoated}}},
                     {{{kSpSides}, {5420, kSpTwoLong}},
                      {{kSpMediaCol, kSpColor}, {kSpWhite, 11299}},
@@ -167,7 +167,7 @@ TEST(UISpecialPagesSummaryGeneratorTest, TheInsertGeneratorWritesItsQuantityText
 }
 
 TEST(UISpecialPagesSummaryGeneratorTest, TwoGlossEntriesNameTheirScopesByTheLastRuleThatMatches) {
-  Host oHost(Facts{{{{}, {kSpGlossCol}}, {{kSpGlossCol}, {kSpGlossScope}}},
+  Host oHost(SummaryFacts{{{{}, {kSpGlossCol}}, {{kSpGlossCol}, {kSpGlossScope}}},
                    {{{kSpGlossCol, kSpGlossScope}, {kSpImages, kSpText, 10176}}}});
   Control oControl({{kSpGlossScope, u"Scope"}});
   UISummaryGeneratorHelper oHelper(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top());
@@ -191,7 +191,7 @@ TEST(UISpecialPagesSummaryGeneratorTest, TwoGlossEntriesNameTheirScopesByTheLast
 // Sound form: a set of fewer than five colorants that is not the normal set
 // gives text 5, as four do; no entry past the list is read.
 TEST(UISpecialPagesSummaryGeneratorTest, AColorantSetOfFourOrFewerOrTheNormalSetIsText5) {
-  Host oHost(Facts{{{{}, {kSpColorantSet}}, {{kSpColorantSet}, {kSpSetName, kSpColorants}},
+  Host oHost(SummaryFacts{{{{}, {kSpColorantSet}}, {{kSpColorantSet}, {kSpSetName, kSpColorants}},
                     {{kSpColorantSet, kSpColorants}, {kSpColorantName, 1084}}},
                    {{{kSpColorantSet, kSpSetName}, {11091, 11092}},
                     {{kSpColorantSet, kSpColorants, kSpColorantName}, {11150, 11097, 11098}},

@@ -18,7 +18,7 @@ constexpr int32_t kNotSupported = 1038;
 struct BaseFixture {
   Host oHost;
   BaseFixture()
-      : oHost(Facts{{{{}, {kSides, kCopies, kJobName, kBooklet, kMediaCol, kSimpleStaple, kStaplePosition}},
+      : oHost(SummaryFacts{{{{}, {kSides, kCopies, kJobName, kBooklet, kMediaCol, kSimpleStaple, kStaplePosition}},
                      {{kMediaCol}, {kMediaType, kOrderCount, kSizeOption}}},
                     {{{kSides}, {kOneSided, kTwoLong}},
                      {{kMediaCol, kMediaType}, {kTabs, kPlain}},
@@ -124,7 +124,7 @@ TEST(UISummaryGeneratorTest, ATabStockLosesItsEllipsisAndGainsTheOrderCount) {
     SCOPED_TRACE(fCount);
     // The type under the effective media; the count three levels up, in the
     // top media-col.
-    Host oHost(Facts{{{{}, {kEffective, kMediaCol}},
+    Host oHost(SummaryFacts{{{{}, {kEffective, kMediaCol}},
                       {{kEffective}, {kMediaCol}},
                       {{kEffective, kMediaCol}, {kMediaType}},
                       {{kMediaCol}, fCount ? SumPath{kOrderCount} : SumPath{kMediaType}}},
