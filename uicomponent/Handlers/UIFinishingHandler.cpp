@@ -35,6 +35,7 @@
 #include "UIFinishingCapabilityManager.h"
 #include "UIFinishingFeatureIds.h"
 #include "UIMultiFinishingCapabilityManager.h"
+#include "UISimpleFinishingCapabilityManager.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
@@ -659,4 +660,6 @@ void UIFinishingHandler::initializeFromFinisher() {
   }
 }
 
-UIFinishingCapabilityManager* UIFinishingHandlerCreateSimpleManager(ProductData*) { return nullptr; }
+UIFinishingCapabilityManager* UIFinishingHandlerCreateSimpleManager(ProductData* pProductData) {
+  return new UISimpleFinishingCapabilityManager(pProductData);
+}

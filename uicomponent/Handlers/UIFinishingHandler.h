@@ -85,6 +85,5 @@ class PANELKIT_API UIFinishingHandler : public DataSource, public IObserver {
   uint32_t m_uiSuspended = 0;
 };
 
-// The simple finishing capability manager, for the handler; null while the
-// product has none to offer.
+// The simple finishing capability manager, for the handler.
 UIFinishingCapabilityManager* UIFinishingHandlerCreateSimpleManager(ProductData* pProductData);

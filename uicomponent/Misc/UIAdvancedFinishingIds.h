@@ -4,6 +4,7 @@
 // stays untouched), and the look-up of a value by its keyword under one
 // feature: the same keyword names a different value under each feature.
 #include "DataModelIds.h"
+#include "UIEventIds.h"
 
 class DataModelFeatureServices;
 class FeatureServices;
@@ -62,12 +63,11 @@ inline constexpr DataModelIds::tagFeatureEnum kZFoldHalfSheetEnabled = F(2395);
 inline constexpr DataModelIds::tagFeatureEnum kSelectBookletLayout = F(2408);
 inline constexpr DataModelIds::tagFeatureEnum kPrivBooklet = F(2433);
 
-// The finishing controls' events, by the event table's numbers.
-constexpr DataModelIds::EventEnum E(int i) { return static_cast<DataModelIds::EventEnum>(i); }
-inline constexpr DataModelIds::EventEnum kEventMultiFinishing = E(21061);
-inline constexpr DataModelIds::EventEnum kEventSingleFinishing = E(21062);
-inline constexpr DataModelIds::EventEnum kEventFinishingNone = E(21063);
-inline constexpr DataModelIds::EventEnum kEventFinishingDefault = E(21064);
+// The finishing controls' events.
+inline constexpr DataModelIds::EventEnum kEventMultiFinishing = DataModelIds::EVENT_DRIVER_UI_MULTI_FINISHING;
+inline constexpr DataModelIds::EventEnum kEventSingleFinishing = DataModelIds::EVENT_DRIVER_UI_SINGLE_FINISHING;
+inline constexpr DataModelIds::EventEnum kEventFinishingNone = DataModelIds::EVENT_DRIVER_UI_FINISHING_NONE;
+inline constexpr DataModelIds::EventEnum kEventFinishingDefault = DataModelIds::EVENT_DRIVER_UI_FINISHING_DEFAULT;
 
 // The value of the keyword under the feature; a keyword the dictionary lacks
 // is reported and answered "unspecified".

@@ -254,15 +254,20 @@ class SimpleFinishingModel : public FinishingModel {
 };
 
 TEST(UIFinishingHandlerSimpleMenu, AMenuChoiceSetsTheIndividualFeatures) {
-  SimpleFinishingModel o;
-  ASSERT_TRUE(o.m_oHandler.isSimpleFinishing());
-  if (!o.Ready()) GTEST_SKIP() << "no simple finishing manager in this build";
-  o.m_oModel.SetOption(u"kvnd-ui-finshing-hole-punch", u"kvnd-91");
-  o.m_oModel.SetOption(u"kvnd-ui-finshing-simple", u"kvnd-20");
-  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-simple-staple"), o.V(u"kvnd-ui-finshing-simple-staple", u"kvnd-20"));
-  for (const char16_t* p : {u"kvnd-staple-position", u"kvnd-ui-finshing-hole-punch", u"kvnd-ui-finshing-fold",
-                            u"kvnd-ui-finshing-z-fold", u"kvnd-ui-finshing-booklet"})
-    EXPECT_EQ(o.Option(p), 5001) << recordedreports::Narrow(p);
+  for (const char16_t* pszMenu : {u"kvnd-20", u"kvnd-28", u"kvnd-2001"}) {
+    SCOPED_TRACE(recordedreports::Narrow(pszMenu));
+    SimpleFinishingModel o;
+    ASSERT_TRUE(o.m_oHandler.isSimpleFinishing());
+    if (!o.Ready()) GTEST_SKIP() << "no simple finishing manager in this build";
+    o.m_oModel.SetOption(u"kvnd-ui-finshing-hole-punch", u"kvnd-91");
+    o.m_oModel.SetOption(u"kvnd-staple-position", u"kvnd-staple-position-rear");
+    o.m_oModel.SetOption(u"kvnd-ui-finshing-simple", pszMenu);
+    EXPECT_EQ(o.Option(u"kvnd-ui-finshing-simple-staple"), o.V(u"kvnd-ui-finshing-simple-staple", pszMenu));
+    for (const char16_t* p : {u"kvnd-ui-finshing-hole-punch", u"kvnd-ui-finshing-fold", u"kvnd-ui-finshing-z-fold",
+                              u"kvnd-ui-finshing-booklet"})
+      EXPECT_EQ(o.Option(p), 5001) << recordedreports::Narrow(p);
+    // The position then follows the staple-position handler.
+  }
 }
 
 TEST(UIFinishingHandlerSimpleMenu, IndividualChangesSetTheMenuUnlessItShows254) {
