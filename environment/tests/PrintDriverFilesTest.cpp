@@ -261,3 +261,24 @@ TEST_F(PrintDriverFilesTest, DeviceFeatureValuesByType) {
   EXPECT_EQ(Lines(u"PrintDriver::GetDeviceFeatureValueString(LPCTSTR, LPCTSTR) failed with error"), 1u);
   EXPECT_THROW(oDriver.GetDeviceFeatureValueDWORD(u"Nobody", u"One"), ExceptionPrinterFailure);
 }
+
+// Information of any size arrives whole: the first read into room of its
+// own, a larger one asked for again; a size too small is not taken.
+TEST_F(PrintDriverFilesTest, DriverInformationOfAnySizeArrivesWhole) {
+  HANDLE h = Add(u"Office", u"C:\\D\\PABCD1234.ppd");
+  for (const size_t kcbText : {size_t(8), size_t(1800), size_t(6000)}) {
+    SCOPED_TRACE(kcbText);
+    std::vector<BYTE> info(sizeof(DRIVER_INFO_6W) + 2 * (kcbText + 1), 0);
+    const uint64_t kuName = sizeof(DRIVER_INFO_6W);
+    std::memcpy(info.data() + 8, &kuName, 8);
+    for (size_t i = 0; i < kcbText; ++i) info[sizeof(DRIVER_INFO_6W) + 2 * i] = BYTE('a' + i % 26);
+    SpoolerSeamAnswerDriverInfo(6, info.data(), DWORD(info.size()), 0);
+    PrintDriver oDriver;
+    const auto* pInfo = static_cast<const DRIVER_INFO_6W*>(oDriver.GetDriverInfo(h, 6));
+    ASSERT_NE(pInfo, nullptr);
+    const std::u16string kstrName(pInfo->pName);
+    ASSERT_EQ(kstrName.size(), kcbText);
+    EXPECT_EQ(kstrName[kcbText - 1], char16_t(u'a' + (kcbText - 1) % 26));
+    EXPECT_EQ(oDriver.GetDriverInfoLevel(), 6u);
+  }
+}

@@ -248,7 +248,18 @@ int WideToSingleByte(const CodePageInfo& page, DWORD flags, LPCWCH in, int count
   const char substitute = defaultChar != nullptr ? defaultChar[0] : '?';
   bool used = false;
   int written = 0;
-  for (int i = 0; i < count; ++i) {
+  int i = 0;
+  // The plain ASCII run a text mostly is, when the room holds every unit (or
+  // only the size is asked): no per-unit room check, no surrogate test.
+  if (cap == 0 || cap >= count) {
+    for (; i < count && in[i] < 0x80; ++i) {
+      const uint16_t entry = page.fromUnicode[in[i]];
+      if ((entry & CodePageInfo::kRoundTrip) == 0) break;
+      if (cap != 0) out[written] = static_cast<char>(entry & 0xFF);
+      ++written;
+    }
+  }
+  for (; i < count; ++i) {
     const char16_t unit = in[i];
     char byte = substitute;
     if (unit >= 0xD800 && unit <= 0xDFFF) {

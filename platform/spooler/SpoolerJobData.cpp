@@ -4,6 +4,8 @@
 // spooler) and counts its
 // pages; the end of the document records the page count and the size with
 // the job and lets the handle start another.
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <mutex>
@@ -43,15 +45,26 @@ struct OpenDocument {
 
 constexpr size_t kcbHeldWrites = 256 * 1024;
 
-// Writes what is held; false when the file refuses it (the error is kept).
-bool WriteHeld(OpenDocument& rDocument) {
+constexpr size_t kcbFilePage = 4096;
+
+// Writes what is held; false when the file refuses it (the error is kept,
+// nothing stays held). Unless fWhole, only up to the file's last page
+// boundary: the rest stays held, so that the file is written in whole pages.
+bool WriteHeld(OpenDocument& rDocument, bool fWhole = true) {
   if (rDocument.held.empty()) return rDocument.heldError == ERROR_SUCCESS;
+  size_t cb = rDocument.held.size();
+  // The document's size counts the held bytes: the file ends there once they are in it.
+  if (!fWhole) cb -= std::min(cb, size_t(rDocument.size) % kcbFilePage);
+  if (cb == 0) return rDocument.heldError == ERROR_SUCCESS;
   DWORD written = 0;
   const BOOL ok = rDocument.file != INVALID_HANDLE_VALUE &&
-                  WriteFile(rDocument.file, rDocument.held.data(), DWORD(rDocument.held.size()), &written, nullptr);
-  if (!ok || written != rDocument.held.size())
+                  WriteFile(rDocument.file, rDocument.held.data(), DWORD(cb), &written, nullptr);
+  if (!ok || written != cb) {
     rDocument.heldError = !ok && GetLastError() != ERROR_SUCCESS ? GetLastError() : DWORD(ERROR_DISK_FULL);
-  rDocument.held.clear();
+    rDocument.held.clear();
+    return false;
+  }
+  rDocument.held.erase(rDocument.held.begin(), rDocument.held.begin() + std::ptrdiff_t(cb));
   return rDocument.heldError == ERROR_SUCCESS;
 }
 
@@ -164,6 +177,17 @@ BOOL WritePrinter(HANDLE hPrinter, LPVOID pBuf, DWORD cbBuf, LPDWORD pcWritten) 
   }
   if (document.held.size() + cbBuf <= kcbHeldWrites) {
     if (document.held.capacity() < kcbHeldWrites) document.held.reserve(kcbHeldWrites);
+    const BYTE* const kpb = static_cast<const BYTE*>(pBuf);
+    document.held.insert(document.held.end(), kpb, kpb + cbBuf);
+    document.size += cbBuf;
+    if (pcWritten != nullptr) *pcWritten = cbBuf;
+    return TRUE;
+  }
+  if (!WriteHeld(document, false)) {
+    SetLastError(document.heldError);
+    return FALSE;
+  }
+  if (document.held.size() + cbBuf <= kcbHeldWrites) {
     const BYTE* const kpb = static_cast<const BYTE*>(pBuf);
     document.held.insert(document.held.end(), kpb, kpb + cbBuf);
     document.size += cbBuf;

@@ -254,20 +254,21 @@ bool OrdanException::ProcessFailedAssertion(const CXString& krcsBannerTitle, con
                                             const ExecutionContextStack* kpoStack,
                                             const DebugMessageCategories& kroCategories) {
   try {
-    CXString csReport;
-    if (!krcsCondition.IsEmpty()) {
-      csReport = OrdanUtilities::SafeFormatString(u"Failed Condition:\t%s\r\n\r\n", krcsCondition.GetLpcwstr());
-    }
-    csReport += GetLocationAndMessageDescription(krcsMessage, krcsFile, iLine, krcsMethod, kpoStack);
-
     static const WCHAR kszMethod[] = u"OrdanException::ProcessFailedAssertion";
     WriteDebugMessage(InfrastructureCategories(), kszExceptionFile, __LINE__, kszMethod, [] {
       return CXString(u"\n\n\n>========================= Failed Assertion ============================<");
     });
     DebugMessageManager& rManager = GetDebugMessageManager();
     rManager.IncrementIndentLevel();
-    // The report is taken as it is: it is no format.
+    // The report is taken as it is: it is no format. It is made only for a
+    // manager that takes it: describing the place and the execution context
+    // costs more than most checks that fail.
     WriteDebugMessage(kroCategories, krcsFile, static_cast<unsigned>(iLine), krcsMethod, [&] {
+      CXString csReport;
+      if (!krcsCondition.IsEmpty()) {
+        csReport = OrdanUtilities::SafeFormatString(u"Failed Condition:\t%s\r\n\r\n", krcsCondition.GetLpcwstr());
+      }
+      csReport += GetLocationAndMessageDescription(krcsMessage, krcsFile, iLine, krcsMethod, kpoStack);
       CXString cs(u"\r\n");
       cs += krcsBannerTitle;
       cs += u"\r\n\r\n";

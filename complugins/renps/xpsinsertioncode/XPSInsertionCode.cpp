@@ -2,7 +2,9 @@
 // conversion of a fragment into a queued item and the shared wrappers.
 #include "XPSInsertionCode.h"
 
+#include <initializer_list>
 #include <list>
+#include <string>
 
 #include "ApplicationFeatureServicesBase.h"
 #include "AttributeBytesFeatureId.h"
@@ -243,20 +245,31 @@ bool XPSInsertionCode::QueueText(XPdlInsertionData& roList, int32_t iFeature, co
   return true;
 }
 
+namespace {
+
+// The pieces joined as one text: a feature bracket is written for nearly
+// every item of every job, and joining costs a fraction of formatting.
+CXString JoinedText(std::initializer_list<const char16_t*> ilpszPieces) {
+  std::u16string str;
+  for (const char16_t* kpsz : ilpszPieces) str += kpsz != nullptr ? kpsz : u"";
+  return CXString(str.c_str(), static_cast<int>(str.size()));
+}
+
+}  // namespace
+
 CXString XPSInsertionCode::FormatPpdFeature(const CXString& krcsFeature, const CXString& krcsOption,
                                             const CXString& krcsCode) {
-  CXString cs;
-  cs.Format(u"\nfeaturebegin{\n%%%%BeginFeature: *%s %s\n\t%s\n%%%%EndFeature\n}featurecleanup\n", krcsFeature,
-            krcsOption, krcsCode);
-  return cs;
+  // "\nfeaturebegin{\n%%BeginFeature: *%s %s\n\t%s\n%%EndFeature\n}featurecleanup\n"
+  return JoinedText({u"\nfeaturebegin{\n%%BeginFeature: *", krcsFeature.GetLpcwstr(), u" ", krcsOption.GetLpcwstr(),
+                     u"\n\t", krcsCode.GetLpcwstr(), u"\n%%EndFeature\n}featurecleanup\n"});
 }
 
 CXString XPSInsertionCode::FormatNonPpdFeature(const CXString& krcsKey, const CXString& krcsValue,
                                                const CXString& krcsCode) {
-  CXString cs;
-  cs.Format(u"\nfeaturebegin{\n%%%%BeginNonPPDFeature: *%s %s\n%s %s\n%%%%EndNonPPDFeature\n}featurecleanup\n",
-            krcsKey, krcsValue, krcsValue, krcsCode);
-  return cs;
+  // "\nfeaturebegin{\n%%BeginNonPPDFeature: *%s %s\n%s %s\n%%EndNonPPDFeature\n}featurecleanup\n"
+  return JoinedText({u"\nfeaturebegin{\n%%BeginNonPPDFeature: *", krcsKey.GetLpcwstr(), u" ", krcsValue.GetLpcwstr(),
+                     u"\n", krcsValue.GetLpcwstr(), u" ", krcsCode.GetLpcwstr(),
+                     u"\n%%EndNonPPDFeature\n}featurecleanup\n"});
 }
 
 bool XPSInsertionCode::GetFinishingsPdlCommand(LONG lFinishing, const CXString& krcsExtra, ByteBuffer& rbufOut) {

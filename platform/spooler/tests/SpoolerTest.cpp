@@ -618,3 +618,41 @@ TEST_F(SpoolerTest, ADocumentsBytesReachItsReadersInOrderBeforeItsEnd) {
   EXPECT_EQ(DWORD(strExpected.size()), reinterpret_cast<JOB_INFO_2W*>(vInfo.data())->Size);
   ClosePrinter(h);
 }
+
+TEST_F(SpoolerTest, ADriversInformationFollowsEveryChangeOfItsEntry) {
+  HANDLE h = Add(u"Office");
+  ASSERT_NE(h, nullptr);
+  std::u16string name = u"Ordan Driver", path = u"C:\\drv\\3\\ordanui.dll", data = u"C:\\drv\\3\\model.gpd",
+                 config = u"C:\\drv\\3\\ordancfg.dll";
+  DRIVER_INFO_3W info{};
+  info.cVersion = 3;
+  info.pName = name.data();
+  info.pDriverPath = path.data();
+  info.pDataFile = data.data();
+  info.pConfigFile = config.data();
+  ASSERT_TRUE(AddPrinterDriverW(nullptr, 3, reinterpret_cast<LPBYTE>(&info)));
+  auto DriverPath = [&]() {
+    std::vector<uint64_t> buffer(512);
+    DWORD needed = 0;
+    if (!GetPrinterDriverW(h, nullptr, 3, reinterpret_cast<LPBYTE>(buffer.data()), DWORD(buffer.size() * 8), &needed))
+      return std::u16string(u"(none)");
+    return std::u16string(reinterpret_cast<DRIVER_INFO_3W*>(buffer.data())->pDriverPath);
+  };
+  EXPECT_EQ(DriverPath(), path);
+  EXPECT_EQ(DriverPath(), path);
+  // The entry changed behind the spooler's back, then taken away: each read
+  // answers the entry as it stands.
+  const std::u16string kstrKey = std::u16string(
+      u"SYSTEM\\CurrentControlSet\\Control\\Print\\Environments\\Windows x64\\Drivers\\Version-3\\") + name;
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kstrKey.c_str(), 0, KEY_WRITE, &key), ERROR_SUCCESS);
+  const std::u16string kstrNewPath = u"C:\\drv\\3\\other.dll";
+  ASSERT_EQ(RegSetValueExW(key, u"Driver", 0, REG_SZ, reinterpret_cast<const BYTE*>(kstrNewPath.c_str()),
+                           DWORD((kstrNewPath.size() + 1) * sizeof(char16_t))),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(DriverPath(), kstrNewPath);
+  ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, kstrKey.c_str()), ERROR_SUCCESS);
+  EXPECT_EQ(DriverPath(), u"(none)");
+  ClosePrinter(h);
+}
