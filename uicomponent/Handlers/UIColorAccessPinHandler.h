@@ -25,6 +25,7 @@ class PANELKIT_API UIColorAccessPinHandler : public DataSource, public IObserver
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void Dump() const override {}
+  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
  private:

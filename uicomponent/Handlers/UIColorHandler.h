@@ -30,6 +30,7 @@ class PANELKIT_API UIColorHandler : public DataSource, public IObserver {
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void Dump() const override {}
+  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
   ProductData* getProductData() const { return m_pProductData; }

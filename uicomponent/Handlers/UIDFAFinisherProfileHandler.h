@@ -37,6 +37,7 @@ class PANELKIT_API UIDFAFinisherProfileHandler : public DataSource, public IObse
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void Dump() const override {}
+  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
   void setEventProcessor(UIEventProcessor* pEventProcessor) { m_pEventProcessor = pEventProcessor; }
   UIEventProcessor* getEventProcessor() const { return m_pEventProcessor; }

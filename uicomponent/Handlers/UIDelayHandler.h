@@ -29,6 +29,7 @@ class PANELKIT_API UIDelayHandler : public DataSource, public IObserver {
   void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   bool ExportSettings(AttributeBytesNameSpacesId& roNameSpacesId, AttributeBytesRawList& roRawList) override;
   void Dump() const override {}
+  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
   // The time to the hour, minute and half of the day; true when it had a value.

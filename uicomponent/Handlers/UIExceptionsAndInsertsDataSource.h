@@ -32,6 +32,7 @@ class PANELKIT_API UIExceptionsAndInsertsDataSource : public DataSource, public 
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void Dump() const override {}
+  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
   ProductData* getProductData() const { return m_poProductData; }

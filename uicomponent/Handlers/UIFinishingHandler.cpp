@@ -342,8 +342,8 @@ void UIFinishingHandler::applySimpleFinishingSelection() {
   if (po == nullptr) return;
   m_bMultipleFinishingSelected = false;
   const DM::tagValueEnum keMenu = option(FID::kSimple);
-  const DM::tagValueEnum keU = DM::VAL_UNSPECIFIED;
-  const auto kfnClearRest = [this, keU](bool fPosition, bool fStaple, bool fPunch, bool fFolds) {
+  static constexpr DM::tagValueEnum keU = DM::VAL_UNSPECIFIED;
+  const auto kfnClearRest = [this](bool fPosition, bool fStaple, bool fPunch, bool fFolds) {
     if (fPosition) setOptionIfSupported(AID::kStaplePosition, keU);
     if (fStaple) setOptionIfSupported(FID::kSimpleStaple, keU);
     if (fPunch) setOptionIfSupported(FID::kHolePunch, keU);

@@ -36,6 +36,7 @@ class PANELKIT_API UIFinishingHandler : public DataSource, public IObserver {
   void UnregisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   bool ExportSettings(AttributeBytesNameSpacesId& roNameSpacesId, AttributeBytesRawList& roRawList) override;
   void Dump() const override {}
+  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
   ProductData* getProductData() const { return m_pProductData; }

@@ -23,6 +23,7 @@ class PANELKIT_API UIJobAccountingPromptHandler : public DataSource, public IObs
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   bool ExportSettings(AttributeBytesNameSpacesId& roNameSpacesId, AttributeBytesRawList& roRawList) override;
   void Dump() const override {}
+  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
   bool isAccountingRequiredSupported() const { return m_fAccountingRequiredSupported; }
 

@@ -26,6 +26,7 @@ class PANELKIT_API UIOffsetHandler : public DataSource, public IObserver {
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   bool ExportSettings(AttributeBytesNameSpacesId& roNameSpacesId, AttributeBytesRawList& roRawList) override;
   void Dump() const override {}
+  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
   bool isJobOffsetSupported() const { return m_bJobOffsetSupported; }

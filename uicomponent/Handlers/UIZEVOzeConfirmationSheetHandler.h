@@ -19,6 +19,7 @@ class PANELKIT_API UIZEVOzeConfirmationSheetHandler : public DataSource, public 
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void Dump() const override {}
+  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
  private:

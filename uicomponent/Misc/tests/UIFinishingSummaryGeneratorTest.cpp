@@ -11,7 +11,7 @@ namespace {
 using namespace summarytest;
 
 constexpr int32_t kFnBooklet = 410, kFnFold = 323, kFnSimple = 1013, kFnEdge = 2380, kFnPad = 2321;
-constexpr int32_t kFnStaple = 314, kFnPunch = 315, kFnOneStaple = 317, kFnTwoHoles = 320, kFnMultiStaple = 327;
+constexpr int32_t kFnStaple = 314, kFnOneStaple = 317, kFnTwoHoles = 320, kFnMultiStaple = 327;
 constexpr int32_t kFnMultiPunch = 328, kFnBind = 326, kFnPerfectBind = 2379, kFnFinishingsCol = 209;
 constexpr int32_t kFnTrimming = 1103, kFnTrimMode = 1100, kFnTrimUpdate = 2441, kFnMenuSelection = 2443;
 
