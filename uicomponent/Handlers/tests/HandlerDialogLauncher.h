@@ -3,6 +3,7 @@
 // handler's displayDialog really shows the dialog of the definition
 // records; the robot answers it: clicks the controls captioned so, then
 // presses OK or Cancel.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "UIPopupLauncher.h"
 #include "UIServices.h"
 #include "UiDesktop.h"
+#include "UiModeless.h"
 #include "UiWindows.h"
 
 namespace handlertest {
@@ -66,6 +68,38 @@ class DialogLauncher {
       SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(fOk ? IDOK : IDCANCEL, BN_CLICKED), 0);
       if (IsWindowVisible(hDlg)) EndDialog(hDlg, -1);
     });
+  }
+
+  // The next dialogs are answered by fn (given the dialog and the robot),
+  // then OK or Cancel.
+  void AnswerWith(std::function<void(HWND, plat::DialogRobot&)> fn, bool fOk) {
+    m_oRobot.OnDialogShown([this, fn, fOk](HWND hDlg, UINT) {
+      ++m_cShown;
+      m_strCaption = m_oRobot.Text(hDlg);
+      m_vCaptions.push_back(m_strCaption);
+      fn(hDlg, m_oRobot);
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(fOk ? IDOK : IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, -1);
+    });
+  }
+  // The first child window of the class; null when none is.
+  static HWND FindClass(HWND hDlg, const std::u16string& krstrClass) {
+    struct Search {
+      const std::u16string* pstr;
+      HWND h;
+    } o{&krstrClass, nullptr};
+    EnumChildWindows(
+        hDlg,
+        [](HWND h, LPARAM l) -> BOOL {
+          auto* p = reinterpret_cast<Search*>(l);
+          WCHAR sz[64] = {};
+          GetClassNameW(h, sz, 64);
+          if (std::u16string(sz) != *p->pstr) return TRUE;
+          p->h = h;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&o));
+    return o.h;
   }
 
   int m_cShown = 0;
