@@ -40,6 +40,7 @@ TEST(UIRememberingDialogs, EachDialogIsFoundByNumberWithItsMolecules) {
       {309, u"db_special_setup", {16}},            {311, u"db_special_fixed", {16}},
       {338, u"db_al_suggestion", {16, 19, 19, 19}}, {339, u"db_al_manage", {16, 201, 201}},
       {340, u"db_al_manage", {16, 201, 201}},      {341, u"db_al_save_options", {16}},
+      {282, u"db_bw_sync", {16, 201, 19}},
   };
   UIData oDocument(UIMODE_DOCUMENT_PROPERTIES, kRememberingMorvel, WORKFLOW_DEFAULT, CXString(),
                    Application::APP_DEFAULTS_CONTEXT);
@@ -60,7 +61,7 @@ TEST(UIRememberingDialogs, EachDialogIsFoundByNumberWithItsMolecules) {
     std::unique_ptr<UIContainerData> apo(oPrinter.getDialog(i));
     EXPECT_TRUE(apo);
   }
-  for (int32_t i : {87, 338, 339, 341}) {
+  for (int32_t i : {87, 282, 338, 339, 341}) {
     std::unique_ptr<UIContainerData> apo(oPrinter.getDialog(i));
     EXPECT_FALSE(apo) << i;
   }
