@@ -124,6 +124,8 @@ class Generator {
       m_mapTables.emplace(psz, ReadTable(krstrFolder, psz));
     // The entry controls (edits, spins, sliders, summaries) with their kinds' own columns.
     m_mapTables.emplace("EntryControls", ReadTable(krstrFolder, "EntryControls"));
+    // Push buttons (kind 14): caption, click action, width, parameter, row.
+    m_mapTables.emplace("ButtonControls", ReadTable(krstrFolder, "ButtonControls"));
   }
 
   std::string Run() {
@@ -252,8 +254,25 @@ class Generator {
     return "{" + std::to_string(lKind) + ", " + strFeature + ", &" + strRecord + "}";
   }
 
+  // Kind 14 (push button), from ButtonControls.tsv; the parameter is a
+  // number (a dialog, sheet or event) or a text.
+  std::string ButtonControl(const std::string& krstrName) {
+    const std::string kstrTable = "ButtonControls";
+    const auto& kv = Row(kstrTable, krstrName);
+    const long lKind = Integer(kstrTable, kv[1]);
+    if (lKind != 14) Fail(kstrTable + ": " + krstrName + " has a kind the table does not describe: " + kv[1]);
+    const std::string strFeature = FeatureReference(kstrTable, kv[2]);
+    const std::string strRecord = "kControl_" + Ident(krstrName);
+    const std::string strParameter =
+        kv[6] == "-" ? std::string("0") : IsDigits(kv[6]) ? kv[6] : Text(kstrTable, kv[6]);
+    m_os << "const UIButtonRecord " << strRecord << " = {" << Text(kstrTable, kv[3]) << ", " << Integer(kstrTable, kv[4])
+         << ", " << Integer(kstrTable, kv[5]) << ", " << strParameter << ", " << Integer(kstrTable, kv[7]) << "};\n";
+    return "{14, " + strFeature + ", &" + strRecord + "}";
+  }
+
   std::string Control(const std::string& krstrName) {
     if (m_mapTables.at("EntryControls").mapRows.count(krstrName) != 0) return EntryControl(krstrName);
+    if (m_mapTables.at("ButtonControls").mapRows.count(krstrName) != 0) return ButtonControl(krstrName);
     if (m_mapTables.at("Controls").mapRows.count(krstrName) == 0 &&
         m_mapTables.at("PickOneControls").mapRows.count(krstrName) != 0)
       return PickOneControl(krstrName);

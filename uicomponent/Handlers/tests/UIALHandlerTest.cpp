@@ -4,9 +4,13 @@
 #include "../../../testsupport/TestPrinter.h"
 #include <map>
 
+#include "BooleanFeatureRef.h"
 #include "Dimension.h"
 #include "DimensionFeatureRef.h"
+#include "../../../testsupport/FreshProcessStatuses.h"
+#include "HandlerDialogLauncher.h"
 #include "HandlerTestModel.h"
+#include "RegistryKey.h"
 #include "Identity.h"
 #include "PrintDriver.h"
 #include "Spooler.h"
@@ -274,4 +278,126 @@ TEST(UIALHandler, WithoutAnEventProcessorASuggestionIsReportedAndTheJobRecorded)
   EXPECT_EQ(recordedreports::CountReports(u"(m_pEventProcessor)"), 1u);
   EXPECT_EQ(o.Shown338(), 0u);
   EXPECT_EQ(o.File().m_mapDriver.size(), 1u) << "skipped as if cancelled";
+}
+
+namespace {
+
+// The suggestion model over an installed printer (the key exists and is
+// writable) with the launcher showing the manage dialogs.
+class AlManageRig {
+ public:
+  AlManageRig() {
+    ordantest::ForgetLowRightsStatuses();
+    plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
+    m_fPrinter = ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.ppd", u"C:\\D\\libtoolbase.so");
+    m_hPrinter = ordantest::AddTestPrinter(u"AL Manage Printer");
+    PrintDriver::SetInstallationState(m_hPrinter, 32);
+    m_apoHandler = std::make_unique<UIALHandler>(m_oModel.Product(), m_hPrinter);
+    m_oModel.Build(AlSuggestionFacts, {m_apoHandler.get()});
+    m_apoDialogs = std::make_unique<DialogLauncher>(m_oModel.Model(), m_oModel.Product());
+    m_apoHandler->setEventProcessor(m_apoDialogs->Events());
+  }
+  ~AlManageRig() {
+    m_apoHandler->setEventProcessor(nullptr);
+    m_apoDialogs.reset();
+    m_apoHandler.reset();
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    // This printer's storage decisions are not the next test's.
+    ordantest::ForgetLowRightsStatuses();
+  }
+  AlManageRig(const AlManageRig&) = delete;
+  AlManageRig& operator=(const AlManageRig&) = delete;
+
+  std::u16string TrackUserData() {
+    CXString csModel;
+    m_oModel.Product().GetInfo(ProductData::PD_PRODUCT_UNIQUE_ID, csModel);
+    RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+    LONG lStatus = 0;
+    std::unique_ptr<RegistryKey> apo =
+        RegistryKey::CreateRegistryKey(oRoot, CXString(u"AdaptiveLearning\\") + csModel, UIALHandler::kdwReadOnly, lStatus, false);
+    if (!apo) return u"(no key)";
+    return recordedreports::Str(apo->GetStringValue(CXString(u"TrackUserData"), CXString(u"(none)")));
+  }
+  bool Flag(const char16_t* psz) {
+    bool f = false;
+    m_oModel.Model().GetBooleanFeature(Path(psz)).GetValue(f, DM::E_UNSUPPORTED_OK);
+    return f;
+  }
+  void SeedHistory() {
+    AdaptiveLearningFileUtil& ro = m_apoHandler->getAdaptiveLearningFile();
+    ro.m_mapDriver.emplace(CXString(u"2099:01:01:00:00:00"), CXString(u"36=7893"));
+    ro.m_mapDriverIndex[CXString(u"36=7893")].push_back(CXString(u"2099:01:01:00:00:00"));
+  }
+
+  HandlerModel m_oModel;
+  bool m_fPrinter = false;
+  HANDLE m_hPrinter = nullptr;
+  std::unique_ptr<UIALHandler> m_apoHandler;
+  std::unique_ptr<DialogLauncher> m_apoDialogs;
+};
+
+}  // namespace
+
+// The documents' manage dialog (339) answered by
+// the robot: turning repeated-job suggestions off stores "2" or "4" and
+// empties the history; "3" keeps it; no change or Cancel stores nothing.
+TEST(UIALHandler, ManagingSuggestionsThroughTheDialogStoresTheChoiceAndEmptiesTheHistory) {
+  struct Case {
+    const char* pszName;
+    std::vector<std::u16string> vClicks;
+    bool fOk;
+    const char16_t* pszTrack;
+    bool fHistoryKept;
+    const char16_t* pszCaption;
+  } const kaCases[] = {
+      {"repeated off", {u"Repeatedly"}, true, u"2", false, u"Manage Suggestions"},
+      {"both off", {u"Repeatedly", u"With many changes"}, true, u"4", false, u"Manage Suggestions"},
+      {"complex off", {u"With many changes"}, true, u"3", true, u"Manage Suggestions"},
+      {"no change", {}, true, u"(none)", true, u"Manage Suggestions"},
+      {"cancelled", {u"Repeatedly"}, false, u"(none)", true, u"Manage Suggestions"},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    AlManageRig o;
+    ASSERT_TRUE(o.m_fPrinter);
+    ASSERT_NE(o.m_hPrinter, nullptr);
+    ASSERT_TRUE(o.m_apoHandler->hasAdaptiveLearningKey());
+    o.SeedHistory();
+    o.m_apoDialogs->Answer(k.vClicks, k.fOk);
+    CXString csParam(u"DOCUMENT");
+    o.m_oModel.Model().ProcessEvent(EventNotification(EventId(DM::EVENT_PROCESS_AL_MANAGE_SUGGESTIONS), &csParam));
+    EXPECT_EQ(o.m_apoDialogs->m_cShown, 1);
+    EXPECT_TRUE(o.m_apoDialogs->m_fAllFound);
+    EXPECT_EQ(o.m_apoDialogs->m_strCaption, k.pszCaption);
+    EXPECT_EQ(o.TrackUserData(), k.pszTrack);
+    EXPECT_EQ(o.m_apoHandler->getAdaptiveLearningFile().m_mapDriver.empty(), !k.fHistoryKept);
+    const bool kfRepeatOff = k.fOk && !k.vClicks.empty() && k.vClicks[0] == u"Repeatedly";
+    EXPECT_EQ(o.Flag(u"kvnd-priv-ui-al-repeat-job-doc"), !kfRepeatOff) << "Cancel rolls the box back";
+  }
+}
+
+// The suggestion dialog's buttons raise their events and close it with OK:
+// "Skip and Continue" declines the complex offer, "Save Options" opens
+// dialog 341.
+TEST(UIALHandler, TheSuggestionDialogsButtonsSkipOrSaveTheOffer) {
+  for (bool fSkip : {true, false}) {
+    SCOPED_TRACE(fSkip);
+    AlManageRig o;
+    ASSERT_NE(o.m_hPrinter, nullptr);
+    const std::vector<std::pair<const char16_t*, int>> kvSix = {{u"kvnd-job-type", 7893}, {u"output-bin", 10290},
+                                                                {u"print-quality-level", 5470}, {u"color-effects-type", 5971}};
+    for (const auto& kr : kvSix) o.m_oModel.SetOptionNum(kr.first, kr.second);
+    o.m_oModel.SetOption(u"sides", u"two-sided-long-edge");
+    o.m_oModel.SetOption(u"kvnd-page-layout", u"2-up");
+    ASSERT_EQ(o.m_apoHandler->getChangedSettings().size(), 6u);
+    o.m_apoDialogs->Answer({fSkip ? u"Skip and Continue" : u"Save Options"}, false);
+    o.m_oModel.Model().ProcessEvent(EventNotification(EventId(DM::EVENT_PROCESS_AL_LOAD_DIALOG), nullptr));
+    EXPECT_TRUE(o.m_apoDialogs->m_fAllFound);
+    const std::vector<std::u16string> kvShown =
+        fSkip ? std::vector<std::u16string>{u"Save Your Settings?"}
+              : std::vector<std::u16string>{u"Save Your Settings?", u"Save Options"};
+    EXPECT_EQ(o.m_apoDialogs->m_vCaptions, kvShown) << "Save Options shows dialog 341 too";
+    EXPECT_EQ(o.m_apoHandler->getAdaptiveLearningFile().m_mapCDeclined.size(), fSkip ? 1u : 0u);
+    EXPECT_EQ(o.Flag(u"kvnd-priv-ui-al-save-options"), !fSkip);
+  }
 }

@@ -11,6 +11,7 @@
 #include "EventId.h"
 #include "EventNotification.h"
 #include "HKeyRegistry.h"
+#include "HandlerDialogLauncher.h"
 #include "HandlerTestModel.h"
 #include "Identity.h"
 #include "LowRightsStorage.h"
@@ -404,4 +405,42 @@ TEST(UISpecialFeatureHandler, AServerPublishesItsFileOrTheMarkerAndAClientCopyCa
   UISpecialFeatureHandler(oModel.Product(), h, 0).GetSpecialFeaturesFromXMLPreconfig();
   EXPECT_EQ(SfCached(h), kstrFile);
   ClosePrinter(h);
+}
+
+// Dialog 164 shown by the launcher: only its confirmation removes the
+// feature; Cancel keeps it listed, on and selected.
+TEST(UISpecialFeatureHandler, TheRemovalDialogRemovesOnlyOnConfirmation) {
+  for (bool fOk : {true, false}) {
+    SCOPED_TRACE(fOk);
+    SfRig o;
+    DialogLauncher oDialogs(o.Model(), o.m_oModel.Product());
+    o.m_oHandler.setEventProcessor(oDialogs.Events());
+    o.Type(u"qelm3");
+    ASSERT_EQ(o.Listed(), std::vector<std::u16string>{u"Remove Delayed Print"});
+    o.Select(u"Remove Delayed Print");
+    oDialogs.Answer({}, fOk);
+    o.Model().ProcessEvent(EventNotification(EventId(DM::EVENT_SPECIAL_FEATURE_DISABLE), nullptr));
+    EXPECT_EQ(oDialogs.m_cShown, 1);
+    EXPECT_EQ(oDialogs.m_strCaption, u"Remove Special Feature");
+    EXPECT_EQ(o.Listed().empty(), fOk);
+    EXPECT_EQ(o.Flag(u"kvnd-device-remove-delay-print"), !fOk);
+    EXPECT_EQ(o.m_oModel.Option(u"kvnd-device-special-features") == DM::VAL_UNSPECIFIED, fOk);
+    o.m_oHandler.setEventProcessor(o.m_apoEvents.get());
+  }
+}
+
+// The set-up dialog of a row with one (167) and the configuration's
+// refusal (311) are real dialogs: their result changes nothing.
+TEST(UISpecialFeatureHandler, SetUpAndFixedFeatureDialogsAreShownWithTheirTitles) {
+  SfRig o;
+  DialogLauncher oDialogs(o.Model(), o.m_oModel.Product());
+  o.m_oHandler.setEventProcessor(oDialogs.Events());
+  oDialogs.Answer({}, true);
+  o.Type(u"qelm2");
+  o.Select(u"Advanced Secure Print");
+  o.Model().ProcessEvent(EventNotification(EventId(DM::EVENT_SPECIAL_FEATURE_SETUP), nullptr));
+  EXPECT_EQ(oDialogs.m_cShown, 1);
+  EXPECT_EQ(oDialogs.m_strCaption, u"Advanced Secure Print");
+  EXPECT_TRUE(o.Flag(u"kvnd-device-advanced-secure-print"));
+  o.m_oHandler.setEventProcessor(o.m_apoEvents.get());
 }

@@ -8,6 +8,7 @@
 #include "DimensionFeatureRef.h"
 #include "EventId.h"
 #include "EventNotification.h"
+#include "HandlerDialogLauncher.h"
 #include "HandlerTestModel.h"
 #include "IntegerFeatureRef.h"
 #include "OrdanException.h"
@@ -154,5 +155,51 @@ TEST(UIUsedBGFSettingsHandler, StoredSettingsOfAnyBytesLoadOrChangeNothing) {
     } catch (const OrdanException&) {
     }
     EXPECT_EQ(o.Cycle(), 5);
+  }
+}
+
+// Dialog 87 shown by the launcher: the robot names the form and picks how
+// its pages apply; OK copies the choice back (apply-once: cycle start 0)
+// and records the new name first; Cancel restores name and selection.
+TEST(UIUsedBGFSettingsHandler, TheDialogNamesTheFormAndApplyOnceStartsTheCycleAtZero) {
+  for (bool fOk : {true, false}) {
+    SCOPED_TRACE(fOk);
+    BgRig o;
+    DialogLauncher oDialogs(o.Model(), o.m_oModel.Product());
+    o.m_oHandler.setEventProcessor(oDialogs.Events());
+    o.Model().GetIntegerFeature(Path(u"forms-col[0]/form-cycle-start")).SetValue(5);
+    o.Use(u"Letterhead");
+    const int kiSelected = o.m_oModel.Option(u"kvnd-priv-mru-existing-bg-form");
+    std::vector<std::u16string> vPages;
+    bool fTyped = false, fPicked = false;
+    oDialogs.AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          const HWND khEdit = DialogLauncher::FindClass(hDlg, u"Edit");
+          const HWND khCombo = DialogLauncher::FindClass(hDlg, u"ComboBox");
+          if (khEdit == nullptr || khCombo == nullptr) return;
+          roRobot.SetSelection(hDlg, GetDlgCtrlID(khEdit), 0, -1);
+          fTyped = roRobot.Type(hDlg, GetDlgCtrlID(khEdit), u"Invoice");
+          plat::LeaveField(khEdit);
+          vPages = roRobot.Items(hDlg, GetDlgCtrlID(khCombo));
+          // The pages in the order of their values: throughout, once, once then repeat.
+          fPicked = vPages.size() == 3 && roRobot.Pick(hDlg, GetDlgCtrlID(khCombo), 1);
+        },
+        fOk);
+    o.Model().ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_USED_BACKGROUND_FORM_SETUP), nullptr));
+    EXPECT_EQ(oDialogs.m_vCaptions, std::vector<std::u16string>{u"Background Form"});
+    EXPECT_TRUE(fTyped);
+    EXPECT_TRUE(fPicked) << vPages.size();
+    if (fOk) {
+      EXPECT_EQ(o.m_oModel.Option(u"kvnd-apply-form-pages"), 8151);
+      EXPECT_EQ(o.Cycle(), 0);
+      EXPECT_EQ(o.Name(), u"Invoice");
+      EXPECT_EQ(o.Slots(), (std::vector<std::u16string>{u"Invoice", u"Letterhead"}));
+    } else {
+      EXPECT_EQ(o.Cycle(), 5);
+      EXPECT_EQ(o.Name(), u"Letterhead");
+      EXPECT_EQ(o.Slots(), std::vector<std::u16string>{u"Letterhead"});
+      EXPECT_EQ(o.m_oModel.Option(u"kvnd-priv-mru-existing-bg-form"), kiSelected);
+    }
+    o.m_oHandler.setEventProcessor(o.m_apoEvents.get());
   }
 }

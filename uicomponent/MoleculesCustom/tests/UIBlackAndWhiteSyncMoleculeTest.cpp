@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
 #include "BooleanFeatureRef.h"
 #include "EventNotification.h"
@@ -99,4 +100,36 @@ TEST(UIBlackAndWhiteSyncMoleculeTest, TheListedProductSwitchesWithoutAskingOther
     EXPECT_EQ(oModel.Option(u"color-adjustment-set"), 6018);
     o.deactivate();
   });
+}
+
+// Dialog 282 of the definition records, shown by the launcher for a
+// printer that asks: the user checks the box and Apply raises the answer
+// event; OK keeps the switch and Cancel rolls it back.
+TEST(UIBlackAndWhiteSyncMoleculeTest, TheOfferShowsDialog282WhoseApplyButtonSwitches) {
+  for (bool fOk : {true, false}) {
+    SCOPED_TRACE(fOk);
+    handlertest::HandlerModel oModel(kpszBsColor);
+    DataModelManager& ro = oModel.Build([](SourceDataIntegratorInterfaces& r) {
+      handlertest::Supported(r, u"", {u"color-adjustment-set", u"kvnd-ms-color-mode", u"kvnd-job-type",
+                                      u"kvnd-priv-ui-use-ordan-black-and-white"});
+      handlertest::NumOptions(r, u"color-adjustment-set", {6012, 6018}, 6012);
+      handlertest::NumOptions(r, u"kvnd-ms-color-mode", {5970, 5971}, 5971);
+      handlertest::NumOptions(r, u"kvnd-job-type", {7890, 7894}, 7890);
+    });
+    handlertest::DialogLauncher oDialogs(ro, oModel.Product());
+    UIMoleculeRecord oRecord{96, 6, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+    UIMoleculeData oData(&oRecord);
+    UIControlIdGenerator oIds;
+    UIServices oServices;
+    UIBlackAndWhiteSyncMolecule o(_UIMoleculeInitStruct{&oData, &oIds, oDialogs.Events(), &oServices, nullptr, &ro, nullptr,
+                                                        &oModel.Product(), ro.GetFeatures(), nullptr});
+    ASSERT_EQ(o.needsToExist(), 1);
+    o.activate();
+    oDialogs.Answer({u"Use the driver's black and white", u"Apply"}, fOk);
+    EXPECT_TRUE(o.handleMessage(BsOffer()));
+    EXPECT_EQ(oDialogs.m_vCaptions, std::vector<std::u16string>{u"Black and White"});
+    EXPECT_TRUE(oDialogs.m_fAllFound);
+    EXPECT_EQ(oModel.Option(u"color-adjustment-set"), fOk ? 6018 : 6012);
+    o.deactivate();
+  }
 }
