@@ -344,9 +344,11 @@ void UIAdvancedFinishingCapabilityManager::updateFinishingUIFeatures(bool fClear
   if (AID::Services(m_pFeatureServices) == nullptr || m_pFinishingHelper == nullptr) return;
   DataModelFeatureServices& ro = *AID::Services(m_pFeatureServices);
   UIFinishingHelper& roHelper = *m_pFinishingHelper;
+  // The list is read before the clearing, which would empty it through the
+  // page's rules and lose an imported choice.
+  normalizeValueList(ro.GetListOfValues(SettingIdentifier(FID::kFinishings)));
+  const std::vector<ValueId> kvFinishings = finishingValues(ro.GetListOfValues(SettingIdentifier(FID::kFinishings)));
   if (fClearFirst) clearFinishingUIFeatures();
-  ListOfValuesRef oList = ro.GetListOfValues(SettingIdentifier(FID::kFinishings));
-  normalizeValueList(oList);
   const auto kfnBool = [&ro](DM::tagFeatureEnum e, bool f) { ro.GetBooleanFeature(SettingIdentifier(e)).SetValue(f); };
 
   bool fLayoutOn = false;
@@ -360,11 +362,11 @@ void UIAdvancedFinishingCapabilityManager::updateFinishingUIFeatures(bool fClear
       ro.GetOptionFeature(koSquareFoldType).GetValue().GetValueEnum() != DM::VAL_UNSPECIFIED)
     kfnBool(AID::kSquareFold, true);
 
-  const unsigned int kuiItems = oList.GetNumItems();
+  const unsigned int kuiItems = static_cast<unsigned int>(kvFinishings.size());
   DM::tagFeatureEnum ePunchFeature = DM::FEAT_ANY;
   DM::tagValueEnum ePunchPosition = DM::VAL_UNSPECIFIED;
   for (unsigned int ui = 0; ui < kuiItems; ++ui) {
-    const ValueId koValue = oList.GetOptionFeature(ui).GetValue();
+    const ValueId koValue = kvFinishings[ui];
     const DM::tagValueEnum ke = koValue.GetValueEnum();
     const auto kfnCounterpart = [&] { return roHelper.getUIValueForFinishingValue(koValue, DM::FEAT_ANY); };
     if (ke == AfmFin(u"3")) {

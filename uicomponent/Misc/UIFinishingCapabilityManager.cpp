@@ -129,6 +129,14 @@ bool UIFinishingCapabilityManager::initializeFinisherDatabase() {
   return bIsDatabaseInitialized;
 }
 
+std::vector<ValueId> UIFinishingCapabilityManager::finishingValues(const ListOfValuesRef& kroList) {
+  std::vector<ValueId> v;
+  const unsigned int kuiItems = kroList.GetNumItems();
+  v.reserve(kuiItems);
+  for (unsigned int ui = 0; ui < kuiItems; ++ui) v.push_back(kroList.GetOptionFeature(ui).GetValue());
+  return v;
+}
+
 void UIFinishingCapabilityManager::normalizeValueList(ListOfValuesRef oList) {
   const unsigned int kuiItems = oList.GetNumItems();
   const bool kfSpecified = oList.IsSpecified();

@@ -70,6 +70,10 @@ class PANELKIT_API UIFinishingCapabilityManager {
   // A list of one unspecified item becomes empty and unspecified; an empty
   // specified list becomes unspecified; an unspecified list loses its items.
   void normalizeValueList(ListOfValuesRef oList);
+  // The items of a list, read before the interface features are cleared:
+  // the synchronisation rules take a cleared feature's finishing out of the
+  // list, so the list read afterwards would no longer hold it.
+  static std::vector<ValueId> finishingValues(const ListOfValuesRef& kroList);
 
   FeatureServices* m_pFeatureServices = nullptr;
   SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;

@@ -341,6 +341,15 @@ void UISimpleFinishingCapabilityManager::initializeCurrentSettings(FeatureServic
 void UISimpleFinishingCapabilityManager::updateFinishingUIFeatures(bool fClearFirst) {
   DataModelFeatureServices* po = SfmServices(m_pFeatureServices);
   if (po == nullptr || m_pFinishingHelper == nullptr) return;
+  // The list is read before the clearing, which would empty it through the
+  // page's rules and lose an imported choice.
+  const SettingIdentifier koFinishings(FID::kFinishings);
+  const bool kfFinishings = po->IsFeatureSupported(koFinishings, true);
+  std::vector<ValueId> vFinishings;
+  if (kfFinishings) {
+    normalizeValueList(po->GetListOfValues(koFinishings));
+    vFinishings = finishingValues(po->GetListOfValues(koFinishings));
+  }
   if (fClearFirst) clearFinishingUIFeatures();
   UIFinishingHelper& roHelper = *m_pFinishingHelper;
   const auto kSet = [&roHelper](DM::tagFeatureEnum e, DM::tagValueEnum eValue) {
@@ -377,16 +386,13 @@ void UISimpleFinishingCapabilityManager::updateFinishingUIFeatures(bool fClearFi
       kSetKw(FID::kFold, u"kvnd-bifold-multi-staple");
   };
 
-  const SettingIdentifier koFinishings(FID::kFinishings);
-  if (po->IsFeatureSupported(koFinishings, true)) {
-    normalizeValueList(po->GetListOfValues(koFinishings));
-    ListOfValuesRef oList = po->GetListOfValues(koFinishings);
+  if (kfFinishings) {
     const DM::tagValueEnum ke3 = SfmFin(u"3");
     const DM::tagValueEnum ke113 = SfmFin(u"113");
     const DM::tagValueEnum ke259 = SfmFin(u"259");
     const DM::tagValueEnum ke263 = SfmFin(u"263");
-    for (unsigned int ui = 0; ui < oList.GetNumItems(); ++ui) {
-      const DM::tagValueEnum ke = oList.GetOptionFeature(ui).GetValue().GetValueEnum();
+    for (const ValueId& koValue : vFinishings) {
+      const DM::tagValueEnum ke = koValue.GetValueEnum();
       if (ke == ke3) {
         for (DM::tagFeatureEnum e : {FID::kSimple, FID::kSimpleStaple, FID::kHolePunch, FID::kZFold})
           kSet(e, DM::VAL_UNSPECIFIED);

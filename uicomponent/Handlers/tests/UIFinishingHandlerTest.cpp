@@ -4,6 +4,7 @@
 // "finishings" support goes and comes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,28 @@ TEST(UIFinishingHandler, FinishingsFromTheDevicesDocumentPickTheManager) {
   UIFinishingHandler oHandler(oModel.Product());
   oModel.Build(nullptr, {&oFacts, &oHandler});
   EXPECT_NE(dynamic_cast<UIMultiFinishingCapabilityManager*>(oHandler.getFinishingCapabilityManager()), nullptr);
+}
+
+TEST(UIFinishingHandlerSimpleMenu, ImportedFinishingsSurviveTheDefaultsRefresh) {
+  SimpleFinishingModel o;
+  if (!o.Ready()) GTEST_SKIP() << "no simple finishing manager in this build";
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-simple-staple", u"kvnd-28");
+  o.m_oModel.SetOption(u"kvnd-ui-finshing-hole-punch", u"kvnd-91");
+  {
+    // The import writes the list without notifications, as settings are read.
+    const OdqUniquePtr<DisableSettingsNotifications> kapo =
+        o.Model().GetDisableSettingsNotificationsAutoPtr(DataModelIds::SETTINGS_CURRENT);
+    o.SetList({u"20", u"90"});
+  }
+  o.Model().ProcessEvent(EventNotification(EventId(DataModelIds::EVENT_DRIVER_DEFAULT_ALL_COMPLETED)));
+  std::vector<int> vList = o.List();
+  std::sort(vList.begin(), vList.end());
+  std::vector<int> vExpected = {o.V(u"finishings", u"20"), o.V(u"finishings", u"90")};
+  std::sort(vExpected.begin(), vExpected.end());
+  EXPECT_EQ(vList, vExpected);
+  EXPECT_NE(o.Option(u"kvnd-ui-finshing-simple-staple"), 5001);
+  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-hole-punch"), o.V(u"kvnd-ui-finshing-hole-punch", u"kvnd-90"));
+  EXPECT_EQ(o.Option(u"kvnd-ui-finshing-simple"), o.Menu(u"kvnd-multiple-finishing"));
 }
 
 }  // namespace

@@ -127,3 +127,35 @@ TEST(UIStaplePositionInFinishingModel, TheManagerStartsTheSimpleStapleFromTheHan
     EXPECT_EQ(roModel.Option(u"kvnd-ui-finshing-simple-staple"), k.iSimpleStaple);
   }
 }
+
+TEST(UIStaplePositionInFinishingModel, SettingThePageAgainAfterAnImportKeepsTheImportedStaple) {
+  // Clearing the page first must not take the staple out of the imported
+  // finishings list through the page's own rules.
+  const struct {
+    bool fStaplePosition;
+  } kaCases[] = {{true}, {false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.fStaplePosition);
+    staplepositionmodeltest::StaplePositionFinishingModel o({u"20", u"28"}, k.fStaplePosition);
+    handlertest::HandlerModel& roModel = *o.apoModel;
+    roModel.SetOption(u"kvnd-ms-orientation", u"ms-portrait");
+    roModel.SetOption(u"kvnd-page-layout", u"1-up");
+    roModel.SetOption(u"kvnd-effective-col/media-col/kvnd-media-size-option", u"iso-a4");
+    roModel.SetOption(u"kvnd-ui-finshing-simple-staple", u"kvnd-20");
+    const int kiStaple = roModel.Option(u"kvnd-ui-finshing-simple-staple");
+    ASSERT_NE(kiStaple, static_cast<int>(DM::VAL_UNSPECIFIED));
+    const std::vector<std::u16string> kvBefore = simplefinishingtest::FinishingsList(roModel.Model());
+    ASSERT_NE(std::find(kvBefore.begin(), kvBefore.end(), u"20"), kvBefore.end());
+    const int kiPosition = k.fStaplePosition ? roModel.Option(u"kvnd-staple-position") : 0;
+
+    o.apoSource->m_oManager.updateFinishingUIFeatures(true);
+
+    const std::vector<std::u16string> kvAfter = simplefinishingtest::FinishingsList(roModel.Model());
+    EXPECT_EQ(kvAfter, kvBefore);
+    EXPECT_EQ(roModel.Option(u"kvnd-ui-finshing-simple-staple"), kiStaple);
+    EXPECT_NE(roModel.Option(u"kvnd-ui-finshing-simple"), static_cast<int>(DM::VAL_UNSPECIFIED));
+    if (k.fStaplePosition) {
+      EXPECT_EQ(roModel.Option(u"kvnd-staple-position"), kiPosition);
+    }
+  }
+}

@@ -13,6 +13,7 @@
 
 #include "../../../testsupport/RecordedReports.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "SimpleFinishingTestModel.h"
 #include "AttributeBytesListTranslator.h"
 #include "AttributeValue.h"
 #include "BooleanFeatureRef.h"
@@ -696,4 +697,26 @@ TEST(UIMultiFinishingHelper, ASelectionOnASheetRaisesNoReport) {
   o.m_o.m_oModel.SetOption(u"kvnd-ui-finshing-multi-punch", u"kvnd-multi-punch-2");
   EXPECT_EQ(recordedreports::CountReports(u"Failure!"), 0u);
   EXPECT_TRUE(o.m_o.Supports(u"kvnd-priv-ui-is-multiple-finishing"));
+}
+
+// With the rules live, clearing the page before setting it again from an
+// imported list must not take the imported finishings out of that list.
+TEST(UIAdvancedFinishingCapabilityManager, SettingThePageAgainKeepsTheImportedFinishings) {
+  const struct {
+    AdvKind eKind;
+    const char* pszName;
+  } kaCases[] = {{AdvKind::kAdvanced, "advanced"}, {AdvKind::kMulti, "multi"}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    AdvModel o(k.eKind, {{u"20", u"21", u"90"}});
+    o.Initialize();
+    o.m_oModel.SetOption(u"kvnd-ui-finshing-1-staple", u"kvnd-20");
+    const std::vector<std::u16string> kvBefore = simplefinishingtest::FinishingsList(o.m_oModel.Model());
+    ASSERT_NE(std::find(kvBefore.begin(), kvBefore.end(), u"20"), kvBefore.end());
+    o.Manager().updateFinishingUIFeatures(true);
+    const std::vector<std::u16string> kvAfter = simplefinishingtest::FinishingsList(o.m_oModel.Model());
+    EXPECT_EQ(std::set<std::u16string>(kvAfter.begin(), kvAfter.end()),
+              std::set<std::u16string>(kvBefore.begin(), kvBefore.end()));
+    EXPECT_EQ(o.m_oModel.Option(u"kvnd-ui-finshing-1-staple"), Num(Val(u"kvnd-ui-finshing-1-staple", u"kvnd-20")));
+  }
 }
