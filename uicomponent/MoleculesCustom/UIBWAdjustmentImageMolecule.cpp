@@ -43,16 +43,11 @@ const long UIBWAdjustmentImageMolecule::s_alMimicTable[kiMimicCount] = {1512, 15
 int UIBWAdjustmentImageMolecule::s_iSharedMimicIndex = 0;
 
 UIBWAdjustmentImageMolecule::UIBWAdjustmentImageMolecule(const _UIMoleculeInitStruct& krInit)
-    : UIMolecule(krInit), m_oPreviewFeature(DM::FEAT_ANY) {
+    : UIAdjustmentPreviewMolecule(krInit, SettingIdentifier(DM::FEAT_ANY)) {
   UIBWAdjustmentImageMolecule::doConstruction();
 }
 
-UIBWAdjustmentImageMolecule::~UIBWAdjustmentImageMolecule() {
-  delete m_pInfoButton;
-  m_pInfoButton = nullptr;
-  delete m_pPreview;
-  m_pPreview = nullptr;
-}
+UIBWAdjustmentImageMolecule::~UIBWAdjustmentImageMolecule() = default;
 
 void UIBWAdjustmentImageMolecule::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIBWAdjustmentImageMolecule dump");
@@ -113,22 +108,8 @@ void UIBWAdjustmentImageMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT
   m_pPreview->applyAdjustments();
 }
 
-void UIBWAdjustmentImageMolecule::setLocation(POINT ptLocation) {
-  const POINT kptOffset{ptLocation.x - m_location.x, ptLocation.y - m_location.y};
-  m_location = ptLocation;
-  if (m_pPreview != nullptr) m_pPreview->move(kptOffset, false);
-  if (m_pInfoButton != nullptr) m_pInfoButton->move(kptOffset, false);
-}
 
-void UIBWAdjustmentImageMolecule::setShow(bool fShow) {
-  m_bShown = fShow;
-  if (m_pPreview != nullptr) m_pPreview->setShow(fShow);
-  if (m_pInfoButton != nullptr) m_pInfoButton->setShow(fShow);
-}
 
-int UIBWAdjustmentImageMolecule::needsToExist() {
-  return m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(m_oPreviewFeature, true) ? 2 : 0;
-}
 
 void UIBWAdjustmentImageMolecule::activate() {
   if (m_pFeatureServices == nullptr) return;

@@ -2,13 +2,11 @@
 // The black-and-white twin of the colour preview: a sample picture drawn in
 // grey with the lightness (or darkness) and contrast settings, stepping
 // through its own 9 samples ("MonoMimicIndex" per user and printer).
-#include "SettingIdentifier.h"
-#include "UIMolecule.h"
+#include "UIAdjustmentPreviewMolecule.h"
 
-class UIColorAdjustmentImageControl;
 class UIControlData;
 
-class PANELKIT_API UIBWAdjustmentImageMolecule : public UIMolecule {
+class PANELKIT_API UIBWAdjustmentImageMolecule : public UIAdjustmentPreviewMolecule {
  public:
   explicit UIBWAdjustmentImageMolecule(const _UIMoleculeInitStruct& krInit);
   ~UIBWAdjustmentImageMolecule() override;
@@ -16,12 +14,9 @@ class PANELKIT_API UIBWAdjustmentImageMolecule : public UIMolecule {
   UIBWAdjustmentImageMolecule& operator=(const UIBWAdjustmentImageMolecule&) = delete;
 
   void dump() const override;
-  void setLocation(POINT ptLocation) override;
   void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) override;
   void activate() override;
   void deactivate() override;
-  int needsToExist() override;
-  void setShow(bool fShow) override;
   void doConstruction() override;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
@@ -34,8 +29,6 @@ class PANELKIT_API UIBWAdjustmentImageMolecule : public UIMolecule {
   void updateEnabledState();
   void stepMimic(bool fNext);
 
-  UIColorAdjustmentImageControl* getPreview() const { return m_pPreview; }
-  int getMimicIndex() const { return m_iMimicIndex; }
   int getLightnessFeature() const { return m_iLightnessFeature; }
   CXString printerKey();
 
@@ -43,10 +36,5 @@ class PANELKIT_API UIBWAdjustmentImageMolecule : public UIMolecule {
   SettingIdentifier inContext(int iFeature);
   bool isPreviewShown();
 
-  SettingIdentifier m_oPreviewFeature;
-  const UIControlData* m_pImageControlData = nullptr;
-  SIZE m_sizeStaticImage{120, 90};
-  UIColorAdjustmentImageControl* m_pPreview = nullptr;
-  int m_iMimicIndex = 0;
   int m_iLightnessFeature = 1;
 };

@@ -67,18 +67,13 @@ int UIColorAdjustmentImageMolecule::s_iSharedMimicIndex = 0;
 int UIColorAdjustmentImageMolecule::s_iLastCorrection = DM::VAL_UNSPECIFIED;
 
 UIColorAdjustmentImageMolecule::UIColorAdjustmentImageMolecule(const _UIMoleculeInitStruct& krInit)
-    : UIMolecule(krInit), m_oPreviewFeature(static_cast<DM::tagFeatureEnum>(24014)) {
+    : UIAdjustmentPreviewMolecule(krInit, SettingIdentifier(static_cast<DM::tagFeatureEnum>(24014))) {
   UIColorAdjustmentImageMolecule::doConstruction();
   if (m_pImageControlData != nullptr)
     m_oPreviewFeature = makeSettingIdentifierFromReference(getContext(), m_pImageControlData->getFeature());
 }
 
-UIColorAdjustmentImageMolecule::~UIColorAdjustmentImageMolecule() {
-  delete m_pInfoButton;
-  m_pInfoButton = nullptr;
-  delete m_pPreview;
-  m_pPreview = nullptr;
-}
+UIColorAdjustmentImageMolecule::~UIColorAdjustmentImageMolecule() = default;
 
 void UIColorAdjustmentImageMolecule::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIColorAdjustmentImageMolecule dump");
@@ -143,22 +138,8 @@ void UIColorAdjustmentImageMolecule::initialize(HWND hwndParent, HFONT hFont, HF
                                                  s_alMimicTable[m_iMimicIndex], iScale);
 }
 
-void UIColorAdjustmentImageMolecule::setLocation(POINT ptLocation) {
-  const POINT kptOffset{ptLocation.x - m_location.x, ptLocation.y - m_location.y};
-  m_location = ptLocation;
-  if (m_pPreview != nullptr) m_pPreview->move(kptOffset, false);
-  if (m_pInfoButton != nullptr) m_pInfoButton->move(kptOffset, false);
-}
 
-void UIColorAdjustmentImageMolecule::setShow(bool fShow) {
-  m_bShown = fShow;
-  if (m_pPreview != nullptr) m_pPreview->setShow(fShow);
-  if (m_pInfoButton != nullptr) m_pInfoButton->setShow(fShow);
-}
 
-int UIColorAdjustmentImageMolecule::needsToExist() {
-  return m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(m_oPreviewFeature, true) ? 2 : 0;
-}
 
 void UIColorAdjustmentImageMolecule::activate() {
   if (m_pFeatureServices == nullptr) return;

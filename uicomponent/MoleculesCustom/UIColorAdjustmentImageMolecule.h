@@ -6,13 +6,11 @@
 // by every preview of the process and kept per user and printer
 // ("MimicIndex"). A change between an RGB-class and a CMYK-class correction
 // zeroes the six adjustments.
-#include "SettingIdentifier.h"
-#include "UIMolecule.h"
+#include "UIAdjustmentPreviewMolecule.h"
 
-class UIColorAdjustmentImageControl;
 class UIControlData;
 
-class PANELKIT_API UIColorAdjustmentImageMolecule : public UIMolecule {
+class PANELKIT_API UIColorAdjustmentImageMolecule : public UIAdjustmentPreviewMolecule {
  public:
   explicit UIColorAdjustmentImageMolecule(const _UIMoleculeInitStruct& krInit);
   ~UIColorAdjustmentImageMolecule() override;
@@ -20,12 +18,9 @@ class PANELKIT_API UIColorAdjustmentImageMolecule : public UIMolecule {
   UIColorAdjustmentImageMolecule& operator=(const UIColorAdjustmentImageMolecule&) = delete;
 
   void dump() const override;
-  void setLocation(POINT ptLocation) override;
   void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) override;
   void activate() override;
   void deactivate() override;
-  int needsToExist() override;
-  void setShow(bool fShow) override;
   void doConstruction() override;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
@@ -45,8 +40,6 @@ class PANELKIT_API UIColorAdjustmentImageMolecule : public UIMolecule {
   int getAdjustmentValue(int iFeature);
   void stepMimic(bool fNext);
 
-  UIColorAdjustmentImageControl* getPreview() const { return m_pPreview; }
-  int getMimicIndex() const { return m_iMimicIndex; }
   const SettingIdentifier& getPreviewFeature() const { return m_oPreviewFeature; }
   // The printer's key of the per-user store.
   CXString printerKey();
@@ -54,10 +47,5 @@ class PANELKIT_API UIColorAdjustmentImageMolecule : public UIMolecule {
  private:
   SettingIdentifier inContext(int iFeature);
 
-  SettingIdentifier m_oPreviewFeature;
-  const UIControlData* m_pImageControlData = nullptr;
   const UIControlData* m_pStaticImageData = nullptr;
-  SIZE m_sizeStaticImage{120, 90};
-  UIColorAdjustmentImageControl* m_pPreview = nullptr;
-  int m_iMimicIndex = 0;
 };
