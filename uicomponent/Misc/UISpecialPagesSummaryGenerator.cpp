@@ -205,14 +205,10 @@ CXString UISpecialPagesSummaryGenerator::generateMediaColorString(OptionFeatureR
   return colorOrTrayString(oOption, eFeature);
 }
 
+// A tray is described as a colour is.
 CXString UISpecialPagesSummaryGenerator::generatePaperTrayString(OptionFeatureRef oOption,
                                                                  DM::tagFeatureEnum eFeature) {
-  if (!oOption.IsSpecified()) return CXString();
-  if (findItem(eFeature) == nullptr) {
-    X_ASSERT((false), u"Feature %d not found in summary data", static_cast<int>(eFeature));
-    return CXString();
-  }
-  return colorOrTrayString(oOption, eFeature);
+  return generateMediaColorString(oOption, eFeature);
 }
 
 CXString UISpecialPagesSummaryGenerator::generateMediaTypeString(OptionFeatureRef oOption,

@@ -110,6 +110,15 @@ CXString UISummaryGenerator::valueText(const UISummaryItemRecord* pItem, const V
   return itemValueText(m_pStringGenerator, m_context, pItem, kroValue, fFallback);
 }
 
+const UISummaryItemRecord* UISummaryGenerator::requestedItem(DM::tagFeatureEnum eFeature) {
+  const UISummaryItemRecord* kpItem = findItem(eFeature);
+  if (kpItem == nullptr) {
+    X_ASSERT((false), u"SummaryGenerator unable to find feature data for requested feature");
+    return nullptr;
+  }
+  return passesRequest(kpItem) ? kpItem : nullptr;
+}
+
 bool UISummaryGenerator::passesRequest(const UISummaryItemRecord* pItem) {
   if (pItem == nullptr || pItem->iRequest == 0) return true;
   return m_pRequestProcessor->processSummaryRequest(makeSettingIdentifierFromReference(m_context, pItem->feature),
@@ -286,12 +295,8 @@ void UISummaryGenerator::addSpecifiedFeatureValue(CXString& rcsText, SettingIden
 
 void UISummaryGenerator::addFeatureAndValue(CXString& rcsText, SettingIdentifier oSetting, CXString csPrefix) {
   const DM::tagFeatureEnum keLeaf = oSetting.GetLeafFeatureEnum();
-  const UISummaryItemRecord* kpItem = findItem(keLeaf);
-  if (kpItem == nullptr) {
-    X_ASSERT((false), u"SummaryGenerator unable to find feature data for requested feature");
-    return;
-  }
-  if (!passesRequest(kpItem)) return;
+  const UISummaryItemRecord* kpItem = requestedItem(keLeaf);
+  if (kpItem == nullptr) return;
   const CXString kcsLabel = labelOf(kpItem, keLeaf, true);
   ValueId oValue;
   readOption(oSetting, oValue);
@@ -302,12 +307,8 @@ void UISummaryGenerator::addFeatureAndValue(CXString& rcsText, SettingIdentifier
 void UISummaryGenerator::addIntegerFeatureAndValue(CXString& rcsText, SettingIdentifier oSetting) {
   if (!m_pFeatureServices->IsFeatureSupported(oSetting, true)) return;
   const DM::tagFeatureEnum keLeaf = oSetting.GetLeafFeatureEnum();
-  const UISummaryItemRecord* kpItem = findItem(keLeaf);
-  if (kpItem == nullptr) {
-    X_ASSERT((false), u"SummaryGenerator unable to find feature data for requested feature");
-    return;
-  }
-  if (!passesRequest(kpItem)) return;
+  const UISummaryItemRecord* kpItem = requestedItem(keLeaf);
+  if (kpItem == nullptr) return;
   const CXString kcsLabel = labelOf(kpItem, keLeaf, true);
   int i = 0;
   if (m_pFeatureServices->GetIntegerFeature(oSetting).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED))
@@ -395,12 +396,8 @@ void UISummaryGenerator::addFeatureAndValueText(CXString& rcsText, SettingIdenti
 
 void UISummaryGenerator::addFinishingFeature(CXString& rcsText, SettingIdentifier oSetting, CXString csPrefix) {
   const DM::tagFeatureEnum keLeaf = oSetting.GetLeafFeatureEnum();
-  const UISummaryItemRecord* kpItem = findItem(keLeaf);
-  if (kpItem == nullptr) {
-    X_ASSERT((false), u"SummaryGenerator unable to find feature data for requested feature");
-    return;
-  }
-  if (!passesRequest(kpItem)) return;
+  const UISummaryItemRecord* kpItem = requestedItem(keLeaf);
+  if (kpItem == nullptr) return;
   ValueId oValue;
   readOption(oSetting, oValue);
   if (oValue.GetValueEnum() == DM::VAL_UNSPECIFIED && !m_fShowUnspecified) return;

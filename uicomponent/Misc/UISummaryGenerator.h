@@ -113,6 +113,9 @@ class PANELKIT_API UISummaryGenerator {
   CXString valueText(const UISummaryItemRecord* pItem, const ValueId& kroValue, bool fFallback) const;
   // False when the item's request says the line is not to be written.
   bool passesRequest(const UISummaryItemRecord* pItem);
+  // The item of the feature when its line is to be written; a missing item is
+  // reported.
+  const UISummaryItemRecord* requestedItem(DataModelIds::tagFeatureEnum eFeature);
   CXString pageSizeName(const ValueId& kroValue) { return pageSizeName(m_pFeatureServices, kroValue); }
   CXString unspecifiedText() const;
   MediaHandler* mediaHandler() const;
