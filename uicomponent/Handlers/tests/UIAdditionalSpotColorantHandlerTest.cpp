@@ -232,6 +232,19 @@ TEST(UIAdditionalSpotColorantHandler, NeitherChoiceSpecifiedEmptiesTheSet) {
   EXPECT_FALSE(o.m_oModel.Specified(u"colorant-set-col/colorant-set-name"));
 }
 
+TEST(UIAdditionalSpotColorantHandler, ABundleWithBothSidesIsShownFromTheSetOnly) {
+  SpotColorantModel o;
+  o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", 11106);
+  // The device turns the fifth colorant to silver while the handler looks away.
+  o.m_oHandler.UnregisterCurrentSettingsObservers();
+  o.m_oModel.SetOptionNum(u"colorant-set-col/colorant-col[4]/colorant-name", 11098);
+  o.m_oHandler.RegisterForCurrentSettingsChanges(o.Dm());
+  o.m_oHandler.ProcessNotification(
+      CurrentChanges({u"kvnd-ui-colorant-name", u"colorant-set-col/colorant-col[0]/colorant-name"}), 0);
+  EXPECT_EQ(o.m_oModel.Option(u"kvnd-ui-colorant-name"), 11107);
+  EXPECT_EQ(o.ItemName(4), 11098);
+}
+
 TEST(UIAdditionalSpotColorantHandler, CurrentChangesBeforeTheFeatureServicesAreNotActedOn) {
   HandlerModel o;
   UIAdditionalSpotColorantHandler oHandler(o.Product());
