@@ -232,7 +232,7 @@ TEST(UIAdditionalSpotColorantHandler, NeitherChoiceSpecifiedEmptiesTheSet) {
   EXPECT_FALSE(o.m_oModel.Specified(u"colorant-set-col/colorant-set-name"));
 }
 
-TEST(UIAdditionalSpotColorantHandler, ABundleWithBothSidesIsShownFromTheSetOnly) {
+TEST(UIAdditionalSpotColorantHandler, ABundleWithBothSidesStillShowsTheSet) {
   SpotColorantModel o;
   o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", 11106);
   // The device turns the fifth colorant to silver while the handler looks away.
