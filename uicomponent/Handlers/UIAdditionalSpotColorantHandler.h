@@ -1,13 +1,16 @@
 #pragma once
 // A data source of the user interface, handed to the model by the UI
-// manager. This portion takes part in no phase yet: what it adds to the
-// model comes with its own Parts.
+// manager: where the device prints a fifth colorant (spot, clear gloss,
+// white or an extended-gamut colour), declares the two simple choices of
+// the property sheet and keeps them in step with the device's colorant set
+// in every context that holds one, page overrides included.
 #include <cstdint>
 
 #include "DataSource.h"
 #include "IObserver.h"
 #include "PanelkitExport.h"
 #include "PlatformTypes.h"
+#include "SettingIdentifier.h"
 
 class ProductData;
 class UIEventProcessor;
@@ -19,12 +22,25 @@ class PANELKIT_API UIAdditionalSpotColorantHandler : public DataSource, public I
   UIAdditionalSpotColorantHandler(const UIAdditionalSpotColorantHandler&) = delete;
   UIAdditionalSpotColorantHandler& operator=(const UIAdditionalSpotColorantHandler&) = delete;
 
+  void RegisterForIntegrateSourceDataChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void IntegrateSourceData(SourceDataIntegratorInterfaces& roIntegratorInterfaces) override;
+  void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
+  void Dump() const override {}
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
   ProductData* getProductData() const { return m_pProductData; }
 
+  void UnregisterCurrentSettingsObservers();
+  void IntegrateColorantCapabilities(SettingIdentifier oId);
+  void UpdateUiFromColorantSet(SettingIdentifier oId);
+  void UpdateColorantSetFromUi(SettingIdentifier oId);
+  bool ArePrintPassRangesValid(SettingIdentifier oId);
+
  private:
+  SourceDataIntegratorInterfaces* m_pSourceDataIntegratorInterfaces = nullptr;
+  FeatureServices* m_pFeatureServices = nullptr;
   ProductData* m_pProductData;
+  bool m_fOutputGlossSupported = false;
+  bool m_fOutputWhiteSupported = false;
 };

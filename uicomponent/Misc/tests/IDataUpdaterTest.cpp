@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "../../../testsupport/RecordedReports.h"
 #include "BooleanFeatureRef.h"
 #include "ByteBuffer.h"
 #include "BytesFeatureRef.h"
