@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "BooleanFeatureRef.h"
 #include "CurrentBuildDriverVersion.h"
 #include "FeatureIdList.h"
 #include "IntegerFeatureRef.h"
