@@ -7,6 +7,7 @@
 #include "ByteBuffer.h"
 #include "BytesFeatureRef.h"
 #include "IDataUpdater.h"
+#include "RecordedReports.h"
 #include "StringFeatureRef.h"
 #include "UIPopupDialog.h"
 
