@@ -5,7 +5,9 @@
 #include <cstdlib>
 
 #include "ByteBuffer.h"
+#include "TestWindowClass.h"
 #include "UIAnimatedGifControl.h"
+#include "UiWindows.h"
 
 namespace {
 
@@ -25,7 +27,13 @@ class FuzzGifControl : public UIAnimatedGifControl {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ByteBuffer oBuffer;
   oBuffer.assign(data, data + size);
+  // The surfaces are made compatible with the control's window.
+  static HWND s_hWnd = [] {
+    ordantest::RegisterDefaultWindowClass(u"FuzzGifWindow", nullptr);
+    return CreateWindowExW(0, u"FuzzGifWindow", u"", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
+  }();
   FuzzGifControl oControl;
+  oControl.Initialize(s_hWnd);
   if (oControl.Load(&oBuffer)) {
     if (oControl.GetFrameCount() < 1) std::abort();
     oControl.PlayOnce();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ByteBuffer.h"
 #include "Gdi.h"
 #include "GdiPens.h"
+#include "PlatformProcess.h"
 #include "PlatformTime.h"
 #include "RecordedReports.h"
 #include "TestWindowClass.h"
@@ -325,6 +327,30 @@ TEST_F(UIAnimatedGifControlTest, GifsOfAnOutsideEncoderDecode) {
     o.DisposeCurrentFrame();
     o.AdvanceFrame();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The library's activity indicator (resource 12001, "BINARY") plays.
+TEST(UIAnimatedGifControlResourceTest, TheActivityIndicatorLoadsFromTheLibrary) {
+  UIAnimatedGifControl o;
+  // The control's virtual table lies in the library (a function's address
+  // taken here may be the program's own stub).
+  void* pvTable = nullptr;
+  std::memcpy(&pvTable, static_cast<const void*>(&o), sizeof pvTable);
+  HMODULE hPanelkit = plat::GetModuleOfAddress(pvTable);
+  ASSERT_NE(hPanelkit, nullptr);
+  HWND hWnd = MakeGifWindow(32, 32);
+  o.Initialize(hWnd);
+  ASSERT_TRUE(o.Load(hPanelkit, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(12001)), CXString(u"BINARY")));
+  EXPECT_EQ(o.GetFrameCount(), 12);
+  EXPECT_EQ(o.GetSize().cx, 32);
+  EXPECT_EQ(o.GetFrameDelay(11), 8);
+  EXPECT_FALSE(o.Load(hPanelkit, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(12002)), CXString(u"BINARY")));
+  o.UnLoad(false);
+  DestroyWindow(hWnd);
 }
 
 }  // namespace
