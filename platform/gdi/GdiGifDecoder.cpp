@@ -6,7 +6,7 @@ namespace plat::gdi {
 
 namespace {
 
-constexpr uint64_t kMaxGifPixels = 1ull << 26;
+constexpr uint64_t kMaxGifPixels = 1ull << 24;
 
 struct GifReader {
   const uint8_t* p;

@@ -1,5 +1,6 @@
 #include "UIAnimatedGifControl.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "ByteBuffer.h"
@@ -22,6 +23,10 @@ namespace {
 constexpr char16_t kszDelayMessage[] = u"The delay integer being passed in MUST be 5 or higher";
 constexpr char16_t kszFrameMessage[] = u"The frame integer being passed in MUST be 0 or higher";
 constexpr UINT kuNoDelay = 0xFFFFFFFFu;
+// A header may claim a screen of 65535 x 65535: the surfaces (three of the
+// screen's size) are refused beyond what an animation in a dialog needs.
+constexpr int kiMaxGifSide = 4096;
+constexpr int64_t kiMaxGifScreenPixels = int64_t(1) << 22;
 
 void FillWithColour(HDC hdc, const RECT& krRect, COLORREF cr) {
   HBRUSH hBrush = CreateSolidBrush(cr);
@@ -84,6 +89,9 @@ bool UIAnimatedGifControl::Load(ByteBuffer* pBuffer) {
   const int iHeight = m_pData[8] | m_pData[9] << 8;
   if ((m_pData[10] & 0x80) != 0) m_uGlobalColorTableSize = 3u * (2u << (m_pData[10] & 7));
   if (13u + m_uGlobalColorTableSize > m_uDataSize) return fail();
+  if (iWidth <= 0 || iHeight <= 0 || iWidth > kiMaxGifSide || iHeight > kiMaxGifSide ||
+      int64_t(iWidth) * iHeight > kiMaxGifScreenPixels)
+    return fail();
   m_imageSize = SIZE{iWidth, iHeight};
   ResetDataPointer();
   int cBlocks = 0;

@@ -177,6 +177,20 @@ TEST_F(UIAnimatedGifControlTest, TruncatedOrDamagedDataIsRefusedUnloaded) {
     EXPECT_EQ(o.GetFrameCount(), 0);
     EXPECT_FALSE(o.Draw());
   }
+  // Screens beyond 4096 on a side or 4M pixels are refused before any
+  // surface is made (a header claimed 14340 x 24888).
+  for (const SIZE& kScreen : {SIZE{14340, 24888}, SIZE{4097, 4}, SIZE{4096, 2048}, SIZE{0, 4}}) {
+    SCOPED_TRACE(kScreen.cx);
+    UIAnimatedGifControl o;
+    o.Initialize(m_hWnd);
+    ByteBuffer buf = MakeTestGif("89a", 4, 4, {{0, 0, 4, 4, 1, 10, 0}, {0, 0, 4, 4, 2, 10, 0}});
+    buf[6] = BYTE(kScreen.cx & 0xFF);
+    buf[7] = BYTE(kScreen.cx >> 8);
+    buf[8] = BYTE(kScreen.cy & 0xFF);
+    buf[9] = BYTE(kScreen.cy >> 8);
+    EXPECT_FALSE(o.Load(&buf));
+    EXPECT_EQ(o.GetFrameCount(), 0);
+  }
   UIAnimatedGifControl o;
   EXPECT_FALSE(o.Load(static_cast<ByteBuffer*>(nullptr)));
 }
