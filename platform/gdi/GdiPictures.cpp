@@ -14,6 +14,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "GdiGifDecoder.h"
 #include "ISequentialStream.h"
 
 namespace Gdiplus {
@@ -94,6 +95,20 @@ struct PictureDecoder {
     const int32_t iPpmY = static_cast<int32_t>(Le32(p + 42));
     if (iPpmX > 0) r.m_fDpiX = static_cast<float>(iPpmX * 0.0254);
     if (iPpmY > 0) r.m_fDpiY = static_cast<float>(iPpmY * 0.0254);
+    return true;
+  }
+
+  // The first image of a GIF, as ARGB (its transparent index clear).
+  static bool Gif(Bitmap& r, const std::string& krs) {
+    uint32_t uWidth = 0;
+    uint32_t uHeight = 0;
+    std::vector<uint32_t> vArgb;
+    if (!plat::gdi::DecodeGifFirstImage(reinterpret_cast<const BYTE*>(krs.data()), krs.size(), uWidth, uHeight, vArgb))
+      return false;
+    if (!Allocate(r, uWidth, uHeight, PixelFormat32bppARGB)) return false;
+    for (uint32_t y = 0; y < uHeight; ++y)
+      std::memcpy(r.m_vPixels.data() + size_t(y) * size_t(r.m_iStride), vArgb.data() + size_t(y) * uWidth,
+                  size_t(uWidth) * 4);
     return true;
   }
 
@@ -216,6 +231,7 @@ Bitmap* Bitmap::FromStream(ISequentialStream* stream, BOOL) {
   else if (sBytes.size() >= 8 && png_sig_cmp(p, 0, 8) == 0) fDecoded = PictureDecoder::Png(*pBitmap, sBytes);
   else if (sBytes.size() >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF)
     fDecoded = PictureDecoder::Jpeg(*pBitmap, sBytes);
+  else if (sBytes.size() >= 6 && std::memcmp(p, "GIF", 3) == 0) fDecoded = PictureDecoder::Gif(*pBitmap, sBytes);
   else fKnown = false;
   if (!fDecoded) {
     pBitmap->m_vPixels.clear();

@@ -15,7 +15,7 @@
 #define SS_CENTER 0x1u
 #endif
 #ifndef SS_NOTIFY
-#define SS_NOTIFY 0x100u
+#define SS_NOTIFY 0x0100u
 #endif
 
 UITextControl::UITextControl(HWND hwndParent, int iId, UIServices& roServices, HFONT hFont, HFONT hBoldFont,

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "CXString.h"
+#include "ListOfFeaturesRef.h"
 #include "PanelkitExport.h"
 #include "SettingIdentifier.h"
 #include "UIDefinitionRecords.h"
 
-class ListOfFeaturesRef;
 class UIMenuSectionData;
 
 class PANELKIT_API UIMenuItemBaseData {

@@ -1,0 +1,189 @@
+#include "GdiGifDecoder.h"
+
+#include <cstring>
+
+namespace plat::gdi {
+
+namespace {
+
+constexpr uint64_t kMaxGifPixels = 1ull << 24;
+
+struct GifReader {
+  const uint8_t* p;
+  size_t cb;
+  size_t off = 0;
+  bool Has(size_t n) const { return off <= cb && cb - off >= n; }
+  // Moves past data sub-blocks; false when they run past the end.
+  bool SkipSubBlocks() {
+    for (;;) {
+      if (!Has(1)) return false;
+      const size_t n = p[off++];
+      if (n == 0) return true;
+      if (!Has(n)) return false;
+      off += n;
+    }
+  }
+};
+
+// LSB-first codes over the concatenated sub-blocks of the image data.
+bool DecodeLzw(GifReader& r, int iMinCodeSize, std::vector<uint8_t>& vIndices, size_t cPixels) {
+  if (iMinCodeSize < 1 || iMinCodeSize > 11) return false;
+  std::vector<uint8_t> vData;
+  for (;;) {
+    if (!r.Has(1)) return false;
+    const size_t n = r.p[r.off++];
+    if (n == 0) break;
+    if (!r.Has(n)) return false;
+    vData.insert(vData.end(), r.p + r.off, r.p + r.off + n);
+    r.off += n;
+  }
+  const int kClear = 1 << iMinCodeSize;
+  const int kEnd = kClear + 1;
+  static thread_local uint16_t aPrefix[4096];
+  static thread_local uint8_t aSuffix[4096];
+  static thread_local uint8_t aStack[4097];
+  for (int i = 0; i < kClear; ++i) {
+    aPrefix[i] = 0xFFFF;
+    aSuffix[i] = static_cast<uint8_t>(i);
+  }
+  int iCodeSize = iMinCodeSize + 1;
+  int iNext = kClear + 2;
+  int iPrevious = -1;
+  uint8_t bFirst = 0;
+  uint32_t uBits = 0;
+  int cBits = 0;
+  size_t iByte = 0;
+  vIndices.clear();
+  vIndices.reserve(cPixels);
+  while (vIndices.size() < cPixels) {
+    while (cBits < iCodeSize) {
+      if (iByte >= vData.size()) return !vIndices.empty();
+      uBits |= uint32_t(vData[iByte++]) << cBits;
+      cBits += 8;
+    }
+    const int iCode = static_cast<int>(uBits & ((1u << iCodeSize) - 1));
+    uBits >>= iCodeSize;
+    cBits -= iCodeSize;
+    if (iCode == kClear) {
+      iCodeSize = iMinCodeSize + 1;
+      iNext = kClear + 2;
+      iPrevious = -1;
+      continue;
+    }
+    if (iCode == kEnd) break;
+    if (iPrevious < 0) {
+      if (iCode >= kClear) return false;
+      vIndices.push_back(static_cast<uint8_t>(iCode));
+      bFirst = static_cast<uint8_t>(iCode);
+      iPrevious = iCode;
+      continue;
+    }
+    int iWalk = iCode;
+    size_t cStack = 0;
+    if (iCode >= iNext) {
+      if (iCode != iNext) return false;
+      aStack[cStack++] = bFirst;
+      iWalk = iPrevious;
+    }
+    while (iWalk >= kClear) {
+      if (cStack >= 4096) return false;
+      aStack[cStack++] = aSuffix[iWalk];
+      iWalk = aPrefix[iWalk];
+    }
+    aStack[cStack++] = static_cast<uint8_t>(iWalk);
+    bFirst = static_cast<uint8_t>(iWalk);
+    while (cStack > 0 && vIndices.size() < cPixels) vIndices.push_back(aStack[--cStack]);
+    if (iNext < 4096) {
+      aPrefix[iNext] = static_cast<uint16_t>(iPrevious);
+      aSuffix[iNext] = bFirst;
+      ++iNext;
+      if (iNext == (1 << iCodeSize) && iCodeSize < 12) ++iCodeSize;
+    }
+    iPrevious = iCode;
+  }
+  return !vIndices.empty();
+}
+
+}  // namespace
+
+bool DecodeGifFirstImage(const uint8_t* p, size_t cb, uint32_t& uWidth, uint32_t& uHeight,
+                         std::vector<uint32_t>& vArgb) {
+  if (p == nullptr || cb < 13 || std::memcmp(p, "GIF", 3) != 0) return false;
+  GifReader r{p, cb, 13};
+  const uint8_t* pGlobal = nullptr;
+  size_t cGlobal = 0;
+  if ((p[10] & 0x80) != 0) {
+    cGlobal = size_t(2) << (p[10] & 7);
+    if (!r.Has(3 * cGlobal)) return false;
+    pGlobal = p + 13;
+    r.off += 3 * cGlobal;
+  }
+  int iTransparent = -1;
+  for (;;) {
+    if (!r.Has(1)) return false;
+    const uint8_t b = p[r.off];
+    if (b == 0x21) {
+      if (!r.Has(2)) return false;
+      const uint8_t bLabel = p[r.off + 1];
+      if (bLabel == 0xF9 && r.Has(8) && p[r.off + 2] >= 4) {
+        iTransparent = (p[r.off + 3] & 1) != 0 ? p[r.off + 6] : -1;
+      }
+      r.off += 2;
+      if (!r.SkipSubBlocks()) return false;
+      continue;
+    }
+    if (b != 0x2C) return false;
+    break;
+  }
+  if (!r.Has(10)) return false;
+  const uint8_t* d = p + r.off;
+  const uint32_t w = uint32_t(d[5] | d[6] << 8);
+  const uint32_t h = uint32_t(d[7] | d[8] << 8);
+  const uint8_t bPacked = d[9];
+  r.off += 10;
+  if (w == 0 || h == 0 || uint64_t(w) * h > kMaxGifPixels) return false;
+  const uint8_t* pTable = pGlobal;
+  size_t cTable = cGlobal;
+  if ((bPacked & 0x80) != 0) {
+    cTable = size_t(2) << (bPacked & 7);
+    if (!r.Has(3 * cTable)) return false;
+    pTable = p + r.off;
+    r.off += 3 * cTable;
+  }
+  if (!r.Has(1)) return false;
+  const int iMinCodeSize = p[r.off++];
+  std::vector<uint8_t> vIndices;
+  const size_t cPixels = size_t(w) * h;
+  if (!DecodeLzw(r, iMinCodeSize, vIndices, cPixels)) return false;
+  vIndices.resize(cPixels, 0);
+  // Interlaced rows come in four passes: every 8th from 0, 8th from 4, 4th from 2, 2nd from 1.
+  std::vector<uint32_t> vRowOf(h);
+  if ((bPacked & 0x40) != 0) {
+    uint32_t iRow = 0;
+    const uint32_t aStart[4] = {0, 4, 2, 1};
+    const uint32_t aStep[4] = {8, 8, 4, 2};
+    for (int iPass = 0; iPass < 4; ++iPass)
+      for (uint32_t y = aStart[iPass]; y < h; y += aStep[iPass]) vRowOf[iRow++] = y;
+  } else {
+    for (uint32_t y = 0; y < h; ++y) vRowOf[y] = y;
+  }
+  vArgb.assign(cPixels, 0);
+  for (uint32_t i = 0; i < h; ++i) {
+    uint32_t* pRow = vArgb.data() + size_t(vRowOf[i]) * w;
+    const uint8_t* pIn = vIndices.data() + size_t(i) * w;
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint8_t k = pIn[x];
+      if (int(k) == iTransparent || pTable == nullptr || k >= cTable) {
+        pRow[x] = int(k) == iTransparent ? 0u : 0xFF000000u;
+        continue;
+      }
+      const uint8_t* c = pTable + 3 * size_t(k);
+      pRow[x] = 0xFF000000u | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+    }
+  }
+  uWidth = w;
+  uHeight = h;
+  return true;
+}
+
+}  // namespace plat::gdi
