@@ -81,7 +81,7 @@ class PANELKIT_API UIMenuSectionData {
   const std::vector<std::unique_ptr<UIMenuItemData>>& getItems() const { return m_vapoItems; }
 
  private:
-  const UIMenuSectionRecord* m_pRecord;
+  [[maybe_unused]] const UIMenuSectionRecord* m_pRecord;
   std::vector<std::unique_ptr<UIMenuItemData>> m_vapoItems;
 };
 

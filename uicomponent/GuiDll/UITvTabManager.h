@@ -58,7 +58,7 @@ class PANELKIT_API UITvTabManager : public IObserver, public IDataUpdater {
   void refreshPage();
 
   HWND m_hwndPage = nullptr;
-  HINSTANCE m_hInstance;
+  [[maybe_unused]] HINSTANCE m_hInstance;
   UIEventProcessor* m_pEventProcessor;
   UIServices* m_pServices;
   UIDataDrivenStringGenerator* m_pStringGenerator;
@@ -75,7 +75,7 @@ class PANELKIT_API UITvTabManager : public IObserver, public IDataUpdater {
   const UIContainerData* m_pContainerData;
   std::unique_ptr<UITreeViewTab> m_apoTreeViewTab;
   bool m_fShortcutHookWanted;
-  int32_t m_iTvPageCount;
-  int32_t m_iPageIndex;
+  [[maybe_unused]] int32_t m_iTvPageCount;
+  [[maybe_unused]] int32_t m_iPageIndex;
   bool m_fCanUpdateNamesRegistered = false;
 };

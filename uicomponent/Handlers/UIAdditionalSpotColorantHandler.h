@@ -27,6 +27,7 @@ class PANELKIT_API UIAdditionalSpotColorantHandler : public DataSource, public I
   void RegisterForCurrentSettingsChanges(DataModelObserverInterfaces& roObserverInterfaces) override;
   void UpdateCurrentSettings(FeatureServices& roFeatureServices) override;
   void Dump() const override {}
+  using IObserver::Dump;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
   ProductData* getProductData() const { return m_pProductData; }
