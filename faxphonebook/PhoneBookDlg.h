@@ -81,7 +81,7 @@ class CPhoneBookDlg : public Observer {
 
   HWND m_hDlg = nullptr;
   CXString m_csCloseText;
-  HICON m_hIcon = nullptr;
+  [[maybe_unused]] HICON m_hIcon = nullptr;
   std::unique_ptr<CPhonebook> m_upoPhonebook;
   std::unique_ptr<ListViewUIControl> m_upoList;
   bool m_fTextsSet = true;
