@@ -644,10 +644,10 @@ CXString UIDataDrivenStringGenerator::addEllipsesIfNecessary(const ListOfFeature
   return krcsText;
 }
 
-CXString UIDataDrivenStringGenerator::replaceTokens(wchar_t chDelimiter, CXString csText) const {
-  const int kiFirst = csText.Find(static_cast<WCHAR>(chDelimiter));
+CXString UIDataDrivenStringGenerator::replaceTokens(WCHAR chDelimiter, CXString csText) const {
+  const int kiFirst = csText.Find(chDelimiter);
   if (kiFirst < 0) return csText;
-  const int kiSecond = csText.Find(static_cast<WCHAR>(chDelimiter), kiFirst + 1);
+  const int kiSecond = csText.Find(chDelimiter, kiFirst + 1);
   if (kiSecond < 0) return csText;
   const CXString kcsToken = csText.Mid(kiFirst, kiSecond - kiFirst + 1);
   if (kcsToken.Compare(u"%APPNAME%") == 0) {

@@ -66,7 +66,7 @@ class PANELKIT_API UIDataDrivenStringGenerator {
   CXString addEllipsesIfNecessary(const ListOfFeaturesRef& kroContext, const CXString& krcsText,
                                   DataModelIds::tagValueEnum eValue) const;
   // Fills the first delimited token when it is "%APPNAME%".
-  CXString replaceTokens(wchar_t chDelimiter, CXString csText) const;
+  CXString replaceTokens(WCHAR chDelimiter, CXString csText) const;
 
   // The name of an output bin after the installed finishing units; rfFound
   // says whether there is one.
