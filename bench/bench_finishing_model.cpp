@@ -16,11 +16,11 @@
 #include <memory>
 #include <vector>
 
+#include "BenchEnglishRoot.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
-#include "FreshPlatformRoot.h"
 #include "ICapabilitiesIntegrator.h"
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
@@ -28,7 +28,6 @@
 #include "ProductStringLoader.h"
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
-#include "TextResourceLoader.h"
 #include "UIFinishingHandler.h"
 #include "ValueId.h"
 
@@ -73,12 +72,11 @@ class BfmDevice : public DataSource {
 };
 
 void Run(benchmark::State& state, bool fHandler) {
-  ordantest::FreshPlatformRoot oRoot;
-  if (!oRoot.Enter("bench-finishing", u"bencher", false)) {
+  bench::EnglishRoot oRoot;
+  if (!oRoot.Enter("bench-finishing")) {
     state.SkipWithError("no platform root");
     return;
   }
-  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   {
     ProductData oProduct;
     ProductStringLoader oLoader(oProduct);
@@ -92,8 +90,6 @@ void Run(benchmark::State& state, bool fHandler) {
       benchmark::DoNotOptimize(oHandler.getFinishingCapabilityManager());
     }
   }
-  TextResourceLoader::ForgetThreadsForTesting();
-  oRoot.Leave();
 }
 
 void BM_BuildWithFinishingHandler(benchmark::State& state) { Run(state, true); }

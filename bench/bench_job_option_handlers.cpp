@@ -16,16 +16,15 @@
 #include <memory>
 #include <vector>
 
+#include "BenchEnglishRoot.h"
 #include "AttributeBytesListTranslator.h"
 #include "AttributeBytesRawList.h"
 #include "DataModelManager.h"
-#include "FreshPlatformRoot.h"
 #include "JobOptionHandlersRig.h"
 #include "ListOfValuesRef.h"
 #include "OptionFeatureRef.h"
 #include "ProductData.h"
 #include "ProductStringLoader.h"
-#include "TextResourceLoader.h"
 
 namespace {
 
@@ -67,12 +66,11 @@ AttributeBytesRawList MakeJob(DataModelManager& ro, bool fSecond) {
 }
 
 void Run(benchmark::State& state, bool fHandlers) {
-  ordantest::FreshPlatformRoot oRoot;
-  if (!oRoot.Enter("bench-joboptions", u"bencher", false)) {
+  bench::EnglishRoot oRoot;
+  if (!oRoot.Enter("bench-joboptions")) {
     state.SkipWithError("no platform root");
     return;
   }
-  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   {
     ProductData oProduct;
     ProductStringLoader oLoader(oProduct);
@@ -96,8 +94,6 @@ void Run(benchmark::State& state, bool fHandlers) {
     }
     state.counters["list_bytes"] = static_cast<double>(kaoJobs[0].GetAttributeBytesRawListState().size());
   }
-  TextResourceLoader::ForgetThreadsForTesting();
-  oRoot.Leave();
 }
 
 void BM_ImportWithHandlers(benchmark::State& state) { Run(state, true); }

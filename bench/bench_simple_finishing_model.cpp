@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchEnglishRoot.h"
 #include "../uicomponent/Misc/tests/SimpleFinishingTestModel.h"
 #include "Condition.h"
 #include "ConstraintMkIIOptions.h"
@@ -47,12 +48,11 @@ SfmFacts BenchFacts() {
 }
 
 void Run(benchmark::State& state, bool fFinishing) {
-  ordantest::FreshPlatformRoot oRoot;
-  if (!oRoot.Enter("bench-simplefinishing", u"bencher", false)) {
+  bench::EnglishRoot oRoot;
+  if (!oRoot.Enter("bench-simplefinishing")) {
     state.SkipWithError("no platform root");
     return;
   }
-  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   {
     ProductData oProduct;
     ProductStringLoader oLoader(oProduct);
@@ -72,8 +72,6 @@ void Run(benchmark::State& state, bool fFinishing) {
     }
     state.counters["rules"] = static_cast<double>(cRules);
   }
-  TextResourceLoader::ForgetThreadsForTesting();
-  oRoot.Leave();
 }
 
 void BM_ModelWithSimpleFinishing(benchmark::State& state) { Run(state, true); }

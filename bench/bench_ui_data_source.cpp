@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "BenchEnglishRoot.h"
 #include "BooleanFeatureRef.h"
 #include "DataModelManager.h"
 #include "Dimension.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
-#include "FreshPlatformRoot.h"
 #include "ICapabilitiesIntegrator.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
@@ -38,7 +38,6 @@
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
 #include "StringFeatureRef.h"
-#include "TextResourceLoader.h"
 #include "UIDataSource.h"
 #include "ValueId.h"
 
@@ -210,12 +209,11 @@ void Populate(ProductStringLoader& roLoader, DataSource& roLast) {
 }
 
 void Run(benchmark::State& state, bool fInterface) {
-  ordantest::FreshPlatformRoot oRoot;
-  if (!oRoot.Enter("bench-uids", u"bencher", false)) {
+  bench::EnglishRoot oRoot;
+  if (!oRoot.Enter("bench-uids")) {
     state.SkipWithError("no platform root");
     return;
   }
-  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   {
     ProductData oProduct;
     ProductStringLoader oLoader(oProduct);
@@ -234,8 +232,6 @@ void Run(benchmark::State& state, bool fInterface) {
     });
     Populate(oLoader, oTimed);
   }
-  TextResourceLoader::ForgetThreadsForTesting();
-  oRoot.Leave();
 }
 
 void BM_UIDataSourceIntegrateSourceData(benchmark::State& state) { Run(state, true); }
