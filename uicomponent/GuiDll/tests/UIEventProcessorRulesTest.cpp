@@ -550,6 +550,13 @@ TEST(UIServicesHelpTest, TheHelpFileIsTheModelsHelpLocationOrNothing) {
     const std::u16string kstrTrimmed = kstr.find_first_not_of(u' ') == std::u16string::npos ? u"" : kstr;
     EXPECT_EQ(recordedreports::Str(UIServices::GetHelpFile(roModel, oFixture.Product())), kstrTrimmed);
   }
+  // A model without the help location has no help, and says so.
+  UiModelFixture oFixture;
+  RuleSource oSource({}, {}, {}, [](ListOfFeaturesRef&) {});
+  DataModelManager& roModel = oFixture.Build({&oSource});
+  recordedreports::ClearReports();
+  EXPECT_EQ(recordedreports::Str(UIServices::GetHelpFile(roModel, oFixture.Product())), u"");
+  EXPECT_EQ(recordedreports::CountReports(u"(eAssertionPolicy == DM::E_UNSUPPORTED_OK)"), 1u);
 }
 
 }  // namespace
