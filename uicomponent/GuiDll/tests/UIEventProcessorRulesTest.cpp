@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include "UIEventProcessor.h"
 #include "UIMessageManager.h"
+#include "UIMolecule.h"
 #include "UIPopupDialog.h"
 #include "UIPopupLauncher.h"
 #include "UIServices.h"
@@ -372,6 +373,32 @@ TEST(UIPopupLauncherTest, OkKeepsWhatTheDialogChangedAndCancelOrTheCloseBoxUndoe
     EXPECT_EQ(oFixture.Events().Count(21019) - iBefore, k.iChangedEvents);
     EXPECT_EQ(oLaunch.Current(), nullptr) << "the dialog's handler is gone";
   }
+}
+
+// A pop-up dialog takes the size of its content: the flow's lowest molecule
+// plus 24 units, whatever its definition's height.
+TEST(UIPopupLauncherTest, APopupDialogTakesTheHeightOfItsContent) {
+  UiModelFixture oFixture;
+  DataModelManager& roModel = oFixture.Build();
+  LauncherFixture oLaunch(oFixture, roModel);
+  plat::DialogRobot robot;
+  int32_t iHeight = -1, iLowest = -1, iMolecules = 0;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    const UIPopupDialog* kp = oLaunch.Current();
+    if (kp != nullptr) {
+      iHeight = kp->getHeight();
+      for (const auto& krap : kp->getMolecules()) {
+        ++iMolecules;
+        iLowest = std::max<int32_t>(iLowest, krap->getLocation().y + krap->getSize().cy);
+      }
+    }
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (IsWindowVisible(hDlg)) EndDialog(hDlg, -1);
+  });
+  oLaunch.Launcher().doLaunchDialog(42, roModel.GetFeatures(), nullptr, nullptr);
+  ASSERT_GT(iMolecules, 0);
+  EXPECT_GE(iHeight, iLowest + 24);
+  EXPECT_LE(iHeight, iLowest + 24 + 20) << "no more room than the flow's spacing below";
 }
 
 TEST(UIPopupLauncherTest, TheEnvelopeWarningAndUnknownDialogsOpenNothing) {
