@@ -329,6 +329,8 @@ bool UIMenuMolecule::handleMenuSelect(const _UIWindowsMessage& krMessage) {
       !GetMenuItemRect(krMessage.hwnd, pItem->getMenuHandle(), static_cast<UINT>(kiPosition), &rc))
     return true;
   m_csToolTipText = csTip;
+  // The owner's tool is replaced at each selection.
+  if (m_pToolTips != nullptr) m_pToolTips->DeleteToolFromToolTip(krMessage.hwnd);
   if (m_pToolTips != nullptr)
     m_pToolTips->AddToolAndTrackingTipMessage(krMessage.hwnd, TextResourceLoader::GetInstance(),
                                               reinterpret_cast<INT_PTR>(m_csToolTipText.GetLpcwstr()),

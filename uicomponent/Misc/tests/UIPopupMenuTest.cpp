@@ -17,7 +17,7 @@
 #include "UIPopupMenu.h"
 #include "UIPopupMenuItem.h"
 
-namespace {
+namespace popupmenutest {
 
 using namespace menutest;
 
@@ -239,4 +239,4 @@ TEST(UIPopupMenuTest, TrackingReturnsTheChosenDataOrNullAndTheOpenMenuIsDrawn) {
   if (std::getenv("UI92_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
 }
 
-}  // namespace
+}  // namespace popupmenutest
