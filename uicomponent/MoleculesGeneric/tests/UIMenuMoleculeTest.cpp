@@ -14,6 +14,7 @@
 #include "ByteBuffer.h"
 #include "DialogConversion.h"
 #include "DialogRobot.h"
+#include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
 #include "EventWithFeatureNotification.h"
 #include "GdiSurface.h"
@@ -307,6 +308,43 @@ TEST(UIMenuMoleculeTest, AStoredDescriptionIsReadAsWholeUnitsOfItsBytesOnly) {
     const CXString kcs = UIMenuMolecule::descriptionFromBytes(ap.get(), k.vBytes.size());
     EXPECT_EQ(std::u16string(kcs.GetLpcwstr(), static_cast<size_t>(kcs.GetLength())), k.strExpected);
   }
+}
+
+// The definition's highlight colour menu (dialog 920 of the document sheet):
+// a plain section of a toggle and an action, a header section of three
+// values, and a plain section whose values past three go into More with the
+// user-defined entry last; drawn open with its More submenu.
+TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) {
+  const UIModeRecord* kpMode = FindUIModeRecord("T1");
+  ASSERT_NE(kpMode, nullptr);
+  const UIContainerRecord* kpDialog = nullptr;
+  for (int i = 0; i < kpMode->iDialogCount; ++i)
+    if (kpMode->pDialogs[i].iNumber == 920) kpDialog = &kpMode->pDialogs[i];
+  ASSERT_NE(kpDialog, nullptr);
+  const UIContainerData koDialog(kpDialog);
+  ASSERT_EQ(koDialog.getColumns().size(), 1u);
+  const UIMoleculeData& kroMenu = *koDialog.getColumns()[0]->getMolecules()[0];
+  ASSERT_EQ(kroMenu.getKind(), 23);
+  MenuFixture o;
+  o.set(SettingIdentifier(F(kColor)), kFirstColor + 2);
+  ShownMenu oMenu(o, kroMenu);
+  plat::DialogRobot oRobot;
+  const std::string kstrPng = ::testing::TempDir() + "menu-colours-" + std::to_string(getpid()) + ".png";
+  std::string strLayout, strMore;
+  bool fSaved = false;
+  oRobot.DismissMenu([&](HMENU h) {
+    strLayout = Layout(h);
+    const int kiMore = GetMenuItemCount(h) - 1;
+    plat::HoverMenuEntry(h, kiMore);
+    std::vector<plat::ShownMenuEntry> v = plat::ShownMenuEntries(h);
+    if (!v.empty() && v.back().hSubMenu != nullptr) strMore = Layout(v.back().hSubMenu);
+    fSaved = plat::SaveShownMenuPng(kstrPng);
+  });
+  oMenu.launch();
+  EXPECT_EQ(strLayout, "EEHEEC-EEEP");
+  EXPECT_EQ(strMore, "EEE");
+  EXPECT_TRUE(fSaved);
+  if (std::getenv("UI92_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
 }
 
 }  // namespace menumoleculetest
