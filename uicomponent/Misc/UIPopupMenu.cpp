@@ -36,7 +36,7 @@ constexpr int kFinishingTemplate = 146, kFinishingsCol = 209;
 constexpr int kPaperCatalog = 2465, kPostFuserInserter = 8260, kInstalledOptions = 926, kInserterUnit = 458,
               kNotInstalled = 8300;
 constexpr int kDeviceConnection = 421, kConnectedWithData = 8202, kInputTraysCol = 192;
-constexpr int kNlModifier = 2257;
+constexpr int kNlModifier = 2257, kAutomationMode = 2315;
 constexpr int kEditPresets = 2459, kConfigureSavedSettings = 1062;
 constexpr int kCoverNone = 7760, kOffsetNone = 8380, kPadPrintDisabled = 10572, kPadPrintEnabled = 10573;
 constexpr int kFinishingPrinterDefault = 409;
@@ -52,24 +52,6 @@ SettingIdentifier Top(std::initializer_list<int> il) {
 }
 
 bool IsWildcard(const SettingIdentifier& kro) { return kro.GetLeafFeatureEnum() == DM::FEAT_ANY; }
-
-// The test on the capabilities' interpreted state of a feature; false
-// when the feature has none.
-template <typename Test>
-bool StateIs(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature, Test fnTest) {
-  OdqUniquePtr<FeatureRef> apo = ro.GetFeature(kroFeature);
-  if (!apo) return false;
-  OdqUniquePtr<CapabilitiesNode> apoCaps = apo->GetCapabilities();
-  return apoCaps && fnTest(apoCaps->GetInterpretedState());
-}
-
-bool IsHidden(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature) {
-  return StateIs(ro, kroFeature, [](const InterpretedState& kro) { return kro.IsHidden(); });
-}
-
-bool IsDisabled(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature) {
-  return StateIs(ro, kroFeature, [](const InterpretedState& kro) { return kro.IsDisabled(); });
-}
 
 int OptionValue(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature) {
   if (!ro.IsFeatureSupported(kroFeature, true)) return kUnspecified;
@@ -133,8 +115,35 @@ void UIPopupMenu::destroyItems() {
   if (m_pIdGenerator != nullptr) m_pIdGenerator->resetMenuItemCounter();
 }
 
+const UIPopupMenu::FeatureFacts& UIPopupMenu::factsOf(const SettingIdentifier& kroFeature) {
+  for (const FeatureFacts& kr : m_dFacts)
+    if (kr.oFeature == kroFeature) return kr;
+  FeatureFacts o;
+  o.oFeature = kroFeature;
+  o.fSupported = m_pFeatureServices->IsFeatureSupported(kroFeature, true);
+  if (o.fSupported) {
+    if (OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(kroFeature)) {
+      if (apo->GetFeatureRefType() == FEATURE_REF_OPTION_FEATURE) {
+        OdqUniquePtr<const OptionCapability> apoOptions = static_cast<const OptionFeatureRef&>(*apo).GetOptionCapabilities();
+        if (apoOptions) {
+          o.fHidden = apoOptions->GetInterpretedState().IsHidden();
+          o.fDisabled = apoOptions->GetInterpretedState().IsDisabled();
+          o.spOptions.reset(apoOptions.release());
+        }
+      } else if (OdqUniquePtr<CapabilitiesNode> apoCaps = apo->GetCapabilities()) {
+        o.fHidden = apoCaps->GetInterpretedState().IsHidden();
+        o.fDisabled = apoCaps->GetInterpretedState().IsDisabled();
+      }
+    }
+  }
+  m_dFacts.push_back(std::move(o));
+  return m_dFacts.back();
+}
+
 void UIPopupMenu::initialize() {
   if (m_hMenu != nullptr) destroyItems();
+  m_dFacts.clear();
+  m_iAutomationMode = -1;
   m_hMenu = CreatePopupMenu();
   if (m_hMenu == nullptr) {
     X_ASSERT((m_hMenu));
@@ -186,6 +195,9 @@ void UIPopupMenu::resolvePending(HMENU hMenu) {
 
 bool UIPopupMenu::appendItem(UIPopupMenuItem* pItem, HMENU hMenu) {
   resolvePending(m_hMenu);
+  if (m_iAutomationMode == -1)
+    m_iAutomationMode = factsOf(SettingIdentifier(popupmenu::Feat(popupmenu::kAutomationMode))).fSupported ? 1 : 0;
+  pItem->setAutomationMode(m_iAutomationMode == 1);
   const int kiPos = nextPosition(hMenu);
   if (!pItem->appendToMenu()) {
     for (auto& r : m_vEntryCounts)
@@ -226,8 +238,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
     const UIMenuItemData* kpData = krapData.get();
     kpLastData = kpData;
     const SettingIdentifier koFeature = kpData->getFeatureSetting(m_oPath);
-    if (!IsWildcard(koFeature) &&
-        (!roServices.IsFeatureSupported(koFeature, true) || IsHidden(roServices, koFeature))) {
+    if (!IsWildcard(koFeature) && (!factsOf(koFeature).fSupported || factsOf(koFeature).fHidden)) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"UI Feature %d not supported, so Action not appended to menu",
                   static_cast<int>(koFeature.GetLeafFeatureEnum()));
       continue;
@@ -321,9 +332,8 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
 
   if (!lEntries.empty() && kpLastData != nullptr) {
     const SettingIdentifier koOption = kpLastData->getFeatureSetting(m_oPath);
-    OdqUniquePtr<const OptionCapability> apoCaps;
-    if (roServices.IsFeatureSupported(koOption, true))
-      apoCaps = roServices.GetOptionFeature(koOption).GetOptionCapabilities();
+    // The capability as this build read it (the model does not change meanwhile).
+    const std::shared_ptr<const OptionCapability> apoCaps = factsOf(koOption).spOptions;
     if (apoCaps) {
       UIOptionFeatureInitializer::initializeOptions(lEntries, koOption, roServices, *apoCaps, 23,
                                                     kpSection->getAddCapabilityValues());
@@ -420,16 +430,18 @@ bool UIPopupMenu::isItemSupported(const SettingIdentifier& kroFeature, const UIM
   if (kpData != nullptr && kpData->getExtraNumber2() != 0)
     return m_apoRequestProcessor->processRequest(kroFeature, kpData->getExtraNumber2());
   if (IsWildcard(kroFeature)) return true;
-  if (!m_pFeatureServices->IsFeatureSupported(kroFeature, true)) return false;
+  const FeatureFacts& kroFacts = factsOf(kroFeature);
+  if (!kroFacts.fSupported) return false;
   if (kroFeature.GetLeafFeatureEnum() == Feat(kEditPresets) &&
       !BooleanValue(*m_pFeatureServices, Top({kConfigureSavedSettings}), true))
     return false;
-  return !IsHidden(*m_pFeatureServices, kroFeature);
+  return !kroFacts.fHidden;
 }
 
 bool UIPopupMenu::isFeatureEnabled(const SettingIdentifier& kroFeature) {
   if (popupmenu::IsWildcard(kroFeature)) return true;
-  return !popupmenu::IsDisabled(*m_pFeatureServices, kroFeature);
+  const FeatureFacts& kroFacts = factsOf(kroFeature);
+  return !(kroFacts.fSupported && kroFacts.fDisabled);
 }
 
 bool UIPopupMenu::isItemFeatureOn(const UIMenuItemBaseData* kpData) {

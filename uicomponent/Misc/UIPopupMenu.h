@@ -6,6 +6,7 @@
 // submenu. The menu is rebuilt before each opening, so the command ids of an
 // unchanged model repeat; tracking returns the data of the chosen entry.
 // Derived menus override the virtual steps.
+#include <deque>
 #include <memory>
 #include <set>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "UiTypes.h"
 
 class DataModelFeatureServices;
+class OptionCapability;
 class SetOfSettingIds;
 class UIControlIdGenerator;
 class UIDataDrivenStringGenerator;
@@ -114,4 +116,17 @@ class PANELKIT_API UIPopupMenu {
   std::vector<std::pair<const UIPopupMenuItem*, std::pair<HMENU, int>>> m_vPositions;
   std::vector<std::pair<HMENU, int>> m_vEntryCounts;
   int nextPosition(HMENU hMenu);
+  // What one build asks of a feature, asked of the model once per build:
+  // the model does not change while the menu is built.
+  struct FeatureFacts {
+    SettingIdentifier oFeature;
+    bool fSupported = false;
+    bool fHidden = false;
+    bool fDisabled = false;
+    // An option feature's capability, kept for its section's values.
+    std::shared_ptr<const OptionCapability> spOptions;
+  };
+  const FeatureFacts& factsOf(const SettingIdentifier& kroFeature);
+  std::deque<FeatureFacts> m_dFacts;  // references stay valid as it grows
+  int m_iAutomationMode = -1;  // unknown until the build asks
 };

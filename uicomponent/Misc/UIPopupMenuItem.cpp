@@ -78,6 +78,7 @@ UIPopupMenuItem::UIPopupMenuItem(HMENU hMenu, const UIMenuItemBaseData* pData, H
 UIPopupMenuItem::~UIPopupMenuItem() = default;
 
 bool UIPopupMenuItem::isAutomationMode() const {
+  if (m_iAutomationMode != -1) return m_iAutomationMode == 1;
   return m_pFeatureServices != nullptr &&
          m_pFeatureServices->IsFeatureSupported(
              SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(popupmenuitem::kAutomationMode)), true);

@@ -67,6 +67,9 @@ class PANELKIT_API UIPopupMenuItem {
 
   // Keeps the current display text and makes a new owner-draw record for it.
   void updateText();
+  // The menu that builds the item tells it whether the model is in
+  // automation mode, so that the item need not ask.
+  void setAutomationMode(bool fAutomation) { m_iAutomationMode = fAutomation ? 1 : 0; }
 
   int getId() const { return m_iId; }
   int getMenuNumber() const { return m_iMenu; }
@@ -101,6 +104,7 @@ class PANELKIT_API UIPopupMenuItem {
   ListOfFeaturesRef m_oPath;
   CXString m_csText;
   std::unique_ptr<UIPopupMenuOwnerDrawData> m_apoOwnerDraw;
+  int m_iAutomationMode = -1;  // unknown: asked of the model
 };
 
 class PANELKIT_API UIPopupMenuActionItem : public UIPopupMenuItem {
