@@ -126,6 +126,8 @@ class Generator {
     m_mapTables.emplace("EntryControls", ReadTable(krstrFolder, "EntryControls"));
     // Push buttons (kind 14): caption, click action, width, parameter, row.
     m_mapTables.emplace("ButtonControls", ReadTable(krstrFolder, "ButtonControls"));
+    // Pop-up menus (kind 11): their sections and items.
+    for (const char* psz : {"MenuControls", "MenuSections", "MenuItems"}) m_mapTables.emplace(psz, ReadTable(krstrFolder, psz));
   }
 
   std::string Run() {
@@ -270,9 +272,72 @@ class Generator {
     return "{14, " + strFeature + ", &" + strRecord + "}";
   }
 
+  // Kind 11 (a pop-up menu), from MenuControls.tsv.
+  std::string MenuControl(const std::string& krstrName) {
+    const std::string kstrTable = "MenuControls";
+    const auto& kv = Row(kstrTable, krstrName);
+    if (Integer(kstrTable, kv[1]) != 11) Fail(kstrTable + ": " + krstrName + " has a kind the table does not describe: " + kv[1]);
+    const std::string strFeature = FeatureReference(kstrTable, kv[2]);
+    const std::string strMenuFeature = FeatureReference(kstrTable, kv[3]);
+    const std::string strLaunchFeature = FeatureReference(kstrTable, kv[4]);
+    std::string strContext = "nullptr, 0";
+    if (kv[5] != "-") {
+      const std::string strName = "kMenuContext" + std::to_string(m_iNext++);
+      std::string strList;
+      int iCount = 0;
+      for (const std::string& krs : Split(kv[5], '/'))
+        strList += (iCount++ == 0 ? "" : ", ") + std::to_string(Feature(kstrTable, krs));
+      m_os << "const int32_t " << strName << "[] = {" << strList << "};\n";
+      strContext = strName + ", " + std::to_string(iCount);
+    }
+    const std::string strSections = MenuSections(kv[6], 0);
+    const std::string strRecord = "kControl_" + Ident(krstrName);
+    m_os << "const UIMenuRecord " << strRecord << " = {" << strMenuFeature << ", " << strLaunchFeature << ", "
+         << strContext << ", " << strSections << "};\n";
+    return "{11, " + strFeature + ", &" + strRecord + "}";
+  }
+
+  // A list of menu sections: "pointer, count".
+  std::string MenuSections(const std::string& krs, int iDepth) {
+    if (iDepth > 8) Fail("MenuSections: submenus nest too deep (a cycle?)");
+    const std::string kstrTable = "MenuSections";
+    std::vector<std::string> v;
+    for (const std::string& krstrName : Words(krs)) {
+      const auto& kv = Row(kstrTable, krstrName);
+      std::vector<std::string> vItems;
+      for (const std::string& krstrItem : Words(kv[3])) vItems.push_back(MenuItem(krstrItem, iDepth));
+      const std::string strItems = Array("UIMenuItemRecord", vItems);
+      const std::string strTitle = kv[2] == "-" ? std::string("UITextField{0}") : Text(kstrTable, kv[2]);
+      v.push_back("{" + strItems + ", " + std::to_string(Integer(kstrTable, kv[1])) + ", " + strTitle + ", " +
+                  std::to_string(Integer(kstrTable, kv[4])) + ", " + std::to_string(Integer(kstrTable, kv[5])) + ", " +
+                  std::to_string(Integer(kstrTable, kv[6])) + ", " + std::to_string(Integer(kstrTable, kv[7])) + "}");
+    }
+    return Array("UIMenuSectionRecord", v);
+  }
+
+  // One menu item: value items carry a value, the other kinds their
+  // action's feature in the value field.
+  std::string MenuItem(const std::string& krstrName, int iDepth) {
+    const std::string kstrTable = "MenuItems";
+    const auto& kv = Row(kstrTable, krstrName);
+    const long lKind = Integer(kstrTable, kv[1]);
+    const bool kfValue = lKind == 0 || lKind == 9 || lKind == 10 || lKind == 11;
+    std::string strValue = "0";
+    if (kfValue)
+      strValue = std::to_string(Value(kstrTable, kv[3])) + "u";
+    else if (kv[3] != "-")
+      strValue = "static_cast<uint64_t>(" + FeatureReference(kstrTable, kv[3]) + ")";
+    const std::string strSections = kv[9] == "-" ? std::string("nullptr, 0") : MenuSections(kv[9], iDepth + 1);
+    const auto kI = [&](size_t i) { return std::to_string(Integer(kstrTable, kv[i])); };
+    return "{" + kI(1) + ", " + FeatureReference(kstrTable, kv[2]) + ", " + strValue + ", " + Text(kstrTable, kv[4]) + ", " +
+           kI(5) + "u, " + kI(6) + ", " + kI(7) + ", " + kI(8) + ", " + strSections + ", " + kI(10) + ", " + kI(11) + ", " +
+           kI(12) + ", " + kI(13) + "}";
+  }
+
   std::string Control(const std::string& krstrName) {
     if (m_mapTables.at("EntryControls").mapRows.count(krstrName) != 0) return EntryControl(krstrName);
     if (m_mapTables.at("ButtonControls").mapRows.count(krstrName) != 0) return ButtonControl(krstrName);
+    if (m_mapTables.at("MenuControls").mapRows.count(krstrName) != 0) return MenuControl(krstrName);
     if (m_mapTables.at("Controls").mapRows.count(krstrName) == 0 &&
         m_mapTables.at("PickOneControls").mapRows.count(krstrName) != 0)
       return PickOneControl(krstrName);

@@ -43,6 +43,7 @@
 #include "UIBlackAndWhiteSyncMolecule.h"
 #include "UICustomColorSliderMolecule.h"
 #include "UIColorAdjustmentsSummaryMolecule.h"
+#include "UIMenuMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -186,6 +187,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 77:  // the colour adjustments' summary
         apoMolecule = std::make_unique<UIColorAdjustmentsSummaryMolecule>(oInit);
+        break;
+      case 23:  // a pop-up menu
+        apoMolecule = std::make_unique<UIMenuMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.

@@ -72,9 +72,33 @@ struct UIMenuItemRecord {
   int32_t iExtraNumber2;
 };
 
+// A section of a menu: its items, then its kind (0 plain, 1 with a header,
+// any other neither separator nor header), title (text field, 0 none),
+// whether the capability's further values are added, how many values it
+// shows before a More submenu takes the rest (with the More flag) and its
+// check mode (0 the current value checked, 2 the same unless
+// kvnd-priv-nl-modifier is set, else never).
 struct UIMenuSectionRecord {
   const UIMenuItemRecord* pItems;
   int32_t iItemCount;
+  int32_t iKind = 0;
+  UITextField title = 0;
+  uint8_t bAddCapabilityValues = 0;
+  int32_t iMaxVisible = 0;
+  uint8_t bMore = 0;
+  int32_t iCheckMode = 0;
+};
+
+// Control kind 11 (a menu): the feature it shows and sets, the feature whose
+// launch-menu events open it, an optional context path of feature numbers
+// and its sections.
+struct UIMenuRecord {
+  UIFeatureReference menuFeature;
+  UIFeatureReference launchFeature;
+  const int32_t* piContext;
+  int32_t iContextCount;
+  const UIMenuSectionRecord* pSections;
+  int32_t iSectionCount;
 };
 
 struct UIControlRecord {
