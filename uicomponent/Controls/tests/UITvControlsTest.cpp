@@ -354,3 +354,174 @@ TEST(UITvControls, NoResetButtonInTheApplicationDefaultsContext) {
     EXPECT_EQ(oRig.apoControl->isToBeShown(), fShown);
   }
 }
+
+#include <fstream>
+
+#include "Application.h"
+#include "DialogRobot.h"
+#include "JtkfTranslator.h"
+#include "PlatformFiles.h"
+#include "PlatformProcess.h"
+#include "UIData.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIDialogProcedure.h"
+#include "UIMessageManager.h"
+#include "UIPopupLauncher.h"
+#include "UIServices.h"
+#include "UiFileDialogs.h"
+
+namespace {
+
+constexpr int kMorvelFamily = 8434;
+
+// The features the import reads and writes, their values as given.
+std::function<void(SourceDataIntegratorInterfaces&)> ImportFacts() {
+  return [](SourceDataIntegratorInterfaces& ro) {
+    handlertest::Supported(ro, u"", {u"kvnd-printer-controller-family", u"job-name", u"copies", u"kvnd-copies-selection",
+                                     u"kvnd-priv-ui-import-job-ticket-file-name", u"finishings",
+                                     u"kvnd-ui-finshing-booklet", u"kvnd-priv-ui-select-booklet-layout", u"forms-col",
+                                     u"kvnd-apply-form-pages", u"kvnd-doc-name-as-job-name"});
+    handlertest::NumOptions(ro, u"kvnd-printer-controller-family", {kMorvelFamily}, kMorvelFamily);
+    handlertest::Supported(ro, u"forms-col[0]", {u"form-cycle-start"});
+    IntegerFacts(ro, u"copies", 1, 999, 1);
+    IntegerFacts(ro, u"forms-col[0]/form-cycle-start", 0, 99, 0);
+    handlertest::NumOptions(ro, u"kvnd-copies-selection", {5400, 5401}, 5400);
+    handlertest::NumOptions(ro, u"finishings[0]", {6277, 6278, 6250}, 0);
+    handlertest::NumOptions(ro, u"kvnd-ui-finshing-booklet", {8039, 8059}, 0);
+    handlertest::NumOptions(ro, u"kvnd-priv-ui-select-booklet-layout", {10646}, 0);
+    handlertest::NumOptions(ro, u"kvnd-apply-form-pages", {8150, 8151, 8152}, 0);
+  };
+}
+
+// The import button with its options dialog (232) and a launcher over the
+// UI definition.
+struct ImportRig {
+  explicit ImportRig(HandlerModel& ro)
+      : oData(UIMODE_DOCUMENT_PROPERTIES, kMorvelFamily, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT),
+        oStrings(&ro.Model(), nullptr, &ro.Product()),
+        oLauncher(&oMessages,
+                  reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                  &ro.Model(), &oStrings, &ro.Product(), &oData, nullptr, &oServices, nullptr, UIMODE_DOCUMENT_PROPERTIES),
+        oEvents(&oLauncher, &ro.Model(), &ro.Product(), &oStrings),
+        oUpdater(&ro.Model()),
+        oRecord{5, 1, reinterpret_cast<UITextField>(u"Import"), UIFeatureReference{1}, 0, 0, &koButton, nullptr, 0},
+        oControlData(&oRecord),
+        oButton(oControlData, &oEvents, &oUpdater, &ro.Model(), &oStrings) {
+    oLauncher.setEventProcessor(&oEvents);
+    oButton.initializeOptItem(&oItem);
+  }
+  const UITvButtonRecord koButton{reinterpret_cast<UITextField>(u"Import..."), 8, 232, u""};
+  UIData oData;
+  UIServices oServices;
+  UIMessageManager oMessages;
+  UIDataDrivenStringGenerator oStrings;
+  UIPopupLauncher oLauncher;
+  UIEventProcessor oEvents;
+  TvTestUpdater oUpdater;
+  UITvControlRecord oRecord;
+  UITvControlData oControlData;
+  UITvButtonControl oButton;
+  OPTITEM oItem{};
+};
+
+void WriteTicket(HandlerModel& ro, const char16_t* pszPath) {
+  OdqUniquePtr<JtkfTranslator> apo = ro.Model().GetJtkfTranslator(DataModelIds::FPE_JTKF_FILE_FEATURES);
+  ASSERT_TRUE(apo);
+  apo->ExportFile(CXString(pszPath), AttributeTranslatorForXml::E_RAW_XML_OUTPUT, true);
+}
+
+CXString ModelString(HandlerModel& ro, const char16_t* psz) {
+  CXString cs;
+  ro.Model().GetStringFeature(Path(psz)).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+  return cs;
+}
+
+}  // namespace
+
+// The ticket's settings come in with the driver's own readings: booklet
+// finishing imposed by the driver, copies overriding the application's,
+// the form cycle as the apply-pages choice.
+TEST(UITvControls, AnImportedTicketSetsTheDriversOwnChoices) {
+  struct Case {
+    const char* pszName;
+    int iCopies;
+    int iCycle;
+    int iCopiesSelection;
+    int iApplyPages;
+  } const kaCases[] = {
+      {"3 copies, cycle 0", 3, 0, 5401, 8151},
+      {"1 copy, cycle 1", 1, 1, 5400, 8150},
+      {"cycle 5", 1, 5, 5400, 8152},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    HandlerModel oModel;
+    oModel.Build(ImportFacts());
+    CreateDirectoryW(u"C:\\Tickets", nullptr);
+    oModel.Model().GetIntegerFeature(Path(u"copies")).SetValue(k.iCopies);
+    oModel.Model().GetIntegerFeature(Path(u"forms-col[0]/form-cycle-start")).SetValue(k.iCycle);
+    oModel.SetOptionNum(u"finishings[0]", 6278);
+    WriteTicket(oModel, u"C:\\Tickets\\booklet.jtk");
+    oModel.Model().GetIntegerFeature(Path(u"copies")).SetValue(1);
+    oModel.SetOptionNum(u"finishings[0]", 6250);
+    ImportRig oRig(oModel);
+    plat::DialogRobot robot;
+    int iDialogs = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      ++iDialogs;
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, IDOK);
+    });
+    EXPECT_TRUE(oRig.oButton.importJobTicket(CXString(u"C:\\Tickets\\booklet.jtk"), nullptr));
+    EXPECT_EQ(iDialogs, 1);
+    EXPECT_EQ(ModelInteger(oModel, u"copies"), k.iCopies);
+    EXPECT_EQ(oModel.Option(u"finishings[0]"), 6278);
+    EXPECT_EQ(oModel.Option(u"kvnd-ui-finshing-booklet"), 8039);
+    EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-select-booklet-layout"), 10646);
+    EXPECT_EQ(oModel.Option(u"kvnd-copies-selection"), k.iCopiesSelection);
+    EXPECT_EQ(oModel.Option(u"kvnd-apply-form-pages"), k.iApplyPages);
+    EXPECT_EQ(std::u16string(ModelString(oModel, u"kvnd-priv-ui-import-job-ticket-file-name").GetLpcwstr()),
+              u"booklet.jtk");
+  }
+}
+
+// A file that is no ticket: the user hears of it and everything but the
+// file-name setting is undone; a cancelled file dialog changes nothing.
+TEST(UITvControls, AFailedImportUndoesAllButTheFileNameAndACancelledOneNothing) {
+  HandlerModel oModel;
+  oModel.Build(ImportFacts());
+  CreateDirectoryW(u"C:\\Tickets", nullptr);
+  {
+    std::ofstream oFile(plat::ResolveHostPath(u"C:\\Tickets\\broken.jtk"));
+    oFile << "<?xml version=\"1.0\"?><jtkf><copies syntax=\"integer\">7</copies><unclosed>";
+  }
+  oModel.Model().GetStringFeature(Path(u"job-name")).SetValue(CXString(u"kept"));
+  ImportRig oRig(oModel);
+  std::vector<std::u16string> vBoxes;
+  plat::MessageBoxPresenter fnBefore = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr.strText);
+    return IDOK;
+  });
+  EXPECT_FALSE(oRig.oButton.importJobTicket(CXString(u"C:\\Tickets\\broken.jtk"), nullptr));
+  plat::SetMessageBoxPresenter(fnBefore);
+  EXPECT_EQ(vBoxes.size(), 1u);
+  EXPECT_EQ(ModelInteger(oModel, u"copies"), 1);
+  EXPECT_EQ(std::u16string(ModelString(oModel, u"job-name").GetLpcwstr()), u"kept");
+  EXPECT_EQ(std::u16string(ModelString(oModel, u"kvnd-priv-ui-import-job-ticket-file-name").GetLpcwstr()), u"broken.jtk");
+  // Pressing the button and cancelling the file dialog.
+  oModel.Model().GetStringFeature(Path(u"kvnd-priv-ui-import-job-ticket-file-name")).SetValue(CXString(u"before"));
+  plat::DialogRobot robot;
+  std::u16string strTitle;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    strTitle = robot.Text(hDlg);
+    robot.Click(hDlg, IDCANCEL);
+  });
+  CPSUICBPARAM oParam{};
+  oParam.cbSize = sizeof(oParam);
+  oParam.Reason = CPSUICB_REASON_PUSHBUTTON;
+  oParam.pCurItem = &oRig.oItem;
+  EXPECT_EQ(UITvButtonControl::BtnCallBack(&oParam), 0);
+  EXPECT_EQ(strTitle, u"Import Job Ticket");
+  EXPECT_EQ(std::u16string(ModelString(oModel, u"kvnd-priv-ui-import-job-ticket-file-name").GetLpcwstr()), u"before");
+  EXPECT_EQ(std::u16string(ModelString(oModel, u"job-name").GetLpcwstr()), u"kept");
+}

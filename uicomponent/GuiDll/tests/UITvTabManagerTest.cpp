@@ -436,7 +436,7 @@ TEST(UITvTabManager, ShortcutKeysOpenTheShortcutDialogOnce) {
       }
       hPage = reinterpret_cast<HWND>(SendMessageW(hDlg, PSM_GETCURRENTPAGEHWND, 0, 0));
       fHooked = oManager.hasMessageHook();
-      if (k.iOpened == 1) fSaved = robot.SaveAsPng(hDlg, testing::TempDir() + "advanced_page.png");
+      if (k.iOpened == 1) fSaved = robot.SaveAsPng(hPage, testing::TempDir() + "advanced_page.png");
       plat::SetKeyDownForTesting(VK_SHIFT, k.fShift);
       robot.TypeChar(hPage, k.ch);
       MSG oMsg;
