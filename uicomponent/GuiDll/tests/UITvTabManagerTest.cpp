@@ -456,3 +456,70 @@ TEST(UITvTabManager, ShortcutKeysOpenTheShortcutDialogOnce) {
     }
   }
 }
+
+#include "GdiFonts.h"
+#include "PlatformResources.h"
+#include "UITvButtonControl.h"
+
+// The first focus on a push-button item puts the button control's procedure
+// on the platform's push button: the caption is the control's own whatever
+// the platform writes, and in Russian the button is 48 pixels wider than
+// its text.
+TEST(UITvTabManager, ThePushButtonKeepsItsCaptionAndFitsItsText) {
+  struct Case {
+    const char* pszName;
+    LANGID wLanguage;
+    bool fRussian;
+  } const kaCases[] = {{"ru", 0x0419, true}, {"en", 0x0409, false}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    plat::DialogRobot robot;
+    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+    DataModelManager& roModel = oFixture.Build();
+    plat::SetUILanguagesForTesting(k.wLanguage, k.wLanguage);
+    static const UITvButtonRecord s_oButton{reinterpret_cast<UITextField>(u"Open the About Box"), 14, 0, u""};
+    const UITvControlRecord kaControls[] = {
+        Header(0, u"Job"), UITvControlRecord{5, 1, reinterpret_cast<UITextField>(u"About"), UIFeatureReference{1}, 0, 0,
+                                             &s_oButton, nullptr, 0}};
+    const UITvTabRecord koTab{kaControls, 2, nullptr, reinterpret_cast<UITextField>(u"Device Settings"), 0, 0};
+    const UITvTabData koData(&koTab);
+    plat::CommonPropertySheetUi oUi;
+    g_pTvSheetUi = &oUi;
+    UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+    UITvTabManager oManager(koData, nullptr, nullptr, TvSheetFunction, &oEvents, nullptr, &roModel,
+                            UIMODE_PRINTER_PROPERTIES, nullptr, &oFixture.Product(), 0, 1, false);
+    g_pTvSheetUi = nullptr;
+    std::u16string strCaption;
+    int iButtonWidth = 0, iTextWidth = 0;
+    bool fSubclassed = false;
+    robot.OnDialogShown([&](HWND hFrame, UINT) {
+      HWND hPage = reinterpret_cast<HWND>(SendMessageW(hFrame, PSM_GETCURRENTPAGEHWND, 0, 0));
+      HWND hPush = GetDlgItem(GetDlgItem(hPage, IDD_TV_TREE), IDD_TV_PUSH);
+      EXPECT_TRUE(robot.TreeFocus(hPage, 1));
+      EXPECT_TRUE(robot.TreeFocus(hPage, 0));
+      EXPECT_TRUE(robot.TreeFocus(hPage, 1));  // the platform's own text once more
+      fSubclassed = GetPropW(hPush, u"TvSubClassWin") != nullptr;
+      char16_t sz[64] = {};
+      GetWindowTextW(hPush, sz, 64);
+      strCaption = sz;
+      RECT rc{};
+      GetWindowRect(hPush, &rc);
+      iButtonWidth = rc.right - rc.left;
+      SIZE oSize{};
+      HDC hdc = GetDC(hPush);
+      GetTextExtentPoint32W(hdc, sz, static_cast<int>(strCaption.size()), &oSize);
+      ReleaseDC(hPush, hdc);
+      iTextWidth = oSize.cx;
+      robot.Click(hFrame, IDCANCEL);
+    });
+    oUi.Show(u"Properties");
+    plat::SetUILanguagesForTesting(0, 0);
+    EXPECT_TRUE(fSubclassed);
+    EXPECT_EQ(strCaption, u"Open the About Box");
+    if (k.fRussian) {
+      EXPECT_EQ(iButtonWidth, iTextWidth + 48);
+    } else {
+      EXPECT_GT(iButtonWidth, iTextWidth + 16);
+    }
+  }
+}
