@@ -523,3 +523,38 @@ TEST(UITvTabManager, ThePushButtonKeepsItsCaptionAndFitsItsText) {
     }
   }
 }
+
+#include "UIControlIdGenerator.h"
+#include "UIMolecule.h"
+#include "UITreeViewMolecule.h"
+
+// The hosted tab's molecule with a tree-view control stands for the page's
+// tree: it holds the tree window and takes its size from its text and
+// tree-view controls; other molecules stay the tab's own.
+TEST(UITvTabManager, TheHostedTabsTreeMoleculeHoldsTheTreeAndItsSize) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  DataModelManager& roModel = oFixture.Build();
+  static const UITextRecord s_oText{0, 0, 10, 0, reinterpret_cast<UITextField>(u"Settings"), 0, 0};
+  static const UITreeViewControlRecord s_oTree{200, 80};
+  const UIControlRecord kaControls[] = {{12, UIFeatureReference{1}, &s_oText}, {27, UIFeatureReference{1}, &s_oTree}};
+  const UIMoleculeRecord koTreeMolecule{16, 0, 0, 1, 0, 0, 0, kaControls, 2, nullptr, 0, nullptr};
+  const UIMoleculeRecord koTextMolecule{16, 0, 0, 1, 0, 0, 0, kaControls, 1, nullptr, 0, nullptr};
+  const UIMoleculeData koTreeData(&koTreeMolecule), koTextData(&koTextMolecule);
+  EXPECT_TRUE(UITreeViewMolecule::describesTree(koTreeData));
+  EXPECT_FALSE(UITreeViewMolecule::describesTree(koTextData));
+  UIControlIdGenerator oIds;
+  UIServices oServices;
+  UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+  const HWND khwndTree = reinterpret_cast<HWND>(0x1234);
+  UITreeViewMolecule oMolecule(_UIMoleculeInitStruct{&koTreeData, &oIds, &oEvents, &oServices, nullptr, &roModel,
+                                                     nullptr, &oFixture.Product(), roModel.GetFeatures(), nullptr},
+                               khwndTree);
+  EXPECT_EQ(oMolecule.getTreeWindow(), khwndTree);
+  EXPECT_EQ(oMolecule.getCounter(), 0);
+  EXPECT_EQ(oMolecule.getSize().cx, 200);
+  EXPECT_EQ(oMolecule.getSize().cy, 91);
+  ASSERT_NE(oMolecule.getTextControlData(), nullptr);
+  EXPECT_EQ(oMolecule.getTextControlData()->getKind(), 12);
+  ASSERT_NE(oMolecule.getTreeViewControlData(), nullptr);
+  EXPECT_EQ(oMolecule.getTreeViewControlData()->getKind(), 27);
+}
