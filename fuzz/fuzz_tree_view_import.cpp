@@ -12,6 +12,8 @@
 
 #include "Application.h"
 #include "BooleanFeatureRef.h"
+#include "CommonPropertySheetUi.h"
+#include "IntegerFeatureRef.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DefaultSettings.h"
@@ -72,7 +74,7 @@ class ImportSource : public DataSource {
     FeatureIdList oForms;
     oForms.AddFeature(FeatureId(CXString(u"form-cycle-start")));
     roCaps.AddListOfFeaturesSupportedCapability(Item0(u"forms-col"), oForms, true);
-    DefaultSettings& roDefaults = ro.GetDefaultSettings();
+    auto roDefaults = ro.GetDefaultSettings();
     const auto kfnOptions = [&](const SettingIdentifier& kro, std::vector<ValueId> v) {
       roCaps.AddOptionsCapability(kro, v, true);
       roDefaults.GetOptionFeatureFromContext(kro).SetValue(v.front(), true, false);

@@ -558,3 +558,62 @@ TEST(UITvTabManager, TheHostedTabsTreeMoleculeHoldsTheTreeAndItsSize) {
   ASSERT_NE(oMolecule.getTreeViewControlData(), nullptr);
   EXPECT_EQ(oMolecule.getTreeViewControlData()->getKind(), 27);
 }
+
+#include "OptionFeatureRef.h"
+
+// The page as the user sees it: the tree lists every item with its value;
+// choosing a list entry through the tree writes the model and the tree
+// shows the new value. The page is saved as a picture.
+TEST(UITvTabManager, TheAdvancedPageShowsItsItemsAndTakesAChoice) {
+  plat::DialogRobot robot;
+  paneltest::UiModelFixture oFixture(paneltest::kUserDefaultsMode);
+  DataModelManager& roModel = oFixture.Build();
+  roModel.GetStringFeature(SettingIdentifier(paneltest::F(paneltest::kJobName))).SetValue(CXString(u"report"));
+  static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
+  static const UITvComboRecord s_oCombo{0, 0, UITextField{0}, 0, 0};
+  static const UITvOptionRecord s_aModes[] = {{paneltest::kAppDefaults, reinterpret_cast<UITextField>(u"Application"), 0, 0, 0},
+                                              {paneltest::kExplorerAppDefaults, reinterpret_cast<UITextField>(u"Explorer"), 0, 0, 0},
+                                              {paneltest::kUserDefaultsMode, reinterpret_cast<UITextField>(u"User"), 0, 0, 0}};
+  static const UITvBooleanRecord s_oBool{0, UITextField{0}};
+  static const UITvOptionRecord s_aOnOff[] = {{1, reinterpret_cast<UITextField>(u"On"), 0, 0, 0},
+                                              {0, reinterpret_cast<UITextField>(u"Off"), 0, 0, 0}};
+  static const UITvButtonRecord s_oAbout{reinterpret_cast<UITextField>(u"About..."), 14, 0, u""};
+  const UITvControlRecord kaControls[] = {
+      Header(0, u"Document Options"),
+      Edit(1, u"Job name", paneltest::kJobName, &s_oEdit),
+      UITvControlRecord{2, 1, reinterpret_cast<UITextField>(u"Settings mode"), UIFeatureReference{paneltest::kSettingsMode},
+                        0, 0, &s_oCombo, s_aModes, 3},
+      UITvControlRecord{6, 1, reinterpret_cast<UITextField>(u"One-touch"), UIFeatureReference{paneltest::kOneTouchActivated},
+                        0, 0, &s_oBool, s_aOnOff, 2},
+      UITvControlRecord{5, 1, reinterpret_cast<UITextField>(u"About"), UIFeatureReference{1}, 0, 0, &s_oAbout, nullptr, 0}};
+  const UITvTabRecord koTab{kaControls, 5, nullptr, reinterpret_cast<UITextField>(u"Advanced"), 0, 0};
+  const UITvTabData koData(&koTab);
+  plat::CommonPropertySheetUi oUi;
+  g_pTvSheetUi = &oUi;
+  UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+  UITvTabManager oManager(koData, nullptr, nullptr, TvSheetFunction, &oEvents, nullptr, &roModel,
+                          UIMODE_DOCUMENT_PROPERTIES, nullptr, &oFixture.Product(), 0, 1, false);
+  g_pTvSheetUi = nullptr;
+  ASSERT_EQ(oManager.getControls().size(), 5u);
+  std::vector<std::u16string> vBefore, vAfter;
+  bool fSaved = false;
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    HWND hPage = reinterpret_cast<HWND>(SendMessageW(hFrame, PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND hTree = GetDlgItem(hPage, IDD_TV_TREE);
+    vBefore = plat::DialogRobot::TreeItems(hTree);
+    EXPECT_TRUE(robot.TreeFocus(hPage, 2));
+    EXPECT_TRUE(robot.TreeChoose(hPage, 2, 1));
+    EXPECT_FALSE(robot.TreeChoose(hPage, 2, 3));  // no such entry
+    vAfter = plat::DialogRobot::TreeItems(hTree);
+    fSaved = robot.SaveAsPng(hPage, testing::TempDir() + "advanced_page_items.png");
+    robot.Click(hFrame, IDCANCEL);
+  });
+  oUi.Show(u"Preferences");
+  EXPECT_EQ(vBefore, (std::vector<std::u16string>{u"Document Options", u"  Job name: report", u"  Settings mode: User",
+                                                  u"  One-touch: Off", u"  About"}));
+  EXPECT_EQ(vAfter[2], u"  Settings mode: Explorer");
+  ValueId oMode;
+  roModel.GetOptionFeature(SettingIdentifier(paneltest::F(paneltest::kSettingsMode))).GetValue(oMode, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(oMode.GetValueEnum(), paneltest::V(paneltest::kExplorerAppDefaults));
+  EXPECT_TRUE(fSaved);
+}
