@@ -29,6 +29,19 @@ PLATUI_API HWND GetForegroundWindow();
 PLATUI_API BOOL SetForegroundWindow(HWND hWnd);
 PLATUI_API BOOL BringWindowToTop(HWND hWnd);
 PLATUI_API BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
+// The record of WM_WINDOWPOSCHANGING: the proposed place, which the window
+// may change before it is taken (sent by the stand-ins that place windows).
+typedef struct tagWINDOWPOS {
+  HWND hwnd;
+  HWND hwndInsertAfter;
+  int x;
+  int y;
+  int cx;
+  int cy;
+  UINT flags;
+} WINDOWPOS, *LPWINDOWPOS;
+static_assert(sizeof(WINDOWPOS) == 40, "WINDOWPOS layout");
+#define WM_WINDOWPOSCHANGING 0x0046
 // Both threads must be distinct threads that have message queues here.
 PLATUI_API BOOL AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach);
 // The top-level windows (owned pop-ups among them) from the top of the
