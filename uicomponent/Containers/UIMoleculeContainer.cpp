@@ -43,6 +43,8 @@
 #include "UIBlackAndWhiteSyncMolecule.h"
 #include "UICustomColorSliderMolecule.h"
 #include "UIColorAdjustmentsSummaryMolecule.h"
+#include "UIDuplexMolecule.h"
+#include "UIImageShiftMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -186,6 +188,12 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 77:  // the colour adjustments' summary
         apoMolecule = std::make_unique<UIColorAdjustmentsSummaryMolecule>(oInit);
+        break;
+      case 65:  // two-sided printing
+        apoMolecule = std::make_unique<UIDuplexMolecule>(oInit);
+        break;
+      case 76:  // image shift of both sides
+        apoMolecule = std::make_unique<UIImageShiftMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.
