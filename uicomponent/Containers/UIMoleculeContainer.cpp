@@ -45,6 +45,7 @@
 #include "UIColorAdjustmentsSummaryMolecule.h"
 #include "UIDuplexMolecule.h"
 #include "UIImageShiftMolecule.h"
+#include "UIPaperScaleImageMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -194,6 +195,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 76:  // image shift of both sides
         apoMolecule = std::make_unique<UIImageShiftMolecule>(oInit);
+        break;
+      case 67:  // the scaling preview
+        apoMolecule = std::make_unique<UIPaperScaleImageMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.

@@ -17,6 +17,9 @@
 #include "UIMolecule.h"
 #include "UIMoleculeContainer.h"
 #include "UIServices.h"
+#include "PropertySheets.h"
+#include "UiDialogs.h"
+#include "UiPaint.h"
 #include "UiWindows.h"
 
 namespace papertest {
