@@ -46,6 +46,7 @@
 #include "UIDuplexMolecule.h"
 #include "UIImageShiftMolecule.h"
 #include "UIPaperScaleImageMolecule.h"
+#include "UIPaperSummaryMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -198,6 +199,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 67:  // the scaling preview
         apoMolecule = std::make_unique<UIPaperScaleImageMolecule>(oInit);
+        break;
+      case 47:  // the paper summary
+        apoMolecule = std::make_unique<UIPaperSummaryMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.

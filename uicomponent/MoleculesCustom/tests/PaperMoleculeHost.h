@@ -88,6 +88,12 @@ class PaperHost {
     return p;
   }
 
+  // The construction record a container would pass (for molecules made directly).
+  _UIMoleculeInitStruct Init(const UIMoleculeData& krData) {
+    return _UIMoleculeInitStruct{&krData, &m_apoContainer->getControlIdGenerator(), m_apoEvents.get(), &m_oServices,
+                                 m_apoContainer.get(), &m_oModel.Model(), m_apoStrings.get(), &m_oModel.Product(),
+                                 m_oModel.Model().GetFeatures(), m_apoContainer.get()};
+  }
   handlertest::HandlerModel& M() { return m_oModel; }
   DataModelManager& Model() { return m_oModel.Model(); }
   HWND Window() const { return m_hwnd; }
