@@ -47,6 +47,7 @@
 #include "UIImageShiftMolecule.h"
 #include "UIPaperScaleImageMolecule.h"
 #include "UIPaperSummaryMolecule.h"
+#include "UIPaperMismatchMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -202,6 +203,12 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 47:  // the paper summary
         apoMolecule = std::make_unique<UIPaperSummaryMolecule>(oInit);
+        break;
+      case 43:  // paper mismatch against the selected tray
+        apoMolecule = std::make_unique<UIGlinterNoPushPaperMismatchMolecule>(oInit);
+        break;
+      case 244:  // paper mismatch against every tray (the project's number: 44 is the editable list's)
+        apoMolecule = std::make_unique<UIPellorPaperMismatchMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.
