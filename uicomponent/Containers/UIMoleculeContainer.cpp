@@ -44,6 +44,11 @@
 #include "UICustomColorSliderMolecule.h"
 #include "UIColorAdjustmentsSummaryMolecule.h"
 #include "UIMenuMolecule.h"
+#include "UIDuplexMolecule.h"
+#include "UIImageShiftMolecule.h"
+#include "UIPaperScaleImageMolecule.h"
+#include "UIPaperSummaryMolecule.h"
+#include "UIPaperMismatchMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -190,6 +195,24 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 23:  // a pop-up menu
         apoMolecule = std::make_unique<UIMenuMolecule>(oInit);
+        break;
+      case 65:  // two-sided printing
+        apoMolecule = std::make_unique<UIDuplexMolecule>(oInit);
+        break;
+      case 76:  // image shift of both sides
+        apoMolecule = std::make_unique<UIImageShiftMolecule>(oInit);
+        break;
+      case 67:  // the scaling preview
+        apoMolecule = std::make_unique<UIPaperScaleImageMolecule>(oInit);
+        break;
+      case 47:  // the paper summary
+        apoMolecule = std::make_unique<UIPaperSummaryMolecule>(oInit);
+        break;
+      case 43:  // paper mismatch against the selected tray
+        apoMolecule = std::make_unique<UIGlinterNoPushPaperMismatchMolecule>(oInit);
+        break;
+      case 244:  // paper mismatch against every tray (the project's number: 44 is the editable list's)
+        apoMolecule = std::make_unique<UIPellorPaperMismatchMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.

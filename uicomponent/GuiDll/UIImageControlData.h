@@ -16,6 +16,13 @@ struct UIImageRecord {
   int32_t iRequestKind;
   const int64_t* pImages;
   int32_t iImageCount;
+  // Kind 28 (a preview): its size in dialog units, whether a click sends
+  // the command value, and a tool-tip text id (0: none).
+  int32_t iWidth = 0;
+  int32_t iHeight = 0;
+  uint8_t bClick = 0;
+  int32_t iCommand = 0;
+  uint32_t uToolTipText = 0;
 };
 
 class PANELKIT_API UIImageControlData : public UIControlData {
