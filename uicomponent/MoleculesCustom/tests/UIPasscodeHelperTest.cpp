@@ -218,6 +218,7 @@ TEST_F(UIPasscodeHelperTest, TheSecurePrintDialogsFollowTheManagementMode) {
     o.Launcher().AnswerWith(
         [&o](HWND, plat::DialogRobot&) {
           if (o.Bytes(u"job-password").empty()) o.SetBytes(u"job-password", "5678");
+          o.SetBytes(u"kvnd-priv-ui-secure-print-passcode", o.Bytes(u"job-password").c_str());
           o.SetStr(u"kvnd-priv-ui-friendly-name", u"Named");
         },
         true);
@@ -323,7 +324,11 @@ TEST_F(UIPasscodeHelperTest, AProtectedSavedJobStoresItsPasscode) {
     o.Handler().SetOptionNum(u"kvnd-job-type", 7900);
     o.Handler().SetOptionNum(u"job-save-disposition/save-info/save-context", c.iContext);
     o.Launcher().AnswerWith(
-        [&o](HWND, plat::DialogRobot&) { o.SetBytes(u"job-save-disposition/save-info/save-password", "2468"); }, true);
+        [&o](HWND, plat::DialogRobot&) {
+          o.SetBytes(u"job-save-disposition/save-info/save-password", "2468");
+          o.SetBytes(u"kvnd-priv-ui-save-passcode", "2468");
+        },
+        true);
     EXPECT_TRUE(o.Helper(true)->displaySavedJobDialog(72));
     EXPECT_EQ(o.Handler().Option(u"kvnd-priv-ui-passcode-branch"), 10589);
     std::vector<PasscodeManager::PasscodeData> v;
@@ -332,5 +337,28 @@ TEST_F(UIPasscodeHelperTest, AProtectedSavedJobStoresItsPasscode) {
     if (c.fStored) {
       EXPECT_EQ(TextOf(v[0].bufPasscode), "2468");
     }
+  }
+}
+
+TEST_F(UIPasscodeHelperTest, TheSecurePrintDialogStaysOpenUntilTheTypingsAgree) {
+  struct {
+    const char* pszEntry;
+    const char* pszPasscode;
+    size_t cBoxes;
+    bool fClosedWithOk;
+  } kaCases[] = {{"1234", "1235", 1, false}, {"1234", "1234", 0, true}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszPasscode);
+    Fixture o;
+    MessageBoxes oBoxes;
+    o.Launcher().AnswerWith(
+        [&o, &c](HWND, plat::DialogRobot&) {
+          o.SetBytes(u"kvnd-priv-ui-secure-print-passcode", c.pszEntry);
+          o.SetBytes(u"job-password", c.pszPasscode);
+        },
+        true);
+    EXPECT_EQ(o.Launcher().Events()->displayDialog(66, o.Model().GetFeatures(), nullptr), c.fClosedWithOk);
+    EXPECT_EQ(oBoxes.m_v.size(), c.cBoxes);
+    EXPECT_EQ(o.Bytes(u"job-password"), c.cBoxes == 0 ? c.pszPasscode : "");
   }
 }
