@@ -145,8 +145,13 @@ void UIPasscodeHelper::setPasscodeValue(const ByteBuffer& krbufPasscode) {
 }
 
 bool UIPasscodeHelper::obeysPasscodeRules(const ByteBuffer& krbufPasscode) const {
-  PasscodeUtility oRules(m_pFeatureServices, nullptr, nullptr);
-  const auto keFeature = ph::F(passcodeFeatureNumber());
+  return obeysPasscodeRules(m_pFeatureServices, passcodeFeatureNumber(), krbufPasscode);
+}
+
+bool UIPasscodeHelper::obeysPasscodeRules(DataModelFeatureServices* pFeatureServices, int32_t iPasscodeFeature,
+                                          const ByteBuffer& krbufPasscode) {
+  PasscodeUtility oRules(pFeatureServices, nullptr, nullptr);
+  const auto keFeature = ph::F(iPasscodeFeature);
   const int kiLength = static_cast<int>(krbufPasscode.size());
   bool fFound = false;
   const int kiMinimum = oRules.GetMinimumPasscodeLength(keFeature, fFound);

@@ -54,6 +54,9 @@ class PANELKIT_API UIPasscodeHelper {
   // The passcode (ASCII bytes) obeys the minimum, maximum and characters
   // the device gives for the passcode feature.
   bool obeysPasscodeRules(const ByteBuffer& krbufPasscode) const;
+  // The same for any passcode feature (its number) of the model.
+  static bool obeysPasscodeRules(DataModelFeatureServices* pFeatureServices, int32_t iPasscodeFeature,
+                                 const ByteBuffer& krbufPasscode);
   PasscodeManager& getPasscodeManager() { return *m_apoStore; }
   const SettingIdentifier& getPasscodeFeature() const { return m_oPasscodeFeature; }
 
