@@ -44,6 +44,11 @@
 #include "UICustomColorSliderMolecule.h"
 #include "UIColorAdjustmentsSummaryMolecule.h"
 #include "UISecurePrintMolecule.h"
+#include "UIAccountingComboBoxMolecule.h"
+#include "UIAccountingEditMolecule.h"
+#include "UIFNAccountingEditMolecule.h"
+#include "UIFNAccountingEditableListMolecule.h"
+#include "UICustomAccountingPromptMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -190,6 +195,21 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 49:  // the passcode typed twice
         apoMolecule = std::make_unique<UISecurePrintMolecule>(oInit);
+        break;
+      case 82:  // the account type with its prompt-state label
+        apoMolecule = std::make_unique<UIAccountingComboBoxMolecule>(oInit);
+        break;
+      case 83:  // an accounting code
+        apoMolecule = std::make_unique<UIAccountingEditMolecule>(oInit);
+        break;
+      case 84:  // a code of the family and billing accounting types
+        apoMolecule = std::make_unique<UIFNAccountingEditMolecule>(oInit);
+        break;
+      case 85:  // a list of such codes
+        apoMolecule = std::make_unique<UIFNAccountingEditableListMolecule>(oInit);
+        break;
+      case 86:  // the custom prompt choices changed
+        apoMolecule = std::make_unique<UICustomAccountingPromptMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.

@@ -1,5 +1,7 @@
 #include "UISecurePrintMolecule.h"
 
+#include <vector>
+
 #include "BooleanFeatureRef.h"
 #include "ByteBuffer.h"
 #include "BytesFeatureRef.h"
@@ -205,12 +207,7 @@ void UISecurePrintMolecule::collectReachableTargets(SetOfSettingIds& roFeatures)
 void UISecurePrintMolecule::ProcessNotification(const INotification&, unsigned int) {}
 
 void UISecurePrintMolecule::dump() const {
-  X_DEBUG_MSG(DebugMessageCategories::guidll, u"UISecurePrintMolecule dump");
-  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Molecules");
-  for (const auto& krap : getChildren()) krap->dump();
-  X_DEBUG_MSG(DebugMessageCategories::guidll, u"location =   (%d, %d)", static_cast<int>(UIMolecule::m_location.x),
-              static_cast<int>(UIMolecule::m_location.y));
-  X_DEBUG_MSG(DebugMessageCategories::guidll, u"size =       (%d, %d)", static_cast<int>(UIMolecule::m_size.cx),
-              static_cast<int>(UIMolecule::m_size.cy));
-  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Controls");
+  std::vector<const UIMessageHandler*> vChildren;
+  for (const auto& krap : getChildren()) vChildren.push_back(krap.get());
+  dumpFrame("UISecurePrintMolecule", __FILE__, ORDAN_FILE_CATEGORIES, &vChildren, {});
 }
