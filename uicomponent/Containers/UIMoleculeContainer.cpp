@@ -49,6 +49,7 @@
 #include "UIFNAccountingEditMolecule.h"
 #include "UIFNAccountingEditableListMolecule.h"
 #include "UICustomAccountingPromptMolecule.h"
+#include "UIJobAccountingCodesMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -210,6 +211,10 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 86:  // the custom prompt choices changed
         apoMolecule = std::make_unique<UICustomAccountingPromptMolecule>(oInit);
+        break;
+      case 241:  // the job accounting codes by the device's system (41 is the edit molecule's here)
+        apoMolecule.reset(UIJobAccountingCodesMolecule::createDerivedClassFromCapabilities(oInit));
+        if (!apoMolecule) return nullptr;
         break;
       default:
         // Kinds without a class create nothing, silently.

@@ -75,7 +75,7 @@ void UISecurePrintMolecule::doConstruction() {
   if (m_iJobType == sp::kValSecurePrint) {
     m_oEntryFeature = makeSettingIdentifier(koContext, sp::kSecurePrintPasscode);
     m_oPasscodeFeature = makeSettingIdentifier(koContext, sp::kJobPassword);
-    m_oEnablingFeature = SettingIdentifier(DM::FEAT_ANY);
+    m_oEnablingFeature = SettingIdentifier(sp::DM::FEAT_ANY);
   } else {
     m_oEntryFeature = makeSettingIdentifier(koContext, sp::kSavePasscode);
     m_oPasscodeFeature = sp::SaveInfo(koContext, sp::kSavePassword);

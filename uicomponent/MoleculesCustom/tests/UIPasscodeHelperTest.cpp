@@ -11,6 +11,7 @@
 
 #include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "BooleanFeatureRef.h"
 #include "BytesFeatureRef.h"
 #include "DataEncrypter.h"
 #include "DebugMessageManager.h"
