@@ -50,6 +50,7 @@
 #include "UIFNAccountingEditableListMolecule.h"
 #include "UICustomAccountingPromptMolecule.h"
 #include "UIJobAccountingCodesMolecule.h"
+#include "UIDelayPrintMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -215,6 +216,10 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
       case 241:  // the job accounting codes by the device's system (41 is the edit molecule's here)
         apoMolecule.reset(UIJobAccountingCodesMolecule::createDerivedClassFromCapabilities(oInit));
         if (!apoMolecule) return nullptr;
+        break;
+      case 51:  // the time of delayed printing
+      case 52:  // ... or of a fax's sending
+        apoMolecule = std::make_unique<UIDelayPrintMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.
