@@ -51,6 +51,8 @@
 #include "UICustomAccountingPromptMolecule.h"
 #include "UIJobAccountingCodesMolecule.h"
 #include "UIDelayPrintMolecule.h"
+#include "UICopiesSelectionMolecule.h"
+#include "UIJobTypeMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -220,6 +222,12 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
       case 51:  // the time of delayed printing
       case 52:  // ... or of a fax's sending
         apoMolecule = std::make_unique<UIDelayPrintMolecule>(oInit);
+        break;
+      case 53:  // where the copies come from, and how many
+        apoMolecule = std::make_unique<UICopiesSelectionMolecule>(oInit);
+        break;
+      case 90:  // the job type
+        apoMolecule = std::make_unique<UIJobTypeMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.
