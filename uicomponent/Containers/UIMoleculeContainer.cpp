@@ -53,6 +53,8 @@
 #include "UIDelayPrintMolecule.h"
 #include "UICopiesSelectionMolecule.h"
 #include "UIJobTypeMolecule.h"
+#include "UIColorAccessPinMolecule.h"
+#include "UIPDLEncryptionCheckBoxMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -228,6 +230,12 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 90:  // the job type
         apoMolecule = std::make_unique<UIJobTypeMolecule>(oInit);
+        break;
+      case 73:  // the colour access PIN of PostScript jobs
+        apoMolecule = std::make_unique<UIColorAccessPinMolecule>(oInit);
+        break;
+      case 109:  // page-description encryption, when the service works
+        apoMolecule = std::make_unique<UIPDLEncryptionCheckBoxMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.

@@ -21,6 +21,7 @@
 #include "UIFnJobAccountingCodesMolecule.h"
 #include "UIPellorJobAccountingCodesMolecule.h"
 #include "UIZidJobAccountingCodesMolecule.h"
+#include "UiPaint.h"
 #include "UiPainting.h"
 #include "UiDialogs.h"
 #include "UiWindows.h"
