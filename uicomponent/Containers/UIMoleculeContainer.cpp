@@ -43,6 +43,7 @@
 #include "UIBlackAndWhiteSyncMolecule.h"
 #include "UICustomColorSliderMolecule.h"
 #include "UIColorAdjustmentsSummaryMolecule.h"
+#include "UIStatusMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -186,6 +187,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 77:  // the colour adjustments' summary
         apoMolecule = std::make_unique<UIColorAdjustmentsSummaryMolecule>(oInit);
+        break;
+      case 36:  // the device status
+        apoMolecule = std::make_unique<UIStatusMolecule>(oInit);
         break;
       default:
         // The other kinds come with their molecules' issues.
