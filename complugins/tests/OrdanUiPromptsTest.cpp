@@ -1,7 +1,9 @@
 // The print-time prompts, driven by the window system's test robot: the
 // dialogs come from the module's resources, the texts from a test library.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "FreshPlatformRoot.h"
 #include "HotKeyHandler.h"
 #include "Gdi.h"
+#include "GdiSurface.h"
 #include "MessageBoxPresenter.h"
 #include "NetworkInterfaces.h"
 #include "OrdanUIPrompts.h"
@@ -991,10 +994,28 @@ TEST_F(PromptsTest, ThePromptPicturesShowTheModulesBitmaps) {
     SCOPED_TRACE(kc.uDialog);
     plat::DialogRobot robot;
     BITMAP bm = {};
+    int cSamePixels = -1;
     Drive(robot, [&](plat::DialogRobot& r, HWND hDlg, UINT) {
       HANDLE hImage = r.Image(hDlg, kc.idPicture);
       EXPECT_NE(hImage, nullptr);
       if (hImage != nullptr) GetObjectW(hImage, sizeof(bm), &bm);
+      // The saved picture of the dialog shows the bitmap where the control is.
+      const std::string kstrPng = ::testing::TempDir() + "prompt-picture-" + std::to_string(getpid()) + ".png";
+      if (hImage != nullptr && r.SaveAsPng(hDlg, kstrPng)) {
+        std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());
+        RECT rcDlg{}, rc{};
+        GetWindowRect(hDlg, &rcDlg);
+        GetWindowRect(GetDlgItem(hDlg, kc.idPicture), &rc);
+        HDC hdcBitmap = CreateCompatibleDC(nullptr);
+        HGDIOBJ hOld = SelectObject(hdcBitmap, hImage);
+        cSamePixels = 0;
+        for (int y = 0; sp && y < bm.bmHeight; ++y)
+          for (int x = 0; x < bm.bmWidth; ++x)
+            if (sp->GetPixel(rc.left - rcDlg.left + x, rc.top - rcDlg.top + y) == GetPixel(hdcBitmap, x, y)) ++cSamePixels;
+        SelectObject(hdcBitmap, hOld);
+        DeleteDC(hdcBitmap);
+        std::remove(kstrPng.c_str());
+      }
       r.CloseBox(hDlg);
     });
     DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kc.uDialog), nullptr,
@@ -1005,6 +1026,7 @@ TEST_F(PromptsTest, ThePromptPicturesShowTheModulesBitmaps) {
                     0);
     EXPECT_EQ(bm.bmWidth, 20);
     EXPECT_EQ(bm.bmHeight, 20);
+    EXPECT_EQ(cSamePixels, 400);
   }
 }
 

@@ -76,6 +76,72 @@ int LCIDToLocaleName(LCID Locale, LPWSTR lpName, int cchName, DWORD) {
   return NlsCopyOut(achName, n, lpName, cchName);
 }
 
+LCID LocaleNameToLCID(LPCWSTR lpName, DWORD dwFlags) {
+  // ICU wants "de_DE": the language in lower case, a region in upper case.
+  std::string strLocale;
+  for (size_t n = 0; lpName != nullptr && lpName[n] != 0; ++n) {
+    const char16_t ch = lpName[n];
+    const bool fAlnum = (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9');
+    if ((!fAlnum && ch != u'-' && ch != u'_') || n + 1 >= ULOC_FULLNAME_CAPACITY) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    strLocale += fAlnum ? static_cast<char>(std::tolower(static_cast<unsigned char>(ch))) : '_';
+  }
+  // Region parts (two letters or three digits) upper case, scripts title case.
+  std::string strNormal;
+  size_t at = 0;
+  for (int i = 0; at <= strLocale.size(); ++i) {
+    size_t end = strLocale.find('_', at);
+    if (end == std::string::npos) end = strLocale.size();
+    std::string part = strLocale.substr(at, end - at);
+    if (i > 0 && part.size() == 2) {
+      for (char& c : part) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    } else if (i > 0 && part.size() == 4) {
+      part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
+    }
+    if (i > 0) strNormal += '_';
+    strNormal += part;
+    at = end + 1;
+  }
+  LCID lcid = strNormal.empty() ? 0 : uloc_getLCID(strNormal.c_str());
+  // A neutral name ("de") gives its language's main locale unless neutral
+  // identifiers are asked for.
+  if (lcid != 0 && (lcid >> 10) == 0 && (dwFlags & LOCALE_ALLOW_NEUTRAL_NAMES) == 0) {
+    char achFull[ULOC_FULLNAME_CAPACITY] = {};
+    char achLanguage[ULOC_LANG_CAPACITY] = {};
+    char achCountry[ULOC_COUNTRY_CAPACITY] = {};
+    UErrorCode eStatus = U_ZERO_ERROR;
+    uloc_addLikelySubtags(strNormal.c_str(), achFull, sizeof achFull, &eStatus);
+    uloc_getLanguage(achFull, achLanguage, sizeof achLanguage, &eStatus);
+    uloc_getCountry(achFull, achCountry, sizeof achCountry, &eStatus);
+    if (U_SUCCESS(eStatus) && achCountry[0] != 0) {
+      const LCID lcidSpecific = uloc_getLCID((std::string(achLanguage) + "_" + achCountry).c_str());
+      if (lcidSpecific != 0) lcid = lcidSpecific;
+    }
+  }
+  if (lcid == 0) SetLastError(ERROR_INVALID_PARAMETER);
+  return lcid;
+}
+
+namespace plat {
+
+std::u16string EnglishLanguageName(LCID Locale) {
+  char achLocale[ULOC_FULLNAME_CAPACITY] = {};
+  UErrorCode eStatus = U_ZERO_ERROR;
+  const int32_t cch = uloc_getLocaleForLCID(Locale, achLocale, sizeof achLocale, &eStatus);
+  if (U_FAILURE(eStatus) || cch <= 0) return {};
+  char achLanguage[ULOC_LANG_CAPACITY] = {};
+  uloc_getLanguage(achLocale, achLanguage, sizeof achLanguage, &eStatus);
+  if (U_FAILURE(eStatus) || achLanguage[0] == 0 || std::strcmp(achLanguage, "und") == 0) return {};
+  UChar achName[128] = {};
+  const int32_t cchName = uloc_getDisplayLanguage(achLocale, "en", achName, 128, &eStatus);
+  if (U_FAILURE(eStatus) || cchName <= 0 || cchName >= 128) return {};
+  return std::u16string(reinterpret_cast<const char16_t*>(achName), size_t(cchName));
+}
+
+}  // namespace plat
+
 GEOID GetUserGeoID(GEOCLASS GeoClass) {
   if (GeoClass != GEOCLASS_NATION) return GEOID_NOT_AVAILABLE;
   std::string str;

@@ -1,4 +1,5 @@
 #include "PlatformVersion.h"
+#include "PlatformNls.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -203,12 +204,20 @@ void GetNativeSystemInfo(LPSYSTEM_INFO lpSystemInfo) {
 }
 
 int GetLocaleInfoW(LCID Locale, LCTYPE LCType, LPWSTR lpLCData, int cchData) {
-  if (LCType != LOCALE_ICOUNTRY && LCType != LOCALE_IMEASURE && LCType != LOCALE_ITIME) {
+  if (LCType != LOCALE_ICOUNTRY && LCType != LOCALE_IMEASURE && LCType != LOCALE_ITIME &&
+      LCType != LOCALE_SENGLANGUAGE) {
     SetLastError(ERROR_INVALID_FLAGS);
     return 0;
   }
   std::u16string value;
-  {
+  if (LCType == LOCALE_SENGLANGUAGE) {
+    // The name of the identifier's own language, not the user's.
+    value = plat::EnglishLanguageName(Locale);
+    if (value.empty()) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+  } else {
     std::lock_guard<std::mutex> guard(plat::g_versionLock);
     auto it = plat::g_localeOverrides.find(LCType);
     if (it != plat::g_localeOverrides.end()) {

@@ -44,6 +44,7 @@ static_assert(sizeof(SYSTEM_INFO) == 48, "SYSTEM_INFO layout");
 #define LOCALE_ICOUNTRY 0x00000005u
 #define LOCALE_IMEASURE 0x0000000Du
 #define LOCALE_ITIME 0x00000023u
+#define LOCALE_SENGLANGUAGE 0x00001001u
 
 // ntdll's routine, reached as on the platform through
 // GetModuleHandleW(u"ntdll.dll") and GetProcAddress: the true version.

@@ -1,6 +1,7 @@
 #include "PlatformVersionInfo.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -255,6 +256,24 @@ std::vector<uint8_t> BuildVersionInfoBlock(ULONG64 ullFileVersion, const std::ve
   std::vector<uint8_t> block;
   AppendNode(block, u"VS_VERSION_INFO", 0, fixed, static_cast<WORD>(fixed.size()), children);
   return block;
+}
+
+bool ParseFileVersionText(const std::string& strText, ULONG64& rullVersion) {
+  ULONG64 ull = 0;
+  size_t at = 0;
+  for (int i = 0; i < 4; ++i) {
+    size_t end = strText.find('.', at);
+    if ((i < 3) != (end != std::string::npos)) return false;
+    if (end == std::string::npos) end = strText.size();
+    const std::string part = strText.substr(at, end - at);
+    if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long ulPart = std::strtoul(part.c_str(), nullptr, 10);
+    if (ulPart > 0xFFFF) return false;
+    ull = (ull << 16) | ulPart;
+    at = end + 1;
+  }
+  rullVersion = ull;
+  return true;
 }
 
 bool WriteVersionResource(const char16_t* pszFilePath, const std::vector<uint8_t>& vBlock) {

@@ -55,6 +55,9 @@ struct VersionTranslation {
 };
 PLATCORE_API std::vector<uint8_t> BuildVersionInfoBlock(ULONG64 ullFileVersion,
                                                         const std::vector<VersionTranslation>& vTranslations);
+// "5.0.12.3" as 0x0005000000000C0003: four dot-separated parts of 0-65535,
+// nothing else; false otherwise.
+PLATCORE_API bool ParseFileVersionText(const std::string& strText, ULONG64& rullVersion);
 // Writes the data file that gives the file at the Windows path this block.
 PLATCORE_API bool WriteVersionResource(const char16_t* pszFilePath, const std::vector<uint8_t>& vBlock);
 // The same for a file named by its host path (the build attaches the blocks

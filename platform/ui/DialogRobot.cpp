@@ -502,7 +502,22 @@ bool plat::SaveWindowPng(HWND hDlg, const std::string& krstrPath) {
         continue;  // never pops up headless
       case uidialogs::ControlKind::Static:
         if ((dwStyle & SS_TYPEMASK) == SS_BITMAP) {
-          Frame(*spSurface, rc, kBorder);
+          // The picture at its own size from the control's corner, as the
+          // platform shows it; one without a bitmap is an empty frame.
+          BITMAP oBitmap{};
+          HBITMAP hBitmap = static_cast<HBITMAP>(sp->hImage);
+          HDC hdcPicture = hBitmap != nullptr && GetObjectW(hBitmap, sizeof(oBitmap), &oBitmap) != 0
+                               ? CreateCompatibleDC(hdc)
+                               : nullptr;
+          if (hdcPicture != nullptr) {
+            HGDIOBJ hOldBitmap = SelectObject(hdcPicture, hBitmap);
+            BitBlt(hdc, rc.left, rc.top, std::min<LONG>(oBitmap.bmWidth, rc.right - rc.left),
+                   std::min<LONG>(oBitmap.bmHeight, rc.bottom - rc.top), hdcPicture, 0, 0, SRCCOPY);
+            SelectObject(hdcPicture, hOldBitmap);
+            DeleteDC(hdcPicture);
+          } else {
+            Frame(*spSurface, rc, kBorder);
+          }
           str.clear();
         }
         break;

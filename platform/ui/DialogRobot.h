@@ -72,6 +72,13 @@ class PLATUI_API DialogRobot {
 
   // Draws the dialog and its controls and writes the picture (SaveWindowPng).
   bool SaveAsPng(HWND hDlg, const std::string& krstrPath);
+
+  // The next pop-up menu tracked on this process (UiPopupMenus.h): after
+  // fnWhileOpen has seen the open menu, the entry of that command is picked
+  // (the submenus on its way opened, the entry hovered), or the menu is
+  // dismissed.
+  void PickMenuItem(UINT uCommand, std::function<void(HMENU)> fnWhileOpen = {});
+  void DismissMenu(std::function<void(HMENU)> fnWhileOpen = {});
 };
 
 }  // namespace plat

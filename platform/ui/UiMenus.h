@@ -102,8 +102,8 @@ typedef struct tagMENUITEMINFOW {
 typedef const MENUITEMINFOW* LPCMENUITEMINFOW;
 
 // By position (fByPosition true) a position past the end appends; by
-// command the new item goes before the item with that id. Submenus and
-// bitmaps are not kept.
+// command the new item goes before the item with that id. A submenu makes a
+// popup entry (UiPopupMenus.h); bitmaps are not kept.
 PLATUI_API BOOL InsertMenuItemW(HMENU hMenu, UINT uItem, BOOL fByPosition, LPCMENUITEMINFOW lpmii);
 // The item's text into the buffer (cut to its size); the text's length.
 PLATUI_API int GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cchMax, UINT uFlags);

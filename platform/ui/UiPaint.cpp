@@ -25,6 +25,8 @@ COLORREF ClassicColour(int nIndex, bool* pfKnown) {
     case COLOR_BTNTEXT: return RGB(0, 0, 0);
     case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
     case COLOR_3DDKSHADOW: return RGB(105, 105, 105);
+    case COLOR_MENU: return RGB(240, 240, 240);
+    case COLOR_MENUTEXT: return RGB(0, 0, 0);
     default:
       *pfKnown = false;
       return 0;

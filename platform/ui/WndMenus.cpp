@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "LastError.h"
+#include "MenuInternals.h"
 #include "UiDialogs.h"
+#include "UiPopupMenus.h"
 #include "UiWindows.h"
 
 // (Named to sort last among this library's sources, so that its unity
@@ -18,6 +20,7 @@ struct MenuEntry {
   UINT_PTR uId;
   ULONG_PTR ulData;
   std::u16string strText;
+  HMENU hSubMenu = nullptr;  // a popup entry's menu, destroyed with this one
 };
 
 struct MenuTable {
@@ -50,9 +53,24 @@ HMENU CreatePopupMenu() {
 
 BOOL DestroyMenu(HMENU hMenu) {
   std::lock_guard<std::mutex> lock(Menus().mutex);
-  if (Menus().menus.erase(hMenu) == 0) {
+  auto it = Menus().menus.find(hMenu);
+  if (it == Menus().menus.end()) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
+  }
+  // The menus of popup entries go with it, as far down as they nest.
+  std::vector<HMENU> vPending;
+  for (const MenuEntry& k : it->second)
+    if (k.hSubMenu != nullptr) vPending.push_back(k.hSubMenu);
+  Menus().menus.erase(it);
+  while (!vPending.empty()) {
+    HMENU h = vPending.back();
+    vPending.pop_back();
+    auto itSub = Menus().menus.find(h);
+    if (itSub == Menus().menus.end()) continue;
+    for (const MenuEntry& k : itSub->second)
+      if (k.hSubMenu != nullptr) vPending.push_back(k.hSubMenu);
+    Menus().menus.erase(itSub);
   }
   return TRUE;
 }
@@ -70,6 +88,16 @@ BOOL AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewIte
     return FALSE;
   }
   MenuEntry e{uFlags, (uFlags & MF_SEPARATOR) != 0 ? 0 : uIDNewItem, 0, {}};
+  if ((uFlags & MF_POPUP) != 0) {
+    // The identifier is the popup's menu; the entry itself has no command.
+    HMENU hSub = reinterpret_cast<HMENU>(uIDNewItem);
+    if (hSub == hMenu || Menus().menus.count(hSub) == 0) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    e.hSubMenu = hSub;
+    e.uId = static_cast<UINT_PTR>(0xFFFFFFFFu);
+  }
   if ((uFlags & MF_OWNERDRAW) != 0)
     e.ulData = reinterpret_cast<ULONG_PTR>(lpNewItem);
   else if (lpNewItem != nullptr && (uFlags & MF_SEPARATOR) == 0)
@@ -167,6 +195,21 @@ ULONG_PTR GetMenuItemDataForTesting(HMENU hMenu, int nPos) {
 
 }  // namespace plat
 
+bool uimenus::EntriesOf(HMENU hMenu, std::vector<uimenus::EntryView>& rv) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  auto it = Menus().menus.find(hMenu);
+  if (it == Menus().menus.end()) return false;
+  rv.clear();
+  for (const MenuEntry& k : it->second)
+    rv.push_back(EntryView{k.uFlags, static_cast<UINT>(k.uId), k.ulData, k.strText, k.hSubMenu});
+  return true;
+}
+
+std::function<UINT(HMENU, POINT)> uimenus::Chooser() {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  return Menus().fnChooser;
+}
+
 BOOL InsertMenuItemW(HMENU hMenu, UINT uItem, BOOL fByPosition, LPCMENUITEMINFOW lpmii) {
   if (lpmii == nullptr || lpmii->cbSize < sizeof(MENUITEMINFOW) - sizeof(HBITMAP)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -198,6 +241,14 @@ BOOL InsertMenuItemW(HMENU hMenu, UINT uItem, BOOL fByPosition, LPCMENUITEMINFOW
   const bool fSeparator = (uType & MFT_SEPARATOR) != 0;
   MenuEntry e{uType | ((lpmii->fMask & MIIM_STATE) != 0 ? lpmii->fState : 0u), 0, 0, {}};
   if (!fSeparator && (lpmii->fMask & MIIM_ID) != 0) e.uId = lpmii->wID;
+  if (!fSeparator && (lpmii->fMask & MIIM_SUBMENU) != 0 && lpmii->hSubMenu != nullptr) {
+    if (lpmii->hSubMenu == hMenu || Menus().menus.count(lpmii->hSubMenu) == 0) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    e.hSubMenu = lpmii->hSubMenu;
+    e.uFlags |= MF_POPUP;
+  }
   if ((lpmii->fMask & MIIM_DATA) != 0) e.ulData = lpmii->dwItemData;
   if (!fSeparator && (lpmii->fMask & (MIIM_STRING | MIIM_TYPE)) != 0 && lpmii->dwTypeData != nullptr)
     e.strText = lpmii->dwTypeData;

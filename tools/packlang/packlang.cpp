@@ -1,13 +1,15 @@
 // Build-time tool: turns the per-language string tables into text libraries
 // and the language packages.
 //
-//   packlang <tables> <language-data> <packages>
+//   packlang <tables> <language-data> <packages> [<major.minor.build.revision>]
 //
 // <tables> holds one folder per language code with its "strings.tsv". Each
 // table is checked with the platform's reader (a bad table fails the build),
 // then written as "<language-data>/V5.0/<code>/<name>.dll" for every library
 // name, and packed into "<packages>/<name>.cab" under "V5.0\<code>\<name>.dll"
-// with the platform's cabinet writer.
+// with the platform's cabinet writer. Each library gets a version block
+// whose translation is its language (the driver reports its language from
+// it), packed beside it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,8 @@
 #include <vector>
 
 #include "Fci.h"
+#include "PlatformNls.h"
+#include "PlatformVersionInfo.h"
 #include "ResourceTable.h"
 
 namespace fs = std::filesystem;
@@ -153,8 +157,13 @@ bool WriteCabinet(const fs::path& cabinet, const std::vector<Entry>& entries) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: packlang <tables> <language-data> <packages>\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: packlang <tables> <language-data> <packages> [<major.minor.build.revision>]\n");
+    return 2;
+  }
+  ULONG64 ullVersion = 0;
+  if (argc == 5 && !plat::ParseFileVersionText(argv[4], ullVersion)) {
+    std::fprintf(stderr, "packlang: %s is not a version of four parts from 0 to 65535\n", argv[4]);
     return 2;
   }
   const fs::path tables = argv[1];
@@ -182,6 +191,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: %s\n", source.c_str(), error.empty() ? "cannot be read" : error.c_str());
       return 1;
     }
+    const std::u16string name16(code.begin(), code.end());
+    const LCID lcid = LocaleNameToLCID(reinterpret_cast<LPCWSTR>(name16.c_str()), 0);
+    if (lcid == 0) {
+      std::fprintf(stderr, "packlang: %s names no locale\n", code.c_str());
+      return 1;
+    }
+    const std::vector<uint8_t> vVersionBlock = plat::BuildVersionInfoBlock(
+        ullVersion, static_cast<WORD>(lcid & 0xFFFF), 1200, {{u"FileDescription", u"Ordan driver texts"}});
     const fs::path folder = languageData / code;
     fs::create_directories(folder, ec);
     for (size_t i = 0; i < std::size(kLibraryNames); ++i) {
@@ -190,7 +207,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "packlang: cannot write %s\n", library.c_str());
         return 1;
       }
+      if (!plat::WriteVersionResourceForHostFile(library.string(), vVersionBlock)) {
+        std::fprintf(stderr, "packlang: cannot write the version of %s\n", library.c_str());
+        return 1;
+      }
       perLibrary[i].push_back({library.string(), "V5.0\\" + code + "\\" + kLibraryNames[i] + ".dll"});
+      perLibrary[i].push_back(
+          {library.string() + ".rsrc", "V5.0\\" + code + "\\" + kLibraryNames[i] + ".dll.rsrc"});
     }
   }
   for (size_t i = 0; i < std::size(kLibraryNames); ++i) {

@@ -23,24 +23,6 @@ namespace {
 
 std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
-// Four 16-bit parts, most significant first.
-bool ParseVersion(const std::string& text, ULONG64& rullVersion) {
-  rullVersion = 0;
-  size_t at = 0;
-  for (int i = 0; i < 4; ++i) {
-    size_t end = text.find('.', at);
-    if ((i < 3) != (end != std::string::npos)) return false;
-    if (end == std::string::npos) end = text.size();
-    const std::string part = text.substr(at, end - at);
-    if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
-    const unsigned long ulPart = std::strtoul(part.c_str(), nullptr, 10);
-    if (ulPart > 0xFFFF) return false;
-    rullVersion = (rullVersion << 16) | ulPart;
-    at = end + 1;
-  }
-  return true;
-}
-
 bool IsPrintableAscii(const std::string& s) {
   for (unsigned char c : s)
     if (c < 0x20 || c > 0x7E) return false;
@@ -86,7 +68,7 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path binary = std::filesystem::absolute(argv[1]);
   ULONG64 ullVersion = 0;
-  if (!ParseVersion(argv[2], ullVersion)) {
+  if (!plat::ParseFileVersionText(argv[2], ullVersion)) {
     std::fprintf(stderr, "verstamp: %s is not a version of four parts from 0 to 65535\n", argv[2]);
     return 2;
   }

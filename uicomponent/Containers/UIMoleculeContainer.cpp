@@ -192,8 +192,7 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         apoMolecule = std::make_unique<UIStatusMolecule>(oInit);
         break;
       default:
-        // The other kinds come with their molecules' issues.
-        X_DEBUG_MSG(DebugMessageCategories::guidll, u"No molecule of kind %d yet", krDefinition.getKind());
+        // Kinds without a class create nothing, silently.
         return nullptr;
     }
   }
@@ -201,6 +200,11 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
   UIMolecule* p = apoMolecule.get();
   m_vMolecules.push_back(std::move(apoMolecule));
   roColumn.addMolecule(p);
+  if (krDefinition.record().bInitialFocus != 0) {
+    X_ASSERT(m_pInitialFocus == nullptr,
+             u"Attempting to set initial focus to more than one molecule in this container.");
+    m_pInitialFocus = p;
+  }
   return p;
 }
 
@@ -267,6 +271,7 @@ bool UIMoleculeContainer::isVisible() {
 
 void UIMoleculeContainer::activate() {
   for (const auto& krap : m_vMolecules) krap->activate();
+  if (m_pInitialFocus != nullptr) m_pInitialFocus->setFocus();
 }
 
 void UIMoleculeContainer::commit() {

@@ -98,6 +98,9 @@ class PANELKIT_API UIMoleculeContainer : public IDataUpdater {
   const std::vector<std::unique_ptr<UIMolecule>>& getMolecules() const { return m_vMolecules; }
   UIControlIdGenerator& getControlIdGenerator() { return m_oIdGenerator; }
   UIToolTips* getToolTips() const { return m_apoToolTips.get(); }
+  // The molecule whose descriptor asks for the focus when the container is
+  // activated (the later of two).
+  UIMolecule* getInitialFocusMolecule() const { return m_pInitialFocus; }
   HFONT getFont() const { return m_hFont; }
 
  protected:
@@ -127,4 +130,5 @@ class PANELKIT_API UIMoleculeContainer : public IDataUpdater {
   std::unique_ptr<UIToolTips> m_apoToolTips;
   HFONT m_hFont = nullptr;
   HFONT m_hBoldFont = nullptr;
+  UIMolecule* m_pInitialFocus = nullptr;
 };

@@ -103,6 +103,7 @@ struct UIMoleculeRecord {
   int32_t iSpaceBelow = 0;
   const UIBranchRecord* pBranches = nullptr;  // kind 4: the layouts it chooses from
   int32_t iBranchCount = 0;
+  uint8_t bInitialFocus = 0;  // the container's initially focused molecule
 };
 
 struct UIColumnRecord {

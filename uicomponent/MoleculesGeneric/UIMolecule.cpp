@@ -26,6 +26,7 @@
 #include "NotificationBundleIterator.h"
 #include "UIControlIdGenerator.h"
 #include "UIToolTips.h"
+#include "DebugMessageManager.h"
 #include "OrdanDebugMsg.h"
 #include "UIDescriptors.h"
 #include "UIMessageHandler.h"
@@ -55,9 +56,59 @@ UIMolecule::~UIMolecule() = default;
 bool UIMolecule::handleMessage(const _UIWindowsMessage&) { return false; }
 
 void UIMolecule::dump() const {
-  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Molecule type = %d", m_pMoleculeData != nullptr ? m_pMoleculeData->getKind() : 0);
-  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Location = (%d, %d), size = (%d, %d)", m_location.x, m_location.y,
-              m_size.cx, m_size.cy);
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"location =   (%d, %d)", m_location.x, m_location.y);
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"size =       (%d, %d)", m_size.cx, m_size.cy);
+}
+
+namespace {
+
+// One dump line with the molecule's class as its method and its own file.
+template <class... A>
+void WriteMoleculeDumpLine(const DebugMessageCategories& kroCategories, const std::string& krstrMethod,
+                           const char* kpszFile, LPCWSTR pszFormat, const A&... a) {
+  DebugMessageManager& ro = goDbgMsgMgr;
+  if (!ro.IsInitialized() || !ro.IsEnabled() || !ro.AreMessagesEnabledByConfiguration()) return;
+  DebugMessageCategories oMatched;
+  if (!ro.AllowsMessageWithTheseCategories(kroCategories, oMatched)) return;
+  OrdanDebugMsg::Write(ro, kroCategories, oMatched, kpszFile, krstrMethod.c_str(), 0, pszFormat, a...);
+}
+
+}  // namespace
+
+void UIMolecule::dumpFrame(const char* kpszClass, const char* kpszFile, const DebugMessageCategories& kroCategories,
+                           const std::vector<const UIMessageHandler*>* kpvChildren,
+                           const std::vector<const UIMessageHandler*>& kvControls) const {
+  DebugMessageManager& ro = goDbgMsgMgr;
+  if (!ro.IsInitialized() || !ro.IsEnabled() || !ro.AreMessagesEnabledByConfiguration()) return;
+  const DebugMessageCategories koCategories = kroCategories | DebugMessageCategories::guidll;
+  // The site parser takes the name before the argument list.
+  const std::string kstrMethod = std::string("void ") + kpszClass + "::dump() const";
+  std::u16string strTitle;
+  for (const char* p = kpszClass; *p != 0; ++p) strTitle.push_back(static_cast<char16_t>(*p));
+  strTitle += u" dump";
+  WriteMoleculeDumpLine(koCategories, kstrMethod, kpszFile, u"%s", strTitle.c_str());
+  ro.IncrementIndentLevel();
+  if (kpvChildren != nullptr) {
+    WriteMoleculeDumpLine(koCategories, kstrMethod, kpszFile, u"Molecules");
+    ro.IncrementIndentLevel();
+    for (const UIMessageHandler* kp : *kpvChildren)
+      if (kp != nullptr) kp->dump();
+    ro.DecrementIndentLevel();
+  }
+  WriteMoleculeDumpLine(koCategories, kstrMethod, kpszFile, u"location =   (%d, %d)", m_location.x, m_location.y);
+  WriteMoleculeDumpLine(koCategories, kstrMethod, kpszFile, u"size =       (%d, %d)", m_size.cx, m_size.cy);
+  if (!kvControls.empty()) {
+    WriteMoleculeDumpLine(koCategories, kstrMethod, kpszFile, u"Controls");
+    ro.IncrementIndentLevel();
+    for (const UIMessageHandler* kp : kvControls)
+      if (kp != nullptr) kp->dump();
+    ro.DecrementIndentLevel();
+  }
+  ro.DecrementIndentLevel();
+}
+
+void UIMolecule::reportUnknownControl(const char16_t* kpszClass) {
+  X_ASSERT((false), u"Unknown control type in %s", kpszClass);
 }
 
 bool UIMolecule::hasImage() {
@@ -258,7 +309,11 @@ int UIMolecule::needsToExist() {
 
 void UIMolecule::setShow(bool fShow) { m_bShown = fShow; }
 
-void UIMolecule::setFocus() { X_ASSERT((false), u"setFocus called on a molecule that takes no focus"); }
+void UIMolecule::setFocus() {
+  X_ASSERT((false),
+           u"Attempting to set the focus on a molecule type that doesn't know how to process it.\nEither remove the "
+           u"request for focus or implement the setFocus() method on the molecule.");
+}
 
 void UIMolecule::collectReachableTargets(SetOfSettingIds&) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 // The base of every molecule: a small group of platform controls bound to
 // one feature of the model. The base keeps what the creating container
 // hands over (definition, id generator, services, the container's path),
@@ -16,6 +17,7 @@
 #include "UIMessageHandler.h"
 
 class DataModelFeatureServices;
+class DebugMessageCategories;
 class IDataUpdater;
 class InfoButton;
 class InterpretedState;
@@ -99,6 +101,9 @@ class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
   virtual CXString getInfoButtonMessage(InfoButton* pButton);
   virtual CXString adjustInfoButtonMessage(const CXString& krcsText);
 
+  // The report of a control descriptor whose kind the class does not build.
+  static void reportUnknownControl(const char16_t* kpszClass);
+
   InfoButton* getInfoButton() const { return m_pInfoButton; }
   const UIMoleculeData* getMoleculeData() const { return m_pMoleculeData; }
   int getKind() const;
@@ -109,6 +114,14 @@ class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
   bool isThemeEnabled() const { return m_bThemeEnabled; }
 
  protected:
+  // The dump every custom molecule writes: "<class> dump" from <class>::dump,
+  // then one indent deeper the children under "Molecules" (composites pass
+  // them), the location and size lines, and the controls under "Controls"
+  // (classes with controls of their own pass them; null entries are not yet
+  // made). The lines carry the caller's categories and the interface's.
+  void dumpFrame(const char* kpszClass, const char* kpszFile, const DebugMessageCategories& kroCategories,
+                 const std::vector<const UIMessageHandler*>* kpvChildren,
+                 const std::vector<const UIMessageHandler*>& kvControls) const;
   // Calls krfnChange(true) for each current-value change in a notification
   // bundle and krfnChange(false) for each capability state change; other
   // notifications call nothing.

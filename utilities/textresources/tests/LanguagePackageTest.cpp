@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "LastError.h"
+#include "PlatformNls.h"
 #include "PlatformPath.h"
+#include "PlatformVersionInfo.h"
 #include "TextResourceLoader.h"
 #include "TextResourceTestSupport.h"
 
@@ -43,10 +47,45 @@ TEST_F(LanguagePackageTest, TheBuiltPackageUnpacksIntoLoadableLibraries) {
   EXPECT_TRUE(OnlyExpectedEntries(m_folder, "Language Data"));
   ASSERT_TRUE(TextResourceLoader::Initialize(m_folder.Path("Language Data/V5.0/de/textpack.dll"), true));
   EXPECT_EQ(Str(TextResourceLoader::LoadStringW(1197)), u"Deutsch");
+  // Each library tells its language (the driver reports its language from it).
+  const struct {
+    const char* pszCode;
+    WORD wLanguage;
+  } kLanguages[] = {{"en-us", 0x0409}, {"de", 0x0407}};
+  for (const auto& language : kLanguages) {
+    const std::u16string library = Str(m_folder.Path(std::string("Language Data/V5.0/") + language.pszCode + "/textpack.dll"));
+    std::vector<uint8_t> block(GetFileVersionInfoSizeW(library.c_str(), nullptr));
+    ASSERT_FALSE(block.empty()) << language.pszCode;
+    ASSERT_TRUE(GetFileVersionInfoW(library.c_str(), 0, DWORD(block.size()), block.data()));
+    LPVOID pv = nullptr;
+    UINT cb = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), u"\\VarFileInfo\\Translation", &pv, &cb));
+    ASSERT_GE(cb, 4u);
+    WORD wLanguage = 0;
+    std::memcpy(&wLanguage, pv, sizeof wLanguage);
+    EXPECT_EQ(wLanguage, language.wLanguage) << language.pszCode;
+  }
   // A second unpack overwrites the same files.
   m_folder.Write("Language Data/V5.0/de/textpack.dll", "stale");
   EXPECT_TRUE(TextResourceLoader::UnpackLanguagesCabFile(csPackage, m_folder.Path("Language Data")));
   EXPECT_EQ(Read(m_folder.Host("Language Data/V5.0/de/textpack.dll")).rfind("ORDAN-RESOURCES", 0), 0u);
+}
+
+TEST(LocaleNames, NameToIdentifier) {
+  const struct {
+    const char16_t* pszName;
+    LCID lcid;
+  } kCases[] = {{u"en-us", 0x0409}, {u"en-US", 0x0409}, {u"de", 0x0407}, {u"fr-FR", 0x040C},
+                {u"", 0},          {u"xx-../", 0},     {u"en us", 0}};
+  for (const auto& c : kCases) EXPECT_EQ(LocaleNameToLCID(c.pszName, 0), c.lcid) << Narrow(CXString(c.pszName));
+  EXPECT_EQ(LocaleNameToLCID(u"de", LOCALE_ALLOW_NEUTRAL_NAMES), 0x0007u);
+  // The English name of an identifier's language.
+  WCHAR achName[32] = {};
+  EXPECT_EQ(GetLocaleInfoW(0x0407, LOCALE_SENGLANGUAGE, achName, 32), 7);
+  EXPECT_EQ(std::u16string(achName), u"German");
+  EXPECT_EQ(GetLocaleInfoW(0x0409, LOCALE_SENGLANGUAGE, nullptr, 0), 8);
+  EXPECT_EQ(GetLocaleInfoW(0x0409, LOCALE_SENGLANGUAGE, achName, 3), 0);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
 }
 
 TEST_F(LanguagePackageTest, AMissingLibraryIsUnpackedFromThePackage) {
