@@ -299,7 +299,7 @@ void UIStatusMolecule::delayedInitialize(HWND hwndParent, HFONT hFont, HFONT hBo
         break;
       }
       default:
-        X_ASSERT((false), u"Unknown control type in UIStatusMolecule");
+        reportUnknownControl(u"UIStatusMolecule");
     }
   }
   m_ptLayoutEnd = pt;
@@ -753,11 +753,7 @@ bool UIStatusMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
 }
 
 void UIStatusMolecule::dump() const {
-  X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIStatusMolecule dump");
-  UIMolecule::dump();
-  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Controls");
-  if (m_pButton != nullptr) m_pButton->dump();
-  if (m_oStatus.pControl != nullptr) m_oStatus.pControl->dump();
-  for (const LevelImage& kro : m_aoColorants)
-    if (kro.pControl != nullptr) kro.pControl->dump();
+  std::vector<const UIMessageHandler*> v{m_pButton, m_oStatus.pControl};
+  for (const LevelImage& kro : m_aoColorants) v.push_back(kro.pControl);
+  dumpFrame("UIStatusMolecule", __FILE__, ORDAN_FILE_CATEGORIES, nullptr, v);
 }

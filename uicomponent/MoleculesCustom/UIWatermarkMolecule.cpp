@@ -76,11 +76,7 @@ void UIWatermarkMolecule::initialize(HWND hwndParent, HFONT, HFONT, UIToolTips* 
   m_fPrintStore = readStoreFlag();
 }
 
-void UIWatermarkMolecule::dump() const {
-  X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIWatermarkMolecule dump");
-  UIMolecule::dump();
-  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Current id = %d", m_iCurrentId);
-}
+void UIWatermarkMolecule::dump() const { dumpFrame("UIWatermarkMolecule", __FILE__, ORDAN_FILE_CATEGORIES, nullptr, {}); }
 
 bool UIWatermarkMolecule::readStoreFlag() {
   if (m_pFeatureServices == nullptr) return true;
