@@ -1,8 +1,17 @@
 #include "UIWatermarkMolecule.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "BooleanFeatureRef.h"
+#include "CGDIGeneric.h"
+#include "GdiDib.h"
+#include "GdiPictures.h"
+#include "PlatformGlobalMemory.h"
+#include "PlatformHandles.h"
+#include "ProductData.h"
+#include "IStream.h"
 #include "CWaterMark.h"
 #include "DataModelFeatureServices.h"
 #include "FeatureId.h"
@@ -59,7 +68,7 @@ UIWatermarkMolecule::UIWatermarkMolecule(const _UIMoleculeInitStruct& krInit) : 
   doConstruction();
 }
 
-UIWatermarkMolecule::~UIWatermarkMolecule() = default;
+UIWatermarkMolecule::~UIWatermarkMolecule() { freePicture(); }
 
 void UIWatermarkMolecule::doConstruction() {
   m_oValues.lf = LOGFONTW{};
@@ -82,8 +91,9 @@ bool UIWatermarkMolecule::readStoreFlag() {
   if (m_pFeatureServices == nullptr) return true;
   const SettingIdentifier koStore = feature(kiFeatStore, kiFeatStore);
   if (!m_pFeatureServices->IsFeatureSupported(koStore, true)) return true;
+  // Unset, the page is the print page.
   bool f = true;
-  m_pFeatureServices->GetBooleanFeature(koStore).GetValue(f, WmDM::E_UNSUPPORTED_OK);
+  if (!m_pFeatureServices->GetBooleanFeature(koStore).GetValue(f, WmDM::E_UNSUPPORTED_OK)) return true;
   return f;
 }
 
@@ -344,4 +354,361 @@ int UIWatermarkMolecule::restoreWatermark() {
     setOptionFeature(m_fPrintStore ? kiFeatTypePrint : kiFeatTypeFax, m_fPrintStore ? kiValTextPrint : kiValTextFax);
   }
   return 1;
+}
+
+// ---- Pictures ----------------------------------------------------------------
+
+namespace {
+
+constexpr int kiFeatColourOptions = 2245, kiValColourPreview = 10483;
+
+// The parts of a packed DIB that fit its block: stride and row count in full
+// width, the colour table (implied for 8 bits and fewer without one).
+struct WmDibLayout {
+  BITMAPINFOHEADER* pHeader = nullptr;
+  size_t nEntries = 0, nStride = 0, nRows = 0, nOffBits = 0;
+  BYTE* pBits = nullptr;
+};
+
+bool WmLayout(BYTE* pb, size_t cb, WmDibLayout& r) {
+  if (pb == nullptr || cb < sizeof(BITMAPINFOHEADER)) return false;
+  auto* pHeader = reinterpret_cast<BITMAPINFOHEADER*>(pb);
+  if (pHeader->biSize != sizeof(BITMAPINFOHEADER) || pHeader->biWidth <= 0 || pHeader->biHeight <= 0) return false;
+  const int kiBits = pHeader->biBitCount;
+  if (kiBits != 1 && kiBits != 4 && kiBits != 8 && kiBits != 16 && kiBits != 24 && kiBits != 32) return false;
+  size_t nEntries = pHeader->biClrUsed;
+  if (kiBits <= 8 && nEntries == 0) nEntries = size_t(1) << kiBits;
+  if (nEntries > 256) return false;
+  const size_t knStride = ((size_t(pHeader->biWidth) * size_t(kiBits) + 31) / 32) * 4;
+  const size_t knOffBits = sizeof(BITMAPINFOHEADER) + nEntries * sizeof(RGBQUAD);
+  const size_t knRows = size_t(pHeader->biHeight);
+  if (knOffBits > cb || (cb - knOffBits) / knStride < knRows) return false;
+  r = WmDibLayout{pHeader, nEntries, knStride, knRows, knOffBits, pb + knOffBits};
+  return true;
+}
+
+class WmLockedDib {
+ public:
+  explicit WmLockedDib(HGLOBAL h) : m_h(h) {
+    if (h == nullptr) return;
+    m_pb = static_cast<BYTE*>(GlobalLock(h));
+    m_fValid = WmLayout(m_pb, GlobalSize(h), m_oLayout);
+  }
+  ~WmLockedDib() {
+    if (m_pb != nullptr) GlobalUnlock(m_h);
+  }
+  WmLockedDib(const WmLockedDib&) = delete;
+  WmLockedDib& operator=(const WmLockedDib&) = delete;
+  bool valid() const { return m_fValid; }
+  const WmDibLayout& layout() const { return m_oLayout; }
+  BYTE* bytes() const { return m_pb; }
+
+ private:
+  HGLOBAL m_h;
+  BYTE* m_pb = nullptr;
+  bool m_fValid = false;
+  WmDibLayout m_oLayout;
+};
+
+bool WmReadFile(const CXString& krcsPath, std::vector<BYTE>& rv) {
+  HANDLE h = CreateFileW(krcsPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h == INVALID_HANDLE_VALUE || h == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Returning because the file handle for %s is invalid", krcsPath.GetLpcwstr());
+    return false;
+  }
+  DWORD dwHigh = 0;
+  const DWORD kdwSize = GetFileSize(h, &dwHigh);
+  // Pictures above 64 MiB are not read.
+  bool f = kdwSize != INVALID_FILE_SIZE && dwHigh == 0 && kdwSize > 0 && kdwSize <= 64u * 1024u * 1024u;
+  if (!f) X_DEBUG_MSG(DebugMessageCategories::guidll, u"GetFileSize failed because %s", krcsPath.GetLpcwstr());
+  if (f) {
+    rv.resize(kdwSize);
+    DWORD dwRead = 0;
+    f = ReadFile(h, rv.data(), kdwSize, &dwRead, nullptr) && dwRead == kdwSize;
+    X_ASSERT(f, u"0 != bRead");
+  }
+  CloseHandle(h);
+  return f;
+}
+
+}  // namespace
+
+HGLOBAL UIWatermarkMolecule::OpenDIB2(const CXString& krcsPath) {
+  X_ASSERT(!krcsPath.IsEmpty(), u"szFile");
+  if (krcsPath.IsEmpty()) return nullptr;
+  std::vector<BYTE> vFile;
+  if (!WmReadFile(krcsPath, vFile)) return nullptr;
+  // The stream owns its copy of the file's bytes.
+  IStream* pStream = nullptr;
+  HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, &pStream);
+  if (SUCCEEDED(hr)) {
+    ULONG cbWritten = 0;
+    hr = pStream->Write(vFile.data(), static_cast<ULONG>(vFile.size()), &cbWritten);
+    LARGE_INTEGER liStart{};
+    if (SUCCEEDED(hr)) hr = pStream->Seek(liStart, STREAM_SEEK_SET, nullptr);
+  }
+  if (FAILED(hr) || pStream == nullptr) {
+    if (pStream != nullptr) pStream->Release();
+    return nullptr;
+  }
+  std::unique_ptr<Gdiplus::Bitmap> apoBitmap(Gdiplus::Bitmap::FromStream(pStream));
+  pStream->Release();
+  if (!apoBitmap || apoBitmap->GetLastStatus() != Gdiplus::Ok) return nullptr;
+  const size_t knWidth = apoBitmap->GetWidth(), knHeight = apoBitmap->GetHeight();
+  if (knWidth == 0 || knHeight == 0 || knWidth > 0x7FFFFFF / 4 || knHeight > 0x7FFFFFFF / (knWidth * 4)) return nullptr;
+  // The decoder's rows, bottom-up as a DIB keeps them, widened to 32 bits.
+  const size_t knStride24 = ((knWidth * 24 + 31) / 32) * 4;
+  std::vector<BYTE> vRows(knStride24 * knHeight);
+  Gdiplus::BitmapData oData{};
+  oData.Stride = -static_cast<INT>(knStride24);
+  oData.Scan0 = vRows.data() + knStride24 * (knHeight - 1);
+  if (apoBitmap->LockBits(nullptr, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                          Gdiplus::PixelFormat24bppRGB, &oData) != Gdiplus::Ok) {
+    X_ASSERT((false), u"hr == ((HRESULT)0L)");
+    return nullptr;
+  }
+  apoBitmap->UnlockBits(&oData);
+  const size_t kcbImage = knWidth * 4 * knHeight;
+  HGLOBAL hDib = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + kcbImage);
+  if (hDib == nullptr) return nullptr;
+  BYTE* pb = static_cast<BYTE*>(GlobalLock(hDib));
+  BITMAPINFOHEADER oHeader{};
+  oHeader.biSize = sizeof oHeader;
+  oHeader.biWidth = static_cast<LONG>(knWidth);
+  oHeader.biHeight = static_cast<LONG>(knHeight);
+  oHeader.biPlanes = 1;
+  oHeader.biBitCount = 32;
+  oHeader.biCompression = BI_RGB;
+  oHeader.biSizeImage = static_cast<DWORD>(kcbImage);
+  oHeader.biXPelsPerMeter = static_cast<LONG>(apoBitmap->GetHorizontalResolution() / 0.0254f);
+  oHeader.biYPelsPerMeter = static_cast<LONG>(apoBitmap->GetVerticalResolution() / 0.0254f);
+  std::memcpy(pb, &oHeader, sizeof oHeader);
+  BYTE* pOut = pb + sizeof oHeader;
+  for (size_t y = 0; y < knHeight; ++y) {
+    const BYTE* pIn = vRows.data() + y * knStride24;
+    for (size_t x = 0; x < knWidth; ++x, pIn += 3, pOut += 4) {
+      pOut[0] = pIn[0];
+      pOut[1] = pIn[1];
+      pOut[2] = pIn[2];
+      pOut[3] = 0;
+    }
+  }
+  GlobalUnlock(hDib);
+  return hDib;
+}
+
+void UIWatermarkMolecule::freePicture() {
+  for (HGLOBAL* p : {&m_hSourceDib, &m_hHeaderCopy, &m_hAdjustedDib})
+    if (*p != nullptr) {
+      GlobalFree(*p);
+      *p = nullptr;
+    }
+  if (m_hPalette != nullptr) {
+    DeleteObject(m_hPalette);
+    m_hPalette = nullptr;
+  }
+}
+
+bool UIWatermarkMolecule::LoadDIB() { return adoptSourceDib(OpenDIB2(m_oValues.csPicturePath)); }
+
+bool UIWatermarkMolecule::adoptSourceDib(HGLOBAL hDib) {
+  freePicture();
+  m_hSourceDib = hDib;
+  if (m_hSourceDib != nullptr) {
+    WmLockedDib oDib(m_hSourceDib);
+    if (!oDib.valid()) {
+      // A header that does not fit its data is no picture.
+      GlobalFree(m_hSourceDib);
+      m_hSourceDib = nullptr;
+    }
+  }
+  if (m_hSourceDib != nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Updating the bitmap palette");
+  } else {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"The return handle from OpenDIB2 was invalid");
+  }
+  m_fLoaded = m_hSourceDib != nullptr;
+  return m_fLoaded;
+}
+
+bool UIWatermarkMolecule::refreshColourPreview() {
+  m_fColourPreview = false;
+  if (!m_fPrintStore || m_pFeatureServices == nullptr) return false;
+  const SettingIdentifier koColour = feature(kiFeatColourOptions, kiFeatColourOptions);
+  if (m_pFeatureServices->IsFeatureSupported(koColour, true))
+    m_fColourPreview = m_pFeatureServices->GetOptionFeature(koColour).GetValue().GetValueEnum() == kiValColourPreview;
+  return m_fColourPreview;
+}
+
+bool UIWatermarkMolecule::MakePalette() {
+  if (m_hSourceDib == nullptr) return false;
+  WmLockedDib oSource(m_hSourceDib);
+  if (!oSource.valid()) return false;
+  const WmDibLayout& krLayout = oSource.layout();
+  // The header and its (possibly implied) colour table.
+  if (m_hHeaderCopy != nullptr) GlobalFree(m_hHeaderCopy);
+  m_hHeaderCopy = GlobalAlloc(GHND, krLayout.nOffBits);
+  if (m_hHeaderCopy == nullptr) return false;
+  BYTE* pCopy = static_cast<BYTE*>(GlobalLock(m_hHeaderCopy));
+  std::memcpy(pCopy, oSource.bytes(), krLayout.nOffBits);
+  if (krLayout.pHeader->biClrUsed == 0 && krLayout.nEntries != 0) {
+    // The implied table of a DIB that names no colours: a grey ramp.
+    auto* pTable = reinterpret_cast<RGBQUAD*>(pCopy + sizeof(BITMAPINFOHEADER));
+    for (size_t i = 0; i < krLayout.nEntries; ++i) {
+      const BYTE kb = static_cast<BYTE>(i * 255 / (krLayout.nEntries - 1));
+      pTable[i] = RGBQUAD{kb, kb, kb, 0};
+    }
+  }
+  if (krLayout.nEntries == 0) {
+    GlobalUnlock(m_hHeaderCopy);
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Adjusting bitmap bits");
+    AdjustBitmap();
+    return true;
+  }
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Adjusting bitmap palette");
+  const bool kfColour = refreshColourPreview();
+  std::vector<BYTE> vLog(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * krLayout.nEntries);
+  auto* pLog = reinterpret_cast<LOGPALETTE*>(vLog.data());
+  pLog->palVersion = 0x300;
+  pLog->palNumEntries = static_cast<WORD>(krLayout.nEntries);
+  auto* pTable = reinterpret_cast<RGBQUAD*>(pCopy + sizeof(BITMAPINFOHEADER));
+  const int kiDensity = m_oValues.iDensity;
+  for (size_t i = 0; i < krLayout.nEntries; ++i) {
+    RGBQUAD& r = pTable[i];
+    if (kfColour) {
+      r.rgbRed = static_cast<BYTE>(densityOf(r.rgbRed, kiDensity));
+      r.rgbGreen = static_cast<BYTE>(densityOf(r.rgbGreen, kiDensity));
+      r.rgbBlue = static_cast<BYTE>(densityOf(r.rgbBlue, kiDensity));
+    } else {
+      const BYTE kb = static_cast<BYTE>(densityOf(greyOf(r.rgbRed, r.rgbGreen, r.rgbBlue), kiDensity));
+      r.rgbRed = r.rgbGreen = r.rgbBlue = kb;
+    }
+    pLog->palPalEntry[i] = PALETTEENTRY{r.rgbRed, r.rgbGreen, r.rgbBlue, PC_NOCOLLAPSE};
+  }
+  GlobalUnlock(m_hHeaderCopy);
+  if (m_hPalette != nullptr) DeleteObject(m_hPalette);
+  m_hPalette = CreatePalette(pLog);
+  return true;
+}
+
+void UIWatermarkMolecule::AdjustBitmap() {
+  if (m_hAdjustedDib != nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Freeing existing bitmap");
+    GlobalFree(m_hAdjustedDib);
+    m_hAdjustedDib = nullptr;
+  }
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Checking for color preview");
+  refreshColourPreview();
+  const bool kfColour = m_fColourPrinter && m_fColourPreview;
+  if (kfColour && m_oValues.iDensity == 100) return;
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Adjusting bitmap because it's monochrome or not 100 percent density");
+  WmLockedDib oSource(m_hSourceDib);
+  if (!oSource.valid()) return;
+  const WmDibLayout& krLayout = oSource.layout();
+  const size_t kcb = krLayout.nOffBits + krLayout.nStride * krLayout.nRows;
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"The size of the bitmap is %ld", static_cast<long long>(kcb));
+  m_hAdjustedDib = GlobalAlloc(GHND, kcb);
+  if (m_hAdjustedDib == nullptr) return;
+  std::memcpy(GlobalLock(m_hAdjustedDib), oSource.bytes(), kcb);
+  GlobalUnlock(m_hAdjustedDib);
+  const BOOL kfFlag = kfColour ? TRUE : FALSE;
+  switch (krLayout.pHeader->biBitCount) {
+    case 32: Change32bppDensity(m_hAdjustedDib, kfFlag, m_oValues.iDensity); break;
+    case 24: Change24bppDensity(m_hAdjustedDib, kfFlag, m_oValues.iDensity); break;
+    case 16: Change16bppDensity(m_hAdjustedDib, kfFlag, m_oValues.iDensity); break;
+    case 8: Change8bppDensity(m_hAdjustedDib, kfFlag, m_oValues.iDensity); break;
+    default:
+      X_ASSERT((krLayout.pHeader->biBitCount >= 16), u"(pbi->bmiHeader.biBitCount >= 16)");
+      X_DEBUG_MSG(DebugMessageCategories::guidll, u"The biBitCount (%d) is unsupported",
+                  static_cast<int>(krLayout.pHeader->biBitCount));
+  }
+}
+
+void UIWatermarkMolecule::Change32bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity) {
+  if (hDib == nullptr) {
+    X_ASSERT((false), u"hBitmapInfo != 0");
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Skipping 32bpp color conversion of bitmap because the handle is invalid");
+    return;
+  }
+  if (fColour && iDensity == 100) return;
+  WmLockedDib oDib(hDib);
+  if (!oDib.valid() || oDib.layout().pHeader->biBitCount != 32) return;
+  const WmDibLayout& kr = oDib.layout();
+  const int kf = 100 - iDensity;
+  // The transform of every byte value, once.
+  BYTE abLight[256];
+  for (int v = 0; v < 256; ++v) abLight[v] = static_cast<BYTE>(v + (255 - v) * kf / 100);
+  const size_t knWidth = size_t(kr.pHeader->biWidth);
+  for (size_t y = 0; y < kr.nRows; ++y) {
+    BYTE* p = kr.pBits + y * kr.nStride;
+    BYTE* const kpEnd = p + knWidth * 4;
+    if (fColour) {
+      for (; p != kpEnd; p += 4) {
+        p[0] = abLight[p[0]];
+        p[1] = abLight[p[1]];
+        p[2] = abLight[p[2]];
+        p[3] = abLight[p[3]];
+      }
+    } else {
+      for (; p != kpEnd; p += 4) {
+        const BYTE kb = abLight[(5 * p[2] + 9 * p[1] + 2 * p[0]) >> 4];
+        p[0] = p[1] = p[2] = p[3] = kb;
+      }
+    }
+  }
+}
+
+void UIWatermarkMolecule::Change24bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity) {
+  X_ASSERT((hDib != 0), u"hBitmapInfo != 0");
+  if (hDib == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Skipping 24bpp color conversion of bitmap because the handle is invalid");
+    return;
+  }
+  CGDIGeneric().Change24bppDensity(hDib, fColour, iDensity);
+}
+
+void UIWatermarkMolecule::Change16bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity) {
+  X_ASSERT((hDib != 0), u"hBitmapInfo != 0");
+  if (hDib == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Skipping 16bpp color conversion of bitmap because the handle is invalid");
+    return;
+  }
+  CGDIGeneric().Change16bppDensity(hDib, fColour, iDensity);
+}
+
+void UIWatermarkMolecule::Change8bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity) {
+  X_ASSERT((hDib != 0), u"hBitmapInfo != 0");
+  if (hDib == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Skipping 8bpp color conversion of bitmap because the handle is invalid");
+    return;
+  }
+  CGDIGeneric().Change8bppDensity(hDib, fColour, iDensity);
+}
+
+void UIWatermarkMolecule::setPaper(int iWidth, int iLength) {
+  m_oValues.iPaperWidth = iWidth;
+  m_oValues.iPaperLength = iLength;
+  m_oValues.iPaperWidthHundredths = static_cast<int16_t>(iWidth / 2.54);
+  m_oValues.iPaperLengthHundredths = static_cast<int16_t>(iLength / 2.54);
+  m_iXMax = offsetLimit(m_oValues.iPaperWidthHundredths);
+  m_iYMax = offsetLimit(m_oValues.iPaperLengthHundredths);
+}
+
+RECT UIWatermarkMolecule::pageRectangle(const RECT& krcControl, int iPaperWidth, int iPaperLength) {
+  RECT rc{krcControl.left, krcControl.top, krcControl.right - 5, krcControl.bottom - 5};
+  if (iPaperWidth <= 0 || iPaperLength <= 0) {
+    X_ASSERT((false), u"fXYRatio != 0.0");
+    return rc;
+  }
+  const float kfRatio = static_cast<float>(iPaperWidth) / static_cast<float>(iPaperLength);
+  if (kfRatio >= 1.0f) {
+    const int kdy = static_cast<int>(static_cast<float>(rc.right - rc.left) / kfRatio - static_cast<float>(rc.bottom - rc.top)) / 2;
+    rc.top -= kdy;
+    rc.bottom += kdy;
+  } else {
+    const int kdx = static_cast<int>(static_cast<float>(rc.bottom - rc.top) * kfRatio - static_cast<float>(rc.right - rc.left)) / 2;
+    rc.left -= kdx;
+    rc.right += kdx;
+  }
+  return rc;
 }

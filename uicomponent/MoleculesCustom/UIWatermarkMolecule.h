@@ -4,6 +4,7 @@
 // watermark named by its id, "General" with the id counter. Ids, section
 // removal, attributes and locking are the drawing library's (CWaterMark),
 // so the printing side and the pages never disagree about the file.
+#include "GdiDib.h"
 #include "GdiTypes.h"
 #include "UIMolecule.h"
 
@@ -73,7 +74,48 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
   static int timeStampCode(int iValue);
   static int timeStampLabel(int iCode);
 
+  // ---- Pictures and the preview's geometry --------------------------------
+  // A picture file as a packed 32-bit DIB (no colour table); null when the
+  // file cannot be read or decoded. The caller frees it.
+  static HGLOBAL OpenDIB2(const CXString& krcsPath);
+  bool LoadDIB();
+  // A packed DIB taken as the loaded picture (the molecule frees it); one
+  // whose header does not fit its block is freed and leaves none.
+  bool adoptSourceDib(HGLOBAL hDib);
+  bool MakePalette();
+  void AdjustBitmap();
+  // The pixels of a packed DIB lightened by the density, in colour or grey;
+  // a DIB whose header does not fit its block is left alone.
+  static void Change32bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity);
+  static void Change24bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity);
+  static void Change16bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity);
+  static void Change8bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity);
+  // One channel at a density, and the grey of a colour.
+  static int densityOf(int iValue, int iDensity, int iMax = 255) { return iValue + (iMax - iValue) * (100 - iDensity) / 100; }
+  static int greyOf(int iRed, int iGreen, int iBlue) { return (5 * iRed + 9 * iGreen + 2 * iBlue) >> 4; }
+  // Half a paper edge (hundredths of an inch) cut to a tenth of an inch, in
+  // whole millimetres: the offset limit along it.
+  static int offsetLimit(int iHundredths) { return static_cast<int>(((iHundredths / 20) * 10) * 0.254); }
+  // The paper (tenths of a millimetre) in hundredths of an inch, its limits.
+  void setPaper(int iWidth, int iLength);
+  int getXMax() const { return m_iXMax; }
+  int getYMax() const { return m_iYMax; }
+  // The page inside the control's rectangle at the paper's proportions; a
+  // paper without width or length leaves the rectangle as it is.
+  static RECT pageRectangle(const RECT& krcControl, int iPaperWidth, int iPaperLength);
+  HGLOBAL sourceDib() const { return m_hSourceDib; }
+  HGLOBAL adjustedDib() const { return m_hAdjustedDib; }
+  HGLOBAL headerCopy() const { return m_hHeaderCopy; }
+  HPALETTE palette() const { return m_hPalette; }
+  bool isLoaded() const { return m_fLoaded; }
+  void setColourFlags(bool fColourPrinter, bool fColourPreview) {
+    m_fColourPrinter = fColourPrinter;
+    m_fColourPreview = fColourPreview;
+  }
+
  private:
+  void freePicture();
+  bool refreshColourPreview();
   bool readStoreFlag();
   SettingIdentifier feature(int iPrint, int iFax) const;
   CXString stringFeature(int iPrint, int iFax);
@@ -86,4 +128,12 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
   CXString m_csIniPath;
   Values m_oValues;
   HWND m_hwndParent = nullptr;
+  HGLOBAL m_hSourceDib = nullptr;
+  HGLOBAL m_hHeaderCopy = nullptr;
+  HGLOBAL m_hAdjustedDib = nullptr;
+  HPALETTE m_hPalette = nullptr;
+  bool m_fLoaded = false;
+  bool m_fColourPrinter = false;
+  bool m_fColourPreview = false;
+  int m_iXMax = 0, m_iYMax = 0;
 };
