@@ -1,7 +1,9 @@
 #include "UIWatermarkMolecule.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "BooleanFeatureRef.h"
@@ -10,6 +12,9 @@
 #include "GdiPictures.h"
 #include "PlatformGlobalMemory.h"
 #include "PlatformHandles.h"
+#include "PlatformLocaleFormats.h"
+#include "PlatformTime.h"
+#include "TextResourceLoader.h"
 #include "ProductData.h"
 #include "IStream.h"
 #include "CWaterMark.h"
@@ -711,4 +716,127 @@ RECT UIWatermarkMolecule::pageRectangle(const RECT& krcControl, int iPaperWidth,
     rc.right += kdx;
   }
   return rc;
+}
+
+// ---- Editing -------------------------------------------------------------------
+
+int UIWatermarkMolecule::fitScale(const BITMAPINFOHEADER& krHeader, int iPaperWidth, int iPaperLength) {
+  const int kiPw = MulDiv(krHeader.biWidth, 10000, krHeader.biXPelsPerMeter > 0 ? krHeader.biXPelsPerMeter : 10000);
+  const int kiPh = MulDiv(std::abs(krHeader.biHeight), 10000, krHeader.biYPelsPerMeter > 0 ? krHeader.biYPelsPerMeter : 10000);
+  if (kiPw <= 0 || kiPh <= 0 || iPaperWidth <= 0 || iPaperLength <= 0) return 100;
+  constexpr int kiMargin = 80;
+  const int kiScale = static_cast<float>(kiPw) / static_cast<float>(iPaperWidth) <=
+                              static_cast<float>(kiPh) / static_cast<float>(iPaperLength)
+                          ? (iPaperLength - kiMargin) * 100 / kiPh
+                          : (iPaperWidth - kiMargin) * 100 / kiPw;
+  return std::clamp(kiScale, 1, 1000);
+}
+
+int UIWatermarkMolecule::inchTenthsFromMillimetres(int iMillimetres) {
+  // Rounded to one decimal as the dimension shows it.
+  const CXString kcs = CXString::FormatString(u"%1.1f", static_cast<double>(iMillimetres) / 25.4);
+  const std::u16string kstr(kcs.GetLpcwstr(), kcs.GetLength());
+  const double kd = std::stod(std::string(kstr.begin(), kstr.end()));
+  return static_cast<int>(kd * 10.0 + (kd < 0 ? -0.5 : 0.5));
+}
+
+int UIWatermarkMolecule::millimetresFromInchTenths(int iTenths) {
+  return static_cast<int>(static_cast<float>(iTenths) / 10.0f * 25.4f);
+}
+
+CXString UIWatermarkMolecule::timeStampText(int iCode, const CXString& krcsDate, const CXString& krcsTime,
+                                            const CXString& krcsWeekday, const CXString& krcsZone) {
+  std::vector<const CXString*> v;
+  switch (iCode) {
+    case 0: v = {&krcsDate, &krcsTime}; break;
+    case 1: v = {&krcsDate}; break;
+    case 2: v = {&krcsTime}; break;
+    case 3: v = {&krcsWeekday, &krcsDate, &krcsTime}; break;
+    case 4: v = {&krcsWeekday, &krcsDate}; break;
+    case 5: v = {&krcsDate, &krcsTime, &krcsZone}; break;
+    case 6: v = {&krcsTime, &krcsZone}; break;
+    default: v = {&krcsWeekday, &krcsDate, &krcsTime, &krcsZone}; break;
+  }
+  CXString cs;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const bool kfLast = i + 1 == v.size();
+    if (v[i]->IsEmpty() && !kfLast) continue;
+    if (!cs.IsEmpty()) cs += CXString(u" ");
+    cs += *v[i];
+  }
+  return cs;
+}
+
+CXString UIWatermarkMolecule::currentTimeStampText(int iCode) {
+  WCHAR szDate[260] = {}, szTime[260] = {}, szWeekday[260] = {};
+  GetDateFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, szDate, 260);
+  GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, szTime, 260);
+  GetDateFormatW(LOCALE_USER_DEFAULT, 0, nullptr, u"ddd", szWeekday, 260);
+  TIME_ZONE_INFORMATION tzi{};
+  const DWORD kdwZone = GetTimeZoneInformation(&tzi);
+  CXString csZone;
+  if (kdwZone == TIME_ZONE_ID_DAYLIGHT) csZone = CXString(tzi.DaylightName);
+  else if (kdwZone == TIME_ZONE_ID_STANDARD || kdwZone == TIME_ZONE_ID_UNKNOWN) csZone = CXString(tzi.StandardName);
+  return timeStampText(iCode, CXString(szDate), CXString(szTime), CXString(szWeekday), csZone);
+}
+
+void UIWatermarkMolecule::updateTimeStampPreview() {
+  int iCode = 0;
+  if (m_pFeatureServices != nullptr) {
+    const SettingIdentifier koType = feature(kiFeatTypePrint, kiFeatTypePrint);
+    if (m_pFeatureServices->IsFeatureSupported(koType, true) &&
+        m_pFeatureServices->GetOptionFeature(koType).GetValue().GetValueEnum() == kiValTextPrint)
+      return;
+    const SettingIdentifier koFormat = feature(kiFeatTimeStamp, kiFeatTimeStamp);
+    if (m_pFeatureServices->IsFeatureSupported(koFormat, true))
+      iCode = timeStampCode(static_cast<int>(m_pFeatureServices->GetOptionFeature(koFormat).GetValue().GetValueEnum()));
+  }
+  m_oValues.byTimeStampFormat = static_cast<BYTE>(iCode);
+  if (m_oValues.csTimeStampName.IsEmpty())
+    m_oValues.csTimeStampName = TextResourceLoader::LoadStringW(static_cast<UINT>(timeStampLabel(iCode)));
+  m_oValues.csText = currentTimeStampText(iCode);
+  if (m_hwndParent != nullptr) InvalidateRect(m_hwndParent, nullptr, FALSE);
+}
+
+void UIWatermarkMolecule::justifyText(int iCx, int iCy, int iEscapement, int iXMin, int iXMax, int iYMin, int iYMax,
+                                      JustificationRecord& r) {
+  const int kiAngle = iEscapement / 10;
+  const double kdTheta = -kiAngle * 3.1415926535 / 180;
+  auto rotate = [kdTheta](int px, int py, int& rx, int& ry) {
+    rx = static_cast<int>(px * std::cos(kdTheta) - py * std::sin(kdTheta));
+    ry = static_cast<int>(px * std::sin(kdTheta) + py * std::cos(kdTheta));
+  };
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  rotate(-iCx / 2, -iCy / 2, x1, y1);
+  rotate(-iCx / 2, iCy / 2, x2, y2);
+  int w = 0, h = 0;
+  if ((kiAngle >= 0 && kiAngle <= 90) || (kiAngle >= 181 && kiAngle <= 269)) {
+    w = std::abs(x1);
+    h = std::abs(y2);
+  } else if ((kiAngle >= 91 && kiAngle <= 180) || (kiAngle >= 270 && kiAngle <= 360)) {
+    w = std::abs(x2);
+    h = std::abs(y1);
+  }
+  auto inwards = [](int iLimit, int iBy) {
+    return static_cast<int>((static_cast<int>(iLimit / 0.254) + iBy) * 0.254);
+  };
+  const int kiTop = inwards(iYMax, -h), kiBottom = inwards(iYMin, h), kiLeft = inwards(iXMin, w), kiRight = inwards(iXMax, -w);
+  if (r.iEdge == 0 || r.iEdge == 1) r.iTop = kiTop;
+  if (r.iEdge == 0 || r.iEdge == 2) r.iBottom = kiBottom;
+  if (r.iEdge == 0 || r.iEdge == 3) r.iLeft = kiLeft;
+  if (r.iEdge == 0 || r.iEdge == 4) r.iRight = kiRight;
+}
+
+void UIWatermarkMolecule::justifyPicture(int iPw, int iPh, int iScale, int iXMin, int iXMax, int iYMin, int iYMax,
+                                         JustificationRecord& r) {
+  const int kiTwo = static_cast<int>(2.0f * static_cast<float>(iScale) / 100.0f);
+  const int kiNine = static_cast<int>(9.0f * static_cast<float>(iScale) / 100.0f);
+  const int kiTop = -iPh / 200 - kiTwo + iYMax;
+  const int kiBottom = iPh / 200 + kiNine + iYMin;
+  const int kiLeft = iPw / 200 + kiTwo + iXMin;
+  const int kiRight = iXMax - kiNine - iPw / 200;
+  if (r.iEdge == 0 || r.iEdge == 1) r.iTop = kiTop;
+  if (r.iEdge == 0 || r.iEdge == 2) r.iBottom = kiBottom;
+  if (r.iEdge == 0 || r.iEdge == 3) r.iLeft = kiLeft;
+  if (r.iEdge == 0 || r.iEdge == 4) r.iRight = kiRight;
 }

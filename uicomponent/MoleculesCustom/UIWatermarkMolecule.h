@@ -4,6 +4,9 @@
 // watermark named by its id, "General" with the id counter. Ids, section
 // removal, attributes and locking are the drawing library's (CWaterMark),
 // so the printing side and the pages never disagree about the file.
+#include <algorithm>
+#include <cstdint>
+
 #include "GdiDib.h"
 #include "GdiTypes.h"
 #include "UIMolecule.h"
@@ -112,6 +115,38 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
     m_fColourPrinter = fColourPrinter;
     m_fColourPreview = fColourPreview;
   }
+
+  // ---- Editing: fonts, pictures, units, time stamps, alignment -----------
+  // The parameter of the alignment event: offsets in millimetres that put
+  // the watermark against each edge, and which of them to fill (0 all, 1
+  // top, 2 bottom, 3 left, 4 right).
+  struct JustificationRecord {
+    int32_t iLeft, iRight, iTop, iBottom, iEdge;
+  };
+  // The font dialog's size (tenths of a point) as the point size kept.
+  static int pointSizeFromDialog(int iTenths) { return std::clamp(iTenths, 0, 30000) / 10; }
+  // The scale that fits a picture (its header's size and resolution) on the
+  // paper (tenths of a millimetre) with an 8 mm margin, 1 to 1000.
+  static int fitScale(const BITMAPINFOHEADER& krHeader, int iPaperWidth, int iPaperLength);
+  // An offset in millimetres as tenths of an inch (rounded to one decimal)
+  // and back, truncated.
+  static int inchTenthsFromMillimetres(int iMillimetres);
+  static int millimetresFromInchTenths(int iTenths);
+  // The stamp of a format code from its parts; empty parts drop out with
+  // their blank, except each format's last.
+  static CXString timeStampText(int iCode, const CXString& krcsDate, const CXString& krcsTime,
+                                const CXString& krcsWeekday, const CXString& krcsZone);
+  // The stamp of the code now, in the user's formats and time zone.
+  static CXString currentTimeStampText(int iCode);
+  // The time-stamp watermark's text and name from the model.
+  void updateTimeStampPreview();
+  // The alignment offsets of a text of cx x cy (hundredths of an inch) at
+  // the escapement, or of a picture of pw x ph (preview pixels times the
+  // scale), within the limits; only the record's edge is written.
+  static void justifyText(int iCx, int iCy, int iEscapement, int iXMin, int iXMax, int iYMin, int iYMax,
+                          JustificationRecord& r);
+  static void justifyPicture(int iPw, int iPh, int iScale, int iXMin, int iXMax, int iYMin, int iYMax,
+                             JustificationRecord& r);
 
  private:
   void freePicture();

@@ -12,6 +12,7 @@
 #include "../../Handlers/tests/HandlerTestModel.h"
 #include "GdiDib.h"
 #include "PlatformGlobalMemory.h"
+#include "PlatformLocaleFormats.h"
 #include "PlatformPath.h"
 #include "UIControlIdGenerator.h"
 #include "UIDefinitionRecords.h"
@@ -199,4 +200,84 @@ TEST(UIWatermarkPictureTest, EightBitPicturesWithoutAColourTableGetTheImpliedOne
   GlobalUnlock(h);
   EXPECT_FALSE(o.M().adoptSourceDib(h));
   EXPECT_FALSE(o.M().MakePalette());
+}
+
+TEST(UIWatermarkPictureTest, FontSizesPicturesAndUnitsFollowTheirRules) {
+  EXPECT_EQ(UIWatermarkMolecule::pointSizeFromDialog(400), 40);
+  EXPECT_EQ(UIWatermarkMolecule::pointSizeFromDialog(40000), 3000);
+  EXPECT_EQ(UIWatermarkMolecule::pointSizeFromDialog(-5), 0);
+  const struct {
+    int iWidth, iHeight, iPpm, iScale;
+  } kaCases[] = {{2000, 1000, 10000, 103}, {1000, 2000, 10000, 135}, {1, 1, 10000, 1000}, {2000, 1000, 0, 103}};
+  for (const auto& k : kaCases) {
+    BITMAPINFOHEADER o{};
+    o.biWidth = k.iWidth;
+    o.biHeight = k.iHeight;
+    o.biXPelsPerMeter = o.biYPelsPerMeter = k.iPpm;
+    EXPECT_EQ(UIWatermarkMolecule::fitScale(o, 2159, 2794), k.iScale) << k.iWidth << " " << k.iHeight;
+  }
+  EXPECT_EQ(UIWatermarkMolecule::inchTenthsFromMillimetres(100), 39);
+  EXPECT_EQ(UIWatermarkMolecule::millimetresFromInchTenths(39), 99);
+  EXPECT_EQ(UIWatermarkMolecule::inchTenthsFromMillimetres(-100), -39);
+}
+
+TEST(UIWatermarkPictureTest, TimeStampsJoinTheirPartsByFormat) {
+  const CXString kcsDate(u"12/20/2026"), kcsTime(u"9:41:00 AM"), kcsDay(u"Sun"), kcsZone(u"CET"), kcsNone;
+  const struct {
+    int iCode;
+    const CXString* pZone;
+    const char16_t* pszStamp;
+  } kaCases[] = {
+      {0, &kcsZone, u"12/20/2026 9:41:00 AM"},
+      {1, &kcsZone, u"12/20/2026"},
+      {2, &kcsZone, u"9:41:00 AM"},
+      {3, &kcsZone, u"Sun 12/20/2026 9:41:00 AM"},
+      {4, &kcsZone, u"Sun 12/20/2026"},
+      {5, &kcsZone, u"12/20/2026 9:41:00 AM CET"},
+      {6, &kcsZone, u"9:41:00 AM CET"},
+      {7, &kcsZone, u"Sun 12/20/2026 9:41:00 AM CET"},
+      {6, &kcsNone, u"9:41:00 AM "},  // the last part stays
+      {9, &kcsZone, u"Sun 12/20/2026 9:41:00 AM CET"},
+  };
+  for (const auto& k : kaCases) {
+    const CXString kcs = UIWatermarkMolecule::timeStampText(k.iCode, kcsDate, kcsTime, kcsDay, *k.pZone);
+    EXPECT_EQ(std::u16string(kcs.GetLpcwstr(), kcs.GetLength()), k.pszStamp) << k.iCode;
+  }
+  // Now, in the test zone: the time, a blank and the zone's name.
+  plat::SetTimeZoneForTesting(u"Europe/Berlin");
+  const CXString kcsNow = UIWatermarkMolecule::currentTimeStampText(6);
+  plat::SetTimeZoneForTesting(nullptr);
+  const std::u16string kstrNow(kcsNow.GetLpcwstr(), kcsNow.GetLength());
+  ASSERT_NE(kstrNow.rfind(u' '), std::u16string::npos);
+  EXPECT_GT(kstrNow.size() - kstrNow.rfind(u' '), 1u);
+}
+
+TEST(UIWatermarkPictureTest, AlignmentFillsTheEdgesAskedFor) {
+  const struct {
+    int iEdge;
+    UIWatermarkMolecule::JustificationRecord oExpected;
+  } kaCases[] = {
+      {0, {-80, 80, 133, -133, 0}},
+      {1, {-1, -1, 133, -1, 1}},
+      {2, {-1, -1, -1, -133, 2}},
+      {3, {-80, -1, -1, -1, 3}},
+      {4, {-1, 80, -1, -1, 4}},
+  };
+  for (const auto& k : kaCases) {
+    UIWatermarkMolecule::JustificationRecord r{-1, -1, -1, -1, k.iEdge};
+    UIWatermarkMolecule::justifyText(200, 40, 0, -106, 106, -139, 139, r);
+    EXPECT_EQ(r.iLeft, k.oExpected.iLeft) << k.iEdge;
+    EXPECT_EQ(r.iRight, k.oExpected.iRight) << k.iEdge;
+    EXPECT_EQ(r.iTop, k.oExpected.iTop) << k.iEdge;
+    EXPECT_EQ(r.iBottom, k.oExpected.iBottom) << k.iEdge;
+  }
+  // At 90 degrees the text's height runs across.
+  UIWatermarkMolecule::JustificationRecord r{0, 0, 0, 0, 0};
+  UIWatermarkMolecule::justifyText(200, 40, 900, -106, 106, -139, 139, r);
+  EXPECT_EQ(r.iTop, static_cast<int>((547 - 100) * 0.254));
+  EXPECT_EQ(r.iLeft, static_cast<int>((-417 + 20) * 0.254));
+  UIWatermarkMolecule::JustificationRecord p{0, 0, 0, 0, 0};
+  UIWatermarkMolecule::justifyPicture(2000, 1000, 100, -106, 106, -139, 139, p);
+  EXPECT_EQ(p.iTop, -5 - 2 + 139);
+  EXPECT_EQ(p.iRight, 106 - 9 - 10);
 }
