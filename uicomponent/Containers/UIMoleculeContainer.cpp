@@ -61,6 +61,7 @@
 #include "UIJobTypeMolecule.h"
 #include "UIColorAccessPinMolecule.h"
 #include "UIPDLEncryptionCheckBoxMolecule.h"
+#include "UIStatusMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -263,6 +264,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 109:  // page-description encryption, when the service works
         apoMolecule = std::make_unique<UIPDLEncryptionCheckBoxMolecule>(oInit);
+        break;
+      case 36:  // the device status
+        apoMolecule = std::make_unique<UIStatusMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.
