@@ -288,11 +288,14 @@ bool DeviceListElement::GatherThroughQlnk() {
   const CXString csAddress = Cx(GetDeviceCopy().m_strIPAddress);
   pStatus->Initialize(ThreadedBidi::UPDATE_ONCE, csAddress, &m_oProductData, false);
   if (m_bStopping) return false;
+  return ReadDeviceDataReply(pStatus->GetQlnkAnswer());
+}
+
+bool DeviceListElement::ReadDeviceDataReply(const ByteBuffer& krbufAnswer) {
   OwnedCriticalResource oLock(m_oLock);
   try {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Create a MicrosoftXmlParser.");
     MicrosoftXmlParser oParser(CXString(u"Don't know"), false);
-    const ByteBuffer& krbufAnswer = pStatus->GetQlnkAnswer();
     oParser.parse(krbufAnswer.getLpbyte(), krbufAnswer.getDword());
     std::unique_ptr<XmlDomDocument> apoDocument = oParser.getDocument();
     std::unique_ptr<XmlDomElement> apoRootElement = apoDocument->getDocumentElement();

@@ -69,6 +69,11 @@ class PANELKIT_API DeviceListElement {
   bool IsUsbDeviceConnected();
   PageSize CreatePageSizeForTray(const Dimension& kroWidth, const Dimension& kroHeight, CXString csName);
 
+  // Reads a reply of the device data service into the element, under its
+  // lock: false when the reply could not be read whole (what was read
+  // before stays).
+  bool ReadDeviceDataReply(const ByteBuffer& krbufAnswer);
+
   static DWORD GatherBidi(DeviceListElement* pDeviceListElementObj);
   static DWORD GatherDnsName(DeviceListElement* pDeviceListElementObj);
 
