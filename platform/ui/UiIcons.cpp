@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +15,7 @@
 #include "GdiPictures.h"
 #include "UiDialogs.h"
 #include "ISequentialStream.h"
+#include "PlatformPath.h"
 #include "PlatformResources.h"
 
 namespace {
@@ -201,6 +205,26 @@ HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT
   if (type != IMAGE_ICON && type != IMAGE_BITMAP) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
+  }
+  if ((fuLoad & LR_LOADFROMFILE) != 0) {
+    if (name == nullptr || IS_INTRESOURCE(name)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    std::ifstream oFile(plat::ToHostPath(name), std::ios::binary);
+    const std::string strBytes((std::istreambuf_iterator<char>(oFile)), std::istreambuf_iterator<char>());
+    plat::IconPixels oPixels;
+    if (strBytes.empty()) {
+      SetLastError(ERROR_FILE_NOT_FOUND);
+      return nullptr;
+    }
+    if (!plat::DecodePicture(strBytes.data(), strBytes.size(), oPixels)) {
+      SetLastError(ERROR_INVALID_DATA);
+      return nullptr;
+    }
+    oPixels = IconStretched(oPixels, std::max(cx, 0), std::max(cy, 0));
+    return type == IMAGE_ICON ? static_cast<HANDLE>(AddIconRecord(std::move(oPixels), false))
+                              : static_cast<HANDLE>(IconBitmapOfPixels(oPixels));
   }
   const UINT kuResType = type == IMAGE_ICON ? RT_GROUP_ICON_ID : RT_BITMAP_ID;
   std::u16string strKey = IS_INTRESOURCE(name) ? u"#" + [&] {
