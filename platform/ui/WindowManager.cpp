@@ -240,6 +240,14 @@ bool WindowManager::AddDC(HWND hwnd, HDC hdc) {
   return true;
 }
 
+HWND WindowManager::WindowOfDC(HDC hdc) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (const auto& krEntry : m_mapWindows)
+    if (std::find(krEntry.second->m_vDCs.begin(), krEntry.second->m_vDCs.end(), hdc) != krEntry.second->m_vDCs.end())
+      return reinterpret_cast<HWND>(krEntry.first);
+  return nullptr;
+}
+
 bool WindowManager::TakeDC(HWND hwnd, HDC hdc) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
