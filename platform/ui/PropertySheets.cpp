@@ -200,15 +200,18 @@ struct TabState {
   int iCurSel = -1;
 };
 
+// The control keeps its items in a property: its user data is the program's.
+constexpr const char16_t* kpszTabStateProperty = u"PlatTabControlState";
+
 LRESULT TabProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  auto* p = reinterpret_cast<TabState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* p = static_cast<TabState*>(GetPropW(hwnd, kpszTabStateProperty));
   switch (uMsg) {
     case WM_CREATE:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new TabState));
+      SetPropW(hwnd, kpszTabStateProperty, new TabState);
       return 0;
     case WM_NCDESTROY:
       delete p;
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      RemovePropW(hwnd, kpszTabStateProperty);
       return 0;
     case TCM_INSERTITEMW: {
       const auto* pItem = reinterpret_cast<const TCITEMW*>(lParam);
