@@ -186,6 +186,8 @@ TEST_F(PopupDlgTest, LeftAloneItIsOpaqueFor49TicksFadesIn63AndClosesOnTheNext) {
   ASSERT_TRUE(plat::SaveShapedWindowPng(Popup(), kstrPng));
   std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());
   ASSERT_TRUE(sp);
+  ASSERT_EQ(sp->Width(), 400);
+  ASSERT_EQ(sp->Height(), 97);
   auto AlphaAt = [&](int x, int y) { return sp->Bits()[(static_cast<size_t>(y) * sp->Width() + x) * 4 + 3]; };
   EXPECT_EQ(AlphaAt(0, 0), 0);
   EXPECT_EQ(AlphaAt(399, 96), 0);
