@@ -156,6 +156,27 @@ TEST_F(PopupDlgTest, EachLayoutShowsItsTemplateShapedAndPlacedInTheWorkAreaCorne
     EXPECT_TRUE(PtInRegion(hShape, 200, k.cy - 3));
     EXPECT_FALSE(PtInRegion(hShape, 200, k.cy - 2));
     DeleteObject(hShape);
+    // The picture: the link line's text is blue, the other lines dark.
+    const std::string kstrPng = "TrackwellPopup" + std::to_string(PopupDlg::TemplateOfLayout(k.iLayout)) + ".png";
+    ASSERT_TRUE(plat::SaveShapedWindowPng(Popup(), kstrPng));  // kept beside the tests
+    std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());
+    ASSERT_TRUE(sp);
+    auto CountIn = [&](int iControl, bool fBlue) {
+      RECT rcLine{};
+      GetWindowRect(GetDlgItem(Popup(), iControl), &rcLine);
+      int c = 0;
+      for (LONG y = rcLine.top - rc.top; y < rcLine.bottom - rc.top; ++y)
+        for (LONG x = rcLine.left - rc.left; x < rcLine.right - rc.left; ++x) {
+          const COLORREF kcr = sp->GetPixel(x, y);
+          const int r = kcr & 0xFF, g = (kcr >> 8) & 0xFF, b = (kcr >> 16) & 0xFF;
+          if (fBlue ? (b > 150 && r < 100 && g < 100) : (r < 100 && g < 100 && b < 100)) ++c;
+        }
+      return c;
+    };
+    EXPECT_GT(CountIn(5095, false), 10);
+    if (k.pszLink != nullptr && *k.pszLink != 0) {  // (texts are empty without the language data)
+      EXPECT_GT(CountIn(5099, true), 10);
+    }
   }
   // Each launch ended the window before: one closing notice per launch.
   EXPECT_EQ(PostedClosed(), 4);
