@@ -2,7 +2,9 @@
 // The desktop around the windows: which window is in the foreground, the
 // z-order requests, the keyboard's key states and the accessibility and
 // theme settings. The headless desktop has no z-order to show: the
-// requests succeed for live windows and change nothing else.
+// requests succeed for live windows; SetWindowPos moves and sizes the window
+// (unless SWP_NOMOVE, SWP_NOSIZE) and shows or hides it (SWP_SHOWWINDOW,
+// SWP_HIDEWINDOW).
 #include "UiTypes.h"
 
 #define HWND_TOP (reinterpret_cast<HWND>(static_cast<LONG_PTR>(0)))

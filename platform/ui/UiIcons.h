@@ -20,6 +20,7 @@ class Bitmap;
 #define LR_DEFAULTSIZE 0x0040u
 #define LR_CREATEDIBSECTION 0x2000u
 #define LR_SHARED 0x8000u
+// The name is a picture file's path (never shared).
 #define LR_LOADFROMFILE 0x0010u
 #define DI_NORMAL 0x0003u
 
