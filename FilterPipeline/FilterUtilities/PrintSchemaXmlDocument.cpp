@@ -428,6 +428,12 @@ HRESULT PrintSchemaXmlDocument::AppendXMLAttribute(IXMLDOMElement* pElement, LPC
       return hr;
     }
   }
+  if (!IsEmptyText(pszNamespaceURI) && pElement->State() == m_pPrintDocument->State()) {
+    // What the three calls below make, without a node object for the attribute.
+    const HRESULT hr = pElement->setAttributeWithNamespace(kName, UriView(pszNamespaceURI), ViewOf(pszValue));
+    PSXD_THROW_IF_FAILED(hr);
+    return hr;
+  }
   XmlRef<IXMLDOMNode> pNode;
   PSXD_THROW_IF_FAILED(m_pPrintDocument->createNode(NODE_ATTRIBUTE, kName, UriView(pszNamespaceURI), pNode));
   XmlRef<IXMLDOMAttribute> pAttribute;
