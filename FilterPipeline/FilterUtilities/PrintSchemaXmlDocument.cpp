@@ -414,23 +414,25 @@ HRESULT PrintSchemaXmlDocument::AppendXMLAttribute(IXMLDOMElement* pElement, LPC
   if (pElement == nullptr || pszName == nullptr || pszValue == nullptr) PSXD_THROW(E_INVALIDARG);
   if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
   const std::u16string_view kName(pszName);
-  if (kName == u"name") DeclarePrivatePrefixIfUsed(ViewOf(pszValue));
-  if (IsEmptyText(pszNamespaceURI) && IsPlainAttributeName(kName) &&
-      pElement->State() == m_pPrintDocument->State()) {
+  const std::u16string_view kValue(pszValue);
+  if (m_fPrivatePrefixUndeclared && kName == u"name") DeclarePrivatePrefixIfUsed(kValue);
+  const bool kfSameDocument = pElement->State() == m_pPrintDocument->State();
+  const bool kfNoNamespace = IsEmptyText(pszNamespaceURI);
+  if (kfNoNamespace && kfSameDocument && IsPlainAttributeName(kName)) {
     // A new plain attribute goes straight onto the element; one the element
     // has already, or an element of another document, takes the way below.
     XmlRef<IXMLDOMAttribute> pFormer;
     const HRESULT hrFormer = pElement->getAttributeNode(kName, pFormer);
     PSXD_THROW_IF_FAILED(hrFormer);
     if (hrFormer == S_FALSE) {
-      const HRESULT hr = pElement->setAttribute(kName, ViewOf(pszValue));
+      const HRESULT hr = pElement->setAttribute(kName, kValue);
       PSXD_THROW_IF_FAILED(hr);
       return hr;
     }
   }
-  if (!IsEmptyText(pszNamespaceURI) && pElement->State() == m_pPrintDocument->State()) {
+  if (!kfNoNamespace && kfSameDocument) {
     // What the three calls below make, without a node object for the attribute.
-    const HRESULT hr = pElement->setAttributeWithNamespace(kName, UriView(pszNamespaceURI), ViewOf(pszValue));
+    const HRESULT hr = pElement->setAttributeWithNamespace(kName, UriView(pszNamespaceURI), kValue);
     PSXD_THROW_IF_FAILED(hr);
     return hr;
   }
