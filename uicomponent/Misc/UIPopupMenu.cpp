@@ -234,10 +234,18 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
 
   UIOptionEntryList lEntries;
   const UIMenuItemData* kpLastData = nullptr;
+  // The items of a section mostly name one feature: its setting is made once.
+  UIFeatureReference lastReference = 0;
+  SettingIdentifier oLastFeature;
   for (const auto& krapData : kpSection->getItems()) {
     const UIMenuItemData* kpData = krapData.get();
     kpLastData = kpData;
-    const SettingIdentifier koFeature = kpData->getFeatureSetting(m_oPath);
+    const bool kfSameFeature = kpData != kpSection->getItems().front().get() && kpData->record().feature == lastReference;
+    if (!kfSameFeature) {
+      oLastFeature = kpData->getFeatureSetting(m_oPath);
+      lastReference = kpData->record().feature;
+    }
+    const SettingIdentifier& koFeature = oLastFeature;
     if (!IsWildcard(koFeature) && (!factsOf(koFeature).fSupported || factsOf(koFeature).fHidden)) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"UI Feature %d not supported, so Action not appended to menu",
                   static_cast<int>(koFeature.GetLeafFeatureEnum()));
