@@ -21,6 +21,7 @@
 #include "HKeyRegistry.h"
 #include "ProductData.h"
 #include "RegistryKey.h"
+#include "SetOfSettingIds.h"
 #include "UIMenuMolecule.h"
 #include "UIPopupMenu.h"
 #include "UIPopupMenuItem.h"
@@ -344,6 +345,14 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
   EXPECT_EQ(strLayout, "EEHEEC-EEEP");
   EXPECT_EQ(strMore, "EEE");
   EXPECT_TRUE(fSaved);
+  // What the menu reaches: its features and the dialog of its action.
+  SetOfSettingIds oFeatures;
+  std::set<int> siDialogs, siSheets;
+  oMenu->collectReachableTargets(oFeatures, siDialogs, siSheets);
+  EXPECT_EQ(siDialogs, std::set<int>{188});
+  EXPECT_TRUE(siSheets.empty());
+  EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), kColor)));
+  EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), kBooklet)));
   if (std::getenv("UI92_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
 }
 
