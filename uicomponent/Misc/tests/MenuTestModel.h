@@ -212,6 +212,7 @@ class MenuFixture {
   UIDataDrivenStringGenerator& strings() { return m_oStrings; }
   UIServices& services() { return m_oServices; }
   ProductData& product() { return m_oFixture.Product(); }
+  const paneltest::EventCounter& modelEvents() const { return m_oFixture.Events(); }
 
  private:
   paneltest::UiModelFixture m_oFixture;

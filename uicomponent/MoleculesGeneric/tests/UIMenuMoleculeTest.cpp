@@ -356,4 +356,31 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
   if (std::getenv("UI92_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
 }
 
+// Actions of chosen entries that pass events to the model: 32 the item's
+// event, 33 the same with the item's feature; 66 without its dialog shown
+// writes nothing; an unknown code does nothing.
+TEST(UIMenuMoleculeTest, EventActionsPassTheirEventsToTheModel) {
+  constexpr int32_t kEvent = 21147;
+  struct Case {
+    int32_t iAction;
+    int32_t iParameter;
+    int iEvents;  // of kEvent, afterwards
+  };
+  for (const Case& k : {Case{32, kEvent, 1}, Case{33, kEvent, 1}, Case{66, 401, 0}, Case{99, kEvent, 0}}) {
+    MenuFixture o;
+    MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
+    UIMenuItemRecord oAction = Action(1, u"Act", 1);
+    oAction.iActionCode = k.iAction;
+    oAction.iActionParameter = k.iParameter;
+    oDefinition.add(0, {oAction});
+    ShownMenu oMenu(o, oDefinition.data());
+    plat::DialogRobot oRobot;
+    oMenu->getPopupMenu()->initialize();
+    const int kiBefore = o.modelEvents().Count(kEvent);
+    oRobot.PickMenuItem(GetMenuItemID(oMenu.menu(), 0));
+    oMenu.launch();
+    EXPECT_EQ(o.modelEvents().Count(kEvent) - kiBefore, k.iEvents) << k.iAction;
+  }
+}
+
 }  // namespace menumoleculetest
