@@ -14,6 +14,8 @@
 #include "ByteBuffer.h"
 #include "DialogConversion.h"
 #include "DialogRobot.h"
+#include "UIBitmapButtonControlData.h"
+#include "UIButtonControlData.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
 #include "EventWithFeatureNotification.h"
@@ -380,6 +382,36 @@ TEST(UIMenuMoleculeTest, EventActionsPassTheirEventsToTheModel) {
     oRobot.PickMenuItem(GetMenuItemID(oMenu.menu(), 0));
     oMenu.launch();
     EXPECT_EQ(o.modelEvents().Count(kEvent) - kiBefore, k.iEvents) << k.iAction;
+  }
+}
+
+// The molecule's height from its definition: a push button 13, a bitmap
+// button its bitmap's height and 4, a label 9 more.
+TEST(UIMenuMoleculeTest, TheHeightFollowsTheButtonAndLabel) {
+  MenuFixture o;
+  const UITextRecord koText{0, 0, 9, 0, TextField(u"Label"), 0, 0};
+  const UIButtonRecord koButton{TextField(u"Open"), 0, -1, 0, 0};
+  UIBitmapButtonRecord oBitmap{};
+  oBitmap.iBitmapHeight = 20;
+  UIMenuRecord oMenuRecord{static_cast<UIFeatureReference>(kColor), 1, nullptr, 0, nullptr, 0};
+  const UIControlRecord koLabel{12, 1, &koText}, koPush{14, 1, &koButton}, koBitmapButton{15, 1, &oBitmap},
+      koMenu{11, static_cast<UIFeatureReference>(kColor), &oMenuRecord};
+  struct Case {
+    std::vector<UIControlRecord> vControls;
+    int iButtonHeight;
+    LONG lHeight;
+  };
+  const Case kaCases[] = {{{koMenu}, -1, 0},
+                          {{koPush, koMenu}, 13, 13},
+                          {{koBitmapButton, koMenu}, 24, 24},
+                          {{koLabel, koPush, koMenu}, 13, 22}};
+  for (const Case& k : kaCases) {
+    const UIMoleculeRecord koMolecule{23, 6, 0, 1, 0, 0, 0, k.vControls.data(), static_cast<int32_t>(k.vControls.size()),
+                                      nullptr, 0, nullptr};
+    const UIMoleculeData koData(&koMolecule);
+    UIMenuMolecule oMolecule(o.init(koData));
+    EXPECT_EQ(oMolecule.getButtonHeight(), k.iButtonHeight) << k.vControls.size();
+    EXPECT_EQ(oMolecule.getSize().cy, k.lHeight) << k.vControls.size();
   }
 }
 
