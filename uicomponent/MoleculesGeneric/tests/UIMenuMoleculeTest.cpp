@@ -24,6 +24,7 @@
 #include "ProductData.h"
 #include "RegistryKey.h"
 #include "SetOfSettingIds.h"
+#include "TextResourceLoader.h"
 #include "UIMenuMolecule.h"
 #include "UIPopupMenu.h"
 #include "UIPopupMenuItem.h"
@@ -49,10 +50,10 @@ class MenuMoleculeDefinition {
     m_vSections.push_back(o);
     return *this;
   }
-  const UIMoleculeData& data() {
+  const UIMoleculeData& data(int32_t iMoleculeKind = 23) {
     m_oMenu.pSections = m_vSections.data();
     m_oMenu.iSectionCount = static_cast<int32_t>(m_vSections.size());
-    m_oMolecule = UIMoleculeRecord{23, 6, 0, 1, 0, 0, 0, &m_oControl, 1, nullptr, 0, nullptr};
+    m_oMolecule = UIMoleculeRecord{iMoleculeKind, 6, 0, 1, 0, 0, 0, &m_oControl, 1, nullptr, 0, nullptr};
     m_apoData = std::make_unique<UIMoleculeData>(&m_oMolecule);
     return *m_apoData;
   }
@@ -412,6 +413,42 @@ TEST(UIMenuMoleculeTest, TheHeightFollowsTheButtonAndLabel) {
     UIMenuMolecule oMolecule(o.init(koData));
     EXPECT_EQ(oMolecule.getButtonHeight(), k.iButtonHeight) << k.vControls.size();
     EXPECT_EQ(oMolecule.getSize().cy, k.lHeight) << k.vControls.size();
+  }
+}
+
+// The colour-correction menu of the configured product shows its hint
+// beside the "On" entry only; another product or another molecule kind
+// shows no tooltip.
+TEST(UIMenuMoleculeTest, TheColourCorrectionHintFollowsTheProductAndTheOnEntry) {
+  struct Case {
+    const char16_t* pszProduct;
+    int32_t iMoleculeKind;
+    bool fOnActive, fOffActive;
+  };
+  for (const Case& k : {Case{u"C4H0", 97, true, true}, Case{u"Z9Z9", 97, false, false}, Case{u"C4H0", 23, false, false}}) {
+    MenuFixture o;
+    ASSERT_TRUE(o.product().Initialize(nullptr, CXString(k.pszProduct), ProductData::MT_PRODUCT_FAMILY, CXString()));
+    MenuMoleculeDefinition oDefinition(kColorFill, kSides, kColorFill);
+    oDefinition.add(0, {Item(0, kColorFill, kFillOn, u"On"), Item(0, kColorFill, kFillOff, u"Off")});
+    UIToolTips oTips(o.page().hwnd());
+    ShownMenu oMenu(o, oDefinition.data(k.iMoleculeKind), &oTips);
+    plat::DialogRobot oRobot;
+    std::vector<std::pair<bool, std::u16string>> vSeen;
+    oRobot.DismissMenu([&](HMENU h) {
+      for (int i = 0; i < 2; ++i) {
+        plat::HoverMenuEntry(h, i);
+        vSeen.emplace_back(plat::ToolTipTrackingOf(oTips.getWindow()).fActive, TipText(oTips, o.page().hwnd()));
+      }
+    });
+    oMenu.launch();
+    ASSERT_EQ(vSeen.size(), 2u);
+    EXPECT_EQ(vSeen[0].first, k.fOnActive) << static_cast<const void*>(k.pszProduct) << k.iMoleculeKind;
+    EXPECT_EQ(vSeen[1].first, k.fOffActive);
+    if (k.fOnActive) {
+      const CXString kcsHint = TextResourceLoader::LoadStringW(4899);
+      EXPECT_EQ(vSeen[0].second, std::u16string(kcsHint.GetLpcwstr()));
+      EXPECT_EQ(vSeen[1].second, u"");
+    }
   }
 }
 
