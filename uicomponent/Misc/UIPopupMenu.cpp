@@ -233,6 +233,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
   }
 
   UIOptionEntryList lEntries;
+  std::deque<UIOptionEntry> dEntries;  // the entries of the section's data; the initializer's own are new'd
   const UIMenuItemData* kpLastData = nullptr;
   // The items of a section mostly name one feature: its setting is made once.
   UIFeatureReference lastReference = 0;
@@ -259,7 +260,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
         if (kpData->getValue() == kPostFuserInserter && roServices.IsFeatureSupported(Top({kPaperCatalog}), true) &&
             OptionValue(roServices, Top({kInstalledOptions, kInserterUnit})) == kNotInstalled)
           break;
-        auto* p = new UIOptionEntry;
+        UIOptionEntry* p = &dEntries.emplace_back();
         p->text = kpData->getDisplayText();
         p->valueEnum = kpData->getValue();
         p->reserved = const_cast<UIMenuItemData*>(kpData);
@@ -413,7 +414,8 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
       }
     }
   }
-  for (UIOptionEntry* p : lEntries) delete p;
+  for (UIOptionEntry* p : lEntries)
+    if (p != nullptr && p->reserved == nullptr) delete p;  // the initializer's (they have no data)
   m_pPendingHeader = nullptr;
   m_fPendingSeparator = false;
   m_piCount = nullptr;
