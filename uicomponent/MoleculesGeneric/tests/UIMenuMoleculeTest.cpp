@@ -356,6 +356,14 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
   EXPECT_TRUE(siSheets.empty());
   EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), kColor)));
   EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), kBooklet)));
+  // Before its initialisation a molecule walks a menu of its own for the same answer.
+  UIMenuMolecule oUnshown(o.init(kroMenu));
+  SetOfSettingIds oUnshownFeatures;
+  std::set<int> siUnshownDialogs, siUnshownSheets;
+  oUnshown.collectReachableTargets(oUnshownFeatures, siUnshownDialogs, siUnshownSheets);
+  EXPECT_EQ(oUnshown.getPopupMenu(), nullptr);
+  EXPECT_EQ(siUnshownDialogs, std::set<int>{188});
+  EXPECT_TRUE(oUnshownFeatures.Contains(makeSettingIdentifier(o.root(), kColor)));
   if (std::getenv("UI92_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
 }
 
