@@ -131,7 +131,12 @@ UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) {
 BOOL SetMenuItemBitmaps(HMENU hMenu, UINT uPosition, UINT uFlags, HBITMAP, HBITMAP) {
   std::lock_guard<std::mutex> lock(Menus().mutex);
   auto it = Menus().menus.find(hMenu);
-  return it != Menus().menus.end() && FindMenuEntry(it->second, uPosition, uFlags) != nullptr;
+  if (it == Menus().menus.end()) return FALSE;
+  // Only whether the entry exists: by command the newest entries are looked at first.
+  if ((uFlags & MF_BYPOSITION) != 0) return FindMenuEntry(it->second, uPosition, uFlags) != nullptr;
+  for (auto itEntry = it->second.rbegin(); itEntry != it->second.rend(); ++itEntry)
+    if ((itEntry->uFlags & MF_SEPARATOR) == 0 && itEntry->uId == uPosition) return TRUE;
+  return FALSE;
 }
 
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, const RECT*) {

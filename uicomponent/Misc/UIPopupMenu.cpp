@@ -233,11 +233,20 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
   }
 
   UIOptionEntryList lEntries;
+  std::deque<UIOptionEntry> dEntries;  // the entries of the section's data; the initializer's own are new'd
   const UIMenuItemData* kpLastData = nullptr;
+  // The items of a section mostly name one feature: its setting is made once.
+  UIFeatureReference lastReference = 0;
+  SettingIdentifier oLastFeature;
   for (const auto& krapData : kpSection->getItems()) {
     const UIMenuItemData* kpData = krapData.get();
     kpLastData = kpData;
-    const SettingIdentifier koFeature = kpData->getFeatureSetting(m_oPath);
+    const bool kfSameFeature = kpData != kpSection->getItems().front().get() && kpData->record().feature == lastReference;
+    if (!kfSameFeature) {
+      oLastFeature = kpData->getFeatureSetting(m_oPath);
+      lastReference = kpData->record().feature;
+    }
+    const SettingIdentifier& koFeature = oLastFeature;
     if (!IsWildcard(koFeature) && (!factsOf(koFeature).fSupported || factsOf(koFeature).fHidden)) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"UI Feature %d not supported, so Action not appended to menu",
                   static_cast<int>(koFeature.GetLeafFeatureEnum()));
@@ -251,7 +260,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
         if (kpData->getValue() == kPostFuserInserter && roServices.IsFeatureSupported(PmTop({kPaperCatalog}), true) &&
             PmOptionValue(roServices, PmTop({kInstalledOptions, kInserterUnit})) == kNotInstalled)
           break;
-        auto* p = new UIOptionEntry;
+        UIOptionEntry* p = &dEntries.emplace_back();
         p->text = kpData->getDisplayText();
         p->valueEnum = kpData->getValue();
         p->reserved = const_cast<UIMenuItemData*>(kpData);
@@ -405,7 +414,8 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
       }
     }
   }
-  for (UIOptionEntry* p : lEntries) delete p;
+  for (UIOptionEntry* p : lEntries)
+    if (p != nullptr && p->reserved == nullptr) delete p;  // the initializer's (they have no data)
   m_pPendingHeader = nullptr;
   m_fPendingSeparator = false;
   m_piCount = nullptr;
