@@ -50,6 +50,21 @@ class DeviceJobsSource : public DataSource {
     for (const char16_t* psz : kapszReasons) vReasons.emplace_back(Kw(u"job-state-reasons"), CXString(psz));
     roCaps.AddOptionsCapability(SettingIdentifier(koJobs, Kw(u"job-state")), vStates, true);
     roCaps.AddOptionsCapability(SettingIdentifier(koJobs, Kw(u"job-state-reasons")), vReasons, true);
+    // The device's alerts.
+    const FeatureId koAlerts = Kw(u"alert-status-col");
+    FeatureIdList oAlertList;
+    oAlertList.AddFeature(koAlerts);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oAlertList, true);
+    for (const char16_t* psz : {u"alert-severity-level", u"alert-functional-area", u"alert-text-brief", u"alert-text-detailed"})
+      roCaps.AddSupportedFeatureCapability(SettingIdentifier(koAlerts), Kw(psz), true);
+    roCaps.AddOptionsCapability(SettingIdentifier(koAlerts, Kw(u"alert-severity-level")),
+                                {ValueId(Kw(u"alert-severity-level"), CXString(u"critical")),
+                                 ValueId(Kw(u"alert-severity-level"), CXString(u"warning"))},
+                                true);
+    roCaps.AddOptionsCapability(SettingIdentifier(koAlerts, Kw(u"alert-functional-area")),
+                                {ValueId(Kw(u"alert-functional-area"), CXString(u"scan")),
+                                 ValueId(Kw(u"alert-functional-area"), CXString(u"print"))},
+                                true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
@@ -92,6 +107,18 @@ class TrackerJobChecksTest : public ::testing::Test {
       ListOfValuesRef oReasons = oItem.GetListOfValues(Kw(u"job-state-reasons"));
       for (const char16_t* psz : k.vReasons)
         oReasons.CreateOptionFeature().SetValue(ValueId(Kw(u"job-state-reasons"), CXString(psz)), true, false);
+    }
+  }
+  void SetAlerts(const std::vector<std::vector<const char16_t*>>& krv) {  // severity, area, brief, detailed
+    auto& ro = static_cast<DataModelFeatureServices&>(m_apoModel->GetFeatureServices());
+    ListOfValuesRef oAlerts = ro.GetListOfValues(SettingIdentifier(Kw(u"alert-status-col")));
+    while (oAlerts.GetNumItems() > 0) oAlerts.DeleteItem(0u);
+    for (const auto& kv : krv) {
+      ListOfFeaturesRef oItem = oAlerts.CreateListOfFeatures();
+      oItem.GetOptionFeature(Kw(u"alert-severity-level")).SetValue(ValueId(Kw(u"alert-severity-level"), CXString(kv[0])), true, false);
+      oItem.GetOptionFeature(Kw(u"alert-functional-area")).SetValue(ValueId(Kw(u"alert-functional-area"), CXString(kv[1])), true, false);
+      oItem.GetStringFeature(Kw(u"alert-text-brief")).SetValue(CXString(kv[2]));
+      oItem.GetStringFeature(Kw(u"alert-text-detailed")).SetValue(CXString(kv[3]));
     }
   }
   void Track(const char16_t* pszName, const char16_t* pszKey) {
@@ -180,6 +207,38 @@ TEST_F(TrackerJobChecksTest, HeldJobsGetOnePopUpExceptThoseWaitingForTheirPasswo
   m_oTracker.CheckJobAlerts();
   EXPECT_EQ(m_oTracker.m_popupDlg.m_hWnd, nullptr);
   for (const TrackedJob& kr : m_oTracker.m_jobsToTrack) EXPECT_FALSE(kr.m_bNotified);
+}
+
+TEST_F(TrackerJobChecksTest, ACriticalAlertOutsideScanningIsAnnouncedForAWaitingJobEvenWithoutJobNotification) {
+  struct Case {
+    const char* pszName;
+    std::vector<std::vector<const char16_t*>> vAlerts;
+    const char16_t* pszState;
+    const char16_t* pszMessage;  // null: no pop-up
+  };
+  const Case kCases[] = {
+      {"critical, printing", {{u"warning", u"print", u"Low", u""}, {u"critical", u"print", u"Jam", u"Paper jam in tray 2"}}, u"5", u"Jam"},
+      {"critical, pending, no brief text", {{u"critical", u"print", u" ", u"Paper jam in tray 2"}}, u"3", u"Paper jam in tray 2"},
+      {"scanning only", {{u"critical", u"scan", u"Scanner", u""}}, u"5", nullptr},
+      {"a completed job", {{u"critical", u"print", u"Jam", u""}}, u"9", nullptr},
+      {"no alerts", {}, u"5", nullptr},
+  };
+  m_oTracker.m_bJobNotificationOn = false;
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oTracker.m_popupDlg.DiscardWindow();
+    m_oTracker.m_jobsToTrack.clear();
+    SetAlerts(k.vAlerts);
+    SetJobs({{u"Report", nullptr, u"K1", k.pszState, {}}});
+    Track(u"Report", u"K1");
+    m_oTracker.CheckJobAlerts();
+    ASSERT_EQ(m_oTracker.m_popupDlg.m_hWnd != nullptr, k.pszMessage != nullptr);
+    EXPECT_EQ(m_oTracker.m_jobsToTrack.front().m_bNotified, k.pszMessage != nullptr);
+    if (k.pszMessage != nullptr) {
+      EXPECT_EQ(m_oTracker.m_popupDlg.m_layout, 4);
+      EXPECT_EQ(m_oTracker.m_popupDlg.m_strMessage.Compare(k.pszMessage), 0);
+    }
+  }
 }
 
 }  // namespace
