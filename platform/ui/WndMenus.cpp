@@ -1,5 +1,6 @@
 #include "UiMenus.h"
 #include "UiMenuBar.h"
+#include "UiMenuResources.h"
 
 #include <map>
 #include <mutex>
@@ -356,4 +357,27 @@ BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
   const UINT kuPrevious = p->uFlags & (MF_GRAYED | MF_DISABLED);
   p->uFlags = (p->uFlags & ~(MF_GRAYED | MF_DISABLED)) | (uEnable & (MF_GRAYED | MF_DISABLED));
   return static_cast<BOOL>(kuPrevious);
+}
+
+BOOL ModifyMenuW(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  auto it = Menus().menus.find(hMnu);
+  if (it == Menus().menus.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  MenuEntry* p = const_cast<MenuEntry*>(FindMenuEntry(it->second, uPosition, uFlags & MF_BYPOSITION));
+  if (p == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  p->uFlags = uFlags & ~MF_BYPOSITION;
+  p->uId = (uFlags & MF_SEPARATOR) != 0 ? 0 : uIDNewItem;
+  p->strText.clear();
+  p->ulData = 0;
+  if ((uFlags & MF_OWNERDRAW) != 0)
+    p->ulData = reinterpret_cast<ULONG_PTR>(lpNewItem);
+  else if (lpNewItem != nullptr && (uFlags & MF_SEPARATOR) == 0)
+    p->strText = lpNewItem;
+  return TRUE;
 }
