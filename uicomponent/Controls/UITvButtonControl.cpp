@@ -5,6 +5,7 @@
 #include <new>
 
 #include "BasicExecutionContext.h"
+#include "ByteBuffer.h"
 #include "BooleanFeatureRef.h"
 #include "CapabilitiesNode.h"
 #include "CommonPropertySheetUi.h"
@@ -329,6 +330,20 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
   // 3. The file's name stays whatever follows.
   const int kiSlash = std::max(krcsPath.ReverseFind(u'\\'), krcsPath.ReverseFind(u'/'));
   BtnSetString(ro, 2199, kiSlash >= 0 ? krcsPath.Mid(kiSlash + 1) : krcsPath);
+  // The translator writes the settings without the transaction seeing it:
+  // the ticket's features as they are now, to put back when the import
+  // fails or is cancelled.
+  ByteBuffer oBefore;
+  bool fHaveBefore = false;
+  try {
+    OdqUniquePtr<JtkfTranslator> apoSnapshot = ro.GetJtkfTranslator(DM::FPE_JTKF_FILE_FEATURES);
+    if (apoSnapshot) {
+      apoSnapshot->ExportToBuffer(oBefore, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, false);
+      fHaveBefore = true;
+    }
+  } catch (const std::exception&) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"The settings before the import could not be kept");
+  }
   // 4.
   OdqUniquePtr<TransactionRef> apoTransaction = ro.GetOpenTransactionRef();
   ro.ProcessEvent(EventNotification(EventId(DM::EVENT_PRE_IMPORT_Jtkf)));
@@ -434,6 +449,19 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Import Jtkf file failed or the user cancelled for '%s'",
                 krcsPath.GetLpcwstr());
     if (apoTransaction) apoTransaction->Close(false);
+    if (fHaveBefore) {
+      try {
+        ro.BeginMassSet();
+        OdqUniquePtr<JtkfTranslator> apoRestore = ro.GetJtkfTranslator(DM::FPE_JTKF_FILE_FEATURES);
+        if (apoRestore)
+          apoRestore->ImportFromBuffer(oBefore, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                       AttributeTranslator::E_ACTION_REPLACE);
+        ro.EndMassSet();
+      } catch (const std::exception&) {
+        ro.EndMassSet();
+        X_DEBUG_MSG(DebugMessageCategories::guidll, u"The settings before the import could not be put back");
+      }
+    }
     return false;
   }
   // 8. Save names.

@@ -485,11 +485,33 @@ TEST(UITvControls, AnImportedTicketSetsTheDriversOwnChoices) {
   }
 }
 
+// A cancelled options dialog undoes what the ticket set; the file name
+// stays.
+TEST(UITvControls, ACancelledOptionsDialogUndoesTheImport) {
+  HandlerModel oModel;
+  oModel.Build(ImportFacts());
+  oModel.Model().RecordTransactions();
+  CreateDirectoryW(u"C:\\Tickets", nullptr);
+  oModel.Model().GetIntegerFeature(Path(u"copies")).SetValue(4);
+  WriteTicket(oModel, u"C:\\Tickets\\four.jtk");
+  oModel.Model().GetIntegerFeature(Path(u"copies")).SetValue(1);
+  ImportRig oRig(oModel);
+  plat::DialogRobot robot;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (IsWindowVisible(hDlg)) EndDialog(hDlg, IDCANCEL);
+  });
+  EXPECT_FALSE(oRig.oButton.importJobTicket(CXString(u"C:\\Tickets\\four.jtk"), nullptr));
+  EXPECT_EQ(ModelInteger(oModel, u"copies"), 1);
+  EXPECT_EQ(std::u16string(ModelString(oModel, u"kvnd-priv-ui-import-job-ticket-file-name").GetLpcwstr()), u"four.jtk");
+}
+
 // A file that is no ticket: the user hears of it and everything but the
 // file-name setting is undone; a cancelled file dialog changes nothing.
 TEST(UITvControls, AFailedImportUndoesAllButTheFileNameAndACancelledOneNothing) {
   HandlerModel oModel;
   oModel.Build(ImportFacts());
+  oModel.Model().RecordTransactions();
   CreateDirectoryW(u"C:\\Tickets", nullptr);
   {
     std::ofstream oFile(plat::ResolveHostPath(u"C:\\Tickets\\broken.jtk"));
