@@ -340,7 +340,9 @@ TEST(UITvControls, TheRefreshRateListFollowsTheIntegersPresets) {
 // The reset button is in the tree only in the user and administrator
 // defaults contexts.
 TEST(UITvControls, NoResetButtonInTheApplicationDefaultsContext) {
-  for (auto [iMode, fShown] : {std::pair{9777, false}, std::pair{9776, true}, std::pair{9775, true}}) {
+  for (const std::pair<int, bool>& krCase : {std::pair{9777, false}, std::pair{9776, true}, std::pair{9775, true}}) {
+    const int iMode = krCase.first;
+    const bool fShown = krCase.second;
     SCOPED_TRACE(iMode);
     HandlerModel oModel;
     oModel.Build([&](SourceDataIntegratorInterfaces& ro) {
