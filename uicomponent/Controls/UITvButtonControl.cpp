@@ -22,6 +22,7 @@
 #include "InterpretedState.h"
 #include "JobTicketUserMessage.h"
 #include "JtkfTranslator.h"
+#include "ListOfValuesRef.h"
 #include "ListOfFeaturesRef.h"
 #include "NotificationBundle.h"
 #include "OptionFeatureRef.h"
@@ -391,6 +392,21 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     if (BtnSupported(ro, BtnFeature(2320))) {
       const int kiImages = BtnReadOption(ro, BtnFeature(135));
       BtnSetBool(ro, 2320, kiImages == BtnReadOption(ro, BtnFeature(136)) && kiImages == BtnReadOption(ro, BtnFeature(137)));
+      // Each page override the same from its own three intents.
+      const SettingIdentifier koOverrides = BtnFeature(199);
+      const unsigned int kuiItems = BtnSupported(ro, koOverrides) ? ro.GetListOfValues(koOverrides).GetNumItems() : 0u;
+      for (unsigned int ui = 0; ui < kuiItems; ++ui) {
+        const auto kfnItem = [&](int iFeature) {
+          SettingIdentifier o(static_cast<DM::tagFeatureEnum>(199), ui);
+          o.PushFeature(static_cast<DM::tagFeatureEnum>(iFeature));
+          return o;
+        };
+        const SettingIdentifier koSame = kfnItem(2320);
+        if (!BtnSupported(ro, koSame)) continue;
+        const int kiItemImages = BtnReadOption(ro, kfnItem(135));
+        ro.GetBooleanFeature(koSame).SetValue(kiItemImages == BtnReadOption(ro, kfnItem(136)) &&
+                                              kiItemImages == BtnReadOption(ro, kfnItem(137)));
+      }
     }
     // g. Collation.
     if (BtnSupported(ro, BtnFeature(45))) {
