@@ -549,3 +549,30 @@ TEST(UITvControls, AFailedImportUndoesAllButTheFileNameAndACancelledOneNothing) 
   EXPECT_EQ(std::u16string(ModelString(oModel, u"kvnd-priv-ui-import-job-ticket-file-name").GetLpcwstr()), u"before");
   EXPECT_EQ(std::u16string(ModelString(oModel, u"job-name").GetLpcwstr()), u"kept");
 }
+
+// Choosing the custom refresh entry while the integer is a preset: the
+// option goes back to that preset and the selection follows; choosing a
+// preset writes the integer.
+TEST(UITvControls, TheCustomRefreshEntryGoesBackToThePresetOfTheInteger) {
+  HandlerModel oModel;
+  oModel.Build(ComboFacts({kRefresh30, kRefresh1, kRefresh5, kRefreshCustom}, false));
+  static const UITvOptionRecord s_aOptions[] = {{kRefresh30, UITextField{0}, 0, 0, 0},
+                                                {kRefresh1, UITextField{0}, 0, 0, 0},
+                                                {kRefresh5, UITextField{0}, 0, 0, 0},
+                                                {kRefreshCustom, UITextField{0}, 0, 0, 0}};
+  static const UITvComboRecord s_oCombo{0, 0, UITextField{0}, 0, 0};
+  const UITvControlRecord koRecord{9, 1, reinterpret_cast<UITextField>(u"Refresh"),
+                                   TvFeature(u"kvnd-priv-ui-bidi-refresh-rate-combo"), 0, 0, &s_oCombo, s_aOptions, 4};
+  TvRig oRig(oModel, koRecord);
+  ASSERT_TRUE(oRig.init());
+  oRig.apoControl->activate();
+  EXPECT_EQ(oRig.oItem.Sel, 1);  // the integer is 10
+  oRig.choose(3);
+  EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"), kRefresh1);
+  EXPECT_EQ(oRig.oItem.Sel, 1);
+  oRig.choose(2);
+  EXPECT_EQ(ModelInteger(oModel, u"kvnd-device-bidi-refresh-rate"), 50);
+  EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"), kRefresh5);
+  EXPECT_EQ(oRig.oItem.Sel, 2);
+  oRig.apoControl->deactivate();
+}
