@@ -224,12 +224,9 @@ class HUBMODEL_API DataModelFeatureServices : public FeatureServices,
   OdqUniquePtr<TransactionRef> GetOpenTransactionRef();
   OdqUniquePtr<TransactionRef> GetOpenGroupTransactionRef();
   void UndoLastTransaction();
-
- private:
   // Drops what the constraint engine's host cached of previous values.
   virtual void ClearPrevious() = 0;
 
- public:
   // A translator over one kind of defaults (DEFAULT_SETTINGS_ACTIVE: the
   // active ones) whose filter includes only the participating features.
   virtual OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForDefaultSettings(

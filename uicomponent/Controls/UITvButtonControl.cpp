@@ -415,6 +415,7 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
       if (kiCollate == 5411) BtnSetOption(ro, BtnFeature(415), 8093);
     }
     // h.
+    ro.ClearPrevious();
     fMassSet = false;
     ro.EndMassSet();
     ro.ExecuteCapabilitiesValidationOnCurrentSettings(FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
@@ -496,6 +497,7 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
   };
   kfnSaveName({202, 203, 65}, 467, kiJobType == 7895 || kiJobType == 7898 || kiJobType == 7900);
   kfnSaveName({204, 205, 69}, 541, kiJobType == 7903);
+  ro.ClearPrevious();
   ro.ProcessEvent(EventNotification(EventId(DM::EVENT_USER_CHANGED_DATA_MODEL)));
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Import Jtkf file succeeded for '%s'", krcsPath.GetLpcwstr());
   if (apoTransaction) apoTransaction->Close(true);
