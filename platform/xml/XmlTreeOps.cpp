@@ -92,6 +92,33 @@ IXMLDOMDocument* OwnerFor(IXMLDOMNode* node) {
   return node->Owner() ? node->Owner() : dynamic_cast<IXMLDOMDocument*>(node);
 }
 
+xmlNodePtr NewDetachedElement(XmlDocState* state, const std::string& q, const std::string& prefix,
+                              const char* local, const std::string& uri, HRESULT& hr) {
+  xmlNodePtr e = xmlNewDocNode(state->Doc(), nullptr, BAD_CAST(uri.empty() ? q.c_str() : local), nullptr);
+  if (e == nullptr) {
+    hr = E_OUTOFMEMORY;
+    return nullptr;
+  }
+  if (!uri.empty()) {
+    state->NoteNamespaces();
+    const xmlChar* nsPrefix = prefix.empty() ? nullptr : BAD_CAST prefix.c_str();
+    xmlNsPtr ns = state->ReuseNs(BAD_CAST uri.c_str(), nsPrefix);
+    if (ns != nullptr)
+      e->nsDef = ns;
+    else
+      ns = xmlNewNs(e, BAD_CAST uri.c_str(), nsPrefix);
+    if (ns == nullptr) {
+      xmlFreeNode(e);
+      hr = XML_E_BAD_NAME;
+      return nullptr;
+    }
+    ns->_private = &kFreshNsMark;
+    e->ns = ns;
+  }
+  hr = S_OK;
+  return e;
+}
+
 XmlRef<IXMLDOMNode> WrapNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr node) {
   if (node == nullptr) return XmlRef<IXMLDOMNode>();
   IXMLDOMNode* p = nullptr;
