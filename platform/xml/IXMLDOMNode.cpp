@@ -401,7 +401,7 @@ HRESULT IXMLDOMNode::appendNewElement(std::u16string_view name, std::u16string_v
   xmlNodePtr e = NewDetachedElement(state, q, prefix, split ? q.c_str() + colon + 1 : q.c_str(),
                                     state->UriUtf8(namespaceURI), hr);
   if (e == nullptr) return hr;
-  hr = m_nsDecl ? XML_E_NODE_TYPE : InsertChild(state, n, e, nullptr);
+  hr = m_nsDecl ? XML_E_NODE_TYPE : AppendNewChildElement(state, n, e);
   if (FAILED(hr)) {
     // As a created element the call could not attach.
     state->AddOrphan(e);

@@ -388,6 +388,44 @@ HRESULT InsertChild(XmlDocState* state, xmlNodePtr parent, xmlNodePtr child, xml
   return S_OK;
 }
 
+HRESULT AppendNewChildElement(XmlDocState* state, xmlNodePtr parent, xmlNodePtr e) {
+  if (parent == nullptr || e == nullptr) return E_INVALIDARG;
+  if (e->children != nullptr || e->properties != nullptr) return InsertChild(state, parent, e, nullptr);
+  if (!ShowsChildren(parent)) return XML_E_NODE_TYPE;
+  xmlDocPtr doc = state->Doc();
+  const HRESULT hr = CheckOne(doc, parent, e, nullptr, nullptr);
+  if (FAILED(hr)) return hr;
+  state->DropOrphan(e);
+  LinkChild(parent, e, nullptr);
+  if (!state->MayUseNamespaces()) return S_OK;
+  // FixNamespaces(state, e, true, true) for an element without children or
+  // attributes: its own declarations that scope makes redundant go, then
+  // its name is looked up as the repair looks up its root's.
+  xmlNodePtr up = parent->type == XML_ELEMENT_NODE ? parent : nullptr;
+  for (xmlNsPtr* link = &e->nsDef; *link != nullptr;) {
+    xmlNsPtr d = *link;
+    if (IsImplicitNs(d)) {
+      xmlNsPtr above = up == nullptr ? nullptr : SearchNs(doc, up, d->prefix);
+      const bool redundant = above ? SameText(above->href, d->href)
+                                   : (d->prefix == nullptr && (d->href == nullptr || d->href[0] == 0));
+      if (redundant) {
+        *link = d->next;
+        if (e->ns == d) e->ns = above;
+        const bool fresh = d->_private == &kFreshNsMark;
+        d->_private = &kGoneNsMark;
+        if (fresh)
+          state->RecycleNs(d);
+        else
+          state->RetireNs(d);
+        continue;
+      }
+    }
+    link = &d->next;
+  }
+  FixElementNamespace(doc, e);
+  return S_OK;
+}
+
 void DetachNode(XmlDocState* state, xmlNodePtr node) {
   if (node == nullptr) return;
   // A detached attribute keeps its element's declaration: it is seen now.

@@ -78,6 +78,10 @@ xmlNodePtr NewDetachedElement(XmlDocState* state, const std::string& qname, cons
 // document's element).
 HRESULT InsertChild(XmlDocState* state, xmlNodePtr parent, xmlNodePtr child, xmlNodePtr ref,
                     xmlNodePtr replacing = nullptr);
+// InsertChild at the end for an element NewDetachedElement has just made
+// (no children, no attributes, not in the document's keeping): the same
+// checks and the same outcome, the repair cut to the one element.
+HRESULT AppendNewChildElement(XmlDocState* state, xmlNodePtr parent, xmlNodePtr element);
 // Unlinks a child and hands it to the document's keeping, declaring on it
 // the name spaces it used from above.
 void DetachNode(XmlDocState* state, xmlNodePtr node);

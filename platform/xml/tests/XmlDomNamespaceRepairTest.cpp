@@ -539,6 +539,7 @@ TEST(XmlDomNamespaceRepair, AnElementAppendedInOneCallIsWhatCreatingAndAppending
       {"no name space under a default one", u"<r xmlns='urn:f'><p/></r>", u"//*[local-name()='p']", u"e", u"",
        S_OK},
       {"under a detached element", u"<r/>", u"detached", u"f:e", kF, S_OK},
+      {"no name space anywhere", u"<r><p/></r>", u"//p", u"e", u"", S_OK},
       {"the document, without an element", u"<?xml version='1.0'?><!--c--><r/>", u"", u"f:e", kF,
        XML_E_HIERARCHY},
       {"not a name", u"<r><p/></r>", u"//p", u"1e", kF, XML_E_BAD_NAME},
