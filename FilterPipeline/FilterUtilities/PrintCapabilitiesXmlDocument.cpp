@@ -95,9 +95,10 @@ HRESULT PrintCapabilitiesXmlDocument::AppendPropertyRows(IXMLDOMElement* pParame
   size_t cAppended = 0;
   try {
     for (size_t i = 0; i < cRows; ++i) {
-      CreateProperty(pRows[i].eNamespace, pRows[i].pszName, &kpProperties[i]);
-      AppendChildWithValue(pParameterDef, kpProperties[i], pRows[i].pszTypeName,
-                           pRows[i].pszTextAsIs != nullptr ? pRows[i].pszTextAsIs : pRows[i].strText.c_str());
+      AppendPropertyWithValue(
+          pParameterDef, pRows[i].eNamespace, pRows[i].pszName, pRows[i].pszTypeName,
+          pRows[i].pszTextAsIs != nullptr ? pRows[i].pszTextAsIs : pRows[i].strText.c_str(),
+          &kpProperties[i]);
       ++cAppended;
     }
   } catch (...) {
@@ -247,14 +248,12 @@ void PrintCapabilitiesXmlDocument::CreateAndAppendOption(BSTR bstrOptionName, BS
   // As CreateOption makes it, but in place before its property is made.
   const Joined kElement(ViewOf(m_bstrFrameworkNsPrefix), u"Option");
   CComPtr<IXMLDOMElement> pOption;
-  CreateXMLElement(kElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, &pOption);
-  if (!pOption) PCXD_THROW(E_FAIL);
-  if (!IsEmptyCapabilitiesText(bstrOptionName)) {
-    const Joined kName(ViewOf(bstrNsPrefix), ViewOf(bstrOptionName));
-    AppendXMLAttribute(pOption, u"name", nullptr, kName.c_str());
-  }
-  AppendChild(pFeature, pOption);
+  AppendNewXMLElement(pFeature, kElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, &pOption);
   try {
+    if (!IsEmptyCapabilitiesText(bstrOptionName)) {
+      const Joined kName(ViewOf(bstrNsPrefix), ViewOf(bstrOptionName));
+      AppendXMLAttribute(pOption, u"name", nullptr, kName.c_str());
+    }
     if (!IsEmptyCapabilitiesText(bstrDisplayName)) {
       const PropertyRow koDisplay{MSPT_NS_KEYWORDS, u"DisplayName", u"string", {}, bstrDisplayName};
       AppendPropertyRows(pOption, &koDisplay, 1);

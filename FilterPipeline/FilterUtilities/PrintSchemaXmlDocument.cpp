@@ -637,26 +637,26 @@ void PrintSchemaXmlDocument::GetFeatureNode(BSTR bstrNsPrefix, LPCWSTR pszFeatur
 // Element building
 // ---------------------------------------------------------------------------
 
-HRESULT PrintSchemaXmlDocument::CreateProperty(PrintSchema::MsPrintTicketNamespacesEnum eNamespace, LPCWSTR pszName,
-                                               IXMLDOMElement** ppElement) {
+BSTR PrintSchemaXmlDocument::PropertyPrefix(PrintSchema::MsPrintTicketNamespacesEnum eNamespace) {
+  switch (eNamespace) {
+    case PrintSchema::MSPT_NS_FRAMEWORK:
+      return m_bstrFrameworkNsPrefix;
+    case PrintSchema::MSPT_NS_KEYWORDS:
+      return m_bstrKeywordsNsPrefix;
+    case PrintSchema::MSPT_NS_USER_KEYWORDS:
+      return m_bstrUserKeywordsNsPrefix;
+    default:
+      GetNsPrefix(eNamespace);  // throws E_INVALIDARG
+      return nullptr;
+  }
+}
+
+HRESULT PrintSchemaXmlDocument::CreateProperty(PrintSchema::MsPrintTicketNamespacesEnum eNamespace,
+                                               LPCWSTR pszName, IXMLDOMElement** ppElement) {
   if (ppElement == nullptr) PSXD_THROW(E_POINTER);
   *ppElement = nullptr;
   if (IsEmptyText(pszName)) PSXD_THROW(E_INVALIDARG);
-  BSTR bstrPrefix = nullptr;
-  switch (eNamespace) {
-    case PrintSchema::MSPT_NS_FRAMEWORK:
-      bstrPrefix = m_bstrFrameworkNsPrefix;
-      break;
-    case PrintSchema::MSPT_NS_KEYWORDS:
-      bstrPrefix = m_bstrKeywordsNsPrefix;
-      break;
-    case PrintSchema::MSPT_NS_USER_KEYWORDS:
-      bstrPrefix = m_bstrUserKeywordsNsPrefix;
-      break;
-    default:
-      GetNsPrefix(eNamespace);  // throws E_INVALIDARG
-  }
-  const Joined kName(PrintSchemaText::ViewOf(bstrPrefix), pszName);
+  const Joined kName(PrintSchemaText::ViewOf(PropertyPrefix(eNamespace)), pszName);
   const Joined kElement(PrintSchemaText::ViewOf(m_bstrFrameworkNsPrefix), u"Property");
   HRESULT hr = CreateXMLElement(kElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, ppElement);
   if (*ppElement == nullptr) PSXD_THROW(E_FAIL);
@@ -674,14 +674,11 @@ HRESULT PrintSchemaXmlDocument::CreateProperty(PrintSchema::MsPrintTicketNamespa
 
 HRESULT PrintSchemaXmlDocument::AppendValue(IXMLDOMElement* pOuter, LPCWSTR pszTypeName, LPCWSTR pszText) {
   const Joined kElement(PrintSchemaText::ViewOf(m_bstrFrameworkNsPrefix), u"Value");
-  CComPtr<IXMLDOMElement> pValue;
-  CreateXMLElement(kElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, &pValue);
-  if (!pValue) PSXD_THROW(E_FAIL);
   // In place first: under an outer element in the document the type's name
   // space is found declared above, not declared on each Value and dropped
   // again when its subtree comes in. A failure takes it out again.
-  const HRESULT hr = pOuter->appendChild(pValue);
-  PSXD_THROW_IF_FAILED(hr);
+  CComPtr<IXMLDOMElement> pValue;
+  AppendNewXMLElement(pOuter, kElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, &pValue);
   try {
     const Joined kType(PrintSchemaText::ViewOf(m_bstrXsiNsPrefix), u"type");
     const Joined kTypeValue(PrintSchemaText::ViewOf(m_bstrXsdNsPrefix), ViewOf(pszTypeName));
@@ -692,18 +689,60 @@ HRESULT PrintSchemaXmlDocument::AppendValue(IXMLDOMElement* pOuter, LPCWSTR pszT
     pOuter->removeChild(pValue);
     throw;
   }
-  return hr;
+  return S_OK;
 }
 
-void PrintSchemaXmlDocument::AppendChildWithValue(IXMLDOMElement* pParent, IXMLDOMElement* pElement,
-                                                  LPCWSTR pszTypeName, LPCWSTR pszText) {
-  PSXD_THROW_IF_FAILED(pParent->appendChild(pElement));
+void PrintSchemaXmlDocument::AppendNewXMLElement(IXMLDOMElement* pParent, LPCWSTR pszQualifiedName,
+                                                 LPCWSTR pszNamespaceURI, IXMLDOMElement** ppElement) {
+  if (pParent == nullptr || ppElement == nullptr) PSXD_THROW(E_POINTER);
+  *ppElement = nullptr;
+  if (pszQualifiedName == nullptr || pszNamespaceURI == nullptr) PSXD_THROW(E_INVALIDARG);
+  if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
+  if (pParent->State() != m_pPrintDocument->State()) {
+    // An element of another document refuses it as appendChild does.
+    CComPtr<IXMLDOMElement> pElement;
+    CreateXMLElement(pszQualifiedName, pszNamespaceURI, &pElement);
+    AppendChild(pParent, pElement);
+    *ppElement = pElement.Detach();
+    return;
+  }
+  XmlRef<IXMLDOMElement> pElement;
+  PSXD_THROW_IF_FAILED(pParent->appendNewElement(pszQualifiedName, UriView(pszNamespaceURI), pElement));
+  *ppElement = pElement.Detach();
+}
+
+void PrintSchemaXmlDocument::AppendNamedElementWithValue(IXMLDOMElement* pParent, LPCWSTR pszElement,
+                                                         LPCWSTR pszName, LPCWSTR pszTypeName,
+                                                         LPCWSTR pszText, IXMLDOMElement** ppElement) {
+  CComPtr<IXMLDOMElement> pElement;
+  AppendNewXMLElement(pParent, pszElement, PrintSchema::FRAMEWORK_NS_URI, &pElement);
   try {
+    AppendXMLAttribute(pElement, u"name", nullptr, pszName);
     AppendValue(pElement, pszTypeName, pszText);
   } catch (...) {
     pParent->removeChild(pElement);
     throw;
   }
+  if (ppElement != nullptr) *ppElement = pElement.Detach();
+}
+
+void PrintSchemaXmlDocument::AppendPropertyWithValue(IXMLDOMElement* pParent,
+                                                     PrintSchema::MsPrintTicketNamespacesEnum eNamespace,
+                                                     LPCWSTR pszName, LPCWSTR pszTypeName, LPCWSTR pszText,
+                                                     IXMLDOMElement** ppElement) {
+  if (ppElement != nullptr) *ppElement = nullptr;
+  if (IsEmptyText(pszName) || IsEmptyText(pszTypeName)) PSXD_THROW(E_INVALIDARG);
+  const Joined kName(PrintSchemaText::ViewOf(PropertyPrefix(eNamespace)), pszName);
+  const Joined kElement(PrintSchemaText::ViewOf(m_bstrFrameworkNsPrefix), u"Property");
+  AppendNamedElementWithValue(pParent, kElement.c_str(), kName.c_str(), pszTypeName, pszText, ppElement);
+}
+
+void PrintSchemaXmlDocument::AppendScoredPropertyWithValue(IXMLDOMElement* pParent, LPCWSTR pszName,
+                                                           LPCWSTR pszTypeName, LPCWSTR pszText) {
+  if (IsEmptyText(pszName)) PSXD_THROW(E_INVALIDARG);
+  const Joined kElement(PrintSchemaText::ViewOf(m_bstrFrameworkNsPrefix), u"ScoredProperty");
+  const Joined kName(PrintSchemaText::ViewOf(m_bstrKeywordsNsPrefix), pszName);
+  AppendNamedElementWithValue(pParent, kElement.c_str(), kName.c_str(), pszTypeName, pszText, nullptr);
 }
 
 HRESULT PrintSchemaXmlDocument::CreateScoredProperty(LPCWSTR pszName, IXMLDOMElement** ppElement) {
@@ -797,34 +836,26 @@ void PrintSchemaXmlDocument::AppendChildIntegerProperty(IXMLDOMElement* pParent,
                                                         PrintSchema::MsPrintTicketNamespacesEnum eNamespace,
                                                         LPCWSTR pszName, INT iValue) {
   if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
-  CComPtr<IXMLDOMElement> pProperty;
-  CreateProperty(eNamespace, pszName, &pProperty);
-  AppendChildWithValue(pParent, pProperty, u"integer", PrintSchemaText::Integer(iValue).c_str());
+  AppendPropertyWithValue(pParent, eNamespace, pszName, u"integer", PrintSchemaText::Integer(iValue).c_str());
 }
 
 void PrintSchemaXmlDocument::AppendChildStringProperty(IXMLDOMElement* pParent,
                                                        PrintSchema::MsPrintTicketNamespacesEnum eNamespace,
                                                        LPCWSTR pszName, LPCWSTR pszText) {
   if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
-  CComPtr<IXMLDOMElement> pProperty;
-  CreateProperty(eNamespace, pszName, &pProperty);
-  AppendChildWithValue(pParent, pProperty, u"string", pszText);
+  AppendPropertyWithValue(pParent, eNamespace, pszName, u"string", pszText);
 }
 
 void PrintSchemaXmlDocument::AppendChildIntegerScoredProperty(IXMLDOMElement* pParent, LPCWSTR pszName, INT iValue) {
   if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
-  CComPtr<IXMLDOMElement> pProperty;
-  CreateScoredProperty(pszName, &pProperty);
-  AppendChildWithValue(pParent, pProperty, u"integer", PrintSchemaText::Integer(iValue).c_str());
+  AppendScoredPropertyWithValue(pParent, pszName, u"integer", PrintSchemaText::Integer(iValue).c_str());
 }
 
 void PrintSchemaXmlDocument::AppendChildStringScoredProperty(IXMLDOMElement* pParent, LPCWSTR pszName,
                                                              LPCWSTR pszText) {
   if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
   if (IsEmptyText(pszName) || IsEmptyText(pszText)) PSXD_THROW(E_INVALIDARG);
-  CComPtr<IXMLDOMElement> pProperty;
-  CreateScoredProperty(pszName, &pProperty);
-  AppendChildWithValue(pParent, pProperty, u"string", pszText);
+  AppendScoredPropertyWithValue(pParent, pszName, u"string", pszText);
 }
 
 void PrintSchemaXmlDocument::AppendChildQNameScoredProperty(IXMLDOMElement* pParent, LPCWSTR pszName,
@@ -832,9 +863,7 @@ void PrintSchemaXmlDocument::AppendChildQNameScoredProperty(IXMLDOMElement* pPar
   if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
   const Joined kValue(PrintSchemaText::ViewOf(m_bstrKeywordsNsPrefix), ViewOf(pszKeyword));
   if (IsEmptyText(pszName) || kValue.c_str()[0] == 0) PSXD_THROW(E_INVALIDARG);
-  CComPtr<IXMLDOMElement> pProperty;
-  CreateScoredProperty(pszName, &pProperty);
-  AppendChildWithValue(pParent, pProperty, u"QName", kValue.c_str());
+  AppendScoredPropertyWithValue(pParent, pszName, u"QName", kValue.c_str());
 }
 
 void PrintSchemaXmlDocument::AppendChildParameterRefScoredProperty(IXMLDOMElement* pParent, LPCWSTR pszPrefix1,

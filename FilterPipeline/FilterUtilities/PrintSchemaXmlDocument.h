@@ -146,10 +146,19 @@ class FILTKIT_API PrintSchemaXmlDocument {
   HRESULT CreateRealScoredProperty(LPCWSTR pszName, FLOAT fValue, IXMLDOMElement** ppElement);
   // Appends {F}Value with {I}type = {S}type name and the text.
   HRESULT AppendValue(IXMLDOMElement* pOuter, LPCWSTR pszTypeName, LPCWSTR pszText);
-  // Appends the element to the parent, then its Value (as AppendValue); on a
-  // failure the parent is left as it was.
-  void AppendChildWithValue(IXMLDOMElement* pParent, IXMLDOMElement* pElement, LPCWSTR pszTypeName,
-                            LPCWSTR pszText);
+  // An element of the name space appended as the parent's last child, as
+  // CreateXMLElement and AppendChild make it.
+  void AppendNewXMLElement(IXMLDOMElement* pParent, LPCWSTR pszQualifiedName, LPCWSTR pszNamespaceURI,
+                           IXMLDOMElement** ppElement);
+  // P(name, type, text) or SP(name, type, text) appended to the parent: the
+  // element goes in first, then its name and its Value, so that these find
+  // the document's declarations in scope; on a failure the parent is left
+  // as it was. The property is handed out when `ppElement` is not null.
+  void AppendPropertyWithValue(IXMLDOMElement* pParent, PrintSchema::MsPrintTicketNamespacesEnum eNamespace,
+                               LPCWSTR pszName, LPCWSTR pszTypeName, LPCWSTR pszText,
+                               IXMLDOMElement** ppElement = nullptr);
+  void AppendScoredPropertyWithValue(IXMLDOMElement* pParent, LPCWSTR pszName, LPCWSTR pszTypeName,
+                                     LPCWSTR pszText);
 
  private:
   // S_FALSE (output unchanged) when no attribute of the root carries the URI.
@@ -157,6 +166,11 @@ class FILTKIT_API PrintSchemaXmlDocument {
   // A name or QName value about to be written under the undeclared private
   // prefix makes the root declare it first, so that readers can resolve it.
   void DeclarePrivatePrefixIfUsed(std::u16string_view kText);
+  // The prefix of a property's name in the name space (E_INVALIDARG thrown
+  // for one without).
+  BSTR PropertyPrefix(PrintSchema::MsPrintTicketNamespacesEnum eNamespace);
+  void AppendNamedElementWithValue(IXMLDOMElement* pParent, LPCWSTR pszElement, LPCWSTR pszName,
+                                   LPCWSTR pszTypeName, LPCWSTR pszText, IXMLDOMElement** ppElement);
 
  protected:
   CComPtr<IXMLDOMDocument2> m_pPrintDocument;

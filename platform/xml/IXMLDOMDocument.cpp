@@ -227,23 +227,9 @@ HRESULT IXMLDOMDocument::createNode(DOMNodeType type, std::u16string_view name, 
   switch (type) {
     case NODE_ELEMENT: {
       if (!validQName) return XML_E_BAD_NAME;
-      const std::string& uri = state->UriUtf8(namespaceURI);
-      xmlNodePtr e = xmlNewDocNode(doc, nullptr, BAD_CAST(uri.empty() ? q.c_str() : local), nullptr);
-      if (e != nullptr && !uri.empty()) {
-        state->NoteNamespaces();
-        const xmlChar* nsPrefix = prefix.empty() ? nullptr : BAD_CAST prefix.c_str();
-        xmlNsPtr ns = state->ReuseNs(BAD_CAST uri.c_str(), nsPrefix);
-        if (ns != nullptr)
-          e->nsDef = ns;
-        else
-          ns = xmlNewNs(e, BAD_CAST uri.c_str(), nsPrefix);
-        if (ns == nullptr) {
-          xmlFreeNode(e);
-          return XML_E_BAD_NAME;
-        }
-        ns->_private = &kFreshNsMark;
-        e->ns = ns;
-      }
+      HRESULT hr = S_OK;
+      xmlNodePtr e = NewDetachedElement(state, q, prefix, local, state->UriUtf8(namespaceURI), hr);
+      if (e == nullptr) return hr;
       return HandAs(this, state, e, node);
     }
     case NODE_ATTRIBUTE: {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "IXMLDOMDocument.h"
+#include "IXMLDOMElement.h"
 #include "IXMLDOMNamedNodeMap.h"
 #include "IXMLDOMNodeList.h"
 #include "XmlDocState.h"
@@ -382,6 +383,31 @@ HRESULT IXMLDOMNode::insertBefore(IXMLDOMNode* newChild, IXMLDOMNode* refChild,
 
 HRESULT IXMLDOMNode::appendChild(IXMLDOMNode* newChild, XmlRef<IXMLDOMNode>* appended) {
   return insertBefore(newChild, nullptr, appended);
+}
+
+HRESULT IXMLDOMNode::appendNewElement(std::u16string_view name, std::u16string_view namespaceURI,
+                                      XmlRef<IXMLDOMElement>& element) {
+  element.reset();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  XmlDocState* state = State();
+  bool validQName = false;
+  const std::string& q = state->QNameUtf8(name, validQName);
+  if (!validQName) return XML_E_BAD_NAME;
+  const size_t colon = q.find(':');
+  const bool split = colon != std::string::npos && colon != 0 && colon + 1 != q.size();
+  const std::string prefix = split ? q.substr(0, colon) : std::string();
+  HRESULT hr = S_OK;
+  xmlNodePtr e = NewDetachedElement(state, q, prefix, split ? q.c_str() + colon + 1 : q.c_str(),
+                                    state->UriUtf8(namespaceURI), hr);
+  if (e == nullptr) return hr;
+  hr = m_nsDecl ? XML_E_NODE_TYPE : AppendNewChildElement(state, n, e);
+  if (FAILED(hr)) {
+    // As a created element the call could not attach.
+    state->AddOrphan(e);
+    return hr;
+  }
+  return WrapNode(OwnerFor(this), state, e)->QueryInterface(element);
 }
 
 HRESULT IXMLDOMNode::removeChild(IXMLDOMNode* child, XmlRef<IXMLDOMNode>* removed) {

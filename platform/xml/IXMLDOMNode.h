@@ -19,6 +19,7 @@ struct _xmlNode;
 struct _xmlNs;
 class XmlDocState;
 class IXMLDOMDocument;
+class IXMLDOMElement;
 class IXMLDOMNodeList;
 class IXMLDOMNamedNodeMap;
 
@@ -65,6 +66,11 @@ class PLATXML_API IXMLDOMNode : public XmlObject {
   HRESULT replaceChild(IXMLDOMNode* newChild, IXMLDOMNode* oldChild, XmlRef<IXMLDOMNode>* replaced = nullptr);
   HRESULT removeChild(IXMLDOMNode* child, XmlRef<IXMLDOMNode>* removed = nullptr);
   HRESULT appendChild(IXMLDOMNode* newChild, XmlRef<IXMLDOMNode>* appended = nullptr);
+  // What the document's createNode(NODE_ELEMENT, name, namespaceURI) and
+  // appendChild of the new element make of it, in one call (builders append
+  // many). Refused, the new element stays detached and none is handed out.
+  HRESULT appendNewElement(std::u16string_view name, std::u16string_view namespaceURI,
+                           XmlRef<IXMLDOMElement>& element);
   // A detached copy; an element keeps its attributes either way.
   HRESULT cloneNode(VARIANT_BOOL deep, XmlRef<IXMLDOMNode>& clone);
 

@@ -84,6 +84,21 @@ std::u16string Utf8ToUtf16(const unsigned char* s) {
 }
 
 void AppendUtf16AsUtf8(std::string& out, std::u16string_view s) {
+  // Short ASCII text (names, numbers, keywords: most of what builders hand
+  // in) is narrowed in one pass and appended once.
+  constexpr size_t kcchShort = 64;
+  if (s.size() <= kcchShort) {
+    char narrow[kcchShort];
+    size_t i = 0;
+    while (i < s.size() && s[i] < 0x80) {
+      narrow[i] = static_cast<char>(s[i]);
+      ++i;
+    }
+    if (i == s.size()) {
+      out.append(narrow, i);
+      return;
+    }
+  }
   // Every unit gives at most three bytes (a pair gives four for two units);
   // a short text gets its exact room, so that it can stay inside the string,
   // unless the string has room for the most already.

@@ -92,6 +92,33 @@ IXMLDOMDocument* OwnerFor(IXMLDOMNode* node) {
   return node->Owner() ? node->Owner() : dynamic_cast<IXMLDOMDocument*>(node);
 }
 
+xmlNodePtr NewDetachedElement(XmlDocState* state, const std::string& q, const std::string& prefix,
+                              const char* local, const std::string& uri, HRESULT& hr) {
+  xmlNodePtr e = xmlNewDocNode(state->Doc(), nullptr, BAD_CAST(uri.empty() ? q.c_str() : local), nullptr);
+  if (e == nullptr) {
+    hr = E_OUTOFMEMORY;
+    return nullptr;
+  }
+  if (!uri.empty()) {
+    state->NoteNamespaces();
+    const xmlChar* nsPrefix = prefix.empty() ? nullptr : BAD_CAST prefix.c_str();
+    xmlNsPtr ns = state->ReuseNs(BAD_CAST uri.c_str(), nsPrefix);
+    if (ns != nullptr)
+      e->nsDef = ns;
+    else
+      ns = xmlNewNs(e, BAD_CAST uri.c_str(), nsPrefix);
+    if (ns == nullptr) {
+      xmlFreeNode(e);
+      hr = XML_E_BAD_NAME;
+      return nullptr;
+    }
+    ns->_private = &kFreshNsMark;
+    e->ns = ns;
+  }
+  hr = S_OK;
+  return e;
+}
+
 XmlRef<IXMLDOMNode> WrapNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr node) {
   if (node == nullptr) return XmlRef<IXMLDOMNode>();
   IXMLDOMNode* p = nullptr;
@@ -358,6 +385,44 @@ HRESULT InsertChild(XmlDocState* state, xmlNodePtr parent, xmlNodePtr child, xml
     state->DropOrphan(child);
   LinkChild(parent, child, ref);
   if (child->type == XML_ELEMENT_NODE) FixNamespaces(state, child, true, wasDetached);
+  return S_OK;
+}
+
+HRESULT AppendNewChildElement(XmlDocState* state, xmlNodePtr parent, xmlNodePtr e) {
+  if (parent == nullptr || e == nullptr) return E_INVALIDARG;
+  if (e->children != nullptr || e->properties != nullptr) return InsertChild(state, parent, e, nullptr);
+  if (!ShowsChildren(parent)) return XML_E_NODE_TYPE;
+  xmlDocPtr doc = state->Doc();
+  const HRESULT hr = CheckOne(doc, parent, e, nullptr, nullptr);
+  if (FAILED(hr)) return hr;
+  state->DropOrphan(e);
+  LinkChild(parent, e, nullptr);
+  if (!state->MayUseNamespaces()) return S_OK;
+  // FixNamespaces(state, e, true, true) for an element without children or
+  // attributes: its own declarations that scope makes redundant go, then
+  // its name is looked up as the repair looks up its root's.
+  xmlNodePtr up = parent->type == XML_ELEMENT_NODE ? parent : nullptr;
+  for (xmlNsPtr* link = &e->nsDef; *link != nullptr;) {
+    xmlNsPtr d = *link;
+    if (IsImplicitNs(d)) {
+      xmlNsPtr above = up == nullptr ? nullptr : SearchNs(doc, up, d->prefix);
+      const bool redundant = above ? SameText(above->href, d->href)
+                                   : (d->prefix == nullptr && (d->href == nullptr || d->href[0] == 0));
+      if (redundant) {
+        *link = d->next;
+        if (e->ns == d) e->ns = above;
+        const bool fresh = d->_private == &kFreshNsMark;
+        d->_private = &kGoneNsMark;
+        if (fresh)
+          state->RecycleNs(d);
+        else
+          state->RetireNs(d);
+        continue;
+      }
+    }
+    link = &d->next;
+  }
+  FixElementNamespace(doc, e);
   return S_OK;
 }
 

@@ -63,6 +63,14 @@ std::string DeclNameUtf8(const xmlNs* ns);           // "xmlns" or "xmlns:p"
 bool QualifiedNameIs(const xmlNode* node, const std::string& qname);
 void SplitQName(const std::string& qname, std::string& prefix, std::string& local);
 
+// A detached element as createNode makes it, not yet in the document's
+// keeping: in a name space it carries a fresh declaration of its own (which
+// goes again unseen when the element comes in where the same is in scope).
+// `local` is the name itself when it has no prefix; `uri` is UTF-8. Null on a
+// failure, with `hr` set.
+xmlNodePtr NewDetachedElement(XmlDocState* state, const std::string& qname, const std::string& prefix,
+                              const char* local, const std::string& uri, HRESULT& hr);
+
 // Inserts `child` (a detached node, or one attached elsewhere, or a
 // fragment whose children move) under `parent` before `ref` (null: at the
 // end). Checks the platform's rules first; changes nothing on a refusal.
@@ -70,6 +78,10 @@ void SplitQName(const std::string& qname, std::string& prefix, std::string& loca
 // document's element).
 HRESULT InsertChild(XmlDocState* state, xmlNodePtr parent, xmlNodePtr child, xmlNodePtr ref,
                     xmlNodePtr replacing = nullptr);
+// InsertChild at the end for an element NewDetachedElement has just made
+// (no children, no attributes, not in the document's keeping): the same
+// checks and the same outcome, the repair cut to the one element.
+HRESULT AppendNewChildElement(XmlDocState* state, xmlNodePtr parent, xmlNodePtr element);
 // Unlinks a child and hands it to the document's keeping, declaring on it
 // the name spaces it used from above.
 void DetachNode(XmlDocState* state, xmlNodePtr node);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -1039,3 +1041,47 @@ TEST(XmlDomThreads, EachThreadGetsItsOwnErrors) {
 }
 
 }  // namespace
+
+// Texts reach the tree as UTF-8 whatever their length and content: short
+// ASCII ones take a quicker way than the rest, with the same outcome.
+TEST(XmlDomDocumentText, AttributeValuesAndTextReadBackAsTheyWereSet) {
+  const std::u16string k64(64, u'a');
+  struct Case {
+    const char* what;
+    std::u16string value;
+    std::u16string readBack;
+    const char* utf8;  // in the saved bytes; null: not checked
+  } kCases[] = {
+      {"empty", u"", u"", nullptr},
+      {"a name", u"name", u"name", "\"name\""},
+      {"64 ASCII units", k64, k64, nullptr},
+      {"65 ASCII units", k64 + u"b", k64 + u"b", nullptr},
+      {"63 ASCII units, then e acute", std::u16string(63, u'a') + u"\u00e9",
+       std::u16string(63, u'a') + u"\u00e9", "a\xC3\xA9\""},
+      {"e acute first", u"\u00e9t\u00e9", u"\u00e9t\u00e9", "\"\xC3\xA9t\xC3\xA9\""},
+      {"a surrogate pair", u"x\U0001F600", u"x\U0001F600", "\"x\xF0\x9F\x98\x80\""},
+      {"a lone surrogate", std::u16string(u"y") + char16_t(0xD800), u"y\uFFFD", "\"y\xEF\xBF\xBD\""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    XmlRef<IXMLDOMDocument2> doc = xmltest::Load(u"<r><e/></r>");
+    XmlRef<IXMLDOMNode> node;
+    ASSERT_EQ(S_OK, doc->selectSingleNode(u"//e", node));
+    XmlRef<IXMLDOMElement> e;
+    ASSERT_EQ(S_OK, node->QueryInterface(e));
+    ASSERT_EQ(S_OK, e->setAttribute(u"v", c.value));
+    ASSERT_EQ(S_OK, e->put_text(c.value));
+    std::optional<std::u16string> value;
+    ASSERT_EQ(S_OK, e->getAttribute(u"v", value));
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(Narrow(c.readBack), Narrow(*value));
+    std::u16string text;
+    ASSERT_EQ(S_OK, e->get_text(text));
+    EXPECT_EQ(Narrow(c.readBack), Narrow(text));
+    std::string bytes;
+    ASSERT_EQ(S_OK, doc->saveToBytes(bytes));
+    if (c.utf8 != nullptr) {
+      EXPECT_NE(std::string::npos, bytes.find(c.utf8)) << bytes;
+    }
+  }
+}

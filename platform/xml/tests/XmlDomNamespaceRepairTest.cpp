@@ -477,3 +477,81 @@ TEST(XmlDomNamespaceRepair, AnAttributeSetWithItsNameSpaceIsWhatTheCreatedOneMak
       EXPECT_NE(std::u16string::npos, kDirect.xml.find(c.fragment)) << Narrow(kDirect.xml);
   }
 }
+
+namespace {
+
+struct AppendOutcome {
+  HRESULT hr;
+  std::u16string xml;
+  std::vector<std::pair<std::u16string, std::u16string>> names;
+  bool handedOut;
+};
+
+// `parentQuery` selects the parent in the document ("": the document
+// itself, "detached": a created element not attached).
+AppendOutcome AppendTo(const std::u16string& markup, const std::u16string& parentQuery,
+                       const std::u16string& name, const std::u16string& uri, bool direct) {
+  XmlRef<IXMLDOMDocument2> doc = Load(markup);
+  XmlRef<IXMLDOMNode> parent;
+  if (parentQuery.empty())
+    parent = XmlRef<IXMLDOMNode>(doc.get());
+  else if (parentQuery == u"detached")
+    parent = XmlRef<IXMLDOMNode>(MadeElement(doc.get(), u"f:d", kF).get());
+  else
+    EXPECT_EQ(S_OK, doc->selectSingleNode(parentQuery, parent));
+  AppendOutcome out{};
+  XmlRef<IXMLDOMElement> element;
+  if (direct) {
+    out.hr = parent->appendNewElement(name, uri, element);
+  } else {
+    XmlRef<IXMLDOMNode> made;
+    out.hr = doc->createNode(NODE_ELEMENT, name, uri, made);
+    if (SUCCEEDED(out.hr)) out.hr = parent->appendChild(made.get());
+    if (SUCCEEDED(out.hr)) made->QueryInterface(element);
+  }
+  out.handedOut = element.get() != nullptr;
+  // What a builder does next: a child of the same name space.
+  if (element) {
+    EXPECT_EQ(S_OK, element->appendChild(MadeElement(doc.get(), u"f:c", kF).get()));
+  }
+  out.xml = RepairXml(parent.get());
+  out.names = NamesOf(parent.get());
+  return out;
+}
+
+}  // namespace
+
+TEST(XmlDomNamespaceRepair, AnElementAppendedInOneCallIsWhatCreatingAndAppendingMakes) {
+  struct Case {
+    const char* what;
+    const char16_t* markup;
+    const char16_t* parent;
+    const char16_t* name;
+    const char16_t* uri;
+    HRESULT hr;
+  } kCases[] = {
+      {"its name space in scope", u"<f:r xmlns:f='urn:f'><f:p/></f:r>", u"//*[local-name()='p']", u"f:e", kF,
+       S_OK},
+      {"its name space not in scope", u"<r><p/></r>", u"//p", u"f:e", kF, S_OK},
+      {"its prefix bound to another name space", u"<f:r xmlns:f='urn:x'><f:p/></f:r>",
+       u"//*[local-name()='p']", u"f:e", kF, S_OK},
+      {"a default name space", u"<r xmlns='urn:f'><p/></r>", u"//*[local-name()='p']", u"e", kF, S_OK},
+      {"no name space under a default one", u"<r xmlns='urn:f'><p/></r>", u"//*[local-name()='p']", u"e", u"",
+       S_OK},
+      {"under a detached element", u"<r/>", u"detached", u"f:e", kF, S_OK},
+      {"no name space anywhere", u"<r><p/></r>", u"//p", u"e", u"", S_OK},
+      {"the document, without an element", u"<?xml version='1.0'?><!--c--><r/>", u"", u"f:e", kF,
+       XML_E_HIERARCHY},
+      {"not a name", u"<r><p/></r>", u"//p", u"1e", kF, XML_E_BAD_NAME},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const AppendOutcome kCreated = AppendTo(c.markup, c.parent, c.name, c.uri, false);
+    const AppendOutcome kDirect = AppendTo(c.markup, c.parent, c.name, c.uri, true);
+    EXPECT_EQ(c.hr, kDirect.hr);
+    EXPECT_EQ(kCreated.hr, kDirect.hr);
+    EXPECT_EQ(Narrow(kCreated.xml), Narrow(kDirect.xml));
+    EXPECT_TRUE(kCreated.names == kDirect.names);
+    EXPECT_EQ(SUCCEEDED(c.hr), kDirect.handedOut);
+  }
+}
