@@ -289,9 +289,10 @@ void AdvancedSearchDialog::OnHelp() {
     return;
   }
   // The path's one "%s" is replaced as text, never used as a format.
-  CXString csTarget = m_sHelpPath;
-  csTarget.Replace(u"%s", u"db_adv_network");
-  const std::u16string kstr = csTarget.GetLpcwstr();
+  std::u16string kstr = m_sHelpPath.GetLpcwstr();
+  const size_t kiSlot = kstr.find(u"%s");
+  if (kiSlot != std::u16string::npos) kstr.replace(kiSlot, 2, u"db_adv_network");
+  const CXString csTarget(kstr.c_str());
   const bool kfWeb = kstr.rfind(u"http://", 0) == 0 || kstr.rfind(u"https://", 0) == 0;
   DWORD dwAttributes = GetFileAttributesW(csTarget.GetLpcwstr());
   if (!kfWeb && dwAttributes == INVALID_FILE_ATTRIBUTES) return;

@@ -15,6 +15,8 @@
 #include "RegistryKey.h"
 #include "SubnetList.h"
 #include "UIServices.h"
+#include "UiShell.h"
+#include "UiWindows.h"
 
 namespace {
 
@@ -154,6 +156,43 @@ TEST_F(AdvancedSearchDialogTest, ReadOnlyAcceptsTheSearchAndWritesNothing) {
   EXPECT_EQ(1, Run(o, [&](plat::DialogRobot& roRobot, HWND hDlg) { roRobot.Click(hDlg, IDOK); }));
   EXPECT_EQ(u"10.1.0.1", std::u16string(o.GetGatewayString().GetLpcwstr()));
   EXPECT_TRUE(Stored().empty());
+}
+
+TEST_F(AdvancedSearchDialogTest, HelpFillsThePathsOneSlotAsTextAndOpensOnlyWebAddressesAndFiles) {
+  const struct {
+    const char16_t* pszHelpPath;
+    std::u16string strOpened;
+  } kaCases[] = {
+      {u"https://help.example/%s.htm", u"https://help.example/db_adv_network.htm"},
+      // Never a format: the further conversions stay as they are, and a
+      // file that does not exist is not opened.
+      {u"C:\\Help\\%s%n%s.htm", u""},
+      {u"ftp://help.example/%s", u""},
+  };
+  for (const auto& c : kaCases) {
+    plat::TakeShellExecutions();
+    AdvancedSearchDialog o(&m_oServices, *m_apoKey, CXString(), CXString(c.pszHelpPath), m_csCommunity,
+                           CXString(u"By a printer"), false, false);
+    plat::DialogRobot oRobot;
+    bool fShown = false;
+    oRobot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+      if (uTemplate != AdvancedSearchDialog::kiHelpTemplateId) return;
+      fShown = true;
+      EXPECT_NE(0u, static_cast<DWORD>(GetWindowLongW(hDlg, GWL_EXSTYLE)) & 0x400u);
+      SendMessageW(hDlg, 0x0053, 0, 0);  // WM_HELP
+      oRobot.Click(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(2, o.LaunchDialog(nullptr, nullptr, nullptr));
+    EXPECT_TRUE(fShown);
+    const std::vector<plat::ShellExecution> kv = plat::TakeShellExecutions();
+    if (c.strOpened.empty()) {
+      EXPECT_TRUE(kv.empty());
+    } else {
+      ASSERT_EQ(1u, kv.size());
+      EXPECT_EQ(u"open", kv[0].strVerb);
+      EXPECT_EQ(c.strOpened, kv[0].strFile);
+    }
+  }
 }
 
 }  // namespace
