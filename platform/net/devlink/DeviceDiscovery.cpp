@@ -4,6 +4,9 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -24,6 +27,11 @@ std::vector<std::pair<std::u16string, std::u16string>>& SeamNetworks() {
   static std::vector<std::pair<std::u16string, std::u16string>> s_v;
   return s_v;
 }
+std::atomic<int>& WalkupPortSetting() {
+  static std::atomic<int> s_i{8611};
+  return s_i;
+}
+
 std::atomic<bool>& OnlyMapped() {
   static std::atomic<bool> s_f{false};
   return s_f;
@@ -58,6 +66,7 @@ std::string Narrow(const std::u16string& krstr) {
 DeviceDiscovery::DeviceDiscovery() = default;
 
 DeviceDiscovery::~DeviceDiscovery() {
+  StopListeningForWalkup();
   m_fStop = true;
   std::vector<std::thread> v;
   {
@@ -195,4 +204,53 @@ void DeviceDiscovery::Search(std::vector<std::u16string> vHosts) {
   }
   for (std::thread& ro : vProbes) ro.join();
   if (!m_fStop && m_pfnCallback != nullptr) m_pfnCallback(m_pContext, SEARCH_ENDED, nullptr);
+}
+
+void DeviceDiscovery::SetWalkupPortForTesting(int iPort) { WalkupPortSetting() = iPort; }
+
+bool DeviceDiscovery::StartListeningForWalkup() {
+  if (m_oWalkup.joinable()) return true;
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in oAddress{};
+  oAddress.sin_family = AF_INET;
+  oAddress.sin_addr.s_addr = htonl(INADDR_ANY);
+  oAddress.sin_port = htons(static_cast<uint16_t>(WalkupPortSetting().load()));
+  socklen_t cb = sizeof oAddress;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&oAddress), sizeof oAddress) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&oAddress), &cb) != 0) {
+    close(fd);
+    return false;
+  }
+  m_fdWalkup = fd;
+  m_iWalkupPort = ntohs(oAddress.sin_port);
+  m_fStopWalkup = false;
+  m_oWalkup = std::thread([this, fd] {
+    while (!m_fStopWalkup) {
+      pollfd oPoll{fd, POLLIN, 0};
+      if (poll(&oPoll, 1, 100) <= 0) continue;
+      char ach[64] = {};
+      const ssize_t kcb = recv(fd, ach, sizeof ach - 1, 0);
+      if (kcb <= 0) continue;
+      std::u16string strAddress;
+      for (ssize_t i = 0; i < kcb && ach[i] != 0 && ach[i] != '\n' && ach[i] != '\r'; ++i)
+        strAddress.push_back(static_cast<unsigned char>(ach[i]));
+      uint32_t ul = 0;
+      // Only an IPv4 address is asked; anything else is dropped.
+      if (!Parse(strAddress, ul)) continue;
+      if (OnlyMapped() && DevlinkPeers::LoopbackPortOf(strAddress) == 0) continue;
+      PrintingDevice oDevice;
+      if (!Probe(strAddress, oDevice) || m_fStopWalkup) continue;
+      if (m_pfnCallback != nullptr) m_pfnCallback(m_pContext, WALKUP_DEVICE, new PrintingDevice(oDevice));
+    }
+  });
+  return true;
+}
+
+void DeviceDiscovery::StopListeningForWalkup() {
+  m_fStopWalkup = true;
+  if (m_oWalkup.joinable()) m_oWalkup.join();
+  if (m_fdWalkup >= 0) close(m_fdWalkup);
+  m_fdWalkup = -1;
+  m_iWalkupPort = 0;
 }

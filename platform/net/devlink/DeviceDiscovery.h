@@ -44,6 +44,14 @@ class PLATNET_API DeviceDiscovery {
   // No further search is known here: false.
   bool ExtendSearchAutomatically();
   static void ReleaseObject(PrintingDevice* pDevice);
+  // Walk-up: a datagram on the walk-up port (loopback and the host's
+  // networks) naming an IPv4 address has that printer identified and
+  // reported as kind 2. The port is 8611 unless a test sets another (0: a
+  // free one); GetWalkupPort answers the bound port, 0 when not listening.
+  bool StartListeningForWalkup();
+  void StopListeningForWalkup();
+  int GetWalkupPort() const { return m_iWalkupPort; }
+  static void SetWalkupPortForTesting(int iPort);
 
   // The host addresses of a network: every address but the network's and
   // the broadcast one (both kept for /31 and /32), at most 256, those
@@ -67,4 +75,8 @@ class PLATNET_API DeviceDiscovery {
   std::atomic<bool> m_fStop{false};
   std::mutex m_oMutex;
   std::vector<std::thread> m_vSearches;
+  std::thread m_oWalkup;
+  std::atomic<bool> m_fStopWalkup{false};
+  std::atomic<int> m_iWalkupPort{0};
+  int m_fdWalkup = -1;
 };

@@ -2,7 +2,13 @@
 // address seam; nothing else is asked.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -19,6 +25,7 @@ namespace {
 struct Reports {
   std::mutex oMutex;
   std::vector<std::u16string> vFound;
+  std::vector<std::u16string> vWalkup;
   int cEnded = 0;
   static void Callback(void* pv, int iKind, PrintingDevice* pDevice) {
     auto* p = static_cast<Reports*>(pv);
@@ -28,6 +35,9 @@ struct Reports {
       DeviceDiscovery::ReleaseObject(pDevice);
     } else if (iKind == DeviceDiscovery::SEARCH_ENDED) {
       ++p->cEnded;
+    } else if (iKind == DeviceDiscovery::WALKUP_DEVICE && pDevice != nullptr) {
+      p->vWalkup.push_back(pDevice->m_strIPAddress);
+      DeviceDiscovery::ReleaseObject(pDevice);
     }
   }
   bool WaitForEnds(int c) {
@@ -103,6 +113,44 @@ TEST(DeviceDiscoveryTest, TwoAgentsOfTheNetworkAreFoundAndTheEndIsReported) {
     EXPECT_EQ(c.vFound, v);
   }
   DeviceDiscovery::SetLocalNetworksForTesting({});
+  DeviceDiscovery::SetOnlyMappedAddressesForTesting(false);
+  DevlinkPeers::ClearMappings();
+}
+
+TEST(DeviceDiscoveryTest, AWalkupDatagramNamingAnAddressReportsThatPrinter) {
+  if (!ordantest::SnmpdPeer::Installed()) ORDAN_PEER_MISSING("snmpd");
+  ordantest::SnmpdPeer oAgent;
+  ASSERT_TRUE(oAgent.Start(".1.3.6.1.2.1.1.2.0 objectid .1.3.6.1.4.1.253.8.62.1\n"));
+  DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.7", oAgent.Port());
+  DeviceDiscovery::SetOnlyMappedAddressesForTesting(true);
+  DeviceDiscovery::SetWalkupPortForTesting(0);
+  Reports oReports;
+  {
+    DeviceDiscovery o;
+    o.Initialize(&oReports, &Reports::Callback, {}, {}, u"public", 0);
+    ASSERT_TRUE(o.StartListeningForWalkup());
+    ASSERT_NE(0, o.GetWalkupPort());
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in oTo{};
+    oTo.sin_family = AF_INET;
+    oTo.sin_port = htons(static_cast<uint16_t>(o.GetWalkupPort()));
+    oTo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (const char* psz : {"not an address", "192.0.2.8", "192.0.2.7\n"})
+      sendto(fd, psz, strlen(psz), 0, reinterpret_cast<sockaddr*>(&oTo), sizeof oTo);
+    close(fd);
+    for (int i = 0; i < 500; ++i) {
+      {
+        std::lock_guard<std::mutex> oLock(oReports.oMutex);
+        if (!oReports.vWalkup.empty()) break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    o.StopListeningForWalkup();
+    o.StopListeningForWalkup();
+    EXPECT_EQ(0, o.GetWalkupPort());
+  }
+  EXPECT_EQ((std::vector<std::u16string>{u"192.0.2.7"}), oReports.vWalkup);
+  DeviceDiscovery::SetWalkupPortForTesting(8611);
   DeviceDiscovery::SetOnlyMappedAddressesForTesting(false);
   DevlinkPeers::ClearMappings();
 }
