@@ -15,6 +15,7 @@
 #include "ValueId.h"
 
 class ApplicationFeatureServicesBase;
+class DeviceListElement;
 class FinisherDatabase;
 class PageSizeDictionary;
 
@@ -42,6 +43,11 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   // the font cannot be selected): top margin h / 2, icons h + 3, items of
   // 2 (h / 2) + 3 h and, in the detailed view, 2 (h / 2) + 6 (h + 3).
   bool SetMaxItemandTextHeight(HWND hwnd);
+  // One line per tray of the element: name, level, size and media (empty
+  // unless its status is 0, 1 or 3).
+  CXString GenerateTrayTooltip(DeviceListElement* pElement);
+  // The level text of a tray of that status and level.
+  static CXString TrayLevelText(DataModelIds::tagValueEnum eStatus, int iLevel);
 
   // The host window: the parent of the controls and the target of every
   // message the panel and its elements post.
