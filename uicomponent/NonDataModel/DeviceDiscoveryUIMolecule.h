@@ -11,9 +11,11 @@
 #include "DataModelIds.h"
 #include "PanelkitExport.h"
 #include "PlatformTypes.h"
+#include "UiTypes.h"
 #include "ValueId.h"
 
 class ApplicationFeatureServicesBase;
+class DeviceListElement;
 class FinisherDatabase;
 class PageSizeDictionary;
 
@@ -37,6 +39,15 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   // The default length unit, fixed by the locale on first use.
   ValueId GetDefaultUnits();
   ApplicationFeatureServicesBase* GetApplicationFeatureServices() const { return m_pApplicationFeatureServices; }
+  // The list geometry from the height h of "A" in the normal font (13 when
+  // the font cannot be selected): top margin h / 2, icons h + 3, items of
+  // 2 (h / 2) + 3 h and, in the detailed view, 2 (h / 2) + 6 (h + 3).
+  bool SetMaxItemandTextHeight(HWND hwnd);
+  // One line per tray of the element: name, level, size and media (empty
+  // unless its status is 0, 1 or 3).
+  CXString GenerateTrayTooltip(DeviceListElement* pElement);
+  // The level text of a tray of that status and level.
+  static CXString TrayLevelText(DataModelIds::tagValueEnum eStatus, int iLevel);
 
   // The host window: the parent of the controls and the target of every
   // message the panel and its elements post.
@@ -47,6 +58,14 @@ class PANELKIT_API DeviceDiscoveryUIMolecule {
   ValueId m_oDefaultUnits;
   // The cloud print state: whether the panel offers it and who is signed in.
   bool m_bCloudPrintingSupported = false;
+  // The fonts of the panel's texts and the list geometry (pixels).
+  HFONT m_hFont = nullptr;
+  HFONT m_hBoldFont = nullptr;
+  int m_iLineHeight = 0;
+  int m_iTopMargin = 0;
+  int m_iIconSize = 0;
+  int m_iSmallItemHeight = 0;
+  int m_iLargeItemHeight = 0;
   CXString m_sCloudAccountEmail;
   CXString m_sCloudExpiration;
 

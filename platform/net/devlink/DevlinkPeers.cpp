@@ -123,6 +123,17 @@ bool CIPAddressFormat::ValidateIPFormat(LPCWSTR pszAddress, int iMode, bool fAll
   return fAllowHostNames && IsHostName(str);
 }
 
+bool CIPAddressFormat::ValidateSubnetMask(LPCWSTR pszMask) {
+  if (pszMask == nullptr) return false;
+  const std::string str = Ascii(pszMask);
+  in_addr oMask{};
+  if (inet_pton(AF_INET, str.c_str(), &oMask) != 1) return false;
+  const uint32_t ulMask = ntohl(oMask.s_addr);
+  // Contiguous ones: the inverted mask plus one is a power of two.
+  const uint32_t kulHost = ~ulMask;
+  return (kulHost & (kulHost + 1)) == 0;
+}
+
 void CIPAddressFormat::WrapIPv6URLIfNeeded(std::u16string& rstrAddress) {
   if (rstrAddress.empty() || rstrAddress.front() == u'[') return;
   if (IsIPv6Text(Ascii(rstrAddress))) rstrAddress = u"[" + rstrAddress + u"]";

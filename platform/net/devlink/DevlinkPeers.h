@@ -37,6 +37,8 @@ class PLATNET_API CIPAddressFormat {
   // True for a valid IPv4 (dotted) or IPv6 address (brackets allowed); the
   // mode 1 allows only IPv4, 2 both; the flag allows host names as well.
   static bool ValidateIPFormat(LPCWSTR pszAddress, int iMode, bool fAllowHostNames);
+  // True for a dotted IPv4 subnet mask: ones from the left, then zeros.
+  static bool ValidateSubnetMask(LPCWSTR pszMask);
   // Puts brackets around a bare IPv6 address; anything else stays.
   static void WrapIPv6URLIfNeeded(std::u16string& rstrAddress);
 };
