@@ -55,6 +55,7 @@
 #include "UIJobTypeMolecule.h"
 #include "UIColorAccessPinMolecule.h"
 #include "UIPDLEncryptionCheckBoxMolecule.h"
+#include "UIPrintWithSourceListMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -236,6 +237,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 109:  // page-description encryption, when the service works
         apoMolecule = std::make_unique<UIPDLEncryptionCheckBoxMolecule>(oInit);
+        break;
+      case 62:  // the device's stored jobs to print with
+        apoMolecule = std::make_unique<UIPrintWithSourceListMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.
