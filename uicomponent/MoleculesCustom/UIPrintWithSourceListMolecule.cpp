@@ -70,12 +70,18 @@ std::vector<PrintWithEntry> UIPrintWithSourceListMolecule::collectEntries(const 
                                                                           const std::vector<PrintWithEntry>& krvPersonal,
                                                                           const CXString& krcsFilter, int32_t iWhich) {
   std::set<PrintWithEntry, pws::ByNameThenKind> setEntries;
+  // The hint is looked up once, not once per job.
+  const bool kfAll =
+      krcsFilter.IsEmpty() || krcsFilter.Compare(TextResourceLoader::LoadStringW(312).GetLpcwstr()) == 0;
+  const auto Matches = [&](const PrintWithEntry& kro) {
+    return kfAll || kro.csDisplay.FindNoCase(krcsFilter.GetLpcwstr()) >= 0;
+  };
   if (iWhich != pws::kPersonalOnly)
     for (const PrintWithEntry& kro : krvShared)
-      if (matchesFilter(kro.csDisplay, krcsFilter)) setEntries.insert(kro);
+      if (Matches(kro)) setEntries.insert(kro);
   if (iWhich != pws::kSharedOnly)
     for (const PrintWithEntry& kro : krvPersonal)
-      if (matchesFilter(kro.csDisplay, krcsFilter)) setEntries.insert(kro);
+      if (Matches(kro)) setEntries.insert(kro);
   return std::vector<PrintWithEntry>(setEntries.begin(), setEntries.end());
 }
 
