@@ -56,6 +56,7 @@
 #include "UIColorAccessPinMolecule.h"
 #include "UIPDLEncryptionCheckBoxMolecule.h"
 #include "UIPrintWithSourceListMolecule.h"
+#include "UIPrintWithSelectionListMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -240,6 +241,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 62:  // the device's stored jobs to print with
         apoMolecule = std::make_unique<UIPrintWithSourceListMolecule>(oInit);
+        break;
+      case 63:  // the stored jobs that print with this job, in order
+        apoMolecule = std::make_unique<UIPrintWithSelectionListMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.

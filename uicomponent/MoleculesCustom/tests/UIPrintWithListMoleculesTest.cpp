@@ -12,13 +12,19 @@
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
 #include "MessageBoxPresenter.h"
+#include "OptionCapability.h"
 #include "OptionFeatureRef.h"
+#include "OptionWithState.h"
 #include "IntegerFeatureRef.h"
 #include "StringFeatureRef.h"
 #include "UIControl.h"
 #include "UIEventIds.h"
 #include "UIListBoxControl.h"
+#include "UIPrintWithSelectionListMolecule.h"
 #include "UIPrintWithSourceListMolecule.h"
+#include "BytesFeatureRef.h"
+#include "DataEncrypter.h"
+#include "RecordedReports.h"
 #include "UiDialogs.h"
 #include "UiListNotifications.h"
 #include "UiWindows.h"
@@ -37,11 +43,12 @@ struct Jobs {
   int32_t iWhich = 8610;
 };
 
+// Stored jobs are values whose keyword is the job id in decimal.
 std::vector<ValueId> JobValues(const std::vector<const char16_t*>& kv) {
   static int s_iJobs = 0;
   std::vector<ValueId> v;
   for (const char16_t* p : kv)
-    v.push_back(ValueId::CreateNewValue(FeatureId(entrytest::F(kJobKey)), CXString::FormatString(u"print-with-job-%d", ++s_iJobs),
+    v.push_back(ValueId::CreateNewValue(FeatureId(entrytest::F(kJobKey)), CXString::FormatString(u"%d", 50000 + ++s_iJobs),
                                         CXString(p), DM::VAL_UNSPECIFIED));
   return v;
 }
@@ -66,11 +73,11 @@ void JobFacts(SourceDataIntegratorInterfaces& ro, const Jobs& kr) {
 
 class SourceRecords {
  public:
-  SourceRecords() {
+  explicit SourceRecords(int32_t iKind = 62) {
     m_oList = UINonDataModelListRecord{static_cast<UIFeatureReference>(kCount), static_cast<UIFeatureReference>(kCount), 1};
     m_aControls[0] = Control(24, kCount, &m_oList);
     m_aControls[1] = Control(2, kCount, &m_oListBox);
-    m_oMolecule = Molecule(62, m_aControls, 2);
+    m_oMolecule = Molecule(iKind, m_aControls, 2);
   }
   const UIMoleculeRecord& Get() const { return m_oMolecule; }
 
@@ -171,5 +178,106 @@ TEST(UIPrintWithListMoleculesTest, AtMostOneHundredJobsPrintWithOneJob) {
       EXPECT_EQ(vBoxes[0].strCaption, ordantest::Str(TextResourceLoader::LoadStringW(2716)));
     }
     p->deactivate();
+  }
+}
+
+namespace printwithtest {
+
+// A selection list over the device's jobs (shared A to F, personal P) and
+// the print-with items with or without the scrambling method.
+struct SelectionHost {
+  explicit SelectionHost(bool fScrambling)
+      : oHost([fScrambling](SourceDataIntegratorInterfaces& ro) {
+          Jobs oJobs{{u"A", u"B", u"C", u"D", u"E", u"F"}, {u"P"}, 8610};
+          JobFacts(ro, oJobs);
+          entrytest::Support(ro, {2156, 2160, 2161});
+          FeatureIdList oItem;
+          for (int32_t i : {734, 640}) oItem.AddFeature(entrytest::F(i));
+          if (fScrambling) oItem.AddFeature(entrytest::F(641));
+          ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kPrintWith)), oItem, true);
+        }),
+        oRecords(63) {
+    p = dynamic_cast<UIPrintWithSelectionListMolecule*>(oHost.Make(oRecords.Get()));
+  }
+  std::vector<PrintWithEntry> Offered(int32_t iList, int64_t llKind) {
+    std::vector<PrintWithEntry> v;
+    const OdqUniquePtr<const OptionCapability> kapo =
+        oHost.Model().GetOptionFeature(SettingIdentifier(entrytest::F(iList), entrytest::F(kJobKey))).GetOptionCapabilities();
+    for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) {
+      const ValueId ko = kapo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId();
+      v.push_back(PrintWithEntry{static_cast<int32_t>(ko.GetValueEnum()), 1, llKind, ko.GetDisplayString()});
+    }
+    return v;
+  }
+  std::vector<std::u16string> Texts() {
+    std::vector<std::u16string> v;
+    const HWND kh = p->listWindow();
+    for (int i = 0; i < SendMessageW(kh, LB_GETCOUNT, 0, 0); ++i) {
+      WCHAR wsz[64] = {};
+      SendMessageW(kh, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wsz));
+      v.push_back(wsz);
+    }
+    return v;
+  }
+  void Select(std::initializer_list<int> il) {
+    SendMessageW(p->listWindow(), LB_SETSEL, FALSE, -1);
+    for (int i : il) SendMessageW(p->listWindow(), LB_SETSEL, TRUE, i);
+  }
+  EntryHost oHost;
+  SourceRecords oRecords;
+  UIPrintWithSelectionListMolecule* p = nullptr;
+};
+
+}  // namespace printwithtest
+
+TEST(UIPrintWithListMoleculesTest, ABlockMovesUpOrDownAsOneAndEdgesAreRefused) {
+  SelectionHost o(false);
+  ASSERT_NE(o.p, nullptr);
+  o.p->addEntries(o.Offered(kShared, 2));
+  ASSERT_EQ(o.Texts(), (std::vector<std::u16string>{u"A", u"B", u"C", u"D", u"E", u"F"}));
+  EXPECT_EQ(o.oHost.Model().GetListOfValues(o.oHost.S(kPrintWith)).GetNumItems(), 6u);
+  o.Select({2, 3, 4});
+  o.p->handleMoveUpRequest();
+  EXPECT_EQ(o.Texts(), (std::vector<std::u16string>{u"A", u"C", u"D", u"E", u"B", u"F"}));
+  recordedreports::ClearReports();
+  o.Select({0, 1, 2});
+  o.p->handleMoveUpRequest();
+  EXPECT_EQ(recordedreports::CountReports(u"(!bTopItemSelected)"), 1u);
+  EXPECT_EQ(o.Texts(), (std::vector<std::u16string>{u"A", u"C", u"D", u"E", u"B", u"F"}));
+  o.Select({1, 3});
+  o.p->handleMoveDownRequest();
+  EXPECT_EQ(recordedreports::CountReports(u"(bItemsAreContiguous)"), 1u);
+  o.Select({3, 4});
+  o.p->handleMoveDownRequest();
+  EXPECT_EQ(o.Texts(), (std::vector<std::u16string>{u"A", u"C", u"D", u"F", u"E", u"B"}));
+  recordedreports::ClearReports();
+  // The order reaches the model; removing every line leaves nothing to print with.
+  o.p->fillList();
+  EXPECT_EQ(o.Texts(), (std::vector<std::u16string>{u"A", u"C", u"D", u"F", u"E", u"B"}));
+  EXPECT_TRUE(o.p->validateData());
+  o.Select({0, 1, 2, 3, 4, 5});
+  o.p->removeSelection();
+  EXPECT_EQ(o.oHost.Model().GetListOfValues(o.oHost.S(kPrintWith)).GetNumItems(), 0u);
+  EXPECT_FALSE(o.p->validateData());
+  o.p->deactivate();
+}
+
+TEST(UIPrintWithListMoleculesTest, APrivateJobsPasscodeIsScrambledOnlyWhereTheDeviceNamesTheMethod) {
+  for (bool fScrambling : {true, false}) {
+    SCOPED_TRACE(fScrambling);
+    SelectionHost o(fScrambling);
+    ASSERT_NE(o.p, nullptr);
+    ByteBuffer bufPasscode;
+    for (char c : std::string("4711")) bufPasscode.push_back(static_cast<BYTE>(c));
+    o.oHost.Model().GetBytesFeature(o.oHost.S(2156)).SetValue(bufPasscode);
+    o.p->addEntries(o.Offered(kPersonal, 1));
+    const ListOfValuesRef koItems = o.oHost.Model().GetListOfValues(o.oHost.S(kPrintWith));
+    ASSERT_EQ(koItems.GetNumItems(), 1u);
+    ByteBuffer bufWritten;
+    koItems.GetListOfFeatures(0).GetBytesFeature(FeatureId(entrytest::F(640))).GetValue(bufWritten, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(bufWritten, fScrambling ? DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"4711")) : bufPasscode);
+    EXPECT_EQ(static_cast<int32_t>(koItems.GetListOfFeatures(0).GetOptionFeature(FeatureId(entrytest::F(734))).GetValue().GetValueEnum()),
+              9662);
+    o.p->deactivate();
   }
 }
