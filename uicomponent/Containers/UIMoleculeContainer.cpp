@@ -57,6 +57,7 @@
 #include "UIPDLEncryptionCheckBoxMolecule.h"
 #include "UIPrintWithSourceListMolecule.h"
 #include "UIPrintWithSelectionListMolecule.h"
+#include "UIWebLinkMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -244,6 +245,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 63:  // the stored jobs that print with this job, in order
         apoMolecule = std::make_unique<UIPrintWithSelectionListMolecule>(oInit);
+        break;
+      case 92:  // a web link with its text
+        apoMolecule = std::make_unique<UIWebLinkMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.
