@@ -43,6 +43,12 @@
 #include "UIBlackAndWhiteSyncMolecule.h"
 #include "UICustomColorSliderMolecule.h"
 #include "UIColorAdjustmentsSummaryMolecule.h"
+#include "UIMenuMolecule.h"
+#include "UIDuplexMolecule.h"
+#include "UIImageShiftMolecule.h"
+#include "UIPaperScaleImageMolecule.h"
+#include "UIPaperSummaryMolecule.h"
+#include "UIPaperMismatchMolecule.h"
 #include "UISecurePrintMolecule.h"
 #include "UIAccountingComboBoxMolecule.h"
 #include "UIAccountingEditMolecule.h"
@@ -58,6 +64,7 @@
 #include "UIPrintWithSourceListMolecule.h"
 #include "UIPrintWithSelectionListMolecule.h"
 #include "UIWebLinkMolecule.h"
+#include "UIStatusMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -202,6 +209,27 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
       case 77:  // the colour adjustments' summary
         apoMolecule = std::make_unique<UIColorAdjustmentsSummaryMolecule>(oInit);
         break;
+      case 23:  // a pop-up menu
+        apoMolecule = std::make_unique<UIMenuMolecule>(oInit);
+        break;
+      case 65:  // two-sided printing
+        apoMolecule = std::make_unique<UIDuplexMolecule>(oInit);
+        break;
+      case 76:  // image shift of both sides
+        apoMolecule = std::make_unique<UIImageShiftMolecule>(oInit);
+        break;
+      case 67:  // the scaling preview
+        apoMolecule = std::make_unique<UIPaperScaleImageMolecule>(oInit);
+        break;
+      case 47:  // the paper summary
+        apoMolecule = std::make_unique<UIPaperSummaryMolecule>(oInit);
+        break;
+      case 43:  // paper mismatch against the selected tray
+        apoMolecule = std::make_unique<UIGlinterNoPushPaperMismatchMolecule>(oInit);
+        break;
+      case 244:  // paper mismatch against every tray (the project's number: 44 is the editable list's)
+        apoMolecule = std::make_unique<UIPellorPaperMismatchMolecule>(oInit);
+        break;
       case 49:  // the passcode typed twice
         apoMolecule = std::make_unique<UISecurePrintMolecule>(oInit);
         break;
@@ -248,6 +276,8 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 92:  // a web link with its text
         apoMolecule = std::make_unique<UIWebLinkMolecule>(oInit);
+      case 36:  // the device status
+        apoMolecule = std::make_unique<UIStatusMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.
