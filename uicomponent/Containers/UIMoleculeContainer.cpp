@@ -276,6 +276,7 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 92:  // a web link with its text
         apoMolecule = std::make_unique<UIWebLinkMolecule>(oInit);
+        break;
       case 36:  // the device status
         apoMolecule = std::make_unique<UIStatusMolecule>(oInit);
         break;
