@@ -64,6 +64,7 @@
 #include "UIPrintWithSourceListMolecule.h"
 #include "UIPrintWithSelectionListMolecule.h"
 #include "UIWebLinkMolecule.h"
+#include "UIBGFCycleStartMolecule.h"
 #include "UIStatusMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
@@ -276,6 +277,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 92:  // a web link with its text
         apoMolecule = std::make_unique<UIWebLinkMolecule>(oInit);
+        break;
+      case 50:  // the background form's cycle start
+        apoMolecule = std::make_unique<UIBGFCycleStartMolecule>(oInit);
         break;
       case 36:  // the device status
         apoMolecule = std::make_unique<UIStatusMolecule>(oInit);

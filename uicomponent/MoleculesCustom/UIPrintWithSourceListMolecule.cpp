@@ -29,6 +29,7 @@
 #include "UiListNotifications.h"
 #include "UiWindows.h"
 #include "ValueId.h"
+#include "OrdanAssert.h"
 
 namespace printwithsource {
 namespace DM = DataModelIds;

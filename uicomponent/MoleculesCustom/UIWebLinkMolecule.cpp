@@ -6,6 +6,7 @@
 #include "SettingIdentifier.h"
 #include "UIHyperlinkTextMolecule.h"
 #include "UITextMolecule.h"
+#include "OrdanAssert.h"
 
 UIWebLinkMolecule::UIWebLinkMolecule(const _UIMoleculeInitStruct& krInit) : UICompositeMolecule(krInit) {
   UIWebLinkMolecule::doConstruction();
