@@ -52,7 +52,7 @@ void AddTrays(PaperHost& ro, const std::vector<Tray>& kv) {
   }
 }
 
-void Request(PaperHost& ro, int iSize, int iType, int iColor) {
+void SummaryRequest(PaperHost& ro, int iSize, int iType, int iColor) {
   SetOrClear(ro, u"kvnd-effective-col/media-col/kvnd-media-size-option", iSize);
   SetOrClear(ro, u"kvnd-effective-col/media-col/media-type", iType);
   SetOrClear(ro, u"media-col/media-color", iColor);
@@ -78,7 +78,7 @@ TEST(UIPaperSummaryMoleculeTest, TheMismatchTypeNamesTheRequestedPropertiesNoTra
     SCOPED_TRACE(k.iExpected);
     PaperHost oHost(MismatchFacts);
     AddTrays(oHost, k.vTrays);
-    Request(oHost, k.iSize, k.iType, k.iColor);
+    SummaryRequest(oHost, k.iSize, k.iType, k.iColor);
     SummaryRecord oRecord;
     UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
     oMolecule.updateMismatchType();
@@ -90,7 +90,7 @@ TEST(UIPaperSummaryMoleculeTest, WithoutDeviceDataTheMismatchTypeKeepsItsValue) 
   PaperHost oHost(MismatchFacts);
   oHost.M().SetOptionNum(u"kvnd-device-connection", 8200);
   oHost.M().SetOptionNum(u"kvnd-priv-ui-paper-mismatch-type", 10455);
-  Request(oHost, 6430, 6800, 6754);
+  SummaryRequest(oHost, 6430, 6800, 6754);
   SummaryRecord oRecord;
   UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
   oMolecule.updateMismatchType();
@@ -99,7 +99,7 @@ TEST(UIPaperSummaryMoleculeTest, WithoutDeviceDataTheMismatchTypeKeepsItsValue) 
 
 TEST(UIPaperSummaryMoleculeTest, TheMarkerGetsTheMismatchingPropertiesInsertedBeforeIt) {
   PaperHost oHost(MismatchFacts);
-  Request(oHost, 6430, 5001, 6754);
+  SummaryRequest(oHost, 6430, 5001, 6754);
   SummaryRecord oRecord;
   UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
   oMolecule.updateMismatchType();
@@ -117,7 +117,7 @@ TEST(UIPaperSummaryMoleculeTest, TheMarkerGetsTheMismatchingPropertiesInsertedBe
     EXPECT_EQ(ordantest::Str(oMolecule.adjustInfoButtonMessage(CXString(k.strMessage.c_str()))), k.strExpected);
   }
   // Colour alone: no leading separator.
-  Request(oHost, 5001, 5001, 6754);
+  SummaryRequest(oHost, 5001, 5001, 6754);
   oMolecule.updateMismatchType();
   ASSERT_EQ(oHost.M().Option(u"kvnd-priv-ui-paper-mismatch-type"), 10456);
   EXPECT_EQ(ordantest::Str(oMolecule.adjustInfoButtonMessage(CXString(kstrMark.c_str()))), kstrColor + u" " + kstrMark);
