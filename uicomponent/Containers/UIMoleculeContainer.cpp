@@ -61,6 +61,10 @@
 #include "UIJobTypeMolecule.h"
 #include "UIColorAccessPinMolecule.h"
 #include "UIPDLEncryptionCheckBoxMolecule.h"
+#include "UIPrintWithSourceListMolecule.h"
+#include "UIPrintWithSelectionListMolecule.h"
+#include "UIWebLinkMolecule.h"
+#include "UIBGFCycleStartMolecule.h"
 #include "UIStatusMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
@@ -264,6 +268,18 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 109:  // page-description encryption, when the service works
         apoMolecule = std::make_unique<UIPDLEncryptionCheckBoxMolecule>(oInit);
+        break;
+      case 62:  // the device's stored jobs to print with
+        apoMolecule = std::make_unique<UIPrintWithSourceListMolecule>(oInit);
+        break;
+      case 63:  // the stored jobs that print with this job, in order
+        apoMolecule = std::make_unique<UIPrintWithSelectionListMolecule>(oInit);
+        break;
+      case 92:  // a web link with its text
+        apoMolecule = std::make_unique<UIWebLinkMolecule>(oInit);
+        break;
+      case 50:  // the background form's cycle start
+        apoMolecule = std::make_unique<UIBGFCycleStartMolecule>(oInit);
         break;
       case 36:  // the device status
         apoMolecule = std::make_unique<UIStatusMolecule>(oInit);

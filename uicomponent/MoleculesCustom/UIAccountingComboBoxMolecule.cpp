@@ -10,6 +10,7 @@
 #include "UIServices.h"
 #include "UiPainting.h"
 #include "UiWindows.h"
+#include "OrdanAssert.h"
 
 namespace accountingcombo {
 namespace DM = DataModelIds;

@@ -10,6 +10,7 @@
 #include "UIDescriptors.h"
 #include "UIEventIds.h"
 #include "UiWindows.h"
+#include "OrdanAssert.h"
 
 namespace colorpin {
 namespace DM = DataModelIds;

@@ -4,6 +4,7 @@
 #include "SettingIdentifier.h"
 #include "SettingsInstanceId.h"
 #include "UIAccountingMoleculeSupport.h"
+#include "OrdanAssert.h"
 
 namespace customprompt {
 constexpr int32_t kaFeatures[] = {accountingsupport::kPromptForColor, accountingsupport::kPromptForFax,

@@ -5,6 +5,7 @@
 #include "UIEditControl.h"
 #include "UITextControl.h"
 #include "UIEntryMoleculeSupport.h"
+#include "OrdanAssert.h"
 
 namespace acs = accountingsupport;
 

@@ -1,11 +1,13 @@
 #include "UIPellorJobAccountingCodesMolecule.h"
 
+#include "ConfiguredProductCodes.h"
 #include "ProductData.h"
 #include "UIComboBoxMolecule.h"
 #include "UIEditMolecule.h"
 
 namespace pellorcodes {
 constexpr int32_t kSystemNone = 7620, kSystemStandard = 7621, kSystemNetwork = 7622;
+constexpr int32_t kProductCode = 543;
 constexpr int32_t kMaskUserId = 242, kMaskAccountId = 243, kMaskUserIdOn = 7660, kMaskAccountIdOn = 7670;
 constexpr int32_t kaShortFamilies[] = {8434, 11159, 11298, 11322};
 constexpr int kHeight = 106, kRow = 26, kEditRow = 27;
@@ -72,7 +74,10 @@ void UIPellorJobAccountingCodesMolecule::updateControls() {
   show(m_pAccountType, kfStandard && !kfHideType);
   bool fShortFamily = false;
   for (int32_t i : pellorcodes::kaShortFamilies) fShortFamily = fShortFamily || i == controllerFamily();
-  const int kiLimit = kiSystem == pellorcodes::kSystemNetwork && !fShortFamily ? 64 : 32;
+  int iLimit = kiSystem == pellorcodes::kSystemNetwork && !fShortFamily ? 64 : 32;
+  if (ConfiguredProductCodes::IsListed(ConfiguredProductCodes::ACCOUNTING_CODES_LIMIT_32, stringValue(pellorcodes::kProductCode)))
+    iLimit = 32;
+  const int kiLimit = iLimit;
   for (UIEditMolecule* p : {m_pUserId, m_pAccountIdAlone, m_pAccountIdBesideType}) limit(p, kiLimit);
   if (m_pAccountIdAlone != nullptr && m_pAccountType != nullptr) {
     POINT pt = m_pAccountType->getLocation();

@@ -25,6 +25,7 @@
 #include "UiDialogs.h"
 #include "UiWindows.h"
 #include "ValueId.h"
+#include "OrdanAssert.h"
 
 namespace secureprint {
 

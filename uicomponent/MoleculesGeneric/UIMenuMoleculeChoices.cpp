@@ -28,6 +28,7 @@
 #include "UIPopupMenu.h"
 #include "UIPopupMenuItem.h"
 #include "UIToolTips.h"
+#include "UiDialogs.h"
 #include "UiPopupMenus.h"
 #include "ValueId.h"
 

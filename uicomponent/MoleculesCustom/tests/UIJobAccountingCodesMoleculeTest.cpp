@@ -172,3 +172,20 @@ TEST(UIJobAccountingCodesMoleculeTest, ACodeTheConfigurationSetStaysLockedForLat
   EXPECT_TRUE(Fn::isEnforced(7629, Fn::FIELD_USER_ID));
   EXPECT_FALSE(Fn::isEnforced(7628, Fn::FIELD_USER_ID));
 }
+
+TEST(UIJobAccountingCodesMoleculeTest, TheConfiguredProductFamilyKeepsTheStandardDialogToThirtyTwoCharacters) {
+  for (const char16_t* psz : {u"N3L0", u"X9X9"}) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(psz)));
+    Device oDevice{{7620, 7622}, 7622, 8431};
+    EntryHost oHost([&oDevice](SourceDataIntegratorInterfaces& ro) {
+      DeviceFacts(ro, oDevice);
+      entrytest::Support(ro, {543});
+    });
+    oHost.Model().GetStringFeature(oHost.S(543)).SetValue(CXString(psz));
+    CodesRecords oRecords({{83, kUserId}, {83, kAccountId}});
+    auto* p = dynamic_cast<UIPellorJobAccountingCodesMolecule*>(oHost.Make(oRecords.Get()));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(LimitOf(p->getUserId()), std::u16string(psz) == u"N3L0" ? 32 : 64);
+    p->deactivate();
+  }
+}

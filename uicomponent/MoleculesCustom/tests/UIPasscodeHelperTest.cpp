@@ -5,6 +5,10 @@
 // and its suggested passcode. No debug line ever holds a passcode.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -362,4 +366,41 @@ TEST_F(UIPasscodeHelperTest, TheSecurePrintDialogStaysOpenUntilTheTypingsAgree) 
     EXPECT_EQ(oBoxes.m_v.size(), c.cBoxes);
     EXPECT_EQ(o.Bytes(u"job-password"), c.cBoxes == 0 ? c.pszPasscode : "");
   }
+}
+
+// The secure-print dialog with its two typings, drawn for a person to look
+// at (kept in the test folder as dialog66.png when JOBMOL_KEEP_PNG is set).
+TEST_F(UIPasscodeHelperTest, TheSecurePrintDialogShowsBothTypings) {
+  Fixture o;
+  const std::string kstrPng = ::testing::TempDir() + "dialog66-" + std::to_string(getpid()) + ".png";
+  bool fSaved = false;
+  int cEdits = 0;
+  o.Launcher().AnswerWith(
+      [&](HWND hDlg, plat::DialogRobot& roRobot) {
+        EnumChildWindows(
+            hDlg,
+            [](HWND h, LPARAM l) -> BOOL {
+              WCHAR sz[16] = {};
+              GetClassNameW(h, sz, 16);
+              if (std::u16string(sz) == u"Edit" && IsWindowVisible(h)) ++*reinterpret_cast<int*>(l);
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&cEdits));
+        fSaved = roRobot.SaveAsPng(hDlg, kstrPng);
+        o.SetBytes(u"kvnd-priv-ui-secure-print-passcode", "2468");
+        o.SetBytes(u"job-password", "2468");
+      },
+      true);
+  EXPECT_TRUE(o.Launcher().Events()->displayDialog(66, o.Model().GetFeatures(), nullptr));
+  EXPECT_GE(cEdits, 2);
+  ASSERT_TRUE(fSaved);
+  FILE* pFile = std::fopen(kstrPng.c_str(), "rb");
+  ASSERT_NE(pFile, nullptr);
+  unsigned char ab[4] = {};
+  EXPECT_EQ(std::fread(ab, 1, 4, pFile), 4u);
+  std::fclose(pFile);
+  EXPECT_EQ(ab[1], 'P');
+  EXPECT_EQ(ab[2], 'N');
+  EXPECT_EQ(ab[3], 'G');
+  if (std::getenv("JOBMOL_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
 }

@@ -1,0 +1,341 @@
+#include "UIPrintWithSelectionListMolecule.h"
+
+#include <exception>
+
+#include "BooleanFeatureRef.h"
+#include "BytesFeatureRef.h"
+#include "DataEncrypter.h"
+#include "DataModelFeatureServices.h"
+#include "EventWithFeatureNotification.h"
+#include "IDataUpdater.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "OdqSharedPtr.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OptionWithState.h"
+#include "OrdanAssert.h"
+#include "TextResourceLoader.h"
+#include "TransactionRef.h"
+#include "UIAccountingMoleculeSupport.h"
+#include "UIControl.h"
+#include "UIDescriptors.h"
+#include "UIEventIds.h"
+#include "UIEventProcessor.h"
+#include "UIListBoxControl.h"
+#include "UiDialogs.h"
+#include "UiListNotifications.h"
+#include "UiWindows.h"
+#include "ValueId.h"
+
+namespace printwithselection {
+namespace DM = DataModelIds;
+constexpr int32_t kPrintWith = 636, kJobId = 735, kContext = 734, kSavePassword = 640, kPasswordEncryption = 641;
+constexpr int32_t kPrintWithPasscode = 2156, kPersonalJobs = 461, kSharedJobs = 462, kJobKey = 464;
+constexpr int32_t kMoveUp = 2160, kMoveDown = 2161;
+constexpr int32_t kValSuppliedPdl = 9660, kValPublic = 9661, kValPrivate = 9662, kValSimple1 = 8795;
+constexpr DM::EventEnum kRefreshList = static_cast<DM::EventEnum>(21014);
+constexpr DM::EventEnum kAdd = static_cast<DM::EventEnum>(21007);
+constexpr DM::EventEnum kRemove = static_cast<DM::EventEnum>(21008);
+constexpr DM::EventEnum kMoveUpEvent = static_cast<DM::EventEnum>(21054);
+constexpr DM::EventEnum kMoveDownEvent = static_cast<DM::EventEnum>(21055);
+constexpr unsigned int kEventPriority = DM::OBSERVER_PRIORITY_EVENT_DEFAULT;
+constexpr DM::EventEnum kaEvents[] = {kRefreshList, kMoveUpEvent, kMoveDownEvent, kRemove, kAdd};
+
+SettingIdentifier Under(const SettingIdentifier& kro, int32_t iLeaf) {
+  SettingIdentifier o = kro;
+  o.PushFeature(FeatureId(accountingsupport::F(iLeaf)));
+  return o;
+}
+
+bool Offers(DataModelFeatureServices* p, const SettingIdentifier& kro, int32_t iValue) {
+  if (!accountingsupport::Supported(p, kro)) return false;
+  const OdqUniquePtr<const OptionCapability> kapo = p->GetOptionFeature(kro).GetOptionCapabilities();
+  for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i)
+    if (static_cast<int32_t>(kapo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId().GetValueEnum()) == iValue)
+      return true;
+  return false;
+}
+
+// The value's keyword; empty for a number the dictionary does not know.
+CXString KeywordOf(int32_t iValue) {
+  try {
+    return ValueId(static_cast<DM::tagValueEnum>(iValue)).GetValueName();
+  } catch (const std::exception&) {
+    return CXString();
+  }
+}
+
+}  // namespace printwithselection
+
+namespace pwl = printwithselection;
+
+UIPrintWithSelectionListMolecule::UIPrintWithSelectionListMolecule(const _UIMoleculeInitStruct& krInit)
+    : UINonDataModelListMolecule(krInit) {}
+
+UIPrintWithSelectionListMolecule::~UIPrintWithSelectionListMolecule() = default;
+
+HWND UIPrintWithSelectionListMolecule::listWindow() const {
+  return m_pListBoxControl != nullptr ? static_cast<UIControl*>(m_pListBoxControl)->getHwnd() : nullptr;
+}
+
+std::vector<int> UIPrintWithSelectionListMolecule::selectedLines() const {
+  std::vector<int> v;
+  const HWND khList = listWindow();
+  if (khList == nullptr) return v;
+  const int kc = static_cast<int>(SendMessageW(khList, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < kc; ++i)
+    if (SendMessageW(khList, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0) v.push_back(i);
+  return v;
+}
+
+void UIPrintWithSelectionListMolecule::addLine(const PrintWithEntry& kro, int iAt) {
+  const HWND khList = listWindow();
+  if (khList == nullptr) return;
+  m_vapoEntries.push_back(std::make_unique<PrintWithEntry>(kro));
+  PrintWithEntry* p = m_vapoEntries.back().get();
+  p->iFlag = 1;
+  if (p->llKind == 0) p->csDisplay = TextResourceLoader::LoadStringW(1330);
+  const LRESULT klLine = SendMessageW(khList, iAt < 0 ? LB_ADDSTRING : LB_INSERTSTRING, static_cast<WPARAM>(iAt),
+                                      reinterpret_cast<LPARAM>(p->csDisplay.GetLpcwstr()));
+  if (klLine >= 0) SendMessageW(khList, LB_SETITEMDATA, static_cast<WPARAM>(klLine), reinterpret_cast<LPARAM>(p));
+}
+
+void UIPrintWithSelectionListMolecule::clearSelection() {
+  const HWND khList = listWindow();
+  if (khList != nullptr) SendMessageW(khList, LB_SETSEL, FALSE, -1);
+}
+
+void UIPrintWithSelectionListMolecule::populateList(bool) { fillList(); }
+
+void UIPrintWithSelectionListMolecule::fillList() {
+  const HWND khList = listWindow();
+  if (khList != nullptr) SendMessageW(khList, LB_RESETCONTENT, 0, 0);
+  m_vapoEntries.clear();
+  const ListOfFeaturesRef koContext = getContext();
+  const SettingIdentifier koPrintWith = makeSettingIdentifier(koContext, pwl::kPrintWith);
+  std::vector<PrintWithEntry> vEntries;
+  if (accountingsupport::Supported(m_pFeatureServices, koPrintWith)) {
+    const ListOfValuesRef koItems = m_pFeatureServices->GetListOfValues(koPrintWith);
+    SettingIdentifier oPersonal = pwl::Under(makeSettingIdentifier(koContext, pwl::kPersonalJobs), pwl::kJobKey);
+    SettingIdentifier oShared = pwl::Under(makeSettingIdentifier(koContext, pwl::kSharedJobs), pwl::kJobKey);
+    for (unsigned int i = 0; i < koItems.GetNumItems(); ++i) {
+      const ListOfFeaturesRef koItem = koItems.GetListOfFeatures(i);
+      int iId = 0;
+      koItem.GetIntegerFeature(FeatureId(accountingsupport::F(pwl::kJobId))).GetValue(iId, pwl::DM::E_UNSUPPORTED_OK);
+      const CXString kcsKeyword = CXString::FormatString(u"%d", iId);
+      ValueId oValue;
+      if (!ValueId::FindValueId(FeatureId(accountingsupport::F(pwl::kJobKey)), kcsKeyword, oValue))
+        oValue = ValueId::CreateNewValue(FeatureId(accountingsupport::F(pwl::kJobKey)), kcsKeyword, kcsKeyword,
+                                         pwl::DM::VAL_UNSPECIFIED);
+      ValueId oContextValue;
+      koItem.GetOptionFeature(FeatureId(accountingsupport::F(pwl::kContext))).GetValue(oContextValue, pwl::DM::E_UNSUPPORTED_OK);
+      const int32_t kiValue = static_cast<int32_t>(oValue.GetValueEnum());
+      PrintWithEntry o;
+      o.iValue = kiValue;
+      o.csDisplay = oValue.GetDisplayString();
+      switch (static_cast<int32_t>(oContextValue.GetValueEnum())) {
+        case pwl::kValSuppliedPdl:
+          o.llKind = 3;
+          break;
+        case pwl::kValPublic:
+          o.llKind = pwl::Offers(m_pFeatureServices, oShared, kiValue) ? 2 : 0;
+          break;
+        case pwl::kValPrivate:
+          o.llKind = pwl::Offers(m_pFeatureServices, oPersonal, kiValue) ? 1 : 0;
+          break;
+        default:
+          o.llKind = 0;
+      }
+      vEntries.push_back(std::move(o));
+    }
+  }
+  for (const PrintWithEntry& kro : vEntries) addLine(kro, -1);
+  clearSelection();
+  updateMoveAndCount();
+  accountingsupport::NotifyValidation(m_pEventProcessor);
+}
+
+void UIPrintWithSelectionListMolecule::addEntries(const std::vector<PrintWithEntry>& krvEntries) {
+  for (const PrintWithEntry& kro : krvEntries) addLine(kro, -1);
+  clearSelection();
+  updateMoveAndCount();
+  writeModel();
+  accountingsupport::NotifyValidation(m_pEventProcessor);
+}
+
+void UIPrintWithSelectionListMolecule::removeSelection() {
+  const HWND khList = listWindow();
+  if (khList == nullptr) return;
+  const std::vector<int> kv = selectedLines();
+  for (auto it = kv.rbegin(); it != kv.rend(); ++it) SendMessageW(khList, LB_DELETESTRING, static_cast<WPARAM>(*it), 0);
+  updateMoveAndCount();
+  writeModel();
+  accountingsupport::NotifyValidation(m_pEventProcessor);
+}
+
+void UIPrintWithSelectionListMolecule::updateMoveAndCount() {
+  const HWND khList = listWindow();
+  const std::vector<int> kv = selectedLines();
+  const int kn = static_cast<int>(kv.size());
+  const int kcLines = khList != nullptr ? static_cast<int>(SendMessageW(khList, LB_GETCOUNT, 0, 0)) : 0;
+  const bool kfContiguous = kn == 1 || (kn > 0 && kv.back() - kv.front() + 1 == kn);
+  const bool kfUp = kfContiguous && kn > 0 && kv.front() > 0;
+  const bool kfDown = kfContiguous && kn > 0 && kv.back() < kcLines - 1;
+  int iCount = kn;
+  const CXString kcsNone = TextResourceLoader::LoadStringW(3467);
+  for (int i : kv) {
+    const auto* p = reinterpret_cast<const PrintWithEntry*>(SendMessageW(khList, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+    if (p == nullptr) continue;
+    if (pwl::KeywordOf(p->iValue).Compare(kcsNone.GetLpcwstr()) == 0) iCount = 0;
+  }
+  if (m_pDataUpdater == nullptr) return;
+  const ListOfFeaturesRef koContext = getContext();
+  m_pDataUpdater->updateBooleanValue(makeSettingIdentifier(koContext, pwl::kMoveUp), kfUp);
+  m_pDataUpdater->updateBooleanValue(makeSettingIdentifier(koContext, pwl::kMoveDown), kfDown);
+  m_pDataUpdater->updateIntegerValue(countFeature(), iCount);
+}
+
+void UIPrintWithSelectionListMolecule::handleMoveUpRequest() {
+  const HWND khList = listWindow();
+  if (khList == nullptr) return;
+  const std::vector<int> kv = selectedLines();
+  const int kcLines = static_cast<int>(SendMessageW(khList, LB_GETCOUNT, 0, 0));
+  if (kv.empty() || static_cast<int>(kv.size()) == kcLines) return;
+  const bool bItemsAreContiguous = kv.back() - kv.front() + 1 == static_cast<int>(kv.size());
+  const bool bTopItemSelected = kv.front() == 0;
+  X_ASSERT((bItemsAreContiguous));
+  X_ASSERT((!bTopItemSelected));
+  if (!bItemsAreContiguous || bTopItemSelected) return;
+  // The line above the block goes below it: the block moves up, selected.
+  const int kiAbove = kv.front() - 1;
+  auto* p = reinterpret_cast<PrintWithEntry*>(SendMessageW(khList, LB_GETITEMDATA, static_cast<WPARAM>(kiAbove), 0));
+  const LRESULT klNew = SendMessageW(khList, LB_INSERTSTRING, static_cast<WPARAM>(kv.back() + 1),
+                                     reinterpret_cast<LPARAM>(p != nullptr ? p->csDisplay.GetLpcwstr() : u""));
+  SendMessageW(khList, LB_SETITEMDATA, static_cast<WPARAM>(klNew), reinterpret_cast<LPARAM>(p));
+  SendMessageW(khList, LB_DELETESTRING, static_cast<WPARAM>(kiAbove), 0);
+  updateMoveAndCount();
+  writeModel();
+}
+
+void UIPrintWithSelectionListMolecule::handleMoveDownRequest() {
+  const HWND khList = listWindow();
+  if (khList == nullptr) return;
+  const std::vector<int> kv = selectedLines();
+  const int kcLines = static_cast<int>(SendMessageW(khList, LB_GETCOUNT, 0, 0));
+  if (kv.empty() || static_cast<int>(kv.size()) == kcLines) return;
+  const bool bItemsAreContiguous = kv.back() - kv.front() + 1 == static_cast<int>(kv.size());
+  const bool bBottomItemSelected = kv.back() == kcLines - 1;
+  X_ASSERT((bItemsAreContiguous));
+  X_ASSERT((!bBottomItemSelected));
+  if (!bItemsAreContiguous || bBottomItemSelected) return;
+  // The line below the block goes above it.
+  const int kiBelow = kv.back() + 1;
+  auto* p = reinterpret_cast<PrintWithEntry*>(SendMessageW(khList, LB_GETITEMDATA, static_cast<WPARAM>(kiBelow), 0));
+  SendMessageW(khList, LB_DELETESTRING, static_cast<WPARAM>(kiBelow), 0);
+  const LRESULT klNew = SendMessageW(khList, LB_INSERTSTRING, static_cast<WPARAM>(kv.front()),
+                                     reinterpret_cast<LPARAM>(p != nullptr ? p->csDisplay.GetLpcwstr() : u""));
+  SendMessageW(khList, LB_SETITEMDATA, static_cast<WPARAM>(klNew), reinterpret_cast<LPARAM>(p));
+  updateMoveAndCount();
+  writeModel();
+}
+
+void UIPrintWithSelectionListMolecule::writeModel() {
+  const HWND khList = listWindow();
+  if (khList == nullptr || m_pFeatureServices == nullptr) return;
+  const ListOfFeaturesRef koContext = getContext();
+  const SettingIdentifier koPrintWith = makeSettingIdentifier(koContext, pwl::kPrintWith);
+  if (!accountingsupport::Supported(m_pFeatureServices, koPrintWith)) return;
+  ByteBuffer bufPasscode;
+  const SettingIdentifier koPasscode = makeSettingIdentifier(koContext, pwl::kPrintWithPasscode);
+  if (accountingsupport::Supported(m_pFeatureServices, koPasscode))
+    m_pFeatureServices->GetBytesFeature(koPasscode).GetValue(bufPasscode, pwl::DM::E_UNSUPPORTED_OK);
+  const bool kfScramble = accountingsupport::Supported(m_pFeatureServices, pwl::Under(koPrintWith, pwl::kPasswordEncryption));
+  OdqUniquePtr<TransactionRef> apoTransaction = m_pFeatureServices->GetOpenTransactionRef();
+  ListOfValuesRef oItems = m_pFeatureServices->GetListOfValues(koPrintWith);
+  oItems.DeleteAllItems();
+  const int kcLines = static_cast<int>(SendMessageW(khList, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < kcLines; ++i) {
+    const auto* p = reinterpret_cast<const PrintWithEntry*>(SendMessageW(khList, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+    if (p == nullptr) continue;
+    const ListOfFeaturesRef koItem = oItems.CreateListOfFeatures();
+    const CXString kcsKeyword = pwl::KeywordOf(p->iValue);
+    int iId = 0;
+    for (const WCHAR* pc = kcsKeyword.GetLpcwstr(); *pc >= u'0' && *pc <= u'9'; ++pc) iId = iId * 10 + (*pc - u'0');
+    if (iId != 0) koItem.GetIntegerFeature(FeatureId(accountingsupport::F(pwl::kJobId))).SetValue(iId);
+    OptionFeatureRef oContext = koItem.GetOptionFeature(FeatureId(accountingsupport::F(pwl::kContext)));
+    switch (p->llKind) {
+      case 1: {
+        // The passcode is sent scrambled only where the device names the method.
+        if (kfScramble) {
+          const CXString kcsPlain(reinterpret_cast<const char*>(bufPasscode.data()), static_cast<int>(bufPasscode.size()));
+          koItem.GetBytesFeature(FeatureId(accountingsupport::F(pwl::kSavePassword)))
+              .SetValue(DataEncrypter::EncryptStringWithOrdanSimple1(kcsPlain));
+          koItem.GetOptionFeature(FeatureId(accountingsupport::F(pwl::kPasswordEncryption)))
+              .SetValue(ValueId(static_cast<pwl::DM::tagValueEnum>(pwl::kValSimple1)), true, false);
+        } else {
+          koItem.GetBytesFeature(FeatureId(accountingsupport::F(pwl::kSavePassword))).SetValue(bufPasscode);
+        }
+        oContext.SetValue(ValueId(static_cast<pwl::DM::tagValueEnum>(pwl::kValPrivate)), true, false);
+        break;
+      }
+      case 2:
+        oContext.SetValue(ValueId(static_cast<pwl::DM::tagValueEnum>(pwl::kValPublic)), true, false);
+        break;
+      case 3:
+        oContext.SetValue(ValueId(static_cast<pwl::DM::tagValueEnum>(pwl::kValSuppliedPdl)), true, false);
+        break;
+      default:
+        oContext.SetValue(ValueId(pwl::DM::VAL_UNSPECIFIED), true, false);
+    }
+  }
+  if (apoTransaction) apoTransaction->Close(true);
+}
+
+bool UIPrintWithSelectionListMolecule::validateData() {
+  const HWND khList = listWindow();
+  return khList == nullptr || SendMessageW(khList, LB_GETCOUNT, 0, 0) > 0;
+}
+
+void UIPrintWithSelectionListMolecule::activate() {
+  if (m_pFeatureServices == nullptr) return;
+  m_pFeatureServices->RegisterObserver(*this, EventId(pwl::kRefreshList), pwl::kEventPriority);
+  fillList();
+  for (pwl::DM::EventEnum e : pwl::kaEvents)
+    if (e != pwl::kRefreshList) m_pFeatureServices->RegisterObserver(*this, EventId(e), pwl::kEventPriority);
+}
+
+void UIPrintWithSelectionListMolecule::deactivate() {
+  if (m_pFeatureServices == nullptr) return;
+  for (pwl::DM::EventEnum e : pwl::kaEvents) m_pFeatureServices->UnregisterObserver(*this, EventId(e), pwl::kEventPriority);
+}
+
+void UIPrintWithSelectionListMolecule::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
+  UINonDataModelListMolecule::ProcessNotification(kroNotification, uiPriority);
+  const auto* kp = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification);
+  if (kp == nullptr || static_cast<int32_t>(kp->GetFeatureEnum()) != pwl::kPrintWith) return;
+  const auto keEvent = kp->GetEventId().GetEventEnum();
+  if (keEvent == pwl::kAdd && kp->GetParam() != nullptr)
+    addEntries(*static_cast<const std::vector<PrintWithEntry>*>(kp->GetParam()));
+  else if (keEvent == pwl::kRemove)
+    removeSelection();
+  else if (keEvent == pwl::kMoveUpEvent)
+    handleMoveUpRequest();
+  else if (keEvent == pwl::kMoveDownEvent)
+    handleMoveDownRequest();
+}
+
+bool UIPrintWithSelectionListMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
+  const HWND khList = listWindow();
+  if (krMessage.message == WM_COMMAND && khList != nullptr && reinterpret_cast<HWND>(krMessage.lParam) == khList &&
+      HIWORD(krMessage.wParam) == LBN_SELCHANGE) {
+    updateMoveAndCount();
+    return true;
+  }
+  return UINonDataModelListMolecule::handleMessage(krMessage);
+}
+
+void UIPrintWithSelectionListMolecule::dump() const {
+  dumpFrame("UIPrintWithSelectionListMolecule", __FILE__, ORDAN_FILE_CATEGORIES, nullptr, {});
+}

@@ -1,0 +1,69 @@
+// The background form's cycle start follows how the form is applied.
+#include <gtest/gtest.h>
+
+#include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
+#include "UIBGFCycleStartMolecule.h"
+
+namespace cyclestarttest {
+
+using entrytest::EntryHost;
+using entrytest::Molecule;
+namespace DM = DataModelIds;
+
+constexpr int32_t kFormSave = 204, kFormsCol = 206, kCycleStart = 74, kShown = 2149, kApply = 62;
+
+void CycleFacts(SourceDataIntegratorInterfaces& ro, int32_t iMode) {
+  entrytest::Support(ro, {kFormSave, kFormsCol, kShown, kApply});
+  FeatureIdList o;
+  o.AddFeature(entrytest::F(kCycleStart));
+  ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kFormsCol)), o, true);
+  ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+      SettingIdentifier(entrytest::F(kApply)), {ValueId(entrytest::V(8150)), ValueId(entrytest::V(8151)), ValueId(entrytest::V(8152))}, true);
+  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kApply))).SetValue(ValueId(entrytest::V(iMode)), true, false);
+}
+
+int IntegerAt(EntryHost& ro, const SettingIdentifier& kro) {
+  int i = -1;
+  ro.Model().GetIntegerFeature(kro).GetValue(i, DM::E_UNSUPPORTED_OK);
+  return i;
+}
+
+}  // namespace cyclestarttest
+
+using namespace cyclestarttest;
+
+TEST(UIBGFCycleStartMoleculeTest, TheCycleStartFollowsHowTheFormIsApplied) {
+  struct {
+    int32_t iMode;
+    int iStartAfterInitialize;
+  } kaCases[] = {{8150, 1}, {8151, 0}, {8152, 1}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.iMode);
+    EntryHost oHost([&c](SourceDataIntegratorInterfaces& ro) { CycleFacts(ro, c.iMode); });
+    oHost.Model().GetListOfValues(SettingIdentifier(entrytest::F(kFormsCol))).CreateListOfFeatures().GetIntegerFeature(FeatureId(entrytest::F(kCycleStart))).SetValue(1);
+    const SettingIdentifier koStart(entrytest::F(kFormsCol), 0u, entrytest::F(kCycleStart));
+    ASSERT_EQ(IntegerAt(oHost, koStart), 1);
+    UIMolecule* p = oHost.Make(Molecule(50, nullptr, 0));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(IntegerAt(oHost, koStart), c.iStartAfterInitialize);
+    if (c.iMode == 8152) {
+      EXPECT_EQ(IntegerAt(oHost, oHost.S(kShown)), 1);  // copied without the bound
+      // A change of the mode raises the start to 2 and shows it; a typed start is taken.
+      oHost.Model().GetOptionFeature(oHost.S(kApply)).SetValue(ValueId(entrytest::V(8151)), true, false);
+      EXPECT_EQ(IntegerAt(oHost, koStart), 0);
+      oHost.Model().GetOptionFeature(oHost.S(kApply)).SetValue(ValueId(entrytest::V(8152)), true, false);
+      EXPECT_EQ(IntegerAt(oHost, koStart), 2);
+      EXPECT_EQ(IntegerAt(oHost, oHost.S(kShown)), 2);
+      oHost.Model().GetIntegerFeature(oHost.S(kShown)).SetValue(5);
+      EXPECT_EQ(IntegerAt(oHost, koStart), 5);
+    }
+    p->deactivate();
+  }
+  // Without form-save there is no molecule.
+  EntryHost oHost([](SourceDataIntegratorInterfaces&) {});
+  EXPECT_EQ(oHost.Make(Molecule(50, nullptr, 0)), nullptr);
+}

@@ -1,0 +1,283 @@
+// The print-with source list: the filter found anywhere in a name ignoring
+// case, names in order once per kind, shared or personal or both, and at
+// most 100 jobs printed with one job.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
+#include "EventNotification.h"
+#include "IObserver.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "MessageBoxPresenter.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OptionWithState.h"
+#include "IntegerFeatureRef.h"
+#include "StringFeatureRef.h"
+#include "UIControl.h"
+#include "UIEventIds.h"
+#include "UIListBoxControl.h"
+#include "UIPrintWithSelectionListMolecule.h"
+#include "UIPrintWithSourceListMolecule.h"
+#include "BytesFeatureRef.h"
+#include "DataEncrypter.h"
+#include "RecordedReports.h"
+#include "UiDialogs.h"
+#include "UiListNotifications.h"
+#include "UiWindows.h"
+
+namespace printwithtest {
+
+using entrytest::Control;
+using entrytest::EntryHost;
+using entrytest::Molecule;
+namespace DM = DataModelIds;
+
+constexpr int32_t kPrintWith = 636, kPersonal = 461, kShared = 462, kJobKey = 464, kWhich = 468, kFilter = 2157, kCount = 2158;
+
+struct Jobs {
+  std::vector<const char16_t*> vShared, vPersonal;
+  int32_t iWhich = 8610;
+};
+
+// Stored jobs are values whose keyword is the job id in decimal.
+std::vector<ValueId> JobValues(const std::vector<const char16_t*>& kv) {
+  static int s_iJobs = 0;
+  std::vector<ValueId> v;
+  for (const char16_t* p : kv)
+    v.push_back(ValueId::CreateNewValue(FeatureId(entrytest::F(kJobKey)), CXString::FormatString(u"%d", 50000 + ++s_iJobs),
+                                        CXString(p), DM::VAL_UNSPECIFIED));
+  return v;
+}
+
+void JobFacts(SourceDataIntegratorInterfaces& ro, const Jobs& kr) {
+  entrytest::Support(ro, {kPrintWith, kPersonal, kShared, kWhich, kFilter, kCount});
+  ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+  FeatureIdList oItem;
+  oItem.AddFeature(entrytest::F(735));
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kPrintWith)), oItem, true);
+  for (int32_t iList : {kPersonal, kShared}) {
+    FeatureIdList o;
+    o.AddFeature(entrytest::F(kJobKey));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(iList)), o, true);
+    const std::vector<ValueId> kv = JobValues(iList == kShared ? kr.vShared : kr.vPersonal);
+    if (!kv.empty()) roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(iList), entrytest::F(kJobKey)), kv, true);
+  }
+  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kWhich)),
+                              {ValueId(entrytest::V(8610)), ValueId(entrytest::V(8611)), ValueId(entrytest::V(8612))}, true);
+  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kWhich))).SetValue(ValueId(entrytest::V(kr.iWhich)), true, false);
+}
+
+class SourceRecords {
+ public:
+  explicit SourceRecords(int32_t iKind = 62) {
+    m_oList = UINonDataModelListRecord{static_cast<UIFeatureReference>(kCount), static_cast<UIFeatureReference>(kCount), 1};
+    m_aControls[0] = Control(24, kCount, &m_oList);
+    m_aControls[1] = Control(2, kCount, &m_oListBox);
+    m_oMolecule = Molecule(iKind, m_aControls, 2);
+  }
+  const UIMoleculeRecord& Get() const { return m_oMolecule; }
+
+ private:
+  UINonDataModelListRecord m_oList{};
+  UIListRecord m_oListBox{nullptr, 0, 0, 60};
+  UIControlRecord m_aControls[2]{};
+  UIMoleculeRecord m_oMolecule{};
+};
+
+std::vector<std::u16string> Lines(UIPrintWithSourceListMolecule& ro) {
+  std::vector<std::u16string> v;
+  for (const auto& krap : ro.getEntries()) v.push_back(ordantest::Str(krap->csDisplay) + (krap->llKind == 1 ? u"/p" : u"/s"));
+  return v;
+}
+
+// Counts the add events for the selection list and the jobs they carry.
+class AddCounter : public IObserver {
+ public:
+  void ProcessNotification(const INotification& kro, unsigned int) override {
+    if (const auto* p = dynamic_cast<const EventNotification*>(&kro)) {
+      ++m_cEvents;
+      m_cJobs = static_cast<const std::vector<PrintWithEntry>*>(p->GetParam())->size();
+    }
+  }
+  int m_cEvents = 0;
+  size_t m_cJobs = 0;
+};
+
+}  // namespace printwithtest
+
+using namespace printwithtest;
+
+TEST(UIPrintWithListMoleculesTest, TheFilterIsFoundAnywhereIgnoringCaseAndNamesComeInOrderOncePerKind) {
+  struct {
+    const char16_t* pszFilter;
+    int32_t iWhich;
+    std::vector<std::u16string> vLines;
+  } kaCases[] = {
+      {u"inv", 8610, {u"Invoice/p", u"old_INVOICE/s"}},
+      {u"", 8610, {u"Invoice/p", u"old_INVOICE/s", u"report/p", u"Report/s"}},  // equal names: by kind
+      {u"", 8611, {u"old_INVOICE/s", u"Report/s"}},
+      {u"", 8612, {u"Invoice/p", u"report/p"}},
+      {u"zzz", 8610, {}},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(ordantest::Narrow(CXString(c.pszFilter)) + std::to_string(c.iWhich));
+    Jobs oJobs{{u"Report", u"old_INVOICE", u"old_INVOICE"}, {u"Invoice", u"report"}, c.iWhich};
+    EntryHost oHost([&oJobs](SourceDataIntegratorInterfaces& ro) { JobFacts(ro, oJobs); });
+    oHost.Model().GetStringFeature(oHost.S(kFilter)).SetValue(CXString(c.pszFilter));
+    SourceRecords oRecords;
+    auto* p = dynamic_cast<UIPrintWithSourceListMolecule*>(oHost.Make(oRecords.Get()));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Lines(*p), c.vLines);
+    const HWND khList = static_cast<UIControl*>(p->getListBox())->getHwnd();
+    EXPECT_EQ(SendMessageW(khList, LB_GETCOUNT, 0, 0), static_cast<LRESULT>(c.vLines.size()));
+    p->deactivate();
+  }
+  // The filter box's hint lists everything.
+  EXPECT_TRUE(UIPrintWithSourceListMolecule::matchesFilter(CXString(u"Report"), TextResourceLoader::LoadStringW(312)));
+  EXPECT_FALSE(UIPrintWithSourceListMolecule::matchesFilter(CXString(u"Report"), CXString(u"inv")));
+}
+
+TEST(UIPrintWithListMoleculesTest, AtMostOneHundredJobsPrintWithOneJob) {
+  struct {
+    int cSelected;
+    bool fAccepted;
+  } kaCases[] = {{6, true}, {7, false}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.cSelected);
+    Jobs oJobs{{u"J1", u"J2", u"J3", u"J4", u"J5", u"J6", u"J7"}, {}, 8611};
+    EntryHost oHost([&oJobs](SourceDataIntegratorInterfaces& ro) { JobFacts(ro, oJobs); });
+    const ListOfValuesRef koItems = oHost.Model().GetListOfValues(oHost.S(kPrintWith));
+    for (int i = 0; i < 95; ++i) koItems.CreateListOfFeatures().GetIntegerFeature(FeatureId(entrytest::F(735))).SetValue(i + 1);
+    ASSERT_EQ(oHost.Model().GetListOfValues(oHost.S(kPrintWith)).GetNumItems(), 95u);
+    SourceRecords oRecords;
+    auto* p = dynamic_cast<UIPrintWithSourceListMolecule*>(oHost.Make(oRecords.Get()));
+    ASSERT_NE(p, nullptr);
+    const HWND khList = static_cast<UIControl*>(p->getListBox())->getHwnd();
+    for (int i = 0; i < c.cSelected; ++i) SendMessageW(khList, LB_SETSEL, TRUE, i);
+    AddCounter oAdds;
+    oHost.Model().RegisterObserver(oAdds, EventId(static_cast<DM::EventEnum>(21007)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+    std::vector<plat::MessageBoxRequest> vBoxes;
+    plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&vBoxes](const plat::MessageBoxRequest& kr) {
+      vBoxes.push_back(kr);
+      return IDOK;
+    });
+    p->addSelection();
+    plat::SetMessageBoxPresenter(fnPrevious);
+    oHost.Model().UnregisterObserver(oAdds, EventId(static_cast<DM::EventEnum>(21007)), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+    EXPECT_EQ(oAdds.m_cEvents, c.fAccepted ? 1 : 0);
+    if (c.fAccepted) {
+      EXPECT_EQ(oAdds.m_cJobs, 6u);
+    }
+    ASSERT_EQ(vBoxes.size(), c.fAccepted ? 0u : 1u);
+    if (!c.fAccepted) {
+      EXPECT_EQ(vBoxes[0].strText, ordantest::Str(CXString::FormatString(TextResourceLoader::LoadStringW(122).GetLpcwstr(), 100)));
+      EXPECT_EQ(vBoxes[0].strCaption, ordantest::Str(TextResourceLoader::LoadStringW(2716)));
+    }
+    p->deactivate();
+  }
+}
+
+namespace printwithtest {
+
+// A selection list over the device's jobs (shared A to F, personal P) and
+// the print-with items with or without the scrambling method.
+struct SelectionHost {
+  explicit SelectionHost(bool fScrambling)
+      : oHost([fScrambling](SourceDataIntegratorInterfaces& ro) {
+          Jobs oJobs{{u"A", u"B", u"C", u"D", u"E", u"F"}, {u"P"}, 8610};
+          JobFacts(ro, oJobs);
+          entrytest::Support(ro, {2156, 2160, 2161});
+          FeatureIdList oItem;
+          for (int32_t i : {734, 640}) oItem.AddFeature(entrytest::F(i));
+          if (fScrambling) oItem.AddFeature(entrytest::F(641));
+          ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kPrintWith)), oItem, true);
+        }),
+        oRecords(63) {
+    p = dynamic_cast<UIPrintWithSelectionListMolecule*>(oHost.Make(oRecords.Get()));
+  }
+  std::vector<PrintWithEntry> Offered(int32_t iList, int64_t llKind) {
+    std::vector<PrintWithEntry> v;
+    const OdqUniquePtr<const OptionCapability> kapo =
+        oHost.Model().GetOptionFeature(SettingIdentifier(entrytest::F(iList), entrytest::F(kJobKey))).GetOptionCapabilities();
+    for (int i = 0; kapo && i < kapo->GetNumberOfValues(); ++i) {
+      const ValueId ko = kapo->GetOptionWithState(static_cast<unsigned int>(i)).GetValueId();
+      v.push_back(PrintWithEntry{static_cast<int32_t>(ko.GetValueEnum()), 1, llKind, ko.GetDisplayString()});
+    }
+    return v;
+  }
+  std::vector<std::u16string> Texts() {
+    std::vector<std::u16string> v;
+    const HWND kh = p->listWindow();
+    for (int i = 0; i < SendMessageW(kh, LB_GETCOUNT, 0, 0); ++i) {
+      WCHAR wsz[64] = {};
+      SendMessageW(kh, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(wsz));
+      v.push_back(wsz);
+    }
+    return v;
+  }
+  void Select(std::initializer_list<int> il) {
+    SendMessageW(p->listWindow(), LB_SETSEL, FALSE, -1);
+    for (int i : il) SendMessageW(p->listWindow(), LB_SETSEL, TRUE, i);
+  }
+  EntryHost oHost;
+  SourceRecords oRecords;
+  UIPrintWithSelectionListMolecule* p = nullptr;
+};
+
+}  // namespace printwithtest
+
+TEST(UIPrintWithListMoleculesTest, ABlockMovesUpOrDownAsOneAndEdgesAreRefused) {
+  SelectionHost o(false);
+  ASSERT_NE(o.p, nullptr);
+  o.p->addEntries(o.Offered(kShared, 2));
+  ASSERT_EQ(o.Texts(), (std::vector<std::u16string>{u"A", u"B", u"C", u"D", u"E", u"F"}));
+  EXPECT_EQ(o.oHost.Model().GetListOfValues(o.oHost.S(kPrintWith)).GetNumItems(), 6u);
+  o.Select({2, 3, 4});
+  o.p->handleMoveUpRequest();
+  EXPECT_EQ(o.Texts(), (std::vector<std::u16string>{u"A", u"C", u"D", u"E", u"B", u"F"}));
+  recordedreports::ClearReports();
+  o.Select({0, 1, 2});
+  o.p->handleMoveUpRequest();
+  EXPECT_EQ(recordedreports::CountReports(u"(!bTopItemSelected)"), 1u);
+  EXPECT_EQ(o.Texts(), (std::vector<std::u16string>{u"A", u"C", u"D", u"E", u"B", u"F"}));
+  o.Select({1, 3});
+  o.p->handleMoveDownRequest();
+  EXPECT_EQ(recordedreports::CountReports(u"(bItemsAreContiguous)"), 1u);
+  o.Select({3, 4});
+  o.p->handleMoveDownRequest();
+  EXPECT_EQ(o.Texts(), (std::vector<std::u16string>{u"A", u"C", u"D", u"F", u"E", u"B"}));
+  recordedreports::ClearReports();
+  // The order reaches the model; removing every line leaves nothing to print with.
+  o.p->fillList();
+  EXPECT_EQ(o.Texts(), (std::vector<std::u16string>{u"A", u"C", u"D", u"F", u"E", u"B"}));
+  EXPECT_TRUE(o.p->validateData());
+  o.Select({0, 1, 2, 3, 4, 5});
+  o.p->removeSelection();
+  EXPECT_EQ(o.oHost.Model().GetListOfValues(o.oHost.S(kPrintWith)).GetNumItems(), 0u);
+  EXPECT_FALSE(o.p->validateData());
+  o.p->deactivate();
+}
+
+TEST(UIPrintWithListMoleculesTest, APrivateJobsPasscodeIsScrambledOnlyWhereTheDeviceNamesTheMethod) {
+  for (bool fScrambling : {true, false}) {
+    SCOPED_TRACE(fScrambling);
+    SelectionHost o(fScrambling);
+    ASSERT_NE(o.p, nullptr);
+    ByteBuffer bufPasscode;
+    for (char c : std::string("4711")) bufPasscode.push_back(static_cast<BYTE>(c));
+    o.oHost.Model().GetBytesFeature(o.oHost.S(2156)).SetValue(bufPasscode);
+    o.p->addEntries(o.Offered(kPersonal, 1));
+    const ListOfValuesRef koItems = o.oHost.Model().GetListOfValues(o.oHost.S(kPrintWith));
+    ASSERT_EQ(koItems.GetNumItems(), 1u);
+    ByteBuffer bufWritten;
+    koItems.GetListOfFeatures(0).GetBytesFeature(FeatureId(entrytest::F(640))).GetValue(bufWritten, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(bufWritten, fScrambling ? DataEncrypter::EncryptStringWithOrdanSimple1(CXString(u"4711")) : bufPasscode);
+    EXPECT_EQ(static_cast<int32_t>(koItems.GetListOfFeatures(0).GetOptionFeature(FeatureId(entrytest::F(734))).GetValue().GetValueEnum()),
+              9662);
+    o.p->deactivate();
+  }
+}
