@@ -105,9 +105,13 @@ CXString DeviceDiscoveryUIMolecule::GenerateTrayTooltip(DeviceListElement* pElem
         !ValueId(kro.eMediaType).IsDynamicallyGeneratedAttributeId())
       csMedia = Display(kro.eMediaType);
     CXString csLine;
-    if (csSize.IsEmpty() && csMedia.IsEmpty())
-      csLine.Format(TextResourceLoader::LoadStringW(4487).GetLpcwstr(), csName.GetLpcwstr(), csLevel.GetLpcwstr());
-    else
+    // Both formats take the four texts; the short one's empty texts leave
+    // blanks at the end.
+    if (csSize.IsEmpty() && csMedia.IsEmpty()) {
+      csLine.Format(TextResourceLoader::LoadStringW(4487).GetLpcwstr(), csName.GetLpcwstr(), csLevel.GetLpcwstr(),
+                    csSize.GetLpcwstr(), csMedia.GetLpcwstr());
+      csLine.TrimRight();
+    } else
       csLine.Format(TextResourceLoader::LoadStringW(3673).GetLpcwstr(), csName.GetLpcwstr(), csLevel.GetLpcwstr(),
                     csSize.GetLpcwstr(), csMedia.GetLpcwstr());
     if (!csAll.IsEmpty()) csAll += u"\n";

@@ -81,10 +81,10 @@ TEST_F(DiscoveryTrayTextTest, TheLevelTextFollowsTheStatusThenTheLevel) {
     int iLevel;
     const char16_t* pszText;
   } kaCases[] = {
-      {u"ready", 40, u"40%"},        {u"open", 40, u"Attention needed"}, {u"not-ready", -1, u"Attention needed"},
+      {u"ready", 40, u"40%"},        {u"open", 40, u"Not available"}, {u"not-ready", -1, u"Not available"},
       {u"ready", 100, u"Full"},      {u"ready", -1, u"Paper present"},   {u"empty", -1, u"Empty"},
       {u"ready", -3, u"Paper present"}, {u"ready", -5, u"Low"},         {u"ready", 0, u"Empty"},
-      {u"ready", 150, u"Attention needed"},
+      {u"ready", 150, u"Not available"},
   };
   for (const auto& c : kaCases) {
     EXPECT_EQ(std::u16string(c.pszText), Text16(DeviceDiscoveryUIMolecule::TrayLevelText(Status(c.pszStatus), c.iLevel)))
