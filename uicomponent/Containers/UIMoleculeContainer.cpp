@@ -48,6 +48,7 @@
 #include "UIPaperScaleImageMolecule.h"
 #include "UIPaperSummaryMolecule.h"
 #include "UIPaperMismatchMolecule.h"
+#include "UIPCLPaperTraysMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -209,6 +210,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 244:  // paper mismatch against every tray (the project's number: 44 is the editable list's)
         apoMolecule = std::make_unique<UIPellorPaperMismatchMolecule>(oInit);
+        break;
+      case 55:  // the PCL paper sources
+        apoMolecule = std::make_unique<UIPCLPaperTraysMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.
