@@ -700,6 +700,25 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   return PaintFigure(hdc, 3, {POINT{left, top}, POINT{right, top}, POINT{right, bottom}, POINT{left, bottom}}, true,
                      nullptr);
 }
+// The corners are quarter ellipses of the given width and height, drawn as
+// short chords; the figure is stroked with the pen and filled with the brush.
+BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  const double krx = std::min(std::abs(width), right - left) / 2.0, kry = std::min(std::abs(height), bottom - top) / 2.0;
+  std::vector<POINT> v;
+  constexpr int kiSteps = 6;
+  const double kaCentres[4][2] = {{right - krx, top + kry}, {left + krx, top + kry}, {left + krx, bottom - kry},
+                                  {right - krx, bottom - kry}};
+  for (int iCorner = 0; iCorner < 4; ++iCorner)
+    for (int i = 0; i <= kiSteps; ++i) {
+      const double kdAngle = (iCorner * 90.0 + i * 90.0 / kiSteps) * 3.14159265358979323846 / 180.0;
+      const POINT kpt{static_cast<LONG>(std::lround(kaCentres[iCorner][0] + krx * std::cos(kdAngle))),
+                      static_cast<LONG>(std::lround(kaCentres[iCorner][1] - kry * std::sin(kdAngle)))};
+      if (v.empty() || v.back().x != kpt.x || v.back().y != kpt.y) v.push_back(kpt);
+    }
+  return PaintFigure(hdc, 3, v, true, nullptr);
+}
 BOOL FillPath(HDC hdc) { return RecordPath(hdc, 2); }
 BOOL StrokeAndFillPath(HDC hdc) { return RecordPath(hdc, 3); }
 

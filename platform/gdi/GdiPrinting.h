@@ -56,6 +56,7 @@ PLATGDI_API BOOL LineTo(HDC hdc, int x, int y);
 // Outlined with the pen and filled with the brush; inside a path bracket a
 // closed figure of the path.
 PLATGDI_API BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
+PLATGDI_API BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);
 
 namespace plat {
 

@@ -1,4 +1,5 @@
 #include "UiMenus.h"
+#include "UiMenuBar.h"
 
 #include <map>
 #include <mutex>
@@ -167,6 +168,12 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, cons
 int GetSystemMetrics(int nIndex) {
   switch (nIndex) {
     case SM_CXMENUCHECK: case SM_CYMENUCHECK: return 15;
+    // The headless screen (its work area leaves 40 pixels for the task bar).
+    case 0: return 1920;   // SM_CXSCREEN
+    case 1: return 1080;   // SM_CYSCREEN
+    case SM_CYCAPTION: return 23;
+    case SM_CYEDGE: return 2;
+    case SM_CYMENUSIZE: return 19;
     default: return 0;
   }
 }
@@ -333,4 +340,15 @@ bool plat::ChooseSystemMenuItem(HWND hWnd, UINT uId) {
   for (int i = 0; i < kc && !fFound; ++i) fFound = GetMenuItemID(hMenu, i) == uId;
   if (!fFound) return false;
   return PostMessageW(hWnd, WM_SYSCOMMAND, uId, 0) != FALSE;
+}
+
+BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  auto it = Menus().menus.find(hMenu);
+  if (it == Menus().menus.end()) return -1;
+  MenuEntry* p = const_cast<MenuEntry*>(FindMenuEntry(it->second, uIDEnableItem, uEnable & MF_BYPOSITION));
+  if (p == nullptr) return -1;
+  const UINT kuPrevious = p->uFlags & (MF_GRAYED | MF_DISABLED);
+  p->uFlags = (p->uFlags & ~(MF_GRAYED | MF_DISABLED)) | (uEnable & (MF_GRAYED | MF_DISABLED));
+  return static_cast<BOOL>(kuPrevious);
 }

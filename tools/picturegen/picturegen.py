@@ -119,8 +119,27 @@ def draw_subject(c, subject, ident, first):
         pass
 
 
+def draw_small(c, subject, ident):
+    """The device status pictures: too small for words."""
+    if subject == "STATUS":
+        face = {10275: (0, 160, 60), 10271: (230, 180, 0), 10273: (200, 0, 0), 11293: (90, 90, 90)}.get(ident, FRAME)
+        c.rect(2, 2, c.w - 3, c.h - 3, face, fill=True)
+        c.rect(c.w // 2 - 1, 4, c.w // 2, c.h - 7, WHITE, fill=True)
+        c.rect(c.w // 2 - 1, c.h - 5, c.w // 2, c.h - 4, WHITE, fill=True)
+    else:
+        c.rect(0, 0, c.w - 1, c.h - 1, FRAME)
+        level = ident % 6
+        top = c.h - 2 - (c.h - 3) * level // 5
+        if level:
+            c.rect(1, top, c.w - 2, c.h - 2, colour_of(ident), fill=True)
+
+
 def draw(row, ident):
     first, last, kind, w, h, subject = row
+    if subject in ("STATUS", "LEVEL"):
+        c = Canvas(w, h, WHITE)
+        draw_small(c, subject, ident)
+        return c.png()
     if kind == "BMP":
         c = Canvas(w, h, TRANSPARENT)
         if subject == "INFO":
@@ -139,6 +158,10 @@ def draw(row, ident):
                 c.rect(2 + k * 9, 2, 8 + k * 9, 9, (0, 160, 60) if k < level else FRAME, fill=k < level)
         elif subject == "COLOUR":
             c.rect(1, 1, 14, 9, colour_of(ident), fill=True)
+        elif subject == "MONITOR":
+            c.rect(1, 0, w - 2, h - 4, (60, 60, 60) if ident == 12033 else FRAME)
+            c.rect(3, 2, w - 4, h - 6, (40, 140, 255) if ident == 12033 else FRAME, fill=True)
+            return c.dib()
         c.text(0, 11, str(ident)[-4:], INK)
         return c.dib()
     c = Canvas(w, h, WHITE)

@@ -8,6 +8,7 @@
 #include "UIDescriptors.h"
 #include "UILayoutManager.h"
 #include "UIMolecule.h"
+#include "UIStatusMolecule.h"
 #include "UiDialogs.h"
 
 namespace {
@@ -93,8 +94,8 @@ void UIOffTab::enterOneTouchMode() {
         krap->setShow(true);
       }
     }
-    // Device status molecules hide their controls with their issue.
-    (void)kDeviceStatusMolecule;
+    if (krap->getKind() == kDeviceStatusMolecule)
+      if (auto* pStatus = dynamic_cast<UIStatusMolecule*>(krap.get())) pStatus->hideAllControls();
   }
 }
 

@@ -21,6 +21,8 @@ struct UIBitmapButtonRecord {
   // The option-bitmap kind: one entry per value, its text field the value's bitmap.
   const UIOptionRecord* pValueBitmaps = nullptr;
   int32_t iValueBitmapCount = 0;
+  // The button's tip (and window text) as a text field; 0 none.
+  uint64_t toolTipText = 0;
 };
 
 class PANELKIT_API UIBitmapButtonControlData : public UIControlData {

@@ -16,10 +16,15 @@ struct UIImageRecord {
   int32_t iRequestKind;
   const int64_t* pImages;
   int32_t iImageCount;
-  // Kind 28 (a preview): its size in dialog units, whether a click sends
-  // the command value, and a tool-tip text id (0: none).
+  // The control's size in dialog units, whether its picture keeps its
+  // orientation in a right-to-left layout, and the image set it belongs to
+  // (0 none).
   int32_t iWidth = 0;
   int32_t iHeight = 0;
+  uint8_t bKeepUnmirrored = 0;
+  int32_t iImageSet = 0;
+  // Kind 28 (a preview): whether a click sends the command value, and a
+  // tool-tip text id (0: none).
   uint8_t bClick = 0;
   int32_t iCommand = 0;
   uint32_t uToolTipText = 0;

@@ -183,6 +183,10 @@ TEST(UIPaperSummaryGeneratorTest, LoosePaperByMediaIsTheInserterNameAndACatalogP
     const std::u16string kstrName =
         SumStr(oHost.Strings()->generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(kiAfter), fFound));
     EXPECT_EQ(SumStr(oGenerator.generateSummary()), u"-" + kstrName);
+    // The catalog printer's summary names the post-fuser inserter.
+    if (fCatalog) {
+      EXPECT_EQ(kstrName, SumText(3064));
+    }
     ValueId oMedia;
     oHost.Model().GetOptionFeature(SumAt({kPsMedia})).GetValue(oMedia, DataModelIds::E_UNSUPPORTED_OK);
     EXPECT_EQ(static_cast<int32_t>(oMedia.GetValueEnum()), kiAfter);

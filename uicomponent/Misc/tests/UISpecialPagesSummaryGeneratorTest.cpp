@@ -137,14 +137,17 @@ TEST(UISpecialPagesSummaryGeneratorTest, AStockIsItsLabelAndNameAndCoatingUncoat
   EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())), SumText(2446) + u" " + SumDisplay(7121));
   o.oHost.Option({kSpMedia}, DataModelIds::VAL_UNSPECIFIED);
   EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())), u"");
-  // An inserter is its finisher-specific name alone (none on this product).
-  for (int32_t iInserter : {8260, 11007}) {
-    SCOPED_TRACE(iInserter);
-    o.oHost.Option({kSpMedia}, iInserter);
-    bool fFound = false;
-    const std::u16string kstrName =
-        SumStr(o.oHost.Strings()->generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(iInserter), fFound));
-    EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())), kstrName);
+  // An inserter is its finisher-specific name alone: this product names the
+  // post-fuser inserter (text 3064) and not the wrap-cover inserter.
+  const struct {
+    int32_t iInserter;
+    std::u16string strName;
+  } kaInserters[] = {{8260, SumText(3064)}, {11007, u""}};
+  ASSERT_FALSE(kaInserters[0].strName.empty());
+  for (const auto& krInserter : kaInserters) {
+    SCOPED_TRACE(krInserter.iInserter);
+    o.oHost.Option({kSpMedia}, krInserter.iInserter);
+    EXPECT_EQ(SumStr(oGenerator.generateMediaString(o.oHost.Top())), krInserter.strName);
   }
 
   UISummaryGeneratorHelper oHelper(o.oControl.Data(), &o.oHost.Model(), o.oHost.Strings(), o.oHost.Top());

@@ -1,0 +1,842 @@
+#include "UIWatermarkMolecule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BooleanFeatureRef.h"
+#include "CGDIGeneric.h"
+#include "GdiDib.h"
+#include "GdiPictures.h"
+#include "PlatformGlobalMemory.h"
+#include "PlatformHandles.h"
+#include "PlatformLocaleFormats.h"
+#include "PlatformTime.h"
+#include "TextResourceLoader.h"
+#include "ProductData.h"
+#include "IStream.h"
+#include "CWaterMark.h"
+#include "DataModelFeatureServices.h"
+#include "FeatureId.h"
+#include "Gdi.h"
+#include "GdiDeviceCaps.h"
+#include "OptionFeatureRef.h"
+#include "OrdanDebugMsg.h"
+#include "PlatformArithmetic.h"
+#include "PlatformFiles.h"
+#include "SettingIdentifier.h"
+#include "StringFeatureRef.h"
+#include "UiPainting.h"
+#include "User.h"
+#include "ValueId.h"
+
+namespace {
+
+namespace WmDM = DataModelIds;
+
+constexpr int kiFeatStore = 2280;
+constexpr int kiFeatTypePrint = 2237, kiFeatTypeFax = 2247;
+constexpr int kiFeatNamePrint = 2236, kiFeatNameFax = 2401;
+constexpr int kiFeatTextPrint = 2238, kiFeatTextFax = 2248;
+constexpr int kiFeatTimeStamp = 2239;
+constexpr int kiValTextPrint = 10472, kiValTimeStamp = 10473, kiValPicturePrint = 10474, kiValTextFax = 10485,
+              kiValPictureFax = 10486;
+
+// Time-stamp codes: the option values and the labels a time stamp is named by.
+constexpr int kaiTimeStampValues[8] = {10475, 10476, 10477, 10478, 10479, 10481, 10482, 10480};
+constexpr int kaiTimeStampLabels[8] = {2389, 3440, 3671, 4034, 4241, 2743, 3798, 460};
+
+constexpr int kiMaxName = 255;
+constexpr int kiMaxFaceName = 31;
+
+// The drawing library's access to one section of the store.
+class WmSection : public CWaterMark {
+ public:
+  WmSection(int iId, const CXString& krcsPath) {
+    SetId(iId);
+    SetIniPath(krcsPath);
+  }
+  bool Save() override { return false; }
+};
+
+bool WmIsMarker(const CXString& kcs) { return kcs.Compare(UIWatermarkMolecule::kpszMarker) == 0; }
+
+// A usable section: a stored id or the slot of a new watermark.
+bool WmIsSectionId(int iId) { return (iId >= 1 && iId <= 65535) || iId == UIWatermarkMolecule::kiNewWatermarkId; }
+
+}  // namespace
+
+UIWatermarkMolecule::UIWatermarkMolecule(const _UIMoleculeInitStruct& krInit) : UIMolecule(krInit) {
+  m_fPrintStore = readStoreFlag();
+  doConstruction();
+}
+
+UIWatermarkMolecule::~UIWatermarkMolecule() { freePicture(); }
+
+void UIWatermarkMolecule::doConstruction() {
+  m_oValues.lf = LOGFONTW{};
+  m_oValues.lf.lfEscapement = 450;
+  m_oValues.lf.lfOrientation = 450;
+  m_oValues.lf.lfWeight = 400;
+  const char16_t kszFace[] = u"Arial";
+  std::copy(std::begin(kszFace), std::end(kszFace), m_oValues.lf.lfFaceName);
+}
+
+void UIWatermarkMolecule::initialize(HWND hwndParent, HFONT, HFONT, UIToolTips* pToolTips) {
+  m_hwndParent = hwndParent;
+  m_pToolTips = pToolTips;
+  m_fPrintStore = readStoreFlag();
+}
+
+void UIWatermarkMolecule::dump() const { dumpFrame("UIWatermarkMolecule", __FILE__, ORDAN_FILE_CATEGORIES, nullptr, {}); }
+
+bool UIWatermarkMolecule::readStoreFlag() {
+  if (m_pFeatureServices == nullptr) return true;
+  const SettingIdentifier koStore = feature(kiFeatStore, kiFeatStore);
+  if (!m_pFeatureServices->IsFeatureSupported(koStore, true)) return true;
+  // Unset, the page is the print page.
+  bool f = true;
+  if (!m_pFeatureServices->GetBooleanFeature(koStore).GetValue(f, WmDM::E_UNSUPPORTED_OK)) return true;
+  return f;
+}
+
+SettingIdentifier UIWatermarkMolecule::feature(int iPrint, int iFax) const {
+  SettingIdentifier o = m_context.GetFeatureIdWithContextRef();
+  o.PushFeature(FeatureId(static_cast<WmDM::tagFeatureEnum>(m_fPrintStore ? iPrint : iFax)));
+  return o;
+}
+
+CXString UIWatermarkMolecule::stringFeature(int iPrint, int iFax) {
+  CXString cs;
+  if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(feature(iPrint, iFax), true))
+    m_pFeatureServices->GetStringFeature(feature(iPrint, iFax)).GetValue(cs, WmDM::E_UNSUPPORTED_OK);
+  return cs;
+}
+
+void UIWatermarkMolecule::setStringFeature(int iPrint, int iFax, const CXString& krcs) {
+  if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(feature(iPrint, iFax), true))
+    m_pFeatureServices->GetStringFeature(feature(iPrint, iFax)).SetValue(krcs);
+}
+
+void UIWatermarkMolecule::setOptionFeature(int iFeature, int iValue) {
+  if (m_pFeatureServices == nullptr || !m_pFeatureServices->IsFeatureSupported(feature(iFeature, iFeature), true)) return;
+  m_pFeatureServices->GetOptionFeature(feature(iFeature, iFeature))
+      .SetValue(ValueId(static_cast<WmDM::tagValueEnum>(iValue)), true, false);
+}
+
+int UIWatermarkMolecule::timeStampValue(int iCode) { return kaiTimeStampValues[iCode >= 0 && iCode <= 6 ? iCode : 7]; }
+
+int UIWatermarkMolecule::timeStampCode(int iValue) {
+  for (int i = 0; i < 8; ++i)
+    if (kaiTimeStampValues[i] == iValue) return i;
+  return 0;
+}
+
+int UIWatermarkMolecule::timeStampLabel(int iCode) { return kaiTimeStampLabels[iCode >= 0 && iCode <= 6 ? iCode : 7]; }
+
+CXString UIWatermarkMolecule::getWatermarkIniPath() {
+  if (m_csIniPath.IsEmpty()) {
+    const CXString kcsFolder = User(CXString(u"PrinterDriver")).GetUserApplicationDirectory();
+    m_csIniPath = CXString::FormatString(m_fPrintStore ? u"%s\\Ordan\\OdqWmV5.ini" : u"%s\\Ordan\\OdqFaxWmV5.ini",
+                                         kcsFolder.GetLpcwstr());
+  }
+  return m_csIniPath;
+}
+
+void UIWatermarkMolecule::SetWmIniFileReadonlyHidden(const CXString& krcsPath, bool fSet) {
+  if (GetFileAttributesW(krcsPath) == INVALID_FILE_ATTRIBUTES) return;
+  CWaterMark::SetWmIniFileReadonlyHidden(fSet, krcsPath);
+  const DWORD kdw = GetFileAttributesW(krcsPath);
+  constexpr DWORD kdwBoth = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+  const bool kfDone = kdw != INVALID_FILE_ATTRIBUTES && ((kdw & kdwBoth) == (fSet ? kdwBoth : 0));
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIWatermarkMolecule::SetWmIniFileReadonlyHidden: %s",
+              kfDone ? u"SUCCESS" : u"FAILURE");
+}
+
+bool UIWatermarkMolecule::SaveInt(const CXString& krcsKey, int iValue) {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIWatermarkMolecule::SaveInt");
+  if (!WmIsSectionId(m_iCurrentId)) return false;
+  WmSection oSection(m_iCurrentId, getWatermarkIniPath());
+  oSection.SaveInt(krcsKey, iValue);
+  return true;
+}
+
+// Written as given: the readers of the store strip no quotes, so a value that
+// is quoted keeps its quotes and nothing more.
+bool UIWatermarkMolecule::SaveStr(const CXString& krcsKey, const CXString& krcsValue) {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIWatermarkMolecule::SaveStr");
+  if (!WmIsSectionId(m_iCurrentId)) return false;
+  WmSection oSection(m_iCurrentId, getWatermarkIniPath());
+  oSection.SaveStr(krcsKey, krcsValue);
+  return true;
+}
+
+int UIWatermarkMolecule::RestoreInt(const CXString& krcsKey) {
+  const CXString kcs = CWaterMark::RestoreStr(m_iCurrentId, krcsKey, getWatermarkIniPath());
+  if (WmIsMarker(kcs)) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIWatermarkMolecule::RestoreInt: FAILED");
+    return 0;
+  }
+  return CWaterMark::RestoreInt(CXString::FormatString(u"%d", m_iCurrentId), krcsKey, getWatermarkIniPath());
+}
+
+CXString UIWatermarkMolecule::RestoreStr(const CXString& krcsKey) {
+  const CXString kcs = CWaterMark::RestoreStr(m_iCurrentId, krcsKey, getWatermarkIniPath());
+  if (WmIsMarker(kcs)) X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIWatermarkMolecule::RestoreStr: FAILED");
+  return kcs;
+}
+
+int UIWatermarkMolecule::GetNewWM_IDFromIni() {
+  WmSection oGeneral(kiWmIdNew, getWatermarkIniPath());
+  const int kiId = oGeneral.GetNewWM_IDFromIni();
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIWatermarkMolecule::GetNewWM_IDFromIni: %s",
+              kiId == kiWmIdNone ? u"FAILURE" : u"SUCCESS");
+  return kiId;
+}
+
+void UIWatermarkMolecule::DeleteFromINI() {
+  if (!WmIsSectionId(m_iCurrentId)) return;
+  CWaterMark::DeleteFromINI(m_iCurrentId, getWatermarkIniPath());
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIWatermarkMolecule::DeleteFromINI: %s",
+              WmIsMarker(CWaterMark::RestoreStr(m_iCurrentId, u"NAME", getWatermarkIniPath())) ? u"SUCCESS" : u"FAILURE");
+}
+
+bool UIWatermarkMolecule::isNewWatermarkStored() {
+  return !WmIsMarker(CWaterMark::RestoreStr(kiNewWatermarkId, u"Name", getWatermarkIniPath()));
+}
+
+void UIWatermarkMolecule::saveGeneralProperties() {
+  Values& r = m_oValues;
+  // An offset the user left alone goes back exactly as it was read.
+  const int kiX = r.fOffsetsRead && r.iXOffset == r.iXOffsetRead ? r.iXOffsetRaw
+                                                                 : static_cast<int>(static_cast<float>(r.iXOffset) / 0.254f);
+  const int kiY = r.fOffsetsRead && r.iYOffset == r.iYOffsetRead ? r.iYOffsetRaw
+                                                                 : static_cast<int>(static_cast<float>(r.iYOffset) / 0.254f);
+  SaveInt(u"XOffset", kiX);
+  SaveInt(u"YOffset", kiY);
+  // What was written is what a later save compares with.
+  r.iXOffsetRaw = kiX;
+  r.iYOffsetRaw = kiY;
+  r.iXOffsetRead = r.iXOffset;
+  r.iYOffsetRead = r.iYOffset;
+  r.fOffsetsRead = true;
+  SaveStr(u"NAME", stringFeature(kiFeatNamePrint, kiFeatNameFax));
+  SaveInt(u"DENSITY", r.iDensity);
+  SaveInt(u"PAPERID", r.iPaperId);
+  SaveInt(u"PaperX_in10thMm", r.iPaperWidth);
+  SaveInt(u"PaperY_in10thMm", r.iPaperLength);
+  SaveInt(u"PORTRAIT", r.iPortrait);
+  SaveInt(u"Version", 4);
+}
+
+int UIWatermarkMolecule::saveWatermark() {
+  if (!WmIsSectionId(m_iCurrentId)) return 0;
+  Values& r = m_oValues;
+  if (m_pFeatureServices != nullptr) {
+    const SettingIdentifier koType = feature(kiFeatTypePrint, kiFeatTypeFax);
+    if (m_pFeatureServices->IsFeatureSupported(koType, true)) {
+      const int kiValue = static_cast<int>(m_pFeatureServices->GetOptionFeature(koType).GetValue().GetValueEnum());
+      if (kiValue == kiValTextPrint || kiValue == kiValTextFax) r.iType = WM_TEXT;
+      else if (kiValue == kiValTimeStamp) r.iType = WM_TIME_STAMP;
+      else if (kiValue == kiValPicturePrint || kiValue == kiValPictureFax) r.iType = WM_PICTURE;
+    }
+  }
+  // No entry of an earlier type survives.
+  if (m_fStored) CWaterMark::DeleteFromINI(m_iCurrentId, getWatermarkIniPath());
+  saveGeneralProperties();
+  SaveInt(u"Watermark Type", r.iType);
+  if (r.iType == WM_TEXT) {
+    SaveStr(u"Text", r.csText);
+  } else if (r.iType == WM_PICTURE) {
+    SaveInt(u"Scale", r.iScale);
+    SaveStr(u"BmpFile", r.csPicturePath);
+  } else {
+    SaveStr(u"Text", r.csTimeStampName);
+  }
+  if (r.iType != WM_PICTURE) {
+    if (m_fPrintStore) {
+      SaveInt(u"Red", GetRValue(r.crColor));
+      SaveInt(u"Green", GetGValue(r.crColor));
+      SaveInt(u"Blue", GetBValue(r.crColor));
+    } else {
+      const int kiGrey = (GetRValue(r.crColor) + GetGValue(r.crColor) + GetBValue(r.crColor)) / 3;
+      for (const char16_t* psz : {u"Red", u"Green", u"Blue"}) SaveInt(psz, kiGrey);
+    }
+    SaveInt(u"FontHeight", r.iPointSize);
+    SaveInt(u"FontEscapement", r.lf.lfEscapement);
+    SaveInt(u"FontWeight", r.lf.lfWeight);
+    SaveInt(u"FontItalic", r.lf.lfItalic);
+    SaveInt(u"FontUnderline", r.lf.lfUnderline);
+    SaveInt(u"FontStrikeOut", r.lf.lfStrikeOut);
+    SaveInt(u"FontCharSet", r.lf.lfCharSet);
+    SaveStr(u"FontFaceName", CXString(r.lf.lfFaceName));
+    if (r.iType == WM_TIME_STAMP) SaveInt(u"DateTimeAutoUpdate", r.iAutoUpdate);
+    SaveInt(u"TimeStampFormat", r.byTimeStampFormat);
+  }
+  m_fStored = true;
+  return 1;
+}
+
+int UIWatermarkMolecule::saveToIni() {
+  m_fPrintStore = readStoreFlag();
+  m_csIniPath.Empty();
+  return saveWatermark();
+}
+
+void UIWatermarkMolecule::restoreGeneralProperties() {
+  Values& r = m_oValues;
+  r.iXOffsetRaw = RestoreInt(u"XOFFSET");
+  r.iXOffset = static_cast<int>(static_cast<float>(r.iXOffsetRaw) * 0.254f);
+  r.iXOffsetRead = r.iXOffset;
+  r.iYOffsetRaw = static_cast<short>(RestoreInt(u"YOFFSET"));
+  r.iYOffset = static_cast<int>(static_cast<float>(r.iYOffsetRaw) * 0.254f);
+  r.iYOffsetRead = r.iYOffset;
+  r.fOffsetsRead = true;
+  CXString csName = RestoreStr(u"NAME");
+  if (r.iType == WM_TIME_STAMP) {
+    r.csTimeStampName = csName;
+  } else if (r.iType == WM_PICTURE) {
+    r.csPictureName = csName;
+  } else {
+    if (csName.GetLength() > kiMaxName) csName = csName.Left(kiMaxName);
+    r.csTextName = csName;
+  }
+  // A density from the file is outside input: 1 to 100.
+  r.iDensity = std::clamp(static_cast<int>(static_cast<BYTE>(RestoreInt(u"DENSITY"))), 1, 100);
+  r.iPaperId = RestoreInt(u"PAPERID");
+  r.iPaperWidth = RestoreInt(u"PaperX_in10thMm");
+  r.iPaperLength = RestoreInt(u"PaperY_in10thMm");
+  r.iPortrait = RestoreInt(u"PORTRAIT") != 0 ? 1 : 0;
+  r.iPaperWidthHundredths = static_cast<int>(r.iPaperWidth / 2.54);
+  r.iPaperLengthHundredths = static_cast<int>(r.iPaperLength / 2.54);
+}
+
+int UIWatermarkMolecule::restoreWatermark() {
+  Values& r = m_oValues;
+  const int kiType = RestoreInt(u"Watermark Type");
+  r.iType = kiType == WM_TIME_STAMP || kiType == WM_PICTURE ? kiType : WM_TEXT;
+  restoreGeneralProperties();
+  if (r.iType == WM_TEXT) {
+    r.csText = RestoreStr(u"TEXT");
+    setStringFeature(kiFeatTextPrint, kiFeatTextFax, r.csText);
+    if (r.csText.GetLength() > kiMaxName) r.csText = r.csText.Left(kiMaxName);
+  } else if (r.iType == WM_PICTURE) {
+    r.iScale = std::clamp(RestoreInt(u"Scale"), 1, 1000);
+    r.csPicturePath = RestoreStr(u"BmpFile");
+  }
+  if (r.iType != WM_PICTURE) {
+    r.iDensity = 100;
+    r.iRed = static_cast<BYTE>(RestoreInt(u"Red"));
+    r.iGreen = static_cast<BYTE>(RestoreInt(u"Green"));
+    r.iBlue = static_cast<BYTE>(RestoreInt(u"Blue"));
+    r.crColor = RGB(r.iRed, r.iGreen, r.iBlue);
+    r.iPointSize = RestoreInt(u"FontHeight");
+    HDC hdc = GetDC(m_hwndParent);
+    const int kiPixelsPerInch = hdc != nullptr ? GetDeviceCaps(hdc, LOGPIXELSY) : 96;
+    if (hdc != nullptr) ReleaseDC(m_hwndParent, hdc);
+    r.lf.lfHeight = -MulDiv(r.iPointSize, kiPixelsPerInch, 72);
+    r.lf.lfEscapement = RestoreInt(u"FontEscapement");
+    r.lf.lfWeight = RestoreInt(u"FontWeight");
+    r.lf.lfItalic = static_cast<BYTE>(RestoreInt(u"FontItalic"));
+    r.lf.lfUnderline = static_cast<BYTE>(RestoreInt(u"FontUnderline"));
+    r.lf.lfStrikeOut = static_cast<BYTE>(RestoreInt(u"FontStrikeOut"));
+    r.lf.lfCharSet = static_cast<BYTE>(RestoreInt(u"FontCharSet"));
+    const CXString kcsFace = RestoreStr(u"FontFaceName");
+    const int kiChars = std::min(kcsFace.GetLength(), kiMaxFaceName);
+    std::fill(std::begin(r.lf.lfFaceName), std::end(r.lf.lfFaceName), u'\0');
+    std::copy(kcsFace.GetLpcwstr(), kcsFace.GetLpcwstr() + kiChars, r.lf.lfFaceName);
+  }
+  if (r.iType == WM_TIME_STAMP) {
+    const int kiAuto = RestoreInt(u"DateTimeAutoUpdate");
+    r.iAutoUpdate = kiAuto == 1 ? 1 : 0;
+    if (r.iAutoUpdate == 1 && m_fPrintStore) setOptionFeature(kiFeatTypePrint, kiValTimeStamp);
+    const int kiCode = RestoreInt(u"TimeStampFormat");
+    r.byTimeStampFormat = static_cast<BYTE>(kiCode >= 0 && kiCode <= 6 ? kiCode : 7);
+    if (m_fPrintStore) setOptionFeature(kiFeatTimeStamp, timeStampValue(r.byTimeStampFormat));
+  } else if (r.iType == WM_TEXT) {
+    setOptionFeature(m_fPrintStore ? kiFeatTypePrint : kiFeatTypeFax, m_fPrintStore ? kiValTextPrint : kiValTextFax);
+  }
+  return 1;
+}
+
+// ---- Pictures ----------------------------------------------------------------
+
+namespace {
+
+constexpr int kiFeatColourOptions = 2245, kiValColourPreview = 10483;
+
+// The parts of a packed DIB that fit its block: stride and row count in full
+// width, the colour table (implied for 8 bits and fewer without one).
+struct WmDibLayout {
+  BITMAPINFOHEADER* pHeader = nullptr;
+  size_t nEntries = 0, nStride = 0, nRows = 0, nOffBits = 0;
+  BYTE* pBits = nullptr;
+};
+
+bool WmLayout(BYTE* pb, size_t cb, WmDibLayout& r) {
+  if (pb == nullptr || cb < sizeof(BITMAPINFOHEADER)) return false;
+  auto* pHeader = reinterpret_cast<BITMAPINFOHEADER*>(pb);
+  if (pHeader->biSize != sizeof(BITMAPINFOHEADER) || pHeader->biWidth <= 0 || pHeader->biHeight <= 0) return false;
+  const int kiBits = pHeader->biBitCount;
+  if (kiBits != 1 && kiBits != 4 && kiBits != 8 && kiBits != 16 && kiBits != 24 && kiBits != 32) return false;
+  size_t nEntries = pHeader->biClrUsed;
+  if (kiBits <= 8 && nEntries == 0) nEntries = size_t(1) << kiBits;
+  if (nEntries > 256) return false;
+  const size_t knStride = ((size_t(pHeader->biWidth) * size_t(kiBits) + 31) / 32) * 4;
+  const size_t knOffBits = sizeof(BITMAPINFOHEADER) + nEntries * sizeof(RGBQUAD);
+  const size_t knRows = size_t(pHeader->biHeight);
+  if (knOffBits > cb || (cb - knOffBits) / knStride < knRows) return false;
+  r = WmDibLayout{pHeader, nEntries, knStride, knRows, knOffBits, pb + knOffBits};
+  return true;
+}
+
+class WmLockedDib {
+ public:
+  explicit WmLockedDib(HGLOBAL h) : m_h(h) {
+    if (h == nullptr) return;
+    m_pb = static_cast<BYTE*>(GlobalLock(h));
+    m_fValid = WmLayout(m_pb, GlobalSize(h), m_oLayout);
+  }
+  ~WmLockedDib() {
+    if (m_pb != nullptr) GlobalUnlock(m_h);
+  }
+  WmLockedDib(const WmLockedDib&) = delete;
+  WmLockedDib& operator=(const WmLockedDib&) = delete;
+  bool valid() const { return m_fValid; }
+  const WmDibLayout& layout() const { return m_oLayout; }
+  BYTE* bytes() const { return m_pb; }
+
+ private:
+  HGLOBAL m_h;
+  BYTE* m_pb = nullptr;
+  bool m_fValid = false;
+  WmDibLayout m_oLayout;
+};
+
+bool WmReadFile(const CXString& krcsPath, std::vector<BYTE>& rv) {
+  HANDLE h = CreateFileW(krcsPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h == INVALID_HANDLE_VALUE || h == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Returning because the file handle for %s is invalid", krcsPath.GetLpcwstr());
+    return false;
+  }
+  DWORD dwHigh = 0;
+  const DWORD kdwSize = GetFileSize(h, &dwHigh);
+  // Pictures above 64 MiB are not read.
+  bool f = kdwSize != INVALID_FILE_SIZE && dwHigh == 0 && kdwSize > 0 && kdwSize <= 64u * 1024u * 1024u;
+  if (!f) X_DEBUG_MSG(DebugMessageCategories::guidll, u"GetFileSize failed because %s", krcsPath.GetLpcwstr());
+  if (f) {
+    rv.resize(kdwSize);
+    DWORD dwRead = 0;
+    f = ReadFile(h, rv.data(), kdwSize, &dwRead, nullptr) && dwRead == kdwSize;
+    X_ASSERT(f, u"0 != bRead");
+  }
+  CloseHandle(h);
+  return f;
+}
+
+}  // namespace
+
+HGLOBAL UIWatermarkMolecule::OpenDIB2(const CXString& krcsPath) {
+  X_ASSERT(!krcsPath.IsEmpty(), u"szFile");
+  if (krcsPath.IsEmpty()) return nullptr;
+  std::vector<BYTE> vFile;
+  if (!WmReadFile(krcsPath, vFile)) return nullptr;
+  // The stream owns its copy of the file's bytes.
+  IStream* pStream = nullptr;
+  HRESULT hr = CreateStreamOnHGlobal(nullptr, TRUE, &pStream);
+  if (SUCCEEDED(hr)) {
+    ULONG cbWritten = 0;
+    hr = pStream->Write(vFile.data(), static_cast<ULONG>(vFile.size()), &cbWritten);
+    LARGE_INTEGER liStart{};
+    if (SUCCEEDED(hr)) hr = pStream->Seek(liStart, STREAM_SEEK_SET, nullptr);
+  }
+  if (FAILED(hr) || pStream == nullptr) {
+    if (pStream != nullptr) pStream->Release();
+    return nullptr;
+  }
+  std::unique_ptr<Gdiplus::Bitmap> apoBitmap(Gdiplus::Bitmap::FromStream(pStream));
+  pStream->Release();
+  if (!apoBitmap || apoBitmap->GetLastStatus() != Gdiplus::Ok) return nullptr;
+  const size_t knWidth = apoBitmap->GetWidth(), knHeight = apoBitmap->GetHeight();
+  if (knWidth == 0 || knHeight == 0 || knWidth > 0x7FFFFFF / 4 || knHeight > 0x7FFFFFFF / (knWidth * 4)) return nullptr;
+  // The decoder's rows, bottom-up as a DIB keeps them, widened to 32 bits.
+  const size_t knStride24 = ((knWidth * 24 + 31) / 32) * 4;
+  std::vector<BYTE> vRows(knStride24 * knHeight);
+  Gdiplus::BitmapData oData{};
+  oData.Stride = -static_cast<INT>(knStride24);
+  oData.Scan0 = vRows.data() + knStride24 * (knHeight - 1);
+  if (apoBitmap->LockBits(nullptr, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                          Gdiplus::PixelFormat24bppRGB, &oData) != Gdiplus::Ok) {
+    X_ASSERT((false), u"hr == ((HRESULT)0L)");
+    return nullptr;
+  }
+  apoBitmap->UnlockBits(&oData);
+  const size_t kcbImage = knWidth * 4 * knHeight;
+  HGLOBAL hDib = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + kcbImage);
+  if (hDib == nullptr) return nullptr;
+  BYTE* pb = static_cast<BYTE*>(GlobalLock(hDib));
+  BITMAPINFOHEADER oHeader{};
+  oHeader.biSize = sizeof oHeader;
+  oHeader.biWidth = static_cast<LONG>(knWidth);
+  oHeader.biHeight = static_cast<LONG>(knHeight);
+  oHeader.biPlanes = 1;
+  oHeader.biBitCount = 32;
+  oHeader.biCompression = BI_RGB;
+  oHeader.biSizeImage = static_cast<DWORD>(kcbImage);
+  oHeader.biXPelsPerMeter = static_cast<LONG>(apoBitmap->GetHorizontalResolution() / 0.0254f);
+  oHeader.biYPelsPerMeter = static_cast<LONG>(apoBitmap->GetVerticalResolution() / 0.0254f);
+  std::memcpy(pb, &oHeader, sizeof oHeader);
+  BYTE* pOut = pb + sizeof oHeader;
+  for (size_t y = 0; y < knHeight; ++y) {
+    const BYTE* pIn = vRows.data() + y * knStride24;
+    for (size_t x = 0; x < knWidth; ++x, pIn += 3, pOut += 4) {
+      pOut[0] = pIn[0];
+      pOut[1] = pIn[1];
+      pOut[2] = pIn[2];
+      pOut[3] = 0;
+    }
+  }
+  GlobalUnlock(hDib);
+  return hDib;
+}
+
+void UIWatermarkMolecule::freePicture() {
+  for (HGLOBAL* p : {&m_hSourceDib, &m_hHeaderCopy, &m_hAdjustedDib})
+    if (*p != nullptr) {
+      GlobalFree(*p);
+      *p = nullptr;
+    }
+  if (m_hPalette != nullptr) {
+    DeleteObject(m_hPalette);
+    m_hPalette = nullptr;
+  }
+}
+
+bool UIWatermarkMolecule::LoadDIB() { return adoptSourceDib(OpenDIB2(m_oValues.csPicturePath)); }
+
+bool UIWatermarkMolecule::adoptSourceDib(HGLOBAL hDib) {
+  freePicture();
+  m_hSourceDib = hDib;
+  if (m_hSourceDib != nullptr) {
+    WmLockedDib oDib(m_hSourceDib);
+    if (!oDib.valid()) {
+      // A header that does not fit its data is no picture.
+      GlobalFree(m_hSourceDib);
+      m_hSourceDib = nullptr;
+    }
+  }
+  if (m_hSourceDib != nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Updating the bitmap palette");
+  } else {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"The return handle from OpenDIB2 was invalid");
+  }
+  m_fLoaded = m_hSourceDib != nullptr;
+  return m_fLoaded;
+}
+
+bool UIWatermarkMolecule::refreshColourPreview() {
+  m_fColourPreview = false;
+  if (!m_fPrintStore || m_pFeatureServices == nullptr) return false;
+  const SettingIdentifier koColour = feature(kiFeatColourOptions, kiFeatColourOptions);
+  if (m_pFeatureServices->IsFeatureSupported(koColour, true))
+    m_fColourPreview = m_pFeatureServices->GetOptionFeature(koColour).GetValue().GetValueEnum() == kiValColourPreview;
+  return m_fColourPreview;
+}
+
+bool UIWatermarkMolecule::MakePalette() {
+  if (m_hSourceDib == nullptr) return false;
+  WmLockedDib oSource(m_hSourceDib);
+  if (!oSource.valid()) return false;
+  const WmDibLayout& krLayout = oSource.layout();
+  // The header and its (possibly implied) colour table.
+  if (m_hHeaderCopy != nullptr) GlobalFree(m_hHeaderCopy);
+  m_hHeaderCopy = GlobalAlloc(GHND, krLayout.nOffBits);
+  if (m_hHeaderCopy == nullptr) return false;
+  BYTE* pCopy = static_cast<BYTE*>(GlobalLock(m_hHeaderCopy));
+  std::memcpy(pCopy, oSource.bytes(), krLayout.nOffBits);
+  if (krLayout.pHeader->biClrUsed == 0 && krLayout.nEntries != 0) {
+    // The implied table of a DIB that names no colours: a grey ramp.
+    auto* pTable = reinterpret_cast<RGBQUAD*>(pCopy + sizeof(BITMAPINFOHEADER));
+    for (size_t i = 0; i < krLayout.nEntries; ++i) {
+      const BYTE kb = static_cast<BYTE>(i * 255 / (krLayout.nEntries - 1));
+      pTable[i] = RGBQUAD{kb, kb, kb, 0};
+    }
+  }
+  if (krLayout.nEntries == 0) {
+    GlobalUnlock(m_hHeaderCopy);
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Adjusting bitmap bits");
+    AdjustBitmap();
+    return true;
+  }
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Adjusting bitmap palette");
+  const bool kfColour = refreshColourPreview();
+  std::vector<BYTE> vLog(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * krLayout.nEntries);
+  auto* pLog = reinterpret_cast<LOGPALETTE*>(vLog.data());
+  pLog->palVersion = 0x300;
+  pLog->palNumEntries = static_cast<WORD>(krLayout.nEntries);
+  auto* pTable = reinterpret_cast<RGBQUAD*>(pCopy + sizeof(BITMAPINFOHEADER));
+  const int kiDensity = m_oValues.iDensity;
+  for (size_t i = 0; i < krLayout.nEntries; ++i) {
+    RGBQUAD& r = pTable[i];
+    if (kfColour) {
+      r.rgbRed = static_cast<BYTE>(densityOf(r.rgbRed, kiDensity));
+      r.rgbGreen = static_cast<BYTE>(densityOf(r.rgbGreen, kiDensity));
+      r.rgbBlue = static_cast<BYTE>(densityOf(r.rgbBlue, kiDensity));
+    } else {
+      const BYTE kb = static_cast<BYTE>(densityOf(greyOf(r.rgbRed, r.rgbGreen, r.rgbBlue), kiDensity));
+      r.rgbRed = r.rgbGreen = r.rgbBlue = kb;
+    }
+    pLog->palPalEntry[i] = PALETTEENTRY{r.rgbRed, r.rgbGreen, r.rgbBlue, PC_NOCOLLAPSE};
+  }
+  GlobalUnlock(m_hHeaderCopy);
+  if (m_hPalette != nullptr) DeleteObject(m_hPalette);
+  m_hPalette = CreatePalette(pLog);
+  return true;
+}
+
+void UIWatermarkMolecule::AdjustBitmap() {
+  if (m_hAdjustedDib != nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Freeing existing bitmap");
+    GlobalFree(m_hAdjustedDib);
+    m_hAdjustedDib = nullptr;
+  }
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Checking for color preview");
+  refreshColourPreview();
+  const bool kfColour = m_fColourPrinter && m_fColourPreview;
+  if (kfColour && m_oValues.iDensity == 100) return;
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Adjusting bitmap because it's monochrome or not 100 percent density");
+  WmLockedDib oSource(m_hSourceDib);
+  if (!oSource.valid()) return;
+  const WmDibLayout& krLayout = oSource.layout();
+  const size_t kcb = krLayout.nOffBits + krLayout.nStride * krLayout.nRows;
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"The size of the bitmap is %ld", static_cast<long long>(kcb));
+  m_hAdjustedDib = GlobalAlloc(GHND, kcb);
+  if (m_hAdjustedDib == nullptr) return;
+  std::memcpy(GlobalLock(m_hAdjustedDib), oSource.bytes(), kcb);
+  GlobalUnlock(m_hAdjustedDib);
+  const BOOL kfFlag = kfColour ? TRUE : FALSE;
+  switch (krLayout.pHeader->biBitCount) {
+    case 32: Change32bppDensity(m_hAdjustedDib, kfFlag, m_oValues.iDensity); break;
+    case 24: Change24bppDensity(m_hAdjustedDib, kfFlag, m_oValues.iDensity); break;
+    case 16: Change16bppDensity(m_hAdjustedDib, kfFlag, m_oValues.iDensity); break;
+    case 8: Change8bppDensity(m_hAdjustedDib, kfFlag, m_oValues.iDensity); break;
+    default:
+      X_ASSERT((krLayout.pHeader->biBitCount >= 16), u"(pbi->bmiHeader.biBitCount >= 16)");
+      X_DEBUG_MSG(DebugMessageCategories::guidll, u"The biBitCount (%d) is unsupported",
+                  static_cast<int>(krLayout.pHeader->biBitCount));
+  }
+}
+
+void UIWatermarkMolecule::Change32bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity) {
+  if (hDib == nullptr) {
+    X_ASSERT((false), u"hBitmapInfo != 0");
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Skipping 32bpp color conversion of bitmap because the handle is invalid");
+    return;
+  }
+  if (fColour && iDensity == 100) return;
+  WmLockedDib oDib(hDib);
+  if (!oDib.valid() || oDib.layout().pHeader->biBitCount != 32) return;
+  const WmDibLayout& kr = oDib.layout();
+  const int kf = 100 - iDensity;
+  // The transform of every byte value, once.
+  BYTE abLight[256];
+  for (int v = 0; v < 256; ++v) abLight[v] = static_cast<BYTE>(v + (255 - v) * kf / 100);
+  const size_t knWidth = size_t(kr.pHeader->biWidth);
+  for (size_t y = 0; y < kr.nRows; ++y) {
+    BYTE* p = kr.pBits + y * kr.nStride;
+    BYTE* const kpEnd = p + knWidth * 4;
+    if (fColour) {
+      for (; p != kpEnd; p += 4) {
+        p[0] = abLight[p[0]];
+        p[1] = abLight[p[1]];
+        p[2] = abLight[p[2]];
+        p[3] = abLight[p[3]];
+      }
+    } else {
+      for (; p != kpEnd; p += 4) {
+        const BYTE kb = abLight[(5 * p[2] + 9 * p[1] + 2 * p[0]) >> 4];
+        p[0] = p[1] = p[2] = p[3] = kb;
+      }
+    }
+  }
+}
+
+void UIWatermarkMolecule::Change24bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity) {
+  X_ASSERT((hDib != 0), u"hBitmapInfo != 0");
+  if (hDib == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Skipping 24bpp color conversion of bitmap because the handle is invalid");
+    return;
+  }
+  CGDIGeneric().Change24bppDensity(hDib, fColour, iDensity);
+}
+
+void UIWatermarkMolecule::Change16bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity) {
+  X_ASSERT((hDib != 0), u"hBitmapInfo != 0");
+  if (hDib == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Skipping 16bpp color conversion of bitmap because the handle is invalid");
+    return;
+  }
+  CGDIGeneric().Change16bppDensity(hDib, fColour, iDensity);
+}
+
+void UIWatermarkMolecule::Change8bppDensity(HGLOBAL hDib, BOOL fColour, int iDensity) {
+  X_ASSERT((hDib != 0), u"hBitmapInfo != 0");
+  if (hDib == nullptr) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Skipping 8bpp color conversion of bitmap because the handle is invalid");
+    return;
+  }
+  CGDIGeneric().Change8bppDensity(hDib, fColour, iDensity);
+}
+
+void UIWatermarkMolecule::setPaper(int iWidth, int iLength) {
+  m_oValues.iPaperWidth = iWidth;
+  m_oValues.iPaperLength = iLength;
+  m_oValues.iPaperWidthHundredths = static_cast<int16_t>(iWidth / 2.54);
+  m_oValues.iPaperLengthHundredths = static_cast<int16_t>(iLength / 2.54);
+  m_iXMax = offsetLimit(m_oValues.iPaperWidthHundredths);
+  m_iYMax = offsetLimit(m_oValues.iPaperLengthHundredths);
+}
+
+RECT UIWatermarkMolecule::pageRectangle(const RECT& krcControl, int iPaperWidth, int iPaperLength) {
+  RECT rc{krcControl.left, krcControl.top, krcControl.right - 5, krcControl.bottom - 5};
+  if (iPaperWidth <= 0 || iPaperLength <= 0) {
+    X_ASSERT((false), u"fXYRatio != 0.0");
+    return rc;
+  }
+  const float kfRatio = static_cast<float>(iPaperWidth) / static_cast<float>(iPaperLength);
+  if (kfRatio >= 1.0f) {
+    const int kdy = static_cast<int>(static_cast<float>(rc.right - rc.left) / kfRatio - static_cast<float>(rc.bottom - rc.top)) / 2;
+    rc.top -= kdy;
+    rc.bottom += kdy;
+  } else {
+    const int kdx = static_cast<int>(static_cast<float>(rc.bottom - rc.top) * kfRatio - static_cast<float>(rc.right - rc.left)) / 2;
+    rc.left -= kdx;
+    rc.right += kdx;
+  }
+  return rc;
+}
+
+// ---- Editing -------------------------------------------------------------------
+
+int UIWatermarkMolecule::fitScale(const BITMAPINFOHEADER& krHeader, int iPaperWidth, int iPaperLength) {
+  const int kiPw = MulDiv(krHeader.biWidth, 10000, krHeader.biXPelsPerMeter > 0 ? krHeader.biXPelsPerMeter : 10000);
+  const int kiPh = MulDiv(std::abs(krHeader.biHeight), 10000, krHeader.biYPelsPerMeter > 0 ? krHeader.biYPelsPerMeter : 10000);
+  if (kiPw <= 0 || kiPh <= 0 || iPaperWidth <= 0 || iPaperLength <= 0) return 100;
+  constexpr int kiMargin = 80;
+  const int kiScale = static_cast<float>(kiPw) / static_cast<float>(iPaperWidth) <=
+                              static_cast<float>(kiPh) / static_cast<float>(iPaperLength)
+                          ? (iPaperLength - kiMargin) * 100 / kiPh
+                          : (iPaperWidth - kiMargin) * 100 / kiPw;
+  return std::clamp(kiScale, 1, 1000);
+}
+
+int UIWatermarkMolecule::inchTenthsFromMillimetres(int iMillimetres) {
+  // Rounded to one decimal as the dimension shows it.
+  const CXString kcs = CXString::FormatString(u"%1.1f", static_cast<double>(iMillimetres) / 25.4);
+  const std::u16string kstr(kcs.GetLpcwstr(), kcs.GetLength());
+  const double kd = std::stod(std::string(kstr.begin(), kstr.end()));
+  return static_cast<int>(kd * 10.0 + (kd < 0 ? -0.5 : 0.5));
+}
+
+int UIWatermarkMolecule::millimetresFromInchTenths(int iTenths) {
+  return static_cast<int>(static_cast<float>(iTenths) / 10.0f * 25.4f);
+}
+
+CXString UIWatermarkMolecule::timeStampText(int iCode, const CXString& krcsDate, const CXString& krcsTime,
+                                            const CXString& krcsWeekday, const CXString& krcsZone) {
+  std::vector<const CXString*> v;
+  switch (iCode) {
+    case 0: v = {&krcsDate, &krcsTime}; break;
+    case 1: v = {&krcsDate}; break;
+    case 2: v = {&krcsTime}; break;
+    case 3: v = {&krcsWeekday, &krcsDate, &krcsTime}; break;
+    case 4: v = {&krcsWeekday, &krcsDate}; break;
+    case 5: v = {&krcsDate, &krcsTime, &krcsZone}; break;
+    case 6: v = {&krcsTime, &krcsZone}; break;
+    default: v = {&krcsWeekday, &krcsDate, &krcsTime, &krcsZone}; break;
+  }
+  CXString cs;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const bool kfLast = i + 1 == v.size();
+    if (v[i]->IsEmpty() && !kfLast) continue;
+    if (!cs.IsEmpty()) cs += CXString(u" ");
+    cs += *v[i];
+  }
+  return cs;
+}
+
+CXString UIWatermarkMolecule::currentTimeStampText(int iCode) {
+  WCHAR szDate[260] = {}, szTime[260] = {}, szWeekday[260] = {};
+  GetDateFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, szDate, 260);
+  GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, szTime, 260);
+  GetDateFormatW(LOCALE_USER_DEFAULT, 0, nullptr, u"ddd", szWeekday, 260);
+  TIME_ZONE_INFORMATION tzi{};
+  const DWORD kdwZone = GetTimeZoneInformation(&tzi);
+  CXString csZone;
+  if (kdwZone == TIME_ZONE_ID_DAYLIGHT) csZone = CXString(tzi.DaylightName);
+  else if (kdwZone == TIME_ZONE_ID_STANDARD || kdwZone == TIME_ZONE_ID_UNKNOWN) csZone = CXString(tzi.StandardName);
+  return timeStampText(iCode, CXString(szDate), CXString(szTime), CXString(szWeekday), csZone);
+}
+
+void UIWatermarkMolecule::updateTimeStampPreview() {
+  int iCode = 0;
+  if (m_pFeatureServices != nullptr) {
+    const SettingIdentifier koType = feature(kiFeatTypePrint, kiFeatTypePrint);
+    if (m_pFeatureServices->IsFeatureSupported(koType, true) &&
+        m_pFeatureServices->GetOptionFeature(koType).GetValue().GetValueEnum() == kiValTextPrint)
+      return;
+    const SettingIdentifier koFormat = feature(kiFeatTimeStamp, kiFeatTimeStamp);
+    if (m_pFeatureServices->IsFeatureSupported(koFormat, true))
+      iCode = timeStampCode(static_cast<int>(m_pFeatureServices->GetOptionFeature(koFormat).GetValue().GetValueEnum()));
+  }
+  m_oValues.byTimeStampFormat = static_cast<BYTE>(iCode);
+  if (m_oValues.csTimeStampName.IsEmpty())
+    m_oValues.csTimeStampName = TextResourceLoader::LoadStringW(static_cast<UINT>(timeStampLabel(iCode)));
+  m_oValues.csText = currentTimeStampText(iCode);
+  if (m_hwndParent != nullptr) InvalidateRect(m_hwndParent, nullptr, FALSE);
+}
+
+void UIWatermarkMolecule::justifyText(int iCx, int iCy, int iEscapement, int iXMin, int iXMax, int iYMin, int iYMax,
+                                      JustificationRecord& r) {
+  const int kiAngle = iEscapement / 10;
+  const double kdTheta = -kiAngle * 3.1415926535 / 180;
+  auto rotate = [kdTheta](int px, int py, int& rx, int& ry) {
+    rx = static_cast<int>(px * std::cos(kdTheta) - py * std::sin(kdTheta));
+    ry = static_cast<int>(px * std::sin(kdTheta) + py * std::cos(kdTheta));
+  };
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  rotate(-iCx / 2, -iCy / 2, x1, y1);
+  rotate(-iCx / 2, iCy / 2, x2, y2);
+  int w = 0, h = 0;
+  if ((kiAngle >= 0 && kiAngle <= 90) || (kiAngle >= 181 && kiAngle <= 269)) {
+    w = std::abs(x1);
+    h = std::abs(y2);
+  } else if ((kiAngle >= 91 && kiAngle <= 180) || (kiAngle >= 270 && kiAngle <= 360)) {
+    w = std::abs(x2);
+    h = std::abs(y1);
+  }
+  auto inwards = [](int iLimit, int iBy) {
+    return static_cast<int>((static_cast<int>(iLimit / 0.254) + iBy) * 0.254);
+  };
+  const int kiTop = inwards(iYMax, -h), kiBottom = inwards(iYMin, h), kiLeft = inwards(iXMin, w), kiRight = inwards(iXMax, -w);
+  if (r.iEdge == 0 || r.iEdge == 1) r.iTop = kiTop;
+  if (r.iEdge == 0 || r.iEdge == 2) r.iBottom = kiBottom;
+  if (r.iEdge == 0 || r.iEdge == 3) r.iLeft = kiLeft;
+  if (r.iEdge == 0 || r.iEdge == 4) r.iRight = kiRight;
+}
+
+void UIWatermarkMolecule::justifyPicture(int iPw, int iPh, int iScale, int iXMin, int iXMax, int iYMin, int iYMax,
+                                         JustificationRecord& r) {
+  const int kiTwo = static_cast<int>(2.0f * static_cast<float>(iScale) / 100.0f);
+  const int kiNine = static_cast<int>(9.0f * static_cast<float>(iScale) / 100.0f);
+  const int kiTop = -iPh / 200 - kiTwo + iYMax;
+  const int kiBottom = iPh / 200 + kiNine + iYMin;
+  const int kiLeft = iPw / 200 + kiTwo + iXMin;
+  const int kiRight = iXMax - kiNine - iPw / 200;
+  if (r.iEdge == 0 || r.iEdge == 1) r.iTop = kiTop;
+  if (r.iEdge == 0 || r.iEdge == 2) r.iBottom = kiBottom;
+  if (r.iEdge == 0 || r.iEdge == 3) r.iLeft = kiLeft;
+  if (r.iEdge == 0 || r.iEdge == 4) r.iRight = kiRight;
+}

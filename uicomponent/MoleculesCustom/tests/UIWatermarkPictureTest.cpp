@@ -1,0 +1,283 @@
+// The watermark pages' pictures: loading, density and grey, the paper's
+// offset limits and the page inside the preview.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../Handlers/tests/HandlerTestModel.h"
+#include "GdiDib.h"
+#include "PlatformGlobalMemory.h"
+#include "PlatformLocaleFormats.h"
+#include "PlatformPath.h"
+#include "UIControlIdGenerator.h"
+#include "UIDefinitionRecords.h"
+#include "UIDescriptors.h"
+#include "UIServices.h"
+#include "UIWatermarkMolecule.h"
+
+namespace {
+
+// A packed DIB of the depth with the given pixel bytes per row (padded).
+// Colour tables: iColours named in the header, the implied 2^bits when none is.
+HGLOBAL WpDib(int iBits, int iWidth, int iHeight, const std::vector<BYTE>& kvRow, int iColours = 0) {
+  const size_t kStride = ((size_t(iWidth) * size_t(iBits) + 31) / 32) * 4;
+  const size_t kTable = iColours != 0 ? size_t(iColours) : iBits <= 8 ? size_t(1) << iBits : 0;
+  const size_t kOff = sizeof(BITMAPINFOHEADER) + kTable * 4;
+  HGLOBAL h = GlobalAlloc(GHND, kOff + kStride * size_t(iHeight));
+  BYTE* pb = static_cast<BYTE*>(GlobalLock(h));
+  auto* p = reinterpret_cast<BITMAPINFOHEADER*>(pb);
+  p->biSize = sizeof(BITMAPINFOHEADER);
+  p->biWidth = iWidth;
+  p->biHeight = iHeight;
+  p->biPlanes = 1;
+  p->biBitCount = static_cast<WORD>(iBits);
+  p->biClrUsed = static_cast<DWORD>(iColours);
+  p->biSizeImage = static_cast<DWORD>(kStride * size_t(iHeight));
+  for (int y = 0; y < iHeight; ++y) std::memcpy(pb + kOff + kStride * size_t(y), kvRow.data(), std::min(kvRow.size(), kStride));
+  GlobalUnlock(h);
+  return h;
+}
+
+std::vector<BYTE> WpBytes(HGLOBAL h, size_t nOffset, size_t n) {
+  const BYTE* pb = static_cast<const BYTE*>(GlobalLock(h));
+  std::vector<BYTE> v(pb + nOffset, pb + nOffset + n);
+  GlobalUnlock(h);
+  return v;
+}
+
+// A watermark molecule on a model with the colour option.
+class WpMolecule {
+ public:
+  WpMolecule() {
+    using namespace handlertest;
+    m_oModel.Build([](SourceDataIntegratorInterfaces& r) {
+      Supported(r, u"", {u"kvnd-priv-ui-wm", u"kvnd-priv-ui-watermark-color-options"});
+      NumOptions(r, u"kvnd-priv-ui-watermark-color-options", {10483, 10484}, 10484);
+    });
+    m_oRecord = UIMoleculeRecord{91, 0, 0, 2, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+    m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
+    m_apo = std::make_unique<UIWatermarkMolecule>(_UIMoleculeInitStruct{
+        m_apoData.get(), &m_oIds, nullptr, &m_oServices, nullptr, &m_oModel.Model(), nullptr, &m_oModel.Product(),
+        m_oModel.Model().GetFeatures(), nullptr});
+  }
+  UIWatermarkMolecule& M() { return *m_apo; }
+  handlertest::HandlerModel& Model() { return m_oModel; }
+
+ private:
+  handlertest::HandlerModel m_oModel;
+  UIControlIdGenerator m_oIds;
+  UIServices m_oServices;
+  UIMoleculeRecord m_oRecord{};
+  std::unique_ptr<UIMoleculeData> m_apoData;
+  std::unique_ptr<UIWatermarkMolecule> m_apo;
+};
+
+}  // namespace
+
+TEST(UIWatermarkPictureTest, DensityLightensEveryDepthInColourAndGrey) {
+  const struct {
+    int iBits;
+    std::vector<BYTE> vPixel;
+    BOOL fColour;
+    int iDensity;
+    std::vector<BYTE> vExpected;
+  } kaCases[] = {
+      {32, {255, 255, 255, 255, 0, 0, 0, 0}, FALSE, 50, {255, 255, 255, 255, 127, 127, 127, 127}},
+      {32, {0, 0, 200, 0}, TRUE, 50, {127, 127, 227, 127}},
+      {32, {0, 0, 200, 0}, TRUE, 100, {0, 0, 200, 0}},           // colour at full density: unchanged
+      {32, {0, 0, 160, 0}, FALSE, 100, {50, 50, 50, 50}},        // grey of red: 5 x 160 / 16
+      {24, {0, 0, 0, 255, 255, 255}, FALSE, 50, {127, 127, 127, 255, 255, 255}},
+      {16, {0x00, 0x7C}, FALSE, 100, {0x29, 0x25}},              // R 31: grey 9 in every channel
+      {16, {0x00, 0x00}, TRUE, 0, {0xFF, 0x7F}},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.iBits << " " << k.fColour << " " << k.iDensity);
+    const int kiWidth = static_cast<int>(k.vPixel.size()) * 8 / k.iBits;
+    HGLOBAL h = WpDib(k.iBits, kiWidth, 2, k.vPixel);
+    if (k.iBits == 32) UIWatermarkMolecule::Change32bppDensity(h, k.fColour, k.iDensity);
+    if (k.iBits == 24) UIWatermarkMolecule::Change24bppDensity(h, k.fColour, k.iDensity);
+    if (k.iBits == 16) UIWatermarkMolecule::Change16bppDensity(h, k.fColour, k.iDensity);
+    EXPECT_EQ(WpBytes(h, sizeof(BITMAPINFOHEADER), k.vExpected.size()), k.vExpected);
+    const size_t kStride = ((size_t(kiWidth) * size_t(k.iBits) + 31) / 32) * 4;
+    EXPECT_EQ(WpBytes(h, sizeof(BITMAPINFOHEADER) + kStride, k.vExpected.size()), k.vExpected);  // the second row too
+    GlobalFree(h);
+  }
+  EXPECT_EQ(UIWatermarkMolecule::densityOf(0, 50), 127);
+  EXPECT_EQ(UIWatermarkMolecule::greyOf(255, 255, 255), 255);
+}
+
+TEST(UIWatermarkPictureTest, ADibWhoseHeaderDoesNotFitItsBlockIsLeftAlone) {
+  HGLOBAL h = WpDib(32, 2, 2, {0, 0, 0, 0, 0, 0, 0, 0});
+  BITMAPINFOHEADER* p = static_cast<BITMAPINFOHEADER*>(GlobalLock(h));
+  p->biHeight = 1000;  // far more rows than the block holds
+  GlobalUnlock(h);
+  UIWatermarkMolecule::Change32bppDensity(h, FALSE, 10);
+  EXPECT_EQ(WpBytes(h, sizeof(BITMAPINFOHEADER), 4), (std::vector<BYTE>{0, 0, 0, 0}));
+  GlobalFree(h);
+  UIWatermarkMolecule::Change32bppDensity(nullptr, FALSE, 10);  // reported, nothing else
+}
+
+TEST(UIWatermarkPictureTest, LetterPaperGivesItsOffsetLimitsAndThePageKeepsItsProportions) {
+  WpMolecule o;
+  o.M().setPaper(2159, 2794);
+  EXPECT_EQ(o.M().getXMax(), 106);
+  EXPECT_EQ(o.M().getYMax(), 139);
+  const RECT krcControl{10, 10, 215, 215};
+  const RECT krcUpright = UIWatermarkMolecule::pageRectangle(krcControl, 2159, 2794);
+  EXPECT_EQ(krcUpright.bottom - krcUpright.top, 200);
+  EXPECT_NEAR(static_cast<double>(krcUpright.right - krcUpright.left), 200 * 2159.0 / 2794.0, 2.0);
+  const RECT krcLandscape = UIWatermarkMolecule::pageRectangle(krcControl, 2794, 2159);
+  EXPECT_EQ(krcLandscape.right - krcLandscape.left, 200);
+  // A paper without length leaves the rectangle unscaled.
+  const RECT krcZero = UIWatermarkMolecule::pageRectangle(krcControl, 2159, 0);
+  EXPECT_EQ(krcZero.right, 210);
+  EXPECT_EQ(krcZero.bottom, 210);
+}
+
+TEST(UIWatermarkPictureTest, APictureFileLoadsAs32BitsAndGreyPicturesGetAnAdjustedCopy) {
+  WpMolecule o;
+  const std::string kstrHost = plat::ToHostPath(u"C:\\Pictures\\wm.bmp");
+  std::filesystem::create_directories(std::filesystem::path(kstrHost).parent_path());
+  {
+    // A 2 x 1 24-bit BMP: black then white.
+    std::vector<BYTE> v(54 + 8, 0);
+    v[0] = 'B';
+    v[1] = 'M';
+    v[2] = static_cast<BYTE>(v.size());
+    v[10] = 54;
+    v[14] = 40;
+    v[18] = 2;
+    v[22] = 1;
+    v[26] = 1;
+    v[28] = 24;
+    for (int i = 57; i < 60; ++i) v[size_t(i)] = 255;
+    std::ofstream(kstrHost, std::ios::binary).write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
+  }
+  o.M().values().csPicturePath = CXString(u"C:\\Pictures\\wm.bmp");
+  ASSERT_TRUE(o.M().LoadDIB());
+  const auto* kp = static_cast<const BITMAPINFOHEADER*>(GlobalLock(o.M().sourceDib()));
+  EXPECT_EQ(kp->biBitCount, 32);
+  EXPECT_EQ(kp->biWidth, 2);
+  EXPECT_EQ(kp->biClrUsed, 0u);
+  GlobalUnlock(o.M().sourceDib());
+  o.M().values().iDensity = 50;
+  ASSERT_TRUE(o.M().MakePalette());
+  ASSERT_NE(o.M().adjustedDib(), nullptr);
+  EXPECT_EQ(WpBytes(o.M().adjustedDib(), sizeof(BITMAPINFOHEADER), 8), (std::vector<BYTE>{127, 127, 127, 127, 255, 255, 255, 255}));
+  // A colour printer previewing in colour at full density draws the source.
+  o.Model().SetOptionNum(u"kvnd-priv-ui-watermark-color-options", 10483);
+  o.M().setColourFlags(true, true);
+  o.M().values().iDensity = 100;
+  o.M().MakePalette();
+  EXPECT_EQ(o.M().adjustedDib(), nullptr);
+  // Bytes that are no picture load nothing.
+  std::ofstream(kstrHost, std::ios::binary) << "not a picture";
+  EXPECT_FALSE(o.M().LoadDIB());
+  EXPECT_FALSE(o.M().isLoaded());
+  EXPECT_FALSE(o.M().MakePalette());
+}
+
+TEST(UIWatermarkPictureTest, EightBitPicturesWithoutAColourTableGetTheImpliedOne) {
+  WpMolecule o;
+  HGLOBAL hImplied = WpDib(8, 4, 1, {0, 1, 2, 255});
+  ASSERT_EQ(GlobalSize(hImplied), sizeof(BITMAPINFOHEADER) + 256 * 4 + 4);
+  ASSERT_TRUE(o.M().adoptSourceDib(hImplied));
+  o.M().values().iDensity = 50;
+  ASSERT_TRUE(o.M().MakePalette());
+  EXPECT_NE(o.M().palette(), nullptr);
+  EXPECT_EQ(GlobalSize(o.M().headerCopy()), sizeof(BITMAPINFOHEADER) + 256 * 4);
+  // Entry 0 (black) at half density in grey, entry 255 (white) stays.
+  EXPECT_EQ(WpBytes(o.M().headerCopy(), sizeof(BITMAPINFOHEADER), 3), (std::vector<BYTE>{127, 127, 127}));
+  EXPECT_EQ(WpBytes(o.M().headerCopy(), sizeof(BITMAPINFOHEADER) + 255 * 4, 3), (std::vector<BYTE>{255, 255, 255}));
+  // A header that promises more than its block holds is no picture.
+  HGLOBAL h = WpDib(8, 4, 1, {0, 1, 2, 255}, 16);
+  static_cast<BITMAPINFOHEADER*>(GlobalLock(h))->biClrUsed = 200;
+  GlobalUnlock(h);
+  EXPECT_FALSE(o.M().adoptSourceDib(h));
+  EXPECT_FALSE(o.M().MakePalette());
+}
+
+TEST(UIWatermarkPictureTest, FontSizesPicturesAndUnitsFollowTheirRules) {
+  EXPECT_EQ(UIWatermarkMolecule::pointSizeFromDialog(400), 40);
+  EXPECT_EQ(UIWatermarkMolecule::pointSizeFromDialog(40000), 3000);
+  EXPECT_EQ(UIWatermarkMolecule::pointSizeFromDialog(-5), 0);
+  const struct {
+    int iWidth, iHeight, iPpm, iScale;
+  } kaCases[] = {{2000, 1000, 10000, 103}, {1000, 2000, 10000, 135}, {1, 1, 10000, 1000}, {2000, 1000, 0, 103}};
+  for (const auto& k : kaCases) {
+    BITMAPINFOHEADER o{};
+    o.biWidth = k.iWidth;
+    o.biHeight = k.iHeight;
+    o.biXPelsPerMeter = o.biYPelsPerMeter = k.iPpm;
+    EXPECT_EQ(UIWatermarkMolecule::fitScale(o, 2159, 2794), k.iScale) << k.iWidth << " " << k.iHeight;
+  }
+  EXPECT_EQ(UIWatermarkMolecule::inchTenthsFromMillimetres(100), 39);
+  EXPECT_EQ(UIWatermarkMolecule::millimetresFromInchTenths(39), 99);
+  EXPECT_EQ(UIWatermarkMolecule::inchTenthsFromMillimetres(-100), -39);
+}
+
+TEST(UIWatermarkPictureTest, TimeStampsJoinTheirPartsByFormat) {
+  const CXString kcsDate(u"12/20/2026"), kcsTime(u"9:41:00 AM"), kcsDay(u"Sun"), kcsZone(u"CET"), kcsNone;
+  const struct {
+    int iCode;
+    const CXString* pZone;
+    const char16_t* pszStamp;
+  } kaCases[] = {
+      {0, &kcsZone, u"12/20/2026 9:41:00 AM"},
+      {1, &kcsZone, u"12/20/2026"},
+      {2, &kcsZone, u"9:41:00 AM"},
+      {3, &kcsZone, u"Sun 12/20/2026 9:41:00 AM"},
+      {4, &kcsZone, u"Sun 12/20/2026"},
+      {5, &kcsZone, u"12/20/2026 9:41:00 AM CET"},
+      {6, &kcsZone, u"9:41:00 AM CET"},
+      {7, &kcsZone, u"Sun 12/20/2026 9:41:00 AM CET"},
+      {6, &kcsNone, u"9:41:00 AM "},  // the last part stays
+      {9, &kcsZone, u"Sun 12/20/2026 9:41:00 AM CET"},
+  };
+  for (const auto& k : kaCases) {
+    const CXString kcs = UIWatermarkMolecule::timeStampText(k.iCode, kcsDate, kcsTime, kcsDay, *k.pZone);
+    EXPECT_EQ(std::u16string(kcs.GetLpcwstr(), kcs.GetLength()), k.pszStamp) << k.iCode;
+  }
+  // Now, in the test zone: the time, a blank and the zone's name.
+  plat::SetTimeZoneForTesting(u"Europe/Berlin");
+  const CXString kcsNow = UIWatermarkMolecule::currentTimeStampText(6);
+  plat::SetTimeZoneForTesting(nullptr);
+  const std::u16string kstrNow(kcsNow.GetLpcwstr(), kcsNow.GetLength());
+  ASSERT_NE(kstrNow.rfind(u' '), std::u16string::npos);
+  EXPECT_GT(kstrNow.size() - kstrNow.rfind(u' '), 1u);
+}
+
+TEST(UIWatermarkPictureTest, AlignmentFillsTheEdgesAskedFor) {
+  const struct {
+    int iEdge;
+    UIWatermarkMolecule::JustificationRecord oExpected;
+  } kaCases[] = {
+      {0, {-80, 80, 133, -133, 0}},
+      {1, {-1, -1, 133, -1, 1}},
+      {2, {-1, -1, -1, -133, 2}},
+      {3, {-80, -1, -1, -1, 3}},
+      {4, {-1, 80, -1, -1, 4}},
+  };
+  for (const auto& k : kaCases) {
+    UIWatermarkMolecule::JustificationRecord r{-1, -1, -1, -1, k.iEdge};
+    UIWatermarkMolecule::justifyText(200, 40, 0, -106, 106, -139, 139, r);
+    EXPECT_EQ(r.iLeft, k.oExpected.iLeft) << k.iEdge;
+    EXPECT_EQ(r.iRight, k.oExpected.iRight) << k.iEdge;
+    EXPECT_EQ(r.iTop, k.oExpected.iTop) << k.iEdge;
+    EXPECT_EQ(r.iBottom, k.oExpected.iBottom) << k.iEdge;
+  }
+  // At 90 degrees the text's height runs across.
+  UIWatermarkMolecule::JustificationRecord r{0, 0, 0, 0, 0};
+  UIWatermarkMolecule::justifyText(200, 40, 900, -106, 106, -139, 139, r);
+  EXPECT_EQ(r.iTop, static_cast<int>((547 - 100) * 0.254));
+  EXPECT_EQ(r.iLeft, static_cast<int>((-417 + 20) * 0.254));
+  UIWatermarkMolecule::JustificationRecord p{0, 0, 0, 0, 0};
+  UIWatermarkMolecule::justifyPicture(2000, 1000, 100, -106, 106, -139, 139, p);
+  EXPECT_EQ(p.iTop, -5 - 2 + 139);
+  EXPECT_EQ(p.iRight, 106 - 9 - 10);
+}
