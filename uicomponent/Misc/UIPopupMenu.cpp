@@ -249,7 +249,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
       case 9: {
         if (!isItemSupported(koFeature, kpData)) break;
         if (kpData->getValue() == kPostFuserInserter && roServices.IsFeatureSupported(Top({kPaperCatalog}), true) &&
-            OptionValue(roServices, Top({kInstalledOptions, kInserterUnit})) == kNotInstalled)
+            popupmenu::OptionValue(roServices, Top({kInstalledOptions, kInserterUnit})) == kNotInstalled)
           break;
         auto* p = new UIOptionEntry;
         p->text = kpData->getDisplayText();
@@ -308,7 +308,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
       case 14: {
         if (kiKind == 6) {
           const SettingIdentifier koTrays = Top({kInputTraysCol});
-          if (OptionValue(roServices, Top({kDeviceConnection})) != kConnectedWithData ||
+          if (popupmenu::OptionValue(roServices, Top({kDeviceConnection})) != kConnectedWithData ||
               !roServices.IsFeatureSupported(koTrays, true) ||
               roServices.GetListOfValues(koTrays).GetNumItems() < 1)
             break;
@@ -451,7 +451,7 @@ bool UIPopupMenu::isItemFeatureOn(const UIMenuItemBaseData* kpData) {
   if (IsWildcard(koFeature) || !IsSpecified(*m_pFeatureServices, koFeature)) return false;
   OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(koFeature);
   if (apo && apo->GetFeatureRefType() == FEATURE_REF_OPTION_FEATURE) {
-    const int kiValue = OptionValue(*m_pFeatureServices, koFeature);
+    const int kiValue = popupmenu::OptionValue(*m_pFeatureServices, koFeature);
     return kiValue != kCoverNone && kiValue != kOffsetNone && kiValue != kPadPrintDisabled;
   }
   if (koFeature.GetLeafFeatureEnum() == Feat(kFinishingPrinterDefault))
@@ -463,10 +463,10 @@ bool UIPopupMenu::isCheckMarkAllowed(const SettingIdentifier& kroActionFeature) 
   using namespace popupmenu;
   DataModelFeatureServices& ro = *m_pFeatureServices;
   if (kroActionFeature.GetLeafFeatureEnum() != Feat(kPadPrintStatus) &&
-      OptionValue(ro, Top({kPadPrintStatus})) == kPadPrintEnabled && !BooleanValue(ro, Top({kPadDialog}), false))
+      popupmenu::OptionValue(ro, Top({kPadPrintStatus})) == kPadPrintEnabled && !BooleanValue(ro, Top({kPadDialog}), false))
     return false;
   if (kroActionFeature.GetLeafFeatureEnum() != Feat(kTrimTopBottom) &&
-      OptionValue(ro, Top({kFinishingsCol, kTrimmingCol, kTrimTopBottom})) == kTrimTopBottomValue &&
+      popupmenu::OptionValue(ro, Top({kFinishingsCol, kTrimmingCol, kTrimTopBottom})) == kTrimTopBottomValue &&
       !BooleanValue(ro, Top({kTrimmingDialog}), false))
     return false;
   return true;
