@@ -110,6 +110,7 @@ struct Rig {
                                                   false, false);
     std::vector<DataSource*> v{&oSource};
     apoModel->PopulateFromSourceData(v, false);
+    apoModel->RecordTransactions();  // as the sheets run: changes can be undone
   }
   ProductData oProduct;
   ProductStringLoader oLoader{oProduct};

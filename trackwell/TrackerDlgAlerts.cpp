@@ -136,10 +136,10 @@ bool TrackerDlg::UserOption(const char16_t* pszName) {
 
 void TrackerDlg::CheckJobAlerts() {
   if (m_pDataModelManager == nullptr || m_jobsToTrack.empty()) return;
+  // The first critical alert outside scanning; a device without alerts has none.
+  bool fAlert = false;
+  CXString csBrief, csDetailed;
   try {
-    // The first critical alert outside scanning.
-    bool fAlert = false;
-    CXString csBrief, csDetailed;
     ListOfValuesRef oAlerts = m_pDataModelManager->GetListOfValues(SettingIdentifier(FeatureId(CXString(u"alert-status-col"))));
     for (unsigned int i = 0; i < oAlerts.GetNumItems() && !fAlert; ++i) {
       ListOfFeaturesRef oItem = oAlerts.GetListOfFeatures(i);
@@ -149,6 +149,10 @@ void TrackerDlg::CheckJobAlerts() {
       csBrief = StringMember(oItem, u"alert-text-brief");
       csDetailed = StringMember(oItem, u"alert-text-detailed");
     }
+  } catch (...) {
+    fAlert = false;
+  }
+  try {
     const bool kfOtherJobs = UserOption(u"NotifyOnOtherJobs");
     const bool kfAlertOn = fAlert && kfOtherJobs;
     ListOfValuesRef oJobs = m_pDataModelManager->GetListOfValues(SettingIdentifier(FeatureId(CXString(u"job-object-attributes"))));

@@ -274,9 +274,9 @@ INT_PTR plat::CommonPropertySheetUi::Show(LPCWSTR pszCaption, HWND hwndParent) {
 // The robot's hand on a tree page: what a user's click, choice, typing or
 // press makes the platform do.
 bool plat::DialogRobot::TreeFocus(HWND hPage, int iItem) {
-  CommonPropertySheetUi::TreePage* pState = nullptr;
-  if (UsableItem(hPage, iItem, pState) == nullptr && (pState == nullptr || iItem < 0 || iItem >= pState->oSheet.cOptItem))
-    return false;
+  // A disabled item takes the focus too: only its value stays as it is.
+  CommonPropertySheetUi::TreePage* pState = hPage != nullptr ? PageState(hPage) : nullptr;
+  if (pState == nullptr || iItem < 0 || iItem >= pState->oSheet.cOptItem) return false;
   pState->iCurrent = iItem;
   PlacePushButton(hPage, pState->oSheet.pOptItem[iItem]);
   TakeResult(hPage, pState->oSheet, CallSheet(hPage, pState->oSheet, CPSUICB_REASON_OPTITEM_SETFOCUS, iItem));

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "LastError.h"
+#include "MenuInternals.h"
 #include "UiWindows.h"
 
 namespace {
@@ -55,10 +56,11 @@ BOOL DrawMenuBar(HWND hWnd) {
   return TRUE;
 }
 
-BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
+bool uimenus::MenuBarItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
   RECT rcWindow{};
   const int kcItems = GetMenuItemCount(hMenu);
-  if (lprcItem == nullptr || kcItems < 0 || uItem >= static_cast<UINT>(kcItems) || !GetWindowRect(hWnd, &rcWindow)) {
+  if (lprcItem == nullptr || hMenu == nullptr || GetMenu(hWnd) != hMenu || kcItems < 0 ||
+      uItem >= static_cast<UINT>(kcItems) || !GetWindowRect(hWnd, &rcWindow)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }

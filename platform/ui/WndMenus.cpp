@@ -1,5 +1,6 @@
 #include "UiMenus.h"
 #include "UiMenuBar.h"
+#include "UiMenuResources.h"
 
 #include <map>
 #include <mutex>
@@ -131,7 +132,12 @@ UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) {
 BOOL SetMenuItemBitmaps(HMENU hMenu, UINT uPosition, UINT uFlags, HBITMAP, HBITMAP) {
   std::lock_guard<std::mutex> lock(Menus().mutex);
   auto it = Menus().menus.find(hMenu);
-  return it != Menus().menus.end() && FindMenuEntry(it->second, uPosition, uFlags) != nullptr;
+  if (it == Menus().menus.end()) return FALSE;
+  // Only whether the entry exists: by command the newest entries are looked at first.
+  if ((uFlags & MF_BYPOSITION) != 0) return FindMenuEntry(it->second, uPosition, uFlags) != nullptr;
+  for (auto itEntry = it->second.rbegin(); itEntry != it->second.rend(); ++itEntry)
+    if ((itEntry->uFlags & MF_SEPARATOR) == 0 && itEntry->uId == uPosition) return TRUE;
+  return FALSE;
 }
 
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, const RECT*) {
@@ -351,4 +357,27 @@ BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
   const UINT kuPrevious = p->uFlags & (MF_GRAYED | MF_DISABLED);
   p->uFlags = (p->uFlags & ~(MF_GRAYED | MF_DISABLED)) | (uEnable & (MF_GRAYED | MF_DISABLED));
   return static_cast<BOOL>(kuPrevious);
+}
+
+BOOL ModifyMenuW(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  auto it = Menus().menus.find(hMnu);
+  if (it == Menus().menus.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  MenuEntry* p = const_cast<MenuEntry*>(FindMenuEntry(it->second, uPosition, uFlags & MF_BYPOSITION));
+  if (p == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  p->uFlags = uFlags & ~MF_BYPOSITION;
+  p->uId = (uFlags & MF_SEPARATOR) != 0 ? 0 : uIDNewItem;
+  p->strText.clear();
+  p->ulData = 0;
+  if ((uFlags & MF_OWNERDRAW) != 0)
+    p->ulData = reinterpret_cast<ULONG_PTR>(lpNewItem);
+  else if (lpNewItem != nullptr && (uFlags & MF_SEPARATOR) == 0)
+    p->strText = lpNewItem;
+  return TRUE;
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "BasicExecutionContext.h"
+#include "ByteBuffer.h"
 #include "BooleanFeatureRef.h"
 #include "CapabilitiesNode.h"
 #include "CommonPropertySheetUi.h"
@@ -21,6 +22,7 @@
 #include "InterpretedState.h"
 #include "JobTicketUserMessage.h"
 #include "JtkfTranslator.h"
+#include "ListOfValuesRef.h"
 #include "ListOfFeaturesRef.h"
 #include "NotificationBundle.h"
 #include "OptionFeatureRef.h"
@@ -329,6 +331,20 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
   // 3. The file's name stays whatever follows.
   const int kiSlash = std::max(krcsPath.ReverseFind(u'\\'), krcsPath.ReverseFind(u'/'));
   BtnSetString(ro, 2199, kiSlash >= 0 ? krcsPath.Mid(kiSlash + 1) : krcsPath);
+  // The translator writes the settings without the transaction seeing it:
+  // the ticket's features as they are now, to put back when the import
+  // fails or is cancelled.
+  ByteBuffer oBefore;
+  bool fHaveBefore = false;
+  try {
+    OdqUniquePtr<JtkfTranslator> apoSnapshot = ro.GetJtkfTranslator(DM::FPE_JTKF_FILE_FEATURES);
+    if (apoSnapshot) {
+      apoSnapshot->ExportToBuffer(oBefore, AttributeTranslatorForXml::E_RAW_XML_OUTPUT, false);
+      fHaveBefore = true;
+    }
+  } catch (const std::exception&) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"The settings before the import could not be kept");
+  }
   // 4.
   OdqUniquePtr<TransactionRef> apoTransaction = ro.GetOpenTransactionRef();
   ro.ProcessEvent(EventNotification(EventId(DM::EVENT_PRE_IMPORT_Jtkf)));
@@ -376,6 +392,21 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     if (BtnSupported(ro, BtnFeature(2320))) {
       const int kiImages = BtnReadOption(ro, BtnFeature(135));
       BtnSetBool(ro, 2320, kiImages == BtnReadOption(ro, BtnFeature(136)) && kiImages == BtnReadOption(ro, BtnFeature(137)));
+      // Each page override the same from its own three intents.
+      const SettingIdentifier koOverrides = BtnFeature(199);
+      const unsigned int kuiItems = BtnSupported(ro, koOverrides) ? ro.GetListOfValues(koOverrides).GetNumItems() : 0u;
+      for (unsigned int ui = 0; ui < kuiItems; ++ui) {
+        const auto kfnItem = [&](int iFeature) {
+          SettingIdentifier o(static_cast<DM::tagFeatureEnum>(199), ui);
+          o.PushFeature(static_cast<DM::tagFeatureEnum>(iFeature));
+          return o;
+        };
+        const SettingIdentifier koSame = kfnItem(2320);
+        if (!BtnSupported(ro, koSame)) continue;
+        const int kiItemImages = BtnReadOption(ro, kfnItem(135));
+        ro.GetBooleanFeature(koSame).SetValue(kiItemImages == BtnReadOption(ro, kfnItem(136)) &&
+                                              kiItemImages == BtnReadOption(ro, kfnItem(137)));
+      }
     }
     // g. Collation.
     if (BtnSupported(ro, BtnFeature(45))) {
@@ -434,6 +465,19 @@ bool UITvButtonControl::importJobTicket(const CXString& krcsPath, HWND hwnd) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Import Jtkf file failed or the user cancelled for '%s'",
                 krcsPath.GetLpcwstr());
     if (apoTransaction) apoTransaction->Close(false);
+    if (fHaveBefore) {
+      try {
+        ro.BeginMassSet();
+        OdqUniquePtr<JtkfTranslator> apoRestore = ro.GetJtkfTranslator(DM::FPE_JTKF_FILE_FEATURES);
+        if (apoRestore)
+          apoRestore->ImportFromBuffer(oBefore, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                       AttributeTranslator::E_ACTION_REPLACE);
+        ro.EndMassSet();
+      } catch (const std::exception&) {
+        ro.EndMassSet();
+        X_DEBUG_MSG(DebugMessageCategories::guidll, u"The settings before the import could not be put back");
+      }
+    }
     return false;
   }
   // 8. Save names.

@@ -65,7 +65,8 @@ UITvComboControl::UITvComboControl(const UITvControlData& krData, UIEventProcess
                                    IDataUpdater* pDataUpdater, DataModelFeatureServices* pFeatureServices,
                                    UIDataDrivenStringGenerator* pStringGenerator)
     : UITvControl(krData, pEventProcessor, pDataUpdater, pFeatureServices, pStringGenerator) {
-  if (pFeatureServices != nullptr) {
+  // The wildcard stands for no option feature: no capability to keep.
+  if (pFeatureServices != nullptr && !isWildcard()) {
     m_pOptionFeatureHelper = std::make_unique<UIOptionCapabilityCache>(m_oSetting, *pFeatureServices);
     m_apoRequestProcessor = std::make_unique<UINeedsToExistOrObserveRequestProcessor>(pFeatureServices);
   }

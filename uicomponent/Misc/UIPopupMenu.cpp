@@ -43,31 +43,31 @@ constexpr int kFinishingPrinterDefault = 409;
 constexpr int kPadPrintStatus = 2321, kPadDialog = 1123;
 constexpr int kTrimTopBottom = 1100, kTrimmingCol = 1103, kTrimTopBottomValue = 11181, kTrimmingDialog = 1120;
 
-DM::tagFeatureEnum Feat(int i) { return static_cast<DM::tagFeatureEnum>(i); }
+DM::tagFeatureEnum PmFeat(int i) { return static_cast<DM::tagFeatureEnum>(i); }
 
-SettingIdentifier Top(std::initializer_list<int> il) {
+SettingIdentifier PmTop(std::initializer_list<int> il) {
   SettingIdentifier o;
-  for (int i : il) o.PushFeature(Feat(i));
+  for (int i : il) o.PushFeature(PmFeat(i));
   return o;
 }
 
 bool IsWildcard(const SettingIdentifier& kro) { return kro.GetLeafFeatureEnum() == DM::FEAT_ANY; }
 
-int OptionValue(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature) {
+int PmOptionValue(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature) {
   if (!ro.IsFeatureSupported(kroFeature, true)) return kUnspecified;
   ValueId oValue(DM::VAL_UNSPECIFIED);
   ro.GetOptionFeature(kroFeature).GetValue(oValue, DM::E_UNSUPPORTED_OK);
   return oValue.GetValueEnum();
 }
 
-bool BooleanValue(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature, bool fDefault) {
+bool PmBooleanValue(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature, bool fDefault) {
   bool f = fDefault;
   if (!ro.IsFeatureSupported(kroFeature, true)) return fDefault;
   if (!ro.GetBooleanFeature(kroFeature).GetValue(f, DM::E_UNSUPPORTED_OK)) return fDefault;
   return f;
 }
 
-bool IsSpecified(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature) {
+bool PmIsSpecified(DataModelFeatureServices& ro, const SettingIdentifier& kroFeature) {
   if (!ro.IsFeatureSupported(kroFeature, true)) return false;
   OdqUniquePtr<FeatureRef> apo = ro.GetFeature(kroFeature);
   return apo && apo->IsSpecified();
@@ -196,7 +196,7 @@ void UIPopupMenu::resolvePending(HMENU hMenu) {
 bool UIPopupMenu::appendItem(UIPopupMenuItem* pItem, HMENU hMenu) {
   resolvePending(m_hMenu);
   if (m_iAutomationMode == -1)
-    m_iAutomationMode = factsOf(SettingIdentifier(popupmenu::Feat(popupmenu::kAutomationMode))).fSupported ? 1 : 0;
+    m_iAutomationMode = factsOf(SettingIdentifier(popupmenu::PmFeat(popupmenu::kAutomationMode))).fSupported ? 1 : 0;
   pItem->setAutomationMode(m_iAutomationMode == 1);
   const int kiPos = nextPosition(hMenu);
   if (!pItem->appendToMenu()) {
@@ -233,11 +233,20 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
   }
 
   UIOptionEntryList lEntries;
+  std::deque<UIOptionEntry> dEntries;  // the entries of the section's data; the initializer's own are new'd
   const UIMenuItemData* kpLastData = nullptr;
+  // The items of a section mostly name one feature: its setting is made once.
+  UIFeatureReference lastReference = 0;
+  SettingIdentifier oLastFeature;
   for (const auto& krapData : kpSection->getItems()) {
     const UIMenuItemData* kpData = krapData.get();
     kpLastData = kpData;
-    const SettingIdentifier koFeature = kpData->getFeatureSetting(m_oPath);
+    const bool kfSameFeature = kpData != kpSection->getItems().front().get() && kpData->record().feature == lastReference;
+    if (!kfSameFeature) {
+      oLastFeature = kpData->getFeatureSetting(m_oPath);
+      lastReference = kpData->record().feature;
+    }
+    const SettingIdentifier& koFeature = oLastFeature;
     if (!IsWildcard(koFeature) && (!factsOf(koFeature).fSupported || factsOf(koFeature).fHidden)) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"UI Feature %d not supported, so Action not appended to menu",
                   static_cast<int>(koFeature.GetLeafFeatureEnum()));
@@ -248,10 +257,10 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
       case 0:
       case 9: {
         if (!isItemSupported(koFeature, kpData)) break;
-        if (kpData->getValue() == kPostFuserInserter && roServices.IsFeatureSupported(Top({kPaperCatalog}), true) &&
-            popupmenu::OptionValue(roServices, Top({kInstalledOptions, kInserterUnit})) == kNotInstalled)
+        if (kpData->getValue() == kPostFuserInserter && roServices.IsFeatureSupported(PmTop({kPaperCatalog}), true) &&
+            PmOptionValue(roServices, PmTop({kInstalledOptions, kInserterUnit})) == kNotInstalled)
           break;
-        auto* p = new UIOptionEntry;
+        UIOptionEntry* p = &dEntries.emplace_back();
         p->text = kpData->getDisplayText();
         p->valueEnum = kpData->getValue();
         p->reserved = const_cast<UIMenuItemData*>(kpData);
@@ -264,10 +273,10 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
       }
       case 1: {
         SettingIdentifier oAction = kpData->getActionFeatureSetting(m_oPath);
-        if (oAction.GetLeafFeatureEnum() == Feat(kFinishingTemplate)) {
+        if (oAction.GetLeafFeatureEnum() == PmFeat(kFinishingTemplate)) {
           oAction = SettingIdentifier(m_oPath.GetFeatureIdWithContextRef());
-          oAction.PushFeature(Feat(kFinishingsCol));
-          oAction.PushFeature(Feat(kFinishingTemplate));
+          oAction.PushFeature(PmFeat(kFinishingsCol));
+          oAction.PushFeature(PmFeat(kFinishingTemplate));
         }
         if (!isItemSupported(oAction, kpData)) {
           X_DEBUG_MSG(DebugMessageCategories::guidll, u"UI Feature %d not supported, so Action not appended to menu",
@@ -291,7 +300,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
           break;
         }
         UINT uState = isFeatureEnabled(koFeature) ? 0u : UIPopupMenuItem::kStateGrayed;
-        if (BooleanValue(roServices, koFeature, false)) uState |= UIPopupMenuItem::kStateChecked;
+        if (PmBooleanValue(roServices, koFeature, false)) uState |= UIPopupMenuItem::kStateChecked;
         auto* p = new UIPopupMenuToggleItem(m_hMenu, kpData, m_hItemFont, uState, m_pIdGenerator, m_iMenuNumber,
                                             m_pFeatureServices, m_pStringGenerator, m_oPath);
         m_vapoItems.emplace_back(p);
@@ -307,8 +316,8 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
       case 13:
       case 14: {
         if (kiKind == 6) {
-          const SettingIdentifier koTrays = Top({kInputTraysCol});
-          if (popupmenu::OptionValue(roServices, Top({kDeviceConnection})) != kConnectedWithData ||
+          const SettingIdentifier koTrays = PmTop({kInputTraysCol});
+          if (PmOptionValue(roServices, PmTop({kDeviceConnection})) != kConnectedWithData ||
               !roServices.IsFeatureSupported(koTrays, true) ||
               roServices.GetListOfValues(koTrays).GetNumItems() < 1)
             break;
@@ -339,7 +348,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
                                                     kpSection->getAddCapabilityValues());
       customizeOptions(lEntries, kpSection->getAddCapabilityValues());
       const bool kfCapsDisabled = apoCaps->GetInterpretedState().IsDisabled();
-      const bool kfModifier = IsSpecified(roServices, Top({kNlModifier}));
+      const bool kfModifier = PmIsSpecified(roServices, PmTop({kNlModifier}));
       UIPopupMenuMoreItem* pMore = nullptr;
       UIPopupMenuItem* pHeldBack = nullptr;
       HMENU hHeldBack = nullptr;
@@ -405,7 +414,8 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
       }
     }
   }
-  for (UIOptionEntry* p : lEntries) delete p;
+  for (UIOptionEntry* p : lEntries)
+    if (p != nullptr && p->reserved == nullptr) delete p;  // the initializer's (they have no data)
   m_pPendingHeader = nullptr;
   m_fPendingSeparator = false;
   m_piCount = nullptr;
@@ -432,8 +442,8 @@ bool UIPopupMenu::isItemSupported(const SettingIdentifier& kroFeature, const UIM
   if (IsWildcard(kroFeature)) return true;
   const FeatureFacts& kroFacts = factsOf(kroFeature);
   if (!kroFacts.fSupported) return false;
-  if (kroFeature.GetLeafFeatureEnum() == Feat(kEditPresets) &&
-      !BooleanValue(*m_pFeatureServices, Top({kConfigureSavedSettings}), true))
+  if (kroFeature.GetLeafFeatureEnum() == PmFeat(kEditPresets) &&
+      !PmBooleanValue(*m_pFeatureServices, PmTop({kConfigureSavedSettings}), true))
     return false;
   return !kroFacts.fHidden;
 }
@@ -448,26 +458,26 @@ bool UIPopupMenu::isItemFeatureOn(const UIMenuItemBaseData* kpData) {
   using namespace popupmenu;
   if (kpData == nullptr) return false;
   const SettingIdentifier koFeature = kpData->getFeatureSetting(m_oPath);
-  if (IsWildcard(koFeature) || !IsSpecified(*m_pFeatureServices, koFeature)) return false;
+  if (IsWildcard(koFeature) || !PmIsSpecified(*m_pFeatureServices, koFeature)) return false;
   OdqUniquePtr<FeatureRef> apo = m_pFeatureServices->GetFeature(koFeature);
   if (apo && apo->GetFeatureRefType() == FEATURE_REF_OPTION_FEATURE) {
-    const int kiValue = popupmenu::OptionValue(*m_pFeatureServices, koFeature);
+    const int kiValue = PmOptionValue(*m_pFeatureServices, koFeature);
     return kiValue != kCoverNone && kiValue != kOffsetNone && kiValue != kPadPrintDisabled;
   }
-  if (koFeature.GetLeafFeatureEnum() == Feat(kFinishingPrinterDefault))
-    return BooleanValue(*m_pFeatureServices, koFeature, true);
+  if (koFeature.GetLeafFeatureEnum() == PmFeat(kFinishingPrinterDefault))
+    return PmBooleanValue(*m_pFeatureServices, koFeature, true);
   return true;
 }
 
 bool UIPopupMenu::isCheckMarkAllowed(const SettingIdentifier& kroActionFeature) {
   using namespace popupmenu;
   DataModelFeatureServices& ro = *m_pFeatureServices;
-  if (kroActionFeature.GetLeafFeatureEnum() != Feat(kPadPrintStatus) &&
-      popupmenu::OptionValue(ro, Top({kPadPrintStatus})) == kPadPrintEnabled && !BooleanValue(ro, Top({kPadDialog}), false))
+  if (kroActionFeature.GetLeafFeatureEnum() != PmFeat(kPadPrintStatus) &&
+      PmOptionValue(ro, PmTop({kPadPrintStatus})) == kPadPrintEnabled && !PmBooleanValue(ro, PmTop({kPadDialog}), false))
     return false;
-  if (kroActionFeature.GetLeafFeatureEnum() != Feat(kTrimTopBottom) &&
-      popupmenu::OptionValue(ro, Top({kFinishingsCol, kTrimmingCol, kTrimTopBottom})) == kTrimTopBottomValue &&
-      !BooleanValue(ro, Top({kTrimmingDialog}), false))
+  if (kroActionFeature.GetLeafFeatureEnum() != PmFeat(kTrimTopBottom) &&
+      PmOptionValue(ro, PmTop({kFinishingsCol, kTrimmingCol, kTrimTopBottom})) == kTrimTopBottomValue &&
+      !PmBooleanValue(ro, PmTop({kTrimmingDialog}), false))
     return false;
   return true;
 }

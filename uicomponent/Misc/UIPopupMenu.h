@@ -52,7 +52,8 @@ class PANELKIT_API UIPopupMenu {
   // Entries of paper trays; only the paper menus add them.
   virtual int addPaperTrayItems(const UIMenuItemBaseData* kpData, HMENU hMenu);
   virtual UIPopupMenuSubMenuItem* createSubMenuItem(const UIMenuItemData* kpData);
-  // After a section's entries are initialised, before items are made.
+  // After a section's entries are initialised, before items are made. An
+  // entry added without data is taken as new'd and deleted with the others.
   virtual void customizeOptions(UIOptionEntryList& rlEntries, bool fAddCapabilityValues);
   virtual void addMenuSection(const UIMenuSectionData* kpSection, bool& rfFirstSection, int& riItemsSinceSeparator);
 

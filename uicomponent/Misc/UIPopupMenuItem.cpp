@@ -86,23 +86,22 @@ bool UIPopupMenuItem::isAutomationMode() const {
 
 void UIPopupMenuItem::updateText() {
   m_csText = getDisplayString();
-  auto apo = std::make_unique<UIPopupMenuOwnerDrawData>();
-  apo->dwSignature = kOwnerDrawSignature;
-  apo->cchText = static_cast<uint32_t>(m_csText.GetLength());
-  apo->pszText = m_csText.GetLpcwstr();
-  apo->pItem = this;
-  m_apoOwnerDraw = std::move(apo);
+  m_oOwnerDraw.dwSignature = kOwnerDrawSignature;
+  m_oOwnerDraw.cchText = static_cast<uint32_t>(m_csText.GetLength());
+  m_oOwnerDraw.pszText = m_csText.GetLpcwstr();
+  m_oOwnerDraw.pItem = this;
+  m_fOwnerDrawn = true;
 }
 
 bool UIPopupMenuItem::appendEntry(UINT uPlainFlags, UINT uOwnerDrawFlags, UINT_PTR uIdOrMenu) {
   if (isAutomationMode()) {
     m_csText = getDisplayString();
-    m_apoOwnerDraw.reset();
+    m_fOwnerDrawn = false;
     return AppendMenuW(m_hMenu, uPlainFlags, uIdOrMenu, m_csText.GetLpcwstr()) != FALSE;
   }
   updateText();
-  return AppendMenuW(m_hMenu, uOwnerDrawFlags | MF_OWNERDRAW, uIdOrMenu,
-                     reinterpret_cast<LPCWSTR>(m_apoOwnerDraw.get())) != FALSE;
+  return AppendMenuW(m_hMenu, uOwnerDrawFlags | MF_OWNERDRAW, uIdOrMenu, reinterpret_cast<LPCWSTR>(&m_oOwnerDraw)) !=
+         FALSE;
 }
 
 CXString UIPopupMenuItem::getDisplayString() {
@@ -296,7 +295,7 @@ bool UIPopupMenuValueItem::appendToMenu() {
   const UINT_PTR kuId = static_cast<UINT_PTR>(static_cast<UINT>(m_iId));
   if (!appendEntry(m_uState | MF_STRING, m_uState, kuId)) return false;
   // The item draws its own marks.
-  if (m_apoOwnerDraw) SetMenuItemBitmaps(m_hMenu, static_cast<UINT>(m_iId), MF_BYCOMMAND, nullptr, nullptr);
+  if (m_fOwnerDrawn) SetMenuItemBitmaps(m_hMenu, static_cast<UINT>(m_iId), MF_BYCOMMAND, nullptr, nullptr);
   return true;
 }
 

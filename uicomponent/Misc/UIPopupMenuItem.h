@@ -77,7 +77,8 @@ class PANELKIT_API UIPopupMenuItem {
   HMENU getMenuHandle() const { return m_hMenu; }
   HFONT getFont() const { return m_hFont; }
   const CXString& getText() const { return m_csText; }
-  const UIPopupMenuOwnerDrawData* getOwnerDrawData() const { return m_apoOwnerDraw.get(); }
+  // Null while the entry is not owner-drawn.
+  const UIPopupMenuOwnerDrawData* getOwnerDrawData() const { return m_fOwnerDrawn ? &m_oOwnerDraw : nullptr; }
   // The names the menu molecule uses.
   const UIMenuItemBaseData* findItemData(int iId) { return getMenuItemData(iId); }
   int measureWidth(HWND hwnd) { return measureItem(hwnd); }
@@ -103,7 +104,9 @@ class PANELKIT_API UIPopupMenuItem {
   UIControlIdGenerator* m_pIdGenerator;
   ListOfFeaturesRef m_oPath;
   CXString m_csText;
-  std::unique_ptr<UIPopupMenuOwnerDrawData> m_apoOwnerDraw;
+  // The record lives in the item, so its address holds as long as the entry.
+  UIPopupMenuOwnerDrawData m_oOwnerDraw{};
+  bool m_fOwnerDrawn = false;
   int m_iAutomationMode = -1;  // unknown: asked of the model
 };
 

@@ -9,6 +9,7 @@
 #include "InfoButton.h"
 #include "IntegerFeatureRef.h"
 #include "InterpretedState.h"
+#include "UiDialogs.h"
 #include "MediaHandler.h"
 #include "NotificationBundle.h"
 #include "NotificationBundleIterator.h"

@@ -10,6 +10,8 @@
 #include "DeviceStatusQlnk.h"
 #include "DeviceStatusSnmp.h"
 #include "FeatureId.h"
+#include "UiDialogs.h"
+#include "UiIcons.h"
 #include "MicrosoftXmlParser.h"
 #include "Number.h"
 #include "OperatingSystem.h"

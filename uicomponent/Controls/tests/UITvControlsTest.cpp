@@ -340,7 +340,9 @@ TEST(UITvControls, TheRefreshRateListFollowsTheIntegersPresets) {
 // The reset button is in the tree only in the user and administrator
 // defaults contexts.
 TEST(UITvControls, NoResetButtonInTheApplicationDefaultsContext) {
-  for (auto [iMode, fShown] : {std::pair{9777, false}, std::pair{9776, true}, std::pair{9775, true}}) {
+  for (const std::pair<int, bool>& krCase : {std::pair{9777, false}, std::pair{9776, true}, std::pair{9775, true}}) {
+    const int iMode = krCase.first;
+    const bool fShown = krCase.second;
     SCOPED_TRACE(iMode);
     HandlerModel oModel;
     oModel.Build([&](SourceDataIntegratorInterfaces& ro) {
@@ -485,11 +487,33 @@ TEST(UITvControls, AnImportedTicketSetsTheDriversOwnChoices) {
   }
 }
 
+// A cancelled options dialog undoes what the ticket set; the file name
+// stays.
+TEST(UITvControls, ACancelledOptionsDialogUndoesTheImport) {
+  HandlerModel oModel;
+  oModel.Build(ImportFacts());
+  oModel.Model().RecordTransactions();
+  CreateDirectoryW(u"C:\\Tickets", nullptr);
+  oModel.Model().GetIntegerFeature(Path(u"copies")).SetValue(4);
+  WriteTicket(oModel, u"C:\\Tickets\\four.jtk");
+  oModel.Model().GetIntegerFeature(Path(u"copies")).SetValue(1);
+  ImportRig oRig(oModel);
+  plat::DialogRobot robot;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (IsWindowVisible(hDlg)) EndDialog(hDlg, IDCANCEL);
+  });
+  EXPECT_FALSE(oRig.oButton.importJobTicket(CXString(u"C:\\Tickets\\four.jtk"), nullptr));
+  EXPECT_EQ(ModelInteger(oModel, u"copies"), 1);
+  EXPECT_EQ(std::u16string(ModelString(oModel, u"kvnd-priv-ui-import-job-ticket-file-name").GetLpcwstr()), u"four.jtk");
+}
+
 // A file that is no ticket: the user hears of it and everything but the
 // file-name setting is undone; a cancelled file dialog changes nothing.
 TEST(UITvControls, AFailedImportUndoesAllButTheFileNameAndACancelledOneNothing) {
   HandlerModel oModel;
   oModel.Build(ImportFacts());
+  oModel.Model().RecordTransactions();
   CreateDirectoryW(u"C:\\Tickets", nullptr);
   {
     std::ofstream oFile(plat::ResolveHostPath(u"C:\\Tickets\\broken.jtk"));
@@ -524,4 +548,31 @@ TEST(UITvControls, AFailedImportUndoesAllButTheFileNameAndACancelledOneNothing) 
   EXPECT_EQ(strTitle, u"Import Job Ticket");
   EXPECT_EQ(std::u16string(ModelString(oModel, u"kvnd-priv-ui-import-job-ticket-file-name").GetLpcwstr()), u"before");
   EXPECT_EQ(std::u16string(ModelString(oModel, u"job-name").GetLpcwstr()), u"kept");
+}
+
+// Choosing the custom refresh entry while the integer is a preset: the
+// option goes back to that preset and the selection follows; choosing a
+// preset writes the integer.
+TEST(UITvControls, TheCustomRefreshEntryGoesBackToThePresetOfTheInteger) {
+  HandlerModel oModel;
+  oModel.Build(ComboFacts({kRefresh30, kRefresh1, kRefresh5, kRefreshCustom}, false));
+  static const UITvOptionRecord s_aOptions[] = {{kRefresh30, UITextField{0}, 0, 0, 0},
+                                                {kRefresh1, UITextField{0}, 0, 0, 0},
+                                                {kRefresh5, UITextField{0}, 0, 0, 0},
+                                                {kRefreshCustom, UITextField{0}, 0, 0, 0}};
+  static const UITvComboRecord s_oCombo{0, 0, UITextField{0}, 0, 0};
+  const UITvControlRecord koRecord{9, 1, reinterpret_cast<UITextField>(u"Refresh"),
+                                   TvFeature(u"kvnd-priv-ui-bidi-refresh-rate-combo"), 0, 0, &s_oCombo, s_aOptions, 4};
+  TvRig oRig(oModel, koRecord);
+  ASSERT_TRUE(oRig.init());
+  oRig.apoControl->activate();
+  EXPECT_EQ(oRig.oItem.Sel, 1);  // the integer is 10
+  oRig.choose(3);
+  EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"), kRefresh1);
+  EXPECT_EQ(oRig.oItem.Sel, 1);
+  oRig.choose(2);
+  EXPECT_EQ(ModelInteger(oModel, u"kvnd-device-bidi-refresh-rate"), 50);
+  EXPECT_EQ(oModel.Option(u"kvnd-priv-ui-bidi-refresh-rate-combo"), kRefresh5);
+  EXPECT_EQ(oRig.oItem.Sel, 2);
+  oRig.apoControl->deactivate();
 }

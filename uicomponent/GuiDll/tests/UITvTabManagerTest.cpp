@@ -617,3 +617,41 @@ TEST(UITvTabManager, TheAdvancedPageShowsItsItemsAndTakesAChoice) {
   EXPECT_EQ(oMode.GetValueEnum(), paneltest::V(paneltest::kExplorerAppDefaults));
   EXPECT_TRUE(fSaved);
 }
+
+// Restoring the page's defaults (the settings of its items, then the user
+// change the model hears) runs only for an event naming this page's window.
+TEST(UITvTabManager, DefaultsOfThePageResetItsItemsOnlyForItsOwnWindow) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  DataModelManager& roModel = oFixture.Build();
+  const SettingIdentifier oJob(paneltest::F(paneltest::kJobName));
+  static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
+  const UITvControlRecord kaControls[] = {Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit)};
+  const UITvTabRecord koTab{kaControls, 2, nullptr, reinterpret_cast<UITextField>(u"Advanced"), 0, 0};
+  const UITvTabData koData(&koTab);
+  TvSheetLog oLog;
+  g_pTvSheetLog = &oLog;
+  UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+  UITvTabManager oManager(koData, nullptr, nullptr, TvSheetFunction, &oEvents, nullptr, &roModel,
+                          UIMODE_DOCUMENT_PROPERTIES, nullptr, &oFixture.Product(), 0, 1, false);
+  g_pTvSheetLog = nullptr;
+  HWND hPage = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND hOther = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  CPSUICBPARAM oOn = TvParam(oManager, CPSUICB_REASON_SETACTIVE, hPage);
+  UITvTabManager::TvTabCallback(&oOn);
+  roModel.GetStringFeature(oJob).SetValue(CXString(u"changed"));
+  const auto kfnJob = [&] {
+    CXString cs;
+    roModel.GetStringFeature(oJob).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+    return std::u16string(cs.GetLpcwstr());
+  };
+  const int kiChanges = oFixture.Events().Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL);
+  roModel.ProcessEvent(EventNotification(EventId(static_cast<DataModelIds::EventEnum>(21005)), hOther));
+  EXPECT_EQ(kfnJob(), u"changed");
+  EXPECT_EQ(oFixture.Events().Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL), kiChanges);
+  roModel.ProcessEvent(EventNotification(EventId(static_cast<DataModelIds::EventEnum>(21005)), hPage));
+  EXPECT_EQ(oFixture.Events().Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL), kiChanges + 1);
+  CPSUICBPARAM oOff = TvParam(oManager, CPSUICB_REASON_KILLACTIVE, hPage);
+  UITvTabManager::TvTabCallback(&oOff);
+  DestroyWindow(hPage);
+  DestroyWindow(hOther);
+}

@@ -51,6 +51,7 @@ constexpr int32_t kFinishingsCol = 209, kTrimmingCol = 1103, kTrim = 1100, kTrim
 constexpr int32_t kPadStatus = 2321, kPadEnabled = 10573, kPadDisabled = 10572;
 constexpr int32_t kTrimDialog = 1120, kPadDialog = 1123, kTrimChoice = 2443, kNoFinishing = 408;
 constexpr int32_t kSavedSettings = 220, kSavedFirst = 7280;  // 7280 .. 7283
+constexpr int32_t kColorFill = 1172, kFillOn = 11320, kFillOff = 11321;
 
 inline UITextField TextField(const char16_t* psz) { return static_cast<UITextField>(reinterpret_cast<uintptr_t>(psz)); }
 
@@ -79,6 +80,7 @@ class MenuSource : public DataSource {
     roCaps.AddOptionsCapability(SettingIdentifier(F(kModifier)), {ValueId(V(kLight)), ValueId(V(kMedium))}, true);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kPadStatus)), {ValueId(V(kPadDisabled)), ValueId(V(kPadEnabled))},
                                 true);
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kColorFill)), {ValueId(V(kFillOn)), ValueId(V(kFillOff))}, true);
     std::vector<ValueId> vSaved;
     for (int i = 0; i < 4; ++i) vSaved.push_back(ValueId(V(kSavedFirst + i)));
     roCaps.AddOptionsCapability(SettingIdentifier(F(kSavedSettings)), vSaved, true);
@@ -185,7 +187,7 @@ class MenuFixture {
   }
   static std::vector<int32_t> features(bool fAutomation) {
     std::vector<int32_t> v{kColor,         kSides,      kBooklet,   kModifier,  kPadStatus,  kSavedSettings,
-                           kFinishingsCol, kTrimDialog, kPadDialog, kTrimChoice, kNoFinishing};
+                           kFinishingsCol, kTrimDialog, kPadDialog, kTrimChoice, kNoFinishing, kColorFill};
     if (fAutomation) v.push_back(kAutomation);
     return v;
   }
@@ -212,6 +214,7 @@ class MenuFixture {
   UIDataDrivenStringGenerator& strings() { return m_oStrings; }
   UIServices& services() { return m_oServices; }
   ProductData& product() { return m_oFixture.Product(); }
+  const paneltest::EventCounter& modelEvents() const { return m_oFixture.Events(); }
 
  private:
   paneltest::UiModelFixture m_oFixture;

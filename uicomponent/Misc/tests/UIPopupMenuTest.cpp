@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include "DialogRobot.h"
+#include "Gdi.h"
+#include "GdiPaths.h"
+#include "GdiPens.h"
 #include "GdiSurface.h"
 #include "MenuTestModel.h"
 #include "UIPopupMenu.h"
@@ -237,6 +240,41 @@ TEST(UIPopupMenuTest, TrackingReturnsTheChosenDataOrNullAndTheOpenMenuIsDrawn) {
   ASSERT_TRUE(sp);
   EXPECT_GT(sp->Width(), 60);
   if (std::getenv("UI92_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
+}
+
+// A checked grey entry draws its mark in the grey text colour; selected as
+// well, it gets a frame in the highlight colour.
+TEST(UIPopupMenuTest, ACheckedGreyEntryDrawsItsMarkGreyAndSelectedItsFrame) {
+  MenuFixture o;
+  const UIMenuItemRecord koRecord = Item(1, 1, 0, u"Grey");
+  const UIMenuItemData koData(&koRecord);
+  struct Case {
+    UINT uItemState;
+    COLORREF crCorner;  // the top-left pixel
+  };
+  for (const Case& k : {Case{ODS_GRAYED | ODS_DISABLED | ODS_SELECTED, RGB(0, 120, 215)},
+                        Case{ODS_GRAYED | ODS_DISABLED, RGB(255, 255, 255)}}) {
+    HMENU h = CreatePopupMenu();
+    UIPopupMenuActionItem oItem(h, &koData, o.page().font(), UIPopupMenuItem::kStateGrayed | UIPopupMenuItem::kStateChecked,
+                                &o.ids(), 0, &o.model(), &o.strings(), o.root());
+    ASSERT_TRUE(oItem.appendToMenu());
+    EXPECT_EQ(GetMenuState(h, 0, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_OWNERDRAW), 3u | 8u | MF_OWNERDRAW);
+    std::shared_ptr<GdiSurface> sp = GdiSurface::Create(120, 20, false);
+    HDC hdc = CreateSurfaceDC(sp);
+    HBRUSH hbr = CreateSolidBrush(RGB(255, 255, 255));
+    const RECT krc{0, 0, 120, 20};
+    FillRect(hdc, &krc, hbr);
+    DeleteObject(hbr);
+    SetBkColor(hdc, RGB(255, 255, 255));
+    DRAWITEMSTRUCT oDraw{ODT_MENU, 0, static_cast<UINT>(oItem.getId()), ODA_DRAWENTIRE, k.uItemState,
+                         reinterpret_cast<HWND>(h), hdc, krc, reinterpret_cast<ULONG_PTR>(oItem.getOwnerDrawData())};
+    oItem.drawItem(o.page().hwnd(), &oDraw);
+    DeleteDC(hdc);
+    EXPECT_EQ(sp->GetPixel(0, 0), k.crCorner) << k.uItemState;
+    // The mark's first stroke runs from (3, 9) down to (6, 12).
+    EXPECT_EQ(sp->GetPixel(4, 10), RGB(109, 109, 109)) << k.uItemState;
+    DestroyMenu(h);
+  }
 }
 
 }  // namespace popupmenutest

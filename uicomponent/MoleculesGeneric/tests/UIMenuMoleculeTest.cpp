@@ -14,6 +14,8 @@
 #include "ByteBuffer.h"
 #include "DialogConversion.h"
 #include "DialogRobot.h"
+#include "UIBitmapButtonControlData.h"
+#include "UIButtonControlData.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
 #include "EventWithFeatureNotification.h"
@@ -21,6 +23,8 @@
 #include "HKeyRegistry.h"
 #include "ProductData.h"
 #include "RegistryKey.h"
+#include "SetOfSettingIds.h"
+#include "TextResourceLoader.h"
 #include "UIMenuMolecule.h"
 #include "UIPopupMenu.h"
 #include "UIPopupMenuItem.h"
@@ -46,10 +50,10 @@ class MenuMoleculeDefinition {
     m_vSections.push_back(o);
     return *this;
   }
-  const UIMoleculeData& data() {
+  const UIMoleculeData& data(int32_t iMoleculeKind = 23) {
     m_oMenu.pSections = m_vSections.data();
     m_oMenu.iSectionCount = static_cast<int32_t>(m_vSections.size());
-    m_oMolecule = UIMoleculeRecord{23, 6, 0, 1, 0, 0, 0, &m_oControl, 1, nullptr, 0, nullptr};
+    m_oMolecule = UIMoleculeRecord{iMoleculeKind, 6, 0, 1, 0, 0, 0, &m_oControl, 1, nullptr, 0, nullptr};
     m_apoData = std::make_unique<UIMoleculeData>(&m_oMolecule);
     return *m_apoData;
   }
@@ -344,7 +348,116 @@ TEST(UIMenuMoleculeTest, TheDefinitionsColourMenuHasPlainHeaderAndMoreSections) 
   EXPECT_EQ(strLayout, "EEHEEC-EEEP");
   EXPECT_EQ(strMore, "EEE");
   EXPECT_TRUE(fSaved);
+  // What the menu reaches: its features and the dialog of its action.
+  SetOfSettingIds oFeatures;
+  std::set<int> siDialogs, siSheets;
+  oMenu->collectReachableTargets(oFeatures, siDialogs, siSheets);
+  EXPECT_EQ(siDialogs, std::set<int>{188});
+  EXPECT_TRUE(siSheets.empty());
+  EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), kColor)));
+  EXPECT_TRUE(oFeatures.Contains(makeSettingIdentifier(o.root(), kBooklet)));
+  // Before its initialisation a molecule walks a menu of its own for the same answer.
+  UIMenuMolecule oUnshown(o.init(kroMenu));
+  SetOfSettingIds oUnshownFeatures;
+  std::set<int> siUnshownDialogs, siUnshownSheets;
+  oUnshown.collectReachableTargets(oUnshownFeatures, siUnshownDialogs, siUnshownSheets);
+  EXPECT_EQ(oUnshown.getPopupMenu(), nullptr);
+  EXPECT_EQ(siUnshownDialogs, std::set<int>{188});
+  EXPECT_TRUE(oUnshownFeatures.Contains(makeSettingIdentifier(o.root(), kColor)));
   if (std::getenv("UI92_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
+}
+
+// Actions of chosen entries that pass events to the model: 32 the item's
+// event, 33 the same with the item's feature; 66 without its dialog shown
+// writes nothing; an unknown code does nothing.
+TEST(UIMenuMoleculeTest, EventActionsPassTheirEventsToTheModel) {
+  constexpr int32_t kEvent = 21147;
+  struct Case {
+    int32_t iAction;
+    int32_t iParameter;
+    int iEvents;  // of kEvent, afterwards
+  };
+  for (const Case& k : {Case{32, kEvent, 1}, Case{33, kEvent, 1}, Case{66, 401, 0}, Case{99, kEvent, 0}}) {
+    MenuFixture o;
+    MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
+    UIMenuItemRecord oAction = Action(1, u"Act", 1);
+    oAction.iActionCode = k.iAction;
+    oAction.iActionParameter = k.iParameter;
+    oDefinition.add(0, {oAction});
+    ShownMenu oMenu(o, oDefinition.data());
+    plat::DialogRobot oRobot;
+    oMenu->getPopupMenu()->initialize();
+    const int kiBefore = o.modelEvents().Count(kEvent);
+    oRobot.PickMenuItem(GetMenuItemID(oMenu.menu(), 0));
+    oMenu.launch();
+    EXPECT_EQ(o.modelEvents().Count(kEvent) - kiBefore, k.iEvents) << k.iAction;
+  }
+}
+
+// The molecule's height from its definition: a push button 13, a bitmap
+// button its bitmap's height and 4, a label 9 more.
+TEST(UIMenuMoleculeTest, TheHeightFollowsTheButtonAndLabel) {
+  MenuFixture o;
+  const UITextRecord koText{0, 0, 9, 0, TextField(u"Label"), 0, 0};
+  const UIButtonRecord koButton{TextField(u"Open"), 0, -1, 0, 0};
+  UIBitmapButtonRecord oBitmap{};
+  oBitmap.iBitmapHeight = 20;
+  UIMenuRecord oMenuRecord{static_cast<UIFeatureReference>(kColor), 1, nullptr, 0, nullptr, 0};
+  const UIControlRecord koLabel{12, 1, &koText}, koPush{14, 1, &koButton}, koBitmapButton{15, 1, &oBitmap},
+      koMenu{11, static_cast<UIFeatureReference>(kColor), &oMenuRecord};
+  struct Case {
+    std::vector<UIControlRecord> vControls;
+    int iButtonHeight;
+    LONG lHeight;
+  };
+  const Case kaCases[] = {{{koMenu}, -1, 0},
+                          {{koPush, koMenu}, 13, 13},
+                          {{koBitmapButton, koMenu}, 24, 24},
+                          {{koLabel, koPush, koMenu}, 13, 22}};
+  for (const Case& k : kaCases) {
+    const UIMoleculeRecord koMolecule{23, 6, 0, 1, 0, 0, 0, k.vControls.data(), static_cast<int32_t>(k.vControls.size()),
+                                      nullptr, 0, nullptr};
+    const UIMoleculeData koData(&koMolecule);
+    UIMenuMolecule oMolecule(o.init(koData));
+    EXPECT_EQ(oMolecule.getButtonHeight(), k.iButtonHeight) << k.vControls.size();
+    EXPECT_EQ(oMolecule.getSize().cy, k.lHeight) << k.vControls.size();
+  }
+}
+
+// The colour-correction menu of the configured product shows its hint
+// beside the "On" entry only; another product or another molecule kind
+// shows no tooltip.
+TEST(UIMenuMoleculeTest, TheColourCorrectionHintFollowsTheProductAndTheOnEntry) {
+  struct Case {
+    const char16_t* pszProduct;
+    int32_t iMoleculeKind;
+    bool fOnActive, fOffActive;
+  };
+  for (const Case& k : {Case{u"C4H0", 97, true, true}, Case{u"Z9Z9", 97, false, false}, Case{u"C4H0", 23, false, false}}) {
+    MenuFixture o;
+    ASSERT_TRUE(o.product().Initialize(nullptr, CXString(k.pszProduct), ProductData::MT_PRODUCT_FAMILY, CXString()));
+    MenuMoleculeDefinition oDefinition(kColorFill, kSides, kColorFill);
+    oDefinition.add(0, {Item(0, kColorFill, kFillOn, u"On"), Item(0, kColorFill, kFillOff, u"Off")});
+    UIToolTips oTips(o.page().hwnd());
+    ShownMenu oMenu(o, oDefinition.data(k.iMoleculeKind), &oTips);
+    plat::DialogRobot oRobot;
+    std::vector<std::pair<bool, std::u16string>> vSeen;
+    oRobot.DismissMenu([&](HMENU h) {
+      for (int i = 0; i < 2; ++i) {
+        plat::HoverMenuEntry(h, i);
+        vSeen.emplace_back(plat::ToolTipTrackingOf(oTips.getWindow()).fActive, TipText(oTips, o.page().hwnd()));
+      }
+    });
+    oMenu.launch();
+    ASSERT_EQ(vSeen.size(), 2u);
+    EXPECT_EQ(vSeen[0].first, k.fOnActive) << static_cast<const void*>(k.pszProduct) << k.iMoleculeKind;
+    EXPECT_EQ(vSeen[1].first, k.fOffActive);
+    if (k.fOnActive) {
+      const CXString kcsHint = TextResourceLoader::LoadStringW(4899);
+      EXPECT_EQ(vSeen[0].second, std::u16string(kcsHint.GetLpcwstr()));
+      EXPECT_EQ(vSeen[1].second, u"");
+    }
+  }
 }
 
 }  // namespace menumoleculetest
