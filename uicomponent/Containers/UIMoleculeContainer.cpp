@@ -51,6 +51,7 @@
 #include "UIPaperMismatchMolecule.h"
 #include "UIPCLPaperTraysMolecule.h"
 #include "UIPaperSizeMenuMolecule.h"
+#include "UICustomSizeMolecule.h"
 #include "UISecurePrintMolecule.h"
 #include "UIAccountingComboBoxMolecule.h"
 #include "UIAccountingEditMolecule.h"
@@ -234,6 +235,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 3:  // the paper size and scaling controls (in columns)
         apoMolecule = std::make_unique<UIPaperSizeSetupMolecule>(oInit);
+        break;
+      case 40:  // the custom paper size
+        apoMolecule = std::make_unique<UICustomSizeMolecule>(oInit);
         break;
       case 55:  // the PCL paper sources
         apoMolecule = std::make_unique<UIPCLPaperTraysMolecule>(oInit);
