@@ -49,6 +49,9 @@
 #include "UIPaperScaleImageMolecule.h"
 #include "UIPaperSummaryMolecule.h"
 #include "UIPaperMismatchMolecule.h"
+#include "UIPCLPaperTraysMolecule.h"
+#include "UIPaperSizeMenuMolecule.h"
+#include "UICustomSizeMolecule.h"
 #include "UISecurePrintMolecule.h"
 #include "UIAccountingComboBoxMolecule.h"
 #include "UIAccountingEditMolecule.h"
@@ -230,6 +233,18 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 244:  // paper mismatch against every tray (the project's number: 44 is the editable list's)
         apoMolecule = std::make_unique<UIPellorPaperMismatchMolecule>(oInit);
+        break;
+      case 45:  // the paper size menu
+        apoMolecule = std::make_unique<UIPaperSizeMenuMolecule>(oInit);
+        break;
+      case 3:  // the paper size and scaling controls (in columns)
+        apoMolecule = std::make_unique<UIPaperSizeSetupMolecule>(oInit);
+        break;
+      case 40:  // the custom paper size
+        apoMolecule = std::make_unique<UICustomSizeMolecule>(oInit);
+        break;
+      case 55:  // the PCL paper sources
+        apoMolecule = std::make_unique<UIPCLPaperTraysMolecule>(oInit);
         break;
       case 49:  // the passcode typed twice
         apoMolecule = std::make_unique<UISecurePrintMolecule>(oInit);

@@ -99,6 +99,11 @@ struct UIMenuRecord {
   int32_t iContextCount;
   const UIMenuSectionRecord* pSections;
   int32_t iSectionCount;
+  // The paper size menus: the menu 13 lower (offset flag), 9 lower still
+  // (second placement flag), and Mixed_Sizes kept out.
+  uint8_t bOffset = 0;
+  uint8_t bSecondPlacement = 0;
+  int32_t iHideMixedSizes = 0;
 };
 
 struct UIControlRecord {

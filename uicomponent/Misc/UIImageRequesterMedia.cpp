@@ -5,9 +5,12 @@
 #include "UIImageRequester.h"
 #include "UIImageRequesterReads.h"
 
-using namespace imagereads;
 
 namespace imagemedia {
+
+// Scoped here and in the member functions: a file-scope directive would reach
+// the sources batched after this one.
+using namespace imagereads;
 
 struct ContextKinds {
   bool fCover = false;
@@ -49,6 +52,7 @@ bool IsListed(ConfiguredProductCodes::ListEnum e, ProductData* pProduct) {
 }  // namespace imagemedia
 
 int UIImageRequester::mediaColorOffset(int iColor) {
+  using namespace imagereads;
   switch (iColor) {
     case 6754: return 0;
     case 6756: return 1;
@@ -70,6 +74,7 @@ int UIImageRequester::mediaColorOffset(int iColor) {
 
 LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
                                              ProductData* pProductData) const {
+  using namespace imagereads;
   const imagemedia::ContextKinds koKinds = imagemedia::KindsOf(oContext);
   int iTray = Opt(ro, Under(oContext, {2087}));
   const int kiMedia = Opt(ro, Under(oContext, {162}));
@@ -124,6 +129,7 @@ LONGLONG UIImageRequester::getPaperTrayImage(DataModelFeatureServices& ro, ListO
 
 LONGLONG UIImageRequester::getMediaTypeImage(DataModelFeatureServices& ro, ListOfFeaturesRef oContext,
                                              ProductData* pProductData) const {
+  using namespace imagereads;
   const int kiType = Opt(ro, Under(oContext, {477, 210, 175}));
   const int kiColor = Opt(ro, Under(oContext, {210, 174}));
   const int kiTray = Opt(ro, Under(oContext, {2087}));

@@ -26,6 +26,7 @@
 #include "UIScaledImageControl.h"
 #include "UIServices.h"
 #include "UIToolTips.h"
+#include "UiDialogs.h"
 #include "UiWindows.h"
 
 namespace DM = DataModelIds;

@@ -423,3 +423,124 @@ void UIPaperSizeMenuBuilder::buildChangeDocumentSize() {
     return;
   buildSubmenu(true);
 }
+
+// ---- the pop-up menus ----
+
+#include "UIMenuItemData.h"
+#include "UIPopupMenuItem.h"
+#include "UiMenus.h"
+
+namespace {
+
+// A value or action entry with its own item data (its action and dialogs).
+class UIPaperSizeMenuOwnItem : public UIPopupMenuValueItem {
+ public:
+  UIPaperSizeMenuOwnItem(HMENU hMenu, std::unique_ptr<UIDynamicMenuItemData> apoData, HFONT hFont, UINT uState,
+                         UIControlIdGenerator* pIdGenerator, int iMenu, DataModelFeatureServices* pFeatureServices,
+                         UIDataDrivenStringGenerator* pStringGenerator, ListOfFeaturesRef oPath)
+      : UIPopupMenuValueItem(hMenu, nullptr, hFont, uState, pIdGenerator, iMenu, pFeatureServices, pStringGenerator,
+                             std::move(oPath), -1),
+        m_apoOwnData(std::move(apoData)) {
+    m_pData = m_apoOwnData.get();
+    if (m_pIdGenerator != nullptr) m_iId = m_pIdGenerator->getMenuItemId(m_iMenu, m_pData, &m_oPath);
+  }
+  CXString getDisplayString() override { return m_apoOwnData->getDisplayText(); }
+  const UIMenuItemBaseData* getMenuItemData(int iId) override { return iId == m_iId ? m_apoOwnData.get() : nullptr; }
+  bool appendToMenu() override {
+    return appendEntry(m_uState | MF_STRING, m_uState, static_cast<UINT_PTR>(static_cast<UINT>(m_iId)));
+  }
+  bool isFromMenuData() override { return false; }
+
+ private:
+  std::unique_ptr<UIDynamicMenuItemData> m_apoOwnData;
+};
+
+}  // namespace
+
+UIPaperSizeMenu::UIPaperSizeMenu(HWND hwndOwner, std::vector<const UIMenuSectionData*> vpSections, HFONT hItemFont,
+                                 HFONT hHeaderFont, POINT ptAnchor, UIControlIdGenerator* pIdGenerator,
+                                 DataModelFeatureServices* pFeatureServices, UIDataDrivenStringGenerator* pStringGenerator,
+                                 ListOfFeaturesRef oPath, int iMenuNumber, int iHideMixedSizes)
+    : UIPopupMenu(hwndOwner, std::move(vpSections), hItemFont, hHeaderFont, ptAnchor, pIdGenerator, pFeatureServices,
+                  pStringGenerator, std::move(oPath), iMenuNumber),
+      m_iHideMixedSizes(iHideMixedSizes) {}
+
+UIPaperSizeMenu::~UIPaperSizeMenu() = default;
+
+void UIPaperSizeMenu::addMenuSections() {
+  bool fFirst = true;
+  int iCount = 0;
+  for (const UIMenuSectionData* kp : m_vpSections) {
+    if (kp == nullptr) continue;
+    const SettingIdentifier koSetting =
+        kp->getItems().empty() ? SettingIdentifier(DM::FEAT_ANY) : kp->getItems().front()->getFeatureSetting(m_oPath);
+    if (!UIPaperSizeMenuBuilder::isPaperSizeSetting(koSetting)) {
+      addMenuSection(kp, fFirst, iCount);
+      fFirst = false;
+      continue;
+    }
+    m_hCurrent = m_hMenu;
+    m_pCurrentSection = kp;
+    if (!fFirst) appendSeparator();
+    fFirst = false;
+    UIPaperSizeSection oSection;
+    oSection.oSetting = koSetting;
+    oSection.fOverflow = kp->hasMore();
+    oSection.iLimit = kp->getMaxVisibleValues();
+    const auto& krItems = kp->getItems();
+    for (size_t i = 0; i < krItems.size(); ++i)
+      if (krItems[i]->getKind() == 1) oSection.vActionItems.emplace_back(static_cast<int>(i), krItems[i]->getFeatureSetting(m_oPath));
+    UIPaperSizeMenuBuilder oBuilder(m_pFeatureServices, m_pStringGenerator, m_oPath, *this, m_iHideMixedSizes);
+    oBuilder.addPaperSizeMenuSection(oSection);
+    m_pCurrentSection = nullptr;
+  }
+}
+
+void UIFitToNewSizeMenu::addMenuSections() {
+  m_hCurrent = m_hMenu;
+  UIPaperSizeMenuBuilder oBuilder(m_pFeatureServices, m_pStringGenerator, m_oPath, *this, m_iHideMixedSizes);
+  oBuilder.buildFitToNewSize();
+}
+
+void UIChangeDocumentSizeMenu::addMenuSections() {
+  m_hCurrent = m_hMenu;
+  UIPaperSizeMenuBuilder oBuilder(m_pFeatureServices, m_pStringGenerator, m_oPath, *this, m_iHideMixedSizes);
+  oBuilder.buildChangeDocumentSize();
+}
+
+void UIPaperSizeMenu::appendOwnItem(UIPopupMenuItem* pItem) {
+  m_vapoItems.emplace_back(pItem);
+  if (appendItem(pItem, m_hCurrent)) addMenuId(pItem->getId(), false);
+}
+
+void UIPaperSizeMenu::appendSeparator() { AppendMenuW(m_hCurrent, MF_SEPARATOR, 0, nullptr); }
+
+void UIPaperSizeMenu::appendValue(const UIPaperSizeMenuEntry& kr) {
+  appendOwnItem(new UIPaperSizeMenuOwnItem(
+      m_hCurrent,
+      std::make_unique<UIDynamicMenuItemData>(0, kr.iValue, kr.csText, kr.oSetting, kr.iAction, kr.iDialog, kr.iSecondDialog,
+                                              true),
+      m_hItemFont, kr.uState, m_pIdGenerator, m_iMenuNumber, m_pFeatureServices, m_pStringGenerator, m_oPath));
+}
+
+void UIPaperSizeMenu::openMore() {
+  auto* pMore = new UIPopupMenuMoreItem(m_hCurrent, m_hItemFont, m_pIdGenerator, m_iMenuNumber, m_pFeatureServices,
+                                        m_pStringGenerator, m_oPath);
+  appendOwnItem(pMore);
+  m_hCurrent = pMore->getSubMenuHandle();
+}
+
+void UIPaperSizeMenu::appendSectionAction(int iItem, unsigned uState) {
+  if (m_pCurrentSection == nullptr || iItem < 0 || static_cast<size_t>(iItem) >= m_pCurrentSection->getItems().size()) return;
+  auto* p = new UIPopupMenuActionItem(m_hCurrent, m_pCurrentSection->getItems()[static_cast<size_t>(iItem)].get(), m_hItemFont,
+                                      uState, m_pIdGenerator, m_iMenuNumber, m_pFeatureServices, m_pStringGenerator, m_oPath);
+  appendOwnItem(p);
+}
+
+void UIPaperSizeMenu::appendFixedAction(const UIPaperSizeFixedAction& kr, unsigned uState) {
+  appendOwnItem(new UIPaperSizeMenuOwnItem(
+      m_hCurrent,
+      std::make_unique<UIDynamicMenuItemData>(1, 0, TextResourceLoader::LoadStringW(kr.uTextId), kr.oTarget, kr.iAction,
+                                              kr.iDialog, 0, false),
+      m_hItemFont, uState, m_pIdGenerator, m_iMenuNumber, m_pFeatureServices, m_pStringGenerator, m_oPath));
+}

@@ -145,3 +145,44 @@ class PANELKIT_API UIPaperSizeMenuBuilder {
   int m_iHideMixedSizes;
   bool m_fOverflowOpen = false;
 };
+
+#include "UIPopupMenu.h"
+
+// The paper size pop-up menu: its paper-size sections laid out by the
+// builder, every other section the generic way.
+class PANELKIT_API UIPaperSizeMenu : public UIPopupMenu, protected IPaperSizeMenuSink {
+ public:
+  UIPaperSizeMenu(HWND hwndOwner, std::vector<const UIMenuSectionData*> vpSections, HFONT hItemFont, HFONT hHeaderFont,
+                  POINT ptAnchor, UIControlIdGenerator* pIdGenerator, DataModelFeatureServices* pFeatureServices,
+                  UIDataDrivenStringGenerator* pStringGenerator, ListOfFeaturesRef oPath, int iMenuNumber,
+                  int iHideMixedSizes);
+  ~UIPaperSizeMenu() override;
+  void addMenuSections() override;
+
+ protected:
+  int m_iHideMixedSizes;
+  HMENU m_hCurrent = nullptr;
+  const UIMenuSectionData* m_pCurrentSection = nullptr;
+
+ private:
+  void appendSeparator() override;
+  void appendValue(const UIPaperSizeMenuEntry& krEntry) override;
+  void openMore() override;
+  void appendSectionAction(int iItem, unsigned uState) override;
+  void appendFixedAction(const UIPaperSizeFixedAction& krAction, unsigned uState) override;
+  void appendOwnItem(UIPopupMenuItem* pItem);
+};
+
+// The sizes a document can be scaled to (feature 980).
+class PANELKIT_API UIFitToNewSizeMenu : public UIPaperSizeMenu {
+ public:
+  using UIPaperSizeMenu::UIPaperSizeMenu;
+  void addMenuSections() override;
+};
+
+// The sizes the application's document can be given.
+class PANELKIT_API UIChangeDocumentSizeMenu : public UIPaperSizeMenu {
+ public:
+  using UIPaperSizeMenu::UIPaperSizeMenu;
+  void addMenuSections() override;
+};

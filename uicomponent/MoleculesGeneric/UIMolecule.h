@@ -13,6 +13,8 @@
 #include "GdiTypes.h"
 #include "IObserver.h"
 #include "ListOfFeaturesRef.h"
+// dumpFrame callers pass their file's ORDAN_FILE_CATEGORIES.
+#include "OrdanAssert.h"
 #include "PanelkitExport.h"
 #include "UIMessageHandler.h"
 

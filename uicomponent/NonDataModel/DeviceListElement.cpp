@@ -24,6 +24,7 @@
 #include "TextResourceLoader.h"
 #include "UIPrinterMimic.h"
 #include "USBDiscovery.h"
+#include "UiDialogs.h"
 #include "UiIcons.h"
 #include "UiWindows.h"
 #include "ValueId.h"

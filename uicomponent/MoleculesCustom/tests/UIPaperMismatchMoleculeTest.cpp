@@ -39,26 +39,26 @@ void TrayFacts(SourceDataIntegratorInterfaces& ro) {
   }
 }
 
-void SetValue(PaperHost& ro, const std::u16string& ks, int iValue) {
+void MismatchSet(PaperHost& ro, const std::u16string& ks, int iValue) {
   ro.Model().GetOptionFeature(Path(ks)).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(iValue)), true, false);
 }
 
-void Trays(PaperHost& ro, const std::vector<MismatchTray>& kv) {
+void MismatchTrays(PaperHost& ro, const std::vector<MismatchTray>& kv) {
   const ListOfValuesRef koTrays = ro.Model().GetListOfValues(Path(u"input-trays-col"));
   for (size_t i = 0; i < kv.size(); ++i) {
     koTrays.CreateListOfFeatures();
     const std::u16string ks = u"input-trays-col[" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u"]/";
-    SetValue(ro, ks + u"tray-name", kv[i].iName);
-    SetValue(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option", kv[i].iSize);
-    SetValue(ro, ks + u"kvnd-effective-col/media-col/media-type", kv[i].iType);
-    SetValue(ro, ks + u"media-col/media-color", kv[i].iColor);
+    MismatchSet(ro, ks + u"tray-name", kv[i].iName);
+    MismatchSet(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option", kv[i].iSize);
+    MismatchSet(ro, ks + u"kvnd-effective-col/media-col/media-type", kv[i].iType);
+    MismatchSet(ro, ks + u"media-col/media-color", kv[i].iColor);
   }
 }
 
-void Request(PaperHost& ro, int iSize, int iType, int iColor) {
-  SetValue(ro, u"kvnd-effective-col/media-col/kvnd-media-size-option", iSize);
-  SetValue(ro, u"kvnd-effective-col/media-col/media-type", iType);
-  SetValue(ro, u"media-col/media-color", iColor);
+void MismatchRequest(PaperHost& ro, int iSize, int iType, int iColor) {
+  MismatchSet(ro, u"kvnd-effective-col/media-col/kvnd-media-size-option", iSize);
+  MismatchSet(ro, u"kvnd-effective-col/media-col/media-type", iType);
+  MismatchSet(ro, u"media-col/media-color", iColor);
 }
 
 // The shipped descriptors' shape: summary data, the texts, and for kind 43 the radio child.
@@ -93,7 +93,7 @@ struct MismatchDefinition {
   UIMoleculeRecord oRecord{};
 };
 
-std::string Shown(UIPaperMismatchMolecule& ro) {
+std::string MismatchShown(UIPaperMismatchMolecule& ro) {
   std::string str;
   for (int i = 0; i < 4; ++i) {
     UITextControl* p = ro.getText(i);
@@ -102,13 +102,13 @@ std::string Shown(UIPaperMismatchMolecule& ro) {
   return str;
 }
 
-std::u16string TextOf(UIPaperMismatchMolecule& ro, int i) {
+std::u16string MismatchTextOf(UIPaperMismatchMolecule& ro, int i) {
   char16_t sz[512] = {};
   GetWindowTextW(ro.getText(i)->getHwnd(), sz, 512);
   return sz;
 }
 
-std::u16string Load(unsigned u) { return ordantest::Str(TextResourceLoader::LoadStringW(u)); }
+std::u16string MismatchLoad(unsigned u) { return ordantest::Str(TextResourceLoader::LoadStringW(u)); }
 
 TEST(UIPaperMismatchMoleculeTest, EveryTrayVariantWarnsOnAnEmptyListAndComparesOnlyWhatIsAsked) {
   struct Case {
@@ -121,28 +121,28 @@ TEST(UIPaperMismatchMoleculeTest, EveryTrayVariantWarnsOnAnEmptyListAndComparesO
                         Case{kvOne, 6732, 6810, 6775, ".."}, Case{kvOne, 6430, 6801, 5001, "12"}}) {
     SCOPED_TRACE(k.pszShown);
     PaperHost oHost(TrayFacts);
-    Trays(oHost, k.vTrays);
-    Request(oHost, k.iSize, k.iType, k.iColor);
+    MismatchTrays(oHost, k.vTrays);
+    MismatchRequest(oHost, k.iSize, k.iType, k.iColor);
     MismatchDefinition oDefinition(244);
     auto* p = dynamic_cast<UIPellorPaperMismatchMolecule*>(oHost.Make(oDefinition.oRecord));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getSize().cy, 95);
-    EXPECT_EQ(Shown(*p), k.pszShown);
+    EXPECT_EQ(MismatchShown(*p), k.pszShown);
   }
 }
 
 TEST(UIPaperMismatchMoleculeTest, TheDescriptionNamesSizeTypeAndColourWithoutALeadingSeparator) {
   PaperHost oHost(TrayFacts);
-  Request(oHost, 5001, 5001, 6754);
+  MismatchRequest(oHost, 5001, 5001, 6754);
   MismatchDefinition oDefinition(244);
   auto* p = dynamic_cast<UIPellorPaperMismatchMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   const std::u16string kstrBlue = ordantest::Str(ValueId(static_cast<DataModelIds::tagValueEnum>(6754)).GetDisplayString());
-  EXPECT_EQ(TextOf(*p, 1), kstrBlue + u" " + Load(541));
-  Request(oHost, 6430, 6800, 6754);
+  EXPECT_EQ(MismatchTextOf(*p, 1), kstrBlue + u" " + MismatchLoad(541));
+  MismatchRequest(oHost, 6430, 6800, 6754);
   const std::u16string kstrLetter = ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), 6430));
   const std::u16string kstrType = ordantest::Str(ValueId(static_cast<DataModelIds::tagValueEnum>(6800)).GetDisplayString());
-  EXPECT_EQ(TextOf(*p, 1), kstrLetter + u", " + kstrType + u", " + kstrBlue + u" " + Load(541));
+  EXPECT_EQ(MismatchTextOf(*p, 1), kstrLetter + u", " + kstrType + u", " + kstrBlue + u" " + MismatchLoad(541));
 }
 
 TEST(UIPaperMismatchMoleculeTest, TheSelectedTrayDecidesWhichMessageAndWhetherTheRadiosShow) {
@@ -165,21 +165,21 @@ TEST(UIPaperMismatchMoleculeTest, TheSelectedTrayDecidesWhichMessageAndWhetherTh
                         Case{7120, kvTrays, 6430, 6800, "....", 0, false, 0}}) {
     SCOPED_TRACE(std::string(k.pszShown) + " tray " + std::to_string(k.iTray));
     PaperHost oHost(TrayFacts);
-    Trays(oHost, k.vTrays);
-    SetValue(oHost, u"media-col/input-tray", k.iTray);
-    Request(oHost, k.iSize, k.iType, 6754);
+    MismatchTrays(oHost, k.vTrays);
+    MismatchSet(oHost, u"media-col/input-tray", k.iTray);
+    MismatchRequest(oHost, k.iSize, k.iType, 6754);
     MismatchDefinition oDefinition(43);
     auto* p = dynamic_cast<UIGlinterNoPushPaperMismatchMolecule*>(oHost.Make(oDefinition.oRecord));
     ASSERT_NE(p, nullptr) << "kind 43";
     ASSERT_NE(p->getResolutionMolecule(), nullptr);
-    EXPECT_EQ(Shown(*p), k.pszShown);
+    EXPECT_EQ(MismatchShown(*p), k.pszShown);
     if (k.uFirstText != 0) {
-      EXPECT_EQ(TextOf(*p, 0), Load(k.uFirstText));
+      EXPECT_EQ(MismatchTextOf(*p, 0), MismatchLoad(k.uFirstText));
     }
     EXPECT_EQ(p->getResolutionMolecule()->isShown(), k.fRadio);
     if (k.uTail != 0) {
-      const std::u16string kstr = TextOf(*p, k.fRadio ? 1 : 3);
-      const std::u16string kstrTail = u" " + Load(k.uTail);
+      const std::u16string kstr = MismatchTextOf(*p, k.fRadio ? 1 : 3);
+      const std::u16string kstrTail = u" " + MismatchLoad(k.uTail);
       ASSERT_GE(kstr.size(), kstrTail.size());
       EXPECT_EQ(kstr.substr(kstr.size() - kstrTail.size()), kstrTail);
       EXPECT_EQ(kstr.find(ordantest::Str(ValueId(static_cast<DataModelIds::tagValueEnum>(6754)).GetDisplayString())),
@@ -192,15 +192,15 @@ TEST(UIPaperMismatchMoleculeTest, TheSelectedTrayDecidesWhichMessageAndWhetherTh
 TEST(UIPaperMismatchMoleculeTest, WithoutItsRadioChildTheReportComesAndNothingIsReachedThroughIt) {
   recordedreports::ClearReports();
   PaperHost oHost(TrayFacts);
-  Trays(oHost, {{7120, 6430, 6800, 5001}});
-  SetValue(oHost, u"media-col/input-tray", 7120);
-  Request(oHost, 6430, 6801, 5001);
+  MismatchTrays(oHost, {{7120, 6430, 6800, 5001}});
+  MismatchSet(oHost, u"media-col/input-tray", 7120);
+  MismatchRequest(oHost, 6430, 6801, 5001);
   MismatchDefinition oDefinition(43, false);
   auto* p = dynamic_cast<UIGlinterNoPushPaperMismatchMolecule*>(oHost.Make(oDefinition.oRecord));
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(CountReports(u"(m_pTypeMismatchResolutionMolecule)"), 1u);
   EXPECT_EQ(p->getResolutionMolecule(), nullptr);
-  EXPECT_EQ(Shown(*p), "12..") << "the texts still follow the model";
+  EXPECT_EQ(MismatchShown(*p), "12..") << "the texts still follow the model";
   p->setLocation(POINT{30, 40});
   p->deactivate();
 }

@@ -13,6 +13,11 @@
 #include "TestText.h"
 #include "UIPaperMoleculeSupport.h"
 #include "UIPaperSizeMenu.h"
+#include "DialogRobot.h"
+#include "UIMenuItemData.h"
+#include "UIPopupMenuItem.h"
+#include "UIServices.h"
+#include "UiMenus.h"
 
 namespace {
 
@@ -319,6 +324,38 @@ TEST(UIPaperSizeMenuTest, FitToNewSizeStartsWithItsOwnEntryAndGreysEditAndDelete
     EXPECT_EQ(kr.iDialog, 228);
     EXPECT_EQ(kr.oSetting, Path(u"kvnd-application-col/media-col/kvnd-media-size-option"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UIPaperSizeMenuTest, TheFitToNewSizeMenuOpensWithItsEntriesAndThePickedSizeCarriesItsAction) {
+  PaperHost oHost(SizeFacts2{DictionarySizes(), u"drv-units-inches", true});
+  UIFitToNewSizeMenu oMenu(oHost.Window(), {}, nullptr, nullptr, POINT{20, 20}, &oHost.Container().getControlIdGenerator(),
+                           &oHost.Model(), nullptr, oHost.Model().GetFeatures(), 0, 0);
+  oMenu.initialize();
+  ASSERT_NE(oMenu.getMenuHandle(), nullptr);
+  ASSERT_FALSE(oMenu.getItems().empty());
+  EXPECT_EQ(ordantest::Str(oMenu.getItems().front()->getDisplayString()), ordantest::Str(TextResourceLoader::LoadStringW(1099)));
+  EXPECT_GT(GetMenuItemCount(oMenu.getMenuHandle()), static_cast<int>(oMenu.getItems().size()) - 1) << "with separators";
+  // The robot opens the menu and picks letter.
+  int iLetterId = -1;
+  for (const auto& krap : oMenu.getItems()) {
+    const UIMenuItemBaseData* kp = krap->getMenuItemData(krap->getId());
+    if (kp != nullptr && kp->getValue() == 6430) iLetterId = krap->getId();
+  }
+  ASSERT_GT(iLetterId, 0);
+  plat::DialogRobot oRobot;
+  int iOpenCount = -1;
+  oRobot.PickMenuItem(static_cast<UINT>(iLetterId), [&iOpenCount](HMENU h) { iOpenCount = GetMenuItemCount(h); });
+  UIServices oServices;
+  const UIMenuItemBaseData* kpChosen = oMenu.displayMenu(oServices);
+  ASSERT_NE(kpChosen, nullptr);
+  EXPECT_GT(iOpenCount, 0);
+  EXPECT_EQ(kpChosen->getValue(), 6430);
+  EXPECT_EQ(kpChosen->getActionCode(), 0);
+  EXPECT_EQ(kpChosen->getFeatureSetting(oHost.Model().GetFeatures()).GetLeafFeatureEnum(), 980);
 }
 
 }  // namespace

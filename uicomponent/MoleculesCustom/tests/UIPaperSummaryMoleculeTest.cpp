@@ -15,7 +15,7 @@ namespace {
 
 using namespace papertest;
 
-struct Tray {
+struct SummaryTray {
   int iSize, iType, iColor;
 };
 
@@ -37,25 +37,25 @@ void MismatchFacts(SourceDataIntegratorInterfaces& ro) {
   }
 }
 
-void SetOrClear(PaperHost& ro, const std::u16string& ks, int iValue) {
+void SummarySet(PaperHost& ro, const std::u16string& ks, int iValue) {
   ro.Model().GetOptionFeature(Path(ks)).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(iValue)), true, false);
 }
 
-void AddTrays(PaperHost& ro, const std::vector<Tray>& kv) {
+void SummaryTrays(PaperHost& ro, const std::vector<SummaryTray>& kv) {
   const ListOfValuesRef koTrays = ro.Model().GetListOfValues(Path(u"input-trays-col"));
   for (size_t i = 0; i < kv.size(); ++i) {
     koTrays.CreateListOfFeatures();
     const std::u16string ks = u"input-trays-col[" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u"]/";
-    SetOrClear(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option", kv[i].iSize);
-    SetOrClear(ro, ks + u"kvnd-effective-col/media-col/media-type", kv[i].iType);
-    SetOrClear(ro, ks + u"media-col/media-color", kv[i].iColor);
+    SummarySet(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option", kv[i].iSize);
+    SummarySet(ro, ks + u"kvnd-effective-col/media-col/media-type", kv[i].iType);
+    SummarySet(ro, ks + u"media-col/media-color", kv[i].iColor);
   }
 }
 
 void SummaryRequest(PaperHost& ro, int iSize, int iType, int iColor) {
-  SetOrClear(ro, u"kvnd-effective-col/media-col/kvnd-media-size-option", iSize);
-  SetOrClear(ro, u"kvnd-effective-col/media-col/media-type", iType);
-  SetOrClear(ro, u"media-col/media-color", iColor);
+  SummarySet(ro, u"kvnd-effective-col/media-col/kvnd-media-size-option", iSize);
+  SummarySet(ro, u"kvnd-effective-col/media-col/media-type", iType);
+  SummarySet(ro, u"media-col/media-color", iColor);
 }
 
 struct SummaryRecord {
@@ -65,11 +65,11 @@ struct SummaryRecord {
 
 TEST(UIPaperSummaryMoleculeTest, TheMismatchTypeNamesTheRequestedPropertiesNoTrayHolds) {
   struct Case {
-    std::vector<Tray> vTrays;
+    std::vector<SummaryTray> vTrays;
     int iSize, iType, iColor;
     int iExpected;
   };
-  const std::vector<Tray> kvTwo{{6430, 6800, 6751}, {6436, 6801, 5001}};
+  const std::vector<SummaryTray> kvTwo{{6430, 6800, 6751}, {6436, 6801, 5001}};
   for (const Case& k : {Case{kvTwo, 5001, 6884, 6775, 5001}, Case{kvTwo, 6732, 5001, 6776, 5001},
                         Case{kvTwo, 6430, 5001, 6754, 10458}, Case{kvTwo, 6436, 6800, 6754, 10460}, Case{kvTwo, 6436, 5001, 6754, 5001},
                         Case{kvTwo, 6430, 6801, 5001, 10457}, Case{kvTwo, 6430, 6800, 6754, 10460},
@@ -77,7 +77,7 @@ TEST(UIPaperSummaryMoleculeTest, TheMismatchTypeNamesTheRequestedPropertiesNoTra
                         Case{{}, 6430, 5001, 5001, 10454}, Case{{}, 5001, 6800, 6754, 10459}}) {
     SCOPED_TRACE(k.iExpected);
     PaperHost oHost(MismatchFacts);
-    AddTrays(oHost, k.vTrays);
+    SummaryTrays(oHost, k.vTrays);
     SummaryRequest(oHost, k.iSize, k.iType, k.iColor);
     SummaryRecord oRecord;
     UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
