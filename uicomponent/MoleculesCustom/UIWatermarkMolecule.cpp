@@ -28,6 +28,7 @@
 #include "PlatformFiles.h"
 #include "SettingIdentifier.h"
 #include "StringFeatureRef.h"
+#include "UiPaint.h"
 #include "UiPainting.h"
 #include "User.h"
 #include "ValueId.h"

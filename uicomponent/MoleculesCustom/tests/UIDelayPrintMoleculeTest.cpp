@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "TestText.h"
 #include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
 #include "DialogRobot.h"
 #include "OptionFeatureRef.h"

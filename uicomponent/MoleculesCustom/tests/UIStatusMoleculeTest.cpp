@@ -321,7 +321,7 @@ TEST(UIStatusMoleculeTest, TrayPicturesAreCappedByColourAndEveryTipListsEveryTra
     for (size_t n = kstrTip.find(u" \n"); n != std::u16string::npos; n = kstrTip.find(u" \n", n + 1)) ++nLines;
     EXPECT_EQ(nLines, static_cast<size_t>(k.iTrays));
     for (const auto& kro : o.M().trayImages()) EXPECT_EQ(o.Tip(kro), kstrTip);
-    EXPECT_EQ(kstrTip.substr(0, kstrTip.find(u" \n")), u"Tray 1: 50% - na-letter, Plain");
+    EXPECT_EQ(kstrTip.substr(0, kstrTip.find(u" \n")), u"Tray 1: 50% na-letter Plain");
   }
 }
 
