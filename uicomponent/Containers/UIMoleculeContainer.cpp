@@ -44,6 +44,7 @@
 #include "UICustomColorSliderMolecule.h"
 #include "UIColorAdjustmentsSummaryMolecule.h"
 #include "UIStatusMolecule.h"
+#include "UIPageLayoutV2Molecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -190,6 +191,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 36:  // the device status
         apoMolecule = std::make_unique<UIStatusMolecule>(oInit);
+        break;
+      case 34:  // pages per sheet and the booklet
+        apoMolecule = std::make_unique<UIPageLayoutV2Molecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.
