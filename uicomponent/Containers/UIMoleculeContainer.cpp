@@ -45,6 +45,7 @@
 #include "UIColorAdjustmentsSummaryMolecule.h"
 #include "UIStatusMolecule.h"
 #include "UIPageLayoutV2Molecule.h"
+#include "UIMultiFinishingMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -194,6 +195,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 34:  // pages per sheet and the booklet
         apoMolecule = std::make_unique<UIPageLayoutV2Molecule>(oInit);
+        break;
+      case 54:  // staple and punch of several finishers
+        apoMolecule = std::make_unique<UIMultiFinishingMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.
