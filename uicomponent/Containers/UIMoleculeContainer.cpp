@@ -46,6 +46,7 @@
 #include "UIStatusMolecule.h"
 #include "UIPageLayoutV2Molecule.h"
 #include "UIMultiFinishingMolecule.h"
+#include "UIWatermarkMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -198,6 +199,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 54:  // staple and punch of several finishers
         apoMolecule = std::make_unique<UIMultiFinishingMolecule>(oInit);
+        break;
+      case 91:  // the watermark pages' store, preview and placement
+        apoMolecule = std::make_unique<UIWatermarkMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.

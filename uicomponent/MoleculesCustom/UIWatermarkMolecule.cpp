@@ -22,12 +22,14 @@
 #include "FeatureId.h"
 #include "Gdi.h"
 #include "GdiDeviceCaps.h"
+#include "IntegerFeatureRef.h"
 #include "OptionFeatureRef.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformArithmetic.h"
 #include "PlatformFiles.h"
 #include "SettingIdentifier.h"
 #include "StringFeatureRef.h"
+#include "UiMouseTracking.h"
 #include "UiPainting.h"
 #include "User.h"
 #include "ValueId.h"
@@ -839,4 +841,54 @@ void UIWatermarkMolecule::justifyPicture(int iPw, int iPh, int iScale, int iXMin
   if (r.iEdge == 0 || r.iEdge == 2) r.iBottom = kiBottom;
   if (r.iEdge == 0 || r.iEdge == 3) r.iLeft = kiLeft;
   if (r.iEdge == 0 || r.iEdge == 4) r.iRight = kiRight;
+}
+
+// ---- Dragging on the preview -------------------------------------------------------
+
+namespace {
+
+constexpr UINT kuWmButtonDown = 0x87D0, kuWmButtonUp = 0x87D1, kuWmMouseMove = 0x87D2;
+constexpr int kiFeatXMilliPrint = 2308, kiFeatYMilliPrint = 2309, kiFeatXMilliFax = 2398, kiFeatYMilliFax = 2399;
+
+POINT WmMousePoint(LPARAM l) {
+  return POINT{static_cast<int16_t>(LOWORD(static_cast<DWORD>(l))), static_cast<int16_t>(HIWORD(static_cast<DWORD>(l)))};
+}
+
+}  // namespace
+
+int UIWatermarkMolecule::draggedOffset(int iOffset, int iPixels, int iPaperTenths, int iPagePixels, int iLimit) {
+  if (iPagePixels <= 0) return std::clamp(iOffset, -iLimit, iLimit);
+  return std::clamp(iOffset + iPixels * iPaperTenths / iPagePixels / 10, -iLimit, iLimit);
+}
+
+bool UIWatermarkMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
+  const UINT kuMessage = krMessage.message;
+  if (kuMessage != kuWmButtonDown && kuMessage != kuWmMouseMove && kuMessage != kuWmButtonUp &&
+      !(m_fDragging && (kuMessage == WM_LBUTTONUP || kuMessage == WM_MOUSEMOVE)))
+    return UIMolecule::handleMessage(krMessage);
+  Values& r = m_oValues;
+  if (kuMessage == kuWmButtonDown) {
+    m_fDragging = true;
+    m_ptLast = WmMousePoint(krMessage.lParam);
+  } else if (kuMessage == kuWmMouseMove && m_fDragging) {
+    const POINT kpt = WmMousePoint(krMessage.lParam);
+    r.iXOffset = draggedOffset(r.iXOffset, kpt.x - m_ptLast.x, r.iPaperWidth, m_rcPage.right - m_rcPage.left, m_iXMax);
+    r.iYOffset = draggedOffset(r.iYOffset, m_ptLast.y - kpt.y, r.iPaperLength, m_rcPage.bottom - m_rcPage.top, m_iYMax);
+    m_ptLast = kpt;
+  } else if (kuMessage != kuWmMouseMove) {
+    // A button-up over the preview, or the mouse anywhere else in the dialog.
+    m_fDragging = false;
+    return true;
+  } else {
+    return true;
+  }
+  r.iXOffset = std::clamp(r.iXOffset, -m_iXMax, m_iXMax);
+  r.iYOffset = std::clamp(r.iYOffset, -m_iYMax, m_iYMax);
+  if (m_pFeatureServices != nullptr) {
+    const SettingIdentifier koX = feature(kiFeatXMilliPrint, kiFeatXMilliFax), koY = feature(kiFeatYMilliPrint, kiFeatYMilliFax);
+    if (m_pFeatureServices->IsFeatureSupported(koX, true)) m_pFeatureServices->GetIntegerFeature(koX).SetValue(r.iXOffset);
+    if (m_pFeatureServices->IsFeatureSupported(koY, true)) m_pFeatureServices->GetIntegerFeature(koY).SetValue(r.iYOffset);
+  }
+  if (m_hwndParent != nullptr) InvalidateRect(m_hwndParent, nullptr, FALSE);
+  return true;
 }

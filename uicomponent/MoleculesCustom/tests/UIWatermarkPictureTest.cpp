@@ -13,6 +13,7 @@
 #include "GdiDib.h"
 #include "PlatformGlobalMemory.h"
 #include "PlatformLocaleFormats.h"
+#include "UiPainting.h"
 #include "PlatformPath.h"
 #include "UIControlIdGenerator.h"
 #include "UIDefinitionRecords.h"
@@ -280,4 +281,30 @@ TEST(UIWatermarkPictureTest, AlignmentFillsTheEdgesAskedFor) {
   UIWatermarkMolecule::justifyPicture(2000, 1000, 100, -106, 106, -139, 139, p);
   EXPECT_EQ(p.iTop, -5 - 2 + 139);
   EXPECT_EQ(p.iRight, 106 - 9 - 10);
+}
+
+TEST(UIWatermarkPictureTest, ADragOnThePreviewMovesTheWatermarkWithinTheLimits) {
+  EXPECT_EQ(UIWatermarkMolecule::draggedOffset(0, 10, 2159, 200, 106), 10);
+  EXPECT_EQ(UIWatermarkMolecule::draggedOffset(100, 10, 2159, 200, 106), 106);
+  EXPECT_EQ(UIWatermarkMolecule::draggedOffset(0, -300, 2159, 200, 106), -106);
+  WpMolecule o;
+  o.M().setPaper(2159, 2794);
+  o.M().setPageRectangle(RECT{10, 10, 210, 269});
+  auto mouse = [&o](UINT u, int x, int y) {
+    _UIWindowsMessage m{};
+    m.message = u;
+    m.lParam = MAKELPARAM(x, y);
+    return o.M().handleMessage(m);
+  };
+  EXPECT_TRUE(mouse(0x87D2, 50, 50));  // no drag yet: nothing moves
+  EXPECT_EQ(o.M().values().iXOffset, 0);
+  EXPECT_TRUE(mouse(0x87D0, 50, 50));
+  EXPECT_TRUE(o.M().isDragging());
+  EXPECT_TRUE(mouse(0x87D2, 60, 40));
+  EXPECT_EQ(o.M().values().iXOffset, 10);
+  EXPECT_EQ(o.M().values().iYOffset, 10);
+  EXPECT_TRUE(mouse(0x87D2, 300, 40));
+  EXPECT_EQ(o.M().values().iXOffset, 106);
+  EXPECT_TRUE(mouse(0x87D1, 300, 40));
+  EXPECT_FALSE(o.M().isDragging());
 }
