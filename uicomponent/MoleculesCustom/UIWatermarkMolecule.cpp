@@ -22,6 +22,11 @@
 #include "FeatureId.h"
 #include "Gdi.h"
 #include "GdiDeviceCaps.h"
+#include "GdiFonts.h"
+#include "GdiPaths.h"
+#include "GdiPens.h"
+#include "GdiPrinting.h"
+#include "GdiRegions.h"
 #include "IntegerFeatureRef.h"
 #include "OptionFeatureRef.h"
 #include "OrdanDebugMsg.h"
@@ -891,4 +896,85 @@ bool UIWatermarkMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
   }
   if (m_hwndParent != nullptr) InvalidateRect(m_hwndParent, nullptr, FALSE);
   return true;
+}
+
+// ---- Drawing on the preview ---------------------------------------------------------
+
+bool UIWatermarkMolecule::drawTextWatermark(HDC hdc, int iRop2, const CXString& krcsText) {
+  if (hdc == nullptr) return false;
+  const Values& r = m_oValues;
+  HFONT hFont = CreateFontIndirectW(&r.lf);
+  if (hFont == nullptr) return false;
+  const int kiSaved = SaveDC(hdc);
+  HGDIOBJ hOldFont = SelectObject(hdc, hFont);
+  SIZE size{};
+  GetTextExtentPoint32W(hdc, krcsText.GetLpcwstr(), krcsText.GetLength(), &size);
+  const double kdTheta = -(r.lf.lfEscapement / 10) * 3.1415926535 / 180;
+  const int kiHalfX = -size.cx / 2, kiHalfY = -size.cy / 2;
+  const int kx0 = static_cast<int>(std::cos(kdTheta) * kiHalfX - std::sin(kdTheta) * kiHalfY);
+  const int ky0 = static_cast<int>(std::cos(kdTheta) * kiHalfY + std::sin(kdTheta) * kiHalfX);
+  const int kiDpi = GetDeviceCaps(hdc, LOGPIXELSY);
+  const int kiPageWidth = static_cast<int>(r.iPaperWidth / 254.0 * kiDpi);
+  const int kiPageHeight = static_cast<int>(r.iPaperLength / 254.0 * kiDpi);
+  const int kxo = static_cast<int>(static_cast<float>(r.iXOffset) / 0.254f / 100.0f * static_cast<float>(kiDpi));
+  const int kyo = static_cast<int>(static_cast<float>(r.iYOffset) / 0.254f / 100.0f * static_cast<float>(kiDpi));
+  IntersectClipRect(hdc, 0, 0, kiPageWidth, kiPageHeight);
+  SetBkMode(hdc, TRANSPARENT);
+  BeginPath(hdc);
+  TextOutW(hdc, kx0 + (kiPageWidth >> 1) + kxo, ky0 - kyo + (kiPageHeight >> 1), krcsText.GetLpcwstr(), krcsText.GetLength());
+  EndPath(hdc);
+  COLORREF cr = RGB(0, 0, 255);
+  int iRop = R2_COPYPEN;
+  if (!m_fDragging) {
+    auto light = [&r](int c) { return static_cast<int>(255 - ((255 - c) * r.iDensity) / 100.0); };
+    const int kiR = light(GetRValue(r.crColor)), kiG = light(GetGValue(r.crColor)), kiB = light(GetBValue(r.crColor));
+    const int kiGrey = static_cast<int>((kiR + kiG + kiB) / 3.0);
+    cr = m_fColourPrinter && m_fColourPreview ? RGB(kiR, kiG, kiB) : RGB(kiGrey, kiGrey, kiGrey);
+    iRop = iRop2;
+  }
+  HBRUSH hBrush = CreateSolidBrush(cr);
+  HGDIOBJ hOldBrush = SelectObject(hdc, hBrush);
+  SetROP2(hdc, iRop);
+  FillPath(hdc);
+  SelectObject(hdc, hOldBrush);
+  SelectObject(hdc, hOldFont);
+  RestoreDC(hdc, kiSaved);
+  DeleteObject(hBrush);
+  DeleteObject(hFont);
+  return true;
+}
+
+void UIWatermarkMolecule::drawPictureWatermark(HDC hdc, DWORD dwRop) {
+  HGLOBAL hBits = m_hAdjustedDib != nullptr ? m_hAdjustedDib : m_hSourceDib;
+  if (hdc == nullptr || hBits == nullptr || m_hHeaderCopy == nullptr) return;
+  WmLockedDib oBits(hBits);
+  if (!oBits.valid() || GlobalSize(m_hHeaderCopy) < oBits.layout().nOffBits) return;
+  const Values& r = m_oValues;
+  constexpr int kiMargin = 4;
+  const int kiW = m_rcPage.right - kiMargin - m_rcPage.left, kiH = m_rcPage.bottom - kiMargin - m_rcPage.top;
+  if (kiW <= 0 || kiH <= 0 || r.iPaperWidth <= 0 || r.iPaperLength <= 0) return;
+  const int kiSaved = SaveDC(hdc);
+  IntersectClipRect(hdc, 3, 3, kiW - 3, kiH - 3);
+  const BITMAPINFOHEADER& krHeader = *oBits.layout().pHeader;
+  int iPw = MulDiv(krHeader.biWidth, 10000, krHeader.biXPelsPerMeter > 0 ? krHeader.biXPelsPerMeter : 10000);
+  int iPh = MulDiv(krHeader.biHeight, 10000, krHeader.biYPelsPerMeter > 0 ? krHeader.biYPelsPerMeter : 10000);
+  iPw = MulDiv(iPw, kiW, r.iPaperWidth);
+  iPh = MulDiv(iPh, kiH, r.iPaperLength);
+  const int kiDrawnW = iPw * r.iScale / 100, kiDrawnH = iPh * r.iScale / 100;
+  const int kx = static_cast<int>(static_cast<float>(r.iXOffset) / 0.254f / 100.0f * static_cast<float>(kiW) * 254.0f /
+                                  static_cast<float>(r.iPaperWidth)) + (kiW - kiDrawnW) / 2;
+  const int ky = (kiH - kiDrawnH) / 2 -
+                 static_cast<int>(static_cast<float>(r.iYOffset) / 0.254f / 100.0f * static_cast<float>(kiH) * 254.0f /
+                                  static_cast<float>(r.iPaperLength)) + 3;
+  HPALETTE hOldPalette = nullptr;
+  if (m_hPalette != nullptr) {
+    hOldPalette = SelectPalette(hdc, m_hPalette, FALSE);
+    RealizePalette(hdc);
+  }
+  const auto* kpInfo = static_cast<const BITMAPINFO*>(GlobalLock(m_hHeaderCopy));
+  StretchDIBits(hdc, kx + 3, ky, kiDrawnW, kiDrawnH, 0, 0, krHeader.biWidth, krHeader.biHeight, oBits.layout().pBits, kpInfo,
+                DIB_RGB_COLORS, dwRop);
+  GlobalUnlock(m_hHeaderCopy);
+  if (hOldPalette != nullptr) SelectPalette(hdc, hOldPalette, FALSE);
+  RestoreDC(hdc, kiSaved);
 }

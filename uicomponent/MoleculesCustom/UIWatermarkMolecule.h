@@ -107,6 +107,13 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
   // The page inside the control's rectangle at the paper's proportions; a
   // paper without width or length leaves the rectangle as it is.
   static RECT pageRectangle(const RECT& krcControl, int iPaperWidth, int iPaperLength);
+  // The text watermark on a page of the paper's size at the context's
+  // resolution, filled with the density's colour (blue while dragged);
+  // false when the font cannot be made.
+  bool drawTextWatermark(HDC hdc, int iRop2, const CXString& krcsText);
+  // The picture (the adjusted bits when there are, else the source) on the
+  // preview page, at its scale and offsets.
+  void drawPictureWatermark(HDC hdc, DWORD dwRop);
   // The preview's page (client pixels of the dialog) that drags measure on.
   void setPageRectangle(const RECT& krc) { m_rcPage = krc; }
   bool isDragging() const { return m_fDragging; }

@@ -10,7 +10,14 @@
 #include <vector>
 
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "Gdi.h"
+#include "GdiDcState.h"
+#include "GdiDeviceCaps.h"
 #include "GdiDib.h"
+#include "GdiPaths.h"
+#include "GdiPens.h"
+#include "GdiSurface.h"
+#include "UiPaint.h"
 #include "PlatformGlobalMemory.h"
 #include "PlatformLocaleFormats.h"
 #include "UiPainting.h"
@@ -307,4 +314,57 @@ TEST(UIWatermarkPictureTest, ADragOnThePreviewMovesTheWatermarkWithinTheLimits) 
   EXPECT_EQ(o.M().values().iXOffset, 106);
   EXPECT_TRUE(mouse(0x87D1, 300, 40));
   EXPECT_FALSE(o.M().isDragging());
+}
+
+TEST(UIWatermarkPictureTest, TextWatermarksFillTheirTurnedOutlineInTheDensitysGrey) {
+  WpMolecule o;
+  o.M().setPaper(2159, 2794);
+  o.M().values().lf.lfHeight = -40;
+  o.M().values().lf.lfEscapement = 450;
+  o.M().values().iDensity = 50;
+  o.M().values().crColor = RGB(0, 0, 0);
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HBITMAP hbm = CreateCompatibleBitmap(hdc, 900, 1100);
+  HGDIOBJ hOld = SelectObject(hdc, hbm);
+  const RECT krcAll{0, 0, 900, 1100};
+  HBRUSH hWhite = CreateSolidBrush(RGB(255, 255, 255));
+  FillRect(hdc, &krcAll, hWhite);
+  DeleteObject(hWhite);
+  ASSERT_TRUE(o.M().drawTextWatermark(hdc, R2_COPYPEN, CXString(u"DRAFT")));
+  const std::vector<GdiPathRecord> kv = plat::GetPathRecordsForTesting(hdc);
+  ASSERT_FALSE(kv.empty());
+  EXPECT_EQ(kv.back().iKind, 2);
+  EXPECT_EQ(kv.back().crBrush, RGB(127, 127, 127));
+  // Turned 45 degrees: the outline climbs to the right around the page's centre.
+  double dMinX = 1e9, dMaxX = -1e9, dYAtMinX = 0, dYAtMaxX = 0;
+  for (const GdiPathPoint& k : kv.back().vPoints) {
+    if (k.x < dMinX) dMinX = k.x, dYAtMinX = k.y;
+    if (k.x > dMaxX) dMaxX = k.x, dYAtMaxX = k.y;
+  }
+  EXPECT_GT(dYAtMinX, dYAtMaxX);
+  const int kiDpi = GetDeviceCaps(hdc, LOGPIXELSY);
+  EXPECT_NEAR((dMinX + dMaxX) / 2, 2159 / 254.0 * kiDpi / 2, 30.0);
+  // The picture of the preview page, for a look.
+  BITMAPINFO oInfo{};
+  oInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  oInfo.bmiHeader.biWidth = 900;
+  oInfo.bmiHeader.biHeight = -1100;
+  oInfo.bmiHeader.biPlanes = 1;
+  oInfo.bmiHeader.biBitCount = 32;
+  std::vector<BYTE> vRows(900 * 1100 * 4);
+  SelectObject(hdc, hOld);
+  ASSERT_EQ(GetDIBits(hdc, hbm, 0, 1100, vRows.data(), &oInfo, DIB_RGB_COLORS), 1100);
+  std::shared_ptr<GdiSurface> sp = GdiSurface::Create(900, 1100, false);
+  ASSERT_TRUE(sp);
+  std::memcpy(sp->Bits(), vRows.data(), vRows.size());
+  EXPECT_EQ(sp->GetPixel(5, 5), RGB(255, 255, 255));
+  size_t nGrey = 0;
+  for (size_t i = 0; i < vRows.size(); i += 4) nGrey += vRows[i] == 127 ? 1 : 0;
+  EXPECT_GT(nGrey, 1000u);
+  const std::string kstrPng = ::testing::TempDir() + "watermark-preview-45.png";
+  EXPECT_TRUE(sp->WritePng(kstrPng.c_str()));
+  hOld = SelectObject(hdc, hbm);
+  SelectObject(hdc, hOld);
+  DeleteObject(hbm);
+  DeleteDC(hdc);
 }
