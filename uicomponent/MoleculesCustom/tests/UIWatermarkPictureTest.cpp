@@ -368,3 +368,13 @@ TEST(UIWatermarkPictureTest, TextWatermarksFillTheirTurnedOutlineInTheDensitysGr
   DeleteObject(hbm);
   DeleteDC(hdc);
 }
+
+TEST(UIWatermarkPictureTest, ATimeStampWithoutANameTakesItsFormatsLabel) {
+  WpMolecule o;
+  o.M().updateTimeStampPreview();
+  EXPECT_EQ(std::u16string(o.M().values().csTimeStampName.GetLpcwstr()), u"Date and Time");
+  EXPECT_FALSE(o.M().values().csText.IsEmpty());
+  o.M().values().csTimeStampName = CXString(u"Mine");
+  o.M().updateTimeStampPreview();
+  EXPECT_EQ(std::u16string(o.M().values().csTimeStampName.GetLpcwstr()), u"Mine");
+}
