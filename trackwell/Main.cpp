@@ -7,8 +7,10 @@
 #include "PlatformFiles.h"
 #include "PlatformProcess.h"
 #include "PlatformProcessLaunch.h"
+#include "PlatformResources.h"
 #include "UiDialogs.h"
 #include "UiWindows.h"
+#include "UiModeless.h"
 #include "master.h"
 
 int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
@@ -27,11 +29,14 @@ int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
   {
     Master oMaster;
     if (oMaster.Initialize(pszCommandLine != nullptr ? pszCommandLine : u"")) {
+      HACCEL hAccelerators = LoadAcceleratorsW(g_hProgramInstance, MAKEINTRESOURCEW(514));
       MSG msg{};
       while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (hAccelerators != nullptr && TranslateAcceleratorW(msg.hwnd, hAccelerators, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
       }
+      if (hAccelerators != nullptr) DestroyAcceleratorTable(hAccelerators);
     }
     oMaster.DeleteTrayIcon();
     if (g_hSingleInstanceMutex != nullptr) {

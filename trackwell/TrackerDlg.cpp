@@ -39,6 +39,7 @@
 #include "UiDesktop.h"
 #include "UiDialogs.h"
 #include "UiMenus.h"
+#include "UiModeless.h"
 #include "UiWindows.h"
 #include "UserPreferenceVerticalFeature.h"
 #include "ValueId.h"
@@ -188,18 +189,10 @@ bool TrackerDlg::OpenPrinterInterface(CXString strPrinterName, CXString strDevic
   m_hDialogResource = hRes != nullptr ? LoadResource(hModule, hRes) : nullptr;
   if (m_hDialogResource == nullptr || LockResource(m_hDialogResource) == nullptr)
     X_THROW(ExceptionFailedLockResource, u"LockResource() failed in TrackerDlg");
+  // WM_INITDIALOG sets m_hWnd during the creation.
+  CreateDialogParamW(hModule, MAKEINTRESOURCEW(kiTemplate), nullptr, &TrackerDlg::StaticDlgHandler,
+                     reinterpret_cast<LPARAM>(this));
   return true;
-}
-
-void TrackerDlg::ShowTracker(int iTabKind) {
-  if (m_hWnd == nullptr || m_pActivityIndicator != nullptr) return;
-  m_bVisible = true;
-  ShowWindow(m_hWnd, SW_SHOW);
-  SetForegroundWindow(m_hWnd);
-  if (iTabKind == 0) {
-    // The current page is shown again by its own operation.
-    return;
-  }
 }
 
 void TrackerDlg::SaveWindowPosition() {
@@ -242,6 +235,7 @@ void TrackerDlg::AddJobToTrack(CXString strDocumentName, CXString strJobKey, CXS
     ullHandle = ullHandle * 10 + static_cast<unsigned>(strDigits[i] - u'0');
   m_jobsToTrack.push_back(oJob);
   if (m_pDeviceInterface != nullptr) m_pDeviceInterface->SetRefreshInterval(5000, 5000);
+  CheckJobAlerts();
   CheckJobsToTrack();
   if (ullHandle != 0) SetForegroundWindow(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(ullHandle)));
 }
@@ -255,8 +249,15 @@ bool TrackerDlg::JobAgedOut(const struct tm& krAddedAt, const struct tm& krNow) 
 }
 
 void TrackerDlg::Announce(JobAnnouncement eKind, const CXString& krcsJobName, const CXString& krcsDetail) {
-  if (eKind == JobAnnouncement::None || eKind == JobAnnouncement::Unknown) return;
-  m_vPendingAnnouncements.push_back(PendingAnnouncement{eKind, krcsJobName, krcsDetail});
+  switch (eKind) {
+    case JobAnnouncement::Completed: NotifyJobCompleted(krcsJobName); break;
+    case JobAnnouncement::CompletedWithErrors: NotifyJobCompletedWithErrors(krcsJobName, krcsDetail); break;
+    case JobAnnouncement::CompletedWithRestrictions: NotifyJobCompletedWithRestrictions(krcsJobName, krcsDetail); break;
+    case JobAnnouncement::Canceled: NotifyJobCanceled(krcsJobName); break;
+    case JobAnnouncement::AbortedWithRestrictions: NotifyJobAbortedWithRestrictions(krcsJobName, krcsDetail); break;
+    case JobAnnouncement::None:
+    case JobAnnouncement::Unknown: break;
+  }
 }
 
 JobAnnouncement TrackerDlg::TarvosOutcome(const CXString& krcsCode) {

@@ -4,6 +4,7 @@
 // follows) and the rules of its window: saved position, pages, caption,
 // showing and closing. One per monitor process.
 #include <ctime>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "User.h"
 #include "UiTypes.h"
 #include "WorkflowObject.h"
+#include "popupdlg.h"
 
 class ApplicationFeatureServices;
 class CActivityIndicator;
@@ -25,8 +27,6 @@ class TabBase;
 class UserPreferenceVerticalFeature;
 
 #define WM_APP_EXIT (WM_APP + 1)
-#define WM_APP_POPUP_CLOSED (WM_APP + 2)
-#define WM_APP_SHOW_TRACKER (WM_APP + 3)
 #define WM_APP_TRACKER_KEY (WM_APP + 4)
 
 // The monitor's hidden main window, the target of WM_APP_EXIT.
@@ -42,11 +42,6 @@ struct TrackedJob {
   bool m_bCancelRequested = false;
 };
 
-// The pop-up window's state; open while it holds a window.
-struct PopupDlg {
-  HWND m_hWnd = nullptr;
-};
-
 // How a finished job is announced.
 enum class JobAnnouncement {
   None,
@@ -56,13 +51,6 @@ enum class JobAnnouncement {
   Canceled,
   AbortedWithRestrictions,    // with the job-state-message
   Unknown,                    // reported as a failed check
-};
-
-// An announcement the completion check made, waiting for the pop-up.
-struct PendingAnnouncement {
-  JobAnnouncement eKind;
-  CXString strJobName;
-  CXString strDetail;  // the device's job-state-message, or text 4748
 };
 
 class TrackerDlg {
@@ -79,6 +67,36 @@ class TrackerDlg {
   void AddJobToTrack(CXString strDocumentName, CXString strJobKey, CXString strWindowHandle);
   void CheckJobsToTrack();
   void SendUsageEvent() { m_bUsageEventSent = true; }
+  void InitializeDialog();
+  void SelectTab(int iTabIndex);
+  void ResizeTabControl();
+  // The busy indicator while the device is not connected with data.
+  void CheckConnection();
+  // Held, stopped and alerted jobs.
+  void CheckJobAlerts();
+  // How long the busy indicator shown at that tick must still stay (it
+  // stays at least 2 seconds); 0: it goes now.
+  static DWORD IndicatorRemovalDelay(DWORD dwShownAt, DWORD dwNow);
+  static LRESULT TabCtrlSubclassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+  // Announcements, each as the user's options and the printer's job
+  // notification allow.
+  void NotifyJobCompleted(const CXString& krcsJobName);
+  void NotifyJobCompletedWithErrors(const CXString& krcsJobName, const CXString& krcsMessage);
+  void NotifyJobCompletedWithRestrictions(const CXString& krcsJobName, const CXString& krcsDetail);
+  void NotifyJobCanceled(const CXString& krcsJobName);
+  void NotifyJobAbortedWithRestrictions(const CXString& krcsJobName, const CXString& krcsDetail);
+  void LaunchFadeWindowMsg(CXString strMessage, CXString strJobName, CXString strPrinter, CXString strDetail1,
+                           CXString strDetail2, int iLayout);
+  // The message of the pop-up for a tracked job held ("4") or stopped ("6")
+  // on the device: text 4747 or 3897; 0 for none (waiting for its password).
+  static UINT HeldJobMessage(const CXString& krcsJobState, const std::vector<CXString>& krvReasons);
+
+  // The pages: the status page issue's and the job pages' makers, by tab
+  // kind (1 status, 3 active jobs, 4 completed jobs); a kind without one
+  // gets no page.
+  using PageMaker = std::function<std::shared_ptr<TabBase>(TrackerDlg& rTracker, const CXString& krcsStatusAddress)>;
+  static void SetPageMaker(int iTabKind, PageMaker fnMaker);
   // The dialog procedure: WM_INITDIALOG's lParam is the object.
   static INT_PTR StaticDlgHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
   // The tracker window's message table.
@@ -142,8 +160,6 @@ class TrackerDlg {
   unsigned int m_idleRefreshInterval = 30000;
   HMENU m_hMenu = nullptr;
   bool m_bRightToLeft = false;
-  // What the completion checks announced; the pop-up takes them in order.
-  std::vector<PendingAnnouncement> m_vPendingAnnouncements;
 
  private:
   enum class JobVerdict { Running, Finished };
@@ -154,6 +170,11 @@ class TrackerDlg {
   bool IsDeviceConnected();
   TabBase* CurrentPage();
   void Announce(JobAnnouncement eKind, const CXString& krcsJobName, const CXString& krcsDetail);
+  void CreatePages();
+  // Timer 3: the indicator goes (one whose modal loop still runs is stopped
+  // and deleted by the check that runs it).
+  void RemoveActivityIndicator();
+  bool UserOption(const char16_t* pszName);
 
   // The model's data sources outlive it.
   std::unique_ptr<UserPreferenceVerticalFeature> m_apUserPreferences;

@@ -7,6 +7,10 @@
 #include "PropertySheets.h"
 #include "SettingIdentifier.h"
 #include "MenuHelper.h"
+#include "MouseCursor.h"
+#include "UiCursors.h"
+#include "UiListNotifications.h"
+#include "UiMenuBar.h"
 #include "TabBase.h"
 #include "TextResourceLoader.h"
 #include "UiDesktop.h"
@@ -29,19 +33,35 @@ constexpr UINT kuMenuView = 5462;
 constexpr UINT kuCommandRefresh = 5475;
 constexpr UINT kuCommandExit = 5476;
 
-// Tracks a drop-down menu of the menu bar under the caption and returns the
-// chosen command (0: none). The stand-in has no menu-bar item rectangles:
-// the menus open at the window's left edge.
-UINT TrackMenuBarDropDown(HWND hwnd, HMENU hMenu) {
+constexpr UINT_PTR kuTimerTarvosJobs = 33284;
+constexpr LONG kcxMinimumTracker = 470;
+constexpr LONG kcyMinimumTracker = 330;
+constexpr UINT kuTrackerGetMinMaxInfo = 0x0024;  // WM_GETMINMAXINFO
+constexpr UINT kuTrackerSize = 0x0005;           // WM_SIZE
+
+struct TrackerMinMaxInfo {
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+};
+
+// Tracks a drop-down menu of the menu bar under the caption, at the left
+// edge of the bar's item, and returns the chosen command (0: none).
+UINT TrackMenuBarDropDown(HWND hwnd, HMENU hMenu, HMENU hBar, UINT uBarItem) {
   RECT rc{};
   GetWindowRect(hwnd, &rc);
+  RECT rcItem{};
+  const int x = hBar != nullptr && GetMenuItemRect(hwnd, hBar, uBarItem, &rcItem) ? rcItem.left : rc.left;
   const int y = rc.top + GetSystemMetrics(SM_CYMENUSIZE) + GetSystemMetrics(SM_CYEDGE) + GetSystemMetrics(SM_CYCAPTION);
   SetForegroundWindow(hwnd);
-  const UINT uCommand = static_cast<UINT>(TrackPopupMenu(hMenu, TPM_RETURNCMD, rc.left, y, 0, hwnd, nullptr));
+  const UINT uCommand = static_cast<UINT>(TrackPopupMenu(hMenu, TPM_RETURNCMD, x, y, 0, hwnd, nullptr));
   DestroyMenu(hMenu);
   return uCommand;
 }
 DWORD g_dwDisconnectedAt = 0;
+int g_iTabIndexBeforeChange = -1;
 }  // namespace
 
 INT_PTR TrackerDlg::StaticDlgHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -71,14 +91,50 @@ TabBase* TrackerDlg::CurrentPage() {
   return it != m_tabsByIndex.end() ? it->second.get() : nullptr;
 }
 
-int TrackerDlg::WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM) {
+int TrackerDlg::WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   switch (uMsg) {
     case WM_INITDIALOG:
       m_hWnd = hwnd;
       g_hTrackerHookDialog = hwnd;
+      if (hwnd != nullptr) InitializeDialog();
       if (m_pDataModelManager != nullptr && m_pListener == nullptr)
         m_pListener = new Listener(m_hWnd, &m_pDataModelManager->GetFeatureServices());
+      if (m_pDataModelManager != nullptr && m_productData.GetControllerFamily(true) == DataModelIds::VAL_KVND_TARVOS &&
+          m_productData.GetPlatformVersion() < 3.7)
+        SetTimer(hwnd, kuTimerTarvosJobs, 5000, nullptr);
       return 1;
+    case kuTrackerSize:
+      if (m_bTabsReady) {
+        ResizeTabControl();
+        if (TabBase* pPage = CurrentPage()) pPage->ResizeTab();
+      }
+      return 0;
+    case kuTrackerGetMinMaxInfo:
+      if (lParam != 0) reinterpret_cast<TrackerMinMaxInfo*>(lParam)->ptMinTrackSize = POINT{kcxMinimumTracker, kcyMinimumTracker};
+      return 0;
+    case WM_NOTIFY: {
+      const auto* kpHeader = reinterpret_cast<const NMHDR*>(lParam);
+      if (kpHeader == nullptr || m_hTabCtrl == nullptr || kpHeader->hwndFrom != m_hTabCtrl) return 0;
+      if (kpHeader->code == TCN_SELCHANGING) {
+        g_iTabIndexBeforeChange = static_cast<int>(SendMessageW(m_hTabCtrl, TCM_GETCURSEL, 0, 0));
+      } else if (kpHeader->code == TCN_SELCHANGE) {
+        const auto it = m_tabsByIndex.find(g_iTabIndexBeforeChange);
+        if (it != m_tabsByIndex.end()) it->second->HideTab();
+        SelectTab(static_cast<int>(SendMessageW(m_hTabCtrl, TCM_GETCURSEL, 0, 0)));
+      }
+      return 0;
+    }
+    case WM_APP_DEVICE_UPDATED:
+      CheckConnection();
+      return 1;
+    case WM_APP_STATUS_CHANGED: {
+      CheckConnection();
+      CheckJobAlerts();
+      MouseCursor oWait(IDC_WAIT, nullptr);
+      if (m_bVisible)
+        if (TabBase* pPage = CurrentPage()) pPage->RefreshTab();
+      return 1;
+    }
     case WM_CLOSE:
       OnClose();
       return 0;
@@ -92,22 +148,21 @@ int TrackerDlg::WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM) {
         MenuHelper::InsertMenuItemW(hMenu, TextResourceLoader::LoadStringW(1883), 0, kuCommandRefresh, MFS_ENABLED);
         MenuHelper::InsertSeparator(hMenu, 1);
         MenuHelper::InsertMenuItemW(hMenu, TextResourceLoader::LoadStringW(20), 2, kuCommandExit, MFS_ENABLED);
-        const UINT uCommand = TrackMenuBarDropDown(hwnd, hMenu);
+        const UINT uCommand = TrackMenuBarDropDown(hwnd, hMenu, m_hMenu, 0);
         if (uCommand == kuCommandRefresh && m_pDeviceInterface != nullptr) m_pDeviceInterface->ForcedRefreshDeviceStatus();
         if (uCommand == kuCommandExit) SendMessageW(hwnd, WM_COMMAND, kuCommandClose, 0);
       } else if (LOWORD(wParam) == kuMenuView) {
         HMENU hMenu = CreatePopupMenu();
         TabBase* pCurrent = CurrentPage();
         for (auto& rEntry : m_tabsByIndex) rEntry.second->AddViewMenuItems(hMenu, rEntry.second.get() == pCurrent);
-        const UINT uCommand = TrackMenuBarDropDown(hwnd, hMenu);
+        const UINT uCommand = TrackMenuBarDropDown(hwnd, hMenu, m_hMenu, 1);
         if (uCommand != 0 && m_hTabCtrl != nullptr) SendMessageW(m_hTabCtrl, WM_COMMAND, uCommand, 0);
       }
       return 0;
     case WM_TIMER:
       if (wParam == kuTimerActivity) {
         KillTimer(hwnd, kuTimerActivity);
-        delete m_pActivityIndicator;
-        m_pActivityIndicator = nullptr;
+        RemoveActivityIndicator();
       }
       if (wParam == kuTimerJobPoll) SendMessageW(hwnd, WM_APP_JOBS_CHANGED, 0, 0);
       if (m_pDataModelManager != nullptr && wParam == kuTimerConnection && IsDeviceConnected())
@@ -127,8 +182,12 @@ int TrackerDlg::WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM) {
       }
       return 0;
     case WM_APP_JOBS_CHANGED:
+      CheckJobAlerts();
       CheckJobsToTrack();
-      if (TabBase* pPage = CurrentPage()) pPage->RefreshJobs();
+      {
+        MouseCursor oWait(IDC_WAIT, nullptr);
+        if (TabBase* pPage = CurrentPage()) pPage->RefreshJobs();
+      }
       if (m_jobsToTrack.empty() && !m_bVisible && m_popupDlg.m_hWnd == nullptr) OnClose();
       return 1;
     case WM_APP_CONNECTION_WAIT:

@@ -17,6 +17,7 @@
 #include "UiDesktop.h"
 #include "UiDialogs.h"
 #include "UiIcons.h"
+#include "UiMenuResources.h"
 #include "UiMenus.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
@@ -40,6 +41,7 @@ constexpr UINT kuTextStopService = 2711;
 constexpr UINT kuTextAttachFailed = 3020;
 constexpr UINT kuTextAttachFailedCaption = 3353;
 constexpr int kiTrayIcon = 516;
+constexpr int kiTrayMenu = 517;
 #ifndef WS_OVERLAPPEDWINDOW
 constexpr DWORD kdwOverlappedWindow = 0x00CF0000u;
 #else
@@ -213,11 +215,11 @@ LRESULT Master::WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
       m_iconData.hIcon = static_cast<HICON>(LoadImageW(m_hIconInstance, MAKEINTRESOURCEW(kiTrayIcon), IMAGE_ICON, 13, 14, LR_SHARED));
       CopyTip(m_iconData.szTip, TextResourceLoader::LoadStringW(kuTextFirstTip));
       m_iconData.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-      // The tray menu: one pop-up with the stop item (the stand-in has no
-      // menu resources, so it is built as menu 517 holds it).
-      m_hTrayMenu = CreatePopupMenu();
-      m_hTraySubMenu = CreatePopupMenu();
-      AppendMenuW(m_hTraySubMenu, MF_STRING, IDM_QUIT, TextResourceLoader::LoadStringW(kuTextStopService).GetLpcwstr());
+      m_hTrayMenu = LoadMenuW(m_hIconInstance, MAKEINTRESOURCEW(kiTrayMenu));
+      m_hTraySubMenu = m_hTrayMenu != nullptr ? GetSubMenu(m_hTrayMenu, 0) : nullptr;
+      if (m_hTraySubMenu != nullptr)
+        ModifyMenuW(m_hTraySubMenu, IDM_QUIT, MF_BYCOMMAND | MF_STRING, IDM_QUIT,
+                    TextResourceLoader::LoadStringW(kuTextStopService).GetLpcwstr());
       m_iconData.hWnd = hwnd;
       Shell_NotifyIconW(NIM_ADD, &m_iconData);
       g_uTaskbarCreatedMessage = RegisterWindowMessageW(u"TaskbarCreated");

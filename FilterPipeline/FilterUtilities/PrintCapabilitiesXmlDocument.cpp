@@ -83,22 +83,28 @@ void PrintCapabilitiesXmlDocument::CreateParameterDefElement(BSTR bstrNsPrefix, 
 
 HRESULT PrintCapabilitiesXmlDocument::AppendPropertyRows(IXMLDOMElement* pParameterDef, const PropertyRow* pRows,
                                                          size_t cRows) {
-  // Every property is built before the first is appended; the few rows of a
-  // definition need no heap.
+  for (size_t i = 0; i < cRows; ++i)
+    if (pRows[i].pszTypeName == nullptr || pRows[i].pszTypeName[0] == 0) PCXD_THROW(E_INVALIDARG);
+  // Each property goes in before its Value is made (the Value then finds
+  // the document's declarations in scope); on a failure the rows appended
+  // so far go again. The few rows of a definition need no heap.
   constexpr size_t kcInline = 8;
   CComPtr<IXMLDOMElement> apInline[kcInline];
   std::vector<CComPtr<IXMLDOMElement>> vMore(cRows > kcInline ? cRows : 0);
   CComPtr<IXMLDOMElement>* const kpProperties = cRows > kcInline ? vMore.data() : apInline;
-  for (size_t i = 0; i < cRows; ++i)
-    CreateProperty(pRows[i].eNamespace, pRows[i].pszName, pRows[i].pszTypeName,
-                   pRows[i].pszTextAsIs != nullptr ? pRows[i].pszTextAsIs : pRows[i].strText.c_str(),
-                   &kpProperties[i]);
-  HRESULT hr = S_OK;
-  for (size_t i = 0; i < cRows; ++i) {
-    hr = pParameterDef->appendChild(kpProperties[i]);
-    PCXD_THROW_IF_FAILED(hr);
+  size_t cAppended = 0;
+  try {
+    for (size_t i = 0; i < cRows; ++i) {
+      CreateProperty(pRows[i].eNamespace, pRows[i].pszName, &kpProperties[i]);
+      AppendChildWithValue(pParameterDef, kpProperties[i], pRows[i].pszTypeName,
+                           pRows[i].pszTextAsIs != nullptr ? pRows[i].pszTextAsIs : pRows[i].strText.c_str());
+      ++cAppended;
+    }
+  } catch (...) {
+    while (cAppended > 0) pParameterDef->removeChild(kpProperties[--cAppended]);
+    throw;
   }
-  return hr;
+  return S_OK;
 }
 
 HRESULT PrintCapabilitiesXmlDocument::CreateIntegerParameterDef(BSTR bstrNsPrefix, BSTR bstrParameterName,
@@ -231,10 +237,37 @@ HRESULT PrintCapabilitiesXmlDocument::CreateOption(BSTR bstrOptionName, BSTR bst
 
 void PrintCapabilitiesXmlDocument::CreateAndAppendOption(BSTR bstrOptionName, BSTR bstrNsPrefix,
                                                          BSTR bstrDisplayName, BSTR bstrConstrained,
-                                                         IXMLDOMElement* pFeature) {
+                                                         IXMLDOMElement* pFeature,
+                                                         IXMLDOMElement** ppOption) {
+  if (pFeature == nullptr) PCXD_THROW(E_POINTER);
+  if (ppOption != nullptr) *ppOption = nullptr;
+  if (IsEmptyCapabilitiesText(bstrNsPrefix)) PCXD_THROW(E_INVALIDARG);
+  using PrintSchemaText::Joined;
+  using PrintSchemaText::ViewOf;
+  // As CreateOption makes it, but in place before its property is made.
+  const Joined kElement(ViewOf(m_bstrFrameworkNsPrefix), u"Option");
   CComPtr<IXMLDOMElement> pOption;
-  CreateOption(bstrOptionName, bstrNsPrefix, bstrDisplayName, bstrConstrained, &pOption);
+  CreateXMLElement(kElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, &pOption);
+  if (!pOption) PCXD_THROW(E_FAIL);
+  if (!IsEmptyCapabilitiesText(bstrOptionName)) {
+    const Joined kName(ViewOf(bstrNsPrefix), ViewOf(bstrOptionName));
+    AppendXMLAttribute(pOption, u"name", nullptr, kName.c_str());
+  }
   AppendChild(pFeature, pOption);
+  try {
+    if (!IsEmptyCapabilitiesText(bstrDisplayName)) {
+      const PropertyRow koDisplay{MSPT_NS_KEYWORDS, u"DisplayName", u"string", {}, bstrDisplayName};
+      AppendPropertyRows(pOption, &koDisplay, 1);
+    }
+    if (!IsEmptyCapabilitiesText(bstrConstrained)) {
+      const Joined kConstrained(ViewOf(m_bstrKeywordsNsPrefix), ViewOf(bstrConstrained));
+      AppendXMLAttribute(pOption, u"constrained", nullptr, kConstrained.c_str());
+    }
+  } catch (...) {
+    pFeature->removeChild(pOption);
+    throw;
+  }
+  if (ppOption != nullptr) *ppOption = pOption.Detach();
 }
 
 HRESULT PrintCapabilitiesXmlDocument::ReplaceDisplayNamePropertyValue(IXMLDOMNode* pNode, BSTR bstrDisplayName) {

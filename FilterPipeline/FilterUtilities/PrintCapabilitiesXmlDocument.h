@@ -50,10 +50,11 @@ class FILTKIT_API PrintCapabilitiesXmlDocument : public PrintSchemaXmlDocument {
   // (when not empty). An empty prefix throws E_INVALIDARG.
   HRESULT CreateOption(BSTR bstrOptionName, BSTR bstrNsPrefix, BSTR bstrDisplayName, BSTR bstrConstrained,
                        IXMLDOMElement** ppOption);
-  // The same, appended as the feature's last child; a null feature throws
-  // E_POINTER.
+  // The same, appended as the feature's last child (and handed out when
+  // `ppOption` is not null); a null feature throws E_POINTER. On a failure
+  // the feature is left as it was.
   void CreateAndAppendOption(BSTR bstrOptionName, BSTR bstrNsPrefix, BSTR bstrDisplayName, BSTR bstrConstrained,
-                             IXMLDOMElement* pFeature);
+                             IXMLDOMElement* pFeature, IXMLDOMElement** ppOption = nullptr);
 
   // Replaces the Value text of the node's own DisplayName property (a direct
   // child); HRESULT_FROM_WIN32(ERROR_NOT_FOUND), nothing changed, when it

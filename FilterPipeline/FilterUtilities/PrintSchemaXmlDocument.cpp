@@ -414,19 +414,27 @@ HRESULT PrintSchemaXmlDocument::AppendXMLAttribute(IXMLDOMElement* pElement, LPC
   if (pElement == nullptr || pszName == nullptr || pszValue == nullptr) PSXD_THROW(E_INVALIDARG);
   if (!m_pPrintDocument) PSXD_THROW(E_PENDING);
   const std::u16string_view kName(pszName);
-  if (kName == u"name") DeclarePrivatePrefixIfUsed(ViewOf(pszValue));
-  if (IsEmptyText(pszNamespaceURI) && IsPlainAttributeName(kName) &&
-      pElement->State() == m_pPrintDocument->State()) {
+  const std::u16string_view kValue(pszValue);
+  if (m_fPrivatePrefixUndeclared && kName == u"name") DeclarePrivatePrefixIfUsed(kValue);
+  const bool kfSameDocument = pElement->State() == m_pPrintDocument->State();
+  const bool kfNoNamespace = IsEmptyText(pszNamespaceURI);
+  if (kfNoNamespace && kfSameDocument && IsPlainAttributeName(kName)) {
     // A new plain attribute goes straight onto the element; one the element
     // has already, or an element of another document, takes the way below.
     XmlRef<IXMLDOMAttribute> pFormer;
     const HRESULT hrFormer = pElement->getAttributeNode(kName, pFormer);
     PSXD_THROW_IF_FAILED(hrFormer);
     if (hrFormer == S_FALSE) {
-      const HRESULT hr = pElement->setAttribute(kName, ViewOf(pszValue));
+      const HRESULT hr = pElement->setAttribute(kName, kValue);
       PSXD_THROW_IF_FAILED(hr);
       return hr;
     }
+  }
+  if (!kfNoNamespace && kfSameDocument) {
+    // What the three calls below make, without a node object for the attribute.
+    const HRESULT hr = pElement->setAttributeWithNamespace(kName, UriView(pszNamespaceURI), kValue);
+    PSXD_THROW_IF_FAILED(hr);
+    return hr;
   }
   XmlRef<IXMLDOMNode> pNode;
   PSXD_THROW_IF_FAILED(m_pPrintDocument->createNode(NODE_ATTRIBUTE, kName, UriView(pszNamespaceURI), pNode));
@@ -669,14 +677,33 @@ HRESULT PrintSchemaXmlDocument::AppendValue(IXMLDOMElement* pOuter, LPCWSTR pszT
   CComPtr<IXMLDOMElement> pValue;
   CreateXMLElement(kElement.c_str(), PrintSchema::FRAMEWORK_NS_URI, &pValue);
   if (!pValue) PSXD_THROW(E_FAIL);
-  const Joined kType(PrintSchemaText::ViewOf(m_bstrXsiNsPrefix), u"type");
-  const Joined kTypeValue(PrintSchemaText::ViewOf(m_bstrXsdNsPrefix), ViewOf(pszTypeName));
-  AppendXMLAttribute(pValue, kType.c_str(), PrintSchema::XSI_NS_URI, kTypeValue.c_str());
-  DeclarePrivatePrefixIfUsed(ViewOf(pszText));
-  PSXD_THROW_IF_FAILED(pValue->put_text(ViewOf(pszText)));
+  // In place first: under an outer element in the document the type's name
+  // space is found declared above, not declared on each Value and dropped
+  // again when its subtree comes in. A failure takes it out again.
   const HRESULT hr = pOuter->appendChild(pValue);
   PSXD_THROW_IF_FAILED(hr);
+  try {
+    const Joined kType(PrintSchemaText::ViewOf(m_bstrXsiNsPrefix), u"type");
+    const Joined kTypeValue(PrintSchemaText::ViewOf(m_bstrXsdNsPrefix), ViewOf(pszTypeName));
+    AppendXMLAttribute(pValue, kType.c_str(), PrintSchema::XSI_NS_URI, kTypeValue.c_str());
+    DeclarePrivatePrefixIfUsed(ViewOf(pszText));
+    PSXD_THROW_IF_FAILED(pValue->put_text(ViewOf(pszText)));
+  } catch (...) {
+    pOuter->removeChild(pValue);
+    throw;
+  }
   return hr;
+}
+
+void PrintSchemaXmlDocument::AppendChildWithValue(IXMLDOMElement* pParent, IXMLDOMElement* pElement,
+                                                  LPCWSTR pszTypeName, LPCWSTR pszText) {
+  PSXD_THROW_IF_FAILED(pParent->appendChild(pElement));
+  try {
+    AppendValue(pElement, pszTypeName, pszText);
+  } catch (...) {
+    pParent->removeChild(pElement);
+    throw;
+  }
 }
 
 HRESULT PrintSchemaXmlDocument::CreateScoredProperty(LPCWSTR pszName, IXMLDOMElement** ppElement) {
@@ -771,8 +798,8 @@ void PrintSchemaXmlDocument::AppendChildIntegerProperty(IXMLDOMElement* pParent,
                                                         LPCWSTR pszName, INT iValue) {
   if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
   CComPtr<IXMLDOMElement> pProperty;
-  CreateProperty(eNamespace, pszName, u"integer", PrintSchemaText::Integer(iValue).c_str(), &pProperty);
-  PSXD_THROW_IF_FAILED(pParent->appendChild(pProperty));
+  CreateProperty(eNamespace, pszName, &pProperty);
+  AppendChildWithValue(pParent, pProperty, u"integer", PrintSchemaText::Integer(iValue).c_str());
 }
 
 void PrintSchemaXmlDocument::AppendChildStringProperty(IXMLDOMElement* pParent,
@@ -780,32 +807,34 @@ void PrintSchemaXmlDocument::AppendChildStringProperty(IXMLDOMElement* pParent,
                                                        LPCWSTR pszName, LPCWSTR pszText) {
   if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
   CComPtr<IXMLDOMElement> pProperty;
-  CreateProperty(eNamespace, pszName, u"string", pszText, &pProperty);
-  PSXD_THROW_IF_FAILED(pParent->appendChild(pProperty));
+  CreateProperty(eNamespace, pszName, &pProperty);
+  AppendChildWithValue(pParent, pProperty, u"string", pszText);
 }
 
 void PrintSchemaXmlDocument::AppendChildIntegerScoredProperty(IXMLDOMElement* pParent, LPCWSTR pszName, INT iValue) {
   if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
   CComPtr<IXMLDOMElement> pProperty;
-  CreateIntegerScoredProperty(pszName, iValue, &pProperty);
-  PSXD_THROW_IF_FAILED(pParent->appendChild(pProperty));
+  CreateScoredProperty(pszName, &pProperty);
+  AppendChildWithValue(pParent, pProperty, u"integer", PrintSchemaText::Integer(iValue).c_str());
 }
 
 void PrintSchemaXmlDocument::AppendChildStringScoredProperty(IXMLDOMElement* pParent, LPCWSTR pszName,
                                                              LPCWSTR pszText) {
   if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
+  if (IsEmptyText(pszName) || IsEmptyText(pszText)) PSXD_THROW(E_INVALIDARG);
   CComPtr<IXMLDOMElement> pProperty;
-  CreateStringScoredProperty(pszName, pszText, &pProperty);
-  PSXD_THROW_IF_FAILED(pParent->appendChild(pProperty));
+  CreateScoredProperty(pszName, &pProperty);
+  AppendChildWithValue(pParent, pProperty, u"string", pszText);
 }
 
 void PrintSchemaXmlDocument::AppendChildQNameScoredProperty(IXMLDOMElement* pParent, LPCWSTR pszName,
                                                             LPCWSTR pszKeyword) {
   if (pParent == nullptr) PSXD_THROW(E_INVALIDARG);
   const Joined kValue(PrintSchemaText::ViewOf(m_bstrKeywordsNsPrefix), ViewOf(pszKeyword));
+  if (IsEmptyText(pszName) || kValue.c_str()[0] == 0) PSXD_THROW(E_INVALIDARG);
   CComPtr<IXMLDOMElement> pProperty;
-  CreateScoredProperty(pszName, u"QName", kValue.c_str(), &pProperty);
-  PSXD_THROW_IF_FAILED(pParent->appendChild(pProperty));
+  CreateScoredProperty(pszName, &pProperty);
+  AppendChildWithValue(pParent, pProperty, u"QName", kValue.c_str());
 }
 
 void PrintSchemaXmlDocument::AppendChildParameterRefScoredProperty(IXMLDOMElement* pParent, LPCWSTR pszPrefix1,

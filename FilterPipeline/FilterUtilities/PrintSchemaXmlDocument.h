@@ -146,6 +146,10 @@ class FILTKIT_API PrintSchemaXmlDocument {
   HRESULT CreateRealScoredProperty(LPCWSTR pszName, FLOAT fValue, IXMLDOMElement** ppElement);
   // Appends {F}Value with {I}type = {S}type name and the text.
   HRESULT AppendValue(IXMLDOMElement* pOuter, LPCWSTR pszTypeName, LPCWSTR pszText);
+  // Appends the element to the parent, then its Value (as AppendValue); on a
+  // failure the parent is left as it was.
+  void AppendChildWithValue(IXMLDOMElement* pParent, IXMLDOMElement* pElement, LPCWSTR pszTypeName,
+                            LPCWSTR pszText);
 
  private:
   // S_FALSE (output unchanged) when no attribute of the root carries the URI.

@@ -224,7 +224,7 @@ TEST_F(SharedMemoryTest, WriteRefusesTextsThatDoNotFitAndDeliversTheRest) {
 // the slaves' in the order of their writes, and the end after the wait.
 TEST_F(SharedMemoryTest, TheMasterSendsInArrivalOrderAndEndsAfterTheLastEvent) {
   // Long enough for a loaded machine to start the next slave in time.
-  Master::SetWorkerWaitForTesting(1000);
+  Master::SetWorkerWaitForTesting(2500);
   Master oMaster;
   ASSERT_FALSE(oMaster.IsProcessStateRunning());
   // The slaves use the named objects themselves: the class's state is the

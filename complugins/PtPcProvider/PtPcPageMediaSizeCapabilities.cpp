@@ -87,41 +87,52 @@ HRESULT PtPcPageMediaSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
     // The same for every option.
     const CComBSTR kbstrConstrained = AllocateString(u"None");
     const CComBSTR kbstrUserKeywords = roCapabilities.GetNsPrefix(PrintSchema::MSPT_NS_USER_KEYWORDS);
-    for (const _tag_FormsInfoRec& kroEntry : kvList) {
-      if (kroEntry.eType == DM::PAGE_SIZE_TYPE_TRANSIENT) continue;
-      const bool kfCustom = kroEntry.MsId == DMPAPER_USER;
-      if (kfCustom && Application::DoesApplicationNeedCustomSizeRemovedFromPrintCapabilitiesXml()) continue;
-      CXString csOption;
-      PrintSchema::MsPrintTicketNamespacesEnum eNamespace = PrintSchema::MSPT_NS_KEYWORDS;
-      PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(
-          kfCustom, kfPostScript, roProvider.GetPageSizeDictionary(), kroEntry, &csOption, &eNamespace);
-      if (kfPrintConnector && csOption.CompareNoCase(u"NorthAmerica11x17") == 0)
-        csOption = u"NorthAmericaTabloid";
-      CComBSTR bstrOption = AllocateString(csOption.GetLpcwstr());
-      CComBSTR bstrOtherPrefix;
-      if (eNamespace != PrintSchema::MSPT_NS_KEYWORDS && eNamespace != PrintSchema::MSPT_NS_USER_KEYWORDS)
-        bstrOtherPrefix = roCapabilities.GetNsPrefix(eNamespace);
-      BSTR bstrPrefix = eNamespace == PrintSchema::MSPT_NS_KEYWORDS        ? kbstrKeywords.m_str
-                        : eNamespace == PrintSchema::MSPT_NS_USER_KEYWORDS ? kbstrUserKeywords.m_str
-                                                                           : bstrOtherPrefix.m_str;
-      CComBSTR bstrName = AllocateString(kroEntry.szFormName);
-      CComPtr<IXMLDOMElement> pOption;
-      roCapabilities.CreateOption(bstrOption, bstrPrefix, bstrName, kbstrConstrained, &pOption);
-      if (kfCustom) {
-        for (const CustomSizeParameter& kroRow : kaCustomSizeParameters) {
-          if (kroRow.fPostScript != kfPostScript) continue;
-          roCapabilities.AppendChildParameterRefScoredProperty(pOption, kbstrKeywords, kroRow.pszProperty,
-                                                               kbstrKeywords, kroRow.pszParameter);
-        }
-      } else {
-        roCapabilities.AppendChildIntegerScoredProperty(pOption, u"MediaSizeWidth",
-                                                        INT(kroEntry.Size.cx) * 100);
-        roCapabilities.AppendChildIntegerScoredProperty(pOption, u"MediaSizeHeight",
-                                                        INT(kroEntry.Size.cy) * 100);
-      }
-      roCapabilities.AppendChild(pFeature, pOption);
-    }
+    // The feature goes in first and its options are built in place: their
+    // names find the document's declarations in scope, and no subtree of 200
+    // options is repaired as it comes in. A failure takes the feature out.
     roCapabilities.AppendChildToRootNode(pFeature);
+    try {
+      for (const _tag_FormsInfoRec& kroEntry : kvList) {
+        if (kroEntry.eType == DM::PAGE_SIZE_TYPE_TRANSIENT) continue;
+        const bool kfCustom = kroEntry.MsId == DMPAPER_USER;
+        if (kfCustom && Application::DoesApplicationNeedCustomSizeRemovedFromPrintCapabilitiesXml()) continue;
+        CXString csOption;
+        PrintSchema::MsPrintTicketNamespacesEnum eNamespace = PrintSchema::MSPT_NS_KEYWORDS;
+        PageMediaSizePtPcHelper::GetMsPageMediaSizeOptionName(
+            kfCustom, kfPostScript, roProvider.GetPageSizeDictionary(), kroEntry, &csOption, &eNamespace);
+        if (kfPrintConnector && csOption.CompareNoCase(u"NorthAmerica11x17") == 0)
+          csOption = u"NorthAmericaTabloid";
+        CComBSTR bstrOption = AllocateString(csOption.GetLpcwstr());
+        CComBSTR bstrOtherPrefix;
+        if (eNamespace != PrintSchema::MSPT_NS_KEYWORDS && eNamespace != PrintSchema::MSPT_NS_USER_KEYWORDS)
+          bstrOtherPrefix = roCapabilities.GetNsPrefix(eNamespace);
+        BSTR bstrPrefix = eNamespace == PrintSchema::MSPT_NS_KEYWORDS        ? kbstrKeywords.m_str
+                          : eNamespace == PrintSchema::MSPT_NS_USER_KEYWORDS ? kbstrUserKeywords.m_str
+                                                                             : bstrOtherPrefix.m_str;
+        CComBSTR bstrName = AllocateString(kroEntry.szFormName);
+        CComPtr<IXMLDOMElement> pOption;
+        roCapabilities.CreateAndAppendOption(bstrOption, bstrPrefix, bstrName, kbstrConstrained, pFeature,
+                                             &pOption);
+        if (kfCustom) {
+          for (const CustomSizeParameter& kroRow : kaCustomSizeParameters) {
+            if (kroRow.fPostScript != kfPostScript) continue;
+            roCapabilities.AppendChildParameterRefScoredProperty(pOption, kbstrKeywords, kroRow.pszProperty,
+                                                                 kbstrKeywords, kroRow.pszParameter);
+          }
+        } else {
+          roCapabilities.AppendChildIntegerScoredProperty(pOption, u"MediaSizeWidth",
+                                                          INT(kroEntry.Size.cx) * 100);
+          roCapabilities.AppendChildIntegerScoredProperty(pOption, u"MediaSizeHeight",
+                                                          INT(kroEntry.Size.cy) * 100);
+        }
+      }
+    } catch (...) {
+      try {
+        roCapabilities.DeleteNode(pFeature);
+      } catch (...) {
+      }
+      throw;
+    }
 
     LONG lMaxWidth = 0, lMaxLength = 0, lMinWidth = 0, lMinLength = 0;
     QueryExtent(roProvider.GetPrinterName(), kwMaxExtent, lMaxWidth, lMaxLength);

@@ -68,6 +68,9 @@ PasscodeManager::PasscodeManager(DataModelFeatureServices* poFeatureServices, Wo
   LoadSettings();
 }
 
+PasscodeManager::PasscodeManager(DataModelFeatureServices* poFeatureServices)
+    : PasscodeManager(poFeatureServices, nullptr, nullptr) {}
+
 PasscodeManager::~PasscodeManager() = default;
 
 void PasscodeManager::LoadPasscodeDatabase() {
@@ -126,17 +129,29 @@ void PasscodeManager::GetPasscode(CXString& rcsPasscode, DM::tagFeatureEnum ePas
   }
 }
 
+void PasscodeManager::WriteDatabase(const std::vector<PasscodeData>& krvEntries) {
+  const ByteBuffer kbufDatabase = SerializePasscodeDatabase(krvEntries);
+  if (kbufDatabase.empty()) return;
+  User oUser{CXString(kszPcmDriverStorage)};
+  RegistryKey oParent(oUser.GetHKEY());
+  RegistryKey oKey = RegistryKey::CreateRegistryKey(
+      oParent, oUser.BuildRegistryPath(CXString(kszPcmPreferencesKey), kfPcmVersionedPath, false), KEY_WRITE, false);
+  oKey.SetBytesValue(CXString(kszPcmDatabaseValue), kbufDatabase);
+}
+
+void PasscodeManager::WriteLong(const CXString& krcsKey, const CXString& krcsValue, LONG lValue) {
+  User oUser{CXString(kszPcmDriverStorage)};
+  RegistryKey oParent(oUser.GetHKEY());
+  RegistryKey oKey =
+      RegistryKey::CreateRegistryKey(oParent, oUser.BuildRegistryPath(krcsKey, kfPcmVersionedPath, false), KEY_WRITE, false);
+  oKey.SetLongValue(krcsValue, lValue);
+}
+
 void PasscodeManager::PersistPasscodeData() {
   try {
-    const ByteBuffer kbufDatabase = SerializePasscodeDatabase(m_vPasscodeData);
-    if (kbufDatabase.empty()) return;
     // Written here rather than through User, whose writers swallow a
     // failure: the caller's report depends on seeing it.
-    User oUser{CXString(kszPcmDriverStorage)};
-    RegistryKey oParent(oUser.GetHKEY());
-    RegistryKey oKey = RegistryKey::CreateRegistryKey(
-        oParent, oUser.BuildRegistryPath(CXString(kszPcmPreferencesKey), kfPcmVersionedPath, false), KEY_WRITE, false);
-    oKey.SetBytesValue(CXString(kszPcmDatabaseValue), kbufDatabase);
+    WriteDatabase(m_vPasscodeData);
   } catch (...) {
     X_ASSERT(false,
              u"PasscodeManager::PersistPasscodeData() encountered an exception, likely due to registry access issues.  "
@@ -257,4 +272,100 @@ bool PasscodeManager::DeserializePasscodeDatabase(const ByteBuffer& krbufDatabas
   if (dwRemaining != 0) return false;
   rvEntries = std::move(vEntries);
   return true;
+}
+
+void PasscodeManager::AddNewPasscode(const CXString& krcsName, const ByteBuffer& krbufPasscode, int iManagementMode,
+                                     DM::tagFeatureEnum ePasscodeFeature) {
+  const CXString kcsPasscode(reinterpret_cast<const char*>(krbufPasscode.data()), static_cast<int>(krbufPasscode.size()));
+  AddNewPasscode(krcsName, DataEncrypter::EncryptString(kcsPasscode), iManagementMode, ePasscodeFeature, false, true);
+}
+
+namespace {
+// The decrypted passcode as ASCII bytes; false when it does not decrypt.
+bool DecryptedPasscodeBytes(const ByteBuffer& krbufEncrypted, ByteBuffer& rbufPasscode) {
+  try {
+    const CXString kcsPasscode = DataEncrypter::DecryptString(krbufEncrypted);
+    rbufPasscode.clear();
+    for (int i = 0; i < kcsPasscode.GetLength(); ++i) rbufPasscode.push_back(static_cast<BYTE>(kcsPasscode.GetAt(i)));
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+}  // namespace
+
+void PasscodeManager::GetPasscodeList(std::vector<PasscodeData>& rvEntries) const {
+  rvEntries.clear();
+  for (const PasscodeData& kroEntry : m_vPasscodeData) {
+    PasscodeData oEntry;
+    oEntry.iIndex = kroEntry.iIndex;
+    oEntry.csName = kroEntry.csName;
+    // Another user's or a damaged passcode is no entry.
+    if (DecryptedPasscodeBytes(kroEntry.bufPasscode, oEntry.bufPasscode)) rvEntries.push_back(std::move(oEntry));
+  }
+}
+
+bool PasscodeManager::GetPasscodeByIndex(int iIndex, PasscodeData& roEntry) const {
+  roEntry = PasscodeData();
+  for (const PasscodeData& kroEntry : m_vPasscodeData) {
+    if (kroEntry.iIndex != iIndex) continue;
+    ByteBuffer bufPasscode;
+    if (!DecryptedPasscodeBytes(kroEntry.bufPasscode, bufPasscode)) return false;
+    roEntry.iIndex = kroEntry.iIndex;
+    roEntry.csName = kroEntry.csName;
+    roEntry.bufPasscode = std::move(bufPasscode);
+    return true;
+  }
+  return false;
+}
+
+void PasscodeManager::EditPasscode(int iIndex, const CXString& krcsName, const ByteBuffer& krbufPasscode) {
+  bool fEntryFound = false;
+  for (PasscodeData& rEntry : m_vPasscodeData) {
+    if (rEntry.iIndex != iIndex) continue;
+    const CXString kcsPasscode(reinterpret_cast<const char*>(krbufPasscode.data()),
+                               static_cast<int>(krbufPasscode.size()));
+    rEntry.csName = krcsName;
+    rEntry.bufPasscode = DataEncrypter::EncryptString(kcsPasscode);
+    fEntryFound = true;
+    break;
+  }
+  X_ASSERT((fEntryFound));
+  PersistPasscodeData();
+}
+
+void PasscodeManager::DeletePasscode(int iIndex) {
+  std::vector<PasscodeData> vEntries;
+  bool fEntryFound = false;
+  for (const PasscodeData& kroEntry : m_vPasscodeData) {
+    if (kroEntry.iIndex == iIndex && !fEntryFound)
+      fEntryFound = true;
+    else
+      vEntries.push_back(kroEntry);
+  }
+  X_ASSERT((fEntryFound));
+  try {
+    if (fEntryFound && vEntries.empty()) WriteLong(CXString(kszPcmPreferencesKey), CXString(kszPcmManagementValue), -1);
+    WriteDatabase(vEntries);
+  } catch (...) {
+    X_ASSERT(false,
+             u"PasscodeManager::DeletePasscode() encountered an exception, likely due to registry access issues.  "
+             u"This will be caught, but the functionality may fail");
+    return;
+  }
+  m_vPasscodeData = std::move(vEntries);
+  if (m_iDatabaseIndex == iIndex) m_iDatabaseIndex = -1;
+  if (fEntryFound && m_vPasscodeData.empty()) m_eManagementMode = PM_NOT_CONFIGURED;
+}
+
+void PasscodeManager::SelectPasscode(int iIndex) {
+  m_iDatabaseIndex = iIndex;
+  try {
+    const CXString kcsPrinterKey = GetPrinterKeyName();
+    if (!kcsPrinterKey.IsEmpty()) WriteLong(kcsPrinterKey, CXString(kszPcmDatabaseIndexValue), iIndex);
+  } catch (...) {
+    X_ASSERT(false,
+             u"PasscodeManager::SelectPasscode() encountered an exception, likely due to registry access issues.  "
+             u"This will be caught, but the functionality may fail");
+  }
 }

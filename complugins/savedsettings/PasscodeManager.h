@@ -41,6 +41,8 @@ class PasscodeManager {
   // Loads at once. With feature services the printer is the model's
   // kvnd-printer-name, else the handle's. None of the three is owned.
   PasscodeManager(DataModelFeatureServices* poFeatureServices, WorkflowObject* poWorkflowObject, HANDLE hPrinter);
+  // Over the model alone, as the user interface keeps it.
+  explicit PasscodeManager(DataModelFeatureServices* poFeatureServices);
   ~PasscodeManager();
   PasscodeManager(const PasscodeManager&) = delete;
   PasscodeManager& operator=(const PasscodeManager&) = delete;
@@ -59,6 +61,30 @@ class PasscodeManager {
   // to "PasscodeTime" as an 8-byte FILETIME. fUnused is not read.
   void AddNewPasscode(const CXString& krcsName, const ByteBuffer& krbufEncryptedPasscode, int iManagementMode,
                       DataModelIds::tagFeatureEnum ePasscodeFeature, bool fUnused, bool fStoreTime);
+  // As above for a passcode in the clear (ASCII bytes), which is encrypted
+  // here; the time is stored for job-password.
+  void AddNewPasscode(const CXString& krcsName, const ByteBuffer& krbufPasscode, int iManagementMode,
+                      DataModelIds::tagFeatureEnum ePasscodeFeature);
+
+  // The entries in order with their passcodes decrypted (ASCII bytes); an
+  // entry that does not decrypt is left out. The copies hold passcodes in
+  // the clear: never log or show them.
+  void GetPasscodeList(std::vector<PasscodeData>& rvEntries) const;
+  // False, and an empty entry, when no entry has the index or it does not
+  // decrypt.
+  bool GetPasscodeByIndex(int iIndex, PasscodeData& roEntry) const;
+  // The entry's new name and passcode (ASCII bytes, encrypted here), then the
+  // database written. No entry with the index: a failed check, and the
+  // database is written as it stands.
+  void EditPasscode(int iIndex, const CXString& krcsName, const ByteBuffer& krbufPasscode);
+  // Removes the entry (the selection drops it; the last one resets
+  // "PasscodeManagement" to -1, mode 2). The registry is written first: when
+  // that fails it is reported and the entries, mode and selection stay.
+  void DeletePasscode(int iIndex);
+  // The selection, and the printer's "PasscodeDatabaseIndex"; a failing
+  // write is reported, the selection in memory is kept.
+  void SelectPasscode(int iIndex);
+
   // Writes the entries as "PasscodeDatabase". A failure is reported and
   // swallowed; the entries in memory stay as they are.
   void PersistPasscodeData();
@@ -86,6 +112,9 @@ class PasscodeManager {
   void LoadPasscodeDatabase();
   void LoadSettings();
   CXString GetPrinterKeyName() const;
+  // Throwing writes (User's own writers swallow a failure).
+  static void WriteDatabase(const std::vector<PasscodeData>& krvEntries);
+  static void WriteLong(const CXString& krcsKey, const CXString& krcsValue, LONG lValue);
 
   DataModelFeatureServices* m_poFeatureServices;
   WorkflowObject* m_poWorkflowObject;

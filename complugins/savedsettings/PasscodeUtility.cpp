@@ -13,8 +13,12 @@
 #include "SettingIdentifier.h"
 #include "StringCapability.h"
 #include "StringFeatureRef.h"
+// The user interface's build (ORDAN_PASSCODES_FROM_MODEL_ONLY) has no
+// workflow: its rules come from the model alone.
+#ifndef ORDAN_PASSCODES_FROM_MODEL_ONLY
 #include "WorkflowBase.h"
 #include "WorkflowObject.h"
+#endif
 
 namespace DM = DataModelIds;
 
@@ -59,6 +63,10 @@ bool PasscodeUtility::GetRule(PasscodeKindEnum eKind, RuleEnum eRule, LONG& rlLe
 
 bool PasscodeUtility::GetRuleFromWorkflow(PasscodeKindEnum eKind, RuleEnum eRule, LONG& rlLength,
                                           CXString& rcsCharacters) {
+#ifdef ORDAN_PASSCODES_FROM_MODEL_ONLY
+  (void)eKind, (void)eRule, (void)rlLength, (void)rcsCharacters;
+  return false;
+#else
   const LONG klKind = (eKind == PASSCODE_SECURE_PRINT ? klSecurePrintFirstKind : klSavedJobFirstKind) + eRule;
   try {
     WorkflowBase* poWorkflow = m_poWorkflowObject->GetWorkflowPtr();
@@ -73,6 +81,7 @@ bool PasscodeUtility::GetRuleFromWorkflow(PasscodeKindEnum eKind, RuleEnum eRule
     // An unbound workflow object knows no rule.
     return false;
   }
+#endif
 }
 
 bool PasscodeUtility::GetRuleFromModel(PasscodeKindEnum eKind, RuleEnum eRule, LONG& rlLength,
@@ -154,6 +163,7 @@ void PasscodeUtility::GetSavedJobLengthInfo(DM::tagFeatureEnum eFeature, bool& r
     X_UNREACHABLE();
     return;
   }
+#ifndef ORDAN_PASSCODES_FROM_MODEL_ONLY
   if (m_poWorkflowObject != nullptr) {
     LONG lMinimumItem = 0;
     if (eFeature == keSaveName) lMinimumItem = 13;
@@ -177,6 +187,7 @@ void PasscodeUtility::GetSavedJobLengthInfo(DM::tagFeatureEnum eFeature, bool& r
     rfFromModel = fMaximumFound;
     return;
   }
+#endif
   if (m_poFeatureServices == nullptr) return;
   const SettingIdentifier koSetting(kPcuJobSaveDisposition, kPcuSaveInfo, eFeature);
   if (eFeature == keSaveName) {

@@ -86,6 +86,15 @@ HDC CreateSurfaceDC(std::shared_ptr<GdiSurface> spSurface) {
   return rTable.AddDeviceContext(std::move(context));
 }
 
+bool RetargetSurfaceDC(HDC hdc, std::shared_ptr<GdiSurface> spSurface) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  Lock lock(rTable.Mutex());
+  GdiObjectTable::DeviceContext* pContext = rTable.FindDeviceContext(hdc);
+  if (pContext == nullptr || !pContext->spSurface || !spSurface) return false;
+  pContext->spSurface = std::move(spSurface);
+  return true;
+}
+
 BOOL DeleteDC(HDC hdc) {
   // A printer's driver hears of the end first (a document still open is
   // aborted), outside the lock.

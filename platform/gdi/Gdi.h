@@ -62,6 +62,9 @@ PLATGDI_API BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, i
 // For the window system: a device context that draws on a window's surface.
 // No bitmap can be selected into it; DeleteDC releases it.
 PLATGDI_API HDC CreateSurfaceDC(std::shared_ptr<GdiSurface> spSurface);
+// The window's context draws on its new surface from now on (the window was
+// resized); false for no such surface context.
+PLATGDI_API bool RetargetSurfaceDC(HDC hdc, std::shared_ptr<GdiSurface> spSurface);
 
 // ---- Printer device contexts and escapes --------------------------------------
 // A printer context draws on nothing here (1 x 1 pixels); it keeps the data

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "GdiRegionTable.h"
 #include "GdiSurface.h"
@@ -44,7 +45,73 @@ GdiObjectTable::DeviceContext* RegionContextOrError(GdiObjectTable& rTable, HDC 
 
 }  // namespace
 
-bool GdiDeleteRegion(HGDIOBJ ho) { return Regions().erase(reinterpret_cast<ULONG_PTR>(ho)) != 0; }
+namespace {
+
+// The rectangles of regions made by CombineRgn (a region without an entry is
+// its bounding box alone); guarded by the object table's lock.
+std::unordered_map<ULONG_PTR, std::vector<RECT>>& RegionParts() {
+  static std::unordered_map<ULONG_PTR, std::vector<RECT>> s_mapParts;
+  return s_mapParts;
+}
+
+std::vector<RECT> RegionRectangles(ULONG_PTR uHandle, const RECT& krcBox) {
+  const auto it = RegionParts().find(uHandle);
+  if (it != RegionParts().end()) return it->second;
+  if (RegionIsEmpty(krcBox)) return {};
+  return {krcBox};
+}
+
+}  // namespace
+
+bool GdiDeleteRegion(HGDIOBJ ho) {
+  RegionParts().erase(reinterpret_cast<ULONG_PTR>(ho));
+  return Regions().erase(reinterpret_cast<ULONG_PTR>(ho)) != 0;
+}
+
+int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  RegionLock lock(rTable.Mutex());
+  const ULONG_PTR kuDest = reinterpret_cast<ULONG_PTR>(hrgnDest);
+  const auto itDest = Regions().find(kuDest);
+  const auto it1 = Regions().find(reinterpret_cast<ULONG_PTR>(hrgnSrc1));
+  const auto it2 = Regions().find(reinterpret_cast<ULONG_PTR>(hrgnSrc2));
+  if (itDest == Regions().end() || it1 == Regions().end() || (iMode == RGN_OR && it2 == Regions().end())) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return RGN_ERROR;
+  }
+  if (iMode != RGN_OR && iMode != RGN_COPY) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return RGN_ERROR;
+  }
+  std::vector<RECT> v = RegionRectangles(it1->first, it1->second);
+  if (iMode == RGN_OR) {
+    const std::vector<RECT> kv2 = RegionRectangles(it2->first, it2->second);
+    v.insert(v.end(), kv2.begin(), kv2.end());
+  }
+  RECT rcBox{0, 0, 0, 0};
+  for (const RECT& krc : v) {
+    rcBox = RegionIsEmpty(rcBox) ? krc
+                                 : RECT{std::min(rcBox.left, krc.left), std::min(rcBox.top, krc.top),
+                                        std::max(rcBox.right, krc.right), std::max(rcBox.bottom, krc.bottom)};
+  }
+  itDest->second = rcBox;
+  const int kiKind = v.empty() ? NULLREGION : v.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+  if (v.size() > 1)
+    RegionParts()[kuDest] = std::move(v);
+  else
+    RegionParts().erase(kuDest);
+  return kiKind;
+}
+
+BOOL PtInRegion(HRGN hrgn, int x, int y) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  RegionLock lock(rTable.Mutex());
+  const auto it = Regions().find(reinterpret_cast<ULONG_PTR>(hrgn));
+  if (it == Regions().end()) return FALSE;
+  for (const RECT& krc : RegionRectangles(it->first, it->second))
+    if (x >= krc.left && x < krc.right && y >= krc.top && y < krc.bottom) return TRUE;
+  return FALSE;
+}
 
 HRGN CreateRectRgn(int x1, int y1, int x2, int y2) {
   GdiObjectTable& rTable = GdiObjectTable::Get();
@@ -65,7 +132,7 @@ int GetRgnBox(HRGN hrgn, LPRECT lprc) {
     return RGN_ERROR;
   }
   *lprc = it->second;
-  return RegionKind(it->second);
+  return RegionParts().count(it->first) != 0 ? COMPLEXREGION : RegionKind(it->second);
 }
 
 int SelectClipRgn(HDC hdc, HRGN hrgn) {

@@ -25,3 +25,15 @@ PLATGDI_API int IntersectClipRect(HDC hdc, int left, int top, int right, int bot
 // The clip's bounding box in logical units; without a clip, the surface (a
 // printer context: its printable page).
 PLATGDI_API int GetClipBox(HDC hdc, LPRECT lprect);
+
+// Regions made of several rectangles: the union (RGN_OR) of two regions,
+// or a copy (RGN_COPY, hrgnSrc2 unused), into an existing region. Clips
+// made from such a region clip to its bounding box. Other modes fail.
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
+#define RGN_COPY 5
+PLATGDI_API int CombineRgn(HRGN hrgnDest, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode);
+// Whether the point lies in one of the region's rectangles.
+PLATGDI_API BOOL PtInRegion(HRGN hrgn, int x, int y);

@@ -184,6 +184,34 @@ bool GdiSurface::WritePng(const char* pszPath) const {
   return spTopDown->WritePng(pszPath);
 }
 
+bool GdiSurface::WritePngWithAlpha(const char* pszPath, const BYTE* pbAlpha) const {
+  if (pbAlpha == nullptr) return false;
+  cairo_surface_flush(m_pSurface);
+  cairo_surface_t* pArgb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_cx, m_cy);
+  if (cairo_surface_status(pArgb) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(pArgb);
+    return false;
+  }
+  BYTE* pbTo = cairo_image_surface_get_data(pArgb);
+  const size_t kcbStride = static_cast<size_t>(cairo_image_surface_get_stride(pArgb));
+  for (int y = 0; y < m_cy; ++y) {
+    const DWORD* pdwFrom = Row(y);
+    auto* pdwTo = reinterpret_cast<uint32_t*>(pbTo + static_cast<size_t>(y) * kcbStride);
+    for (int x = 0; x < m_cx; ++x) {
+      // cairo keeps colours premultiplied by their opacity.
+      const uint32_t kuA = pbAlpha[static_cast<size_t>(y) * static_cast<size_t>(m_cx) + static_cast<size_t>(x)];
+      const uint32_t kuPixel = pdwFrom[x];
+      const uint32_t kuR = ((kuPixel >> 16) & 0xFF) * kuA / 255, kuG = ((kuPixel >> 8) & 0xFF) * kuA / 255,
+                     kuB = (kuPixel & 0xFF) * kuA / 255;
+      pdwTo[x] = (kuA << 24) | (kuR << 16) | (kuG << 8) | kuB;
+    }
+  }
+  cairo_surface_mark_dirty(pArgb);
+  const bool kf = cairo_surface_write_to_png(pArgb, pszPath) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(pArgb);
+  return kf;
+}
+
 std::shared_ptr<GdiSurface> GdiSurface::ReadPng(const char* pszPath) {
   cairo_surface_t* pPng = cairo_image_surface_create_from_png(pszPath);
   std::shared_ptr<GdiSurface> spResult;

@@ -48,6 +48,9 @@ class PLATGDI_API GdiSurface {
   // PNG files of the surface, for tests and window snapshots.
   bool WritePng(const char* pszPath) const;
   static std::shared_ptr<GdiSurface> ReadPng(const char* pszPath);
+  // The picture with an alpha channel: one opacity byte per pixel, rows from
+  // the top (0 transparent, 255 opaque); a shaped or layered window's look.
+  bool WritePngWithAlpha(const char* pszPath, const BYTE* pbAlpha) const;
 
  private:
   GdiSurface(int cx, int cy, bool fBottomUp, BYTE* pbBits, cairo_surface_t* pSurface);

@@ -6,6 +6,8 @@
 // address or name, version 0; a blank text names no address and is -1.
 // Leading and trailing blanks are ignored. No name is ever resolved.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "PlatnetExport.h"
 
@@ -14,7 +16,27 @@ class PLATNET_API CIPAddress {
   enum IpVersionEnum : int { IPV_NONE = -1, IPV_HARDWARE = 0, IPV_4 = 1, IPV_6 = 2 };
 
   explicit CIPAddress(const char16_t* pszAddress);
+  // A name or an address; the flag is kept for callers that pass it and
+  // changes nothing (no name is resolved here either).
+  CIPAddress(const char16_t* pszAddressOrName, bool fUnused);
   ~CIPAddress();
+
+  // The name of an IP address by reverse look-up, waiting at most the given
+  // time: a look-up that takes longer is abandoned (it ends on its own
+  // thread), so that no caller is held by a slow name server. False, and
+  // the name empty, without an answer in time.
+  static bool ConvertIPAddressToDNS(const std::u16string& krstrAddress, std::u16string& rstrName,
+                                    int iTimeoutMs = 2000);
+  // True when this object's name (or address) resolves, within the time,
+  // to the expected address (when one is given) and that address answers
+  // an ICMP echo within the time (iEchoes tries). Where the process may
+  // open no ICMP socket, the resolution alone decides.
+  bool Ping(int iTimeoutMs, int iEchoes, const std::u16string& krstrExpectedAddress) const;
+  // Test seam: names come from this table of address and name pairs and
+  // nothing is sent (Ping answers whether the table pairs the name with the
+  // address); ClearNameTableForTesting returns to the system's resolver.
+  static void SetNameTableForTesting(const std::vector<std::pair<std::u16string, std::u16string>>& krvTable);
+  static void ClearNameTableForTesting();
 
   int GetIPVer() const { return m_iVersion; }
 

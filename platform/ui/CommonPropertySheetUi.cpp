@@ -4,12 +4,15 @@
 #include <string>
 
 #include "DialogInternals.h"
+#include "DialogRobot.h"
+#include "UiDesktop.h"
 #include "UiTreeView.h"
 
 struct plat::CommonPropertySheetUi::TreePage {
   COMPROPSHEETUI oSheet{};
   std::u16string strTitle;
   std::vector<uint8_t> vTemplate;
+  int iCurrent = -1;  // the focused item
 };
 
 namespace {
@@ -67,8 +70,7 @@ void FillTree(HWND hTree, const COMPROPSHEETUI& krSheet) {
   }
 }
 
-LONG CallSheet(HWND hPage, const COMPROPSHEETUI& krSheet, WORD wReason) {
-  if (krSheet.pfnCallBack == nullptr) return CPSUICB_ACTION_NONE;
+CPSUICBPARAM SheetParam(HWND hPage, const COMPROPSHEETUI& krSheet, WORD wReason, int iCurrent) {
   CPSUICBPARAM oParam{};
   oParam.cbSize = sizeof(oParam);
   oParam.Reason = wReason;
@@ -77,7 +79,62 @@ LONG CallSheet(HWND hPage, const COMPROPSHEETUI& krSheet, WORD wReason) {
   oParam.cOptItem = krSheet.cOptItem;
   oParam.Flags = krSheet.Flags;
   oParam.UserData = krSheet.UserData;
+  if (iCurrent >= 0 && iCurrent < krSheet.cOptItem) {
+    oParam.pCurItem = &krSheet.pOptItem[iCurrent];
+    oParam.OldSel = oParam.pCurItem->Sel;
+  }
+  return oParam;
+}
+
+// Results 1 and 2 show the items again; the changed marks are taken up.
+void TakeResult(HWND hPage, const COMPROPSHEETUI& krSheet, LONG lResult) {
+  if (lResult != CPSUICB_ACTION_OPTIF_CHANGED && lResult != CPSUICB_ACTION_REINIT_ITEMS) return;
+  FillTree(GetDlgItem(hPage, IDD_TV_TREE), krSheet);
+  for (WORD i = 0; i < krSheet.cOptItem; ++i) krSheet.pOptItem[i].Flags &= ~OPTIF_CHANGED;
+}
+
+LONG CallSheet(HWND hPage, const COMPROPSHEETUI& krSheet, WORD wReason, int iCurrent = -1) {
+  if (krSheet.pfnCallBack == nullptr) return CPSUICB_ACTION_NONE;
+  CPSUICBPARAM oParam = SheetParam(hPage, krSheet, wReason, iCurrent);
   return krSheet.pfnCallBack(&oParam);
+}
+
+plat::CommonPropertySheetUi::TreePage* PageState(HWND hPage) {
+  return reinterpret_cast<plat::CommonPropertySheetUi::TreePage*>(GetWindowLongPtrW(hPage, DWLP_USER));
+}
+
+// The item the robot names, when it exists and is enabled.
+OPTITEM* UsableItem(HWND hPage, int iItem, plat::CommonPropertySheetUi::TreePage*& rpState) {
+  rpState = hPage != nullptr ? PageState(hPage) : nullptr;
+  if (rpState == nullptr || iItem < 0 || iItem >= rpState->oSheet.cOptItem) return nullptr;
+  OPTITEM* pItem = &rpState->oSheet.pOptItem[iItem];
+  return (pItem->Flags & OPTIF_DISABLED) != 0 ? nullptr : pItem;
+}
+
+const OPTTYPE* TypeOf(const OPTITEM& krItem) { return static_cast<const OPTTYPE*>(krItem.pOptType); }
+
+// The push button below the tree: shown for a push-button item with the
+// item's name (the platform's own text), placed at its proposed size.
+void PlacePushButton(HWND hPage, const OPTITEM& krItem) {
+  HWND hPush = GetDlgItem(GetDlgItem(hPage, IDD_TV_TREE), IDD_TV_PUSH);
+  if (hPush == nullptr) return;
+  const OPTTYPE* kpType = TypeOf(krItem);
+  if (kpType == nullptr || kpType->Type != TVOT_PUSHBUTTON) {
+    ShowWindow(hPush, SW_HIDE);
+    return;
+  }
+  const std::u16string kstrName = krItem.pName != nullptr && !IS_INTRESOURCE(krItem.pName) ? krItem.pName : u"";
+  SendMessageW(hPush, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kstrName.c_str()));
+  WINDOWPOS oPos{};
+  oPos.hwnd = hPush;
+  oPos.x = 8;
+  oPos.y = 300;
+  oPos.cx = 90;
+  oPos.cy = 22;
+  SendMessageW(hPush, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&oPos));
+  MoveWindow(hPush, oPos.x, oPos.y, oPos.cx, oPos.cy, TRUE);
+  EnableWindow(hPush, (kpType->Style & OTS_PUSH_ENABLE_ALWAYS) != 0 || (krItem.Flags & OPTIF_DISABLED) == 0);
+  ShowWindow(hPush, SW_SHOW);
 }
 
 // The tree-view page: the tree shows the items; activation and
@@ -88,7 +145,10 @@ INT_PTR TreePageProc(HWND hPage, UINT uMsg, WPARAM, LPARAM lParam) {
     const auto* kpPage = reinterpret_cast<const PROPSHEETPAGEW*>(lParam);
     SetWindowLongPtrW(hPage, DWLP_USER, kpPage->lParam);
     const auto* kpState = reinterpret_cast<const plat::CommonPropertySheetUi::TreePage*>(kpPage->lParam);
-    FillTree(GetDlgItem(hPage, IDD_TV_TREE), kpState->oSheet);
+    HWND hTree = GetDlgItem(hPage, IDD_TV_TREE);
+    FillTree(hTree, kpState->oSheet);
+    CreateWindowExW(0, u"BUTTON", u"", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 8, 300, 90, 22, hTree,
+                    reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(IDD_TV_PUSH)), nullptr, nullptr);
     return TRUE;
   }
   const auto* kpState = reinterpret_cast<const plat::CommonPropertySheetUi::TreePage*>(GetWindowLongPtrW(hPage, DWLP_USER));
@@ -97,8 +157,7 @@ INT_PTR TreePageProc(HWND hPage, UINT uMsg, WPARAM, LPARAM lParam) {
   const COMPROPSHEETUI& krSheet = kpState->oSheet;
   if (kuCode == static_cast<UINT>(PSN_SETACTIVE) || kuCode == static_cast<UINT>(PSN_KILLACTIVE)) {
     const WORD kwReason = kuCode == static_cast<UINT>(PSN_SETACTIVE) ? CPSUICB_REASON_SETACTIVE : CPSUICB_REASON_KILLACTIVE;
-    if (CallSheet(hPage, krSheet, kwReason) == CPSUICB_ACTION_REINIT_ITEMS)
-      FillTree(GetDlgItem(hPage, IDD_TV_TREE), krSheet);
+    TakeResult(hPage, krSheet, CallSheet(hPage, krSheet, kwReason));
     SetWindowLongPtrW(hPage, DWLP_MSGRESULT, 0);
     return TRUE;
   }
@@ -113,12 +172,19 @@ plat::CommonPropertySheetUi::~CommonPropertySheetUi() {
   for (HPROPSHEETPAGE h : m_vPages) DestroyPropertySheetPage(h);
 }
 
-LONG_PTR plat::CommonPropertySheetUi::Call(UINT uFunction, LPARAM lParam1, LPARAM) {
+std::u16string plat::CommonPropertySheetUi::PageTitle(HPROPSHEETPAGE hPage) const {
+  for (const auto& krEntry : m_vTitles)
+    if (krEntry.first == hPage) return krEntry.second;
+  return std::u16string();
+}
+
+LONG_PTR plat::CommonPropertySheetUi::Call(UINT uFunction, LPARAM lParam1, LPARAM lParam2) {
   switch (uFunction) {
     case CPSFUNC_ADD_PROPSHEETPAGEW: {
       HPROPSHEETPAGE h = CreatePropertySheetPageW(reinterpret_cast<LPCPROPSHEETPAGEW>(lParam1));
       if (h == nullptr) return 0;
       m_vPages.push_back(h);
+      m_vAllPages.push_back(h);
       return reinterpret_cast<LONG_PTR>(h);
     }
     case CPSFUNC_ADD_PCOMPROPSHEETUIW: {
@@ -153,8 +219,30 @@ LONG_PTR plat::CommonPropertySheetUi::Call(UINT uFunction, LPARAM lParam1, LPARA
       HPROPSHEETPAGE h = CreatePropertySheetPageW(&oPage);
       if (h == nullptr) return 0;
       m_vPages.push_back(h);
+      m_vAllPages.push_back(h);
       m_vTreePages.push_back(std::move(upPage));
       return reinterpret_cast<LONG_PTR>(h);
+    }
+    case CPSFUNC_GET_PAGECOUNT:
+      return static_cast<LONG_PTR>(m_vAllPages.size());
+    case CPSFUNC_GET_HPSUIPAGES: {
+      auto* pHandles = reinterpret_cast<HANDLE*>(lParam1);
+      if (pHandles == nullptr || lParam2 <= 0) return 0;
+      const size_t kc = std::min(m_vAllPages.size(), static_cast<size_t>(lParam2));
+      for (size_t i = 0; i < kc; ++i) pHandles[i] = reinterpret_cast<HANDLE>(m_vAllPages[i]);
+      return static_cast<LONG_PTR>(kc);
+    }
+    case CPSFUNC_SET_PSUIPAGE_TITLEW: {
+      auto h = reinterpret_cast<HPROPSHEETPAGE>(lParam1);
+      const auto* kpsz = reinterpret_cast<LPCWSTR>(lParam2);
+      if (kpsz == nullptr || std::find(m_vAllPages.begin(), m_vAllPages.end(), h) == m_vAllPages.end()) return 0;
+      for (auto& rEntry : m_vTitles)
+        if (rEntry.first == h) {
+          rEntry.second = kpsz;
+          return 1;
+        }
+      m_vTitles.emplace_back(h, kpsz);
+      return 1;
     }
     case CPSFUNC_SET_HSTARTPAGE: {
       auto h = reinterpret_cast<HPROPSHEETPAGE>(lParam1);
@@ -181,4 +269,93 @@ INT_PTR plat::CommonPropertySheetUi::Show(LPCWSTR pszCaption, HWND hwndParent) {
   psh.nStartPage = it == vPages.end() ? 0 : static_cast<UINT>(it - vPages.begin());
   m_hStartPage = nullptr;
   return PropertySheetW(&psh);
+}
+
+// The robot's hand on a tree page: what a user's click, choice, typing or
+// press makes the platform do.
+bool plat::DialogRobot::TreeFocus(HWND hPage, int iItem) {
+  // A disabled item takes the focus too: only its value stays as it is.
+  CommonPropertySheetUi::TreePage* pState = hPage != nullptr ? PageState(hPage) : nullptr;
+  if (pState == nullptr || iItem < 0 || iItem >= pState->oSheet.cOptItem) return false;
+  pState->iCurrent = iItem;
+  PlacePushButton(hPage, pState->oSheet.pOptItem[iItem]);
+  TakeResult(hPage, pState->oSheet, CallSheet(hPage, pState->oSheet, CPSUICB_REASON_OPTITEM_SETFOCUS, iItem));
+  return true;
+}
+
+bool plat::DialogRobot::TreeChoose(HWND hPage, int iItem, LONG_PTR lSel) {
+  CommonPropertySheetUi::TreePage* pState = nullptr;
+  OPTITEM* pItem = UsableItem(hPage, iItem, pState);
+  const OPTTYPE* kpType = pItem != nullptr ? TypeOf(*pItem) : nullptr;
+  if (kpType == nullptr) return false;
+  switch (kpType->Type) {
+    case TVOT_LISTBOX:
+    case TVOT_COMBOBOX:
+      if (lSel < 0 || lSel >= kpType->Count || kpType->pOptParam == nullptr ||
+          (kpType->pOptParam[lSel].Flags & OPTPF_DISABLED) != 0)
+        return false;
+      break;
+    case TVOT_UDARROW:
+      if (kpType->Count < 2 || kpType->pOptParam == nullptr) return false;
+      lSel = std::clamp<LONG_PTR>(lSel, static_cast<LONG_PTR>(kpType->pOptParam[1].IconID),
+                                  static_cast<LONG_PTR>(kpType->pOptParam[1].lParam));
+      break;
+    default:
+      return false;
+  }
+  pState->iCurrent = iItem;
+  CPSUICBPARAM oParam = SheetParam(hPage, pState->oSheet, CPSUICB_REASON_SEL_CHANGED, iItem);
+  pItem->Sel = lSel;
+  pItem->Flags |= OPTIF_CHANGED;
+  const LONG klResult = pState->oSheet.pfnCallBack != nullptr ? pState->oSheet.pfnCallBack(&oParam) : 0;
+  TakeResult(hPage, pState->oSheet, klResult == CPSUICB_ACTION_NONE ? CPSUICB_ACTION_OPTIF_CHANGED : klResult);
+  return true;
+}
+
+bool plat::DialogRobot::TreeType(HWND hPage, int iItem, const std::u16string& krstrText) {
+  CommonPropertySheetUi::TreePage* pState = nullptr;
+  OPTITEM* pItem = UsableItem(hPage, iItem, pState);
+  const OPTTYPE* kpType = pItem != nullptr ? TypeOf(*pItem) : nullptr;
+  if (kpType == nullptr || kpType->Type != TVOT_EDITBOX || kpType->Count < 2 || pItem->Sel == 0) return false;
+  // The platform fills at most the room the second parameter names.
+  const size_t kcchRoom = static_cast<size_t>(kpType->pOptParam[1].IconID);
+  if (kcchRoom == 0) return false;
+  const size_t kcch = std::min(krstrText.size(), kcchRoom - 1);
+  auto* pBuffer = reinterpret_cast<char16_t*>(pItem->Sel);
+  std::copy(krstrText.begin(), krstrText.begin() + static_cast<std::ptrdiff_t>(kcch), pBuffer);
+  pBuffer[kcch] = u'\0';
+  pState->iCurrent = iItem;
+  pItem->Flags |= OPTIF_CHANGED;
+  TakeResult(hPage, pState->oSheet, CallSheet(hPage, pState->oSheet, CPSUICB_REASON_SEL_CHANGED, iItem));
+  return true;
+}
+
+bool plat::DialogRobot::TreePush(HWND hPage) {
+  CommonPropertySheetUi::TreePage* pState = hPage != nullptr ? PageState(hPage) : nullptr;
+  if (pState == nullptr || pState->iCurrent < 0 || pState->iCurrent >= pState->oSheet.cOptItem) return false;
+  OPTITEM& rItem = pState->oSheet.pOptItem[pState->iCurrent];
+  const OPTTYPE* kpType = TypeOf(rItem);
+  HWND hPush = GetDlgItem(GetDlgItem(hPage, IDD_TV_TREE), IDD_TV_PUSH);
+  if (kpType == nullptr || kpType->Type != TVOT_PUSHBUTTON || kpType->pOptParam == nullptr || hPush == nullptr ||
+      !IsWindowEnabled(hPush) || kpType->pOptParam[0].Style != PUSHBUTTON_TYPE_CALLBACK ||
+      kpType->pOptParam[0].pData == nullptr)
+    return false;
+  CPSUICBPARAM oParam = SheetParam(hPage, pState->oSheet, CPSUICB_REASON_PUSHBUTTON, pState->iCurrent);
+  const auto kpfn = reinterpret_cast<_CPSUICALLBACK>(reinterpret_cast<void*>(kpType->pOptParam[0].pData));
+  TakeResult(hPage, pState->oSheet, kpfn(&oParam));
+  return true;
+}
+
+bool plat::DialogRobot::TreeExtPush(HWND hPage, int iItem) {
+  CommonPropertySheetUi::TreePage* pState = nullptr;
+  OPTITEM* pItem = UsableItem(hPage, iItem, pState);
+  if (pItem == nullptr || (pItem->Flags & OPTIF_EXT_IS_EXTPUSH) == 0 || (pItem->Flags & OPTIF_EXT_DISABLED) != 0 ||
+      pItem->pExtChkBox == nullptr)
+    return false;
+  const auto* kpPush = static_cast<const EXTPUSH*>(pItem->pExtChkBox);
+  if (kpPush->pfnCallBack == nullptr) return false;
+  pState->iCurrent = iItem;
+  CPSUICBPARAM oParam = SheetParam(hPage, pState->oSheet, CPSUICB_REASON_EXTPUSH, iItem);
+  TakeResult(hPage, pState->oSheet, kpPush->pfnCallBack(&oParam));
+  return true;
 }

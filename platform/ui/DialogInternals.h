@@ -138,3 +138,13 @@ bool ToolTipTrackingMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam, 
 void ForgetToolTipTracking(HWND hwnd);
 
 }  // namespace uidialogs
+
+class GdiSurface;
+namespace uidialogs {
+
+// Draws the window and its controls into the window's pixels as
+// plat::SaveWindowPng shows them; with fEraseBackground the window first
+// gets WM_ERASEBKGND to lay its own background. Null for no window.
+std::shared_ptr<GdiSurface> DrawWindowSnapshot(HWND hwnd, bool fEraseBackground);
+
+}  // namespace uidialogs

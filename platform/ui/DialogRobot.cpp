@@ -15,6 +15,7 @@
 #include "GdiPens.h"
 #include "GdiRegions.h"
 #include "GdiSurface.h"
+#include "UiPainting.h"
 #include "PlatformGlobalMemory.h"
 #include "UiPaint.h"
 #include "UiToolTipTracking.h"
@@ -343,12 +344,19 @@ void DrawTrackingTips(HWND hDlg, const RECT& krcDlg, HDC hdc, GdiSurface& rSurfa
 }  // namespace
 
 bool plat::SaveWindowPng(HWND hDlg, const std::string& krstrPath) {
+  std::shared_ptr<GdiSurface> spSurface = uidialogs::DrawWindowSnapshot(hDlg, false);
+  return spSurface && spSurface->WritePng(krstrPath.c_str());
+}
+
+std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fEraseBackground) {
   std::shared_ptr<GdiSurface> spSurface = WindowManager::Get().SurfaceOf(hDlg);
   HDC hdc = GetDC(hDlg);
-  if (!spSurface || hdc == nullptr) return false;
+  if (!spSurface || hdc == nullptr) return nullptr;
   RECT rcDlg{};
   GetWindowRect(hDlg, &rcDlg);
   Fill(*spSurface, RECT{0, 0, spSurface->Width(), spSurface->Height()}, kFace);
+  // A window that draws its own background does so first.
+  if (fEraseBackground) SendMessageW(hDlg, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
   SetBkMode(hdc, TRANSPARENT);
   LOGFONTW lf{};
   lf.lfHeight = -12;
@@ -544,7 +552,6 @@ bool plat::SaveWindowPng(HWND hDlg, const std::string& krstrPath) {
     SelectObject(hdc, hOldFont);
     DeleteObject(hFont);
   }
-  const bool f = spSurface->WritePng(krstrPath.c_str());
   ReleaseDC(hDlg, hdc);
-  return f;
+  return spSurface;
 }

@@ -70,6 +70,22 @@ class PLATUI_API DialogRobot {
   HANDLE Image(HWND hDlg, int id);
   std::u16string PictureName(HWND hDlg, int id);
 
+  // The common property-sheet UI's tree page, by index into its option
+  // items; false (nothing done) for a missing, disabled or unfitting item.
+  // Focus (reason 7) shows the push button of a push-button item; a choice
+  // is a list entry or an up-down value (reason 0, clamped to the range);
+  // typing fills an edit box's buffer (reason 0); the push button and an
+  // extended push button call their callbacks (reasons 1 and 5).
+  bool TreeFocus(HWND hPage, int iItem);
+  bool TreeChoose(HWND hPage, int iItem, LONG_PTR lSel);
+  bool TreeType(HWND hPage, int iItem, const std::u16string& krstrText);
+  bool TreePush(HWND hPage);
+  bool TreeExtPush(HWND hPage, int iItem);
+  // A character typed in a dialog: the thread's message filters hear it
+  // first (code 0, a dialog's message); unless one takes it, the window
+  // gets WM_CHAR. True when a filter took it.
+  bool TypeChar(HWND hwnd, char16_t ch);
+
   // Draws the dialog and its controls and writes the picture (SaveWindowPng).
   bool SaveAsPng(HWND hDlg, const std::string& krstrPath);
 

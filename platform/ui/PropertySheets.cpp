@@ -7,6 +7,12 @@
 #include <unordered_map>
 
 #include "DialogInternals.h"
+#include "Gdi.h"
+#include "GdiDrawText.h"
+#include "GdiPaths.h"
+#include "GdiPens.h"
+#include "UiPaint.h"
+#include "UiPainting.h"
 #include "PlatformResources.h"
 #include "WindowManager.h"
 
@@ -200,15 +206,18 @@ struct TabState {
   int iCurSel = -1;
 };
 
+// The control keeps its items in a property: its user data is the program's.
+constexpr const char16_t* kpszTabStateProperty = u"PlatTabControlState";
+
 LRESULT TabProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  auto* p = reinterpret_cast<TabState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  auto* p = static_cast<TabState*>(GetPropW(hwnd, kpszTabStateProperty));
   switch (uMsg) {
     case WM_CREATE:
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new TabState));
+      SetPropW(hwnd, kpszTabStateProperty, new TabState);
       return 0;
     case WM_NCDESTROY:
       delete p;
-      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      RemovePropW(hwnd, kpszTabStateProperty);
       return 0;
     case TCM_INSERTITEMW: {
       const auto* pItem = reinterpret_cast<const TCITEMW*>(lParam);
@@ -227,6 +236,27 @@ LRESULT TabProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     }
     case TCM_GETITEMCOUNT:
       return p != nullptr ? static_cast<LRESULT>(p->vItems.size()) : 0;
+    case WM_PAINT: {
+      // The items side by side along the top, the selected one framed dark.
+      PAINTSTRUCT ps{};
+      HDC hdc = BeginPaint(hwnd, &ps);
+      if (hdc != nullptr && p != nullptr) {
+        HBRUSH hFrame = CreateSolidBrush(0x00A0A0A0), hSelected = CreateSolidBrush(0x00404040);
+        SetBkMode(hdc, TRANSPARENT);
+        LONG x = 2;
+        for (size_t i = 0; i < p->vItems.size(); ++i) {
+          const LONG kcx = 16 + 7 * static_cast<LONG>(p->vItems[i].size());
+          RECT rc{x, 2, x + kcx, 22};
+          FrameRect(hdc, &rc, static_cast<int>(i) == p->iCurSel ? hSelected : hFrame);
+          DrawTextW(hdc, p->vItems[i].c_str(), static_cast<int>(p->vItems[i].size()), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+          x += kcx + 2;
+        }
+        DeleteObject(hFrame);
+        DeleteObject(hSelected);
+      }
+      if (hdc != nullptr) EndPaint(hwnd, &ps);
+      return 0;
+    }
     case TCM_GETCURSEL:
       return p != nullptr ? p->iCurSel : -1;
     case TCM_SETCURSEL: {

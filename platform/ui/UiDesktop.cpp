@@ -6,6 +6,8 @@
 #include <set>
 
 #include "LastError.h"
+#include "UiDialogs.h"
+#include "UiPainting.h"
 #include "UiWindows.h"
 #include "Window.h"
 #include "WindowManager.h"
@@ -14,6 +16,8 @@ namespace {
 
 // A 1920 x 1080 screen less a task bar of 40 pixels.
 constexpr RECT kDefaultWorkArea{0, 0, 1920, 1040};
+constexpr UINT kuSwpShowWindow = 0x0040;
+constexpr UINT kuSwpHideWindow = 0x0080;
 
 struct Desktop {
   RECT rcWorkArea = kDefaultWorkArea;
@@ -67,9 +71,30 @@ BOOL BringWindowToTop(HWND hWnd) {
   return TRUE;
 }
 
-BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int, int, int, int, UINT) {
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
   if (!Live(hWnd)) return FALSE;
-  if (hWndInsertAfter == HWND_TOP || hWndInsertAfter == HWND_TOPMOST) WindowManager::Get().BringToTop(hWnd);
+  if ((uFlags & SWP_NOZORDER) == 0 && (hWndInsertAfter == HWND_TOP || hWndInsertAfter == HWND_TOPMOST))
+    WindowManager::Get().BringToTop(hWnd);
+  // The place and size as MoveWindow takes them (a child's in its parent's
+  // client coordinates), each kept when its flag says so.
+  if ((uFlags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+    RECT rc{};
+    GetWindowRect(hWnd, &rc);
+    POINT pt{rc.left, rc.top};
+    if (HWND hParent = GetParent(hWnd); hParent != nullptr && (GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD) != 0)
+      ScreenToClient(hParent, &pt);
+    if ((uFlags & SWP_NOMOVE) != 0) {
+      X = pt.x;
+      Y = pt.y;
+    }
+    if ((uFlags & SWP_NOSIZE) != 0) {
+      cx = rc.right - rc.left;
+      cy = rc.bottom - rc.top;
+    }
+    MoveWindow(hWnd, X, Y, cx, cy, TRUE);
+  }
+  if ((uFlags & kuSwpShowWindow) != 0) ShowWindow(hWnd, SW_SHOW);
+  if ((uFlags & kuSwpHideWindow) != 0) ShowWindow(hWnd, SW_HIDE);
   return TRUE;
 }
 

@@ -2,7 +2,9 @@
 // The desktop around the windows: which window is in the foreground, the
 // z-order requests, the keyboard's key states and the accessibility and
 // theme settings. The headless desktop has no z-order to show: the
-// requests succeed for live windows and change nothing else.
+// requests succeed for live windows; SetWindowPos moves and sizes the window
+// (unless SWP_NOMOVE, SWP_NOSIZE) and shows or hides it (SWP_SHOWWINDOW,
+// SWP_HIDEWINDOW).
 #include "UiTypes.h"
 
 #define HWND_TOP (reinterpret_cast<HWND>(static_cast<LONG_PTR>(0)))
@@ -29,6 +31,19 @@ PLATUI_API HWND GetForegroundWindow();
 PLATUI_API BOOL SetForegroundWindow(HWND hWnd);
 PLATUI_API BOOL BringWindowToTop(HWND hWnd);
 PLATUI_API BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
+// The record of WM_WINDOWPOSCHANGING: the proposed place, which the window
+// may change before it is taken (sent by the stand-ins that place windows).
+typedef struct tagWINDOWPOS {
+  HWND hwnd;
+  HWND hwndInsertAfter;
+  int x;
+  int y;
+  int cx;
+  int cy;
+  UINT flags;
+} WINDOWPOS, *LPWINDOWPOS;
+static_assert(sizeof(WINDOWPOS) == 40, "WINDOWPOS layout");
+#define WM_WINDOWPOSCHANGING 0x0046
 // Both threads must be distinct threads that have message queues here.
 PLATUI_API BOOL AttachThreadInput(DWORD idAttach, DWORD idAttachTo, BOOL fAttach);
 // The top-level windows (owned pop-ups among them) from the top of the

@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <vector>
 
 #include "Gdi.h"
 #include "GdiPictures.h"
 #include "UiDialogs.h"
 #include "ISequentialStream.h"
+#include "PlatformPath.h"
+#include "PlatformHandles.h"
 #include "PlatformResources.h"
 
 namespace {
@@ -197,11 +203,51 @@ bool plat::BlendPixels(HDC hdc, int x, int y, int cx, int cy, const IconPixels& 
   return true;
 }
 
+namespace {
+
+// The whole file through the platform's files (at most 64 MB).
+bool ReadPictureFile(LPCWSTR pszPath, std::vector<char>& rvBytes) {
+  HANDLE h = CreateFileW(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const DWORD kcb = GetFileSize(h, nullptr);
+  bool f = kcb != INVALID_FILE_SIZE && kcb <= (64u << 20);
+  if (f) {
+    rvBytes.resize(kcb);
+    DWORD cbRead = 0;
+    f = kcb == 0 || (ReadFile(h, rvBytes.data(), kcb, &cbRead, nullptr) && cbRead == kcb);
+  }
+  CloseHandle(h);
+  return f;
+}
+
+HANDLE LoadImageFromFile(LPCWSTR pszPath, UINT type, int cx, int cy) {
+  if (pszPath == nullptr || IS_INTRESOURCE(pszPath)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::vector<char> vBytes;
+  if (!ReadPictureFile(pszPath, vBytes)) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  }
+  plat::IconPixels pixels;
+  if (!plat::DecodePicture(vBytes.data(), vBytes.size(), pixels)) {
+    SetLastError(ERROR_INVALID_DATA);
+    return nullptr;
+  }
+  pixels = IconStretched(pixels, std::max(cx, 0), std::max(cy, 0));
+  return type == IMAGE_ICON ? static_cast<HANDLE>(AddIconRecord(std::move(pixels), false))
+                            : static_cast<HANDLE>(IconBitmapOfPixels(pixels));
+}
+
+}  // namespace
+
 HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad) {
   if (type != IMAGE_ICON && type != IMAGE_BITMAP) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  if ((fuLoad & LR_LOADFROMFILE) != 0) return LoadImageFromFile(name, type, cx, cy);
   const UINT kuResType = type == IMAGE_ICON ? RT_GROUP_ICON_ID : RT_BITMAP_ID;
   std::u16string strKey = IS_INTRESOURCE(name) ? u"#" + [&] {
     const std::string d = std::to_string(reinterpret_cast<ULONG_PTR>(name));

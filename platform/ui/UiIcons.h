@@ -20,6 +20,8 @@ class Bitmap;
 #define LR_DEFAULTSIZE 0x0040u
 #define LR_CREATEDIBSECTION 0x2000u
 #define LR_SHARED 0x8000u
+// The name is a picture file's path (never shared).
+#define LR_LOADFROMFILE 0x0010u
 #define DI_NORMAL 0x0003u
 
 // An icon or bitmap resource of the module (IMAGE_ICON gives an HICON,
@@ -27,6 +29,8 @@ class Bitmap;
 // others stretch it. LR_SHARED answers one handle per module, name and type
 // that the caller never destroys. Null with ERROR_RESOURCE_NAME_NOT_FOUND
 // for no resource, ERROR_INVALID_DATA for bytes that decode to nothing.
+// LR_LOADFROMFILE reads the picture file the name gives (never shared):
+// ERROR_FILE_NOT_FOUND when it cannot be read.
 PLATUI_API HANDLE LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
 PLATUI_API HICON LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName);
 // Shared icons stay; false for a handle that is no icon.

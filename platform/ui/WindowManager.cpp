@@ -186,10 +186,29 @@ void WindowManager::RemoveWindow(HWND hwnd) {
 }
 
 bool WindowManager::SetPlacement(HWND hwnd, const RECT& krcPlacement) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
-  if (it == m_mapWindows.end()) return false;
-  it->second->m_rcPlacement = krcPlacement;
+  std::shared_ptr<GdiSurface> spResized;
+  std::vector<HDC> vDCs;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+    if (it == m_mapWindows.end()) return false;
+    Window& rWindow = *it->second;
+    const RECT krcOld = rWindow.m_rcPlacement;
+    rWindow.m_rcPlacement = krcPlacement;
+    const LONG kcx = krcPlacement.right - krcPlacement.left, kcy = krcPlacement.bottom - krcPlacement.top;
+    // A resized window's pixels take its new size; what it showed stays at
+    // the top left, and its contexts draw on the new pixels.
+    if (rWindow.m_spSurface && (kcx != krcOld.right - krcOld.left || kcy != krcOld.bottom - krcOld.top)) {
+      spResized = GdiSurface::Create(kcx, kcy, false);
+      if (spResized) {
+        GdiSurface::Draw(*spResized, 0, 0, rWindow.m_spSurface->Width(), rWindow.m_spSurface->Height(), *rWindow.m_spSurface,
+                         0, 0, rWindow.m_spSurface->Width(), rWindow.m_spSurface->Height(), false, 0);
+        rWindow.m_spSurface = spResized;
+        vDCs = rWindow.m_vDCs;
+      }
+    }
+  }
+  for (HDC hdc : vDCs) RetargetSurfaceDC(hdc, spResized);
   return true;
 }
 
@@ -238,6 +257,14 @@ bool WindowManager::AddDC(HWND hwnd, HDC hdc) {
   if (it == m_mapWindows.end()) return false;
   it->second->m_vDCs.push_back(hdc);
   return true;
+}
+
+HWND WindowManager::WindowOfDC(HDC hdc) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (const auto& krEntry : m_mapWindows)
+    if (std::find(krEntry.second->m_vDCs.begin(), krEntry.second->m_vDCs.end(), hdc) != krEntry.second->m_vDCs.end())
+      return reinterpret_cast<HWND>(krEntry.first);
+  return nullptr;
 }
 
 bool WindowManager::TakeDC(HWND hwnd, HDC hdc) {

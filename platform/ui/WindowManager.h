@@ -57,6 +57,8 @@ class WindowManager {
   // (false when the window never handed that one out).
   bool AddDC(HWND hwnd, HDC hdc);
   bool TakeDC(HWND hwnd, HDC hdc);
+  // The window that handed the context out (null: none).
+  HWND WindowOfDC(HDC hdc);
 
   bool SetProp(HWND hwnd, LPCWSTR pszName, HANDLE hData);
   HANDLE GetProp(HWND hwnd, LPCWSTR pszName);

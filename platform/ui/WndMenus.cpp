@@ -1,4 +1,6 @@
 #include "UiMenus.h"
+#include "UiMenuBar.h"
+#include "UiMenuResources.h"
 
 #include <map>
 #include <mutex>
@@ -130,7 +132,12 @@ UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags) {
 BOOL SetMenuItemBitmaps(HMENU hMenu, UINT uPosition, UINT uFlags, HBITMAP, HBITMAP) {
   std::lock_guard<std::mutex> lock(Menus().mutex);
   auto it = Menus().menus.find(hMenu);
-  return it != Menus().menus.end() && FindMenuEntry(it->second, uPosition, uFlags) != nullptr;
+  if (it == Menus().menus.end()) return FALSE;
+  // Only whether the entry exists: by command the newest entries are looked at first.
+  if ((uFlags & MF_BYPOSITION) != 0) return FindMenuEntry(it->second, uPosition, uFlags) != nullptr;
+  for (auto itEntry = it->second.rbegin(); itEntry != it->second.rend(); ++itEntry)
+    if ((itEntry->uFlags & MF_SEPARATOR) == 0 && itEntry->uId == uPosition) return TRUE;
+  return FALSE;
 }
 
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, const RECT*) {
@@ -167,6 +174,12 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, cons
 int GetSystemMetrics(int nIndex) {
   switch (nIndex) {
     case SM_CXMENUCHECK: case SM_CYMENUCHECK: return 15;
+    // The headless screen (its work area leaves 40 pixels for the task bar).
+    case 0: return 1920;   // SM_CXSCREEN
+    case 1: return 1080;   // SM_CYSCREEN
+    case SM_CYCAPTION: return 23;
+    case SM_CYEDGE: return 2;
+    case SM_CYMENUSIZE: return 19;
     default: return 0;
   }
 }
@@ -333,4 +346,38 @@ bool plat::ChooseSystemMenuItem(HWND hWnd, UINT uId) {
   for (int i = 0; i < kc && !fFound; ++i) fFound = GetMenuItemID(hMenu, i) == uId;
   if (!fFound) return false;
   return PostMessageW(hWnd, WM_SYSCOMMAND, uId, 0) != FALSE;
+}
+
+BOOL EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  auto it = Menus().menus.find(hMenu);
+  if (it == Menus().menus.end()) return -1;
+  MenuEntry* p = const_cast<MenuEntry*>(FindMenuEntry(it->second, uIDEnableItem, uEnable & MF_BYPOSITION));
+  if (p == nullptr) return -1;
+  const UINT kuPrevious = p->uFlags & (MF_GRAYED | MF_DISABLED);
+  p->uFlags = (p->uFlags & ~(MF_GRAYED | MF_DISABLED)) | (uEnable & (MF_GRAYED | MF_DISABLED));
+  return static_cast<BOOL>(kuPrevious);
+}
+
+BOOL ModifyMenuW(HMENU hMnu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
+  std::lock_guard<std::mutex> lock(Menus().mutex);
+  auto it = Menus().menus.find(hMnu);
+  if (it == Menus().menus.end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  MenuEntry* p = const_cast<MenuEntry*>(FindMenuEntry(it->second, uPosition, uFlags & MF_BYPOSITION));
+  if (p == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  p->uFlags = uFlags & ~MF_BYPOSITION;
+  p->uId = (uFlags & MF_SEPARATOR) != 0 ? 0 : uIDNewItem;
+  p->strText.clear();
+  p->ulData = 0;
+  if ((uFlags & MF_OWNERDRAW) != 0)
+    p->ulData = reinterpret_cast<ULONG_PTR>(lpNewItem);
+  else if (lpNewItem != nullptr && (uFlags & MF_SEPARATOR) == 0)
+    p->strText = lpNewItem;
+  return TRUE;
 }

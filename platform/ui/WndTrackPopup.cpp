@@ -273,21 +273,26 @@ BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPA
   return TRUE;
 }
 
-BOOL GetMenuItemRect(HWND, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
+BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem) {
   using namespace popuptracking;
   if (lprcItem == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::lock_guard<std::mutex> lock(Tracking().mutex);
-  for (const Level& kr : Tracking().vLevels) {
-    if (kr.hMenu != hMenu) continue;
-    if (uItem >= kr.vRects.size()) break;
-    *lprcItem = kr.vRects[uItem];
-    return TRUE;
+  {
+    std::lock_guard<std::mutex> lock(Tracking().mutex);
+    for (const Level& kr : Tracking().vLevels) {
+      if (kr.hMenu != hMenu) continue;
+      if (uItem >= kr.vRects.size()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+      }
+      *lprcItem = kr.vRects[uItem];
+      return TRUE;
+    }
   }
-  SetLastError(ERROR_INVALID_PARAMETER);
-  return FALSE;
+  // Not an open pop-up menu: an entry of the window's menu bar.
+  return uimenus::MenuBarItemRect(hWnd, hMenu, uItem, lprcItem) ? TRUE : FALSE;
 }
 
 void plat::QueueMenuAnswer(std::function<UINT(HMENU)> fnAnswer) {

@@ -15,6 +15,7 @@
 #include "IXMLDOMNodeList.h"
 #include "IXMLDOMParseError.h"
 #include "IXMLDOMProcessingInstruction.h"
+#include "XmlAttributes.h"
 #include "XmlDocState.h"
 #include "XmlParseSupport.h"
 #include "XmlStream.h"
@@ -247,15 +248,8 @@ HRESULT IXMLDOMDocument::createNode(DOMNodeType type, std::u16string_view name, 
     }
     case NODE_ATTRIBUTE: {
       if (!validQName) return XML_E_BAD_NAME;
-      const std::string& uri = state->UriUtf8(namespaceURI);
-      constexpr std::string_view kXmlns = "xmlns";
-      const bool decl = q == kXmlns || prefix == kXmlns;
-      // Made without text, as createAttribute makes one.
-      xmlAttrPtr a = xmlNewDocProp(doc, BAD_CAST((decl || uri.empty()) ? q.c_str() : local), nullptr);
+      xmlAttrPtr a = NewDetachedAttr(state, q, prefix, local, state->UriUtf8(namespaceURI));
       if (a == nullptr) return E_OUTOFMEMORY;
-      // Detached attributes of one name space share a declaration on no element.
-      if (!decl && !uri.empty())
-        a->ns = state->FloatingNs(BAD_CAST uri.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
       return HandAs(this, state, reinterpret_cast<xmlNodePtr>(a), node);
     }
     case NODE_TEXT:

@@ -88,6 +88,29 @@ HRESULT IXMLDOMElement::setAttributeNode(IXMLDOMAttribute* attribute, XmlRef<IXM
   return hr;
 }
 
+HRESULT IXMLDOMElement::setAttributeWithNamespace(std::u16string_view name, std::u16string_view namespaceURI,
+                                                  std::u16string_view value) {
+  xmlNodePtr e = RawNode();
+  if (e == nullptr) return E_POINTER;
+  XmlDocState* state = State();
+  bool validQName = false;
+  const std::string& q = state->QNameUtf8(name, validQName);
+  if (!validQName) return XML_E_BAD_NAME;
+  const size_t colon = q.find(':');
+  const bool split = colon != std::string::npos && colon != 0 && colon + 1 != q.size();
+  const std::string prefix = split ? q.substr(0, colon) : std::string();
+  xmlAttrPtr a = NewDetachedAttr(state, q, prefix, split ? q.c_str() + colon + 1 : q.c_str(),
+                                 state->UriUtf8(namespaceURI));
+  if (a == nullptr) return E_OUTOFMEMORY;
+  // In the document's keeping while detached, as a created one is.
+  state->AddOrphan(reinterpret_cast<xmlNodePtr>(a));
+  std::string& v = state->TextScratch();
+  v.clear();
+  AppendUtf16AsUtf8(v, value);
+  SetAttributeValue(state->Doc(), a, v);
+  return LinkAttrNode(Owner(), state, e, a, nullptr);
+}
+
 HRESULT IXMLDOMElement::removeAttributeNode(IXMLDOMAttribute* attribute, XmlRef<IXMLDOMAttribute>* removed) {
   if (removed) removed->reset();
   xmlNodePtr e = RawNode();

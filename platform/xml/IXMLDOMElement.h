@@ -19,6 +19,11 @@ class PLATXML_API IXMLDOMElement : public IXMLDOMNode {
   // Attaches a detached attribute (created by the document); one of the same
   // name is replaced and handed back in `replaced`.
   HRESULT setAttributeNode(IXMLDOMAttribute* attribute, XmlRef<IXMLDOMAttribute>* replaced = nullptr);
+  // What the document's createNode(NODE_ATTRIBUTE, name, namespaceURI),
+  // put_value and setAttributeNode make of it, without a node object for the
+  // new attribute (builders set many).
+  HRESULT setAttributeWithNamespace(std::u16string_view name, std::u16string_view namespaceURI,
+                                    std::u16string_view value);
   HRESULT removeAttributeNode(IXMLDOMAttribute* attribute, XmlRef<IXMLDOMAttribute>* removed = nullptr);
   // Descendant elements of that qualified name ("*": all), in document order.
   HRESULT getElementsByTagName(std::u16string_view name, XmlRef<IXMLDOMNodeList>& elements);

@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "IXMLDOMAttribute.h"
 #include "IXMLDOMDocument.h"
@@ -149,6 +150,12 @@ HRESULT SetAttrNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr eleme
   auto* a = reinterpret_cast<xmlAttrPtr>(raw);
   if (a->parent == element) return S_OK;
   if (a->parent != nullptr) return XML_E_HIERARCHY;  // attached to another element
+  return LinkAttrNode(owner, state, element, a, replaced);
+}
+
+HRESULT LinkAttrNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr element, xmlAttrPtr a,
+                     XmlRef<IXMLDOMNode>* replaced) {
+  xmlNodePtr raw = reinterpret_cast<xmlNodePtr>(a);
   xmlDocPtr doc = state->Doc();
   // Only an attribute named "xmlns" or "xmlns:..." in no name space is a declaration.
   if (a->ns == nullptr && std::strncmp(reinterpret_cast<const char*>(a->name), "xmlns", 5) == 0) {
@@ -176,6 +183,19 @@ HRESULT SetAttrNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr eleme
   }
   if (old != nullptr && replaced) *replaced = WrapNode(owner, state, reinterpret_cast<xmlNodePtr>(old));
   return S_OK;
+}
+
+xmlAttrPtr NewDetachedAttr(XmlDocState* state, const std::string& q, const std::string& prefix,
+                           const char* local, const std::string& uri) {
+  constexpr std::string_view kXmlns = "xmlns";
+  const bool decl = q == kXmlns || prefix == kXmlns;
+  // Made without text, as createAttribute makes one.
+  xmlAttrPtr a = xmlNewDocProp(state->Doc(), BAD_CAST((decl || uri.empty()) ? q.c_str() : local), nullptr);
+  if (a == nullptr) return nullptr;
+  // Detached attributes of one name space share a declaration on no element.
+  if (!decl && !uri.empty())
+    a->ns = state->FloatingNs(BAD_CAST uri.c_str(), prefix.empty() ? nullptr : BAD_CAST prefix.c_str());
+  return a;
 }
 
 XmlRef<IXMLDOMNode> AttrItem(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr element, LONG index) {

@@ -27,6 +27,16 @@ HRESULT RemoveAttr(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr elemen
                    XmlRef<IXMLDOMNode>* removed);
 HRESULT SetAttrNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr element, IXMLDOMNode* attribute,
                     XmlRef<IXMLDOMNode>* replaced);
+// SetAttrNode's work after its checks, on a detached attribute of the
+// document's keeping.
+HRESULT LinkAttrNode(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr element, xmlAttrPtr attribute,
+                     XmlRef<IXMLDOMNode>* replaced);
+// A detached attribute as createNode makes it (without text, not yet in the
+// document's keeping) from the parts of a valid qualified name (`local` is
+// the name itself when it has no prefix) and a UTF-8 URI; null when out of
+// memory.
+xmlAttrPtr NewDetachedAttr(XmlDocState* state, const std::string& qname, const std::string& prefix,
+                           const char* local, const std::string& uri);
 // The item at an index of the platform's order (declarations first).
 XmlRef<IXMLDOMNode> AttrItem(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr element, LONG index);
 

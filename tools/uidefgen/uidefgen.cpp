@@ -126,6 +126,10 @@ class Generator {
     m_mapTables.emplace("EntryControls", ReadTable(krstrFolder, "EntryControls"));
     // Push buttons (kind 14): caption, click action, width, parameter, row.
     m_mapTables.emplace("ButtonControls", ReadTable(krstrFolder, "ButtonControls"));
+    // Pop-up menus (kind 11): their sections and items.
+    for (const char* psz : {"MenuControls", "MenuSections", "MenuItems"}) m_mapTables.emplace(psz, ReadTable(krstrFolder, psz));
+    // Tree-view items of kinds 2, 3 and 5 to 9 with their kinds' own columns.
+    m_mapTables.emplace("TreeViewItems", ReadTable(krstrFolder, "TreeViewItems"));
   }
 
   std::string Run() {
@@ -270,9 +274,72 @@ class Generator {
     return "{14, " + strFeature + ", &" + strRecord + "}";
   }
 
+  // Kind 11 (a pop-up menu), from MenuControls.tsv.
+  std::string MenuControl(const std::string& krstrName) {
+    const std::string kstrTable = "MenuControls";
+    const auto& kv = Row(kstrTable, krstrName);
+    if (Integer(kstrTable, kv[1]) != 11) Fail(kstrTable + ": " + krstrName + " has a kind the table does not describe: " + kv[1]);
+    const std::string strFeature = FeatureReference(kstrTable, kv[2]);
+    const std::string strMenuFeature = FeatureReference(kstrTable, kv[3]);
+    const std::string strLaunchFeature = FeatureReference(kstrTable, kv[4]);
+    std::string strContext = "nullptr, 0";
+    if (kv[5] != "-") {
+      const std::string strName = "kMenuContext" + std::to_string(m_iNext++);
+      std::string strList;
+      int iCount = 0;
+      for (const std::string& krs : Split(kv[5], '/'))
+        strList += (iCount++ == 0 ? "" : ", ") + std::to_string(Feature(kstrTable, krs));
+      m_os << "const int32_t " << strName << "[] = {" << strList << "};\n";
+      strContext = strName + ", " + std::to_string(iCount);
+    }
+    const std::string strSections = MenuSections(kv[6], 0);
+    const std::string strRecord = "kControl_" + Ident(krstrName);
+    m_os << "const UIMenuRecord " << strRecord << " = {" << strMenuFeature << ", " << strLaunchFeature << ", "
+         << strContext << ", " << strSections << "};\n";
+    return "{11, " + strFeature + ", &" + strRecord + "}";
+  }
+
+  // A list of menu sections: "pointer, count".
+  std::string MenuSections(const std::string& krs, int iDepth) {
+    if (iDepth > 8) Fail("MenuSections: submenus nest too deep (a cycle?)");
+    const std::string kstrTable = "MenuSections";
+    std::vector<std::string> v;
+    for (const std::string& krstrName : Words(krs)) {
+      const auto& kv = Row(kstrTable, krstrName);
+      std::vector<std::string> vItems;
+      for (const std::string& krstrItem : Words(kv[3])) vItems.push_back(MenuItem(krstrItem, iDepth));
+      const std::string strItems = Array("UIMenuItemRecord", vItems);
+      const std::string strTitle = kv[2] == "-" ? std::string("UITextField{0}") : Text(kstrTable, kv[2]);
+      v.push_back("{" + strItems + ", " + std::to_string(Integer(kstrTable, kv[1])) + ", " + strTitle + ", " +
+                  std::to_string(Integer(kstrTable, kv[4])) + ", " + std::to_string(Integer(kstrTable, kv[5])) + ", " +
+                  std::to_string(Integer(kstrTable, kv[6])) + ", " + std::to_string(Integer(kstrTable, kv[7])) + "}");
+    }
+    return Array("UIMenuSectionRecord", v);
+  }
+
+  // One menu item: value items carry a value, the other kinds their
+  // action's feature in the value field.
+  std::string MenuItem(const std::string& krstrName, int iDepth) {
+    const std::string kstrTable = "MenuItems";
+    const auto& kv = Row(kstrTable, krstrName);
+    const long lKind = Integer(kstrTable, kv[1]);
+    const bool kfValue = lKind == 0 || lKind == 9 || lKind == 10 || lKind == 11;
+    std::string strValue = "0";
+    if (kfValue)
+      strValue = std::to_string(Value(kstrTable, kv[3])) + "u";
+    else if (kv[3] != "-")
+      strValue = "static_cast<uint64_t>(" + FeatureReference(kstrTable, kv[3]) + ")";
+    const std::string strSections = kv[9] == "-" ? std::string("nullptr, 0") : MenuSections(kv[9], iDepth + 1);
+    const auto kI = [&](size_t i) { return std::to_string(Integer(kstrTable, kv[i])); };
+    return "{" + kI(1) + ", " + FeatureReference(kstrTable, kv[2]) + ", " + strValue + ", " + Text(kstrTable, kv[4]) + ", " +
+           kI(5) + "u, " + kI(6) + ", " + kI(7) + ", " + kI(8) + ", " + strSections + ", " + kI(10) + ", " + kI(11) + ", " +
+           kI(12) + ", " + kI(13) + "}";
+  }
+
   std::string Control(const std::string& krstrName) {
     if (m_mapTables.at("EntryControls").mapRows.count(krstrName) != 0) return EntryControl(krstrName);
     if (m_mapTables.at("ButtonControls").mapRows.count(krstrName) != 0) return ButtonControl(krstrName);
+    if (m_mapTables.at("MenuControls").mapRows.count(krstrName) != 0) return MenuControl(krstrName);
     if (m_mapTables.at("Controls").mapRows.count(krstrName) == 0 &&
         m_mapTables.at("PickOneControls").mapRows.count(krstrName) != 0)
       return PickOneControl(krstrName);
@@ -452,6 +519,7 @@ class Generator {
   std::string TvControl(const std::string& krstrName) {
     auto itKnown = m_mapTvControls.find(krstrName);
     if (itKnown != m_mapTvControls.end()) return itKnown->second;
+    if (m_mapTables.at("TreeViewItems").mapRows.count(krstrName) != 0) return TvItem(krstrName);
     const auto& kv = Row("TreeViewControls", krstrName);
     const long lKind = Integer("TreeViewControls", kv[1]);
     const long lLevel = Integer("TreeViewControls", kv[2]);
@@ -490,6 +558,63 @@ class Generator {
   std::map<std::string, Table> m_mapTables;
   std::map<std::string, std::string> m_mapContainers;
   std::map<std::string, std::string> m_mapTvControls;
+
+  // Kinds 2 and 9 (option lists: flags p push button, c capability values,
+  // s show-all), 3 and 7 (up-down: minimum, maximum), 5 (push button:
+  // caption, action, parameter, help key), 6 (Boolean list: flag p) and 8
+  // (integer list: flag a always look up); the lists' options are rows of
+  // Options.tsv (value, text, action, parameter; icon 0).
+  std::string TvItem(const std::string& krstrName) {
+    const char* kpszTable = "TreeViewItems";
+    const auto& kv = Row(kpszTable, krstrName);
+    const long lKind = Integer(kpszTable, kv[1]);
+    const long lLevel = Integer(kpszTable, kv[2]);
+    if (lLevel < 0 || lLevel > 255) Fail(std::string(kpszTable) + ": " + krstrName + ": a level past 255");
+    const std::string strRecord = "kTvItem_" + Ident(krstrName);
+    const std::string& krstrFlags = kv[9];
+    const auto kHas = [&](char c) { return krstrFlags != "-" && krstrFlags.find(c) != std::string::npos ? "1" : "0"; };
+    const std::string strTitle = kv[10] == "-" ? std::string("UITextField{0}") : Text(kpszTable, kv[10]);
+    switch (lKind) {
+      case 2:
+      case 9:
+        m_os << "const UITvComboRecord " << strRecord << " = {" << kHas('p') << ", " << kHas('c') << ", " << strTitle
+             << ", " << kHas('s') << ", 0};\n";
+        break;
+      case 3:
+      case 7:
+        m_os << "const UITvSpinRecord " << strRecord << " = {" << Integer(kpszTable, kv[7]) << ", "
+             << Integer(kpszTable, kv[8]) << "};\n";
+        break;
+      case 5:
+        m_os << "const UITvButtonRecord " << strRecord << " = {" << strTitle << ", " << Integer(kpszTable, kv[12]) << ", "
+             << Integer(kpszTable, kv[13]) << ", " << (kv[14] == "-" ? std::string("u\"\"") : Literal(kv[14])) << "};\n";
+        break;
+      case 6:
+        m_os << "const UITvBooleanRecord " << strRecord << " = {" << kHas('p') << ", " << strTitle << "};\n";
+        break;
+      case 8:
+        m_os << "const UITvPointsComboRecord " << strRecord << " = {" << kHas('a') << "};\n";
+        break;
+      default:
+        Fail(std::string(kpszTable) + ": " + krstrName + " has a kind of another table: " + kv[1]);
+    }
+    std::vector<std::string> vOptions;
+    for (const std::string& krstrOption : Words(kv[11] == "-" ? std::string() : kv[11])) {
+      const auto& kvOption = Row("Options", krstrOption);
+      vOptions.push_back("{" + std::to_string(Value("Options", kvOption[1])) + ", " +
+                         (kvOption[2] == "-" ? std::string("UITextField{0}") : Text("Options", kvOption[2])) + ", " +
+                         std::to_string(Integer("Options", kvOption[3])) + ", " +
+                         std::to_string(Integer("Options", kvOption[4])) + ", 0}");
+    }
+    if (lKind == 6 && vOptions.size() != 2)
+      Fail(std::string(kpszTable) + ": " + krstrName + ": a Boolean list has two options");
+    const std::string kstr = "{" + std::to_string(lKind) + ", " + std::to_string(lLevel) + ", " + Text(kpszTable, kv[3]) +
+                             ", " + FeatureReference(kpszTable, kv[4]) + ", " +
+                             std::to_string(Integer(kpszTable, kv[5])) + ", " + std::to_string(Integer(kpszTable, kv[6])) +
+                             ", &" + strRecord + ", " + Array("UITvOptionRecord", vOptions) + "}";
+    m_mapTvControls.emplace(krstrName, kstr);
+    return kstr;
+  }
   std::ostringstream m_os;
   int m_iNext = 0;
 };

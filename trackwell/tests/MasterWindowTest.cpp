@@ -7,6 +7,7 @@
 
 #include "MonitorCommandLine.h"
 #include "PlatformHandles.h"
+#include "TextResourceLoader.h"
 #include "TrackerDlg.h"
 #include "UiMenus.h"
 #include "UiNotifyIcon.h"
@@ -84,6 +85,13 @@ TEST_F(MasterWindowTest, TheIconIsAddedWithItsWindowAndItsClicksShowTheTrackerOr
   SendMessageW(m_hwnd, RegisterWindowMessageW(u"TaskbarCreated"), 0, 0);
   v = plat::NotifyIcons();
   EXPECT_TRUE(std::any_of(v.begin(), v.end(), [&](const plat::NotifyIconRecord& kr) { return kr.hwnd == m_hwnd; }));
+  // The menu is resource 517's drop-down, its stop item renamed by text 2711.
+  ASSERT_NE(m_oMaster.m_hTraySubMenu, nullptr);
+  ASSERT_EQ(GetMenuItemCount(m_oMaster.m_hTraySubMenu), 1);
+  EXPECT_EQ(GetMenuItemID(m_oMaster.m_hTraySubMenu, 0), UINT(IDM_QUIT));
+  WCHAR achItem[64] = {};
+  GetMenuStringW(m_oMaster.m_hTraySubMenu, IDM_QUIT, achItem, 64, MF_BYCOMMAND);
+  EXPECT_EQ(CXString(achItem).Compare(TextResourceLoader::LoadStringW(2711).GetLpcwstr()), 0);
   // The menu's stop item ends the monitor: the window goes and WM_QUIT is posted.
   plat::SetPopupMenuChooser([](HMENU, POINT) { return UINT(IDM_QUIT); });
   EXPECT_TRUE(plat::ClickNotifyIcon(m_hwnd, TRAY_ICON_ID, WM_RBUTTONUP));

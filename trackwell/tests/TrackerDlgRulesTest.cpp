@@ -184,7 +184,7 @@ TEST(TrackerDlgRulesTest, WithoutAModelTheCompletionCheckKeepsItsJobs) {
   oTracker.CheckJobsToTrack();
   EXPECT_EQ(oTracker.m_jobsToTrack.size(), 1u);
   EXPECT_FALSE(oTracker.m_bCancelRequested);  // no pass ran
-  EXPECT_TRUE(oTracker.m_vPendingAnnouncements.empty());
+  EXPECT_EQ(oTracker.m_popupDlg.m_hWnd, nullptr);  // nothing announced
 }
 
 }  // namespace

@@ -43,6 +43,24 @@
 #include "UIBlackAndWhiteSyncMolecule.h"
 #include "UICustomColorSliderMolecule.h"
 #include "UIColorAdjustmentsSummaryMolecule.h"
+#include "UIMenuMolecule.h"
+#include "UIDuplexMolecule.h"
+#include "UIImageShiftMolecule.h"
+#include "UIPaperScaleImageMolecule.h"
+#include "UIPaperSummaryMolecule.h"
+#include "UIPaperMismatchMolecule.h"
+#include "UISecurePrintMolecule.h"
+#include "UIAccountingComboBoxMolecule.h"
+#include "UIAccountingEditMolecule.h"
+#include "UIFNAccountingEditMolecule.h"
+#include "UIFNAccountingEditableListMolecule.h"
+#include "UICustomAccountingPromptMolecule.h"
+#include "UIJobAccountingCodesMolecule.h"
+#include "UIDelayPrintMolecule.h"
+#include "UICopiesSelectionMolecule.h"
+#include "UIJobTypeMolecule.h"
+#include "UIColorAccessPinMolecule.h"
+#include "UIPDLEncryptionCheckBoxMolecule.h"
 #include "UIStatusMolecule.h"
 #include "UIPageLayoutV2Molecule.h"
 #include "UIMultiFinishingMolecule.h"
@@ -190,6 +208,65 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 77:  // the colour adjustments' summary
         apoMolecule = std::make_unique<UIColorAdjustmentsSummaryMolecule>(oInit);
+        break;
+      case 23:  // a pop-up menu
+        apoMolecule = std::make_unique<UIMenuMolecule>(oInit);
+        break;
+      case 65:  // two-sided printing
+        apoMolecule = std::make_unique<UIDuplexMolecule>(oInit);
+        break;
+      case 76:  // image shift of both sides
+        apoMolecule = std::make_unique<UIImageShiftMolecule>(oInit);
+        break;
+      case 67:  // the scaling preview
+        apoMolecule = std::make_unique<UIPaperScaleImageMolecule>(oInit);
+        break;
+      case 47:  // the paper summary
+        apoMolecule = std::make_unique<UIPaperSummaryMolecule>(oInit);
+        break;
+      case 43:  // paper mismatch against the selected tray
+        apoMolecule = std::make_unique<UIGlinterNoPushPaperMismatchMolecule>(oInit);
+        break;
+      case 244:  // paper mismatch against every tray (the project's number: 44 is the editable list's)
+        apoMolecule = std::make_unique<UIPellorPaperMismatchMolecule>(oInit);
+        break;
+      case 49:  // the passcode typed twice
+        apoMolecule = std::make_unique<UISecurePrintMolecule>(oInit);
+        break;
+      case 82:  // the account type with its prompt-state label
+        apoMolecule = std::make_unique<UIAccountingComboBoxMolecule>(oInit);
+        break;
+      case 83:  // an accounting code
+        apoMolecule = std::make_unique<UIAccountingEditMolecule>(oInit);
+        break;
+      case 84:  // a code of the family and billing accounting types
+        apoMolecule = std::make_unique<UIFNAccountingEditMolecule>(oInit);
+        break;
+      case 85:  // a list of such codes
+        apoMolecule = std::make_unique<UIFNAccountingEditableListMolecule>(oInit);
+        break;
+      case 86:  // the custom prompt choices changed
+        apoMolecule = std::make_unique<UICustomAccountingPromptMolecule>(oInit);
+        break;
+      case 241:  // the job accounting codes by the device's system (41 is the edit molecule's here)
+        apoMolecule.reset(UIJobAccountingCodesMolecule::createDerivedClassFromCapabilities(oInit));
+        if (!apoMolecule) return nullptr;
+        break;
+      case 51:  // the time of delayed printing
+      case 52:  // ... or of a fax's sending
+        apoMolecule = std::make_unique<UIDelayPrintMolecule>(oInit);
+        break;
+      case 53:  // where the copies come from, and how many
+        apoMolecule = std::make_unique<UICopiesSelectionMolecule>(oInit);
+        break;
+      case 90:  // the job type
+        apoMolecule = std::make_unique<UIJobTypeMolecule>(oInit);
+        break;
+      case 73:  // the colour access PIN of PostScript jobs
+        apoMolecule = std::make_unique<UIColorAccessPinMolecule>(oInit);
+        break;
+      case 109:  // page-description encryption, when the service works
+        apoMolecule = std::make_unique<UIPDLEncryptionCheckBoxMolecule>(oInit);
         break;
       case 36:  // the device status
         apoMolecule = std::make_unique<UIStatusMolecule>(oInit);

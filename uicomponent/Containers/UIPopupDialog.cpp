@@ -1,5 +1,7 @@
 #include "UIPopupDialog.h"
 
+#include "ByteBuffer.h"
+#include "BytesFeatureRef.h"
 #include "DataModelFeatureServices.h"
 #include "UIEventIds.h"
 #include "DialogConversion.h"
@@ -15,6 +17,7 @@
 #include "UIEventProcessor.h"
 #include "UILayoutManager.h"
 #include "UIMolecule.h"
+#include "UIPasscodeHelper.h"
 #include "UIServices.h"
 #include "UiDesktop.h"
 #include "UiDialogs.h"
@@ -37,6 +40,22 @@ struct ValidationUpdate {
   int32_t iInvalidCount;
   HWND hwnd;
 };
+
+// The secure-print (66) and saved-job (72, 83) dialogs close only when the
+// two typings of the passcode agree and obey the device's rules.
+bool PasscodeConfirmed(int32_t iDialog, UIEventProcessor* pEvents, DataModelFeatureServices* p, HWND hwnd) {
+  if ((iDialog != 66 && iDialog != 72 && iDialog != 83) || p == nullptr) return true;
+  const auto F = [](int32_t i) { return static_cast<DM::tagFeatureEnum>(i); };
+  const bool kfSaved = iDialog != 66;
+  const SettingIdentifier koPasscode = kfSaved ? SettingIdentifier(F(202), F(203), F(640)) : SettingIdentifier(F(638));
+  const SettingIdentifier koEntry(F(kfSaved ? 2318 : 2055));
+  if (!p->IsFeatureSupported(koPasscode, true) || !p->IsFeatureSupported(koEntry, true)) return true;
+  ByteBuffer bufPasscode, bufEntry;
+  p->GetBytesFeature(koPasscode).GetValue(bufPasscode, DM::E_UNSUPPORTED_OK);
+  p->GetBytesFeature(koEntry).GetValue(bufEntry, DM::E_UNSUPPORTED_OK);
+  UIPasscodeHelper oHelper(pEvents, p, koPasscode, hwnd);
+  return oHelper.validatePasscodeConfirmationAndNotifyUserOfProblems(bufEntry, bufPasscode, iDialog);
+}
 
 }  // namespace popupdialog
 
@@ -174,6 +193,7 @@ bool UIPopupDialog::onOk() {
   commit();
   const int32_t iKind = validationKind();
   if ((iKind == 3 || iKind == 4) && countInvalidMolecules() > 0) return false;
+  if (!popupdialog::PasscodeConfirmed(m_iNumber, m_pEventProcessor, m_pFeatureServices, m_hwnd)) return false;
   if (m_fChanged && m_pEventProcessor != nullptr) m_pEventProcessor->notifyDataModel(popupdialog::DM::EVENT_USER_CHANGED_DATA_MODEL, nullptr);
   return processDialogActions();
 }

@@ -9,7 +9,7 @@ class PANELKIT_API UITreeViewTab : public UITab {
                 UIEventProcessor* pEventProcessor, UIServices* pServices, ListOfFeaturesRef oFeaturePath,
                 ProductData* pProductData, bool fPopup);
   ~UITreeViewTab() override;
-  // The tree-view molecule comes with its own part: none is made yet.
+  // A molecule with a tree-view control becomes the tree-view molecule.
   UIMolecule* createCustomMolecule(const _UIMoleculeInitStruct& krInit) override;
   void setTreeWindow(HWND hwndTree) { m_hwndTree = hwndTree; }
   HWND getTreeWindow() const { return m_hwndTree; }

@@ -6,6 +6,7 @@
 // The type record's control id carries the leaf feature number: that is how
 // a control knows its own item in a callback.
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "CXString.h"
@@ -15,6 +16,7 @@
 
 class DataModelFeatureServices;
 class IDataUpdater;
+class SetOfSettingIds;
 class UIDataDrivenStringGenerator;
 class UIEventProcessor;
 class UITvControlData;
@@ -22,6 +24,16 @@ struct _OPTITEM;
 struct _OPTTYPE;
 struct _OPTPARAM;
 struct _CPSUICBPARAM;
+struct _EXTPUSH;
+
+// What one notification bundle told a tree-view control about its setting.
+struct UITvChanges {
+  bool fValue = false;        // the current value
+  bool fState = false;        // the capability's state
+  bool fList = false;         // the capability's values
+  bool fOptions = false;      // the options' states
+  bool fUnspecified = false;  // the unspecified value's state
+};
 
 class PANELKIT_API UITvControl : public IObserver {
  public:
@@ -39,6 +51,10 @@ class PANELKIT_API UITvControl : public IObserver {
   virtual LONG processSelectionChange(_OPTITEM* pCurrentItem, HWND hwnd);
   virtual LONG processItemFocus(_CPSUICBPARAM* pParam);
   virtual bool isToBeShown();
+  // The setting (unless the wildcard); buttons add the dialogs and sheets
+  // they open.
+  virtual void collectObservedSettings(SetOfSettingIds& roSettings, std::set<int32_t>& roDialogs,
+                                       std::set<int32_t>& roSheets);
   virtual void dump() const;
 
   int32_t getKind() const;
@@ -51,8 +67,25 @@ class PANELKIT_API UITvControl : public IObserver {
  protected:
   // The definition's name: a text, or a text of the library.
   CXString definitionName() const;
+  // A list option's text: its name, else the value's display string.
+  static CXString optionText(const struct UITvOptionRecord& krOption);
   // The current item's type record names this control's feature.
   bool isOwnItem(const _OPTITEM* kpItem) const;
+  bool isWildcard() const;
+  // Observation of the setting while the page is active (any settings
+  // instance), logged with the class name.
+  void registerSetting(const char16_t* kpszClass);
+  void unregisterSetting(const char16_t* kpszClass);
+  // The item's enabled state from the capability (not read-only unless a
+  // state-only feature, and not disabled): 1 when it changed.
+  LONG updateItemState();
+  void setItemDisabled(bool fDisabled);
+  // Reads the bundle's feature-change notifications (logging each kind);
+  // false, with the assertion, when it is no bundle.
+  bool readBundle(const INotification& kroNotification, UITvChanges& roChanges, bool fAssert = true) const;
+  // An extended push button beside the item (flags no trailing dots, the
+  // title, a callback that does nothing).
+  void attachEmptyExtPush(const CXString& krcsTitle);
 
   const UITvControlData& m_krData;
   SettingIdentifier m_oSetting;
@@ -61,6 +94,9 @@ class PANELKIT_API UITvControl : public IObserver {
   UIDataDrivenStringGenerator* m_pStringGenerator;
   UIEventProcessor* m_pEventProcessor;
   _OPTITEM* m_pOptItem = nullptr;
+  bool m_fEnabled = true;
+  std::unique_ptr<_EXTPUSH> m_apoExtPush;
+  CXString m_csPushTitle;
 };
 
 // A header item (kind 1): the platform shows it without a type record; a
@@ -70,6 +106,7 @@ class PANELKIT_API UITvNodeControl : public UITvControl {
   using UITvControl::UITvControl;
   ~UITvNodeControl() override;
   void initializeOptItem(_OPTITEM* pItem) override;
+  void dump() const override;
 
  private:
   CXString m_csName;
@@ -82,9 +119,12 @@ class PANELKIT_API UITvEditControl : public UITvControl {
   UITvEditControl(const UITvControlData& krData, UIEventProcessor* pEventProcessor, IDataUpdater* pDataUpdater,
                   DataModelFeatureServices* pFeatureServices, UIDataDrivenStringGenerator* pStringGenerator);
   ~UITvEditControl() override;
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
   void initializeOptItem(_OPTITEM* pItem) override;
   LONG activate() override;
+  LONG deactivate() override;
   LONG processSelectionChange(_OPTITEM* pCurrentItem, HWND hwnd) override;
+  void dump() const override;
 
   int32_t getMaxLength() const { return m_iMaxLength; }
   const std::vector<char16_t>& getBuffer() const { return m_vBuffer; }
@@ -99,8 +139,7 @@ class PANELKIT_API UITvEditControl : public UITvControl {
   std::unique_ptr<_OPTPARAM[]> m_apoParams;
 };
 
-// The control of a definition's kind: kinds 1 and 4 so far; null for any
-// other kind.
+// The control of a definition's kind (1 to 9); null for any other kind.
 PANELKIT_API std::unique_ptr<UITvControl> UICreateTvControl(const UITvControlData& krData,
                                                             UIEventProcessor* pEventProcessor,
                                                             IDataUpdater* pDataUpdater,

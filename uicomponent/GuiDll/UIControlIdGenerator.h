@@ -32,6 +32,9 @@ class PANELKIT_API UIControlIdGenerator {
   int32_t getInfoButtonId();
   bool isUsed(int32_t iId) const;
   void setNextFallbackId(int32_t iId) { m_iNextFallbackId = iId; }
+  // A menu that drops its items starts its commands afresh, so a rebuild
+  // repeats every id.
+  void resetMenuItemCounter() { m_iMenuItemCounter = 0; }
 
  private:
   int32_t nextFallbackId();

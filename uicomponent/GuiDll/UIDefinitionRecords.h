@@ -72,9 +72,33 @@ struct UIMenuItemRecord {
   int32_t iExtraNumber2;
 };
 
+// A section of a menu: its items, then its kind (0 plain, 1 with a header,
+// any other neither separator nor header), title (text field, 0 none),
+// whether the capability's further values are added, how many values it
+// shows before a More submenu takes the rest (with the More flag) and its
+// check mode (0 the current value checked, 2 the same unless
+// kvnd-priv-nl-modifier is set, else never).
 struct UIMenuSectionRecord {
   const UIMenuItemRecord* pItems;
   int32_t iItemCount;
+  int32_t iKind = 0;
+  UITextField title = 0;
+  uint8_t bAddCapabilityValues = 0;
+  int32_t iMaxVisible = 0;
+  uint8_t bMore = 0;
+  int32_t iCheckMode = 0;
+};
+
+// Control kind 11 (a menu): the feature it shows and sets, the feature whose
+// launch-menu events open it, an optional context path of feature numbers
+// and its sections.
+struct UIMenuRecord {
+  UIFeatureReference menuFeature;
+  UIFeatureReference launchFeature;
+  const int32_t* piContext;
+  int32_t iContextCount;
+  const UIMenuSectionRecord* pSections;
+  int32_t iSectionCount;
 };
 
 struct UIControlRecord {
@@ -149,6 +173,55 @@ struct UITvEditRecord {
   int32_t iUnused;
 };
 
+// Tree-view control kinds 3 and 7 (up-down, up-down in points): the range
+// used when the capabilities give none (kind 7: always), in points for 7.
+struct UITvSpinRecord {
+  int32_t iMinimum;
+  int32_t iMaximum;
+};
+
+// Tree-view control kind 8 (integer value list).
+struct UITvPointsComboRecord {
+  uint8_t bAlwaysLookUp;  // look the value up even when the selection carries it
+};
+
+// Tree-view control kind 6 (Boolean list).
+struct UITvBooleanRecord {
+  uint8_t bPushButton;
+  UITextField pushButtonTitle;
+};
+
+// Tree-view control kinds 2 and 9 (option list, refresh-rate list).
+struct UITvComboRecord {
+  uint8_t bPushButton;
+  uint8_t bCapabilityValues;  // also the capability's values the list does not name
+  UITextField pushButtonTitle;
+  uint8_t bShowAll;  // every listed option, present in the capability or not
+  int32_t iExistenceRequest;  // 0 none
+};
+
+// Tree-view control kind 5 (push button): its caption, the action run when
+// it is pressed (4 reset, 8 import, 14 about, 25 help, 27 dialog, 70
+// configuration files, 72 compatibility update, 76 accounting dialog, 79
+// data tracking), the action's parameter and the help key.
+struct UITvButtonRecord {
+  UITextField caption;
+  int32_t iAction;
+  int32_t iActionParameter;
+  const char16_t* pszHelpKey;
+};
+
+// One option of a tree-view list: value, name, action when chosen (0 none,
+// 27 dialog, 30 computed dialog, 37 sheet, 51 confirmation, 76 accounting
+// dialog), its parameter and icon.
+struct UITvOptionRecord {
+  int32_t iValue;
+  UITextField name;
+  int32_t iAction;
+  int32_t iActionParameter;
+  int32_t iIcon;
+};
+
 struct UITvControlRecord {
   int32_t iKind;
   uint8_t bLevel;
@@ -156,8 +229,11 @@ struct UITvControlRecord {
   UIFeatureReference feature;
   int32_t iHelpIndex;
   int32_t iStringRequest;
-  const void* pKindRecord;  // by kind: UITvNodeRecord, UITvEditRecord
-  const UIOptionRecord* pOptions;
+  // By kind: 1 UITvNodeRecord, 2 and 9 UITvComboRecord, 3 and 7
+  // UITvSpinRecord, 4 UITvEditRecord, 5 UITvButtonRecord, 6
+  // UITvBooleanRecord, 8 UITvPointsComboRecord.
+  const void* pKindRecord;
+  const UITvOptionRecord* pOptions;  // the lists' options (kinds 2, 6, 8, 9)
   int32_t iOptionCount;
 };
 

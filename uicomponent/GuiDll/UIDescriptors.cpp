@@ -13,6 +13,7 @@
 #include "SettingIdentifier.h"
 #include "TextResourceLoader.h"
 #include "UIEntryControlData.h"
+#include "UIMenuControlData.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ std::unique_ptr<UIControlData> UIControlData::create(const UIControlRecord* pRec
     case 33:
       if (pRecord->pKindRecord == nullptr) break;
       return std::make_unique<UIImageControlData>(pRecord);
+    case 11:
+      if (pRecord->pKindRecord == nullptr) break;
+      return std::make_unique<UIMenuControlData>(pRecord);
     default:
       // The other kinds' descriptors come with their controls.
       return std::make_unique<UIControlData>(pRecord);

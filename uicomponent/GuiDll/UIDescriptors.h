@@ -4,6 +4,7 @@
 // descriptors of that record's children at once; the records outlive them.
 // The descriptor families share this header (departure from one class per
 // header: they are small views of one record tree).
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -155,6 +156,8 @@ class PANELKIT_API UITvControlData {
   int32_t getHelpIndex() const { return m_pRecord->iHelpIndex; }
   int32_t getStringRequest() const { return m_pRecord->iStringRequest; }
   const void* getKindRecord() const { return m_pRecord->pKindRecord; }
+  int32_t getOptionCount() const { return m_pRecord->pOptions != nullptr ? std::max(m_pRecord->iOptionCount, 0) : 0; }
+  const UITvOptionRecord& getOption(int32_t i) const { return m_pRecord->pOptions[i]; }
 
  private:
   const UITvControlRecord* m_pRecord;

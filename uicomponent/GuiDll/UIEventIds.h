@@ -86,3 +86,7 @@ constexpr EventEnum EVENT_PROCESS_AL_SKIP_AND_CONTINUE = static_cast<EventEnum>(
 constexpr EventEnum EVENT_PROCESS_AL_SETTINGS_SAVED = static_cast<EventEnum>(21207);
 constexpr EventEnum EVENT_PROCESS_AL_SAVE_OPTIONS = static_cast<EventEnum>(21209);
 }  // namespace DataModelIds
+namespace DataModelIds {
+// The colour access PIN was typed in the interface.
+constexpr EventEnum EVENT_UPDATE_K52_COLOR_PIN_SET_IN_UI = static_cast<EventEnum>(21047);
+}  // namespace DataModelIds

@@ -23,6 +23,11 @@ struct UIImageRecord {
   int32_t iHeight = 0;
   uint8_t bKeepUnmirrored = 0;
   int32_t iImageSet = 0;
+  // Kind 28 (a preview): whether a click sends the command value, and a
+  // tool-tip text id (0: none).
+  uint8_t bClick = 0;
+  int32_t iCommand = 0;
+  uint32_t uToolTipText = 0;
 };
 
 class PANELKIT_API UIImageControlData : public UIControlData {

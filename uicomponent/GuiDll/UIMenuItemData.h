@@ -79,9 +79,15 @@ class PANELKIT_API UIMenuSectionData {
   explicit UIMenuSectionData(const UIMenuSectionRecord* pRecord);
   virtual ~UIMenuSectionData();
   const std::vector<std::unique_ptr<UIMenuItemData>>& getItems() const { return m_vapoItems; }
+  int getKind() const { return m_pRecord->iKind; }
+  UITextField getTitle() const { return m_pRecord->title; }
+  bool getAddCapabilityValues() const { return m_pRecord->bAddCapabilityValues != 0; }
+  int getMaxVisibleValues() const { return m_pRecord->iMaxVisible; }
+  bool hasMore() const { return m_pRecord->bMore != 0; }
+  int getCheckMode() const { return m_pRecord->iCheckMode; }
 
  private:
-  [[maybe_unused]] const UIMenuSectionRecord* m_pRecord;
+  const UIMenuSectionRecord* m_pRecord;
   std::vector<std::unique_ptr<UIMenuItemData>> m_vapoItems;
 };
 

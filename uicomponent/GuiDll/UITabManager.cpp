@@ -260,8 +260,12 @@ void UITabManager::addPagesForCPSUI(HANDLE hComPropSheet, UICpsuiCallback pfnCal
     if (krap->getNumber() == kOneTouchTabId && !(fOneTouchDisplay && fAppDefaults)) continue;
     createAndAddPageForCPSUI(*krap, m_pFeatureServices->GetFeatures(), hActCtx);
   }
-  // One advanced page per tree-view tab definition that has controls.
-  const int32_t kiTvPageCount = static_cast<int32_t>(roData.getTvTabs().size());
+  // One advanced page per tree-view tab definition that has controls; the
+  // managers made are the ones counted for the page titles.
+  int32_t iTvPageCount = 0;
+  for (const auto& krap : roData.getTvTabs())
+    if (krap->getTvControlCount() != 0) ++iTvPageCount;
+  const int32_t kiTvPageCount = iTvPageCount;
   for (const auto& krap : roData.getTvTabs()) {
     if (krap->getTvControlCount() == 0) continue;
     m_vTvTabManagers.push_back(std::make_unique<UITvTabManager>(

@@ -17,7 +17,18 @@
 #include "UIDescriptors.h"
 #include "UIEventProcessor.h"
 #include "UITreeViewTab.h"
+#include "UITvAccountingCheck.h"
+#include "UITvButtonControl.h"
 #include "UITvControl.h"
+#include "UIDoNotShowProcessor.h"
+#include "UIPopupLauncher.h"
+#include "SetOfSettingIds.h"
+#include "StringFeatureRef.h"
+#include "FeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "PlatformTls.h"
+#include "UiThreadHooks.h"
+#include "UiHotKeys.h"
 #include "UiDesktop.h"
 #include "UiDialogs.h"
 #include "ValueId.h"
@@ -39,6 +50,10 @@ constexpr char16_t kszTvTabWin[] = u"TvTabWin";
 constexpr char16_t kszTvTabManager[] = u"TvTabManager";
 constexpr char16_t kszTvSource[] = u"uicomponent/GuiDll/UITvTabManager";
 
+constexpr char16_t kszTvSubClassWin[] = u"TvSubClassWin";
+constexpr int kiTvPushButtonId = 9020;
+constexpr int32_t kiShortcutDialog = 163;
+
 DataModelIds::EventEnum TvEvent(int32_t i) { return static_cast<DataModelIds::EventEnum>(i); }
 SettingIdentifier TvSetting(const char16_t* psz) { return SettingIdentifier(FeatureId(CXString(psz))); }
 
@@ -50,6 +65,13 @@ void ShowTvCaught(const std::exception* kpException, int iLine, HWND hwnd) {
 }
 
 }  // namespace
+
+// The thread slot of the manager whose message filter is installed; taken
+// once for the library.
+DWORD UITvTabManager::uiTlsIndex() {
+  static const DWORD s_dwIndex = TlsAlloc();
+  return s_dwIndex;
+}
 
 UITvTabManager::UITvTabManager(const UITvTabData& krData, HINSTANCE hInstance, HANDLE hComPropSheet,
                                UICpsuiCallback pfnCallback, UIEventProcessor* pEventProcessor, UIServices* pServices,
@@ -123,6 +145,7 @@ UITvTabManager::UITvTabManager(const UITvTabData& krData, HINSTANCE hInstance, H
 }
 
 UITvTabManager::~UITvTabManager() {
+  removeMessageHook();
   if (m_pFeatureServices != nullptr) {
     for (int32_t i : kTvObservedEvents) {
       if (i == kEventCanUpdateTvTabNames && !m_fCanUpdateNamesRegistered) continue;
@@ -146,10 +169,14 @@ LONG UITvTabManager::handleCallback(_CPSUICBPARAM* pParam) {
                     ? CPSUICB_ACTION_NONE
                     : CPSUICB_ACTION_REINIT_ITEMS;
       break;
-    case CPSUICB_REASON_ITEMS_REVERTED:  // the item-focus reason
+    case CPSUICB_REASON_OPTITEM_SETFOCUS:
       for (const auto& krapo : m_vControls) {
+        const _OPTITEM* kpItem = krapo->getOptItem();
+        const bool kfFound = kpItem != nullptr && kpItem == pParam->pCurItem && kpItem->pOptType != nullptr &&
+                             static_cast<const OPTTYPE*>(kpItem->pOptType)->Type == TVOT_PUSHBUTTON;
+        if (kfFound && !m_fPushButtonSubclassed) subclassPushButton(pParam->hDlg);
         lResult = std::max(lResult, krapo->processItemFocus(pParam));
-        if (krapo->getOptItem() == pParam->pCurItem) break;
+        if (kfFound) break;
       }
       break;
     case CPSUICB_REASON_SETACTIVE: {
@@ -182,6 +209,12 @@ LONG UITvTabManager::handleCallback(_CPSUICBPARAM* pParam) {
           }
         }
         krapo->activate();
+        if (fFirst && m_fShortcutHookWanted && m_hMessageHook == nullptr && m_eMode == UIMODE_PRINTER_PROPERTIES &&
+            (pParam->Flags & 1) != 0) {
+          m_hMessageHook = SetWindowsHookExW(WH_MSGFILTER, &UITvTabManager::TvTabMessageFilterProc, nullptr,
+                                             GetCurrentThreadId());
+          TlsSetValue(uiTlsIndex(), this);
+        }
         fFirst = false;
       }
       lResult = CPSUICB_ACTION_REINIT_ITEMS;
@@ -189,6 +222,7 @@ LONG UITvTabManager::handleCallback(_CPSUICBPARAM* pParam) {
     }
     case CPSUICB_REASON_KILLACTIVE:
       for (const auto& krapo : m_vControls) krapo->deactivate();
+      removeMessageHook();
       break;
     default:
       break;
@@ -208,7 +242,9 @@ void UITvTabManager::ProcessNotification(const INotification& kroNotification, u
   switch (kiEvent) {
     case kEventCanUpdateTvTabNames:
       // Acted on once; the platform takes the page name as the page's title.
-      if (m_fCanUpdateNamesRegistered && m_pFeatureServices != nullptr) {
+      if (!m_fCanUpdateNamesRegistered) break;
+      setPageTitle();
+      if (m_pFeatureServices != nullptr) {
         m_pFeatureServices->UnregisterObserver(*this, EventId(TvEvent(kiEvent)), kTvEventPriority);
         m_fCanUpdateNamesRegistered = false;
       }
@@ -216,6 +252,9 @@ void UITvTabManager::ProcessNotification(const INotification& kroNotification, u
     case kEventSavedSettingsLoaded:
       if (m_hwndPage != nullptr && IsWindowVisible(GetDlgItem(m_hwndPage, kTreeWindowId)))
         PostMessageW(m_hwndPage, kMsgRefresh, 0, 0);
+      break;
+    case kEventTvDefault:
+      if (kfThisPage) restoreDefaults();
       break;
     case kEventTvDefaultAll:
       if (kfThisPage) PostMessageW(m_hwndPage, kMsgRefresh, 0, 0);
@@ -295,9 +334,21 @@ LRESULT UITvTabManager::processPageMessage(HWND hwnd, UINT uMsg, WPARAM wParam, 
           m_pEventProcessor->notifyDataModel(kpNote->lParam == 1 ? DataModelIds::EVENT_DRIVER_UI_MAIN_OK
                                                                  : DataModelIds::EVENT_DRIVER_UI_MAIN_APPLY,
                                              &m_eMode);
+        // The model has been told; a warning keeps the notification here.
+        if (accountingCheckWarns()) {
+          UITvShowAccountingWarning();
+          return -1;
+        }
       }
       return 0;
     }
+    case kMsgShortcut:
+      if (!m_fShortcutDialogOpen && m_pEventProcessor != nullptr && m_pFeatureServices != nullptr) {
+        m_fShortcutDialogOpen = true;
+        m_pEventProcessor->displayDialog(kiShortcutDialog, m_pFeatureServices->GetFeatures(), hwnd);
+        m_fShortcutDialogOpen = false;
+      }
+      return 0;
     default:
       return 0;
   }
@@ -314,4 +365,107 @@ void UITvTabManager::refreshPage() {
   CallWindowProcW(pfnPrevious, m_hwndPage, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&oNote));
   oNote.hdr.code = static_cast<UINT>(PSN_SETACTIVE);
   CallWindowProcW(pfnPrevious, m_hwndPage, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&oNote));
+}
+
+void UITvTabManager::subclassPushButton(HWND hDlg) {
+  HWND hTree = GetDlgItem(hDlg, kTreeWindowId);
+  HWND hPush = hTree != nullptr ? GetDlgItem(hTree, kiTvPushButtonId) : nullptr;
+  if (hPush == nullptr) return;
+  m_fPushButtonSubclassed = true;
+  SetPropW(hPush, kszTvSubClassWin,
+           reinterpret_cast<HANDLE>(
+               SetWindowLongPtrW(hPush, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&UITvButtonControl::TvSubClassWinProc))));
+}
+
+void UITvTabManager::removeMessageHook() {
+  if (m_hMessageHook == nullptr) return;
+  UnhookWindowsHookEx(m_hMessageHook);
+  m_hMessageHook = nullptr;
+  if (TlsGetValue(uiTlsIndex()) == this) TlsSetValue(uiTlsIndex(), nullptr);
+}
+
+LRESULT UITvTabManager::TvTabMessageFilterProc(int iCode, WPARAM wParam, LPARAM lParam) {
+  const auto* kpMsg = reinterpret_cast<const MSG*>(lParam);
+  if (iCode == MSGF_DIALOGBOX && kpMsg != nullptr && kpMsg->message == WM_CHAR) {
+    const bool kfShift = GetKeyState(VK_SHIFT) < 0;
+    if ((kpMsg->wParam == 24 && kfShift) || kpMsg->wParam == 19) {
+      auto* pManager = static_cast<UITvTabManager*>(TlsGetValue(uiTlsIndex()));
+      if (pManager != nullptr && pManager->m_hwndPage != nullptr) {
+        PostMessageW(pManager->m_hwndPage, kMsgShortcut, 0, 0);
+        return -1;
+      }
+    }
+  }
+  auto* pManager = static_cast<UITvTabManager*>(TlsGetValue(uiTlsIndex()));
+  return CallNextHookEx(pManager != nullptr ? pManager->m_hMessageHook : nullptr, iCode, wParam, lParam);
+}
+
+// The title goes to this manager's page: its place among the sheet's pages
+// counts the managers actually made, and is checked against the handles
+// the sheet gives.
+void UITvTabManager::setPageTitle() {
+  if (m_iTvPageCount <= 0 || m_pfnCallback == nullptr) return;
+  const LONG_PTR klPages = m_pfnCallback(m_hComPropSheet, CPSFUNC_GET_PAGECOUNT, 0, 0);
+  if (klPages <= 0 || klPages > 0xFFFF) return;
+  std::vector<HANDLE> vPages(static_cast<size_t>(klPages), nullptr);
+  const LONG_PTR klGot = m_pfnCallback(m_hComPropSheet, CPSFUNC_GET_HPSUIPAGES, reinterpret_cast<LPARAM>(vPages.data()),
+                                       static_cast<LPARAM>(klPages));
+  const LONG_PTR klKnown = std::min(klGot, klPages);
+  const LONG_PTR klIndex = klKnown - m_iTvPageCount + m_iPageIndex;
+  if (klKnown <= 0 || klIndex < 0 || klIndex >= klKnown) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Tree-view page %d lies outside the sheet's %d pages", m_iPageIndex,
+                static_cast<int>(klKnown));
+    return;
+  }
+  m_pfnCallback(m_hComPropSheet, CPSFUNC_SET_PSUIPAGE_TITLEW, reinterpret_cast<LPARAM>(vPages[static_cast<size_t>(klIndex)]),
+                reinterpret_cast<LPARAM>(m_csPageName.GetLpcwstr()));
+}
+
+void UITvTabManager::restoreDefaults() {
+  if (m_pFeatureServices == nullptr) return;
+  SetOfSettingIds oSettings;
+  std::set<int32_t> setDialogs, setSheets;
+  for (const auto& krapo : m_vControls) krapo->collectObservedSettings(oSettings, setDialogs, setSheets);
+  UIPopupLauncher* pLauncher = m_pEventProcessor != nullptr ? m_pEventProcessor->getPopupLauncher() : nullptr;
+  if (pLauncher != nullptr) {
+    UIReachableDialogSource oSource(*pLauncher);
+    collectReachableDialogs(oSettings, setDialogs, setSheets, oSource, m_pFeatureServices->GetFeatures());
+  }
+  oSettings.RemoveEachThatContainsWildcards();
+  m_pFeatureServices->SetToDefaultValues(oSettings, DataModelIds::FPE_DRIVER_DEFAULTS_FEATURES,
+                                         DataModelIds::IOECONTEXT_EXCLUSIVE, DataModelIds::IOEFE_INCLUSIVE);
+  const SettingIdentifier koSaved = TvSetting(u"kvnd-saved-settings");
+  ValueId oSaved;
+  if (!m_pFeatureServices->IsFeatureSupported(koSaved, true) ||
+      !m_pFeatureServices->GetOptionFeature(koSaved).GetValue(oSaved, DataModelIds::E_UNSUPPORTED_OK) ||
+      static_cast<int>(oSaved.GetValueEnum()) != 7280)
+    userChangedDataModel();
+  if (m_hwndPage != nullptr) PostMessageW(m_hwndPage, kMsgRefresh, 0, 0);
+}
+
+bool UITvTabManager::accountingCheckWarns() {
+  if (m_pFeatureServices == nullptr) return false;
+  DataModelFeatureServices& ro = *m_pFeatureServices;
+  const SettingIdentifier koCollection = TvSetting(u"installable-options-actual-col");
+  if (!ro.IsFeatureSupported(koCollection, true)) return false;
+  const OdqUniquePtr<FeatureRef> kapoCollection = ro.GetFeature(koCollection);
+  if (!kapoCollection || !kapoCollection->IsSpecified()) return false;
+  const auto kfnOption = [&](const SettingIdentifier& kroId, int& riValue) {
+    ValueId oValue;
+    riValue = DataModelIds::VAL_UNSPECIFIED;
+    if (!ro.IsFeatureSupported(kroId, true) || !ro.GetOptionFeature(kroId).GetValue(oValue, DataModelIds::E_UNSUPPORTED_OK))
+      return false;
+    riValue = static_cast<int>(oValue.GetValueEnum());
+    return true;
+  };
+  int iSystem = 0, iPrompt = 0, iToggle = 0;
+  const bool kfSystem = kfnOption(SettingIdentifier(FeatureId(CXString(u"installable-options-actual-col")),
+                                                    FeatureId(CXString(u"kvnd-dev-job-accounting-system-selection"))),
+                                  iSystem);
+  const bool kfPrompt = kfnOption(TvSetting(u"kvnd-dev-accounting-prompt-option"), iPrompt);
+  const bool kfToggle = kfnOption(TvSetting(u"kvnd-dev-accounting-prompt-option-toggled"), iToggle);
+  const int kiNone = static_cast<int>(ValueId(FeatureId(CXString(u"kvnd-dev-job-accounting-system-selection")), CXString(u"none")).GetValueEnum());
+  const int kiNever = static_cast<int>(ValueId(FeatureId(CXString(u"kvnd-dev-accounting-prompt-option")), CXString(u"never")).GetValueEnum());
+  if (!kfSystem || iSystem == kiNone || !kfPrompt || iPrompt == kiNever || !kfToggle || iToggle != 11297) return false;
+  return UITvAccountingCodesMissing(ro);
 }

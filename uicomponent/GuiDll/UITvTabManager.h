@@ -21,6 +21,8 @@ class UITvTabData;
 struct _OPTITEM;
 struct _CPSUICBPARAM;
 struct _COMPROPSHEETUI;
+struct HHOOK__;
+typedef HHOOK__* HHOOK;
 
 class PANELKIT_API UITvTabManager : public IObserver, public IDataUpdater {
  public:
@@ -45,6 +47,10 @@ class PANELKIT_API UITvTabManager : public IObserver, public IDataUpdater {
   static LRESULT SubClassTvTabWinProcProxie(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
   // -1: handled, goes no further.
   LRESULT processPageMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+  // The thread's message filter while the page is active (printer sheet,
+  // shortcut flag): Ctrl+S and Ctrl+Shift+X in a dialog ask for dialog 163.
+  static LRESULT TvTabMessageFilterProc(int iCode, WPARAM wParam, LPARAM lParam);
+  static DWORD uiTlsIndex();
 
   const std::vector<std::unique_ptr<UITvControl>>& getControls() const { return m_vControls; }
   const std::vector<_OPTITEM>& getOptItems() const { return m_vOptItems; }
@@ -53,9 +59,17 @@ class PANELKIT_API UITvTabManager : public IObserver, public IDataUpdater {
   UITreeViewTab* getTreeViewTab() const { return m_apoTreeViewTab.get(); }
   const CXString& getPageName() const { return m_csPageName; }
   const CXString& getCallerName() const { return m_csCallerName; }
+  bool hasMessageHook() const { return m_hMessageHook != nullptr; }
 
  private:
   void refreshPage();
+  void setPageTitle();
+  void restoreDefaults();
+  // After PSN_APPLY: the chosen accounting system lacks its codes while the
+  // prompt asks for them.
+  bool accountingCheckWarns();
+  void subclassPushButton(HWND hDlg);
+  void removeMessageHook();
 
   HWND m_hwndPage = nullptr;
   [[maybe_unused]] HINSTANCE m_hInstance;
@@ -75,7 +89,10 @@ class PANELKIT_API UITvTabManager : public IObserver, public IDataUpdater {
   const UIContainerData* m_pContainerData;
   std::unique_ptr<UITreeViewTab> m_apoTreeViewTab;
   bool m_fShortcutHookWanted;
-  [[maybe_unused]] int32_t m_iTvPageCount;
-  [[maybe_unused]] int32_t m_iPageIndex;
+  bool m_fShortcutDialogOpen = false;
+  bool m_fPushButtonSubclassed = false;
+  HHOOK m_hMessageHook = nullptr;
+  int32_t m_iTvPageCount;
+  int32_t m_iPageIndex;
   bool m_fCanUpdateNamesRegistered = false;
 };

@@ -45,8 +45,9 @@ struct LayoutColumnRecord {
 
 }  // namespace
 
-void UILayoutManager::layoutMolecules(UIMoleculeContainer& roContainer, LayoutModeEnum, const POINT* kpOrigin) {
-  layoutMolecules(roContainer, false, kpOrigin != nullptr ? *kpOrigin : POINT{0, 0});
+void UILayoutManager::layoutMolecules(UIMoleculeContainer& roContainer, LayoutModeEnum eMode, const POINT* kpOrigin) {
+  // A pop-up dialog takes the size of its content; pages keep theirs.
+  layoutMolecules(roContainer, eMode == LAYOUT_DIALOG_MODE, kpOrigin != nullptr ? *kpOrigin : POINT{0, 0});
 }
 
 void UILayoutManager::layoutMolecules(UIMoleculeContainer& roContainer, bool fResize, POINT ptOrigin) {

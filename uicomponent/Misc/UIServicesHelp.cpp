@@ -7,8 +7,8 @@
 CXString UIServices::GetHelpFile(DataModelFeatureServices& roFeatureServices, ProductData&) {
   const SettingIdentifier kHelpPath(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(696)));
   CXString cs;
-  if (roFeatureServices.IsFeatureSupported(kHelpPath, true))
-    roFeatureServices.GetStringFeature(kHelpPath).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+  // A model without a help location is reported: every sheet's model has one.
+  roFeatureServices.GetStringFeature(kHelpPath).GetValue(cs, DataModelIds::E_ASSERT_IF_UNSUPPORTED);
   cs.TrimLeft();
   cs.TrimRight();
   return cs;

@@ -1,24 +1,366 @@
 #include "UIPasscodeHelper.h"
 
+#include <vector>
+
+#include "BooleanFeatureRef.h"
+#include "ByteBuffer.h"
+#include "BytesFeatureRef.h"
+#include "CXString.h"
+#include "CryptoProvider.h"
+#include "DataModelFeatureServices.h"
+#include "FeatureId.h"
+#include "OdqSharedPtr.h"
+#include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
+#include "PasscodeManager.h"
+#include "PasscodeUtility.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "TransactionRef.h"
+#include "UIDataDrivenStringGenerator.h"
 #include "UIEventProcessor.h"
+#include "UiWindows.h"
+#include "ValueId.h"
+
+namespace passcodehelper {
+
+namespace DM = DataModelIds;
+
+constexpr int32_t kJob = 2, kJobType = 36, kSecureSavedJob = 38, kJobSaveDisposition = 202, kSaveInfo = 203;
+constexpr int32_t kJobPassword = 638, kSavePassword = 640, kSaveContext = 635, kAdvancedSecurePrint = 645;
+constexpr int32_t kInstallableActual = 926, kHoldForAuthentication = 942;
+constexpr int32_t kSecurePrintPasscode = 2055, kSavePasscode = 2318, kRequiredMessage = 2057, kRandomPasscode = 2058;
+constexpr int32_t kFriendlyName = 2349, kSelectedDisplay = 2350, kPasscodeBranch = 2352, kManagementType = 2353;
+constexpr int32_t kValSecurePrint = 7891, kValSave = 7895, kValPersonalSavedPrint = 7898, kValSavedPrint = 7900;
+constexpr int32_t kValPrivate = 8786, kValHoldByUserId = 10216;
+constexpr int32_t kValBasicMode = 10589, kValMultiMode = 10590, kValManageMultiple = 10592;
+
+inline DM::tagFeatureEnum F(int32_t i) { return static_cast<DM::tagFeatureEnum>(i); }
+inline SettingIdentifier Root(int32_t i) { return SettingIdentifier(F(i)); }
+inline SettingIdentifier SaveInfo(int32_t iLeaf) { return SettingIdentifier(F(kJobSaveDisposition), F(kSaveInfo), F(iLeaf)); }
+
+bool Supported(DataModelFeatureServices* p, const SettingIdentifier& kro) {
+  return p != nullptr && p->IsFeatureSupported(kro, true);
+}
+int32_t Option(DataModelFeatureServices* p, const SettingIdentifier& kro) {
+  ValueId o;
+  if (!Supported(p, kro) || !p->GetOptionFeature(kro).GetValue(o, DM::E_UNSUPPORTED_OK)) return 0;
+  return static_cast<int32_t>(o.GetValueEnum());
+}
+// False when unsupported or unreadable.
+bool Boolean(DataModelFeatureServices* p, const SettingIdentifier& kro, bool& rf) {
+  return Supported(p, kro) && p->GetBooleanFeature(kro).GetValue(rf, DM::E_UNSUPPORTED_OK);
+}
+CXString String(DataModelFeatureServices* p, const SettingIdentifier& kro) {
+  CXString cs;
+  if (Supported(p, kro)) p->GetStringFeature(kro).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  return cs;
+}
+ByteBuffer Bytes(DataModelFeatureServices* p, const SettingIdentifier& kro) {
+  ByteBuffer buf;
+  if (Supported(p, kro)) p->GetBytesFeature(kro).GetValue(buf, DM::E_UNSUPPORTED_OK);
+  return buf;
+}
+
+// Each change in its own transaction, as the molecules make theirs.
+template <class Fn>
+void Change(DataModelFeatureServices* p, const SettingIdentifier& kro, Fn fn) {
+  if (!Supported(p, kro)) return;
+  OdqUniquePtr<TransactionRef> apoTransaction = p->GetOpenTransactionRef();
+  fn();
+  if (apoTransaction) apoTransaction->Close(true);
+}
+void SetString(DataModelFeatureServices* p, const SettingIdentifier& kro, const CXString& krcs) {
+  Change(p, kro, [&] { p->GetStringFeature(kro).SetValue(krcs); });
+}
+void SetBytes(DataModelFeatureServices* p, const SettingIdentifier& kro, const ByteBuffer& krbuf) {
+  Change(p, kro, [&] { p->GetBytesFeature(kro).SetValue(krbuf); });
+}
+void SetOption(DataModelFeatureServices* p, const SettingIdentifier& kro, int32_t iValue) {
+  Change(p, kro, [&] { p->GetOptionFeature(kro).SetValue(ValueId(static_cast<DM::tagValueEnum>(iValue)), true, false); });
+}
+
+CXString Text(ULONGLONG ullId) { return TextResourceLoader::LoadStringW(ullId); }
+CXString AsText(const ByteBuffer& krbuf) {
+  return CXString(reinterpret_cast<const char*>(krbuf.data()), static_cast<int>(krbuf.size()));
+}
+ByteBuffer AsBytes(const CXString& krcs) {
+  ByteBuffer buf;
+  for (int i = 0; i < krcs.GetLength(); ++i) buf.push_back(static_cast<BYTE>(krcs.GetAt(i)));
+  return buf;
+}
+bool DigitsOnly(const CXString& krcs) {
+  if (krcs.IsEmpty()) return false;
+  for (int i = 0; i < krcs.GetLength(); ++i)
+    if (krcs.GetAt(i) < u'0' || krcs.GetAt(i) > u'9') return false;
+  return true;
+}
+
+// 1000 to 9999, every number as likely: 32-bit draws above the largest
+// multiple of 9000 are drawn again. False when the source fails.
+bool SuggestedPasscode(int& riNumber) {
+  HCRYPTPROV hProvider = 0;
+  if (!CryptAcquireContextW(&hProvider, nullptr, nullptr, PROV_RSA_AES, CRYPT_VERIFYCONTEXT)) return false;
+  constexpr uint64_t kullRange = 9000, kullLimit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % kullRange);
+  bool fDrawn = false;
+  for (int iTry = 0; iTry < 64 && !fDrawn; ++iTry) {
+    BYTE ab[4] = {};
+    if (!CryptGenRandom(hProvider, sizeof(ab), ab)) break;
+    const uint64_t kull = uint64_t{ab[0]} | (uint64_t{ab[1]} << 8) | (uint64_t{ab[2]} << 16) | (uint64_t{ab[3]} << 24);
+    if (kull >= kullLimit) continue;
+    riNumber = 1000 + static_cast<int>(kull % kullRange);
+    fDrawn = true;
+  }
+  CryptReleaseContext(hProvider, 0);
+  return fDrawn;
+}
+
+}  // namespace passcodehelper
+
+namespace ph = passcodehelper;
 
 UIPasscodeHelper::UIPasscodeHelper(UIEventProcessor* pEventProcessor, DataModelFeatureServices* pFeatureServices,
                                    const SettingIdentifier& kroPasscodeFeature, HWND hwndParent)
-    : m_pEventProcessor(pEventProcessor),
-      m_pFeatureServices(pFeatureServices),
+    : m_apoStore(std::make_unique<PasscodeManager>(pFeatureServices)),
       m_oPasscodeFeature(kroPasscodeFeature),
+      m_pEventProcessor(pEventProcessor),
+      m_pFeatureServices(pFeatureServices),
       m_hwndParent(hwndParent) {}
 
 UIPasscodeHelper::~UIPasscodeHelper() = default;
 
-bool UIPasscodeHelper::displaySecurePrintDialog() {
+bool UIPasscodeHelper::showDialog(int32_t iDialogId) const {
   if (m_pEventProcessor == nullptr) return false;
-  // A cancelled passcode dialog leaves the job as it was: no refusal.
-  if (!m_pEventProcessor->displayDialog(66, m_pEventProcessor->getRootFeatures(), m_hwndParent)) return true;
-  return m_pEventProcessor->displayDialog(265, m_pEventProcessor->getRootFeatures(), m_hwndParent);
+  return m_pEventProcessor->displayDialog(iDialogId, m_pEventProcessor->getRootFeatures(), m_hwndParent);
+}
+
+int32_t UIPasscodeHelper::passcodeFeatureNumber() const {
+  return static_cast<int32_t>(m_oPasscodeFeature.GetLeafFeatureEnum());
+}
+
+ByteBuffer UIPasscodeHelper::passcodeValue() const { return ph::Bytes(m_pFeatureServices, m_oPasscodeFeature); }
+
+void UIPasscodeHelper::setPasscodeValue(const ByteBuffer& krbufPasscode) {
+  ph::SetBytes(m_pFeatureServices, m_oPasscodeFeature, krbufPasscode);
+}
+
+bool UIPasscodeHelper::obeysPasscodeRules(const ByteBuffer& krbufPasscode) const {
+  return obeysPasscodeRules(m_pFeatureServices, passcodeFeatureNumber(), krbufPasscode);
+}
+
+bool UIPasscodeHelper::obeysPasscodeRules(DataModelFeatureServices* pFeatureServices, int32_t iPasscodeFeature,
+                                          const ByteBuffer& krbufPasscode) {
+  PasscodeUtility oRules(pFeatureServices, nullptr, nullptr);
+  const auto keFeature = ph::F(iPasscodeFeature);
+  const int kiLength = static_cast<int>(krbufPasscode.size());
+  bool fFound = false;
+  const int kiMinimum = oRules.GetMinimumPasscodeLength(keFeature, fFound);
+  if (fFound && kiLength < kiMinimum) return false;
+  const int kiMaximum = oRules.GetMaximumPasscodeLength(keFeature, fFound);
+  if (fFound && kiLength > kiMaximum) return false;
+  const CXString kcsCharacters = oRules.GetValidCharacters(keFeature, fFound);
+  if (fFound)
+    for (BYTE b : krbufPasscode)
+      if (kcsCharacters.Find(static_cast<char16_t>(b)) < 0) return false;
+  return true;
+}
+
+void UIPasscodeHelper::refreshSelectedPasscodeDisplay() {
+  std::vector<PasscodeManager::PasscodeData> vEntries;
+  m_apoStore->GetPasscodeList(vEntries);
+  const int kiSelected = m_apoStore->GetDatabaseIndex();
+  CXString csDisplay;
+  for (const PasscodeManager::PasscodeData& kroEntry : vEntries) {
+    if (kroEntry.iIndex != kiSelected) continue;
+    if (obeysPasscodeRules(kroEntry.bufPasscode)) {
+      csDisplay = UIDataDrivenStringGenerator::generateMultiPasscodeString(kroEntry.csName, ph::AsText(kroEntry.bufPasscode));
+      ph::SetString(m_pFeatureServices, ph::Root(ph::kFriendlyName), kroEntry.csName);
+    }
+    break;
+  }
+  ph::SetString(m_pFeatureServices, ph::Root(ph::kSelectedDisplay), csDisplay);
+}
+
+void UIPasscodeHelper::processPasscodeSelection(int iIndex) {
+  m_apoStore->SelectPasscode(iIndex);
+  PasscodeManager::PasscodeData oEntry;
+  const bool bFoundPasscode = m_apoStore->GetPasscodeByIndex(iIndex, oEntry);
+  X_ASSERT((bFoundPasscode));
+  setPasscodeValue(oEntry.bufPasscode);
+  ph::SetString(m_pFeatureServices, ph::Root(ph::kSelectedDisplay),
+                UIDataDrivenStringGenerator::generateMultiPasscodeString(oEntry.csName, ph::AsText(oEntry.bufPasscode)));
+}
+
+void UIPasscodeHelper::handleAddRequest() {
+  if (!showDialog(passcodeFeatureNumber() == ph::kSavePassword ? 267 : 262)) return;
+  const ByteBuffer kbufPasscode = passcodeValue();
+  const CXString kcsName = ph::String(m_pFeatureServices, ph::Root(ph::kFriendlyName));
+  m_apoStore->AddNewPasscode(kcsName, kbufPasscode, PasscodeManager::PM_MULTIPLE_PASSCODES, ph::F(passcodeFeatureNumber()));
+  ph::SetString(m_pFeatureServices, ph::Root(ph::kSelectedDisplay),
+                UIDataDrivenStringGenerator::generateMultiPasscodeString(kcsName, ph::AsText(kbufPasscode)));
+}
+
+void UIPasscodeHelper::handleEditRequest() {
+  const int kiSelected = m_apoStore->GetDatabaseIndex();
+  PasscodeManager::PasscodeData oEntry;
+  const bool bFoundPasscode = m_apoStore->GetPasscodeByIndex(kiSelected, oEntry);
+  X_ASSERT((bFoundPasscode));
+  ph::SetString(m_pFeatureServices, ph::Root(ph::kFriendlyName), oEntry.csName);
+  if (!showDialog(passcodeFeatureNumber() == ph::kSavePassword ? 268 : 263)) return;
+  const ByteBuffer kbufPasscode = passcodeValue();
+  const CXString kcsName = ph::String(m_pFeatureServices, ph::Root(ph::kFriendlyName));
+  m_apoStore->EditPasscode(kiSelected, kcsName, kbufPasscode);
+  ph::SetString(m_pFeatureServices, ph::Root(ph::kSelectedDisplay),
+                UIDataDrivenStringGenerator::generateMultiPasscodeString(kcsName, ph::AsText(kbufPasscode)));
+}
+
+bool UIPasscodeHelper::displaySecurePrintDialog() {
+  const auto keJobPassword = ph::F(ph::kJobPassword);
+  switch (m_apoStore->GetManagementMode()) {
+    case PasscodeManager::PM_SINGLE_PASSCODE: {
+      if (!ph::Bytes(m_pFeatureServices, ph::Root(ph::kJobPassword)).empty()) return displaySinglePasscodeDialog(false);
+      // A cancelled passcode dialog leaves the job as it was: no refusal.
+      if (!showDialog(66)) return true;
+      const ByteBuffer kbufPasscode = ph::Bytes(m_pFeatureServices, ph::Root(ph::kJobPassword));
+      if (!showDialog(265)) return false;
+      if (ph::Option(m_pFeatureServices, ph::Root(ph::kManagementType)) == ph::kValManageMultiple) {
+        ph::SetString(m_pFeatureServices, ph::Root(ph::kFriendlyName), CXString());
+        if (showDialog(266)) {
+          m_apoStore->AddNewPasscode(ph::String(m_pFeatureServices, ph::Root(ph::kFriendlyName)), kbufPasscode,
+                                     PasscodeManager::PM_MULTIPLE_PASSCODES, keJobPassword);
+          return true;
+        }
+      }
+      m_apoStore->AddNewPasscode(CXString(), kbufPasscode, PasscodeManager::PM_SINGLE_PASSCODE, keJobPassword);
+      return true;
+    }
+    case PasscodeManager::PM_EMPTY_DATABASE:
+    case PasscodeManager::PM_NOT_CONFIGURED:
+      return displaySinglePasscodeDialog(false);
+    case PasscodeManager::PM_MULTIPLE_PASSCODES: {
+      const int kiRemembered = m_apoStore->GetDatabaseIndex();
+      const bool kfOk = showDialog(261);
+      if (!kfOk) m_apoStore->SelectPasscode(kiRemembered);
+      return kfOk;
+    }
+    default:
+      X_UNREACHABLE();
+      return false;
+  }
+}
+
+bool UIPasscodeHelper::displaySinglePasscodeDialog(bool fKeepStore) {
+  if (!showDialog(66)) return false;
+  if (!fKeepStore)
+    m_apoStore->AddNewPasscode(CXString(), ph::Bytes(m_pFeatureServices, ph::Root(ph::kJobPassword)),
+                               PasscodeManager::PM_SINGLE_PASSCODE, ph::F(ph::kJobPassword));
+  return true;
 }
 
 bool UIPasscodeHelper::displaySavedJobDialog(int32_t iDialogId) {
-  if (m_pEventProcessor == nullptr) return false;
-  return m_pEventProcessor->displayDialog(iDialogId, m_pEventProcessor->getRootFeatures(), m_hwndParent);
+  if (!ph::Supported(m_pFeatureServices, ph::SaveInfo(ph::kSavePassword))) return showDialog(iDialogId);
+  const PasscodeManager::ManagementModeEnum keMode = m_apoStore->GetManagementMode();
+  ph::SetOption(m_pFeatureServices, ph::Root(ph::kPasscodeBranch),
+                keMode == PasscodeManager::PM_MULTIPLE_PASSCODES ? ph::kValMultiMode : ph::kValBasicMode);
+  if (!showDialog(iDialogId)) return false;
+  bool fProtected = false;
+  if (ph::Supported(m_pFeatureServices, ph::Root(ph::kSecureSavedJob))) {
+    if (!ph::Boolean(m_pFeatureServices, ph::Root(ph::kSecureSavedJob), fProtected)) return true;
+  } else if (ph::Supported(m_pFeatureServices, ph::SaveInfo(ph::kSaveContext))) {
+    fProtected = ph::Option(m_pFeatureServices, ph::SaveInfo(ph::kSaveContext)) == ph::kValPrivate;
+  } else {
+    return true;
+  }
+  if (!fProtected) return true;
+  const auto keFeature = ph::F(passcodeFeatureNumber());
+  if (keMode == PasscodeManager::PM_MULTIPLE_PASSCODES) return true;
+  const ByteBuffer kbufPasscode = passcodeValue();
+  if (keMode == PasscodeManager::PM_SINGLE_PASSCODE &&
+      ph::Bytes(m_pFeatureServices, ph::Root(ph::kJobPassword)) != ph::Bytes(m_pFeatureServices, ph::Root(ph::kSavePasscode)) &&
+      showDialog(265) && ph::Option(m_pFeatureServices, ph::Root(ph::kManagementType)) == ph::kValManageMultiple) {
+    ph::SetString(m_pFeatureServices, ph::Root(ph::kFriendlyName), CXString());
+    if (showDialog(266)) {
+      m_apoStore->AddNewPasscode(ph::String(m_pFeatureServices, ph::Root(ph::kFriendlyName)), kbufPasscode,
+                                 PasscodeManager::PM_MULTIPLE_PASSCODES, keFeature);
+      return true;
+    }
+  }
+  m_apoStore->AddNewPasscode(CXString(), kbufPasscode, PasscodeManager::PM_SINGLE_PASSCODE, keFeature);
+  return true;
+}
+
+CXString UIPasscodeHelper::jobTypeWord() const {
+  switch (ph::Option(m_pFeatureServices, ph::Root(ph::kJobType))) {
+    case ph::kValSecurePrint:
+      return ph::Text(1169);
+    case ph::kValSavedPrint:
+      return ph::Text(1602);
+    case ph::kValPersonalSavedPrint:
+      return ph::Text(2805);
+    case ph::kValSave:
+      return ph::Text(222);
+    default:
+      X_UNREACHABLE();
+      return CXString();
+  }
+}
+
+bool UIPasscodeHelper::validatePasscodeConfirmationAndNotifyUserOfProblems(const ByteBuffer& krbufEntry,
+                                                                          const ByteBuffer& krbufPasscode,
+                                                                          int32_t iDialogId) {
+  const int32_t kiJobType = ph::Option(m_pFeatureServices, ph::Root(ph::kJobType));
+  const SettingIdentifier koHold(ph::F(ph::kInstallableActual), ph::F(ph::kHoldForAuthentication));
+  if (kiJobType == ph::kValSecurePrint && ph::Option(m_pFeatureServices, koHold) == ph::kValHoldByUserId) return true;
+  const PasscodeManager::ManagementModeEnum keMode = m_apoStore->GetManagementMode();
+  if ((iDialogId == 72 || iDialogId == 83) && keMode == PasscodeManager::PM_MULTIPLE_PASSCODES) return true;
+
+  PasscodeUtility oRules(m_pFeatureServices, nullptr, nullptr);
+  const auto keFeature = ph::F(passcodeFeatureNumber());
+  bool fFound = false;
+  const int kiMinimum = oRules.GetMinimumPasscodeLength(keFeature, fFound);
+  const int kiMaximum = oRules.GetMaximumPasscodeLength(keFeature, fFound);
+  const bool kfDigits = ph::DigitsOnly(oRules.GetValidCharacters(keFeature, fFound));
+
+  if (!krbufEntry.empty() || !krbufPasscode.empty()) {
+    if (krbufEntry == krbufPasscode) {
+      if (keMode == PasscodeManager::PM_MULTIPLE_PASSCODES && ph::Supported(m_pFeatureServices, ph::Root(ph::kFriendlyName)) &&
+          ph::String(m_pFeatureServices, ph::Root(ph::kFriendlyName)).IsEmpty())
+        return false;
+      return true;
+    }
+    const CXString kcsWord = jobTypeWord();
+    const CXString kcsMessage =
+        kiMinimum == kiMaximum
+            ? CXString::FormatString(ph::Text(kfDigits ? 2983 : 4059).GetLpcwstr(), kiMinimum, kcsWord.GetLpcwstr())
+            : CXString::FormatString(ph::Text(kfDigits ? 2899 : 4003).GetLpcwstr(), kiMinimum, kiMaximum,
+                                     kcsWord.GetLpcwstr());
+    MessageBoxW(m_hwndParent, kcsMessage.GetLpcwstr(), ph::Text(2412).GetLpcwstr(),
+                MB_OK | MB_ICONEXCLAMATION | (TextResourceLoader::IsRightToLeftLanguage() ? MB_RTLREADING : 0u));
+    setPasscodeValue(ByteBuffer());
+    return false;
+  }
+
+  X_ASSERT((false), u"Brannt thought this code was unreachable.  Please let him know what you did to generate this message!");
+  bool fAdvanced = false;
+  if (kiJobType == ph::kValSecurePrint && ph::Boolean(m_pFeatureServices, ph::Root(ph::kAdvancedSecurePrint), fAdvanced) &&
+      fAdvanced)
+    return true;
+
+  int iSuggested = 0;
+  if (!ph::SuggestedPasscode(iSuggested)) {
+    X_ASSERT((false), u"No random source for a suggested passcode");
+    return false;
+  }
+  const CXString kcsWord = jobTypeWord();
+  ph::SetString(m_pFeatureServices, ph::Root(ph::kRandomPasscode),
+                ph::Text(83) + CXString(u" ") + CXString::FormatString(u"%d", iSuggested));
+  const CXString kcsRequired =
+      kiMinimum == kiMaximum
+          ? CXString::FormatString(ph::Text(kfDigits ? 249 : 730).GetLpcwstr(), kcsWord.GetLpcwstr(), kiMinimum)
+          : CXString::FormatString(ph::Text(kfDigits ? 2582 : 1664).GetLpcwstr(), kcsWord.GetLpcwstr(), kiMinimum,
+                                   kiMaximum);
+  ph::SetString(m_pFeatureServices, ph::Root(ph::kRequiredMessage), kcsRequired);
+  if (!showDialog(89)) return false;
+  setPasscodeValue(ph::AsBytes(CXString::FormatString(u"%d", iSuggested)));
+  return true;
 }

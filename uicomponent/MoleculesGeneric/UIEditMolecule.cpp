@@ -347,7 +347,8 @@ bool UIEditMolecule::validateData() {
   const DWORD kdwOptions = m_pEditControlData != nullptr ? m_pEditControlData->getOptions() : 0;
   const CXString kcsText = m_pEditControl->getText();
   const UIFeatureFacts koFacts = UIEntryMoleculeSupport::readFacts(m_pFeatureServices, m_featureId);
-  if ((kdwOptions & EDIT_OPT_REQUIRED) != 0 && !koFacts.fDisabled && UIEntryMoleculeSupport::isBlank(kcsText))
+  const bool kfRequired = m_iRequired < 0 ? (kdwOptions & EDIT_OPT_REQUIRED) != 0 : m_iRequired == 1;
+  if (kfRequired && !koFacts.fDisabled && UIEntryMoleculeSupport::isBlank(kcsText))
     return false;
   if ((kdwOptions & EDIT_OPT_FOUR_CHARACTERS) != 0 && kcsText.GetLength() != 4) return false;
   if ((kdwOptions & EDIT_OPT_FORBIDDEN_TEXTS) != 0) {

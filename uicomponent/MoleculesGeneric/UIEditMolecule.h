@@ -62,6 +62,10 @@ class PANELKIT_API UIEditMolecule : public UIMolecule {
   void updateState();
 
   const SettingIdentifier& getFeatureId() const { return m_featureId; }
+  // The required flag beside the descriptor's: a molecule that knows when its
+  // code is required sets it (validation then refuses a blank text).
+  void setRequired(bool fRequired) { m_iRequired = fRequired ? 1 : 0; }
+  bool isVisible() const { return m_fVisible; }
   int getFeatureKind() const { return m_featureKind; }
   UITextControl* getLabel() const { return m_pLabel.get(); }
   // The text limit and characters the edit was made with.
@@ -80,6 +84,7 @@ class PANELKIT_API UIEditMolecule : public UIMolecule {
   bool m_fHasImage = false;
   bool m_fCommitOnEveryChange = false;
   bool m_fVisible = true;
+  int m_iRequired = -1;  // -1: as the descriptor says
   std::unique_ptr<UINeedsToExistOrObserveRequestProcessor> m_pRequestProcessor;
 
  private:

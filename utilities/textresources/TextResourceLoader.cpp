@@ -345,6 +345,23 @@ bool TextResourceLoader::InitializeByUsingFirstAvailableThreadData() {
   return true;
 }
 
+bool TextResourceLoader::InitializeFromThread(DWORD dwThreadId) {
+  OwnedCriticalResource oLock(Lock());
+  auto& rDlls = LoadedDlls();
+  const DWORD dwThread = GetCurrentThreadId();
+  const auto itSource = rDlls.find(dwThreadId);
+  if (itSource == rDlls.end() || rDlls.count(dwThread) != 0) return false;
+  const LoaderPtr pLoader = itSource->second;
+  rDlls[dwThread] = pLoader;
+  auto& rLanguages = LoadedLanguages();
+  const auto itLanguage = rLanguages.find(dwThreadId);
+  if (itLanguage != rLanguages.end()) {
+    const CXString csLanguage = itLanguage->second;
+    rLanguages[dwThread] = csLanguage;
+  }
+  return true;
+}
+
 CXString TextResourceLoader::GetCurrentLanguage() {
   OwnedCriticalResource oLock(Lock());
   auto& m_oLoadedLanguages = LoadedLanguages();

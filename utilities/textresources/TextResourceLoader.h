@@ -76,6 +76,10 @@ class TOOLBASE_API TextResourceLoader {
   // local driver directory; without force.
   static bool InitializeSystemLanguageFromGetPrinterDriverDirectoryRoot();
   static bool InitializeByUsingFirstAvailableThreadData();
+  // The calling thread takes the library and language of that thread (a
+  // worker of the thread that made it); false, and nothing changed, when
+  // that thread has none or the calling thread already has one.
+  static bool InitializeFromThread(DWORD dwThreadId);
   static CXString GetCurrentLanguage();
 
   // --- the language package ---

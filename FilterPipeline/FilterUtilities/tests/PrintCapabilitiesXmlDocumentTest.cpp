@@ -401,3 +401,71 @@ TEST_F(PrintCapabilitiesXmlDocumentTest, CopiesShareTheDomDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// A feature of three options (each with its display name, scored properties
+// of every kind and a property) and a parameter definition, built either
+// with every element detached until its subtree is done or in place: the
+// feature appended first and each option appended by CreateAndAppendOption.
+std::string BuiltCapabilities(const std::string& root, bool inPlace) {
+  XmlRef<IXMLDOMDocument2> dom = Load(root);
+  PrintCapabilitiesXmlDocument doc(dom.get());
+  const CComBSTR psk(u"psk:"), none(u"None");
+  CComPtr<IXMLDOMElement> pFeature;
+  doc.CreatePickOneFeature(CComBSTR(u"PageMediaSize"), CComBSTR(u"Paper Size"), &pFeature);
+  if (inPlace) doc.AppendChildToRootNode(pFeature);
+  for (int i = 0; i < 3; ++i) {
+    const std::u16string kName = u"UserForm_" + std::u16string(1, char16_t(u'0' + i));
+    CComPtr<IXMLDOMElement> pOption;
+    if (inPlace)
+      doc.CreateAndAppendOption(CComBSTR(kName.c_str()), psk, CComBSTR(u"Paper"), none, pFeature, &pOption);
+    else
+      doc.CreateOption(CComBSTR(kName.c_str()), psk, CComBSTR(u"Paper"), none, &pOption);
+    doc.AppendChildIntegerScoredProperty(pOption, u"MediaSizeWidth", 100000 + i);
+    doc.AppendChildStringScoredProperty(pOption, u"MediaSizeName", u"Paper");
+    doc.AppendChildQNameScoredProperty(pOption, u"MediaType", u"Plain");
+    doc.AppendChildIntegerProperty(pOption, PrintSchema::MSPT_NS_KEYWORDS, u"Rank", i);
+    doc.AppendChildStringProperty(pOption, PrintSchema::MSPT_NS_FRAMEWORK, u"Note", u"");
+    if (!inPlace) doc.AppendChild(pFeature, pOption);
+  }
+  if (!inPlace) doc.AppendChildToRootNode(pFeature);
+  CComPtr<IXMLDOMElement> pDefinition;
+  doc.CreateIntegerParameterDef(psk, CComBSTR(u"PageMediaSizePSWidth"), CComBSTR(u"Unconditional"), nullptr, 1, 1,
+                                9, 1, CComBSTR(u"microns"), &pDefinition);
+  doc.AppendChildToRootNode(pDefinition);
+  return filtkittest::Xml(dom.get());
+}
+
+}  // namespace
+
+TEST(PrintCapabilitiesInPlaceTest, BuildingInPlaceWritesWhatBuildingDetachedWrites) {
+  const std::string kPsf = " xmlns:psf=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemaframework\"";
+  const std::string kPsk = " xmlns:psk=\"http://schemas.microsoft.com/windows/2003/08/printing/printschemakeywords\"";
+  const std::string kXsi = " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
+  const std::string kXsd = " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"";
+  struct Case {
+    const char* what;
+    std::string root;
+    const char* valueTag;  // how each Value's start tag reads
+  } kCases[] = {
+      {"every declaration on the root", "<psf:PrintCapabilities version=\"1\"" + kPsf + kPsk + kXsi + kXsd + "/>",
+       "<psf:Value xsi:type="},
+      {"no xsi on the root: each Value declares the name space",
+       "<psf:PrintCapabilities version=\"1\"" + kPsf + kPsk + kXsd + "/>",
+       "<psf:Value xmlns:ns0=\"http://www.w3.org/2001/XMLSchema-instance\" ns0:type="},
+      {"xsi names another name space on the root",
+       "<psf:PrintCapabilities version=\"1\"" + kPsf + kPsk + kXsd + " xmlns:xsi=\"urn:other\"/>",
+       "<psf:Value xmlns:ns0=\"http://www.w3.org/2001/XMLSchema-instance\" ns0:type="},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string kDetached = BuiltCapabilities(c.root, false);
+    const std::string kInPlace = BuiltCapabilities(c.root, true);
+    EXPECT_EQ(kDetached, kInPlace);
+    EXPECT_NE(std::string::npos, kInPlace.find(c.valueTag)) << kInPlace;
+    EXPECT_NE(std::string::npos, kInPlace.find(">100002<")) << kInPlace;
+    XmlRef<IXMLDOMDocument2> written = Load(kInPlace);
+    EXPECT_EQ("", filtkittest::JudgeWithXmllint(written.get())) << kInPlace;
+  }
+}

@@ -42,6 +42,32 @@ std::u16string ElementText(const std::vector<BYTE>& krvBody, const std::string& 
   return str;
 }
 
+const char16_t kszNetMaskOid[] = u"1.3.6.1.2.1.4.20.1.3.";
+const char16_t kszProcessColorantsOid[] = u"1.3.6.1.2.1.43.10.2.1.6.1.1";
+const char16_t kszMediaPathTypePrefix[] = u"1.3.6.1.2.1.43.13.4.1.9.1";
+
+// Four decimal parts of at most three digits, each at most 255.
+bool IsDottedIpv4(const std::u16string& krstr) {
+  int iParts = 0, iDigits = 0, iValue = 0;
+  for (char16_t c : krstr) {
+    if (c == u'.') {
+      if (iDigits == 0) return false;
+      ++iParts, iDigits = 0, iValue = 0;
+    } else if (c >= u'0' && c <= u'9') {
+      iValue = iValue * 10 + (c - u'0');
+      if (++iDigits > 3 || iValue > 255) return false;
+    } else {
+      return false;
+    }
+  }
+  return iParts == 3 && iDigits > 0;
+}
+
+void PrepareTransaction(CSNMPTransaction& roSnmp, LPCWSTR pszCommunityName) {
+  const std::string strCommunity = Narrow(pszCommunityName);
+  if (!strCommunity.empty()) roSnmp.initialize(strCommunity.c_str(), strCommunity.c_str());
+}
+
 }  // namespace
 
 PrintingDevice::PrintingDevice() = default;
@@ -56,11 +82,15 @@ bool PrintingDevice::GetIdentification(LPCWSTR pszAddress, bool, bool, bool fMay
   CSimpleOIDList oList;
   oList.AddOID(kszSysObjectIdOid);
   oList.AddOID(kszDeviceDescrOid);
+  // The mask row of the address itself, for IPv4 addresses only.
+  const std::u16string strMaskOid = IsDottedIpv4(pszAddress) ? kszNetMaskOid + std::u16string(pszAddress) : u"";
+  if (!strMaskOid.empty()) oList.AddOID(strMaskOid.c_str());
   bool fAnswered = false;
   if (oSnmp.ExecuteMultOID(pszAddress, &oList) && oList[0].szValue[0] != 0) {
     fAnswered = true;
     m_strSysObjectId = oList[0].szValue;
     m_strModelName = oList[1].szValue;
+    if (!strMaskOid.empty() && IsDottedIpv4(oList[2].szValue)) m_strSubnetMask = oList[2].szValue;
   }
   if (fMayUseQlnk && (!fAnswered || m_strModelName.empty())) {
     XHttp oHttp(nullptr, 5000, nullptr);
@@ -84,4 +114,41 @@ bool PrintingDevice::IsOrdanDevice(LPCWSTR pszSysObjectId) {
   const std::u16string strArc = kszMakerArc;
   return str == strArc || (str.size() > strArc.size() && str.compare(0, strArc.size(), strArc) == 0 &&
                            str[strArc.size()] == u'.');
+}
+
+bool PrintingDevice::GetIdentification(bool fUnused1, bool fUnused2, bool fMayUseQlnk, LPCWSTR pszCommunityName) {
+  PrintingDevice oAnswer;
+  if (!oAnswer.GetIdentification(m_strIPAddress.c_str(), fUnused1, fUnused2, fMayUseQlnk, pszCommunityName)) return false;
+  if (m_strModelName.empty()) m_strModelName = oAnswer.m_strModelName;
+  if (m_strSysObjectId.empty()) m_strSysObjectId = oAnswer.m_strSysObjectId;
+  if (!oAnswer.m_strSubnetMask.empty()) m_strSubnetMask = oAnswer.m_strSubnetMask;
+  return true;
+}
+
+bool PrintingDevice::SupportsColorPrinting(LPCWSTR pszCommunityName) const {
+  if (m_strIPAddress.empty()) return false;
+  CSNMPTransaction oSnmp;
+  PrepareTransaction(oSnmp, pszCommunityName);
+  SimpleOID oRecord;
+  oRecord.SetOID(kszProcessColorantsOid);
+  return oSnmp.ExecuteOneOID(m_strIPAddress.c_str(), &oRecord) && oRecord.iType == 2 && oRecord.iValue > 1;
+}
+
+bool PrintingDevice::CanDuplex(LPCWSTR pszCommunityName) const {
+  if (m_strIPAddress.empty()) return false;
+  CSNMPTransaction oSnmp;
+  PrepareTransaction(oSnmp, pszCommunityName);
+  const std::u16string strPrefix = std::u16string(kszMediaPathTypePrefix) + u".";
+  SimpleOID oRecord;
+  oRecord.SetOID(kszMediaPathTypePrefix);
+  // A printer has a handful of media paths; the bound keeps a device that
+  // answers in circles from holding the caller.
+  for (int i = 0; i < 64; ++i) {
+    if (!oSnmp.ExecuteGetNextOID(m_strIPAddress.c_str(), nullptr, &oRecord)) return false;
+    const std::u16string strOid = oRecord.szOID[0] == u'.' ? oRecord.szOID + 1 : oRecord.szOID;
+    if (strOid.compare(0, strPrefix.size(), strPrefix) != 0) return false;
+    // 4 longEdgeBindingDuplex, 5 shortEdgeBindingDuplex.
+    if (oRecord.iType == 2 && (oRecord.iValue == 4 || oRecord.iValue == 5)) return true;
+  }
+  return false;
 }

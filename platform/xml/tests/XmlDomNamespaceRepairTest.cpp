@@ -394,3 +394,86 @@ TEST(XmlDomNamespaceRepair, SelectionsSeeTheCurrentBindingsAndContent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The element's document after an attribute was set one way or the other:
+// its mark-up, what the DOM reports for every name, and how many attributes
+// the element shows (declarations included).
+struct SetAttributeOutcome {
+  HRESULT hr;
+  std::u16string xml;
+  std::vector<std::pair<std::u16string, std::u16string>> names;
+  LONG shown;
+  bool operator==(const SetAttributeOutcome& o) const {
+    return hr == o.hr && xml == o.xml && names == o.names && shown == o.shown;
+  }
+};
+
+SetAttributeOutcome SetOnTarget(const std::u16string& markup, const std::u16string& name, const std::u16string& uri,
+                                const std::u16string& value, bool direct) {
+  XmlRef<IXMLDOMDocument2> doc = Load(markup);
+  XmlRef<IXMLDOMNode> node;
+  EXPECT_EQ(S_OK, doc->selectSingleNode(u"//*[local-name()='t']", node));
+  XmlRef<IXMLDOMElement> target;
+  EXPECT_EQ(S_OK, node->QueryInterface(target));
+  SetAttributeOutcome out{};
+  if (direct) {
+    out.hr = target->setAttributeWithNamespace(name, uri, value);
+  } else {
+    XmlRef<IXMLDOMNode> made;
+    out.hr = doc->createNode(NODE_ATTRIBUTE, name, uri, made);
+    if (SUCCEEDED(out.hr)) {
+      XmlRef<IXMLDOMAttribute> attribute;
+      EXPECT_EQ(S_OK, made->QueryInterface(attribute));
+      EXPECT_EQ(S_OK, attribute->put_value(value));
+      out.hr = target->setAttributeNode(attribute.get());
+    }
+  }
+  out.xml = RepairXml(doc.get());
+  out.names = NamesOf(doc.get());
+  XmlRef<IXMLDOMNamedNodeMap> attributes;
+  EXPECT_EQ(S_OK, target->get_attributes(attributes));
+  attributes->get_length(out.shown);
+  return out;
+}
+
+}  // namespace
+
+TEST(XmlDomNamespaceRepair, AnAttributeSetWithItsNameSpaceIsWhatTheCreatedOneMakes) {
+  struct Case {
+    const char* what;
+    const char16_t* markup;
+    const char16_t* name;
+    const char16_t* uri;
+    const char16_t* fragment;  // in the mark-up; null: the set fails
+  } kCases[] = {
+      {"prefix declared above", u"<r xmlns:i='urn:i'><t/></r>", u"i:type", kI,
+       u"<t i:type=\"xsd:integer\"/>"},
+      {"prefix not declared", u"<r><t/></r>", u"i:type", kI,
+       u"<t xmlns:i=\"urn:i\" i:type=\"xsd:integer\"/>"},
+      {"prefix bound to another name space above", u"<r xmlns:i='urn:x'><t><u i:a='1'/></t></r>", u"i:type",
+       kI, u"<t xmlns:i=\"urn:i\" i:type=\"xsd:integer\"><u i:a=\"1\"/></t>"},
+      {"the same name replaced", u"<r xmlns:i='urn:i'><t i:type='old' n='1'/></r>", u"i:type", kI,
+       u"<t n=\"1\" i:type=\"xsd:integer\"/>"},
+      {"no prefix, a name space", u"<r><t/></r>", u"type", kI,
+       u"<t xmlns:ns0=\"urn:i\" ns0:type=\"xsd:integer\"/>"},
+      {"no name space", u"<r><t/></r>", u"plain", u"", u"<t plain=\"xsd:integer\"/>"},
+      {"a declaration", u"<r><t/></r>", u"xmlns:q", u"", u"<t xmlns:q=\"xsd:integer\"/>"},
+      {"not a name", u"<r><t/></r>", u"1bad", kI, nullptr},
+      {"a deep element", u"<r xmlns:i='urn:i'><a><b><t/></b></a></r>", u"i:type", kI,
+       u"<t i:type=\"xsd:integer\"/>"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const SetAttributeOutcome kCreated = SetOnTarget(c.markup, c.name, c.uri, u"xsd:integer", false);
+    const SetAttributeOutcome kDirect = SetOnTarget(c.markup, c.name, c.uri, u"xsd:integer", true);
+    EXPECT_EQ(kCreated.hr, kDirect.hr);
+    EXPECT_EQ(Narrow(kCreated.xml), Narrow(kDirect.xml));
+    EXPECT_TRUE(kCreated == kDirect);
+    if (c.fragment == nullptr)
+      EXPECT_EQ(XML_E_BAD_NAME, kDirect.hr);
+    else
+      EXPECT_NE(std::u16string::npos, kDirect.xml.find(c.fragment)) << Narrow(kDirect.xml);
+  }
+}

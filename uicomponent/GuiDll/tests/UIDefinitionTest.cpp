@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 
 #include "CXString.h"
@@ -75,7 +77,8 @@ TEST(UIDataSelection, RecordsKeepTheirTabOffTabAndTreeViewCounts) {
 }
 
 // The printer sheet's advanced tabs: a header and its edit items each,
-// named, with the device tab's shortcut hook.
+// named, with the device tab's shortcut hook; then items of the other seven
+// kinds, so that each tab has all nine.
 TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) {
   const UIModeRecord* p = FindUIModeRecord("M2");
   ASSERT_NE(p, nullptr);
@@ -84,8 +87,9 @@ TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) 
     const char16_t* pszName;
     int iControls;
     uint8_t bShortcut;
+    int iEdits;  // the header and its edit items first
   };
-  const Case kCases[] = {{u"Device Settings", 5, 1}, {u"Installable Options", 4, 0}};
+  const Case kCases[] = {{u"Device Settings", 12, 1, 5}, {u"Installable Options", 11, 0, 4}};
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     const UITvTabRecord& kr = p->pTvTabs[i];
@@ -95,7 +99,13 @@ TEST(UIDefinitionRecords, ThePrinterSheetsTreeViewTabsCarryHeadersAndEditItems) 
     EXPECT_EQ(kr.pControls[0].iKind, 1);
     EXPECT_EQ(kr.pControls[0].bLevel, 0);
     EXPECT_EQ(kr.pControls[0].feature, UIFeatureReference{1});
-    for (int j = 1; j < kr.iControlCount; ++j) {
+    std::set<int32_t> setKinds;
+    for (int j = 0; j < kr.iControlCount; ++j) {
+      setKinds.insert(kr.pControls[j].iKind);
+      ASSERT_NE(kr.pControls[j].pKindRecord, nullptr);
+    }
+    EXPECT_EQ(setKinds, (std::set<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    for (int j = 1; j < kCases[i].iEdits; ++j) {
       EXPECT_EQ(kr.pControls[j].iKind, 4);
       EXPECT_EQ(kr.pControls[j].bLevel, 1);
       ASSERT_NE(kr.pControls[j].pKindRecord, nullptr);

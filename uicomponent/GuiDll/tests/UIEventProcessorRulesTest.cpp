@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include "UIEventProcessor.h"
 #include "UIMessageManager.h"
+#include "UIMolecule.h"
 #include "UIPopupDialog.h"
 #include "UIPopupLauncher.h"
 #include "UIServices.h"
@@ -374,6 +375,32 @@ TEST(UIPopupLauncherTest, OkKeepsWhatTheDialogChangedAndCancelOrTheCloseBoxUndoe
   }
 }
 
+// A pop-up dialog takes the size of its content: the flow's lowest molecule
+// plus 24 units, whatever its definition's height.
+TEST(UIPopupLauncherTest, APopupDialogTakesTheHeightOfItsContent) {
+  UiModelFixture oFixture;
+  DataModelManager& roModel = oFixture.Build();
+  LauncherFixture oLaunch(oFixture, roModel);
+  plat::DialogRobot robot;
+  int32_t iHeight = -1, iLowest = -1, iMolecules = 0;
+  robot.OnDialogShown([&](HWND hDlg, UINT) {
+    const UIPopupDialog* kp = oLaunch.Current();
+    if (kp != nullptr) {
+      iHeight = kp->getHeight();
+      for (const auto& krap : kp->getMolecules()) {
+        ++iMolecules;
+        iLowest = std::max<int32_t>(iLowest, krap->getLocation().y + krap->getSize().cy);
+      }
+    }
+    SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (IsWindowVisible(hDlg)) EndDialog(hDlg, -1);
+  });
+  oLaunch.Launcher().doLaunchDialog(42, roModel.GetFeatures(), nullptr, nullptr);
+  ASSERT_GT(iMolecules, 0);
+  EXPECT_GE(iHeight, iLowest + 24);
+  EXPECT_LE(iHeight, iLowest + 24 + 20) << "no more room than the flow's spacing below";
+}
+
 TEST(UIPopupLauncherTest, TheEnvelopeWarningAndUnknownDialogsOpenNothing) {
   UiModelFixture oFixture;
   DataModelManager& roModel = oFixture.Build();
@@ -550,6 +577,13 @@ TEST(UIServicesHelpTest, TheHelpFileIsTheModelsHelpLocationOrNothing) {
     const std::u16string kstrTrimmed = kstr.find_first_not_of(u' ') == std::u16string::npos ? u"" : kstr;
     EXPECT_EQ(recordedreports::Str(UIServices::GetHelpFile(roModel, oFixture.Product())), kstrTrimmed);
   }
+  // A model without the help location has no help, and says so.
+  UiModelFixture oFixture;
+  RuleSource oSource({}, {}, {}, [](ListOfFeaturesRef&) {});
+  DataModelManager& roModel = oFixture.Build({&oSource});
+  recordedreports::ClearReports();
+  EXPECT_EQ(recordedreports::Str(UIServices::GetHelpFile(roModel, oFixture.Product())), u"");
+  EXPECT_EQ(recordedreports::CountReports(u"(eAssertionPolicy == DM::E_UNSUPPORTED_OK)"), 1u);
 }
 
 }  // namespace

@@ -192,3 +192,466 @@ TEST(UITvTabManager, ContainerDataMakesATreeViewTabOnThePage) {
   EXPECT_EQ(oEvents.getHelpId().Compare(u"tab_paper_output"), 0);
   EXPECT_GE(oFixture.Events().Count(21023), 1);  // EVENT_DRIVER_UI_TAB_ACTIVATED
 }
+
+#include "../../Handlers/tests/HandlerTestModel.h"
+#include "Application.h"
+#include "DialogInternals.h"
+#include "MessageBoxPresenter.h"
+#include "PlatformProcess.h"
+#include "UIData.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIDialogProcedure.h"
+#include "UIMessageManager.h"
+#include "UIPopupLauncher.h"
+#include "UiDesktop.h"
+#include "UiHotKeys.h"
+#include "UiThreadHooks.h"
+
+namespace {
+
+// The sheet function the manager calls, over one stand-in sheet, with the
+// title calls counted.
+struct TvTitleSheet {
+  plat::CommonPropertySheetUi oUi;
+  int iTitleCalls = 0;
+};
+TvTitleSheet* g_pTvTitleSheet = nullptr;
+
+LONG_PTR TvTitleSheetFunction(HANDLE, UINT uFunction, LPARAM lParam1, LPARAM lParam2) {
+  if (g_pTvTitleSheet == nullptr) return 0;
+  if (uFunction == CPSFUNC_SET_PSUIPAGE_TITLEW) ++g_pTvTitleSheet->iTitleCalls;
+  return g_pTvTitleSheet->oUi.Call(uFunction, lParam1, lParam2);
+}
+
+// One plain page of the sheet before the tree pages.
+HPROPSHEETPAGE AddPlainPage(plat::CommonPropertySheetUi& roUi) {
+  static const std::vector<uint8_t> s_vTemplate = [] {
+    uidialogs::DialogTemplate o;
+    o.rcUnits = RECT{0, 0, 100, 50};
+    o.dwStyle = WS_POPUP | WS_CAPTION;
+    return uidialogs::WriteDialogTemplateEx(o);
+  }();
+  PROPSHEETPAGEW oPage{};
+  oPage.dwSize = sizeof(oPage);
+  oPage.dwFlags = PSP_DLGINDIRECT;
+  oPage.pResource = s_vTemplate.data();
+  oPage.pfnDlgProc = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; };
+  return reinterpret_cast<HPROPSHEETPAGE>(roUi.Call(CPSFUNC_ADD_PROPSHEETPAGEW, reinterpret_cast<LPARAM>(&oPage), 0));
+}
+
+CPSUICBPARAM TvParam(UITvTabManager& ro, WORD wReason, HWND hDlg) {
+  CPSUICBPARAM o{};
+  o.cbSize = sizeof(o);
+  o.Reason = wReason;
+  o.hDlg = hDlg;
+  o.Flags = CPSUIF_UPDATE_PERMISSION;
+  o.UserData = reinterpret_cast<ULONG_PTR>(&ro);
+  return o;
+}
+
+}  // namespace
+
+// A tab whose controls are all dropped still adds a page with no items: it
+// is never subclassed and sends no tab activation, but the document sheet
+// shows its off-tabs at each activation.
+TEST(UITvTabManager, APageWithoutItemsIsNeverSubclassedYetShowsTheOffTabsEachTime) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  DataModelManager& roModel = oFixture.Build();
+  static const UITvEditRecord s_oEdit{8, 0, UITextField{0}, 0};
+  const UITvControlRecord kaControls[] = {Header(0, u"Device"), Edit(1, u"Gone", kTvUnsupported, &s_oEdit)};
+  const UITvTabRecord koTab{kaControls, 2, nullptr, reinterpret_cast<UITextField>(u"Empty"), 0, 1};
+  const UITvTabData koData(&koTab);
+  TvSheetLog oLog;
+  g_pTvSheetLog = &oLog;
+  UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+  UITvTabManager oManager(koData, nullptr, nullptr, TvSheetFunction, &oEvents, nullptr, &roModel,
+                          UIMODE_DOCUMENT_PROPERTIES, nullptr, &oFixture.Product(), 0, 1, false);
+  g_pTvSheetLog = nullptr;
+  EXPECT_EQ(oLog.iCalls, 1);
+  EXPECT_EQ(oLog.oSheet.cOptItem, 0);
+  HWND hPage = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  for (int i = 0; i < 2; ++i) {
+    CPSUICBPARAM oOn = TvParam(oManager, CPSUICB_REASON_SETACTIVE, hPage);
+    UITvTabManager::TvTabCallback(&oOn);
+    CPSUICBPARAM oOff = TvParam(oManager, CPSUICB_REASON_KILLACTIVE, hPage);
+    UITvTabManager::TvTabCallback(&oOff);
+  }
+  EXPECT_EQ(GetPropW(hPage, u"TvTabManager"), nullptr);
+  EXPECT_EQ(oManager.getPageWindow(), nullptr);
+  EXPECT_FALSE(oManager.hasMessageHook());
+  EXPECT_EQ(oFixture.Events().Count(21023), 0);
+  EXPECT_EQ(oFixture.Events().Count(21198), 2);
+  EXPECT_EQ(oEvents.getVisitedTabCount(), 0);
+  DestroyWindow(hPage);
+}
+
+// The page title: the manager's place among the pages counts the managers
+// made; delivered twice, the title is set once; a place outside the pages
+// the sheet reports sets none and reads nothing past them.
+TEST(UITvTabManager, TheTitleGoesOnceToThePageOfThisManagerAndNeverPastThePages) {
+  struct Case {
+    const char* pszName;
+    int iPlainPages;
+    int32_t iPageIndex;
+    int32_t iTvCount;
+    int iTitledPage;  // -1: none
+  } const kaCases[] = {
+      {"the only tree page", 2, 0, 1, 2},
+      {"second of two", 1, 1, 2, 1},  // the other manager's page is not added here
+      {"more managers than pages", 0, 0, 3, -1},
+      {"index past the count", 1, 2, 1, -1},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+    DataModelManager& roModel = oFixture.Build();
+    static const UITvEditRecord s_oEdit{8, 0, UITextField{0}, 0};
+    const UITvControlRecord kaControls[] = {Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit)};
+    const UITvTabRecord koTab{kaControls, 2, nullptr, reinterpret_cast<UITextField>(u"Device Settings"), 0, 0};
+    const UITvTabData koData(&koTab);
+    TvTitleSheet oSheet;
+    g_pTvTitleSheet = &oSheet;
+    for (int i = 0; i < k.iPlainPages; ++i) AddPlainPage(oSheet.oUi);
+    UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+    UITvTabManager oManager(koData, nullptr, nullptr, TvTitleSheetFunction, &oEvents, nullptr, &roModel,
+                            UIMODE_PRINTER_PROPERTIES, nullptr, &oFixture.Product(), k.iPageIndex, k.iTvCount, false);
+    for (int i = 0; i < 2; ++i) roModel.ProcessEvent(21184);
+    g_pTvTitleSheet = nullptr;
+    EXPECT_EQ(oSheet.iTitleCalls, k.iTitledPage >= 0 ? 1 : 0);
+    const auto& kvPages = oSheet.oUi.Pages();
+    for (size_t i = 0; i < kvPages.size(); ++i)
+      EXPECT_EQ(oSheet.oUi.PageTitle(kvPages[i]), static_cast<int>(i) == k.iTitledPage ? u"Device Settings" : u"") << i;
+  }
+}
+
+// OK in the printer sheet warns when the accounting system lacks its codes,
+// only while the prompt asks for them and the toggle is off; the warning
+// keeps the notification from the page.
+TEST(UITvTabManager, OkWarnsOfMissingAccountingCodesOnlyWhenThePromptAsks) {
+  struct Case {
+    const char* pszName;
+    const char16_t* pszPrompt;
+    int iToggle;
+    bool fWarns;
+  } const kaCases[] = {
+      {"prompt always, toggle off", u"every-job", 11297, true},
+      {"prompt never", u"never", 11297, false},
+      {"toggle not off", u"every-job", 11296, false},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+    handlertest::FactsSource oFacts;
+    oFacts.m_fnFacts = [&](SourceDataIntegratorInterfaces& ro) {
+      handlertest::Supported(ro, u"", {u"installable-options-actual-col", u"kvnd-dev-accounting-prompt-option",
+                                       u"kvnd-dev-accounting-prompt-option-toggled", u"kvnd-job-billing-id"});
+      handlertest::Supported(ro, u"installable-options-actual-col", {u"kvnd-dev-job-accounting-system-selection"});
+      handlertest::NumOptions(ro, u"installable-options-actual-col/kvnd-dev-job-accounting-system-selection", {7631},
+                              7631);
+      handlertest::Options(ro, u"kvnd-dev-accounting-prompt-option", {u"every-job", u"never"}, k.pszPrompt);
+      handlertest::NumOptions(ro, u"kvnd-dev-accounting-prompt-option-toggled", {11296, 11297}, k.iToggle);
+    };
+    DataModelManager& roModel = oFixture.Build({&oFacts});
+    roModel.GetFeature(handlertest::Path(u"installable-options-actual-col"))->SetIsSpecified(true, false);
+    static const UITvEditRecord s_oEdit{8, 0, UITextField{0}, 0};
+    const UITvControlRecord kaControls[] = {Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit)};
+    const UITvTabRecord koTab{kaControls, 2, nullptr, reinterpret_cast<UITextField>(u"Device Settings"), 0, 0};
+    const UITvTabData koData(&koTab);
+    TvSheetLog oLog;
+    g_pTvSheetLog = &oLog;
+    UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+    UITvTabManager oManager(koData, nullptr, nullptr, TvSheetFunction, &oEvents, nullptr, &roModel,
+                            UIMODE_PRINTER_PROPERTIES, nullptr, &oFixture.Product(), 0, 1, false);
+    g_pTvSheetLog = nullptr;
+    std::vector<std::u16string> vBoxes;
+    plat::MessageBoxPresenter fnBefore = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+      vBoxes.push_back(kr.strCaption);
+      return IDOK;
+    });
+    oEvents.incrementVisitedTabCount();  // this page, activated
+    PSHNOTIFY oNote{};
+    oNote.hdr.code = static_cast<UINT>(PSN_APPLY);
+    oNote.lParam = 1;
+    const LRESULT klr = oManager.processPageMessage(nullptr, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&oNote));
+    plat::SetMessageBoxPresenter(fnBefore);
+    EXPECT_EQ(klr, k.fWarns ? -1 : 0);
+    EXPECT_EQ(vBoxes.size(), k.fWarns ? 1u : 0u);
+    EXPECT_EQ(oFixture.Events().Count(DataModelIds::EVENT_DRIVER_UI_MAIN_OK), 1);  // told before the check
+  }
+}
+
+// In the printer sheet with the shortcut flag, Ctrl+S or Ctrl+Shift+X on
+// the active page opens dialog 163 once, even when pressed again while it
+// is open; Ctrl+X alone does nothing. The page is saved as a picture.
+TEST(UITvTabManager, ShortcutKeysOpenTheShortcutDialogOnce) {
+  struct Case {
+    const char* pszName;
+    char16_t ch;
+    bool fShift;
+    int iOpened;
+  } const kaCases[] = {
+      {"Ctrl+S", 19, false, 1},
+      {"Ctrl+Shift+X", 24, true, 1},
+      {"Ctrl+X", 24, false, 0},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    plat::DialogRobot robot;
+    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+    DataModelManager& roModel = oFixture.Build();
+    UIData oData(UIMODE_PRINTER_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+                 Application::APP_DEFAULTS_CONTEXT);
+    UIServices oServices;
+    UIMessageManager oMessages;
+    UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
+    UIPopupLauncher oLauncher(
+        &oMessages, reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+        &roModel, &oStrings, &oFixture.Product(), &oData, nullptr, &oServices, nullptr, UIMODE_PRINTER_PROPERTIES);
+    UIEventProcessor oEvents(&oLauncher, &roModel, &oFixture.Product(), &oStrings);
+    oLauncher.setEventProcessor(&oEvents);
+    static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
+    const UITvControlRecord kaControls[] = {Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit)};
+    const UITvTabRecord koTab{kaControls, 2, nullptr, reinterpret_cast<UITextField>(u"Device Settings"), 0, 1};
+    const UITvTabData koData(&koTab);
+    plat::CommonPropertySheetUi oUi;
+    g_pTvSheetUi = &oUi;
+    UITvTabManager oManager(koData, nullptr, nullptr, TvSheetFunction, &oEvents, &oServices, &roModel,
+                            UIMODE_PRINTER_PROPERTIES, nullptr, &oFixture.Product(), 0, 1, false);
+    g_pTvSheetUi = nullptr;
+    int iOpened = 0;
+    std::u16string strCaption;
+    bool fHooked = false;
+    bool fSaved = false;
+    HWND hPage = nullptr;
+    robot.OnDialogShown([&](HWND hDlg, UINT uId) {
+      if (uId == 101) {  // the shortcut dialog: the keys again, then Cancel
+        ++iOpened;
+        strCaption = robot.Text(hDlg);
+        robot.TypeChar(hPage, k.ch);
+        MSG oMsg;
+        while (PeekMessageW(&oMsg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&oMsg);
+        robot.Click(hDlg, IDCANCEL);
+        if (IsWindowVisible(hDlg)) EndDialog(hDlg, IDCANCEL);
+        return;
+      }
+      hPage = reinterpret_cast<HWND>(SendMessageW(hDlg, PSM_GETCURRENTPAGEHWND, 0, 0));
+      fHooked = oManager.hasMessageHook();
+      if (k.iOpened == 1) fSaved = robot.SaveAsPng(hPage, testing::TempDir() + "advanced_page.png");
+      plat::SetKeyDownForTesting(VK_SHIFT, k.fShift);
+      robot.TypeChar(hPage, k.ch);
+      MSG oMsg;
+      while (PeekMessageW(&oMsg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&oMsg);
+      plat::SetKeyDownForTesting(VK_SHIFT, false);
+      robot.Click(hDlg, IDCANCEL);
+    });
+    oUi.Show(u"Properties");
+    EXPECT_TRUE(fHooked);
+    CPSUICBPARAM oOff = TvParam(oManager, CPSUICB_REASON_KILLACTIVE, hPage);
+    UITvTabManager::TvTabCallback(&oOff);
+    EXPECT_FALSE(oManager.hasMessageHook());  // gone with the page's deactivation
+    EXPECT_EQ(iOpened, k.iOpened);
+    if (k.iOpened == 1) {
+      EXPECT_EQ(strCaption, u"Shortcut Settings");
+      EXPECT_TRUE(fSaved);
+    }
+  }
+}
+
+#include "GdiFonts.h"
+#include "PlatformResources.h"
+#include "UITvButtonControl.h"
+
+// The first focus on a push-button item puts the button control's procedure
+// on the platform's push button: the caption is the control's own whatever
+// the platform writes, and in Russian the button is 48 pixels wider than
+// its text.
+TEST(UITvTabManager, ThePushButtonKeepsItsCaptionAndFitsItsText) {
+  struct Case {
+    const char* pszName;
+    LANGID wLanguage;
+    bool fRussian;
+  } const kaCases[] = {{"ru", 0x0419, true}, {"en", 0x0409, false}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    plat::DialogRobot robot;
+    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+    DataModelManager& roModel = oFixture.Build();
+    plat::SetUILanguagesForTesting(k.wLanguage, k.wLanguage);
+    static const UITvButtonRecord s_oButton{reinterpret_cast<UITextField>(u"Open the About Box"), 14, 0, u""};
+    const UITvControlRecord kaControls[] = {
+        Header(0, u"Job"), UITvControlRecord{5, 1, reinterpret_cast<UITextField>(u"About"), UIFeatureReference{1}, 0, 0,
+                                             &s_oButton, nullptr, 0}};
+    const UITvTabRecord koTab{kaControls, 2, nullptr, reinterpret_cast<UITextField>(u"Device Settings"), 0, 0};
+    const UITvTabData koData(&koTab);
+    plat::CommonPropertySheetUi oUi;
+    g_pTvSheetUi = &oUi;
+    UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+    UITvTabManager oManager(koData, nullptr, nullptr, TvSheetFunction, &oEvents, nullptr, &roModel,
+                            UIMODE_PRINTER_PROPERTIES, nullptr, &oFixture.Product(), 0, 1, false);
+    g_pTvSheetUi = nullptr;
+    std::u16string strCaption;
+    int iButtonWidth = 0, iTextWidth = 0;
+    bool fSubclassed = false;
+    robot.OnDialogShown([&](HWND hFrame, UINT) {
+      HWND hPage = reinterpret_cast<HWND>(SendMessageW(hFrame, PSM_GETCURRENTPAGEHWND, 0, 0));
+      HWND hPush = GetDlgItem(GetDlgItem(hPage, IDD_TV_TREE), IDD_TV_PUSH);
+      EXPECT_TRUE(robot.TreeFocus(hPage, 1));
+      EXPECT_TRUE(robot.TreeFocus(hPage, 0));
+      EXPECT_TRUE(robot.TreeFocus(hPage, 1));  // the platform's own text once more
+      fSubclassed = GetPropW(hPush, u"TvSubClassWin") != nullptr;
+      char16_t sz[64] = {};
+      GetWindowTextW(hPush, sz, 64);
+      strCaption = sz;
+      RECT rc{};
+      GetWindowRect(hPush, &rc);
+      iButtonWidth = rc.right - rc.left;
+      SIZE oSize{};
+      HDC hdc = GetDC(hPush);
+      GetTextExtentPoint32W(hdc, sz, static_cast<int>(strCaption.size()), &oSize);
+      ReleaseDC(hPush, hdc);
+      iTextWidth = oSize.cx;
+      robot.Click(hFrame, IDCANCEL);
+    });
+    oUi.Show(u"Properties");
+    plat::SetUILanguagesForTesting(0, 0);
+    EXPECT_TRUE(fSubclassed);
+    EXPECT_EQ(strCaption, u"Open the About Box");
+    if (k.fRussian) {
+      EXPECT_EQ(iButtonWidth, iTextWidth + 48);
+    } else {
+      EXPECT_GT(iButtonWidth, iTextWidth + 16);
+    }
+  }
+}
+
+#include "UIControlIdGenerator.h"
+#include "UIMolecule.h"
+#include "UITreeViewMolecule.h"
+
+// The hosted tab's molecule with a tree-view control stands for the page's
+// tree: it holds the tree window and takes its size from its text and
+// tree-view controls; other molecules stay the tab's own.
+TEST(UITvTabManager, TheHostedTabsTreeMoleculeHoldsTheTreeAndItsSize) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  DataModelManager& roModel = oFixture.Build();
+  static const UITextRecord s_oText{0, 0, 10, 0, reinterpret_cast<UITextField>(u"Settings"), 0, 0};
+  static const UITreeViewControlRecord s_oTree{200, 80};
+  const UIControlRecord kaControls[] = {{12, UIFeatureReference{1}, &s_oText}, {27, UIFeatureReference{1}, &s_oTree}};
+  const UIMoleculeRecord koTreeMolecule{16, 0, 0, 1, 0, 0, 0, kaControls, 2, nullptr, 0, nullptr};
+  const UIMoleculeRecord koTextMolecule{16, 0, 0, 1, 0, 0, 0, kaControls, 1, nullptr, 0, nullptr};
+  const UIMoleculeData koTreeData(&koTreeMolecule), koTextData(&koTextMolecule);
+  EXPECT_TRUE(UITreeViewMolecule::describesTree(koTreeData));
+  EXPECT_FALSE(UITreeViewMolecule::describesTree(koTextData));
+  UIControlIdGenerator oIds;
+  UIServices oServices;
+  UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+  const HWND khwndTree = reinterpret_cast<HWND>(0x1234);
+  UITreeViewMolecule oMolecule(_UIMoleculeInitStruct{&koTreeData, &oIds, &oEvents, &oServices, nullptr, &roModel,
+                                                     nullptr, &oFixture.Product(), roModel.GetFeatures(), nullptr},
+                               khwndTree);
+  EXPECT_EQ(oMolecule.getTreeWindow(), khwndTree);
+  EXPECT_EQ(oMolecule.getCounter(), 0);
+  EXPECT_EQ(oMolecule.getSize().cx, 200);
+  EXPECT_EQ(oMolecule.getSize().cy, 91);
+  ASSERT_NE(oMolecule.getTextControlData(), nullptr);
+  EXPECT_EQ(oMolecule.getTextControlData()->getKind(), 12);
+  ASSERT_NE(oMolecule.getTreeViewControlData(), nullptr);
+  EXPECT_EQ(oMolecule.getTreeViewControlData()->getKind(), 27);
+}
+
+#include "OptionFeatureRef.h"
+
+// The page as the user sees it: the tree lists every item with its value;
+// choosing a list entry through the tree writes the model and the tree
+// shows the new value. The page is saved as a picture.
+TEST(UITvTabManager, TheAdvancedPageShowsItsItemsAndTakesAChoice) {
+  plat::DialogRobot robot;
+  paneltest::UiModelFixture oFixture(paneltest::kUserDefaultsMode);
+  DataModelManager& roModel = oFixture.Build();
+  roModel.GetStringFeature(SettingIdentifier(paneltest::F(paneltest::kJobName))).SetValue(CXString(u"report"));
+  static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
+  static const UITvComboRecord s_oCombo{0, 0, UITextField{0}, 0, 0};
+  static const UITvOptionRecord s_aModes[] = {{paneltest::kAppDefaults, reinterpret_cast<UITextField>(u"Application"), 0, 0, 0},
+                                              {paneltest::kExplorerAppDefaults, reinterpret_cast<UITextField>(u"Explorer"), 0, 0, 0},
+                                              {paneltest::kUserDefaultsMode, reinterpret_cast<UITextField>(u"User"), 0, 0, 0}};
+  static const UITvBooleanRecord s_oBool{0, UITextField{0}};
+  static const UITvOptionRecord s_aOnOff[] = {{1, reinterpret_cast<UITextField>(u"On"), 0, 0, 0},
+                                              {0, reinterpret_cast<UITextField>(u"Off"), 0, 0, 0}};
+  static const UITvButtonRecord s_oAbout{reinterpret_cast<UITextField>(u"About..."), 14, 0, u""};
+  const UITvControlRecord kaControls[] = {
+      Header(0, u"Document Options"),
+      Edit(1, u"Job name", paneltest::kJobName, &s_oEdit),
+      UITvControlRecord{2, 1, reinterpret_cast<UITextField>(u"Settings mode"), UIFeatureReference{paneltest::kSettingsMode},
+                        0, 0, &s_oCombo, s_aModes, 3},
+      UITvControlRecord{6, 1, reinterpret_cast<UITextField>(u"One-touch"), UIFeatureReference{paneltest::kOneTouchActivated},
+                        0, 0, &s_oBool, s_aOnOff, 2},
+      UITvControlRecord{5, 1, reinterpret_cast<UITextField>(u"About"), UIFeatureReference{1}, 0, 0, &s_oAbout, nullptr, 0}};
+  const UITvTabRecord koTab{kaControls, 5, nullptr, reinterpret_cast<UITextField>(u"Advanced"), 0, 0};
+  const UITvTabData koData(&koTab);
+  plat::CommonPropertySheetUi oUi;
+  g_pTvSheetUi = &oUi;
+  UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+  UITvTabManager oManager(koData, nullptr, nullptr, TvSheetFunction, &oEvents, nullptr, &roModel,
+                          UIMODE_DOCUMENT_PROPERTIES, nullptr, &oFixture.Product(), 0, 1, false);
+  g_pTvSheetUi = nullptr;
+  ASSERT_EQ(oManager.getControls().size(), 5u);
+  std::vector<std::u16string> vBefore, vAfter;
+  bool fSaved = false;
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    HWND hPage = reinterpret_cast<HWND>(SendMessageW(hFrame, PSM_GETCURRENTPAGEHWND, 0, 0));
+    HWND hTree = GetDlgItem(hPage, IDD_TV_TREE);
+    vBefore = plat::DialogRobot::TreeItems(hTree);
+    EXPECT_TRUE(robot.TreeFocus(hPage, 2));
+    EXPECT_TRUE(robot.TreeChoose(hPage, 2, 1));
+    EXPECT_FALSE(robot.TreeChoose(hPage, 2, 3));  // no such entry
+    vAfter = plat::DialogRobot::TreeItems(hTree);
+    fSaved = robot.SaveAsPng(hPage, testing::TempDir() + "advanced_page_items.png");
+    robot.Click(hFrame, IDCANCEL);
+  });
+  oUi.Show(u"Preferences");
+  EXPECT_EQ(vBefore, (std::vector<std::u16string>{u"Document Options", u"  Job name: report", u"  Settings mode: User",
+                                                  u"  One-touch: Off", u"  About"}));
+  EXPECT_EQ(vAfter[2], u"  Settings mode: Explorer");
+  ValueId oMode;
+  roModel.GetOptionFeature(SettingIdentifier(paneltest::F(paneltest::kSettingsMode))).GetValue(oMode, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(oMode.GetValueEnum(), paneltest::V(paneltest::kExplorerAppDefaults));
+  EXPECT_TRUE(fSaved);
+}
+
+// Restoring the page's defaults (the settings of its items, then the user
+// change the model hears) runs only for an event naming this page's window.
+TEST(UITvTabManager, DefaultsOfThePageResetItsItemsOnlyForItsOwnWindow) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  DataModelManager& roModel = oFixture.Build();
+  const SettingIdentifier oJob(paneltest::F(paneltest::kJobName));
+  static const UITvEditRecord s_oEdit{16, 0, UITextField{0}, 0};
+  const UITvControlRecord kaControls[] = {Header(0, u"Job"), Edit(1, u"Job name", paneltest::kJobName, &s_oEdit)};
+  const UITvTabRecord koTab{kaControls, 2, nullptr, reinterpret_cast<UITextField>(u"Advanced"), 0, 0};
+  const UITvTabData koData(&koTab);
+  TvSheetLog oLog;
+  g_pTvSheetLog = &oLog;
+  UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+  UITvTabManager oManager(koData, nullptr, nullptr, TvSheetFunction, &oEvents, nullptr, &roModel,
+                          UIMODE_DOCUMENT_PROPERTIES, nullptr, &oFixture.Product(), 0, 1, false);
+  g_pTvSheetLog = nullptr;
+  HWND hPage = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND hOther = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  CPSUICBPARAM oOn = TvParam(oManager, CPSUICB_REASON_SETACTIVE, hPage);
+  UITvTabManager::TvTabCallback(&oOn);
+  roModel.GetStringFeature(oJob).SetValue(CXString(u"changed"));
+  const auto kfnJob = [&] {
+    CXString cs;
+    roModel.GetStringFeature(oJob).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+    return std::u16string(cs.GetLpcwstr());
+  };
+  const int kiChanges = oFixture.Events().Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL);
+  roModel.ProcessEvent(EventNotification(EventId(static_cast<DataModelIds::EventEnum>(21005)), hOther));
+  EXPECT_EQ(kfnJob(), u"changed");
+  EXPECT_EQ(oFixture.Events().Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL), kiChanges);
+  roModel.ProcessEvent(EventNotification(EventId(static_cast<DataModelIds::EventEnum>(21005)), hPage));
+  EXPECT_EQ(oFixture.Events().Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL), kiChanges + 1);
+  CPSUICBPARAM oOff = TvParam(oManager, CPSUICB_REASON_KILLACTIVE, hPage);
+  UITvTabManager::TvTabCallback(&oOff);
+  DestroyWindow(hPage);
+  DestroyWindow(hOther);
+}

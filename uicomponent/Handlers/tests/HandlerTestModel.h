@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../../testsupport/FreshPlatformRoot.h"
+#include "ApplicationFeatureServicesBase.h"
 #include "DataModelFeatureServices.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
@@ -105,7 +106,9 @@ class FactsSource : public DataSource {
 class HandlerModel {
  public:
   // pszMapData: the product's map data ("CONTROLLERFAMILY=T;..."), or none.
-  explicit HandlerModel(const char16_t* pszMapData = nullptr) {
+  // pApplicationServices: the model's application feature services (page
+  // sizes, trays), or none.
+  explicit HandlerModel(const char16_t* pszMapData = nullptr, ApplicationFeatureServicesBase* pApplicationServices = nullptr) {
     m_fEntered = m_oRoot.Enter("panelkit", u"tester", false);
     TextResourceLoader::InitializeEnglishFromCurrentModulePath();
     ResetProducts();
@@ -119,8 +122,8 @@ class HandlerModel {
       m_apoProduct = std::make_unique<ProductData>();
     }
     m_apoLoader = std::make_unique<ProductStringLoader>(*m_apoProduct);
-    m_apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), *m_apoLoader, nullptr,
-                                                    false, false);
+    m_apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), *m_apoLoader,
+                                                    pApplicationServices, false, false);
   }
   ~HandlerModel() {
     m_apoModel.reset();

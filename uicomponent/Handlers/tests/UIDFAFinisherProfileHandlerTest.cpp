@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,7 +256,7 @@ TEST_F(UIDFAFinisherProfileHandlerTest, TheProfileDialogIsSavedAsAPicture) {
   unsigned char ab[8] = {};
   EXPECT_EQ(std::fread(ab, 1, 8, pf), 8u);
   std::fclose(pf);
-  std::remove(o.m_strPng.c_str());
+  if (std::getenv("DFA_KEEP_PNG") == nullptr) std::remove(o.m_strPng.c_str());
   EXPECT_EQ(ab[1], 'P');
   EXPECT_EQ(ab[2], 'N');
   EXPECT_EQ(ab[3], 'G');

@@ -16,6 +16,7 @@
 #include "OptionWithState.h"
 #include "Spooler.h"
 #include "SpoolerFaultSeam.h"
+#include "StringFeatureRef.h"
 #include "UITrayMappingHandler.h"
 
 using namespace handlertest;

@@ -146,3 +146,25 @@ TEST_F(TipsWindows, AnActiveTrackingTipIsDrawnInTheOwnersPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tooltip whose window cannot be made (its owner is gone) answers every
+// call with 0 and sends nothing.
+TEST_F(TipsWindows, ATooltipWithoutItsWindowAnswersZeroToEveryCall) {
+  HWND hwndGone = CreateWindowExW(0, u"TipsTrackingOwner", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hwndGone, nullptr);
+  DestroyWindow(hwndGone);
+  UIToolTips oTips(hwndGone);
+  EXPECT_EQ(oTips.getWindow(), nullptr);
+  EXPECT_EQ(oTips.AddToolAndTipMessage(m_hwndControl, nullptr, 2253), 0);
+  EXPECT_EQ(oTips.AddToolAndTipMessage(m_hwndControl, CXString(u"Tip")), 0);
+  EXPECT_EQ(oTips.AddToolAndTrackingTipMessage(m_hwndControl, nullptr, 2253), 0);
+  EXPECT_EQ(oTips.AddToolAndTrackingTipMessage(m_hwndControl, nullptr, 2253, 5, 5), 0);
+  EXPECT_EQ(oTips.UpdateTipMessage(m_hwndControl, nullptr, 2253), 0);
+  EXPECT_EQ(oTips.DeleteToolFromToolTip(m_hwndControl), 0);
+  EXPECT_EQ(oTips.ToolExists(), 0);
+  oTips.SetInitialTime(TTDT_INITIAL, 100);
+}
+
+}  // namespace

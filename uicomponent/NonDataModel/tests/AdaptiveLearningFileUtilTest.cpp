@@ -129,3 +129,61 @@ TEST_F(AlFileTest, KnownSettingsAreTheSavedAndDeclinedOnesInAnyLetterCase) {
   EXPECT_FALSE(AdaptiveLearningFileUtil::IsDateExpired(CXString(u"2024:01:01"), CXString(u"Driver")));
   EXPECT_EQ(recordedreports::CountReports(u"Input date format is incorrect, 2024:01:01"), 1u);
 }
+
+namespace {
+
+TEST_F(AlFileTest, PendingChangesMergeAdditionBeforeRemovalIntoTheNamedList) {
+  const struct {
+    const char* pszName;
+    const char16_t* pszDeclinedList;
+    bool fRemoval;
+    std::string strFile;
+  } kaCases[] = {
+      // The removal (action 1) follows the addition (action 0): both go.
+      {"an addition and a removal", u"CDeclined", true, Record("2024:01:01:00:00:00", "Saved", "1\\?s")},
+      {"an addition alone", u"CDeclined", false,
+       Record("2024:01:01:00:00:00", "Driver", "12\\?A4") + Record("2024:01:01:00:00:01", "Driver", "12\\?A4") +
+           Record("2024:01:01:00:00:00", "Saved", "1\\?s") + Record("2024:01:01:00:00:02", "CDeclined", "9\\?x")},
+      {"another letter case names the repeated-job list", u"cdeclined", false,
+       Record("2024:01:01:00:00:00", "Driver", "12\\?A4") + Record("2024:01:01:00:00:01", "Driver", "12\\?A4") +
+           Record("2024:01:01:00:00:00", "Saved", "1\\?s") + Record("2024:01:01:00:00:02", "RDeclined", "9\\?x")},
+  };
+  int n = 0;
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszName);
+    AdaptiveLearningFileUtil o;
+    // A file of its own per case.
+    o.m_csProductId = CXString(n++ == 0 ? u"T2E0" : n == 2 ? u"T2E1" : u"T2E2");
+    Write(o, Record("2024:01:01:00:00:00", "Driver", "12\\?A4") + Record("2024:01:01:00:00:00", "saved", "1\\?s") +
+                 "bytes after the last record");
+    o.ReadFromPersistentFile();
+    EXPECT_EQ(1u, o.m_mapDriver.size());
+    EXPECT_EQ(1u, o.m_mapSaved.size()) << "a lower-case type is read as Saved";
+    o.m_mapPendingDriver.emplace(0, std::make_pair(CXString(u"2024:01:01:00:00:01"), CXString(u"12\\?A4")));
+    // A second addition of the same kind has no effect.
+    o.m_mapPendingDriver.emplace(0, std::make_pair(CXString(u"2024:01:01:00:00:05"), CXString(u"77\\?z")));
+    if (c.fRemoval) o.m_mapPendingDriver.emplace(1, std::make_pair(CXString(u"2024:01:01:00:00:03"), CXString(u"12\\?a4")));
+    o.m_mapPendingDeclined.emplace(0, std::make_pair(CXString(u"2024:01:01:00:00:02"), CXString(u"9\\?x")));
+    o.m_csDeclinedList = CXString(c.pszDeclinedList);
+    if (c.fRemoval) o.m_mapPendingDeclined.clear();
+    o.WriteIntoPersistentFile();
+    EXPECT_EQ(c.strFile, Read(o));
+  }
+}
+
+TEST_F(AlFileTest, AFileChangedByAnotherProcessDropsPendingAdditionsItAlreadyHolds) {
+  AdaptiveLearningFileUtil oMine, oOther;
+  oMine.m_csProductId = oOther.m_csProductId = CXString(u"T3E0");
+  oMine.ReadFromPersistentFile();
+  oOther.ReadFromPersistentFile();
+  oOther.m_mapPendingSaved.emplace(0, std::make_pair(CXString(u"2024:01:01:00:00:01"), CXString(u"30\\?Duplex")));
+  oOther.WriteIntoPersistentFile();
+  m_oClock.AdvanceMilliseconds(2000);
+  // Declining what the other process saved meanwhile adds nothing.
+  oMine.m_mapPendingDeclined.emplace(0, std::make_pair(CXString(u"2024:01:01:00:00:02"), CXString(u"30\\?DUPLEX")));
+  oMine.m_csDeclinedList = CXString(u"CDeclined");
+  oMine.WriteIntoPersistentFile();
+  EXPECT_EQ(Record("2024:01:01:00:00:01", "Saved", "30\\?Duplex"), Read(oMine));
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Writes the pictures of the monitor's pop-up window: the four background
+// bitmaps (8-bit device-independent bitmaps without a file header, 400
+// pixels wide, RGB 0, 128, 0 outside the rounded shape: 2 pixels all round,
+// 5 at the corners), the three 16 by 16 status pictures as GIF and the
+// close and options icons as 16 by 16 PNG.
+//   popuppics <output folder>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GdiSurface.h"
+
+namespace {
+
+bool WriteFile(const std::string& krstrPath, const std::vector<uint8_t>& krv) {
+  FILE* pf = std::fopen(krstrPath.c_str(), "wb");
+  if (pf == nullptr) return false;
+  const bool kf = std::fwrite(krv.data(), 1, krv.size(), pf) == krv.size();
+  return std::fclose(pf) == 0 && kf;
+}
+
+void Put16(std::vector<uint8_t>& rv, uint32_t u) {
+  rv.push_back(uint8_t(u));
+  rv.push_back(uint8_t(u >> 8));
+}
+void Put32(std::vector<uint8_t>& rv, uint32_t u) {
+  Put16(rv, u & 0xFFFF);
+  Put16(rv, u >> 16);
+}
+
+// Palette indexes of the backgrounds.
+enum : uint8_t { kOutside = 0, kPanel = 1, kBorder = 2, kBand = 3 };
+
+bool Outside(int x, int y, int cx, int cy) {
+  if (x < 2 || y < 2 || x >= cx - 2 || y >= cy - 2) return true;
+  // The corners: outside a quarter circle of radius 4 whose centre lies 5
+  // pixels in from both edges.
+  const int kdx = x < 5 ? 5 - x : x >= cx - 5 ? x - (cx - 6) : 0;
+  const int kdy = y < 5 ? 5 - y : y >= cy - 5 ? y - (cy - 6) : 0;
+  return kdx > 0 && kdy > 0 && kdx * kdx + kdy * kdy > 16;
+}
+
+std::vector<uint8_t> Background(int cy) {
+  constexpr int kcx = 400;
+  std::vector<uint8_t> v;
+  Put32(v, 40);
+  Put32(v, kcx);
+  Put32(v, uint32_t(cy));  // bottom-up
+  Put16(v, 1);
+  Put16(v, 8);
+  Put32(v, 0);
+  Put32(v, 0);
+  Put32(v, 2835);
+  Put32(v, 2835);
+  Put32(v, 4);
+  Put32(v, 0);
+  // Blue, green, red, reserved.
+  const uint8_t kaTable[4][4] = {{0, 128, 0, 0}, {250, 246, 242, 0}, {160, 120, 90, 0}, {230, 200, 170, 0}};
+  for (const auto& k : kaTable) v.insert(v.end(), k, k + 4);
+  for (int iRow = cy - 1; iRow >= 0; --iRow) {
+    for (int x = 0; x < kcx; ++x) {
+      uint8_t b = kPanel;
+      if (Outside(x, iRow, kcx, cy)) b = kOutside;
+      else if (Outside(x - 1, iRow - 1, kcx - 2, cy - 2) || Outside(x + 1, iRow + 1, kcx + 2, cy + 2)) b = kBorder;
+      else if (iRow < 8) b = kBand;
+      v.push_back(b);
+    }
+  }
+  return v;
+}
+
+// A 16 by 16 GIF of four colours (index 0 transparent): the image's codes
+// are all literal, a clear code before every two, so the code size stays 3.
+std::vector<uint8_t> Gif(const uint8_t (&kaPalette)[4][3], const std::vector<uint8_t>& krvPixels) {
+  std::vector<uint8_t> v{'G', 'I', 'F', '8', '9', 'a'};
+  Put16(v, 16);
+  Put16(v, 16);
+  v.push_back(0x81);  // a global table of 4 colours
+  v.push_back(0);
+  v.push_back(0);
+  for (const auto& k : kaPalette) v.insert(v.end(), k, k + 3);
+  const uint8_t kaControl[] = {0x21, 0xF9, 4, 0x01, 0, 0, 0, 0};
+  v.insert(v.end(), kaControl, kaControl + sizeof(kaControl));
+  v.push_back(0x2C);
+  Put16(v, 0);
+  Put16(v, 0);
+  Put16(v, 16);
+  Put16(v, 16);
+  v.push_back(0);
+  v.push_back(2);  // minimum code size
+  std::vector<uint8_t> vData;
+  uint32_t uBits = 0;
+  int cBits = 0;
+  auto Emit = [&](uint32_t uCode) {
+    uBits |= uCode << cBits;
+    cBits += 3;
+    while (cBits >= 8) {
+      vData.push_back(uint8_t(uBits));
+      uBits >>= 8;
+      cBits -= 8;
+    }
+  };
+  for (size_t i = 0; i < krvPixels.size(); ++i) {
+    if (i % 2 == 0) Emit(4);
+    Emit(krvPixels[i]);
+  }
+  Emit(5);
+  if (cBits > 0) vData.push_back(uint8_t(uBits));
+  for (size_t i = 0; i < vData.size(); i += 255) {
+    const size_t kcb = std::min<size_t>(255, vData.size() - i);
+    v.push_back(uint8_t(kcb));
+    v.insert(v.end(), vData.begin() + long(i), vData.begin() + long(i + kcb));
+  }
+  v.push_back(0);
+  v.push_back(0x3B);
+  return v;
+}
+
+// A round badge: 1 fill, 2 rim, 3 the mark (kind 0 a tick, 1 "!", 2 "x").
+std::vector<uint8_t> Badge(int iKind) {
+  std::vector<uint8_t> v(256, 0);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const double kd = std::hypot(x - 7.5, y - 7.5);
+      uint8_t b = kd < 6.5 ? 1 : kd < 7.8 ? 2 : 0;
+      bool fMark = false;
+      if (iKind == 0) fMark = (y == x + 3 && x >= 8 && x <= 11) || (y == 14 - x && x >= 4 && x <= 8) || (y == 13 - x && x >= 4 && x <= 8);
+      if (iKind == 1) fMark = (x == 7 || x == 8) && ((y >= 3 && y <= 9) || (y >= 11 && y <= 12));
+      if (iKind == 2) fMark = (x >= 4 && x <= 11) && (y == x || y == 15 - x);
+      if (b == 1 && fMark) b = 3;
+      v[size_t(y * 16 + x)] = b;
+    }
+  return v;
+}
+
+// An icon: iKind 0 the close cross, 1 the options arrow; dark on transparent.
+bool Icon(const std::string& krstrPath, int iKind) {
+  std::shared_ptr<GdiSurface> sp = GdiSurface::Create(16, 16, false);
+  if (!sp) return false;
+  std::vector<BYTE> vAlpha(256, 0);
+  auto* pdw = reinterpret_cast<uint32_t*>(sp->Bits());
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      bool f = false;
+      if (iKind == 0) f = x >= 3 && x <= 12 && (std::abs(y - x) <= 1 || std::abs(y - (15 - x)) <= 1);
+      if (iKind == 1) f = y >= 5 && y <= 10 && x >= 3 + (y - 5) && x <= 12 - (y - 5);
+      if (f) {
+        pdw[y * 16 + x] = 0x00404040;
+        vAlpha[size_t(y * 16 + x)] = 255;
+      }
+    }
+  return sp->WritePngWithAlpha(krstrPath.c_str(), vAlpha.data());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: popuppics <output folder>\n");
+    return 2;
+  }
+  const std::string kstrFolder = argv[1];
+  bool f = true;
+  const int kaBackgrounds[][2] = {{576, 97}, {577, 115}, {578, 103}, {586, 126}};
+  for (const auto& k : kaBackgrounds) f = WriteFile(kstrFolder + "/Popup" + std::to_string(k[0]) + ".dib", Background(k[1])) && f;
+  const uint8_t kaGreen[4][3] = {{255, 255, 255}, {60, 170, 70}, {30, 110, 40}, {255, 255, 255}};
+  const uint8_t kaAmber[4][3] = {{255, 255, 255}, {245, 190, 40}, {170, 120, 10}, {40, 40, 40}};
+  const uint8_t kaRed[4][3] = {{255, 255, 255}, {210, 50, 40}, {140, 20, 20}, {255, 255, 255}};
+  f = WriteFile(kstrFolder + "/Popup579.gif", Gif(kaGreen, Badge(0))) && f;
+  f = WriteFile(kstrFolder + "/Popup580.gif", Gif(kaAmber, Badge(1))) && f;
+  f = WriteFile(kstrFolder + "/Popup581.gif", Gif(kaRed, Badge(2))) && f;
+  f = Icon(kstrFolder + "/Popup582.png", 0) && f;
+  f = Icon(kstrFolder + "/Popup584.png", 1) && f;
+  return f ? 0 : 1;
+}

@@ -1,0 +1,78 @@
+#include "UITvAccountingCheck.h"
+
+#include "CXString.h"
+#include "DataModelFeatureServices.h"
+#include "OptionFeatureRef.h"
+#include "SettingIdentifier.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "UiDesktop.h"
+#include "UiWindows.h"
+#include "ValueId.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+
+SettingIdentifier AcctFeature(int i) { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)); }
+
+bool AcctString(DataModelFeatureServices& ro, int iFeature, CXString& rcs, bool& rfSupported) {
+  const SettingIdentifier koId = AcctFeature(iFeature);
+  rfSupported = ro.IsFeatureSupported(koId, true);
+  rcs.Empty();
+  if (rfSupported) ro.GetStringFeature(koId).GetValue(rcs, DM::E_UNSUPPORTED_OK);
+  return rfSupported;
+}
+
+int AcctOption(DataModelFeatureServices& ro, const SettingIdentifier& kroId, bool& rfSupported) {
+  rfSupported = ro.IsFeatureSupported(kroId, true);
+  ValueId oValue;
+  if (!rfSupported || !ro.GetOptionFeature(kroId).GetValue(oValue, DM::E_UNSUPPORTED_OK)) return DM::VAL_UNSPECIFIED;
+  return static_cast<int>(oValue.GetValueEnum());
+}
+
+}  // namespace
+
+bool UITvAccountingCodesMissing(DataModelFeatureServices& ro) {
+  bool fSystemSupported = false;
+  const int kiSystem = AcctOption(ro, SettingIdentifier(static_cast<DM::tagFeatureEnum>(926), static_cast<DM::tagFeatureEnum>(239)),
+                                  fSystemSupported);
+  CXString csUser, csAccount, csBilling;
+  bool fUser = false, fAccount = false, fBilling = false, fXmlAccount = false, fType = false;
+  AcctString(ro, 244, csUser, fUser);
+  AcctString(ro, 245, csAccount, fAccount);
+  AcctString(ro, 606, csBilling, fBilling);
+  const int kiXmlAccount = AcctOption(ro, AcctFeature(1112), fXmlAccount);
+  const int kiType = AcctOption(ro, AcctFeature(246), fType);
+  const bool kfUserEmpty = csUser.IsEmpty();
+  const bool kfAccountMissing = (fAccount && csAccount.IsEmpty()) || (fXmlAccount && kiXmlAccount == DM::VAL_UNSPECIFIED);
+  const bool kfBillingEmpty = csBilling.IsEmpty();
+  switch (kiSystem) {
+    case 7621:  // standard
+      return kiType == 7680 ? kfUserEmpty : kfAccountMissing || kfUserEmpty;
+    case 7622:  // network
+    case 7626:  // accounting-fennick-user-and-account
+    case 7629:  // network-billing
+      return kfUserEmpty || kfAccountMissing;
+    case 7623:  // accounting-fennick-user-only
+    case 7628:  // local-billing-secure
+    case 7630:  // internal-ziruvazi
+      return kfUserEmpty;
+    case 7624:  // accounting-fennick-account-only
+      return kfAccountMissing;
+    case 7625:  // accounting-fennick-billing-only
+    case 7631:  // billing
+      return kfBillingEmpty;
+    case 7627:  // accounting-fennick-all
+      return kfUserEmpty || kfAccountMissing || kfBillingEmpty;
+    default:
+      return false;
+  }
+}
+
+void UITvShowAccountingWarning() {
+  const CXString kcsText = TextResourceLoader::LoadStringW(4476);
+  const CXString kcsCaption = TextResourceLoader::LoadStringW(3540);
+  MessageBoxW(GetForegroundWindow(), kcsText.GetLpcwstr(), kcsCaption.GetLpcwstr(),
+              MB_OK | MB_ICONWARNING | (TextResourceLoader::IsRightToLeftLanguage() ? MB_RTLREADING : 0u));
+}

@@ -1,0 +1,94 @@
+#include "UITvRefreshRateComboControl.h"
+
+#include "CommonPropertySheetUi.h"
+#include "DataModelFeatureServices.h"
+#include "IDataUpdater.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "OrdanDebugMsg.h"
+#include "UIEventProcessor.h"
+
+namespace {
+
+namespace DM = DataModelIds;
+constexpr int32_t kiBidiRefreshRate = 571;
+constexpr int kiRefresh30Seconds = 10626, kiRefresh1Minute = 10627, kiRefresh5Minutes = 10628, kiRefreshCustom = 10629;
+
+SettingIdentifier RefreshRateSetting() { return SettingIdentifier(static_cast<DM::tagFeatureEnum>(kiBidiRefreshRate)); }
+
+}  // namespace
+
+UITvRefreshRateComboControl::~UITvRefreshRateComboControl() = default;
+
+int UITvRefreshRateComboControl::presetOf(int iRefreshRate) {
+  switch (iRefreshRate) {
+    case 5:
+      return kiRefresh30Seconds;
+    case 10:
+      return kiRefresh1Minute;
+    case 50:
+      return kiRefresh5Minutes;
+    default:
+      return kiRefreshCustom;
+  }
+}
+
+void UITvRefreshRateComboControl::updateOptionFromRefreshRate() {
+  if (m_pFeatureServices == nullptr) return;
+  int iRate = 0;
+  m_pFeatureServices->GetIntegerFeature(RefreshRateSetting()).GetValue(iRate, DM::E_UNSUPPORTED_OK);
+  setValue(presetOf(iRate));
+}
+
+LONG UITvRefreshRateComboControl::activate() {
+  if (isWildcard()) return 0;
+  registerSetting(u"UITvRefreshRateComboControl");
+  updateOptionFromRefreshRate();
+  return activateFromModel(true);
+}
+
+LONG UITvRefreshRateComboControl::processSelectionChange(_OPTITEM* pCurrentItem, HWND hwnd) {
+  if (isWildcard() || !isOwnItem(pCurrentItem) || m_pOptItem == nullptr || m_pFeatureServices == nullptr) return 0;
+  const LONG_PTR klSel = m_pOptItem->Sel;
+  if (klSel < 0 || klSel >= getOptionCount()) return 0;
+  const int kiNew = static_cast<int>(getOptionParams()[klSel].lParam);
+  const int kiOld = modelValue();
+  if (kiNew == kiOld) return 0;
+  const int32_t kiAction = getOptionAction(static_cast<int>(klSel));
+  if (kiAction == 27 && actionParameter(static_cast<int>(klSel)) != 0 && m_pEventProcessor != nullptr) {
+    if (!m_pEventProcessor->displayDialog(actionParameter(static_cast<int>(klSel)), m_pFeatureServices->GetFeatures(),
+                                          hwnd)) {
+      revertTo(kiOld);
+      return 0;
+    }
+    enablePushButton();
+  } else if (kiAction == 0) {
+    applyPushButtonState();
+  }
+  const int kiRate = kiNew == kiRefresh30Seconds ? 5 : kiNew == kiRefresh1Minute ? 10 : kiNew == kiRefresh5Minutes ? 50 : 0;
+  if (kiRate != 0 && m_pDataUpdater != nullptr) m_pDataUpdater->updateIntegerValue(RefreshRateSetting(), kiRate);
+  updateOptionFromRefreshRate();
+  const LONG_PTR klNow = GetValueFromDataModel(m_pOptItem->Sel);
+  if (klNow != m_pOptItem->Sel) {
+    m_pOptItem->Sel = klNow;
+    m_pOptItem->Flags |= OPTIF_CHANGED;
+    applyPushButtonState();
+  }
+  return 0;
+}
+
+LONG UITvRefreshRateComboControl::processExtendedPush(_CPSUICBPARAM* pParam) {
+  if (pParam == nullptr || pParam->Reason != CPSUICB_REASON_EXTPUSH || !isOwnItem(pParam->pCurItem) ||
+      m_pOptItem == nullptr || m_pEventProcessor == nullptr || m_pFeatureServices == nullptr)
+    return 0;
+  const int kiSel = static_cast<int>(m_pOptItem->Sel);
+  if (kiSel < 0 || kiSel >= getOptionCount() || getOptionAction(kiSel) != 27 || actionParameter(kiSel) == 0) return 0;
+  if (!m_pEventProcessor->displayDialog(actionParameter(kiSel), m_pFeatureServices->GetFeatures(), pParam->hDlg))
+    return 0;
+  updateOptionFromRefreshRate();
+  return CPSUICB_ACTION_OPTIF_CHANGED;
+}
+
+void UITvRefreshRateComboControl::dump() const {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"UITvRefreshRateComboControl dump");
+}

@@ -1,0 +1,40 @@
+#pragma once
+// What the accounting entry molecules share: the device's accounting system
+// and print-time prompt, the white-space rule of codes, a notification's
+// current-value changes of one feature, and the request to validate again.
+#include "CXString.h"
+#include "DataModelIds.h"
+#include "ListOfFeaturesRef.h"
+
+class DataModelFeatureServices;
+class INotification;
+class SettingIdentifier;
+class UIEventProcessor;
+
+namespace accountingsupport {
+
+constexpr int32_t kInstallableActual = 926, kAccountingSystem = 239, kPromptOption = 240, kPromptToggled = 1168;
+constexpr int32_t kUserId = 244, kAccountId = 245, kAccountType = 246;
+constexpr int32_t kUserIdPasscode = 604, kBillingIdPasscode = 605, kBillingId = 606;
+constexpr int32_t kPromptForColor = 778, kPromptForFax = 779, kPromptForColorAndFax = 780;
+constexpr int32_t kValStandard = 7621, kValNever = 7640, kValToggledOff = 11297, kValDefaultGroupAccount = 7680;
+constexpr int32_t kValLocalBillingSecure = 7628, kValBilling = 7631;
+
+inline DataModelIds::tagFeatureEnum F(int32_t i) { return static_cast<DataModelIds::tagFeatureEnum>(i); }
+// The feature under the context list.
+SettingIdentifier At(ListOfFeaturesRef oContext, int32_t iFeature);
+// The accounting system (239 inside 926) under the context.
+SettingIdentifier SystemSetting(ListOfFeaturesRef oContext);
+bool Supported(DataModelFeatureServices* p, const SettingIdentifier& kro);
+// The option's value number; 0 when unsupported or unreadable.
+int32_t Option(DataModelFeatureServices* p, const SettingIdentifier& kro);
+CXString String(DataModelFeatureServices* p, const SettingIdentifier& kro);
+bool Boolean(DataModelFeatureServices* p, const SettingIdentifier& kro);
+// A code that is not empty and holds nothing but white space.
+bool WhiteSpaceOnly(const CXString& krcs);
+// The notification holds a current-value change whose leaf is the feature.
+bool ChangesCurrentValueOf(const INotification& kro, int32_t iLeaf);
+// The dialog asks every molecule whether it is valid again.
+void NotifyValidation(UIEventProcessor* pEvents);
+
+}  // namespace accountingsupport

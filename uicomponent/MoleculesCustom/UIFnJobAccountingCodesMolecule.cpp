@@ -1,0 +1,211 @@
+#include "UIFnJobAccountingCodesMolecule.h"
+
+#include "BooleanFeatureRef.h"
+#include "DataModelFeatureServices.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "TransactionRef.h"
+#include "UIAccountingMoleculeSupport.h"
+#include "UIComboBoxMolecule.h"
+#include "UIEditControl.h"
+#include "UIEditMolecule.h"
+#include "UIFNAccountingEditMolecule.h"
+#include "UIOptionBitmapButtonMolecule.h"
+#include "UiWindows.h"
+
+namespace fncodes {
+constexpr int32_t kSystemNone = 7620, kUserOnly = 7623, kLocalBillingSecure = 7628, kBilling = 7631;
+constexpr int32_t kMaskUserId = 242, kMaskAccountId = 243, kMaskBillingId = 1002;
+constexpr int32_t kMaskUserIdOn = 7660, kMaskAccountIdOn = 7670, kMaskBillingIdOn = 10325;
+constexpr int32_t kMaskUserIdEnable = 1003, kMaskAccountIdEnable = 1004, kMaskBillingIdEnable = 1005;
+constexpr int32_t kUserIdEdit = 1010, kDisallowEdit = 10096, kGuestText = 632;
+constexpr int kHeight = 105;
+
+struct TypeRules {
+  int32_t iType;
+  int aiState[5];
+};
+// Per type: user ID, its passcode, account ID, billing ID, its passcode.
+constexpr TypeRules kaAccountingFieldRules[] = {
+    {7630, {0, 2, 1, 1, 1}}, {7629, {0, 1, 0, 1, 1}}, {7628, {0, 2, 2, 1, 1}},
+    {7631, {1, 1, 1, 0, 2}}, {7623, {0, 2, 1, 1, 1}},
+};
+// The codes the administrator's configuration set, per type in the same
+// order: only ever set, for the life of the process (user-interface thread).
+bool g_aafEnforcedAccountingFields[5][5] = {};
+
+int RowOf(int32_t iType) {
+  for (int i = 0; i < 5; ++i)
+    if (kaAccountingFieldRules[i].iType == iType) return i;
+  return -1;
+}
+
+}  // namespace fncodes
+
+namespace acs = accountingsupport;
+
+int UIFnJobAccountingCodesMolecule::fieldRule(int32_t iType, FieldEnum eField) {
+  const int kiRow = fncodes::RowOf(iType);
+  return kiRow < 0 ? -1 : fncodes::kaAccountingFieldRules[kiRow].aiState[eField];
+}
+
+bool UIFnJobAccountingCodesMolecule::isEnforced(int32_t iType, FieldEnum eField) {
+  const int kiRow = fncodes::RowOf(iType);
+  return kiRow >= 0 && fncodes::g_aafEnforcedAccountingFields[kiRow][eField];
+}
+
+void UIFnJobAccountingCodesMolecule::setEnforced(int32_t iType, FieldEnum eField) {
+  const int kiRow = fncodes::RowOf(iType);
+  if (kiRow >= 0) fncodes::g_aafEnforcedAccountingFields[kiRow][eField] = true;
+}
+
+UIFnJobAccountingCodesMolecule::UIFnJobAccountingCodesMolecule(const _UIMoleculeInitStruct& krInit)
+    : UIJobAccountingCodesMolecule(krInit) {
+  UIFnJobAccountingCodesMolecule::doConstruction();
+}
+
+UIFnJobAccountingCodesMolecule::~UIFnJobAccountingCodesMolecule() = default;
+
+void UIFnJobAccountingCodesMolecule::doConstruction() {
+  const bool kfFile = hasAccountIdFile();
+  int cFamilyEdits = 0, cOtherEdits = 0;
+  for (const auto& krap : getChildren()) {
+    UIMolecule* p = krap.get();
+    if (auto* pCombo = dynamic_cast<UIComboBoxMolecule*>(p)) {
+      m_pAccountIdList = pCombo;
+    } else if (dynamic_cast<UIOptionBitmapButtonMolecule*>(p) != nullptr) {
+      if (m_pUserIdButton == nullptr) m_pUserIdButton = p;
+    } else if (auto* pFamily = dynamic_cast<UIFNAccountingEditMolecule*>(p)) {
+      if (cFamilyEdits == 0) m_pUserId = pFamily;
+      if (cFamilyEdits == 1) (kfFile ? m_pBillingId : m_pAccountId) = pFamily;
+      if (cFamilyEdits == 2 && !kfFile) m_pBillingId = pFamily;
+      ++cFamilyEdits;
+    } else if (auto* pEdit = dynamic_cast<UIEditMolecule*>(p)) {
+      if (cOtherEdits == 0) m_pUserIdPasscode = pEdit;
+      if (cOtherEdits == 1) m_pBillingIdPasscode = pEdit;
+      ++cOtherEdits;
+    }
+  }
+  UIMolecule::m_size = SIZE{0, fncodes::kHeight};
+}
+
+UIEditMolecule* UIFnJobAccountingCodesMolecule::getField(FieldEnum e) const {
+  switch (e) {
+    case FIELD_USER_ID:
+      return m_pUserId;
+    case FIELD_USER_ID_PASSCODE:
+      return m_pUserIdPasscode;
+    case FIELD_ACCOUNT_ID:
+      return m_pAccountId;
+    case FIELD_BILLING_ID:
+      return m_pBillingId;
+    case FIELD_BILLING_ID_PASSCODE:
+      return m_pBillingIdPasscode;
+  }
+  return nullptr;
+}
+
+void UIFnJobAccountingCodesMolecule::setLocationAndWidth(POINT ptLocation, int iWidth) {
+  UIMolecule::m_location = ptLocation;
+  UIMolecule::m_width = iWidth;
+  const int kd = (7 * (iWidth - 4)) / 10, ke = (3 * (iWidth - 4)) / 10;
+  const int kx = ptLocation.x, ky = ptLocation.y;
+  place(m_pUserId, ptLocation, kd - 16);
+  place(m_pUserIdButton, POINT{kx + kd - 14, ky + 9}, 14);
+  place(m_pUserIdPasscode, POINT{kx + kd + 4, ky}, ke);
+  place(hasAccountIdFile() ? static_cast<UIMolecule*>(m_pAccountIdList) : m_pAccountId, POINT{kx, ky + 25}, kd);
+  place(m_pBillingId, POINT{kx, ky + 50}, kd);
+  place(m_pBillingIdPasscode, POINT{kx + kd + 4, ky + 50}, ke);
+}
+
+void UIFnJobAccountingCodesMolecule::initializeChildren(HWND hwndParent, HFONT hFont, HFONT hBoldFont,
+                                                        UIToolTips* pToolTips) {
+  for (UIMolecule* p : std::initializer_list<UIMolecule*>{m_pUserId, m_pUserIdButton, m_pUserIdPasscode, m_pAccountId,
+                                                          m_pBillingId, m_pBillingIdPasscode, m_pAccountIdList})
+    initChild(p, hwndParent, hFont, hBoldFont, pToolTips);
+}
+
+void UIFnJobAccountingCodesMolecule::updateControls() {
+  const int32_t kiSystem = accountingSystem();
+  const bool kfShown = kiSystem != fncodes::kSystemNone;
+  for (UIMolecule* p : std::initializer_list<UIMolecule*>{m_pUserId, m_pUserIdButton, m_pUserIdPasscode, m_pAccountId,
+                                                          m_pBillingId, m_pBillingIdPasscode})
+    show(p, kfShown);
+  const bool kfGuest = stringValue(acs::kUserId).Compare(TextResourceLoader::LoadStringW(fncodes::kGuestText).GetLpcwstr()) == 0;
+  mask(m_pUserId, !kfGuest && optionValue(fncodes::kMaskUserId) == fncodes::kMaskUserIdOn);
+  mask(m_pAccountId, optionValue(fncodes::kMaskAccountId) == fncodes::kMaskAccountIdOn);
+  mask(m_pBillingId, optionValue(fncodes::kMaskBillingId) == fncodes::kMaskBillingIdOn);
+  if (kiSystem == fncodes::kUserOnly || (kiSystem >= fncodes::kLocalBillingSecure && kiSystem <= fncodes::kBilling))
+    applyFieldRules(kiSystem);
+  else
+    notifyValidation();
+}
+
+void UIFnJobAccountingCodesMolecule::clearField(UIEditMolecule* p) {
+  if (p == nullptr) return;
+  DataModelFeatureServices* pServices = UIMolecule::m_pFeatureServices;
+  if (acs::Supported(pServices, p->getFeatureId()) && !acs::String(pServices, p->getFeatureId()).IsEmpty()) {
+    OdqUniquePtr<TransactionRef> apoTransaction = pServices->GetOpenTransactionRef();
+    pServices->GetStringFeature(p->getFeatureId()).SetValue(CXString());
+    if (apoTransaction) apoTransaction->Close(true);
+  }
+  if (p->getEditControl() != nullptr && p->getEditControl()->getHwnd() != nullptr)
+    SetWindowTextW(p->getEditControl()->getHwnd(), u"");
+}
+
+void UIFnJobAccountingCodesMolecule::applyFieldRules(int32_t iType) {
+  if (fncodes::RowOf(iType) < 0) {
+    notifyValidation();
+    return;
+  }
+  int aiState[5];
+  bool afEnforced[5];
+  for (int i = 0; i < 5; ++i) {
+    aiState[i] = fieldRule(iType, static_cast<FieldEnum>(i));
+    afEnforced[i] = isEnforced(iType, static_cast<FieldEnum>(i));
+  }
+  DataModelFeatureServices* pServices = UIMolecule::m_pFeatureServices;
+  const ListOfFeaturesRef koContext = getContext();
+  const std::pair<int32_t, int> kaMaskEnables[] = {{fncodes::kMaskUserIdEnable, FIELD_USER_ID},
+                                                   {fncodes::kMaskAccountIdEnable, FIELD_ACCOUNT_ID},
+                                                   {fncodes::kMaskBillingIdEnable, FIELD_BILLING_ID}};
+  for (const auto& krp : kaMaskEnables) {
+    const SettingIdentifier koFlag = acs::At(koContext, krp.first);
+    if (!acs::Supported(pServices, koFlag)) continue;
+    OdqUniquePtr<TransactionRef> apoTransaction = pServices->GetOpenTransactionRef();
+    pServices->GetBooleanFeature(koFlag).SetValue(aiState[krp.second] != 1);
+    if (apoTransaction) apoTransaction->Close(true);
+  }
+  const auto Enable = [](UIEditMolecule* p, bool f) {
+    if (p != nullptr && p->getEditControl() != nullptr) p->getEditControl()->setEnable(f);
+  };
+  const auto TextOf = [](UIEditMolecule* p) {
+    return p != nullptr && p->getEditControl() != nullptr ? p->getEditControl()->getText() : CXString();
+  };
+  // The codes themselves: user ID, account ID, billing ID.
+  for (FieldEnum e : {FIELD_USER_ID, FIELD_ACCOUNT_ID, FIELD_BILLING_ID}) {
+    UIEditMolecule* p = getField(e);
+    if (p == nullptr) continue;
+    bool fEnabled = aiState[e] != 1 && !afEnforced[e];
+    if (e == FIELD_USER_ID && aiState[e] != 1 && optionValue(fncodes::kUserIdEdit) == fncodes::kDisallowEdit) fEnabled = false;
+    Enable(p, fEnabled);
+    p->setRequired(aiState[e] == 0);
+    if (aiState[e] == 1) clearField(p);
+  }
+  if (m_pUserIdButton != nullptr) m_pUserIdButton->setShow(aiState[FIELD_USER_ID] != 1 && !afEnforced[FIELD_USER_ID]);
+  // The passcodes follow their code: usable once it is typed.
+  const std::pair<FieldEnum, FieldEnum> kaPasscodes[] = {{FIELD_USER_ID_PASSCODE, FIELD_USER_ID},
+                                                        {FIELD_BILLING_ID_PASSCODE, FIELD_BILLING_ID}};
+  for (const auto& krp : kaPasscodes) {
+    UIEditMolecule* p = getField(krp.first);
+    if (p == nullptr) continue;
+    p->setRequired(aiState[krp.first] == 0);
+    if (aiState[krp.first] == 1) {
+      Enable(p, false);
+      clearField(p);
+    } else if (!TextOf(getField(krp.second)).IsEmpty() && !afEnforced[krp.first]) {
+      Enable(p, true);
+    }
+  }
+  notifyValidation();
+}

@@ -1,0 +1,116 @@
+#include "UIImageShiftMolecule.h"
+
+#include "DataModelFeatureServices.h"
+#include "FeatureChangeNotification.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OrdanDebugMsg.h"
+#include "SettingsInstanceId.h"
+#include "UIDimensionSpinMolecule.h"
+#include "UIPaperMoleculeSupport.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+constexpr int kiShiftOptions = 431;  // kvnd-image-shift-options
+constexpr int kiShiftSides = 46, kiShiftOneSided = 5420;
+enum : int {
+  kShiftIndependent = 8170,
+  kShiftMirrorX,
+  kShiftMirrorY,
+  kShiftMirrorBoth,
+  kShiftMirrorXTandemY,
+  kShiftMirrorYTandemX,
+  kShiftTandemX,
+  kShiftTandemY,
+  kShiftTandemBoth
+};
+}  // namespace
+
+UIImageShiftMolecule::UIImageShiftMolecule(const _UIMoleculeInitStruct& krInit) : UICompositeMolecule(krInit) {
+  UIImageShiftMolecule::doConstruction();
+}
+
+UIImageShiftMolecule::~UIImageShiftMolecule() = default;
+
+void UIImageShiftMolecule::doConstruction() {
+  int iSpinCount = 0;
+  for (const auto& krap : m_vMolecules) {
+    auto* p = dynamic_cast<UIDimensionSpinMolecule*>(krap.get());
+    if (p == nullptr) continue;
+    if (iSpinCount < 4) m_apSpins[iSpinCount] = p;
+    ++iSpinCount;
+  }
+  X_ASSERT((iSpinCount == 4), u"(iSpinCount == 4)");
+  m_optionsFeatureId = UIPaperMolecules::inContext(getContext(), {kiShiftOptions});
+}
+
+bool UIImageShiftMolecule::hasAllSpins() const {
+  for (UIDimensionSpinMolecule* p : m_apSpins)
+    if (p == nullptr) return false;
+  return true;
+}
+
+void UIImageShiftMolecule::activate() {
+  if (UIMolecule::m_pFeatureServices != nullptr)
+    UIMolecule::m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT), m_optionsFeatureId,
+                                                     DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  for (const auto& krap : m_vMolecules) krap->activate();
+  updateSpinStates();
+}
+
+void UIImageShiftMolecule::deactivate() {
+  if (UIMolecule::m_pFeatureServices != nullptr)
+    UIMolecule::m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                                       m_optionsFeatureId, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  for (const auto& krap : m_vMolecules) krap->deactivate();
+}
+
+void UIImageShiftMolecule::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
+  if (const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
+    for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {
+      const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+      if (kp != nullptr && kp->GetSettingsInstanceId().GetSettingsEnum() == DM::SETTINGS_CURRENT &&
+          kp->GetSettingIdWithContext().GetLeafFeatureEnum() == kiShiftOptions)
+        updateSpinStates();
+    }
+  }
+  UIMolecule::ProcessNotification(kroNotification, uiPriority);
+}
+
+void UIImageShiftMolecule::updateSpinStates() {
+  // Without all four spins the table has nothing to act on.
+  if (!hasAllSpins()) return;
+  DataModelFeatureServices* p = UIMolecule::m_pFeatureServices;
+  const int kiOptions = UIPaperMolecules::optionValue(p, m_optionsFeatureId);
+  int iSides = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(getContext(), {kiShiftSides}));
+  if (iSides == UIPaperMolecules::kiUnspecified) iSides = UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({kiShiftSides}));
+  const bool kfOneSided = iSides == kiShiftOneSided;
+  bool fFront = true, fBackX = false, fBackY = false;  // editable
+  switch (kiOptions) {
+    case kShiftIndependent:
+      fBackX = fBackY = !kfOneSided;
+      break;
+    case kShiftMirrorX:
+    case kShiftTandemX:
+      fBackY = true;
+      break;
+    case kShiftMirrorY:
+    case kShiftTandemY:
+      fBackX = true;
+      break;
+    case kShiftMirrorBoth:
+    case kShiftMirrorXTandemY:
+    case kShiftMirrorYTandemX:
+    case kShiftTandemBoth:
+      break;
+    default:
+      fFront = false;
+      break;
+  }
+  const bool kafEditable[4] = {fFront, fFront, fBackX, fBackY};
+  for (int i : {0, 2, 1, 3}) {
+    m_apSpins[i]->setReadOnly(!kafEditable[i]);
+    m_apSpins[i]->updateFromDataModel();
+  }
+}

@@ -1,0 +1,33 @@
+#include "UIJobTypeMolecule.h"
+
+#include "FeatureId.h"
+#include "IButtonControl.h"
+#include "SettingIdentifier.h"
+#include "UIAccountingMoleculeSupport.h"
+
+namespace jobtype {
+constexpr int32_t kInstallableActual = 926, kHoldForAuthentication = 942, kDocumentEncryption = 1069;
+constexpr int32_t kValUserId = 10216, kValNotInstalled = 11061, kValSecurePrint = 7891;
+SettingIdentifier Installable(int32_t iLeaf) {
+  return SettingIdentifier(accountingsupport::F(kInstallableActual), accountingsupport::F(iLeaf));
+}
+}  // namespace jobtype
+
+UIJobTypeMolecule::UIJobTypeMolecule(const _UIMoleculeInitStruct& krInit) : UIComboBoxMolecule(krInit) {
+  m_fHoldByUserId = accountingsupport::Option(m_pFeatureServices, jobtype::Installable(jobtype::kHoldForAuthentication)) ==
+                    jobtype::kValUserId;
+}
+
+UIJobTypeMolecule::~UIJobTypeMolecule() = default;
+
+void UIJobTypeMolecule::updateOptionButton(int iValueEnum) {
+  if (m_fHoldByUserId && iValueEnum == jobtype::kValSecurePrint) {
+    const SettingIdentifier koEncryption = jobtype::Installable(jobtype::kDocumentEncryption);
+    if (!accountingsupport::Supported(m_pFeatureServices, koEncryption) ||
+        accountingsupport::Option(m_pFeatureServices, koEncryption) == jobtype::kValNotInstalled) {
+      if (m_pOptionButton != nullptr) m_pOptionButton->setEnable(false);
+      return;
+    }
+  }
+  UIComboBoxMolecule::updateOptionButton(iValueEnum);
+}

@@ -1,0 +1,52 @@
+#include "UIPaperMoleculeSupport.h"
+
+#include "BooleanFeatureRef.h"
+#include "DataModelFeatureServices.h"
+#include "ListOfFeaturesRef.h"
+#include "MediaHandler.h"
+#include "OptionFeatureRef.h"
+#include "PageSize.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace UIPaperMolecules {
+
+SettingIdentifier inContext(const ListOfFeaturesRef& kroContext, std::initializer_list<int> ilFeatures) {
+  SettingIdentifier o(kroContext.GetFeatureIdWithContextRef());
+  for (int i : ilFeatures) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
+  return o;
+}
+
+SettingIdentifier fromTop(std::initializer_list<int> ilFeatures) {
+  SettingIdentifier o;
+  for (int i : ilFeatures) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
+  return o;
+}
+
+int optionValue(DataModelFeatureServices* p, const SettingIdentifier& kro) {
+  if (p == nullptr) return kiUnspecified;
+  ValueId oValue;
+  if (!p->GetOptionFeature(kro).GetValue(oValue, DM::E_UNSUPPORTED_OK)) return kiUnspecified;
+  return static_cast<int>(oValue.GetValueEnum());
+}
+
+bool booleanValue(DataModelFeatureServices* p, const SettingIdentifier& kro) {
+  if (p == nullptr) return false;
+  bool f = false;
+  return p->GetBooleanFeature(kro).GetValue(f, DM::E_UNSUPPORTED_OK) && f;
+}
+
+MediaHandler* mediaHandler(DataModelFeatureServices* p) {
+  auto* pInterfaces = dynamic_cast<SourceDataIntegratorInterfaces*>(p);
+  return pInterfaces != nullptr ? &pInterfaces->GetMediaHandler() : nullptr;
+}
+
+CXString pageSizeText(DataModelFeatureServices* p, int iPageSize) {
+  MediaHandler* pMedia = mediaHandler(p);
+  if (pMedia == nullptr || iPageSize == kiUnspecified) return CXString();
+  return pMedia->GetPageSize(ValueId(static_cast<DM::tagValueEnum>(iPageSize))).GetDisplayString();
+}
+
+}  // namespace UIPaperMolecules

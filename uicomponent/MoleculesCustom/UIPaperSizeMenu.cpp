@@ -1,0 +1,425 @@
+#include "UIPaperSizeMenu.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "BooleanFeatureRef.h"
+#include "CapabilitiesNode.h"
+#include "DataModelFeatureServices.h"
+#include "Dimension.h"
+#include "FeatureRef.h"
+#include "InterpretedState.h"
+#include "MediaHandler.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OptionWithState.h"
+#include "OrdanDebugMsg.h"
+#include "PageSize.h"
+#include "TextResourceLoader.h"
+#include "UIDataDrivenStringGenerator.h"
+#include "UIPaperMoleculeSupport.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+
+enum : int {
+  kPsUnspecified = 5001,
+  kPsAllSizes = 6521,
+  kPsSefOnly = 6520,
+  kPsTrimCustom = 10322,
+  kPsMixed = 6732,
+  kPsLetter = 6430,
+  kPsLegal = 6432,
+  kPsLedger = 6431,
+  kPsA4 = 6436,
+  kPsA3 = 6435,
+  kPsInches = 7492,
+  kPsMillimetres = 7491,
+};
+enum : int {
+  kFeatSizeOption = 168,
+  kFeatSizesToRotate = 947,
+  kFeatTrimSizeCol = 992,
+  kFeatCoverSheetSize = 374,
+  kFeatTrimSizeCustom = 999,
+  kFeatMediaCol = 210,
+  kFeatSizeUnits = 238,
+  kFeatEffective = 477,
+  kFeatApplication = 478,
+  kFeatWatermark = 704,
+  kFeatFaxOut = 332,
+  kFeatWrapCover = 994,
+  kFeatFitToNewSize = 980,
+  kFeatEnvelopeWarning = 1110,
+  kFeatNoEnvelopeWarning = 1111,
+  kFeatCustomAppSize = 2050,
+  kFeatCustomEffectiveSize = 2051,
+  kFeatCustomSizeNew = 2118,
+  kFeatCustomEffectiveEdit = 2053,
+  kFeatCustomAppEdit = 2052,
+};
+constexpr unsigned kuChecked = 0x8, kuGrayed = 0x3;
+constexpr double kdRounding = 0.499999;
+
+const int kaiMetricTail[] = {6486, 6487, 6488, 6489, 6490, 6482, 6491, 6492, 6493, 6494, 6495, 6484, 6485};
+
+bool SettingIncludes(const SettingIdentifier& kro, int iFeature) {
+  for (const auto& kr : kro.GetFeatIndexPairs())
+    if (kr.first == iFeature) return true;
+  return false;
+}
+
+// The collections above the size, media-col left out; the job above the top.
+int SettingAncestor(const SettingIdentifier& kro, int iLevel) {
+  std::vector<int> v;
+  const auto& krPairs = kro.GetFeatIndexPairs();
+  for (size_t i = 0; i + 1 < krPairs.size(); ++i)
+    if (static_cast<int>(krPairs[i].first) != kFeatMediaCol) v.push_back(static_cast<int>(krPairs[i].first));
+  const int kiIndex = static_cast<int>(v.size()) - iLevel;
+  return kiIndex >= 0 ? v[static_cast<size_t>(kiIndex)] : DM::FEAT_JOB;
+}
+
+bool SameSetting(const SettingIdentifier& kro, std::initializer_list<int> il) {
+  return kro == UIPaperMolecules::fromTop(il);
+}
+
+int FixedPosition(int iValue, const int* kpaiFixed, size_t c) {
+  for (size_t i = 0; i < c; ++i)
+    if (kpaiFixed[i] == iValue) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+PaperSizeMenuData::PaperSizeMenuData(MediaHandler* pMedia, const CXString& krcsText, int iValue, bool fEnabled,
+                                     bool fCurrent)
+    : m_pMediaHandler(pMedia), m_csText(krcsText), m_iValue(iValue), m_fEnabled(fEnabled), m_fCurrent(fCurrent) {
+  if (pMedia != nullptr && iValue >= 5000) {
+    const PageSize koSize = pMedia->GetPageSize(ValueId(static_cast<DM::tagValueEnum>(iValue)));
+    m_iWidth = koSize.GetWidth().GetValue().GetIntValue(kdRounding);
+    m_iLength = koSize.GetLength().GetValue().GetIntValue(kdRounding);
+  }
+}
+
+PaperSizeMenuData::~PaperSizeMenuData() = default;
+
+bool PaperSizeMenuData::sortsAfter(const PaperSizeMenuData& kro) const { return m_csText.Compare(kro.m_csText) > 0; }
+
+bool PaperSizeMenuUSData::sortsAfter(const PaperSizeMenuData& kro) const {
+  for (int iFixed : {kPsLetter, kPsLegal, kPsLedger}) {
+    if (m_iValue == iFixed) return false;
+    if (kro.m_iValue == iFixed) return true;
+  }
+  if (m_iWidth != kro.m_iWidth) return m_iWidth > kro.m_iWidth;
+  if (m_iLength != kro.m_iLength) return m_iLength > kro.m_iLength;
+  return m_csText.Compare(kro.m_csText) < 0;
+}
+
+bool PaperSizeMenuMetricData::sortsAfter(const PaperSizeMenuData& kro) const {
+  for (int iFixed : {kPsA4, kPsA3}) {
+    if (m_iValue == iFixed) return false;
+    if (kro.m_iValue == iFixed) return true;
+  }
+  const int kiThis = FixedPosition(m_iValue, kaiMetricTail, std::size(kaiMetricTail));
+  const int kiOther = FixedPosition(kro.m_iValue, kaiMetricTail, std::size(kaiMetricTail));
+  if (kiThis >= 0 || kiOther >= 0) return kiOther < 0 ? true : kiThis < 0 ? false : kiThis > kiOther;
+  return m_csText.Compare(kro.m_csText) > 0;
+}
+
+IPaperSizeMenuSink::~IPaperSizeMenuSink() = default;
+
+UIPaperSizeMenuBuilder::UIPaperSizeMenuBuilder(DataModelFeatureServices* pServices, UIDataDrivenStringGenerator* pStrings,
+                                               ListOfFeaturesRef oContext, IPaperSizeMenuSink& roSink, int iHideMixedSizes)
+    : m_pServices(pServices),
+      m_pStrings(pStrings),
+      m_pMedia(UIPaperMolecules::mediaHandler(pServices)),
+      m_oContext(std::move(oContext)),
+      m_roSink(roSink),
+      m_iHideMixedSizes(iHideMixedSizes) {}
+
+bool UIPaperSizeMenuBuilder::isPaperSizeSetting(const SettingIdentifier& kro) {
+  return SettingIncludes(kro, kFeatSizeOption) || SettingIncludes(kro, kFeatSizesToRotate) ||
+         SettingIncludes(kro, kFeatTrimSizeCol);
+}
+
+void UIPaperSizeMenuBuilder::orderEntries(PaperSizeMenuEntryList& rv) {
+  std::stable_sort(rv.begin(), rv.end(), [](const auto& kra, const auto& krb) { return krb->sortsAfter(*kra); });
+}
+
+void UIPaperSizeMenuBuilder::actionTriple(bool fApplicationSize, bool fEnvelopeWarning, bool fTrimCustom,
+                                          bool fMediaRangeCheck, int& riAction, int& riDialog, int& riSecond) {
+  riAction = riDialog = riSecond = 0;
+  if (fApplicationSize) riAction = 29, riDialog = 228;
+  if (fEnvelopeWarning) {
+    if (fApplicationSize)
+      riAction = 29, riDialog = 228, riSecond = 319;
+    else
+      riAction = 29, riDialog = 319;
+  }
+  if (fTrimCustom && !fApplicationSize) riAction = 27, riDialog = 286, riSecond = 0;
+  if (fMediaRangeCheck) riAction = 77, riDialog = 232, riSecond = 0;
+}
+
+bool UIPaperSizeMenuBuilder::envelopeWarningActive() const {
+  return UIPaperMolecules::booleanValue(m_pServices, UIPaperMolecules::inContext(m_oContext, {kFeatEnvelopeWarning})) &&
+         !UIPaperMolecules::booleanValue(m_pServices, UIPaperMolecules::inContext(m_oContext, {kFeatNoEnvelopeWarning}));
+}
+
+bool UIPaperSizeMenuBuilder::isMakerCustomSize(int iValue) const {
+  if (iValue == kPsUnspecified || iValue == kPsMixed || iValue == kPsAllSizes || iValue == kPsSefOnly ||
+      iValue == kPsTrimCustom || m_pMedia == nullptr || iValue < 5000)
+    return false;
+  return m_pMedia->GetPageSize(ValueId(static_cast<DM::tagValueEnum>(iValue))).GetType() ==
+         DM::PAGE_SIZE_TYPE_ODQ_CUSTOM;
+}
+
+void UIPaperSizeMenuBuilder::fillLists(const SettingIdentifier& kroOptions, int iCurrent, bool fWrapCoverFilter,
+                                       bool fTrimAsSize, bool fSkipMixed, bool fMixedUsesApplicationText,
+                                       Lists& ro) {
+  if (m_pServices == nullptr) return;
+  OdqUniquePtr<const OptionCapability> apoCaps = m_pServices->GetOptionFeature(kroOptions).GetOptionCapabilities();
+  if (!apoCaps) return;
+  for (int i = 0; i < apoCaps->GetNumberOfValues(); ++i) {
+    const OptionWithState& kro = apoCaps->GetOptionWithState(static_cast<unsigned>(i));
+    const int kiValue = static_cast<int>(kro.GetValueId().GetValueEnum());
+    const bool kfEnabled = !kro.GetInterpretedState().IsDisabled();
+    const bool kfCurrent = kiValue == iCurrent;
+    auto plain = [&](const CXString& krcs) {
+      return std::make_unique<PaperSizeMenuData>(m_pMedia, krcs, kiValue, kfEnabled, kfCurrent);
+    };
+    if (kiValue == kPsAllSizes || kiValue == kPsSefOnly) {
+      ro.a[LIST_SPECIAL].push_back(plain(TextResourceLoader::LoadStringW(kiValue == kPsAllSizes ? 4382 : 4389)));
+      ro.fAllSizesMark = true;
+      continue;
+    }
+    if (kiValue == kPsTrimCustom && !fTrimAsSize) {
+      ro.a[LIST_SPECIAL].push_back(plain(TextResourceLoader::LoadStringW(830)));
+      ro.fTrimMark = true;
+      continue;
+    }
+    if (kiValue == kPsMixed) {
+      if (fSkipMixed) continue;
+      ro.a[LIST_MIXED].push_back(plain(fMixedUsesApplicationText ? TextResourceLoader::LoadStringW(2698)
+                                                                  : kro.GetValueId().GetDisplayString()));
+      continue;
+    }
+    if (m_pMedia == nullptr) continue;
+    const PageSize koSize = m_pMedia->GetPageSize(kro.GetValueId());
+    if (fWrapCoverFilter) {
+      const int kiLength = koSize.GetLength().GetValue().GetIntValue(kdRounding);
+      const int kiWidth = koSize.GetWidth().GetValue().GetIntValue(kdRounding);
+      if (!fitsWrapCover(kiWidth, kiLength)) continue;
+    }
+    const CXString kcsText = koSize.GetDisplayString();
+    switch (koSize.GetType()) {
+      case DM::PAGE_SIZE_TYPE_ODQ_STANDARD:
+        if (static_cast<int>(koSize.GetDisplayUnits().GetValueEnum()) == kPsInches)
+          ro.a[LIST_US].push_back(std::make_unique<PaperSizeMenuUSData>(m_pMedia, kcsText, kiValue, kfEnabled, kfCurrent));
+        else
+          ro.a[LIST_METRIC].push_back(
+              std::make_unique<PaperSizeMenuMetricData>(m_pMedia, kcsText, kiValue, kfEnabled, kfCurrent));
+        break;
+      case DM::PAGE_SIZE_TYPE_ODQ_ENVELOPE:
+        ro.a[LIST_ENVELOPE].push_back(plain(kcsText));
+        break;
+      case DM::PAGE_SIZE_TYPE_ODQ_CUSTOM:
+        ro.a[LIST_CUSTOM].push_back(plain(kcsText));
+        break;
+      case DM::PAGE_SIZE_TYPE_MS_CUSTOM:
+        ro.a[LIST_PLATFORM].push_back(plain(kcsText));
+        break;
+      case DM::PAGE_SIZE_TYPE_TRANSIENT:
+        ro.a[LIST_TRANSIENT].push_back(plain(kcsText));
+        break;
+      default:
+        break;  // not listed
+    }
+  }
+}
+
+int UIPaperSizeMenuBuilder::addPaperSizeGroup(const UIPaperSizeSection* kpSection, PaperSizeMenuEntryList& rv,
+                                              const SettingIdentifier& kroSetting, bool fSeparatorBefore,
+                                              bool fApplicationSize, bool fMediaRangeCheck, bool fTrimCustom,
+                                              bool fEnvelopeWarning) {
+  orderEntries(rv);
+  UIPaperSizeMenuEntry oEntry;
+  oEntry.oSetting = kroSetting;
+  actionTriple(fApplicationSize, fEnvelopeWarning, fTrimCustom, fMediaRangeCheck, oEntry.iAction, oEntry.iDialog,
+               oEntry.iSecondDialog);
+  int iCount = 0;
+  for (auto& rap : rv) {
+    if (kpSection != nullptr) {
+      ++iCount;
+      if (kpSection->fOverflow && iCount > kpSection->iLimit && !m_fOverflowOpen) {
+        m_roSink.openMore();
+        m_fOverflowOpen = true;
+      }
+    } else {
+      ++iCount;
+    }
+    if (fSeparatorBefore && iCount == 1) m_roSink.appendSeparator();
+    oEntry.iValue = rap->m_iValue;
+    oEntry.csText = rap->m_csText;
+    oEntry.uState = (rap->m_fCurrent ? kuChecked : 0u) | (rap->m_fEnabled ? 0u : kuGrayed);
+    m_roSink.appendValue(oEntry);
+    rap.reset();
+  }
+  rv.clear();
+  return iCount;
+}
+
+void UIPaperSizeMenuBuilder::addPaperSizeMenuSection(const UIPaperSizeSection& krSection) {
+  const SettingIdentifier& kroS = krSection.oSetting;
+  const int kiCurrent = UIPaperMolecules::optionValue(m_pServices, kroS);
+  const int kiLeaf = kroS.GetLeafFeatureEnum();
+  if (kiLeaf != kFeatSizeOption && kiLeaf != kFeatCoverSheetSize && kiLeaf != kFeatSizesToRotate &&
+      kiLeaf != kFeatTrimSizeCustom)
+    X_ASSERT((false), u"Attempting to initialize paper size menu with unexpected feature %d", kiLeaf);
+  const bool kfMetricFirst =
+      UIPaperMolecules::optionValue(m_pServices, UIPaperMolecules::inContext(m_oContext, {kFeatMediaCol, kFeatSizeUnits})) ==
+      kPsMillimetres;
+  // The private custom-size flag follows the current value.
+  const SettingIdentifier koFlag = UIPaperMolecules::inContext(
+      m_oContext, {SettingIncludes(kroS, kFeatApplication) && kiLeaf == kFeatSizeOption ? kFeatCustomAppSize
+                                                                                        : kFeatCustomEffectiveSize});
+  if (m_pServices != nullptr && m_pServices->IsFeatureSupported(koFlag, true)) {
+    const OdqUniquePtr<FeatureRef> kapo = m_pServices->GetFeature(koFlag);
+    if (kapo && kapo->IsSpecified()) {
+      const bool kfCustom = isMakerCustomSize(kiCurrent);
+      if (UIPaperMolecules::booleanValue(m_pServices, koFlag) != kfCustom)
+        m_pServices->GetBooleanFeature(koFlag).SetValue(kfCustom);
+    }
+  }
+  bool fRequired = false;
+  if (m_pServices != nullptr) {
+    const OdqUniquePtr<const OptionCapability> kapoCaps = m_pServices->GetOptionFeature(kroS).GetOptionCapabilities();
+    fRequired = kapoCaps && kapoCaps->IsRequired();
+  }
+  const int kiParent = SettingAncestor(kroS, 1);
+  const bool kfNoUnspecified = kiParent == kFeatApplication ||
+                               (kiParent == kFeatEffective && SettingAncestor(kroS, 2) == DM::FEAT_JOB) || fRequired ||
+                               SettingIncludes(kroS, kFeatWatermark) || SettingIncludes(kroS, kFeatTrimSizeCol) ||
+                               SettingIncludes(kroS, kFeatFaxOut) || SettingIncludes(kroS, kFeatSizesToRotate);
+  if (!kfNoUnspecified) {
+    UIPaperSizeMenuEntry o;
+    o.oSetting = kroS;
+    o.iValue = kPsUnspecified;
+    if (m_pStrings != nullptr) o.csText = m_pStrings->generateUnspecifiedString(m_oContext, false, nullptr);
+    o.uState = kiCurrent == kPsUnspecified ? kuChecked : 0u;
+    m_roSink.appendValue(o);
+  }
+  const bool kfApplication = SameSetting(kroS, {kFeatApplication, kFeatMediaCol, kFeatSizeOption});
+  const bool kfSizesToRotateAlone = SameSetting(kroS, {kFeatSizesToRotate});
+  Lists oLists;
+  fillLists(kroS, kiCurrent, SettingIncludes(kroS, kFeatWrapCover), false, m_iHideMixedSizes != 0 || kfSizesToRotateAlone,
+            kfApplication, oLists);
+  auto group = [&](ListEnum e, bool fSeparatorAfter, bool fTrim = false, bool fEnvelope = false, bool fBefore = false) {
+    const int kiCount = addPaperSizeGroup(&krSection, oLists.a[e], kroS, fBefore, kfApplication, false, fTrim, fEnvelope);
+    if (fSeparatorAfter && kiCount > 0) m_roSink.appendSeparator();
+    return kiCount;
+  };
+  if (oLists.fAllSizesMark) group(LIST_SPECIAL, true);
+  group(kfMetricFirst ? LIST_METRIC : LIST_US, true);
+  group(kfMetricFirst ? LIST_US : LIST_METRIC, true);
+  if (oLists.fTrimMark) group(LIST_SPECIAL, false, true);
+  group(LIST_ENVELOPE, true, false, envelopeWarningActive());
+  int iMixed = 0;
+  if (kfNoUnspecified && m_iHideMixedSizes == 0) iMixed = group(LIST_MIXED, false);
+  bool fUserDefined = false;
+  if (m_pServices != nullptr) {
+    const OdqUniquePtr<const OptionCapability> kapoCaps = m_pServices->GetOptionFeature(kroS).GetOptionCapabilities();
+    fUserDefined = kapoCaps && kapoCaps->SupportsUserDefinedValues();
+  }
+  if (fUserDefined || SettingIncludes(kroS, kFeatSizesToRotate)) {
+    if (iMixed > 0) m_roSink.appendSeparator();
+    group(LIST_CUSTOM, false);
+    if (fUserDefined) {
+      for (const auto& kr : krSection.vActionItems) {
+        bool fEnabled = true;
+        if (m_pServices != nullptr && kr.second.GetLeafFeatureEnum() != DM::FEAT_ANY) {
+          const OdqUniquePtr<FeatureRef> kapo = m_pServices->GetFeature(kr.second);
+          const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapo ? kapo->GetCapabilities() : nullptr;
+          fEnabled = !kapoCaps || !kapoCaps->GetInterpretedState().IsDisabled();
+        }
+        m_roSink.appendSectionAction(kr.first, fEnabled ? 0u : kuGrayed);
+      }
+    }
+    if (!oLists.a[LIST_TRANSIENT].empty()) {
+      m_roSink.appendSeparator();
+      group(LIST_TRANSIENT, false);
+    }
+    group(LIST_PLATFORM, false, false, false, true);
+  }
+  m_fOverflowOpen = false;
+}
+
+void UIPaperSizeMenuBuilder::buildSubmenu(bool fChangeDocument) {
+  const SettingIdentifier koSize = UIPaperMolecules::fromTop({fChangeDocument ? kFeatApplication : kFeatEffective,
+                                                              kFeatMediaCol, kFeatSizeOption});
+  const SettingIdentifier koApplication = UIPaperMolecules::fromTop({kFeatApplication, kFeatMediaCol, kFeatSizeOption});
+  const SettingIdentifier koFit = UIPaperMolecules::fromTop({kFeatFitToNewSize});
+  const SettingIdentifier& kroTarget = fChangeDocument ? koApplication : koFit;
+  const int kiCurrent = UIPaperMolecules::optionValue(m_pServices, kroTarget);
+  const bool kfMetricFirst =
+      UIPaperMolecules::optionValue(m_pServices, UIPaperMolecules::inContext(m_oContext, {kFeatMediaCol, kFeatSizeUnits})) ==
+      kPsMillimetres;
+  if (!fChangeDocument) {
+    UIPaperSizeMenuEntry o;
+    o.oSetting = koFit;
+    o.iValue = kPsUnspecified;
+    o.csText = TextResourceLoader::LoadStringW(1099);
+    o.uState = kiCurrent == kPsUnspecified ? kuChecked : 0u;
+    m_roSink.appendValue(o);
+    m_roSink.appendSeparator();
+  }
+  Lists oLists;
+  fillLists(koSize, kiCurrent, false, true, !fChangeDocument || m_iHideMixedSizes != 0, fChangeDocument, oLists);
+  const bool kfApp = fChangeDocument;
+  auto group = [&](ListEnum e, bool fSeparatorAfter, bool fRange = false, bool fEnvelope = false) {
+    const int kiCount = addPaperSizeGroup(nullptr, oLists.a[e], kroTarget, false, kfApp, fRange, false, fEnvelope);
+    if (fSeparatorAfter && kiCount > 0) m_roSink.appendSeparator();
+    return kiCount;
+  };
+  if (oLists.fAllSizesMark) group(LIST_SPECIAL, true);
+  group(kfMetricFirst ? LIST_METRIC : LIST_US, true);
+  group(kfMetricFirst ? LIST_US : LIST_METRIC, true);
+  group(LIST_ENVELOPE, true, false, envelopeWarningActive());
+  int iMixed = 0;
+  if (fChangeDocument && m_iHideMixedSizes == 0) iMixed = group(LIST_MIXED, false);
+  bool fUserDefined = false;
+  if (m_pServices != nullptr) {
+    const OdqUniquePtr<const OptionCapability> kapoCaps = m_pServices->GetOptionFeature(koSize).GetOptionCapabilities();
+    fUserDefined = kapoCaps && kapoCaps->SupportsUserDefinedValues();
+  }
+  if (!fUserDefined) return;
+  if (iMixed > 0) m_roSink.appendSeparator();
+  group(LIST_CUSTOM, false, !fChangeDocument);
+  const bool kfCustom = isMakerCustomSize(kiCurrent);
+  const SettingIdentifier koEdit = UIPaperMolecules::fromTop({fChangeDocument ? kFeatCustomAppEdit : kFeatCustomEffectiveEdit});
+  const SettingIdentifier koNew = UIPaperMolecules::fromTop({kFeatCustomSizeNew});
+  m_roSink.appendFixedAction(UIPaperSizeFixedAction{3234, koSize, koNew, 27, fChangeDocument ? 60 : 61}, 0u);
+  m_roSink.appendFixedAction(UIPaperSizeFixedAction{4346, fChangeDocument ? koApplication : koFit, koEdit, 27,
+                                                    fChangeDocument ? 62 : 63},
+                             kfCustom ? 0u : kuGrayed);
+  m_roSink.appendFixedAction(UIPaperSizeFixedAction{993, koSize, koEdit, 17, 0}, kfCustom ? 0u : kuGrayed);
+  for (ListEnum e : {LIST_TRANSIENT, LIST_PLATFORM}) {
+    if (oLists.a[e].empty()) continue;
+    m_roSink.appendSeparator();
+    group(e, false, !fChangeDocument);
+  }
+}
+
+void UIPaperSizeMenuBuilder::buildFitToNewSize() {
+  if (m_pServices == nullptr || !m_pServices->IsFeatureSupported(UIPaperMolecules::fromTop({kFeatFitToNewSize}), true))
+    return;
+  buildSubmenu(false);
+}
+
+void UIPaperSizeMenuBuilder::buildChangeDocumentSize() {
+  if (m_pServices == nullptr ||
+      !m_pServices->IsFeatureSupported(UIPaperMolecules::fromTop({kFeatApplication, kFeatMediaCol, kFeatSizeOption}), true))
+    return;
+  buildSubmenu(true);
+}

@@ -1,0 +1,202 @@
+#include "UIPaperSummaryMolecule.h"
+
+#include <string>
+
+#include "CapabilitiesNode.h"
+#include "DataModelFeatureServices.h"
+#include "FeatureChangeNotification.h"
+#include "FeatureRef.h"
+#include "InterpretedState.h"
+#include "ListOfValuesRef.h"
+#include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
+#include "OptionCapability.h"
+#include "OptionFeatureRef.h"
+#include "OrdanDebugMsg.h"
+#include "SettingsInstanceId.h"
+#include "TextResourceLoader.h"
+#include "UIEditControl.h"
+#include "UIOptionCapabilityCache.h"
+#include "UIPaperMoleculeSupport.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+enum : int {
+  kPsmInfoButton = 2185,
+  kPsmMismatchType = 2186,
+  kPsmConnection = 421,
+  kPsmConnectedWithData = 8202,
+  kPsmTrays = 192,
+  kPsmJobType = 36,
+  kPsmFax = 7894,
+  kPsmMixedSizes = 6732,
+  kPsmTypeDefault = 6810,
+  kPsmTypeReady = 6884,
+  kPsmColorDefault = 6775,
+  kPsmColorReady = 6776,
+};
+constexpr int kPsmUnspecified = UIPaperMolecules::kiUnspecified;
+
+SettingIdentifier PsmTray(unsigned uiTray, std::initializer_list<int> il) {
+  SettingIdentifier o;
+  o.PushFeature(static_cast<DM::tagFeatureEnum>(kPsmTrays), uiTray);
+  for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
+  return o;
+}
+
+bool PsmMatches(int iTray, int iRequest) { return iTray == kPsmUnspecified || iTray == iRequest; }
+}  // namespace
+
+UIPaperSummaryMolecule::UIPaperSummaryMolecule(const _UIMoleculeInitStruct& krInit) : UISummaryMolecule(krInit) {
+  if (m_pFeatureServices != nullptr)
+    m_apoInputTrayMessages =
+        std::make_unique<UIOptionCapabilityCache>(UIPaperMolecules::fromTop({210, 193}), *m_pFeatureServices);
+}
+
+UIPaperSummaryMolecule::~UIPaperSummaryMolecule() = default;
+
+void UIPaperSummaryMolecule::observe(bool fRegister) {
+  if (m_pFeatureServices == nullptr) return;
+  const SettingsInstanceId koAny(DM::SETTINGS_ANY);
+  const ListOfFeaturesRef koContext = UIMolecule::getContext();
+  const SettingIdentifier aoSettings[] = {UIPaperMolecules::fromTop({kPsmInfoButton}),
+                                          UIPaperMolecules::inContext(koContext, {477, 210, 168}),
+                                          UIPaperMolecules::inContext(koContext, {210, 174}),
+                                          UIPaperMolecules::inContext(koContext, {477, 210, 175})};
+  for (const SettingIdentifier& kro : aoSettings) {
+    if (fRegister)
+      m_pFeatureServices->RegisterObserver(*this, koAny, kro, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+    else
+      m_pFeatureServices->UnregisterObserver(*this, koAny, kro, DM::OBSERVER_PRIORITY_FEATURE_DEFAULT);
+  }
+}
+
+void UIPaperSummaryMolecule::activate() {
+  observe(true);
+  UISummaryMolecule::activate();
+  updateMismatchType();
+  updatePaperInfoButton();
+}
+
+void UIPaperSummaryMolecule::deactivate() {
+  observe(false);
+  UISummaryMolecule::deactivate();
+}
+
+void UIPaperSummaryMolecule::ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) {
+  if (const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification)) {
+    for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {
+      const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+      if (kp == nullptr) continue;
+      if (static_cast<int>(kp->GetSettingIdWithContext().GetLeafFeatureEnum()) == kPsmInfoButton)
+        updatePaperInfoButton();
+      else
+        updateMismatchType();
+    }
+  }
+  UISummaryMolecule::ProcessNotification(kroNotification, uiPriority);
+}
+
+int UIPaperSummaryMolecule::mismatchTypeFor(bool fSize, bool fType, bool fColor) {
+  if (fSize && fType && fColor) return 10460;
+  if (fSize && fType) return 10457;
+  if (fSize && fColor) return 10458;
+  if (fType && fColor) return 10459;
+  if (fSize) return 10454;
+  if (fType) return 10455;
+  return 10456;
+}
+
+void UIPaperSummaryMolecule::updateMismatchType() {
+  DataModelFeatureServices* p = m_pFeatureServices;
+  if (p == nullptr ||
+      UIPaperMolecules::optionValue(p, UIPaperMolecules::fromTop({kPsmConnection})) != kPsmConnectedWithData)
+    return;
+  const ListOfFeaturesRef koContext = UIMolecule::getContext();
+  const int kiSize = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {477, 210, 168}));
+  const int kiType = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {477, 210, 175}));
+  const int kiColor = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {210, 174}));
+  const bool kfAnySize = kiSize == kPsmUnspecified || kiSize == kPsmMixedSizes;
+  const bool kfAnyType = kiType == kPsmUnspecified || kiType == kPsmTypeDefault || kiType == kPsmTypeReady;
+  const bool kfAnyColor = kiColor == kPsmUnspecified || kiColor == kPsmColorDefault || kiColor == kPsmColorReady;
+  unsigned uiTrays = 0;
+  const SettingIdentifier koTrays = UIPaperMolecules::fromTop({kPsmTrays});
+  if (p->IsFeatureSupported(koTrays, true)) uiTrays = p->GetListOfValues(koTrays).GetNumItems();
+  int iMismatch = kPsmUnspecified;
+  bool fMatched = false;
+  for (unsigned ui = 0; ui < uiTrays && !fMatched; ++ui) {
+    fMatched = (kfAnySize || PsmMatches(UIPaperMolecules::optionValue(p, PsmTray(ui, {477, 210, 168})), kiSize)) &&
+               (kfAnyType || PsmMatches(UIPaperMolecules::optionValue(p, PsmTray(ui, {477, 210, 175})), kiType)) &&
+               (kfAnyColor || PsmMatches(UIPaperMolecules::optionValue(p, PsmTray(ui, {210, 174})), kiColor));
+  }
+  if (!fMatched)
+    iMismatch = mismatchTypeFor(kiSize != kPsmUnspecified, kiType != kPsmUnspecified, kiColor != kPsmUnspecified);
+  const SettingIdentifier koMismatch = UIPaperMolecules::inContext(koContext, {kPsmMismatchType});
+  if (p->IsFeatureSupported(koMismatch, true) && UIPaperMolecules::optionValue(p, koMismatch) != iMismatch)
+    p->GetOptionFeature(koMismatch).SetValue(ValueId(static_cast<DM::tagValueEnum>(iMismatch)), true, false);
+}
+
+void UIPaperSummaryMolecule::updatePaperInfoButton() {
+  if (!m_pEditControl || m_pFeatureServices == nullptr) return;
+  if (m_apoInputTrayMessages && m_apoInputTrayMessages->getOptionCapability() != nullptr) {
+    const InterpretedState& kroState = m_apoInputTrayMessages->getOptionCapability()->GetInterpretedState();
+    if (kroState.HasCbrBtnMsg() || m_apoInputTrayMessages->hasAnyOptionRestrictionMessage()) {
+      updateInfoButton(m_apoInputTrayMessages->getFeatureId(), kroState, m_pEditControl.get());
+      return;
+    }
+  }
+  const SettingIdentifier koInfo = UIPaperMolecules::fromTop({kPsmInfoButton});
+  if (!m_pFeatureServices->IsFeatureSupported(koInfo, true)) return;
+  const OdqUniquePtr<FeatureRef> kapo = m_pFeatureServices->GetFeature(koInfo);
+  const OdqUniquePtr<CapabilitiesNode> kapoCaps = kapo ? kapo->GetCapabilities() : nullptr;
+  if (kapoCaps) updateInfoButton(koInfo, kapoCaps->GetInterpretedState(), m_pEditControl.get());
+}
+
+bool UIPaperSummaryMolecule::hasRestrictionMessage(const InterpretedState& kroState) {
+  return kroState.HasCbrBtnMsg() || (m_apoInputTrayMessages && m_apoInputTrayMessages->hasAnyOptionRestrictionMessage());
+}
+
+CXString UIPaperSummaryMolecule::getInfoButtonMessage(InfoButton* pButton) {
+  CXString cs;
+  if (m_apoInputTrayMessages) m_apoInputTrayMessages->getRestrictionMessage(cs, true);
+  return cs.IsEmpty() ? UIMolecule::getInfoButtonMessage(pButton) : cs;
+}
+
+CXString UIPaperSummaryMolecule::adjustInfoButtonMessage(const CXString& krcsText) {
+  const CXString kcsMark = TextResourceLoader::LoadStringW(kuMismatchMarkText);
+  const std::u16string kstr(static_cast<LPCWSTR>(krcsText));
+  const size_t kn = kcsMark.IsEmpty() ? std::u16string::npos : kstr.find(static_cast<LPCWSTR>(kcsMark));
+  if (kn == std::u16string::npos) return krcsText;
+  DataModelFeatureServices* p = m_pFeatureServices;
+  const ListOfFeaturesRef koContext = UIMolecule::getContext();
+  const std::u16string kstrHead = kstr.substr(0, kn), kstrTail = kstr.substr(kn);
+  auto text = [](const CXString& krcs) { return std::u16string(static_cast<LPCWSTR>(krcs)); };
+  const std::u16string kstrSize = text(UIPaperMolecules::pageSizeText(
+      p, UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {477, 210, 168}))));
+  auto valueText = [&](std::initializer_list<int> il) {
+    const int kiValue = UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, il));
+    return kiValue == kPsmUnspecified ? std::u16string()
+                                      : text(ValueId(static_cast<DM::tagValueEnum>(kiValue)).GetDisplayString());
+  };
+  const std::u16string kstrType = valueText({477, 210, 175}), kstrColor = valueText({210, 174});
+  std::u16string strInserted;
+  switch (UIPaperMolecules::optionValue(p, UIPaperMolecules::inContext(koContext, {kPsmMismatchType}))) {
+    case 10454: strInserted = kstrSize; break;
+    case 10455: strInserted = kstrType; break;
+    case 10456: strInserted = kstrColor; break;
+    case 10457: strInserted = kstrSize + u", " + kstrType; break;
+    case 10458: strInserted = kstrSize + u", " + kstrColor; break;
+    case 10459: strInserted = kstrType + u", " + kstrColor; break;
+    case 10460: strInserted = kstrSize + u", " + kstrType + u", " + kstrColor; break;
+    default: return krcsText;
+  }
+  return CXString((kstrHead + strInserted + u" " + kstrTail).c_str());
+}
+
+bool UIPaperSummaryMolecule::processImageClick() {
+  if (UIPaperMolecules::optionValue(m_pFeatureServices, UIPaperMolecules::fromTop({kPsmJobType})) == kPsmFax) return false;
+  // The generic summary has no picture action of its own yet.
+  return false;
+}

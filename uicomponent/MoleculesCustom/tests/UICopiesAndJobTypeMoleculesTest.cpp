@@ -1,0 +1,108 @@
+// Copies: the label and explanation follow where the copies come from and
+// the device's largest count. Job type: secure print on a device that holds
+// jobs by user id and encrypts nothing has no setup.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
+#include "IButtonControl.h"
+#include "OptionFeatureRef.h"
+#include "RecordedReports.h"
+#include "UIBitmapButtonControlData.h"
+#include "UIControl.h"
+#include "UICopiesSelectionMolecule.h"
+#include "UIJobTypeMolecule.h"
+#include "UiWindows.h"
+
+namespace copiesjobtypetest {
+
+using entrytest::Control;
+using entrytest::EntryHost;
+using entrytest::Literal;
+using entrytest::Molecule;
+namespace DM = DataModelIds;
+
+constexpr int32_t kCopies = 43, kSelection = 44, kJobType = 36, kInstallable = 926, kHold = 942, kEncryption = 1069;
+
+std::u16string WindowText(HWND h) {
+  WCHAR wsz[256] = {};
+  GetWindowTextW(h, wsz, 256);
+  return wsz;
+}
+std::u16string TextId(ULONGLONG ull) { return ordantest::Str(TextResourceLoader::LoadStringW(ull)); }
+
+}  // namespace copiesjobtypetest
+
+using namespace copiesjobtypetest;
+
+TEST(UICopiesAndJobTypeMoleculesTest, TheCopiesTextsFollowTheChoiceAndTheLargestCount) {
+  struct {
+    int32_t iSelection;
+    int iMaximum;
+    ULONGLONG ullLabel, ullExplanation;  // 0: empty
+  } kaCases[] = {
+      {5401, 99999, 2769, 1524}, {5401, 999, 2756, 1524}, {5400, 999, 2639, 2980}, {5402, 999, 0, 834},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.iSelection * 100000 + c.iMaximum);
+    EntryHost oHost([&c](SourceDataIntegratorInterfaces& ro) {
+      entrytest::Support(ro, {kCopies, kSelection});
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kCopies)), 1, c.iMaximum);
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+          SettingIdentifier(entrytest::F(kSelection)),
+          {ValueId(entrytest::V(5400)), ValueId(entrytest::V(5401)), ValueId(entrytest::V(5402))}, true);
+      ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kSelection))).SetValue(ValueId(entrytest::V(c.iSelection)), true, false);
+    });
+    const UITextRecord koText{0, 0, 8, 0, Literal(u"-"), 0, 0};
+    const UIControlRecord kaControls[] = {Control(12, 1, &koText), Control(12, 1, &koText)};
+    auto* p = dynamic_cast<UICopiesSelectionMolecule*>(oHost.Make(Molecule(53, kaControls, 2)));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(WindowText(p->getLabel()), c.ullLabel == 0 ? u"" : TextId(c.ullLabel));
+    EXPECT_EQ(WindowText(p->getExplanation()), TextId(c.ullExplanation));
+    p->deactivate();
+  }
+}
+
+TEST(UICopiesAndJobTypeMoleculesTest, SecurePrintHeldByUserIdWithoutEncryptionHasNoSetup) {
+  struct {
+    int32_t iHold;
+    bool fEncryptionSupported;
+    int32_t iEncryption;
+    bool fButtonEnabled;
+  } kaCases[] = {
+      {10216, false, 0, false}, {10216, true, 11061, false}, {10216, true, 11062, true}, {10215, false, 0, true},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.iHold * 100000 + c.iEncryption);
+    EntryHost oHost([&c](SourceDataIntegratorInterfaces& ro) {
+      entrytest::Support(ro, {kJobType, kInstallable});
+      FeatureIdList o;
+      o.AddFeature(entrytest::F(kHold));
+      if (c.fEncryptionSupported) o.AddFeature(entrytest::F(kEncryption));
+      ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kInstallable)), o, true);
+      const SettingIdentifier koHold(entrytest::F(kInstallable), entrytest::F(kHold));
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(koHold, {ValueId(entrytest::V(10215)), ValueId(entrytest::V(10216))}, true);
+      ro.GetDefaultSettings().GetOptionFeatureFromContext(koHold).SetValue(ValueId(entrytest::V(c.iHold)), true, false);
+      if (c.fEncryptionSupported) {
+        const SettingIdentifier koEncryption(entrytest::F(kInstallable), entrytest::F(kEncryption));
+        ro.GetCapabilitiesIntegrator().AddOptionsCapability(koEncryption, {ValueId(entrytest::V(11061)), ValueId(entrytest::V(11062))}, true);
+        ro.GetDefaultSettings().GetOptionFeatureFromContext(koEncryption).SetValue(ValueId(entrytest::V(c.iEncryption)), true, false);
+      }
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(kJobType)),
+                                                          {ValueId(entrytest::V(7890)), ValueId(entrytest::V(7891))}, true);
+      ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kJobType))).SetValue(ValueId(entrytest::V(7891)), true, false);
+    });
+    const UIOptionDataRecord kaOptions[] = {UIOptionDataRecord{7890, 0, 0, 0, 0, 0, 0}, UIOptionDataRecord{7891, 0, 27, 66, 0, 0, 0}};
+    const UIComboRecord koCombo{kaOptions, 2, 0, 0, 0, 0};
+    const UIBitmapButtonRecord koButton{0, 0, 11, 11};
+    const UIControlRecord kaControls[] = {Control(1, kJobType, &koCombo), UIControlRecord{15, 1, &koButton}};
+    auto* p = dynamic_cast<UIJobTypeMolecule*>(oHost.Make(Molecule(90, kaControls, 2)));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->holdsByUserId(), c.iHold == 10216);
+    ASSERT_NE(p->getOptionButton(), nullptr);
+    p->updateOptionButton(7891);
+    EXPECT_EQ(IsWindowEnabled(p->getOptionButton()->getControlPtr()->getHwnd()) != FALSE, c.fButtonEnabled);
+    p->deactivate();
+  }
+}

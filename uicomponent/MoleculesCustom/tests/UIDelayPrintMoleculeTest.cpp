@@ -1,0 +1,159 @@
+// The time of day: the 12-hour clock's display and commit of hours, typing
+// cut to the clock, the 24-hour clock without AM/PM, and a fax's time usable
+// only while it is sent at a given time.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
+#include "DialogRobot.h"
+#include "OptionFeatureRef.h"
+#include "PlatformVersion.h"
+#include "StringFeatureRef.h"
+#include "UIDelayPrintMolecule.h"
+#include "UIEntryControlData.h"
+#include "UiDialogs.h"
+#include "UiWindows.h"
+
+namespace delayprinttest {
+
+using entrytest::Control;
+using entrytest::EntryHost;
+using entrytest::Molecule;
+namespace DM = DataModelIds;
+
+constexpr int32_t kHour = 2324, kMinute = 2325, kHalf = 2326, kFaxOut = 332, kFaxSend = 2327;
+
+void DelayFacts(SourceDataIntegratorInterfaces& ro, const char16_t* pszHour, int32_t iHalf, int32_t iFaxSend) {
+  entrytest::Support(ro, {kHour, kMinute, kHalf, kFaxOut});
+  ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kHalf)), {ValueId(entrytest::V(10580)), ValueId(entrytest::V(10581))}, true);
+  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kHalf))).SetValue(ValueId(entrytest::V(iHalf)), true, false);
+  ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kHour))).SetValue(CXString(pszHour));
+  ro.GetDefaultSettings().GetStringFeature(FeatureId(entrytest::F(kMinute))).SetValue(CXString(u"05"));
+  FeatureIdList o;
+  o.AddFeature(entrytest::F(kFaxSend));
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kFaxOut)), o, true);
+  const SettingIdentifier koSend(entrytest::F(kFaxOut), entrytest::F(kFaxSend));
+  roCaps.AddOptionsCapability(koSend, {ValueId(entrytest::V(10582)), ValueId(entrytest::V(10583))}, true);
+  ro.GetDefaultSettings().GetOptionFeatureFromContext(koSend).SetValue(ValueId(entrytest::V(iFaxSend)), true, false);
+}
+
+class DelayRecords {
+ public:
+  explicit DelayRecords(int32_t iKind) {
+    m_aControls[0] = Control(7, 1, &m_oSpin);
+    m_aControls[1] = Control(7, kHour, &m_oSpin);
+    m_aControls[2] = Control(7, 1, &m_oSpin);
+    m_aControls[3] = Control(7, kMinute, &m_oSpin);
+    m_aControls[4] = Control(2, kHalf, &m_oList);
+    m_aControls[5] = Control(9, 1, &m_oEdit);
+    m_oMolecule = Molecule(iKind, m_aControls, 6);
+  }
+  const UIMoleculeRecord& Get() const { return m_oMolecule; }
+
+ private:
+  UISpinRecord m_oSpin{0, 59, 0, 0};
+  UIListRecord m_oList{nullptr, 0, 0, 14};
+  UIEditRecord m_oEdit{13, 14, 2, 0, 0, UITextField{0}, nullptr, UITextField{0}};
+  UIControlRecord m_aControls[6]{};
+  UIMoleculeRecord m_oMolecule{};
+};
+
+std::u16string TextOf(HWND h) {
+  WCHAR wsz[32] = {};
+  GetWindowTextW(h, wsz, 32);
+  return wsz;
+}
+
+// The clock of the test's locale, restored afterwards.
+class Clock {
+ public:
+  explicit Clock(bool fTwentyFour) { plat::SetLocaleInfoForTesting(LOCALE_ITIME, fTwentyFour ? u"1" : u"0"); }
+  ~Clock() { plat::SetLocaleInfoForTesting(LOCALE_ITIME, nullptr); }
+};
+
+}  // namespace delayprinttest
+
+using namespace delayprinttest;
+
+TEST(UIDelayPrintMoleculeTest, TheTwelveHourClockShowsAndCommitsHours) {
+  Clock oClock(false);
+  struct {
+    const char16_t* pszStored;
+    int32_t iHalf;
+    std::u16string strShown, strCommitted;
+  } kaCases[] = {
+      {u"0", 10580, u"12", u"00"}, {u"13", 10581, u"01", u"13"}, {u"9", 10580, u"09", u"09"}, {u"23", 10581, u"11", u"23"},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(std::string(c.strShown.begin(), c.strShown.end()));
+    EntryHost oHost([&c](SourceDataIntegratorInterfaces& ro) { DelayFacts(ro, c.pszStored, c.iHalf, 10583); });
+    DelayRecords oRecords(51);
+    auto* p = dynamic_cast<UIDelayPrintMolecule*>(oHost.Make(oRecords.Get()));
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->isTwentyFourHour());
+    EXPECT_EQ(TextOf(p->getHourEdit()), c.strShown);
+    EXPECT_EQ(TextOf(p->getColon()), u":");
+    EXPECT_EQ(TextOf(p->getMinuteEdit()), u"05");
+    EXPECT_TRUE(IsWindowVisible(p->getHalfOfDayBox()));
+    int iLow = -1, iHigh = -1;
+    SendMessageW(p->getSpin(), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&iLow), reinterpret_cast<LPARAM>(&iHigh));
+    EXPECT_EQ(iLow, 1);
+    EXPECT_EQ(iHigh, 12);
+    p->commitData();
+    CXString cs;
+    oHost.String(kHour, cs);
+    EXPECT_EQ(ordantest::Str(cs), c.strCommitted);
+    EXPECT_EQ(static_cast<int32_t>(oHost.Model().GetOptionFeature(oHost.S(kHalf)).GetValue().GetValueEnum()), c.iHalf);
+    p->deactivate();
+  }
+}
+
+TEST(UIDelayPrintMoleculeTest, TypingIsCutToTheClock) {
+  Clock oClock(false);
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { DelayFacts(ro, u"10", 10580, 10583); });
+  DelayRecords oRecords(51);
+  auto* p = dynamic_cast<UIDelayPrintMolecule*>(oHost.Make(oRecords.Get()));
+  ASSERT_NE(p, nullptr);
+  plat::DialogRobot oRobot;
+  const int kiHour = GetDlgCtrlID(p->getHourEdit());
+  SetWindowTextW(p->getHourEdit(), u"");
+  oRobot.Type(oHost.Window(), kiHour, u"15");
+  EXPECT_EQ(TextOf(p->getHourEdit()), u"1");
+  SetWindowTextW(p->getMinuteEdit(), u"");
+  oRobot.Type(oHost.Window(), GetDlgCtrlID(p->getMinuteEdit()), u"75");
+  EXPECT_EQ(TextOf(p->getMinuteEdit()), u"7");
+  p->deactivate();
+}
+
+TEST(UIDelayPrintMoleculeTest, TheTwentyFourHourClockHasNoHalfOfTheDay) {
+  Clock oClock(true);
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { DelayFacts(ro, u"17", 10581, 10583); });
+  DelayRecords oRecords(51);
+  auto* p = dynamic_cast<UIDelayPrintMolecule*>(oHost.Make(oRecords.Get()));
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->isTwentyFourHour());
+  EXPECT_FALSE(IsWindowVisible(p->getHalfOfDayBox()));
+  EXPECT_EQ(TextOf(p->getHourEdit()), u"17");
+  int iLow = -1, iHigh = -1;
+  SendMessageW(p->getSpin(), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&iLow), reinterpret_cast<LPARAM>(&iHigh));
+  EXPECT_EQ(iLow, 0);
+  EXPECT_EQ(iHigh, 23);
+  p->deactivate();
+}
+
+TEST(UIDelayPrintMoleculeTest, AFaxTimeWorksOnlyWhileTheFaxIsSentAtATime) {
+  Clock oClock(false);
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { DelayFacts(ro, u"10", 10580, 10582); });
+  DelayRecords oRecords(52);
+  auto* p = dynamic_cast<UIDelayPrintMolecule*>(oHost.Make(oRecords.Get()));
+  ASSERT_NE(p, nullptr);
+  for (HWND h : {p->getHourEdit(), p->getColon(), p->getMinuteEdit(), p->getHalfOfDayBox(), p->getSpin()})
+    EXPECT_FALSE(IsWindowEnabled(h));
+  oHost.Model().GetOptionFeature(SettingIdentifier(entrytest::F(kFaxOut), entrytest::F(kFaxSend))).SetValue(ValueId(entrytest::V(10583)), true, false);
+  for (HWND h : {p->getHourEdit(), p->getColon(), p->getMinuteEdit(), p->getHalfOfDayBox(), p->getSpin()})
+    EXPECT_TRUE(IsWindowEnabled(h));
+  EXPECT_EQ(GetFocus(), p->getHourEdit());
+  p->deactivate();
+}

@@ -1,0 +1,174 @@
+// The job accounting codes: the variant and dialog by the device's systems,
+// the limits, and the codes the billing types require, leave optional or do
+// not use, with the codes the configuration locked for the process.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../../MoleculesGeneric/tests/EntryMoleculeHost.h"
+#include "BooleanFeatureRef.h"
+#include "RecordedReports.h"
+#include "StringFeatureRef.h"
+#include "UIEditControl.h"
+#include "UIEditMolecule.h"
+#include "UIEntryControlData.h"
+#include "UIFnJobAccountingCodesMolecule.h"
+#include "UIJobAccountingCodesMolecule.h"
+#include "UIPellorJobAccountingCodesMolecule.h"
+#include "UIZidJobAccountingCodesMolecule.h"
+#include "UiDialogs.h"
+#include "UiWindows.h"
+
+namespace jobaccountingtest {
+
+using entrytest::Control;
+using entrytest::EntryHost;
+using entrytest::Molecule;
+namespace DM = DataModelIds;
+
+constexpr int32_t kInstallable = 926, kSystem = 239, kFamily = 285;
+constexpr int32_t kUserId = 244, kAccountId = 245, kUserIdPasscode = 604, kBillingIdPasscode = 605, kBillingId = 606;
+
+struct Device {
+  std::vector<int32_t> viSystems;
+  int32_t iSystem;
+  int32_t iFamily = 8432;
+};
+
+void DeviceFacts(SourceDataIntegratorInterfaces& ro, const Device& kr) {
+  entrytest::Support(ro, {kInstallable, kUserId, kAccountId, kUserIdPasscode, kBillingIdPasscode, kBillingId, 1003, 1004, 1005});
+  ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+  FeatureIdList o;
+  o.AddFeature(entrytest::F(kSystem));
+  roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(entrytest::F(kInstallable)), o, true);
+  std::vector<ValueId> v;
+  for (int32_t i : kr.viSystems) v.push_back(ValueId(entrytest::V(i)));
+  const SettingIdentifier koSystem(entrytest::F(kInstallable), entrytest::F(kSystem));
+  roCaps.AddOptionsCapability(koSystem, v, true);
+  ro.GetDefaultSettings().GetOptionFeatureFromContext(koSystem).SetValue(ValueId(entrytest::V(kr.iSystem)), true, false);
+  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(kFamily)), {ValueId(entrytest::V(kr.iFamily))}, true);
+  // The codes are not asked at print time.
+  entrytest::Support(ro, {1168});
+  roCaps.AddOptionsCapability(SettingIdentifier(entrytest::F(1168)), {ValueId(entrytest::V(11296)), ValueId(entrytest::V(11297))}, true);
+  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(1168))).SetValue(ValueId(entrytest::V(11297)), true, false);
+  ro.GetDefaultSettings().GetOptionFeature(FeatureId(entrytest::F(kFamily))).SetValue(ValueId(entrytest::V(kr.iFamily)), true, false);
+}
+
+// The accounting molecule with the children of one of the three dialogs.
+class CodesRecords {
+ public:
+  // Children: (molecule kind, feature).
+  explicit CodesRecords(std::vector<std::pair<int32_t, int32_t>> v) {
+    m_vControls.reserve(v.size());
+    for (const auto& kr : v) m_vControls.push_back(Control(9, kr.second, &m_oEdit));
+    for (size_t i = 0; i < v.size(); ++i) {
+      m_vChildren.push_back(Molecule(v[i].first, &m_vControls[i], 1));
+      m_vChildren.back().iAlignment = 8;
+    }
+    m_oMolecule = Molecule(241, nullptr, 0);
+    m_oMolecule.pChildren = m_vChildren.data();
+    m_oMolecule.iChildCount = static_cast<int32_t>(m_vChildren.size());
+  }
+  const UIMoleculeRecord& Get() const { return m_oMolecule; }
+
+ private:
+  UIEditRecord m_oEdit{100, 11, 80, 0, 0, UITextField{0}, nullptr, UITextField{0}};
+  std::vector<UIControlRecord> m_vControls;
+  std::vector<UIMoleculeRecord> m_vChildren;
+  UIMoleculeRecord m_oMolecule{};
+};
+
+int LimitOf(UIEditMolecule* p) { return static_cast<int>(SendMessageW(p->getEditControl()->getHwnd(), EM_GETLIMITTEXT, 0, 0)); }
+
+}  // namespace jobaccountingtest
+
+using namespace jobaccountingtest;
+
+TEST(UIJobAccountingCodesMoleculeTest, TheDevicesSystemsChooseTheVariantAndTheDialog) {
+  struct {
+    std::vector<int32_t> viSystems;
+    int32_t iFamily;
+    int32_t iDialog;
+    int iLimit;  // of the user ID; 0: no molecule
+  } kaCases[] = {
+      {{7620, 7621}, 8432, 158, 32},
+      {{7620, 7622}, 8431, 158, 64},  // the family takes the standard dialog
+      {{7620, 7622}, 8432, 159, 32},
+      {{7620, 7621, 7628}, 8432, 160, 80},
+      {{7620}, 8432, 0, 0},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.iDialog);
+    recordedreports::ClearReports();
+    Device oDevice{c.viSystems, c.viSystems.back(), c.iFamily};
+    EntryHost oHost([&oDevice](SourceDataIntegratorInterfaces& ro) { DeviceFacts(ro, oDevice); });
+    EXPECT_EQ(UIJobAccountingCodesMolecule::calculateDialogIdFromCapabilities(&oHost.Model()), c.iDialog);
+    CodesRecords oRecords({{83, kUserId}, {83, kAccountId}, {84, kUserId}});
+    UIMolecule* p = oHost.Make(oRecords.Get());
+    EXPECT_EQ(p != nullptr, c.iLimit != 0);
+    const size_t kcReports = recordedreports::CountReports(u"doesn't support any accounting types");
+    EXPECT_EQ(kcReports, c.iDialog == 0 ? 2u : 0u);
+    recordedreports::ClearReports();
+    if (p == nullptr) continue;
+    UIEditMolecule* pUserId = nullptr;
+    if (auto* pEn = dynamic_cast<UIPellorJobAccountingCodesMolecule*>(p)) pUserId = pEn->getUserId();
+    if (auto* pZid = dynamic_cast<UIZidJobAccountingCodesMolecule*>(p)) pUserId = pZid->getUserId();
+    if (auto* pFn = dynamic_cast<UIFnJobAccountingCodesMolecule*>(p)) pUserId = pFn->getField(UIFnJobAccountingCodesMolecule::FIELD_USER_ID);
+    EXPECT_EQ(c.iDialog == 158, dynamic_cast<UIPellorJobAccountingCodesMolecule*>(p) != nullptr);
+    EXPECT_EQ(c.iDialog == 159, dynamic_cast<UIZidJobAccountingCodesMolecule*>(p) != nullptr);
+    EXPECT_EQ(c.iDialog == 160, dynamic_cast<UIFnJobAccountingCodesMolecule*>(p) != nullptr);
+    ASSERT_NE(pUserId, nullptr);
+    EXPECT_EQ(LimitOf(pUserId), c.iLimit);
+    p->deactivate();
+  }
+}
+
+TEST(UIJobAccountingCodesMoleculeTest, BillingEmptiesAndDisablesTheCodesItDoesNotUse) {
+  Device oDevice{{7620, 7631}, 7631};
+  EntryHost oHost([&oDevice](SourceDataIntegratorInterfaces& ro) { DeviceFacts(ro, oDevice); });
+  for (int32_t i : {kUserId, kUserIdPasscode, kAccountId}) oHost.Model().GetStringFeature(oHost.S(i)).SetValue(CXString(u"77"));
+  CodesRecords oRecords({{84, kUserId}, {84, kAccountId}, {84, kBillingId}, {41, kUserIdPasscode}, {41, kBillingIdPasscode}});
+  auto* p = dynamic_cast<UIFnJobAccountingCodesMolecule*>(oHost.Make(oRecords.Get()));
+  ASSERT_NE(p, nullptr);
+  using Fn = UIFnJobAccountingCodesMolecule;
+  for (Fn::FieldEnum e : {Fn::FIELD_USER_ID, Fn::FIELD_USER_ID_PASSCODE, Fn::FIELD_ACCOUNT_ID}) {
+    SCOPED_TRACE(static_cast<int>(e));
+    ASSERT_NE(p->getField(e), nullptr);
+    EXPECT_FALSE(IsWindowEnabled(p->getField(e)->getEditControl()->getHwnd()));
+    CXString cs;
+    oHost.String(static_cast<int32_t>(p->getField(e)->getFeatureId().GetLeafFeatureEnum()), cs);
+    EXPECT_TRUE(cs.IsEmpty());
+  }
+  bool f = true;
+  oHost.Model().GetBooleanFeature(oHost.S(1003)).GetValue(f, DM::E_UNSUPPORTED_OK);
+  EXPECT_FALSE(f);
+  oHost.Model().GetBooleanFeature(oHost.S(1004)).GetValue(f, DM::E_UNSUPPORTED_OK);
+  EXPECT_FALSE(f);
+  oHost.Model().GetBooleanFeature(oHost.S(1005)).GetValue(f, DM::E_UNSUPPORTED_OK);
+  EXPECT_TRUE(f);
+  // The billing ID is required; its passcode waits for a billing ID.
+  UIEditMolecule* pBilling = p->getField(Fn::FIELD_BILLING_ID);
+  EXPECT_FALSE(pBilling->validateData());
+  EXPECT_EQ(Fn::fieldRule(7631, Fn::FIELD_BILLING_ID_PASSCODE), 2);
+  oHost.Model().GetStringFeature(oHost.S(kBillingId)).SetValue(CXString(u"B-12"));
+  EXPECT_TRUE(pBilling->validateData());
+  p->deactivate();
+}
+
+TEST(UIJobAccountingCodesMoleculeTest, ACodeTheConfigurationSetStaysLockedForLaterMolecules) {
+  using Fn = UIFnJobAccountingCodesMolecule;
+  Device oDevice{{7620, 7629}, 7629};
+  for (bool fLocked : {false, true}) {
+    SCOPED_TRACE(fLocked);
+    if (fLocked) Fn::setEnforced(7629, Fn::FIELD_USER_ID);
+    EntryHost oHost([&oDevice](SourceDataIntegratorInterfaces& ro) { DeviceFacts(ro, oDevice); });
+    CodesRecords oRecords({{84, kUserId}, {84, kAccountId}, {84, kBillingId}});
+    auto* p = dynamic_cast<Fn*>(oHost.Make(oRecords.Get()));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(IsWindowEnabled(p->getField(Fn::FIELD_USER_ID)->getEditControl()->getHwnd()) != FALSE, !fLocked);
+    EXPECT_TRUE(IsWindowEnabled(p->getField(Fn::FIELD_ACCOUNT_ID)->getEditControl()->getHwnd()));
+    p->deactivate();
+  }
+  EXPECT_TRUE(Fn::isEnforced(7629, Fn::FIELD_USER_ID));
+  EXPECT_FALSE(Fn::isEnforced(7628, Fn::FIELD_USER_ID));
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
+#include "PaperMoleculeHost.h"
+#include "TestText.h"
+#include "UIPaperMoleculeSupport.h"
+#include "UIPaperSummaryMolecule.h"
+
+namespace {
+
+using namespace papertest;
+
+struct Tray {
+  int iSize, iType, iColor;
+};
+
+// The device's trays, each with its size, type and colour; the job's request.
+void MismatchFacts(SourceDataIntegratorInterfaces& ro) {
+  Supported(ro, u"", {u"kvnd-device-connection", u"input-trays-col", u"kvnd-effective-col", u"media-col",
+                      u"kvnd-priv-ui-paper-mismatch-type", u"kvnd-job-type"});
+  NumOptions(ro, u"kvnd-device-connection", {8200, 8202}, 8202);
+  NumOptions(ro, u"kvnd-job-type", {7890, 7894}, 7890);
+  NumOptions(ro, u"kvnd-priv-ui-paper-mismatch-type", {5001, 10454, 10455, 10456, 10457, 10458, 10459, 10460}, 0);
+  for (const std::u16string& ks : {std::u16string(), std::u16string(u"input-trays-col/")}) {
+    if (!ks.empty()) Supported(ro, u"input-trays-col", {u"kvnd-effective-col", u"media-col"});
+    Supported(ro, ks + u"kvnd-effective-col", {u"media-col"});
+    Supported(ro, ks + u"kvnd-effective-col/media-col", {u"kvnd-media-size-option", u"media-type"});
+    Supported(ro, ks + u"media-col", {u"media-color"});
+    NumOptions(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6436, 6732}, 0);
+    NumOptions(ro, ks + u"kvnd-effective-col/media-col/media-type", {6800, 6801, 6810, 6884}, 0);
+    NumOptions(ro, ks + u"media-col/media-color", {6751, 6754, 6775, 6776}, 0);
+  }
+}
+
+void SetOrClear(PaperHost& ro, const std::u16string& ks, int iValue) {
+  ro.Model().GetOptionFeature(Path(ks)).SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(iValue)), true, false);
+}
+
+void AddTrays(PaperHost& ro, const std::vector<Tray>& kv) {
+  const ListOfValuesRef koTrays = ro.Model().GetListOfValues(Path(u"input-trays-col"));
+  for (size_t i = 0; i < kv.size(); ++i) {
+    koTrays.CreateListOfFeatures();
+    const std::u16string ks = u"input-trays-col[" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u"]/";
+    SetOrClear(ro, ks + u"kvnd-effective-col/media-col/kvnd-media-size-option", kv[i].iSize);
+    SetOrClear(ro, ks + u"kvnd-effective-col/media-col/media-type", kv[i].iType);
+    SetOrClear(ro, ks + u"media-col/media-color", kv[i].iColor);
+  }
+}
+
+void SummaryRequest(PaperHost& ro, int iSize, int iType, int iColor) {
+  SetOrClear(ro, u"kvnd-effective-col/media-col/kvnd-media-size-option", iSize);
+  SetOrClear(ro, u"kvnd-effective-col/media-col/media-type", iType);
+  SetOrClear(ro, u"media-col/media-color", iColor);
+}
+
+struct SummaryRecord {
+  UIMoleculeRecord oRecord{47, 6, 0, 1, 1, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+  UIMoleculeData oData{&oRecord};
+};
+
+TEST(UIPaperSummaryMoleculeTest, TheMismatchTypeNamesTheRequestedPropertiesNoTrayHolds) {
+  struct Case {
+    std::vector<Tray> vTrays;
+    int iSize, iType, iColor;
+    int iExpected;
+  };
+  const std::vector<Tray> kvTwo{{6430, 6800, 6751}, {6436, 6801, 5001}};
+  for (const Case& k : {Case{kvTwo, 5001, 6884, 6775, 5001}, Case{kvTwo, 6732, 5001, 6776, 5001},
+                        Case{kvTwo, 6430, 5001, 6754, 10458}, Case{kvTwo, 6436, 6800, 6754, 10460}, Case{kvTwo, 6436, 5001, 6754, 5001},
+                        Case{kvTwo, 6430, 6801, 5001, 10457}, Case{kvTwo, 6430, 6800, 6754, 10460},
+                        Case{{}, 5001, 5001, 5001, 10456}, Case{{}, 5001, 5001, 6754, 10456},
+                        Case{{}, 6430, 5001, 5001, 10454}, Case{{}, 5001, 6800, 6754, 10459}}) {
+    SCOPED_TRACE(k.iExpected);
+    PaperHost oHost(MismatchFacts);
+    AddTrays(oHost, k.vTrays);
+    SummaryRequest(oHost, k.iSize, k.iType, k.iColor);
+    SummaryRecord oRecord;
+    UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
+    oMolecule.updateMismatchType();
+    EXPECT_EQ(oHost.M().Option(u"kvnd-priv-ui-paper-mismatch-type"), k.iExpected);
+  }
+}
+
+TEST(UIPaperSummaryMoleculeTest, WithoutDeviceDataTheMismatchTypeKeepsItsValue) {
+  PaperHost oHost(MismatchFacts);
+  oHost.M().SetOptionNum(u"kvnd-device-connection", 8200);
+  oHost.M().SetOptionNum(u"kvnd-priv-ui-paper-mismatch-type", 10455);
+  SummaryRequest(oHost, 6430, 6800, 6754);
+  SummaryRecord oRecord;
+  UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
+  oMolecule.updateMismatchType();
+  EXPECT_EQ(oHost.M().Option(u"kvnd-priv-ui-paper-mismatch-type"), 10455);
+}
+
+TEST(UIPaperSummaryMoleculeTest, TheMarkerGetsTheMismatchingPropertiesInsertedBeforeIt) {
+  PaperHost oHost(MismatchFacts);
+  SummaryRequest(oHost, 6430, 5001, 6754);
+  SummaryRecord oRecord;
+  UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
+  oMolecule.updateMismatchType();
+  ASSERT_EQ(oHost.M().Option(u"kvnd-priv-ui-paper-mismatch-type"), 10458);
+  const std::u16string kstrMark = ordantest::Str(TextResourceLoader::LoadStringW(UIPaperSummaryMolecule::kuMismatchMarkText));
+  ASSERT_FALSE(kstrMark.empty());
+  const std::u16string kstrSize = ordantest::Str(UIPaperMolecules::pageSizeText(&oHost.Model(), 6430));
+  const std::u16string kstrColor = ordantest::Str(ValueId(static_cast<DataModelIds::tagValueEnum>(6754)).GetDisplayString());
+  struct Case {
+    std::u16string strMessage, strExpected;
+  };
+  for (const Case& k : {Case{u"Paper " + kstrMark, u"Paper " + kstrSize + u", " + kstrColor + u" " + kstrMark},
+                        Case{kstrMark + u" Choose another.", kstrSize + u", " + kstrColor + u" " + kstrMark + u" Choose another."},
+                        Case{u"No marker here.", u"No marker here."}}) {
+    EXPECT_EQ(ordantest::Str(oMolecule.adjustInfoButtonMessage(CXString(k.strMessage.c_str()))), k.strExpected);
+  }
+  // Colour alone: no leading separator.
+  SummaryRequest(oHost, 5001, 5001, 6754);
+  oMolecule.updateMismatchType();
+  ASSERT_EQ(oHost.M().Option(u"kvnd-priv-ui-paper-mismatch-type"), 10456);
+  EXPECT_EQ(ordantest::Str(oMolecule.adjustInfoButtonMessage(CXString(kstrMark.c_str()))), kstrColor + u" " + kstrMark);
+}
+
+TEST(UIPaperSummaryMoleculeTest, APictureClickOfAFaxJobDoesNothing) {
+  PaperHost oHost(MismatchFacts);
+  oHost.M().SetOptionNum(u"kvnd-job-type", 7894);
+  SummaryRecord oRecord;
+  UIPaperSummaryMolecule oMolecule(oHost.Init(oRecord.oData));
+  EXPECT_FALSE(oMolecule.processImageClick());
+}
+
+}  // namespace

@@ -1,0 +1,365 @@
+// The passcode helper over a small model and the user's store: the
+// selected passcode's masked display, choosing, adding and editing stored
+// passcodes through the dialogs the robot answers, the secure-print dialogs
+// by management mode, and the check of the two typings with its messages
+// and its suggested passcode. No debug line ever holds a passcode.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
+#include "../../Handlers/tests/HandlerTestModel.h"
+#include "BooleanFeatureRef.h"
+#include "BytesFeatureRef.h"
+#include "DataEncrypter.h"
+#include "DebugMessageManager.h"
+#include "MessageBoxPresenter.h"
+#include "PasscodeManager.h"
+#include "RecordedReports.h"
+#include "StringFeatureRef.h"
+#include "TestText.h"
+#include "UIPasscodeHelper.h"
+
+namespace passcodehelpertest {
+
+using namespace handlertest;
+
+struct Rules {
+  int iMinimum = 4;
+  int iMaximum = 4;
+  const char16_t* pszCharacters = u"0123456789";
+};
+
+void PasscodeFacts(SourceDataIntegratorInterfaces& ro, const Rules& krRules) {
+  Supported(ro, u"", {u"kvnd-job-type", u"job-password", u"kvnd-priv-ui-secure-print-passcode", u"kvnd-printer-name",
+                      u"kvnd-priv-ui-friendly-name", u"kvnd-priv-ui-selected-passcode-display",
+                      u"kvnd-priv-ui-passcode-management-type", u"kvnd-priv-ui-passcode-required-msg",
+                      u"kvnd-priv-ui-random-passcode", u"installable-options-actual-col",
+                      u"kvnd-device-advanced-secure-print", u"kvnd-priv-ui-passcode-branch", u"job-save-disposition",
+                      u"kvnd-priv-ui-save-passcode"});
+  Supported(ro, u"job-save-disposition", {u"save-info"});
+  Supported(ro, u"job-save-disposition/save-info", {u"save-password", u"save-context"});
+  Supported(ro, u"installable-options-actual-col", {u"installable-hold-for-authentication-actual"});
+  NumOptions(ro, u"kvnd-job-type", {7890, 7891, 7895, 7898, 7900}, 7891);
+  NumOptions(ro, u"kvnd-priv-ui-passcode-management-type", {10591, 10592}, 10591);
+  NumOptions(ro, u"kvnd-priv-ui-passcode-branch", {10589, 10590}, 10589);
+  NumOptions(ro, u"job-save-disposition/save-info/save-context", {8785, 8786}, 8786);
+  NumOptions(ro, u"installable-options-actual-col/installable-hold-for-authentication-actual", {10215, 10216}, 10215);
+  ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+  for (const char16_t* p : {u"job-save-disposition/save-info/save-password", u"job-password"}) {
+    roCaps.AddIntegerRangeCapability(Path(p), krRules.iMinimum, krRules.iMaximum);
+    roCaps.AddSupportedCharactersCapability(Path(p), CXString(krRules.pszCharacters));
+  }
+}
+
+ByteBuffer AsciiOf(const char* psz) { return ByteBuffer(reinterpret_cast<const BYTE*>(psz), static_cast<DWORD>(strlen(psz))); }
+std::string TextOf(const ByteBuffer& krbuf) { return std::string(krbuf.begin(), krbuf.end()); }
+
+class Fixture {
+ public:
+  explicit Fixture(const Rules& krRules = Rules()) {
+    m_oModel.Build([krRules](SourceDataIntegratorInterfaces& r) { PasscodeFacts(r, krRules); });
+    // A run-time value of its own each time: they live as long as the thread.
+    static int s_iPrinters = 0;
+    const ValueId koPrinter = ValueId::CreateNewValue(Feat(u"kvnd-printer-name"),
+                                                      CXString::FormatString(u"passcode-helper-printer-%d", ++s_iPrinters),
+                                                      CXString(u"Helper Printer"), DM::VAL_UNSPECIFIED);
+    Model().GetOptionFeature(Path(u"kvnd-printer-name")).SetValue(koPrinter, true, false);
+    m_apoLauncher = std::make_unique<DialogLauncher>(Model(), m_oModel.Product());
+  }
+  DataModelManager& Model() { return m_oModel.Model(); }
+  DialogLauncher& Launcher() { return *m_apoLauncher; }
+  HandlerModel& Handler() { return m_oModel; }
+  std::unique_ptr<UIPasscodeHelper> Helper(bool fSaved = false) {
+    return std::make_unique<UIPasscodeHelper>(m_apoLauncher->Events(), &Model(),
+                                              Path(fSaved ? u"job-save-disposition/save-info/save-password" : u"job-password"),
+                                              nullptr);
+  }
+  // The user's store before the helper is made: entries, their mode and
+  // the printer's selection.
+  void Seed(const std::vector<std::tuple<int, const char16_t*, const char*>>& kv, int iMode, int iSelected) {
+    PasscodeManager oStore(&Model());
+    for (const auto& kr : kv) {
+      oStore.AddNewPasscode(CXString(std::get<1>(kr)), AsciiOf(std::get<2>(kr)), iMode, DM::tagFeatureEnum(638));
+    }
+    if (iSelected != -2) oStore.SelectPasscode(iSelected);
+  }
+  std::u16string Str(const char16_t* pszPath) {
+    CXString cs;
+    Model().GetStringFeature(Path(pszPath)).GetValue(cs, DM::E_UNSUPPORTED_OK);
+    return ordantest::Str(cs);
+  }
+  std::string Bytes(const char16_t* pszPath) {
+    ByteBuffer buf;
+    Model().GetBytesFeature(Path(pszPath)).GetValue(buf, DM::E_UNSUPPORTED_OK);
+    return TextOf(buf);
+  }
+  void SetBytes(const char16_t* pszPath, const char* psz) { Model().GetBytesFeature(Path(pszPath)).SetValue(AsciiOf(psz)); }
+  void SetStr(const char16_t* pszPath, const char16_t* psz) { Model().GetStringFeature(Path(pszPath)).SetValue(CXString(psz)); }
+
+ private:
+  HandlerModel m_oModel;
+  std::unique_ptr<DialogLauncher> m_apoLauncher;
+};
+
+// No recorded line holds any of the passcodes.
+void ExpectNoPasscodeLogged(std::initializer_list<const char16_t*> il) {
+  for (const auto& kr : GetDebugMessageManager().GetRecordedLines())
+    for (const char16_t* p : il) EXPECT_EQ(ordantest::Str(kr.csLine).find(p), std::u16string::npos) << ordantest::Narrow(CXString(p));
+}
+
+// Every message box shown, answered OK.
+class MessageBoxes {
+ public:
+  MessageBoxes() {
+    m_fnPrevious = plat::SetMessageBoxPresenter([this](const plat::MessageBoxRequest& kr) {
+      m_v.push_back(kr);
+      return IDOK;
+    });
+  }
+  ~MessageBoxes() { plat::SetMessageBoxPresenter(m_fnPrevious); }
+  std::vector<plat::MessageBoxRequest> m_v;
+
+ private:
+  plat::MessageBoxPresenter m_fnPrevious;
+};
+
+}  // namespace passcodehelpertest
+
+using namespace passcodehelpertest;
+
+class UIPasscodeHelperTest : public recordedreports::RecordingTest {};
+
+TEST_F(UIPasscodeHelperTest, TheSelectedPasscodeShowsItsNameAndOneStarPerCharacterOnlyWhenItObeysTheRules) {
+  struct {
+    const char* pszPasscode;
+    int iSelected;
+    std::u16string strDisplay;
+  } kaCases[] = {{"1234", 1, u"Home ****"}, {"12a4", 1, u""}, {"123", 1, u""}, {"1234", -1, u""}, {"1234", 7, u""}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszPasscode);
+    Fixture o;
+    o.Seed({{1, u"Home", c.pszPasscode}}, 4, c.iSelected);
+    o.SetStr(u"kvnd-priv-ui-selected-passcode-display", u"old");
+    o.Helper()->refreshSelectedPasscodeDisplay();
+    EXPECT_EQ(o.Str(u"kvnd-priv-ui-selected-passcode-display"), c.strDisplay);
+    if (!c.strDisplay.empty()) {
+      EXPECT_EQ(o.Str(u"kvnd-priv-ui-friendly-name"), u"Home");
+    }
+  }
+  ExpectNoPasscodeLogged({u"1234", u"12a4"});
+}
+
+TEST_F(UIPasscodeHelperTest, ChoosingAddingAndEditingStoredPasscodes) {
+  Fixture o;
+  o.Seed({{1, u"Home", "1111"}, {2, u"Work", "2222"}}, 4, 1);
+  auto apo = o.Helper();
+  apo->processPasscodeSelection(2);
+  EXPECT_EQ(o.Bytes(u"job-password"), "2222");
+  EXPECT_EQ(o.Str(u"kvnd-priv-ui-selected-passcode-display"), u"Work ****");
+  EXPECT_EQ(apo->getPasscodeManager().GetDatabaseIndex(), 2);
+  // A new named passcode: the dialog's fields hold what the user typed.
+  o.Launcher().AnswerWith(
+      [&o](HWND, plat::DialogRobot&) {
+        o.SetBytes(u"job-password", "3333");
+        o.SetStr(u"kvnd-priv-ui-friendly-name", u"Desk");
+      },
+      true);
+  apo->handleAddRequest();
+  EXPECT_EQ(o.Launcher().m_vCaptions.back(), u"New Passcode");
+  EXPECT_EQ(o.Str(u"kvnd-priv-ui-selected-passcode-display"), u"Desk ****");
+  std::vector<PasscodeManager::PasscodeData> v;
+  PasscodeManager(&o.Model()).GetPasscodeList(v);
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(ordantest::Str(v[2].csName), u"Desk");
+  EXPECT_EQ(TextOf(v[2].bufPasscode), "3333");
+  // Editing the selected one (the new one): its name is offered first.
+  o.Launcher().AnswerWith(
+      [&o](HWND, plat::DialogRobot&) {
+        EXPECT_EQ(o.Str(u"kvnd-priv-ui-friendly-name"), u"Desk");
+        o.SetBytes(u"job-password", "4444");
+        o.SetStr(u"kvnd-priv-ui-friendly-name", u"Desk 2");
+      },
+      true);
+  apo->handleEditRequest();
+  EXPECT_EQ(o.Launcher().m_vCaptions.back(), u"Edit Passcode");
+  PasscodeManager(&o.Model()).GetPasscodeList(v);
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(ordantest::Str(v[2].csName), u"Desk 2");
+  EXPECT_EQ(TextOf(v[2].bufPasscode), "4444");
+  // A cancelled add stores nothing.
+  o.Launcher().Answer({}, false);
+  apo->handleAddRequest();
+  PasscodeManager(&o.Model()).GetPasscodeList(v);
+  EXPECT_EQ(v.size(), 3u);
+  ExpectNoPasscodeLogged({u"1111", u"2222", u"3333", u"4444"});
+}
+
+TEST_F(UIPasscodeHelperTest, TheSecurePrintDialogsFollowTheManagementMode) {
+  struct {
+    int iSeedMode;  // 0: nothing stored
+    int iManagement;
+    std::vector<std::u16string> vDialogs;
+    size_t cEntries;
+    int iFinalMode;
+    bool fAnswer;
+  } kaCases[] = {
+      {0, 10591, {u"Secure Print"}, 1, 3, true},                                  // not configured: the one dialog
+      {3, 10591, {u"Secure Print", u"Confirm Passcode"}, 1, 3, true},             // one passcode, replaced
+      {3, 10592, {u"Secure Print", u"Confirm Passcode", u"Edit Passcode"}, 2, 4, true},  // named from now on
+      {4, 10591, {u"Secure Print Settings"}, 1, 4, true},  // several: dialog 261
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.iSeedMode * 100000 + c.iManagement);
+    Fixture o;
+    if (c.iSeedMode != 0) o.Seed({{0, u"", "1111"}}, c.iSeedMode, -2);
+    o.Handler().SetOptionNum(u"kvnd-priv-ui-passcode-management-type", c.iManagement);
+    o.Launcher().AnswerWith(
+        [&o](HWND, plat::DialogRobot&) {
+          if (o.Bytes(u"job-password").empty()) o.SetBytes(u"job-password", "5678");
+          o.SetBytes(u"kvnd-priv-ui-secure-print-passcode", o.Bytes(u"job-password").c_str());
+          o.SetStr(u"kvnd-priv-ui-friendly-name", u"Named");
+        },
+        true);
+    EXPECT_EQ(o.Helper()->displaySecurePrintDialog(), c.fAnswer);
+    EXPECT_EQ(o.Launcher().m_vCaptions, c.vDialogs);
+    PasscodeManager oStore(&o.Model());
+    EXPECT_EQ(oStore.GetPasscodeEntries().size(), c.cEntries);
+    EXPECT_EQ(static_cast<int>(oStore.GetManagementMode()), c.iFinalMode);
+  }
+  // Several passcodes and a cancelled choice: the remembered one is selected again.
+  Fixture o;
+  o.Seed({{1, u"A", "1111"}, {2, u"B", "2222"}}, 4, 1);
+  auto apo = o.Helper();
+  o.Launcher().AnswerWith([&apo](HWND, plat::DialogRobot&) { apo->getPasscodeManager().SelectPasscode(2); }, false);
+  EXPECT_FALSE(apo->displaySecurePrintDialog());
+  EXPECT_EQ(apo->getPasscodeManager().GetDatabaseIndex(), 1);
+  ExpectNoPasscodeLogged({u"5678", u"1111", u"2222"});
+}
+
+TEST_F(UIPasscodeHelperTest, TypingsThatDifferShowTheRulesClearThePasscodeAndKeepTheDialog) {
+  struct {
+    Rules oRules;
+    ULONGLONG ullFormat;
+    bool fRange;
+  } kaCases[] = {
+      {{4, 4, u"0123456789"}, 2983, false},
+      {{4, 8, u"0123456789"}, 2899, true},
+      {{4, 4, u"0123456789abc"}, 4059, false},
+      {{4, 8, u"0123456789abc"}, 4003, true},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.ullFormat);
+    Fixture o(c.oRules);
+    o.SetBytes(u"job-password", "1235");
+    MessageBoxes oBoxes;
+    EXPECT_FALSE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(AsciiOf("1234"), AsciiOf("1235"), 66));
+    ASSERT_EQ(oBoxes.m_v.size(), 1u);
+    const CXString kcsWord = TextResourceLoader::LoadStringW(1169);
+    const CXString kcsFormat = TextResourceLoader::LoadStringW(c.ullFormat);
+    const CXString kcsExpected =
+        c.fRange ? CXString::FormatString(kcsFormat.GetLpcwstr(), c.oRules.iMinimum, c.oRules.iMaximum, kcsWord.GetLpcwstr())
+                 : CXString::FormatString(kcsFormat.GetLpcwstr(), c.oRules.iMinimum, kcsWord.GetLpcwstr());
+    EXPECT_EQ(oBoxes.m_v[0].strText, ordantest::Str(kcsExpected));
+    EXPECT_EQ(oBoxes.m_v[0].strCaption, ordantest::Str(TextResourceLoader::LoadStringW(2412)));
+    EXPECT_NE(oBoxes.m_v[0].uType & MB_ICONEXCLAMATION, 0u);
+    EXPECT_EQ(o.Bytes(u"job-password"), "");
+  }
+  // Equal typings close the dialog, unless several passcodes are kept and
+  // the new one has no name yet; a hold by user id asks nothing.
+  Fixture o;
+  EXPECT_TRUE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(AsciiOf("1234"), AsciiOf("1234"), 66));
+  o.Seed({{1, u"A", "1111"}}, 4, 1);
+  o.SetStr(u"kvnd-priv-ui-friendly-name", u"");
+  EXPECT_FALSE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(AsciiOf("1234"), AsciiOf("1234"), 66));
+  EXPECT_TRUE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(AsciiOf("1"), AsciiOf("2"), 72));
+  o.Handler().SetOptionNum(u"installable-options-actual-col/installable-hold-for-authentication-actual", 10216);
+  EXPECT_TRUE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(AsciiOf("1"), AsciiOf("2"), 66));
+}
+
+TEST_F(UIPasscodeHelperTest, NoPasscodeAtAllGetsASuggestionFromTheRandomSource) {
+  std::set<int> setSeen;
+  for (int i = 0; i < 12; ++i) {
+    Fixture o;
+    o.Launcher().Answer({}, true);
+    recordedreports::ClearReports();
+    EXPECT_TRUE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(ByteBuffer(), ByteBuffer(), 66));
+    EXPECT_EQ(recordedreports::CountReports(
+                  u"Brannt thought this code was unreachable.  Please let him know what you did to generate this message!"),
+              1u);
+    EXPECT_EQ(o.Launcher().m_vCaptions, std::vector<std::u16string>{u"Passcode Required"});
+    const std::string kstrPasscode = o.Bytes(u"job-password");
+    ASSERT_EQ(kstrPasscode.size(), 4u);
+    const int kiNumber = std::stoi(kstrPasscode);
+    EXPECT_GE(kiNumber, 1000);
+    EXPECT_LE(kiNumber, 9999);
+    setSeen.insert(kiNumber);
+    EXPECT_EQ(o.Str(u"kvnd-priv-ui-random-passcode"),
+              ordantest::Str(TextResourceLoader::LoadStringW(83)) + u" " + std::u16string(kstrPasscode.begin(), kstrPasscode.end()));
+    const CXString kcsRequired = CXString::FormatString(TextResourceLoader::LoadStringW(249).GetLpcwstr(),
+                                                        TextResourceLoader::LoadStringW(1169).GetLpcwstr(), 4);
+    EXPECT_EQ(o.Str(u"kvnd-priv-ui-passcode-required-msg"), ordantest::Str(kcsRequired));
+  }
+  EXPECT_GT(setSeen.size(), 6u);
+  // Cancelled: no passcode; the device's advanced secure print needs none.
+  Fixture o;
+  o.Launcher().Answer({}, false);
+  EXPECT_FALSE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(ByteBuffer(), ByteBuffer(), 66));
+  EXPECT_EQ(o.Bytes(u"job-password"), "");
+  o.Model().GetBooleanFeature(Path(u"kvnd-device-advanced-secure-print")).SetValue(true);
+  const int kcShown = o.Launcher().m_cShown;
+  EXPECT_TRUE(o.Helper()->validatePasscodeConfirmationAndNotifyUserOfProblems(ByteBuffer(), ByteBuffer(), 66));
+  EXPECT_EQ(o.Launcher().m_cShown, kcShown);
+  recordedreports::ClearReports();
+}
+
+TEST_F(UIPasscodeHelperTest, AProtectedSavedJobStoresItsPasscode) {
+  struct {
+    int iContext;
+    bool fStored;
+  } kaCases[] = {{8786, true}, {8785, false}};
+  for (const auto& c : kaCases) {
+    Fixture o;
+    o.Handler().SetOptionNum(u"kvnd-job-type", 7900);
+    o.Handler().SetOptionNum(u"job-save-disposition/save-info/save-context", c.iContext);
+    o.Launcher().AnswerWith(
+        [&o](HWND, plat::DialogRobot&) {
+          o.SetBytes(u"job-save-disposition/save-info/save-password", "2468");
+          o.SetBytes(u"kvnd-priv-ui-save-passcode", "2468");
+        },
+        true);
+    EXPECT_TRUE(o.Helper(true)->displaySavedJobDialog(72));
+    EXPECT_EQ(o.Handler().Option(u"kvnd-priv-ui-passcode-branch"), 10589);
+    std::vector<PasscodeManager::PasscodeData> v;
+    PasscodeManager(&o.Model()).GetPasscodeList(v);
+    ASSERT_EQ(v.size(), c.fStored ? 1u : 0u);
+    if (c.fStored) {
+      EXPECT_EQ(TextOf(v[0].bufPasscode), "2468");
+    }
+  }
+}
+
+TEST_F(UIPasscodeHelperTest, TheSecurePrintDialogStaysOpenUntilTheTypingsAgree) {
+  struct {
+    const char* pszEntry;
+    const char* pszPasscode;
+    size_t cBoxes;
+    bool fClosedWithOk;
+  } kaCases[] = {{"1234", "1235", 1, false}, {"1234", "1234", 0, true}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(c.pszPasscode);
+    Fixture o;
+    MessageBoxes oBoxes;
+    o.Launcher().AnswerWith(
+        [&o, &c](HWND, plat::DialogRobot&) {
+          o.SetBytes(u"kvnd-priv-ui-secure-print-passcode", c.pszEntry);
+          o.SetBytes(u"job-password", c.pszPasscode);
+        },
+        true);
+    EXPECT_EQ(o.Launcher().Events()->displayDialog(66, o.Model().GetFeatures(), nullptr), c.fClosedWithOk);
+    EXPECT_EQ(oBoxes.m_v.size(), c.cBoxes);
+    EXPECT_EQ(o.Bytes(u"job-password"), c.cBoxes == 0 ? c.pszPasscode : "");
+  }
+}

@@ -1,0 +1,78 @@
+// Wildcard matching: the edge cases of the filter rules, and patterns with
+// many stars against a dynamic-programming reference, with texts long
+// enough that a search recursing at every star would not finish.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WildcardMatch.h"
+
+namespace {
+
+bool WildcardReference(const std::u16string& krP, const std::u16string& krT) {
+  std::vector<std::vector<char>> v(krP.size() + 1, std::vector<char>(krT.size() + 1, 0));
+  v[0][0] = 1;
+  for (size_t i = 1; i <= krP.size(); ++i)
+    for (size_t j = 0; j <= krT.size(); ++j)
+      v[i][j] = krP[i - 1] == u'*' ? (v[i - 1][j] || (j > 0 && v[i][j - 1]))
+                                   : (j > 0 && v[i - 1][j - 1] && (krP[i - 1] == u'?' || krP[i - 1] == krT[j - 1]));
+  return v[krP.size()][krT.size()] != 0;
+}
+
+TEST(WildcardMatchTest, TheRulesOfStarsQuestionMarksAndPlainCharacters) {
+  struct {
+    const char16_t* pszPattern;
+    const char16_t* pszText;
+    bool fMatch;
+  } kaCases[] = {
+      {u"", u"", true},        {u"", u"a", false},       {u"*", u"", true},        {u"*", u"anything", true},
+      {u"ab?", u"ab", false},  {u"ab?", u"abc", true},   {u"a*c", u"abc", true},   {u"a*c", u"ac", true},
+      {u"a*c", u"abcbc", true}, {u"a*c", u"abcd", false}, {u"a**", u"a", true},     {u"a**", u"abc", true},
+      {u"*?", u"", false},     {u"*?", u"x", true},      {u"A*", u"abc", false},   {u"a*", u"Abc", false},
+      {u"*inv*", u"old_invoice", true}, {u"?*?", u"a", false}, {u"*a*b*c*", u"xxaxxbxxcxx", true},
+      {u"*a*b*c*", u"xxcxxbxxaxx", false}, {u"abc", u"abc", true}, {u"abc", u"abcd", false}, {u"\u00e9*", u"\u00e9t\u00e9", true},
+  };
+  for (const auto& c : kaCases) {
+    EXPECT_EQ(WildcardMatch(reinterpret_cast<LPCWSTR>(c.pszPattern), reinterpret_cast<LPCWSTR>(c.pszText)), c.fMatch)
+        << std::string(c.pszPattern, c.pszPattern + std::char_traits<char16_t>::length(c.pszPattern));
+  }
+  // Neither string is changed; a missing one matches only a missing one.
+  std::u16string strPattern = u"a*?", strText = u"abc";
+  EXPECT_TRUE(WildcardMatch(strPattern.c_str(), strText.c_str()));
+  EXPECT_EQ(strPattern, u"a*?");
+  EXPECT_EQ(strText, u"abc");
+  EXPECT_FALSE(WildcardMatch(nullptr, strText.c_str()));
+  EXPECT_FALSE(WildcardMatch(strPattern.c_str(), nullptr));
+}
+
+TEST(WildcardMatchTest, ManyStarsAgreeWithTheReference) {
+  // Every pattern over {a, b, *, ?} of up to six units against every text
+  // over {a, b} of up to five.
+  const char16_t kaPatternUnits[] = {u'a', u'b', u'*', u'?'};
+  std::vector<std::u16string> vPatterns{u""}, vTexts{u""};
+  for (size_t n = 0; n < vPatterns.size() && vPatterns[n].size() < 6; ++n)
+    for (char16_t c : kaPatternUnits) vPatterns.push_back(vPatterns[n] + c);
+  for (size_t n = 0; n < vTexts.size() && vTexts[n].size() < 5; ++n)
+    for (char16_t c : {u'a', u'b'}) vTexts.push_back(vTexts[n] + c);
+  size_t cChecked = 0;
+  for (const std::u16string& krP : vPatterns)
+    for (const std::u16string& krT : vTexts) {
+      ASSERT_EQ(WildcardMatch(krP.c_str(), krT.c_str()), WildcardReference(krP, krT))
+          << std::string(krP.begin(), krP.end()) << " / " << std::string(krT.begin(), krT.end());
+      ++cChecked;
+    }
+  EXPECT_GT(cChecked, 300000u);
+  // A pathological pattern: twenty stars each before an "a", against a long
+  // run of "a" that ends in "b". Recursing at every star would try far too
+  // many splits; the answer is the reference's.
+  std::u16string strPattern;
+  for (int i = 0; i < 20; ++i) strPattern += u"*a";
+  strPattern += u"c";
+  const std::u16string kstrText = std::u16string(400, u'a') + u"b";
+  EXPECT_FALSE(WildcardMatch(strPattern.c_str(), kstrText.c_str()));
+  EXPECT_EQ(WildcardReference(strPattern, kstrText), false);
+  EXPECT_TRUE(WildcardMatch((strPattern.substr(0, 40) + u"*").c_str(), kstrText.c_str()));
+}
+
+}  // namespace
