@@ -1,6 +1,7 @@
 #include "UIPDLEncryptionCheckBoxMolecule.h"
 
 #include "MarrowEncryption.h"
+#include "OrdanAssert.h"
 
 namespace pdlencryption {
 bool (*g_pfnSelfTest)() = nullptr;

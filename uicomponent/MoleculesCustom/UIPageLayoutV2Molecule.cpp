@@ -28,6 +28,7 @@
 #include "UIPickOneControlData.h"
 #include "UIRadioButtonControl.h"
 #include "UIServices.h"
+#include "UiDialogs.h"
 #include "UiWindows.h"
 #include "ValueId.h"
 

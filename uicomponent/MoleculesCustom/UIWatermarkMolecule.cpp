@@ -29,6 +29,7 @@
 #include "GdiRegions.h"
 #include "IntegerFeatureRef.h"
 #include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformArithmetic.h"
 #include "PlatformFiles.h"
