@@ -69,6 +69,9 @@
 #include "UIWebLinkMolecule.h"
 #include "UIBGFCycleStartMolecule.h"
 #include "UIStatusMolecule.h"
+#include "UIPageLayoutV2Molecule.h"
+#include "UIMultiFinishingMolecule.h"
+#include "UIWatermarkMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -298,6 +301,15 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 36:  // the device status
         apoMolecule = std::make_unique<UIStatusMolecule>(oInit);
+        break;
+      case 34:  // pages per sheet and the booklet
+        apoMolecule = std::make_unique<UIPageLayoutV2Molecule>(oInit);
+        break;
+      case 54:  // staple and punch of several finishers
+        apoMolecule = std::make_unique<UIMultiFinishingMolecule>(oInit);
+        break;
+      case 91:  // the watermark pages' store, preview and placement
+        apoMolecule = std::make_unique<UIWatermarkMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.

@@ -22,13 +22,21 @@
 #include "FeatureId.h"
 #include "Gdi.h"
 #include "GdiDeviceCaps.h"
+#include "GdiFonts.h"
+#include "GdiPaths.h"
+#include "GdiPens.h"
+#include "GdiPrinting.h"
+#include "GdiRegions.h"
+#include "IntegerFeatureRef.h"
 #include "OptionFeatureRef.h"
+#include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformArithmetic.h"
 #include "PlatformFiles.h"
 #include "SettingIdentifier.h"
 #include "StringFeatureRef.h"
 #include "UiPaint.h"
+#include "UiMouseTracking.h"
 #include "UiPainting.h"
 #include "User.h"
 #include "ValueId.h"
@@ -840,4 +848,135 @@ void UIWatermarkMolecule::justifyPicture(int iPw, int iPh, int iScale, int iXMin
   if (r.iEdge == 0 || r.iEdge == 2) r.iBottom = kiBottom;
   if (r.iEdge == 0 || r.iEdge == 3) r.iLeft = kiLeft;
   if (r.iEdge == 0 || r.iEdge == 4) r.iRight = kiRight;
+}
+
+// ---- Dragging on the preview -------------------------------------------------------
+
+namespace {
+
+constexpr UINT kuWmButtonDown = 0x87D0, kuWmButtonUp = 0x87D1, kuWmMouseMove = 0x87D2;
+constexpr int kiFeatXMilliPrint = 2308, kiFeatYMilliPrint = 2309, kiFeatXMilliFax = 2398, kiFeatYMilliFax = 2399;
+
+POINT WmMousePoint(LPARAM l) {
+  return POINT{static_cast<int16_t>(LOWORD(static_cast<DWORD>(l))), static_cast<int16_t>(HIWORD(static_cast<DWORD>(l)))};
+}
+
+}  // namespace
+
+int UIWatermarkMolecule::draggedOffset(int iOffset, int iPixels, int iPaperTenths, int iPagePixels, int iLimit) {
+  if (iPagePixels <= 0) return std::clamp(iOffset, -iLimit, iLimit);
+  return std::clamp(iOffset + iPixels * iPaperTenths / iPagePixels / 10, -iLimit, iLimit);
+}
+
+bool UIWatermarkMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
+  const UINT kuMessage = krMessage.message;
+  if (kuMessage != kuWmButtonDown && kuMessage != kuWmMouseMove && kuMessage != kuWmButtonUp &&
+      !(m_fDragging && (kuMessage == WM_LBUTTONUP || kuMessage == WM_MOUSEMOVE)))
+    return UIMolecule::handleMessage(krMessage);
+  Values& r = m_oValues;
+  if (kuMessage == kuWmButtonDown) {
+    m_fDragging = true;
+    m_ptLast = WmMousePoint(krMessage.lParam);
+  } else if (kuMessage == kuWmMouseMove && m_fDragging) {
+    const POINT kpt = WmMousePoint(krMessage.lParam);
+    r.iXOffset = draggedOffset(r.iXOffset, kpt.x - m_ptLast.x, r.iPaperWidth, m_rcPage.right - m_rcPage.left, m_iXMax);
+    r.iYOffset = draggedOffset(r.iYOffset, m_ptLast.y - kpt.y, r.iPaperLength, m_rcPage.bottom - m_rcPage.top, m_iYMax);
+    m_ptLast = kpt;
+  } else if (kuMessage != kuWmMouseMove) {
+    // A button-up over the preview, or the mouse anywhere else in the dialog.
+    m_fDragging = false;
+    return true;
+  } else {
+    return true;
+  }
+  r.iXOffset = std::clamp(r.iXOffset, -m_iXMax, m_iXMax);
+  r.iYOffset = std::clamp(r.iYOffset, -m_iYMax, m_iYMax);
+  if (m_pFeatureServices != nullptr) {
+    const SettingIdentifier koX = feature(kiFeatXMilliPrint, kiFeatXMilliFax), koY = feature(kiFeatYMilliPrint, kiFeatYMilliFax);
+    if (m_pFeatureServices->IsFeatureSupported(koX, true)) m_pFeatureServices->GetIntegerFeature(koX).SetValue(r.iXOffset);
+    if (m_pFeatureServices->IsFeatureSupported(koY, true)) m_pFeatureServices->GetIntegerFeature(koY).SetValue(r.iYOffset);
+  }
+  if (m_hwndParent != nullptr) InvalidateRect(m_hwndParent, nullptr, FALSE);
+  return true;
+}
+
+// ---- Drawing on the preview ---------------------------------------------------------
+
+bool UIWatermarkMolecule::drawTextWatermark(HDC hdc, int iRop2, const CXString& krcsText) {
+  if (hdc == nullptr) return false;
+  const Values& r = m_oValues;
+  HFONT hFont = CreateFontIndirectW(&r.lf);
+  if (hFont == nullptr) return false;
+  const int kiSaved = SaveDC(hdc);
+  HGDIOBJ hOldFont = SelectObject(hdc, hFont);
+  SIZE size{};
+  GetTextExtentPoint32W(hdc, krcsText.GetLpcwstr(), krcsText.GetLength(), &size);
+  const double kdTheta = -(r.lf.lfEscapement / 10) * 3.1415926535 / 180;
+  const int kiHalfX = -size.cx / 2, kiHalfY = -size.cy / 2;
+  const int kx0 = static_cast<int>(std::cos(kdTheta) * kiHalfX - std::sin(kdTheta) * kiHalfY);
+  const int ky0 = static_cast<int>(std::cos(kdTheta) * kiHalfY + std::sin(kdTheta) * kiHalfX);
+  const int kiDpi = GetDeviceCaps(hdc, LOGPIXELSY);
+  const int kiPageWidth = static_cast<int>(r.iPaperWidth / 254.0 * kiDpi);
+  const int kiPageHeight = static_cast<int>(r.iPaperLength / 254.0 * kiDpi);
+  const int kxo = static_cast<int>(static_cast<float>(r.iXOffset) / 0.254f / 100.0f * static_cast<float>(kiDpi));
+  const int kyo = static_cast<int>(static_cast<float>(r.iYOffset) / 0.254f / 100.0f * static_cast<float>(kiDpi));
+  IntersectClipRect(hdc, 0, 0, kiPageWidth, kiPageHeight);
+  SetBkMode(hdc, TRANSPARENT);
+  BeginPath(hdc);
+  TextOutW(hdc, kx0 + (kiPageWidth >> 1) + kxo, ky0 - kyo + (kiPageHeight >> 1), krcsText.GetLpcwstr(), krcsText.GetLength());
+  EndPath(hdc);
+  COLORREF cr = RGB(0, 0, 255);
+  int iRop = R2_COPYPEN;
+  if (!m_fDragging) {
+    auto light = [&r](int c) { return static_cast<int>(255 - ((255 - c) * r.iDensity) / 100.0); };
+    const int kiR = light(GetRValue(r.crColor)), kiG = light(GetGValue(r.crColor)), kiB = light(GetBValue(r.crColor));
+    const int kiGrey = static_cast<int>((kiR + kiG + kiB) / 3.0);
+    cr = m_fColourPrinter && m_fColourPreview ? RGB(kiR, kiG, kiB) : RGB(kiGrey, kiGrey, kiGrey);
+    iRop = iRop2;
+  }
+  HBRUSH hBrush = CreateSolidBrush(cr);
+  HGDIOBJ hOldBrush = SelectObject(hdc, hBrush);
+  SetROP2(hdc, iRop);
+  FillPath(hdc);
+  SelectObject(hdc, hOldBrush);
+  SelectObject(hdc, hOldFont);
+  RestoreDC(hdc, kiSaved);
+  DeleteObject(hBrush);
+  DeleteObject(hFont);
+  return true;
+}
+
+void UIWatermarkMolecule::drawPictureWatermark(HDC hdc, DWORD dwRop) {
+  HGLOBAL hBits = m_hAdjustedDib != nullptr ? m_hAdjustedDib : m_hSourceDib;
+  if (hdc == nullptr || hBits == nullptr || m_hHeaderCopy == nullptr) return;
+  WmLockedDib oBits(hBits);
+  if (!oBits.valid() || GlobalSize(m_hHeaderCopy) < oBits.layout().nOffBits) return;
+  const Values& r = m_oValues;
+  constexpr int kiMargin = 4;
+  const int kiW = m_rcPage.right - kiMargin - m_rcPage.left, kiH = m_rcPage.bottom - kiMargin - m_rcPage.top;
+  if (kiW <= 0 || kiH <= 0 || r.iPaperWidth <= 0 || r.iPaperLength <= 0) return;
+  const int kiSaved = SaveDC(hdc);
+  IntersectClipRect(hdc, 3, 3, kiW - 3, kiH - 3);
+  const BITMAPINFOHEADER& krHeader = *oBits.layout().pHeader;
+  int iPw = MulDiv(krHeader.biWidth, 10000, krHeader.biXPelsPerMeter > 0 ? krHeader.biXPelsPerMeter : 10000);
+  int iPh = MulDiv(krHeader.biHeight, 10000, krHeader.biYPelsPerMeter > 0 ? krHeader.biYPelsPerMeter : 10000);
+  iPw = MulDiv(iPw, kiW, r.iPaperWidth);
+  iPh = MulDiv(iPh, kiH, r.iPaperLength);
+  const int kiDrawnW = iPw * r.iScale / 100, kiDrawnH = iPh * r.iScale / 100;
+  const int kx = static_cast<int>(static_cast<float>(r.iXOffset) / 0.254f / 100.0f * static_cast<float>(kiW) * 254.0f /
+                                  static_cast<float>(r.iPaperWidth)) + (kiW - kiDrawnW) / 2;
+  const int ky = (kiH - kiDrawnH) / 2 -
+                 static_cast<int>(static_cast<float>(r.iYOffset) / 0.254f / 100.0f * static_cast<float>(kiH) * 254.0f /
+                                  static_cast<float>(r.iPaperLength)) + 3;
+  HPALETTE hOldPalette = nullptr;
+  if (m_hPalette != nullptr) {
+    hOldPalette = SelectPalette(hdc, m_hPalette, FALSE);
+    RealizePalette(hdc);
+  }
+  const auto* kpInfo = static_cast<const BITMAPINFO*>(GlobalLock(m_hHeaderCopy));
+  StretchDIBits(hdc, kx + 3, ky, kiDrawnW, kiDrawnH, 0, 0, krHeader.biWidth, krHeader.biHeight, oBits.layout().pBits, kpInfo,
+                DIB_RGB_COLORS, dwRop);
+  GlobalUnlock(m_hHeaderCopy);
+  if (hOldPalette != nullptr) SelectPalette(hdc, hOldPalette, FALSE);
+  RestoreDC(hdc, kiSaved);
 }

@@ -18,6 +18,7 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
   UIWatermarkMolecule(const UIWatermarkMolecule&) = delete;
   UIWatermarkMolecule& operator=(const UIWatermarkMolecule&) = delete;
 
+  bool handleMessage(const _UIWindowsMessage& krMessage) override;
   void dump() const override;
   void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) override;
   void doConstruction() override;
@@ -106,6 +107,19 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
   // The page inside the control's rectangle at the paper's proportions; a
   // paper without width or length leaves the rectangle as it is.
   static RECT pageRectangle(const RECT& krcControl, int iPaperWidth, int iPaperLength);
+  // The text watermark on a page of the paper's size at the context's
+  // resolution, filled with the density's colour (blue while dragged);
+  // false when the font cannot be made.
+  bool drawTextWatermark(HDC hdc, int iRop2, const CXString& krcsText);
+  // The picture (the adjusted bits when there are, else the source) on the
+  // preview page, at its scale and offsets.
+  void drawPictureWatermark(HDC hdc, DWORD dwRop);
+  // The preview's page (client pixels of the dialog) that drags measure on.
+  void setPageRectangle(const RECT& krc) { m_rcPage = krc; }
+  bool isDragging() const { return m_fDragging; }
+  // The offset a drag of the mouse along one edge gives: pixels turned into
+  // tenths of a millimetre of the paper, then millimetres, within the limit.
+  static int draggedOffset(int iOffset, int iPixels, int iPaperTenths, int iPagePixels, int iLimit);
   HGLOBAL sourceDib() const { return m_hSourceDib; }
   HGLOBAL adjustedDib() const { return m_hAdjustedDib; }
   HGLOBAL headerCopy() const { return m_hHeaderCopy; }
@@ -171,4 +185,7 @@ class PANELKIT_API UIWatermarkMolecule : public UIMolecule {
   bool m_fColourPrinter = false;
   bool m_fColourPreview = false;
   int m_iXMax = 0, m_iYMax = 0;
+  RECT m_rcPage{};
+  bool m_fDragging = false;
+  POINT m_ptLast{};
 };

@@ -10,9 +10,17 @@
 #include <vector>
 
 #include "../../Handlers/tests/HandlerTestModel.h"
+#include "Gdi.h"
+#include "GdiDcState.h"
+#include "GdiDeviceCaps.h"
 #include "GdiDib.h"
+#include "GdiPaths.h"
+#include "GdiPens.h"
+#include "GdiSurface.h"
+#include "UiPaint.h"
 #include "PlatformGlobalMemory.h"
 #include "PlatformLocaleFormats.h"
+#include "UiPainting.h"
 #include "PlatformPath.h"
 #include "UIControlIdGenerator.h"
 #include "UIDefinitionRecords.h"
@@ -280,4 +288,93 @@ TEST(UIWatermarkPictureTest, AlignmentFillsTheEdgesAskedFor) {
   UIWatermarkMolecule::justifyPicture(2000, 1000, 100, -106, 106, -139, 139, p);
   EXPECT_EQ(p.iTop, -5 - 2 + 139);
   EXPECT_EQ(p.iRight, 106 - 9 - 10);
+}
+
+TEST(UIWatermarkPictureTest, ADragOnThePreviewMovesTheWatermarkWithinTheLimits) {
+  EXPECT_EQ(UIWatermarkMolecule::draggedOffset(0, 10, 2159, 200, 106), 10);
+  EXPECT_EQ(UIWatermarkMolecule::draggedOffset(100, 10, 2159, 200, 106), 106);
+  EXPECT_EQ(UIWatermarkMolecule::draggedOffset(0, -300, 2159, 200, 106), -106);
+  WpMolecule o;
+  o.M().setPaper(2159, 2794);
+  o.M().setPageRectangle(RECT{10, 10, 210, 269});
+  auto mouse = [&o](UINT u, int x, int y) {
+    _UIWindowsMessage m{};
+    m.message = u;
+    m.lParam = MAKELPARAM(x, y);
+    return o.M().handleMessage(m);
+  };
+  EXPECT_TRUE(mouse(0x87D2, 50, 50));  // no drag yet: nothing moves
+  EXPECT_EQ(o.M().values().iXOffset, 0);
+  EXPECT_TRUE(mouse(0x87D0, 50, 50));
+  EXPECT_TRUE(o.M().isDragging());
+  EXPECT_TRUE(mouse(0x87D2, 60, 40));
+  EXPECT_EQ(o.M().values().iXOffset, 10);
+  EXPECT_EQ(o.M().values().iYOffset, 10);
+  EXPECT_TRUE(mouse(0x87D2, 300, 40));
+  EXPECT_EQ(o.M().values().iXOffset, 106);
+  EXPECT_TRUE(mouse(0x87D1, 300, 40));
+  EXPECT_FALSE(o.M().isDragging());
+}
+
+TEST(UIWatermarkPictureTest, TextWatermarksFillTheirTurnedOutlineInTheDensitysGrey) {
+  WpMolecule o;
+  o.M().setPaper(2159, 2794);
+  o.M().values().lf.lfHeight = -40;
+  o.M().values().lf.lfEscapement = 450;
+  o.M().values().iDensity = 50;
+  o.M().values().crColor = RGB(0, 0, 0);
+  HDC hdc = CreateCompatibleDC(nullptr);
+  HBITMAP hbm = CreateCompatibleBitmap(hdc, 900, 1100);
+  HGDIOBJ hOld = SelectObject(hdc, hbm);
+  const RECT krcAll{0, 0, 900, 1100};
+  HBRUSH hWhite = CreateSolidBrush(RGB(255, 255, 255));
+  FillRect(hdc, &krcAll, hWhite);
+  DeleteObject(hWhite);
+  ASSERT_TRUE(o.M().drawTextWatermark(hdc, R2_COPYPEN, CXString(u"DRAFT")));
+  const std::vector<GdiPathRecord> kv = plat::GetPathRecordsForTesting(hdc);
+  ASSERT_FALSE(kv.empty());
+  EXPECT_EQ(kv.back().iKind, 2);
+  EXPECT_EQ(kv.back().crBrush, RGB(127, 127, 127));
+  // Turned 45 degrees: the outline climbs to the right around the page's centre.
+  double dMinX = 1e9, dMaxX = -1e9, dYAtMinX = 0, dYAtMaxX = 0;
+  for (const GdiPathPoint& k : kv.back().vPoints) {
+    if (k.x < dMinX) dMinX = k.x, dYAtMinX = k.y;
+    if (k.x > dMaxX) dMaxX = k.x, dYAtMaxX = k.y;
+  }
+  EXPECT_GT(dYAtMinX, dYAtMaxX);
+  const int kiDpi = GetDeviceCaps(hdc, LOGPIXELSY);
+  EXPECT_NEAR((dMinX + dMaxX) / 2, 2159 / 254.0 * kiDpi / 2, 30.0);
+  // The picture of the preview page, for a look.
+  BITMAPINFO oInfo{};
+  oInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  oInfo.bmiHeader.biWidth = 900;
+  oInfo.bmiHeader.biHeight = -1100;
+  oInfo.bmiHeader.biPlanes = 1;
+  oInfo.bmiHeader.biBitCount = 32;
+  std::vector<BYTE> vRows(900 * 1100 * 4);
+  SelectObject(hdc, hOld);
+  ASSERT_EQ(GetDIBits(hdc, hbm, 0, 1100, vRows.data(), &oInfo, DIB_RGB_COLORS), 1100);
+  std::shared_ptr<GdiSurface> sp = GdiSurface::Create(900, 1100, false);
+  ASSERT_TRUE(sp);
+  std::memcpy(sp->Bits(), vRows.data(), vRows.size());
+  EXPECT_EQ(sp->GetPixel(5, 5), RGB(255, 255, 255));
+  size_t nGrey = 0;
+  for (size_t i = 0; i < vRows.size(); i += 4) nGrey += vRows[i] == 127 ? 1 : 0;
+  EXPECT_GT(nGrey, 1000u);
+  const std::string kstrPng = ::testing::TempDir() + "watermark-preview-45.png";
+  EXPECT_TRUE(sp->WritePng(kstrPng.c_str()));
+  hOld = SelectObject(hdc, hbm);
+  SelectObject(hdc, hOld);
+  DeleteObject(hbm);
+  DeleteDC(hdc);
+}
+
+TEST(UIWatermarkPictureTest, ATimeStampWithoutANameTakesItsFormatsLabel) {
+  WpMolecule o;
+  o.M().updateTimeStampPreview();
+  EXPECT_EQ(std::u16string(o.M().values().csTimeStampName.GetLpcwstr()), u"Date and Time");
+  EXPECT_FALSE(o.M().values().csText.IsEmpty());
+  o.M().values().csTimeStampName = CXString(u"Mine");
+  o.M().updateTimeStampPreview();
+  EXPECT_EQ(std::u16string(o.M().values().csTimeStampName.GetLpcwstr()), u"Mine");
 }

@@ -1,0 +1,222 @@
+// The staple, punch and Z-fold panel of finishers that do both.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "../../Handlers/tests/HandlerTestModel.h"
+#include "../../MoleculesGeneric/tests/PickOneTestPage.h"
+#include "UIComboBoxMolecule.h"
+#include "UIControlIdGenerator.h"
+#include "UIDefinitionRecords.h"
+#include "UIDescriptors.h"
+#include "UIEventProcessor.h"
+#include "UIMultiFinishingMolecule.h"
+#include "UIRadioBaseMolecule.h"
+#include "UIServices.h"
+
+namespace {
+
+using namespace handlertest;
+
+// The panel's descriptor: three combos and the 23 radios (main and four
+// subsets for 1-staple and each punch kind), each radio offering its values.
+struct MfDescriptor {
+  MfDescriptor() {
+    vOptions = {{8052, 0, 0, 0, 0, 0, 0}, {8053, 0, 0, 0, 0, 0, 0}, {8054, 0, 0, 0, 0, 0, 0}, {8067, 0, 0, 0, 0, 0, 0},  // staple
+                {8055, 0, 0, 0, 0, 0, 0}, {8056, 0, 0, 0, 0, 0, 0}, {8057, 0, 0, 0, 0, 0, 0},                            // punch
+                {11056, 0, 0, 0, 0, 0, 0}, {11057, 0, 0, 0, 0, 0, 0}, {9785, 0, 0, 0, 0, 0, 0},                          // z-fold
+                {8023, 0, 0, 0, 0, 0, 0}, {8024, 0, 0, 0, 0, 0, 0}, {8025, 0, 0, 0, 0, 0, 0}, {8026, 0, 0, 0, 0, 0, 0},  // 1-staple
+                {8031, 0, 0, 0, 0, 0, 0}, {10242, 0, 0, 0, 0, 0, 0}, {8027, 0, 0, 0, 0, 0, 0},                           // 2, 4, centre
+                {8035, 0, 0, 0, 0, 0, 0}, {8036, 0, 0, 0, 0, 0, 0}, {8037, 0, 0, 0, 0, 0, 0}, {8038, 0, 0, 0, 0, 0, 0}}; // holes
+    vCombos = {{&vOptions[0], 4, 0, 0, 0, 0}, {&vOptions[4], 3, 0, 0, 0, 0}, {&vOptions[7], 3, 0, 0, 0, 0}};
+    vRadios = {{&vOptions[10], 4, 10, 0, 0, 0, -1, 0}, {&vOptions[14], 1, 10, 0, 0, 0, -1, 0},
+               {&vOptions[15], 1, 10, 0, 0, 0, -1, 0}, {&vOptions[16], 1, 10, 0, 0, 0, -1, 0},
+               {&vOptions[17], 4, 10, 0, 0, 0, -1, 0}};
+    vControls.reserve(32);
+    auto add = [this](int iKind, int iControlKind, int iFeature, const void* p) {
+      vControls.push_back(UIControlRecord{iControlKind, static_cast<UIFeatureReference>(iFeature), p});
+      vKinds.push_back(iKind);
+    };
+    add(5, 1, 327, &vCombos[0]);
+    add(5, 1, 328, &vCombos[1]);
+    for (int i = 0; i < 5; ++i) add(202, 3, 317, &vRadios[0]);
+    add(202, 3, 319, &vRadios[1]);
+    add(202, 3, 955, &vRadios[2]);
+    add(202, 3, 318, &vRadios[3]);
+    for (int iFeature : {320, 321, 322})
+      for (int i = 0; i < 5; ++i) add(202, 3, iFeature, &vRadios[4]);
+    add(5, 1, 802, &vCombos[2]);
+    for (size_t i = 0; i < vControls.size(); ++i) {
+      UIMoleculeRecord o{vKinds[i], 8, 0, 2, 0, 0, 0, &vControls[i], 1, nullptr, 0, nullptr};
+      vChildren.push_back(o);
+    }
+    oRecord = UIMoleculeRecord{54, 6, 0, 2, 0, 0, 0, nullptr, 0, vChildren.data(), static_cast<int32_t>(vChildren.size()), nullptr};
+  }
+  std::vector<UIOptionDataRecord> vOptions;
+  std::vector<UIComboRecord> vCombos;
+  std::vector<UIRadioRecord> vRadios;
+  std::vector<UIControlRecord> vControls;
+  std::vector<int> vKinds;
+  std::vector<UIMoleculeRecord> vChildren;
+  UIMoleculeRecord oRecord{};
+};
+
+class MfPanel {
+ public:
+  explicit MfPanel(bool fZFold = true) {
+    m_oModel.Build([fZFold](SourceDataIntegratorInterfaces& r) {
+      Supported(r, u"", {u"kvnd-ui-finshing-multi-staple", u"kvnd-ui-finshing-multi-punch", u"kvnd-ui-finshing-1-staple",
+                         u"kvnd-ui-finshing-2-staples", u"kvnd-ui-finshing-4-staples", u"kvnd-ui-finshing-center-staple",
+                         u"kvnd-ui-finshing-2-hole-punch", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-ui-finshing-4-hole-punch",
+                         u"kvnd-ui-finshing-fold", u"kvnd-effective-col"});
+      Supported(r, u"kvnd-effective-col", {u"media-col"});
+      Supported(r, u"kvnd-effective-col/media-col", {u"kvnd-media-size-option"});
+      NumOptions(r, u"kvnd-effective-col/media-col/kvnd-media-size-option", {6430, 6431}, 6430);
+      NumOptions(r, u"kvnd-ui-finshing-multi-staple", {8052, 8053, 8054, 8067}, 0);
+      NumOptions(r, u"kvnd-ui-finshing-multi-punch", {8055, 8056, 8057}, 0);
+      NumOptions(r, u"kvnd-ui-finshing-1-staple", {8023, 8024, 8025, 8026}, 0);
+      NumOptions(r, u"kvnd-ui-finshing-2-staples", {8031}, 0);
+      NumOptions(r, u"kvnd-ui-finshing-4-staples", {10242}, 0);
+      NumOptions(r, u"kvnd-ui-finshing-center-staple", {8027}, 0);
+      for (const char16_t* psz : {u"kvnd-ui-finshing-2-hole-punch", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-ui-finshing-4-hole-punch"})
+        NumOptions(r, psz, {8035, 8036, 8037, 8038}, 0);
+      NumOptions(r, u"kvnd-ui-finshing-fold", {8046, 8047}, 0);
+      if (fZFold) {
+        Supported(r, u"", {u"kvnd-ui-finshing-multi-z-fold"});
+        NumOptions(r, u"kvnd-ui-finshing-multi-z-fold", {11056, 11057, 9785}, 0);
+      }
+    });
+    DataModelManager& ro = m_oModel.Model();
+    m_apoUpdater = std::make_unique<pickonetest::CountingUpdater>(&ro);
+    m_apoData = std::make_unique<UIMoleculeData>(&m_oDescriptor.oRecord);
+    m_apo = std::make_unique<UIMultiFinishingMolecule>(_UIMoleculeInitStruct{
+        m_apoData.get(), &m_oIds, nullptr, &m_oServices, m_apoUpdater.get(), &ro, nullptr, &m_oModel.Product(),
+        ro.GetFeatures(), nullptr});
+    m_apo->setLocationAndWidth(POINT{10, 20}, 200);
+    m_apo->initialize(m_oPage.hwnd(), m_oPage.font(), m_oPage.font(), nullptr);
+    m_apo->activate();
+  }
+  ~MfPanel() {
+    m_apo->deactivate();
+    m_apo.reset();
+  }
+  UIMultiFinishingMolecule& M() { return *m_apo; }
+  HandlerModel& Model() { return m_oModel; }
+  // A user's choice: the setting and the notification it sends.
+  void Choose(const char16_t* psz, int iValue) {
+    m_oModel.SetOptionNum(psz, iValue);
+    m_apo->updateFinishingOptions();
+  }
+  static bool Shown(UIMolecule* p) { return p != nullptr && p->isShown(); }
+
+ private:
+  MfDescriptor m_oDescriptor;
+  HandlerModel m_oModel;
+  pickonetest::TestPage m_oPage;
+  UIControlIdGenerator m_oIds;
+  UIServices m_oServices;
+  std::unique_ptr<pickonetest::CountingUpdater> m_apoUpdater;
+  std::unique_ptr<UIMoleculeData> m_apoData;
+  std::unique_ptr<UIMultiFinishingMolecule> m_apo;
+};
+
+using R = UIMultiFinishingMolecule::Radio;
+
+}  // namespace
+
+TEST(UIMultiFinishingMoleculeTest, TheChildrenAreFoundAndPlacedInRows) {
+  MfPanel o;
+  for (int i = 0; i < R::R_COUNT; ++i) EXPECT_NE(o.M().radio(static_cast<R>(i)), nullptr) << i;
+  for (int g = 0; g < 4; ++g)
+    for (int i = 1; i <= 4; ++i) EXPECT_NE(o.M().subset(g, i), nullptr) << g << " " << i;
+  EXPECT_EQ(o.M().getSize().cy, 245);
+  EXPECT_EQ(o.M().radio(R::R_1_STAPLE)->getLocation().y, 20 + 30);
+  EXPECT_EQ(o.M().radio(R::R_3_HOLE)->getLocation().y, 20 + 140);
+  EXPECT_EQ(o.M().zFoldCombo()->getLocation().y, 20 + 225);
+  o.M().setLocation(POINT{15, 25});
+  EXPECT_EQ(o.M().radio(R::R_3_HOLE)->getLocation().y, 25 + 140);
+  EXPECT_EQ(o.M().subset(2, 4)->getLocation().x, 15);
+}
+
+TEST(UIMultiFinishingMoleculeTest, StapleFirstThenPunchShowsTheFittingSubset) {
+  MfPanel o;
+  EXPECT_EQ(o.M().selectionOrder(), 0);
+  o.Choose(u"kvnd-ui-finshing-multi-staple", 8052);
+  EXPECT_EQ(o.M().selectionOrder(), 1);
+  EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-1-staple"), 8023);
+  EXPECT_TRUE(MfPanel::Shown(o.M().radio(R::R_1_STAPLE)));
+  // Each staple position gives the 2-hole position its pair.
+  const struct {
+    int iStaple, iIndex, iHole;
+  } kaCases[] = {{8023, 1, 8035}, {8024, 2, 8035}, {8025, 3, 8036}, {8026, 4, 8038}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iStaple);
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-2-hole-punch", 5001);
+    o.Choose(u"kvnd-ui-finshing-1-staple", k.iStaple);
+    o.Choose(u"kvnd-ui-finshing-multi-punch", 8055);
+    EXPECT_EQ(o.M().selectionOrder(), 1);
+    EXPECT_FALSE(MfPanel::Shown(o.M().radio(R::R_2_HOLE)));
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(MfPanel::Shown(o.M().subset(1, i)), i == k.iIndex) << i;
+    EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-2-hole-punch"), k.iHole);
+  }
+  // Clearing the punch keeps staple first; clearing both leaves no order.
+  o.Choose(u"kvnd-ui-finshing-multi-punch", 5001);
+  EXPECT_EQ(o.M().selectionOrder(), 1);
+  o.Choose(u"kvnd-ui-finshing-multi-staple", 5001);
+  EXPECT_EQ(o.M().selectionOrder(), 0);
+}
+
+TEST(UIMultiFinishingMoleculeTest, PunchFirstMakesTheStapleFollowThePunchPosition) {
+  const struct {
+    int iHole, iIndex, iStaple;
+  } kaCases[] = {{8035, 1, 8023}, {8036, 2, 8023}, {8037, 3, 8024}, {8038, 4, 8025}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iHole);
+    MfPanel o;
+    o.Choose(u"kvnd-ui-finshing-multi-punch", 8056);
+    EXPECT_EQ(o.M().selectionOrder(), 2);
+    EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-3-hole-punch"), 8035);
+    o.Choose(u"kvnd-ui-finshing-3-hole-punch", k.iHole);
+    o.Choose(u"kvnd-ui-finshing-multi-staple", 8052);
+    EXPECT_EQ(o.M().selectionOrder(), 2);
+    EXPECT_TRUE(MfPanel::Shown(o.M().radio(R::R_3_HOLE)));
+    EXPECT_FALSE(MfPanel::Shown(o.M().radio(R::R_1_STAPLE)));
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(MfPanel::Shown(o.M().subset(0, i)), i == k.iIndex) << i;
+    EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-1-staple"), k.iStaple);
+  }
+}
+
+TEST(UIMultiFinishingMoleculeTest, ACentreStapleDoesNotFitAThreeHolePunch) {
+  {
+    MfPanel o;
+    o.Choose(u"kvnd-ui-finshing-multi-punch", 8056);
+    o.Choose(u"kvnd-ui-finshing-multi-staple", 8054);
+    EXPECT_FALSE(MfPanel::Shown(o.M().radio(R::R_CENTER)));
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(MfPanel::Shown(o.M().subset(0, i)));
+  }
+  MfPanel o;
+  o.Choose(u"kvnd-ui-finshing-multi-staple", 8054);
+  EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-center-staple"), 8027);
+  o.Choose(u"kvnd-ui-finshing-multi-punch", 8056);
+  EXPECT_TRUE(MfPanel::Shown(o.M().radio(R::R_CENTER)));
+  EXPECT_FALSE(MfPanel::Shown(o.M().radio(R::R_3_HOLE)));
+}
+
+TEST(UIMultiFinishingMoleculeTest, TheZFoldSetsTheFoldUnlessLargePaperHasNoPosition) {
+  const struct {
+    int iZFold, iSize;
+    bool fStaple;
+    int iFold;
+  } kaCases[] = {{11056, 6430, false, 8046}, {11057, 6430, false, 8047}, {11056, 6431, false, 5001},
+                 {11056, 6431, true, 8046},  {9785, 6430, false, 5001}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.iZFold << " " << k.iSize << " " << k.fStaple);
+    MfPanel o;
+    o.Model().SetOptionNum(u"kvnd-effective-col/media-col/kvnd-media-size-option", k.iSize);
+    if (k.fStaple) o.Choose(u"kvnd-ui-finshing-multi-staple", 8052);
+    o.Choose(u"kvnd-ui-finshing-multi-z-fold", k.iZFold);
+    EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-fold"), k.iFold);
+    EXPECT_TRUE(MfPanel::Shown(o.M().zFoldCombo()));
+  }
+}

@@ -1,0 +1,208 @@
+// Pages per sheet and the booklet on the layout tab.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "../../Handlers/tests/HandlerTestModel.h"
+#include "../../MoleculesGeneric/tests/PickOneTestPage.h"
+#include "BooleanFeatureRef.h"
+#include "UIButtonControl.h"
+#include "UIButtonControlData.h"
+#include "UIControlIdGenerator.h"
+#include "UIDefinitionRecords.h"
+#include "UIDescriptors.h"
+#include "UIEventProcessor.h"
+#include "UIImageControl.h"
+#include "UIPageLayoutV2Molecule.h"
+#include "UIRadioButtonControl.h"
+#include "UIServices.h"
+
+namespace {
+
+using namespace handlertest;
+
+const UIOptionDataRecord kaPlOptions[] = {{7240, 4279, 0, 0, 0, 0, 0}, {7241, 731, 0, 0, 0, 0, 0},  {7242, 3231, 0, 0, 0, 0, 0},
+                                          {7243, 3468, 0, 0, 0, 0, 0}, {7244, 840, 0, 0, 0, 0, 0},  {7245, 2540, 0, 0, 0, 0, 0},
+                                          {1, 3632, 0, 0, 0, 0, 0},    {1, 4166, 0, 0, 0, 0, 0}};
+const UIRadioRecord kaPlRadios[] = {{&kaPlOptions[0], 1, 10, 0, 0, 0, -1, 0}, {&kaPlOptions[1], 1, 10, 0, 0, 0, -1, 0},
+                                    {&kaPlOptions[2], 1, 10, 0, 0, 0, -1, 0}, {&kaPlOptions[3], 1, 10, 0, 0, 0, -1, 0},
+                                    {&kaPlOptions[4], 1, 10, 0, 0, 0, -1, 0}, {&kaPlOptions[5], 1, 10, 0, 0, 0, -1, 0},
+                                    {&kaPlOptions[6], 1, 10, 0, 0, 0, -1, 0}, {&kaPlOptions[7], 1, 10, 0, 0, 0, -1, 0}};
+const UIButtonRecord kaPlButtons[] = {{4460, 0, -1, 0, 0}, {1590, 0, -1, 0, 0}};
+const UIControlRecord kaPlControls[] = {
+    {3, 215, &kaPlRadios[0]}, {3, 215, &kaPlRadios[1]}, {3, 215, &kaPlRadios[2]},   {3, 215, &kaPlRadios[3]},
+    {3, 215, &kaPlRadios[4]}, {3, 215, &kaPlRadios[5]}, {3, 216, &kaPlRadios[6]},   {3, 410, &kaPlRadios[7]},
+    {14, 2091, &kaPlButtons[0]}, {14, 2091, &kaPlButtons[1]}};
+
+struct PlCase {
+  bool fFinisher = true;
+  bool fInserts = false;
+  bool fOneSidedDisabled = false;
+  bool fEnforced = false;
+  bool fLayout = true;
+};
+
+class PlPage {
+ public:
+  explicit PlPage(const PlCase& k) {
+    m_oModel.Build([&k](SourceDataIntegratorInterfaces& r) {
+      Supported(r, u"", {u"kvnd-booklet", u"kvnd-priv-ui-select-booklet-layout", u"kvnd-priv-ui-page-layout-enforced-setting",
+                         u"kvnd-one-or-more-inserts", u"kvnd-one-or-more-exceptions",
+                         u"kvnd-priv-ui-duplex-one-sided-and-disabled", u"kvnd-ui-finshing-none"});
+      if (k.fLayout) Supported(r, u"", {u"kvnd-page-layout"});
+      if (k.fFinisher) Supported(r, u"", {u"kvnd-ui-finshing-booklet", u"kvnd-ui-finshing-simple"});
+      NumOptions(r, u"kvnd-page-layout", {7240, 7241, 7242, 7243, 7244, 7245}, 7240);
+      NumOptions(r, u"kvnd-ui-finshing-booklet", {8060, 8039}, 0);
+      NumOptions(r, u"kvnd-ui-finshing-simple", {10610, 10611}, 0);
+      NumOptions(r, u"kvnd-priv-ui-select-booklet-layout", {10646, 10647}, 10647);
+    });
+    DataModelManager& ro = m_oModel.Model();
+    ro.GetBooleanFeature(Path(u"kvnd-booklet")).SetValue(false);
+    ro.GetBooleanFeature(Path(u"kvnd-priv-ui-page-layout-enforced-setting")).SetValue(k.fEnforced);
+    ro.GetBooleanFeature(Path(u"kvnd-one-or-more-inserts")).SetValue(k.fInserts);
+    ro.GetBooleanFeature(Path(u"kvnd-one-or-more-exceptions")).SetValue(false);
+    ro.GetBooleanFeature(Path(u"kvnd-priv-ui-duplex-one-sided-and-disabled")).SetValue(k.fOneSidedDisabled);
+    m_apoUpdater = std::make_unique<pickonetest::CountingUpdater>(&ro);
+    m_apoEvents = std::make_unique<UIEventProcessor>(nullptr, &ro, &m_oModel.Product(), nullptr);
+    m_oRecord = UIMoleculeRecord{34, 0, 0, 1, 0, 0, 0, kaPlControls, 10, nullptr, 0, nullptr};
+    m_apoData = std::make_unique<UIMoleculeData>(&m_oRecord);
+    m_apo = std::make_unique<UIPageLayoutV2Molecule>(_UIMoleculeInitStruct{
+        m_apoData.get(), &m_oIds, m_apoEvents.get(), &m_oServices, m_apoUpdater.get(), &ro, nullptr, &m_oModel.Product(),
+        ro.GetFeatures(), nullptr});
+    if (m_apo->needsToExist() == 0) return;
+    m_apo->setLocationAndWidth(POINT{30, 10}, 150);
+    m_apo->initialize(m_oPage.hwnd(), m_oPage.font(), m_oPage.font(), nullptr);
+    m_apo->activate();
+  }
+  ~PlPage() {
+    if (m_apo->needsToExist() != 0) m_apo->deactivate();
+    m_apo.reset();
+  }
+  UIPageLayoutV2Molecule& M() { return *m_apo; }
+  HandlerModel& Model() { return m_oModel; }
+  bool Click(UIControl* p) {
+    _UIWindowsMessage o{};
+    o.hwnd = m_oPage.hwnd();
+    o.message = WM_COMMAND;
+    o.wParam = MAKEWPARAM(p->getId(), BN_CLICKED);
+    return m_apo->handleMessage(o);
+  }
+  bool Booklet() {
+    bool f = false;
+    m_oModel.Model().GetBooleanFeature(Path(u"kvnd-booklet")).GetValue(f, DataModelIds::E_UNSUPPORTED_OK);
+    return f;
+  }
+
+ private:
+  HandlerModel m_oModel;
+  pickonetest::TestPage m_oPage;
+  UIControlIdGenerator m_oIds;
+  UIServices m_oServices;
+  std::unique_ptr<pickonetest::CountingUpdater> m_apoUpdater;
+  std::unique_ptr<UIEventProcessor> m_apoEvents;
+  UIMoleculeRecord m_oRecord{};
+  std::unique_ptr<UIMoleculeData> m_apoData;
+  std::unique_ptr<UIPageLayoutV2Molecule> m_apo;
+};
+
+}  // namespace
+
+TEST(UIPageLayoutV2MoleculeTest, WithoutPagesPerSheetThereIsNoMolecule) {
+  PlCase k;
+  k.fLayout = false;
+  PlPage o(k);
+  EXPECT_EQ(o.M().needsToExist(), 0);
+  PlPage oWith(PlCase{});
+  EXPECT_EQ(oWith.M().needsToExist(), 1);
+  EXPECT_EQ(oWith.M().getSize().cy, 160);
+  EXPECT_TRUE(oWith.M().layoutRadio(0)->isChecked());
+}
+
+TEST(UIPageLayoutV2MoleculeTest, ALayoutClickWritesItsValueAndClearsTheBooklet) {
+  const struct {
+    int n;
+    int iLayout;
+    int iBookletLayout;
+  } kaCases[] = {{2, 7242, 10646}, {5, 7245, 10646}, {0, 7240, 10647}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.n);
+    PlPage o(PlCase{});
+    o.Model().SetOptionNum(u"kvnd-ui-finshing-booklet", 8060);
+    o.Model().Model().GetBooleanFeature(Path(u"kvnd-booklet")).SetValue(true);
+    if (k.n == 0) o.M().layoutRadio(0)->setChecked(false);
+    EXPECT_TRUE(o.Click(o.M().layoutRadio(k.n)));
+    EXPECT_EQ(o.Model().Option(u"kvnd-page-layout"), k.iLayout);
+    EXPECT_EQ(o.Model().Option(u"kvnd-priv-ui-select-booklet-layout"), k.iBookletLayout);
+    EXPECT_EQ(o.Model().Option(u"kvnd-ui-finshing-booklet"), 5001);
+    EXPECT_FALSE(o.Booklet());
+    for (int n = 0; n < UIPageLayoutV2Molecule::kiLayouts; ++n) EXPECT_EQ(o.M().layoutRadio(n)->isChecked(), n == k.n);
+  }
+}
+
+TEST(UIPageLayoutV2MoleculeTest, AnEnforcedLayoutIgnoresLayoutClicks) {
+  PlCase k;
+  k.fEnforced = true;
+  PlPage o(k);
+  EXPECT_TRUE(o.Click(o.M().layoutRadio(3)));
+  EXPECT_EQ(o.Model().Option(u"kvnd-page-layout"), 7240);
+  EXPECT_FALSE(o.M().layoutRadio(3)->isChecked());
+}
+
+TEST(UIPageLayoutV2MoleculeTest, InsertsAndOneSidedDisableWhatTheyMust) {
+  const struct {
+    bool fInserts, fOneSided;
+    bool fOneUp, fOthers, fBooklets;
+  } kaCases[] = {{false, false, true, true, true}, {true, false, true, false, false}, {false, true, true, true, false}};
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(testing::Message() << c.fInserts << c.fOneSided);
+    PlCase k;
+    k.fInserts = c.fInserts;
+    k.fOneSidedDisabled = c.fOneSided;
+    PlPage o(k);
+    EXPECT_EQ(IsWindowEnabled(o.M().layoutRadio(0)->getHwnd()) != 0, c.fOneUp);
+    for (int n = 1; n < UIPageLayoutV2Molecule::kiLayouts; ++n)
+      EXPECT_EQ(IsWindowEnabled(o.M().layoutRadio(n)->getHwnd()) != 0, c.fOthers) << n;
+    EXPECT_EQ(IsWindowEnabled(o.M().bookletRadio()->getHwnd()) != 0, c.fBooklets);
+    EXPECT_EQ(IsWindowEnabled(o.M().bookletCreationRadio()->getHwnd()) != 0, c.fBooklets);
+  }
+}
+
+TEST(UIPageLayoutV2MoleculeTest, ThePrinterShowsOneBookletPairAndACancelledCreationChecksNothing) {
+  for (bool fFinisher : {true, false}) {
+    SCOPED_TRACE(fFinisher);
+    PlCase k;
+    k.fFinisher = fFinisher;
+    PlPage o(k);
+    EXPECT_EQ(IsWindowVisible(o.M().bookletCreationRadio()->getHwnd()) != 0, fFinisher);
+    EXPECT_EQ(IsWindowVisible(o.M().bookletRadio()->getHwnd()) != 0, !fFinisher);
+    EXPECT_EQ(IsWindowVisible(o.M().picture(fFinisher ? 6 : 7)->getHwnd()) != 0, false);
+  }
+  PlPage o(PlCase{});
+  o.Model().SetOptionNum(u"kvnd-page-layout", 5001);
+  o.M().updateCheckStates();
+  // No dialog 302 in this page's definitions: the creation is cancelled.
+  EXPECT_TRUE(o.Click(o.M().bookletCreationRadio()));
+  for (int n = 0; n < UIPageLayoutV2Molecule::kiLayouts; ++n) EXPECT_FALSE(o.M().layoutRadio(n)->isChecked());
+  EXPECT_FALSE(o.M().bookletCreationRadio()->isChecked());
+  // A booklet creation value checks its radio and no layout.
+  o.Model().SetOptionNum(u"kvnd-ui-finshing-booklet", 8060);
+  o.M().updateCheckStates();
+  EXPECT_TRUE(o.M().bookletCreationRadio()->isChecked());
+  EXPECT_FALSE(o.M().layoutRadio(0)->isChecked());
+}
+
+TEST(UIPageLayoutV2MoleculeTest, TheBookletRadioSetsTheBookletAndClearsTheLayout) {
+  PlCase k;
+  k.fFinisher = false;
+  PlPage o(k);
+  EXPECT_TRUE(o.Click(o.M().bookletRadio()));
+  EXPECT_TRUE(o.Booklet());
+  EXPECT_EQ(o.Model().Option(u"kvnd-page-layout"), 5001);
+  EXPECT_TRUE(o.M().bookletRadio()->isChecked());
+  // A new place moves every control by the same distance.
+  const LONG kx0 = o.M().layoutRadio(0)->getLocationInPixels().x, kx1 = o.M().picture(3)->getLocationInPixels().x;
+  o.M().setLocation(POINT{40, 10});
+  EXPECT_GT(o.M().layoutRadio(0)->getLocationInPixels().x, kx0);
+  EXPECT_EQ(o.M().layoutRadio(0)->getLocationInPixels().x - kx0, o.M().picture(3)->getLocationInPixels().x - kx1);
+}
