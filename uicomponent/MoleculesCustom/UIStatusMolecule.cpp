@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "BooleanFeatureRef.h"
 #include "ConfiguredProductCodes.h"
 #include "DataModelFeatureServices.h"
 #include "DialogConversion.h"
@@ -16,6 +17,7 @@
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
 #include "NotificationBundle.h"
+#include "NotificationBundleIterator.h"
 #include "OptionCapability.h"
 #include "OptionFeatureRef.h"
 #include "OrdanAssert.h"
