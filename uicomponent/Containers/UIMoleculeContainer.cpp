@@ -62,6 +62,7 @@
 #include "UIColorAccessPinMolecule.h"
 #include "UIPDLEncryptionCheckBoxMolecule.h"
 #include "UIStatusMolecule.h"
+#include "UIZEVOzeBadRecipientsMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -267,6 +268,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 36:  // the device status
         apoMolecule = std::make_unique<UIStatusMolecule>(oInit);
+        break;
+      case 59:  // LAN fax recipients whose dial string is too long
+        apoMolecule = std::make_unique<UIZEVOzeBadRecipientsMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.

@@ -4,6 +4,7 @@
 #include "OrdanAssert.h"
 #include "PlatformHandles.h"
 #include "PlatformProcess.h"
+#include "PlatformThreads.h"
 #include "TextResourceLoader.h"
 #include "UiCursors.h"
 #include "UiDesktop.h"
