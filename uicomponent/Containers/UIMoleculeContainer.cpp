@@ -63,6 +63,7 @@
 #include "UIPDLEncryptionCheckBoxMolecule.h"
 #include "UIStatusMolecule.h"
 #include "UIZEVOzeBadRecipientsMolecule.h"
+#include "UIZEVOzeEmailRecipientsMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -271,6 +272,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 59:  // LAN fax recipients whose dial string is too long
         apoMolecule = std::make_unique<UIZEVOzeBadRecipientsMolecule>(oInit);
+        break;
+      case 102:  // the confirmation sheet's e-mail addresses
+        apoMolecule = std::make_unique<UIZEVOzeEmailRecipientsMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.
