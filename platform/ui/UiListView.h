@@ -76,6 +76,9 @@ typedef _IMAGELIST* HIMAGELIST;
 #define LVIR_ICON 1
 #define LVN_FIRST (0u - 100u)
 #define LVN_ITEMCHANGED (LVN_FIRST - 1)
+#ifndef WM_SETREDRAW
+#define WM_SETREDRAW 0x000Bu  // drawing held off (FALSE) and let go (TRUE)
+#endif
 #ifndef NM_DBLCLK
 #define NM_DBLCLK (0u - 3u)
 #endif

@@ -72,6 +72,8 @@
 #include "UIPageLayoutV2Molecule.h"
 #include "UIMultiFinishingMolecule.h"
 #include "UIWatermarkMolecule.h"
+#include "UIZEVOzeBadRecipientsMolecule.h"
+#include "UIZEVOzeEmailRecipientsMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -310,6 +312,12 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 91:  // the watermark pages' store, preview and placement
         apoMolecule = std::make_unique<UIWatermarkMolecule>(oInit);
+        break;
+      case 59:  // LAN fax recipients whose dial string is too long
+        apoMolecule = std::make_unique<UIZEVOzeBadRecipientsMolecule>(oInit);
+        break;
+      case 102:  // the confirmation sheet's e-mail addresses
+        apoMolecule = std::make_unique<UIZEVOzeEmailRecipientsMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.

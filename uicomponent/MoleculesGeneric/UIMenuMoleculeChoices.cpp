@@ -23,6 +23,7 @@
 #include "UIButtonControl.h"
 #include "UIDescriptors.h"
 #include "UIEventProcessor.h"
+#include "UiDialogs.h"
 #include "UIMenuItemData.h"
 #include "UIMenuMolecule.h"
 #include "UIPopupMenu.h"

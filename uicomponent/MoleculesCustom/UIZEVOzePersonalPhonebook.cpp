@@ -1,0 +1,190 @@
+#include "UIZEVOzePersonalPhonebook.h"
+
+#include "BooleanFeatureRef.h"
+#include "CActivityIndicator.h"
+#include "DataCache.h"
+#include "DataModelFeatureServices.h"
+#include "ExceptionClasses.h"
+#include "OldPhonebook.h"
+#include "OptionFeatureRef.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanUtilities.h"
+#include "PhonebookDB.h"
+#include "SettingIdentifier.h"
+#include "SimpleFile.h"
+#include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
+#include "UIEventProcessor.h"
+#include "User.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+enum : int {
+  kPpPath = 2301,
+  kPpFaxOut = 332,
+  kPpFirstTime = 333,
+  kPpOldOption = 2152,
+  kPpNewLocation = 2153,
+  kPpOldLocation = 2154,
+  kPpMovedLocation = 2155,
+  kPpFormat = 2198,
+  kPpUseOld = 10437,
+  kPpMoveOld = 10438,
+  kPpCreateNew = 10439,
+  kPpNewFormat = 10462,
+  kPpNoConversion = 10463,
+  kPpCannotConvertDialog = 105,
+  kPpConvertDialog = 106,
+  kPpProgressText = 1692,
+};
+const char16_t kszPpPathValue[] = u"XFaxPersonalPhonebook2";
+const char16_t kszPpFirstRunValue[] = u"XFaxFirstRun";
+
+SettingIdentifier PpAt(std::initializer_list<int> il) {
+  SettingIdentifier o;
+  for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
+  return o;
+}
+ValueId PpValue(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
+}  // namespace
+
+UIZEVOzePersonalPhonebook::UIZEVOzePersonalPhonebook(DataModelFeatureServices* pFeatureServices,
+                                                     UIEventProcessor* pEventProcessor, PhonebookDB& roPhonebook)
+    : m_pFeatureServices(pFeatureServices), m_pEventProcessor(pEventProcessor), m_roPhonebook(roPhonebook) {}
+
+void UIZEVOzePersonalPhonebook::setPrinter(const CXString& krcsPrinterName, HANDLE hPrinter,
+                                           const CXString& krcsPortName) {
+  m_csPrinterName = krcsPrinterName;
+  m_hPrinter = hPrinter;
+  m_csPortName = krcsPortName;
+}
+
+CXString UIZEVOzePersonalPhonebook::preferencesKey() const {
+  return OrdanUtilities::ConvertPrinterNameToRegistryKey(m_csPrinterName, m_hPrinter) + CXString(u"\\") +
+         OrdanUtilities::GetZevOzePreferencesKey();
+}
+
+void UIZEVOzePersonalPhonebook::readRememberedPath() {
+  if (m_pFeatureServices == nullptr) return;
+  m_pFeatureServices->GetStringFeature(PpAt({kPpPath})).GetValue(m_csPath, DM::E_UNSUPPORTED_OK);
+  CXString csStored = User(CXString(u"PrinterDriver"))
+                          .GetUserDataStringFromRegistry(preferencesKey(), CXString(kszPpPathValue), CXString(), false);
+  if (csStored.IsEmpty()) {
+    try {
+      DataCache oCache(m_hPrinter, OrdanUtilities::GetPrinterPortNameCompatibleWithRegistryAndFiles(m_csPortName, false),
+                       true, 0xFFFFFFFFu, true);
+      csStored = oCache.GetCachedStringValue(kszPpPathValue, m_csPath, nullptr);
+    } catch (const ExceptionDataCacheFailure& e) {
+      X_DEBUG_MSG(DebugMessageCategories::guidll, u"Personal phone book from the data cache: %s",
+                  e.GetExceptionMesage().GetLpcwstr());
+    }
+  }
+  if (!csStored.IsEmpty() && m_csPath.IsEmpty()) {
+    m_csPath = csStored;
+    m_pFeatureServices->GetStringFeature(PpAt({kPpPath})).SetValue(m_csPath);
+  }
+}
+
+bool UIZEVOzePersonalPhonebook::readFirstTimeFlag() {
+  bool f = false;
+  return m_pFeatureServices->GetBooleanFeature(PpAt({kPpFaxOut, kPpFirstTime})).GetValue(f, DM::E_UNSUPPORTED_OK) && f;
+}
+
+void UIZEVOzePersonalPhonebook::writeSettings(bool fFirstTime) {
+  m_pFeatureServices->GetStringFeature(PpAt({kPpPath})).SetValue(m_csPath);
+  m_pFeatureServices->GetBooleanFeature(PpAt({kPpFaxOut, kPpFirstTime})).SetValue(fFirstTime);
+}
+
+void UIZEVOzePersonalPhonebook::storeRemembered(bool fFirstRun) {
+  User oUser(CXString(u"PrinterDriver"));
+  const CXString kcsKey = preferencesKey();
+  oUser.StoreUserDataBooleanInRegistry(kcsKey, CXString(kszPpFirstRunValue), false, fFirstRun, false);
+  oUser.StoreUserDataStringInRegistry(kcsKey, CXString(kszPpPathValue), false, m_csPath, false);
+}
+
+void UIZEVOzePersonalPhonebook::convert() {
+  if (!m_roPhonebook.IsReady()) return;
+  m_roPhonebook.SetPhonebook(m_csPath);
+  CActivityIndicator oIndicator(m_hwndParent, TextResourceLoader::LoadStringW(kPpProgressText), CXString(), 100, 200, 0,
+                                nullptr);
+  // A failed conversion keeps the unconverted book.
+  if (m_roPhonebook.ConvertPhonebook(true)) m_csPath = m_roPhonebook.GetPhonebook();
+}
+
+void UIZEVOzePersonalPhonebook::resolveFirstUse() {
+  if (m_pFeatureServices == nullptr) return;
+  bool fFirstTime = readFirstTimeFlag();
+  if (!m_csPath.IsEmpty() && SimpleFile::DoesFileExist(m_csPath)) {
+    writeSettings(fFirstTime);
+    return;
+  }
+  OldPhonebook oOld;
+  try {
+    fFirstTime = User(CXString(u"PrinterDriver"))
+                     .GetUserDataBooleanFromRegistry(preferencesKey(), CXString(kszPpFirstRunValue), fFirstTime, false);
+    m_csPath = oOld.GetNewPhonebook();
+    if (SimpleFile::DoesFileExist(m_csPath)) {
+      storeRemembered(false);
+      writeSettings(false);
+      return;
+    }
+    if (oOld.FoundQMDPhonebookFile() || oOld.FoundOldQBKPhonebookFile()) {
+      m_csPath = oOld.FoundQMDPhonebookFile() ? oOld.GetQMDPhonebook() : oOld.GetOldQBKPhonebook();
+      convert();
+    } else if (oOld.FoundOldPhonebookFile()) {
+      bool fCannotConvert = false;
+      const CXString kcsOldFile = oOld.GetOldPhonebookFile();
+      if (m_roPhonebook.IsReady() && !kcsOldFile.IsEmpty()) {
+        if (m_roPhonebook.OpenPhonebook(kcsOldFile, false))
+          fCannotConvert = m_roPhonebook.IsPhonebookUnicode() || m_roPhonebook.isPhonebookReadOnly();
+        m_roPhonebook.ClosePhonebook();
+      }
+      m_pFeatureServices->GetOptionFeature(PpAt({kPpOldOption})).SetValue(PpValue(kPpUseOld), true, false);
+      m_pFeatureServices->GetStringFeature(PpAt({kPpNewLocation})).SetValue(oOld.GetNewPhonebook());
+      m_pFeatureServices->GetStringFeature(PpAt({kPpOldLocation})).SetValue(kcsOldFile);
+      m_pFeatureServices->GetStringFeature(PpAt({kPpMovedLocation})).SetValue(oOld.GetOldPhonebookInNewLocation());
+      m_pFeatureServices->GetOptionFeature(PpAt({kPpFormat}))
+          .SetValue(PpValue(fCannotConvert ? kPpNoConversion : kPpNewFormat), true, false);
+      const bool kfConfirmed =
+          m_pEventProcessor != nullptr &&
+          m_pEventProcessor->displayDialog(fCannotConvert ? kPpCannotConvertDialog : kPpConvertDialog,
+                                           m_pFeatureServices->GetFeatures(), m_hwndParent);
+      if (kfConfirmed) {
+        const int kiChoice =
+            static_cast<int>(m_pFeatureServices->GetOptionFeature(PpAt({kPpOldOption})).GetValue().GetValueEnum());
+        if (kiChoice == kPpUseOld)
+          m_csPath = kcsOldFile;
+        else if (kiChoice == kPpMoveOld)
+          m_csPath = oOld.MoveOldFileToNewLocation();
+        else
+          m_csPath = oOld.GetNewPhonebook();
+        if (static_cast<int>(m_pFeatureServices->GetOptionFeature(PpAt({kPpFormat})).GetValue().GetValueEnum()) ==
+            kPpNewFormat)
+          convert();
+      }
+    } else if (m_roPhonebook.IsReady() && !SimpleFile::DoesFileExist(m_csPath)) {
+      m_roPhonebook.CreatePhonebook(m_csPath, true);
+      m_roPhonebook.ClosePhonebook();
+    }
+    storeRemembered(false);
+    fFirstTime = false;
+  } catch (const ExceptionDataCacheFailure& e) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Personal phone book: %s", e.GetExceptionMesage().GetLpcwstr());
+    m_csPath = oOld.GetNewPhonebook();
+  }
+  writeSettings(fFirstTime);
+}
+
+void UIZEVOzePersonalPhonebook::followPathChange() {
+  if (m_pFeatureServices == nullptr) return;
+  m_pFeatureServices->GetStringFeature(PpAt({kPpPath})).GetValue(m_csPath, DM::E_UNSUPPORTED_OK);
+  const bool kfFirstTime = readFirstTimeFlag();
+  try {
+    storeRemembered(kfFirstTime);
+  } catch (const ExceptionDataCacheFailure& e) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"Personal phone book not stored: %s",
+                e.GetExceptionMesage().GetLpcwstr());
+  }
+}
