@@ -4,6 +4,7 @@
 
 #include "DataModelFeatureServices.h"
 #include "DebugMessageCategories.h"
+#include "FeatureId.h"
 #include "EventWithFeatureNotification.h"
 #include "FeatureChangeNotification.h"
 #include "IDataUpdater.h"
