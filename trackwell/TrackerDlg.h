@@ -109,6 +109,15 @@ class TrackerDlg {
   static LRESULT KeyboardHookProc(int nCode, WPARAM wVirtualKey, LPARAM lKeyData);
   // Opens a page's help topic; web help without internet access warns.
   void OpenHelpTopic(CXString strTopic);
+  // Command 5464: the help menu below the menu bar's last item.
+  void HandleHelpMenu();
+  // The help menu's items: topic, about box, device page and, when allowed
+  // for the model, the support link.
+  void BuildHelpMenu(HMENU hMenu, bool fSupportAllowed);
+  void RunHelpCommand(UINT uCommand);
+  static bool SupportLinksAllowed(DataModelIds::tagValueEnum eControllerFamily, const CXString& krcsProductId);
+  // Only http and https addresses are opened.
+  static bool OpensAsWebLink(const CXString& krcsAddress);
 
   // The status page's form of a device address: a shortened IPv6 address
   // written out in full and bracketed; others unchanged.
