@@ -66,7 +66,13 @@ class TrackerDlg {
   CXString GetTrackerCaption();
   void AddJobToTrack(CXString strDocumentName, CXString strJobKey, CXString strWindowHandle);
   void CheckJobsToTrack();
-  void SendUsageEvent() { m_bUsageEventSent = true; }
+  // One usage event when the device settings share diagnostic data; the
+  // flag stays false otherwise, so the next opening asks again.
+  void SendUsageEvent();
+  static CXString UsageRunContext(LONG lDevSettingsMode);
+  static CXString UsageUserType(bool fAdmin, bool fGuest);
+  // The model-independent driver's family names are reported by their names.
+  static CXString UsageProductModel(const CXString& krcsModelName, const CXString& krcsProductId);
   void InitializeDialog();
   void SelectTab(int iTabIndex);
   void ResizeTabControl();
