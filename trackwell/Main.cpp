@@ -3,6 +3,8 @@
 #include <string>
 
 #include "ComInit.h"
+#include "HistoryDlg.h"
+#include "JobStatDlg.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformFiles.h"
 #include "PlatformProcess.h"
@@ -26,6 +28,8 @@ int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
     SetCurrentDirectoryW(strFolder.c_str());
   }
   CoInitialize(nullptr);
+  JobStatDlg::Register();
+  HistoryDlg::Register();
   {
     Master oMaster;
     if (oMaster.Initialize(pszCommandLine != nullptr ? pszCommandLine : u"")) {

@@ -66,7 +66,13 @@ class TrackerDlg {
   CXString GetTrackerCaption();
   void AddJobToTrack(CXString strDocumentName, CXString strJobKey, CXString strWindowHandle);
   void CheckJobsToTrack();
-  void SendUsageEvent() { m_bUsageEventSent = true; }
+  // One usage event when the device settings share diagnostic data; the
+  // flag stays false otherwise, so the next opening asks again.
+  void SendUsageEvent();
+  static CXString UsageRunContext(LONG lDevSettingsMode);
+  static CXString UsageUserType(bool fAdmin, bool fGuest);
+  // The model-independent driver's family names are reported by their names.
+  static CXString UsageProductModel(const CXString& krcsModelName, const CXString& krcsProductId);
   void InitializeDialog();
   void SelectTab(int iTabIndex);
   void ResizeTabControl();
@@ -109,6 +115,15 @@ class TrackerDlg {
   static LRESULT KeyboardHookProc(int nCode, WPARAM wVirtualKey, LPARAM lKeyData);
   // Opens a page's help topic; web help without internet access warns.
   void OpenHelpTopic(CXString strTopic);
+  // Command 5464: the help menu below the menu bar's last item.
+  void HandleHelpMenu();
+  // The help menu's items: topic, about box, device page and, when allowed
+  // for the model, the support link.
+  void BuildHelpMenu(HMENU hMenu, bool fSupportAllowed);
+  void RunHelpCommand(UINT uCommand);
+  static bool SupportLinksAllowed(DataModelIds::tagValueEnum eControllerFamily, const CXString& krcsProductId);
+  // Only http and https addresses are opened.
+  static bool OpensAsWebLink(const CXString& krcsAddress);
 
   // The status page's form of a device address: a shortened IPv6 address
   // written out in full and bracketed; others unchanged.

@@ -30,6 +30,7 @@ constexpr UINT kuCommandClose = 5044;
 constexpr DWORD kdwConnectionLimit = 600000;
 constexpr UINT kuMenuFile = 5461;
 constexpr UINT kuMenuView = 5462;
+constexpr UINT kuMenuHelpCommand = 5464;
 constexpr UINT kuCommandRefresh = 5475;
 constexpr UINT kuCommandExit = 5476;
 
@@ -63,6 +64,13 @@ UINT TrackMenuBarDropDown(HWND hwnd, HMENU hMenu, HMENU hBar, UINT uBarItem) {
 DWORD g_dwDisconnectedAt = 0;
 int g_iTabIndexBeforeChange = -1;
 }  // namespace
+
+void TrackerDlg::HandleHelpMenu() {
+  HMENU hMenu = CreatePopupMenu();
+  BuildHelpMenu(hMenu, SupportLinksAllowed(m_productData.GetControllerFamily(true), m_productData.GetPrinterProductUniqueId()));
+  const int kcBarItems = m_hMenu != nullptr ? GetMenuItemCount(m_hMenu) : 0;
+  RunHelpCommand(TrackMenuBarDropDown(m_hWnd, hMenu, m_hMenu, kcBarItems > 0 ? static_cast<UINT>(kcBarItems - 1) : 0));
+}
 
 INT_PTR TrackerDlg::StaticDlgHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   if (uMsg == WM_INITDIALOG) SetWindowLongPtrW(hwnd, GWLP_USERDATA, lParam);
@@ -157,6 +165,8 @@ int TrackerDlg::WndProcHandler(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lPara
         for (auto& rEntry : m_tabsByIndex) rEntry.second->AddViewMenuItems(hMenu, rEntry.second.get() == pCurrent);
         const UINT uCommand = TrackMenuBarDropDown(hwnd, hMenu, m_hMenu, 1);
         if (uCommand != 0 && m_hTabCtrl != nullptr) SendMessageW(m_hTabCtrl, WM_COMMAND, uCommand, 0);
+      } else if (LOWORD(wParam) == kuMenuHelpCommand) {
+        HandleHelpMenu();
       }
       return 0;
     case WM_TIMER:

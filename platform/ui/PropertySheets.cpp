@@ -1,4 +1,5 @@
 #include "PropertySheets.h"
+#include "UiTabItems.h"
 
 #include <algorithm>
 #include <cstring>
@@ -256,6 +257,20 @@ LRESULT TabProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       }
       if (hdc != nullptr) EndPaint(hwnd, &ps);
       return 0;
+    }
+    case TCM_GETITEMRECT: {
+      // As WM_PAINT lays the items out.
+      auto* pRect = reinterpret_cast<RECT*>(lParam);
+      if (p == nullptr || pRect == nullptr || wParam >= p->vItems.size()) return FALSE;
+      LONG x = 2;
+      for (size_t i = 0;; ++i) {
+        const LONG kcx = 16 + 7 * static_cast<LONG>(p->vItems[i].size());
+        if (i == wParam) {
+          *pRect = RECT{x, 2, x + kcx, 22};
+          return TRUE;
+        }
+        x += kcx + 2;
+      }
     }
     case TCM_GETCURSEL:
       return p != nullptr ? p->iCurSel : -1;

@@ -76,7 +76,8 @@ TEST_F(MasterWindowTest, TheIconIsAddedWithItsWindowAndItsClicksShowTheTrackerOr
   EXPECT_FALSE(m_oMaster.m_pTrackerDlg->m_bLaunchedByUser);
   SendMessageW(m_hwnd, WM_TRAYNOTIFY, IDM_SHOW_TRACKER, 1);
   EXPECT_TRUE(m_oMaster.m_pTrackerDlg->m_bLaunchedByUser);
-  EXPECT_TRUE(m_oMaster.m_pTrackerDlg->m_bUsageEventSent);
+  // No printer is open: no usage event, and the next opening asks again.
+  EXPECT_FALSE(m_oMaster.m_pTrackerDlg->m_bUsageEventSent);
   // The shell restarts: the icon is gone until the registered message comes
   // (a message-only window hears no broadcast, so it is sent here).
   plat::RestartShellForTesting();

@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataModelManager.h"
+#include "DataSource.h"
+#include "DateTimeFeatureRef.h"
+#include "FeatureId.h"
+#include "FeatureIdList.h"
+#include "FreshPlatformRoot.h"
+#include "HistoryDlg.h"
+#include "ICapabilitiesIntegrator.h"
+#include "IntegerFeatureRef.h"
+#include "JobPageRows.h"
+#include "JobStatDlg.h"
+#include "ListOfFeaturesRef.h"
+#include "ListOfValuesRef.h"
+#include "OptionFeatureRef.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
+#include "ProductData.h"
+#include "ProductStringLoader.h"
+#include "PropertySheets.h"
+#include "SettingIdentifier.h"
+#include "SourceDataIntegratorInterfaces.h"
+#include "StringFeatureRef.h"
+#include "TabBase.h"
+#include "TextResourceLoader.h"
+#include "TrackerDlg.h"
+#include "UiDialogs.h"
+#include "UiListView.h"
+#include "UiMenus.h"
+#include "UiModeless.h"
+#include "UiPainting.h"
+#include "UiWindows.h"
+#include "User.h"
+#include "UtcTime.h"
+#include "ValueId.h"
+
+namespace {
+
+FeatureId JpKw(const char16_t* psz) { return FeatureId(CXString(psz)); }
+
+const char16_t* const kapszJpStates[] = {u"3", u"4", u"5", u"6", u"7", u"8", u"9"};
+const char16_t* const kapszJpReasons[] = {
+    u"job-canceled-at-device", u"job-canceled-by-user", u"job-canceled-by-operator", u"job-queued-for-marker",
+    u"job-printing", u"job-suspended-by-user", u"job-password-wait", u"job-suspended-by-system",
+    u"job-completed-with-errors", u"job-held-on-create"};
+
+// A device that lists jobs with all the members the pages read.
+class JobPagesSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    const FeatureId koJobs = JpKw(u"job-object-attributes");
+    FeatureIdList oTop;
+    oTop.AddFeature(koJobs);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oTop, true);
+    for (const char16_t* psz : {u"job-name", u"job-originating-user-name", u"job-state", u"job-state-reasons", u"job-copies",
+                                u"job-id", u"date-time-at-creation", u"date-time-at-completed"})
+      roCaps.AddSupportedFeatureCapability(SettingIdentifier(koJobs), JpKw(psz), true);
+    roCaps.AddIntegerRangeCapability(SettingIdentifier(koJobs, JpKw(u"job-copies")), 0, 9999);
+    roCaps.AddIntegerRangeCapability(SettingIdentifier(koJobs, JpKw(u"job-id")), 0, 1000000);
+    std::vector<ValueId> vStates, vReasons;
+    for (const char16_t* psz : kapszJpStates) vStates.emplace_back(JpKw(u"job-state"), CXString(psz));
+    for (const char16_t* psz : kapszJpReasons) vReasons.emplace_back(JpKw(u"job-state-reasons"), CXString(psz));
+    roCaps.AddOptionsCapability(SettingIdentifier(koJobs, JpKw(u"job-state")), vStates, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(koJobs, JpKw(u"job-state-reasons")), vReasons, true);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+struct PageJob {
+  std::u16string strName;
+  const char16_t* pszOwner;  // null: the current user
+  const char16_t* pszState;
+  std::vector<const char16_t*> vReasons;
+  int iCopies = 1;
+  int iJobId = 0;
+  const char16_t* pszCompleted = nullptr;  // ISO 8601
+};
+
+CXString Text(UINT u) { return TextResourceLoader::LoadStringW(u); }
+
+class JobPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_oRoot.Enter("jobpages", u"pagesuser", false));
+    m_apoModel = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
+                                                    nullptr, false, false);
+    std::vector<DataSource*> v{&m_oSource};
+    m_apoModel->PopulateFromSourceData(v, false);
+    User::GetCurrentUserName(m_csUser);
+    m_oTracker.m_strPrinterName = CXString(u"Office Printer");
+    HINSTANCE hModule = reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(nullptr));
+    CreateDialogParamW(hModule, MAKEINTRESOURCEW(519), nullptr, &TrackerDlg::StaticDlgHandler,
+                       reinterpret_cast<LPARAM>(&m_oTracker));
+    ASSERT_NE(m_oTracker.m_hTabCtrl, nullptr);
+    m_oTracker.m_pDataModelManager = m_apoModel.get();
+  }
+  void TearDown() override {
+    m_oTracker.m_tabsByIndex.clear();
+    if (m_oTracker.m_hWnd != nullptr) DestroyWindow(m_oTracker.m_hWnd);
+    m_oTracker.m_pDataModelManager = nullptr;  // the test's
+    m_apoModel.reset();
+    m_oRoot.Leave();
+  }
+  // The page as the tracker's current tab, its windows made and shown.
+  template <class Page>
+  std::shared_ptr<Page> Make() {
+    auto sp = std::make_shared<Page>(m_oTracker);
+    sp->m_iDataService = 0;
+    sp->CreateTabWindows();
+    TCITEMW oItem{};
+    oItem.mask = TCIF_TEXT;
+    oItem.pszText = const_cast<LPWSTR>(u"Jobs");
+    SendMessageW(m_oTracker.m_hTabCtrl, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&oItem));
+    SendMessageW(m_oTracker.m_hTabCtrl, TCM_SETCURSEL, 0, 0);
+    m_oTracker.m_tabsByIndex[0] = sp;
+    return sp;
+  }
+  void SetJobs(const std::vector<PageJob>& krv) {
+    ListOfValuesRef oJobs = m_apoModel->GetListOfValues(SettingIdentifier(JpKw(u"job-object-attributes")));
+    while (oJobs.GetNumItems() > 0) oJobs.DeleteItem(0u);
+    for (const PageJob& k : krv) {
+      ListOfFeaturesRef oItem = oJobs.CreateListOfFeatures();
+      oItem.GetStringFeature(JpKw(u"job-name")).SetValue(CXString(k.strName.c_str()));
+      oItem.GetStringFeature(JpKw(u"job-originating-user-name")).SetValue(k.pszOwner != nullptr ? CXString(k.pszOwner) : m_csUser);
+      oItem.GetOptionFeature(JpKw(u"job-state")).SetValue(ValueId(JpKw(u"job-state"), CXString(k.pszState)), true, false);
+      ListOfValuesRef oReasons = oItem.GetListOfValues(JpKw(u"job-state-reasons"));
+      for (const char16_t* psz : k.vReasons)
+        oReasons.CreateOptionFeature().SetValue(ValueId(JpKw(u"job-state-reasons"), CXString(psz)), true, false);
+      oItem.GetIntegerFeature(JpKw(u"job-copies")).SetValue(k.iCopies);
+      oItem.GetIntegerFeature(JpKw(u"job-id")).SetValue(k.iJobId);
+      if (k.pszCompleted != nullptr)
+        oItem.GetDateTimeFeature(JpKw(u"date-time-at-completed")).SetValue(UtcTime(CXString(k.pszCompleted)));
+    }
+  }
+  static int Rows(HWND hList) { return static_cast<int>(SendMessageW(hList, LVM_GETITEMCOUNT, 0, 0)); }
+  static std::u16string Cell(HWND hList, int iRow, int iColumn) {
+    return std::u16string(jobpages::RowText(hList, iRow, iColumn, 300).GetLpcwstr());
+  }
+  static std::vector<std::u16string> Names(HWND hList) {
+    std::vector<std::u16string> v;
+    for (int i = 0; i < Rows(hList); ++i) v.push_back(Cell(hList, i, 0));
+    return v;
+  }
+  void SetOnlyMyJobs(bool f) {
+    User oUser(CXString(u"PrinterDriver"));
+    jobpages::StoreOnlyMyJobs(oUser, f);
+  }
+
+  ordantest::FreshPlatformRoot m_oRoot;
+  ProductData m_oLoaderProduct;
+  ProductStringLoader m_oLoader{m_oLoaderProduct};
+  JobPagesSource m_oSource;
+  std::unique_ptr<DataModelManager> m_apoModel;
+  TrackerDlg m_oTracker;
+  CXString m_csUser;
+};
+
+TEST(JobPageTextsTest, ActiveStatesAndReasonsGiveTheirTexts) {
+  struct Case {
+    const char16_t* pszState;
+    std::vector<CXString> vReasons;
+    UINT uText;
+  };
+  const Case kCases[] = {
+      {u"3", {}, 4749},
+      {u"4", {CXString(u"job-held-on-create"), CXString(u"job-password-wait")}, 4750},
+      {u"4", {CXString(u"job-held-on-create")}, 4124},
+      {u"4", {}, 4751},
+      {u"5", {CXString(u"job-printing")}, 3025},
+      {u"5", {}, 1478},
+      {u"6", {CXString(u"job-suspended-by-system")}, 4124},
+      {u"6", {CXString(u"job-suspended-by-user")}, 4124},
+      {u"6", {CXString(u"job-queued-for-marker")}, 4752},
+      {u"6", {}, 4751},
+      {u"", {}, 2218},
+      {u"12", {}, 2218},
+  };
+  for (const Case& k : kCases)
+    EXPECT_EQ(jobpages::ActiveStateText(CXString(k.pszState), k.vReasons), k.uText) << static_cast<int>(k.uText);
+}
+
+TEST(JobPageTextsTest, FinishedJobsGiveTheirOutcomeAndRunningOnesNone) {
+  struct Case {
+    const char16_t* pszState;
+    std::vector<CXString> vReasons;
+    UINT uText;
+  };
+  const Case kCases[] = {
+      {u"9", {}, 2740},
+      {u"9", {CXString(u"job-completed-with-errors")}, 4754},
+      {u"9", {CXString(u"job-canceled-by-user")}, 2156},
+      {u"9", {CXString(u"job-canceled-at-device"), CXString(u"job-completed-with-errors")}, 2156},
+      {u"9", {CXString(u"job-canceled-by-operator")}, 2156},
+      {u"7", {}, 2156},
+      {u"8", {}, 2156},
+      {u"5", {CXString(u"job-canceled-by-user")}, 0},
+      {u"3", {}, 0},
+  };
+  for (const Case& k : kCases)
+    EXPECT_EQ(jobpages::CompletedOutcomeText(CXString(k.pszState), k.vReasons), k.uText) << static_cast<int>(k.uText);
+}
+
+TEST_F(JobPagesTest, TheActivePageListsAtMostThirtyUnfinishedJobsWithTheirColumns) {
+  std::vector<PageJob> v;
+  for (int i = 0; i < 31; ++i) {
+    v.push_back({u"J" + std::u16string(1, static_cast<char16_t>(u'A' + i)), nullptr, u"5", {u"job-printing"}, i + 1, 100 + i});
+    if (i == 3) v.push_back({u"done", nullptr, u"9", {}});  // finished ones do not count
+    if (i == 7) v.push_back({u"canceled", nullptr, u"7", {}});
+  }
+  SetJobs(v);
+  auto sp = Make<JobStatDlg>();
+  sp->ShowTab();
+  ASSERT_EQ(Rows(sp->m_pListView), 30);
+  EXPECT_EQ(sp->m_vJobIds.size(), 30u);
+  EXPECT_EQ(sp->m_vJobIds.front(), 100);
+  EXPECT_EQ(sp->m_vJobIds.back(), 129);
+  EXPECT_EQ(Cell(sp->m_pListView, 29, 0), u"J" + std::u16string(1, u'A' + 29));
+  EXPECT_EQ(Cell(sp->m_pListView, 0, 1), std::u16string(m_csUser.GetLpcwstr()));
+  EXPECT_EQ(Cell(sp->m_pListView, 0, 2), std::u16string(Text(3025).GetLpcwstr()));
+  EXPECT_EQ(Cell(sp->m_pListView, 4, 3), u"5");
+  EXPECT_NE(GetWindowLongW(sp->m_pListView, GWL_STYLE) & static_cast<LONG>(WS_VISIBLE), 0);
+  EXPECT_EQ(GetDlgItem(m_oTracker.m_hTabCtrl, 5011), sp->m_pListView);
+  EXPECT_EQ(GetDlgItem(m_oTracker.m_hTabCtrl, 5034), sp->m_hCancelButton);
+  EXPECT_FALSE(IsWindowEnabled(sp->m_hCancelButton));
+  EXPECT_EQ(sp->GetHelpTopic().Compare(u"db_active_jobs"), 0);
+  EXPECT_EQ(sp->GetTabTitle().Compare(Text(1253).GetLpcwstr()), 0);
+  ShowWindow(m_oTracker.m_hWnd, SW_SHOW);
+  EXPECT_TRUE(plat::SaveWindowTreePng(m_oTracker.m_hWnd, "TrackwellActiveJobs.png"));  // kept beside the tests
+  // Only finished jobs: an empty list.
+  SetJobs({{u"a", nullptr, u"7", {}}, {u"b", nullptr, u"8", {}}, {u"c", nullptr, u"9", {}}});
+  sp->RefreshJobs();
+  EXPECT_EQ(Rows(sp->m_pListView), 0);
+}
+
+TEST_F(JobPagesTest, OnlyMyJobsHidesOwnersThatDifferEvenInCaseOnBothPages) {
+  std::u16string strUpper(m_csUser.GetLpcwstr());
+  for (char16_t& c : strUpper) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+  ASSERT_NE(strUpper, std::u16string(m_csUser.GetLpcwstr()));
+  SetJobs({{u"mine", nullptr, u"3", {}}, {u"upper", strUpper.c_str(), u"3", {}}, {u"mine done", nullptr, u"9", {}},
+           {u"upper done", strUpper.c_str(), u"9", {}}});
+  auto spActive = Make<JobStatDlg>();
+  auto spHistory = std::make_shared<HistoryDlg>(m_oTracker);
+  spHistory->m_iDataService = 0;
+  spHistory->CreateTabWindows();
+  spActive->ShowTab();
+  spHistory->ShowTab();
+  EXPECT_EQ(Names(spActive->m_pListView), (std::vector<std::u16string>{u"mine", u"upper"}));
+  EXPECT_EQ(Names(spHistory->m_pListView), (std::vector<std::u16string>{u"mine done", u"upper done"}));
+  // The view menu's items: 4001 marked while the setting is off.
+  HMENU hMenu = CreatePopupMenu();
+  EXPECT_FALSE(spActive->AddViewMenuItems(hMenu, false));
+  EXPECT_EQ(GetMenuItemCount(hMenu), 0);
+  EXPECT_TRUE(spActive->AddViewMenuItems(hMenu, true));
+  ASSERT_EQ(GetMenuItemCount(hMenu), 2);
+  EXPECT_EQ(GetMenuItemID(hMenu, 0), 4000u);
+  EXPECT_EQ(GetMenuItemID(hMenu, 1), 4001u);
+  EXPECT_EQ(GetMenuState(hMenu, 4000, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_NE(GetMenuState(hMenu, 4001, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  DestroyMenu(hMenu);
+  EXPECT_TRUE(spActive->AddViewMenuItems(nullptr, true));
+  // Command 4000 through the tab control sets it for both pages.
+  SendMessageW(m_oTracker.m_hTabCtrl, WM_COMMAND, 4000, 0);
+  EXPECT_EQ(Names(spActive->m_pListView), (std::vector<std::u16string>{u"mine"}));
+  spHistory->RefreshJobs();
+  EXPECT_EQ(Names(spHistory->m_pListView), (std::vector<std::u16string>{u"mine done"}));
+  spHistory->HandleTabMessage(WM_COMMAND, 4001, 0);
+  EXPECT_EQ(Names(spHistory->m_pListView).size(), 2u);
+  spActive->RefreshJobs();
+  EXPECT_EQ(Names(spActive->m_pListView).size(), 2u);
+}
+
+TEST_F(JobPagesTest, TheCancelButtonFollowsTheOwnershipOfTheSelection) {
+  SetJobs({{u"mine1", nullptr, u"3", {}}, {u"theirs", u"someone-else", u"3", {}}, {u"mine2", nullptr, u"5", {}}});
+  auto sp = Make<JobStatDlg>();
+  sp->ShowTab();
+  struct Case {
+    std::vector<int> vRows;
+    bool fEnabled;
+  };
+  const Case kCases[] = {{{0}, true}, {{0, 2}, true}, {{0, 1}, false}, {{1}, false}, {{}, false}, {{2}, true}};
+  for (const Case& k : kCases) {
+    // The list's own notices reach the page through the tab control.
+    plat::SelectListRows(sp->m_pListView, k.vRows);
+    EXPECT_EQ(IsWindowEnabled(sp->m_hCancelButton) != FALSE, k.fEnabled) << k.vRows.size();
+    NMHDR oClick{sp->m_pListView, 5011, 0u - 2u};
+    SendMessageW(m_oTracker.m_hTabCtrl, WM_NOTIFY, 5011, reinterpret_cast<LPARAM>(&oClick));
+    EXPECT_EQ(IsWindowEnabled(sp->m_hCancelButton) != FALSE, k.fEnabled) << k.vRows.size();
+  }
+  // A Tarvos controller never cancels.
+  sp->m_bCancelAllowed = false;
+  sp->RefreshJobs();
+  plat::SelectListRows(sp->m_pListView, {0});
+  EXPECT_FALSE(sp->UpdateCancelButton());
+  EXPECT_FALSE(IsWindowEnabled(sp->m_hCancelButton));
+}
+
+TEST_F(JobPagesTest, CancellingRemovesExactlyTheCancelledRowsAndARefusalRebuildsTheList) {
+  std::vector<PageJob> v;
+  for (int i = 0; i < 7; ++i) v.push_back({u"R" + std::u16string(1, static_cast<char16_t>(u'0' + i)), nullptr, u"3", {}, 1, 10 + i});
+  SetJobs(v);
+  TrackedJob oTracked;
+  m_oTracker.m_jobsToTrack.push_back(oTracked);
+  auto sp = Make<JobStatDlg>();
+  std::vector<int> vSent;
+  int iRefuse = -1;
+  sp->m_fnDeleteJob = [&](int iJob) {
+    vSent.push_back(iJob);
+    return iJob == iRefuse ? -1 : 0;
+  };
+  sp->ShowTab();
+  plat::SelectListRows(sp->m_pListView, {2, 5});
+  ASSERT_TRUE(IsWindowEnabled(sp->m_hCancelButton));
+  SendMessageW(m_oTracker.m_hTabCtrl, WM_COMMAND, 5034, 0);
+  EXPECT_EQ(vSent, (std::vector<int>{12, 15}));
+  EXPECT_EQ(Names(sp->m_pListView), (std::vector<std::u16string>{u"R0", u"R1", u"R3", u"R4", u"R6"}));
+  EXPECT_EQ(sp->m_vJobIds, (std::vector<int>{10, 11, 13, 14, 16}));
+  EXPECT_FALSE(IsWindowEnabled(sp->m_hCancelButton));
+  EXPECT_TRUE(m_oTracker.m_jobsToTrack.front().m_bCancelRequested);
+  // The rows left keep their own jobs: R3 is now row 2.
+  vSent.clear();
+  plat::SelectListRows(sp->m_pListView, {2});
+  SendMessageW(m_oTracker.m_hTabCtrl, WM_COMMAND, 5034, 0);
+  EXPECT_EQ(vSent, (std::vector<int>{13}));
+  SetJobs(v);
+  sp->RefreshJobs();
+  // A refused cancel rebuilds the list from the model and sends no more.
+  vSent.clear();
+  iRefuse = 11;
+  plat::SelectListRows(sp->m_pListView, {0, 1, 2});
+  SendMessageW(m_oTracker.m_hTabCtrl, WM_COMMAND, 5034, 0);
+  EXPECT_EQ(vSent, (std::vector<int>{10, 11}));
+  EXPECT_EQ(Rows(sp->m_pListView), 7);
+  // Without a device interface every cancel is refused.
+  sp->m_fnDeleteJob = nullptr;
+  plat::SelectListRows(sp->m_pListView, {0});
+  SendMessageW(m_oTracker.m_hTabCtrl, WM_COMMAND, 5034, 0);
+  EXPECT_EQ(Rows(sp->m_pListView), 7);
+}
+
+TEST_F(JobPagesTest, TabCyclesTheFocusOverTheTabsTheListAndAnEnabledButton) {
+  SetJobs({{u"mine", nullptr, u"3", {}}});
+  auto sp = Make<JobStatDlg>();
+  sp->ShowTab();
+  const HWND khTab = m_oTracker.m_hTabCtrl;
+  auto Tab = [&] { sp->HandleTabMessage(WM_APP_TRACKER_KEY, 9, reinterpret_cast<LPARAM>(khTab)); return GetFocus(); };
+  EXPECT_EQ(Tab(), khTab);
+  EXPECT_EQ(Tab(), sp->m_pListView);
+  EXPECT_EQ(Tab(), khTab);  // the button is off: back to the tabs
+  plat::SelectListRows(sp->m_pListView, {0});
+  EXPECT_EQ(Tab(), sp->m_pListView);
+  EXPECT_EQ(Tab(), sp->m_hCancelButton);
+  EXPECT_EQ(sp->m_focusStop, 0);
+  sp->HandleTabMessage(WM_APP_TRACKER_KEY, 116, 0);  // other keys: nothing
+  EXPECT_EQ(sp->m_focusStop, 0);
+}
+
+TEST_F(JobPagesTest, TheCompletedPageShowsOutcomesAndWithTheDataServiceTheLastJobOnTop) {
+  SetJobs({{u"first", nullptr, u"9", {u"job-canceled-by-user"}, 2, 0, u"2026-03-01T10:00:00Z"},
+           {u"running", nullptr, u"5", {}},
+           {u"", u"", u"9", {}},  // neither name nor owner
+           {u"second", nullptr, u"9", {u"job-completed-with-errors"}, 3},
+           {u"third", nullptr, u"9", {}}});
+  auto sp = Make<HistoryDlg>();
+  sp->ShowTab();
+  ASSERT_EQ(Names(sp->m_pListView), (std::vector<std::u16string>{u"first", u"second", u"third"}));
+  EXPECT_EQ(Cell(sp->m_pListView, 0, 2), std::u16string(Text(2156).GetLpcwstr()));
+  EXPECT_EQ(Cell(sp->m_pListView, 1, 2), std::u16string(Text(4754).GetLpcwstr()));
+  EXPECT_EQ(Cell(sp->m_pListView, 2, 2), std::u16string(Text(2740).GetLpcwstr()));
+  EXPECT_EQ(Cell(sp->m_pListView, 1, 3), u"3");
+  // Without the data service the stored time as it is.
+  EXPECT_EQ(Cell(sp->m_pListView, 0, 4),
+            std::u16string(UtcTime(CXString(u"2026-03-01T10:00:00Z")).FormatTimeInUtc(CXString(u"%X %x")).GetLpcwstr()));
+  EXPECT_FALSE(Cell(sp->m_pListView, 2, 4).empty());  // no completion time: now
+  EXPECT_EQ(GetDlgItem(m_oTracker.m_hTabCtrl, 5061), sp->m_pListView);
+  EXPECT_EQ(sp->GetHelpTopic().Compare(u"db_completed_jobs"), 0);
+  ShowWindow(m_oTracker.m_hWnd, SW_SHOW);
+  EXPECT_TRUE(plat::SaveWindowTreePng(m_oTracker.m_hWnd, "TrackwellCompletedJobs.png"));  // kept beside the tests
+  sp->m_iDataService = 1;
+  sp->RefreshJobs();
+  EXPECT_EQ(Names(sp->m_pListView), (std::vector<std::u16string>{u"third", u"second", u"first"}));
+  sp->HideTab();
+  EXPECT_EQ(GetWindowLongW(sp->m_pListView, GWL_STYLE) & static_cast<LONG>(WS_VISIBLE), 0);
+}
+
+}  // namespace
