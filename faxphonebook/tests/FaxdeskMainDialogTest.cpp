@@ -3,6 +3,7 @@
 
 #include "FaxdeskFixture.h"
 #include "NetworkInterfaces.h"
+#include "PlatformThreads.h"
 #include "Registry.h"
 #include "UiMenus.h"
 #include "UiPainting.h"
@@ -191,20 +192,34 @@ TEST_F(FaxdeskTest, OneDroppedBookOpensAndTwoDoNothing) {
   EXPECT_EQ((std::vector<std::u16string>{u"Zed"}), Rows(List(m_hMain)));
 }
 
-TEST_F(FaxdeskTest, ABookOnANetworkShareOpensWritableButCannotBeChanged) {
+// The platform maps only drives C: (under its root) and Z: (the host's own
+// files); Z: lies in the G-to-Z range the program counts as shared, so it
+// stands for drive G beside a network share.
+TEST_F(FaxdeskTest, ABookOnDriveGToZOrANetworkShareOpensWritableButCannotBeChanged) {
+  const std::filesystem::path kpathHost =
+      std::filesystem::temp_directory_path() / ("faxdesk-drive-z-" + std::to_string(GetCurrentProcessId()));
+  std::filesystem::create_directories(kpathHost);
+  const std::u16string kstrOnZ = plat::ToWindowsPath((kpathHost / "net.qbk2").string());
+  ASSERT_EQ(u"Z:\\", kstrOnZ.substr(0, 3));
   std::filesystem::create_directories(plat::ToHostPath(u"\\\\server\\share\\"));
-  PhonebookDB o;
-  o.Initialize(nullptr, CXString(), false);
-  ASSERT_TRUE(o.CreatePhonebook(u"\\\\server\\share\\net.qbk2", true));
-  ASSERT_TRUE(o.AddEntry(u"Ann", u"1", u"", u"", u"", u"", false));
-  o.ClosePhonebook();
-  StartWith(u"\\\\server\\share\\net.qbk2");
-  EXPECT_EQ(1u, Rows(List(m_hMain)).size());
-  EXPECT_EQ(U(TextResourceLoader::LoadStringW(1707)), m_oRobot.Text(m_hMain)) << "not read-only";
-  EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1398));
-  EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1399));
-  plat::SelectListRows(List(m_hMain), {0});
-  EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1400)) << "delete";
+  for (const std::u16string& krstrBook : {std::u16string(u"\\\\server\\share\\net.qbk2"), kstrOnZ}) {
+    SCOPED_TRACE(krstrBook == kstrOnZ ? "drive Z" : "network share");
+    PhonebookDB o;
+    o.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(o.CreatePhonebook(krstrBook.c_str(), true));
+    ASSERT_TRUE(o.AddEntry(u"Ann", u"1", u"", u"", u"", u"", false));
+    o.ClosePhonebook();
+    StartWith(krstrBook.c_str());
+    EXPECT_EQ(1u, Rows(List(m_hMain)).size());
+    EXPECT_EQ(U(TextResourceLoader::LoadStringW(1707)), m_oRobot.Text(m_hMain)) << "not read-only";
+    EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1398));
+    EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1399));
+    plat::SelectListRows(List(m_hMain), {0});
+    EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1400)) << "delete";
+    Close();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(kpathHost, ec);
 }
 
 TEST_F(FaxdeskTest, OldBooksAreConvertedOnlyWhenAskedAndNoTargetExists) {
