@@ -197,6 +197,8 @@ bool CPhonebook::IsPersonRow(int iRow) {
   return !IsGroupText(cs);
 }
 
+bool CPhonebook::IsPersonText(const CXString& krcsText) { return !IsGroupText(krcsText); }
+
 CXString CPhonebook::GetEntryName(int iRow) {
   CXString cs;
   if (ActiveList() == nullptr) return cs;

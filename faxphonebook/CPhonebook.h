@@ -33,6 +33,8 @@ class CPhonebook {
   int GetSelectedRow() const;
   void SelectRow(int iRow);
   bool IsPersonRow(int iRow);
+  // Whether a list row's first text names a person (a group shows as "[name]").
+  static bool IsPersonText(const CXString& krcsText);
   CXString GetColumnText(int iRow, int iField);
   CXString GetEntryName(int iRow);
   void SortByColumn(int iColumn);

@@ -127,16 +127,22 @@ void ListViewUIControl::ClearSelection() {
 }
 
 LRESULT ListViewUIControl::GetCellText(int iRow, int iColumn, CXString& rcsText, int iMax) {
-  std::vector<WCHAR> v(static_cast<size_t>(iMax > 0 ? iMax : 1) + 1, 0);
+  // The usual short texts need no allocation.
+  WCHAR szShort[128];
+  std::vector<WCHAR> vLong;
+  const size_t kcch = static_cast<size_t>(iMax > 0 ? iMax : 1) + 1;
+  if (kcch > 128) vLong.assign(kcch, 0);
+  WCHAR* const kpsz = kcch > 128 ? vLong.data() : szShort;
+  kpsz[0] = 0;
   LVITEMW item{};
   item.iSubItem = iColumn;
-  item.pszText = v.data();
+  item.pszText = kpsz;
   item.cchTextMax = iMax + 1;
   const LRESULT kl = SendMessageW(m_hList, LVM_GETITEMTEXTW, static_cast<WPARAM>(iRow), reinterpret_cast<LPARAM>(&item));
   if (kl <= 0 && (iRow < 0 || iRow >= GetItemCount()))
     rcsText.Empty();
   else
-    rcsText = CXString(v.data());
+    rcsText = CXString(kpsz);
   return kl;
 }
 

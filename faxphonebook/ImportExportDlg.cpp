@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "CPhonebook.h"
 #include "Gdi.h"
@@ -208,11 +209,26 @@ void WritePhonebookRows(CPhonebook& rBook, HANDLE hFile, const PhonebookTextForm
   std::map<int16_t, const FAX_RECIPIENT*> mapLoaded;
   for (const auto& krshpo : rBook.Recipients())
     if (krshpo) mapLoaded.emplace(krshpo->sId, krshpo.get());
-  for (int i = 0; i < pList->GetItemCount(); ++i) {
-    if (!rBook.IsPersonRow(i)) continue;
+  // The list does not change while it is written: its size and columns are
+  // asked once, each row's name once, and the rows go out in large pieces
+  // rather than a write each.
+  ListViewUIControl* pTexts = rBook.ActiveList();
+  const int kcRows = pList->GetItemCount();
+  const bool kfFaxColumn = pTexts != nullptr && pTexts->GetColumnCount() > 1;
+  constexpr size_t kcbPiece = 64 * 1024;
+  std::string strOut;
+  strOut.reserve(kcbPiece + 1024);
+  auto flush = [&] {
+    DWORD dwWritten = 0;
+    if (!strOut.empty()) WriteFile(hFile, strOut.data(), static_cast<DWORD>(strOut.size()), &dwWritten, nullptr);
+    strOut.clear();
+  };
+  for (int i = 0; i < kcRows; ++i) {
     PhonebookValues aValues;
-    aValues[kFieldName] = rBook.GetEntryName(i);
-    aValues[kFieldFax] = rBook.GetColumnText(i, 1);
+    if (pTexts != nullptr) pTexts->GetCellText(i, 0, aValues[kFieldName], 60);
+    if (!rBook.IsPersonText(aValues[kFieldName])) continue;
+    if (kfFaxColumn) pTexts->GetCellText(i, 1, aValues[kFieldFax], 60);
+    else aValues[kFieldFax] = rBook.GetColumnText(i, 1);
     const auto kit = mapLoaded.find(static_cast<int16_t>(pList->GetItemData(i)));
     if (kit != mapLoaded.end() && aValues[kFieldName].Compare(kit->second->szName) == 0 &&
         aValues[kFieldFax].Compare(kit->second->szFaxNumber) == 0) {
@@ -226,16 +242,16 @@ void WritePhonebookRows(CPhonebook& rBook, HANDLE hFile, const PhonebookTextForm
       for (int k = 2; k <= 5; ++k) aValues[static_cast<size_t>(kaiExportFields[k])] = rBook.GetColumnText(i, k);
     }
     const CXString kcsRecord = BuildPhonebookRecord(krFormat, aValues);
-    ByteBuffer oBytes;
     if (krFormat.fUtf8) {
-      oBytes = OrdanUtilities::UTF8_Encode(kcsRecord.GetLpcwstr(), static_cast<DWORD>(kcsRecord.GetLength()));
+      ByteBuffer oBytes = OrdanUtilities::UTF8_Encode(kcsRecord.GetLpcwstr(), static_cast<DWORD>(kcsRecord.GetLength()));
+      if (oBytes.getDword() > 0) strOut.append(reinterpret_cast<const char*>(oBytes.getLpbyte()), oBytes.getDword());
     } else {
       const std::vector<char> kv = kcsRecord.GetAsMultiByte(0);
-      if (kv.size() > 1) oBytes.appendLpbyte(reinterpret_cast<const BYTE*>(kv.data()), static_cast<DWORD>(kv.size() - 1));
+      if (kv.size() > 1) strOut.append(kv.data(), kv.size() - 1);
     }
-    DWORD dwWritten = 0;
-    if (oBytes.getDword() > 0) WriteFile(hFile, oBytes.getLpbyte(), oBytes.getDword(), &dwWritten, nullptr);
+    if (strOut.size() >= kcbPiece) flush();
   }
+  flush();
 }
 
 bool CImportExportDlg::Export(const CXString& krcsPath) {

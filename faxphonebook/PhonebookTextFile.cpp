@@ -1,5 +1,8 @@
 #include "ImportExportDlg.h"
 
+#include <string>
+#include <string_view>
+
 #include "OrdanUtilities.h"
 
 namespace {
@@ -120,19 +123,27 @@ bool SplitPhonebookRecord(const PhonebookTextFormat& krFormat, const CXString& k
 }
 
 CXString BuildPhonebookRecord(const PhonebookTextFormat& krFormat, const PhonebookValues& krValues) {
-  CXString cs;
+  // Built in one buffer: joining texts would copy the record once a field.
+  std::u16string str;
+  str.reserve(256);
+  const std::u16string_view kvField(krFormat.csField.GetLpcwstr(), static_cast<size_t>(krFormat.csField.GetLength()));
   bool fFirst = true;
   for (int iField : krFormat.vFields) {
     if (iField < 0 || iField >= kFieldCount) continue;
     const CXString& krcsValue = krValues[static_cast<size_t>(iField)];
-    if (!fFirst) cs += krFormat.csField;
+    const std::u16string_view kvValue(krcsValue.GetLpcwstr(), static_cast<size_t>(krcsValue.GetLength()));
+    if (!fFirst) str += kvField;
     fFirst = false;
-    if (!krFormat.csField.IsEmpty() && krcsValue.Find(krFormat.csField.GetLpcwstr()) >= 0)
-      cs += CXString(u"\"") + krcsValue + CXString(u"\"");
-    else
-      cs += krcsValue;
+    if (!krFormat.csField.IsEmpty() && krcsValue.Find(krFormat.csField.GetLpcwstr()) >= 0) {
+      str += u'"';
+      str += kvValue;
+      str += u'"';
+    } else {
+      str += kvValue;
+    }
   }
-  return cs + krFormat.csRecord;
+  str.append(krFormat.csRecord.GetLpcwstr(), static_cast<size_t>(krFormat.csRecord.GetLength()));
+  return CXString(str.data(), static_cast<int>(str.size()));
 }
 
 CXString ExportPathOf(const CXString& krcsPath) {

@@ -3,8 +3,10 @@
 
 #include "FaxdeskFixture.h"
 #include "NetworkInterfaces.h"
+#include "PlatformThreads.h"
 #include "Registry.h"
 #include "UiMenus.h"
+#include "UiPainting.h"
 #include "UiSystemMenu.h"
 
 namespace faxdesktest {
@@ -44,6 +46,43 @@ TEST_F(FaxdeskTest, ListsTheBookSortedAndSortsByHeaderClicks) {
   EXPECT_EQ(U(TextResourceLoader::LoadStringW(1707)), m_oRobot.Text(m_hMain));
   EXPECT_TRUE(m_oRobot.IsEnabled(m_hMain, 1398));
   EXPECT_TRUE(m_oRobot.SaveAsPng(m_hMain, PngPath("main")));
+}
+
+TEST_F(FaxdeskTest, TheMainPictureShowsTheHeaderTheRowsAndTheSelection) {
+  StartWith(SampleBook());
+  const HWND khList = List(m_hMain);
+  plat::SelectListRows(khList, {1});
+  ASSERT_TRUE(m_oRobot.SaveAsPng(m_hMain, PngPath("main-rows")));
+  RECT rcDlg{}, rcList{};
+  GetWindowRect(m_hMain, &rcDlg);
+  GetWindowRect(khList, &rcList);
+  const int kx = rcList.left - rcDlg.left, ky = rcList.top - rcDlg.top;
+  const int kcxName = static_cast<int>(SendMessageW(khList, LVM_GETCOLUMNWIDTH, 0, 0));
+  const int kcxList = rcList.right - rcList.left;
+  // Pixels of one colour class in a band of the list (header 20 pixels, rows 17).
+  auto count = [&](int iTop, int iBottom, int iRight, auto fnIs) {
+    int c = 0;
+    for (int y = ky + iTop + 1; y < ky + iBottom - 1; ++y)
+      for (int x = kx + 2; x < kx + iRight - 2; ++x) c += fnIs(plat::PaintedPixel(m_hMain, x, y)) ? 1 : 0;
+    return c;
+  };
+  auto dark = [](COLORREF cr) { return GetRValue(cr) < 0x60 && GetGValue(cr) < 0x60 && GetBValue(cr) < 0x60; };
+  const COLORREF kcrHighlight = GetSysColor(COLOR_HIGHLIGHT);
+  auto highlight = [&](COLORREF cr) { return cr == kcrHighlight; };
+  EXPECT_GT(count(0, 20, kcxName, dark), 0) << "the header's title";
+  struct Band {
+    int iRow;
+    bool fText, fSelected;
+  };
+  for (const Band& k : {Band{0, true, false}, Band{1, false, true}, Band{2, true, false}, Band{3, true, false},
+                        Band{4, false, false}}) {
+    const int kiTop = 20 + k.iRow * 17;
+    EXPECT_EQ(k.fText, count(kiTop, kiTop + 17, kcxName, dark) > 0) << "row " << k.iRow;
+    // Full-row select: the highlight reaches past the name column.
+    EXPECT_EQ(k.fSelected, count(kiTop, kiTop + 17, kcxList, highlight) > kcxList) << "row " << k.iRow;
+  }
+  const COLORREF kcrHighlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  EXPECT_GT(count(37, 54, kcxName, [&](COLORREF cr) { return cr == kcrHighlightText; }), 0) << "the selected row's text";
 }
 
 TEST_F(FaxdeskTest, ClosingStoresTheSizeAndTheNextStartHasItsOwnAgain) {
@@ -153,20 +192,34 @@ TEST_F(FaxdeskTest, OneDroppedBookOpensAndTwoDoNothing) {
   EXPECT_EQ((std::vector<std::u16string>{u"Zed"}), Rows(List(m_hMain)));
 }
 
-TEST_F(FaxdeskTest, ABookOnANetworkShareOpensWritableButCannotBeChanged) {
+// The platform maps only drives C: (under its root) and Z: (the host's own
+// files); Z: lies in the G-to-Z range the program counts as shared, so it
+// stands for drive G beside a network share.
+TEST_F(FaxdeskTest, ABookOnDriveGToZOrANetworkShareOpensWritableButCannotBeChanged) {
+  const std::filesystem::path kpathHost =
+      std::filesystem::temp_directory_path() / ("faxdesk-drive-z-" + std::to_string(GetCurrentProcessId()));
+  std::filesystem::create_directories(kpathHost);
+  const std::u16string kstrOnZ = plat::ToWindowsPath((kpathHost / "net.qbk2").string());
+  ASSERT_EQ(u"Z:\\", kstrOnZ.substr(0, 3));
   std::filesystem::create_directories(plat::ToHostPath(u"\\\\server\\share\\"));
-  PhonebookDB o;
-  o.Initialize(nullptr, CXString(), false);
-  ASSERT_TRUE(o.CreatePhonebook(u"\\\\server\\share\\net.qbk2", true));
-  ASSERT_TRUE(o.AddEntry(u"Ann", u"1", u"", u"", u"", u"", false));
-  o.ClosePhonebook();
-  StartWith(u"\\\\server\\share\\net.qbk2");
-  EXPECT_EQ(1u, Rows(List(m_hMain)).size());
-  EXPECT_EQ(U(TextResourceLoader::LoadStringW(1707)), m_oRobot.Text(m_hMain)) << "not read-only";
-  EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1398));
-  EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1399));
-  plat::SelectListRows(List(m_hMain), {0});
-  EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1400)) << "delete";
+  for (const std::u16string& krstrBook : {std::u16string(u"\\\\server\\share\\net.qbk2"), kstrOnZ}) {
+    SCOPED_TRACE(krstrBook == kstrOnZ ? "drive Z" : "network share");
+    PhonebookDB o;
+    o.Initialize(nullptr, CXString(), false);
+    ASSERT_TRUE(o.CreatePhonebook(krstrBook.c_str(), true));
+    ASSERT_TRUE(o.AddEntry(u"Ann", u"1", u"", u"", u"", u"", false));
+    o.ClosePhonebook();
+    StartWith(krstrBook.c_str());
+    EXPECT_EQ(1u, Rows(List(m_hMain)).size());
+    EXPECT_EQ(U(TextResourceLoader::LoadStringW(1707)), m_oRobot.Text(m_hMain)) << "not read-only";
+    EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1398));
+    EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1399));
+    plat::SelectListRows(List(m_hMain), {0});
+    EXPECT_FALSE(m_oRobot.IsEnabled(m_hMain, 1400)) << "delete";
+    Close();
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(kpathHost, ec);
 }
 
 TEST_F(FaxdeskTest, OldBooksAreConvertedOnlyWhenAskedAndNoTargetExists) {

@@ -18,7 +18,9 @@
 #include "UiPainting.h"
 #include "PlatformGlobalMemory.h"
 #include "UiPaint.h"
+#include "UiListView.h"
 #include "UiToolTipTracking.h"
+#include "UiWindows.h"
 #include "WindowManager.h"
 
 namespace {
@@ -343,6 +345,15 @@ void DrawTrackingTips(HWND hDlg, const RECT& krcDlg, HDC hdc, GdiSurface& rSurfa
 
 }  // namespace
 
+namespace {
+
+bool IsListViewWindow(HWND h) {
+  char16_t sz[32] = {};
+  return GetClassNameW(h, sz, 32) > 0 && std::u16string(sz) == WC_LISTVIEWW;
+}
+
+}  // namespace
+
 bool plat::SaveWindowPng(HWND hDlg, const std::string& krstrPath) {
   std::shared_ptr<GdiSurface> spSurface = uidialogs::DrawWindowSnapshot(hDlg, false);
   return spSurface && spSurface->WritePng(krstrPath.c_str());
@@ -367,6 +378,19 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
   HGDIOBJ hOldFont = hFont != nullptr ? SelectObject(hdc, hFont) : nullptr;
   for (HWND h : WindowManager::Get().ChildrenOf(hDlg)) {
     std::shared_ptr<uidialogs::ControlState> sp = uidialogs::ControlOf(h);
+    if (!sp && IsWindowVisible(h) && IsListViewWindow(h)) {
+      // A list view paints its header and rows itself; its pixels go in at its place.
+      RECT rcList{};
+      GetWindowRect(h, &rcList);
+      SendMessageW(h, WM_PAINT, 0, 0);
+      std::shared_ptr<GdiSurface> spList = WindowManager::Get().SurfaceOf(h);
+      if (spList)
+        GdiSurface::Draw(*spSurface, rcList.left - rcDlg.left, rcList.top - rcDlg.top, spList->Width(), spList->Height(),
+                         *spList, 0, 0, spList->Width(), spList->Height(), false, 0);
+      Frame(*spSurface, RECT{rcList.left - rcDlg.left, rcList.top - rcDlg.top, rcList.right - rcDlg.left, rcList.bottom - rcDlg.top},
+            kBorder);
+      continue;
+    }
     if (!sp || !IsWindowVisible(h)) continue;
     RECT rc{};
     GetWindowRect(h, &rc);

@@ -8,6 +8,12 @@
 
 #include "GdiFonts.h"
 #include "Gdi.h"
+#include "GdiPaths.h"
+#include "GdiPens.h"
+#include "GdiRegions.h"
+#include "UiImageLists.h"
+#include "UiPaint.h"
+#include "UiPainting.h"
 #include "UiWindows.h"
 
 #ifndef WM_SETFONT
@@ -15,6 +21,10 @@
 #endif
 #ifndef WM_GETFONT
 #define WM_GETFONT 0x0031
+#endif
+
+#ifndef LVS_NOCOLUMNHEADER
+#define LVS_NOCOLUMNHEADER 0x4000u
 #endif
 
 // (Named to sort last among this library's sources, so that its unity
@@ -114,7 +124,130 @@ LRESULT SetState(ListData& rData, int iItem, const LVITEMW& krItem, std::vector<
   return TRUE;
 }
 
+void FillColour(HDC hdc, const RECT& krc, COLORREF cr) {
+  HBRUSH h = CreateSolidBrush(cr);
+  FillRect(hdc, &krc, h);
+  DeleteObject(h);
+}
+
+void FrameColour(HDC hdc, const RECT& krc, COLORREF cr) {
+  HBRUSH h = CreateSolidBrush(cr);
+  FrameRect(hdc, &krc, h);
+  DeleteObject(h);
+}
+
+// Text inside krc only, from its left edge plus a margin.
+void CellText(HDC hdc, const RECT& krc, const std::u16string& krText, COLORREF cr) {
+  if (krText.empty() || krc.right <= krc.left) return;
+  const int kiSaved = SaveDC(hdc);
+  IntersectClipRect(hdc, krc.left, krc.top, krc.right, krc.bottom);
+  SetTextColor(hdc, cr);
+  TextOutW(hdc, krc.left + 2, krc.top + 1, krText.c_str(), static_cast<int>(krText.size()));
+  RestoreDC(hdc, kiSaved);
+}
+
+// A report view as the platform shows it unscrolled: the header's titles
+// in raised cells, then a row per item from the top while one fits, with
+// the state image's check box, the small image, the selection's highlight
+// (the whole row with full-row select, else the first cell) and grid lines.
+void PaintList(HWND hWnd, const ListData& krData) {
+  PAINTSTRUCT ps{};
+  HDC hdc = BeginPaint(hWnd, &ps);
+  if (hdc == nullptr) return;
+  RECT rc{};
+  GetClientRect(hWnd, &rc);
+  const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(hWnd, GWL_STYLE));
+  const bool kfEnabled = (kdwStyle & WS_DISABLED) == 0;
+  FillColour(hdc, rc, kfEnabled ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_BTNFACE));
+  SetBkMode(hdc, TRANSPARENT);
+  HFONT hOwnFont = nullptr;
+  if (krData.hFont == nullptr) {
+    LOGFONTW lf{};
+    lf.lfHeight = -12;
+    lf.lfWeight = 400;
+    const std::u16string kstrFace = u"DejaVu Sans";
+    std::copy(kstrFace.begin(), kstrFace.end(), lf.lfFaceName);
+    hOwnFont = CreateFontIndirectW(&lf);
+  }
+  HGDIOBJ hOldFont = SelectObject(hdc, krData.hFont != nullptr ? krData.hFont : hOwnFont);
+  const bool kfReport = (kdwStyle & 0x0003u) == LVS_REPORT;
+  const bool kfHeader = kfReport && (kdwStyle & LVS_NOCOLUMNHEADER) == 0;
+  const COLORREF kcrText = kfEnabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
+  std::vector<int> vLeft;
+  int x = 0;
+  for (const ListColumn& k : krData.vColumns) {
+    vLeft.push_back(x);
+    x += k.iWidth;
+  }
+  const int kxEnd = krData.vColumns.empty() ? rc.right : x;
+  if (kfHeader) {
+    for (size_t c = 0; c < krData.vColumns.size(); ++c) {
+      const RECT krcCell{vLeft[c], 0, vLeft[c] + krData.vColumns[c].iWidth, kiHeaderHeight};
+      FillColour(hdc, krcCell, GetSysColor(COLOR_BTNFACE));
+      FrameColour(hdc, krcCell, GetSysColor(COLOR_BTNSHADOW));
+      CellText(hdc, RECT{krcCell.left + 2, krcCell.top + 2, krcCell.right - 2, krcCell.bottom}, krData.vColumns[c].strTitle,
+               GetSysColor(COLOR_BTNTEXT));
+    }
+  }
+  const bool kfChecks = (krData.dwExStyle & LVS_EX_CHECKBOXES) != 0;
+  const bool kfFullRow = (krData.dwExStyle & LVS_EX_FULLROWSELECT) != 0;
+  const bool kfGrid = (krData.dwExStyle & LVS_EX_GRIDLINES) != 0;
+  const bool kfShowSelection = (kdwStyle & LVS_SHOWSELALWAYS) != 0 || GetFocus() == hWnd;
+  const size_t kcColumns = std::max<size_t>(krData.vColumns.size(), 1);
+  const int kyFirst = kfHeader ? kiHeaderHeight : 0;
+  for (size_t i = 0; i < krData.vItems.size() && kyFirst + static_cast<int>(i) * kiRowHeight < rc.bottom; ++i) {
+    const ListItem& krItem = krData.vItems[i];
+    const int kyTop = kyFirst + static_cast<int>(i) * kiRowHeight;
+    const bool kfSelected = kfShowSelection && (krItem.uState & LVIS_SELECTED) != 0;
+    for (size_t c = 0; c < kcColumns; ++c) {
+      const int kxLeft = krData.vColumns.empty() ? 0 : vLeft[c];
+      const int kxRight = krData.vColumns.empty() ? rc.right : vLeft[c] + krData.vColumns[c].iWidth;
+      RECT rcText{kxLeft, kyTop, kxRight, kyTop + kiRowHeight};
+      if (c == 0) {
+        if (kfChecks) {
+          const RECT krcBox{kxLeft + 2, kyTop + 2, kxLeft + 15, kyTop + 15};
+          FillColour(hdc, krcBox, GetSysColor(COLOR_WINDOW));
+          FrameColour(hdc, krcBox, GetSysColor(COLOR_BTNSHADOW));
+          if (((krItem.uState & LVIS_STATEIMAGEMASK) >> 12) == 2)
+            FillColour(hdc, RECT{krcBox.left + 3, krcBox.top + 3, krcBox.right - 3, krcBox.bottom - 3}, kcrText);
+          rcText.left += 17;
+        }
+        if (krData.hSmall != nullptr) {
+          ImageList_Draw(krData.hSmall, krItem.iImage, hdc, rcText.left, kyTop, 0);
+          rcText.left += 18;
+        }
+      }
+      const bool kfHighlight = kfSelected && (kfFullRow || c == 0);
+      if (kfHighlight) FillColour(hdc, rcText, GetSysColor(COLOR_HIGHLIGHT));
+      const std::u16string kstrEmpty;
+      CellText(hdc, rcText, c < krItem.vTexts.size() ? krItem.vTexts[c] : kstrEmpty,
+               kfHighlight ? GetSysColor(COLOR_HIGHLIGHTTEXT) : kcrText);
+    }
+    if (kfGrid) FillColour(hdc, RECT{0, kyTop + kiRowHeight - 1, kxEnd, kyTop + kiRowHeight}, GetSysColor(COLOR_BTNFACE));
+  }
+  if (kfGrid)
+    for (size_t c = 1; c <= krData.vColumns.size(); ++c) {
+      const int kx = (c < vLeft.size() ? vLeft[c] : kxEnd) - 1;
+      FillColour(hdc, RECT{kx, kyFirst, kx + 1, rc.bottom}, GetSysColor(COLOR_BTNFACE));
+    }
+  SelectObject(hdc, hOldFont);
+  if (hOwnFont != nullptr) DeleteObject(hOwnFont);
+  EndPaint(hWnd, &ps);
+}
+
 LRESULT ListViewProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_PAINT) {
+    // Painted from a copy: the painting may ask windows things, the list included.
+    ListData oCopy;
+    {
+      std::lock_guard<std::mutex> lock(Lists().mutex);
+      auto it = Lists().lists.find(hWnd);
+      if (it == Lists().lists.end()) return 0;
+      oCopy = it->second;
+    }
+    PaintList(hWnd, oCopy);
+    return 0;
+  }
   if (uMsg == WM_NCDESTROY) {
     std::lock_guard<std::mutex> lock(Lists().mutex);
     Lists().lists.erase(hWnd);
