@@ -34,9 +34,6 @@ constexpr DM::tagFeatureEnum kPcuJobSaveDisposition = PasscodeFeature(202);
 constexpr DM::tagFeatureEnum kPcuSaveInfo = PasscodeFeature(203);
 constexpr DM::tagFeatureEnum kPcuPrinterProductUid = PasscodeFeature(543);
 
-constexpr LONG klSecurePrintFirstKind = 2;
-constexpr LONG klSavedJobFirstKind = 5;
-
 constexpr int kiDefaultMinimum = 0;
 constexpr int kiDefaultSecurePrintMaximum = 12;
 constexpr int kiDefaultSavedJobMaximum = 20;
@@ -67,6 +64,9 @@ bool PasscodeUtility::GetRuleFromWorkflow(PasscodeKindEnum eKind, RuleEnum eRule
   (void)eKind, (void)eRule, (void)rlLength, (void)rcsCharacters;
   return false;
 #else
+  // The workflow numbers the rules of each kind from its first.
+  constexpr LONG klSecurePrintFirstKind = 2;
+  constexpr LONG klSavedJobFirstKind = 5;
   const LONG klKind = (eKind == PASSCODE_SECURE_PRINT ? klSecurePrintFirstKind : klSavedJobFirstKind) + eRule;
   try {
     WorkflowBase* poWorkflow = m_poWorkflowObject->GetWorkflowPtr();
