@@ -36,6 +36,6 @@ class PANELKIT_API UIListViewControl : public UIControl, public ListViewBase {
   bool getEnableTooltips() const { return m_fTooltips; }
 
  private:
-  UIToolTips* m_pToolTips;
+  [[maybe_unused]] UIToolTips* m_pToolTips;  // the owner's tips, for the cells' tooltips to come
   bool m_fTooltips = false;
 };
