@@ -220,10 +220,8 @@ HRESULT IXMLDOMDocument::createNode(DOMNodeType type, std::u16string_view name, 
   bool validQName = false;
   const std::string& q = state->QNameUtf8(name, validQName);
   // The local part is the name's tail; only the prefix needs its own text.
-  const size_t colon = q.find(':');
-  const bool split = colon != std::string::npos && colon != 0 && colon + 1 != q.size();
-  const std::string prefix = split ? q.substr(0, colon) : std::string();
-  const char* local = split ? q.c_str() + colon + 1 : q.c_str();
+  std::string prefix;
+  const char* local = SplitQNamePrefix(q, prefix);
   switch (type) {
     case NODE_ELEMENT: {
       if (!validQName) return XML_E_BAD_NAME;

@@ -96,11 +96,9 @@ HRESULT IXMLDOMElement::setAttributeWithNamespace(std::u16string_view name, std:
   bool validQName = false;
   const std::string& q = state->QNameUtf8(name, validQName);
   if (!validQName) return XML_E_BAD_NAME;
-  const size_t colon = q.find(':');
-  const bool split = colon != std::string::npos && colon != 0 && colon + 1 != q.size();
-  const std::string prefix = split ? q.substr(0, colon) : std::string();
-  xmlAttrPtr a = NewDetachedAttr(state, q, prefix, split ? q.c_str() + colon + 1 : q.c_str(),
-                                 state->UriUtf8(namespaceURI));
+  std::string prefix;
+  const char* local = SplitQNamePrefix(q, prefix);
+  xmlAttrPtr a = NewDetachedAttr(state, q, prefix, local, state->UriUtf8(namespaceURI));
   if (a == nullptr) return E_OUTOFMEMORY;
   // In the document's keeping while detached, as a created one is.
   state->AddOrphan(reinterpret_cast<xmlNodePtr>(a));

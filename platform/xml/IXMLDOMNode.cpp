@@ -394,12 +394,10 @@ HRESULT IXMLDOMNode::appendNewElement(std::u16string_view name, std::u16string_v
   bool validQName = false;
   const std::string& q = state->QNameUtf8(name, validQName);
   if (!validQName) return XML_E_BAD_NAME;
-  const size_t colon = q.find(':');
-  const bool split = colon != std::string::npos && colon != 0 && colon + 1 != q.size();
-  const std::string prefix = split ? q.substr(0, colon) : std::string();
+  std::string prefix;
+  const char* local = SplitQNamePrefix(q, prefix);
   HRESULT hr = S_OK;
-  xmlNodePtr e = NewDetachedElement(state, q, prefix, split ? q.c_str() + colon + 1 : q.c_str(),
-                                    state->UriUtf8(namespaceURI), hr);
+  xmlNodePtr e = NewDetachedElement(state, q, prefix, local, state->UriUtf8(namespaceURI), hr);
   if (e == nullptr) return hr;
   hr = m_nsDecl ? XML_E_NODE_TYPE : AppendNewChildElement(state, n, e);
   if (FAILED(hr)) {

@@ -276,6 +276,16 @@ void SplitQName(const std::string& qname, std::string& prefix, std::string& loca
   }
 }
 
+const char* SplitQNamePrefix(const std::string& qname, std::string& prefix) {
+  const size_t colon = qname.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == qname.size()) {
+    prefix.clear();
+    return qname.c_str();
+  }
+  prefix = qname.substr(0, colon);
+  return qname.c_str() + colon + 1;
+}
+
 namespace {
 
 bool IsDeclarationPi(const xmlNode* n) {
@@ -347,6 +357,27 @@ void LinkChild(xmlNodePtr parent, xmlNodePtr child, xmlNodePtr ref) {
   }
 }
 
+// A declaration its scope makes redundant: the same binding in scope
+// above, or an empty default one with nothing above.
+bool IsRedundantNs(const xmlNs* d, const xmlNs* above) {
+  return above ? SameText(above->href, d->href) : (d->prefix == nullptr && (d->href == nullptr || d->href[0] == 0));
+}
+
+// Unlinks the redundant declaration at `link` from `e`, whose name moves to
+// the one above; a fresh declaration is recycled, one a wrapper may hold is
+// retired.
+void DropRedundantNs(XmlDocState* state, xmlNodePtr e, xmlNsPtr* link, xmlNsPtr above) {
+  xmlNsPtr d = *link;
+  *link = d->next;
+  if (e->ns == d) e->ns = above;
+  const bool fresh = d->_private == &kFreshNsMark;
+  d->_private = &kGoneNsMark;
+  if (fresh)
+    state->RecycleNs(d);
+  else
+    state->RetireNs(d);
+}
+
 }  // namespace
 
 HRESULT InsertChild(XmlDocState* state, xmlNodePtr parent, xmlNodePtr child, xmlNodePtr ref,
@@ -406,17 +437,8 @@ HRESULT AppendNewChildElement(XmlDocState* state, xmlNodePtr parent, xmlNodePtr 
     xmlNsPtr d = *link;
     if (IsImplicitNs(d)) {
       xmlNsPtr above = up == nullptr ? nullptr : SearchNs(doc, up, d->prefix);
-      const bool redundant = above ? SameText(above->href, d->href)
-                                   : (d->prefix == nullptr && (d->href == nullptr || d->href[0] == 0));
-      if (redundant) {
-        *link = d->next;
-        if (e->ns == d) e->ns = above;
-        const bool fresh = d->_private == &kFreshNsMark;
-        d->_private = &kGoneNsMark;
-        if (fresh)
-          state->RecycleNs(d);
-        else
-          state->RetireNs(d);
+      if (IsRedundantNs(d, above)) {
+        DropRedundantNs(state, e, link, above);
         continue;
       }
     }
@@ -588,17 +610,8 @@ void FixNamespaces(XmlDocState* state, xmlNodePtr root, bool dropRedundant, bool
         if (IsImplicitNs(d)) {
           xmlNodePtr up = e->parent && e->parent->type == XML_ELEMENT_NODE ? e->parent : nullptr;
           xmlNsPtr above = up == nullptr ? nullptr : e == root ? SearchNs(doc, up, d->prefix) : scope.Search(up, d->prefix);
-          const bool redundant = above ? SameText(above->href, d->href)
-                                       : (d->prefix == nullptr && (d->href == nullptr || d->href[0] == 0));
-          if (redundant) {
-            *link = d->next;
-            if (e->ns == d) e->ns = above;
-            const bool fresh = d->_private == &kFreshNsMark;
-            d->_private = &kGoneNsMark;
-            if (fresh)
-              state->RecycleNs(d);
-            else
-              state->RetireNs(d);
+          if (IsRedundantNs(d, above)) {
+            DropRedundantNs(state, e, link, above);
             if (above != nullptr && !full) replacements.Add(d, above);
             continue;
           }

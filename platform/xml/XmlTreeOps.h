@@ -62,6 +62,9 @@ std::string QualifiedNameUtf8(const xmlNode* node);  // elements and attributes
 std::string DeclNameUtf8(const xmlNs* ns);           // "xmlns" or "xmlns:p"
 bool QualifiedNameIs(const xmlNode* node, const std::string& qname);
 void SplitQName(const std::string& qname, std::string& prefix, std::string& local);
+// The same split without copying the local part: sets `prefix` (empty
+// without one) and returns the local part, which points into `qname`.
+const char* SplitQNamePrefix(const std::string& qname, std::string& prefix);
 
 // A detached element as createNode makes it, not yet in the document's
 // keeping: in a name space it carries a fresh declaration of its own (which

@@ -124,22 +124,11 @@ void UITvButtonControl::initializeOptItem(_OPTITEM* pItem) {
   m_apoParam->Style = PUSHBUTTON_TYPE_CALLBACK;
   m_apoParam->pData = reinterpret_cast<LPWSTR>(reinterpret_cast<void*>(&UITvButtonControl::BtnCallBack));
   m_apoType = std::make_unique<OPTTYPE>();
-  *m_apoType = OPTTYPE{};
-  m_apoType->cbSize = sizeof(OPTTYPE);
-  m_apoType->Type = TVOT_PUSHBUTTON;
-  m_apoType->Count = 1;
-  m_apoType->BegCtrlID = static_cast<WORD>(getLeafFeature());
-  m_apoType->pOptParam = m_apoParam.get();
+  fillOptType(*m_apoType, TVOT_PUSHBUTTON, 1, m_apoParam.get());
   m_apoType->Style = OTS_PUSH_ENABLE_ALWAYS | OTS_PUSH_INCL_SETUP_TITLE;
   m_csName = definitionName();
-  *pItem = OPTITEM{};
-  pItem->cbSize = sizeof(OPTITEM);
-  pItem->Level = static_cast<BYTE>(getLevel());
-  pItem->Flags = OPTIF_CALLBACK;
+  fillOptItem(pItem, m_csName, m_apoType.get());
   pItem->UserData = reinterpret_cast<ULONG_PTR>(this);
-  pItem->pName = const_cast<LPWSTR>(m_csName.GetLpcwstr());
-  pItem->pOptType = m_apoType.get();
-  pItem->HelpIndex = static_cast<DWORD>(m_krData.getHelpIndex());
 }
 
 LONG UITvButtonControl::updateState() {

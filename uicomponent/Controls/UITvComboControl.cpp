@@ -138,18 +138,9 @@ void UITvComboControl::initializeOptItem(_OPTITEM* pItem) {
   }
   // 5.
   m_apoType = std::make_unique<OPTTYPE>();
-  *m_apoType = OPTTYPE{};
-  m_apoType->cbSize = sizeof(OPTTYPE);
-  m_apoType->Type = TVOT_COMBOBOX;
-  m_apoType->Count = static_cast<WORD>(m_iOptionCount);
-  m_apoType->BegCtrlID = static_cast<WORD>(getLeafFeature());
-  m_apoType->pOptParam = m_apoParams.get();
+  fillOptType(*m_apoType, TVOT_COMBOBOX, m_iOptionCount, m_apoParams.get());
   // 6.
-  if (m_krData.getStringRequest() != 0 && m_pStringGenerator != nullptr && m_pFeatureServices != nullptr)
-    m_csName = m_pStringGenerator->generateString(m_pFeatureServices->GetFeatures(), CXString(),
-                                                  m_krData.getStringRequest(), getLeafFeature());
-  else
-    m_csName = definitionName();
+  m_csName = requestedName();
   // 7.
   m_fPushButtonShown = kpRecord != nullptr && kpRecord->bPushButton != 0;
   m_csComboPushTitle = m_fPushButtonShown ? UIDecodeTextField(kpRecord->pushButtonTitle) : CXString();
@@ -164,14 +155,8 @@ void UITvComboControl::initializeOptItem(_OPTITEM* pItem) {
                                               true))
     m_fPushButtonShown = false;
   // 8.
-  *pItem = OPTITEM{};
-  pItem->cbSize = sizeof(OPTITEM);
-  pItem->Level = static_cast<BYTE>(getLevel());
+  fillOptItem(pItem, m_csName, m_apoType.get());
   pItem->UserData = reinterpret_cast<ULONG_PTR>(this);
-  pItem->pName = const_cast<LPWSTR>(m_csName.GetLpcwstr());
-  pItem->pOptType = m_apoType.get();
-  pItem->HelpIndex = static_cast<DWORD>(m_krData.getHelpIndex());
-  pItem->Flags = OPTIF_CALLBACK;
   pItem->Sel = GetValueFromDataModel(0);
   if (m_fPushButtonShown) {
     m_apoComboPush = std::make_unique<EXTPUSH>();

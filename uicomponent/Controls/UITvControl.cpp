@@ -17,6 +17,7 @@
 #include "SetOfSettingIds.h"
 #include "SettingsInstanceId.h"
 #include "StringFeatureRef.h"
+#include "UIDataDrivenStringGenerator.h"
 #include "UIDescriptors.h"
 #include "UITvButtonControl.h"
 #include "UITvComboControl.h"
@@ -174,6 +175,32 @@ int32_t UITvControl::getLeafFeature() const {
 
 CXString UITvControl::definitionName() const { return UIDecodeTextField(m_krData.getName()); }
 
+CXString UITvControl::requestedName() const {
+  if (m_krData.getStringRequest() != 0 && m_pStringGenerator != nullptr && m_pFeatureServices != nullptr)
+    return m_pStringGenerator->generateString(m_pFeatureServices->GetFeatures(), CXString(),
+                                              m_krData.getStringRequest(), getLeafFeature());
+  return definitionName();
+}
+
+void UITvControl::fillOptType(_OPTTYPE& roType, int iType, int iCount, _OPTPARAM* pParams) const {
+  roType = OPTTYPE{};
+  roType.cbSize = sizeof(OPTTYPE);
+  roType.Type = static_cast<BYTE>(iType);
+  roType.Count = static_cast<WORD>(iCount);
+  roType.BegCtrlID = static_cast<WORD>(getLeafFeature());
+  roType.pOptParam = pParams;
+}
+
+void UITvControl::fillOptItem(_OPTITEM* pItem, const CXString& krcsName, _OPTTYPE* pType) const {
+  *pItem = OPTITEM{};
+  pItem->cbSize = sizeof(OPTITEM);
+  pItem->Level = static_cast<BYTE>(getLevel());
+  pItem->Flags = OPTIF_CALLBACK;
+  pItem->pName = const_cast<LPWSTR>(krcsName.GetLpcwstr());
+  pItem->pOptType = pType;
+  pItem->HelpIndex = static_cast<DWORD>(m_krData.getHelpIndex());
+}
+
 CXString UITvControl::optionText(const UITvOptionRecord& krOption) {
   if (krOption.name != 0) return UIDecodeTextField(krOption.name);
   return ValueId(static_cast<DataModelIds::tagValueEnum>(krOption.iValue)).GetDisplayString();
@@ -190,13 +217,9 @@ void UITvNodeControl::initializeOptItem(_OPTITEM* pItem) {
   UITvControl::initializeOptItem(pItem);
   m_csName = definitionName();
   const auto* kpNode = static_cast<const UITvNodeRecord*>(m_krData.getKindRecord());
-  *pItem = OPTITEM{};
-  pItem->cbSize = sizeof(OPTITEM);
-  pItem->Level = static_cast<BYTE>(getLevel());
-  pItem->Flags = OPTIF_CALLBACK | (getLevel() != 0 ? OPTIF_COLLAPSE : 0u);
-  pItem->pName = const_cast<LPWSTR>(m_csName.GetLpcwstr());
+  fillOptItem(pItem, m_csName, nullptr);
+  if (getLevel() != 0) pItem->Flags |= OPTIF_COLLAPSE;
   pItem->Sel = kpNode != nullptr ? kpNode->iIcon : 0;
-  pItem->HelpIndex = static_cast<DWORD>(m_krData.getHelpIndex());
 }
 
 UITvEditControl::UITvEditControl(const UITvControlData& krData, UIEventProcessor* pEventProcessor,
@@ -220,21 +243,11 @@ void UITvEditControl::initializeOptItem(_OPTITEM* pItem) {
   m_apoParams[1].cbSize = sizeof(OPTPARAM);
   m_apoParams[1].IconID = static_cast<ULONG_PTR>(m_iMaxLength) + 1;
   m_apoType = std::make_unique<OPTTYPE>();
-  m_apoType->cbSize = sizeof(OPTTYPE);
-  m_apoType->Type = TVOT_EDITBOX;
-  m_apoType->Count = 2;
-  m_apoType->BegCtrlID = static_cast<WORD>(getLeafFeature());
-  m_apoType->pOptParam = m_apoParams.get();
+  fillOptType(*m_apoType, TVOT_EDITBOX, 2, m_apoParams.get());
   m_csName = definitionName();
-  *pItem = OPTITEM{};
-  pItem->cbSize = sizeof(OPTITEM);
-  pItem->Level = static_cast<BYTE>(getLevel());
-  pItem->Flags = OPTIF_CALLBACK;
+  fillOptItem(pItem, m_csName, m_apoType.get());
   pItem->UserData = reinterpret_cast<ULONG_PTR>(this);
-  pItem->pName = const_cast<LPWSTR>(m_csName.GetLpcwstr());
   pItem->Sel = reinterpret_cast<LONG_PTR>(m_vBuffer.data());
-  pItem->pOptType = m_apoType.get();
-  pItem->HelpIndex = static_cast<DWORD>(m_krData.getHelpIndex());
   const auto* kpEdit = static_cast<const UITvEditRecord*>(m_krData.getKindRecord());
   if (kpEdit != nullptr && kpEdit->bPushButton != 0) attachEmptyExtPush(UIDecodeTextField(kpEdit->pushButtonTitle));
   readValue();

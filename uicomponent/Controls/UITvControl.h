@@ -67,6 +67,8 @@ class PANELKIT_API UITvControl : public IObserver {
  protected:
   // The definition's name: a text, or a text of the library.
   CXString definitionName() const;
+  // The text the definition's string request generates, else its name.
+  CXString requestedName() const;
   // A list option's text: its name, else the value's display string.
   static CXString optionText(const struct UITvOptionRecord& krOption);
   // The current item's type record names this control's feature.
@@ -86,6 +88,12 @@ class PANELKIT_API UITvControl : public IObserver {
   // An extended push button beside the item (flags no trailing dots, the
   // title, a callback that does nothing).
   void attachEmptyExtPush(const CXString& krcsTitle);
+  // The type record of a typed item: its kind, parameter count and
+  // parameters, the control id naming the leaf feature.
+  void fillOptType(_OPTTYPE& roType, int iType, int iCount, _OPTPARAM* pParams) const;
+  // The fields every item shares: a callback item of this level with the
+  // name, type record (none for a header) and help index.
+  void fillOptItem(_OPTITEM* pItem, const CXString& krcsName, _OPTTYPE* pType) const;
 
   const UITvControlData& m_krData;
   SettingIdentifier m_oSetting;

@@ -48,20 +48,9 @@ void UITvPointsComboControl::initializeOptItem(_OPTITEM* pItem) {
     FillTvListParam(m_apoParams[i], m_vTexts.back(), m_krData.getOption(i));
   }
   m_apoType = std::make_unique<OPTTYPE>();
-  *m_apoType = OPTTYPE{};
-  m_apoType->cbSize = sizeof(OPTTYPE);
-  m_apoType->Type = TVOT_COMBOBOX;
-  m_apoType->Count = static_cast<WORD>(m_iCount);
-  m_apoType->BegCtrlID = static_cast<WORD>(getLeafFeature());
-  m_apoType->pOptParam = m_apoParams.get();
+  fillOptType(*m_apoType, TVOT_COMBOBOX, m_iCount, m_apoParams.get());
   m_csName = definitionName();
-  *pItem = OPTITEM{};
-  pItem->cbSize = sizeof(OPTITEM);
-  pItem->Level = static_cast<BYTE>(getLevel());
-  pItem->Flags = OPTIF_CALLBACK;
-  pItem->pName = const_cast<LPWSTR>(m_csName.GetLpcwstr());
-  pItem->pOptType = m_apoType.get();
-  pItem->HelpIndex = static_cast<DWORD>(m_krData.getHelpIndex());
+  fillOptItem(pItem, m_csName, m_apoType.get());
   pItem->Sel = GetValueFromDataModel(0);
 }
 
@@ -167,24 +156,9 @@ void UITvBooleanComboControl::initializeOptItem(_OPTITEM* pItem) {
     m_aiActionParameters[i] = krOption.iActionParameter;
   }
   m_apoType = std::make_unique<OPTTYPE>();
-  *m_apoType = OPTTYPE{};
-  m_apoType->cbSize = sizeof(OPTTYPE);
-  m_apoType->Type = TVOT_COMBOBOX;
-  m_apoType->Count = kiOptionCount;
-  m_apoType->BegCtrlID = static_cast<WORD>(getLeafFeature());
-  m_apoType->pOptParam = m_apoParams.get();
-  if (m_krData.getStringRequest() != 0 && m_pStringGenerator != nullptr && m_pFeatureServices != nullptr)
-    m_csName = m_pStringGenerator->generateString(m_pFeatureServices->GetFeatures(), CXString(),
-                                                  m_krData.getStringRequest(), getLeafFeature());
-  else
-    m_csName = definitionName();
-  *pItem = OPTITEM{};
-  pItem->cbSize = sizeof(OPTITEM);
-  pItem->Level = static_cast<BYTE>(getLevel());
-  pItem->Flags = OPTIF_CALLBACK;
-  pItem->pName = const_cast<LPWSTR>(m_csName.GetLpcwstr());
-  pItem->pOptType = m_apoType.get();
-  pItem->HelpIndex = static_cast<DWORD>(m_krData.getHelpIndex());
+  fillOptType(*m_apoType, TVOT_COMBOBOX, kiOptionCount, m_apoParams.get());
+  m_csName = requestedName();
+  fillOptItem(pItem, m_csName, m_apoType.get());
   pItem->Sel = GetValueFromDataModel(0);
   const auto* kpRecord = static_cast<const UITvBooleanRecord*>(m_krData.getKindRecord());
   m_fPushButton = kpRecord != nullptr && kpRecord->bPushButton != 0;

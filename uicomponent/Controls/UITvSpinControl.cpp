@@ -59,21 +59,10 @@ void UITvSpinControl::initializeOptItem(_OPTITEM* pItem) {
   m_apoParams[1].IconID = static_cast<ULONG_PTR>(static_cast<LONG_PTR>(iMinimum));
   m_apoParams[1].lParam = iMaximum;
   m_apoType = std::make_unique<OPTTYPE>();
-  *m_apoType = OPTTYPE{};
-  m_apoType->cbSize = sizeof(OPTTYPE);
-  m_apoType->Type = TVOT_UDARROW;
-  m_apoType->Count = 2;
-  m_apoType->BegCtrlID = static_cast<WORD>(getLeafFeature());
-  m_apoType->pOptParam = m_apoParams.get();
+  fillOptType(*m_apoType, TVOT_UDARROW, 2, m_apoParams.get());
   m_csName = definitionName();
-  *pItem = OPTITEM{};
-  pItem->cbSize = sizeof(OPTITEM);
-  pItem->Level = static_cast<BYTE>(getLevel());
-  pItem->Flags = OPTIF_CALLBACK;
-  pItem->pName = const_cast<LPWSTR>(m_csName.GetLpcwstr());
+  fillOptItem(pItem, m_csName, m_apoType.get());
   pItem->Sel = modelValue();
-  pItem->pOptType = m_apoType.get();
-  pItem->HelpIndex = static_cast<DWORD>(m_krData.getHelpIndex());
 }
 
 LONG UITvSpinControl::readSelection() {

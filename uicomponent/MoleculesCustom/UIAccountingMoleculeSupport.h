@@ -2,6 +2,7 @@
 // What the accounting entry molecules share: the device's accounting system
 // and print-time prompt, the white-space rule of codes, a notification's
 // current-value changes of one feature, and the request to validate again.
+// The guarded reads of a setting serve the job molecules too.
 #include "CXString.h"
 #include "DataModelIds.h"
 #include "ListOfFeaturesRef.h"

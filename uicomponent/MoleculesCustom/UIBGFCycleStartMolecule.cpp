@@ -74,21 +74,7 @@ void UIBGFCycleStartMolecule::setShownStart(int iValue) {
 
 void UIBGFCycleStartMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   m_hwndParent = hwndParent;
-  if (formsSpecified()) {
-    switch (accountingsupport::Option(UIMolecule::m_pFeatureServices, SettingIdentifier(accountingsupport::F(cys::kApplyFormPages)))) {
-      case cys::kThroughout:
-        setCycleStart(1);
-        break;
-      case cys::kOnce:
-        setCycleStart(0);
-        break;
-      case cys::kOnceThenRepeat:
-        setShownStart(cycleStart());
-        break;
-      default:
-        break;
-    }
-  }
+  if (formsSpecified() && applyFixedCycleStart() == cys::kOnceThenRepeat) setShownStart(cycleStart());
   UICompositeMolecule::initialize(hwndParent, hFont, hBoldFont, pToolTips);
 }
 
@@ -127,24 +113,23 @@ void UIBGFCycleStartMolecule::ProcessNotification(const INotification& kroNotifi
 
 void UIBGFCycleStartMolecule::synchronizeCycleStart(int32_t iChangedLeaf) {
   if (UIMolecule::m_pFeatureServices == nullptr || !formsSpecified()) return;
-  switch (accountingsupport::Option(UIMolecule::m_pFeatureServices, SettingIdentifier(accountingsupport::F(cys::kApplyFormPages)))) {
-    case cys::kThroughout:
-      setCycleStart(1);
-      break;
-    case cys::kOnce:
-      setCycleStart(0);
-      break;
-    case cys::kOnceThenRepeat:
-      if (iChangedLeaf == cys::kApplyFormPages || iChangedLeaf == cys::kCycleStart) {
-        if (cycleStart() < 2) setCycleStart(2);
-        setShownStart(cycleStart());
-      } else if (iChangedLeaf == cys::kShownStart) {
-        setCycleStart(shownStart());
-      }
-      break;
-    default:
-      break;
+  if (applyFixedCycleStart() != cys::kOnceThenRepeat) return;
+  if (iChangedLeaf == cys::kApplyFormPages || iChangedLeaf == cys::kCycleStart) {
+    if (cycleStart() < 2) setCycleStart(2);
+    setShownStart(cycleStart());
+  } else if (iChangedLeaf == cys::kShownStart) {
+    setCycleStart(shownStart());
   }
+}
+
+int32_t UIBGFCycleStartMolecule::applyFixedCycleStart() {
+  const int32_t kiOption = accountingsupport::Option(UIMolecule::m_pFeatureServices,
+                                                     SettingIdentifier(accountingsupport::F(cys::kApplyFormPages)));
+  if (kiOption == cys::kThroughout)
+    setCycleStart(1);
+  else if (kiOption == cys::kOnce)
+    setCycleStart(0);
+  return kiOption;
 }
 
 void UIBGFCycleStartMolecule::dump() const {

@@ -25,6 +25,9 @@ class PANELKIT_API UIBGFCycleStartMolecule : public UICompositeMolecule {
   std::vector<SettingIdentifier> observed();
   bool formsSpecified();
   void setCycleStart(int iValue);
+  // Sets the cycle start the apply-form-pages option fixes (throughout,
+  // once) and returns the option.
+  int32_t applyFixedCycleStart();
   void setShownStart(int iValue);
   int cycleStart();
   int shownStart();

@@ -33,12 +33,7 @@ enum : int {
 };
 constexpr int kPmmUnspecified = UIPaperMolecules::kiUnspecified;
 
-SettingIdentifier PmmTray(unsigned ui, std::initializer_list<int> il) {
-  SettingIdentifier o;
-  o.PushFeature(static_cast<DM::tagFeatureEnum>(kPmmTrays), ui);
-  for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
-  return o;
-}
+using UIPaperMolecules::inTray;
 
 unsigned PmmTrayCount(DataModelFeatureServices* p) {
   const SettingIdentifier koTrays = UIPaperMolecules::fromTop({kPmmTrays});
@@ -197,9 +192,9 @@ void UIPellorPaperMismatchMolecule::updateMismatchDisplay() {
   bool fHeld = false;
   const unsigned kuiTrays = PmmTrayCount(p);
   for (unsigned ui = 0; ui < kuiTrays && !fHeld; ++ui)
-    fHeld = (!kfSize || UIPaperMolecules::optionValue(p, PmmTray(ui, {477, 210, 168})) == kiSize) &&
-            (!kfType || UIPaperMolecules::optionValue(p, PmmTray(ui, {477, 210, 175})) == kiType) &&
-            (!kfColor || UIPaperMolecules::optionValue(p, PmmTray(ui, {210, 174})) == kiColor);
+    fHeld = (!kfSize || UIPaperMolecules::optionValue(p, inTray(ui, {477, 210, 168})) == kiSize) &&
+            (!kfType || UIPaperMolecules::optionValue(p, inTray(ui, {477, 210, 175})) == kiType) &&
+            (!kfColor || UIPaperMolecules::optionValue(p, inTray(ui, {210, 174})) == kiColor);
   if (fHeld) {
     showText(0, false);
     showText(1, false);
@@ -284,8 +279,8 @@ void UIGlinterNoPushPaperMismatchMolecule::updateMismatchDisplay() {
   };
   if (kiTray == kPmmAutomatic) {
     for (unsigned ui = 0; ui < kuiTrays; ++ui) {
-      if ((!kfSize || UIPaperMolecules::optionValue(p, PmmTray(ui, {477, 210, 168})) == kiSize) &&
-          (!kfType || UIPaperMolecules::optionValue(p, PmmTray(ui, {477, 210, 175})) == kiType)) {
+      if ((!kfSize || UIPaperMolecules::optionValue(p, inTray(ui, {477, 210, 168})) == kiSize) &&
+          (!kfType || UIPaperMolecules::optionValue(p, inTray(ui, {477, 210, 175})) == kiType)) {
         showBlock(false);
         showRadio(false);
         return;
@@ -302,14 +297,14 @@ void UIGlinterNoPushPaperMismatchMolecule::updateMismatchDisplay() {
   }
   unsigned uiFound = kuiTrays;
   for (unsigned ui = 0; ui < kuiTrays && uiFound == kuiTrays; ++ui)
-    if (UIPaperMolecules::optionValue(p, PmmTray(ui, {kPmmTrayName})) == kiTray) uiFound = ui;
+    if (UIPaperMolecules::optionValue(p, inTray(ui, {kPmmTrayName})) == kiTray) uiFound = ui;
   if (uiFound == kuiTrays) {
     showBlock(false);
     showRadio(false);
     return;
   }
-  const int kiTraySize = UIPaperMolecules::optionValue(p, PmmTray(uiFound, {477, 210, 168}));
-  const int kiTrayType = UIPaperMolecules::optionValue(p, PmmTray(uiFound, {477, 210, 175}));
+  const int kiTraySize = UIPaperMolecules::optionValue(p, inTray(uiFound, {477, 210, 168}));
+  const int kiTrayType = UIPaperMolecules::optionValue(p, inTray(uiFound, {477, 210, 175}));
   bool fUnreported = false, fSizeMismatch = false, fTypeMismatch = false;
   if (kfSize) {
     if (kiTraySize == kPmmUnspecified)

@@ -25,6 +25,14 @@ SettingIdentifier fromTop(std::initializer_list<int> ilFeatures) {
   return o;
 }
 
+SettingIdentifier inTray(unsigned uiTray, std::initializer_list<int> ilFeatures) {
+  constexpr int kiTrays = 192;
+  SettingIdentifier o;
+  o.PushFeature(static_cast<DM::tagFeatureEnum>(kiTrays), uiTray);
+  for (int i : ilFeatures) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
+  return o;
+}
+
 int optionValue(DataModelFeatureServices* p, const SettingIdentifier& kro) {
   if (p == nullptr) return kiUnspecified;
   ValueId oValue;

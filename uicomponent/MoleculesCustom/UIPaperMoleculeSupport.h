@@ -19,6 +19,8 @@ constexpr int kiUnspecified = 5001;
 
 PANELKIT_API SettingIdentifier inContext(const ListOfFeaturesRef& kroContext, std::initializer_list<int> ilFeatures);
 PANELKIT_API SettingIdentifier fromTop(std::initializer_list<int> ilFeatures);
+// A feature of the numbered input tray (the trays feature, instance uiTray).
+PANELKIT_API SettingIdentifier inTray(unsigned uiTray, std::initializer_list<int> ilFeatures);
 // The option's value; 5001 when unsupported or unreadable.
 PANELKIT_API int optionValue(DataModelFeatureServices* pServices, const SettingIdentifier& kroSetting);
 // False when unsupported or unreadable.

@@ -39,12 +39,7 @@ enum : int {
 };
 constexpr int kPsmUnspecified = UIPaperMolecules::kiUnspecified;
 
-SettingIdentifier PsmTray(unsigned uiTray, std::initializer_list<int> il) {
-  SettingIdentifier o;
-  o.PushFeature(static_cast<DM::tagFeatureEnum>(kPsmTrays), uiTray);
-  for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
-  return o;
-}
+using UIPaperMolecules::inTray;
 
 bool PsmMatches(int iTray, int iRequest) { return iTray == kPsmUnspecified || iTray == iRequest; }
 }  // namespace
@@ -127,9 +122,9 @@ void UIPaperSummaryMolecule::updateMismatchType() {
   int iMismatch = kPsmUnspecified;
   bool fMatched = false;
   for (unsigned ui = 0; ui < uiTrays && !fMatched; ++ui) {
-    fMatched = (kfAnySize || PsmMatches(UIPaperMolecules::optionValue(p, PsmTray(ui, {477, 210, 168})), kiSize)) &&
-               (kfAnyType || PsmMatches(UIPaperMolecules::optionValue(p, PsmTray(ui, {477, 210, 175})), kiType)) &&
-               (kfAnyColor || PsmMatches(UIPaperMolecules::optionValue(p, PsmTray(ui, {210, 174})), kiColor));
+    fMatched = (kfAnySize || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {477, 210, 168})), kiSize)) &&
+               (kfAnyType || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {477, 210, 175})), kiType)) &&
+               (kfAnyColor || PsmMatches(UIPaperMolecules::optionValue(p, inTray(ui, {210, 174})), kiColor));
   }
   if (!fMatched)
     iMismatch = mismatchTypeFor(kiSize != kPsmUnspecified, kiType != kPsmUnspecified, kiColor != kPsmUnspecified);

@@ -67,6 +67,16 @@ CXString KeywordOf(int32_t iValue) {
   }
 }
 
+PrintWithEntry* LineEntry(HWND hList, int iLine) {
+  return reinterpret_cast<PrintWithEntry*>(SendMessageW(hList, LB_GETITEMDATA, static_cast<WPARAM>(iLine), 0));
+}
+
+void InsertLine(HWND hList, int iAt, PrintWithEntry* p) {
+  const LRESULT klNew = SendMessageW(hList, LB_INSERTSTRING, static_cast<WPARAM>(iAt),
+                                     reinterpret_cast<LPARAM>(p != nullptr ? p->csDisplay.GetLpcwstr() : u""));
+  SendMessageW(hList, LB_SETITEMDATA, static_cast<WPARAM>(klNew), reinterpret_cast<LPARAM>(p));
+}
+
 }  // namespace printwithselection
 
 namespace pwl = printwithselection;
@@ -197,46 +207,49 @@ void UIPrintWithSelectionListMolecule::updateMoveAndCount() {
   m_pDataUpdater->updateIntegerValue(countFeature(), iCount);
 }
 
-void UIPrintWithSelectionListMolecule::handleMoveUpRequest() {
+std::vector<int> UIPrintWithSelectionListMolecule::movableBlock(bool fUp) const {
   const HWND khList = listWindow();
-  if (khList == nullptr) return;
-  const std::vector<int> kv = selectedLines();
+  if (khList == nullptr) return {};
+  std::vector<int> v = selectedLines();
   const int kcLines = static_cast<int>(SendMessageW(khList, LB_GETCOUNT, 0, 0));
-  if (kv.empty() || static_cast<int>(kv.size()) == kcLines) return;
-  const bool bItemsAreContiguous = kv.back() - kv.front() + 1 == static_cast<int>(kv.size());
-  const bool bTopItemSelected = kv.front() == 0;
+  if (v.empty() || static_cast<int>(v.size()) == kcLines) return {};
+  const bool bItemsAreContiguous = v.back() - v.front() + 1 == static_cast<int>(v.size());
   X_ASSERT((bItemsAreContiguous));
-  X_ASSERT((!bTopItemSelected));
-  if (!bItemsAreContiguous || bTopItemSelected) return;
+  bool bEdgeItemSelected = false;
+  if (fUp) {
+    const bool bTopItemSelected = v.front() == 0;
+    X_ASSERT((!bTopItemSelected));
+    bEdgeItemSelected = bTopItemSelected;
+  } else {
+    const bool bBottomItemSelected = v.back() == kcLines - 1;
+    X_ASSERT((!bBottomItemSelected));
+    bEdgeItemSelected = bBottomItemSelected;
+  }
+  if (!bItemsAreContiguous || bEdgeItemSelected) return {};
+  return v;
+}
+
+void UIPrintWithSelectionListMolecule::handleMoveUpRequest() {
+  const std::vector<int> kv = movableBlock(true);
+  if (kv.empty()) return;
+  const HWND khList = listWindow();
   // The line above the block goes below it: the block moves up, selected.
   const int kiAbove = kv.front() - 1;
-  auto* p = reinterpret_cast<PrintWithEntry*>(SendMessageW(khList, LB_GETITEMDATA, static_cast<WPARAM>(kiAbove), 0));
-  const LRESULT klNew = SendMessageW(khList, LB_INSERTSTRING, static_cast<WPARAM>(kv.back() + 1),
-                                     reinterpret_cast<LPARAM>(p != nullptr ? p->csDisplay.GetLpcwstr() : u""));
-  SendMessageW(khList, LB_SETITEMDATA, static_cast<WPARAM>(klNew), reinterpret_cast<LPARAM>(p));
+  pwl::InsertLine(khList, kv.back() + 1, pwl::LineEntry(khList, kiAbove));
   SendMessageW(khList, LB_DELETESTRING, static_cast<WPARAM>(kiAbove), 0);
   updateMoveAndCount();
   writeModel();
 }
 
 void UIPrintWithSelectionListMolecule::handleMoveDownRequest() {
+  const std::vector<int> kv = movableBlock(false);
+  if (kv.empty()) return;
   const HWND khList = listWindow();
-  if (khList == nullptr) return;
-  const std::vector<int> kv = selectedLines();
-  const int kcLines = static_cast<int>(SendMessageW(khList, LB_GETCOUNT, 0, 0));
-  if (kv.empty() || static_cast<int>(kv.size()) == kcLines) return;
-  const bool bItemsAreContiguous = kv.back() - kv.front() + 1 == static_cast<int>(kv.size());
-  const bool bBottomItemSelected = kv.back() == kcLines - 1;
-  X_ASSERT((bItemsAreContiguous));
-  X_ASSERT((!bBottomItemSelected));
-  if (!bItemsAreContiguous || bBottomItemSelected) return;
   // The line below the block goes above it.
   const int kiBelow = kv.back() + 1;
-  auto* p = reinterpret_cast<PrintWithEntry*>(SendMessageW(khList, LB_GETITEMDATA, static_cast<WPARAM>(kiBelow), 0));
+  PrintWithEntry* p = pwl::LineEntry(khList, kiBelow);
   SendMessageW(khList, LB_DELETESTRING, static_cast<WPARAM>(kiBelow), 0);
-  const LRESULT klNew = SendMessageW(khList, LB_INSERTSTRING, static_cast<WPARAM>(kv.front()),
-                                     reinterpret_cast<LPARAM>(p != nullptr ? p->csDisplay.GetLpcwstr() : u""));
-  SendMessageW(khList, LB_SETITEMDATA, static_cast<WPARAM>(klNew), reinterpret_cast<LPARAM>(p));
+  pwl::InsertLine(khList, kv.front(), p);
   updateMoveAndCount();
   writeModel();
 }

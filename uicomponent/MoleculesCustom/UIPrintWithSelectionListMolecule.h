@@ -35,6 +35,9 @@ class PANELKIT_API UIPrintWithSelectionListMolecule : public UINonDataModelListM
 
  private:
   std::vector<int> selectedLines() const;
+  // The selected lines when they are one block with a line above it (below
+  // it) to trade places with; empty otherwise.
+  std::vector<int> movableBlock(bool fUp) const;
   void addLine(const PrintWithEntry& kro, int iAt);
   void clearSelection();
 

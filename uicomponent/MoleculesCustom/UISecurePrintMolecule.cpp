@@ -17,6 +17,7 @@
 #include "PasscodeUtility.h"
 #include "SetOfSettingIds.h"
 #include "TransactionRef.h"
+#include "UIAccountingMoleculeSupport.h"
 #include "UIDescriptors.h"
 #include "UIEditControl.h"
 #include "UIEditMolecule.h"
@@ -44,14 +45,8 @@ SettingIdentifier SaveInfo(ListOfFeaturesRef oContext, int32_t iLeaf) {
   o.PushFeature(FeatureId(F(iLeaf)));
   return o;
 }
-bool Supported(DataModelFeatureServices* p, const SettingIdentifier& kro) {
-  return p != nullptr && p->IsFeatureSupported(kro, true);
-}
-int32_t Option(DataModelFeatureServices* p, const SettingIdentifier& kro) {
-  ValueId o;
-  if (!Supported(p, kro) || !p->GetOptionFeature(kro).GetValue(o, DM::E_UNSUPPORTED_OK)) return 0;
-  return static_cast<int32_t>(o.GetValueEnum());
-}
+using accountingsupport::Option;
+using accountingsupport::Supported;
 bool Offers(DataModelFeatureServices* p, const SettingIdentifier& kro, int32_t iValue) {
   if (!Supported(p, kro)) return false;
   const OdqUniquePtr<const OptionCapability> kapo = p->GetOptionFeature(kro).GetOptionCapabilities();
