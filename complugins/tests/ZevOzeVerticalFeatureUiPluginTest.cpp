@@ -741,7 +741,9 @@ TEST_F(ZevOzeUiPluginTest, ANewWatermarkIsListedAndSelectedAndADeletedOneGoesBac
   mediasizetests::SupportPath(m_oModel, SettingIdentifier(DM::FEAT_FAX_OUT_COL, Feat(363), Feat(365)));
   const CXString kcsIni = m_oFeature.GetINIPath();
   m_oFeature.HandlePrinterEvent(10500);  // makes the user's folder
-  // The default watermarks take their texts from the thread's library.
+  // The default watermarks take their texts from the thread's library (an
+  // earlier test's library on this thread is dropped first).
+  TextResourceLoader::ForgetThreadsForTesting();
   ASSERT_TRUE(TextResourceLoader::InitializeEnglishFromCurrentModulePath());
   ASSERT_EQ(3, Add3PreExistingWm(kcsIni));
   TextResourceLoader::ForgetThreadsForTesting();
