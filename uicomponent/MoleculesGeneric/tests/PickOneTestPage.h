@@ -98,7 +98,7 @@ class PickOneSource : public DataSource {
 };
 
 // Writes as a container does (the default behaviour) and counts the writes.
-class CountingUpdater : public IDataUpdater {
+class CountingUpdater final : public IDataUpdater {
  public:
   using IDataUpdater::IDataUpdater;
   void userChangedDataModel() override {
