@@ -200,9 +200,9 @@ void CImportExportDlg::ShowMessage(UINT uCaption, const CXString& krcsMessage) {
   FaxdeskDialog(187, 32803, m_fRightToLeft, m_hDlg, Proc, reinterpret_cast<LPARAM>(&o));
 }
 
-void WritePhonebookRows(CPhonebook& rBook, HANDLE hFile, const PhonebookTextFormat& krFormat) {
+bool WritePhonebookRows(CPhonebook& rBook, HANDLE hFile, const PhonebookTextFormat& krFormat) {
   ListViewUIControl* pList = rBook.GetMainList();
-  if (pList == nullptr) return;
+  if (pList == nullptr) return true;
   // The values of the listed entries, read when the list was filled: a row
   // looked up in the book field by field would read the book four times a
   // row. A row without one (the book changed meanwhile) is looked up.
@@ -218,12 +218,17 @@ void WritePhonebookRows(CPhonebook& rBook, HANDLE hFile, const PhonebookTextForm
   constexpr size_t kcbPiece = 64 * 1024;
   std::string strOut;
   strOut.reserve(kcbPiece + 1024);
+  // A write that fails or falls short (a full disk) ends the export as failed.
+  bool fWritten = true;
   auto flush = [&] {
     DWORD dwWritten = 0;
-    if (!strOut.empty()) WriteFile(hFile, strOut.data(), static_cast<DWORD>(strOut.size()), &dwWritten, nullptr);
+    if (!strOut.empty() &&
+        (!WriteFile(hFile, strOut.data(), static_cast<DWORD>(strOut.size()), &dwWritten, nullptr) ||
+         dwWritten != strOut.size()))
+      fWritten = false;
     strOut.clear();
   };
-  for (int i = 0; i < kcRows; ++i) {
+  for (int i = 0; i < kcRows && fWritten; ++i) {
     PhonebookValues aValues;
     if (pTexts != nullptr) pTexts->GetCellText(i, 0, aValues[kFieldName], 60);
     if (!rBook.IsPersonText(aValues[kFieldName])) continue;
@@ -251,7 +256,8 @@ void WritePhonebookRows(CPhonebook& rBook, HANDLE hFile, const PhonebookTextForm
     }
     if (strOut.size() >= kcbPiece) flush();
   }
-  flush();
+  if (fWritten) flush();
+  return fWritten;
 }
 
 bool CImportExportDlg::Export(const CXString& krcsPath) {
@@ -283,7 +289,7 @@ bool CImportExportDlg::Export(const CXString& krcsPath) {
   m_pPhonebook->SetSelector(1);
   const PhonebookTextFormat koFormat = Format();
   if (pList != nullptr) SendMessageW(pList->GetWindow(), WM_SETREDRAW, FALSE, 0);
-  WritePhonebookRows(*m_pPhonebook, kh, koFormat);
+  const bool kfWritten = WritePhonebookRows(*m_pPhonebook, kh, koFormat);
   CloseHandle(kh);
   m_pPhonebook->SetSelector(kiSelector);
   SetCursor(khOld);
@@ -291,7 +297,12 @@ bool CImportExportDlg::Export(const CXString& krcsPath) {
     SendMessageW(pList->GetWindow(), WM_SETREDRAW, TRUE, 0);
     InvalidateRect(pList->GetWindow(), nullptr, TRUE);
   }
-  return true;
+  if (!kfWritten) {
+    MessageBeep(MB_ICONWARNING);
+    MessageBoxW(m_hDlg, TextResourceLoader::LoadStringW(3434).GetLpcwstr(), TextResourceLoader::LoadStringW(1234).GetLpcwstr(),
+                MB_OK | MB_ICONWARNING | kuRtl);
+  }
+  return kfWritten;
 }
 
 bool CImportExportDlg::Import(const CXString& krcsPath) {

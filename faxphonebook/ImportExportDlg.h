@@ -46,8 +46,9 @@ void ReadPhonebookText(const PhonebookTextFormat& krFormat, uint64_t ullSize,
 bool SplitPhonebookRecord(const PhonebookTextFormat& krFormat, const CXString& krcsRecord, PhonebookValues& rValues);
 // One exported record (values of the checked fields), its delimiter included.
 CXString BuildPhonebookRecord(const PhonebookTextFormat& krFormat, const PhonebookValues& krValues);
-// The persons of the book's main list as records, in list order.
-void WritePhonebookRows(CPhonebook& rBook, HANDLE hFile, const PhonebookTextFormat& krFormat);
+// The persons of the book's main list as records, in list order; false when
+// a write fails or falls short (what was written stays).
+bool WritePhonebookRows(CPhonebook& rBook, HANDLE hFile, const PhonebookTextFormat& krFormat);
 // ".csv" added unless the path ends in ".csv" or ".txt" (a final "." gets "csv").
 CXString ExportPathOf(const CXString& krcsPath);
 

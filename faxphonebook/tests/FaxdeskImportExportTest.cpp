@@ -2,8 +2,16 @@
 #include <iterator>
 
 #include "CPhonebook.h"
+#include "FaxdeskControls.h"
 #include "FaxdeskFixture.h"
+#include "FreshPlatformRoot.h"
 #include "ImportExportDlg.h"
+#include "PlatformHandles.h"
+#include "PlatformPath.h"
+#include "TextResourceLoader.h"
+#include "UiDialogs.h"
+#include "UiListView.h"
+#include "UiWindows.h"
 
 namespace faxdesktest {
 
@@ -130,4 +138,45 @@ TEST_F(FaxdeskTest, ABlankNameAddsNothingAndAnswersOne) {
   EXPECT_EQ(18, o.AddEntry(u"Eve", u"1", u"", u"", u"", u"", false, false));
 }
 
+}  // namespace faxdesktest
+
+namespace faxdesktest {
+namespace {
+
+// The rows go out whole to a file that takes them; a device that refuses
+// them (a full disk) makes the export fail instead of look done.
+TEST(FaxdeskExportRows, AFailedWriteFailsTheExport) {
+  ordantest::FreshPlatformRoot oRoot;
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+  plat::EnsureListViewClass();
+  const HWND khParent = CreateWindowExW(0, u"#32770", u"", WS_POPUP, 0, 0, 400, 400, nullptr, nullptr, nullptr, nullptr);
+  CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | LVS_REPORT, 0, 0, 300, 300, khParent,
+                  reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(1045)), nullptr, nullptr);
+  ListViewUIControl oList(1045);
+  oList.Attach(khParent);
+  CPhonebook oBook(nullptr);
+  WCHAR sz[261] = {};
+  GetTempPathW(261, sz);
+  const CXString kcsFolder(sz);
+  ASSERT_TRUE(oBook.Database().CreatePhonebook(kcsFolder + CXString(u"rows.qbk2"), true));
+  oBook.AddEntry(u"Ann", u"+49 1", u"", u"", u"", u"", false, false);
+  oBook.AddEntry(u"Bob", u"+49 2", u"", u"", u"", u"", false, false);
+  oBook.AttachList(&oList);
+  oBook.Reload(true);
+  const PhonebookTextFormat koFormat = Format(u"\r\n", u",", {kFieldName, kFieldFax});
+  const CXString kcsGood = kcsFolder + CXString(u"rows.csv");
+  HANDLE h = CreateFileW(kcsGood.GetLpcwstr(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(WritePhonebookRows(oBook, h, koFormat));
+  CloseHandle(h);
+  std::ifstream in(plat::ToHostPath(kcsGood.GetLpcwstr()), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "Ann,+49 1\r\nBob,+49 2\r\n");
+  h = CreateFileW(u"Z:\\dev\\full", GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(WritePhonebookRows(oBook, h, koFormat));
+  CloseHandle(h);
+  DestroyWindow(khParent);
+}
+
+}  // namespace
 }  // namespace faxdesktest
