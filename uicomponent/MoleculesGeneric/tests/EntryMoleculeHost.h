@@ -137,7 +137,10 @@ class EntryHost {
   // activates the molecule; null when the factory makes none.
   UIMolecule* Make(const UIMoleculeRecord& krRecord, POINT pt = POINT{10, 20}, int iWidth = 150,
                    bool fActivate = true) {
-    m_vapoData.push_back(std::make_unique<UIMoleculeData>(&krRecord));
+    // The molecule keeps its record: a copy lives as long as the host, so a
+    // record built in the call's own expression may be passed.
+    m_vapoRecords.push_back(std::make_unique<UIMoleculeRecord>(krRecord));
+    m_vapoData.push_back(std::make_unique<UIMoleculeData>(m_vapoRecords.back().get()));
     UIMolecule* p = m_apoContainer->createMolecule(*m_vapoData.back(), m_oColumn, m_apoContainer.get());
     if (p == nullptr) return nullptr;
     p->setLocationAndWidth(pt, iWidth);
@@ -175,6 +178,7 @@ class EntryHost {
   std::unique_ptr<UIEventProcessor> m_apoEvents;
   std::unique_ptr<UIMoleculeContainer> m_apoContainer;
   UIColumn m_oColumn;
+  std::vector<std::unique_ptr<UIMoleculeRecord>> m_vapoRecords;
   std::vector<std::unique_ptr<UIMoleculeData>> m_vapoData;
   HWND m_hwnd = nullptr;
 };
