@@ -34,6 +34,7 @@ class LayoutMoleculeItem final : public UILayoutManager::Item {
   SIZE getSize() const override { return m_ro.getSize(); }
   void resize(SIZE size) override { m_ro.setSize(size); }
   void place(POINT pt, int32_t iWidth) override { m_ro.setLocationAndWidth(pt, iWidth); }
+  bool asksForIndent() const override { return m_ro.needsColumnIndent(); }
 
  private:
   UIMolecule& m_ro;

@@ -85,6 +85,7 @@ bool UICheckBoxMolecule::hasImage() { return m_bHasImage; }
 void UICheckBoxMolecule::doConstruction() {
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (krap->getKind() == 12) m_fHasLabel = 1;
+    if (krap->getKind() == 18) m_bHasImage = true;
     if (krap->getKind() != 6) continue;
     m_featureId = makeSettingIdentifierFromReference(getContext(), krap->getFeature());
     m_pCheckControlData = static_cast<const UICheckControlData*>(krap.get());

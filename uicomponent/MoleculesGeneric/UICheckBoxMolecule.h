@@ -22,6 +22,7 @@ class PANELKIT_API UICheckBoxMolecule : public UIMolecule {
   bool handleMessage(const _UIWindowsMessage& krMessage) override;
   void dump() const override;
   bool hasImage() override;
+  bool needsColumnIndent() const override { return m_bHasImage; }
   void setLocation(POINT ptLocation) override;
   void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) override;
   bool validateData() override;

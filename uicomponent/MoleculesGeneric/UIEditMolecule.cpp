@@ -97,6 +97,8 @@ void UIEditMolecule::doConstruction() {
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (krap->getKind() == 12) {
       m_fHasLabel = true;
+    } else if (krap->getKind() == 18) {
+      m_fHasImage = true;
     } else if (const auto* pEdit = dynamic_cast<const UIEditControlData*>(krap.get())) {
       iWidth = pEdit->getWidth();
       iHeight = pEdit->getHeight();

@@ -40,6 +40,7 @@ class PANELKIT_API UIEditMolecule : public UIMolecule {
   bool handleMessage(const _UIWindowsMessage& krMessage) override;
   void dump() const override;
   bool hasImage() override { return m_fHasImage; }
+  bool needsColumnIndent() const override { return m_fHasImage; }
   void setLocation(POINT ptLocation) override;
   void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) override;
   bool validateData() override;

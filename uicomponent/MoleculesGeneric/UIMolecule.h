@@ -102,6 +102,9 @@ class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
   // there is one, else its information message.
   virtual CXString getInfoButtonMessage(InfoButton* pButton);
   virtual CXString adjustInfoButtonMessage(const CXString& krcsText);
+  // Whether the molecule's column indents its content for it (a molecule
+  // with a picture beside it); the base asks for none.
+  virtual bool needsColumnIndent() const { return false; }
 
   // The report of a control descriptor whose kind the class does not build.
   static void reportUnknownControl(const char16_t* kpszClass);

@@ -11,6 +11,7 @@
 #include "RecordedReports.h"
 #include "UIEditControl.h"
 #include "UIEditMolecule.h"
+#include "UIImageControlData.h"
 #include "UIEntryControlData.h"
 #include "UITextControl.h"
 
@@ -240,6 +241,29 @@ TEST(UIEditMoleculeTest, AFaceNameOf30CharactersIsCutTo24) {
   ASSERT_EQ(GetObjectW(p->getEditFont(), static_cast<int>(sizeof lfEdit), &lfEdit), static_cast<int>(sizeof lfEdit));
   EXPECT_EQ(std::u16string(lfEdit.lfFaceName), std::u16string(24, u'F'));
   DeleteObject(hPage);
+}
+
+}  // namespace
+
+namespace {
+
+// An edit with a picture beside it asks its column for the indent (a column
+// that indents on request indents only for such molecules).
+TEST(UIEditMoleculeTest, AnEditWithAPictureAsksItsColumnForTheIndent) {
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    entrytest::Support(ro, {kCopies});
+    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kCopies)), 1, 999);
+  });
+  const UIEditRecord koEdit = EditRecord(UIEditMolecule::EDIT_OPT_NUMERIC);
+  const UIImageRecord koImage{};
+  const UIControlRecord kaPlain[] = {Control(9, kCopies, &koEdit)};
+  const UIControlRecord kaPictured[] = {Control(9, kCopies, &koEdit), Control(18, kCopies, &koImage)};
+  UIMolecule* pPlain = oHost.Make(Molecule(kEditKind, kaPlain, 1), POINT{10, 20}, 150, false);
+  UIMolecule* pPictured = oHost.Make(Molecule(kEditKind, kaPictured, 2), POINT{10, 60}, 150, false);
+  ASSERT_NE(pPlain, nullptr);
+  ASSERT_NE(pPictured, nullptr);
+  EXPECT_FALSE(pPlain->needsColumnIndent());
+  EXPECT_TRUE(pPictured->needsColumnIndent());
 }
 
 }  // namespace
