@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTrayNameSource.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "FeatureId.h"
@@ -29,43 +30,13 @@
 
 namespace {
 
-constexpr int32_t kMenuTrayName = 710;
+constexpr int32_t kMenuTrayName = bench::kBenchTrayName;
 constexpr int kMenuValues = 200;
 
-// 200 values the dictionary knows, from 5400 on.
 const std::vector<int32_t>& MenuValues() {
-  static const std::vector<int32_t> s_v = [] {
-    std::vector<int32_t> v;
-    for (int32_t i = 5400; v.size() < static_cast<size_t>(kMenuValues) && i < 12000; ++i) {
-      try {
-        (void)ValueId(static_cast<DataModelIds::tagValueEnum>(i)).GetDisplayString();
-        v.push_back(i);
-      } catch (...) {
-        // Not a value of the dictionary.
-      }
-    }
-    return v;
-  }();
+  static const std::vector<int32_t> s_v = bench::DictionaryValuesFrom5400(static_cast<size_t>(kMenuValues));
   return s_v;
 }
-
-class MenuTraySource : public DataSource {
- public:
-  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    FeatureIdList oJob;
-    oJob.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kMenuTrayName)));
-    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    std::vector<ValueId> v;
-    for (int32_t i : MenuValues()) v.emplace_back(static_cast<DataModelIds::tagValueEnum>(i));
-    ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-        SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kMenuTrayName)), v, true);
-  }
-  void UpdateCurrentSettings(FeatureServices& ro) override {
-    static_cast<DataModelFeatureServices&>(ro)
-        .GetOptionFeature(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kMenuTrayName)))
-        .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(MenuValues()[100])), true, false);
-  }
-};
 
 // The texts and records of the menu's two sections.
 struct MenuRecords {
@@ -111,7 +82,7 @@ void WithMenuModel(benchmark::State& state, Body body) {
   {
     ProductData oProduct;
     ProductStringLoader oLoader(oProduct);
-    MenuTraySource oSource;
+    bench::TrayNameSource oSource(MenuValues(), 100);
     DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), oLoader, nullptr, false, false);
     std::vector<DataSource*> vpoSources{&oSource};
     oModel.PopulateFromSourceData(vpoSources, false);

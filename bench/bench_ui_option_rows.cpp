@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "BenchTrayNameSource.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "FeatureId.h"
@@ -30,43 +31,13 @@
 
 namespace {
 
-constexpr int32_t kRowsTrayName = 710;
+constexpr int32_t kRowsTrayName = bench::kBenchTrayName;
 constexpr int kRowsValues = 300;
 
-// 300 values the dictionary knows, from 5400 on.
 const std::vector<int32_t>& RowsValues() {
-  static const std::vector<int32_t> s_v = [] {
-    std::vector<int32_t> v;
-    for (int32_t i = 5400; v.size() < static_cast<size_t>(kRowsValues) && i < 12000; ++i) {
-      try {
-        (void)ValueId(static_cast<DataModelIds::tagValueEnum>(i)).GetDisplayString();
-        v.push_back(i);
-      } catch (...) {
-        // Not a value of the dictionary.
-      }
-    }
-    return v;
-  }();
+  static const std::vector<int32_t> s_v = bench::DictionaryValuesFrom5400(static_cast<size_t>(kRowsValues));
   return s_v;
 }
-
-class RowsTraySource : public DataSource {
- public:
-  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    FeatureIdList oJob;
-    oJob.AddFeature(FeatureId(static_cast<DataModelIds::tagFeatureEnum>(kRowsTrayName)));
-    ro.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
-    std::vector<ValueId> v;
-    for (int32_t i : RowsValues()) v.emplace_back(static_cast<DataModelIds::tagValueEnum>(i));
-    ro.GetCapabilitiesIntegrator().AddOptionsCapability(
-        SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kRowsTrayName)), v, true);
-  }
-  void UpdateCurrentSettings(FeatureServices& ro) override {
-    static_cast<DataModelFeatureServices&>(ro)
-        .GetOptionFeature(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kRowsTrayName)))
-        .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(RowsValues()[150])), true, false);
-  }
-};
 
 struct HandRow {
   int iValue;
@@ -85,7 +56,7 @@ void WithRowsModel(benchmark::State& state, Body body) {
   {
     ProductData oProduct;
     ProductStringLoader oLoader(oProduct);
-    RowsTraySource oSource;
+    bench::TrayNameSource oSource(RowsValues(), 150);
     DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), oLoader, nullptr, false, false);
     std::vector<DataSource*> vpoSources{&oSource};
     oModel.PopulateFromSourceData(vpoSources, false);
