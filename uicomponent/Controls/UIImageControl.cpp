@@ -2,6 +2,7 @@
 
 #include "OrdanDebugMsg.h"
 #include "PlatformGlobalMemory.h"
+#include "ProductData.h"
 #include "UiPaint.h"
 #include "TextResourceLoader.h"
 #include "UiPainting.h"
@@ -44,6 +45,24 @@ void UIImageControl::setImage(HINSTANCE hInstance, ImageType eType, LPCWSTR pszN
                 static_cast<long long>(reinterpret_cast<ULONG_PTR>(pszName)));
   } else {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIImageControl::setImageFromRes error: Unable to find file %s", pszName);
+  }
+  if (m_hwnd != nullptr) SendMessageW(m_hwnd, STM_SETIMAGE, static_cast<WPARAM>(eType), reinterpret_cast<LPARAM>(hGlobal));
+  else if (hGlobal != nullptr) GlobalFree(hGlobal);
+}
+
+void UIImageControl::setImage(ProductData& roProductData, ImageType eType, const CXString& krcsFileName) {
+  CXString csFolder;
+  if (!roProductData.GetPath(ProductData::PD_FAMILY_PATH, csFolder) || csFolder.IsEmpty()) return;
+  CXString csPath;
+  csPath.Format(u"%s\\%s", static_cast<LPCWSTR>(csFolder), static_cast<LPCWSTR>(krcsFileName));
+  UIImageUtility oUtility;
+  HGLOBAL hGlobal = oUtility.XLoadPictureFromFile(csPath);
+  if (hGlobal == nullptr) {
+    if (!krcsFileName.IsBlank())
+      X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIImageControl::setImageFromFile error: Unable to find file %s",
+                  static_cast<LPCWSTR>(krcsFileName));
+  } else if (m_fKeepUnmirrored && m_fRightToLeft && m_hwnd != nullptr) {
+    SetWindowLongW(m_hwnd, GWL_EXSTYLE, GetWindowLongW(m_hwnd, GWL_EXSTYLE) & ~static_cast<LONG>(WS_EX_LAYOUTRTL));
   }
   if (m_hwnd != nullptr) SendMessageW(m_hwnd, STM_SETIMAGE, static_cast<WPARAM>(eType), reinterpret_cast<LPARAM>(hGlobal));
   else if (hGlobal != nullptr) GlobalFree(hGlobal);

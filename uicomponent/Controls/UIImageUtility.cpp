@@ -150,7 +150,8 @@ bool UIImageUtility::XDrawPicture(HDC hdc, int x, int y, int cx, int cy, IPictur
   return XStretchDrawPicture(hdc, x, y, cx, cy, pPicture, fOffscreen);
 }
 
-bool UIImageUtility::XStretchDrawPicture(HDC hdc, int x, int y, int cx, int cy, IPicture* pPicture, bool) {
+bool UIImageUtility::XStretchDrawPicture(HDC hdc, int x, int y, int cx, int cy, IPicture* pPicture,
+                                          bool fOffscreen) {
   if (hdc == nullptr || pPicture == nullptr || pPicture == reinterpret_cast<IPicture*>(-1)) return false;
   OLE_XSIZE_HIMETRIC cxHimetric = 0;
   OLE_YSIZE_HIMETRIC cyHimetric = 0;
@@ -159,8 +160,28 @@ bool UIImageUtility::XStretchDrawPicture(HDC hdc, int x, int y, int cx, int cy, 
   if (cx == -1) cx = MulDiv(cxHimetric, GetDeviceCaps(hdc, LOGPIXELSX), 2540);
   if (cy == -1) cy = MulDiv(cyHimetric, GetDeviceCaps(hdc, LOGPIXELSY), 2540);
   const RECT krcBounds{x, y, x + cx, y + cy};
-  // The picture blends into what the context shows, so the off-screen copy
-  // of a transparent picture gives the same pixels as drawing it directly.
+  DWORD dwAttributes = 0;
+  if (fOffscreen && cx > 0 && cy > 0 && SUCCEEDED(pPicture->get_Attributes(&dwAttributes)) &&
+      (dwAttributes & PICTURE_TRANSPARENT) != 0) {
+    // A transparent picture is blended over a copy of what it covers, and
+    // the result goes back in one piece (no flicker of half-drawn pixels).
+    HDC hdcMemory = CreateCompatibleDC(hdc);
+    HBITMAP hbm = hdcMemory != nullptr ? CreateCompatibleBitmap(hdc, cx, cy) : nullptr;
+    if (hbm != nullptr) {
+      HGDIOBJ hOld = SelectObject(hdcMemory, hbm);
+      BitBlt(hdcMemory, 0, 0, cx, cy, hdc, x, y, SRCCOPY);
+      const int kiOldMode = SetStretchBltMode(hdcMemory, COLORONCOLOR);
+      const RECT krcMemory{0, 0, cx, cy};
+      const HRESULT hr = pPicture->Render(hdcMemory, 0, 0, cx, cy, 0, cyHimetric, cxHimetric, -cyHimetric, &krcMemory);
+      if (kiOldMode != 0) SetStretchBltMode(hdcMemory, kiOldMode);
+      if (SUCCEEDED(hr)) BitBlt(hdc, x, y, cx, cy, hdcMemory, 0, 0, SRCCOPY);
+      SelectObject(hdcMemory, hOld);
+      DeleteObject(hbm);
+      DeleteDC(hdcMemory);
+      return SUCCEEDED(hr);
+    }
+    if (hdcMemory != nullptr) DeleteDC(hdcMemory);
+  }
   const int kiOldMode = SetStretchBltMode(hdc, COLORONCOLOR);
   const HRESULT hr = pPicture->Render(hdc, x, y, cx, cy, 0, cyHimetric, cxHimetric, -cyHimetric, &krcBounds);
   if (kiOldMode != 0) SetStretchBltMode(hdc, kiOldMode);
