@@ -80,6 +80,13 @@ struct ControlState {
   std::vector<bool> vSelected;       // beside vItems: multiple-selection list boxes
   int iCurSel = CB_ERR;
   HWND hwndEdit = nullptr;
+  // Combo and list boxes: the entries' height, the combo box's selection
+  // field height (in pixels, at most 255), its dropped list's least width
+  // and how many entries the list shows before it scrolls.
+  int iItemHeight = 15;
+  int iFieldHeight = 15;
+  int iDroppedWidth = 0;
+  int iMinVisible = 30;
   // Trackbars and up-down controls: the range and the position.
   int iRangeMin = 0;
   int iRangeMax = 100;

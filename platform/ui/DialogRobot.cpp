@@ -488,7 +488,8 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         break;
       }
       case uidialogs::ControlKind::ComboBox:
-        rc.bottom = std::min<LONG>(rc.bottom, rc.top + 21);  // the list is not dropped down
+        // The list is not dropped down: the selection field and its edges.
+        rc.bottom = std::min<LONG>(rc.bottom, rc.top + sp->iFieldHeight + 6);
         [[fallthrough]];
       case uidialogs::ControlKind::Edit:
         Fill(*spSurface, rc, (dwStyle & (WS_DISABLED | ES_READONLY)) != 0 ? kFace : kWhite);

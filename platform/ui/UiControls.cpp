@@ -402,6 +402,30 @@ LRESULT ComboProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       }
       return CB_ERR;
     }
+    case CB_SETITEMHEIGHT: {
+      const int kiHeight = static_cast<int>(lParam);
+      if (kiHeight <= 0 || kiHeight > 255) return CB_ERR;
+      (static_cast<int>(wParam) == -1 ? sp->iFieldHeight : sp->iItemHeight) = kiHeight;
+      return 0;
+    }
+    case CB_GETITEMHEIGHT:
+      return static_cast<int>(wParam) == -1 ? sp->iFieldHeight : sp->iItemHeight;
+    case CB_SETDROPPEDWIDTH:
+    case CB_GETDROPPEDWIDTH: {
+      if (uMsg == CB_SETDROPPEDWIDTH) {
+        if (static_cast<int>(wParam) < 0) return CB_ERR;
+        sp->iDroppedWidth = static_cast<int>(wParam);
+      }
+      RECT rc{};
+      GetWindowRect(hwnd, &rc);
+      return std::max<LONG>(sp->iDroppedWidth, rc.right - rc.left);
+    }
+    case CB_SETMINVISIBLE:
+      if (static_cast<int>(wParam) <= 0) return FALSE;
+      sp->iMinVisible = static_cast<int>(wParam);
+      return TRUE;
+    case CB_GETMINVISIBLE:
+      return sp->iMinVisible;
     case CB_LIMITTEXT:
       if (sp->hwndEdit == nullptr) return CB_ERR;
       SendMessageW(sp->hwndEdit, EM_LIMITTEXT, wParam, 0);
@@ -567,6 +591,14 @@ LRESULT ListProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case LB_GETCOUNT:
       return cItems;
+    case LB_SETITEMHEIGHT: {
+      const int kiHeight = LOWORD(lParam);
+      if (kiHeight <= 0 || kiHeight > 255) return LB_ERR;
+      sp->iItemHeight = kiHeight;
+      return 0;
+    }
+    case LB_GETITEMHEIGHT:
+      return sp->iItemHeight;
     case LB_GETCURSEL:
       return sp->iCurSel;
     case LB_SETCURSEL:

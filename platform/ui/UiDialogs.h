@@ -165,6 +165,16 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define CB_GETITEMDATA 0x0150
 #define CB_SETITEMDATA 0x0151
 #define CB_FINDSTRINGEXACT 0x0158
+// Entry heights (wParam -1 the selection field, else the entries) and the
+// dropped list's width in pixels (at least the box's own width).
+#define CB_SETITEMHEIGHT 0x0153
+#define CB_GETITEMHEIGHT 0x0154
+#define CB_GETDROPPEDWIDTH 0x015F
+#define CB_SETDROPPEDWIDTH 0x0160
+#define CB_SETMINVISIBLE 0x1701
+#define CB_GETMINVISIBLE 0x1702
+#define LB_SETITEMHEIGHT 0x01A0
+#define LB_GETITEMHEIGHT 0x01A1
 #define CBN_SELCHANGE 1
 #define CBN_EDITCHANGE 5
 #define CBN_EDITUPDATE 6

@@ -110,5 +110,6 @@ PLATUI_API int GetMenuStringW(HMENU hMenu, UINT uIDItem, LPWSTR lpString, int cc
 
 // Heights a drop-down menu under the caption is placed by.
 #define SM_CYCAPTION 4
+#define SM_CXVSCROLL 2
 #define SM_CYEDGE 46
 #define SM_CYMENUSIZE 55

@@ -178,6 +178,7 @@ int GetSystemMetrics(int nIndex) {
     case 0: return 1920;   // SM_CXSCREEN
     case 1: return 1080;   // SM_CYSCREEN
     case SM_CYCAPTION: return 23;
+    case SM_CXVSCROLL: return 17;
     case SM_CYEDGE: return 2;
     case SM_CYMENUSIZE: return 19;
     default: return 0;

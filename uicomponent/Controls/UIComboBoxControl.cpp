@@ -3,7 +3,12 @@
 #include "OrdanDebugMsg.h"
 #include "UIComboListMessages.h"
 #include "UIOptionDataStruct.h"
+#include "Gdi.h"
+#include "GdiFonts.h"
+#include "GdiPaths.h"
 #include "UiDialogs.h"
+#include "UiPainting.h"
+#include "UiMenus.h"
 #include "UiPaint.h"
 
 #ifndef CBS_OWNERDRAWFIXED
@@ -57,7 +62,35 @@ UIComboBoxControl::UIComboBoxControl(HWND hwndParent, int iId, UIServices& roSer
                               reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(static_cast<UINT>(iId))),
                               nullptr, nullptr),
               true);
+  if (m_hwnd != nullptr) {
+    const int kiHeight = uicombolist::FontHeight(hwndParent, hFont);
+    if (kiHeight > 0) {
+      SendMessageW(m_hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), kiHeight);
+      SendMessageW(m_hwnd, CB_SETITEMHEIGHT, 0, kiHeight);
+    }
+    m_iWidestEntry = static_cast<int>(SendMessageW(m_hwnd, CB_GETDROPPEDWIDTH, 0, 0));
+    m_iWidthOfO = textWidth(u"O");
+    m_iMinVisible = static_cast<int>(SendMessageW(m_hwnd, CB_GETMINVISIBLE, 0, 0));
+  }
   m_pfnPreviousProcedure = uicombolist::Subclass(m_hwnd, this, &UIComboBoxControl::ComboBoxSubClassProc);
+}
+
+// The text's width in the parent's font (the system font when it has
+// none), in device units.
+int UIComboBoxControl::textWidth(const char16_t* pszText) const {
+  HDC hdc = GetDC(m_hwndParent);
+  if (hdc == nullptr) return 0;
+  HFONT hFont = reinterpret_cast<HFONT>(SendMessageW(m_hwndParent, WM_GETFONT, 0, 0));
+  HGDIOBJ hOld = hFont != nullptr ? SelectObject(hdc, hFont) : nullptr;
+  int cch = 0;
+  while (pszText[cch] != 0) ++cch;
+  SIZE size{};
+  GetTextExtentPoint32W(hdc, pszText, cch, &size);
+  POINT pt{size.cx, 0};
+  LPtoDP(hdc, &pt, 1);
+  if (hOld != nullptr) SelectObject(hdc, hOld);
+  ReleaseDC(m_hwndParent, hdc);
+  return static_cast<int>(pt.x);
 }
 
 UIComboBoxControl::~UIComboBoxControl() { uicombolist::Unsubclass(m_hwnd, m_pfnPreviousProcedure); }
@@ -92,7 +125,13 @@ void UIComboBoxControl::setOptionData(int iIndex, void* pData) {
 }
 void UIComboBoxControl::clearOptions() { uicombolist::Clear(m_hwnd, uicombolist::kComboBox); }
 int UIComboBoxControl::addOption(const CXString& krcsText) {
-  return uicombolist::Add(m_hwnd, uicombolist::kComboBox, krcsText);
+  const int kiIndex = uicombolist::Add(m_hwnd, uicombolist::kComboBox, krcsText);
+  if (m_hwnd == nullptr) return kiIndex;
+  const int kiWidth = textWidth(krcsText.GetLpcwstr()) + m_iWidthOfO;
+  if (kiWidth > m_iWidestEntry) m_iWidestEntry = kiWidth;
+  const bool kfScrolls = getCount() > m_iMinVisible;
+  SendMessageW(m_hwnd, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(m_iWidestEntry + (kfScrolls ? GetSystemMetrics(SM_CXVSCROLL) : 0)), 0);
+  return kiIndex;
 }
 
 LRESULT UIComboBoxControl::ComboBoxSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {

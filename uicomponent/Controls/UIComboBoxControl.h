@@ -1,6 +1,6 @@
 #pragma once
 // An owner-drawn drop-down list with strings ("COMBOBOX"), whose entries
-// carry the molecule's option records. The subclass keeps the direction of
+// carry the molecule's option records. Entries take the page font's height. The subclass keeps the direction of
 // the last arrow key, by which the molecule steps over disabled entries.
 #include "IComboListControl.h"
 #include "UIControl.h"
@@ -26,11 +26,18 @@ class PANELKIT_API UIComboBoxControl : public UIControl, public IComboListContro
   bool getClearOnDisable() override { return UIControl::getClearOnDisable(); }
   void setClearOnDisable(bool fClear) override { UIControl::setClearOnDisable(fClear); }
 
+  // The dropped list's width follows the widest entry: its text and one
+  // "O", and a scroll bar once the entries outnumber the visible ones.
+  int getWidestEntryWidth() const { return m_iWidestEntry; }
   // True after Right or Down, false after Left or Up.
   bool getDirection() const { return m_fDirection; }
   static LRESULT ComboBoxSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
  private:
+  int textWidth(const char16_t* pszText) const;
+  int m_iWidthOfO = 0;
+  int m_iWidestEntry = 0;
+  int m_iMinVisible = 0;
   LONG_PTR m_pfnPreviousProcedure = 0;
   bool m_fDirection = true;
 };

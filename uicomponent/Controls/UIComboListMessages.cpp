@@ -1,5 +1,9 @@
 #include "UIComboListMessages.h"
 
+#include "Gdi.h"
+#include "GdiFonts.h"
+#include "UiPaint.h"
+
 #include "IComboListControl.h"
 #include "OrdanDebugMsg.h"
 #include "UIOptionDataStruct.h"
@@ -79,6 +83,17 @@ int Add(HWND hwnd, const UIComboListMessages& krm, const CXString& krcsText) {
   if (hwnd == nullptr) return 0;
   const LRESULT kl = SendMessageW(hwnd, krm.uAddString, 0, reinterpret_cast<LPARAM>(krcsText.GetLpcwstr()));
   return kl < 0 ? 0 : static_cast<int>(kl);
+}
+
+int FontHeight(HWND hwnd, HFONT hFont) {
+  HDC hdc = GetDC(hwnd);
+  if (hdc == nullptr) return 0;
+  HGDIOBJ hOld = hFont != nullptr ? SelectObject(hdc, hFont) : nullptr;
+  TEXTMETRICW tm{};
+  const int kiHeight = GetTextMetricsW(hdc, &tm) ? static_cast<int>(tm.tmHeight) : 0;
+  if (hOld != nullptr) SelectObject(hdc, hOld);
+  ReleaseDC(hwnd, hdc);
+  return kiHeight;
 }
 
 LONG_PTR Subclass(HWND hwnd, void* pControl, WNDPROC pfnProcedure) {

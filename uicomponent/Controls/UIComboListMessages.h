@@ -34,6 +34,9 @@ void SetCurrentSelection(HWND hwnd, const UIComboListMessages& krm, int iIndex);
 void SetOptionData(HWND hwnd, const UIComboListMessages& krm, int iIndex, void* pData);
 void Clear(HWND hwnd, const UIComboListMessages& krm);
 int Add(HWND hwnd, const UIComboListMessages& krm, const CXString& krcsText);
+// The height of the font's characters on the window's device context (the
+// context's own font when none is given); 0 without a context.
+int FontHeight(HWND hwnd, HFONT hFont);
 // Puts the control's own procedure in front of the window's, keeping the
 // previous one to pass the messages on.
 LONG_PTR Subclass(HWND hwnd, void* pControl, WNDPROC pfnProcedure);

@@ -4,6 +4,7 @@
 #include "UIComboListMessages.h"
 #include "UIOptionDataStruct.h"
 #include "UiDialogs.h"
+#include "UiPainting.h"
 
 #ifndef WM_MOUSEMOVE
 #define WM_MOUSEMOVE 0x0200
@@ -23,6 +24,10 @@ UIListBoxControl::UIListBoxControl(HWND hwndParent, int iId, UIServices& roServi
                               reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(static_cast<UINT>(iId))),
                               nullptr, nullptr),
               true);
+  if (m_hwnd != nullptr) {
+    const int kiHeight = uicombolist::FontHeight(hwndParent, hFont);
+    if (kiHeight > 0) SendMessageW(m_hwnd, LB_SETITEMHEIGHT, 0, MAKELPARAM(kiHeight, 0));
+  }
   m_pfnPreviousProcedure = uicombolist::Subclass(m_hwnd, this, &UIListBoxControl::ListBoxSubClassProc);
 }
 

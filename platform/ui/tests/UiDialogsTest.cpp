@@ -532,4 +532,40 @@ TEST(UiWindowLongTest, SubclassingUserDataAndStyle) {
   UnregisterClassW(wc.lpszClassName, nullptr);
 }
 
+// Heights of 1 to 255 pixels; the dropped list never narrower than the box.
+TEST(UiComboListTest, EntryHeightsDroppedWidthAndVisibleCount) {
+  HWND hCombo = CreateWindowExW(0, u"COMBOBOX", u"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 80, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+  HWND hList = CreateWindowExW(0, u"LISTBOX", u"", WS_CHILD, 0, 0, 80, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(hCombo, nullptr);
+  ASSERT_NE(hList, nullptr);
+  struct Case {
+    WPARAM wIndex;
+    LPARAM lHeight;
+    LRESULT lAnswer, lField, lItems;
+  } const kCases[] = {
+      {static_cast<WPARAM>(-1), 20, 0, 20, 15}, {0, 18, 0, 20, 18}, {0, 0, CB_ERR, 20, 18}, {0, 256, CB_ERR, 20, 18},
+      {static_cast<WPARAM>(-1), 255, 0, 255, 18},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.lHeight);
+    EXPECT_EQ(SendMessageW(hCombo, CB_SETITEMHEIGHT, k.wIndex, k.lHeight), k.lAnswer);
+    EXPECT_EQ(SendMessageW(hCombo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), k.lField);
+    EXPECT_EQ(SendMessageW(hCombo, CB_GETITEMHEIGHT, 0, 0), k.lItems);
+    EXPECT_EQ(SendMessageW(hList, LB_SETITEMHEIGHT, 0, static_cast<LPARAM>(k.lHeight)), k.lAnswer);
+  }
+  EXPECT_EQ(SendMessageW(hList, LB_GETITEMHEIGHT, 0, 0), 255);
+  EXPECT_EQ(SendMessageW(hCombo, CB_GETDROPPEDWIDTH, 0, 0), 80);
+  EXPECT_EQ(SendMessageW(hCombo, CB_SETDROPPEDWIDTH, 40, 0), 80);
+  EXPECT_EQ(SendMessageW(hCombo, CB_SETDROPPEDWIDTH, 140, 0), 140);
+  EXPECT_EQ(SendMessageW(hCombo, CB_GETDROPPEDWIDTH, 0, 0), 140);
+  EXPECT_EQ(SendMessageW(hCombo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(-5), 0), CB_ERR);
+  EXPECT_EQ(SendMessageW(hCombo, CB_GETMINVISIBLE, 0, 0), 30);
+  EXPECT_TRUE(SendMessageW(hCombo, CB_SETMINVISIBLE, 8, 0));
+  EXPECT_FALSE(SendMessageW(hCombo, CB_SETMINVISIBLE, 0, 0));
+  EXPECT_EQ(SendMessageW(hCombo, CB_GETMINVISIBLE, 0, 0), 8);
+  DestroyWindow(hList);
+  DestroyWindow(hCombo);
+}
+
 }  // namespace

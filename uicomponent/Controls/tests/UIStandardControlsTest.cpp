@@ -14,7 +14,11 @@
 #include "UISliderControl.h"
 #include "UISpinControl.h"
 #include "UITabControl.h"
+#include "Gdi.h"
+#include "GdiFonts.h"
 #include "UiDialogs.h"
+#include "UiMenus.h"
+#include "UiWindows.h"
 
 namespace {
 
@@ -86,6 +90,58 @@ TEST(UIStandardControlsTest, ListControlsFindEntriesByDataAndRepaintOnlyOnAChang
     EXPECT_EQ(p->getCount(), 0);
   }
   DestroyWindow(hParent);
+}
+
+int ExtentInDefaultFont(HWND hwnd, const std::u16string& krstr) {
+  HDC hdc = GetDC(hwnd);
+  SIZE size{};
+  GetTextExtentPoint32W(hdc, krstr.c_str(), static_cast<int>(krstr.size()), &size);
+  ReleaseDC(hwnd, hdc);
+  return static_cast<int>(size.cx);
+}
+
+// Entries take the page font's height; the dropped list is as wide as the
+// widest entry and one "O", and a scroll bar wider once the entries
+// outnumber the visible ones.
+TEST(UIStandardControlsTest, ComboAndListEntriesTakeTheFontsHeightAndTheDropDownTheWidestEntry) {
+  UIServices oServices;
+  HWND hParent = StandardControlsParent();
+  LOGFONTW lf{};
+  lf.lfHeight = -24;
+  HFONT hFont = CreateFontIndirectW(&lf);
+  ASSERT_NE(hFont, nullptr);
+  HDC hdc = GetDC(hParent);
+  HGDIOBJ hOld = SelectObject(hdc, hFont);
+  TEXTMETRICW tm{};
+  ASSERT_TRUE(GetTextMetricsW(hdc, &tm));
+  SelectObject(hdc, hOld);
+  ReleaseDC(hParent, hdc);
+  ASSERT_NE(tm.tmHeight, 15) << "not the platform's default height";
+  UIComboBoxControl oCombo(hParent, 515, oServices, hFont, POINT{0, 0}, SIZE{40, 100});
+  UIListBoxControl oList(hParent, 516, oServices, hFont, POINT{0, 60}, SIZE{40, 60}, false, 0, true);
+  EXPECT_EQ(SendMessageW(oCombo.getHwnd(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), tm.tmHeight);
+  EXPECT_EQ(SendMessageW(oCombo.getHwnd(), CB_GETITEMHEIGHT, 0, 0), tm.tmHeight);
+  EXPECT_EQ(SendMessageW(oList.getHwnd(), LB_GETITEMHEIGHT, 0, 0), tm.tmHeight);
+
+  RECT rc{};
+  GetWindowRect(oCombo.getHwnd(), &rc);
+  const int kiBoxWidth = static_cast<int>(rc.right - rc.left);
+  const int kiO = ExtentInDefaultFont(hParent, u"O");
+  oCombo.addOption(CXString(u"A"));
+  EXPECT_EQ(SendMessageW(oCombo.getHwnd(), CB_GETDROPPEDWIDTH, 0, 0), kiBoxWidth) << "a short entry: the box's width";
+  const std::u16string kstrLong = u"Extra Oversize Tabloid (12 x 18 in.) with a long name";
+  ASSERT_GT(ExtentInDefaultFont(hParent, kstrLong) + kiO, kiBoxWidth);
+  oCombo.addOption(CXString(kstrLong.c_str()));
+  const int kiWidest = ExtentInDefaultFont(hParent, kstrLong) + kiO;
+  EXPECT_EQ(oCombo.getWidestEntryWidth(), kiWidest);
+  EXPECT_EQ(SendMessageW(oCombo.getHwnd(), CB_GETDROPPEDWIDTH, 0, 0), kiWidest);
+  const int kiVisible = static_cast<int>(SendMessageW(oCombo.getHwnd(), CB_GETMINVISIBLE, 0, 0));
+  while (oCombo.getCount() < kiVisible) oCombo.addOption(CXString(u"B"));
+  EXPECT_EQ(SendMessageW(oCombo.getHwnd(), CB_GETDROPPEDWIDTH, 0, 0), kiWidest) << "as many entries as shown";
+  EXPECT_EQ(oCombo.addOption(CXString(u"C")), kiVisible);
+  EXPECT_EQ(SendMessageW(oCombo.getHwnd(), CB_GETDROPPEDWIDTH, 0, 0), kiWidest + GetSystemMetrics(SM_CXVSCROLL));
+  DestroyWindow(hParent);
+  DeleteObject(hFont);
 }
 
 TEST(UIStandardControlsTest, SpinSliderAndTabStripKeepTheirRangesAndItems) {
