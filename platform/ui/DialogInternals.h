@@ -93,6 +93,8 @@ struct ControlState {
   int iPos = 0;
   // Pictures: the image set, and the bitmap the template named.
   HANDLE hImage = nullptr;
+  // Buttons: the icon set (BM_SETIMAGE with IMAGE_ICON), not owned.
+  HANDLE hIconImage = nullptr;
   std::u16string strPicture;
   // The bitmap a picture loaded from its module for the name; it goes with
   // the control.

@@ -18,6 +18,7 @@
 #include "UiPainting.h"
 #include "PlatformGlobalMemory.h"
 #include "UiPaint.h"
+#include "UiIcons.h"
 #include "UiListView.h"
 #include "UiToolTipTracking.h"
 #include "UiWindows.h"
@@ -520,6 +521,14 @@ std::shared_ptr<GdiSurface> uidialogs::DrawWindowSnapshot(HWND hDlg, bool fErase
         const DWORD dwType = dwStyle & BS_TYPEMASK;
         if (dwType == BS_PUSHBUTTON || dwType == BS_DEFPUSHBUTTON) {
           Frame(*spSurface, rc, dwType == BS_DEFPUSHBUTTON ? 0x00D77800 : kBorder);
+          // An icon button shows its icon centred instead of its text.
+          plat::IconPixels oIcon;
+          if ((dwStyle & BS_ICON) != 0 && sp->hIconImage != nullptr &&
+              plat::GetIconPixels(static_cast<HICON>(sp->hIconImage), oIcon)) {
+            DrawIconEx(hdc, (rc.left + rc.right - oIcon.cx) / 2, (rc.top + rc.bottom - oIcon.cy) / 2,
+                       static_cast<HICON>(sp->hIconImage), 0, 0, 0, nullptr, DI_NORMAL);
+            str.clear();
+          }
         } else {
           const LONG yBox = (rc.top + rc.bottom) / 2 - 6;
           const RECT rcBox{rc.left, yBox, rc.left + 12, yBox + 12};

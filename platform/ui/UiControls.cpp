@@ -11,6 +11,7 @@
 #include "UiListNotifications.h"
 #include "PlatformGlobalMemory.h"
 #include "PlatformResources.h"
+#include "UiIcons.h"
 #include "UiRangeControls.h"
 #include "UiTreeView.h"
 #include "WindowManager.h"
@@ -227,9 +228,11 @@ LRESULT ButtonProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case BM_SETIMAGE:
+      if (wParam == IMAGE_ICON) return reinterpret_cast<LRESULT>(std::exchange(sp->hIconImage, reinterpret_cast<HANDLE>(lParam)));
       if (wParam != IMAGE_BITMAP) return 0;
       return reinterpret_cast<LRESULT>(std::exchange(sp->hImage, reinterpret_cast<HANDLE>(lParam)));
     case BM_GETIMAGE:
+      if (wParam == IMAGE_ICON) return reinterpret_cast<LRESULT>(sp->hIconImage);
       return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(sp->hImage) : 0;
     case BM_CLICK: {
       if (!IsWindowEnabled(hwnd)) return 0;

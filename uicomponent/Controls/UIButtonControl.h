@@ -10,6 +10,10 @@ class PANELKIT_API UIButtonControl : public UIControl, public IButtonControl {
   // BS_DEFPUSHBUTTON.
   UIButtonControl(HWND hwndParent, int iId, UIServices& roServices, HFONT hFont, POINT ptLocation, SIZE sizeControl,
                   bool fIgnored, bool fDefaultButton);
+  // The icon form: the library's icon resource, at its own size, as the
+  // button's image.
+  UIButtonControl(HWND hwndParent, int iId, UIServices& roServices, HFONT hFont, POINT ptLocation, SIZE sizeControl,
+                  bool fIgnored, WORD wIconId);
   ~UIButtonControl() override;
   void dump() const override;
 
@@ -23,4 +27,8 @@ class PANELKIT_API UIButtonControl : public UIControl, public IButtonControl {
   using UIControl::move;
   using UIControl::setEnable;
   using UIControl::setShow;
+  HICON getIcon() const { return m_hIcon; }
+
+ private:
+  HICON m_hIcon = nullptr;  // the icon form's, destroyed with the button
 };

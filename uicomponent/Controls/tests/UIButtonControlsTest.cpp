@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "DialogConversion.h"
 #include "DialogRobot.h"
 #include "Gdi.h"
+#include "GdiSurface.h"
 #include "GdiPens.h"
 #include "TestWindowClass.h"
 #include "UIBitmapButtonControl.h"
 #include "UIButtonControl.h"
 #include "UIServices.h"
 #include "UiDesktop.h"
+#include "UiIcons.h"
 #include "UiPaint.h"
 
 namespace {
@@ -43,6 +47,43 @@ TEST(UIButtonControlTest, AnAmpersandInTheCaptionShowsAsItselfAndNoLetterIsMarke
   const SIZE kArea = oButton.getTextAreaInPixels();
   EXPECT_EQ(kArea.cx, oButton.getDimensionInPixels().cx - oServices.getDialogConversion()->dialogUnitsToPixels(SIZE{4, 0}).cx);
   EXPECT_EQ(kArea.cy, oButton.getDimensionInPixels().cy);
+  DestroyWindow(hParent);
+}
+
+// The icon form shows the library's icon 452 at its own size, centred.
+TEST(UIButtonControlTest, TheIconFormShowsTheLibrarysIconCentred) {
+  UIServices oServices;
+  HWND hParent = MakeParent();
+  UIButtonControl oButton(hParent, 310, oServices, nullptr, POINT{0, 0}, SIZE{60, 40}, false, static_cast<WORD>(452));
+  ASSERT_NE(oButton.getHwnd(), nullptr);
+  const DWORD kdwStyle = static_cast<DWORD>(GetWindowLongW(oButton.getHwnd(), GWL_STYLE));
+  EXPECT_NE(kdwStyle & BS_ICON, 0u);
+  EXPECT_NE(kdwStyle & WS_TABSTOP, 0u);
+  ASSERT_NE(oButton.getIcon(), nullptr);
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(oButton.getHwnd(), BM_GETIMAGE, IMAGE_ICON, 0)), oButton.getIcon());
+  plat::IconPixels oIcon;
+  ASSERT_TRUE(plat::GetIconPixels(oButton.getIcon(), oIcon));
+  const SIZE ksize = oButton.getDimensionInPixels();
+  ASSERT_LT(oIcon.cx, ksize.cx);
+  ASSERT_LT(oIcon.cy, ksize.cy);
+  // An opaque pixel of the icon, found where the button shows it.
+  int iAt = -1;
+  for (size_t i = 0; i < oIcon.vArgb.size() && iAt < 0; ++i)
+    if ((oIcon.vArgb[i] >> 24) == 0xFF) iAt = static_cast<int>(i);
+  ASSERT_GE(iAt, 0);
+  ShowWindow(hParent, SW_SHOW);
+  const std::string kstrPng = ::testing::TempDir() + "icon-button.png";
+  ASSERT_TRUE(plat::SaveWindowPng(hParent, kstrPng));
+  const auto kspPicture = GdiSurface::ReadPng(kstrPng.c_str());
+  ASSERT_NE(kspPicture, nullptr);
+  const int kx = (ksize.cx - oIcon.cx) / 2 + iAt % oIcon.cx, ky = (ksize.cy - oIcon.cy) / 2 + iAt / oIcon.cx;
+  const DWORD kdwArgb = oIcon.vArgb[static_cast<size_t>(iAt)];
+  EXPECT_EQ(kspPicture->GetPixel(kx, ky), RGB(kdwArgb >> 16 & 0xFF, kdwArgb >> 8 & 0xFF, kdwArgb & 0xFF));
+  std::remove(kstrPng.c_str());
+  // An icon the library lacks leaves a plain button.
+  UIButtonControl oPlain(hParent, 311, oServices, nullptr, POINT{0, 50}, SIZE{60, 14}, false, static_cast<WORD>(9));
+  EXPECT_EQ(oPlain.getIcon(), nullptr);
+  EXPECT_EQ(SendMessageW(oPlain.getHwnd(), BM_GETIMAGE, IMAGE_ICON, 0), 0);
   DestroyWindow(hParent);
 }
 
