@@ -31,6 +31,7 @@
 #include "UIDescriptors.h"
 #include "UIMessageHandler.h"
 #include "UiDesktop.h"
+#include "UiToolTipTracking.h"
 
 #ifndef WM_THEMECHANGED
 #define WM_THEMECHANGED 0x031A
@@ -226,9 +227,38 @@ bool UIMolecule::handleControlMessage(const _UIWindowsMessage& krMessage, UICont
     case WM_PALETTECHANGED:
     case WM_THEMECHANGED:
       return handleSharedControlMessage(krMessage, pControl);
+    case WM_COMMAND:
+      return LOWORD(krMessage.wParam) >= kuFirstInfoButtonId && HIWORD(krMessage.wParam) == BN_CLICKED &&
+             handleInfoButtonClick(krMessage);
     default:
       return false;
   }
+}
+
+// The tip is made anew with the message of the moment: under the pointer it
+// pops up at once and stays half a minute; from the keyboard it is a
+// tracking tip at the button.
+bool UIMolecule::handleInfoButtonClick(const _UIWindowsMessage& krMessage) {
+  if (m_pInfoButton == nullptr) return false;
+  HWND hwndButton = GetDlgItem(krMessage.hwnd, static_cast<int>(LOWORD(krMessage.wParam)));
+  if (hwndButton == nullptr ||
+      reinterpret_cast<InfoButton*>(GetWindowLongPtrW(hwndButton, GWLP_USERDATA)) != m_pInfoButton)
+    return false;
+  const CXString kcsText = adjustInfoButtonMessage(getInfoButtonMessage(m_pInfoButton));
+  if (m_pToolTips != nullptr) {
+    m_pToolTips->DeleteToolFromToolTip(hwndButton);
+    if (m_pInfoButton->m_bHover) {
+      m_pToolTips->AddToolAndTipMessage(hwndButton, kcsText);
+      m_pToolTips->SetInitialTime(TTDT_INITIAL, 10);
+      m_pToolTips->SetInitialTime(TTDT_AUTOPOP, 30000);
+    } else {
+      m_pToolTips->AddToolAndTrackingTipMessage(hwndButton, nullptr,
+                                                reinterpret_cast<INT_PTR>(static_cast<LPCWSTR>(kcsText)));
+    }
+  }
+  m_pInfoButton->m_bMessageShown = true;
+  InvalidateRect(hwndButton, nullptr, TRUE);
+  return true;
 }
 
 bool UIMolecule::handleSharedControlMessage(const _UIWindowsMessage& krMessage, UIControl* pControl) {

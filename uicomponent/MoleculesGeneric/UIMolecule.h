@@ -154,4 +154,6 @@ class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
  private:
   // The messages handleControlMessage shares, apart from its common path.
   __attribute__((noinline)) bool handleSharedControlMessage(const _UIWindowsMessage& krMessage, UIControl* pControl);
+  // A click of this molecule's info button shows the button's message.
+  __attribute__((noinline)) bool handleInfoButtonClick(const _UIWindowsMessage& krMessage);
 };

@@ -21,7 +21,10 @@
 #include "UIMolecule.h"
 #include "UIOptionDataStruct.h"
 #include "UIServices.h"
+#include "DialogRobot.h"
+#include "UIToolTips.h"
 #include "UiDesktop.h"
+#include "UiToolTipTracking.h"
 #include "UiDialogs.h"
 #include "UiPaint.h"
 
@@ -228,6 +231,57 @@ TEST(UIMoleculeMessagesTest, AnInfoButtonShiftsItsAnchorWhileItLivesAndIsDrawnTh
     DeleteObject(hbm);
   }
   EXPECT_EQ(oAnchor.getLocationInPixels().x, kptBefore.x);
+  DestroyWindow(hParent);
+}
+
+// A molecule whose info button says a fixed message, marked by the
+// adjustment.
+class TellingMolecule : public UIMolecule {
+ public:
+  explicit TellingMolecule(const ListOfFeaturesRef& kroContext)
+      : UIMolecule(_UIMoleculeInitStruct{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         kroContext, nullptr}) {}
+  ~TellingMolecule() override { m_pInfoButton = nullptr; }
+  void initialize(HWND, HFONT, HFONT, UIToolTips*) override {}
+  void doConstruction() override {}
+  CXString getInfoButtonMessage(InfoButton*) override { return CXString(u"Not with transparencies."); }
+  CXString adjustInfoButtonMessage(const CXString& krcs) override { return krcs + u" (tray 2)"; }
+  void setInfoButton(InfoButton* p) { m_pInfoButton = p; }
+};
+
+TEST(UIMoleculeMessagesTest, AClickOnTheOwnInfoButtonShowsItsMessageAsATipAndOthersPassOn) {
+  UIServices oServices;
+  HWND hParent = MoleculeTestParent();
+  UITextControl oAnchor(hParent, 420, oServices, nullptr, nullptr, POINT{20, 20}, SIZE{40, 10}, true, 0);
+  UITextControl oOtherAnchor(hParent, 421, oServices, nullptr, nullptr, POINT{20, 40}, SIZE{40, 10}, true, 0);
+  MoleculeModel oModel;
+  struct Case {
+    bool fHover;
+    LRESULT lInitialDelay, lAutoPop;
+  };
+  for (const Case& k : {Case{false, 500, 5000}, Case{true, 10, 30000}}) {
+    SCOPED_TRACE(k.fHover);
+    UIToolTips oTips(hParent);
+    TellingMolecule oMolecule(oModel.Context());
+    oMolecule.setToolTips(&oTips);
+    InfoButton oButton(&oTips, hParent, &oAnchor, 60000, oServices, InfoButton::KIND_INFORMATION);
+    InfoButton oOther(&oTips, hParent, &oOtherAnchor, 60010, oServices, InfoButton::KIND_INFORMATION);
+    oMolecule.setInfoButton(&oButton);
+    oTips.AddToolAndTipMessage(oButton.getHwnd(), CXString(u"stale"));
+    oButton.m_bHover = k.fHover;
+    EXPECT_FALSE(oMolecule.handleControlMessage(Message(hParent, WM_COMMAND, MAKEWPARAM(60010, BN_CLICKED), 0), nullptr))
+        << "another molecule's button";
+    EXPECT_FALSE(oMolecule.handleControlMessage(Message(hParent, WM_COMMAND, MAKEWPARAM(60000, 1), 0), nullptr))
+        << "not a click";
+    EXPECT_FALSE(oButton.m_bMessageShown);
+    _UIWindowsMessage oClick = Message(hParent, WM_COMMAND, MAKEWPARAM(60000, BN_CLICKED), 0);
+    EXPECT_TRUE(oMolecule.handleControlMessage(oClick, nullptr));
+    EXPECT_TRUE(oButton.m_bMessageShown);
+    EXPECT_EQ(SendMessageW(oTips.getWindow(), TTM_GETTOOLCOUNT, 0, 0), 1) << "the tool made anew";
+    EXPECT_EQ(plat::DialogRobot().ToolText(oTips.getWindow(), oButton.getHwnd()), u"Not with transparencies. (tray 2)");
+    EXPECT_EQ(SendMessageW(oTips.getWindow(), TTM_GETDELAYTIME, TTDT_INITIAL, 0), k.lInitialDelay);
+    EXPECT_EQ(SendMessageW(oTips.getWindow(), TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), k.lAutoPop);
+  }
   DestroyWindow(hParent);
 }
 
