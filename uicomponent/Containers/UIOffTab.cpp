@@ -80,19 +80,21 @@ bool UIOffTab::oneTouchActivated() {
   return f;
 }
 
+bool UIOffTab::savedSettingsConfigured() {
+  bool fConfigured = false;
+  const SettingIdentifier oSetting = OffTabSetting(u"kvnd-device-configure-saved-settings");
+  if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(oSetting, true))
+    m_pFeatureServices->GetBooleanFeature(oSetting).GetValue(fConfigured, DataModelIds::E_UNSUPPORTED_OK);
+  return fConfigured;
+}
+
 void UIOffTab::enterOneTouchMode() {
   const bool fOneTouch = oneTouchActivated();
   for (const auto& krap : m_vMolecules) {
     krap->setShow(false);
-    if (fOneTouch && krap->getKind() == kButtonMolecule) {
-      bool fConfigured = false;
-      const SettingIdentifier oSetting = OffTabSetting(u"kvnd-device-configure-saved-settings");
-      if (m_pFeatureServices->IsFeatureSupported(oSetting, true))
-        m_pFeatureServices->GetBooleanFeature(oSetting).GetValue(fConfigured, DataModelIds::E_UNSUPPORTED_OK);
-      if (fConfigured) {
-        krap->setLocation(POINT{5, krap->getLocation().y});
-        krap->setShow(true);
-      }
+    if (fOneTouch && krap->getKind() == kButtonMolecule && savedSettingsConfigured()) {
+      krap->setLocation(POINT{5, krap->getLocation().y});
+      krap->setShow(true);
     }
     if (krap->getKind() == kDeviceStatusMolecule)
       if (auto* pStatus = dynamic_cast<UIStatusMolecule*>(krap.get())) pStatus->hideAllControls();
@@ -104,12 +106,22 @@ void UIOffTab::leaveOneTouchMode() {
   POINT ptButton{0, 0};
   for (const auto& krap : m_vMolecules) {
     const int iKind = krap->getKind();
+    auto* pStatus = iKind == kDeviceStatusMolecule ? dynamic_cast<UIStatusMolecule*>(krap.get()) : nullptr;
     if (iKind == kButtonMolecule) ptButton = krap->getLocation();
     if (fOneTouch) {
-      krap->setShow(false);
-    } else {
-      if (iKind == kSummaryMolecule) krap->setLocation(POINT{30, ptButton.y});
-      krap->setShow(iKind != kButtonMolecule);
+      if (iKind == kButtonMolecule) {
+        krap->setShow(savedSettingsConfigured());
+      } else if (pStatus != nullptr) {
+        pStatus->hideAllControls();
+      } else {
+        krap->setShow(false);
+      }
+      continue;
     }
+    // The status molecule's own showing reaches its info button only: its
+    // pictures, caption and button come back one by one.
+    if (pStatus != nullptr) pStatus->showAllControls();
+    if (iKind == kSummaryMolecule) krap->setLocation(POINT{30, ptButton.y});
+    krap->setShow(iKind != kButtonMolecule);
   }
 }

@@ -26,6 +26,7 @@ class PANELKIT_API UIOffTab : public UIMoleculeContainer, public UIMessageHandle
 
  private:
   bool oneTouchActivated();
+  bool savedSettingsConfigured();
 
   POINT m_ptOrigin{};
 };

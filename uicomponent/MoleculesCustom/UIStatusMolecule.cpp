@@ -334,6 +334,16 @@ void UIStatusMolecule::hideAllControls() {
   if (m_pText != nullptr) m_pText->setShow(false);
 }
 
+void UIStatusMolecule::showAllControls() {
+  if (m_pButton != nullptr) m_pButton->setShow(true);
+  if (m_oStatus.pControl != nullptr) m_oStatus.pControl->setShow(true);
+  for (LevelImage& ro : m_aoColorants)
+    if (ro.pControl != nullptr) ro.pControl->setShow(true);
+  for (LevelImage& ro : m_vTrays)
+    if (ro.pControl != nullptr) ro.pControl->setShow(true);
+  if (m_pText != nullptr) m_pText->setShow(true);
+}
+
 bool UIStatusMolecule::isPrintingRestricted(CXString& rcsMessage) {
   if (m_pFeatureServices == nullptr) return false;
   const SettingIdentifier koOperations = current({kiFeatOperations});

@@ -38,6 +38,8 @@ class PANELKIT_API UIStatusMolecule : public UIMolecule {
   void updateStatus();
   bool isPrintingRestricted(CXString& rcsMessage);
   void hideAllControls();
+  // Shows every control made so far (one-touch mode has ended).
+  void showAllControls();
 
   // The level bucket of a reported level (0 empty ... 5 full, 6 none valid,
   // 7 an open tray).

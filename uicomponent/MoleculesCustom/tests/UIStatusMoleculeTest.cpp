@@ -434,6 +434,15 @@ TEST(UIStatusMoleculeTest, LocationMovesTheControlsAndOneTouchHidesThem) {
   o.M().hideAllControls();
   EXPECT_FALSE(IsWindowVisible(o.M().statusImage().pControl->getHwnd()));
   EXPECT_FALSE(IsWindowVisible(o.M().trayImages()[0].pControl->getHwnd()));
+  // When one-touch mode ends, every control comes back.
+  o.M().showAllControls();
+  for (UIControl* p : {static_cast<UIControl*>(o.M().statusImage().pControl), static_cast<UIControl*>(o.M().jobStatusButton()),
+                       static_cast<UIControl*>(o.M().colorantImage(UIStatusMolecule::kiCyan).pControl),
+                       static_cast<UIControl*>(o.M().trayImages()[0].pControl)}) {
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->getIsVisable());
+    EXPECT_NE(static_cast<DWORD>(GetWindowLongW(p->getHwnd(), GWL_STYLE)) & WS_VISIBLE, 0u);
+  }
 }
 
 TEST(UIStatusMoleculeTest, UnknownRecordsAndColorantsAreReportedAndSkipped) {
