@@ -20,6 +20,11 @@
 #ifndef WM_KEYDOWN
 #define WM_KEYDOWN 0x0100
 #endif
+namespace {
+constexpr UINT kuShowDropDown = 0x014F;  // CB_SHOWDROPDOWN
+constexpr WPARAM kuF4 = 0x73;
+}  // namespace
+
 #ifndef VK_LEFT
 #define VK_LEFT 0x25
 #define VK_UP 0x26
@@ -76,24 +81,27 @@ UIComboBoxControl::UIComboBoxControl(HWND hwndParent, int iId, UIServices& roSer
 }
 
 // The text's width in the parent's font (the system font when it has
-// none), in device units.
-int UIComboBoxControl::textWidth(const char16_t* pszText) const {
-  HDC hdc = GetDC(m_hwndParent);
-  if (hdc == nullptr) return 0;
+// none), in device units. The measuring context is the control's own, made
+// once: entries are added by the hundred.
+int UIComboBoxControl::textWidth(const char16_t* pszText) {
+  if (m_hdcMeasure == nullptr) m_hdcMeasure = CreateCompatibleDC(nullptr);
+  if (m_hdcMeasure == nullptr) return 0;
   HFONT hFont = reinterpret_cast<HFONT>(SendMessageW(m_hwndParent, WM_GETFONT, 0, 0));
-  HGDIOBJ hOld = hFont != nullptr ? SelectObject(hdc, hFont) : nullptr;
+  HGDIOBJ hOld = hFont != nullptr ? SelectObject(m_hdcMeasure, hFont) : nullptr;
   int cch = 0;
   while (pszText[cch] != 0) ++cch;
   SIZE size{};
-  GetTextExtentPoint32W(hdc, pszText, cch, &size);
+  GetTextExtentPoint32W(m_hdcMeasure, pszText, cch, &size);
   POINT pt{size.cx, 0};
-  LPtoDP(hdc, &pt, 1);
-  if (hOld != nullptr) SelectObject(hdc, hOld);
-  ReleaseDC(m_hwndParent, hdc);
+  LPtoDP(m_hdcMeasure, &pt, 1);
+  if (hOld != nullptr) SelectObject(m_hdcMeasure, hOld);
   return static_cast<int>(pt.x);
 }
 
-UIComboBoxControl::~UIComboBoxControl() { uicombolist::Unsubclass(m_hwnd, m_pfnPreviousProcedure); }
+UIComboBoxControl::~UIComboBoxControl() {
+  uicombolist::Unsubclass(m_hwnd, m_pfnPreviousProcedure);
+  if (m_hdcMeasure != nullptr) DeleteDC(m_hdcMeasure);
+}
 
 void UIComboBoxControl::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIComboBoxControl dump");
@@ -125,13 +133,32 @@ void UIComboBoxControl::setOptionData(int iIndex, void* pData) {
 }
 void UIComboBoxControl::clearOptions() { uicombolist::Clear(m_hwnd, uicombolist::kComboBox); }
 int UIComboBoxControl::addOption(const CXString& krcsText) {
-  const int kiIndex = uicombolist::Add(m_hwnd, uicombolist::kComboBox, krcsText);
-  if (m_hwnd == nullptr) return kiIndex;
-  const int kiWidth = textWidth(krcsText.GetLpcwstr()) + m_iWidthOfO;
-  if (kiWidth > m_iWidestEntry) m_iWidestEntry = kiWidth;
-  const bool kfScrolls = getCount() > m_iMinVisible;
-  SendMessageW(m_hwnd, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(m_iWidestEntry + (kfScrolls ? GetSystemMetrics(SM_CXVSCROLL) : 0)), 0);
-  return kiIndex;
+  // Entries are measured when the dropped list's width is next needed:
+  // entries come by the hundred, the list is seldom dropped.
+  return uicombolist::Add(m_hwnd, uicombolist::kComboBox, krcsText);
+}
+
+// The entries added since the last measurement widen the dropped list to
+// the widest entry and one "O", and by a scroll bar once they outnumber the
+// visible ones.
+void UIComboBoxControl::measureNewEntries() {
+  if (m_hwnd == nullptr) return;
+  const int kcEntries = getCount();
+  if (kcEntries < m_cMeasured) m_cMeasured = 0;  // emptied since
+  for (; m_cMeasured < kcEntries; ++m_cMeasured) {
+    const int kiWidth = textWidth(getOptionText(m_cMeasured).GetLpcwstr()) + m_iWidthOfO;
+    if (kiWidth > m_iWidestEntry) m_iWidestEntry = kiWidth;
+  }
+  const int kiDropped = m_iWidestEntry + (kcEntries > m_iMinVisible ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+  if (kiDropped == m_iDroppedWidth) return;
+  m_iDroppedWidth = kiDropped;
+  CallWindowProcW(reinterpret_cast<WNDPROC>(m_pfnPreviousProcedure), m_hwnd, CB_SETDROPPEDWIDTH,
+                  static_cast<WPARAM>(kiDropped), 0);
+}
+
+int UIComboBoxControl::getWidestEntryWidth() {
+  measureNewEntries();
+  return m_iWidestEntry;
 }
 
 LRESULT UIComboBoxControl::ComboBoxSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -141,5 +168,9 @@ LRESULT UIComboBoxControl::ComboBoxSubClassProc(HWND hwnd, UINT uMsg, WPARAM wPa
     if (wParam == VK_LEFT || wParam == VK_UP) po->m_fDirection = false;
     if (wParam == VK_RIGHT || wParam == VK_DOWN) po->m_fDirection = true;
   }
+  // Whoever asks for the dropped list or drops it sees every entry measured.
+  if (uMsg == CB_GETDROPPEDWIDTH || uMsg == kuShowDropDown || uMsg == WM_LBUTTONDOWN || uMsg == WM_SYSKEYDOWN ||
+      (uMsg == WM_KEYDOWN && wParam == kuF4))
+    po->measureNewEntries();
   return CallWindowProcW(reinterpret_cast<WNDPROC>(po->m_pfnPreviousProcedure), hwnd, uMsg, wParam, lParam);
 }

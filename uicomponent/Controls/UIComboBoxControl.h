@@ -28,16 +28,20 @@ class PANELKIT_API UIComboBoxControl : public UIControl, public IComboListContro
 
   // The dropped list's width follows the widest entry: its text and one
   // "O", and a scroll bar once the entries outnumber the visible ones.
-  int getWidestEntryWidth() const { return m_iWidestEntry; }
+  int getWidestEntryWidth();
   // True after Right or Down, false after Left or Up.
   bool getDirection() const { return m_fDirection; }
   static LRESULT ComboBoxSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
  private:
-  int textWidth(const char16_t* pszText) const;
+  int textWidth(const char16_t* pszText);
+  void measureNewEntries();
+  int m_cMeasured = 0;
+  HDC m_hdcMeasure = nullptr;
   int m_iWidthOfO = 0;
   int m_iWidestEntry = 0;
   int m_iMinVisible = 0;
+  int m_iDroppedWidth = -1;  // as last set
   LONG_PTR m_pfnPreviousProcedure = 0;
   bool m_fDirection = true;
 };
