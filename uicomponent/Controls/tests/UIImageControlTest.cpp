@@ -14,6 +14,7 @@
 #include "PlatformGlobalMemory.h"
 #include "PlatformPath.h"
 #include "PlatformResources.h"
+#include "PlatformVersion.h"
 #include "ProductData.h"
 #include "UIImageControl.h"
 #include "UIScaledImageControl.h"
@@ -284,6 +285,38 @@ TEST(UIImageControlTest, TheScaledPageShrinksToALightBlueSheetOrShowsThePartOfTh
   oPage.setAnchor(12);
   EXPECT_EQ(oPage.getAnchor(), 0) << "outside 0 to 8: the top left";
   DestroyWindow(hParent);
+}
+
+// From Windows 7 on, pictures are decoded through a GDI+ session into an
+// icon picture; before it, the platform's picture loader decodes them.
+TEST(UIImageControlTest, BeforeWindows7NoGdiPlusSessionStartsAndTheLoaderDecodes) {
+  PictureFolder oFolder;
+  struct VersionReset {
+    ~VersionReset() { plat::ResetPlatformVersionForTesting(); }
+  } oReset;
+  struct Case {
+    DWORD dwMajor, dwMinor;
+    SHORT sType;
+  } const kCases[] = {{6, 0, PICTYPE_BITMAP}, {6, 1, PICTYPE_ICON}, {10, 0, PICTYPE_ICON}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(testing::Message() << k.dwMajor << "." << k.dwMinor);
+    plat::PlatformVersion oVersion;
+    oVersion.dwCompatMajor = k.dwMajor;
+    oVersion.dwCompatMinor = k.dwMinor;
+    plat::SetPlatformVersionForTesting(oVersion);
+    UIImageUtility oUtility;
+    HGLOBAL hGlobal = oUtility.XLoadPictureFromResInt(oFolder.module(), IMAGE_TYPE_GIF, MAKEINTRESOURCEW(501));
+    ASSERT_NE(hGlobal, nullptr);
+    IPicture* pPicture = oUtility.XLoadPicture(hGlobal, true);
+    ASSERT_NE(pPicture, nullptr);
+    SHORT sType = PICTYPE_UNINITIALIZED;
+    pPicture->get_Type(&sType);
+    EXPECT_EQ(sType, k.sType);
+    GreyCanvas oCanvas;
+    EXPECT_TRUE(oUtility.XDrawPicture(oCanvas.hdc, 0, 0, pPicture, true));
+    EXPECT_EQ(GetPixel(oCanvas.hdc, 3, 0), kcrGreen) << "either way the same pixels";
+    pPicture->Release();
+  }
 }
 
 }  // namespace imagecontroltest
