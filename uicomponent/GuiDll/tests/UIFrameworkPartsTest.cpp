@@ -314,4 +314,69 @@ TEST(UIOffTabTest, TheTopOffTabIsTallerOnlyWithThePrinterDisplay) {
   }
 }
 
+// Molecules of a kind that remember how the off-tab showed and placed them.
+class KindMolecule : public UIMolecule {
+ public:
+  KindMolecule(const UIMoleculeData* pData, const ListOfFeaturesRef& kroContext)
+      : UIMolecule(_UIMoleculeInitStruct{const_cast<UIMoleculeData*>(pData), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr, kroContext, nullptr}) {}
+  void initialize(HWND, HFONT, HFONT, UIToolTips*) override {}
+  void doConstruction() override {}
+  void setShow(bool fShow) override {
+    UIMolecule::setShow(fShow);
+    iShown = fShow ? 1 : 0;
+  }
+  void setLocation(POINT pt) override { m_location = pt; }
+  int iShown = -1;  // -1: never asked
+};
+
+class OneTouchOffTab : public UIOffTab {
+ public:
+  using UIOffTab::UIOffTab;
+  KindMolecule& add(const UIMoleculeData* pData, POINT pt, DataModelFeatureServices& ro) {
+    auto* p = new KindMolecule(pData, ro.GetFeatures());
+    p->setLocation(pt);
+    m_vMolecules.emplace_back(p);
+    return *p;
+  }
+};
+
+// One-touch on: only the button stays, when the saved settings are
+// configured; off: everything but the button shows and the summary moves
+// beside where the button was.
+TEST(UIOffTabTest, LeavingTheOneTouchLayoutShowsWhatTheModeWants) {
+  constexpr int32_t kDeviceConfigureSavedSettings = 1062;
+  const UIMoleculeRecord koButton{19, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+  const UIMoleculeRecord koSummary{15, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+  const UIMoleculeRecord koText{12, 0, 0, 1, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+  const UIMoleculeData koButtonData(&koButton), koSummaryData(&koSummary), koTextData(&koText);
+  struct Case {
+    bool fOneTouch, fConfigured;
+    int iButton, iSummary, iText;
+    LONG xSummary;
+  } const kCases[] = {
+      {true, true, 1, 0, 0, 70},
+      {true, false, 0, 0, 0, 70},
+      {false, true, 0, 1, 1, 30},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(::testing::Message() << "one-touch " << k.fOneTouch << " configured " << k.fConfigured);
+    paneltest::UiModelFixture oFixture(paneltest::kAppDefaults, {kDeviceConfigureSavedSettings});
+    DataModelManager& roModel = oFixture.Build();
+    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(paneltest::kOneTouchActivated))).SetValue(k.fOneTouch);
+    roModel.GetBooleanFeature(SettingIdentifier(paneltest::F(kDeviceConfigureSavedSettings))).SetValue(k.fConfigured);
+    UIServices oServices;
+    OneTouchOffTab oOffTab(&roModel, nullptr, nullptr, &oServices, roModel.GetFeatures(), &oFixture.Product(), 1000);
+    KindMolecule& roButton = oOffTab.add(&koButtonData, POINT{5, 40}, roModel);
+    KindMolecule& roSummary = oOffTab.add(&koSummaryData, POINT{70, 8}, roModel);
+    KindMolecule& roText = oOffTab.add(&koTextData, POINT{90, 8}, roModel);
+    oOffTab.leaveOneTouchMode();
+    EXPECT_EQ(roButton.iShown, k.iButton);
+    EXPECT_EQ(roSummary.iShown, k.iSummary);
+    EXPECT_EQ(roText.iShown, k.iText);
+    EXPECT_EQ(roSummary.getLocation().x, k.xSummary);
+    if (!k.fOneTouch) EXPECT_EQ(roSummary.getLocation().y, 40) << "at the button's height";
+  }
+}
+
 }  // namespace
