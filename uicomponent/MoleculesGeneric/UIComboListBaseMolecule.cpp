@@ -30,6 +30,7 @@
 #include "PlatformResources.h"
 #include "SetOfSettingIds.h"
 #include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
 #include "TransactionRef.h"
 #include "UIControl.h"
 #include "UIControlIdGenerator.h"
@@ -132,7 +133,8 @@ void UIComboListBaseMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBo
     const int kiKind = krap->getKind();
     if (kiKind == 1 || kiKind == 2) {
       createControl(hwndParent, hFont, *krap, m_iBaseId);
-      // The definitions name no tooltip for list controls yet.
+      if (pToolTips != nullptr && krap->getToolTipId() != 0 && m_pListControl != nullptr)
+        pToolTips->AddToolAndTipMessage(m_pListControl->getHwnd(), TextResourceLoader::GetInstance(), krap->getToolTipId());
     } else if (kiKind == 12) {
       m_pLabelControlData = krap.get();
       const auto& krText = static_cast<const UITextControlData&>(*krap);
@@ -153,9 +155,16 @@ void UIComboListBaseMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBo
                                            krButton.disabledBitmap, kpt,
                                            SIZE{krButton.iBitmapWidth + 4, krButton.iBitmapHeight + 4}, true);
       m_pOptionButton = po;
+      if (krap->getToolTipId() != 0) {
+        const CXString kcsTip = TextResourceLoader::LoadStringW(static_cast<UINT>(krap->getToolTipId()));
+        if (!kcsTip.IsEmpty()) {
+          SetWindowTextW(po->getHwnd(), kcsTip);
+          if (pToolTips != nullptr)
+            pToolTips->AddToolAndTipMessage(po->getHwnd(), TextResourceLoader::GetInstance(), krap->getToolTipId());
+        }
+      }
     }
   }
-  (void)pToolTips;
   if (isBound() && m_pFeatureServices != nullptr) {
     OdqUniquePtr<FeatureRef> apoFeature = m_pFeatureServices->GetFeature(m_featureId);
     X_ASSERT((apoFeature && apoFeature->GetFeatureRefType() == FEATURE_REF_OPTION_FEATURE),
@@ -287,8 +296,29 @@ void UIComboListBaseMolecule::setSelectionInDataModel(HWND hwnd, int iValueEnum,
   if (apoTransaction) apoTransaction->Close(true);
 }
 
-void UIComboListBaseMolecule::launchOptionDialog(int iAction, int iParameter, HWND) {
+void UIComboListBaseMolecule::launchOptionDialog(int iAction, int iParameter, HWND hwnd) {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Option action %d with %d", iAction, iParameter);
+  if (m_pEventProcessor == nullptr) return;
+  // What the dialog changes comes back as notifications; its answer is not needed.
+  switch (iAction) {
+    case 27:
+      m_pEventProcessor->displayDialog(iParameter, getContext(), hwnd);
+      break;
+    case 29:
+      m_pEventProcessor->displayConditionalDialog(iParameter, getContext(), hwnd);
+      break;
+    case 30:
+      m_pEventProcessor->calculateAndDisplayDialog(iParameter, getContext(), hwnd);
+      break;
+    case 37:
+      m_pEventProcessor->displayPropertySheet(iParameter, getContext(), hwnd, nullptr);
+      break;
+    case 75:
+      m_pEventProcessor->calculateAndDisplayPropertySheet(iParameter, getContext(), hwnd);
+      break;
+    default:
+      break;
+  }
 }
 
 void UIComboListBaseMolecule::processOptionAction(HWND hwnd, bool fUserClicked) {
@@ -311,9 +341,8 @@ void UIComboListBaseMolecule::processOptionAction(HWND hwnd, bool fUserClicked) 
       break;
     case 57:
     case 58:
-      if (m_pFeatureServices != nullptr)
-        m_pFeatureServices->ProcessEvent(
-            EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21123)), m_featureId, hwnd));
+      if (m_pEventProcessor != nullptr)
+        m_pEventProcessor->notifyDataModel(static_cast<ButtonAction>(kpOption->getAction()), m_featureId, nullptr, hwnd);
       break;
     default:
       break;

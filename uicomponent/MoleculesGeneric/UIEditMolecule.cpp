@@ -237,7 +237,7 @@ void UIEditMolecule::createEdit(HWND hwndParent, HFONT hFont) {
   updateEditFromDataModel();
 }
 
-void UIEditMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips*) {
+void UIEditMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   if (m_pMoleculeData == nullptr || m_pServices == nullptr) return;
   const int kiBase = m_pControlIdGenerator != nullptr
                          ? m_pControlIdGenerator->getBaseControlId(m_featureId.GetLeafFeatureEnum(), kEditMoleculeType,
@@ -247,6 +247,7 @@ void UIEditMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, U
     if (const auto* pEdit = dynamic_cast<const UIEditControlData*>(krap.get())) {
       m_pEditControlData = pEdit;
       createEdit(hwndParent, hFont);
+      if (m_pEditControl) UIEntryMoleculeSupport::addToolTip(pToolTips, m_pEditControl->getHwnd(), pEdit->getToolTipId());
     } else if (const auto* pLabel = dynamic_cast<const UITextControlData*>(krap.get())) {
       m_pLabelControlData = pLabel;
       m_pLabel = std::make_unique<UITextControl>(hwndParent, kiBase + 1, *m_pServices, hFont, hBoldFont, m_location,

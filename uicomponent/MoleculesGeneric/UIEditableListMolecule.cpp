@@ -185,7 +185,7 @@ CXString UIEditableListMolecule::resolveCharacters(DWORD& rdwOptions) {
   return CXString();
 }
 
-void UIEditableListMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips*) {
+void UIEditableListMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   if (m_pMoleculeData == nullptr || m_pServices == nullptr) return;
   const int kiBase = m_pControlIdGenerator != nullptr
                          ? m_pControlIdGenerator->getBaseControlId(m_featureId.GetLeafFeatureEnum(), kListMoleculeType,
@@ -214,6 +214,7 @@ void UIEditableListMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBol
       m_pEditControl = std::make_unique<UIEditControl>(hwndParent, kiBase, *m_pServices, hFont, pt,
                                                        SIZE{iWidth, pEdit->getHeight()}, pEdit->getStyle() | ES_AUTOHSCROLL,
                                                        m_dwOptions, static_cast<UINT>(m_iTextLimit), m_csCharacters, true);
+      UIEntryMoleculeSupport::addToolTip(pToolTips, m_pEditControl->getHwnd(), pEdit->getToolTipId());
       m_fCommitOnEveryChange = (m_dwOptions & 0x100000) != 0;
       updateEditFromDataModel();
       const int32_t kiLeaf = m_featureId.GetLeafFeatureEnum();

@@ -114,7 +114,7 @@ void UIRangeOfIntegerMolecule::setLocation(POINT ptLocation) {
     if (p != nullptr) p->move(ptOffset, false);
 }
 
-void UIRangeOfIntegerMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips*) {
+void UIRangeOfIntegerMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   if (m_pServices == nullptr || m_pFeatureServices == nullptr) return;
   const int kiBase =
       m_pControlIdGenerator != nullptr
@@ -152,6 +152,7 @@ void UIRangeOfIntegerMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hB
                                           p->getStyle() | ES_AUTOHSCROLL, p->getOptions(), static_cast<UINT>(kiLimit),
                                           p->getCharacters(), true);
     rap->setRange(iLow, iHigh);
+    UIEntryMoleculeSupport::addToolTip(pToolTips, rap->getHwnd(), p->getToolTipId());
   };
   kMakeEdit(m_pLowEditControl, m_pLowEditControlData, kiBase, POINT{x, y});
   kMakeEdit(m_pHighEditControl, m_pHighEditControlData, kiBase + 1, POINT{x + 45, y});
@@ -161,9 +162,11 @@ void UIRangeOfIntegerMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hB
     m_pCheckBox = std::make_unique<UICheckBoxControl>(hwndParent, kiBase + 5, *m_pServices, hFont, kpt,
                                                       SIZE{m_width, 10}, hBoldFont, true, false);
     const UICheckRecord& kr = m_pCheckBoxControlData->kind();
-    UIEntryMoleculeSupport::setWindowText(
-        m_pCheckBox->getHwnd(),
-        UIEntryMoleculeSupport::definitionText(m_pStringGenerator, getContext(), kr.text, kr.iStringRequest, kiLeaf));
+    const CXString kcsCheck =
+        UIEntryMoleculeSupport::definitionText(m_pStringGenerator, getContext(), kr.text, kr.iStringRequest, kiLeaf);
+    UIEntryMoleculeSupport::setWindowText(m_pCheckBox->getHwnd(), kcsCheck);
+    UIEntryMoleculeSupport::addCheckBoxTip(pToolTips, *m_pServices, *m_pCheckBox, m_pCheckBoxControlData->getToolTipId(),
+                                           kcsCheck, kr.bBold != 0 ? hBoldFont : hFont);
   }
 }
 

@@ -118,7 +118,7 @@ void UISliderMolecule::getRange(int& riMaximum, int& riMinimum) {
   riMaximum = m_pSliderControlData != nullptr ? m_pSliderControlData->kind().iMaximum : 0;
 }
 
-void UISliderMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips*) {
+void UISliderMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   if (m_pServices == nullptr) return;
   const int kiBase =
       m_pControlIdGenerator != nullptr
@@ -141,6 +141,9 @@ void UISliderMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont,
       m_pCheckBox = std::make_unique<UICheckBoxControl>(hwndParent, kiBase + 1, *m_pServices, hFont, POINT{x, y},
                                                         SIZE{Lw, 8}, hBoldFont, true, false);
       UIEntryMoleculeSupport::setWindowText(m_pCheckBox->getHwnd(), UIDecodeTextField(kr.text));
+      UIEntryMoleculeSupport::addCheckBoxTip(pToolTips, *m_pServices, *m_pCheckBox,
+                                             m_pCheckBoxControlData->getToolTipId(), UIDecodeTextField(kr.text),
+                                             kr.bBold != 0 ? hBoldFont : hFont);
     } else {
       m_pLabel = std::make_unique<UITextControl>(hwndParent, kiBase + 1, *m_pServices, hFont, hBoldFont, POINT{x, y},
                                                  SIZE{Lw, 8}, true, kr.iStyle);
@@ -164,6 +167,7 @@ void UISliderMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont,
     m_pSliderControl = std::make_unique<UISliderControl>(hwndParent, kiBase, *m_pServices, hFont, POINT{xs, y},
                                                          SIZE{W - e, t}, kr.uStyle, iMinimum, iMaximum);
     const HWND khTrack = m_pSliderControl->getHwnd();
+    UIEntryMoleculeSupport::addToolTip(pToolTips, khTrack, m_pSliderControlData->getToolTipId());
     SendMessageW(khTrack, TBM_SETTICFREQ, static_cast<WPARAM>(kr.iTickFrequency), 0);
     SendMessageW(khTrack, TBM_SETPAGESIZE, 0, kr.iPageSize);
     if (m_pEditControlData != nullptr) {
@@ -175,6 +179,7 @@ void UISliderMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont,
                    reinterpret_cast<LPARAM>(m_pEditControl->getHwnd()));
       m_pEditControl->setRange(static_cast<int>(SendMessageW(khTrack, TBM_GETRANGEMIN, 0, 0)),
                                static_cast<int>(SendMessageW(khTrack, TBM_GETRANGEMAX, 0, 0)));
+      UIEntryMoleculeSupport::addToolTip(pToolTips, m_pEditControl->getHwnd(), m_pEditControlData->getToolTipId());
     }
     y += t + 1;
   }
@@ -204,9 +209,11 @@ void UISliderMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont,
     m_pCheckBox = std::make_unique<UICheckBoxControl>(hwndParent, kiBase + 7, *m_pServices, hFont, POINT{x, y},
                                                       SIZE{W, 10}, hBoldFont, true, false);
     const UICheckRecord& kr = m_pCheckBoxControlData->kind();
-    UIEntryMoleculeSupport::setWindowText(
-        m_pCheckBox->getHwnd(),
-        UIEntryMoleculeSupport::definitionText(m_pStringGenerator, getContext(), kr.text, kr.iStringRequest, kiLeaf));
+    const CXString kcsCheck =
+        UIEntryMoleculeSupport::definitionText(m_pStringGenerator, getContext(), kr.text, kr.iStringRequest, kiLeaf);
+    UIEntryMoleculeSupport::setWindowText(m_pCheckBox->getHwnd(), kcsCheck);
+    UIEntryMoleculeSupport::addCheckBoxTip(pToolTips, *m_pServices, *m_pCheckBox, m_pCheckBoxControlData->getToolTipId(),
+                                           kcsCheck, kr.bBold != 0 ? hBoldFont : hFont);
   }
   if (m_featureId.GetLeafFeatureEnum() != DM::FEAT_ANY)
     m_bReadOnly = UIEntryMoleculeSupport::readFacts(m_pFeatureServices, m_featureId).fReadOnly;

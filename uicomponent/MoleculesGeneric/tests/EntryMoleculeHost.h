@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../GuiDll/tests/PanelkitTestModel.h"
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "Condition.h"
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIDefinition.h"
@@ -117,14 +118,18 @@ inline HWND MakeHostWindow() {
 
 class EntryHost {
  public:
-  explicit EntryHost(std::function<void(SourceDataIntegratorInterfaces&)> fn, ProductData* pProduct = nullptr)
+  // With fDialogs the molecules' dialogs really open (Dialogs() answers them).
+  explicit EntryHost(std::function<void(SourceDataIntegratorInterfaces&)> fn, ProductData* pProduct = nullptr,
+                     bool fDialogs = false)
       : m_oSource(std::move(fn)) {
     m_pModel = &m_oFixture.Build({&m_oSource});
     m_pProduct = pProduct != nullptr ? pProduct : &m_oFixture.Product();
     m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(m_pModel, &m_oFixture.Loader(), m_pProduct);
     m_apoEvents = std::make_unique<UIEventProcessor>(nullptr, m_pModel, m_pProduct, m_apoStrings.get());
-    m_apoContainer = std::make_unique<UIMoleculeContainer>(m_pModel, m_apoStrings.get(), m_apoEvents.get(),
-                                                           &m_oServices, m_pModel->GetFeatures(), m_pProduct, 0);
+    if (fDialogs) m_apoDialogs = std::make_unique<handlertest::DialogLauncher>(*m_pModel, *m_pProduct);
+    m_apoContainer = std::make_unique<UIMoleculeContainer>(
+        m_pModel, m_apoStrings.get(), m_apoDialogs ? m_apoDialogs->Events() : m_apoEvents.get(), &m_oServices,
+        m_pModel->GetFeatures(), m_pProduct, 0);
     m_hwnd = MakeHostWindow();
   }
   ~EntryHost() {
@@ -153,7 +158,8 @@ class EntryHost {
   DataModelManager& Model() { return *m_pModel; }
   HWND Window() const { return m_hwnd; }
   const paneltest::EventCounter& Events() const { return m_oFixture.Events(); }
-  UIEventProcessor& EventProcessor() { return *m_apoEvents; }
+  UIEventProcessor& EventProcessor() { return m_apoDialogs ? *m_apoDialogs->Events() : *m_apoEvents; }
+  handlertest::DialogLauncher& Dialogs() { return *m_apoDialogs; }
   UIMoleculeContainer& Container() { return *m_apoContainer; }
 
   void SetSettingsMode(int32_t iValue) {
@@ -176,6 +182,7 @@ class EntryHost {
   UIServices m_oServices;
   std::unique_ptr<UIDataDrivenStringGenerator> m_apoStrings;
   std::unique_ptr<UIEventProcessor> m_apoEvents;
+  std::unique_ptr<handlertest::DialogLauncher> m_apoDialogs;
   std::unique_ptr<UIMoleculeContainer> m_apoContainer;
   UIColumn m_oColumn;
   std::vector<std::unique_ptr<UIMoleculeRecord>> m_vapoRecords;

@@ -11,6 +11,7 @@
 #include "../../../constraintengine/Condition.h"
 #include "../../../constraintengine/ConstrainableFeature.h"
 #include "../../../uicomponent/GuiDll/tests/PanelkitTestModel.h"
+#include "../../../uicomponent/Handlers/tests/HandlerDialogLauncher.h"
 #include "BooleanFeatureRef.h"
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
@@ -177,6 +178,17 @@ class PickOneFixture {
     m_oPage.add(&ro);
     ro.activate();
   }
+  // As init(), with an event processor whose dialogs really open on the
+  // robot (dialogs() answers them).
+  _UIMoleculeInitStruct initWithDialogs(const UIMoleculeData& kro) {
+    _UIMoleculeInitStruct o = init(kro);
+    o.pEventProcessor = dialogs().Events();
+    return o;
+  }
+  handlertest::DialogLauncher& dialogs() {
+    if (!m_apoDialogs) m_apoDialogs = std::make_unique<handlertest::DialogLauncher>(model(), m_oFixture.Product());
+    return *m_apoDialogs;
+  }
   int value(int32_t iFeature) {
     return model().GetOptionFeature(SettingIdentifier(F(iFeature))).GetValue().GetValueEnum();
   }
@@ -198,6 +210,7 @@ class PickOneFixture {
   CountingUpdater m_oUpdater{&m_oFixture.Model()};
   UIDataDrivenStringGenerator m_oStrings{&m_oFixture.Model(), &m_oFixture.Loader(), &m_oFixture.Product()};
   TestPage m_oPage;
+  std::unique_ptr<handlertest::DialogLauncher> m_apoDialogs;
 };
 
 }  // namespace pickonetest
