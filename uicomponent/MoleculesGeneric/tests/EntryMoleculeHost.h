@@ -30,6 +30,9 @@
 #include "UIMolecule.h"
 #include "UIMoleculeContainer.h"
 #include "UIServices.h"
+#include "UIToolTips.h"
+#include "GdiFonts.h"
+#include "Gdi.h"
 #include "UiRangeControls.h"
 #include "UiWindows.h"
 #include "ValSet.h"
@@ -135,6 +138,8 @@ class EntryHost {
   ~EntryHost() {
     HostHandler() = nullptr;
     m_apoContainer.reset();
+    m_apoToolTips.reset();
+    if (m_hFont != nullptr) DeleteObject(m_hFont);
     if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
   }
 
@@ -149,7 +154,7 @@ class EntryHost {
     UIMolecule* p = m_apoContainer->createMolecule(*m_vapoData.back(), m_oColumn, m_apoContainer.get());
     if (p == nullptr) return nullptr;
     p->setLocationAndWidth(pt, iWidth);
-    p->initialize(m_hwnd, nullptr, nullptr, nullptr);
+    p->initialize(m_hwnd, m_hFont, m_hFont, m_apoToolTips.get());
     HostHandler() = p;
     if (fActivate) p->activate();
     return p;
@@ -160,6 +165,16 @@ class EntryHost {
   const paneltest::EventCounter& Events() const { return m_oFixture.Events(); }
   UIEventProcessor& EventProcessor() { return m_apoDialogs ? *m_apoDialogs->Events() : *m_apoEvents; }
   handlertest::DialogLauncher& Dialogs() { return *m_apoDialogs; }
+  // Molecules made from now on get the page's tooltip window and a font (text is measured).
+  UIToolTips& UseToolTips() {
+    if (!m_apoToolTips) {
+      m_apoToolTips = std::make_unique<UIToolTips>(m_hwnd);
+      LOGFONTW lf{};
+      lf.lfHeight = -11;
+      m_hFont = CreateFontIndirectW(&lf);
+    }
+    return *m_apoToolTips;
+  }
   UIMoleculeContainer& Container() { return *m_apoContainer; }
 
   void SetSettingsMode(int32_t iValue) {
@@ -188,6 +203,8 @@ class EntryHost {
   std::vector<std::unique_ptr<UIMoleculeRecord>> m_vapoRecords;
   std::vector<std::unique_ptr<UIMoleculeData>> m_vapoData;
   HWND m_hwnd = nullptr;
+  std::unique_ptr<UIToolTips> m_apoToolTips;
+  HFONT m_hFont = nullptr;
 };
 
 // Record builders: one control record of a kind.
