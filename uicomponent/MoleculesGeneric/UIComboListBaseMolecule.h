@@ -35,6 +35,7 @@ class PANELKIT_API UIComboListBaseMolecule : public UIPickOneMolecule {
   void setShow(bool fShow) override;
   void setFocus() override;
   void collectReachableTargets(SetOfSettingIds& roFeatures) override;
+  using UIPickOneMolecule::collectReachableTargets;
   HBITMAP getItemBitmap(const tagDRAWITEMSTRUCT* kpItem) override;
   SIZE getItemBitmapSize(const tagDRAWITEMSTRUCT* kpItem) override;
   void enableControls(bool fEnable) override;

@@ -163,8 +163,12 @@ class TestPage {
 // Model, services and page; molecules are made with init().
 class PickOneFixture {
  public:
-  PickOneFixture() : m_oFixture(paneltest::kAppDefaults, {kSides, kColor, kBooklet, kImposition, kPageLayout, kCopies, kAccountId, kInstalled, kPromptToggled}) {
-    m_oFixture.Build({&m_oSource});
+  PickOneFixture() : PickOneFixture({}, nullptr) {}
+  // With further features and a source of their own.
+  PickOneFixture(std::vector<int32_t> viMore, DataSource* pMore)
+      : m_oFixture(paneltest::kAppDefaults, Features(std::move(viMore))) {
+    if (pMore != nullptr) m_oFixture.Build({&m_oSource, pMore});
+    else m_oFixture.Build({&m_oSource});
   }
   DataModelManager& model() { return m_oFixture.Model(); }
   _UIMoleculeInitStruct init(const UIMoleculeData& kro) {
@@ -197,6 +201,10 @@ class PickOneFixture {
   }
   void booklet(bool f) { model().GetBooleanFeature(SettingIdentifier(F(kBooklet))).SetValue(f); }
   TestPage& page() { return m_oPage; }
+  static std::vector<int32_t> Features(std::vector<int32_t> v) {
+    v.insert(v.begin(), {kSides, kColor, kBooklet, kImposition, kPageLayout, kCopies, kAccountId, kInstalled, kPromptToggled});
+    return v;
+  }
   CountingUpdater& updater() { return m_oUpdater; }
   UIControlIdGenerator& ids() { return m_oIds; }
   UIEventProcessor& events() { return m_oEvents; }
