@@ -192,8 +192,15 @@ void UIComboListBaseMolecule::addOptions() {
   UIOptionEntry* pLast = nullptr;
   const int kiSort = getSortOrder();
   const ListOfFeaturesRef koContext = getContext();
+  // The definition's entries in one block; the initializer's own additions
+  // are single allocations.
+  std::vector<UIOptionEntry> vBlock(krOptions.size());
+  const auto kfnOwnEntry = [&vBlock](const UIOptionEntry* kp) {
+    return !vBlock.empty() && kp >= vBlock.data() && kp < vBlock.data() + vBlock.size();
+  };
+  size_t iNext = 0;
   for (const UIOptionData* kp : krOptions) {
-    auto* po = new UIOptionEntry;
+    UIOptionEntry* po = &vBlock[iNext++];
     po->text = m_pStringGenerator != nullptr ? m_pStringGenerator->generateString(koContext, *kp)
                                              : UIDecodeTextField(kp->getText());
     po->valueEnum = kp->getValueEnum();
@@ -201,10 +208,11 @@ void UIComboListBaseMolecule::addOptions() {
     if (kiSort == 0) {
       lEntries.push_back(po);
     } else if (kiSort == 1) {
+      // A later pinned entry replaces an earlier one, which is not shown.
       if (kp->getPosition() == 1) {
-        delete std::exchange(pFirst, po);
+        pFirst = po;
       } else if (kp->getPosition() == 2) {
-        delete std::exchange(pLast, po);
+        pLast = po;
       } else {
         lEntries.push_back(po);  // ordered below
       }
@@ -250,7 +258,8 @@ void UIComboListBaseMolecule::addOptions() {
     m_pListControl->setOptionData(kiIndex, pData);
     m_pListControl->setOptionEnabled(pUserDefined->enabled, kiIndex);
   }
-  for (UIOptionEntry* po : lEntries) delete po;
+  for (UIOptionEntry* po : lEntries)
+    if (!kfnOwnEntry(po)) delete po;
 }
 
 int UIComboListBaseMolecule::setCurrentSelection() {

@@ -8,7 +8,7 @@
 // Unbound (the feature wildcard), it shows the definition's texts in their
 // order and neither reads nor writes the model. Entries' item data are
 // _UIOptionDataStruct records owned here until the molecule goes.
-#include <list>
+#include <vector>
 
 #include "UIPickOneMolecule.h"
 
@@ -85,7 +85,7 @@ class PANELKIT_API UIComboListBaseMolecule : public UIPickOneMolecule {
   bool m_bVisible = true;
   bool m_bFirstActivation = true;
   HBITMAP m_hRestrictionBitmap = nullptr;
-  std::list<_UIOptionDataStruct*> m_itemData;
+  std::vector<_UIOptionDataStruct*> m_itemData;
   int m_lastValidSelection = -1;
   int m_iBaseId = 0;
   HWND m_hwndParent = nullptr;
