@@ -1,5 +1,7 @@
 #include "UIEditableListMolecule.h"
 
+#include "InfoButton.h"
+
 #include "CapabilitiesNode.h"
 #include "DataModelFeatureServices.h"
 #include "EventId.h"
@@ -64,7 +66,7 @@ UIEditableListMolecule::UIEditableListMolecule(const _UIMoleculeInitStruct& krIn
   UIEditableListMolecule::doConstruction();
 }
 
-UIEditableListMolecule::~UIEditableListMolecule() = default;
+UIEditableListMolecule::~UIEditableListMolecule() { deleteInfoButton(); }
 
 CXString UIEditableListMolecule::getExcludedCharacters() { return CXString(kszListExcluded); }
 
@@ -119,6 +121,7 @@ void UIEditableListMolecule::setLocation(POINT ptLocation) {
   m_location = ptLocation;
   if (m_pEditControl) m_pEditControl->move(ptOffset, false);
   if (m_pLabel) m_pLabel->move(ptOffset, false);
+  if (m_pInfoButton != nullptr) m_pInfoButton->move(ptOffset, false);
 }
 
 CXString UIEditableListMolecule::unspecifiedText() {
@@ -187,6 +190,7 @@ CXString UIEditableListMolecule::resolveCharacters(DWORD& rdwOptions) {
 
 void UIEditableListMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   if (m_pMoleculeData == nullptr || m_pServices == nullptr) return;
+  if (pToolTips != nullptr) m_pToolTips = pToolTips;
   const int kiBase = m_pControlIdGenerator != nullptr
                          ? m_pControlIdGenerator->getBaseControlId(m_featureId.GetLeafFeatureEnum(), kListMoleculeType,
                                                                    -1, -1)
@@ -474,9 +478,11 @@ void UIEditableListMolecule::updateState() {
     m_pEditControl->setCleared(!kfEnabled && koFacts.fCleared);
     m_pEditControl->setEnable(kfEnabled);
   }
+  if (m_pLabel) updateInfoButtonFromModel(m_featureId, m_pLabel.get());
   const bool kfShow = !koFacts.fHidden && m_fVisible;
   if (m_pLabel) m_pLabel->setShow(kfShow);
   if (m_pEditControl) m_pEditControl->setShow(kfShow);
+  if (m_pInfoButton != nullptr) m_pInfoButton->setShow(kfShow);
   if (m_pEventProcessor != nullptr) m_pEventProcessor->notifyDataModel(kListEventValidate, nullptr);
 }
 
@@ -492,6 +498,7 @@ void UIEditableListMolecule::setShow(bool fShow) {
   m_bShown = fShow;
   if (m_pLabel) m_pLabel->setShow(fShow);
   if (m_pEditControl) m_pEditControl->setShow(fShow);
+  if (m_pInfoButton != nullptr) m_pInfoButton->setShow(fShow);
 }
 
 void UIEditableListMolecule::setFocus() {

@@ -1,5 +1,7 @@
 #include "UIRangeOfIntegerMolecule.h"
 
+#include "InfoButton.h"
+
 #include <cstdlib>
 
 #include "BooleanFeatureRef.h"
@@ -43,7 +45,7 @@ UIRangeOfIntegerMolecule::UIRangeOfIntegerMolecule(const _UIMoleculeInitStruct& 
   UIRangeOfIntegerMolecule::doConstruction();
 }
 
-UIRangeOfIntegerMolecule::~UIRangeOfIntegerMolecule() = default;
+UIRangeOfIntegerMolecule::~UIRangeOfIntegerMolecule() { deleteInfoButton(); }
 
 int UIRangeOfIntegerMolecule::textLimitFor(int iLow, int iHigh) {
   long long ll = std::max(std::llabs(static_cast<long long>(iLow)), std::llabs(static_cast<long long>(iHigh)));
@@ -109,13 +111,14 @@ void UIRangeOfIntegerMolecule::setLocation(POINT ptLocation) {
   const POINT ptOffset{ptLocation.x - m_location.x, ptLocation.y - m_location.y};
   m_location = ptLocation;
   UIControl* apControls[] = {m_pLowEditControl.get(), m_pLabel.get(), m_pHighEditControl.get(),
-                             m_pHighLabel.get(),      m_pCheckBox.get(), m_pTrailingLabel.get()};
+                             m_pHighLabel.get(),      m_pCheckBox.get(), m_pTrailingLabel.get(), m_pInfoButton};
   for (UIControl* p : apControls)
     if (p != nullptr) p->move(ptOffset, false);
 }
 
 void UIRangeOfIntegerMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   if (m_pServices == nullptr || m_pFeatureServices == nullptr) return;
+  if (pToolTips != nullptr) m_pToolTips = pToolTips;
   const int kiBase =
       m_pControlIdGenerator != nullptr
           ? m_pControlIdGenerator->getBaseControlId(m_featureId.GetLeafFeatureEnum(), kRangeMoleculeType, -1, -1)
@@ -240,13 +243,14 @@ void UIRangeOfIntegerMolecule::updateState() {
                              m_pHighEditControl.get(), m_pHighLabel.get(), m_pTrailingLabel.get()};
   for (UIControl* p : apControls)
     if (p != nullptr) p->setEnable(kfEnabled);
+  updateInfoButtonFromModel(m_featureId, m_pLabel.get());
   setShow(!koFacts.fHidden);
 }
 
 void UIRangeOfIntegerMolecule::setShow(bool fShow) {
   m_bShown = fShow;
   UIControl* apControls[] = {m_pCheckBox.get(),  m_pLowEditControl.get(), m_pLabel.get(), m_pHighEditControl.get(),
-                             m_pHighLabel.get(), m_pTrailingLabel.get()};
+                             m_pHighLabel.get(), m_pTrailingLabel.get(), m_pInfoButton};
   for (UIControl* p : apControls)
     if (p != nullptr) p->setShow(fShow);
 }

@@ -1,5 +1,7 @@
 #include "UISliderMolecule.h"
 
+#include "InfoButton.h"
+
 #include "DataModelFeatureServices.h"
 #include "FeatureChangeNotification.h"
 #include "IDataUpdater.h"
@@ -41,7 +43,7 @@ UISliderMolecule::UISliderMolecule(const _UIMoleculeInitStruct& krInit)
   m_pNeedsToExistProcessor = std::make_unique<UINeedsToExistOrObserveRequestProcessor>(m_pFeatureServices);
 }
 
-UISliderMolecule::~UISliderMolecule() = default;
+UISliderMolecule::~UISliderMolecule() { deleteInfoButton(); }
 
 UITextControl* UISliderMolecule::getScaleLabel(int i) const {
   return i == 1 ? m_pScaleLabel1.get() : i == 2 ? m_pScaleLabel2.get() : i == 3 ? m_pScaleLabel3.get() : nullptr;
@@ -107,7 +109,8 @@ void UISliderMolecule::setLocation(POINT ptLocation) {
   const POINT ptOffset{ptLocation.x - m_location.x, ptLocation.y - m_location.y};
   m_location = ptLocation;
   UIControl* apControls[] = {m_pSliderControl.get(), m_pEditControl.get(), m_pLabel.get(), m_pValueLabel.get(),
-                             m_pScaleLabel1.get(),   m_pScaleLabel2.get(), m_pScaleLabel3.get(), m_pCheckBox.get()};
+                             m_pScaleLabel1.get(),   m_pScaleLabel2.get(), m_pScaleLabel3.get(), m_pCheckBox.get(),
+                             m_pInfoButton};
   for (UIControl* p : apControls)
     if (p != nullptr) p->move(ptOffset, false);
 }
@@ -120,6 +123,7 @@ void UISliderMolecule::getRange(int& riMaximum, int& riMinimum) {
 
 void UISliderMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   if (m_pServices == nullptr) return;
+  if (pToolTips != nullptr) m_pToolTips = pToolTips;
   const int kiBase =
       m_pControlIdGenerator != nullptr
           ? m_pControlIdGenerator->getBaseControlId(m_featureId.GetLeafFeatureEnum(), kSliderMoleculeType, -1, -1)
@@ -255,7 +259,8 @@ void UISliderMolecule::enableControls(bool fEnable) {
 
 void UISliderMolecule::showControls(bool fShow) {
   UIControl* apControls[] = {m_pLabel.get(),       m_pValueLabel.get(),  m_pSliderControl.get(), m_pEditControl.get(),
-                             m_pScaleLabel1.get(), m_pScaleLabel2.get(), m_pScaleLabel3.get(),   m_pCheckBox.get()};
+                             m_pScaleLabel1.get(), m_pScaleLabel2.get(), m_pScaleLabel3.get(),   m_pCheckBox.get(),
+                             m_pInfoButton};
   for (UIControl* p : apControls)
     if (p != nullptr) p->setShow(fShow);
 }
@@ -290,6 +295,8 @@ void UISliderMolecule::updateState() {
   for (UIControl* p : apControls)
     if (p != nullptr) p->setEnable(kfEnabled);
   if (kfEnabled) enableControls(koFacts.fSpecified);
+  // The info button sits beside the label, or the box that stands for it.
+  updateInfoButtonFromModel(m_featureId, m_pLabel ? static_cast<UIControl*>(m_pLabel.get()) : m_fCheckBoxAsLabel ? m_pCheckBox.get() : nullptr);
   showControls(!koFacts.fHidden && m_fVisible);
 }
 

@@ -1,5 +1,7 @@
 #include "UISpinMolecule.h"
 
+#include "InfoButton.h"
+
 #include "DataModelFeatureServices.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureRef.h"
@@ -43,7 +45,7 @@ UISpinMolecule::UISpinMolecule(const _UIMoleculeInitStruct& krInit) : UIMolecule
   m_pNeedsToExistProcessor = std::make_unique<UINeedsToExistOrObserveRequestProcessor>(m_pFeatureServices);
 }
 
-UISpinMolecule::~UISpinMolecule() = default;
+UISpinMolecule::~UISpinMolecule() { deleteInfoButton(); }
 
 int UISpinMolecule::dialogForError(int iError) {
   return iError >= 1 && iError <= 6 ? kSpinRangeDialogs[iError - 1] : 0;
@@ -97,7 +99,7 @@ void UISpinMolecule::setLocation(POINT ptLocation) {
   const POINT ptOffset{ptLocation.x - m_location.x, ptLocation.y - m_location.y};
   m_location = ptLocation;
   UIControl* apControls[] = {m_pSpinControl.get(), m_pEditControl.get(), m_pLabel.get(), m_pUnitsLabel.get(),
-                             m_pCheckBox.get()};
+                             m_pCheckBox.get(), m_pInfoButton};
   for (UIControl* p : apControls)
     if (p != nullptr) p->move(ptOffset, false);
 }
@@ -110,6 +112,7 @@ void UISpinMolecule::getRange(int& riMaximum, int& riMinimum) {
 
 void UISpinMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   if (m_pServices == nullptr) return;
+  if (pToolTips != nullptr) m_pToolTips = pToolTips;
   m_hWndParent = hwndParent;
   const int kiBase =
       m_pControlIdGenerator != nullptr
@@ -237,7 +240,10 @@ void UISpinMolecule::updateState() {
   const UIFeatureFacts koFacts = UIEntryMoleculeSupport::readFacts(m_pFeatureServices, m_featureId);
   const bool kfEnabled = !m_bReadOnly && !koFacts.fDisabled;
   m_fShowCleared = koFacts.fCleared || (m_pCheckBox && !koFacts.fSpecified);
-  if (m_pLabel) m_pLabel->setEnable(kfEnabled);
+  if (m_pLabel) {
+    m_pLabel->setEnable(kfEnabled);
+    updateInfoButtonFromModel(m_featureId, m_pLabel.get());
+  }
   UIControl* apControls[] = {m_pUnitsLabel.get(), m_pEditControl.get(), m_pSpinControl.get(), m_pCheckBox.get()};
   for (UIControl* p : apControls)
     if (p != nullptr) p->setEnable(kfEnabled);
@@ -256,7 +262,7 @@ void UISpinMolecule::enableControls(bool fEnable) {
 
 void UISpinMolecule::showControls(bool fShow) {
   UIControl* apControls[] = {m_pLabel.get(), m_pSpinControl.get(), m_pEditControl.get(), m_pUnitsLabel.get(),
-                             m_pCheckBox.get()};
+                             m_pCheckBox.get(), m_pInfoButton};
   for (UIControl* p : apControls)
     if (p != nullptr) p->setShow(fShow);
 }

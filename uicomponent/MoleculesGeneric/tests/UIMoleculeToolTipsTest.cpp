@@ -80,3 +80,62 @@ TEST(UIMoleculeToolTipsTest, ASpinsControlsGetTheirTipsAndATooLongBoxTextBecomes
 }
 
 }  // namespace
+
+#include "InfoButton.h"
+#include "UIEditMolecule.h"
+
+namespace {
+
+// The feature is disabled with an information message while the settings
+// mode is explorer-app-defaults.
+void DisableWithInformation(SourceDataIntegratorInterfaces& ro, int32_t iFeature) {
+  ConstraintMkIIOptions oOptions(DataModelIds::DBE_DISABLE_CONTROLS);
+  oOptions.SetInfoBtnMsgId(kTipText);
+  ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(
+      new ConstraintMkIIDefinition(Condition(ConstrainableFeature(paneltest::F(paneltest::kSettingsMode)), DataModelIds::EQUAL_TO,
+                                             paneltest::V(paneltest::kExplorerAppDefaults)),
+                                   Condition(DisableCondition(ConstrainableFeature(paneltest::F(iFeature)), DataModelIds::IN_SET, ValSet())),
+                                   oOptions)));
+}
+
+TEST(UIMoleculeToolTipsTest, AnEntryMoleculesInfoButtonComesAndGoesWithTheMessageAndFollowsTheLabel) {
+  using namespace entrytest::features;
+  using entrytest::Literal;
+  for (const int iKind : {12, 41}) {
+    SCOPED_TRACE(iKind);
+    const int32_t kiFeature = iKind == 12 ? kContrast : kJobName;
+    entrytest::EntryHost oHost([kiFeature](SourceDataIntegratorInterfaces& ro) {
+      entrytest::Support(ro, {kContrast, kJobName});
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(entrytest::F(kContrast)), 0, 100);
+      DisableWithInformation(ro, kiFeature);
+    });
+    oHost.UseToolTips();
+    UITextRecord oLabel{0, 0, 8, 0, Literal(u"Setting"), 0, 0};
+    UISpinRecord oSpin{0, 10, 0, 0};
+    UIEditRecord oEdit{-1, 11, 6, 0, iKind == 12 ? 0x1u : 0u, UITextField{0}, nullptr, UITextField{0}};
+    const UIControlRecord kaSpin[3]{UIControlRecord{12, 1, &oLabel}, UIControlRecord{7, static_cast<UIFeatureReference>(kContrast), &oSpin},
+                                    UIControlRecord{9, 1, &oEdit}};
+    const UIControlRecord kaEdit[2]{UIControlRecord{12, 1, &oLabel}, UIControlRecord{9, static_cast<UIFeatureReference>(kJobName), &oEdit}};
+    UIMoleculeRecord oRecord = iKind == 12 ? entrytest::Molecule(12, kaSpin, 3) : entrytest::Molecule(41, kaEdit, 2);
+    oRecord.bInfoButton = 1;
+    UIMolecule* p = oHost.Make(oRecord);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getInfoButton(), nullptr) << "no message yet";
+    oHost.SetSettingsMode(paneltest::kExplorerAppDefaults);
+    ASSERT_NE(p->getInfoButton(), nullptr) << "the disabling brings its message";
+    EXPECT_TRUE(IsWindowVisible(p->getInfoButton()->getHwnd()));
+    p->setShow(false);
+    EXPECT_FALSE(IsWindowVisible(p->getInfoButton()->getHwnd())) << "hidden with the molecule";
+    p->setShow(true);
+    const RECT krcBefore = [&] { RECT rc{}; GetWindowRect(p->getInfoButton()->getHwnd(), &rc); return rc; }();
+    p->setLocation(POINT{p->getLocation().x + 10, p->getLocation().y});
+    RECT rcAfter{};
+    GetWindowRect(p->getInfoButton()->getHwnd(), &rcAfter);
+    EXPECT_GT(rcAfter.left, krcBefore.left) << "moves with the molecule";
+    oHost.SetSettingsMode(paneltest::kAppDefaults);
+    EXPECT_EQ(p->getInfoButton(), nullptr) << "gone with the message";
+    p->deactivate();
+  }
+}
+
+}  // namespace
