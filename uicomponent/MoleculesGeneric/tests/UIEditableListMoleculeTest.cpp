@@ -183,3 +183,45 @@ TEST(UIEditableListMoleculeTest, OkApplyAndSheetOkAskForTheListUpdateOnceEach) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UIEditableListMoleculeTest, ResetStaticActivationKeepsAStoredEntryAndShowsIt) {
+  constexpr int32_t kColour = 102, kRed = 5800;  // highlight-map-color: takes user-defined values
+  struct Case {
+    bool fStored;  // a value made at run time, else the static red
+    bool fKept;
+  };
+  for (const Case& k : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(k.fStored);
+    EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+      Selector(ro);
+      entrytest::Support(ro, {kColour});
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(kColour)),
+                                                          {ValueId(entrytest::V(kRed))}, true);
+      ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(),
+                                                                                     FeatureId(entrytest::F(kColour)), true);
+    });
+    OptionFeatureRef oColour = oHost.Model().GetOptionFeature(oHost.S(kColour));
+    if (k.fStored)
+      oColour.SetValue(CXString(u"Sunset orange"), true);
+    else
+      oColour.SetValue(ValueId(entrytest::V(kRed)), true, false);
+    ValueId oBefore;
+    oColour.GetValue(oBefore, DM::E_UNSUPPORTED_OK);
+    ASSERT_EQ(oBefore.GetValueEnum() >= 11342, k.fStored);
+    ListDefinition oDefinition(kColour, 0, 40, 1, 1);
+    auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(oDefinition.oRecord));
+    ASSERT_NE(p, nullptr);
+    ValueId oAfter;
+    oHost.Model().GetOptionFeature(oHost.S(kColour)).GetValue(oAfter, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(oAfter.GetValueEnum(), k.fKept ? oBefore.GetValueEnum() : static_cast<int32_t>(DM::VAL_UNSPECIFIED));
+    if (k.fKept) {
+      plat::DialogRobot oRobot;
+      EXPECT_EQ(oRobot.Text(oHost.Window(), p->getEditControl()->getId()), u"Sunset orange");
+    }
+    p->deactivate();
+  }
+}
+
+}  // namespace
