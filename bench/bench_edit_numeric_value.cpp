@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <cstdlib>
 #include <string>
@@ -39,6 +39,14 @@ std::vector<std::u16string> GroupedTexts() {
   return v;
 }
 
+// The thread's processor time: the reading alone, whatever else the machine runs
+// (compare with the reference's CPU column).
+double ThreadSeconds() {
+  timespec o{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &o);
+  return static_cast<double>(o.tv_sec) + static_cast<double>(o.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 static void BM_EditControlGetNumericValue(benchmark::State& state) {
@@ -57,19 +65,19 @@ static void BM_EditControlGetNumericValue(benchmark::State& state) {
   const std::vector<std::u16string> kv = GroupedTexts();
   for (auto _ : state) {
     long long llSum = 0;
-    std::chrono::steady_clock::duration dTimed{};
+    double dTimed = 0;
     for (size_t iFirst = 0; iFirst < kv.size(); iFirst += kBatch) {
       const size_t kcInBatch = std::min<size_t>(kBatch, kv.size() - iFirst);
       for (size_t i = 0; i < kcInBatch; ++i) SetWindowTextW(vapoEdits[i]->getHwnd(), kv[iFirst + i].c_str());
-      const auto kStart = std::chrono::steady_clock::now();
+      const double kdStart = ThreadSeconds();
       for (size_t i = 0; i < kcInBatch; ++i) {
         int iError = 0;
         llSum += vapoEdits[i]->getNumericValue(false, iError);
       }
-      dTimed += std::chrono::steady_clock::now() - kStart;
+      dTimed += ThreadSeconds() - kdStart;
     }
     benchmark::DoNotOptimize(llSum);
-    state.SetIterationTime(std::chrono::duration<double>(dTimed).count());
+    state.SetIterationTime(dTimed);
   }
   state.SetItemsProcessed(state.iterations() * kTexts);
   vapoEdits.clear();
