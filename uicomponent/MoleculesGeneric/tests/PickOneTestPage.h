@@ -201,6 +201,8 @@ class PickOneFixture {
   }
   void booklet(bool f) { model().GetBooleanFeature(SettingIdentifier(F(kBooklet))).SetValue(f); }
   TestPage& page() { return m_oPage; }
+  // The model's events of the kind so far.
+  int eventCount(int32_t iEvent) const { return m_oFixture.Events().Count(iEvent); }
   static std::vector<int32_t> Features(std::vector<int32_t> v) {
     v.insert(v.begin(), {kSides, kColor, kBooklet, kImposition, kPageLayout, kCopies, kAccountId, kInstalled, kPromptToggled});
     return v;

@@ -116,4 +116,26 @@ TEST(UIPickOneMoleculeDialogsTest, ACheckBoxsDialogConfirmsOrDeclinesTheMark) {
   }
 }
 
+TEST(UIPickOneMoleculeDialogsTest, ATrayInUseOptionAsksTheModelAfterAMouseOrAKeyboardChoice) {
+  constexpr int32_t kTrayInUseEvent = 21123;
+  for (const bool kfMouse : {true, false}) {
+    SCOPED_TRACE(kfMouse);
+    PickOneFixture oFixture;
+    Definition oDef(5, 1, kSides, {Option(kOneSided), Option(kLongEdge, 57)});
+    UIComboBoxMolecule oCombo(oFixture.initWithDialogs(*oDef.apoData));
+    oFixture.show(oCombo);
+    HWND hwndPage = oFixture.page().hwnd();
+    const int kiId = oCombo.getSelectedControlId(hwndPage);
+    const int kiBefore = oFixture.eventCount(kTrayInUseEvent);
+    plat::DialogRobot oRobot;
+    if (kfMouse)
+      ASSERT_TRUE(oRobot.Pick(hwndPage, kiId, 1));
+    else
+      SendMessageW(GetDlgItem(hwndPage, kiId), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(oFixture.value(kSides), kLongEdge);
+    EXPECT_EQ(oFixture.eventCount(kTrayInUseEvent) - kiBefore, 1);
+    oCombo.deactivate();
+  }
+}
+
 }  // namespace
