@@ -108,6 +108,8 @@ LRESULT EditProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     uidialogs::ForgetControl(hwnd);
     return 0;
   }
+  // Reading the text needs no state of the edit's own.
+  if (uMsg == WM_GETTEXT || uMsg == WM_GETTEXTLENGTH) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
   std::shared_ptr<ControlState> sp = uidialogs::ControlOf(hwnd);
   if (!sp) return DefWindowProcW(hwnd, uMsg, wParam, lParam);
   const DWORD dwStyle = StyleOf(hwnd);

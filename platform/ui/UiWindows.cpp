@@ -247,17 +247,14 @@ LRESULT DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
                  ? TRUE
                  : FALSE;
     case WM_GETTEXT: {
-      std::u16string strText;
       LPWSTR pszBuffer = reinterpret_cast<LPWSTR>(lParam);
-      if (wParam == 0 || pszBuffer == nullptr || !WindowManager::Get().GetText(hWnd, strText)) return 0;
-      const size_t cch = std::min<size_t>(strText.size(), wParam - 1);
-      std::copy(strText.begin(), strText.begin() + static_cast<std::ptrdiff_t>(cch), pszBuffer);
-      pszBuffer[cch] = u'\0';
-      return static_cast<LRESULT>(cch);
+      if (wParam == 0 || pszBuffer == nullptr) return 0;
+      const long long kllCopied = WindowManager::Get().CopyText(hWnd, pszBuffer, static_cast<size_t>(wParam));
+      return kllCopied < 0 ? 0 : static_cast<LRESULT>(kllCopied);
     }
     case WM_GETTEXTLENGTH: {
-      std::u16string strText;
-      return WindowManager::Get().GetText(hWnd, strText) ? static_cast<LRESULT>(strText.size()) : 0;
+      const long long kllLength = WindowManager::Get().TextLength(hWnd);
+      return kllLength < 0 ? 0 : static_cast<LRESULT>(kllLength);
     }
     default:
       return 0;
@@ -270,27 +267,14 @@ int GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
     return 0;
   }
   lpString[0] = u'\0';
-  if (!IsWindow(hWnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  // SendMessageW answers 0 with ERROR_INVALID_WINDOW_HANDLE for no window.
   return static_cast<int>(
       SendMessageW(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
 }
 
-int GetWindowTextLengthW(HWND hWnd) {
-  if (!IsWindow(hWnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  return static_cast<int>(SendMessageW(hWnd, WM_GETTEXTLENGTH, 0, 0));
-}
+int GetWindowTextLengthW(HWND hWnd) { return static_cast<int>(SendMessageW(hWnd, WM_GETTEXTLENGTH, 0, 0)); }
 
 BOOL SetWindowTextW(HWND hWnd, LPCWSTR lpString) {
-  if (!IsWindow(hWnd)) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
   return SendMessageW(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)) != 0 ? TRUE : FALSE;
 }
 

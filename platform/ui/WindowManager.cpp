@@ -294,6 +294,23 @@ bool WindowManager::GetText(HWND hwnd, std::u16string& rstrText) {
   return true;
 }
 
+long long WindowManager::CopyText(HWND hwnd, char16_t* pszBuffer, size_t cchBuffer) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  if (it == m_mapWindows.end()) return -1;
+  const std::u16string& krstr = it->second->m_strText;
+  const size_t kcch = std::min(krstr.size(), cchBuffer - 1);
+  std::copy(krstr.begin(), krstr.begin() + static_cast<std::ptrdiff_t>(kcch), pszBuffer);
+  pszBuffer[kcch] = u'\0';
+  return static_cast<long long>(kcch);
+}
+
+long long WindowManager::TextLength(HWND hwnd) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));
+  return it == m_mapWindows.end() ? -1 : static_cast<long long>(it->second->m_strText.size());
+}
+
 bool WindowManager::SetProp(HWND hwnd, LPCWSTR pszName, HANDLE hData) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_mapWindows.find(reinterpret_cast<ULONG_PTR>(hwnd));

@@ -47,6 +47,10 @@ class WindowManager {
   // The text the default window procedure keeps; false for no such window.
   bool SetText(HWND hwnd, const std::u16string& krstrText);
   bool GetText(HWND hwnd, std::u16string& rstrText);
+  // Up to cchBuffer - 1 characters of the text and a terminator, copied
+  // under the lock; -1 for no such window.
+  long long CopyText(HWND hwnd, char16_t* pszBuffer, size_t cchBuffer);
+  long long TextLength(HWND hwnd);
 
   // Placement and surface; false / null for no such window.
   bool SetPlacement(HWND hwnd, const RECT& krcPlacement);

@@ -119,13 +119,20 @@ bool UIEditControl::handleMessage(const _UIWindowsMessage& krMessage) {
 
 int UIEditControl::getNumericValue(bool fUpdate, int& riError) {
   riError = 0;
-  const CXString cs = getText();
+  // A number's text is short: read into a buffer, the whole text only when
+  // it fills it.
+  char16_t szShort[64];
+  const int kcchShort = m_hwnd != nullptr ? GetWindowTextW(m_hwnd, szShort, 64) : 0;
+  szShort[kcchShort > 0 ? kcchShort : 0] = u'\0';
+  CXString csLong;
+  if (kcchShort >= 63) csLong = getText();
+  const char16_t* kpszText = kcchShort >= 63 ? csLong.GetLpcwstr() : szShort;
   long long llValue = 0;
-  if (cs.IsEmpty()) {
+  if (kpszText == nullptr || *kpszText == 0) {
     llValue = m_iMinimum <= 0 && m_iMaximum >= 0 ? 0 : m_iMinimum > 0 ? m_iMinimum : m_iMaximum < 0 ? m_iMaximum : 0;
   } else {
     std::string strNumber;
-    for (const char16_t* p = cs.GetLpcwstr(); *p != 0; ++p)
+    for (const char16_t* p = kpszText; *p != 0; ++p)
       if ((*p >= u'0' && *p <= u'9') || *p == u'-' || *p == u'.') strNumber.push_back(static_cast<char>(*p));
     double d = std::strtod(strNumber.c_str(), nullptr);
     const int iDecimals = decimals();

@@ -110,6 +110,7 @@ struct UIControlRecord {
   int32_t iKind;
   UIFeatureReference feature;
   const void* pKindRecord;  // by kind: UITextRecord, UIHyperlinkTextRecord, ...
+  int32_t iToolTip = 0;     // the control's tip: a text-library number; 0 none
 };
 
 struct UIContainerRecord;

@@ -50,6 +50,7 @@ class PANELKIT_API UIControlData {
   const UIControlRecord& record() const { return *m_pRecord; }
   int getKind() const { return m_pRecord->iKind; }
   UIFeatureReference getFeature() const { return m_pRecord->feature; }
+  int32_t getToolTipId() const { return m_pRecord->iToolTip; }
   // A descriptor of the kind the record's control kind asks for; null for
   // kind 0 and kinds above 33 (the record is skipped).
   static std::unique_ptr<UIControlData> create(const UIControlRecord* pRecord);

@@ -16,6 +16,8 @@
 #include "SetOfSettingIds.h"
 #include "UIButtonBaseMolecule.h"
 #include "UICompositeMolecule.h"
+#include "UIPickOneMolecule.h"
+#include "UISummaryMolecule.h"
 #include "UIData.h"
 #include "UIMoleculeContainer.h"
 #include "UIPopupDialog.h"
@@ -113,6 +115,8 @@ void CollectFromMolecules(const std::vector<std::unique_ptr<UIMolecule>>& krvMol
       roDialogs.insert(oDialogs.begin(), oDialogs.end());
       roSheets.insert(oSheets.begin(), oSheets.end());
     }
+    if (auto* po = dynamic_cast<UIPickOneMolecule*>(krap.get())) po->collectOptionTargets(roDialogs, roSheets);
+    if (auto* po = dynamic_cast<UISummaryMolecule*>(krap.get())) po->collectReachableTargets(roDialogs, roSheets);
     if (auto* po = dynamic_cast<UICompositeMolecule*>(krap.get())) CollectFromMolecules(po->getChildren(), roDialogs, roSheets);
   }
 }

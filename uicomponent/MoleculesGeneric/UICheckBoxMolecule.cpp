@@ -24,6 +24,7 @@
 #include "UIPickOneControlData.h"
 #include "UIServices.h"
 #include "UITextControl.h"
+#include "UIEventProcessor.h"
 #include "UIToolTips.h"
 #include "DialogConversion.h"
 #include "UiDialogs.h"
@@ -222,7 +223,11 @@ void UICheckBoxMolecule::updateDataModel() {
 
 bool UICheckBoxMolecule::runCheckDialog(int iAction, int iDialogId) {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Check action %d with dialog %d", iAction, iDialogId);
-  return true;
+  // No way to ask: the change stands.
+  if (m_pEventProcessor == nullptr || m_pFeatureServices == nullptr) return true;
+  if (iAction == 37)
+    return m_pEventProcessor->displayPropertySheet(iDialogId, m_pFeatureServices->GetFeatures(), m_hWndParent, nullptr);
+  return m_pEventProcessor->displayDialog(iDialogId, m_pFeatureServices->GetFeatures(), m_hWndParent);
 }
 
 bool UICheckBoxMolecule::confirmWithMessage(const CXString& krcsText) {

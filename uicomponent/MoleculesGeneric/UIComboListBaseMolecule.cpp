@@ -30,6 +30,7 @@
 #include "PlatformResources.h"
 #include "SetOfSettingIds.h"
 #include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
 #include "TransactionRef.h"
 #include "UIControl.h"
 #include "UIControlIdGenerator.h"
@@ -132,7 +133,8 @@ void UIComboListBaseMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBo
     const int kiKind = krap->getKind();
     if (kiKind == 1 || kiKind == 2) {
       createControl(hwndParent, hFont, *krap, m_iBaseId);
-      // The definitions name no tooltip for list controls yet.
+      if (pToolTips != nullptr && krap->getToolTipId() != 0 && m_pListControl != nullptr)
+        pToolTips->AddToolAndTipMessage(m_pListControl->getHwnd(), TextResourceLoader::GetInstance(), krap->getToolTipId());
     } else if (kiKind == 12) {
       m_pLabelControlData = krap.get();
       const auto& krText = static_cast<const UITextControlData&>(*krap);
@@ -153,9 +155,16 @@ void UIComboListBaseMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBo
                                            krButton.disabledBitmap, kpt,
                                            SIZE{krButton.iBitmapWidth + 4, krButton.iBitmapHeight + 4}, true);
       m_pOptionButton = po;
+      if (krap->getToolTipId() != 0) {
+        const CXString kcsTip = TextResourceLoader::LoadStringW(static_cast<UINT>(krap->getToolTipId()));
+        if (!kcsTip.IsEmpty()) {
+          SetWindowTextW(po->getHwnd(), kcsTip);
+          if (pToolTips != nullptr)
+            pToolTips->AddToolAndTipMessage(po->getHwnd(), TextResourceLoader::GetInstance(), krap->getToolTipId());
+        }
+      }
     }
   }
-  (void)pToolTips;
   if (isBound() && m_pFeatureServices != nullptr) {
     OdqUniquePtr<FeatureRef> apoFeature = m_pFeatureServices->GetFeature(m_featureId);
     X_ASSERT((apoFeature && apoFeature->GetFeatureRefType() == FEATURE_REF_OPTION_FEATURE),
@@ -183,8 +192,15 @@ void UIComboListBaseMolecule::addOptions() {
   UIOptionEntry* pLast = nullptr;
   const int kiSort = getSortOrder();
   const ListOfFeaturesRef koContext = getContext();
+  // The definition's entries in one block; the initializer's own additions
+  // are single allocations.
+  std::vector<UIOptionEntry> vBlock(krOptions.size());
+  const auto kfnOwnEntry = [&vBlock](const UIOptionEntry* kp) {
+    return !vBlock.empty() && kp >= vBlock.data() && kp < vBlock.data() + vBlock.size();
+  };
+  size_t iNext = 0;
   for (const UIOptionData* kp : krOptions) {
-    auto* po = new UIOptionEntry;
+    UIOptionEntry* po = &vBlock[iNext++];
     po->text = m_pStringGenerator != nullptr ? m_pStringGenerator->generateString(koContext, *kp)
                                              : UIDecodeTextField(kp->getText());
     po->valueEnum = kp->getValueEnum();
@@ -192,10 +208,11 @@ void UIComboListBaseMolecule::addOptions() {
     if (kiSort == 0) {
       lEntries.push_back(po);
     } else if (kiSort == 1) {
+      // A later pinned entry replaces an earlier one, which is not shown.
       if (kp->getPosition() == 1) {
-        delete std::exchange(pFirst, po);
+        pFirst = po;
       } else if (kp->getPosition() == 2) {
-        delete std::exchange(pLast, po);
+        pLast = po;
       } else {
         lEntries.push_back(po);  // ordered below
       }
@@ -241,7 +258,8 @@ void UIComboListBaseMolecule::addOptions() {
     m_pListControl->setOptionData(kiIndex, pData);
     m_pListControl->setOptionEnabled(pUserDefined->enabled, kiIndex);
   }
-  for (UIOptionEntry* po : lEntries) delete po;
+  for (UIOptionEntry* po : lEntries)
+    if (!kfnOwnEntry(po)) delete po;
 }
 
 int UIComboListBaseMolecule::setCurrentSelection() {
@@ -287,8 +305,29 @@ void UIComboListBaseMolecule::setSelectionInDataModel(HWND hwnd, int iValueEnum,
   if (apoTransaction) apoTransaction->Close(true);
 }
 
-void UIComboListBaseMolecule::launchOptionDialog(int iAction, int iParameter, HWND) {
+void UIComboListBaseMolecule::launchOptionDialog(int iAction, int iParameter, HWND hwnd) {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Option action %d with %d", iAction, iParameter);
+  if (m_pEventProcessor == nullptr) return;
+  // What the dialog changes comes back as notifications; its answer is not needed.
+  switch (iAction) {
+    case 27:
+      m_pEventProcessor->displayDialog(iParameter, getContext(), hwnd);
+      break;
+    case 29:
+      m_pEventProcessor->displayConditionalDialog(iParameter, getContext(), hwnd);
+      break;
+    case 30:
+      m_pEventProcessor->calculateAndDisplayDialog(iParameter, getContext(), hwnd);
+      break;
+    case 37:
+      m_pEventProcessor->displayPropertySheet(iParameter, getContext(), hwnd, nullptr);
+      break;
+    case 75:
+      m_pEventProcessor->calculateAndDisplayPropertySheet(iParameter, getContext(), hwnd);
+      break;
+    default:
+      break;
+  }
 }
 
 void UIComboListBaseMolecule::processOptionAction(HWND hwnd, bool fUserClicked) {
@@ -311,9 +350,8 @@ void UIComboListBaseMolecule::processOptionAction(HWND hwnd, bool fUserClicked) 
       break;
     case 57:
     case 58:
-      if (m_pFeatureServices != nullptr)
-        m_pFeatureServices->ProcessEvent(
-            EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21123)), m_featureId, hwnd));
+      if (m_pEventProcessor != nullptr)
+        m_pEventProcessor->notifyDataModel(static_cast<ButtonAction>(kpOption->getAction()), m_featureId, nullptr, hwnd);
       break;
     default:
       break;

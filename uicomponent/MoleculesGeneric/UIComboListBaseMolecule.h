@@ -8,7 +8,7 @@
 // Unbound (the feature wildcard), it shows the definition's texts in their
 // order and neither reads nor writes the model. Entries' item data are
 // _UIOptionDataStruct records owned here until the molecule goes.
-#include <list>
+#include <vector>
 
 #include "UIPickOneMolecule.h"
 
@@ -35,6 +35,7 @@ class PANELKIT_API UIComboListBaseMolecule : public UIPickOneMolecule {
   void setShow(bool fShow) override;
   void setFocus() override;
   void collectReachableTargets(SetOfSettingIds& roFeatures) override;
+  using UIPickOneMolecule::collectReachableTargets;
   HBITMAP getItemBitmap(const tagDRAWITEMSTRUCT* kpItem) override;
   SIZE getItemBitmapSize(const tagDRAWITEMSTRUCT* kpItem) override;
   void enableControls(bool fEnable) override;
@@ -84,7 +85,7 @@ class PANELKIT_API UIComboListBaseMolecule : public UIPickOneMolecule {
   bool m_bVisible = true;
   bool m_bFirstActivation = true;
   HBITMAP m_hRestrictionBitmap = nullptr;
-  std::list<_UIOptionDataStruct*> m_itemData;
+  std::vector<_UIOptionDataStruct*> m_itemData;
   int m_lastValidSelection = -1;
   int m_iBaseId = 0;
   HWND m_hwndParent = nullptr;

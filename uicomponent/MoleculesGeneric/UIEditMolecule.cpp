@@ -1,5 +1,7 @@
 #include "UIEditMolecule.h"
 
+#include "InfoButton.h"
+
 #include <algorithm>
 
 #include "ByteBuffer.h"
@@ -85,6 +87,7 @@ UIEditMolecule::UIEditMolecule(const _UIMoleculeInitStruct& krInit)
 }
 
 UIEditMolecule::~UIEditMolecule() {
+  deleteInfoButton();
   m_pEditControl.reset();
   m_pLabel.reset();
   // The face-name font outlives its edit only until here.
@@ -133,6 +136,7 @@ void UIEditMolecule::setLocation(POINT ptLocation) {
   m_location = ptLocation;
   if (m_pEditControl) m_pEditControl->move(ptOffset, false);
   if (m_pLabel) m_pLabel->move(ptOffset, false);
+  if (m_pInfoButton != nullptr) m_pInfoButton->move(ptOffset, false);
 }
 
 int UIEditMolecule::resolveTextLimit(int iLimit) {
@@ -237,8 +241,9 @@ void UIEditMolecule::createEdit(HWND hwndParent, HFONT hFont) {
   updateEditFromDataModel();
 }
 
-void UIEditMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips*) {
+void UIEditMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   if (m_pMoleculeData == nullptr || m_pServices == nullptr) return;
+  if (pToolTips != nullptr) m_pToolTips = pToolTips;
   const int kiBase = m_pControlIdGenerator != nullptr
                          ? m_pControlIdGenerator->getBaseControlId(m_featureId.GetLeafFeatureEnum(), kEditMoleculeType,
                                                                    -1, -1)
@@ -247,6 +252,7 @@ void UIEditMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, U
     if (const auto* pEdit = dynamic_cast<const UIEditControlData*>(krap.get())) {
       m_pEditControlData = pEdit;
       createEdit(hwndParent, hFont);
+      if (m_pEditControl) UIEntryMoleculeSupport::addToolTip(pToolTips, m_pEditControl->getHwnd(), pEdit->getToolTipId());
     } else if (const auto* pLabel = dynamic_cast<const UITextControlData*>(krap.get())) {
       m_pLabelControlData = pLabel;
       m_pLabel = std::make_unique<UITextControl>(hwndParent, kiBase + 1, *m_pServices, hFont, hBoldFont, m_location,
@@ -450,7 +456,10 @@ void UIEditMolecule::updateState() {
   if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_ANY) return;
   const UIFeatureFacts koFacts = UIEntryMoleculeSupport::readFacts(m_pFeatureServices, m_featureId);
   const bool kfEnabled = !m_bReadOnly && !koFacts.fDisabled;
-  if (m_pLabel) m_pLabel->setEnable(kfEnabled);
+  if (m_pLabel) {
+    m_pLabel->setEnable(kfEnabled);
+    updateInfoButtonFromModel(m_featureId, m_pLabel.get());
+  }
   if (m_pEditControl) {
     if (kfEnabled || !koFacts.fCleared) {
       m_pEditControl->setCleared(false);
@@ -482,6 +491,7 @@ void UIEditMolecule::setShow(bool fShow) {
 void UIEditMolecule::showControls(bool fShow) {
   if (m_pLabel) m_pLabel->setShow(fShow);
   if (m_pEditControl) m_pEditControl->setShow(fShow);
+  if (m_pInfoButton != nullptr) m_pInfoButton->setShow(fShow);
 }
 
 void UIEditMolecule::setFocus() {

@@ -1,5 +1,15 @@
 #include "UIEditableListMolecule.h"
 
+#include "InfoButton.h"
+#include "IButtonControl.h"
+#include "GdiBitmapResources.h"
+#include "Gdi.h"
+#include "PlatformProcess.h"
+#include "UIBitmapButtonControlData.h"
+#include "UIButtonControlData.h"
+#include "UIBitmapButtonControl.h"
+#include "UIButtonControl.h"
+
 #include "CapabilitiesNode.h"
 #include "DataModelFeatureServices.h"
 #include "EventId.h"
@@ -64,7 +74,11 @@ UIEditableListMolecule::UIEditableListMolecule(const _UIMoleculeInitStruct& krIn
   UIEditableListMolecule::doConstruction();
 }
 
-UIEditableListMolecule::~UIEditableListMolecule() = default;
+UIEditableListMolecule::~UIEditableListMolecule() {
+  deleteInfoButton();
+  m_pButton = nullptr;
+  m_apoButtonControl.reset();
+}
 
 CXString UIEditableListMolecule::getExcludedCharacters() { return CXString(kszListExcluded); }
 
@@ -90,9 +104,32 @@ void UIEditableListMolecule::doConstruction() {
       m_pListControlData = pList;
       if (pList->kind().iSelector != 1 && m_pFeatureServices != nullptr)
         m_selectorFeatureId = makeSettingIdentifier(m_pFeatureServices->GetFeatures(), pList->kind().iSelector);
-    } else if (p->getKind() == 14 || p->getKind() == 15) {
+    } else if (const auto* pPush = dynamic_cast<const UIButtonControlData*>(p)) {
       m_fHasButton = true;
+      m_pButtonControlData = pPush;
+      m_buttonAction = pPush->kind().iAction;
+    } else if (const auto* pBitmap = dynamic_cast<const UIBitmapButtonControlData*>(p)) {
+      m_fHasButton = true;
+      m_pButtonControlData = pBitmap;
+      m_buttonAction = pBitmap->kind().iAction;
+      // The width of the first bitmap, when it loads.
+      HMODULE hModule = plat::GetModuleOfAddress(reinterpret_cast<const void*>(&kListEventPriority));
+      if (HBITMAP h = LoadBitmapW(reinterpret_cast<HINSTANCE>(hModule),
+                                  MAKEINTRESOURCEW(static_cast<UINT>(pBitmap->kind().enabledBitmap)))) {
+        BITMAP o{};
+        if (GetObjectW(h, static_cast<int>(sizeof o), &o) != 0) m_buttonWidth = o.bmWidth;
+        DeleteObject(h);
+      }
     }
+  }
+  if (m_pButtonControlData != nullptr) {
+    const uint64_t kuTarget = m_pButtonControlData->getKind() == 14
+                                  ? static_cast<const UIButtonControlData*>(m_pButtonControlData)->kind().parameter
+                                  : static_cast<const UIBitmapButtonControlData*>(m_pButtonControlData)->kind().parameter;
+    const bool kfRoot = m_pListControlData != nullptr && m_pListControlData->kind().bRootButtonFeature != 0;
+    if (kuTarget != 0 && m_pFeatureServices != nullptr)
+      m_buttonFeatureId = makeSettingIdentifierFromReference(kfRoot ? m_pFeatureServices->GetFeatures() : getContext(),
+                                                             static_cast<UIFeatureReference>(kuTarget));
   }
   m_size = SIZE{iWidth, m_editHeight + (m_fHasLabel ? 9 : 0)};
   if (m_pFeatureServices != nullptr)
@@ -119,6 +156,8 @@ void UIEditableListMolecule::setLocation(POINT ptLocation) {
   m_location = ptLocation;
   if (m_pEditControl) m_pEditControl->move(ptOffset, false);
   if (m_pLabel) m_pLabel->move(ptOffset, false);
+  if (m_apoButtonControl) m_apoButtonControl->move(ptOffset, false);
+  if (m_pInfoButton != nullptr) m_pInfoButton->move(ptOffset, false);
 }
 
 CXString UIEditableListMolecule::unspecifiedText() {
@@ -185,8 +224,9 @@ CXString UIEditableListMolecule::resolveCharacters(DWORD& rdwOptions) {
   return CXString();
 }
 
-void UIEditableListMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips*) {
+void UIEditableListMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   if (m_pMoleculeData == nullptr || m_pServices == nullptr) return;
+  if (pToolTips != nullptr) m_pToolTips = pToolTips;
   const int kiBase = m_pControlIdGenerator != nullptr
                          ? m_pControlIdGenerator->getBaseControlId(m_featureId.GetLeafFeatureEnum(), kListMoleculeType,
                                                                    -1, -1)
@@ -202,6 +242,29 @@ void UIEditableListMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBol
           m_pLabel->getHwnd(),
           UIEntryMoleculeSupport::definitionText(m_pStringGenerator, getContext(), pLabel->kind().text,
                                                  pLabel->kind().iStringRequest, m_featureId.GetLeafFeatureEnum()));
+    } else if (p == m_pButtonControlData && p->getKind() == 15) {
+      const UIBitmapButtonRecord& kr = static_cast<const UIBitmapButtonControlData*>(p)->kind();
+      const int kiEditWidth = m_pEditControlData != nullptr ? m_pEditControlData->getWidth() : -1;
+      const POINT kpt{m_location.x + (kiEditWidth == -1 ? m_width - (kr.iBitmapWidth + 4) : kiEditWidth),
+                      m_location.y + (m_fHasLabel ? 9 : 0)};
+      auto apo = std::make_unique<UIBitmapButtonControl>(hwndParent, kiBase + 4, *m_pServices, hFont, kr.enabledBitmap,
+                                                         kr.disabledBitmap, kpt,
+                                                         SIZE{kr.iBitmapWidth + 4, kr.iBitmapHeight + 4}, true);
+      if (p->getToolTipId() != 0) {
+        const CXString kcsTip = TextResourceLoader::LoadStringW(static_cast<UINT>(p->getToolTipId()));
+        if (!kcsTip.IsEmpty()) SetWindowTextW(apo->getHwnd(), kcsTip);
+      }
+      m_pButton = apo.get();
+      m_apoButtonControl = std::move(apo);
+    } else if (p == m_pButtonControlData) {
+      const UIButtonRecord& kr = static_cast<const UIButtonControlData*>(p)->kind();
+      auto apo = std::make_unique<UIButtonControl>(
+          hwndParent, kiBase + 3, *m_pServices, hFont,
+          POINT{m_location.x + m_width - m_buttonWidth, m_location.y + (m_fHasLabel ? 9 : 0)},
+          SIZE{m_buttonWidth, m_editHeight}, false, false);
+      apo->setButtonDisplayName(UIDecodeTextField(kr.name));
+      m_pButton = apo.get();
+      m_apoButtonControl = std::move(apo);
     } else if (const auto* pEdit = dynamic_cast<const UIEditControlData*>(p)) {
       m_pEditControlData = pEdit;
       POINT pt = m_location;
@@ -214,6 +277,7 @@ void UIEditableListMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBol
       m_pEditControl = std::make_unique<UIEditControl>(hwndParent, kiBase, *m_pServices, hFont, pt,
                                                        SIZE{iWidth, pEdit->getHeight()}, pEdit->getStyle() | ES_AUTOHSCROLL,
                                                        m_dwOptions, static_cast<UINT>(m_iTextLimit), m_csCharacters, true);
+      UIEntryMoleculeSupport::addToolTip(pToolTips, m_pEditControl->getHwnd(), pEdit->getToolTipId());
       m_fCommitOnEveryChange = (m_dwOptions & 0x100000) != 0;
       updateEditFromDataModel();
       const int32_t kiLeaf = m_featureId.GetLeafFeatureEnum();
@@ -358,7 +422,16 @@ bool UIEditableListMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
         break;
     }
   }
-  return handleControlMessage(krMessage, m_pEditControl.get());
+  if (krMessage.message == WM_COMMAND && m_pButton != nullptr && LOWORD(krMessage.wParam) == m_pButton->getId() &&
+      HIWORD(krMessage.wParam) == BN_CLICKED) {
+    // The model opens the menu of stored entries.
+    if (m_buttonAction == 12 && m_pEventProcessor != nullptr)
+      m_pEventProcessor->notifyDataModel(static_cast<ButtonAction>(12), SettingIdentifier(m_buttonFeatureId),
+                                         static_cast<void*>(krMessage.hwnd));
+    return true;
+  }
+  if (handleControlMessage(krMessage, m_pEditControl.get())) return true;
+  return m_apoButtonControl && handleControlMessage(krMessage, m_apoButtonControl.get());
 }
 
 void UIEditableListMolecule::activate() {
@@ -473,9 +546,15 @@ void UIEditableListMolecule::updateState() {
     m_pEditControl->setCleared(!kfEnabled && koFacts.fCleared);
     m_pEditControl->setEnable(kfEnabled);
   }
+  if (m_pLabel) updateInfoButtonFromModel(m_featureId, m_pLabel.get());
   const bool kfShow = !koFacts.fHidden && m_fVisible;
   if (m_pLabel) m_pLabel->setShow(kfShow);
   if (m_pEditControl) m_pEditControl->setShow(kfShow);
+  if (m_apoButtonControl) {
+    m_apoButtonControl->setEnable(kfEnabled);
+    m_apoButtonControl->setShow(kfShow);
+  }
+  if (m_pInfoButton != nullptr) m_pInfoButton->setShow(kfShow);
   if (m_pEventProcessor != nullptr) m_pEventProcessor->notifyDataModel(kListEventValidate, nullptr);
 }
 
@@ -491,6 +570,8 @@ void UIEditableListMolecule::setShow(bool fShow) {
   m_bShown = fShow;
   if (m_pLabel) m_pLabel->setShow(fShow);
   if (m_pEditControl) m_pEditControl->setShow(fShow);
+  if (m_apoButtonControl) m_apoButtonControl->setShow(fShow);
+  if (m_pInfoButton != nullptr) m_pInfoButton->setShow(fShow);
 }
 
 void UIEditableListMolecule::setFocus() {

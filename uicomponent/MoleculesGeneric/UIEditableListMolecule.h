@@ -11,6 +11,9 @@
 #include "SettingIdentifier.h"
 #include "UIMolecule.h"
 
+class IButtonControl;
+class UIControl;
+class UIControlData;
 class UIEditControl;
 class UIEditControlData;
 class UIEditableListControlData;
@@ -41,6 +44,7 @@ class PANELKIT_API UIEditableListMolecule : public UIMolecule {
   // The characters refused when the model names none to allow.
   virtual CXString getExcludedCharacters();
   virtual UIEditControl* getEditControl() { return m_pEditControl.get(); }
+  IButtonControl* getButton() const { return m_pButton; }
 
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
 
@@ -63,6 +67,13 @@ class PANELKIT_API UIEditableListMolecule : public UIMolecule {
 
   std::unique_ptr<UIEditControl> m_pEditControl;
   std::unique_ptr<UITextControl> m_pLabel;
+  // The menu button right of the edit: asks the model for the menu of
+  // stored entries.
+  std::unique_ptr<UIControl> m_apoButtonControl;
+  IButtonControl* m_pButton = nullptr;
+  const UIControlData* m_pButtonControlData = nullptr;
+  int m_buttonAction = 0;
+  SettingIdentifier m_buttonFeatureId;
   const UIEditControlData* m_pEditControlData = nullptr;
   const UITextControlData* m_pLabelControlData = nullptr;
   const UIEditableListControlData* m_pListControlData = nullptr;

@@ -12,6 +12,9 @@
 #include "UIDataDrivenStringGenerator.h"
 #include "UIDescriptors.h"
 #include "UIToolTips.h"
+#include "DialogConversion.h"
+#include "UIControl.h"
+#include "UIServices.h"
 #include "UiDialogs.h"
 #include "UiWindows.h"
 
@@ -64,7 +67,16 @@ CXString UIEntryMoleculeSupport::definitionText(UIDataDrivenStringGenerator* pGe
 
 void UIEntryMoleculeSupport::addToolTip(UIToolTips* pToolTips, HWND hwndTool, int32_t iStringId) {
   if (pToolTips == nullptr || hwndTool == nullptr || iStringId == 0) return;
-  pToolTips->AddToolAndTipMessage(hwndTool, TextResourceLoader::LoadStringW(static_cast<UINT>(iStringId)));
+  pToolTips->AddToolAndTipMessage(hwndTool, TextResourceLoader::GetInstance(), iStringId);
+}
+
+void UIEntryMoleculeSupport::addCheckBoxTip(UIToolTips* pToolTips, UIServices& roServices, UIControl& roCheckBox,
+                                            int32_t iStringId, const CXString& krcsText, HFONT hFont) {
+  if (pToolTips == nullptr || roServices.getDialogConversion() == nullptr) return;
+  const SIZE kBox = roCheckBox.getDimensionInPixels();
+  const LONG klMark = roServices.getDialogConversion()->dialogUnitsToPixels(SIZE{10, 8}).cx;
+  pToolTips->AddToolTipAndTruncatedLabel(6, roCheckBox.getHwnd(), iStringId, SIZE{kBox.cx - klMark, kBox.cy}, krcsText,
+                                         hFont);
 }
 
 CXString UIEntryMoleculeSupport::windowText(HWND hwnd) {

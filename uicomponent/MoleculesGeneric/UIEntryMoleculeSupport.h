@@ -12,6 +12,8 @@ class DataModelFeatureServices;
 class ListOfFeaturesRef;
 class SettingIdentifier;
 class UIDataDrivenStringGenerator;
+class UIControl;
+class UIServices;
 class UIToolTips;
 
 struct UIFeatureFacts {
@@ -38,6 +40,10 @@ class PANELKIT_API UIEntryMoleculeSupport {
   // A tool for the control's window with the text-library string as its
   // text; nothing for id 0 or without a tooltip window.
   static void addToolTip(UIToolTips* pToolTips, HWND hwndTool, int32_t iStringId);
+  // A check box whose text is wider than its box less the mark gets the whole
+  // text (and the tip string, when one is named) as its tip.
+  static void addCheckBoxTip(UIToolTips* pToolTips, UIServices& roServices, UIControl& roCheckBox, int32_t iStringId,
+                             const CXString& krcsText, HFONT hFont);
   static CXString windowText(HWND hwnd);
   static void setWindowText(HWND hwnd, const CXString& krcs);
   // Blank: empty or only spaces.

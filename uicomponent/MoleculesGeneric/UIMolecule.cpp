@@ -384,6 +384,23 @@ void UIMolecule::updateInfoButton(SettingIdentifier oFeature, const InterpretedS
   m_pInfoButton = nullptr;
 }
 
+void UIMolecule::updateInfoButtonFromModel(const SettingIdentifier& kroFeature, UIControl* pAnchor) {
+  if (pAnchor == nullptr || m_pFeatureServices == nullptr || kroFeature.GetLeafFeatureEnum() == DataModelIds::FEAT_ANY)
+    return;
+  OdqUniquePtr<FeatureRef> apoFeature = m_pFeatureServices->GetFeature(kroFeature);
+  OdqUniquePtr<CapabilitiesNode> apoCaps = apoFeature ? apoFeature->GetCapabilities() : nullptr;
+  if (!apoCaps) return;
+  const InterpretedState koState = apoCaps->GetInterpretedState();
+  updateInfoButton(kroFeature, koState, pAnchor);
+}
+
+void UIMolecule::deleteInfoButton() {
+  if (m_pInfoButton == nullptr) return;
+  if (m_pToolTips != nullptr) m_pToolTips->DeleteToolFromToolTip(m_pInfoButton->getHwnd());
+  delete m_pInfoButton;
+  m_pInfoButton = nullptr;
+}
+
 bool UIMolecule::hasInfoButtonMessage(const InterpretedState& kroState) { return kroState.HasInfoBtnMsg(); }
 bool UIMolecule::hasRestrictionMessage(const InterpretedState& kroState) { return kroState.HasCbrBtnMsg(); }
 

@@ -96,6 +96,11 @@ class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
   // when one shows up (the definition allowing it and the tooltips there),
   // its kind updated while they stay, deleted when they go.
   virtual void updateInfoButton(SettingIdentifier oFeature, const InterpretedState& kroState, UIControl* pAnchor);
+  // The same after the feature's current state in the model; nothing
+  // without an anchor or for the wildcard.
+  void updateInfoButtonFromModel(const SettingIdentifier& kroFeature, UIControl* pAnchor);
+  // Removes the info button and its tool.
+  void deleteInfoButton();
   virtual bool hasInfoButtonMessage(const InterpretedState& kroState);
   virtual bool hasRestrictionMessage(const InterpretedState& kroState);
   // The text shown for the button: its feature's restriction message when

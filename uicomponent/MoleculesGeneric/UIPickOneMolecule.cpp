@@ -80,3 +80,23 @@ int UIPickOneMolecule::getCurrentValueEnum() {
 
 bool UIPickOneMolecule::removeWhenHidden() { return false; }
 bool UIPickOneMolecule::hasTooFewOptions() { return false; }
+
+void UIPickOneMolecule::collectReachableTargets(SetOfSettingIds& roFeatures, std::set<int>& rsiDialogs,
+                                                std::set<int>& rsiSheets) {
+  collectReachableTargets(roFeatures);
+  collectOptionTargets(rsiDialogs, rsiSheets);
+}
+
+void UIPickOneMolecule::collectOptionTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets) {
+  if (m_fOptionFeature != 1 || m_featureId.GetLeafFeatureEnum() == DataModelIds::FEAT_ANY) return;
+  const OptionCapability* kpCaps =
+      m_pOptionFeatureHelper != nullptr ? m_pOptionFeatureHelper->getOptionCapability() : nullptr;
+  if (kpCaps == nullptr) return;
+  for (const UIOptionData* kp : getOptionDataList()) {
+    const int kiValue = kp->getValueEnum();
+    if (kiValue < 5001 || kiValue > 21000) continue;
+    if (!kpCaps->ValueIsSupported(ValueId(static_cast<DataModelIds::tagValueEnum>(kiValue)))) continue;
+    if (kp->getAction() == 27 || kp->getAction() == 28) rsiDialogs.insert(kp->getActionParameter());
+    else if (kp->getAction() == 37) rsiSheets.insert(kp->getActionParameter());
+  }
+}

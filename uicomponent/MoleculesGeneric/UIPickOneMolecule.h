@@ -6,6 +6,7 @@
 // operations let another molecule (the pick-one radio molecule) drive any
 // of them without knowing its family. It creates no control, observes
 // nothing and writes nothing.
+#include <set>
 #include <vector>
 
 #include "SettingIdentifier.h"
@@ -40,6 +41,12 @@ class PANELKIT_API UIPickOneMolecule : public UIMolecule {
   virtual bool removeWhenHidden();
   virtual const UIOptionDataList& getOptionDataList() = 0;
   virtual bool hasTooFewOptions();
+
+  // The feature, then the dialogs (actions 27, 28) and property sheets (37)
+  // of the options the capability offers, of values 5001 to 21000.
+  void collectReachableTargets(SetOfSettingIds& roFeatures, std::set<int>& rsiDialogs, std::set<int>& rsiSheets);
+  void collectOptionTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets);
+  using UIMolecule::collectReachableTargets;
 
   InterpretedState GetFeatureState();
   bool optionIsRestricted(int iValueEnum);

@@ -181,8 +181,25 @@ void UIRadioBaseMolecule::setSelectionInDataModel(bool fValue) {
     m_pEventProcessor->notifyDataModel(static_cast<DM::EventEnum>(kiEventUiValidate), nullptr);
 }
 
-void UIRadioBaseMolecule::launchOptionDialog(int iAction, int iParameter, HWND) {
+void UIRadioBaseMolecule::launchOptionDialog(int iAction, int iParameter, HWND hwnd) {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Option action %d with %d", iAction, iParameter);
+  if (m_pEventProcessor == nullptr) return;
+  switch (iAction) {
+    case 27:
+      m_pEventProcessor->displayDialog(iParameter, getContext(), hwnd);
+      break;
+    case 29:
+      m_pEventProcessor->displayConditionalDialog(iParameter, getContext(), hwnd);
+      break;
+    case 37:
+      m_pEventProcessor->displayPropertySheet(iParameter, getContext(), hwnd, nullptr);
+      break;
+    case 74:
+      m_pEventProcessor->displayBookletCreationDialog(getContext(), hwnd);
+      break;
+    default:
+      break;
+  }
 }
 
 void UIRadioBaseMolecule::processOptionAction(HWND hwndDialog, int iValueEnum) {

@@ -25,6 +25,7 @@ class PANELKIT_API UIRadioBaseMolecule : public UIPickOneMolecule {
   void deactivate() override;
   void setFocus() override;
   void collectReachableTargets(SetOfSettingIds& roFeatures) override;
+  using UIPickOneMolecule::collectReachableTargets;
   // Checks the button at the index; an index at or past the number of
   // buttons does nothing.
   void setSelectedIndex(int iIndex) override;

@@ -1,5 +1,7 @@
 #include "UIRangeOfIntegerMolecule.h"
 
+#include "InfoButton.h"
+
 #include <cstdlib>
 
 #include "BooleanFeatureRef.h"
@@ -43,7 +45,7 @@ UIRangeOfIntegerMolecule::UIRangeOfIntegerMolecule(const _UIMoleculeInitStruct& 
   UIRangeOfIntegerMolecule::doConstruction();
 }
 
-UIRangeOfIntegerMolecule::~UIRangeOfIntegerMolecule() = default;
+UIRangeOfIntegerMolecule::~UIRangeOfIntegerMolecule() { deleteInfoButton(); }
 
 int UIRangeOfIntegerMolecule::textLimitFor(int iLow, int iHigh) {
   long long ll = std::max(std::llabs(static_cast<long long>(iLow)), std::llabs(static_cast<long long>(iHigh)));
@@ -109,13 +111,14 @@ void UIRangeOfIntegerMolecule::setLocation(POINT ptLocation) {
   const POINT ptOffset{ptLocation.x - m_location.x, ptLocation.y - m_location.y};
   m_location = ptLocation;
   UIControl* apControls[] = {m_pLowEditControl.get(), m_pLabel.get(), m_pHighEditControl.get(),
-                             m_pHighLabel.get(),      m_pCheckBox.get(), m_pTrailingLabel.get()};
+                             m_pHighLabel.get(),      m_pCheckBox.get(), m_pTrailingLabel.get(), m_pInfoButton};
   for (UIControl* p : apControls)
     if (p != nullptr) p->move(ptOffset, false);
 }
 
-void UIRangeOfIntegerMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips*) {
+void UIRangeOfIntegerMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   if (m_pServices == nullptr || m_pFeatureServices == nullptr) return;
+  if (pToolTips != nullptr) m_pToolTips = pToolTips;
   const int kiBase =
       m_pControlIdGenerator != nullptr
           ? m_pControlIdGenerator->getBaseControlId(m_featureId.GetLeafFeatureEnum(), kRangeMoleculeType, -1, -1)
@@ -152,6 +155,7 @@ void UIRangeOfIntegerMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hB
                                           p->getStyle() | ES_AUTOHSCROLL, p->getOptions(), static_cast<UINT>(kiLimit),
                                           p->getCharacters(), true);
     rap->setRange(iLow, iHigh);
+    UIEntryMoleculeSupport::addToolTip(pToolTips, rap->getHwnd(), p->getToolTipId());
   };
   kMakeEdit(m_pLowEditControl, m_pLowEditControlData, kiBase, POINT{x, y});
   kMakeEdit(m_pHighEditControl, m_pHighEditControlData, kiBase + 1, POINT{x + 45, y});
@@ -161,9 +165,11 @@ void UIRangeOfIntegerMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hB
     m_pCheckBox = std::make_unique<UICheckBoxControl>(hwndParent, kiBase + 5, *m_pServices, hFont, kpt,
                                                       SIZE{m_width, 10}, hBoldFont, true, false);
     const UICheckRecord& kr = m_pCheckBoxControlData->kind();
-    UIEntryMoleculeSupport::setWindowText(
-        m_pCheckBox->getHwnd(),
-        UIEntryMoleculeSupport::definitionText(m_pStringGenerator, getContext(), kr.text, kr.iStringRequest, kiLeaf));
+    const CXString kcsCheck =
+        UIEntryMoleculeSupport::definitionText(m_pStringGenerator, getContext(), kr.text, kr.iStringRequest, kiLeaf);
+    UIEntryMoleculeSupport::setWindowText(m_pCheckBox->getHwnd(), kcsCheck);
+    UIEntryMoleculeSupport::addCheckBoxTip(pToolTips, *m_pServices, *m_pCheckBox, m_pCheckBoxControlData->getToolTipId(),
+                                           kcsCheck, kr.bBold != 0 ? hBoldFont : hFont);
   }
 }
 
@@ -237,13 +243,14 @@ void UIRangeOfIntegerMolecule::updateState() {
                              m_pHighEditControl.get(), m_pHighLabel.get(), m_pTrailingLabel.get()};
   for (UIControl* p : apControls)
     if (p != nullptr) p->setEnable(kfEnabled);
+  updateInfoButtonFromModel(m_featureId, m_pLabel.get());
   setShow(!koFacts.fHidden);
 }
 
 void UIRangeOfIntegerMolecule::setShow(bool fShow) {
   m_bShown = fShow;
   UIControl* apControls[] = {m_pCheckBox.get(),  m_pLowEditControl.get(), m_pLabel.get(), m_pHighEditControl.get(),
-                             m_pHighLabel.get(), m_pTrailingLabel.get()};
+                             m_pHighLabel.get(), m_pTrailingLabel.get(), m_pInfoButton};
   for (UIControl* p : apControls)
     if (p != nullptr) p->setShow(fShow);
 }

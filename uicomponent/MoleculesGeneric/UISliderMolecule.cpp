@@ -1,5 +1,7 @@
 #include "UISliderMolecule.h"
 
+#include "InfoButton.h"
+
 #include "DataModelFeatureServices.h"
 #include "FeatureChangeNotification.h"
 #include "IDataUpdater.h"
@@ -41,7 +43,7 @@ UISliderMolecule::UISliderMolecule(const _UIMoleculeInitStruct& krInit)
   m_pNeedsToExistProcessor = std::make_unique<UINeedsToExistOrObserveRequestProcessor>(m_pFeatureServices);
 }
 
-UISliderMolecule::~UISliderMolecule() = default;
+UISliderMolecule::~UISliderMolecule() { deleteInfoButton(); }
 
 UITextControl* UISliderMolecule::getScaleLabel(int i) const {
   return i == 1 ? m_pScaleLabel1.get() : i == 2 ? m_pScaleLabel2.get() : i == 3 ? m_pScaleLabel3.get() : nullptr;
@@ -107,7 +109,8 @@ void UISliderMolecule::setLocation(POINT ptLocation) {
   const POINT ptOffset{ptLocation.x - m_location.x, ptLocation.y - m_location.y};
   m_location = ptLocation;
   UIControl* apControls[] = {m_pSliderControl.get(), m_pEditControl.get(), m_pLabel.get(), m_pValueLabel.get(),
-                             m_pScaleLabel1.get(),   m_pScaleLabel2.get(), m_pScaleLabel3.get(), m_pCheckBox.get()};
+                             m_pScaleLabel1.get(),   m_pScaleLabel2.get(), m_pScaleLabel3.get(), m_pCheckBox.get(),
+                             m_pInfoButton};
   for (UIControl* p : apControls)
     if (p != nullptr) p->move(ptOffset, false);
 }
@@ -118,8 +121,9 @@ void UISliderMolecule::getRange(int& riMaximum, int& riMinimum) {
   riMaximum = m_pSliderControlData != nullptr ? m_pSliderControlData->kind().iMaximum : 0;
 }
 
-void UISliderMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips*) {
+void UISliderMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   if (m_pServices == nullptr) return;
+  if (pToolTips != nullptr) m_pToolTips = pToolTips;
   const int kiBase =
       m_pControlIdGenerator != nullptr
           ? m_pControlIdGenerator->getBaseControlId(m_featureId.GetLeafFeatureEnum(), kSliderMoleculeType, -1, -1)
@@ -141,6 +145,9 @@ void UISliderMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont,
       m_pCheckBox = std::make_unique<UICheckBoxControl>(hwndParent, kiBase + 1, *m_pServices, hFont, POINT{x, y},
                                                         SIZE{Lw, 8}, hBoldFont, true, false);
       UIEntryMoleculeSupport::setWindowText(m_pCheckBox->getHwnd(), UIDecodeTextField(kr.text));
+      UIEntryMoleculeSupport::addCheckBoxTip(pToolTips, *m_pServices, *m_pCheckBox,
+                                             m_pCheckBoxControlData->getToolTipId(), UIDecodeTextField(kr.text),
+                                             kr.bBold != 0 ? hBoldFont : hFont);
     } else {
       m_pLabel = std::make_unique<UITextControl>(hwndParent, kiBase + 1, *m_pServices, hFont, hBoldFont, POINT{x, y},
                                                  SIZE{Lw, 8}, true, kr.iStyle);
@@ -164,6 +171,7 @@ void UISliderMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont,
     m_pSliderControl = std::make_unique<UISliderControl>(hwndParent, kiBase, *m_pServices, hFont, POINT{xs, y},
                                                          SIZE{W - e, t}, kr.uStyle, iMinimum, iMaximum);
     const HWND khTrack = m_pSliderControl->getHwnd();
+    UIEntryMoleculeSupport::addToolTip(pToolTips, khTrack, m_pSliderControlData->getToolTipId());
     SendMessageW(khTrack, TBM_SETTICFREQ, static_cast<WPARAM>(kr.iTickFrequency), 0);
     SendMessageW(khTrack, TBM_SETPAGESIZE, 0, kr.iPageSize);
     if (m_pEditControlData != nullptr) {
@@ -175,6 +183,7 @@ void UISliderMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont,
                    reinterpret_cast<LPARAM>(m_pEditControl->getHwnd()));
       m_pEditControl->setRange(static_cast<int>(SendMessageW(khTrack, TBM_GETRANGEMIN, 0, 0)),
                                static_cast<int>(SendMessageW(khTrack, TBM_GETRANGEMAX, 0, 0)));
+      UIEntryMoleculeSupport::addToolTip(pToolTips, m_pEditControl->getHwnd(), m_pEditControlData->getToolTipId());
     }
     y += t + 1;
   }
@@ -204,9 +213,11 @@ void UISliderMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont,
     m_pCheckBox = std::make_unique<UICheckBoxControl>(hwndParent, kiBase + 7, *m_pServices, hFont, POINT{x, y},
                                                       SIZE{W, 10}, hBoldFont, true, false);
     const UICheckRecord& kr = m_pCheckBoxControlData->kind();
-    UIEntryMoleculeSupport::setWindowText(
-        m_pCheckBox->getHwnd(),
-        UIEntryMoleculeSupport::definitionText(m_pStringGenerator, getContext(), kr.text, kr.iStringRequest, kiLeaf));
+    const CXString kcsCheck =
+        UIEntryMoleculeSupport::definitionText(m_pStringGenerator, getContext(), kr.text, kr.iStringRequest, kiLeaf);
+    UIEntryMoleculeSupport::setWindowText(m_pCheckBox->getHwnd(), kcsCheck);
+    UIEntryMoleculeSupport::addCheckBoxTip(pToolTips, *m_pServices, *m_pCheckBox, m_pCheckBoxControlData->getToolTipId(),
+                                           kcsCheck, kr.bBold != 0 ? hBoldFont : hFont);
   }
   if (m_featureId.GetLeafFeatureEnum() != DM::FEAT_ANY)
     m_bReadOnly = UIEntryMoleculeSupport::readFacts(m_pFeatureServices, m_featureId).fReadOnly;
@@ -248,7 +259,8 @@ void UISliderMolecule::enableControls(bool fEnable) {
 
 void UISliderMolecule::showControls(bool fShow) {
   UIControl* apControls[] = {m_pLabel.get(),       m_pValueLabel.get(),  m_pSliderControl.get(), m_pEditControl.get(),
-                             m_pScaleLabel1.get(), m_pScaleLabel2.get(), m_pScaleLabel3.get(),   m_pCheckBox.get()};
+                             m_pScaleLabel1.get(), m_pScaleLabel2.get(), m_pScaleLabel3.get(),   m_pCheckBox.get(),
+                             m_pInfoButton};
   for (UIControl* p : apControls)
     if (p != nullptr) p->setShow(fShow);
 }
@@ -283,6 +295,8 @@ void UISliderMolecule::updateState() {
   for (UIControl* p : apControls)
     if (p != nullptr) p->setEnable(kfEnabled);
   if (kfEnabled) enableControls(koFacts.fSpecified);
+  // The info button sits beside the label, or the box that stands for it.
+  updateInfoButtonFromModel(m_featureId, m_pLabel ? static_cast<UIControl*>(m_pLabel.get()) : m_fCheckBoxAsLabel ? m_pCheckBox.get() : nullptr);
   showControls(!koFacts.fHidden && m_fVisible);
 }
 

@@ -1,5 +1,7 @@
 #include "UISpinMolecule.h"
 
+#include "InfoButton.h"
+
 #include "DataModelFeatureServices.h"
 #include "FeatureChangeNotification.h"
 #include "FeatureRef.h"
@@ -43,7 +45,7 @@ UISpinMolecule::UISpinMolecule(const _UIMoleculeInitStruct& krInit) : UIMolecule
   m_pNeedsToExistProcessor = std::make_unique<UINeedsToExistOrObserveRequestProcessor>(m_pFeatureServices);
 }
 
-UISpinMolecule::~UISpinMolecule() = default;
+UISpinMolecule::~UISpinMolecule() { deleteInfoButton(); }
 
 int UISpinMolecule::dialogForError(int iError) {
   return iError >= 1 && iError <= 6 ? kSpinRangeDialogs[iError - 1] : 0;
@@ -97,7 +99,7 @@ void UISpinMolecule::setLocation(POINT ptLocation) {
   const POINT ptOffset{ptLocation.x - m_location.x, ptLocation.y - m_location.y};
   m_location = ptLocation;
   UIControl* apControls[] = {m_pSpinControl.get(), m_pEditControl.get(), m_pLabel.get(), m_pUnitsLabel.get(),
-                             m_pCheckBox.get()};
+                             m_pCheckBox.get(), m_pInfoButton};
   for (UIControl* p : apControls)
     if (p != nullptr) p->move(ptOffset, false);
 }
@@ -108,8 +110,9 @@ void UISpinMolecule::getRange(int& riMaximum, int& riMinimum) {
   riMaximum = m_pSpinControlData != nullptr ? m_pSpinControlData->getMaximum() : 0;
 }
 
-void UISpinMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips*) {
+void UISpinMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   if (m_pServices == nullptr) return;
+  if (pToolTips != nullptr) m_pToolTips = pToolTips;
   m_hWndParent = hwndParent;
   const int kiBase =
       m_pControlIdGenerator != nullptr
@@ -138,12 +141,14 @@ void UISpinMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, U
     m_pSpinControl = std::make_unique<UISpinControl>(hwndParent, kiBase, *m_pServices, hFont, POINT{x, y},
                                                      SIZE{kSpinWidth, kSpinRowHeight}, true, iMinimum, iMaximum,
                                                      m_pSpinControlData->getStyle(), true);
+    UIEntryMoleculeSupport::addToolTip(pToolTips, m_pSpinControl->getHwnd(), m_pSpinControlData->getToolTipId());
     if (m_pEditControlData != nullptr) {
       w = m_pEditControlData->getWidth() == -1 ? W : m_pEditControlData->getWidth() + kSpinWidth;
       m_pEditControl = std::make_unique<UIEditControl>(
           hwndParent, kiBase + 3, *m_pServices, hFont, POINT{x, y}, SIZE{w, kSpinRowHeight},
           m_pEditControlData->getStyle() | ES_AUTOHSCROLL, m_pEditControlData->getOptions(),
           static_cast<UINT>(m_pEditControlData->getTextLimit()), m_pEditControlData->getCharacters(), true);
+      UIEntryMoleculeSupport::addToolTip(pToolTips, m_pEditControl->getHwnd(), m_pEditControlData->getToolTipId());
       SendMessageW(m_pSpinControl->getHwnd(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(m_pEditControl->getHwnd()), 0);
       int iLow = 0, iHigh = 0;
       SendMessageW(m_pSpinControl->getHwnd(), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&iLow),
@@ -185,9 +190,11 @@ void UISpinMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, U
     m_pCheckBox = std::make_unique<UICheckBoxControl>(hwndParent, kiBase + 5, *m_pServices, hFont, pt,
                                                       SIZE{iWidth, 10}, hBoldFont, true, false);
     const UICheckRecord& kr = m_pCheckBoxControlData->kind();
-    UIEntryMoleculeSupport::setWindowText(
-        m_pCheckBox->getHwnd(),
-        UIEntryMoleculeSupport::definitionText(m_pStringGenerator, getContext(), kr.text, kr.iStringRequest, kiLeaf));
+    const CXString kcsCheck =
+        UIEntryMoleculeSupport::definitionText(m_pStringGenerator, getContext(), kr.text, kr.iStringRequest, kiLeaf);
+    UIEntryMoleculeSupport::setWindowText(m_pCheckBox->getHwnd(), kcsCheck);
+    UIEntryMoleculeSupport::addCheckBoxTip(pToolTips, *m_pServices, *m_pCheckBox, m_pCheckBoxControlData->getToolTipId(),
+                                           kcsCheck, kr.bBold != 0 ? hBoldFont : hFont);
   }
   if (m_featureId.GetLeafFeatureEnum() != DM::FEAT_ANY)
     m_bReadOnly = UIEntryMoleculeSupport::readFacts(m_pFeatureServices, m_featureId).fReadOnly;
@@ -233,7 +240,10 @@ void UISpinMolecule::updateState() {
   const UIFeatureFacts koFacts = UIEntryMoleculeSupport::readFacts(m_pFeatureServices, m_featureId);
   const bool kfEnabled = !m_bReadOnly && !koFacts.fDisabled;
   m_fShowCleared = koFacts.fCleared || (m_pCheckBox && !koFacts.fSpecified);
-  if (m_pLabel) m_pLabel->setEnable(kfEnabled);
+  if (m_pLabel) {
+    m_pLabel->setEnable(kfEnabled);
+    updateInfoButtonFromModel(m_featureId, m_pLabel.get());
+  }
   UIControl* apControls[] = {m_pUnitsLabel.get(), m_pEditControl.get(), m_pSpinControl.get(), m_pCheckBox.get()};
   for (UIControl* p : apControls)
     if (p != nullptr) p->setEnable(kfEnabled);
@@ -252,7 +262,7 @@ void UISpinMolecule::enableControls(bool fEnable) {
 
 void UISpinMolecule::showControls(bool fShow) {
   UIControl* apControls[] = {m_pLabel.get(), m_pSpinControl.get(), m_pEditControl.get(), m_pUnitsLabel.get(),
-                             m_pCheckBox.get()};
+                             m_pCheckBox.get(), m_pInfoButton};
   for (UIControl* p : apControls)
     if (p != nullptr) p->setShow(fShow);
 }
@@ -266,6 +276,7 @@ void UISpinMolecule::setShow(bool fShow) {
 void UISpinMolecule::showRangeDialog(int iDialog) {
   m_iLastRangeDialog = iDialog;
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Value out of range: dialog %d", iDialog);
+  if (m_pEventProcessor != nullptr) m_pEventProcessor->displayDialog(iDialog, getContext(), m_hWndParent);
 }
 
 int UISpinMolecule::validateEditValue() {

@@ -15,6 +15,14 @@
 #include "OrdanUtilities.h"
 #include "SettingsInstanceId.h"
 #include "UIControlIdGenerator.h"
+#include "UIDescriptors.h"
+#include "InfoButton.h"
+#include "TextResourceLoader.h"
+#include "UIEventProcessor.h"
+#include "UIBitmapButtonControlData.h"
+#include "UIButtonControlData.h"
+#include "UIBitmapButtonControl.h"
+#include "UIButtonControl.h"
 #include "UIEditControl.h"
 #include "UIEntryControlData.h"
 #include "UIEntryMoleculeSupport.h"
@@ -59,7 +67,7 @@ UISummaryMolecule::UISummaryMolecule(const _UIMoleculeInitStruct& krInit)
   UISummaryMolecule::doConstruction();
 }
 
-UISummaryMolecule::~UISummaryMolecule() = default;
+UISummaryMolecule::~UISummaryMolecule() { deleteInfoButton(); }
 
 namespace {
 
@@ -197,6 +205,12 @@ void UISummaryMolecule::doConstruction() {
       m_fHasLabel = true;
     } else if (p->getKind() == 18) {
       m_fHasImage = true;
+    } else if (const auto* pPush = dynamic_cast<const UIButtonControlData*>(p)) {
+      m_pButtonControlData = pPush;
+      readButtonTarget(pPush->kind().iAction, pPush->kind().parameter);
+    } else if (const auto* pBitmap = dynamic_cast<const UIBitmapButtonControlData*>(p)) {
+      m_pBitmapButtonControlData = pBitmap;
+      readButtonTarget(pBitmap->kind().iAction, pBitmap->kind().parameter);
     } else if (const auto* pSummary = dynamic_cast<const UISummaryControlData*>(p)) {
       m_pSummaryControlData = pSummary;
       const UISummaryRecord& kr = pSummary->kind();
@@ -218,6 +232,20 @@ void UISummaryMolecule::doConstruction() {
   m_size = SIZE{0, m_summaryHeight + (m_fHasLabel ? 9 : 0)};
 }
 
+void UISummaryMolecule::readButtonTarget(int iAction, uint64_t uTarget) {
+  m_buttonAction = iAction;
+  if (iAction == 27 || iAction == 28 || iAction == 37)
+    m_buttonDialogId = static_cast<int>(uTarget);
+  else if (uTarget != 0)
+    // The summary definition comes first: the context is its.
+    m_buttonFeatureId = makeSettingIdentifierFromReference(getContext(), static_cast<UIFeatureReference>(uTarget));
+}
+
+void UISummaryMolecule::collectReachableTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets) {
+  if (m_buttonAction == 27 || m_buttonAction == 28) rsiDialogs.insert(m_buttonDialogId);
+  else if (m_buttonAction == 37) rsiSheets.insert(m_buttonDialogId);
+}
+
 void UISummaryMolecule::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"UISummaryMolecule dump");
   UIMolecule::dump();
@@ -234,6 +262,8 @@ void UISummaryMolecule::setLocation(POINT ptLocation) {
   m_location = ptLocation;
   if (m_pEditControl) m_pEditControl->move(ptOffset, false);
   if (m_pLabel) m_pLabel->move(ptOffset, false);
+  if (m_apoButtonControl) m_apoButtonControl->move(ptOffset, false);
+  if (m_pInfoButton != nullptr) m_pInfoButton->move(ptOffset, false);
 }
 
 bool UISummaryMolecule::initializeOtherControl(const UIControlData*, int, HWND, HFONT, HFONT, UIToolTips*) {
@@ -242,6 +272,7 @@ bool UISummaryMolecule::initializeOtherControl(const UIControlData*, int, HWND, 
 
 void UISummaryMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   if (m_pServices == nullptr || m_pMoleculeData == nullptr) return;
+  if (pToolTips != nullptr) m_pToolTips = pToolTips;
   const int kiBase =
       m_pControlIdGenerator != nullptr
           ? m_pControlIdGenerator->getBaseControlId(m_headerFeatureId.GetLeafFeatureEnum(), kSumMoleculeType, -1, -1)
@@ -253,9 +284,16 @@ void UISummaryMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont
       const int kiKind = pSummary->kind().iGenerator;
       DWORD dwStyle = kSumStyle | pSummary->kind().uStyle;
       if (kiKind != 10 && kiKind != 12) dwStyle |= ES_MULTILINE;
+      // The button sits in the box's right end.
+      int iWidth = m_width;
+      if (m_pButtonControlData != nullptr)
+        iWidth -= static_cast<const UIButtonControlData*>(m_pButtonControlData)->kind().iWidth;
+      else if (m_pBitmapButtonControlData != nullptr)
+        iWidth -= static_cast<const UIBitmapButtonControlData*>(m_pBitmapButtonControlData)->kind().iBitmapWidth + 4;
       m_pEditControl = std::make_unique<UIEditControl>(hwndParent, kiBase, *m_pServices, hFont, POINT{m_location.x, y},
-                                                       SIZE{m_width, m_summaryHeight}, dwStyle, 0, 256, CXString(),
+                                                       SIZE{iWidth, m_summaryHeight}, dwStyle, 0, 256, CXString(),
                                                        false);
+      UIEntryMoleculeSupport::addToolTip(pToolTips, m_pEditControl->getHwnd(), p->getToolTipId());
     } else if (const auto* pText = dynamic_cast<const UITextControlData*>(p)) {
       m_pLabel = std::make_unique<UITextControl>(hwndParent, kiBase + 1, *m_pServices, hFont, hBoldFont, m_location,
                                                  SIZE{m_width, 8}, true, 0);
@@ -263,8 +301,28 @@ void UISummaryMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont
       UIEntryMoleculeSupport::setWindowText(
           m_pLabel->getHwnd(), UIEntryMoleculeSupport::definitionText(m_pStringGenerator, getContext(), pText->kind().text,
                                                                       pText->kind().iStringRequest, 1));
-    } else if (p->getKind() == 18 || p->getKind() == 14 || p->getKind() == 15) {
-      // Pictures and buttons come with their controls' work.
+    } else if (p == m_pButtonControlData) {
+      const UIButtonRecord& kr = static_cast<const UIButtonControlData*>(p)->kind();
+      auto apo = std::make_unique<UIButtonControl>(hwndParent, kiBase + 3, *m_pServices, hFont,
+                                                   POINT{m_location.x + m_width - kr.iWidth, y},
+                                                   SIZE{kr.iWidth, m_summaryHeight}, false, false);
+      apo->setButtonDisplayName(UIDecodeTextField(kr.name));
+      m_pButton = apo.get();
+      m_apoButtonControl = std::move(apo);
+      UIEntryMoleculeSupport::addToolTip(pToolTips, m_apoButtonControl->getHwnd(), p->getToolTipId());
+    } else if (p == m_pBitmapButtonControlData) {
+      const UIBitmapButtonRecord& kr = static_cast<const UIBitmapButtonControlData*>(p)->kind();
+      auto apo = std::make_unique<UIBitmapButtonControl>(
+          hwndParent, kiBase + 2, *m_pServices, hFont, kr.enabledBitmap, kr.disabledBitmap,
+          POINT{m_location.x + m_width - kr.iBitmapWidth - 4, y}, SIZE{kr.iBitmapWidth + 4, kr.iBitmapHeight + 4}, true);
+      m_pButton = apo.get();
+      m_apoButtonControl = std::move(apo);
+      if (p->getToolTipId() != 0) {
+        UIEntryMoleculeSupport::addToolTip(pToolTips, m_apoButtonControl->getHwnd(), p->getToolTipId());
+        SetWindowTextW(m_apoButtonControl->getHwnd(), TextResourceLoader::LoadStringW(static_cast<UINT>(p->getToolTipId())));
+      }
+    } else if (p->getKind() == 18) {
+      // Pictures come with the image controls.
     } else if (!initializeOtherControl(p, kiBase, hwndParent, hFont, hBoldFont, pToolTips)) {
       X_ASSERT((false), u"Unknown control type in UISummaryMolecule");
     }
@@ -318,9 +376,13 @@ void UISummaryMolecule::setShow(bool fShow) {
   m_bShown = fShow;
   if (m_pLabel) m_pLabel->setShow(fShow);
   if (m_pEditControl) m_pEditControl->setShow(fShow);
+  if (m_apoButtonControl) m_apoButtonControl->setShow(fShow);
+  if (m_pInfoButton != nullptr) m_pInfoButton->setShow(fShow);
 }
 
-void UISummaryMolecule::setFocus() {}
+void UISummaryMolecule::setFocus() {
+  if (m_apoButtonControl) SetFocus(m_apoButtonControl->getHwnd());
+}
 
 void UISummaryMolecule::CopyEditContentsToClipboard() {
   if (!m_pEditControl) {
@@ -444,16 +506,34 @@ void UISummaryMolecule::updateState() {
   if (m_headerFeatureId.GetLeafFeatureEnum() == DM::FEAT_ANY) return;
   const UIFeatureFacts koFacts = UIEntryMoleculeSupport::readFacts(m_pFeatureServices, m_headerFeatureId);
   const bool kfEnabled = !m_bReadOnly && !koFacts.fDisabled;
-  if (m_pLabel) m_pLabel->setEnable(kfEnabled);
+  if (m_pLabel) {
+    m_pLabel->setEnable(kfEnabled);
+    updateInfoButtonFromModel(m_headerFeatureId, m_pLabel.get());
+  }
+  if (m_apoButtonControl) {
+    m_apoButtonControl->setEnable(kfEnabled);
+    m_apoButtonControl->setShow(!koFacts.fHidden);
+  }
   if (m_pEditControl) {
     if (koFacts.fCleared) UIEntryMoleculeSupport::setWindowText(m_pEditControl->getHwnd(), CXString());
     m_pEditControl->setEnable(kfEnabled);
     m_pEditControl->setShow(!koFacts.fHidden);
   }
   if (m_pLabel) m_pLabel->setShow(!koFacts.fHidden);
+  if (m_pInfoButton != nullptr) m_pInfoButton->setShow(!koFacts.fHidden);
 }
 
 bool UISummaryMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
+  if (krMessage.message == WM_COMMAND && m_pButton != nullptr && LOWORD(krMessage.wParam) == m_pButton->getId() &&
+      HIWORD(krMessage.wParam) == BN_CLICKED) {
+    if (m_pEventProcessor != nullptr) {
+      if (m_buttonAction == 12)
+        m_pEventProcessor->notifyDataModel(static_cast<ButtonAction>(12), m_buttonFeatureId, krMessage.hwnd);
+      else if (m_buttonAction == 27)
+        m_pEventProcessor->displayDialog(m_buttonDialogId, getContext(), krMessage.hwnd);
+    }
+    return true;
+  }
   bool fHandled = false;
   if (krMessage.message == WM_COMMAND && m_pEditControl) {
     const int kiCode = HIWORD(krMessage.wParam);
@@ -462,5 +542,6 @@ bool UISummaryMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
       if (kiCode == EN_VSCROLL) InvalidateRect(reinterpret_cast<HWND>(krMessage.lParam), nullptr, TRUE);
     }
   }
-  return handleControlMessage(krMessage, m_pEditControl.get()) || fHandled;
+  if (handleControlMessage(krMessage, m_pEditControl.get()) || fHandled) return true;
+  return m_apoButtonControl && handleControlMessage(krMessage, m_apoButtonControl.get());
 }

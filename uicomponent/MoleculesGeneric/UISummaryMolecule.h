@@ -6,12 +6,15 @@
 // when one changes value or state. It copies its text to the clipboard on
 // the model's request (never a blank text) and keeps the finishing
 // summary's trimming and pad-printing flags consistent.
+#include <set>
 #include <memory>
 #include <vector>
 
 #include "SettingIdentifier.h"
 #include "UIMolecule.h"
 
+class IButtonControl;
+class UIControl;
 class UIControlData;
 class UIEditControl;
 class UINeedsToExistOrObserveRequestProcessor;
@@ -37,6 +40,10 @@ class PANELKIT_API UISummaryMolecule : public UIMolecule {
   void setFocus() override;
   void doConstruction() override;
   ListOfFeaturesRef getContext() override;
+  // The button's dialog (actions 27, 28) or property sheet (37).
+  void collectReachableTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets);
+  using UIMolecule::collectReachableTargets;
+  IButtonControl* getButton() const { return m_pButton; }
   // A control kind this class does not know; false here.
   virtual bool initializeOtherControl(const UIControlData* pDefinition, int iBaseId, HWND hwndParent, HFONT hFont,
                                       HFONT hBoldFont, UIToolTips* pToolTips);
@@ -60,11 +67,20 @@ class PANELKIT_API UISummaryMolecule : public UIMolecule {
   const SettingIdentifier& getHeaderFeatureId() const { return m_headerFeatureId; }
 
  protected:
+  void readButtonTarget(int iAction, uint64_t uTarget);
   void clearTrimConflict(int32_t iFeature, bool fBoolean, bool fTrimDialog, bool fTrimUnspecified);
   void clearPadConflict(int32_t iFeature, bool fBoolean, bool fPadDisabled);
   void updateFinishingFlags();
 
   std::unique_ptr<UIEditControl> m_pEditControl;
+  // The push or bitmap button at the right end, and what it does.
+  std::unique_ptr<UIControl> m_apoButtonControl;
+  IButtonControl* m_pButton = nullptr;
+  const UIControlData* m_pButtonControlData = nullptr;
+  const UIControlData* m_pBitmapButtonControlData = nullptr;
+  int m_buttonAction = 0;
+  SettingIdentifier m_buttonFeatureId;
+  int m_buttonDialogId = 0;
   std::unique_ptr<UITextControl> m_pLabel;
   const UISummaryControlData* m_pSummaryControlData = nullptr;
   const UITextControlData* m_pLabelControlData = nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../GuiDll/tests/PanelkitTestModel.h"
+#include "../../Handlers/tests/HandlerDialogLauncher.h"
 #include "Condition.h"
 #include "ConstrainableFeature.h"
 #include "ConstraintMkIIDefinition.h"
@@ -29,6 +30,9 @@
 #include "UIMolecule.h"
 #include "UIMoleculeContainer.h"
 #include "UIServices.h"
+#include "UIToolTips.h"
+#include "GdiFonts.h"
+#include "Gdi.h"
 #include "UiRangeControls.h"
 #include "UiWindows.h"
 #include "ValSet.h"
@@ -117,19 +121,25 @@ inline HWND MakeHostWindow() {
 
 class EntryHost {
  public:
-  explicit EntryHost(std::function<void(SourceDataIntegratorInterfaces&)> fn, ProductData* pProduct = nullptr)
+  // With fDialogs the molecules' dialogs really open (Dialogs() answers them).
+  explicit EntryHost(std::function<void(SourceDataIntegratorInterfaces&)> fn, ProductData* pProduct = nullptr,
+                     bool fDialogs = false)
       : m_oSource(std::move(fn)) {
     m_pModel = &m_oFixture.Build({&m_oSource});
     m_pProduct = pProduct != nullptr ? pProduct : &m_oFixture.Product();
     m_apoStrings = std::make_unique<UIDataDrivenStringGenerator>(m_pModel, &m_oFixture.Loader(), m_pProduct);
     m_apoEvents = std::make_unique<UIEventProcessor>(nullptr, m_pModel, m_pProduct, m_apoStrings.get());
-    m_apoContainer = std::make_unique<UIMoleculeContainer>(m_pModel, m_apoStrings.get(), m_apoEvents.get(),
-                                                           &m_oServices, m_pModel->GetFeatures(), m_pProduct, 0);
+    if (fDialogs) m_apoDialogs = std::make_unique<handlertest::DialogLauncher>(*m_pModel, *m_pProduct);
+    m_apoContainer = std::make_unique<UIMoleculeContainer>(
+        m_pModel, m_apoStrings.get(), m_apoDialogs ? m_apoDialogs->Events() : m_apoEvents.get(), &m_oServices,
+        m_pModel->GetFeatures(), m_pProduct, 0);
     m_hwnd = MakeHostWindow();
   }
   ~EntryHost() {
     HostHandler() = nullptr;
     m_apoContainer.reset();
+    m_apoToolTips.reset();
+    if (m_hFont != nullptr) DeleteObject(m_hFont);
     if (m_hwnd != nullptr) DestroyWindow(m_hwnd);
   }
 
@@ -144,7 +154,7 @@ class EntryHost {
     UIMolecule* p = m_apoContainer->createMolecule(*m_vapoData.back(), m_oColumn, m_apoContainer.get());
     if (p == nullptr) return nullptr;
     p->setLocationAndWidth(pt, iWidth);
-    p->initialize(m_hwnd, nullptr, nullptr, nullptr);
+    p->initialize(m_hwnd, m_hFont, m_hFont, m_apoToolTips.get());
     HostHandler() = p;
     if (fActivate) p->activate();
     return p;
@@ -153,7 +163,18 @@ class EntryHost {
   DataModelManager& Model() { return *m_pModel; }
   HWND Window() const { return m_hwnd; }
   const paneltest::EventCounter& Events() const { return m_oFixture.Events(); }
-  UIEventProcessor& EventProcessor() { return *m_apoEvents; }
+  UIEventProcessor& EventProcessor() { return m_apoDialogs ? *m_apoDialogs->Events() : *m_apoEvents; }
+  handlertest::DialogLauncher& Dialogs() { return *m_apoDialogs; }
+  // Molecules made from now on get the page's tooltip window and a font (text is measured).
+  UIToolTips& UseToolTips() {
+    if (!m_apoToolTips) {
+      m_apoToolTips = std::make_unique<UIToolTips>(m_hwnd);
+      LOGFONTW lf{};
+      lf.lfHeight = -11;
+      m_hFont = CreateFontIndirectW(&lf);
+    }
+    return *m_apoToolTips;
+  }
   UIMoleculeContainer& Container() { return *m_apoContainer; }
 
   void SetSettingsMode(int32_t iValue) {
@@ -176,11 +197,14 @@ class EntryHost {
   UIServices m_oServices;
   std::unique_ptr<UIDataDrivenStringGenerator> m_apoStrings;
   std::unique_ptr<UIEventProcessor> m_apoEvents;
+  std::unique_ptr<handlertest::DialogLauncher> m_apoDialogs;
   std::unique_ptr<UIMoleculeContainer> m_apoContainer;
   UIColumn m_oColumn;
   std::vector<std::unique_ptr<UIMoleculeRecord>> m_vapoRecords;
   std::vector<std::unique_ptr<UIMoleculeData>> m_vapoData;
   HWND m_hwnd = nullptr;
+  std::unique_ptr<UIToolTips> m_apoToolTips;
+  HFONT m_hFont = nullptr;
 };
 
 // Record builders: one control record of a kind.

@@ -11,6 +11,7 @@
 #include "../../../constraintengine/Condition.h"
 #include "../../../constraintengine/ConstrainableFeature.h"
 #include "../../../uicomponent/GuiDll/tests/PanelkitTestModel.h"
+#include "../../../uicomponent/Handlers/tests/HandlerDialogLauncher.h"
 #include "BooleanFeatureRef.h"
 #include "ConstraintMkIIDefinition.h"
 #include "ConstraintMkIIOptions.h"
@@ -162,8 +163,12 @@ class TestPage {
 // Model, services and page; molecules are made with init().
 class PickOneFixture {
  public:
-  PickOneFixture() : m_oFixture(paneltest::kAppDefaults, {kSides, kColor, kBooklet, kImposition, kPageLayout, kCopies, kAccountId, kInstalled, kPromptToggled}) {
-    m_oFixture.Build({&m_oSource});
+  PickOneFixture() : PickOneFixture({}, nullptr) {}
+  // With further features and a source of their own.
+  PickOneFixture(std::vector<int32_t> viMore, DataSource* pMore)
+      : m_oFixture(paneltest::kAppDefaults, Features(std::move(viMore))) {
+    if (pMore != nullptr) m_oFixture.Build({&m_oSource, pMore});
+    else m_oFixture.Build({&m_oSource});
   }
   DataModelManager& model() { return m_oFixture.Model(); }
   _UIMoleculeInitStruct init(const UIMoleculeData& kro) {
@@ -177,6 +182,17 @@ class PickOneFixture {
     m_oPage.add(&ro);
     ro.activate();
   }
+  // As init(), with an event processor whose dialogs really open on the
+  // robot (dialogs() answers them).
+  _UIMoleculeInitStruct initWithDialogs(const UIMoleculeData& kro) {
+    _UIMoleculeInitStruct o = init(kro);
+    o.pEventProcessor = dialogs().Events();
+    return o;
+  }
+  handlertest::DialogLauncher& dialogs() {
+    if (!m_apoDialogs) m_apoDialogs = std::make_unique<handlertest::DialogLauncher>(model(), m_oFixture.Product());
+    return *m_apoDialogs;
+  }
   int value(int32_t iFeature) {
     return model().GetOptionFeature(SettingIdentifier(F(iFeature))).GetValue().GetValueEnum();
   }
@@ -185,6 +201,12 @@ class PickOneFixture {
   }
   void booklet(bool f) { model().GetBooleanFeature(SettingIdentifier(F(kBooklet))).SetValue(f); }
   TestPage& page() { return m_oPage; }
+  // The model's events of the kind so far.
+  int eventCount(int32_t iEvent) const { return m_oFixture.Events().Count(iEvent); }
+  static std::vector<int32_t> Features(std::vector<int32_t> v) {
+    v.insert(v.begin(), {kSides, kColor, kBooklet, kImposition, kPageLayout, kCopies, kAccountId, kInstalled, kPromptToggled});
+    return v;
+  }
   CountingUpdater& updater() { return m_oUpdater; }
   UIControlIdGenerator& ids() { return m_oIds; }
   UIEventProcessor& events() { return m_oEvents; }
@@ -198,6 +220,7 @@ class PickOneFixture {
   CountingUpdater m_oUpdater{&m_oFixture.Model()};
   UIDataDrivenStringGenerator m_oStrings{&m_oFixture.Model(), &m_oFixture.Loader(), &m_oFixture.Product()};
   TestPage m_oPage;
+  std::unique_ptr<handlertest::DialogLauncher> m_apoDialogs;
 };
 
 }  // namespace pickonetest

@@ -22,6 +22,8 @@
 #include "UIListBoxMolecule.h"
 #include "UIOptionDataStruct.h"
 #include "UiListNotifications.h"
+#include "SetOfSettingIds.h"
+#include <set>
 
 namespace {
 
@@ -355,6 +357,95 @@ TEST(UIComboListMoleculeTest, AnOptionButtonOnlyWhenAnOfferedOptionHasAnActionAn
       EXPECT_EQ(oCombo.m_iDialogs, 2) << "the button runs the selected option's action";
     }
     oCombo.deactivate();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int32_t kMediaCol = 210, kMediaType = 175, kStationery = 6800, kHeavyweight = 6807, kGlossy = 6815,
+                  kMediaSource = 1026;
+const int32_t kaMediaTypePath[] = {kMediaCol, kMediaType};
+
+SettingIdentifier MediaType() {
+  SettingIdentifier o(F(kMediaCol));
+  o.PushFeature(F(kMediaType));
+  return o;
+}
+
+// Media type with three values and user-defined ones; the custom media-type
+// list's source text, when given.
+class MediaTypeSource : public DataSource {
+ public:
+  explicit MediaTypeSource(const char16_t* pszSource) : m_pszSource(pszSource) {}
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList oMembers;
+    oMembers.AddFeature(F(kMediaType));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(F(kMediaCol)), oMembers, true);
+    roCaps.AddOptionsCapability(MediaType(), {ValueId(V(kStationery)), ValueId(V(kHeavyweight)), ValueId(V(kGlossy))},
+                                true);
+    roCaps.AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(F(kMediaCol)), FeatureId(F(kMediaType)),
+                                                           true);
+    ro.GetDefaultSettings().GetStringFeature(FeatureId(F(kMediaSource))).SetValue(CXString(m_pszSource));
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  const char16_t* m_pszSource;
+};
+
+TEST(UIComboListMoleculeTest, ACustomMediaTypeListLeavesOutTheUserDefinedEntryAndAValueWithoutEntrySelectsTheFirst) {
+  struct Case {
+    const char16_t* pszSource;
+    std::vector<int> viValues;
+    int iShown;
+    int iIndex;
+  };
+  for (const Case& k : {Case{u"", {kStationery, kHeavyweight, 1}, 1, 2}, Case{u"   ", {kStationery, kHeavyweight, 1}, 1, 2},
+                        Case{u"Custom types", {kStationery, kHeavyweight}, 0, 0}}) {
+    SCOPED_TRACE(std::string(k.pszSource, k.pszSource + std::char_traits<char16_t>::length(k.pszSource)));
+    MediaTypeSource oSource(k.pszSource);
+    PickOneFixture oFixture({kMediaCol, kMediaSource}, &oSource);
+    const UIFeaturePathRecord koPath{kaMediaTypePath, 2};
+    ComboDefinition oDef(0, {Option(kStationery, u"Plain"), Option(kHeavyweight, u"Heavy"), Option(1, u"Custom")});
+    oDef.aControls[0].feature = reinterpret_cast<UIFeatureReference>(&koPath);
+    UIComboBoxMolecule oCombo(oFixture.init(*oDef.apoData));
+    const auto Set = [&](int32_t i) { oFixture.model().GetOptionFeature(MediaType()).SetValue(ValueId(V(i)), true, false); };
+    Set(kHeavyweight);
+    ASSERT_EQ(oCombo.needsToExist(), 1);
+    oFixture.show(oCombo);
+    Set(kGlossy);  // offered, but no entry of its own
+    EXPECT_EQ(Values(oCombo), k.viValues);
+    EXPECT_EQ(oCombo.setCurrentSelection(), k.iShown);
+    EXPECT_EQ(oCombo.getComboListControl()->getCurrentSelection(true), k.iIndex);
+    oCombo.deactivate();
+  }
+}
+
+TEST(UIComboListMoleculeTest, TheDialogsAndSheetsOfOfferedOptionsAreReachable) {
+  for (const int iKind : {5, 6}) {
+    SCOPED_TRACE(iKind);
+    PickOneFixture oFixture;
+    // Offered: one-sided (dialog 66), long edge (sheet 35), short edge (action 28, dialog 72). Not counted: the
+    // user-defined entry's dialog 90 (value below 5001) and red's dialog 104 (sides does not offer it).
+    ComboDefinition oDef(kSides,
+                         {UIOptionDataRecord{kOneSided, Text(u"One"), 27, 66, 0, 0, 0},
+                          UIOptionDataRecord{kLongEdge, Text(u"Long"), 37, 35, 0, 0, 0},
+                          UIOptionDataRecord{kShortEdge, Text(u"Short"), 28, 72, 0, 0, 0},
+                          UIOptionDataRecord{1, Text(u"Custom"), 27, 90, 0, 0, 0},
+                          UIOptionDataRecord{kRed, Text(u"Red"), 27, 104, 0, 0, 0}},
+                         0, false, false, false, iKind);
+    std::unique_ptr<UIComboListBaseMolecule> apo;
+    if (iKind == 5) apo = std::make_unique<UIComboBoxMolecule>(oFixture.init(*oDef.apoData));
+    else apo = std::make_unique<UIListBoxMolecule>(oFixture.init(*oDef.apoData));
+    SetOfSettingIds oFeatures;
+    std::set<int> siDialogs, siSheets;
+    apo->collectReachableTargets(oFeatures, siDialogs, siSheets);
+    EXPECT_EQ(siDialogs, (std::set<int>{66, 72}));
+    EXPECT_EQ(siSheets, std::set<int>{35});
+    EXPECT_TRUE(oFeatures.Contains(SettingIdentifier(F(kSides))));
   }
 }
 

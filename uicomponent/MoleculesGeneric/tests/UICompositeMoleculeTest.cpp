@@ -109,3 +109,50 @@ TEST(UICompositeMoleculeTest, ABranchBuildsOnlyTheLayoutOfTheSwitchValue) {
 }
 
 }  // namespace
+
+#include "UIServices.h"
+#include "UITab.h"
+
+namespace {
+
+TEST(UICompositeMoleculeTest, ABranchGivesItsTabTheChosenHelpIdOnlyWhenTheTabHadNone) {
+  struct Case {
+    const char16_t* pszTabOwn;  // null: the tab has none
+    const char16_t* pszChosen;
+    const char16_t* pszExpected;
+  };
+  for (const Case& k : {Case{nullptr, u"help-third", u"help-third"}, Case{u"help-tab", u"help-third", u"help-tab"},
+                        Case{nullptr, u"", u""}}) {
+    SCOPED_TRACE(testing::Message() << (k.pszTabOwn != nullptr) << " " << (*k.pszChosen != 0));
+    PickOneFixture oFixture;
+    oFixture.set(kSides, kShortEdge);
+    UIServices oServices;
+    UITab oTab(&oFixture.model(), nullptr, &oFixture.events(), &oServices, oFixture.model().GetFeatures(), nullptr, false);
+    if (k.pszTabOwn != nullptr) oTab.overrideHelpId(CXString(k.pszTabOwn));
+    TextChildren oChildren({10});
+    const UIColumnRecord koColumn{oChildren.vMolecules.data(), 1};
+    UIContainerRecord aContainers[2]{};
+    for (int i = 0; i < 2; ++i) {
+      aContainers[i].iNumber = 900 + i;
+      aContainers[i].iWidth = 100;
+      aContainers[i].iHeight = 50;
+      aContainers[i].pszHelpKey = i == 1 ? k.pszChosen : u"help-first";
+      aContainers[i].pColumns = &koColumn;
+      aContainers[i].iColumnCount = 1;
+    }
+    const int32_t aiPath[] = {kSides};
+    const UIFeaturePathRecord oPath{aiPath, 1};
+    const UIBranchRecord aBranches[] = {{&oPath, kOneSided, &aContainers[0]}, {&oPath, kShortEdge, &aContainers[1]}};
+    UIMoleculeRecord oRecord{4, 6, 0, 2, 0, 0, 0, nullptr, 0, nullptr, 0, nullptr};
+    oRecord.pBranches = aBranches;
+    oRecord.iBranchCount = 2;
+    UIMoleculeData oData(&oRecord);
+    _UIMoleculeInitStruct oInit = oFixture.init(oData);
+    oInit.pContainer = &oTab;
+    UIBranchMolecule oBranch(oInit);
+    EXPECT_EQ(oBranch.getChildren().size(), 1u);
+    EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(oTab.getHelpKey())), std::u16string(k.pszExpected));
+  }
+}
+
+}  // namespace

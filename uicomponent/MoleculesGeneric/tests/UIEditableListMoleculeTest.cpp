@@ -183,3 +183,94 @@ TEST(UIEditableListMoleculeTest, OkApplyAndSheetOkAskForTheListUpdateOnceEach) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UIEditableListMoleculeTest, ResetStaticActivationKeepsAStoredEntryAndShowsIt) {
+  constexpr int32_t kColour = 102, kRed = 5800;  // highlight-map-color: takes user-defined values
+  struct Case {
+    bool fStored;  // a value made at run time, else the static red
+    bool fKept;
+  };
+  for (const Case& k : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(k.fStored);
+    EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+      Selector(ro);
+      entrytest::Support(ro, {kColour});
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(entrytest::F(kColour)),
+                                                          {ValueId(entrytest::V(kRed))}, true);
+      ro.GetCapabilitiesIntegrator().AddFeatureSupportingUserDefinedValuesCapability(SettingIdentifier(),
+                                                                                     FeatureId(entrytest::F(kColour)), true);
+    });
+    OptionFeatureRef oColour = oHost.Model().GetOptionFeature(oHost.S(kColour));
+    if (k.fStored)
+      oColour.SetValue(CXString(u"Sunset orange"), true);
+    else
+      oColour.SetValue(ValueId(entrytest::V(kRed)), true, false);
+    ValueId oBefore;
+    oColour.GetValue(oBefore, DM::E_UNSUPPORTED_OK);
+    ASSERT_EQ(oBefore.GetValueEnum() >= 11342, k.fStored);
+    ListDefinition oDefinition(kColour, 0, 40, 1, 1);
+    auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(oDefinition.oRecord));
+    ASSERT_NE(p, nullptr);
+    ValueId oAfter;
+    oHost.Model().GetOptionFeature(oHost.S(kColour)).GetValue(oAfter, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(oAfter.GetValueEnum(), k.fKept ? oBefore.GetValueEnum() : static_cast<int32_t>(DM::VAL_UNSPECIFIED));
+    if (k.fKept) {
+      plat::DialogRobot oRobot;
+      EXPECT_EQ(oRobot.Text(oHost.Window(), p->getEditControl()->getId()), u"Sunset orange");
+    }
+    p->deactivate();
+  }
+}
+
+}  // namespace
+
+#include "IButtonControl.h"
+#include "UIBitmapButtonControlData.h"
+#include "UIButtonControlData.h"
+
+namespace {
+
+TEST(UIEditableListMoleculeTest, TheMenuButtonSitsRightOfTheEditAndAsksTheModelForTheMenu) {
+  struct Case {
+    int iKind;       // 14 push button, 15 bitmap button
+    int iEditWidth;  // -1: the granted width
+    int iButtonLeft, iButtonWidth, iEditRight;  // dialog units from the molecule's left
+  };
+  // Granted 150: a push button is 10 wide at the right end; a bitmap button (11 wide, 15 with its frame)
+  // sits right of a fixed-width edit or at the right end of a filling one.
+  for (const Case& k : {Case{14, -1, 140, 10, 140}, Case{15, 100, 100, 15, 100}, Case{15, -1, 135, 15, 140}}) {
+    SCOPED_TRACE(testing::Message() << k.iKind << " " << k.iEditWidth);
+    EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+      Selector(ro);
+      entrytest::Support(ro, {kJobName});
+    });
+    ListDefinition oDefinition(kJobName);
+    oDefinition.oEdit.iWidth = k.iEditWidth;
+    UIButtonRecord oPush{Literal(u"..."), 12, 0, static_cast<uint64_t>(kJobName), 0};
+    UIBitmapButtonRecord oBitmap{0, 0, 11, 11};
+    oBitmap.iAction = 12;
+    oBitmap.parameter = static_cast<uint64_t>(kJobName);
+    const UIControlRecord kaControls[3]{oDefinition.aControls[0], oDefinition.aControls[1],
+                                        k.iKind == 14 ? Control(14, 1, &oPush) : Control(15, 1, &oBitmap)};
+    auto* p = dynamic_cast<UIEditableListMolecule*>(oHost.Make(Molecule(kEditableListKind, kaControls, 3), POINT{10, 20}, 150));
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->getButton(), nullptr);
+    RECT rcExpected{10 + k.iButtonLeft, 0, 10 + k.iButtonLeft + k.iButtonWidth, 10 + k.iEditRight};
+    MapDialogRect(oHost.Window(), &rcExpected);
+    RECT rcButton{}, rcEdit{};
+    GetWindowRect(p->getButton()->getHwnd(), &rcButton);
+    GetWindowRect(p->getEditControl()->getHwnd(), &rcEdit);
+    EXPECT_EQ(rcButton.left, rcExpected.left);
+    EXPECT_EQ(rcButton.right, rcExpected.right);
+    EXPECT_EQ(rcEdit.right, rcExpected.bottom) << "the edit's right end";
+    const int kiBefore = oHost.Events().Count(21026);  // the menu launch event
+    plat::DialogRobot oRobot;
+    ASSERT_TRUE(oRobot.Click(oHost.Window(), p->getButton()->getId()));
+    EXPECT_EQ(oHost.Events().Count(21026) - kiBefore, 1);
+    p->deactivate();
+  }
+}
+
+}  // namespace

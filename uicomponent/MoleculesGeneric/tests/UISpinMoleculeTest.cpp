@@ -47,10 +47,13 @@ void RangedFeature(SourceDataIntegratorInterfaces& ro, int32_t iFeature, int iLo
 }
 
 TEST(UISpinMoleculeTest, ATypedValueOutOfRangeIsClampedEverywhereWithTheDialogOfItsErrorCode) {
-  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
-    RangedFeature(ro, kContrast, 0, 100);
-    ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kContrast))).SetValue(20);
-  });
+  EntryHost oHost(
+      [](SourceDataIntegratorInterfaces& ro) {
+        RangedFeature(ro, kContrast, 0, 100);
+        ro.GetDefaultSettings().GetIntegerFeature(FeatureId(entrytest::F(kContrast))).SetValue(20);
+      },
+      nullptr, true);
+  oHost.Dialogs().Answer({}, true);
   struct Case {
     uint32_t uOptions;
     int iDialog;
@@ -79,6 +82,8 @@ TEST(UISpinMoleculeTest, ATypedValueOutOfRangeIsClampedEverywhereWithTheDialogOf
     EXPECT_TRUE(oHost.Integer(kContrast, iValue));
     EXPECT_EQ(iValue, 100);
     EXPECT_EQ(p->getLastRangeDialog(), k.iDialog);
+    EXPECT_EQ(oHost.Dialogs().m_cShown, static_cast<int>(&k - kaCases) + 1) << "the dialog opened";
+    EXPECT_EQ(oHost.Dialogs().m_strCaption, u"Value Out of Range");
     EXPECT_EQ(GetFocus(), p->getSpinControl()->getHwnd()) << "the focus goes to the arrows";
     p->deactivate();
   }

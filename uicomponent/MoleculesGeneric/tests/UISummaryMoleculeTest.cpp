@@ -158,3 +158,54 @@ TEST(UISummaryMoleculeTest, TheCopyRequestPutsTheTextOnTheClipboardButNeverABlan
 }
 
 }  // namespace
+
+#include <set>
+
+#include "IButtonControl.h"
+#include "UIBitmapButtonControlData.h"
+#include "UIButtonControlData.h"
+
+namespace {
+
+TEST(UISummaryMoleculeTest, ItsButtonNarrowsTheBoxOpensTheDialogOrPassesTheMenuEvent) {
+  struct Case {
+    int iKind;  // 14 push button, 15 bitmap button
+    int iAction;
+    int iNarrower;  // dialog units
+    int iDialogs, iMenuEvents;
+  };
+  for (const Case& k : {Case{14, 27, 30, 1, 0}, Case{15, 12, 15, 0, 1}}) {
+    SCOPED_TRACE(k.iKind);
+    EntryHost oHost([](SourceDataIntegratorInterfaces& ro) { entrytest::Support(ro, {kJobName}); }, nullptr, true);
+    oHost.Dialogs().Answer({}, true);
+    SummaryDefinition oDefinition(kJobName, 10, {Item(kJobName)});
+    UIButtonRecord oPush{entrytest::Literal(u"Settings..."), k.iAction, 30, 231, 0};
+    UIBitmapButtonRecord oBitmap{0, 0, 11, 11};
+    oBitmap.iAction = k.iAction;
+    oBitmap.parameter = static_cast<uint64_t>(kJobName);
+    const UIControlRecord kaControls[2]{oDefinition.aControls[0],
+                                        k.iKind == 14 ? Control(14, 1, &oPush) : Control(15, 1, &oBitmap)};
+    auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(Molecule(kSummaryKind, kaControls, 2), POINT{10, 20}, 150));
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->getButton(), nullptr);
+    RECT rcBox{}, rcWhole{10, 20, 160, 20}, rcButton{};
+    GetWindowRect(p->getEditControl()->getHwnd(), &rcBox);
+    GetWindowRect(p->getButton()->getHwnd(), &rcButton);
+    MapDialogRect(oHost.Window(), &rcWhole);
+    RECT rcNarrower{0, 0, k.iNarrower, 0};
+    MapDialogRect(oHost.Window(), &rcNarrower);
+    EXPECT_EQ(rcBox.right - rcBox.left, rcWhole.right - rcWhole.left - rcNarrower.right);
+    EXPECT_EQ(rcButton.left, rcBox.right) << "the button at the box's right end";
+    std::set<int> siDialogs, siSheets;
+    p->collectReachableTargets(siDialogs, siSheets);
+    EXPECT_EQ(siDialogs, k.iAction == 27 ? std::set<int>{231} : std::set<int>{});
+    const int kiMenu = oHost.Events().Count(21026);  // the menu launch event
+    plat::DialogRobot oRobot;
+    ASSERT_TRUE(oRobot.Click(oHost.Window(), p->getButton()->getId()));
+    EXPECT_EQ(oHost.Dialogs().m_cShown, k.iDialogs);
+    EXPECT_EQ(oHost.Events().Count(21026) - kiMenu, k.iMenuEvents);
+    p->deactivate();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// Which restriction message a pick-one molecule's info button shows: the
+// feature's own, else the options' combined one.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IConstraintMsgGenerator.h"
+#include "IConstraintMsgRequest.h"
+#include "PickOneTestPage.h"
+#include "UIComboBoxMolecule.h"
+#include "UIDescriptors.h"
+
+namespace {
+
+using namespace pickonetest;
+
+// A restriction message request carrying its text; the generator joins the texts.
+class TextRequest final : public IConstraintMsgRequest {
+ public:
+  explicit TextRequest(std::u16string str) : IConstraintMsgRequest(IConstraintMsgGenerator::CBR_MESSAGE), m_str(std::move(str)) {}
+  bool IsEqual(const IConstraintMsgRequest& kro) const override {
+    const auto* kp = dynamic_cast<const TextRequest*>(&kro);
+    return kp != nullptr && kp->m_str == m_str;
+  }
+  bool LessThan(const IConstraintMsgRequest& kro) const override {
+    const auto* kp = dynamic_cast<const TextRequest*>(&kro);
+    return kp != nullptr && m_str < kp->m_str;
+  }
+  const std::u16string& text() const { return m_str; }
+
+ private:
+  std::u16string m_str;
+};
+
+class JoiningGenerator final : public IConstraintMsgGenerator {
+ public:
+  JoiningGenerator() : IConstraintMsgGenerator(CBR_MESSAGE) {}
+  CXString GenerateMessage(const VecRequestType& krv) override {
+    std::u16string str;
+    for (const auto& krsp : krv)
+      if (const auto* kp = dynamic_cast<const TextRequest*>(krsp.get())) str += (str.empty() ? u"" : u"; ") + kp->text();
+    return CXString(str.c_str());
+  }
+  bool IsEqual(const IConstraintMsgGenerator& kro) const override { return this == &kro; }
+  bool LessThan(const IConstraintMsgGenerator& kro) const override { return this < &kro; }
+};
+
+ConstraintMkIIOptions WithRequest(const char16_t* psz, DataModelIds::DisableBehaviorEnum e = DataModelIds::DBE_DISABLE_CONTROLS) {
+  ConstraintMkIIOptions o(e);
+  o.SetConstraintMsgRequest(ConstraintMkIIOptions::MsgRequestPtr(new TextRequest(psz)));
+  return o;
+}
+
+// Two-up restricts short edge; blue restricts sides itself.
+class RestrictionSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    IConstraintsIntegratorMkII& roRules = ro.GetConstraintsIntegrator();
+    roRules.AddConstraintMsgGenerator(OdqSharedPtr<IConstraintMsgGenerator>(new JoiningGenerator()));
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        Condition(ConstrainableFeature(F(kPageLayout)), DM::EQUAL_TO, V(kTwoUp)),
+        Condition(ConstrainableFeature(F(kSides)), DM::NOT_EQUAL_TO, V(kShortEdge)),
+        WithRequest(u"Short edge is not for two pages a sheet"))));
+    roRules.AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+        Condition(ConstrainableFeature(F(kColor)), DM::EQUAL_TO, V(kBlue)),
+        Condition(DisableCondition(ConstrainableFeature(F(kSides)), DM::IN_SET, ValSet())),
+        WithRequest(u"Sides are set by the blue highlight"))));
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+TEST(UIPickOneMoleculeRestrictionTest, TheInfoButtonShowsTheFeaturesRestrictionElseTheOptionsCombinedOne) {
+  struct Case {
+    bool fTwoUp, fBlue;
+    bool fRestricted, fShortEdgeRestricted;
+    std::u16string strMessage;
+  };
+  const Case kaCases[] = {
+      {false, false, false, false, u""},
+      {true, false, true, true, u"Short edge is not for two pages a sheet"},  // one option: the combined text
+      // The feature's own message wins; the model's text for the feature names every restriction on it.
+      {true, true, true, true, u"Sides are set by the blue highlight; Short edge is not for two pages a sheet"},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.fTwoUp << k.fBlue);
+    RestrictionSource oSource;
+    PickOneFixture oFixture({}, &oSource);
+    std::vector<UIOptionDataRecord> v;
+    for (int32_t i : {kOneSided, kLongEdge, kShortEdge})
+      v.push_back(UIOptionDataRecord{i, reinterpret_cast<UITextField>(u"Sides"), 0, 0, 0, 0, 0});
+    const UIComboRecord koCombo{v.data(), 3, 0, 0, 0, 0};
+    const UIControlRecord kaControls[1]{UIControlRecord{1, static_cast<UIFeatureReference>(kSides), &koCombo}};
+    const UIMoleculeRecord koMolecule{5, 6, 0, 1, 1, 0, 0, kaControls, 1, nullptr, 0, nullptr};
+    const UIMoleculeData koData(&koMolecule);
+    UIComboBoxMolecule oCombo(oFixture.init(koData));
+    oFixture.show(oCombo);
+    if (k.fTwoUp) oFixture.set(kPageLayout, kTwoUp);
+    if (k.fBlue) oFixture.set(kColor, kBlue);
+    EXPECT_EQ(oCombo.optionIsRestricted(kShortEdge), k.fShortEdgeRestricted);
+    EXPECT_FALSE(oCombo.optionIsRestricted(kOneSided));
+    EXPECT_EQ(oCombo.hasRestrictionMessage(oCombo.GetFeatureState()), k.fRestricted);
+    EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(oCombo.getInfoButtonMessage(nullptr))), k.strMessage);
+    oCombo.deactivate();
+  }
+}
+
+}  // namespace
