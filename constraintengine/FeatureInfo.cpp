@@ -622,6 +622,10 @@ int32_t FeatureInfo::FlipTreatmentOfUnspecifiedConditionOption(int32_t eTreatmen
 
 // ---- User-interface state ----
 
+bool FeatureInfo::ConstraintOrderLess::operator()(const ConstraintMkII* kpoLeft, const ConstraintMkII* kpoRight) const {
+  return kpoLeft->GetConstraintNumber() < kpoRight->GetConstraintNumber();
+}
+
 void FeatureInfo::CollectStateOf(const ConstraintMkII* kpoConstraint, MsgRequestMap& rmmapRequests,
                                  CXString& rcsInfoText, CXString& rcsSeparator) {
   const ConstraintMkIIOptions& kroOptions = kpoConstraint->GetConstraintOptions();

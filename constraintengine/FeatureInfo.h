@@ -52,7 +52,12 @@ class HUBMODEL_API FeatureInfo {
   };
   enum TriStateEnum : int32_t { TRI_STATE_NOT_ASKED = 1, TRI_STATE_NO = 2, TRI_STATE_YES = 3 };
 
-  typedef std::set<const ConstraintMkII*> ConstraintSet;
+  // Rules in the order they were made, so the messages a feature shows keep
+  // one order from run to run (addresses differ between runs).
+  struct ConstraintOrderLess {
+    bool operator()(const ConstraintMkII* kpoLeft, const ConstraintMkII* kpoRight) const;
+  };
+  typedef std::set<const ConstraintMkII*, ConstraintOrderLess> ConstraintSet;
   // The values a condition compares with.
   typedef std::vector<OdqSharedPtr<const AttributeValue>> VecValueType;
   typedef std::multimap<int32_t, OdqSharedPtr<IConstraintMsgRequest>> MsgRequestMap;

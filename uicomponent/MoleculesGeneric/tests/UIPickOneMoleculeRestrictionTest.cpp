@@ -80,8 +80,9 @@ TEST(UIPickOneMoleculeRestrictionTest, TheInfoButtonShowsTheFeaturesRestrictionE
   const Case kaCases[] = {
       {false, false, false, false, u""},
       {true, false, true, true, u"Short edge is not for two pages a sheet"},  // one option: the combined text
-      // The feature's own message wins; the model's text for the feature names every restriction on it.
-      {true, true, true, true, u"Sides are set by the blue highlight; Short edge is not for two pages a sheet"},
+      // The feature's own message wins; the model's text for the feature names every restriction on it,
+      // in the order the rules were made.
+      {true, true, true, true, u"Short edge is not for two pages a sheet; Sides are set by the blue highlight"},
   };
   for (const Case& k : kaCases) {
     SCOPED_TRACE(testing::Message() << k.fTwoUp << k.fBlue);
