@@ -189,7 +189,9 @@ TEST_F(OrdanUiDevmodeCacheTest, ALookUpInPlaceNeedsTheSeedAndTheRangeItWasHashed
       const bool kfHas = oRead.Initialize(reinterpret_cast<DEVMODEW*>(bufRead.data())) &&
                          oRead.GetStringItem(2, csApplication);
       EXPECT_EQ(kspFound->m_fHasApplication, kfHas);
-      if (kfHas) EXPECT_EQ(kspFound->m_csApplication.Compare(csApplication.GetLpcwstr()), 0);
+      if (kfHas) {
+        EXPECT_EQ(kspFound->m_csApplication.Compare(csApplication.GetLpcwstr()), 0);
+      }
     }
   }
   EXPECT_EQ(m_roCache.FindCachedDevmode(Printer(u" none"), kdwHash, dwSeed, kpbHashed, cbHashed), nullptr);
