@@ -13,6 +13,7 @@
 #include "BenchMain.h"
 #include "BenchPlatformRoot.h"
 #include "CoreDriverDevmode.h"
+#include "Hash32.h"
 #include "OrdanUI.h"
 #include "OrdanUiClassFactory.h"
 #include "PlatformProcess.h"
@@ -95,6 +96,23 @@ void BM_UnorderedMapLookUpAndCopy(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UnorderedMapLookUpAndCopy);
+
+// What the hit path's DEVMODE hash costs alone: Hash32::AddToHash32 over the
+// bytes the merge hashes (all but the last 5844 of the DEVMODE), seeded with
+// the private part's word at byte 56.
+void BM_DevmodeHashOfHitMerge(benchmark::State& state) {
+  CoreDriverDevmode oDm = ApplicationDevmode();
+  const DWORD kcbHashed = XDevmode::GetDevmodeSize(oDm.Get()) - 5844;
+  const BYTE* kpb = reinterpret_cast<const BYTE*>(oDm.Get());
+  DWORD dwSeed = 0;
+  std::memcpy(&dwSeed, reinterpret_cast<const BYTE*>(XDevmode::GetOemDevmodeFromDevmode(oDm.Get())) + 56, 4);
+  for (auto _ : state) {
+    DWORD dwHash = Hash32::AddToHash32(dwSeed, kpb, kcbHashed);
+    benchmark::DoNotOptimize(dwHash);
+  }
+  state.SetLabel(std::to_string(kcbHashed) + " bytes hashed");
+}
+BENCHMARK(BM_DevmodeHashOfHitMerge);
 
 }  // namespace
 

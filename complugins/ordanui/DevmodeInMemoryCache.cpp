@@ -1,5 +1,7 @@
 #include "DevmodeInMemoryCache.h"
 
+#include <cstring>
+
 #include "Devmode.h"
 #include "Hash32.h"
 #include "OrdanAssert.h"
@@ -15,6 +17,7 @@ constexpr DWORD kdwSeedOffset = 56;
 constexpr int kiUseFactor = 4;
 constexpr int kiAgeFactor = -1;
 constexpr int kiIdleFactor = -3;
+constexpr WORD kwItemApplication = 2;
 
 StaticLibCriticalResource goDevmodeCacheCreationLock;
 StaticLibCriticalResource goDevmodeCacheContentLock;
@@ -54,18 +57,48 @@ DevmodeInMemoryCache::PrinterCache* DevmodeInMemoryCache::Find(const CXString& k
 
 bool DevmodeInMemoryCache::GetCachedDevmode(const CXString& krcsPrinterName, DWORD dwHash,
                                             const ByteBuffer& krbufHashedBytes, ByteBuffer& rbufDevmode) {
+  std::shared_ptr<const CachedDevmode> spFound;
+  {
+    OwnedCriticalResource oLock(goDevmodeCacheContentLock);
+    PrinterCache* poCache = Find(krcsPrinterName);
+    if (poCache == nullptr) return false;
+    const DevmodeCacheEntry* kpoEntry = poCache->CheckCacheEntry(dwHash);
+    // Equal hashes of other bytes are no hit.
+    if (kpoEntry == nullptr || kpoEntry->m_bufHashedBytes != krbufHashedBytes) return false;
+    spFound = kpoEntry->m_spDevmode;
+  }
+  rbufDevmode = spFound->m_bufDevmode;
+  return true;
+}
+
+std::shared_ptr<const CachedDevmode> DevmodeInMemoryCache::FindCachedDevmode(const CXString& krcsPrinterName,
+                                                                             DWORD dwHash, DWORD dwSeed,
+                                                                             const BYTE* pbHashed, DWORD cbHashed) {
   OwnedCriticalResource oLock(goDevmodeCacheContentLock);
   PrinterCache* poCache = Find(krcsPrinterName);
-  if (poCache == nullptr) return false;
+  if (poCache == nullptr) return nullptr;
   const DevmodeCacheEntry* kpoEntry = poCache->CheckCacheEntry(dwHash);
+  if (kpoEntry == nullptr) return nullptr;
+  const ByteBuffer& krbufKept = kpoEntry->m_bufHashedBytes;
+  const BYTE kabSeed[4] = {BYTE(dwSeed), BYTE(dwSeed >> 8), BYTE(dwSeed >> 16), BYTE(dwSeed >> 24)};
   // Equal hashes of other bytes are no hit.
-  if (kpoEntry == nullptr || kpoEntry->m_bufHashedBytes != krbufHashedBytes) return false;
-  rbufDevmode = kpoEntry->m_bufDevmode;
-  return true;
+  if (krbufKept.size() != size_t(cbHashed) + 4 || std::memcmp(krbufKept.data(), kabSeed, 4) != 0 ||
+      (cbHashed != 0 && std::memcmp(krbufKept.data() + 4, pbHashed, cbHashed) != 0))
+    return nullptr;
+  return kpoEntry->m_spDevmode;
 }
 
 void DevmodeInMemoryCache::AddDevmode(const CXString& krcsPrinterName, DWORD dwHash,
                                       const ByteBuffer& krbufHashedBytes, const ByteBuffer& krbufDevmode) {
+  // Item 2 is read from a copy: reading binds the DEVMODE and cuts its names.
+  auto spKept = std::make_shared<CachedDevmode>();
+  spKept->m_bufDevmode = krbufDevmode;
+  if (krbufDevmode.size() >= sizeof(DEVMODEW)) {
+    ByteBuffer bufRead = krbufDevmode;
+    XDevmode oRead;
+    if (oRead.Initialize(reinterpret_cast<DEVMODEW*>(bufRead.data())))
+      spKept->m_fHasApplication = oRead.GetStringItem(kwItemApplication, spKept->m_csApplication);
+  }
   OwnedCriticalResource oLock(goDevmodeCacheContentLock);
   PrinterCache* poCache = Find(krcsPrinterName);
   if (poCache == nullptr) {
@@ -74,7 +107,7 @@ void DevmodeInMemoryCache::AddDevmode(const CXString& krcsPrinterName, DWORD dwH
     poCache = apoCache.get();
     m_mapPrinterCaches.emplace(krcsPrinterName, std::move(apoCache));
   }
-  poCache->AddCacheEntry(dwHash, DevmodeCacheEntry{krbufHashedBytes, krbufDevmode});
+  poCache->AddCacheEntry(dwHash, DevmodeCacheEntry{krbufHashedBytes, std::move(spKept)});
 }
 
 void DevmodeInMemoryCache::ClearCache(const CXString& krcsPrinterName) {
@@ -97,6 +130,27 @@ bool DevmodeInMemoryCache::HoldsHash(const CXString& krcsPrinterName, DWORD dwHa
 
 DWORD DevmodeInMemoryCache::GetDevmodeHash(DEVMODEW* pDevmode, ByteBuffer* pbufHashedBytes) {
   if (pbufHashedBytes != nullptr) pbufHashedBytes->clear();
+  DWORD dwSeed = 0;
+  const BYTE* kpbHashed = nullptr;
+  DWORD cbHashed = 0;
+  const DWORD kdwHash = GetDevmodeHashRange(pDevmode, &dwSeed, &kpbHashed, &cbHashed);
+  if (pbufHashedBytes != nullptr && cbHashed != 0) *pbufHashedBytes = MakeHashedBytes(dwSeed, kpbHashed, cbHashed);
+  return kdwHash;
+}
+
+ByteBuffer DevmodeInMemoryCache::MakeHashedBytes(DWORD dwSeed, const BYTE* pbHashed, DWORD cbHashed) {
+  ByteBuffer buf;
+  buf.reserve(4 + size_t(cbHashed));
+  for (int i = 0; i < 4; ++i) buf.push_back(static_cast<BYTE>(dwSeed >> (8 * i)));
+  buf.insert(buf.end(), pbHashed, pbHashed + cbHashed);
+  return buf;
+}
+
+DWORD DevmodeInMemoryCache::GetDevmodeHashRange(DEVMODEW* pDevmode, DWORD* pdwSeed, const BYTE** ppbHashed,
+                                                DWORD* pcbHashed) {
+  *pdwSeed = 0;
+  *ppbHashed = nullptr;
+  *pcbHashed = 0;
   if (pDevmode == nullptr || !XDevmode::IsPublicDevmodeSizeValid(pDevmode)) return 0;
   const DWORD kcbTotal = XDevmode::GetDevmodeSize(pDevmode);
   if (kcbTotal <= XDevmode::kdwPropertyBagAreaSize) return 0;
@@ -107,11 +161,9 @@ DWORD DevmodeInMemoryCache::GetDevmodeHash(DEVMODEW* pDevmode, ByteBuffer* pbufH
                         DWORD(kpbPrivate[kdwSeedOffset + 2]) << 16 | DWORD(kpbPrivate[kdwSeedOffset + 3]) << 24;
   const BYTE* kpbDevmode = reinterpret_cast<const BYTE*>(pDevmode);
   const DWORD kcbHashed = kcbTotal - kdwHashedTailExcluded;
-  if (pbufHashedBytes != nullptr) {
-    pbufHashedBytes->reserve(4 + kcbHashed);
-    for (int i = 0; i < 4; ++i) pbufHashedBytes->push_back(static_cast<BYTE>(kdwSeed >> (8 * i)));
-    pbufHashedBytes->insert(pbufHashedBytes->end(), kpbDevmode, kpbDevmode + kcbHashed);
-  }
+  *pdwSeed = kdwSeed;
+  *ppbHashed = kpbDevmode;
+  *pcbHashed = kcbHashed;
   if (gpfnDevmodeHashForTesting != nullptr) return gpfnDevmodeHashForTesting(pDevmode);
   return Hash32::AddToHash32(kdwSeed, kpbDevmode, kcbHashed);
 }

@@ -19,11 +19,20 @@
 struct _devicemodeW;
 typedef struct _devicemodeW DEVMODEW;
 
+// A merged DEVMODE as kept, with its application item (item 2) read once
+// when it was stored: the bytes never change while they are kept.
+struct CachedDevmode {
+  ByteBuffer m_bufDevmode;
+  bool m_fHasApplication = false;
+  CXString m_csApplication;
+};
+
 // What one hash keeps: the bytes the hash was computed from and the merged
-// DEVMODE.
+// DEVMODE (shared, so that a hit hands it out without copying it under the
+// lock).
 struct DevmodeCacheEntry {
   ByteBuffer m_bufHashedBytes;
-  ByteBuffer m_bufDevmode;
+  std::shared_ptr<const CachedDevmode> m_spDevmode;
 };
 
 class DevmodeInMemoryCache {
@@ -43,6 +52,11 @@ class DevmodeInMemoryCache {
   // the entry was hashed from krbufHashedBytes; a look-up creates nothing.
   bool GetCachedDevmode(const CXString& krcsPrinterName, DWORD dwHash, const ByteBuffer& krbufHashedBytes,
                         ByteBuffer& rbufDevmode);
+  // The same look-up for hashed bytes that are the seed word followed by
+  // cbHashed bytes at pbHashed, without copying either: the kept DEVMODE on
+  // a hit, else null.
+  std::shared_ptr<const CachedDevmode> FindCachedDevmode(const CXString& krcsPrinterName, DWORD dwHash, DWORD dwSeed,
+                                                         const BYTE* pbHashed, DWORD cbHashed);
   // Stores (or replaces) the entry, creating the printer's cache on first
   // use.
   void AddDevmode(const CXString& krcsPrinterName, DWORD dwHash, const ByteBuffer& krbufHashedBytes,
@@ -61,6 +75,11 @@ class DevmodeInMemoryCache {
   // pbufHashedBytes (may be null) gets the seed word and those bytes, empty
   // for 0.
   static DWORD GetDevmodeHash(DEVMODEW* pDevmode, ByteBuffer* pbufHashedBytes);
+  // The same hash with the seed and the hashed range of the DEVMODE itself
+  // (*pcbHashed 0 when the hash is 0 from no bytes).
+  static DWORD GetDevmodeHashRange(DEVMODEW* pDevmode, DWORD* pdwSeed, const BYTE** ppbHashed, DWORD* pcbHashed);
+  // The hashed bytes as GetDevmodeHash gives them: the seed word, then the range.
+  static ByteBuffer MakeHashedBytes(DWORD dwSeed, const BYTE* pbHashed, DWORD cbHashed);
   // Seam: a hash function that replaces the computation (null: none); the
   // hashed bytes stay the real ones.
   typedef DWORD (*DevmodeHashFunction)(DEVMODEW* pDevmode);

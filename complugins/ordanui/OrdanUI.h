@@ -22,6 +22,7 @@
 class ByteBuffer;
 class CXString;
 class Printer;
+class DataModelFeatureServices;
 class DriverLoadedContext;
 class MsFeatureManager;
 class PerformanceScopeDataType;
@@ -262,6 +263,12 @@ class OrdanUI : public IPrintOemUI2 {
   // one is not written); true when one was written.
   static bool StoreAdministratorDefaults(Printer& roPrinter, const ByteBuffer& krbufDefaults);
   // " PS", " PCL6", " XPS" or " PDF" by the driver's first PDL bit, else empty.
+  // The connection branch's model and product texts (for its administrator
+  // defaults), and its settings of the default-settings set written as the
+  // user's "UserDefaults".
+  static void FindConnectionModel(Printer& roPrinter, DataModelFeatureServices* poServices, LONG lWorkflowType,
+                                  CXString& rcsProduct, CXString& rcsModel);
+  static bool StoreConnectionUserDefaults(Printer& roPrinter, DataModelFeatureServices& roServices);
   static CXString GetPdlSuffix(HANDLE hPrinter);
 
   // Product data of a queue. Every failure of the unpacking is shown and

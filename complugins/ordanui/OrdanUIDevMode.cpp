@@ -32,7 +32,6 @@ constexpr DWORD kdwDeviceCapabilitiesMarker = 0xBAADF00D;
 constexpr unsigned short kusInstallPhase1Done = 4;
 constexpr DWORD kdwCacheIntervalSeconds = 3;
 constexpr DWORD kdwCounterLimit = 1000;
-constexpr WORD kwItemApplication = 2;
 
 bool IsMarked(const DEVMODEW* kpDm, DWORD dwMarker) {
   if (kpDm == nullptr) return false;
@@ -149,30 +148,34 @@ void OrdanUI::DevModeMerge(POEMDMPARAM pOemDMParam) {
         std::memset(pOut->dmFormName, 0, sizeof(pOut->dmFormName));
         for (size_t i = 0; i + 1 < CCHFORMNAME && pIn->dmFormName[i] != 0; ++i) pOut->dmFormName[i] = pIn->dmFormName[i];
       }
-      dwPreMergeHash = DevmodeInMemoryCache::GetDevmodeHash(pOut, &bufPreMergeHashed);
-      ByteBuffer bufCached;
+      DWORD dwSeed = 0;
+      const BYTE* kpbHashed = nullptr;
+      DWORD cbHashed = 0;
+      dwPreMergeHash = DevmodeInMemoryCache::GetDevmodeHashRange(pOut, &dwSeed, &kpbHashed, &cbHashed);
       // A DEVMODE without this driver's private part hashes to 0 from no
       // bytes: it never stands for another one.
-      if (!bufPreMergeHashed.empty() && roCache.GetCachedDevmode(kcsPrinterName, dwPreMergeHash, bufPreMergeHashed, bufCached)) {
+      const std::shared_ptr<const CachedDevmode> kspCached =
+          cbHashed != 0 ? roCache.FindCachedDevmode(kcsPrinterName, dwPreMergeHash, dwSeed, kpbHashed, cbHashed)
+                        : nullptr;
+      if (kspCached != nullptr) {
         const DWORD kcbOut = XDevmode::GetDevmodeSize(pOut);
-        if (bufCached.size() != kcbOut) {
+        if (kspCached->m_bufDevmode.size() != kcbOut) {
           ORDAN_CHECK_FAIL_(
               Assert,
               "bbDmCached.size() == 0 || bbDmCached.size() == XDevmode::GetDevmodeSize(pOemDMParam->pPublicDMOut)",
               true, u"Size mismatch between Devmode in and cached Devmode.  This should never occur.");
-        } else {
-          XDevmode oCached;
-          CXString csCachedApplication;
-          oCached.Initialize(reinterpret_cast<DEVMODEW*>(bufCached.data()));
-          if (oCached.GetStringItem(kwItemApplication, csCachedApplication) &&
-              csCachedApplication.Compare(Application().GetCallingApplicationFilename().GetLpcwstr()) == 0) {
-            std::memcpy(pOut, bufCached.data(), kcbOut);
-            fCacheHit = true;
-            X_DEBUG_MSG(DebugMessageCategories::devmode,
-                        u"++++OEMDM_MERGE: Devmode in-mem Cache HIT for DM_%X - Done!", dwPreMergeHash);
-          }
+        } else if (kspCached->m_fHasApplication &&
+                   kspCached->m_csApplication.Compare(Application().GetCallingApplicationFilename().GetLpcwstr()) ==
+                       0) {
+          std::memcpy(pOut, kspCached->m_bufDevmode.data(), kcbOut);
+          fCacheHit = true;
+          X_DEBUG_MSG(DebugMessageCategories::devmode, u"++++OEMDM_MERGE: Devmode in-mem Cache HIT for DM_%X - Done!",
+                      dwPreMergeHash);
         }
       }
+      // The bytes the hash came from, as they were before the merge.
+      if (!fCacheHit && cbHashed != 0)
+        bufPreMergeHashed = DevmodeInMemoryCache::MakeHashedBytes(dwSeed, kpbHashed, cbHashed);
     }
     if (!fCacheHit) {
       DevModeMergeForNormalContext(pOemDMParam, kcsPrinterName, kfExpired);

@@ -8,6 +8,14 @@
 #include <memory>
 
 #include "AttributeBytesNameSpaces.h"
+#include "OptionFeatureRef.h"
+#include "FeatureId.h"
+#include "ValueId.h"
+#include "SettingIdentifier.h"
+#include "RegistryKey.h"
+#include "DataModelManager.h"
+#include "DataModelFeatureServices.h"
+#include "AttributeBytesListTranslator.h"
 #include "AttributeBytesRawList.h"
 #include "BasicExecutionContext.h"
 #include "ByteBuffer.h"
@@ -233,6 +241,10 @@ void OrdanUI::StoreAdministratorDefaultsOfModel(const CXString& krcsPrinterName,
 namespace {
 
 constexpr WORD kwInitFullPublicSize = 220;
+constexpr LONG klFeatureUniversalDriverModelsForConnection = 574;  // kvnd-universal-driver-models
+constexpr LONG klValueModelUnspecified = 5001;
+constexpr LONG klValueModelNone = 11342;
+constexpr DWORD kdwUserDefaultsKeyAccess = 0x2001F;  // KEY_READ with the writing rights
 constexpr WORD kwItemSavedIcmMethod = 19;
 constexpr WORD kwItemBuiltByInstall = 25;
 
@@ -325,9 +337,103 @@ void OrdanUI::PrepareConnectionDefaultDevmode(const CXString& krcsPrinterName, P
     return;
   WorkflowBase* poFlow = m_oWorkflowWrapper.GetWorkflowPtr();
   if (poFlow == nullptr) return;
-  const bool kfPublish = poFlow->LoadCommonlyUsedFeaturesFromXmlConfigFile(WorkflowBase::kFeatureAny);
+  DataModelManager* poModel = m_oWorkflowWrapper.GetDataModelManager();
+  DataModelFeatureServices* poModelServices =
+      poModel != nullptr ? static_cast<DataModelFeatureServices*>(&poModel->GetFeatureServices()) : nullptr;
+  // The connection's model and product, for its administrator defaults.
+  CXString csProduct, csModel;
+  if (m_oWorkflowWrapper.GetWorkFlowType() != 2)
+    FindConnectionModel(roPrinter, poModelServices, m_oWorkflowWrapper.GetWorkFlowType(), csProduct, csModel);
+  if (poModelServices == nullptr) return;
+  bool fPublish = false;
+  ByteBuffer bufDefaults;
+  DefaultsConfigurationManager oDefaults;
+  if (oDefaults.GetFullFeatureSetDefaults(csProduct, csModel, krcsPrinterName, bufDefaults)) {
+    fPublish = true;
+    if (!bufDefaults.empty()) {
+      poModelServices->BeginMassSet();
+      const PersistentAttributes koDefaults(bufDefaults, true, nullptr);
+      AttributeBytesRawList oDocument;
+      koDefaults.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oDocument);
+      if (!oDocument.IsEmpty()) {
+        const OdqUniquePtr<AttributeBytesListTranslator> kapoTranslator =
+            poModelServices->GetAttributeBytesListTranslator(DataModelIds::FPE_DEFAULT_SETTINGS_DOCUMENT_FEATURES,
+                                                             DataModelIds::IOECONTEXT_INCLUSIVE, DataModelIds::IOEFE_INCLUSIVE);
+        if (kapoTranslator)
+          kapoTranslator->ImportSettings(oDocument, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                                         AttributeTranslator::E_ACTION_REPLACE);
+      }
+      poFlow->LoadCommonlyUsedFeaturesFromXmlConfigFile(WorkflowBase::kFeatureAny);
+      poModelServices->ExecuteCapabilitiesValidationOnCurrentSettings(
+          FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
+      static_cast<DataModelFeatureServices*>(poModelServices)->ClearPrevious();
+      poModelServices->EndMassSet();
+      poModelServices->ExecuteCapabilitiesValidationOnCurrentSettings(
+          FeatureServices::ERF_DEFERRED_ENFORCEMENT_OF_REQUIRED_FEATURES);
+    }
+  } else {
+    fPublish = poFlow->LoadCommonlyUsedFeaturesFromXmlConfigFile(WorkflowBase::kFeatureAny);
+  }
   m_oWorkflowWrapper.UpdatePublicAndPrivateDevmodeWithDataModelData();
-  if (kfPublish) PublishDevmode(krcsPrinterName, roXDm.GetPPublicDevmode(), iEvent);
+  if (!fPublish) return;
+  PublishDevmode(krcsPrinterName, roXDm.GetPPublicDevmode(), iEvent);
+  StoreConnectionUserDefaults(roPrinter, *poModelServices);
+}
+
+void OrdanUI::FindConnectionModel(Printer& roPrinter, DataModelFeatureServices* poServices, LONG lWorkflowType,
+                                  CXString& rcsProduct, CXString& rcsModel) {
+  const HANDLE hPrinter = roPrinter.GetPrinterHandle(false);
+  const CXString kcsSuffix = GetPdlSuffix(hPrinter);
+  ProductData oProduct;
+  if (lWorkflowType == 1) {
+    roPrinter.GetPrintDriverName(rcsModel);
+    oProduct.Initialize(hPrinter, roPrinter.GetPrinterModelIdFromIniFile(), ProductData::MT_MODEL_NAME, CXString());
+  } else {
+    if (poServices == nullptr) {
+      X_ASSERT(0, u"The data model of the connection has no feature services: the universal driver's model "
+                  u"(kvnd-universal-driver-models) cannot be read.");
+    } else {
+      const ValueId koValue = poServices->GetOptionFeature(SettingIdentifier(FeatureId(DataModelIds::tagFeatureEnum(
+                                                                klFeatureUniversalDriverModelsForConnection))))
+                                  .GetValue();
+      const LONG klValue = LONG(koValue.GetValueEnum());
+      if (klValue != klValueModelUnspecified && klValue != klValueModelNone) rcsModel = koValue.GetDisplayString();
+    }
+    if (rcsModel.IsEmpty() && roPrinter.IsRemotePrinterConnection(hPrinter))
+      rcsModel = roPrinter.GetPrinterDataString(u"PrinterDriverData", u"xHylCurrentModel");
+    if (rcsModel.IsEmpty()) {
+      X_ASSERT(0, u"Cannot ever initialize the Universal Driver w/o a valid model!");
+      oProduct.Initialize(hPrinter, rcsModel, ProductData::MT_INI_MODEL_ID, CXString());
+    } else {
+      oProduct.Initialize(hPrinter, rcsModel, ProductData::MT_MODEL_NAME, CXString());
+    }
+    rcsModel += kcsSuffix;
+  }
+  oProduct.GetInfo(ProductData::PD_PRODUCT_UNIQUE_ID, rcsProduct);
+  rcsProduct += kcsSuffix;
+  rcsModel.Replace(u"/", u"_");
+}
+
+bool OrdanUI::StoreConnectionUserDefaults(Printer& roPrinter, DataModelFeatureServices& roServices) {
+  const OdqUniquePtr<AttributeBytesListTranslator> kapoTranslator = roServices.GetAttributeBytesListTranslator(
+      DataModelIds::FPE_DEFAULT_SETTINGS_DOCUMENT_FEATURES, DataModelIds::IOECONTEXT_INCLUSIVE, DataModelIds::IOEFE_INCLUSIVE);
+  if (!kapoTranslator) return false;
+  AttributeBytesNameSpaces oNameSpaces;
+  oNameSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(),
+                                     kapoTranslator->ExportSettings());
+  const ByteBuffer kbufState = PersistentAttributes(oNameSpaces).GetPersistentAttributesState();
+  CXString csKeyName;
+  if (!roPrinter.GetPrinterNameInStandardFormForUseAsRegKey(csKeyName) || csKeyName.IsEmpty()) return false;
+  RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+  LONG lStatus = 0;
+  const std::unique_ptr<RegistryKey> kapoKey =
+      RegistryKey::CreateRegistryKey(oRoot, csKeyName, kdwUserDefaultsKeyAccess, lStatus, false);
+  if (kapoKey == nullptr) return false;
+  X_DEBUG_MSG(DebugMessageCategories::guidll,
+              u"Saving the the UserDefaults settings as %ld bytes of PersistentAttributes data in the registry",
+              LONG(kbufState.size()));
+  kapoKey->SetBytesValue(CXString(u"UserDefaults"), kbufState);
+  return true;
 }
 
 void OrdanUI::InitializeDefaultDevmode(const CXString& krcsPrinterName, Printer& roPrinter, INT iEvent) {

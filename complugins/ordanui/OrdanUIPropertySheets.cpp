@@ -113,10 +113,10 @@ void OrdanUI::CheckInstallationForSheets(HANDLE hPrinter, const char16_t* pszMet
           pszMethod);
       X_DEBUG_MSG(DebugMessageCategories::guidll,
                   u"Forcing an install of the driver because we aren't installed yet");
-      Printer oPrinter(hPrinter);
-      const CXString kcsPrinterName = oPrinter.GetPrinterName();
-      PrinterEvent_Phase1Initialization(kcsPrinterName, oPrinter, kiForceInstallPrinterCallback);
-      PrinterEvent_Phase2Initialization(kcsPrinterName, oPrinter, kiForceInstallPrinterCallback);
+      // Through the event handler, as an event of the spooler would come:
+      // its all-access handle, device-settings check and folder repair.
+      const CXString kcsPrinterName = Printer(hPrinter).GetPrinterName();
+      PrinterEventInitalizeDeleteAndPrinterUpgradeHandler(kcsPrinterName.GetLpcwstr(), kiForceInstallPrinterCallback);
     } else {
       X_ASSERT(0,
                u"Warning this should no longer occur: The driver does not appear to have been succesfuly "

@@ -146,4 +146,55 @@ TEST_F(OrdanUiDevmodeCacheTest, TwoDevmodesForcedToOneHashStayApart) {
   EXPECT_EQ(buf, kbufMerged);
 }
 
+// The merge's look-up reads the DEVMODE's own bytes in place: the seed and
+// the hashed range must both equal what the entry was hashed from, and the
+// kept DEVMODE comes back with the application item read when it was stored.
+TEST_F(OrdanUiDevmodeCacheTest, ALookUpInPlaceNeedsTheSeedAndTheRangeItWasHashedFrom) {
+  DevmodeInMemoryCache::SetDevmodeHashForTesting(&OneHashForAll);
+  const CXString kcsPrinter = Printer(u" A");
+  CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+  DWORD dwSeed = 0;
+  const BYTE* kpbHashed = nullptr;
+  DWORD cbHashed = 0;
+  const DWORD kdwHash = DevmodeInMemoryCache::GetDevmodeHashRange(oDm.Get(), &dwSeed, &kpbHashed, &cbHashed);
+  ASSERT_NE(cbHashed, 0u);
+  ByteBuffer bufHashed;
+  EXPECT_EQ(DevmodeInMemoryCache::GetDevmodeHash(oDm.Get(), &bufHashed), kdwHash);
+  EXPECT_EQ(bufHashed, DevmodeInMemoryCache::MakeHashedBytes(dwSeed, kpbHashed, cbHashed));
+  const ByteBuffer kbufMerged(reinterpret_cast<const BYTE*>(oDm.Get()), static_cast<DWORD>(oDm.Size()));
+  m_roCache.AddDevmode(kcsPrinter, kdwHash, bufHashed, kbufMerged);
+  std::vector<BYTE> vOther(kpbHashed, kpbHashed + cbHashed);
+  vOther.back() ^= 1;
+  const struct {
+    const char* pszCase;
+    DWORD dwSeed;
+    const BYTE* kpb;
+    DWORD cb;
+    bool fHit;
+  } kaCases[] = {
+      {"same seed, same bytes", dwSeed, kpbHashed, cbHashed, true},
+      {"other seed, same bytes", dwSeed ^ 0x100, kpbHashed, cbHashed, false},
+      {"same seed, other last byte", dwSeed, vOther.data(), cbHashed, false},
+      {"same seed, shorter range", dwSeed, kpbHashed, cbHashed - 1, false},
+  };
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    const auto kspFound = m_roCache.FindCachedDevmode(kcsPrinter, kdwHash, kroCase.dwSeed, kroCase.kpb, kroCase.cb);
+    ASSERT_EQ(kspFound != nullptr, kroCase.fHit);
+    if (kspFound != nullptr) {
+      EXPECT_EQ(kspFound->m_bufDevmode, kbufMerged);
+      XDevmode oRead;
+      ByteBuffer bufRead = kbufMerged;
+      CXString csApplication;
+      const bool kfHas = oRead.Initialize(reinterpret_cast<DEVMODEW*>(bufRead.data())) &&
+                         oRead.GetStringItem(2, csApplication);
+      EXPECT_EQ(kspFound->m_fHasApplication, kfHas);
+      if (kfHas) {
+        EXPECT_EQ(kspFound->m_csApplication.Compare(csApplication.GetLpcwstr()), 0);
+      }
+    }
+  }
+  EXPECT_EQ(m_roCache.FindCachedDevmode(Printer(u" none"), kdwHash, dwSeed, kpbHashed, cbHashed), nullptr);
+}
+
 }  // namespace

@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "AdministratorConfiguration.h"
+#include "AttributeBytesNameSpaces.h"
+#include "AttributeBytesRawList.h"
+#include "PersistentAttributes.h"
+#include "RegistryKey.h"
 #include "ByteBuffer.h"
 #include "OrdanPtProviderTestSupport.h"
 #include "OrdanUI.h"
@@ -214,6 +219,62 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionPreparesItsModelWithSavedSetti
     if (poUi != nullptr) {
       poUi->m_oWorkflowWrapper.m_iLockCount = 0;
       EXPECT_EQ(poUi->Release(), 0u);
+    }
+  }
+}
+
+// A connection's administrator defaults (the queue's own file in the
+// configuration folder) are laid into its model, its devmode is published,
+// and its default-settings features are kept as the user's "UserDefaults";
+// without defaults (and no XML pre-configuration) nothing is published.
+TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionWithAdministratorDefaultsKeepsThemAsTheUsersDefaults) {
+  const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
+  ASSERT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+  PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
+  CoreDriverDevmode oDefault = ptprovidertest::DevmodeWithPrivatePart();
+  PRINTER_INFO_8W oInfo8{oDefault.Get()};
+  ASSERT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
+  Printer oPrinter(h);
+  const CXString kcsName = oPrinter.GetPrinterName();
+  CXString csKey;
+  ASSERT_TRUE(oPrinter.GetPrinterNameInStandardFormForUseAsRegKey(csKey));
+  const std::string kstrFolder = m_oRoot.Root() + "/admincfg";
+  ASSERT_TRUE(ordantest::MakeAdministratorConfigurationFolder(kstrFolder));
+  const auto UserDefaults = [&]() {
+    RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+    std::unique_ptr<RegistryKey> apoKey;
+    LONG lStatus = 0;
+    if (!RegistryKey::OpenRegistryKey(apoKey, oRoot, csKey, KEY_READ, lStatus)) return ByteBuffer();
+    return apoKey->GetBytesValue(CXString(u"UserDefaults"), ByteBuffer());
+  };
+  for (const bool kfDefaults : {false, true}) {
+    SCOPED_TRACE(kfDefaults ? "with the queue's defaults" : "without defaults");
+    if (kfDefaults) {
+      // Name space 1 with one setting the model does not hold: imported and reported, nothing thrown.
+      AttributeBytesRawList oList;
+      oList.AddAttributeBytes(AttributeBytesFeatureId(8), AttributeBytesStringValue(CXString(u"x")));
+      AttributeBytesNameSpaces oSpaces;
+      oSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+      const ByteBuffer kbufState = PersistentAttributes(oSpaces).GetPersistentAttributesState();
+      std::ofstream oFile(kstrFolder + "/" + recordedreports::Narrow(kcsName) + ".que", std::ios::binary);
+      oFile.write(reinterpret_cast<const char*>(kbufState.data()), std::streamsize(kbufState.size()));
+    }
+    recordedreports::ClearReports();
+    OrdanUI* poUi = new OrdanUI();
+    poUi->m_oWorkflowWrapper.m_iLockCount = 1;
+    poUi->PrinterEvent_Phase2Initialization(kcsName, oPrinter, 1);
+    poUi->m_oWorkflowWrapper.m_iLockCount = 0;
+    EXPECT_EQ(poUi->Release(), 0u);
+    const ByteBuffer kbufUser = UserDefaults();
+    EXPECT_EQ(kbufUser.empty(), !kfDefaults);
+    if (!kbufUser.empty()) {
+      const PersistentAttributes koUser(kbufUser, true, nullptr);
+      AttributeBytesRawList oDevice;
+      koUser.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDevicePropNameSpaceId(), oDevice);
+      EXPECT_TRUE(oDevice.IsEmpty()) << "name space 1 alone";
+      EXPECT_EQ(recordedreports::CountReports(u"Saving the the UserDefaults settings as"), 1u);
     }
   }
 }

@@ -15,6 +15,7 @@
 #include "CodeModules.h"
 #include "WorkflowBase.h"
 #include "XDevmode.h"
+#include "Identity.h"
 #include "LastError.h"
 #include "MSDeviceCapabilities.h"
 #include "OrdanUI.h"
@@ -140,6 +141,37 @@ TEST_F(OrdanUiPropertySheetsTest, APhaseOneStuckElsewhereIsWaitedFor31SecondsAnd
     EXPECT_EQ(recordedreports::CountReports(u"iCount <= 30"), 1u);
     EXPECT_EQ(recordedreports::CountReports(krCase.pszReport), 1u);
     EXPECT_EQ(recordedreports::CountReports(u"Waiting for installation to complete..."), 31u);
+  }
+}
+
+// A queue that was never installed: an administrator's sheets force the
+// install through the printer-event handler (phase 1 runs to its end, as a
+// forced install does), anyone else's only report it.
+TEST_F(OrdanUiPropertySheetsTest, ANeverInstalledQueueIsInstalledByAnAdministratorsSheets) {
+  const struct {
+    const char* pszCase;
+    bool fDocument;
+    bool fAdministrator;
+    const char16_t* pszReport;
+    unsigned short usStateAfter;
+  } kaCases[] = {
+      {"document, administrator", true, true, u"Since you have admin rights, OrdanUI::DocumentPropertySheets()",
+       INSTALLSTATE_PHASE1_DONE},
+      {"device, administrator", false, true, u"Since you have admin rights, OrdanUI::DevicePropertySheets()",
+       INSTALLSTATE_PHASE1_DONE},
+      {"document, user", true, false, u"If you had admin rights, the driver would repair itself", INSTALLSTATE_NONE},
+  };
+  const plat::Identity koBefore = plat::Identity::Process();
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    PrintDriver::SetInstallationState(m_hPrinter, INSTALLSTATE_NONE);
+    recordedreports::ClearReports();
+    plat::Identity::SetProcess(plat::Identity::Account(u"tester", kroCase.fAdministrator));
+    CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, nullptr, 0);
+    Sheets(kroCase.fDocument, oGroup);
+    plat::Identity::SetProcess(koBefore);
+    EXPECT_EQ(recordedreports::CountReports(kroCase.pszReport), 1u);
+    EXPECT_EQ(PrintDriver().GetInstallationStateFromHandle(m_hPrinter), kroCase.usStateAfter);
   }
 }
 

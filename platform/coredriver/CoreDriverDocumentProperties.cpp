@@ -239,15 +239,85 @@ BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed) {
 
 namespace {
 
+// The plug-in of the named printer's driver, made and given the driver's UI
+// helper, as the core driver makes it for an event; false when the
+// printer's driver is not one it serves (or the printer is unknown).
+bool WithEventPlugin(LPCWSTR pPrinterName, BOOL* pfServed, HRESULT (*pfnCall)(IPrintOemUI2&, void*), void* pv) {
+  if (pfServed != nullptr) *pfServed = FALSE;
+  if (pPrinterName == nullptr || *pPrinterName == 0) return false;
+  std::u16string strName = pPrinterName;
+  HANDLE hPrinter = nullptr;
+  if (!OpenPrinterW(strName.data(), &hPrinter, nullptr)) return false;
+  ServedDriver oDriver;
+  const bool kfServed = FindServedDriver(hPrinter, oDriver);
+  ClosePrinter(hPrinter);
+  if (!kfServed) return false;
+  if (pfServed != nullptr) *pfServed = TRUE;
+  CoreDriverUi oUi;
+  if (!oUi.LoadPlugin(oDriver.strPluginPath.c_str())) return Refuse(ERROR_MOD_NOT_FOUND), false;
+  if (FAILED(oUi.CreatePlugin())) return Refuse(ERROR_INVALID_FUNCTION), false;
+  oUi.Publish(kCoreDriverOffersDriverUI, strName);
+  const HRESULT khr = pfnCall(*oUi.Plugin(), pv);
+  oUi.ReleasePlugin();
+  return SUCCEEDED(khr);
+}
+
+struct PrinterEventCall {
+  LPWSTR pPrinterName;
+  INT iDriverEvent;
+  DWORD dwFlags;
+  LPARAM lParam;
+};
+
+struct UpgradeCall {
+  DWORD dwLevel;
+  LPBYTE pInfo;
+};
+
+}  // namespace
+
+BOOL CoreDriverPrinterEvent(LPCWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags, LPARAM lParam, BOOL* pfServed) {
+  std::u16string strName = pPrinterName != nullptr ? pPrinterName : u"";
+  PrinterEventCall oCall{strName.data(), iDriverEvent, dwFlags, lParam};
+  return WithEventPlugin(pPrinterName, pfServed,
+                         [](IPrintOemUI2& roPlugin, void* pv) {
+                           auto* p = static_cast<PrinterEventCall*>(pv);
+                           return roPlugin.PrinterEvent(p->pPrinterName, p->iDriverEvent, p->dwFlags, p->lParam);
+                         },
+                         &oCall)
+             ? TRUE
+             : FALSE;
+}
+
+BOOL CoreDriverUpgradePrinter(DWORD dwLevel, LPBYTE pDriverUpgradeInfo, BOOL* pfServed) {
+  if (pfServed != nullptr) *pfServed = FALSE;
+  // Both levels begin with the printer's name.
+  if (pDriverUpgradeInfo == nullptr || (dwLevel != 1 && dwLevel != 2)) return FALSE;
+  const auto* kpInfo = reinterpret_cast<const DRIVER_UPGRADE_INFO_1W*>(pDriverUpgradeInfo);
+  UpgradeCall oCall{dwLevel, pDriverUpgradeInfo};
+  return WithEventPlugin(kpInfo->pPrinterName, pfServed,
+                         [](IPrintOemUI2& roPlugin, void* pv) {
+                           auto* p = static_cast<UpgradeCall*>(pv);
+                           return roPlugin.UpgradePrinter(p->dwLevel, p->pInfo);
+                         },
+                         &oCall)
+             ? TRUE
+             : FALSE;
+}
+
+namespace {
+
 // The core driver answers the spooler's DEVMODE calls while it is loaded.
 struct CoreDriverUiRegistration {
   CoreDriverUiRegistration() {
     SpoolerSetCoreDriverUi(CoreDriverDocumentProperties);
     SpoolerSetCoreDriverUiPrinterProperties(CoreDriverPrinterProperties);
+    SpoolerSetCoreDriverUiPrinterEvents(CoreDriverPrinterEvent, CoreDriverUpgradePrinter);
   }
   ~CoreDriverUiRegistration() {
     SpoolerSetCoreDriverUi(nullptr);
     SpoolerSetCoreDriverUiPrinterProperties(nullptr);
+    SpoolerSetCoreDriverUiPrinterEvents(nullptr, nullptr);
   }
 } g_oCoreDriverUiRegistration;
 

@@ -45,5 +45,13 @@ PLATCOREDRV_API std::u16string CoreDriverUiPluginPath(HANDLE hPrinter);
 // shown).
 PLATCOREDRV_API BOOL CoreDriverPrinterProperties(HWND hWnd, HANDLE hPrinter, BOOL* pfServed);
 
+// The spooler's printer events and upgrades for a printer whose driver the
+// core driver serves: the plug-in is loaded by its full path, made, given
+// the driver's UI helper, and hears PrinterEvent or UpgradePrinter; TRUE
+// when it answered success. *pfServed as above.
+PLATCOREDRV_API BOOL CoreDriverPrinterEvent(LPCWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags, LPARAM lParam,
+                                            BOOL* pfServed);
+PLATCOREDRV_API BOOL CoreDriverUpgradePrinter(DWORD dwLevel, LPBYTE pDriverUpgradeInfo, BOOL* pfServed);
+
 // The core part the core driver gives a DEVMODE it makes.
 constexpr WORD kcbCoreDriverCorePart = 572;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <thread>
+#include <unordered_set>
 
 #include "Identity.h"
 #include "PlatformRoot.h"
@@ -113,6 +114,9 @@ constexpr const char* kSchema =
 // Bounds of what a hive keeps of its look-ups; past them it starts again.
 constexpr size_t kCacheMaxEntries = 16384;
 constexpr size_t kCacheMaxBytes = size_t(8) << 20;
+// A key read whole for its look-ups has no more values and bytes than these.
+constexpr size_t kWholeKeyMaxValues = 256;
+constexpr size_t kWholeKeyMaxBytes = size_t(256) << 10;
 
 // A look-up's key: the 8 bytes of a row id, then a folded name.
 std::string CacheKey(int64_t id, const std::string& fold) {
@@ -124,6 +128,9 @@ std::string CacheKey(int64_t id, const std::string& fold) {
 
 std::mutex g_hivesLock;
 uint64_t g_hivesGeneration = ~0ull;
+// The machine hive of the root of g_machineGeneration (under g_hivesLock).
+std::shared_ptr<platreg::RegistryHive> g_machine;
+uint64_t g_machineGeneration = ~0ull;
 std::map<std::string, std::shared_ptr<RegistryHive>> g_hives;
 
 std::string HiveFileName(const std::u16string& name) {
@@ -145,7 +152,25 @@ bool RegistryHive::IsValidUserHiveName(const std::u16string& name) {
 }
 
 LONG RegistryHive::Machine(std::shared_ptr<RegistryHive>* hive) {
-  return Get(Kind::Machine, std::u16string(), "registry", "machine.db", true, hive);
+  // Asked for by nearly every call: the hive of the current root is kept
+  // apart, without a path to build and look up.
+  const uint64_t generation = plat::PlatformRoot::Generation();
+  {
+    std::lock_guard<std::mutex> lock(g_hivesLock);
+    if (g_machine != nullptr && g_machineGeneration == generation && g_hivesGeneration == generation) {
+      *hive = g_machine;
+      return ERROR_SUCCESS;
+    }
+  }
+  const LONG status = Get(Kind::Machine, std::u16string(), "registry", "machine.db", true, hive);
+  std::lock_guard<std::mutex> lock(g_hivesLock);
+  if (status == ERROR_SUCCESS && g_hivesGeneration == generation) {
+    g_machine = *hive;
+    g_machineGeneration = generation;
+  } else {
+    g_machine.reset();
+  }
+  return status;
 }
 
 LONG RegistryHive::User(const std::u16string& name, bool create, std::shared_ptr<RegistryHive>* hive) {
@@ -183,6 +208,7 @@ LONG RegistryHive::Get(Kind kind, const std::u16string& name, const std::string&
   uint64_t generation = plat::PlatformRoot::Generation();
   if (generation != g_hivesGeneration) {
     g_hives.clear();
+    g_machine.reset();
     g_hivesGeneration = generation;
   }
   auto it = g_hives.find(place);
@@ -194,6 +220,7 @@ LONG RegistryHive::Get(Kind kind, const std::u16string& name, const std::string&
   // The root moved on between the two looks: these hives belong to the new one.
   if (plat::PlatformRoot::Generation() != generation) {
     g_hives.clear();
+    g_machine.reset();
     g_hivesGeneration = plat::PlatformRoot::Generation();
   }
   struct stat st;
@@ -223,6 +250,8 @@ struct RegistryHive::ReadCache {
   std::unordered_map<int64_t, bool> keys;                // key exists
   std::unordered_map<std::string, int64_t> children;    // parent + fold: child, 0 for none
   std::unordered_map<std::string, Value> values;        // key + fold
+  // Keys whose values are all among `values`: a name not there is missing.
+  std::unordered_set<int64_t> wholeKeys;
   // start + folded path: the walk's outcome and the key it found
   std::unordered_map<std::string, std::pair<LONG, int64_t>> walks;
   size_t bytes = 0;
@@ -232,11 +261,12 @@ struct RegistryHive::ReadCache {
     keys.clear();
     children.clear();
     values.clear();
+    wholeKeys.clear();
     walks.clear();
     bytes = 0;
   }
   bool Full() const {
-    return keys.size() + children.size() + values.size() + walks.size() > kCacheMaxEntries ||
+    return keys.size() + children.size() + values.size() + walks.size() + wholeKeys.size() > kCacheMaxEntries ||
            bytes > kCacheMaxBytes;
   }
 };
@@ -774,6 +804,48 @@ void RegistryHive::Transaction::TakeValueRow(sqlite3_stmt* st, ValueView* value)
   value->size = DWORD(m_valueBytes.size());
 }
 
+LONG RegistryHive::Transaction::KeepWholeKey(int64_t key) {
+  ReadCache& cache = *m_hive.m_cache;
+  sqlite3_stmt* st = Query("SELECT count(*), coalesce(sum(length(CAST(data AS BLOB))),0) FROM vals WHERE key=?1");
+  if (st == nullptr) return m_status;
+  int64_t count = 0;
+  int64_t bytes = 0;
+  {
+    Step guard(st);
+    sqlite3_bind_int64(st, 1, key);
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) return Fail(rc);
+    count = sqlite3_column_int64(st, 0);
+    bytes = sqlite3_column_int64(st, 1);
+  }
+  if (count > int64_t(kWholeKeyMaxValues) || bytes > int64_t(kWholeKeyMaxBytes)) return ERROR_SUCCESS;
+  st = Query("SELECT name, type, data, fold FROM vals WHERE key=?1");
+  if (st == nullptr) return m_status;
+  Step guard(st);
+  sqlite3_bind_int64(st, 1, key);
+  std::vector<std::pair<std::string, ReadCache::Value>> read;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    ValueView view;
+    TakeValueRow(st, &view);
+    ReadCache::Value kept;
+    kept.found = true;
+    kept.name = view.name;
+    kept.type = view.type;
+    kept.data = m_valueBytes;
+    const void* fold = sqlite3_column_blob(st, 3);
+    const std::string foldText(fold ? static_cast<const char*>(fold) : "", size_t(sqlite3_column_bytes(st, 3)));
+    read.emplace_back(CacheKey(key, foldText), std::move(kept));
+  }
+  if (rc != SQLITE_DONE) return Fail(rc);
+  for (auto& entry : read) {
+    cache.bytes += entry.first.size() + entry.second.name.size() * 2 + entry.second.data.size();
+    cache.values[entry.first] = std::move(entry.second);
+  }
+  cache.wholeKeys.insert(key);
+  return ERROR_SUCCESS;
+}
+
 LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, ValueView* value) {
   if (m_status != ERROR_SUCCESS) return m_status;
   std::string cacheKey;
@@ -783,6 +855,24 @@ LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, 
     if (it != m_hive.m_cache->values.end()) {
       const ReadCache::Value& kept = it->second;
       if (!kept.found) return ERROR_FILE_NOT_FOUND;
+      value->name = kept.name;
+      value->type = kept.type;
+      value->data = reinterpret_cast<const BYTE*>(kept.data.data());
+      value->size = DWORD(kept.data.size());
+      return ERROR_SUCCESS;
+    }
+  }
+  if (m_cached) {
+    // A key seen whole answers for every name; else read it whole once
+    // (a small one), as a hive in memory would hold it.
+    ReadCache& cache = *m_hive.m_cache;
+    if (cache.wholeKeys.count(key) != 0) return ERROR_FILE_NOT_FOUND;
+    const LONG status = KeepWholeKey(key);
+    if (status != ERROR_SUCCESS) return status;
+    if (cache.wholeKeys.count(key) != 0) {
+      auto it = cache.values.find(cacheKey);
+      if (it == cache.values.end() || !it->second.found) return ERROR_FILE_NOT_FOUND;
+      const ReadCache::Value& kept = it->second;
       value->name = kept.name;
       value->type = kept.type;
       value->data = reinterpret_cast<const BYTE*>(kept.data.data());

@@ -124,6 +124,9 @@ class RegistryHive {
     LONG Info(int64_t key, KeyInfo* info);
 
     LONG GetValue(int64_t key, const RegistryName& name, ValueView* value);
+    // Keeps every value of a small key, which then answers every look-up of
+    // a value name from memory (only while answers may be kept).
+    LONG KeepWholeKey(int64_t key);
     // The value at `index` in the order of writing; cursor as for NthChild.
     LONG NthValue(int64_t key, DWORD index, ValueView* value, EnumCursor* cursor = nullptr);
     LONG SetValue(int64_t key, const RegistryName& name, DWORD type, const BYTE* data, DWORD size);

@@ -81,7 +81,9 @@ HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
     RegSetValueExW(key, u"Default DevMode", 0, REG_BINARY, reinterpret_cast<const BYTE*>(info->pDevMode),
                    DWORD(info->pDevMode->dmSize + info->pDevMode->dmDriverExtra));
   RegCloseKey(key);
-  return NewHandle(name, PRINTER_ALL_ACCESS);
+  const HANDLE kh = NewHandle(name, PRINTER_ALL_ACCESS);
+  DeliverPrinterEvent(name, PRINTER_EVENT_INITIALIZE, 0);
+  return kh;
 }
 
 BOOL AddPrinterConnectionW(LPWSTR pName) {
@@ -92,38 +94,47 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
     return FALSE;
   }
   const std::u16string user = plat::Identity::Current().Sid();
-  AsSpooler self;
-  HKEY key = nullptr;
-  const LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, nullptr, 0, KEY_WRITE,
-                                      nullptr, &key, nullptr);
-  if (status != ERROR_SUCCESS) {
-    SetLastError(DWORD(status));
-    return FALSE;
+  {
+    AsSpooler self;
+    HKEY key = nullptr;
+    const LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, nullptr, 0, KEY_WRITE,
+                                        nullptr, &key, nullptr);
+    if (status != ERROR_SUCCESS) {
+      SetLastError(DWORD(status));
+      return FALSE;
+    }
+    SetText(key, u"Name", name);
+    SetText(key, u"Server", server);
+    SetText(key, u"Share Name", name.substr(server.size() + 1));
+    SetText(key, u"Connection Owner", user);
+    SetDword(key, u"Attributes", PRINTER_ATTRIBUTE_NETWORK);
+    RegCloseKey(key);
   }
-  SetText(key, u"Name", name);
-  SetText(key, u"Server", server);
-  SetText(key, u"Share Name", name.substr(server.size() + 1));
-  SetText(key, u"Connection Owner", user);
-  SetDword(key, u"Attributes", PRINTER_ATTRIBUTE_NETWORK);
-  RegCloseKey(key);
+  // The connecting user's process hears of it, as that user.
+  DeliverPrinterEvent(name, PRINTER_EVENT_ADD_CONNECTION, 0);
   return TRUE;
 }
 
 BOOL DeletePrinterConnectionW(LPWSTR pName) {
   const std::u16string name = Text(pName);
+  {
+    AsSpooler self;
+    HKEY key = nullptr;
+    if (ServerOf(name).empty() ||
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+      SetLastError(ERROR_INVALID_PRINTER_NAME);
+      return FALSE;
+    }
+    const bool connection = ReadText(key, u"Server").has_value();
+    RegCloseKey(key);
+    if (!connection) {
+      SetLastError(ERROR_INVALID_PRINTER_NAME);
+      return FALSE;
+    }
+  }
+  // Before it goes: the driver still finds the connection.
+  DeliverPrinterEvent(name, PRINTER_EVENT_DELETE_CONNECTION, 0);
   AsSpooler self;
-  HKEY key = nullptr;
-  if (ServerOf(name).empty() ||
-      RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return FALSE;
-  }
-  const bool connection = ReadText(key, u"Server").has_value();
-  RegCloseKey(key);
-  if (!connection) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return FALSE;
-  }
   const LONG status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str());
   if (status != ERROR_SUCCESS) {
     SetLastError(DWORD(status));
@@ -136,6 +147,8 @@ BOOL DeletePrinter(HANDLE hPrinter) {
   std::u16string name;
   if (const DWORD error = CheckAccess(hPrinter, DELETE, &name)) return Fail(error);
   AsSpooler self;
+  // Before it goes: the driver still finds the printer and its data.
+  DeliverPrinterEvent(name, PRINTER_EVENT_DELETE, 0);
   const LONG status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, KeyOf(name).c_str());
   if (status != ERROR_SUCCESS) {
     SetLastError(DWORD(status));
@@ -303,6 +316,17 @@ BOOL AddPrinterDriverW(LPWSTR, DWORD Level, LPBYTE pDriverInfo) {
   AsSpooler self;
   HKEY key = nullptr;
   const std::u16string path = std::u16string(kDriversKey) + u"\\" + info2->pName;
+  // A driver added again under its name is an upgrade of its printers.
+  bool fReplaced = false;
+  std::u16string oldDirectory;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    fReplaced = true;
+    oldDirectory = ReadText(key, u"Driver").value_or(u"");
+    const size_t kiSlash = oldDirectory.find_last_of(u"\\/");
+    oldDirectory = kiSlash == std::u16string::npos ? std::u16string() : oldDirectory.substr(0, kiSlash);
+    RegCloseKey(key);
+    key = nullptr;
+  }
   RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str());
   const LONG status =
       RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
@@ -342,6 +366,7 @@ BOOL AddPrinterDriverW(LPWSTR, DWORD Level, LPBYTE pDriverInfo) {
                    DWORD(files.size() * sizeof(char16_t)));
   }
   RegCloseKey(key);
+  if (fReplaced) DeliverUpgrades(info2->pName, oldDirectory);
   return TRUE;
 }
 

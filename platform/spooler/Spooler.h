@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 // The print spooler's calls on printers and their printer data. Printers
 // live in the machine hive below the key "Printers" of
@@ -352,6 +353,31 @@ PLATSPOOL_API LONG DocumentPropertiesW(HWND hWnd, HANDLE hPrinter, LPWSTR pDevic
 typedef LONG (*SpoolerCoreDriverUiDocumentProperties)(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW* pDevModeOutput,
                                                       DEVMODEW* pDevModeInput, DWORD fMode, BOOL* pfServed);
 PLATSPOOL_API void SpoolerSetCoreDriverUi(SpoolerCoreDriverUiDocumentProperties pfnDocumentProperties);
+
+// The printer events the spooler hands to a printer's driver (the core UI
+// driver's DrvPrinterEvent and DrvUpgradePrinter): a printer added
+// (PRINTER_EVENT_INITIALIZE) or about to be deleted (PRINTER_EVENT_DELETE),
+// a connection added (PRINTER_EVENT_ADD_CONNECTION) or about to be deleted
+// (PRINTER_EVENT_DELETE_CONNECTION), and the driver of a printer replaced by
+// AddPrinterDriverW of its name (an upgrade, level 1). *pfServed false when
+// the printer's driver is not one the core driver serves. The core-driver
+// library registers itself when it loads; null unregisters. The events of a
+// local printer and its upgrade run where the spooler runs: only in a
+// process that is the spooler (plat::ProcessKind::Spooler); those of a
+// connection in the process that makes or removes it.
+#define PRINTER_EVENT_ADD_CONNECTION 1
+#define PRINTER_EVENT_DELETE_CONNECTION 2
+#define PRINTER_EVENT_INITIALIZE 3
+#define PRINTER_EVENT_DELETE 4
+#define PRINTER_EVENT_FLAG_NO_UI 0x00000001
+typedef BOOL (*SpoolerCoreDriverUiPrinterEvent)(LPCWSTR pPrinterName, INT iDriverEvent, DWORD dwFlags, LPARAM lParam,
+                                                BOOL* pfServed);
+typedef BOOL (*SpoolerCoreDriverUiUpgradePrinter)(DWORD dwLevel, LPBYTE pDriverUpgradeInfo, BOOL* pfServed);
+PLATSPOOL_API void SpoolerSetCoreDriverUiPrinterEvents(SpoolerCoreDriverUiPrinterEvent pfnPrinterEvent,
+                                                       SpoolerCoreDriverUiUpgradePrinter pfnUpgradePrinter);
+// The events handed to a driver the core driver serves since the last call,
+// each as "<event>:<printer>" ("upgrade:<printer>" for an upgrade); for tests.
+PLATSPOOL_API std::vector<std::u16string> SpoolerTakeDeliveredPrinterEvents();
 
 // The printer's properties, shown as its driver's sheets: the core UI driver
 // loaded in the process answers for a driver it serves (TRUE once the sheets

@@ -128,6 +128,14 @@ class ArrayPacker {
   std::vector<Entry> m_entries;
 };
 
+// Hands a printer event to the core UI driver when it serves the printer's
+// driver (a local printer's only in the spooler's process); the caller's
+// last error stays.
+void DeliverPrinterEvent(const std::u16string& printer, INT event, DWORD flags);
+// Tells the core UI driver of the upgrade of every local printer of the
+// driver (only in the spooler's process).
+void DeliverUpgrades(const std::u16string& driver, const std::u16string& oldDirectory);
+
 // The names of the sub-keys of a machine key, in the registry's order.
 std::vector<std::u16string> SubkeysOf(const std::u16string& keyPath);
 

@@ -15,13 +15,13 @@ constexpr DWORD kOffsetOfDmSize = 68;
 constexpr DWORD kOffsetOfDmDriverExtra = 70;
 constexpr DWORD kBytesForCounts = 72;
 
+// Without a branch: folding in a top nibble of 0 changes nothing, so every
+// step folds it (the DEVMODE cache hashes about 1 KB per merge).
 DWORD ElfHash(const BYTE* pb, DWORD n) {
   DWORD h = 0;
   for (DWORD i = 0; i < n; ++i) {
     h = (h << 4) + pb[i];
-    const DWORD g = h & 0xF0000000u;
-    if (g != 0) h ^= g >> 24;
-    h &= ~g;
+    h = (h & 0x0FFFFFFFu) ^ ((h >> 24) & 0xF0u);
   }
   return h;
 }

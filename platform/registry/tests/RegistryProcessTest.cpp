@@ -170,6 +170,80 @@ TEST_F(RegistryProcesses, ReadsKeptInMemorySeeEveryChangeOfAnotherProcess) {
   RegCloseKey(key);
 }
 
+// A look-up of a missing name keeps every value of a small key in memory, so
+// that later misses cost no file read: a value added, changed or deleted
+// afterwards, through another handle or by another process, is still seen,
+// and a key too large to keep whole answers the same.
+TEST_F(RegistryProcesses, KeyKeptWholeSeesValuesChangedThroughOtherHandlesAndProcesses) {
+  struct Case {
+    const char* what;
+    int values;     // of the key before the first look-up
+    bool byChild;   // else through a second handle of this process
+  } cases[] = {
+      {"small key, other handle", 3, false},
+      {"small key, other process", 3, true},
+      {"key too large to keep whole, other handle", 300, false},
+      {"key too large to keep whole, other process", 300, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::u16string path = u"SOFTWARE\\Ordan\\Whole" + std::u16string(1, char16_t(u'A' + n++));
+    HKEY key = CreateKey(HKEY_LOCAL_MACHINE, path.c_str());
+    for (int i = 0; i < c.values; ++i) {
+      const std::u16string name = u"V" + std::u16string(1, char16_t(u'a' + i % 26)) + char16_t(u'0' + i / 26 % 10) +
+                                  char16_t(u'0' + i / 260);
+      SetValue(key, name.c_str(), REG_DWORD, DwordBytes(uint32_t(i)));
+    }
+    std::vector<BYTE> bytes;
+    DWORD type = 0;
+    // Misses of names never written, then a hit, all from memory once read.
+    for (const char16_t* name : {u"Counter=1", u"Counter=2", u"va00"})
+      EXPECT_EQ(name[0] == u'v' ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND, ReadValue(key, name, &type, &bytes));
+    EXPECT_EQ(DwordBytes(0), bytes);
+    const auto change = [&](int step) {
+      if (!c.byChild) {
+        HKEY other = CreateKey(HKEY_LOCAL_MACHINE, path.c_str());
+        if (step == 0) SetValue(other, u"Counter=2", REG_DWORD, DwordBytes(7));
+        if (step == 1) SetValue(other, u"Va00", REG_DWORD, DwordBytes(8));
+        if (step == 2) EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueW(other, u"COUNTER=2"));
+        RegCloseKey(other);
+        return;
+      }
+      pid_t child = fork();
+      ASSERT_NE(-1, child);
+      if (child == 0) {
+        HKEY made = nullptr;
+        LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &made);
+        const DWORD value = step == 0 ? 7 : 8;
+        if (status == ERROR_SUCCESS && step < 2)
+          status = RegSetValueExW(made, step == 0 ? u"Counter=2" : u"Va00", 0, REG_DWORD,
+                                  reinterpret_cast<const BYTE*>(&value), sizeof(value));
+        if (status == ERROR_SUCCESS && step == 2) status = RegDeleteValueW(made, u"COUNTER=2");
+        _exit(status == ERROR_SUCCESS ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(child, waitpid(child, &status, 0));
+      ASSERT_TRUE(WIFEXITED(status));
+      ASSERT_EQ(0, WEXITSTATUS(status));
+    };
+    change(0);
+    ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"counter=2", &type, &bytes));
+    EXPECT_EQ(DwordBytes(7), bytes);
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, ReadValue(key, u"Counter=1", &type, &bytes));
+    change(1);
+    ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"VA00", &type, &bytes));
+    EXPECT_EQ(DwordBytes(8), bytes);
+    change(2);
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, ReadValue(key, u"Counter=2", &type, &bytes));
+    if (c.values > 1) {
+      ASSERT_EQ(ERROR_SUCCESS, ReadValue(key, u"Vb00", &type, &bytes));
+      EXPECT_EQ(DwordBytes(1), bytes);
+    }
+    RegCloseKey(key);
+  }
+}
+
 TEST_F(RegistryProcesses, EnumerationSeesWhatAnotherProcessChanged) {
   HKEY key = CreateKey(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Ordan\\Steps");
   for (const char16_t* name : {u"A", u"B", u"C", u"D", u"E"}) SetValue(key, name, REG_DWORD, DwordBytes(1));
