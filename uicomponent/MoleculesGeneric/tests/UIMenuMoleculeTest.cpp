@@ -629,3 +629,110 @@ TEST(UIMenuMoleculeTest, TheFitToNewSizeCheckAsksAndRollsTheChoiceBackWhenDeclin
 }
 
 }  // namespace menumoleculetest
+
+#include <filesystem>
+
+#include "OrdanUtilities.h"
+#include "PlatformPath.h"
+#include "PlatformResources.h"
+#include "UIImageControl.h"
+#include "UIImageControlData.h"
+
+namespace menumoleculetest {
+
+// A custom menu molecule's picture, made as the colour pages make theirs.
+class PictureMenu : public UIMenuMolecule {
+ public:
+  using UIMenuMolecule::UIMenuMolecule;
+  void makePicture(const UIControlData* kp, HWND hwnd, HFONT hFont) { createImageControl(kp, 900, hwnd, hFont, nullptr); }
+  UIImageControl* picture() const { return m_pImageControl; }
+};
+
+// The picture goes left of the molecule at its record's size, and gives the
+// molecule its height.
+TEST(UIMenuMoleculeTest, ThePictureGoesLeftOfTheMoleculeAtItsSizeAndGivesTheHeight) {
+  MenuFixture o;
+  static const int64_t s_aiImages[] = {301};
+  UIImageRecord oImage{100, 0, nullptr, 0, 0, s_aiImages, 1};
+  oImage.iWidth = 20;
+  oImage.iHeight = 30;
+  oImage.bKeepUnmirrored = 1;
+  const UIMenuItemRecord kaItems[] = {Color(0)};
+  UIMenuSectionRecord oSection{kaItems, 1};
+  const UIMenuRecord koMenu{static_cast<UIFeatureReference>(kColor), static_cast<UIFeatureReference>(kSides), nullptr, 0,
+                            &oSection, 1};
+  const UIControlRecord kaControls[] = {{11, static_cast<UIFeatureReference>(kColor), &koMenu},
+                                        {18, UIFeatureReference{1}, &oImage}};
+  const UIMoleculeRecord koMolecule{23, 6, 0, 1, 0, 0, 0, kaControls, 2, nullptr, 0, nullptr};
+  const UIMoleculeData koData(&koMolecule);
+  PictureMenu oMenu(o.init(koData));
+  EXPECT_TRUE(oMenu.hasImage());
+  EXPECT_EQ(oMenu.getSize().cy, 30);
+  oMenu.setLocationAndWidth(POINT{50, 10}, 200);
+  oMenu.makePicture(koData.getControls()[1].get(), o.page().hwnd(), o.page().font());
+  ASSERT_NE(oMenu.picture(), nullptr);
+  EXPECT_EQ(oMenu.picture()->getLocationInDialogUnits().x, 26);
+  EXPECT_EQ(oMenu.picture()->getLocationInDialogUnits().y, 10);
+  EXPECT_EQ(oMenu.picture()->getDimensionInDialogUnits().cx, 20);
+  EXPECT_EQ(oMenu.picture()->getDimensionInDialogUnits().cy, 30);
+  // The picture's window moves with the molecule.
+  RECT rcBefore{}, rcAfter{};
+  GetWindowRect(oMenu.picture()->getHwnd(), &rcBefore);
+  oMenu.setLocation(POINT{60, 12});
+  GetWindowRect(oMenu.picture()->getHwnd(), &rcAfter);
+  const RECT krcOffset = o.services().getDialogConversion()->dialogUnitsToPixels(RECT{0, 0, 10, 2});
+  EXPECT_EQ(rcAfter.left - rcBefore.left, krcOffset.right);
+  EXPECT_EQ(rcAfter.top - rcBefore.top, krcOffset.bottom);
+}
+
+// The English text library under a Hebrew folder: a right-to-left language.
+CXString HebrewLibrary() {
+  namespace fs = std::filesystem;
+  const fs::path kFrom = fs::path(plat::ToHostPath(OrdanUtilities::getModulePath().GetLpcwstr())) / "Ordan" /
+                         "Language Data" / "V5.0" / "en-us";
+  const fs::path kTo = fs::path(::testing::TempDir()) / ("menu-rtl-" + std::to_string(getpid())) / "V5.0" / "he";
+  std::error_code ec;
+  fs::create_directories(kTo, ec);
+  for (const char* kpsz : {"textpack.dll", "textpack.dll.rsrc"})
+    fs::copy_file(kFrom / kpsz, kTo / kpsz, fs::copy_options::overwrite_existing, ec);
+  return CXString(plat::ToWindowsPath((kTo / "textpack.dll").string()).c_str());
+}
+
+// In a right-to-left language the entries are drawn with the owner laid out
+// right to left for the drawing; the owner keeps its own extended styles
+// (with or without the right-to-left layout of its own), and left to right
+// nothing changes.
+TEST(UIMenuMoleculeTest, RightToLeftEntriesAreDrawnWithTheOwnersLayoutAndItsStylesComeBack) {
+  struct Case {
+    LANGID wLanguage;  // 0x040D Hebrew
+    DWORD dwOwnStyle;
+  };
+  for (const Case& k : {Case{0x040D, WS_EX_TOPMOST}, Case{0x040D, WS_EX_TOPMOST | WS_EX_LAYOUTRTL},
+                        Case{0x0409, WS_EX_TOPMOST}}) {
+    SCOPED_TRACE(k.wLanguage);
+    SCOPED_TRACE(k.dwOwnStyle);
+    MenuFixture o;
+    const bool kfHebrew = k.wLanguage == 0x040D;
+    if (kfHebrew) ASSERT_TRUE(TextResourceLoader::Initialize(HebrewLibrary(), true));
+    EXPECT_EQ(TextResourceLoader::IsRightToLeftLanguage(), kfHebrew);
+    SetWindowLongW(o.page().hwnd(), GWL_EXSTYLE, static_cast<LONG>(k.dwOwnStyle));
+    MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
+    oDefinition.add(0, {Color(0), Color(1)});
+    ShownMenu oMenu(o, oDefinition.data());
+    plat::DialogRobot oRobot;
+    size_t cShown = 0;
+    DWORD dwWhileOpen = 0;
+    oRobot.DismissMenu([&](HMENU h) {
+      cShown = plat::ShownMenuEntries(h).size();
+      plat::HoverMenuEntry(h, 1);  // drawn again, selected
+      dwWhileOpen = static_cast<DWORD>(GetWindowLongW(o.page().hwnd(), GWL_EXSTYLE));
+    });
+    oMenu.launch();
+    if (kfHebrew) TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+    EXPECT_EQ(cShown, 2u);
+    EXPECT_EQ(dwWhileOpen, k.dwOwnStyle);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(o.page().hwnd(), GWL_EXSTYLE)), k.dwOwnStyle);
+  }
+}
+
+}  // namespace menumoleculetest
