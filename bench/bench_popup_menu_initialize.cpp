@@ -21,6 +21,7 @@
 #include "ProductStringLoader.h"
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "TextResourceLoader.h"
 #include "UIControlIdGenerator.h"
 #include "UIDataDrivenStringGenerator.h"
 #include "UIMenuItemData.h"
@@ -79,6 +80,8 @@ void WithMenuModel(benchmark::State& state, Body body) {
     state.SkipWithError("no platform root");
     return;
   }
+  // The interface's text library, as every sheet has it (the More entry's text).
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   {
     ProductData oProduct;
     ProductStringLoader oLoader(oProduct);

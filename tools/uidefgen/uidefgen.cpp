@@ -130,6 +130,8 @@ class Generator {
     for (const char* psz : {"MenuControls", "MenuSections", "MenuItems"}) m_mapTables.emplace(psz, ReadTable(krstrFolder, psz));
     // Tree-view items of kinds 2, 3 and 5 to 9 with their kinds' own columns.
     m_mapTables.emplace("TreeViewItems", ReadTable(krstrFolder, "TreeViewItems"));
+    // The tree area of an advanced page's hosted tab (kind 27): width, height.
+    m_mapTables.emplace("TreeAreaControls", ReadTable(krstrFolder, "TreeAreaControls"));
   }
 
   std::string Run() {
@@ -340,6 +342,7 @@ class Generator {
     if (m_mapTables.at("EntryControls").mapRows.count(krstrName) != 0) return EntryControl(krstrName);
     if (m_mapTables.at("ButtonControls").mapRows.count(krstrName) != 0) return ButtonControl(krstrName);
     if (m_mapTables.at("MenuControls").mapRows.count(krstrName) != 0) return MenuControl(krstrName);
+    if (m_mapTables.at("TreeAreaControls").mapRows.count(krstrName) != 0) return TreeAreaControl(krstrName);
     if (m_mapTables.at("Controls").mapRows.count(krstrName) == 0 &&
         m_mapTables.at("PickOneControls").mapRows.count(krstrName) != 0)
       return PickOneControl(krstrName);
@@ -360,6 +363,16 @@ class Generator {
       Fail("Controls: " + krstrName + " has a kind the tables do not describe yet: " + kv[1]);
     }
     return "{" + std::to_string(lKind) + ", " + strFeature + ", &" + strRecord + "}";
+  }
+
+  // A tree area: width (-1: the column's) and height in dialog units.
+  std::string TreeAreaControl(const std::string& krstrName) {
+    const char* kpszTable = "TreeAreaControls";
+    const auto& kv = Row(kpszTable, krstrName);
+    const std::string strRecord = "kTreeArea_" + Ident(krstrName);
+    m_os << "const UITreeViewControlRecord " << strRecord << " = {" << Integer(kpszTable, kv[1]) << ", "
+         << Integer(kpszTable, kv[2]) << "};\n";
+    return "{27, UIFeatureReference{1}, &" + strRecord + "}";
   }
 
   std::string Molecule(const std::string& krstrName, int iDepth = 0) {
@@ -503,7 +516,9 @@ class Generator {
       std::string strContainer = "nullptr";
       if (!kv[2].empty()) {
         const std::string strName = "kContainer" + std::to_string(m_iNext++);
-        m_os << "const UIContainerRecord " << strName << " = " << Container(kv[2]) << ";\n";
+        // The container's own records go out before the statement that names them.
+        const std::string kstrContainer = Container(kv[2]);
+        m_os << "const UIContainerRecord " << strName << " = " << kstrContainer << ";\n";
         strContainer = "&" + strName;
       }
       const long lShortcut = Integer("TreeViewTabs", kv[5]);

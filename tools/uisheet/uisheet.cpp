@@ -226,7 +226,9 @@ class SheetRecorder {
       if (SaveCrop(*spFrame, rcFrame, krcArea, m_folder / kstrName))
         Line(kstrName, std::string("offtab ") + kpszWhere, kv);
     }
-    // A write through the container of the page shown enables Apply.
+    // A write through the container of the first page enables Apply (the
+    // last may be an advanced page, which has no container).
+    SendMessageW(hFrame, PSM_SETCURSEL, 0, 0);
     m_out << "apply-before\t" << (m_robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW) ? 1 : 0) << "\n";
     if (UITab* poTab = ShownTab(hFrame))
       poTab->updateStringValue(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kiJobNameFeature)),

@@ -5,7 +5,9 @@
 #include "IDataUpdater.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
 #include "OrdanDebugMsg.h"
+#include "ValueId.h"
 #include "UIEventProcessor.h"
 
 namespace {
@@ -37,7 +39,14 @@ void UITvRefreshRateComboControl::updateOptionFromRefreshRate() {
   if (m_pFeatureServices == nullptr) return;
   int iRate = 0;
   m_pFeatureServices->GetIntegerFeature(RefreshRateSetting()).GetValue(iRate, DM::E_UNSUPPORTED_OK);
-  setValue(presetOf(iRate));
+  // The preset follows the rate: no change of the user's, so it is written on
+  // the feature itself and opening the page does not mark the sheet changed.
+  if (!m_pFeatureServices->IsFeatureSupported(m_oSetting, true)) return;
+  OptionFeatureRef oPreset = m_pFeatureServices->GetOptionFeature(m_oSetting);
+  ValueId oCurrent;
+  const bool kfSpecified = oPreset.GetValue(oCurrent, DM::E_UNSUPPORTED_OK);
+  if (!kfSpecified || oCurrent.GetValueEnum() != presetOf(iRate))
+    oPreset.SetValue(ValueId(static_cast<DM::tagValueEnum>(presetOf(iRate))), true, false);
 }
 
 LONG UITvRefreshRateComboControl::activate() {

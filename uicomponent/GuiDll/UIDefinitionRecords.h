@@ -38,6 +38,13 @@ struct UITextRecord {
   uint8_t bFlags;  // bit 0: stays enabled when the feature is read-only
 };
 
+// Control kind 27 (the tree area of an advanced page's hosted tab): width
+// (-1: the column's) and height in dialog units.
+struct UITreeViewControlRecord {
+  int32_t iWidth;
+  int32_t iHeight;
+};
+
 // Control kind 13 (hyperlink).
 struct UIHyperlinkTextRecord {
   uint8_t bBold;

@@ -33,6 +33,7 @@ SettingIdentifier UIMenuItemBaseData::getFeatureSetting(ListOfFeaturesRef oPath)
 }
 
 UIMenuItemData::UIMenuItemData(const UIMenuItemRecord* pRecord) : m_pRecord(pRecord) {
+  if ((pRecord->text >> 16) != 0) m_csLiteralText = UIDecodeTextField(pRecord->text);
   if (pRecord->pSections == nullptr) return;
   for (int32_t i = 0; i < pRecord->iSectionCount; ++i) m_vpChildren.push_back(new UIMenuSectionData(&pRecord->pSections[i]));
 }
@@ -45,7 +46,9 @@ const UIMenuSectionData* UIMenuItemData::getSection(size_t i) const {
   return i < m_vpChildren.size() ? static_cast<const UIMenuSectionData*>(m_vpChildren[i]) : nullptr;
 }
 
-CXString UIMenuItemData::getDisplayText() const { return UIDecodeTextField(m_pRecord->text); }
+CXString UIMenuItemData::getDisplayText() const {
+  return (m_pRecord->text >> 16) != 0 ? m_csLiteralText : UIDecodeTextField(m_pRecord->text);
+}
 
 SettingIdentifier UIMenuItemData::getActionParameterSetting(ListOfFeaturesRef oPath) const {
   return makeSettingIdentifierFromReference(oPath, static_cast<UIFeatureReference>(static_cast<uint32_t>(m_pRecord->iActionParameter)));

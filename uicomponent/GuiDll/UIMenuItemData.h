@@ -72,6 +72,9 @@ class PANELKIT_API UIMenuItemData : public UIMenuItemBaseData {
 
  private:
   const UIMenuItemRecord* m_pRecord;
+  // A literal text, taken once: every opening of the menu shares it. A
+  // text-library id is looked up at each call.
+  CXString m_csLiteralText;
 };
 
 class PANELKIT_API UIMenuSectionData {

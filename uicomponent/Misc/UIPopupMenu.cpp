@@ -116,8 +116,9 @@ void UIPopupMenu::destroyItems() {
 }
 
 const UIPopupMenu::FeatureFacts& UIPopupMenu::factsOf(const SettingIdentifier& kroFeature) {
+  if (m_pLastFacts != nullptr && m_pLastFacts->oFeature == kroFeature) return *m_pLastFacts;
   for (const FeatureFacts& kr : m_dFacts)
-    if (kr.oFeature == kroFeature) return kr;
+    if (kr.oFeature == kroFeature) return *(m_pLastFacts = &kr);
   FeatureFacts o;
   o.oFeature = kroFeature;
   o.fSupported = m_pFeatureServices->IsFeatureSupported(kroFeature, true);
@@ -137,12 +138,14 @@ const UIPopupMenu::FeatureFacts& UIPopupMenu::factsOf(const SettingIdentifier& k
     }
   }
   m_dFacts.push_back(std::move(o));
+  m_pLastFacts = &m_dFacts.back();
   return m_dFacts.back();
 }
 
 void UIPopupMenu::initialize() {
   if (m_hMenu != nullptr) destroyItems();
   m_dFacts.clear();
+  m_pLastFacts = nullptr;
   m_iAutomationMode = -1;
   m_hMenu = CreatePopupMenu();
   if (m_hMenu == nullptr) {
@@ -238,6 +241,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
   // The items of a section mostly name one feature: its setting is made once.
   UIFeatureReference lastReference = 0;
   SettingIdentifier oLastFeature;
+  const FeatureFacts* kpLastFacts = nullptr;
   for (const auto& krapData : kpSection->getItems()) {
     const UIMenuItemData* kpData = krapData.get();
     kpLastData = kpData;
@@ -245,9 +249,10 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
     if (!kfSameFeature) {
       oLastFeature = kpData->getFeatureSetting(m_oPath);
       lastReference = kpData->record().feature;
+      kpLastFacts = IsWildcard(oLastFeature) ? nullptr : &factsOf(oLastFeature);  // the deque keeps its elements
     }
     const SettingIdentifier& koFeature = oLastFeature;
-    if (!IsWildcard(koFeature) && (!factsOf(koFeature).fSupported || factsOf(koFeature).fHidden)) {
+    if (kpLastFacts != nullptr && (!kpLastFacts->fSupported || kpLastFacts->fHidden)) {
       X_DEBUG_MSG(DebugMessageCategories::guidll, u"UI Feature %d not supported, so Action not appended to menu",
                   static_cast<int>(koFeature.GetLeafFeatureEnum()));
       continue;
@@ -380,6 +385,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
         if (!pEntry->enabled || kfCapsDisabled) uState |= UIPopupMenuItem::kStateGrayed;
         const auto* kpEntryData = static_cast<const UIMenuItemData*>(pEntry->reserved);
         UIPopupMenuItem* pItem = nullptr;
+        bool fFromMenuData = true;
         if (kpEntryData != nullptr && kpEntryData->getKind() == 0) {
           pItem = new UIPopupMenuValueItem(khTarget, kpEntryData, m_hItemFont, uState, m_pIdGenerator, m_iMenuNumber,
                                            m_pFeatureServices, m_pStringGenerator, m_oPath);
@@ -392,6 +398,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
                                                     m_iMenuNumber, m_pFeatureServices, m_pStringGenerator, m_oPath,
                                                     kiImage & 0xFFFF);
         } else {
+          fFromMenuData = false;
           pItem = new UIPopupMenuDynamicValueItem(khTarget, koOption, pEntry->text, m_hItemFont, uState, m_pIdGenerator,
                                                   m_iMenuNumber, m_pFeatureServices, m_pStringGenerator, m_oPath,
                                                   pEntry->valueEnum, kpSection->getCheckMode() == 0);
@@ -402,10 +409,7 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
           hHeldBack = khTarget;
           continue;
         }
-        if (appendItem(pItem, khTarget)) {
-          auto* pValue = dynamic_cast<UIPopupMenuValueItem*>(pItem);
-          addMenuId(pItem->getId(), pValue == nullptr || pValue->isFromMenuData());
-        }
+        if (appendItem(pItem, khTarget)) addMenuId(pItem->getId(), fFromMenuData);
         ++riItemsSinceSeparator;
       }
       if (pHeldBack != nullptr) {

@@ -129,5 +129,6 @@ class PANELKIT_API UIPopupMenu {
   };
   const FeatureFacts& factsOf(const SettingIdentifier& kroFeature);
   std::deque<FeatureFacts> m_dFacts;  // references stay valid as it grows
+  const FeatureFacts* m_pLastFacts = nullptr;  // the one asked for last (items of one feature ask in a row)
   int m_iAutomationMode = -1;  // unknown until the build asks
 };

@@ -54,16 +54,16 @@ int ToDevice(HDC hdc, int cx) {
 UIPopupMenuItem::UIPopupMenuItem(HMENU hMenu, const UIMenuItemBaseData* pData, HFONT hFont, UINT uState,
                                  UIControlIdGenerator* pIdGenerator, int iMenu,
                                  DataModelFeatureServices* pFeatureServices,
-                                 UIDataDrivenStringGenerator* pStringGenerator, ListOfFeaturesRef oPath)
+                                 UIDataDrivenStringGenerator* pStringGenerator, const ListOfFeaturesRef& kroPath)
     : UIPopupMenuItem(hMenu, pData, hFont, uState, pIdGenerator, iMenu, pFeatureServices, pStringGenerator,
-                      std::move(oPath), -1) {
+                      kroPath, -1) {
   if (m_pIdGenerator != nullptr) m_iId = m_pIdGenerator->getMenuItemId(m_iMenu, m_pData, &m_oPath);
 }
 
 UIPopupMenuItem::UIPopupMenuItem(HMENU hMenu, const UIMenuItemBaseData* pData, HFONT hFont, UINT uState,
                                  UIControlIdGenerator* pIdGenerator, int iMenu,
                                  DataModelFeatureServices* pFeatureServices,
-                                 UIDataDrivenStringGenerator* pStringGenerator, ListOfFeaturesRef oPath, int iId)
+                                 UIDataDrivenStringGenerator* pStringGenerator, const ListOfFeaturesRef& kroPath, int iId)
     : m_hMenu(hMenu),
       m_pData(pData),
       m_hFont(hFont),
@@ -73,7 +73,7 @@ UIPopupMenuItem::UIPopupMenuItem(HMENU hMenu, const UIMenuItemBaseData* pData, H
       m_pFeatureServices(pFeatureServices),
       m_pStringGenerator(pStringGenerator),
       m_pIdGenerator(pIdGenerator),
-      m_oPath(std::move(oPath)) {}
+      m_oPath(kroPath) {}
 
 UIPopupMenuItem::~UIPopupMenuItem() = default;
 
@@ -232,9 +232,9 @@ bool UIPopupMenuToggleItem::appendToMenu() {
 UIPopupMenuDynamicActionItem::UIPopupMenuDynamicActionItem(
     HMENU hMenu, const SettingIdentifier& kroFeature, const CXString& krcsText, HFONT hFont, UINT uState,
     UIControlIdGenerator* pIdGenerator, int iMenu, DataModelFeatureServices* pFeatureServices,
-    UIDataDrivenStringGenerator* pStringGenerator, ListOfFeaturesRef oPath, int iActionParameter)
+    UIDataDrivenStringGenerator* pStringGenerator, const ListOfFeaturesRef& kroPath, int iActionParameter)
     : UIPopupMenuActionItem(hMenu, nullptr, hFont, uState, pIdGenerator, iMenu, pFeatureServices, pStringGenerator,
-                            std::move(oPath), -1),
+                            kroPath, -1),
       m_apoOwnData(std::make_unique<UIDynamicMenuItemData>(1, 5001, krcsText, kroFeature, 71, iActionParameter, 0,
                                                            true)) {
   m_pData = m_apoOwnData.get();
@@ -260,9 +260,9 @@ void UIPopupMenuDynamicActionItem::dump() { dumpLines(u"UIPopupMenuDynamicAction
 UIPopupMenuHeaderItem::UIPopupMenuHeaderItem(HMENU hMenu, std::unique_ptr<UIMenuItemHeaderData> apoData,
                                              HFONT hHeaderFont, UIControlIdGenerator* pIdGenerator, int iMenu,
                                              DataModelFeatureServices* pFeatureServices,
-                                             UIDataDrivenStringGenerator* pStringGenerator, ListOfFeaturesRef oPath)
+                                             UIDataDrivenStringGenerator* pStringGenerator, const ListOfFeaturesRef& kroPath)
     : UIPopupMenuItem(hMenu, apoData.get(), hHeaderFont, 0, pIdGenerator, iMenu, pFeatureServices, pStringGenerator,
-                      std::move(oPath), kHeaderId),
+                      kroPath, kHeaderId),
       m_apoOwnData(std::move(apoData)) {}
 
 UIPopupMenuHeaderItem::~UIPopupMenuHeaderItem() = default;
@@ -327,9 +327,9 @@ UIPopupMenuValueItemWithImage::UIPopupMenuValueItemWithImage(HMENU hMenu, const 
                                                              UIControlIdGenerator* pIdGenerator, int iMenu,
                                                              DataModelFeatureServices* pFeatureServices,
                                                              UIDataDrivenStringGenerator* pStringGenerator,
-                                                             ListOfFeaturesRef oPath, int iImage)
+                                                             const ListOfFeaturesRef& kroPath, int iImage)
     : UIPopupMenuValueItem(hMenu, pData, hFont, uState, pIdGenerator, iMenu, pFeatureServices, pStringGenerator,
-                           std::move(oPath)) {
+                           kroPath) {
   if (iImage != 0) m_hImage = LoadBitmapW(popupmenuitem::Library(), MAKEINTRESOURCEW(iImage & 0xFFFF));
 }
 
@@ -344,9 +344,9 @@ UIPopupMenuDynamicValueItem::UIPopupMenuDynamicValueItem(HMENU hMenu, const Sett
                                                          UIControlIdGenerator* pIdGenerator, int iMenu,
                                                          DataModelFeatureServices* pFeatureServices,
                                                          UIDataDrivenStringGenerator* pStringGenerator,
-                                                         ListOfFeaturesRef oPath, int iValue, bool fMarksCurrent)
+                                                         const ListOfFeaturesRef& kroPath, int iValue, bool fMarksCurrent)
     : UIPopupMenuValueItem(hMenu, nullptr, hFont, uState, pIdGenerator, iMenu, pFeatureServices, pStringGenerator,
-                           std::move(oPath), -1),
+                           kroPath, -1),
       m_apoOwnData(std::make_unique<UIDynamicMenuItemData>(0, iValue, krcsText, kroFeature, 0, 0, 0, fMarksCurrent)) {
   m_pData = m_apoOwnData.get();
   if (m_pIdGenerator != nullptr) m_iId = m_pIdGenerator->getMenuItemId(m_iMenu, m_pData, &m_oPath);
@@ -372,9 +372,9 @@ UIPopupMenuSubMenuItem::UIPopupMenuSubMenuItem(HMENU hMenu, const UIMenuItemData
                                                HFONT hHeaderFont, UINT uState, HWND hwndOwner,
                                                UIControlIdGenerator* pIdGenerator, int iMenu,
                                                DataModelFeatureServices* pFeatureServices,
-                                               UIDataDrivenStringGenerator* pStringGenerator, ListOfFeaturesRef oPath)
+                                               UIDataDrivenStringGenerator* pStringGenerator, const ListOfFeaturesRef& kroPath)
     : UIPopupMenuItem(hMenu, pData, hFont, uState, pIdGenerator, iMenu, pFeatureServices, pStringGenerator,
-                      std::move(oPath)),
+                      kroPath),
       m_pItemData(pData),
       m_hwndOwner(hwndOwner),
       m_hHeaderFont(hHeaderFont) {}
@@ -422,9 +422,9 @@ void UIPopupMenuSubMenuItem::collectObservedSettings(SetOfSettingIds& roSettings
 
 UIPopupMenuMoreItem::UIPopupMenuMoreItem(HMENU hMenu, HFONT hFont, UIControlIdGenerator* pIdGenerator, int iMenu,
                                          DataModelFeatureServices* pFeatureServices,
-                                         UIDataDrivenStringGenerator* pStringGenerator, ListOfFeaturesRef oPath)
+                                         UIDataDrivenStringGenerator* pStringGenerator, const ListOfFeaturesRef& kroPath)
     : UIPopupMenuItem(hMenu, nullptr, hFont, 0, pIdGenerator, iMenu, pFeatureServices, pStringGenerator,
-                      std::move(oPath), -1),
+                      kroPath, -1),
       m_hSubMenu(CreatePopupMenu()),
       m_csMoreText(TextResourceLoader::LoadStringW(popupmenuitem::kMoreText)) {
   if (m_pIdGenerator != nullptr) m_iId = m_pIdGenerator->getMenuItemId(m_iMenu);

@@ -45,7 +45,7 @@ class PANELKIT_API UIPopupMenuItem {
 
   UIPopupMenuItem(HMENU hMenu, const UIMenuItemBaseData* pData, HFONT hFont, UINT uState,
                   UIControlIdGenerator* pIdGenerator, int iMenu, DataModelFeatureServices* pFeatureServices,
-                  UIDataDrivenStringGenerator* pStringGenerator, ListOfFeaturesRef oPath);
+                  UIDataDrivenStringGenerator* pStringGenerator, const ListOfFeaturesRef& kroPath);
   virtual ~UIPopupMenuItem();
   UIPopupMenuItem(const UIPopupMenuItem&) = delete;
   UIPopupMenuItem& operator=(const UIPopupMenuItem&) = delete;
@@ -87,7 +87,7 @@ class PANELKIT_API UIPopupMenuItem {
   // For items whose id comes otherwise (headers, dynamic items).
   UIPopupMenuItem(HMENU hMenu, const UIMenuItemBaseData* pData, HFONT hFont, UINT uState,
                   UIControlIdGenerator* pIdGenerator, int iMenu, DataModelFeatureServices* pFeatureServices,
-                  UIDataDrivenStringGenerator* pStringGenerator, ListOfFeaturesRef oPath, int iId);
+                  UIDataDrivenStringGenerator* pStringGenerator, const ListOfFeaturesRef& kroPath, int iId);
   bool isAutomationMode() const;
   // Plain text in automation mode, else owner-drawn with the record.
   bool appendEntry(UINT uPlainFlags, UINT uOwnerDrawFlags, UINT_PTR uIdOrMenu);
@@ -121,7 +121,7 @@ class PANELKIT_API UIPopupMenuDynamicActionItem : public UIPopupMenuActionItem {
   UIPopupMenuDynamicActionItem(HMENU hMenu, const SettingIdentifier& kroFeature, const CXString& krcsText, HFONT hFont,
                                UINT uState, UIControlIdGenerator* pIdGenerator, int iMenu,
                                DataModelFeatureServices* pFeatureServices, UIDataDrivenStringGenerator* pStringGenerator,
-                               ListOfFeaturesRef oPath, int iActionParameter);
+                               const ListOfFeaturesRef& kroPath, int iActionParameter);
   ~UIPopupMenuDynamicActionItem() override;
   CXString getDisplayString() override;
   const UIMenuItemBaseData* getMenuItemData(int iId) override;
@@ -143,7 +143,7 @@ class PANELKIT_API UIPopupMenuHeaderItem : public UIPopupMenuItem {
   // Takes the data; the header font draws it.
   UIPopupMenuHeaderItem(HMENU hMenu, std::unique_ptr<UIMenuItemHeaderData> apoData, HFONT hHeaderFont,
                         UIControlIdGenerator* pIdGenerator, int iMenu, DataModelFeatureServices* pFeatureServices,
-                        UIDataDrivenStringGenerator* pStringGenerator, ListOfFeaturesRef oPath);
+                        UIDataDrivenStringGenerator* pStringGenerator, const ListOfFeaturesRef& kroPath);
   ~UIPopupMenuHeaderItem() override;
   void drawItem(HWND hwnd, const tagDRAWITEMSTRUCT* kpItem) override;
   bool appendToMenu() override;
@@ -173,7 +173,7 @@ class PANELKIT_API UIPopupMenuValueItemWithImage : public UIPopupMenuValueItem {
   UIPopupMenuValueItemWithImage(HMENU hMenu, const UIMenuItemBaseData* pData, HFONT hFont, UINT uState,
                                 UIControlIdGenerator* pIdGenerator, int iMenu,
                                 DataModelFeatureServices* pFeatureServices,
-                                UIDataDrivenStringGenerator* pStringGenerator, ListOfFeaturesRef oPath, int iImage);
+                                UIDataDrivenStringGenerator* pStringGenerator, const ListOfFeaturesRef& kroPath, int iImage);
   ~UIPopupMenuValueItemWithImage() override;
   int getImageGap() override { return 5; }
   int getImageOffset(const tagDRAWITEMSTRUCT* kpItem) override { return getTextIndent(kpItem); }
@@ -189,7 +189,7 @@ class PANELKIT_API UIPopupMenuDynamicValueItem : public UIPopupMenuValueItem {
   UIPopupMenuDynamicValueItem(HMENU hMenu, const SettingIdentifier& kroFeature, const CXString& krcsText, HFONT hFont,
                               UINT uState, UIControlIdGenerator* pIdGenerator, int iMenu,
                               DataModelFeatureServices* pFeatureServices, UIDataDrivenStringGenerator* pStringGenerator,
-                              ListOfFeaturesRef oPath, int iValue, bool fMarksCurrent);
+                              const ListOfFeaturesRef& kroPath, int iValue, bool fMarksCurrent);
   ~UIPopupMenuDynamicValueItem() override;
   CXString getDisplayString() override;
   const UIMenuItemBaseData* getMenuItemData(int iId) override;
@@ -206,7 +206,7 @@ class PANELKIT_API UIPopupMenuSubMenuItem : public UIPopupMenuItem {
   UIPopupMenuSubMenuItem(HMENU hMenu, const UIMenuItemData* pData, HFONT hFont, HFONT hHeaderFont, UINT uState,
                          HWND hwndOwner, UIControlIdGenerator* pIdGenerator, int iMenu,
                          DataModelFeatureServices* pFeatureServices, UIDataDrivenStringGenerator* pStringGenerator,
-                         ListOfFeaturesRef oPath);
+                         const ListOfFeaturesRef& kroPath);
   ~UIPopupMenuSubMenuItem() override;
   UIPopupMenuItem* findItem(int iId) override;
   const UIMenuItemBaseData* getMenuItemData(int iId) override;
@@ -227,7 +227,7 @@ class PANELKIT_API UIPopupMenuMoreItem : public UIPopupMenuItem {
  public:
   UIPopupMenuMoreItem(HMENU hMenu, HFONT hFont, UIControlIdGenerator* pIdGenerator, int iMenu,
                       DataModelFeatureServices* pFeatureServices, UIDataDrivenStringGenerator* pStringGenerator,
-                      ListOfFeaturesRef oPath);
+                      const ListOfFeaturesRef& kroPath);
   // The submenu belongs to the parent menu once appended.
   ~UIPopupMenuMoreItem() override;
   CXString getDisplayString() override { return m_csMoreText; }

@@ -1,17 +1,13 @@
 #pragma once
 // The molecule of an advanced page's hosted tab that stands for the page's
-// tree: it holds the page's tree window, its text and tree-view control
-// descriptors and a counter; its size comes from those descriptors. It
-// makes no window of its own (the platform draws the tree).
+// tree: it places the page's tree window inside the tab's layout, with an
+// optional caption above it. The tree window belongs to the page and
+// outlives the molecule; the platform draws the tree itself.
+#include "UIDefinitionRecords.h"
 #include "UIMolecule.h"
 
 class UIControlData;
-
-// Control kind 27 (tree view): width and height in dialog units.
-struct UITreeViewControlRecord {
-  int32_t iWidth;
-  int32_t iHeight;
-};
+class UITextControl;
 
 class PANELKIT_API UITreeViewMolecule : public UIMolecule {
  public:
@@ -24,13 +20,18 @@ class PANELKIT_API UITreeViewMolecule : public UIMolecule {
   static bool describesTree(const UIMoleculeData& krData);
 
   HWND getTreeWindow() const { return m_hwndTree; }
+  // Where the tree was last placed: left, top, width, height in pixels.
+  RECT getWindowRect() const { return m_rcWindow; }
+  UITextControl* getCaption() const { return m_pCaption; }
   const UIControlData* getTextControlData() const { return m_pTextData; }
   const UIControlData* getTreeViewControlData() const { return m_pTreeData; }
   int getCounter() const { return m_iCounter; }
 
  private:
   HWND m_hwndTree;
-  int m_iCounter = 0;
+  RECT m_rcWindow{};  // left, top, width, height
+  UITextControl* m_pCaption = nullptr;
   const UIControlData* m_pTextData = nullptr;
   const UIControlData* m_pTreeData = nullptr;
+  int m_iCounter = 0;
 };

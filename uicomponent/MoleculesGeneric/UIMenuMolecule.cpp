@@ -27,6 +27,8 @@
 #include "UIDataDrivenStringGenerator.h"
 #include "UIDescriptors.h"
 #include "UIImageControl.h"
+#include "UIImageControlData.h"
+#include "PlatformProcess.h"
 #include "UIImageRequester.h"
 #include "UIMenuControlData.h"
 #include "UIPopupMenu.h"
@@ -57,6 +59,21 @@ SettingIdentifier FromReference(const ListOfFeaturesRef& kroContext, UIFeatureRe
 void AddTool(UIToolTips* pToolTips, HWND hwnd, int iTip) {
   if (pToolTips == nullptr || hwnd == nullptr || iTip == 0) return;
   pToolTips->AddToolAndTipMessage(hwnd, TextResourceLoader::GetInstance(), static_cast<INT_PTR>(iTip));
+}
+
+HINSTANCE PanelkitModule() {
+  return reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&PanelkitModule)));
+}
+
+// In a right-to-left language the entry is drawn with the owner laid out
+// right to left; the owner's own extended style comes back afterwards.
+void DrawEntry(UIPopupMenuItem& roItem, HWND hwndOwner, const DRAWITEMSTRUCT* kpItem) {
+  const LONG klExStyle = hwndOwner != nullptr ? GetWindowLongW(hwndOwner, GWL_EXSTYLE) : 0;
+  const bool kfMirror = hwndOwner != nullptr && TextResourceLoader::IsRightToLeftLanguage() &&
+                        (static_cast<DWORD>(klExStyle) & WS_EX_LAYOUTRTL) == 0;
+  if (kfMirror) SetWindowLongW(hwndOwner, GWL_EXSTYLE, static_cast<LONG>(static_cast<DWORD>(klExStyle) | WS_EX_LAYOUTRTL));
+  roItem.drawItem(hwndOwner, kpItem);
+  if (kfMirror) SetWindowLongW(hwndOwner, GWL_EXSTYLE, klExStyle);
 }
 
 }  // namespace menumolecule
@@ -96,10 +113,12 @@ void UIMenuMolecule::doConstruction() {
           m_buttonHeight = kp->kind().iBitmapHeight + 4;
         }
         break;
-      case 18:
+      case 18: {
         m_fHasImage = true;
-        m_iPictureHeight = 0;  // the image record holds no height here
+        const auto* kp = dynamic_cast<const UIImageControlData*>(krap.get());
+        m_iPictureHeight = kp != nullptr && kp->hasKind() ? kp->kind().iHeight : 0;
         break;
+      }
       case 11:
         if (const auto* kp = dynamic_cast<const UIMenuControlData*>(krap.get())) {
           m_pMenuControlData = kp;
@@ -213,6 +232,24 @@ void UIMenuMolecule::createMenuButton(const UIControlData* kpButtonData, int iCo
   m_pButton = new UIButtonControl(hwndParent, iControlId, *m_pServices, hFont, kpt, SIZE{kiWidth, 13}, false, false);
   m_pButton->setButtonDisplayName(UIDecodeTextField(kpButton->kind().name));
   menumolecule::AddTool(pToolTips, m_pButton->getHwnd(), 0);
+}
+
+void UIMenuMolecule::createImageControl(const UIControlData* kpImageData, int iControlId, HWND hwndParent, HFONT hFont,
+                                        UIToolTips* pToolTips) {
+  m_pImageControlData = kpImageData;
+  const auto* kpImage = dynamic_cast<const UIImageControlData*>(kpImageData);
+  if (kpImage == nullptr || !kpImage->hasKind() || m_pServices == nullptr) return;
+  const UIImageRecord& krImage = kpImage->kind();
+  delete m_pImageControl;
+  // Left of the molecule; the control mirrors itself in a right-to-left
+  // language unless its picture keeps its orientation.
+  m_pImageControl = new UIImageControl(hwndParent, iControlId, *m_pServices, hFont,
+                                       POINT{m_location.x - krImage.iWidth - 4, m_location.y},
+                                       SIZE{krImage.iWidth, krImage.iHeight}, true, false, krImage.bKeepUnmirrored != 0);
+  menumolecule::AddTool(pToolTips, m_pImageControl->getHwnd(), 0);
+  const int64_t kiFirst = krImage.iImageCount > 0 && krImage.pImages != nullptr ? krImage.pImages[0] : 0;
+  m_pImageControl->setImage(menumolecule::PanelkitModule(), static_cast<ImageType>(krImage.iImageType),
+                            MAKEINTRESOURCEW(static_cast<ULONG_PTR>(kiFirst)));
 }
 
 void UIMenuMolecule::activate() {
@@ -357,7 +394,7 @@ bool UIMenuMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
           kpItem != nullptr ? reinterpret_cast<const UIPopupMenuOwnerDrawData*>(kpItem->itemData) : nullptr;
       if (kpRecord != nullptr && kpRecord->dwSignature == UIPopupMenuItem::kOwnerDrawSignature &&
           kpRecord->pItem != nullptr)
-        kpRecord->pItem->drawItem(krMessage.hwnd, kpItem);
+        menumolecule::DrawEntry(*kpRecord->pItem, krMessage.hwnd, kpItem);
       krMessage.result = TRUE;
       return true;
     }

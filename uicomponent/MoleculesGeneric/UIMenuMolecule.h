@@ -68,6 +68,9 @@ class PANELKIT_API UIMenuMolecule : public UIMolecule {
  protected:
   void createMenuButton(const UIControlData* kpButtonData, int iControlId, HWND hwndParent, HFONT hFont,
                         UIToolTips* pToolTips);
+  // The picture left of the molecule, from a picture definition (kind 18).
+  void createImageControl(const UIControlData* kpImageData, int iControlId, HWND hwndParent, HFONT hFont,
+                          UIToolTips* pToolTips);
   void processMenu(HWND hwndOwner);
   void updateEnableState();
   // The WM_MENUSELECT tooltips; true when the message is handled.

@@ -114,7 +114,7 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     // An application's preferences (not the application-defaults context)
     // have no one-touch page.
     const std::vector<std::string> kvExpected = {"page Paper/Output", "page Layout", "page Image Options",
-                                                 "offtab top", "offtab bottom"};
+                                                 "page Advanced", "offtab top", "offtab bottom"};
     EXPECT_EQ(vPictures, kvExpected);
     // The printer's Properties: its two tree-view pages, named by their
     // definitions; Apply stays disabled on them.

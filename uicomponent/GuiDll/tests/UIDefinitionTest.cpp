@@ -139,7 +139,11 @@ TEST(UIDataSelection, DocumentPagesOffTabsAndTheFaxDialogCarryTheirDefinition) {
   EXPECT_EQ(oData.getOffTabs()[1]->getNumber(), 2);
   EXPECT_EQ(oData.getOffTabs()[1]->getColumns()[0]->getMolecules()[0]->getControls()[0]->getKind(), 13);  // a link
   ASSERT_EQ(oData.getTvTabs().size(), 1u);
-  EXPECT_EQ(oData.getTvTabs()[0]->getTvControlCount(), 0);
+  // The advanced page: items of all nine kinds, its tree placed by the
+  // hosted tab's tree molecule.
+  EXPECT_EQ(oData.getTvTabs()[0]->getTvControlCount(), 9);
+  ASSERT_NE(oData.getTvTabs()[0]->getContainer(), nullptr);
+  EXPECT_EQ(oData.getTvTabs()[0]->getContainer()->getColumns()[0]->getMolecules()[0]->getKind(), 66);
   std::unique_ptr<UIContainerData> apoDialog(oData.getDialog(104));
   ASSERT_TRUE(apoDialog);
   EXPECT_EQ(apoDialog->getHelpKey().Compare(u"db_fax_confirm"), 0);

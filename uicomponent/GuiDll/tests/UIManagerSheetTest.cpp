@@ -99,7 +99,7 @@ class SheetTest : public testing::Test {
 
 TEST_F(SheetTest, TheDocumentSheetOpensWithItsPagesOffTabsTextsAndLinkAndOkReachesTheModel) {
   UIManager& roManager = Open();
-  ASSERT_EQ(m_oHost.Pages().size(), 4u);
+  ASSERT_EQ(m_oHost.Pages().size(), 5u);  // the advanced page last
   EXPECT_EQ(m_oHost.StartPage(), m_oHost.Pages()[1]);  // one-touch shown: the start page is the second
   plat::DialogRobot robot;
   std::vector<std::u16string> vTitles;
@@ -239,7 +239,7 @@ TEST_F(SheetTest, HideSuppressesTheOneTouchTabAndTheStartPage) {
     size_t cPages;
     bool fStartPage;
   };
-  const Case kCases[] = {{u"HIDE", 3, false}, {u"hide", 3, false}, {u"hidex", 4, true}, {nullptr, 4, true}};
+  const Case kCases[] = {{u"HIDE", 4, false}, {u"hide", 4, false}, {u"hidex", 5, true}, {nullptr, 5, true}};
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.pszValue != nullptr ? std::string(k.pszValue, k.pszValue + std::char_traits<char16_t>::length(k.pszValue)) : "unset");
     SetEnvironmentVariableW(u"x1VodorTabDisplay", k.pszValue);
@@ -273,7 +273,7 @@ class UserDefaultsSheetTest : public SheetTest {
 
 TEST_F(UserDefaultsSheetTest, OutsideTheAppDefaultsContextsTheOneTouchTabIsNeverMade) {
   Open();
-  EXPECT_EQ(m_oHost.Pages().size(), 3u);
+  EXPECT_EQ(m_oHost.Pages().size(), 4u);
   EXPECT_EQ(m_oHost.StartPage(), nullptr);
 }
 

@@ -655,3 +655,182 @@ TEST(UITvTabManager, DefaultsOfThePageResetItsItemsOnlyForItsOwnWindow) {
   DestroyWindow(hPage);
   DestroyWindow(hOther);
 }
+
+#include "DialogConversion.h"
+#include "GdiSurface.h"
+#include "UIManager.h"
+#include "UITabManager.h"
+#include "UITextControl.h"
+#include "UiTreeView.h"
+
+namespace {
+
+void PumpPostedMessages() {
+  MSG oMessage{};
+  while (PeekMessageW(&oMessage, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&oMessage);
+}
+
+// Whether the picture has a pixel of the colour inside the rectangle (page
+// pixels).
+bool HasPixelIn(const GdiSurface& kro, const RECT& krc, COLORREF cr) {
+  for (int y = std::max<LONG>(krc.top, 0); y < std::min<LONG>(krc.bottom, kro.Height()); ++y)
+    for (int x = std::max<LONG>(krc.left, 0); x < std::min<LONG>(krc.right, kro.Width()); ++x)
+      if (kro.GetPixel(x, y) == cr) return true;
+  return false;
+}
+
+RECT RectOnPage(HWND h, HWND hPage) {
+  RECT rc{}, rcPage{};
+  GetWindowRect(h, &rc);
+  GetWindowRect(hPage, &rcPage);
+  return RECT{rc.left - rcPage.left, rc.top - rcPage.top, rc.right - rcPage.left, rc.bottom - rcPage.top};
+}
+
+}  // namespace
+
+// The document sheet's advanced page as a user opens it: its tree lies
+// where the hosted tab's tree molecule put it, under the molecule's
+// caption, and lists the page's items (the fixture's job name among them);
+// the picture has the items' text inside the tree and the caption's above.
+TEST(UITvTabManager, TheDocumentSheetsAdvancedPageShowsItsItemsInTheTreeItsMoleculePlaced) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  ASSERT_TRUE(oFixture.Entered());
+  plat::CommonPropertySheetUi oHost;
+  g_pTvSheetUi = &oHost;
+  UIManager oManager(oFixture.Product(), nullptr, UIMODE_DOCUMENT_PROPERTIES, 3, WORKFLOW_DEFAULT,
+                     Application::APP_DEFAULTS_CONTEXT);
+  std::vector<DataSource*> vSources;
+  oManager.addDataSources(vSources);
+  DataModelManager& roModel = oFixture.Build(vSources);
+  roModel.GetStringFeature(SettingIdentifier(paneltest::F(paneltest::kJobName))).SetValue(CXString(u"report"));
+  oManager.initializeForCPSUI(reinterpret_cast<HANDLE>(0x10002), TvSheetFunction, roModel, oFixture.Loader(), nullptr,
+                              false);
+  ASSERT_EQ(oManager.getTabManager()->getTvTabManagers().size(), 1u);
+  UITvTabManager& roTv = *oManager.getTabManager()->getTvTabManagers()[0];
+  plat::DialogRobot robot;
+  std::vector<std::u16string> vItems;
+  RECT rcTree{}, rcCaption{}, rcPlaced{};
+  std::u16string strCaption;
+  bool fTreeInk = false, fCaptionInk = false, fBackgroundInTree = false, fSaved = false, fApplyAfterOpening = true;
+  int iChangesOnOpening = -1;
+  robot.OnDialogShown([&](HWND hFrame, UINT) {
+    const size_t kiLast = plat::PropertySheetPages(hFrame).size() - 1;
+    const int kiChangesBefore = oFixture.Events().Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL);
+    SendMessageW(hFrame, PSM_SETCURSEL, static_cast<WPARAM>(kiLast), 0);
+    PumpPostedMessages();  // the page's activation message binds the hosted tab
+    iChangesOnOpening = oFixture.Events().Count(DataModelIds::EVENT_USER_CHANGED_DATA_MODEL) - kiChangesBefore;
+    fApplyAfterOpening = robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW);
+    HWND hPage = plat::PropertySheetPages(hFrame)[kiLast];
+    HWND hTree = GetDlgItem(hPage, IDD_TV_TREE);
+    vItems = plat::DialogRobot::TreeItems(hTree);
+    rcTree = RectOnPage(hTree, hPage);
+    UITreeViewTab* poTab = roTv.getTreeViewTab();
+    auto* poMolecule = poTab != nullptr && !poTab->getMolecules().empty()
+                           ? dynamic_cast<UITreeViewMolecule*>(poTab->getMolecules()[0].get())
+                           : nullptr;
+    if (poMolecule != nullptr) {
+      rcPlaced = poMolecule->getWindowRect();
+      if (poMolecule->getCaption() != nullptr && poMolecule->getCaption()->getHwnd() != nullptr) {
+        rcCaption = RectOnPage(poMolecule->getCaption()->getHwnd(), hPage);
+        WCHAR sz[80] = {};
+        GetWindowTextW(poMolecule->getCaption()->getHwnd(), sz, 80);
+        strCaption = sz;
+      }
+    }
+    const std::string kstrPng = testing::TempDir() + "advanced_document_page.png";
+    fSaved = robot.SaveAsPng(hPage, kstrPng);
+    std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPng.c_str());
+    if (sp) {
+      // Text is drawn in black on the tree's white; the caption on the page.
+      const RECT krcInner{rcTree.left + 2, rcTree.top + 2, rcTree.right - 2, rcTree.bottom - 2};
+      fTreeInk = HasPixelIn(*sp, krcInner, RGB(0, 0, 0));
+      fBackgroundInTree = HasPixelIn(*sp, krcInner, RGB(255, 255, 255));
+      fCaptionInk = HasPixelIn(*sp, rcCaption, RGB(0, 0, 0));
+    }
+    robot.Click(hFrame, IDCANCEL);
+  });
+  oHost.Show(u"Printing Preferences");
+  g_pTvSheetUi = nullptr;
+  ASSERT_FALSE(vItems.empty());
+  EXPECT_EQ(vItems[0], u"Document Options");
+  EXPECT_NE(std::find(vItems.begin(), vItems.end(), u"  Job Name: report"), vItems.end());
+  EXPECT_EQ(vItems.back(), u"  Import Job Ticket");
+  EXPECT_EQ(strCaption, u"Advanced document settings");
+  // Placed by the molecule (left, top, width, height), below its caption.
+  EXPECT_EQ(rcTree.left, rcPlaced.left);
+  EXPECT_EQ(rcTree.top, rcPlaced.top);
+  EXPECT_EQ(rcTree.right - rcTree.left, rcPlaced.right);
+  EXPECT_EQ(rcTree.bottom - rcTree.top, rcPlaced.bottom);
+  EXPECT_GE(rcTree.top, rcCaption.bottom);
+  EXPECT_EQ(rcTree.left, rcCaption.left);
+  EXPECT_TRUE(fSaved);
+  EXPECT_TRUE(fTreeInk) << "no item text inside the tree";
+  EXPECT_TRUE(fBackgroundInTree);
+  EXPECT_TRUE(fCaptionInk) << "no caption text above the tree";
+  // Opening the page changes nothing the user would apply.
+  EXPECT_EQ(iChangesOnOpening, 0);
+  EXPECT_FALSE(fApplyAfterOpening);
+}
+
+// The tree molecule places the page's tree at its location: 9 dialog units
+// lower under a caption, as wide as the column for a width of -1; without
+// a tree area the tree stays where it was.
+TEST(UITvTabManager, TheTreeMoleculePlacesTheTreeUnderItsCaptionAndTakesTheColumnWidth) {
+  paneltest::UiModelFixture oFixture(paneltest::kAppDefaults);
+  DataModelManager& roModel = oFixture.Build();
+  static const UITextRecord s_oCaption{0, 0, 8, 0, reinterpret_cast<UITextField>(u"Settings"), 0, 0};
+  static const UITreeViewControlRecord s_oFixed{200, 80}, s_oColumn{-1, 60};
+  struct Case {
+    bool fCaption;
+    const UITreeViewControlRecord* kpTree;
+    RECT rcUnits;  // where the tree goes, left, top, right, bottom in dialog units; empty: not moved
+    SIZE sizeMolecule;
+  };
+  const Case kCases[] = {{false, &s_oFixed, {10, 20, 210, 100}, {200, 80}},
+                         {true, &s_oFixed, {10, 29, 210, 109}, {200, 89}},
+                         {true, &s_oColumn, {10, 29, 160, 89}, {-1, 69}},
+                         {true, nullptr, {}, {0, 9}}};
+  HWND hParent = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr);
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(&k - kCases);
+    HWND hTree = CreateWindowExW(0, WC_TREEVIEWW, u"", WS_CHILD | WS_VISIBLE, 3, 4, 50, 40, hParent, nullptr, nullptr,
+                                 nullptr);
+    std::vector<UIControlRecord> vControls;
+    if (k.fCaption) vControls.push_back({12, UIFeatureReference{1}, &s_oCaption});
+    if (k.kpTree != nullptr) vControls.push_back({27, UIFeatureReference{1}, k.kpTree});
+    const UIMoleculeRecord koRecord{66, 0, 0, 1, 0, 0, 0, vControls.data(), static_cast<int32_t>(vControls.size()),
+                                    nullptr, 0, nullptr};
+    const UIMoleculeData koData(&koRecord);
+    UIControlIdGenerator oIds;
+    UIServices oServices;
+    UIEventProcessor oEvents(nullptr, &roModel, nullptr, nullptr);
+    UITreeViewMolecule oMolecule(_UIMoleculeInitStruct{&koData, &oIds, &oEvents, &oServices, nullptr, &roModel, nullptr,
+                                                       &oFixture.Product(), roModel.GetFeatures(), nullptr},
+                                 hTree);
+    EXPECT_EQ(oMolecule.getSize().cx, k.sizeMolecule.cx);
+    EXPECT_EQ(oMolecule.getSize().cy, k.sizeMolecule.cy);
+    oMolecule.setLocationAndWidth(POINT{10, 20}, 150);
+    oMolecule.initialize(hParent, nullptr, nullptr, nullptr);
+    EXPECT_EQ(oMolecule.getCaption() != nullptr, k.fCaption);
+    RECT rc{};
+    GetWindowRect(hTree, &rc);
+    RECT rcParent{};
+    GetWindowRect(hParent, &rcParent);
+    if (k.kpTree == nullptr) {
+      EXPECT_EQ(rc.left - rcParent.left, 3);
+      EXPECT_EQ(rc.top - rcParent.top, 4);
+      DestroyWindow(hTree);
+      continue;
+    }
+    const RECT krcPixels = oServices.getDialogConversion()->dialogUnitsToPixels(k.rcUnits);
+    EXPECT_EQ(rc.left - rcParent.left, krcPixels.left);
+    EXPECT_EQ(rc.top - rcParent.top, krcPixels.top);
+    EXPECT_EQ(rc.right - rc.left, krcPixels.right - krcPixels.left);
+    EXPECT_EQ(rc.bottom - rc.top, krcPixels.bottom - krcPixels.top);
+    const RECT krcStored = oMolecule.getWindowRect();
+    EXPECT_EQ(krcStored.left, krcPixels.left);
+    EXPECT_EQ(krcStored.right, krcPixels.right - krcPixels.left);  // a width
+    DestroyWindow(hTree);
+  }
+  DestroyWindow(hParent);
+}

@@ -52,6 +52,7 @@ constexpr int32_t kPadStatus = 2321, kPadEnabled = 10573, kPadDisabled = 10572;
 constexpr int32_t kTrimDialog = 1120, kPadDialog = 1123, kTrimChoice = 2443, kNoFinishing = 408;
 constexpr int32_t kSavedSettings = 220, kSavedFirst = 7280;  // 7280 .. 7283
 constexpr int32_t kColorFill = 1172, kFillOn = 11320, kFillOff = 11321;
+constexpr int32_t kFitToNewSize = 980;  // page sizes: letter (not in the device's range) only
 
 inline UITextField TextField(const char16_t* psz) { return static_cast<UITextField>(reinterpret_cast<uintptr_t>(psz)); }
 
@@ -81,6 +82,8 @@ class MenuSource : public DataSource {
     roCaps.AddOptionsCapability(SettingIdentifier(F(kPadStatus)), {ValueId(V(kPadDisabled)), ValueId(V(kPadEnabled))},
                                 true);
     roCaps.AddOptionsCapability(SettingIdentifier(F(kColorFill)), {ValueId(V(kFillOn)), ValueId(V(kFillOff))}, true);
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kFitToNewSize)), {ValueId(DM::VAL_NA_LETTER)}, true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kFitToNewSize))).SetValue(ValueId(DM::VAL_NA_LETTER), true, false);
     std::vector<ValueId> vSaved;
     for (int i = 0; i < 4; ++i) vSaved.push_back(ValueId(V(kSavedFirst + i)));
     roCaps.AddOptionsCapability(SettingIdentifier(F(kSavedSettings)), vSaved, true);
@@ -187,7 +190,7 @@ class MenuFixture {
   }
   static std::vector<int32_t> features(bool fAutomation) {
     std::vector<int32_t> v{kColor,         kSides,      kBooklet,   kModifier,  kPadStatus,  kSavedSettings,
-                           kFinishingsCol, kTrimDialog, kPadDialog, kTrimChoice, kNoFinishing, kColorFill};
+                           kFinishingsCol, kTrimDialog, kPadDialog, kTrimChoice, kNoFinishing, kColorFill, kFitToNewSize};
     if (fAutomation) v.push_back(kAutomation);
     return v;
   }

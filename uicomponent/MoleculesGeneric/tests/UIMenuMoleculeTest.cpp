@@ -461,3 +461,278 @@ TEST(UIMenuMoleculeTest, TheColourCorrectionHintFollowsTheProductAndTheOnEntry) 
 }
 
 }  // namespace menumoleculetest
+
+#include "Application.h"
+#include "EventNotification.h"
+#include "IObserver.h"
+#include "PlatformProcess.h"
+#include "UIData.h"
+#include "UIDialogProcedure.h"
+#include "UIMessageManager.h"
+#include "UIPopupLauncher.h"
+
+namespace menumoleculetest {
+
+// The model's events as heard, with what they carry: the parameter, and
+// the number it points to for the events that carry one.
+class HeardEvents : public IObserver {
+ public:
+  struct Heard {
+    int32_t iEvent;
+    const void* kpvParam;
+    int iNumber;
+  };
+  void ProcessNotification(const INotification& kro, unsigned int) override {
+    const auto* kp = dynamic_cast<const EventNotification*>(&kro);
+    if (kp == nullptr) return;
+    const int32_t kiEvent = kp->GetEventId().GetEventEnum();
+    const bool kfNumber = (kiEvent == 21113 || kiEvent == 21115) && kp->GetParam() != nullptr;
+    m_v.push_back(Heard{kiEvent, kp->GetParam(), kfNumber ? *static_cast<const int*>(kp->GetParam()) : 0});
+  }
+  const Heard* find(int32_t iEvent) const {
+    for (const Heard& kr : m_v)
+      if (kr.iEvent == iEvent) return &kr;
+    return nullptr;
+  }
+
+ private:
+  std::vector<Heard> m_v;
+};
+
+// A menu molecule whose event processor opens the document sheet's dialogs
+// and property sheets; the robot picks the first entry and answers every
+// dialog with the button given.
+class LaunchingMenu {
+ public:
+  LaunchingMenu(MenuFixture& ro, const UIMoleculeData& krData)
+      : m_ro(ro),
+        m_oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
+                Application::APP_DEFAULTS_CONTEXT),
+        m_oLauncher(&m_oMessages,
+                    reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                    &ro.model(), &ro.strings(), &ro.product(), &m_oData, nullptr, &ro.services(), nullptr,
+                    UIMODE_DOCUMENT_PROPERTIES),
+        m_oEvents(&m_oLauncher, &ro.model(), &ro.product(), &ro.strings()),
+        m_apoMolecule(make(ro, krData, m_oEvents)) {
+    m_oLauncher.setEventProcessor(&m_oEvents);
+    m_apoMolecule->setLocationAndWidth(POINT{10, 10}, 200);
+    m_apoMolecule->initialize(ro.page().hwnd(), ro.page().font(), ro.page().boldFont(), nullptr);
+    ro.page().add(m_apoMolecule.get());
+    m_apoMolecule->activate();
+    ro.model().RegisterObserver(m_oHeard, EventId(DM::EVENT_ANY), 26023);
+  }
+  ~LaunchingMenu() {
+    m_ro.model().UnregisterObserver(m_oHeard, EventId(DM::EVENT_ANY), 26023);
+    m_apoMolecule->deactivate();
+  }
+  // Picks the first entry; the dialogs shown on the way, by their titles.
+  std::vector<std::u16string> pickFirst(int iAnswer) {
+    std::vector<std::u16string> vTitles;
+    plat::DialogRobot oRobot;
+    oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+      vTitles.push_back(oRobot.Text(hDlg));
+      // A dialog without the button takes the command as from the keyboard.
+      if (!oRobot.Click(hDlg, iAnswer)) SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(iAnswer, 0), 0);
+    });
+    m_apoMolecule->getPopupMenu()->initialize();
+    oRobot.PickMenuItem(GetMenuItemID(m_apoMolecule->getPopupMenu()->getMenuHandle(), 0));
+    m_ro.model().ProcessEvent(EventWithFeatureNotification(EventId(static_cast<DM::EventEnum>(21026)),
+                                                           m_apoMolecule->getLaunchFeatureId(), m_ro.page().hwnd()));
+    return vTitles;
+  }
+  UIMenuMolecule* molecule() { return m_apoMolecule.get(); }
+  const HeardEvents& heard() const { return m_oHeard; }
+
+ private:
+  static std::unique_ptr<UIMenuMolecule> make(MenuFixture& ro, const UIMoleculeData& krData, UIEventProcessor& roEvents) {
+    _UIMoleculeInitStruct oInit = ro.init(krData);
+    oInit.pEventProcessor = &roEvents;
+    return std::make_unique<UIMenuMolecule>(oInit);
+  }
+  MenuFixture& m_ro;
+  UIData m_oData;
+  UIMessageManager m_oMessages;
+  UIPopupLauncher m_oLauncher;
+  UIEventProcessor m_oEvents;
+  HeardEvents m_oHeard;
+  std::unique_ptr<UIMenuMolecule> m_apoMolecule;
+};
+
+// The actions of a chosen entry that pass events with their data or open
+// dialogs and property sheets, as the user reaches them through the menu.
+TEST(UIMenuMoleculeTest, ActionsOfAChosenEntryPassTheirEventsAndOpenTheirDialogs) {
+  enum class Carries { Nothing, Molecule, Page, Number };
+  struct Case {
+    int32_t iAction;
+    int32_t iParameter;  // the dialog or sheet, or the number the event carries
+    int32_t iEvent;      // 0: none expected
+    Carries eCarries;
+    std::vector<std::u16string> vTitles;  // of the dialogs shown
+  };
+  const std::vector<Case> kvCases = {
+      {17, 0, 21008, Carries::Molecule, {}},  // remove, with the molecule
+      {18, 0, 21009, Carries::Molecule, {}},  // remove a watermark
+      {60, 0, 21008, Carries::Nothing, {}},
+      {57, 0, 21123, Carries::Page, {}},  // tray in use, with the page
+      {58, 0, 21123, Carries::Page, {}},
+      {47, 41, 21113, Carries::Number, {}},  // editable-list special, with the dialog number
+      {49, 41, 21115, Carries::Number, {}},  // use the job name
+      {27, 104, 0, Carries::Nothing, {u"Fax Confirmation"}},
+      {29, 104, 0, Carries::Nothing, {u"Fax Confirmation"}},
+      {30, 41, 0, Carries::Nothing, {u"Paper Selection"}},  // 41 or 42 by the connection
+      {37, 28, 0, Carries::Nothing, {u"Special Pages"}},
+      {75, 28, 0, Carries::Nothing, {u"Special Pages"}},
+  };
+  for (const Case& k : kvCases) {
+    SCOPED_TRACE(k.iAction);
+    MenuFixture o;
+    MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
+    oDefinition.add(0, {Item(1, kColor, 0, u"Act", k.iAction, k.iParameter)});
+    LaunchingMenu oMenu(o, oDefinition.data());
+    const std::vector<std::u16string> kvTitles = oMenu.pickFirst(IDCANCEL);
+    EXPECT_EQ(kvTitles, k.vTitles);
+    if (k.iEvent == 0) continue;
+    const HeardEvents::Heard* kp = oMenu.heard().find(k.iEvent);
+    ASSERT_NE(kp, nullptr) << "event " << k.iEvent;
+    switch (k.eCarries) {
+      case Carries::Nothing: EXPECT_EQ(kp->kpvParam, nullptr); break;
+      case Carries::Molecule: EXPECT_EQ(kp->kpvParam, static_cast<const void*>(oMenu.molecule())); break;
+      case Carries::Page: EXPECT_EQ(kp->kpvParam, static_cast<const void*>(o.page().hwnd())); break;
+      case Carries::Number: EXPECT_EQ(kp->iNumber, k.iParameter); break;
+    }
+  }
+}
+
+// The fit-to-new-size check of a value entry: a size outside the device's
+// range asks with dialog 232; declined, the choice is rolled back, accepted
+// it stays. An entry of the user-defined value asks nothing.
+TEST(UIMenuMoleculeTest, TheFitToNewSizeCheckAsksAndRollsTheChoiceBackWhenDeclined) {
+  struct Case {
+    uint64_t value;  // of the entry
+    int iAnswer;
+    size_t cDialogs;
+    int iColor;  // afterwards
+  };
+  for (const Case& k : {Case{static_cast<uint64_t>(kFirstColor + 3), IDCANCEL, 1, 5001},
+                        Case{static_cast<uint64_t>(kFirstColor + 3), IDOK, 1, kFirstColor + 3}, Case{1, IDCANCEL, 0, 5001}}) {
+    SCOPED_TRACE(k.iAnswer);
+    MenuFixture o;
+    MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
+    oDefinition.add(0, {Item(0, kColor, k.value, u"Colour", 77, 0)});
+    o.model().RecordTransactions();  // as the sheets run: changes can be undone
+    LaunchingMenu oMenu(o, oDefinition.data());
+    const std::vector<std::u16string> kvTitles = oMenu.pickFirst(k.iAnswer);
+    ASSERT_EQ(kvTitles.size(), k.cDialogs);
+    if (k.cDialogs != 0) EXPECT_EQ(kvTitles[0], u"Import Options");
+    EXPECT_EQ(o.value(SettingIdentifier(F(kColor))), k.iColor);
+  }
+}
+
+}  // namespace menumoleculetest
+
+#include <filesystem>
+
+#include "OrdanUtilities.h"
+#include "PlatformPath.h"
+#include "PlatformResources.h"
+#include "UIImageControl.h"
+#include "UIImageControlData.h"
+
+namespace menumoleculetest {
+
+// A custom menu molecule's picture, made as the colour pages make theirs.
+class PictureMenu : public UIMenuMolecule {
+ public:
+  using UIMenuMolecule::UIMenuMolecule;
+  void makePicture(const UIControlData* kp, HWND hwnd, HFONT hFont) { createImageControl(kp, 900, hwnd, hFont, nullptr); }
+  UIImageControl* picture() const { return m_pImageControl; }
+};
+
+// The picture goes left of the molecule at its record's size, and gives the
+// molecule its height.
+TEST(UIMenuMoleculeTest, ThePictureGoesLeftOfTheMoleculeAtItsSizeAndGivesTheHeight) {
+  MenuFixture o;
+  static const int64_t s_aiImages[] = {301};
+  UIImageRecord oImage{100, 0, nullptr, 0, 0, s_aiImages, 1};
+  oImage.iWidth = 20;
+  oImage.iHeight = 30;
+  oImage.bKeepUnmirrored = 1;
+  const UIMenuItemRecord kaItems[] = {Color(0)};
+  UIMenuSectionRecord oSection{kaItems, 1};
+  const UIMenuRecord koMenu{static_cast<UIFeatureReference>(kColor), static_cast<UIFeatureReference>(kSides), nullptr, 0,
+                            &oSection, 1};
+  const UIControlRecord kaControls[] = {{11, static_cast<UIFeatureReference>(kColor), &koMenu},
+                                        {18, UIFeatureReference{1}, &oImage}};
+  const UIMoleculeRecord koMolecule{23, 6, 0, 1, 0, 0, 0, kaControls, 2, nullptr, 0, nullptr};
+  const UIMoleculeData koData(&koMolecule);
+  PictureMenu oMenu(o.init(koData));
+  EXPECT_TRUE(oMenu.hasImage());
+  EXPECT_EQ(oMenu.getSize().cy, 30);
+  oMenu.setLocationAndWidth(POINT{50, 10}, 200);
+  oMenu.makePicture(koData.getControls()[1].get(), o.page().hwnd(), o.page().font());
+  ASSERT_NE(oMenu.picture(), nullptr);
+  EXPECT_EQ(oMenu.picture()->getLocationInDialogUnits().x, 26);
+  EXPECT_EQ(oMenu.picture()->getLocationInDialogUnits().y, 10);
+  EXPECT_EQ(oMenu.picture()->getDimensionInDialogUnits().cx, 20);
+  EXPECT_EQ(oMenu.picture()->getDimensionInDialogUnits().cy, 30);
+  // The picture's window moves with the molecule.
+  RECT rcBefore{}, rcAfter{};
+  GetWindowRect(oMenu.picture()->getHwnd(), &rcBefore);
+  oMenu.setLocation(POINT{60, 12});
+  GetWindowRect(oMenu.picture()->getHwnd(), &rcAfter);
+  const RECT krcOffset = o.services().getDialogConversion()->dialogUnitsToPixels(RECT{0, 0, 10, 2});
+  EXPECT_EQ(rcAfter.left - rcBefore.left, krcOffset.right);
+  EXPECT_EQ(rcAfter.top - rcBefore.top, krcOffset.bottom);
+}
+
+// The English text library under a Hebrew folder: a right-to-left language.
+CXString HebrewLibrary() {
+  namespace fs = std::filesystem;
+  const fs::path kFrom = fs::path(plat::ToHostPath(OrdanUtilities::getModulePath().GetLpcwstr())) / "Ordan" /
+                         "Language Data" / "V5.0" / "en-us";
+  const fs::path kTo = fs::path(::testing::TempDir()) / ("menu-rtl-" + std::to_string(getpid())) / "V5.0" / "he";
+  std::error_code ec;
+  fs::create_directories(kTo, ec);
+  for (const char* kpsz : {"textpack.dll", "textpack.dll.rsrc"})
+    fs::copy_file(kFrom / kpsz, kTo / kpsz, fs::copy_options::overwrite_existing, ec);
+  return CXString(plat::ToWindowsPath((kTo / "textpack.dll").string()).c_str());
+}
+
+// In a right-to-left language the entries are drawn with the owner laid out
+// right to left for the drawing; the owner keeps its own extended styles
+// (with or without the right-to-left layout of its own), and left to right
+// nothing changes.
+TEST(UIMenuMoleculeTest, RightToLeftEntriesAreDrawnWithTheOwnersLayoutAndItsStylesComeBack) {
+  struct Case {
+    LANGID wLanguage;  // 0x040D Hebrew
+    DWORD dwOwnStyle;
+  };
+  for (const Case& k : {Case{0x040D, WS_EX_TOPMOST}, Case{0x040D, WS_EX_TOPMOST | WS_EX_LAYOUTRTL},
+                        Case{0x0409, WS_EX_TOPMOST}}) {
+    SCOPED_TRACE(k.wLanguage);
+    SCOPED_TRACE(k.dwOwnStyle);
+    MenuFixture o;
+    const bool kfHebrew = k.wLanguage == 0x040D;
+    if (kfHebrew) ASSERT_TRUE(TextResourceLoader::Initialize(HebrewLibrary(), true));
+    EXPECT_EQ(TextResourceLoader::IsRightToLeftLanguage(), kfHebrew);
+    SetWindowLongW(o.page().hwnd(), GWL_EXSTYLE, static_cast<LONG>(k.dwOwnStyle));
+    MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);
+    oDefinition.add(0, {Color(0), Color(1)});
+    ShownMenu oMenu(o, oDefinition.data());
+    plat::DialogRobot oRobot;
+    size_t cShown = 0;
+    DWORD dwWhileOpen = 0;
+    oRobot.DismissMenu([&](HMENU h) {
+      cShown = plat::ShownMenuEntries(h).size();
+      plat::HoverMenuEntry(h, 1);  // drawn again, selected
+      dwWhileOpen = static_cast<DWORD>(GetWindowLongW(o.page().hwnd(), GWL_EXSTYLE));
+    });
+    oMenu.launch();
+    if (kfHebrew) TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+    EXPECT_EQ(cShown, 2u);
+    EXPECT_EQ(dwWhileOpen, k.dwOwnStyle);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(o.page().hwnd(), GWL_EXSTYLE)), k.dwOwnStyle);
+  }
+}
+
+}  // namespace menumoleculetest
