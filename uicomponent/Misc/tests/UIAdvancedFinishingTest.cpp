@@ -720,3 +720,40 @@ TEST(UIAdvancedFinishingCapabilityManager, SettingThePageAgainKeepsTheImportedFi
     EXPECT_EQ(o.m_oModel.Option(u"kvnd-ui-finshing-1-staple"), Num(Val(u"kvnd-ui-finshing-1-staple", u"kvnd-20")));
   }
 }
+
+namespace {
+
+// A list that names an edge and a punch kind, written as a device or an
+// import writes it, makes the engine choose that punch at that edge. The
+// installed punch unit must punch that kind: behind a unit that cannot, the
+// unit's rules take the kind's values away and the choice stays open.
+TEST(UIFinishingRulesEndToEnd, AListWithAnEdgeAndAPunchKindMakesTheEnginePreferThatPunchAtThatEdge) {
+  const struct {
+    std::vector<const char16_t*> vList;
+    const char16_t* pszPunchUnit;
+    const char16_t* pszFeature;
+    const char16_t* pszExpected;  // null: unspecified
+  } kaCases[] = {
+      {{u"94", u"91"}, u"punch-2-3-4-hole-stack", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-94"},
+      {{u"93", u"90"}, u"punch-2-3-4-hole-stack", u"kvnd-ui-finshing-2-hole-punch", u"kvnd-93"},
+      {{u"96", u"92"}, u"punch-2-3-4-hole-stack", u"kvnd-ui-finshing-4-hole-punch", u"kvnd-96"},
+      {{u"94", u"91"}, u"punch-2-and-4-hole-stack", u"kvnd-ui-finshing-3-hole-punch", nullptr},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(recordedreports::Narrow(c.pszPunchUnit) + " " + recordedreports::Narrow(c.pszFeature));
+    AdvProduct oProduct{kvAdvEverything};
+    oProduct.vPunchers = {c.pszPunchUnit, u"not-installed"};
+    AdvModel o(AdvKind::kAdvanced, oProduct);
+    o.Initialize();
+    DataModelManager& ro = o.m_oModel.Model();
+    ro.BeginMassSet();
+    ListOfValuesRef oList = ro.GetListOfValues(Path(u"finishings"));
+    for (unsigned int i = oList.GetNumItems(); i > 0; --i) oList.DeleteItem(i - 1);
+    for (const char16_t* p : c.vList) oList.CreateOptionFeature().SetValue(Val(u"finishings", p), true, false);
+    oList.SetIsSpecified(true, false);
+    ro.EndMassSet();
+    EXPECT_EQ(o.Option(c.pszFeature), c.pszExpected == nullptr ? 5001 : o.V(c.pszFeature, c.pszExpected));
+  }
+}
+
+}  // namespace
