@@ -1,5 +1,8 @@
 // Start-up of a model: from its data sources, phase by phase, or from a
 // saved state block.
+#include <cxxabi.h>
+#include <cstdlib>
+#include <string>
 #include <typeinfo>
 
 #include "BasicExecutionContext.h"
@@ -322,21 +325,25 @@ namespace {
 
 // A data source's step, named only when a report reads it: naming the
 // source's class costs more than many a step, for every source and step of
-// every model built.
+// every model built. The message keeps its own copy of the class's mangled
+// name (the source's module may be gone when a report reads it).
 class DataSourceStepMessage final : public ExecutionContextMessage {
  public:
   DataSourceStepMessage(const char16_t* kpszFormat, const std::type_info& kroType, LONG lNumber, LONG lCount)
-      : m_kpszFormat(kpszFormat), m_kpoType(&kroType), m_lNumber(lNumber), m_lCount(lCount) {}
+      : m_kpszFormat(kpszFormat), m_strMangled(kroType.name()), m_lNumber(lNumber), m_lCount(lCount) {}
 
  protected:
   CXString Make() const override {
-    return CXString::FormatString(m_kpszFormat, OrdanUtilities::GetReadableTypeName(*m_kpoType).GetLpcwstr(), m_lNumber,
-                                  m_lCount);
+    int iStatus = 0;
+    char* pszDemangled = abi::__cxa_demangle(m_strMangled.c_str(), nullptr, nullptr, &iStatus);
+    const CXString csClass(iStatus == 0 && pszDemangled != nullptr ? pszDemangled : m_strMangled.c_str());
+    std::free(pszDemangled);
+    return CXString::FormatString(m_kpszFormat, csClass.GetLpcwstr(), m_lNumber, m_lCount);
   }
 
  private:
   const char16_t* m_kpszFormat;  // a literal of this file's callers
-  const std::type_info* m_kpoType;
+  std::string m_strMangled;
   LONG m_lNumber;
   LONG m_lCount;
 };
