@@ -7,6 +7,7 @@
 #include "DeferSettingsNotifications.h"
 #include "BasicExecutionContext.h"
 #include "ExecutionContextLifetime.h"
+#include "ExecutionContextMessage.h"
 #include "FeatureInfo.h"
 #include "FeaturePriority.h"
 #include "IConditionMkII.h"
@@ -22,6 +23,36 @@ namespace {
 
 bool Holds(DM::ConditionStateEnum eState) {
   return eState == DM::CONDITION_SATISFIED || eState == DM::CONDITION_SATISFIED_ALWAYS;
+}
+
+// A run's context text, made only when a report reads it: a model runs its
+// rules many thousand times and hardly ever reports, and the text cost more
+// than many a run.
+class RunMessage final : public ExecutionContextMessage {
+ public:
+  RunMessage(uint32_t uiNumber, const CXString& krcsLocation, const CXString& krcsMacro)
+      : m_uiNumber(uiNumber), m_csLocation(krcsLocation), m_csMacro(krcsMacro) {}
+
+ protected:
+  CXString Make() const override {
+    return CXString::FormatString(u"Running Constraint #%u... Origin: %s...  %s", m_uiNumber, m_csLocation.GetLpcwstr(),
+                                  m_csMacro.GetLpcwstr());
+  }
+
+ private:
+  uint32_t m_uiNumber;
+  CXString m_csLocation;
+  CXString m_csMacro;
+};
+
+const CXString& RunFile() {
+  static const CXString kcs(u"constraintengine/ConstraintMkII");
+  return kcs;
+}
+
+const CXString& RunFunction() {
+  static const CXString kcs(u"ConstraintMkII::Run");
+  return kcs;
 }
 
 }  // namespace
@@ -129,10 +160,8 @@ bool ConstraintMkII::IsReadyToRun() {
 
 void ConstraintMkII::Run() {
   ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
-      ECIE_EXECUTE_CONSTRAINT, CXString(u"constraintengine/ConstraintMkII"), CXString(u"ConstraintMkII::Run"),
-      static_cast<DWORD>(__LINE__), false,
-      CXString::FormatString(u"Running Constraint #%u... Origin: %s...  %s", m_uiConstraintNumber,
-                             m_csDebugOriginLocation.GetLpcwstr(), m_csDebugOriginMacro.GetLpcwstr())));
+      ECIE_EXECUTE_CONSTRAINT, RunFile(), RunFunction(), static_cast<DWORD>(__LINE__), false,
+      std::make_shared<const RunMessage>(m_uiConstraintNumber, m_csDebugOriginLocation, m_csDebugOriginMacro)));
   if (IsInfiniteLoopSuspected()) return;
   IConstraintEngineMkIIHost* poHost = m_poEngine != nullptr ? m_poEngine->GetMkIIHost() : nullptr;
   if (poHost == nullptr) return;

@@ -90,7 +90,12 @@ void ContextFeatureInfo::ClearCurrentValueCache() {
 }
 
 void ContextFeatureInfo::RemoveConstraintEffects(const ConstraintMkII* kpoConstraint, bool fOnlyWhenTriggerFails) {
-  if (fOnlyWhenTriggerFails && !HasTriggerLapsed(kpoConstraint)) return;
+  if (fOnlyWhenTriggerFails) {
+    const bool kfHolds = m_setHardSpecifiedRestrictions.count(kpoConstraint) != 0 ||
+                         m_setLightSpecifiedRestrictions.count(kpoConstraint) != 0 ||
+                         m_setSpecifiedPreferences.count(kpoConstraint) != 0 || HoldsBaseEffectsOf(kpoConstraint);
+    if (!kfHolds || !HasTriggerLapsed(kpoConstraint)) return;
+  }
   m_setHardSpecifiedRestrictions.erase(kpoConstraint);
   if (m_setLightSpecifiedRestrictions.erase(kpoConstraint) != 0) ReportChange(DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED);
   m_setSpecifiedPreferences.erase(kpoConstraint);

@@ -460,6 +460,11 @@ void FeatureInfo::FileAndReport(ConstraintSet& rsetConstraints, const Constraint
   if (fReportDue) ReportChange(eChange);
 }
 
+bool FeatureInfo::HoldsBaseEffectsOf(const ConstraintMkII* kpoConstraint) const {
+  return m_setDisablingConstraints.count(kpoConstraint) != 0 || m_setHardUnspecifiedRestrictions.count(kpoConstraint) != 0 ||
+         m_setLightUnspecifiedRestrictions.count(kpoConstraint) != 0;
+}
+
 bool FeatureInfo::HasTriggerLapsed(const ConstraintMkII* kpoConstraint) {
   const DM::ConditionStateEnum eState = kpoConstraint->GetTriggerCondition()->EvaluateCondition();
   return eState == DM::CONDITION_NOT_SATISFIED || eState == DM::CONDITION_NOT_SATISFIED_ALWAYS ||

@@ -207,6 +207,11 @@ class HUBMODEL_API FeatureInfo {
   // The constraint's trigger does not hold (or cannot be judged): its
   // effects may be forgotten.
   static bool HasTriggerLapsed(const ConstraintMkII* kpoConstraint);
+  // The constraint is filed in one of this class's sets. A setting whose
+  // value changes asks every constraint it triggers to drop its effects on
+  // the target once the trigger lapses; most targets hold none, and judging
+  // the trigger costs far more than looking.
+  bool HoldsBaseEffectsOf(const ConstraintMkII* kpoConstraint) const;
   // A rollback may restore the previous value: the parent setting has a
   // value, the constraint allows rollback, a previous value is held and the
   // value was not set from outside since.

@@ -349,7 +349,11 @@ void MultiOptionFeatureInfo::ClearCapabilityStates() {
 }
 
 void MultiOptionFeatureInfo::RemoveConstraintEffects(const ConstraintMkII* kpoConstraint, bool fOnlyWhenTriggerFails) {
-  if (fOnlyWhenTriggerFails && !HasTriggerLapsed(kpoConstraint)) return;
+  if (fOnlyWhenTriggerFails) {
+    const bool kfHolds = m_mapRestrictions.count(kpoConstraint) != 0 || m_mapDefaultRestrictions.count(kpoConstraint) != 0 ||
+                         m_mapPreferredValues.count(kpoConstraint) != 0 || HoldsBaseEffectsOf(kpoConstraint);
+    if (!kfHolds || !HasTriggerLapsed(kpoConstraint)) return;
+  }
   EraseReportingEntry(m_mapRestrictions, kpoConstraint);
   EraseReportingEntry(m_mapDefaultRestrictions, kpoConstraint);
   m_mapPreferredValues.erase(kpoConstraint);

@@ -26,6 +26,12 @@ bool Erase(OptionBaseFeatureInfo::ValueConstraintMap& rmap, const ConstraintMkII
   return fErased;
 }
 
+bool Holds(const OptionBaseFeatureInfo::ValueConstraintMap& krmap, const ConstraintMkII* kpoConstraint) {
+  for (const auto& krEntry : krmap)
+    if (krEntry.second.count(kpoConstraint) != 0) return true;
+  return false;
+}
+
 }  // namespace
 
 OptionBaseFeatureInfo::OptionBaseFeatureInfo(DerivedClassEnum eDerivedClass, const SettingIdentifier& kroSetting,
@@ -107,7 +113,12 @@ void OptionBaseFeatureInfo::UpdateDisablingConstraint(DM::ConditionStateEnum eDe
 }
 
 void OptionBaseFeatureInfo::RemoveConstraintEffects(const ConstraintMkII* kpoConstraint, bool fOnlyWhenTriggerFails) {
-  if (fOnlyWhenTriggerFails && !HasTriggerLapsed(kpoConstraint)) return;
+  if (fOnlyWhenTriggerFails) {
+    const bool kfHolds = (m_shpmapSupportedValues && Holds(*m_shpmapSupportedValues, kpoConstraint)) ||
+                         Holds(m_mapDefaultRestrictedValues, kpoConstraint) || Holds(m_mapPreferredValues, kpoConstraint) ||
+                         HoldsBaseEffectsOf(kpoConstraint);
+    if (!kfHolds || !HasTriggerLapsed(kpoConstraint)) return;
+  }
   if (m_shpmapSupportedValues && Erase(*m_shpmapSupportedValues, kpoConstraint))
     ReportChange(DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED);
   if (Erase(m_mapDefaultRestrictedValues, kpoConstraint)) ReportChange(DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED);

@@ -56,7 +56,11 @@ void ValueBaseFeatureInfo::ClearCapabilityStates() {
 }
 
 void ValueBaseFeatureInfo::RemoveConstraintEffects(const ConstraintMkII* kpoConstraint, bool fOnlyWhenTriggerFails) {
-  if (fOnlyWhenTriggerFails && !HasTriggerLapsed(kpoConstraint)) return;
+  if (fOnlyWhenTriggerFails) {
+    const bool kfHolds = m_mapHardRestrictions.count(kpoConstraint) != 0 || m_mapLightRestrictions.count(kpoConstraint) != 0 ||
+                         m_mapPreferences.count(kpoConstraint) != 0 || HoldsBaseEffectsOf(kpoConstraint);
+    if (!kfHolds || !HasTriggerLapsed(kpoConstraint)) return;
+  }
   for (RestrictionMap* pmap : {&m_mapHardRestrictions, &m_mapLightRestrictions})
     if (pmap->erase(kpoConstraint) != 0) ReportChange(DM::FEAT_CHANGE_OPTIONS_STATE_CHANGED);
   m_mapPreferences.erase(kpoConstraint);

@@ -1,5 +1,10 @@
 // Start-up of a model: from its data sources, phase by phase, or from a
 // saved state block.
+#include <cxxabi.h>
+#include <cstdlib>
+#include <string>
+#include <typeinfo>
+
 #include "BasicExecutionContext.h"
 #include "CapabilitiesManager.h"
 #include "CbrDataSource.h"
@@ -11,6 +16,7 @@
 #include "EventId.h"
 #include "EventNotification.h"
 #include "ExecutionContextLifetime.h"
+#include "ExecutionContextMessage.h"
 #include "FeatureChangeId.h"
 #include "FeatureChangeObserverManager.h"
 #include "FeatureContextTracker.h"
@@ -315,17 +321,47 @@ void DataModelManager::InitializeConstraintEngine() {
   m_apoConstraintEngine->InitializeConstraints();
 }
 
+namespace {
+
+// A data source's step, named only when a report reads it: naming the
+// source's class costs more than many a step, for every source and step of
+// every model built. The message keeps its own copy of the class's mangled
+// name (the source's module may be gone when a report reads it).
+class DataSourceStepMessage final : public ExecutionContextMessage {
+ public:
+  DataSourceStepMessage(const char16_t* kpszFormat, const std::type_info& kroType, LONG lNumber, LONG lCount)
+      : m_kpszFormat(kpszFormat), m_strMangled(kroType.name()), m_lNumber(lNumber), m_lCount(lCount) {}
+
+ protected:
+  CXString Make() const override {
+    int iStatus = 0;
+    char* pszDemangled = abi::__cxa_demangle(m_strMangled.c_str(), nullptr, nullptr, &iStatus);
+    const CXString csClass(iStatus == 0 && pszDemangled != nullptr ? pszDemangled : m_strMangled.c_str());
+    std::free(pszDemangled);
+    return CXString::FormatString(m_kpszFormat, csClass.GetLpcwstr(), m_lNumber, m_lCount);
+  }
+
+ private:
+  const char16_t* m_kpszFormat;  // a literal of this file's callers
+  std::string m_strMangled;
+  LONG m_lNumber;
+  LONG m_lCount;
+};
+
+}  // namespace
+
 void DataModelManager::ForEachDataSource(std::vector<DataSource*>& rvpoDataSources,
                                          ExecutionContextIdType eContext, const char16_t* kpszMethod,
                                          int iLine, const char16_t* kpszMessage,
                                          const std::function<void(DataSource&)>& kfnCall) {
+  static const CXString kcsFile(__FILE__);
+  const CXString csMethod(kpszMethod);
   const LONG lCount = static_cast<LONG>(rvpoDataSources.size());
   for (LONG l = 0; l < lCount; ++l) {
     DataSource& roSource = *rvpoDataSources[static_cast<size_t>(l)];
-    ExecutionContextLifetime oContext(MakeContext(
-        eContext, kpszMethod, iLine,
-        CXString::FormatString(
-            kpszMessage, OrdanUtilities::GetReadableTypeName(typeid(roSource)).GetLpcwstr(), l + 1, lCount)));
+    ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
+        eContext, kcsFile, csMethod, static_cast<DWORD>(iLine), false,
+        std::make_shared<const DataSourceStepMessage>(kpszMessage, typeid(roSource), l + 1, lCount)));
     kfnCall(roSource);
   }
 }

@@ -15,6 +15,7 @@
 #include "DialogRobot.h"
 #include "EventId.h"
 #include "EventNotification.h"
+#include "ExceptionClasses.h"
 #include "HandlerTestModel.h"
 #include "CapabilitiesNode.h"
 #include "FeatureRef.h"
@@ -318,6 +319,40 @@ TEST_F(UIDFAFinisherProfileHandlerTest, ACopyFromTheDeviceMakesAtMostTheCappedNu
   o.SetInstalled(v);
   EXPECT_EQ(o.Options().size(), size_t{UIDFAFinisherProfileHandler::kuiMaxNewProfilesPerCopy});
   EXPECT_EQ(recordedreports::CountReports(u"gets no value"), 2u);
+}
+
+// A name the value dictionary refuses (its run-time numbers are spent) adds
+// no option and is reported; the names it took before stay. The numbers are
+// spent in a child process, so that no other test meets a full dictionary.
+TEST_F(UIDFAFinisherProfileHandlerTest, ANameTheDictionaryRefusesAddsNoOptionAndIsReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        DfaProfileModel o;
+        o.SetOption(u"kvnd-device-connection", u"device-connection-connected");
+        o.SetInstalled({u"Kept"});
+        // The device's name has its value in the installed list already.
+        const FeatureId koInstalled(static_cast<DM::tagFeatureEnum>(kDfaInstalled));
+        ValueId oRefused = ValueId::CreateNewValue(koInstalled, CXString(u"Refused"), DM::VAL_UNSPECIFIED);
+        const FeatureId koFill(static_cast<DM::tagFeatureEnum>(kDfaName));
+        for (int n = 0;; ++n) {
+          try {
+            const std::string ks = "fill-" + std::to_string(n);
+            ValueId::CreateNewValue(koFill, CXString(std::u16string(ks.begin(), ks.end()).c_str()), DM::VAL_UNSPECIFIED);
+          } catch (const ExceptionIndexOutOfBounds&) {
+            break;
+          }
+          if (n > 100000) std::_Exit(2);
+        }
+        recordedreports::ClearReports();
+        o.SetInstalled({u"Kept", u"Refused"});
+        const Names kv = o.Options();
+        const bool kfOk = kv == Names{u"Kept"} && recordedreports::CountReports(u"gets no value") == 1 &&
+                          o.Current() == u"Kept";
+        std::fflush(nullptr);
+        std::_Exit(kfOk ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -11,14 +11,24 @@
 #include "../../../testsupport/RecordedReports.h"
 #include "BooleanFeatureRef.h"
 #include "ByteBuffer.h"
-#include "DvcfTranslator.h"
+#include "CapabilitiesNode.h"
+#include "Condition.h"
+#include "ConstrainableFeature.h"
+#include "ConstraintMkIIDefinition.h"
+#include "ConstraintMkIIOptions.h"
 #include "DisableSettingsNotifications.h"
+#include "DvcfTranslator.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "EventWithFeatureNotification.h"
 #include "HandlerTestModel.h"
+#include "IConstraintsIntegratorMkII.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
+#include "NotificationBundleIterator.h"
+#include "OdqSharedPtr.h"
+#include "OptionCapability.h"
+#include "OptionWithState.h"
 #include "UIAdvancedFinishingCapabilityManager.h"
 #include "UIAdvancedFinishingIds.h"
 #include "UIFinishingFeatureIds.h"
@@ -345,6 +355,81 @@ TEST(UIFinishingHandlerSimpleMenu, ImportedFinishingsSurviveTheDefaultsRefresh) 
   EXPECT_NE(o.Option(u"kvnd-ui-finshing-simple-staple"), 5001);
   EXPECT_EQ(o.Option(u"kvnd-ui-finshing-hole-punch"), o.V(u"kvnd-ui-finshing-hole-punch", u"kvnd-90"));
   EXPECT_EQ(o.Option(u"kvnd-ui-finshing-simple"), o.Menu(u"kvnd-multiple-finishing"));
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the current-settings changes of one feature that reach the handler.
+class CountingFinishingHandler final : public UIFinishingHandler {
+ public:
+  using UIFinishingHandler::UIFinishingHandler;
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override {
+    if (const auto* kpoBundle = dynamic_cast<const NotificationBundle*>(&kroNotification))
+      for (NotificationBundleIterator it = kpoBundle->GetIterator(); it.MoreNotifications();)
+        if (const auto* kpo = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext()))
+          if (kpo->GetSettingsInstanceId().GetSettingsEnum() == DataModelIds::SETTINGS_CURRENT &&
+              kpo->GetSettingIdWithContext().GetLeafFeatureEnum() == FID::kHolePunch)
+            ++m_cHolePunchChanges;
+    UIFinishingHandler::ProcessNotification(kroNotification, uiPriority);
+  }
+  size_t m_cHolePunchChanges = 0;
+};
+
+// The punch unit's own rules take punch choices away from the capabilities
+// (no option is left to be disabled, so no flag is written); a rule that
+// disables one choice reaches the enabling flags, also after the menu's
+// writes have suspended and resumed the handler, which stays registered once.
+TEST(UIFinishingHandlerSimpleMenu, DisabledChoicesClearTheirEnablingFlagsAlsoAfterASuspension) {
+  HandlerModel oModel(u"CONTROLLERFAMILY=W;");
+  CountingFinishingHandler oHandler(oModel.Product());
+  const FinishingProduct koProduct = SimpleFinishingModel::SimpleProduct();
+  oModel.Build(
+      [&](SourceDataIntegratorInterfaces& ro) {
+        FinishingFacts(ro, koProduct);
+        // A booklet takes the 2-hole punch away.
+        ro.GetConstraintsIntegrator().AddConstraintMkIIDefinition(OdqSharedPtr<ConstraintMkIIDefinition>(new ConstraintMkIIDefinition(
+            Condition(ConstrainableFeature(Path(u"kvnd-booklet")), DataModelIds::EQUAL_TO, true),
+            Condition(ConstrainableFeature(Path(u"kvnd-ui-finshing-hole-punch")), DataModelIds::NOT_EQUAL_TO,
+                      Val(u"kvnd-ui-finshing-hole-punch", u"kvnd-90").GetValueEnum()),
+            ConstraintMkIIOptions())));
+      },
+      {&oHandler});
+  if (oHandler.getFinishingCapabilityManager() == nullptr || !oHandler.finisherSupportsStaple())
+    GTEST_SKIP() << "no simple finishing manager in this build";
+  DataModelManager& ro = oModel.Model();
+  const auto kfnFlag = [&ro](const char16_t* psz) {
+    bool f = false;
+    ro.GetBooleanFeature(Path(psz)).GetValue(f, DataModelIds::E_UNSUPPORTED_OK);
+    return f;
+  };
+  oHandler.m_cHolePunchChanges = 0;
+  oModel.SetOption(u"kvnd-ui-finshing-hole-punch", u"kvnd-91");
+  const size_t kcOneWrite = oHandler.m_cHolePunchChanges;
+  ASSERT_GT(kcOneWrite, 0u);
+  // A booklet choice resets the individual features with the handler
+  // suspended for them, the hole punch among them.
+  oModel.SetOption(u"kvnd-ui-finshing-booklet", u"kvnd-110");
+  ASSERT_EQ(oModel.Option(u"kvnd-ui-finshing-booklet"), Num(Val(u"kvnd-ui-finshing-booklet", u"kvnd-110")));
+  EXPECT_EQ(oModel.Option(u"kvnd-ui-finshing-hole-punch"), 5001);
+  oModel.SetOptionNum(u"kvnd-ui-finshing-booklet", 5001);
+  oHandler.m_cHolePunchChanges = 0;
+  oModel.SetOption(u"kvnd-ui-finshing-hole-punch", u"kvnd-90");
+  EXPECT_EQ(oHandler.m_cHolePunchChanges, kcOneWrite);
+
+  EXPECT_TRUE(kfnFlag(u"kvnd-priv-ui-2-holepunch-enabled"));
+  ro.GetBooleanFeature(Path(u"kvnd-booklet")).SetValue(true);
+  EXPECT_FALSE(kfnFlag(u"kvnd-priv-ui-2-holepunch-enabled"));
+  EXPECT_TRUE(kfnFlag(u"kvnd-priv-ui-3-holepunch-enabled"));
+  ro.GetBooleanFeature(Path(u"kvnd-booklet")).SetValue(false);
+  EXPECT_TRUE(kfnFlag(u"kvnd-priv-ui-2-holepunch-enabled"));
+
+  // Without a punch unit its choices leave the capabilities altogether.
+  oModel.SetOption(u"installable-options-actual-col/installable-hole-punch-unit-actual", u"not-installed");
+  const OdqUniquePtr<CapabilitiesNode> kapo = ro.GetOptionFeature(Path(u"kvnd-ui-finshing-hole-punch")).GetCapabilities();
+  const auto* kpo = dynamic_cast<const OptionCapability*>(kapo.get());
+  EXPECT_TRUE(kpo == nullptr || kpo->GetNumberOfValues() == 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../../testsupport/RecordedReports.h"
+#include "../../../testsupport/TestPrinter.h"
 #include "../../Handlers/tests/HandlerTestModel.h"
 #include "SimpleFinishingTestModel.h"
 #include "AttributeBytesListTranslator.h"
@@ -24,12 +25,15 @@
 #include "EventId.h"
 #include "EventWithFeatureNotification.h"
 #include "FinishingConditionOptions.h"
+#include "Identity.h"
 #include "IConstraintsIntegratorMkII.h"
 #include "ListOfValuesRef.h"
 #include "OptionCapability.h"
 #include "OptionValue.h"
 #include "OptionWithState.h"
+#include "Registry.h"
 #include "SpecialPagesServices.h"
+#include "Spooler.h"
 #include "UIAdvancedFinishingCapabilityManager.h"
 #include "UIAdvancedFinishingHelper.h"
 #include "UIAdvancedFinishingIds.h"
@@ -720,3 +724,81 @@ TEST(UIAdvancedFinishingCapabilityManager, SettingThePageAgainKeepsTheImportedFi
     EXPECT_EQ(o.m_oModel.Option(u"kvnd-ui-finshing-1-staple"), Num(Val(u"kvnd-ui-finshing-1-staple", u"kvnd-20")));
   }
 }
+
+namespace {
+
+// A list that names an edge and a punch kind, written as a device or an
+// import writes it, makes the engine choose that punch at that edge. The
+// installed punch unit must punch that kind: behind a unit that cannot, the
+// unit's rules take the kind's values away and the choice stays open.
+TEST(UIFinishingRulesEndToEnd, AListWithAnEdgeAndAPunchKindMakesTheEnginePreferThatPunchAtThatEdge) {
+  const struct {
+    std::vector<const char16_t*> vList;
+    const char16_t* pszPunchUnit;
+    const char16_t* pszFeature;
+    const char16_t* pszExpected;  // null: unspecified
+  } kaCases[] = {
+      {{u"94", u"91"}, u"punch-2-3-4-hole-stack", u"kvnd-ui-finshing-3-hole-punch", u"kvnd-94"},
+      {{u"93", u"90"}, u"punch-2-3-4-hole-stack", u"kvnd-ui-finshing-2-hole-punch", u"kvnd-93"},
+      {{u"96", u"92"}, u"punch-2-3-4-hole-stack", u"kvnd-ui-finshing-4-hole-punch", u"kvnd-96"},
+      {{u"94", u"91"}, u"punch-2-and-4-hole-stack", u"kvnd-ui-finshing-3-hole-punch", nullptr},
+  };
+  for (const auto& c : kaCases) {
+    SCOPED_TRACE(recordedreports::Narrow(c.pszPunchUnit) + " " + recordedreports::Narrow(c.pszFeature));
+    AdvProduct oProduct{kvAdvEverything};
+    oProduct.vPunchers = {c.pszPunchUnit, u"not-installed"};
+    AdvModel o(AdvKind::kAdvanced, oProduct);
+    o.Initialize();
+    DataModelManager& ro = o.m_oModel.Model();
+    ro.BeginMassSet();
+    ListOfValuesRef oList = ro.GetListOfValues(Path(u"finishings"));
+    for (unsigned int i = oList.GetNumItems(); i > 0; --i) oList.DeleteItem(i - 1);
+    for (const char16_t* p : c.vList) oList.CreateOptionFeature().SetValue(Val(u"finishings", p), true, false);
+    oList.SetIsSpecified(true, false);
+    ro.EndMassSet();
+    EXPECT_EQ(o.Option(c.pszFeature), c.pszExpected == nullptr ? 5001 : o.V(c.pszFeature, c.pszExpected));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A printer whose product is the configured one (its code compared without
+// regard to case) gets no per-finisher single-staple rules; every other
+// rule stays.
+TEST(UIAdvancedFinishingCapabilityManager, TheExcludedProductGetsNoPerFinisherSingleStapleRules) {
+  const auto kfnRules = [](const char16_t* pszProductCode, const char16_t* pszPrinter) {
+    HandlerModel oModel(u"CONTROLLERFAMILY=W;");
+    // An administrator installs the printer.
+    plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
+    EXPECT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.ppd", u"C:\\D\\libtoolbase.so"));
+    const HANDLE h = ordantest::AddTestPrinter(pszPrinter);
+    EXPECT_NE(h, nullptr);
+    const std::u16string ksCode(pszProductCode);
+    EXPECT_EQ(SetPrinterDataExW(h, u"PrinterDriverData", u"xProdUID", REG_SZ,
+                                reinterpret_cast<LPBYTE>(const_cast<char16_t*>(ksCode.c_str())),
+                                static_cast<DWORD>((ksCode.size() + 1) * sizeof(char16_t))),
+              0u);
+    plat::Identity::SetProcess(plat::Identity::Account(u"tester", false));
+    size_t cRules = 0;
+    {
+      ProductData oPrinterProduct(h, CXString(), ProductData::MT_INI_PRODUCT_ID, CXString());
+      AdvManagerSource oSource(AdvKind::kAdvanced, &oPrinterProduct);
+      // Single staples at every corner, which an office finisher cannot
+      // all make.
+      AdvProduct oProduct{{u"20", u"21", u"22", u"23", u"28", u"29"}};
+      oProduct.vFinishers = {u"pr-finisher-ftm", u"office-finisher"};
+      oModel.Build([&oProduct](SourceDataIntegratorInterfaces& ro) { AdvFacts(ro, oProduct); }, {&oSource});
+      cRules = oSource.m_apoInterfaces->Rules();
+    }
+    ClosePrinter(h);
+    return cRules;
+  };
+  // The office finisher lacks three of the four corners: one value rule each.
+  const size_t kcOther = kfnRules(u"S2X0", u"Other Printer");
+  EXPECT_EQ(kfnRules(u"s1x0", u"Excluded Printer") + 3, kcOther);
+  EXPECT_EQ(kfnRules(u"S1X0", u"Excluded Printer") + 3, kcOther);
+}
+
+}  // namespace
