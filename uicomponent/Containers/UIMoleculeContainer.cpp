@@ -74,6 +74,7 @@
 #include "UIWatermarkMolecule.h"
 #include "UIZEVOzeBadRecipientsMolecule.h"
 #include "UIZEVOzeEmailRecipientsMolecule.h"
+#include "UIZEVOzeRecipientsMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -315,6 +316,11 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 59:  // LAN fax recipients whose dial string is too long
         apoMolecule = std::make_unique<UIZEVOzeBadRecipientsMolecule>(oInit);
+        break;
+      case 56:   // the job's LAN fax recipients
+      case 58:   // ... in the recipient dialogs' short list
+      case 100:  // the confirmation sheet's e-mail recipients
+        apoMolecule = std::make_unique<UIZEVOzeRecipientsMolecule>(oInit, krDefinition.getKind());
         break;
       case 102:  // the confirmation sheet's e-mail addresses
         apoMolecule = std::make_unique<UIZEVOzeEmailRecipientsMolecule>(oInit);

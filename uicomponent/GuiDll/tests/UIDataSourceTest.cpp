@@ -34,7 +34,17 @@
 #include "SourceDataIntegratorInterfaces.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
+#include "UIColumn.h"
+#include "UIDataDrivenStringGenerator.h"
 #include "UIDataSource.h"
+#include "UIDescriptors.h"
+#include "UIEventProcessor.h"
+#include "UIListViewControl.h"
+#include "UIMoleculeContainer.h"
+#include "UIServices.h"
+#include "UIZEVOzeRecipientsMolecule.h"
+#include "ListOfValuesRef.h"
+#include "UiWindows.h"
 #include "UIImageShiftHandler.h"
 #include "UIMiscHandler.h"
 #include "UITrayHandler.h"
@@ -70,6 +80,7 @@ struct DeviceFacts {
   const char16_t* pszPasswordCharacters = nullptr;            // job-password supported with these
   const char16_t* pszProductMapData = nullptr;                // the product's map data
   const char16_t* pszPdl = nullptr;                           // default of kvnd-driver-pdl
+  bool fFaxRecipients = false;                                // the job's fax recipients with name and number
   // Option settings ("a/b" paths) with their values, the first the default.
   std::vector<std::pair<const char16_t*, std::vector<const char16_t*>>> vOptions;
 };
@@ -94,7 +105,16 @@ class DeviceSource : public DataSource {
       oJob.AddFeature(Feat(p));
     for (const char16_t* p : m_o.vJobFeatures) oJob.AddFeature(Feat(p));
     for (const auto& [kpszList, kpszMember] : m_o.vNested) oJob.AddFeature(Feat(kpszList));
+    if (m_o.fFaxRecipients) oJob.AddFeature(Feat(u"fax-out-col"));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    if (m_o.fFaxRecipients) {
+      FeatureIdList oFax, oRecipient;
+      oFax.AddFeature(Feat(u"recipients-col"));
+      roCaps.AddListOfFeaturesSupportedCapability(At(u"fax-out-col"), oFax, true);
+      for (const char16_t* p : {u"recipient-name", u"destination-uri"}) oRecipient.AddFeature(Feat(p));
+      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(Feat(u"fax-out-col"), Feat(u"recipients-col")),
+                                                  oRecipient, true);
+    }
     for (const auto& [kpszList, kpszMember] : m_o.vNested) {
       FeatureIdList o;
       o.AddFeature(Feat(kpszMember));
@@ -216,6 +236,8 @@ class UIDataSourceModel {
   }
   ListOfFeaturesRef Defaults() { return m_apoModel->GetDefaultSettings(); }
   UIDataSource& Source() { return *m_apoSource; }
+  ProductData& Product() { return *m_apoProductData; }
+  ProductStringLoader& Loader() { return *m_apoLoader; }
   bool Entered() const { return m_fEntered; }
 
  private:
@@ -554,6 +576,71 @@ TEST(UIDataSourceFaxTest, RecipientCountsEnableTheirButtons) {
     EXPECT_EQ(disabled(2094), k.f2094);
     EXPECT_EQ(disabled(2383), k.f2383);
     EXPECT_EQ(disabled(2098), k.f2098);
+  }
+}
+
+// The fax page's recipient list writes the counts its buttons' rules read.
+const int32_t kaiFaxName[] = {332, 377, 379};
+const int32_t kaiFaxNumber[] = {332, 377, 380};
+const UIFeaturePathRecord kaFaxPaths[] = {{kaiFaxName, 3}, {kaiFaxNumber, 3}};
+const UIListColumnRecord kaFaxColumns[] = {
+    {reinterpret_cast<UIFeatureReference>(&kaFaxPaths[0]), reinterpret_cast<UITextField>(u"Name"), 50},
+    {reinterpret_cast<UIFeatureReference>(&kaFaxPaths[1]), reinterpret_cast<UITextField>(u"Fax"), 50}};
+const UIListViewRecord kFaxList{kaFaxColumns, 2};
+const UIControlRecord kaFaxControls[] = {{19, 377, &kFaxList}};
+const UIMoleculeRecord kFaxRecipients{56, 0, 0, 0, 0, 0, 0, kaFaxControls, 1, nullptr, 0, nullptr};
+
+TEST(UIDataSourceFaxTest, TheRecipientListsSelectionEnablesTheButtonsThroughTheRules) {
+  DeviceFacts oFacts = FaxFacts({u"normal-print", u"fax"});
+  oFacts.fFaxRecipients = true;
+  UIDataSourceModel oModel(oFacts);
+  oModel.Build();
+  ASSERT_TRUE(oModel.Source().areZEVOzeUIFeaturesAdded());
+  DataModelFeatureServices& roServices = oModel.Services();
+  const ListOfValuesRef koRecipients = oModel.Services().GetListOfValues(N2(332, 377));
+  for (const char16_t* p : {u"Ann", u"Bob", u"Cyd"})
+    koRecipients.CreateListOfFeatures().GetStringFeature(Feat(u"recipient-name")).SetValue(CXString(p));
+  UIDataDrivenStringGenerator oStrings(&roServices, &oModel.Loader(), &oModel.Product());
+  UIEventProcessor oEvents(nullptr, &roServices, &oModel.Product(), &oStrings);
+  UIServices oServices;
+  {
+    UIMoleculeContainer oContainer(&roServices, &oStrings, &oEvents, &oServices, roServices.GetFeatures(),
+                                   &oModel.Product(), 0);
+    UIColumn oColumn;
+    UIMoleculeData oData(&kFaxRecipients);
+    auto* p = dynamic_cast<UIZEVOzeRecipientsMolecule*>(oContainer.createMolecule(oData, oColumn, &oContainer));
+    ASSERT_NE(p, nullptr);
+    const HWND khwnd = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    p->setLocationAndWidth(POINT{0, 0}, 200);
+    p->initialize(khwnd, nullptr, nullptr, nullptr);
+    p->activate();
+    ASSERT_NE(p->getListView(), nullptr);
+    ASSERT_EQ(p->getListView()->getItemCount(), 3);
+    const struct {
+      std::vector<int> viSelect;
+      bool fDetails, fSave;  // 2093 and 2383 disabled
+    } kaCases[] = {{{}, true, true}, {{1}, false, false}, {{0, 2}, true, false}};
+    for (const auto& k : kaCases) {
+      SCOPED_TRACE(k.viSelect.size());
+      p->getListView()->clearSelection();
+      for (int i : k.viSelect) p->getListView()->selectItem(i);
+      // The list's own notices reach the molecule through its page.
+      p->UpdateRecipientCounts();
+      int iItems = 0, iSelected = 0;
+      oModel.Services().GetIntegerFeature(N2(2101)).GetValue(iItems, DM::E_UNSUPPORTED_OK);
+      oModel.Services().GetIntegerFeature(N2(2102)).GetValue(iSelected, DM::E_UNSUPPORTED_OK);
+      EXPECT_EQ(iItems, 3);
+      EXPECT_EQ(iSelected, static_cast<int>(k.viSelect.size()));
+      const auto disabled = [&oModel](int i) {
+        OdqUniquePtr<FeatureRef> apo = oModel.Services().GetFeature(N2(i));
+        OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
+        return apoCaps && apoCaps->GetInterpretedState().IsDisabled();
+      };
+      EXPECT_EQ(disabled(2093), k.fDetails);
+      EXPECT_EQ(disabled(2383), k.fSave);
+    }
+    p->deactivate();
+    DestroyWindow(khwnd);
   }
 }
 
