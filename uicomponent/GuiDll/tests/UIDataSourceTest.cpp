@@ -81,6 +81,7 @@ struct DeviceFacts {
   const char16_t* pszProductMapData = nullptr;                // the product's map data
   const char16_t* pszPdl = nullptr;                           // default of kvnd-driver-pdl
   bool fFaxRecipients = false;                                // the job's fax recipients with name and number
+  bool fFaxMailbox = false;                                   // ... and with their mailbox number
   // Option settings ("a/b" paths) with their values, the first the default.
   std::vector<std::pair<const char16_t*, std::vector<const char16_t*>>> vOptions;
 };
@@ -112,6 +113,7 @@ class DeviceSource : public DataSource {
       oFax.AddFeature(Feat(u"recipients-col"));
       roCaps.AddListOfFeaturesSupportedCapability(At(u"fax-out-col"), oFax, true);
       for (const char16_t* p : {u"recipient-name", u"destination-uri"}) oRecipient.AddFeature(Feat(p));
+      if (m_o.fFaxMailbox) oRecipient.AddFeature(Feat(u"recipient-mailbox-number"));
       roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(Feat(u"fax-out-col"), Feat(u"recipients-col")),
                                                   oRecipient, true);
     }
@@ -827,6 +829,54 @@ TEST(UIDataSourceFaxTest, AFaxJobDisablesItsControlsAndHidesTheMailboxNumberWhen
       ro.GetOptionFeature(At(u"kvnd-priv-ui-tray")).GetValue(oTray, DM::E_UNSUPPORTED_OK);
       EXPECT_EQ(oTray.GetValueEnum(), DM::VAL_UNSPECIFIED);
     }
+  }
+}
+
+TEST(UIDataSourceFaxTest, TheEditedMailboxNumberStaysShownWhenTheJobsRecipientsHaveOne) {
+  for (bool fMailbox : {false, true}) {
+    SCOPED_TRACE(fMailbox);
+    DeviceFacts o = FaxFacts({u"normal-print", u"fax"});
+    o.fFaxRecipients = true;
+    o.fFaxMailbox = fMailbox;
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    DataModelFeatureServices& ro = oModel.Services();
+    ro.GetOptionFeature(At(u"kvnd-job-type")).SetValue(Val(u"kvnd-job-type", u"fax"), true, false);
+    OdqUniquePtr<FeatureRef> apo = ro.GetFeature(N2(2107, 384));
+    OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
+    ASSERT_TRUE(apoCaps);
+    // The 76th rule only hides it when the job's recipients have no mailbox.
+    EXPECT_EQ(apoCaps->GetInterpretedState().IsHidden(), !fMailbox);
+  }
+}
+
+TEST(UIDataSourceRulesModel, PadPrintingSetsTheCopiesOnlyWhenEnabledWithBothNumbers) {
+  const struct {
+    bool fEnabled;
+    int iPads, iSheets;  // 0: left unspecified
+    int iCopies;
+  } kaCases[] = {{true, 3, 4, 12}, {false, 3, 4, 2}, {true, 0, 4, 2}, {true, 3, 0, 2}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iPads * 100 + k.iSheets * 10 + (k.fEnabled ? 1 : 0));
+    DeviceFacts o = Facts(8434, {u"copies"},
+                          {{u"pad-printing", u"kvnd-priv-ui-number-of-pads"}, {u"pad-printing", u"number-of-sheets-per-pad"}});
+    o.vJobFeatures.push_back(u"kvnd-priv-ui-pad-print-status");
+    o.vOptions = {{u"kvnd-priv-ui-pad-print-status", {u"kvnd-priv-ui-pad-print-disabled", u"kvnd-priv-ui-pad-print-enabled"}}};
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    DataModelFeatureServices& ro = oModel.Services();
+    ro.GetIntegerFeature(At(u"copies")).SetValue(2);
+    if (k.iPads != 0)
+      ro.GetIntegerFeature(SettingIdentifier(Feat(u"pad-printing"), Feat(u"kvnd-priv-ui-number-of-pads"))).SetValue(k.iPads);
+    if (k.iSheets != 0)
+      ro.GetIntegerFeature(SettingIdentifier(Feat(u"pad-printing"), Feat(u"number-of-sheets-per-pad"))).SetValue(k.iSheets);
+    ro.GetOptionFeature(At(u"kvnd-priv-ui-pad-print-status"))
+        .SetValue(Val(u"kvnd-priv-ui-pad-print-status",
+                      k.fEnabled ? u"kvnd-priv-ui-pad-print-enabled" : u"kvnd-priv-ui-pad-print-disabled"),
+                  true, false);
+    int iCopies = 0;
+    ro.GetIntegerFeature(At(u"copies")).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(iCopies, k.iCopies);
   }
 }
 
