@@ -62,6 +62,26 @@ FeatureId Feat(const char16_t* p) { return FeatureId(CXString(p)); }
 SettingIdentifier At(const char16_t* p) { return SettingIdentifier(Feat(p)); }
 ValueId Val(const char16_t* f, const char16_t* v) { return ValueId(Feat(f), CXString(v)); }
 std::u16string Str(const CXString& kro) { return kro.GetLpcwstr(); }
+// The outermost feature of an "a/b/c" path.
+FeatureId FirstOf(const char16_t* p) {
+  const std::u16string ks(p);
+  return Feat(ks.substr(0, ks.find(u'/')).c_str());
+}
+// A setting of an "a/b/c" path.
+SettingIdentifier Slashed(const char16_t* p) {
+  SettingIdentifier o;
+  std::u16string s;
+  for (;; ++p) {
+    if (*p == u'/' || *p == 0) {
+      o.PushFeature(Feat(s.c_str()).GetFeatureEnum());
+      s.clear();
+      if (*p == 0) break;
+    } else {
+      s.push_back(*p);
+    }
+  }
+  return o;
+}
 // For the failure messages.
 std::string N(const char16_t* p) {
   std::string s;
@@ -105,7 +125,7 @@ class DeviceSource : public DataSource {
                               u"kvnd-driver-pdl", u"kvnd-ms-orientation"})
       oJob.AddFeature(Feat(p));
     for (const char16_t* p : m_o.vJobFeatures) oJob.AddFeature(Feat(p));
-    for (const auto& [kpszList, kpszMember] : m_o.vNested) oJob.AddFeature(Feat(kpszList));
+    for (const auto& [kpszList, kpszMember] : m_o.vNested) oJob.AddFeature(FirstOf(kpszList));
     if (m_o.fFaxRecipients) oJob.AddFeature(Feat(u"fax-out-col"));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
     if (m_o.fFaxRecipients) {
@@ -120,7 +140,7 @@ class DeviceSource : public DataSource {
     for (const auto& [kpszList, kpszMember] : m_o.vNested) {
       FeatureIdList o;
       o.AddFeature(Feat(kpszMember));
-      roCaps.AddListOfFeaturesSupportedCapability(At(kpszList), o, true);
+      roCaps.AddListOfFeaturesSupportedCapability(Slashed(kpszList), o, true);
     }
     FeatureIdList oMedia;
     for (const char16_t* p : {u"kvnd-media-size-option", u"media-type"}) oMedia.AddFeature(Feat(p));
@@ -147,19 +167,14 @@ class DeviceSource : public DataSource {
     }
     for (const auto& [kpszPath, kvValues] : m_o.vOptions) {
       const std::u16string ks(kpszPath);
-      const size_t knSlash = ks.find(u'/');
-      const std::u16string ksLeaf = knSlash == std::u16string::npos ? ks : ks.substr(knSlash + 1);
-      const SettingIdentifier koSetting = knSlash == std::u16string::npos
-                                              ? At(kpszPath)
-                                              : SettingIdentifier(FeatureId(CXString(ks.substr(0, knSlash).c_str())),
-                                                                  FeatureId(CXString(ksLeaf.c_str())));
-      const FeatureId koLeaf{CXString(ksLeaf.c_str())};
+      const SettingIdentifier koSetting = Slashed(kpszPath);
+      const FeatureId koLeaf{CXString(ks.substr(ks.rfind(u'/') + 1).c_str())};
       std::vector<ValueId> v;
       for (const char16_t* p : kvValues) v.emplace_back(koLeaf, CXString(p));
       roCaps.AddOptionsCapability(koSetting, v, true);
       ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
-      if (knSlash != std::u16string::npos)
-        oDefaults = oDefaults.GetListOfFeatures(FeatureId(CXString(ks.substr(0, knSlash).c_str())));
+      for (size_t n = 0, nSlash; (nSlash = ks.find(u'/', n)) != std::u16string::npos; n = nSlash + 1)
+        oDefaults = oDefaults.GetListOfFeatures(FeatureId(CXString(ks.substr(n, nSlash - n).c_str())));
       oDefaults.GetOptionFeature(koLeaf).SetValue(v.front(), true, false);
     }
     if (std::find_if(m_o.vJobFeatures.begin(), m_o.vJobFeatures.end(), [](const char16_t* p) {
@@ -1068,6 +1083,81 @@ TEST(UIDataSourceCapabilities, InputTraysAndInterfaceTraysMapBothWays) {
     }
   }
   EXPECT_EQ(static_cast<int>(UITrayHandler::getInputTrayForUITray(static_cast<DM::tagValueEnum>(10426))), 7151);
+}
+
+// The current-settings reactions to the transparency separator, the
+// controller family and the paper type, handed over as the model would.
+TEST(UIDataSourceCurrentSettings, SeparatorFamilyAndPaperTypeReactions) {
+  const auto changed = [](UIDataSourceModel& ro, const char16_t* pszPath) {
+    ro.Source().ProcessNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), Slashed(pszPath),
+                                                              FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)),
+                                    0);
+  };
+  const auto option = [](DataModelFeatureServices& ro, const char16_t* pszPath, const char16_t* pszValue) {
+    const SettingIdentifier ko = Slashed(pszPath);
+    const std::u16string ks(pszPath);
+    ro.GetOptionFeature(ko).SetValue(ValueId(Feat(ks.substr(ks.rfind(u'/') + 1).c_str()), CXString(pszValue)), true,
+                                     false);
+  };
+  {
+    SCOPED_TRACE("a printed transparency separator specifies its media and colour");
+    DeviceFacts o = Facts(8434, {}, {{u"kvnd-separator-col", u"kvnd-transparency-separator"},
+                                     {u"kvnd-separator-col", u"media-col"},
+                                     {u"kvnd-separator-col/media-col", u"media-color"}});
+    o.vOptions = {{u"kvnd-separator-col/kvnd-transparency-separator",
+                   {u"transparency-separator-blank", u"transparency-separator-printed"}},
+                  {u"kvnd-separator-col/media-col/media-color", {u"white", u"black"}}};
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    DataModelFeatureServices& ro = oModel.Services();
+    ASSERT_TRUE(ro.IsFeatureSupported(Slashed(u"kvnd-separator-col/media-col/media-color"), true));
+    ro.GetFeature(Slashed(u"kvnd-separator-col/media-col"))->SetIsSpecified(false, false);
+    option(ro, u"kvnd-separator-col/kvnd-transparency-separator", u"transparency-separator-printed");
+    changed(oModel, u"kvnd-separator-col/kvnd-transparency-separator");
+    EXPECT_TRUE(ro.GetFeature(Slashed(u"kvnd-separator-col/media-col"))->IsSpecified());
+    EXPECT_TRUE(ro.GetFeature(Slashed(u"kvnd-separator-col/media-col/media-color"))->IsSpecified());
+  }
+  for (int iFamily : {8432, 8434}) {
+    SCOPED_TRACE(iFamily);
+    // The device's own feature, which the interface does not declare.
+    UIDataSourceModel oModel(Facts(iFamily, {u"kvnd-priv-ui-document-tray-remapping"}));
+    oModel.Build();
+    // kvnd-quillon remaps its document trays itself: gone once the current
+    // settings carry the family, and after any later change of it.
+    EXPECT_EQ(oModel.InJob(u"kvnd-priv-ui-document-tray-remapping"), iFamily != 8432);
+    changed(oModel, u"kvnd-printer-controller-family");
+    EXPECT_EQ(oModel.InJob(u"kvnd-priv-ui-document-tray-remapping"), iFamily != 8432);
+  }
+  const struct {
+    const char16_t* pszTray;
+    bool fTypeSpecified;
+    const char16_t* pszState;
+  } kaPaper[] = {{u"tray-1", true, u"kvnd-priv-ui-aps-no-force-none"},
+                 {u"automatic", true, u"kvnd-priv-ui-aps-normal"},
+                 {u"tray-1", false, u"kvnd-priv-ui-aps-normal"}};
+  for (const auto& k : kaPaper) {
+    SCOPED_TRACE(N(k.pszTray) + (k.fTypeSpecified ? " typed" : " untyped"));
+    DeviceFacts o = Facts(8434, {}, {{u"media-col", u"input-tray"}, {u"kvnd-effective-col", u"media-col"},
+                                     {u"kvnd-effective-col/media-col", u"media-type"}});
+    o.vOptions = {{u"media-col/input-tray", {u"tray-1", u"automatic"}},
+                  {u"kvnd-effective-col/media-col/media-type", {u"stationery", u"transparency"}}};
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    DataModelFeatureServices& ro = oModel.Services();
+    ASSERT_TRUE(ro.IsFeatureSupported(At(u"kvnd-priv-ui-advanced-paper-state"), true));
+    option(ro, u"kvnd-priv-ui-advanced-paper-state", u"kvnd-priv-ui-aps-normal");
+    option(ro, u"media-col/input-tray", k.pszTray);
+    OdqUniquePtr<FeatureRef> apoType = ro.GetFeature(Slashed(u"kvnd-effective-col/media-col/media-type"));
+    ASSERT_TRUE(apoType);
+    if (k.fTypeSpecified)
+      apoType->SetIsSpecified(true, false);
+    else
+      apoType->SetIsSpecified(false, false);
+    changed(oModel, u"kvnd-effective-col/media-col/media-type");
+    ValueId oState;
+    ro.GetOptionFeature(At(u"kvnd-priv-ui-advanced-paper-state")).GetValue(oState, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(Str(oState.GetValueName()), k.pszState);
+  }
 }
 
 TEST(UIDataSourceCurrentSettings, TheJobsTabMarginFollowsItsImageShiftInTheUnitsShown) {
