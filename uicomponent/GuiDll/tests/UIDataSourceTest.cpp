@@ -949,6 +949,24 @@ TEST(UIDataSourceCurrentSettings, TheFamilySetsTheSaveNameAndImageOptionsBranche
   }
 }
 
+TEST(UIDataSourceCurrentSettings, OnlyTheJobNameOptionalProductsNeedNoSecurePrintJobName) {
+  // J1N0 and J2N0 are the fixture's row; the comparison is exact.
+  const struct {
+    const char16_t* pszProduct;
+    bool fOptional;
+  } kaCases[] = {{u"J1N0", true}, {u"J2N0", true}, {u"j1n0", false}, {u"X0X0", false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(N(k.pszProduct));
+    DeviceFacts o;
+    const std::u16string ksMap = u"FAMPATH=" + std::u16string(k.pszProduct) + u";CONTROLLERFAMILY=W;";
+    o.pszProductMapData = ksMap.c_str();
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    ASSERT_EQ(Str(oModel.Product().GetPrinterProductUniqueId()), k.pszProduct);
+    EXPECT_EQ(OptionNumber(oModel.Services(), 2425) == 11113, k.fOptional);
+  }
+}
+
 TEST(UIDataSourceCurrentSettings, TheImageOptionsBranchFollowsFamilyLanguageColourAndProduct) {
   // Product codes of the fixture's rows: A1C0 colour adjustment under
   // PostScript and PCL, A3C0 under PCL only, L1C0 the low-end PCL list.
