@@ -74,6 +74,7 @@
 #include "UIWatermarkMolecule.h"
 #include "UIZEVOzeBadRecipientsMolecule.h"
 #include "UIZEVOzeEmailRecipientsMolecule.h"
+#include "UIZEVOzeGroupRecipientsMolecule.h"
 #include "UIZEVOzeRecipientsMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
@@ -321,6 +322,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
       case 58:   // ... in the recipient dialogs' short list
       case 100:  // the confirmation sheet's e-mail recipients
         apoMolecule = std::make_unique<UIZEVOzeRecipientsMolecule>(oInit, krDefinition.getKind());
+        break;
+      case 74:  // the members of a phone-book group
+        apoMolecule = std::make_unique<UIZEVOzeGroupRecipientsMolecule>(oInit);
         break;
       case 102:  // the confirmation sheet's e-mail addresses
         apoMolecule = std::make_unique<UIZEVOzeEmailRecipientsMolecule>(oInit);

@@ -48,8 +48,6 @@ enum : int {
   kRmEmailCol = 2418,
   kRmListKind = 19,
 };
-// The fields in the order the columns are filled.
-constexpr int kaiRmFields[] = {kRmName, kRmNumber, kRmOrganization, kRmVoice, kRmEmail, kRmMailbox};
 
 SettingIdentifier RmAt(std::initializer_list<int> il) {
   SettingIdentifier o;
@@ -85,22 +83,6 @@ int RmWidth(const CXString& krcs) {
   return i;
 }
 
-CXString RmFieldText(const FAX_RECIPIENT& kro, int iFeature) {
-  switch (iFeature) {
-    case kRmName:
-      return CXString(kro.szName);
-    case kRmNumber:
-      return CXString(kro.szFaxNumber);
-    case kRmOrganization:
-      return CXString(kro.szOrganization);
-    case kRmVoice:
-      return CXString(kro.szVoiceNumber);
-    case kRmEmail:
-      return CXString(kro.szEmail);
-    default:
-      return kro.dwMailbox != 0 ? CXString::FormatString(u"%03d", static_cast<int>(kro.dwMailbox)) : CXString();
-  }
-}
 }  // namespace
 
 UIZEVOzeRecipientsMolecule::UIZEVOzeRecipientsMolecule(const _UIMoleculeInitStruct& krInit, int iKind)
@@ -267,15 +249,7 @@ void UIZEVOzeRecipientsMolecule::RefreshRecipientList() {
   for (const OdqSharedPtr<FAX_RECIPIENT>& krapo : m_vRecipients) {
     if (!krapo) continue;
     const int kiRow = m_apoList->insertRowLparam(llRow++, 0);
-    // Each field takes the next column when that column is its own; a column
-    // out of this order stays empty.
-    int iColumn = 0;
-    for (int iField : kaiRmFields) {
-      if (iColumn >= kiColumns) break;
-      if (static_cast<int>(m_aoColumns[iColumn].GetLeafFeatureEnum()) != iField) continue;
-      m_apoList->changeRowData(kiRow, iColumn, RmFieldText(*krapo, iField));
-      ++iColumn;
-    }
+    UIListMoleculeSupport::fillRecipientRow(*m_apoList, kiRow, *krapo, m_aoColumns, kiColumns);
   }
   m_fRefreshing = false;
   SendMessageW(khwnd, WM_SETREDRAW, TRUE, 0);
