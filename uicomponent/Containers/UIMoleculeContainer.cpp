@@ -73,6 +73,7 @@
 #include "UIMultiFinishingMolecule.h"
 #include "UIWatermarkMolecule.h"
 #include "UIZEVOzeBadRecipientsMolecule.h"
+#include "UIPhonebookRecipientsMolecule.h"
 #include "UIZEVOzeEmailRecipientsMolecule.h"
 #include "UIZEVOzeGroupRecipientsMolecule.h"
 #include "UIZEVOzeRecipientsMolecule.h"
@@ -322,6 +323,10 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
       case 58:   // ... in the recipient dialogs' short list
       case 100:  // the confirmation sheet's e-mail recipients
         apoMolecule = std::make_unique<UIZEVOzeRecipientsMolecule>(oInit, krDefinition.getKind());
+        break;
+      case 60:   // the phone book's entries for the job's fax recipients
+      case 101:  // ... for the confirmation's e-mail recipients
+        apoMolecule = std::make_unique<UIPhonebookRecipientsMolecule>(oInit, krDefinition.getKind());
         break;
       case 74:  // the members of a phone-book group
         apoMolecule = std::make_unique<UIZEVOzeGroupRecipientsMolecule>(oInit);

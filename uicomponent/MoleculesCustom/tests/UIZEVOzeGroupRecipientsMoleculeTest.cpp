@@ -1,6 +1,8 @@
-// The members of a phone-book group: read from the book the user's default
-// names, listed by name, number and mailbox, counted into the group dialog's
-// count features, and handed to the details dialog one at a time.
+// The phone books in the recipient dialogs: a group's members, read from the
+// book the user's default names, listed by name, number and mailbox, counted
+// into the group dialog's count features and handed to the details dialog
+// one at a time; and the chosen book's entries and groups, counted with
+// whether the one selected row is a group.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +17,7 @@
 #include "SetOfSettingIds.h"
 #include "StringFeatureRef.h"
 #include "UIListViewControl.h"
+#include "UIPhonebookRecipientsMolecule.h"
 #include "UIZEVOzeGroupRecipientsMolecule.h"
 
 namespace {
@@ -45,6 +48,9 @@ const UIControlRecord kaGrtControls[] = {{19, 332, &kGrtList}};
 const UIControlRecord kaGrtSwappedControls[] = {{19, 332, &kGrtSwappedList}};
 const UIMoleculeRecord kGrtMolecule{74, 0, 0, 0, 0, 0, 0, kaGrtControls, 1, nullptr, 0, nullptr};
 const UIMoleculeRecord kGrtSwappedMolecule{74, 0, 0, 0, 0, 0, 0, kaGrtSwappedControls, 1, nullptr, 0, nullptr};
+// The phone book list with its filter box before it.
+const UIControlRecord kaPrtControls[] = {{9, 2111, nullptr}, {19, 377, &kGrtList}};
+const UIMoleculeRecord kPrtMolecule{60, 0, 0, 0, 0, 0, 0, kaPrtControls, 2, nullptr, 0, nullptr};
 
 // A group dialog's model: the edited recipient names the group; both books
 // are paths; the default book is chosen by number.
@@ -55,7 +61,9 @@ class GrtPage {
           Supported(r, u"", {u"fax-out-col", u"kvnd-priv-ui-recipient-col", u"kvnd-priv-ui-zevoze-personal-phonebook",
                              u"kvnd-priv-ui-zevoze-shared-phonebook", u"kvnd-priv-ui-zevoze-phonebook-options",
                              u"kvnd-priv-ui-zevoze-default-phonebook-options", u"kvnd-priv-ui-fax-recipients-item-count3",
-                             u"kvnd-priv-ui-fax-recipients-selection-count3"});
+                             u"kvnd-priv-ui-fax-recipients-selection-count3", u"kvnd-priv-ui-phonebook-recipients-item-count",
+                             u"kvnd-priv-ui-phonebook-recipients-selection-count",
+                             u"kvnd-priv-ui-phonebook-group-selection-count"});
           Supported(r, u"kvnd-priv-ui-recipient-col",
                     {u"kvnd-priv-ui-zevoze-recipient-id", u"kvnd-priv-ui-zevoze-recipient-type", u"recipient-name",
                      u"destination-uri", u"recipient-organization", u"recipient-voice-phone-number",
@@ -94,6 +102,9 @@ class GrtPage {
   }
   UIZEVOzeGroupRecipientsMolecule* Make(const UIMoleculeRecord& kr = kGrtMolecule) {
     return dynamic_cast<UIZEVOzeGroupRecipientsMolecule*>(m_oHost.Make(kr));
+  }
+  UIPhonebookRecipientsMolecule* MakeBookList() {
+    return dynamic_cast<UIPhonebookRecipientsMolecule*>(m_oHost.Make(kPrtMolecule));
   }
   int Integer(const char16_t* psz) {
     int i = -1;
@@ -201,6 +212,41 @@ TEST(UIZEVOzeGroupRecipientsMolecule, ColumnsOutOfOrderStayEmptyAndAMissingBookL
   ASSERT_NE(pMissing, nullptr);
   EXPECT_EQ(pMissing->getListView()->getItemCount(), 0);
   EXPECT_EQ(oMissing.Integer(u"kvnd-priv-ui-fax-recipients-item-count3"), 0);
+}
+
+TEST(UIPhonebookRecipientsMolecule, TheChosenBooksEntriesAndGroupsAreListedAndCounted) {
+  GrtPage o;
+  ASSERT_TRUE(o.Ready());
+  o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook");
+  o.Choose(10444, 0, 10432);
+  UIPhonebookRecipientsMolecule* p = o.MakeBookList();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->getSource(), 10429);  // from the default book
+  UIListViewControl* pList = p->getListView();
+  ASSERT_NE(pList, nullptr);
+  // Ann, Bob, Cyd and the group.
+  ASSERT_EQ(pList->getItemCount(), 4);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-item-count"), 4);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-selection-count"), 0);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-group-selection-count"), 0);
+  int iGroupRow = -1;
+  for (int i = 0; i < pList->getItemCount(); ++i)
+    if (GrtCell(*pList, i, 0) == u"[Team]") iGroupRow = i;
+  ASSERT_GE(iGroupRow, 0);
+  pList->selectItem(iGroupRow);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-selection-count"), 1);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-group-selection-count"), 1);
+  // A second row selected: no longer one group.
+  pList->selectItem(iGroupRow == 0 ? 1 : 0);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-selection-count"), 2);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-group-selection-count"), 0);
+  // Choosing the shared book, which has no file here, empties the list.
+  o.Host().Model().GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
+      .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(10430)), true, false);
+  EXPECT_EQ(p->getSource(), 10430);
+  EXPECT_EQ(pList->getItemCount(), 0);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-item-count"), 0);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-selection-count"), 0);
 }
 
 }  // namespace
