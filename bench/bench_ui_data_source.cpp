@@ -1,17 +1,20 @@
 // The interface's data source integrating its features into the sample
 // model, against a loop that adds the same lists, option values, ranges and
-// defaults from a table through the same capabilities integrator. Both run
-// inside one population of the sample printer's model (its device sources
-// first), so neither side pays for building a model:
+// defaults from a table through the same capabilities integrator. Each
+// iteration populates a fresh model of the sample printer (its device
+// sources first) and times only the last source's integration, so neither
+// side pays for building a model:
 //
 //   UIDataSourceIntegrateSourceData  UIDataSource::IntegrateSourceData
-//   TableLoopIntegration             the table: what one integration left in
-//                                    the model, read back once before timing
-//                                    (supported and required members of each
-//                                    collection it fills, option values,
-//                                    integer and dimension ranges, the job
-//                                    defaults of Boolean, integer, option and
-//                                    text features)
+//   TableLoopIntegration             the table: every capability call one
+//                                    integration made (the supported,
+//                                    required and user-definable lists of
+//                                    each collection, option values, integer
+//                                    and dimension ranges, clones, removals),
+//                                    recorded once before timing with its
+//                                    arguments, and the job defaults of the
+//                                    Boolean, integer, option and text
+//                                    features it declares, read back
 //
 // Goal: the interface's source at most 1.5x the table loop.
 #include <benchmark/benchmark.h>
@@ -29,6 +32,12 @@
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
+#include "ListOfFeaturesSettingsReference.h"
+#include "ListOfValuesSettingsReference.h"
+#include "QtsySyntax.h"
+#include "RangeOfInteger.h"
+#include "Resolution.h"
+#include "SharedFeatureIdIndexedSets.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
 #include "OptionFeatureRef.h"
@@ -62,91 +71,286 @@ class FamilySource : public DataSource {
   void UpdateCurrentSettings(FeatureServices&) override {}
 };
 
-// What one integration of the interface's source left in a model.
+// One capability call of an integration, with its arguments, to be made
+// again on a model's capabilities integrator.
+using CapabilityCall = std::function<void(ICapabilitiesIntegrator&)>;
+
+// Hands every call to the model's integrator and keeps, in order, those that
+// add, remove, clone or copy capabilities.
+class RecordingCapabilities final : public ICapabilitiesIntegrator {
+ public:
+  explicit RecordingCapabilities(ICapabilitiesIntegrator& ro) : m_ro(ro) {}
+  std::vector<CapabilityCall> m_vCalls;
+  size_t m_cLists = 0, m_cListMembers = 0, m_cOptions = 0, m_cRanges = 0;
+
+  OdqSharedPtr<SharedFeatureIdIndexedSets> GetSupportedFeatures(const SettingIdentifier& k, bool f) override {
+    return m_ro.GetSupportedFeatures(k, f);
+  }
+  ListOfFeaturesSettingsReference GetListOfFeaturesSupportingUserDefinedValues(const SettingIdentifier& k) override {
+    return m_ro.GetListOfFeaturesSupportingUserDefinedValues(k);
+  }
+  bool GetIntegerRange(const SettingIdentifier& k, int& a, int& b) override { return m_ro.GetIntegerRange(k, a, b); }
+  bool GetDimensionRange(const SettingIdentifier& k, Dimension& a, Dimension& b, bool f) override {
+    return m_ro.GetDimensionRange(k, a, b, f);
+  }
+  bool GetResolutions(const SettingIdentifier& k, std::vector<Resolution>& v, bool f) override {
+    return m_ro.GetResolutions(k, v, f);
+  }
+  bool GetListOfRanges(const SettingIdentifier& k, std::vector<RangeOfInteger>& v, bool f) override {
+    return m_ro.GetListOfRanges(k, v, f);
+  }
+  bool GetSupportedValues(const SettingIdentifier& k, std::vector<ValueId>& v) override {
+    return m_ro.GetSupportedValues(k, v);
+  }
+  ListOfValuesSettingsReference GetSupportedValuesReference(const SettingIdentifier& k, bool* p) override {
+    return m_ro.GetSupportedValuesReference(k, p);
+  }
+  CXString GetSupportedCharacters(const SettingIdentifier& k, bool* p) override { return m_ro.GetSupportedCharacters(k, p); }
+  bool GetIsSupportedCapabilityValue_ThisIsNotATestForIsSupported(const SettingIdentifier& k, bool* p) override {
+    return m_ro.GetIsSupportedCapabilityValue_ThisIsNotATestForIsSupported(k, p);
+  }
+  void GetUnknownFeatures(std::vector<FeatureId>& v) override { m_ro.GetUnknownFeatures(v); }
+  void GetAllSupportedContextsForFeature(const FeatureId& k, std::vector<SettingIdentifier>& v) override {
+    m_ro.GetAllSupportedContextsForFeature(k, v);
+  }
+  bool IsRequired(const SettingIdentifier& k, bool f) const override { return m_ro.IsRequired(k, f); }
+  bool AreUserDefinedValuesSupportedInContext(const SettingIdentifier& k, const FeatureId& o, bool f) override {
+    return m_ro.AreUserDefinedValuesSupportedInContext(k, o, f);
+  }
+  bool AreUserDefinedValuesSupported(const SettingIdentifier& k, bool f) override {
+    return m_ro.AreUserDefinedValuesSupported(k, f);
+  }
+
+  void AddSupportedFeatureCapability(const SettingIdentifier& k, const FeatureId& o, bool f) override {
+    keep([k, o, f](ICapabilitiesIntegrator& r) { r.AddSupportedFeatureCapability(k, o, f); });
+    m_ro.AddSupportedFeatureCapability(k, o, f);
+  }
+  bool AddListOfFeaturesSupportedCapability(const SettingIdentifier& k, const FeatureIdList& o, bool f) override {
+    list(o);
+    keep([k, o, f](ICapabilitiesIntegrator& r) { r.AddListOfFeaturesSupportedCapability(k, o, f); });
+    return m_ro.AddListOfFeaturesSupportedCapability(k, o, f);
+  }
+  void AddRequiredFeatureCapability(const SettingIdentifier& k, const FeatureId& o, bool f) override {
+    keep([k, o, f](ICapabilitiesIntegrator& r) { r.AddRequiredFeatureCapability(k, o, f); });
+    m_ro.AddRequiredFeatureCapability(k, o, f);
+  }
+  void AddListOfFeaturesRequiredCapability(const SettingIdentifier& k, const FeatureIdList& o, bool f) override {
+    list(o);
+    keep([k, o, f](ICapabilitiesIntegrator& r) { r.AddListOfFeaturesRequiredCapability(k, o, f); });
+    m_ro.AddListOfFeaturesRequiredCapability(k, o, f);
+  }
+  void AddFeatureSupportingUserDefinedValuesCapability(const SettingIdentifier& k, const FeatureId& o, bool f) override {
+    keep([k, o, f](ICapabilitiesIntegrator& r) { r.AddFeatureSupportingUserDefinedValuesCapability(k, o, f); });
+    m_ro.AddFeatureSupportingUserDefinedValuesCapability(k, o, f);
+  }
+  void AddListOfFeaturesSupportingUserDefinedValuesCapability(const SettingIdentifier& k, const FeatureIdList& o,
+                                                              bool f) override {
+    list(o);
+    keep([k, o, f](ICapabilitiesIntegrator& r) { r.AddListOfFeaturesSupportingUserDefinedValuesCapability(k, o, f); });
+    m_ro.AddListOfFeaturesSupportingUserDefinedValuesCapability(k, o, f);
+  }
+  void AddIntegerRangeCapability(const SettingIdentifier& k, int a, int b) override {
+    ++m_cRanges;
+    keep([k, a, b](ICapabilitiesIntegrator& r) { r.AddIntegerRangeCapability(k, a, b); });
+    m_ro.AddIntegerRangeCapability(k, a, b);
+  }
+  void AddDimensionRangeCapability(const SettingIdentifier& k, const Dimension& a, const Dimension& b) override {
+    ++m_cRanges;
+    keep([k, a, b](ICapabilitiesIntegrator& r) { r.AddDimensionRangeCapability(k, a, b); });
+    m_ro.AddDimensionRangeCapability(k, a, b);
+  }
+  void AddResolutionsCapability(const SettingIdentifier& k, const std::vector<Resolution>& v, bool f) override {
+    keep([k, v, f](ICapabilitiesIntegrator& r) { r.AddResolutionsCapability(k, v, f); });
+    m_ro.AddResolutionsCapability(k, v, f);
+  }
+  void AddListOfRangesCapability(const SettingIdentifier& k, const std::vector<RangeOfInteger>& v, bool f) override {
+    keep([k, v, f](ICapabilitiesIntegrator& r) { r.AddListOfRangesCapability(k, v, f); });
+    m_ro.AddListOfRangesCapability(k, v, f);
+  }
+  void AddOptionsCapability(const SettingIdentifier& k, const std::vector<ValueId>& v, bool f) override {
+    m_cOptions += v.size();
+    keep([k, v, f](ICapabilitiesIntegrator& r) { r.AddOptionsCapability(k, v, f); });
+    m_ro.AddOptionsCapability(k, v, f);
+  }
+  void AddSupportedCharactersCapability(const SettingIdentifier& k, const CXString& cs) override {
+    keep([k, cs](ICapabilitiesIntegrator& r) { r.AddSupportedCharactersCapability(k, cs); });
+    m_ro.AddSupportedCharactersCapability(k, cs);
+  }
+  void AddIsSupportedCapability(const SettingIdentifier& k, const bool& kf) override {
+    const bool f = kf;
+    keep([k, f](ICapabilitiesIntegrator& r) { r.AddIsSupportedCapability(k, f); });
+    m_ro.AddIsSupportedCapability(k, kf);
+  }
+  void RemoveOptionsCapability(const SettingIdentifier& k, const std::vector<ValueId>& v) override {
+    keep([k, v](ICapabilitiesIntegrator& r) { r.RemoveOptionsCapability(k, v); });
+    m_ro.RemoveOptionsCapability(k, v);
+  }
+  void RemoveResolutionsCapability(const SettingIdentifier& k, const std::vector<Resolution>& v) override {
+    keep([k, v](ICapabilitiesIntegrator& r) { r.RemoveResolutionsCapability(k, v); });
+    m_ro.RemoveResolutionsCapability(k, v);
+  }
+  void RemoveListOfRangesCapability(const SettingIdentifier& k, const std::vector<RangeOfInteger>& v) override {
+    keep([k, v](ICapabilitiesIntegrator& r) { r.RemoveListOfRangesCapability(k, v); });
+    m_ro.RemoveListOfRangesCapability(k, v);
+  }
+  void RemoveFeatureCapability(const SettingIdentifier& k) override {
+    keep([k](ICapabilitiesIntegrator& r) { r.RemoveFeatureCapability(k); });
+    m_ro.RemoveFeatureCapability(k);
+  }
+  void BeginFeatureClone(const SettingIdentifier& k, const SettingIdentifier& o) override {
+    keep([k, o](ICapabilitiesIntegrator& r) { r.BeginFeatureClone(k, o); });
+    m_ro.BeginFeatureClone(k, o);
+  }
+  void EndFeatureClone(const SettingIdentifier& k) override {
+    keep([k](ICapabilitiesIntegrator& r) { r.EndFeatureClone(k); });
+    m_ro.EndFeatureClone(k);
+  }
+  bool IsFeatureClone(const SettingIdentifier& k, SettingIdentifier& o) override { return m_ro.IsFeatureClone(k, o); }
+  void CopyListOfAttributesCapabilities(const SettingIdentifier& k, const SettingIdentifier& o) override {
+    keep([k, o](ICapabilitiesIntegrator& r) { r.CopyListOfAttributesCapabilities(k, o); });
+    m_ro.CopyListOfAttributesCapabilities(k, o);
+  }
+  void CopyOptionCapabilities(const SettingIdentifier& k, const SettingIdentifier& o) override {
+    keep([k, o](ICapabilitiesIntegrator& r) { r.CopyOptionCapabilities(k, o); });
+    m_ro.CopyOptionCapabilities(k, o);
+  }
+  void CopyRangeOfIntegerCapabilities(const SettingIdentifier& k, const SettingIdentifier& o) override {
+    keep([k, o](ICapabilitiesIntegrator& r) { r.CopyRangeOfIntegerCapabilities(k, o); });
+    m_ro.CopyRangeOfIntegerCapabilities(k, o);
+  }
+  void CopyRangeOfDimensionCapabilities(const SettingIdentifier& k, const SettingIdentifier& o) override {
+    keep([k, o](ICapabilitiesIntegrator& r) { r.CopyRangeOfDimensionCapabilities(k, o); });
+    m_ro.CopyRangeOfDimensionCapabilities(k, o);
+  }
+  void CopySupportedCharactersCapabilities(const SettingIdentifier& k, const SettingIdentifier& o) override {
+    keep([k, o](ICapabilitiesIntegrator& r) { r.CopySupportedCharactersCapabilities(k, o); });
+    m_ro.CopySupportedCharactersCapabilities(k, o);
+  }
+  void CopyIsSupportedCapabilities(const SettingIdentifier& k, const SettingIdentifier& o) override {
+    keep([k, o](ICapabilitiesIntegrator& r) { r.CopyIsSupportedCapabilities(k, o); });
+    m_ro.CopyIsSupportedCapabilities(k, o);
+  }
+  FeatureId DefineFeature(const CXString& cs, AttributeValue::AttributeValueEnum e, const QtsySyntax& q,
+                          DM::DataModelModeEnum m, bool f) override {
+    return m_ro.DefineFeature(cs, e, q, m, f);
+  }
+  void DefineStateOnlyFeatures(const std::vector<std::pair<CXString, DM::tagFeatureEnum>>& v, DM::DataModelModeEnum m,
+                               bool f) override {
+    m_ro.DefineStateOnlyFeatures(v, m, f);
+  }
+  FeatureId DefineStateOnlyFeature(const CXString& cs, DM::tagFeatureEnum e, DM::DataModelModeEnum m, bool f) override {
+    return m_ro.DefineStateOnlyFeature(cs, e, m, f);
+  }
+  FeatureId DefinePrivateFeature(const CXString& cs, DM::tagFeatureEnum e, AttributeValue::AttributeValueEnum s,
+                                 DM::DriverDefaultsParticipationEnum a, const QtsySyntax& q, DM::RequiredPolicyEnum b,
+                                 DM::ImmutablePolicyEnum c, DM::CodeDrivenFlagEnum d, DM::DevmodeParticipationEnum g,
+                                 DM::SavedSettingsParticipationEnum h, DM::DefaultSettingsParticipationEnum i,
+                                 DM::StockListParticipateEnum j, DM::CapabilitiesValidationPolicyEnum k,
+                                 DM::ParentTypeEnum l, DM::XxxDefaultFlagEnum n, const FeatureIdList& o,
+                                 DM::DataModelModeEnum m, const FeatureId* p) override {
+    return m_ro.DefinePrivateFeature(cs, e, s, a, q, b, c, d, g, h, i, j, k, l, n, o, m, p);
+  }
+  ValueId DefinePrivateValue(const FeatureId& o, const CXString& cs, DM::tagValueEnum e, const CXString* p) override {
+    return m_ro.DefinePrivateValue(o, cs, e, p);
+  }
+  ValueId GetOrDefineValue(const FeatureId& o, const CXString& cs, const CXString* p) override {
+    return m_ro.GetOrDefineValue(o, cs, p);
+  }
+  ValueId GetValueIdForStringValue(const FeatureId& o, const CXString& cs) override {
+    return m_ro.GetValueIdForStringValue(o, cs);
+  }
+  void ChangeAssociatedDisplayString(const ValueId& o, const CXString& cs) override {
+    m_ro.ChangeAssociatedDisplayString(o, cs);
+  }
+  MediaHandler& GetMediaHandlerRef() override { return m_ro.GetMediaHandlerRef(); }
+  ListOfFeaturesSettingsReference GetRequiredFeaturesCapability(const SettingIdentifier& k) override {
+    return m_ro.GetRequiredFeaturesCapability(k);
+  }
+  bool IsSupported(const SettingIdentifier& k, const FeatureId& o, bool a, bool b) override {
+    return m_ro.IsSupported(k, o, a, b);
+  }
+  bool IsSupported(const SettingIdentifier& k, bool a, bool b) override { return m_ro.IsSupported(k, a, b); }
+
+ private:
+  void keep(CapabilityCall f) { m_vCalls.push_back(std::move(f)); }
+  void list(const FeatureIdList& ko) {
+    ++m_cLists;
+    m_cListMembers += ko.GetNumberOfFeatures();
+  }
+  ICapabilitiesIntegrator& m_ro;
+};
+
+// The model's integration interfaces with the capabilities recorded.
+class RecordingInterfaces final : public SourceDataIntegratorInterfaces {
+ public:
+  explicit RecordingInterfaces(SourceDataIntegratorInterfaces& ro) : m_ro(ro), m_oCaps(ro.GetCapabilitiesIntegrator()) {}
+  RecordingCapabilities& Caps() { return m_oCaps; }
+
+  ICapabilitiesIntegrator& GetCapabilitiesIntegrator() override { return m_oCaps; }
+  IConstraintsIntegratorMkII& GetConstraintsIntegrator() override { return m_ro.GetConstraintsIntegrator(); }
+  ListOfFeaturesRef GetDefaultSettings() override { return m_ro.GetDefaultSettings(); }
+  void ImportKmsfDocument(const ByteBuffer& kro, bool f, const std::vector<CXString>& krv, const ValueId& kroOp,
+                          AttributeTranslator::SourceOfTranslatorDataEnum e1,
+                          AttributeTranslator::ImportListOfValuesActionEnum e2) override {
+    m_ro.ImportKmsfDocument(kro, f, krv, kroOp, e1, e2);
+  }
+  OdqUniquePtr<DvcfTranslator> GetDvcfTranslator(DvcfTranslator::DvcfContentsOfInterestEnum e) override {
+    return m_ro.GetDvcfTranslator(e);
+  }
+  void ImportCBRs(const ByteBuffer& kro) override { m_ro.ImportCBRs(kro); }
+  void ImportXmlConstraints(const CXString& kcs) override { m_ro.ImportXmlConstraints(kcs); }
+  void ImportXmlConstraints(const ByteBuffer& kro) override { m_ro.ImportXmlConstraints(kro); }
+  ListOfFeaturesRef GetSupplementalDefaultSettings() override { return m_ro.GetSupplementalDefaultSettings(); }
+  IDefaultSettings& GetAdvancedDefaultSettingsInterface() override { return m_ro.GetAdvancedDefaultSettingsInterface(); }
+  MediaHandler& GetMediaHandler() override { return m_ro.GetMediaHandler(); }
+  MediaSizeRangeConditionHandler& GetMediaSizeRangeConditionHandler() override {
+    return m_ro.GetMediaSizeRangeConditionHandler();
+  }
+  MediaSizeTypeConditionHandler& GetMediaSizeTypeConditionHandler() override {
+    return m_ro.GetMediaSizeTypeConditionHandler();
+  }
+  TrayMediaTypeHandler& GetTrayMediaTypeHandler() override { return m_ro.GetTrayMediaTypeHandler(); }
+  UpgradeServices& GetUpgradeServices() override { return m_ro.GetUpgradeServices(); }
+  OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForCapabilities(
+      DM::FeaturesParticipatingInFormatEnum e) override {
+    return m_ro.GetAttributeBytesListTranslatorForCapabilities(e);
+  }
+  OdqUniquePtr<AttributeBytesListTranslator> GetAttributeBytesListTranslatorForActiveDefaults(
+      DM::FeaturesParticipatingInFormatEnum e) override {
+    return m_ro.GetAttributeBytesListTranslatorForActiveDefaults(e);
+  }
+  OdqUniquePtr<SpecialPagesServices> GetTemporarySpecialPagesServicesForDefaultSettings(
+      const SettingsInstanceId& kro) override {
+    return m_ro.GetTemporarySpecialPagesServicesForDefaultSettings(kro);
+  }
+
+ private:
+  SourceDataIntegratorInterfaces& m_ro;
+  RecordingCapabilities m_oCaps;
+};
+
+// What one integration of the interface's source did to a model: its
+// capability calls as recorded, and the job defaults of the features it
+// declares, read back.
 struct Table {
-  struct Members {
-    SettingIdentifier oCollection;
-    FeatureIdList oSupported, oRequired;
-  };
-  struct Options {
-    SettingIdentifier oSetting;
-    std::vector<ValueId> vValues;
-  };
-  struct IntegerRange {
-    SettingIdentifier oSetting;
-    int iLower, iUpper;
-  };
-  struct DimensionRange {
-    SettingIdentifier oSetting;
-    Dimension oLeast, oMost;
-  };
-  std::vector<Members> vMembers;
-  std::vector<Options> vOptions;
-  std::vector<IntegerRange> vIntegerRanges;
-  std::vector<DimensionRange> vDimensionRanges;
+  std::vector<CapabilityCall> vCalls;
   std::vector<std::pair<FeatureId, bool>> vBooleans;
   std::vector<std::pair<FeatureId, int>> vIntegers;
   std::vector<std::pair<FeatureId, ValueId>> vOptionDefaults;
   std::vector<std::pair<FeatureId, CXString>> vTexts;
+  size_t cLists = 0, cListMembers = 0, cOptions = 0, cRanges = 0;
   size_t Entries() const {
-    size_t n = vOptions.size() + vIntegerRanges.size() + vDimensionRanges.size() + vBooleans.size() +
-               vIntegers.size() + vOptionDefaults.size() + vTexts.size();
-    for (const Members& k : vMembers) n += k.oSupported.GetNumberOfFeatures() + k.oRequired.GetNumberOfFeatures();
-    return n;
+    return cListMembers + cOptions + cRanges + vBooleans.size() + vIntegers.size() + vOptionDefaults.size() +
+           vTexts.size();
   }
 };
 
-// The collections the interface's source fills: the job, the collections it
-// declares and those it adds members to.
-std::vector<SettingIdentifier> Collections() {
-  std::vector<SettingIdentifier> v{SettingIdentifier()};
-  for (const char16_t* p : {u"cover-front", u"cover-back", u"kvnd-watermark-col", u"kvnd-separator-col",
-                            u"kvnd-custom-config-color-adjustments-col", u"page-overrides", u"wrap-cover-col",
-                            u"separator-sheets", u"pad-printing"})
-    v.emplace_back(Feat(p));
-  v.emplace_back(Feat(u"kvnd-watermark-col"), Feat(u"media-col"));
-  v.emplace_back(Feat(u"pad-printing"), Feat(u"cover-back-pad"));
-  for (const auto& [kpsz, kc] : UIDataSource::declaredFeatureKinds())
-    if (kc == 'C') v.emplace_back(Feat(kpsz));
-  return v;
-}
-
-SettingIdentifier Under(const SettingIdentifier& kroCollection, const FeatureId& kroFeature) {
-  return SettingIdentifier(kroCollection, kroFeature);
-}
-
-Table ReadBack(SourceDataIntegratorInterfaces& ro) {
-  Table o;
-  ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-  std::vector<std::pair<FeatureId, char>> vDeclared;
+void ReadDefaults(SourceDataIntegratorInterfaces& ro, Table& o) {
   std::set<std::u16string> setSeen;
-  for (const auto& [kpsz, kc] : UIDataSource::declaredFeatureKinds())
-    if (setSeen.insert(kpsz).second) vDeclared.emplace_back(Feat(kpsz), kc);
-  for (const SettingIdentifier& koCollection : Collections()) {
-    Table::Members oMembers{koCollection, {}, {}};
-    for (const auto& [koFeature, kc] : vDeclared) {
-      if (!roCaps.IsSupported(koCollection, koFeature, true, true)) continue;
-      oMembers.oSupported.AddFeature(koFeature);
-      const SettingIdentifier koSetting = Under(koCollection, koFeature);
-      if (roCaps.IsRequired(koSetting, true)) oMembers.oRequired.AddFeature(koFeature);
-      std::vector<ValueId> vValues;
-      try {
-        if (kc == 'O' && roCaps.GetSupportedValues(koSetting, vValues) && !vValues.empty())
-          o.vOptions.push_back({koSetting, vValues});
-      } catch (...) {
-        // A feature without a value capability in the dictionary gives none.
-      }
-      int iLower = 0, iUpper = 0;
-      if (kc == 'I' && roCaps.GetIntegerRange(koSetting, iLower, iUpper))
-        o.vIntegerRanges.push_back({koSetting, iLower, iUpper});
-      Dimension oLeast, oMost;
-      if (kc == 'D' && roCaps.GetDimensionRange(koSetting, oLeast, oMost, true))
-        o.vDimensionRanges.push_back({koSetting, oLeast, oMost});
-    }
-    if (oMembers.oSupported.GetNumberOfFeatures() != 0) o.vMembers.push_back(oMembers);
-  }
   ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
-  for (const auto& [koFeature, kc] : vDeclared) try {
+  for (const auto& [kpsz, kc] : UIDataSource::declaredFeatureKinds()) try {
+    if (!setSeen.insert(kpsz).second) continue;
+    const FeatureId koFeature = Feat(kpsz);
     if (kc == 'B') {
       bool f = false;
       if (oDefaults.GetBooleanFeature(koFeature).GetDefaultValue(f, DM::E_UNSUPPORTED_OK))
@@ -165,21 +369,14 @@ Table ReadBack(SourceDataIntegratorInterfaces& ro) {
         o.vTexts.emplace_back(koFeature, cs);
     }
   } catch (...) {
-    // As above: no value capability, no default in the table.
+    // A feature without a value capability in the dictionary has no default.
   }
-  return o;
 }
 
-void Replay(SourceDataIntegratorInterfaces& ro, const Table& kro) {
+// Kept out of line so that instruction counts can name it.
+[[gnu::noinline]] void Replay(SourceDataIntegratorInterfaces& ro, const Table& kro) {
   ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
-  for (const Table::Members& k : kro.vMembers) {
-    roCaps.AddListOfFeaturesSupportedCapability(k.oCollection, k.oSupported, true);
-    if (k.oRequired.GetNumberOfFeatures() != 0) roCaps.AddListOfFeaturesRequiredCapability(k.oCollection, k.oRequired, true);
-  }
-  for (const Table::Options& k : kro.vOptions) roCaps.AddOptionsCapability(k.oSetting, k.vValues, false);
-  for (const Table::IntegerRange& k : kro.vIntegerRanges) roCaps.AddIntegerRangeCapability(k.oSetting, k.iLower, k.iUpper);
-  for (const Table::DimensionRange& k : kro.vDimensionRanges)
-    roCaps.AddDimensionRangeCapability(k.oSetting, k.oLeast, k.oMost);
+  for (const CapabilityCall& kf : kro.vCalls) kf(roCaps);
   ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
   for (const auto& [ko, kf] : kro.vBooleans) oDefaults.GetBooleanFeature(ko).SetValue(kf);
   for (const auto& [ko, ki] : kro.vIntegers) oDefaults.GetIntegerFeature(ko).SetValue(ki);
@@ -214,23 +411,47 @@ void Run(benchmark::State& state, bool fInterface) {
     state.SkipWithError("no platform root");
     return;
   }
+  ProductData oProduct;
+  ProductStringLoader oLoader(oProduct);
+  // The table: what the interface's first integration into a fresh model
+  // did. The recording lives as long as the source that keeps it.
+  Table oTable;
   {
-    ProductData oProduct;
-    ProductStringLoader oLoader(oProduct);
-    UIDataSource oInterface(oProduct, nullptr);
-    TimedSource oTimed([&](SourceDataIntegratorInterfaces& ro) {
-      // The first integration is the table's source and warms both sides.
-      oInterface.IntegrateSourceData(ro);
-      const Table koTable = ReadBack(ro);
-      state.counters["table_entries"] = static_cast<double>(koTable.Entries());
-      for (auto _ : state) {
+    UIDataSource oFirst(oProduct, nullptr);
+    std::unique_ptr<RecordingInterfaces> apoRecording;
+    TimedSource oRecord([&](SourceDataIntegratorInterfaces& ro) {
+      apoRecording = std::make_unique<RecordingInterfaces>(ro);
+      oFirst.IntegrateSourceData(*apoRecording);
+      RecordingCapabilities& roCaps = apoRecording->Caps();
+      oTable.vCalls = std::move(roCaps.m_vCalls);
+      oTable.cLists = roCaps.m_cLists;
+      oTable.cListMembers = roCaps.m_cListMembers;
+      oTable.cOptions = roCaps.m_cOptions;
+      oTable.cRanges = roCaps.m_cRanges;
+      ReadDefaults(ro, oTable);
+    });
+    Populate(oLoader, oRecord);
+  }
+  state.counters["table_entries"] = static_cast<double>(oTable.Entries());
+  state.counters["table_calls"] = static_cast<double>(oTable.vCalls.size());
+  state.counters["table_lists"] = static_cast<double>(oTable.cLists);
+  // Each iteration integrates into a freshly populated model, as a sheet's
+  // model is populated once; only the integration is timed.
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      UIDataSource oInterface(oProduct, nullptr);
+      TimedSource oTimed([&](SourceDataIntegratorInterfaces& ro) {
+        state.ResumeTiming();
         if (fInterface)
           oInterface.IntegrateSourceData(ro);
         else
-          Replay(ro, koTable);
-      }
-    });
-    Populate(oLoader, oTimed);
+          Replay(ro, oTable);
+        state.PauseTiming();
+      });
+      Populate(oLoader, oTimed);
+    }
+    state.ResumeTiming();
   }
 }
 
@@ -239,6 +460,7 @@ void BM_TableLoopIntegration(benchmark::State& state) { Run(state, false); }
 
 }  // namespace
 
-BENCHMARK(BM_UIDataSourceIntegrateSourceData)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TableLoopIntegration)->Unit(benchmark::kMicrosecond);
+// Each iteration populates a model untimed: a fixed count keeps a run short.
+BENCHMARK(BM_UIDataSourceIntegrateSourceData)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_TableLoopIntegration)->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK_MAIN();

@@ -73,7 +73,10 @@
 #include "UIMultiFinishingMolecule.h"
 #include "UIWatermarkMolecule.h"
 #include "UIZEVOzeBadRecipientsMolecule.h"
+#include "UIPhonebookRecipientsMolecule.h"
 #include "UIZEVOzeEmailRecipientsMolecule.h"
+#include "UIZEVOzeGroupRecipientsMolecule.h"
+#include "UIZEVOzeRecipientsMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -315,6 +318,18 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 59:  // LAN fax recipients whose dial string is too long
         apoMolecule = std::make_unique<UIZEVOzeBadRecipientsMolecule>(oInit);
+        break;
+      case 56:   // the job's LAN fax recipients
+      case 58:   // ... in the recipient dialogs' short list
+      case 100:  // the confirmation sheet's e-mail recipients
+        apoMolecule = std::make_unique<UIZEVOzeRecipientsMolecule>(oInit, krDefinition.getKind());
+        break;
+      case 60:   // the phone book's entries for the job's fax recipients
+      case 101:  // ... for the confirmation's e-mail recipients
+        apoMolecule = std::make_unique<UIPhonebookRecipientsMolecule>(oInit, krDefinition.getKind());
+        break;
+      case 74:  // the members of a phone-book group
+        apoMolecule = std::make_unique<UIZEVOzeGroupRecipientsMolecule>(oInit);
         break;
       case 102:  // the confirmation sheet's e-mail addresses
         apoMolecule = std::make_unique<UIZEVOzeEmailRecipientsMolecule>(oInit);

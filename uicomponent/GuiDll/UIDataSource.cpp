@@ -517,6 +517,18 @@ template <size_t N>
 void AddAll(FeatureIdList& ro, const UIDataSourceKeyword (&ka)[N]) {
   for (const UIDataSourceKeyword& k : ka) ro.AddFeature(Feat(k.pszKeyword));
 }
+// A fixed list built once per thread: a list checks each new member against
+// those it holds, so building one of a hundred and more costs far more than
+// copying it.
+template <size_t N>
+const FeatureIdList& AllOf(const UIDataSourceKeyword (&ka)[N]) {
+  thread_local std::unordered_map<const void*, FeatureIdList> tlsmapLists;
+  const auto it = tlsmapLists.find(ka);
+  if (it != tlsmapLists.end()) return it->second;
+  FeatureIdList o;
+  AddAll(o, ka);
+  return tlsmapLists.emplace(ka, std::move(o)).first->second;
+}
 FeatureIdList Of(std::initializer_list<const char16_t*> il) {
   FeatureIdList o;
   for (const char16_t* p : il) o.AddFeature(Feat(p));
@@ -684,8 +696,7 @@ void UIDataSource::addFeatureLists(DM::tagValueEnum eFamily) {
   const bool kfPaperCatalog = ConfiguredProductCodes::IsListed(ConfiguredProductCodes::UI_PAPER_CATALOG,
                                                                m_pProductData->GetPrinterProductUniqueId());
   // List A.
-  FeatureIdList oA;
-  AddAll(oA, kaListA);
+  FeatureIdList oA = AllOf(kaListA);
   bool fImageShift = true;
   for (const char16_t* p : {u"x-side1-image-shift", u"y-side1-image-shift", u"x-side2-image-shift",
                             u"y-side2-image-shift"})
@@ -710,8 +721,7 @@ void UIDataSource::addFeatureLists(DM::tagValueEnum eFamily) {
   roCaps.AddListOfFeaturesSupportedCapability(Path(u"kvnd-watermark-col"), Of({u"media-col"}), true);
 
   // List D.
-  FeatureIdList oD;
-  AddAll(oD, kaListD);
+  FeatureIdList oD = AllOf(kaListD);
   if (Supported(roCaps, Path(u"kvnd-color-access"))) {
     oD.AddFeature(Feat(u"kvnd-ui-color-access-ps"));
     oD.AddFeature(Feat(u"kvnd-ui-color-access-pcl"));
@@ -731,8 +741,7 @@ void UIDataSource::addFeatureLists(DM::tagValueEnum eFamily) {
   roCaps.AddListOfFeaturesSupportedCapability(Job(), oD, true);
 
   // List E.
-  FeatureIdList oE;
-  AddAll(oE, kaListE);
+  FeatureIdList oE = AllOf(kaListE);
   if (kfQuillon) oE.AddFeature(Feat(u"kvnd-priv-ui-advanced-paper"));
   if (kfPaperCatalog) oE.AddFeature(Feat(u"kvnd-priv-ui-paper-catalog"));
   const SettingIdentifier koBackPad = Path(u"pad-printing", u"cover-back-pad");
@@ -740,8 +749,7 @@ void UIDataSource::addFeatureLists(DM::tagValueEnum eFamily) {
   roCaps.AddListOfFeaturesRequiredCapability(koBackPad, Of({u"kvnd-priv-ui-is-custom-effective-size"}), true);
 
   // List F.
-  FeatureIdList oF;
-  AddAll(oF, kaListF);
+  FeatureIdList oF = AllOf(kaListF);
   roCaps.AddListOfFeaturesRequiredCapability(Job(), oF, true);
 
   // List G.
@@ -764,14 +772,12 @@ void UIDataSource::addFeatureLists(DM::tagValueEnum eFamily) {
                                              true);
 
   // List I.
-  FeatureIdList oI;
-  AddAll(oI, kaListI);
+  FeatureIdList oI = AllOf(kaListI);
   roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(Job(), oI, true);
 
   // List J.
   for (const char16_t* pszCover : {u"cover-front", u"cover-back"}) {
-    FeatureIdList oJ;
-    AddAll(oJ, kaListJ);
+    FeatureIdList oJ = AllOf(kaListJ);
     if (kfPaperCatalog) oJ.AddFeature(Feat(u"kvnd-priv-ui-paper-catalog"));
     if (kfQuillon) oJ.AddFeature(Feat(u"kvnd-priv-ui-advanced-paper"));
     roCaps.AddListOfFeaturesSupportedCapability(Path(pszCover), oJ, true);
@@ -918,8 +924,7 @@ void UIDataSource::addLaterSteps() {
   roCaps.AddListOfFeaturesSupportedCapability(
       Path(u"wrap-cover-col"), Of({u"kvnd-priv-ui-wrap-cover-summary-state", u"kvnd-priv-ui-tray"}), true);
   if (m_pProductData->GetControllerFamily(true) == DM::VAL_KVND_FENNICK && m_pProductData->IsVTKQSupported()) {
-    FeatureIdList oP;
-    AddAll(oP, kaListP);
+    FeatureIdList oP = AllOf(kaListP);
     roCaps.AddListOfFeaturesSupportedCapability(Path(u"separator-sheets"), oP, true);
     roCaps.AddListOfFeaturesRequiredCapability(Path(u"separator-sheets"), Of({u"kvnd-priv-ui-is-custom-effective-size"}),
                                                true);

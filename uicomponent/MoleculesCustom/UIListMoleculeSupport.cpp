@@ -1,5 +1,7 @@
 #include "UIListMoleculeSupport.h"
 
+#include "ListViewBase.h"
+#include "PhonebookDB.h"
 #include "SetOfSettingIds.h"
 #include "SettingIdentifier.h"
 #include "UIControl.h"
@@ -32,4 +34,33 @@ void UIListMoleculeSupport::addEditedSettings(SetOfSettingIds& roSet, bool fMail
                                         kLmsEmail};
   for (int i : kaiFeatures) roSet.InsertSetting(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(i)));
   if (fMailboxColumn) roSet.InsertSetting(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kLmsMailbox)));
+}
+
+CXString UIListMoleculeSupport::recipientFieldText(const FAX_RECIPIENT& kro, int iFeature) {
+  switch (iFeature) {
+    case kLmsName:
+      return CXString(kro.szName);
+    case kLmsNumber:
+      return CXString(kro.szFaxNumber);
+    case kLmsOrganization:
+      return CXString(kro.szOrganization);
+    case kLmsVoice:
+      return CXString(kro.szVoiceNumber);
+    case kLmsEmail:
+      return CXString(kro.szEmail);
+    default:
+      return kro.dwMailbox != 0 ? CXString::FormatString(u"%03d", static_cast<int>(kro.dwMailbox)) : CXString();
+  }
+}
+
+void UIListMoleculeSupport::fillRecipientRow(ListViewBase& ro, int iRow, const FAX_RECIPIENT& kroRecipient,
+                                             const SettingIdentifier* paoColumns, int cColumns) {
+  static constexpr int kaiFields[] = {kLmsName, kLmsNumber, kLmsOrganization, kLmsVoice, kLmsEmail, kLmsMailbox};
+  int iColumn = 0;
+  for (int iField : kaiFields) {
+    if (iColumn >= cColumns) break;
+    if (static_cast<int>(paoColumns[iColumn].GetLeafFeatureEnum()) != iField) continue;
+    ro.changeRowData(iRow, iColumn, recipientFieldText(kroRecipient, iField));
+    ++iColumn;
+  }
 }

@@ -6,8 +6,12 @@
 #include "PanelkitExport.h"
 #include "UiTypes.h"
 
+class CXString;
+class ListViewBase;
 class SetOfSettingIds;
+class SettingIdentifier;
 class UIControl;
+struct FAX_RECIPIENT;
 
 class PANELKIT_API UIListMoleculeSupport {
  public:
@@ -17,6 +21,13 @@ class PANELKIT_API UIListMoleculeSupport {
   // The scratch recipient's fields and the list's counts, which the
   // recipient dialogs and the page's buttons change.
   static void addEditedSettings(SetOfSettingIds& roSet, bool fMailboxColumn);
+  // A recipient's field by its feature (name, fax number, organization,
+  // voice number, e-mail, mailbox number as "%03d", empty for 0).
+  static CXString recipientFieldText(const FAX_RECIPIENT& kro, int iFeature);
+  // Fills row iRow: each field in that order takes the next column when that
+  // column's leaf feature is the field's; a column out of order stays empty.
+  static void fillRecipientRow(ListViewBase& ro, int iRow, const FAX_RECIPIENT& kroRecipient,
+                               const SettingIdentifier* paoColumns, int cColumns);
 
   UIListMoleculeSupport() = delete;
 };

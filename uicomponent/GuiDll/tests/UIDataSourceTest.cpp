@@ -34,7 +34,17 @@
 #include "SourceDataIntegratorInterfaces.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
+#include "UIColumn.h"
+#include "UIDataDrivenStringGenerator.h"
 #include "UIDataSource.h"
+#include "UIDescriptors.h"
+#include "UIEventProcessor.h"
+#include "UIListViewControl.h"
+#include "UIMoleculeContainer.h"
+#include "UIServices.h"
+#include "UIZEVOzeRecipientsMolecule.h"
+#include "ListOfValuesRef.h"
+#include "UiWindows.h"
 #include "UIImageShiftHandler.h"
 #include "UIMiscHandler.h"
 #include "UITrayHandler.h"
@@ -52,6 +62,26 @@ FeatureId Feat(const char16_t* p) { return FeatureId(CXString(p)); }
 SettingIdentifier At(const char16_t* p) { return SettingIdentifier(Feat(p)); }
 ValueId Val(const char16_t* f, const char16_t* v) { return ValueId(Feat(f), CXString(v)); }
 std::u16string Str(const CXString& kro) { return kro.GetLpcwstr(); }
+// The outermost feature of an "a/b/c" path.
+FeatureId FirstOf(const char16_t* p) {
+  const std::u16string ks(p);
+  return Feat(ks.substr(0, ks.find(u'/')).c_str());
+}
+// A setting of an "a/b/c" path.
+SettingIdentifier Slashed(const char16_t* p) {
+  SettingIdentifier o;
+  std::u16string s;
+  for (;; ++p) {
+    if (*p == u'/' || *p == 0) {
+      o.PushFeature(Feat(s.c_str()).GetFeatureEnum());
+      s.clear();
+      if (*p == 0) break;
+    } else {
+      s.push_back(*p);
+    }
+  }
+  return o;
+}
 // For the failure messages.
 std::string N(const char16_t* p) {
   std::string s;
@@ -70,6 +100,8 @@ struct DeviceFacts {
   const char16_t* pszPasswordCharacters = nullptr;            // job-password supported with these
   const char16_t* pszProductMapData = nullptr;                // the product's map data
   const char16_t* pszPdl = nullptr;                           // default of kvnd-driver-pdl
+  bool fFaxRecipients = false;                                // the job's fax recipients with name and number
+  bool fFaxMailbox = false;                                   // ... and with their mailbox number
   // Option settings ("a/b" paths) with their values, the first the default.
   std::vector<std::pair<const char16_t*, std::vector<const char16_t*>>> vOptions;
 };
@@ -93,12 +125,22 @@ class DeviceSource : public DataSource {
                               u"kvnd-driver-pdl", u"kvnd-ms-orientation"})
       oJob.AddFeature(Feat(p));
     for (const char16_t* p : m_o.vJobFeatures) oJob.AddFeature(Feat(p));
-    for (const auto& [kpszList, kpszMember] : m_o.vNested) oJob.AddFeature(Feat(kpszList));
+    for (const auto& [kpszList, kpszMember] : m_o.vNested) oJob.AddFeature(FirstOf(kpszList));
+    if (m_o.fFaxRecipients) oJob.AddFeature(Feat(u"fax-out-col"));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    if (m_o.fFaxRecipients) {
+      FeatureIdList oFax, oRecipient;
+      oFax.AddFeature(Feat(u"recipients-col"));
+      roCaps.AddListOfFeaturesSupportedCapability(At(u"fax-out-col"), oFax, true);
+      for (const char16_t* p : {u"recipient-name", u"destination-uri"}) oRecipient.AddFeature(Feat(p));
+      if (m_o.fFaxMailbox) oRecipient.AddFeature(Feat(u"recipient-mailbox-number"));
+      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(Feat(u"fax-out-col"), Feat(u"recipients-col")),
+                                                  oRecipient, true);
+    }
     for (const auto& [kpszList, kpszMember] : m_o.vNested) {
       FeatureIdList o;
       o.AddFeature(Feat(kpszMember));
-      roCaps.AddListOfFeaturesSupportedCapability(At(kpszList), o, true);
+      roCaps.AddListOfFeaturesSupportedCapability(Slashed(kpszList), o, true);
     }
     FeatureIdList oMedia;
     for (const char16_t* p : {u"kvnd-media-size-option", u"media-type"}) oMedia.AddFeature(Feat(p));
@@ -125,19 +167,14 @@ class DeviceSource : public DataSource {
     }
     for (const auto& [kpszPath, kvValues] : m_o.vOptions) {
       const std::u16string ks(kpszPath);
-      const size_t knSlash = ks.find(u'/');
-      const std::u16string ksLeaf = knSlash == std::u16string::npos ? ks : ks.substr(knSlash + 1);
-      const SettingIdentifier koSetting = knSlash == std::u16string::npos
-                                              ? At(kpszPath)
-                                              : SettingIdentifier(FeatureId(CXString(ks.substr(0, knSlash).c_str())),
-                                                                  FeatureId(CXString(ksLeaf.c_str())));
-      const FeatureId koLeaf{CXString(ksLeaf.c_str())};
+      const SettingIdentifier koSetting = Slashed(kpszPath);
+      const FeatureId koLeaf{CXString(ks.substr(ks.rfind(u'/') + 1).c_str())};
       std::vector<ValueId> v;
       for (const char16_t* p : kvValues) v.emplace_back(koLeaf, CXString(p));
       roCaps.AddOptionsCapability(koSetting, v, true);
       ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
-      if (knSlash != std::u16string::npos)
-        oDefaults = oDefaults.GetListOfFeatures(FeatureId(CXString(ks.substr(0, knSlash).c_str())));
+      for (size_t n = 0, nSlash; (nSlash = ks.find(u'/', n)) != std::u16string::npos; n = nSlash + 1)
+        oDefaults = oDefaults.GetListOfFeatures(FeatureId(CXString(ks.substr(n, nSlash - n).c_str())));
       oDefaults.GetOptionFeature(koLeaf).SetValue(v.front(), true, false);
     }
     if (std::find_if(m_o.vJobFeatures.begin(), m_o.vJobFeatures.end(), [](const char16_t* p) {
@@ -216,6 +253,8 @@ class UIDataSourceModel {
   }
   ListOfFeaturesRef Defaults() { return m_apoModel->GetDefaultSettings(); }
   UIDataSource& Source() { return *m_apoSource; }
+  ProductData& Product() { return *m_apoProductData; }
+  ProductStringLoader& Loader() { return *m_apoLoader; }
   bool Entered() const { return m_fEntered; }
 
  private:
@@ -557,6 +596,71 @@ TEST(UIDataSourceFaxTest, RecipientCountsEnableTheirButtons) {
   }
 }
 
+// The fax page's recipient list writes the counts its buttons' rules read.
+const int32_t kaiFaxName[] = {332, 377, 379};
+const int32_t kaiFaxNumber[] = {332, 377, 380};
+const UIFeaturePathRecord kaFaxPaths[] = {{kaiFaxName, 3}, {kaiFaxNumber, 3}};
+const UIListColumnRecord kaFaxColumns[] = {
+    {reinterpret_cast<UIFeatureReference>(&kaFaxPaths[0]), reinterpret_cast<UITextField>(u"Name"), 50},
+    {reinterpret_cast<UIFeatureReference>(&kaFaxPaths[1]), reinterpret_cast<UITextField>(u"Fax"), 50}};
+const UIListViewRecord kFaxList{kaFaxColumns, 2};
+const UIControlRecord kaFaxControls[] = {{19, 377, &kFaxList}};
+const UIMoleculeRecord kFaxRecipients{56, 0, 0, 0, 0, 0, 0, kaFaxControls, 1, nullptr, 0, nullptr};
+
+TEST(UIDataSourceFaxTest, TheRecipientListsSelectionEnablesTheButtonsThroughTheRules) {
+  DeviceFacts oFacts = FaxFacts({u"normal-print", u"fax"});
+  oFacts.fFaxRecipients = true;
+  UIDataSourceModel oModel(oFacts);
+  oModel.Build();
+  ASSERT_TRUE(oModel.Source().areZEVOzeUIFeaturesAdded());
+  DataModelFeatureServices& roServices = oModel.Services();
+  const ListOfValuesRef koRecipients = oModel.Services().GetListOfValues(N2(332, 377));
+  for (const char16_t* p : {u"Ann", u"Bob", u"Cyd"})
+    koRecipients.CreateListOfFeatures().GetStringFeature(Feat(u"recipient-name")).SetValue(CXString(p));
+  UIDataDrivenStringGenerator oStrings(&roServices, &oModel.Loader(), &oModel.Product());
+  UIEventProcessor oEvents(nullptr, &roServices, &oModel.Product(), &oStrings);
+  UIServices oServices;
+  {
+    UIMoleculeContainer oContainer(&roServices, &oStrings, &oEvents, &oServices, roServices.GetFeatures(),
+                                   &oModel.Product(), 0);
+    UIColumn oColumn;
+    UIMoleculeData oData(&kFaxRecipients);
+    auto* p = dynamic_cast<UIZEVOzeRecipientsMolecule*>(oContainer.createMolecule(oData, oColumn, &oContainer));
+    ASSERT_NE(p, nullptr);
+    const HWND khwnd = CreateWindowExW(0, u"STATIC", u"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    p->setLocationAndWidth(POINT{0, 0}, 200);
+    p->initialize(khwnd, nullptr, nullptr, nullptr);
+    p->activate();
+    ASSERT_NE(p->getListView(), nullptr);
+    ASSERT_EQ(p->getListView()->getItemCount(), 3);
+    const struct {
+      std::vector<int> viSelect;
+      bool fDetails, fSave;  // 2093 and 2383 disabled
+    } kaCases[] = {{{}, true, true}, {{1}, false, false}, {{0, 2}, true, false}};
+    for (const auto& k : kaCases) {
+      SCOPED_TRACE(k.viSelect.size());
+      p->getListView()->clearSelection();
+      for (int i : k.viSelect) p->getListView()->selectItem(i);
+      // The list's own notices reach the molecule through its page.
+      p->UpdateRecipientCounts();
+      int iItems = 0, iSelected = 0;
+      oModel.Services().GetIntegerFeature(N2(2101)).GetValue(iItems, DM::E_UNSUPPORTED_OK);
+      oModel.Services().GetIntegerFeature(N2(2102)).GetValue(iSelected, DM::E_UNSUPPORTED_OK);
+      EXPECT_EQ(iItems, 3);
+      EXPECT_EQ(iSelected, static_cast<int>(k.viSelect.size()));
+      const auto disabled = [&oModel](int i) {
+        OdqUniquePtr<FeatureRef> apo = oModel.Services().GetFeature(N2(i));
+        OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
+        return apoCaps && apoCaps->GetInterpretedState().IsDisabled();
+      };
+      EXPECT_EQ(disabled(2093), k.fDetails);
+      EXPECT_EQ(disabled(2383), k.fSave);
+    }
+    p->deactivate();
+    DestroyWindow(khwnd);
+  }
+}
+
 TEST(UIDataSourceFaxTest, WithoutTheIntegrationInterfacesTheSetUpIsSkippedAndItsFlagStaysFalse) {
   ordantest::FreshPlatformRoot oRoot;
   ASSERT_TRUE(oRoot.Enter("panelkit", u"tester", false));
@@ -743,6 +847,54 @@ TEST(UIDataSourceFaxTest, AFaxJobDisablesItsControlsAndHidesTheMailboxNumberWhen
   }
 }
 
+TEST(UIDataSourceFaxTest, TheEditedMailboxNumberStaysShownWhenTheJobsRecipientsHaveOne) {
+  for (bool fMailbox : {false, true}) {
+    SCOPED_TRACE(fMailbox);
+    DeviceFacts o = FaxFacts({u"normal-print", u"fax"});
+    o.fFaxRecipients = true;
+    o.fFaxMailbox = fMailbox;
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    DataModelFeatureServices& ro = oModel.Services();
+    ro.GetOptionFeature(At(u"kvnd-job-type")).SetValue(Val(u"kvnd-job-type", u"fax"), true, false);
+    OdqUniquePtr<FeatureRef> apo = ro.GetFeature(N2(2107, 384));
+    OdqUniquePtr<CapabilitiesNode> apoCaps = apo ? apo->GetCapabilities() : nullptr;
+    ASSERT_TRUE(apoCaps);
+    // The 76th rule only hides it when the job's recipients have no mailbox.
+    EXPECT_EQ(apoCaps->GetInterpretedState().IsHidden(), !fMailbox);
+  }
+}
+
+TEST(UIDataSourceRulesModel, PadPrintingSetsTheCopiesOnlyWhenEnabledWithBothNumbers) {
+  const struct {
+    bool fEnabled;
+    int iPads, iSheets;  // 0: left unspecified
+    int iCopies;
+  } kaCases[] = {{true, 3, 4, 12}, {false, 3, 4, 2}, {true, 0, 4, 2}, {true, 3, 0, 2}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iPads * 100 + k.iSheets * 10 + (k.fEnabled ? 1 : 0));
+    DeviceFacts o = Facts(8434, {u"copies"},
+                          {{u"pad-printing", u"kvnd-priv-ui-number-of-pads"}, {u"pad-printing", u"number-of-sheets-per-pad"}});
+    o.vJobFeatures.push_back(u"kvnd-priv-ui-pad-print-status");
+    o.vOptions = {{u"kvnd-priv-ui-pad-print-status", {u"kvnd-priv-ui-pad-print-disabled", u"kvnd-priv-ui-pad-print-enabled"}}};
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    DataModelFeatureServices& ro = oModel.Services();
+    ro.GetIntegerFeature(At(u"copies")).SetValue(2);
+    if (k.iPads != 0)
+      ro.GetIntegerFeature(SettingIdentifier(Feat(u"pad-printing"), Feat(u"kvnd-priv-ui-number-of-pads"))).SetValue(k.iPads);
+    if (k.iSheets != 0)
+      ro.GetIntegerFeature(SettingIdentifier(Feat(u"pad-printing"), Feat(u"number-of-sheets-per-pad"))).SetValue(k.iSheets);
+    ro.GetOptionFeature(At(u"kvnd-priv-ui-pad-print-status"))
+        .SetValue(Val(u"kvnd-priv-ui-pad-print-status",
+                      k.fEnabled ? u"kvnd-priv-ui-pad-print-enabled" : u"kvnd-priv-ui-pad-print-disabled"),
+                  true, false);
+    int iCopies = 0;
+    ro.GetIntegerFeature(At(u"copies")).GetValue(iCopies, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(iCopies, k.iCopies);
+  }
+}
+
 TEST(UIDataSourceModelTest, AnUnspecifiedColourOutputFillBecomesOnAndAValueStays) {
   UIDataSourceModel oModel({});
   oModel.Build();
@@ -794,6 +946,24 @@ TEST(UIDataSourceCurrentSettings, TheFamilySetsTheSaveNameAndImageOptionsBranche
     oModel.Build();
     EXPECT_EQ(OptionNumber(oModel.Services(), 2429) == 11139, k.iSaveNameBranch == 11139);
     EXPECT_EQ(OptionNumber(oModel.Services(), 2369), k.iImageBranch);
+  }
+}
+
+TEST(UIDataSourceCurrentSettings, OnlyTheJobNameOptionalProductsNeedNoSecurePrintJobName) {
+  // J1N0 and J2N0 are the fixture's row; the comparison is exact.
+  const struct {
+    const char16_t* pszProduct;
+    bool fOptional;
+  } kaCases[] = {{u"J1N0", true}, {u"J2N0", true}, {u"j1n0", false}, {u"X0X0", false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(N(k.pszProduct));
+    DeviceFacts o;
+    const std::u16string ksMap = u"FAMPATH=" + std::u16string(k.pszProduct) + u";CONTROLLERFAMILY=W;";
+    o.pszProductMapData = ksMap.c_str();
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    ASSERT_EQ(Str(oModel.Product().GetPrinterProductUniqueId()), k.pszProduct);
+    EXPECT_EQ(OptionNumber(oModel.Services(), 2425) == 11113, k.fOptional);
   }
 }
 
@@ -931,6 +1101,81 @@ TEST(UIDataSourceCapabilities, InputTraysAndInterfaceTraysMapBothWays) {
     }
   }
   EXPECT_EQ(static_cast<int>(UITrayHandler::getInputTrayForUITray(static_cast<DM::tagValueEnum>(10426))), 7151);
+}
+
+// The current-settings reactions to the transparency separator, the
+// controller family and the paper type, handed over as the model would.
+TEST(UIDataSourceCurrentSettings, SeparatorFamilyAndPaperTypeReactions) {
+  const auto changed = [](UIDataSourceModel& ro, const char16_t* pszPath) {
+    ro.Source().ProcessNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), Slashed(pszPath),
+                                                              FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)),
+                                    0);
+  };
+  const auto option = [](DataModelFeatureServices& ro, const char16_t* pszPath, const char16_t* pszValue) {
+    const SettingIdentifier ko = Slashed(pszPath);
+    const std::u16string ks(pszPath);
+    ro.GetOptionFeature(ko).SetValue(ValueId(Feat(ks.substr(ks.rfind(u'/') + 1).c_str()), CXString(pszValue)), true,
+                                     false);
+  };
+  {
+    SCOPED_TRACE("a printed transparency separator specifies its media and colour");
+    DeviceFacts o = Facts(8434, {}, {{u"kvnd-separator-col", u"kvnd-transparency-separator"},
+                                     {u"kvnd-separator-col", u"media-col"},
+                                     {u"kvnd-separator-col/media-col", u"media-color"}});
+    o.vOptions = {{u"kvnd-separator-col/kvnd-transparency-separator",
+                   {u"transparency-separator-blank", u"transparency-separator-printed"}},
+                  {u"kvnd-separator-col/media-col/media-color", {u"white", u"black"}}};
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    DataModelFeatureServices& ro = oModel.Services();
+    ASSERT_TRUE(ro.IsFeatureSupported(Slashed(u"kvnd-separator-col/media-col/media-color"), true));
+    ro.GetFeature(Slashed(u"kvnd-separator-col/media-col"))->SetIsSpecified(false, false);
+    option(ro, u"kvnd-separator-col/kvnd-transparency-separator", u"transparency-separator-printed");
+    changed(oModel, u"kvnd-separator-col/kvnd-transparency-separator");
+    EXPECT_TRUE(ro.GetFeature(Slashed(u"kvnd-separator-col/media-col"))->IsSpecified());
+    EXPECT_TRUE(ro.GetFeature(Slashed(u"kvnd-separator-col/media-col/media-color"))->IsSpecified());
+  }
+  for (int iFamily : {8432, 8434}) {
+    SCOPED_TRACE(iFamily);
+    // The device's own feature, which the interface does not declare.
+    UIDataSourceModel oModel(Facts(iFamily, {u"kvnd-priv-ui-document-tray-remapping"}));
+    oModel.Build();
+    // kvnd-quillon remaps its document trays itself: gone once the current
+    // settings carry the family, and after any later change of it.
+    EXPECT_EQ(oModel.InJob(u"kvnd-priv-ui-document-tray-remapping"), iFamily != 8432);
+    changed(oModel, u"kvnd-printer-controller-family");
+    EXPECT_EQ(oModel.InJob(u"kvnd-priv-ui-document-tray-remapping"), iFamily != 8432);
+  }
+  const struct {
+    const char16_t* pszTray;
+    bool fTypeSpecified;
+    const char16_t* pszState;
+  } kaPaper[] = {{u"tray-1", true, u"kvnd-priv-ui-aps-no-force-none"},
+                 {u"automatic", true, u"kvnd-priv-ui-aps-normal"},
+                 {u"tray-1", false, u"kvnd-priv-ui-aps-normal"}};
+  for (const auto& k : kaPaper) {
+    SCOPED_TRACE(N(k.pszTray) + (k.fTypeSpecified ? " typed" : " untyped"));
+    DeviceFacts o = Facts(8434, {}, {{u"media-col", u"input-tray"}, {u"kvnd-effective-col", u"media-col"},
+                                     {u"kvnd-effective-col/media-col", u"media-type"}});
+    o.vOptions = {{u"media-col/input-tray", {u"tray-1", u"automatic"}},
+                  {u"kvnd-effective-col/media-col/media-type", {u"stationery", u"transparency"}}};
+    UIDataSourceModel oModel(o);
+    oModel.Build();
+    DataModelFeatureServices& ro = oModel.Services();
+    ASSERT_TRUE(ro.IsFeatureSupported(At(u"kvnd-priv-ui-advanced-paper-state"), true));
+    option(ro, u"kvnd-priv-ui-advanced-paper-state", u"kvnd-priv-ui-aps-normal");
+    option(ro, u"media-col/input-tray", k.pszTray);
+    OdqUniquePtr<FeatureRef> apoType = ro.GetFeature(Slashed(u"kvnd-effective-col/media-col/media-type"));
+    ASSERT_TRUE(apoType);
+    if (k.fTypeSpecified)
+      apoType->SetIsSpecified(true, false);
+    else
+      apoType->SetIsSpecified(false, false);
+    changed(oModel, u"kvnd-effective-col/media-col/media-type");
+    ValueId oState;
+    ro.GetOptionFeature(At(u"kvnd-priv-ui-advanced-paper-state")).GetValue(oState, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(Str(oState.GetValueName()), k.pszState);
+  }
 }
 
 TEST(UIDataSourceCurrentSettings, TheJobsTabMarginFollowsItsImageShiftInTheUnitsShown) {

@@ -1,0 +1,63 @@
+#pragma once
+// The phone book side of the LAN fax recipient dialogs: the entries and
+// groups of the source the user chose (the personal or the shared phone
+// book) in a report list, reloaded when the choice changes. The row count,
+// the selected-row count and whether the one selected row is a group go
+// into the features the dialogs' button rules test.
+#include <memory>
+
+#include "PhonebookDB.h"
+#include "SettingIdentifier.h"
+#include "UIMolecule.h"
+
+class UIControlData;
+class UIListViewControl;
+
+class PANELKIT_API UIPhonebookRecipientsMolecule : public UIMolecule {
+ public:
+  static constexpr int kiKindFax = 60;
+  static constexpr int kiKindEmail = 101;
+
+  UIPhonebookRecipientsMolecule(const _UIMoleculeInitStruct& krInit, int iKind);
+  ~UIPhonebookRecipientsMolecule() override;
+
+  bool handleMessage(const _UIWindowsMessage& krMessage) override;
+  void dump() const override;
+  void setLocation(POINT ptLocation) override;
+  void initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) override;
+  void activate() override;
+  void deactivate() override;
+  int needsToExist() override;
+  void doConstruction() override;
+  void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
+
+  void UpdatePhonebookView();
+  bool LoadPhonebook(PhonebookDB& roBook, int iPathFeature);
+  void RefreshPhonebookList();
+  void UpdateRecipientCounts();
+
+  int getKind() const { return m_iKind; }
+  int getSource() const { return m_iSource; }
+  UIListViewControl* getListView() const { return m_apoList.get(); }
+  const FaxRecipientList& getEntries() const { return m_vEntries; }
+
+ private:
+  static constexpr int kiColumns = 6;
+
+  void observe(bool fRegister);
+
+  int m_iKind;
+  HWND m_hwndParent = nullptr;
+  int m_iControlId = 0;
+  const UIControlData* m_pListData = nullptr;
+  std::unique_ptr<UIListViewControl> m_apoList;
+  SettingIdentifier m_aoColumns[kiColumns];
+  bool m_fMailboxColumn = true;
+  PhonebookDB m_oPersonal;
+  PhonebookDB m_oShared;
+  CXString m_csPrinterName;
+  CXString m_csFilter;
+  int m_iSource = 5001;
+  bool m_fFilterVisible = true;
+  FaxRecipientList m_vEntries;
+};

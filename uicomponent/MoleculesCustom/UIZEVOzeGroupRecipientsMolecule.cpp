@@ -1,0 +1,277 @@
+#include "UIZEVOzeGroupRecipientsMolecule.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "EventId.h"
+#include "EventNotification.h"
+#include "FeatureRef.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfFeaturesRef.h"
+#include "OptionFeatureRef.h"
+#include "OrdanDebugMsg.h"
+#include "OrdanException.h"
+#include "SetOfSettingIds.h"
+#include "StringFeatureRef.h"
+#include "UIControlIdGenerator.h"
+#include "UIDescriptors.h"
+#include "UIEventProcessor.h"
+#include "UIListMoleculeSupport.h"
+#include "UIListViewControl.h"
+#include "UiListView.h"
+#include "UiWindows.h"
+#include "ValueId.h"
+
+namespace DM = DataModelIds;
+
+namespace {
+enum : int {
+  kGrWildcard = 1,
+  kGrPrinterName = 255,
+  kGrFaxOut = 332,
+  kGrName = 379,
+  kGrNumber = 380,
+  kGrOrganization = 381,
+  kGrVoice = 382,
+  kGrEmail = 383,
+  kGrMailbox = 384,
+  kGrItemCount3 = 2123,
+  kGrSelectionCount3 = 2124,
+  kGrScratch = 2107,
+  kGrPersonalPath = 2301,
+  kGrSharedPath = 2302,
+  kGrPhonebookChoice = 2303,
+  kGrDefaultPhonebook = 2304,
+  kGrRecipientId = 2316,
+  kGrRecipientType = 2317,
+  kGrPersonalGroup = 10443,
+  kGrSharedGroup = 10445,
+  kGrPersonalBook = 10429,
+  kGrSharedBook = 10430,
+  kGrListKind = 19,
+  kGrDetailsDialog = 96,
+};
+constexpr DM::EventEnum keGrDetails = static_cast<DM::EventEnum>(21108);
+constexpr DM::EventEnum keGrObtainRegistry = static_cast<DM::EventEnum>(21052);
+
+SettingIdentifier GrAt(std::initializer_list<int> il) {
+  SettingIdentifier o;
+  for (int i : il) o.PushFeature(static_cast<DM::tagFeatureEnum>(i));
+  return o;
+}
+ValueId GrV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
+
+void GrShow(const std::exception* kpe, const char16_t* pszMethod, HWND hwnd) {
+  OrdanException::DisplayExceptionMessage(false, false, kpe, CXString(__FILE__), __LINE__, CXString(pszMethod), nullptr,
+                                          hwnd, CXString(), CXString());
+}
+}  // namespace
+
+UIZEVOzeGroupRecipientsMolecule::UIZEVOzeGroupRecipientsMolecule(const _UIMoleculeInitStruct& krInit)
+    : UIMolecule(krInit) {
+  if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(GrAt({kGrScratch}), true)) {
+    const ListOfFeaturesRef koGroup = m_pFeatureServices->GetListOfFeatures(GrAt({kGrScratch}));
+    int i = 0;
+    if (koGroup.GetIntegerFeatureFromContext(GrAt({kGrRecipientId})).GetValue(i, DM::E_UNSUPPORTED_OK)) m_iGroupId = i;
+    ValueId oKind;
+    if (koGroup.GetOptionFeatureFromContext(GrAt({kGrRecipientType})).GetValue(oKind, DM::E_UNSUPPORTED_OK))
+      m_iGroupKind = static_cast<int>(oKind.GetValueEnum());
+  }
+  UIZEVOzeGroupRecipientsMolecule::doConstruction();
+}
+
+UIZEVOzeGroupRecipientsMolecule::~UIZEVOzeGroupRecipientsMolecule() {
+  m_oPersonal.ClosePhonebook();
+  m_oShared.ClosePhonebook();
+}
+
+void UIZEVOzeGroupRecipientsMolecule::doConstruction() {
+  m_size = SIZE{0, 168};
+  m_vEntries.clear();
+  m_vEntries.reserve(200);
+  m_vMembers.clear();
+  m_vMembers.reserve(200);
+  for (SettingIdentifier& ro : m_aoColumns) ro = GrAt({kGrWildcard});
+}
+
+void UIZEVOzeGroupRecipientsMolecule::dump() const {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIZEVOzeGroupRecipientsMolecule dump");
+  dumpFrame("UIZEVOzeGroupRecipientsMolecule", __FILE__, DebugMessageCategories::guidll, nullptr,
+            {static_cast<const UIMessageHandler*>(m_apoList.get())});
+}
+
+void UIZEVOzeGroupRecipientsMolecule::setLocation(POINT ptLocation) {
+  UIListMoleculeSupport::setPosition(m_location, m_apoList.get(), ptLocation);
+}
+
+void UIZEVOzeGroupRecipientsMolecule::addEditedSettings(SetOfSettingIds& roSet) {
+  for (int i : {kGrItemCount3, kGrSelectionCount3})
+    roSet.InsertSetting(SettingIdentifier(static_cast<DM::tagFeatureEnum>(i)));
+}
+
+void UIZEVOzeGroupRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIToolTips* pToolTips) {
+  m_hwndParent = hwndParent;
+  try {
+    if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(GrAt({kGrPrinterName}), true))
+      m_csPrinterName = m_pFeatureServices->GetOptionFeature(GrAt({kGrPrinterName})).GetValue().GetDisplayString();
+    m_oPersonal.Initialize(hwndParent, m_csPrinterName, false);
+    m_oShared.Initialize(hwndParent, m_csPrinterName, true);
+    m_vEntries.clear();
+  } catch (const std::exception& e) {
+    GrShow(&e, u"UIZEVOzeGroupRecipientsMolecule::initialize", hwndParent);
+  } catch (...) {
+    GrShow(nullptr, u"UIZEVOzeGroupRecipientsMolecule::initialize", hwndParent);
+  }
+  if (m_pControlIdGenerator != nullptr) m_iControlId = m_pControlIdGenerator->getBaseControlId(kGrFaxOut, kiKind, -1, -1);
+  if (m_pMoleculeData == nullptr || m_pServices == nullptr || m_pFeatureServices == nullptr) return;
+  for (const auto& krap : m_pMoleculeData->getControls()) {
+    if (krap->getKind() != kGrListKind) {
+      reportUnknownControl(u"UIZEVOzeGroupRecipientsMolecule");
+      continue;
+    }
+    m_pListData = krap.get();
+    m_apoList = std::make_unique<UIListViewControl>(hwndParent, m_iControlId, *m_pServices, hFont,
+                                                    POINT{m_location.x, m_location.y + 9}, SIZE{m_width, 168}, true,
+                                                    pToolTips, 0, false);
+    const auto* kpList = static_cast<const UIListViewRecord*>(krap->record().pKindRecord);
+    int iColumn = 0;
+    for (int32_t i = 0; kpList != nullptr && i < kpList->iColumnCount && iColumn < kiColumns; ++i) {
+      const UIListColumnRecord& krColumn = kpList->pColumns[i];
+      const SettingIdentifier koFeature =
+          makeSettingIdentifierFromReference(m_pFeatureServices->GetFeatures(), krColumn.feature);
+      if (m_pFeatureServices->IsFeatureSupported(koFeature, true)) {
+        m_apoList->insertColumn(iColumn, -1, UIDecodeTextField(krColumn.title),
+                                static_cast<unsigned int>(std::max(krColumn.iWidth, 0)));
+        m_aoColumns[iColumn] = koFeature;
+        ++iColumn;
+      } else if (static_cast<int>(koFeature.GetLeafFeatureEnum()) == kGrMailbox) {
+        m_fMailboxColumn = false;
+      }
+    }
+    m_apoList->setEnableTooltips(true);
+  }
+}
+
+void UIZEVOzeGroupRecipientsMolecule::activate() {
+  if (m_pFeatureServices == nullptr) return;
+  // The user's default phone book is the one the dialog opens with.
+  ValueId oDefault;
+  if (m_pFeatureServices->IsFeatureSupported(GrAt({kGrDefaultPhonebook}), true) &&
+      m_pFeatureServices->GetOptionFeature(GrAt({kGrDefaultPhonebook})).GetValue(oDefault, DM::E_UNSUPPORTED_OK)) {
+    static constexpr std::pair<int, int> kaChoices[] = {{10431, 10428}, {10432, 10429}, {10433, 10430}, {10643, 10644}};
+    for (const auto& [kiDefault, kiChoice] : kaChoices)
+      if (static_cast<int>(oDefault.GetValueEnum()) == kiDefault)
+        m_pFeatureServices->GetOptionFeature(GrAt({kGrPhonebookChoice})).SetValue(GrV(kiChoice), true, false);
+  }
+  LoadSelectedPhonebook();
+  UpdateListCounts();
+  m_pFeatureServices->RegisterObserver(*this, EventId(keGrDetails), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+  m_pFeatureServices->ProcessEvent(static_cast<int32_t>(keGrObtainRegistry));
+}
+
+void UIZEVOzeGroupRecipientsMolecule::deactivate() {
+  if (m_pFeatureServices != nullptr)
+    m_pFeatureServices->UnregisterObserver(*this, EventId(keGrDetails), DM::OBSERVER_PRIORITY_EVENT_DEFAULT);
+}
+
+void UIZEVOzeGroupRecipientsMolecule::LoadSelectedPhonebook() {
+  ValueId oChoice;
+  if (m_pFeatureServices != nullptr)
+    m_pFeatureServices->GetOptionFeature(GrAt({kGrPhonebookChoice})).GetValue(oChoice, DM::E_UNSUPPORTED_OK);
+  const int kiChoice = static_cast<int>(oChoice.GetValueEnum());
+  if (kiChoice == kGrPersonalBook)
+    LoadPhonebook(m_oPersonal, kGrPersonalPath);
+  else if (kiChoice == kGrSharedBook)
+    LoadPhonebook(m_oShared, kGrSharedPath);
+  else
+    m_vEntries.clear();
+  if (m_apoList) FillGroupMembersList();
+}
+
+bool UIZEVOzeGroupRecipientsMolecule::LoadPhonebook(PhonebookDB& roBook, int iPathFeature) {
+  try {
+    CXString csPath;
+    if (m_pFeatureServices != nullptr)
+      m_pFeatureServices->GetStringFeature(GrAt({iPathFeature})).GetValue(csPath, DM::E_UNSUPPORTED_OK);
+    m_vEntries.clear();
+    if (!roBook.IsReady() || csPath.IsEmpty()) return false;
+    roBook.ClosePhonebook();
+    if (!roBook.OpenPhonebook(csPath, false)) return false;
+    roBook.SetPhonebookFilter(m_csFilter);
+    roBook.LoadPhonebook(m_vEntries, true);
+    return true;
+  } catch (const std::exception& e) {
+    GrShow(&e, u"UIZEVOzeGroupRecipientsMolecule::LoadPhonebook", m_hwndParent);
+  } catch (...) {
+    GrShow(nullptr, u"UIZEVOzeGroupRecipientsMolecule::LoadPhonebook", m_hwndParent);
+  }
+  m_vEntries.clear();
+  return false;
+}
+
+void UIZEVOzeGroupRecipientsMolecule::FillGroupMembersList() {
+  if (!m_apoList) return;
+  m_vMembers.clear();
+  PhonebookDB* pBook = m_iGroupKind == kGrPersonalGroup ? &m_oPersonal : m_iGroupKind == kGrSharedGroup ? &m_oShared
+                                                                                                         : nullptr;
+  // A group's book that is not open (the default is the other one, or it
+  // failed to open) has no members to show.
+  if (pBook != nullptr && pBook->isPhonebookOpen() && pBook->SetCurrentGroupId(static_cast<int16_t>(m_iGroupId)))
+    pBook->LoadGroupMembers(m_vMembers);
+  const HWND khwnd = m_apoList->ListViewBase::getWindow();
+  SendMessageW(khwnd, WM_SETREDRAW, FALSE, 0);
+  m_apoList->deleteAllData();
+  for (size_t n = 0; n < m_vMembers.size(); ++n) {
+    const OdqSharedPtr<FAX_RECIPIENT>& krapo = m_vMembers[n];
+    if (!krapo || krapo->szName[0] == 0) continue;
+    const int kiRow = m_apoList->insertRowLparam(static_cast<LONGLONG>(n), 0);
+    UIListMoleculeSupport::fillRecipientRow(*m_apoList, kiRow, *krapo, m_aoColumns, kiColumns);
+  }
+  SendMessageW(khwnd, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(khwnd, nullptr, TRUE);
+}
+
+void UIZEVOzeGroupRecipientsMolecule::UpdateListCounts() {
+  if (!m_apoList || m_pFeatureServices == nullptr) return;
+  const ListOfFeaturesRef koContext = getContext();
+  koContext.GetIntegerFeatureFromContext(GrAt({kGrItemCount3})).SetValue(m_apoList->getItemCount());
+  koContext.GetIntegerFeatureFromContext(GrAt({kGrSelectionCount3})).SetValue(m_apoList->getSelectedItemCount());
+}
+
+bool UIZEVOzeGroupRecipientsMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
+  if (krMessage.message != WM_NOTIFY || krMessage.lParam == 0 || !m_apoList) return false;
+  const auto* kpHeader = reinterpret_cast<const NMHDR*>(krMessage.lParam);
+  if (kpHeader->hwndFrom != m_apoList->ListViewBase::getWindow()) return false;
+  if (kpHeader->code == NM_DBLCLK && reinterpret_cast<const NMITEMACTIVATE*>(krMessage.lParam)->iItem >= 0)
+    ProcessDetailsGroupRecipientEvent();
+  if (static_cast<int>(kpHeader->idFrom) == m_iControlId && kpHeader->code == LVN_ITEMCHANGED) {
+    X_DEBUG_MSG(DebugMessageCategories::guidll, u"List View selection changed");
+    UpdateListCounts();
+  }
+  return false;
+}
+
+void UIZEVOzeGroupRecipientsMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  const auto* kpoEvent = dynamic_cast<const EventNotification*>(&kroNotification);
+  if (kpoEvent != nullptr && kpoEvent->GetEventId().GetEventEnum() == keGrDetails) ProcessDetailsGroupRecipientEvent();
+}
+
+void UIZEVOzeGroupRecipientsMolecule::ProcessDetailsGroupRecipientEvent() {
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit Details button");
+  if (!m_apoList || m_pFeatureServices == nullptr || m_apoList->getSelectedItemCount() != 1) return;
+  const LONGLONG kllIndex = m_apoList->getItemParamSelection(0);
+  if (kllIndex < 0 || static_cast<size_t>(kllIndex) >= m_vMembers.size() || !m_vMembers[static_cast<size_t>(kllIndex)])
+    return;
+  const FAX_RECIPIENT& kro = *m_vMembers[static_cast<size_t>(kllIndex)];
+  const ListOfFeaturesRef koScratch = m_pFeatureServices->GetListOfFeatures(GrAt({kGrScratch}));
+  for (int iField : {kGrName, kGrNumber, kGrOrganization, kGrVoice, kGrEmail})
+    koScratch.GetStringFeatureFromContext(GrAt({iField}))
+        .SetValue(UIListMoleculeSupport::recipientFieldText(kro, iField));
+  if (m_fMailboxColumn) {
+    IntegerFeatureRef oMailbox = koScratch.GetIntegerFeatureFromContext(GrAt({kGrMailbox}));
+    oMailbox.SetValue(static_cast<int>(kro.dwMailbox));
+    if (kro.dwMailbox == 0) oMailbox.SetIsSpecified(false, false);
+  }
+  if (m_pEventProcessor != nullptr)
+    m_pEventProcessor->displayDialog(kGrDetailsDialog, m_pFeatureServices->GetFeatures(), m_hwndParent);
+}

@@ -1,0 +1,252 @@
+// The phone books in the recipient dialogs: a group's members, read from the
+// book the user's default names, listed by name, number and mailbox, counted
+// into the group dialog's count features and handed to the details dialog
+// one at a time; and the chosen book's entries and groups, counted with
+// whether the one selected row is a group.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MessageBoxPresenter.h"
+#include "User.h"
+#include "IntegerFeatureRef.h"
+#include "OperatingSystem.h"
+#include "OptionFeatureRef.h"
+#include "PaperMoleculeHost.h"
+#include "PhonebookDB.h"
+#include "SetOfSettingIds.h"
+#include "StringFeatureRef.h"
+#include "UIListViewControl.h"
+#include "UIPhonebookRecipientsMolecule.h"
+#include "UIZEVOzeGroupRecipientsMolecule.h"
+
+namespace {
+
+using papertest::NumOptions;
+using papertest::PaperHost;
+using papertest::Path;
+using papertest::Supported;
+
+const int32_t kaiGrtName[] = {2107, 379};
+const int32_t kaiGrtNumber[] = {2107, 380};
+const int32_t kaiGrtMailbox[] = {2107, 384};
+const UIFeaturePathRecord kaGrtPaths[] = {{kaiGrtName, 2}, {kaiGrtNumber, 2}, {kaiGrtMailbox, 2}};
+const UIListColumnRecord kaGrtColumns[] = {
+    {reinterpret_cast<UIFeatureReference>(&kaGrtPaths[0]), papertest::Literal(u"Name"), 40},
+    {reinterpret_cast<UIFeatureReference>(&kaGrtPaths[1]), papertest::Literal(u"Fax"), 40},
+    {reinterpret_cast<UIFeatureReference>(&kaGrtPaths[2]), papertest::Literal(u"Mailbox"), 20},
+};
+// The number before the name: the name is expected first, so only the
+// number shows.
+const UIListColumnRecord kaGrtSwapped[] = {
+    {reinterpret_cast<UIFeatureReference>(&kaGrtPaths[1]), papertest::Literal(u"Fax"), 50},
+    {reinterpret_cast<UIFeatureReference>(&kaGrtPaths[0]), papertest::Literal(u"Name"), 50},
+};
+const UIListViewRecord kGrtList{kaGrtColumns, 3};
+const UIListViewRecord kGrtSwappedList{kaGrtSwapped, 2};
+const UIControlRecord kaGrtControls[] = {{19, 332, &kGrtList}};
+const UIControlRecord kaGrtSwappedControls[] = {{19, 332, &kGrtSwappedList}};
+const UIMoleculeRecord kGrtMolecule{74, 0, 0, 0, 0, 0, 0, kaGrtControls, 1, nullptr, 0, nullptr};
+const UIMoleculeRecord kGrtSwappedMolecule{74, 0, 0, 0, 0, 0, 0, kaGrtSwappedControls, 1, nullptr, 0, nullptr};
+// The phone book list with its filter box before it.
+const UIControlRecord kaPrtControls[] = {{9, 2111, nullptr}, {19, 377, &kGrtList}};
+const UIMoleculeRecord kPrtMolecule{60, 0, 0, 0, 0, 0, 0, kaPrtControls, 2, nullptr, 0, nullptr};
+
+// A group dialog's model: the edited recipient names the group; both books
+// are paths; the default book is chosen by number.
+class GrtPage {
+ public:
+  GrtPage()
+      : m_oHost([](SourceDataIntegratorInterfaces& r) {
+          Supported(r, u"", {u"fax-out-col", u"kvnd-priv-ui-recipient-col", u"kvnd-priv-ui-zevoze-personal-phonebook",
+                             u"kvnd-priv-ui-zevoze-shared-phonebook", u"kvnd-priv-ui-zevoze-phonebook-options",
+                             u"kvnd-priv-ui-zevoze-default-phonebook-options", u"kvnd-priv-ui-fax-recipients-item-count3",
+                             u"kvnd-priv-ui-fax-recipients-selection-count3", u"kvnd-priv-ui-phonebook-recipients-item-count",
+                             u"kvnd-priv-ui-phonebook-recipients-selection-count",
+                             u"kvnd-priv-ui-phonebook-group-selection-count"});
+          Supported(r, u"kvnd-priv-ui-recipient-col",
+                    {u"kvnd-priv-ui-zevoze-recipient-id", u"kvnd-priv-ui-zevoze-recipient-type", u"recipient-name",
+                     u"destination-uri", u"recipient-organization", u"recipient-voice-phone-number",
+                     u"recipient-email-address", u"recipient-mailbox-number"});
+          NumOptions(r, u"kvnd-priv-ui-zevoze-phonebook-options", {10428, 10429, 10430, 10644}, 10428);
+          NumOptions(r, u"kvnd-priv-ui-zevoze-default-phonebook-options", {10431, 10432, 10433, 10643}, 10431);
+          NumOptions(r, u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type", {10443, 10444, 10445}, 10444);
+        }) {
+    m_oBook.Initialize(nullptr, CXString(), false);
+    OperatingSystem::CreateDirectoryW(User(CXString(u"PrinterDriver")).GetPersonalFolder());
+  }
+  // A book with the group "[Team]" of Ann (mailbox 7) and Bob, and Cyd
+  // outside it; answers the group's id.
+  int16_t MakeBook(const char16_t* pszFile, const char16_t* pszFeature) {
+    const CXString kcsBook = User(CXString(u"PrinterDriver")).GetPersonalFolder() + CXString(pszFile);
+    EXPECT_TRUE(m_oBook.CreatePhonebook(kcsBook, true));
+    EXPECT_TRUE(m_oBook.AddEntry(u"Ann", u"+49 1", u"Org", u"", u"ann@x", u"7", false));
+    EXPECT_TRUE(m_oBook.AddEntry(u"Bob", u"+49 2", u"", u"", u"", u"", false));
+    EXPECT_TRUE(m_oBook.AddEntry(u"Cyd", u"+49 3", u"", u"", u"", u"", false));
+    CXString csGroup = u"[Team]";
+    int16_t sGroup = 0;
+    EXPECT_TRUE(m_oBook.AddGroup(csGroup, &sGroup, false));
+    EXPECT_TRUE(m_oBook.AddEntryToGroup(sGroup, CXString(u"Ann"), CXString(u"+49 1")));
+    EXPECT_TRUE(m_oBook.AddEntryToGroup(sGroup, CXString(u"Bob"), CXString(u"+49 2")));
+    m_oBook.ClosePhonebook();
+    m_oHost.Model().GetStringFeature(Path(pszFeature)).SetValue(kcsBook);
+    return sGroup;
+  }
+  void Choose(int iGroupKind, int iGroupId, int iDefaultBook) {
+    DataModelManager& ro = m_oHost.Model();
+    ro.GetIntegerFeature(Path(u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-id")).SetValue(iGroupId);
+    ro.GetOptionFeature(Path(u"kvnd-priv-ui-recipient-col/kvnd-priv-ui-zevoze-recipient-type"))
+        .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(iGroupKind)), true, false);
+    ro.GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-default-phonebook-options"))
+        .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(iDefaultBook)), true, false);
+  }
+  UIZEVOzeGroupRecipientsMolecule* Make(const UIMoleculeRecord& kr = kGrtMolecule) {
+    return dynamic_cast<UIZEVOzeGroupRecipientsMolecule*>(m_oHost.Make(kr));
+  }
+  UIPhonebookRecipientsMolecule* MakeBookList() {
+    return dynamic_cast<UIPhonebookRecipientsMolecule*>(m_oHost.Make(kPrtMolecule));
+  }
+  int Integer(const char16_t* psz) {
+    int i = -1;
+    m_oHost.Model().GetIntegerFeature(Path(psz)).GetValue(i, DataModelIds::E_UNSUPPORTED_OK);
+    return i;
+  }
+  bool Ready() { return m_oBook.IsReady(); }
+  PaperHost& Host() { return m_oHost; }
+
+ private:
+  PaperHost m_oHost;
+  PhonebookDB m_oBook;
+};
+
+std::u16string GrtCell(UIListViewControl& ro, int iRow, int iColumn) {
+  CXString cs;
+  ro.getRowData(iRow, iColumn, cs, 260);
+  return std::u16string(cs.GetLpcwstr());
+}
+
+TEST(UIZEVOzeGroupRecipientsMolecule, AGroupShowsItsMembersOnlyFromTheDefaultBookOfItsKind) {
+  const struct {
+    int iKind, iDefault;
+    int iRows;
+  } kaCases[] = {{10443, 10432, 2}, {10443, 10433, 0}, {10445, 10433, 2}, {10445, 10432, 0}, {10444, 10432, 0}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(::testing::Message() << k.iKind << " " << k.iDefault);
+    GrtPage o;
+    ASSERT_TRUE(o.Ready());
+    const bool kfShared = k.iKind == 10445 || (k.iKind == 10443 && k.iDefault == 10433);
+    const int16_t ksGroup = o.MakeBook(kfShared ? u"\\shared.qbk2" : u"\\mine.qbk2",
+                                       kfShared ? u"kvnd-priv-ui-zevoze-shared-phonebook"
+                                                : u"kvnd-priv-ui-zevoze-personal-phonebook");
+    o.Choose(k.iKind, ksGroup, k.iDefault);
+    UIZEVOzeGroupRecipientsMolecule* p = o.Make();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getGroupId(), ksGroup);
+    ASSERT_NE(p->getListView(), nullptr);
+    ASSERT_EQ(p->getListView()->getItemCount(), k.iRows);
+    EXPECT_EQ(o.Integer(u"kvnd-priv-ui-fax-recipients-item-count3"), k.iRows);
+    EXPECT_EQ(o.Integer(u"kvnd-priv-ui-fax-recipients-selection-count3"), 0);
+    if (k.iRows == 0) continue;
+    EXPECT_EQ(GrtCell(*p->getListView(), 0, 0), u"Ann");
+    EXPECT_EQ(GrtCell(*p->getListView(), 0, 1), u"+49 1");
+    EXPECT_EQ(GrtCell(*p->getListView(), 0, 2), u"007");
+    EXPECT_EQ(GrtCell(*p->getListView(), 1, 2), u"");
+  }
+}
+
+TEST(UIZEVOzeGroupRecipientsMolecule, TheCountsFollowTheSelectionAndTheDetailsTakeTheSelectedMember) {
+  GrtPage o;
+  ASSERT_TRUE(o.Ready());
+  o.Choose(10443, o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook"), 10432);
+  UIZEVOzeGroupRecipientsMolecule* p = o.Make();
+  ASSERT_NE(p, nullptr);
+  UIListViewControl* pList = p->getListView();
+  ASSERT_EQ(pList->getItemCount(), 2);
+  pList->selectItem(0);
+  pList->selectItem(1);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-fax-recipients-selection-count3"), 2);
+  // Two selected: no details.
+  o.Host().Events().notifyDataModel(static_cast<DataModelIds::EventEnum>(21108), nullptr);
+  CXString cs;
+  o.Host().Model().GetStringFeature(Path(u"kvnd-priv-ui-recipient-col/recipient-name")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"");
+  pList->deselectItem(1);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-fax-recipients-selection-count3"), 1);
+  // Dialog 96 is not defined on this page: it answers as cancelled.
+  o.Host().Events().notifyDataModel(static_cast<DataModelIds::EventEnum>(21108), nullptr);
+  o.Host().Model().GetStringFeature(Path(u"kvnd-priv-ui-recipient-col/recipient-name")).GetValue(cs, DataModelIds::E_UNSUPPORTED_OK);
+  EXPECT_EQ(std::u16string(cs.GetLpcwstr()), u"Ann");
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-recipient-col/recipient-mailbox-number"), 7);
+  // Bob has no mailbox: 0, and left unspecified.
+  pList->deselectItem(0);
+  pList->selectItem(1);
+  p->ProcessDetailsGroupRecipientEvent();
+  OdqUniquePtr<FeatureRef> apo = o.Host().Model().GetFeature(Path(u"kvnd-priv-ui-recipient-col/recipient-mailbox-number"));
+  ASSERT_TRUE(apo);
+  EXPECT_FALSE(apo->IsSpecified());
+  SetOfSettingIds oEdited;
+  p->addEditedSettings(oEdited);
+  EXPECT_TRUE(oEdited.Contains(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(2124))));
+}
+
+TEST(UIZEVOzeGroupRecipientsMolecule, ColumnsOutOfOrderStayEmptyAndAMissingBookListsNothing) {
+  GrtPage o;
+  ASSERT_TRUE(o.Ready());
+  o.Choose(10443, o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook"), 10432);
+  UIZEVOzeGroupRecipientsMolecule* p = o.Make(kGrtSwappedMolecule);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->getListView()->getItemCount(), 2);
+  EXPECT_EQ(GrtCell(*p->getListView(), 0, 0), u"+49 1");
+  EXPECT_EQ(GrtCell(*p->getListView(), 0, 1), u"");
+  GrtPage oMissing;
+  oMissing.Choose(10443, 1, 10432);
+  oMissing.Host().Model().GetStringFeature(Path(u"kvnd-priv-ui-zevoze-personal-phonebook"))
+      .SetValue(CXString(u"C:\\nowhere\\none.qbk2"));
+  std::vector<plat::MessageBoxRequest> vBoxes;
+  plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+    vBoxes.push_back(kr);
+    return IDOK;
+  });
+  UIZEVOzeGroupRecipientsMolecule* pMissing = oMissing.Make();
+  plat::SetMessageBoxPresenter(fnPrevious);
+  ASSERT_NE(pMissing, nullptr);
+  EXPECT_EQ(pMissing->getListView()->getItemCount(), 0);
+  EXPECT_EQ(oMissing.Integer(u"kvnd-priv-ui-fax-recipients-item-count3"), 0);
+}
+
+TEST(UIPhonebookRecipientsMolecule, TheChosenBooksEntriesAndGroupsAreListedAndCounted) {
+  GrtPage o;
+  ASSERT_TRUE(o.Ready());
+  o.MakeBook(u"\\mine.qbk2", u"kvnd-priv-ui-zevoze-personal-phonebook");
+  o.Choose(10444, 0, 10432);
+  UIPhonebookRecipientsMolecule* p = o.MakeBookList();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->getSource(), 10429);  // from the default book
+  UIListViewControl* pList = p->getListView();
+  ASSERT_NE(pList, nullptr);
+  // Ann, Bob, Cyd and the group.
+  ASSERT_EQ(pList->getItemCount(), 4);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-item-count"), 4);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-selection-count"), 0);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-group-selection-count"), 0);
+  int iGroupRow = -1;
+  for (int i = 0; i < pList->getItemCount(); ++i)
+    if (GrtCell(*pList, i, 0) == u"[Team]") iGroupRow = i;
+  ASSERT_GE(iGroupRow, 0);
+  pList->selectItem(iGroupRow);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-selection-count"), 1);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-group-selection-count"), 1);
+  // A second row selected: no longer one group.
+  pList->selectItem(iGroupRow == 0 ? 1 : 0);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-selection-count"), 2);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-group-selection-count"), 0);
+  // Choosing the shared book, which has no file here, empties the list.
+  o.Host().Model().GetOptionFeature(Path(u"kvnd-priv-ui-zevoze-phonebook-options"))
+      .SetValue(ValueId(static_cast<DataModelIds::tagValueEnum>(10430)), true, false);
+  EXPECT_EQ(p->getSource(), 10430);
+  EXPECT_EQ(pList->getItemCount(), 0);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-item-count"), 0);
+  EXPECT_EQ(o.Integer(u"kvnd-priv-ui-phonebook-recipients-selection-count"), 0);
+}
+
+}  // namespace
