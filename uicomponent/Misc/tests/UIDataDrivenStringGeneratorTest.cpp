@@ -3,6 +3,7 @@
 // finisher-specific bin names.
 #include <gtest/gtest.h>
 
+#include "BooleanFeatureRef.h"
 #include "Dimension.h"
 #include "FeatureIdList.h"
 #include "ListOfValuesRef.h"
