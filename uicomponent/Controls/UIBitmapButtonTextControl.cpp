@@ -9,6 +9,7 @@
 #include "OperatingSystem.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformProcess.h"
+#include "PlatformResources.h"
 #include "GdiBitmapResources.h"
 #include "UIImageUtility.h"
 #include "UiDesktop.h"
