@@ -700,3 +700,62 @@ TEST(UIServicesHelpTest, TheHelpFileIsTheModelsHelpLocationOrNothing) {
 }
 
 }  // namespace
+
+#include "UINamedPaperDialogs.h"
+
+namespace {
+
+// The new-or-edit paper dialog without the paper molecule's record, and OK
+// without a name: the dialog stays open and asks nothing.
+TEST(UINamedPaperDialogTest, WithoutParametersItReportsAndWithoutANameOkKeepsTheDialogOpen) {
+  struct Case {
+    const char* pszName;
+    bool fBuildForDisplay;
+    bool fWithParameters;
+    size_t cReports;
+  } const kCases[] = {
+      {"shown without the record", true, false, 1},
+      {"shown with it", true, true, 0},
+      {"built to be looked at", false, false, 0},
+  };
+  UINamedPaperDialogParameters oParameters;
+  oParameters.fEdit = true;
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    DataModelManager& roModel = oFixture.Build();
+    LauncherFixture oLaunch(oFixture, roModel);
+    recordedreports::ClearReports();
+    UIPopupDialogParams oParams{&roModel, nullptr, roModel.GetFeatures(), nullptr, nullptr, &oLaunch.Events(), nullptr,
+                                k.fWithParameters ? &oParameters : nullptr, k.fBuildForDisplay, false, nullptr};
+    int iBoxes = 0;
+    plat::MessageBoxPresenter fnOld = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest&) {
+      ++iBoxes;
+      return IDOK;
+    });
+    std::unique_ptr<UINamedPaperDialog> apoDialog;
+    try {
+      apoDialog = std::make_unique<UINamedPaperDialog>(oParams);
+    } catch (...) {
+      // The assertion may be configured to throw; the report is what counts.
+    }
+    EXPECT_EQ(recordedreports::CountReports(u"m_pDialogParams"), k.cReports);
+    if (apoDialog) {
+      EXPECT_EQ(apoDialog->getDialogParameters(), k.fWithParameters ? &oParameters : nullptr);
+      EXPECT_EQ(apoDialog->getInitialName(), 0);
+      plat::DialogRobot robot;
+      int iShown = 0;
+      robot.OnDialogShown([&](HWND hDlg, UINT) {
+        ++iShown;
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      });
+      // No name in this model: OK answers false and the replace question never comes.
+      EXPECT_FALSE(apoDialog->onOk());
+      EXPECT_EQ(iShown, 0);
+    }
+    plat::SetMessageBoxPresenter(fnOld);
+    EXPECT_EQ(iBoxes, 0);
+  }
+}
+
+}  // namespace
