@@ -28,6 +28,7 @@ BENCH_PKGS=(
   enscript  # the PostScript reference of the text-job benchmark
 )
 BENCH_PKGS+=(liblcms2-dev)  # the colour-by-words benchmark's reference
+BENCH_PKGS+=(libgif-dev)  # the animated-GIF benchmark's reference
 [ "${ORDAN_BENCH:-ON}" = "OFF" ] || PKGS+=("${BENCH_PKGS[@]}")
 missing=()
 for p in "${PKGS[@]}"; do

@@ -69,6 +69,8 @@ struct GdiPathRecord {
   int iPolyFillMode = 1;    // ALTERNATE, or WINDING (2)
   bool fClip = false;  // the context's clip when the path was painted
   RECT rcClip{0, 0, 0, 0};
+  int iPenStyle = 0;         // PS_SOLID, PS_DASH, PS_DOT or PS_NULL
+  bool fNullBrush = false;   // a hollow brush: nothing filled
 };
 
 // The capabilities of a printer context made with the DEVMODE (may be null).

@@ -68,7 +68,7 @@ int DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) 
       start = end + (kstrText[end] == u'\r' && end + 1 < kstrText.size() && kstrText[end + 1] == u'\n' ? 2 : 1);
     }
   }
-  if ((format & DT_END_ELLIPSIS) != 0) {
+  if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS)) != 0) {
     for (std::u16string& rLine : vLines) {
       if (TextWidth(hdc, rLine) <= klWidth) continue;
       std::u16string strCut = rLine;

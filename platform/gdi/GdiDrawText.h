@@ -24,8 +24,11 @@
 #define DT_NOCLIP 0x00000100u
 #define DT_CALCRECT 0x00000400u
 #define DT_NOPREFIX 0x00000800u
+#define DT_EDITCONTROL 0x00002000u  // accepted; lines as without it
 #define DT_END_ELLIPSIS 0x00008000u
 #define DT_MODIFYSTRING 0x00010000u
+// Treated as DT_END_ELLIPSIS: a line too wide ends with "...".
+#define DT_WORD_ELLIPSIS 0x00040000u
 
 // The height of the text in logical units, 0 on failure; cchText -1 for a
 // NUL-terminated text.

@@ -53,11 +53,17 @@ bool DecodeLzw(GifReader& r, int iMinCodeSize, std::vector<uint8_t>& vIndices, s
   uint32_t uBits = 0;
   int cBits = 0;
   size_t iByte = 0;
-  vIndices.clear();
-  vIndices.reserve(cPixels);
-  while (vIndices.size() < cPixels) {
+  // Written through an index into a buffer of the image's size, cut to what was decoded.
+  vIndices.resize(cPixels);
+  uint8_t* const pOut = vIndices.data();
+  size_t cOut = 0;
+  auto Finish = [&](bool fOk) {
+    vIndices.resize(cOut);
+    return fOk && cOut > 0;
+  };
+  while (cOut < cPixels) {
     while (cBits < iCodeSize) {
-      if (iByte >= vData.size()) return !vIndices.empty();
+      if (iByte >= vData.size()) return Finish(true);
       uBits |= uint32_t(vData[iByte++]) << cBits;
       cBits += 8;
     }
@@ -72,8 +78,8 @@ bool DecodeLzw(GifReader& r, int iMinCodeSize, std::vector<uint8_t>& vIndices, s
     }
     if (iCode == kEnd) break;
     if (iPrevious < 0) {
-      if (iCode >= kClear) return false;
-      vIndices.push_back(static_cast<uint8_t>(iCode));
+      if (iCode >= kClear) return Finish(false);
+      pOut[cOut++] = static_cast<uint8_t>(iCode);
       bFirst = static_cast<uint8_t>(iCode);
       iPrevious = iCode;
       continue;
@@ -81,18 +87,18 @@ bool DecodeLzw(GifReader& r, int iMinCodeSize, std::vector<uint8_t>& vIndices, s
     int iWalk = iCode;
     size_t cStack = 0;
     if (iCode >= iNext) {
-      if (iCode != iNext) return false;
+      if (iCode != iNext) return Finish(false);
       aStack[cStack++] = bFirst;
       iWalk = iPrevious;
     }
     while (iWalk >= kClear) {
-      if (cStack >= 4096) return false;
+      if (cStack >= 4096) return Finish(false);
       aStack[cStack++] = aSuffix[iWalk];
       iWalk = aPrefix[iWalk];
     }
     aStack[cStack++] = static_cast<uint8_t>(iWalk);
     bFirst = static_cast<uint8_t>(iWalk);
-    while (cStack > 0 && vIndices.size() < cPixels) vIndices.push_back(aStack[--cStack]);
+    while (cStack > 0 && cOut < cPixels) pOut[cOut++] = aStack[--cStack];
     if (iNext < 4096) {
       aPrefix[iNext] = static_cast<uint16_t>(iPrevious);
       aSuffix[iNext] = bFirst;
@@ -101,7 +107,7 @@ bool DecodeLzw(GifReader& r, int iMinCodeSize, std::vector<uint8_t>& vIndices, s
     }
     iPrevious = iCode;
   }
-  return !vIndices.empty();
+  return Finish(true);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "GdiPaths.h"
 #include "GdiPenTable.h"
 #include "GdiSurface.h"
 
@@ -24,6 +25,7 @@ struct Pen {
 struct Brush {
   COLORREF cr = 0xFFFFFF;
   bool fPattern = false;
+  bool fNull = false;
   BYTE abRows[8] = {};  // bit 7 is the left pixel; 1 bits take the background colour
 };
 
@@ -39,16 +41,46 @@ std::unordered_map<ULONG_PTR, Brush>& Brushes() {
 
 using PenLock = std::lock_guard<std::mutex>;
 
-// The stock black pen and white brush, made on first use; never deleted.
-ULONG_PTR StockHandle(GdiObjectTable& rTable, bool fPen) {
-  static ULONG_PTR s_uPen = 0, s_uBrush = 0;
-  ULONG_PTR& ru = fPen ? s_uPen : s_uBrush;
-  if (ru == 0) {
-    ru = rTable.AllocateHandle();
-    if (fPen) Pens()[ru] = Pen{};
-    else Brushes()[ru] = Brush{};
+// The stock pens and brushes, made on first use; never deleted. Index 0 of
+// each kind (the white brush, the black pen) is what a context starts with.
+struct StockObjects {
+  ULONG_PTR auBrush[6] = {};  // by GetStockObject index 0..5
+  ULONG_PTR auPen[3] = {};    // WHITE_PEN, BLACK_PEN, NULL_PEN
+};
+StockObjects& Stock(GdiObjectTable& rTable) {
+  static StockObjects s_stock;
+  if (s_stock.auPen[1] == 0) {
+    const COLORREF kacrBrush[6] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128), RGB(64, 64, 64),
+                                   RGB(0, 0, 0), 0};
+    for (int i = 0; i < 6; ++i) {
+      s_stock.auBrush[i] = rTable.AllocateHandle();
+      Brush brush;
+      brush.cr = kacrBrush[i];
+      brush.fNull = i == NULL_BRUSH;
+      Brushes()[s_stock.auBrush[i]] = brush;
+    }
+    const Pen kaPens[3] = {Pen{PS_SOLID, 1, RGB(255, 255, 255)}, Pen{}, Pen{PS_NULL, 1, 0}};
+    for (int i = 0; i < 3; ++i) {
+      s_stock.auPen[i] = rTable.AllocateHandle();
+      Pens()[s_stock.auPen[i]] = kaPens[i];
+    }
   }
-  return ru;
+  return s_stock;
+}
+
+bool IsStock(GdiObjectTable& rTable, ULONG_PTR uHandle) {
+  const StockObjects& krStock = Stock(rTable);
+  for (ULONG_PTR u : krStock.auBrush)
+    if (u == uHandle) return true;
+  for (ULONG_PTR u : krStock.auPen)
+    if (u == uHandle) return true;
+  return false;
+}
+
+// The stock black pen and white brush.
+ULONG_PTR StockHandle(GdiObjectTable& rTable, bool fPen) {
+  const StockObjects& krStock = Stock(rTable);
+  return fPen ? krStock.auPen[1] : krStock.auBrush[WHITE_BRUSH];
 }
 
 Pen PenOf(HPEN hpen) {
@@ -75,8 +107,9 @@ DWORD Rop2(int iRop2, DWORD dwPen, DWORD dwDest) {
 }
 
 // The path's coverage on the surface's grid, one byte a pixel (top row first).
+// A dashed stroke gives its dashes, or with fGaps its gaps.
 std::vector<BYTE> Coverage(const std::vector<GdiPathPoint>& krvPath, int cx, int cy, bool fStroke, double dWidth,
-                           bool fWinding) {
+                           bool fWinding, int iPenStyle = PS_SOLID, bool fGaps = false) {
   std::vector<BYTE> vMask;
   const int iStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, cx);
   if (iStride <= 0) return vMask;
@@ -101,6 +134,12 @@ std::vector<BYTE> Coverage(const std::vector<GdiPathPoint>& krvPath, int cx, int
   }
   if (fStroke) {
     cairo_set_line_width(pCairo, dWidth < 1 ? 1 : dWidth);
+    if (iPenStyle == PS_DOT || iPenStyle == PS_DASH) {
+      const double kdOn = iPenStyle == PS_DOT ? 3.0 : 18.0, kdOff = iPenStyle == PS_DOT ? 3.0 : 6.0;
+      // The gaps are the pattern turned round: off and on, entered at its off part.
+      const double kadDash[2] = {fGaps ? kdOff : kdOn, fGaps ? kdOn : kdOff};
+      cairo_set_dash(pCairo, kadDash, 2, fGaps ? kdOff : 0.0);
+    }
     cairo_stroke(pCairo);
   } else {
     cairo_set_fill_rule(pCairo, fWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
@@ -134,10 +173,11 @@ void PaintCoverage(GdiSurface& rSurface, const GdiDcState& krState, const std::v
 }  // namespace
 
 HPEN CreatePen(int iStyle, int cWidth, COLORREF color) {
-  if (iStyle != PS_SOLID && iStyle != PS_NULL) {
+  if (iStyle != PS_SOLID && iStyle != PS_DASH && iStyle != PS_DOT && iStyle != PS_NULL) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
+  if ((iStyle == PS_DASH || iStyle == PS_DOT) && cWidth > 1) iStyle = PS_SOLID;
   GdiObjectTable& rTable = GdiObjectTable::Get();
   PenLock lock(rTable.Mutex());
   const ULONG_PTR uHandle = rTable.AllocateHandle();
@@ -153,6 +193,30 @@ HBRUSH CreateSolidBrush(COLORREF color) {
   brush.cr = color & 0xFFFFFFu;
   Brushes()[uHandle] = brush;
   return reinterpret_cast<HBRUSH>(uHandle);
+}
+
+HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush) {
+  if (plbrush == nullptr || (plbrush->lbStyle != BS_SOLID && plbrush->lbStyle != BS_NULL)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  PenLock lock(rTable.Mutex());
+  const ULONG_PTR uHandle = rTable.AllocateHandle();
+  Brush brush;
+  brush.cr = plbrush->lbColor & 0xFFFFFFu;
+  brush.fNull = plbrush->lbStyle == BS_NULL;
+  Brushes()[uHandle] = brush;
+  return reinterpret_cast<HBRUSH>(uHandle);
+}
+
+HGDIOBJ GetStockObject(int i) {
+  GdiObjectTable& rTable = GdiObjectTable::Get();
+  PenLock lock(rTable.Mutex());
+  const StockObjects& krStock = Stock(rTable);
+  if (i >= WHITE_BRUSH && i <= NULL_BRUSH) return reinterpret_cast<HGDIOBJ>(krStock.auBrush[i]);
+  if (i >= WHITE_PEN && i <= NULL_PEN) return reinterpret_cast<HGDIOBJ>(krStock.auPen[i - WHITE_PEN]);
+  return nullptr;
 }
 
 HBRUSH CreatePatternBrush(HBITMAP hbm) {
@@ -252,7 +316,7 @@ bool GdiSelectPenOrBrush(GdiObjectTable::DeviceContext& rContext, HGDIOBJ h, HGD
 bool GdiDeletePenOrBrush(HGDIOBJ ho) {
   GdiObjectTable& rTable = GdiObjectTable::Get();
   const ULONG_PTR uHandle = reinterpret_cast<ULONG_PTR>(ho);
-  if (uHandle == StockHandle(rTable, true) || uHandle == StockHandle(rTable, false)) return true;
+  if (IsStock(rTable, uHandle)) return true;
   return Pens().erase(uHandle) != 0 || Brushes().erase(uHandle) != 0;
 }
 
@@ -266,13 +330,15 @@ GdiPathRecord GdiPaintPath(GdiObjectTable::DeviceContext& rContext, int iKind) {
   record.crBrush = brush.cr;
   record.fPatternBrush = brush.fPattern;
   record.fNullPen = pen.iStyle == PS_NULL;
+  record.iPenStyle = pen.iStyle;
+  record.fNullBrush = brush.fNull;
   record.iPolyFillMode = krState.iPolyFillMode;
   record.fClip = krState.fClip;
   record.rcClip = krState.rcClip;
   if (rContext.fPrinter || !rContext.spSurface) return record;
   GdiSurface& rSurface = *rContext.spSurface;
   const int cx = rSurface.Width(), cy = rSurface.Height();
-  if ((iKind & 2) != 0) {
+  if ((iKind & 2) != 0 && !brush.fNull) {
     const std::vector<BYTE> vMask = Coverage(krState.vPath, cx, cy, false, 0, krState.iPolyFillMode == WINDING);
     const DWORD dwFore = PixelOf(krState.crText), dwBack = PixelOf(krState.crBk), dwSolid = PixelOf(brush.cr);
     PaintCoverage(rSurface, krState, vMask, krState.iRop2, [&](int x, int y) {
@@ -281,9 +347,14 @@ GdiPathRecord GdiPaintPath(GdiObjectTable::DeviceContext& rContext, int iKind) {
     });
   }
   if ((iKind & 1) != 0 && pen.iStyle != PS_NULL) {
-    const std::vector<BYTE> vMask = Coverage(krState.vPath, cx, cy, true, pen.iWidth, false);
+    const std::vector<BYTE> vMask = Coverage(krState.vPath, cx, cy, true, pen.iWidth, false, pen.iStyle);
     const DWORD dwPen = PixelOf(pen.cr);
     PaintCoverage(rSurface, krState, vMask, krState.iRop2, [&](int, int) { return dwPen; });
+    if ((pen.iStyle == PS_DOT || pen.iStyle == PS_DASH) && krState.iBkMode == OPAQUE) {
+      const std::vector<BYTE> vGaps = Coverage(krState.vPath, cx, cy, true, pen.iWidth, false, pen.iStyle, true);
+      const DWORD dwBack = PixelOf(krState.crBk);
+      PaintCoverage(rSurface, krState, vGaps, krState.iRop2, [&](int, int) { return dwBack; });
+    }
   }
   return record;
 }

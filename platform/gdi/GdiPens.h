@@ -12,13 +12,42 @@
 #include "GdiTypes.h"
 
 #define PS_SOLID 0
+#define PS_DASH 1  // 18 pixels on, 6 off
+#define PS_DOT 2   // 3 on, 3 off
 #define PS_NULL 5
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+// Stock objects (GetStockObject).
+#define WHITE_BRUSH 0
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
+#define WHITE_PEN 6
+#define BLACK_PEN 7
+#define NULL_PEN 8
 #define ALTERNATE 1
 #define WINDING 2
 
-// Null (ERROR_INVALID_PARAMETER) for a style other than PS_SOLID or PS_NULL.
+// Null (ERROR_INVALID_PARAMETER) for a style other than PS_SOLID, PS_DASH,
+// PS_DOT or PS_NULL. Dashes and dots are for pens one unit wide: a wider one
+// draws solid. Their gaps take the background colour while the background
+// mode is OPAQUE and are left alone when it is TRANSPARENT; the pattern runs
+// on along a figure.
 PLATGDI_API HPEN CreatePen(int iStyle, int cWidth, COLORREF color);
 PLATGDI_API HBRUSH CreateSolidBrush(COLORREF color);
+
+typedef struct tagLOGBRUSH {
+  UINT lbStyle;
+  COLORREF lbColor;
+  ULONG_PTR lbHatch;
+} LOGBRUSH, *PLOGBRUSH, *LPLOGBRUSH;
+// BS_SOLID or BS_NULL (a hollow brush fills nothing); other styles fail
+// (ERROR_INVALID_PARAMETER).
+PLATGDI_API HBRUSH CreateBrushIndirect(const LOGBRUSH* plbrush);
+// One of the stock pens and brushes above (null for another index). Stock
+// objects are never deleted: DeleteObject answers true and they stay.
+PLATGDI_API HGDIOBJ GetStockObject(int i);
 // An 8 x 8 pattern from the top-left corner of a bitmap: its white pixels
 // are the 1 bits.
 PLATGDI_API HBRUSH CreatePatternBrush(HBITMAP hbm);

@@ -253,6 +253,24 @@ LRESULT ButtonProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
       uidialogs::Notify(hwnd, BN_CLICKED);
       return 0;
     }
+    case WM_PAINT:
+      // An owner-drawn button is drawn by its parent, on the button's pixels.
+      if ((StyleOf(hwnd) & BS_TYPEMASK) == BS_OWNERDRAW && GetParent(hwnd) != nullptr) {
+        DRAWITEMSTRUCT oItem{};
+        oItem.CtlType = ODT_BUTTON;
+        oItem.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+        oItem.itemAction = ODA_DRAWENTIRE;
+        oItem.itemState = (IsWindowEnabled(hwnd) ? 0u : ODS_DISABLED) | (GetFocus() == hwnd ? ODS_FOCUS : 0u);
+        oItem.hwndItem = hwnd;
+        oItem.hDC = GetDC(hwnd);
+        GetClientRect(hwnd, &oItem.rcItem);
+        if (oItem.hDC != nullptr) {
+          SendMessageW(GetParent(hwnd), WM_DRAWITEM, static_cast<WPARAM>(oItem.CtlID), reinterpret_cast<LPARAM>(&oItem));
+          ReleaseDC(hwnd, oItem.hDC);
+        }
+        return 0;
+      }
+      return DefWindowProcW(hwnd, uMsg, wParam, lParam);
     default:
       return DefWindowProcW(hwnd, uMsg, wParam, lParam);
   }

@@ -158,6 +158,14 @@ def draw(row, ident):
                 c.rect(2 + k * 9, 2, 8 + k * 9, 9, (0, 160, 60) if k < level else FRAME, fill=k < level)
         elif subject == "COLOUR":
             c.rect(1, 1, 14, 9, colour_of(ident), fill=True)
+        elif subject == "PRESET":
+            # A stored-settings page: a sheet with a coloured heading and two lines.
+            c.rect(6, 3, 25, 28, WHITE, fill=True)
+            c.rect(6, 3, 25, 28, INK)
+            c.rect(10, 7, 21, 10, (40, 140, 255), fill=True)
+            c.rect(10, 14, 21, 15, FRAME, fill=True)
+            c.rect(10, 19, 18, 20, FRAME, fill=True)
+            return c.dib()
         elif subject == "MONITOR":
             c.rect(1, 0, w - 2, h - 4, (60, 60, 60) if ident == 12033 else FRAME)
             c.rect(3, 2, w - 4, h - 6, (40, 140, 255) if ident == 12033 else FRAME, fill=True)

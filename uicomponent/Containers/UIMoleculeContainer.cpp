@@ -18,6 +18,7 @@
 #include "UIEditableListMolecule.h"
 #include "UIMRUSummaryMolecule.h"
 #include "UIButtonMolecule.h"
+#include "UIImageMolecule.h"
 #include "UIBitmapButtonMolecule.h"
 #include "UIOptionButtonMolecule.h"
 #include "UIOptionBitmapButtonMolecule.h"
@@ -181,6 +182,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 19:  // push button
         apoMolecule = std::make_unique<UIButtonMolecule>(oInit);
+        break;
+      case 18:  // pictures
+        apoMolecule = std::make_unique<UIImageMolecule>(oInit);
         break;
       case 20:  // bitmap button
         apoMolecule = std::make_unique<UIBitmapButtonMolecule>(oInit);

@@ -22,6 +22,7 @@
 #include "UIEventProcessor.h"
 #include "UIMessageManager.h"
 #include "UIMoreColorAdjustmentsHandler.h"
+#include "UINamedPaperDialogs.h"
 #include "UIPopupDialog.h"
 #include "UIPopupTabManager.h"
 #include "UISpecialPagesDialogs.h"
@@ -102,8 +103,9 @@ std::unique_ptr<UIPopupDialog> UIPopupLauncher::createDialog(int32_t iDialog, co
   UIPopupDialogParams oParams{m_pFeatureServices, m_pStringGenerator, kroFeatures,   m_pProductData,
                               pkData,             m_pEventProcessor,  m_pServices,   pvCustomData,
                               fBuildForDisplay,   m_fRunAsDialog,     hwndParent};
-  // The named-paper dialogs (50, 52-54, 334-337) are their subsystem's; until
-  // they exist those numbers get the plain dialog.
+  if (iDialog == 50 || iDialog == 334) return std::make_unique<UINamedPaperSummaryDialog>(oParams);
+  if ((iDialog >= 52 && iDialog <= 54) || (iDialog >= 335 && iDialog <= 337))
+    return std::make_unique<UINamedPaperDialog>(oParams);
   if (iDialog >= 134 && iDialog <= 139) return std::make_unique<UIInsertsDialog>(oParams);
   if (iDialog >= 140 && iDialog <= 142)
     return std::make_unique<UIExceptionsDialog>(

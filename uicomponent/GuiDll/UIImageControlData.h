@@ -28,6 +28,17 @@ struct UIImageRecord {
   uint8_t bClick = 0;
   int32_t iCommand = 0;
   uint32_t uToolTipText = 0;
+  // Kind 18 in an image molecule: where the picture comes from (0 the
+  // library's resource, 4-6 the printer mimic's base, tray and output
+  // pictures, other kinds the image requester), the click's action code
+  // (0 none), its target (a dialog or sheet id, an event number, a feature
+  // reference or a string id of a URL; a literal URL in pszTarget) and the
+  // cursor shown over an actionable picture.
+  int32_t iImageSource = 0;
+  int32_t iAction = 0;
+  int64_t target = 0;
+  const char16_t* pszTarget = nullptr;
+  int32_t iCursor = 0;
 };
 
 class PANELKIT_API UIImageControlData : public UIControlData {

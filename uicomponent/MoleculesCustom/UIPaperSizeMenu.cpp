@@ -16,6 +16,7 @@
 #include "OrdanDebugMsg.h"
 #include "PageSize.h"
 #include "TextResourceLoader.h"
+#include "UIControlIdGenerator.h"
 #include "UIDataDrivenStringGenerator.h"
 #include "UIPaperMoleculeSupport.h"
 #include "ValueId.h"

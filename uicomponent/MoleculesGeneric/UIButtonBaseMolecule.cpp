@@ -1,5 +1,8 @@
 #include "UIButtonBaseMolecule.h"
 
+#include <utility>
+#include <vector>
+
 #include "BooleanFeatureRef.h"
 #include "CapabilitiesNode.h"
 #include "DataModelFeatureServices.h"
@@ -409,6 +412,12 @@ void UIButtonBaseMolecule::exportSettings(HWND hwnd) {
   bool fUnspecified = false;
   bool fMassSet = false;
   OdqUniquePtr<TransactionRef> apoTransaction;
+  struct SavedName {
+    SettingIdentifier oSetting;
+    CXString csValue;
+    bool fSpecified = false;
+  };
+  std::vector<SavedName> vSavedNames;
   try {
     if (ro.IsFeatureSupported(koFormat, true)) {
       OdqUniquePtr<FeatureRef> apoFormat = ro.GetFeature(koFormat);
@@ -420,9 +429,16 @@ void UIButtonBaseMolecule::exportSettings(HWND hwnd) {
     ro.BeginMassSet();
     fMassSet = true;
     apoTransaction = ro.GetOpenTransactionRef();
-    // The login names go into the file only; the transaction drops them after.
-    if (readBooleanFeature(&ro, 439, false)) ro.GetStringFeature(ButtonFeature(82)).SetValue(User::GetUserNameW());
-    if (readBooleanFeature(&ro, 440, false)) ro.GetStringFeature(ButtonFeature(83)).SetValue(User::GetUserNameW());
+    // The login names go into the file only: what the names were is put back after.
+    for (const auto& kr : {std::pair<int32_t, int32_t>{439, 82}, std::pair<int32_t, int32_t>{440, 83}}) {
+      if (!readBooleanFeature(&ro, kr.first, false)) continue;
+      const SettingIdentifier koName = ButtonFeature(kr.second);
+      SavedName oSaved{koName};
+      if (OdqUniquePtr<FeatureRef> apoName = ro.GetFeature(koName)) oSaved.fSpecified = apoName->IsSpecified();
+      ro.GetStringFeature(koName).GetValue(oSaved.csValue, DM::E_UNSUPPORTED_OK);
+      vSavedNames.push_back(oSaved);
+      ro.GetStringFeature(koName).SetValue(User::GetUserNameW());
+    }
     {
       ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
           static_cast<ExecutionContextIdType>(31574), CXString(u"" __FILE__), CXString(u"UIButtonBaseMolecule::exportSettings"),
@@ -434,8 +450,18 @@ void UIButtonBaseMolecule::exportSettings(HWND hwnd) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"Caught exception for %s!\r\n", csPath.GetLpcwstr());
     reportExportFailure(hwnd, csPath, kro);
   }
-  if (apoTransaction) apoTransaction->Close(false);
+  // The mass set ends inside the transaction, so that closing it undoes what the set wrote.
   if (fMassSet) ro.EndMassSet();
+  if (apoTransaction) apoTransaction->Close(false);
+  // Closing without keeping does not reach values written during the mass set: the names go back by hand.
+  for (const SavedName& kr : vSavedNames) {
+    CXString csNow;
+    ro.GetStringFeature(kr.oSetting).GetValue(csNow, DM::E_UNSUPPORTED_OK);
+    if (csNow.Compare(kr.csValue) == 0) continue;
+    ro.GetStringFeature(kr.oSetting).SetValue(kr.csValue);
+    if (!kr.fSpecified)
+      if (OdqUniquePtr<FeatureRef> apoName = ro.GetFeature(kr.oSetting)) apoName->SetIsSpecified(false, false);
+  }
   if (fUnspecified) {
     OdqUniquePtr<FeatureRef> apoFormat = ro.GetFeature(koFormat);
     if (apoFormat) apoFormat->SetIsSpecified(true, false);

@@ -3,6 +3,7 @@
 #include "DevlinkPeers.h"
 #include "DialogConversion.h"
 #include "NetworkInterfaces.h"
+#include "PlatformFiles.h"
 #include "PlatformProcess.h"
 #include "PrintingDevice.h"
 #include "RegistryKey.h"
@@ -17,6 +18,9 @@
 #include "UIToolTips.h"
 #include "UiCursors.h"
 #include "UiDialogs.h"
+#include "UiMenus.h"
+#include "UiPaint.h"
+#include "UiPainting.h"
 #include "UiShell.h"
 #include "UiWindows.h"
 

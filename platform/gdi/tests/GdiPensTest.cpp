@@ -9,6 +9,8 @@
 #include "GdiFonts.h"
 #include "GdiPaths.h"
 #include "GdiPens.h"
+#include "GdiPrinting.h"
+#include "GdiTestCanvas.h"
 
 namespace {
 
@@ -132,6 +134,102 @@ TEST(GdiPensTest, StrokesUseThePenAndPrinterContextsRecord) {
   DeleteDC(hdcPrinter);
   EXPECT_TRUE(DeleteObject(hbr));
   EXPECT_TRUE(DeleteObject(hpen));
+}
+
+// A line and a rectangle outline by pen style and background mode, on grey
+// with a blue background colour.
+TEST(GdiPensTest, DashesAndDotsLeaveOrFillTheirGapsByTheBackgroundMode) {
+  struct Case {
+    const char* pszName;
+    int iStyle;
+    int iWidth;
+    int iBkMode;
+    const char* pszLine;  // row 1 after a line from (0, 1) to (26, 1)
+  } const kCases[] = {
+      {"dot, transparent", PS_DOT, 1, TRANSPARENT, "RRR...RRR...RRR...RRR...RR..."},
+      {"dot, opaque", PS_DOT, 1, OPAQUE, "RRRBBBRRRBBBRRRBBBRRRBBBRR..."},
+      {"dash, opaque", PS_DASH, 1, OPAQUE, "RRRRRRRRRRRRRRRRRRBBBBBBRR..."},
+      {"wide dots draw solid", PS_DOT, 2, TRANSPARENT, "RRRRRRRRRRRRRRRRRRRRRRRRRR..."},
+      {"null pen", PS_NULL, 1, OPAQUE, "............................."},
+  };
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.pszName);
+    GdiTestCanvas canvas(29, 3, '.');
+    HDC hdc = canvas.Dc();
+    HPEN hpen = CreatePen(kc.iStyle, kc.iWidth, RGB(255, 0, 0));
+    ASSERT_NE(hpen, nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, hpen);
+    SetBkMode(hdc, kc.iBkMode);
+    SetBkColor(hdc, RGB(0, 0, 255));
+    MoveToEx(hdc, 0, 1, nullptr);
+    ASSERT_TRUE(LineTo(hdc, 26, 1));
+    EXPECT_EQ(canvas.Picture()[1], kc.pszLine);
+    SelectObject(hdc, hOld);
+    EXPECT_TRUE(DeleteObject(hpen));
+  }
+}
+
+TEST(GdiPensTest, HollowBrushesFillNothingAndStockObjectsStay) {
+  LOGBRUSH lbHollow{BS_HOLLOW, RGB(0, 255, 0), 0};
+  LOGBRUSH lbSolid{BS_SOLID, RGB(0, 255, 0), 0};
+  HBRUSH hbrHollow = CreateBrushIndirect(&lbHollow);
+  HBRUSH hbrSolid = CreateBrushIndirect(&lbSolid);
+  LOGBRUSH lbHatched{2 /* BS_HATCHED */, 0, 0};
+  EXPECT_EQ(CreateBrushIndirect(&lbHatched), nullptr);
+  EXPECT_EQ(CreateBrushIndirect(nullptr), nullptr);
+  struct Case {
+    const char* pszName;
+    HGDIOBJ hBrush;
+    HGDIOBJ hPen;
+    char chInside;
+    char chEdge;
+  } const kCases[] = {
+      {"stock hollow brush", GetStockObject(HOLLOW_BRUSH), GetStockObject(BLACK_PEN), '.', '0'},
+      {"hollow brush of a record", hbrHollow, GetStockObject(BLACK_PEN), '.', '0'},
+      {"solid brush of a record", hbrSolid, GetStockObject(BLACK_PEN), 'G', '0'},
+      {"stock white brush, null pen", GetStockObject(WHITE_BRUSH), GetStockObject(NULL_PEN), 'W', 'W'},
+      {"stock black brush, white pen", GetStockObject(BLACK_BRUSH), GetStockObject(WHITE_PEN), '0', 'W'},
+  };
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.pszName);
+    ASSERT_NE(kc.hBrush, nullptr);
+    ASSERT_NE(kc.hPen, nullptr);
+    GdiTestCanvas canvas(12, 12, '.');
+    HDC hdc = canvas.Dc();
+    HGDIOBJ hOldBrush = SelectObject(hdc, kc.hBrush);
+    HGDIOBJ hOldPen = SelectObject(hdc, kc.hPen);
+    ASSERT_TRUE(Rectangle(hdc, 2, 2, 9, 9));
+    const std::vector<std::string> vPicture = canvas.Picture();
+    EXPECT_EQ(vPicture[5][5], kc.chInside);
+    EXPECT_EQ(vPicture[2][5], kc.chEdge);
+    EXPECT_EQ(vPicture[0][0], '.');
+    EXPECT_EQ(SelectObject(hdc, hOldBrush), kc.hBrush);
+    EXPECT_EQ(SelectObject(hdc, hOldPen), kc.hPen);
+  }
+  // Stock objects survive deletion; an unknown index has none.
+  HGDIOBJ hStock = GetStockObject(NULL_BRUSH);
+  EXPECT_TRUE(DeleteObject(hStock));
+  EXPECT_EQ(GetStockObject(NULL_BRUSH), hStock);
+  EXPECT_EQ(GetStockObject(HOLLOW_BRUSH), hStock);
+  EXPECT_EQ(GetStockObject(3 + 100), nullptr);
+  GdiTestCanvas canvas(12, 12, '.');
+  SelectObject(canvas.Dc(), hStock);
+  ASSERT_TRUE(Rectangle(canvas.Dc(), 2, 2, 9, 9));
+  EXPECT_EQ(canvas.Picture()[5][5], '.');
+  // A printer context records the hollow brush and the pen's style.
+  HDC hdcPrinter = CreateDCW(nullptr, u"Printer", nullptr, nullptr);
+  HPEN hpenDot = CreatePen(PS_DOT, 1, RGB(128, 128, 128));
+  SelectObject(hdcPrinter, hbrHollow);
+  SelectObject(hdcPrinter, hpenDot);
+  ASSERT_TRUE(Rectangle(hdcPrinter, 0, 0, 10, 10));
+  const std::vector<GdiPathRecord> vRecords = plat::GetPathRecordsForTesting(hdcPrinter);
+  ASSERT_EQ(vRecords.size(), 1u);
+  EXPECT_TRUE(vRecords[0].fNullBrush);
+  EXPECT_EQ(vRecords[0].iPenStyle, PS_DOT);
+  DeleteDC(hdcPrinter);
+  EXPECT_TRUE(DeleteObject(hpenDot));
+  EXPECT_TRUE(DeleteObject(hbrHollow));
+  EXPECT_TRUE(DeleteObject(hbrSolid));
 }
 
 }  // namespace

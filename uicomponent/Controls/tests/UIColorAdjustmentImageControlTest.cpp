@@ -105,10 +105,13 @@ TEST(UIColorAdjustmentImageControlTest, SlidersAndSentencesChangeThePreview) {
   EXPECT_DOUBLE_EQ(Measure(o).redChroma, kLessVivid.redChroma);
   o.setAdjustmentList(nullptr, 0, true);
   EXPECT_EQ(o.getOutput(), o.getSource());
-  // Grey scale: every pixel grey.
-  o.setAdjustmentType(6018, true);
-  const std::vector<unsigned char>& kv = o.getOutput();
-  for (size_t k = 0; k + 2 < kv.size(); k += 3 * 37) EXPECT_LE(std::abs(kv[k] - kv[k + 2]), 1);
+  // Grey scale by either value: every pixel grey.
+  for (int iGrey : {6018, 5971}) {
+    o.setAdjustmentType(6012, true);
+    o.setAdjustmentType(iGrey, true);
+    const std::vector<unsigned char>& kv = o.getOutput();
+    for (size_t k = 0; k + 2 < kv.size(); k += 3 * 37) EXPECT_LE(std::abs(kv[k] - kv[k + 2]), 1) << iGrey;
+  }
   // The page as a picture.
   const std::string kPath = ::testing::TempDir() + "color-preview-" + std::to_string(getpid()) + ".png";
   o.setAdjustmentType(6012, false);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,10 +19,12 @@
 #include "NetworkInterfaces.h"
 #include "PanelkitTestModel.h"
 #include "PlatformFiles.h"
+#include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformProcessLaunch.h"
 #include "RecordedReports.h"
 #include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
 #include "UIData.h"
 #include "UIDataDrivenStringGenerator.h"
 #include "UIDialogProcedure.h"
@@ -180,6 +183,73 @@ TEST(UIEventProcessorRulesTest, ButtonActionsSendTheirEventsAndARemovalAsksOnlyF
   EXPECT_EQ(oFixture.Events().Count(21123), 1);
   EXPECT_EQ(oFixture.Events().Count(21016), 1);
   plat::SetMessageBoxPresenter(fnOld);
+}
+
+// The window that hosts the removal: it hears the OK the saved-settings removal sends.
+int& RemovalOkCount() {
+  static int s_i = 0;
+  return s_i;
+}
+LRESULT RemovalHostProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (uMsg == WM_COMMAND && LOWORD(wParam) == IDOK) ++RemovalOkCount();
+  return DefWindowProcW(hwnd, uMsg, wParam, lParam);
+}
+
+TEST(UIEventProcessorRulesTest, ActionSeventeenRemovesOnlyWhatTheUserConfirmed) {
+  UiModelFixture oFixture;
+  RuleSource oSource = StandardSource({});
+  DataModelManager& roModel = oFixture.Build({&oSource});
+  UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
+  static const bool s_fRegistered = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = RemovalHostProc;
+    wc.lpszClassName = u"PanelkitRemovalHost";
+    return RegisterClassExW(&wc) != 0;
+  }();
+  (void)s_fRegistered;
+  HWND hHost = CreateWindowExW(0, u"PanelkitRemovalHost", u"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  struct Case {
+    const char* pszName;
+    int32_t iFeature;
+    bool fWithWindow;  // the form with the page's window
+    int iAnswer;
+    int iRemovals;     // EVENT_DRIVER_UI_REMOVE sent
+    int iBoxes;
+    int iOks;          // OK sent to the window
+  } const kCases[] = {
+      {"watermark, no", kWatermark, false, IDNO, 0, 1, 0},
+      {"watermark, yes", kWatermark, false, IDYES, 1, 1, 0},
+      {"watermark with the window, yes", kWatermark, true, IDYES, 1, 1, 0},
+      {"saved settings, no", kSavedSettings, true, IDNO, 0, 1, 0},
+      {"saved settings, yes: the page takes OK", kSavedSettings, true, IDYES, 1, 1, 1},
+      {"saved settings, dismissed", kSavedSettings, true, IDCANCEL, 0, 1, 0},
+      {"one-touch presets, yes", 2464, true, IDYES, 1, 1, 1},
+      {"another feature asks nothing", paneltest::kJobName, true, IDNO, 1, 0, 0},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    int iBoxes = 0;
+    std::u16string strText;
+    plat::MessageBoxPresenter fnOld = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+      ++iBoxes;
+      strText = kr.strText;
+      return k.iAnswer;
+    });
+    RemovalOkCount() = 0;
+    const int iBefore = oFixture.Events().Count(21008);
+    const SettingIdentifier koSetting(F(k.iFeature));
+    if (k.fWithWindow)
+      oEvents.notifyDataModel(static_cast<ButtonAction>(17), koSetting, nullptr, hHost);
+    else
+      oEvents.notifyDataModel(static_cast<ButtonAction>(17), koSetting, nullptr);
+    plat::SetMessageBoxPresenter(fnOld);
+    EXPECT_EQ(oFixture.Events().Count(21008) - iBefore, k.iRemovals);
+    EXPECT_EQ(iBoxes, k.iBoxes);
+    EXPECT_EQ(RemovalOkCount(), k.iOks);
+    if (k.iBoxes > 0) EXPECT_FALSE(strText.empty());
+  }
+  DestroyWindow(hHost);
 }
 
 TEST(UIEventProcessorRulesTest, TheMonitorsCommandLineIsPassedWholeWithEachArgumentQuoted) {
@@ -377,6 +447,49 @@ TEST(UIPopupLauncherTest, OkKeepsWhatTheDialogChangedAndCancelOrTheCloseBoxUndoe
 
 // A pop-up dialog takes the size of its content: the flow's lowest molecule
 // plus 24 units, whatever its definition's height.
+// A text library in a folder named for a right-to-left language: the
+// English one copied there.
+CXString RightToLeftLibrary() {
+  CXString csEnglish;
+  csEnglish.Format(u"%sOrdan\\Language Data\\V5.0\\en-us\\textpack.dll", OrdanUtilities::getModulePath().GetLpcwstr());
+  const CXString csHebrew(u"C:\\OrdanData\\Language Data\\he\\textpack.dll");
+  const std::filesystem::path kTarget(plat::ToHostPath(csHebrew.GetLpcwstr()));
+  std::filesystem::create_directories(kTarget.parent_path());
+  std::filesystem::copy_file(plat::ToHostPath(csEnglish.GetLpcwstr()), kTarget,
+                             std::filesystem::copy_options::overwrite_existing);
+  return csHebrew;
+}
+
+TEST(UIPopupLauncherTest, RightToLeftTheDialogSitsAtTheParentsRightEdge) {
+  UiModelFixture oFixture;
+  DataModelManager& roModel = oFixture.Build();
+  LauncherFixture oLaunch(oFixture, roModel);
+  HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 100, 50, 300, 200, nullptr, nullptr,
+                                 nullptr, nullptr);
+  const CXString csHebrew = RightToLeftLibrary();
+  RECT arcShown[2] = {};
+  for (bool fRightToLeft : {false, true}) {
+    SCOPED_TRACE(fRightToLeft);
+    if (fRightToLeft) ASSERT_TRUE(TextResourceLoader::Initialize(csHebrew, true));
+    EXPECT_EQ(TextResourceLoader::IsRightToLeftLanguage(), fRightToLeft);
+    plat::DialogRobot robot;
+    RECT rcShown{};
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      GetWindowRect(hDlg, &rcShown);
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    EXPECT_FALSE(oLaunch.Launcher().doLaunchDialog(42, roModel.GetFeatures(), hParent, nullptr));
+    arcShown[fRightToLeft ? 1 : 0] = rcShown;
+  }
+  // At the parent's client origin, or its client width to the right of it.
+  EXPECT_EQ(arcShown[1].left - arcShown[0].left, 300);
+  EXPECT_EQ(arcShown[1].top, arcShown[0].top);
+  EXPECT_NE(arcShown[0].right, 0);
+  TextResourceLoader::ForgetThreadsForTesting();
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
+  DestroyWindow(hParent);
+}
+
 TEST(UIPopupLauncherTest, APopupDialogTakesTheHeightOfItsContent) {
   UiModelFixture oFixture;
   DataModelManager& roModel = oFixture.Build();
@@ -584,6 +697,65 @@ TEST(UIServicesHelpTest, TheHelpFileIsTheModelsHelpLocationOrNothing) {
   recordedreports::ClearReports();
   EXPECT_EQ(recordedreports::Str(UIServices::GetHelpFile(roModel, oFixture.Product())), u"");
   EXPECT_EQ(recordedreports::CountReports(u"(eAssertionPolicy == DM::E_UNSUPPORTED_OK)"), 1u);
+}
+
+}  // namespace
+
+#include "UINamedPaperDialogs.h"
+
+namespace {
+
+// The new-or-edit paper dialog without the paper molecule's record, and OK
+// without a name: the dialog stays open and asks nothing.
+TEST(UINamedPaperDialogTest, WithoutParametersItReportsAndWithoutANameOkKeepsTheDialogOpen) {
+  struct Case {
+    const char* pszName;
+    bool fBuildForDisplay;
+    bool fWithParameters;
+    size_t cReports;
+  } const kCases[] = {
+      {"shown without the record", true, false, 1},
+      {"shown with it", true, true, 0},
+      {"built to be looked at", false, false, 0},
+  };
+  UINamedPaperDialogParameters oParameters;
+  oParameters.fEdit = true;
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    DataModelManager& roModel = oFixture.Build();
+    LauncherFixture oLaunch(oFixture, roModel);
+    recordedreports::ClearReports();
+    UIPopupDialogParams oParams{&roModel, nullptr, roModel.GetFeatures(), nullptr, nullptr, &oLaunch.Events(), nullptr,
+                                k.fWithParameters ? &oParameters : nullptr, k.fBuildForDisplay, false, nullptr};
+    int iBoxes = 0;
+    plat::MessageBoxPresenter fnOld = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest&) {
+      ++iBoxes;
+      return IDOK;
+    });
+    std::unique_ptr<UINamedPaperDialog> apoDialog;
+    try {
+      apoDialog = std::make_unique<UINamedPaperDialog>(oParams);
+    } catch (...) {
+      // The assertion may be configured to throw; the report is what counts.
+    }
+    EXPECT_EQ(recordedreports::CountReports(u"m_pDialogParams"), k.cReports);
+    if (apoDialog) {
+      EXPECT_EQ(apoDialog->getDialogParameters(), k.fWithParameters ? &oParameters : nullptr);
+      EXPECT_EQ(apoDialog->getInitialName(), 0);
+      plat::DialogRobot robot;
+      int iShown = 0;
+      robot.OnDialogShown([&](HWND hDlg, UINT) {
+        ++iShown;
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      });
+      // No name in this model: OK answers false and the replace question never comes.
+      EXPECT_FALSE(apoDialog->onOk());
+      EXPECT_EQ(iShown, 0);
+    }
+    plat::SetMessageBoxPresenter(fnOld);
+    EXPECT_EQ(iBoxes, 0);
+  }
 }
 
 }  // namespace

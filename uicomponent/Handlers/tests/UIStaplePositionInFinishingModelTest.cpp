@@ -11,8 +11,11 @@
 
 #include "../../Misc/tests/SimpleFinishingTestModel.h"
 #include "BooleanFeatureRef.h"
+#include "DataModelIds.h"
 #include "RecordedReports.h"
 #include "UIStaplePositionHandler.h"
+
+namespace DM = DataModelIds;
 
 namespace staplepositionmodeltest {
 

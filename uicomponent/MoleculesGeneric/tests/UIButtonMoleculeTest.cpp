@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <vector>
@@ -22,7 +23,7 @@ namespace {
 
 using namespace pickonetest;
 
-constexpr int32_t kDocumentFormat = 236;  // not in the fixture's model
+constexpr int32_t kExportDocumentFormat = 236;  // not in the fixture's model
 
 // A push-button molecule: optional label (placement, height) and the button.
 struct ButtonDefinition {
@@ -103,7 +104,7 @@ TEST(UIButtonMoleculeTest, ExistenceFollowsTheFlagTheFeatureAndTheHelpFile) {
     uint8_t bExistence;
     int iExpected;
   };
-  const Case kaCases[] = {{8, 0, 0, 2},       {8, kSides, 0, 2}, {8, kDocumentFormat, 0, 0}, {8, kDocumentFormat, 1, 1},
+  const Case kaCases[] = {{8, 0, 0, 2},       {8, kSides, 0, 2}, {8, kExportDocumentFormat, 0, 0}, {8, kExportDocumentFormat, 1, 1},
                           {25, 0, 0, kfHelp ? 2 : 0}, {26, 0, 1, 1}};
   for (const Case& k : kaCases) {
     SCOPED_TRACE(testing::Message() << k.iAction << " " << k.iFeature << " " << int(k.bExistence));
@@ -392,6 +393,104 @@ TEST(UIButtonMoleculeTest, AnOptionBitmapButtonFlipsAllowAndDisallowEditWithEach
   }
   oButton.deactivate();
   oPage.clear();
+}
+
+}  // namespace
+
+#include "MessageBoxPresenter.h"
+#include "StringFeatureRef.h"
+
+namespace {
+
+constexpr int32_t kExportPostScript = 8630, kExportPdf = 8635;
+constexpr int32_t kExportRequestingUser = 82, kExportRecipient = 83, kExportLoginAsSender = 439, kExportLoginAsRecipient = 440;
+
+// The document format with a value set, and both login-name flags on.
+class ExportFormatSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(F(kExportDocumentFormat)),
+                                                        {ValueId(V(kExportPostScript)), ValueId(V(kExportPdf))}, true);
+    ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
+    oDefaults.GetOptionFeature(FeatureId(F(kExportDocumentFormat))).SetValue(ValueId(V(kExportPdf)), true, false);
+    oDefaults.GetBooleanFeature(FeatureId(F(kExportLoginAsSender))).SetValue(true);
+    oDefaults.GetBooleanFeature(FeatureId(F(kExportLoginAsRecipient))).SetValue(true);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+// Whether the export writes or fails, the document format stays specified
+// with its value and the login names stay out of the settings.
+TEST(UIButtonMoleculeTest, ExportLeavesTheDocumentFormatAndTheUserNamesAsTheyWereAlsoOnFailure) {
+  struct Case {
+    const char* pszName;
+    const char16_t* kszTyped;
+    bool fWritten;
+    int iBoxes;  // the failure report
+  } const kCases[] = {
+      {"written", u"C:\\Tickets\\format.jtk", true, 0},
+      {"a folder stands where the file would go", u"C:\\Tickets\\blocked.jtk", false, 1},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    paneltest::UiModelFixture oModel(paneltest::kAppDefaults,
+                                     {kExportDocumentFormat, kExportRequestingUser, kExportRecipient, kExportLoginAsSender, kExportLoginAsRecipient});
+    ExportFormatSource oSource;
+    DataModelManager& roModel = oModel.Build({&oSource});
+    CreateDirectoryW(u"C:\\Tickets", nullptr);
+    CreateDirectoryW(u"C:\\Tickets\\blocked.jtk", nullptr);
+    UIControlIdGenerator oIds;
+    UIServices oServices;
+    UIEventProcessor oEvents{nullptr, &roModel, &oModel.Product(), nullptr};
+    CountingUpdater oUpdater{&roModel};
+    TestPage oPage;
+    ButtonDefinition oDef(7, 0);
+    UIButtonMolecule oButton(_UIMoleculeInitStruct{oDef.apoData.get(), &oIds, &oEvents, &oServices, &oUpdater, &roModel,
+                                                   nullptr, &oModel.Product(), roModel.GetFeatures(), nullptr});
+    oButton.setLocationAndWidth(POINT{10, 10}, 100);
+    oButton.initialize(oPage.hwnd(), oPage.font(), oPage.font(), nullptr);
+    RecordingPage oRecorder;
+    oPage.add(&oButton);
+    oPage.add(&oRecorder);
+    oButton.activate();
+    int iBoxes = 0;
+    plat::MessageBoxPresenter fnOld = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest&) {
+      ++iBoxes;
+      return IDOK;
+    });
+    auto Names = [&] {
+      std::vector<std::u16string> v;
+      for (int32_t iName : {kExportRequestingUser, kExportRecipient}) {
+        CXString cs;
+        roModel.GetStringFeature(SettingIdentifier(F(iName))).GetValue(cs, DM::E_UNSUPPORTED_OK);
+        v.emplace_back(cs.GetLpcwstr());
+      }
+      return v;
+    };
+    const std::vector<std::u16string> kvNamesBefore = Names();
+    std::vector<std::u16string> vNamesDuring;
+    plat::DialogRobot oRobot;
+    oRobot.OnDialogShown([&](HWND hDlg, UINT) {
+      oRobot.Type(hDlg, IDC_FILEDLG_NAME, k.kszTyped);
+      oRobot.Click(hDlg, IDOK);
+      // A name the dialog refuses keeps it open: the test would wait.
+      if (IsWindowVisible(hDlg)) oRobot.Click(hDlg, IDCANCEL);
+    });
+    ASSERT_TRUE(oRobot.Click(oPage.hwnd(), oButton.getButton()->getId()));
+    plat::SetMessageBoxPresenter(fnOld);
+    EXPECT_EQ(iBoxes, k.iBoxes);
+    EXPECT_EQ(oRecorder.vCommands, std::vector<int>{IDOK});
+    EXPECT_EQ(std::filesystem::is_regular_file(plat::ResolveHostPath(k.kszTyped)), k.fWritten);
+    OdqUniquePtr<FeatureRef> apoFormat = roModel.GetFeature(SettingIdentifier(F(kExportDocumentFormat)));
+    ASSERT_TRUE(apoFormat);
+    EXPECT_TRUE(apoFormat->IsSpecified());
+    ValueId oFormat;
+    roModel.GetOptionFeature(SettingIdentifier(F(kExportDocumentFormat))).GetValue(oFormat, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(static_cast<int32_t>(oFormat.GetValueEnum()), kExportPdf);
+    EXPECT_EQ(Names(), kvNamesBefore);
+    oButton.deactivate();
+    oPage.clear();
+  }
 }
 
 }  // namespace
