@@ -19,6 +19,7 @@
 #include "UITableDataUtility.h"
 #include "UiListView.h"
 #include "UiModeless.h"
+#include "UiPaint.h"
 #include "UiWindows.h"
 #include "ValueId.h"
 

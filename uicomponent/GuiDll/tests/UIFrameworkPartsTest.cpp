@@ -18,6 +18,7 @@
 #include "UIEventProcessor.h"
 #include "UIMessageHandler.h"
 #include "UIMessageManager.h"
+#include "UIMolecule.h"
 #include "UIOffTab.h"
 #include "UIServices.h"
 #include "UITab.h"
