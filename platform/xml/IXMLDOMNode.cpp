@@ -6,6 +6,7 @@
 #include "IXMLDOMElement.h"
 #include "IXMLDOMNamedNodeMap.h"
 #include "IXMLDOMNodeList.h"
+#include "XmlAttributes.h"
 #include "XmlDocState.h"
 #include "XmlText.h"
 #include "XmlTreeOps.h"
@@ -406,6 +407,110 @@ HRESULT IXMLDOMNode::appendNewElement(std::u16string_view name, std::u16string_v
     return hr;
   }
   return WrapNode(OwnerFor(this), state, e)->QueryInterface(element);
+}
+
+namespace {
+
+// appendNewElement's work without the node object: the new element, attached
+// as the parent's last child, or null with the answer in `hr`.
+xmlNodePtr AppendElementOf(XmlDocState* state, xmlNodePtr parent, std::u16string_view name,
+                           std::u16string_view namespaceURI, HRESULT& hr) {
+  bool validQName = false;
+  const std::string& q = state->QNameUtf8(name, validQName);
+  if (!validQName) {
+    hr = XML_E_BAD_NAME;
+    return nullptr;
+  }
+  std::string prefix;
+  const char* local = SplitQNamePrefix(q, prefix);
+  hr = S_OK;
+  xmlNodePtr e = NewDetachedElement(state, q, prefix, local, state->UriUtf8(namespaceURI), hr);
+  if (e == nullptr) return nullptr;
+  hr = AppendNewChildElement(state, parent, e);
+  if (FAILED(hr)) {
+    state->AddOrphan(e);
+    return nullptr;
+  }
+  return e;
+}
+
+// setAttributeWithNamespace's work on a raw element.
+HRESULT SetAttrWithNamespaceOf(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr e, std::u16string_view name,
+                               std::u16string_view namespaceURI, std::u16string_view value) {
+  bool validQName = false;
+  const std::string& q = state->QNameUtf8(name, validQName);
+  if (!validQName) return XML_E_BAD_NAME;
+  std::string prefix;
+  const char* local = SplitQNamePrefix(q, prefix);
+  xmlAttrPtr a = NewDetachedAttr(state, q, prefix, local, state->UriUtf8(namespaceURI));
+  if (a == nullptr) return E_OUTOFMEMORY;
+  state->AddOrphan(reinterpret_cast<xmlNodePtr>(a));
+  std::string& v = state->TextScratch();
+  v.clear();
+  AppendUtf16AsUtf8(v, value);
+  SetAttributeValue(state->Doc(), a, v);
+  return LinkAttrNode(owner, state, e, a, nullptr);
+}
+
+}  // namespace
+
+HRESULT IXMLDOMNode::appendNamedValueElement(std::u16string_view name, std::u16string_view namespaceURI,
+                                             std::u16string_view nameValue, std::u16string_view valueName,
+                                             std::u16string_view typeName, std::u16string_view typeURI,
+                                             std::u16string_view typeValue, std::u16string_view text,
+                                             XmlRef<IXMLDOMElement>* element) {
+  if (element) element->reset();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  XmlDocState* state = State();
+  HRESULT hr = S_OK;
+  if (m_nsDecl) {
+    // Refused as appendNewElement refuses it: the element made stays detached.
+    xmlNodePtr made = nullptr;
+    bool validQName = false;
+    const std::string& q = state->QNameUtf8(name, validQName);
+    if (!validQName) return XML_E_BAD_NAME;
+    std::string prefix;
+    const char* local = SplitQNamePrefix(q, prefix);
+    made = NewDetachedElement(state, q, prefix, local, state->UriUtf8(namespaceURI), hr);
+    if (made == nullptr) return hr;
+    state->AddOrphan(made);
+    return XML_E_NODE_TYPE;
+  }
+  xmlNodePtr outer = AppendElementOf(state, n, name, namespaceURI, hr);
+  if (outer == nullptr) return hr;
+  IXMLDOMDocument* owner = OwnerFor(this);
+  {
+    std::string& utf8Name = state->NameScratch();
+    std::string& utf8Value = state->TextScratch();
+    utf8Name.assign("name");
+    utf8Value.clear();
+    AppendUtf16AsUtf8(utf8Value, nameValue);
+    hr = SetAttr(state, outer, utf8Name, utf8Value);
+  }
+  xmlNodePtr inner = nullptr;
+  if (SUCCEEDED(hr)) inner = AppendElementOf(state, outer, valueName, namespaceURI, hr);
+  if (inner != nullptr) hr = SetAttrWithNamespaceOf(owner, state, inner, typeName, typeURI, typeValue);
+  if (inner != nullptr && SUCCEEDED(hr) && !text.empty()) {
+    // put_text on an element without children.
+    std::string& v = state->TextScratch();
+    v.clear();
+    AppendUtf16AsUtf8(v, text);
+    xmlNodePtr t = xmlNewDocTextLen(state->Doc(), BAD_CAST v.data(), static_cast<int>(v.size()));
+    if (t == nullptr) {
+      hr = E_OUTOFMEMORY;
+    } else {
+      t->parent = inner;
+      inner->children = t;
+      inner->last = t;
+    }
+  }
+  if (FAILED(hr)) {
+    DetachNode(state, outer);
+    return hr;
+  }
+  if (element) return WrapNode(owner, state, outer)->QueryInterface(*element);
+  return S_OK;
 }
 
 HRESULT IXMLDOMNode::removeChild(IXMLDOMNode* child, XmlRef<IXMLDOMNode>* removed) {
