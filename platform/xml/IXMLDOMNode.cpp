@@ -558,12 +558,16 @@ HRESULT IXMLDOMNode::appendNamedValueElement(std::u16string_view name, std::u16s
   if (outer == nullptr) return hr;
   IXMLDOMDocument* owner = OwnerFor(this);
   {
-    std::string& utf8Name = state->NameScratch();
+    // What setAttribute("name", ...) does on an element just made: a valid
+    // plain name, no declaration, no attribute of that name yet.
     std::string& utf8Value = state->TextScratch();
-    utf8Name.assign("name");
     utf8Value.clear();
     AppendUtf16AsUtf8(utf8Value, nameValue);
-    hr = SetAttr(state, outer, utf8Name, utf8Value);
+    xmlAttrPtr a = xmlNewProp(outer, BAD_CAST "name", nullptr);
+    if (a == nullptr)
+      hr = E_OUTOFMEMORY;
+    else
+      SetAttributeValue(state->Doc(), a, utf8Value);
   }
   xmlNodePtr inner = nullptr;
   if (SUCCEEDED(hr)) {
