@@ -714,6 +714,25 @@ void PrintSchemaXmlDocument::AppendNewXMLElement(IXMLDOMElement* pParent, LPCWST
 void PrintSchemaXmlDocument::AppendNamedElementWithValue(IXMLDOMElement* pParent, LPCWSTR pszElement,
                                                          LPCWSTR pszName, LPCWSTR pszTypeName,
                                                          LPCWSTR pszText, IXMLDOMElement** ppElement) {
+  if (pParent != nullptr && pszElement != nullptr && pszName != nullptr && m_pPrintDocument &&
+      pParent->State() == m_pPrintDocument->State()) {
+    // The element, its name, its Value, the Value's type and text in one
+    // call: the same nodes as the calls below, with no node object for each.
+    // The private prefix is declared at the root first, as those calls
+    // declare it when the name or the text uses it.
+    if (ppElement != nullptr) *ppElement = nullptr;
+    if (m_fPrivatePrefixUndeclared) DeclarePrivatePrefixIfUsed(ViewOf(pszName));
+    DeclarePrivatePrefixIfUsed(ViewOf(pszText));
+    const Joined kValue(PrintSchemaText::ViewOf(m_bstrFrameworkNsPrefix), u"Value");
+    const Joined kType(PrintSchemaText::ViewOf(m_bstrXsiNsPrefix), u"type");
+    const Joined kTypeValue(PrintSchemaText::ViewOf(m_bstrXsdNsPrefix), ViewOf(pszTypeName));
+    XmlRef<IXMLDOMElement> pElement;
+    PSXD_THROW_IF_FAILED(pParent->appendNamedValueElement(
+        ViewOf(pszElement), UriView(PrintSchema::FRAMEWORK_NS_URI), ViewOf(pszName), kValue.view(), kType.view(),
+        UriView(PrintSchema::XSI_NS_URI), kTypeValue.view(), ViewOf(pszText), ppElement != nullptr ? &pElement : nullptr));
+    if (ppElement != nullptr) *ppElement = pElement.Detach();
+    return;
+  }
   CComPtr<IXMLDOMElement> pElement;
   AppendNewXMLElement(pParent, pszElement, PrintSchema::FRAMEWORK_NS_URI, &pElement);
   try {

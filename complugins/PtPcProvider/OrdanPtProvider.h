@@ -16,6 +16,7 @@
 #include "CXString.h"
 #include "CommonFeatureConfigMgr.h"
 #include "DataModelIds.h"
+#include "FormsInfoRec.h"
 #include "Printer.h"
 #include "PrintTicketProvider.h"
 #include "PtPcFeatureList.h"
@@ -127,6 +128,15 @@ class TICKETSVC_API OrdanPtProvider : public IPrintOemPrintTicketProvider {
   // Item 1 and the private part of the DEVMODE rewritten from the list.
   void UpdateDevmodeFromDataModelAttributeBytesIndexedList(DEVMODEW* pDevmode);
   void FreeDataModelAttributeBytesIndexedList();
+  // The device paper list filtered for tickets, as the call's handlers share
+  // it: kept for the capabilities object it was read from while the call's
+  // list exists, dropped with the list. Null outside a call, before the
+  // first read of the call or for another capabilities object.
+  const std::vector<_tag_FormsInfoRec>* FindCallPaperList(const MSDeviceCapabilities* pkoSource) const;
+  // Keeps the list for the rest of the call and answers the kept one; null
+  // (nothing kept) outside a call or for an object not the workflow's.
+  const std::vector<_tag_FormsInfoRec>* KeepCallPaperList(const MSDeviceCapabilities* pkoSource,
+                                                          std::vector<_tag_FormsInfoRec>&& rvList);
 
   // --- Features the core driver generates from the GPD that must not be
   // offered. Only for a driver rendering through the GPD-based module
@@ -195,4 +205,8 @@ class TICKETSVC_API OrdanPtProvider : public IPrintOemPrintTicketProvider {
   // The driver's merged DEVMODE of the last ticket conversion, which the
   // workflow XDevmode keeps.
   std::unique_ptr<ByteBuffer> m_apbufMergedDevmode;
+  // The call's paper list and the capabilities object it came from.
+  bool m_fCallPaperList = false;
+  const MSDeviceCapabilities* m_pkoCallPaperListSource = nullptr;
+  std::vector<_tag_FormsInfoRec> m_vCallPaperList;
 };

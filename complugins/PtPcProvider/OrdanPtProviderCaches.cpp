@@ -2,6 +2,8 @@
 // data-model list with its two media collection views, product data and
 // strings, the page-size dictionary and the cached device capabilities.
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ApplicationFeatureServices.h"
 #include "AttributeBytesFeatureId.h"
@@ -42,6 +44,9 @@ HRESULT OrdanPtProvider::CreateDataModelAttributeBytesIndexedList(DEVMODEW* pDev
   X_ASSERT(!m_apAttributeBytesIndexedList.get(),
            u"A DataModel AttributeBytesIndexedList already exists. The old one will be overwritten. This may be "
            u"expected, or it may be a bug. Remove this assertion if it occurs in normal printing scenarios.");
+  m_fCallPaperList = false;
+  m_pkoCallPaperListSource = nullptr;
+  m_vCallPaperList.clear();
   try {
     XDevmode& roXDevmode = GetWorkflowXDevmodeRef();
     if (pDevmode != nullptr)
@@ -96,10 +101,33 @@ void OrdanPtProvider::UpdateDevmodeFromDataModelAttributeBytesIndexedList(DEVMOD
 }
 
 void OrdanPtProvider::FreeDataModelAttributeBytesIndexedList() {
+  m_fCallPaperList = false;
+  m_pkoCallPaperListSource = nullptr;
+  m_vCallPaperList.clear();
   m_apAttributeBytesIndexedList.reset();
   m_apJobLevelMediaColAttributeBytesIndexedList.reset();
   m_apEffectiveColAttributeBytesIndexedList.reset();
   m_apEffectiveMediaColAttributeBytesIndexedList.reset();
+}
+
+const std::vector<_tag_FormsInfoRec>* OrdanPtProvider::FindCallPaperList(const MSDeviceCapabilities* pkoSource) const {
+  if (!m_fCallPaperList || m_apAttributeBytesIndexedList == nullptr || pkoSource == nullptr ||
+      pkoSource != m_pkoCallPaperListSource)
+    return nullptr;
+  return &m_vCallPaperList;
+}
+
+const std::vector<_tag_FormsInfoRec>* OrdanPtProvider::KeepCallPaperList(const MSDeviceCapabilities* pkoSource,
+                                                                         std::vector<_tag_FormsInfoRec>&& rvList) {
+  // Only the workflow's own object: one made for a single look-up may give
+  // its address to the next.
+  if (m_apAttributeBytesIndexedList == nullptr || pkoSource == nullptr || m_apoWorkflowWrapper == nullptr ||
+      pkoSource != m_apoWorkflowWrapper->GetMSDeviceCapabilities())
+    return nullptr;
+  m_vCallPaperList = std::move(rvList);
+  m_pkoCallPaperListSource = pkoSource;
+  m_fCallPaperList = true;
+  return &m_vCallPaperList;
 }
 
 AttributeBytesIndexedList* OrdanPtProvider::GetAttributeBytesIndexedListPtr() {

@@ -99,8 +99,21 @@ DM::tagValueEnum PtPcPageMediaSize::GetDefaultPaperSizeValue() {
 
 std::vector<_tag_FormsInfoRec> PtPcPageMediaSize::GetPrintTicketPaperList(
     MsCachedDeviceCapabilities& roCached) {
-  return PageMediaSizePtPcHelper::FilterPaperSizeListForPrintTicket(
-      roCached.GetCachedPaperInfo(GetProvider()->GetPrinterHandle()));
+  std::vector<_tag_FormsInfoRec> vRead;
+  const std::vector<_tag_FormsInfoRec>& krvList = PrintTicketPaperList(roCached, vRead);
+  return &krvList == &vRead ? std::move(vRead) : krvList;
+}
+
+const std::vector<_tag_FormsInfoRec>& PtPcPageMediaSize::PrintTicketPaperList(MsCachedDeviceCapabilities& roCached,
+                                                                              std::vector<_tag_FormsInfoRec>& rvRead) {
+  OrdanPtProvider* poProvider = GetProvider();
+  const MSDeviceCapabilities* kpoSource = roCached.GetDeviceCapabilities();
+  if (const std::vector<_tag_FormsInfoRec>* kpvKept = poProvider->FindCallPaperList(kpoSource)) return *kpvKept;
+  rvRead = PageMediaSizePtPcHelper::FilterPaperSizeListForPrintTicket(
+      roCached.GetCachedPaperInfo(poProvider->GetPrinterHandle()));
+  if (const std::vector<_tag_FormsInfoRec>* kpvKept = poProvider->KeepCallPaperList(kpoSource, std::move(rvRead)))
+    return *kpvKept;
+  return rvRead;
 }
 
 bool PtPcPageMediaSize::GetPrintTicketPaperSize(PrintTicketXmlDocument& roPrintTicket,
@@ -205,7 +218,8 @@ bool PtPcPageMediaSize::GetPrintTicketPaperSize(PrintTicketXmlDocument& roPrintT
   }
 
   // A value match ends the scan; a size match holds until a later one.
-  const std::vector<_tag_FormsInfoRec> kvList = GetPrintTicketPaperList(roCached);
+  std::vector<_tag_FormsInfoRec> vRead;
+  const std::vector<_tag_FormsInfoRec>& kvList = PrintTicketPaperList(roCached, vRead);
   bool fMatchedValue = false;
   bool fMatchedDimensions = false;
   for (const _tag_FormsInfoRec& kroEntry : kvList) {
@@ -308,7 +322,8 @@ bool PtPcPageMediaSize::GetDevmodePaperSize(const DEVMODEW* kpDevmode, MsCachedD
   const bool kfNormalized =
       oCopy.NormalizeAndMakeDevmodePaperSizeSettingsValid(roProvider.GetPrinterHandle(), pCopy, poServices);
 
-  const std::vector<_tag_FormsInfoRec> kvList = GetPrintTicketPaperList(roCached);
+  std::vector<_tag_FormsInfoRec> vRead;
+  const std::vector<_tag_FormsInfoRec>& kvList = PrintTicketPaperList(roCached, vRead);
   const _tag_FormsInfoRec* kpFound = nullptr;
   if ((pCopy->dmFields & DM_PAPERSIZE) != 0) {
     for (const _tag_FormsInfoRec& kroEntry : kvList) {

@@ -38,6 +38,10 @@ class PtPcPageMediaSize : public PtPcFeature {
                            _tag_FormsInfoRec* pFormsInfoRecOut, bool* pfRecordOut = nullptr);
   // The device paper list filtered for tickets.
   std::vector<_tag_FormsInfoRec> GetPrintTicketPaperList(MsCachedDeviceCapabilities& roCached);
+  // The same list without a copy: the one the provider keeps for the call
+  // (read by the call's first handler that asks), else read into rvRead.
+  const std::vector<_tag_FormsInfoRec>& PrintTicketPaperList(MsCachedDeviceCapabilities& roCached,
+                                                             std::vector<_tag_FormsInfoRec>& rvRead);
   // A view over the provider's device-capabilities object, or over one of
   // its own for the call when the provider has none.
   static std::unique_ptr<MsCachedDeviceCapabilities> MakeCallDeviceCapabilitiesView(

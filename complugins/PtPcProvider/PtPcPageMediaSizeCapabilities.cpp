@@ -80,7 +80,8 @@ HRESULT PtPcPageMediaSize::UpdatePrintCapabilities(PrintCapabilitiesXmlDocument&
     roCapabilities.CreatePickOneFeature(bstrFeatureName, bstrDisplayName, &pFeature);
 
     std::unique_ptr<MsCachedDeviceCapabilities> apoCached = MakeCallDeviceCapabilitiesView(roProvider);
-    const std::vector<_tag_FormsInfoRec> kvList = GetPrintTicketPaperList(*apoCached);
+    std::vector<_tag_FormsInfoRec> vRead;
+    const std::vector<_tag_FormsInfoRec>& kvList = PrintTicketPaperList(*apoCached, vRead);
     const bool kfPrintConnector =
         Application().GetCallingApplicationFilenameWithoutExtensionOrSpaces().CompareNoCase(
             u"printconnectorsvc") == 0;

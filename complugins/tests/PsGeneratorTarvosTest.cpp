@@ -16,6 +16,7 @@
 #include "PjlPostScriptJob.h"
 #include "Printer.h"
 #include "PsInsertionCodeTestSupport.h"
+#include "SpoolerFaultSeam.h"
 
 namespace psgeneratortarvostest {
 
@@ -602,6 +603,49 @@ TEST_F(PsGeneratorTarvosTest, PerObjectAdjustmentsWriteTheSlotOfTheirKindAndSour
     // Only the adjustments an element holds.
     EXPECT_EQ(kstrSetup.find(" - Saturation"), std::string::npos) << kstrSetup;
   }
+}
+
+// The printer's driver and paper database and the device's settings are read
+// by the job's first build; the job's later builds (every page set-up)
+// reuse them until a change reaches the registry; a build through another
+// handle of the printer reads them again.
+TEST_F(PsGeneratorTarvosTest, LaterBuildsOfAJobReuseThePrintersReadsUntilTheRegistryChanges) {
+  const auto reads = [] {
+    return SpoolerSeamCallCount("GetPrinterW") + SpoolerSeamCallCount("GetPrinterDriverW") +
+           SpoolerSeamCallCount("GetPrinterDataExW") + SpoolerSeamCallCount("DeviceCapabilitiesW");
+  };
+  const auto items = [](const XPdlInsertionData& kro) {
+    std::vector<std::string> v;
+    for (const PdlInsertion& kr : kro.m_lstItems) v.push_back(std::to_string(kr.dwInsertionPoint) + ":" + Bytes(kr.bbData));
+    return v;
+  };
+  SpoolerSeamReset();
+  XPdlInsertionData oFirst;
+  Build(oFirst);
+  const DWORD kdwFirst = reads();
+  XPdlInsertionData oSecond;
+  Build(oSecond);
+  const DWORD kdwSecond = reads() - kdwFirst;
+  EXPECT_LT(kdwSecond, kdwFirst);
+  EXPECT_EQ(items(oSecond), items(oFirst));
+  EXPECT_EQ(Setup(oSecond).find("*ODQJobType secure-print"), std::string::npos);
+  // A change of the device's settings reaches the next build of the job.
+  SecurePrintOnlyDevice();
+  const DWORD kdwBefore = reads();
+  XPdlInsertionData oThird;
+  Build(oThird);
+  EXPECT_GT(reads() - kdwBefore, kdwSecond);
+  EXPECT_NE(Setup(oThird).find("*ODQJobType secure-print"), std::string::npos) << Setup(oThird);
+  // Another handle of the printer: read again, to the same items.
+  HANDLE hOther = nullptr;
+  ASSERT_TRUE(OpenPrinterW(const_cast<LPWSTR>(Printer(m_hPrinter).GetPrinterName().GetLpcwstr()), &hOther, nullptr));
+  std::swap(hOther, m_hPrinter);
+  XPdlInsertionData oFourth;
+  Build(oFourth);
+  EXPECT_EQ(m_oPdev.m_oInsertionJobReads.hPrinter, m_hPrinter);
+  EXPECT_EQ(items(oFourth), items(oThird));
+  std::swap(hOther, m_hPrinter);
+  ClosePrinter(hOther);
 }
 
 // The set-up of Tarvos jobs runs inside a prolog whose stand-ins for the

@@ -6,6 +6,7 @@
 #include "IXMLDOMElement.h"
 #include "IXMLDOMNamedNodeMap.h"
 #include "IXMLDOMNodeList.h"
+#include "XmlAttributes.h"
 #include "XmlDocState.h"
 #include "XmlText.h"
 #include "XmlTreeOps.h"
@@ -385,12 +386,85 @@ HRESULT IXMLDOMNode::appendChild(IXMLDOMNode* newChild, XmlRef<IXMLDOMNode>* app
   return insertBefore(newChild, nullptr, appended);
 }
 
+namespace {
+
+// The split of a valid qualified name with a prefix; false without one.
+bool PrefixAndLocal(const std::string& q, std::string& prefix, const char*& local) {
+  const size_t colon = q.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == q.size()) return false;
+  prefix.assign(q, 0, colon);
+  local = q.c_str() + colon + 1;
+  return true;
+}
+
+// A new last child of an element, in the element's own name space under its
+// prefix, where that declaration is the one in scope: what appendNewElement
+// makes of it (its own declaration goes as redundant and it takes the one in
+// scope), without making and dropping a declaration. Null, nothing done,
+// when the case is another.
+xmlNodePtr ChildInParentNs(XmlDocState* state, xmlNodePtr parent, std::u16string_view name,
+                           std::u16string_view namespaceURI) {
+  if (parent->type != XML_ELEMENT_NODE) return nullptr;
+  xmlNsPtr ns = parent->ns;
+  if (ns == nullptr || ns->prefix == nullptr || !state->MayUseNamespaces()) return nullptr;
+  bool validQName = false;
+  const std::string& q = state->QNameUtf8(name, validQName);
+  std::string prefix;
+  const char* local = nullptr;
+  if (!validQName || !PrefixAndLocal(q, prefix, local) || !SameText(ns->prefix, BAD_CAST prefix.c_str()))
+    return nullptr;
+  if (!SameText(ns->href, BAD_CAST state->UriUtf8(namespaceURI).c_str())) return nullptr;
+  xmlDocPtr doc = state->Doc();
+  if (xmlSearchNs(doc, parent, ns->prefix) != ns) return nullptr;
+  xmlNodePtr e = xmlNewDocNode(doc, ns, BAD_CAST local, nullptr);
+  if (e == nullptr) return nullptr;
+  e->parent = parent;
+  e->prev = parent->last;
+  if (parent->last != nullptr)
+    parent->last->next = e;
+  else
+    parent->children = e;
+  parent->last = e;
+  return e;
+}
+
+// A prefixed attribute of an element without attributes whose prefix is
+// declared in scope for the attribute's name space: what
+// SetAttrWithNamespaceOf makes of it (its own declaration goes as the one in
+// scope serves), without making and dropping a declaration. False, nothing
+// done, when the case is another.
+bool SetAttrInScopeNs(XmlDocState* state, xmlNodePtr e, std::u16string_view name, std::u16string_view namespaceURI,
+                      std::u16string_view value) {
+  if (e->properties != nullptr || !state->MayUseNamespaces()) return false;
+  bool validQName = false;
+  const std::string& q = state->QNameUtf8(name, validQName);
+  std::string prefix;
+  const char* local = nullptr;
+  if (!validQName || !PrefixAndLocal(q, prefix, local) || prefix == "xmlns") return false;
+  xmlDocPtr doc = state->Doc();
+  xmlNsPtr ns = xmlSearchNs(doc, e, BAD_CAST prefix.c_str());
+  if (ns == nullptr || !SameText(ns->href, BAD_CAST state->UriUtf8(namespaceURI).c_str())) return false;
+  xmlAttrPtr a = xmlNewNsProp(e, ns, BAD_CAST local, nullptr);
+  if (a == nullptr) return false;
+  std::string& v = state->TextScratch();
+  v.clear();
+  AppendUtf16AsUtf8(v, value);
+  SetAttributeValue(doc, a, v);
+  return true;
+}
+
+}  // namespace
+
 HRESULT IXMLDOMNode::appendNewElement(std::u16string_view name, std::u16string_view namespaceURI,
                                       XmlRef<IXMLDOMElement>& element) {
   element.reset();
   xmlNodePtr n = RawNode();
   if (n == nullptr) return E_POINTER;
   XmlDocState* state = State();
+  if (!m_nsDecl) {
+    if (xmlNodePtr fast = ChildInParentNs(state, n, name, namespaceURI))
+      return WrapNode(OwnerFor(this), state, fast)->QueryInterface(element);
+  }
   bool validQName = false;
   const std::string& q = state->QNameUtf8(name, validQName);
   if (!validQName) return XML_E_BAD_NAME;
@@ -406,6 +480,121 @@ HRESULT IXMLDOMNode::appendNewElement(std::u16string_view name, std::u16string_v
     return hr;
   }
   return WrapNode(OwnerFor(this), state, e)->QueryInterface(element);
+}
+
+namespace {
+
+// appendNewElement's work without the node object: the new element, attached
+// as the parent's last child, or null with the answer in `hr`.
+xmlNodePtr AppendElementOf(XmlDocState* state, xmlNodePtr parent, std::u16string_view name,
+                           std::u16string_view namespaceURI, HRESULT& hr) {
+  if (xmlNodePtr e = ChildInParentNs(state, parent, name, namespaceURI)) {
+    hr = S_OK;
+    return e;
+  }
+  bool validQName = false;
+  const std::string& q = state->QNameUtf8(name, validQName);
+  if (!validQName) {
+    hr = XML_E_BAD_NAME;
+    return nullptr;
+  }
+  std::string prefix;
+  const char* local = SplitQNamePrefix(q, prefix);
+  hr = S_OK;
+  xmlNodePtr e = NewDetachedElement(state, q, prefix, local, state->UriUtf8(namespaceURI), hr);
+  if (e == nullptr) return nullptr;
+  hr = AppendNewChildElement(state, parent, e);
+  if (FAILED(hr)) {
+    state->AddOrphan(e);
+    return nullptr;
+  }
+  return e;
+}
+
+// setAttributeWithNamespace's work on a raw element.
+HRESULT SetAttrWithNamespaceOf(IXMLDOMDocument* owner, XmlDocState* state, xmlNodePtr e, std::u16string_view name,
+                               std::u16string_view namespaceURI, std::u16string_view value) {
+  bool validQName = false;
+  const std::string& q = state->QNameUtf8(name, validQName);
+  if (!validQName) return XML_E_BAD_NAME;
+  std::string prefix;
+  const char* local = SplitQNamePrefix(q, prefix);
+  xmlAttrPtr a = NewDetachedAttr(state, q, prefix, local, state->UriUtf8(namespaceURI));
+  if (a == nullptr) return E_OUTOFMEMORY;
+  state->AddOrphan(reinterpret_cast<xmlNodePtr>(a));
+  std::string& v = state->TextScratch();
+  v.clear();
+  AppendUtf16AsUtf8(v, value);
+  SetAttributeValue(state->Doc(), a, v);
+  return LinkAttrNode(owner, state, e, a, nullptr);
+}
+
+}  // namespace
+
+HRESULT IXMLDOMNode::appendNamedValueElement(std::u16string_view name, std::u16string_view namespaceURI,
+                                             std::u16string_view nameValue, std::u16string_view valueName,
+                                             std::u16string_view typeName, std::u16string_view typeURI,
+                                             std::u16string_view typeValue, std::u16string_view text,
+                                             XmlRef<IXMLDOMElement>* element) {
+  if (element) element->reset();
+  xmlNodePtr n = RawNode();
+  if (n == nullptr) return E_POINTER;
+  XmlDocState* state = State();
+  HRESULT hr = S_OK;
+  if (m_nsDecl) {
+    // Refused as appendNewElement refuses it: the element made stays detached.
+    xmlNodePtr made = nullptr;
+    bool validQName = false;
+    const std::string& q = state->QNameUtf8(name, validQName);
+    if (!validQName) return XML_E_BAD_NAME;
+    std::string prefix;
+    const char* local = SplitQNamePrefix(q, prefix);
+    made = NewDetachedElement(state, q, prefix, local, state->UriUtf8(namespaceURI), hr);
+    if (made == nullptr) return hr;
+    state->AddOrphan(made);
+    return XML_E_NODE_TYPE;
+  }
+  xmlNodePtr outer = AppendElementOf(state, n, name, namespaceURI, hr);
+  if (outer == nullptr) return hr;
+  IXMLDOMDocument* owner = OwnerFor(this);
+  {
+    // What setAttribute("name", ...) does on an element just made: a valid
+    // plain name, no declaration, no attribute of that name yet.
+    std::string& utf8Value = state->TextScratch();
+    utf8Value.clear();
+    AppendUtf16AsUtf8(utf8Value, nameValue);
+    xmlAttrPtr a = xmlNewProp(outer, BAD_CAST "name", nullptr);
+    if (a == nullptr)
+      hr = E_OUTOFMEMORY;
+    else
+      SetAttributeValue(state->Doc(), a, utf8Value);
+  }
+  xmlNodePtr inner = nullptr;
+  if (SUCCEEDED(hr)) {
+    inner = AppendElementOf(state, outer, valueName, namespaceURI, hr);
+  }
+  if (inner != nullptr && !SetAttrInScopeNs(state, inner, typeName, typeURI, typeValue))
+    hr = SetAttrWithNamespaceOf(owner, state, inner, typeName, typeURI, typeValue);
+  if (inner != nullptr && SUCCEEDED(hr) && !text.empty()) {
+    // put_text on an element without children.
+    std::string& v = state->TextScratch();
+    v.clear();
+    AppendUtf16AsUtf8(v, text);
+    xmlNodePtr t = xmlNewDocTextLen(state->Doc(), BAD_CAST v.data(), static_cast<int>(v.size()));
+    if (t == nullptr) {
+      hr = E_OUTOFMEMORY;
+    } else {
+      t->parent = inner;
+      inner->children = t;
+      inner->last = t;
+    }
+  }
+  if (FAILED(hr)) {
+    DetachNode(state, outer);
+    return hr;
+  }
+  if (element) return WrapNode(owner, state, outer)->QueryInterface(*element);
+  return S_OK;
 }
 
 HRESULT IXMLDOMNode::removeChild(IXMLDOMNode* child, XmlRef<IXMLDOMNode>* removed) {

@@ -71,6 +71,19 @@ class PLATXML_API IXMLDOMNode : public XmlObject {
   // many). Refused, the new element stays detached and none is handed out.
   HRESULT appendNewElement(std::u16string_view name, std::u16string_view namespaceURI,
                            XmlRef<IXMLDOMElement>& element);
+  // The named element with one value a builder of Print Schema documents
+  // appends again and again, in one call: what appendNewElement(name,
+  // namespaceURI), setAttribute("name", nameValue) on it, appendNewElement(
+  // valueName, namespaceURI) under it, setAttributeWithNamespace(typeName,
+  // typeURI, typeValue) and put_text(text) on that one make, without a node
+  // object for the parts. A step that fails takes the named element out again
+  // and gives that step's answer. `element`, when given, receives the named
+  // element.
+  HRESULT appendNamedValueElement(std::u16string_view name, std::u16string_view namespaceURI,
+                                  std::u16string_view nameValue, std::u16string_view valueName,
+                                  std::u16string_view typeName, std::u16string_view typeURI,
+                                  std::u16string_view typeValue, std::u16string_view text,
+                                  XmlRef<IXMLDOMElement>* element);
   // A detached copy; an element keeps its attributes either way.
   HRESULT cloneNode(VARIANT_BOOL deep, XmlRef<IXMLDOMNode>& clone);
 

@@ -282,7 +282,7 @@ const char* SplitQNamePrefix(const std::string& qname, std::string& prefix) {
     prefix.clear();
     return qname.c_str();
   }
-  prefix = qname.substr(0, colon);
+  prefix.assign(qname, 0, colon);
   return qname.c_str() + colon + 1;
 }
 

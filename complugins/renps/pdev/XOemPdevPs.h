@@ -4,7 +4,12 @@
 // job: the page number, the page-size state of the last list build, the
 // collated-copies override, the media and tray of this page and the previous
 // one, and the job's insertion list. One rendering thread at a time.
+#include <string>
+#include <vector>
+
+#include "CXString.h"
 #include "DataModelIds.h"
+#include "FormsInfoRec.h"
 #include "PSJpeg.h"
 #include "PrintOemPS.h"
 #include "XOemPdev.h"
@@ -49,6 +54,31 @@ struct PsDriverCollationState {
   DWORD dwRunPaperFields = 0;
   SHORT sRunPaperLength = 0;
   SHORT sRunPaperWidth = 0;
+};
+
+// What the insertion code reads of the printer and its driver for a job, which
+// stays as it is while the job renders: the driver's name and text language
+// for the header comments, the paper database and the device's secure-print-
+// only setting. The list is built again for every page set-up and DEVMODE
+// change; these are read by the first build. Kept for the printer handle
+// they were read through and the registry state before they were read: a
+// build through another handle, or after any change reached the registry,
+// reads again.
+struct PsInsertionJobReads {
+  HANDLE hPrinter = nullptr;
+  std::string strRegistryState;
+  bool fDriverHeader = false;
+  CXString csDriverName;
+  CXString csDriverLanguage;
+  // The database's answer, also when the printer's caches are not made yet.
+  bool fPaperDatabase = false;
+  HRESULT hrPaperDatabase = E_FAIL;
+  std::vector<_tag_FormsInfoRec> vPaperDatabase;
+  // Read once, readable or not.
+  bool fSecurePrintOnly = false;
+  bool fSecurePrintOnlyReadable = false;
+  bool fSecurePrintOnlyFound = false;
+  LONG lSecurePrintOnly = 0;
 };
 
 class XOemPdevPs : public XOemPdev {
@@ -109,6 +139,7 @@ class XOemPdevPs : public XOemPdev {
   // this driver's: it stays open, and the driver it names, for the PDEV's life.
   HANDLE m_hOwnPrinterChecked = nullptr;
   XPdlInsertionData m_oPdlInsertionData;
+  PsInsertionJobReads m_oInsertionJobReads;
   // The job's image re-encoding; its buffer file lives from the document
   // start to its end.
   PSJpeg m_oJpeg;

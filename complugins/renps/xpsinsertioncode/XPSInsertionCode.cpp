@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <list>
 #include <string>
+#include <utility>
 
 #include "ApplicationFeatureServicesBase.h"
 #include "AttributeBytesFeatureId.h"
@@ -20,6 +21,7 @@
 #include "PdlInsertion.h"
 #include "Printer.h"
 #include "ProductData.h"
+#include "Registry.h"
 #include "RenProductGroups.h"
 #include "TextResourceLoader.h"
 #include "ValueId.h"
@@ -67,6 +69,8 @@ void XPSInsertionCode::Initialize(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeB
   }
   m_poApplicationFeatureServices = pApplicationFeatureServices;
   m_pInitializeDevmode = pDevmode;
+  m_pJobPdev = pPdev;
+  m_fJobReadsChecked = false;
   TextResourceLoader::Initialize(hPrinter, false);
 
   bool fFound = false;
@@ -199,6 +203,8 @@ bool XPSInsertionCode::GeneratePdlInsertions(HANDLE hPrinter, XOemPdevPs* pPdev,
 
 void XPSInsertionCode::RunFamilyGenerator(HANDLE hPrinter, XOemPdevPs* pPdev, AttributeBytesReader& roJob,
                                           MsDevmodeValueMapper* pDevmode, XPdlInsertionData& roList) {
+  m_pJobPdev = pPdev;
+  m_fJobReadsChecked = false;
   ProductData* pProduct = GetProductData();
   const bool fVtkq = pProduct != nullptr && pProduct->IsVTKQSupported() &&
                      !(m_eControllerFamily == VAL_KVND_PINDLE && !m_fProductivityPackInstalled);
@@ -221,6 +227,60 @@ void XPSInsertionCode::RunFamilyGenerator(HANDLE hPrinter, XOemPdevPs* pPdev, At
   } else if (m_eControllerFamily == VAL_KVND_QUILLON) {
     GeneratePSStringsForQuillon(hPrinter, pPdev, roJob, pDevmode, roList);
   }
+}
+
+namespace xpsinsertionjobreads {
+// kvnd-device-secure-print-only, read by the generators of several families.
+constexpr LONG kFeatDeviceSecurePrintOnly = 486;
+}  // namespace xpsinsertionjobreads
+
+PsInsertionJobReads* XPSInsertionCode::JobReads(HANDLE hPrinter) {
+  if (m_pJobPdev == nullptr) return nullptr;
+  PsInsertionJobReads& roReads = m_pJobPdev->m_oInsertionJobReads;
+  if (!m_fJobReadsChecked || roReads.hPrinter != hPrinter) {
+    std::string strState;
+    if (!plat::RegistryStateStamp(strState)) {
+      roReads = PsInsertionJobReads();
+      return nullptr;
+    }
+    if (roReads.hPrinter != hPrinter || roReads.strRegistryState != strState) {
+      roReads = PsInsertionJobReads();
+      roReads.hPrinter = hPrinter;
+      roReads.strRegistryState = std::move(strState);
+    }
+    m_fJobReadsChecked = true;
+  }
+  return &roReads;
+}
+
+bool XPSInsertionCode::ReadDeviceSecurePrintOnly(HANDLE hPrinter, LONG& rlValue, bool& rfFound) {
+  PsInsertionJobReads* pReads = JobReads(hPrinter);
+  if (pReads == nullptr || !pReads->fSecurePrintOnly) {
+    bool fReadable = false;
+    LONG lValue = 0;
+    bool fFound = false;
+    try {
+      Printer oPrinter(hPrinter);
+      DeviceSettingsManager oDeviceSettings(oPrinter);
+      lValue = oDeviceSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(xpsinsertionjobreads::kFeatDeviceSecurePrintOnly),
+                                                                &fFound);
+      fReadable = true;
+    } catch (const std::exception&) {
+      fReadable = false;
+    }
+    if (pReads == nullptr) {
+      rlValue = lValue;
+      rfFound = fFound;
+      return fReadable;
+    }
+    pReads->fSecurePrintOnly = true;
+    pReads->fSecurePrintOnlyReadable = fReadable;
+    pReads->fSecurePrintOnlyFound = fFound;
+    pReads->lSecurePrintOnly = lValue;
+  }
+  rlValue = pReads->lSecurePrintOnly;
+  rfFound = pReads->fSecurePrintOnlyFound;
+  return pReads->fSecurePrintOnlyReadable;
 }
 
 bool XPSInsertionCode::FillPdlInsertion(PdlInsertion& roItem, int32_t iFeature, const CXString& krcsText,

@@ -22,6 +22,7 @@ class ProductData;
 class WorkflowBase;
 class XOemPdevPs;
 class XPdlInsertionData;
+struct PsInsertionJobReads;
 
 class XPSInsertionCode {
  public:
@@ -249,6 +250,20 @@ class XPSInsertionCode {
   ApplicationFeatureServicesBase* m_poApplicationFeatureServices = nullptr;
   // The feature manager Initialize was given (the family rotation asks it).
   MsDevmodeValueMapper* m_pInitializeDevmode = nullptr;
+  // The job's PDEV of the build (Initialize, the generator); null for a
+  // look-up outside a job.
+  XOemPdevPs* m_pJobPdev = nullptr;
+
+ private:
+  // The job's reads of the printer kept in its PDEV; null without a PDEV or
+  // when the registry state cannot be told. Emptied when the printer handle
+  // is another than they were read through, or the registry changed since:
+  // checked once a build, before the build's reads.
+  PsInsertionJobReads* JobReads(HANDLE hPrinter);
+  // The device's secure-print-only value; false when the device settings
+  // cannot be read.
+  bool ReadDeviceSecurePrintOnly(HANDLE hPrinter, LONG& rlValue, bool& rfFound);
+  bool m_fJobReadsChecked = false;
 };
 
 // Text helpers the family generators share.

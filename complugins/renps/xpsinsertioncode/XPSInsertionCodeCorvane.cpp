@@ -368,18 +368,11 @@ bool XPSInsertionCode::IsSeparatorPageSelected(HANDLE hPrinter) {
 }
 
 void XPSInsertionCode::ApplyDeviceSecurePrintOnly(HANDLE hPrinter) {
-  try {
-    Printer oPrinter(hPrinter);
-    DeviceSettingsManager oDeviceSettings(oPrinter);
-    bool fFound = false;
-    if (oDeviceSettings.GetOptionValueFromAttributeBytes(
-            AttributeBytesFeatureId(xpsinsertioncorvane::FEAT_KVND_DEVICE_SECURE_PRINT_ONLY), &fFound) ==
-            xpsinsertioncorvane::VAL_SECURE_PRINT_ONLY_ENABLED &&
-        fFound)
-      m_eJobType = V(VAL_SECURE_PRINT);
-  } catch (const std::exception&) {
-    // Unreadable device settings leave the job type as the job says.
-  }
+  LONG lValue = 0;
+  bool fFound = false;
+  if (ReadDeviceSecurePrintOnly(hPrinter, lValue, fFound) && fFound &&
+      lValue == xpsinsertioncorvane::VAL_SECURE_PRINT_ONLY_ENABLED)
+    m_eJobType = V(VAL_SECURE_PRINT);
 }
 
 CXString XPSInsertionCode::FormatSavedJobLines(AttributeBytesReader& roJob,

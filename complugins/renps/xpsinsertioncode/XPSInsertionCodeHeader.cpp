@@ -50,11 +50,26 @@ using namespace xpsinsertionheader;
 
 void XPSInsertionCode::AddDriverHeaderComments(HANDLE hPrinter, XPdlInsertionData& roList,
                                                MsDevmodeValueMapper* pDevmode) {
-  PrintDriver oDriver;
+  // The driver's name and its text library's language: read by the job's
+  // first build (the language is the library's version resource).
+  CXString csDriverName, csDriverLanguage;
+  PsInsertionJobReads* pReads = JobReads(hPrinter);
+  if (pReads != nullptr && pReads->fDriverHeader) {
+    csDriverName = pReads->csDriverName;
+    csDriverLanguage = pReads->csDriverLanguage;
+  } else {
+    PrintDriver oDriver;
+    csDriverName = oDriver.GetDriverName(hPrinter);
+    csDriverLanguage = oDriver.GetDriverLanguageString(hPrinter);
+    if (pReads != nullptr) {
+      pReads->fDriverHeader = true;
+      pReads->csDriverName = csDriverName;
+      pReads->csDriverLanguage = csDriverLanguage;
+    }
+  }
   CXString cs;
-  cs.Format(u"%%%%DriverName: %s\n%%%%DriverLanguage: %s\n",
-            JobStrings::ForDscComment(oDriver.GetDriverName(hPrinter)),
-            JobStrings::ForDscComment(oDriver.GetDriverLanguageString(hPrinter)));
+  cs.Format(u"%%%%DriverName: %s\n%%%%DriverLanguage: %s\n", JobStrings::ForDscComment(csDriverName),
+            JobStrings::ForDscComment(csDriverLanguage));
   QueueText(roList, 0, cs, PSINJECT_COMMENTS, kHeaderOnChange, 0);
   ProductData* pProduct = GetProductData();
   cs.Format(u"%%%%DCPVer: %s %s\n", JobStrings::ForDscComment(m_sProductUniqueId),

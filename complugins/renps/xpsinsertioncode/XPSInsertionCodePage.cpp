@@ -3,6 +3,8 @@
 // the copies the printer is asked for.
 #include <exception>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ApplicationFeatureServicesBase.h"
 #include "AttributeBytesFeatureId.h"
@@ -212,9 +214,26 @@ void XPSInsertionCode::GetCurrentPageSizeInfo(HANDLE hPrinter, AttributeBytesRea
     roPageRecord.lWidth = pPublic->dmPaperWidth;
     roPageRecord.lLength = pPublic->dmPaperLength;
   }
-  std::vector<_tag_FormsInfoRec> vRecords;
-  MSDeviceCapabilities oCapabilities;
-  const HRESULT hr = oCapabilities.GetPaperDatabaseCachedDeviceCapabilitiesVector(hPrinter, vRecords);
+  // The paper database: read by the job's first build. A printer whose caches
+  // are not made yet keeps that answer for the job: its pages are sized alike.
+  std::vector<_tag_FormsInfoRec> vRead;
+  const std::vector<_tag_FormsInfoRec>* pvRecords = &vRead;
+  HRESULT hr = E_FAIL;
+  PsInsertionJobReads* pReads = JobReads(hPrinter);
+  if (pReads != nullptr && pReads->fPaperDatabase) {
+    pvRecords = &pReads->vPaperDatabase;
+    hr = pReads->hrPaperDatabase;
+  } else {
+    MSDeviceCapabilities oCapabilities;
+    hr = oCapabilities.GetPaperDatabaseCachedDeviceCapabilitiesVector(hPrinter, vRead);
+    if (pReads != nullptr) {
+      pReads->fPaperDatabase = true;
+      pReads->hrPaperDatabase = hr;
+      pReads->vPaperDatabase = std::move(vRead);
+      pvRecords = &pReads->vPaperDatabase;
+    }
+  }
+  const std::vector<_tag_FormsInfoRec>& vRecords = *pvRecords;
   if (hr == E_FAIL) {
     X_DEBUG_MSG(DebugMessageCategories::psrdll,
                 u"XPSInsertionCode::IsCurrentPageSizeSupported(): MsDeviceCapabilities caches not available.  This is "

@@ -361,15 +361,13 @@ bool XPSInsertionCode::GeneratePSStringsForGlinters(HANDLE hPrinter, XOemPdevPs*
   };
   auto setup = [&](const CXString& krcsText) { queue(0, krcsText, PSINJECT_BEGINSETUP, kOnChange); };
 
-  // Step 1: job-type overrides.
-  try {
-    Printer oPrinter(hPrinter);
-    DeviceSettingsManager oDeviceSettings(oPrinter);
-    if (oDeviceSettings.GetOptionValueFromAttributeBytes(AttributeBytesFeatureId(FEAT_KVND_DEVICE_SECURE_PRINT_ONLY)) ==
-        VAL_SECURE_PRINT_ONLY_ENABLED)
+  // Step 1: job-type overrides. Unreadable device settings leave the job
+  // type as the job says.
+  {
+    LONG lSecurePrintOnly = 0;
+    bool fFound = false;
+    if (ReadDeviceSecurePrintOnly(hPrinter, lSecurePrintOnly, fFound) && lSecurePrintOnly == VAL_SECURE_PRINT_ONLY_ENABLED)
       m_eJobType = V(VAL_SECURE_PRINT);
-  } catch (const std::exception&) {
-    // Unreadable device settings leave the job type as the job says.
   }
   const bool fFax = m_eJobType == VAL_JOB_TYPE_FAX;
   if (fFax) AddStreamStartMark(roList, false);

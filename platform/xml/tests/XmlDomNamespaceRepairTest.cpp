@@ -555,3 +555,97 @@ TEST(XmlDomNamespaceRepair, AnElementAppendedInOneCallIsWhatCreatingAndAppending
     EXPECT_EQ(SUCCEEDED(c.hr), kDirect.handedOut);
   }
 }
+
+namespace {
+
+struct NamedValueInput {
+  const char16_t* markup;
+  const char16_t* parent;  // as AppendTo's
+  const char16_t* name;
+  const char16_t* valueName;
+  const char16_t* typeName;
+  const char16_t* typeUri;
+  const char16_t* text;
+};
+
+// The named element with its Value through the one call, or through the
+// calls it stands for (the named element taken out again when one fails).
+AppendOutcome AppendNamedValue(const NamedValueInput& k, bool direct) {
+  XmlRef<IXMLDOMDocument2> doc = Load(k.markup);
+  XmlRef<IXMLDOMNode> parent;
+  if (std::u16string_view(k.parent).empty())
+    parent = XmlRef<IXMLDOMNode>(doc.get());
+  else if (std::u16string_view(k.parent) == u"detached")
+    parent = XmlRef<IXMLDOMNode>(MadeElement(doc.get(), u"f:d", kF).get());
+  else
+    EXPECT_EQ(S_OK, doc->selectSingleNode(k.parent, parent));
+  AppendOutcome out{};
+  XmlRef<IXMLDOMElement> element;
+  if (direct) {
+    out.hr = parent->appendNamedValueElement(k.name, kF, u"f:Width", k.valueName, k.typeName, k.typeUri,
+                                             u"xsd:integer", k.text, &element);
+  } else {
+    out.hr = parent->appendNewElement(k.name, kF, element);
+    XmlRef<IXMLDOMElement> value;
+    if (SUCCEEDED(out.hr)) out.hr = element->setAttribute(u"name", u"f:Width");
+    if (SUCCEEDED(out.hr)) out.hr = element->appendNewElement(k.valueName, kF, value);
+    if (SUCCEEDED(out.hr)) out.hr = value->setAttributeWithNamespace(k.typeName, k.typeUri, u"xsd:integer");
+    if (SUCCEEDED(out.hr)) out.hr = value->put_text(k.text);
+    if (FAILED(out.hr) && element) {
+      EXPECT_EQ(S_OK, parent->removeChild(element.get()));
+      element.reset();
+    }
+  }
+  out.handedOut = element.get() != nullptr;
+  out.xml = RepairXml(parent.get());
+  out.names = NamesOf(parent.get());
+  return out;
+}
+
+}  // namespace
+
+TEST(XmlDomNamespaceRepair, ANamedValueAppendedInOneCallIsWhatItsCallsMake) {
+  struct Case {
+    const char* what;
+    NamedValueInput in;
+    HRESULT hr;
+  } kCases[] = {
+      {"its name spaces in scope",
+       {u"<f:r xmlns:f='urn:f' xmlns:i='urn:i'><f:p/></f:r>", u"//*[local-name()='p']", u"f:e", u"f:Value",
+        u"i:type", kI, u"2159"},
+       S_OK},
+      {"its name spaces not in scope", {u"<r><p/></r>", u"//p", u"f:e", u"f:Value", u"i:type", kI, u"2159"}, S_OK},
+      {"its prefix bound to another name space",
+       {u"<f:r xmlns:f='urn:x'><f:p/></f:r>", u"//*[local-name()='p']", u"f:e", u"f:Value", u"i:type", kI, u"1"},
+       S_OK},
+      {"the type's prefix bound to another name space",
+       {u"<f:r xmlns:f='urn:f' xmlns:i='urn:x'><f:p/></f:r>", u"//*[local-name()='p']", u"f:e", u"f:Value",
+        u"i:type", kI, u"1"},
+       S_OK},
+      {"its prefix bound again on the parent",
+       {u"<f:r xmlns:f='urn:f' xmlns:i='urn:i'><f:p xmlns:f='urn:x'/></f:r>", u"//*[local-name()='p']", u"f:e",
+        u"f:Value", u"i:type", kI, u"1"},
+       S_OK},
+      {"its Value in another name space's prefix",
+       {u"<f:r xmlns:f='urn:f' xmlns:g='urn:f' xmlns:i='urn:i'><f:p/></f:r>", u"//*[local-name()='p']", u"f:e",
+        u"g:Value", u"i:type", kI, u"1"},
+       S_OK},
+      {"an empty text", {u"<r xmlns:f='urn:f'><p/></r>", u"//p", u"f:e", u"f:Value", u"i:type", kI, u""}, S_OK},
+      {"under a detached element", {u"<r/>", u"detached", u"f:e", u"f:Value", u"i:type", kI, u"x"}, S_OK},
+      {"a bad name", {u"<r><p/></r>", u"//p", u"1e", u"f:Value", u"i:type", kI, u"x"}, XML_E_BAD_NAME},
+      {"a bad Value name", {u"<r><p/></r>", u"//p", u"f:e", u"1Value", u"i:type", kI, u"x"}, XML_E_BAD_NAME},
+      {"a bad type name", {u"<r><p/></r>", u"//p", u"f:e", u"f:Value", u"i:1type", kI, u"x"}, XML_E_BAD_NAME},
+      {"the document, without an element",
+       {u"<?xml version='1.0'?><!--c--><r/>", u"", u"f:e", u"f:Value", u"i:type", kI, u"x"}, XML_E_HIERARCHY},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const AppendOutcome kCalls = AppendNamedValue(c.in, false);
+    const AppendOutcome kDirect = AppendNamedValue(c.in, true);
+    EXPECT_EQ(c.hr, kDirect.hr);
+    EXPECT_EQ(kCalls.hr, kDirect.hr);
+    EXPECT_EQ(Narrow(kCalls.xml), Narrow(kDirect.xml));
+    EXPECT_TRUE(kCalls.names == kDirect.names);
+    EXPECT_EQ(SUCCEEDED(c.hr), kDirect.handedOut);
+  }
+}
