@@ -7,6 +7,7 @@
 #include "DataEncrypter.h"
 #include "DataModelFeatureServices.h"
 #include "EventWithFeatureNotification.h"
+#include "FeatureId.h"
 #include "IDataUpdater.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfFeaturesRef.h"
