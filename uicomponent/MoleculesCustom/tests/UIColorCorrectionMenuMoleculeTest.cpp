@@ -7,6 +7,7 @@
 #include "../../Handlers/tests/HandlerTestModel.h"
 #include "../../MoleculesGeneric/tests/PickOneTestPage.h"
 #include "UIColorCorrectionMenuMolecule.h"
+#include "IDataUpdater.h"
 #include "UIControlIdGenerator.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
@@ -29,6 +30,10 @@ UIMenuItemRecord CcItem(int iValue) {
   return o;
 }
 
+struct CcUpdater final : IDataUpdater {
+  using IDataUpdater::IDataUpdater;
+};
+
 // One menu section over the colour correction, the model offering all six.
 struct CcHost {
   CcHost(const char16_t* pszMap, std::vector<int> viListed, bool fAppend) : m_oModel(pszMap), m_vItems() {
@@ -48,7 +53,7 @@ struct CcHost {
   }
   _UIMoleculeInitStruct init() {
     DataModelManager& ro = m_oModel.Model();
-    return _UIMoleculeInitStruct{m_apoData.get(), &m_oIds, nullptr, &m_oServices, nullptr, &ro, nullptr,
+    return _UIMoleculeInitStruct{m_apoData.get(), &m_oIds, nullptr, &m_oServices, &m_oUpdater, &ro, nullptr,
                                  &m_oModel.Product(), ro.GetFeatures(), nullptr};
   }
   // Which of the values the built menu shows, in the order asked.
@@ -69,6 +74,7 @@ struct CcHost {
   std::unique_ptr<UIMoleculeData> m_apoData;
   UIControlIdGenerator m_oIds;
   UIServices m_oServices;
+  CcUpdater m_oUpdater{&m_oModel.Model()};
   pickonetest::TestPage m_oPage;
 };
 
@@ -130,5 +136,38 @@ TEST(UIColorCorrectionMenuMoleculeTest, TheFilterRemovesOnlyTheFirstEntryOfEachV
     EXPECT_EQ(v, k.viAfter);
     for (UIOptionEntry* p : l)
       if (p->reserved == nullptr) delete p;
+  }
+}
+
+#include "DialogRobot.h"
+#include "UIPopupMenuItem.h"
+
+TEST(UIColorCorrectionMenuMoleculeTest, TheRobotPicksAnAppendedCorrectionAndTheMoleculeStoresIt) {
+  struct Case {
+    int iPicked;
+    bool fOffered;
+  };
+  for (const Case& k : {Case{kCcPhoto, true}, Case{kCcNone, true}, Case{kCcAuto, false}}) {
+    SCOPED_TRACE(k.iPicked);
+    CcHost oHost(kpszCcOther, {kCcVivid}, true);
+    UIColorCorrectionMenuMolecule o(oHost.init());
+    o.setLocationAndWidth(POINT{10, 10}, 120);
+    o.initialize(oHost.m_oPage.hwnd(), oHost.m_oPage.font(), oHost.m_oPage.font(), nullptr);
+    UIPopupMenu* pMenu = o.getPopupMenu();
+    ASSERT_NE(pMenu, nullptr);
+    pMenu->initialize();
+    int iCommand = -1;
+    for (const auto& krap : pMenu->getItems()) {
+      const UIMenuItemBaseData* kp = krap->getMenuItemData(krap->getId());
+      if (kp != nullptr && kp->getValue() == k.iPicked) iCommand = krap->getId();
+    }
+    EXPECT_EQ(iCommand >= 0, k.fOffered);
+    if (iCommand < 0) continue;
+    plat::DialogRobot oRobot;
+    oRobot.PickMenuItem(static_cast<UINT>(iCommand));
+    const UIMenuItemBaseData* kpChosen = pMenu->displayMenu(oHost.m_oServices);
+    ASSERT_NE(kpChosen, nullptr);
+    o.processUserSelection(oHost.m_oPage.hwnd(), kpChosen);
+    EXPECT_EQ(oHost.m_oModel.Option(u"color-adjustment-set"), k.iPicked);
   }
 }
