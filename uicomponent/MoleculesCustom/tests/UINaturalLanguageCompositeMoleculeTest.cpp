@@ -119,3 +119,26 @@ TEST(UINaturalLanguageCompositeMoleculeTest, MissingChildrenStayNullAndExistsWhe
     EXPECT_EQ(o.needsToExist(), fList ? 1 : 0);
   }
 }
+
+#include "UIColorCorrectionMenuMolecule.h"
+
+TEST(UINaturalLanguageCompositeMoleculeTest, TheContainerCreatesTheComponentMenusAndTheCorrectionMenuByTheirKinds) {
+  NlcHost oHost;
+  NlcChildren oChildren("smsmsm", {10, 10, 10});
+  UIMenuItemRecord oItem{};
+  oItem.feature = static_cast<UIFeatureReference>(673);
+  oItem.value = 6012;
+  oItem.text = static_cast<UITextField>(reinterpret_cast<uintptr_t>(u"Correction"));
+  UIMenuSectionRecord oSection{&oItem, 1};
+  UIMenuRecord oMenu{static_cast<UIFeatureReference>(673), static_cast<UIFeatureReference>(673), nullptr, 0, &oSection, 1};
+  UIControlRecord oMenuControl{11, static_cast<UIFeatureReference>(673), &oMenu};
+  const UIMoleculeRecord kaChildren[] = {
+      UIMoleculeRecord{298, 6, 0, 1, 0, 0, 0, nullptr, 0, oChildren.vMolecules.data(), 6, nullptr},
+      UIMoleculeRecord{97, 6, 0, 1, 0, 0, 0, &oMenuControl, 1, nullptr, 0, nullptr}};
+  UIMoleculeRecord oRecord{1, 6, 0, 1, 0, 0, 0, nullptr, 0, kaChildren, 2, nullptr};
+  UIMoleculeData oData(&oRecord);
+  UICompositeMolecule oPage(oHost.init(oData));
+  ASSERT_EQ(oPage.getChildren().size(), 2u);
+  EXPECT_NE(dynamic_cast<UINaturalLanguageCompositeMolecule*>(oPage.getChildren()[0].get()), nullptr);
+  EXPECT_NE(dynamic_cast<UIColorCorrectionMenuMolecule*>(oPage.getChildren()[1].get()), nullptr);
+}
