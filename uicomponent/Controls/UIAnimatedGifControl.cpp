@@ -17,6 +17,7 @@
 #include "UiPaint.h"
 #include "UiPictures.h"
 #include "UiWindows.h"
+#include "UiPainting.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "GdiDrawText.h"
 #include "GdiFonts.h"
 #include "GdiPaths.h"
+#include "UiPainting.h"
 
 UIDrawTextControl::UIDrawTextControl(HWND hwndParent, int iId, UIServices& roServices, HFONT hParentFont,
                                      POINT ptLocation, SIZE sizeControl, const LOGFONTW& krLogFont)

@@ -6,6 +6,7 @@
 #include "GdiPens.h"
 #include "UiPictures.h"
 #include "UiWindows.h"
+#include "UiPaint.h"
 
 namespace {
 const WCHAR kszScaledPictureProperty[] = u"pIpic";

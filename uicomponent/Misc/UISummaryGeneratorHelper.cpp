@@ -11,6 +11,7 @@
 #include "UIEntryControlData.h"
 #include "UISummaryGenerator.h"
 #include "ValueId.h"
+#include "FeatureId.h"
 
 namespace {
 

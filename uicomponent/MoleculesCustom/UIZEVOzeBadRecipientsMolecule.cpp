@@ -25,6 +25,7 @@
 #include "UIListViewControl.h"
 #include "UiWindows.h"
 #include "ValueId.h"
+#include "UiPaint.h"
 
 namespace DM = DataModelIds;
 

@@ -43,6 +43,7 @@
 #include "UiRangeControls.h"
 #include "UiWindows.h"
 #include "ValueId.h"
+#include "PlatformResources.h"
 
 namespace {
 

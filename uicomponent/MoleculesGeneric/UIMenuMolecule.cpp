@@ -40,6 +40,7 @@
 #include "UiMenus.h"
 #include "UiWindows.h"
 #include "ValueId.h"
+#include "PlatformResources.h"
 
 namespace menumolecule {
 
