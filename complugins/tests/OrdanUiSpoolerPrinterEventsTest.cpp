@@ -142,6 +142,10 @@ TEST_F(OrdanUiSpoolerPrinterEventsTest, ConnectionsToThisMachinesQueuesReachTheP
     };
     ASSERT_TRUE(AddPrinterConnectionW(strName.data()));
     EXPECT_EQ(SpoolerTakeDeliveredPrinterEvents(), Expected(u"1:"));
+    // Asked again directly: the plug-in's PrinterEvent itself answers.
+    BOOL fServed = !kroCase.fDelivered;
+    EXPECT_EQ(CoreDriverPrinterEvent(strName.c_str(), 1, 0, 0, &fServed), BOOL(kroCase.fDelivered));
+    EXPECT_EQ(fServed, BOOL(kroCase.fDelivered));
     ASSERT_TRUE(DeletePrinterConnectionW(strName.data()));
     EXPECT_EQ(SpoolerTakeDeliveredPrinterEvents(), Expected(u"2:"));
   }
