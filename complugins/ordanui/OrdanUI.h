@@ -25,6 +25,7 @@ class Printer;
 class DataModelFeatureServices;
 class DriverLoadedContext;
 class MsFeatureManager;
+class MSDeviceCapabilities;
 class PerformanceScopeDataType;
 class PerformanceScopes;
 class XDevmode;
@@ -270,6 +271,9 @@ class OrdanUI : public IPrintOemUI2 {
                                   CXString& rcsProduct, CXString& rcsModel);
   static bool StoreConnectionUserDefaults(Printer& roPrinter, DataModelFeatureServices& roServices);
   static CXString GetPdlSuffix(HANDLE hPrinter);
+  // Once per capabilities object: the media ready from the model's trays,
+  // then the caches marked changed; false when it had already run.
+  static bool RefreshMediaReadyAndCapabilityCaches(MSDeviceCapabilities& roCaps);
 
   // Product data of a queue. Every failure of the unpacking is shown and
   // rethrown; true otherwise.

@@ -375,6 +375,8 @@ void OrdanUI::PrepareConnectionDefaultDevmode(const CXString& krcsPrinterName, P
     fPublish = poFlow->LoadCommonlyUsedFeaturesFromXmlConfigFile(WorkflowBase::kFeatureAny);
   }
   m_oWorkflowWrapper.UpdatePublicAndPrivateDevmodeWithDataModelData();
+  if (MSDeviceCapabilities* poCaps = m_oWorkflowWrapper.GetMSDeviceCapabilities())
+    RefreshMediaReadyAndCapabilityCaches(*poCaps);
   if (!fPublish) return;
   PublishDevmode(krcsPrinterName, roXDm.GetPPublicDevmode(), iEvent);
   StoreConnectionUserDefaults(roPrinter, *poModelServices);
@@ -511,6 +513,7 @@ void OrdanUI::InitializeDefaultDevmode(const CXString& krcsPrinterName, Printer&
       poFlow->LoadSettingsInitializeDataModelAndWriteDevmode(
           m_oWorkflowWrapper.PeekMsFeatureManager(), WF_DM_FULLBLOWN,
           iEvent == 3 ? DataModelIds::DM_MODE_DOC_AND_DEVICE : DataModelIds::DM_MODE_DEVICE, fRegenerated, true);
+    if (poCaps != nullptr) RefreshMediaReadyAndCapabilityCaches(*poCaps);
   }
   PrintDriver::SetInstallationState(hPrinter, INSTALLSTATE_PHASE2B_DONE);
   if (m_oWorkflowWrapper.GetWatermarkVerticalFeature() != nullptr) WatermarkVerticalFeature::HandlePrinterEvent(iEvent);
@@ -574,6 +577,14 @@ void OrdanUI::PublishDevmode(const CXString& krcsPrinterName, DEVMODEW* pDevmode
   PRINTER_INFO_8W oInfo{};
   oInfo.pDevMode = pDevmode;
   oPrinter.SetPrinterInfo(oPrinter.GetPrinterHandle(false), 8, reinterpret_cast<BYTE*>(&oInfo), 0);
+}
+
+bool OrdanUI::RefreshMediaReadyAndCapabilityCaches(MSDeviceCapabilities& roCaps) {
+  if (roCaps.IsMediaReadyRefreshed()) return false;
+  if (roCaps.HasModel()) roCaps.UpdateMediasReady();
+  roCaps.SetMediaReadyRefreshed(true);
+  roCaps.SaveChangedCaches();
+  return true;
 }
 
 CXString OrdanUI::GetPdlSuffix(HANDLE hPrinter) {

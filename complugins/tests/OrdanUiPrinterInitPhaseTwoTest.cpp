@@ -19,6 +19,7 @@
 #include "RegistryKey.h"
 #include "ByteBuffer.h"
 #include "OrdanPtProviderTestSupport.h"
+#include "MSDeviceCapabilities.h"
 #include "OrdanUI.h"
 #include "OrdanUiExports.h"
 #include "RecordedReports.h"
@@ -276,5 +277,41 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionWithAdministratorDefaultsKeeps
       EXPECT_TRUE(oDevice.IsEmpty()) << "name space 1 alone";
       EXPECT_EQ(recordedreports::CountReports(u"Saving the the UserDefaults settings as"), 1u);
     }
+  }
+}
+
+// Both branches that build the queue's model (a connection and an
+// initialise) refresh the media ready once and store the capability caches
+// the model's build left changed (the sample model has no tray list, so
+// the media ready itself stays empty).
+TEST_F(OrdanUiPrinterInitPhaseTwoTest, ModelBuildingBranchesRefreshTheMediaReadyOnce) {
+  struct Branch {
+    const char* pszName;
+    INT iEvent;
+  } const kBranches[] = {{"connection", 1}, {"initialise", 3}};
+  for (const Branch& krBranch : kBranches) {
+    SCOPED_TRACE(krBranch.pszName);
+    const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
+    ASSERT_TRUE(
+        sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+    PrintDriver::SetInstallationState(h, krBranch.iEvent == 1 ? INSTALLSTATE_COMPLETED : INSTALLSTATE_PHASE1_DONE);
+    CoreDriverDevmode oDefault = ptprovidertest::DevmodeWithPrivatePart();
+    PRINTER_INFO_8W oInfo8{oDefault.Get()};
+    ASSERT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
+    Printer oPrinter(h);
+    const CXString kcsName = oPrinter.GetPrinterName();
+    recordedreports::ClearReports();
+    OrdanUI* poUi = new OrdanUI();
+    poUi->m_oWorkflowWrapper.m_iLockCount = 1;
+    poUi->PrinterEvent_Phase2Initialization(kcsName, oPrinter, krBranch.iEvent);
+    MSDeviceCapabilities* poCaps = poUi->m_oWorkflowWrapper.GetMSDeviceCapabilities();
+    ASSERT_NE(poCaps, nullptr);
+    EXPECT_TRUE(poCaps->IsMediaReadyRefreshed());
+    EXPECT_EQ(poCaps->GetChangedGroups(), 0u) << "what changed is stored";
+    EXPECT_FALSE(OrdanUI::RefreshMediaReadyAndCapabilityCaches(*poCaps)) << "once per object";
+    poUi->m_oWorkflowWrapper.m_iLockCount = 0;
+    EXPECT_EQ(poUi->Release(), 0u);
   }
 }

@@ -12,6 +12,7 @@
 
 #include "CoreDriverDocumentProperties.h"
 #include "FreshPlatformRoot.h"
+#include "PlatformComputerName.h"
 #include "PlatformProcess.h"
 #include "PrintDriver.h"
 #include "Registry.h"
@@ -109,5 +110,44 @@ TEST_F(OrdanUiSpoolerPrinterEventsTest, TheCoreDriverAnswersForTheNamedPrintersD
   EXPECT_FALSE(CoreDriverUpgradePrinter(3, reinterpret_cast<LPBYTE>(&oInfo), &fServed)) << "levels 1 and 2 only";
   EXPECT_TRUE(CoreDriverUpgradePrinter(1, reinterpret_cast<LPBYTE>(&oInfo), &fServed));
   EXPECT_TRUE(fServed);
+  ClosePrinter(kh);
+}
+
+// A connection to a queue of this machine's spooler carries the queue's
+// driver, so the connecting process's plug-in hears of its adding and its
+// deleting; a connection to another server's queue reaches no plug-in.
+TEST_F(OrdanUiSpoolerPrinterEventsTest, ConnectionsToThisMachinesQueuesReachThePlugin) {
+  ASSERT_TRUE(AddDriver(u"Served", u"unidrvui.dll"));
+  plat::SetProcessKind(plat::ProcessKind::Spooler);
+  const HANDLE kh = ordantest::AddTestPrinter(u"Shared Queue", u"LPT1:", u"Served");
+  ASSERT_NE(kh, nullptr);
+  plat::SetProcessKind(plat::ProcessKind::Application);
+  SpoolerTakeDeliveredPrinterEvents();
+  char16_t szMachine[64] = {};
+  DWORD dwSize = 64;
+  ASSERT_TRUE(GetComputerNameW(szMachine, &dwSize));
+  const struct {
+    const char* pszCase;
+    std::u16string strConnection;
+    bool fDelivered;
+  } kaCases[] = {
+      {"this machine's queue", u"\\\\" + std::u16string(szMachine) + u"\\Shared Queue", true},
+      {"another server's queue", u"\\\\print-1\\Shared Queue", false},
+  };
+  for (const auto& kroCase : kaCases) {
+    SCOPED_TRACE(kroCase.pszCase);
+    std::u16string strName = kroCase.strConnection;
+    const auto Expected = [&](const char16_t* pszEvent) {
+      return kroCase.fDelivered ? std::vector<std::u16string>{pszEvent + strName} : std::vector<std::u16string>{};
+    };
+    ASSERT_TRUE(AddPrinterConnectionW(strName.data()));
+    EXPECT_EQ(SpoolerTakeDeliveredPrinterEvents(), Expected(u"1:"));
+    // Asked again directly: the plug-in's PrinterEvent itself answers.
+    BOOL fServed = !kroCase.fDelivered;
+    EXPECT_EQ(CoreDriverPrinterEvent(strName.c_str(), 1, 0, 0, &fServed), BOOL(kroCase.fDelivered));
+    EXPECT_EQ(fServed, BOOL(kroCase.fDelivered));
+    ASSERT_TRUE(DeletePrinterConnectionW(strName.data()));
+    EXPECT_EQ(SpoolerTakeDeliveredPrinterEvents(), Expected(u"2:"));
+  }
   ClosePrinter(kh);
 }

@@ -11,6 +11,7 @@
 
 #include "CodePages.h"
 #include "Identity.h"
+#include "PlatformComputerName.h"
 #include "PlatformTime.h"
 #include "Registry.h"
 #include "SpoolerInternal.h"
@@ -29,6 +30,41 @@ std::u16string ServerOf(const std::u16string& name) {
   const size_t slash = name.find(u'\\', 2);
   if (slash == std::u16string::npos || slash == 2 || slash + 1 >= name.size()) return std::u16string();
   return name.substr(0, slash);
+}
+
+// True when a connection's server part names this machine, by its NetBIOS
+// or DNS host name (case is not significant).
+bool IsThisMachine(const std::u16string& server) {
+  const std::u16string host = server.substr(2);
+  for (const COMPUTER_NAME_FORMAT format : {ComputerNameNetBIOS, ComputerNameDnsHostname}) {
+    char16_t buffer[256] = {};
+    DWORD size = 256;
+    if (!GetComputerNameExW(format, buffer, &size)) continue;
+    const std::u16string own(buffer, size);
+    if (own.size() != host.size()) continue;
+    bool equal = true;
+    for (size_t i = 0; i < own.size() && equal; ++i) {
+      const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+      equal = lower(own[i]) == lower(host[i]);
+    }
+    if (equal) return true;
+  }
+  return false;
+}
+
+// The driver of the local queue a connection to this machine's spooler
+// names; none for another server's queue (whose driver this spooler does
+// not know) or a name that is no local queue. Run as the spooler.
+std::optional<std::u16string> LocalQueueDriver(const std::u16string& server, const std::u16string& queue) {
+  if (!IsThisMachine(server)) return std::nullopt;
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(queue).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return std::nullopt;
+  const bool local = !ReadText(key, u"Server").has_value();
+  std::optional<std::u16string> driver = ReadText(key, u"Printer Driver");
+  RegCloseKey(key);
+  if (!local || !driver || driver->empty()) return std::nullopt;
+  return driver;
 }
 
 }  // namespace
@@ -108,6 +144,10 @@ BOOL AddPrinterConnectionW(LPWSTR pName) {
     SetText(key, u"Share Name", name.substr(server.size() + 1));
     SetText(key, u"Connection Owner", user);
     SetDword(key, u"Attributes", PRINTER_ATTRIBUTE_NETWORK);
+    // A queue of this machine lends its connections its driver, so the
+    // driver hears of them.
+    if (const std::optional<std::u16string> driver = LocalQueueDriver(server, name.substr(server.size() + 1)))
+      SetText(key, u"Printer Driver", *driver);
     RegCloseKey(key);
   }
   // The connecting user's process hears of it, as that user.

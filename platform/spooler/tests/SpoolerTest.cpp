@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Identity.h"
+#include "PlatformComputerName.h"
 #include "PlatformRoot.h"
 #include "Registry.h"
 #include "Spooler.h"
@@ -159,6 +160,49 @@ TEST_F(SpoolerTest, ConnectionsNameTheirServer) {
   HANDLE gone = nullptr;
   EXPECT_FALSE(OpenPrinterW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2"), &gone, nullptr));
   ClosePrinter(hRemote);
+  ClosePrinter(hLocal);
+}
+
+// A connection to a queue of this machine's own spooler, by either of the
+// machine's names, carries that queue's driver; another server's queue, a
+// name that is no local queue and a connection's name carry none.
+TEST_F(SpoolerTest, ConnectionsToThisMachinesQueuesCarryTheirDriver) {
+  HANDLE hLocal = Add(u"Office");
+  ASSERT_NE(hLocal, nullptr);
+  char16_t netbios[64] = {}, dns[256] = {};
+  DWORD size = 64;
+  ASSERT_TRUE(GetComputerNameExW(ComputerNameNetBIOS, netbios, &size));
+  size = 256;
+  ASSERT_TRUE(GetComputerNameExW(ComputerNameDnsHostname, dns, &size));
+  std::u16string lowered = netbios;
+  for (char16_t& c : lowered)
+    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+  const std::u16string kThis = std::u16string(u"\\\\") + netbios;
+  ASSERT_TRUE(AddPrinterConnectionW(const_cast<LPWSTR>(u"\\\\print-1\\Floor 2")));
+  const struct {
+    std::u16string connection;
+    const char16_t* driver;
+  } kCases[] = {
+      {kThis + u"\\Office", u"Ordan Driver"},
+      {u"\\\\" + lowered + u"\\Office", u"Ordan Driver"},
+      {u"\\\\" + std::u16string(dns) + u"\\Office", u"Ordan Driver"},
+      {u"\\\\print-1\\Office", u""},
+      {kThis + u"\\Nobody", u""},
+      {kThis + u"\\\\print-1\\Floor 2", u""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.connection.begin(), c.connection.end()));
+    std::u16string name = c.connection;
+    ASSERT_TRUE(AddPrinterConnectionW(name.data()));
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterW(name.data(), &h, nullptr));
+    auto info = Read(h, 2);
+    const auto* i2 = reinterpret_cast<PRINTER_INFO_2W*>(info.data());
+    EXPECT_EQ(std::u16string(i2->pDriverName != nullptr ? i2->pDriverName : u""), c.driver);
+    EXPECT_EQ(i2->Attributes & PRINTER_ATTRIBUTE_NETWORK, DWORD(PRINTER_ATTRIBUTE_NETWORK));
+    ClosePrinter(h);
+    EXPECT_TRUE(DeletePrinterConnectionW(name.data()));
+  }
   ClosePrinter(hLocal);
 }
 
