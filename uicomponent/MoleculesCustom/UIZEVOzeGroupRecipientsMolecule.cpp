@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "DataModelFeatureServices.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "FeatureRef.h"
@@ -19,6 +20,7 @@
 #include "UIListMoleculeSupport.h"
 #include "UIListViewControl.h"
 #include "UiListView.h"
+#include "UiPaint.h"
 #include "UiWindows.h"
 #include "ValueId.h"
 
