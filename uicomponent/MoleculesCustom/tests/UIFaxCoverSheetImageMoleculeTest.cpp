@@ -310,7 +310,7 @@ TEST(UIFaxCoverSheetImageMoleculeTest, AHiddenAnchorPointAtActivationHidesThePre
   p->deactivate();
 }
 
-TEST(UIFaxCoverSheetImageMoleculeTest, AStrayControlIsReportedAndSkipped) {
+TEST(UIFaxCoverSheetImageMoleculeTest, AStrayControlIsReportedAndSkippedAndTheDumpHasTheCommonForm) {
   recordedreports::ClearReports();
   FcsPage oPage;
   FcsDefinition oDefinition(true);
@@ -318,5 +318,10 @@ TEST(UIFaxCoverSheetImageMoleculeTest, AStrayControlIsReportedAndSkipped) {
   ASSERT_NE(p, nullptr);
   EXPECT_NE(p->getPreview(), nullptr);
   EXPECT_EQ(recordedreports::CountReports(u"Unknown control type in UIFaxCoverSheetImageMolecule"), 1u);
+  recordedreports::ClearReports();
+  p->dump();
+  EXPECT_EQ(recordedreports::CountReports(u"UIFaxCoverSheetImageMolecule dump"), 1u);
+  EXPECT_EQ(recordedreports::CountReports(u"size =       (90, 110)"), 1u);
+  EXPECT_EQ(recordedreports::CountReports(u"Controls"), 1u);
   p->deactivate();
 }
