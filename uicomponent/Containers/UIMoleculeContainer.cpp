@@ -80,6 +80,7 @@
 #include "UIZEVOzeEmailRecipientsMolecule.h"
 #include "UIZEVOzeGroupRecipientsMolecule.h"
 #include "UIZEVOzeRecipientsMolecule.h"
+#include "UIFaxCoverSheetImageMolecule.h"
 
 UIMoleculeContainer::UIMoleculeContainer(DataModelFeatureServices* pFeatureServices,
                                          UIDataDrivenStringGenerator* pStringGenerator,
@@ -345,6 +346,9 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 102:  // the confirmation sheet's e-mail addresses
         apoMolecule = std::make_unique<UIZEVOzeEmailRecipientsMolecule>(oInit);
+        break;
+      case 71:  // the fax cover sheet's preview
+        apoMolecule = std::make_unique<UIFaxCoverSheetImageMolecule>(oInit);
         break;
       default:
         // Kinds without a class create nothing, silently.

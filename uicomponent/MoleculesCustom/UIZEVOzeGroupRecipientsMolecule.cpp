@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "DataModelFeatureServices.h"
 #include "EventId.h"
 #include "EventNotification.h"
 #include "FeatureRef.h"
@@ -21,6 +22,7 @@
 #include "UIListMoleculeSupport.h"
 #include "UIListViewControl.h"
 #include "UiListView.h"
+#include "UiPaint.h"
 #include "UiWindows.h"
 #include "ValueId.h"
 #include "UiPaint.h"

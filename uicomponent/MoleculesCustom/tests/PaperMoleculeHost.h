@@ -35,7 +35,7 @@ inline UIMessageHandler*& PaperHostHandler() {
 }
 
 inline LRESULT PaperHostProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  if (UIMessageHandler* p = PaperHostHandler(); p != nullptr && (uMsg == WM_COMMAND || uMsg == WM_NOTIFY || uMsg == WM_DRAWITEM)) {
+  if (UIMessageHandler* p = PaperHostHandler(); p != nullptr && (uMsg == WM_COMMAND || uMsg == WM_NOTIFY || uMsg == WM_DRAWITEM || uMsg == WM_APP + 1002)) {
     _UIWindowsMessage o;
     o.hwnd = hwnd;
     o.message = uMsg;
