@@ -14,6 +14,8 @@
 #include "RecordedReports.h"
 #include "UIStaplePositionHandler.h"
 
+namespace DM = DataModelIds;  // used below its own namespace too
+
 namespace staplepositionmodeltest {
 
 // The job's layout, booklet and effective paper the position is computed from.

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "../../../testsupport/RecordedReports.h"
+#include "HandlerTestModel.h"
+#include "IntegerFeatureRef.h"
+#include "ListOfValuesRef.h"
+#include "UILineWeightAdjustmentHandler.h"
+#include "UIMoreColorAdjustmentsHandler.h"
+
+namespace lineweight_test {
+
+using namespace handlertest;
+
+void LineWeightFacts(SourceDataIntegratorInterfaces& ro) {
+  Supported(ro, u"", {u"line-weight-adjustment"});
+  ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"line-weight-adjustment"), -5, 5);
+}
+int LineWeight(DataModelManager& ro) {
+  int i = 99;
+  ro.GetIntegerFeature(Path(u"line-weight-adjustment")).GetValue(i, DM::E_UNSUPPORTED_OK);
+  return i;
+}
+
+TEST(UILineWeightAdjustmentHandler, TheFiveStepOptionIsOfferedAndFollowsTheNumber) {
+  HandlerModel o;
+  UILineWeightAdjustmentHandler oHandler;
+  DataModelManager& ro = o.Build(LineWeightFacts, {&oHandler});
+  ASSERT_TRUE(o.Supports(u"kvnd-ui-line-weight-adjustment"));
+  EXPECT_EQ(o.Option(u"kvnd-ui-line-weight-adjustment"), 11042);  // the default, 0
+  const struct {
+    int iNumber;
+    int iShown;  // the option afterwards
+  } kaCases[] = {{-2, 11040}, {1, 11043}, {3, 11043}, {-3, 11043}, {0, 11042}, {2, 11044}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iNumber);
+    ro.GetIntegerFeature(Path(u"line-weight-adjustment")).SetValue(k.iNumber);
+    EXPECT_EQ(o.Option(u"kvnd-ui-line-weight-adjustment"), k.iShown);
+  }
+}
+
+TEST(UILineWeightAdjustmentHandler, ChoosingAStepWritesItsNumber) {
+  HandlerModel o;
+  UILineWeightAdjustmentHandler oHandler;
+  DataModelManager& ro = o.Build(LineWeightFacts, {&oHandler});
+  const struct {
+    int iValue;
+    int iNumber;
+  } kaCases[] = {{11041, -1}, {11044, 2}, {11040, -2}, {11042, 0}, {11043, 1}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iValue);
+    o.SetOptionNum(u"kvnd-ui-line-weight-adjustment", k.iValue);
+    EXPECT_EQ(LineWeight(ro), k.iNumber);
+  }
+}
+
+TEST(UILineWeightAdjustmentHandler, NoLineWeightNoOptionAndEarlyNotificationsIgnored) {
+  HandlerModel o;
+  UILineWeightAdjustmentHandler oHandler;
+  o.Build([](SourceDataIntegratorInterfaces&) {}, {&oHandler});
+  EXPECT_FALSE(o.Supports(u"kvnd-ui-line-weight-adjustment"));
+  // Before its feature services the handler reads nothing.
+  UILineWeightAdjustmentHandler oEarly;
+  oEarly.ProcessNotification(CurrentChanges({u"line-weight-adjustment", u"kvnd-ui-line-weight-adjustment"}), 0);
+}
+
+// The job with the adjustment list and the members a dialog edits.
+void AdjustmentFacts(SourceDataIntegratorInterfaces& ro) {
+  Supported(ro, u"", {u"adjust-custom-color-col"});
+  Supported(ro, u"adjust-custom-color-col",
+            {u"custom-object-type", u"custom-spot-emulation", u"custom-source-space", u"kvnd-priv-more-color-adjustments",
+             u"adjust-lightness", u"adjust-contrast", u"adjust-saturation"});
+  NumOptions(ro, u"adjust-custom-color-col/custom-object-type", {9636, 9635}, 0);
+  NumOptions(ro, u"adjust-custom-color-col/custom-spot-emulation", {9640, 9641}, 0);
+  NumOptions(ro, u"adjust-custom-color-col/custom-source-space", {9645, 9646, 9647, 9648}, 0);
+  NumOptions(ro, u"adjust-custom-color-col/kvnd-priv-more-color-adjustments", {10571}, 0);
+  for (const char16_t* p : {u"adjust-custom-color-col/adjust-lightness", u"adjust-custom-color-col/adjust-contrast",
+                            u"adjust-custom-color-col/adjust-saturation"})
+    ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(p), -50, 50);
+}
+
+class AdjustmentModel {
+ public:
+  AdjustmentModel() { m_oModel.Build(AdjustmentFacts); }
+  HandlerModel m_oModel;
+  DataModelManager& Dm() { return m_oModel.Model(); }
+  ListOfFeaturesRef Job() { return Dm().GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)); }
+  ListOfValuesRef List() { return Job().GetListOfValues(Feat(u"adjust-custom-color-col")); }
+  // An entry appended with these values; iSpaces of 0: no source space.
+  void Add(int iObject, int iSpot, std::initializer_list<int> ilSpaces, bool fInUse) {
+    ListOfFeaturesRef o = List().CreateListOfFeatures();
+    o.GetListOfValues(Feat(u"custom-object-type")).CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(iObject)), true, false);
+    o.GetOptionFeature(Feat(u"custom-spot-emulation")).SetValue(ValueId(static_cast<DM::tagValueEnum>(iSpot)), true, false);
+    for (int i : ilSpaces)
+      o.GetListOfValues(Feat(u"custom-source-space")).CreateOptionFeature().SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
+    if (fInUse) o.GetOptionFeature(Feat(u"kvnd-priv-more-color-adjustments")).SetValue(ValueId(static_cast<DM::tagValueEnum>(10571)), true, false);
+  }
+  int Marker(unsigned int ui) {
+    return Num(List().GetListOfFeatures(ui).GetOptionFeature(Feat(u"kvnd-priv-more-color-adjustments")).GetValue());
+  }
+  std::vector<int> Spaces(unsigned int ui) {
+    std::vector<int> v;
+    const ListOfValuesRef ko = List().GetListOfFeatures(ui).GetListOfValues(Feat(u"custom-source-space"));
+    for (unsigned int n = 0; n < ko.GetNumItems(); ++n) v.push_back(Num(ko.GetOptionFeature(n).GetValue()));
+    return v;
+  }
+};
+
+class UIMoreColorAdjustmentsHandlerTest : public recordedreports::RecordingTest {};
+
+TEST_F(UIMoreColorAdjustmentsHandlerTest, EachDialogFindsItsEntryOrAppendsIt) {
+  const struct {
+    int iDialog;
+    int iObject, iSpot;
+    std::vector<int> vSpaces;  // of the entry appended
+  } kaCases[] = {
+      {188, 9636, 9640, {9645}}, {195, 9636, 9640, {9645}}, {189, 9635, 9640, {9645}}, {196, 9635, 9640, {9645}},
+      {192, 9636, 9640, {9646}}, {197, 9636, 9640, {9646}}, {193, 9635, 9640, {9646}}, {198, 9635, 9640, {9646}},
+      {190, 9636, 9641, {9648, 9645, 9646, 9647}},         {199, 9636, 9641, {9648, 9645, 9646, 9647}},
+      {191, 9635, 9641, {9648, 9645, 9646, 9647}},         {200, 9635, 9641, {9648, 9645, 9646, 9647}},
+      {201, 9636, 9640, {9647}}, {202, 9635, 9640, {9647}}, {203, 9636, 9640, {9648}}, {204, 9635, 9640, {9648}},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iDialog);
+    AdjustmentModel o;
+    UIMoreColorAdjustmentsHandler oHandler(k.iDialog, &o.Dm(), o.Job());
+    ValueId oObject, oSpot, oSpace;
+    EXPECT_EQ(oHandler.GetCollectionIndex(oObject, oSpot, oSpace), -1);  // an empty list
+    EXPECT_EQ(Num(oObject), k.iObject);
+    EXPECT_EQ(Num(oSpot), k.iSpot);
+    EXPECT_EQ(Num(oSpace), k.iSpot == 9641 ? 5001 : k.vSpaces.front());
+    const ListOfFeaturesRef koEntry = oHandler.GetAdjustmentCollection();
+    ASSERT_EQ(o.List().GetNumItems(), 1u);
+    EXPECT_EQ(o.Spaces(0), k.vSpaces);
+    EXPECT_EQ(o.Marker(0), 5001);
+    EXPECT_EQ(oHandler.GetCollectionIndex(oObject, oSpot, oSpace), 0);
+    // The dialog edits the entry itself.
+    koEntry.GetIntegerFeature(Feat(u"adjust-lightness")).SetValue(7);
+    int i = 0;
+    o.List().GetListOfFeatures(0).GetIntegerFeature(Feat(u"adjust-lightness")).GetValue(i, DM::E_ASSERT_IF_UNSUPPORTED);
+    EXPECT_EQ(i, 7);
+  }
+  EXPECT_EQ(recordedreports::CountReports(u"Unknown Dialog ID"), 0u);
+}
+
+TEST_F(UIMoreColorAdjustmentsHandlerTest, OkRemovesAnUnusedNewEntryAndKeepsAnExistingOne) {
+  {
+    AdjustmentModel o;
+    UIMoreColorAdjustmentsHandler oHandler(195, &o.Dm(), o.Job());
+    oHandler.GetAdjustmentCollection();
+    ASSERT_EQ(o.List().GetNumItems(), 1u);
+    oHandler.processOK();
+    EXPECT_EQ(o.List().GetNumItems(), 0u);
+  }
+  {
+    AdjustmentModel o;
+    o.Add(9635, 9640, {9645}, false);  // images, for dialog 196
+    o.Add(9636, 9640, {9645}, false);  // the entry of dialog 195
+    UIMoreColorAdjustmentsHandler oHandler(195, &o.Dm(), o.Job());
+    oHandler.GetAdjustmentCollection();
+    ASSERT_EQ(o.List().GetNumItems(), 2u);
+    EXPECT_EQ(o.Marker(1), 10571);
+    EXPECT_EQ(o.Marker(0), 5001);
+    oHandler.processOK();
+    EXPECT_EQ(o.List().GetNumItems(), 2u);
+  }
+  {
+    // A new entry the dialog put to use stays.
+    AdjustmentModel o;
+    UIMoreColorAdjustmentsHandler oHandler(201, &o.Dm(), o.Job());
+    oHandler.GetAdjustmentCollection().GetOptionFeature(Feat(u"kvnd-priv-more-color-adjustments"))
+        .SetValue(ValueId(static_cast<DM::tagValueEnum>(10571)), true, false);
+    oHandler.processOK();
+    EXPECT_EQ(o.List().GetNumItems(), 1u);
+  }
+  EXPECT_EQ(recordedreports::CountReports(u"No custom color adjustment data instance"), 0u);
+}
+
+TEST_F(UIMoreColorAdjustmentsHandlerTest, SpotEmulationDialogsMatchAnySourceSpaces) {
+  const struct {
+    int iDialog;
+    int iObject, iSpot;
+    std::initializer_list<int> ilSpaces;
+    int iIndex;
+  } kaCases[] = {
+      {190, 9636, 9641, {9646}, 0},       {199, 9636, 9641, {}, 0},  {199, 9636, 9641, {9645, 9647}, 0},
+      {199, 9635, 9641, {9645}, -1},      {191, 9635, 9641, {9648}, 0},
+      {188, 9636, 9640, {9646}, -1},  // rgb wanted, cmyk held
+      {192, 9636, 9640, {9646}, 0},       {188, 9636, 9641, {9645}, -1},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iDialog);
+    AdjustmentModel o;
+    o.Add(k.iObject, k.iSpot, k.ilSpaces, false);
+    UIMoreColorAdjustmentsHandler oHandler(k.iDialog, &o.Dm(), o.Job());
+    ValueId oObject, oSpot, oSpace;
+    EXPECT_EQ(oHandler.GetCollectionIndex(oObject, oSpot, oSpace), k.iIndex);
+    EXPECT_TRUE(o.List().IsSpecified());
+  }
+}
+
+TEST_F(UIMoreColorAdjustmentsHandlerTest, AnUnknownDialogIsReportedAndGetsNoEntry) {
+  AdjustmentModel o;
+  UIMoreColorAdjustmentsHandler oHandler(194, &o.Dm(), o.Job());
+  ValueId oObject, oSpot, oSpace;
+  EXPECT_EQ(oHandler.GetCollectionIndex(oObject, oSpot, oSpace), -1);
+  EXPECT_EQ(Num(oObject), 5001);
+  oHandler.GetAdjustmentCollection();
+  EXPECT_EQ(o.List().GetNumItems(), 0u);
+  EXPECT_GE(recordedreports::CountReports(u"Unknown Dialog ID"), 1u);
+}
+
+}  // namespace lineweight_test
