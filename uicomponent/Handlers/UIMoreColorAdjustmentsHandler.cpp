@@ -91,6 +91,9 @@ ListOfFeaturesRef UIMoreColorAdjustmentsHandler::GetAdjustmentCollection() {
   } else {
     koSpaces.CreateOptionFeature().SetValue(oSourceSpace, true, false);
   }
+  // Written as unspecified rather than left out: a missing marker would read
+  // as its default, and the dialog's check box would show it in use.
+  oItem.GetOptionFeature(McF(kiMcMarker)).SetValue(McV(DM::VAL_UNSPECIFIED), true, false);
   m_oAdjustment = oItem;
   return m_oAdjustment;
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "../../../testsupport/RecordedReports.h"
 #include "HandlerTestModel.h"
+#include "HandlerDialogLauncher.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
 #include "UILineWeightAdjustmentHandler.h"
@@ -68,13 +73,15 @@ void AdjustmentFacts(SourceDataIntegratorInterfaces& ro) {
   Supported(ro, u"", {u"adjust-custom-color-col"});
   Supported(ro, u"adjust-custom-color-col",
             {u"custom-object-type", u"custom-spot-emulation", u"custom-source-space", u"kvnd-priv-more-color-adjustments",
-             u"adjust-lightness", u"adjust-contrast", u"adjust-saturation"});
+             u"adjust-lightness", u"adjust-contrast", u"adjust-saturation", u"adjust-cyan-red", u"adjust-magenta-green",
+             u"adjust-yellow-blue"});
   NumOptions(ro, u"adjust-custom-color-col/custom-object-type", {9636, 9635}, 0);
   NumOptions(ro, u"adjust-custom-color-col/custom-spot-emulation", {9640, 9641}, 0);
   NumOptions(ro, u"adjust-custom-color-col/custom-source-space", {9645, 9646, 9647, 9648}, 0);
   NumOptions(ro, u"adjust-custom-color-col/kvnd-priv-more-color-adjustments", {10571}, 0);
   for (const char16_t* p : {u"adjust-custom-color-col/adjust-lightness", u"adjust-custom-color-col/adjust-contrast",
-                            u"adjust-custom-color-col/adjust-saturation"})
+                            u"adjust-custom-color-col/adjust-saturation", u"adjust-custom-color-col/adjust-cyan-red",
+                            u"adjust-custom-color-col/adjust-magenta-green", u"adjust-custom-color-col/adjust-yellow-blue"})
     ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(p), -50, 50);
 }
 
@@ -207,6 +214,66 @@ TEST_F(UIMoreColorAdjustmentsHandlerTest, AnUnknownDialogIsReportedAndGetsNoEntr
   oHandler.GetAdjustmentCollection();
   EXPECT_EQ(o.List().GetNumItems(), 0u);
   EXPECT_GE(recordedreports::CountReports(u"Unknown Dialog ID"), 1u);
+}
+
+TEST_F(UIMoreColorAdjustmentsHandlerTest, TheDialogsRunThroughTheLauncher) {
+  const struct {
+    int iDialog;
+    bool fUse;  // the robot checks "Use these adjustments"
+    bool fOk;
+    unsigned int uiItems;  // afterwards
+    std::u16string strCaption;
+  } kaCases[] = {
+      {195, false, true, 0u, u"Text and Graphics: RGB"},  {195, true, true, 1u, u"Text and Graphics: RGB"},
+      {195, true, false, 0u, u"Text and Graphics: RGB"},  {203, true, true, 1u, u"Text and Graphics: Greyscale"},
+      {200, true, true, 1u, u"Images: Spot Colours"},      {188, true, true, 1u, u"Colour Adjustments"},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.iDialog << " " << k.fUse << " " << k.fOk);
+    AdjustmentModel o;
+    DialogLauncher oLauncher(o.Dm(), o.m_oModel.Product());
+    oLauncher.Answer(k.fUse ? std::vector<std::u16string>{u"Use these adjustments"} : std::vector<std::u16string>{}, k.fOk);
+    const bool kfOk = oLauncher.Events()->getPopupLauncher()->doLaunchDialog(k.iDialog, o.Job(), nullptr, nullptr);
+    EXPECT_EQ(kfOk, k.fOk);
+    EXPECT_EQ(oLauncher.m_cShown, 1);
+    EXPECT_TRUE(oLauncher.m_fAllFound);
+    EXPECT_EQ(oLauncher.m_strCaption, k.strCaption);
+    ASSERT_EQ(o.List().GetNumItems(), k.uiItems);
+    if (k.uiItems == 1u) {
+      EXPECT_EQ(o.Marker(0), 10571);
+    }
+  }
+  // An existing entry opened and cancelled stays as it was.
+  AdjustmentModel o;
+  DialogLauncher oLauncher(o.Dm(), o.m_oModel.Product());
+  o.Add(9636, 9640, {9646}, false);
+  oLauncher.Answer({}, false);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(197, o.Job(), nullptr, nullptr);
+  ASSERT_EQ(o.List().GetNumItems(), 1u);
+  EXPECT_EQ(o.Marker(0), 5001);
+}
+
+TEST_F(UIMoreColorAdjustmentsHandlerTest, TheDialogsAreSavedAsPictures) {
+  for (int iDialog : {195, 203}) {
+    SCOPED_TRACE(iDialog);
+    AdjustmentModel o;
+    DialogLauncher oLauncher(o.Dm(), o.m_oModel.Product());
+    const std::string kstrPng = ::testing::TempDir() + "color_adjustments_" + std::to_string(iDialog) + "_" +
+                                std::to_string(getpid()) + ".png";
+    bool fSaved = false;
+    oLauncher.AnswerWith([&](HWND hDlg, plat::DialogRobot& roRobot) { fSaved = roRobot.SaveAsPng(hDlg, kstrPng); }, true);
+    oLauncher.Events()->getPopupLauncher()->doLaunchDialog(iDialog, o.Job(), nullptr, nullptr);
+    ASSERT_TRUE(fSaved);
+    FILE* pf = std::fopen(kstrPng.c_str(), "rb");
+    ASSERT_NE(pf, nullptr);
+    unsigned char ab[8] = {};
+    EXPECT_EQ(std::fread(ab, 1, 8, pf), 8u);
+    std::fclose(pf);
+    if (std::getenv("COLOR_ADJUSTMENTS_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
+    EXPECT_EQ(ab[1], 'P');
+    EXPECT_EQ(ab[2], 'N');
+    EXPECT_EQ(ab[3], 'G');
+  }
 }
 
 }  // namespace lineweight_test
