@@ -11,6 +11,11 @@
 #include "ListOfValuesRef.h"
 #include "UILineWeightAdjustmentHandler.h"
 #include "UIMoreColorAdjustmentsHandler.h"
+#include "UIPopupDialog.h"
+#include "EventId.h"
+#include "EventWithFeatureNotification.h"
+#include "UIDescriptors.h"
+#include "UIMessageHandler.h"
 
 namespace lineweight_test {
 
@@ -277,3 +282,43 @@ TEST_F(UIMoreColorAdjustmentsHandlerTest, TheDialogsAreSavedAsPictures) {
 }
 
 }  // namespace lineweight_test
+
+namespace customcolorevent_test {
+
+using namespace handlertest;
+
+class EventRecorder : public IObserver {
+ public:
+  void ProcessNotification(const INotification& kroNotification, unsigned int) override {
+    const auto* kpo = dynamic_cast<const EventWithFeatureNotification*>(&kroNotification);
+    if (kpo == nullptr || kpo->GetParam() == nullptr) return;
+    m_v.emplace_back(static_cast<int>(kpo->GetFeatureEnum()), *static_cast<const int*>(kpo->GetParam()));
+  }
+  std::vector<std::pair<int, int>> m_v;  // feature, parameter
+};
+
+TEST(UIMoleculeContainerCustomColorActions, TheActionsRaiseTheCustomColourEventBeforeAndAfter) {
+  HandlerModel oModel;
+  DataModelManager& ro = oModel.Build([](SourceDataIntegratorInterfaces& r) {
+    Supported(r, u"", {u"kvnd-priv-ui-custom-mapping-color", u"kvnd-priv-ui-custom-printing-color"});
+  });
+  EventRecorder oRecorder;
+  ro.RegisterObserver(oRecorder, EventId(DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  constexpr int32_t kiCode = UIMoleculeContainer::kActionCustomColorEvent;
+  const UIActionRecord kaBefore[] = {{kiCode, UIFeatureReference{2174}, 0}};
+  const UIActionRecord kaAfter[] = {{kiCode, UIFeatureReference{2174}, 1}, {kiCode, UIFeatureReference{2175}, 1}};
+  const UIContainerRecord koRecord{920, UITextField{0}, u"", 100, 50, 7, 7, 0, nullptr, 0, kaBefore, 1, kaAfter, 2, nullptr, 0};
+  const UIContainerData koData(&koRecord);
+  const UIPopupDialogParams koParams{&ro, nullptr, ro.GetFeatures(), nullptr, &koData};
+  UIPopupDialog oDialog(koParams);
+  _UIWindowsMessage oMessage;
+  oMessage.kind = _UIWindowsMessage::KIND_DIALOG;
+  oDialog.initializeWindow(oMessage, 920);
+  using V = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(oRecorder.m_v, (V{{2174, 0}}));
+  EXPECT_TRUE(oDialog.processDialogActions());
+  EXPECT_EQ(oRecorder.m_v, (V{{2174, 0}, {2174, 1}, {2175, 1}}));
+  ro.UnregisterObserver(oRecorder, EventId(DM::EVENT_UPDATE_ORDAN_CUSTOM_COLOR), DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+}
+
+}  // namespace customcolorevent_test
