@@ -466,12 +466,16 @@ class Generator {
     return "{" + std::to_string(lKind) + ", " + strFeature + ", &" + strRecord + "}";
   }
 
+  // A column named by several containers is emitted once and shared.
   std::string Column(const std::string& krstrName) {
+    const auto kit = m_mapColumns.find(krstrName);
+    if (kit != m_mapColumns.end()) return kit->second;
     const auto& kv = Row("Columns", krstrName);
     std::vector<std::string> vMolecules;
     for (const std::string& krs : Words(kv[1])) vMolecules.push_back(Molecule(krs));
-    return "{" + Array("UIMoleculeRecord", vMolecules) + "}";
+    return m_mapColumns[krstrName] = "{" + Array("UIMoleculeRecord", vMolecules) + "}";
   }
+  std::map<std::string, std::string> m_mapColumns;
 
   std::string Action(const std::string& krstrName) {
     const auto& kv = Row("Actions", krstrName);

@@ -1,5 +1,9 @@
 #include "UIMoleculeContainer.h"
 
+#include "EventId.h"
+#include "EventWithFeatureNotification.h"
+#include "UIEventIds.h"
+
 #include "BooleanFeatureRef.h"
 #include "DataModelFeatureServices.h"
 #include "Gdi.h"
@@ -401,6 +405,13 @@ void UIMoleculeContainer::makeMoleculeWindows(HWND hwndParent) {
 
 bool UIMoleculeContainer::runAction(const UIDialogActionData& krAction) {
   if (isFinishingAction(krAction.record().iCode)) return runFinishingAction(krAction);
+  if (krAction.record().iCode == kActionCustomColorEvent) {
+    if (m_pFeatureServices == nullptr) return true;
+    int iParameter = krAction.record().iValue;
+    m_pFeatureServices->ProcessEvent(EventWithFeatureNotification(
+        EventId(DataModelIds::EVENT_UPDATE_ORDAN_CUSTOM_COLOR), krAction.getSettingIdentifier(m_oFeaturePath), &iParameter));
+    return true;
+  }
   if (krAction.record().iCode != kActionWatermarkPreviewOff || m_pFeatureServices == nullptr) return true;
   const SettingIdentifier oSetting = krAction.getSettingIdentifier(m_oFeaturePath);
   if (m_pFeatureServices->IsFeatureSupported(oSetting, true))

@@ -36,6 +36,9 @@ class PANELKIT_API UIMoleculeContainer : public IDataUpdater {
   enum MoleculeKindEnum : int32_t { MOLECULE_TEXT = 16, MOLECULE_HYPERLINK_TEXT = 17 };
   // The dialog action that switches the watermark preview off.
   static constexpr int32_t kActionWatermarkPreviewOff = 49;
+  // The dialog action that raises the custom colour event for the action's
+  // feature, its value the event's parameter (0 before the dialog, 1 after).
+  static constexpr int32_t kActionCustomColorEvent = 960;
 
   UIMoleculeContainer(DataModelFeatureServices* pFeatureServices, UIDataDrivenStringGenerator* pStringGenerator,
                       UIEventProcessor* pEventProcessor, UIServices* pServices, ListOfFeaturesRef oFeaturePath,

@@ -92,7 +92,7 @@ ListOfFeaturesRef UIPopupLauncher::adjustFeaturePath(const ListOfFeaturesRef& kr
   if (UIMoreColorAdjustmentsHandler::isColorAdjustmentDialog(iDialog) && !fKeepPending) {
     m_apoPendingColorHandler.reset();
     m_apoPendingColorHandler = std::make_unique<UIMoreColorAdjustmentsHandler>(iDialog, m_pFeatureServices, kroFeatures);
-    return m_apoPendingColorHandler->getPreparedPath();
+    return m_apoPendingColorHandler->GetAdjustmentCollection();
   }
   return kroFeatures;
 }
@@ -137,7 +137,7 @@ bool UIPopupLauncher::doLaunchDialog(int32_t iDialog, ListOfFeaturesRef oFeature
   const bool fOk = nResult != 0 && nResult != -1;
   if (fOk) {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"User hit OK to close dialog box");
-    if (m_apoPendingColorHandler) m_apoPendingColorHandler->applyAdjustments();
+    if (m_apoPendingColorHandler) m_apoPendingColorHandler->processOK();
   } else {
     X_DEBUG_MSG(DebugMessageCategories::guidll, u"User cancelled out of dialog box");
   }

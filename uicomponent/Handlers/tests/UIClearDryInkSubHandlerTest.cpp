@@ -64,3 +64,21 @@ TEST(UIClearDryInkSubHandler, CurrentChangesBeforeTheFeatureServicesAreNotActedO
   oHandler.ProcessNotification(CurrentChanges({u"kvnd-ui-cdr-output-gloss-scope", u"output-gloss"}), 0);
   SUCCEED();
 }
+
+TEST(UIClearDryInkSubHandler, TheDeviceListShowsItsScope) {
+  const struct {
+    std::vector<int> vScopes;  // of the device list's items, in order
+    int iShown;
+  } kaCases[] = {{{10174}, 11127},         {{10176}, 11129},        {{10176, 10176}, 11130},
+                 {{10175, 10174}, 11132},  {{10176, 10174}, 11131}, {{10174, 10175}, 11132}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.vScopes.size() * 100000 + k.vScopes.back());
+    HandlerModel o;
+    UIClearDryInkSubHandler oHandler;
+    DataModelManager& ro = o.Build(ClearFacts, {&oHandler});
+    for (int i : k.vScopes)
+      ro.GetListOfValues(Path(u"output-gloss-col")).CreateListOfFeatures().GetOptionFeature(Feat(u"output-gloss-scope"))
+          .SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
+    EXPECT_EQ(o.Option(u"kvnd-ui-cdr-output-gloss-scope"), k.iShown);
+  }
+}

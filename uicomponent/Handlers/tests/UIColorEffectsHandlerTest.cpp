@@ -118,3 +118,37 @@ TEST(UIColorEffectsHandler, CurrentChangesBeforeTheFeatureServicesAreNotActedOn)
   oHandler.ProcessNotification(CurrentChanges({u"color-effects-type", u"page-overrides/kvnd-ui-color-effects"}), 0);
   SUCCEED();
 }
+
+TEST(UIColorEffectsHandler, APageOverrideFollowsItsPresetOnly) {
+  HandlerModel o(kpszColorPrintServer);
+  UIColorEffectsHandler oHandler(o.Product());
+  DataModelManager& ro = o.Build(
+      [](SourceDataIntegratorInterfaces& r) {
+        EffectsFacts(r, true);
+        Supported(r, u"", {u"page-overrides"});
+        Supported(r, u"page-overrides", {u"color-effects-type"});
+        Options(r, u"page-overrides/color-effects-type", {u"color", u"monochrome-grayscale"});
+      },
+      {&oHandler});
+  ASSERT_TRUE(o.Supports(u"page-overrides/kvnd-ui-color-effects"));
+  ro.GetListOfValues(Path(u"page-overrides")).CreateListOfFeatures();
+  const struct {
+    const char16_t* pszSet;
+    int iValue;
+    int iType, iPreset;  // of the page override afterwards
+  } kaSteps[] = {
+      {u"page-overrides[0]/kvnd-ui-color-effects", 11173, 5971, 11173},
+      // Its colour effects written leave its preset as it was.
+      {u"page-overrides[0]/color-effects-type", 5970, 5970, 11173},
+      {u"page-overrides[0]/kvnd-ui-color-effects", 11172, 5970, 11172},
+      {u"page-overrides[0]/kvnd-ui-color-effects", 11173, 5971, 11173},
+  };
+  for (const auto& k : kaSteps) {
+    SCOPED_TRACE(k.iValue);
+    o.SetOptionNum(k.pszSet, k.iValue);
+    EXPECT_EQ(o.Option(u"page-overrides[0]/color-effects-type"), k.iType);
+    EXPECT_EQ(o.Option(u"page-overrides[0]/kvnd-ui-color-effects"), k.iPreset);
+  }
+  // The job's own preset is not touched by the page's.
+  EXPECT_NE(o.Option(u"kvnd-ui-color-effects"), 11173);
+}
