@@ -10,7 +10,8 @@
 // "sheets.tsv", one line per picture: its file, what it shows and the
 // rectangles (left, top, right, bottom in its pixels) of the molecules'
 // windows on it; then a line each for Apply before and after the write and
-// for the sheets' answers. The last line of standard output is the folder.
+// for the sheets' answers, and the job name the returned DEVMODE carries.
+// The last line of standard output is the folder.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -20,11 +21,15 @@
 #include <system_error>
 #include <vector>
 
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesNameSpacesId.h"
 #include "CXString.h"
 #include "CoreDriverDevmode.h"
 #include "DialogRobot.h"
 #include "GdiSurface.h"
 #include "Identity.h"
+#include "PersistentAttributes.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "PlatformThreadCreation.h"
@@ -265,6 +270,16 @@ class SheetRecorder {
   plat::DialogRobot m_robot;
 };
 
+std::u16string DevmodeJobName(DEVMODEW* pDm) {
+  XDevmode oXDevmode;
+  if (!oXDevmode.Initialize(pDm) || !oXDevmode.InitializeMapOnFirstUse()) return {};
+  bool fFound = false;
+  const CXString kcs =
+      oXDevmode.GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId())
+          .GetStringValue(AttributeBytesFeatureId(kiJobNameFeature), &fFound);
+  return fFound ? std::u16string(kcs.GetLpcwstr()) : std::u16string();
+}
+
 int Run(const fs::path& krFolder, bool fCancel) {
   const fs::path kRoot = krFolder / "root";
   const fs::path kMark = kRoot / ".uisheet";
@@ -313,6 +328,9 @@ int Run(const fs::path& krFolder, bool fCancel) {
                  : -1;
   const DWORD kdwDocumentError = klDocument < 0 ? GetLastError() : 0;
   out << "document-answer\t" << klDocument << "\t" << kdwDocumentError << "\n";
+  // What the caller got back: the job name written on the page, read from
+  // the DEVMODE's private settings (empty when it did not arrive).
+  out << "document-job-name\t" << (klDocument > 0 ? Utf8(DevmodeJobName(pDm)) : std::string()) << "\n";
   pszSheet = "printer";
   const BOOL kfPrinter = PrinterPropertiesW(nullptr, hPrinter);
   const DWORD kdwPrinterError = kfPrinter ? 0 : GetLastError();
