@@ -329,8 +329,9 @@ int Run(const fs::path& krFolder, bool fCancel) {
   const DWORD kdwDocumentError = klDocument < 0 ? GetLastError() : 0;
   out << "document-answer\t" << klDocument << "\t" << kdwDocumentError << "\n";
   // What the caller got back: the job name written on the page, read from
-  // the DEVMODE's private settings (empty when it did not arrive).
-  out << "document-job-name\t" << (klDocument > 0 ? Utf8(DevmodeJobName(pDm)) : std::string()) << "\n";
+  // the DEVMODE's private settings ("-" when it did not arrive).
+  const std::string kstrJobName = klDocument > 0 ? Utf8(DevmodeJobName(pDm)) : std::string();
+  out << "document-job-name\t" << (kstrJobName.empty() ? "-" : kstrJobName) << "\n";
   pszSheet = "printer";
   const BOOL kfPrinter = PrinterPropertiesW(nullptr, hPrinter);
   const DWORD kdwPrinterError = kfPrinter ? 0 : GetLastError();

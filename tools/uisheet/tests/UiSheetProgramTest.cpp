@@ -87,7 +87,7 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
       if (krRow[0] == "apply-after") vApplyAfter.push_back(krRow[1]);
       if (krRow[0] == "document-answer") strAnswer = krRow[1];
       if (krRow[0] == "printer-answer") strPrinterAnswer = krRow[1];
-      if (krRow[0] == "document-job-name") strJobName = krRow.size() > 1 ? krRow[1] : std::string();
+      if (krRow[0] == "document-job-name") strJobName = krRow[1];
       if (krRow[0].size() < 4 || krRow[0].substr(krRow[0].size() - 4) != ".png") continue;
       SCOPED_TRACE(krRow[0]);
       (krRow[0].rfind("printer-", 0) == 0 ? vPrinterPictures : vPictures).push_back(krRow[1]);
@@ -125,7 +125,7 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     EXPECT_EQ(vApplyAfter, (std::vector<std::string>{"1", "0"}));
     EXPECT_EQ(strAnswer, k.pszAnswer);
     // OK hands the page's write back in the DEVMODE; Cancel leaves it out.
-    EXPECT_EQ(strJobName, k.fCancel ? "" : "uisheet");
+    EXPECT_EQ(strJobName, k.fCancel ? "-" : "uisheet");
     EXPECT_EQ(strPrinterAnswer, "1");
     fs::remove_all(kFolder, ec);
   }
