@@ -80,7 +80,7 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     ASSERT_EQ(RunProgram(kFolder, k.fCancel), 0);
     const std::vector<std::vector<std::string>> kvRows = Rows(kFolder / "sheets.tsv");
     std::vector<std::string> vPictures, vPrinterPictures, vApplyBefore, vApplyAfter;
-    std::string strAnswer, strPrinterAnswer, strJobName = "(none)";
+    std::string strAnswer, strPrinterAnswer, strJobName = "(none)", strOrientation;
     for (const std::vector<std::string>& krRow : kvRows) {
       ASSERT_GE(krRow.size(), 2u);
       if (krRow[0] == "apply-before") vApplyBefore.push_back(krRow[1]);
@@ -88,6 +88,7 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
       if (krRow[0] == "document-answer") strAnswer = krRow[1];
       if (krRow[0] == "printer-answer") strPrinterAnswer = krRow[1];
       if (krRow[0] == "document-job-name") strJobName = krRow[1];
+      if (krRow[0] == "document-orientation") strOrientation = krRow[1];
       if (krRow[0].size() < 4 || krRow[0].substr(krRow[0].size() - 4) != ".png") continue;
       SCOPED_TRACE(krRow[0]);
       (krRow[0].rfind("printer-", 0) == 0 ? vPrinterPictures : vPictures).push_back(krRow[1]);
@@ -126,6 +127,7 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     EXPECT_EQ(strAnswer, k.pszAnswer);
     // OK hands the page's write back in the DEVMODE; Cancel leaves it out.
     EXPECT_EQ(strJobName, k.fCancel ? "-" : "uisheet");
+    EXPECT_EQ(strOrientation, k.fCancel ? "0" : "10236") << "orientation-landscape in the private settings";
     EXPECT_EQ(strPrinterAnswer, "1");
     fs::remove_all(kFolder, ec);
   }
