@@ -59,8 +59,12 @@ inline std::vector<BYTE> PrinterDefaultDevmode(HANDLE hPrinter) {
 
 // True once the device settings and a valid model state are stored. The
 // model state lives in the calling user's data cache: configure as the user
-// whose models start from it.
-inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice = nullptr) {
+// whose models start from it. Another user's models build from the UI
+// plug-in's own data sources, which know nothing of the sample device: once
+// the device settings are stored (by an administrator), each further user
+// stores only a state of their own (fDeviceSettings false).
+inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice = nullptr,
+                                  bool fDeviceSettings = true) {
   ConfiguringWorkflowObject oObject(poFurtherDevice);
   oObject.m_iLockCount = 1;
   WorkflowBase* poWorkflow =
@@ -88,9 +92,11 @@ inline bool ConfigurePrinterModel(HANDLE hPrinter, DataSource* poFurtherDevice =
   if (fConfigured) {
     // The device settings first (the sample device installs no options: its
     // list is empty, and stored so), then the state that belongs to them.
-    Printer oPrinter(hPrinter);
-    DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(AttributeBytesRawList());
-    fConfigured = poWorkflow->UpdateRegistryWithDataModelData(true, true) &&
+    if (fDeviceSettings) {
+      Printer oPrinter(hPrinter);
+      DeviceSettingsManager(oPrinter).SaveUpdatedDeviceSettingsFromDataModel(AttributeBytesRawList());
+    }
+    fConfigured = poWorkflow->UpdateRegistryWithDataModelData(true, fDeviceSettings) &&
                   oObject.IsValidDataModelStateCache(hPrinter) == 1;
   }
   oObject.m_iLockCount = 0;

@@ -8,6 +8,7 @@
 #include "PlatformProcess.h"
 #include "Spooler.h"
 #include "SpoolerInternal.h"
+#include "Registry.h"
 
 using namespace platspool;
 

@@ -8,6 +8,7 @@
 #include "UiDesktop.h"
 #include "UiPaint.h"
 #include "UiWindows.h"
+#include "UiPainting.h"
 
 namespace {
 

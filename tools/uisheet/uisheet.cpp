@@ -9,17 +9,23 @@
 // The folder gets a platform root of its own ("root"), the pictures and
 // "sheets.tsv", one line per picture: its file, what it shows and the
 // rectangles (left, top, right, bottom in its pixels) of the molecules'
-// windows on it; then a line each for Apply before and after the write and
-// for the sheets' answers, and the job name and orientation the returned
+// windows on it; after a page's line, when the page has a container, a
+// "molecules" line: its title and each top-level molecule's class with its
+// needsToExist answer; then a line each for Apply before and after the write,
+// for the sheets' answers, and for the job name and orientation the returned
 // DEVMODE carries (its private settings' value, then dmOrientation).
 // The last line of standard output is the folder.
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -46,6 +52,7 @@
 #include "Spooler.h"
 #include "SpoolerMonitors.h"
 #include "UIMessageManager.h"
+#include "UIMolecule.h"
 #include "UITab.h"
 #include "UITabManager.h"
 #include "UiDesktop.h"
@@ -148,6 +155,13 @@ HANDLE AddPrinter() {
   return h;
 }
 
+std::string ClassName(const UIMolecule& kro) {
+  int iStatus = 0;
+  std::unique_ptr<char, void (*)(void*)> ap(abi::__cxa_demangle(typeid(kro).name(), nullptr, nullptr, &iStatus),
+                                             std::free);
+  return iStatus == 0 && ap ? std::string(ap.get()) : std::string(typeid(kro).name());
+}
+
 std::string RectText(const RECT& krc) {
   return std::to_string(krc.left) + "," + std::to_string(krc.top) + "," + std::to_string(krc.right) + "," +
          std::to_string(krc.bottom);
@@ -210,7 +224,14 @@ class SheetRecorder {
       m_robot.SaveAsPng(khPage, (m_folder / kstrName).string());
       RECT rcPage{};
       GetWindowRect(khPage, &rcPage);
-      Line(kstrName, "page " + Utf8(plat::PropertySheetPageTitle(hFrame, int(i))), ChildRects(khPage, rcPage, {}));
+      const std::string kstrTitle = Utf8(plat::PropertySheetPageTitle(hFrame, int(i)));
+      Line(kstrName, "page " + kstrTitle, ChildRects(khPage, rcPage, {}));
+      if (UITab* poTab = ShownTab(hFrame)) {
+        m_out << "molecules\t" << kstrTitle;
+        for (const std::unique_ptr<UIMolecule>& krp : poTab->getMolecules())
+          if (krp) m_out << "\t" << ClassName(*krp) << ":" << krp->needsToExist();
+        m_out << "\n";
+      }
     }
     // The off-tabs lie on the frame: above the tab control, and below it
     // left of the buttons.
@@ -326,6 +347,16 @@ int Run(const fs::path& krFolder, bool fCancel) {
     }
   }
   plat::Identity::SetProcess(koUser);
+  {
+    // The model state the administrator stored is theirs: the user who
+    // opens the sheets stores one too, or the sheets' model would know no
+    // copies or job name.
+    SampleDocumentPrinterDevice oDocumentPrinter;
+    if (!sampleproduct::ConfigurePrinterModel(hPrinter, &oDocumentPrinter, false)) {
+      ClosePrinter(hPrinter);
+      return Fail("the sample printer's model cannot be stored for the user");
+    }
+  }
 
   std::ofstream out(krFolder / "sheets.tsv", std::ios::binary | std::ios::trunc);
   SheetRecorder oRecorder(krFolder, out, fCancel);

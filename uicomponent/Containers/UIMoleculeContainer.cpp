@@ -36,6 +36,8 @@
 #include "UIPickOneRadioMolecule.h"
 #include "UITabMolecule.h"
 #include "UINaturalLanguageListMolecule.h"
+#include "UINaturalLanguageCompositeMolecule.h"
+#include "UIColorCorrectionMenuMolecule.h"
 #include "UIColorAdjustmentImageMolecule.h"
 #include "UIColorAdjustmentsMolecule.h"
 #include "UIBWAdjustmentImageMolecule.h"
@@ -197,6 +199,12 @@ UIMolecule* UIMoleculeContainer::createMolecule(const UIMoleculeData& krDefiniti
         break;
       case 297:  // the colour-by-words sentence list (a number of the project's own)
         apoMolecule = std::make_unique<UINaturalLanguageListMolecule>(oInit);
+        break;
+      case 298:  // the colour-by-words component menus (a number of the project's own)
+        apoMolecule = std::make_unique<UINaturalLanguageCompositeMolecule>(oInit);
+        break;
+      case 97:  // the colour correction as a menu button
+        apoMolecule = std::make_unique<UIColorCorrectionMenuMolecule>(oInit);
         break;
       case 68:  // the colour adjustments' preview
         apoMolecule = std::make_unique<UIColorAdjustmentImageMolecule>(oInit);

@@ -13,6 +13,7 @@
 #include "TextResourceLoader.h"
 #include "UiPaint.h"
 #include "UiWindows.h"
+#include "UiPainting.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "UIServices.h"
 #include "UiCursors.h"
 #include "UiDialogs.h"
+#include "UIButtonPanels.h"
 #include "UiPaint.h"
 #include "UiPainting.h"
 #include "UiScrollBars.h"
@@ -24,12 +25,6 @@ constexpr int kiPresetMargin = 20;
 constexpr SIZE kPresetPanelUnits{359, 224};
 constexpr SIZE kPresetButtonUnits{100, 90};
 constexpr WCHAR kszPresetPanelClass[] = u"CustomControl";
-
-SIZE PresetClientSize(HWND hwnd) {
-  RECT rc{};
-  GetClientRect(hwnd, &rc);
-  return SIZE{rc.right - rc.left, rc.bottom - rc.top};
-}
 
 LONG PresetFontHeight(HFONT hFont) {
   LOGFONTW lf{};
@@ -104,7 +99,7 @@ UIOneTouchCustomControl::UIOneTouchCustomControl(HWND hwndParent, HFONT hFont, H
   CreateOneTouchButtonControls();
   SetWindowLongW(m_hwndPanel, GWL_EXSTYLE,
                  static_cast<LONG>(static_cast<DWORD>(GetWindowLongW(m_hwndPanel, GWL_EXSTYLE)) | WS_EX_CONTROLPARENT));
-  if (!m_vpButtons.empty()) m_iRowHeight = PresetClientSize(m_vpButtons.front()->getHwnd()).cy + kiPresetMargin;
+  if (!m_vpButtons.empty()) m_iRowHeight = UIButtonPanels::ClientSize(m_vpButtons.front()->getHwnd()).cy + kiPresetMargin;
   SendMessageW(m_hwndPanel, kuOneTouchScrollSetupMessage, 0, 0);
   CustomPaint();
 }
@@ -140,31 +135,14 @@ void UIOneTouchCustomControl::RefreshOneTouchButtonControls(const std::vector<On
   if (&krvInfo != &m_vInfo) m_vInfo = krvInfo;
   m_fFirstBuild = false;
   CreateOneTouchButtonControls();
-  if (!m_vpButtons.empty()) m_iRowHeight = PresetClientSize(m_vpButtons.front()->getHwnd()).cy + kiPresetMargin;
+  if (!m_vpButtons.empty()) m_iRowHeight = UIButtonPanels::ClientSize(m_vpButtons.front()->getHwnd()).cy + kiPresetMargin;
   SendMessageW(m_hwndPanel, kuOneTouchScrollSetupMessage, 0, 0);
   CustomPaint();
 }
 
 void UIOneTouchCustomControl::CustomPaint() {
-  if (m_vpButtons.empty()) return;
-  const SIZE kCell = PresetClientSize(m_vpButtons.front()->getHwnd());
-  const size_t kuHidden = static_cast<size_t>(std::max(GetScrollPos(m_hwndPanel, SB_VERT), 0)) * kiPresetColumns;
-  int x = kiPresetMargin, y = kiPresetMargin, iColumn = 0;
-  for (size_t i = 0; i < m_vpButtons.size(); ++i) {
-    UIOneTouchButtonControl* p = m_vpButtons[i];
-    if (i < kuHidden) {
-      p->setShow(false);
-      continue;
-    }
-    MoveWindow(p->getHwnd(), x, y, kCell.cx, kCell.cy, FALSE);
-    p->setShow(true);
-    x += kCell.cx + kiPresetMargin;
-    if (++iColumn == kiPresetColumns) {
-      iColumn = 0;
-      x = kiPresetMargin;
-      y += m_iRowHeight;
-    }
-  }
+  UIButtonPanels::LayOutButtons(m_hwndPanel, {m_vpButtons.begin(), m_vpButtons.end()}, kiPresetColumns,
+                                kiPresetMargin, m_iRowHeight);
 }
 
 void UIOneTouchCustomControl::setUpScrollBar() {
@@ -185,7 +163,7 @@ void UIOneTouchCustomControl::setUpScrollBar() {
     iPos = GetScrollPos(m_hwndPanel, SB_VERT);
     if (iPos >= iMax && iPos > 0) --iPos;
   }
-  const UINT kuPage = m_iRowHeight > 0 ? static_cast<UINT>(PresetClientSize(m_hwndPanel).cy / m_iRowHeight) : 0;
+  const UINT kuPage = m_iRowHeight > 0 ? static_cast<UINT>(UIButtonPanels::ClientSize(m_hwndPanel).cy / m_iRowHeight) : 0;
   if (iMax > 1) {
     SCROLLINFO si{sizeof(si), SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, kuPage, iPos, 0};
     SetScrollInfo(m_hwndPanel, SB_VERT, &si, TRUE);
@@ -201,28 +179,12 @@ int UIOneTouchCustomControl::CustomLogicalPage(int iPage) const {
 }
 
 void UIOneTouchCustomControl::CustomVScroll(int iCode) {
-  SCROLLINFO si{sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
-  GetScrollInfo(m_hwndPanel, SB_VERT, &si);
-  int iPos = si.nPos;
-  switch (iCode) {
-    case SB_LINEUP: iPos -= 1; break;
-    case SB_LINEDOWN: iPos += 1; break;
-    case SB_PAGEUP: iPos -= CustomLogicalPage(static_cast<int>(si.nPage)); break;
-    case SB_PAGEDOWN: iPos += CustomLogicalPage(static_cast<int>(si.nPage)); break;
-    case SB_THUMBTRACK: iPos = si.nTrackPos; break;
-    case SB_TOP: iPos = si.nMin; break;
-    case SB_BOTTOM: iPos = si.nMax; break;
-    default: break;
-  }
-  CustomSetVScrollPos(iPos);
+  CustomSetVScrollPos(
+      UIButtonPanels::ScrollTarget(m_hwndPanel, iCode, CustomLogicalPage(UIButtonPanels::PageRows(m_hwndPanel))));
 }
 
 void UIOneTouchCustomControl::CustomSetVScrollPos(int iRow) {
-  const int kiOld = GetScrollPos(m_hwndPanel, SB_VERT);
-  SetScrollPos(m_hwndPanel, SB_VERT, iRow, TRUE);
-  const int kiNew = GetScrollPos(m_hwndPanel, SB_VERT);
-  ScrollWindowEx(m_hwndPanel, 0, (kiOld - kiNew) * m_iRowHeight, nullptr, nullptr, nullptr, nullptr,
-                 SW_INVALIDATE | SW_ERASE);
+  UIButtonPanels::ScrollToRow(m_hwndPanel, iRow, m_iRowHeight);
 }
 
 UIOneTouchButtonControl* UIOneTouchCustomControl::buttonOf(int iId) const {

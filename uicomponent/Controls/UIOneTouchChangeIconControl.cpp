@@ -8,6 +8,7 @@
 #include "GdiPens.h"
 #include "OrdanDebugMsg.h"
 #include "TextResourceLoader.h"
+#include "UIButtonPanels.h"
 #include "UIServices.h"
 #include "UiCursors.h"
 #include "UiDialogs.h"
@@ -25,12 +26,6 @@ constexpr SIZE kIconButtonUnits{34, 32};
 constexpr WCHAR kszIconPanelClass[] = u"CustomControl";
 constexpr int kiIconText = 4880;
 constexpr int kiButtonText = 4903;
-
-SIZE IconClientSize(HWND hwnd) {
-  RECT rc{};
-  GetClientRect(hwnd, &rc);
-  return SIZE{rc.right - rc.left, rc.bottom - rc.top};
-}
 
 }  // namespace
 
@@ -88,7 +83,7 @@ UIChangeIconControl::UIChangeIconControl(HWND hwndParent, HFONT hFont, HFONT hSe
   CreateChangeIconButtonControls();
   SetWindowLongW(m_hwndPanel, GWL_EXSTYLE,
                  static_cast<LONG>(static_cast<DWORD>(GetWindowLongW(m_hwndPanel, GWL_EXSTYLE)) | WS_EX_CONTROLPARENT));
-  if (!m_vpButtons.empty()) m_iRowHeight = IconClientSize(m_vpButtons.front()->getHwnd()).cy + kiIconMargin;
+  if (!m_vpButtons.empty()) m_iRowHeight = UIButtonPanels::ClientSize(m_vpButtons.front()->getHwnd()).cy + kiIconMargin;
   SendMessageW(m_hwndPanel, kuOneTouchScrollSetupMessage, 0, 0);
   CustomPaint();
 }
@@ -117,31 +112,14 @@ void UIChangeIconControl::CreateChangeIconButtonControls() {
 }
 
 void UIChangeIconControl::CustomPaint() {
-  if (m_vpButtons.empty()) return;
-  const SIZE kCell = IconClientSize(m_vpButtons.front()->getHwnd());
-  const size_t kuHidden = static_cast<size_t>(std::max(GetScrollPos(m_hwndPanel, SB_VERT), 0)) * kiIconColumns;
-  int x = kiIconMargin, y = kiIconMargin, iColumn = 0;
-  for (size_t i = 0; i < m_vpButtons.size(); ++i) {
-    UIOneTouchChangeIconControl* p = m_vpButtons[i];
-    if (i < kuHidden) {
-      p->setShow(false);
-      continue;
-    }
-    MoveWindow(p->getHwnd(), x, y, kCell.cx, kCell.cy, FALSE);
-    p->setShow(true);
-    x += kCell.cx + kiIconMargin;
-    if (++iColumn == kiIconColumns) {
-      iColumn = 0;
-      x = kiIconMargin;
-      y += m_iRowHeight;
-    }
-  }
+  UIButtonPanels::LayOutButtons(m_hwndPanel, {m_vpButtons.begin(), m_vpButtons.end()}, kiIconColumns, kiIconMargin,
+                                m_iRowHeight);
 }
 
 void UIChangeIconControl::setUpScrollBar() {
   const int kiMax = m_vpButtons.empty() ? 0 : static_cast<int>((m_vpButtons.size() - 1) / kiIconColumns);
   SetScrollRange(m_hwndPanel, SB_VERT, 0, kiMax, FALSE);
-  const UINT kuPage = m_iRowHeight > 0 ? static_cast<UINT>(IconClientSize(m_hwndPanel).cy / m_iRowHeight) : 0;
+  const UINT kuPage = m_iRowHeight > 0 ? static_cast<UINT>(UIButtonPanels::ClientSize(m_hwndPanel).cy / m_iRowHeight) : 0;
   SCROLLINFO si{sizeof(si), SIF_PAGE, 0, 0, kuPage, 0, 0};
   SetScrollInfo(m_hwndPanel, SB_VERT, &si, TRUE);
 }
@@ -152,29 +130,11 @@ int UIChangeIconControl::CustomLogicalPage(int iPage) const {
 }
 
 void UIChangeIconControl::CustomVScroll(int iCode) {
-  SCROLLINFO si{sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
-  GetScrollInfo(m_hwndPanel, SB_VERT, &si);
-  int iPos = si.nPos;
-  switch (iCode) {
-    case SB_LINEUP: iPos -= 1; break;
-    case SB_LINEDOWN: iPos += 1; break;
-    case SB_PAGEUP: iPos -= CustomLogicalPage(static_cast<int>(si.nPage)); break;
-    case SB_PAGEDOWN: iPos += CustomLogicalPage(static_cast<int>(si.nPage)); break;
-    case SB_THUMBTRACK: iPos = si.nTrackPos; break;
-    case SB_TOP: iPos = si.nMin; break;
-    case SB_BOTTOM: iPos = si.nMax; break;
-    default: break;
-  }
-  CustomSetVScrollPos(iPos);
+  CustomSetVScrollPos(
+      UIButtonPanels::ScrollTarget(m_hwndPanel, iCode, CustomLogicalPage(UIButtonPanels::PageRows(m_hwndPanel))));
 }
 
-void UIChangeIconControl::CustomSetVScrollPos(int iRow) {
-  const int kiOld = GetScrollPos(m_hwndPanel, SB_VERT);
-  SetScrollPos(m_hwndPanel, SB_VERT, iRow, TRUE);
-  const int kiNew = GetScrollPos(m_hwndPanel, SB_VERT);
-  ScrollWindowEx(m_hwndPanel, 0, (kiOld - kiNew) * m_iRowHeight, nullptr, nullptr, nullptr, nullptr,
-                 SW_INVALIDATE | SW_ERASE);
-}
+void UIChangeIconControl::CustomSetVScrollPos(int iRow) { UIButtonPanels::ScrollToRow(m_hwndPanel, iRow, m_iRowHeight); }
 
 LRESULT UIChangeIconControl::ChangeIconSubClassProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
   auto* p = reinterpret_cast<UIChangeIconControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));

@@ -1,5 +1,7 @@
 #include "UICustomColorSliderMolecule.h"
 
+#include <cstdlib>
+
 #include "DataModelFeatureServices.h"
 #include "EventId.h"
 #include "EventNotification.h"
@@ -12,21 +14,38 @@
 #include "OptionFeatureRef.h"
 #include "SettingsInstanceId.h"
 #include "UIEventIds.h"
+#include "UIImageControl.h"
+#include "UIServices.h"
 #include "UISliderControl.h"
 #include "UiDialogs.h"
 #include "UiPaint.h"
+#include "UIToolTips.h"
 #include "UiWindows.h"
+#include "PlatformProcess.h"
+#include "PlatformResources.h"
+#include "TextResourceLoader.h"
 #include "ValueId.h"
 
 namespace DM = DataModelIds;
 
 namespace {
-constexpr int kiCsMoreAdjustments = 2319;
+constexpr int kiCsMoreAdjustments = 2319, kiCsMarkerImage = 10700, kiCsMarkerTip = 3295;
+
+HINSTANCE CsPanelkitModule() {
+  return reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&CsPanelkitModule)));
+}
 }  // namespace
 
 UICustomColorSliderMolecule::UICustomColorSliderMolecule(const _UIMoleculeInitStruct& krInit) : UISliderMolecule(krInit) {}
 
 UICustomColorSliderMolecule::~UICustomColorSliderMolecule() = default;
+
+int UICustomColorSliderMolecule::markerX(int iInitial, int iMinimum, int iMaximum, int iTrackX, int iTrackWidth) {
+  // A track of no width has no scale: the mark stands at its start.
+  if (iTrackWidth <= 0) return iTrackX - 1;
+  const double kdUnitsPerStep = (std::abs(static_cast<double>(iMaximum) - iMinimum) + 1.0) / iTrackWidth;
+  return static_cast<int>(iInitial / kdUnitsPerStep) + iTrackWidth / 2 + iTrackX - 1;
+}
 
 SettingIdentifier UICustomColorSliderMolecule::moreAdjustments() {
   SettingIdentifier o = getContext().GetFeatureIdWithContextRef();
@@ -59,6 +78,19 @@ void UICustomColorSliderMolecule::writeValue(int iValue) {
 void UICustomColorSliderMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   UISliderMolecule::initialize(hwndParent, hFont, hBoldFont, pToolTips);
   m_iInitialValue = m_iSavedValue = currentValue();
+  m_apoMarker.reset();
+  UISliderControl* pTrack = getSliderControl();
+  if (m_pSliderControlData == nullptr || pTrack == nullptr || m_pServices == nullptr) return;
+  int iMaximum = 0, iMinimum = 0;
+  getRange(iMaximum, iMinimum);
+  const POINT kpt = pTrack->getLocationInDialogUnits();
+  const SIZE ksize = pTrack->getDimensionInDialogUnits();
+  m_apoMarker = std::make_unique<UIImageControl>(
+      hwndParent, pTrack->getId() + 8, *m_pServices, hFont,
+      POINT{markerX(m_iInitialValue, iMinimum, iMaximum, kpt.x, ksize.cx), kpt.y}, SIZE{2, 7}, true, false, false);
+  m_apoMarker->setImage(CsPanelkitModule(), IMAGE_TYPE_GIF, MAKEINTRESOURCEW(kiCsMarkerImage));
+  const CXString kcsTip = CXString::FormatString(TextResourceLoader::LoadStringW(kiCsMarkerTip), m_iInitialValue);
+  if (pToolTips != nullptr && !kcsTip.IsEmpty()) pToolTips->AddToolAndTipMessage(m_apoMarker->getHwnd(), kcsTip);
 }
 
 void UICustomColorSliderMolecule::activate() {

@@ -4,7 +4,11 @@
 // (kvnd-priv-more-color-adjustments unspecified) the setting is pinned to
 // that value and the user's own value is kept; turning the choice on brings
 // the user's value back. A defaults request is not remembered as the user's.
+#include <memory>
+
 #include "UISliderMolecule.h"
+
+class UIImageControl;
 
 class PANELKIT_API UICustomColorSliderMolecule : public UISliderMolecule {
  public:
@@ -21,6 +25,10 @@ class PANELKIT_API UICustomColorSliderMolecule : public UISliderMolecule {
 
   int getInitialValue() const { return m_iInitialValue; }
   int getSavedValue() const { return m_iSavedValue; }
+  // The mark under the track where the initial value lies; null without a track.
+  UIImageControl* getMarker() const { return m_apoMarker.get(); }
+  // Its horizontal position (dialog units) for a track at x of the width.
+  static int markerX(int iInitial, int iMinimum, int iMaximum, int iTrackX, int iTrackWidth);
 
  private:
   SettingIdentifier moreAdjustments();
@@ -31,4 +39,5 @@ class PANELKIT_API UICustomColorSliderMolecule : public UISliderMolecule {
   int m_iInitialValue = 0;
   int m_iSavedValue = 0;
   unsigned char m_bDefaults = 0;
+  std::unique_ptr<UIImageControl> m_apoMarker;
 };

@@ -20,6 +20,8 @@
 #include "UiListView.h"
 #include "UiWindows.h"
 #include "ValueId.h"
+#include "DataModelFeatureServices.h"
+#include "UiPaint.h"
 
 namespace DM = DataModelIds;
 

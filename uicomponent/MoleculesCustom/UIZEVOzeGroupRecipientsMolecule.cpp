@@ -1,5 +1,7 @@
 #include "UIZEVOzeGroupRecipientsMolecule.h"
 
+#include "DataModelFeatureServices.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -21,6 +23,7 @@
 #include "UiListView.h"
 #include "UiWindows.h"
 #include "ValueId.h"
+#include "UiPaint.h"
 
 namespace DM = DataModelIds;
 

@@ -22,6 +22,7 @@
 #include "UiPaint.h"
 #include "UiWindows.h"
 #include "ValueId.h"
+#include "DataModelFeatureServices.h"
 
 namespace DM = DataModelIds;
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,8 +82,10 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     const std::vector<std::vector<std::string>> kvRows = Rows(kFolder / "sheets.tsv");
     std::vector<std::string> vPictures, vPrinterPictures, vApplyBefore, vApplyAfter;
     std::string strAnswer, strPrinterAnswer, strJobName = "(none)", strOrientation;
+    std::vector<std::string> vLayoutMolecules;
     for (const std::vector<std::string>& krRow : kvRows) {
       ASSERT_GE(krRow.size(), 2u);
+      if (krRow[0] == "molecules" && krRow[1] == "Layout") vLayoutMolecules.assign(krRow.begin() + 2, krRow.end());
       if (krRow[0] == "apply-before") vApplyBefore.push_back(krRow[1]);
       if (krRow[0] == "apply-after") vApplyAfter.push_back(krRow[1]);
       if (krRow[0] == "document-answer") strAnswer = krRow[1];
@@ -124,6 +127,12 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     EXPECT_EQ(vPrinterPictures, kvPrinterExpected);
     EXPECT_EQ(vApplyBefore, (std::vector<std::string>{"0", "0"}));
     EXPECT_EQ(vApplyAfter, (std::vector<std::string>{"1", "0"}));
+    // The sheets' model is the user's stored one, from the sample device
+    // and its document printer: copies and the job's name are there, so the
+    // layout page's spin, edit and summary exist.
+    for (const char* pszMolecule : {"UISpinMolecule:1", "UIEditMolecule:1", "UISummaryMolecule:1"})
+      EXPECT_NE(std::find(vLayoutMolecules.begin(), vLayoutMolecules.end(), pszMolecule), vLayoutMolecules.end())
+          << pszMolecule;
     EXPECT_EQ(strAnswer, k.pszAnswer);
     // OK hands the page's write back in the DEVMODE; Cancel leaves it out.
     EXPECT_EQ(strJobName, k.fCancel ? "-" : "uisheet");

@@ -21,6 +21,7 @@
 #include "UIServices.h"
 #include "UiPictures.h"
 #include "UiWindows.h"
+#include "UiPaint.h"
 
 namespace imagecontroltest {
 

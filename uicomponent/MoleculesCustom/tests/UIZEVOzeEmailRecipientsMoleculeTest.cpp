@@ -17,6 +17,7 @@
 
 namespace {
 
+using papertest::PaperHost;
 using papertest::Path;
 using papertest::Supported;
 

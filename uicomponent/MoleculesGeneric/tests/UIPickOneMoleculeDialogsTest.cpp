@@ -14,6 +14,7 @@
 #include "UIDescriptors.h"
 #include "UIRadioBaseMolecule.h"
 #include "UIRadioButtonControl.h"
+#include "UiHotKeys.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "PickOneTestPage.h"
 #include "UIComboBoxMolecule.h"
 #include "UIDescriptors.h"
+#include "InterpretedState.h"
 
 namespace {
 
