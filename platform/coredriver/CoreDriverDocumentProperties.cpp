@@ -191,12 +191,18 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
     MergeInto(oUi, hPrinter, oDevmode, pDevModeInput, oDriver.eKind, kcbPlugin);
   LONG lAnswer = 1;  // IDOK
   if ((fMode & DM_IN_PROMPT) != 0) {
+    // The pages write their settings into the sheet's DEVMODE on OK and
+    // Apply; a sheet cancelled with nothing applied hands back the one it
+    // started from, whatever a refused OK left in it.
+    const std::vector<BYTE> kvStart(reinterpret_cast<const BYTE*>(oDevmode.Get()),
+                                    reinterpret_cast<const BYTE*>(oDevmode.Get()) + oDevmode.Size());
     const INT_PTR kiSheets = RunPluginSheets(*oUi.Plugin(), true, hPrinter, oDevmode.Get(), oDefault.pOEMDMOut,
                                              u"Printing Preferences", nullptr);
     if (kiSheets < 0) {
       oUi.ReleasePlugin();
       return Refuse(ERROR_CANCELLED);
     }
+    if (kiSheets == 0) std::memcpy(oDevmode.Get(), kvStart.data(), kvStart.size());
     lAnswer = kiSheets > 0 ? 1 : 2;  // IDOK, IDCANCEL
   }
   // The input and output may be one buffer: the result is written last.

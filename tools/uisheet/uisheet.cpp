@@ -1,8 +1,8 @@
 // uisheet: opens the sample printer's sheets headless, as an application's
 // "Printing Preferences" and "Properties" open them (DocumentPropertiesW
 // with DM_IN_PROMPT, PrinterPropertiesW), saves each page and off-tab as a
-// PNG picture, writes through one page's container (which enables Apply) and
-// ends with OK, or with Cancel when asked.
+// PNG picture, writes a job name and landscape through one page's container
+// (which enables Apply) and ends with OK, or with Cancel when asked.
 //
 //   uisheet <output folder> [--cancel]
 //
@@ -11,8 +11,10 @@
 // rectangles (left, top, right, bottom in its pixels) of the molecules'
 // windows on it; after a page's line, when the page has a container, a
 // "molecules" line: its title and each top-level molecule's class with its
-// needsToExist answer; then a line each for Apply before and after the write and
-// for the sheets' answers. The last line of standard output is the folder.
+// needsToExist answer; then a line each for Apply before and after the write,
+// for the sheets' answers, and for the job name and orientation the returned
+// DEVMODE carries (its private settings' value, then dmOrientation).
+// The last line of standard output is the folder.
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -24,13 +26,18 @@
 #include <string>
 #include <system_error>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
+#include "AttributeBytesFeatureId.h"
+#include "AttributeBytesIndexedList.h"
+#include "AttributeBytesNameSpacesId.h"
 #include "CXString.h"
 #include "CoreDriverDevmode.h"
 #include "DialogRobot.h"
 #include "GdiSurface.h"
 #include "Identity.h"
+#include "PersistentAttributes.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
 #include "PlatformThreadCreation.h"
@@ -59,6 +66,7 @@ constexpr char16_t kszPrinter[] = u"Ordan Sample 5000 Plus Sheets";
 constexpr char16_t kszDriver[] = u"Ordan S5K Sheets";
 constexpr WORD kcbPsCorePart = 724;
 constexpr int32_t kiJobNameFeature = 78;  // job-name, a string the document printer supports
+constexpr int32_t kiOrientationFeature = 948;  // kvnd-orientation, the DEVMODE's dmOrientation
 
 fs::path ProgramFolder() {
   std::error_code ec;
@@ -254,6 +262,11 @@ class SheetRecorder {
     if (UITab* poTab = ShownTab(hFrame))
       poTab->updateStringValue(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kiJobNameFeature)),
                                CXString(u"uisheet"), true);
+    // And a setting of the public part: landscape.
+    if (UITab* poTab = ShownTab(hFrame))
+      poTab->updateOptionValueByKeyword(
+          SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kiOrientationFeature)),
+          CXString(u"orientation-landscape"));
     m_out << "apply-after\t" << (m_robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW) ? 1 : 0) << "\n";
     m_robot.Click(hFrame, m_fCancel ? IDCANCEL : IDOK);
   }
@@ -285,6 +298,20 @@ class SheetRecorder {
   bool m_fCancel;
   plat::DialogRobot m_robot;
 };
+
+// The job name and the orientation value (0 when absent) of the DEVMODE's
+// private settings.
+std::pair<std::u16string, LONG> DevmodeSettings(DEVMODEW* pDm) {
+  XDevmode oXDevmode;
+  if (!oXDevmode.Initialize(pDm) || !oXDevmode.InitializeMapOnFirstUse()) return {};
+  const AttributeBytesIndexedList& kroList =
+      oXDevmode.GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId());
+  bool fFound = false;
+  const CXString kcs = kroList.GetStringValue(AttributeBytesFeatureId(kiJobNameFeature), &fFound);
+  bool fOrientation = false;
+  const LONG klOrientation = kroList.GetOptionValue(AttributeBytesFeatureId(kiOrientationFeature), &fOrientation);
+  return {fFound ? std::u16string(kcs.GetLpcwstr()) : std::u16string(), fOrientation ? klOrientation : 0};
+}
 
 int Run(const fs::path& krFolder, bool fCancel) {
   const fs::path kRoot = krFolder / "root";
@@ -344,6 +371,12 @@ int Run(const fs::path& krFolder, bool fCancel) {
                  : -1;
   const DWORD kdwDocumentError = klDocument < 0 ? GetLastError() : 0;
   out << "document-answer\t" << klDocument << "\t" << kdwDocumentError << "\n";
+  // What the caller got back: the job name written on the page, read from
+  // the DEVMODE's private settings ("-" when it did not arrive).
+  const std::pair<std::u16string, LONG> kSettings = klDocument > 0 ? DevmodeSettings(pDm) : std::pair<std::u16string, LONG>{};
+  const std::string kstrJobName = Utf8(kSettings.first);
+  out << "document-job-name\t" << (kstrJobName.empty() ? "-" : kstrJobName) << "\n";
+  out << "document-orientation\t" << kSettings.second << "\t" << (klDocument > 0 ? pDm->dmOrientation : 0) << "\n";
   pszSheet = "printer";
   const BOOL kfPrinter = PrinterPropertiesW(nullptr, hPrinter);
   const DWORD kdwPrinterError = kfPrinter ? 0 : GetLastError();

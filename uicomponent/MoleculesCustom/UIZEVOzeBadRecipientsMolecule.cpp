@@ -23,6 +23,7 @@
 #include "UIEventProcessor.h"
 #include "UIListMoleculeSupport.h"
 #include "UIListViewControl.h"
+#include "UiPaint.h"
 #include "UiWindows.h"
 #include "ValueId.h"
 #include "UiPaint.h"

@@ -5,6 +5,7 @@
 #include "GdiBitmapResources.h"
 #include "Gdi.h"
 #include "PlatformProcess.h"
+#include "PlatformResources.h"
 #include "UIBitmapButtonControlData.h"
 #include "UIButtonControlData.h"
 #include "UIBitmapButtonControl.h"

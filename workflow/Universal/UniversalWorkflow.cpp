@@ -1,4 +1,5 @@
 #include "UniversalWorkflow.h"
+#include "UniversalWorkflowSheetsObserver.h"
 
 #include <vector>
 
@@ -123,6 +124,7 @@ UniversalWorkflow::~UniversalWorkflow() {
   // the pages go first, the sources after the model.
   if (m_spUIManager) m_spUIManager->releaseInterface();
   for (const std::shared_ptr<UIManager>& krsp : m_vspRetiredUIManagers) krsp->releaseInterface();
+  if (m_apoSheetsObserver) m_apoSheetsObserver->Release();
   m_pDataModelManager = nullptr;
   m_apoDataModelManager.reset();
   m_apoMsFeatureManager.reset();

@@ -21,6 +21,7 @@ class ProductData;
 class ProductStringLoader;
 class DataSource;
 class UIManager;
+class UniversalWorkflowSheetsObserver;
 
 class UniversalWorkflow : public WorkflowBase {
  public:
@@ -160,6 +161,9 @@ class UniversalWorkflow : public WorkflowBase {
   std::unique_ptr<ProductData> m_apoProductData;
   std::unique_ptr<ProductStringLoader> m_apoProductStringLoader;
   std::unique_ptr<DataModelManager> m_apoDataModelManager;
+  // Writes the model into the sheet's DEVMODE on the document sheets' OK and
+  // Apply; it stops watching before the model goes.
+  std::unique_ptr<UniversalWorkflowSheetsObserver> m_apoSheetsObserver;
   // The model came from the printer's stored state: it holds none of the
   // sources' current settings (the DEVMODE's among them).
   bool m_fModelFromState = false;

@@ -65,7 +65,11 @@ bool WriteModelIntoDevmode(DataModelManager& roModel, MsFeatureManager& roManage
     AttributeBytesIndexedList oList;
     oList.ImportFromRawList(ExportCurrentSettingsWithoutSecrets(roModel));
     roXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
-    fItemWritten = roXDevmode.HasItem(DEVMODE_KEY_DATAMODEL_DATA);
+    // Items that do not fit stay in the XDevmode's map, unwritten: only a
+    // private part that took them counts, and one that did not is read
+    // again as it stands, so nothing reads the unwritten settings back.
+    fItemWritten = roXDevmode.HasItem(DEVMODE_KEY_DATAMODEL_DATA) && roXDevmode.GenerateBinary(roXDevmode.GetPOemDm());
+    if (!fItemWritten) roXDevmode.Initialize(roXDevmode.GetPPublicDevmode());
   }
   X_ASSERT(fItemWritten, u"UpdatePublicAndPrivateDevmodeWithDataModelData(): the DEVMODE has no private part to "
                          u"hold the DataModel settings, or they did not fit.");

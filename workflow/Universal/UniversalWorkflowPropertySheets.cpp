@@ -2,6 +2,7 @@
 // pages from the UI definition and hands them to the core driver's common
 // property-sheet UI.
 #include <exception>
+#include <memory>
 
 #include "CoreDriverPropSheets.h"
 #include "DataModelManager.h"
@@ -11,6 +12,7 @@
 #include "ProductData.h"
 #include "UIManager.h"
 #include "UniversalWorkflow.h"
+#include "UniversalWorkflowSheetsObserver.h"
 
 namespace {
 
@@ -51,6 +53,11 @@ HRESULT UniversalWorkflow::HandlePropertySheets(PROPSHEETUI_INFO* pPSUIInfo, boo
       m_spUIManager = std::make_shared<UIManager>(
           *GetProductDataObj(), m_hPrinter, fDocument ? UIMODE_DOCUMENT_PROPERTIES : UIMODE_PRINTER_PROPERTIES,
           fDocument ? kDocumentOffTabMask : kDeviceOffTabMask, WORKFLOW_DEFAULT, Application::APP_DEFAULTS_CONTEXT);
+    }
+    // The document sheets' choices reach their DEVMODE on OK and Apply.
+    if (fDocument) {
+      if (!m_apoSheetsObserver) m_apoSheetsObserver = std::make_unique<UniversalWorkflowSheetsObserver>(*this);
+      m_apoSheetsObserver->Watch(*m_apoDataModelManager);
     }
     m_spUIManager->initializeForCPSUI(pPSUIInfo->hComPropSheet, pPSUIInfo->pfnComPropSheet, *m_apoDataModelManager,
                                       *GetProductStringLoader(), nullptr, false);

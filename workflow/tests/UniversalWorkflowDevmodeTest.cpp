@@ -29,10 +29,13 @@
 #include "CXString.h"
 #include "CapabilityWordPrinter.h"
 #include "CoreDriverDevmode.h"
+#include "CoreDriverPropSheets.h"
 #include "DataModelIds.h"
 #include "DataModelManager.h"
 #include "DataSource.h"
 #include "DataSourceProvider.h"
+#include "EventId.h"
+#include "EventNotification.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "ICapabilitiesIntegrator.h"
@@ -66,6 +69,9 @@ const DM::tagFeatureEnum kJobName = F(78);
 const DM::tagValueEnum kOneSided = V(5420);
 const DM::tagValueEnum kLongEdge = V(5421);
 const DM::tagValueEnum kShortEdge = V(5422);
+const DM::tagFeatureEnum kOkOrApplyResult = F(545);
+const DM::tagValueEnum kOkOrApplyAccepted = V(8690);
+const DM::tagValueEnum kOkOrApplyTooMuchData = V(8691);
 
 // Sides and a job password beside the platform features.
 class PrinterSource : public DataSource {
@@ -74,11 +80,17 @@ class PrinterSource : public DataSource {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oJob;
     for (DM::tagFeatureEnum e : {kSides, kJobPassword, kUserNameOverride, kJobName}) oJob.AddFeature(e);
+    if (m_fOkOrApplyResult) oJob.AddFeature(kOkOrApplyResult);
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oJob, true);
+    if (m_fOkOrApplyResult)
+      roCaps.AddOptionsCapability(SettingIdentifier(kOkOrApplyResult),
+                                  {ValueId(kOkOrApplyAccepted), ValueId(kOkOrApplyTooMuchData)}, true);
     roCaps.AddOptionsCapability(SettingIdentifier(kSides), {ValueId(kOneSided), ValueId(kLongEdge), ValueId(kShortEdge)},
                                 true);
   }
   void UpdateCurrentSettings(FeatureServices&) override {}
+  // The sheets' OK-or-Apply answer among the settings.
+  bool m_fOkOrApplyResult = false;
 };
 
 // The two sources; the info nuggets from the test when it sets them, and
@@ -487,6 +499,78 @@ TEST_F(UniversalWorkflowDevmodeTest, CommonFeatureConfigurationAppliesTheFeature
     EXPECT_EQ(Model().GetOptionFeature(SettingIdentifier(kSides)).GetValue(), ValueId(kShortEdge));
   }
   EXPECT_TRUE(m_pWorkflow->LoadCommonlyUsedFeaturesFromXmlConfigFile(WorkflowBase::kFeatureAny));
+}
+
+
+// The document sheets' OK and Apply (the model's events once every page
+// applied) write the model into the sheet's DEVMODE and accept; Cancel
+// writes nothing.
+TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkAndApplyWriteTheModelIntoTheDevmode) {
+  m_oProvider.m_oSource.m_fOkOrApplyResult = true;
+  DataModelManager& roModel = Model();
+  CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
+  ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
+  ASSERT_EQ(m_pWorkflow->GetDataModelManager(), &roModel) << "the plug-in's model is reused";
+  const SettingIdentifier koResult(kOkOrApplyResult);
+  struct Case {
+    const char* pszName;
+    DM::EventEnum eEvent;
+    LONG lCopies;
+    bool fWritten;
+  } const kCases[] = {{"cancel", DM::EVENT_DRIVER_UI_MAIN_CANCEL, 4, false},
+                      {"apply", DM::EVENT_DRIVER_UI_MAIN_APPLY, 5, true},
+                      {"ok", DM::EVENT_DRIVER_UI_MAIN_OK, 6, true}};
+  SHORT sCopies = m_oDm.oDm.Get()->dmCopies;
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(k.lCopies);
+    roModel.GetOptionFeature(koResult).SetValue(ValueId(DM::VAL_UNSPECIFIED), false, false);
+    roModel.ProcessEvent(EventNotification(EventId(k.eEvent)));
+    if (k.fWritten) sCopies = SHORT(k.lCopies);
+    EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, sCopies);
+    bool fFound = false;
+    const LONG klItemCopies = ItemOneList(m_oDm.oDm.Get()).GetIntegerValue(AttributeBytesFeatureId(kMsCopies), &fFound);
+    EXPECT_EQ(fFound, sCopies != 1);
+    if (fFound) EXPECT_EQ(klItemCopies, sCopies);
+    ValueId oResult;
+    roModel.GetOptionFeature(koResult).GetValue(oResult, DM::E_UNSUPPORTED_OK);
+    EXPECT_EQ(oResult.GetValueEnum(), k.fWritten ? kOkOrApplyAccepted : DM::VAL_UNSPECIFIED);
+  }
+}
+
+// Settings the private part cannot hold: the result keeps the sheet open,
+// the DEVMODE's earlier settings stay readable.
+TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkRejectsSettingsTheDevmodeCannotHold) {
+  m_oProvider.m_oSource.m_fOkOrApplyResult = true;
+  DataModelManager& roModel = Model();
+  CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
+  ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
+  roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(3);
+  roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY)));
+  // Text that does not compress, longer than the private part.
+  std::u16string strName(8000, u'a');
+  uint32_t uSeed = 12345;
+  for (char16_t& c : strName) {
+    uSeed = uSeed * 1103515245u + 12345u;
+    c = char16_t(0x4E00 + (uSeed >> 16) % 0x5000);
+  }
+  roModel.GetStringFeature(SettingIdentifier(kJobName)).SetValue(CXString(strName.c_str()));
+  recordedreports::ClearReports();
+  roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_OK)));
+  ValueId oResult;
+  roModel.GetOptionFeature(SettingIdentifier(kOkOrApplyResult)).GetValue(oResult, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(oResult.GetValueEnum(), kOkOrApplyTooMuchData);
+  const AttributeBytesIndexedList koItem = ItemOneList(m_oDm.oDm.Get());
+  bool fFound = false;
+  EXPECT_EQ(koItem.GetIntegerValue(AttributeBytesFeatureId(kMsCopies), &fFound), 3);
+  EXPECT_TRUE(fFound) << "the settings of the Apply before";
+  EXPECT_EQ(koItem.GetAttributeBytesPtr(AttributeBytesFeatureId(kJobName)), nullptr);
+  // The workflow's XDevmode reads the private part as it stands, too.
+  XDevmode& roXDevmode = m_apoManager->GetXDevmode();
+  roXDevmode.InitializeMapOnFirstUse();
+  EXPECT_EQ(roXDevmode.GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId())
+                .GetAttributeBytesPtr(AttributeBytesFeatureId(kJobName)),
+            nullptr);
 }
 
 }  // namespace universalworkflowdevmodetest

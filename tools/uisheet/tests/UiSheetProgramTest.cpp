@@ -2,8 +2,8 @@
 // fresh folder; each page's and off-tab's picture exists, has text pixels
 // inside each molecule's rectangle (a tree-view page: its tree) and none
 // elsewhere, the write through a container enabled Apply in the document
-// sheet, and the printer sheet shows its tree-view pages with Apply kept
-// disabled.
+// sheet and reached the DEVMODE handed back on OK (not on Cancel), and the
+// printer sheet shows its tree-view pages with Apply kept disabled.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -81,7 +81,7 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     ASSERT_EQ(RunProgram(kFolder, k.fCancel), 0);
     const std::vector<std::vector<std::string>> kvRows = Rows(kFolder / "sheets.tsv");
     std::vector<std::string> vPictures, vPrinterPictures, vApplyBefore, vApplyAfter;
-    std::string strAnswer, strPrinterAnswer;
+    std::string strAnswer, strPrinterAnswer, strJobName = "(none)", strOrientation;
     std::vector<std::string> vLayoutMolecules;
     for (const std::vector<std::string>& krRow : kvRows) {
       ASSERT_GE(krRow.size(), 2u);
@@ -90,6 +90,8 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
       if (krRow[0] == "apply-after") vApplyAfter.push_back(krRow[1]);
       if (krRow[0] == "document-answer") strAnswer = krRow[1];
       if (krRow[0] == "printer-answer") strPrinterAnswer = krRow[1];
+      if (krRow[0] == "document-job-name") strJobName = krRow[1];
+      if (krRow[0] == "document-orientation") strOrientation = krRow[1];
       if (krRow[0].size() < 4 || krRow[0].substr(krRow[0].size() - 4) != ".png") continue;
       SCOPED_TRACE(krRow[0]);
       (krRow[0].rfind("printer-", 0) == 0 ? vPrinterPictures : vPictures).push_back(krRow[1]);
@@ -132,6 +134,9 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
       EXPECT_NE(std::find(vLayoutMolecules.begin(), vLayoutMolecules.end(), pszMolecule), vLayoutMolecules.end())
           << pszMolecule;
     EXPECT_EQ(strAnswer, k.pszAnswer);
+    // OK hands the page's write back in the DEVMODE; Cancel leaves it out.
+    EXPECT_EQ(strJobName, k.fCancel ? "-" : "uisheet");
+    EXPECT_EQ(strOrientation, k.fCancel ? "0" : "10236") << "orientation-landscape in the private settings";
     EXPECT_EQ(strPrinterAnswer, "1");
     fs::remove_all(kFolder, ec);
   }
