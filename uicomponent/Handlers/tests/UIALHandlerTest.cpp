@@ -287,7 +287,8 @@ namespace {
 // writable) with the launcher showing the manage dialogs.
 class AlManageRig {
  public:
-  explicit AlManageRig(UIMode eMode = UIMODE_DOCUMENT_PROPERTIES) {
+  explicit AlManageRig(UIMode eMode = UIMODE_DOCUMENT_PROPERTIES)
+      : m_oModel(nullptr, nullptr, eMode == UIMODE_PRINTER_PROPERTIES ? DM::DM_MODE_DEVICE : DM::DM_MODE_DOCUMENT) {
     ordantest::ForgetLowRightsStatuses();
     plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
     m_fPrinter = ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.ppd", u"C:\\D\\libtoolbase.so");
@@ -400,6 +401,48 @@ TEST(UIALHandler, TheSuggestionDialogsButtonsSkipOrSaveTheOffer) {
     EXPECT_EQ(o.m_apoDialogs->m_vCaptions, kvShown) << "Save Options shows dialog 341 too";
     EXPECT_EQ(o.m_apoHandler->getAdaptiveLearningFile().m_mapCDeclined.size(), fSkip ? 1u : 0u);
     EXPECT_EQ(o.Flag(u"kvnd-priv-ui-al-save-options"), !fSkip);
+  }
+}
+
+// The device settings' manage dialog (340) answered by the robot: its boxes
+// are the device pair, the choice is stored as for documents, and no usage
+// event goes out even when diagnostic data is shared.
+TEST(UIALHandler, ManagingSuggestionsFromTheDeviceSettingsStoresTheChoiceWithoutUsageEvents) {
+  struct Case {
+    const char* pszName;
+    std::vector<std::u16string> vClicks;
+    bool fOk;
+    const char16_t* pszTrack;
+    bool fHistoryKept;
+  } const kaCases[] = {
+      {"repeated off", {u"Repeatedly"}, true, u"2", false},
+      {"both off", {u"Repeatedly", u"With many changes"}, true, u"4", false},
+      {"complex off", {u"With many changes"}, true, u"3", true},
+      {"cancelled", {u"With many changes"}, false, u"(none)", true},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    AlManageRig o(UIMODE_PRINTER_PROPERTIES);
+    ASSERT_NE(o.m_hPrinter, nullptr);
+    ASSERT_TRUE(o.m_apoHandler->hasAdaptiveLearningKey());
+    o.m_oModel.SetOptionNum(u"kvnd-share-diagnostic-data", 11287);
+    o.SeedHistory();
+    o.m_apoDialogs->Answer(k.vClicks, k.fOk);
+    g_vAlLaunches.clear();
+    TelemetryUtil4Driver::SetLaunchRecorderForTesting(&AlRecordLaunch);
+    CXString csParam(u"DEVICE");
+    o.m_oModel.Model().ProcessEvent(EventNotification(EventId(DM::EVENT_PROCESS_AL_MANAGE_SUGGESTIONS), &csParam));
+    TelemetryUtil4Driver::SetLaunchRecorderForTesting(nullptr);
+    EXPECT_EQ(o.m_apoDialogs->m_cShown, 1);
+    EXPECT_TRUE(o.m_apoDialogs->m_fAllFound);
+    EXPECT_EQ(o.m_apoDialogs->m_strCaption, u"Manage Suggestions");
+    EXPECT_EQ(o.TrackUserData(), k.pszTrack);
+    EXPECT_EQ(o.m_apoHandler->getAdaptiveLearningFile().m_mapDriver.empty(), !k.fHistoryKept);
+    EXPECT_TRUE(g_vAlLaunches.empty());
+    const bool kfComplexOff = k.fOk && k.vClicks.back() == u"With many changes";
+    EXPECT_EQ(o.Flag(u"kvnd-priv-ui-al-complex-job-dev"), !kfComplexOff);
+    EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-al-complex-job-doc")) << "the documents' pair is not touched";
+    recordedreports::ClearReports();
   }
 }
 
