@@ -22,6 +22,7 @@
 #include "UIServices.h"
 #include "UiDesktop.h"
 #include "UiModeless.h"
+#include "UiPainting.h"
 #include "UiWindows.h"
 
 namespace handlertest {
@@ -107,7 +108,6 @@ class DialogLauncher {
   std::vector<std::u16string> m_vCaptions;
   bool m_fAllFound = true;  // every control to click was there
 
- private:
   // The id of the child window captioned krs; 0 when none is.
   static int FindControl(HWND hDlg, const std::u16string& krs) {
     struct Search {
@@ -128,6 +128,7 @@ class DialogLauncher {
     return o.h == nullptr ? 0 : GetDlgCtrlID(o.h);
   }
 
+ private:
   ProductStringLoader m_oLoader;
   std::unique_ptr<UIData> m_apoData;
   UIServices m_oServices;

@@ -108,7 +108,9 @@ class HandlerModel {
   // pszMapData: the product's map data ("CONTROLLERFAMILY=T;..."), or none.
   // pApplicationServices: the model's application feature services (page
   // sizes, trays), or none.
-  explicit HandlerModel(const char16_t* pszMapData = nullptr, ApplicationFeatureServicesBase* pApplicationServices = nullptr) {
+  // eMode: the device settings' model is DM_MODE_DEVICE.
+  explicit HandlerModel(const char16_t* pszMapData = nullptr, ApplicationFeatureServicesBase* pApplicationServices = nullptr,
+                        DM::DataModelModeEnum eMode = DM::DM_MODE_DOCUMENT) {
     m_fEntered = m_oRoot.Enter("panelkit", u"tester", false);
     TextResourceLoader::InitializeEnglishFromCurrentModulePath();
     ResetProducts();
@@ -122,7 +124,7 @@ class HandlerModel {
       m_apoProduct = std::make_unique<ProductData>();
     }
     m_apoLoader = std::make_unique<ProductStringLoader>(*m_apoProduct);
-    m_apoModel = std::make_unique<DataModelManager>(DM::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), *m_apoLoader,
+    m_apoModel = std::make_unique<DataModelManager>(eMode, CXString(u"C:\\OrdanData"), *m_apoLoader,
                                                     pApplicationServices, false, false);
   }
   ~HandlerModel() {

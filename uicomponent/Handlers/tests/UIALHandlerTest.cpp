@@ -2,6 +2,7 @@
 
 #include "../../../testsupport/RecordedReports.h"
 #include "../../../testsupport/TestPrinter.h"
+#include <cstdlib>
 #include <map>
 
 #include "BooleanFeatureRef.h"
@@ -286,7 +287,8 @@ namespace {
 // writable) with the launcher showing the manage dialogs.
 class AlManageRig {
  public:
-  AlManageRig() {
+  explicit AlManageRig(UIMode eMode = UIMODE_DOCUMENT_PROPERTIES)
+      : m_oModel(nullptr, nullptr, eMode == UIMODE_PRINTER_PROPERTIES ? DM::DM_MODE_DEVICE : DM::DM_MODE_DOCUMENT) {
     ordantest::ForgetLowRightsStatuses();
     plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
     m_fPrinter = ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.ppd", u"C:\\D\\libtoolbase.so");
@@ -294,7 +296,7 @@ class AlManageRig {
     PrintDriver::SetInstallationState(m_hPrinter, 32);
     m_apoHandler = std::make_unique<UIALHandler>(m_oModel.Product(), m_hPrinter);
     m_oModel.Build(AlSuggestionFacts, {m_apoHandler.get()});
-    m_apoDialogs = std::make_unique<DialogLauncher>(m_oModel.Model(), m_oModel.Product());
+    m_apoDialogs = std::make_unique<DialogLauncher>(m_oModel.Model(), m_oModel.Product(), eMode);
     m_apoHandler->setEventProcessor(m_apoDialogs->Events());
   }
   ~AlManageRig() {
@@ -401,3 +403,98 @@ TEST(UIALHandler, TheSuggestionDialogsButtonsSkipOrSaveTheOffer) {
     EXPECT_EQ(o.Flag(u"kvnd-priv-ui-al-save-options"), !fSkip);
   }
 }
+
+// The device settings' manage dialog (340) answered by the robot: its boxes
+// are the device pair, the choice is stored as for documents, and no usage
+// event goes out even when diagnostic data is shared.
+TEST(UIALHandler, ManagingSuggestionsFromTheDeviceSettingsStoresTheChoiceWithoutUsageEvents) {
+  struct Case {
+    const char* pszName;
+    std::vector<std::u16string> vClicks;
+    bool fOk;
+    const char16_t* pszTrack;
+    bool fHistoryKept;
+  } const kaCases[] = {
+      {"repeated off", {u"Repeatedly"}, true, u"2", false},
+      {"both off", {u"Repeatedly", u"With many changes"}, true, u"4", false},
+      {"complex off", {u"With many changes"}, true, u"3", true},
+      {"cancelled", {u"With many changes"}, false, u"(none)", true},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    AlManageRig o(UIMODE_PRINTER_PROPERTIES);
+    ASSERT_NE(o.m_hPrinter, nullptr);
+    ASSERT_TRUE(o.m_apoHandler->hasAdaptiveLearningKey());
+    o.m_oModel.SetOptionNum(u"kvnd-share-diagnostic-data", 11287);
+    o.SeedHistory();
+    o.m_apoDialogs->Answer(k.vClicks, k.fOk);
+    g_vAlLaunches.clear();
+    TelemetryUtil4Driver::SetLaunchRecorderForTesting(&AlRecordLaunch);
+    CXString csParam(u"DEVICE");
+    o.m_oModel.Model().ProcessEvent(EventNotification(EventId(DM::EVENT_PROCESS_AL_MANAGE_SUGGESTIONS), &csParam));
+    TelemetryUtil4Driver::SetLaunchRecorderForTesting(nullptr);
+    EXPECT_EQ(o.m_apoDialogs->m_cShown, 1);
+    EXPECT_TRUE(o.m_apoDialogs->m_fAllFound);
+    EXPECT_EQ(o.m_apoDialogs->m_strCaption, u"Manage Suggestions");
+    EXPECT_EQ(o.TrackUserData(), k.pszTrack);
+    EXPECT_EQ(o.m_apoHandler->getAdaptiveLearningFile().m_mapDriver.empty(), !k.fHistoryKept);
+    EXPECT_TRUE(g_vAlLaunches.empty());
+    const bool kfComplexOff = k.fOk && k.vClicks.back() == u"With many changes";
+    EXPECT_EQ(o.Flag(u"kvnd-priv-ui-al-complex-job-dev"), !kfComplexOff);
+    EXPECT_TRUE(o.Flag(u"kvnd-priv-ui-al-complex-job-doc")) << "the documents' pair is not touched";
+    recordedreports::ClearReports();
+  }
+}
+
+// The suggestion dialog's three buttons lie apart and inside the dialog in
+// both layouts: the ordinary one, and the alternative one the workflow asks
+// for by setting "kvnd-priv-ui-al-save-these-settings" before the offer.
+TEST(UIALHandler, TheSuggestionDialogsButtonsDoNotOverlapInEitherLayout) {
+  for (bool fAlternative : {false, true}) {
+    SCOPED_TRACE(fAlternative);
+    AlManageRig o;
+    ASSERT_NE(o.m_hPrinter, nullptr);
+    const std::vector<std::pair<const char16_t*, int>> kvSix = {{u"kvnd-job-type", 7893}, {u"output-bin", 10290},
+                                                                {u"print-quality-level", 5470}, {u"color-effects-type", 5971}};
+    for (const auto& kr : kvSix) o.m_oModel.SetOptionNum(kr.first, kr.second);
+    o.m_oModel.SetOption(u"sides", u"two-sided-long-edge");
+    o.m_oModel.SetOption(u"kvnd-page-layout", u"2-up");
+    if (fAlternative) o.m_oModel.Model().GetBooleanFeature(Path(u"kvnd-priv-ui-al-save-these-settings")).SetValue(true);
+    std::vector<RECT> vButtons;
+    RECT rcClient{};
+    o.m_apoDialogs->AnswerWith(
+        [&](HWND hDlg, plat::DialogRobot& roRobot) {
+          GetClientRect(hDlg, &rcClient);
+          for (const char16_t* psz : {u"Save Options", u"Skip and Continue", u"Manage Suggestions"}) {
+            const int kiId = DialogLauncher::FindControl(hDlg, psz);
+            RECT rc{};
+            if (kiId != 0) {
+              GetWindowRect(GetDlgItem(hDlg, kiId), &rc);
+              ScreenToClient(hDlg, reinterpret_cast<POINT*>(&rc.left));
+              ScreenToClient(hDlg, reinterpret_cast<POINT*>(&rc.right));
+            }
+            vButtons.push_back(rc);
+          }
+          if (const char* pszDir = std::getenv("ORDAN_TEST_PNG_DIR"))
+            roRobot.SaveAsPng(hDlg, std::string(pszDir) + (fAlternative ? "/dialog338-alternative.png" : "/dialog338.png"));
+        },
+        false);
+    o.m_oModel.Model().ProcessEvent(EventNotification(EventId(DM::EVENT_PROCESS_AL_LOAD_DIALOG), nullptr));
+    ASSERT_EQ(vButtons.size(), 3u);
+    for (size_t i = 0; i < vButtons.size(); ++i) {
+      SCOPED_TRACE(i);
+      const RECT& kr = vButtons[i];
+      EXPECT_LT(kr.top, kr.bottom);
+      EXPECT_GE(kr.top, rcClient.top);
+      EXPECT_LE(kr.bottom, rcClient.bottom) << "inside the dialog";
+      for (size_t j = i + 1; j < vButtons.size(); ++j) {
+        const RECT& kr2 = vButtons[j];
+        const bool kfOverlap = kr.left < kr2.right && kr2.left < kr.right && kr.top < kr2.bottom && kr2.top < kr.bottom;
+        EXPECT_FALSE(kfOverlap) << "button " << i << " overlaps button " << j << ": "
+                                                                 << kr.top << "-" << kr.bottom << " and " << vButtons[j].top
+                                                                 << "-" << vButtons[j].bottom;
+      }
+    }
+  }
+}
+

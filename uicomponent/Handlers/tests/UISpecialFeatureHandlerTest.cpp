@@ -444,3 +444,4 @@ TEST(UISpecialFeatureHandler, SetUpAndFixedFeatureDialogsAreShownWithTheirTitles
   EXPECT_TRUE(o.Flag(u"kvnd-device-advanced-secure-print"));
   o.m_oHandler.setEventProcessor(o.m_apoEvents.get());
 }
+
