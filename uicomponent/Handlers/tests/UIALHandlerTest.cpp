@@ -11,7 +11,9 @@
 #include "../../../testsupport/FreshProcessStatuses.h"
 #include "HandlerDialogLauncher.h"
 #include "HandlerTestModel.h"
+#include "OrdanUtilities.h"
 #include "RegistryKey.h"
+#include "TextResourceLoader.h"
 #include "Identity.h"
 #include "PrintDriver.h"
 #include "Spooler.h"
@@ -498,3 +500,15 @@ TEST(UIALHandler, TheSuggestionDialogsButtonsDoNotOverlapInEitherLayout) {
   }
 }
 
+// The manage dialogs' title is text 4942 of the text library in use.
+TEST(UIALHandler, TheManageDialogsTitleFollowsTheLanguage) {
+  AlManageRig o;
+  ASSERT_NE(o.m_hPrinter, nullptr);
+  CXString csGerman;
+  csGerman.Format(u"%sOrdan\\Language Data\\V5.0\\de\\textpack.dll", OrdanUtilities::getModulePath().GetLpcwstr());
+  ASSERT_TRUE(TextResourceLoader::Initialize(csGerman, true));
+  o.m_apoDialogs->Answer({}, false);
+  CXString csParam(u"DOCUMENT");
+  o.m_oModel.Model().ProcessEvent(EventNotification(EventId(DM::EVENT_PROCESS_AL_MANAGE_SUGGESTIONS), &csParam));
+  EXPECT_EQ(o.m_apoDialogs->m_strCaption, u"Vorschläge verwalten");
+}

@@ -17,10 +17,13 @@ using namespace handlertest;
 
 namespace {
 
-// The English library under another language folder: the folder names the language.
+// The English library under another language folder: the folder names the language. The folders are
+// the test's own, so the installed libraries (German among them) stay as built.
 void NlLanguage(const char16_t* pszFolder) {
   const CXString kcsRoot = OrdanUtilities::getModulePath() + u"Ordan\\Language Data\\V5.0";
-  const CXString kcsFolder = kcsRoot + u"\\" + pszFolder;
+  const CXString kcsTestRoot = OrdanUtilities::getModulePath() + u"NlLanguageTest";
+  CreateDirectoryW(kcsTestRoot, nullptr);
+  const CXString kcsFolder = kcsTestRoot + u"\\" + pszFolder;
   CreateDirectoryW(kcsFolder, nullptr);
   const CXString kcsLibrary = kcsFolder + u"\\textpack.dll";
   CopyFileW(kcsRoot + u"\\en-us\\textpack.dll", kcsLibrary, FALSE);

@@ -16,6 +16,7 @@
 #include "Identity.h"
 #include "LowRightsStorage.h"
 #include "MessageBoxPresenter.h"
+#include "OrdanUtilities.h"
 #include "OptionCapability.h"
 #include "OptionWithState.h"
 #include "PlatformFiles.h"
@@ -24,6 +25,7 @@
 #include "SimpleFile.h"
 #include "Spooler.h"
 #include "StringFeatureRef.h"
+#include "TextResourceLoader.h"
 #include "UIEventProcessor.h"
 #include "UISpecialFeatureHandler.h"
 #include "User.h"
@@ -445,3 +447,24 @@ TEST(UISpecialFeatureHandler, SetUpAndFixedFeatureDialogsAreShownWithTheirTitles
   o.m_oHandler.setEventProcessor(o.m_apoEvents.get());
 }
 
+// In German the names, the refusal and the row-8 check come from the German
+// text library: the check compares with row 8's loaded name, not an English text.
+TEST(UISpecialFeatureHandler, InGermanTheNamesAndTheConfigurationTypeListCheckFollowTheLanguage) {
+  SfRig o;
+  CXString csGerman;
+  csGerman.Format(u"%sOrdan\\Language Data\\V5.0\\de\\textpack.dll", OrdanUtilities::getModulePath().GetLpcwstr());
+  ASSERT_TRUE(TextResourceLoader::Initialize(csGerman, true));
+  ASSERT_EQ(SfText(TextResourceLoader::GetCurrentLanguage()), u"de");
+  SfBoxes oBoxes;
+  o.Type(u"qelm3");
+  o.Type(u"qelm8");
+  EXPECT_EQ(o.Listed(), (std::vector<std::u16string>{u"Verzögerten Druck entfernen", u"Auftragstypenliste konfigurieren"}));
+  o.Type(u"QELM3");
+  ASSERT_EQ(oBoxes.m_v.size(), 1u);
+  EXPECT_EQ(oBoxes.m_v[0].strText, u"Der Code „QELM3“ schaltet keine Sonderfunktion dieses Druckers ein.");
+  EXPECT_EQ(oBoxes.m_v[0].strCaption, u"Sonderfunktionen");
+  ASSERT_TRUE(o.Flag(u"kvnd-device-is-special-feature-code8-set"));
+  o.Select(u"Auftragstypenliste konfigurieren");
+  o.Event(DM::EVENT_SPECIAL_FEATURE_DISABLE);
+  EXPECT_FALSE(o.Flag(u"kvnd-device-is-special-feature-code8-set"));
+}
