@@ -28,6 +28,17 @@ struct UIImageRecord {
   uint8_t bClick = 0;
   int32_t iCommand = 0;
   uint32_t uToolTipText = 0;
+  // Pictures beside the molecules: a further left offset (fixed pictures;
+  // the gap for the summaries' own kinds), whether a click steps the list or
+  // group to its next entry, the cursor shown over a clickable picture, what
+  // a click does (0 nothing) with its dialog, sheet, event or feature, and
+  // whether the image requester picks the picture (editable lists).
+  int32_t iExtraOffset = 0;
+  uint8_t bCycle = 0;
+  int32_t iCursor = 0;
+  int32_t iAction = 0;
+  int64_t llActionParameter = 0;
+  uint8_t bImageRequest = 0;
 };
 
 class PANELKIT_API UIImageControlData : public UIControlData {

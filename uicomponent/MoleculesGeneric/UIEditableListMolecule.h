@@ -73,7 +73,7 @@ class PANELKIT_API UIEditableListMolecule : public UIMolecule {
   IButtonControl* m_pButton = nullptr;
   const UIControlData* m_pButtonControlData = nullptr;
   int m_buttonAction = 0;
-  SettingIdentifier m_buttonFeatureId;
+  SettingIdentifier m_buttonFeatureId{DataModelIds::CAPTYPE_NO_MORE_ENUMS};  // nothing named until a button target is read
   const UIEditControlData* m_pEditControlData = nullptr;
   const UITextControlData* m_pLabelControlData = nullptr;
   const UIEditableListControlData* m_pListControlData = nullptr;

@@ -79,7 +79,7 @@ class PANELKIT_API UISummaryMolecule : public UIMolecule {
   const UIControlData* m_pButtonControlData = nullptr;
   const UIControlData* m_pBitmapButtonControlData = nullptr;
   int m_buttonAction = 0;
-  SettingIdentifier m_buttonFeatureId;
+  SettingIdentifier m_buttonFeatureId{DataModelIds::CAPTYPE_NO_MORE_ENUMS};  // nothing named until a button target is read
   int m_buttonDialogId = 0;
   std::unique_ptr<UITextControl> m_pLabel;
   const UISummaryControlData* m_pSummaryControlData = nullptr;
