@@ -14,6 +14,8 @@
 #include "GdiSurface.h"
 #include "IComboListControl.h"
 #include "PickOneTestPage.h"
+#include "UICheckBoxControl.h"
+#include "UICheckBoxMolecule.h"
 #include "UIComboBoxMolecule.h"
 #include "UIControl.h"
 #include "UIDescriptors.h"
@@ -165,6 +167,71 @@ TEST(UIMoleculePictureTest, FixedComboPicturesGoFurtherLeftAndKeepTheirPicture) 
   EXPECT_TRUE(p->hasPicture());
   EXPECT_EQ(PicturePixels(oFixture.page().hwnd(), p->getHwnd()), kllFirst);
   oCombo.deactivate();
+}
+
+// A check box over sides (one-sided unchecked, long edge checked) with a
+// picture per option.
+struct PictureCheck {
+  explicit PictureCheck(UIImageRecord oPicture)
+      : vOptions{PictureOption(kOneSided, kOneSidedPicture), PictureOption(kLongEdge, kLongEdgePicture)},
+        oImage(oPicture) {
+    oCheck = UICheckRecord{vOptions.data(), 2, reinterpret_cast<UITextField>(u"Duplex"), 0, 0, 1, 0, 0, 0, 0};
+    aControls[0] = UIControlRecord{6, static_cast<UIFeatureReference>(kSides), &oCheck};
+    aControls[1] = UIControlRecord{18, UIFeatureReference{1}, &oImage};
+    oMolecule = UIMoleculeRecord{201, 6, 0, 1, 0, 0, 0, aControls, 2, nullptr, 0, nullptr};
+    apoData = std::make_unique<UIMoleculeData>(&oMolecule);
+  }
+  std::vector<UIOptionDataRecord> vOptions;
+  UIImageRecord oImage;
+  UICheckRecord oCheck{};
+  UIControlRecord aControls[2]{};
+  UIMoleculeRecord oMolecule{};
+  std::unique_ptr<UIMoleculeData> apoData;
+};
+
+class CheckWithPicture : public UICheckBoxMolecule {
+ public:
+  using UICheckBoxMolecule::UICheckBoxMolecule;
+  UIImageControl* picture() const { return m_pImageControl; }
+};
+
+TEST(UIMoleculePictureTest, ACheckBoxPictureFollowsTheValueAndAClickableOneTogglesTheBox) {
+  struct Case {
+    bool fCycle;
+    std::vector<int32_t> viAfterClicks;
+  };
+  for (const Case& k : {Case{true, {kLongEdge, kOneSided}}, Case{false, {kOneSided, kOneSided}}}) {
+    SCOPED_TRACE(k.fCycle);
+    PickOneFixture oFixture;
+    UIImageRecord oPicture = Picture(0, k.fCycle);
+    oPicture.iHeight = 40;
+    PictureCheck oDef(oPicture);
+    CheckWithPicture oCheck(oFixture.init(*oDef.apoData));
+    EXPECT_TRUE(oCheck.hasImage());
+    EXPECT_EQ(oCheck.getSize().cy, 40) << "the picture is taller than the box";
+    oCheck.setLocationAndWidth(POINT{60, 10}, 200);
+    oCheck.initialize(oFixture.page().hwnd(), oFixture.page().font(), oFixture.page().font(), nullptr);
+    oFixture.page().add(&oCheck);
+    oCheck.activate();
+    UIImageControl* p = oCheck.picture();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getId(), oCheck.getCheckBox()->getId() + 2);
+    EXPECT_EQ(p->getLocationInDialogUnits().x, 60 - 34);
+    EXPECT_TRUE(p->hasPicture());
+    const long long kllUnchecked = PicturePixels(oFixture.page().hwnd(), p->getHwnd());
+    oFixture.set(kSides, kLongEdge);
+    const long long kllChecked = PicturePixels(oFixture.page().hwnd(), p->getHwnd());
+    EXPECT_NE(kllUnchecked, kllChecked);
+    oFixture.set(kSides, kOneSided);
+    EXPECT_EQ(PicturePixels(oFixture.page().hwnd(), p->getHwnd()), kllUnchecked);
+    std::vector<int32_t> vi;
+    for (size_t i = 0; i < k.viAfterClicks.size(); ++i) {
+      ASSERT_TRUE(plat::ClickWindow(p->getHwnd()));
+      vi.push_back(oFixture.value(kSides));
+    }
+    EXPECT_EQ(vi, k.viAfterClicks);
+    oCheck.deactivate();
+  }
 }
 
 }  // namespace moleculepicturetest
