@@ -583,7 +583,11 @@ bool UIRadioButtonMolecule::updateState() {
 void UIRadioButtonMolecule::refreshFromModel() {
   if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_ANY) return;
   updateState();
-  if (m_fOptionFeature == 1) checkValue(getCurrentValueEnum());
+  if (m_fOptionFeature != 1) return;
+  // The picture follows a value set elsewhere too, not only a click.
+  const int kiValue = getCurrentValueEnum();
+  checkValue(kiValue);
+  updateOptionImage(kiValue);
 }
 
 void UIRadioButtonMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {

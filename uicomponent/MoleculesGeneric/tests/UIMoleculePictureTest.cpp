@@ -17,6 +17,8 @@
 #include "UICheckBoxControl.h"
 #include "UICheckBoxMolecule.h"
 #include "UIComboBoxMolecule.h"
+#include "UIRadioBaseMolecule.h"
+#include "UIRadioButtonControl.h"
 #include "UIControl.h"
 #include "UIDescriptors.h"
 #include "UIImageControl.h"
@@ -232,6 +234,115 @@ TEST(UIMoleculePictureTest, ACheckBoxPictureFollowsTheValueAndAClickableOneToggl
     EXPECT_EQ(vi, k.viAfterClicks);
     oCheck.deactivate();
   }
+}
+
+// A radio group over sides (button kind 202, image kind 203) with a picture
+// per option and the given picture definitions.
+struct PictureRadio {
+  PictureRadio(int iMolecule, std::vector<UIImageRecord> vPictures)
+      : vOptions{PictureOption(kOneSided, kOneSidedPicture), PictureOption(kLongEdge, kLongEdgePicture),
+                 PictureOption(kShortEdge, kShortEdgePicture)},
+        vImages(std::move(vPictures)) {
+    for (UIOptionDataRecord& ro : vOptions) ro.text = reinterpret_cast<UITextField>(u"Choice");
+    oRadio = UIRadioRecord{vOptions.data(), static_cast<int32_t>(vOptions.size()), 10, 2, 0, 0, 0, 0};
+    vControls.push_back(UIControlRecord{iMolecule == 203 ? 5 : 3, static_cast<UIFeatureReference>(kSides), &oRadio});
+    for (const UIImageRecord& kr : vImages) vControls.push_back(UIControlRecord{18, UIFeatureReference{1}, &kr});
+    oMolecule = UIMoleculeRecord{iMolecule, 6, 0, 1, 0, 0, 0, vControls.data(), static_cast<int32_t>(vControls.size()),
+                                 nullptr, 0, nullptr};
+    apoData = std::make_unique<UIMoleculeData>(&oMolecule);
+  }
+  std::vector<UIOptionDataRecord> vOptions;
+  std::vector<UIImageRecord> vImages;
+  UIRadioRecord oRadio{};
+  std::vector<UIControlRecord> vControls;
+  UIMoleculeRecord oMolecule{};
+  std::unique_ptr<UIMoleculeData> apoData;
+};
+
+class RadioWithPicture : public UIRadioButtonMolecule {
+ public:
+  using UIRadioButtonMolecule::UIRadioButtonMolecule;
+  UIImageControl* picture() const { return m_pImageControl; }
+};
+
+class RadioWithPictures : public UIRadioImageMolecule {
+ public:
+  using UIRadioImageMolecule::UIRadioImageMolecule;
+  const std::vector<UIImageControl*>& pictures() const { return m_vImageControls; }
+  int lastId() const { return m_lastControlId; }
+};
+
+void Place(PickOneFixture& ro, UIMolecule& roMolecule) {
+  roMolecule.setLocationAndWidth(POINT{60, 10}, 200);
+  roMolecule.initialize(ro.page().hwnd(), ro.page().font(), ro.page().font(), nullptr);
+  ro.page().add(&roMolecule);
+  roMolecule.activate();
+}
+
+TEST(UIMoleculePictureTest, ARadioGroupPictureFollowsTheCheckedButtonAndAClickableOneStepsOn) {
+  struct Case {
+    bool fCycle;
+    bool fBooklet;  // short edge disabled
+    std::vector<int32_t> viAfterClicks;
+  };
+  for (const Case& k : {Case{true, false, {kLongEdge, kShortEdge, kOneSided}},
+                        Case{true, true, {kLongEdge, kOneSided}},
+                        Case{false, false, {kOneSided, kOneSided}}}) {
+    SCOPED_TRACE(testing::Message() << k.fCycle << k.fBooklet);
+    PickOneFixture oFixture;
+    oFixture.booklet(k.fBooklet);
+    PictureRadio oDef(202, {Picture(0, k.fCycle)});
+    RadioWithPicture oRadio(oFixture.init(*oDef.apoData));
+    EXPECT_TRUE(oRadio.hasImage());
+    Place(oFixture, oRadio);
+    UIImageControl* p = oRadio.picture();
+    ASSERT_NE(p, nullptr);
+    ASSERT_FALSE(oRadio.getButtons().empty());
+    EXPECT_EQ(p->getId(), oRadio.getButtons().front()->getId() - 1);
+    EXPECT_EQ(p->getLocationInDialogUnits().x, 60 - 34);
+    EXPECT_TRUE(p->hasPicture());
+    const long long kllOneSided = PicturePixels(oFixture.page().hwnd(), p->getHwnd());
+    std::vector<int32_t> vi;
+    for (size_t i = 0; i < k.viAfterClicks.size(); ++i) {
+      ASSERT_TRUE(plat::ClickWindow(p->getHwnd()));
+      vi.push_back(oFixture.value(kSides));
+    }
+    EXPECT_EQ(vi, k.viAfterClicks);
+    oFixture.set(kSides, kLongEdge);
+    EXPECT_NE(PicturePixels(oFixture.page().hwnd(), p->getHwnd()), kllOneSided);
+    oRadio.deactivate();
+  }
+}
+
+TEST(UIMoleculePictureTest, TheImageKindGivesEachRowItsPicturesAfterTheEntriesIdsAndSwallowsTheirClicks) {
+  PickOneFixture oFixture;
+  static const int64_t s_aiFixed[] = {kShortEdgePicture};
+  UIImageRecord oFixed = Picture(3, false, s_aiFixed, 1);
+  oFixed.iExtraOffset = 40;
+  PictureRadio oDef(203, {Picture(0, false), oFixed});
+  RadioWithPictures oRadio(oFixture.init(*oDef.apoData));
+  EXPECT_TRUE(oRadio.hasImage());
+  Place(oFixture, oRadio);
+  ASSERT_EQ(oRadio.getButtons().size(), 3u);
+  ASSERT_EQ(oRadio.pictures().size(), 6u) << "two per row";
+  const int kiFirstPicture = oRadio.getButtons().back()->getId() + 1;
+  for (size_t i = 0; i < oRadio.pictures().size(); ++i) {
+    SCOPED_TRACE(i);
+    const UIImageControl* kp = oRadio.pictures()[i];
+    EXPECT_EQ(kp->getId(), kiFirstPicture + static_cast<int>(i));
+    EXPECT_TRUE(kp->hasPicture());
+    EXPECT_EQ(kp->getLocationInDialogUnits().x, i % 2 == 0 ? 60 - 34 : 60 - 34 - 40);
+    EXPECT_EQ(kp->getLocationInDialogUnits().y, oRadio.getButtons()[i / 2]->getLocationInDialogUnits().y);
+  }
+  EXPECT_EQ(oRadio.lastId(), kiFirstPicture + 5);
+  // Per-option pictures differ by row; the fixed ones are alike.
+  HWND hwndPage = oFixture.page().hwnd();
+  EXPECT_NE(PicturePixels(hwndPage, oRadio.pictures()[0]->getHwnd()), PicturePixels(hwndPage, oRadio.pictures()[2]->getHwnd()));
+  EXPECT_EQ(PicturePixels(hwndPage, oRadio.pictures()[1]->getHwnd()), PicturePixels(hwndPage, oRadio.pictures()[3]->getHwnd()));
+  // A click on a picture chooses nothing.
+  ASSERT_TRUE(plat::ClickWindow(oRadio.pictures()[2]->getHwnd()));
+  EXPECT_EQ(oFixture.value(kSides), kOneSided);
+  oRadio.deactivate();
 }
 
 }  // namespace moleculepicturetest
