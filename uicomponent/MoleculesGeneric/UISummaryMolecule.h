@@ -23,6 +23,8 @@ class UISummaryGenerator;
 class UITextControl;
 class UITextControlData;
 
+class UIImageControl;
+
 class PANELKIT_API UISummaryMolecule : public UIMolecule {
  public:
   explicit UISummaryMolecule(const _UIMoleculeInitStruct& krInit);
@@ -91,4 +93,11 @@ class PANELKIT_API UISummaryMolecule : public UIMolecule {
   bool m_fHasImage = false;
   int m_summaryHeight = 0;
   std::unique_ptr<UINeedsToExistOrObserveRequestProcessor> m_pRequestProcessor;
+  // The pictures at the left, parallel to their definitions; owned.
+  std::vector<std::unique_ptr<UIImageControl>> m_vImageControls;
+  std::vector<const UIControlData*> m_vImageControlData;
+
+  void updatePictures();
+  // What a click on a picture with an action does (the owner window, its definition).
+  virtual void processImageClick(HWND hwndOwner, const UIControlData* kpPicture);
 };
