@@ -20,7 +20,7 @@ const UIImageControlData* UIMoleculePicture::imageData(const UIControlData* kp) 
 
 UIImageControl* UIMoleculePicture::create(const UIControlData* kpData, int iId, HWND hwndParent,
                                           UIServices& roServices, HFONT hFont, POINT ptMolecule, bool fStretch,
-                                          bool fOffset, UIToolTips* pToolTips) {
+                                          bool fOffset, UIToolTips* pToolTips, bool fShowFirst) {
   const UIImageControlData* kpImage = imageData(kpData);
   if (kpImage == nullptr) return nullptr;
   const UIImageRecord& kr = kpImage->kind();
@@ -31,7 +31,7 @@ UIImageControl* UIMoleculePicture::create(const UIControlData* kpData, int iId, 
   if (pToolTips != nullptr && kpData->getToolTipId() != 0 && p->getHwnd() != nullptr)
     pToolTips->AddToolAndTipMessage(p->getHwnd(), TextResourceLoader::GetInstance(),
                                     static_cast<INT_PTR>(kpData->getToolTipId()));
-  showFirst(*p, kr);
+  if (fShowFirst) showFirst(*p, kr);
   return p;
 }
 

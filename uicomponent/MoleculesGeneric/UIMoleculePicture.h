@@ -22,7 +22,8 @@ class PANELKIT_API UIMoleculePicture {
   // Null when the definition is not an image definition with its record.
   // The left edge moves by the extra offset when fOffset is set.
   static UIImageControl* create(const UIControlData* kpData, int iId, HWND hwndParent, UIServices& roServices,
-                                HFONT hFont, POINT ptMolecule, bool fStretch, bool fOffset, UIToolTips* pToolTips);
+                                HFONT hFont, POINT ptMolecule, bool fStretch, bool fOffset, UIToolTips* pToolTips,
+                                bool fShowFirst = true);
   // Shows the definition's first picture (none named: nothing is loaded).
   static void showFirst(UIImageControl& ro, const UIImageRecord& kr);
   static void show(UIImageControl& ro, const UIImageRecord& kr, long long llImage);

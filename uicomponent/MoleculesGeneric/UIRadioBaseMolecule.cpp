@@ -493,7 +493,7 @@ void UIRadioButtonMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBold
     const int kiBase = m_firstControlId - 2;
     delete m_pImageControl;
     m_pImageControl = UIMoleculePicture::create(m_pImageControlData, kiBase + 1, hwndParent, *m_pServices, hFont,
-                                                m_location, true, false, m_pToolTips);
+                                                m_location, true, false, m_pToolTips, false);
   }
   if (m_fOptionFeature == 1) updateOptionImage(getCurrentValueEnum());
 }
