@@ -104,6 +104,9 @@ class PicturedSummary : public UISummaryMolecule {
   static const std::vector<std::unique_ptr<UIImageControl>>& Of(UISummaryMolecule* p) {
     return static_cast<PicturedSummary*>(p)->m_vImageControls;
   }
+  static const SettingIdentifier& ButtonTarget(UISummaryMolecule* p) {
+    return static_cast<PicturedSummary*>(p)->m_buttonFeatureId;
+  }
 };
 
 TEST(UIEntryMoleculePictureTest, ASummaryPictureFollowsItsItemsValueAndItsClickRaisesTheEvent) {
@@ -129,6 +132,8 @@ TEST(UIEntryMoleculePictureTest, ASummaryPictureFollowsItsItemsValueAndItsClickR
   ASSERT_EQ(PicturedSummary::Of(p).size(), 1u);
   UIImageControl* pPicture = PicturedSummary::Of(p)[0].get();
   EXPECT_EQ(pPicture->getId(), p->getEditControl()->getId() + 4);
+  // Without a button the button's target names no feature.
+  EXPECT_EQ(PicturedSummary::ButtonTarget(p).GetCapabilityTypeEnum(), DataModelIds::CAPTYPE_NO_MORE_ENUMS);
   EXPECT_EQ(pPicture->getLocationInDialogUnits().x, 100 - 65);
   EXPECT_TRUE(pPicture->hasPicture());
   const long long kllMillimetres = Painted(pPicture->getHwnd());
