@@ -132,6 +132,8 @@ class Generator {
     m_mapTables.emplace("TreeViewItems", ReadTable(krstrFolder, "TreeViewItems"));
     // The tree area of an advanced page's hosted tab (kind 27): width, height.
     m_mapTables.emplace("TreeAreaControls", ReadTable(krstrFolder, "TreeAreaControls"));
+    // Pictures (kinds 18 and 28 to 33).
+    m_mapTables.emplace("ImageControls", ReadTable(krstrFolder, "ImageControls"));
   }
 
   std::string Run() {
@@ -343,6 +345,7 @@ class Generator {
     if (m_mapTables.at("ButtonControls").mapRows.count(krstrName) != 0) return ButtonControl(krstrName);
     if (m_mapTables.at("MenuControls").mapRows.count(krstrName) != 0) return MenuControl(krstrName);
     if (m_mapTables.at("TreeAreaControls").mapRows.count(krstrName) != 0) return TreeAreaControl(krstrName);
+    if (m_mapTables.at("ImageControls").mapRows.count(krstrName) != 0) return ImageControl(krstrName);
     if (m_mapTables.at("Controls").mapRows.count(krstrName) == 0 &&
         m_mapTables.at("PickOneControls").mapRows.count(krstrName) != 0)
       return PickOneControl(krstrName);
@@ -362,6 +365,36 @@ class Generator {
     } else {
       Fail("Controls: " + krstrName + " has a kind the tables do not describe yet: " + kv[1]);
     }
+    return "{" + std::to_string(lKind) + ", " + strFeature + ", &" + strRecord + "}";
+  }
+
+  // A picture of kind 18 or 28 to 33.
+  std::string ImageControl(const std::string& krstrName) {
+    const char* kpszTable = "ImageControls";
+    const auto& kv = Row(kpszTable, krstrName);
+    const long lKind = Integer(kpszTable, kv[1]);
+    if (lKind != 18 && (lKind < 28 || lKind > 33))
+      Fail(std::string(kpszTable) + ": " + krstrName + " has a kind the table does not describe: " + kv[1]);
+    const std::string strFeature = FeatureReference(kpszTable, kv[2]);
+    const std::string strRecord = "kImage_" + Ident(krstrName);
+    std::string strPictures = "nullptr, 0";
+    if (kv[7] != "-") {
+      std::string strList;
+      int iCount = 0;
+      for (const std::string& krs : Words(kv[7])) strList += (iCount++ == 0 ? "" : ", ") + std::to_string(Integer(kpszTable, krs));
+      const std::string strName = "kPictures" + std::to_string(m_iNext++);
+      m_os << "const int64_t " << strName << "[] = {" << strList << "};\n";
+      strPictures = strName + ", " + std::to_string(iCount);
+    }
+    // Type, no control data, no features, source kind, pictures; size,
+    // orientation and image set; no preview click or tool tip; then the
+    // molecules' fields.
+    m_os << "const UIImageRecord " << strRecord << " = {" << Integer(kpszTable, kv[3]) << ", 0, nullptr, 0, "
+         << Integer(kpszTable, kv[6]) << ", " << strPictures << ", " << Integer(kpszTable, kv[4]) << ", "
+         << Integer(kpszTable, kv[5]) << ", " << Integer(kpszTable, kv[13]) << ", 0, 0, 0, 0, "
+         << Integer(kpszTable, kv[8]) << ", " << Integer(kpszTable, kv[9]) << ", " << Integer(kpszTable, kv[10]) << ", "
+         << Integer(kpszTable, kv[11]) << ", " << Integer(kpszTable, kv[12]) << ", " << Integer(kpszTable, kv[14])
+         << "};\n";
     return "{" + std::to_string(lKind) + ", " + strFeature + ", &" + strRecord + "}";
   }
 

@@ -34,6 +34,10 @@ UIImageControl::~UIImageControl() {
 }
 
 void UIImageControl::setImage(HINSTANCE hInstance, ImageType eType, LPCWSTR pszName) {
+  setImageFromRes(hInstance, eType, pszName);
+}
+
+void UIImageControl::setImageFromRes(HINSTANCE hInstance, ImageType eType, LPCWSTR pszName) {
   if (eType <= 99 || pszName == nullptr) return;
   UIImageUtility oUtility;
   HGLOBAL hGlobal = oUtility.XLoadPictureFromResInt(hInstance, eType, pszName);

@@ -17,6 +17,8 @@ class PANELKIT_API UIImageControl : public UIDrawingSurfaceControl {
   ~UIImageControl() override;
   // Only for types above 99 and a name; a missing resource leaves no picture.
   void setImage(HINSTANCE hInstance, ImageType eType, LPCWSTR pszName);
+  // The same load under the resource type of the image type (100 or more).
+  void setImageFromRes(HINSTANCE hInstance, ImageType eType, LPCWSTR pszName);
   // A picture file of the product family's folder; a missing file clears
   // the picture, no folder changes nothing.
   void setImage(ProductData& roProductData, ImageType eType, const CXString& krcsFileName);

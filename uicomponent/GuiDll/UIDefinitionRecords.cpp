@@ -1,6 +1,7 @@
 #include "UIDefinitionRecords.h"
 #include "UIButtonControlData.h"
 #include "UIEntryDefinitionRecords.h"
+#include "UIImageControlData.h"
 
 #include <cstring>
 

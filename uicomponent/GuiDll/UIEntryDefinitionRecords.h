@@ -63,6 +63,12 @@ struct UISummaryValueTextRecord {
   int32_t iStringRequest;
 };
 
+// A value's picture in a summary item (a resource of the picture's type).
+struct UISummaryValueImageRecord {
+  int32_t iValue;
+  int64_t image;
+};
+
 // One item of a summary: its feature, request number (0: always), label (a
 // text field; 0: none) and the own texts of its values.
 struct UISummaryItemRecord {
@@ -71,6 +77,9 @@ struct UISummaryItemRecord {
   UITextField label = 0;
   const UISummaryValueTextRecord* pValueTexts = nullptr;
   int32_t iValueTextCount = 0;
+  // The pictures of its values, for pictures that follow this feature.
+  const UISummaryValueImageRecord* pValueImages = nullptr;
+  int32_t iValueImageCount = 0;
 };
 
 // Control kind 10 (summary).

@@ -28,17 +28,23 @@ struct UIImageRecord {
   uint8_t bClick = 0;
   int32_t iCommand = 0;
   uint32_t uToolTipText = 0;
+  // Pictures beside the molecules: a further left offset (fixed pictures;
+  // the gap for the summaries' own kinds), whether a click steps the list or
+  // group to its next entry, the cursor shown over a clickable picture, what
+  // a click does (0 nothing) with its target (a dialog or sheet id, an event
+  // number, a feature reference or a string id of a URL), and whether the
+  // image requester picks the picture (editable lists).
+  int32_t iExtraOffset = 0;
+  uint8_t bCycle = 0;
+  int32_t iCursor = 0;
+  int32_t iAction = 0;
+  int64_t llActionParameter = 0;
+  uint8_t bImageRequest = 0;
   // Kind 18 in an image molecule: where the picture comes from (0 the
   // library's resource, 4-6 the printer mimic's base, tray and output
-  // pictures, other kinds the image requester), the click's action code
-  // (0 none), its target (a dialog or sheet id, an event number, a feature
-  // reference or a string id of a URL; a literal URL in pszTarget) and the
-  // cursor shown over an actionable picture.
+  // pictures, other kinds the image requester) and a literal URL target.
   int32_t iImageSource = 0;
-  int32_t iAction = 0;
-  int64_t target = 0;
   const char16_t* pszTarget = nullptr;
-  int32_t iCursor = 0;
 };
 
 class PANELKIT_API UIImageControlData : public UIControlData {

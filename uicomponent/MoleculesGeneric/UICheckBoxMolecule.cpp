@@ -1,4 +1,8 @@
 #include "UICheckBoxMolecule.h"
+#include "UIImageControl.h"
+#include "UIImageControlData.h"
+#include "UIImageRequester.h"
+#include "UIMoleculePicture.h"
 
 #include <algorithm>
 
@@ -71,6 +75,7 @@ UICheckBoxMolecule::~UICheckBoxMolecule() {
   m_pInfoButton = nullptr;
   delete m_pLabel;
   delete m_pCheckBox;
+  delete m_pImageControl;
   delete m_pRequestProcessor;
 }
 
@@ -79,19 +84,25 @@ void UICheckBoxMolecule::dump() const {
   UIMolecule::dump();
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Controls");
   if (m_pCheckBox != nullptr) m_pCheckBox->dump();
+  if (m_pImageControl != nullptr) m_pImageControl->dump();
 }
 
 bool UICheckBoxMolecule::hasImage() { return m_bHasImage; }
 
 void UICheckBoxMolecule::doConstruction() {
+  int iImageHeight = 0;
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (krap->getKind() == 12) m_fHasLabel = 1;
-    if (krap->getKind() == 18) m_bHasImage = true;
+    if (krap->getKind() == 18) {
+      m_bHasImage = true;
+      m_pImageControlData = krap.get();
+      if (const UIImageControlData* kp = UIMoleculePicture::imageData(krap.get())) iImageHeight = kp->kind().iHeight;
+    }
     if (krap->getKind() != 6) continue;
     m_featureId = makeSettingIdentifierFromReference(getContext(), krap->getFeature());
     m_pCheckControlData = static_cast<const UICheckControlData*>(krap.get());
   }
-  m_size = SIZE{0, m_fHasLabel != 0 ? 19 : 10};
+  m_size = SIZE{0, std::max(m_fHasLabel != 0 ? 19 : 10, iImageHeight)};
   if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_ANY || m_pFeatureServices == nullptr ||
       !m_pFeatureServices->IsFeatureSupported(m_featureId, true))
     return;
@@ -110,6 +121,7 @@ void UICheckBoxMolecule::setLocation(POINT pt) {
   m_location = pt;
   if (m_pLabel != nullptr) m_pLabel->move(kDelta);
   if (m_pCheckBox != nullptr) m_pCheckBox->move(kDelta, false);
+  if (m_pImageControl != nullptr) m_pImageControl->move(kDelta, false);
 }
 
 void UICheckBoxMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
@@ -151,6 +163,10 @@ void UICheckBoxMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFon
       po->boldText(krText.kind().bBold != 0);
       m_pLabel = po;
       SetDlgItemTextW(hwndParent, kiBase + 1, UIDecodeTextField(krText.kind().text));
+    } else if (krap->getKind() == 18) {
+      delete m_pImageControl;
+      m_pImageControl = UIMoleculePicture::create(krap.get(), kiBase + 2, hwndParent, *m_pServices, hFont, m_location,
+                                                  true, false, pToolTips);
     } else {
       X_ASSERT((false), u"Unknown control type in UICheckBoxMolecule");
     }
@@ -173,6 +189,8 @@ void UICheckBoxMolecule::updateFromModel() {
     const bool kfSet = oBoolean.GetValue(fValue, DM::E_UNSUPPORTED_OK);
     const WPARAM kState = !kfSet && m_bThreeState ? BST_INDETERMINATE : fValue ? BST_CHECKED : BST_UNCHECKED;
     SendMessageW(h, BM_SETCHECK, kState, 0);
+    const UIImageControlData* kpImage = UIMoleculePicture::imageData(m_pImageControlData);
+    if (kpImage != nullptr && kpImage->kind().iRequestKind != 0) updateOptionImage(m_uncheckedValue);
     return;
   }
   ValueId oValue(DM::VAL_UNSPECIFIED);
@@ -278,8 +296,25 @@ bool UICheckBoxMolecule::confirmCheckAction(bool fChecked) {
   }
 }
 
-void UICheckBoxMolecule::updateOptionImage(int) {
-  // The check box's picture comes with the image controls.
+void UICheckBoxMolecule::updateOptionImage(int iValueEnum) {
+  const UIImageControlData* kpImage = UIMoleculePicture::imageData(m_pImageControlData);
+  if (m_pImageControl == nullptr || kpImage == nullptr) return;
+  const UIImageRecord& kr = kpImage->kind();
+  if (kr.iRequestKind == 0) {
+    const UIOptionData* kp = CheckOption(m_pCheckControlData, iValueEnum);
+    if (kp == nullptr) {
+      X_DEBUG_MSG(DebugMessageCategories::guidll, u"Option data not found for option %d", iValueEnum);
+      m_pImageControl->setImage(UIMoleculePicture::module(), static_cast<ImageType>(kr.iImageType), u"");
+      return;
+    }
+    UIMoleculePicture::show(*m_pImageControl, kr, static_cast<long long>(kp->getImage()));
+  } else if (kr.iRequestKind == 3) {
+    UIMoleculePicture::showFirst(*m_pImageControl, kr);
+  } else {
+    // This kind follows the settings, not the value.
+    const LONGLONG kll = UIImageRequester().getImage(kpImage, m_pFeatureServices, getContext(), m_pProductData);
+    if (kll != 0) UIMoleculePicture::show(*m_pImageControl, kr, kll);
+  }
 }
 
 void UICheckBoxMolecule::updateState() {
@@ -303,12 +338,14 @@ void UICheckBoxMolecule::updateState() {
     }
     m_pCheckBox->setEnable(kfEnable);
   }
+  UIMoleculePicture::enable(m_pImageControl, kfEnable);
   showControls(!kroState.IsHidden() && m_bVisible);
 }
 
 void UICheckBoxMolecule::showControls(bool fShow) {
   if (m_pLabel != nullptr) m_pLabel->setShow(fShow);
   if (m_pCheckBox != nullptr) m_pCheckBox->setShow(fShow);
+  if (m_pImageControl != nullptr) m_pImageControl->setShow(fShow);
   if (m_pInfoButton != nullptr) m_pInfoButton->setShow(fShow);
 }
 
@@ -325,6 +362,15 @@ bool UICheckBoxMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
       HIWORD(krMessage.wParam) == BN_CLICKED) {
     updateDataModel();
     return true;
+  }
+  const UIImageControlData* kpImage = UIMoleculePicture::imageData(m_pImageControlData);
+  if (kpImage != nullptr && kpImage->kind().bCycle != 0 && m_pCheckBox != nullptr &&
+      UIMoleculePicture::isClick(krMessage.message, krMessage.wParam, m_pImageControl)) {
+    // A click on the picture toggles the box as a click on the box would.
+    HWND h = m_pCheckBox->getHwnd();
+    const bool kfChecked = SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    SendMessageW(h, BM_SETCHECK, kfChecked ? BST_UNCHECKED : BST_CHECKED, 0);
+    updateDataModel();
   }
   return handleControlMessage(krMessage, m_pCheckBox);
 }

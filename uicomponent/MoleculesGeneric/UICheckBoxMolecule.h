@@ -10,6 +10,7 @@
 
 class ITextControl;
 class UICheckBoxControl;
+class UIImageControl;
 class UICheckControlData;
 class UIControlData;
 class UINeedsToExistOrObserveRequestProcessor;
@@ -72,4 +73,6 @@ class PANELKIT_API UICheckBoxMolecule : public UIMolecule {
   bool m_bThreeState = false;
   HWND m_hWndParent = nullptr;
   UINeedsToExistOrObserveRequestProcessor* m_pRequestProcessor = nullptr;
+  UIImageControl* m_pImageControl = nullptr;
+  const UIControlData* m_pImageControlData = nullptr;
 };

@@ -1,4 +1,6 @@
 #include "UIComboBoxMolecule.h"
+#include "UIImageControlData.h"
+#include "UIMoleculePicture.h"
 
 #include "IDataUpdater.h"
 #include "InfoButton.h"
@@ -47,6 +49,10 @@ void UIComboBoxMolecule::doConstruction() {
         break;
       case 15:
         m_bHasOptionButton = true;
+        break;
+      case 18:
+        m_bHasImage = true;
+        if (const UIImageControlData* kp = UIMoleculePicture::imageData(krap.get())) iImageHeight = kp->kind().iHeight;
         break;
       case 1:
         m_pComboControlData = static_cast<const UIComboControlData*>(krap.get());

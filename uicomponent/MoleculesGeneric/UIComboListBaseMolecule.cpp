@@ -40,6 +40,10 @@
 #include "UIOptionDataStruct.h"
 #include "UIOptionEntry.h"
 #include "UIOptionFeatureInitializer.h"
+#include "UIImageControl.h"
+#include "UIImageControlData.h"
+#include "UIImageRequester.h"
+#include "UIMoleculePicture.h"
 #include "UIServices.h"
 #include "UITextControl.h"
 #include "UIToolTips.h"
@@ -57,6 +61,8 @@ constexpr int kiJobType = 36, kiControllerFamily = 285, kiDarevi = 11322, kiPers
 constexpr int kiPaperCatalog = 2465, kiPrePunched = 6833, kiAccountId = 1112;
 constexpr int kiAccountingSystem = 239, kiInstalledOptions = 926, kiAccountType = 246, kiDefaultGroupAccount = 7680;
 constexpr int kiPromptToggled = 1168, kiToggleOff = 11297;
+constexpr int kiFixedImage = 3, kiMediaColorImage = 27, kiOptionImageAlso = 42, kiRequestedOptionImage = 34;
+const int32_t kaiSeparatorMediaColor[] = {420, 210, 174};  // kvnd-separator-col > media-col > media-color
 
 int ComboListValueOf(const IComboListControl& kro, int iIndex) {
   auto* p = static_cast<_UIOptionDataStruct*>(const_cast<IComboListControl&>(kro).getOptionData(iIndex));
@@ -92,6 +98,13 @@ UIComboListBaseMolecule::~UIComboListBaseMolecule() {
   m_pInfoButton = nullptr;
   delete m_pLabel;
   delete m_pOptionButton;
+  // The media-colour observer is the molecule's own: it goes with it.
+  if (m_fObservesMediaColor && m_pFeatureServices != nullptr)
+    m_pFeatureServices->UnregisterObserver(*this, SettingsInstanceId(DM::SETTINGS_ANY), m_mediaColorId,
+                                           kuiComboListPriority);
+  for (UIImageControl* p : m_vImageControls) delete p;
+  m_vImageControls.clear();
+  m_vImageControlData.clear();
   if (m_hRestrictionBitmap != nullptr) DeleteObject(m_hRestrictionBitmap);
   for (_UIOptionDataStruct* p : m_itemData) delete p;
 }
@@ -111,6 +124,7 @@ void UIComboListBaseMolecule::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Controls");
   if (m_pLabel != nullptr) m_pLabel->dump();
   if (m_pListControl != nullptr) m_pListControl->dump();
+  for (const UIImageControl* kp : m_vImageControls) kp->dump();
 }
 
 bool UIComboListBaseMolecule::hasImage() { return m_bHasImage; }
@@ -123,6 +137,7 @@ void UIComboListBaseMolecule::setLocation(POINT pt) {
     m_pListControl->getControlPtr()->move(kDelta, false);
   if (m_pOptionButton != nullptr && m_pOptionButton->getControlPtr() != nullptr)
     m_pOptionButton->getControlPtr()->move(kDelta, false);
+  for (UIImageControl* p : m_vImageControls) p->move(kDelta, false);
   if (m_pInfoButton != nullptr) m_pInfoButton->move(kDelta, false);
 }
 
@@ -147,6 +162,22 @@ void UIComboListBaseMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBo
         cs = m_pStringGenerator->generateString(getContext(), cs, krText.kind().iStringRequest,
                                                 m_featureId.GetLeafFeatureEnum());
       SetDlgItemTextW(hwndParent, m_iBaseId + 1, cs);
+    } else if (kiKind == 18) {
+      const UIImageControlData* kpImage = UIMoleculePicture::imageData(krap.get());
+      if (kpImage == nullptr || m_pServices == nullptr) continue;
+      const int kiSource = kpImage->kind().iRequestKind;
+      if (kiSource == kiMediaColorImage && !m_fObservesMediaColor && m_pFeatureServices != nullptr) {
+        const UIFeaturePathRecord koPath{kaiSeparatorMediaColor, 3};
+        m_mediaColorId = makeSettingIdentifierFromPath(getContext(), &koPath);
+        m_pFeatureServices->RegisterObserver(*this, SettingsInstanceId(DM::SETTINGS_ANY), m_mediaColorId,
+                                             kuiComboListPriority);
+        m_fObservesMediaColor = true;
+      }
+      const int kiId = m_iBaseId + 2 + static_cast<int>(m_vImageControls.size());
+      UIImageControl* p = UIMoleculePicture::create(krap.get(), kiId, hwndParent, *m_pServices, hFont, m_location,
+                                                    false, kiSource == kiFixedImage, pToolTips);
+      m_vImageControlData.push_back(krap.get());
+      m_vImageControls.push_back(p);
     } else if (kiKind == 15 && m_bHasOptionButton) {
       m_pOptionButtonControlData = krap.get();
       const UIBitmapButtonRecord& krButton = static_cast<const UIBitmapButtonControlData&>(*krap).kind();
@@ -358,8 +389,87 @@ void UIComboListBaseMolecule::processOptionAction(HWND hwnd, bool fUserClicked) 
   }
 }
 
-void UIComboListBaseMolecule::updateOptionImage(int) {
-  // The option pictures come with the image controls.
+void UIComboListBaseMolecule::updateOptionImage(int iValueEnum) {
+  for (size_t i = 0; i < m_vImageControls.size() && i < m_vImageControlData.size(); ++i) {
+    UIImageControl* p = m_vImageControls[i];
+    const UIImageControlData* kpImage = UIMoleculePicture::imageData(m_vImageControlData[i]);
+    if (p == nullptr || kpImage == nullptr) continue;
+    const UIImageRecord& kr = kpImage->kind();
+    switch (kr.iRequestKind) {
+      case 0:
+      case kiOptionImageAlso: {
+        const UIOptionData* kpOption = findOptionData(iValueEnum);
+        if (kpOption == nullptr && iValueEnum >= DM::VAL_FIRST_DYNAMIC_ENUM_VALUE) kpOption = findOptionData(1);
+        if (kpOption != nullptr) {
+          UIMoleculePicture::show(*p, kr, static_cast<long long>(kpOption->getImage()));
+          return;
+        }
+        // No option: the picture is cleared.
+        p->setImage(UIMoleculePicture::module(), static_cast<ImageType>(kr.iImageType), u"");
+        if (iValueEnum == DM::VAL_UNSPECIFIED) return;
+        break;
+      }
+      case kiFixedImage:
+        if (kr.iImageType >= 100 && kr.iImageCount > 0 && kr.pImages != nullptr)
+          p->setImageFromRes(UIMoleculePicture::module(), static_cast<ImageType>(kr.iImageType),
+                             MAKEINTRESOURCEW(static_cast<ULONG_PTR>(kr.pImages[0])));
+        break;
+      case kiRequestedOptionImage: {
+        const LONGLONG kll = UIImageRequester().getOptionImage(m_pFeatureServices, m_pProductData,
+                                                                m_featureId.GetLeafFeatureEnum(), iValueEnum, true);
+        if (kll != 0) UIMoleculePicture::show(*p, kr, kll);
+        break;
+      }
+      default: {
+        const LONGLONG kll = UIImageRequester().getImage(kpImage, m_pFeatureServices, getContext(), m_pProductData);
+        if (kll != 0) UIMoleculePicture::show(*p, kr, kll);
+        break;
+      }
+    }
+  }
+}
+
+bool UIComboListBaseMolecule::cycleFromImage(const _UIWindowsMessage& krMessage) {
+  if (krMessage.message != WM_COMMAND || m_pListControl == nullptr) return false;
+  const int kiId = LOWORD(krMessage.wParam), kiCode = HIWORD(krMessage.wParam);
+  if (kiCode != 0 && kiCode != 1) return false;
+  for (size_t i = 0; i < m_vImageControls.size() && i < m_vImageControlData.size(); ++i) {
+    const UIImageControlData* kpImage = UIMoleculePicture::imageData(m_vImageControlData[i]);
+    if (m_vImageControls[i] == nullptr || m_vImageControls[i]->getId() != kiId || kpImage == nullptr ||
+        kpImage->kind().bCycle == 0)
+      continue;
+    const int kiCount = m_pListControl->getCount();
+    const int kiCurrent = std::clamp(m_pListControl->getCurrentSelection(false), 0, std::max(kiCount - 1, 0));
+    int iNext = kiCurrent;
+    for (int iStep = 1; iStep <= kiCount; ++iStep) {
+      const int kiCandidate = (kiCurrent + iStep) % kiCount;
+      const auto* kp = static_cast<_UIOptionDataStruct*>(m_pListControl->getOptionData(kiCandidate));
+      if (kp != nullptr && !kp->skipWhenCycling && kp->enabled) {
+        iNext = kiCandidate;
+        break;
+      }
+    }
+    if (m_pListControl->getHwnd() != nullptr) SetFocus(m_pListControl->getHwnd());
+    m_pListControl->setCurrentSelection(iNext);
+    if (const auto* kp = static_cast<_UIOptionDataStruct*>(m_pListControl->getOptionData(iNext)))
+      setSelectionInDataModel(krMessage.hwnd, kp->valueEnum, false);
+    return true;
+  }
+  return false;
+}
+
+bool UIComboListBaseMolecule::isMediaColorNotification(const INotification& kro) const {
+  if (!m_fObservesMediaColor) return false;
+  const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kro);
+  if (kpBundle == nullptr) return false;
+  bool fAny = false;
+  for (NotificationBundleIterator it = kpBundle->GetIterator(); it.MoreNotifications();) {
+    const auto* kp = dynamic_cast<const FeatureChangeNotification*>(&it.GetNext());
+    if (kp == nullptr) continue;
+    if (!(kp->GetSettingIdWithContext() == m_mediaColorId)) return false;
+    fAny = true;
+  }
+  return fAny;
 }
 
 void UIComboListBaseMolecule::updateOptionButton(int iValueEnum) {
@@ -388,6 +498,7 @@ bool UIComboListBaseMolecule::handleMessage(const _UIWindowsMessage& krMessage) 
   if (krMessage.message == WM_COMMAND) {
     const int kiId = LOWORD(krMessage.wParam), kiCode = HIWORD(krMessage.wParam);
     if (handleControlCommand(krMessage, kiId, kiCode)) return true;
+    if (cycleFromImage(krMessage)) return true;
     if (m_pOptionButton != nullptr && m_pOptionButton->getControlPtr() != nullptr &&
         m_pOptionButton->getControlPtr()->getId() == kiId && kiCode == BN_CLICKED) {
       processOptionAction(krMessage.hwnd, true);
@@ -427,6 +538,11 @@ void UIComboListBaseMolecule::deactivate() {
 }
 
 void UIComboListBaseMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
+  if (isMediaColorNotification(kroNotification)) {
+    // Only the pictures follow the separator sheets' colour.
+    updateOptionImage(CurrentOptionValue(m_pFeatureServices, m_featureId));
+    return;
+  }
   const auto* kpBundle = dynamic_cast<const NotificationBundle*>(&kroNotification);
   X_ASSERT((kpBundle != 0), u"( pNotificationBundle != 0 )");
   if (kpBundle == nullptr) return;
@@ -529,6 +645,7 @@ bool UIComboListBaseMolecule::updateState() {
 
 void UIComboListBaseMolecule::enableControls(bool fEnable) {
   if (m_pLabel != nullptr) m_pLabel->setEnable(fEnable);
+  for (UIImageControl* p : m_vImageControls) UIMoleculePicture::enable(p, fEnable);
   if (m_pOptionButton != nullptr && m_pOptionButton->getControlPtr() != nullptr) {
     if (fEnable && m_pListControl != nullptr) {
       const auto* kp =
@@ -544,6 +661,8 @@ void UIComboListBaseMolecule::enableControls(bool fEnable) {
 
 void UIComboListBaseMolecule::showControls(bool fShow) {
   if (m_pLabel != nullptr) m_pLabel->setShow(fShow);
+  for (UIImageControl* p : m_vImageControls)
+    if (p != nullptr) p->setShow(fShow);
   if (m_pOptionButton != nullptr && m_pOptionButton->getControlPtr() != nullptr)
     m_pOptionButton->getControlPtr()->setShow(fShow);
   if (m_pListControl != nullptr && m_pListControl->getControlPtr() != nullptr) {

@@ -17,6 +17,8 @@ class IComboListControl;
 class ITextControl;
 struct _UIOptionDataStruct;
 
+class UIImageControl;
+
 class PANELKIT_API UIComboListBaseMolecule : public UIPickOneMolecule {
  public:
   explicit UIComboListBaseMolecule(const _UIMoleculeInitStruct& krInit);
@@ -89,4 +91,14 @@ class PANELKIT_API UIComboListBaseMolecule : public UIPickOneMolecule {
   int m_lastValidSelection = -1;
   int m_iBaseId = 0;
   HWND m_hwndParent = nullptr;
+  // One picture per image definition, in definition order.
+  std::vector<UIImageControl*> m_vImageControls;
+  std::vector<const UIControlData*> m_vImageControlData;
+  // Pictures of the media-colour kind follow the separator sheets' colour.
+  bool m_fObservesMediaColor = false;
+  SettingIdentifier m_mediaColorId{DataModelIds::FEAT_ANY};
+
+ private:
+  bool isMediaColorNotification(const INotification& kro) const;
+  bool cycleFromImage(const _UIWindowsMessage& krMessage);
 };

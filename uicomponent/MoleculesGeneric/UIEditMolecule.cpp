@@ -1,4 +1,7 @@
 #include "UIEditMolecule.h"
+#include "UIImageControl.h"
+#include "UIImageControlData.h"
+#include "UIMoleculePicture.h"
 
 #include "InfoButton.h"
 
@@ -90,18 +93,21 @@ UIEditMolecule::~UIEditMolecule() {
   deleteInfoButton();
   m_pEditControl.reset();
   m_pLabel.reset();
+  m_pImageControl.reset();
   // The face-name font outlives its edit only until here.
   if (m_hEditFont != nullptr) DeleteObject(m_hEditFont);
 }
 
 void UIEditMolecule::doConstruction() {
   if (m_pMoleculeData == nullptr) return;
-  int iWidth = 0, iHeight = 0;
+  int iWidth = 0, iHeight = 0, iImageHeight = 0;
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (krap->getKind() == 12) {
       m_fHasLabel = true;
     } else if (krap->getKind() == 18) {
       m_fHasImage = true;
+      m_pImageControlData = krap.get();
+      if (const UIImageControlData* kp = UIMoleculePicture::imageData(krap.get())) iImageHeight = kp->kind().iHeight;
     } else if (const auto* pEdit = dynamic_cast<const UIEditControlData*>(krap.get())) {
       iWidth = pEdit->getWidth();
       iHeight = pEdit->getHeight();
@@ -110,7 +116,7 @@ void UIEditMolecule::doConstruction() {
       if (koFacts.iKind != 0) m_featureKind = koFacts.iKind;
     }
   }
-  m_size = SIZE{iWidth, iHeight + (m_fHasLabel ? kEditLabelOffset : 0)};
+  m_size = SIZE{iWidth, std::max(iHeight + (m_fHasLabel ? kEditLabelOffset : 0), iImageHeight)};
 }
 
 bool UIEditMolecule::isMasked() const {
@@ -128,6 +134,7 @@ void UIEditMolecule::dump() const {
   UIMolecule::dump();
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Controls");
   if (m_pLabel) m_pLabel->dump();
+  if (m_pImageControl) m_pImageControl->dump();
   if (m_pEditControl) m_pEditControl->dump();
 }
 
@@ -136,6 +143,7 @@ void UIEditMolecule::setLocation(POINT ptLocation) {
   m_location = ptLocation;
   if (m_pEditControl) m_pEditControl->move(ptOffset, false);
   if (m_pLabel) m_pLabel->move(ptOffset, false);
+  if (m_pImageControl) m_pImageControl->move(ptOffset, false);
   if (m_pInfoButton != nullptr) m_pInfoButton->move(ptOffset, false);
 }
 
@@ -200,7 +208,7 @@ CXString UIEditMolecule::resolveCharacters(DWORD dwOptions) {
   return cs;
 }
 
-void UIEditMolecule::createEdit(HWND hwndParent, HFONT hFont) {
+void UIEditMolecule::createEdit(HWND hwndParent, HFONT hFont, int iId) {
   const UIEditControlData& kr = *m_pEditControlData;
   POINT pt = m_location;
   if (m_fHasLabel) pt.y += kEditLabelOffset;
@@ -225,9 +233,8 @@ void UIEditMolecule::createEdit(HWND hwndParent, HFONT hFont) {
       if (m_hEditFont != nullptr) hEditFont = m_hEditFont;
     }
   }
-  const int kiId = m_pControlIdGenerator != nullptr
-                       ? m_pControlIdGenerator->getBaseControlId(m_featureId.GetLeafFeatureEnum(), kEditMoleculeType, -1, -1)
-                       : 1000;
+  // The molecule's base id: the label and the picture follow it.
+  const int kiId = iId;
   m_pEditControl = std::make_unique<UIEditControl>(hwndParent, kiId, *m_pServices, hEditFont, pt, kSize, dwStyle,
                                                    kdwOptions, static_cast<UINT>(m_iTextLimit), m_csCharacters,
                                                    (kdwOptions & EDIT_OPT_NO_BORDER) == 0);
@@ -251,7 +258,7 @@ void UIEditMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, U
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (const auto* pEdit = dynamic_cast<const UIEditControlData*>(krap.get())) {
       m_pEditControlData = pEdit;
-      createEdit(hwndParent, hFont);
+      createEdit(hwndParent, hFont, kiBase);
       if (m_pEditControl) UIEntryMoleculeSupport::addToolTip(pToolTips, m_pEditControl->getHwnd(), pEdit->getToolTipId());
     } else if (const auto* pLabel = dynamic_cast<const UITextControlData*>(krap.get())) {
       m_pLabelControlData = pLabel;
@@ -263,7 +270,9 @@ void UIEditMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, U
                                                              pLabel->kind().iStringRequest,
                                                              m_featureId.GetLeafFeatureEnum()));
     } else if (krap->getKind() == 18) {
-      // Pictures come with the image controls.
+      m_pImageControlData = krap.get();
+      m_pImageControl.reset(UIMoleculePicture::create(krap.get(), kiBase + 2, hwndParent, *m_pServices, hFont,
+                                                      m_location, true, false, pToolTips));
     } else {
       X_ASSERT((false), u"Unknown control type in UIEditMolecule");
     }
@@ -320,7 +329,51 @@ void UIEditMolecule::updateEditFromDataModel() {
   }
 }
 
+bool UIEditMolecule::onImageClicked(const _UIWindowsMessage& krMessage) {
+  const UIImageControlData* kpImage = UIMoleculePicture::imageData(m_pImageControlData);
+  if (kpImage == nullptr) return false;
+  const UIImageRecord& kr = kpImage->kind();
+  switch (kr.iAction) {
+    case 16:
+    case 17:
+    case 21:
+    case 23:
+    case 24:
+      if (m_pEventProcessor != nullptr)
+        m_pEventProcessor->notifyDataModel(
+            static_cast<ButtonAction>(kr.iAction),
+            makeSettingIdentifierFromReference(getContext(), static_cast<UIFeatureReference>(kr.llActionParameter)),
+            nullptr);
+      return true;
+    case 27:
+      if (m_pEventProcessor != nullptr)
+        m_pEventProcessor->displayDialog(static_cast<DialogId>(kr.llActionParameter), getContext(), krMessage.hwnd);
+      return true;
+    case 31:
+      if (m_pEventProcessor != nullptr)
+        m_pEventProcessor->launchBrowser(UIDecodeTextField(static_cast<UITextField>(kr.llActionParameter)),
+                                         krMessage.hwnd);
+      return true;
+    case 32:
+      if (m_pEventProcessor != nullptr)
+        m_pEventProcessor->notifyDataModel(static_cast<DM::EventEnum>(kr.llActionParameter), nullptr);
+      return true;
+    case 37:
+      if (m_pEventProcessor != nullptr)
+        m_pEventProcessor->displayPropertySheet(static_cast<DialogId>(kr.llActionParameter), getContext(),
+                                                krMessage.hwnd, nullptr);
+      return true;
+    default:
+      MessageBoxW(krMessage.hwnd, u"User clicked an image!", u"Marrow Driver UI", MB_OK);
+      return true;
+  }
+}
+
 bool UIEditMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
+  if (const UIImageControlData* kpImage = UIMoleculePicture::imageData(m_pImageControlData);
+      kpImage != nullptr && kpImage->kind().iAction != 0 &&
+      UIMoleculePicture::isClick(krMessage.message, krMessage.wParam, m_pImageControl.get()))
+    return onImageClicked(krMessage);
   const bool kfEdit = m_pEditControl && m_pEditControl->handleMessage(krMessage);
   if (m_pEditControl && krMessage.message == WM_COMMAND && LOWORD(krMessage.wParam) == m_pEditControl->getId()) {
     switch (HIWORD(krMessage.wParam)) {
@@ -470,6 +523,7 @@ void UIEditMolecule::updateState() {
     }
     m_pEditControl->setEnable(kfEnabled);
   }
+  UIMoleculePicture::enable(m_pImageControl.get(), kfEnabled);
   showControls(!koFacts.fHidden && m_fVisible);
   if (m_pEventProcessor != nullptr) m_pEventProcessor->notifyDataModel(kEditEventValidate, nullptr);
 }
@@ -490,6 +544,7 @@ void UIEditMolecule::setShow(bool fShow) {
 
 void UIEditMolecule::showControls(bool fShow) {
   if (m_pLabel) m_pLabel->setShow(fShow);
+  if (m_pImageControl) m_pImageControl->setShow(fShow);
   if (m_pEditControl) m_pEditControl->setShow(fShow);
   if (m_pInfoButton != nullptr) m_pInfoButton->setShow(fShow);
 }

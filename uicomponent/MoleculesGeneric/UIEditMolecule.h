@@ -11,11 +11,15 @@
 #include "SettingIdentifier.h"
 #include "UIMolecule.h"
 
+class UIControlData;
+
 class UIEditControl;
 class UIEditControlData;
 class UINeedsToExistOrObserveRequestProcessor;
 class UITextControl;
 class UITextControlData;
+
+class UIImageControl;
 
 class PANELKIT_API UIEditMolecule : public UIMolecule {
  public:
@@ -87,9 +91,14 @@ class PANELKIT_API UIEditMolecule : public UIMolecule {
   bool m_fVisible = true;
   int m_iRequired = -1;  // -1: as the descriptor says
   std::unique_ptr<UINeedsToExistOrObserveRequestProcessor> m_pRequestProcessor;
+  std::unique_ptr<UIImageControl> m_pImageControl;
+  const UIControlData* m_pImageControlData = nullptr;
+
+  // What a click on the picture does, by its definition's action.
+  bool onImageClicked(const _UIWindowsMessage& krMessage);
 
  private:
-  void createEdit(HWND hwndParent, HFONT hFont);
+  void createEdit(HWND hwndParent, HFONT hFont, int iId);
   int resolveTextLimit(int iLimit);
   CXString resolveCharacters(DWORD dwOptions);
   SettingIdentifier observedFeature() const;

@@ -1,4 +1,8 @@
 #include "UIEditableListMolecule.h"
+#include "UIImageControl.h"
+#include "UIImageControlData.h"
+#include "UIImageRequester.h"
+#include "UIMoleculePicture.h"
 
 #include "InfoButton.h"
 #include "IButtonControl.h"
@@ -80,6 +84,7 @@ UIEditableListMolecule::~UIEditableListMolecule() {
   deleteInfoButton();
   m_pButton = nullptr;
   m_apoButtonControl.reset();
+  m_pImageControl.reset();
 }
 
 CXString UIEditableListMolecule::getExcludedCharacters() { return CXString(kszListExcluded); }
@@ -93,6 +98,7 @@ void UIEditableListMolecule::doConstruction() {
       m_fHasLabel = true;
     } else if (p->getKind() == 18) {
       m_fHasImage = true;
+      m_pImageControlData = p;
     } else if (const auto* pEdit = dynamic_cast<const UIEditControlData*>(p)) {
       iWidth = pEdit->getWidth();
       m_editHeight = pEdit->getHeight();
@@ -150,6 +156,7 @@ void UIEditableListMolecule::dump() const {
   UIMolecule::dump();
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Controls");
   if (m_pLabel) m_pLabel->dump();
+  if (m_pImageControl) m_pImageControl->dump();
   if (m_pEditControl) m_pEditControl->dump();
 }
 
@@ -158,6 +165,7 @@ void UIEditableListMolecule::setLocation(POINT ptLocation) {
   m_location = ptLocation;
   if (m_pEditControl) m_pEditControl->move(ptOffset, false);
   if (m_pLabel) m_pLabel->move(ptOffset, false);
+  if (m_pImageControl) m_pImageControl->move(ptOffset, false);
   if (m_apoButtonControl) m_apoButtonControl->move(ptOffset, false);
   if (m_pInfoButton != nullptr) m_pInfoButton->move(ptOffset, false);
 }
@@ -235,7 +243,11 @@ void UIEditableListMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBol
                          : 1000;
   for (const auto& krap : m_pMoleculeData->getControls()) {
     const UIControlData* p = krap.get();
-    if (const auto* pLabel = dynamic_cast<const UITextControlData*>(p)) {
+    if (p->getKind() == 18) {
+      m_pImageControlData = p;
+      m_pImageControl.reset(UIMoleculePicture::create(p, kiBase + 2, hwndParent, *m_pServices, hFont, m_location, true,
+                                                      false, pToolTips));
+    } else if (const auto* pLabel = dynamic_cast<const UITextControlData*>(p)) {
       m_pLabelControlData = pLabel;
       m_pLabel = std::make_unique<UITextControl>(hwndParent, kiBase + 1, *m_pServices, hFont, hBoldFont, m_location,
                                                  SIZE{m_width, 8}, true, 0);
@@ -326,6 +338,14 @@ void UIEditableListMolecule::updateEditFromDataModel() {
     else
       kShow(unspecifiedText());
   }
+  updateImage();
+}
+
+void UIEditableListMolecule::updateImage() {
+  const UIImageControlData* kpImage = UIMoleculePicture::imageData(m_pImageControlData);
+  if (!m_pImageControl || kpImage == nullptr || kpImage->kind().bImageRequest == 0) return;
+  const LONGLONG kll = UIImageRequester().getImage(kpImage, m_pFeatureServices, getContext(), m_pProductData);
+  if (kll != 0) UIMoleculePicture::show(*m_pImageControl, kpImage->kind(), kll);
 }
 
 bool UIEditableListMolecule::validateEntry() {
@@ -393,6 +413,11 @@ void UIEditableListMolecule::resetToUnspecified() {
 }
 
 bool UIEditableListMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
+  // A click on an actionable picture is taken and does nothing here.
+  if (const UIImageControlData* kpImage = UIMoleculePicture::imageData(m_pImageControlData);
+      kpImage != nullptr && kpImage->kind().iAction != 0 &&
+      UIMoleculePicture::isClick(krMessage.message, krMessage.wParam, m_pImageControl.get()))
+    return true;
   if (m_pEditControl) m_pEditControl->handleMessage(krMessage);
   if (m_pEditControl && krMessage.message == WM_COMMAND && LOWORD(krMessage.wParam) == m_pEditControl->getId()) {
     switch (HIWORD(krMessage.wParam)) {
@@ -530,6 +555,7 @@ void UIEditableListMolecule::ProcessNotification(const INotification& kroNotific
           UIEntryMoleculeSupport::setWindowText(m_pEditControl->getHwnd(), oChosen.GetDisplayString());
           updateDataModel(false);
         }
+        updateImage();
       }
     } else if (keInstance == DM::SETTINGS_CAPABILITIES &&
                pChange->GetFeatureChangeId().GetFeatureChangeEnum() == DM::FEAT_CHANGE_STATE_CHANGED) {
@@ -548,8 +574,10 @@ void UIEditableListMolecule::updateState() {
     m_pEditControl->setCleared(!kfEnabled && koFacts.fCleared);
     m_pEditControl->setEnable(kfEnabled);
   }
+  UIMoleculePicture::enable(m_pImageControl.get(), kfEnabled);
   if (m_pLabel) updateInfoButtonFromModel(m_featureId, m_pLabel.get());
   const bool kfShow = !koFacts.fHidden && m_fVisible;
+  if (m_pImageControl) m_pImageControl->setShow(kfShow);
   if (m_pLabel) m_pLabel->setShow(kfShow);
   if (m_pEditControl) m_pEditControl->setShow(kfShow);
   if (m_apoButtonControl) {
@@ -571,6 +599,7 @@ void UIEditableListMolecule::setShow(bool fShow) {
   m_fVisible = fShow;
   m_bShown = fShow;
   if (m_pLabel) m_pLabel->setShow(fShow);
+  if (m_pImageControl) m_pImageControl->setShow(fShow);
   if (m_pEditControl) m_pEditControl->setShow(fShow);
   if (m_apoButtonControl) m_apoButtonControl->setShow(fShow);
   if (m_pInfoButton != nullptr) m_pInfoButton->setShow(fShow);

@@ -21,6 +21,8 @@ class UIOptionCapabilityCache;
 class UITextControl;
 class UITextControlData;
 
+class UIImageControl;
+
 class PANELKIT_API UIEditableListMolecule : public UIMolecule {
  public:
   explicit UIEditableListMolecule(const _UIMoleculeInitStruct& krInit);
@@ -73,7 +75,7 @@ class PANELKIT_API UIEditableListMolecule : public UIMolecule {
   IButtonControl* m_pButton = nullptr;
   const UIControlData* m_pButtonControlData = nullptr;
   int m_buttonAction = 0;
-  SettingIdentifier m_buttonFeatureId;
+  SettingIdentifier m_buttonFeatureId{DataModelIds::CAPTYPE_NO_MORE_ENUMS};  // nothing named until a button target is read
   const UIEditControlData* m_pEditControlData = nullptr;
   const UITextControlData* m_pLabelControlData = nullptr;
   const UIEditableListControlData* m_pListControlData = nullptr;
@@ -88,6 +90,12 @@ class PANELKIT_API UIEditableListMolecule : public UIMolecule {
   int m_editHeight = 0;
   bool m_fVisible = true;
   bool m_fCommitOnEveryChange = false;
+  std::unique_ptr<UIImageControl> m_pImageControl;
+  const UIControlData* m_pImageControlData = nullptr;
+
+  // The picture the image requester picks for the settings, when the
+  // picture's definition asks for one.
+  void updateImage();
 
  private:
   int m_iTextLimit = 0;

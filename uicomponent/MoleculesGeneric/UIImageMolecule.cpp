@@ -279,22 +279,22 @@ void UIImageMolecule::runAction(const UIImageControlData& krDefinition, HWND hwn
     case 21:
     case 23:
     case 24:
-      ro.notifyDataModel(static_cast<ButtonAction>(krKind.iAction), resolve(krKind.target), nullptr);
+      ro.notifyDataModel(static_cast<ButtonAction>(krKind.iAction), resolve(krKind.llActionParameter), nullptr);
       break;
     case 27:
-      ro.displayDialog(static_cast<DialogId>(krKind.target), getContext(), hwndParent);
+      ro.displayDialog(static_cast<DialogId>(krKind.llActionParameter), getContext(), hwndParent);
       break;
     case 31:
-      ro.launchBrowser(imagemolecule::TextOf(krKind.target, krKind.pszTarget), hwndParent);
+      ro.launchBrowser(imagemolecule::TextOf(krKind.llActionParameter, krKind.pszTarget), hwndParent);
       break;
     case 32:
-      ro.notifyDataModel(static_cast<imagemolecule::DM::EventEnum>(krKind.target), nullptr);
+      ro.notifyDataModel(static_cast<imagemolecule::DM::EventEnum>(krKind.llActionParameter), nullptr);
       break;
     case 35:
       ro.launchTrackwell(hwndParent, true);
       break;
     case 37:
-      ro.displayPropertySheet(static_cast<DialogId>(krKind.target), getContext(), hwndParent, nullptr);
+      ro.displayPropertySheet(static_cast<DialogId>(krKind.llActionParameter), getContext(), hwndParent, nullptr);
       break;
     default:
       MessageBoxW(hwndParent, u"User clicked an image!", u"Marrow Driver UI", MB_OK);
@@ -305,8 +305,8 @@ void UIImageMolecule::runAction(const UIImageControlData& krDefinition, HWND hwn
 void UIImageMolecule::collectReachableTargets(std::set<int>& roDialogs, std::set<int>& roSheets) {
   for (const UIImageControlData* p : m_vImageControlData) {
     const UIImageRecord& krKind = p->kind();
-    if (krKind.iAction == 27 || krKind.iAction == 28) roDialogs.insert(static_cast<int>(krKind.target));
-    if (krKind.iAction == 37) roSheets.insert(static_cast<int>(krKind.target));
+    if (krKind.iAction == 27 || krKind.iAction == 28) roDialogs.insert(static_cast<int>(krKind.llActionParameter));
+    if (krKind.iAction == 37) roSheets.insert(static_cast<int>(krKind.llActionParameter));
   }
 }
 

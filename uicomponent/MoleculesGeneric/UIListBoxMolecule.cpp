@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "UIImageControlData.h"
+#include "UIMoleculePicture.h"
+
+#include <algorithm>
+
 #include "InfoButton.h"
 #include "UIListBoxControl.h"
 #include "UIOptionDataStruct.h"
@@ -30,9 +35,13 @@ UIListBoxMolecule::~UIListBoxMolecule() {
 void UIListBoxMolecule::doConstruction() {
   m_bHasLabel = false;
   m_bHasOptionButton = false;
-  int iListHeight = 75;
+  int iListHeight = 75, iImageHeight = 0;
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (krap->getKind() == 12) m_bHasLabel = true;
+    if (krap->getKind() == 18) {
+      m_bHasImage = true;
+      if (const UIImageControlData* kp = UIMoleculePicture::imageData(krap.get())) iImageHeight = kp->kind().iHeight;
+    }
     if (krap->getKind() == 15) m_bHasOptionButton = true;
     if (krap->getKind() != 2) continue;
     m_pListControlData = static_cast<const UIListControlData*>(krap.get());
@@ -40,7 +49,7 @@ void UIListBoxMolecule::doConstruction() {
     m_featureId = makeSettingIdentifierFromReference(getContext(), krap->getFeature());
     createOptionFeatureHelper();
   }
-  m_size = SIZE{0, iListHeight + (m_bHasLabel ? 9 : 0)};
+  m_size = SIZE{0, std::max(iListHeight, iImageHeight) + (m_bHasLabel ? 9 : 0)};
 }
 
 void UIListBoxMolecule::createControl(HWND hwndParent, HFONT hFont, const UIControlData&, int iControlId) {

@@ -1,4 +1,5 @@
 #include "UIMenuMolecule.h"
+#include "UIMoleculePicture.h"
 
 #include <algorithm>
 
@@ -238,19 +239,10 @@ void UIMenuMolecule::createMenuButton(const UIControlData* kpButtonData, int iCo
 void UIMenuMolecule::createImageControl(const UIControlData* kpImageData, int iControlId, HWND hwndParent, HFONT hFont,
                                         UIToolTips* pToolTips) {
   m_pImageControlData = kpImageData;
-  const auto* kpImage = dynamic_cast<const UIImageControlData*>(kpImageData);
-  if (kpImage == nullptr || !kpImage->hasKind() || m_pServices == nullptr) return;
-  const UIImageRecord& krImage = kpImage->kind();
+  if (UIMoleculePicture::imageData(kpImageData) == nullptr || m_pServices == nullptr) return;
   delete m_pImageControl;
-  // Left of the molecule; the control mirrors itself in a right-to-left
-  // language unless its picture keeps its orientation.
-  m_pImageControl = new UIImageControl(hwndParent, iControlId, *m_pServices, hFont,
-                                       POINT{m_location.x - krImage.iWidth - 4, m_location.y},
-                                       SIZE{krImage.iWidth, krImage.iHeight}, true, false, krImage.bKeepUnmirrored != 0);
-  menumolecule::AddTool(pToolTips, m_pImageControl->getHwnd(), 0);
-  const int64_t kiFirst = krImage.iImageCount > 0 && krImage.pImages != nullptr ? krImage.pImages[0] : 0;
-  m_pImageControl->setImage(menumolecule::PanelkitModule(), static_cast<ImageType>(krImage.iImageType),
-                            MAKEINTRESOURCEW(static_cast<ULONG_PTR>(kiFirst)));
+  m_pImageControl = UIMoleculePicture::create(kpImageData, iControlId, hwndParent, *m_pServices, hFont, m_location,
+                                              false, false, pToolTips);
 }
 
 void UIMenuMolecule::activate() {

@@ -1,4 +1,10 @@
 #include "UIRadioBaseMolecule.h"
+#include "UIImageControl.h"
+#include "UIImageControlData.h"
+#include "UIImageRequester.h"
+#include "UIImageUtility.h"
+#include "UIMoleculePicture.h"
+#include "PlatformResources.h"
 
 #include <algorithm>
 
@@ -409,19 +415,37 @@ UIRadioButtonMolecule::UIRadioButtonMolecule(const _UIMoleculeInitStruct& krInit
   UIRadioButtonMolecule::doConstruction();
 }
 
-UIRadioButtonMolecule::~UIRadioButtonMolecule() = default;
+UIRadioButtonMolecule::~UIRadioButtonMolecule() { delete m_pImageControl; }
 
 void UIRadioButtonMolecule::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIRadioButtonMolecule dump");
   UIRadioBaseMolecule::dump();
+  X_DEBUG_MSG(DebugMessageCategories::guidll, u"Controls");
+  if (m_pImageControl != nullptr) m_pImageControl->dump();
+}
+
+void UIRadioButtonMolecule::setLocation(POINT pt) {
+  const POINT kDelta{pt.x - m_location.x, pt.y - m_location.y};
+  UIRadioBaseMolecule::setLocation(pt);
+  if (m_pImageControl != nullptr) m_pImageControl->move(kDelta, false);
+}
+
+void UIRadioButtonMolecule::enableControls(bool fEnable) {
+  UIRadioBaseMolecule::enableControls(fEnable);
+  UIMoleculePicture::enable(m_pImageControl, fEnable);
 }
 
 bool UIRadioButtonMolecule::hasImage() { return m_bHasImage; }
 
 void UIRadioButtonMolecule::doConstruction() {
-  int iCount = 0;
+  int iCount = 0, iImageHeight = 0;
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (krap->getKind() == 12) m_fHasLabel = 1;
+    if (krap->getKind() == 18) {
+      m_bHasImage = true;
+      m_pImageControlData = krap.get();
+      if (const UIImageControlData* kp = UIMoleculePicture::imageData(krap.get())) iImageHeight = kp->kind().iHeight;
+    }
     if (krap->getKind() != 3) continue;
     m_pRadioControlData = static_cast<const UIRadioControlData*>(krap.get());
     m_featureId = makeSettingIdentifierFromReference(getContext(), krap->getFeature());
@@ -440,7 +464,7 @@ void UIRadioButtonMolecule::doConstruction() {
   }
   const int kiButton = m_pRadioControlData != nullptr ? m_pRadioControlData->kind().iButtonHeight : 0;
   const int kiGap = m_pRadioControlData != nullptr ? m_pRadioControlData->kind().iGap : 0;
-  m_size = SIZE{0, RadioHeight(m_fHasLabel != 0 ? 10 : 0, iCount, kiButton, kiGap)};
+  m_size = SIZE{0, std::max(RadioHeight(m_fHasLabel != 0 ? 10 : 0, iCount, kiButton, kiGap), iImageHeight)};
 }
 
 int UIRadioButtonMolecule::needsToExist() {
@@ -464,6 +488,13 @@ bool UIRadioButtonMolecule::hasTooFewOptions() {
 void UIRadioButtonMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont, UIToolTips* pToolTips) {
   m_pToolTips = pToolTips != nullptr ? pToolTips : m_pToolTips;
   initializeCommon(hwndParent, hFont, hBoldFont, 8, 3);
+  if (m_pImageControlData != nullptr && m_pServices != nullptr) {
+    // No picture until the value picks one.
+    const int kiBase = m_firstControlId - 2;
+    delete m_pImageControl;
+    m_pImageControl = UIMoleculePicture::create(m_pImageControlData, kiBase + 1, hwndParent, *m_pServices, hFont,
+                                                m_location, true, false, m_pToolTips, false);
+  }
   if (m_fOptionFeature == 1) updateOptionImage(getCurrentValueEnum());
 }
 
@@ -497,6 +528,12 @@ void UIRadioButtonMolecule::createControls(HWND hwndParent, HFONT hFont, int iFi
 }
 
 bool UIRadioButtonMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
+  const UIImageControlData* kpImage = UIMoleculePicture::imageData(m_pImageControlData);
+  if (kpImage != nullptr && kpImage->kind().bCycle != 0 &&
+      UIMoleculePicture::isClick(krMessage.message, krMessage.wParam, m_pImageControl)) {
+    cycleSelection(krMessage.hwnd);
+    return true;
+  }
   return UIRadioBaseMolecule::handleMessage(krMessage);
 }
 
@@ -520,8 +557,15 @@ void UIRadioButtonMolecule::cycleSelection(HWND hwndDialog) {
   setSelectionInDataModel(hwndDialog, c);
 }
 
-void UIRadioButtonMolecule::updateOptionImage(int) {
-  // The group's picture comes with the image controls.
+void UIRadioButtonMolecule::updateOptionImage(int iValueEnum) {
+  const UIImageControlData* kpImage = UIMoleculePicture::imageData(m_pImageControlData);
+  if (m_pImageControl == nullptr || kpImage == nullptr || m_pRadioControlData == nullptr) return;
+  for (const UIOptionData* kp : m_pRadioControlData->getOptionData())
+    if (kp->getValueEnum() == iValueEnum) {
+      UIMoleculePicture::show(*m_pImageControl, kpImage->kind(), static_cast<long long>(kp->getImage()));
+      return;
+    }
+  // No option with the value: the picture stays.
 }
 
 bool UIRadioButtonMolecule::updateState() {
@@ -539,7 +583,11 @@ bool UIRadioButtonMolecule::updateState() {
 void UIRadioButtonMolecule::refreshFromModel() {
   if (m_featureId.GetLeafFeatureEnum() == DM::FEAT_ANY) return;
   updateState();
-  if (m_fOptionFeature == 1) checkValue(getCurrentValueEnum());
+  if (m_fOptionFeature != 1) return;
+  // The picture follows a value set elsewhere too, not only a click.
+  const int kiValue = getCurrentValueEnum();
+  checkValue(kiValue);
+  updateOptionImage(kiValue);
 }
 
 void UIRadioButtonMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
@@ -566,6 +614,7 @@ void UIRadioButtonMolecule::setShow(bool fShow) {
   m_bVisible = fShow;
   m_bShown = fShow;
   if (m_pLabel != nullptr) m_pLabel->setShow(fShow);
+  if (m_pImageControl != nullptr) m_pImageControl->setShow(fShow);
   for (UIRadioButtonControl* p : m_vRadioButtons) p->setShow(fShow);
   if (m_pInfoButton != nullptr) m_pInfoButton->setShow(fShow);
 }
@@ -576,7 +625,9 @@ UIRadioImageMolecule::UIRadioImageMolecule(const _UIMoleculeInitStruct& krInit) 
   UIRadioImageMolecule::doConstruction();
 }
 
-UIRadioImageMolecule::~UIRadioImageMolecule() = default;
+UIRadioImageMolecule::~UIRadioImageMolecule() {
+  for (UIImageControl* p : m_vImageControls) delete p;
+}
 
 void UIRadioImageMolecule::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"UIRadioImageMolecule dump");
@@ -589,6 +640,7 @@ void UIRadioImageMolecule::doConstruction() {
   int iCount = 0;
   for (const auto& krap : m_pMoleculeData->getControls()) {
     if (krap->getKind() == 12) m_fHasLabel = 1;
+    if (krap->getKind() == 18) m_vImageControlData.push_back(krap.get());
     if (krap->getKind() != 5) continue;
     m_pRadioControlData = static_cast<const UIRadioControlData*>(krap.get());
     m_featureId = makeSettingIdentifierFromReference(getContext(), krap->getFeature());
@@ -612,8 +664,11 @@ void UIRadioImageMolecule::createControls(HWND hwndParent, HFONT hFont, int iFir
   const UIRadioRecord& krRadio = m_pRadioControlData->kind();
   m_fValidateOnChange = krRadio.bValidateOnChange != 0 ? 1 : 0;
   POINT pt{m_location.x + 3, m_location.y + (m_fHasLabel != 0 ? 10 : 0)};
+  const int kiFirstRow = pt.y;
   int iId = iFirstControlId;
+  std::vector<std::pair<int, bool>> vEntries;  // value, visible
   for (UIOptionEntry* po : m_optionEntries) {
+    vEntries.emplace_back(po->valueEnum, po->visible);
     if (po->visible) {
       const DWORD kdwStyle = (m_vRadioButtons.empty() ? WS_GROUP | WS_TABSTOP : 0u) | krRadio.dwExtraStyle;
       auto* p = new UIRadioButtonControl(hwndParent, iId, *m_pServices, hFont, pt, SIZE{m_width, krRadio.iButtonHeight},
@@ -628,13 +683,60 @@ void UIRadioImageMolecule::createControls(HWND hwndParent, HFONT hFont, int iFir
     delete po;
   }
   m_optionEntries.clear();
+  // The pictures of each row, with the ids after the entries'; a hidden
+  // row gets none but uses its ids.
+  int iRow = kiFirstRow;
+  for (const auto& [kiValue, kfVisible] : vEntries) {
+    for (const UIControlData* kpData : m_vImageControlData) {
+      const UIImageControlData* kpImage = UIMoleculePicture::imageData(kpData);
+      const int kiImageId = iId++;
+      if (!kfVisible || kpImage == nullptr || m_pServices == nullptr) continue;
+      const UIImageRecord& kr = kpImage->kind();
+      auto* p = new UIImageControl(hwndParent, kiImageId, *m_pServices, hFont,
+                                   POINT{m_location.x - kr.iWidth - 4 - (kr.iRequestKind == 3 ? kr.iExtraOffset : 0), iRow},
+                                   SIZE{kr.iWidth, kr.iHeight}, true, true, kr.bKeepUnmirrored != 0);
+      m_vImageControls.push_back(p);
+      if (kr.iRequestKind == 3) {
+        if (kr.iImageType > 99 && kr.iImageCount > 0 && kr.pImages != nullptr)
+          p->setImageFromRes(UIMoleculePicture::module(), static_cast<ImageType>(kr.iImageType),
+                             MAKEINTRESOURCEW(static_cast<ULONG_PTR>(kr.pImages[0])));
+      } else if (kr.iRequestKind == 34) {
+        const LONGLONG kll = UIImageRequester().getOptionImage(m_pFeatureServices, m_pProductData,
+                                                                m_featureId.GetLeafFeatureEnum(), kiValue, true);
+        if (kll != 0) UIMoleculePicture::show(*p, kr, kll);
+      } else {
+        for (const UIOptionData* kpOption : m_pRadioControlData->getOptionData())
+          if (kpOption->getValueEnum() == kiValue) {
+            p->setImage(UIMoleculePicture::module(), static_cast<ImageType>(103),
+                        MAKEINTRESOURCEW(static_cast<ULONG_PTR>(kpOption->getImage())));
+            break;
+          }
+      }
+    }
+    if (kfVisible) iRow += krRadio.iButtonHeight + krRadio.iGap + 1;
+  }
   m_lastControlId = iId - 1;
+}
+
+bool UIRadioImageMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
+  if (krMessage.message == WM_COMMAND && HIWORD(krMessage.wParam) == 0) {
+    const int kiId = LOWORD(krMessage.wParam);
+    for (const UIImageControl* kp : m_vImageControls)
+      if (kp->getId() == kiId) return true;  // a picture is no button
+  }
+  return UIRadioBaseMolecule::handleMessage(krMessage);
+}
+
+void UIRadioImageMolecule::enableControls(bool fEnable) {
+  UIRadioBaseMolecule::enableControls(fEnable);
+  for (UIImageControl* p : m_vImageControls) UIMoleculePicture::enable(p, fEnable);
 }
 
 void UIRadioImageMolecule::setShow(bool fShow) {
   m_bVisible = fShow;
   m_bShown = fShow;
   for (UIRadioButtonControl* p : m_vRadioButtons) p->setShow(fShow);
+  for (UIImageControl* p : m_vImageControls) p->setShow(fShow);
   if (m_pInfoButton != nullptr) m_pInfoButton->setShow(fShow);
 }
 

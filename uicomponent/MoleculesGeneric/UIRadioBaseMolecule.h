@@ -9,6 +9,7 @@
 #include "UIPickOneMolecule.h"
 
 class ITextControl;
+class UIImageControl;
 class UIRadioButtonControl;
 class UIRadioControlData;
 
@@ -94,10 +95,14 @@ class PANELKIT_API UIRadioButtonMolecule : public UIRadioBaseMolecule {
   // A click on the group's picture: the next enabled button is chosen; with
   // none, the current choice is written again.
   void cycleSelection(HWND hwndDialog);
+  void setLocation(POINT ptLocation) override;
+  void enableControls(bool fEnable) override;
 
  protected:
   bool m_bHasImage = false;
   bool m_bVisible = true;
+  UIImageControl* m_pImageControl = nullptr;
+  const UIControlData* m_pImageControlData = nullptr;
 };
 
 // A vertical group of radio buttons for an option feature, each row with
@@ -114,9 +119,14 @@ class PANELKIT_API UIRadioImageMolecule : public UIRadioBaseMolecule {
   void createControls(HWND hwndParent, HFONT hFont, int iFirstControlId) override;
   void updateOptionImage(int) override {}
   virtual int getCurrentValueOrUnspecified();
+  bool handleMessage(const _UIWindowsMessage& krMessage) override;
+  void enableControls(bool fEnable) override;
 
  protected:
   bool m_bVisible = true;
+  // One picture per visible entry and image definition, in creation order.
+  std::vector<UIImageControl*> m_vImageControls;
+  std::vector<const UIControlData*> m_vImageControlData;
 };
 
 // A row of push-like radio buttons, only where the page layout feature

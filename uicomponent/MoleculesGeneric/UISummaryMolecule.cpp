@@ -1,4 +1,11 @@
 #include "UISummaryMolecule.h"
+#include "EventNotification.h"
+#include "OptionFeatureRef.h"
+#include "UIImageControl.h"
+#include "UIImageControlData.h"
+#include "UIImageRequester.h"
+#include "UIMoleculePicture.h"
+#include "ValueId.h"
 
 #include "BooleanFeatureRef.h"
 #include "DataModelFeatureServices.h"
@@ -67,7 +74,11 @@ UISummaryMolecule::UISummaryMolecule(const _UIMoleculeInitStruct& krInit)
   UISummaryMolecule::doConstruction();
 }
 
-UISummaryMolecule::~UISummaryMolecule() { deleteInfoButton(); }
+UISummaryMolecule::~UISummaryMolecule() {
+  deleteInfoButton();
+  m_vImageControls.clear();
+  m_vImageControlData.clear();
+}
 
 namespace {
 
@@ -255,6 +266,7 @@ void UISummaryMolecule::dump() const {
   X_DEBUG_MSG(DebugMessageCategories::guidll, u"Controls");
   if (m_pEditControl) m_pEditControl->dump();
   if (m_pLabel) m_pLabel->dump();
+  for (const auto& krap : m_vImageControls) krap->dump();
 }
 
 void UISummaryMolecule::setLocation(POINT ptLocation) {
@@ -263,6 +275,7 @@ void UISummaryMolecule::setLocation(POINT ptLocation) {
   if (m_pEditControl) m_pEditControl->move(ptOffset, false);
   if (m_pLabel) m_pLabel->move(ptOffset, false);
   if (m_apoButtonControl) m_apoButtonControl->move(ptOffset, false);
+  for (const auto& krap : m_vImageControls) krap->move(ptOffset, false);
   if (m_pInfoButton != nullptr) m_pInfoButton->move(ptOffset, false);
 }
 
@@ -321,8 +334,19 @@ void UISummaryMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT hBoldFont
         UIEntryMoleculeSupport::addToolTip(pToolTips, m_apoButtonControl->getHwnd(), p->getToolTipId());
         SetWindowTextW(m_apoButtonControl->getHwnd(), TextResourceLoader::LoadStringW(static_cast<UINT>(p->getToolTipId())));
       }
+    } else if (const UIImageControlData* kpImage = UIMoleculePicture::imageData(p)) {
+      // Left of the molecule; the summaries' own kinds keep a further gap.
+      const UIImageRecord& kr = kpImage->kind();
+      const int kiId = kiBase + 4 + static_cast<int>(m_vImageControls.size());
+      const int kiGap = kr.iRequestKind >= 21 && kr.iRequestKind <= 26 ? kr.iExtraOffset : 0;
+      auto apo = std::make_unique<UIImageControl>(hwndParent, kiId, *m_pServices, hFont,
+                                                  POINT{m_location.x - kr.iWidth - 4 - kiGap, m_location.y},
+                                                  SIZE{kr.iWidth, kr.iHeight}, true, false, kr.bKeepUnmirrored != 0);
+      if (kr.iAction != 0) apo->setCursor(static_cast<CursorType>(kr.iCursor));
+      m_vImageControlData.push_back(p);
+      m_vImageControls.push_back(std::move(apo));
     } else if (p->getKind() == 18) {
-      // Pictures come with the image controls.
+      // A picture definition without its record: nothing to show.
     } else if (!initializeOtherControl(p, kiBase, hwndParent, hFont, hBoldFont, pToolTips)) {
       X_ASSERT((false), u"Unknown control type in UISummaryMolecule");
     }
@@ -377,6 +401,7 @@ void UISummaryMolecule::setShow(bool fShow) {
   if (m_pLabel) m_pLabel->setShow(fShow);
   if (m_pEditControl) m_pEditControl->setShow(fShow);
   if (m_apoButtonControl) m_apoButtonControl->setShow(fShow);
+  for (const auto& krap : m_vImageControls) krap->setShow(fShow);
   if (m_pInfoButton != nullptr) m_pInfoButton->setShow(fShow);
 }
 
@@ -500,6 +525,71 @@ void UISummaryMolecule::updateSummary() {
   updateFinishingFlags();
   if (!kfCleared && m_pEditControl && m_pGenerator)
     UIEntryMoleculeSupport::setWindowText(m_pEditControl->getHwnd(), m_pGenerator->generateSummary());
+  updatePictures();
+}
+
+void UISummaryMolecule::updatePictures() {
+  for (size_t i = 0; i < m_vImageControls.size() && i < m_vImageControlData.size(); ++i) {
+    const UIImageControlData* kpImage = UIMoleculePicture::imageData(m_vImageControlData[i]);
+    if (kpImage == nullptr) continue;
+    const UIImageRecord& kr = kpImage->kind();
+    UIImageControl& ro = *m_vImageControls[i];
+    if (kr.iRequestKind == 0) {
+      const SettingIdentifier koFeature =
+          makeSettingIdentifierFromReference(getContext(), m_vImageControlData[i]->getFeature());
+      const UISummaryItemRecord* kpItem =
+          m_pSummaryControlData != nullptr
+              ? m_pSummaryControlData->findItemForFeature(getContext(), koFeature.GetLeafFeatureEnum())
+              : nullptr;
+      if (kpItem == nullptr || m_pFeatureServices == nullptr) continue;
+      ValueId oValue(DM::VAL_UNSPECIFIED);
+      if (m_pFeatureServices->IsFeatureSupported(koFeature, true))
+        m_pFeatureServices->GetOptionFeature(koFeature).GetValue(oValue, DM::E_UNSUPPORTED_OK);
+      long long llImage = 0;
+      for (int32_t j = 0; kpItem->pValueImages != nullptr && j < kpItem->iValueImageCount; ++j)
+        if (kpItem->pValueImages[j].iValue == oValue.GetValueEnum()) {
+          llImage = kpItem->pValueImages[j].image;
+          break;
+        }
+      UIMoleculePicture::show(ro, kr, llImage);
+    } else if (kr.iRequestKind == 3) {
+      UIMoleculePicture::showFirst(ro, kr);
+    } else {
+      const LONGLONG kll = UIImageRequester().getImage(kpImage, m_pFeatureServices, getContext(), m_pProductData);
+      if (kll != 0) UIMoleculePicture::show(ro, kr, kll);
+    }
+  }
+}
+
+void UISummaryMolecule::processImageClick(HWND hwndOwner, const UIControlData* kpPicture) {
+  const UIImageControlData* kpImage = UIMoleculePicture::imageData(kpPicture);
+  if (kpImage == nullptr) return;
+  const UIImageRecord& kr = kpImage->kind();
+  const auto keTarget = static_cast<DialogId>(kr.llActionParameter);
+  switch (kr.iAction) {
+    case 13:
+      if (m_pFeatureServices != nullptr)
+        m_pFeatureServices->ProcessEvent(EventNotification(EventId(static_cast<DM::EventEnum>(21130)),
+                                                           reinterpret_cast<void*>(static_cast<intptr_t>(21130))));
+      break;
+    case 27:
+      if (m_pEventProcessor != nullptr) m_pEventProcessor->displayDialog(keTarget, getContext(), hwndOwner);
+      break;
+    case 30:
+      if (m_pEventProcessor != nullptr) m_pEventProcessor->calculateAndDisplayDialog(keTarget, getContext(), hwndOwner);
+      break;
+    case 37:
+      if (m_pEventProcessor != nullptr)
+        m_pEventProcessor->displayPropertySheet(keTarget, getContext(), hwndOwner, nullptr);
+      break;
+    case 75:
+      if (m_pEventProcessor != nullptr)
+        m_pEventProcessor->calculateAndDisplayPropertySheet(keTarget, getContext(), hwndOwner);
+      break;
+    default:
+      X_ASSERT((false), u"UISummaryMolecule::processImageClick() - attempt to process unknown action");
+      break;
+  }
 }
 
 void UISummaryMolecule::updateState() {
@@ -519,6 +609,10 @@ void UISummaryMolecule::updateState() {
     m_pEditControl->setEnable(kfEnabled);
     m_pEditControl->setShow(!koFacts.fHidden);
   }
+  for (const auto& krap : m_vImageControls) {
+    UIMoleculePicture::enable(krap.get(), kfEnabled);
+    krap->setShow(!koFacts.fHidden);
+  }
   if (m_pLabel) m_pLabel->setShow(!koFacts.fHidden);
   if (m_pInfoButton != nullptr) m_pInfoButton->setShow(!koFacts.fHidden);
 }
@@ -533,6 +627,15 @@ bool UISummaryMolecule::handleMessage(const _UIWindowsMessage& krMessage) {
         m_pEventProcessor->displayDialog(m_buttonDialogId, getContext(), krMessage.hwnd);
     }
     return true;
+  }
+  if (krMessage.message == WM_COMMAND && (HIWORD(krMessage.wParam) == 0 || HIWORD(krMessage.wParam) == 1)) {
+    for (size_t i = 0; i < m_vImageControls.size() && i < m_vImageControlData.size(); ++i) {
+      const UIImageControlData* kpImage = UIMoleculePicture::imageData(m_vImageControlData[i]);
+      if (m_vImageControls[i]->getId() == LOWORD(krMessage.wParam) && kpImage != nullptr && kpImage->kind().iAction != 0) {
+        processImageClick(krMessage.hwnd, m_vImageControlData[i]);
+        return true;
+      }
+    }
   }
   bool fHandled = false;
   if (krMessage.message == WM_COMMAND && m_pEditControl) {

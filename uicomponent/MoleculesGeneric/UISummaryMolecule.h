@@ -23,6 +23,8 @@ class UISummaryGenerator;
 class UITextControl;
 class UITextControlData;
 
+class UIImageControl;
+
 class PANELKIT_API UISummaryMolecule : public UIMolecule {
  public:
   explicit UISummaryMolecule(const _UIMoleculeInitStruct& krInit);
@@ -79,7 +81,7 @@ class PANELKIT_API UISummaryMolecule : public UIMolecule {
   const UIControlData* m_pButtonControlData = nullptr;
   const UIControlData* m_pBitmapButtonControlData = nullptr;
   int m_buttonAction = 0;
-  SettingIdentifier m_buttonFeatureId;
+  SettingIdentifier m_buttonFeatureId{DataModelIds::CAPTYPE_NO_MORE_ENUMS};  // nothing named until a button target is read
   int m_buttonDialogId = 0;
   std::unique_ptr<UITextControl> m_pLabel;
   const UISummaryControlData* m_pSummaryControlData = nullptr;
@@ -91,4 +93,11 @@ class PANELKIT_API UISummaryMolecule : public UIMolecule {
   bool m_fHasImage = false;
   int m_summaryHeight = 0;
   std::unique_ptr<UINeedsToExistOrObserveRequestProcessor> m_pRequestProcessor;
+  // The pictures at the left, parallel to their definitions; owned.
+  std::vector<std::unique_ptr<UIImageControl>> m_vImageControls;
+  std::vector<const UIControlData*> m_vImageControlData;
+
+  void updatePictures();
+  // What a click on a picture with an action does (the owner window, its definition).
+  virtual void processImageClick(HWND hwndOwner, const UIControlData* kpPicture);
 };

@@ -36,7 +36,7 @@ struct ImageDefinition {
     oImage.iWidth = 60;
     oImage.iHeight = 40;
     oImage.iAction = iAction;
-    oImage.target = target;
+    oImage.llActionParameter = target;
     oImage.iCursor = 1;
     int c = 0;
     if (iLabelPlacement >= 0) {

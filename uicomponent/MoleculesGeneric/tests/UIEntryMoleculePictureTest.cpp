@@ -1,0 +1,155 @@
+// The pictures beside the edit, editable list and summary molecules: their
+// place and what a click on them does.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GdiSurface.h"
+
+#include "EntryMoleculeHost.h"
+#include "UIControl.h"
+#include "UIEditControl.h"
+#include "UIEditMolecule.h"
+#include "UIEntryControlData.h"
+#include "UIImageControl.h"
+#include "UIImageControlData.h"
+#include "UISummaryMolecule.h"
+#include "UiPainting.h"
+
+namespace entrypicturetest {
+
+using namespace entrytest;
+using namespace entrytest::features;
+
+constexpr int32_t kEditKind = 41;
+constexpr int32_t kPictureEvent = 21130;
+
+UIImageRecord ClickablePicture(int32_t iAction, int64_t llParameter) {
+  static const int64_t s_aiPictures[] = {10005};
+  UIImageRecord o{103, 0, nullptr, 0, 0, s_aiPictures, 1};
+  o.iWidth = 30;
+  o.iHeight = 40;
+  o.iCursor = 1;
+  o.iAction = iAction;
+  o.llActionParameter = llParameter;
+  return o;
+}
+
+// A checksum of the pixels a picture shows on its page, from a PNG of the page.
+long long Painted(HWND hwnd) {
+  HWND hwndPage = GetParent(hwnd);
+  const std::string kstrPath = testing::TempDir() + "/entry-picture-" + std::to_string(getpid()) + ".png";
+  if (!plat::SaveWindowTreePng(hwndPage, kstrPath)) return -1;
+  std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPath.c_str());
+  if (std::getenv("PICTURE_KEEP_PNG") == nullptr) std::remove(kstrPath.c_str());
+  if (!sp) return -1;
+  RECT rcPage{}, rc{};
+  GetWindowRect(hwndPage, &rcPage);
+  GetWindowRect(hwnd, &rc);
+  long long ll = 0;
+  for (int y = rc.top - rcPage.top; y < rc.bottom - rcPage.top; ++y)
+    for (int x = rc.left - rcPage.left; x < rc.right - rcPage.left; ++x)
+      ll = ll * 31 + static_cast<long long>(sp->GetPixel(x, y) & 0xFFFFFF) + 1;
+  return ll;
+}
+
+// The edit's own picture.
+class PicturedEdit : public UIEditMolecule {
+ public:
+  static UIImageControl* Of(UIMolecule* p) {
+    return p != nullptr ? static_cast<PicturedEdit*>(static_cast<UIEditMolecule*>(p))->m_pImageControl.get() : nullptr;
+  }
+};
+
+TEST(UIEntryMoleculePictureTest, AnEditPictureSitsLeftAndItsClickActionRuns) {
+  struct Case {
+    int32_t iAction;
+    int iEvents;  // after two clicks
+  };
+  for (const Case& k : {Case{32, 2}, Case{0, 0}}) {
+    SCOPED_TRACE(k.iAction);
+    EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+      Support(ro, {kCopies});
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(F(kCopies)), 1, 999);
+    });
+    const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_NUMERIC, UITextField{0}, nullptr, UITextField{0}};
+    const UIImageRecord koImage = ClickablePicture(k.iAction, kPictureEvent);
+    const UIControlRecord kaControls[] = {Control(9, kCopies, &koEdit), Control(18, kCopies, &koImage)};
+    UIMolecule* p = oHost.Make(Molecule(kEditKind, kaControls, 2), POINT{60, 20}, 150);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getSize().cy, 40) << "the picture is taller than the edit";
+    UIImageControl* pPicture = PicturedEdit::Of(p);
+    ASSERT_NE(pPicture, nullptr);
+    auto* pEdit = static_cast<UIEditMolecule*>(p);
+    EXPECT_EQ(pPicture->getId(), pEdit->getEditControl()->getId() + 2);
+    EXPECT_EQ(pPicture->getLocationInDialogUnits().x, 60 - 34);
+    EXPECT_EQ(pPicture->getLocationInDialogUnits().y, 20);
+    EXPECT_TRUE(pPicture->hasPicture());
+    const int kiBefore = oHost.Events().Count(kPictureEvent);
+    ASSERT_TRUE(plat::ClickWindow(pPicture->getHwnd()));
+    ASSERT_TRUE(plat::ClickWindow(pPicture->getHwnd()));
+    EXPECT_EQ(oHost.Events().Count(kPictureEvent) - kiBefore, k.iEvents);
+  }
+}
+
+// The summary's pictures open to the test.
+class PicturedSummary : public UISummaryMolecule {
+ public:
+  static const std::vector<std::unique_ptr<UIImageControl>>& Of(UISummaryMolecule* p) {
+    return static_cast<PicturedSummary*>(p)->m_vImageControls;
+  }
+  static const SettingIdentifier& ButtonTarget(UISummaryMolecule* p) {
+    return static_cast<PicturedSummary*>(p)->m_buttonFeatureId;
+  }
+};
+
+TEST(UIEntryMoleculePictureTest, ASummaryPictureFollowsItsItemsValueAndItsClickRaisesTheEvent) {
+  EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+    Support(ro, {kJobName, kUnitsFeature});
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(F(kUnitsFeature)),
+                                                        {ValueId(V(kMillimetres)), ValueId(V(kInches))}, true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kUnitsFeature))).SetValue(ValueId(V(kMillimetres)), true, false);
+  });
+  static const UISummaryValueImageRecord s_aImages[] = {{kMillimetres, 10005}, {kInches, 10006}};
+  UISummaryItemRecord aItems[1]{};
+  aItems[0].feature = static_cast<UIFeatureReference>(kUnitsFeature);
+  aItems[0].pValueImages = s_aImages;
+  aItems[0].iValueImageCount = 2;
+  const UISummaryRecord koSummary{40, 1, 0, nullptr, 0, aItems, 1};
+  UIImageRecord oImage = ClickablePicture(13, 0);
+  oImage.iWidth = 61;
+  oImage.iHeight = 42;
+  const UIImageRecord& koImage = oImage;
+  const UIControlRecord kaControls[] = {Control(10, kJobName, &koSummary), Control(18, kUnitsFeature, &koImage)};
+  auto* p = dynamic_cast<UISummaryMolecule*>(oHost.Make(Molecule(15, kaControls, 2), POINT{100, 20}, 150));
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(PicturedSummary::Of(p).size(), 1u);
+  UIImageControl* pPicture = PicturedSummary::Of(p)[0].get();
+  EXPECT_EQ(pPicture->getId(), p->getEditControl()->getId() + 4);
+  // Without a button the button's target names no feature.
+  EXPECT_EQ(PicturedSummary::ButtonTarget(p).GetCapabilityTypeEnum(), DataModelIds::CAPTYPE_NO_MORE_ENUMS);
+  EXPECT_EQ(pPicture->getLocationInDialogUnits().x, 100 - 65);
+  EXPECT_TRUE(pPicture->hasPicture());
+  const long long kllMillimetres = Painted(pPicture->getHwnd());
+  ASSERT_EQ(p->getSummaryFeatures().size(), 1u);
+  EXPECT_EQ(p->getSummaryFeatures()[0].GetLeafFeatureEnum(), kUnitsFeature);
+  EXPECT_NE(kllMillimetres, Painted(p->getEditControl()->getHwnd())) << "a picture is painted";
+  oHost.Model().GetOptionFeature(oHost.S(kUnitsFeature)).SetValue(ValueId(V(kInches)), true, false);
+
+  EXPECT_TRUE(pPicture->hasPicture());
+  EXPECT_NE(Painted(pPicture->getHwnd()), kllMillimetres) << "the inch value's picture";
+  oHost.Model().GetOptionFeature(SettingIdentifier(F(kUnitsFeature))).SetValue(ValueId(V(kMillimetres)), true, false);
+  EXPECT_EQ(Painted(pPicture->getHwnd()), kllMillimetres);
+  const int kiBefore = oHost.Events().Count(kPictureEvent);
+  ASSERT_TRUE(plat::ClickWindow(pPicture->getHwnd()));
+  EXPECT_EQ(oHost.Events().Count(kPictureEvent) - kiBefore, 1);
+  p->deactivate();
+}
+
+}  // namespace entrypicturetest

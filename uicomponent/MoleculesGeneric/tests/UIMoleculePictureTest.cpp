@@ -1,0 +1,348 @@
+// The pictures beside the pick-one and entry molecules: where they go, which
+// picture follows which value, and what a click on them does.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DialogRobot.h"
+#include "GdiSurface.h"
+#include "IComboListControl.h"
+#include "PickOneTestPage.h"
+#include "UICheckBoxControl.h"
+#include "UICheckBoxMolecule.h"
+#include "UIComboBoxMolecule.h"
+#include "UIRadioBaseMolecule.h"
+#include "UIRadioButtonControl.h"
+#include "UIControl.h"
+#include "UIDescriptors.h"
+#include "UIImageControl.h"
+#include "UIImageControlData.h"
+#include "UiPainting.h"
+#include "UiPictures.h"
+
+namespace moleculepicturetest {
+
+using namespace pickonetest;
+
+constexpr int64_t kOneSidedPicture = 10005, kLongEdgePicture = 10006, kShortEdgePicture = 10007;
+
+UIOptionDataRecord PictureOption(int32_t iValue, uint64_t image, int32_t iFlags = 0) {
+  return UIOptionDataRecord{iValue, 0, 0, 0, iFlags, image, 0};
+}
+
+UIImageRecord Picture(int32_t iSource, bool fCycle, const int64_t* kpImages = nullptr, int32_t iCount = 0) {
+  UIImageRecord o{103, 0, nullptr, 0, iSource, kpImages, iCount};
+  o.iWidth = 30;
+  o.iHeight = 21;
+  o.bCycle = fCycle ? 1 : 0;
+  o.iCursor = fCycle ? 1 : 0;
+  return o;
+}
+
+// A combo over sides with one picture per value and a picture definition.
+struct PictureCombo {
+  explicit PictureCombo(UIImageRecord oPicture, int32_t iFeature = kSides)
+      : vOptions{PictureOption(kOneSided, kOneSidedPicture), PictureOption(kLongEdge, kLongEdgePicture),
+                 PictureOption(kShortEdge, kShortEdgePicture)},
+        oImage(oPicture) {
+    oCombo = UIComboRecord{vOptions.data(), static_cast<int32_t>(vOptions.size()), 0, 0, 0, 0};
+    aControls[0] = UIControlRecord{1, static_cast<UIFeatureReference>(iFeature), &oCombo};
+    aControls[1] = UIControlRecord{18, UIFeatureReference{1}, &oImage};
+    oMolecule = UIMoleculeRecord{5, 6, 0, 1, 1, 0, 0, aControls, 2, nullptr, 0, nullptr};
+    apoData = std::make_unique<UIMoleculeData>(&oMolecule);
+  }
+  std::vector<UIOptionDataRecord> vOptions;
+  UIImageRecord oImage;
+  UIComboRecord oCombo{};
+  UIControlRecord aControls[2]{};
+  UIMoleculeRecord oMolecule{};
+  std::unique_ptr<UIMoleculeData> apoData;
+};
+
+// The combo with its pictures open to the test.
+class ComboWithPictures : public UIComboBoxMolecule {
+ public:
+  using UIComboBoxMolecule::UIComboBoxMolecule;
+  UIImageControl* picture(size_t i = 0) const { return i < m_vImageControls.size() ? m_vImageControls[i] : nullptr; }
+  int listId() const { return listControlId(); }
+};
+
+// A checksum of the pixels a picture window shows on its page, from a PNG
+// of the page: equal sums mean the same picture.
+long long PicturePixels(HWND hwndPage, HWND hwndPicture) {
+  const std::string kstrPath = testing::TempDir() + "/molecule-picture-" + std::to_string(getpid()) + ".png";
+
+  if (!plat::SaveWindowTreePng(hwndPage, kstrPath)) return -1;
+  std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPath.c_str());
+  if (std::getenv("PICTURE_KEEP_PNG") == nullptr) std::remove(kstrPath.c_str());
+  if (!sp) return -1;
+  RECT rcPage{}, rc{};
+  GetWindowRect(hwndPage, &rcPage);
+  GetWindowRect(hwndPicture, &rc);
+  long long llSum = 0;
+  for (int y = rc.top - rcPage.top; y < rc.bottom - rcPage.top; ++y)
+    for (int x = rc.left - rcPage.left; x < rc.right - rcPage.left; ++x)
+      llSum = llSum * 31 + static_cast<long long>(sp->GetPixel(x, y) & 0xFFFFFF) + 1;
+  return llSum;
+}
+
+TEST(UIMoleculePictureTest, AComboPictureSitsLeftOfTheMoleculeAndFollowsTheValue) {
+  PickOneFixture oFixture;
+  PictureCombo oDef(Picture(0, false));
+  ComboWithPictures oCombo(oFixture.init(*oDef.apoData));
+  EXPECT_TRUE(oCombo.hasImage());
+  oCombo.setLocationAndWidth(POINT{60, 10}, 200);
+  oCombo.initialize(oFixture.page().hwnd(), oFixture.page().font(), oFixture.page().font(), nullptr);
+  oFixture.page().add(&oCombo);
+  oCombo.activate();
+  UIImageControl* p = oCombo.picture();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->getId(), oCombo.listId() + 2);
+  EXPECT_EQ(p->getLocationInDialogUnits().x, 60 - 30 - 4);
+  EXPECT_EQ(p->getLocationInDialogUnits().y, 10);
+  EXPECT_TRUE(p->hasPicture());
+  // Each value shows its own picture; the same value the same one again.
+  std::vector<long long> vllSeen;
+  for (int32_t iValue : {kOneSided, kLongEdge, kShortEdge, kOneSided}) {
+    oFixture.set(kSides, iValue);
+    EXPECT_TRUE(p->hasPicture()) << iValue;
+    vllSeen.push_back(PicturePixels(oFixture.page().hwnd(), p->getHwnd()));
+  }
+  EXPECT_NE(vllSeen[0], vllSeen[1]);
+  EXPECT_NE(vllSeen[1], vllSeen[2]);
+  EXPECT_EQ(vllSeen[0], vllSeen[3]);
+  // Moving the molecule moves its picture.
+  RECT rcBefore{}, rcAfter{};
+  GetWindowRect(p->getHwnd(), &rcBefore);
+  oCombo.setLocation(POINT{70, 14});
+  GetWindowRect(p->getHwnd(), &rcAfter);
+  EXPECT_GT(rcAfter.left, rcBefore.left);
+  EXPECT_GT(rcAfter.top, rcBefore.top);
+  oCombo.deactivate();
+}
+
+TEST(UIMoleculePictureTest, ClicksOnACyclingComboPictureStepToTheNextEnabledEntry) {
+  struct Case {
+    bool fCycle;
+    bool fBooklet;  // short edge disabled
+    std::vector<int32_t> viAfterClicks;
+  };
+  for (const Case& k : {Case{true, false, {kLongEdge, kShortEdge, kOneSided}},
+                        Case{true, true, {kLongEdge, kOneSided, kLongEdge}},
+                        Case{false, false, {kOneSided, kOneSided, kOneSided}}}) {
+    SCOPED_TRACE(testing::Message() << k.fCycle << k.fBooklet);
+    PickOneFixture oFixture;
+    oFixture.booklet(k.fBooklet);
+    PictureCombo oDef(Picture(0, k.fCycle));
+    ComboWithPictures oCombo(oFixture.init(*oDef.apoData));
+    oFixture.show(oCombo, 200);
+    ASSERT_NE(oCombo.picture(), nullptr);
+    std::vector<int32_t> vi;
+    for (size_t i = 0; i < k.viAfterClicks.size(); ++i) {
+      ASSERT_TRUE(plat::ClickWindow(oCombo.picture()->getHwnd()));
+      vi.push_back(oFixture.value(kSides));
+    }
+    EXPECT_EQ(vi, k.viAfterClicks);
+    oCombo.deactivate();
+  }
+}
+
+TEST(UIMoleculePictureTest, FixedComboPicturesGoFurtherLeftAndKeepTheirPicture) {
+  PickOneFixture oFixture;
+  static const int64_t s_aiFixed[] = {kShortEdgePicture};
+  UIImageRecord oPicture = Picture(3, false, s_aiFixed, 1);
+  oPicture.iExtraOffset = 6;
+  PictureCombo oDef(oPicture);
+  ComboWithPictures oCombo(oFixture.init(*oDef.apoData));
+  oFixture.show(oCombo, 200);
+  UIImageControl* p = oCombo.picture();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->getLocationInDialogUnits().x, 10 - 30 - 4 - 6);
+  const long long kllFirst = PicturePixels(oFixture.page().hwnd(), p->getHwnd());
+  oFixture.set(kSides, kLongEdge);
+  EXPECT_TRUE(p->hasPicture());
+  EXPECT_EQ(PicturePixels(oFixture.page().hwnd(), p->getHwnd()), kllFirst);
+  oCombo.deactivate();
+}
+
+// A check box over sides (one-sided unchecked, long edge checked) with a
+// picture per option.
+struct PictureCheck {
+  explicit PictureCheck(UIImageRecord oPicture)
+      : vOptions{PictureOption(kOneSided, kOneSidedPicture), PictureOption(kLongEdge, kLongEdgePicture)},
+        oImage(oPicture) {
+    oCheck = UICheckRecord{vOptions.data(), 2, reinterpret_cast<UITextField>(u"Duplex"), 0, 0, 1, 0, 0, 0, 0};
+    aControls[0] = UIControlRecord{6, static_cast<UIFeatureReference>(kSides), &oCheck};
+    aControls[1] = UIControlRecord{18, UIFeatureReference{1}, &oImage};
+    oMolecule = UIMoleculeRecord{201, 6, 0, 1, 0, 0, 0, aControls, 2, nullptr, 0, nullptr};
+    apoData = std::make_unique<UIMoleculeData>(&oMolecule);
+  }
+  std::vector<UIOptionDataRecord> vOptions;
+  UIImageRecord oImage;
+  UICheckRecord oCheck{};
+  UIControlRecord aControls[2]{};
+  UIMoleculeRecord oMolecule{};
+  std::unique_ptr<UIMoleculeData> apoData;
+};
+
+class CheckWithPicture : public UICheckBoxMolecule {
+ public:
+  using UICheckBoxMolecule::UICheckBoxMolecule;
+  UIImageControl* picture() const { return m_pImageControl; }
+};
+
+TEST(UIMoleculePictureTest, ACheckBoxPictureFollowsTheValueAndAClickableOneTogglesTheBox) {
+  struct Case {
+    bool fCycle;
+    std::vector<int32_t> viAfterClicks;
+  };
+  for (const Case& k : {Case{true, {kLongEdge, kOneSided}}, Case{false, {kOneSided, kOneSided}}}) {
+    SCOPED_TRACE(k.fCycle);
+    PickOneFixture oFixture;
+    UIImageRecord oPicture = Picture(0, k.fCycle);
+    oPicture.iHeight = 40;
+    PictureCheck oDef(oPicture);
+    CheckWithPicture oCheck(oFixture.init(*oDef.apoData));
+    EXPECT_TRUE(oCheck.hasImage());
+    EXPECT_EQ(oCheck.getSize().cy, 40) << "the picture is taller than the box";
+    oCheck.setLocationAndWidth(POINT{60, 10}, 200);
+    oCheck.initialize(oFixture.page().hwnd(), oFixture.page().font(), oFixture.page().font(), nullptr);
+    oFixture.page().add(&oCheck);
+    oCheck.activate();
+    UIImageControl* p = oCheck.picture();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getId(), oCheck.getCheckBox()->getId() + 2);
+    EXPECT_EQ(p->getLocationInDialogUnits().x, 60 - 34);
+    EXPECT_TRUE(p->hasPicture());
+    const long long kllUnchecked = PicturePixels(oFixture.page().hwnd(), p->getHwnd());
+    oFixture.set(kSides, kLongEdge);
+    const long long kllChecked = PicturePixels(oFixture.page().hwnd(), p->getHwnd());
+    EXPECT_NE(kllUnchecked, kllChecked);
+    oFixture.set(kSides, kOneSided);
+    EXPECT_EQ(PicturePixels(oFixture.page().hwnd(), p->getHwnd()), kllUnchecked);
+    std::vector<int32_t> vi;
+    for (size_t i = 0; i < k.viAfterClicks.size(); ++i) {
+      ASSERT_TRUE(plat::ClickWindow(p->getHwnd()));
+      vi.push_back(oFixture.value(kSides));
+    }
+    EXPECT_EQ(vi, k.viAfterClicks);
+    oCheck.deactivate();
+  }
+}
+
+// A radio group over sides (button kind 202, image kind 203) with a picture
+// per option and the given picture definitions.
+struct PictureRadio {
+  PictureRadio(int iMolecule, std::vector<UIImageRecord> vPictures)
+      : vOptions{PictureOption(kOneSided, kOneSidedPicture), PictureOption(kLongEdge, kLongEdgePicture),
+                 PictureOption(kShortEdge, kShortEdgePicture)},
+        vImages(std::move(vPictures)) {
+    for (UIOptionDataRecord& ro : vOptions) ro.text = reinterpret_cast<UITextField>(u"Choice");
+    oRadio = UIRadioRecord{vOptions.data(), static_cast<int32_t>(vOptions.size()), 10, 2, 0, 0, 0, 0};
+    vControls.push_back(UIControlRecord{iMolecule == 203 ? 5 : 3, static_cast<UIFeatureReference>(kSides), &oRadio});
+    for (const UIImageRecord& kr : vImages) vControls.push_back(UIControlRecord{18, UIFeatureReference{1}, &kr});
+    oMolecule = UIMoleculeRecord{iMolecule, 6, 0, 1, 0, 0, 0, vControls.data(), static_cast<int32_t>(vControls.size()),
+                                 nullptr, 0, nullptr};
+    apoData = std::make_unique<UIMoleculeData>(&oMolecule);
+  }
+  std::vector<UIOptionDataRecord> vOptions;
+  std::vector<UIImageRecord> vImages;
+  UIRadioRecord oRadio{};
+  std::vector<UIControlRecord> vControls;
+  UIMoleculeRecord oMolecule{};
+  std::unique_ptr<UIMoleculeData> apoData;
+};
+
+class RadioWithPicture : public UIRadioButtonMolecule {
+ public:
+  using UIRadioButtonMolecule::UIRadioButtonMolecule;
+  UIImageControl* picture() const { return m_pImageControl; }
+};
+
+class RadioWithPictures : public UIRadioImageMolecule {
+ public:
+  using UIRadioImageMolecule::UIRadioImageMolecule;
+  const std::vector<UIImageControl*>& pictures() const { return m_vImageControls; }
+  int lastId() const { return m_lastControlId; }
+};
+
+void Place(PickOneFixture& ro, UIMolecule& roMolecule) {
+  roMolecule.setLocationAndWidth(POINT{60, 10}, 200);
+  roMolecule.initialize(ro.page().hwnd(), ro.page().font(), ro.page().font(), nullptr);
+  ro.page().add(&roMolecule);
+  roMolecule.activate();
+}
+
+TEST(UIMoleculePictureTest, ARadioGroupPictureFollowsTheCheckedButtonAndAClickableOneStepsOn) {
+  struct Case {
+    bool fCycle;
+    bool fBooklet;  // short edge disabled
+    std::vector<int32_t> viAfterClicks;
+  };
+  for (const Case& k : {Case{true, false, {kLongEdge, kShortEdge, kOneSided}},
+                        Case{true, true, {kLongEdge, kOneSided}},
+                        Case{false, false, {kOneSided, kOneSided}}}) {
+    SCOPED_TRACE(testing::Message() << k.fCycle << k.fBooklet);
+    PickOneFixture oFixture;
+    oFixture.booklet(k.fBooklet);
+    PictureRadio oDef(202, {Picture(0, k.fCycle)});
+    RadioWithPicture oRadio(oFixture.init(*oDef.apoData));
+    EXPECT_TRUE(oRadio.hasImage());
+    Place(oFixture, oRadio);
+    UIImageControl* p = oRadio.picture();
+    ASSERT_NE(p, nullptr);
+    ASSERT_FALSE(oRadio.getButtons().empty());
+    EXPECT_EQ(p->getId(), oRadio.getButtons().front()->getId() - 1);
+    EXPECT_EQ(p->getLocationInDialogUnits().x, 60 - 34);
+    EXPECT_TRUE(p->hasPicture());
+    const long long kllOneSided = PicturePixels(oFixture.page().hwnd(), p->getHwnd());
+    std::vector<int32_t> vi;
+    for (size_t i = 0; i < k.viAfterClicks.size(); ++i) {
+      ASSERT_TRUE(plat::ClickWindow(p->getHwnd()));
+      vi.push_back(oFixture.value(kSides));
+    }
+    EXPECT_EQ(vi, k.viAfterClicks);
+    oFixture.set(kSides, kLongEdge);
+    EXPECT_NE(PicturePixels(oFixture.page().hwnd(), p->getHwnd()), kllOneSided);
+    oRadio.deactivate();
+  }
+}
+
+TEST(UIMoleculePictureTest, TheImageKindGivesEachRowItsPicturesAfterTheEntriesIdsAndSwallowsTheirClicks) {
+  PickOneFixture oFixture;
+  static const int64_t s_aiFixed[] = {kShortEdgePicture};
+  UIImageRecord oFixed = Picture(3, false, s_aiFixed, 1);
+  oFixed.iExtraOffset = 40;
+  PictureRadio oDef(203, {Picture(0, false), oFixed});
+  RadioWithPictures oRadio(oFixture.init(*oDef.apoData));
+  EXPECT_TRUE(oRadio.hasImage());
+  Place(oFixture, oRadio);
+  ASSERT_EQ(oRadio.getButtons().size(), 3u);
+  ASSERT_EQ(oRadio.pictures().size(), 6u) << "two per row";
+  const int kiFirstPicture = oRadio.getButtons().back()->getId() + 1;
+  for (size_t i = 0; i < oRadio.pictures().size(); ++i) {
+    SCOPED_TRACE(i);
+    const UIImageControl* kp = oRadio.pictures()[i];
+    EXPECT_EQ(kp->getId(), kiFirstPicture + static_cast<int>(i));
+    EXPECT_TRUE(kp->hasPicture());
+    EXPECT_EQ(kp->getLocationInDialogUnits().x, i % 2 == 0 ? 60 - 34 : 60 - 34 - 40);
+    EXPECT_EQ(kp->getLocationInDialogUnits().y, oRadio.getButtons()[i / 2]->getLocationInDialogUnits().y);
+  }
+  EXPECT_EQ(oRadio.lastId(), kiFirstPicture + 5);
+  // Per-option pictures differ by row; the fixed ones are alike.
+  HWND hwndPage = oFixture.page().hwnd();
+  EXPECT_NE(PicturePixels(hwndPage, oRadio.pictures()[0]->getHwnd()), PicturePixels(hwndPage, oRadio.pictures()[2]->getHwnd()));
+  EXPECT_EQ(PicturePixels(hwndPage, oRadio.pictures()[1]->getHwnd()), PicturePixels(hwndPage, oRadio.pictures()[3]->getHwnd()));
+  // A click on a picture chooses nothing.
+  ASSERT_TRUE(plat::ClickWindow(oRadio.pictures()[2]->getHwnd()));
+  EXPECT_EQ(oFixture.value(kSides), kOneSided);
+  oRadio.deactivate();
+}
+
+}  // namespace moleculepicturetest
