@@ -1,6 +1,8 @@
 #include "UIListMoleculeSupport.h"
 
+#include "DataModelFeatureServices.h"
 #include "ListViewBase.h"
+#include "OrdanException.h"
 #include "PhonebookDB.h"
 #include "SetOfSettingIds.h"
 #include "SettingIdentifier.h"
@@ -63,4 +65,30 @@ void UIListMoleculeSupport::fillRecipientRow(ListViewBase& ro, int iRow, const F
     ro.changeRowData(iRow, iColumn, recipientFieldText(kroRecipient, iField));
     ++iColumn;
   }
+}
+
+bool UIListMoleculeSupport::loadPhonebook(DataModelFeatureServices* pServices, const SettingIdentifier& kroPathFeature,
+                                          PhonebookDB& roBook, const CXString& krcsFilter,
+                                          std::vector<OdqSharedPtr<FAX_RECIPIENT>>& rvEntries,
+                                          const char16_t* pszMethod, HWND hwndParent) {
+  try {
+    CXString csPath;
+    if (pServices != nullptr)
+      pServices->GetStringFeature(kroPathFeature).GetValue(csPath, DataModelIds::E_UNSUPPORTED_OK);
+    rvEntries.clear();
+    if (!roBook.IsReady() || csPath.IsEmpty()) return false;
+    roBook.ClosePhonebook();
+    if (!roBook.OpenPhonebook(csPath, false)) return false;
+    roBook.SetPhonebookFilter(krcsFilter);
+    roBook.LoadPhonebook(rvEntries, true);
+    return true;
+  } catch (const std::exception& e) {
+    OrdanException::DisplayExceptionMessage(false, false, &e, CXString(__FILE__), __LINE__, CXString(pszMethod),
+                                            nullptr, hwndParent, CXString(), CXString());
+  } catch (...) {
+    OrdanException::DisplayExceptionMessage(false, false, nullptr, CXString(__FILE__), __LINE__, CXString(pszMethod),
+                                            nullptr, hwndParent, CXString(), CXString());
+  }
+  rvEntries.clear();
+  return false;
 }

@@ -3,11 +3,16 @@
 // the shared saved settings, the special pages and the tray mapping): one
 // body each, called from the classes' own overrides. Each class keeps its
 // list view and whether its mailbox column is shown.
+#include <vector>
+
+#include "OdqSharedPtr.h"
 #include "PanelkitExport.h"
 #include "UiTypes.h"
 
 class CXString;
+class DataModelFeatureServices;
 class ListViewBase;
+class PhonebookDB;
 class SetOfSettingIds;
 class SettingIdentifier;
 class UIControl;
@@ -28,6 +33,15 @@ class PANELKIT_API UIListMoleculeSupport {
   // column's leaf feature is the field's; a column out of order stays empty.
   static void fillRecipientRow(ListViewBase& ro, int iRow, const FAX_RECIPIENT& kroRecipient,
                                const SettingIdentifier* paoColumns, int cColumns);
+
+  // Opens the book at the path the string feature holds and reads its
+  // entries (groups too) through the filter. False, with no entries, when
+  // the book is not ready, the path is empty or the book does not open; an
+  // exception is shown as the named method's.
+  static bool loadPhonebook(DataModelFeatureServices* pServices, const SettingIdentifier& kroPathFeature,
+                            PhonebookDB& roBook, const CXString& krcsFilter,
+                            std::vector<OdqSharedPtr<FAX_RECIPIENT>>& rvEntries, const char16_t* pszMethod,
+                            HWND hwndParent);
 
   UIListMoleculeSupport() = delete;
 };

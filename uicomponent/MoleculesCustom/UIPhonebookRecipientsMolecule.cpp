@@ -182,24 +182,8 @@ void UIPhonebookRecipientsMolecule::UpdatePhonebookView() {
 }
 
 bool UIPhonebookRecipientsMolecule::LoadPhonebook(PhonebookDB& roBook, int iPathFeature) {
-  try {
-    CXString csPath;
-    if (m_pFeatureServices != nullptr)
-      m_pFeatureServices->GetStringFeature(PrAt({iPathFeature})).GetValue(csPath, DM::E_UNSUPPORTED_OK);
-    m_vEntries.clear();
-    if (!roBook.IsReady() || csPath.IsEmpty()) return false;
-    roBook.ClosePhonebook();
-    if (!roBook.OpenPhonebook(csPath, false)) return false;
-    roBook.SetPhonebookFilter(m_csFilter);
-    roBook.LoadPhonebook(m_vEntries, true);
-    return true;
-  } catch (const std::exception& e) {
-    PrShow(&e, u"UIPhonebookRecipientsMolecule::LoadPhonebook", m_hwndParent);
-  } catch (...) {
-    PrShow(nullptr, u"UIPhonebookRecipientsMolecule::LoadPhonebook", m_hwndParent);
-  }
-  m_vEntries.clear();
-  return false;
+  return UIListMoleculeSupport::loadPhonebook(m_pFeatureServices, PrAt({iPathFeature}), roBook, m_csFilter, m_vEntries,
+                                              u"UIPhonebookRecipientsMolecule::LoadPhonebook", m_hwndParent);
 }
 
 void UIPhonebookRecipientsMolecule::RefreshPhonebookList() {

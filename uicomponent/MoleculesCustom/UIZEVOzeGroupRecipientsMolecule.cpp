@@ -25,7 +25,6 @@
 #include "UiPaint.h"
 #include "UiWindows.h"
 #include "ValueId.h"
-#include "UiPaint.h"
 
 namespace DM = DataModelIds;
 
@@ -194,24 +193,8 @@ void UIZEVOzeGroupRecipientsMolecule::LoadSelectedPhonebook() {
 }
 
 bool UIZEVOzeGroupRecipientsMolecule::LoadPhonebook(PhonebookDB& roBook, int iPathFeature) {
-  try {
-    CXString csPath;
-    if (m_pFeatureServices != nullptr)
-      m_pFeatureServices->GetStringFeature(GrAt({iPathFeature})).GetValue(csPath, DM::E_UNSUPPORTED_OK);
-    m_vEntries.clear();
-    if (!roBook.IsReady() || csPath.IsEmpty()) return false;
-    roBook.ClosePhonebook();
-    if (!roBook.OpenPhonebook(csPath, false)) return false;
-    roBook.SetPhonebookFilter(m_csFilter);
-    roBook.LoadPhonebook(m_vEntries, true);
-    return true;
-  } catch (const std::exception& e) {
-    GrShow(&e, u"UIZEVOzeGroupRecipientsMolecule::LoadPhonebook", m_hwndParent);
-  } catch (...) {
-    GrShow(nullptr, u"UIZEVOzeGroupRecipientsMolecule::LoadPhonebook", m_hwndParent);
-  }
-  m_vEntries.clear();
-  return false;
+  return UIListMoleculeSupport::loadPhonebook(m_pFeatureServices, GrAt({iPathFeature}), roBook, m_csFilter, m_vEntries,
+                                              u"UIZEVOzeGroupRecipientsMolecule::LoadPhonebook", m_hwndParent);
 }
 
 void UIZEVOzeGroupRecipientsMolecule::FillGroupMembersList() {
