@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -434,6 +435,53 @@ TEST(UIMoleculePictureTest, AMediaColourPictureFollowsOnlyTheSeparatorColourAndS
   std::fill(std::begin(ab), std::end(ab), static_cast<unsigned char>(0));
   set({kSeparator, kMediaCol, kMediaColor}, kWhite);
   EXPECT_EQ(std::count(std::begin(ab), std::end(ab), 0), static_cast<long>(sizeof(ab)));
+}
+
+}  // namespace moleculepicturetest
+
+namespace moleculepicturetest {
+
+UIImageRecord ClickablePicture(int32_t iAction, int64_t llTarget) {
+  UIImageRecord o = Picture(0, false);
+  o.iAction = iAction;
+  o.llActionParameter = llTarget;
+  return o;
+}
+
+TEST(UIMoleculePictureTest, APictureThatOpensADialogOrSheetCountsAmongThePickOneMoleculesReachableTargets) {
+  struct Case {
+    int32_t iAction;
+    std::set<int> siDialogs, siSheets;
+  };
+  const Case kaCases[] = {
+      {27, {612}, {}}, {28, {612}, {}}, {37, {}, {612}}, {13, {}, {}}, {0, {}, {}},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.iAction);
+    PickOneFixture oFixture;
+    PictureCombo oComboDef(ClickablePicture(k.iAction, 612));
+    PictureRadio oRadioDef(202, {ClickablePicture(k.iAction, 612)});
+    PictureCheck oCheckDef(ClickablePicture(k.iAction, 612));
+    ComboWithPictures oCombo(oFixture.init(*oComboDef.apoData));
+    RadioWithPicture oRadio(oFixture.init(*oRadioDef.apoData));
+    CheckWithPicture oCheck(oFixture.init(*oCheckDef.apoData));
+    for (UIMolecule* p : std::initializer_list<UIMolecule*>{&oCombo, &oRadio, &oCheck}) {
+      std::set<int> siDialogs, siSheets;
+      p->collectPictureTargets(siDialogs, siSheets);
+      EXPECT_EQ(siDialogs, k.siDialogs);
+      EXPECT_EQ(siSheets, k.siSheets);
+    }
+    // The pick-one molecules' full collection holds the pictures' targets
+    // beside the feature (their options open nothing here).
+    for (UIPickOneMolecule* p : std::initializer_list<UIPickOneMolecule*>{&oCombo, &oRadio}) {
+      SetOfSettingIds oFeatures;
+      std::set<int> siDialogs, siSheets;
+      p->collectReachableTargets(oFeatures, siDialogs, siSheets);
+      EXPECT_TRUE(oFeatures.Contains(SettingIdentifier(F(kSides))));
+      EXPECT_EQ(siDialogs, k.siDialogs);
+      EXPECT_EQ(siSheets, k.siSheets);
+    }
+  }
 }
 
 }  // namespace moleculepicturetest
