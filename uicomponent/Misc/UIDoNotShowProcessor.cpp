@@ -115,6 +115,7 @@ void CollectFromMolecules(const std::vector<std::unique_ptr<UIMolecule>>& krvMol
       roDialogs.insert(oDialogs.begin(), oDialogs.end());
       roSheets.insert(oSheets.begin(), oSheets.end());
     }
+    krap->collectPictureTargets(roDialogs, roSheets);
     if (auto* po = dynamic_cast<UIPickOneMolecule*>(krap.get())) po->collectOptionTargets(roDialogs, roSheets);
     if (auto* po = dynamic_cast<UISummaryMolecule*>(krap.get())) po->collectReachableTargets(roDialogs, roSheets);
     if (auto* po = dynamic_cast<UICompositeMolecule*>(krap.get())) CollectFromMolecules(po->getChildren(), roDialogs, roSheets);

@@ -419,6 +419,10 @@ void UICheckBoxMolecule::collectReachableTargets(SetOfSettingIds& roFeatures) {
   if (m_featureId.GetLeafFeatureEnum() != DM::FEAT_ANY) roFeatures.InsertSetting(m_featureId);
 }
 
+void UICheckBoxMolecule::collectPictureTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets) {
+  UIMoleculePicture::collectTargets(getMoleculeData(), rsiDialogs, rsiSheets);
+}
+
 void UICheckBoxMolecule::ProcessNotification(const INotification& kroNotification, unsigned int) {
   forEachFeatureChange(kroNotification, [this](bool fValueChanged) { fValueChanged ? updateFromModel() : updateState(); });
 }

@@ -705,6 +705,10 @@ void UIComboListBaseMolecule::collectReachableTargets(SetOfSettingIds& roFeature
   if (isBound()) roFeatures.InsertSetting(m_featureId);
 }
 
+void UIComboListBaseMolecule::collectPictureTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets) {
+  UIMoleculePicture::collectTargets(getMoleculeData(), rsiDialogs, rsiSheets);
+}
+
 HBITMAP UIComboListBaseMolecule::getItemBitmap(const tagDRAWITEMSTRUCT* kpItem) {
   const auto* kp = kpItem != nullptr ? reinterpret_cast<const _UIOptionDataStruct*>(kpItem->itemData) : nullptr;
   return kp != nullptr && optionIsRestricted(kp->valueEnum) ? m_hRestrictionBitmap : nullptr;

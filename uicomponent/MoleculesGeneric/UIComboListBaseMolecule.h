@@ -37,6 +37,7 @@ class PANELKIT_API UIComboListBaseMolecule : public UIPickOneMolecule {
   void setShow(bool fShow) override;
   void setFocus() override;
   void collectReachableTargets(SetOfSettingIds& roFeatures) override;
+  void collectPictureTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets) override;
   using UIPickOneMolecule::collectReachableTargets;
   HBITMAP getItemBitmap(const tagDRAWITEMSTRUCT* kpItem) override;
   SIZE getItemBitmapSize(const tagDRAWITEMSTRUCT* kpItem) override;

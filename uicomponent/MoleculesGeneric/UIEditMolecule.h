@@ -55,6 +55,7 @@ class PANELKIT_API UIEditMolecule : public UIMolecule {
   void setShow(bool fShow) override;
   void setFocus() override;
   void collectReachableTargets(SetOfSettingIds& roFeatures) override;
+  void collectPictureTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets) override;
   void doConstruction() override;
   virtual UIEditControl* getEditControl() { return m_pEditControl.get(); }
   virtual void updateDataModel();

@@ -346,6 +346,7 @@ void UIMolecule::setFocus() {
 }
 
 void UIMolecule::collectReachableTargets(SetOfSettingIds&) {}
+void UIMolecule::collectPictureTargets(std::set<int>&, std::set<int>&) {}
 
 ListOfFeaturesRef UIMolecule::getContext() {
   if (m_pMoleculeData == nullptr || m_pMoleculeData->record().bContext == 0 || m_pFeatureServices == nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 // The base of every molecule: a small group of platform controls bound to
@@ -79,6 +80,8 @@ class PANELKIT_API UIMolecule : public UIMessageHandler, public IObserver {
   virtual void setShow(bool fShow);
   virtual void setFocus();
   virtual void collectReachableTargets(SetOfSettingIds& roFeatures);
+  // The dialogs and property sheets its pictures open (none in the base).
+  virtual void collectPictureTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets);
   virtual void doConstruction() = 0;
   virtual ListOfFeaturesRef getContext();
   // A bitmap drawn before an owner-drawn list entry (none in the base).

@@ -2,6 +2,7 @@
 
 #include "PlatformProcess.h"
 #include "UIImageControl.h"
+#include "UIDescriptors.h"
 #include "UIImageControlData.h"
 #include "UIServices.h"
 #include "UIToolTips.h"
@@ -54,4 +55,17 @@ void UIMoleculePicture::enable(UIImageControl* p, bool fEnable) {
   if (p == nullptr || p->getHwnd() == nullptr) return;
   EnableWindow(p->getHwnd(), fEnable ? TRUE : FALSE);
   InvalidateRect(p->getHwnd(), nullptr, TRUE);
+}
+
+void UIMoleculePicture::collectTargets(const UIMoleculeData* kpMolecule, std::set<int>& rsiDialogs,
+                                       std::set<int>& rsiSheets) {
+  if (kpMolecule == nullptr) return;
+  for (const auto& krap : kpMolecule->getControls()) {
+    if (krap->getKind() != 18) continue;
+    const UIImageControlData* kpImage = imageData(krap.get());
+    if (kpImage == nullptr) continue;
+    const UIImageRecord& kr = kpImage->kind();
+    if (kr.iAction == 27 || kr.iAction == 28) rsiDialogs.insert(static_cast<int>(kr.llActionParameter));
+    else if (kr.iAction == 37) rsiSheets.insert(static_cast<int>(kr.llActionParameter));
+  }
 }

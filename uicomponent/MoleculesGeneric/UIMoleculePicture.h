@@ -3,12 +3,15 @@
 // and entry molecules: placed left of the molecule, keeping its orientation
 // when its definition says so, with the hand cursor when it is clickable, a
 // tooltip when named, and the definition's first picture.
+#include <set>
+
 #include "PanelkitExport.h"
 #include "UiTypes.h"
 
 class UIControlData;
 class UIImageControl;
 class UIImageControlData;
+class UIMoleculeData;
 class UIServices;
 class UIToolTips;
 struct UIImageRecord;
@@ -31,4 +34,7 @@ class PANELKIT_API UIMoleculePicture {
   static bool isClick(UINT uMsg, WPARAM wParam, const UIImageControl* kp);
   // Enables and repaints.
   static void enable(UIImageControl* p, bool fEnable);
+  // What clicks on the definition's pictures open: actions 27 and 28 the
+  // dialog, 37 the property sheet named by the action parameter.
+  static void collectTargets(const UIMoleculeData* kpMolecule, std::set<int>& rsiDialogs, std::set<int>& rsiSheets);
 };

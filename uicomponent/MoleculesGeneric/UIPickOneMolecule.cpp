@@ -85,6 +85,7 @@ void UIPickOneMolecule::collectReachableTargets(SetOfSettingIds& roFeatures, std
                                                 std::set<int>& rsiSheets) {
   collectReachableTargets(roFeatures);
   collectOptionTargets(rsiDialogs, rsiSheets);
+  collectPictureTargets(rsiDialogs, rsiSheets);
 }
 
 void UIPickOneMolecule::collectOptionTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets) {

@@ -415,6 +415,10 @@ UIRadioButtonMolecule::UIRadioButtonMolecule(const _UIMoleculeInitStruct& krInit
   UIRadioButtonMolecule::doConstruction();
 }
 
+void UIRadioButtonMolecule::collectPictureTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets) {
+  UIMoleculePicture::collectTargets(getMoleculeData(), rsiDialogs, rsiSheets);
+}
+
 UIRadioButtonMolecule::~UIRadioButtonMolecule() { delete m_pImageControl; }
 
 void UIRadioButtonMolecule::dump() const {

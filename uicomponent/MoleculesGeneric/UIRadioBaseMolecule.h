@@ -79,6 +79,7 @@ class PANELKIT_API UIRadioButtonMolecule : public UIRadioBaseMolecule {
  public:
   explicit UIRadioButtonMolecule(const _UIMoleculeInitStruct& krInit);
   ~UIRadioButtonMolecule() override;
+  void collectPictureTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets) override;
   bool handleMessage(const _UIWindowsMessage& krMessage) override;
   void dump() const override;
   bool hasImage() override;

@@ -255,6 +255,11 @@ void UISummaryMolecule::readButtonTarget(int iAction, uint64_t uTarget) {
 void UISummaryMolecule::collectReachableTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets) {
   if (m_buttonAction == 27 || m_buttonAction == 28) rsiDialogs.insert(m_buttonDialogId);
   else if (m_buttonAction == 37) rsiSheets.insert(m_buttonDialogId);
+  collectPictureTargets(rsiDialogs, rsiSheets);
+}
+
+void UISummaryMolecule::collectPictureTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets) {
+  UIMoleculePicture::collectTargets(getMoleculeData(), rsiDialogs, rsiSheets);
 }
 
 void UISummaryMolecule::dump() const {

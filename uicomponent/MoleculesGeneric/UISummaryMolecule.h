@@ -45,6 +45,7 @@ class PANELKIT_API UISummaryMolecule : public UIMolecule {
   // The button's dialog (actions 27, 28) or property sheet (37).
   void collectReachableTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets);
   using UIMolecule::collectReachableTargets;
+  void collectPictureTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets) override;
   IButtonControl* getButton() const { return m_pButton; }
   // A control kind this class does not know; false here.
   virtual bool initializeOtherControl(const UIControlData* pDefinition, int iBaseId, HWND hwndParent, HFONT hFont,

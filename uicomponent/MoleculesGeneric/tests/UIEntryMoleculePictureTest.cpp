@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,49 @@ TEST(UIEntryMoleculePictureTest, ASummaryPictureFollowsItsItemsValueAndItsClickR
   ASSERT_TRUE(plat::ClickWindow(pPicture->getHwnd()));
   EXPECT_EQ(oHost.Events().Count(kPictureEvent) - kiBefore, 1);
   p->deactivate();
+}
+
+}  // namespace entrypicturetest
+
+namespace entrypicturetest {
+
+TEST(UIEntryMoleculePictureTest, APictureThatOpensADialogOrSheetCountsAmongTheEntryMoleculesReachableTargets) {
+  struct Case {
+    int32_t iAction;
+    std::set<int> siDialogs, siSheets;
+  };
+  const Case kaCases[] = {{27, {615}, {}}, {28, {615}, {}}, {37, {}, {615}}, {32, {}, {}}};
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.iAction);
+    EntryHost oHost([](SourceDataIntegratorInterfaces& ro) {
+      Support(ro, {kCopies, kJobName, kUnitsFeature});
+      ro.GetCapabilitiesIntegrator().AddIntegerRangeCapability(SettingIdentifier(F(kCopies)), 1, 999);
+      ro.GetCapabilitiesIntegrator().AddOptionsCapability(SettingIdentifier(F(kUnitsFeature)),
+                                                          {ValueId(V(kMillimetres)), ValueId(V(kInches))}, true);
+    });
+    const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_NUMERIC, UITextField{0}, nullptr, UITextField{0}};
+    const UIImageRecord koImage = ClickablePicture(k.iAction, 615);
+    const UIControlRecord kaEdit[] = {Control(9, kCopies, &koEdit), Control(18, kCopies, &koImage)};
+    UISummaryItemRecord aItems[1]{};
+    aItems[0].feature = static_cast<UIFeatureReference>(kUnitsFeature);
+    const UISummaryRecord koSummary{40, 1, 0, nullptr, 0, aItems, 1};
+    const UIControlRecord kaSummary[] = {Control(10, kJobName, &koSummary), Control(18, kUnitsFeature, &koImage)};
+    UIMolecule* pEdit = oHost.Make(Molecule(kEditKind, kaEdit, 2), POINT{60, 20}, 150);
+    auto* pSummary = dynamic_cast<UISummaryMolecule*>(oHost.Make(Molecule(15, kaSummary, 2), POINT{100, 80}, 150));
+    ASSERT_NE(pEdit, nullptr);
+    ASSERT_NE(pSummary, nullptr);
+    for (UIMolecule* p : {pEdit, static_cast<UIMolecule*>(pSummary)}) {
+      std::set<int> siDialogs, siSheets;
+      p->collectPictureTargets(siDialogs, siSheets);
+      EXPECT_EQ(siDialogs, k.siDialogs);
+      EXPECT_EQ(siSheets, k.siSheets);
+    }
+    // A summary without a button: its targets are its picture's alone.
+    std::set<int> siDialogs, siSheets;
+    pSummary->collectReachableTargets(siDialogs, siSheets);
+    EXPECT_EQ(siDialogs, k.siDialogs);
+    EXPECT_EQ(siSheets, k.siSheets);
+  }
 }
 
 }  // namespace entrypicturetest

@@ -4,9 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -343,6 +346,142 @@ TEST(UIMoleculePictureTest, TheImageKindGivesEachRowItsPicturesAfterTheEntriesId
   ASSERT_TRUE(plat::ClickWindow(oRadio.pictures()[2]->getHwnd()));
   EXPECT_EQ(oFixture.value(kSides), kOneSided);
   oRadio.deactivate();
+}
+
+}  // namespace moleculepicturetest
+
+namespace moleculepicturetest {
+
+// The separator sheets: a type under the separator collection and a media
+// colour two levels further down, the path the media-colour picture follows.
+constexpr int32_t kSeparator = 420, kSeparatorType = 419, kMediaCol = 210, kMediaColor = 174;
+constexpr int32_t kBlankSeparator = 8140, kPrintedSeparator = 8141, kWhite = 6754, kPink = 6756;
+
+SettingIdentifier Path(std::initializer_list<int32_t> il) {
+  SettingIdentifier o;
+  for (int32_t i : il) o.PushFeature(F(i));
+  return o;
+}
+
+class SeparatorSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList oSeparator;
+    oSeparator.AddFeature(F(kSeparatorType));
+    oSeparator.AddFeature(F(kMediaCol));
+    roCaps.AddListOfFeaturesSupportedCapability(Path({kSeparator}), oSeparator, true);
+    FeatureIdList oMedia;
+    oMedia.AddFeature(F(kMediaColor));
+    roCaps.AddListOfFeaturesSupportedCapability(Path({kSeparator, kMediaCol}), oMedia, true);
+    roCaps.AddOptionsCapability(Path({kSeparator, kSeparatorType}),
+                                {ValueId(V(kBlankSeparator)), ValueId(V(kPrintedSeparator))}, true);
+    roCaps.AddOptionsCapability(Path({kSeparator, kMediaCol, kMediaColor}), {ValueId(V(kWhite)), ValueId(V(kPink))},
+                                true);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+TEST(UIMoleculePictureTest, AMediaColourPictureFollowsOnlyTheSeparatorColourAndStopsListeningWhenDestroyed) {
+  SeparatorSource oSeparators;
+  PickOneFixture oFixture({kSeparator}, &oSeparators);
+  auto set = [&](std::initializer_list<int32_t> il, int32_t iValue) {
+    oFixture.model().GetOptionFeature(Path(il)).SetValue(ValueId(V(iValue)), true, false);
+  };
+  set({kSeparator, kSeparatorType}, kBlankSeparator);
+  set({kSeparator, kMediaCol, kMediaColor}, kWhite);
+  // Room for the whole picture: its id shows at its foot.
+  UIImageRecord oPicture = Picture(27, false);
+  oPicture.iWidth = 50;
+  oPicture.iHeight = 40;
+  PictureCombo oDef(oPicture);
+  // Own storage: once the molecule is gone it is wiped, so a notification
+  // still sent to it would crash rather than pass unseen.
+  alignas(ComboWithPictures) unsigned char ab[sizeof(ComboWithPictures)];
+  auto* p = new (ab) ComboWithPictures(oFixture.init(*oDef.apoData));
+  p->setLocationAndWidth(POINT{70, 10}, 200);
+  p->initialize(oFixture.page().hwnd(), oFixture.page().font(), oFixture.page().font(), nullptr);
+  oFixture.page().add(p);
+  p->activate();
+  UIImageControl* pPicture = p->picture();
+  ASSERT_NE(pPicture, nullptr);
+  EXPECT_TRUE(pPicture->hasPicture());
+  const HWND khwndPage = oFixture.page().hwnd();
+  const long long kllBlankWhite = PicturePixels(khwndPage, pPicture->getHwnd());
+  struct Step {
+    const char* szName;
+    std::initializer_list<int32_t> ilPath;
+    int32_t iValue;
+    bool fRefreshed;  // the picture now differs from the one before the step
+  };
+  // The type is read only when the colour changes: its own change leaves the
+  // picture as it was, the next colour change shows both.
+  const Step kaSteps[] = {
+      {"colour to pink", {kSeparator, kMediaCol, kMediaColor}, kPink, true},
+      {"colour back to white", {kSeparator, kMediaCol, kMediaColor}, kWhite, true},
+      {"separator type elsewhere on the path", {kSeparator, kSeparatorType}, kPrintedSeparator, false},
+      {"colour to pink with the printed type", {kSeparator, kMediaCol, kMediaColor}, kPink, true},
+  };
+  long long llBefore = kllBlankWhite;
+  for (const Step& kr : kaSteps) {
+    set(kr.ilPath, kr.iValue);
+    const long long kllAfter = PicturePixels(khwndPage, pPicture->getHwnd());
+    EXPECT_EQ(kllAfter != llBefore, kr.fRefreshed) << kr.szName;
+    llBefore = kllAfter;
+  }
+  EXPECT_NE(llBefore, kllBlankWhite);
+  oFixture.page().clear();
+  p->~ComboWithPictures();
+  std::fill(std::begin(ab), std::end(ab), static_cast<unsigned char>(0));
+  set({kSeparator, kMediaCol, kMediaColor}, kWhite);
+  EXPECT_EQ(std::count(std::begin(ab), std::end(ab), 0), static_cast<long>(sizeof(ab)));
+}
+
+}  // namespace moleculepicturetest
+
+namespace moleculepicturetest {
+
+UIImageRecord ClickablePicture(int32_t iAction, int64_t llTarget) {
+  UIImageRecord o = Picture(0, false);
+  o.iAction = iAction;
+  o.llActionParameter = llTarget;
+  return o;
+}
+
+TEST(UIMoleculePictureTest, APictureThatOpensADialogOrSheetCountsAmongThePickOneMoleculesReachableTargets) {
+  struct Case {
+    int32_t iAction;
+    std::set<int> siDialogs, siSheets;
+  };
+  const Case kaCases[] = {
+      {27, {612}, {}}, {28, {612}, {}}, {37, {}, {612}}, {13, {}, {}}, {0, {}, {}},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.iAction);
+    PickOneFixture oFixture;
+    PictureCombo oComboDef(ClickablePicture(k.iAction, 612));
+    PictureRadio oRadioDef(202, {ClickablePicture(k.iAction, 612)});
+    PictureCheck oCheckDef(ClickablePicture(k.iAction, 612));
+    ComboWithPictures oCombo(oFixture.init(*oComboDef.apoData));
+    RadioWithPicture oRadio(oFixture.init(*oRadioDef.apoData));
+    CheckWithPicture oCheck(oFixture.init(*oCheckDef.apoData));
+    for (UIMolecule* p : std::initializer_list<UIMolecule*>{&oCombo, &oRadio, &oCheck}) {
+      std::set<int> siDialogs, siSheets;
+      p->collectPictureTargets(siDialogs, siSheets);
+      EXPECT_EQ(siDialogs, k.siDialogs);
+      EXPECT_EQ(siSheets, k.siSheets);
+    }
+    // The pick-one molecules' full collection holds the pictures' targets
+    // beside the feature (their options open nothing here).
+    for (UIPickOneMolecule* p : std::initializer_list<UIPickOneMolecule*>{&oCombo, &oRadio}) {
+      SetOfSettingIds oFeatures;
+      std::set<int> siDialogs, siSheets;
+      p->collectReachableTargets(oFeatures, siDialogs, siSheets);
+      EXPECT_TRUE(oFeatures.Contains(SettingIdentifier(F(kSides))));
+      EXPECT_EQ(siDialogs, k.siDialogs);
+      EXPECT_EQ(siSheets, k.siSheets);
+    }
+  }
 }
 
 }  // namespace moleculepicturetest
