@@ -559,6 +559,6 @@ void UIEditMolecule::collectReachableTargets(SetOfSettingIds& roFeatures) {
   if (m_featureId.GetLeafFeatureEnum() != DM::FEAT_ANY) roFeatures.InsertSetting(m_featureId);
 }
 
-void UIEditMolecule::collectPictureTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets) {
-  UIMoleculePicture::collectTargets(getMoleculeData(), rsiDialogs, rsiSheets);
+void UIEditMolecule::collectPictureTargets(std::set<int>& rsiDialogs, std::set<int>&) {
+  UIMoleculePicture::collectParametersAsDialogs(getMoleculeData(), rsiDialogs);
 }

@@ -614,3 +614,7 @@ void UIEditableListMolecule::setFocus() {
 void UIEditableListMolecule::collectReachableTargets(SetOfSettingIds& roFeatures) {
   if (m_featureId.GetLeafFeatureEnum() != DM::FEAT_ANY) roFeatures.InsertSetting(m_featureId);
 }
+
+void UIEditableListMolecule::collectPictureTargets(std::set<int>& rsiDialogs, std::set<int>&) {
+  UIMoleculePicture::collectParametersAsDialogs(getMoleculeData(), rsiDialogs);
+}

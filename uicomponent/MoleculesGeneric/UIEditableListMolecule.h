@@ -42,6 +42,7 @@ class PANELKIT_API UIEditableListMolecule : public UIMolecule {
   void setShow(bool fShow) override;
   void setFocus() override;
   void collectReachableTargets(SetOfSettingIds& roFeatures) override;
+  void collectPictureTargets(std::set<int>& rsiDialogs, std::set<int>& rsiSheets) override;
   void doConstruction() override;
   // The characters refused when the model names none to allow.
   virtual CXString getExcludedCharacters();

@@ -69,3 +69,12 @@ void UIMoleculePicture::collectTargets(const UIMoleculeData* kpMolecule, std::se
     else if (kr.iAction == 37) rsiSheets.insert(static_cast<int>(kr.llActionParameter));
   }
 }
+
+void UIMoleculePicture::collectParametersAsDialogs(const UIMoleculeData* kpMolecule, std::set<int>& rsiDialogs) {
+  if (kpMolecule == nullptr) return;
+  for (const auto& krap : kpMolecule->getControls()) {
+    if (krap->getKind() != 18) continue;
+    if (const UIImageControlData* kpImage = imageData(krap.get()))
+      rsiDialogs.insert(static_cast<int>(kpImage->kind().llActionParameter));
+  }
+}

@@ -37,4 +37,6 @@ class PANELKIT_API UIMoleculePicture {
   // What clicks on the definition's pictures open: actions 27 and 28 the
   // dialog, 37 the property sheet named by the action parameter.
   static void collectTargets(const UIMoleculeData* kpMolecule, std::set<int>& rsiDialogs, std::set<int>& rsiSheets);
+  // The edit kinds count each picture's click parameter as a dialog, whatever its action.
+  static void collectParametersAsDialogs(const UIMoleculeData* kpMolecule, std::set<int>& rsiDialogs);
 };

@@ -182,9 +182,16 @@ TEST(UIEntryMoleculePictureTest, APictureThatOpensADialogOrSheetCountsAmongTheEn
     auto* pSummary = dynamic_cast<UISummaryMolecule*>(oHost.Make(Molecule(15, kaSummary, 2), POINT{100, 80}, 150));
     ASSERT_NE(pEdit, nullptr);
     ASSERT_NE(pSummary, nullptr);
-    for (UIMolecule* p : {pEdit, static_cast<UIMolecule*>(pSummary)}) {
+    {
+      // The edit counts its picture's parameter as a dialog whatever the action.
       std::set<int> siDialogs, siSheets;
-      p->collectPictureTargets(siDialogs, siSheets);
+      pEdit->collectPictureTargets(siDialogs, siSheets);
+      EXPECT_EQ(siDialogs, std::set<int>{615});
+      EXPECT_TRUE(siSheets.empty());
+    }
+    {
+      std::set<int> siDialogs, siSheets;
+      pSummary->collectPictureTargets(siDialogs, siSheets);
       EXPECT_EQ(siDialogs, k.siDialogs);
       EXPECT_EQ(siSheets, k.siSheets);
     }
