@@ -876,3 +876,65 @@ TEST(UINamedPaperDialogTest, ANameAnotherUserPaperHasAsksBeforeReplacingAndADecl
 }
 
 }  // namespace
+
+#include "PlatformResources.h"
+#include "UiSystemMenu.h"
+
+namespace {
+
+// The summary cannot be cancelled: every way out writes the user's paper
+// list at once and ends the dialog with 1, which the launcher keeps as OK.
+TEST(UINamedPaperSummaryDialogTest, EveryWayOutWritesTheUserPapersAndEndsAsOk) {
+  struct Case {
+    const char* pszName;
+    int iEnd;  // IDOK, IDCANCEL, 0 the close box, 1 the system menu's close
+  } const kCases[] = {{"Cancel", IDCANCEL}, {"the close box", 0}, {"the system menu", 1}, {"OK", IDOK}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    // With the media feature the services import the paper files and know their paths.
+    UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia});
+    UserPaperSource oPapers;
+    DataModelManager& roModel = oFixture.Build({&oPapers});
+    roModel.RecordTransactions();
+    AddUserPaper(roModel, 0, u"alpha");
+    AddUserPaper(roModel, 1, u"beta");
+    NamedPaperServices& roServices = roModel.GetNamedPaperServices();
+    // A change to write: beta goes.
+    roServices.DeleteItem(roServices.FindUserDefinedPaper(PaperName(u"beta")));
+    const CXString kcsStocks = roServices.GetUserStocksPath();
+    ASSERT_FALSE(kcsStocks.IsEmpty());
+    std::filesystem::remove(plat::ToHostPath(kcsStocks.GetLpcwstr()));
+    LauncherFixture oLaunch(oFixture, roModel);
+    UIData oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+    std::unique_ptr<UIContainerData> apoDefinition(oData.getDialog(230));  // any dialog's frame will do
+    ASSERT_TRUE(apoDefinition);
+    UIServices oServices;
+    UIPopupDialogParams oParams{&roModel, nullptr, roModel.GetFeatures(), &oFixture.Product(), apoDefinition.get(),
+                                &oLaunch.Events(), &oServices, nullptr, true, false, nullptr};
+    UINamedPaperSummaryDialog oSummary(oParams);
+    UIMessageManager oMessages;
+    oMessages.addDialogHandler(&oSummary);
+    plat::DialogRobot robot;
+    bool fWrittenBeforeEnd = false;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      if (k.iEnd == 0)
+        robot.CloseBox(hDlg);
+      else if (k.iEnd == 1)
+        SendMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+      else
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(k.iEnd, BN_CLICKED), 0);
+      fWrittenBeforeEnd = std::filesystem::exists(plat::ToHostPath(kcsStocks.GetLpcwstr()));
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, -1);
+    });
+    UIDialogProcedureParams oProcedure{&oMessages, 50};
+    const INT_PTR knResult =
+        DialogBoxParamW(reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                        MAKEINTRESOURCEW(101), nullptr, DialogProcedure, reinterpret_cast<LPARAM>(&oProcedure));
+    oMessages.removeLastDialogHandler();
+    EXPECT_EQ(knResult, 1);
+    EXPECT_TRUE(fWrittenBeforeEnd);
+    EXPECT_EQ(roServices.FindUserDefinedPaper(PaperName(u"beta")), nullptr);
+  }
+}
+
+}  // namespace
