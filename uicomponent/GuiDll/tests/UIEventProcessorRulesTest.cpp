@@ -759,3 +759,182 @@ TEST(UINamedPaperDialogTest, WithoutParametersItReportsAndWithoutANameOkKeepsThe
 }
 
 }  // namespace
+
+#include "FeatureIdList.h"
+#include "ICapabilitiesIntegrator.h"
+#include "NamedPaperItem.h"
+#include "NamedPaperServices.h"
+#include "NamedPaperVocabulary.h"
+#include "SourceDataIntegratorInterfaces.h"
+
+namespace {
+
+namespace NPV = NamedPaperVocabulary;
+constexpr int32_t kPaperName = 573, kNewName = 2002;
+
+// The user's paper list and the name the new-or-edit dialog writes; the
+// name takes the user's texts.
+class UserPaperSource : public DataSource {
+ public:
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    auto List = [](std::initializer_list<DataModelIds::tagFeatureEnum> k) {
+      FeatureIdList o;
+      for (DataModelIds::tagFeatureEnum e : k) o.AddFeature(e);
+      return o;
+    };
+    const SettingIdentifier koUserPapers(NPV::kUserPaperCol, NPV::kMediaColDatabase);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(NPV::kUserPaperCol), List({NPV::kMediaColDatabase}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(koUserPapers, List({NPV::kMediaCol, NPV::kEffectiveCol}), true);
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(koUserPapers, NPV::kMediaCol), List({NPV::kMediaKey}), true);
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(koUserPapers, NPV::kMediaCol),
+                                                                  List({NPV::kMediaKey}), true);
+    roCaps.AddListOfFeaturesSupportingUserDefinedValuesCapability(SettingIdentifier(), List({NPV::kMediaOrMediaKeyName}),
+                                                                  true);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+};
+
+ValueId PaperName(const char16_t* psz) {
+  return ValueId::GetValueIdForStringValue(FeatureId(F(kPaperName)), CXString(psz));
+}
+
+void AddUserPaper(DataModelManager& ro, unsigned int uiIndex, const char16_t* psz) {
+  SettingIdentifier oEntry = NamedPaperItem::GetListFeatureIdWithContext(true);
+  oEntry.PushListOfValuesItemId(uiIndex);
+  ro.GetOptionFeature(SettingIdentifier(oEntry, NPV::kMediaCol, NPV::kMediaKey))
+      .SetValue(ValueId::GetValueIdForStringValue(FeatureId(NPV::kMediaKey), CXString(psz)), true, false);
+}
+
+CXString NewName(DataModelManager& ro) {
+  CXString cs;
+  ro.GetStringFeature(SettingIdentifier(F(kNewName))).GetValue(cs, DM::E_UNSUPPORTED_OK);
+  return cs;
+}
+
+// OK of the new-or-edit paper dialog over the user's papers "alpha" and
+// "beta": a name another user paper has asks the replace question (230),
+// which the robot answers.
+TEST(UINamedPaperDialogTest, ANameAnotherUserPaperHasAsksBeforeReplacingAndADeclineUndoesThatOk) {
+  struct Case {
+    const char* pszName;
+    bool fEdit;
+    const char16_t* pszInitial;  // the name when the dialog opens
+    const char16_t* pszName2;    // the name at OK
+    WORD wAnswer;                // the robot's answer to 230
+    bool fAsked, fOk, fBetaKept;
+  } const kCases[] = {
+      {"a new paper named as a user paper, replaced", false, u"", u"beta", IDOK, true, true, false},
+      {"a new paper named as a user paper, declined", false, u"", u"beta", IDCANCEL, true, false, true},
+      {"editing beta without renaming it", true, u"beta", u"beta", IDCANCEL, false, true, true},
+      {"renaming alpha to beta, declined", true, u"alpha", u"beta", IDCANCEL, true, false, true},
+      {"renaming alpha to beta, replaced", true, u"alpha", u"beta", IDOK, true, true, false},
+      {"a name no user paper has", false, u"", u"gamma", IDCANCEL, false, true, true},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, kNewName});
+    UserPaperSource oPapers;
+    DataModelManager& roModel = oFixture.Build({&oPapers});
+    roModel.RecordTransactions();
+    ASSERT_TRUE(roModel.IsFeatureSupported(SettingIdentifier(F(kNewName)), true));
+    AddUserPaper(roModel, 0, u"alpha");
+    AddUserPaper(roModel, 1, u"beta");
+    NamedPaperServices& roServices = roModel.GetNamedPaperServices();
+    ASSERT_NE(roServices.FindUserDefinedPaper(PaperName(u"beta")), nullptr) << "the name matches the user paper";
+    LauncherFixture oLaunch(oFixture, roModel);
+    if (*k.pszInitial != 0)
+      roModel.GetOptionFeature(SettingIdentifier(F(kPaperName))).SetValue(PaperName(k.pszInitial), true, false);
+    UINamedPaperDialogParameters oParameters;
+    oParameters.fEdit = k.fEdit;
+    UIPopupDialogParams oParams{&roModel, nullptr, roModel.GetFeatures(), nullptr, nullptr, &oLaunch.Events(), nullptr,
+                                &oParameters, true, false, nullptr};
+    UINamedPaperDialog oDialog(oParams);
+    roModel.GetOptionFeature(SettingIdentifier(F(kPaperName))).SetValue(PaperName(k.pszName2), true, false);
+    plat::DialogRobot robot;
+    int iAsked = 0;
+    std::u16string strCaption, strNewNameMeanwhile;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      ++iAsked;
+      strCaption = robot.Text(hDlg);
+      strNewNameMeanwhile = recordedreports::Str(NewName(roModel));
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(k.wAnswer, BN_CLICKED), 0);
+    });
+    EXPECT_EQ(oDialog.onOk(), k.fOk);
+    EXPECT_EQ(iAsked, k.fAsked ? 1 : 0);
+    if (k.fAsked) {
+      EXPECT_EQ(strCaption, u"Replace Paper");
+      EXPECT_EQ(strNewNameMeanwhile, u"beta");
+    }
+    // Declined: that OK's steps are undone, the new name with them.
+    const std::u16string kstrNewName =
+        recordedreports::Str(NewName(roModel));
+    EXPECT_EQ(kstrNewName, k.fAsked && k.fOk ? u"beta" : u"");
+    EXPECT_EQ(roServices.FindUserDefinedPaper(PaperName(u"beta")) != nullptr, k.fBetaKept);
+    EXPECT_NE(roServices.FindUserDefinedPaper(PaperName(u"alpha")), nullptr);
+  }
+}
+
+}  // namespace
+
+#include "PlatformResources.h"
+#include "UiSystemMenu.h"
+
+namespace {
+
+// The summary cannot be cancelled: every way out writes the user's paper
+// list at once and ends the dialog with 1, which the launcher keeps as OK.
+TEST(UINamedPaperSummaryDialogTest, EveryWayOutWritesTheUserPapersAndEndsAsOk) {
+  struct Case {
+    const char* pszName;
+    int iEnd;  // IDOK, IDCANCEL, 0 the close box, 1 the system menu's close
+  } const kCases[] = {{"Cancel", IDCANCEL}, {"the close box", 0}, {"the system menu", 1}, {"OK", IDOK}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    // With the media feature the services import the paper files and know their paths.
+    UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, NPV::kMedia});
+    UserPaperSource oPapers;
+    DataModelManager& roModel = oFixture.Build({&oPapers});
+    roModel.RecordTransactions();
+    AddUserPaper(roModel, 0, u"alpha");
+    AddUserPaper(roModel, 1, u"beta");
+    NamedPaperServices& roServices = roModel.GetNamedPaperServices();
+    // A change to write: beta goes.
+    roServices.DeleteItem(roServices.FindUserDefinedPaper(PaperName(u"beta")));
+    const CXString kcsStocks = roServices.GetUserStocksPath();
+    ASSERT_FALSE(kcsStocks.IsEmpty());
+    std::filesystem::remove(plat::ToHostPath(kcsStocks.GetLpcwstr()));
+    LauncherFixture oLaunch(oFixture, roModel);
+    UIData oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+    std::unique_ptr<UIContainerData> apoDefinition(oData.getDialog(230));  // any dialog's frame will do
+    ASSERT_TRUE(apoDefinition);
+    UIServices oServices;
+    UIPopupDialogParams oParams{&roModel, nullptr, roModel.GetFeatures(), &oFixture.Product(), apoDefinition.get(),
+                                &oLaunch.Events(), &oServices, nullptr, true, false, nullptr};
+    UINamedPaperSummaryDialog oSummary(oParams);
+    UIMessageManager oMessages;
+    oMessages.addDialogHandler(&oSummary);
+    plat::DialogRobot robot;
+    bool fWrittenBeforeEnd = false;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      if (k.iEnd == 0)
+        robot.CloseBox(hDlg);
+      else if (k.iEnd == 1)
+        SendMessageW(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+      else
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(k.iEnd, BN_CLICKED), 0);
+      fWrittenBeforeEnd = std::filesystem::exists(plat::ToHostPath(kcsStocks.GetLpcwstr()));
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, -1);
+    });
+    UIDialogProcedureParams oProcedure{&oMessages, 50};
+    const INT_PTR knResult =
+        DialogBoxParamW(reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                        MAKEINTRESOURCEW(101), nullptr, DialogProcedure, reinterpret_cast<LPARAM>(&oProcedure));
+    oMessages.removeLastDialogHandler();
+    EXPECT_EQ(knResult, 1);
+    EXPECT_TRUE(fWrittenBeforeEnd);
+    EXPECT_EQ(roServices.FindUserDefinedPaper(PaperName(u"beta")), nullptr);
+  }
+}
+
+}  // namespace

@@ -200,3 +200,119 @@ TEST(UIImageMoleculeTest, AClickRunsThePicturesActionAndOtherActionsSayAnImageWa
 }
 
 }  // namespace
+
+#include "DialogRobot.h"
+#include "TextResourceLoader.h"
+#include "UIToolTips.h"
+#include "UiCursors.h"
+
+namespace {
+
+using pickonetest::kImposition;
+using pickonetest::kPageLayout;
+using pickonetest::kSides;
+constexpr int32_t kDeviceConnection = 421, kConnected = 8201, kConnectedWithData = 8202, kNotConnected = 8200;
+constexpr uint32_t kTipText = 1785;  // a text of the text library
+
+// The device connection feature, offered with the value the case starts from.
+class ConnectionSource : public DataSource {
+ public:
+  explicit ConnectionSource(int32_t iValue) : m_iValue(iValue) {}
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ro.GetCapabilitiesIntegrator().AddOptionsCapability(
+        SettingIdentifier(paneltest::F(kDeviceConnection)),
+        {ValueId(paneltest::V(kNotConnected)), ValueId(paneltest::V(kConnected)), ValueId(paneltest::V(kConnectedWithData))},
+        true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(paneltest::F(kDeviceConnection)))
+        .SetValue(ValueId(paneltest::V(m_iValue)), true, false);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  int32_t m_iValue;
+};
+
+// Whether the picture window answers WM_SETCURSOR with the hand.
+bool ShowsHand(HWND hwnd) {
+  SetCursor(nullptr);
+  const LRESULT kl = SendMessageW(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(1, 0x0200));
+  return kl == TRUE && GetCursor() != nullptr && GetCursor() == LoadCursorW(nullptr, IDC_HAND);
+}
+
+TEST(UIImageMoleculeTest, PicturesAndLabelFollowTheStateOfTheLastSupportedFeature) {
+  // Booklet disables imposition (left visible) and disables and hides page layout.
+  struct Case {
+    const char* pszName;
+    std::vector<UIFeatureReference> vFeatures;
+    bool fEnabledWithBooklet;
+    bool fVisibleWithBooklet;
+  } const kCases[] = {
+      {"a disabled feature", {kImposition}, false, true},
+      {"a hidden feature", {kPageLayout}, false, false},
+      {"the second of three supported", {kImageUnsupported, kImposition, kImageUnsupported}, false, true},
+      {"the last supported wins", {kImposition, kImageUnsupported, kSides}, true, true},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    pickonetest::PickOneFixture oFixture;
+    ImageDefinition oDef(k.vFeatures, kSides, 0, 0, 1);
+    UIImageMolecule oMolecule(oFixture.init(*oDef.apoData));
+    oMolecule.doConstruction();
+    oFixture.show(oMolecule, 100);
+    ASSERT_EQ(oMolecule.getImageControls().size(), 1u);
+    ASSERT_NE(oMolecule.getLabel(), nullptr);
+    HWND hPicture = oMolecule.getImageControls()[0]->getHwnd();
+    HWND hLabel = oMolecule.getLabel()->getControlPtr()->getHwnd();
+    EXPECT_TRUE(IsWindowEnabled(hPicture));
+    EXPECT_TRUE(IsWindowVisible(hPicture));
+    oFixture.booklet(true);
+    EXPECT_EQ(IsWindowEnabled(hPicture) != FALSE, k.fEnabledWithBooklet);
+    EXPECT_EQ(IsWindowEnabled(hLabel) != FALSE, k.fEnabledWithBooklet);
+    EXPECT_EQ(IsWindowVisible(hPicture) != FALSE, k.fVisibleWithBooklet);
+    EXPECT_EQ(IsWindowVisible(hLabel) != FALSE, k.fVisibleWithBooklet);
+    oFixture.booklet(false);
+    EXPECT_TRUE(IsWindowEnabled(hPicture));
+    EXPECT_TRUE(IsWindowVisible(hPicture));
+    oMolecule.deactivate();
+    oFixture.booklet(true);
+    EXPECT_TRUE(IsWindowEnabled(hPicture)) << "no longer observed";
+  }
+}
+
+TEST(UIImageMoleculeTest, TheMonitorPictureShowsItsCursorOnlyWhileConnectedAndThePictureGetsItsTip) {
+  struct Case {
+    const char* pszName;
+    int32_t iAction;
+    int32_t iConnection;  // 0: the feature is not in the model
+    uint32_t uTip;
+    bool fHand;
+  } const kCases[] = {
+      {"monitor, connected", 35, kConnected, kTipText, true},
+      {"monitor, connected with data", 35, kConnectedWithData, 0, true},
+      {"monitor, not connected", 35, kNotConnected, kTipText, false},
+      {"monitor, no connection feature", 35, 0, 0, false},
+      {"a dialog, not connected", 27, kNotConnected, 0, true},
+      {"no action", 0, kConnected, kTipText, false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    ConnectionSource oConnection(k.iConnection);
+    pickonetest::PickOneFixture oFixture(k.iConnection != 0 ? std::vector<int32_t>{kDeviceConnection} : std::vector<int32_t>{},
+                                         k.iConnection != 0 ? &oConnection : nullptr);
+    ImageDefinition oDef({}, 0, k.iAction, 5);
+    oDef.oImage.uToolTipText = k.uTip;
+    UIImageMolecule oMolecule(oFixture.init(*oDef.apoData));
+    oMolecule.doConstruction();
+    UIToolTips oTips(oFixture.page().hwnd());
+    oMolecule.setLocationAndWidth(POINT{10, 10}, 100);
+    oMolecule.initialize(oFixture.page().hwnd(), oFixture.page().font(), oFixture.page().font(), &oTips);
+    ASSERT_EQ(oMolecule.getImageControls().size(), 1u);
+    HWND hPicture = oMolecule.getImageControls()[0]->getHwnd();
+    EXPECT_EQ(ShowsHand(hPicture), k.fHand);
+    plat::DialogRobot oRobot;
+    EXPECT_EQ(oRobot.ToolText(oTips.getWindow(), hPicture),
+              k.uTip != 0 ? std::u16string(static_cast<LPCWSTR>(TextResourceLoader::LoadStringW(k.uTip))) : std::u16string());
+  }
+}
+
+}  // namespace
