@@ -671,6 +671,9 @@ class Generator {
     std::vector<std::string> vOptions;
     for (const std::string& krstrOption : Words(kv[11] == "-" ? std::string() : kv[11])) {
       const auto& kvOption = Row("Options", krstrOption);
+      // Tree-view options have no string request: one would be lost.
+      if (OptionalInteger("Options", kvOption[7]) != 0)
+        Fail(std::string(kpszTable) + ": " + krstrName + ": the option " + krstrOption + " has a string request");
       vOptions.push_back("{" + std::to_string(Value("Options", kvOption[1])) + ", " +
                          (kvOption[2] == "-" ? std::string("UITextField{0}") : Text("Options", kvOption[2])) + ", " +
                          std::to_string(Integer("Options", kvOption[3])) + ", " +
