@@ -57,8 +57,20 @@ std::vector<std::vector<std::string>> ReadRows(const std::string& krstrPath, std
     if (fHeader) {
       rvHeader = vCells;
       fHeader = false;
+      // Columns named with a trailing "?" are optional and come last, so
+      // that a table can gain a column without touching its older rows.
+      bool fOptional = false;
+      for (const std::string& krstr : rvHeader) {
+        const bool f = !krstr.empty() && krstr.back() == '?';
+        if (fOptional && !f) Fail(krstrPath + ": a required column after an optional one");
+        fOptional = fOptional || f;
+      }
       continue;
     }
+    // A row may stop before its optional columns: they read as empty.
+    while (vCells.size() < rvHeader.size() && !rvHeader[vCells.size()].empty() &&
+           rvHeader[vCells.size()].back() == '?' && !vCells.empty())
+      vCells.push_back("");
     if (vCells.size() != rvHeader.size()) Fail(krstrPath + ": a row of " + std::to_string(vCells.size()) +
                                                " cells where the header has " + std::to_string(rvHeader.size()));
     v.push_back(vCells);
@@ -105,6 +117,11 @@ long Integer(const std::string& krstrTable, const std::string& krs) {
   for (; i < krs.size(); ++i)
     if (!std::isdigit(static_cast<unsigned char>(krs[i]))) Fail(krstrTable + ": not a number: " + krs);
   return std::stol(krs);
+}
+
+// An optional cell: empty reads as 0.
+long OptionalInteger(const std::string& krstrTable, const std::string& krs) {
+  return krs.empty() ? 0 : Integer(krstrTable, krs);
 }
 
 bool IsDigits(const std::string& krs) {
@@ -444,7 +461,8 @@ class Generator {
       v.push_back("{" + std::to_string(Value("Options", kv[1])) + ", " +
                   (kv[2] == "-" ? std::string("UITextField{0}") : Text("Options", kv[2])) + ", " +
                   std::to_string(Integer("Options", kv[3])) + ", " + std::to_string(Integer("Options", kv[4])) + ", " +
-                  std::to_string(Integer("Options", kv[5])) + ", 0, " + std::to_string(Integer("Options", kv[6])) + "}");
+                  std::to_string(Integer("Options", kv[5])) + ", 0, " + std::to_string(Integer("Options", kv[6])) + ", " +
+                  std::to_string(OptionalInteger("Options", kv[7])) + "}");
     }
     return Array("UIOptionDataRecord", v);
   }
@@ -653,6 +671,9 @@ class Generator {
     std::vector<std::string> vOptions;
     for (const std::string& krstrOption : Words(kv[11] == "-" ? std::string() : kv[11])) {
       const auto& kvOption = Row("Options", krstrOption);
+      // Tree-view options have no string request: one would be lost.
+      if (OptionalInteger("Options", kvOption[7]) != 0)
+        Fail(std::string(kpszTable) + ": " + krstrName + ": the option " + krstrOption + " has a string request");
       vOptions.push_back("{" + std::to_string(Value("Options", kvOption[1])) + ", " +
                          (kvOption[2] == "-" ? std::string("UITextField{0}") : Text("Options", kvOption[2])) + ", " +
                          std::to_string(Integer("Options", kvOption[3])) + ", " +

@@ -10,6 +10,7 @@
 #include "UIData.h"
 #include "UIDefinitionRecords.h"
 #include "UIDescriptors.h"
+#include "UIPickOneControlData.h"
 
 namespace {
 
@@ -190,6 +191,26 @@ TEST(UIControlIdGeneratorTest, InfoButtonsTakeTheNextFreeIdFrom60000) {
   EXPECT_EQ(oIds.getInfoButtonId(), 60010);
   EXPECT_EQ(oIds.getInfoButtonId(), 60020);
   EXPECT_TRUE(oIds.isUsed(60010));
+}
+
+// The option table's last column is optional: rows without it ask for no
+// computed text, the colour option asks for the colour wording.
+TEST(UIDefinitionRecords, OptionRowsCarryTheirStringRequestOrNone) {
+  paneltest::UiModelFixture oFixture;
+  UIData oData(UIMODE_DOCUMENT_PROPERTIES, kMorvel, WORKFLOW_DEFAULT, CXString(), Application::APP_DEFAULTS_CONTEXT);
+  ASSERT_EQ(oData.getTabs().size(), 4u);
+  const auto& krapMolecules = oData.getTabs()[1]->getColumns()[0]->getMolecules();
+  ASSERT_EQ(krapMolecules.size(), 2u);
+  const auto* kpCombo = dynamic_cast<const UIComboControlData*>(krapMolecules[1]->getControls()[0].get());
+  ASSERT_NE(kpCombo, nullptr);
+  const UIOptionDataList& krv = kpCombo->getOptionData();
+  ASSERT_EQ(krv.size(), 2u);
+  EXPECT_EQ(krv[0]->getValueEnum(), 5970);
+  EXPECT_EQ(krv[0]->getStringRequest(), 23);
+  EXPECT_EQ(UIDecodeTextField(krv[0]->getText()).Compare(u"Colour"), 0);
+  EXPECT_EQ(krv[1]->getValueEnum(), 5971);
+  EXPECT_EQ(krv[1]->getStringRequest(), 0);
+  EXPECT_EQ(krv[1]->getPosition(), 0);
 }
 
 }  // namespace

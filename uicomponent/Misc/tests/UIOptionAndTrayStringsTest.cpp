@@ -207,3 +207,32 @@ TEST(UIOptionAndTrayStringsTest, AColourMenuItemNamesTheChosenColourWithItsModif
 }
 
 }  // namespace
+
+namespace {
+
+// The colour option of the definition (request 23): the colour word, or the
+// enhanced-quality word on a Tarvos controller that prints no colour.
+TEST(UIOptionAndTrayStringsTest, TheColourOptionIsWordedAfterTheControllerAndItsColourSupport) {
+  const struct {
+    int iFamily;
+    int iColor;  // -1: "color-supported" not offered
+    ULONGLONG ullText;
+  } kCases[] = {{8434, 0, 4227}, {8430, 1, 4227}, {8430, 0, 789}, {8430, -1, 4227}};
+  const UIOptionDataRecord koColour{5970, reinterpret_cast<UITextField>(u"Colour"), 0, 0, 0, 0, 0, 23};
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(::testing::Message() << k.iFamily << " " << k.iColor);
+    GeneratorModel o;
+    TestGenerator& ro = o.Build([&](SourceDataIntegratorInterfaces& r) {
+      Supported(r, u"", {u"kvnd-printer-controller-family"});
+      if (k.iColor >= 0) Supported(r, u"", {u"color-supported"});
+      NumOptions(r, u"kvnd-printer-controller-family", {8430, 8434}, 8430);
+    });
+    o.M().SetOptionNum(u"kvnd-printer-controller-family", k.iFamily);
+    if (k.iColor >= 0) o.Model().GetBooleanFeature(Path(u"color-supported")).SetValue(k.iColor != 0);
+    recordedreports::ClearReports();
+    EXPECT_EQ(S(ro.generateString(o.Root(), UIOptionData(&koColour))), T(k.ullText));
+    EXPECT_EQ(CountReports(u"Unknown string request enum"), 0u);
+  }
+}
+
+}  // namespace
