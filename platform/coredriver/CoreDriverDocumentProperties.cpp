@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CoreDriverDevmode.h"
+#include "CoreDriverHelper.h"
 #include "CoreDriverPropSheets.h"
 #include "CoreDriverUi.h"
 #include "LastError.h"
@@ -163,6 +164,8 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
   std::u16string strName;
   if (pDeviceName != nullptr) strName = pDeviceName;
   oUi.Publish(kCoreDriverOffersBoth, strName.empty() ? std::u16string(u"Printer") : strName);
+  CoreDriverHelper* poCoreHelper = oUi.LastHelperObject() != nullptr ? oUi.LastHelperObject()->CoreHelper() : nullptr;
+  if (poCoreHelper != nullptr) poCoreHelper->AddCoreDriverFeatures(oDriver.eKind);
 
   OEMDMPARAM oSize{};
   oSize.hPrinter = hPrinter;
@@ -174,6 +177,14 @@ LONG CoreDriverDocumentProperties(HANDLE hPrinter, LPWSTR pDeviceName, DEVMODEW*
 
   CoreDriverDevmode oDevmode(oDriver.eKind, kcbCoreDriverCorePart, WORD(kcbPlugin));
   DEVMODEW* pDm = oDevmode.Get();
+  // Calls without a DEVMODE stand for this one while it lives.
+  struct CurrentDevmode {
+    CoreDriverHelper* poHelper;
+    ~CurrentDevmode() {
+      if (poHelper != nullptr) poHelper->SetCurrentDevmode(nullptr);
+    }
+  } oCurrent{poCoreHelper};
+  if (poCoreHelper != nullptr) poCoreHelper->SetCurrentDevmode(pDm);
   std::memset(pDm->dmDeviceName, 0, sizeof(pDm->dmDeviceName));
   std::memcpy(pDm->dmDeviceName, strName.data(), std::min<size_t>(strName.size(), CCHDEVICENAME - 1) * sizeof(WCHAR));
   OEMDMPARAM oDefault{};

@@ -1,6 +1,7 @@
 #include "CoreDriverHelper.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "LastError.h"
@@ -12,6 +13,31 @@ namespace {
 DWORD CoreHelperDevmodeSize(const DEVMODEW* pDevmode) {
   return pDevmode == nullptr ? 0 : DWORD(pDevmode->dmSize) + pDevmode->dmDriverExtra;
 }
+
+// A DEVMODE field's place and its dmFields bits.
+struct PublicFieldPlace {
+  size_t iOffset;
+  DWORD dwBits;
+};
+
+PublicFieldPlace PlaceOf(CoreDriverPublicField eField) {
+  switch (eField) {
+    case CoreDriverPublicField::Orientation: return {offsetof(DEVMODEW, dmOrientation), DM_ORIENTATION};
+    case CoreDriverPublicField::Duplex: return {offsetof(DEVMODEW, dmDuplex), DM_DUPLEX};
+    case CoreDriverPublicField::Collate: return {offsetof(DEVMODEW, dmCollate), DM_COLLATE};
+    case CoreDriverPublicField::PaperSize: return {offsetof(DEVMODEW, dmPaperSize), DM_PAPERSIZE};
+    case CoreDriverPublicField::Resolution: return {offsetof(DEVMODEW, dmYResolution), DM_PRINTQUALITY | DM_YRESOLUTION};
+    case CoreDriverPublicField::None: break;
+  }
+  return {0, 0};
+}
+
+// Whether the DEVMODE's public part reaches the field.
+bool Reaches(const DEVMODEW* kpDevmode, const PublicFieldPlace& krPlace) {
+  return kpDevmode != nullptr && krPlace.dwBits != 0 && kpDevmode->dmSize >= krPlace.iOffset + sizeof(SHORT);
+}
+
+constexpr LONG Dpi(LONG lX, LONG lY) { return lX * 65536 + lY; }
 
 }  // namespace
 
@@ -33,6 +59,86 @@ void CoreDriverHelper::AddFeature(const std::string& krstrFeature, const std::ve
     }
   }
   m_vecFeatures.push_back(oFeature);
+}
+
+void CoreDriverHelper::AddPublicFeature(const std::string& krstrFeature, const std::vector<std::string>& krvecOptions,
+                                        CoreDriverPublicField eField, const std::vector<LONG>& krvecValues) {
+  AddFeature(krstrFeature, krvecOptions);
+  Feature* pFeature = Find(krstrFeature.c_str());
+  if (pFeature == nullptr || krvecValues.size() != krvecOptions.size()) return;
+  pFeature->eField = eField;
+  pFeature->vecValues = krvecValues;
+}
+
+void CoreDriverHelper::AddCoreDriverFeatures(CoreDriverKind eKind) {
+  using F = CoreDriverPublicField;
+  const std::vector<LONG> kvecResolutions = {Dpi(600, 600), Dpi(1200, 1200)};
+  if (eKind == CoreDriverKind::PostScript) {
+    // The PostScript core driver's own features ("%...") and the standard
+    // ones of a PPD; a rotated landscape is landscape in the public part.
+    AddPublicFeature("%Orientation", {"Portrait", "Landscape", "RotatedLandscape"}, F::Orientation, {1, 2, 2});
+    AddPublicFeature("Duplex", {"None", "DuplexNoTumble", "DuplexTumble"}, F::Duplex, {1, 2, 3});
+    AddPublicFeature("Collate", {"False", "True"}, F::Collate, {0, 1});
+    AddPublicFeature("PageSize", {"A4", "Letter", "Legal", "A3", "A5"}, F::PaperSize, {9, 1, 5, 8, 11});
+    AddPublicFeature("Resolution", {"600x600dpi", "1200x1200dpi"}, F::Resolution, kvecResolutions);
+    AddFeature("%PagePerSheet", {"1", "2", "4", "6", "9", "16", "Booklet"});
+    AddFeature("%PageOrder", {"FrontToBack", "BackToFront"});
+    AddFeature("%MetafileSpooling", {"True", "False"});
+    AddFeature("%OutputFormat", {"Speed", "Portability", "EPS", "Archive"});
+    AddFeature("%Mirroring", {"False", "True"});
+    AddFeature("%Negative", {"False", "True"});
+    AddFeature("%OutputPSLevel", {"3", "2", "1"});
+    AddFeature("%PSErrorHandler", {"True", "False"});
+    AddFeature("%TTDownloadFormat", {"Automatic", "Outline", "Bitmap", "NativeTrueType"});
+    AddFeature("%OutputProtocol", {"ASCII", "Binary"});
+    return;
+  }
+  // The GPD core driver's standard features.
+  AddPublicFeature("Orientation", {"PORTRAIT", "LANDSCAPE_CC90"}, F::Orientation, {1, 2});
+  AddPublicFeature("Duplex", {"NONE", "VERTICAL", "HORIZONTAL"}, F::Duplex, {1, 2, 3});
+  AddPublicFeature("Collate", {"OFF", "ON"}, F::Collate, {0, 1});
+  AddPublicFeature("PaperSize", {"A4", "LETTER", "LEGAL", "A3", "A5"}, F::PaperSize, {9, 1, 5, 8, 11});
+  AddPublicFeature("Resolution", {"Res600x600", "Res1200x1200"}, F::Resolution, kvecResolutions);
+  AddFeature("%PagePerSheet", {"1", "2", "4", "6", "9", "16", "Booklet"});
+  AddFeature("%PageOrder", {"FrontToBack", "BackToFront"});
+  AddFeature("%MetafileSpooling", {"True", "False"});
+  AddFeature("%TextAsGraphics", {"False", "True"});
+}
+
+size_t CoreDriverHelper::OptionInDevmode(const Feature& krFeature, const DEVMODEW* kpDevmode) {
+  const PublicFieldPlace kPlace = PlaceOf(krFeature.eField);
+  if (!Reaches(kpDevmode, kPlace) || (kpDevmode->dmFields & kPlace.dwBits) != kPlace.dwBits) return std::string::npos;
+  LONG lValue = kpDevmode->dmOrientation;
+  switch (krFeature.eField) {
+    case CoreDriverPublicField::Duplex: lValue = kpDevmode->dmDuplex; break;
+    case CoreDriverPublicField::Collate: lValue = kpDevmode->dmCollate; break;
+    case CoreDriverPublicField::PaperSize: lValue = kpDevmode->dmPaperSize; break;
+    case CoreDriverPublicField::Resolution: lValue = Dpi(kpDevmode->dmPrintQuality, kpDevmode->dmYResolution); break;
+    default: break;
+  }
+  // The selected option wins over another of the same value.
+  if (krFeature.iSelected < krFeature.vecValues.size() && krFeature.vecValues[krFeature.iSelected] == lValue)
+    return krFeature.iSelected;
+  const auto it = std::find(krFeature.vecValues.begin(), krFeature.vecValues.end(), lValue);
+  return it == krFeature.vecValues.end() ? std::string::npos : size_t(it - krFeature.vecValues.begin());
+}
+
+void CoreDriverHelper::WriteToDevmode(const Feature& krFeature, DEVMODEW* pDevmode) {
+  const PublicFieldPlace kPlace = PlaceOf(krFeature.eField);
+  if (!Reaches(pDevmode, kPlace) || krFeature.iSelected >= krFeature.vecValues.size()) return;
+  const LONG klValue = krFeature.vecValues[krFeature.iSelected];
+  switch (krFeature.eField) {
+    case CoreDriverPublicField::Orientation: pDevmode->dmOrientation = SHORT(klValue); break;
+    case CoreDriverPublicField::Duplex: pDevmode->dmDuplex = SHORT(klValue); break;
+    case CoreDriverPublicField::Collate: pDevmode->dmCollate = SHORT(klValue); break;
+    case CoreDriverPublicField::PaperSize: pDevmode->dmPaperSize = SHORT(klValue); break;
+    case CoreDriverPublicField::Resolution:
+      pDevmode->dmPrintQuality = SHORT(klValue / 65536);
+      pDevmode->dmYResolution = SHORT(klValue % 65536);
+      break;
+    case CoreDriverPublicField::None: return;
+  }
+  pDevmode->dmFields |= kPlace.dwBits;
 }
 
 std::string CoreDriverHelper::SelectedOption(const std::string& krstrFeature) const {
@@ -87,7 +193,10 @@ HRESULT CoreDriverHelper::GetOption(const DEVMODEW* pDevmode, DWORD cbSize, PCST
     return kfReadable ? E_FAIL : E_INVALIDARG;
   }
   if (pFeature->iSelected >= pFeature->vecOptions.size()) return E_FAIL;
-  *ppszOption = pFeature->vecOptions[pFeature->iSelected].c_str();
+  // A public field's feature is what the DEVMODE holds, when it holds one.
+  size_t iOption = OptionInDevmode(*pFeature, pDevmode != nullptr ? pDevmode : m_pCurrentDevmode);
+  if (iOption == std::string::npos) iOption = pFeature->iSelected;
+  *ppszOption = pFeature->vecOptions[iOption].c_str();
   return m_hrFailure;
 }
 
@@ -115,6 +224,7 @@ HRESULT CoreDriverHelper::SetOptions(DEVMODEW* pDevmode, DWORD cbSize, BOOL bRes
       break;
     }
     pFeature->iSelected = size_t(it - pFeature->vecOptions.begin());
+    WriteToDevmode(*pFeature, pDevmode != nullptr ? pDevmode : m_pCurrentDevmode);
     m_vecWritten.push_back(pFeature->strKeyword + "=" + *it);
     ++cWritten;
   }

@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "ComObject.h"
+#include "CoreDriverDevmode.h"
 #include "PlatcoredrvExport.h"
 #include "PrintCoreHelper.h"
+
+// The public DEVMODE field a core driver feature stands for.
+enum class CoreDriverPublicField { None, Orientation, Duplex, Collate, PaperSize, Resolution };
 
 class PLATCOREDRV_API CoreDriverHelper : public ComObject<IPrintCoreHelper> {
  public:
@@ -23,6 +27,15 @@ class PLATCOREDRV_API CoreDriverHelper : public ComObject<IPrintCoreHelper> {
   // selected, and GetOption for the feature fails with E_FAIL.
   void AddFeature(const std::string& krstrFeature, const std::vector<std::string>& krvecOptions,
                   const char* pszCurrent = nullptr);
+  // A feature the core driver keeps in a public DEVMODE field: option i
+  // stands for krvecValues[i] (a resolution is x * 65536 + y). SetOptions
+  // writes the field (and its dmFields bit) into the DEVMODE it is given, or
+  // the current one; GetOption answers the option a DEVMODE's field holds.
+  void AddPublicFeature(const std::string& krstrFeature, const std::vector<std::string>& krvecOptions,
+                        CoreDriverPublicField eField, const std::vector<LONG>& krvecValues);
+  // The features the core driver of that kind makes of a printer
+  // description, with their option keywords; the first option is selected.
+  void AddCoreDriverFeatures(CoreDriverKind eKind);
   // The selected option; empty when the feature is unknown or has none.
   std::string SelectedOption(const std::string& krstrFeature) const;
 
@@ -58,7 +71,12 @@ class PLATCOREDRV_API CoreDriverHelper : public ComObject<IPrintCoreHelper> {
     std::string strKeyword;
     std::vector<std::string> vecOptions;
     size_t iSelected;  // == vecOptions.size(): none
+    CoreDriverPublicField eField = CoreDriverPublicField::None;
+    std::vector<LONG> vecValues;  // one per option with a public field
   };
+  // The option the DEVMODE's public field holds, or npos.
+  static size_t OptionInDevmode(const Feature& krFeature, const DEVMODEW* kpDevmode);
+  static void WriteToDevmode(const Feature& krFeature, DEVMODEW* pDevmode);
   Feature* Find(PCSTR pszFeature);
   const Feature* Find(const std::string& krstrFeature) const;
 

@@ -66,7 +66,11 @@ constexpr char16_t kszPrinter[] = u"Ordan Sample 5000 Plus Sheets";
 constexpr char16_t kszDriver[] = u"Ordan S5K Sheets";
 constexpr WORD kcbPsCorePart = 724;
 constexpr int32_t kiJobNameFeature = 78;  // job-name, a string the document printer supports
-constexpr int32_t kiOrientationFeature = 948;  // kvnd-orientation, the DEVMODE's dmOrientation
+// kvnd-orientation: which orientations a subsequent rotation turns, a
+// private setting only; the page's orientation is kvnd-ms-orientation, the
+// DEVMODE's dmOrientation.
+constexpr int32_t kiOrientationFeature = 948;
+constexpr int32_t kiMsOrientationFeature = 3;
 
 fs::path ProgramFolder() {
   std::error_code ec;
@@ -262,11 +266,16 @@ class SheetRecorder {
     if (UITab* poTab = ShownTab(hFrame))
       poTab->updateStringValue(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kiJobNameFeature)),
                                CXString(u"uisheet"), true);
-    // And a setting of the public part: landscape.
-    if (UITab* poTab = ShownTab(hFrame))
+    // A private orientation setting, and the page's orientation, which the
+    // core driver keeps in the public part: landscape.
+    if (UITab* poTab = ShownTab(hFrame)) {
       poTab->updateOptionValueByKeyword(
           SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kiOrientationFeature)),
           CXString(u"orientation-landscape"));
+      poTab->updateOptionValueByKeyword(
+          SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kiMsOrientationFeature)),
+          CXString(u"ms-landscape"));
+    }
     m_out << "apply-after\t" << (m_robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW) ? 1 : 0) << "\n";
     m_robot.Click(hFrame, m_fCancel ? IDCANCEL : IDOK);
   }

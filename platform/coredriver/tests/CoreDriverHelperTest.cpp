@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -118,6 +119,88 @@ TEST_F(CoreDriverHelperTest, PaperSeamChangesThePaperOfTheDevmodeTheCallWrites) 
   m_pHelper->SetCurrentDevmode(current.Get());
   EXPECT_EQ(m_pHelper->SetOptions(nullptr, 0, TRUE, &good, 1, &cWritten, &dwResult), S_OK);
   EXPECT_EQ(current.Get()->dmPaperSize, 1);
+}
+
+// The features a core driver makes of a printer description: a public
+// field's option lands in the DEVMODE SetOptions names (or the current one)
+// and GetOption reads it back from whichever DEVMODE it is asked about.
+TEST(CoreDriverHelperFeaturesTest, PublicFeaturesWriteAndReadTheirDevmodeFields) {
+  const auto Orientation = [](const DEVMODEW& kr) { return LONG(kr.dmOrientation); };
+  const auto Duplex = [](const DEVMODEW& kr) { return LONG(kr.dmDuplex); };
+  const auto Collate = [](const DEVMODEW& kr) { return LONG(kr.dmCollate); };
+  const auto Paper = [](const DEVMODEW& kr) { return LONG(kr.dmPaperSize); };
+  const auto Dpi = [](const DEVMODEW& kr) { return LONG(kr.dmPrintQuality) * 10000 + kr.dmYResolution; };
+  const struct {
+    CoreDriverKind eKind;
+    const char* pszFeature;
+    const char* pszOption;
+    LONG (*pfnField)(const DEVMODEW&);
+    LONG lExpected;
+    DWORD dwBits;
+  } cases[] = {
+      {CoreDriverKind::PostScript, "%Orientation", "Landscape", Orientation, 2, DM_ORIENTATION},
+      {CoreDriverKind::PostScript, "%Orientation", "RotatedLandscape", Orientation, 2, DM_ORIENTATION},
+      {CoreDriverKind::PostScript, "Duplex", "DuplexTumble", Duplex, 3, DM_DUPLEX},
+      {CoreDriverKind::PostScript, "Collate", "False", Collate, 0, DM_COLLATE},
+      {CoreDriverKind::PostScript, "PageSize", "Letter", Paper, 1, DM_PAPERSIZE},
+      {CoreDriverKind::PostScript, "Resolution", "1200x1200dpi", Dpi, 12001200, DM_PRINTQUALITY | DM_YRESOLUTION},
+      {CoreDriverKind::Gpd, "Orientation", "LANDSCAPE_CC90", Orientation, 2, DM_ORIENTATION},
+      {CoreDriverKind::Gpd, "Duplex", "VERTICAL", Duplex, 2, DM_DUPLEX},
+      {CoreDriverKind::Gpd, "PaperSize", "A3", Paper, 8, DM_PAPERSIZE},
+      {CoreDriverKind::Gpd, "Resolution", "Res1200x1200", Dpi, 12001200, DM_PRINTQUALITY | DM_YRESOLUTION},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pszFeature) + "=" + c.pszOption);
+    HelperPtr pHelper(new CoreDriverHelper(u"Printer"));
+    pHelper->AddCoreDriverFeatures(c.eKind);
+    CoreDriverDevmode written(c.eKind, 724), other(c.eKind, 724), current(c.eKind, 724);
+    const DWORD kcbSize = DWORD(written.Size());
+    written.Get()->dmFields &= ~c.dwBits;
+    const LONG klBefore = c.pfnField(*other.Get());
+    const PRINT_FEATURE_OPTION pair{c.pszFeature, c.pszOption};
+    DWORD cWritten = 0, dwResult = 0;
+    ASSERT_EQ(pHelper->SetOptions(written.Get(), kcbSize, TRUE, &pair, 1, &cWritten, &dwResult), S_OK);
+    EXPECT_EQ(cWritten, 1u);
+    EXPECT_EQ(c.pfnField(*written.Get()), c.lExpected);
+    EXPECT_EQ(written.Get()->dmFields & c.dwBits, c.dwBits);
+    PCSTR pszOption = nullptr;
+    ASSERT_EQ(pHelper->GetOption(written.Get(), kcbSize, c.pszFeature, &pszOption), S_OK);
+    EXPECT_STREQ(pszOption, c.pszOption);
+    // Another DEVMODE answers what it holds itself, and is not written.
+    ASSERT_EQ(pHelper->GetOption(other.Get(), kcbSize, c.pszFeature, &pszOption), S_OK);
+    EXPECT_STRNE(pszOption, c.pszOption);
+    EXPECT_EQ(c.pfnField(*other.Get()), klBefore);
+    // Without a DEVMODE the call writes the current one.
+    pHelper->SetCurrentDevmode(current.Get());
+    ASSERT_EQ(pHelper->SetOptions(nullptr, 0, TRUE, &pair, 1, &cWritten, &dwResult), S_OK);
+    EXPECT_EQ(c.pfnField(*current.Get()), c.lExpected);
+  }
+}
+
+TEST(CoreDriverHelperFeaturesTest, FieldsOutsideTheDevmodeOrUnmarkedAreNeitherWrittenNorRead) {
+  HelperPtr pHelper(new CoreDriverHelper(u"Printer"));
+  pHelper->AddCoreDriverFeatures(CoreDriverKind::PostScript);
+  CoreDriverDevmode dm(CoreDriverKind::PostScript, 0);
+  DEVMODEW* pDm = dm.Get();
+  const PRINT_FEATURE_OPTION pairs[] = {{"Duplex", "DuplexNoTumble"}, {"%Orientation", "Landscape"}};
+  DWORD cWritten = 0, dwResult = 0;
+  // A public part that ends before dmDuplex takes the orientation only.
+  pDm->dmDuplex = 1;
+  pDm->dmSize = WORD(offsetof(DEVMODEW, dmDuplex));
+  pDm->dmDriverExtra = 0;
+  ASSERT_EQ(pHelper->SetOptions(pDm, pDm->dmSize, TRUE, pairs, 2, &cWritten, &dwResult), S_OK);
+  EXPECT_EQ(cWritten, 2u);
+  EXPECT_EQ(pDm->dmDuplex, 1);
+  EXPECT_EQ(pDm->dmOrientation, 2);
+  // A field the DEVMODE does not mark reads as the option selected last.
+  pDm->dmOrientation = 1;
+  pDm->dmFields &= ~DWORD(DM_ORIENTATION);
+  PCSTR pszOption = nullptr;
+  ASSERT_EQ(pHelper->GetOption(pDm, pDm->dmSize, "%Orientation", &pszOption), S_OK);
+  EXPECT_STREQ(pszOption, "Landscape");
+  // The core driver's private features keep only their selection.
+  ASSERT_EQ(pHelper->GetOption(pDm, pDm->dmSize, "%PagePerSheet", &pszOption), S_OK);
+  EXPECT_STREQ(pszOption, "1");
 }
 
 }  // namespace

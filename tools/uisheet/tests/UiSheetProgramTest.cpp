@@ -81,7 +81,7 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     ASSERT_EQ(RunProgram(kFolder, k.fCancel), 0);
     const std::vector<std::vector<std::string>> kvRows = Rows(kFolder / "sheets.tsv");
     std::vector<std::string> vPictures, vPrinterPictures, vApplyBefore, vApplyAfter;
-    std::string strAnswer, strPrinterAnswer, strJobName = "(none)", strOrientation;
+    std::string strAnswer, strPrinterAnswer, strJobName = "(none)", strOrientation, strPublicOrientation;
     std::vector<std::string> vLayoutMolecules;
     for (const std::vector<std::string>& krRow : kvRows) {
       ASSERT_GE(krRow.size(), 2u);
@@ -91,7 +91,10 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
       if (krRow[0] == "document-answer") strAnswer = krRow[1];
       if (krRow[0] == "printer-answer") strPrinterAnswer = krRow[1];
       if (krRow[0] == "document-job-name") strJobName = krRow[1];
-      if (krRow[0] == "document-orientation") strOrientation = krRow[1];
+      if (krRow[0] == "document-orientation") {
+        strOrientation = krRow[1];
+        if (krRow.size() > 2) strPublicOrientation = krRow[2];
+      }
       if (krRow[0].size() < 4 || krRow[0].substr(krRow[0].size() - 4) != ".png") continue;
       SCOPED_TRACE(krRow[0]);
       (krRow[0].rfind("printer-", 0) == 0 ? vPrinterPictures : vPictures).push_back(krRow[1]);
@@ -137,6 +140,7 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     // OK hands the page's write back in the DEVMODE; Cancel leaves it out.
     EXPECT_EQ(strJobName, k.fCancel ? "-" : "uisheet");
     EXPECT_EQ(strOrientation, k.fCancel ? "0" : "10236") << "orientation-landscape in the private settings";
+    EXPECT_EQ(strPublicOrientation, k.fCancel ? "1" : "2") << "landscape in dmOrientation";
     EXPECT_EQ(strPrinterAnswer, "1");
     fs::remove_all(kFolder, ec);
   }
