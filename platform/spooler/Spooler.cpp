@@ -67,28 +67,19 @@ std::optional<std::u16string> LocalQueueDriver(const std::u16string& server, con
   return driver;
 }
 
-// A connection's global default DEVMODE is its server queue's: for a queue
-// of this machine, that queue's current default (read live, so a change on
-// the queue reaches its connections); false for a key that is no
-// connection to a local queue, whose own value then answers.
-bool ServedQueueDefaultDevmode(HKEY connection, std::vector<BYTE>* devmode) {
+}  // namespace
+
+std::u16string platspool::ServedLocalQueue(HKEY connection) {
   const std::optional<std::u16string> server = ReadText(connection, u"Server");
   const std::optional<std::u16string> queue = ReadText(connection, u"Share Name");
-  if (!server || !queue || queue->empty() || !IsThisMachine(*server)) return false;
-  AsSpooler self;
+  if (!server || !queue || queue->empty() || !IsThisMachine(*server)) return std::u16string();
   HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(*queue).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  bool served = false;
-  if (!ReadText(key, u"Server").has_value()) {
-    served = true;
-    devmode->clear();
-    ReadRaw(key, u"Default DevMode", devmode);
-  }
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(*queue).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return std::u16string();
+  const bool local = !ReadText(key, u"Server").has_value();
   RegCloseKey(key);
-  return served;
+  return local ? *queue : std::u16string();
 }
-
-}  // namespace
 
 HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
   if (Level != 2) {
@@ -294,7 +285,23 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   const std::optional<std::u16string> parameters = text(f2, u"Parameters");
   const DWORD action = Level == 7 ? ReadDword(key, u"DsAction", DSPRINT_UNPUBLISH) : 0;
   std::vector<BYTE> devmode;
-  if ((f2 || Level == 8) && !ServedQueueDefaultDevmode(key, &devmode)) ReadRaw(key, u"Default DevMode", &devmode);
+  if (f2 || Level == 8) {
+    // A connection to this machine's queue answers the queue's current
+    // default, as the server would.
+    std::u16string served;
+    {
+      AsSpooler self;
+      served = ServedLocalQueue(key);
+    }
+    HKEY queue = nullptr;
+    if (!served.empty()) {
+      AsSpooler self;
+      if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(served).c_str(), 0, KEY_READ, &queue) != ERROR_SUCCESS)
+        queue = nullptr;
+    }
+    ReadRaw(queue != nullptr ? queue : key, u"Default DevMode", &devmode);
+    if (queue != nullptr) RegCloseKey(queue);
+  }
   std::vector<BYTE> userDevmode;
   if (Level == 9) ReadRaw(key, (u"DevMode " + user).c_str(), &userDevmode);
   // The structure is laid out locally; a failed read of the seam still

@@ -431,8 +431,8 @@ TEST_F(SpoolerSettingsTest, DocumentPropertiesSizesAndMergesOverTheDefaultDevmod
 
 // A connection's global default DEVMODE (level 8, and level 2's) is its
 // server queue's: a queue of this machine answers its current one, by the
-// user who connected; another server's queue, or a name that is no local
-// queue, answers none.
+// user who connected, and a default set through it is the queue's; another
+// server's queue, or a name that is no local queue, answers none.
 TEST_F(SpoolerSettingsTest, ConnectionsAnswerTheirServerQueuesDefaultDevmode) {
   std::vector<BYTE> global = Devmode(8, 4);
   PRINTER_INFO_8W eight{reinterpret_cast<LPDEVMODEW>(global.data())};
@@ -489,5 +489,26 @@ TEST_F(SpoolerSettingsTest, ConnectionsAnswerTheirServerQueuesDefaultDevmode) {
   ASSERT_NE(p8, nullptr);
   EXPECT_EQ(p8->dmCopies, 9);
   ClosePrinter(h);
+
+  // An administrator's global default set through the connection is the
+  // queue's, as on the server; a user's is refused and changes nothing.
+  {
+    plat::Identity::ThreadScope admin(plat::Identity::Account(u"admin-user", true));
+    PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(name.data(), &h, &all));
+    std::vector<BYTE> set = Devmode(8, 12);
+    PRINTER_INFO_8W through{reinterpret_cast<LPDEVMODEW>(set.data())};
+    ASSERT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&through), 0));
+    ClosePrinter(h);
+  }
+  ASSERT_TRUE(OpenPrinterW(name.data(), &h, nullptr));
+  std::vector<BYTE> mine = Devmode(8, 13);
+  PRINTER_INFO_8W refused{reinterpret_cast<LPDEVMODEW>(mine.data())};
+  EXPECT_FALSE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&refused), 0));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  ClosePrinter(h);
+  const auto queue8 = Get(m_h, 8);
+  ASSERT_NE(reinterpret_cast<const PRINTER_INFO_8W*>(queue8.data())->pDevMode, nullptr);
+  EXPECT_EQ(reinterpret_cast<const PRINTER_INFO_8W*>(queue8.data())->pDevMode->dmCopies, 12);
   EXPECT_TRUE(DeletePrinterConnectionW(name.data()));
 }
