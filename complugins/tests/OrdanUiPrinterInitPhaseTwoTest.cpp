@@ -25,6 +25,7 @@
 #include "RecordedReports.h"
 #include "SavedSettingsMgr.h"
 #include "WorkflowObjectWithReusableDataModel.h"
+#include "PlatformComputerName.h"
 #include "PlatformPath.h"
 #include "PlatformSystemInfo.h"
 #include "PrintDriver.h"
@@ -313,5 +314,43 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, ModelBuildingBranchesRefreshTheMediaReady
     EXPECT_FALSE(OrdanUI::RefreshMediaReadyAndCapabilityCaches(*poCaps)) << "once per object";
     poUi->m_oWorkflowWrapper.m_iLockCount = 0;
     EXPECT_EQ(poUi->Release(), 0u);
+  }
+}
+
+// A connection to a queue of this machine's spooler, made with
+// AddPrinterConnectionW, reaches the plug-in through the core driver, and
+// its branch gets the queue's global default DEVMODE, which the connection
+// answers as the server's; a queue without one gives the connection none,
+// and the branch stops at it.
+TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionToThisMachinesQueueGetsTheQueuesDefaultDevmode) {
+  char16_t szMachine[64] = {};
+  DWORD dwSize = 64;
+  ASSERT_TRUE(GetComputerNameW(szMachine, &dwSize));
+  for (const bool kfDefault : {true, false}) {
+    SCOPED_TRACE(kfDefault ? "the queue has a default DEVMODE" : "the queue has none");
+    const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
+    ASSERT_TRUE(
+        sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
+    PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
+    CoreDriverDevmode oDefault = ptprovidertest::DevmodeWithPrivatePart();
+    if (kfDefault) {
+      PRINTER_INFO_8W oInfo8{oDefault.Get()};
+      ASSERT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
+    }
+    const CXString kcsQueue = Printer(h).GetPrinterName();
+    std::u16string strConnection = u"\\\\" + std::u16string(szMachine) + u"\\" + kcsQueue.GetLpcwstr();
+    SpoolerTakeDeliveredPrinterEvents();
+    recordedreports::ClearReports();
+    ASSERT_TRUE(AddPrinterConnectionW(strConnection.data()));
+    EXPECT_EQ(SpoolerTakeDeliveredPrinterEvents(), std::vector<std::u16string>{u"1:" + strConnection});
+    // The connection branch ran in the plug-in, and got the queue's default.
+    EXPECT_EQ(recordedreports::CountReports(u"New Context: INSTANTIATE_DM_TO_SPEED_FIRST_ACCESS_AFTER_INSTALL"), 1u);
+    EXPECT_EQ(recordedreports::CountReports(u"PRINTER_EVENT_ADD_CONNECTION: Failed to get system default devmode"),
+              kfDefault ? 0u : 1u);
+    EXPECT_EQ(recordedreports::CountReports(u"System default devmode's dmDriverExtra==0"), 0u);
+    EXPECT_TRUE(DeletePrinterConnectionW(strConnection.data()));
+    ClosePrinter(h);
   }
 }

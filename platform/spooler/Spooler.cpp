@@ -69,6 +69,18 @@ std::optional<std::u16string> LocalQueueDriver(const std::u16string& server, con
 
 }  // namespace
 
+std::u16string platspool::ServedLocalQueue(HKEY connection) {
+  const std::optional<std::u16string> server = ReadText(connection, u"Server");
+  const std::optional<std::u16string> queue = ReadText(connection, u"Share Name");
+  if (!server || !queue || queue->empty() || !IsThisMachine(*server)) return std::u16string();
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(*queue).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    return std::u16string();
+  const bool local = !ReadText(key, u"Server").has_value();
+  RegCloseKey(key);
+  return local ? *queue : std::u16string();
+}
+
 HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
   if (Level != 2) {
     SetLastError(ERROR_INVALID_LEVEL);
@@ -273,7 +285,23 @@ BOOL GetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPD
   const std::optional<std::u16string> parameters = text(f2, u"Parameters");
   const DWORD action = Level == 7 ? ReadDword(key, u"DsAction", DSPRINT_UNPUBLISH) : 0;
   std::vector<BYTE> devmode;
-  if (f2 || Level == 8) ReadRaw(key, u"Default DevMode", &devmode);
+  if (f2 || Level == 8) {
+    // A connection to this machine's queue answers the queue's current
+    // default, as the server would.
+    std::u16string served;
+    {
+      AsSpooler self;
+      served = ServedLocalQueue(key);
+    }
+    HKEY queue = nullptr;
+    if (!served.empty()) {
+      AsSpooler self;
+      if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(served).c_str(), 0, KEY_READ, &queue) != ERROR_SUCCESS)
+        queue = nullptr;
+    }
+    ReadRaw(queue != nullptr ? queue : key, u"Default DevMode", &devmode);
+    if (queue != nullptr) RegCloseKey(queue);
+  }
   std::vector<BYTE> userDevmode;
   if (Level == 9) ReadRaw(key, (u"DevMode " + user).c_str(), &userDevmode);
   // The structure is laid out locally; a failed read of the seam still

@@ -69,6 +69,10 @@ class AsSpooler {
 bool OpenPrinterKeyAtLevel(HANDLE hPrinter, bool fLevelAnswered, std::u16string& rName, HKEY& rKey,
                            DWORD* attributes = nullptr);
 bool PrinterExists(const std::u16string& name);
+// The local queue a connection's key names when the connection is to this
+// machine's spooler (its global default DEVMODE is that queue's); empty for
+// any other key. Run as the spooler.
+std::u16string ServedLocalQueue(HKEY connection);
 // A printer-data key of a printer (the printer's own key for an empty name).
 DWORD OpenDataKey(const std::u16string& printer, const std::u16string& keyName, bool create, HKEY* key);
 

@@ -89,6 +89,16 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return FALSE;
   }
+  // A connection to this machine's queue sets the queue's global default,
+  // as the server would; it answers that one too.
+  HKEY defaultKey = key;
+  if ((Level == 2 && !devmode.empty()) || Level == 8) {
+    const std::u16string served = ServedLocalQueue(key);
+    HKEY queue = nullptr;
+    if (!served.empty() &&
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, KeyOf(served).c_str(), 0, KEY_READ | KEY_WRITE, &queue) == ERROR_SUCCESS)
+      defaultKey = queue;
+  }
   const DWORD kept = DWORD(PRINTER_ATTRIBUTE_NETWORK | PRINTER_ATTRIBUTE_LOCAL);
   const DWORD attributes = ReadDword(key, u"Attributes", PRINTER_ATTRIBUTE_LOCAL);
   switch (Level) {
@@ -105,7 +115,7 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
       SetOptionalText(key, u"Parameters", info->pParameters);
       SetDword(key, u"Attributes", (info->Attributes & ~kept) | (attributes & kept));
       if (!devmode.empty())
-        RegSetValueExW(key, u"Default DevMode", 0, REG_BINARY, devmode.data(), DWORD(devmode.size()));
+        RegSetValueExW(defaultKey, u"Default DevMode", 0, REG_BINARY, devmode.data(), DWORD(devmode.size()));
       break;
     }
     case 5: {
@@ -130,7 +140,7 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
       break;
     }
     case 8:
-      RegSetValueExW(key, u"Default DevMode", 0, REG_BINARY, devmode.data(), DWORD(devmode.size()));
+      RegSetValueExW(defaultKey, u"Default DevMode", 0, REG_BINARY, devmode.data(), DWORD(devmode.size()));
       break;
     case 9:
       if (devmode.empty())
@@ -139,6 +149,7 @@ BOOL SetPrinterW(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
         RegSetValueExW(key, (u"DevMode " + user).c_str(), 0, REG_BINARY, devmode.data(), DWORD(devmode.size()));
       break;
   }
+  if (defaultKey != key) RegCloseKey(defaultKey);
   RegCloseKey(key);
   if (seam::PendSetPrinter(Level)) {
     SetLastError(ERROR_IO_PENDING);

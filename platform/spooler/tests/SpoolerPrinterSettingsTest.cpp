@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Identity.h"
+#include "PlatformComputerName.h"
 #include "PlatformRoot.h"
 #include "Registry.h"
 #include "Spooler.h"
@@ -427,3 +428,87 @@ TEST_F(SpoolerSettingsTest, DocumentPropertiesSizesAndMergesOverTheDefaultDevmod
 }
 
 }  // namespace
+
+// A connection's global default DEVMODE (level 8, and level 2's) is its
+// server queue's: a queue of this machine answers its current one, by the
+// user who connected, and a default set through it is the queue's; another
+// server's queue, or a name that is no local queue, answers none.
+TEST_F(SpoolerSettingsTest, ConnectionsAnswerTheirServerQueuesDefaultDevmode) {
+  std::vector<BYTE> global = Devmode(8, 4);
+  PRINTER_INFO_8W eight{reinterpret_cast<LPDEVMODEW>(global.data())};
+  ASSERT_TRUE(SetPrinterW(m_h, 8, reinterpret_cast<LPBYTE>(&eight), 0));
+  char16_t machine[64] = {};
+  DWORD size = 64;
+  ASSERT_TRUE(GetComputerNameExW(ComputerNameNetBIOS, machine, &size));
+  const std::u16string kThis = std::u16string(u"\\\\") + machine;
+  plat::Identity::ThreadScope scope(plat::Identity::Account(u"plain-user", false));
+  const struct {
+    std::u16string connection;
+    SHORT copies;  // 0: no DEVMODE
+  } kCases[] = {
+      {kThis + u"\\Office", 4},
+      {u"\\\\print-1\\Office", 0},
+      {kThis + u"\\Nobody", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.connection.begin(), c.connection.end()));
+    std::u16string name = c.connection;
+    ASSERT_TRUE(AddPrinterConnectionW(name.data()));
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterW(name.data(), &h, nullptr));
+    const auto level8 = Get(h, 8);
+    const auto level2 = Get(h, 2);
+    const DEVMODEW* p8 = reinterpret_cast<const PRINTER_INFO_8W*>(level8.data())->pDevMode;
+    const DEVMODEW* p2 = reinterpret_cast<const PRINTER_INFO_2W*>(level2.data())->pDevMode;
+    if (c.copies == 0) {
+      EXPECT_EQ(p8, nullptr);
+      EXPECT_EQ(p2, nullptr);
+    } else {
+      ASSERT_NE(p8, nullptr);
+      ASSERT_NE(p2, nullptr);
+      EXPECT_EQ(std::memcmp(p8, global.data(), global.size()), 0);
+      EXPECT_EQ(std::memcmp(p2, global.data(), global.size()), 0);
+    }
+    ClosePrinter(h);
+    EXPECT_TRUE(DeletePrinterConnectionW(name.data()));
+  }
+
+  // The queue's later default reaches a connection made before it.
+  std::u16string name = kThis + u"\\Office";
+  ASSERT_TRUE(AddPrinterConnectionW(name.data()));
+  HANDLE h = nullptr;
+  ASSERT_TRUE(OpenPrinterW(name.data(), &h, nullptr));
+  {
+    plat::Identity::ThreadScope admin(plat::Identity::Account(u"admin-user", true));
+    std::vector<BYTE> later = Devmode(8, 9);
+    PRINTER_INFO_8W changed{reinterpret_cast<LPDEVMODEW>(later.data())};
+    ASSERT_TRUE(SetPrinterW(m_h, 8, reinterpret_cast<LPBYTE>(&changed), 0));
+  }
+  const auto level8 = Get(h, 8);
+  const DEVMODEW* p8 = reinterpret_cast<const PRINTER_INFO_8W*>(level8.data())->pDevMode;
+  ASSERT_NE(p8, nullptr);
+  EXPECT_EQ(p8->dmCopies, 9);
+  ClosePrinter(h);
+
+  // An administrator's global default set through the connection is the
+  // queue's, as on the server; a user's is refused and changes nothing.
+  {
+    plat::Identity::ThreadScope admin(plat::Identity::Account(u"admin-user", true));
+    PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(name.data(), &h, &all));
+    std::vector<BYTE> set = Devmode(8, 12);
+    PRINTER_INFO_8W through{reinterpret_cast<LPDEVMODEW>(set.data())};
+    ASSERT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&through), 0));
+    ClosePrinter(h);
+  }
+  ASSERT_TRUE(OpenPrinterW(name.data(), &h, nullptr));
+  std::vector<BYTE> mine = Devmode(8, 13);
+  PRINTER_INFO_8W refused{reinterpret_cast<LPDEVMODEW>(mine.data())};
+  EXPECT_FALSE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&refused), 0));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  ClosePrinter(h);
+  const auto queue8 = Get(m_h, 8);
+  ASSERT_NE(reinterpret_cast<const PRINTER_INFO_8W*>(queue8.data())->pDevMode, nullptr);
+  EXPECT_EQ(reinterpret_cast<const PRINTER_INFO_8W*>(queue8.data())->pDevMode->dmCopies, 12);
+  EXPECT_TRUE(DeletePrinterConnectionW(name.data()));
+}
