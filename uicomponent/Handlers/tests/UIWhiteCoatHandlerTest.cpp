@@ -63,3 +63,33 @@ TEST(UIWhiteCoatHandler, CurrentChangesBeforeTheFeatureServicesAreNotActedOn) {
   oHandler.ProcessNotification(CurrentChanges({u"kvnd-ui-output-white-scope", u"output-white"}), 0);
   SUCCEED();
 }
+
+TEST(UIWhiteCoatHandler, TheDeviceLayersShowAsTheScope) {
+  const struct {
+    bool fSuppressFirst;       // suppress-clear chosen before the device's layers arrive
+    std::vector<int> vScopes;  // of the device's white layers, in order
+    int iShown;
+  } kaCases[] = {{false, {11240}, 11127},        {false, {11241, 11240}, 11132}, {false, {11240, 11241}, 11132},
+                 {false, {11242, 11242}, 11130}, {false, {11242, 11240}, 11131}, {true, {11240}, 11127},
+                 {true, {11241, 11240}, 11132}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.fSuppressFirst << " " << k.vScopes.size() << " " << k.vScopes.back());
+    HandlerModel o;
+    UIWhiteCoatHandler oHandler;
+    DataModelManager& ro = o.Build(WhiteFacts, {&oHandler});
+    // The defaults hold a layer of their own; the device's layers replace it.
+    ro.GetListOfValues(Path(u"output-white-col")).DeleteAllItems();
+    if (k.fSuppressFirst) {
+      o.SetOption(u"kvnd-ui-output-white-scope", u"kvnd-ui-cdr-clearcoat-only-text");
+      o.SetOption(u"kvnd-ui-output-white-scope", u"kvnd-ui-cdr-clearcoat-suppress-clear");
+      ASSERT_EQ(o.Option(u"output-white"), 11248);
+      // Suppressing leaves no layer behind.
+      ASSERT_EQ(ro.GetListOfValues(Path(u"output-white-col")).GetNumItems(), 0u);
+    }
+    for (int i : k.vScopes)
+      ro.GetListOfValues(Path(u"output-white-col")).CreateListOfFeatures().GetOptionFeature(Feat(u"output-white-scope"))
+          .SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
+    EXPECT_EQ(o.Option(u"kvnd-ui-output-white-scope"), k.iShown);
+    EXPECT_EQ(static_cast<size_t>(ro.GetListOfValues(Path(u"output-white-col")).GetNumItems()), k.vScopes.size());
+  }
+}
