@@ -252,5 +252,9 @@ void UIWhiteCoatHandler::writeUIToModel(SettingIdentifier oId) {
     WcSet(*po, koScope, kiWcUnspecified);
     WcSet(*po, koLevel, kiWcUnspecified);
     WcSet(*po, koOutput, kiScope == 11109 ? 11248 : 11249);
+    // No scope and level means no layer: the unspecified writes above would
+    // otherwise leave an empty layer in the emptied list.
+    ListOfValuesRef oLeft = po->GetListOfValues(koList);
+    if (oLeft.GetNumItems() > 0) oLeft.DeleteAllItems();
   }
 }

@@ -252,4 +252,63 @@ TEST(UIAdditionalSpotColorantHandler, CurrentChangesBeforeTheFeatureServicesAreN
   EXPECT_TRUE(oHandler.ArePrintPassRangesValid(Path(u"kvnd-ui-white-lower-range")));
 }
 
+TEST(UIAdditionalSpotColorantHandler, ADefaultColorantChangeResetsTheGamutDefaults) {
+  const struct {
+    const char16_t* pszChanged;  // in the default settings
+    bool fReset;
+  } kaCases[] = {{u"colorant-set-col/colorant-col[0]/colorant-name", true}, {u"colorant-set-col/colorant-set-name", false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.fReset);
+    SpotColorantModel o;
+    ListOfFeaturesRef oDefaults = o.m_oModel.Interfaces().GetDefaultSettings();
+    const SettingIdentifier koGamut = Path(u"kvnd-ui-extended-gamut-color");
+    const SettingIdentifier koPageGamut = Path(u"kvnd-ui-page-overrides-temp-col/kvnd-ui-extended-gamut-color");
+    const ValueId koGreen = Val(u"kvnd-ui-extended-gamut-color", u"kvnd-ui-colorant-name-green");
+    oDefaults.GetOptionFeatureFromContext(koGamut).SetValue(koGreen, true, false);
+    oDefaults.GetOptionFeatureFromContext(koPageGamut).SetValue(koGreen, true, false);
+    o.m_oHandler.ProcessNotification(CurrentChanges({k.pszChanged}, DM::SETTINGS_DEFAULT), 0);
+    EXPECT_EQ(Num(oDefaults.GetOptionFeatureFromContext(koGamut).GetValue()), k.fReset ? 11108 : Num(koGreen));
+    EXPECT_EQ(Num(oDefaults.GetOptionFeatureFromContext(koPageGamut).GetValue()), k.fReset ? DM::VAL_UNSPECIFIED : Num(koGreen));
+  }
+}
+
+// A device whose page overrides carry a colorant set of their own.
+void SpotPageFacts(SourceDataIntegratorInterfaces& ro) {
+  SpotDeviceFacts(ro, true);
+  Supported(ro, u"", {u"colorant-set-col", u"print-multipass", u"output-gloss", u"output-gloss-col", u"output-white-col",
+                      u"kvnd-priv-ui-ok-button", u"page-overrides"});
+  Supported(ro, u"page-overrides", {u"colorant-set-col"});
+  Supported(ro, u"page-overrides/colorant-set-col", {u"colorant-set-name", u"colorant-col"});
+  Supported(ro, u"page-overrides/colorant-set-col/colorant-col", {u"colorant-name", u"colorant-use"});
+  NumOptions(ro, u"page-overrides/colorant-set-col/colorant-set-name", {11091, 11092, 11116, 11153, 11154, 11155}, 0);
+  NumOptions(ro, u"page-overrides/colorant-set-col/colorant-col/colorant-name",
+             {11093, 11094, 11095, 11096, 11097, 11098, 11099, 11150, 11151, 11152, 11223}, 0);
+  NumOptions(ro, u"page-overrides/colorant-set-col/colorant-col/colorant-use", {11102, 11103, 11104}, 0);
+}
+
+TEST(UIAdditionalSpotColorantHandler, APageOverrideKeepsItsOwnColorantSet) {
+  const int kaiChoices[] = {11106, 11107};  // gold, silver
+  for (int iChoice : kaiChoices) {
+    SCOPED_TRACE(iChoice);
+    HandlerModel o;
+    UIAdditionalSpotColorantHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build(SpotPageFacts, {&oHandler});
+    ASSERT_TRUE(o.Supports(u"page-overrides/kvnd-ui-colorant-name"));
+    ro.GetListOfValues(Path(u"page-overrides")).DeleteAllItems();
+    const unsigned int kuiJobItems = ro.GetListOfValues(Path(u"colorant-set-col/colorant-col")).GetNumItems();
+    const int kiJobChoice = o.Option(u"kvnd-ui-colorant-name");
+    // The page's choice writes the page's set only.
+    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-colorant-name", iChoice);
+    ASSERT_EQ(ro.GetListOfValues(Path(u"page-overrides[0]/colorant-set-col/colorant-col")).GetNumItems(), 5u);
+    EXPECT_EQ(o.Option(u"page-overrides[0]/colorant-set-col/colorant-set-name"), 11092);
+    EXPECT_EQ(o.Option(u"page-overrides[0]/colorant-set-col/colorant-col[4]/colorant-name"), iChoice - 11106 + 11097);
+    EXPECT_EQ(o.Option(u"page-overrides[0]/colorant-set-col/colorant-col[4]/colorant-use"), 11103);
+    EXPECT_EQ(ro.GetListOfValues(Path(u"colorant-set-col/colorant-col")).GetNumItems(), kuiJobItems);
+    // The page's set written by the device shows in the page's choice only.
+    o.SetOptionNum(u"page-overrides[0]/colorant-set-col/colorant-col[4]/colorant-name", iChoice == 11106 ? 11098 : 11097);
+    EXPECT_EQ(o.Option(u"page-overrides[0]/kvnd-ui-colorant-name"), iChoice == 11106 ? 11107 : 11106);
+    EXPECT_EQ(o.Option(u"kvnd-ui-colorant-name"), kiJobChoice);
+  }
+}
+
 }  // namespace spotcolorant_test

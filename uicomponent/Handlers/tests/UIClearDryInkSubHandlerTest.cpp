@@ -82,3 +82,89 @@ TEST(UIClearDryInkSubHandler, TheDeviceListShowsItsScope) {
     EXPECT_EQ(o.Option(u"kvnd-ui-cdr-output-gloss-scope"), k.iShown);
   }
 }
+
+TEST(UIClearDryInkSubHandler, TheDeviceLayerCountShowsAsPasses) {
+  const struct {
+    int iLayers;
+    int iPasses;  // shown afterwards; the start is "1"
+  } kaCases[] = {{1, 11206}, {2, 11207}, {3, 5001}, {0, 11206}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iLayers);
+    HandlerModel o;
+    UIClearDryInkSubHandler oHandler;
+    DataModelManager& ro = o.Build(
+        [](SourceDataIntegratorInterfaces& r) {
+          ClearFacts(r);
+          Supported(r, u"", {u"output-gloss", u"output-gloss-col", u"output-layercount"});
+          r.GetCapabilitiesIntegrator().AddIntegerRangeCapability(Path(u"output-layercount"), 0, 9);
+        },
+        {&oHandler});
+    ASSERT_TRUE(o.Supports(u"kvnd-ui-number-of-passes"));
+    ro.GetIntegerFeature(Path(u"output-layercount")).SetValue(1);
+    ASSERT_EQ(o.Option(u"kvnd-ui-number-of-passes"), 11206);
+    ro.GetIntegerFeature(Path(u"output-layercount")).SetValue(k.iLayers);
+    EXPECT_EQ(o.Option(u"kvnd-ui-number-of-passes"), k.iPasses);
+  }
+}
+
+TEST(UIClearDryInkSubHandler, TheGlossChoiceEmptiesTheDeviceList) {
+  const struct {
+    const char16_t* pszGloss;
+    int iGloss;  // output-gloss afterwards
+  } kaCases[] = {{u"kvnd-ui-cdr-use-pdl-clear-commands", 10178}, {u"kvnd-ui-cdr-clearcoat-suppres-clear", 10177}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.iGloss);
+    HandlerModel o;
+    UIClearDryInkSubHandler oHandler;
+    DataModelManager& ro = o.Build(ClearFacts, {&oHandler});
+    // The gloss starts at its first value; a choice must change it.
+    o.SetOptionNum(u"kvnd-ui-cdr-output-gloss", 5001);
+    o.SetOption(u"kvnd-ui-cdr-output-gloss-level", u"kvnd-ui-cdr-clearcoat-level-high");
+    o.SetOption(u"kvnd-ui-cdr-output-gloss-scope", u"kvnd-ui-cdr-clearcoat-no-graphics");
+    ASSERT_EQ(ro.GetListOfValues(Path(u"output-gloss-col")).GetNumItems(), 2u);
+    o.SetOption(u"kvnd-ui-cdr-output-gloss", k.pszGloss);
+    EXPECT_EQ(ro.GetListOfValues(Path(u"output-gloss-col")).GetNumItems(), 0u);
+    EXPECT_FALSE(o.Specified(u"output-gloss-col/output-gloss-scope"));
+    EXPECT_FALSE(o.Specified(u"output-gloss-col/output-gloss-level"));
+    EXPECT_EQ(o.Option(u"output-gloss"), k.iGloss);
+  }
+}
+
+TEST(UIClearDryInkSubHandler, MultiLayerIsMirroredOnlyWhileTheFifthColorantIsClear) {
+  const struct {
+    bool fModelSide;  // print-multipass changed (else the interface choice)
+    int iColorant;    // fifth colorant (model side) or interface colorant name
+    bool fMirrored;
+  } kaCases[] = {{true, 11099, true}, {true, 11097, false}, {false, 11105, true}, {false, 11106, false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.fModelSide << " " << k.iColorant);
+    HandlerModel o;
+    UIClearDryInkSubHandler oHandler;
+    DataModelManager& ro = o.Build(
+        [](SourceDataIntegratorInterfaces& r) {
+          ClearFacts(r);
+          Supported(r, u"", {u"output-gloss", u"output-gloss-col", u"print-multipass", u"colorant-set-col", u"kvnd-ui-colorant-name",
+                             u"kvnd-priv-ui-ok-button"});
+          Supported(r, u"colorant-set-col", {u"colorant-col"});
+          Supported(r, u"colorant-set-col/colorant-col", {u"colorant-name"});
+          NumOptions(r, u"colorant-set-col/colorant-col/colorant-name", {11093, 11094, 11095, 11096, 11097, 11099}, 0);
+          NumOptions(r, u"kvnd-ui-colorant-name", {11108, 11106, 11107, 11105}, 11108);
+          NumOptions(r, u"print-multipass", {11244, 11245}, 11244);
+        },
+        {&oHandler});
+    ASSERT_TRUE(o.Supports(u"kvnd-ui-output-gloss-print-multi-pass"));
+    o.SetOption(u"kvnd-ui-output-gloss-print-multi-pass", u"kvnd-ui-multi-layer-auto");
+    o.SetOptionNum(u"print-multipass", 11244);
+    if (k.fModelSide) {
+      ListOfValuesRef oList = ro.GetListOfValues(Path(u"colorant-set-col/colorant-col"));
+      for (int i : {11093, 11094, 11095, 11096, k.iColorant})
+        oList.CreateListOfFeatures().GetOptionFeature(Feat(u"colorant-name")).SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
+      o.SetOptionNum(u"print-multipass", 11245);
+      EXPECT_EQ(o.Option(u"kvnd-ui-output-gloss-print-multi-pass"), k.fMirrored ? 11225 : 11224);
+    } else {
+      o.SetOptionNum(u"kvnd-ui-colorant-name", k.iColorant);
+      o.SetOption(u"kvnd-ui-output-gloss-print-multi-pass", u"kvnd-ui-multi-layer-manual");
+      EXPECT_EQ(o.Option(u"print-multipass"), k.fMirrored ? 11245 : 11244);
+    }
+  }
+}

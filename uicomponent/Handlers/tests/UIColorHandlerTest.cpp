@@ -5,6 +5,7 @@
 #include "EventWithFeatureNotification.h"
 #include "HandlerTestModel.h"
 #include "IntegerFeatureRef.h"
+#include "ListOfValuesRef.h"
 #include "UIColorHandler.h"
 
 using namespace handlertest;
@@ -176,4 +177,67 @@ TEST(UIColorHandler, NotificationsBeforeTheFeatureServicesAreNotActedOn) {
                                                             Path(u"kvnd-priv-ui-custom-mapping-color"), &i),
                                0);
   SUCCEED();
+}
+
+namespace {
+
+// Page overrides whose rendering intents agree except where a test says.
+void OcOverrideFacts(SourceDataIntegratorInterfaces& ro) {
+  ColorFacts(ro, false);
+  Supported(ro, u"", {u"color-destination-profile-front", u"page-overrides"});
+  Supported(ro, u"page-overrides", {u"rendering-intent-text", u"rendering-intent-graphics", u"rendering-intent-images"});
+  for (const char16_t* p : {u"page-overrides/rendering-intent-text", u"page-overrides/rendering-intent-graphics",
+                            u"page-overrides/rendering-intent-images"})
+    Options(ro, p, {u"perceptual", u"saturation"});
+}
+
+// Writes four page overrides before the handler's start-up pass; the one
+// at m_uiOdd gets a text intent of its own.
+class OcOverrideWriter : public DataSource {
+ public:
+  unsigned int m_uiOdd = 3;
+  void IntegrateSourceData(SourceDataIntegratorInterfaces&) override {}
+  void UpdateCurrentSettings(FeatureServices& ro) override {
+    auto& roServices = dynamic_cast<DataModelFeatureServices&>(ro);
+    ListOfValuesRef oList = roServices.GetListOfValues(Path(u"page-overrides"));
+    oList.DeleteAllItems();  // the defaults' own item
+    for (unsigned int ui = 0; ui < 4; ++ui) {
+      ListOfFeaturesRef oItem = oList.CreateListOfFeatures();
+      for (const char16_t* p : {u"rendering-intent-text", u"rendering-intent-graphics", u"rendering-intent-images"})
+        oItem.GetOptionFeature(Feat(p)).SetValue(Val(p, ui == m_uiOdd && std::u16string(p) == u"rendering-intent-text" ? u"saturation" : u"perceptual"), true, false);
+    }
+  }
+};
+
+bool OcSame(DataModelManager& ro, const std::u16string& ks) {
+  bool f = false;
+  ro.GetBooleanFeature(Path(ks)).GetValue(f, DM::E_UNSUPPORTED_OK);
+  return f;
+}
+
+}  // namespace
+
+TEST(UIColorHandler, OnlyThePageOverrideWhoseIntentsDifferLosesSameRenderingAtStartUp) {
+  HandlerModel o;
+  UIColorHandler oHandler(o.Product());
+  OcOverrideWriter oWriter;
+  DataModelManager& ro = o.Build(OcOverrideFacts, {&oWriter, &oHandler});
+  ASSERT_TRUE(o.Supports(u"kvnd-priv-ui-output-color-same-rendering"));
+  ASSERT_EQ(ro.GetListOfValues(Path(u"page-overrides")).GetNumItems(), 4u);
+  EXPECT_TRUE(OcSame(ro, u"kvnd-priv-ui-output-color-same-rendering"));
+  const struct {
+    const char16_t* pszItem;
+    bool fSame;
+  } kaItems[] = {{u"page-overrides[0]/kvnd-priv-ui-output-color-same-rendering", true},
+                 {u"page-overrides[2]/kvnd-priv-ui-output-color-same-rendering", true},
+                 {u"page-overrides[3]/kvnd-priv-ui-output-color-same-rendering", false}};
+  for (const auto& k : kaItems) {
+    SCOPED_TRACE(k.fSame);
+    EXPECT_EQ(OcSame(ro, k.pszItem), k.fSame);
+  }
+  // Once start-up has ended the intents are no longer followed.
+  o.SetOption(u"rendering-intent-text", u"saturation");
+  o.SetOption(u"page-overrides[0]/rendering-intent-graphics", u"saturation");
+  EXPECT_TRUE(OcSame(ro, u"kvnd-priv-ui-output-color-same-rendering"));
+  EXPECT_TRUE(OcSame(ro, u"page-overrides[0]/kvnd-priv-ui-output-color-same-rendering"));
 }

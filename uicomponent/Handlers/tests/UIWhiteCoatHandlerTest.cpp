@@ -63,3 +63,72 @@ TEST(UIWhiteCoatHandler, CurrentChangesBeforeTheFeatureServicesAreNotActedOn) {
   oHandler.ProcessNotification(CurrentChanges({u"kvnd-ui-output-white-scope", u"output-white"}), 0);
   SUCCEED();
 }
+
+TEST(UIWhiteCoatHandler, TheDeviceLayersShowAsTheScope) {
+  const struct {
+    bool fSuppressFirst;       // suppress-clear chosen before the device's layers arrive
+    std::vector<int> vScopes;  // of the device's white layers, in order
+    int iShown;
+  } kaCases[] = {{false, {11240}, 11127},        {false, {11241, 11240}, 11132}, {false, {11240, 11241}, 11132},
+                 {false, {11242, 11242}, 11130}, {false, {11242, 11240}, 11131}, {true, {11240}, 11127},
+                 {true, {11241, 11240}, 11132}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.fSuppressFirst << " " << k.vScopes.size() << " " << k.vScopes.back());
+    HandlerModel o;
+    UIWhiteCoatHandler oHandler;
+    DataModelManager& ro = o.Build(WhiteFacts, {&oHandler});
+    // The defaults hold a layer of their own; the device's layers replace it.
+    ro.GetListOfValues(Path(u"output-white-col")).DeleteAllItems();
+    if (k.fSuppressFirst) {
+      o.SetOption(u"kvnd-ui-output-white-scope", u"kvnd-ui-cdr-clearcoat-only-text");
+      o.SetOption(u"kvnd-ui-output-white-scope", u"kvnd-ui-cdr-clearcoat-suppress-clear");
+      ASSERT_EQ(o.Option(u"output-white"), 11248);
+      // Suppressing leaves no layer behind.
+      ASSERT_EQ(ro.GetListOfValues(Path(u"output-white-col")).GetNumItems(), 0u);
+    }
+    for (int i : k.vScopes)
+      ro.GetListOfValues(Path(u"output-white-col")).CreateListOfFeatures().GetOptionFeature(Feat(u"output-white-scope"))
+          .SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
+    EXPECT_EQ(o.Option(u"kvnd-ui-output-white-scope"), k.iShown);
+    EXPECT_EQ(static_cast<size_t>(ro.GetListOfValues(Path(u"output-white-col")).GetNumItems()), k.vScopes.size());
+  }
+}
+
+TEST(UIWhiteCoatHandler, MultiPassIsMirroredOnlyWhileTheFifthColorantIsWhite) {
+  const struct {
+    bool fModelSide;  // print-multipass changed (else the interface choice)
+    int iColorant;    // fifth colorant (model side) or interface colorant name
+    bool fMirrored;
+  } kaCases[] = {{true, 11223, true}, {true, 11097, false}, {false, 11222, true}, {false, 11106, false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.fModelSide << " " << k.iColorant);
+    HandlerModel o;
+    UIWhiteCoatHandler oHandler;
+    DataModelManager& ro = o.Build(
+        [](SourceDataIntegratorInterfaces& r) {
+          WhiteFacts(r);
+          Supported(r, u"", {u"output-white", u"output-white-col", u"print-multipass", u"colorant-set-col", u"kvnd-ui-colorant-name",
+                             u"kvnd-priv-ui-ok-button"});
+          Supported(r, u"colorant-set-col", {u"colorant-col"});
+          Supported(r, u"colorant-set-col/colorant-col", {u"colorant-name"});
+          NumOptions(r, u"colorant-set-col/colorant-col/colorant-name", {11093, 11094, 11095, 11096, 11097, 11223}, 0);
+          NumOptions(r, u"kvnd-ui-colorant-name", {11108, 11106, 11107, 11105, 11222}, 11108);
+          NumOptions(r, u"print-multipass", {11244, 11245}, 11244);
+        },
+        {&oHandler});
+    ASSERT_TRUE(o.Supports(u"kvnd-ui-output-white-print-multi-pass"));
+    o.SetOption(u"kvnd-ui-output-white-print-multi-pass", u"kvnd-ui-multi-layer-auto");
+    o.SetOptionNum(u"print-multipass", 11244);
+    if (k.fModelSide) {
+      ListOfValuesRef oList = ro.GetListOfValues(Path(u"colorant-set-col/colorant-col"));
+      for (int i : {11093, 11094, 11095, 11096, k.iColorant})
+        oList.CreateListOfFeatures().GetOptionFeature(Feat(u"colorant-name")).SetValue(ValueId(static_cast<DM::tagValueEnum>(i)), true, false);
+      o.SetOptionNum(u"print-multipass", 11245);
+      EXPECT_EQ(o.Option(u"kvnd-ui-output-white-print-multi-pass"), k.fMirrored ? 11225 : 11224);
+    } else {
+      o.SetOptionNum(u"kvnd-ui-colorant-name", k.iColorant);
+      o.SetOption(u"kvnd-ui-output-white-print-multi-pass", u"kvnd-ui-multi-layer-manual");
+      EXPECT_EQ(o.Option(u"print-multipass"), k.fMirrored ? 11245 : 11244);
+    }
+  }
+}
