@@ -111,7 +111,9 @@ CXString UIPopupMenuItem::getDisplayString() {
     cs = m_pStringGenerator->generateString(m_oPath, m_pData);
   else
     cs = m_pData->getDisplayText();
-  return m_pStringGenerator != nullptr ? m_pStringGenerator->replaceTokens(u'%', cs) : cs;
+  // Most texts hold no token: they need not go through the generator's copies.
+  if (m_pStringGenerator == nullptr || cs.Find(u'%') < 0) return cs;
+  return m_pStringGenerator->replaceTokens(u'%', cs);
 }
 
 UIPopupMenuItem* UIPopupMenuItem::findItem(int iId) { return iId == m_iId ? this : nullptr; }
