@@ -1,6 +1,8 @@
 #include "UIPopupMenuItem.h"
 
 #include <cstdlib>
+#include <mutex>
+#include <new>
 
 #include "DataModelFeatureServices.h"
 #include "Gdi.h"
@@ -49,7 +51,74 @@ int ToDevice(HDC hdc, int cx) {
   return std::abs(apt[1].x - apt[0].x);
 }
 
+// Freed item blocks by size (a few item classes), linked through the blocks
+// themselves. Never destroyed, so that an item deleted at the process's end
+// still finds it. Sanitizer builds go straight to the heap, so that a use
+// after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define POPUPMENUITEM_NO_BLOCK_CACHE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define POPUPMENUITEM_NO_BLOCK_CACHE 1
+#endif
+#endif
+
+struct BlockCache {
+  struct Bin {
+    size_t uSize = 0;
+    void* pHead = nullptr;
+    size_t uCount = 0;
+  };
+  static constexpr size_t kBins = 8;
+  static constexpr size_t kMaxPerBin = 1024;  // a large menu's worth; more go back to the heap
+  std::mutex mutex;
+  Bin aBins[kBins];
+};
+
+BlockCache& Blocks() {
+  static BlockCache* s_p = new BlockCache;
+  return *s_p;
+}
+
 }  // namespace popupmenuitem
+
+void* UIPopupMenuItem::operator new(size_t uSize) {
+#ifndef POPUPMENUITEM_NO_BLOCK_CACHE
+  popupmenuitem::BlockCache& ro = popupmenuitem::Blocks();
+  {
+    std::lock_guard<std::mutex> lock(ro.mutex);
+    for (auto& rBin : ro.aBins) {
+      if (rBin.uSize != uSize) continue;
+      if (rBin.pHead == nullptr) break;
+      void* p = rBin.pHead;
+      rBin.pHead = *static_cast<void**>(p);
+      --rBin.uCount;
+      return p;
+    }
+  }
+#endif
+  return ::operator new(uSize);
+}
+
+void UIPopupMenuItem::operator delete(void* p, size_t uSize) noexcept {
+  if (p == nullptr) return;
+#ifndef POPUPMENUITEM_NO_BLOCK_CACHE
+  popupmenuitem::BlockCache& ro = popupmenuitem::Blocks();
+  {
+    std::lock_guard<std::mutex> lock(ro.mutex);
+    for (auto& rBin : ro.aBins) {
+      if (rBin.uSize == 0) rBin.uSize = uSize;
+      if (rBin.uSize != uSize) continue;
+      if (rBin.uCount >= popupmenuitem::BlockCache::kMaxPerBin) break;
+      *static_cast<void**>(p) = rBin.pHead;
+      rBin.pHead = p;
+      ++rBin.uCount;
+      return;
+    }
+  }
+#endif
+  ::operator delete(p, uSize);
+}
 
 UIPopupMenuItem::UIPopupMenuItem(HMENU hMenu, const UIMenuItemBaseData* pData, HFONT hFont, UINT uState,
                                  UIControlIdGenerator* pIdGenerator, int iMenu,
