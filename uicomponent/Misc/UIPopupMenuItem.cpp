@@ -1,8 +1,9 @@
 #include "UIPopupMenuItem.h"
 
 #include <cstdlib>
-#include <mutex>
+#include <atomic>
 #include <new>
+#include <thread>
 
 #include "DataModelFeatureServices.h"
 #include "Gdi.h"
@@ -71,8 +72,22 @@ struct BlockCache {
   };
   static constexpr size_t kBins = 8;
   static constexpr size_t kMaxPerBin = 1024;  // a large menu's worth; more go back to the heap
-  std::mutex mutex;
+  // Held for a few instructions only: a spin, cheaper than a mutex's calls.
+  std::atomic_flag busy = ATOMIC_FLAG_INIT;
   Bin aBins[kBins];
+};
+
+class BlockCacheLock {
+ public:
+  explicit BlockCacheLock(BlockCache& ro) : m_ro(ro) {
+    while (m_ro.busy.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  ~BlockCacheLock() { m_ro.busy.clear(std::memory_order_release); }
+  BlockCacheLock(const BlockCacheLock&) = delete;
+  BlockCacheLock& operator=(const BlockCacheLock&) = delete;
+
+ private:
+  BlockCache& m_ro;
 };
 
 BlockCache& Blocks() {
@@ -86,7 +101,7 @@ void* UIPopupMenuItem::operator new(size_t uSize) {
 #ifndef POPUPMENUITEM_NO_BLOCK_CACHE
   popupmenuitem::BlockCache& ro = popupmenuitem::Blocks();
   {
-    std::lock_guard<std::mutex> lock(ro.mutex);
+    popupmenuitem::BlockCacheLock lock(ro);
     for (auto& rBin : ro.aBins) {
       if (rBin.uSize != uSize) continue;
       if (rBin.pHead == nullptr) break;
@@ -105,7 +120,7 @@ void UIPopupMenuItem::operator delete(void* p, size_t uSize) noexcept {
 #ifndef POPUPMENUITEM_NO_BLOCK_CACHE
   popupmenuitem::BlockCache& ro = popupmenuitem::Blocks();
   {
-    std::lock_guard<std::mutex> lock(ro.mutex);
+    popupmenuitem::BlockCacheLock lock(ro);
     for (auto& rBin : ro.aBins) {
       if (rBin.uSize == 0) rBin.uSize = uSize;
       if (rBin.uSize != uSize) continue;
