@@ -190,11 +190,9 @@ bool UIPopupMenuItem::appendEntry(UINT uPlainFlags, UINT uOwnerDrawFlags, UINT_P
 
 CXString UIPopupMenuItem::getDisplayString() {
   if (m_pData == nullptr) return CXString();
-  CXString cs;
-  if (m_pData->getStringRequestId() != 0 && m_pStringGenerator != nullptr)
-    cs = m_pStringGenerator->generateString(m_oPath, m_pData);
-  else
-    cs = m_pData->getDisplayText();
+  CXString cs = m_pData->getStringRequestId() != 0 && m_pStringGenerator != nullptr
+                    ? m_pStringGenerator->generateString(m_oPath, m_pData)
+                    : m_pData->getDisplayText();
   // Most texts hold no token: they need not go through the generator's copies.
   if (m_pStringGenerator == nullptr || cs.Find(u'%') < 0) return cs;
   return m_pStringGenerator->replaceTokens(u'%', cs);
