@@ -266,7 +266,11 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
     switch (kiKind) {
       case 0:
       case 9: {
-        if (!isItemSupported(koFeature, kpData)) break;
+        // The feature's facts passed above; only a request or the presets
+        // entry still asks more.
+        const bool kfKnownSupported = kpLastFacts != nullptr && kpData->getExtraNumber2() == 0 &&
+                                      koFeature.GetLeafFeatureEnum() != PmFeat(kEditPresets);
+        if (!kfKnownSupported && !isItemSupported(koFeature, kpData)) break;
         if (kpData->getValue() == kPostFuserInserter && roServices.IsFeatureSupported(PmTop({kPaperCatalog}), true) &&
             PmOptionValue(roServices, PmTop({kInstalledOptions, kInserterUnit})) == kNotInstalled)
           break;
