@@ -236,7 +236,12 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
   }
 
   UIOptionEntryList lEntries;
-  std::deque<UIOptionEntry> dEntries;  // the entries of the section's data; the initializer's own are new'd
+  // The entries of the section's data live in storage kept from build to
+  // build (reserved up front, so their addresses hold), and the list takes
+  // its nodes from the spare ones: a rebuild allocates neither. The
+  // initializer's own entries are new'd.
+  m_vEntryStore.clear();
+  m_vEntryStore.reserve(kpSection->getItems().size());
   const UIMenuItemData* kpLastData = nullptr;
   // The items of a section mostly name one feature: its setting is made once.
   UIFeatureReference lastReference = 0;
@@ -261,11 +266,15 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
     switch (kiKind) {
       case 0:
       case 9: {
-        if (!isItemSupported(koFeature, kpData)) break;
+        // The feature's facts passed above; only a request or the presets
+        // entry still asks more.
+        const bool kfKnownSupported = kpLastFacts != nullptr && kpData->getExtraNumber2() == 0 &&
+                                      koFeature.GetLeafFeatureEnum() != PmFeat(kEditPresets);
+        if (!kfKnownSupported && !isItemSupported(koFeature, kpData)) break;
         if (kpData->getValue() == kPostFuserInserter && roServices.IsFeatureSupported(PmTop({kPaperCatalog}), true) &&
             PmOptionValue(roServices, PmTop({kInstalledOptions, kInserterUnit})) == kNotInstalled)
           break;
-        UIOptionEntry* p = &dEntries.emplace_back();
+        UIOptionEntry* p = &m_vEntryStore.emplace_back();
         p->text = kpData->getDisplayText();
         p->valueEnum = kpData->getValue();
         p->reserved = const_cast<UIMenuItemData*>(kpData);
@@ -273,7 +282,12 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
         p->visible = false;
         p->enabled = true;
         p->selected = false;
-        lEntries.push_back(p);
+        if (m_lSpareNodes.empty()) {
+          lEntries.push_back(p);
+        } else {
+          lEntries.splice(lEntries.end(), m_lSpareNodes, m_lSpareNodes.begin());
+          lEntries.back() = p;
+        }
         break;
       }
       case 1: {
@@ -420,6 +434,8 @@ void UIPopupMenu::addMenuSection(const UIMenuSectionData* kpSection, bool& rfFir
   }
   for (UIOptionEntry* p : lEntries)
     if (p != nullptr && p->reserved == nullptr) delete p;  // the initializer's (they have no data)
+  m_lSpareNodes.splice(m_lSpareNodes.end(), lEntries);
+  m_vEntryStore.clear();
   m_pPendingHeader = nullptr;
   m_fPendingSeparator = false;
   m_piCount = nullptr;

@@ -131,4 +131,7 @@ class PANELKIT_API UIPopupMenu {
   std::deque<FeatureFacts> m_dFacts;  // references stay valid as it grows
   const FeatureFacts* m_pLastFacts = nullptr;  // the one asked for last (items of one feature ask in a row)
   int m_iAutomationMode = -1;  // unknown until the build asks
+  // Kept from build to build so that a rebuild reuses them (see addMenuSection).
+  std::vector<UIOptionEntry> m_vEntryStore;
+  UIOptionEntryList m_lSpareNodes;
 };

@@ -1,6 +1,9 @@
 #include "UIPopupMenuItem.h"
 
 #include <cstdlib>
+#include <atomic>
+#include <new>
+#include <thread>
 
 #include "DataModelFeatureServices.h"
 #include "Gdi.h"
@@ -49,7 +52,88 @@ int ToDevice(HDC hdc, int cx) {
   return std::abs(apt[1].x - apt[0].x);
 }
 
+// Freed item blocks by size (a few item classes), linked through the blocks
+// themselves. Never destroyed, so that an item deleted at the process's end
+// still finds it. Sanitizer builds go straight to the heap, so that a use
+// after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define POPUPMENUITEM_NO_BLOCK_CACHE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define POPUPMENUITEM_NO_BLOCK_CACHE 1
+#endif
+#endif
+
+struct BlockCache {
+  struct Bin {
+    size_t uSize = 0;
+    void* pHead = nullptr;
+    size_t uCount = 0;
+  };
+  static constexpr size_t kBins = 8;
+  static constexpr size_t kMaxPerBin = 1024;  // a large menu's worth; more go back to the heap
+  // Held for a few instructions only: a spin, cheaper than a mutex's calls.
+  std::atomic_flag busy = ATOMIC_FLAG_INIT;
+  Bin aBins[kBins];
+};
+
+class BlockCacheLock {
+ public:
+  explicit BlockCacheLock(BlockCache& ro) : m_ro(ro) {
+    while (m_ro.busy.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+  }
+  ~BlockCacheLock() { m_ro.busy.clear(std::memory_order_release); }
+  BlockCacheLock(const BlockCacheLock&) = delete;
+  BlockCacheLock& operator=(const BlockCacheLock&) = delete;
+
+ private:
+  BlockCache& m_ro;
+};
+
+BlockCache& Blocks() {
+  static BlockCache* s_p = new BlockCache;
+  return *s_p;
+}
+
 }  // namespace popupmenuitem
+
+void* UIPopupMenuItem::operator new(size_t uSize) {
+#ifndef POPUPMENUITEM_NO_BLOCK_CACHE
+  popupmenuitem::BlockCache& ro = popupmenuitem::Blocks();
+  {
+    popupmenuitem::BlockCacheLock lock(ro);
+    for (auto& rBin : ro.aBins) {
+      if (rBin.uSize != uSize) continue;
+      if (rBin.pHead == nullptr) break;
+      void* p = rBin.pHead;
+      rBin.pHead = *static_cast<void**>(p);
+      --rBin.uCount;
+      return p;
+    }
+  }
+#endif
+  return ::operator new(uSize);
+}
+
+void UIPopupMenuItem::operator delete(void* p, size_t uSize) noexcept {
+  if (p == nullptr) return;
+#ifndef POPUPMENUITEM_NO_BLOCK_CACHE
+  popupmenuitem::BlockCache& ro = popupmenuitem::Blocks();
+  {
+    popupmenuitem::BlockCacheLock lock(ro);
+    for (auto& rBin : ro.aBins) {
+      if (rBin.uSize == 0) rBin.uSize = uSize;
+      if (rBin.uSize != uSize) continue;
+      if (rBin.uCount >= popupmenuitem::BlockCache::kMaxPerBin) break;
+      *static_cast<void**>(p) = rBin.pHead;
+      rBin.pHead = p;
+      ++rBin.uCount;
+      return;
+    }
+  }
+#endif
+  ::operator delete(p, uSize);
+}
 
 UIPopupMenuItem::UIPopupMenuItem(HMENU hMenu, const UIMenuItemBaseData* pData, HFONT hFont, UINT uState,
                                  UIControlIdGenerator* pIdGenerator, int iMenu,
@@ -106,12 +190,12 @@ bool UIPopupMenuItem::appendEntry(UINT uPlainFlags, UINT uOwnerDrawFlags, UINT_P
 
 CXString UIPopupMenuItem::getDisplayString() {
   if (m_pData == nullptr) return CXString();
-  CXString cs;
-  if (m_pData->getStringRequestId() != 0 && m_pStringGenerator != nullptr)
-    cs = m_pStringGenerator->generateString(m_oPath, m_pData);
-  else
-    cs = m_pData->getDisplayText();
-  return m_pStringGenerator != nullptr ? m_pStringGenerator->replaceTokens(u'%', cs) : cs;
+  CXString cs = m_pData->getStringRequestId() != 0 && m_pStringGenerator != nullptr
+                    ? m_pStringGenerator->generateString(m_oPath, m_pData)
+                    : m_pData->getDisplayText();
+  // Most texts hold no token: they need not go through the generator's copies.
+  if (m_pStringGenerator == nullptr || cs.Find(u'%') < 0) return cs;
+  return m_pStringGenerator->replaceTokens(u'%', cs);
 }
 
 UIPopupMenuItem* UIPopupMenuItem::findItem(int iId) { return iId == m_iId ? this : nullptr; }

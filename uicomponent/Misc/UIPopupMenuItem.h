@@ -49,6 +49,10 @@ class PANELKIT_API UIPopupMenuItem {
   virtual ~UIPopupMenuItem();
   UIPopupMenuItem(const UIPopupMenuItem&) = delete;
   UIPopupMenuItem& operator=(const UIPopupMenuItem&) = delete;
+  // A rebuild frees and makes the items by the hundred: the blocks of freed
+  // items are kept for the next build instead of churning the heap.
+  static void* operator new(size_t uSize);
+  static void operator delete(void* p, size_t uSize) noexcept;
 
   // The width for WM_MEASUREITEM, in pixels.
   virtual int measureItem(HWND hwnd);
