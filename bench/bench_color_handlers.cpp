@@ -164,6 +164,16 @@ AttributeBytesRawList MakeJob(DataModelManager& ro, bool f) {
   return kapo->ExportSettings();
 }
 
+// Out of line, so that an instruction count can be limited to it
+// (valgrind --tool=callgrind --toggle-collect='*ImportJob*').
+[[gnu::noinline]] void ImportJob(DataModelManager& roModel, AttributeBytesListTranslator& roTranslator,
+                                 const AttributeBytesRawList& kroJob) {
+  roModel.BeginMassSet();
+  roTranslator.ImportSettings(kroJob, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
+                              AttributeTranslator::E_ACTION_REPLACE);
+  roModel.EndMassSet();
+}
+
 void Run(benchmark::State& state, bool fHandlers) {
   bench::EnglishRoot oRoot;
   if (!oRoot.Enter("bench-colorhandlers")) {
@@ -189,12 +199,7 @@ void Run(benchmark::State& state, bool fHandlers) {
     const OdqUniquePtr<AttributeBytesListTranslator> kapo =
         oModel.GetAttributeBytesListTranslator(DM::FPE_DEVMODE_FEATURES, DM::IOECONTEXT_INCLUSIVE, DM::IOEFE_INCLUSIVE);
     unsigned uiTurn = 0;
-    for (auto _ : state) {
-      oModel.BeginMassSet();
-      kapo->ImportSettings(kaoJobs[uiTurn++ & 1], AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
-                           AttributeTranslator::E_ACTION_REPLACE);
-      oModel.EndMassSet();
-    }
+    for (auto _ : state) ImportJob(oModel, *kapo, kaoJobs[uiTurn++ & 1]);
     state.counters["list_bytes"] = static_cast<double>(kaoJobs[0].GetAttributeBytesRawListState().size());
   }
 }
