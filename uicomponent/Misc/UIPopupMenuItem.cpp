@@ -132,7 +132,7 @@ void UIPopupMenuItem::operator delete(void* p, size_t uSize) noexcept {
     }
   }
 #endif
-  ::operator delete(p, uSize);
+  ::operator delete(p);
 }
 
 UIPopupMenuItem::UIPopupMenuItem(HMENU hMenu, const UIMenuItemBaseData* pData, HFONT hFont, UINT uState,
