@@ -10,69 +10,24 @@
 #include <memory>
 #include <vector>
 
-#include "AttributeBytesListTranslator.h"
-#include "AttributeBytesRawList.h"
 #include "ByteBuffer.h"
 #include "DataModelFeatureServices.h"
-#include "DvcfTranslator.h"
 #include "ModelFuzzRig.h"
 #include "OrdanException.h"
-#include "SourceDataIntegratorInterfaces.h"
 #include "UIFinishingHandler.h"
-
-namespace {
-
-// Integrates the document as the printer's capabilities.
-class FinishingDocumentSource : public DataSource {
- public:
-  explicit FinishingDocumentSource(ByteBuffer oDocument) : m_oDocument(std::move(oDocument)) {}
-  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
-    try {
-      const OdqUniquePtr<DvcfTranslator> kapo = ro.GetDvcfTranslator(DvcfTranslator::EDVCF_PRINTER);
-      if (kapo)
-        kapo->ImportFromBuffer(m_oDocument, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION,
-                               AttributeTranslator::E_ACTION_REPLACE);
-    } catch (const OrdanException&) {
-    }
-  }
-  void UpdateCurrentSettings(FeatureServices&) override {}
-
- private:
-  ByteBuffer m_oDocument;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static modelfuzz::Environment s_oEnvironment("finishing-handler", true);
-  if (size < 3) return 0;
-  const auto keAction = static_cast<AttributeTranslator::ImportListOfValuesActionEnum>(1 + data[0] % 3);
-  const size_t kcDocument = std::min<size_t>(size - 3, static_cast<size_t>(data[1]) | static_cast<size_t>(data[2]) << 8);
-  ByteBuffer oDocument;
-  oDocument.assign(data + 3, data + 3 + kcDocument);
-  ByteBuffer oList;
-  oList.assign(data + 3 + kcDocument, data + size);
+  modelfuzz::DocumentAndList oInput;
+  if (!modelfuzz::SplitDocumentAndList(data, size, oInput)) return 0;
   try {
-    FinishingDocumentSource oDevice(oDocument);
+    modelfuzz::PrinterDocumentSource oDevice(oInput.oDocument);
     UIFinishingHandler oHandler(s_oEnvironment.oProductData);
     std::vector<DataSource*> v{&s_oEnvironment.oSource, &oDevice, &oHandler};
     DataModelManager oModel(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), s_oEnvironment.oLoader, nullptr, false,
                             false);
     oModel.PopulateFromSourceData(v, false);
-    try {
-      const AttributeBytesRawList koList(oList);
-      const OdqUniquePtr<AttributeBytesListTranslator> kapo = oModel.GetAttributeBytesListTranslator(
-          DataModelIds::FPE_DEVMODE_FEATURES, DataModelIds::IOECONTEXT_INCLUSIVE, DataModelIds::IOEFE_INCLUSIVE);
-      if (kapo) {
-        oModel.BeginMassSet();
-        try {
-          kapo->ImportSettings(koList, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, keAction);
-        } catch (const OrdanException&) {
-        }
-        oModel.EndMassSet();
-      }
-    } catch (const OrdanException&) {
-    }
+    modelfuzz::ImportDevmodeList(oModel, oInput.oList, oInput.eAction);
     modelfuzz::CheckExportsItsState(oModel);
   } catch (const OrdanException&) {
   }

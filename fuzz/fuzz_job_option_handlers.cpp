@@ -24,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ByteBuffer oBytes;
   oBytes.assign(data + 1, data + size);
   try {
-    const AttributeBytesRawList koList(oBytes);
     joboptionrig::RigDevice oDevice;
     joboptionrig::RigHandlers oHandlers(s_oEnvironment.oProductData);
     std::vector<DataSource*> v{&oDevice};
@@ -33,19 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             false);
     oModel.PopulateFromSourceData(v, false);
     oHandlers.Start(oModel);
-    try {
-      const OdqUniquePtr<AttributeBytesListTranslator> kapo = oModel.GetAttributeBytesListTranslator(
-          DataModelIds::FPE_DEVMODE_FEATURES, DataModelIds::IOECONTEXT_INCLUSIVE, DataModelIds::IOEFE_INCLUSIVE);
-      if (kapo) {
-        oModel.BeginMassSet();
-        try {
-          kapo->ImportSettings(koList, AttributeTranslator::E_EXTERNAL_DATA_MAY_BE_OLD_VERSION, keAction);
-        } catch (const OrdanException&) {
-        }
-        oModel.EndMassSet();
-      }
-    } catch (const OrdanException&) {
-    }
+    modelfuzz::ImportDevmodeList(oModel, oBytes, keAction);
     modelfuzz::CheckExportsItsState(oModel);
   } catch (const OrdanException&) {
   }

@@ -2,10 +2,12 @@
 
 #include "DataModelFeatureServices.h"
 #include "ListViewBase.h"
+#include "OptionFeatureRef.h"
 #include "OrdanException.h"
 #include "PhonebookDB.h"
 #include "SetOfSettingIds.h"
 #include "SettingIdentifier.h"
+#include "StringFeatureRef.h"
 #include "UIControl.h"
 
 namespace {
@@ -67,6 +69,29 @@ void UIListMoleculeSupport::fillRecipientRow(ListViewBase& ro, int iRow, const F
   }
 }
 
+namespace {
+void ShowException(const std::exception* kpe, const char16_t* pszMethod, HWND hwnd) {
+  OrdanException::DisplayExceptionMessage(false, false, kpe, CXString(__FILE__), __LINE__, CXString(pszMethod), nullptr,
+                                          hwnd, CXString(), CXString());
+}
+}  // namespace
+
+void UIListMoleculeSupport::initializePhonebooks(DataModelFeatureServices* pServices, PhonebookDB& roPersonal,
+                                                 PhonebookDB& roShared, CXString& rcsPrinterName,
+                                                 const char16_t* pszMethod, HWND hwndParent) {
+  try {
+    const SettingIdentifier koPrinterName(static_cast<DataModelIds::tagFeatureEnum>(255));
+    if (pServices != nullptr && pServices->IsFeatureSupported(koPrinterName, true))
+      rcsPrinterName = pServices->GetOptionFeature(koPrinterName).GetValue().GetDisplayString();
+    roPersonal.Initialize(hwndParent, rcsPrinterName, false);
+    roShared.Initialize(hwndParent, rcsPrinterName, true);
+  } catch (const std::exception& e) {
+    ShowException(&e, pszMethod, hwndParent);
+  } catch (...) {
+    ShowException(nullptr, pszMethod, hwndParent);
+  }
+}
+
 bool UIListMoleculeSupport::loadPhonebook(DataModelFeatureServices* pServices, const SettingIdentifier& kroPathFeature,
                                           PhonebookDB& roBook, const CXString& krcsFilter,
                                           std::vector<OdqSharedPtr<FAX_RECIPIENT>>& rvEntries,
@@ -83,11 +108,9 @@ bool UIListMoleculeSupport::loadPhonebook(DataModelFeatureServices* pServices, c
     roBook.LoadPhonebook(rvEntries, true);
     return true;
   } catch (const std::exception& e) {
-    OrdanException::DisplayExceptionMessage(false, false, &e, CXString(__FILE__), __LINE__, CXString(pszMethod),
-                                            nullptr, hwndParent, CXString(), CXString());
+    ShowException(&e, pszMethod, hwndParent);
   } catch (...) {
-    OrdanException::DisplayExceptionMessage(false, false, nullptr, CXString(__FILE__), __LINE__, CXString(pszMethod),
-                                            nullptr, hwndParent, CXString(), CXString());
+    ShowException(nullptr, pszMethod, hwndParent);
   }
   rvEntries.clear();
   return false;

@@ -34,6 +34,11 @@ class PANELKIT_API UIListMoleculeSupport {
   static void fillRecipientRow(ListViewBase& ro, int iRow, const FAX_RECIPIENT& kroRecipient,
                                const SettingIdentifier* paoColumns, int cColumns);
 
+  // Reads the printer's name (feature 255) and makes the personal and the
+  // shared phone book for it ready; an exception is shown as the named
+  // method's.
+  static void initializePhonebooks(DataModelFeatureServices* pServices, PhonebookDB& roPersonal, PhonebookDB& roShared,
+                                   CXString& rcsPrinterName, const char16_t* pszMethod, HWND hwndParent);
   // Opens the book at the path the string feature holds and reads its
   // entries (groups too) through the filter. False, with no entries, when
   // the book is not ready, the path is empty or the book does not open; an

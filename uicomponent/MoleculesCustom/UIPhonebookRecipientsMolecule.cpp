@@ -28,7 +28,6 @@ namespace DM = DataModelIds;
 namespace {
 enum : int {
   kPrWildcard = 1,
-  kPrPrinterName = 255,
   kPrRecipients = 377,
   kPrMailbox = 384,
   kPrItemCount = 2114,
@@ -53,10 +52,6 @@ SettingIdentifier PrAt(std::initializer_list<int> il) {
   return o;
 }
 
-void PrShow(const std::exception* kpe, const char16_t* pszMethod, HWND hwnd) {
-  OrdanException::DisplayExceptionMessage(false, false, kpe, CXString(__FILE__), __LINE__, CXString(pszMethod), nullptr,
-                                          hwnd, CXString(), CXString());
-}
 }  // namespace
 
 UIPhonebookRecipientsMolecule::UIPhonebookRecipientsMolecule(const _UIMoleculeInitStruct& krInit, int iKind)
@@ -90,17 +85,9 @@ int UIPhonebookRecipientsMolecule::needsToExist() { return 1; }
 
 void UIPhonebookRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIToolTips* pToolTips) {
   m_hwndParent = hwndParent;
-  try {
-    if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(PrAt({kPrPrinterName}), true))
-      m_csPrinterName = m_pFeatureServices->GetOptionFeature(PrAt({kPrPrinterName})).GetValue().GetDisplayString();
-    m_oPersonal.Initialize(hwndParent, m_csPrinterName, false);
-    m_oShared.Initialize(hwndParent, m_csPrinterName, true);
-    m_vEntries.clear();
-  } catch (const std::exception& e) {
-    PrShow(&e, u"UIPhonebookRecipientsMolecule::initialize", hwndParent);
-  } catch (...) {
-    PrShow(nullptr, u"UIPhonebookRecipientsMolecule::initialize", hwndParent);
-  }
+  UIListMoleculeSupport::initializePhonebooks(m_pFeatureServices, m_oPersonal, m_oShared, m_csPrinterName,
+                                              u"UIPhonebookRecipientsMolecule::initialize", hwndParent);
+  m_vEntries.clear();
   if (m_pControlIdGenerator != nullptr)
     m_iControlId = m_iKind == kiKindEmail ? m_pControlIdGenerator->getBaseControlId(kPrEmailCol, kiKindEmail, -1, -1)
                                           : m_pControlIdGenerator->getBaseControlId(kPrRecipients, kiKindFax, -1, -1);

@@ -31,7 +31,6 @@ namespace DM = DataModelIds;
 namespace {
 enum : int {
   kGrWildcard = 1,
-  kGrPrinterName = 255,
   kGrFaxOut = 332,
   kGrName = 379,
   kGrNumber = 380,
@@ -65,10 +64,6 @@ SettingIdentifier GrAt(std::initializer_list<int> il) {
 }
 ValueId GrV(int i) { return ValueId(static_cast<DM::tagValueEnum>(i)); }
 
-void GrShow(const std::exception* kpe, const char16_t* pszMethod, HWND hwnd) {
-  OrdanException::DisplayExceptionMessage(false, false, kpe, CXString(__FILE__), __LINE__, CXString(pszMethod), nullptr,
-                                          hwnd, CXString(), CXString());
-}
 }  // namespace
 
 UIZEVOzeGroupRecipientsMolecule::UIZEVOzeGroupRecipientsMolecule(const _UIMoleculeInitStruct& krInit)
@@ -115,17 +110,9 @@ void UIZEVOzeGroupRecipientsMolecule::addEditedSettings(SetOfSettingIds& roSet) 
 
 void UIZEVOzeGroupRecipientsMolecule::initialize(HWND hwndParent, HFONT hFont, HFONT, UIToolTips* pToolTips) {
   m_hwndParent = hwndParent;
-  try {
-    if (m_pFeatureServices != nullptr && m_pFeatureServices->IsFeatureSupported(GrAt({kGrPrinterName}), true))
-      m_csPrinterName = m_pFeatureServices->GetOptionFeature(GrAt({kGrPrinterName})).GetValue().GetDisplayString();
-    m_oPersonal.Initialize(hwndParent, m_csPrinterName, false);
-    m_oShared.Initialize(hwndParent, m_csPrinterName, true);
-    m_vEntries.clear();
-  } catch (const std::exception& e) {
-    GrShow(&e, u"UIZEVOzeGroupRecipientsMolecule::initialize", hwndParent);
-  } catch (...) {
-    GrShow(nullptr, u"UIZEVOzeGroupRecipientsMolecule::initialize", hwndParent);
-  }
+  UIListMoleculeSupport::initializePhonebooks(m_pFeatureServices, m_oPersonal, m_oShared, m_csPrinterName,
+                                              u"UIZEVOzeGroupRecipientsMolecule::initialize", hwndParent);
+  m_vEntries.clear();
   if (m_pControlIdGenerator != nullptr) m_iControlId = m_pControlIdGenerator->getBaseControlId(kGrFaxOut, kiKind, -1, -1);
   if (m_pMoleculeData == nullptr || m_pServices == nullptr || m_pFeatureServices == nullptr) return;
   for (const auto& krap : m_pMoleculeData->getControls()) {

@@ -14,6 +14,7 @@
 #include "GdiSurface.h"
 
 #include "EntryMoleculeHost.h"
+#include "PicturePixels.h"
 #include "UIControl.h"
 #include "UIEditControl.h"
 #include "UIEditMolecule.h"
@@ -43,28 +44,16 @@ UIImageRecord ClickablePicture(int32_t iAction, int64_t llParameter) {
 }
 
 // A checksum of the pixels a picture shows on its page, from a PNG of the page.
-long long Painted(HWND hwnd) {
-  HWND hwndPage = GetParent(hwnd);
-  const std::string kstrPath = testing::TempDir() + "/entry-picture-" + std::to_string(getpid()) + ".png";
-  if (!plat::SaveWindowTreePng(hwndPage, kstrPath)) return -1;
-  std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPath.c_str());
-  if (std::getenv("PICTURE_KEEP_PNG") == nullptr) std::remove(kstrPath.c_str());
-  if (!sp) return -1;
-  RECT rcPage{}, rc{};
-  GetWindowRect(hwndPage, &rcPage);
-  GetWindowRect(hwnd, &rc);
-  long long ll = 0;
-  for (int y = rc.top - rcPage.top; y < rc.bottom - rcPage.top; ++y)
-    for (int x = rc.left - rcPage.left; x < rc.right - rcPage.left; ++x)
-      ll = ll * 31 + static_cast<long long>(sp->GetPixel(x, y) & 0xFFFFFF) + 1;
-  return ll;
-}
+long long Painted(HWND hwnd) { return picturetest::PicturePixels(GetParent(hwnd), hwnd); }
 
-// The edit's own picture.
+// The edit's own picture. The protected members are read through member
+// pointers named in a derived class, never by casting the molecule to a
+// class it is not.
 class PicturedEdit : public UIEditMolecule {
  public:
   static UIImageControl* Of(UIMolecule* p) {
-    return p != nullptr ? static_cast<PicturedEdit*>(static_cast<UIEditMolecule*>(p))->m_pImageControl.get() : nullptr;
+    constexpr auto kpm = &PicturedEdit::m_pImageControl;
+    return p != nullptr ? (static_cast<UIEditMolecule*>(p)->*kpm).get() : nullptr;
   }
 };
 
@@ -103,10 +92,12 @@ TEST(UIEntryMoleculePictureTest, AnEditPictureSitsLeftAndItsClickActionRuns) {
 class PicturedSummary : public UISummaryMolecule {
  public:
   static const std::vector<std::unique_ptr<UIImageControl>>& Of(UISummaryMolecule* p) {
-    return static_cast<PicturedSummary*>(p)->m_vImageControls;
+    constexpr auto kpm = &PicturedSummary::m_vImageControls;
+    return p->*kpm;
   }
   static const SettingIdentifier& ButtonTarget(UISummaryMolecule* p) {
-    return static_cast<PicturedSummary*>(p)->m_buttonFeatureId;
+    constexpr auto kpm = &PicturedSummary::m_buttonFeatureId;
+    return p->*kpm;
   }
 };
 

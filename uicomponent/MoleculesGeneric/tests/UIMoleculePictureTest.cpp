@@ -17,6 +17,7 @@
 #include "GdiSurface.h"
 #include "IComboListControl.h"
 #include "PickOneTestPage.h"
+#include "PicturePixels.h"
 #include "UICheckBoxControl.h"
 #include "UICheckBoxMolecule.h"
 #include "UIComboBoxMolecule.h"
@@ -76,24 +77,7 @@ class ComboWithPictures : public UIComboBoxMolecule {
   int listId() const { return listControlId(); }
 };
 
-// A checksum of the pixels a picture window shows on its page, from a PNG
-// of the page: equal sums mean the same picture.
-long long PicturePixels(HWND hwndPage, HWND hwndPicture) {
-  const std::string kstrPath = testing::TempDir() + "/molecule-picture-" + std::to_string(getpid()) + ".png";
-
-  if (!plat::SaveWindowTreePng(hwndPage, kstrPath)) return -1;
-  std::shared_ptr<GdiSurface> sp = GdiSurface::ReadPng(kstrPath.c_str());
-  if (std::getenv("PICTURE_KEEP_PNG") == nullptr) std::remove(kstrPath.c_str());
-  if (!sp) return -1;
-  RECT rcPage{}, rc{};
-  GetWindowRect(hwndPage, &rcPage);
-  GetWindowRect(hwndPicture, &rc);
-  long long llSum = 0;
-  for (int y = rc.top - rcPage.top; y < rc.bottom - rcPage.top; ++y)
-    for (int x = rc.left - rcPage.left; x < rc.right - rcPage.left; ++x)
-      llSum = llSum * 31 + static_cast<long long>(sp->GetPixel(x, y) & 0xFFFFFF) + 1;
-  return llSum;
-}
+using picturetest::PicturePixels;
 
 TEST(UIMoleculePictureTest, AComboPictureSitsLeftOfTheMoleculeAndFollowsTheValue) {
   PickOneFixture oFixture;
