@@ -21,7 +21,8 @@ class PANELKIT_API UIPaperSummaryMolecule : public UISummaryMolecule {
   CXString adjustInfoButtonMessage(const CXString& krcsText) override;
   void ProcessNotification(const INotification& kroNotification, unsigned int uiPriority) override;
   // A click on the summary's picture: nothing for a fax job. True when the
-  // click was taken up.
+  // click was taken up. The summary's own click by action stays in reach.
+  using UISummaryMolecule::processImageClick;
   bool processImageClick();
   void updateMismatchType();
   void updatePaperInfoButton();

@@ -433,7 +433,7 @@ void UIButtonBaseMolecule::exportSettings(HWND hwnd) {
     for (const auto& kr : {std::pair<int32_t, int32_t>{439, 82}, std::pair<int32_t, int32_t>{440, 83}}) {
       if (!readBooleanFeature(&ro, kr.first, false)) continue;
       const SettingIdentifier koName = ButtonFeature(kr.second);
-      SavedName oSaved{koName};
+      SavedName oSaved{koName, CXString(), false};
       if (OdqUniquePtr<FeatureRef> apoName = ro.GetFeature(koName)) oSaved.fSpecified = apoName->IsSpecified();
       ro.GetStringFeature(koName).GetValue(oSaved.csValue, DM::E_UNSUPPORTED_OK);
       vSavedNames.push_back(oSaved);
