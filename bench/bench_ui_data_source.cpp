@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "AttributeBytesListTranslator.h"
 #include "BenchEnglishRoot.h"
 #include "BooleanFeatureRef.h"
 #include "DataModelManager.h"
@@ -46,6 +47,7 @@
 #include "SamplePrinterDevice.h"
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "SpecialPagesServices.h"
 #include "StringFeatureRef.h"
 #include "UIDataSource.h"
 #include "ValueId.h"

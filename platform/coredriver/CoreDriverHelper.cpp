@@ -48,7 +48,7 @@ CoreDriverHelper::~CoreDriverHelper() = default;
 
 void CoreDriverHelper::AddFeature(const std::string& krstrFeature, const std::vector<std::string>& krvecOptions,
                                   const char* pszCurrent) {
-  Feature oFeature{krstrFeature, krvecOptions, 0};
+  Feature oFeature{krstrFeature, krvecOptions, 0, CoreDriverPublicField::None, {}};
   if (pszCurrent != nullptr) {
     oFeature.iSelected = size_t(std::find(krvecOptions.begin(), krvecOptions.end(), pszCurrent) - krvecOptions.begin());
   }

@@ -531,7 +531,9 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkAndApplyWriteTheModelInt
     bool fFound = false;
     const LONG klItemCopies = ItemOneList(m_oDm.oDm.Get()).GetIntegerValue(AttributeBytesFeatureId(kMsCopies), &fFound);
     EXPECT_EQ(fFound, sCopies != 1);
-    if (fFound) EXPECT_EQ(klItemCopies, sCopies);
+    if (fFound) {
+      EXPECT_EQ(klItemCopies, sCopies);
+    }
     ValueId oResult;
     roModel.GetOptionFeature(koResult).GetValue(oResult, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(oResult.GetValueEnum(), k.fWritten ? kOkOrApplyAccepted : DM::VAL_UNSPECIFIED);

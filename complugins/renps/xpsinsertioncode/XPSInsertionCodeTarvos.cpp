@@ -32,7 +32,6 @@ using namespace xpsinsertionids;
 
 namespace xpsinsertiontarvos {
 
-constexpr LONG FEAT_KVND_DEVICE_SECURE_PRINT_ONLY = 486;
 constexpr LONG FEAT_KVND_COLOR_ACCESS = 55;
 constexpr LONG FEAT_JOB_PRINT_WITH_SAVED_JOBS = 636;
 constexpr LONG FEAT_SAVE_JOB_ID = 735;

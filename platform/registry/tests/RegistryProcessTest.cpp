@@ -206,7 +206,9 @@ TEST_F(RegistryProcesses, KeyKeptWholeSeesValuesChangedThroughOtherHandlesAndPro
         HKEY other = CreateKey(HKEY_LOCAL_MACHINE, path.c_str());
         if (step == 0) SetValue(other, u"Counter=2", REG_DWORD, DwordBytes(7));
         if (step == 1) SetValue(other, u"Va00", REG_DWORD, DwordBytes(8));
-        if (step == 2) EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueW(other, u"COUNTER=2"));
+        if (step == 2) {
+          EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueW(other, u"COUNTER=2"));
+        }
         RegCloseKey(other);
         return;
       }

@@ -137,8 +137,12 @@ TEST(UIPageSizeImageControlTest, TheCurrentPageStaysBetweenTheDottedMinimumAndMa
     // The page is white inside its black outline, and nothing past it is.
     EXPECT_EQ(canvas.At(kiW - 2, kiH - 2), RGB(255, 255, 255));
     EXPECT_EQ(canvas.At(kiW - 2, 0), RGB(0, 0, 0));
-    if (kiW + 2 < kiMaxW) EXPECT_EQ(canvas.At(kiW + 2, kiH / 2), kcrPreviewUntouched);
-    if (kiH + 2 < kiMaxH) EXPECT_EQ(canvas.At(kiW / 2, kiH + 2), kcrPreviewUntouched);
+    if (kiW + 2 < kiMaxW) {
+      EXPECT_EQ(canvas.At(kiW + 2, kiH / 2), kcrPreviewUntouched);
+    }
+    if (kiH + 2 < kiMaxH) {
+      EXPECT_EQ(canvas.At(kiW / 2, kiH + 2), kcrPreviewUntouched);
+    }
     int iGrey = 0, iOther = 0;
     // The maximum's right edge: grey dots with the background left in their gaps.
     PreviewCountAlong(canvas, kiMaxW, kiH + 2, 0, 1, kiMaxH - kiH - 4, iGrey, iOther);

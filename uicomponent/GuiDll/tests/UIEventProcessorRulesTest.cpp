@@ -247,7 +247,9 @@ TEST(UIEventProcessorRulesTest, ActionSeventeenRemovesOnlyWhatTheUserConfirmed) 
     EXPECT_EQ(oFixture.Events().Count(21008) - iBefore, k.iRemovals);
     EXPECT_EQ(iBoxes, k.iBoxes);
     EXPECT_EQ(RemovalOkCount(), k.iOks);
-    if (k.iBoxes > 0) EXPECT_FALSE(strText.empty());
+    if (k.iBoxes > 0) {
+      EXPECT_FALSE(strText.empty());
+    }
   }
   DestroyWindow(hHost);
 }
@@ -470,7 +472,9 @@ TEST(UIPopupLauncherTest, RightToLeftTheDialogSitsAtTheParentsRightEdge) {
   RECT arcShown[2] = {};
   for (bool fRightToLeft : {false, true}) {
     SCOPED_TRACE(fRightToLeft);
-    if (fRightToLeft) ASSERT_TRUE(TextResourceLoader::Initialize(csHebrew, true));
+    if (fRightToLeft) {
+      ASSERT_TRUE(TextResourceLoader::Initialize(csHebrew, true));
+    }
     EXPECT_EQ(TextResourceLoader::IsRightToLeftLanguage(), fRightToLeft);
     plat::DialogRobot robot;
     RECT rcShown{};

@@ -376,7 +376,9 @@ TEST(UIOffTabTest, LeavingTheOneTouchLayoutShowsWhatTheModeWants) {
     EXPECT_EQ(roSummary.iShown, k.iSummary);
     EXPECT_EQ(roText.iShown, k.iText);
     EXPECT_EQ(roSummary.getLocation().x, k.xSummary);
-    if (!k.fOneTouch) EXPECT_EQ(roSummary.getLocation().y, 40) << "at the button's height";
+    if (!k.fOneTouch) {
+      EXPECT_EQ(roSummary.getLocation().y, 40) << "at the button's height";
+    }
   }
 }
 

@@ -189,7 +189,9 @@ TEST(UIImageMoleculeTest, AClickRunsThePicturesActionAndOtherActionsSayAnImageWa
       EXPECT_EQ(strText, u"User clicked an image!");
       EXPECT_EQ(strCaption, u"Marrow Driver UI");
     }
-    if (k.iEvent != 0) EXPECT_EQ(oHost.model().Events().Count(k.iEvent), iBefore + 1);
+    if (k.iEvent != 0) {
+      EXPECT_EQ(oHost.model().Events().Count(k.iEvent), iBefore + 1);
+    }
     std::set<int> setDialogs, setSheets;
     apo->collectReachableTargets(setDialogs, setSheets);
     EXPECT_EQ(setDialogs.count(77), k.iAction == 28 ? 1u : 0u);

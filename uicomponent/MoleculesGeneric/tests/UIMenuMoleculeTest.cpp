@@ -623,7 +623,9 @@ TEST(UIMenuMoleculeTest, TheFitToNewSizeCheckAsksAndRollsTheChoiceBackWhenDeclin
     LaunchingMenu oMenu(o, oDefinition.data());
     const std::vector<std::u16string> kvTitles = oMenu.pickFirst(k.iAnswer);
     ASSERT_EQ(kvTitles.size(), k.cDialogs);
-    if (k.cDialogs != 0) EXPECT_EQ(kvTitles[0], u"Import Options");
+    if (k.cDialogs != 0) {
+      EXPECT_EQ(kvTitles[0], u"Import Options");
+    }
     EXPECT_EQ(o.value(SettingIdentifier(F(kColor))), k.iColor);
   }
 }
@@ -713,7 +715,9 @@ TEST(UIMenuMoleculeTest, RightToLeftEntriesAreDrawnWithTheOwnersLayoutAndItsStyl
     SCOPED_TRACE(k.dwOwnStyle);
     MenuFixture o;
     const bool kfHebrew = k.wLanguage == 0x040D;
-    if (kfHebrew) ASSERT_TRUE(TextResourceLoader::Initialize(HebrewLibrary(), true));
+    if (kfHebrew) {
+      ASSERT_TRUE(TextResourceLoader::Initialize(HebrewLibrary(), true));
+    }
     EXPECT_EQ(TextResourceLoader::IsRightToLeftLanguage(), kfHebrew);
     SetWindowLongW(o.page().hwnd(), GWL_EXSTYLE, static_cast<LONG>(k.dwOwnStyle));
     MenuMoleculeDefinition oDefinition(kColor, kSides, kColor);

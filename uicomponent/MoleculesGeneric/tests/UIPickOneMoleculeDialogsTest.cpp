@@ -73,7 +73,9 @@ TEST(UIPickOneMoleculeDialogsTest, AComboOpensTheOptionsDialogAfterAMouseChoiceO
       SendMessageW(GetDlgItem(hwndPage, kiId), WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_EQ(oFixture.value(kSides), kLongEdge);
     EXPECT_EQ(oFixture.dialogs().m_cShown, k.iShown);
-    if (k.iShown != 0) EXPECT_EQ(oFixture.dialogs().m_strCaption, u"Value Out of Range");
+    if (k.iShown != 0) {
+      EXPECT_EQ(oFixture.dialogs().m_strCaption, u"Value Out of Range");
+    }
     oCombo.deactivate();
   }
 }
