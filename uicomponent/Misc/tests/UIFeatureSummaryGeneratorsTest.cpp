@@ -5,6 +5,7 @@
 #include "Dimension.h"
 #include "DimensionFeatureRef.h"
 #include "ListOfValuesRef.h"
+#include "RecordedReports.h"
 #include "StringFeatureRef.h"
 #include "SummaryTestModel.h"
 #include "UINaturalLanguageListMolecule.h"
@@ -227,6 +228,32 @@ TEST(UIFeatureSummaryGeneratorsTest, TheColourByWordsMenusShowTheirChoiceOrTheir
   EXPECT_EQ(FsSummary<UICBWMenuSummaryGenerator>(oHost, koControl, oHost.Top(), 20),
             SumStr(NL::getMenuString(NL::s_aoAdjustmentTable, NL::kiAdjustmentRows, keAdjustment)));
   EXPECT_NE(SumStr(NL::getColorPhrase(V(10504), V(10488))), u"");
+}
+
+TEST(UIFeatureSummaryGeneratorsTest, AColourByWordsMenuValueOutsideItsTableIsReportedAndGivesNoText) {
+  constexpr int32_t kColors = 2258, kModifier = 2257, kMagnitude = 2259, kAdjustment = 2260;
+  // 10503 is a colour, so neither the magnitude nor the adjustment table holds it.
+  constexpr int32_t kStray = 10503;
+  SumHost oHost(SumFacts{{{{}, {kColors, kModifier, kMagnitude, kAdjustment}}},
+                   {{{kColors}, {10503}},
+                    {{kModifier}, {10487}},
+                    {{kMagnitude}, {kStray}},
+                    {{kAdjustment}, {kStray}}}});
+  oHost.Option({kColors}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kModifier}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kMagnitude}, kStray);
+  oHost.Option({kAdjustment}, kStray);
+  const SumControl koControl({});
+  for (int iKind : {19, 20}) {
+    SCOPED_TRACE(iKind);
+    recordedreports::ClearReports();
+    EXPECT_EQ(FsSummary<UICBWMenuSummaryGenerator>(oHost, koControl, oHost.Top(), iKind), u"");
+    EXPECT_EQ(recordedreports::CountReports(u"Unable to find value 10503 in data table!"), 1u);
+  }
+  // The colour menu's own prompt still shows and reports nothing.
+  recordedreports::ClearReports();
+  EXPECT_EQ(FsSummary<UICBWMenuSummaryGenerator>(oHost, koControl, oHost.Top(), 18), SumText(3136));
+  EXPECT_EQ(recordedreports::CountReports(u"in data table"), 0u);
 }
 
 }  // namespace
