@@ -236,4 +236,59 @@ TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertShowsItsQuantityInItsSpeci
   EXPECT_EQ(oGenerator.getInsertQuantity(), 3);
 }
 
+TEST(UIJobTicketSettingsSummaryGeneratorTest, AnExceptionPageWithoutPagesLeavesNoBlock) {
+  // Exception blocks come one per page range, so a page list is never empty here.
+  constexpr int32_t kOverrides = 199, kMedia = 162, kPages = 188;
+  SumFacts o = JtFacts(true, {kOverrides});
+  o.vLists.push_back({{kOverrides}, {kMedia, kPages}});
+  o.vOptions.push_back({{kOverrides, kMedia}, {7120, 7121}});
+  SumHost oHost(o);
+  oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
+  oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
+  ListOfValuesRef oList = oHost.Model().GetListOfValues(SumAt({kOverrides}));
+  ListOfFeaturesRef oFirst = oList.CreateListOfFeatures();
+  oFirst.GetListOfValues(FeatureId(F(kPages))).CreateRangeFeature().SetValue(4, 4);
+  oFirst.GetOptionFeature(FeatureId(F(kMedia))).SetValue(ValueId(V(7120)), true, false);
+  ListOfFeaturesRef oSecond = oList.CreateListOfFeatures();
+  oSecond.GetOptionFeature(FeatureId(F(kMedia))).SetValue(ValueId(V(7121)), true, false);
+  SumControl oControl({{kMedia, u"Media"}}, 5);
+  UIJobTicketSettingsSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
+  EXPECT_EQ(SumStr(oGenerator.generateSummary()),
+            SumText(3953) + u"\r\n" + kJt8 + SumText(4298) + u" 1:\r\n" + kJt16 + SumText(3854) + u": 4\r\n" + kJt16 +
+                SumText(2247) + u"\r\n" + std::u16string(24, u' ') + u"Media: " + SumDisplay(7120) + u"\r\n");
+}
+
+TEST(UIJobTicketSettingsSummaryGeneratorTest, AnInsertBeforePageOneOrAfterAPageNamesItsPlace) {
+  constexpr int32_t kInsertSheet = 200, kAfterPage = 189, kCount = 190, kPageList = 808;
+  struct Case {
+    int afterPage;
+    UINT label;
+    const char16_t* pages;
+  } cases[] = {{0, 1565, u""}, {2, 812, u": 2"}, {17, 812, u": 17"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.afterPage);
+    SumFacts o = JtFacts(true, {kInsertSheet});
+    o.vLists.push_back({{kInsertSheet}, {162, kPageList}});
+    o.vLists.push_back({{kInsertSheet, kPageList}, {kAfterPage, kCount}});
+    o.vOptions.push_back({{kInsertSheet, 162}, {7120, 7121}});
+    SumHost oHost(o);
+    const std::u16string kstrPagesLine = SumText(c.label) + c.pages;
+    oHost.Option({kJtSides}, DataModelIds::VAL_UNSPECIFIED);
+    oHost.Option({kJtMediaCol, kJtColor}, DataModelIds::VAL_UNSPECIFIED);
+    oHost.Option({kJtOffset}, DataModelIds::VAL_UNSPECIFIED);
+    oHost.Option({kJtCoverOptions}, DataModelIds::VAL_UNSPECIFIED);
+    // Placed through the insert list, as the insert dialog places them.
+    oHost.Model().GetSpecialPagesServices().GetInserts().AddInserts({static_cast<uint32_t>(c.afterPage)});
+    ASSERT_EQ(oHost.Model().GetSpecialPagesServices().GetInserts().GetTotalInserts(), 1u);
+    SumControl oControl({{162, u"Media"}}, 5);
+    UIJobTicketSettingsSummaryGenerator oGenerator(oControl.Data(), &oHost.Model(), oHost.Strings(), oHost.Top(), 5);
+    const std::u16string kstr = SumStr(oGenerator.generateSummary());
+    const std::u16string kstrHead = SumText(3953) + u"\r\n" + kJt8 + SumText(4035) + u" 1:\r\n" + kJt16;
+    ASSERT_EQ(kstr.substr(0, kstrHead.size()), kstrHead);
+    EXPECT_EQ(kstr.substr(kstrHead.size(), kstrPagesLine.size() + 2), kstrPagesLine + u"\r\n");
+  }
+}
+
 }  // namespace
