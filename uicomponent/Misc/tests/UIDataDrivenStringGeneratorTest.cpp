@@ -302,6 +302,23 @@ TEST(UIDataDrivenStringGeneratorTest, OutputBinsAreNamedAfterTheFinishersOfTheTh
   bool fFound = false;
   ro.generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(8260), fFound);
   EXPECT_TRUE(fFound);
+  // The name is the product's own: its inserter, its tray or the generic name.
+  const struct {
+    const char16_t* pszProduct;
+    ULONGLONG ullText;
+  } kaInserterNames[] = {{u"PF01", 381}, {u"PF04", 2331}, {u"PF05", 4625}, {u"X0X0", 3064}};
+  for (const auto& k : kaInserterNames) {
+    SCOPED_TRACE(recordedreports::Narrow(CXString(k.pszProduct)));
+    GeneratorModel oProduct((u"FAMPATH=" + std::u16string(k.pszProduct) + u";").c_str());
+    TestGenerator& roProduct = oProduct.Build([](SourceDataIntegratorInterfaces&) {});
+    bool fNamed = false;
+    EXPECT_EQ(S(roProduct.generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(8260), fNamed)),
+              T(k.ullText));
+    EXPECT_TRUE(fNamed);
+    fNamed = true;
+    EXPECT_EQ(S(roProduct.generateFinisherSpecificString(static_cast<DataModelIds::tagValueEnum>(11007), fNamed)), u"");
+    EXPECT_FALSE(fNamed);
+  }
   // A passcode shows as one asterisk per character, never itself.
   EXPECT_EQ(S(UIDataDrivenStringGenerator::generateMultiPasscodeString(CXString(u"Passcode:"), CXString(u"4711"))),
             u"Passcode: ****");
