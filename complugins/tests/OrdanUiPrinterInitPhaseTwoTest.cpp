@@ -321,11 +321,38 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, ModelBuildingBranchesRefreshTheMediaReady
 // AddPrinterConnectionW, reaches the plug-in through the core driver, and
 // its branch gets the queue's global default DEVMODE, which the connection
 // answers as the server's; a queue without one gives the connection none,
-// and the branch stops at it.
+// and the branch stops at it. With the default, the workflow binds through
+// the queue's printer data the connection reads, and the administrator's
+// defaults for the product are kept as the user's "UserDefaults".
 TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionToThisMachinesQueueGetsTheQueuesDefaultDevmode) {
   char16_t szMachine[64] = {};
   DWORD dwSize = 64;
   ASSERT_TRUE(GetComputerNameW(szMachine, &dwSize));
+  // The plug-in the core driver loads binds its workflow from its own folder.
+  std::filesystem::copy_file(TestProgramFolder() + "/flowplug.dll", m_oRoot.Root() + "/drive_c/D/flowplug.dll",
+                             std::filesystem::copy_options::overwrite_existing);
+  // The product's family defaults (product id and print language).
+  const std::string kstrFolder = m_oRoot.Root() + "/admincfg";
+  ASSERT_TRUE(ordantest::MakeAdministratorConfigurationFolder(kstrFolder));
+  {
+    AttributeBytesRawList oList;
+    oList.AddAttributeBytes(AttributeBytesFeatureId(8), AttributeBytesStringValue(CXString(u"x")));
+    AttributeBytesNameSpaces oSpaces;
+    oSpaces.SetNameSpaceAttributes(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+    const ByteBuffer kbufState = PersistentAttributes(oSpaces).GetPersistentAttributesState();
+    std::ofstream oFile(kstrFolder + "/S5K XPS.fam", std::ios::binary);
+    oFile.write(reinterpret_cast<const char*>(kbufState.data()), std::streamsize(kbufState.size()));
+  }
+  const auto UserDefaults = [](const std::u16string& krstrConnection) {
+    CXString csKey;
+    Printer oConnection(krstrConnection.c_str(), false);
+    if (!oConnection.GetPrinterNameInStandardFormForUseAsRegKey(csKey)) return ByteBuffer();
+    RegistryKey oRoot(Hkey_Current_User_Printer_Driver_V5);
+    std::unique_ptr<RegistryKey> apoKey;
+    LONG lStatus = 0;
+    if (!RegistryKey::OpenRegistryKey(apoKey, oRoot, csKey, KEY_READ, lStatus)) return ByteBuffer();
+    return apoKey->GetBytesValue(CXString(u"UserDefaults"), ByteBuffer());
+  };
   for (const bool kfDefault : {true, false}) {
     SCOPED_TRACE(kfDefault ? "the queue has a default DEVMODE" : "the queue has none");
     const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
@@ -346,7 +373,21 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionToThisMachinesQueueGetsTheQueu
     ASSERT_TRUE(AddPrinterConnectionW(strConnection.data()));
     EXPECT_EQ(SpoolerTakeDeliveredPrinterEvents(), std::vector<std::u16string>{u"1:" + strConnection});
     // The connection branch ran in the plug-in, and got the queue's default.
-    EXPECT_EQ(recordedreports::CountReports(u"New Context: INSTANTIATE_DM_TO_SPEED_FIRST_ACCESS_AFTER_INSTALL"), 1u);
+    // A branch that builds the model reports more than the recorder keeps:
+    // its saved defaults tell that it ran.
+    const ByteBuffer kbufUser = UserDefaults(strConnection);
+    if (kfDefault) {
+      EXPECT_EQ(recordedreports::CountReports(u"Saving the the UserDefaults settings as"), 1u);
+      ASSERT_FALSE(kbufUser.empty());
+      const PersistentAttributes koUser(kbufUser, true, nullptr);
+      AttributeBytesRawList oDevice;
+      koUser.GetAttributeBytesListForNameSpace(PersistentAttributes::GetDataModelDevicePropNameSpaceId(), oDevice);
+      EXPECT_TRUE(oDevice.IsEmpty()) << "name space 1 alone";
+    } else {
+      EXPECT_EQ(recordedreports::CountReports(u"New Context: INSTANTIATE_DM_TO_SPEED_FIRST_ACCESS_AFTER_INSTALL"),
+                1u);
+      EXPECT_TRUE(kbufUser.empty());
+    }
     EXPECT_EQ(recordedreports::CountReports(u"PRINTER_EVENT_ADD_CONNECTION: Failed to get system default devmode"),
               kfDefault ? 0u : 1u);
     EXPECT_EQ(recordedreports::CountReports(u"System default devmode's dmDriverExtra==0"), 0u);

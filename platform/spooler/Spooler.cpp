@@ -81,6 +81,16 @@ std::u16string platspool::ServedLocalQueue(HKEY connection) {
   return local ? *queue : std::u16string();
 }
 
+std::u16string platspool::DataPrinterOf(const std::u16string& printer) {
+  // Only connections have names of the form "\\server\printer".
+  if (ServerOf(printer).empty()) return printer;
+  HKEY key = nullptr;
+  if (OpenDataKey(printer, std::u16string(), false, &key) != ERROR_SUCCESS) return printer;
+  const std::u16string served = ServedLocalQueue(key);
+  RegCloseKey(key);
+  return served.empty() ? printer : served;
+}
+
 HANDLE AddPrinterW(LPWSTR pName, DWORD Level, LPBYTE pPrinter) {
   if (Level != 2) {
     SetLastError(ERROR_INVALID_LEVEL);
@@ -533,6 +543,10 @@ DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, L
   std::u16string name;
   if (!NameOf(hPrinter, &name)) return ERROR_INVALID_HANDLE;
   if (pcbNeeded == nullptr) return ERROR_INVALID_PARAMETER;
+  {
+    AsSpooler served;
+    name = DataPrinterOf(name);
+  }
   // The handle's kept keys were opened by the spooler; the other paths open
   // keys as the spooler here.
   std::optional<AsSpooler> self;
@@ -591,6 +605,7 @@ DWORD SetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, D
   std::u16string name;
   if (const DWORD error = CheckAccess(hPrinter, PRINTER_ACCESS_ADMINISTER, &name)) return error;
   AsSpooler self;
+  name = DataPrinterOf(name);
   HKEY key = nullptr;
   DWORD status = OpenDataKey(name, Text(pKeyName), true, &key);
   if (status != ERROR_SUCCESS) return status;
@@ -617,6 +632,7 @@ DWORD EnumPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPBYTE pEnumValues, 
   *pcbEnumValues = 0;
   *pnEnumValues = 0;
   AsSpooler self;
+  name = DataPrinterOf(name);
   HKEY key = nullptr;
   DWORD status = OpenDataKey(name, Text(pKeyName), false, &key);
   if (status != ERROR_SUCCESS) return status;
@@ -666,6 +682,7 @@ DWORD DeletePrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName
   std::u16string name;
   if (const DWORD error = CheckAccess(hPrinter, PRINTER_ACCESS_ADMINISTER, &name)) return error;
   AsSpooler self;
+  name = DataPrinterOf(name);
   HKEY key = nullptr;
   std::u16string path = KeyOf(name);
   if (!Text(pKeyName).empty()) path += u"\\" + Text(pKeyName);

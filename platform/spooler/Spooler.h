@@ -393,7 +393,9 @@ PLATSPOOL_API void SpoolerSetCoreDriverUiPrinterProperties(SpoolerCoreDriverUiPr
 // the spooler publishes of the printer's driver (a multi-string). A handle
 // keeps the keys it read open until it is closed. Setting and deleting need a
 // handle granted PRINTER_ACCESS_ADMINISTER: with less they answer
-// ERROR_ACCESS_DENIED and change nothing.
+// ERROR_ACCESS_DENIED and change nothing. A connection to one of this
+// machine's queues reaches that queue's printer data (reads, enumerations
+// and, for an administering handle, writes), as its server answers them.
 PLATSPOOL_API DWORD GetPrinterDataW(HANDLE hPrinter, LPWSTR pValueName, LPDWORD pType, LPBYTE pData,
                                     DWORD nSize, LPDWORD pcbNeeded);
 PLATSPOOL_API DWORD SetPrinterDataW(HANDLE hPrinter, LPWSTR pValueName, DWORD Type, LPBYTE pData,

@@ -164,6 +164,7 @@ DWORD EnumPrinterKeyW(HANDLE hPrinter, LPCWSTR pKeyName, LPWSTR pSubkey, DWORD c
   if (!NameOf(hPrinter, &name)) return ERROR_INVALID_HANDLE;
   if (pcbSubkey == nullptr) return ERROR_INVALID_PARAMETER;
   AsSpooler self;
+  name = DataPrinterOf(name);
   HKEY key = nullptr;
   const DWORD status = OpenDataKey(name, Text(pKeyName), false, &key);
   if (status != ERROR_SUCCESS) return status;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -511,4 +512,83 @@ TEST_F(SpoolerSettingsTest, ConnectionsAnswerTheirServerQueuesDefaultDevmode) {
   ASSERT_NE(reinterpret_cast<const PRINTER_INFO_8W*>(queue8.data())->pDevMode, nullptr);
   EXPECT_EQ(reinterpret_cast<const PRINTER_INFO_8W*>(queue8.data())->pDevMode->dmCopies, 12);
   EXPECT_TRUE(DeletePrinterConnectionW(name.data()));
+}
+
+TEST_F(SpoolerSettingsTest, ConnectionsReachTheirServerQueuesPrinterData) {
+  auto set = [](HANDLE h, LPCWSTR key, LPCWSTR value, const std::u16string& text) {
+    return SetPrinterDataExW(h, key, value, REG_SZ,
+                             reinterpret_cast<LPBYTE>(const_cast<char16_t*>(text.c_str())),
+                             DWORD((text.size() + 1) * sizeof(char16_t)));
+  };
+  // The text of a value, or the error as its text.
+  auto get = [](HANDLE h, LPCWSTR key, LPCWSTR value) -> std::u16string {
+    char16_t buffer[64] = {};
+    DWORD needed = 0, type = 0;
+    const DWORD status = GetPrinterDataExW(h, key, value, &type, reinterpret_cast<LPBYTE>(buffer),
+                                           sizeof(buffer), &needed);
+    if (status != ERROR_SUCCESS) return u"error " + std::u16string(1, char16_t(u'0' + status % 10));
+    return buffer;
+  };
+  ASSERT_EQ(set(m_h, u"PrinterDriverData", u"xResDll", u"res.dll"), DWORD(ERROR_SUCCESS));
+  ASSERT_EQ(set(m_h, u"OrdanWorkflow", u"XWorkflowDLL", u"flow.dll"), DWORD(ERROR_SUCCESS));
+  char16_t machine[64] = {};
+  DWORD size = 64;
+  ASSERT_TRUE(GetComputerNameExW(ComputerNameNetBIOS, machine, &size));
+  const std::u16string kThis = std::u16string(u"\\\\") + machine;
+  const struct {
+    std::u16string connection;
+    bool reaches;  // the queue's data
+  } kCases[] = {
+      {kThis + u"\\Office", true},
+      {u"\\\\print-1\\Office", false},
+      {kThis + u"\\Nobody", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.connection.begin(), c.connection.end()));
+    std::u16string name = c.connection;
+    HANDLE h = nullptr;
+    {
+      plat::Identity::ThreadScope user(plat::Identity::Account(u"plain-user", false));
+      ASSERT_TRUE(AddPrinterConnectionW(name.data()));
+      ASSERT_TRUE(OpenPrinterW(name.data(), &h, nullptr));
+      std::u16string value = u"xResDll";
+      char16_t buffer[64] = {};
+      DWORD needed = 0, type = 0;
+      EXPECT_EQ(GetPrinterDataW(h, value.data(), &type, reinterpret_cast<LPBYTE>(buffer), sizeof(buffer), &needed),
+                DWORD(c.reaches ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND));
+      EXPECT_EQ(std::u16string(buffer), c.reaches ? u"res.dll" : u"");
+      EXPECT_EQ(get(h, u"OrdanWorkflow", u"XWorkflowDLL"), c.reaches ? u"flow.dll" : u"error 2");
+      DWORD cb = 0, count = 0;
+      EXPECT_EQ(EnumPrinterDataExW(h, u"PrinterDriverData", nullptr, 0, &cb, &count),
+                DWORD(c.reaches ? ERROR_MORE_DATA : ERROR_FILE_NOT_FOUND));
+      EXPECT_EQ(count, c.reaches ? 1u : 0u);
+      char16_t keys[256] = {};
+      ASSERT_EQ(EnumPrinterKeyW(h, u"", keys, sizeof(keys), &cb), DWORD(ERROR_SUCCESS));
+      std::vector<std::u16string> listed;
+      for (const char16_t* p = keys; *p != 0; p += std::char_traits<char16_t>::length(p) + 1) listed.emplace_back(p);
+      EXPECT_EQ(std::find(listed.begin(), listed.end(), u"OrdanWorkflow") != listed.end(), c.reaches);
+      // A user's handle writes nothing, on the server as here.
+      EXPECT_EQ(set(h, u"OrdanWorkflow", u"XWorkflowDLL", u"mine.dll"), DWORD(ERROR_ACCESS_DENIED));
+      EXPECT_EQ(DeletePrinterDataExW(h, u"PrinterDriverData", u"xResDll"), DWORD(ERROR_ACCESS_DENIED));
+      ClosePrinter(h);
+    }
+    EXPECT_EQ(get(m_h, u"OrdanWorkflow", u"XWorkflowDLL"), u"flow.dll");
+    EXPECT_EQ(get(m_h, u"PrinterDriverData", u"xResDll"), u"res.dll");
+    {
+      // An administering handle writes the queue's data through a connection
+      // to it; another connection keeps its own.
+      plat::Identity::ThreadScope admin(plat::Identity::Account(u"admin-user", true));
+      PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+      ASSERT_TRUE(OpenPrinterW(name.data(), &h, &all));
+      EXPECT_EQ(set(h, u"OrdanWorkflow", u"XWorkflowDLL", u"admin.dll"), DWORD(ERROR_SUCCESS));
+      EXPECT_EQ(get(h, u"OrdanWorkflow", u"XWorkflowDLL"), u"admin.dll");
+      ClosePrinter(h);
+    }
+    EXPECT_EQ(get(m_h, u"OrdanWorkflow", u"XWorkflowDLL"), c.reaches ? u"admin.dll" : u"flow.dll");
+    ASSERT_EQ(set(m_h, u"OrdanWorkflow", u"XWorkflowDLL", u"flow.dll"), DWORD(ERROR_SUCCESS));
+    {
+      plat::Identity::ThreadScope user(plat::Identity::Account(u"plain-user", false));
+      EXPECT_TRUE(DeletePrinterConnectionW(name.data()));
+    }
+  }
 }
