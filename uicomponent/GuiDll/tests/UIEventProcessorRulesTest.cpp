@@ -41,7 +41,9 @@
 #include "UIPopupLauncher.h"
 #include "UIServices.h"
 #include "UiFileDialogs.h"
+#include "UiDesktop.h"
 #include "UiShell.h"
+#include "XSkelby.h"
 
 namespace {
 
@@ -993,7 +995,8 @@ class BoxRecorder {
 std::u16string TextOf(UINT u) { return recordedreports::Str(TextResourceLoader::LoadStringW(u)); }
 
 constexpr int32_t kEnvelopeWarningOff = 1111, kFaxOut = 332, kFaxUserPassword = 1019, kFaxPasscodeOption = 1048,
-                  kFaxPasscodeEnable = 11022, kFaxPasscodeDisable = 11023, kSysObjId = 878;
+                  kFaxPasscodeEnable = 11022, kFaxPasscodeDisable = 11023, kSysObjId = 878,
+                  kFaxPasscode = 2407;
 
 // The features of the fax pre-check: the fax passcode under the fax
 // collection (when asked) and the passcode option.
@@ -1005,6 +1008,7 @@ class FaxSource : public DataSource {
     FeatureIdList oRoot;
     oRoot.AddFeature(F(kFaxOut));
     oRoot.AddFeature(F(kFaxPasscodeOption));
+    oRoot.AddFeature(F(kFaxPasscode));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oRoot, true);
     if (m_fPassword) {
       FeatureIdList oFax;
@@ -1053,7 +1057,8 @@ TEST(UIPopupLauncherFaxTest, ThePasscodeDialogComesWhenTheProductAndTheOptionAsk
     LauncherFixture oLaunch(oFixture, roModel, &oProduct.Product());
     plat::DialogRobot robot;
     int iShown = 0;
-    robot.OnDialogShown([&](HWND hDlg, UINT) {
+    robot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+      if (uTemplate != 101) return;  // an activity indicator
       ++iShown;
       SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(k.iEnd, BN_CLICKED), 0);
       if (IsWindowVisible(hDlg)) EndDialog(hDlg, k.iEnd == IDOK ? 1 : 0);
@@ -1068,6 +1073,54 @@ TEST(UIPopupLauncherFaxTest, ThePasscodeDialogComesWhenTheProductAndTheOptionAsk
           << "a declined check answers at once";
       EXPECT_EQ(iShown, 1) << "only the passcode dialog, no sheet";
     }
+  }
+}
+
+// A device that asks for a passcode: the dialog comes back while the
+// device rejects what was entered, until it accepts or the user cancels.
+TEST(UIPopupLauncherFaxTest, ARejectedPasscodeBringsTheDialogBackUntilTheDeviceAcceptsOrTheUserCancels) {
+  struct Case {
+    const char* pszName;
+    std::vector<const char16_t*> vpszEntered;  // per dialog; null: Cancel
+    bool fExpected;
+    int iUpdated;
+  } const kaCases[] = {
+      {"right at once", {u"2468"}, true, 1},
+      {"wrong, then right", {u"1111", u"2468"}, true, 1},
+      {"wrong twice, then Cancel", {u"1", u"", nullptr}, false, 0},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    MappedProduct oProduct(u"DEVICEADDRESSBOOK=yes;");
+    FaxSource oSource(true, kFaxPasscodeEnable);
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    LauncherFixture oLaunch(oFixture, roModel, &oProduct.Product());
+    // The printer has no name here, so no address: the device answers there.
+    const plat::SimulatedDeviceService koDevice{true, true, u"2468"};
+    plat::SetSimulatedDeviceServiceForTesting(u"", &koDevice);
+    plat::DialogRobot robot;
+    size_t nShown = 0, nIndicators = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+      // The activity indicator of the device question is a dialog too.
+      if (uTemplate != 101) {
+        ++nIndicators;
+        return;
+      }
+      const char16_t* psz = nShown < k.vpszEntered.size() ? k.vpszEntered[nShown] : nullptr;
+      ++nShown;
+      if (psz != nullptr)
+        roModel.GetStringFeature(SettingIdentifier(F(kFaxPasscode))).SetValue(CXString(psz));
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(psz != nullptr ? IDOK : IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, psz != nullptr ? 1 : 0);
+    });
+    EXPECT_EQ(oLaunch.Launcher().runFaxPreCheck(nullptr), k.fExpected);
+    EXPECT_EQ(nShown, k.vpszEntered.size());
+    const size_t nEntered = size_t(std::count_if(k.vpszEntered.begin(), k.vpszEntered.end(),
+                                                 [](const char16_t* p) { return p != nullptr; }));
+    EXPECT_EQ(nIndicators, nEntered) << "one activity indicator per device question";
+    EXPECT_EQ(oFixture.Events().Count(21189), k.iUpdated);
+    plat::ClearSimulatedDeviceServicesForTesting();
   }
 }
 
