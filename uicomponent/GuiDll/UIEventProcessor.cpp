@@ -464,8 +464,14 @@ bool UIEventProcessor::launchTrackwell(HWND hwndParent, bool fReportFailure) {
     const SettingIdentifier kAddress = eventprocessor::Setting({eventprocessor::kFeatDeviceAddress});
     if (eventprocessor::Supported(m_pFeatureServices, kAddress))
       m_pFeatureServices->GetStringFeature(kAddress).GetValue(csAddress, eventprocessor::DM::E_UNSUPPORTED_OK);
-    const CXString csProgram =
-        PrintDriver().GetDriverFiles(csPrinter.GetLpcwstr(), PrintDriver::FT_JOB_STATUS_MONITOR, CXString());
+    // A printer the spooler does not know has no monitor to start: the
+    // click answers false instead of throwing out of the interface.
+    CXString csProgram;
+    try {
+      csProgram = PrintDriver().GetDriverFiles(csPrinter.GetLpcwstr(), PrintDriver::FT_JOB_STATUS_MONITOR, CXString());
+    } catch (const OrdanException&) {
+      csProgram.Empty();
+    }
     if (csProgram.IsEmpty()) return false;
     const CXString csLine = buildTrackwellCommandLine(csProgram, csPrinter, csAddress);
     CXString csFolder;

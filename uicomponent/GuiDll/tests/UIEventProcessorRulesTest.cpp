@@ -41,7 +41,9 @@
 #include "UIPopupLauncher.h"
 #include "UIServices.h"
 #include "UiFileDialogs.h"
+#include "UiDesktop.h"
 #include "UiShell.h"
+#include "XSkelby.h"
 
 namespace {
 
@@ -367,15 +369,16 @@ TEST(UIEventProcessorRulesTest, TheConfigurationFileDialogLocksTheNameToTheChose
 // A launcher over the sample definitions, with the robot at hand.
 class LauncherFixture {
  public:
-  explicit LauncherFixture(UiModelFixture& roFixture, DataModelManager& roModel)
+  // The product is the fixture's unless a case gives its own.
+  explicit LauncherFixture(UiModelFixture& roFixture, DataModelManager& roModel, ProductData* pProduct = nullptr)
       : m_oData(UIMODE_DOCUMENT_PROPERTIES, paneltest::kMorvel, WORKFLOW_DEFAULT, CXString(),
                 Application::APP_DEFAULTS_CONTEXT),
-        m_oStrings(&roModel, &roFixture.Loader(), &roFixture.Product()),
+        m_oStrings(&roModel, &roFixture.Loader(), pProduct != nullptr ? pProduct : &roFixture.Product()),
         m_oLauncher(&m_oMessages,
                     reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
-                    &roModel, &m_oStrings, &roFixture.Product(), &m_oData, nullptr, &m_oServices, nullptr,
-                    UIMODE_DOCUMENT_PROPERTIES),
-        m_oEvents(&m_oLauncher, &roModel, &roFixture.Product(), &m_oStrings) {
+                    &roModel, &m_oStrings, pProduct != nullptr ? pProduct : &roFixture.Product(), &m_oData, nullptr,
+                    &m_oServices, nullptr, UIMODE_DOCUMENT_PROPERTIES),
+        m_oEvents(&m_oLauncher, &roModel, pProduct != nullptr ? pProduct : &roFixture.Product(), &m_oStrings) {
     m_oLauncher.setEventProcessor(&m_oEvents);
   }
   UIPopupLauncher& Launcher() { return m_oLauncher; }
@@ -938,6 +941,281 @@ TEST(UINamedPaperSummaryDialogTest, EveryWayOutWritesTheUserPapersAndEndsAsOk) {
     EXPECT_EQ(knResult, 1);
     EXPECT_TRUE(fWrittenBeforeEnd);
     EXPECT_EQ(roServices.FindUserDefinedPaper(PaperName(u"beta")), nullptr);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Product map data of one model, for the product answers a case needs.
+class MappedProduct {
+ public:
+  explicit MappedProduct(const char16_t* pszMapData) {
+    Reset();
+    ProductData::m_sTransientPath = CXString(u"C:\\ActionsProduct");
+    ProductData::m_oProductMappings[CXString(u"Transient")].emplace_back(CXString(u"Ordan Actions Test"),
+                                                                         CXString(pszMapData));
+    m_apoProduct = std::make_unique<ProductData>(nullptr, CXString(u"Ordan Actions Test"),
+                                                 ProductData::MT_MODEL_NAME_ONLY, CXString());
+  }
+  ~MappedProduct() {
+    m_apoProduct.reset();
+    Reset();
+  }
+  ProductData& Product() { return *m_apoProduct; }
+
+ private:
+  static void Reset() {
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_sTransientPath.Empty();
+  }
+  std::unique_ptr<ProductData> m_apoProduct;
+};
+
+// Records the message boxes shown while it lives, answering each with its
+// default button.
+class BoxRecorder {
+ public:
+  BoxRecorder() {
+    m_fnOld = plat::SetMessageBoxPresenter([this](const plat::MessageBoxRequest& kro) {
+      m_v.push_back(kro);
+      return plat::DefaultMessageBoxAnswer(kro.uType);
+    });
+  }
+  ~BoxRecorder() { plat::SetMessageBoxPresenter(m_fnOld); }
+  const std::vector<plat::MessageBoxRequest>& Boxes() const { return m_v; }
+
+ private:
+  plat::MessageBoxPresenter m_fnOld;
+  std::vector<plat::MessageBoxRequest> m_v;
+};
+
+std::u16string TextOf(UINT u) { return recordedreports::Str(TextResourceLoader::LoadStringW(u)); }
+
+constexpr int32_t kEnvelopeWarningOff = 1111, kFaxOut = 332, kFaxUserPassword = 1019, kFaxPasscodeOption = 1048,
+                  kFaxPasscodeEnable = 11022, kFaxPasscodeDisable = 11023, kSysObjId = 878,
+                  kFaxPasscode = 2407;
+
+// The features of the fax pre-check: the fax passcode under the fax
+// collection (when asked) and the passcode option.
+class FaxSource : public DataSource {
+ public:
+  FaxSource(bool fPassword, int32_t iOption) : m_fPassword(fPassword), m_iOption(iOption) {}
+  void IntegrateSourceData(SourceDataIntegratorInterfaces& ro) override {
+    ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
+    FeatureIdList oRoot;
+    oRoot.AddFeature(F(kFaxOut));
+    oRoot.AddFeature(F(kFaxPasscodeOption));
+    oRoot.AddFeature(F(kFaxPasscode));
+    roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oRoot, true);
+    if (m_fPassword) {
+      FeatureIdList oFax;
+      oFax.AddFeature(F(kFaxUserPassword));
+      roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(F(kFaxOut)), oFax, true);
+    }
+    roCaps.AddOptionsCapability(SettingIdentifier(F(kFaxPasscodeOption)),
+                                {ValueId(V(kFaxPasscodeEnable)), ValueId(V(kFaxPasscodeDisable))}, true);
+    ro.GetDefaultSettings().GetOptionFeature(FeatureId(F(kFaxPasscodeOption))).SetValue(ValueId(V(m_iOption)), true, false);
+  }
+  void UpdateCurrentSettings(FeatureServices&) override {}
+
+ private:
+  bool m_fPassword;
+  int32_t m_iOption;
+};
+
+TEST(UIPopupLauncherFaxTest, ThePasscodeDialogComesWhenTheProductAndTheOptionAskAndCancelStopsTheSheet) {
+  struct Case {
+    const char* pszName;
+    bool fPassword;
+    const char16_t* pszMapData;
+    int32_t iOption;
+    int iEnd;  // how each dialog 301 ends: IDOK or IDCANCEL
+    bool fExpected;
+    int iShown;
+    int iUpdated;  // events 21189
+  } const kaCases[] = {
+      {"no fax passcode: nothing", false, u"DEVICEADDRESSBOOK=yes;", kFaxPasscodeEnable, IDOK, true, 0, 0},
+      {"no address book: once, Cancel ignored", true, u"OTHER=1;", kFaxPasscodeEnable, IDCANCEL, true, 1, 1},
+      {"an address book with Qlnk: once", true, u"DEVICEADDRESSBOOK=yes;Qlnk_SUPPORT=1;", kFaxPasscodeDisable, IDOK,
+       true, 1, 1},
+      {"address book, option off: nothing shown", true, u"DEVICEADDRESSBOOK=yes;", kFaxPasscodeDisable, IDOK, true, 0,
+       1},
+      {"address book, option on, OK: an unreachable device accepts", true, u"DEVICEADDRESSBOOK=yes;",
+       kFaxPasscodeEnable, IDOK, true, 1, 1},
+      {"address book, option on, Cancel: the sheet stays closed", true, u"DEVICEADDRESSBOOK=yes;", kFaxPasscodeEnable,
+       IDCANCEL, false, 1, 0},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    MappedProduct oProduct(k.pszMapData);
+    FaxSource oSource(k.fPassword, k.iOption);
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    LauncherFixture oLaunch(oFixture, roModel, &oProduct.Product());
+    plat::DialogRobot robot;
+    int iShown = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+      if (uTemplate != 101) return;  // an activity indicator
+      ++iShown;
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(k.iEnd, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, k.iEnd == IDOK ? 1 : 0);
+    });
+    EXPECT_EQ(oLaunch.Launcher().runFaxPreCheck(nullptr), k.fExpected);
+    EXPECT_EQ(iShown, k.iShown);
+    EXPECT_EQ(oFixture.Events().Count(21189), k.iUpdated);
+    // The fax sheet's request goes through the same check.
+    if (!k.fExpected) {
+      iShown = 0;
+      EXPECT_TRUE(oLaunch.Events().calculateAndDisplayPropertySheet(35, roModel.GetFeatures(), nullptr))
+          << "a declined check answers at once";
+      EXPECT_EQ(iShown, 1) << "only the passcode dialog, no sheet";
+    }
+  }
+}
+
+// A device that asks for a passcode: the dialog comes back while the
+// device rejects what was entered, until it accepts or the user cancels.
+TEST(UIPopupLauncherFaxTest, ARejectedPasscodeBringsTheDialogBackUntilTheDeviceAcceptsOrTheUserCancels) {
+  struct Case {
+    const char* pszName;
+    std::vector<const char16_t*> vpszEntered;  // per dialog; null: Cancel
+    bool fExpected;
+    int iUpdated;
+  } const kaCases[] = {
+      {"right at once", {u"2468"}, true, 1},
+      {"wrong, then right", {u"1111", u"2468"}, true, 1},
+      {"wrong twice, then Cancel", {u"1", u"", nullptr}, false, 0},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    MappedProduct oProduct(u"DEVICEADDRESSBOOK=yes;");
+    FaxSource oSource(true, kFaxPasscodeEnable);
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    LauncherFixture oLaunch(oFixture, roModel, &oProduct.Product());
+    // The printer has no name here, so no address: the device answers there.
+    const plat::SimulatedDeviceService koDevice{true, true, u"2468"};
+    plat::SetSimulatedDeviceServiceForTesting(u"", &koDevice);
+    plat::DialogRobot robot;
+    size_t nShown = 0, nIndicators = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+      // The activity indicator of the device question is a dialog too.
+      if (uTemplate != 101) {
+        ++nIndicators;
+        return;
+      }
+      const char16_t* psz = nShown < k.vpszEntered.size() ? k.vpszEntered[nShown] : nullptr;
+      ++nShown;
+      if (psz != nullptr)
+        roModel.GetStringFeature(SettingIdentifier(F(kFaxPasscode))).SetValue(CXString(psz));
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(psz != nullptr ? IDOK : IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, psz != nullptr ? 1 : 0);
+    });
+    EXPECT_EQ(oLaunch.Launcher().runFaxPreCheck(nullptr), k.fExpected);
+    EXPECT_EQ(nShown, k.vpszEntered.size());
+    const size_t nEntered = size_t(std::count_if(k.vpszEntered.begin(), k.vpszEntered.end(),
+                                                 [](const char16_t* p) { return p != nullptr; }));
+    EXPECT_EQ(nIndicators, nEntered) << "one activity indicator per device question";
+    EXPECT_EQ(oFixture.Events().Count(21189), k.iUpdated);
+    plat::ClearSimulatedDeviceServicesForTesting();
+  }
+}
+
+TEST(UIPopupLauncherTest, TheEnvelopeWarningShowsOnlyWhenTheProductAsksAndTheUserDidNotTurnItOff) {
+  struct Case {
+    const char* pszName;
+    const char16_t* pszMapData;
+    int iOff;  // -1: the setting is not supported
+    int iShown;
+  } const kaCases[] = {
+      {"product asks, setting off", u"SHOWWARNINGDIALOG=yes;", 0, 1},
+      {"product asks, setting unsupported", u"SHOWWARNINGDIALOG=yes;", -1, 1},
+      {"product asks, the user turned it off", u"SHOWWARNINGDIALOG=yes;", 1, 0},
+      {"product does not ask", u"SHOWWARNINGDIALOG=no;", 0, 0},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    MappedProduct oProduct(k.pszMapData);
+    RuleSource oSource({}, k.iOff >= 0 ? std::vector<int32_t>{kEnvelopeWarningOff} : std::vector<int32_t>{}, {},
+                       [&](ListOfFeaturesRef& ro) {
+                         if (k.iOff >= 0) ro.GetBooleanFeature(FeatureId(F(kEnvelopeWarningOff))).SetValue(k.iOff == 1);
+                       });
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    LauncherFixture oLaunch(oFixture, roModel, &oProduct.Product());
+    plat::DialogRobot robot;
+    int iShown = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      ++iShown;
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, 1);
+    });
+    EXPECT_EQ(oLaunch.Launcher().doLaunchDialog(319, roModel.GetFeatures(), nullptr, nullptr), k.iShown == 1);
+    EXPECT_EQ(iShown, k.iShown);
+  }
+}
+
+TEST(UIEventProcessorActionsTest, WithoutAConnectedDeviceTheMonitorStartsNothingAndSaysSoOnlyWhenAsked) {
+  struct Case {
+    const char* pszName;
+    int32_t iConnection;
+    bool fReport;
+    int iBoxes;
+  } const kaCases[] = {
+      {"connected without data, asked", 8201, true, 1},
+      {"disconnected, not asked", 8203, false, 0},
+      {"connected with data, no monitor program for the printer", 8202, true, 0},
+  };
+  HWND hParent = CreateWindowExW(0, u"Static", u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    RuleSource oSource = StandardSource({{kConnection, k.iConnection}});
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
+    BoxRecorder oBoxes;
+    EXPECT_FALSE(oEvents.launchTrackwell(hParent, k.fReport));
+    ASSERT_EQ(oBoxes.Boxes().size(), size_t(k.iBoxes));
+    if (k.iBoxes == 1) {
+      const plat::MessageBoxRequest& kr = oBoxes.Boxes()[0];
+      EXPECT_EQ(kr.strText, TextOf(3020));
+      EXPECT_EQ(kr.strCaption, TextOf(3353));
+      EXPECT_EQ(kr.hwndOwner, hParent);
+      EXPECT_EQ(kr.uType & (MB_ICONMASK | MB_TYPEMASK), UINT(MB_OK));
+    }
+  }
+  DestroyWindow(hParent);
+}
+
+TEST(UIEventProcessorActionsTest, AnUpdateWithoutADeviceIdOnAnotherProductIsRefusedWithAWarning) {
+  struct Case {
+    const char* pszName;
+    bool fSupported;
+    const char16_t* pszObjectId;
+  } const kaCases[] = {
+      {"the id unsupported", false, u""},
+      {"the id blank", true, u""},
+      {"the id only blanks", true, u"   "},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    RuleSource oSource({}, k.fSupported ? std::vector<int32_t>{kSysObjId} : std::vector<int32_t>{}, {},
+                       [&](ListOfFeaturesRef& ro) {
+                         if (k.fSupported) ro.GetStringFeature(FeatureId(F(kSysObjId))).SetValue(CXString(k.pszObjectId));
+                       });
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
+    BoxRecorder oBoxes;
+    oEvents.displayDCPUpdate(nullptr);
+    ASSERT_EQ(oBoxes.Boxes().size(), 1u);
+    EXPECT_EQ(oBoxes.Boxes()[0].strText, TextOf(1430));
+    EXPECT_EQ(oBoxes.Boxes()[0].strCaption, TextOf(1177));
+    EXPECT_EQ(oBoxes.Boxes()[0].uType & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+    EXPECT_EQ(oFixture.Events().Count(21194), 0) << "no port change without an update";
   }
 }
 
