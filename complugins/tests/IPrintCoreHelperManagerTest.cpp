@@ -20,6 +20,7 @@
 #include "Spooler.h"
 #include "TestPrinter.h"
 #include "TestProcess.h"
+#include "UiPluginTestSetup.h"
 #include "PlatformThreads.h"
 #include "RecordedReports.h"
 #include "Registry.h"
@@ -108,14 +109,7 @@ TEST_F(IPrintCoreHelperManagerTest, TheCoreUiModulesBindGivesTheHelperOnceAndItI
                                               std::u16string(u"C:\\D\\unidrv.dll\0C:\\D\\dlgplug.dll\0\0", 34),
                                               u"C:\\D\\unidrvui.dll"));
   // No owner thread of the plug-in keeps it past its last object.
-  HKEY hKey = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0", 0, nullptr, 0, KEY_ALL_ACCESS,
-                            nullptr, &hKey, nullptr),
-            ERROR_SUCCESS);
-  const DWORD kdwDisabled = 1;
-  RegSetValueExW(hKey, u"DisableUiPluginOwnerThread", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kdwDisabled),
-                 sizeof(kdwDisabled));
-  RegCloseKey(hKey);
+  ASSERT_TRUE(uiplugintest::DisableOwnerThread());
   const HANDLE khPrinter = ordantest::AddTestPrinter(u"Core UI Printer", u"LPT1:", u"Core UI Driver");
   ASSERT_NE(khPrinter, nullptr);
   plat::SetProcessKind(plat::ProcessKind::Application);

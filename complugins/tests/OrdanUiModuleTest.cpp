@@ -19,6 +19,7 @@
 #include "RecordedReports.h"
 #include "Registry.h"
 #include "TestProcess.h"
+#include "UiPluginTestSetup.h"
 
 namespace {
 
@@ -35,15 +36,7 @@ class OrdanUiModuleTest : public recordedreports::RecordingTest {
     Install("dlgplug.dll");
     // The module unloads with the host's last reference: no manager thread
     // keeps it for a while.
-    HKEY hKey = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
-              ERROR_SUCCESS);
-    const DWORD kdwDisabled = 1;
-    ASSERT_EQ(RegSetValueExW(hKey, u"DisableUiPluginOwnerThread", 0, REG_DWORD,
-                             reinterpret_cast<const BYTE*>(&kdwDisabled), sizeof(kdwDisabled)),
-              ERROR_SUCCESS);
-    RegCloseKey(hKey);
+    ASSERT_TRUE(uiplugintest::DisableOwnerThread());
   }
   void TearDown() override { m_oRoot.Leave(); }
   void Install(const char* pszModule) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "UiPluginTestSetup.h"
 #include "AdministratorConfiguration.h"
 #include "AttributeBytesNameSpaces.h"
 #include "AttributeBytesRawList.h"
@@ -46,11 +47,28 @@ class OrdanUiPrinterInitPhaseTwoTest : public ptprovidertest::OrdanPtProviderTes
     OrdanPtProviderTest::SetUp();
     std::filesystem::copy_file(TestProgramFolder() + "/flowplug.dll", m_oRoot.Root() + "/drive_c/flow/flowplug.dll",
                                std::filesystem::copy_options::overwrite_existing);
-    const std::string kstrDriver = m_oRoot.Root() + "/drive_c/D";
-    std::filesystem::create_directories(kstrDriver);
-    for (const char* pszFile : {"dlgplug.dll", "dlgplug.dll.rsrc"})
-      std::filesystem::copy_file(TestProgramFolder() + "/" + pszFile, kstrDriver + "/" + pszFile,
-                                 std::filesystem::copy_options::overwrite_existing);
+    uiplugintest::CopyPluginTo(m_oRoot.Root() + "/drive_c/D");
+  }
+  // The sample "xps" queue served by the plug-in, with the product package
+  // installed, in the given installation state and, when asked, the sample
+  // DEVMODE as its global default; null when a step fails.
+  HANDLE AddSampleQueue(DWORD dwInstallationState, bool fDefaultDevmode) {
+    const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+    if (h == nullptr || !sampleproduct::SetIdentity(h, u"xps") ||
+        !sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture")) {
+      ADD_FAILURE() << "the sample queue could not be made";
+      return nullptr;
+    }
+    PrintDriver::SetInstallationState(h, dwInstallationState);
+    if (fDefaultDevmode) {
+      CoreDriverDevmode oDefault = ptprovidertest::DevmodeWithPrivatePart();
+      PRINTER_INFO_8W oInfo8{oDefault.Get()};
+      if (!SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0)) {
+        ADD_FAILURE() << "the sample queue took no default DEVMODE";
+        return nullptr;
+      }
+    }
+    return h;
   }
   static std::u16string ClassesDefault(const char16_t* pszKey) {
     HKEY hKey = nullptr;
@@ -180,14 +198,8 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, RegeneratedDevmodeClaimingMoreThanItHolds
 // the saved settings applied; the print-time export builds one whose saved
 // settings apply neither the application nor the XML defaults again.
 TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionPreparesItsModelWithSavedSettingsAndThePrintTimeExportBypassesThem) {
-  const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+  const HANDLE h = AddSampleQueue(INSTALLSTATE_COMPLETED, true);
   ASSERT_NE(h, nullptr);
-  ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
-  ASSERT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
-  PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
-  CoreDriverDevmode oDefault = ptprovidertest::DevmodeWithPrivatePart();
-  PRINTER_INFO_8W oInfo8{oDefault.Get()};
-  ASSERT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
   Printer oPrinter(h);
   const CXString kcsName = oPrinter.GetPrinterName();
   struct Road {
@@ -230,14 +242,8 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionPreparesItsModelWithSavedSetti
 // and its default-settings features are kept as the user's "UserDefaults";
 // without defaults (and no XML pre-configuration) nothing is published.
 TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionWithAdministratorDefaultsKeepsThemAsTheUsersDefaults) {
-  const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+  const HANDLE h = AddSampleQueue(INSTALLSTATE_COMPLETED, true);
   ASSERT_NE(h, nullptr);
-  ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
-  ASSERT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
-  PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
-  CoreDriverDevmode oDefault = ptprovidertest::DevmodeWithPrivatePart();
-  PRINTER_INFO_8W oInfo8{oDefault.Get()};
-  ASSERT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
   Printer oPrinter(h);
   const CXString kcsName = oPrinter.GetPrinterName();
   CXString csKey;
@@ -292,15 +298,9 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, ModelBuildingBranchesRefreshTheMediaReady
   } const kBranches[] = {{"connection", 1}, {"initialise", 3}};
   for (const Branch& krBranch : kBranches) {
     SCOPED_TRACE(krBranch.pszName);
-    const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+    const HANDLE h =
+        AddSampleQueue(krBranch.iEvent == 1 ? INSTALLSTATE_COMPLETED : INSTALLSTATE_PHASE1_DONE, true);
     ASSERT_NE(h, nullptr);
-    ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
-    ASSERT_TRUE(
-        sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
-    PrintDriver::SetInstallationState(h, krBranch.iEvent == 1 ? INSTALLSTATE_COMPLETED : INSTALLSTATE_PHASE1_DONE);
-    CoreDriverDevmode oDefault = ptprovidertest::DevmodeWithPrivatePart();
-    PRINTER_INFO_8W oInfo8{oDefault.Get()};
-    ASSERT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
     Printer oPrinter(h);
     const CXString kcsName = oPrinter.GetPrinterName();
     recordedreports::ClearReports();
@@ -355,17 +355,8 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionToThisMachinesQueueGetsTheQueu
   };
   for (const bool kfDefault : {true, false}) {
     SCOPED_TRACE(kfDefault ? "the queue has a default DEVMODE" : "the queue has none");
-    const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll"});
+    const HANDLE h = AddSampleQueue(INSTALLSTATE_COMPLETED, kfDefault);
     ASSERT_NE(h, nullptr);
-    ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
-    ASSERT_TRUE(
-        sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
-    PrintDriver::SetInstallationState(h, INSTALLSTATE_COMPLETED);
-    CoreDriverDevmode oDefault = ptprovidertest::DevmodeWithPrivatePart();
-    if (kfDefault) {
-      PRINTER_INFO_8W oInfo8{oDefault.Get()};
-      ASSERT_TRUE(SetPrinterW(h, 8, reinterpret_cast<LPBYTE>(&oInfo8), 0));
-    }
     const CXString kcsQueue = Printer(h).GetPrinterName();
     std::u16string strConnection = u"\\\\" + std::u16string(szMachine) + u"\\" + kcsQueue.GetLpcwstr();
     SpoolerTakeDeliveredPrinterEvents();

@@ -19,6 +19,7 @@
 #include "Spooler.h"
 #include "TestPrinter.h"
 #include "TestProcess.h"
+#include "UiPluginTestSetup.h"
 
 namespace {
 
@@ -26,19 +27,9 @@ class OrdanUiSpoolerPrinterEventsTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(m_oRoot.Enter("uiprnevents", u"app-user", true));
-    const std::string kstrFolder = m_oRoot.Root() + "/drive_c/drivers/ordan";
-    std::filesystem::create_directories(kstrFolder);
-    for (const char* pszFile : {"dlgplug.dll", "dlgplug.dll.rsrc"})
-      std::filesystem::copy_file(ordantest::TestProgramFolder() + "/" + pszFile, kstrFolder + "/" + pszFile);
+    uiplugintest::CopyPluginTo(m_oRoot.Root() + "/drive_c/drivers/ordan");
     // No manager thread keeps the module past the calls.
-    HKEY hKey = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &hKey, nullptr),
-              ERROR_SUCCESS);
-    const DWORD kdwDisabled = 1;
-    RegSetValueExW(hKey, u"DisableUiPluginOwnerThread", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kdwDisabled),
-                   sizeof(kdwDisabled));
-    RegCloseKey(hKey);
+    ASSERT_TRUE(uiplugintest::DisableOwnerThread());
     SpoolerTakeDeliveredPrinterEvents();
   }
   void TearDown() override {
