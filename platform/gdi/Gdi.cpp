@@ -39,6 +39,21 @@ void OffsetByOrigins(const GdiObjectTable::DeviceContext& kr, int& rx, int& ry) 
   ry += kr.state.ptViewportOrg.y - kr.state.ptWindowOrg.y;
 }
 
+// A right-to-left context's rectangle from the surface's left edge: the
+// edge at x lies at width - x. The pixels are mirrored with it (the extent's
+// sign flips) unless the context preserves bitmap orientation.
+void MirrorForLayout(const GdiObjectTable::DeviceContext& kr, LONGLONG& rx, LONGLONG& rw) {
+  const DWORD kdwLayout = kr.state.dwLayout;
+  if ((kdwLayout & LAYOUT_RTL) == 0 || !kr.spSurface) return;
+  const LONGLONG kllWidth = kr.spSurface->Width();
+  if ((kdwLayout & LAYOUT_BITMAPORIENTATIONPRESERVED) != 0) {
+    rx = kllWidth - rx - rw;
+  } else {
+    rx = kllWidth - rx;
+    rw = -rw;
+  }
+}
+
 BOOL Blit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
           int hSrc, bool fKeyed, COLORREF crKey, bool fWholeSourceOnly) {
   GdiObjectTable& rTable = GdiObjectTable::Get();
@@ -56,7 +71,10 @@ BOOL Blit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, i
       return FALSE;
     }
   }
-  GdiSurface::Draw(*pDest->spSurface, xDest, yDest, wDest, hDest, *pSource->spSurface, xSrc, ySrc, wSrc, hSrc,
+  LONGLONG llxDest = xDest, llwDest = wDest, llxSrc = xSrc, llwSrc = wSrc;
+  MirrorForLayout(*pDest, llxDest, llwDest);
+  MirrorForLayout(*pSource, llxSrc, llwSrc);
+  GdiSurface::Draw(*pDest->spSurface, llxDest, yDest, llwDest, hDest, *pSource->spSurface, llxSrc, ySrc, llwSrc, hSrc,
                    fKeyed, crKey, pDest->state.fClip ? &pDest->state.rcClip : nullptr);
   return TRUE;
 }
@@ -285,11 +303,14 @@ BOOL RasterBlit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
   if (pDest == nullptr || pSource == nullptr) return FALSE;
   OffsetByOrigins(*pDest, xDest, yDest);
   OffsetByOrigins(*pSource, xSrc, ySrc);
+  LONGLONG llxDest = xDest, llwDest = wDest, llxSrc = xSrc, llwSrc = wSrc;
+  MirrorForLayout(*pDest, llxDest, llwDest);
+  MirrorForLayout(*pSource, llxSrc, llwSrc);
   const bool kfDestMono = IsMonochrome(rTable, *pDest), kfSourceMono = IsMonochrome(rTable, *pSource);
   const RECT* kpClip = pDest->state.fClip ? &pDest->state.rcClip : nullptr;
   if (eRaster == GdiSurface::Raster::Copy && kfDestMono == kfSourceMono) {
-    GdiSurface::Draw(*pDest->spSurface, xDest, yDest, wDest, hDest, *pSource->spSurface, xSrc, ySrc, wSrc, hSrc, false,
-                     0, kpClip);
+    GdiSurface::Draw(*pDest->spSurface, llxDest, yDest, llwDest, hDest, *pSource->spSurface, llxSrc, ySrc, llwSrc,
+                     hSrc, false, 0, kpClip);
     return TRUE;
   }
   if (wDest == 0 || hDest == 0) return TRUE;
@@ -300,12 +321,12 @@ BOOL RasterBlit(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdc
     return FALSE;
   }
   // Drawn into the picture with the same mirroring the extents ask for.
-  GdiSurface::Draw(*spPicture, wDest < 0 ? kcx : 0, hDest < 0 ? kcy : 0, wDest, hDest, *pSource->spSurface, xSrc,
-                   ySrc, wSrc, hSrc, false, 0, nullptr);
+  GdiSurface::Draw(*spPicture, llwDest < 0 ? kcx : 0, hDest < 0 ? kcy : 0, llwDest, hDest, *pSource->spSurface, llxSrc,
+                   ySrc, llwSrc, hSrc, false, 0, nullptr);
   if (kfDestMono && !kfSourceMono) spPicture->MapColours(pSource->state.crBk, 0xFFFFFF, 0);
   if (kfSourceMono && !kfDestMono) spPicture->MapColours(0xFFFFFF, pDest->state.crBk, pDest->state.crText);
-  GdiSurface::Combine(*pDest->spSurface, std::min(xDest, xDest + wDest), std::min(yDest, yDest + hDest), *spPicture,
-                      eRaster, kpClip);
+  GdiSurface::Combine(*pDest->spSurface, std::min(llxDest, llxDest + llwDest), std::min(yDest, yDest + hDest),
+                      *spPicture, eRaster, kpClip);
   return TRUE;
 }
 

@@ -59,6 +59,20 @@ PLATGDI_API BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hD
 PLATGDI_API BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hDest, HDC hdcSrc,
                                 int xoriginSrc, int yoriginSrc, int wSrc, int hSrc, UINT crTransparent);
 
+// ---- Layout ------------------------------------------------------------------
+// A right-to-left layout mirrors the context: logical x runs from the
+// surface's right edge leftwards (the edge at x lies at width - x). Fills,
+// lines, paths, clip rectangles and blits are mirrored; text runs are placed
+// mirrored but their glyphs read as written. A bitmap blitted onto (or read
+// from) a mirrored context is mirrored with it unless
+// LAYOUT_BITMAPORIENTATIONPRESERVED is set too; alone, that bit changes nothing.
+// (LAYOUT_RTL and LAYOUT_BITMAPORIENTATIONPRESERVED are in GdiTypes.h.)
+// Answers the layout before; GDI_ERROR (ERROR_INVALID_HANDLE, or
+// ERROR_INVALID_PARAMETER for other bits) when nothing changed.
+PLATGDI_API DWORD SetLayout(HDC hdc, DWORD dwLayout);
+// GDI_ERROR for a bad context.
+PLATGDI_API DWORD GetLayout(HDC hdc);
+
 // For the window system: a device context that draws on a window's surface.
 // No bitmap can be selected into it; DeleteDC releases it.
 PLATGDI_API HDC CreateSurfaceDC(std::shared_ptr<GdiSurface> spSurface);

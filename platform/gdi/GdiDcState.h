@@ -27,6 +27,7 @@ struct GdiDcState {
   COLORREF crText = 0;
   COLORREF crBk = 0xFFFFFF;
   int iRop2 = 13;  // R2_COPYPEN
+  DWORD dwLayout = 0;  // LAYOUT_RTL, LAYOUT_BITMAPORIENTATIONPRESERVED
   HFONT hfont = nullptr;  // the font selected when the state was saved
   HPEN hpen = nullptr;     // null: the stock black pen
   HBRUSH hbrush = nullptr; // null: the stock white brush

@@ -252,7 +252,7 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
     }
   }
   // Opposite signs of the extents mirror.
-  const bool kfMirrorX = (SrcWidth < 0) != (DestWidth < 0);
+  bool kfMirrorX = (SrcWidth < 0) != (DestWidth < 0);
   const bool kfMirrorY = (SrcHeight < 0) != (DestHeight < 0);
 
   GdiObjectTable& rTable = GdiObjectTable::Get();
@@ -268,6 +268,12 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int DestWidth, int DestHeight, 
     return 0;
   }
   GdiSurface& rDest = *pContext->spSurface;
+  // A right-to-left context takes the mirrored place, and mirrors the
+  // pixels unless it preserves bitmap orientation.
+  if ((pContext->state.dwLayout & LAYOUT_RTL) != 0) {
+    kxDest = rDest.Width() - kxDest - kwDest;
+    if ((pContext->state.dwLayout & LAYOUT_BITMAPORIENTATIONPRESERVED) == 0) kfMirrorX = !kfMirrorX;
+  }
   if (rop == SRCCOPY) {
     GdiSurface::Draw(rDest, kfMirrorX ? kxDest + kwDest : kxDest, kfMirrorY ? kyDest + khDest : kyDest,
                      kfMirrorX ? -kwDest : kwDest, kfMirrorY ? -khDest : khDest, *spSource, 0, 0, kiWidth,

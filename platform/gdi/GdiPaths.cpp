@@ -11,6 +11,7 @@
 #include "GdiPens.h"
 #include "GdiPrinting.h"
 #include "GdiRegionTable.h"
+#include "GdiSurface.h"
 
 namespace {
 
@@ -43,12 +44,19 @@ void MappingScales(const Context& krContext, double& rdX, double& rdY) {
   rdY = -krContext.caps.iLogPixelsY / dPerInch;
 }
 
+// A right-to-left context counts x from its surface's right edge (the same
+// both ways).
+double MirroredX(const Context& krContext, double dX) {
+  if ((krContext.state.dwLayout & LAYOUT_RTL) == 0 || !krContext.spSurface) return dX;
+  return krContext.spSurface->Width() - dX;
+}
+
 // World space (after the world transform) to device space.
 void PageToDevice(const Context& krContext, double dX, double dY, double& rdX, double& rdY) {
   double dScaleX = 1, dScaleY = 1;
   MappingScales(krContext, dScaleX, dScaleY);
   const GdiDcState& krState = krContext.state;
-  rdX = (dX - krState.ptWindowOrg.x) * dScaleX + krState.ptViewportOrg.x;
+  rdX = MirroredX(krContext, (dX - krState.ptWindowOrg.x) * dScaleX + krState.ptViewportOrg.x);
   rdY = (dY - krState.ptWindowOrg.y) * dScaleY + krState.ptViewportOrg.y;
 }
 
@@ -68,7 +76,7 @@ void DeviceToLogical(const Context& krContext, double dX, double dY, double& rdX
   double dScaleX = 1, dScaleY = 1;
   MappingScales(krContext, dScaleX, dScaleY);
   const GdiDcState& krState = krContext.state;
-  double dPx = (dX - krState.ptViewportOrg.x) / dScaleX + krState.ptWindowOrg.x;
+  double dPx = (MirroredX(krContext, dX) - krState.ptViewportOrg.x) / dScaleX + krState.ptWindowOrg.x;
   double dPy = (dY - krState.ptViewportOrg.y) / dScaleY + krState.ptWindowOrg.y;
   if (krState.iGraphicsMode == GM_ADVANCED) {
     const XFORM& krx = krState.xform;
@@ -232,6 +240,22 @@ int SetMapMode(HDC hdc, int iMode) {
 
 int GetMapMode(HDC hdc) {
   return WithContext(hdc, 0, [](Context& rContext) { return rContext.state.iMapMode; });
+}
+
+DWORD SetLayout(HDC hdc, DWORD dwLayout) {
+  return WithContext(hdc, DWORD(GDI_ERROR), [&](Context& rContext) -> DWORD {
+    if ((dwLayout & ~(LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED)) != 0) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return GDI_ERROR;
+    }
+    const DWORD kdwOld = rContext.state.dwLayout;
+    rContext.state.dwLayout = dwLayout;
+    return kdwOld;
+  });
+}
+
+DWORD GetLayout(HDC hdc) {
+  return WithContext(hdc, DWORD(GDI_ERROR), [](Context& rContext) { return rContext.state.dwLayout; });
 }
 
 namespace {
@@ -631,6 +655,9 @@ BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR lpString, int c) {
     MappingScales(*pContext, dUnitX, dUnitY);
     dUnitX = std::fabs(dUnitX);
     dUnitY = std::fabs(dUnitY);
+    // Mirrored, the run takes the mirrored place of its cell and its glyphs
+    // still read as written.
+    if ((krState.dwLayout & LAYOUT_RTL) != 0) dStartU = -dStartU - dAdvance;
   }
   auto Place = [&](double dU, double dV, BYTE byType) {
     dU += dStartU;

@@ -183,3 +183,10 @@ typedef struct tagLOGPALETTE {
   PALETTEENTRY palPalEntry[1];
 } LOGPALETTE, *PLOGPALETTE, *LPLOGPALETTE;
 static_assert(sizeof(LOGPALETTE) == 8, "LOGPALETTE layout");
+
+// Device context layouts (Gdi.h's SetLayout).
+#define LAYOUT_RTL 0x00000001u
+#define LAYOUT_BITMAPORIENTATIONPRESERVED 0x00000008u
+#ifndef GDI_ERROR
+#define GDI_ERROR 0xFFFFFFFFu
+#endif

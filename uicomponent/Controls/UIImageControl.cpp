@@ -1,5 +1,6 @@
 #include "UIImageControl.h"
 
+#include "Gdi.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformGlobalMemory.h"
 #include "ProductData.h"
@@ -105,6 +106,8 @@ LRESULT UIImageControl::processMessage(HWND hwnd, UINT uMsg, WPARAM wParam, LPAR
 
 void UIImageControl::draw(HWND hwnd, HDC hdc) {
   auto* pPicture = static_cast<IPicture*>(GetPropW(hwnd, kpszPictureProperty));
+  // A keep-unmirrored picture reads as drawn in a right-to-left layout.
+  if (m_fKeepUnmirrored && m_fRightToLeft) SetLayout(hdc, LAYOUT_BITMAPORIENTATIONPRESERVED);
   if (pPicture == nullptr || pPicture == kpNoPicture) return;
   UIImageUtility oUtility;
   if (m_fStretch)

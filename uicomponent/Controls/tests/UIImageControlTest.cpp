@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,7 +16,9 @@
 #include "PlatformPath.h"
 #include "PlatformResources.h"
 #include "PlatformVersion.h"
+#include "OrdanUtilities.h"
 #include "ProductData.h"
+#include "TextResourceLoader.h"
 #include "UIImageControl.h"
 #include "UIScaledImageControl.h"
 #include "UIServices.h"
@@ -317,6 +320,62 @@ TEST(UIImageControlTest, BeforeWindows7NoGdiPlusSessionStartsAndTheLoaderDecodes
     EXPECT_TRUE(oUtility.XDrawPicture(oCanvas.hdc, 0, 0, pPicture, true));
     EXPECT_EQ(GetPixel(oCanvas.hdc, 3, 0), kcrGreen) << "either way the same pixels";
     pPicture->Release();
+  }
+}
+
+// The English text library under a Hebrew folder: a right-to-left language.
+CXString HebrewTextLibrary() {
+  namespace fs = std::filesystem;
+  const fs::path kFrom = fs::path(plat::ToHostPath(OrdanUtilities::getModulePath().GetLpcwstr())) / "Ordan" /
+                         "Language Data" / "V5.0" / "en-us";
+  const fs::path kTo = fs::path(::testing::TempDir()) / ("image-rtl-" + std::to_string(getpid())) / "V5.0" / "he";
+  std::error_code ec;
+  fs::create_directories(kTo, ec);
+  for (const char* kpsz : {"textpack.dll", "textpack.dll.rsrc"})
+    fs::copy_file(kFrom / kpsz, kTo / kpsz, fs::copy_options::overwrite_existing, ec);
+  return CXString(plat::ToWindowsPath((kTo / "textpack.dll").string()).c_str());
+}
+
+// On a context laid out right to left, as a mirrored window's is, a picture
+// is mirrored with the layout; a keep-unmirrored one in a right-to-left
+// language reads as drawn (its control also leaves the mirrored layout), and
+// left to right the flag changes nothing.
+TEST(UIImageControlTest, KeepUnmirroredPicturesReadAsDrawnInARightToLeftLayout) {
+  struct Case {
+    bool fHebrew, fKeepUnmirrored;
+    int xRed, xYellow;  // device columns of the top-left red and bottom-right yellow pixels
+    DWORD dwLayoutAfter;
+  };
+  for (const Case& k : {Case{true, true, 0, 3, LAYOUT_BITMAPORIENTATIONPRESERVED}, Case{true, false, 39, 36, LAYOUT_RTL},
+                        Case{false, true, 39, 36, LAYOUT_RTL}}) {
+    SCOPED_TRACE(testing::Message() << k.fHebrew << k.fKeepUnmirrored);
+    if (k.fHebrew) {
+      ASSERT_TRUE(TextResourceLoader::Initialize(HebrewTextLibrary(), true));
+    }
+    EXPECT_EQ(TextResourceLoader::IsRightToLeftLanguage(), k.fHebrew);
+    {
+      PictureFolder oFolder;
+      UIServices oServices;
+      HWND hParent = MakeImageParent();
+      UIImageControl oImage(hParent, 740, oServices, nullptr, POINT{0, 0}, SIZE{8, 8}, true, false, k.fKeepUnmirrored);
+      SetWindowLongW(oImage.getHwnd(), GWL_EXSTYLE, static_cast<LONG>(WS_EX_LAYOUTRTL));
+      oImage.setImage(oFolder.module(), IMAGE_TYPE_GIF, MAKEINTRESOURCEW(501));
+      const bool kfLeavesLayout = k.fHebrew && k.fKeepUnmirrored;
+      EXPECT_EQ((GetWindowLongW(oImage.getHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) == 0, kfLeavesLayout);
+      GreyCanvas oCanvas;
+      SetLayout(oCanvas.hdc, LAYOUT_RTL);
+      oImage.draw(oImage.getHwnd(), oCanvas.hdc);
+      EXPECT_EQ(GetLayout(oCanvas.hdc), k.dwLayoutAfter);
+      EXPECT_EQ(GetPixel(oCanvas.hdc, k.xRed, 0), kcrRed);
+      EXPECT_EQ(GetPixel(oCanvas.hdc, k.xYellow, 3), kcrYellow);
+      EXPECT_EQ(GetPixel(oCanvas.hdc, 20, 0), kcrGrey);
+      DestroyWindow(hParent);
+    }
+    if (k.fHebrew) {
+      CXString csEnglish;
+      csEnglish.Format(u"%sOrdan\\Language Data\\V5.0\\en-us\\textpack.dll", OrdanUtilities::getModulePath().GetLpcwstr());
+      EXPECT_TRUE(TextResourceLoader::Initialize(csEnglish, true));
+    }
   }
 }
 
