@@ -2,9 +2,12 @@
 // "Printing Preferences" and "Properties" open them (DocumentPropertiesW
 // with DM_IN_PROMPT, PrinterPropertiesW), saves each page and off-tab as a
 // PNG picture, writes a job name and landscape through one page's container
-// (which enables Apply) and ends with OK, or with Cancel when asked.
+// (which enables Apply) and ends with OK, or with Cancel when asked. With
+// --refused-ok the job name is too long for the DEVMODE's private part: OK is
+// refused (the sheet stays open with its message) and the sheet is then
+// cancelled.
 //
-//   uisheet <output folder> [--cancel]
+//   uisheet <output folder> [--cancel | --refused-ok]
 //
 // The folder gets a platform root of its own ("root"), the pictures and
 // "sheets.tsv", one line per picture: its file, what it shows and the
@@ -13,7 +16,9 @@
 // "molecules" line: its title and each top-level molecule's class with its
 // needsToExist answer; then a line each for Apply before and after the write,
 // for the sheets' answers, and for the job name and orientation the returned
-// DEVMODE carries (its private settings' value, then dmOrientation).
+// DEVMODE carries (its private settings' value, then dmOrientation); with
+// --refused-ok a "refused-ok" line: whether the sheet stayed open after OK,
+// and the message boxes shown meanwhile.
 // The last line of standard output is the folder.
 #include <cxxabi.h>
 
@@ -37,6 +42,7 @@
 #include "DialogRobot.h"
 #include "GdiSurface.h"
 #include "Identity.h"
+#include "MessageBoxPresenter.h"
 #include "PersistentAttributes.h"
 #include "PlatformPath.h"
 #include "PlatformRoot.h"
@@ -216,8 +222,9 @@ bool SaveCrop(const GdiSurface& kroFrame, const RECT& krcFrame, const RECT& krcA
 
 class SheetRecorder {
  public:
-  SheetRecorder(const fs::path& krFolder, std::ofstream& rout, bool fCancel)
-      : m_folder(krFolder), m_out(rout), m_fCancel(fCancel) {}
+  enum class End { Ok, Cancel, RefusedOk };
+  SheetRecorder(const fs::path& krFolder, std::ofstream& rout, End eEnd)
+      : m_folder(krFolder), m_out(rout), m_eEnd(eEnd) {}
 
   void Record(HWND hFrame, const char* pszSheet) {
     const std::vector<HWND> kvPages = plat::PropertySheetPages(hFrame);
@@ -263,9 +270,11 @@ class SheetRecorder {
     // last may be an advanced page, which has no container).
     SendMessageW(hFrame, PSM_SETCURSEL, 0, 0);
     m_out << "apply-before\t" << (m_robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW) ? 1 : 0) << "\n";
+    // Too long a name for the DEVMODE's private part gets OK refused.
+    const std::u16string kstrJobName = m_eEnd == End::RefusedOk ? std::u16string(40000, u'x') : u"uisheet";
     if (UITab* poTab = ShownTab(hFrame))
       poTab->updateStringValue(SettingIdentifier(static_cast<DataModelIds::tagFeatureEnum>(kiJobNameFeature)),
-                               CXString(u"uisheet"), true);
+                               CXString(kstrJobName.c_str()), true);
     // A private orientation setting, and the page's orientation, which the
     // core driver keeps in the public part: landscape.
     if (UITab* poTab = ShownTab(hFrame)) {
@@ -277,7 +286,21 @@ class SheetRecorder {
           CXString(u"ms-landscape"));
     }
     m_out << "apply-after\t" << (m_robot.IsEnabled(hFrame, IDC_PROPSHEET_APPLYNOW) ? 1 : 0) << "\n";
-    m_robot.Click(hFrame, m_fCancel ? IDCANCEL : IDOK);
+    if (m_eEnd == End::RefusedOk && std::string(pszSheet) == "document") {
+      std::vector<std::u16string> vBoxes;
+      plat::MessageBoxPresenter fnPrevious = plat::SetMessageBoxPresenter([&](const plat::MessageBoxRequest& kr) {
+        vBoxes.push_back(kr.strText);
+        return plat::DefaultMessageBoxAnswer(kr.uType);
+      });
+      m_robot.Click(hFrame, IDOK);
+      plat::SetMessageBoxPresenter(fnPrevious);
+      m_out << "refused-ok\t" << (IsWindow(hFrame) && IsWindowVisible(hFrame) ? 1 : 0);
+      for (const std::u16string& krstr : vBoxes) m_out << "\t" << Utf8(krstr);
+      m_out << "\n";
+      if (IsWindow(hFrame)) m_robot.Click(hFrame, IDCANCEL);
+      return;
+    }
+    m_robot.Click(hFrame, m_eEnd == End::Cancel ? IDCANCEL : IDOK);
   }
 
   plat::DialogRobot& Robot() { return m_robot; }
@@ -304,7 +327,7 @@ class SheetRecorder {
 
   fs::path m_folder;
   std::ofstream& m_out;
-  bool m_fCancel;
+  End m_eEnd;
   plat::DialogRobot m_robot;
 };
 
@@ -322,7 +345,7 @@ std::pair<std::u16string, LONG> DevmodeSettings(DEVMODEW* pDm) {
   return {fFound ? std::u16string(kcs.GetLpcwstr()) : std::u16string(), fOrientation ? klOrientation : 0};
 }
 
-int Run(const fs::path& krFolder, bool fCancel) {
+int Run(const fs::path& krFolder, SheetRecorder::End eEnd) {
   const fs::path kRoot = krFolder / "root";
   const fs::path kMark = kRoot / ".uisheet";
   std::error_code ec;
@@ -368,7 +391,7 @@ int Run(const fs::path& krFolder, bool fCancel) {
   }
 
   std::ofstream out(krFolder / "sheets.tsv", std::ios::binary | std::ios::trunc);
-  SheetRecorder oRecorder(krFolder, out, fCancel);
+  SheetRecorder oRecorder(krFolder, out, eEnd);
   const char* pszSheet = "document";
   oRecorder.Robot().OnDialogShown([&](HWND hFrame, UINT) { oRecorder.Record(hFrame, pszSheet); });
   std::u16string strName = kszPrinter;
@@ -399,14 +422,17 @@ int Run(const fs::path& krFolder, bool fCancel) {
 }
 
 int Main(int argc, char** argv) {
-  if (argc < 2 || argc > 3 || (argc == 3 && std::string(argv[2]) != "--cancel")) {
-    std::fprintf(stderr, "usage: uisheet <output folder> [--cancel]\n");
+  const std::string kstrEnd = argc == 3 ? argv[2] : "";
+  if (argc < 2 || argc > 3 || (argc == 3 && kstrEnd != "--cancel" && kstrEnd != "--refused-ok")) {
+    std::fprintf(stderr, "usage: uisheet <output folder> [--cancel | --refused-ok]\n");
     return 2;
   }
   std::error_code ec;
   fs::create_directories(argv[1], ec);
   if (ec) return Fail("the output folder cannot be made");
-  return Run(fs::path(argv[1]), argc == 3);
+  return Run(fs::path(argv[1]), kstrEnd == "--cancel"       ? SheetRecorder::End::Cancel
+                                : kstrEnd == "--refused-ok" ? SheetRecorder::End::RefusedOk
+                                                            : SheetRecorder::End::Ok);
 }
 
 }  // namespace

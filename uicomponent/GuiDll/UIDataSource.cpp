@@ -929,6 +929,14 @@ void UIDataSource::addLaterSteps() {
     roCaps.AddListOfFeaturesRequiredCapability(Path(u"separator-sheets"), Of({u"kvnd-priv-ui-is-custom-effective-size"}),
                                                true);
   }
+  // Where the sheets' OK and Apply are told whether the DEVMODE took the
+  // settings: without it a refused write would close the sheet as accepted.
+  const char16_t* const kpszOkOrApply = u"kvnd-ui-ok-or-apply-result";
+  roCaps.AddListOfFeaturesSupportedCapability(Job(), Of({kpszOkOrApply}), true);
+  roCaps.AddOptionsCapability(Path(kpszOkOrApply),
+                              {Val(kpszOkOrApply, u"kvnd-ui-ok-or-apply-accepted"),
+                               Val(kpszOkOrApply, u"kvnd-ui-ok-or-apply-rejected-too-much-devmode-data")},
+                              false);
 }
 
 void UIDataSource::UpdateCurrentSettings(FeatureServices& roFeatureServices) {

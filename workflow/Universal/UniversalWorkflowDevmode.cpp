@@ -62,13 +62,22 @@ bool WriteModelIntoDevmode(DataModelManager& roModel, MsFeatureManager& roManage
   XDevmode& roXDevmode = roManager.GetXDevmode();
   bool fItemWritten = false;
   if (roXDevmode.GetPOemDm() != nullptr) {
-    AttributeBytesIndexedList oList;
-    oList.ImportFromRawList(ExportCurrentSettingsWithoutSecrets(roModel));
-    roXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
     // Items that do not fit stay in the XDevmode's map, unwritten: only a
     // private part that took them counts, and one that did not is read
-    // again as it stands, so nothing reads the unwritten settings back.
-    fItemWritten = roXDevmode.HasItem(DEVMODE_KEY_DATAMODEL_DATA) && roXDevmode.GenerateBinary(roXDevmode.GetPOemDm());
+    // again as it stands, so nothing reads the unwritten settings back. A
+    // setting the format cannot hold at all (a text over a counted string's
+    // length) does not fit either.
+    try {
+      AttributeBytesIndexedList oList;
+      oList.ImportFromRawList(ExportCurrentSettingsWithoutSecrets(roModel));
+      roXDevmode.SetAttributeBytesIndexedList(PersistentAttributes::GetDataModelDocPropNameSpaceId(), oList);
+      fItemWritten =
+          roXDevmode.HasItem(DEVMODE_KEY_DATAMODEL_DATA) && roXDevmode.GenerateBinary(roXDevmode.GetPOemDm());
+    } catch (const OrdanException& e) {
+      X_DEBUG_MSG(DebugMessageCategories::wfunivdll, u"WriteModelIntoDevmode(): the settings cannot be written (%s).",
+                  e.GetExceptionMesage().GetLpcwstr());
+      fItemWritten = false;
+    }
     if (!fItemWritten) roXDevmode.Initialize(roXDevmode.GetPPublicDevmode());
   }
   X_ASSERT(fItemWritten, u"UpdatePublicAndPrivateDevmodeWithDataModelData(): the DEVMODE has no private part to "

@@ -45,14 +45,14 @@ std::vector<std::vector<std::string>> Rows(const fs::path& krPath) {
 }
 
 // Runs the program on the folder; its exit status, its output in the folder.
-int RunProgram(const fs::path& krFolder, bool fCancel) {
+int RunProgram(const fs::path& krFolder, const char* pszEnd) {
   const std::string kstrProgram = (ProgramFolder() / "uisheet").string(), kstrFolder = krFolder.string();
   const pid_t kPid = fork();
   if (kPid == 0) {
     const std::string kstrOut = (krFolder.parent_path() / (krFolder.filename().string() + ".out")).string();
     if (freopen(kstrOut.c_str(), "w", stdout) == nullptr || freopen((kstrOut + ".err").c_str(), "w", stderr) == nullptr)
       _exit(126);
-    execl(kstrProgram.c_str(), kstrProgram.c_str(), kstrFolder.c_str(), fCancel ? "--cancel" : nullptr,
+    execl(kstrProgram.c_str(), kstrProgram.c_str(), kstrFolder.c_str(), pszEnd,
           static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -78,7 +78,7 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
                                                           (k.fCancel ? "-cancel" : "-ok"));
     std::error_code ec;
     fs::remove_all(kFolder, ec);
-    ASSERT_EQ(RunProgram(kFolder, k.fCancel), 0);
+    ASSERT_EQ(RunProgram(kFolder, k.fCancel ? "--cancel" : nullptr), 0);
     const std::vector<std::vector<std::string>> kvRows = Rows(kFolder / "sheets.tsv");
     std::vector<std::string> vPictures, vPrinterPictures, vApplyBefore, vApplyAfter;
     std::string strAnswer, strPrinterAnswer, strJobName = "(none)", strOrientation, strPublicOrientation;
@@ -144,6 +144,34 @@ TEST(UiSheetProgramTest, TheDocumentSheetsPagesAndOffTabsArePicturedAndAWriteEna
     EXPECT_EQ(strPrinterAnswer, "1");
     fs::remove_all(kFolder, ec);
   }
+}
+
+// OK with a job name the DEVMODE cannot hold is refused: the sheet stays open
+// with its message, and the Cancel that follows hands back the DEVMODE the
+// sheet started from (no job name, portrait), though the refused OK had
+// written the public part. Disabled while the sheets' model on the sample
+// printer starts from the stored model state without the interface's own
+// data sources: nothing there can carry the refusal, so OK closes the sheet.
+TEST(UiSheetProgramTest, DISABLED_ARefusedOkKeepsTheSheetOpenAndCancelHandsBackTheStart) {
+  const fs::path kFolder = fs::temp_directory_path() / ("uisheet-test-" + std::to_string(getpid()) + "-refused");
+  std::error_code ec;
+  fs::remove_all(kFolder, ec);
+  ASSERT_EQ(RunProgram(kFolder, "--refused-ok"), 0);
+  std::vector<std::string> vRefused;
+  std::string strAnswer, strJobName, strPublicOrientation;
+  for (const std::vector<std::string>& krRow : Rows(kFolder / "sheets.tsv")) {
+    if (krRow.empty()) continue;
+    if (krRow[0] == "refused-ok") vRefused.assign(krRow.begin() + 1, krRow.end());
+    if (krRow[0] == "document-answer" && krRow.size() > 1) strAnswer = krRow[1];
+    if (krRow[0] == "document-job-name" && krRow.size() > 1) strJobName = krRow[1];
+    if (krRow[0] == "document-orientation" && krRow.size() > 2) strPublicOrientation = krRow[2];
+  }
+  ASSERT_EQ(vRefused.size(), 2u) << "the sheet's state after OK and the one message shown";
+  EXPECT_EQ(vRefused[0], "1") << "the sheet stays open";
+  EXPECT_EQ(strAnswer, "2") << "then cancelled";
+  EXPECT_EQ(strJobName, "-");
+  EXPECT_EQ(strPublicOrientation, "1");
+  fs::remove_all(kFolder, ec);
 }
 
 }  // namespace uisheettest

@@ -409,6 +409,11 @@ TEST(UIDataSourceModelTest, OptionValuesAndTheInsertChoices) {
   EXPECT_EQ(oModel.Values(u"kvnd-priv-ui-color-type"),
             (std::vector<std::u16string>{u"kvnd-priv-ui-color-type-srgb", u"kvnd-priv-ui-color-type-hsv"}));
   EXPECT_EQ(oModel.Values(u"kvnd-ui-color-output-fill"), (std::vector<std::u16string>{u"On", u"Off"}));
+  // Where the sheets' OK and Apply learn whether the DEVMODE took the settings.
+  EXPECT_TRUE(oModel.InJob(u"kvnd-ui-ok-or-apply-result"));
+  EXPECT_EQ(oModel.Values(u"kvnd-ui-ok-or-apply-result"),
+            (std::vector<std::u16string>{u"kvnd-ui-ok-or-apply-accepted",
+                                         u"kvnd-ui-ok-or-apply-rejected-too-much-devmode-data"}));
   EXPECT_EQ(oModel.Values(u"kvnd-priv-ui-special-pages-insert-options"),
             (std::vector<std::u16string>{u"After Page(s)", u"Before Page 1"}));
   const std::vector<std::u16string> kvOrientation = oModel.Values(u"kvnd-priv-ui-watermark-orientation");
