@@ -1,7 +1,9 @@
 // The universal workflow's writes of its model: into the job's DEVMODEs,
 // into the printer's registry data, and the state it stores; and the
 // administrator's document defaults it reads in.
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "AllFeaturesAttributeFilter.h"
 #include "AttributeBytesIndexedList.h"
@@ -14,6 +16,7 @@
 #include "DataModelManager.h"
 #include "DataSourceProvider.h"
 #include "DeviceSettingsManager.h"
+#include "Devmode.h"
 #include "MsFeatureManager.h"
 #include "OrdanAssert.h"
 #include "OrdanDebugMsg.h"
@@ -58,6 +61,11 @@ AttributeBytesRawList ExportCurrentSettingsWithoutSecrets(DataModelManager& roMo
 // 0, unspecified values from their defaults), item 1, then the manager is
 // pointed again at the DEVMODE its XDevmode holds.
 bool WriteModelIntoDevmode(DataModelManager& roModel, MsFeatureManager& roManager) {
+  // The public fields as they were: a private part that cannot take the
+  // settings leaves the whole DEVMODE unchanged.
+  std::vector<BYTE> vPublicBefore;
+  if (const DEVMODEW* kpPublic = roManager.GetXDevmode().GetPPublicDevmode())
+    vPublicBefore.assign(reinterpret_cast<const BYTE*>(kpPublic), reinterpret_cast<const BYTE*>(kpPublic) + kpPublic->dmSize);
   roManager.GetCurrentSettingsAndWriteToMsDevmode(roModel, MsDevmodeValueMapper::MODE_ALL, true);
   XDevmode& roXDevmode = roManager.GetXDevmode();
   bool fItemWritten = false;
@@ -78,7 +86,12 @@ bool WriteModelIntoDevmode(DataModelManager& roModel, MsFeatureManager& roManage
                   e.GetExceptionMesage().GetLpcwstr());
       fItemWritten = false;
     }
-    if (!fItemWritten) roXDevmode.Initialize(roXDevmode.GetPPublicDevmode());
+    if (!fItemWritten) {
+      DEVMODEW* pPublic = roXDevmode.GetPPublicDevmode();
+      if (pPublic != nullptr && vPublicBefore.size() == pPublic->dmSize)
+        std::memcpy(pPublic, vPublicBefore.data(), vPublicBefore.size());
+      roXDevmode.Initialize(pPublic);
+    }
   }
   X_ASSERT(fItemWritten, u"UpdatePublicAndPrivateDevmodeWithDataModelData(): the DEVMODE has no private part to "
                          u"hold the DataModel settings, or they did not fit.");

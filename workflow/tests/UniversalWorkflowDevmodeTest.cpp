@@ -566,8 +566,10 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkRejectsSettingsTheDevmod
         c = char16_t(0x4E00 + (uSeed >> 16) % 0x5000);
       }
     roModel.GetStringFeature(SettingIdentifier(kJobName)).SetValue(CXString(strName.c_str()));
+    roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(5);
     recordedreports::ClearReports();
     EXPECT_NO_THROW(roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_OK))));
+    EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 3) << "the public part as the Apply left it";
     ValueId oResult;
     roModel.GetOptionFeature(SettingIdentifier(kOkOrApplyResult)).GetValue(oResult, DM::E_UNSUPPORTED_OK);
     EXPECT_EQ(oResult.GetValueEnum(), kOkOrApplyTooMuchData);
