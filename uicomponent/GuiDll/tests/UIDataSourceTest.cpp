@@ -32,6 +32,7 @@
 #include "Registry.h"
 #include "SettingIdentifier.h"
 #include "SourceDataIntegratorInterfaces.h"
+#include "OptionCapability.h"
 #include "StringFeatureRef.h"
 #include "TextResourceLoader.h"
 #include "UIColumn.h"
@@ -598,6 +599,37 @@ TEST(UIDataSourceFaxTest, RecipientCountsEnableTheirButtons) {
     EXPECT_EQ(disabled(2094), k.f2094);
     EXPECT_EQ(disabled(2383), k.f2383);
     EXPECT_EQ(disabled(2098), k.f2098);
+  }
+}
+
+// Without a shared phone book's path the shared book is no choice for the
+// recipients' source (the value is disabled); with a path it is, and the
+// personal book always is.
+TEST(UIDataSourceFaxTest, AnEmptySharedBookPathDisablesTheSharedBookAsTheSource) {
+  const struct {
+    const char16_t* pszSharedPath;
+    bool fSharedDisabled;
+  } kaCases[] = {{u"", true}, {u"C:\\Books\\shared.qbk2", false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.fSharedDisabled);
+    // The phone books' own features come from the device's side here.
+    DeviceFacts oFacts = FaxFacts({u"normal-print", u"fax"});
+    oFacts.vJobFeatures = {u"kvnd-priv-ui-zevoze-shared-phonebook", u"kvnd-priv-ui-zevoze-phonebook-options"};
+    oFacts.vOptions = {{u"kvnd-priv-ui-zevoze-phonebook-options",
+                        {u"kvnd-priv-ui-phonebook-personal", u"kvnd-priv-ui-phonebook-shared"}}};
+    UIDataSourceModel oModel(oFacts);
+    oModel.Build();
+    DataModelFeatureServices& ro = oModel.Services();
+    ASSERT_TRUE(ro.IsFeatureSupported(N2(2303), true));
+    ro.GetStringFeature(N2(2302)).SetValue(CXString(k.pszSharedPath));
+    const OdqUniquePtr<const OptionCapability> kapo = ro.GetOptionFeature(N2(2303)).GetOptionCapabilities();
+    ASSERT_TRUE(kapo);
+    std::vector<std::pair<int, bool>> vStates;
+    for (int i = 0; i < kapo->GetNumberOfValues(); ++i) {
+      const OptionWithState& kro = kapo->GetOptionWithState(static_cast<unsigned int>(i));
+      vStates.emplace_back(static_cast<int>(kro.GetValueId().GetValueEnum()), kro.GetInterpretedState().IsDisabled());
+    }
+    EXPECT_EQ(vStates, (std::vector<std::pair<int, bool>>{{10429, false}, {10430, k.fSharedDisabled}}));
   }
 }
 
