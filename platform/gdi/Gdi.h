@@ -60,12 +60,13 @@ PLATGDI_API BOOL TransparentBlt(HDC hdcDest, int xoriginDest, int yoriginDest, i
                                 int xoriginSrc, int yoriginSrc, int wSrc, int hSrc, UINT crTransparent);
 
 // ---- Layout ------------------------------------------------------------------
-// A right-to-left layout mirrors the context: logical x runs from the
-// surface's right edge leftwards (the edge at x lies at width - x). Fills,
-// lines, paths, clip rectangles and blits are mirrored; text runs are placed
-// mirrored but their glyphs read as written. A bitmap blitted onto (or read
-// from) a mirrored context is mirrored with it unless
-// LAYOUT_BITMAPORIENTATIONPRESERVED is set too; alone, that bit changes nothing.
+// A right-to-left layout mirrors the context: logical x runs leftwards from
+// the right edge of the surface (of a printer's page), the edge at x lying at
+// width - x. Fills, lines, paths, clip rectangles and blits are mirrored;
+// text runs take their mirrored place, their glyphs (in the compatible
+// graphics mode) reading as written. A bitmap blitted onto, or read from, a
+// mirrored context is mirrored with it unless LAYOUT_BITMAPORIENTATIONPRESERVED
+// is set too; alone, that bit changes nothing. GetPixel reads device pixels.
 // (LAYOUT_RTL and LAYOUT_BITMAPORIENTATIONPRESERVED are in GdiTypes.h.)
 // Answers the layout before; GDI_ERROR (ERROR_INVALID_HANDLE, or
 // ERROR_INVALID_PARAMETER for other bits) when nothing changed.

@@ -44,11 +44,12 @@ void MappingScales(const Context& krContext, double& rdX, double& rdY) {
   rdY = -krContext.caps.iLogPixelsY / dPerInch;
 }
 
-// A right-to-left context counts x from its surface's right edge (the same
-// both ways).
+// A right-to-left context counts x from its surface's right edge, a
+// printer's from its page's (the same both ways).
 double MirroredX(const Context& krContext, double dX) {
-  if ((krContext.state.dwLayout & LAYOUT_RTL) == 0 || !krContext.spSurface) return dX;
-  return krContext.spSurface->Width() - dX;
+  if ((krContext.state.dwLayout & LAYOUT_RTL) == 0) return dX;
+  if (krContext.fPrinter && krContext.caps.iHorzRes > 0) return krContext.caps.iHorzRes - dX;
+  return krContext.spSurface ? krContext.spSurface->Width() - dX : dX;
 }
 
 // World space (after the world transform) to device space.

@@ -59,6 +59,10 @@ TEST(GdiLayoutTest, FillsClipsAndPointsAreMirroredAboutTheSurface) {
   IntersectClipRect(oCanvas.Dc(), 0, 0, 5, 1);
   FillLogical(oCanvas.Dc(), 0, 0, 10, 1, RGB(0, 0, 255));
   EXPECT_EQ(oCanvas.Picture(), std::vector<std::string>{".....BBBBB"}) << "the clip is the mirrored right half";
+  RECT rcClip{};
+  EXPECT_EQ(GetClipBox(oCanvas.Dc(), &rcClip), SIMPLEREGION);
+  EXPECT_EQ(rcClip.left, 0) << "asked back in logical units";
+  EXPECT_EQ(rcClip.right, 5);
   POINT pt{3, 0};
   EXPECT_TRUE(LPtoDP(oCanvas.Dc(), &pt, 1));
   EXPECT_EQ(pt.x, 7);
