@@ -157,6 +157,7 @@ bool ListHolds(const AttributeBytesList& kroList, LONG lFeature) {
 
 class UniversalWorkflowDevmodeTest : public workflowtest::WorkflowBindingTest {
  protected:
+  void ExpectOkRefusedFor(size_t cchName, bool fIncompressible);
   void SetUp() override {
     WorkflowBindingTest::SetUp();
     std::filesystem::copy_file(TestProgramFolder() + "/flowplug.dll", m_oRoot.Root() + "/drive_c/flow/flowplug.dll",
@@ -540,51 +541,50 @@ TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkAndApplyWriteTheModelInt
   }
 }
 
-// Settings the private part cannot hold: the result keeps the sheet open,
-// the DEVMODE's earlier settings stay readable. A text longer than the
-// format's counted strings can hold at all is refused the same way (no
-// exception out of the OK).
+// OK with a job name the DEVMODE cannot take: the result keeps the sheet
+// open, the DEVMODE's earlier settings (public and private) stay readable,
+// and nothing throws out of the OK. One sheet per test.
+void UniversalWorkflowDevmodeTest::ExpectOkRefusedFor(size_t cchName, bool fIncompressible) {
+  m_oProvider.m_oSource.m_fOkOrApplyResult = true;
+  DataModelManager& roModel = Model();
+  CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
+  ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
+  roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(3);
+  roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY)));
+  std::u16string strName(cchName, u'a');
+  uint32_t uSeed = 12345;
+  if (fIncompressible)
+    for (char16_t& c : strName) {
+      uSeed = uSeed * 1103515245u + 12345u;
+      c = char16_t(0x4E00 + (uSeed >> 16) % 0x5000);
+    }
+  roModel.GetStringFeature(SettingIdentifier(kJobName)).SetValue(CXString(strName.c_str()));
+  roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(5);
+  recordedreports::ClearReports();
+  EXPECT_NO_THROW(roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_OK))));
+  EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 3) << "the public part as the Apply left it";
+  ValueId oResult;
+  roModel.GetOptionFeature(SettingIdentifier(kOkOrApplyResult)).GetValue(oResult, DM::E_UNSUPPORTED_OK);
+  EXPECT_EQ(oResult.GetValueEnum(), kOkOrApplyTooMuchData);
+  const AttributeBytesIndexedList koItem = ItemOneList(m_oDm.oDm.Get());
+  bool fFound = false;
+  EXPECT_EQ(koItem.GetIntegerValue(AttributeBytesFeatureId(kMsCopies), &fFound), 3);
+  EXPECT_TRUE(fFound) << "the settings of the Apply before";
+  EXPECT_EQ(koItem.GetAttributeBytesPtr(AttributeBytesFeatureId(kJobName)), nullptr);
+  // The workflow's XDevmode reads the private part as it stands, too.
+  XDevmode& roXDevmode = m_apoManager->GetXDevmode();
+  roXDevmode.InitializeMapOnFirstUse();
+  EXPECT_EQ(roXDevmode.GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId())
+                .GetAttributeBytesPtr(AttributeBytesFeatureId(kJobName)),
+            nullptr);
+}
+
 TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkRejectsSettingsTheDevmodeCannotHold) {
-  struct Case {
-    const char* pszWhat;
-    size_t cchName;
-    bool fIncompressible;
-  };
-  for (const Case& k : {Case{"longer than the private part", 8000, true}, Case{"over a counted string", 40000, false}}) {
-    SCOPED_TRACE(k.pszWhat);
-    m_oProvider.m_oSource.m_fOkOrApplyResult = true;
-    DataModelManager& roModel = Model();
-    CoreDriverPropSheetGroup oGroup(0x10002, PROPSHEETUI_REASON_INIT, m_hPrinter, m_oDm.oDm.Get(), 0);
-    ASSERT_EQ(m_pWorkflow->HandleDocumentPropertySheets(&oGroup.Info(), 0), S_OK);
-    roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(3);
-    roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_APPLY)));
-    std::u16string strName(k.cchName, u'a');
-    uint32_t uSeed = 12345;
-    if (k.fIncompressible)
-      for (char16_t& c : strName) {
-        uSeed = uSeed * 1103515245u + 12345u;
-        c = char16_t(0x4E00 + (uSeed >> 16) % 0x5000);
-      }
-    roModel.GetStringFeature(SettingIdentifier(kJobName)).SetValue(CXString(strName.c_str()));
-    roModel.GetIntegerFeature(SettingIdentifier(kMsCopies)).SetValue(5);
-    recordedreports::ClearReports();
-    EXPECT_NO_THROW(roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_MAIN_OK))));
-    EXPECT_EQ(m_oDm.oDm.Get()->dmCopies, 3) << "the public part as the Apply left it";
-    ValueId oResult;
-    roModel.GetOptionFeature(SettingIdentifier(kOkOrApplyResult)).GetValue(oResult, DM::E_UNSUPPORTED_OK);
-    EXPECT_EQ(oResult.GetValueEnum(), kOkOrApplyTooMuchData);
-    const AttributeBytesIndexedList koItem = ItemOneList(m_oDm.oDm.Get());
-    bool fFound = false;
-    EXPECT_EQ(koItem.GetIntegerValue(AttributeBytesFeatureId(kMsCopies), &fFound), 3);
-    EXPECT_TRUE(fFound) << "the settings of the Apply before";
-    EXPECT_EQ(koItem.GetAttributeBytesPtr(AttributeBytesFeatureId(kJobName)), nullptr);
-    // The workflow's XDevmode reads the private part as it stands, too.
-    XDevmode& roXDevmode = m_apoManager->GetXDevmode();
-    roXDevmode.InitializeMapOnFirstUse();
-    EXPECT_EQ(roXDevmode.GetAttributeBytesIndexedListRef(PersistentAttributes::GetDataModelDocPropNameSpaceId())
-                  .GetAttributeBytesPtr(AttributeBytesFeatureId(kJobName)),
-              nullptr);
-  }
+  ExpectOkRefusedFor(8000, true);  // text that does not compress, longer than the private part
+}
+
+TEST_F(UniversalWorkflowDevmodeTest, TheDocumentSheetsOkRejectsATextOverACountedStringsLength) {
+  ExpectOkRefusedFor(40000, false);
 }
 
 }  // namespace universalworkflowdevmodetest
