@@ -84,6 +84,8 @@ std::u16string platspool::ServedLocalQueue(HKEY connection) {
 std::u16string platspool::DataPrinterOf(const std::u16string& printer) {
   // Only connections have names of the form "\\server\printer".
   if (ServerOf(printer).empty()) return printer;
+  // The connection's key and its queue's are the spooler's to read.
+  AsSpooler self;
   HKEY key = nullptr;
   if (OpenDataKey(printer, std::u16string(), false, &key) != ERROR_SUCCESS) return printer;
   const std::u16string served = ServedLocalQueue(key);
@@ -543,10 +545,7 @@ DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, L
   std::u16string name;
   if (!NameOf(hPrinter, &name)) return ERROR_INVALID_HANDLE;
   if (pcbNeeded == nullptr) return ERROR_INVALID_PARAMETER;
-  {
-    AsSpooler served;
-    name = DataPrinterOf(name);
-  }
+  name = DataPrinterOf(name);
   // The handle's kept keys were opened by the spooler; the other paths open
   // keys as the spooler here.
   std::optional<AsSpooler> self;

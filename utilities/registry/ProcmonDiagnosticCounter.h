@@ -150,6 +150,7 @@ class TOOLBASE_API ProcmonDiagnosticCounter {
 
  private:
   struct CounterMap;
+  struct OutputKey;
 
   void GetFlags();
   CounterMap& GetGlobalCounterMapPtr();  // caller holds the lock
@@ -164,4 +165,6 @@ class TOOLBASE_API ProcmonDiagnosticCounter {
   std::atomic<bool> m_fSwitchesRead;
   std::unique_ptr<CounterMap> m_apoCounterMap;
   CriticalResource m_oLock;
+  // The output key, kept open between counts.
+  std::unique_ptr<OutputKey> m_apoOutputKey;
 };
