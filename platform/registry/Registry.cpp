@@ -533,10 +533,22 @@ LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwT
   bool tooLong = false;
   RegistryName name = ValueName(lpValueName, &tooLong);
   if (tooLong) return ERROR_INVALID_PARAMETER;
-  RegistryHive::Transaction tx(*key.hive, true);
-  status = tx.CheckKey(key.key);
-  if (status == ERROR_SUCCESS) status = tx.SetValue(key.key, name, dwType, lpData, cbData);
-  if (status == ERROR_SUCCESS) status = tx.Commit();
+  {
+    RegistryHive::Transaction tx(*key.hive, true);
+    status = tx.CheckKey(key.key);
+    if (status == ERROR_SUCCESS) status = tx.SetValue(key.key, name, dwType, lpData, cbData);
+    if (status == ERROR_SUCCESS) status = tx.Commit();
+  }
+  if (platreg::IsRegistryWriteWatched()) {
+    platreg::RegistryWriteRecord record;
+    if (key.hive) record.hive = key.hive->GetKind() == RegistryHive::Kind::Machine ? u"HKLM" : key.hive->Name();
+    record.keyPath = key.path;
+    if (lpValueName != nullptr) record.valueName.assign(lpValueName, BoundedLength(lpValueName, 32767));
+    record.type = dwType;
+    if (lpData != nullptr) record.data.assign(lpData, lpData + cbData);
+    record.status = status;
+    platreg::NotifyRegistryWrite(record);
+  }
   return status;
 }
 
