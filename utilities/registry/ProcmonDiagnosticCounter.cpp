@@ -180,12 +180,23 @@ struct ProcmonDiagnosticCounter::OutputKey {
 };
 
 ProcmonDiagnosticCounter::ProcmonDiagnosticCounter()
-    : m_fDiagnosticsEnabled(false),
-      m_fMessagesEnabled(false),
-      m_fSwitchesRead(false),
-      m_apoOutputKey(std::make_unique<OutputKey>()) {}
+    : m_fDiagnosticsEnabled(false), m_fMessagesEnabled(false), m_fSwitchesRead(false), m_poOutputKey(nullptr) {}
 
-ProcmonDiagnosticCounter::~ProcmonDiagnosticCounter() { m_apoOutputKey->Close(); }
+ProcmonDiagnosticCounter::~ProcmonDiagnosticCounter() {
+  OutputKey* poKey = m_poOutputKey.exchange(nullptr);
+  if (poKey == nullptr) return;
+  poKey->Close();
+  delete poKey;
+}
+
+ProcmonDiagnosticCounter::OutputKey& ProcmonDiagnosticCounter::GetOutputKey() {
+  OutputKey* poKey = m_poOutputKey.load(std::memory_order_acquire);
+  if (poKey != nullptr) return *poKey;
+  // Two first counts at once: one key object stays, the other goes.
+  auto apoNew = std::make_unique<OutputKey>();
+  if (m_poOutputKey.compare_exchange_strong(poKey, apoNew.get(), std::memory_order_acq_rel)) return *apoNew.release();
+  return *poKey;
+}
 
 namespace {
 
@@ -268,7 +279,7 @@ void ProcmonDiagnosticCounter::WriteCounterToProcmon(LPCWSTR pszText, DWORD dwCo
     const CXString csPath = GetOutputKeyPath();
     const CXString csValueName =
         OrdanUtilities::formatString(u"ProcmonDiagnosticCounter\\%s=%ld", pszText, LONG(dwCount));
-    OutputKey& roKey = *m_apoOutputKey;
+    OutputKey& roKey = GetOutputKey();
     const std::lock_guard<std::mutex> oGuard(roKey.lock);
     const uint64_t u64Generation = plat::PlatformRoot::Generation();
     if (roKey.hKey != nullptr && (roKey.u64Generation != u64Generation || roKey.csPath.Compare(csPath.GetLpcwstr()) != 0))

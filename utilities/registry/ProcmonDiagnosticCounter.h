@@ -165,6 +165,8 @@ class TOOLBASE_API ProcmonDiagnosticCounter {
   std::atomic<bool> m_fSwitchesRead;
   std::unique_ptr<CounterMap> m_apoCounterMap;
   CriticalResource m_oLock;
-  // The output key, kept open between counts.
-  std::unique_ptr<OutputKey> m_apoOutputKey;
+  // The output key, kept open between counts; made on the first count, so
+  // that loading the library allocates nothing for it.
+  std::atomic<OutputKey*> m_poOutputKey;
+  OutputKey& GetOutputKey();
 };
