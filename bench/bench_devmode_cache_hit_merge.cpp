@@ -13,6 +13,7 @@
 #include "BenchMain.h"
 #include "BenchPlatformRoot.h"
 #include "CoreDriverDevmode.h"
+#include "Crc32.h"
 #include "Hash32.h"
 #include "OrdanUI.h"
 #include "OrdanUiClassFactory.h"
@@ -113,6 +114,20 @@ void BM_DevmodeHashOfHitMerge(benchmark::State& state) {
   state.SetLabel(std::to_string(kcbHashed) + " bytes hashed");
 }
 BENCHMARK(BM_DevmodeHashOfHitMerge);
+
+// The CRC-32 half of that hash alone (the table-sliced CRC of Crc32) over
+// the same bytes: the least any hash with that half costs.
+void BM_DevmodeCrcHalfOfHitMerge(benchmark::State& state) {
+  CoreDriverDevmode oDm = ApplicationDevmode();
+  const DWORD kcbHashed = XDevmode::GetDevmodeSize(oDm.Get()) - 5844;
+  const BYTE* kpb = reinterpret_cast<const BYTE*>(oDm.Get());
+  for (auto _ : state) {
+    DWORD dwCrc = Crc32::GetCrc(kpb, kcbHashed);
+    benchmark::DoNotOptimize(dwCrc);
+  }
+  state.SetLabel(std::to_string(kcbHashed) + " bytes");
+}
+BENCHMARK(BM_DevmodeCrcHalfOfHitMerge);
 
 }  // namespace
 

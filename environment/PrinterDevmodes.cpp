@@ -26,7 +26,13 @@ constexpr size_t kcbFixedPublicPart = offsetof(DEVMODEW, dmFormName);
 // empty when its sizes claim nothing or more than the spooler returned.
 bool DevmodeOfAnswer(Printer& roPrinter, DWORD dwLevel, std::vector<BYTE>& roBytes) {
   const auto* pInfo = static_cast<const PRINTER_INFO_8W*>(roPrinter.GetPrinterInfo(dwLevel));
-  if (pInfo == nullptr || pInfo->pDevMode == nullptr) return false;
+  if (pInfo == nullptr) return false;
+  if (pInfo->pDevMode == nullptr) {
+    // The spooler succeeded with no DEVMODE stored: the last error would
+    // read "completed successfully", so the failure names what is missing.
+    SetLastError(ERROR_NOT_FOUND);
+    return false;
+  }
   roBytes.clear();
   const BYTE* pbStart = static_cast<const BYTE*>(roPrinter.GetPrinterInfoPtr());
   const BYTE* pbDevmode = reinterpret_cast<const BYTE*>(pInfo->pDevMode);

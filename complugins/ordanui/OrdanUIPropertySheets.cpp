@@ -367,6 +367,8 @@ HRESULT OrdanUI::DevicePropertySheetsInit(PPROPSHEETUI_INFO pPSUIInfo, LPARAM lP
     MSDeviceCapabilities* poCaps = roGui.GetMSDeviceCapabilities();
     if (ProductData* poProduct = roGui.GetProductDataObj()) poCaps->SetProductData(*poProduct);
     poCaps->Initialize(hPrinter, roGui.GetWorkFlowType(), true);
+    // The printer's sheets publish what the device can do to its directory values.
+    poCaps->PublishCapabilities();
     roGui.InitializeGenericDataSources(hPrinter, roGui.GetApplicationFeatureServices(hPrinter, pPublicDM, poCaps),
                                        true, false);
     if (m_oWorkflowWrapperForGuiSessions.GetWorkflowPtr()->HandleDevicePropertySheets(pPSUIInfo, lParam) >=

@@ -32,6 +32,7 @@
 #include "PrintDriver.h"
 #include "Printer.h"
 #include "Registry.h"
+#include "RegistryMonitor.h"
 #include "SampleProductData.h"
 #include "SourceTree.h"
 #include "SpoolerFaultSeam.h"
@@ -142,18 +143,47 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, InitializeAndUpgradeEndAtYesWithTheInstal
   }
 }
 
+namespace {
+
+// The installation states written, in order, as a registry monitor sees them.
+void CollectInstallationStates(void* pvContext, const platreg::RegistryWriteRecord& krRecord) {
+  if (krRecord.valueName != u"xInstallCompleted" || krRecord.status != ERROR_SUCCESS) return;
+  std::u16string str;
+  for (size_t i = 0; i + 1 < krRecord.data.size(); i += 2)
+    str.push_back(char16_t(krRecord.data[i] | (krRecord.data[i + 1] << 8)));
+  while (!str.empty() && str.back() == 0) str.pop_back();
+  static_cast<std::vector<std::u16string>*>(pvContext)->push_back(str);
+}
+
+}  // namespace
+
 TEST_F(OrdanUiPrinterInitPhaseTwoTest, InitializeEventRunsBothPhasesToYes) {
-  const HANDLE h = AddProviderPrinter(u"xps", true, {u"C:\\D\\dlgplug.dll", u"C:\\D\\libtoolbase.so"});
+  const HANDLE h = AddProviderPrinter(u"xps", true,
+                                      {u"C:\\D\\dlgplug.dll", u"C:\\D\\libtoolbase.so", u"C:\\D\\sample.ini"});
   ASSERT_NE(h, nullptr);
+  // The driver's INI file maps the driver's name to the sample model, so
+  // that phase 1 runs to its end.
+  CXString csDriver;
+  ASSERT_TRUE(Printer(h).GetPrintDriverName(csDriver));
+  std::ofstream(m_oRoot.Root() + "/drive_c/D/sample.ini")
+      << "[Defs]\r\n[ModelNames]\r\nxModelName1=" << ordantest::Narrow(ordantest::Str(csDriver))
+      << "\r\n[ModelIds]\r\nxModelId1=" << ordantest::Narrow(sampleproduct::kszModel) << "\r\n";
   ASSERT_TRUE(sampleproduct::SetIdentity(h, u"xps"));
   ASSERT_TRUE(sampleproduct::InstallPackage(h, ordantest::SourceDir() + "/environment/tests/data/ProductDataFixture"));
   PrintDriver::SetInstallationState(h, INSTALLSTATE_NONE);
   std::u16string strName = ordantest::Str(Printer(h).GetPrinterName());
+  std::vector<std::u16string> vStates;
+  platreg::SetRegistryWriteWatcher(&CollectInstallationStates, &vStates);
   OrdanUI* poUi = new OrdanUI();
   EXPECT_EQ(poUi->PrinterEvent(strName.data(), 3, 0, 0), S_OK);
+  platreg::SetRegistryWriteWatcher(nullptr, nullptr);
   EXPECT_EQ(poUi->m_oWorkflowWrapper.m_iLockCount.load(), 0);
   EXPECT_EQ(poUi->Release(), 0u);
   EXPECT_EQ(State(h), u"yes");
+  // Every state on the way, in order.
+  const std::vector<std::u16string> kvExpected = {u"Phase1Started", u"Phase1Done", u"Phase2ADone", u"Phase2BDone",
+                                                  u"yes"};
+  EXPECT_EQ(vStates, kvExpected);
   ByteBuffer bufDefault = Printer::GetRawSystemDefaultDevmode(h);
   ASSERT_GE(bufDefault.size(), sizeof(DEVMODEW));
   XDevmode oXDm;
@@ -386,3 +416,4 @@ TEST_F(OrdanUiPrinterInitPhaseTwoTest, AConnectionToThisMachinesQueueGetsTheQueu
     ClosePrinter(h);
   }
 }
+

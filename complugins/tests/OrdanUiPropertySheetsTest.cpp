@@ -4,6 +4,7 @@
 // core helper was published (only where the group index leaves room).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -301,3 +302,35 @@ TEST_F(OrdanUiPropertySheetsTest, OnlyAGroupIndexOfAtLeastTwoHasAPageToDelete) {
 }
 
 }  // namespace
+
+TEST_F(OrdanUiPropertySheetsTest, OpeningThePrinterSheetsPublishesTheDevicesCapabilities) {
+  auto published = [this] {
+    DWORD cb = 0, dwCount = 0;
+    EnumPrinterDataExW(m_hPrinter, u"DsDriver", nullptr, 0, &cb, &dwCount);
+    return dwCount;
+  };
+  ASSERT_EQ(published(), 0u);
+  // The driver's language tells the sheets that the model can be built.
+  const char16_t kszPdl[] = u"pclxl\0";
+  ASSERT_EQ(SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xPDL", REG_SZ,
+                              reinterpret_cast<LPBYTE>(const_cast<char16_t*>(kszPdl)), sizeof(kszPdl)),
+            DWORD(ERROR_SUCCESS));
+  CoreDriverDevmode oDm = ptprovidertest::DevmodeWithPrivatePart();
+  CoreDriverPropSheetGroup oGroup(0x00070005, PROPSHEETUI_REASON_INIT, m_hPrinter, oDm.Get(), 0);
+  // The bound test workflow adds no pages of its own (E_NOTIMPL): E_FAIL,
+  // after the capabilities went out.
+  EXPECT_EQ(Sheets(false, oGroup), E_FAIL);
+  EXPECT_GT(published(), 0u);
+  // Only the directory values of a printer's capabilities.
+  DWORD cb = 0, dwCount = 0;
+  EnumPrinterDataExW(m_hPrinter, u"DsDriver", nullptr, 0, &cb, &dwCount);
+  std::vector<BYTE> vValues(cb, 0);
+  ASSERT_EQ(EnumPrinterDataExW(m_hPrinter, u"DsDriver", vValues.data(), cb, &cb, &dwCount), DWORD(ERROR_SUCCESS));
+  const auto* kpValues = reinterpret_cast<const PRINTER_ENUM_VALUESW*>(vValues.data());
+  const std::vector<std::u16string> kvKnown = {u"printMediaReady", u"printBinNames",        u"printStaplingSupported",
+                                               u"printColor",      u"printDuplexSupported", u"printPagesPerMinute",
+                                               u"printRate"};
+  for (DWORD i = 0; i < dwCount; ++i)
+    EXPECT_NE(std::find(kvKnown.begin(), kvKnown.end(), std::u16string(kpValues[i].pValueName)), kvKnown.end())
+        << ordantest::Narrow(std::u16string(kpValues[i].pValueName));
+}

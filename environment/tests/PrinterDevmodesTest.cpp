@@ -109,10 +109,15 @@ TEST_F(PrinterDevmodesTest, DevmodesThatDoNotHoldTogetherThrowTheZeroLengthFailu
 TEST_F(PrinterDevmodesTest, NoDevmodeOrNoPrinterThrowsWithTheError) {
   const HANDLE h = AddPrinter(u"P");
   try {
+    SetLastError(ERROR_SUCCESS);
     Printer::GetRawSystemDefaultDevmode(h);
     ADD_FAILURE() << "no exception";
   } catch (const ExceptionPrinterFailure& e) {
     EXPECT_EQ(Str(e.GetExceptionMesage()).rfind(u"GetPrinterInfo(8) failed with Windows error ", 0), 0u);
+    // A queue with no default DEVMODE is a failure with a real error, not
+    // the success the spooler's answer left behind.
+    EXPECT_EQ(Str(e.GetExceptionMesage()).find(u"completed successfully"), std::u16string::npos);
+    EXPECT_NE(Str(e.GetExceptionMesage()).find(u"Element not found."), std::u16string::npos);
   }
   EXPECT_THROW(Printer::GetRawUserDefaultDevmode(h), ExceptionPrinterFailure);
   EXPECT_THROW(Printer::GetRawSystemDefaultDevmode(INVALID_HANDLE_VALUE), ExceptionPrinterFailure);

@@ -72,10 +72,13 @@ std::vector<Str<C>> SplitLines(const Str<C>& krstr) {
 template <class C>
 Profile<C> Load(const std::string& krstrHost);
 
-// The file's bytes in one read (none for a missing file).
+// The file's bytes in one read (none for a missing file or one that is no
+// file: a folder opens here, and its size reads as the largest offset).
 std::string FileBytes(const std::string& krstrHost) {
-  std::ifstream in(krstrHost, std::ios::binary | std::ios::ate);
   std::string str;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(krstrHost, ec)) return str;
+  std::ifstream in(krstrHost, std::ios::binary | std::ios::ate);
   if (!in) return str;
   const std::streamoff cb = in.tellg();
   if (cb <= 0) return str;

@@ -498,14 +498,17 @@ LSTATUS QueryValue(const OpenKey& key, LPCWSTR lpValueName, LPDWORD lpType, LPBY
   if (key.usersRoot) return ERROR_FILE_NOT_FOUND;
   status = Require(key, KEY_QUERY_VALUE);
   if (status != ERROR_SUCCESS) return status;
-  bool tooLong = false;
-  RegistryName name = ValueName(lpValueName, &tooLong);
+  // The name's fold in this thread's buffer: a query keeps no name.
+  thread_local std::string t_fold;
+  const size_t n = lpValueName != nullptr ? BoundedLength(lpValueName, RegistryName::kMaxValueName) : 0;
+  const bool tooLong = n > RegistryName::kMaxValueName;
+  RegistryName::FoldInto(lpValueName, tooLong ? 0 : n, &t_fold);
   RegistryHive::Transaction tx(*key.hive, false);
   status = tx.CheckKey(key.key);
   if (status != ERROR_SUCCESS) return status;
   if (tooLong) return ERROR_FILE_NOT_FOUND;
   RegistryHive::ValueView value;
-  status = tx.GetValue(key.key, name, &value);
+  status = tx.GetValueByFold(key.key, t_fold, &value);
   if (status != ERROR_SUCCESS) return status;
   if (lpType != nullptr) *lpType = value.type;
   if (lpcbData != nullptr) {
@@ -533,10 +536,22 @@ LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwT
   bool tooLong = false;
   RegistryName name = ValueName(lpValueName, &tooLong);
   if (tooLong) return ERROR_INVALID_PARAMETER;
-  RegistryHive::Transaction tx(*key.hive, true);
-  status = tx.CheckKey(key.key);
-  if (status == ERROR_SUCCESS) status = tx.SetValue(key.key, name, dwType, lpData, cbData);
-  if (status == ERROR_SUCCESS) status = tx.Commit();
+  {
+    RegistryHive::Transaction tx(*key.hive, true);
+    status = tx.CheckKey(key.key);
+    if (status == ERROR_SUCCESS) status = tx.SetValue(key.key, name, dwType, lpData, cbData);
+    if (status == ERROR_SUCCESS) status = tx.Commit();
+  }
+  if (platreg::IsRegistryWriteWatched()) {
+    platreg::RegistryWriteRecord record;
+    if (key.hive) record.hive = key.hive->GetKind() == RegistryHive::Kind::Machine ? u"HKLM" : key.hive->Name();
+    record.keyPath = key.path;
+    if (lpValueName != nullptr) record.valueName.assign(lpValueName, BoundedLength(lpValueName, 32767));
+    record.type = dwType;
+    if (lpData != nullptr) record.data.assign(lpData, lpData + cbData);
+    record.status = status;
+    platreg::NotifyRegistryWrite(record);
+  }
   return status;
 }
 

@@ -847,15 +847,23 @@ LONG RegistryHive::Transaction::KeepWholeKey(int64_t key) {
 }
 
 LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, ValueView* value) {
+  return GetValueByFold(key, name.Fold(), value);
+}
+
+LONG RegistryHive::Transaction::GetValueByFold(int64_t key, const std::string& fold, ValueView* value) {
   if (m_status != ERROR_SUCCESS) return m_status;
-  std::string cacheKey;
+  // The look-up key is built in this thread's buffer: most look-ups hit, and
+  // only a miss keeps a key of its own.
+  thread_local std::string t_cacheKey;
+  std::string& cacheKey = t_cacheKey;
   if (m_cached) {
-    cacheKey = CacheKey(key, name.Fold());
+    cacheKey.resize(sizeof(key) + fold.size());
+    std::memcpy(&cacheKey[0], &key, sizeof(key));
+    if (!fold.empty()) std::memcpy(&cacheKey[sizeof(key)], fold.data(), fold.size());
     auto it = m_hive.m_cache->values.find(cacheKey);
     if (it != m_hive.m_cache->values.end()) {
       const ReadCache::Value& kept = it->second;
       if (!kept.found) return ERROR_FILE_NOT_FOUND;
-      value->name = kept.name;
       value->type = kept.type;
       value->data = reinterpret_cast<const BYTE*>(kept.data.data());
       value->size = DWORD(kept.data.size());
@@ -873,7 +881,6 @@ LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, 
       auto it = cache.values.find(cacheKey);
       if (it == cache.values.end() || !it->second.found) return ERROR_FILE_NOT_FOUND;
       const ReadCache::Value& kept = it->second;
-      value->name = kept.name;
       value->type = kept.type;
       value->data = reinterpret_cast<const BYTE*>(kept.data.data());
       value->size = DWORD(kept.data.size());
@@ -884,7 +891,7 @@ LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, 
   if (st == nullptr) return m_status;
   Step guard(st);
   sqlite3_bind_int64(st, 1, key);
-  BindBytes(st, 2, name.Fold().data(), name.Fold().size());
+  BindBytes(st, 2, fold.data(), fold.size());
   int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc);
   if (rc == SQLITE_ROW) TakeValueRow(st, value);
@@ -897,7 +904,7 @@ LONG RegistryHive::Transaction::GetValue(int64_t key, const RegistryName& name, 
       kept.data = m_valueBytes;
     }
     m_hive.m_cache->bytes += cacheKey.size() + kept.name.size() * 2 + kept.data.size();
-    m_hive.m_cache->values.emplace(std::move(cacheKey), std::move(kept));
+    m_hive.m_cache->values.emplace(std::string(cacheKey), std::move(kept));
   }
   return rc == SQLITE_ROW ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }

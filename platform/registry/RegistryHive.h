@@ -123,7 +123,11 @@ class RegistryHive {
     LONG Children(int64_t parent, std::vector<std::pair<std::u16string, int64_t>>* children);
     LONG Info(int64_t key, KeyInfo* info);
 
+    // The value's type and data; its name is left as the caller gave it
+    // (the caller knows it).
     LONG GetValue(int64_t key, const RegistryName& name, ValueView* value);
+    // The same by the name's fold (RegistryName::Fold).
+    LONG GetValueByFold(int64_t key, const std::string& fold, ValueView* value);
     // Keeps every value of a small key, which then answers every look-up of
     // a value name from memory (only while answers may be kept).
     LONG KeepWholeKey(int64_t key);

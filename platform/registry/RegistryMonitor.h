@@ -5,6 +5,7 @@
 // seen - of values that do not exist - are visible too. One watcher per
 // process; it is called on the querying thread, outside the registry's locks.
 #include <string>
+#include <vector>
 
 #include "PlatformTypes.h"
 #include "PlatregExport.h"
@@ -22,5 +23,22 @@ typedef void (*RegistryQueryWatcher)(void* context, const RegistryQueryRecord& r
 
 // Sets the watcher (null removes it).
 PLATREG_API void SetRegistryQueryWatcher(RegistryQueryWatcher watcher, void* context);
+
+// The monitor shows value writes (RegSetValueExW) too, with what was written
+// and the result; a write refused by the handle's access is not among them.
+struct RegistryWriteRecord {
+  std::u16string hive;
+  std::u16string keyPath;
+  std::u16string valueName;
+  DWORD type;
+  std::vector<BYTE> data;
+  LONG status;
+};
+
+typedef void (*RegistryWriteWatcher)(void* context, const RegistryWriteRecord& record);
+
+// Sets the write watcher (null removes it); one per process, like the
+// query watcher, called on the writing thread outside the registry's locks.
+PLATREG_API void SetRegistryWriteWatcher(RegistryWriteWatcher watcher, void* context);
 
 }  // namespace platreg

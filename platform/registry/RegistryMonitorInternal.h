@@ -6,5 +6,7 @@ namespace platreg {
 
 bool IsRegistryQueryWatched();
 void NotifyRegistryQuery(const RegistryQueryRecord& record);
+bool IsRegistryWriteWatched();
+void NotifyRegistryWrite(const RegistryWriteRecord& record);
 
 }  // namespace platreg

@@ -45,6 +45,8 @@ std::u16string RegistryName::FromStored(const void* bytes, size_t size) {
 
 // Unit by unit, as the platform compares names: surrogates stay as they are,
 // and a letter whose capital lies outside the basic plane keeps its case.
+void RegistryName::FoldInto(const char16_t* text, size_t size, std::string* fold) { FoldUnits(text, size, fold); }
+
 char16_t RegistryName::Upper(char16_t c) { return plat::ToUpperUnicode(c); }
 
 bool RegistryName::EqualNoCase(const std::u16string& a, const std::u16string& b) {

@@ -35,6 +35,9 @@ class RegistryName {
   // backslash (`text`) and folded as one name (`fold`): equal folds are the
   // same parts whatever their case.
   static LONG FoldPath(const char16_t* path, std::u16string* text, std::string* fold);
+  // The fold of `size` units of `text` into `fold` (its old contents go), as
+  // Fold() holds it: a look-up needs no name object of its own.
+  static void FoldInto(const char16_t* text, size_t size, std::string* fold);
 
  private:
   std::u16string m_text;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CodePages.h"
@@ -84,6 +85,8 @@ std::u16string platspool::ServedLocalQueue(HKEY connection) {
 std::u16string platspool::DataPrinterOf(const std::u16string& printer) {
   // Only connections have names of the form "\\server\printer".
   if (ServerOf(printer).empty()) return printer;
+  // The connection's key and its queue's are the spooler's to read.
+  AsSpooler self;
   HKEY key = nullptr;
   if (OpenDataKey(printer, std::u16string(), false, &key) != ERROR_SUCCESS) return printer;
   const std::u16string served = ServedLocalQueue(key);
@@ -543,17 +546,16 @@ DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, L
   std::u16string name;
   if (!NameOf(hPrinter, &name)) return ERROR_INVALID_HANDLE;
   if (pcbNeeded == nullptr) return ERROR_INVALID_PARAMETER;
-  {
-    AsSpooler served;
-    name = DataPrinterOf(name);
-  }
+  name = DataPrinterOf(name);
+  const std::u16string keyName = Text(pKeyName);
   // The handle's kept keys were opened by the spooler; the other paths open
   // keys as the spooler here.
   std::optional<AsSpooler> self;
   HKEY key = nullptr;
   DWORD status = ERROR_SUCCESS;
   // What the spooler publishes of the driver: its print languages.
-  const bool fPublished = Text(pKeyName) == u"DsDriver" && Text(pValueName) == u"printLanguage";
+  const bool fPublished = keyName == u"DsDriver" && pValueName != nullptr &&
+                          std::u16string_view(pValueName) == u"printLanguage";
   if (fPublished) {
     self.emplace();
     status = OpenDataKey(name, std::u16string(), false, &key);
@@ -568,7 +570,7 @@ DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, L
   const DWORD growth = pData != nullptr && nSize != 0 ? seam::GrowthBeforeRead(Text(pValueName)) : 0;
   HKEY grown = nullptr;
   if (growth != 0 && !self) self.emplace();
-  if (growth != 0 && OpenDataKey(name, Text(pKeyName), false, &grown) == ERROR_SUCCESS) {
+  if (growth != 0 && OpenDataKey(name, keyName, false, &grown) == ERROR_SUCCESS) {
     std::vector<BYTE> data;
     DWORD type = 0;
     const bool fRead = ReadRaw(grown, pValueName, &data, &type);
@@ -577,7 +579,7 @@ DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, L
       data.resize(data.size() + growth, 0);
       HKEY writable = nullptr;
       std::u16string path = KeyOf(name);
-      if (!Text(pKeyName).empty()) path += u"\\" + Text(pKeyName);
+      if (!keyName.empty()) path += u"\\" + keyName;
       if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_WRITE, &writable) == ERROR_SUCCESS) {
         RegSetValueExW(writable, pValueName, 0, type, data.data(), DWORD(data.size()));
         RegCloseKey(writable);
@@ -590,7 +592,7 @@ DWORD GetPrinterDataExW(HANDLE hPrinter, LPCWSTR pKeyName, LPCWSTR pValueName, L
     status = DWORD(RegQueryValueExW(key, pValueName, nullptr, pType, pData, &size));
     RegCloseKey(key);
   } else {
-    status = QueryDataValue(hPrinter, name, Text(pKeyName), pValueName, pType, pData, &size);
+    status = QueryDataValue(hPrinter, name, keyName, pValueName, pType, pData, &size);
   }
   if (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
     *pcbNeeded = size;

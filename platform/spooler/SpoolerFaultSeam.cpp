@@ -28,9 +28,12 @@ struct Growth {
 };
 
 std::mutex g_seamLock;
-// Counted on every call: looked up without making a key string.
-std::map<std::string, DWORD, std::less<>> g_calls;
-std::map<std::string, std::u16string, std::less<>> g_callers;
+// Counted on every call: looked up once, without making a key string.
+struct Calls {
+  DWORD count = 0;
+  std::u16string caller;  // the user name of the last one
+};
+std::map<std::string, Calls, std::less<>> g_calls;
 std::map<DWORD, Fault> g_refusedLevels;
 std::map<DWORD, Fault> g_failedReads;
 std::map<DWORD, Fault> g_failedDriverReads;
@@ -64,7 +67,6 @@ void SpoolerSeamReset() {
   SpoolerSeamGenerateForms(0);
   std::lock_guard<std::mutex> lock(g_seamLock);
   g_calls.clear();
-  g_callers.clear();
   g_refusedLevels.clear();
   g_failedReads.clear();
   g_failedDriverReads.clear();
@@ -81,15 +83,15 @@ void SpoolerSeamReset() {
 DWORD SpoolerSeamCallCount(const char* pszFunction) {
   std::lock_guard<std::mutex> lock(g_seamLock);
   auto it = g_calls.find(pszFunction != nullptr ? pszFunction : "");
-  return it == g_calls.end() ? 0 : it->second;
+  return it == g_calls.end() ? 0 : it->second.count;
 }
 
 BOOL SpoolerSeamLastCaller(const char* pszFunction, WCHAR* pszUserName, DWORD cchUserName) {
   std::lock_guard<std::mutex> lock(g_seamLock);
-  auto it = g_callers.find(pszFunction != nullptr ? pszFunction : "");
-  if (it == g_callers.end() || pszUserName == nullptr || cchUserName <= it->second.size()) return FALSE;
-  std::copy(it->second.begin(), it->second.end(), pszUserName);
-  pszUserName[it->second.size()] = 0;
+  auto it = g_calls.find(pszFunction != nullptr ? pszFunction : "");
+  if (it == g_calls.end() || pszUserName == nullptr || cchUserName <= it->second.caller.size()) return FALSE;
+  std::copy(it->second.caller.begin(), it->second.caller.end(), pszUserName);
+  pszUserName[it->second.caller.size()] = 0;
   return TRUE;
 }
 
@@ -142,11 +144,9 @@ void CountCall(const char* function) {
   const std::string_view name(function);
   std::lock_guard<std::mutex> lock(g_seamLock);
   auto calls = g_calls.find(name);
-  if (calls == g_calls.end()) calls = g_calls.emplace(std::string(name), 0).first;
-  ++calls->second;
-  auto callers = g_callers.find(name);
-  if (callers == g_callers.end()) callers = g_callers.emplace(std::string(name), std::u16string()).first;
-  if (callers->second != caller.UserName()) callers->second = caller.UserName();
+  if (calls == g_calls.end()) calls = g_calls.emplace(std::string(name), Calls()).first;
+  ++calls->second.count;
+  if (calls->second.caller != caller.UserName()) calls->second.caller = caller.UserName();
 }
 
 namespace seam {

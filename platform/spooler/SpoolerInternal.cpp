@@ -16,8 +16,10 @@ namespace {
 struct OpenHandle {
   std::u16string name;
   DWORD access;
-  // Printer-data keys opened for reading, by key name.
+  // Printer-data keys opened for reading, by key name, and the printer they
+  // belong to: a connection's own, or the queue it serves once that exists.
   std::map<std::u16string, HKEY> dataKeys;
+  std::u16string dataPrinter;
   // The printer's own key, kept for the information levels: opening a key
   // costs an access check, a read on an open one sees every change.
   HKEY printerKey = nullptr;
@@ -53,7 +55,7 @@ HANDLE NewHandle(const std::u16string& name, DWORD access) {
   std::lock_guard<std::mutex> lock(g_lock);
   const uintptr_t value = g_next;
   g_next += 4;
-  g_printers[value] = OpenHandle{name, access, {}, nullptr, {}};
+  g_printers[value] = OpenHandle{name, access, {}, name, nullptr, {}};
   return reinterpret_cast<HANDLE>(value);
 }
 
@@ -95,8 +97,15 @@ namespace {
 // key is retired, not closed, until the handle closes: another thread may
 // still be reading through it.
 HKEY KeptKey(HANDLE h, const std::u16string& printer, const std::u16string* keyName, HKEY stale, DWORD* error) {
-  auto slotOf = [keyName](OpenHandle& handle) -> HKEY* {
+  auto slotOf = [keyName, &printer](OpenHandle& handle) -> HKEY* {
     if (keyName == nullptr) return &handle.printerKey;
+    // The data now belong to another printer (a connection's queue came or
+    // went): the keys kept for the old one are retired.
+    if (handle.dataPrinter != printer) {
+      for (auto& entry : handle.dataKeys) handle.retired.push_back(entry.second);
+      handle.dataKeys.clear();
+      handle.dataPrinter = printer;
+    }
     auto kept = handle.dataKeys.find(*keyName);
     return kept != handle.dataKeys.end() ? &kept->second : nullptr;
   };

@@ -75,7 +75,7 @@ bool PrinterExists(const std::u16string& name);
 std::u16string ServedLocalQueue(HKEY connection);
 // The printer whose printer data a handle to `printer` reads and writes:
 // for a connection to this machine's queue that queue, as its server
-// answers such calls; the printer itself otherwise. Run as the spooler.
+// answers such calls; the printer itself otherwise. Reads as the spooler.
 std::u16string DataPrinterOf(const std::u16string& printer);
 // A printer-data key of a printer (the printer's own key for an empty name).
 DWORD OpenDataKey(const std::u16string& printer, const std::u16string& keyName, bool create, HKEY* key);

@@ -1,6 +1,7 @@
 #include "ProcmonDiagnosticCounter.h"
 
 #include <array>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -11,6 +12,7 @@
 #include "OrdanPortMonitor.h"
 #include "OrdanUtilities.h"
 #include "OwnedCriticalResource.h"
+#include "PlatformRoot.h"
 #include "PlatformTime.h"
 #include "Printer.h"
 #include "Registry.h"
@@ -162,10 +164,39 @@ struct ProcmonDiagnosticCounter::CounterMap {
   std::unordered_map<std::u16string, std::array<DWORD, kCounterCount>> entries;
 };
 
-ProcmonDiagnosticCounter::ProcmonDiagnosticCounter()
-    : m_fDiagnosticsEnabled(false), m_fMessagesEnabled(false), m_fSwitchesRead(false) {}
+// The key the counts are queried under. Opening it is most of a count's
+// cost, so it stays open; another state root or another path opens afresh,
+// and a key deleted meanwhile is made again as a fresh open would.
+struct ProcmonDiagnosticCounter::OutputKey {
+  std::mutex lock;
+  HKEY hKey = nullptr;
+  CXString csPath;
+  uint64_t u64Generation = 0;
 
-ProcmonDiagnosticCounter::~ProcmonDiagnosticCounter() = default;
+  void Close() {
+    if (hKey != nullptr) RegCloseKey(hKey);
+    hKey = nullptr;
+  }
+};
+
+ProcmonDiagnosticCounter::ProcmonDiagnosticCounter()
+    : m_fDiagnosticsEnabled(false), m_fMessagesEnabled(false), m_fSwitchesRead(false), m_poOutputKey(nullptr) {}
+
+ProcmonDiagnosticCounter::~ProcmonDiagnosticCounter() {
+  OutputKey* poKey = m_poOutputKey.exchange(nullptr);
+  if (poKey == nullptr) return;
+  poKey->Close();
+  delete poKey;
+}
+
+ProcmonDiagnosticCounter::OutputKey& ProcmonDiagnosticCounter::GetOutputKey() {
+  OutputKey* poKey = m_poOutputKey.load(std::memory_order_acquire);
+  if (poKey != nullptr) return *poKey;
+  // Two first counts at once: one key object stays, the other goes.
+  auto apoNew = std::make_unique<OutputKey>();
+  if (m_poOutputKey.compare_exchange_strong(poKey, apoNew.get(), std::memory_order_acq_rel)) return *apoNew.release();
+  return *poKey;
+}
 
 namespace {
 
@@ -245,16 +276,31 @@ DWORD ProcmonDiagnosticCounter::IncrementRegistryDwordCounter(const CXString& kr
 void ProcmonDiagnosticCounter::WriteCounterToProcmon(LPCWSTR pszText, DWORD dwCount) {
   if (pszText == nullptr) return;
   try {
-    HKEY hKey = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, GetOutputKeyPath().GetLpcwstr(), 0, nullptr, 0, KEY_READ, nullptr,
-                        &hKey, nullptr) != ERROR_SUCCESS)
-      return;
+    const CXString csPath = GetOutputKeyPath();
     const CXString csValueName =
         OrdanUtilities::formatString(u"ProcmonDiagnosticCounter\\%s=%ld", pszText, LONG(dwCount));
-    DWORD dwType = 0;
-    DWORD cbData = 0;
-    RegQueryValueExW(hKey, csValueName.GetLpcwstr(), nullptr, &dwType, nullptr, &cbData);
-    RegCloseKey(hKey);
+    OutputKey& roKey = GetOutputKey();
+    const std::lock_guard<std::mutex> oGuard(roKey.lock);
+    const uint64_t u64Generation = plat::PlatformRoot::Generation();
+    if (roKey.hKey != nullptr && (roKey.u64Generation != u64Generation || roKey.csPath.Compare(csPath.GetLpcwstr()) != 0))
+      roKey.Close();
+    for (int iAttempt = 0; iAttempt < 2; ++iAttempt) {
+      if (roKey.hKey == nullptr) {
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, csPath.GetLpcwstr(), 0, nullptr, 0, KEY_READ, nullptr, &roKey.hKey,
+                            nullptr) != ERROR_SUCCESS) {
+          roKey.hKey = nullptr;
+          return;
+        }
+        roKey.csPath = csPath;
+        roKey.u64Generation = u64Generation;
+      }
+      DWORD dwType = 0;
+      DWORD cbData = 0;
+      if (RegQueryValueExW(roKey.hKey, csValueName.GetLpcwstr(), nullptr, &dwType, nullptr, &cbData) !=
+          ERROR_KEY_DELETED)
+        return;
+      roKey.Close();
+    }
   } catch (const OrdanException& e) {
     X_ASSERT(false, u"Exception: %S", e.what());
   }

@@ -150,6 +150,7 @@ class TOOLBASE_API ProcmonDiagnosticCounter {
 
  private:
   struct CounterMap;
+  struct OutputKey;
 
   void GetFlags();
   CounterMap& GetGlobalCounterMapPtr();  // caller holds the lock
@@ -164,4 +165,8 @@ class TOOLBASE_API ProcmonDiagnosticCounter {
   std::atomic<bool> m_fSwitchesRead;
   std::unique_ptr<CounterMap> m_apoCounterMap;
   CriticalResource m_oLock;
+  // The output key, kept open between counts; made on the first count, so
+  // that loading the library allocates nothing for it.
+  std::atomic<OutputKey*> m_poOutputKey;
+  OutputKey& GetOutputKey();
 };

@@ -133,3 +133,15 @@ TEST_F(PlatformProfileTest, PlainNamesLieInTheWindowsFolderAndUtf16FilesStayUtf1
 }
 
 }  // namespace
+
+TEST_F(PlatformProfileTest, AFolderOrNoFileNameReadsAsAnEmptyProfile) {
+  fs::create_directories(m_c / "folder.ini");
+  // An empty name is looked up in the Windows folder, which is no file either.
+  for (const char16_t* pszFile : {u"C:\\folder.ini", u""}) {
+    SCOPED_TRACE(std::string(pszFile, pszFile + std::char_traits<char16_t>::length(pszFile)));
+    char16_t sz[64] = {u'#'};
+    EXPECT_EQ(0u, GetPrivateProfileSectionW(u"Defs", sz, 64, pszFile));
+    EXPECT_EQ(sz[0], u'\0');
+    EXPECT_EQ(7u, GetPrivateProfileIntW(u"Defs", u"k", 7, pszFile));
+  }
+}

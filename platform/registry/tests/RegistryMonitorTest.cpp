@@ -70,3 +70,60 @@ TEST(RegistryMonitorTest, EveryValueQueryIsSeenWithItsKeyPath) {
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
 }
+
+namespace {
+
+void CollectWrite(void* context, const platreg::RegistryWriteRecord& record) {
+  static_cast<std::vector<platreg::RegistryWriteRecord>*>(context)->push_back(record);
+}
+
+}  // namespace
+
+TEST(RegistryMonitorTest, EveryValueWriteIsSeenWithWhatWasWritten) {
+  char dir[] = "/tmp/regmon-test-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string root = dir;
+  const char* previousRoot = getenv("ORDAN_PLATFORM_ROOT");
+  const std::string savedRoot = previousRoot != nullptr ? previousRoot : "";
+  plat::PlatformRoot::Set(root);
+  const plat::Identity previous = plat::Identity::Process();
+  plat::Identity::SetProcess(plat::Identity::Account(u"regmon-tester", true));
+
+  HKEY h = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Written", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h,
+                            nullptr),
+            ERROR_SUCCESS);
+  HKEY hRead = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Written", 0, KEY_READ, &hRead), ERROR_SUCCESS);
+  std::vector<platreg::RegistryWriteRecord> records;
+  platreg::SetRegistryWriteWatcher(&CollectWrite, &records);
+  const char16_t kText[] = u"one";
+  ASSERT_EQ(RegSetValueExW(h, u"State", 0, REG_SZ, reinterpret_cast<const BYTE*>(kText), sizeof(kText)),
+            ERROR_SUCCESS);
+  // A write the handle may not make is refused before the hive: not seen.
+  EXPECT_EQ(RegSetValueExW(hRead, u"State", 0, REG_SZ, reinterpret_cast<const BYTE*>(kText), sizeof(kText)),
+            ERROR_ACCESS_DENIED);
+  const DWORD v = 7;
+  ASSERT_EQ(RegSetValueExW(h, nullptr, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_SUCCESS);
+  platreg::SetRegistryWriteWatcher(nullptr, nullptr);
+  ASSERT_EQ(RegSetValueExW(h, u"Unseen", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), 4), ERROR_SUCCESS);
+  RegCloseKey(hRead);
+  RegCloseKey(h);
+
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].hive, u"HKLM");
+  EXPECT_EQ(records[0].keyPath, u"Software\\Written");
+  EXPECT_EQ(records[0].valueName, u"State");
+  EXPECT_EQ(records[0].type, DWORD(REG_SZ));
+  EXPECT_EQ(records[0].data, std::vector<BYTE>(reinterpret_cast<const BYTE*>(kText),
+                                               reinterpret_cast<const BYTE*>(kText) + sizeof(kText)));
+  EXPECT_EQ(records[0].status, ERROR_SUCCESS);
+  EXPECT_EQ(records[1].valueName, u"");
+  EXPECT_EQ(records[1].type, DWORD(REG_DWORD));
+  EXPECT_EQ(records[1].data.size(), 4u);
+
+  plat::Identity::SetProcess(previous);
+  if (!savedRoot.empty()) plat::PlatformRoot::Set(savedRoot);
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+}

@@ -592,3 +592,48 @@ TEST_F(SpoolerSettingsTest, ConnectionsReachTheirServerQueuesPrinterData) {
     }
   }
 }
+
+TEST_F(SpoolerSettingsTest, AConnectionsHandleFollowsItsQueueComingAndGoing) {
+  char16_t machine[64] = {};
+  DWORD size = 64;
+  ASSERT_TRUE(GetComputerNameExW(ComputerNameNetBIOS, machine, &size));
+  std::u16string name = std::u16string(u"\\\\") + machine + u"\\Later";
+  auto get = [](HANDLE h) -> std::u16string {
+    char16_t buffer[64] = {};
+    DWORD needed = 0, type = 0;
+    std::u16string value = u"xResDll";
+    const DWORD status =
+        GetPrinterDataW(h, value.data(), &type, reinterpret_cast<LPBYTE>(buffer), sizeof(buffer), &needed);
+    return status == ERROR_SUCCESS ? std::u16string(buffer) : u"error";
+  };
+  auto set = [](HANDLE h, const std::u16string& text) {
+    return SetPrinterDataExW(h, u"PrinterDriverData", u"xResDll", REG_SZ,
+                             reinterpret_cast<LPBYTE>(const_cast<char16_t*>(text.c_str())),
+                             DWORD((text.size() + 1) * sizeof(char16_t)));
+  };
+  HANDLE h = nullptr;
+  {
+    plat::Identity::ThreadScope admin(plat::Identity::Account(u"admin-user", true));
+    ASSERT_TRUE(AddPrinterConnectionW(name.data()));
+    PRINTER_DEFAULTSW all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterW(name.data(), &h, &all));
+    // Before the queue exists the connection's own data are read and written.
+    ASSERT_EQ(set(h, u"own.dll"), DWORD(ERROR_SUCCESS));
+  }
+  EXPECT_EQ(get(h), u"own.dll");
+  PRINTER_INFO_2W info{};
+  std::u16string queue = u"Later", port = u"LPT1:", driver = u"Ordan Driver";
+  info.pPrinterName = queue.data();
+  info.pPortName = port.data();
+  info.pDriverName = driver.data();
+  const HANDLE hQueue = AddPrinterW(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
+  ASSERT_NE(hQueue, nullptr);
+  ASSERT_EQ(set(hQueue, u"queue.dll"), DWORD(ERROR_SUCCESS));
+  // The same handle now reads the queue it serves, without reopening.
+  EXPECT_EQ(get(h), u"queue.dll");
+  // And the connection's own again once the queue is gone.
+  ASSERT_TRUE(DeletePrinter(hQueue));
+  ClosePrinter(hQueue);
+  EXPECT_EQ(get(h), u"own.dll");
+  ClosePrinter(h);
+}

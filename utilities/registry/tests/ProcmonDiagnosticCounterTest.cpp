@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "DebugMessageManager.h"
 #include "Hash32.h"
 #include "OrdanUtilities.h"
+#include "PlatformRoot.h"
 #include "ProcmonDiagnosticCounter.h"
 #include "Registry.h"
 #include "RegistryMonitor.h"
@@ -209,4 +211,40 @@ TEST_F(ProcmonDiagnosticCounterTest, NamesAndCapabilityTable) {
               {0xFFFB, 36}, {0xFFFC, 35}, {0xFFFD, 56}, {8, 61},      {0xFFFF, 61}};
   for (const auto& c : caps) EXPECT_EQ(int(PDC::ConvertCapability(c.cap)), c.counter) << c.cap;
   EXPECT_EQ(Str(PDC::GetOutputKeyPath()), u"Software\\Ordan\\PrinterDriver\\V5.0\\LowRightsStorage");
+}
+
+TEST_F(ProcmonDiagnosticCounterTest, TheOutputKeyIsMadeAgainWhenDeletedAndFollowsTheStateRoot) {
+  const std::u16string path = Str(PDC::GetOutputKeyPath());
+  auto exists = [&path] {
+    HKEY h = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return false;
+    RegCloseKey(h);
+    return true;
+  };
+  QueryLog log;
+  PDC counter;
+  const CXString printer(u"P");
+  EXPECT_EQ(counter.IncrementProcmonDiagnosticCounter(printer, PDC::PDC_TIMER, 1000), 1u);
+  ASSERT_TRUE(exists());
+  // Deleted between two counts: the next count makes it again and is seen.
+  ASSERT_EQ(RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str()), ERROR_SUCCESS);
+  ASSERT_FALSE(exists());
+  EXPECT_EQ(counter.IncrementProcmonDiagnosticCounter(printer, PDC::PDC_TIMER, 1000), 2u);
+  EXPECT_TRUE(exists());
+  std::vector<std::u16string> names = log.Take();
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), u"ProcmonDiagnosticCounter\\TIMER=1");
+  EXPECT_EQ(names.back(), u"ProcmonDiagnosticCounter\\TIMER=2");
+  // Another state root: the count goes to that root's machine hive.
+  char dir[] = "/tmp/procmon-root-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string previous = plat::PlatformRoot::Get();
+  plat::PlatformRoot::Set(dir);
+  EXPECT_FALSE(exists());
+  EXPECT_EQ(counter.IncrementProcmonDiagnosticCounter(printer, PDC::PDC_TIMER, 1000), 3u);
+  EXPECT_TRUE(exists());
+  EXPECT_EQ(log.Take(), std::vector<std::u16string>{u"ProcmonDiagnosticCounter\\TIMER=3"});
+  plat::PlatformRoot::Set(previous);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
