@@ -7,6 +7,7 @@
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
 #include "RangeFeatureRef.h"
+#include "ThrowingWriteObserver.h"
 #include "UIAdditionalSpotColorantHandler.h"
 
 namespace spotcolorant_test {
@@ -309,6 +310,22 @@ TEST(UIAdditionalSpotColorantHandler, APageOverrideKeepsItsOwnColorantSet) {
     EXPECT_EQ(o.Option(u"page-overrides[0]/kvnd-ui-colorant-name"), iChoice == 11106 ? 11107 : 11106);
     EXPECT_EQ(o.Option(u"kvnd-ui-colorant-name"), kiJobChoice);
   }
+}
+
+// A write of the handler's that throws brings its observers back: both
+// directions still work afterwards.
+TEST(UIAdditionalSpotColorantHandler, AThrowingWriteLeavesTheHandlerRegistered) {
+  SpotColorantModel o;
+  ThrowingWriteObserver oRefuse(o.Dm(), Path(u"colorant-set-col/colorant-set-name"));
+  oRefuse.m_fArmed = true;
+  EXPECT_ANY_THROW(o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", 11106));
+  ASSERT_EQ(oRefuse.m_cThrown, 1);
+  o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", 11107);
+  EXPECT_EQ(o.m_oModel.Option(u"colorant-set-col/colorant-set-name"), 11092);
+  ASSERT_EQ(o.Items(), 5u);
+  EXPECT_EQ(o.ItemName(4), 11098);
+  o.WriteDeviceSet(11153, {11093, 11094, 11095, 11096, 11152});
+  EXPECT_EQ(o.m_oModel.Option(u"kvnd-ui-extended-gamut-color"), 11156);
 }
 
 }  // namespace spotcolorant_test

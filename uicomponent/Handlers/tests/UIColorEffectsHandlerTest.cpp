@@ -2,6 +2,7 @@
 
 #include "DataModelObserverInterfaces.h"
 #include "HandlerTestModel.h"
+#include "ThrowingWriteObserver.h"
 #include "UIColorEffectsHandler.h"
 
 using namespace handlertest;
@@ -151,4 +152,27 @@ TEST(UIColorEffectsHandler, APageOverrideFollowsItsPresetOnly) {
   }
   // The job's own preset is not touched by the page's.
   EXPECT_NE(o.Option(u"kvnd-ui-color-effects"), 11173);
+}
+
+// The handler steps out of its own observers around its writes; a write that
+// throws brings them back as well, each once.
+TEST(UIColorEffectsHandler, AThrowingWriteLeavesTheHandlerRegisteredOnce) {
+  HandlerModel o(kpszColorPrintServer);
+  UIColorEffectsHandler oHandler(o.Product());
+  DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { EffectsFacts(r, true); }, {&oHandler});
+  ThrowingWriteObserver oRefuse(ro, Path(u"color-effects-type"));
+  oRefuse.m_fArmed = true;
+  EXPECT_ANY_THROW(o.SetOptionNum(u"kvnd-ui-color-effects", 11173));
+  ASSERT_EQ(oRefuse.m_cThrown, 1);
+  // Both directions still work: the preset's observer and colour effects'.
+  o.SetOptionNum(u"kvnd-ui-color-effects", 11172);
+  EXPECT_EQ(o.Option(u"color-effects-type"), 5970);
+  o.SetOption(u"color-effects-type", u"monochrome-grayscale");
+  EXPECT_EQ(o.Option(u"kvnd-ui-color-effects"), 11173);
+  // Once each: unregistering once leaves the handler deaf to the preset.
+  static_cast<DataModelObserverInterfaces&>(ro).UnregisterObserver(
+      oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY, Feat(u"kvnd-ui-color-effects").GetFeatureEnum()),
+      DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  o.SetOptionNum(u"kvnd-ui-color-effects", 11172);
+  EXPECT_EQ(o.Option(u"color-effects-type"), 5971);
 }
