@@ -246,6 +246,38 @@ TEST(UIAdditionalSpotColorantHandler, ABundleWithBothSidesStillShowsTheSet) {
   EXPECT_EQ(o.ItemName(4), 11098);
 }
 
+// With the interface already showing the device's set, a bundle of both
+// sides writes nothing from the interface side; the interface side alone
+// writes the set again.
+TEST(UIAdditionalSpotColorantHandler, ABundleWithBothSidesWritesNothingFromTheInterface) {
+  const struct {
+    bool fBothSides;
+    int iUse;     // of the fifth item afterwards
+    bool fMultipass;  // job print-multipass still specified
+  } kaCases[] = {{true, 11102, true}, {false, 11103, false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.fBothSides);
+    SpotColorantModel o;
+    o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", 11107);
+    ASSERT_EQ(o.ItemName(4), 11098);
+    ASSERT_EQ(o.ItemUse(4), 11103);
+    // What the interface-to-set direction would write again, changed while
+    // the handler looks away.
+    o.m_oHandler.UnregisterCurrentSettingsObservers();
+    o.m_oModel.SetOptionNum(u"colorant-set-col/colorant-col[4]/colorant-use", 11102);
+    o.m_oModel.SetOptionNum(u"print-multipass", 11245);
+    o.m_oHandler.RegisterForCurrentSettingsChanges(o.Dm());
+    o.m_oHandler.ProcessNotification(
+        k.fBothSides ? CurrentChanges({u"kvnd-ui-colorant-name", u"colorant-set-col/colorant-col[0]/colorant-name"})
+                     : CurrentChanges({u"kvnd-ui-colorant-name"}),
+        0);
+    EXPECT_EQ(o.m_oModel.Option(u"kvnd-ui-colorant-name"), 11107);
+    EXPECT_EQ(o.ItemName(4), 11098);
+    EXPECT_EQ(o.ItemUse(4), k.iUse);
+    EXPECT_EQ(o.m_oModel.Specified(u"print-multipass"), k.fMultipass);
+  }
+}
+
 TEST(UIAdditionalSpotColorantHandler, CurrentChangesBeforeTheFeatureServicesAreNotActedOn) {
   HandlerModel o;
   UIAdditionalSpotColorantHandler oHandler(o.Product());
