@@ -344,6 +344,38 @@ TEST(UIAdditionalSpotColorantHandler, APageOverrideKeepsItsOwnColorantSet) {
   }
 }
 
+// The same within a page override: only a bundle of both sides of the page
+// itself writes nothing from the page's choice.
+TEST(UIAdditionalSpotColorantHandler, APageBundleWithBothSidesWritesNothingFromThePagesChoice) {
+  const struct {
+    std::initializer_list<const char16_t*> ilChanged;
+    int iUse;  // of the page's fifth item afterwards
+  } kaCases[] = {
+      {{u"page-overrides[0]/kvnd-ui-colorant-name", u"page-overrides[0]/colorant-set-col/colorant-col[0]/colorant-name"}, 11102},
+      {{u"page-overrides[0]/kvnd-ui-colorant-name"}, 11103},
+      {{u"page-overrides[0]/kvnd-ui-colorant-name", u"colorant-set-col/colorant-col[0]/colorant-name"}, 11103},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.ilChanged.size() * 10 + k.iUse);
+    HandlerModel o;
+    UIAdditionalSpotColorantHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build(SpotPageFacts, {&oHandler});
+    ro.GetListOfValues(Path(u"page-overrides")).DeleteAllItems();
+    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-colorant-name", 11107);
+    ASSERT_EQ(o.Option(u"page-overrides[0]/colorant-set-col/colorant-col[4]/colorant-use"), 11103);
+    oHandler.UnregisterCurrentSettingsObservers();
+    o.SetOptionNum(u"page-overrides[0]/colorant-set-col/colorant-col[4]/colorant-use", 11102);
+    oHandler.RegisterForCurrentSettingsChanges(ro);
+    NotificationBundle oBundle;
+    for (const char16_t* p : k.ilChanged)
+      oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), Path(p),
+                                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+    oHandler.ProcessNotification(oBundle, 0);
+    EXPECT_EQ(o.Option(u"page-overrides[0]/kvnd-ui-colorant-name"), 11107);
+    EXPECT_EQ(o.Option(u"page-overrides[0]/colorant-set-col/colorant-col[4]/colorant-use"), k.iUse);
+  }
+}
+
 // A write of the handler's that throws brings its observers back: both
 // directions still work afterwards.
 TEST(UIAdditionalSpotColorantHandler, AThrowingWriteLeavesTheHandlerRegistered) {
