@@ -159,9 +159,11 @@ bool ConstraintMkII::IsReadyToRun() {
 }
 
 void ConstraintMkII::Run() {
-  ExecutionContextLifetime oContext(std::make_unique<BasicExecutionContext>(
-      ECIE_EXECUTE_CONSTRAINT, RunFile(), RunFunction(), static_cast<DWORD>(__LINE__), false,
-      std::make_shared<const RunMessage>(m_uiConstraintNumber, m_csDebugOriginLocation, m_csDebugOriginMacro)));
+  if (!m_shpoRunContext)
+    m_shpoRunContext = OdqSharedPtr<ExecutionContextBase, ExecutionContextBaseCompare>(new BasicExecutionContext(
+        ECIE_EXECUTE_CONSTRAINT, RunFile(), RunFunction(), static_cast<DWORD>(__LINE__), false,
+        std::make_shared<const RunMessage>(m_uiConstraintNumber, m_csDebugOriginLocation, m_csDebugOriginMacro)));
+  ExecutionContextLifetime oContext(m_shpoRunContext);
   if (IsInfiniteLoopSuspected()) return;
   IConstraintEngineMkIIHost* poHost = m_poEngine != nullptr ? m_poEngine->GetMkIIHost() : nullptr;
   if (poHost == nullptr) return;

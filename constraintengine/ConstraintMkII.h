@@ -12,10 +12,12 @@
 
 #include "CXString.h"
 #include "DataModelIds.h"
+#include "ExecutionContextBaseCompare.h"
 #include "HubmodelExport.h"
 #include "OdqSharedPtr.h"
 
 class ConstraintEngineMkII;
+class ExecutionContextBase;
 class ConstraintMkIIOptions;
 class FeatureInfo;
 class FeaturePriority;
@@ -80,6 +82,8 @@ class HUBMODEL_API ConstraintMkII {
   CXString m_csDebugOriginLocation;
   CXString m_csDebugOriginMacro;
   CXString m_csXmlDebugOutput;
+  // Made at the first run and pushed by every run: it never changes.
+  OdqSharedPtr<ExecutionContextBase, ExecutionContextBaseCompare> m_shpoRunContext;
   uint32_t m_uiConstraintNumber;
   bool m_fTargetOutranksTrigger;
   bool m_fHasRun;

@@ -25,6 +25,13 @@ ExecutionContextLifetime::ExecutionContextLifetime(ExecutionContextStack& roExec
   m_roExecutionContextStack.PushContext(m_shpoExecutionContext);
 }
 
+ExecutionContextLifetime::ExecutionContextLifetime(ExecutionContextSharedPtr shpoExecutionContext)
+    : m_roExecutionContextStack(UtilitiesDllPerThreadStorage::GetExecutionContextStack()),
+      m_shpoExecutionContext(std::move(shpoExecutionContext)) {
+  // An empty one is reported by the stack and never pushed.
+  m_roExecutionContextStack.PushContext(m_shpoExecutionContext);
+}
+
 ExecutionContextLifetime::~ExecutionContextLifetime() {
   try {
     // A context that was refused was never pushed.

@@ -16,6 +16,9 @@ class TOOLBASE_API ExecutionContextLifetime {
   // Pushes on the given stack, which must outlive the scope.
   ExecutionContextLifetime(ExecutionContextStack& roExecutionContextStack,
                            std::unique_ptr<ExecutionContextBase> apoExecutionContext);
+  // Pushes a context made earlier on the calling thread's stack: a scope
+  // entered often can keep its (unchanging) context instead of making it again.
+  explicit ExecutionContextLifetime(ExecutionContextSharedPtr shpoExecutionContext);
   // Pops; never throws.
   ~ExecutionContextLifetime();
   ExecutionContextLifetime(const ExecutionContextLifetime&) = delete;

@@ -7,6 +7,7 @@
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
 #include "RangeFeatureRef.h"
+#include "ThrowingWriteObserver.h"
 #include "UIAdditionalSpotColorantHandler.h"
 
 namespace spotcolorant_test {
@@ -245,6 +246,38 @@ TEST(UIAdditionalSpotColorantHandler, ABundleWithBothSidesStillShowsTheSet) {
   EXPECT_EQ(o.ItemName(4), 11098);
 }
 
+// With the interface already showing the device's set, a bundle of both
+// sides writes nothing from the interface side; the interface side alone
+// writes the set again.
+TEST(UIAdditionalSpotColorantHandler, ABundleWithBothSidesWritesNothingFromTheInterface) {
+  const struct {
+    bool fBothSides;
+    int iUse;     // of the fifth item afterwards
+    bool fMultipass;  // job print-multipass still specified
+  } kaCases[] = {{true, 11102, true}, {false, 11103, false}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.fBothSides);
+    SpotColorantModel o;
+    o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", 11107);
+    ASSERT_EQ(o.ItemName(4), 11098);
+    ASSERT_EQ(o.ItemUse(4), 11103);
+    // What the interface-to-set direction would write again, changed while
+    // the handler looks away.
+    o.m_oHandler.UnregisterCurrentSettingsObservers();
+    o.m_oModel.SetOptionNum(u"colorant-set-col/colorant-col[4]/colorant-use", 11102);
+    o.m_oModel.SetOptionNum(u"print-multipass", 11245);
+    o.m_oHandler.RegisterForCurrentSettingsChanges(o.Dm());
+    o.m_oHandler.ProcessNotification(
+        k.fBothSides ? CurrentChanges({u"kvnd-ui-colorant-name", u"colorant-set-col/colorant-col[0]/colorant-name"})
+                     : CurrentChanges({u"kvnd-ui-colorant-name"}),
+        0);
+    EXPECT_EQ(o.m_oModel.Option(u"kvnd-ui-colorant-name"), 11107);
+    EXPECT_EQ(o.ItemName(4), 11098);
+    EXPECT_EQ(o.ItemUse(4), k.iUse);
+    EXPECT_EQ(o.m_oModel.Specified(u"print-multipass"), k.fMultipass);
+  }
+}
+
 TEST(UIAdditionalSpotColorantHandler, CurrentChangesBeforeTheFeatureServicesAreNotActedOn) {
   HandlerModel o;
   UIAdditionalSpotColorantHandler oHandler(o.Product());
@@ -309,6 +342,54 @@ TEST(UIAdditionalSpotColorantHandler, APageOverrideKeepsItsOwnColorantSet) {
     EXPECT_EQ(o.Option(u"page-overrides[0]/kvnd-ui-colorant-name"), iChoice == 11106 ? 11107 : 11106);
     EXPECT_EQ(o.Option(u"kvnd-ui-colorant-name"), kiJobChoice);
   }
+}
+
+// The same within a page override: only a bundle of both sides of the page
+// itself writes nothing from the page's choice.
+TEST(UIAdditionalSpotColorantHandler, APageBundleWithBothSidesWritesNothingFromThePagesChoice) {
+  const struct {
+    std::initializer_list<const char16_t*> ilChanged;
+    int iUse;  // of the page's fifth item afterwards
+  } kaCases[] = {
+      {{u"page-overrides[0]/kvnd-ui-colorant-name", u"page-overrides[0]/colorant-set-col/colorant-col[0]/colorant-name"}, 11102},
+      {{u"page-overrides[0]/kvnd-ui-colorant-name"}, 11103},
+      {{u"page-overrides[0]/kvnd-ui-colorant-name", u"colorant-set-col/colorant-col[0]/colorant-name"}, 11103},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.ilChanged.size() * 10 + k.iUse);
+    HandlerModel o;
+    UIAdditionalSpotColorantHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build(SpotPageFacts, {&oHandler});
+    ro.GetListOfValues(Path(u"page-overrides")).DeleteAllItems();
+    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-colorant-name", 11107);
+    ASSERT_EQ(o.Option(u"page-overrides[0]/colorant-set-col/colorant-col[4]/colorant-use"), 11103);
+    oHandler.UnregisterCurrentSettingsObservers();
+    o.SetOptionNum(u"page-overrides[0]/colorant-set-col/colorant-col[4]/colorant-use", 11102);
+    oHandler.RegisterForCurrentSettingsChanges(ro);
+    NotificationBundle oBundle;
+    for (const char16_t* p : k.ilChanged)
+      oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), Path(p),
+                                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+    oHandler.ProcessNotification(oBundle, 0);
+    EXPECT_EQ(o.Option(u"page-overrides[0]/kvnd-ui-colorant-name"), 11107);
+    EXPECT_EQ(o.Option(u"page-overrides[0]/colorant-set-col/colorant-col[4]/colorant-use"), k.iUse);
+  }
+}
+
+// A write of the handler's that throws brings its observers back: both
+// directions still work afterwards.
+TEST(UIAdditionalSpotColorantHandler, AThrowingWriteLeavesTheHandlerRegistered) {
+  SpotColorantModel o;
+  ThrowingWriteObserver oRefuse(o.Dm(), Path(u"colorant-set-col/colorant-set-name"));
+  oRefuse.m_fArmed = true;
+  EXPECT_ANY_THROW(o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", 11106));
+  ASSERT_EQ(oRefuse.m_cThrown, 1);
+  o.m_oModel.SetOptionNum(u"kvnd-ui-colorant-name", 11107);
+  EXPECT_EQ(o.m_oModel.Option(u"colorant-set-col/colorant-set-name"), 11092);
+  ASSERT_EQ(o.Items(), 5u);
+  EXPECT_EQ(o.ItemName(4), 11098);
+  o.WriteDeviceSet(11153, {11093, 11094, 11095, 11096, 11152});
+  EXPECT_EQ(o.m_oModel.Option(u"kvnd-ui-extended-gamut-color"), 11156);
 }
 
 }  // namespace spotcolorant_test

@@ -2,6 +2,7 @@
 
 #include "HandlerTestModel.h"
 #include "ListOfValuesRef.h"
+#include "ThrowingWriteObserver.h"
 #include "UIClearDryInkSubHandler.h"
 
 using namespace handlertest;
@@ -167,4 +168,21 @@ TEST(UIClearDryInkSubHandler, MultiLayerIsMirroredOnlyWhileTheFifthColorantIsCle
       EXPECT_EQ(o.Option(u"print-multipass"), k.fMirrored ? 11245 : 11244);
     }
   }
+}
+
+// A write of the handler's that throws brings its observers back.
+TEST(UIClearDryInkSubHandler, AThrowingWriteLeavesTheHandlerRegistered) {
+  HandlerModel o;
+  UIClearDryInkSubHandler oHandler;
+  DataModelManager& ro = o.Build(ClearFacts, {&oHandler});
+  o.SetOption(u"kvnd-ui-cdr-output-gloss-level", u"kvnd-ui-cdr-clearcoat-level-high");
+  ThrowingWriteObserver oRefuse(ro, Path(u"output-gloss"));
+  oRefuse.m_fArmed = true;
+  EXPECT_ANY_THROW(o.SetOption(u"kvnd-ui-cdr-output-gloss-scope", u"kvnd-ui-cdr-clearcoat-no-graphics"));
+  ASSERT_EQ(oRefuse.m_cThrown, 1);
+  o.SetOption(u"output-gloss", u"off");
+  o.SetOption(u"kvnd-ui-cdr-output-gloss-scope", u"kvnd-ui-cdr-clearcoat-no-images");
+  EXPECT_EQ(o.Option(u"output-gloss"), 10179);
+  ASSERT_EQ(static_cast<int>(ro.GetListOfValues(Path(u"output-gloss-col")).GetNumItems()), 2);
+  EXPECT_EQ(o.Option(u"output-gloss-col[0]/output-gloss-scope"), 10175);
 }

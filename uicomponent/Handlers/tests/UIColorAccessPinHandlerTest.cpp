@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../../../testsupport/RecordedReports.h"
 #include "HandlerTestModel.h"
 #include "StringFeatureRef.h"
 #include "UIColorAccessPinHandler.h"
@@ -56,4 +57,21 @@ TEST(UIColorAccessPinHandler, WithoutThePinFeatureNothingIsFollowed) {
       {&oHandler});
   oHandler.ProcessNotification(CurrentChanges({u"kvnd-color-access"}), 0);
   EXPECT_EQ(PinText(ro, u"kvnd-ui-color-access-ps"), u"");
+}
+
+// The PIN is copied between its features without ever being written to a
+// debug line, also with every message category on.
+TEST(UIColorAccessPinHandler, ThePinNeverReachesADebugLine) {
+  recordedreports::ClearReports();
+  for (const char16_t* pszLanguage : {u"pdl-ps", u"pdl-pcl5"}) {
+    HandlerModel o;
+    UIColorAccessPinHandler oHandler;
+    DataModelManager& ro = o.Build([pszLanguage](SourceDataIntegratorInterfaces& r) { PinFacts(r, pszLanguage); }, {&oHandler});
+    for (const char16_t* p : {u"kvnd-color-access", u"kvnd-ui-color-access-ps", u"kvnd-ui-color-access-pcl"})
+      ro.GetStringFeature(Path(p)).SetValue(CXString(u"90417"));
+    oHandler.Dump(true);
+    EXPECT_EQ(PinText(ro, u"kvnd-color-access"), u"90417");
+  }
+  EXPECT_GT(GetDebugMessageManager().GetRecordedLines().size(), 0u);
+  EXPECT_EQ(recordedreports::CountReports(u"90417"), 0u);
 }

@@ -2,6 +2,7 @@
 
 #include "DataModelObserverInterfaces.h"
 #include "HandlerTestModel.h"
+#include "ThrowingWriteObserver.h"
 #include "UIColorEffectsHandler.h"
 
 using namespace handlertest;
@@ -151,4 +152,94 @@ TEST(UIColorEffectsHandler, APageOverrideFollowsItsPresetOnly) {
   }
   // The job's own preset is not touched by the page's.
   EXPECT_NE(o.Option(u"kvnd-ui-color-effects"), 11173);
+}
+
+// The handler steps out of its own observers around its writes; a write that
+// throws brings them back as well, each once.
+TEST(UIColorEffectsHandler, AThrowingWriteLeavesTheHandlerRegisteredOnce) {
+  HandlerModel o(kpszColorPrintServer);
+  UIColorEffectsHandler oHandler(o.Product());
+  DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { EffectsFacts(r, true); }, {&oHandler});
+  ThrowingWriteObserver oRefuse(ro, Path(u"color-effects-type"));
+  oRefuse.m_fArmed = true;
+  EXPECT_ANY_THROW(o.SetOptionNum(u"kvnd-ui-color-effects", 11173));
+  ASSERT_EQ(oRefuse.m_cThrown, 1);
+  // Both directions still work: the preset's observer and colour effects'.
+  o.SetOptionNum(u"kvnd-ui-color-effects", 11172);
+  EXPECT_EQ(o.Option(u"color-effects-type"), 5970);
+  o.SetOption(u"color-effects-type", u"monochrome-grayscale");
+  EXPECT_EQ(o.Option(u"kvnd-ui-color-effects"), 11173);
+  // Once each: unregistering once leaves the handler deaf to the preset.
+  static_cast<DataModelObserverInterfaces&>(ro).UnregisterObserver(
+      oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT), SettingIdentifier(DM::FEAT_ANY, Feat(u"kvnd-ui-color-effects").GetFeatureEnum()),
+      DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+  o.SetOptionNum(u"kvnd-ui-color-effects", 11172);
+  EXPECT_EQ(o.Option(u"color-effects-type"), 5971);
+}
+
+// Within a page override the same rule holds per level: its preset and its
+// colour effects changed together run no preset step; a preset of the page
+// with the job's colour effects does.
+TEST(UIColorEffectsHandler, ABundleWithBothPageOverrideFeaturesRunsNoPresetStep) {
+  const struct {
+    std::initializer_list<const char16_t*> ilChanged;
+    int iType;  // of the page override afterwards
+  } kaCases[] = {
+      {{u"page-overrides[0]/color-effects-type", u"page-overrides[0]/kvnd-ui-color-effects"}, 5970},
+      {{u"page-overrides[0]/kvnd-ui-color-effects"}, 5971},
+      {{u"color-effects-type", u"page-overrides[0]/kvnd-ui-color-effects"}, 5971},
+  };
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(k.ilChanged.size() * 10 + k.iType);
+    HandlerModel o(kpszColorPrintServer);
+    UIColorEffectsHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build(
+        [](SourceDataIntegratorInterfaces& r) {
+          EffectsFacts(r, true);
+          Supported(r, u"", {u"page-overrides"});
+          Supported(r, u"page-overrides", {u"color-effects-type"});
+          Options(r, u"page-overrides/color-effects-type", {u"color", u"monochrome-grayscale"});
+        },
+        {&oHandler});
+    ro.GetListOfValues(Path(u"page-overrides")).CreateListOfFeatures();
+    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-color-effects", 11172);
+    ASSERT_EQ(o.Option(u"page-overrides[0]/color-effects-type"), 5970);
+    for (const char16_t* p : {u"color-effects-type", u"kvnd-ui-color-effects"})
+      static_cast<DataModelObserverInterfaces&>(ro).UnregisterObserver(oHandler, SettingsInstanceId(DM::SETTINGS_CURRENT),
+                                                                       SettingIdentifier(DM::FEAT_ANY, Feat(p).GetFeatureEnum()),
+                                                                       DM::OBSERVER_PRIORITY_FEATURE_SYNC);
+    o.SetOptionNum(u"page-overrides[0]/kvnd-ui-color-effects", 11173);
+    oHandler.RegisterForCurrentSettingsChanges(ro);
+    NotificationBundle oBundle;
+    for (const char16_t* p : k.ilChanged)
+      oBundle.AddNotification(FeatureChangeNotification(SettingsInstanceId(DM::SETTINGS_CURRENT), Path(p),
+                                                        FeatureChangeId(DM::FEAT_CHANGE_VALUE_CHANGED)));
+    oHandler.ProcessNotification(oBundle, 0);
+    EXPECT_EQ(o.Option(u"page-overrides[0]/color-effects-type"), k.iType);
+  }
+}
+
+// On the print-server family the interface's temporary page-override
+// collection starts at printer default, the job's preset at colour.
+TEST(UIColorEffectsHandler, ThePrintServerDefaultsOfTheJobAndThePageTemplate) {
+  HandlerModel o(kpszColorPrintServer);
+  UIColorEffectsHandler oHandler(o.Product());
+  const FeatureId koTemplate(static_cast<DM::tagFeatureEnum>(804));
+  DataModelManager& ro = o.Build(
+      [&koTemplate](SourceDataIntegratorInterfaces& r) {
+        EffectsFacts(r, true);
+        FeatureIdList oTop;
+        oTop.AddFeature(koTemplate);
+        r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(), oTop, true);
+        FeatureIdList oMembers;
+        oMembers.AddFeature(Feat(u"kvnd-ui-color-effects"));
+        r.GetCapabilitiesIntegrator().AddListOfFeaturesSupportedCapability(SettingIdentifier(koTemplate), oMembers, true);
+      },
+      {&oHandler});
+  ListOfFeaturesRef oDefaults = ro.GetDefaultSettings();
+  EXPECT_EQ(Num(oDefaults.GetOptionFeatureFromContext(Path(u"kvnd-ui-color-effects")).GetValue()), 11172);
+  EXPECT_EQ(Num(oDefaults.GetOptionFeatureFromContext(SettingIdentifier(static_cast<DM::tagFeatureEnum>(804),
+                                                                        Feat(u"kvnd-ui-color-effects").GetFeatureEnum()))
+                    .GetValue()),
+            11171);
 }

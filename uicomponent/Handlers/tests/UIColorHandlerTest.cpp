@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "BooleanFeatureRef.h"
 #include "EventId.h"
 #include "EventWithFeatureNotification.h"
+#include "HandlerDialogLauncher.h"
 #include "HandlerTestModel.h"
 #include "IntegerFeatureRef.h"
 #include "ListOfValuesRef.h"
+#include "ListOfFeaturesRef.h"
 #include "UIColorHandler.h"
 
 using namespace handlertest;
@@ -240,4 +248,67 @@ TEST(UIColorHandler, OnlyThePageOverrideWhoseIntentsDifferLosesSameRenderingAtSt
   o.SetOption(u"page-overrides[0]/rendering-intent-graphics", u"saturation");
   EXPECT_TRUE(OcSame(ro, u"kvnd-priv-ui-output-color-same-rendering"));
   EXPECT_TRUE(OcSame(ro, u"page-overrides[0]/kvnd-priv-ui-output-color-same-rendering"));
+}
+
+// The two custom colour dialogs: opening one marks its custom colour number
+// specified, OK makes the highlight option that colour, Cancel leaves it.
+TEST(UIColorHandler, TheCustomColourDialogsRunThroughTheLauncher) {
+  const struct {
+    int iDialog;
+    bool fOk;
+    const char16_t* pszNumber;
+    const char16_t* pszOption;
+    std::u16string strCaption;
+  } kaCases[] = {{2174, true, u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", u"Custom Mapping Colour"},
+                 {2174, false, u"kvnd-priv-ui-custom-mapping-color", u"highlight-map-color", u"Custom Mapping Colour"},
+                 {2175, true, u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", u"Custom Printing Colour"},
+                 {2175, false, u"kvnd-priv-ui-custom-printing-color", u"highlight-colorant", u"Custom Printing Colour"}};
+  for (const auto& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.iDialog << " " << k.fOk);
+    HandlerModel o;
+    UIColorHandler oHandler(o.Product());
+    DataModelManager& ro = o.Build([](SourceDataIntegratorInterfaces& r) { ColorFacts(r, true); }, {&oHandler});
+    ASSERT_TRUE(o.Supports(k.pszNumber));
+    ro.GetIntegerFeature(Path(k.pszNumber)).SetValue(15);
+    ro.GetIntegerFeature(Path(k.pszNumber)).SetIsSpecified(false, false);
+    const std::u16string kstrBefore = OcOptionText(ro, k.pszOption);
+    DialogLauncher oLauncher(ro, o.Product());
+    bool fSpecifiedWhileOpen = false;
+    oLauncher.AnswerWith([&](HWND, plat::DialogRobot&) { fSpecifiedWhileOpen = o.Specified(k.pszNumber); }, k.fOk);
+    const bool kfOk = oLauncher.Events()->getPopupLauncher()->doLaunchDialog(
+        k.iDialog, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr, nullptr);
+    EXPECT_EQ(kfOk, k.fOk);
+    EXPECT_EQ(oLauncher.m_cShown, 1);
+    EXPECT_EQ(oLauncher.m_strCaption, k.strCaption);
+    EXPECT_TRUE(fSpecifiedWhileOpen);
+    EXPECT_EQ(OcOptionText(ro, k.pszOption), k.fOk ? std::u16string(u"ordan-custom-color-15") : kstrBefore);
+  }
+}
+
+TEST(UIColorHandler, TheCustomColourDialogIsSavedAsAPicture) {
+  HandlerModel o;
+  UIColorHandler oHandler(o.Product());
+  DataModelManager& ro = o.Build(
+      [](SourceDataIntegratorInterfaces& r) {
+        ColorFacts(r, true);
+        Supported(r, u"", {u"kvnd-priv-ui-color-type"});
+        NumOptions(r, u"kvnd-priv-ui-color-type", {10448, 10449}, 10448);
+      },
+      {&oHandler});
+  DialogLauncher oLauncher(ro, o.Product());
+  const std::string kstrPng = ::testing::TempDir() + "custom_color_2174_" + std::to_string(getpid()) + ".png";
+  bool fSaved = false;
+  oLauncher.AnswerWith([&](HWND hDlg, plat::DialogRobot& roRobot) { fSaved = roRobot.SaveAsPng(hDlg, kstrPng); }, false);
+  oLauncher.Events()->getPopupLauncher()->doLaunchDialog(2174, ro.GetListOfFeatures(SettingIdentifier(DM::FEAT_JOB)), nullptr,
+                                                         nullptr);
+  ASSERT_TRUE(fSaved);
+  FILE* pf = std::fopen(kstrPng.c_str(), "rb");
+  ASSERT_NE(pf, nullptr);
+  unsigned char ab[8] = {};
+  EXPECT_EQ(std::fread(ab, 1, 8, pf), 8u);
+  std::fclose(pf);
+  if (std::getenv("CUSTOM_COLOR_KEEP_PNG") == nullptr) std::remove(kstrPng.c_str());
+  EXPECT_EQ(ab[1], 'P');
+  EXPECT_EQ(ab[2], 'N');
+  EXPECT_EQ(ab[3], 'G');
 }

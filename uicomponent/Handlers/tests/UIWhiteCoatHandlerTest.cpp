@@ -2,6 +2,7 @@
 
 #include "HandlerTestModel.h"
 #include "ListOfValuesRef.h"
+#include "ThrowingWriteObserver.h"
 #include "UIWhiteCoatHandler.h"
 
 using namespace handlertest;
@@ -131,4 +132,28 @@ TEST(UIWhiteCoatHandler, MultiPassIsMirroredOnlyWhileTheFifthColorantIsWhite) {
       EXPECT_EQ(o.Option(u"print-multipass"), k.fMirrored ? 11245 : 11244);
     }
   }
+}
+
+// A write of the handler's that throws brings its observers back: both
+// directions still work afterwards.
+TEST(UIWhiteCoatHandler, AThrowingWriteLeavesTheHandlerRegistered) {
+  HandlerModel o;
+  UIWhiteCoatHandler oHandler;
+  DataModelManager& ro = o.Build(WhiteFacts, {&oHandler});
+  o.SetOption(u"kvnd-ui-output-white-level", u"kvnd-ui-cdr-clearcoat-level-high");
+  ThrowingWriteObserver oRefuse(ro, Path(u"output-white"));
+  oRefuse.m_fArmed = true;
+  EXPECT_ANY_THROW(o.SetOption(u"kvnd-ui-output-white-scope", u"kvnd-ui-cdr-clearcoat-no-text"));
+  ASSERT_EQ(oRefuse.m_cThrown, 1);
+  // The device's one layer shows as its scope.
+  ro.GetListOfValues(Path(u"output-white-col")).DeleteAllItems();
+  ro.GetListOfValues(Path(u"output-white-col")).CreateListOfFeatures().GetOptionFeature(Feat(u"output-white-scope"))
+      .SetValue(ValueId(static_cast<DM::tagValueEnum>(11240)), true, false);
+  EXPECT_EQ(o.Option(u"kvnd-ui-output-white-scope"), 11127);
+  o.SetOption(u"output-white", u"off");
+  // The interface's choice reaches the model again.
+  o.SetOption(u"kvnd-ui-output-white-scope", u"kvnd-ui-cdr-clearcoat-no-graphics");
+  EXPECT_EQ(o.Option(u"output-white"), 11250);
+  ASSERT_EQ(static_cast<int>(ro.GetListOfValues(Path(u"output-white-col")).GetNumItems()), 2);
+  EXPECT_EQ(o.Option(u"output-white-col[0]/output-white-scope"), 11240);
 }

@@ -492,6 +492,25 @@ TEST_F(ExecutionContextTest, BadIdOnTheStackIsReportedOncePerDisplay) {
   EXPECT_EQ(Reports().size(), 3u);
 }
 
+TEST_F(ExecutionContextTest, AKeptContextCanBeEnteredAgainAlsoWithinItself) {
+  ExecutionContextStack& roStack = UtilitiesDllPerThreadStorage::GetExecutionContextStack();
+  const ExecutionContextSharedPtr shpoKept(Context(ECIE_PROCESS_CONSTRAINTS, u"Rule::Run", 7, u"rule 3").release());
+  for (int i = 0; i < 2; ++i) {
+    ExecutionContextLifetime outer(shpoKept);
+    ExecutionContextLifetime inner(shpoKept);
+    EXPECT_EQ(roStack.GetDepth(), 2u);
+    EXPECT_EQ(Str(roStack.GetMostRecentContextDisplayString(true)), u"PROCESS_CONSTRAINTS: rule 3 (Rule::Run line 7)");
+  }
+  EXPECT_EQ(roStack.GetDepth(), 0u);
+  EXPECT_TRUE(Reports().empty());
+  {
+    ExecutionContextLifetime scope{ExecutionContextSharedPtr()};
+    EXPECT_EQ(roStack.GetDepth(), 0u);
+  }
+  EXPECT_EQ(CountReportsWith(u"Method:\tExecutionContextStack::PushContext()"), 1u);
+  EXPECT_EQ(roStack.GetDepth(), 0u);
+}
+
 TEST_F(ExecutionContextTest, NullContextIsRefusedAndNeverPopped) {
   ExecutionContextStack oStack;
   const ExecutionContextSharedPtr shpoKept(Context(ECIE_PREPOPULATE_CACHES, u"Caches::Fill", 1).release());
