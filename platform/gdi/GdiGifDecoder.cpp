@@ -39,9 +39,10 @@ bool DecodeLzw(GifReader& r, int iMinCodeSize, std::vector<uint8_t>& vIndices, s
   }
   const int kClear = 1 << iMinCodeSize;
   const int kEnd = kClear + 1;
-  static thread_local uint16_t aPrefix[4096];
-  static thread_local uint8_t aSuffix[4096];
-  static thread_local uint8_t aStack[4097];
+  // On the stack: thread-local tables of a shared library cost a TLS look-up per access.
+  uint16_t aPrefix[4096];
+  uint8_t aSuffix[4096];
+  uint8_t aStack[4097];
   for (int i = 0; i < kClear; ++i) {
     aPrefix[i] = 0xFFFF;
     aSuffix[i] = static_cast<uint8_t>(i);
