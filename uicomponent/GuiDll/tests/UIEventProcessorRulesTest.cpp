@@ -1124,6 +1124,72 @@ TEST(UIPopupLauncherFaxTest, ARejectedPasscodeBringsTheDialogBackUntilTheDeviceA
   }
 }
 
+// The passcode is typed into dialog 301's edit, masked; what was typed is
+// what the device is asked.
+TEST(UIPopupLauncherFaxTest, ThePasscodeTypedIntoTheDialogIsTheOneTheDeviceChecks) {
+  struct Case {
+    const char* pszName;
+    std::vector<const char16_t*> vpszTyped;  // per dialog; null: Cancel
+    bool fExpected;
+  } const kaCases[] = {
+      {"typed right", {u"2468"}, true},
+      {"typed wrong, then right", {u"2460", u"2468"}, true},
+      {"typed wrong, then Cancel", {u"13", nullptr}, false},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    MappedProduct oProduct(u"DEVICEADDRESSBOOK=yes;");
+    FaxSource oSource(true, kFaxPasscodeEnable);
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    LauncherFixture oLaunch(oFixture, roModel, &oProduct.Product());
+    const plat::SimulatedDeviceService koDevice{true, true, u"2468"};
+    plat::SetSimulatedDeviceServiceForTesting(u"", &koDevice);
+    plat::DialogRobot robot;
+    size_t nShown = 0;
+    std::vector<HWND> vEdits;
+    std::vector<bool> vMasked;
+    robot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+      if (uTemplate != 101) return;
+      const char16_t* psz = nShown < k.vpszTyped.size() ? k.vpszTyped[nShown] : nullptr;
+      ++nShown;
+      vEdits.clear();
+      EnumChildWindows(
+          hDlg,
+          [](HWND h, LPARAM l) -> BOOL {
+            WCHAR sz[16] = {};
+            GetClassNameW(h, sz, 16);
+            if (std::u16string(sz) == u"Edit") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&vEdits));
+      if (vEdits.size() != 1u) {
+        EndDialog(hDlg, 0);
+        return;
+      }
+      vMasked.push_back((GetWindowLongW(vEdits[0], GWL_STYLE) & ES_PASSWORD) != 0);
+      // Before a Cancel something is typed too: it must not stay.
+      SetWindowTextW(vEdits[0], psz != nullptr ? psz : u"9999");
+      SendMessageW(vEdits[0], WM_KILLFOCUS, 0, 0);
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(psz != nullptr ? IDOK : IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, psz != nullptr ? 1 : 0);
+    });
+    EXPECT_EQ(oLaunch.Launcher().runFaxPreCheck(nullptr), k.fExpected);
+    EXPECT_EQ(nShown, k.vpszTyped.size());
+    EXPECT_EQ(vEdits.size(), 1u) << "the dialog holds one edit";
+    EXPECT_EQ(std::count(vMasked.begin(), vMasked.end(), true), std::ptrdiff_t(nShown)) << "the passcode shows masked";
+    CXString csKept;
+    roModel.GetStringFeature(SettingIdentifier(F(kFaxPasscode))).GetValue(csKept, DM::E_UNSUPPORTED_OK);
+    // Each dialog runs in its own transaction: what was typed last with OK
+    // stays, a typing cancelled is undone.
+    std::u16string strLastOk;
+    for (const char16_t* psz : k.vpszTyped)
+      if (psz != nullptr) strLastOk = psz;
+    EXPECT_EQ(recordedreports::Str(csKept), strLastOk);
+    plat::ClearSimulatedDeviceServicesForTesting();
+  }
+}
+
 TEST(UIPopupLauncherTest, TheEnvelopeWarningShowsOnlyWhenTheProductAsksAndTheUserDidNotTurnItOff) {
   struct Case {
     const char* pszName;
