@@ -944,6 +944,73 @@ TEST(UINamedPaperSummaryDialogTest, EveryWayOutWritesTheUserPapersAndEndsAsOk) {
   }
 }
 
+// The launcher finds the named-paper dialogs in the document modes'
+// definition and makes each its own class: the summaries end as OK however
+// they are left, the new-or-edit dialogs guard the name at OK.
+TEST(UINamedPaperDialogTest, TheLauncherOpensEachNamedPaperDialogFromItsDefinition) {
+  struct Case {
+    int32_t iDialog;
+    const char16_t* pszCaption;
+    bool fSummary;
+  } const kCases[] = {
+      {50, u"Named Papers", true},      {334, u"Paper Catalog", true},     {52, u"New Paper", false},
+      {53, u"Edit Paper", false},       {54, u"Copy Paper", false},        {335, u"New Catalog Paper", false},
+      {336, u"Edit Catalog Paper", false}, {337, u"Copy Catalog Paper", false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.iDialog);
+    UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, kNewName, NPV::kMedia});
+    UserPaperSource oPapers;
+    DataModelManager& roModel = oFixture.Build({&oPapers});
+    AddUserPaper(roModel, 0, u"alpha");
+    NamedPaperServices& roServices = roModel.GetNamedPaperServices();
+    LauncherFixture oLaunch(oFixture, roModel);
+    UINamedPaperDialogParameters oParameters;
+    oParameters.fEdit = k.iDialog == 53 || k.iDialog == 336;
+    // The new-or-edit dialog: the name of the user paper first (the replace
+    // question, declined: the dialog stays), then a new one.
+    plat::DialogRobot robot;
+    std::u16string strCaption;
+    bool fRightClass = false;
+    int iQuestions = 0, iOks = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      UIPopupDialog* pDialog = oLaunch.Current();
+      if (robot.Text(hDlg) == u"Replace Paper") {
+        ++iQuestions;
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return;
+      }
+      strCaption = robot.Text(hDlg);
+      fRightClass = k.fSummary ? dynamic_cast<UINamedPaperSummaryDialog*>(pDialog) != nullptr
+                               : dynamic_cast<UINamedPaperDialog*>(pDialog) != nullptr;
+      if (k.fSummary) {
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      } else {
+        for (const char16_t* psz : {u"alpha", u"gamma"}) {
+          roModel.GetOptionFeature(SettingIdentifier(F(kPaperName))).SetValue(PaperName(psz), true, false);
+          SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+          ++iOks;
+          if (!IsWindowVisible(hDlg)) break;
+        }
+      }
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+    });
+    const bool kfOk = oLaunch.Launcher().doLaunchDialog(k.iDialog, roModel.GetFeatures(), nullptr,
+                                                        k.fSummary ? nullptr : &oParameters);
+    EXPECT_EQ(strCaption, k.pszCaption);
+    EXPECT_TRUE(fRightClass);
+    EXPECT_TRUE(kfOk) << "a summary's Cancel ends as OK; the new name is kept";
+    if (!k.fSummary) {
+      EXPECT_EQ(iQuestions, 1);
+      EXPECT_EQ(iOks, 2);
+      ValueId oName;
+      roModel.GetOptionFeature(SettingIdentifier(F(kPaperName))).GetValue(oName, DM::E_UNSUPPORTED_OK);
+      EXPECT_EQ(recordedreports::Str(oName.GetDisplayString()), u"gamma");
+    }
+    EXPECT_NE(roServices.FindUserDefinedPaper(PaperName(u"alpha")), nullptr);
+  }
+}
+
 }  // namespace
 
 namespace {
