@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
+#include <fstream>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,7 +18,9 @@
 #include "ByteBuffer.h"
 #include "BytesFeatureRef.h"
 #include "DialogRobot.h"
+#include "Identity.h"
 #include "MessageBoxPresenter.h"
+#include "MiscRoutines.h"
 #include "NetworkInterfaces.h"
 #include "PanelkitTestModel.h"
 #include "PlatformFiles.h"
@@ -24,6 +29,7 @@
 #include "PlatformProcessLaunch.h"
 #include "RecordedReports.h"
 #include "StringFeatureRef.h"
+#include "TestPrinter.h"
 #include "TextResourceLoader.h"
 #include "UIData.h"
 #include "UIDataDrivenStringGenerator.h"
@@ -88,6 +94,7 @@ class RuleSource : public DataSource {
   std::function<void(ListOfFeaturesRef&)> m_fnMore;
 };
 
+constexpr int32_t kFeatPrinter = 255;
 constexpr int32_t kConnection = 421, kFamily = 285, kSendTicket = 58, kPrintWithPasscode = 2156, kMode = 797;
 constexpr int32_t kWatermark = 155, kSavedSettings = 220, kAdminOverride = 487, kAdminLocation = 488;
 
@@ -1321,6 +1328,53 @@ TEST(UIEventProcessorActionsTest, WithoutAConnectedDeviceTheMonitorStartsNothing
     }
   }
   DestroyWindow(hParent);
+}
+
+// Connected with data, the monitor program of the printer's driver starts
+// with the printer name, "/s ", an empty argument and the device address;
+// no shell reads the line, so a quote or a command in the printer name
+// stays text. A recorder script stands in for the monitor.
+TEST(UIEventProcessorActionsTest, TheMonitorStartsWithThePrinterAndTheDeviceAddress) {
+  UiModelFixture oFixture;
+  const std::filesystem::path kpathMonitor(plat::ToHostPath(u"C:\\D\\mondesk.exe"));
+  const std::string kstrRecord = kpathMonitor.parent_path().string() + "/monitor-record.txt";
+  const std::string kstrPwned = kpathMonitor.parent_path().string() + "/pwned";
+  std::filesystem::create_directories(kpathMonitor.parent_path());
+  std::ofstream(kpathMonitor) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\" >> '" << kstrRecord
+                              << "'; done\necho >> '" << kstrRecord << "'\n";
+  std::filesystem::permissions(kpathMonitor, std::filesystem::perms::owner_all);
+  const std::u16string kstrPrinter =
+      u"Office \"2\" $(touch " + recordedreports::Str(CXString(kstrPwned.c_str())) + u")";
+  // An administrator installs the printer; the user starts the monitor.
+  plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
+  ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Monitor Test Driver", u"C:\\D\\core.dll", u"C:\\D\\mondesk.exe"));
+  HANDLE hPrinter = ordantest::AddTestPrinter(kstrPrinter.c_str(), u"LPT1:", u"Monitor Test Driver");
+  plat::Identity::SetProcess(plat::Identity::Account(u"tester", false));
+  ASSERT_NE(hPrinter, nullptr);
+  RuleSource oSource({{kConnection, {8200, 8201, 8202, 8203}}}, {kFeatPrinter, 257}, {{kConnection, 8202}},
+                     [&](ListOfFeaturesRef& ro) { ro.GetStringFeature(FeatureId(F(257))).SetValue(CXString(u"fe80::7")); });
+  DataModelManager& roModel = oFixture.Build({&oSource});
+  // The printer's name is a name value of its own, made at run time.
+  roModel.GetOptionFeature(SettingIdentifier(F(kFeatPrinter)))
+      .SetValue(ValueId::GetValueIdForStringValue(FeatureId(F(kFeatPrinter)), CXString(kstrPrinter.c_str())), true, false);
+  UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
+  BoxRecorder oBoxes;
+  // The monitor starts in the user's documents folder, which a user has.
+  CXString csDocuments;
+  ASSERT_TRUE(MiscRoutines().GetCSIDLPath(csDocuments, 5));
+  std::filesystem::create_directories(plat::ToHostPath(csDocuments.GetLpcwstr()));
+  EXPECT_TRUE(oEvents.launchTrackwell(nullptr, true));
+  std::string strRecord;
+  for (int i = 0; i < 400 && strRecord.find('\n') == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::ifstream in(kstrRecord);
+    strRecord.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_NE(strRecord.find('\n'), std::string::npos) << "the monitor was started";
+  EXPECT_EQ(strRecord, "[Office \"2\" $(touch " + kstrPwned + ")][/s ][][fe80::7]\n");
+  EXPECT_FALSE(std::filesystem::exists(kstrPwned));
+  EXPECT_TRUE(oBoxes.Boxes().empty());
+  ClosePrinter(hPrinter);
 }
 
 TEST(UIEventProcessorActionsTest, AnUpdateWithoutADeviceIdOnAnotherProductIsRefusedWithAWarning) {
