@@ -23,6 +23,7 @@
 #include "MiscRoutines.h"
 #include "NetworkInterfaces.h"
 #include "PanelkitTestModel.h"
+#include "ProductData.h"
 #include "PlatformFiles.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
@@ -1403,6 +1404,78 @@ TEST(UIEventProcessorActionsTest, AnUpdateWithoutADeviceIdOnAnotherProductIsRefu
     EXPECT_EQ(oBoxes.Boxes()[0].strCaption, TextOf(1177));
     EXPECT_EQ(oBoxes.Boxes()[0].uType & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
     EXPECT_EQ(oFixture.Events().Count(21194), 0) << "no port change without an update";
+  }
+}
+
+// With the device's id and a repository holding a newer pack of the
+// printer's product, the update installs it: text 2569, the port change
+// 21194 once. Without a newer pack nothing more is said or sent.
+TEST(UIEventProcessorActionsTest, AnInstalledUpdateIsReportedAndChangesThePort) {
+  const char16_t kszDevice[] = u"1.3.6.1.4.1.253.8.62.1.20.4.1.2.7";
+  for (bool fNewer : {true, false}) {
+    SCOPED_TRACE(fNewer);
+    UiModelFixture oFixture;
+    // An administrator installs the printer and the machine's repository.
+    plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
+    ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.gpd", u"C:\\D\\libtoolbase.so"));
+    HANDLE hPrinter = ordantest::AddTestPrinter(u"Update Printer", u"LPT1:");
+    ASSERT_NE(hPrinter, nullptr);
+    for (const auto& kr : {std::pair<const char16_t*, const char16_t*>{u"xInstallCompleted", u"yes"}, {u"xProdUID", u"TST"}}) {
+      const std::u16string kstr = kr.second;
+      ASSERT_EQ(0u, SetPrinterDataExW(hPrinter, u"PrinterDriverData", kr.first, REG_SZ,
+                                      reinterpret_cast<LPBYTE>(const_cast<char16_t*>(kstr.c_str())),
+                                      DWORD((kstr.size() + 1) * 2)));
+    }
+    const std::string kstrRepository = plat::ToHostPath(u"C:\\DcpRepository");
+    std::filesystem::create_directories(kstrRepository);
+    std::ofstream(kstrRepository + "/Ordan_Product_Mapping.xml")
+        << "<?xml version=\"1.0\"?><Mapping><Product productId=\"TST\"><SystemObjectId>1.3.6.1.4.1.253.8.62.1.20"
+           "</SystemObjectId></Product></Mapping>";
+    if (fNewer) {
+      // A pack as the maker builds it: V5.0/TST/DCPVersion.txt, by gcab.
+      const std::string kstrPack = kstrRepository + "/pack";
+      std::filesystem::create_directories(kstrPack + "/V5.0/TST");
+      std::ofstream(kstrPack + "/V5.0/TST/DCPVersion.txt") << "2.0.0.0";
+      const std::string kstrCommand = "cd '" + kstrPack + "' && gcab -c -z '" + kstrRepository +
+                                      "/TST_5.3_2.0.0.0.cab' V5.0/TST/DCPVersion.txt >/dev/null 2>&1";
+      ASSERT_EQ(0, std::system(kstrCommand.c_str()));
+      std::filesystem::remove_all(kstrPack);
+    }
+    HKEY hKey = nullptr;
+    ASSERT_EQ(0, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\DeviceCompatibilityPack", 0,
+                                 nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr));
+    const std::u16string kstrRepositoryValue = u"C:\\DcpRepository";
+    RegSetValueExW(hKey, u"RepositoryUNCPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(kstrRepositoryValue.c_str()),
+                   DWORD((kstrRepositoryValue.size() + 1) * 2));
+    RegCloseKey(hKey);
+    plat::Identity::SetProcess(plat::Identity::Account(u"tester", false));
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_oProductMappings[CXString(u"Update Printer")].emplace_back(
+        CXString(u"Ordan Update Test"), CXString(u"FAMPATH=TST;DCPVERSION=1.0.0.0;"));
+    ProductData oProduct(hPrinter, CXString(u"Ordan Update Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    ASSERT_TRUE(oProduct.IsValidated());
+    RuleSource oSource({}, {kSysObjId}, {},
+                       [&](ListOfFeaturesRef& ro) { ro.GetStringFeature(FeatureId(F(kSysObjId))).SetValue(CXString(kszDevice)); });
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    UIEventProcessor oEvents(nullptr, &roModel, &oProduct, nullptr);
+    BoxRecorder oBoxes;
+    oEvents.displayDCPUpdate(nullptr);
+    if (fNewer) {
+      ASSERT_EQ(oBoxes.Boxes().size(), 1u);
+      EXPECT_EQ(oBoxes.Boxes()[0].strText, TextOf(2569));
+      EXPECT_EQ(oBoxes.Boxes()[0].strCaption, TextOf(1177));
+      EXPECT_EQ(oBoxes.Boxes()[0].uType & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+      std::ifstream in(plat::ToHostPath(oProduct.GetPublicDCPFolderPath(true).GetLpcwstr()) + "/TST/DCPVersion.txt");
+      const std::string kstrInstalled((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(kstrInstalled, "2.0.0.0");
+    } else {
+      EXPECT_TRUE(oBoxes.Boxes().empty());
+    }
+    EXPECT_EQ(oFixture.Events().Count(21194), fNewer ? 1 : 0);
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ClosePrinter(hPrinter);
   }
 }
 
