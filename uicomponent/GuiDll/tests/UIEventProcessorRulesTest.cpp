@@ -1265,6 +1265,46 @@ TEST(UIPopupLauncherFaxTest, ThePasscodeTypedIntoTheDialogIsTheOneTheDeviceCheck
   }
 }
 
+// The print-time sheet of a fax job runs the fax pre-check first: a
+// cancelled passcode dialog shows no sheet; without a passcode to ask the
+// sheet itself shows.
+TEST(UIManagerRunTest, ThePrintTimeSheetShowsOnlyAfterTheFaxPreCheck) {
+  struct Case {
+    const char* pszName;
+    bool fPassword;
+    int iPasscodeDialogs, iSheets;
+  } const kaCases[] = {
+      {"the passcode dialog cancelled: no sheet", true, 1, 0},
+      {"no passcode to ask: the sheet", false, 0, 1},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    MappedProduct oProduct(u"DEVICEADDRESSBOOK=yes;");
+    auto apoManager = std::make_unique<UIManager>(oProduct.Product(), nullptr, UIMODE_PRINT_TIME_SHEET, 0,
+                                                  WORKFLOW_DEFAULT, Application::APP_DEFAULTS_CONTEXT);
+    std::vector<DataSource*> v;
+    apoManager->addDataSources(v);
+    FaxSource oSource(k.fPassword, kFaxPasscodeEnable);
+    v.push_back(&oSource);
+    DataModelManager& roModel = oFixture.Build(v);
+    plat::DialogRobot robot;
+    int iPasscodeDialogs = 0, iSheets = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+      if (uTemplate == 101) ++iPasscodeDialogs;
+      if (uTemplate == 0) ++iSheets;
+      if (uTemplate != 101 && uTemplate != 0) return;  // an activity indicator
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg) && uTemplate == 101) EndDialog(hDlg, 0);
+    });
+    EXPECT_FALSE(apoManager->runAsPropertySheet(roModel, oFixture.Loader(), nullptr));
+    EXPECT_EQ(iPasscodeDialogs, k.iPasscodeDialogs);
+    EXPECT_EQ(iSheets, k.iSheets);
+    apoManager->releaseInterface();
+    apoManager.reset();
+  }
+}
+
 TEST(UIPopupLauncherTest, TheEnvelopeWarningShowsOnlyWhenTheProductAsksAndTheUserDidNotTurnItOff) {
   struct Case {
     const char* pszName;
