@@ -45,6 +45,13 @@
 #include "UIMessageManager.h"
 #include "UIMolecule.h"
 #include "UIPopupDialog.h"
+#include "EventNotification.h"
+#include "UIDescriptors.h"
+#include "PropertySheets.h"
+#include "UIEntryDefinitionRecords.h"
+#include "UIEditMolecule.h"
+#include "UIPopupTabManager.h"
+#include "UITab.h"
 #include "UIPopupLauncher.h"
 #include "UIServices.h"
 #include "UiFileDialogs.h"
@@ -1303,6 +1310,113 @@ TEST(UIManagerRunTest, ThePrintTimeSheetShowsOnlyAfterTheFaxPreCheck) {
     apoManager->releaseInterface();
     apoManager.reset();
   }
+}
+
+// A pop-up sheet's OK is disabled while a tab holds an invalid molecule
+// (a required job name left empty) and comes back when the model's
+// validation finds every tab valid; a tab of validation kind 3 never
+// disables it.
+TEST(UIPopupTabManagerTest, TheOkButtonFollowsTheValidityOfEveryTab) {
+  for (int32_t iValidation : {0, 3}) {
+    SCOPED_TRACE(iValidation);
+    UiModelFixture oFixture;
+    DataModelManager& roModel = oFixture.Build();
+    const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_REQUIRED, UITextField{0}, nullptr, UITextField{0}};
+    const UIControlRecord kaControls[] = {
+        UIControlRecord{9, static_cast<UIFeatureReference>(paneltest::kJobName), &koEdit}};
+    const UIMoleculeRecord kaMolecules[] = {UIMoleculeRecord{41, 0, 0, 1, 0, 0, 0, kaControls, 1, nullptr, 0, nullptr}};
+    const UIColumnRecord kaColumns[] = {UIColumnRecord{kaMolecules, 1}};
+    const UIContainerRecord koTab{901, reinterpret_cast<UITextField>(u"Required"), u"", 200, 100, 7, 7, iValidation,
+                                  kaColumns, 1, nullptr, 0, nullptr, 0, nullptr, 0};
+    const UIContainerData koTabData(&koTab);
+    UIServices oServices;
+    UIMessageManager oMessages;
+    UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
+    UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), &oStrings);
+    const HINSTANCE khInstance =
+        reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure)));
+    UIPopupTabManager oSheet(&oServices, &oMessages, khInstance, &roModel, &oStrings, &oFixture.Product(), &oEvents,
+                             UIMODE_DOCUMENT_PROPERTIES);
+    oMessages.addPrimaryHandler(&oSheet);
+    std::vector<HPROPSHEETPAGE> vPages(2, nullptr);
+    PROPSHEETHEADERW oHeader{};
+    oHeader.dwSize = PROPSHEETHEADERW_V2_SIZE;
+    oHeader.dwFlags = PSH_NOAPPLYNOW;
+    oHeader.hInstance = khInstance;
+    oHeader.phpage = vPages.data();
+    oHeader.nPages = static_cast<UINT>(oSheet.createPropertySheetPages(vPages.data(), {&koTabData}, roModel.GetFeatures(), nullptr));
+    oHeader.pszCaption = u"Sheet";
+    ASSERT_EQ(oHeader.nPages, 1u);
+    plat::DialogRobot robot;
+    std::vector<bool> vEnabled;
+    robot.OnDialogShown([&](HWND hSheet, UINT uTemplate) {
+      if (uTemplate != 0) return;
+      HWND hOk = GetDlgItem(hSheet, IDOK);
+      vEnabled.push_back(hOk != nullptr && IsWindowEnabled(hOk));
+      // Typed into the model: the edit follows, then the model validates.
+      roModel.GetStringFeature(SettingIdentifier(F(paneltest::kJobName))).SetValue(CXString(u"Report"));
+      oEvents.notifyDataModel(DM::EVENT_DRIVER_UI_VALIDATE, nullptr);
+      vEnabled.push_back(hOk != nullptr && IsWindowEnabled(hOk));
+      SendMessageW(hSheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    PropertySheetW(&oHeader);
+    oMessages.removeLastPrimaryHandler();
+    EXPECT_EQ(vEnabled, (std::vector<bool>{iValidation == 3, true}));
+  }
+}
+
+// A save job without a save location fails the data validator at every
+// PSN_APPLY of a pop-up sheet, except the one right after the model's
+// automatic colour event.
+TEST(UIPopupTabManagerTest, OneApplyAfterTheAutomaticColourSkipsTheValidator) {
+  constexpr int32_t kJobType = 36, kJobTypeSave = 7895, kJobTypePrint = 7890;
+  UiModelFixture oFixture;
+  RuleSource oSource({{kJobType, {kJobTypePrint, kJobTypeSave}}}, {}, {{kJobType, kJobTypeSave}});
+  DataModelManager& roModel = oFixture.Build({&oSource});
+  const UITextRecord koText{0, 0, 10, 0, reinterpret_cast<UITextField>(u"Apply"), 0, 0};
+  const UIControlRecord kaControls[] = {UIControlRecord{12, 1, &koText}};
+  const UIMoleculeRecord kaMolecules[] = {UIMoleculeRecord{16, 0, 0, 1, 0, 0, 0, kaControls, 1, nullptr, 0, nullptr}};
+  const UIColumnRecord kaColumns[] = {UIColumnRecord{kaMolecules, 1}};
+  const UIContainerRecord koTab{902, reinterpret_cast<UITextField>(u"Apply"), u"", 200, 100, 7, 7, 0, kaColumns, 1,
+                                nullptr, 0, nullptr, 0, nullptr, 0};
+  const UIContainerData koTabData(&koTab);
+  UIServices oServices;
+  UIMessageManager oMessages;
+  UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
+  UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), &oStrings);
+  const HINSTANCE khInstance =
+      reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure)));
+  UIPopupTabManager oSheet(&oServices, &oMessages, khInstance, &roModel, &oStrings, &oFixture.Product(), &oEvents,
+                           UIMODE_DOCUMENT_PROPERTIES);
+  oMessages.addPrimaryHandler(&oSheet);
+  std::vector<HPROPSHEETPAGE> vPages(2, nullptr);
+  PROPSHEETHEADERW oHeader{};
+  oHeader.dwSize = PROPSHEETHEADERW_V2_SIZE;
+  oHeader.dwFlags = PSH_NOAPPLYNOW;
+  oHeader.hInstance = khInstance;
+  oHeader.phpage = vPages.data();
+  oHeader.nPages = static_cast<UINT>(oSheet.createPropertySheetPages(vPages.data(), {&koTabData}, roModel.GetFeatures(), nullptr));
+  oHeader.pszCaption = u"Sheet";
+  plat::DialogRobot robot;
+  std::vector<LONG_PTR> vResults;
+  robot.OnDialogShown([&](HWND hSheet, UINT uTemplate) {
+    if (uTemplate != 0) return;
+    HWND hPage = oSheet.getTabs().empty() ? nullptr : oSheet.getTabs()[0]->getWindow();
+    auto Apply = [&] {
+      NMHDR oNotify{hSheet, 0, static_cast<UINT>(PSN_APPLY)};
+      SetWindowLongPtrW(hPage, DWLP_MSGRESULT, PSNRET_NOERROR);
+      SendMessageW(hPage, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&oNotify));
+      vResults.push_back(GetWindowLongPtrW(hPage, DWLP_MSGRESULT));
+    };
+    Apply();
+    roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_CUSTOM_AUTOMATIC_COLOR)));
+    Apply();
+    Apply();
+    SendMessageW(hSheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  });
+  PropertySheetW(&oHeader);
+  oMessages.removeLastPrimaryHandler();
+  EXPECT_EQ(vResults, (std::vector<LONG_PTR>{PSNRET_INVALID, PSNRET_NOERROR, PSNRET_INVALID}));
 }
 
 TEST(UIPopupLauncherTest, TheEnvelopeWarningShowsOnlyWhenTheProductAsksAndTheUserDidNotTurnItOff) {
