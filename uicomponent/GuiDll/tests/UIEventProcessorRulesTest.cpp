@@ -465,6 +465,49 @@ TEST(UIPopupLauncherTest, OkKeepsWhatTheDialogChangedAndCancelOrTheCloseBoxUndoe
   }
 }
 
+// A pop-up property sheet runs in a group transaction: OK keeps what was
+// changed meanwhile and sends 21118, Cancel undoes it and sends 21119.
+TEST(UIPopupLauncherTest, APopupSheetKeepsOrUndoesWhatChangedAndSaysHowItEnded) {
+  struct Case {
+    int32_t iSheet;
+    const char16_t* pszCaption;
+    int iEnd;
+  } const kaCases[] = {
+      {28, u"Special Pages", IDOK},       {29, u"Edit Special Pages", IDCANCEL}, {30, u"Edit Special Pages", IDOK},
+      {35, u"Fax", IDCANCEL},             {28, u"Special Pages", IDCANCEL},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.iSheet << " " << k.iEnd);
+    UiModelFixture oFixture;
+    DataModelManager& roModel = oFixture.Build();
+    roModel.RecordTransactions();
+    LauncherFixture oLaunch(oFixture, roModel);
+    plat::DialogRobot robot;
+    std::u16string strCaption;
+    int iSheets = 0;
+    robot.OnDialogShown([&](HWND hSheet, UINT uTemplate) {
+      if (uTemplate != 0) return;
+      ++iSheets;
+      strCaption = robot.Text(hSheet);
+      roModel.GetStringFeature(SettingIdentifier(F(paneltest::kJobName))).SetValue(CXString(u"changed"));
+      SendMessageW(hSheet, WM_COMMAND, MAKEWPARAM(k.iEnd, BN_CLICKED), 0);
+    });
+    const bool kfOk = oLaunch.Launcher().launchPropertySheet(k.iSheet, roModel.GetFeatures(), nullptr, nullptr);
+    EXPECT_EQ(iSheets, 1);
+    EXPECT_EQ(strCaption, k.pszCaption);
+    EXPECT_EQ(kfOk, k.iEnd == IDOK);
+    EXPECT_EQ(recordedreports::Str(JobName(roModel)) == u"changed", k.iEnd == IDOK);
+    EXPECT_EQ(oFixture.Events().Count(21118), k.iEnd == IDOK ? 1 : 0);
+    EXPECT_EQ(oFixture.Events().Count(21119), k.iEnd == IDOK ? 0 : 1);
+  }
+  // A sheet without a record opens nothing.
+  UiModelFixture oFixture;
+  DataModelManager& roModel = oFixture.Build();
+  LauncherFixture oLaunch(oFixture, roModel);
+  EXPECT_FALSE(oLaunch.Launcher().launchPropertySheet(31, roModel.GetFeatures(), nullptr, nullptr));
+  EXPECT_EQ(oFixture.Events().Count(21119), 0);
+}
+
 // A pop-up dialog takes the size of its content: the flow's lowest molecule
 // plus 24 units, whatever its definition's height.
 // A text library in a folder named for a right-to-left language: the
