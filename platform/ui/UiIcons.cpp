@@ -187,11 +187,25 @@ bool plat::BlendPixels(HDC hdc, int x, int y, int cx, int cy, const IconPixels& 
   HGDIOBJ hOld = SelectObject(hdcWork, hbm);
   BitBlt(hdcWork, 0, 0, cx, cy, hdc, x, y, SRCCOPY);
   DWORD* pdw = static_cast<DWORD*>(pvBits);
+  // The source column of each destination column, worked out once.
+  std::vector<size_t> vColumn(static_cast<size_t>(cx));
+  for (int i = 0; i < cx; ++i) vColumn[size_t(i)] = size_t(i * krPixels.cx / cx);
   for (int j = 0; j < cy; ++j) {
+    const DWORD* kpSourceRow = krPixels.vArgb.data() + size_t(j * krPixels.cy / cy) * size_t(krPixels.cx);
+    DWORD* pRow = pdw + size_t(j) * size_t(cx);
     for (int i = 0; i < cx; ++i) {
-      const DWORD s = krPixels.vArgb[size_t(j * krPixels.cy / cy) * size_t(krPixels.cx) + size_t(i * krPixels.cx / cx)];
+      const DWORD s = kpSourceRow[vColumn[size_t(i)]];
       const DWORD a = s >> 24;
-      DWORD& d = pdw[size_t(j) * size_t(cx) + size_t(i)];
+      DWORD& d = pRow[i];
+      // Opaque and clear pixels need no arithmetic: the mix gives the same.
+      if (a == 0xFFu) {
+        d = s & 0xFFFFFFu;
+        continue;
+      }
+      if (a == 0) {
+        d &= 0xFFFFFFu;
+        continue;
+      }
       auto mix = [&](int shift) { return ((s >> shift & 0xFFu) * a + (d >> shift & 0xFFu) * (255u - a)) / 255u; };
       d = mix(16) << 16 | mix(8) << 8 | mix(0);
     }
