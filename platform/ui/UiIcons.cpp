@@ -75,17 +75,18 @@ bool IconPixelsOfBitmap(Gdiplus::Bitmap& rBitmap, plat::IconPixels& rPixels) {
     return false;
   rPixels.cx = static_cast<int>(data.Width);
   rPixels.cy = static_cast<int>(data.Height);
-  rPixels.vArgb.assign(size_t(rPixels.cx) * size_t(rPixels.cy), 0);
+  rPixels.vArgb.resize(size_t(rPixels.cx) * size_t(rPixels.cy));
   for (int y = 0; y < rPixels.cy; ++y) {
     const BYTE* pRow = static_cast<const BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
+    DWORD* pArgb = rPixels.vArgb.data() + size_t(y) * size_t(rPixels.cx);
+    // With alpha a row is the pixels as they are.
+    if (kfAlpha) {
+      std::memcpy(pArgb, pRow, size_t(rPixels.cx) * 4);
+      continue;
+    }
     for (int x = 0; x < rPixels.cx; ++x) {
-      DWORD& rArgb = rPixels.vArgb[size_t(y) * size_t(rPixels.cx) + size_t(x)];
-      if (kfAlpha) {
-        std::memcpy(&rArgb, pRow + 4 * x, 4);
-      } else {
-        const BYTE* p = pRow + 3 * x;  // blue, green, red
-        rArgb = 0xFF000000u | DWORD(p[2]) << 16 | DWORD(p[1]) << 8 | p[0];
-      }
+      const BYTE* p = pRow + 3 * x;  // blue, green, red
+      pArgb[x] = 0xFF000000u | DWORD(p[2]) << 16 | DWORD(p[1]) << 8 | p[0];
     }
   }
   rBitmap.UnlockBits(&data);
