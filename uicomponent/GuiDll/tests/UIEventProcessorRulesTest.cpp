@@ -1004,7 +1004,8 @@ TEST(UINamedPaperSummaryDialogTest, EveryWayOutWritesTheUserPapersAndEndsAsOk) {
 
 // The launcher finds the named-paper dialogs in the document modes'
 // definition and makes each its own class: the summaries end as OK however
-// they are left, the new-or-edit dialogs guard the name at OK.
+// they are left, the new-or-edit dialogs guard the name typed into their
+// name entry at OK.
 TEST(UINamedPaperDialogTest, TheLauncherOpensEachNamedPaperDialogFromItsDefinition) {
   struct Case {
     int32_t iDialog;
@@ -1030,7 +1031,7 @@ TEST(UINamedPaperDialogTest, TheLauncherOpensEachNamedPaperDialogFromItsDefiniti
     plat::DialogRobot robot;
     std::u16string strCaption;
     bool fRightClass = false;
-    int iQuestions = 0, iOks = 0;
+    int iQuestions = 0, iOks = 0, iEdits = 0;
     robot.OnDialogShown([&](HWND hDlg, UINT) {
       UIPopupDialog* pDialog = oLaunch.Current();
       if (robot.Text(hDlg) == u"Replace Paper") {
@@ -1044,8 +1045,21 @@ TEST(UINamedPaperDialogTest, TheLauncherOpensEachNamedPaperDialogFromItsDefiniti
       if (k.fSummary) {
         SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       } else {
+        // The name is typed into the dialog's name entry.
+        std::vector<HWND> vEdits;
+        EnumChildWindows(
+            hDlg,
+            [](HWND h, LPARAM l) -> BOOL {
+              WCHAR sz[16] = {};
+              GetClassNameW(h, sz, 16);
+              if (std::u16string(sz) == u"Edit") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&vEdits));
+        iEdits = int(vEdits.size());
         for (const char16_t* psz : {u"alpha", u"gamma"}) {
-          roModel.GetOptionFeature(SettingIdentifier(F(kPaperName))).SetValue(PaperName(psz), true, false);
+          if (vEdits.size() != 1u) break;
+          SetWindowTextW(vEdits[0], psz);
           SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
           ++iOks;
           if (!IsWindowVisible(hDlg)) break;
@@ -1059,6 +1073,7 @@ TEST(UINamedPaperDialogTest, TheLauncherOpensEachNamedPaperDialogFromItsDefiniti
     EXPECT_TRUE(fRightClass);
     EXPECT_TRUE(kfOk) << "a summary's Cancel ends as OK; the new name is kept";
     if (!k.fSummary) {
+      EXPECT_EQ(iEdits, 1) << "the name entry";
       EXPECT_EQ(iQuestions, 1);
       EXPECT_EQ(iOks, 2);
       ValueId oName;
