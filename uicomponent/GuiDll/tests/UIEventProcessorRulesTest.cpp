@@ -1477,6 +1477,75 @@ TEST(UIPopupTabManagerTest, OneApplyAfterTheAutomaticColourSkipsTheValidator) {
   EXPECT_EQ(vResults, (std::vector<LONG_PTR>{PSNRET_INVALID, PSNRET_NOERROR, PSNRET_INVALID}));
 }
 
+// A pop-up dialog hears the model's events for its own window: Restore
+// Defaults puts its settings back (marking it changed unless the default
+// saved settings are loaded), help opens its topic; when it opens it
+// reports its count of invalid molecules. Events for another window leave
+// it alone.
+TEST(UIPopupDialogTest, ItRestoresItsDefaultsOpensItsHelpAndReportsItsValidity) {
+  constexpr int32_t kHelpPath = 696;
+  for (bool fDefaultSettings : {false, true}) {
+    SCOPED_TRACE(fDefaultSettings);
+    UiModelFixture oFixture;
+    const std::filesystem::path kHelpFile(plat::ToHostPath(u"C:\\Help\\db_job_name.htm"));
+    std::filesystem::create_directories(kHelpFile.parent_path());
+    std::ofstream(kHelpFile) << "<html></html>";
+    RuleSource oSource(fDefaultSettings ? std::vector<RuleSource::Option>{{kSavedSettings, {7280}}}
+                                        : std::vector<RuleSource::Option>{},
+                       {kHelpPath},
+                       fDefaultSettings ? std::map<int32_t, int32_t>{{kSavedSettings, 7280}} : std::map<int32_t, int32_t>{},
+                       [](ListOfFeaturesRef& ro) {
+                         ro.GetStringFeature(FeatureId(F(kHelpPath))).SetValue(CXString(u"C:\\Help\\%s.htm"));
+                         ro.GetStringFeature(FeatureId(F(paneltest::kJobName))).SetValue(CXString(u"Untitled"));
+                       });
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    LauncherFixture oLaunch(oFixture, roModel);
+    const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_REQUIRED, UITextField{0}, nullptr, UITextField{0}};
+    const UIControlRecord kaControls[] = {
+        UIControlRecord{9, static_cast<UIFeatureReference>(paneltest::kJobName), &koEdit}};
+    const UIMoleculeRecord kaMolecules[] = {UIMoleculeRecord{41, 0, 0, 1, 0, 0, 0, kaControls, 1, nullptr, 0, nullptr}};
+    const UIColumnRecord kaColumns[] = {UIColumnRecord{kaMolecules, 1}};
+    const UIContainerRecord koRecord{903, reinterpret_cast<UITextField>(u"Job Name"), u"db_job_name", 200, 60, 7, 7, 0,
+                                     kaColumns, 1, nullptr, 0, nullptr, 0, nullptr, 0};
+    const UIContainerData koData(&koRecord);
+    UIServices oServices;
+    UIPopupDialogParams oParams{&roModel, nullptr, roModel.GetFeatures(), &oFixture.Product(), &koData,
+                                &oLaunch.Events(), &oServices, nullptr, true, false, nullptr};
+    UIPopupDialog oDialog(oParams);
+    UIMessageManager oMessages;
+    oMessages.addDialogHandler(&oDialog);
+    const SettingIdentifier koJobName(F(paneltest::kJobName));
+    plat::TakeShellExecutions();
+    plat::DialogRobot robot;
+    std::u16string strAfterOther, strAfterDefault;
+    int iValidationUpdates = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      iValidationUpdates = oFixture.Events().Count(21025);
+      roModel.GetStringFeature(koJobName).SetValue(CXString(u"Report"));
+      const HWND khOther = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x4711));
+      roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_DEFAULT), khOther));
+      roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_HELP), khOther));
+      strAfterOther = recordedreports::Str(JobName(roModel));
+      roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_DEFAULT), hDlg));
+      roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_HELP), hDlg));
+      strAfterDefault = recordedreports::Str(JobName(roModel));
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, 1);
+    });
+    UIDialogProcedureParams oProcedure{&oMessages, 903};
+    DialogBoxParamW(reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                    MAKEINTRESOURCEW(101), nullptr, DialogProcedure, reinterpret_cast<LPARAM>(&oProcedure));
+    oMessages.removeLastDialogHandler();
+    EXPECT_GE(iValidationUpdates, 1) << "the dialog told its validity when it opened";
+    EXPECT_EQ(strAfterOther, u"Report") << "another window's defaults are not this dialog's";
+    EXPECT_EQ(strAfterDefault, u"Untitled");
+    EXPECT_EQ(oDialog.isChanged(), !fDefaultSettings);
+    const std::vector<plat::ShellExecution> v = plat::TakeShellExecutions();
+    ASSERT_EQ(v.size(), 1u) << "help once, for this dialog only";
+    EXPECT_EQ(v[0].strFile, u"C:\\Help\\db_job_name.htm");
+  }
+}
+
 TEST(UIPopupLauncherTest, TheEnvelopeWarningShowsOnlyWhenTheProductAsksAndTheUserDidNotTurnItOff) {
   struct Case {
     const char* pszName;
