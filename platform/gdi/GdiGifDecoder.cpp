@@ -1,5 +1,6 @@
 #include "GdiGifDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plat::gdi {
@@ -39,12 +40,16 @@ bool DecodeLzw(GifReader& r, int iMinCodeSize, std::vector<uint8_t>& vIndices, s
   }
   const int kClear = 1 << iMinCodeSize;
   const int kEnd = kClear + 1;
-  static thread_local uint16_t aPrefix[4096];
-  static thread_local uint8_t aSuffix[4096];
-  static thread_local uint8_t aStack[4097];
+  // On the stack: thread-local tables of a shared library cost a TLS look-up
+  // per access. A code's string is its suffix after its prefix's string;
+  // with each string's length known it is written backwards into place.
+  uint16_t aPrefix[4096];
+  uint8_t aSuffix[4096];
+  uint16_t aLength[4096];
   for (int i = 0; i < kClear; ++i) {
     aPrefix[i] = 0xFFFF;
     aSuffix[i] = static_cast<uint8_t>(i);
+    aLength[i] = 1;
   }
   int iCodeSize = iMinCodeSize + 1;
   int iNext = kClear + 2;
@@ -53,6 +58,8 @@ bool DecodeLzw(GifReader& r, int iMinCodeSize, std::vector<uint8_t>& vIndices, s
   uint32_t uBits = 0;
   int cBits = 0;
   size_t iByte = 0;
+  const size_t kcbData = vData.size();
+  const uint8_t* const kpData = vData.data();
   // Written through an index into a buffer of the image's size, cut to what was decoded.
   vIndices.resize(cPixels);
   uint8_t* const pOut = vIndices.data();
@@ -61,10 +68,29 @@ bool DecodeLzw(GifReader& r, int iMinCodeSize, std::vector<uint8_t>& vIndices, s
     vIndices.resize(cOut);
     return fOk && cOut > 0;
   };
+  // The string of a code at cOut, its last byte given apart (or none: -1);
+  // bytes past the image are left out. Answers its first byte.
+  auto Emit = [&](int iCode, int iLast) {
+    const size_t kcLength = size_t(aLength[iCode]) + (iLast >= 0 ? 1 : 0);
+    size_t iAt = cOut + kcLength - 1;
+    if (iLast >= 0) {
+      if (iAt < cPixels) pOut[iAt] = static_cast<uint8_t>(iLast);
+      --iAt;
+    }
+    int iWalk = iCode;
+    while (iWalk >= kClear) {
+      if (iAt < cPixels) pOut[iAt] = aSuffix[iWalk];
+      --iAt;
+      iWalk = aPrefix[iWalk];
+    }
+    if (iAt < cPixels) pOut[iAt] = static_cast<uint8_t>(iWalk);
+    cOut = std::min(cOut + kcLength, cPixels);
+    return static_cast<uint8_t>(iWalk);
+  };
   while (cOut < cPixels) {
     while (cBits < iCodeSize) {
-      if (iByte >= vData.size()) return Finish(true);
-      uBits |= uint32_t(vData[iByte++]) << cBits;
+      if (iByte >= kcbData) return Finish(true);
+      uBits |= uint32_t(kpData[iByte++]) << cBits;
       cBits += 8;
     }
     const int iCode = static_cast<int>(uBits & ((1u << iCodeSize) - 1));
@@ -84,24 +110,13 @@ bool DecodeLzw(GifReader& r, int iMinCodeSize, std::vector<uint8_t>& vIndices, s
       iPrevious = iCode;
       continue;
     }
-    int iWalk = iCode;
-    size_t cStack = 0;
-    if (iCode >= iNext) {
-      if (iCode != iNext) return Finish(false);
-      aStack[cStack++] = bFirst;
-      iWalk = iPrevious;
-    }
-    while (iWalk >= kClear) {
-      if (cStack >= 4096) return Finish(false);
-      aStack[cStack++] = aSuffix[iWalk];
-      iWalk = aPrefix[iWalk];
-    }
-    aStack[cStack++] = static_cast<uint8_t>(iWalk);
-    bFirst = static_cast<uint8_t>(iWalk);
-    while (cStack > 0 && cOut < cPixels) pOut[cOut++] = aStack[--cStack];
+    if (iCode > iNext || (iCode == iNext && iNext >= 4096)) return Finish(false);
+    // A code not yet in the table is the previous string and its first byte.
+    bFirst = iCode == iNext ? Emit(iPrevious, bFirst) : Emit(iCode, -1);
     if (iNext < 4096) {
       aPrefix[iNext] = static_cast<uint16_t>(iPrevious);
       aSuffix[iNext] = bFirst;
+      aLength[iNext] = static_cast<uint16_t>(aLength[iPrevious] + 1);
       ++iNext;
       if (iNext == (1 << iCodeSize) && iCodeSize < 12) ++iCodeSize;
     }
@@ -173,19 +188,23 @@ bool DecodeGifFirstImage(const uint8_t* p, size_t cb, uint32_t& uWidth, uint32_t
   } else {
     for (uint32_t y = 0; y < h; ++y) vRowOf[y] = y;
   }
-  vArgb.assign(cPixels, 0);
+  // Each index's colour once: the transparent one clear, one past the table opaque black.
+  uint32_t aColour[256];
+  for (int k = 0; k < 256; ++k) {
+    if (k == iTransparent) {
+      aColour[k] = 0u;
+    } else if (pTable == nullptr || size_t(k) >= cTable) {
+      aColour[k] = 0xFF000000u;
+    } else {
+      const uint8_t* c = pTable + 3 * size_t(k);
+      aColour[k] = 0xFF000000u | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+    }
+  }
+  vArgb.resize(cPixels);
   for (uint32_t i = 0; i < h; ++i) {
     uint32_t* pRow = vArgb.data() + size_t(vRowOf[i]) * w;
     const uint8_t* pIn = vIndices.data() + size_t(i) * w;
-    for (uint32_t x = 0; x < w; ++x) {
-      const uint8_t k = pIn[x];
-      if (int(k) == iTransparent || pTable == nullptr || k >= cTable) {
-        pRow[x] = int(k) == iTransparent ? 0u : 0xFF000000u;
-        continue;
-      }
-      const uint8_t* c = pTable + 3 * size_t(k);
-      pRow[x] = 0xFF000000u | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
-    }
+    for (uint32_t x = 0; x < w; ++x) pRow[x] = aColour[pIn[x]];
   }
   uWidth = w;
   uHeight = h;

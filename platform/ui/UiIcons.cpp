@@ -75,17 +75,18 @@ bool IconPixelsOfBitmap(Gdiplus::Bitmap& rBitmap, plat::IconPixels& rPixels) {
     return false;
   rPixels.cx = static_cast<int>(data.Width);
   rPixels.cy = static_cast<int>(data.Height);
-  rPixels.vArgb.assign(size_t(rPixels.cx) * size_t(rPixels.cy), 0);
+  rPixels.vArgb.resize(size_t(rPixels.cx) * size_t(rPixels.cy));
   for (int y = 0; y < rPixels.cy; ++y) {
     const BYTE* pRow = static_cast<const BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride;
+    DWORD* pArgb = rPixels.vArgb.data() + size_t(y) * size_t(rPixels.cx);
+    // With alpha a row is the pixels as they are.
+    if (kfAlpha) {
+      std::memcpy(pArgb, pRow, size_t(rPixels.cx) * 4);
+      continue;
+    }
     for (int x = 0; x < rPixels.cx; ++x) {
-      DWORD& rArgb = rPixels.vArgb[size_t(y) * size_t(rPixels.cx) + size_t(x)];
-      if (kfAlpha) {
-        std::memcpy(&rArgb, pRow + 4 * x, 4);
-      } else {
-        const BYTE* p = pRow + 3 * x;  // blue, green, red
-        rArgb = 0xFF000000u | DWORD(p[2]) << 16 | DWORD(p[1]) << 8 | p[0];
-      }
+      const BYTE* p = pRow + 3 * x;  // blue, green, red
+      pArgb[x] = 0xFF000000u | DWORD(p[2]) << 16 | DWORD(p[1]) << 8 | p[0];
     }
   }
   rBitmap.UnlockBits(&data);
@@ -187,11 +188,25 @@ bool plat::BlendPixels(HDC hdc, int x, int y, int cx, int cy, const IconPixels& 
   HGDIOBJ hOld = SelectObject(hdcWork, hbm);
   BitBlt(hdcWork, 0, 0, cx, cy, hdc, x, y, SRCCOPY);
   DWORD* pdw = static_cast<DWORD*>(pvBits);
+  // The source column of each destination column, worked out once.
+  std::vector<size_t> vColumn(static_cast<size_t>(cx));
+  for (int i = 0; i < cx; ++i) vColumn[size_t(i)] = size_t(i * krPixels.cx / cx);
   for (int j = 0; j < cy; ++j) {
+    const DWORD* kpSourceRow = krPixels.vArgb.data() + size_t(j * krPixels.cy / cy) * size_t(krPixels.cx);
+    DWORD* pRow = pdw + size_t(j) * size_t(cx);
     for (int i = 0; i < cx; ++i) {
-      const DWORD s = krPixels.vArgb[size_t(j * krPixels.cy / cy) * size_t(krPixels.cx) + size_t(i * krPixels.cx / cx)];
+      const DWORD s = kpSourceRow[vColumn[size_t(i)]];
       const DWORD a = s >> 24;
-      DWORD& d = pdw[size_t(j) * size_t(cx) + size_t(i)];
+      DWORD& d = pRow[i];
+      // Opaque and clear pixels need no arithmetic: the mix gives the same.
+      if (a == 0xFFu) {
+        d = s & 0xFFFFFFu;
+        continue;
+      }
+      if (a == 0) {
+        d &= 0xFFFFFFu;
+        continue;
+      }
       auto mix = [&](int shift) { return ((s >> shift & 0xFFu) * a + (d >> shift & 0xFFu) * (255u - a)) / 255u; };
       d = mix(16) << 16 | mix(8) << 8 | mix(0);
     }

@@ -120,6 +120,40 @@ TEST(GdiGifDecoderTest, ImagesDecodeToTheirPalettesColours) {
   }
 }
 
+// One colour throughout makes every new code the one being defined (the
+// previous string and its own first byte); a stream that holds more pixels
+// than the image is cut at the image's end.
+TEST(GdiGifDecoderTest, SelfReferringCodesAndOverlongDataDecode) {
+  struct Case {
+    const char* pszName;
+    int cx, cy;       // the image
+    int cEncodedRows;  // rows in the data
+    bool fUniform;
+  } const kCases[] = {
+      {"one colour", 120, 90, 90, true},
+      {"one colour, more data than image", 50, 20, 60, true},
+      {"a pattern, more data than image", 64, 10, 64, false},
+  };
+  for (const Case& kc : kCases) {
+    SCOPED_TRACE(kc.pszName);
+    std::vector<uint8_t> vRows(size_t(kc.cx) * kc.cEncodedRows);
+    for (size_t i = 0; i < vRows.size(); ++i) vRows[i] = kc.fUniform ? 3 : uint8_t((i * 5 + i / 7) % 4);
+    std::vector<uint8_t> kv = GifOfIndices(kc.cx, kc.cEncodedRows, 2, vRows, false, -1);
+    // The image descriptor claims fewer rows than the data holds.
+    kv[13 + 12 + 7] = uint8_t(kc.cy);
+    kv[13 + 12 + 8] = uint8_t(kc.cy >> 8);
+    uint32_t w = 0, h = 0;
+    std::vector<uint32_t> vArgb;
+    ASSERT_TRUE(plat::gdi::DecodeGifFirstImage(kv.data(), kv.size(), w, h, vArgb));
+    ASSERT_EQ(h, uint32_t(kc.cy));
+    ASSERT_EQ(vArgb.size(), size_t(kc.cx) * kc.cy);
+    size_t cWrong = 0;
+    for (size_t i = 0; i < vArgb.size(); ++i)
+      if (vArgb[i] != GifTestColour(vRows[i])) ++cWrong;
+    EXPECT_EQ(cWrong, 0u);
+  }
+}
+
 TEST(GdiGifDecoderTest, DamagedBytesAreRefused) {
   std::vector<uint8_t> vRows(64, 1);
   const std::vector<uint8_t> kGood = GifOfIndices(8, 8, 2, vRows, false, -1);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <vector>
 
 #include "Gdi.h"
 #include "GdiDeviceCaps.h"
+#include "GdiPaths.h"
 #include "GdiPens.h"
+#include "OrdanUtilities.h"
+#include "PlatformPath.h"
+#include "TextResourceLoader.h"
 #include "UIServices.h"
 #include "UIWatermarkPreviewImageControl.h"
 #include "UiMouseTracking.h"
@@ -132,6 +137,79 @@ TEST(UIWatermarkPreviewImageControlTest, MouseMessagesReachTheParentWithTheCurso
     EXPECT_EQ(WatermarkParentMessages()[0].uMsg, kc.uPrivate);
     EXPECT_EQ(WatermarkParentMessages()[0].lParam, klPos);
   }
+  DestroyWindow(hParent);
+}
+
+// Right to left the preview is stretched with a negative width: the picture
+// lies mirrored to the left of the origin, which a mirrored window shows
+// the right way round. The viewport here puts that span on the bitmap.
+TEST(UIWatermarkPreviewImageControlTest, RightToLeftThePreviewIsStretchedMirrored) {
+  UIServices oServices;
+  HWND hParent = MakeWatermarkParent();
+  UIWatermarkPreviewImageControl oPreview(hParent, 412, oServices, nullptr, POINT{10, 10}, SIZE{60, 80}, true, 0);
+  ASSERT_NE(oPreview.getHwnd(), nullptr);
+  RECT rcWindow{};
+  GetWindowRect(oPreview.getHwnd(), &rcWindow);
+  const int kcx = rcWindow.right - rcWindow.left, kcy = rcWindow.bottom - rcWindow.top;
+  ASSERT_GT(kcx, 40);
+  oPreview.setPageSize(2159, 2794);
+  CXString csEnglish;
+  csEnglish.Format(u"%sOrdan\\Language Data\\V5.0\\en-us\\textpack.dll", OrdanUtilities::getModulePath().GetLpcwstr());
+  const CXString csHebrew(u"C:\\OrdanData\\Language Data\\he\\textpack.dll");
+  const std::filesystem::path kTarget(plat::ToHostPath(csHebrew.GetLpcwstr()));
+  std::filesystem::create_directories(kTarget.parent_path());
+  std::filesystem::copy_file(plat::ToHostPath(csEnglish.GetLpcwstr()), kTarget,
+                             std::filesystem::copy_options::overwrite_existing);
+  HDC hdcScreen = GetDC(nullptr);
+  const COLORREF kcrFace = GetSysColor(COLOR_3DFACE), kcrShadow = GetSysColor(COLOR_BTNSHADOW);
+  ASSERT_NE(kcrFace, kcrShadow);
+  const int kyMiddle = kcy / 2;
+  for (bool fRightToLeft : {false, true}) {
+    SCOPED_TRACE(fRightToLeft);
+    if (fRightToLeft) {
+      ASSERT_TRUE(TextResourceLoader::Initialize(csHebrew, true));
+    }
+    ASSERT_EQ(TextResourceLoader::IsRightToLeftLanguage(), fRightToLeft);
+    HDC hdc = CreateCompatibleDC(hdcScreen);
+    HBITMAP hbm = CreateBitmap(kcx, kcy, 1, 32, nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, hbm);
+    const RECT krcAll{0, 0, kcx, kcy};
+    HBRUSH hBlack = CreateSolidBrush(RGB(0, 0, 0));
+    FillRect(hdc, &krcAll, hBlack);
+    DeleteObject(hBlack);
+    if (fRightToLeft) SetViewportOrgEx(hdc, kcx, 0, nullptr);
+    WatermarkParentMessages().clear();
+    oPreview.draw(oPreview.getHwnd(), hdc);
+    EXPECT_EQ(WatermarkParentMessages().size(), 2u);
+    SetViewportOrgEx(hdc, 0, 0, nullptr);
+    // Left to right the page's shadow is at the right edge and the face
+    // colour in the top right corner beside it; mirrored on the left.
+    const int kxShadow = fRightToLeft ? 0 : kcx - 1, kxPage = fRightToLeft ? kcx - 1 : 0;
+    EXPECT_EQ(GetPixel(hdc, kxShadow, kyMiddle), kcrShadow);
+    EXPECT_EQ(GetPixel(hdc, kxShadow, 0), kcrFace);
+    EXPECT_EQ(GetPixel(hdc, kxPage, kyMiddle), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(hdc, kcx / 2, kyMiddle), RGB(255, 255, 255));
+    SelectObject(hdc, hOld);
+    DeleteObject(hbm);
+    DeleteDC(hdc);
+  }
+  // Without the viewport the mirrored picture lies left of the origin: the
+  // surface itself stays as it was.
+  HDC hdc = CreateCompatibleDC(hdcScreen);
+  HBITMAP hbm = CreateBitmap(kcx, kcy, 1, 32, nullptr);
+  HGDIOBJ hOld = SelectObject(hdc, hbm);
+  const RECT krcAll{0, 0, kcx, kcy};
+  HBRUSH hBlack = CreateSolidBrush(RGB(0, 0, 0));
+  FillRect(hdc, &krcAll, hBlack);
+  DeleteObject(hBlack);
+  oPreview.draw(oPreview.getHwnd(), hdc);
+  EXPECT_EQ(GetPixel(hdc, kcx / 2, kyMiddle), RGB(0, 0, 0));
+  SelectObject(hdc, hOld);
+  DeleteObject(hbm);
+  DeleteDC(hdc);
+  ReleaseDC(nullptr, hdcScreen);
+  TextResourceLoader::ForgetThreadsForTesting();
+  TextResourceLoader::InitializeEnglishFromCurrentModulePath();
   DestroyWindow(hParent);
 }
 

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
+#include <fstream>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,15 +18,19 @@
 #include "ByteBuffer.h"
 #include "BytesFeatureRef.h"
 #include "DialogRobot.h"
+#include "Identity.h"
 #include "MessageBoxPresenter.h"
+#include "MiscRoutines.h"
 #include "NetworkInterfaces.h"
 #include "PanelkitTestModel.h"
+#include "ProductData.h"
 #include "PlatformFiles.h"
 #include "PlatformPath.h"
 #include "PlatformProcess.h"
 #include "PlatformProcessLaunch.h"
 #include "RecordedReports.h"
 #include "StringFeatureRef.h"
+#include "TestPrinter.h"
 #include "TextResourceLoader.h"
 #include "UIData.h"
 #include "UIDataDrivenStringGenerator.h"
@@ -38,6 +45,13 @@
 #include "UIMessageManager.h"
 #include "UIMolecule.h"
 #include "UIPopupDialog.h"
+#include "EventNotification.h"
+#include "UIDescriptors.h"
+#include "PropertySheets.h"
+#include "UIEntryDefinitionRecords.h"
+#include "UIEditMolecule.h"
+#include "UIPopupTabManager.h"
+#include "UITab.h"
 #include "UIPopupLauncher.h"
 #include "UIServices.h"
 #include "UiFileDialogs.h"
@@ -88,6 +102,7 @@ class RuleSource : public DataSource {
   std::function<void(ListOfFeaturesRef&)> m_fnMore;
 };
 
+constexpr int32_t kFeatPrinter = 255;
 constexpr int32_t kConnection = 421, kFamily = 285, kSendTicket = 58, kPrintWithPasscode = 2156, kMode = 797;
 constexpr int32_t kWatermark = 155, kSavedSettings = 220, kAdminOverride = 487, kAdminLocation = 488;
 
@@ -448,6 +463,49 @@ TEST(UIPopupLauncherTest, OkKeepsWhatTheDialogChangedAndCancelOrTheCloseBoxUndoe
     EXPECT_EQ(oFixture.Events().Count(21019) - iBefore, k.iChangedEvents);
     EXPECT_EQ(oLaunch.Current(), nullptr) << "the dialog's handler is gone";
   }
+}
+
+// A pop-up property sheet runs in a group transaction: OK keeps what was
+// changed meanwhile and sends 21118, Cancel undoes it and sends 21119.
+TEST(UIPopupLauncherTest, APopupSheetKeepsOrUndoesWhatChangedAndSaysHowItEnded) {
+  struct Case {
+    int32_t iSheet;
+    const char16_t* pszCaption;
+    int iEnd;
+  } const kaCases[] = {
+      {28, u"Special Pages", IDOK},       {29, u"Edit Special Pages", IDCANCEL}, {30, u"Edit Special Pages", IDOK},
+      {35, u"Fax", IDCANCEL},             {28, u"Special Pages", IDCANCEL},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(testing::Message() << k.iSheet << " " << k.iEnd);
+    UiModelFixture oFixture;
+    DataModelManager& roModel = oFixture.Build();
+    roModel.RecordTransactions();
+    LauncherFixture oLaunch(oFixture, roModel);
+    plat::DialogRobot robot;
+    std::u16string strCaption;
+    int iSheets = 0;
+    robot.OnDialogShown([&](HWND hSheet, UINT uTemplate) {
+      if (uTemplate != 0) return;
+      ++iSheets;
+      strCaption = robot.Text(hSheet);
+      roModel.GetStringFeature(SettingIdentifier(F(paneltest::kJobName))).SetValue(CXString(u"changed"));
+      SendMessageW(hSheet, WM_COMMAND, MAKEWPARAM(k.iEnd, BN_CLICKED), 0);
+    });
+    const bool kfOk = oLaunch.Launcher().launchPropertySheet(k.iSheet, roModel.GetFeatures(), nullptr, nullptr);
+    EXPECT_EQ(iSheets, 1);
+    EXPECT_EQ(strCaption, k.pszCaption);
+    EXPECT_EQ(kfOk, k.iEnd == IDOK);
+    EXPECT_EQ(recordedreports::Str(JobName(roModel)) == u"changed", k.iEnd == IDOK);
+    EXPECT_EQ(oFixture.Events().Count(21118), k.iEnd == IDOK ? 1 : 0);
+    EXPECT_EQ(oFixture.Events().Count(21119), k.iEnd == IDOK ? 0 : 1);
+  }
+  // A sheet without a record opens nothing.
+  UiModelFixture oFixture;
+  DataModelManager& roModel = oFixture.Build();
+  LauncherFixture oLaunch(oFixture, roModel);
+  EXPECT_FALSE(oLaunch.Launcher().launchPropertySheet(31, roModel.GetFeatures(), nullptr, nullptr));
+  EXPECT_EQ(oFixture.Events().Count(21119), 0);
 }
 
 // A pop-up dialog takes the size of its content: the flow's lowest molecule
@@ -944,6 +1002,88 @@ TEST(UINamedPaperSummaryDialogTest, EveryWayOutWritesTheUserPapersAndEndsAsOk) {
   }
 }
 
+// The launcher finds the named-paper dialogs in the document modes'
+// definition and makes each its own class: the summaries end as OK however
+// they are left, the new-or-edit dialogs guard the name typed into their
+// name entry at OK.
+TEST(UINamedPaperDialogTest, TheLauncherOpensEachNamedPaperDialogFromItsDefinition) {
+  struct Case {
+    int32_t iDialog;
+    const char16_t* pszCaption;
+    bool fSummary;
+  } const kCases[] = {
+      {50, u"Named Papers", true},      {334, u"Paper Catalog", true},     {52, u"New Paper", false},
+      {53, u"Edit Paper", false},       {54, u"Copy Paper", false},        {335, u"New Catalog Paper", false},
+      {336, u"Edit Catalog Paper", false}, {337, u"Copy Catalog Paper", false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.iDialog);
+    UiModelFixture oFixture(paneltest::kAppDefaults, {NPV::kUserPaperCol, kPaperName, kNewName, NPV::kMedia});
+    UserPaperSource oPapers;
+    DataModelManager& roModel = oFixture.Build({&oPapers});
+    AddUserPaper(roModel, 0, u"alpha");
+    NamedPaperServices& roServices = roModel.GetNamedPaperServices();
+    LauncherFixture oLaunch(oFixture, roModel);
+    UINamedPaperDialogParameters oParameters;
+    oParameters.fEdit = k.iDialog == 53 || k.iDialog == 336;
+    // The new-or-edit dialog: the name of the user paper first (the replace
+    // question, declined: the dialog stays), then a new one.
+    plat::DialogRobot robot;
+    std::u16string strCaption;
+    bool fRightClass = false;
+    int iQuestions = 0, iOks = 0, iEdits = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      UIPopupDialog* pDialog = oLaunch.Current();
+      if (robot.Text(hDlg) == u"Replace Paper") {
+        ++iQuestions;
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return;
+      }
+      strCaption = robot.Text(hDlg);
+      fRightClass = k.fSummary ? dynamic_cast<UINamedPaperSummaryDialog*>(pDialog) != nullptr
+                               : dynamic_cast<UINamedPaperDialog*>(pDialog) != nullptr;
+      if (k.fSummary) {
+        SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      } else {
+        // The name is typed into the dialog's name entry.
+        std::vector<HWND> vEdits;
+        EnumChildWindows(
+            hDlg,
+            [](HWND h, LPARAM l) -> BOOL {
+              WCHAR sz[16] = {};
+              GetClassNameW(h, sz, 16);
+              if (std::u16string(sz) == u"Edit") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&vEdits));
+        iEdits = int(vEdits.size());
+        for (const char16_t* psz : {u"alpha", u"gamma"}) {
+          if (vEdits.size() != 1u) break;
+          SetWindowTextW(vEdits[0], psz);
+          SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+          ++iOks;
+          if (!IsWindowVisible(hDlg)) break;
+        }
+      }
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, 0);
+    });
+    const bool kfOk = oLaunch.Launcher().doLaunchDialog(k.iDialog, roModel.GetFeatures(), nullptr,
+                                                        k.fSummary ? nullptr : &oParameters);
+    EXPECT_EQ(strCaption, k.pszCaption);
+    EXPECT_TRUE(fRightClass);
+    EXPECT_TRUE(kfOk) << "a summary's Cancel ends as OK; the new name is kept";
+    if (!k.fSummary) {
+      EXPECT_EQ(iEdits, 1) << "the name entry";
+      EXPECT_EQ(iQuestions, 1);
+      EXPECT_EQ(iOks, 2);
+      ValueId oName;
+      roModel.GetOptionFeature(SettingIdentifier(F(kPaperName))).GetValue(oName, DM::E_UNSUPPORTED_OK);
+      EXPECT_EQ(recordedreports::Str(oName.GetDisplayString()), u"gamma");
+    }
+    EXPECT_NE(roServices.FindUserDefinedPaper(PaperName(u"alpha")), nullptr);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -1124,6 +1264,288 @@ TEST(UIPopupLauncherFaxTest, ARejectedPasscodeBringsTheDialogBackUntilTheDeviceA
   }
 }
 
+// The passcode is typed into dialog 301's edit, masked; what was typed is
+// what the device is asked.
+TEST(UIPopupLauncherFaxTest, ThePasscodeTypedIntoTheDialogIsTheOneTheDeviceChecks) {
+  struct Case {
+    const char* pszName;
+    std::vector<const char16_t*> vpszTyped;  // per dialog; null: Cancel
+    bool fExpected;
+  } const kaCases[] = {
+      {"typed right", {u"2468"}, true},
+      {"typed wrong, then right", {u"2460", u"2468"}, true},
+      {"typed wrong, then Cancel", {u"13", nullptr}, false},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    MappedProduct oProduct(u"DEVICEADDRESSBOOK=yes;");
+    FaxSource oSource(true, kFaxPasscodeEnable);
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    LauncherFixture oLaunch(oFixture, roModel, &oProduct.Product());
+    const plat::SimulatedDeviceService koDevice{true, true, u"2468"};
+    plat::SetSimulatedDeviceServiceForTesting(u"", &koDevice);
+    plat::DialogRobot robot;
+    size_t nShown = 0;
+    std::vector<HWND> vEdits;
+    std::vector<bool> vMasked;
+    robot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+      if (uTemplate != 101) return;
+      const char16_t* psz = nShown < k.vpszTyped.size() ? k.vpszTyped[nShown] : nullptr;
+      ++nShown;
+      vEdits.clear();
+      EnumChildWindows(
+          hDlg,
+          [](HWND h, LPARAM l) -> BOOL {
+            WCHAR sz[16] = {};
+            GetClassNameW(h, sz, 16);
+            if (std::u16string(sz) == u"Edit") reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&vEdits));
+      if (vEdits.size() != 1u) {
+        EndDialog(hDlg, 0);
+        return;
+      }
+      vMasked.push_back((GetWindowLongW(vEdits[0], GWL_STYLE) & ES_PASSWORD) != 0);
+      // Before a Cancel something is typed too: it must not stay.
+      SetWindowTextW(vEdits[0], psz != nullptr ? psz : u"9999");
+      SendMessageW(vEdits[0], WM_KILLFOCUS, 0, 0);
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(psz != nullptr ? IDOK : IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, psz != nullptr ? 1 : 0);
+    });
+    EXPECT_EQ(oLaunch.Launcher().runFaxPreCheck(nullptr), k.fExpected);
+    EXPECT_EQ(nShown, k.vpszTyped.size());
+    EXPECT_EQ(vEdits.size(), 1u) << "the dialog holds one edit";
+    EXPECT_EQ(std::count(vMasked.begin(), vMasked.end(), true), std::ptrdiff_t(nShown)) << "the passcode shows masked";
+    CXString csKept;
+    roModel.GetStringFeature(SettingIdentifier(F(kFaxPasscode))).GetValue(csKept, DM::E_UNSUPPORTED_OK);
+    // Each dialog runs in its own transaction: what was typed last with OK
+    // stays, a typing cancelled is undone.
+    std::u16string strLastOk;
+    for (const char16_t* psz : k.vpszTyped)
+      if (psz != nullptr) strLastOk = psz;
+    EXPECT_EQ(recordedreports::Str(csKept), strLastOk);
+    plat::ClearSimulatedDeviceServicesForTesting();
+  }
+}
+
+// The print-time sheet of a fax job runs the fax pre-check first: a
+// cancelled passcode dialog shows no sheet; without a passcode to ask the
+// sheet itself shows.
+TEST(UIManagerRunTest, ThePrintTimeSheetShowsOnlyAfterTheFaxPreCheck) {
+  struct Case {
+    const char* pszName;
+    bool fPassword;
+    int iPasscodeDialogs, iSheets;
+  } const kaCases[] = {
+      {"the passcode dialog cancelled: no sheet", true, 1, 0},
+      {"no passcode to ask: the sheet", false, 0, 1},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    UiModelFixture oFixture;
+    MappedProduct oProduct(u"DEVICEADDRESSBOOK=yes;");
+    auto apoManager = std::make_unique<UIManager>(oProduct.Product(), nullptr, UIMODE_PRINT_TIME_SHEET, 0,
+                                                  WORKFLOW_DEFAULT, Application::APP_DEFAULTS_CONTEXT);
+    std::vector<DataSource*> v;
+    apoManager->addDataSources(v);
+    FaxSource oSource(k.fPassword, kFaxPasscodeEnable);
+    v.push_back(&oSource);
+    DataModelManager& roModel = oFixture.Build(v);
+    plat::DialogRobot robot;
+    int iPasscodeDialogs = 0, iSheets = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT uTemplate) {
+      if (uTemplate == 101) ++iPasscodeDialogs;
+      if (uTemplate == 0) ++iSheets;
+      if (uTemplate != 101 && uTemplate != 0) return;  // an activity indicator
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg) && uTemplate == 101) EndDialog(hDlg, 0);
+    });
+    EXPECT_FALSE(apoManager->runAsPropertySheet(roModel, oFixture.Loader(), nullptr));
+    EXPECT_EQ(iPasscodeDialogs, k.iPasscodeDialogs);
+    EXPECT_EQ(iSheets, k.iSheets);
+    apoManager->releaseInterface();
+    apoManager.reset();
+  }
+}
+
+// A pop-up sheet's OK is disabled while a tab holds an invalid molecule
+// (a required job name left empty) and comes back when the model's
+// validation finds every tab valid; a tab of validation kind 3 never
+// disables it.
+TEST(UIPopupTabManagerTest, TheOkButtonFollowsTheValidityOfEveryTab) {
+  for (int32_t iValidation : {0, 3}) {
+    SCOPED_TRACE(iValidation);
+    UiModelFixture oFixture;
+    DataModelManager& roModel = oFixture.Build();
+    const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_REQUIRED, UITextField{0}, nullptr, UITextField{0}};
+    const UIControlRecord kaControls[] = {
+        UIControlRecord{9, static_cast<UIFeatureReference>(paneltest::kJobName), &koEdit}};
+    const UIMoleculeRecord kaMolecules[] = {UIMoleculeRecord{41, 0, 0, 1, 0, 0, 0, kaControls, 1, nullptr, 0, nullptr}};
+    const UIColumnRecord kaColumns[] = {UIColumnRecord{kaMolecules, 1}};
+    const UIContainerRecord koTab{901, reinterpret_cast<UITextField>(u"Required"), u"", 200, 100, 7, 7, iValidation,
+                                  kaColumns, 1, nullptr, 0, nullptr, 0, nullptr, 0};
+    const UIContainerData koTabData(&koTab);
+    UIServices oServices;
+    UIMessageManager oMessages;
+    UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
+    UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), &oStrings);
+    const HINSTANCE khInstance =
+        reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure)));
+    UIPopupTabManager oSheet(&oServices, &oMessages, khInstance, &roModel, &oStrings, &oFixture.Product(), &oEvents,
+                             UIMODE_DOCUMENT_PROPERTIES);
+    oMessages.addPrimaryHandler(&oSheet);
+    std::vector<HPROPSHEETPAGE> vPages(2, nullptr);
+    PROPSHEETHEADERW oHeader{};
+    oHeader.dwSize = PROPSHEETHEADERW_V2_SIZE;
+    oHeader.dwFlags = PSH_NOAPPLYNOW;
+    oHeader.hInstance = khInstance;
+    oHeader.phpage = vPages.data();
+    oHeader.nPages = static_cast<UINT>(oSheet.createPropertySheetPages(vPages.data(), {&koTabData}, roModel.GetFeatures(), nullptr));
+    oHeader.pszCaption = u"Sheet";
+    ASSERT_EQ(oHeader.nPages, 1u);
+    plat::DialogRobot robot;
+    std::vector<bool> vEnabled;
+    robot.OnDialogShown([&](HWND hSheet, UINT uTemplate) {
+      if (uTemplate != 0) return;
+      HWND hOk = GetDlgItem(hSheet, IDOK);
+      vEnabled.push_back(hOk != nullptr && IsWindowEnabled(hOk));
+      // Typed into the model: the edit follows, then the model validates.
+      roModel.GetStringFeature(SettingIdentifier(F(paneltest::kJobName))).SetValue(CXString(u"Report"));
+      oEvents.notifyDataModel(DM::EVENT_DRIVER_UI_VALIDATE, nullptr);
+      vEnabled.push_back(hOk != nullptr && IsWindowEnabled(hOk));
+      SendMessageW(hSheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    PropertySheetW(&oHeader);
+    oMessages.removeLastPrimaryHandler();
+    EXPECT_EQ(vEnabled, (std::vector<bool>{iValidation == 3, true}));
+  }
+}
+
+// A save job without a save location fails the data validator at every
+// PSN_APPLY of a pop-up sheet, except the one right after the model's
+// automatic colour event.
+TEST(UIPopupTabManagerTest, OneApplyAfterTheAutomaticColourSkipsTheValidator) {
+  constexpr int32_t kJobType = 36, kJobTypeSave = 7895, kJobTypePrint = 7890;
+  UiModelFixture oFixture;
+  RuleSource oSource({{kJobType, {kJobTypePrint, kJobTypeSave}}}, {}, {{kJobType, kJobTypeSave}});
+  DataModelManager& roModel = oFixture.Build({&oSource});
+  const UITextRecord koText{0, 0, 10, 0, reinterpret_cast<UITextField>(u"Apply"), 0, 0};
+  const UIControlRecord kaControls[] = {UIControlRecord{12, 1, &koText}};
+  const UIMoleculeRecord kaMolecules[] = {UIMoleculeRecord{16, 0, 0, 1, 0, 0, 0, kaControls, 1, nullptr, 0, nullptr}};
+  const UIColumnRecord kaColumns[] = {UIColumnRecord{kaMolecules, 1}};
+  const UIContainerRecord koTab{902, reinterpret_cast<UITextField>(u"Apply"), u"", 200, 100, 7, 7, 0, kaColumns, 1,
+                                nullptr, 0, nullptr, 0, nullptr, 0};
+  const UIContainerData koTabData(&koTab);
+  UIServices oServices;
+  UIMessageManager oMessages;
+  UIDataDrivenStringGenerator oStrings(&roModel, &oFixture.Loader(), &oFixture.Product());
+  UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), &oStrings);
+  const HINSTANCE khInstance =
+      reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure)));
+  UIPopupTabManager oSheet(&oServices, &oMessages, khInstance, &roModel, &oStrings, &oFixture.Product(), &oEvents,
+                           UIMODE_DOCUMENT_PROPERTIES);
+  oMessages.addPrimaryHandler(&oSheet);
+  std::vector<HPROPSHEETPAGE> vPages(2, nullptr);
+  PROPSHEETHEADERW oHeader{};
+  oHeader.dwSize = PROPSHEETHEADERW_V2_SIZE;
+  oHeader.dwFlags = PSH_NOAPPLYNOW;
+  oHeader.hInstance = khInstance;
+  oHeader.phpage = vPages.data();
+  oHeader.nPages = static_cast<UINT>(oSheet.createPropertySheetPages(vPages.data(), {&koTabData}, roModel.GetFeatures(), nullptr));
+  oHeader.pszCaption = u"Sheet";
+  plat::DialogRobot robot;
+  std::vector<LONG_PTR> vResults;
+  robot.OnDialogShown([&](HWND hSheet, UINT uTemplate) {
+    if (uTemplate != 0) return;
+    HWND hPage = oSheet.getTabs().empty() ? nullptr : oSheet.getTabs()[0]->getWindow();
+    auto Apply = [&] {
+      NMHDR oNotify{hSheet, 0, static_cast<UINT>(PSN_APPLY)};
+      SetWindowLongPtrW(hPage, DWLP_MSGRESULT, PSNRET_NOERROR);
+      SendMessageW(hPage, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&oNotify));
+      vResults.push_back(GetWindowLongPtrW(hPage, DWLP_MSGRESULT));
+    };
+    Apply();
+    roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_CUSTOM_AUTOMATIC_COLOR)));
+    Apply();
+    Apply();
+    SendMessageW(hSheet, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  });
+  PropertySheetW(&oHeader);
+  oMessages.removeLastPrimaryHandler();
+  EXPECT_EQ(vResults, (std::vector<LONG_PTR>{PSNRET_INVALID, PSNRET_NOERROR, PSNRET_INVALID}));
+}
+
+// A pop-up dialog hears the model's events for its own window: Restore
+// Defaults puts its settings back (marking it changed unless the default
+// saved settings are loaded), help opens its topic; when it opens it
+// reports its count of invalid molecules. Events for another window leave
+// it alone.
+TEST(UIPopupDialogTest, ItRestoresItsDefaultsOpensItsHelpAndReportsItsValidity) {
+  constexpr int32_t kHelpPath = 696;
+  for (bool fDefaultSettings : {false, true}) {
+    SCOPED_TRACE(fDefaultSettings);
+    UiModelFixture oFixture;
+    const std::filesystem::path kHelpFile(plat::ToHostPath(u"C:\\Help\\db_job_name.htm"));
+    std::filesystem::create_directories(kHelpFile.parent_path());
+    std::ofstream(kHelpFile) << "<html></html>";
+    RuleSource oSource(fDefaultSettings ? std::vector<RuleSource::Option>{{kSavedSettings, {7280}}}
+                                        : std::vector<RuleSource::Option>{},
+                       {kHelpPath},
+                       fDefaultSettings ? std::map<int32_t, int32_t>{{kSavedSettings, 7280}} : std::map<int32_t, int32_t>{},
+                       [](ListOfFeaturesRef& ro) {
+                         ro.GetStringFeature(FeatureId(F(kHelpPath))).SetValue(CXString(u"C:\\Help\\%s.htm"));
+                         ro.GetStringFeature(FeatureId(F(paneltest::kJobName))).SetValue(CXString(u"Untitled"));
+                       });
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    LauncherFixture oLaunch(oFixture, roModel);
+    const UIEditRecord koEdit{100, 11, 40, 0, UIEditMolecule::EDIT_OPT_REQUIRED, UITextField{0}, nullptr, UITextField{0}};
+    const UIControlRecord kaControls[] = {
+        UIControlRecord{9, static_cast<UIFeatureReference>(paneltest::kJobName), &koEdit}};
+    const UIMoleculeRecord kaMolecules[] = {UIMoleculeRecord{41, 0, 0, 1, 0, 0, 0, kaControls, 1, nullptr, 0, nullptr}};
+    const UIColumnRecord kaColumns[] = {UIColumnRecord{kaMolecules, 1}};
+    const UIContainerRecord koRecord{903, reinterpret_cast<UITextField>(u"Job Name"), u"db_job_name", 200, 60, 7, 7, 0,
+                                     kaColumns, 1, nullptr, 0, nullptr, 0, nullptr, 0};
+    const UIContainerData koData(&koRecord);
+    UIServices oServices;
+    UIPopupDialogParams oParams{&roModel, nullptr, roModel.GetFeatures(), &oFixture.Product(), &koData,
+                                &oLaunch.Events(), &oServices, nullptr, true, false, nullptr};
+    UIPopupDialog oDialog(oParams);
+    UIMessageManager oMessages;
+    oMessages.addDialogHandler(&oDialog);
+    const SettingIdentifier koJobName(F(paneltest::kJobName));
+    plat::TakeShellExecutions();
+    plat::DialogRobot robot;
+    std::u16string strAfterOther, strAfterDefault;
+    int iValidationUpdates = 0;
+    robot.OnDialogShown([&](HWND hDlg, UINT) {
+      iValidationUpdates = oFixture.Events().Count(21025);
+      roModel.GetStringFeature(koJobName).SetValue(CXString(u"Report"));
+      const HWND khOther = reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x4711));
+      roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_DEFAULT), khOther));
+      roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_HELP), khOther));
+      strAfterOther = recordedreports::Str(JobName(roModel));
+      roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_DEFAULT), hDlg));
+      roModel.ProcessEvent(EventNotification(EventId(DM::EVENT_DRIVER_UI_HELP), hDlg));
+      strAfterDefault = recordedreports::Str(JobName(roModel));
+      SendMessageW(hDlg, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0);
+      if (IsWindowVisible(hDlg)) EndDialog(hDlg, 1);
+    });
+    UIDialogProcedureParams oProcedure{&oMessages, 903};
+    DialogBoxParamW(reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(reinterpret_cast<const void*>(&DialogProcedure))),
+                    MAKEINTRESOURCEW(101), nullptr, DialogProcedure, reinterpret_cast<LPARAM>(&oProcedure));
+    oMessages.removeLastDialogHandler();
+    EXPECT_GE(iValidationUpdates, 1) << "the dialog told its validity when it opened";
+    EXPECT_EQ(strAfterOther, u"Report") << "another window's defaults are not this dialog's";
+    EXPECT_EQ(strAfterDefault, u"Untitled");
+    EXPECT_EQ(oDialog.isChanged(), !fDefaultSettings);
+    const std::vector<plat::ShellExecution> v = plat::TakeShellExecutions();
+    ASSERT_EQ(v.size(), 1u) << "help once, for this dialog only";
+    EXPECT_EQ(v[0].strFile, u"C:\\Help\\db_job_name.htm");
+  }
+}
+
 TEST(UIPopupLauncherTest, TheEnvelopeWarningShowsOnlyWhenTheProductAsksAndTheUserDidNotTurnItOff) {
   struct Case {
     const char* pszName;
@@ -1190,6 +1612,53 @@ TEST(UIEventProcessorActionsTest, WithoutAConnectedDeviceTheMonitorStartsNothing
   DestroyWindow(hParent);
 }
 
+// Connected with data, the monitor program of the printer's driver starts
+// with the printer name, "/s ", an empty argument and the device address;
+// no shell reads the line, so a quote or a command in the printer name
+// stays text. A recorder script stands in for the monitor.
+TEST(UIEventProcessorActionsTest, TheMonitorStartsWithThePrinterAndTheDeviceAddress) {
+  UiModelFixture oFixture;
+  const std::filesystem::path kpathMonitor(plat::ToHostPath(u"C:\\D\\mondesk.exe"));
+  const std::string kstrRecord = kpathMonitor.parent_path().string() + "/monitor-record.txt";
+  const std::string kstrPwned = kpathMonitor.parent_path().string() + "/pwned";
+  std::filesystem::create_directories(kpathMonitor.parent_path());
+  std::ofstream(kpathMonitor) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\" >> '" << kstrRecord
+                              << "'; done\necho >> '" << kstrRecord << "'\n";
+  std::filesystem::permissions(kpathMonitor, std::filesystem::perms::owner_all);
+  const std::u16string kstrPrinter =
+      u"Office \"2\" $(touch " + recordedreports::Str(CXString(kstrPwned.c_str())) + u")";
+  // An administrator installs the printer; the user starts the monitor.
+  plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
+  ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Monitor Test Driver", u"C:\\D\\core.dll", u"C:\\D\\mondesk.exe"));
+  HANDLE hPrinter = ordantest::AddTestPrinter(kstrPrinter.c_str(), u"LPT1:", u"Monitor Test Driver");
+  plat::Identity::SetProcess(plat::Identity::Account(u"tester", false));
+  ASSERT_NE(hPrinter, nullptr);
+  RuleSource oSource({{kConnection, {8200, 8201, 8202, 8203}}}, {kFeatPrinter, 257}, {{kConnection, 8202}},
+                     [&](ListOfFeaturesRef& ro) { ro.GetStringFeature(FeatureId(F(257))).SetValue(CXString(u"fe80::7")); });
+  DataModelManager& roModel = oFixture.Build({&oSource});
+  // The printer's name is a name value of its own, made at run time.
+  roModel.GetOptionFeature(SettingIdentifier(F(kFeatPrinter)))
+      .SetValue(ValueId::GetValueIdForStringValue(FeatureId(F(kFeatPrinter)), CXString(kstrPrinter.c_str())), true, false);
+  UIEventProcessor oEvents(nullptr, &roModel, &oFixture.Product(), nullptr);
+  BoxRecorder oBoxes;
+  // The monitor starts in the user's documents folder, which a user has.
+  CXString csDocuments;
+  ASSERT_TRUE(MiscRoutines().GetCSIDLPath(csDocuments, 5));
+  std::filesystem::create_directories(plat::ToHostPath(csDocuments.GetLpcwstr()));
+  EXPECT_TRUE(oEvents.launchTrackwell(nullptr, true));
+  std::string strRecord;
+  for (int i = 0; i < 400 && strRecord.find('\n') == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::ifstream in(kstrRecord);
+    strRecord.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_NE(strRecord.find('\n'), std::string::npos) << "the monitor was started";
+  EXPECT_EQ(strRecord, "[Office \"2\" $(touch " + kstrPwned + ")][/s ][][fe80::7]\n");
+  EXPECT_FALSE(std::filesystem::exists(kstrPwned));
+  EXPECT_TRUE(oBoxes.Boxes().empty());
+  ClosePrinter(hPrinter);
+}
+
 TEST(UIEventProcessorActionsTest, AnUpdateWithoutADeviceIdOnAnotherProductIsRefusedWithAWarning) {
   struct Case {
     const char* pszName;
@@ -1216,6 +1685,78 @@ TEST(UIEventProcessorActionsTest, AnUpdateWithoutADeviceIdOnAnotherProductIsRefu
     EXPECT_EQ(oBoxes.Boxes()[0].strCaption, TextOf(1177));
     EXPECT_EQ(oBoxes.Boxes()[0].uType & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
     EXPECT_EQ(oFixture.Events().Count(21194), 0) << "no port change without an update";
+  }
+}
+
+// With the device's id and a repository holding a newer pack of the
+// printer's product, the update installs it: text 2569, the port change
+// 21194 once. Without a newer pack nothing more is said or sent.
+TEST(UIEventProcessorActionsTest, AnInstalledUpdateIsReportedAndChangesThePort) {
+  const char16_t kszDevice[] = u"1.3.6.1.4.1.253.8.62.1.20.4.1.2.7";
+  for (bool fNewer : {true, false}) {
+    SCOPED_TRACE(fNewer);
+    UiModelFixture oFixture;
+    // An administrator installs the printer and the machine's repository.
+    plat::Identity::SetProcess(plat::Identity::Account(u"tester", true));
+    ASSERT_TRUE(ordantest::AddTestPrinterDriver(u"Ordan Driver", u"C:\\D\\xTSTQ06Z.gpd", u"C:\\D\\libtoolbase.so"));
+    HANDLE hPrinter = ordantest::AddTestPrinter(u"Update Printer", u"LPT1:");
+    ASSERT_NE(hPrinter, nullptr);
+    for (const auto& kr : {std::pair<const char16_t*, const char16_t*>{u"xInstallCompleted", u"yes"}, {u"xProdUID", u"TST"}}) {
+      const std::u16string kstr = kr.second;
+      ASSERT_EQ(0u, SetPrinterDataExW(hPrinter, u"PrinterDriverData", kr.first, REG_SZ,
+                                      reinterpret_cast<LPBYTE>(const_cast<char16_t*>(kstr.c_str())),
+                                      DWORD((kstr.size() + 1) * 2)));
+    }
+    const std::string kstrRepository = plat::ToHostPath(u"C:\\DcpRepository");
+    std::filesystem::create_directories(kstrRepository);
+    std::ofstream(kstrRepository + "/Ordan_Product_Mapping.xml")
+        << "<?xml version=\"1.0\"?><Mapping><Product productId=\"TST\"><SystemObjectId>1.3.6.1.4.1.253.8.62.1.20"
+           "</SystemObjectId></Product></Mapping>";
+    if (fNewer) {
+      // A pack as the maker builds it: V5.0/TST/DCPVersion.txt, by gcab.
+      const std::string kstrPack = kstrRepository + "/pack";
+      std::filesystem::create_directories(kstrPack + "/V5.0/TST");
+      std::ofstream(kstrPack + "/V5.0/TST/DCPVersion.txt") << "2.0.0.0";
+      const std::string kstrCommand = "cd '" + kstrPack + "' && gcab -c -z '" + kstrRepository +
+                                      "/TST_5.3_2.0.0.0.cab' V5.0/TST/DCPVersion.txt >/dev/null 2>&1";
+      ASSERT_EQ(0, std::system(kstrCommand.c_str()));
+      std::filesystem::remove_all(kstrPack);
+    }
+    HKEY hKey = nullptr;
+    ASSERT_EQ(0, RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Ordan\\PrinterDriver\\V5.0\\DeviceCompatibilityPack", 0,
+                                 nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr));
+    const std::u16string kstrRepositoryValue = u"C:\\DcpRepository";
+    RegSetValueExW(hKey, u"RepositoryUNCPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(kstrRepositoryValue.c_str()),
+                   DWORD((kstrRepositoryValue.size() + 1) * 2));
+    RegCloseKey(hKey);
+    plat::Identity::SetProcess(plat::Identity::Account(u"tester", false));
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ProductData::m_oProductMappings[CXString(u"Update Printer")].emplace_back(
+        CXString(u"Ordan Update Test"), CXString(u"FAMPATH=TST;DCPVERSION=1.0.0.0;"));
+    ProductData oProduct(hPrinter, CXString(u"Ordan Update Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+    ASSERT_TRUE(oProduct.IsValidated());
+    RuleSource oSource({}, {kSysObjId}, {},
+                       [&](ListOfFeaturesRef& ro) { ro.GetStringFeature(FeatureId(F(kSysObjId))).SetValue(CXString(kszDevice)); });
+    DataModelManager& roModel = oFixture.Build({&oSource});
+    UIEventProcessor oEvents(nullptr, &roModel, &oProduct, nullptr);
+    BoxRecorder oBoxes;
+    oEvents.displayDCPUpdate(nullptr);
+    if (fNewer) {
+      ASSERT_EQ(oBoxes.Boxes().size(), 1u);
+      EXPECT_EQ(oBoxes.Boxes()[0].strText, TextOf(2569));
+      EXPECT_EQ(oBoxes.Boxes()[0].strCaption, TextOf(1177));
+      EXPECT_EQ(oBoxes.Boxes()[0].uType & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+      std::ifstream in(plat::ToHostPath(oProduct.GetPublicDCPFolderPath(true).GetLpcwstr()) + "/TST/DCPVersion.txt");
+      const std::string kstrInstalled((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(kstrInstalled, "2.0.0.0");
+    } else {
+      EXPECT_TRUE(oBoxes.Boxes().empty());
+    }
+    EXPECT_EQ(oFixture.Events().Count(21194), fNewer ? 1 : 0);
+    ProductData::m_productMappings.clear();
+    ProductData::m_oProductMappings.clear();
+    ClosePrinter(hPrinter);
   }
 }
 

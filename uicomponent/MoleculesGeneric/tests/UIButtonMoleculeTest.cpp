@@ -289,6 +289,35 @@ TEST(UIButtonMoleculeTest, ABitmapButtonIsSizedByItsImagesAndItsLabel) {
   }
 }
 
+// The button that opens "save these settings" (325) is not made while the
+// device's saved settings may not be configured; other buttons do not ask.
+TEST(UIButtonMoleculeTest, TheSaveSettingsButtonExistsOnlyWhileTheDeviceAllowsConfiguringThem) {
+  constexpr int32_t kConfigureSavedSettings = 1062;
+  struct Case {
+    const char* pszName;
+    int64_t parameter;
+    bool fAllowed;
+    int iExpected;
+  } const kaCases[] = {
+      {"325, not allowed", 325, false, 0},
+      {"325, allowed", 325, true, 2},
+      {"another dialog, not allowed", 90, false, 2},
+  };
+  for (const Case& k : kaCases) {
+    SCOPED_TRACE(k.pszName);
+    PickOneFixture oFixture({kConfigureSavedSettings}, nullptr);
+    oFixture.model().GetBooleanFeature(SettingIdentifier(F(kConfigureSavedSettings))).SetValue(k.fAllowed);
+    UIBitmapButtonRecord oImages{0, 0, 16, 16};
+    oImages.iAction = 27;
+    oImages.parameter = k.parameter;
+    UIControlRecord aControls[1] = {UIControlRecord{15, 0, &oImages}};
+    const UIMoleculeRecord koMolecule{20, 0, 0, 0, 0, 0, 0, aControls, 1, nullptr, 0, nullptr};
+    const UIMoleculeData koData(&koMolecule);
+    UIBitmapButtonMolecule oButton(oFixture.init(koData));
+    EXPECT_EQ(oButton.needsToExist(), k.iExpected);
+  }
+}
+
 }  // namespace
 
 #include <fstream>
