@@ -4,6 +4,7 @@
 
 #include "ComInit.h"
 #include "HistoryDlg.h"
+#include "StatusDlg.h"
 #include "JobStatDlg.h"
 #include "OrdanDebugMsg.h"
 #include "PlatformFiles.h"
@@ -30,6 +31,7 @@ int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
   CoInitialize(nullptr);
   JobStatDlg::Register();
   HistoryDlg::Register();
+  StatusDlg::Register();
   {
     Master oMaster;
     if (oMaster.Initialize(pszCommandLine != nullptr ? pszCommandLine : u"")) {
