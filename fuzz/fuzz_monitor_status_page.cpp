@@ -54,18 +54,31 @@ const std::vector<std::u16string>& Keys() {
   return s_v;
 }
 
-// Every "var name = "...";" line of the page still closes its string at
-// the line's end.
-bool ScriptStringsClosed(const std::u16string& krstr) {
+std::vector<std::u16string> Lines(const std::u16string& krstr) {
+  std::vector<std::u16string> v;
   size_t iLine = 0;
-  while (iLine < krstr.size()) {
+  while (iLine <= krstr.size()) {
     size_t iEnd = krstr.find(u'\n', iLine);
     if (iEnd == std::u16string::npos) iEnd = krstr.size();
-    const std::u16string kstrLine = krstr.substr(iLine, iEnd - iLine);
+    v.push_back(krstr.substr(iLine, iEnd - iLine));
     iLine = iEnd + 1;
-    if (kstrLine.rfind(u"var ", 0) != 0) continue;
-    const size_t kQuote = kstrLine.find(u" = \"");
-    if (kQuote == std::u16string::npos) continue;
+  }
+  return v;
+}
+
+// The page keeps the template's lines (no value brings a line break), and
+// every "var name = "...";" line a value changed still closes its string at
+// the line's end, with no "<", control character or line separator inside.
+bool ScriptStringsClosed(const std::u16string& krstrPage) {
+  static const std::vector<std::u16string> s_vTemplate = Lines(Template());
+  const std::vector<std::u16string> kvPage = Lines(krstrPage);
+  if (kvPage.size() != s_vTemplate.size()) return false;
+  for (size_t n = 0; n < kvPage.size(); ++n) {
+    const std::u16string& kstrLine = kvPage[n];
+    if (kstrLine == s_vTemplate[n]) continue;
+    const size_t kQuote = s_vTemplate[n].find(u" = \"");
+    if (s_vTemplate[n].rfind(u"var ", 0) != 0 || kQuote == std::u16string::npos) return false;
+    if (kstrLine.compare(0, kQuote + 4, s_vTemplate[n], 0, kQuote + 4) != 0) return false;
     size_t i = kQuote + 4;
     for (; i < kstrLine.size(); ++i) {
       const char16_t c = kstrLine[i];

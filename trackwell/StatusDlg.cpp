@@ -384,7 +384,7 @@ bool StatusDlg::CreateHTMLStatusPage() {
   try {
     const ByteBuffer kbufOut = OrdanUtilities::UTF8_Encode(reinterpret_cast<LPCWSTR>(strText.c_str()), static_cast<DWORD>(strText.size()));
     SimpleFile oFile(kcsPage, SimpleFile::CEM_AS_STORED);
-    oFile.WriteTheFile(kbufOut, SimpleFile::FAA_MAKE_WRITABLE);
+    oFile.WriteTheFile(kbufOut, SimpleFile::FAA_LEAVE_ATTRIBUTES);
   } catch (const std::exception&) {
     return false;
   }
@@ -400,7 +400,7 @@ void StatusDlg::CreateHTMLNoStatusFound() {
   for (int iTry = 0; iTry < 2; ++iTry) {
     try {
       SimpleFile oFile(kcsPage, SimpleFile::CEM_AS_STORED);
-      oFile.WriteTheFile(buf, SimpleFile::FAA_MAKE_WRITABLE);
+      oFile.WriteTheFile(buf, SimpleFile::FAA_LEAVE_ATTRIBUTES);
       return;
     } catch (const std::exception&) {
       if (iTry == 0) MakePageFolder(kcsPage);

@@ -43,6 +43,11 @@
 #include "UiWindows.h"
 #include "ValueId.h"
 #include "XmllintJudge.h"
+#include "DevlinkPeers.h"
+#include "DialogRobot.h"
+#include "LoopbackHttpServer.h"
+#include "SnmpdPeer.h"
+#include "User.h"
 
 namespace {
 
@@ -561,6 +566,164 @@ TEST_F(StatusDlgTest, TheAlertPassOrdersFillsAndCutsTheAlerts) {
   EXPECT_EQ(apo->m_alerts.size(), 12u);
   EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_ALERT10TITLE>>").GetLpcwstr()), u"WJ");
   EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_ALERT11TITLE>>").GetLpcwstr()), u"(not set)");
+}
+
+// The device of the support links: its HTTP server, and its SNMP agent on
+// the UDP port of the same number.
+class StatusDlgDeviceTest : public StatusDlgTest {
+ protected:
+  void SetUp() override {
+    StatusDlgTest::SetUp();
+    User oUser(CXString(u"PrinterDriver"));
+    oUser.StoreUserDataStringInRegistry(CXString(u"Trackwell"), CXString(u"SupportSite"), false,
+                                        CXString(u"https://support.example"), false);
+    DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.10", m_oDevice.Port());
+    DevlinkPeers::MapAddressToLoopbackPort(u"192.0.2.20", m_oDevice.Port());
+    MakeProduct(u"P1X0", u"CONTROLLERFAMILY=W;");  // both support buttons
+  }
+  void TearDown() override {
+    DevlinkPeers::ClearMappings();
+    m_apoAgent.reset();
+    StatusDlgTest::TearDown();
+  }
+  bool StartAgent(const std::string& krstrMib) {
+    if (!ordantest::SnmpdPeer::Installed()) return false;
+    m_apoAgent = std::make_unique<ordantest::SnmpdPeer>();
+    return m_apoAgent->Start(krstrMib, m_oDevice.Port());
+  }
+  static std::string Elements(const std::string& krstrLink, const std::string& krstrModel) {
+    return "<GetPrinterElementsResponse><e>" +
+           (krstrLink.empty() ? std::string() : "<web-link-support>" + krstrLink + "</web-link-support>") +
+           "<printer-make-and-model>" + krstrModel + "</printer-make-and-model></e></GetPrinterElementsResponse>";
+  }
+  static std::vector<std::u16string> Opened() {
+    std::vector<std::u16string> v;
+    for (const plat::ShellExecution& kr : plat::TakeShellExecutions()) v.push_back(kr.strFile);
+    return v;
+  }
+  ordantest::LoopbackHttpServer m_oDevice;
+  std::unique_ptr<ordantest::SnmpdPeer> m_apoAgent;
+};
+
+TEST_F(StatusDlgDeviceTest, TheSupportButtonFollowsTheDevicesRedirectOrFallsBack) {
+  struct Case {
+    const char* pszName;
+    std::string strAnswer;  // of get-printer-attributes; empty: no answer (404)
+    std::string strRedirect;
+    const char16_t* pszOpened;  // null: nothing
+    bool fDialog;
+  };
+  const std::string kstrLink = "http://192.0.2.20/redirect";
+  const Case kCases[] = {
+      {"redirect", Elements(kstrLink, "Ordan Deskline 4550ABC"), "http://support.example/page?id=7",
+       u"http://support.example/page?id=7&loc=en-us", true},
+      {"redirect not a web address", Elements(kstrLink, "Ordan Deskline 4550ABC"), "file:///etc/passwd",
+       u"https://support.example/go/ma/go.asp?Model=Ordan%20Deskline%204550ABC&loc=en-us", true},
+      {"no link", Elements("", "Ordan Deskline Pro 4550 XL"), "",
+       u"https://support.example/go/ma/go.asp?Model=Ordan%20Deskline%20Pro&loc=en-us", false},
+      {"no answer", "", "", u"https://support.example/go/ma/go.asp?Model=Ordan%20Status%20Test&loc=en-us", false},
+      {"another answer", "<html>busy</html>", "", nullptr, false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    ordantest::LoopbackHttpServer::Answer oAnswer;
+    oAnswer.iStatus = k.strAnswer.empty() ? 404 : 200;
+    oAnswer.strBody = k.strAnswer;
+    m_oDevice.SetAnswer("/get-printer-attributes", oAnswer);
+    m_oDevice.SetBody("/redirect", k.strRedirect);
+    Opened();
+    UINT uShown = 0;
+    {
+      plat::DialogRobot oRobot;
+      oRobot.OnDialogShown([&uShown](HWND, UINT uTemplate) { uShown = uTemplate; });
+      auto apo = Page();
+      apo->HandleTabMessage(WM_COMMAND, 5106, 0);
+      EXPECT_TRUE(IsWindowEnabled(apo->m_hSupportButton));
+    }
+    EXPECT_EQ(uShown, k.fDialog ? 5111u : 0u);
+    const std::vector<std::u16string> kv = Opened();
+    if (k.pszOpened == nullptr) {
+      EXPECT_TRUE(kv.empty());
+    } else {
+      ASSERT_EQ(kv.size(), 1u);
+      EXPECT_EQ(kv[0], k.pszOpened);
+    }
+  }
+  const std::vector<ordantest::LoopbackHttpServer::Request> kvRequests = m_oDevice.Requests();
+  ASSERT_FALSE(kvRequests.empty());
+  EXPECT_NE(kvRequests[0].strQuery.find("requested-attributes=web-link-support"), std::string::npos);
+  EXPECT_NE(kvRequests[0].strQuery.find("document-format=application%2Foctet-stream"), std::string::npos);
+}
+
+TEST_F(StatusDlgDeviceTest, CancelOpensTheFallbackOnceAndTheLateWorkerNothing) {
+  m_oDevice.SetBody("/get-printer-attributes", Elements("http://192.0.2.20/redirect", "Ordan Deskline 4550ABC"));
+  ordantest::LoopbackHttpServer::Answer oLate;
+  oLate.strBody = "http://support.example/late";
+  oLate.iDelayMs = 800;
+  m_oDevice.SetAnswer("/redirect", oLate);
+  Opened();
+  {
+    plat::DialogRobot oRobot;
+    oRobot.OnDialogShown([&oRobot](HWND hDlg, UINT) { oRobot.Click(hDlg, IDCANCEL); });
+    auto apo = Page();
+    apo->SupportButtonPressed();
+    const std::vector<std::u16string> kvAtCancel = Opened();
+    ASSERT_EQ(kvAtCancel.size(), 1u);
+    EXPECT_EQ(kvAtCancel[0], u"https://support.example/go/ma/go.asp?Model=Ordan%20Deskline%204550ABC&loc=en-us");
+  }  // the page waits for its worker
+  EXPECT_TRUE(Opened().empty());
+}
+
+TEST_F(StatusDlgDeviceTest, TheTroubleshootingAddressCarriesSerialNumberCollectionTagModelAndLanguage) {
+  if (!StartAgent(".1.3.6.1.2.1.43.5.1.1.17.1 string SN12345\n")) ORDAN_PEER_MISSING("snmpd");
+  m_oDevice.SetBody("/get-printer-attributes", Elements("", "Ordan Deskline 4550ABC"));
+  struct Case {
+    const char* pszName;
+    std::string strRedirectPage;
+    const char16_t* pszExpected;
+  };
+  const Case kCases[] = {
+      {"tag with its serial number", "SerNum=SN12345&CollTag=CT-77&x=1",
+       u"https://support.example/go/ma/go.asp?SerNum=SN12345&CollTag=CT-77&Model=Deskline%204550&loc=en-us"},
+      {"serial number missing from the page", "SerNum=OTHER&CollTag=CT-77",
+       u"https://support.example/go/ma/go.asp?SerNum=SN12345&Model=Deskline%204550&loc=en-us"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oDevice.SetBody("/ordanRedirectURL.dhtml", k.strRedirectPage);
+    auto apo = Page();
+    EXPECT_EQ(std::u16string(apo->GetSupportURL().GetLpcwstr()), k.pszExpected);
+  }
+}
+
+TEST_F(StatusDlgDeviceTest, DeviceLinksOpenOnlyAsWebAddressesAndThePageIsNeverWrittenThroughALink) {
+  for (const auto& [pszLink, fOpens] : {std::pair{u"http://192.0.2.10/", true}, std::pair{u"HTTPS://192.0.2.10/x", true},
+                                        std::pair{u"file:///etc/passwd", false}, std::pair{u"C:\\Windows\\x.exe", false},
+                                        std::pair{u"", false}}) {
+    Fs().GetStringFeature(SkPath({u"web-link-system"})).SetValue(CXString(pszLink));
+    Opened();
+    auto apo = Page();
+    apo->HandleTabMessage(WM_COMMAND, 5107, 0);
+    EXPECT_EQ(Opened().size(), fOpens ? 1u : 0u) << Narrow(CXString(pszLink));
+  }
+  // A link planted at the page's place is replaced, its target (read-only)
+  // untouched.
+  MakeProduct(u"T1X0", u"");
+  auto apo = Page();
+  const std::filesystem::path koPage = plat::ToHostPath(apo->PagePath().GetLpcwstr());
+  const std::filesystem::path koTarget = koPage.parent_path() / "precious.txt";
+  std::filesystem::create_directories(koPage.parent_path());
+  std::ofstream(koTarget) << "keep";
+  std::filesystem::permissions(koTarget, std::filesystem::perms::owner_read);
+  std::filesystem::create_symlink(koTarget, koPage);
+  apo->RefreshTab();
+  EXPECT_FALSE(std::filesystem::is_symlink(koPage));
+  EXPECT_TRUE(std::filesystem::is_regular_file(koPage));
+  EXPECT_EQ(std::filesystem::status(koTarget).permissions(), std::filesystem::perms::owner_read);
+  std::ifstream oIn(koTarget);
+  std::string str;
+  oIn >> str;
+  EXPECT_EQ(str, "keep");
 }
 
 TEST(StatusDlgSupportTest, TheSupportLinkReplyGivesLinkModelAndFallback) {
