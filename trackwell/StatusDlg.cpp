@@ -10,6 +10,7 @@
 #include "DataModelManager.h"
 #include "FeatureId.h"
 #include "IntegerFeatureRef.h"
+#include "JobPageRows.h"
 #include "ListOfFeaturesRef.h"
 #include "ListOfValuesRef.h"
 #include "MediaHandler.h"
@@ -229,18 +230,7 @@ void StatusDlg::MakeButton(HWND& rhButton, int iControlId, UINT uText, int iIcon
   SendMessageW(rhButton, WM_SETFONT, static_cast<WPARAM>(SendMessageW(m_hTabCtrl, WM_GETFONT, 0, 0)), 0);
   HICON hIcon = LoadIconW(reinterpret_cast<HINSTANCE>(plat::GetModuleOfAddress(nullptr)), MAKEINTRESOURCEW(iIcon));
   if (hIcon != nullptr) SendMessageW(rhButton, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(hIcon));
-  CXString csText = SdText(uText), csTip;
-  TOOLINFOW oTool{};
-  MiscRoutines oRoutines;
-  if (oRoutines.FormatStringToFitControlSize(m_hTabCtrl, rhButton, csText, csTip, true, true, &oTool, false)) {
-    HWND hTip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                CW_USEDEFAULT, 10, 10, m_hTabCtrl, nullptr, nullptr, nullptr);
-    if (hTip != nullptr) {
-      SendMessageW(hTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&oTool));
-      SendMessageW(hTip, WM_USER + 24, 0, 200);  // TTM_SETMAXTIPWIDTH
-      m_vTooltips.push_back(hTip);
-    }
-  }
+  if (HWND hTip = jobpages::FitButtonLabel(m_hTabCtrl, rhButton, SdText(uText))) m_vTooltips.push_back(hTip);
   EnableWindow(rhButton, TRUE);
 }
 
