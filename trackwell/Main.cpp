@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ComInit.h"
+#include "DevlinkPeers.h"
 #include "HistoryDlg.h"
 #include "StatusDlg.h"
 #include "JobStatDlg.h"
@@ -29,6 +30,8 @@ int wWinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR pszCommandLine, int) {
     SetCurrentDirectoryW(strFolder.c_str());
   }
   CoInitialize(nullptr);
+  // A test that starts the monitor names its loopback device here.
+  DevlinkPeers::LoadMappingsFromEnvironment();
   JobStatDlg::Register();
   HistoryDlg::Register();
   StatusDlg::Register();
