@@ -6,6 +6,8 @@
 
 #include "DataModelManager.h"
 #include "DataSource.h"
+#include "DeviceInterface.h"
+#include "TestPrinter.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
@@ -80,7 +82,7 @@ struct DeviceJob {
 class TrackerJobChecksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_oRoot.Enter("trackerjobs", u"jobsuser", false));
+    ASSERT_TRUE(m_oRoot.Enter("trackerjobs", u"jobsuser", Administrator()));
     m_apoModel = std::make_unique<DataModelManager>(DataModelIds::DM_MODE_DOCUMENT, CXString(u"C:\\OrdanData"), m_oLoader,
                                                     nullptr, false, false);
     std::vector<DataSource*> v{&m_oSource};
@@ -88,6 +90,7 @@ class TrackerJobChecksTest : public ::testing::Test {
     m_oTracker.m_pDataModelManager = m_apoModel.get();
     m_csUser = User::GetUserNameW();
   }
+  virtual bool Administrator() const { return false; }
   void TearDown() override {
     m_oTracker.m_popupDlg.DiscardWindow();
     m_oTracker.m_pDataModelManager = nullptr;  // the test's
@@ -239,6 +242,48 @@ TEST_F(TrackerJobChecksTest, ACriticalAlertOutsideScanningIsAnnouncedForAWaiting
       EXPECT_EQ(m_oTracker.m_popupDlg.m_strMessage.Compare(k.pszMessage), 0);
     }
   }
+}
+
+// The device interface is asked every 5 seconds while a job is followed and
+// every 30 seconds once the last one has left.
+// A printer of the spooler for the device interface (added as an administrator).
+class TrackerDeviceIntervalTest : public TrackerJobChecksTest {
+ protected:
+  bool Administrator() const override { return true; }
+  void TearDown() override {
+    delete m_oTracker.m_pDeviceInterface;
+    m_oTracker.m_pDeviceInterface = nullptr;
+    if (m_hPrinter != nullptr) ClosePrinter(m_hPrinter);
+    TrackerJobChecksTest::TearDown();
+  }
+  HANDLE m_hPrinter = nullptr;
+};
+
+TEST_F(TrackerDeviceIntervalTest, TheDeviceIsAskedEveryFiveSecondsWhileAJobIsFollowedAndEveryThirtyAfter) {
+  m_hPrinter = ordantest::AddTestPrinter(u"Office Printer", u"LPT1:");
+  ASSERT_NE(m_hPrinter, nullptr);
+  CXString csPrinter(u"Office Printer"), csPort;
+  auto* pDevice = new DeviceInterface(csPrinter, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 3, &m_oLoaderProduct, nullptr,
+                                      CXString(u"public"), CXString(u"private"), false);
+  m_oTracker.m_pDeviceInterface = pDevice;  // the tracker's from here on
+  auto interval = [pDevice] {
+    const int ki = pDevice->SetRefreshInterval(1, 1);
+    pDevice->SetRefreshInterval(ki, ki);
+    return ki;
+  };
+  EXPECT_EQ(interval(), DeviceInterface::kiDefaultRefreshInterval);
+  SetJobs({{u"Report", nullptr, u"K1", u"5", {}}, {u"Memo", nullptr, u"K2", u"5", {}}});
+  m_oTracker.AddJobToTrack(CXString(u"Report"), CXString(u"\"K1\""), CXString(u"0"));
+  m_oTracker.AddJobToTrack(CXString(u"Memo"), CXString(u"K2"), CXString());
+  EXPECT_EQ(interval(), 5000);
+  SetJobs({{u"Report", nullptr, u"K1", u"9", {}}, {u"Memo", nullptr, u"K2", u"5", {}}});
+  m_oTracker.CheckJobsToTrack();
+  ASSERT_EQ(m_oTracker.m_jobsToTrack.size(), 1u);
+  EXPECT_EQ(interval(), 5000);  // one job still followed
+  SetJobs({{u"Report", nullptr, u"K1", u"9", {}}, {u"Memo", nullptr, u"K2", u"7", {}}});
+  m_oTracker.CheckJobsToTrack();
+  EXPECT_TRUE(m_oTracker.m_jobsToTrack.empty());
+  EXPECT_EQ(interval(), 30000);
 }
 
 }  // namespace
