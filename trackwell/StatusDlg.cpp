@@ -51,7 +51,7 @@ namespace {
 
 namespace SdDM = DataModelIds;
 
-constexpr int kiFeatSupportBranding = 830, kiFeatSupportLink = 829, kiFeatSystemLink = 828, kiFeatLocation = 907;
+constexpr int kiFeatSupportBranding = 830, kiFeatSupportLink = 829, kiFeatLocation = 907;
 constexpr int kiFeatConnection = 421, kiFeatColorants = 887, kiFeatColorant = 889, kiFeatColorantLevel = 891;
 constexpr int kiFeatTrays = 192, kiFeatTrayLevel = 195, kiFeatTrayStatus = 196, kiFeatTrayName = 710,
               kiFeatTrayPaperPath = 856, kiFeatEffective = 477, kiFeatMediaCol = 210, kiFeatSizeOption = 168,

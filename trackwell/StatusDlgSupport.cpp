@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr int kiSupportButton = 5106;
 constexpr UINT kuProgressTimer = 7;
 constexpr int kiProgressBar = 5112, kiProgressText = 5113;
 constexpr const char16_t* kpszSerialNumberOid = u"1.3.6.1.2.1.43.5.1.1.17.1";
