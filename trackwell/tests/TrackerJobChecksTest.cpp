@@ -8,6 +8,7 @@
 #include "DataSource.h"
 #include "DeviceInterface.h"
 #include "TestPrinter.h"
+#include "Registry.h"
 #include "FeatureId.h"
 #include "FeatureIdList.h"
 #include "FreshPlatformRoot.h"
@@ -284,6 +285,51 @@ TEST_F(TrackerDeviceIntervalTest, TheDeviceIsAskedEveryFiveSecondsWhileAJobIsFol
   m_oTracker.CheckJobsToTrack();
   EXPECT_TRUE(m_oTracker.m_jobsToTrack.empty());
   EXPECT_EQ(interval(), 30000);
+}
+
+// The data-service path: the device's job list is matched by the client's
+// job key (ignoring case), and its state and reasons give the pop-up.
+TEST_F(TrackerDeviceIntervalTest, TheDataServicePathMatchesTheJobKeyAndAnnouncesByStateAndReasons) {
+  m_hPrinter = ordantest::AddTestPrinter(u"Office Printer", u"LPT1:");
+  ASSERT_NE(m_hPrinter, nullptr);
+  const std::u16string kstrId = u"Q1T0";
+  SetPrinterDataExW(m_hPrinter, u"PrinterDriverData", u"xProdUID", REG_SZ,
+                    reinterpret_cast<LPBYTE>(const_cast<char16_t*>(kstrId.c_str())), DWORD((kstrId.size() + 1) * 2));
+  ProductData::m_productMappings.clear();
+  ProductData::m_oProductMappings.clear();
+  ProductData::m_oProductMappings[CXString(u"Office Printer")].emplace_back(CXString(u"Ordan Qlnk Test"),
+                                                                            CXString(u"FAMPATH=Q1T0;CONTROLLERFAMILY=H;Qlnk_SUPPORT=1;"));
+  m_oTracker.m_productData.Initialize(m_hPrinter, CXString(u"Ordan Qlnk Test"), ProductData::MT_MODEL_NAME_ONLY, CXString());
+  ASSERT_FALSE(m_oTracker.m_productData.GetInfo(CXString(u"Qlnk_SUPPORT")).IsBlank());
+  CXString csPrinter(u"Office Printer"), csPort;
+  m_oTracker.m_pDeviceInterface = new DeviceInterface(csPrinter, csPort, m_hPrinter, DeviceInterface::BIDI_DISABLED, 3,
+                                                      &m_oTracker.m_productData, nullptr, CXString(u"public"),
+                                                      CXString(u"private"), false);
+  struct Case {
+    const char* pszName;
+    std::vector<DeviceJob> vJobs;
+    size_t cLeft;
+    int iLayout;
+  };
+  const Case kCases[] = {
+      {"running", {{u"Other name", u"someone", u"K1", u"5", {}}}, 1, 0},
+      {"completed, another name and user", {{u"Other name", u"someone", u"k1", u"9", {u"job-completed-successfully"}}}, 0, 1},
+      {"completed with errors", {{u"Report", nullptr, u"K1", u"9", {u"job-completed-with-errors"}}}, 0, 2},
+      {"canceled by the user", {{u"Report", nullptr, u"K1", u"7", {u"job-canceled-by-user"}}}, 0, 3},
+      {"another key", {{u"Report", nullptr, u"K2", u"9", {}}}, 1, 0},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    m_oTracker.m_popupDlg.DiscardWindow();
+    m_oTracker.m_jobsToTrack.clear();
+    SetJobs(k.vJobs);
+    Track(u"Report", u"K1");
+    m_oTracker.CheckJobsToTrack();
+    EXPECT_EQ(m_oTracker.m_jobsToTrack.size(), k.cLeft);
+    EXPECT_EQ(m_oTracker.m_popupDlg.m_hWnd != nullptr ? m_oTracker.m_popupDlg.m_layout : 0, k.iLayout);
+  }
+  ProductData::m_productMappings.clear();
+  ProductData::m_oProductMappings.clear();
 }
 
 }  // namespace
