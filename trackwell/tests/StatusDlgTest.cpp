@@ -88,7 +88,7 @@ class StatusSource : public DataSource {
     ICapabilitiesIntegrator& roCaps = ro.GetCapabilitiesIntegrator();
     FeatureIdList oTop;
     for (const char16_t* psz : {u"alert-status-col", u"colorant-housing-col", u"input-trays-col", u"kvnd-device-connection",
-                                u"printer-location", u"web-link-system"})
+                                u"printer-location", u"web-link-system", u"web-link-support", u"web-link-support-branding"})
       oTop.AddFeature(SkF(psz));
     roCaps.AddListOfFeaturesSupportedCapability(SettingIdentifier(), oTop, true);
     auto members = [&](const SettingIdentifier& kro, std::initializer_list<const char16_t*> il) {
@@ -113,6 +113,8 @@ class StatusSource : public DataSource {
     roCaps.AddIntegerRangeCapability(SkPath({u"input-trays-col", u"tray-level"}), -5, 101);
     roCaps.AddOptionsCapability(SkPath({u"input-trays-col", u"tray-status"}),
                                 SkValues(u"tray-status", {u"ready", u"empty", u"open", u"not-ready", u"jammed"}), true);
+    roCaps.AddOptionsCapability(SkPath({u"web-link-support-branding"}),
+                                SkValues(u"web-link-support-branding", {u"glinter-smart", u"smart-tallorin"}), true);
     roCaps.AddOptionsCapability(SkPath({u"kvnd-device-connection"}),
                                 SkValues(u"kvnd-device-connection",
                                          {u"device-connection-disconnected", u"device-connection-connected-with-data"}),
@@ -724,6 +726,44 @@ TEST_F(StatusDlgDeviceTest, DeviceLinksOpenOnlyAsWebAddressesAndThePageIsNeverWr
   std::string str;
   oIn >> str;
   EXPECT_EQ(str, "keep");
+}
+
+TEST_F(StatusDlgTest, TheInPageTroubleshootingButtonFollowsTheBrandingAndTheFamily) {
+  struct Case {
+    const char* pszName;
+    const char16_t* pszMap;
+    const char16_t* pszBranding;  // null: not set
+    const char16_t* pszButton;
+    UINT uText;  // 0: "false"
+    const char16_t* pszUrl;
+    bool fImages;
+  };
+  const Case kCases[] = {
+      {"glinter-smart", u"", u"glinter-smart", u"true", 2397, u"http://device/help", true},
+      {"smart-tallorin", u"", u"smart-tallorin", u"true", 615, u"http://device/help", true},
+      {"no branding", u"", nullptr, u"false", 0, u"", false},
+      {"family 8433", u"CONTROLLERFAMILY=F;", u"glinter-smart", u"false", 0, u"", false},
+      {"family 8434 takes no link", u"CONTROLLERFAMILY=H;Qlnk_SUPPORT=1;", u"glinter-smart", u"false", 0, u"", false},
+  };
+  Fs().GetStringFeature(SkPath({u"web-link-support"})).SetValue(CXString(u"http://device/help"));
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.pszName);
+    MakeProduct(u"T1X0", k.pszMap);
+    OptionFeatureRef oBranding = Fs().GetOptionFeature(SkPath({u"web-link-support-branding"}));
+    if (k.pszBranding != nullptr)
+      oBranding.SetValue(ValueId(SkF(u"web-link-support-branding"), CXString(k.pszBranding)), true, false);
+    else
+      oBranding.SetValue(ValueId(DataModelIds::VAL_UNSPECIFIED), true, false);
+    auto apo = Page();
+    EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_TROUBLESHOOTINGBTN>>").GetLpcwstr()), k.pszButton);
+    EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_TROUBLESHOOTINGBTNTEXT>>").GetLpcwstr()),
+              k.uText != 0 ? std::u16string(SkText(k.uText).GetLpcwstr()) : std::u16string(u"false"));
+    EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_TROUBLESHOOTINGBTNURL>>").GetLpcwstr()), k.pszUrl);
+    EXPECT_EQ(apo->m_bTroubleshootingImages, k.fImages);
+    apo->RefreshTab();
+    const std::u16string kstrReleased = Value(*apo, u"<<ODQ_TROUBLESHOOTINGBTN_RELEASED_GIF_RESOURCE>>").GetLpcwstr();
+    EXPECT_EQ(kstrReleased.find(u"IDG_TROUBLESHOOTINGBTN_RELEASED_BMP") != std::u16string::npos, k.fImages);
+  }
 }
 
 TEST(StatusDlgSupportTest, TheSupportLinkReplyGivesLinkModelAndFallback) {
