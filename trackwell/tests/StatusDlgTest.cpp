@@ -766,6 +766,19 @@ TEST_F(StatusDlgTest, TheInPageTroubleshootingButtonFollowsTheBrandingAndTheFami
   }
 }
 
+TEST(StatusDlgPicturesTest, TheMonitorCarriesThePagesOwnPicturesAsGifs) {
+  HMODULE hModule = reinterpret_cast<HMODULE>(plat::GetModuleOfAddress(nullptr));
+  for (const char16_t* psz : {u"IDG_MACHINE_STATUSBAR_GIF", u"IDG_TROUBLESHOOTINGBTN_PRESSED_BMP",
+                              u"IDG_TROUBLESHOOTINGBTN_RELEASED_BMP", u"MIMIC.GIF"}) {
+    HRSRC hInfo = FindResourceW(hModule, psz, u"GIFS");
+    ASSERT_NE(hInfo, nullptr) << Narrow(CXString(psz));
+    const auto* kpb = static_cast<const char*>(LockResource(LoadResource(hModule, hInfo)));
+    ASSERT_GE(SizeofResource(hModule, hInfo), 6u);
+    EXPECT_EQ(std::string(kpb, 6), "GIF89a");
+  }
+  for (UINT uId : {573u, 5110u}) EXPECT_NE(FindResourceW(hModule, MAKEINTRESOURCEW(uId), MAKEINTRESOURCEW(23)), nullptr);
+}
+
 TEST(StatusDlgSupportTest, TheSupportLinkReplyGivesLinkModelAndFallback) {
   struct Case {
     const char* pszBody;
