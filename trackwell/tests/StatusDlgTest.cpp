@@ -35,6 +35,7 @@
 #include "TestPrinter.h"
 #include "TextResourceLoader.h"
 #include "TrackerDlg.h"
+#include "UITraySorter.h"
 #include "UiDialogs.h"
 #include "UiModeless.h"
 #include "Registry.h"
@@ -777,6 +778,15 @@ TEST(StatusDlgPicturesTest, TheMonitorCarriesThePagesOwnPicturesAsGifs) {
     EXPECT_EQ(std::string(kpb, 6), "GIF89a");
   }
   for (UINT uId : {573u, 5110u}) EXPECT_NE(FindResourceW(hModule, MAKEINTRESOURCEW(uId), MAKEINTRESOURCEW(23)), nullptr);
+  // The supply and alert pictures are panelkit's, by the names the page uses.
+  HMODULE hPanelkit = reinterpret_cast<HMODULE>(
+      plat::GetModuleOfAddress(reinterpret_cast<const void*>(&UITraySorter::getSortPosition)));
+  for (const char16_t* psz : {u"READY.gif", u"WARN.gif", u"ERROR.gif", u"CyanEmpty.GIF", u"White100.GIF", u"BlackUnknown.GIF",
+                              u"Tray1_Empty.GIF", u"Tray10_Unknown.GIF"}) {
+    HRSRC hInfo = FindResourceW(hPanelkit, psz, u"GIFS");
+    ASSERT_NE(hInfo, nullptr) << Narrow(CXString(psz));
+    EXPECT_EQ(std::string(static_cast<const char*>(LockResource(LoadResource(hPanelkit, hInfo))), 6), "GIF89a");
+  }
 }
 
 TEST(StatusDlgSupportTest, TheSupportLinkReplyGivesLinkModelAndFallback) {
