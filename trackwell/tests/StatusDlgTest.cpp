@@ -313,6 +313,18 @@ TEST_F(StatusDlgTest, DeviceTextsReachTheBrowsersDomAsTextAndThePageParses) {
   EXPECT_EQ(Occurrences(kstrDom, "class=\"supply toner\""), 1u);
   EXPECT_EQ(Occurrences(kstrDom, "class=\"supply tray\""), 1u);
   EXPECT_EQ(Occurrences(kstrDom, "class=\"alert\""), 1u);
+  // The page as the browser draws it, kept beside the tests.
+  const std::string kstrPng = (std::filesystem::current_path() / "TrackwellStatusPage.png").string();
+  std::filesystem::remove(kstrPng);
+  ordantest::RunProgram("/usr/bin/chromium",
+                        {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--hide-scrollbars",
+                         "--window-size=640,420", "--screenshot=" + kstrPng,
+                         "file://" + plat::ToHostPath(apo->PagePath().GetLpcwstr())},
+                        nullptr);
+  std::ifstream oPng(kstrPng, std::ios::binary);
+  char achSignature[8] = {};
+  oPng.read(achSignature, 8);
+  EXPECT_EQ(std::string(achSignature, 8), "\x89PNG\r\n\x1A\n");
 }
 
 TEST_F(StatusDlgTest, APageWhoseCountsWereNeverReplacedShowsNothingAndRunsItsScript) {
