@@ -779,6 +779,39 @@ TEST_F(StatusDlgTest, TheInPageTroubleshootingButtonFollowsTheBrandingAndTheFami
   }
 }
 
+TEST_F(StatusDlgTest, AnAlertLinksItsHelpFileOnlyWhenItExistsOrTheDevicesAddressWithTheDataService) {
+  auto setAlert = [this](const char16_t* pszUri) {
+    ListOfValuesRef o = Fs().GetListOfValues(SkPath({u"alert-status-col"}));
+    while (o.GetNumItems() > 0) o.DeleteItem(0u);
+    ListOfFeaturesRef oItem = o.CreateListOfFeatures();
+    oItem.GetOptionFeature(SkF(u"alert-severity-level")).SetValue(ValueId(SkF(u"alert-severity-level"), CXString(u"warning")), true, false);
+    oItem.GetStringFeature(SkF(u"alert-text-brief")).SetValue(CXString(u"Toner low"));
+    oItem.GetStringFeature(SkF(u"alert-uri")).SetValue(CXString(pszUri));
+  };
+  // Without the data service: the product's help folder, language and topic.
+  MakeProduct(u"T1X0", u"QLOOK=StatusHelp;");
+  auto apo = Page();
+  ASSERT_FALSE(apo->m_strHelpFolder.IsEmpty());
+  setAlert(u"tonerlow");
+  ASSERT_TRUE(apo->SetAlertVariables());
+  EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_ALERT1URL>>").GetLpcwstr()), u"");
+  EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_ALERT1URLTEXT>>").GetLpcwstr()), u"");
+  const CXString kcsHelp = apo->m_strHelpFolder + u"\\" + TextResourceLoader::GetCurrentLanguage() + u"\\tonerlow.htm";
+  const std::filesystem::path koHelp = plat::ToHostPath(kcsHelp.GetLpcwstr());
+  std::filesystem::create_directories(koHelp.parent_path());
+  std::ofstream(koHelp) << "<html></html>";
+  ASSERT_TRUE(apo->SetAlertVariables());
+  EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_ALERT1URL>>").GetLpcwstr()),
+            std::u16string(statuspage::EscapeForScriptString(kcsHelp).GetLpcwstr()));
+  EXPECT_EQ(std::u16string(Value(*apo, u"<<ODQ_ALERT1URLTEXT>>").GetLpcwstr()), std::u16string(SkText(1301).GetLpcwstr()));
+  // With the data service the device's address is the link.
+  MakeProduct(u"T1X0", u"Qlnk_SUPPORT=1;");
+  auto apoQlnk = Page();
+  setAlert(u"http://192.0.2.10/help/tonerlow");
+  ASSERT_TRUE(apoQlnk->SetAlertVariables());
+  EXPECT_EQ(std::u16string(Value(*apoQlnk, u"<<ODQ_ALERT1URL>>").GetLpcwstr()), u"http://192.0.2.10/help/tonerlow");
+}
+
 TEST(StatusDlgPicturesTest, TheMonitorCarriesThePagesOwnPicturesAsGifs) {
   HMODULE hModule = reinterpret_cast<HMODULE>(plat::GetModuleOfAddress(nullptr));
   for (const char16_t* psz : {u"IDG_MACHINE_STATUSBAR_GIF", u"IDG_TROUBLESHOOTINGBTN_PRESSED_BMP",
